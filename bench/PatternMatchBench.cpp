@@ -2,6 +2,10 @@
 // mode, the best channel of every window), beside NumPy computing the same correlations with
 // cumulative sums and FFT correlation in the same run, alone and first (SORAVEX_PTM_SECONDS
 // sets another length; SORAVEX_PTM_NO_NUMPY leaves NumPy out). The ratio is ours / NumPy.
+// Then the key-sensor match of the source scans: 60 key sensors of 306 picked by the insertion
+// pick and measure set 0 on them, for each of 19,179 voxels, beside a NumPy batch of the same
+// (argpartition over all voxels at once, the measures as array operations); also the pick with
+// the full carry of every sensor, for the gain of passing over sensors below every slot.
 #include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -9,6 +13,8 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include "afx/MessageBox.h"
+#include "bench/PythonPeer.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -150,14 +156,118 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds;
 };
 
+constexpr int64_t kSensors = 306, kKeys = 60, kVoxels = 19179;
+
+// The computed field of every voxel at every sensor and one measured vector (xorshift; NumPy
+// makes its own data of the same shape).
+struct KeyData {
+  std::vector<double> computed, measured;
+  KeyData() : computed(static_cast<size_t>(kVoxels * kSensors)), measured(static_cast<size_t>(kSensors)) {
+    uint64_t s = 0x9E3779B97F4A7C15ULL;
+    auto next = [&s] {
+      s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+      return static_cast<double>(s >> 11) * 0x1p-53 - 0.5;
+    };
+    for (double& v : measured) v = next();
+    for (double& v : computed) v = next();
+  }
+};
+
+const KeyData& keyData() {
+  static const KeyData d;
+  return d;
+}
+
+void BM_KeySensorMatch(benchmark::State& state) {
+  const KeyData& d = keyData();
+  CSrcSnsAmpMatchqv amp;
+  amp.m_nKeySns = kKeys;
+  amp.ccgCmpSelect(0);
+  std::vector<double> results(static_cast<size_t>(kVoxels * 6));
+  for (auto _ : state) {
+    for (int64_t v = 0; v < kVoxels; ++v) {
+      int64_t count = 0;
+      amp.patternMatch02KeySns(kSensors, d.measured.data(), d.computed.data() + v * kSensors, count,
+                               results.data() + v * 6);
+    }
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.counters["us_per_voxel"] = benchmark::Counter(
+      static_cast<double>(kVoxels) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same slots by the full carry of every sensor through the slots.
+void BM_KeySensorMatchFullCarry(benchmark::State& state) {
+  const KeyData& d = keyData();
+  CSrcSnsAmpMatchqv amp;
+  amp.ccgCmpSelect(0);
+  std::vector<double> results(static_cast<size_t>(kVoxels * 6)), km(kKeys), kc(kKeys);
+  for (auto _ : state) {
+    for (int64_t v = 0; v < kVoxels; ++v) {
+      const double* c = d.computed.data() + v * kSensors;
+      const std::vector<int64_t> slots = srcsnsmatch::keySlots(kSensors, c, kKeys);
+      for (int64_t k = 0; k < kKeys; ++k) {
+        km[static_cast<size_t>(k)] = d.measured[static_cast<size_t>(slots[static_cast<size_t>(k)])];
+        kc[static_cast<size_t>(k)] = c[slots[static_cast<size_t>(k)]];
+      }
+      int64_t count = 0;
+      amp.patternMatch01AllSns(kKeys, km.data(), kc.data(), count, results.data() + v * 6);
+    }
+    benchmark::DoNotOptimize(results.data());
+  }
+}
+
+// NumPy's batch over all voxels, one thread; seconds per pass, best of three.
+double numpyKeySeconds() {
+  if (!fs::exists("/usr/bin/python3") || std::getenv("SORAVEX_PTM_NO_NUMPY")) return 0.0;
+  const std::string script =
+      "import os\n"
+      "os.environ['OPENBLAS_NUM_THREADS'] = '1'\n"
+      "import time\n"
+      "import numpy as np\n"
+      "V, N, K = " + std::to_string(kVoxels) + ", " + std::to_string(kSensors) + ", " + std::to_string(kKeys) + "\n"
+      "rng = np.random.default_rng(1)\n"
+      "C = rng.uniform(-0.5, 0.5, size=(V, N))\n"
+      "m = rng.uniform(-0.5, 0.5, size=N)\n"
+      "def run():\n"
+      "    idx = np.argpartition(-np.abs(C), K - 1, axis=1)[:, :K]\n"
+      "    y = np.take_along_axis(C, idx, axis=1)\n"
+      "    x = m[idx]\n"
+      "    dx = x - x.mean(axis=1, keepdims=True)\n"
+      "    dy = y - y.mean(axis=1, keepdims=True)\n"
+      "    vx = (dx * dx).sum(1); vy = (dy * dy).sum(1); cxy = (dx * dy).sum(1)\n"
+      "    sxy = (x * y).sum(1); dc = ((dx - dy) ** 2).sum(1)\n"
+      "    r = np.where((vx > 0) & (vy > 0), cxy / np.sqrt(vx * vy), 0.0)\n"
+      "    t = r * np.sqrt((K - 2) / np.maximum(1 - r * r, np.finfo(float).eps))\n"
+      "    ux = dx / np.sqrt(vx)[:, None]; uy = dy / np.sqrt(vy)[:, None]\n"
+      "    dn = ((ux - uy) ** 2).sum(1); lu = (ux * uy).sum(1); hy = (uy * uy).sum(1)\n"
+      "    A = (sxy - dc) / K ** 2; c3 = np.maximum(r ** 3, 0); D = (lu - dn) / K ** 2\n"
+      "    G = np.where(hy > 0, (1 - dn / hy) * 100, 0.0)\n"
+      "    rA = np.sqrt(np.maximum(A, 0)); rD = np.sqrt(np.maximum(D, 0))\n"
+      "    return np.stack([rA * c3, np.maximum(t, 0), rA, rD * c3, np.maximum(D, 0), np.maximum(G, 0)], 1)\n"
+      "best = 1e9\n"
+      "for _ in range(3):\n"
+      "    s = time.perf_counter(); run(); best = min(best, time.perf_counter() - s)\n"
+      "print('key %.9f' % best)\n";
+  std::string output;
+  if (!bench::runPython(script, output)) return 0.0;
+  const auto seconds = bench::namedSeconds(output);
+  const auto it = seconds.find("key");
+  return it == seconds.end() ? 0.0 : it->second;
+}
+
 }  // namespace
 
+BENCHMARK(BM_KeySensorMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeySensorMatchFullCarry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TemplateMatchAllChannels)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
   AfxSetMessageBoxHandler([](const CString&, UINT) { return IDOK; });
   // NumPy first and alone, before our recording takes its memory.
   const std::map<std::string, double> peer = numpySeconds(samples());
+  const double keyPeer = numpyKeySeconds();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -171,5 +281,15 @@ int main(int argc, char** argv) {
               << seconds / theirs->second << "\n";
   }
   if (theirs == peer.end()) std::cout << "NumPy peer not timed\n";
+  for (const char* name : {"BM_KeySensorMatch/real_time", "BM_KeySensorMatchFullCarry/real_time"}) {
+    const auto ours = reporter.seconds.find(name);
+    if (ours == reporter.seconds.end()) continue;
+    std::cout << "key-sensor match N " << kSensors << ", K " << kKeys << ", " << kVoxels << " voxels, " << name
+              << ": ours " << ours->second << " s (" << 1e6 * ours->second / kVoxels << " us per voxel)";
+    if (keyPeer > 0.0)
+      std::cout << ", NumPy batch (argpartition, one thread) " << keyPeer << " s, ratio ours/NumPy "
+                << ours->second / keyPeer;
+    std::cout << "\n";
+  }
   return 0;
 }

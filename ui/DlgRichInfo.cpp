@@ -4,6 +4,7 @@
 
 #include "afx/Exception.h"
 #include "afx/File.h"
+#include "afx/SafeSave.h"
 
 #include <cstdint>
 #include <map>
@@ -182,15 +183,11 @@ void CDlgRichInfoqv::OnBtnSave() {
   bytes.push_back(0);
   bytes.push_back(0);
 
-  CSaveFile file;
-  if (!file.Open(path)) return;
-  try {
+  // A failure is dropped silently; the target is unchanged then.
+  afx::saveFile(path, [&](CFile& file) {
     file.Write(bytes.data(), bytes.size());
-  } catch (CFileException&) {
-    file.Abort();
-    return;
-  }
-  file.Commit();  // a failure is dropped silently; the target is unchanged then
+    return true;
+  });
 }
 
 void CDlgRichInfoqv::OnContextMenu(CWnd*, CPoint point) {

@@ -9,11 +9,9 @@
 #include "afxui/DC.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
-#include "ui/DlgInputString.h"
 #include "ui/RichInfo.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -44,14 +42,7 @@ const afxui::MenuItem kSeparator{0, "", {}};
 
 const afxui::MenuTemplateRegistration registerGroupMenu({
     .id = D::IDR_MENU,
-    .items = {{0,
-               "File",
-               {{D::ID_SAVE_CXC, "Save CxC Data", {}},
-                {D::ID_OPEN_CXC, "Open CxC Data", {}},
-                kSeparator,
-                {D::ID_EXPORT_CXC, "Export CxC Data to Text File", {}},
-                kSeparator,
-                {D::ID_EXIT, "Exit", {}}}},
+    .items = {cohlists::cxcFileMenu(D::ID_SAVE_CXC, D::ID_OPEN_CXC, D::ID_EXPORT_CXC, D::ID_EXIT),
               {0,
                "Edit",
                {{D::ID_CHANGE_NAME, "Change Name", {}},
@@ -96,8 +87,6 @@ const afxui::MenuTemplateRegistration registerGroupContextMenu({
                 {D::ID_SELECT_HIDE, "Select Hide", {}},
                 kSeparator,
                 {D::ID_CHANGE_NAME, "Change Name", {}}}}}});
-
-const char* const kBusy = "The coherence data are being computed; try again when the run has finished.";
 
 }  // namespace
 
@@ -165,11 +154,7 @@ void CDlgGroupTrlCxcDataManager::bindGroup(CGroupMeegCxcFaceqv* group) {
   updateInfo();
 }
 
-bool CDlgGroupTrlCxcDataManager::refusedWhileBusy() {
-  if (!m_pGroup || !m_pGroup->busy()) return false;
-  AfxMessageBox(kBusy);
-  return true;
-}
+bool CDlgGroupTrlCxcDataManager::refusedWhileBusy() { return cohlists::refusedWhileBusy(m_pGroup); }
 
 CSnsCohDataqv* CDlgGroupTrlCxcDataManager::current() const {
   return m_pGroup ? m_pGroup->getCoherenceData(-1) : nullptr;
@@ -360,13 +345,9 @@ void CDlgGroupTrlCxcDataManager::OnExportCxc() {
 void CDlgGroupTrlCxcDataManager::OnOpenCxc() {
   if (refusedWhileBusy()) return;
   if (!m_pGroup) return;
-  auto* d = new (std::nothrow) CSnsCohDataqv;
-  if (!d) return;
   // A cancelled choice or a file that was not read whole appends nothing.
-  if (!d->openCxcDataStd()) {
-    delete d;
-    return;
-  }
+  CSnsCohDataqv* d = cohlists::openCxcDataset();
+  if (!d) return;
   m_pGroup->setCohData(d, static_cast<int>(m_pGroup->getTotalCohDataset()));
   m_list.m_pGroup = m_pGroup;
   m_list.refillGroup();
@@ -387,10 +368,7 @@ void CDlgGroupTrlCxcDataManager::OnChangeName() {
   if (refusedWhileBusy()) return;
   CSnsCohDataqv* d = current();
   if (!d) return;
-  CDlgInputString input(this);
-  input.m_strInput = d->name;
-  if (input.DoModal() != IDOK) return;
-  d->name = input.m_strInput;
+  if (!cohlists::askName(this, d->name)) return;
   updateInfo();
 }
 

@@ -9,11 +9,10 @@
 #include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
-#include "ui/DlgInputString.h"
+#include "ui/ListSplitter.h"
 #include "ui/RichInfo.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -52,18 +51,10 @@ const afxui::MenuItem kSeparator{0, "", {}};
 
 const afxui::MenuTemplateRegistration registerManagerMenu({
     .id = D::IDR_MENU,
-    .items = {{0,
-               "File",
-               {{D::ID_SAVE_CXC, "Save CxC Data", {}},
-                {D::ID_OPEN_CXC, "Open CxC Data", {}},
-                kSeparator,
-                {D::ID_EXPORT_CXC, "Export CxC Data to Text File", {}},
-                kSeparator,
-                {IDOK, "Exit", {}}}},
+    .items = {cohlists::cxcFileMenu(D::ID_SAVE_CXC, D::ID_OPEN_CXC, D::ID_EXPORT_CXC, IDOK),
               {0, "Edit", {{D::ID_SET_NAME, "Set Name", {}}, kSeparator, {D::ID_ZERO_DIAGONAL, "Zero Diagonal", {}}}}}});
 
 const char* const kNoData = "This is no data!";
-const char* const kBusy = "The coherence data are being computed; try again when the run has finished.";
 const char* const kOperations[4] = {"A-C", "A+C", "A*C", "A/C"};
 
 bool selectedNow(const NMHDR* header) {
@@ -154,11 +145,7 @@ CSnsCohDataqv* CDlgSnsCohManager::currentDataset() {
   return p->currentKind >= 0 && p->currentKind <= 2 ? p->cohData[p->currentKind] : nullptr;
 }
 
-bool CDlgSnsCohManager::refusedWhileBusy() {
-  if (!package() || !package()->busy()) return false;
-  AfxMessageBox(kBusy);
-  return true;
-}
+bool CDlgSnsCohManager::refusedWhileBusy() { return cohlists::refusedWhileBusy(package()); }
 
 void CDlgSnsCohManager::setTitleFor(const CSnsCohDataqv* d) {
   if (!d) return;
@@ -240,73 +227,25 @@ void CDlgSnsCohManager::updateFields() {
 void CDlgSnsCohManager::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
   if (!m_listPairs.GetSafeHwnd() || !m_listClasses.GetSafeHwnd() || !m_splitter.GetSafeHwnd()) return;
-  const auto bottomTo = [&](CWnd& w, bool right) {
-    CRect r;
-    w.GetWindowRect(&r);
-    ScreenToClient(&r);
-    r.bottom = cy - 10;
-    if (right) r.right = cx - 10;
-    w.MoveWindow(&r);
-  };
-  bottomTo(m_listPairs, true);
-  bottomTo(m_listClasses, false);
-  bottomTo(m_splitter, false);
+  listsplit::fitToClient(*this, m_listClasses, &m_splitter, m_listPairs, cx, cy);
 }
 
 bool CDlgSnsCohManager::splitterMoveAllowed(const CRect& classList, const CRect& pairList, int dx) {
-  if (dx < 0 && classList.right + dx < classList.left + 30) return false;
-  if (dx > 0 && pairList.left + dx > pairList.right - 30) return false;
-  return dx != 0;
-}
-
-bool CDlgSnsCohManager::isSplitterAt(CPoint point) {
-  if (!m_splitter.GetSafeHwnd()) return false;
-  CRect r;
-  m_splitter.GetWindowRect(&r);
-  ScreenToClient(&r);
-  return r.PtInRect(point) != 0;
+  return listsplit::moveAllowed(classList, pairList, dx);
 }
 
 void CDlgSnsCohManager::OnLButtonDown(UINT flags, CPoint point) {
-  if (isSplitterAt(point)) {
-    m_lastPoint = point;
-    SetCapture();
-    m_overSplitter = true;
-  }
+  listsplit::press(*this, &m_splitter, point, m_lastPoint, m_overSplitter);
   CDialogEx::OnLButtonDown(flags, point);
 }
 
 void CDlgSnsCohManager::OnLButtonUp(UINT flags, CPoint point) {
-  m_lastPoint = point;
-  if (GetCapture() == this) {
-    m_overSplitter = false;
-    ReleaseCapture();
-  }
+  listsplit::release(*this, point, m_lastPoint, m_overSplitter);
   CDialogEx::OnLButtonUp(flags, point);
 }
 
 void CDlgSnsCohManager::OnMouseMove(UINT flags, CPoint point) {
-  const int dx = point.x - m_lastPoint.x;
-  if (m_overSplitter && GetCapture() == this && dx != 0) {
-    CRect cls, pairs, split;
-    m_listClasses.GetWindowRect(&cls);
-    m_listPairs.GetWindowRect(&pairs);
-    m_splitter.GetWindowRect(&split);
-    ScreenToClient(&cls);
-    ScreenToClient(&pairs);
-    ScreenToClient(&split);
-    if (splitterMoveAllowed(cls, pairs, dx)) {
-      split.left += dx;
-      split.right += dx;
-      cls.right += dx;
-      pairs.left += dx;
-      m_listClasses.MoveWindow(&cls);
-      m_listPairs.MoveWindow(&pairs);
-      m_splitter.MoveWindow(&split);
-    }
-  }
-  m_overSplitter = isSplitterAt(point);
-  m_lastPoint = point;
+  listsplit::move(*this, m_listClasses, &m_splitter, m_listPairs, point, m_lastPoint, m_overSplitter);
   CDialogEx::OnMouseMove(flags, point);
 }
 
@@ -455,14 +394,9 @@ void CDlgSnsCohManager::OnSetName() {
   if (refusedWhileBusy()) return;
   if (!package()) return;
   CSnsCohDataqv* d = currentDataset();
-  if (d) {
-    CDlgInputString input(this);
-    input.m_strInput = d->name;
-    if (input.DoModal() == IDOK) {
-      d->name = input.m_strInput;
-      refreshClasses();
-      setTitleFor(d);
-    }
+  if (d && cohlists::askName(this, d->name)) {
+    refreshClasses();
+    setTitleFor(d);
   }
   writeControls();
 }
@@ -491,13 +425,9 @@ void CDlgSnsCohManager::OnOpenCxc() {
   if (refusedWhileBusy()) return;
   CSnsCohFaceqv* p = package();
   if (!p) return;
-  auto* d = new (std::nothrow) CSnsCohDataqv;
-  if (!d) return;
   // A cancelled choice or a file that was not read whole places nothing.
-  if (!d->openCxcDataStd()) {
-    delete d;
-    return;
-  }
+  CSnsCohDataqv* d = cohlists::openCxcDataset();
+  if (!d) return;
   int slot = 0;
   if (!p->cohData[0]) {
     slot = 0;

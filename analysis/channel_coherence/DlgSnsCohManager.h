@@ -104,7 +104,6 @@ class CDlgSnsCohManager : public CDialogEx {
   void step(int direction);
   void bindFirstDataset();
   void setTitleFor(const CSnsCohDataqv* d);
-  bool isSplitterAt(CPoint point);
   void writeControls();
   CSnsCohDataqv* pairDataset();
   // Says so and gives true while a run fills the package.

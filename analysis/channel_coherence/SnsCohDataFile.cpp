@@ -5,6 +5,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 
 #include <memory>
@@ -195,21 +196,7 @@ int CSnsCohData09File::serialize20160311(CArchive& ar) {
 // Files
 
 int CSnsCohData09File::saveCxcData(const CString& path) {
-  try {
-    CSaveFile file;
-    if (!file.Open(path)) return 0;
-    {
-      CArchive ar(&file, CArchive::store, 4096);
-      if (!serialize(ar)) {
-        ar.Abort();
-        return 0;
-      }
-      ar.Close();
-    }
-    return file.Commit() ? 1 : 0;
-  } catch (const CException&) {
-    return 0;
-  }
+  return afx::saveArchive(path, [&](CArchive& ar) { return serialize(ar) != 0; }) ? 1 : 0;
 }
 
 int CSnsCohData09File::saveCxcDataStd() {
@@ -254,9 +241,7 @@ int CSnsCohData09File::exportCxc2txt(const CString& path) {
     units.push_back(u'\0');
     file.Write(units.data(), static_cast<UINT>(units.size() * sizeof(char16_t)));
   };
-  try {
-    CSaveFile file;
-    if (!file.Open(path)) return 0;
+  const bool saved = afx::saveFile(path, [&](CFile& file) {
     CString text;
     text.Format("%s (%I64d x %I64d\n", name, rowTotal, columnTotal);
     block(file, text);
@@ -278,10 +263,9 @@ int CSnsCohData09File::exportCxc2txt(const CString& path) {
       }
       block(file, rows);
     }
-    return file.Commit() ? 1 : 0;
-  } catch (const CException&) {
-    return 0;
-  }
+    return true;
+  });
+  return saved ? 1 : 0;
 }
 
 int CSnsCohData09File::exportCxc2txtFile() {

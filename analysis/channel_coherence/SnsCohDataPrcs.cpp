@@ -2,6 +2,7 @@
 // normalisation, ranges, statistics, the diagonal, stepping the selection, colours, adding
 // data and the mean over time.
 #include "analysis/channel_coherence/SnsCohData.h"
+#include "ui/SelectionStep.h"
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -145,36 +146,7 @@ int CSnsCohData02Prcs::zeroDiagonal() {
 }
 
 INT64 CSnsCohData08Show::nextSelect(int step, int wrap) {
-  const INT64 T = timeTotal;
-  INT64 s = selectStart;
-  const INT64 e0 = std::max(selectEnd, s);
-  const INT64 w = e0 - s;
-  s += step;
-  INT64 e = e0 + step;
-  if (s < 0) {
-    if (wrap) {
-      s = T - w - 1;
-      e = T - 1;
-    } else {
-      s = 0;
-      e = w;
-      if (w >= T) e = T - 1;
-    }
-  }
-  if (e >= T) {
-    if (wrap) {
-      s = 0;
-      e = w;
-    } else {
-      e = T - 1;
-      s = T - w - 1;
-      if (s < 0) s = 0;
-    }
-  }
-  if (e < s) e = s;
-  selectStart = s;
-  selectEnd = e;
-  return s;
+  return selectionstep::moveWindow(selectStart, selectEnd, timeTotal, step, wrap);
 }
 
 CString CSnsCohData08Show::getChnlTypeIDname() const {

@@ -5,17 +5,15 @@
 
 #include "analysis/coherence_process/FilterSettingsLink.h"
 #include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
-#include "analysis/coherence_process/TrialFields.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
+#include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <new>
@@ -130,10 +128,7 @@ struct WorkerJob {
 };
 
 void postText(void* window, const CString& text) {
-  auto* copy = new (std::nothrow) CString(text);
-  if (copy && !::PostMessage(static_cast<HWND>(window), CDlgCoherenceSettings::WM_COH_MESSAGE, 0,
-                             reinterpret_cast<LPARAM>(copy)))
-    delete copy;
+  settingsparts::postText(static_cast<HWND>(window), CDlgCoherenceSettings::WM_COH_MESSAGE, text);
 }
 
 }  // namespace
@@ -251,11 +246,7 @@ BOOL CDlgCoherenceSettings::OnInitDialog() {
 }
 
 BOOL CDlgCoherenceSettings::exchange(BOOL saveAndValidate) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(saveAndValidate);
-  m_bExchanging = outer;
-  return ok;
+  return settingsparts::exchange(*this, m_bExchanging, saveAndValidate);
 }
 
 bool CDlgCoherenceSettings::updateMEGData() {
@@ -406,32 +397,13 @@ int CDlgCoherenceSettings::applyControls() {
     exchange(FALSE);
     return 0;
   };
-  if (m_nActiveCount < 0) {
-    m_nActiveCount = 1;
-    return refuse("The data size must be larger than 0!?");
+  const settingsparts::WindowSettings window{m_nActiveCount, m_nControl != 0, m_nControlCount, m_nWindow, m_nStep,
+                                             m_nSlices, m_nActiveFirst, m_nActiveLast};
+  if (!settingsparts::checkWindowSettings(window, windowedCode(p.operatorCode))) {
+    exchange(FALSE);
+    return 0;
   }
-  if (m_nControl && m_nControlCount <= 0) {
-    m_nControlCount = 1;
-    return refuse("The data size in control section must be larger than 0!?");
-  }
-  if (m_nWindow < 0) {
-    m_nWindow = 1;
-    return refuse("The size of window must be larger than 1!?");
-  }
-  if (m_nActiveCount < m_nWindow) {
-    m_nWindow = m_nActiveCount;
-    return refuse("The size of window cannot larger than data size!?");
-  }
-  if (windowedCode(p.operatorCode)) {
-    if (m_nWindow < 2) return refuse("Cxc Window must be larger than 1 and smaller than the data size!?");
-    if (m_nStep <= 0 || m_nStep > m_nWindow) return refuse("Cxc step must be larger than 0 and smaller than window size!");
-    m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nActiveCount, m_nStep, m_nWindow);
-    if (m_nSlices <= 0 || m_nSlices > m_nActiveLast - m_nActiveFirst + 1) AfxMessageBox("Cxc Slice size error?!");
-  } else if (m_nWindow != 1) {
-    m_nWindow = 1;
-    p.window = 1;
-    AfxMessageBox("The window size is always 1 Unless Covariance/correlation operation selected !?\n");
-  }
+  p.window = m_nWindow;
   if (m_nCausality) {
     if (!updateMEGData()) return refuse("Could not found MEG data to check data size!");
     // The last sample the delayed column channel reads is active last + delay, which must lie
@@ -450,23 +422,7 @@ int CDlgCoherenceSettings::applyControls() {
 }
 
 int CDlgCoherenceSettings::fillTrialTrigger() {
-  m_comboTrialTrigger.ResetContent();
-  m_comboTrialTrigger.AddString("Current Trial");
-  m_comboTrialTrigger.AddString("All Trials");
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
-  if (!updateMEGData()) {
-    AfxMessageBox("No data for time-frequency analysis!?");
-    return 0;
-  }
-  CMarkerManagerqv* manager = m_pData->getTrigManager();
-  const int classes = manager ? manager->getTotalMarkqv() : 0;
-  for (int i = 0; i < classes; ++i) {
-    CMarkerDataqv* cls = manager->getMarker(i, false);
-    m_comboTrialTrigger.AddString(cls ? cls->getName() : CString());
-  }
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, classes + 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
+  if (!trialtrigger::fillList(m_comboTrialTrigger, m_nTrialTrigger, updateMEGData() ? m_pData : nullptr)) return 0;
   applyTrialTrigger();
   exchange(FALSE);
   return 1;
@@ -474,62 +430,14 @@ int CDlgCoherenceSettings::fillTrialTrigger() {
 
 int CDlgCoherenceSettings::applyTrialTrigger() {
   if (!updateMEGData()) return 0;
-  const int N = m_pData->getTotalTrial();
-  int recorded = 0, virtualTrials = 0;
-  m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  auto current = [this] {
-    m_pTriggerClass = nullptr;
-    m_nTrialSelection = 0;
-    m_nTrialsSelected = 1;
-    m_nMultiTrial = 0;
-    m_nResultTrial = m_pData->getCurrentTrialIndx();
-  };
-  if (N <= 1) {
-    m_nTrialTrigger = 0;
-    current();
-  } else if (m_nTrialTrigger == 0) {
-    current();
-  } else if (m_nTrialTrigger == 1) {
-    m_pTriggerClass = nullptr;
-    m_nTrialSelection = 1;
-    m_nTrialsSelected = N;
-    m_nMultiTrial = 1;
-    m_nResultTrial = N - 1;
-  } else {
-    m_nTrialSelection = 2;
-    CMarkerManagerqv* manager = m_pData->getTrigManager();
-    if (!manager) return 0;
-    CMarkerDataqv* cls = manager->getMarker(m_nTrialTrigger - 2, true);
-    if (cls) {
-      m_nTrialsSelected = static_cast<int>(cls->getTotalTrgMrkPts());
-      m_pTriggerClass = cls;
-      if (cls->getTotalTrgMrkPts() >= 1) {
-        m_nMultiTrial = 1;
-        const int current = m_pData->getCurrentTrialIndx();
-        const CString wanted = cls->getName();
-        auto search = [&](int from, int count) {
-          for (int i = from; i > from - count && i >= 0; --i) {
-            CMDTrialqv* t = m_pData->getTrialqv(i);
-            if (t && cohprocess::trialTriggerNameOf(*t).CompareNoCase(wanted) == 0) return i;
-          }
-          return -1;
-        };
-        int found = search(N - 1, virtualTrials);
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          found = search(N - 1, N);
-        m_nResultTrial = found >= 0 ? found : N - 1;
-        // The search opened other trials, which unloaded the current one: it is opened again.
-        m_pTrial = m_pData->getTrialqv(current);
-      } else {
-        m_nMultiTrial = 0;
-        m_nResultTrial = m_pData->getCurrentTrialIndx();
-      }
-    }
-  }
-  if (m_nResultTrial >= 0 && m_nResultTrial < m_comboResultTrial.GetCount()) m_comboResultTrial.SetCurSel(m_nResultTrial);
-  return 1;
+  trialtrigger::Selection s{m_nTrialSelection, m_pTriggerClass, m_nTrialsSelected, m_nMultiTrial, m_nResultTrial};
+  const int result = trialtrigger::select(*m_pData, m_nTrialTrigger, s, {}, m_comboResultTrial, m_pTrial);
+  m_nTrialSelection = s.mode;
+  m_pTriggerClass = s.triggerClass;
+  m_nTrialsSelected = static_cast<int>(s.trialsSelected);
+  m_nMultiTrial = s.multiTrial;
+  m_nResultTrial = static_cast<int>(s.resultTrial);
+  return result;
 }
 
 int CDlgCoherenceSettings::fillResultTrials() {
@@ -545,11 +453,7 @@ int CDlgCoherenceSettings::fillResultTrials() {
 }
 
 void CDlgCoherenceSettings::enableInputs(bool enable) {
-  for (const afxui::DialogControl& c : dialogTemplate()->controls) {
-    if (c.id == IDC_STATIC || c.id == IDC_STOP || c.id == IDC_ALL_OPERATIONS || c.id == IDC_FILTER) continue;
-    if (CWnd* w = GetDlgItem(c.id)) w->EnableWindow(enable ? TRUE : FALSE);
-  }
-  m_btnStop.EnableWindow(enable ? FALSE : TRUE);
+  settingsparts::enableInputs(*this, enable, m_btnStop, {IDC_ALL_OPERATIONS, IDC_FILTER});
 }
 
 // -------------------------------------------------------------------------------------------
@@ -622,8 +526,7 @@ void CDlgCoherenceSettings::OnStop() {
 }
 
 LRESULT CDlgCoherenceSettings::OnProgress(WPARAM, LPARAM text) {
-  std::unique_ptr<CString> caption(reinterpret_cast<CString*>(text));
-  if (caption) SetWindowText(*caption);
+  settingsparts::showPostedCaption(*this, text);
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// The two texts of a trial that the cross-channel processing reads, in one place.
+// The text of a trial that the cross-channel processing shows, in one place.
 #pragma once
 
 #include "dataset/trial/MDTrialqv.h"
@@ -9,7 +9,5 @@ namespace cohprocess {
 
 // The trial's name, as the result texts show it.
 inline CString trialNameOf(const CMDTrialqv& trial) { return trial.getTrialName(); }
-// The name of the trigger class the trial was made from.
-inline CString trialTriggerNameOf(const CMDTrialqv& trial) { return trial.getTrigMark().sourceName; }
 
 }  // namespace cohprocess

@@ -159,13 +159,7 @@ void CDlgAverager::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TOTAL_LENGTH, totalLengthLabel);
 }
 
-BOOL CDlgAverager::exchange(BOOL save) {
-  const bool outer = m_exchanging;
-  m_exchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_exchanging = outer;
-  return ok;
-}
+BOOL CDlgAverager::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
 
 BOOL CDlgAverager::OnInitDialog() {
   m_exchanging = true;

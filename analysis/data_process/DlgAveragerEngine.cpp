@@ -54,6 +54,16 @@ struct CDlgAverager::Sums {
     const double n = static_cast<double>(count);
     for (double& v : values) v /= n;
   }
+  // The sums divided into the average; false, after the message that there is nothing to
+  // average, when nothing was summed.
+  bool average() {
+    if (count == 0) {
+      AfxMessageBox(kNothing);
+      return false;
+    }
+    divide();
+    return true;
+  }
 };
 
 int CDlgAverager::updateCurrentData() {
@@ -273,11 +283,7 @@ int CDlgAverager::avrgAllTrials2Trial(CMDTrialqv* target) {
     ++sums.count;
   }
   batch.flush();
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   target->setChnlWaveData(C, S, sums.values.data());
   showAvrgProgress("Completed veraging all trials", T, T);
   return 1;
@@ -303,11 +309,7 @@ int CDlgAverager::avrgAllTrials2VirtTrial() {
     ++sums.count;
   }
   batch.flush();
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   CString name;
   name.Format("All%I64dTrls", static_cast<INT64>(T));
   CMDTrialqv* basis = passTrial(dataset, 0);
@@ -380,30 +382,14 @@ int CDlgAverager::avrgMarkClass2Trial(CMarkerDataqv* cls, CMDTrialqv* target) {
     if (includeSpectral && trial != target) addSpectra(target, trial, true);
     ++sums.count;
   });
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   target->setChnlWaveData(C, S, sums.values.data());
   showAvrgProgress("Completed averaging trigger: " + cls->getName(), T, T);
   return 1;
 }
 
 int CDlgAverager::avrgMarkClassPreSynPost2Trial(CMarkerDataqv* cls, INT64 pre, INT64 post, CMDTrialqv* target) {
-  if (!dataset || !cls || !target) return 0;
-  if (pre < 0) {
-    AfxMessageBox("Pre-trigger/marker/class data points must be >= 0 !");
-    return 0;
-  }
-  if (post < 1) {
-    AfxMessageBox("Post-trigger/marker/class data points must be >= 1 !");
-    return 0;
-  }
-  if (pre + post < 3) {
-    AfxMessageBox("It seems the sum of pre- and post-trigger/marker/class data points is too small (< 3)?!");
-    return 0;
-  }
+  if (!dataset || !cls || !target || !procui::checkPrePost(pre, post, "trigger/marker/class")) return 0;
   const int T = dataset->getTotalTrial();
   const int C = dataset->getTotalChannel(-1);
   const INT64 S = dataset->getTotalSample();
@@ -433,11 +419,7 @@ int CDlgAverager::avrgMarkClassPreSynPost2Trial(CMarkerDataqv* cls, INT64 pre, I
     addWindow(rows.data(), C, trial, p.ptBegin, pre, post, pre);
     ++sums.count;
   });
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   target->setChnlWaveData(C, L, sums.values.data());
   showAvrgProgress("Completed pre-syn-post averaging trigger: " + cls->getName(), T, T);
   return 1;
@@ -480,19 +462,7 @@ int CDlgAverager::avrgMarkClass2VirtTrial(CMarkerDataqv* cls) {
 }
 
 int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pre, INT64 post) {
-  if (!dataset || !cls || !usePrePostSync) return 0;
-  if (pre < 0) {
-    AfxMessageBox("Pre-trigger data points must be >= 0 !");
-    return 0;
-  }
-  if (post < 1) {
-    AfxMessageBox("Post-trigger data points must be >= 1 !");
-    return 0;
-  }
-  if (pre + post < 3) {
-    AfxMessageBox("It seems the sum of pre- and post-trigger data points is too small (< 3)?!");
-    return 0;
-  }
+  if (!dataset || !cls || !usePrePostSync || !procui::checkPrePost(pre, post, "trigger")) return 0;
   const int T = dataset->getTotalTrial();
   if (T <= 1) return 0;
   const INT64 d = dataset->getPreTrigPts();

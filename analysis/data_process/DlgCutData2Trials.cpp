@@ -3,6 +3,7 @@
 #include "analysis/data_process/DlgCutData2Trials.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/ProcessUi.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -102,13 +103,7 @@ void CDlgCutData2Trials::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_INFO, info);
 }
 
-BOOL CDlgCutData2Trials::exchange(BOOL save) {
-  const bool outer = m_exchanging;
-  m_exchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_exchanging = outer;
-  return ok;
-}
+BOOL CDlgCutData2Trials::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
 
 BOOL CDlgCutData2Trials::OnInitDialog() {
   m_exchanging = true;
@@ -268,19 +263,8 @@ int CDlgCutData2Trials::cutAroundMarks(CMarkerDataqv* cls, CMEGDataqv* cut, INT6
                 cls->m_dSampleRate, rate);
     if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
   }
-  if (pre < 0) {
-    AfxMessageBox("Pre-trigger/marker/class data points must be >= 0 !");
-    return 0;
-  }
-  if (post < 1) {
-    AfxMessageBox("Post-trigger/marker/class data points must be >= 1 !");
-    return 0;
-  }
+  if (!procui::checkPrePost(pre, post, "trigger/marker/class")) return 0;
   const INT64 L = pre + post;
-  if (L < 3) {
-    AfxMessageBox("It seems the sum of pre- and post-trigger/marker/class data points is too small (< 3)?!");
-    return 0;
-  }
   const int T = dataset->getTotalTrial();
   if (T <= 0) return 0;
   const CString folder = cut->getDatasetFiles().datasetFilePath;

@@ -134,13 +134,7 @@ BOOL CDlgMEGFilterMoveAvrgSettings::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CDlgMEGFilterMoveAvrgSettings::exchange(BOOL save) {
-  const bool outer = m_exchanging;
-  m_exchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_exchanging = outer;
-  return ok;
-}
+BOOL CDlgMEGFilterMoveAvrgSettings::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
 
 bool CDlgMEGFilterMoveAvrgSettings::bound() {
   if (datasetList) dataset = datasetList->getSessionData(-1);

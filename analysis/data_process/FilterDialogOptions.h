@@ -35,66 +35,49 @@ struct FilterDialogOptions {
   int applyVirtualChannels = 0;
   int loadRawData = 1;
 
-  void filtersFrom(const CFilterDcLtSettingqv& s) {
-    lowPassOn = s.lowPassOn;
-    highPassOn = s.highPassOn;
-    bandPassOn = s.bandPassOn;
-    notchOn = s.notchOn;
-    powerLineOn = s.powerNoiseOn;
-    lowPassHz = s.lowPassHz;
-    highPassHz = s.highPassHz;
-    bandPassLowHz = s.bandPassLowHz;
-    bandPassHighHz = s.bandPassHighHz;
-    notchLowHz = s.notchLowHz;
-    notchHighHz = s.notchHighHz;
-    powerLineHz = s.powerLineHz;
-    powerLineWidthHz = s.powerLineWidthHz;
-    powerLineChoice = s.powerLineChoice;
-    harmonics = s.powerHarmonics;
+  // Each group's members paired with the settings' members they mirror; the transfers below
+  // walk these pairs one way or the other.
+  template <class Self, class Settings, class F>
+  static void filterPairs(Self& o, Settings& s, F f) {
+    f(o.lowPassOn, s.lowPassOn);
+    f(o.highPassOn, s.highPassOn);
+    f(o.bandPassOn, s.bandPassOn);
+    f(o.notchOn, s.notchOn);
+    f(o.powerLineOn, s.powerNoiseOn);
+    f(o.lowPassHz, s.lowPassHz);
+    f(o.highPassHz, s.highPassHz);
+    f(o.bandPassLowHz, s.bandPassLowHz);
+    f(o.bandPassHighHz, s.bandPassHighHz);
+    f(o.notchLowHz, s.notchLowHz);
+    f(o.notchHighHz, s.notchHighHz);
+    f(o.powerLineHz, s.powerLineHz);
+    f(o.powerLineWidthHz, s.powerLineWidthHz);
+    f(o.powerLineChoice, s.powerLineChoice);
+    f(o.harmonics, s.powerHarmonics);
   }
-  void filtersTo(CFilterDcLtSettingqv& s) const {
-    s.lowPassOn = lowPassOn;
-    s.highPassOn = highPassOn;
-    s.bandPassOn = bandPassOn;
-    s.notchOn = notchOn;
-    s.powerNoiseOn = powerLineOn;
-    s.lowPassHz = lowPassHz;
-    s.highPassHz = highPassHz;
-    s.bandPassLowHz = bandPassLowHz;
-    s.bandPassHighHz = bandPassHighHz;
-    s.notchLowHz = notchLowHz;
-    s.notchHighHz = notchHighHz;
-    s.powerLineHz = powerLineHz;
-    s.powerLineWidthHz = powerLineWidthHz;
-    s.powerLineChoice = powerLineChoice;
-    s.powerHarmonics = harmonics;
+  template <class Self, class Settings, class F>
+  static void offsetPairs(Self& o, Settings& s, F f) {
+    f(o.dcOffBefore, s.dcOffsetBefore);
+    f(o.dcOffAfter, s.dcOffsetAfter);
+    f(o.trendOffBefore, s.trendOffBefore);
+    f(o.trendOffAfter, s.trendOffAfter);
+    f(o.offsetBase, s.offsetBaseRange);
+    f(o.rangeStart, s.rangeStartSample);
+    f(o.rangeEnd, s.rangeEndSample);
   }
-  void offsetsFrom(const CFilterDcLtSettingqv& s) {
-    dcOffBefore = s.dcOffsetBefore;
-    dcOffAfter = s.dcOffsetAfter;
-    trendOffBefore = s.trendOffBefore;
-    trendOffAfter = s.trendOffAfter;
-    offsetBase = s.offsetBaseRange;
-    rangeStart = s.rangeStartSample;
-    rangeEnd = s.rangeEndSample;
+  template <class Self, class Settings, class F>
+  static void virtualPairs(Self& o, Settings& s, F f) {
+    f(o.filterVirtualChannels, s.filterVirtualChannels);
+    f(o.applyVirtualChannels, s.offsetVirtualChannels);
+    f(o.loadRawData, s.loadRawData);
   }
-  void offsetsTo(CFilterDcLtSettingqv& s) const {
-    s.dcOffsetBefore = dcOffBefore;
-    s.dcOffsetAfter = dcOffAfter;
-    s.trendOffBefore = trendOffBefore;
-    s.trendOffAfter = trendOffAfter;
-    s.offsetBaseRange = offsetBase;
-    s.rangeStartSample = rangeStart;
-    s.rangeEndSample = rangeEnd;
-  }
-  void virtualFrom(const CFilterDcLtSettingqv& s) {
-    filterVirtualChannels = s.filterVirtualChannels;
-    applyVirtualChannels = s.offsetVirtualChannels;
-    loadRawData = s.loadRawData;
-  }
-  void virtualTo(CFilterDcLtSettingqv& s) const {
-    s.filterVirtualChannels = filterVirtualChannels;
-    s.offsetVirtualChannels = applyVirtualChannels;
-    s.loadRawData = loadRawData;
-  }
+  static constexpr auto takeSetting = [](auto& mine, const auto& setting) { mine = setting; };
+  static constexpr auto giveSetting = [](const auto& mine, auto& setting) { setting = mine; };
+
+  void filtersFrom(const CFilterDcLtSettingqv& s) { filterPairs(*this, s, takeSetting); }
+  void filtersTo(CFilterDcLtSettingqv& s) const { filterPairs(*this, s, giveSetting); }
+  void offsetsFrom(const CFilterDcLtSettingqv& s) { offsetPairs(*this, s, takeSetting); }
+  void offsetsTo(CFilterDcLtSettingqv& s) const { offsetPairs(*this, s, giveSetting); }
+  void virtualFrom(const CFilterDcLtSettingqv& s) { virtualPairs(*this, s, takeSetting); }
+  void virtualTo(CFilterDcLtSettingqv& s) const { virtualPairs(*this, s, giveSetting); }
 };

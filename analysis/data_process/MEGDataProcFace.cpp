@@ -26,6 +26,21 @@ Dialog* dialogOf(Dialog*& slot) {
   return dialog;
 }
 
+// The slot's dialog, made on first use, bound to the list and the document callbacks and shown;
+// null without a list or when the dialog cannot be made.
+template <class Dialog>
+Dialog* showBound(Dialog*& slot, CArrayMEDataSetqv* list, CMEGDataProcFace::NewDocument newDocument,
+                  CMEGDataProcFace::HandOver handOver) {
+  if (!list) return nullptr;
+  Dialog* dlg = dialogOf(slot);
+  if (!dlg) return nullptr;
+  dlg->datasetList = list;
+  dlg->newDocument = newDocument;
+  dlg->handOver = handOver;
+  dlg->ShowWindow(SW_SHOW);
+  return dlg;
+}
+
 }  // namespace
 
 CMEGDataProcFace::CMEGDataProcFace(const CMEGDataProcFace& other)
@@ -81,37 +96,22 @@ int CMEGDataProcFace::multiFreqAnalys(CMEGDataqv* data, CArrayMEDataSetqv* list,
 }
 
 int CMEGDataProcFace::doAverage(CArrayMEDataSetqv* list, NewDocument newDocument, HandOver handOver) {
-  if (!list) return 0;
-  CDlgAverager* dlg = dialogOf(dlgAverager);
+  CDlgAverager* dlg = showBound(dlgAverager, list, newDocument, handOver);
   if (!dlg) return 0;
-  dlg->datasetList = list;
-  dlg->newDocument = newDocument;
-  dlg->handOver = handOver;
-  dlg->ShowWindow(SW_SHOW);
   dlg->OnToVirtual();
   return 1;
 }
 
 int CMEGDataProcFace::combineTrials(CArrayMEDataSetqv* list, NewDocument newDocument, HandOver handOver) {
-  if (!list) return 0;
-  CDlgCombineTrials* dlg = dialogOf(dlgCombineTrials);
+  CDlgCombineTrials* dlg = showBound(dlgCombineTrials, list, newDocument, handOver);
   if (!dlg) return 0;
-  dlg->datasetList = list;
-  dlg->newDocument = newDocument;
-  dlg->handOver = handOver;
-  dlg->ShowWindow(SW_SHOW);
   dlg->SetForegroundWindow();
   return 1;
 }
 
 int CMEGDataProcFace::cutData2Trials(CArrayMEDataSetqv* list, NewDocument newDocument, HandOver handOver) {
-  if (!list) return 0;
-  CDlgCutData2Trials* dlg = dialogOf(dlgCutData2Trials);
+  CDlgCutData2Trials* dlg = showBound(dlgCutData2Trials, list, newDocument, handOver);
   if (!dlg) return 0;
-  dlg->datasetList = list;
-  dlg->newDocument = newDocument;
-  dlg->handOver = handOver;
-  dlg->ShowWindow(SW_SHOW);
   dlg->SetForegroundWindow();
   dlg->fillMarkerLists();
   return 1;

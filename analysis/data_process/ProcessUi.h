@@ -1,7 +1,12 @@
 // What the processing dialogs and their workers share about windows: the completion message a
-// worker sends its dialog, and captions set from any thread without a worker touching a window.
+// worker sends its dialog, captions set from any thread without a worker touching a window, the
+// data exchange that the dialogs' own change handlers ignore, and the check of a window's points
+// around a trigger, marker or class.
 #pragma once
 
+#include "afx/MessageBox.h"
+#include "afx/String.h"
+#include "afx/Types.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
 
@@ -30,6 +35,29 @@ inline void setCaption(CWnd* wnd, const CString& text) {
 inline LRESULT onSetCaption(CWnd* wnd, LPARAM text) {
   if (wnd && text) wnd->SetWindowText(*reinterpret_cast<const CString*>(text));
   return 0;
+}
+
+// UpdateData with the dialog's `exchanging` flag set meanwhile, so that the change
+// notifications the exchange itself raises are not taken for the user's edits.
+inline BOOL exchangeQuietly(CWnd& dialog, bool& exchanging, BOOL save) {
+  const bool outer = exchanging;
+  exchanging = true;
+  const BOOL ok = dialog.UpdateData(save);
+  exchanging = outer;
+  return ok;
+}
+
+// A window of `pre` points before and `post` after each trigger, marker or class point: 0 or
+// more before, 1 or more after and 3 or more in all; else false after the message, which names
+// the points as `what` ("trigger", "trigger/marker/class").
+inline bool checkPrePost(INT64 pre, INT64 post, const char* what) {
+  CString text;
+  if (pre < 0) text = CString("Pre-") + what + " data points must be >= 0 !";
+  else if (post < 1) text = CString("Post-") + what + " data points must be >= 1 !";
+  else if (pre + post < 3) text = CString("It seems the sum of pre- and post-") + what + " data points is too small (< 3)?!";
+  else return true;
+  AfxMessageBox(text);
+  return false;
 }
 
 }  // namespace procui

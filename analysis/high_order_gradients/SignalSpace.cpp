@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,74 @@ bool readTag(CArchive& ar, const char* tag) {
   return true;
 }
 
+// The count of the ints, then the ints.
+void storeIndices(CArchive& ar, const std::vector<int>& indices) {
+  ar << static_cast<int>(indices.size());
+  for (int v : indices) ar << v;
+}
+
+// `count` ints after their count; false (none read) when the archive cannot hold them.
+bool loadIndices(CArchive& ar, int count, std::vector<int>& indices) {
+  const INT64 listed = boundedCount(ar, count, sizeof(int));
+  if (listed < 0) return false;
+  for (INT64 i = 0; i < listed; ++i) {
+    int v = 0;
+    ar >> v;
+    indices.push_back(v);
+  }
+  return true;
+}
+
+// The presence flag of a rows x columns matrix, then its values row by row.
+void storeMatrix(CArchive& ar, double* const* m, INT64 rows, INT64 columns) {
+  ar << (m ? 1 : 0);
+  if (m)
+    for (INT64 r = 0; r < rows; ++r)
+      for (INT64 c = 0; c < columns; ++c) ar << m[r][c];
+}
+
+// After the presence flag: the matrix when the flag is 1 and it has rows and columns, else none;
+// 0 when the archive cannot hold its values or memory runs out.
+int loadMatrix(CArchive& ar, int flag, INT64 rows, INT64 columns, double**& m) {
+  if (flag != 1 || rows == 0 || columns == 0) return 1;
+  if (!ar.CanHold(static_cast<ULONGLONG>(rows) * static_cast<ULONGLONG>(columns), sizeof(double))) return 0;
+  m = newRows(rows, columns);
+  if (!m) return 0;
+  for (INT64 r = 0; r < rows; ++r)
+    for (INT64 c = 0; c < columns; ++c) ar >> m[r][c];
+  return 1;
+}
+
+// A copy of a rows x columns matrix; null without a source or when memory runs out.
+double** copyRows(double* const* source, INT64 rows, INT64 columns) {
+  if (!source) return nullptr;
+  double** m = newRows(rows, columns);
+  if (m)
+    for (INT64 r = 0; r < rows; ++r)
+      for (INT64 c = 0; c < columns; ++c) m[r][c] = source[r][c];
+  return m;
+}
+
+// The archive frame of both containers: the tag and the version, then body; loading another tag
+// or version is a message and 0. Storing flushes after the body.
+template <class Body>
+int serializeTagged(CArchive& ar, const char* tag, int version, Body body) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    body(ar);
+    ar.Flush();
+    return 1;
+  }
+  if (!readTag(ar, tag)) return 0;
+  int stored = 0;
+  ar >> stored;
+  if (stored != version) {
+    AfxMessageBox(kWrongVersion);
+    return 0;
+  }
+  return body(ar);
+}
+
 }  // namespace
 
 // ---- Projection ----
@@ -71,66 +140,31 @@ CSignalSpaceProjection4Modelingqv& CSignalSpaceProjection4Modelingqv::operator=(
   attribute = other.attribute;
   order = other.order;
   indices = other.indices;
-  if (other.matrix && order > 0) {
-    matrix = newRows(order, order);
-    if (matrix)
-      for (int r = 0; r < order; ++r)
-        for (int c = 0; c < order; ++c) matrix[r][c] = other.matrix[r][c];
-  }
+  if (order > 0) matrix = copyRows(other.matrix, order, order);
   return *this;
 }
 
 int CSignalSpaceProjection4Modelingqv::serializeqv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("SIGSPCPROMOD") << kVersion;
-    serializeqv20080111(ar);
-    ar.Flush();
-    return 1;
-  }
-  if (!readTag(ar, "SIGSPCPROMOD")) return 0;
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox(kWrongVersion);
-    return 0;
-  }
-  return serializeqv20080111(ar);
+  return serializeTagged(ar, "SIGSPCPROMOD", kVersion, [this](CArchive& a) { return serializeqv20080111(a); });
 }
 
 int CSignalSpaceProjection4Modelingqv::serializeqv20080111(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << name << attribute << order << static_cast<int>(indices.size());
-    for (int v : indices) ar << v;
-    ar << (matrix ? 1 : 0);
-    if (matrix)
-      for (int r = 0; r < order; ++r)
-        for (int c = 0; c < order; ++c) ar << matrix[r][c];
+    ar << name << attribute << order;
+    storeIndices(ar, indices);
+    storeMatrix(ar, matrix, order, order);
     return 1;
   }
   cleanData();
   int n = 0, m = 0, flag = 0;
   ar >> name >> attribute >> n >> m;
-  const INT64 listed = boundedCount(ar, m, sizeof(int));
-  if (n < 0 || listed < 0) return 0;
-  for (INT64 i = 0; i < listed; ++i) {
-    int v = 0;
-    ar >> v;
-    indices.push_back(v);
-  }
+  if (n < 0 || !loadIndices(ar, m, indices)) return 0;
   ar >> flag;
   order = n;
-  if (flag != 1 || n == 0) return 1;
-  if (!ar.CanHold(static_cast<ULONGLONG>(n) * static_cast<ULONGLONG>(n), sizeof(double))) {
+  if (!loadMatrix(ar, flag, n, n, matrix)) {
     cleanData();
     return 0;
   }
-  matrix = newRows(n, n);
-  if (!matrix) {
-    cleanData();
-    return 0;
-  }
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) ar >> matrix[r][c];
   return 1;
 }
 
@@ -156,42 +190,20 @@ CSignalSpaceVectorqv& CSignalSpaceVectorqv::operator=(const CSignalSpaceVectorqv
   vectors = other.vectors;
   for (INT_PTR i = 0; i < other.strings.GetSize(); ++i) strings.Add(other.strings.GetAt(i));
   indices = other.indices;
-  if (other.matrix && vectors > 0 && length > 0) {
-    matrix = newRows(vectors, length);
-    if (matrix)
-      for (int k = 0; k < vectors; ++k)
-        for (int j = 0; j < length; ++j) matrix[k][j] = other.matrix[k][j];
-  }
+  if (vectors > 0 && length > 0) matrix = copyRows(other.matrix, vectors, length);
   return *this;
 }
 
 int CSignalSpaceVectorqv::serializeqv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("SIGNALSPACEVECTOR") << kVersion;
-    serializeqv20080111(ar);
-    ar.Flush();
-    return 1;
-  }
-  if (!readTag(ar, "SIGNALSPACEVECTOR")) return 0;
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox(kWrongVersion);
-    return 0;
-  }
-  return serializeqv20080111(ar);
+  return serializeTagged(ar, "SIGNALSPACEVECTOR", kVersion, [this](CArchive& a) { return serializeqv20080111(a); });
 }
 
 int CSignalSpaceVectorqv::serializeqv20080111(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << name << attribute << length << vectors << static_cast<int>(strings.GetSize());
     for (INT_PTR i = 0; i < strings.GetSize(); ++i) ar << strings.GetAt(i);
-    ar << static_cast<int>(indices.size());
-    for (int v : indices) ar << v;
-    ar << (matrix ? 1 : 0);
-    if (matrix)
-      for (int k = 0; k < vectors; ++k)
-        for (int j = 0; j < length; ++j) ar << matrix[k][j];
+    storeIndices(ar, indices);
+    storeMatrix(ar, matrix, vectors, length);
     return 1;
   }
   cleanData();
@@ -206,30 +218,16 @@ int CSignalSpaceVectorqv::serializeqv20080111(CArchive& ar) {
     strings.Add(t);
   }
   ar >> m;
-  const INT64 listed = boundedCount(ar, m, sizeof(int));
-  if (listed < 0) {
+  if (!loadIndices(ar, m, indices)) {
     cleanData();
     return 0;
-  }
-  for (INT64 i = 0; i < listed; ++i) {
-    int v = 0;
-    ar >> v;
-    indices.push_back(v);
   }
   ar >> flag;
   length = N;
   vectors = K;
-  if (flag != 1 || N == 0 || K == 0) return 1;
-  if (!ar.CanHold(static_cast<ULONGLONG>(N) * static_cast<ULONGLONG>(K), sizeof(double))) {
+  if (!loadMatrix(ar, flag, K, N, matrix)) {
     cleanData();
     return 0;
   }
-  matrix = newRows(K, N);
-  if (!matrix) {
-    cleanData();
-    return 0;
-  }
-  for (int k = 0; k < K; ++k)
-    for (int j = 0; j < N; ++j) ar >> matrix[k][j];
   return 1;
 }

@@ -215,29 +215,6 @@ void CFaceIcaProcess::bindIcaManager(CFaceIcaqv* face, CArrayMEDataSetqv* list, 
 }
 
 int CFaceIcaProcessqv::computIca(CArrayMEDataSetqv* list, CMEGFilterqv* filter) {
-  const bool fresh = !dialog;
-  if (fresh) {
-    dialog.reset(new (std::nothrow) CDlgIcaSettings());
-    if (!dialog) return 0;
-  }
-  if (!controller) {
-    controller.reset(new (std::nothrow) CMeIcaqv());
-    if (!controller) {
-      AfxMessageBox("Initializing CMeIcaqv error");
-      return 0;
-    }
-  }
-  controller->filter = filter;
-  controller->datasetList = list;
-  dialog->bind(controller.get(), list);
-  controller->refreshSelection();
-  if (fresh) {
-    if (!dialog->GetSafeHwnd()) dialog->Create(CDlgIcaSettings::IDD, nullptr);
-    dialog->takeSelection(true);
-    controller->lagCount = dialog->m_nLagCount;
-  }
-  dialog->ShowWindow(SW_SHOW);
-  dialog->loadFromSettings();
-  dialog->SetForegroundWindow();
-  return 1;
+  return showIcaSettings(dialog, controller, list, filter, "Initializing CMeIcaqv error",
+                         [](CDlgIcaSettings& d, CMeIcaqv& c) { c.lagCount = d.m_nLagCount; });
 }

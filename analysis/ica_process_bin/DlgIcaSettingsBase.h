@@ -7,15 +7,19 @@
 #include "afxui/DialogWorker.h"
 #include "afxui/afxui.h"
 
+#include "afx/MessageBox.h"
 #include "afx/Types.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <new>
 
 class CArrayMEDataSetqv;
 class CMEGDataqv;
 class CMDTrialqv;
 class CMeIcaRun;
+class CMEGFilterqv;
 
 class CDlgIcaSettingsBase : public CDialog {
  public:
@@ -147,3 +151,37 @@ class CDlgIcaSettingsBase : public CDialog {
   CString pendingStatus;
   CString outcome;
 };
+
+// What the two ICA facades do to show their settings: the dialog and the controller made on
+// first use (initError shown when the controller cannot be made), the controller bound to the
+// list and the filter and the dialog to both; a dialog made now is created, takes the list's
+// selection and then gets firstShow(dialog, controller). 1; 0 when either could not be made.
+template <class Dialog, class Controller, class FirstShow>
+int showIcaSettings(std::unique_ptr<Dialog>& dialog, std::unique_ptr<Controller>& controller, CArrayMEDataSetqv* list,
+                    CMEGFilterqv* filter, const char* initError, FirstShow firstShow) {
+  const bool fresh = !dialog;
+  if (fresh) {
+    dialog.reset(new (std::nothrow) Dialog());
+    if (!dialog) return 0;
+  }
+  if (!controller) {
+    controller.reset(new (std::nothrow) Controller());
+    if (!controller) {
+      AfxMessageBox(initError);
+      return 0;
+    }
+  }
+  controller->filter = filter;
+  controller->datasetList = list;
+  dialog->bind(controller.get(), list);
+  controller->refreshSelection();
+  if (fresh) {
+    if (!dialog->GetSafeHwnd()) dialog->Create(Dialog::IDD, nullptr);
+    dialog->takeSelection(true);
+    firstShow(*dialog, *controller);
+  }
+  dialog->ShowWindow(SW_SHOW);
+  dialog->loadFromSettings();
+  dialog->SetForegroundWindow();
+  return 1;
+}

@@ -11,11 +11,10 @@
 #include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/ListSplitter.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/Cursor.h"
 #include "afxui/MouseInput.h"
-#include "afxui/WinApp.h"
 
 #include <algorithm>
 #include <iterator>
@@ -398,75 +397,25 @@ void CDlgMontageSetup::OnAllTrials() {
 void CDlgMontageSetup::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
   if (!montageList.GetSafeHwnd() || !channelList.GetSafeHwnd()) return;
-  CRect a, b;
-  montageList.GetWindowRect(&a);
-  ScreenToClient(&a);
-  channelList.GetWindowRect(&b);
-  ScreenToClient(&b);
-  a.bottom = cy - 10;
-  b.bottom = cy - 10;
-  b.right = cx - 10;
-  montageList.MoveWindow(&a);
-  channelList.MoveWindow(&b);
-}
-
-CRect CDlgMontageSetup::childRect(CWnd& child) const {
-  CRect r;
-  child.GetWindowRect(&r);
-  ScreenToClient(&r);
-  return r;
-}
-
-bool CDlgMontageSetup::overSplitter(CPoint point) {
-  CWnd* splitter = GetDlgItem(IDC_SPLITTER);
-  return splitter && childRect(*splitter).PtInRect(point);
+  listsplit::fitToClient(*this, montageList, nullptr, channelList, cx, cy);
 }
 
 void CDlgMontageSetup::OnMouseMove(UINT flags, CPoint point) {
-  CWnd* splitter = GetDlgItem(IDC_SPLITTER);
-  const int dx = point.x - lastMouse.x;
-  if (splitterActive && GetCapture() == this && dx != 0 && splitter && montageList.GetSafeHwnd() &&
-      channelList.GetSafeHwnd()) {
-    CRect left = childRect(montageList), right = childRect(channelList), bar = childRect(*splitter);
-    // Each list stays at least 30 pixels wide.
-    const bool refused = (dx > 0 && right.left + dx > right.right - 30) || (dx < 0 && left.right + dx < left.left + 30);
-    if (!refused) {
-      bar.left += dx;
-      bar.right += dx;
-      right.left += dx;
-      left.right += dx;
-      splitter->MoveWindow(&bar);
-      channelList.MoveWindow(&right);
-      montageList.MoveWindow(&left);
-    }
-  }
-  splitterActive = overSplitter(point) ? 1 : 0;
-  lastMouse = point;
+  listsplit::move(*this, montageList, GetDlgItem(IDC_SPLITTER), channelList, point, lastMouse, splitterActive);
   CDialogEx::OnMouseMove(flags, point);
 }
 
 void CDlgMontageSetup::OnLButtonDown(UINT flags, CPoint point) {
-  if (overSplitter(point)) {
-    lastMouse = point;
-    SetCapture();
-    splitterActive = 1;
-  }
+  listsplit::press(*this, GetDlgItem(IDC_SPLITTER), point, lastMouse, splitterActive);
   CDialogEx::OnLButtonDown(flags, point);
 }
 
 void CDlgMontageSetup::OnLButtonUp(UINT flags, CPoint point) {
-  lastMouse = point;
-  if (GetCapture() == this) {
-    splitterActive = 0;
-    ReleaseCapture();
-  }
+  listsplit::release(*this, point, lastMouse, splitterActive);
   CDialogEx::OnLButtonUp(flags, point);
 }
 
 BOOL CDlgMontageSetup::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (splitterActive) {
-    ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));
-    return TRUE;
-  }
+  if (listsplit::showSizeCursor(splitterActive != 0)) return TRUE;
   return CDialogEx::OnSetCursor(window, hitTest, message);
 }

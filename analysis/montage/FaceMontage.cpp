@@ -13,6 +13,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 
 #include <algorithm>
@@ -249,21 +250,7 @@ int CFaceMontage09File::serialize20160704(CArchive& ar) {
 int CFaceMontage09File::saveFaceMontageData(const CString& chosen) {
   CString path = chosen;
   if (path.Find(".mtg") < 0) path += ".mtg";
-  try {
-    CSaveFile file;
-    if (!file.Open(path)) return 0;
-    {
-      CArchive ar(&file, CArchive::store, 4096);
-      if (!serialize(ar)) {
-        ar.Abort();
-        return 0;
-      }
-      ar.Close();
-    }
-    return file.Commit() ? 1 : 0;
-  } catch (const CException&) {
-    return 0;
-  }
+  return afx::saveArchive(path, [&](CArchive& ar) { return serialize(ar) != 0; }) ? 1 : 0;
 }
 
 int CFaceMontage09File::openFaceMontageData(const CString& path) {

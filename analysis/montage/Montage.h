@@ -2,6 +2,7 @@
 // the channel table against which channel names resolve), and the resolution of names.
 #pragma once
 
+#include "afx/Collections.h"
 #include "afx/String.h"
 
 #include <functional>
@@ -62,4 +63,18 @@ namespace mtg {
 // The frame of a montage file record: the tag and the version, then body. Loading a record of
 // another tag or version is a message and 0; storing flushes after the body.
 int serializeTagged(CArchive& ar, const char* tag, int version, const std::function<int(CArchive&)>& body);
+
+// The first of the owned items (Item*) whose list id, idOf(item), is id; it becomes the
+// selected one (its index in `selected`). Null when none.
+template <class Item, class IdOf>
+Item* findSelected(const CPtrArray& items, int& selected, int id, IdOf idOf) {
+  for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+    auto* item = static_cast<Item*>(items.GetAt(i));
+    if (item && idOf(*item) == id) {
+      selected = static_cast<int>(i);
+      return item;
+    }
+  }
+  return nullptr;
+}
 }  // namespace mtg

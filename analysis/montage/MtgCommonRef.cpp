@@ -33,14 +33,8 @@ int CMtgCommonRef::cleanInput1Chnls() {
 }
 
 CMtgChnlIdNameqv* CMtgCommonRef::findSelectChnl(int id) {
-  for (INT_PTR i = 0; i < inputChnls.GetSize(); ++i) {
-    auto* c = static_cast<CMtgChnlIdNameqv*>(inputChnls.GetAt(i));
-    if (c && c->spareId == id) {
-      selectedInput = static_cast<int>(i);
-      return c;
-    }
-  }
-  return nullptr;
+  return mtg::findSelected<CMtgChnlIdNameqv>(inputChnls, selectedInput, id,
+                                              [](const CMtgChnlIdNameqv& c) { return c.spareId; });
 }
 
 int CMtgCommonRef::updateCommonRefName() {

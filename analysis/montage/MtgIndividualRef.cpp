@@ -27,14 +27,8 @@ int CMtgIndividualRef::cleanIndividualChnlRefAry() {
 }
 
 CMtgUnit4IndividualRefqv* CMtgIndividualRef::findSelectChnl(int id) {
-  for (INT_PTR i = 0; i < units.GetSize(); ++i) {
-    auto* u = static_cast<CMtgUnit4IndividualRefqv*>(units.GetAt(i));
-    if (u && u->input2Id == id) {
-      selectedUnit = static_cast<int>(i);
-      return u;
-    }
-  }
-  return nullptr;
+  return mtg::findSelected<CMtgUnit4IndividualRefqv>(units, selectedUnit, id,
+                                                      [](const CMtgUnit4IndividualRefqv& u) { return u.input2Id; });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "analysis/pattern_detect/MarkSearch.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -456,43 +457,32 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
 // ---- Parameter archive and files ----
 
 int CPatternTemplateMatchCrl09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("THRESHOLDPARAMETER") << kParameterVersion << m_channelKind << m_trialRange << m_useAbsolute
-       << m_useWoody << m_activeOnly << m_visibleOnly << m_threshold << m_megWeight << m_eegWeight;
-    ar << (m_template ? 1 : 0);
-    if (m_template) m_template->serialize(ar);
-    ar << (m_templateSet ? 1 : 0);
-    if (m_templateSet) m_templateSet->serialize(ar);
-    ar.Flush();
+  return marksearch::serializeParameters(ar, kParameterVersion, [this](CArchive& a) {
+    if (a.IsStoring()) {
+      a << m_channelKind << m_trialRange << m_useAbsolute << m_useWoody << m_activeOnly << m_visibleOnly << m_threshold
+        << m_megWeight << m_eegWeight;
+      a << (m_template ? 1 : 0);
+      if (m_template) m_template->serialize(a);
+      a << (m_templateSet ? 1 : 0);
+      if (m_templateSet) m_templateSet->serialize(a);
+      return 1;
+    }
+    cleanPTMdata();
+    a >> m_channelKind >> m_trialRange >> m_useAbsolute >> m_useWoody >> m_activeOnly >> m_visibleOnly >>
+        m_threshold >> m_megWeight >> m_eegWeight;
+    int present = 0;
+    a >> present;
+    if (present) {
+      m_template = new (std::nothrow) COnePatternTemplateDataqv;
+      if (!m_template || !m_template->serialize(a)) return 0;
+    }
+    a >> present;
+    if (present) {
+      m_templateSet = new (std::nothrow) CPatternTemplateDataqv;
+      if (!m_templateSet || !m_templateSet->serialize(a)) return 0;
+    }
     return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("THRESHOLDPARAMETER")) {
-    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kParameterVersion) {
-    AfxMessageBox(CString("ThresholdDetector09File format error!"));
-    return 0;
-  }
-  cleanPTMdata();
-  ar >> m_channelKind >> m_trialRange >> m_useAbsolute >> m_useWoody >> m_activeOnly >> m_visibleOnly >>
-      m_threshold >> m_megWeight >> m_eegWeight;
-  int present = 0;
-  ar >> present;
-  if (present) {
-    m_template = new (std::nothrow) COnePatternTemplateDataqv;
-    if (!m_template || !m_template->serialize(ar)) return 0;
-  }
-  ar >> present;
-  if (present) {
-    m_templateSet = new (std::nothrow) CPatternTemplateDataqv;
-    if (!m_templateSet || !m_templateSet->serialize(ar)) return 0;
-  }
-  return 1;
+  });
 }
 
 int CPatternTemplateMatchCrl09File::saveTemplateFile(const CString& path) {
@@ -581,53 +571,28 @@ int CPatternTemplateMatchCrlqv::patternTemplateMatchCompute(std::unique_ptr<CMar
   m_message.Empty();
   marks.reset();
   if (!updateMEGData() || !m_template) return 0;
-  CMEGDataqv* data = m_data;
-  std::vector<int> trials;
-  if (m_trialRange == 1) {
-    trials.push_back(data->getCurrentTrialIndx());
-  } else {
-    for (int t = 0; t < data->getTotalTrial(); ++t) trials.push_back(t);
-  }
-  auto out = std::unique_ptr<CMarkerDataqv>(new (std::nothrow) CMarkerDataqv);
-  if (!out) return 0;
-  for (int t : trials) {
-    CMDTrialqv* trial = data->getTrialqv(t);
-    if (!trial) continue;
-    m_trial = trial;
-    int ok = 0;
-    if (m_groupMatch)
-      ok = m_templateSet ? doPTM4ArySns(trial, t, out.get(), m_templateSet) : 0;
-    else if (m_activeOnly)
-      ok = doPTMone4ActSns(trial, t, out.get(), m_template);
-    else
-      ok = doPTMone4AllSns(trial, t, out.get(), m_template);
-    if (!ok) {
-      // A stopped or failed search hands back nothing partial.
+  const auto searchTrial = [this](CMDTrialqv* trial, int t, CMarkerDataqv* out) {
+    if (m_groupMatch) return m_templateSet ? doPTM4ArySns(trial, t, out, m_templateSet) : 0;
+    if (m_activeOnly) return doPTMone4ActSns(trial, t, out, m_template);
+    return doPTMone4AllSns(trial, t, out, m_template);
+  };
+  int failed = -1;
+  if (!marksearch::searchTrials(m_data, m_trialRange, m_template->m_name, m_trial, searchTrial, marks, failed)) {
+    // A stopped or failed search hands back nothing partial.
+    if (failed >= 0)
       message = m_stop.load() ? CString("Matching pattern-template was stopped; no marks were filed.")
                               : m_message.IsEmpty() ? CString("Matching pattern-template met error!") : m_message;
-      return 0;
-    }
+    return 0;
   }
-  out->m_dSampleRate = data->getSampleRate();
-  out->m_strName = m_template->m_name;
-  marks = std::move(out);
   return 1;
 }
 
 int CPatternTemplateMatchCrlqv::fileMarkerClass(std::unique_ptr<CMarkerDataqv> marks) {
-  if (!marks || !m_data) return 0;
-  if (m_data->getPatternMkManager()->addMarker(marks.get()) < 0) return 0;
-  marks.release();
-  return 1;
+  return m_data ? marksearch::fileMarks(m_data->getPatternMkManager(), std::move(marks)) : 0;
 }
 
 int CPatternTemplateMatchCrlqv::patternTemplateMatch() {
-  m_stop.store(0);
-  std::unique_ptr<CMarkerDataqv> marks;
-  CString message;
-  if (!patternTemplateMatchCompute(marks, message)) {
-    if (!message.IsEmpty()) AfxMessageBox(message);
-    return 0;
-  }
-  return fileMarkerClass(std::move(marks));
+  return marksearch::runAndFile(
+      m_stop, [this](std::unique_ptr<CMarkerDataqv>& marks, CString& message) { return patternTemplateMatchCompute(marks, message); },
+      [this](std::unique_ptr<CMarkerDataqv> marks) { return fileMarkerClass(std::move(marks)); });
 }

@@ -4,6 +4,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "analysis/pattern_detect/MarkSearch.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -348,6 +349,17 @@ struct WorkChannel {
 
 }  // namespace
 
+template <class Each>
+int CThresholdDetector02Detect::scanPositions(int trialIndex, INT64 from, INT64 to, Each each) {
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 s = from; s < to; ++s) {
+    if ((s - from) % kStopEvery == 0 && m_stop.load()) return 0;
+    if (!each(f, s)) return 0;
+  }
+  return 1;
+}
+
 #define SORAVEX_WORK_CHANNELS(trial, out)                                          \
   for (int c_ = 0; c_ < (trial)->getTotalChannel(); ++c_) {                        \
     CMDChannelqv* ch_ = (trial)->getChannel(c_);                                   \
@@ -362,13 +374,12 @@ int CThresholdDetector02Detect::thresholdDetect01AmpAllSns(CMDTrialqv* trial, in
   clampedRange(trial->getTotalSample(-1), start, end);
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  Filing f;
-  f.trial = trialIndex;
-  for (INT64 p = start; p < end; ++p) {
-    if ((p - start) % kStopEvery == 0 && m_stop.load()) return 0;
+  const int scanned = scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
     for (const WorkChannel& w : work)
       if (!fileEvent(f, markers, p, w.index, w.name, w.x[p], p, p)) return 0;
-  }
+    return 1;
+  });
+  if (!scanned) return 0;
   describe(markers, "Threshold for MEG sensor peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
   return 1;
 }
@@ -383,12 +394,10 @@ int CThresholdDetector02Detect::thresholdDetect01AmpSlctSns(CMDTrialqv* trial, i
   clampedRange(trial->getTotalSample(-1), start, end);
   const double* x = ch->getDataWave();
   const CString name = trial->getChannelName(index);
-  Filing f;
-  f.trial = trialIndex;
-  for (INT64 p = start; x && p < end; ++p) {
-    if ((p - start) % kStopEvery == 0 && m_stop.load()) return 0;
-    if (!fileEvent(f, markers, p, index, name, x[p], p, p)) return 0;
-  }
+  if (x && !scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
+        return fileEvent(f, markers, p, index, name, x[p], p, p);
+      }))
+    return 0;
   describe(markers,
            "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
            "visibleC:%d");
@@ -420,13 +429,11 @@ int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, in
     m_rms[p - start] = std::sqrt(sum / static_cast<double>(work.size()));
     loudest[p - start] = bestAt;
   }
-  Filing f;
-  f.trial = trialIndex;
-  for (INT64 p = start; p < end; ++p) {
-    if ((p - start) % kStopEvery == 0 && m_stop.load()) return 0;
+  const int scanned = scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
     const WorkChannel& w = work[loudest[p - start]];
-    if (!fileEvent(f, markers, p, w.index, w.name, m_rms[p - start], p, p)) return 0;
-  }
+    return fileEvent(f, markers, p, w.index, w.name, m_rms[p - start], p, p);
+  });
+  if (!scanned) return 0;
   describe(markers,
            "Threshold for group-MEG sensor RMS peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
            "visibleC:%d");
@@ -442,14 +449,13 @@ int CThresholdDetector02Detect::thresholdDetect02VrncAllSns(CMDTrialqv* trial, i
   if (end - start + 1 <= W - h) return 0;
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  Filing f;
-  f.trial = trialIndex;
-  for (INT64 s = start; s + W <= end; ++s) {
-    if ((s - start) % kStopEvery == 0 && m_stop.load()) return 0;
+  const int scanned = scanPositions(trialIndex, start, end - W + 1, [&](Filing& f, INT64 s) {
     const INT64 p = s + h;
     for (const WorkChannel& w : work)
       if (!fileEvent(f, markers, p, w.index, w.name, segmentVariance(m_stats, w.x, s, s + W), p, p)) return 0;
-  }
+    return 1;
+  });
+  if (!scanned) return 0;
   describe(markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
   return 1;
@@ -467,14 +473,13 @@ int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, i
   clampedRange(T, start, end);
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  Filing f;
-  f.trial = trialIndex;
-  for (INT64 s = start; s + h < T - (W - h); ++s) {
-    if ((s - start) % kStopEvery == 0 && m_stop.load()) return 0;
+  const int scanned = scanPositions(trialIndex, start, T - W, [&](Filing& f, INT64 s) {
     const INT64 p = s + h;
     for (const WorkChannel& w : work)
       if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanSquaredStep(w.x, s, s + W), p, p)) return 0;
-  }
+    return 1;
+  });
+  if (!scanned) return 0;
   describe(markers,
            "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
            "visibleC:%d");
@@ -491,16 +496,15 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
   if (end - start + 1 <= W - h) return 0;
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  Filing f;
-  f.trial = trialIndex;
-  for (INT64 s = start; s + W <= end; ++s) {
-    if ((s - start) % kStopEvery == 0 && m_stop.load()) return 0;
+  const int scanned = scanPositions(trialIndex, start, end - W + 1, [&](Filing& f, INT64 s) {
     const INT64 p = s + h;
     // The mark spans the silent time either side of the window's centre, inside the trial.
     const INT64 first = std::max<INT64>(p - W, 0), last = std::min<INT64>(p + W, T - 1);
     for (const WorkChannel& w : work)
       if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanAbs(w.x, s, s + W), first, last)) return 0;
-  }
+    return 1;
+  });
+  if (!scanned) return 0;
   describe(markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
   return 1;
@@ -511,25 +515,7 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
 // ---- Parameter archive ----
 
 int CThresholdDetector09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("THRESHOLDPARAMETER") << kTdpVersion;
-    serialize20130502(ar);
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("THRESHOLDPARAMETER")) {
-    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kTdpVersion) {
-    AfxMessageBox(CString("ThresholdDetector09File format error!"));
-    return 0;
-  }
-  return serialize20130502(ar);
+  return marksearch::serializeParameters(ar, kTdpVersion, [this](CArchive& a) { return serialize20130502(a); });
 }
 
 int CThresholdDetector09File::serialize20130502(CArchive& ar) {
@@ -603,58 +589,33 @@ int CThresholdDetectorqv::thresholdDetectCompute(std::unique_ptr<CMarkerDataqv>&
     message = "Algorithms not defined!?";
     return 0;
   }
-  CMEGDataqv* data = m_data;
-  std::vector<int> trials;
-  if (m_trialScope == 1) {
-    trials.push_back(data->getCurrentTrialIndx());
-  } else {
-    for (int t = 0; t < data->getTotalTrial(); ++t) trials.push_back(t);
-  }
-  auto out = std::unique_ptr<CMarkerDataqv>(new (std::nothrow) CMarkerDataqv);
-  if (!out) return 0;
-  for (int t : trials) {
-    CMDTrialqv* trial = data->getTrialqv(t);
-    if (!trial) continue;
-    m_trial = trial;
-    int ok = 0;
+  const auto searchTrial = [this](CMDTrialqv* trial, int t, CMarkerDataqv* out) {
     switch (m_criterion) {
-      case 0:
-        ok = m_currentOnly ? thresholdDetect01AmpSlctSns(trial, t, out.get())
-                           : thresholdDetect01AmpAllSns(trial, t, out.get());
-        break;
-      case 1: ok = thresholdDetect01RmsAllSns(trial, t, out.get()); break;
-      case 2: ok = thresholdDetect02VrncAllSns(trial, t, out.get()); break;
-      case 3: ok = thresholdDetect02DstnAllSns(trial, t, out.get()); break;
-      default: ok = thresholdDetect01WnsSumAllSns(trial, t, out.get()); break;
+      case 0: return m_currentOnly ? thresholdDetect01AmpSlctSns(trial, t, out) : thresholdDetect01AmpAllSns(trial, t, out);
+      case 1: return thresholdDetect01RmsAllSns(trial, t, out);
+      case 2: return thresholdDetect02VrncAllSns(trial, t, out);
+      case 3: return thresholdDetect02DstnAllSns(trial, t, out);
+      default: return thresholdDetect01WnsSumAllSns(trial, t, out);
     }
-    if (!ok) {
-      // A stopped or failed run hands back nothing partial.
-      message = m_stop.load() ? CString("The threshold detection was stopped; no marks were filed.")
-                              : CString("The threshold detection failed in trial %d; no marks were filed.");
-      if (!m_stop.load()) message.Format("The threshold detection failed in trial %d; no marks were filed.", t);
-      return 0;
-    }
+  };
+  int failed = -1;
+  if (!marksearch::searchTrials(m_data, m_trialScope, m_markerName, m_trial, searchTrial, marks, failed)) {
+    // A stopped or failed run hands back nothing partial.
+    if (failed >= 0 && m_stop.load())
+      message = "The threshold detection was stopped; no marks were filed.";
+    else if (failed >= 0)
+      message.Format("The threshold detection failed in trial %d; no marks were filed.", failed);
+    return 0;
   }
-  out->m_dSampleRate = data->getSampleRate();
-  out->m_strName = m_markerName;
-  marks = std::move(out);
   return 1;
 }
 
 int CThresholdDetectorqv::fileMarkerSet(std::unique_ptr<CMarkerDataqv> marks) {
-  if (!marks || !m_data) return 0;
-  if (m_data->getThreshodMkManager()->addMarker(marks.get()) < 0) return 0;
-  marks.release();
-  return 1;
+  return m_data ? marksearch::fileMarks(m_data->getThreshodMkManager(), std::move(marks)) : 0;
 }
 
 int CThresholdDetectorqv::thresholdDetect() {
-  m_stop.store(0);
-  std::unique_ptr<CMarkerDataqv> marks;
-  CString message;
-  if (!thresholdDetectCompute(marks, message)) {
-    if (!message.IsEmpty()) AfxMessageBox(message);
-    return 0;
-  }
-  return fileMarkerSet(std::move(marks));
+  return marksearch::runAndFile(
+      m_stop, [this](std::unique_ptr<CMarkerDataqv>& marks, CString& message) { return thresholdDetectCompute(marks, message); },
+      [this](std::unique_ptr<CMarkerDataqv> marks) { return fileMarkerSet(std::move(marks)); });
 }

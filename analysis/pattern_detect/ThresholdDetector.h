@@ -125,6 +125,11 @@ class CThresholdDetector02Detect : public CThresholdDetector01GetThreshold {
   int fileEvent(Filing& f, CMarkerDataqv* markers, INT64 p, int channel, const CString& name, double v, INT64 first,
                 INT64 last);
   void describe(CMarkerDataqv* markers, const char* format) const;
+  // One trial's scan: each(f, s) for every position s from `from` up to (not including) `to`
+  // with one filing state, a stop looked for every few thousand positions; 0 when stopped or
+  // when each returns 0.
+  template <class Each>
+  int scanPositions(int trialIndex, INT64 from, INT64 to, Each each);
   // The detection range clamped into the trial [0, samples - 1].
   void clampedRange(INT64 samples, INT64& start, INT64& end) const;
 };

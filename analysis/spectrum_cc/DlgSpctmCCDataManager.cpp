@@ -3,6 +3,7 @@
 
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "ui/DlgInputString.h"
+#include "ui/ListSplitter.h"
 #include "ui/RichInfo.h"
 
 #include "afx/MessageBox.h"
@@ -10,7 +11,6 @@
 #include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
-#include "afxui/WinApp.h"
 
 #include <algorithm>
 #include <new>
@@ -589,70 +589,26 @@ void CDlgSpctmCCDataManager::OnContextMenu(CWnd* window, CPoint point) {
 void CDlgSpctmCCDataManager::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (!classList.GetSafeHwnd() || !recordList.GetSafeHwnd() || !splitter.GetSafeHwnd()) return;
-  CRect a = childRect(classList), b = childRect(recordList), s = childRect(splitter);
-  a.bottom = b.bottom = s.bottom = cy - 10;
-  b.right = cx - 10;
-  classList.MoveWindow(&a);
-  recordList.MoveWindow(&b);
-  splitter.MoveWindow(&s);
-}
-
-CRect CDlgSpctmCCDataManager::childRect(CWnd& child) const {
-  CRect r;
-  child.GetWindowRect(&r);
-  ScreenToClient(&r);
-  return r;
-}
-
-bool CDlgSpctmCCDataManager::overSplitter(CPoint point) {
-  return splitter.GetSafeHwnd() && childRect(splitter).PtInRect(point);
+  listsplit::fitToClient(*this, classList, &splitter, recordList, cx, cy);
 }
 
 void CDlgSpctmCCDataManager::OnMouseMove(UINT flags, CPoint point) {
-  const int dx = point.x - lastMouse.x;
-  if (splitterActive && GetCapture() == this && dx != 0 && splitter.GetSafeHwnd() && classList.GetSafeHwnd() &&
-      recordList.GetSafeHwnd()) {
-    CRect left = childRect(classList), right = childRect(recordList), bar = childRect(splitter);
-    // Each list stays at least 30 pixels wide.
-    const bool refused = (dx > 0 && right.left + dx > right.right - 30) || (dx < 0 && left.right + dx < left.left + 30);
-    if (!refused) {
-      bar.left += dx;
-      bar.right += dx;
-      right.left += dx;
-      left.right += dx;
-      splitter.MoveWindow(&bar);
-      recordList.MoveWindow(&right);
-      classList.MoveWindow(&left);
-    }
-  }
-  splitterActive = overSplitter(point);
-  lastMouse = point;
+  listsplit::move(*this, classList, &splitter, recordList, point, lastMouse, splitterActive);
   CDialog::OnMouseMove(flags, point);
 }
 
 void CDlgSpctmCCDataManager::OnLButtonDown(UINT flags, CPoint point) {
-  if (overSplitter(point)) {
-    lastMouse = point;
-    SetCapture();
-    splitterActive = true;
-  }
+  listsplit::press(*this, &splitter, point, lastMouse, splitterActive);
   CDialog::OnLButtonDown(flags, point);
 }
 
 void CDlgSpctmCCDataManager::OnLButtonUp(UINT flags, CPoint point) {
-  lastMouse = point;
-  if (GetCapture() == this) {
-    splitterActive = false;
-    ReleaseCapture();
-  }
+  listsplit::release(*this, point, lastMouse, splitterActive);
   CDialog::OnLButtonUp(flags, point);
 }
 
 BOOL CDlgSpctmCCDataManager::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (splitterActive) {
-    ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));
-    return TRUE;
-  }
+  if (listsplit::showSizeCursor(splitterActive != 0)) return TRUE;
   return CDialog::OnSetCursor(window, hitTest, message);
 }
 

@@ -164,7 +164,5 @@ class CDlgSpctmCCDataManager : public CDialog {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
-  CRect childRect(CWnd& child) const;
-  bool overSplitter(CPoint point);
   DECLARE_MESSAGE_MAP()
 };

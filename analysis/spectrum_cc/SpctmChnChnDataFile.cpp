@@ -24,6 +24,13 @@ void writeSection(CArchive& ar, double** b, INT64 t, INT64 f) {
   }
 }
 
+// The real, imaginary and extra sections of a record, each of t x f values.
+void writeSections(CArchive& ar, double** r, double** i, double** x, INT64 t, INT64 f) {
+  writeSection(ar, r, t, f);
+  writeSection(ar, i, t, f);
+  writeSection(ar, x, t, f);
+}
+
 // A buffer section read into a new buffer of t x f values. A section that cannot be read in
 // step with the counts is refused: present with a size below 1, a count the archive cannot
 // hold (refused before anything is allocated) or a missing row, since every later operation
@@ -61,6 +68,31 @@ int readSection(CArchive& ar, double**& b, INT64 t, INT64 f, const char* tableMe
     }
   }
   b = read;
+  return 1;
+}
+
+// The real, imaginary and extra sections of a record, each of t x f values, read into new
+// buffers that become r, i and x only when all three were read (none is kept otherwise).
+// `firstMemoryText` is what the first section says when there is no memory for it.
+int readSections(CArchive& ar, INT64 t, INT64 f, const char* firstMemoryText, double**& r, double**& i,
+                 double**& x) {
+  double** read[3] = {nullptr, nullptr, nullptr};
+  auto release = [&] {
+    for (double**& b : read) CSpctmBasicx::freeBufferF2d(t, f, b);
+  };
+  try {
+    if (!readSection(ar, read[0], t, f, firstMemoryText) || !readSection(ar, read[1], t, f, "Not enough memory!") ||
+        !readSection(ar, read[2], t, f, "Not enough memory!")) {
+      release();
+      return 0;
+    }
+  } catch (...) {
+    release();
+    throw;
+  }
+  r = read[0];
+  i = read[1];
+  x = read[2];
   return 1;
 }
 
@@ -103,47 +135,23 @@ int CSpctmChnChnData09File::serializeSpctmC20130517(CArchive& ar) {
 int CSpctmChnChnData09File::_01serializeSpctmData(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << rangeMax << rangeMin << storedAverage << firstChannel << secondChannel << timePt << freqPt;
-    writeSection(ar, spctmR, timePt, freqPt);
-    writeSection(ar, spctmI, timePt, freqPt);
-    writeSection(ar, spctmX, timePt, freqPt);
+    writeSections(ar, spctmR, spctmI, spctmX, timePt, freqPt);
     return 1;
   }
   _cleanSpctmData();
   INT64 t = 0, f = 0;
   ar >> rangeMax >> rangeMin >> storedAverage >> firstChannel >> secondChannel >> t >> f;
   // The counts become the record's only with buffers that hold them.
-  double** r = nullptr;
-  double** i = nullptr;
-  double** x = nullptr;
-  auto release = [&] {
-    freeBufferF2d(t, f, r);
-    freeBufferF2d(t, f, i);
-    freeBufferF2d(t, f, x);
-  };
-  try {
-    if (!readSection(ar, r, t, f, "Has enough memory?") || !readSection(ar, i, t, f, "Not enough memory!") ||
-        !readSection(ar, x, t, f, "Not enough memory!")) {
-      release();
-      return 0;
-    }
-  } catch (...) {
-    release();
-    throw;
-  }
+  if (!readSections(ar, t, f, "Has enough memory?", spctmR, spctmI, spctmX)) return 0;
   timePt = t;
   freqPt = f;
-  spctmR = r;
-  spctmI = i;
-  spctmX = x;
   return 1;
 }
 
 int CSpctmChnChnData09File::_02serializeSpctm2BkFile(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << bkTimePt << bkFreqPt;
-    writeSection(ar, bkSpctmR, bkTimePt, bkFreqPt);
-    writeSection(ar, bkSpctmI, bkTimePt, bkFreqPt);
-    writeSection(ar, bkSpctmX, bkTimePt, bkFreqPt);
+    writeSections(ar, bkSpctmR, bkSpctmI, bkSpctmX, bkTimePt, bkFreqPt);
     return 1;
   }
   _cleanBkSpctmData();
@@ -151,26 +159,5 @@ int CSpctmChnChnData09File::_02serializeSpctm2BkFile(CArchive& ar) {
   ar >> t >> f;
   bkTimePt = t;
   bkFreqPt = f;
-  double** r = nullptr;
-  double** i = nullptr;
-  double** x = nullptr;
-  auto release = [&] {
-    freeBufferF2d(t, f, r);
-    freeBufferF2d(t, f, i);
-    freeBufferF2d(t, f, x);
-  };
-  try {
-    if (!readSection(ar, r, t, f, "Not enough memory!") || !readSection(ar, i, t, f, "Not enough memory!") ||
-        !readSection(ar, x, t, f, "Not enough memory!")) {
-      release();
-      return 0;
-    }
-  } catch (...) {
-    release();
-    throw;
-  }
-  bkSpctmR = r;
-  bkSpctmI = i;
-  bkSpctmX = x;
-  return 1;
+  return readSections(ar, t, f, "Not enough memory!", bkSpctmR, bkSpctmI, bkSpctmX);
 }

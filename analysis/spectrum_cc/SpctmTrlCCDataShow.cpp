@@ -3,6 +3,7 @@
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 
 #include "analysis/spectrum_cc/SpctmBuffers.h"
+#include "ui/SelectionStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,49 +29,12 @@ int CSpctmTrlCCData08Show::checkDataIntegraty() {
   return 1;
 }
 
-namespace {
-
-// One axis window moved by step points, keeping its width; see nextSelectT.
-INT64 moveWindow(INT64& begin, INT64& end, INT64 n, int step, int wrap) {
-  INT64 b = begin;
-  const INT64 e0 = std::max(end, b);
-  const INT64 w = e0 - b;
-  b += step;
-  INT64 e = e0 + step;
-  if (b < 0) {
-    if (wrap) {
-      b = n - w - 1;
-      e = n - 1;
-    } else {
-      b = 0;
-      e = w;
-      if (w >= n) e = n - 1;
-    }
-  }
-  if (e >= n) {
-    if (wrap) {
-      b = 0;
-      e = w;
-    } else {
-      e = n - 1;
-      b = n - w - 1;
-      if (b < 0) b = 0;
-    }
-  }
-  e = std::max(e, b);
-  begin = b;
-  end = e;
-  return b;
-}
-
-}  // namespace
-
 INT64 CSpctmTrlCCData08Show::nextSelectT(int step, int wrap) {
-  return moveWindow(selTimeBegin, selTimeEnd, trialSpctmTimePt, step, wrap);
+  return selectionstep::moveWindow(selTimeBegin, selTimeEnd, trialSpctmTimePt, step, wrap);
 }
 
 INT64 CSpctmTrlCCData08Show::nextSelectF(int step, int wrap) {
-  return moveWindow(selFreqBegin, selFreqEnd, trialSpctmFreqPt, step, wrap);
+  return selectionstep::moveWindow(selFreqBegin, selFreqEnd, trialSpctmFreqPt, step, wrap);
 }
 
 int CSpctmTrlCCData08Show::nextSelectTF(int step, int wrap) {

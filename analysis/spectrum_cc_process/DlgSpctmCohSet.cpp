@@ -3,19 +3,18 @@
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
+#include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -140,9 +139,7 @@ const char* const kDataTypes[3] = {"Real Data", "Imag Data", "PowerPhase"};
 bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 15); }
 
 void postText(void* window, const CString& text) {
-  auto* copy = new (std::nothrow) CString(text);
-  if (copy && !::PostMessage(static_cast<HWND>(window), D::WM_CXC_MESSAGE, 0, reinterpret_cast<LPARAM>(copy)))
-    delete copy;
+  settingsparts::postText(static_cast<HWND>(window), D::WM_CXC_MESSAGE, text);
 }
 
 }  // namespace
@@ -261,11 +258,7 @@ BOOL CDlgSpctmCohSet::OnInitDialog() {
 }
 
 BOOL CDlgSpctmCohSet::exchange(BOOL saveAndValidate) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(saveAndValidate);
-  m_bExchanging = outer;
-  return ok;
+  return settingsparts::exchange(*this, m_bExchanging, saveAndValidate);
 }
 
 int CDlgSpctmCohSet::checkMEGData() {
@@ -366,23 +359,7 @@ int CDlgSpctmCohSet::updateControls() {
 }
 
 int CDlgSpctmCohSet::fillTrialTrigger() {
-  m_comboTrialTrigger.ResetContent();
-  m_comboTrialTrigger.AddString("Current Trial");
-  m_comboTrialTrigger.AddString("All Trials");
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
-  if (!checkMEGData()) {
-    AfxMessageBox("No data for time-frequency analysis!?");
-    return 0;
-  }
-  CMarkerManagerqv* manager = m_pData->getTrigManager();
-  const int classes = manager ? manager->getTotalMarkqv() : 0;
-  for (int i = 0; i < classes; ++i) {
-    CMarkerDataqv* cls = manager->getMarker(i, false);
-    m_comboTrialTrigger.AddString(cls ? cls->getName() : CString());
-  }
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, classes + 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
+  if (!trialtrigger::fillList(m_comboTrialTrigger, m_nTrialTrigger, checkMEGData() ? m_pData : nullptr)) return 0;
   selectTrialTrigger();
   exchange(FALSE);
   return 1;
@@ -390,58 +367,14 @@ int CDlgSpctmCohSet::fillTrialTrigger() {
 
 int CDlgSpctmCohSet::selectTrialTrigger() {
   if (!checkMEGData()) return 0;
-  const int n = m_pData->getTotalTrial();
-  int recorded = 0, virtualTrials = 0;
-  m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  if (n <= 1 || m_nTrialTrigger == 0) {
-    if (n <= 1) m_nTrialTrigger = 0;
-    m_nTrialMode = 0;
-    m_pTrigClass = nullptr;
-    m_nTrialsSelected = 1;
-    m_nMultiTrial = 0;
-    m_nResultTrial = m_pData->getCurrentTrialIndx();
-  } else if (m_nTrialTrigger == 1) {
-    m_nTrialMode = 1;
-    m_pTrigClass = nullptr;
-    m_nTrialsSelected = n;
-    m_nMultiTrial = 1;
-    m_nResultTrial = n - 1;
-  } else {
-    m_nTrialMode = 2;
-    CMarkerManagerqv* manager = m_pData->getTrigManager();
-    if (!manager) return 0;
-    CMarkerDataqv* cls = manager->getMarker(m_nTrialTrigger - 2, true);
-    m_pTrigClass = cls;
-    if (cls) {
-      m_nTrialsSelected = cls->getTotalTrgMrkPts();
-      if (cls->getTotalTrgMrkPts() >= 1) {
-        m_nMultiTrial = 1;
-        const int current = m_pData->getCurrentTrialIndx();
-        const CString wanted = cls->getName();
-        auto search = [&](int count) {
-          for (int i = n - 1; i > n - 1 - count && i >= 0; --i) {
-            CMDTrialqv* t = m_pData->getTrialqv(i);
-            if (t && t->getTrigMark().sourceName.CompareNoCase(wanted) == 0) return i;
-          }
-          return -1;
-        };
-        int found = search(virtualTrials);
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          found = search(n);
-        m_nResultTrial = found >= 0 ? found : n - 1;
-        // The search opened other trials, which unloaded the current one: it is opened again.
-        m_pTrial = m_pData->getTrialqv(current);
-      } else {
-        m_nMultiTrial = 0;
-        m_nResultTrial = m_pData->getCurrentTrialIndx();
-      }
-    }
-  }
-  if (m_nResultTrial >= 0 && m_nResultTrial < m_comboResultTrial.GetCount())
-    m_comboResultTrial.SetCurSel(static_cast<int>(m_nResultTrial));
-  return 1;
+  trialtrigger::Selection s{m_nTrialMode, m_pTrigClass, m_nTrialsSelected, m_nMultiTrial, m_nResultTrial};
+  const int result = trialtrigger::select(*m_pData, m_nTrialTrigger, s, {}, m_comboResultTrial, m_pTrial);
+  m_nTrialMode = s.mode;
+  m_pTrigClass = s.triggerClass;
+  m_nTrialsSelected = s.trialsSelected;
+  m_nMultiTrial = s.multiTrial;
+  m_nResultTrial = s.resultTrial;
+  return result;
 }
 
 void CDlgSpctmCohSet::updateSliceCount() {
@@ -518,13 +451,8 @@ bool CDlgSpctmCohSet::readSelection(bool countTrials) {
 
 void CDlgSpctmCohSet::enableInputs(bool enable) {
   // Nothing that changes the processor may be used while it runs.
-  static const int kAlwaysOff[] = {IDC_ALL_DATA, IDC_CLASS, IDC_DATA_TYPE, IDC_ALL_TIME, IDC_ALL_FREQUENCY};
-  for (const afxui::DialogControl& c : dialogTemplate()->controls) {
-    if (c.id == IDC_STATIC || c.id == IDC_STOP) continue;
-    if (std::find(std::begin(kAlwaysOff), std::end(kAlwaysOff), c.id) != std::end(kAlwaysOff)) continue;
-    if (CWnd* w = GetDlgItem(c.id)) w->EnableWindow(enable ? TRUE : FALSE);
-  }
-  m_btnStop.EnableWindow(enable ? FALSE : TRUE);
+  settingsparts::enableInputs(*this, enable, m_btnStop,
+                              {IDC_ALL_DATA, IDC_CLASS, IDC_DATA_TYPE, IDC_ALL_TIME, IDC_ALL_FREQUENCY});
 }
 
 void CDlgSpctmCohSet::OnOK() { ShowWindow(SW_HIDE); }
@@ -735,8 +663,7 @@ void CDlgSpctmCohSet::OnReadControls() {
 }
 
 LRESULT CDlgSpctmCohSet::OnProgress(WPARAM, LPARAM text) {
-  std::unique_ptr<CString> caption(reinterpret_cast<CString*>(text));
-  if (caption) SetWindowText(*caption);
+  settingsparts::showPostedCaption(*this, text);
   return 0;
 }
 

@@ -16,34 +16,86 @@
 
 namespace {
 
-struct OperatorNames {
+using S = CSpctmDataCxC06Select;
+using Operator = int (S::*)(int, INT64, INT64, int, CMDChannelqv**, CSpctmTrlCCDataqv*);
+
+// An operator index: its computation as the record keeps the time and frequency points and as it
+// zips them, and the texts the record gets.
+struct OperatorRow {
+  Operator standardRun;
+  Operator zippedRun;
   const char* standard;
   const char* measure;  // short name of a connectivity measure, or null
   const char* zipped;
 };
 
-const OperatorNames kNames[17] = {
-    {"Two sensor SubAddCov.", nullptr, "Two sensor SubAddCov. "},
-    {"Two sensor add-sub.", nullptr, "Two sensor add-sub. "},
-    {"Two sensor add-sub.", nullptr, "Two sensor add-sub"},
-    {"Two sensor sub all.", nullptr, "Two sensor sub all. "},
-    {"Two sensor sub all.", nullptr, "Two sensor sub all. "},
-    {"Two sensor add all.", nullptr, "Two sensor add all. "},
-    {"Two sensor time all.", nullptr, "Two sensor time all. "},
-    {"Two sensor add-time.", nullptr, "Two sensor add-time. "},
-    {"Two sensor covariance.", nullptr, "Two sensor covariance. "},
-    {"Two sensor correlation.", nullptr, "Two sensor correlation. "},
-    {"Two sensor cross-correlation (time-all)", "Cross-Correlation", "Two sensor cross-correlation"},
-    {"Two sensor phase slope index", "Phase-Slop", "Two sensor phase-lop"},
-    {"Two sensor phase-lock index", "Phase-Lock", "Two sensor lock-value"},
-    {"Two sensor phase-lag index", "Phase-Lag", "Two sensor phase-lag-index"},
-    {"Two sensor weighted phase-lag index", "Weighted Phase-Lag", "Two sensor weighted PLI"},
-    {"Two sensor Direction phase index", "Direction phase index", "Two sensor Direct Phase Index"},
-    {"Two sensor Rho index", "Rho index", "Two sensor Rho Index"},
+const OperatorRow kOperators[17] = {
+    {&S::acumTrlSpctmCC_SubAddCov, &S::acumTrlSpctmCCzip_SubAddCov,
+     "Two sensor SubAddCov.", nullptr, "Two sensor SubAddCov. "},
+    {&S::acumTrlSpctmCC_AddSub0D, &S::acumTrlSpctmCCzip_AddSub0D,
+     "Two sensor add-sub.", nullptr, "Two sensor add-sub. "},
+    {&S::acumTrlSpctmCC_AddSub2D, &S::acumTrlSpctmCCzip_AddSub2D,
+     "Two sensor add-sub.", nullptr, "Two sensor add-sub"},
+    {&S::acumTrlSpctmCC_SubAll0D, &S::acumTrlSpctmCCzip_SubAll0D,
+     "Two sensor sub all.", nullptr, "Two sensor sub all. "},
+    {&S::acumTrlSpctmCC_SubAll2D, &S::acumTrlSpctmCCzip_SubAll2D,
+     "Two sensor sub all.", nullptr, "Two sensor sub all. "},
+    {&S::acumTrlSpctmCC_AddAll, &S::acumTrlSpctmCCzip_AddAll,
+     "Two sensor add all.", nullptr, "Two sensor add all. "},
+    {&S::acumTrlSpctmCC_TimAll, &S::acumTrlSpctmCCzip_TimAll,
+     "Two sensor time all.", nullptr, "Two sensor time all. "},
+    {&S::acumTrlSpctmCC_AddTim, &S::acumTrlSpctmCCzip_AddTim,
+     "Two sensor add-time.", nullptr, "Two sensor add-time. "},
+    {&S::acumTrlSpctmCC_Covx, &S::acumTrlSpctmCCzip_Covx,
+     "Two sensor covariance.", nullptr, "Two sensor covariance. "},
+    {&S::acumTrlSpctmCC_Crlx, &S::acumTrlSpctmCCzip_Crlx,
+     "Two sensor correlation.", nullptr, "Two sensor correlation. "},
+    {&S::acumTrlSpctmNetwk_CrossCorelt, &S::acumTrlSpctmNetwkT1Fn_CrossCorelt,
+     "Two sensor cross-correlation (time-all)", "Cross-Correlation", "Two sensor cross-correlation"},
+    {&S::acumTrlSpctmNetwk_PhaseSlopIndex, &S::acumTrlSpctmNetwkT1Fn_PhaseSlopIndex,
+     "Two sensor phase slope index", "Phase-Slop", "Two sensor phase-lop"},
+    {&S::acumTrlSpctmNetwk_PhaseLockValue, &S::acumTrlSpctmNetwkT1Fn_PhaseLockValue,
+     "Two sensor phase-lock index", "Phase-Lock", "Two sensor lock-value"},
+    {&S::acumTrlSpctmNetwk_PhaseLagIndex, &S::acumTrlSpctmNetwkT1Fn_PhaseLagIndex,
+     "Two sensor phase-lag index", "Phase-Lag", "Two sensor phase-lag-index"},
+    {&S::acumTrlSpctmNetwk_WeightPhaseLagIndex, &S::acumTrlSpctmNetwkT1Fn_WeightPhaseLagIndex,
+     "Two sensor weighted phase-lag index", "Weighted Phase-Lag", "Two sensor weighted PLI"},
+    {&S::acumTrlSpctmNetwk_DirectPhaseIndex, &S::acumTrlSpctmNetwkT1Fn_DirectPhaseIndex,
+     "Two sensor Direction phase index", "Direction phase index", "Two sensor Direct Phase Index"},
+    {&S::acumTrlSpctmNetwk_RhoIndex, &S::acumTrlSpctmNetwkT1Fn_RhoIndex,
+     "Two sensor Rho index", "Rho index", "Two sensor Rho Index"},
 };
 
 // Operators whose slices are windows of cxcWindow time points while the record keeps time.
 bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 15); }
+
+// Runs the present operator into the record, as it keeps or zips the points; a record whose
+// operator failed or is unknown is marked as holding none. 0 then.
+int applyOperator(S& p, bool zipped, CMDChannelqv** channels, CSpctmTrlCCDataqv* record, INT64 channelCount,
+                INT64 spctmChnls, INT64 T, INT64 F) {
+  if (!record) return 0;
+  record->cxcOperatorType = p.cxcType;
+  int ok = 0;
+  if (p.cxcType >= 0 && p.cxcType < 17) {
+    const OperatorRow& row = kOperators[p.cxcType];
+    ok = (p.*(zipped ? row.zippedRun : row.standardRun))(static_cast<int>(spctmChnls), F, T,
+                                                         static_cast<int>(channelCount), channels, record);
+  }
+  if (!ok) record->cxcOperatorType = -1;
+  return ok ? 1 : 0;
+}
+
+// The causality delay in the record's text (in `format`) and in its field; 0 without causality.
+void noteCausality(const S& p, CSpctmTrlCCDataqv& record, const char* format) {
+  if (p.causalOn) {
+    CString delay;
+    delay.Format(format, p.causalDelay);
+    record.measureText += delay;
+    record.causalityDelay = static_cast<double>(p.causalDelay);
+  } else {
+    record.causalityDelay = 0.0;
+  }
+}
 
 }  // namespace
 
@@ -69,77 +121,16 @@ int CSpctmDataCxC06Select::cmpSpctmCxcSelect(CMDChannelqv** channels, CSpctmTrlC
 
 int CSpctmDataCxC06Select::cmpSpctmCxcSelectStd(CMDChannelqv** channels, CSpctmTrlCCDataqv* record,
                                                 INT64 channelCount, INT64 spctmChnls, INT64 T, INT64 F) {
-  if (!record) return 0;
-  record->cxcOperatorType = cxcType;
-  const int s = static_cast<int>(spctmChnls), n = static_cast<int>(channelCount);
-  int ok = 0;
-  switch (cxcType) {
-    case 0: ok = acumTrlSpctmCC_SubAddCov(s, F, T, n, channels, record); break;
-    case 1: ok = acumTrlSpctmCC_AddSub0D(s, F, T, n, channels, record); break;
-    case 2: ok = acumTrlSpctmCC_AddSub2D(s, F, T, n, channels, record); break;
-    case 3: ok = acumTrlSpctmCC_SubAll0D(s, F, T, n, channels, record); break;
-    case 4: ok = acumTrlSpctmCC_SubAll2D(s, F, T, n, channels, record); break;
-    case 5: ok = acumTrlSpctmCC_AddAll(s, F, T, n, channels, record); break;
-    case 6: ok = acumTrlSpctmCC_TimAll(s, F, T, n, channels, record); break;
-    case 7: ok = acumTrlSpctmCC_AddTim(s, F, T, n, channels, record); break;
-    case 8: ok = acumTrlSpctmCC_Covx(s, F, T, n, channels, record); break;
-    case 9: ok = acumTrlSpctmCC_Crlx(s, F, T, n, channels, record); break;
-    case 10: ok = acumTrlSpctmNetwk_CrossCorelt(s, F, T, n, channels, record); break;
-    case 11: ok = acumTrlSpctmNetwk_PhaseSlopIndex(s, F, T, n, channels, record); break;
-    case 12: ok = acumTrlSpctmNetwk_PhaseLockValue(s, F, T, n, channels, record); break;
-    case 13: ok = acumTrlSpctmNetwk_PhaseLagIndex(s, F, T, n, channels, record); break;
-    case 14: ok = acumTrlSpctmNetwk_WeightPhaseLagIndex(s, F, T, n, channels, record); break;
-    case 15: ok = acumTrlSpctmNetwk_DirectPhaseIndex(s, F, T, n, channels, record); break;
-    case 16: ok = acumTrlSpctmNetwk_RhoIndex(s, F, T, n, channels, record); break;
-    default: break;
-  }
-  if (!ok) {
-    record->cxcOperatorType = -1;
-    return 0;
-  }
-  record->measureText = kNames[cxcType].standard;
-  if (kNames[cxcType].measure) record->dataKindName[2] = kNames[cxcType].measure;
-  if (causalOn) {
-    CString delay;
-    delay.Format("\nCausality delay:%I64d.", causalDelay);
-    record->measureText += delay;
-    record->causalityDelay = static_cast<double>(causalDelay);
-  } else {
-    record->causalityDelay = 0.0;
-  }
+  if (!applyOperator(*this, false, channels, record, channelCount, spctmChnls, T, F)) return 0;
+  record->measureText = kOperators[cxcType].standard;
+  if (kOperators[cxcType].measure) record->dataKindName[2] = kOperators[cxcType].measure;
+  noteCausality(*this, *record, "\nCausality delay:%I64d.");
   return 1;
 }
 
 int CSpctmDataCxC06Select::cmpSpctmCxcSelectZip(CMDChannelqv** channels, CSpctmTrlCCDataqv* record,
                                                 INT64 channelCount, INT64 spctmChnls, INT64 T, INT64 F) {
-  if (!record) return 0;
-  record->cxcOperatorType = cxcType;
-  const int s = static_cast<int>(spctmChnls), n = static_cast<int>(channelCount);
-  int ok = 0;
-  switch (cxcType) {
-    case 0: ok = acumTrlSpctmCCzip_SubAddCov(s, F, T, n, channels, record); break;
-    case 1: ok = acumTrlSpctmCCzip_AddSub0D(s, F, T, n, channels, record); break;
-    case 2: ok = acumTrlSpctmCCzip_AddSub2D(s, F, T, n, channels, record); break;
-    case 3: ok = acumTrlSpctmCCzip_SubAll0D(s, F, T, n, channels, record); break;
-    case 4: ok = acumTrlSpctmCCzip_SubAll2D(s, F, T, n, channels, record); break;
-    case 5: ok = acumTrlSpctmCCzip_AddAll(s, F, T, n, channels, record); break;
-    case 6: ok = acumTrlSpctmCCzip_TimAll(s, F, T, n, channels, record); break;
-    case 7: ok = acumTrlSpctmCCzip_AddTim(s, F, T, n, channels, record); break;
-    case 8: ok = acumTrlSpctmCCzip_Covx(s, F, T, n, channels, record); break;
-    case 9: ok = acumTrlSpctmCCzip_Crlx(s, F, T, n, channels, record); break;
-    case 10: ok = acumTrlSpctmNetwkT1Fn_CrossCorelt(s, F, T, n, channels, record); break;
-    case 11: ok = acumTrlSpctmNetwkT1Fn_PhaseSlopIndex(s, F, T, n, channels, record); break;
-    case 12: ok = acumTrlSpctmNetwkT1Fn_PhaseLockValue(s, F, T, n, channels, record); break;
-    case 13: ok = acumTrlSpctmNetwkT1Fn_PhaseLagIndex(s, F, T, n, channels, record); break;
-    case 14: ok = acumTrlSpctmNetwkT1Fn_WeightPhaseLagIndex(s, F, T, n, channels, record); break;
-    case 15: ok = acumTrlSpctmNetwkT1Fn_DirectPhaseIndex(s, F, T, n, channels, record); break;
-    case 16: ok = acumTrlSpctmNetwkT1Fn_RhoIndex(s, F, T, n, channels, record); break;
-    default: break;
-  }
-  if (!ok) {
-    record->cxcOperatorType = -1;
-    return 0;
-  }
+  if (!applyOperator(*this, true, channels, record, channelCount, spctmChnls, T, F)) return 0;
   // Each cell already holds the mean of what folded into it; the ratios say how much folded:
   // the record's slices against the time steps (or windows) and its columns against F.
   const INT64 D = causalOn ? causalDelay : 0;
@@ -148,18 +139,11 @@ int CSpctmDataCxC06Select::cmpSpctmCxcSelectZip(CMDChannelqv** channels, CSpctmT
   else if (windowedIndex(cxcType) && zipMode == 2) steps -= phaseWindow() - 1;
   const double timeRatio = steps > 0 ? static_cast<double>(cxcTimeCount) / static_cast<double>(steps) : 0.0;
   const double freqRatio = F > 0 ? static_cast<double>(cxcFreqCount) / static_cast<double>(F) : 0.0;
-  record->measureText = kNames[cxcType].zipped;
+  record->measureText = kOperators[cxcType].zipped;
   CString ratios;
   ratios.Format("\nTimeRatio:%f ; FreqRatio:%f", timeRatio, freqRatio);
   record->measureText += ratios;
-  if (causalOn) {
-    CString delay;
-    delay.Format("\nCausality delay:%I64d", causalDelay);
-    record->measureText += delay;
-    record->causalityDelay = static_cast<double>(causalDelay);
-  } else {
-    record->causalityDelay = 0.0;
-  }
+  noteCausality(*this, *record, "\nCausality delay:%I64d");
   return 1;
 }
 

@@ -420,10 +420,8 @@ int CDlgGaborSettings::checkBeforeRun() {
   if (kernelBorder <= 0 || kernelBorder >= activeSize / 2) {
     text.Format("The size of the kernel-border should be in 1-%I64d", activeSize / 2);
     AfxMessageBox(text);
-    if (kernelBorder <= 0)
-      kernelBorder = 1;
-    else if (kernelBorder > activeSize / 2)
-      kernelBorder = (activeSize + 1) / 2;
+    // The largest border the check takes: one below half the window.
+    kernelBorder = kernelBorder <= 0 ? 1 : activeSize / 2 - 1;
     write();
     return 0;
   }

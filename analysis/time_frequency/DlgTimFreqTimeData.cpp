@@ -8,6 +8,7 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -201,34 +202,27 @@ int CDlgTimFreqTimeData::applyTriggerSelection() {
     if (!manager) return 0;
     trialMode = 2;
     CMarkerDataqv* cls = manager->getMarker(triggerSelection - 2, true);
-    if (cls) {
-      selectedTrials = static_cast<int>(cls->getTotalTrgMrkPts());
-      trigger = cls;
-      const int current = dataset->getCurrentTrialIndx();
-      if (selectedTrials == 0) {
-        multiTrialResults = 0;
-        resultTrial = current;
-      } else {
-        multiTrialResults = 1;
-        const CString name = cls->getName();
-        auto matches = [&](int i) {
-          CMDTrialqv* t = dataset->getTrialqv(i);
-          return t && tfa::trialTriggerNameOf(t).CompareNoCase(name) == 0;
-        };
-        int found = -1;
-        if (tfa::trialTriggerNameOf(currentTrial).CompareNoCase(name) == 0) found = current;
-        for (int i = total - 1; found < 0 && i >= std::max(0, total - virtuals); --i)
-          if (matches(i)) found = i;
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          for (int i = total - 1; found < 0 && i >= 0; --i)
-            if (matches(i)) found = i;
-        resultTrial = found >= 0 ? found : total - 1;
-        // The searches open trials: the current one is opened again.
-        dataset->getTrialqv(current);
-        checkCurrentTrial();
-      }
+    // A class deleted since the list was filled leaves no class chosen: the run reads it.
+    if (!cls) {
+      trigger = nullptr;
+      return 0;
+    }
+    selectedTrials = static_cast<int>(cls->getTotalTrgMrkPts());
+    trigger = cls;
+    const int current = dataset->getCurrentTrialIndx();
+    if (selectedTrials == 0) {
+      multiTrialResults = 0;
+      resultTrial = current;
+    } else {
+      multiTrialResults = 1;
+      // The current trial is taken first when it was made from the class.
+      int found = -1;
+      if (tfa::trialTriggerNameOf(currentTrial).CompareNoCase(cls->getName()) == 0) found = current;
+      if (found < 0) found = trialtrigger::findResultTrial(*dataset, *cls, {}, total, virtuals);
+      resultTrial = found >= 0 ? found : total - 1;
+      // The searches open trials: the current one is opened again.
+      dataset->getTrialqv(current);
+      checkCurrentTrial();
     }
   }
   if (resultTrial >= 0 && resultTrial < resultCombo.GetCount()) resultCombo.SetCurSel(resultTrial);

@@ -150,3 +150,48 @@ int serializeTagged(CArchive& ar, const char* tag, const char* readError, const 
 }
 
 }  // namespace wad
+
+CWaveAnalyzDataxTwoSeries::CWaveAnalyzDataxTwoSeries(const CWaveAnalyzDataxTwoSeries& other) : CWaveAnalyzDatax(other) {
+  wad::copySeries(slots(), sampleCount, other.slots(), other.sampleCount);
+}
+
+CWaveAnalyzDataxTwoSeries::~CWaveAnalyzDataxTwoSeries() { freeSeries(); }
+
+int CWaveAnalyzDataxTwoSeries::copySeriesFrom(const CWaveAnalyzDataxTwoSeries& other) {
+  if (!wad::copySeries(slots(), sampleCount, other.slots(), other.sampleCount)) return 0;
+  CWaveAnalyzDatax::operator=(other);
+  return 1;
+}
+
+int CWaveAnalyzDataxTwoSeries::freeSeries() { return wad::cleanSeries(slots(), sampleCount); }
+
+int CWaveAnalyzDataxTwoSeries::getWad(int series, double*& values, long long& count) const {
+  values = seriesAt(series);
+  count = sampleCount;
+  return 1;
+}
+
+double CWaveAnalyzDataxTwoSeries::getSelectV(int series, long long index) const {
+  const double* s = seriesAt(series);
+  if (!s || index < 0 || index >= sampleCount) return 0.0;
+  return s[index];
+}
+
+int CWaveAnalyzDataxTwoSeries::serializeSeries(CArchive& ar, const char* tag, const char* readError,
+                                               const char* formatError, const std::function<void(CArchive&)>& fields) {
+  if (ar.IsStoring() && !wad::storable(slots(), sampleCount)) return 0;
+  return wad::serializeTagged(ar, tag, readError, formatError, [&](CArchive& a) {
+    if (a.IsStoring()) {
+      storeHeader(a);
+      fields(a);
+      a << sampleCount;
+      wad::storeSeries(a, slots(), sampleCount);
+      return 1;
+    }
+    freeSeries();
+    loadHeader(a);
+    fields(a);
+    a >> sampleCount;
+    return wad::loadSeries(a, slots(), sampleCount);
+  });
+}

@@ -4,6 +4,7 @@
 
 #include "afx/String.h"
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -28,6 +29,36 @@ class CWaveAnalyzDatax {
  protected:
   void storeHeader(CArchive& ar) const;
   void loadHeader(CArchive& ar);
+};
+
+// A record of two series of sampleCount values each (the entropy and Hilbert records), which
+// owns them: copies duplicate them, destruction frees them.
+class CWaveAnalyzDataxTwoSeries : public CWaveAnalyzDatax {
+ public:
+  // Series 1 is series1, every other number series0.
+  int getWad(int series, double*& values, long long& count) const;
+  double getSelectV(int series, long long index) const;
+
+  long long sampleCount = 0;
+  double* series0 = nullptr;
+  double* series1 = nullptr;
+
+ protected:
+  CWaveAnalyzDataxTwoSeries() = default;
+  // The header and the series duplicated; a copy that cannot get the memory has none.
+  CWaveAnalyzDataxTwoSeries(const CWaveAnalyzDataxTwoSeries& other);
+  CWaveAnalyzDataxTwoSeries& operator=(const CWaveAnalyzDataxTwoSeries&) = delete;
+  ~CWaveAnalyzDataxTwoSeries();
+  // The header and the series duplicated; 0 and no change when memory runs out.
+  int copySeriesFrom(const CWaveAnalyzDataxTwoSeries& other);
+  int freeSeries();
+  // The archive under tag, version 20190609: header, what `fields` exchanges, sampleCount,
+  // the series. Loading frees the series first. Storing series too long to store returns 0.
+  int serializeSeries(CArchive& ar, const char* tag, const char* readError, const char* formatError,
+                      const std::function<void(CArchive&)>& fields);
+  std::array<double**, 2> slots() { return {&series0, &series1}; }
+  std::array<const double* const*, 2> slots() const { return {&series0, &series1}; }
+  double* seriesAt(int series) const { return series == 1 ? series1 : series0; }
 };
 
 // The series of a record: each slot points at a record's series pointer; a series is null or

@@ -3,6 +3,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "core/geometry/DlgSetupBrainPointLabel.h"
 
@@ -164,20 +165,12 @@ int CBrainRegion09File::saveBrainPointLabel() {
   CString lower = path;
   if (lower.MakeLower().Find(".bpl") < 0) path += ".bpl";
   // Written beside the target and renamed over it only when complete.
-  CSaveFile file;
-  if (!file.Open(path)) return 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!serializeBpt(ar)) {
-      ar.Abort();
-      return 0;
-    }
+  const bool saved = afx::saveArchive(path, [&](CArchive& ar) {
+    if (!serializeBpt(ar)) return false;
     ar.Flush();
-    ar.Close();
-  } catch (const CException&) {
-    return 0;
-  }
-  return file.Commit() ? 1 : 0;
+    return true;
+  });
+  return saved ? 1 : 0;
 }
 
 int CBrainRegion09File::serializeBpt(CArchive& ar) {

@@ -3,6 +3,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -24,20 +25,6 @@ constexpr size_t kNameBytes = 257;
 CString lowered(CString s) {
   s.MakeLower();
   return s;
-}
-
-// Writes a file through a temporary file beside it: `write` fills it (false or an exception:
-// the target stays as it was), and the target is replaced only when everything was written.
-template <class F>
-bool writeFileSafely(const CString& path, F&& write) {
-  CSaveFile file;
-  if (!file.Open(path)) return false;
-  try {
-    if (!write(static_cast<CFile&>(file))) return false;
-  } catch (const CException&) {
-    return false;
-  }
-  return file.Commit() != FALSE;
 }
 
 // Reads count bytes unless the file ends first; the number read.
@@ -119,7 +106,7 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
       if (!written(i)) continue;
       CString file;
       file.Format("%s%d.txt", base, i);
-      const bool ok = writeFileSafely(file, [&](CFile& f) {
+      const bool ok = afx::saveFile(file, [&](CFile& f) {
         CMDChannel9File::writeTextNul(f, header);
         t->exportMEGData2TxtFile(f, i, first, last, rangeOnly);
         return true;
@@ -129,7 +116,7 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
     return 1;
   }
 
-  writeFileSafely(path, [&](CFile& f) {
+  afx::saveFile(path, [&](CFile& f) {
     CMDChannel9File::writeTextNul(f, header);
     if (!allChannels) {
       t->exportMEGData2TxtFile(f, channel, first, last, rangeOnly);
@@ -149,7 +136,7 @@ int CMEGData9FileB::exportSnsrInf2TxtFile(int trial) {
   static DWORD filterIndex = 1;
   const CString path = askSavePath(kSensorFilter, ".txt", &filterIndex);
   if (path.IsEmpty()) return 0;
-  writeFileSafely(path, [&](CFile& f) {
+  afx::saveFile(path, [&](CFile& f) {
     CMDChannel9File::exportCString(f, m_files.sessionName);
     CMDChannel9File::exportDWORD(f, static_cast<DWORD>(index));
     t->exportSnsrInf2TxtFile(f);
@@ -166,7 +153,7 @@ int CMEGData9FileB::exportMEGData(int trial) {
   static DWORD filterIndex = 1;
   const CString path = askSavePath(kTrialFilter, ".mtb", &filterIndex);
   if (path.IsEmpty()) return 0;
-  writeFileSafely(path, [&](CFile& f) { return export_importMEGData(&f, false, index) != 0; });
+  afx::saveFile(path, [&](CFile& f) { return export_importMEGData(&f, false, index) != 0; });
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/SeegProbe.h"
@@ -58,19 +59,7 @@ bool CMEGData9FileC::storeToChosenFile(const char* filter, const char* extension
                                        const std::function<int(CArchive&)>& write) {
   const CString path = askSavePath(filter, extension, nullptr);
   if (path.IsEmpty()) return false;
-  CSaveFile file;
-  if (!file.Open(path)) return false;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!write(ar)) {
-      ar.Abort();
-      return false;
-    }
-    ar.Close();
-  } catch (const CException&) {
-    return false;
-  }
-  return file.Commit() != FALSE;
+  return afx::saveArchive(path, [&](CArchive& ar) { return write(ar) != 0; });
 }
 
 bool CMEGData9FileC::openElectrodeInfo(bool allTrials) {

@@ -6,6 +6,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/channel/MDChannelqv.h"
 
@@ -37,19 +38,7 @@ int CMDTrial9FileB::createSaveFile(CSaveFile& file, CString& path, bool tryPath,
 }
 
 int CMDTrial9FileB::writeTrialFile(CSaveFile& file, int (CMDTrial9FileB::*serialize)(CArchive&)) {
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!(this->*serialize)(ar)) {
-      ar.Abort();
-      file.Abort();
-      return 0;
-    }
-    ar.Close();
-  } catch (const CException&) {
-    file.Abort();
-    return 0;
-  }
-  return file.Commit() ? 1 : 0;
+  return afx::commitArchive(file, [&](CArchive& ar) { return (this->*serialize)(ar) != 0; }) ? 1 : 0;
 }
 
 namespace {
@@ -73,20 +62,8 @@ int CMDTrial9FileB::saveTrialDataWith(const CString& path, CSaveBatch& batch) {
   if (values * sizeof(double) > heldFileLimit()) {
     CSaveFile direct;
     int result = 0;
-    if (direct.Open(path)) {
-      try {
-        CArchive ar(&direct, CArchive::store, 1 << 16);
-        if (serializeqv(ar)) {
-          ar.Close();
-          result = direct.CommitWith(batch) ? 1 : 0;
-        } else {
-          ar.Abort();
-        }
-      } catch (const CException&) {
-        result = 0;
-      }
-      if (!result) direct.Abort();
-    }
+    if (direct.Open(path))
+      result = afx::commitArchive(direct, [&](CArchive& ar) { return serializeqv(ar) != 0; }, 1 << 16, &batch) ? 1 : 0;
     if (!result) m_identity.filePath = before;
     return result;
   }

@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 
 namespace {
@@ -57,17 +58,7 @@ int CMDTrial9FileC::saveTrialStd() {
   // an existing file as it was.
   CSaveFile file;
   if (!file.Open(path)) return 0;
-  int ok = 0;
-  try {
-    CArchive archive(&file, CArchive::store, 4096);
-    ok = serializeqv(archive);
-    archive.Close();
-    if (ok && !file.Commit()) ok = 0;
-  } catch (const CException&) {
-    ok = 0;
-  }
-  if (!ok) {
-    file.Abort();
+  if (!afx::commitArchive(file, [&](CArchive& archive) { return serializeqv(archive) != 0; })) {
     AfxMessageBox("Save trail data error!");
     return 0;
   }

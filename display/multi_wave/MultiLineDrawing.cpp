@@ -2,6 +2,7 @@
 #include "display/multi_wave/MultiLineDrawing.h"
 
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 
 #include <algorithm>
@@ -87,19 +88,7 @@ void applyFont(CFont& font, int flag, const LOGFONT& f) {
 }
 
 int saveArchive(const CString& path, const std::function<int(CArchive&)>& write) {
-  CSaveFile file;
-  if (!file.Open(path)) return 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!write(ar)) {
-      ar.Abort();
-      return 0;
-    }
-    ar.Close();
-  } catch (const CException&) {
-    return 0;
-  }
-  return file.Commit() ? 1 : 0;
+  return afx::saveArchive(path, [&](CArchive& ar) { return write(ar) != 0; }) ? 1 : 0;
 }
 
 int openArchive(const CString& path, const std::function<int(CArchive&)>& read) {

@@ -4,6 +4,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DataExchange.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -412,18 +413,11 @@ int CDlgSpctrMeasurements::saveLog(CString path) {
   }
   bytes.push_back(0);
   bytes.push_back(0);
-  CSaveFile file;
-  bool ok = file.Open(path) != FALSE;
-  if (ok) {
-    try {
-      file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-      ok = file.Commit() != FALSE;
-    } catch (...) {
-      ok = false;
-    }
-  }
+  const bool ok = afx::saveFile(path, [&](CFile& file) {
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    return true;
+  });
   if (!ok) {
-    file.Abort();
     AfxMessageBox("Save spectral measurement file error!");
     return 0;
   }

@@ -165,6 +165,42 @@ int solveVectorInto(double* const* QR, const double* d, int64_t m, int64_t n, co
   return 1;
 }
 
+// The arrays of a decomposition, held by the result record and by the decomposers alike: the
+// m x n block of QR and the n diagonal entries of R.
+
+void freeArrays(double**& QR, double*& d, int64_t& m, int64_t& n) {
+  CAryVctMtxBasic::freeMatrix2D(&QR, m, n);
+  delete[] d;
+  d = nullptr;
+  m = n = 0;
+}
+
+// Arrays of rows x columns, kept when they already have that size; clean() is the owner's
+// cleanData, called for a change of size and for an allocation that fails. 1, or 0 for a size
+// below 1 or when memory is short.
+template <class Clean>
+int sizeArrays(double**& QR, double*& d, int64_t& m, int64_t& n, int64_t rows, int64_t columns, Clean clean) {
+  if ((QR != nullptr || d != nullptr) && (rows != m || columns != n)) clean();
+  if (rows <= 0 || columns <= 0) return 0;
+  if (QR != nullptr && d != nullptr) return 1;
+  CAryVctMtxBasic::freeMatrix2D(&QR, m, n);
+  delete[] d;
+  QR = CAryVctMtxBasic::newMatrix2D(rows, columns, true);
+  d = new (std::nothrow) double[static_cast<size_t>(columns)]();
+  if (QR == nullptr || d == nullptr) {
+    clean();
+    return 0;
+  }
+  m = rows;
+  n = columns;
+  return 1;
+}
+
+void copyArrays(double* const* fromQR, const double* fromD, double** QR, double* d, int64_t m, int64_t n) {
+  CMMatrix2D01selfProcess::copyApp2Bpp(fromQR, QR, m, n);
+  std::memcpy(d, fromD, static_cast<size_t>(n) * sizeof(double));
+}
+
 }  // namespace
 
 CDataQRqv::CDataQRqv(const CDataQRqv& other) { *this = other; }
@@ -174,8 +210,7 @@ CDataQRqv& CDataQRqv::operator=(const CDataQRqv& other) {
   if (other.m_QR == nullptr || other.m_Rdiag == nullptr) {
     cleanData();
   } else if (checkInit(other.m_nRows, other.m_nCols)) {
-    CMMatrix2D01selfProcess::copyApp2Bpp(other.m_QR, m_QR, m_nRows, m_nCols);
-    std::memcpy(m_Rdiag, other.m_Rdiag, static_cast<size_t>(m_nCols) * sizeof(double));
+    copyArrays(other.m_QR, other.m_Rdiag, m_QR, m_Rdiag, m_nRows, m_nCols);
   }
   m_nRows = other.m_QR != nullptr ? other.m_nRows : 0;
   m_nCols = other.m_QR != nullptr ? other.m_nCols : 0;
@@ -186,29 +221,13 @@ CDataQRqv& CDataQRqv::operator=(const CDataQRqv& other) {
 CDataQRqv::~CDataQRqv() { cleanData(); }
 
 int CDataQRqv::cleanData() {
-  CAryVctMtxBasic::freeMatrix2D(&m_QR, m_nRows, m_nCols);
-  delete[] m_Rdiag;
-  m_Rdiag = nullptr;
-  m_nRows = m_nCols = 0;
+  freeArrays(m_QR, m_Rdiag, m_nRows, m_nCols);
   m_nReady = 0;
   return 1;
 }
 
 int CDataQRqv::checkInit(int64_t rows, int64_t columns) {
-  if ((m_QR != nullptr || m_Rdiag != nullptr) && (rows != m_nRows || columns != m_nCols)) cleanData();
-  if (rows <= 0 || columns <= 0) return 0;
-  if (m_QR != nullptr && m_Rdiag != nullptr) return 1;
-  CAryVctMtxBasic::freeMatrix2D(&m_QR, m_nRows, m_nCols);
-  delete[] m_Rdiag;
-  m_QR = CAryVctMtxBasic::newMatrix2D(rows, columns, true);
-  m_Rdiag = new (std::nothrow) double[static_cast<size_t>(columns)]();
-  if (m_QR == nullptr || m_Rdiag == nullptr) {
-    cleanData();
-    return 0;
-  }
-  m_nRows = rows;
-  m_nCols = columns;
-  return 1;
+  return sizeArrays(m_QR, m_Rdiag, m_nRows, m_nCols, rows, columns, [this] { cleanData(); });
 }
 
 int CDataQRqv::isDataQRready() const { return m_nRows > 0 && m_nCols > 0 && m_QR != nullptr && m_Rdiag != nullptr; }
@@ -219,8 +238,7 @@ CQRDecompBase& CQRDecompBase::operator=(const CQRDecompBase& other) {
   if (this == &other) return *this;
   cleanData();
   if (other.m_QR != nullptr && other.m_Rdiag != nullptr && checkInit(other.m_m, other.m_n)) {
-    CMMatrix2D01selfProcess::copyApp2Bpp(other.m_QR, m_QR, m_m, m_n);
-    std::memcpy(m_Rdiag, other.m_Rdiag, static_cast<size_t>(m_n) * sizeof(double));
+    copyArrays(other.m_QR, other.m_Rdiag, m_QR, m_Rdiag, m_m, m_n);
   }
   return *this;
 }
@@ -228,33 +246,29 @@ CQRDecompBase& CQRDecompBase::operator=(const CQRDecompBase& other) {
 CQRDecompBase::~CQRDecompBase() { cleanData(); }
 
 int CQRDecompBase::cleanData() {
-  CAryVctMtxBasic::freeMatrix2D(&m_QR, m_m, m_n);
-  delete[] m_Rdiag;
-  m_Rdiag = nullptr;
-  m_m = m_n = 0;
+  freeArrays(m_QR, m_Rdiag, m_m, m_n);
   return 1;
 }
 
 int CQRDecompBase::checkInit(int64_t m, int64_t n) {
-  if ((m_QR != nullptr || m_Rdiag != nullptr) && (m != m_m || n != m_n)) cleanData();
-  if (m <= 0 || n <= 0) return 0;
-  if (m_QR != nullptr && m_Rdiag != nullptr) return 1;
-  CAryVctMtxBasic::freeMatrix2D(&m_QR, m_m, m_n);
-  delete[] m_Rdiag;
-  m_QR = CAryVctMtxBasic::newMatrix2D(m, n, true);
-  m_Rdiag = new (std::nothrow) double[static_cast<size_t>(n)]();
-  if (m_QR == nullptr || m_Rdiag == nullptr) {
-    cleanData();
-    return 0;
-  }
-  m_m = m;
-  m_n = n;
-  return 1;
+  return sizeArrays(m_QR, m_Rdiag, m_m, m_n, m, n, [this] { cleanData(); });
 }
 
 bool CQRDecompBase::isFullRank() const { return m_Rdiag != nullptr && !rankDeficient(m_Rdiag, m_m, m_n); }
 
 CMMatrix2Dqv* CQRDecompBase::getH() const { return hMatrix(m_QR, m_m, m_n); }
+
+template <class Decomp>
+int CQRDecompBase::solveRecord(Decomp& d, CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X,
+                               const CMMatrix1Dqv* b, CMMatrix1Dqv* x) {
+  if (data == nullptr || !data->isDataQRready() || data->m_nReady == 0) return 0;
+  d.borrow(data);
+  bool ok = true;
+  if (B != nullptr && X != nullptr) ok = d.solve02BmkXnk(B, X) != 0 && ok;
+  if (b != nullptr && x != nullptr) ok = d.solve01BmXn(b, x) != 0 && ok;
+  d.giveBack();
+  return ok ? 1 : 0;
+}
 
 void CQRDecompBase::borrow(CDataQRqv* data) {
   cleanData();
@@ -309,13 +323,7 @@ int CQRDecomp01::qrd(CDataQRqv* data) {
 
 int CQRDecomp01::solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
                          CMMatrix1Dqv* x) {
-  if (data == nullptr || !data->isDataQRready() || data->m_nReady == 0) return 0;
-  borrow(data);
-  bool ok = true;
-  if (B != nullptr && X != nullptr) ok = solve02BmkXnk(B, X) != 0 && ok;
-  if (b != nullptr && x != nullptr) ok = solve01BmXn(b, x) != 0 && ok;
-  giveBack();
-  return ok ? 1 : 0;
+  return solveRecord(*this, data, B, X, b, x);
 }
 
 int CQRDecomp03::QRD01Apache(const CMMatrix2Dqv* A) {
@@ -370,18 +378,13 @@ int CQRDecomp03::qrd(const CMMatrix2Dqv* A, CDataQRqv* data) {
                     CMMatrix2D01selfProcess::copyApp2Bpp(A->getDataPP(), m_QR, m_m, m_n) &&
                     apacheDecompose(m_QR, m_Rdiag, m_m, m_n);
   giveBack();
-  return done ? 1 : 0;
+  data->m_nReady = done ? 1 : 0;
+  return data->m_nReady;
 }
 
 int CQRDecomp03::solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
                          CMMatrix1Dqv* x) {
-  if (data == nullptr || !data->isDataQRready()) return 0;
-  borrow(data);
-  bool ok = true;
-  if (B != nullptr && X != nullptr) ok = solve02BmkXnk(B, X) != 0 && ok;
-  if (b != nullptr && x != nullptr) ok = solve01BmXn(b, x) != 0 && ok;
-  giveBack();
-  return ok ? 1 : 0;
+  return solveRecord(*this, data, B, X, b, x);
 }
 
 int CQRDecomp04M::cleanData() {

@@ -29,7 +29,7 @@ class CDataQRqv {
   double* m_Rdiag = nullptr;
   int64_t m_nRows = 0;
   int64_t m_nCols = 0;
-  int m_nReady = 0;          // 1 after CQRDecomp01::qrd
+  int m_nReady = 0;          // 1 after a qrd that succeeded, of either form
 };
 
 // The members and operations CQRDecomp01 and CQRDecomp03 share.
@@ -53,6 +53,11 @@ class CQRDecompBase {
  protected:
   void borrow(CDataQRqv* data);
   void giveBack();
+  // The solves of both forms on a record: B into X and b into x, each pair when given; 0 for a
+  // record that is not ready (its last decomposition failed or never ran) or when a solve fails.
+  template <class Decomp>
+  static int solveRecord(Decomp& d, CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
+                         CMMatrix1Dqv* x);
   CMMatrix2Dqv m_work;
   CMMatrix1Dqv m_workV;
 };
@@ -84,6 +89,7 @@ class CQRDecomp03 : public CQRDecompBase {
   // Least squares with the Apache reflectors (m >= n); as CQRDecomp01's solves.
   int solve02BmkXnk(const CMMatrix2Dqv* B, CMMatrix2Dqv* X);
   int solve01BmXn(const CMMatrix1Dqv* b, CMMatrix1Dqv* x);
+  // A into the record (sized to it) and decomposed there; sets the record's ready flag; the flag's value.
   int qrd(const CMMatrix2Dqv* A, CDataQRqv* data);
   int solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b, CMMatrix1Dqv* x);
 };

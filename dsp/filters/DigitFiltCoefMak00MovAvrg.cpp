@@ -13,9 +13,43 @@ namespace {
 const char kBandPassEdges[] = "Band pass filtering error: high edge must be larger than the low edge!";
 const char kNotchEdges[] = "Notch filtering (band reject/stop) error: high edge must be larger than the low edge!";
 
+// The stages that both filters build alike from their low-pass and high-pass stages; P is the
+// filter's kind of buffer argument.
+
+// Low pass with Llow, then high pass with Lhigh.
+template <class Filter, class P>
+int bandPassOf(Filter& f, INT64 n, INT64 Lhigh, INT64 Llow, P& data, P& work) {
+  if (n <= 1 || Lhigh <= 1 || Llow <= 1 || !data || !work) return 0;
+  if (!f._01MAFLowpass(n, Llow, data, work)) return 0;
+  return f._02MAFHighpass(n, Lhigh, data, work);
+}
+
+// The low pass of the record and the high pass of a copy of it, joined by join(low, high).
+template <class Filter, class P, class Join>
+int notchOf(Filter& f, INT64 n, INT64 Llow, INT64 Lhigh, P& data, P& work, P& copy, Join join) {
+  if (n <= 1 || Llow <= 1 || Lhigh <= 1 || !data || !work || !copy) return 0;
+  std::copy(data, data + n, copy);
+  if (!f._01MAFLowpass(n, Llow, data, work)) return 0;
+  if (!f._02MAFHighpass(n, Lhigh, copy, work)) return 0;
+  for (INT64 i = 0; i < n; ++i) data[i] = join(data[i], copy[i]);
+  return 1;
+}
+
+// The notch of every harmonic 1 ... count in turn.
+template <class Filter, class P>
+int powerLineOf(Filter& f, INT64 n, INT64* lowWindows, INT64* highWindows, P& data, P& work, P& copy, int count) {
+  if (n <= 1 || !lowWindows || !highWindows || !data || !work || !copy || count <= 0 ||
+      count > Filter::kMaxHarmonics)
+    return 0;
+  for (int h = 1; h <= count; ++h)
+    if (!f._04MAVNotchflt(n, lowWindows[h], highWindows[h], data, work, copy)) return 0;
+  return 1;
+}
+
 }  // namespace
 
-CDigitFiltCoefMak00MovAvrg::CDigitFiltCoefMak00MovAvrg()
+template <class Derived>
+CMovAvrgWindows<Derived>::CMovAvrgWindows(INT64 notchLow, INT64 notchHigh)
     : lowPassOn(1),
       highPassOn(1),
       bandPassOn(0),
@@ -25,8 +59,8 @@ CDigitFiltCoefMak00MovAvrg::CDigitFiltCoefMak00MovAvrg()
       wndHighPass(3),
       wndBandPassLow(6),
       wndBandPassHigh(3),
-      wndNotchLow(6),
-      wndNotchHigh(3),
+      wndNotchLow(notchLow),
+      wndNotchHigh(notchHigh),
       wndDivisor(1),
       repetition(2) {
   harmonicCount = 4;
@@ -34,16 +68,81 @@ CDigitFiltCoefMak00MovAvrg::CDigitFiltCoefMak00MovAvrg()
   std::fill(std::begin(wndPowerLineLow), std::end(wndPowerLineLow), 6);
 }
 
-INT64 CDigitFiltCoefMak00MovAvrg::setRepetition(INT64 r) {
+template <class Derived>
+INT64 CMovAvrgWindows<Derived>::setRepetition(INT64 r) {
   repetition = r <= 0 ? 1 : r;
   return repetition;
 }
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setEdge(double fs, INT64 N, double f, INT64& wnd) {
+  if (fs <= 0 || N < 2 || f <= 0) return 0;
+  wnd = window(fs, N, f);
+  return 1;
+}
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setWndLowPass(double fs, INT64 N, double f, INT64 k) {
+  takeDivisor(k);
+  return setEdge(fs, N, f, wndLowPass);
+}
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setWndHighPass(double fs, INT64 N, double f, INT64 k) {
+  takeDivisor(k);
+  return setEdge(fs, N, f, wndHighPass);
+}
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setBand(double fs, INT64 N, double low, double high, INT64& lowWnd, INT64& highWnd,
+                                      const char* message) {
+  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
+  if (low >= high) {
+    AfxMessageBox(message, MB_OK);
+    return 0;
+  }
+  lowWnd = window(fs, N, low);
+  highWnd = window(fs, N, high);
+  return 1;
+}
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setWndBandPass(double fs, INT64 N, double low, double high, int k) {
+  takeDivisor(k);
+  return setBand(fs, N, low, high, wndBandPassLow, wndBandPassHigh, kBandPassEdges);
+}
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setWndNotch(double fs, INT64 N, double low, double high, int k) {
+  takeDivisor(k);
+  return setBand(fs, N, low, high, wndNotchLow, wndNotchHigh, kNotchEdges);
+}
+
+template <class Derived>
+int CMovAvrgWindows<Derived>::setWndPowerLineNoise(double fs, INT64 N, double f0, double width, int count, int k) {
+  takeDivisor(k);
+  harmonicCount = std::min(count, kMaxHarmonics);  // the window tables hold 60 harmonics
+  if (fs <= 0 || N < 2 || f0 <= 0 || width <= 0) return 0;
+  for (int h = 1; h <= harmonicCount; ++h) {
+    wndPowerLineLow[h] = window(fs, N, Derived::powerLineEdge(fs, h * f0 - width / 2));
+    wndPowerLineHigh[h] = window(fs, N, Derived::powerLineEdge(fs, h * f0 + width / 2));
+  }
+  return 1;
+}
+
+template class CMovAvrgWindows<CDigitFiltCoefMak00MovAvrg>;
+template class CMovAvrgWindows<CDigitFiltCoefMak00MovAvrgX>;
+
+
+CDigitFiltCoefMak00MovAvrg::CDigitFiltCoefMak00MovAvrg() : CMovAvrgWindows(6, 3) {}
 
 INT64 CDigitFiltCoefMak00MovAvrg::window(double fs, INT64 N, double f) const {
   // Computed in doubles so that a divisor of 0 gives the longest window instead of overflow.
   double w = std::min(static_cast<double>(N / 2), std::max(1.0, std::trunc(fs / (wndDivisor * f))));
   return set2odd(static_cast<INT64>(w));
 }
+
+double CDigitFiltCoefMak00MovAvrg::powerLineEdge(double fs, double f) { return std::max(fs * 0.0001, f); }
 
 int CDigitFiltCoefMak00MovAvrg::initFiltRange4DataSizeSampleRate(INT64 N, double fs) {
   if (N <= 0 || fs <= 0) return 0;
@@ -61,56 +160,6 @@ int CDigitFiltCoefMak00MovAvrg::initFiltRange4DataSizeSampleRate(INT64 N, double
     wndNotchHigh = window(fs, N, 65.0);
   }
   setWndPowerLineNoise(fs, N, 60.0, 6.0, 3, 1);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrg::setWndLowPass(double fs, INT64 N, double f, INT64 k) {
-  wndDivisor = k;
-  if (fs <= 0 || N < 2 || f <= 0) return 0;
-  wndLowPass = window(fs, N, f);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrg::setWndHighPass(double fs, INT64 N, double f, INT64 k) {
-  wndDivisor = k;
-  if (fs <= 0 || N < 2 || f <= 0) return 0;
-  wndHighPass = window(fs, N, f);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrg::setWndBandPass(double fs, INT64 N, double low, double high, int k) {
-  wndDivisor = k;
-  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
-  if (low >= high) {
-    AfxMessageBox(kBandPassEdges, MB_OK);
-    return 0;
-  }
-  wndBandPassLow = window(fs, N, low);
-  wndBandPassHigh = window(fs, N, high);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrg::setWndNotch(double fs, INT64 N, double low, double high, int k) {
-  wndDivisor = k;
-  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
-  if (low >= high) {
-    AfxMessageBox(kNotchEdges, MB_OK);
-    return 0;
-  }
-  wndNotchLow = window(fs, N, low);
-  wndNotchHigh = window(fs, N, high);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrg::setWndPowerLineNoise(double fs, INT64 N, double f0, double width, int count,
-                                                     int k) {
-  wndDivisor = k;
-  harmonicCount = std::min(count, kMaxHarmonics);  // the window tables hold 60 harmonics
-  if (fs <= 0 || N < 2 || f0 <= 0 || width <= 0) return 0;
-  for (int h = 1; h <= harmonicCount; ++h) {
-    wndPowerLineLow[h] = window(fs, N, std::max(fs * 0.0001, h * f0 - width / 2));
-    wndPowerLineHigh[h] = window(fs, N, std::max(fs * 0.0001, h * f0 + width / 2));
-  }
   return 1;
 }
 
@@ -152,28 +201,17 @@ int CDigitFiltCoefMak00MovAvrg::_02MAFHighpass(INT64 n, INT64 L, double*& data, 
 }
 
 int CDigitFiltCoefMak00MovAvrg::_03MAFbandpass(INT64 n, INT64 Lhigh, INT64 Llow, double*& data, double*& work) {
-  if (n <= 1 || Lhigh <= 1 || Llow <= 1 || !data || !work) return 0;
-  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
-  return _02MAFHighpass(n, Lhigh, data, work);
+  return bandPassOf(*this, n, Lhigh, Llow, data, work);
 }
 
 int CDigitFiltCoefMak00MovAvrg::_04MAVNotchflt(INT64 n, INT64 Llow, INT64 Lhigh, double*& data, double*& work,
                                                double*& copy) {
-  if (n <= 1 || Llow <= 1 || Lhigh <= 1 || !data || !work || !copy) return 0;
-  std::copy(data, data + n, copy);
-  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
-  if (!_02MAFHighpass(n, Lhigh, copy, work)) return 0;
-  for (INT64 i = 0; i < n; ++i) data[i] += copy[i];
-  return 1;
+  return notchOf(*this, n, Llow, Lhigh, data, work, copy, [](double low, double high) { return low + high; });
 }
 
 int CDigitFiltCoefMak00MovAvrg::_06MAVPowNosFt(INT64 n, INT64* lowWindows, INT64* highWindows, double*& data,
                                                double*& work, double*& copy, int count) {
-  if (n <= 1 || !lowWindows || !highWindows || !data || !work || !copy || count <= 0 || count > kMaxHarmonics)
-    return 0;
-  for (int h = 1; h <= count; ++h)
-    if (!_04MAVNotchflt(n, lowWindows[h], highWindows[h], data, work, copy)) return 0;
-  return 1;
+  return powerLineOf(*this, n, lowWindows, highWindows, data, work, copy, count);
 }
 
 int CDigitFiltCoefMak00MovAvrg::filterStd(double*& data, INT64 n, double*& work, double*& copy) {
@@ -192,29 +230,7 @@ int CDigitFiltCoefMak00MovAvrg::filterStd(double*& data, INT64 n, double*& work,
 
 // ---- the two-pass variant
 
-CDigitFiltCoefMak00MovAvrgX::CDigitFiltCoefMak00MovAvrgX()
-    : lowPassOn(1),
-      highPassOn(1),
-      bandPassOn(0),
-      notchOn(0),
-      powerLineOn(0),
-      wndLowPass(3),
-      wndHighPass(3),
-      wndBandPassLow(6),
-      wndBandPassHigh(3),
-      wndNotchLow(3),
-      wndNotchHigh(6),
-      wndDivisor(1),
-      repetition(2) {
-  harmonicCount = 4;
-  std::fill(std::begin(wndPowerLineHigh), std::end(wndPowerLineHigh), 3);
-  std::fill(std::begin(wndPowerLineLow), std::end(wndPowerLineLow), 6);
-}
-
-INT64 CDigitFiltCoefMak00MovAvrgX::setRepetition(INT64 r) {
-  repetition = r <= 0 ? 1 : r;
-  return repetition;
-}
+CDigitFiltCoefMak00MovAvrgX::CDigitFiltCoefMak00MovAvrgX() : CMovAvrgWindows(3, 6) {}
 
 INT64 CDigitFiltCoefMak00MovAvrgX::window(double fs, INT64 N, double f) {
   return static_cast<INT64>(std::min(static_cast<double>(N / 2), std::max(2.0, std::trunc(fs / f))));
@@ -233,51 +249,6 @@ int CDigitFiltCoefMak00MovAvrgX::initFiltRange4DataSizeSampleRate(INT64 N, doubl
   setWndBandPass(fs, N, freqMin, freqMax, 1);
   setWndNotch(fs, N, 55.0, 65.0, 1);
   setWndPowerLineNoise(fs, N, 60.0, 6.0, 3, 1);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrgX::setWndLowPass(double fs, INT64 N, double f, INT64) {
-  if (fs <= 0 || N < 2 || f <= 0) return 0;
-  wndLowPass = window(fs, N, f);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrgX::setWndHighPass(double fs, INT64 N, double f, INT64) {
-  if (fs <= 0 || N < 2 || f <= 0) return 0;
-  wndHighPass = window(fs, N, f);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrgX::setWndBandPass(double fs, INT64 N, double low, double high, int) {
-  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
-  if (low >= high) {
-    AfxMessageBox(kBandPassEdges, MB_OK);
-    return 0;
-  }
-  wndBandPassLow = window(fs, N, low);
-  wndBandPassHigh = window(fs, N, high);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrgX::setWndNotch(double fs, INT64 N, double low, double high, int) {
-  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
-  if (low >= high) {
-    AfxMessageBox(kNotchEdges, MB_OK);
-    return 0;
-  }
-  wndNotchLow = window(fs, N, low);
-  wndNotchHigh = window(fs, N, high);
-  return 1;
-}
-
-int CDigitFiltCoefMak00MovAvrgX::setWndPowerLineNoise(double fs, INT64 N, double f0, double width, int count,
-                                                      int) {
-  harmonicCount = std::min(count, kMaxHarmonics);
-  if (fs <= 0 || N < 2 || f0 <= 0 || width <= 0) return 0;
-  for (int h = 1; h <= harmonicCount; ++h) {
-    wndPowerLineLow[h] = window(fs, N, h * f0 - width / 2);
-    wndPowerLineHigh[h] = window(fs, N, h * f0 + width / 2);
-  }
   return 1;
 }
 
@@ -312,28 +283,17 @@ int CDigitFiltCoefMak00MovAvrgX::_02MAFHighpass(INT64 n, INT64 L, double* data, 
 }
 
 int CDigitFiltCoefMak00MovAvrgX::_03MAFbandpass(INT64 n, INT64 Lhigh, INT64 Llow, double* data, double* work) {
-  if (n <= 1 || Lhigh <= 1 || Llow <= 1 || !data || !work) return 0;
-  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
-  return _02MAFHighpass(n, Lhigh, data, work);
+  return bandPassOf(*this, n, Lhigh, Llow, data, work);
 }
 
 int CDigitFiltCoefMak00MovAvrgX::_04MAVNotchflt(INT64 n, INT64 Llow, INT64 Lhigh, double* data, double* work,
                                                 double* copy) {
-  if (n <= 1 || Llow <= 1 || Lhigh <= 1 || !data || !work || !copy) return 0;
-  std::copy(data, data + n, copy);
-  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
-  if (!_02MAFHighpass(n, Lhigh, copy, work)) return 0;
-  for (INT64 i = 0; i < n; ++i) data[i] = (data[i] + copy[i]) / 2;
-  return 1;
+  return notchOf(*this, n, Llow, Lhigh, data, work, copy, [](double low, double high) { return (low + high) / 2; });
 }
 
 int CDigitFiltCoefMak00MovAvrgX::_06MAVPowNosFt(INT64 n, INT64* lowWindows, INT64* highWindows, double* data,
                                                 double* work, double* copy, int count) {
-  if (n <= 1 || !lowWindows || !highWindows || !data || !work || !copy || count <= 0 || count > kMaxHarmonics)
-    return 0;
-  for (int h = 1; h <= count; ++h)
-    if (!_04MAVNotchflt(n, lowWindows[h], highWindows[h], data, work, copy)) return 0;
-  return 1;
+  return powerLineOf(*this, n, lowWindows, highWindows, data, work, copy, count);
 }
 
 int CDigitFiltCoefMak00MovAvrgX::filterStd(double* data, INT64 n, double* work, double* copy) {

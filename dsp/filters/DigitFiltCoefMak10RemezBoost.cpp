@@ -20,13 +20,6 @@ double scaledDesign(double* x) {
   return rawDesign((*x + d->designXOffset) * d->designXScale, d->designVariant) + d->designYOffset;
 }
 
-// f, P, Q and the Chebyshev series of both at x.
-double evaluateAll(CDigitFiltCoefMak10RemezBoost& d, double x, const CPolynomialqv& P, const CPolynomialqv& Q,
-                   const std::vector<double>& cp, const std::vector<double>& cq) {
-  return d.scaledFunction(&x) + P.evaluate(x) + Q.evaluate(x) + CFunc2Approx::evaluate_chebyshev(cp, x) +
-         CFunc2Approx::evaluate_chebyshev(cq, x);
-}
-
 }  // namespace
 
 CDigitFiltCoefMak10RemezBoost::CDigitFiltCoefMak10RemezBoost()
@@ -69,25 +62,12 @@ int CDigitFiltCoefMak10RemezBoost::graph_poly() {
 
 int CDigitFiltCoefMak10RemezBoost01::do_test() {
   if (designStarted == 0 || scaledFunction == nullptr) return 0;
-  CPolynomialqv P, Q;
-  numeratorx(&P);
-  denominatorx(&Q);
-  const std::vector<double> cp = P.chebyshev(), cq = Q.chebyshev();
-  volatile double sink = 0;
-  for (size_t i = 0; i < zeros.size(); ++i) sink = sink + evaluateAll(*this, zeros[static_cast<int>(i)], P, Q, cp, cq);
-  for (size_t i = 0; i < controlPoints.size(); ++i)
-    sink = sink + evaluateAll(*this, controlPoints[static_cast<int>(i)], P, Q, cp, cq);
+  evaluateAtPoints(scaledFunction);
   return 1;
 }
 
 int CDigitFiltCoefMak10RemezBoost01::do_test_n(long count) {
   if (designStarted == 0 || scaledFunction == nullptr || count < 1) return 0;
-  CPolynomialqv P, Q;
-  numeratorx(&P);
-  denominatorx(&Q);
-  const std::vector<double> cp = P.chebyshev(), cq = Q.chebyshev();
-  const double h = (designRangeB - designRangeA) / static_cast<double>(count);
-  volatile double sink = 0;
-  for (long i = 0; i <= count; ++i) sink = sink + evaluateAll(*this, designRangeA + static_cast<double>(i) * h, P, Q, cp, cq);
+  evaluateOverRange(scaledFunction, designRangeA, designRangeB, count);
   return 1;
 }

@@ -374,37 +374,45 @@ int CRemezBoost06Test::stepSome(int count) {
 
 namespace {
 
-// f, P, Q and the Chebyshev series of both at x, for the test passes.
-double evaluateAll(const CRemezBoost06Test& e, double x, const CPolynomialqv& P, const CPolynomialqv& Q,
+// f, P, Q and the Chebyshev series of both at x, for the evaluation passes.
+double evaluateAll(CRemezBoost::TargetFunction f, double x, const CPolynomialqv& P, const CPolynomialqv& Q,
                    const std::vector<double>& cp, const std::vector<double>& cq) {
   double v = x;
-  return e.targetFunction(&v) + P.evaluate(x) + Q.evaluate(x) + CFunc2Approx::evaluate_chebyshev(cp, x) +
+  return f(&v) + P.evaluate(x) + Q.evaluate(x) + CFunc2Approx::evaluate_chebyshev(cp, x) +
          CFunc2Approx::evaluate_chebyshev(cq, x);
 }
 
 }  // namespace
 
-int CRemezBoost06Test::test01() {
-  if (started == 0 || targetFunction == nullptr) return 0;
+void CRemezBoost03Minima::evaluateAtPoints(TargetFunction f) {
   CPolynomialqv P, Q;
   numeratorx(&P);
   denominatorx(&Q);
   const std::vector<double> cp = P.chebyshev(), cq = Q.chebyshev();
   volatile double sink = 0;
-  for (size_t i = 0; i < zeros.size(); ++i) sink = sink + evaluateAll(*this, zeros[static_cast<int>(i)], P, Q, cp, cq);
+  for (size_t i = 0; i < zeros.size(); ++i) sink = sink + evaluateAll(f, zeros[static_cast<int>(i)], P, Q, cp, cq);
   for (size_t i = 0; i < controlPoints.size(); ++i)
-    sink = sink + evaluateAll(*this, controlPoints[static_cast<int>(i)], P, Q, cp, cq);
+    sink = sink + evaluateAll(f, controlPoints[static_cast<int>(i)], P, Q, cp, cq);
+}
+
+void CRemezBoost03Minima::evaluateOverRange(TargetFunction f, double a, double b, long count) {
+  CPolynomialqv P, Q;
+  numeratorx(&P);
+  denominatorx(&Q);
+  const std::vector<double> cp = P.chebyshev(), cq = Q.chebyshev();
+  const double h = (b - a) / static_cast<double>(count);
+  volatile double sink = 0;
+  for (long i = 0; i <= count; ++i) sink = sink + evaluateAll(f, a + static_cast<double>(i) * h, P, Q, cp, cq);
+}
+
+int CRemezBoost06Test::test01() {
+  if (started == 0 || targetFunction == nullptr) return 0;
+  evaluateAtPoints(targetFunction);
   return 1;
 }
 
 int CRemezBoost06Test::test02(int count) {
   if (started == 0 || targetFunction == nullptr || count < 1) return 0;
-  CPolynomialqv P, Q;
-  numeratorx(&P);
-  denominatorx(&Q);
-  const std::vector<double> cp = P.chebyshev(), cq = Q.chebyshev();
-  const double h = (rangeB - rangeA) / count;
-  volatile double sink = 0;
-  for (int i = 0; i <= count; ++i) sink = sink + evaluateAll(*this, rangeA + i * h, P, Q, cp, cq);
+  evaluateOverRange(targetFunction, rangeA, rangeB, count);
   return 1;
 }

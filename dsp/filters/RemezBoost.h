@@ -140,6 +140,11 @@ class CRemezBoost03Minima : public CRemezBoost {
   // maxError the largest of them.
   void findExtrema(const CPolynomialqv& P, const CPolynomialqv& Q);
   bool ready() const;
+  // The evaluation passes of the test layers: f, P, Q and the Chebyshev series of both at the
+  // zeros and control points (evaluateAtPoints) or at count + 1 even steps over [a, b]
+  // (evaluateOverRange); nothing is kept or reported. The caller checks that a run was made.
+  void evaluateAtPoints(TargetFunction f);
+  void evaluateOverRange(TargetFunction f, double a, double b, long count);
 };
 
 class CRemezBoost06Test : public CRemezBoost03Minima {

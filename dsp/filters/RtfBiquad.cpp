@@ -209,18 +209,12 @@ int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(in
 
 CRtf1Biquad::CRtf1Biquad() { std::memset(&block, 0, sizeof(block)); }
 
-CRtf1Biquad::~CRtf1Biquad() { cleanCoefs(); }
-
 CRtf1Biquad& CRtf1Biquad::operator=(const CRtf1Biquad& other) {
   if (this == &other) return *this;
-  cleanCoefs();
-  copyBase(other, true);
+  copyCascade(other, true);
   block = other.block;
-  copySections<BIQUAD_PARAM1>(other.sections, sections, biquad_clone);
   return *this;
 }
-
-int CRtf1Biquad::cleanCoefs() { return clearSections<BIQUAD_PARAM1>(*this, biquad_destroy); }
 
 int CRtf1Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
   return buildCascade(s, [&](int type, double f, double q) {
@@ -231,16 +225,6 @@ int CRtf1Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     return true;
   });
 }
-
-int CRtf1Biquad::makeAllBiquadCoeffs(int onlyEnabled) {
-  return designSections<BIQUAD_PARAM1>(*this, onlyEnabled, biquad_calculate);
-}
-
-int CRtf1Biquad::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
-  return filterBlock<BIQUAD_PARAM1>(*this, values, count, start, end, channel, biquad_process);
-}
-
-int CRtf1Biquad::getEnableFilters() { return enabledSections<BIQUAD_PARAM1>(*this); }
 
 CStringA CRtf1Biquad::getFilterInfo(int) { return CStringA("CRtf1Biquad"); }
 
@@ -341,20 +325,11 @@ CRtf2Biquad::CRtf2Biquad() {
   block.slope = 2.0;
 }
 
-CRtf2Biquad::~CRtf2Biquad() { cleanCoefs(); }
-
 CRtf2Biquad& CRtf2Biquad::operator=(const CRtf2Biquad& other) {
   if (this == &other) return *this;
-  cleanCoefs();
-  copyBase(other, true);
+  copyCascade(other, true);
   block = other.block;
-  copySections<BIQUAD_PARAM2>(other.sections, sections,
-                              [](const BIQUAD_PARAM2* b) { return new (std::nothrow) BIQUAD_PARAM2(*b); });
   return *this;
-}
-
-int CRtf2Biquad::cleanCoefs() {
-  return clearSections<BIQUAD_PARAM2>(*this, [](BIQUAD_PARAM2* b) { delete b; });
 }
 
 int CRtf2Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
@@ -372,17 +347,6 @@ int CRtf2Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     return true;
   });
 }
-
-int CRtf2Biquad::makeAllBiquadCoeffs(int onlyEnabled) {
-  return designSections<BIQUAD_PARAM2>(*this, onlyEnabled, calcBiquad);
-}
-
-int CRtf2Biquad::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
-  return filterBlock<BIQUAD_PARAM2>(*this, values, count, start, end, channel,
-                                    [](BIQUAD_PARAM2* b, double x) { return filterB(x, b); });
-}
-
-int CRtf2Biquad::getEnableFilters() { return enabledSections<BIQUAD_PARAM2>(*this); }
 
 int CRtf2Biquad::calcBiquad(BIQUAD_PARAM2* b) {
   if (!b || b->type < 0 || b->type > 8) return 0;
@@ -514,20 +478,11 @@ CRtf3Biquad::CRtf3Biquad(int type, double frequency, double rate, double Q, doub
   setBiquad(type, frequency, rate, Q, peakGain);
 }
 
-CRtf3Biquad::~CRtf3Biquad() { cleanCoefs(); }
-
 CRtf3Biquad& CRtf3Biquad::operator=(const CRtf3Biquad& other) {
   if (this == &other) return *this;
-  cleanCoefs();
-  copyBase(other, false);
+  copyCascade(other, false);
   block = other.block;
-  copySections<BIQUAD_PARAM3>(other.sections, sections,
-                              [](const BIQUAD_PARAM3* b) { return new (std::nothrow) BIQUAD_PARAM3(*b); });
   return *this;
-}
-
-int CRtf3Biquad::cleanCoefs() {
-  return clearSections<BIQUAD_PARAM3>(*this, [](BIQUAD_PARAM3* b) { delete b; });
 }
 
 int CRtf3Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
@@ -545,17 +500,6 @@ int CRtf3Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     return true;
   });
 }
-
-int CRtf3Biquad::makeAllBiquadCoeffs(int onlyEnabled) {
-  return designSections<BIQUAD_PARAM3>(*this, onlyEnabled, makeCoefs);
-}
-
-int CRtf3Biquad::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
-  return filterBlock<BIQUAD_PARAM3>(*this, values, count, start, end, channel,
-                                    [](BIQUAD_PARAM3* b, double x) { return processx(x, b); });
-}
-
-int CRtf3Biquad::getEnableFilters() { return enabledSections<BIQUAD_PARAM3>(*this); }
 
 void CRtf3Biquad::setBiquad(int type, double frequency, double rate, double Q, double peakGain) {
   block.type = type;
@@ -652,3 +596,74 @@ void CRtf3BiquadMutiChnl::setBiquad(int t, double fraction, double q, double gai
 }
 
 void CRtf3BiquadMutiChnl::calcBiquad() { CRtf3Biquad::design(type, frequency, Q, peakGain, c0, c1, c2, d1, d2); }
+
+namespace {
+
+// How each kind of section is deleted, copied, designed and run.
+template <class Section>
+struct SectionKind;
+
+// Sections that are plain records: deleted and copied as they are.
+template <class Section>
+struct PlainSection {
+  static void destroy(Section* b) { delete b; }
+  static Section* clone(const Section* b) { return new (std::nothrow) Section(*b); }
+};
+
+template <>
+struct SectionKind<BIQUAD_PARAM1> {
+  static void destroy(BIQUAD_PARAM1* b) { CRtf1Biquad::biquad_destroy(b); }
+  static BIQUAD_PARAM1* clone(const BIQUAD_PARAM1* b) { return CRtf1Biquad::biquad_clone(b); }
+  static void design(BIQUAD_PARAM1* b) { CRtf1Biquad::biquad_calculate(b); }
+  static double run(BIQUAD_PARAM1* b, double x) { return CRtf1Biquad::biquad_process(b, x); }
+};
+
+template <>
+struct SectionKind<BIQUAD_PARAM2> : PlainSection<BIQUAD_PARAM2> {
+  static void design(BIQUAD_PARAM2* b) { CRtf2Biquad::calcBiquad(b); }
+  static double run(BIQUAD_PARAM2* b, double x) { return CRtf2Biquad::filterB(x, b); }
+};
+
+template <>
+struct SectionKind<BIQUAD_PARAM3> : PlainSection<BIQUAD_PARAM3> {
+  static void design(BIQUAD_PARAM3* b) { CRtf3Biquad::makeCoefs(b); }
+  static double run(BIQUAD_PARAM3* b, double x) { return CRtf3Biquad::processx(x, b); }
+};
+
+}  // namespace
+
+template <class Section>
+CRtfCascade<Section>::~CRtfCascade() {
+  cleanCoefs();
+}
+
+template <class Section>
+int CRtfCascade<Section>::cleanCoefs() {
+  return clearSections<Section>(*this, SectionKind<Section>::destroy);
+}
+
+template <class Section>
+int CRtfCascade<Section>::makeAllBiquadCoeffs(int onlyEnabled) {
+  return designSections<Section>(*this, onlyEnabled, SectionKind<Section>::design);
+}
+
+template <class Section>
+int CRtfCascade<Section>::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
+  return filterBlock<Section>(*this, values, count, start, end, channel, SectionKind<Section>::run);
+}
+
+template <class Section>
+int CRtfCascade<Section>::getEnableFilters() {
+  return enabledSections<Section>(*this);
+}
+
+template <class Section>
+void CRtfCascade<Section>::copyCascade(const CRtfCascade& other, bool withChannel) {
+  cleanCoefs();
+  copyBase(other, withChannel);
+  copySections<Section>(other.sections, sections, SectionKind<Section>::clone);
+}
+
+template class CRtfCascade<BIQUAD_PARAM1>;
+template class CRtfCascade<BIQUAD_PARAM2>;
+template class CRtfCascade<BIQUAD_PARAM3>;

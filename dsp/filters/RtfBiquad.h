@@ -101,18 +101,39 @@ class CRtf0Basic : public CDigitFiltCoefMak {
   void copyBase(const CRtf0Basic& other, bool withChannel);
 };
 
-class CRtf1Biquad : public CRtf0Basic {
+// What the three cascades do alike over their owned sections of one kind, each kind designed,
+// run and copied in its own way: cleanCoefs deletes them (as the destructor does),
+// makeAllBiquadCoeffs designs every one (with onlyEnabled the enabled ones) and gives their
+// number, filtDataAcq runs the block through the enabled ones, getEnableFilters counts them.
+template <class Section>
+class CRtfCascade : public CRtf0Basic {
  public:
-  CRtf1Biquad();
-  ~CRtf1Biquad() override;
-  CRtf1Biquad& operator=(const CRtf1Biquad& other);
+  ~CRtfCascade() override;
 
-  int setCheckCoefs(CFilterDcLtSetAcqqv& settings) override;
   int cleanCoefs() override;
   int makeAllBiquadCoeffs(int onlyEnabled) override;
   int filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int option1, int option2,
                   int channel) override;
   int getEnableFilters() override;
+
+ protected:
+  CRtfCascade() = default;
+  // Drops the own sections and takes copies of the other's (as far as memory allows), with its
+  // range fields and bookkeeping.
+  void copyCascade(const CRtfCascade& other, bool withChannel);
+};
+
+// Built once, in the library, for the three kinds of section.
+extern template class CRtfCascade<BIQUAD_PARAM1>;
+extern template class CRtfCascade<BIQUAD_PARAM2>;
+extern template class CRtfCascade<BIQUAD_PARAM3>;
+
+class CRtf1Biquad : public CRtfCascade<BIQUAD_PARAM1> {
+ public:
+  CRtf1Biquad();
+  CRtf1Biquad& operator=(const CRtf1Biquad& other);
+
+  int setCheckCoefs(CFilterDcLtSetAcqqv& settings) override;
   CStringA getFilterInfo(int option) override;
 
   // A zeroed, disabled section with these parameters, designed; null when memory is short.
@@ -136,18 +157,12 @@ class CRtf1Biquad : public CRtf0Basic {
   BIQUAD_PARAM1 block;
 };
 
-class CRtf2Biquad : public CRtf0Basic {
+class CRtf2Biquad : public CRtfCascade<BIQUAD_PARAM2> {
  public:
   CRtf2Biquad();
-  ~CRtf2Biquad() override;
   CRtf2Biquad& operator=(const CRtf2Biquad& other);
 
   int setCheckCoefs(CFilterDcLtSetAcqqv& settings) override;
-  int cleanCoefs() override;
-  int makeAllBiquadCoeffs(int onlyEnabled) override;
-  int filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int option1, int option2,
-                  int channel) override;
-  int getEnableFilters() override;
   CStringA getFilterInfo(int) override { return CStringA(); }
 
   // Designs a section and zeroes its history; 0 for a null section or a type outside 0 ... 8.
@@ -159,19 +174,13 @@ class CRtf2Biquad : public CRtf0Basic {
   BIQUAD_PARAM2 block;
 };
 
-class CRtf3Biquad : public CRtf0Basic {
+class CRtf3Biquad : public CRtfCascade<BIQUAD_PARAM3> {
  public:
   CRtf3Biquad();
   CRtf3Biquad(int type, double frequency, double sampleRate, double Q, double peakGain);
-  ~CRtf3Biquad() override;
   CRtf3Biquad& operator=(const CRtf3Biquad& other);
 
   int setCheckCoefs(CFilterDcLtSetAcqqv& settings) override;
-  int cleanCoefs() override;
-  int makeAllBiquadCoeffs(int onlyEnabled) override;
-  int filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int option1, int option2,
-                  int channel) override;
-  int getEnableFilters() override;
   CStringA getFilterInfo(int) override { return CStringA(); }
 
   void setBiquad(int type, double frequency, double sampleRate, double Q, double peakGain);

@@ -1,6 +1,8 @@
 // Second-order section design of Butterworth filters and the zero-phase run of a cascade.
 #include "dsp/filters/SosCascade.h"
 
+#include "dsp/filters/SosSections.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -301,65 +303,17 @@ void steadyStates(const Cascade& s, double* z) {
 
 namespace {
 
-// Runs samples through the sections of the transposed direct form II, the states held in
-// locals so that they stay in registers; N is the number of sections, 0 for any number.
-// next(i) gives the input sample i, put(i, y) takes the output.
-template <size_t N, class Next, class Put>
-void runSections(const Section* s, size_t count, double* z, INT64 n, Next next, Put put) {
-  constexpr size_t kLocal = N ? N : 1;
-  if constexpr (N == 0) {
-    for (INT64 i = 0; i < n; ++i) {
-      double x = next(i);
-      for (size_t k = 0; k < count; ++k) {
-        const Section& c = s[k];
-        double* st = z + 2 * k;
-        const double y = c.b0 * x + st[0];
-        st[0] = c.b1 * x - c.a1 * y + st[1];
-        st[1] = c.b2 * x - c.a2 * y;
-        x = y;
-      }
-      put(i, x);
-    }
-  } else {
-    double z0[kLocal], z1[kLocal];
-    Section c[kLocal];
-    for (size_t k = 0; k < N; ++k) {
-      c[k] = s[k];
-      z0[k] = z[2 * k];
-      z1[k] = z[2 * k + 1];
-    }
-    for (INT64 i = 0; i < n; ++i) {
-      double x = next(i);
-      for (size_t k = 0; k < N; ++k) {
-        const double y = c[k].b0 * x + z0[k];
-        z0[k] = c[k].b1 * x - c[k].a1 * y + z1[k];
-        z1[k] = c[k].b2 * x - c[k].a2 * y;
-        x = y;
-      }
-      put(i, x);
-    }
-    for (size_t k = 0; k < N; ++k) {
-      z[2 * k] = z0[k];
-      z[2 * k + 1] = z1[k];
-    }
-  }
-}
+// One record: a coefficient is a value as it is.
+struct Ops {
+  double* z;
+  [[gnu::always_inline]] double splat(double c) const { return c; }
+  [[gnu::always_inline]] double load(size_t j) const { return z[j]; }
+  [[gnu::always_inline]] void store(size_t j, double v) const { z[j] = v; }
+};
 
 template <class Next, class Put>
 void runAny(const Cascade& s, double* z, INT64 n, Next next, Put put) {
-  const Section* p = s.data();
-  const size_t count = s.size();
-  switch (count) {
-    case 1: return runSections<1>(p, count, z, n, next, put);
-    case 2: return runSections<2>(p, count, z, n, next, put);
-    case 3: return runSections<3>(p, count, z, n, next, put);
-    case 4: return runSections<4>(p, count, z, n, next, put);
-    case 5: return runSections<5>(p, count, z, n, next, put);
-    case 6: return runSections<6>(p, count, z, n, next, put);
-    case 7: return runSections<7>(p, count, z, n, next, put);
-    case 8: return runSections<8>(p, count, z, n, next, put);
-    default: return runSections<0>(p, count, z, n, next, put);
-  }
+  sections::runAny(Ops{z}, s, n, next, put);
 }
 
 }  // namespace

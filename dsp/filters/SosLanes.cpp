@@ -2,6 +2,7 @@
 // vectors that hold one sample of each record. Built twice, for the baseline instruction set
 // and for AVX2, and chosen when the program starts.
 #include "dsp/filters/SosCascade.h"
+#include "dsp/filters/SosSections.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,67 +23,17 @@ struct Lanes {
 
 [[gnu::always_inline]] inline v4 splat(double x) { return v4{x, x, x, x}; }
 
-// The sections of the transposed direct form II over n vectors, as runSections does for one
-// record; N sections (0: any number).
-template <size_t N, class Next, class Put>
-[[gnu::always_inline]] inline void runLanes(const Section* s, size_t count, v4u* z, INT64 n, Next next, Put put) {
-  constexpr size_t kLocal = N ? N : 1;
-  if constexpr (N == 0) {
-    for (INT64 i = 0; i < n; ++i) {
-      v4 x = next(i);
-      for (size_t k = 0; k < count; ++k) {
-        const Section& c = s[k];
-        v4u* st = z + 2 * k;
-        const v4 y = splat(c.b0) * x + st[0];
-        st[0] = splat(c.b1) * x - splat(c.a1) * y + st[1];
-        st[1] = splat(c.b2) * x - splat(c.a2) * y;
-        x = y;
-      }
-      put(i, x);
-    }
-  } else {
-    v4 z0[kLocal], z1[kLocal], b0[kLocal], b1[kLocal], b2[kLocal], a1[kLocal], a2[kLocal];
-    for (size_t k = 0; k < N; ++k) {
-      b0[k] = splat(s[k].b0);
-      b1[k] = splat(s[k].b1);
-      b2[k] = splat(s[k].b2);
-      a1[k] = splat(s[k].a1);
-      a2[k] = splat(s[k].a2);
-      z0[k] = z[2 * k];
-      z1[k] = z[2 * k + 1];
-    }
-    for (INT64 i = 0; i < n; ++i) {
-      v4 x = next(i);
-      for (size_t k = 0; k < N; ++k) {
-        const v4 y = b0[k] * x + z0[k];
-        z0[k] = b1[k] * x - a1[k] * y + z1[k];
-        z1[k] = b2[k] * x - a2[k] * y;
-        x = y;
-      }
-      put(i, x);
-    }
-    for (size_t k = 0; k < N; ++k) {
-      z[2 * k] = z0[k];
-      z[2 * k + 1] = z1[k];
-    }
-  }
-}
+// Four records at once: a coefficient stands in every lane.
+struct Ops {
+  v4u* z;
+  [[gnu::always_inline]] v4 splat(double c) const { return sos::splat(c); }
+  [[gnu::always_inline]] v4 load(size_t j) const { return z[j]; }
+  [[gnu::always_inline]] void store(size_t j, v4 v) const { z[j] = v; }
+};
 
 template <class Next, class Put>
 [[gnu::always_inline]] inline void runLanesAny(const Cascade& s, v4u* z, INT64 n, Next next, Put put) {
-  const Section* p = s.data();
-  const size_t count = s.size();
-  switch (count) {
-    case 1: return runLanes<1>(p, count, z, n, next, put);
-    case 2: return runLanes<2>(p, count, z, n, next, put);
-    case 3: return runLanes<3>(p, count, z, n, next, put);
-    case 4: return runLanes<4>(p, count, z, n, next, put);
-    case 5: return runLanes<5>(p, count, z, n, next, put);
-    case 6: return runLanes<6>(p, count, z, n, next, put);
-    case 7: return runLanes<7>(p, count, z, n, next, put);
-    case 8: return runLanes<8>(p, count, z, n, next, put);
-    default: return runLanes<0>(p, count, z, n, next, put);
-  }
+  sections::runAny(Ops{z}, s, n, next, put);
 }
 
 [[gnu::always_inline]] inline void zeroPhaseBody(const Cascade& s, const Lanes& l, INT64 n, INT64 pad, const double* zi,

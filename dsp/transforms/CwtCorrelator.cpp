@@ -265,3 +265,26 @@ void CCwtCorrelator::Impl::fftBlock(INT64 j0, INT64 m) {
     }
   }
 }
+
+void shiftNormalizeHalfKernels(double* const* R, double* const* I, INT64 freqs, INT64 K, const double* meanReal,
+                               double* energyReal, double* energyImag, bool shiftMean, bool normalize) {
+  for (INT64 f = 0; f < freqs; ++f) {
+    double* re = R[f];
+    double* im = I[f];
+    if (shiftMean)
+      for (INT64 k = 0; k < K; ++k) re[k] -= meanReal[f];
+    double er = re[0] * re[0], ei = im[0] * im[0];
+    for (INT64 k = 1; k < K; ++k) {
+      er += 2 * re[k] * re[k];
+      ei += 2 * im[k] * im[k];
+    }
+    energyReal[f] = er;
+    energyImag[f] = ei;
+    if (normalize) {
+      for (INT64 k = 0; k < K; ++k) {
+        re[k] = er != 0 ? re[k] / er : 0.0;
+        im[k] = ei != 0 ? im[k] / ei : 0.0;
+      }
+    }
+  }
+}

@@ -36,3 +36,11 @@ class CCwtCorrelator {
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };
+
+// The shift to zero mean and the normalisation of half kernels R_f, I_f (f = 0 .. freqs - 1) of
+// K taps in place: with shiftMean, meanReal[f] comes off every tap of R_f; then the energies
+// er = R_f[0]^2 + 2 sum R_f[k]^2 (k >= 1, each tap standing for two samples of the full kernel),
+// and ei likewise, go to energyReal[f] and energyImag[f]; with normalize each half is divided by
+// its energy (a zero energy gives zero taps).
+void shiftNormalizeHalfKernels(double* const* R, double* const* I, INT64 freqs, INT64 K, const double* meanReal,
+                               double* energyReal, double* energyImag, bool shiftMean, bool normalize);

@@ -2,6 +2,7 @@
 #include "dsp/transforms/CwtData00Kernel.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/transforms/CwtCorrelator.h"
 #include "dsp/transforms/Truncate.h"
 
 #include <algorithm>
@@ -299,27 +300,8 @@ int CCwtData00Kernel::kernelShiftDcenterNormalize() {
   if (m_knlFreqPts < 1 || m_knlHalfSz < 1 || !m_knlReal || !m_knlImag || !m_knlEnergyReal || !m_knlEnergyImag ||
       !m_knlMeanReal || !m_knlMeanImag)
     return 0;
-  const INT64 K = m_knlHalfSz;
-  for (INT64 f = 0; f < m_knlFreqPts; ++f) {
-    double* re = m_knlReal[f];
-    double* im = m_knlImag[f];
-    if (m_knlShiftDcenter)
-      for (INT64 k = 0; k < K; ++k) re[k] -= m_knlMeanReal[f];
-    // Taps 1 .. K-1 stand for two samples of the full kernel each.
-    double er = re[0] * re[0], ei = im[0] * im[0];
-    for (INT64 k = 1; k < K; ++k) {
-      er += 2 * re[k] * re[k];
-      ei += 2 * im[k] * im[k];
-    }
-    m_knlEnergyReal[f] = er;
-    m_knlEnergyImag[f] = ei;
-    if (m_knlNormalize) {
-      for (INT64 k = 0; k < K; ++k) {
-        re[k] = er != 0 ? re[k] / er : 0.0;
-        im[k] = ei != 0 ? im[k] / ei : 0.0;
-      }
-    }
-  }
+  shiftNormalizeHalfKernels(m_knlReal, m_knlImag, m_knlFreqPts, m_knlHalfSz, m_knlMeanReal, m_knlEnergyReal,
+                            m_knlEnergyImag, m_knlShiftDcenter != 0, m_knlNormalize != 0);
   return 1;
 }
 

@@ -234,6 +234,23 @@ double directCost(INT64 n, const std::vector<int>& f) {
   return c * static_cast<double>(n);
 }
 
+// Makes plan one for n points; a plan already of that size is kept. false for n < 1 or when
+// the tables cannot be built or allocated, the plan then being empty.
+template <class Impl>
+bool buildPlan(std::unique_ptr<Impl>& plan, INT64 n) {
+  if (plan && plan->n == n) return true;
+  plan.reset();
+  if (n < 1) return false;
+  try {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->build(n)) return false;
+    plan = std::move(impl);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 namespace fourier {
@@ -410,19 +427,7 @@ CFourierPlan::~CFourierPlan() = default;
 CFourierPlan::CFourierPlan(CFourierPlan&& other) noexcept = default;
 CFourierPlan& CFourierPlan::operator=(CFourierPlan&& other) noexcept = default;
 
-bool CFourierPlan::init(INT64 n) {
-  if (m_impl && m_impl->n == n) return true;
-  m_impl.reset();
-  if (n < 1) return false;
-  try {
-    auto impl = std::make_unique<Impl>();
-    if (!impl->build(n)) return false;
-    m_impl = std::move(impl);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool CFourierPlan::init(INT64 n) { return buildPlan(m_impl, n); }
 
 void CFourierPlan::clear() { m_impl.reset(); }
 
@@ -518,19 +523,7 @@ CRealFourierPlan::~CRealFourierPlan() = default;
 CRealFourierPlan::CRealFourierPlan(CRealFourierPlan&& other) noexcept = default;
 CRealFourierPlan& CRealFourierPlan::operator=(CRealFourierPlan&& other) noexcept = default;
 
-bool CRealFourierPlan::init(INT64 n) {
-  if (m_impl && m_impl->n == n) return true;
-  m_impl.reset();
-  if (n < 1) return false;
-  try {
-    auto impl = std::make_unique<Impl>();
-    if (!impl->build(n)) return false;
-    m_impl = std::move(impl);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool CRealFourierPlan::init(INT64 n) { return buildPlan(m_impl, n); }
 
 void CRealFourierPlan::clear() { m_impl.reset(); }
 

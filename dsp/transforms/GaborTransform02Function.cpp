@@ -1,6 +1,8 @@
 // Gabor windows and kernels.
 #include "dsp/transforms/GaborTransform02Function.h"
 
+#include "dsp/transforms/CwtCorrelator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,25 +89,7 @@ int CGaborTransform02Function::gbKnlCentNorml() {
   if (m_freqBands < 1 || m_border < 1 || !m_knlReal || !m_knlImag || !m_knlMeanReal || !m_knlMeanImag ||
       !m_knlEnergyReal || !m_knlEnergyImag || !(m_wndEnergy > 0))
     return 0;
-  const INT64 h = m_border;
-  for (INT64 j = 0; j < m_freqBands; ++j) {
-    double* re = m_knlReal[j];
-    double* im = m_knlImag[j];
-    if (m_knlShiftDcenter)
-      for (INT64 k = 0; k < h; ++k) re[k] -= m_knlMeanReal[j];
-    double er = re[0] * re[0], ei = im[0] * im[0];
-    for (INT64 k = 1; k < h; ++k) {
-      er += 2 * re[k] * re[k];
-      ei += 2 * im[k] * im[k];
-    }
-    m_knlEnergyReal[j] = er;
-    m_knlEnergyImag[j] = ei;
-    if (m_knlNormalize) {
-      for (INT64 k = 0; k < h; ++k) {
-        re[k] = er != 0 ? re[k] / er : 0.0;
-        im[k] = ei != 0 ? im[k] / ei : 0.0;
-      }
-    }
-  }
+  shiftNormalizeHalfKernels(m_knlReal, m_knlImag, m_freqBands, m_border, m_knlMeanReal, m_knlEnergyReal,
+                            m_knlEnergyImag, m_knlShiftDcenter != 0, m_knlNormalize != 0);
   return 1;
 }

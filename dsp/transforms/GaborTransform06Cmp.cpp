@@ -143,34 +143,46 @@ int CGaborTransform06Cmp01Acum::gbAcumRIP(double* data, INT64 dataSize, double**
   return (this->*m_fnAccum)(data, dataSize, slotA, slotB, slotC, timePts, freqPts, rowsDone, colsDone);
 }
 
+bool CGaborTransform06Cmp01Acum::beginAveraging(const double* data, INT64 dataSize, double** a, double** b,
+                                                double** c, INT64 timePts, INT64 freqPts) {
+  if (!kernelReady(freqPts) || !data || !a || !b || !c) return false;
+  m_knlSpan = 2 * m_border - 1;
+  if (dataSize < m_knlSpan || m_tau < 1 || timePts < 1) return false;
+  m_spctmTimePtsMax = positions(dataSize);
+  return true;
+}
+
+template <int Kind>
+void CGaborTransform06Cmp01Acum::takePosition(const double* data, INT64 centre, INT64 freqPts, double* a, double* b,
+                                              double* c, bool first) const {
+  for (INT64 j = 0; j < freqPts; ++j) {
+    double re, im;
+    coefficient(data, centre, j, re, im);
+    const double v = Kind == kPhase ? 0.0 : kindValue(Kind, re, im);
+    if (first) {
+      a[j] = re;
+      b[j] = im;
+      c[j] = v;
+    } else {
+      a[j] += re;
+      b[j] += im;
+      c[j] += v;
+    }
+  }
+}
+
 template <int Kind>
 int CGaborTransform06Cmp01Acum::accumulate(double* data, INT64 dataSize, double** a, double** b, double** c,
                                            INT64 timePts, INT64 freqPts) {
-  if (!kernelReady(freqPts) || !data || !a || !b || !c) return 0;
+  if (!beginAveraging(data, dataSize, a, b, c, timePts, freqPts)) return 0;
   const INT64 h = m_border;
-  m_knlSpan = 2 * h - 1;
-  if (dataSize < m_knlSpan || m_tau < 1 || timePts < 1) return 0;
-  m_spctmTimePtsMax = positions(dataSize);
   INT64 s = 0, w = 0;
   for (;; ++s) {
     const INT64 centre = h + m_tau * s;
     if (m_tau * s >= dataSize || centre + h >= dataSize) break;
     const INT64 r = s % timePts;
     if (s > 0 && r == 0) ++w;
-    for (INT64 j = 0; j < freqPts; ++j) {
-      double re, im;
-      coefficient(data, centre, j, re, im);
-      const double v = Kind == kPhase ? 0.0 : kindValue(Kind, re, im);
-      if (w == 0) {
-        a[r][j] = re;
-        b[r][j] = im;
-        c[r][j] = v;
-      } else {
-        a[r][j] += re;
-        b[r][j] += im;
-        c[r][j] += v;
-      }
-    }
+    takePosition<Kind>(data, centre, freqPts, a[r], b[r], c[r], w == 0);
   }
   const INT64 count = s;
   m_spctmTimePtsMax = count;
@@ -209,11 +221,8 @@ int CGaborTransform06Cmp02Sequence::gbSequenRIP(double* data, INT64 dataSize, do
 template <int Kind>
 int CGaborTransform06Cmp02Sequence::sequence(double* data, INT64 dataSize, double** a, double** b, double** c,
                                              INT64 timePts, INT64 freqPts) {
-  if (!kernelReady(freqPts) || !data || !a || !b || !c) return 0;
+  if (!beginAveraging(data, dataSize, a, b, c, timePts, freqPts)) return 0;
   const INT64 h = m_border;
-  m_knlSpan = 2 * h - 1;
-  if (dataSize < m_knlSpan || m_tau < 1 || timePts < 1) return 0;
-  m_spctmTimePtsMax = positions(dataSize);
   const INT64 bin = std::max<INT64>(1, (dataSize + timePts - 1) / timePts);
   m_seqBinSize = bin;
   INT64 s = 0, last = 0, inLast = 0;
@@ -222,20 +231,7 @@ int CGaborTransform06Cmp02Sequence::sequence(double* data, INT64 dataSize, doubl
     const INT64 row = s / bin;
     if (m_tau * s >= dataSize || centre + h >= dataSize || row >= timePts) break;
     const bool first = s % bin == 0;
-    for (INT64 j = 0; j < freqPts; ++j) {
-      double re, im;
-      coefficient(data, centre, j, re, im);
-      const double v = Kind == kPhase ? 0.0 : kindValue(Kind, re, im);
-      if (first) {
-        a[row][j] = re;
-        b[row][j] = im;
-        c[row][j] = v;
-      } else {
-        a[row][j] += re;
-        b[row][j] += im;
-        c[row][j] += v;
-      }
-    }
+    takePosition<Kind>(data, centre, freqPts, a[row], b[row], c[row], first);
     last = row;
     inLast = s % bin + 1;
   }

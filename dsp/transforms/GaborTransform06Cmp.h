@@ -76,6 +76,17 @@ class CGaborTransform06Cmp01Acum : public CGaborTransform06Cmp00RealTime {
   int gbAcumRIP_psReal(double*, INT64, double**, double**, double**, INT64, INT64, INT64&, INT64&);
   int gbAcumRIP_psImag(double*, INT64, double**, double**, double**, INT64, INT64, INT64&, INT64&);
 
+  // What the averaging strategies check and set first: the kernels fit freqPts, the arrays are
+  // given, the record holds a full kernel span (stored in m_knlSpan) and m_tau and timePts are
+  // at least 1; m_spctmTimePtsMax becomes the number of positions. false when a check fails.
+  bool beginAveraging(const double* data, INT64 dataSize, double** a, double** b, double** c, INT64 timePts,
+                      INT64 freqPts);
+  // The coefficients of every band at `centre` into rows a, b and the kind's value into row c
+  // (0 for the phase kind, whose phase comes from the means); first sets the rows, else adds.
+  template <int Kind>
+  void takePosition(const double* data, INT64 centre, INT64 freqPts, double* a, double* b, double* c,
+                    bool first) const;
+
  private:
   template <int Kind>
   int accumulate(double* data, INT64 dataSize, double** a, double** b, double** c, INT64 timePts, INT64 freqPts);

@@ -3,6 +3,7 @@
 
 #include "afx/Exception.h"
 #include "afx/File.h"
+#include "afx/SafeSave.h"
 #include "afxui/Clipboard.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Wnd.h"
@@ -108,19 +109,12 @@ int writeFileImage(const CString& path, const BITMAPFILEHEADER& fileHeader, HGLO
   const size_t size = fileHeader.bfSize;
   if (!fileImage || size > GlobalSize(fileImage)) return 0;
   const void* bytes = GlobalLock(fileImage);
-  CSaveFile file;
-  int result = 0;
-  try {
-    if (file.Open(path)) {
-      file.Write(bytes, size);
-      result = file.Commit() ? 1 : 0;
-    }
-  } catch (CException&) {
-    file.Abort();
-    result = 0;
-  }
+  const bool saved = afx::saveFile(path, [&](CFile& file) {
+    file.Write(bytes, size);
+    return true;
+  });
   GlobalUnlock(fileImage);
-  return result;
+  return saved ? 1 : 0;
 }
 
 int saveFileImageAsBmp(const BITMAPFILEHEADER& fileHeader, HGLOBAL fileImage) {

@@ -102,6 +102,10 @@ int CFaceVirtChnlWave::getSelect(INT64& start, INT64& end) const {
   }
   start = selectStart;
   end = selectEnd;
+  // Bounds read from an archive may be anything; the count saturates instead of overflowing.
+  const double count = static_cast<double>(end) - static_cast<double>(start) + 1;
+  if (count >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (count <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(end - start + 1);
 }
 

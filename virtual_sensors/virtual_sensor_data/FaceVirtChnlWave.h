@@ -140,6 +140,17 @@ class CFaceVirtChnlWave9File : public CFaceVirtChnlWave7operator {
   // fails later keeps what was read so far. Damaged or cut-off data gives 0, never an exception.
   int serializeqv(CArchive& ar);
 
+  // Writes the samples (the selection with useSelection set) of every channel, or of the current
+  // one, into one text file the user names, or one file per channel with filePerChannel set.
+  // 0 for an empty set, a cancelled file dialog and after a message when a file cannot be
+  // written; 1 when every file was written.
+  int exportVirtualData2TxtFile(int useSelection, int filePerChannel);
+  // Shows a table of every channel's position and measures in the modal info dialog; 0 without
+  // showing anything when a channel has no sensor record.
+  int showExportVirtWaves();
+  // The text showExportVirtWaves shows; 0 (and an empty text) when a channel has no sensor record.
+  int channelTable(CString& text) const;
+
   CRichInfoqv exportInfo;
 
  private:
@@ -169,12 +180,17 @@ class CFaceVirtChnlWave9File : public CFaceVirtChnlWave7operator {
   int ioMarkers(CArchive& ar);
 };
 
+class CWnd;
+
 class CFaceVirtChnlWaveqv : public CFaceVirtChnlWave9File {
  public:
   CFaceVirtChnlWaveqv() = default;
-  ~CFaceVirtChnlWaveqv() override = default;
+  // Deletes the manager dialog first, then the channels.
+  ~CFaceVirtChnlWaveqv() override;
 
-  // The set's wave manager dialog (owned). The dialog is not part of this library yet, so it
-  // stays null and nothing opens it.
-  CDlgVirtWaveManager* managerDlg = nullptr;
+  // Makes the set's modeless wave manager (a child of parent) on the first call; every call
+  // binds it to this set, shows it and refreshes it. 1, or 0 when the dialog cannot be made.
+  int showDlgVirtWaveManager(CWnd* parent);
+
+  CDlgVirtWaveManager* managerDlg = nullptr;  // owned; null until first shown
 };

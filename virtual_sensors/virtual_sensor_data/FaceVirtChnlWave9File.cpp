@@ -1,9 +1,13 @@
-// The archive "VIRTCHNLWAVEQV" of a virtual wave set: the version written and the older ones read.
+// The archive "VIRTCHNLWAVEQV" of a virtual wave set (the version written and the older ones
+// read), its text export and its channel table.
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 
 #include "afx/Archive.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 
 #include <memory>
 #include <new>
@@ -218,5 +222,149 @@ int CFaceVirtChnlWave9File::ioMarkers(CArchive& ar) {
   for (CMarkerManagerqv& m : markerManagers) {
     if (!m.serializeMLM(ar)) return 0;
   }
+  return 1;
+}
+
+// ---- Text export and channel table ----
+
+namespace {
+
+constexpr const char* kTextFilter = "Virtual Channel data(*.txt)|*.txt|All Files(*.*)|*.*||";
+
+// Where the file name starts in a path: the folder part never counts as a name.
+int fileNameStart(const CString& path) {
+  const int slash = path.ReverseFind(u'/');
+  const int backslash = path.ReverseFind(u'\\');
+  return (slash > backslash ? slash : backslash) + 1;
+}
+
+// The file name of path with every ".txt" (in any case) removed; the folder part is kept as is.
+CString withoutTxt(const CString& path) {
+  const int start = fileNameStart(path);
+  CString name = path.Mid(start);
+  CString lower = name;
+  lower.MakeLower();
+  for (int at = lower.Find(".txt"); at >= 0; at = lower.Find(".txt")) {
+    name.Delete(at, 4);
+    lower.Delete(at, 4);
+  }
+  return path.Left(start) + name;
+}
+
+bool nameHasTxt(const CString& path) {
+  CString name = path.Mid(fileNameStart(path));
+  name.MakeLower();
+  return name.Find(".txt") >= 0;
+}
+
+// A string of the export followed by one zero code unit, as every string of these files.
+void writeText(CFile& file, const CString& text) {
+  file.Write(text.GetString(), static_cast<size_t>(text.GetLength()) * sizeof(char16_t));
+  const char16_t zero = 0;
+  file.Write(&zero, sizeof(zero));
+}
+
+void reportWriteError(const CString& path) {
+  CString text;
+  text.Format("Cannot write the file %s!", path);
+  AfxMessageBox(text);
+}
+
+}  // namespace
+
+int CFaceVirtChnlWave9File::exportVirtualData2TxtFile(int useSelection, int filePerChannel) {
+  const INT_PTR n = GetSize();
+  if (n < 1) return 0;
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kTextFilter));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return 0;
+  CString path = dialog.GetPathName();
+  if (path.IsEmpty()) return 0;
+  if (!nameHasTxt(path)) path += CString(".txt");
+
+  const bool all = AfxMessageBox("Would you like to export all virtual channels' data?", MB_YESNO) == IDYES;
+  const INT64 first = selectStart;
+  const INT64 last = selectEnd;
+  // At most one selected sample (written so that any stored bounds compare without overflow).
+  if (useSelection && last <= first &&
+      AfxMessageBox("Selected Size <= 1? Export the entire epoch data?", MB_YESNO) == IDYES)
+    useSelection = 0;
+
+  // Writes one file completely before it replaces what was there; 1 done, 0 after a message.
+  auto writeFile = [&](const CString& target, const CString& header, INT_PTR from, INT_PTR to) {
+    CSaveFile file;
+    CFileException error;
+    if (!file.Open(target, CFile::modeCreate | CFile::modeWrite, &error)) {
+      reportWriteError(target);
+      return 0;
+    }
+    try {
+      writeText(file, header);
+      for (INT_PTR i = from; i <= to; ++i) {
+        CVirtChnlWaveqv* w = channelAt(i);
+        if (w && !w->exportVsData2TxtFile(file, first, last, useSelection)) {
+          file.Abort();
+          reportWriteError(target);
+          return 0;
+        }
+      }
+    } catch (const CFileException&) {
+      file.Abort();
+      reportWriteError(target);
+      return 0;
+    }
+    if (!file.Commit(&error)) {
+      reportWriteError(target);
+      return 0;
+    }
+    return 1;
+  };
+
+  CString header;
+  if (!filePerChannel || !all) {
+    header.Format("DataName:%s \n", setName);
+    if (all) return writeFile(path, header, 0, n - 1);
+    if (current < 0 || current >= n || !channelAt(static_cast<INT_PTR>(current))) {
+      AfxMessageBox("No current virtual channel to export!");
+      return 0;
+    }
+    return writeFile(path, header, static_cast<INT_PTR>(current), static_cast<INT_PTR>(current));
+  }
+  const CString base = withoutTxt(path);
+  for (INT_PTR i = 0; i < n; ++i) {
+    if (!channelAt(i)) continue;
+    CString target;
+    target.Format("%s%d.txt", base, static_cast<int>(i));
+    header.Format("DataName:%s %d \n", setName, static_cast<int>(i));
+    if (!writeFile(target, header, i, i)) return 0;
+  }
+  return 1;
+}
+
+int CFaceVirtChnlWave9File::channelTable(CString& text) const {
+  text = CString("ID, Sample, PostionX, PostionY, PositionZ, Kurtosis, Skewness, Variance(Std), RMS, Peak(AbsMax), Name \n");
+  CString line;
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    const CVirtChnlWaveqv* w = channelAt(i);
+    if (!w) continue;  // its index is used up all the same
+    if (!w->sensorParam) {
+      text.Empty();
+      return 0;
+    }
+    const double* at = w->sensorParam->location;
+    const WAVE_PARAMX& p = w->waveParam;
+    // Full precision: values in A·m or T would all print as 0.000000 with six decimals.
+    line.Format("%d %I64d %.9g %.9g %.9g  %.9g %.9g %.9g %.9g %.9g   %s \n", static_cast<int>(i), w->totalSamples,
+                at[0], at[1], at[2], p.kurtosis, p.skewness, p.standardDeviation, p.rms, p.absTriple[2], w->showName);
+    text += line;
+  }
+  return 1;
+}
+
+int CFaceVirtChnlWave9File::showExportVirtWaves() {
+  CString table;
+  if (!channelTable(table)) return 0;
+  exportInfo.cleanInfo();
+  exportInfo.showRichInfo(table, setName);
   return 1;
 }

@@ -62,9 +62,17 @@ class CPkgFaceVirtChnlWave09File : public CPkgFaceVirtChnlWave02Prcs {
   int serializeqv(CArchive& ar);
 };
 
+class CWnd;
+
 class CPkgFaceVirtChnlWaveqv : public CPkgFaceVirtChnlWave09File {
  public:
-  // The package manager dialog (owned). The dialog is not part of this library yet, so it stays
-  // null and nothing opens it.
-  CDlgVirtWavePkgManager* managerDlg = nullptr;
+  CPkgFaceVirtChnlWaveqv() = default;
+  // Deletes the manager dialog first, then the sets.
+  ~CPkgFaceVirtChnlWaveqv();
+
+  // Makes the package's modeless manager (a child of parent) on the first call; every call binds
+  // it to this package, shows it and refreshes it. 1, or 0 when the dialog cannot be made.
+  int showDlgVirtWavePkgManager(CWnd* parent);
+
+  CDlgVirtWavePkgManager* managerDlg = nullptr;  // owned; null until first shown
 };

@@ -124,7 +124,8 @@ class CVirtChnlWave9File : public CVirtChnlWave6Measure {
   // 20190730. 1 done, 0 failed (the wave keeps what was read so far).
   int serializeqv(CArchive& ar);
   // One text line: name, sample count, location, the samples (all, or from..to within the
-  // wave when useRange is set), as UTF-16 followed by one zero code unit. Returns 1.
+  // wave when useRange is set) in "%.9g", as UTF-16 followed by one zero code unit. 1 done, 0
+  // when the file refuses the write.
   int exportVsData2TxtFile(CFile& file, INT64 from, INT64 to, int useRange);
 
   int _01serializeChnlInfo(CArchive& ar);

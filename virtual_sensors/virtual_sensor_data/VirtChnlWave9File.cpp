@@ -2,12 +2,14 @@
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
 
 #include "afx/Archive.h"
+#include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -252,6 +254,8 @@ int CVirtChnlWave9File::_07SerializeShowShrinkData(CArchive& ar) {
 
 int CVirtChnlWave9File::_08SerializeWaveParam(CArchive& ar) { return serializeWaveParamX(ar, waveParam); }
 
+// Numbers are written with nine significant digits: source amplitudes (A·m) are far below the
+// six decimals of a fixed format and would all read 0.000000.
 int CVirtChnlWave9File::exportVsData2TxtFile(CFile& file, INT64 from, INT64 to, int useRange) {
   CString line;
   CString part;
@@ -260,7 +264,7 @@ int CVirtChnlWave9File::exportVsData2TxtFile(CFile& file, INT64 from, INT64 to, 
   part.Format("Samples: %I64d ", totalSamples);
   line += part;
   if (sensorParam) {
-    part.Format("Vs Location ( %f %f %f ) ", sensorParam->location[0], sensorParam->location[1],
+    part.Format("Vs Location ( %.9g %.9g %.9g ) ", sensorParam->location[0], sensorParam->location[1],
                 sensorParam->location[2]);
     line += part;
   }
@@ -268,13 +272,18 @@ int CVirtChnlWave9File::exportVsData2TxtFile(CFile& file, INT64 from, INT64 to, 
     const INT64 first = useRange ? (from < 0 ? 0 : from) : 0;
     const INT64 last = useRange ? to : totalSamples - 1;
     for (INT64 k = first; k <= last && k < totalSamples; ++k) {
-      part.Format("%f ", samples[k]);
+      part.Format("%.9g ", samples[k]);
       line += part;
     }
   }
   line += CString("\n");
-  file.Write(line.GetString(), static_cast<size_t>(line.GetLength()) * sizeof(char16_t));
-  const char16_t zero = 0;
-  file.Write(&zero, sizeof(zero));
+  // The line and its zero code unit in one write; a file that refuses it makes the export fail.
+  std::u16string units(line.GetString(), static_cast<size_t>(line.GetLength()));
+  units.push_back(u'\0');
+  try {
+    file.Write(units.data(), units.size() * sizeof(char16_t));
+  } catch (const CFileException&) {
+    return 0;
+  }
   return 1;
 }

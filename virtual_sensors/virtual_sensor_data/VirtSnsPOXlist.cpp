@@ -72,7 +72,10 @@ int CVirtSnsPOXlist9File::serializeqv(CArchive& ar) {
     ar >> present;
     if (present != 1) continue;
     auto* p = new (std::nothrow) CVirtSnsParamqv;
-    if (!p) return 0;
+    if (!p) {
+      AfxMessageBox("Not enough memory!");
+      return 0;
+    }
     if (!p->serializeqv(ar)) {
       delete p;
       return 0;

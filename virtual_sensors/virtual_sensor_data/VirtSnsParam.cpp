@@ -4,24 +4,24 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
+#include <atomic>
 #include <ctime>
 #include <new>
 
-DWORD CVirtSnsParam::systemMilliseconds() {
+namespace {
+
+INT64 wallClockMicroseconds() {
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const unsigned long long ms =
-      static_cast<unsigned long long>(ts.tv_sec) * 1000ULL + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL;
-  return static_cast<DWORD>(ms);  // wraps like the 32-bit multimedia timer
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const INT64 us = static_cast<INT64>(ts.tv_sec) * 1000000LL + static_cast<INT64>(ts.tv_nsec) / 1000;
+  return us > 0 ? us : 1;
 }
 
-CVirtSnsParam::TimerFn CVirtSnsParam::s_timer = &CVirtSnsParam::systemMilliseconds;
+std::atomic<INT64> s_nextUniqueID{wallClockMicroseconds()};
 
-CVirtSnsParam::TimerFn CVirtSnsParam::setTimer(TimerFn timer) {
-  TimerFn old = s_timer;
-  s_timer = timer ? timer : &CVirtSnsParam::systemMilliseconds;
-  return old;
-}
+}  // namespace
+
+INT64 CVirtSnsParam::setNextUniqueID(INT64 next) { return s_nextUniqueID.exchange(next); }
 
 int CVirtSnsParam::setChannelLOciDir(const double* loc, const double* dir) {
   int copied = 0;
@@ -37,7 +37,7 @@ int CVirtSnsParam::setChannelLOciDir(const double* loc, const double* dir) {
 }
 
 INT64 CVirtSnsParam::makeUniqueID(int offset, int setLink, int setOwn) {
-  INT64 id = static_cast<INT64>(s_timer()) + static_cast<INT64>(offset);
+  INT64 id = s_nextUniqueID.fetch_add(1) + static_cast<INT64>(offset);
   if (id < 1) id = 1;
   if (setLink) linkID = id;
   if (setOwn) uniqueID = id;

@@ -27,8 +27,9 @@ class CVirtSnsParam {
 
   // Copies x, y, z of each non-null vector (the fourth components stay); the number copied.
   int setChannelLOciDir(const double* loc, const double* dir);
-  // id = milliseconds since system start (unsigned 32-bit) + offset, at least 1; stored into
-  // `linkID` and/or `uniqueID` as asked; returns id.
+  // id = the next value of the process-wide 64-bit ID counter + offset, at least 1; stored into
+  // `linkID` and/or `uniqueID` as asked; returns id. Every call takes a new counter value, so
+  // sensors made at the same moment (or on several threads) never share an ID.
   INT64 makeUniqueID(int offset, int setLink, int setOwn);
   int isPrimaryVs() const { return kind >= kindPrimary && kind <= kindPrimaryLast ? 1 : 0; }
   // Negates x, y and z of the location.
@@ -36,10 +37,10 @@ class CVirtSnsParam {
   // Negates x of the location only.
   int mirrorLeftRight();
 
-  // The millisecond clock makeUniqueID reads; replaceable so that tests can fix its value.
-  using TimerFn = DWORD (*)();
-  static TimerFn setTimer(TimerFn timer);
-  static DWORD systemMilliseconds();
+  // Sets the counter value the next makeUniqueID takes and returns the one it would have taken.
+  // The counter starts at the wall clock in microseconds, so that the IDs of a new session lie
+  // above those that earlier sessions stored in their files.
+  static INT64 setNextUniqueID(INT64 next);
 
   CString label = CString("Non");
   CString name = CString("Non");
@@ -55,8 +56,6 @@ class CVirtSnsParam {
   INT64 uniqueID = 0;
   int auxValue = 0;
 
- private:
-  static TimerFn s_timer;
 };
 
 class CVirtSnsParam9File : public CVirtSnsParam {

@@ -172,7 +172,8 @@ int CDlgMicroGaborSettings::checkRunSettings() {
   if (kernelBorder <= 0 || kernelBorder > dataPoints / 2) {
     text.Format("The size of the kernel-border should be in 1~%I64d", dataPoints / 2);
     AfxMessageBox(text);
-    kernelBorder = kernelBorder <= 0 ? 1 : (dataPoints + 1) / 2;
+    // The largest border the check takes: half the window, rounded down.
+    kernelBorder = kernelBorder <= 0 ? 1 : dataPoints / 2;
     if (GetSafeHwnd()) write();
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -316,18 +317,8 @@ int CDlgOscillationProcessTimFreqSpctm::decideResultTrial() {
     m_pMarker = markers ? markers->getMarker(m_triggerSelection - 2, false) : nullptr;
     if (m_pMarker && m_pMarker->getTotalTrgMrkPts() > 0) {
       m_resultFlag = 1;
-      int found = -1;
-      auto search = [&](int from) {
-        for (int i = trials - 1; i >= from && found < 0; --i) {
-          CMDTrialqv* t = m_pMEGData->getTrialqv(i);
-          if (t && m_pMEGData->isMarkTrig2TrlMatch(m_pMarker, t)) found = i;
-        }
-      };
-      search(std::max(0, trials - virtualTrials));
-      if (found < 0 &&
-          AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                        MB_YESNO) == IDYES)
-        search(0);
+      const trialtrigger::Rules rules{trialtrigger::Rules::Match::ClassSource, false};
+      const int found = trialtrigger::findResultTrial(*m_pMEGData, *m_pMarker, rules, trials, virtualTrials);
       m_pMEGData->getTrialqv(current);
       m_pTrial = m_pMEGData->getCurrentTrialPt();
       m_resultTrial = found >= 0 ? found : trials - 1;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 using tfatest::DatasetShape;
@@ -283,6 +284,39 @@ TEST(GaborDialog, AKernelBorderOfHalfTheWindowIsRefused) {
   EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
 }
 
+// A border the check refuses is set to the largest one it takes, so the next try gets past it.
+TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
+  struct Case {
+    INT64 end;  // the window starts at 100
+    const char* typed;
+    INT64 corrected;
+    const char* message;
+  } cases[] = {
+      {399, "150", 149, "The size of the kernel-border should be in 1-150"},
+      {399, "200", 149, "The size of the kernel-border should be in 1-150"},
+      {398, "149", 148, "The size of the kernel-border should be in 1-149"},
+      {398, "200", 148, "The size of the kernel-border should be in 1-149"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.typed) + " of " + std::to_string(k.end - 99));
+    testsupport::MessageBoxRecorder boxes;
+    TfaDataset d(shape(1, 1, 600));
+    d.data()->setSelect(100, k.end);
+    CMEGTimeFreqAnalyzFaceqv face;
+    ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+    CDlgGaborSettings& dlg = *face.dlgGbt;
+    typeInto(dlg, CDlgGaborSettings::IDC_BORDER, k.typed);
+    EXPECT_EQ(dlg.checkBeforeRun(), 0);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last(), CString(k.message));
+    EXPECT_EQ(dlg.kernelBorder, k.corrected);
+    EXPECT_EQ(textOf(dlg, CDlgGaborSettings::IDC_BORDER), text(k.corrected));
+    dlg.checkBeforeRun();
+    EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 1);
+    EXPECT_EQ(dlg.kernelBorder, k.corrected);
+  }
+}
+
 // The Fourier dialog first shows the channel type the recording holds.
 TEST(FourierDialog, TheChannelTypeFollowsTheRecording) {
   struct Case {
@@ -393,4 +427,25 @@ TEST(CxcDialogs, TheRunsHandTheTrialToTheCrossChannelProcessor) {
   ASSERT_TRUE(startAndWait(gbt, CDlgGaborSettings::IDC_START, gbt));
   EXPECT_EQ(ccd.pairs[0], 2) << boxes.last().toUtf8();
   EXPECT_EQ(d.data()->getProcessing(), 0);
+}
+
+// A trigger class deleted after the list was filled leaves no class chosen: the run would
+// read the deleted class.
+TEST(CwtDialog, ATriggerClassDeletedSinceTheListWasFilledIsNotKept) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(3, 1, 300));
+  auto cls = tfatest::marksAt({{0, 100}, {2, 110}});
+  cls->m_strName = "Tone";
+  CMarkerDataqv* tone = cls.get();
+  ASSERT_GE(d.data()->getTrigManager()->addMarker(cls.release()), 0);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  boxes.answer(IDNO);
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 2);
+  EXPECT_EQ(dlg.trigger, tone);
+  d.data()->getTrigManager()->deleteMegMarkerqv(0);
+  ASSERT_EQ(d.data()->getTrigManager()->getTotalMarkqv(), 0);
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 2);
+  EXPECT_EQ(dlg.trigger, nullptr);
 }

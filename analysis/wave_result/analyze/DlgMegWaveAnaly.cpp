@@ -5,11 +5,11 @@
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/wave_result/analyze/MEGAnalyzWavexEntropy.h"
 #include "analysis/wave_result/analyze/MEGAnalyzWavexStatistic.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
 
@@ -369,60 +369,15 @@ int CDlgMegWaveAnaly::storeToSettings() {
     s.groupOnly = groupOnly;
     s.leftRightOneRow = leftRightOneRow;
   }
-  int result = 1;
-  if (activeSize < 0) {
-    activeSize = 1;
-    AfxMessageBox("The data size must be larger than 0!?");
-    result = 0;
-  } else if (controlOn && controlSize <= 0) {
-    controlSize = 1;
-    AfxMessageBox("The data size in control section must be larger than 0!?");
-    result = 0;
-  } else if (windowSize < 0) {
-    windowSize = 1;
-    AfxMessageBox("The size of window must be larger than 1!?");
-    result = 0;
-  } else if (activeSize < windowSize) {
-    windowSize = activeSize;
-    AfxMessageBox("The size of window cannot larger than data size!?");
-    result = 0;
-  } else if (slidingAlgorithm()) {
-    if (windowSize < 2) {
-      AfxMessageBox("Cxc Window must be larger than 1 and smaller than the data size!?");
-      result = 0;
-    } else if (windowStep <= 0 || windowStep > windowSize) {
-      AfxMessageBox("Cxc step must be larger than 0 and smaller than window size!");
-      result = 0;
-    } else {
-      slices = slicesOf(activeSize, windowStep, windowSize);
-      if (slices == 0 || slices > activeEnd - activeStart + 1) AfxMessageBox("Cxc Slice size error?!");
-    }
-  } else if (windowSize != 1) {
-    windowSize = 1;
-    AfxMessageBox("The window size is always 1 Unless Covariance/correlation operation selected !?\n");
-  }
+  const int result = settingsparts::checkWindowSettings(
+      {activeSize, controlOn != 0, controlSize, windowSize, windowStep, slices, activeStart, activeEnd},
+      slidingAlgorithm());
   showFields();
   return result;
 }
 
 void CDlgMegWaveAnaly::fillTrialChoices() {
-  trialList.ResetContent();
-  trialList.AddString(CString("Current Trial"));
-  trialList.AddString(CString("All Trials"));
-  if (trialChoice > 1) trialChoice = 1;
-  trialList.SetCurSel(trialChoice);
-  if (!dataSet || !trial) {
-    AfxMessageBox("No data for time-frequency analysis!?");
-    return;
-  }
-  CMarkerManagerqv* triggers = dataSet->getTrigManager();
-  for (int i = 0; triggers && i < triggers->getTotalMarkqv(); ++i) {
-    CMarkerDataqv* m = triggers->getMarker(i, false);
-    trialList.AddString(m ? m->getName() : CString());
-  }
-  trialChoice = std::min(trialChoice, trialList.GetCount() - 1);
-  trialList.SetCurSel(trialChoice);
-  applyTrialChoice();
+  if (trialtrigger::fillList(trialList, trialChoice, dataSet && trial ? dataSet : nullptr)) applyTrialChoice();
 }
 
 void CDlgMegWaveAnaly::fillResultTrials() {
@@ -438,50 +393,17 @@ void CDlgMegWaveAnaly::fillResultTrials() {
 
 int CDlgMegWaveAnaly::applyTrialChoice() {
   if (!dataSet) return 0;
-  const int n = dataSet->getTotalTrial();
-  if (n <= 1) trialChoice = 0;
-  if (trialChoice == 0) {
-    trialMode = 0;
-    triggerClass = nullptr;
-    selectedTrials = 1;
-    multiTrial = 0;
-    resultTrial = dataSet->getCurrentTrialIndx();
-  } else if (trialChoice == 1) {
-    trialMode = 1;
-    triggerClass = nullptr;
-    selectedTrials = n;
-    multiTrial = 1;
-    resultTrial = n - 1;
-  } else {
-    trialMode = 2;
-    CMarkerManagerqv* triggers = dataSet->getTrigManager();
-    triggerClass = triggers ? triggers->getMarker(trialChoice - 2, false) : nullptr;
-    if (!triggerClass) return 0;
-    selectedTrials = static_cast<int>(triggerClass->getTotalTrgMrkPts());
-    if (selectedTrials > 0) {
-      multiTrial = 1;
-      const int current = dataSet->getCurrentTrialIndx();
-      int recorded = 0, virtualTrials = 0;
-      dataSet->getTrialRecordVirtual(recorded, virtualTrials, 0);
-      int found = -1;
-      for (int t = n - 1; t >= n - virtualTrials && t >= 0 && found < 0; --t)
-        if (dataSet->isMarkTrig2TrlMatch(triggerClass, dataSet->getTrialqv(t))) found = t;
-      if (found < 0 &&
-          AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                        MB_YESNO) == IDYES) {
-        for (int t = n - 1; t >= 0 && found < 0; --t)
-          if (dataSet->isMarkTrig2TrlMatch(triggerClass, dataSet->getTrialqv(t))) found = t;
-      }
-      resultTrial = found >= 0 ? found : n - 1;
-      // The search opened other trials, which unloaded the current one: it is opened again.
-      trial = dataSet->getTrialqv(current);
-    } else {
-      multiTrial = 0;
-      resultTrial = dataSet->getCurrentTrialIndx();
-    }
-  }
-  if (resultTrial >= 0 && resultTrial < resultList.GetCount()) resultList.SetCurSel(resultTrial);
-  return 1;
+  // The trials made from a class are told by the source name it keeps; choosing one leaves the
+  // manager's current class as it is.
+  const trialtrigger::Rules rules{trialtrigger::Rules::Match::ClassSource, false};
+  trialtrigger::Selection s{trialMode, triggerClass, selectedTrials, multiTrial, resultTrial};
+  const int result = trialtrigger::select(*dataSet, trialChoice, s, rules, resultList, trial);
+  trialMode = s.mode;
+  triggerClass = s.triggerClass;
+  selectedTrials = static_cast<int>(s.trialsSelected);
+  multiTrial = s.multiTrial;
+  resultTrial = static_cast<int>(s.resultTrial);
+  return result;
 }
 
 void CDlgMegWaveAnaly::OnActiveChanged() {

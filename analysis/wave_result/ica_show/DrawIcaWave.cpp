@@ -29,19 +29,12 @@ CDrawIcaWave::CDrawIcaWave() {
   rowAbove = 0.5;
 }
 
-CDrawIcaWave::~CDrawIcaWave() = default;
-
 int CDrawIcaWave::updateMEGData() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
   curTrial = curData->getTrialqv(-1);
   curIca = curTrial ? static_cast<CFaceIcaqv*>(curTrial->getFaceIca(0)) : nullptr;
   return curIca ? 1 : 0;
-}
-
-int CDrawIcaWave::setDrawMEGData(CArrayMEDataSetqv* list) {
-  dataSetList = list;
-  return updateMEGData();
 }
 
 int CDrawIcaWave::showChannel(const CString& name) { return updateMEGData() ? curIca->showChnlName(name) : 0; }
@@ -67,26 +60,16 @@ double CDrawIcaWave::zoom() const {
 
 int CDrawIcaWave::setChannelNameOffSet(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  CFont* old = dc->SelectObject(font);
-  const CSize size = dc->GetTextExtent(curIca->getLongestChannelName());
-  if (old) dc->SelectObject(old);
-  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
-  nameHeight = size.cy;
-  return 1;
+  return fitNameColumn(dc, rect, curIca->getLongestChannelName());
 }
 
 INT64 CDrawIcaWave01Background::addDrawBeginSampleIDXTime(INT64 pixels) {
   if (!updateMEGData() && !curData) return beginSample;
-  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
-  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
-  return setDrawBeginSampleIDX(beginSample + step);
+  return setDrawBeginSampleIDX(beginSample + samplesForPixels(pixels));
 }
 
 int CDrawIcaWave01Background::setDrawBeginSampleIDX(INT64 sample) {
-  const INT64 total = curData ? curData->getTotalSample() : 0;
-  beginSample = std::max<INT64>(sample, 0);
-  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
-  return static_cast<int>(beginSample);
+  return setBeginSample(sample, curData ? curData->getTotalSample() : 0);
 }
 
 int CDrawIcaWave01Background::drawSelectLineTime(CDC* dc, CRect rect) {
@@ -226,17 +209,7 @@ int CDrawIcaWave03Column::_calculateColumnBlockH(CRect rect) {
 
 int CDrawIcaWave03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  if (!showBaseLines) return 1;
-  DcState keep(dc);
-  dc->SelectObject(&baseLinePen);
-  const int n = curIca->getNumShowSns();
-  for (int r = 0; r < n; ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const int y = static_cast<int>(rowBase(row));
-    dc->MoveTo(static_cast<int>(traceLeft(rect.left, column)), y);
-    dc->LineTo(static_cast<int>(traceRight(rect.left, column)), y);
-  }
+  drawRowBaselines(dc, rect, curIca->getNumShowSns());
   return 1;
 }
 
@@ -249,14 +222,13 @@ int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   dc->SetBkColor(textBkColor);
   // Names share the rows of the traces, so that a name always stands beside its own trace.
   const std::vector<int> drawn = drawnComponents();
-  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     const CChnlIcaData* c = data->getComponent(drawn[r]);
     if (c->name.IsEmpty()) continue;
     dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
-    dc->TextOut(static_cast<int>(traceLeft(rect.left, column) - nameWidth), static_cast<int>(waveview::rowTextTop(*this, row)),
-                c->name);
+    const CPoint at = rowNamePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, c->name);
   }
   return 1;
 }
@@ -271,12 +243,11 @@ int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   dc->SetBkColor(textBkColor);
   // Each row shows its own component at the selection's first sample; components have no unit.
   const std::vector<int> drawn = drawnComponents();
-  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
-    dc->TextOut(static_cast<int>(traceRight(rect.left, column) + 6), static_cast<int>(waveview::rowTextTop(*this, row)),
-                wave2d::valueText(data->getValue(drawn[r], -1), CString()));
+    const CPoint at = rowValuePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, wave2d::valueText(data->getValue(drawn[r], -1), CString()));
   }
   return 1;
 }
@@ -312,28 +283,17 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   if (!dc || !icaData() || !_calculateColumnBlockH(rect)) return 0;
   const INT64 maxSample = curIca->getMaxSample();
   if (maxSample <= 0) return 0;
-  pixelsPerSample = std::clamp(pixelsPerSample, 1e-4, 1e3);
+  clampScale();
   const size_t rows = static_cast<size_t>(std::max<INT64>(icaData()->getTotalComponent(), curIca->getTotalIca()));
   if (movieLastY.size() != rows) movieLastY.assign(rows, 0.0);
-  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
-  if (x >= traceLeft(rect.left, 0) + columnWidth) {
-    movieStep = 0;
-    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
-    if (beginSample >= maxSample) beginSample = 0;
-    _drawColumnChannelName(dc, rect);
-    _drawColumnDataValues(dc, rect);
-    x = rect.left + nameWidth;
-  }
-  _drawColumnChannelBaseLine(dc, rect);
-  for (int i = 0; i < displayColumn && showGrid; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    drawTimeDmnScaleBar(dc, CRect(static_cast<int>(left), rect.top, static_cast<int>(left + columnWidth), rect.bottom));
-  }
-  INT64 s = movieStep + beginSample;
-  if (s >= maxSample) {
-    beginSample = 0;
-    s = movieStep;
-  }
+  INT64 s = 0;
+  INT64 x = startMovieStep(
+      dc, rect, maxSample, movieStep,
+      [&] {
+        _drawColumnChannelName(dc, rect);
+        _drawColumnDataValues(dc, rect);
+      },
+      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
   if (displayMode == 1) {
     DcState keep(dc);
     const double factor = zoom();
@@ -365,27 +325,8 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
 }
 
 int CDrawIcaWave09File::serializeqv(CArchive& ar) {
-  if (!ar.IsLoading()) {
-    ar << CString("ICAWAVE") << static_cast<int>(20161109);
-    const INT64 selection[2] = {selPixelBegin, selPixelEnd};
-    storeSettings(ar, selection);
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  int version = 0;
-  ar >> tag;
-  if (tag != CString("ICAWAVE")) {
-    AfxMessageBox("ICA wave draw file is corrupted or wrong!");
-    return 0;
-  }
-  ar >> version;
-  if (version != 20161109) {
-    AfxMessageBox("Wrong draw wave file format!!?");
-    return 0;
-  }
   INT64 selection[2] = {selPixelBegin, selPixelEnd};
-  loadSettings(ar, selection);
+  if (!serializeSettings(ar, "ICAWAVE", 20161109, "ICA wave draw file is corrupted or wrong!", selection)) return 0;
   selPixelBegin = selection[0];
   selPixelEnd = selection[1];
   return 1;
@@ -398,7 +339,7 @@ int CDrawIcaWaveqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   lastRect = rect;
   dc->FillSolidRect(&rect, backColor);
   if (!curIca || !icaData()) return 0;
-  pixelsPerSample = std::clamp(pixelsPerSample, 1e-4, 1e3);
+  clampScale();
   if (displayMode == 0) {
     CRect traces = rect;
     traces.left += static_cast<int>(nameWidth);

@@ -25,13 +25,8 @@ class CTrialIcaDataqv;
 class CDrawIcaWave : public CWaveResultDrawBase {
  public:
   CDrawIcaWave();
-  CDrawIcaWave(const CDrawIcaWave&) = delete;
-  CDrawIcaWave& operator=(const CDrawIcaWave&) = delete;
-  ~CDrawIcaWave();
-
-  int setDrawMEGData(CArrayMEDataSetqv* list);
   // Re-reads the current dataset, trial and ICA facade; 1 when the trial has an ICA facade.
-  int updateMEGData();
+  int updateMEGData() override;
   int showChannel(const CString& name);
   INT64 getCurrentDrawChannelNo();
   int setChannelNameOffSet(CDC* dc, CRect rect);

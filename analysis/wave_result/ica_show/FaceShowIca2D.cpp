@@ -94,10 +94,6 @@ BEGIN_MESSAGE_MAP(CStatIcaWaveqv, CStatic)
   ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CStatIcaWaveqv::~CStatIcaWaveqv() { releaseBuffer(); }
-
-void CStatIcaWaveqv::releaseBuffer() { waveview::dropBackBuffer(memDC, backBitmap); }
-
 INT64 CStatIcaWaveqv::hitTest(CPoint point, int& hit) {
   CRect client;
   GetClientRect(&client);
@@ -328,7 +324,7 @@ void CDlgIcaSelect::OnOK() {
   CDialog::OnOK();
 }
 
-BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
+BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CWaveViewerDialog)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_REFRESH, &CDlgIcaWaveViewer::OnRefresh)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SET_PEN, &CDlgIcaWaveViewer::OnSetPen)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SELECT, &CDlgIcaWaveViewer::OnSelect)
@@ -337,76 +333,24 @@ BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
   ON_COMMAND(CDlgIcaWaveViewer::ID_VIEW_SHOW_ALL, &CDlgIcaWaveViewer::OnShowAll)
   ON_COMMAND(CDlgIcaWaveViewer::ID_REMOVE_SELECT, &CDlgIcaWaveViewer::OnRemoveSelect)
   ON_COMMAND(CDlgIcaWaveViewer::ID_HIDE_SELECT, &CDlgIcaWaveViewer::OnHideSelect)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, &CDlgIcaWaveViewer::OnZoomSpin)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgIcaWaveViewer::IDC_SCALE_SPIN, &CDlgIcaWaveViewer::OnScaleSpin)
-  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_NORMAL, &CDlgIcaWaveViewer::OnNormal)
-  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_DRAG, &CDlgIcaWaveViewer::OnDrag)
-  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_BASELINE, &CDlgIcaWaveViewer::OnBaseline)
-  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MEASURE, &CDlgIcaWaveViewer::OnMeasure)
   ON_CBN_SELCHANGE(CDlgIcaWaveViewer::IDC_TRIALS, &CDlgIcaWaveViewer::OnTrialChange)
-  ON_CBN_SELCHANGE(CDlgIcaWaveViewer::IDC_MODE, &CDlgIcaWaveViewer::OnModeChange)
-  ON_CBN_SELCHANGE(CDlgIcaWaveViewer::IDC_COLUMNS, &CDlgIcaWaveViewer::OnColumnChange)
   ON_WM_HSCROLL()
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CDialog(IDD, nullptr) {}
+CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CWaveViewerDialog(IDD) {}
+
+CWaveResultDrawBase* CDlgIcaWaveViewer::layout() { return view.drawer; }
 
 void CDlgIcaWaveViewer::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_VIEW, view);
+  CWaveViewerDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_DATASETS, datasets);
-  DDX_Control(pDX, IDC_TRIALS, trialCombo);
-  DDX_Control(pDX, IDC_MODE, modeCombo);
-  DDX_Control(pDX, IDC_COLUMNS, columnCombo);
-  DDX_Control(pDX, IDC_SCROLL, scrollBar);
-  DDX_Text(pDX, IDC_ZOOM, zoomValue);
-  DDX_Text(pDX, IDC_SCALE, scaleValue);
 }
 
 BOOL CDlgIcaWaveViewer::OnInitDialog() {
-  CDialog::OnInitDialog();
-  afxui::routeMouseMessages(&view, false);
+  CWaveViewerDialog::OnInitDialog();
   view.results = &results;
   return TRUE;
-}
-
-void CDlgIcaWaveViewer::OnZoomSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  UpdateData(TRUE);
-  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
-  if (delta == -1) zoomValue *= 2;
-  else if (delta == 1) zoomValue /= 2;
-  UpdateData(FALSE);
-  apply();
-}
-
-void CDlgIcaWaveViewer::OnScaleSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  UpdateData(TRUE);
-  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
-  if (delta == -1) scaleValue *= 2;
-  else if (delta == 1) scaleValue /= 2;
-  UpdateData(FALSE);
-  apply();
-}
-
-void CDlgIcaWaveViewer::OnNormal() {
-  view.mouseMode = 0;
-  redrawView();
-}
-void CDlgIcaWaveViewer::OnDrag() {
-  view.mouseMode = 2;
-  redrawView();
-}
-void CDlgIcaWaveViewer::OnBaseline() {
-  view.mouseMode = 3;
-  redrawView();
-}
-void CDlgIcaWaveViewer::OnMeasure() {
-  view.mouseMode = 11;
-  redrawView();
-  results.showRichInfo03();
 }
 
 void CDlgIcaWaveViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
@@ -420,7 +364,7 @@ void CDlgIcaWaveViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 }
 
 void CDlgIcaWaveViewer::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
+  CWaveViewerDialog::OnSize(type, cx, cy);
   if (!scrollBar.GetSafeHwnd() || !view.GetSafeHwnd()) return;
   waveview::placeViewAndBar(*this, scrollBar, view, cx, cy);
   view.releaseBuffer();
@@ -492,43 +436,10 @@ void CDlgIcaWaveViewer::OnTrialChange() {
   redrawView();
 }
 
-void CDlgIcaWaveViewer::OnModeChange() {
-  if (!view.drawer) return;
-  const int index = modeCombo.GetCurSel();
-  if (index == 0 || index == 1) view.drawer->setDisplayMode(static_cast<unsigned>(index));
-  waveview::fillColumnCombo(columnCombo, view.drawer->displayMode, view.drawer->displayColumn);
-  refitView();
-  view.releaseBuffer();
-  redrawView();
-}
-
-void CDlgIcaWaveViewer::OnColumnChange() {
-  if (!view.drawer) return;
-  const int index = std::max(0, columnCombo.GetCurSel());
-  if (view.drawer->displayMode == 0) {
-    view.drawer->setOverlayType(index);
-  } else {
-    // A column count the user chose stays when the view changes.
-    view.drawer->setDisplayColumn(std::min(index + 1, 7));
-    view.drawer->autoColumns = 0;
-    refitView();
-  }
-  view.releaseBuffer();
-  redrawView();
-}
-
-void CDlgIcaWaveViewer::OnOK() { ShowWindow(SW_HIDE); }
-void CDlgIcaWaveViewer::OnCancel() { ShowWindow(SW_HIDE); }
-
-void CDlgIcaWaveViewer::redrawView() {
-  if (view.GetSafeHwnd()) view.Invalidate(FALSE);
-}
-
 int CDlgIcaWaveViewer::apply() {
   if (!UpdateData(TRUE)) return 0;
   if (view.refresh()) view.curIca->amplitudeFactor = zoomValue;
-  // A scale of 0 or below would make the decimation step infinite or negative.
-  scaleValue = std::clamp(scaleValue, 1e-4, 1e3);
+  scaleValue = waveview::validScale(scaleValue);
   if (view.drawer) view.drawer->pixelsPerSample = scaleValue;
   UpdateData(FALSE);
   redrawView();

@@ -3,6 +3,8 @@
 // CFaceShowIca2D to CFaceShowIca2Dqv that the program calls from "Show ICA Data".
 #pragma once
 
+#include "analysis/wave_result/show/ResultViewerParts.h"
+
 #include "afxui/afxui.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
@@ -20,7 +22,7 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CTrialIcaDataqv;
 
-class CStatIcaWave : public CStatic {
+class CStatIcaWave : public CWaveViewControl {
  public:
   // The list's current dataset, its current trial and the trial's ICA facade; false without
   // the facade.
@@ -34,14 +36,8 @@ class CStatIcaWave : public CStatic {
 
 class CStatIcaWaveqv : public CStatIcaWave {
  public:
-  ~CStatIcaWaveqv() override;
   // The drawing into the back buffer (made at the client's size), then onto dc.
   int paintView(CDC* dc);
-  // Drops the back buffer, so that the next paint makes it at the client's size.
-  void releaseBuffer();
-  CBitmap* backBitmap = nullptr;
-  CDC* memDC = nullptr;
-  int mouseMode = 0;  // 0 Normal, 2 drag to scroll, 3 drag the baseline, 11 Measure
   CPoint dragStart;
   CRichInfoqv* results = nullptr;  // the measurement lines' window, not owned
 
@@ -96,18 +92,13 @@ class CDlgIcaSelect : public CDialog {
   void moveItem(CListBox& from, CListBox& to, int index);
 };
 
-class CDlgIcaWaveViewer : public CDialog {
+class CDlgIcaWaveViewer : public CWaveViewerDialog {
  public:
   enum { IDD = 5206 };
-  enum : int { IDC_VIEW = 2038, IDC_ZOOM = 1001, IDC_SCALE = 1002, IDC_ZOOM_SPIN = 2076, IDC_SCALE_SPIN = 2074,
-               IDC_SCROLL = 1000, IDC_NORMAL = 2025, IDC_DRAG = 2024, IDC_BASELINE = 2021, IDC_MEASURE = 2026,
-               IDC_DATASETS = 2113, IDC_TRIALS = 2117, IDC_MODE = 2118, IDC_COLUMNS = 2119, IDC_SET_PEN = 2034,
-               IDC_REFRESH = 2033, IDC_SELECT = 2029, IDC_MANAGER = 2035, IDC_SHOW_ALL = 2036,
-               ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
+  enum : int { IDC_SHOW_ALL = 2036, ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
   CDlgIcaWaveViewer();
   // The controls into the members; the facade's amplitude factor and the drawer's scale from them.
-  int apply();
-  void redrawView();
+  int apply() override;
   // The trial, layout and column boxes as the wave-result viewer fills them.
   void fillCombos();
   // ICA data the viewer has not shown yet (other data, or the same computed anew) open on the
@@ -115,34 +106,23 @@ class CDlgIcaWaveViewer : public CDialog {
   // and the selection narrowed to the first sample, so that the default selection does not
   // invert the whole picture. The fields follow.
   void fitNewData();
-  // After the view or the layout changed: the drawer keeps span and amplitude relative to it,
-  // and the fields show the scale and zoom.
-  void refitView();
+  void refitView() override;
 
-  CArrayMEDataSetqv* dataSetList = nullptr;
-  CMEGDataqv* curData = nullptr;
-  CMDTrialqv* curTrial = nullptr;
   CFaceIcaqv* icaAtShow = nullptr;
   // Gives the manager window of an ICA facade what this viewer's facade offers it.
   std::function<void(CFaceIcaqv*)> bindManager;
   CStatIcaWaveqv view;
-  CComboBox datasets, trialCombo, modeCombo, columnCombo;
-  CScrollBar scrollBar;
-  double zoomValue = 1.0;
-  double scaleValue = 1.0;
-  double scrollScale = 1.0;
-  int scrollWidth = 1000;
-  CRichInfoqv results;
+  CComboBox datasets;
   // The ICA data the viewer last gave its default window (the whole trial), and their length:
   // other data, or the same data computed anew, start in the default window again.
   const CTrialIcaDataqv* fittedData = nullptr;
   INT64 fittedSamples = -1;
 
  protected:
+  CWaveViewControl& viewControl() override { return view; }
+  CWaveResultDrawBase* layout() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
-  void OnCancel() override;
   afx_msg void OnRefresh();
   afx_msg void OnSetPen();
   afx_msg void OnSelect();
@@ -150,17 +130,9 @@ class CDlgIcaWaveViewer : public CDialog {
   afx_msg void OnShowAll();
   afx_msg void OnRemoveSelect();
   afx_msg void OnHideSelect();
-  afx_msg void OnZoomSpin(NMHDR* header, LRESULT* result);
-  afx_msg void OnScaleSpin(NMHDR* header, LRESULT* result);
-  afx_msg void OnNormal();
-  afx_msg void OnDrag();
-  afx_msg void OnBaseline();
-  afx_msg void OnMeasure();
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnTrialChange();
-  afx_msg void OnModeChange();
-  afx_msg void OnColumnChange();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -29,10 +29,6 @@ constexpr COLORREF kCurrent = RGB(255, 0, 0);
 
 }  // namespace
 
-CDrawCommonWaveAnalyzeResult::CDrawCommonWaveAnalyzeResult() = default;
-
-CDrawCommonWaveAnalyzeResult::~CDrawCommonWaveAnalyzeResult() = default;
-
 int CDrawCommonWaveAnalyzeResult::updateMEGData() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
@@ -43,11 +39,6 @@ int CDrawCommonWaveAnalyzeResult::updateMEGData() {
   curTrial = trial;
   curResult = channel->getWaveAnalyzeResultA(0);
   return 1;
-}
-
-int CDrawCommonWaveAnalyzeResult::setDrawMEGData(CArrayMEDataSetqv* list) {
-  dataSetList = list;
-  return updateMEGData();
 }
 
 int CDrawCommonWaveAnalyzeResult::showChannel(const CString&) { return updateMEGData(); }
@@ -102,12 +93,7 @@ INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curD
 
 int CDrawCommonWaveAnalyzeResult::setChannelNameOffSet(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  CFont* old = dc->SelectObject(font);
-  const CSize size = dc->GetTextExtent(curData->getLongestChannelName());
-  if (old) dc->SelectObject(old);
-  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
-  nameHeight = size.cy;
-  return 1;
+  return fitNameColumn(dc, rect, curData->getLongestChannelName());
 }
 
 int CDrawCommonWaveAnalyzeResult::setupFont() {
@@ -132,17 +118,11 @@ int CDrawCommonWaveAnalyzeResult::setupFont() {
 INT64 CDrawCommonWaveAnalyzeResult01Bkgrnd::addDrawBeginSampleIDXTime(INT64 pixels) {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
-  clampScale();
-  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
-  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
-  return setDrawBeginSampleIDX(beginSample + step);
+  return setDrawBeginSampleIDX(beginSample + samplesForPixels(pixels));
 }
 
 int CDrawCommonWaveAnalyzeResult01Bkgrnd::setDrawBeginSampleIDX(INT64 sample) {
-  const INT64 total = totalSamples();
-  beginSample = std::max<INT64>(sample, 0);
-  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
-  return static_cast<int>(beginSample);
+  return setBeginSample(sample, totalSamples());
 }
 
 int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawSelectLineTime(CDC* dc, CRect) { return dc ? 1 : 0; }
@@ -241,18 +221,8 @@ int CDrawCommonWaveAnalyzeResult03Column::_calculateColumnBlockH(CRect rect) {
 
 int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  if (!showBaseLines) return 1;
-  DcState keep(dc);
-  dc->SelectObject(&baseLinePen);
   // One baseline per drawn channel: a shown channel without results of the kind takes no row.
-  const int n = static_cast<int>(drawnChannels().size());
-  for (int r = 0; r < n; ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const int y = px(rowBase(row));
-    dc->MoveTo(px(traceLeft(rect.left, column)), y);
-    dc->LineTo(px(traceRight(rect.left, column)), y);
-  }
+  if (showBaseLines) drawRowBaselines(dc, rect, static_cast<int>(drawnChannels().size()));
   return 1;
 }
 
@@ -266,13 +236,13 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelName(CDC* dc, CRect 
   CMDChannelqv** channels = curTrial->getAllChannelPt();
   const std::vector<Drawn> drawn = drawnChannels();
   // Names share the rows of the traces, so that a name always stands beside its own trace.
-  for (size_t r = 0; r < drawn.size(); ++r) {
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     const CString& name = channels[drawn[r].channel]->channelName;
-    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-    if (column >= displayColumn) break;
     if (name.IsEmpty()) continue;
     dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    dc->TextOut(px(traceLeft(rect.left, column) - nameWidth), px(waveview::rowTextTop(*this, row)), name);
+    const CPoint at = rowNamePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, name);
   }
   return 1;
 }
@@ -288,15 +258,15 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnDataValues(CDC* dc, CRect r
   CMDChannelqv** channels = curTrial->getAllChannelPt();
   const long long s = curData->getWaveResults()->selectStart;
   const std::vector<Drawn> drawn = drawnChannels();
-  for (size_t r = 0; r < drawn.size(); ++r) {
-    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-    if (column >= displayColumn) break;
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
     double factor = 1.0;
     const CString unit = valueUnit(drawn[r], factor);
     const CString text = wave2d::valueText(result->getSelectV(resultKind, resultSeries, s) * factor, unit);
     dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    dc->TextOut(px(traceRight(rect.left, column) + 6), px(waveview::rowTextTop(*this, row)), text);
+    const CPoint at = rowValuePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, text);
   }
   return 1;
 }
@@ -336,25 +306,14 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
   clampScale();
   if (movieLastY.size() != static_cast<size_t>(std::max(0, curTrial->getTotalChannel())))
     movieLastY.assign(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())), 0.0);
-  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
-  if (x >= traceLeft(rect.left, 0) + columnWidth) {
-    movieStep = 0;
-    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
-    if (beginSample >= maxSample) beginSample = 0;
-    _drawColumnChannelName(dc, rect);
-    _drawColumnDataValues(dc, rect);
-    x = rect.left + nameWidth;
-  }
-  _drawColumnChannelBaseLine(dc, rect);
-  for (int i = 0; i < displayColumn && showGrid; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    drawTimeDmnScaleBar(dc, CRect(px(left), rect.top, px(left + columnWidth), rect.bottom));
-  }
-  INT64 s = movieStep + beginSample;
-  if (s >= maxSample) {
-    beginSample = 0;
-    s = movieStep;
-  }
+  INT64 s = 0;
+  INT64 x = startMovieStep(
+      dc, rect, maxSample, movieStep,
+      [&] {
+        _drawColumnChannelName(dc, rect);
+        _drawColumnDataValues(dc, rect);
+      },
+      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
   if (displayMode == 1) {
     DcState keep(dc);
     const double factor = zoom();
@@ -383,26 +342,8 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
 }
 
 int CDrawCommonWaveAnalyzeResult09File::serializeqv(CArchive& ar) {
-  if (!ar.IsLoading()) {
-    ar << CString("VIRTSNSWAVEDRAW") << static_cast<int>(20120214);
-    storeSettings(ar, nullptr);
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  int version = 0;
-  ar >> tag;
-  if (tag != CString("VIRTSNSWAVEDRAW")) {
-    AfxMessageBox("Virtual sensor wave draw file is corrupted or wrong!");
-    return 0;
-  }
-  ar >> version;
-  if (version != 20120214) {
-    AfxMessageBox("Wrong draw wave file format!!?");
-    return 0;
-  }
-  loadSettings(ar, nullptr);
-  return 1;
+  return serializeSettings(ar, "VIRTSNSWAVEDRAW", 20120214, "Virtual sensor wave draw file is corrupted or wrong!",
+                           nullptr);
 }
 
 int CDrawCommonWaveAnalyzeResultqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {

@@ -24,15 +24,10 @@ class CMEGDataqv;
 // series shown, the current result object and the step-wise drawing.
 class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
  public:
-  CDrawCommonWaveAnalyzeResult();
-  CDrawCommonWaveAnalyzeResult(const CDrawCommonWaveAnalyzeResult&) = delete;
-  CDrawCommonWaveAnalyzeResult& operator=(const CDrawCommonWaveAnalyzeResult&) = delete;
-  ~CDrawCommonWaveAnalyzeResult();
-
-  int setDrawMEGData(CArrayMEDataSetqv* list);
+  CDrawCommonWaveAnalyzeResult() = default;
   // Re-reads the current dataset, trial and the current channel's result object A; 1 when the
   // trial has a current channel.
-  int updateMEGData();
+  int updateMEGData() override;
   int showChannel(const CString& name);
   INT64 getCurrentDrawChannelNo();
   int setChannelNameOffSet(CDC* dc, CRect rect);

@@ -56,9 +56,7 @@ const afxui::DialogTemplateRegistration registerViewer({
         {D::IDC_SCROLL, Control::ScrollBar, "", 7, 336, 517, 11},
     }});
 
-// The zoom and scale fields kept finite and positive: a scale of 0 or below would make the
-// decimation step infinite or negative.
-double validScale(double v) { return std::isfinite(v) ? std::clamp(v, 1e-4, 1e3) : 1.0; }
+// The zoom field kept finite and positive.
 double validZoom(double v) { return std::isfinite(v) && v > 0 ? std::clamp(v, 1e-12, 1e12) : 1.0; }
 
 }  // namespace
@@ -76,10 +74,6 @@ BEGIN_MESSAGE_MAP(CStaticWaveAnalyzResultqv, CStatic)
   ON_WM_LBUTTONUP()
   ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
-
-CStaticWaveAnalyzResultqv::~CStaticWaveAnalyzResultqv() { releaseBuffer(); }
-
-void CStaticWaveAnalyzResultqv::releaseBuffer() { waveview::dropBackBuffer(memDC, backBitmap); }
 
 int CStaticWaveAnalyzResultqv::paintView(CDC* dc) {
   if (!dc || !checkCurrentTrial()) return 0;
@@ -129,17 +123,9 @@ BOOL CStaticWaveAnalyzResultqv::OnSetCursor(CWnd* window, UINT hitTest, UINT mes
   return TRUE;
 }
 
-BEGIN_MESSAGE_MAP(CDlgWaveAnalyzResultViewer, CDialog)
+BEGIN_MESSAGE_MAP(CDlgWaveAnalyzResultViewer, CWaveViewerDialog)
   ON_BN_CLICKED(D::IDC_REFRESH, &D::OnRefresh)
-  ON_NOTIFY(UDN_DELTAPOS, D::IDC_ZOOM_SPIN, &D::OnZoomSpin)
-  ON_NOTIFY(UDN_DELTAPOS, D::IDC_SCALE_SPIN, &D::OnScaleSpin)
   ON_CBN_SELCHANGE(D::IDC_TRIALS, &D::OnTrialChange)
-  ON_CBN_SELCHANGE(D::IDC_MODE, &D::OnModeChange)
-  ON_CBN_SELCHANGE(D::IDC_COLUMNS, &D::OnColumnChange)
-  ON_BN_CLICKED(D::IDC_NORMAL, &D::OnNormal)
-  ON_BN_CLICKED(D::IDC_DRAG, &D::OnDrag)
-  ON_BN_CLICKED(D::IDC_BASELINE, &D::OnBaseline)
-  ON_BN_CLICKED(D::IDC_MEASURE, &D::OnMeasure)
   ON_BN_CLICKED(D::IDC_FORWARD, &D::OnForward)
   ON_BN_CLICKED(D::IDC_BACKWARD, &D::OnBackward)
   ON_BN_CLICKED(D::IDC_STOP, &D::OnStop)
@@ -149,38 +135,20 @@ BEGIN_MESSAGE_MAP(CDlgWaveAnalyzResultViewer, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgWaveAnalyzResultViewer::CDlgWaveAnalyzResultViewer() : CDialog(IDD, nullptr) { view.owner = this; }
+CDlgWaveAnalyzResultViewer::CDlgWaveAnalyzResultViewer() : CWaveViewerDialog(IDD) { view.owner = this; }
 
 CDlgWaveAnalyzResultViewer::~CDlgWaveAnalyzResultViewer() { stopTimer(); }
 
+CWaveResultDrawBase* CDlgWaveAnalyzResultViewer::layout() { return view.drawer; }
+
 void CDlgWaveAnalyzResultViewer::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_VIEW, view);
+  CWaveViewerDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_DATASETS, dataSetCombo);
-  DDX_Control(pDX, IDC_TRIALS, trialCombo);
-  DDX_Control(pDX, IDC_MODE, modeCombo);
-  DDX_Control(pDX, IDC_COLUMNS, columnCombo);
-  DDX_Control(pDX, IDC_SCROLL, scrollBar);
-  DDX_Text(pDX, IDC_ZOOM, zoomValue);
-  DDX_Text(pDX, IDC_SCALE, scaleValue);
 }
-
-BOOL CDlgWaveAnalyzResultViewer::OnInitDialog() {
-  CDialog::OnInitDialog();
-  afxui::routeMouseMessages(&view, false);
-  return TRUE;
-}
-
-void CDlgWaveAnalyzResultViewer::OnOK() { ShowWindow(SW_HIDE); }
-void CDlgWaveAnalyzResultViewer::OnCancel() { ShowWindow(SW_HIDE); }
 
 void CDlgWaveAnalyzResultViewer::OnDestroy() {
   stopTimer();
-  CDialog::OnDestroy();
-}
-
-void CDlgWaveAnalyzResultViewer::redrawView() {
-  if (view.GetSafeHwnd()) view.Invalidate(FALSE);
+  CWaveViewerDialog::OnDestroy();
 }
 
 void CDlgWaveAnalyzResultViewer::refreshResultCounts() {
@@ -190,7 +158,7 @@ void CDlgWaveAnalyzResultViewer::refreshResultCounts() {
 int CDlgWaveAnalyzResultViewer::apply() {
   if (!UpdateData(TRUE)) return 0;
   zoomValue = validZoom(zoomValue);
-  scaleValue = validScale(scaleValue);
+  scaleValue = waveview::validScale(scaleValue);
   if (view.checkCurrentTrial() && view.drawer) view.curData->getWaveResults()->setZoom(view.drawer->resultKind, zoomValue);
   if (view.drawer) view.drawer->pixelsPerSample = scaleValue;
   UpdateData(FALSE);
@@ -200,28 +168,6 @@ int CDlgWaveAnalyzResultViewer::apply() {
 void CDlgWaveAnalyzResultViewer::OnRefresh() {
   apply();
   view.releaseBuffer();
-  redrawView();
-}
-
-void CDlgWaveAnalyzResultViewer::OnZoomSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  UpdateData(TRUE);
-  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
-  if (delta == -1) zoomValue *= 2;
-  else if (delta == 1) zoomValue /= 2;
-  UpdateData(FALSE);
-  apply();
-  redrawView();
-}
-
-void CDlgWaveAnalyzResultViewer::OnScaleSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  UpdateData(TRUE);
-  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
-  if (delta == -1) scaleValue *= 2;
-  else if (delta == 1) scaleValue /= 2;
-  UpdateData(FALSE);
-  apply();
   redrawView();
 }
 
@@ -288,50 +234,6 @@ void CDlgWaveAnalyzResultViewer::OnTrialChange() {
   redrawView();
 }
 
-void CDlgWaveAnalyzResultViewer::OnModeChange() {
-  if (!view.drawer) return;
-  const int index = modeCombo.GetCurSel();
-  if (index == 0) view.drawer->setDisplayMode(0);
-  else if (index == 1) view.drawer->setDisplayMode(1);
-  fillColumnCombo();
-  refitView();
-  view.releaseBuffer();
-  redrawView();
-}
-
-void CDlgWaveAnalyzResultViewer::OnColumnChange() {
-  if (!view.drawer) return;
-  const int index = std::max(0, columnCombo.GetCurSel());
-  if (view.drawer->displayMode == 0) {
-    view.drawer->setOverlayType(index);
-  } else {
-    // A column count the user chose stays when the view changes.
-    view.drawer->setDisplayColumn(std::min(index + 1, 7));
-    view.drawer->autoColumns = 0;
-    refitView();
-  }
-  view.releaseBuffer();
-  redrawView();
-}
-
-void CDlgWaveAnalyzResultViewer::OnNormal() {
-  view.mouseMode = 0;
-  redrawView();
-}
-void CDlgWaveAnalyzResultViewer::OnDrag() {
-  view.mouseMode = 2;
-  redrawView();
-}
-void CDlgWaveAnalyzResultViewer::OnBaseline() {
-  view.mouseMode = 3;
-  redrawView();
-}
-void CDlgWaveAnalyzResultViewer::OnMeasure() {
-  view.mouseMode = 11;
-  redrawView();
-  results.showRichInfo03();
-}
-
 void CDlgWaveAnalyzResultViewer::stopTimer() {
   if (timerId && GetSafeHwnd()) KillTimer(timerId);
   timerId = 0;
@@ -371,7 +273,7 @@ void CDlgWaveAnalyzResultViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 }
 
 void CDlgWaveAnalyzResultViewer::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
+  CWaveViewerDialog::OnSize(type, cx, cy);
   if (!scrollBar.GetSafeHwnd() || !view.GetSafeHwnd()) return;
   waveview::placeViewAndBar(*this, scrollBar, view, cx, cy);
   view.releaseBuffer();

@@ -1,9 +1,12 @@
-// The back buffer, scrolling and layout both result viewers share.
+// The view, dialog, back buffer, scrolling and layout both result viewers share.
 #include "analysis/wave_result/show/ResultViewerParts.h"
 
-#include "afxui/afxui.h"
+#include "analysis/wave_result/show/WaveResultDrawBase.h"
+
+#include "afxui/MouseInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace waveview {
@@ -66,6 +69,8 @@ bool scrollSamples(CScrollBar& bar, UINT code, UINT pos, INT64 total, INT64 begi
   return true;
 }
 
+double validScale(double v) { return std::isfinite(v) ? std::clamp(v, 1e-4, 1e3) : 1.0; }
+
 void placeViewAndBar(CWnd& window, CScrollBar& bar, CWnd& view, int cx, int cy) {
   CRect barRect, area;
   bar.GetWindowRect(&barRect);
@@ -83,3 +88,104 @@ void placeViewAndBar(CWnd& window, CScrollBar& bar, CWnd& view, int cx, int cy) 
 }
 
 }  // namespace waveview
+
+CWaveViewControl::~CWaveViewControl() { releaseBuffer(); }
+
+void CWaveViewControl::releaseBuffer() { waveview::dropBackBuffer(memDC, backBitmap); }
+
+BEGIN_MESSAGE_MAP(CWaveViewerDialog, CDialog)
+  ON_NOTIFY(UDN_DELTAPOS, CWaveViewerDialog::IDC_ZOOM_SPIN, &CWaveViewerDialog::OnZoomSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CWaveViewerDialog::IDC_SCALE_SPIN, &CWaveViewerDialog::OnScaleSpin)
+  ON_CBN_SELCHANGE(CWaveViewerDialog::IDC_MODE, &CWaveViewerDialog::OnModeChange)
+  ON_CBN_SELCHANGE(CWaveViewerDialog::IDC_COLUMNS, &CWaveViewerDialog::OnColumnChange)
+  ON_BN_CLICKED(CWaveViewerDialog::IDC_NORMAL, &CWaveViewerDialog::OnNormal)
+  ON_BN_CLICKED(CWaveViewerDialog::IDC_DRAG, &CWaveViewerDialog::OnDrag)
+  ON_BN_CLICKED(CWaveViewerDialog::IDC_BASELINE, &CWaveViewerDialog::OnBaseline)
+  ON_BN_CLICKED(CWaveViewerDialog::IDC_MEASURE, &CWaveViewerDialog::OnMeasure)
+END_MESSAGE_MAP()
+
+CWaveViewerDialog::CWaveViewerDialog(UINT idd) : CDialog(idd, nullptr) {}
+
+void CWaveViewerDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_VIEW, viewControl());
+  DDX_Control(pDX, IDC_TRIALS, trialCombo);
+  DDX_Control(pDX, IDC_MODE, modeCombo);
+  DDX_Control(pDX, IDC_COLUMNS, columnCombo);
+  DDX_Control(pDX, IDC_SCROLL, scrollBar);
+  DDX_Text(pDX, IDC_ZOOM, zoomValue);
+  DDX_Text(pDX, IDC_SCALE, scaleValue);
+}
+
+BOOL CWaveViewerDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  afxui::routeMouseMessages(&viewControl(), false);
+  return TRUE;
+}
+
+void CWaveViewerDialog::OnOK() { ShowWindow(SW_HIDE); }
+void CWaveViewerDialog::OnCancel() { ShowWindow(SW_HIDE); }
+
+void CWaveViewerDialog::redrawView() {
+  if (viewControl().GetSafeHwnd()) viewControl().Invalidate(FALSE);
+}
+
+void CWaveViewerDialog::stepField(NMHDR* header, double& value) {
+  UpdateData(TRUE);
+  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
+  if (delta == -1) value *= 2;
+  else if (delta == 1) value /= 2;
+  UpdateData(FALSE);
+  apply();
+  redrawView();
+}
+
+void CWaveViewerDialog::OnZoomSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  stepField(header, zoomValue);
+}
+
+void CWaveViewerDialog::OnScaleSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  stepField(header, scaleValue);
+}
+
+void CWaveViewerDialog::OnModeChange() {
+  CWaveResultDrawBase* d = layout();
+  if (!d) return;
+  const int index = modeCombo.GetCurSel();
+  if (index == 0 || index == 1) d->setDisplayMode(static_cast<unsigned>(index));
+  waveview::fillColumnCombo(columnCombo, d->displayMode, d->displayColumn);
+  refitView();
+  viewControl().releaseBuffer();
+  redrawView();
+}
+
+void CWaveViewerDialog::OnColumnChange() {
+  CWaveResultDrawBase* d = layout();
+  if (!d) return;
+  const int index = std::max(0, columnCombo.GetCurSel());
+  if (d->displayMode == 0) {
+    d->setOverlayType(index);
+  } else {
+    // A column count the user chose stays when the view changes.
+    d->setDisplayColumn(std::min(index + 1, 7));
+    d->autoColumns = 0;
+    refitView();
+  }
+  viewControl().releaseBuffer();
+  redrawView();
+}
+
+void CWaveViewerDialog::setMouseMode(int mode) {
+  viewControl().mouseMode = mode;
+  redrawView();
+}
+
+void CWaveViewerDialog::OnNormal() { setMouseMode(0); }
+void CWaveViewerDialog::OnDrag() { setMouseMode(2); }
+void CWaveViewerDialog::OnBaseline() { setMouseMode(3); }
+void CWaveViewerDialog::OnMeasure() {
+  setMouseMode(11);
+  results.showRichInfo03();
+}

@@ -146,6 +146,109 @@ int CWaveResultDrawBase::nameRowAt(CPoint point, CRect rect, int rows) const {
   return -1;
 }
 
+int CWaveResultDrawBase::setDrawMEGData(CArrayMEDataSetqv* list) {
+  dataSetList = list;
+  return updateMEGData();
+}
+
+bool CWaveResultDrawBase::cellOf(int r, int& column, int& row) const {
+  column = r / rowsPerColumn;
+  row = r % rowsPerColumn;
+  return column < displayColumn;
+}
+
+void CWaveResultDrawBase::drawRowBaselines(CDC* dc, CRect rect, int rows) {
+  if (!showBaseLines) return;
+  waveresultdraw::DcState keep(dc);
+  dc->SelectObject(&baseLinePen);
+  int column = 0, row = 0;
+  for (int r = 0; r < rows && cellOf(r, column, row); ++r) {
+    const int y = waveresultdraw::px(rowBase(row));
+    dc->MoveTo(waveresultdraw::px(traceLeft(rect.left, column)), y);
+    dc->LineTo(waveresultdraw::px(traceRight(rect.left, column)), y);
+  }
+}
+
+CPoint CWaveResultDrawBase::rowNamePoint(CRect rect, int column, int row) const {
+  return CPoint(waveresultdraw::px(traceLeft(rect.left, column) - nameWidth),
+                waveresultdraw::px(waveview::rowTextTop(*this, row)));
+}
+
+CPoint CWaveResultDrawBase::rowValuePoint(CRect rect, int column, int row) const {
+  return CPoint(waveresultdraw::px(traceRight(rect.left, column) + 6), waveresultdraw::px(waveview::rowTextTop(*this, row)));
+}
+
+INT64 CWaveResultDrawBase::startMovieStep(CDC* dc, CRect rect, INT64 maxSample, INT64& movieStep,
+                                          const std::function<void()>& redrawTexts,
+                                          const std::function<void()>& drawBaselines, INT64& sample) {
+  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
+  if (x >= traceLeft(rect.left, 0) + columnWidth) {
+    movieStep = 0;
+    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
+    if (beginSample >= maxSample) beginSample = 0;
+    redrawTexts();
+    x = rect.left + nameWidth;
+  }
+  drawBaselines();
+  for (int i = 0; i < displayColumn && showGrid; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    drawTimeDmnScaleBar(dc, CRect(waveresultdraw::px(left), rect.top, waveresultdraw::px(left + columnWidth), rect.bottom));
+  }
+  sample = movieStep + beginSample;
+  if (sample >= maxSample) {
+    beginSample = 0;
+    sample = movieStep;
+  }
+  return x;
+}
+
+int CWaveResultDrawBase::fitNameColumn(CDC* dc, CRect rect, const CString& longestName) {
+  if (!dc) return 0;
+  CFont* old = dc->SelectObject(font);
+  const CSize size = dc->GetTextExtent(longestName);
+  if (old) dc->SelectObject(old);
+  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
+  nameHeight = size.cy;
+  return 1;
+}
+
+int CWaveResultDrawBase::setBeginSample(INT64 sample, INT64 total) {
+  beginSample = std::max<INT64>(sample, 0);
+  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
+  return static_cast<int>(beginSample);
+}
+
+INT64 CWaveResultDrawBase::samplesForPixels(INT64 pixels) {
+  clampScale();
+  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
+  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
+  return step;
+}
+
+int CWaveResultDrawBase::serializeSettings(CArchive& ar, const char* tag, int version, const char* badTag,
+                                           INT64* selection) {
+  if (!ar.IsLoading()) {
+    ar << CString(tag) << version;
+    storeSettings(ar, selection);
+    ar.Flush();
+    return 1;
+  }
+  CString stored;
+  int storedVersion = 0;
+  ar >> stored;
+  if (stored != CString(tag)) {
+    AfxMessageBox(badTag);
+    return 0;
+  }
+  ar >> storedVersion;
+  if (storedVersion != version) {
+    AfxMessageBox("Wrong draw wave file format!!?");
+    return 0;
+  }
+  loadSettings(ar, selection);
+  return 1;
+}
+
 void CWaveResultDrawBase::storeSettings(CArchive& ar, const INT64* selection) const {
   ar << reservedFlag << displayMode << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap
      << bottomMargin << nameWidth << nameHeight << baseLineY;

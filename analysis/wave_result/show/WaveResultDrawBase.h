@@ -6,9 +6,12 @@
 
 #include "analysis/wave_result/show/ResultViewFit.h"
 
+#include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
+
+#include <functional>
 
 class CArchive;
 class CArrayMEDataSetqv;
@@ -44,7 +47,13 @@ class CWaveResultDrawBase {
  public:
   CWaveResultDrawBase(const CWaveResultDrawBase&) = delete;
   CWaveResultDrawBase& operator=(const CWaveResultDrawBase&) = delete;
-  ~CWaveResultDrawBase();
+  virtual ~CWaveResultDrawBase();
+
+  // The list the drawer shows, then updateMEGData's result.
+  int setDrawMEGData(CArrayMEDataSetqv* list);
+  // Re-reads the list's current dataset and trial and the drawer's own data of them; 1 when
+  // there is something to draw.
+  virtual int updateMEGData() = 0;
 
   int getDisplayMode() const { return displayMode; }
   // 0 overlay, 1 columns, 2 both; another mode is refused with a message.
@@ -109,6 +118,28 @@ class CWaveResultDrawBase {
     return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
   }
   INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The column and row of drawn row r of the column layout; false past the columns shown.
+  bool cellOf(int r, int& column, int& row) const;
+  // The baselines of the first `rows` drawn rows of the columns in the baseline pen; none when
+  // baselines are hidden.
+  void drawRowBaselines(CDC* dc, CRect rect, int rows);
+  // Where the name of a row's trace starts (the name column left of the trace) and where its
+  // value starts (right of the trace), at the row's text line; held within the pixel range.
+  CPoint rowNamePoint(CRect rect, int column, int row) const;
+  CPoint rowValuePoint(CRect rect, int column, int row) const;
+  // The start of one step of the step-wise drawing in the columns: the step's x on the first
+  // column; after a full column the next span of samples, with the names and values drawn anew
+  // by redrawTexts; the baselines by drawBaselines and the grid of every column; the sample the
+  // step shows, from 0 again past maxSample, in `sample`. The step's x comes back.
+  INT64 startMovieStep(CDC* dc, CRect rect, INT64 maxSample, INT64& movieStep, const std::function<void()>& redrawTexts,
+                       const std::function<void()>& drawBaselines, INT64& sample);
+  // The name column as wide as the longest name in the drawer's font (at least 6 pixels, at
+  // most a quarter of the view) and the name row as high; 0 without a DC.
+  int fitNameColumn(CDC* dc, CRect rect, const CString& longestName);
+  // The first drawn sample moved to `sample`, held within the `total` samples of the data.
+  int setBeginSample(INT64 sample, INT64 total);
+  // The samples `pixels` move across at the drawing scale: at least one either way.
+  INT64 samplesForPixels(INT64 pixels);
   // The sample under pixel column x: in the overlay right of the names, in the columns on a
   // column's trace; 0 elsewhere.
   INT64 sampleAtX(INT64 x, CRect rect);
@@ -124,4 +155,7 @@ class CWaveResultDrawBase {
   // column count, the first sample and the scale to usable values.
   void storeSettings(CArchive& ar, const INT64* selection) const;
   void loadSettings(CArchive& ar, INT64* selection);
+  // The settings archive: the tag and version, then the settings. Loading says badTag (or the
+  // version message) for another archive and returns 0 without taking any value.
+  int serializeSettings(CArchive& ar, const char* tag, int version, const char* badTag, INT64* selection);
 };

@@ -172,6 +172,34 @@ TEST(QRDecomp, TheRecordOfALeadField) {
   for (int j = 0; j < 3; ++j) EXPECT_NEAR(x2[j], moments[j], 1e-21);
 }
 
+// A record whose decomposition failed is not solved: a second matrix of the same size with a
+// value that is not finite is refused by both forms, and the record, which keeps the diagonal
+// of the first decomposition, must not then give a solution from the raw copy of the second.
+TEST(QRDecomp, ARecordWhoseDecompositionFailedIsNotSolved) {
+  const Matrix g = fixtures::uniform(12, 3, 8);
+  Matrix bad = g;
+  bad[4][1] = std::numeric_limits<double>::quiet_NaN();
+  const CMMatrix2Dqv G = toMatrix(g), Bad = toMatrix(bad);
+  CMMatrix1Dqv b = toVector(std::vector<double>(12, 1.0)), x;
+
+  CQRDecomp03 apache;
+  CDataQRqv adata;
+  ASSERT_EQ(apache.qrd(&G, &adata), 1);
+  ASSERT_EQ(apache.solveQR(&adata, nullptr, nullptr, &b, &x), 1);
+  EXPECT_EQ(apache.qrd(&Bad, &adata), 0);
+  EXPECT_EQ(apache.solveQR(&adata, nullptr, nullptr, &b, &x), 0);
+  ASSERT_EQ(apache.qrd(&G, &adata), 1);  // a good matrix makes the record usable again
+  EXPECT_EQ(apache.solveQR(&adata, nullptr, nullptr, &b, &x), 1);
+
+  CQRDecomp01 jama;
+  CDataQRqv jdata;
+  ASSERT_EQ(jdata.checkInit(12, 3), 1);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 3; ++j) jdata.m_QR[i][j] = bad[i][j];
+  EXPECT_EQ(jama.qrd(&jdata), 0);
+  EXPECT_EQ(jama.solveQR(&jdata, nullptr, nullptr, &b, &x), 0);
+}
+
 TEST(QRDecomp, RankDeficiencyIsRelativeAndReportedBeforeTheShape) {
   testsupport::MessageBoxRecorder boxes;
   // A zero column.

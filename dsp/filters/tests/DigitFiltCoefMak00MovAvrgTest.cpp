@@ -335,4 +335,36 @@ TEST(MovAvrgX, ConstantRecordThroughThePasses) {
   for (double v : e) EXPECT_NEAR(v, 2.0, 1e-12);  // (low part + high part) / 2
 }
 
+// The two-pass variant's setters share the checks of the centred filter but keep their own
+// window (fs / f, at least 2, not made odd), store no divisor and leave power-line edges as
+// they are.
+TEST(MovAvrgX, SettersKeepTheirOwnWindowRule) {
+  testsupport::MessageBoxRecorder boxes;
+  CDigitFiltCoefMak00MovAvrgX x;
+  ASSERT_EQ(x.setWndLowPass(1000, 1000, 40, 7), 1);
+  EXPECT_EQ(x.wndLowPass, 25);
+  EXPECT_EQ(x.wndDivisor, 1);
+  ASSERT_EQ(x.setWndHighPass(1000, 1000, 600, 3), 1);
+  EXPECT_EQ(x.wndHighPass, 2);
+  EXPECT_EQ(x.setWndHighPass(1000, 1, 40, 1), 0);
+  EXPECT_EQ(x.wndHighPass, 2);
+  ASSERT_EQ(x.setWndBandPass(1000, 1000, 40, 100, 5), 1);
+  EXPECT_EQ(x.wndBandPassLow, 25);
+  EXPECT_EQ(x.wndBandPassHigh, 10);
+  ASSERT_EQ(x.setWndPowerLineNoise(1000, 10000, 1, 4, 75, 9), 1);
+  EXPECT_EQ(x.harmonicCount, 60);
+  EXPECT_EQ(x.wndPowerLineLow[1], 2);  // an edge below 0 is not raised
+  EXPECT_EQ(x.wndPowerLineHigh[1], 333);
+  EXPECT_EQ(x.wndDivisor, 1);
+  EXPECT_EQ(boxes.count(), 0u);
+
+  EXPECT_EQ(x.setWndBandPass(1000, 10000, 30, 30, 1), 0);
+  EXPECT_EQ(x.setWndNotch(1000, 10000, 65, 55, 1), 0);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.last(),
+            CString("Notch filtering (band reject/stop) error: high edge must be larger than the low edge!"));
+  EXPECT_EQ(x.wndBandPassLow, 25);
+  EXPECT_EQ(x.wndNotchLow, 3);
+}
+
 }  // namespace

@@ -69,8 +69,6 @@ class CEEGSrcScanCai02aGridScanTimDat : public CEEGSrcScanCai00VoxelProducStore 
   // One pass over the voxels of window w for samples [0, rows); returns 0 when stopped.
   int voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, int64_t rows, Mode mode,
                 std::atomic<int64_t>& values);
-  // Positions n..2n-1 of every record of slice s divided by divisors[s] (0 where it is 0).
-  static void divideSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);
 };
 
 class CEEGSrcScanCai04GridScan : public CCaiScanImages<CEEGSrcScanCai02aGridScanTimDat> {

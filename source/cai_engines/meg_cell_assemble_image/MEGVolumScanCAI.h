@@ -65,8 +65,6 @@ class CMEGVolumScanCAI02aGridScanTimDat : public CMEGVolumScanCAI00VoxelProducSt
   // One pass over the voxels of window w for samples [0, rows); returns 0 when stopped.
   int voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, int64_t rows, Mode mode,
                 int64_t groupSize, std::atomic<int64_t>& values);
-  // Positions n..2n-1 of every record of slice s divided by divisors[s] (0 where it is 0).
-  static void divideSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);
 };
 
 class CMEGVolumScanCAI02dGridScanMNx : public CMEGVolumScanCAI02aGridScanTimDat {};

@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -219,65 +220,18 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
     }
   }
   m_bProcessing = 1;
-  auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
-  // Trials in memory are scanned where they are; one stored away is opened. The trial scanned
-  // last is made current afterwards.
+  // The trial scanned last is made current afterwards; the sums are dropped when stopped.
   const int before = data->getCurrentTrialIndx();
   int last = -1;
-  auto scanTrial = [&](int index) {
-    CMDTrialqv* trial = data->getMDTrial(index);
-    if (trial == nullptr) trial = data->getTrialqv(index);
-    if (trial == nullptr) return;
-    last = index;
-    ++m_nScannedTrials;
-    p->trialIndex = index;
-    if (checkTrlCxcSelectScan(trial, sums[0].get(), sums[1].get(), sums[2].get())) ++m_nSucceededTrials;
-  };
-  bool done = false;
   CString text;
-  if (mode == 0) {
-    CMDTrialqv* trial = data->getCurrentTrialPt();
-    ++m_nScannedTrials;
-    p->trialIndex = data->getCurrentTrialIndx();
-    done = trial != nullptr && checkTrlCxcSelectScan(trial, nullptr, nullptr, nullptr);
-    if (done) {
-      m_nSucceededTrials = 1;
-      text.Format("Wave Cxc for trial %s with %s has done!", trial->getTrialName(), p->methodText);
-    }
-  } else if (mode == 1) {
-    for (int i = 0; i < total && !m_bStopped; ++i)
-      if (!skip(i)) scanTrial(i);
-    done = true;
-    text.Format("SptcmCCDSC for %d out of %d have been done successfully  with %s", static_cast<int>(m_nSucceededTrials),
-                total, p->methodText);
-  } else if (mode == 2 && p->markerData != nullptr) {
-    const int64_t marks = p->markerData->getTotalTrgMrkPts();
-    for (int64_t j = 0; j < marks && !m_bStopped; ++j) {
-      const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
-      if (d >= 0 && d < total && !skip(d)) scanTrial(d);
-    }
-    done = true;
-    text.Format("SptcmCCDSC for %s (%d trials) have been done sucessfully with %s ", p->markerData->getName(),
-                static_cast<int>(m_nSucceededTrials), p->methodText);
-  } else {
-    p->showMessage(CString("Selected trial-trigger error!"));
-  }
-  if (m_bStopped) {
-    // Nothing of the stopped trial was attached; the sums are incomplete and are dropped.
-    text.Format("Wave Cxc scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
-                static_cast<int>(m_nSucceededTrials));
-    done = false;
-  } else if (done) {
-    CString more;
-    if (p->failedVoxels > 0) {
-      more.Format(" %I64d voxels whose pairs determine no source were left out.", p->failedVoxels);
-      text += more;
-    }
-    if (m_nFailedVoxels > 0) {
-      more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", m_nFailedVoxels);
-      text += more;
-    }
-  }
+  const bool done = srcscan::scanPairTrials(
+      *this, p, data, mode, p->methodText,
+      {"Wave Cxc for trial %s with %s has done!", "Wave Cxc scan stopped after %d of the trials (%d done)."},
+      [&](CMDTrialqv* trial, bool summed) {
+        return summed ? checkTrlCxcSelectScan(trial, sums[0].get(), sums[1].get(), sums[2].get())
+                      : checkTrlCxcSelectScan(trial, nullptr, nullptr, nullptr);
+      },
+      text, last);
   if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1 && sums[0]) {
     p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->sumTrial,
                            static_cast<int>(m_nSucceededTrials));
@@ -336,29 +290,12 @@ int CMEGVolumScanCxcqv::gridSrcScanInit() {
   const int64_t classes = 1 + (p->useControl ? 1 : 0) + (p->computeActCtl ? 1 : 0);
   const int64_t copies = classes * (p->multiTrialSum && p->trialSelectMode != 0 ? 2 : 1);
   double bytes = srcscan::imageBytes(p->pairVoxels(), p->pointsPerVoxel, p->stepValue, copies);
-  int64_t pairs = 0;
-  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
-    int64_t n = 0;
-    p->pairsOf(v, n);
-    pairs = std::max(pairs, n);
-  }
+  const int64_t pairs = srcscan::largestVoxelPairs(p);
   bytes += threads() * static_cast<double>(p->activeCount) * (2.0 * static_cast<double>(pairs) + 9.0) * sizeof(double);
-  CString message;
-  if (!srcscan::checkScanMemory(bytes, "the wave Cxc scan's images and work matrices", message)) {
-    m_strReport = message;
-    p->showMessage(message);
-    return 0;
-  }
-  return 1;
+  return srcscan::pairScanMemoryFits(*this, p, bytes, "the wave Cxc scan's images and work matrices");
 }
 
 int CMEGVolumScanCxcqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr) {
-      if (m_strReport.IsEmpty()) m_strReport = CString("Initializing scan error!");
-      m_pPipeline->showMessage(CString("Initializing scan error!"));
-    }
-    return 0;
-  }
+  if (!srcscan::pairScanSetUp(*this, gridSrcScanInit())) return 0;
   return gridSrcScan01AllTrials();
 }

@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -194,63 +195,14 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   const int total = data->getTotalTrial();
   const int mode = total == 1 ? 0 : p->trialSelectMode;
   m_bProcessing = 1;
-  // Trials in memory are scanned where they are; one stored away is opened. The trial scanned
-  // last is made current afterwards.
+  // The trial scanned last is made current afterwards.
   const int before = data->getCurrentTrialIndx();
   int last = -1;
-  auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
-  auto scanTrial = [&](int index) {
-    CMDTrialqv* trial = data->getMDTrial(index);
-    if (trial == nullptr) trial = data->getTrialqv(index);
-    if (trial == nullptr) return;
-    last = index;
-    ++m_nScannedTrials;
-    p->trialIndex = index;
-    if (srcScanTrl(trial, nullptr, nullptr, nullptr)) ++m_nSucceededTrials;
-  };
-  bool done = false;
   CString text;
-  if (mode == 0) {
-    CMDTrialqv* trial = data->getCurrentTrialPt();
-    ++m_nScannedTrials;
-    p->trialIndex = before;
-    done = trial != nullptr && srcScanTrl(trial, nullptr, nullptr, nullptr);
-    if (done) {
-      m_nSucceededTrials = 1;
-      text.Format("SptcmCCDSC for trial %s with %s has done!", trial->getTrialName(), p->methodNote);
-    }
-  } else if (mode == 1) {
-    for (int i = 0; i < total && !m_bStopped; ++i)
-      if (!skip(i)) scanTrial(i);
-    done = true;
-    text.Format("SptcmCCDSC for %d out of %d have been done successfully  with %s", static_cast<int>(m_nSucceededTrials),
-                total, p->methodNote);
-  } else if (mode == 2 && p->markerData != nullptr) {
-    for (int64_t j = 0; j < p->markerData->getTotalTrgMrkPts() && !m_bStopped; ++j) {
-      const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
-      if (d >= 0 && d < total && !skip(d)) scanTrial(d);
-    }
-    done = true;
-    text.Format("SptcmCCDSC for %s (%d trials) have been done sucessfully with %s ", p->markerData->getName(),
-                static_cast<int>(m_nSucceededTrials), p->methodNote);
-  } else {
-    p->showMessage(CString("Selected trial-trigger error!"));
-  }
-  if (m_bStopped) {
-    text.Format("SptcmCCDSC stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
-                static_cast<int>(m_nSucceededTrials));
-    done = false;
-  } else if (done) {
-    CString more;
-    if (p->failedVoxels > 0) {
-      more.Format(" %I64d voxels whose pairs determine no source were left out.", p->failedVoxels);
-      text += more;
-    }
-    if (m_nFailedVoxels > 0) {
-      more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", m_nFailedVoxels);
-      text += more;
-    }
-  }
+  const bool done = srcscan::scanPairTrials(
+      *this, p, data, mode, p->methodNote,
+      {"SptcmCCDSC for trial %s with %s has done!", "SptcmCCDSC stopped after %d of the trials (%d done)."},
+      [&](CMDTrialqv* trial, bool) { return srcScanTrl(trial, nullptr, nullptr, nullptr) != 0; }, text, last);
   if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1) {
     p->_99addSamSum2TrlSum(nullptr, nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
     p->sumTrial = nullptr;
@@ -314,31 +266,14 @@ int CMEGVlmScanSpctmCxCqv::gridSrcScanInit() {
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();
   p->_08aCheckInitLfdPickSns();
   // Memory first: one image and the work cubes of every thread.
-  int64_t pairs = 0;
-  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
-    int64_t n = 0;
-    p->pairsOf(v, n);
-    pairs = std::max(pairs, n);
-  }
+  const int64_t pairs = srcscan::largestVoxelPairs(p);
   const double T = static_cast<double>(p->timeSelect[2]), F = static_cast<double>(p->freqSelect[2]);
   double bytes = srcscan::imageBytes(p->pairVoxels(), p->valuesPerVoxel, p->srcTimeSlices, 1);
   bytes += threads() * T * F * (6.0 * static_cast<double>(pairs) + 3.0) * sizeof(double);
-  CString message;
-  if (!srcscan::checkScanMemory(bytes, "the spectral Cxc scan's image and work matrices", message)) {
-    m_strReport = message;
-    p->showMessage(message);
-    return 0;
-  }
-  return 1;
+  return srcscan::pairScanMemoryFits(*this, p, bytes, "the spectral Cxc scan's image and work matrices");
 }
 
 int CMEGVlmScanSpctmCxCqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr) {
-      if (m_strReport.IsEmpty()) m_strReport = CString("Initializing scan error!");
-      m_pPipeline->showMessage(CString("Initializing scan error!"));
-    }
-    return 0;
-  }
+  if (!srcscan::pairScanSetUp(*this, gridSrcScanInit())) return 0;
   return gridSrcScan01AllTrials();
 }

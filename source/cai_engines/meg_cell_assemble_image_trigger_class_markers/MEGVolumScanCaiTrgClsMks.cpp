@@ -6,13 +6,13 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
-#include <chrono>
 
 struct CMEGVolumScanCaiTrgClsMks::Worker {
   CMEGVolumLocalTrgClsMksqvTimeqv pipe;
@@ -29,24 +29,9 @@ int CMEGVolumScanCaiTrgClsMks::setSettings(CMEGVolumLocalTrgClsMksqvTimeqv* pipe
 
 int CMEGVolumScanCaiTrgClsMks::getSrcCmpNote(CString& note) const {
   const CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr) {
-    note += CString("No information is available");
-    return 0;
-  }
-  CString line;
-  if (p->timInvData != nullptr) {
-    int64_t fwd = 0, inv = 0, lf = 0;
-    p->getSnsLfd4SA(fwd, inv, lf);
-    line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
-    note += line;
-  }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
+  if (!appendScanComputationNote(p, note)) return 0;
   if (p->markerData != nullptr) {
+    CString line;
     __int64 low = 0, high = 0, mean = 0;
     p->markerData->getTrgPtsShft2Syn(low, high, mean);
     line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
@@ -177,8 +162,8 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::markPass(CMDTrialqv* trial, con
   const int64_t points = image->getDataPts4Voxel(), slices = image->getTimeSliceTotal();
   const int64_t perSlice = points * image->getSizeWHD();
   const int64_t rows = std::min(u.length, slices);
-  std::atomic<int64_t> failed{0}, done{0};
-  auto last = std::chrono::steady_clock::now();
+  std::atomic<int64_t> failed{0};
+  srcscan::VoxelPassProgress progress;
   const int ok = srcscan::parallelVoxelPass(voxels, static_cast<int>(m_workers.size()), 16, p->stopFlag,
                                             [&](int t, int64_t v) {
     Worker& w = *m_workers[static_cast<size_t>(t)];
@@ -197,14 +182,8 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::markPass(CMDTrialqv* trial, con
       if (c.voxelStore.srcImgStorBestAcm(v * points + l * perSlice, image, count, w.row.data()) > 0) n = count;
     }
     if (n > 0) values.store(n, std::memory_order_relaxed);
-    const int64_t finished = ++done;
-    if (t == 0) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last >= std::chrono::milliseconds(100)) {
-        last = now;
-        p->updateProgressInf(voxels, finished);
-      }
-    }
+    int64_t finished = 0;
+    if (progress.voxelDone(t, finished)) p->updateProgressInf(voxels, finished);
   });
   m_nFailedVoxels += failed.load();
   if (!ok) m_bStopped = true;
@@ -222,21 +201,6 @@ void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::noteWindow(CVolumSourcImagqv* 
   CString line;
   line.Format("Window:%I64d %I64d (%.3f %.3f ms)\n", begin, end, a, b);
   image->notes += line;
-}
-
-void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::divideSums(CVolumSourcImagqv* image, int64_t n,
-                                                            const std::vector<double>& hits) {
-  const int64_t points = image->getDataPts4Voxel(), voxels = image->getSizeWHD();
-  const int64_t slices = std::min<int64_t>(image->getTimeSliceTotal(), static_cast<int64_t>(hits.size()));
-  if (n < 1) return;
-  for (int64_t s = 0; s < slices; ++s) {
-    const double d = hits[static_cast<size_t>(s)];
-    double* slice = image->getTimeVoxelPt() + s * voxels * points;
-    for (int64_t v = 0; v < voxels; ++v) {
-      double* r = slice + v * points;
-      for (int64_t j = n; j < std::min(2 * n, points); ++j) r[j] = d > 0.0 ? r[j] / d : 0.0;
-    }
-  }
 }
 
 namespace {
@@ -267,7 +231,7 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_OneEvt1Src(C
     for (auto& w : m_workers) w->pipe.voxelStore.m_sdSkewKurt.reset();
     std::atomic<int64_t> n{0};
     const int ok = markPass(trial, u, image.get(), n);
-    divideSums(image.get(), n.load(), std::vector<double>(static_cast<size_t>(u.length), 1.0));
+    srcscan::divideSliceSums(image.get(), n.load(), std::vector<double>(static_cast<size_t>(u.length), 1.0));
     image->setFreqRange(low, high);
     noteWindow(image.get(), u.begin, u.begin + u.length - 1);
     image->notes += CString("One event one source\n");
@@ -306,7 +270,7 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_AllEvt1Src(C
     first = std::min(first, u.begin);
     last = std::max(last, u.begin + u.length - 1);
   }
-  divideSums(image.get(), n.load(), hits);
+  srcscan::divideSliceSums(image.get(), n.load(), hits);
   double low = 0.0, high = 0.0;
   filterBand(p->megData, low, high);
   image->setFreqRange(low, high);

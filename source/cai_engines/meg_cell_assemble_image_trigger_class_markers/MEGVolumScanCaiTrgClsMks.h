@@ -114,8 +114,6 @@ class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgCl
   int markPass(CMDTrialqv* trial, const Usable& mark, CVolumSourcImagqv* image, std::atomic<int64_t>& values);
   // The window of the marks as text on the image (sample points and latencies in ms).
   void noteWindow(CVolumSourcImagqv* image, int64_t begin, int64_t end) const;
-  // Positions n..2n-1 of every record of slice s divided by hits[s] (0 where it is 0).
-  static void divideSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& hits);
 };
 
 class CMEGVolumScanCaiTrgClsMks02aGridScanmnx : public CMEGVolumScanCaiTrgClsMks01aGridScanTimData {};

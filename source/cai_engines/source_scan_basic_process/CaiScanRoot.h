@@ -14,6 +14,32 @@
 #include <vector>
 
 class CMDTrialqv;
+class CVolumSourcImagqv;
+
+// Appends what every waveform engine notes of its pipeline's computation: the sensor counts of
+// the forward and inverse data, the lead-field normalisation, the scan and match type and the
+// trial settings; "No information is available" and 0 without a pipeline.
+template <class Pipeline>
+int appendScanComputationNote(const Pipeline* p, CString& note) {
+  if (p == nullptr) {
+    note += CString("No information is available");
+    return 0;
+  }
+  CString line;
+  if (p->timInvData != nullptr) {
+    int64_t fwd = 0, inv = 0, lf = 0;
+    p->getSnsLfd4SA(fwd, inv, lf);
+    line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
+    note += line;
+  }
+  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
+  note += line;
+  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
+  note += line;
+  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
+  note += line;
+  return 1;
+}
 
 template <class Pipeline, class Worker>
 class CCaiScanRoot {
@@ -53,6 +79,16 @@ class CCaiScanRoot {
   template <class TakeRun>
   int makeWorkersWith(TakeRun takeRun);
   void syncWorkerWindows();
+  // The scans of one trial's window into image, pass(rows, values) being the engine's voxel pass
+  // over the window's first rows samples. Real time: one pass over the whole window, noted
+  // "Rtm". Accumulation: one pass per segment of accumSliceCount samples, the moment values of
+  // each slice then divided by the segments that reached it, noted "Acm"; the window and its
+  // slices are restored afterwards. 0 for a missing trial, image, inverse data or thread copies;
+  // 1 otherwise, also when stopped.
+  template <class Pass>
+  int scanWindowRealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, Pass pass);
+  template <class Pass>
+  int scanWindowAccumulated(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, Pass pass);
   void clearWorkers();
   int threads() const;
   // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the

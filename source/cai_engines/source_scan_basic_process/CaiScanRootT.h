@@ -6,8 +6,10 @@
 
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
+#include <vector>
 
 template <class Pipeline, class Worker>
 CCaiScanRoot<Pipeline, Worker>::CCaiScanRoot() = default;
@@ -23,25 +25,7 @@ int CCaiScanRoot<Pipeline, Worker>::setSettings(Pipeline* pipeline) {
 
 template <class Pipeline, class Worker>
 int CCaiScanRoot<Pipeline, Worker>::getSrcCmpNote(CString& note) const {
-  const Pipeline* p = m_pPipeline;
-  if (p == nullptr) {
-    note += CString("No information is available");
-    return 0;
-  }
-  CString line;
-  if (p->timInvData != nullptr) {
-    int64_t fwd = 0, inv = 0, lf = 0;
-    p->getSnsLfd4SA(fwd, inv, lf);
-    line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
-    note += line;
-  }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
-  return 1;
+  return appendScanComputationNote(m_pPipeline, note);
 }
 
 template <class Pipeline, class Worker>
@@ -133,5 +117,58 @@ int CCaiScanRoot<Pipeline, Worker>::makeWorkersWith(TakeRun takeRun) {
     w->row.assign(static_cast<size_t>(std::max<int64_t>(p->pointsPerVoxel, 1)), 0.0);
     m_workers.push_back(std::move(w));
   }
+  return 1;
+}
+
+template <class Pipeline, class Worker>
+template <class Pass>
+int CCaiScanRoot<Pipeline, Worker>::scanWindowRealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
+                                                       Pass pass) {
+  Pipeline* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr ||
+      p->timInvData == nullptr || m_workers.empty())
+    return 0;
+  std::atomic<int64_t> n{0};
+  pass(p->windowSize[window], n);
+  image->notes += CString("Rtm");
+  return 1;
+}
+
+template <class Pipeline, class Worker>
+template <class Pass>
+int CCaiScanRoot<Pipeline, Worker>::scanWindowAccumulated(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
+                                                          Pass pass) {
+  Pipeline* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr ||
+      p->timInvData == nullptr || m_workers.empty())
+    return 0;
+  const int64_t step = p->accumSliceCount, slices = image->getTimeSliceTotal();
+  if (step < 1 || slices < 1) return 0;
+  const int64_t b0 = p->windowStart[window], e0 = p->windowEnd[window], l0 = p->windowSize[window];
+  const int64_t keepSlices = p->sliceCount[window];
+  std::vector<double> hits(static_cast<size_t>(slices), 0.0);
+  std::atomic<int64_t> n{0};
+  for (int64_t o = 0; o < l0; o += step) {
+    CString prefix;
+    prefix.Format("VolumSourceScan(TimeData) -Segment:%I64d->%I64d:", l0, o);
+    p->progressPrefix = prefix;
+    const int64_t b = b0 + o;
+    if (b > e0) break;
+    p->windowStart[window] = b;
+    p->windowEnd[window] = std::min(b + step - 1, e0);
+    if (!p->checkdata4srcscan(1)) break;
+    syncWorkerWindows();
+    const int64_t len = p->windowSize[window];
+    const int ok = pass(len, n);
+    for (int64_t k = 0; k < len; ++k) hits[static_cast<size_t>(k % slices)] += 1.0;
+    if (!ok) break;
+  }
+  srcscan::divideSliceSums(image, n.load(), hits);
+  image->notes += CString("Acm");
+  p->windowStart[window] = b0;
+  p->windowEnd[window] = e0;
+  p->sliceCount[window] = keepSlices;
+  p->checkdata4srcscan(1);
+  syncWorkerWindows();
   return 1;
 }

@@ -88,14 +88,7 @@ void CScanMatchLayer<Base>::copyScanSettings(const CScanMatchLayer& other) {
   this->withReferenceSensors = other.withReferenceSensors;
   this->markerData = other.markerData;
   this->trialSelectMode = other.trialSelectMode;
-  this->windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    this->windowOn[w] = other.windowOn[w];
-    this->windowStart[w] = other.windowStart[w];
-    this->windowEnd[w] = other.windowEnd[w];
-    this->windowSize[w] = this->windowEnd[w] - this->windowStart[w] + 1;
-    this->windowCount += this->windowOn[w];
-  }
+  this->copyWindows(other);
   this->parentWnd = other.parentWnd;
   this->infDialog = other.infDialog;
   this->infText = other.infText;

@@ -69,6 +69,47 @@ class CScanPipelineRoot : public Base {
   // ... MB available." and 0. An unknown amount of available memory lets the allocation try.
   int checkMemory(double bytes, const char* what);
 
+  // Sizes the windows: one that is off gets size and slices 0; an empty one gives "Too few
+  // selections for source scan!", is switched off and fails the check; fit(w, size) sets the
+  // slices of every other one, 0 to fail. windowCount counts the windows on.
+  template <class Fit>
+  int forEachScanWindow(Fit&& fit) {
+    windowCount = 0;
+    for (int w = 0; w < 3; ++w) {
+      if (!windowOn[w]) {
+        windowSize[w] = 0;
+        sliceCount[w] = 0;
+        continue;
+      }
+      ++windowCount;
+      const int64_t size = windowEnd[w] - windowStart[w] + 1;
+      windowSize[w] = size;
+      if (size <= 0) {
+        showMessage(CString("Too few selections for source scan!"));
+        windowOn[w] = 0;
+        return 0;
+      }
+      if (!fit(w, size)) return 0;
+    }
+    return 1;
+  }
+  // The window check of the pipelines that scan long windows by accumulation: a window above
+  // `limit` samples in any other mode switches the scan to accumulation (asked unless
+  // autoConfirmNow) with at most `limit` slices; real-time takes every sample as a slice,
+  // accumulation at most sliceCount[w]; 0 in any other mode. accumSliceCount is not touched.
+  int checkWindowsByAccumulation(int autoConfirmNow, int64_t limit);
+  // The windows of other (on, start, end), their sizes from them and windowCount the windows on.
+  void copyWindows(const CScanPipelineRoot& other) {
+    windowCount = 0;
+    for (int w = 0; w < 3; ++w) {
+      windowOn[w] = other.windowOn[w];
+      windowStart[w] = other.windowStart[w];
+      windowEnd[w] = other.windowEnd[w];
+      windowSize[w] = windowEnd[w] - windowStart[w] + 1;
+      windowCount += windowOn[w];
+    }
+  }
+
   CArrayMEDataSetqv* dataSets = nullptr;
   CMEGDataqv* megData = nullptr;
   CMDTrialqv* mdTrial = nullptr;

@@ -11,8 +11,10 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <new>
 
 template <class Base, class Forward, class Inverse>
@@ -97,6 +99,32 @@ CMDTrialqv* CScanPipelineRoot<Base, Forward, Inverse>::openCheckTril(int index, 
 }
 
 template <class Base, class Forward, class Inverse>
+int CScanPipelineRoot<Base, Forward, Inverse>::checkWindowsByAccumulation(int autoConfirmNow, int64_t limit) {
+  return forEachScanWindow([&](int w, int64_t size) {
+    if (size > limit && scanMode != kScanAccumulation) {
+      bool switchMode = autoConfirmNow != 0;
+      if (!switchMode) {
+        CString text;
+        text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
+                    static_cast<int>(limit));
+        switchMode = askYesNo(text) != 0;
+      }
+      if (switchMode) {
+        scanMode = kScanAccumulation;
+        size = limit;
+      }
+    }
+    if (scanMode == kScanRealTime)
+      sliceCount[w] = size;
+    else if (scanMode == kScanAccumulation)
+      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
+    else
+      return 0;
+    return 1;
+  });
+}
+
+template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::getControlStateID() const {
   return windowOn[1] == 0 || windowSize[1] <= 0 ? -1 : 1;
 }
@@ -114,10 +142,7 @@ int CScanPipelineRoot<Base, Forward, Inverse>::getSnsLfd4SA(int64_t& fwdSensors,
 
 template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 template <class Base, class Forward, class Inverse>
@@ -148,10 +173,7 @@ int CScanPipelineRoot<Base, Forward, Inverse>::updateMEGData() {
 
 template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, current);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, kInfoMessage);
 }
 
 template <class Base, class Forward, class Inverse>

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+class CMDChannelqv;
 class CMDTrialqv;
 class CMEGFilterqv;
 
@@ -23,6 +24,19 @@ class CScanTimeLayer : public Base {
                              int64_t& last1, int64_t& length);
   // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
   int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
+
+ protected:
+  // The sample ranges of window w (2: windows 0 then 1) into first and last; their number,
+  // 0 for another w.
+  int windowRanges(int w, int64_t* first, int64_t* last) const;
+  // The checks every trial data matrix starts with: a trial with channels and samples ("The
+  // forward and inverse data must have the same number of channels!" otherwise), its channel
+  // array, sensorsOk, then the ranges moved by the trial's trigger shift into a and b, inside
+  // the trial, ordered (" data sample has not been initialized correctly!" otherwise) and, with
+  // refuseLastZero, not ending at sample 0. The channel array, rows the samples of all ranges;
+  // null on failure.
+  CMDChannelqv** trialSampleRanges(CMDTrialqv* trial, bool sensorsOk, const int64_t* first, const int64_t* last,
+                                   int ranges, bool refuseLastZero, int64_t* a, int64_t* b, int64_t& rows) const;
 };
 
 template <class Base>

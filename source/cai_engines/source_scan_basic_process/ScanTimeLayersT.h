@@ -75,6 +75,50 @@ int64_t CScanTimeLayer<Base>::getTrialTriggerShift(const CMDTrialqv* trial) cons
 }
 
 template <class Base>
+int CScanTimeLayer<Base>::windowRanges(int w, int64_t* first, int64_t* last) const {
+  if (w == 0 || w == 1) {
+    first[0] = this->windowStart[w];
+    last[0] = this->windowEnd[w];
+    return 1;
+  }
+  if (w == 2) {
+    first[0] = this->windowStart[0];
+    last[0] = this->windowEnd[0];
+    first[1] = this->windowStart[1];
+    last[1] = this->windowEnd[1];
+    return 2;
+  }
+  return 0;
+}
+
+template <class Base>
+CMDChannelqv** CScanTimeLayer<Base>::trialSampleRanges(CMDTrialqv* trial, bool sensorsOk, const int64_t* first,
+                                                       const int64_t* last, int ranges, bool refuseLastZero,
+                                                       int64_t* a, int64_t* b, int64_t& rows) const {
+  auto* self = const_cast<CScanTimeLayer*>(this);
+  if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
+    self->showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return nullptr;
+  }
+  CMDChannelqv** channels = trial->getAllChannelPt();
+  if (channels == nullptr || !sensorsOk) return nullptr;
+  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
+  rows = 0;
+  for (int r = 0; r < ranges; ++r) {
+    a[r] = first[r] + shift;
+    b[r] = last[r] + shift;
+    if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return nullptr;
+    if (refuseLastZero && b[r] == 0) return nullptr;
+    if (b[r] < a[r]) {
+      self->showMessage(CString(" data sample has not been initialized correctly!"));
+      return nullptr;
+    }
+    rows += b[r] - a[r] + 1;
+  }
+  return channels;
+}
+
+template <class Base>
 CMEGFilterqv* CScanFilterLayer<Base>::getCurrentFilter() {
   if (this->dataProcFace == nullptr) return nullptr;
   if (this->dataProcFace->megFilter == nullptr && !this->autoConfirm &&

@@ -2,6 +2,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 
 #include "afx/SystemDevices.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
 #include <thread>
@@ -14,6 +15,20 @@ namespace {
 std::atomic<double> g_limit{0.0};
 
 }  // namespace
+
+void divideSliceSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors) {
+  const int64_t points = image->getDataPts4Voxel(), voxels = image->getSizeWHD();
+  const int64_t slices = std::min<int64_t>(image->getTimeSliceTotal(), static_cast<int64_t>(divisors.size()));
+  if (n < 1) return;
+  for (int64_t s = 0; s < slices; ++s) {
+    const double d = divisors[static_cast<size_t>(s)];
+    double* slice = image->getTimeVoxelPt() + s * voxels * points;
+    for (int64_t v = 0; v < voxels; ++v) {
+      double* r = slice + v * points;
+      for (int64_t j = n; j < std::min(2 * n, points); ++j) r[j] = d > 0.0 ? r[j] / d : 0.0;
+    }
+  }
+}
 
 int parallelVoxelBlocks(int64_t voxels, int threads, int64_t block, const std::atomic<int32_t>* stop,
                         const std::function<bool(int, int64_t, int64_t)>& fn) {

@@ -6,8 +6,12 @@
 #include "afx/String.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+class CVolumSourcImagqv;
 
 namespace srcscan {
 
@@ -24,6 +28,29 @@ int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::ato
 // the pass early too. Returns 1 when every block ran to its end, 0 when stopped.
 int parallelVoxelBlocks(int64_t voxels, int threads, int64_t block, const std::atomic<int32_t>* stop,
                         const std::function<bool(int, int64_t, int64_t)>& fn);
+
+// The progress of a voxel pass: every voxel done is counted, and thread 0 reports the count at
+// most every 100 ms.
+class VoxelPassProgress {
+ public:
+  // Counts a voxel done by thread t; true, with the voxels done so far, when it is to be reported.
+  bool voxelDone(int t, int64_t& finished) {
+    finished = ++m_done;
+    if (t != 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_last < std::chrono::milliseconds(100)) return false;
+    m_last = now;
+    return true;
+  }
+
+ private:
+  std::atomic<int64_t> m_done{0};
+  std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();  // thread 0's
+};
+
+// Positions n..2n-1 of every record of slice s of the image divided by divisors[s] (0 where
+// that is 0): the accumulated moment values become means.
+void divideSliceSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);
 
 // The threads a scan uses: hardware concurrency, at most 8 and at least 1.
 int defaultScanThreads();

@@ -2,9 +2,11 @@
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 
 #include "afx/MessageBox.h"
+#include "outside/matrix/Matrix2D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,7 +47,7 @@ struct Sums : CSrcSnsMatchSums {
       dc += (ex - ey) * (ex - ey);
     }
     r = vx != 0.0 && vy != 0.0 ? cxy / (std::sqrt(vx) * std::sqrt(vy)) : 0.0;
-    t = r * std::sqrt((n - 2.0) / (1.0 - r * r));
+    t = srcSnsMatchT(r, n);
   }
 };
 
@@ -139,7 +141,8 @@ void gofMix(const CSrcSnsMatchSums& s, bool removeMean, bool removeNegative, dou
     }
     m = gof(s.syy, E);
     l = gof(s.sxx, E);
-    u = s.sxy != 0.0 ? (1.0 - E / (s.syy * s.sxx)) * 100.0 : 100.0;
+    // The square root keeps the sixth result free of the data's scale, as in the other branch.
+    u = s.sxy != 0.0 ? (1.0 - E / std::sqrt(s.syy * s.sxx)) * 100.0 : 100.0;
   }
   const double v[CSrcSnsAmpMatch::kResults] = {h, o, a, m, l, u};
   for (int k = 0; k < CSrcSnsAmpMatch::kResults; ++k) out[k] = removeNegative ? pos(v[k]) : v[k];
@@ -165,6 +168,58 @@ void covGofX(const CSrcSnsMatchSums& s, bool removeNegative, double* out) {
 }
 
 }  // namespace
+
+double srcSnsMatchT(double r, double n) {
+  if (!(n > 2.0)) return 0.0;
+  const double e = std::max(1.0 - r * r, std::numeric_limits<double>::epsilon());
+  return r * std::sqrt((n - 2.0) / e);
+}
+
+namespace srcsnsmatch {
+
+bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
+                  KeyPickWork& work) {
+  if (K < 1 || K > n || measured == nullptr || computed == nullptr) return false;
+  work.magnitude.resize(static_cast<size_t>(K));
+  work.sensor.resize(static_cast<size_t>(K));
+  double* mag = work.magnitude.data();
+  int64_t* sensor = work.sensor.data();
+  double least = 0.0;
+  for (int64_t k = 0; k < K; ++k) {
+    mag[k] = std::fabs(computed[k]);
+    sensor[k] = k;
+    if (k == 0 || mag[k] < least) least = mag[k];
+  }
+  for (int64_t j = K; j < n; ++j) {
+    double a = std::fabs(computed[j]);
+    if (!(least < a)) continue;  // no slot is smaller: the full carry would change nothing
+    // Slots before the first smaller one keep their pairs; one exists, as least < a. From it
+    // on the carry runs without branches: a slot smaller than the carried pair takes it and
+    // hands its own pair on, so the carried magnitude only falls.
+    int64_t k = 0;
+    double low = a;
+    for (; !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
+    int64_t carried = j;
+    for (; k < K; ++k) {
+      const bool take = mag[k] < a;
+      const double m = mag[k];
+      const int64_t s = sensor[k];
+      mag[k] = take ? a : m;
+      sensor[k] = take ? carried : s;
+      a = take ? m : a;
+      carried = take ? s : carried;
+      low = mag[k] < low ? mag[k] : low;
+    }
+    least = low;
+  }
+  for (int64_t k = 0; k < K; ++k) {
+    km[k] = measured[sensor[k]];
+    kc[k] = computed[sensor[k]];
+  }
+  return true;
+}
+
+}  // namespace srcsnsmatch
 
 CSrcSnsAmpMatch::CSrcSnsAmpMatch() : m_strMeasureNames(kMeasureNames[0]) { getInfo4SrcSnsAmpMatch(); }
 
@@ -201,6 +256,52 @@ int CSrcSnsAmpMatch02CrlGofCov::ccgCmpSelect(int number) {
   m_nMeasureSet = number;
   m_strMeasureNames = CString(kMeasureNames[number]);
   return 1;
+}
+
+CString CSrcSnsAmpMatch::getSrcSnsMatchInfo() const {
+  CString a, b, c;
+  a.Format("Source analysis PM: CGC:%d\n", m_nMeasureSet);
+  b.Format("Remove Mean for Cov:%d Remove Negative:%d  \n", m_bRemoveMean, m_bRemoveNegative);
+  c.Format("Source analysis Select Sensor Beam:%d total:%I64d beam:%I64d \n", m_bPickSns,
+           static_cast<long long>(m_nSns), static_cast<long long>(m_nKeySns));
+  return a + b + c;
+}
+
+double CSrcSnsAmpMatch00Scale::getErrScaleAllTimeSliceBmeasInv(const CMMatrix2Dqv* matrix) {
+  if (matrix == nullptr) return 0.0;
+  double sum = 0.0;
+  for (int64_t r = 0; r < matrix->m_nRows; ++r) {
+    const double* row = matrix->getDataPPr(r);
+    if (row == nullptr) continue;
+    for (int64_t c = 0; c < matrix->m_nCols; ++c) sum += row[c] * row[c];
+  }
+  return sum;
+}
+
+double CSrcSnsAmpMatch00Scale::getMagnitudeB(const double* values, int64_t n) {
+  if (values == nullptr) return -1.0;
+  double sum = 0.0;
+  for (int64_t i = 0; i < n; ++i) sum += values[i] * values[i];
+  return sum;
+}
+
+void CSrcSnsAmpMatch01SelectMeaSns::quickSortBcmpMaxN(double* keys, double* companion, int64_t low, int64_t high) {
+  if (keys == nullptr || companion == nullptr) return;
+  while (low < high) {
+    const double pivot = keys[high];
+    int64_t i = low;
+    for (int64_t j = low; j < high; ++j) {
+      if (keys[j] <= pivot) {
+        std::swap(keys[i], keys[j]);
+        std::swap(companion[i], companion[j]);
+        ++i;
+      }
+    }
+    std::swap(keys[i], keys[high]);
+    std::swap(companion[i], companion[high]);
+    quickSortBcmpMaxN(keys, companion, low, i - 1);
+    low = i + 1;
+  }
 }
 
 CString CSrcSnsAmpMatch02CrlGofCov::getInfo4CrlCovGof() {
@@ -246,22 +347,29 @@ int64_t CSrcSnsAmpMatch02CrlGofCov::measureFromSums(const CSrcSnsMatchSums* sums
                                                     double* results) const {
   if (sums == nullptr || results == nullptr || rows < 0 || !measureReadsSums()) return 0;
   const bool negative = m_bRemoveNegative != 0, mean = m_bRemoveMean != 0;
-  switch (m_nMeasureSet) {
-    case 1:
-      for (int64_t i = 0; i < rows; ++i) crlCov(sums[i], negative, results + i * stride);
-      break;
-    case 2:
-      for (int64_t i = 0; i < rows; ++i) gofMix(sums[i], mean, negative, results + i * stride);
-      break;
-    case 3:
-      for (int64_t i = 0; i < rows; ++i) crlMix(sums[i], negative, results + i * stride);
-      break;
-    case 4:
-      for (int64_t i = 0; i < rows; ++i) covGofX(sums[i], negative, results + i * stride);
-      break;
-    default:
-      for (int64_t i = 0; i < rows; ++i) bestFind(sums[i], results + i * stride);
-      break;
+  for (int64_t i = 0; i < rows; ++i) {
+    // The t-value is formed here from r, so that sums made by a caller get the same bound at
+    // |r| = 1 as sums made from the vectors.
+    CSrcSnsMatchSums z = sums[i];
+    z.t = srcSnsMatchT(z.r, z.n);
+    double* out = results + i * stride;
+    switch (m_nMeasureSet) {
+      case 1:
+        crlCov(z, negative, out);
+        break;
+      case 2:
+        gofMix(z, mean, negative, out);
+        break;
+      case 3:
+        crlMix(z, negative, out);
+        break;
+      case 4:
+        covGofX(z, negative, out);
+        break;
+      default:
+        bestFind(z, out);
+        break;
+    }
   }
   return kResults;
 }
@@ -359,17 +467,7 @@ int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySns(int64_t n, const double*
   double* km = m_keyMeasured.checkInitData(K, false);
   double* kc = m_keyComputed.checkInitData(K, false);
   if (km == nullptr || kc == nullptr) return 0;
-  std::copy(measured, measured + K, km);
-  std::copy(computed, computed + K, kc);
-  for (int64_t j = K; j < n; ++j) {
-    double cc = computed[j], cm = measured[j];
-    for (int64_t slot = 0; slot < K; ++slot) {
-      if (std::fabs(kc[slot]) < std::fabs(cc)) {
-        std::swap(kc[slot], cc);
-        std::swap(km[slot], cm);
-      }
-    }
-  }
+  if (!srcsnsmatch::pickKeyPairs(n, measured, computed, K, km, kc, m_pickWork)) return 0;
   return measure(K, km, kc, count, results);
 }
 
@@ -384,6 +482,56 @@ int CSrcSnsAmpMatch07PMSnsPts::getMatch(int64_t n, const double* measured, const
   t = s.t;
   g = s.vx > 0.0 ? (1.0 - s.dc / s.vx) * 100.0 : 0.0;
   return 1;
+}
+
+int CSrcSnsAmpMatch08VirtualSns::patternMatchSelect() {
+  m_pPatternMatch = m_bPickSns ? &CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySnsW
+                               : &CSrcSnsAmpMatch07PMSnsPts::patternMatch01AllSns;
+  return 1;
+}
+
+double CSrcSnsAmpMatch08VirtualSns::getVirtSnsWave(int64_t n, double* measured, double* computed, int mode) {
+  if (n < 1 || measured == nullptr || computed == nullptr) return 0.0;
+  const double* x = measured;
+  const double* y = computed;
+  int64_t m = n;
+  if (m_bPickSns) {
+    const int64_t K = m_nKeySns;
+    if (K < 1 || K > n) return 0.0;
+    quickSortBcmpMaxN(computed, measured, 0, n - 1);
+    double* km = m_keyMeasured.checkInitData(K, false);
+    double* kc = m_keyComputed.checkInitData(K, false);
+    if (km == nullptr || kc == nullptr) return 0.0;
+    for (int64_t k = 0; k < K; ++k) {
+      km[k] = measured[n - 1 - k];
+      kc[k] = computed[n - 1 - k];
+    }
+    x = km;
+    y = kc;
+    m = K;
+  }
+  const Sums s(m, x, y);
+  const double m2 = s.n * s.n;
+  switch (mode) {
+    case 2:
+      return s.r;
+    case 3:
+      return s.t;
+    case 4:
+      return (s.cxy - s.dc) / m2;
+    case 5:
+      return (s.sxy - s.dr) / m2;
+    case 6:
+      return s.cxy / s.n;
+    case 7:
+      return s.dr != 0.0 ? s.sxy / s.dr : 0.0;
+    case 8:
+      return s.vx > 0.0 && s.vy > 0.0 ? (1.0 - s.dc / std::sqrt(s.vy * s.vx)) * 100.0 : 0.0;
+    case 9:
+      return s.r * s.r * s.cxy / s.n;
+    default:
+      return 0.0;
+  }
 }
 
 CSrcSnsAmpMatchqv& CSrcSnsAmpMatchqv::operator=(const CSrcSnsAmpMatchqv& other) {

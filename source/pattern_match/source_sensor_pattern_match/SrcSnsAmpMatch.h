@@ -9,6 +9,34 @@
 #include "outside/matrix/Matrix1D.h"
 
 #include <cstdint>
+#include <vector>
+
+class CDlgPatternMatchSettings;
+class CMMatrix2Dqv;
+class CWnd;
+
+// The t-value of a correlation r over n pairs, r sqrt((n - 2) / (1 - r^2)), with 1 - r^2 held
+// at machine epsilon or above so that |r| = 1 gives a large finite t; 0 for n <= 2.
+double srcSnsMatchT(double r, double n);
+
+namespace srcsnsmatch {
+
+// The slots' magnitudes and sensor indices of pickKeyPairs, kept between calls.
+struct KeyPickWork {
+  std::vector<double> magnitude;
+  std::vector<int64_t> sensor;
+};
+
+// The insertion pick of the key pairs: the first K pairs take the K slots, and every further
+// pair is carried through the slots in order, taking each slot whose computed value is
+// smaller in magnitude (strictly) and carrying the displaced pair on; the pair carried past
+// the last slot is dropped. A pair no larger in magnitude than the smallest slot changes
+// nothing and is passed over at once, so the slots and their order are those of the full
+// carry. Writes the slots' measured and computed values; false unless 0 < K <= n.
+bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* keyMeasured,
+                  double* keyComputed, KeyPickWork& work);
+
+}  // namespace srcsnsmatch
 
 // The sums over n sensor pairs (x measured, y computed) that measure sets 0 to 4 read: means,
 // raw sums sxx, syy, sxy, dr = sum (x - y)^2, the mean-removed vx, vy, cxy, dc = sum (dx - dy)^2,
@@ -55,10 +83,27 @@ class CSrcSnsAmpMatch {
   int64_t m_nKeySelect = 60;
   CString m_strInfo;
   CString m_strMeasureNames;
+
+ protected:
+  srcsnsmatch::KeyPickWork m_pickWork;
+  // "Source analysis PM: CGC:..." with the measure set, both flags and both counts.
+  CString getSrcSnsMatchInfo() const;
 };
 
-class CSrcSnsAmpMatch00Scale : public CSrcSnsAmpMatch {};
-class CSrcSnsAmpMatch01SelectMeaSns : public CSrcSnsAmpMatch00Scale {};
+class CSrcSnsAmpMatch00Scale : public CSrcSnsAmpMatch {
+ public:
+  // The sum of the squares of every element of the matrix; 0 for a null or empty one.
+  static double getErrScaleAllTimeSliceBmeasInv(const CMMatrix2Dqv* matrix);
+  // The sum of the squares of the n values; -1 for a null array.
+  static double getMagnitudeB(const double* values, int64_t n);
+};
+
+class CSrcSnsAmpMatch01SelectMeaSns : public CSrcSnsAmpMatch00Scale {
+ public:
+  // keys[low..high] ascending, companion moved alike (quicksort, the last element as pivot).
+  // Nothing for a null array or an empty range.
+  static void quickSortBcmpMaxN(double* keys, double* companion, int64_t low, int64_t high);
+};
 
 class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
  public:
@@ -99,18 +144,52 @@ class CSrcSnsAmpMatch07PMSnsPts : public CSrcSnsAmpMatch03ActCtlX {
   // equal magnitudes the earlier stays); 0 unless 0 < K <= n.
   int64_t patternMatch02KeySns(int64_t n, const double* measured, const double* computed, int64_t& count,
                                double* results);
+  // The same with the signature of the selectable routines.
+  int64_t patternMatch02KeySnsW(int64_t n, double* measured, double* computed, int64_t& count, double* results) {
+    return patternMatch02KeySns(n, measured, computed, count, results);
+  }
   // Correlation r, its t-value and the goodness of fit (1 - sum (dx - dy)^2 / Vx) x 100
   // relative to the variance of the measured values; 1.
   static int getMatch(int64_t n, const double* measured, const double* computed, double& r, double& t, double& gof);
 };
 
-class CSrcSnsAmpMatch08VirtualSns : public CSrcSnsAmpMatch07PMSnsPts {};
+class CSrcSnsAmpMatch08VirtualSns : public CSrcSnsAmpMatch07PMSnsPts {
+ public:
+  using PatternMatchFn = int64_t (CSrcSnsAmpMatch07PMSnsPts::*)(int64_t, double*, double*, int64_t&, double*);
+  // The key-sensor match when the key-sensor flag is set, else the all-sensor one; 1.
+  int patternMatchSelect();
+  // The routine patternMatchSelect chose (the key-sensor match after construction).
+  int64_t patternMatch(int64_t n, double* measured, double* computed, int64_t& count, double* results) {
+    return (this->*m_pPatternMatch)(n, measured, computed, count, results);
+  }
+  // One measure of the pairs by mode (2 r, 3 t, 4 to 9 the covariance and fit numbers; others
+  // 0). With the key-sensor flag the caller's arrays are sorted by computed value and the K
+  // pairs of largest signed computed value are used, else all n. 0 for n < 1, null arrays or
+  // a key-sensor count outside 1 .. n.
+  double getVirtSnsWave(int64_t n, double* measured, double* computed, int mode);
+
+  PatternMatchFn m_pPatternMatch = &CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySnsW;
+};
 
 class CSrcSnsAmpMatchqv : public CSrcSnsAmpMatch08VirtualSns {
  public:
   CSrcSnsAmpMatchqv() = default;
-  CSrcSnsAmpMatchqv(const CSrcSnsAmpMatchqv&) = default;
+  // Every setting, selection, text and vector; the copy has no dialog.
+  CSrcSnsAmpMatchqv(const CSrcSnsAmpMatchqv& other);
   // Only the measure set, pair type, key-sensor flag, both counts and both selections; the
   // target keeps its flags, buffers and texts.
   CSrcSnsAmpMatchqv& operator=(const CSrcSnsAmpMatchqv& other);
+  ~CSrcSnsAmpMatchqv();
+
+  // Modeless settings dialog (made on the first call, reused after): sensors and keySensors
+  // of 4 or more become the counts, smaller ones show "Number of sensor for pattern match
+  // must be larger than 3?!" and keep the old count. 1.
+  int setupPatternMatch(int64_t sensors, int64_t keySensors, CWnd* parent);
+  // The same counts, then the dialog run modally; 1.
+  int setupPatternMatchx(int64_t sensors, int64_t keySensors, CWnd* parent);
+  CDlgPatternMatchSettings* getDlg() const { return m_pDlg; }
+
+ private:
+  void takeCounts(int64_t sensors, int64_t keySensors);
+  CDlgPatternMatchSettings* m_pDlg = nullptr;  // owned
 };

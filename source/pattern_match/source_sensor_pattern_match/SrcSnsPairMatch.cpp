@@ -8,6 +8,52 @@
 
 namespace srcsnsmatch {
 
+int64_t pairCount(int type, int64_t n) {
+  if (n < 0) return -1;
+  if (type >= 1 && type <= 5) return n * n;
+  if (type == 0 || (type >= 6 && type <= 9)) return n * (n - 1) / 2;
+  return -1;
+}
+
+int64_t pairValues(int type, int64_t n, const double* x, double* out) {
+  int64_t p = 0;
+  switch (type) {
+    case 1:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j) out[p++] = j < i ? x[i] * x[j] : std::fabs(x[j]) * x[i];
+      return p;
+    case 2:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j) out[p++] = j < i ? x[i] + x[j] : x[i] - x[j];
+      return p;
+    case 3:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j) out[p++] = i < j ? x[i] - x[j] : x[i] + x[j];
+      return p;
+    case 4:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j) out[p++] = x[i] - x[j];
+      return p;
+    case 5:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j) out[p++] = j == i ? 2.0 * x[i] : x[i] - x[j];
+      return p;
+    case 6:
+      pairDifferences(n, x, out);
+      return n * (n - 1) / 2;
+    case 7:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = i + 1; j < n; ++j) out[p++] = x[i] + x[j];
+      return p;
+    case 8:
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = i + 1; j < n; ++j) out[p++] = x[i] * x[j];
+      return p;
+    default:
+      return -1;
+  }
+}
+
 std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K) {
   std::vector<int64_t> slot(static_cast<size_t>(K));
   for (int64_t k = 0; k < K; ++k) slot[static_cast<size_t>(k)] = k;
@@ -30,7 +76,7 @@ void pairDifferences(int64_t n, const double* x, double* out) {
 
 int CSrcSnsGrdMatch::checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n) {
   m_pAmpMatch = amp;
-  if (amp == nullptr || n < 2) return 0;
+  if (amp == nullptr || n < 2 || srcsnsmatch::pairCount(amp->m_nPairType, n) < 0) return 0;
   const int64_t pairs = n * (n - 1) / 2;
   try {
     m_measuredPairs.assign(static_cast<size_t>(pairs), 0.0);
@@ -47,10 +93,54 @@ int64_t CSrcSnsGrdMatch03AllSns::cxcPm01allSns(int64_t n, const double* measured
                                                int64_t& count, double* out) {
   if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
   if (n < 2 || n > m_nSns) return 0;
-  const int64_t pairs = n * (n - 1) / 2;
-  srcsnsmatch::pairDifferences(n, measured, m_measuredPairs.data());
-  srcsnsmatch::pairDifferences(n, computed, m_computedPairs.data());
+  const int type = m_pAmpMatch->m_nPairType;
+  if (srcsnsmatch::pairCount(type, n) < 0) return 0;
+  if ((type == 0 || type >= 6) && n < 3) return 0;
+  if (type == 0) {
+    const int64_t pairs = n * (n - 1) / 2;
+    srcsnsmatch::pairDifferences(n, measured, m_measuredPairs.data());
+    srcsnsmatch::pairDifferences(n, computed, m_computedPairs.data());
+    m_nPairs = pairs;
+    return m_pAmpMatch->patternMatch01AllSns(pairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
+  }
+  if (type != 9) return runPairs(type, n, measured, computed, count, out);
+  // "Tri All": the mean of the runs on the values themselves (copies: a measure set may weight
+  // its inputs) and on the difference, sum and product pairs.
+  double pass[4][CSrcSnsAmpMatch::kResults] = {};
+  int64_t made[4] = {};
+  try {
+    m_rawMeasured.assign(measured, measured + n);
+    m_rawComputed.assign(computed, computed + n);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  made[0] = m_pAmpMatch->patternMatch01AllSns(n, m_rawMeasured.data(), m_rawComputed.data(), made[0], pass[0]);
+  for (int k = 1; k < 4; ++k) made[k] = runPairs(5 + k, n, measured, computed, made[k], pass[k]);
+  for (int64_t m : made)
+    if (m <= 0) return 0;
+  for (int64_t k = 0; k < made[2]; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
+  count = made[2];
+  return made[2];
+}
+
+int64_t CSrcSnsGrdMatch03AllSns::runPairs(int type, int64_t n, const double* measured, const double* computed,
+                                          int64_t& count, double* out) {
+  const int64_t pairs = srcsnsmatch::pairCount(type, n);
+  try {
+    if (m_measuredPairs.size() < static_cast<size_t>(pairs)) m_measuredPairs.resize(static_cast<size_t>(pairs));
+    if (m_computedPairs.size() < static_cast<size_t>(pairs)) m_computedPairs.resize(static_cast<size_t>(pairs));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  srcsnsmatch::pairValues(type, n, measured, m_measuredPairs.data());
+  srcsnsmatch::pairValues(type, n, computed, m_computedPairs.data());
+  m_nPairs = pairs;
   return m_pAmpMatch->patternMatch01AllSns(pairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
+}
+
+int64_t CSrcSnsGrdMatch03AllSns::patternMatch04RadGrdCgc(int64_t& count, double* out) {
+  if (m_pAmpMatch == nullptr || m_nPairs < 1 || out == nullptr) return 0;
+  return m_pAmpMatch->patternMatch01AllSns(m_nPairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
 }
 
 int64_t CSrcSnsGrdMatch04KeySnsPick::cxcPm02KeySns(int64_t n, const double* measured, const double* computed,

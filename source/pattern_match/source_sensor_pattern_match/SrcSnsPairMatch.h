@@ -9,6 +9,8 @@
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsMatrixMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsSortAmpMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,15 @@ namespace srcsnsmatch {
 std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K);
 // out[p] = x[i] - x[j] for the pairs i < j in row order; n (n - 1) / 2 values.
 void pairDifferences(int64_t n, const double* x, double* out);
+// The number of pair values of pair type 1 to 8 for n sensors (n^2 for 1 to 5, n (n - 1) / 2
+// for 6 to 8, the per-pass count for 0 and 9); -1 for another type.
+int64_t pairCount(int type, int64_t n);
+// The pair values of type 1 to 8 (i outer, j inner): 1 x(i) x(j) for j < i, |x(j)| x(i) else;
+// 2 x(i) + x(j) for j < i, x(i) - x(j) else; 3 x(i) - x(j) for i < j, x(i) + x(j) else;
+// 4 x(i) - x(j); 5 2 x(i) on the diagonal, x(i) - x(j) off it; 6, 7, 8 the difference, sum
+// and product over i < j. The count written; -1 for another type.
+int64_t pairValues(int type, int64_t n, const double* x, double* out);
+
 
 }  // namespace srcsnsmatch
 
@@ -45,9 +56,19 @@ class CSrcSnsGrdMatch {
 
 class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
  public:
-  // The linked matcher's measure on the pair differences of all n sensors; its result, 0 when
-  // not prepared for n sensors or for null arrays.
+  // The linked matcher's measure on the pair values of all n sensors by its pair type: type 0
+  // the pair differences, 1 to 8 the pair values of pairValues, 9 the mean of four runs (the
+  // sensor values themselves, then the difference, sum and product pairs). Its result, 0 when
+  // not prepared for n sensors, for null arrays, too few sensors (3 for types 0 and 6 to 9, 2
+  // for 1 to 5) or another pair type. The caller's values are never changed.
   int64_t cxcPm01allSns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+  // The selected measure set on the pair vectors of the last match; its result, 0 before one.
+  int64_t patternMatch04RadGrdCgc(int64_t& count, double* out);
+
+ private:
+  int64_t runPairs(int type, int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+  std::vector<double> m_rawMeasured, m_rawComputed;
+  int64_t m_nPairs = 0;
 };
 
 class CSrcSnsGrdMatch04KeySnsPick : public CSrcSnsGrdMatch03AllSns {
@@ -99,16 +120,8 @@ class CSrcPickMatchT {
     m_bPicked = false;
     if (record == nullptr || moments == nullptr || record->snsLf == nullptr) return 0;
     const double* m = moments->getDataPPr(row);
-    if (m == nullptr || record->numSns != m_nFwdSns || moments->m_nCols < record->numLf) return 0;
-    for (int64_t j = 0; j < m_nFwdSns; ++j) {
-      const auto& s = record->snsLf[j];
-      double v = 0.0;
-      for (int64_t k = 0; k < s.numLf && k < record->numLf; ++k) v += s.lf[k] * m[k];
-      m_computed[static_cast<size_t>(j)] = v;
-      m_chnlID[static_cast<size_t>(j)] = s.chnlID;
-    }
-    m_bComputed = true;
-    return 1;
+    if (m == nullptr || moments->m_nCols < record->numLf) return 0;
+    return fieldOf(record, m);
   }
 
   // Picks the forward sensors of largest absolute computed field, each sensor once (of equal
@@ -156,27 +169,93 @@ class CSrcPickMatchT {
     return m_pAmpMatch->patternMatch01AllSns(m_nPick, m_pickMeasured.data(), m_pickComputed.data(), count, out);
   }
 
-  // Cross-channel values of the picked sensors by the matcher's pair type: type 0 the
-  // pairwise differences of pairs i < j followed by their sums, measured and computed alike;
-  // then the all-sensor measure on them. 0 for another pair type (not available), fewer than
-  // two picks or before the measured values.
+  // Cross-channel values of the picked sensors by the matcher's pair type, then the
+  // all-sensor measure on them: type 0 the pairwise differences of pairs i < j followed by
+  // their sums, measured and computed alike; types 2 to 8 the pair values of
+  // srcsnsmatch::pairValues; type 9 the mean of four runs (the picked values themselves, then
+  // the difference, sum and product pairs), with the count of the sum run. 0 for type 1 and
+  // any other type (not available), fewer than two picks (three for type 9) or before the
+  // measured values.
   int64_t bcmPickSnsCxcPM(int64_t& count, double* out) {
     if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr || m_nPick < 2) return 0;
-    if (m_pAmpMatch->m_nPairType != 0) return 0;
-    const int64_t n = m_nPick, pairs = n * (n - 1) / 2;
-    m_cxcMeasured.resize(static_cast<size_t>(2 * pairs));
-    m_cxcComputed.resize(static_cast<size_t>(2 * pairs));
-    int64_t p = 0;
-    for (int64_t i = 0; i < n; ++i)
-      for (int64_t j = i + 1; j < n; ++j, ++p) {
-        const double mi = m_pickMeasured[static_cast<size_t>(i)], mj = m_pickMeasured[static_cast<size_t>(j)];
-        const double ci = m_pickComputed[static_cast<size_t>(i)], cj = m_pickComputed[static_cast<size_t>(j)];
-        m_cxcMeasured[static_cast<size_t>(p)] = mi - mj;
-        m_cxcMeasured[static_cast<size_t>(pairs + p)] = mi + mj;
-        m_cxcComputed[static_cast<size_t>(p)] = ci - cj;
-        m_cxcComputed[static_cast<size_t>(pairs + p)] = ci + cj;
-      }
-    return m_pAmpMatch->patternMatch01AllSns(2 * pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+    const int type = m_pAmpMatch->m_nPairType;
+    const int64_t n = m_nPick;
+    if (type == 0) {
+      const int64_t pairs = n * (n - 1) / 2;
+      m_cxcMeasured.resize(static_cast<size_t>(2 * pairs));
+      m_cxcComputed.resize(static_cast<size_t>(2 * pairs));
+      int64_t p = 0;
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = i + 1; j < n; ++j, ++p) {
+          const double mi = m_pickMeasured[static_cast<size_t>(i)], mj = m_pickMeasured[static_cast<size_t>(j)];
+          const double ci = m_pickComputed[static_cast<size_t>(i)], cj = m_pickComputed[static_cast<size_t>(j)];
+          m_cxcMeasured[static_cast<size_t>(p)] = mi - mj;
+          m_cxcMeasured[static_cast<size_t>(pairs + p)] = mi + mj;
+          m_cxcComputed[static_cast<size_t>(p)] = ci - cj;
+          m_cxcComputed[static_cast<size_t>(pairs + p)] = ci + cj;
+        }
+      return m_pAmpMatch->patternMatch01AllSns(2 * pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+    }
+    if (type >= 2 && type <= 8) return pairPass(type, count, out);
+    if (type != 9 || n < 3) return 0;
+    double pass[4][CSrcSnsAmpMatch::kResults] = {};
+    int64_t made[4] = {};
+    // Copies, so that a measure set that weights its inputs leaves the picks alone.
+    std::vector<double> x(m_pickMeasured), y(m_pickComputed);
+    made[0] = m_pAmpMatch->patternMatch01AllSns(n, x.data(), y.data(), made[0], pass[0]);
+    for (int k = 1; k < 4; ++k) made[k] = pairPass(5 + k, made[k], pass[k]);
+    for (int64_t m : made)
+      if (m <= 0) return 0;
+    for (int64_t k = 0; k < made[2]; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
+    count = made[2];
+    return made[2];
+  }
+
+  // One number for a virtual sensor from the picks: mode 1 the mean of computed x measured;
+  // otherwise r, t and the goodness of fit of the "All Sub2D" pairs of the picks, measured
+  // first: 2 r s, 3 t s, 4 gof s, 5 |r| s, 6 |t| s (s the mean of mode 1), 7 r, 8 t, 9 gof;
+  // 0 for another mode or before the measured values.
+  double bcmPickSnsCxcPmVirtSns(int mode) {
+    if (!m_bMeasured || m_nPick < 1) return 0.0;
+    const int64_t n = m_nPick;
+    double s = 0.0;
+    for (int64_t i = 0; i < n; ++i) s += m_pickComputed[static_cast<size_t>(i)] * m_pickMeasured[static_cast<size_t>(i)];
+    s /= static_cast<double>(n);
+    if (mode == 1) return s;
+    if (mode < 2 || mode > 9) return 0.0;
+    m_cxcMeasured.resize(static_cast<size_t>(n * n));
+    m_cxcComputed.resize(static_cast<size_t>(n * n));
+    srcsnsmatch::pairValues(5, n, m_pickMeasured.data(), m_cxcMeasured.data());
+    srcsnsmatch::pairValues(5, n, m_pickComputed.data(), m_cxcComputed.data());
+    double r = 0.0, t = 0.0, gof = 0.0;
+    CSrcSnsAmpMatchqv::getMatch(n * n, m_cxcMeasured.data(), m_cxcComputed.data(), r, t, gof);
+    switch (mode) {
+      case 2:
+        return r * s;
+      case 3:
+        return t * s;
+      case 4:
+        return gof * s;
+      case 5:
+        return std::fabs(r) * s;
+      case 6:
+        return std::fabs(t) * s;
+      case 7:
+        return r;
+      case 8:
+        return t;
+      default:
+        return gof;
+    }
+  }
+
+  // The computed field of every forward sensor from one moment vector of the record's
+  // components (the pair matchers' form); the third argument is not read. 0 as
+  // getMom_AllFwdSnsBcm.
+  int getMom_AllFwdSnsBcmG(const Holder* record, const double* moment, int64_t) {
+    m_bPicked = false;
+    if (record == nullptr || moment == nullptr || record->snsLf == nullptr) return 0;
+    return fieldOf(record, moment);
   }
 
   const std::vector<int64_t>& picks() const { return m_pick; }
@@ -196,6 +275,30 @@ class CSrcPickMatchT {
   const MarkTrigClass* m_pMarkPt = nullptr;
 
  private:
+  // The sum over components of lead field times moment at every forward sensor, with its
+  // channel; 0 for a record of another sensor count than the set-up's.
+  int fieldOf(const Holder* record, const double* m) {
+    if (record->numSns != m_nFwdSns) return 0;
+    for (int64_t j = 0; j < m_nFwdSns; ++j) {
+      const auto& s = record->snsLf[j];
+      double v = 0.0;
+      for (int64_t k = 0; k < s.numLf && k < record->numLf; ++k) v += s.lf[k] * m[k];
+      m_computed[static_cast<size_t>(j)] = v;
+      m_chnlID[static_cast<size_t>(j)] = s.chnlID;
+    }
+    m_bComputed = true;
+    return 1;
+  }
+
+  int64_t pairPass(int type, int64_t& count, double* out) {
+    const int64_t pairs = srcsnsmatch::pairCount(type, m_nPick);
+    m_cxcMeasured.resize(static_cast<size_t>(pairs));
+    m_cxcComputed.resize(static_cast<size_t>(pairs));
+    srcsnsmatch::pairValues(type, m_nPick, m_pickMeasured.data(), m_cxcMeasured.data());
+    srcsnsmatch::pairValues(type, m_nPick, m_pickComputed.data(), m_cxcComputed.data());
+    return m_pAmpMatch->patternMatch01AllSns(pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+  }
+
   template <class Trial>
   int readPicked(Trial* trial, int64_t sample) {
     m_bMeasured = false;
@@ -251,9 +354,6 @@ class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
 class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
 class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
 class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};
-
-// Time x sensor matcher: held by the MEG pipeline root; no operation reads it yet.
-class CMxTimSnsBmeaBcmpMatchqv {};
 
 // Channel-by-channel matcher: measured and computed matrices compared entry by entry with the
 // selected measure set of its own amplitude matcher.

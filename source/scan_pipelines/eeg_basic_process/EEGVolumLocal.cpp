@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayerT.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineRootT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -32,18 +33,7 @@ int CEEGVolumLocal::cleanTimDataB() {
 
 int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse, int64_t voxel,
                                                CFISrcElectrodeLf* out) {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || inverse == nullptr || out == nullptr) return 0;
-  if (voxel < 0 || voxel >= fwdData->getNumSrc()) return 0;
-  const CFISrcElectrodeLf* forward = fwdData->getVoxSnsLfx4ID(voxel);
-  if (forward == nullptr) return 0;
-  const int64_t n = inverse->numSns, m = inverse->numLf;
-  if (!out->checkSnsLf(n, m) && !out->initSnsLfx(n, m)) return 0;
-  for (int64_t i = 0; i < n; ++i) {
-    const int64_t j = inverse->snsLf[i].snsID;
-    if (j < 0 || j >= forward->numSns) return 0;
-    out->snsLf[i] = forward->snsLf[j];
-  }
-  return 1;
+  return forwardSensorsOfInverse(fwdData, inverse, voxel, out);
 }
 
 int CEEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
@@ -95,80 +85,41 @@ int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
 
 int CEEGVolumLocal02Inv::prepareSelection(int64_t k, int type, bool sort) {
   if (fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr || k < 1) return 0;
-  const int64_t n = fwdData->getNumSrc(), m = fwdData->getNumLf();
-  const double bytes = static_cast<double>(n) * k * (sizeof(CFiElectrodeLf) + m * sizeof(double)) +
-                       static_cast<double>(n) * sizeof(CFISrcElectrodeLf);
-  if (!checkMemory(bytes, "the inverse lead fields")) return 0;
-  if (!timInvData->initSrcChbmLf(n, k, m)) return 0;
-  timInvData->m_nFwdSns = fwdData->getNumSns();
-  timInvData->m_nBeamMode = type;
-  if (fwdData->getGrid3D() != nullptr && !timInvData->setGrid3D(fwdData->getGrid3D())) return 0;
-  if (timInvData->getVxlSnsLfPt() == nullptr) return 0;
-  if (sort && !timInvData->checkInitSortData(fwdData->getNumSns())) return 0;
-  return 1;
+  return prepareVoxelSelection(*this, fwdData, timInvData, k, type, sort);
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   if (!prepareSelection(fwdData->getNumSns(), 0, false)) return 0;
-  CFISrcElectrodeLf* in = timInvData->getVxlSnsLfPt();
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    in[v] = fwdData->getVoxSnsLfx()[v];
-    if (in[v].numSns != fwdData->getVoxSnsLfx()[v].numSns) return 0;
-  }
-  return 1;
-}
-
-int CEEGVolumLocal02Inv::lowerBeamCount() {
-  const int64_t s = fwdData->getNumSns();
-  if (s <= 0) return 0;
-  if (timInvData->m_nTotalSns > s) timInvData->m_nTotalSns = static_cast<int32_t>(s);
-  return timInvData->m_nTotalSns > 0 ? 1 : 0;
-}
-
-template <class Key>
-int CEEGVolumLocal02Inv::selectByKey(int64_t k, Key key) {
-  const int64_t s = fwdData->getNumSns();
-  CSortDataqv** items = timInvData->getSortDataqv();
-  CFISrcElectrodeLf* in = timInvData->getVxlSnsLfPt();
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    CFISrcElectrodeLf& f = fwdData->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    for (int64_t j = 0; j < s; ++j) {
-      items[j]->m_dValue = key(f.snsLf[j]);
-      items[j]->m_pData = &f.snsLf[j];
-    }
-    sortItems.sortMin0MaxT_Quick(items, s);
-    for (int64_t slot = 0; slot < k && slot < s; ++slot)
-      in[v].snsLf[slot] = *static_cast<CFiElectrodeLf*>(items[s - 1 - slot]->m_pData);
-  }
-  return 1;
+  return copyAllVoxelSensors(fwdData, timInvData);
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
-  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() || !lowerBeamCount()) return 0;
+  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() ||
+      !lowerBeamCount(fwdData, timInvData))
+    return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 1, true)) return 0;
-  return selectByKey(k, [](const CFiElectrodeLf& r) { return r.strength; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.strength; });
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(int64_t component) {
   if (fwdData == nullptr || timInvData == nullptr || component < 0 || component >= fwdData->getNumLf()) return 0;
-  if (!lowerBeamCount()) return 0;
+  if (!lowerBeamCount(fwdData, timInvData)) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 3, true)) return 0;
-  return selectByKey(k, [component](const CFiElectrodeLf& r) { return std::fabs(r.getLf(component)); });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k,
+                                 [component](const CFiElectrodeLf& r) { return std::fabs(r.getLf(component)); });
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   // The weights of every electrode come from the singular values of its voxel's lead field.
   if (!_16fwdVoxSnsLfd2Svd()) return 0;
-  if (!fwdData->computVB2LfID3() || !lowerBeamCount()) return 0;
+  if (!fwdData->computVB2LfID3() || !lowerBeamCount(fwdData, timInvData)) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 4, true)) return 0;
-  return selectByKey(k, [](const CFiElectrodeLf& r) { return r.vb; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.vb; });
 }
 
 int CEEGVolumLocal02Inv::beamCounts(int64_t s, int64_t m, int64_t c, int64_t d, int64_t& cUsed, int64_t& dUsed) {
@@ -187,42 +138,6 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   const int64_t k = c + m * d;
   const int type = timInvData->m_nBeamMode;
   if (!prepareSelection(k, type, true)) return 0;
-  CSortDataqv** items = timInvData->getSortDataqv();
-  CFISrcElectrodeLf* in = timInvData->getVxlSnsLfPt();
-  std::vector<int64_t> chosen;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    CFISrcElectrodeLf& f = fwdData->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    auto rank = [&](auto key) {
-      for (int64_t j = 0; j < s; ++j) {
-        items[j]->m_dValue = key(f.snsLf[j]);
-        items[j]->m_pData = &f.snsLf[j];
-      }
-      sortItems.sortMin0MaxT_Quick(items, s);
-    };
-    rank([](const CFiElectrodeLf& r) { return r.strength; });
-    chosen.clear();
-    int64_t slot = 0;
-    for (; slot < c; ++slot) {
-      const CFiElectrodeLf* r = static_cast<CFiElectrodeLf*>(items[s - 1 - slot]->m_pData);
-      in[v].snsLf[slot] = *r;
-      chosen.push_back(r->chnlID);
-    }
-    // An electrode already taken is never taken again for a component.
-    for (int64_t comp = 0; comp < m; ++comp) {
-      rank([comp](const CFiElectrodeLf& r) { return std::fabs(r.getLf(comp)); });
-      int64_t copied = 0;
-      for (int64_t j = s - 1; j >= 0 && copied < d && slot < k; --j) {
-        const CFiElectrodeLf* r = static_cast<CFiElectrodeLf*>(items[j]->m_pData);
-        if (std::find(chosen.begin(), chosen.end(), r->chnlID) != chosen.end()) continue;
-        in[v].snsLf[slot++] = *r;
-        chosen.push_back(r->chnlID);
-        ++copied;
-      }
-    }
-    if (slot < k) return 0;
-  }
-  return 1;
+  return selectStrongestThenPerComponent(fwdData, timInvData, sortItems, c, d);
 }
 

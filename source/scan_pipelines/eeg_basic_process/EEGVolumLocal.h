@@ -95,9 +95,6 @@ class CEEGVolumLocal02Inv : public CEEGVolumLocal01Fwd {
 
  private:
   int prepareSelection(int64_t k, int type, bool sort);
-  template <class Key>
-  int selectByKey(int64_t k, Key key);
-  int lowerBeamCount();
 };
 
 class CEEGVolumLocal03SrcEldLfd : public CScanLeadFieldMatrices<CEEGVolumLocal02Inv, CFISrcElectrodeLf> {};

@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/matrix/MatrixPermut1D.h"
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMomentLayerT.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTimeLayersT.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -20,44 +21,11 @@
 
 template class CScanTimeLayer<CEEGVolumLocalqv>;
 template class CScanFilterLayer<CEEGVolumLocalqvTime>;
+template class CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect, false>;
 template class CScanMatchLayer<CEEGVolumLocalqvTime08SrcImaging>;
 
 int CEEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    if (!windowOn[w]) {
-      windowSize[w] = 0;
-      sliceCount[w] = 0;
-      continue;
-    }
-    ++windowCount;
-    int64_t size = windowEnd[w] - windowStart[w] + 1;
-    windowSize[w] = size;
-    if (size <= 0) {
-      showMessage(CString("Too few selections for source scan!"));
-      windowOn[w] = 0;
-      return 0;
-    }
-    if (size > kRealTimeLimit && scanMode != kScanAccumulation) {
-      bool switchMode = autoConfirmNow != 0;
-      if (!switchMode) {
-        CString text;
-        text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
-                    static_cast<int>(kRealTimeLimit));
-        switchMode = askYesNo(text) != 0;
-      }
-      if (switchMode) {
-        scanMode = kScanAccumulation;
-        size = kRealTimeLimit;
-      }
-    }
-    if (scanMode == kScanRealTime)
-      sliceCount[w] = size;
-    else if (scanMode == kScanAccumulation)
-      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
-    else
-      return 0;
-  }
+  if (!checkWindowsByAccumulation(autoConfirmNow, kRealTimeLimit)) return 0;
   accumSliceCount = sliceCount[0];
   return 1;
 }
@@ -102,48 +70,18 @@ int CEEGVolumLocalqvTime::setControlWindow(int first, int last) {
   return 1;
 }
 
-int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, int64_t* last) const {
-  if (w == 0 || w == 1) {
-    first[0] = windowStart[w];
-    last[0] = windowEnd[w];
-    return 1;
-  }
-  if (w == 2) {
-    first[0] = windowStart[0];
-    last[0] = windowEnd[0];
-    first[1] = windowStart[1];
-    last[1] = windowEnd[1];
-    return 2;
-  }
-  return 0;
-}
-
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial,
                                                              const int64_t* first, const int64_t* last, int ranges,
                                                              bool timeRows, CMMatrix2Dqv* out,
                                                              bool refuseLastZero, int pair) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   auto* self = const_cast<CEEGVolumLocalqvTime02SrcEldTrlSelect*>(this);
-  if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
-    self->showMessage(CString("The forward and inverse data must have the same number of channels!"));
-    return 0;
-  }
-  CMDChannelqv** channels = trial->getAllChannelPt();
   const int64_t sensors = record->numSns;
-  if (channels == nullptr || sensors < 1) return 0;
-  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
   int64_t a[2], b[2], rows = 0;
-  for (int r = 0; r < ranges; ++r) {
-    a[r] = first[r] + shift;
-    b[r] = last[r] + shift;
-    if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return 0;
-    if (refuseLastZero && b[r] == 0) return 0;
-    if (b[r] < a[r]) {
-      self->showMessage(CString(" data sample has not been initialized correctly!"));
-      return 0;
-    }
-    rows += b[r] - a[r] + 1;
-  }
+  CMDChannelqv** channels =
+      trialSampleRanges(trial, sensors >= 1, first, last, ranges, refuseLastZero, a, b, rows);
+  if (channels == nullptr) return 0;
+  const int64_t n = trial->getTotalSample(-1);
   std::vector<double> sample;
   try {
     sample.resize(static_cast<size_t>(sensors));
@@ -285,21 +223,6 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxSnsTimCiSi(const 
   return fillIndexVectors(record, channels, sensors);
 }
 
-int CEEGVolumLocalqvTime06MomPcmp::_60aInitSrcSnsLfd4MomBcmp() {
-  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
-  for (int64_t v = 0; v < timInvData->getNumVxl(); ++v) {
-    CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(v);
-    if (record->isVoxOut()) continue;
-    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
-      CString text;
-      text.Format("The inverse operator of voxel %I64d cannot be made.", v);
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
-}
-
 int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
   if (scanMode != kScanRealTime && scanMode != kScanAccumulation) return 0;
   if (!checkdata4srcscan(1) || timInvData == nullptr) return 0;
@@ -322,96 +245,18 @@ int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
   return 1;
 }
 
-int CEEGVolumLocalqvTime06MomPcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
-  windowIndex = window;
-  mdTrial = trial;
-  switch (matchType) {
-    case 0:
-    case 1:
-      return 1;
-    case 2:
-      grdMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    case 3:
-      pickMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    case 4:
-      cvcPickMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    default:
-      showMessage(CString("Pattern Match parameter error!"));
-      return 0;
-  }
-}
-
-int CEEGVolumLocalqvTime06MomPcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {
-  if (timInvData == nullptr || window < 0 || window > 2) return 0;
-  const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  if (record == nullptr) return 0;
-  return _36getPSVL_TrlDataSI2MtTimSns(record, trial, window, &dataMtx[window]);
-}
-
-int CEEGVolumLocalqvTime06MomPcmp::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
-  if (timInvData == nullptr || window < 0 || window > 2) return 0;
-  CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  const double* b = dataMtx[window].getDataPPr(row);
-  double* m = momMtx[window].getDataPPr(row);
-  if (record == nullptr || b == nullptr || m == nullptr) return 0;
-  if (dataMtx[window].m_nCols < record->numSns || momMtx[window].m_nCols < record->numLf) return 0;
-  return inverse.timDat02GetMom4LfdBmea(record, b, m);
-}
-
 int64_t CEEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample,
                                                                    int64_t row, int64_t& count, double* out) {
-  if (window < 0 || window > 2 || out == nullptr || timInvData == nullptr) return 0;
-  double* b = dataMtx[window].getDataPPr(row);
-  double* computed = bcmpMtx[window].getDataPPr(row);
-  const double* m = momMtx[window].getDataPPr(row);
-  if (m == nullptr || b == nullptr || computed == nullptr) return 0;
-  if (count < CSrcSnsAmpMatch::kResults) return 0;
-  int64_t written = 0, used = 0;
-  if (matchType == 0 || matchType == 3 || matchType == 4) {
-    // Picked forward electrodes: computed potentials from the forward lead field, measured
-    // samples from the trial, both referenced to the picked electrodes' average.
-    if (fwdData == nullptr || mdTrial == nullptr) return 0;
-    const CFISrcElectrodeLf* fwd = fwdData->getVoxSnsLfx4ID(voxel);
-    if (fwd == nullptr) return 0;
-    auto run = [&](auto& matcher) -> int64_t {
-      matcher.m_bAverageReference = true;
-      matcher.m_dMeasuredScale = normTrial.is(mdTrial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
-      if (!matcher.getMom_AllFwdSnsBcm(fwd, &momMtx[window], row) || !matcher.findAllSns2BcmPickBeam() ||
-          !matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel))
-        return 0;
-      return matchType == 3 ? matcher.bcmPickSnsPm(written, out) : matcher.bcmPickSnsCxcPM(written, out);
-    };
-    used = matchType == 3 ? run(pickMatch) : run(cvcPickMatch);
-  } else if (matchType == 1 || matchType == 2) {
-    const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-    if (record == nullptr) return 0;
-    const int64_t s = record->numSns;
-    if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
-    if (!momToEcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
-    if (matchType == 1)
-      used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
-                                 : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
-    else
-      used = ampMatch.m_bPickSns ? grdMatch.cxcPm02KeySns(s, b, computed, written, out)
-                                 : grdMatch.cxcPm01allSns(s, b, computed, written, out);
-  } else {
-    return 0;
-  }
+  // Picked forward electrodes: computed potentials from the forward lead field, measured
+  // samples from the trial, both referenced to the picked electrodes' average.
+  int64_t written = 0;
+  const int64_t used = rowMatchValues(
+      momToEcmp, voxel, window, row, count, written, out, [](auto& matcher) { matcher.m_bAverageReference = true; },
+      [&](auto& matcher) {
+        return matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel);
+      });
   if (used <= 0) return 0;
-  int64_t remaining = count - used;
-  const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
-  if (remaining < needed) {
-    count = used;
-    return count;
-  }
-  const int64_t more = momDirPrcs.m_bMatchCorrect ? momDirPrcs.mom2SrcImg_crl(&momMtx[window], row, remaining,
-                                                                              out + used, out[0])
-                                                  : momDirPrcs.mom2SrcImg(&momMtx[window], row, remaining, out + used);
-  count = used + more;
-  return count;
+  return momentValues(window, row, used, count, out);
 }
 
 int CEEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayer.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMomentLayer.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTimeLayers.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal04ResultImg.h"
 
@@ -68,26 +69,20 @@ class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filte
   int _36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
                                            CMMatrix2Dqv* out);
 
-  int windowRanges(int w, int64_t* first, int64_t* last) const;
   // pair -1 or +1: half the difference or half the sum with each electrode's partner channel.
   int buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial, const int64_t* first,
                        const int64_t* last, int ranges, bool timeRows, CMMatrix2Dqv* out,
                        bool refuseLastZero = false, int pair = 0) const;
 };
 
-class CEEGVolumLocalqvTime06MomPcmp : public CEEGVolumLocalqvTime02SrcEldTrlSelect {
+class CEEGVolumLocalqvTime06MomPcmp : public CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect, false> {
  public:
-  // The operator of every voxel in use; 0 naming the first voxel that fails.
-  int _60aInitSrcSnsLfd4MomBcmp();
   // Work matrices for real-time (every enabled window) or accumulation (window 0 only);
   // 0 in any other mode.
   int _60bInitWavMtx4MomBcmp();
-  // Binds the window and trial; 0 ("Pattern Match parameter error!") for a match type
-  // other than 0 or 1.
-  int _60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial);
-  int _61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window);
-  int _62GetMom4LfdTimData(int64_t voxel, int window, int64_t row);
 };
+
+extern template class CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect, false>;
 
 class CEEGVolumLocalqvTime08SrcImaging : public CEEGVolumLocalqvTime06MomPcmp {
  public:

@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineRootT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -36,16 +37,5 @@ CVirtSnsPOXlistqv* CMEGVolumLocal00Bsc::getVirtSnsPOXlistqv(int wave) {
 }
 
 int CMEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcSnsLf* inverse, int64_t voxel, CFISrcSnsLf* out) {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || inverse == nullptr || out == nullptr) return 0;
-  if (voxel < 0 || voxel >= fwdData->getNumSrc()) return 0;
-  const CFISrcSnsLf* forward = fwdData->getVoxSnsLfx4ID(voxel);
-  if (forward == nullptr) return 0;
-  const int64_t n = inverse->numSns, m = inverse->numLf;
-  if (!out->checkSnsLf(n, m) && !out->initSnsLfx(n, m)) return 0;
-  for (int64_t i = 0; i < n; ++i) {
-    const int64_t j = inverse->snsLf[i].snsID;
-    if (j < 0 || j >= forward->numSns) return 0;
-    out->snsLf[i] = forward->snsLf[j];
-  }
-  return 1;
+  return forwardSensorsOfInverse(fwdData, inverse, voxel, out);
 }

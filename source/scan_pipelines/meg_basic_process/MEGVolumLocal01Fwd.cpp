@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -83,55 +84,22 @@ int CMEGVolumLocal02Inv::prepareSelection(CMDataForwardqv* forward, CMDataTimeIn
   if (forward == nullptr || inverse == nullptr || forward->getFwPos(false) == nullptr ||
       forward->getFwChSC() == nullptr || forward->getVoxSnsLfx() == nullptr)
     return 0;
-  const int64_t n = forward->getNumSrc(), m = forward->getNumLf();
-  const double bytes = static_cast<double>(n) * k * (sizeof(CFISnsLf) + m * sizeof(double)) +
-                       static_cast<double>(n) * sizeof(CFISrcSnsLf);
-  if (!checkMemory(bytes, "the inverse lead fields")) return 0;
-  if (!inverse->initSrcChbmLf(n, k, m)) return 0;
-  inverse->m_nFwdSns = forward->getNumSns();
-  inverse->m_nBeamMode = type;
-  if (forward->getGrid3D() != nullptr && !inverse->setGrid3D(forward->getGrid3D())) return 0;
-  if (inverse->getVxlSnsLfPt() == nullptr) return 0;
-  if (sort && !inverse->checkInitSortData(forward->getNumSns())) return 0;
-  return 1;
+  return prepareVoxelSelection(*this, forward, inverse, k, type, sort);
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   if (!prepareSelection(fwdData, timInvData, fwdData->getNumSns(), 0, false)) return 0;
-  CFISrcSnsLf* in = timInvData->getVxlSnsLfPt();
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    in[v] = fwdData->getVoxSnsLfx()[v];
-    if (in[v].numSns != fwdData->getVoxSnsLfx()[v].numSns) return 0;
-  }
-  return 1;
-}
-
-template <class Key>
-int CMEGVolumLocal02Inv::selectByKey(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key) {
-  const int64_t s = forward->getNumSns();
-  CSortDataqv** items = inverse->getSortDataqv();
-  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
-  for (int64_t v = 0; v < forward->getNumSrc(); ++v) {
-    CFISrcSnsLf& f = forward->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    for (int64_t j = 0; j < s; ++j) {
-      items[j]->m_dValue = key(f.snsLf[j]);
-      items[j]->m_pData = &f.snsLf[j];
-    }
-    sortItems.sortMin0MaxT_Quick(items, s);
-    for (int64_t slot = 0; slot < k && slot < s; ++slot)
-      in[v].snsLf[slot] = *static_cast<CFISnsLf*>(items[s - 1 - slot]->m_pData);
-  }
-  return 1;
+  return copyAllVoxelSensors(fwdData, timInvData);
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
-  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength()) return 0;
+  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() ||
+      !lowerBeamCount(fwdData, timInvData))
+    return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(fwdData, timInvData, k, 1, true)) return 0;
-  return selectByKey(fwdData, timInvData, k, [](const CFISnsLf& r) { return r.strength; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFISnsLf& r) { return r.strength; });
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse,
@@ -139,17 +107,21 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, 
   if (forward == nullptr) forward = fwdData;
   if (inverse == nullptr) inverse = timInvData;
   if (forward == nullptr || inverse == nullptr || component < 0 || component >= forward->getNumLf()) return 0;
+  if (!lowerBeamCount(forward, inverse)) return 0;
   const int64_t k = inverse->m_nTotalSns;
   if (!prepareSelection(forward, inverse, k, 3, true)) return 0;
-  return selectByKey(forward, inverse, k, [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); });
+  return selectVoxelSensorsByKey(forward, inverse, sortItems, k,
+                                 [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); });
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
-  if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3()) return 0;
+  if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3() ||
+      !lowerBeamCount(fwdData, timInvData))
+    return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(fwdData, timInvData, k, 4, true)) return 0;
-  return selectByKey(fwdData, timInvData, k, [](const CFISnsLf& r) { return r.vb; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFISnsLf& r) { return r.vb; });
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
@@ -169,41 +141,6 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   }
   const int64_t k = m * d + c;
   if (!prepareSelection(fwdData, timInvData, k, 2, true)) return 0;
-  CSortDataqv** items = timInvData->getSortDataqv();
-  CFISrcSnsLf* in = timInvData->getVxlSnsLfPt();
-  std::vector<int64_t> chosen;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    auto rank = [&](auto key) {
-      for (int64_t j = 0; j < s; ++j) {
-        items[j]->m_dValue = key(f.snsLf[j]);
-        items[j]->m_pData = &f.snsLf[j];
-      }
-      sortItems.sortMin0MaxT_Quick(items, s);
-    };
-    rank([](const CFISnsLf& r) { return r.strength; });
-    chosen.clear();
-    int64_t slot = 0;
-    for (; slot < c && slot < s; ++slot) {
-      const CFISnsLf* r = static_cast<CFISnsLf*>(items[s - 1 - slot]->m_pData);
-      in[v].snsLf[slot] = *r;
-      chosen.push_back(r->chnlID);
-    }
-    // The strongest sensors are never taken again for a component (each sensor once).
-    for (int64_t comp = 0; comp < m; ++comp) {
-      rank([comp](const CFISnsLf& r) { return std::fabs(r.getLf(comp)); });
-      int64_t copied = 0;
-      for (int64_t j = s - 1; j >= 0 && copied < d && slot < k; --j) {
-        const CFISnsLf* r = static_cast<CFISnsLf*>(items[j]->m_pData);
-        if (std::find(chosen.begin(), chosen.end(), r->chnlID) != chosen.end()) continue;
-        in[v].snsLf[slot++] = *r;
-        chosen.push_back(r->chnlID);
-        ++copied;
-      }
-    }
-  }
-  return 1;
+  return selectStrongestThenPerComponent(fwdData, timInvData, sortItems, c, d);
 }
 

@@ -36,8 +36,6 @@ class CMEGVolumLocal02Inv : public CMEGVolumLocal01Fwd {
   // Steps common to every selection: checks, records of k sensors, counts, grid, sort items.
   int prepareSelection(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, int type, bool sort);
   // Copies, per voxel, the k sensors of largest key(record) strongest first.
-  template <class Key>
-  int selectByKey(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key);
 };
 
 class CMEGVolumLocal03SrcSnsLfd : public CScanLeadFieldMatrices<CMEGVolumLocal02Inv, CFISrcSnsLf> {

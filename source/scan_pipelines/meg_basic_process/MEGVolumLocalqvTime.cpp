@@ -19,21 +19,8 @@ template class CScanTimeLayer<CMEGVolumLocalqv>;
 template class CScanFilterLayer<CMEGVolumLocalqvTime>;
 
 int CMEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    if (!windowOn[w]) {
-      windowSize[w] = 0;
-      sliceCount[w] = 0;
-      continue;
-    }
-    ++windowCount;
-    int64_t size = windowEnd[w] - windowStart[w] + 1;
-    windowSize[w] = size;
-    if (size <= 0) {
-      showMessage(CString("Too few selections for source scan!"));
-      windowOn[w] = 0;
-      return 0;
-    }
+  // A long real-time window goes over to the sequence mode here, not to accumulation.
+  const int ok = forEachScanWindow([&](int w, int64_t size) {
     if (size > kRealTimeLimit && scanMode == kScanRealTime) {
       if (autoConfirmNow) {
         scanMode = kScanSequence;
@@ -51,7 +38,9 @@ int CMEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
       sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
     else
       return 0;
-  }
+    return 1;
+  });
+  if (!ok) return 0;
   accumSliceCount = sliceCount[0];
   return 1;
 }
@@ -113,59 +102,7 @@ int CMEGVolumLocalqvTime::setControlWindow(int first, int last) {
 }
 
 int CMEGVolumLocalqvTime00Filter::checkSelectBE4ScanStor(int autoConfirmNow) {
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    if (!windowOn[w]) {
-      windowSize[w] = 0;
-      sliceCount[w] = 0;
-      continue;
-    }
-    ++windowCount;
-    int64_t size = windowEnd[w] - windowStart[w] + 1;
-    windowSize[w] = size;
-    if (size <= 0) {
-      showMessage(CString("Too few selections for source scan!"));
-      windowOn[w] = 0;
-      return 0;
-    }
-    if (size > kRealTimeLimit && scanMode != kScanAccumulation) {
-      if (autoConfirmNow) {
-        scanMode = kScanAccumulation;
-        size = kRealTimeLimit;
-      } else {
-        CString text;
-        text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
-                    static_cast<int>(kRealTimeLimit));
-        if (askYesNo(text)) {
-          scanMode = kScanAccumulation;
-          size = kRealTimeLimit;
-        }
-      }
-    }
-    if (scanMode == kScanRealTime)
-      sliceCount[w] = size;
-    else if (scanMode == kScanAccumulation)
-      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
-    else
-      return 0;
-  }
-  return 1;
-}
-
-int CMEGVolumLocalqvTime02SrcSnsTrlSelect::windowRanges(int w, int64_t* first, int64_t* last) const {
-  if (w == 0 || w == 1) {
-    first[0] = windowStart[w];
-    last[0] = windowEnd[w];
-    return 1;
-  }
-  if (w == 2) {
-    first[0] = windowStart[0];
-    last[0] = windowEnd[0];
-    first[1] = windowStart[1];
-    last[1] = windowEnd[1];
-    return 2;
-  }
-  return 0;
+  return checkWindowsByAccumulation(autoConfirmNow, kRealTimeLimit);
 }
 
 const CFISrcSnsLf* CMEGVolumLocalqvTime02SrcSnsTrlSelect::inverseRecord(int64_t voxel, int64_t& sensors) const {
@@ -181,25 +118,11 @@ int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* r
                                                             const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out,
                                                             bool refuseLastZero, int pair) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
-  if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
-    const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(CString("The forward and inverse data must have the same number of channels!"));
-    return 0;
-  }
-  CMDChannelqv** channels = trial->getAllChannelPt();
-  if (channels == nullptr || sensors < 1 || sensors > record->numSns) return 0;
-  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
   int64_t a[2], b[2], rows = 0;
-  for (int r = 0; r < ranges; ++r) {
-    a[r] = first[r] + shift;
-    b[r] = last[r] + shift;
-    if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return 0;
-    if (refuseLastZero && b[r] == 0) return 0;
-    if (b[r] < a[r]) {
-      const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(CString(" data sample has not been initialized correctly!"));
-      return 0;
-    }
-    rows += b[r] - a[r] + 1;
-  }
+  CMDChannelqv** channels = trialSampleRanges(trial, sensors >= 1 && sensors <= record->numSns, first, last,
+                                              ranges, refuseLastZero, a, b, rows);
+  if (channels == nullptr) return 0;
+  const int64_t n = trial->getTotalSample(-1);
   const bool timeRows = shape == Shape::timeSensors;
   const int total = trial->getTotalChannel();
   if (pair != 0) {

@@ -61,5 +61,4 @@ class CMEGVolumLocalqvTime02SrcSnsTrlSelect : public CMEGVolumLocalqvTime00Filte
   // The inverse record of a voxel (-1 the current one) and the sensors to use; null when absent.
   const CFISrcSnsLf* inverseRecord(int64_t voxel, int64_t& sensors) const;
   // The window ranges of argument w (0, 1, or 2 for windows 0 then 1); the count, 0 for another w.
-  int windowRanges(int w, int64_t* first, int64_t* last) const;
 };

@@ -1,12 +1,13 @@
 // Moments, match statistics, matcher set-up and the complete MEG scan pipeline.
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 
-#include "dataset/channel/MDChannelqv.h"
-#include "dataset/trial/MDTrialqv.h"
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "dsp/algebra/DataSvd.h"
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMomentLayerT.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -17,22 +18,8 @@
 #include <thread>
 #include <vector>
 
+template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true>;
 template class CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging>;
-
-int CMEGVolumLocalqvTime06MomBcmp::_60aInitSrcSnsLfd4MomBcmp() {
-  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
-  for (int64_t v = 0; v < timInvData->getNumVxl(); ++v) {
-    CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(v);
-    if (record->isVoxOut()) continue;
-    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
-      CString text;
-      text.Format("The inverse operator of voxel %I64d cannot be made.", v);
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
-}
 
 int CMEGVolumLocalqvTime06MomBcmp::_60bInitWavMtx4MomBcmp() {
   if (!checkdata4srcscan(1) || timInvData == nullptr) return 0;
@@ -60,45 +47,6 @@ int CMEGVolumLocalqvTime06MomBcmp::_60bInitWavMtx4MomBcmp() {
   }
 }
 
-int CMEGVolumLocalqvTime06MomBcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
-  windowIndex = window;
-  mdTrial = trial;
-  switch (matchType) {
-    case 0:
-    case 1:
-      return 1;
-    case 2:
-      grdMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    case 3:
-      pickMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    case 4:
-      cvcPickMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    default:
-      showMessage(CString("Pattern Match parameter error!"));
-      return 0;
-  }
-}
-
-int CMEGVolumLocalqvTime06MomBcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {
-  if (timInvData == nullptr || window < 0 || window > 2) return 0;
-  const CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  if (record == nullptr) return 0;
-  return _36getPSVL_TrlDataSI2MtTimSns(record, trial, window, &dataMtx[window]);
-}
-
-int CMEGVolumLocalqvTime06MomBcmp::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
-  if (timInvData == nullptr || window < 0 || window > 2) return 0;
-  CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  const double* b = dataMtx[window].getDataPPr(row);
-  double* m = momMtx[window].getDataPPr(row);
-  if (record == nullptr || b == nullptr || m == nullptr || bcmpMtx[window].getDataPPr(row) == nullptr) return 0;
-  if (dataMtx[window].m_nCols < record->numSns || momMtx[window].m_nCols < record->numLf) return 0;
-  return inverse.timDat02GetMom4LfdBmea(record, b, m);
-}
-
 int64_t CMEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample,
                                                                    int64_t row, int64_t& count, double* out) {
   return matchValues(voxel, window, sample, row, count, out, nullptr);
@@ -106,63 +54,20 @@ int64_t CMEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxe
 
 int64_t CMEGVolumLocalqvTime08SrcImaging::matchValues(int64_t voxel, int window, int64_t sample, int64_t row,
                                                       int64_t& count, double* out, const MarkTrigClass* point) {
-  if (window < 0 || window > 2 || out == nullptr || timInvData == nullptr) return 0;
-  double* b = dataMtx[window].getDataPPr(row);
-  double* computed = bcmpMtx[window].getDataPPr(row);
-  const double* m = momMtx[window].getDataPPr(row);
-  if (m == nullptr || b == nullptr || computed == nullptr) return 0;
-  if (count < CSrcSnsAmpMatch::kResults) return 0;
-  int64_t written = 0, used = 0;
-  if (matchType == 0 || matchType == 3 || matchType == 4) {
-    // Picked forward sensors: their computed field from the forward lead field, their measured
-    // samples from the trial at the same shift and scale as the trial data matrices.
-    if (fwdData == nullptr || mdTrial == nullptr) return 0;
-    const CFISrcSnsLf* fwd = fwdData->getVoxSnsLfx4ID(voxel);
-    if (fwd == nullptr) return 0;
-    auto run = [&](auto& matcher) -> int64_t {
-      matcher.m_dMeasuredScale = normTrial.is(mdTrial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
-      if (!matcher.getMom_AllFwdSnsBcm(fwd, &momMtx[window], row) || !matcher.findAllSns2BcmPickBeam()) return 0;
-      // A marked point's sample is absolute; a window's sample moves with the trigger shift.
-      const int read = point != nullptr
-                           ? matcher.setPickSnsBcmBmea2MtxSmk(mdTrial, point, sample, voxel)
-                           : matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel);
-      if (!read) return 0;
-      return matchType == 3 ? matcher.bcmPickSnsPm(written, out) : matcher.bcmPickSnsCxcPM(written, out);
-    };
-    used = matchType == 3 ? run(pickMatch) : run(cvcPickMatch);
-  } else if (matchType == 1 || matchType == 2) {
-    const CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-    if (record == nullptr) return 0;
-    const int64_t s = record->numSns;
-    if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
-    if (!momToBcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
-    if (matchType == 1)
-      used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
-                                 : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
-    else
-      used = ampMatch.m_bPickSns ? grdMatch.cxcPm02KeySns(s, b, computed, written, out)
-                                 : grdMatch.cxcPm01allSns(s, b, computed, written, out);
-  } else {
-    return 0;
-  }
+  // Picked forward sensors: their computed field from the forward lead field, their measured
+  // samples from the trial at the same shift and scale as the trial data matrices. A marked
+  // point's sample is absolute; a window's sample moves with the trigger shift.
+  int64_t written = 0;
+  const int64_t used = rowMatchValues(momToBcmp, voxel, window, row, count, written, out, [](auto&) {},
+                                      [&](auto& matcher) {
+                                        return point != nullptr ? matcher.setPickSnsBcmBmea2MtxSmk(mdTrial, point,
+                                                                                                   sample, voxel)
+                                                                : matcher.setPickSnsBcmBmea2MtxS(
+                                                                      mdTrial, window,
+                                                                      sample + getTrialTriggerShift(mdTrial), voxel);
+                                      });
   if (used <= 0) return 0;
   return momentValues(window, row, used, count, out);
-}
-
-int64_t CMEGVolumLocalqvTime08SrcImaging::momentValues(int window, int64_t row, int64_t used, int64_t& count,
-                                                       double* out) {
-  int64_t remaining = count - used;
-  // The moment values need their room: one for the magnitude, every component otherwise.
-  const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
-  if (remaining < needed) {
-    count = used;
-    return count;
-  }
-  const int64_t more = momDirPrcs.m_bMatchCorrect ? momDirPrcs.mom2SrcImg_crl(&momMtx[window], row, remaining,
-                                                                              out + used, out[0])
-                                                  : momDirPrcs.mom2SrcImg(&momMtx[window], row, remaining, out + used);
-  count = used + more;
-  return count;
 }
 
 int CMEGVolumLocalqvTime08SrcImaging::_82GetGofMom4Window(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {

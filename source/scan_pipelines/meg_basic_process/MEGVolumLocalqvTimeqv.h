@@ -12,6 +12,7 @@
 #pragma once
 
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayer.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMomentLayer.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTime.h"
 
 #include <cstdint>
@@ -42,15 +43,12 @@ struct CBlockMatchWork {
   int64_t components = 0;
 };
 
-class CMEGVolumLocalqvTime06MomBcmp : public CMEGVolumLocalqvTime02SrcSnsTrlSelect {
+class CMEGVolumLocalqvTime06MomBcmp : public CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true> {
  public:
-  // The operator of every voxel in use; 0 naming the first voxel that fails.
-  int _60aInitSrcSnsLfd4MomBcmp();
   int _60bInitWavMtx4MomBcmp();
-  int _60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial);
-  int _61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window);
-  int _62GetMom4LfdTimData(int64_t voxel, int window, int64_t row);
 };
+
+extern template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true>;
 
 class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
  public:
@@ -91,10 +89,6 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   int64_t blockMatchRows(const CBlockMatchWindow& data, CBlockMatchWork& work, int64_t voxel, int window, int64_t first,
                          int64_t rows, int64_t& count, double* out, int64_t stride);
 
- private:
-  // The moment values after `used` match values in out (count: the room on entry, the values
-  // written on return).
-  int64_t momentValues(int window, int64_t row, int64_t used, int64_t& count, double* out);
 };
 
 class CMEGVolumLocalqvTime09ScanInfo : public CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging> {

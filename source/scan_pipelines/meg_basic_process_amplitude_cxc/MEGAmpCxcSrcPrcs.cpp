@@ -7,6 +7,8 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -61,16 +63,9 @@ CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs() : m_shared(std::make_shared<Shared>()) {
   cxcMatch.m_bPickSns = 0;
 }
 
-void CMEGAmpCxcSrcPrcs::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
-}
+void CMEGAmpCxcSrcPrcs::showMessage(const CString& text) { srcscan::tellUser(lastMessage, autoConfirm != 0, text); }
 
-int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
-}
+int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) { return srcscan::askUser(lastMessage, autoConfirm != 0, text); }
 
 int CMEGAmpCxcSrcPrcs::setInfDialog(CDialog* dialog) {
   infDialog = dialog;
@@ -78,17 +73,11 @@ int CMEGAmpCxcSrcPrcs::setInfDialog(CDialog* dialog) {
 }
 
 int CMEGAmpCxcSrcPrcs::updateProgressInf(int64_t total, int64_t done) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, done);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, done, kInfoMessage);
 }
 
 int CMEGAmpCxcSrcPrcs::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 int CMEGAmpCxcSrcPrcs::checkCurrentFiltersetting(bool setup) {
@@ -596,22 +585,10 @@ CVolumSourcImagqv* CMEGAmpCxcSrcPrcs::_91getSam4Default(int64_t values, int64_t 
   if (slices == -1) slices = windows[0].slices;
   const int64_t voxels = m_shared->voxels;
   if (values < 1 || slices < 1 || slices > INT32_MAX || voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the amplitude CxC source image",
-                                message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
+  std::unique_ptr<double[]> data;
+  std::unique_ptr<CVolumSourcImagqv> image =
+      srcscan::newScanImage(*this, voxels, values, slices, "the amplitude CxC source image", data);
+  if (!image) return nullptr;
   const bool onGrid = m_grid.dims[0] * m_grid.dims[1] * m_grid.dims[2] == voxels;
   if (onGrid) {
     image->setSamTimVxlData(static_cast<int>(slices), m_grid.dims[0], m_grid.dims[1], m_grid.dims[2], values,
@@ -632,23 +609,11 @@ int CMEGAmpCxcSrcPrcs::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv
   CString label = name;
   if (label.IsEmpty() && megData != nullptr)
     label.Format("%s_trial_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
-  image->setSamName(label);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, label);
 }
 
 int CMEGAmpCxcSrcPrcs::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
-    return 0;
-  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
-  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
-    return 0;
-  const double* a = image->getTimeVoxelPt();
-  double* b = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
-  return 1;
+  return srcscan::addImageToSum(image, sum);
 }
 
 int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
@@ -657,25 +622,7 @@ int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImag
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (image == nullptr) continue;
-    image->notes += note;
-    if (count > 0) image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }
 
 CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {

@@ -1,6 +1,6 @@
 // Channel-pair lead fields of the channel-by-channel scans: the pair records a CxC operator
-// makes from two sensors' lead fields, the choice of a voxel's pairs by strength, and the fit
-// of measured pair values at one voxel.
+// makes from two sensors' lead fields, the choice of a voxel's pairs by strength, the pair lists
+// of the voxels, and the fit of measured pair values at one voxel.
 //
 // Differences and sums of two channels are linear in the source moment m, so they are solved
 // for m. Products, covariances and correlations are quadratic in it (L_a^T m m^T L_b), so they
@@ -8,6 +8,7 @@
 // 3 with 2), never for m through the component-wise product of the two lead fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,24 @@ std::vector<int64_t> largestComponent(const std::vector<CCxcPairRec>& pairs, int
 // The count strongest sensors of the field by lead-field strength (root mean square; ties to
 // the earlier), strongest first.
 std::vector<int64_t> strongestSensors(const CFISrcSnsLf& sensors, int64_t count);
+
+// Voxel v's pairs in lists where voxel v holds pairs[offsets[v] .. offsets[v + 1]) (n of them);
+// null with n = 0 for a voxel outside the lists.
+inline const CCxcPair* voxelPairs(const std::vector<CCxcPair>& pairs, const std::vector<int64_t>& offsets, int64_t v,
+                                  int64_t& n) {
+  n = 0;
+  const int64_t voxels = offsets.empty() ? 0 : static_cast<int64_t>(offsets.size()) - 1;
+  if (v < 0 || v >= voxels) return nullptr;
+  n = offsets[static_cast<size_t>(v + 1)] - offsets[static_cast<size_t>(v)];
+  return pairs.data() + offsets[static_cast<size_t>(v)];
+}
+
+// Whether voxel v of the lists is marked usable and is a forward voxel in use.
+template <class Forward>
+bool voxelUsable(const std::vector<char>& usable, int64_t voxels, const Forward* fwd, int64_t v) {
+  if (v < 0 || v >= voxels || !usable[static_cast<size_t>(v)]) return false;
+  return fwd != nullptr && fwd->getVoxSnsLfx() != nullptr && !fwd->getVoxSnsLfx()[v].isVoxOut();
+}
 
 }  // namespace cxc
 

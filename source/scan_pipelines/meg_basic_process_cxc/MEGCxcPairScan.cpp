@@ -7,6 +7,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -34,8 +36,7 @@ CMEGCxcSrcPrcs07MomBcm::~CMEGCxcSrcPrcs07MomBcm() {
 }
 
 CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
+  return srcscan::settingsImage(samSettings, create);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
@@ -43,22 +44,11 @@ int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ?
 int CMEGCxcSrcPrcs07MomBcm::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
 CMDataForwardqv* CMEGCxcSrcPrcs07MomBcm::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMDataForwardqv;
-    m_ownsFwd = fwdData != nullptr;
-  }
-  return fwdData;
+  return srcscan::forwardData(fwdData, m_ownsFwd, create);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::setFwd(CMDataForwardqv* data) {
-  if (data == fwdData) return 1;
-  if (fwdData != nullptr) {
-    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 0;
-    if (m_ownsFwd) delete fwdData;
-  }
-  fwdData = data;
-  m_ownsFwd = false;
-  return 1;
+  return srcscan::replaceForwardData(*this, fwdData, m_ownsFwd, data, true, 0);
 }
 
 CMDataTimeInverseqv* CMEGCxcSrcPrcs07MomBcm::getInvData(bool create) {
@@ -112,15 +102,7 @@ int CMEGCxcSrcPrcs07MomBcm::_62GetMomBcmp4LfdTimData(int64_t, int64_t, int& coun
 }
 
 int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0 || !fwdData->initFwdPosGrd(&grid)) return 0;
+  if (!srcscan::initForwardGrid<CGrid3D>(fwdData, samSettings)) return 0;
   // The channels the current trial's pair data name (the channel set's Cxc mode).
   if (!updateMegSnsCxcData() || !fwdData->initFwdChn(megData, mdTrial, 2, goodSensorsOnly, referenceSensors)) return 0;
   if (!fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3)) return 0;
@@ -132,14 +114,11 @@ int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
 }
 
 void CMEGCxcSrcPrcs07MomBcm::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+  srcscan::tellUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+  return srcscan::askUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {
@@ -395,15 +374,11 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
 }
 
 const CCxcPair* CMEGCxcSrcPrcs07MomBcm::pairsOf(int64_t v, int64_t& n) const {
-  n = 0;
-  if (v < 0 || v >= pairVoxels()) return nullptr;
-  n = m_pairOffset[static_cast<size_t>(v + 1)] - m_pairOffset[static_cast<size_t>(v)];
-  return m_pairs.data() + m_pairOffset[static_cast<size_t>(v)];
+  return cxc::voxelPairs(m_pairs, m_pairOffset, v, n);
 }
 
 bool CMEGCxcSrcPrcs07MomBcm::voxelUsable(int64_t v) const {
-  if (v < 0 || v >= pairVoxels() || !m_usable[static_cast<size_t>(v)]) return false;
-  return fwdData != nullptr && fwdData->getVoxSnsLfx() != nullptr && !fwdData->getVoxSnsLfx()[v].isVoxOut();
+  return cxc::voxelUsable(m_usable, pairVoxels(), fwdData, v);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkSelect4Class(const CSnsCohDataqv* data, int cls) const {
@@ -612,26 +587,11 @@ CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
 
 int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  CString full = name;
-  if (name.IsEmpty() && megData != nullptr)
-    full.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
-  image->setSamName(full);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
 }
 
 int CMEGCxcSrcPrcs07MomBcm::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
-    return 0;
-  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
-  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
-    return 0;
-  const double* a = image->getTimeVoxelPt();
-  double* b = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
-  return 1;
+  return srcscan::addImageToSum(image, sum);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
@@ -640,23 +600,5 @@ int CMEGCxcSrcPrcs07MomBcm::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSour
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr || count < 1) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (!image) continue;
-    image->notes += note;
-    image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }

@@ -4,28 +4,16 @@
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 int CMEGBscPrcs4VirtSnsqvTimeqv::checkWindows(int autoConfirmNow, const char* question, bool setAccum) {
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    if (!windowOn[w]) {
-      windowSize[w] = 0;
-      sliceCount[w] = 0;
-      continue;
-    }
-    ++windowCount;
-    const int64_t size = windowEnd[w] - windowStart[w] + 1;
-    windowSize[w] = size;
-    if (size <= 0) {
-      showMessage(CString("Too few selections for source scan!"));
-      windowOn[w] = 0;
-      return 0;
-    }
+  const int ok = forEachScanWindow([&](int w, int64_t size) {
     if (size > kLargeWindow && !autoConfirmNow) {
       CString text;
       text.Format(question, size);
       if (!askYesNo(text)) return 0;
     }
     sliceCount[w] = size;
-  }
+    return 1;
+  });
+  if (!ok) return 0;
   if (setAccum) accumSliceCount = sliceCount[0];
   return 1;
 }

@@ -187,37 +187,8 @@ int CMEGWaveRadiatorSrcPrcs04ResultImag::addNewFnctVlum2Trial(CVolumSourcImagqv*
 }
 
 int CMEGWaveRadiatorSrcPrcs05Trl::checkdata4srcscan(int force) {
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    if (!windowOn[w]) {
-      windowSize[w] = 0;
-      sliceCount[w] = 0;
-      continue;
-    }
-    ++windowCount;
-    int64_t size = windowEnd[w] - windowStart[w] + 1;
-    windowSize[w] = size;
-    if (size <= 0) {
-      showMessage(CString("Too few selections for source scan!"));
-      windowOn[w] = 0;
-      return 0;
-    }
-    if (size > kRealTimeLimit && scanMode != kScanAccumulation) {
-      CString text;
-      text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
-                  static_cast<int>(kRealTimeLimit));
-      if (force || askYesNo(text)) {
-        scanMode = kScanAccumulation;
-        size = kRealTimeLimit;  // the slices; every sample of the window is still scanned
-      }
-    }
-    if (scanMode == kScanRealTime)
-      sliceCount[w] = size;
-    else if (scanMode == kScanAccumulation)
-      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
-    else
-      return 0;
-  }
+  // Above the limit the slices are cut to it; every sample of the window is still scanned.
+  if (!checkWindowsByAccumulation(force, kRealTimeLimit)) return 0;
   accumSliceCount = sliceCount[0];
   return 1;
 }
@@ -440,14 +411,7 @@ int CMEGWaveRadiatorSrcPrcsqv::setSettings(const CMEGWaveRadiatorSrcPrcsqv* othe
   markerData = other->markerData;
   fixTriggerShift = other->fixTriggerShift;
   trialSelectMode = other->trialSelectMode;
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    windowOn[w] = other->windowOn[w];
-    windowStart[w] = other->windowStart[w];
-    windowEnd[w] = other->windowEnd[w];
-    windowSize[w] = windowEnd[w] - windowStart[w] + 1;
-    windowCount += windowOn[w];
-  }
+  copyWindows(*other);
   parentWnd = other->parentWnd;
   infDialog = other->infDialog;
   infText = other->infText;

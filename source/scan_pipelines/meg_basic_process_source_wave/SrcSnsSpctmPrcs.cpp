@@ -8,6 +8,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -88,16 +89,7 @@ CMDataInvSrcWaveqv* CSrcSnsSpctmPrcsqv::getInvSpctm(bool create) {
 }
 
 int CSrcSnsSpctmPrcsqv::_11setVxlPos() {
-  if (getFwd(false) == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return m_fwd->initFwdPosGrd(&grid);
+  return srcscan::initForwardGrid<CGrid3D>(getFwd(false), samSettings);
 }
 
 int CSrcSnsSpctmPrcsqv::_12setSnsPos() {

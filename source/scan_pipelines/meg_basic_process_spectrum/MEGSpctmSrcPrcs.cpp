@@ -7,6 +7,8 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -38,37 +40,19 @@ CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() {
 }
 
 CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
+  return srcscan::settingsImage(samSettings, create);
 }
 
 int CMEGSpctmSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
 
 int CMEGSpctmSrcPrcsqv::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
-void CMEGSpctmSrcPrcsqv::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
-}
+void CMEGSpctmSrcPrcsqv::showMessage(const CString& text) { srcscan::tellUser(lastMessage, autoConfirm != 0, text); }
 
-int CMEGSpctmSrcPrcsqv::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
-}
+int CMEGSpctmSrcPrcsqv::askYesNo(const CString& text) { return srcscan::askUser(lastMessage, autoConfirm != 0, text); }
 
 int CMEGSpctmSrcPrcsqv::checkSrcSlices() {
-  if (srcTimeSlices > kMaxSlices) {
-    CString text;
-    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
-                static_cast<int>(kMaxSlices));
-    if (askYesNo(text)) {
-      srcTimeSlices = kMaxSlices;
-      accumulate = 1;
-    }
-  }
-  if (srcTimeSlices < 1) srcTimeSlices = 1;
-  return 1;
+  return srcscan::limitSourceSlices(*this, srcTimeSlices, kMaxSlices, [this] { accumulate = 1; });
 }
 
 int CMEGSpctmSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
@@ -404,34 +388,7 @@ CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::_91getSam4Default(int64_t values, int64_t
     if (!checkSrcImgStoreParam(slices)) return nullptr;
   }
   if (values < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
-  if (grid == nullptr) return nullptr;
-  const int64_t voxels = grid->getTotalGrid();
-  if (voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the spectral source image", message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
-  if (samSettings != nullptr) *image = *samSettings;
-  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
-  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
-  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
-  image->setSAMstep(grid->step);
-  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
-  image->zeroVolume();
-  return image.release();
+  return srcscan::newForwardGridImage(*this, values, slices, "the spectral source image");
 }
 
 void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
@@ -573,47 +530,21 @@ int CMEGSpctmSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialq
     name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
     if (!label.IsEmpty()) name += label;
   }
-  image->setSamName(name);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, name);
 }
 
 int CMEGSpctmSrcPrcsqv::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
-    return 0;
-  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
-  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
-    return 0;
-  const double* a = image->getTimeVoxelPt();
-  double* b = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
-  return 1;
+  return srcscan::addImageToSum(image, sum);
 }
 
 int CMEGSpctmSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSourcImagqv* control,
                                             CVolumSourcImagqv* activeControl, CMDTrialqv* sumTrial, int count) {
+  // Without a sum trial the images stay the caller's.
   if (sumTrial == nullptr) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString title;
-  title.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (CVolumSourcImagqv* image : {active, control, activeControl}) {
-    if (image == nullptr) continue;
-    image->notes += title;
-    image->multiTrlNml(count);
-    if (!addNewFnctVlum2Trial(image, sumTrial, label)) {
-      delete image;
-      ok = 0;
-    }
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(sumTrial);
-  return ok;
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(active),
+                                                  std::unique_ptr<CVolumSourcImagqv>(control),
+                                                  std::unique_ptr<CVolumSourcImagqv>(activeControl)};
+  return srcscan::attachSumImages(*this, images, sumTrial, count);
 }
 
 int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* const sums[3], int threads,

@@ -12,6 +12,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -84,17 +85,11 @@ int CMEGSpctmSrcPrcsqv::updateMEGdata() {
 }
 
 int CMEGSpctmSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, current);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, kInfoMessage);
 }
 
 int CMEGSpctmSrcPrcsqv::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 int CMEGSpctmSrcPrcsqv::setParams(const CMEGSpctmSrcPrcsqv* o) {
@@ -192,16 +187,7 @@ int CMEGSpctmSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv
 }
 
 int CMEGSpctmSrcPrcsqv::_11setVxlPos() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return fwdData->initFwdPosGrd(&grid);
+  return srcscan::initForwardGrid<CGrid3D>(fwdData, samSettings);
 }
 
 int CMEGSpctmSrcPrcsqv::_12setSnsPos() {

@@ -8,6 +8,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -53,23 +55,17 @@ void CMEGSpctmCxCSrcPrcsqv::init() {
 }
 
 CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
+  return srcscan::settingsImage(samSettings, create);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
 
 int CMEGSpctmCxCSrcPrcsqv::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
-void CMEGSpctmCxCSrcPrcsqv::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
-}
+void CMEGSpctmCxCSrcPrcsqv::showMessage(const CString& text) { srcscan::tellUser(lastMessage, autoConfirm != 0, text); }
 
 int CMEGSpctmCxCSrcPrcsqv::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+  return srcscan::askUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::updateMEGdata() {
@@ -104,17 +100,7 @@ int CMEGSpctmCxCSrcPrcsqv::checkMEGDataSpctmSelect4srcScan() {
 }
 
 int CMEGSpctmCxCSrcPrcsqv::checkSrcSlices() {
-  if (srcTimeSlices > kMaxSlices) {
-    CString text;
-    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
-                static_cast<int>(kMaxSlices));
-    if (askYesNo(text)) {
-      srcTimeSlices = kMaxSlices;
-      storeMode = 1;
-    }
-  }
-  if (srcTimeSlices < 1) srcTimeSlices = 1;
-  return 1;
+  return srcscan::limitSourceSlices(*this, srcTimeSlices, kMaxSlices, [this] { storeMode = 1; });
 }
 
 int CMEGSpctmCxCSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
@@ -219,15 +205,11 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
 }
 
 const CCxcPair* CMEGSpctmCxCSrcPrcsqv::pairsOf(int64_t v, int64_t& n) const {
-  n = 0;
-  if (v < 0 || v >= pairVoxels()) return nullptr;
-  n = m_offset[static_cast<size_t>(v + 1)] - m_offset[static_cast<size_t>(v)];
-  return m_pairs.data() + m_offset[static_cast<size_t>(v)];
+  return cxc::voxelPairs(m_pairs, m_offset, v, n);
 }
 
 bool CMEGSpctmCxCSrcPrcsqv::voxelUsable(int64_t v) const {
-  if (v < 0 || v >= pairVoxels() || !m_usable[static_cast<size_t>(v)]) return false;
-  return fwdData != nullptr && fwdData->getVoxSnsLfx() != nullptr && !fwdData->getVoxSnsLfx()[v].isVoxOut();
+  return cxc::voxelUsable(m_usable, pairVoxels(), fwdData, v);
 }
 
 namespace {
@@ -442,46 +424,12 @@ CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int6
     if (!checkSrcImgStoreParam(slices)) return nullptr;
   }
   if (values < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
-  if (grid == nullptr) return nullptr;
-  const int64_t voxels = grid->getTotalGrid();
-  if (voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the spectral Cxc source image",
-                                message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
-  if (samSettings != nullptr) *image = *samSettings;
-  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
-  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
-  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
-  image->setSAMstep(grid->step);
-  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
-  image->zeroVolume();
-  return image.release();
+  return srcscan::newForwardGridImage(*this, values, slices, "the spectral Cxc source image");
 }
 
 int CMEGSpctmCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  CString full = name;
-  if (name.IsEmpty() && megData != nullptr)
-    full.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
-  image->setSamName(full);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
@@ -490,23 +438,5 @@ int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourc
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr || count < 1) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (!image) continue;
-    image->notes += note;
-    image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }

@@ -5,6 +5,7 @@
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -14,35 +15,15 @@
 #include <new>
 
 CMDataForwardqv* CMEGSpctmCxCSrcPrcsqv::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMDataForwardqv;
-    m_ownsFwd = fwdData != nullptr;
-  }
-  return fwdData;
+  return srcscan::forwardData(fwdData, m_ownsFwd, create);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::setFwd(CMDataForwardqv* data) {
-  if (data == fwdData) return 1;
-  if (fwdData != nullptr) {
-    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 0;
-    if (m_ownsFwd) delete fwdData;
-  }
-  fwdData = data;
-  m_ownsFwd = false;
-  return 1;
+  return srcscan::replaceForwardData(*this, fwdData, m_ownsFwd, data, true, 0);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_11setVxlPos() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return fwdData->initFwdPosGrd(&grid);
+  return srcscan::initForwardGrid<CGrid3D>(fwdData, samSettings);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_12setSnsPos() {

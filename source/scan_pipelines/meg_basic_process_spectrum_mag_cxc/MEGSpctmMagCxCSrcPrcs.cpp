@@ -8,6 +8,8 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -158,35 +160,15 @@ CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() {
 }
 
 CMDataForwardqv* CMEGSpctmMagCxCSrcPrcsqv::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMDataForwardqv;
-    m_ownsFwd = fwdData != nullptr;
-  }
-  return fwdData;
+  return srcscan::forwardData(fwdData, m_ownsFwd, create);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setFwd(CMDataForwardqv* data) {
-  if (data == fwdData) return 1;
-  if (m_ownsFwd) {
-    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 1;
-    delete fwdData;
-  }
-  fwdData = data;
-  m_ownsFwd = false;
-  return 1;
+  return srcscan::replaceForwardData(*this, fwdData, m_ownsFwd, data, false, 1);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::_11setGrdVxlPos() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return fwdData->initFwdPosGrd(&grid);
+  return srcscan::initForwardGrid<CGrid3D>(fwdData, samSettings);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::_11setVirtSnsPos() {
@@ -411,22 +393,15 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
 }
 
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+  srcscan::tellUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, static_cast<long long>(total), static_cast<long long>(current));
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, kInfoMessage);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 CMEGFilterqv* CMEGSpctmMagCxCSrcPrcsqv::getCurrentFilter() {
@@ -437,9 +412,7 @@ CMEGFilterqv* CMEGSpctmMagCxCSrcPrcsqv::getCurrentFilter() {
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+  return srcscan::askUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setCxcSrcScanImgType(int type) {
@@ -829,25 +802,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSo
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (image == nullptr) continue;
-    image->notes += note;
-    if (count > 0) image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();  // the trial owns it now
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,
@@ -1017,43 +972,13 @@ CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::_91getSam4Default(int64_t valuesPer
   if (valuesPerVoxel == -1) valuesPerVoxel = pointsPerVoxel;
   if (slices == -1) slices = windows[0].timeCount;
   if (valuesPerVoxel < 1 || slices < 1 || slices > kMaxRealTimePoints || fwdData == nullptr) return nullptr;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
-  if (grid == nullptr) return nullptr;
-  const int64_t voxels = grid->getTotalGrid();
-  if (voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, valuesPerVoxel, slices, 1),
-                                "the spectral-magnitude CxC source image", message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * valuesPerVoxel * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
-  if (samSettings != nullptr) *image = *samSettings;
-  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, valuesPerVoxel,
-                          data.release());
-  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
-  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
-  image->setSAMstep(grid->step);
-  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
-  image->zeroVolume();
-  return image.release();
+  return srcscan::newForwardGridImage(*this, valuesPerVoxel, slices, "the spectral-magnitude CxC source image");
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  CString text = name;
-  if (text.IsEmpty() && megData != nullptr)
-    text.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  // An image without a name keeps the one it has.
+  const CString text = srcscan::trialImageName(megData, name);
   if (!text.IsEmpty()) image->setSamName(text);
   image->autoFocusCurrentSlice();
   image->resetSamPeaks();

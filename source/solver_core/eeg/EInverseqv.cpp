@@ -7,6 +7,7 @@
 #include "source/solver_core/eeg/DlgEegInverseSettings.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/solver_core/basic/RecordMoment.h"
 
 #include <cmath>
 #include <new>
@@ -113,15 +114,7 @@ CEMomToEcmp& CEMomToEcmp::operator=(const CEMomToEcmp& other) {
 int CEMomToEcmp02MomFwd::getBcmp4MomFwd01(CMeDataForwardqv* fwd, CFISrcElectrodeLf* record, const double* m,
                                           double* E) {
   if (record == nullptr || record->snsLf == nullptr || m == nullptr || E == nullptr) return 0;
-  const int64_t nMnt = record->numLf;
-  if (nMnt < 1 || nMnt > 3) return 0;
-  m_source = record->srcDipole;
-  if (nMnt == 2) {
-    for (int k = 0; k < 3; ++k) m_source.mom[k] = m[0] * record->frame.q[0][k] + m[1] * record->frame.q[1][k];
-  } else {
-    for (int k = 0; k < 3; ++k) m_source.mom[k] = k < nMnt ? m[k] : 0.0;
-  }
-  m_source.kind = static_cast<int>(nMnt);
+  if (!recordmoment::sourceWithMoment(*record, m, m_source)) return 0;
   if (!dewarSrcMom2Bcmp(fwd, &m_source, record)) return 0;
   for (int64_t i = 0; i < record->numSns; ++i) E[i] = record->snsLf[i].bcmp;
   return 1;
@@ -129,11 +122,7 @@ int CEMomToEcmp02MomFwd::getBcmp4MomFwd01(CMeDataForwardqv* fwd, CFISrcElectrode
 
 int CEMomToEcmp06MomUnit::getBcmp4MomUnitLfd01(const CFISrcElectrodeLf* record, double* m, double* E) const {
   if (record == nullptr || m == nullptr || E == nullptr || record->numLf <= 0) return 0;
-  double sum = 0.0;
-  for (int64_t j = 0; j < record->numLf; ++j) sum += m[j] * m[j];
-  const double r = std::sqrt(sum / static_cast<double>(record->numLf));
-  if (!(r > 0.0)) return 0;
-  for (int64_t j = 0; j < record->numLf; ++j) m[j] /= r;
+  if (!recordmoment::toUnitRms(record->numLf, m)) return 0;
   return getBcmp4MomLfd01(record, m, E);
 }
 

@@ -3,6 +3,7 @@
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/basic/RecordMoment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,16 +99,7 @@ int CMMomToBcmp02Mom_Lfd::getBcmp4MomLfdBmea01(int64_t nSns, int64_t nSrc, int64
 
 int CMMomToBcmp03MomFwd::getBcmp4MomFwd01(CMDataForwardqv* fwd, CFISrcSnsLf* record, const double* m, double* B) {
   if (record == nullptr || record->snsLf == nullptr || m == nullptr || B == nullptr) return 0;
-  const int64_t nMnt = record->numLf;
-  if (nMnt < 1 || nMnt > 3) return 0;
-  m_source = record->srcDipole;
-  if (nMnt == 2) {
-    // A tangential moment is a combination of the record's two tangential directions.
-    for (int k = 0; k < 3; ++k) m_source.mom[k] = m[0] * record->frame.q[0][k] + m[1] * record->frame.q[1][k];
-  } else {
-    for (int k = 0; k < 3; ++k) m_source.mom[k] = k < nMnt ? m[k] : 0.0;
-  }
-  m_source.kind = static_cast<int>(nMnt);
+  if (!recordmoment::sourceWithMoment(*record, m, m_source)) return 0;
   if (!dewarSrcMom2Bcmp(fwd, &m_source, record)) return 0;
   for (int64_t i = 0; i < record->numSns; ++i) B[i] = record->snsLf[i].bcmp;
   return 1;
@@ -115,10 +107,6 @@ int CMMomToBcmp03MomFwd::getBcmp4MomFwd01(CMDataForwardqv* fwd, CFISrcSnsLf* rec
 
 int CMMomToBcmp06MomUnit::getBcmp4MomUnitLfd01(const CFISrcSnsLf* record, double* m, double* B) const {
   if (record == nullptr || m == nullptr || B == nullptr || record->numLf <= 0) return 0;
-  double sum = 0.0;
-  for (int64_t j = 0; j < record->numLf; ++j) sum += m[j] * m[j];
-  const double r = std::sqrt(sum / static_cast<double>(record->numLf));
-  if (!(r > 0.0)) return 0;
-  for (int64_t j = 0; j < record->numLf; ++j) m[j] /= r;
+  if (!recordmoment::toUnitRms(record->numLf, m)) return 0;
   return getBcmp4MomLfd01(record, m, B);
 }

@@ -102,3 +102,27 @@ TEST(DlgParam4VirtSns, UpdateReloadsTheRecordAndNoRecordIsHarmless) {
   EXPECT_EQ(empty.DoModal(), IDOK);
   EXPECT_EQ(empty.name, CString("x"));
 }
+
+// A field that does not parse stops Apply and OK with the exchange's message: the record gets
+// none of the fields, not those before the bad one, and the dialog stays open.
+TEST(DlgParam4VirtSns, BadNumberWritesNothingIntoTheRecord) {
+  CVirtSnsParamqv p = sensor();
+  CDlgParam4VirtSns dlg;
+  dlg.param = &p;
+  testsupport::MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_EDIT_VSPOS_X, "0.5");
+    testsupport::typeInto(d, IDC_EDIT_VSDIR_X, "abc");
+    testsupport::typeInto(d, IDC_EDIT_VSNAME, "renamed");
+    testsupport::clickButton(d, IDC_BTN_VSAPPLY);
+    testsupport::clickButton(d, IDOK);
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.last(), CString("Please enter a number."));
+  EXPECT_EQ(p.location[0], 0.01);
+  EXPECT_EQ(p.direction[0], 0.5);
+  EXPECT_EQ(p.name, CString("VS1"));
+}

@@ -4,9 +4,12 @@
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/tests/SetFixtureFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 using testsupport::Bytes;
@@ -454,4 +457,96 @@ TEST(FaceVirtChnlWave9File, ChannelThatCannotBeMadeFailsTheLoad) {
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[0], CString("Not enough memory!"));
   EXPECT_EQ(boxes.texts()[1], CString(kWrongFormat));
+}
+
+// ---- The kept byte fixtures of scripts/make_virtual_set_fixtures.py ----
+
+namespace {
+
+std::vector<BYTE> setFixture(const std::string& name) { return setfixtures::read(name); }
+
+struct VersionItems {
+  int version;
+  Items items;
+};
+
+constexpr VersionItems kVersions[] = {
+    {20120207, {false, false, 0, false, false, 0}}, {20180601, {false, false, 3, false, false, 0}},
+    {20180724, {false, true, 8, false, false, 0}},  {20190609, {true, true, 8, false, true, 0}},
+    {20190730, {true, true, 8, true, true, 0}},     {20190803, {true, true, 8, true, true, 3}},
+    {20190827, kCurrentItems},
+};
+
+}  // namespace
+
+// Each version's fixture, written independently of this code, loads whole into a set that held
+// other values: the fields the version holds come from the file, the others stay.
+TEST(FaceVirtChnlWave9File, KeptFixturesLoadEveryVersion) {
+  for (const VersionItems& v : kVersions) {
+    SCOPED_TRACE(v.version);
+    const std::vector<BYTE> bytes = setFixture("wave_set_" + std::to_string(v.version) + ".bin");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, archive(v.version, v.items).b);
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVirtChnlWaveqv set;
+    prefill(set);
+    ULONGLONG left = 1;
+    ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return set.serializeqv(ar); }, &left), 1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(boxes.count(), 0u);
+    expectItems(set, v.items);
+  }
+}
+
+TEST(FaceVirtChnlWave9File, StoreGivesTheKeptFixture) {
+  CFaceVirtChnlWaveqv set;
+  fillAsFixture(set);
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return set.serializeqv(ar); }),
+            setFixture("wave_set_20190827.bin"));
+}
+
+// Inside a larger archive the set reads exactly its own bytes: what follows it is still there,
+// and a loaded set writes itself again bit for bit.
+TEST(FaceVirtChnlWave9File, NestedRoundTripKeepsTheSentinel) {
+  constexpr int kSentinel = 0x5EC0DE42;
+  CFaceVirtChnlWaveqv first;
+  ASSERT_EQ(testsupport::loadWith(setFixture("wave_set_20190827.bin"), [&](CArchive& ar) { return first.serializeqv(ar); }),
+            1);
+  first.selectStart = -9;  // values an archive may hold, whatever they mean
+  first.startTime = -0.0;
+  first.auxArrays[5][3] = 1e-300;
+  auto storeNested = [&](CFaceVirtChnlWaveqv& set) {
+    return testsupport::storeWith([&](CArchive& ar) {
+      ar << 7;
+      const int ok = set.serializeqv(ar);
+      ar << kSentinel;
+      return ok;
+    });
+  };
+  const std::vector<BYTE> once = storeNested(first);
+  CFaceVirtChnlWaveqv second;
+  int before = 0, after = 0;
+  ULONGLONG left = 1;
+  ASSERT_EQ(testsupport::loadWith(
+                once,
+                [&](CArchive& ar) {
+                  ar >> before;
+                  const int ok = second.serializeqv(ar);
+                  ar >> after;
+                  return ok;
+                },
+                &left),
+            1);
+  EXPECT_EQ(before, 7);
+  EXPECT_EQ(after, kSentinel);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(second.selectStart, -9);
+  EXPECT_TRUE(std::signbit(second.startTime));
+  EXPECT_EQ(second.auxArrays[5][3], 1e-300);
+  EXPECT_EQ(storeNested(second), once);
+}
+
+// Every cut and every count, flag or size overwritten with boundary values is read cleanly.
+TEST(FaceVirtChnlWave9File, DamagedFixtureIsReadCleanly) {
+  setfixtures::expectDamageReadCleanly<CFaceVirtChnlWaveqv>(setFixture("wave_set_20190827.bin"));
 }

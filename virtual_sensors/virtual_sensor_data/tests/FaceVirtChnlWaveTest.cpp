@@ -166,6 +166,13 @@ TEST(FaceVirtChnlWave, Selection) {
   set.selectStart = 3;
   EXPECT_EQ(set.setSelect(1, 2), 0);
   EXPECT_EQ(set.selectStart, 3);
+
+  // Bounds as a damaged archive may leave them: the count saturates.
+  set.selectStart = std::numeric_limits<INT64>::min();
+  set.selectEnd = std::numeric_limits<INT64>::max();
+  EXPECT_EQ(set.getSelect(start, end), std::numeric_limits<int>::max());
+  std::swap(set.selectStart, set.selectEnd);
+  EXPECT_EQ(set.getSelect(start, end), std::numeric_limits<int>::min());
 }
 
 TEST(FaceVirtChnlWave, SampleRangeIsCachedUntilRefreshed) {

@@ -5,10 +5,13 @@
 
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/tests/SetFixtureFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using testsupport::Bytes;
@@ -368,4 +371,46 @@ TEST(PkgFaceVirtChnlWave, SetThatCannotBeMadeFailsTheLoad) {
   EXPECT_EQ(pkg.getTotalFvcw(), 0);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
+}
+
+// ---- The kept byte fixture of scripts/make_virtual_set_fixtures.py ----
+
+namespace {
+
+std::vector<BYTE> packageFixtureFile() { return setfixtures::read("package.bin"); }
+
+}  // namespace
+
+// Current 2 and the slots (a full set, empty, set "S2"): two sets, current as stored; a package
+// holding the same sets writes the same bytes.
+TEST(PkgFaceVirtChnlWave, KeptFixtureLoadsAndStoresAgain) {
+  const std::vector<BYTE> bytes = packageFixtureFile();
+  ASSERT_FALSE(bytes.empty());
+  testsupport::MessageBoxRecorder boxes;
+  CPkgFaceVirtChnlWaveqv pkg;
+  ULONGLONG left = 1;
+  ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return pkg.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(pkg.getTotalFvcw(), 2);
+  EXPECT_EQ(pkg.current, 2);
+  CFaceVirtChnlWaveqv* full = pkg.setAt(0);
+  ASSERT_EQ(full->getTotalSns(), 2);
+  EXPECT_EQ(full->setName, CString("Set α"));
+  EXPECT_EQ(full->channelAt(1)->showName, CString("B"));
+  EXPECT_EQ(full->sampleRate, 512.0);
+  EXPECT_EQ(full->grpNote, CString("note"));
+  EXPECT_EQ(pkg.getFaceVirtChnlName(1), CString("S2"));
+  EXPECT_EQ(pkg.setAt(1)->getTotalSns(), 0);
+
+  // The slots as stored: the full set back with its empty channel slot, then the empty set slot.
+  CVirtChnlWaveqv* b = full->channelAt(1);
+  full->SetAt(1, nullptr);
+  full->Add(b);
+  pkg.fvcwList.InsertAt(1, static_cast<void*>(nullptr));
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return pkg.serializeqv(ar); }), bytes);
+}
+
+TEST(PkgFaceVirtChnlWave, DamagedFixtureIsReadCleanly) {
+  setfixtures::expectDamageReadCleanly<CPkgFaceVirtChnlWaveqv>(packageFixtureFile());
 }

@@ -6,6 +6,7 @@
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+#include "virtual_sensors/virtual_sensor_data/tests/WaveFixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,8 @@ void prefill(CVirtChnlWaveqv& w) {
   w.waveParam.reservedTriple[1] = 8;
 }
 
-void expectLoadedSections1to3(const CVirtChnlWaveqv& w) {
+// Section 1 as section1() and the script's newest file write it, apart from the names.
+void expectChannelInfo(const CVirtChnlWaveqv& w, const char* showName, const char* rawName) {
   EXPECT_EQ(w.listRow, 3);
   EXPECT_EQ(w.auxRealA, 1.25);
   EXPECT_EQ(w.shown, 0);
@@ -196,8 +198,12 @@ void expectLoadedSections1to3(const CVirtChnlWaveqv& w) {
   EXPECT_EQ(w.filterParam2, 40);
   EXPECT_EQ(w.sampleOffset, -100);
   EXPECT_EQ(w.sampleOffset2, 17);
-  EXPECT_EQ(w.showName, CString("VS1"));
-  EXPECT_EQ(w.rawName, CString("raw1"));
+  EXPECT_EQ(w.showName, CString(showName));
+  EXPECT_EQ(w.rawName, CString(rawName));
+}
+
+void expectLoadedSections1to3(const CVirtChnlWaveqv& w) {
+  expectChannelInfo(w, "VS1", "raw1");
   ASSERT_NE(w.sensorParam, nullptr);
   EXPECT_EQ(w.sensorParam->name, CString("P1"));
   EXPECT_EQ(w.sensorParam->label, CString("L1"));
@@ -452,11 +458,10 @@ TEST(VirtChnlWave9File, ExportLine) {
     INT64 from, to;
     const char* values;
   } cases[] = {
-      {1, -2, 3, "0.500000 1.500000 2.500000 3.500000 "},
-      {1, 8, 20, "8.500000 9.500000 "},
+      {1, -2, 3, "0.5 1.5 2.5 3.5 "},
+      {1, 8, 20, "8.5 9.5 "},
       {1, 5, 4, ""},
-      {0, 5, 4,
-       "0.500000 1.500000 2.500000 3.500000 4.500000 5.500000 6.500000 7.500000 8.500000 9.500000 "},
+      {0, 5, 4, "0.5 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5 9.5 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.useRange << " " << c.from << ".." << c.to);
@@ -472,5 +477,141 @@ TEST(VirtChnlWave9File, ExportLine) {
   w.setVirtSnsParamqv(&p);
   CMemFile f;
   w.exportVsData2TxtFile(f, 0, 0, 1);
-  EXPECT_EQ(f.Detach(), utf16Line(" VS1 Samples: 10 Vs Location ( 0.010000 -0.020000 0.125000 ) 0.500000 \n"));
+  EXPECT_EQ(f.Detach(), utf16Line(" VS1 Samples: 10 Vs Location ( 0.01 -0.02 0.125 ) 0.5 \n"));
+}
+
+// Source amplitudes in A·m keep their digits instead of printing as 0.000000.
+TEST(VirtChnlWave9File, ExportKeepsSmallAmplitudes) {
+  CVirtChnlWaveqv w;
+  w.setNameRawShow(CString("S"));
+  const double v[4] = {1.23456789012e-12, -4.5e-9, 0.1 + 0.2, -0.0};
+  w.addData(4, v);
+  CMemFile f;
+  ASSERT_EQ(w.exportVsData2TxtFile(f, 0, 0, 0), 1);
+  EXPECT_EQ(f.Detach(), utf16Line(" S Samples: 4 1.23456789e-12 -4.5e-09 0.3 -0 \n"));
+}
+
+TEST(VirtChnlWave9File, ExportToAFileThatRefusesFails) {
+  CVirtChnlWaveqv w;
+  const double v[2] = {1, 2};
+  w.addData(2, v);
+  CFile closed;
+  EXPECT_EQ(w.exportVsData2TxtFile(closed, 0, 0, 0), 0);
+}
+
+// The newest version of the script's file: every section read, samples bit for bit (a NaN with
+// a payload, a negative zero, a subnormal), and written back byte for byte.
+TEST(VirtChnlWave9File, FixtureFileOfTheNewestVersion) {
+  using wavefixtures::bits;
+  const auto bytes = wavefixtures::bytesOf("wave_20190730.bin");
+  CVirtChnlWaveqv w;
+  prefill(w);
+  ULONGLONG left = 1;
+  ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return w.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  expectChannelInfo(w, "VS-右 1", "raw 1");
+  ASSERT_NE(w.sensorParam, nullptr);
+  EXPECT_EQ(w.sensorParam->name, CString("VS-左前 7"));
+  EXPECT_EQ(w.sensorParam->uniqueID, 0x7FFFFFFF00000001LL);
+  ASSERT_EQ(w.backupCount, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(w.backupSamples[i], i + 1.0);
+  ASSERT_EQ(w.totalSamples, 4);
+  const uint64_t work[4] = {0x7FF8000000000123ULL, 0x8000000000000000ULL, 1, bits(3.25e-12)};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bits(w.samples[i]), work[i]) << i;
+  EXPECT_EQ(w.currentSample, 2);
+  EXPECT_EQ(penOf(w).lopnColor, 0x00336699u);
+  EXPECT_EQ(penOf(w).lopnStyle, 2u);
+  EXPECT_EQ(penOf(w).lopnWidth.x, 3);
+  ASSERT_NE(w.montage, nullptr);
+  EXPECT_TRUE(w.montage->flag);
+  EXPECT_EQ(w.montage->code, 5);
+  ASSERT_EQ(w.montage->indices.GetSize(), 3);
+  EXPECT_EQ(w.montage->indices[1], 7u);
+  EXPECT_EQ(w.montage->indices[2], 0xFFFFFFFFu);
+  EXPECT_NE(w.analyzResult[0], nullptr);
+  EXPECT_EQ(w.analyzResult[1], nullptr);
+  EXPECT_NE(w.analyzResult[2], nullptr);
+  ASSERT_NE(w.showShrink, nullptr);
+  EXPECT_EQ(w.showShrink->sourceCount, 1000);
+  EXPECT_EQ(w.showShrink->ratio, 0.1);
+  EXPECT_EQ(w.showShrink->dirty, 0);
+  EXPECT_EQ(w.showShrink->binSize, 10);
+  EXPECT_EQ(w.showShrink->binCount, 3);
+  ASSERT_NE(w.showShrink->binMax, nullptr);
+  EXPECT_EQ(w.showShrink->binMax[1], 2.5f);
+  EXPECT_EQ(bits(w.showShrink->binMax[2]), 0x80000000u);
+  EXPECT_EQ(w.showShrink->binMin, nullptr);
+  EXPECT_EQ(w.isReady4FastBufDraw(0.1), 0);
+  EXPECT_EQ(w.waveParam.count, 250);
+  EXPECT_EQ(w.waveParam.reservedTriple[2], 9.5);
+  EXPECT_EQ(w.waveParam.absTriple[1], 1.5e-9);
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return w.serializeqv(ar); }), bytes);
+}
+
+// Older versions read their sections into a fresh wave; the store writes the newest version,
+// with the sections the file lacked at a fresh wave's values.
+TEST(VirtChnlWave9File, FixtureFilesOfOlderVersions) {
+  struct Case {
+    const char* file;
+    const char* stored;
+    const char* name;
+    bool hasSensor;
+    INT64 backupCount, totalSamples, currentSample;
+    double lastSample;
+    COLORREF colour;
+    int width;
+    bool hasMontage;
+  } cases[] = {
+      {"wave_20180718.bin", "wave_20180718_stored.bin", "Mid", false, 0, 3, 7, 0.5e-9, 0x000000FF, 2, true},
+      {"wave_20120209.bin", "wave_20120209_stored.bin", "Old", true, 2, 2, 0, -6.5, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::MessageBoxRecorder boxes;
+    CVirtChnlWaveqv w;
+    ULONGLONG left = 1;
+    ASSERT_EQ(testsupport::loadWith(wavefixtures::bytesOf(c.file), [&](CArchive& ar) { return w.serializeqv(ar); },
+                                    &left),
+              1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(w.showName, CString(c.name));
+    ASSERT_EQ(w.sensorParam != nullptr, c.hasSensor);
+    if (c.hasSensor) {
+      EXPECT_EQ(w.sensorParam->name, CString("Old"));
+      EXPECT_EQ(w.sensorParam->kind, 0);
+      EXPECT_EQ(w.sensorParam->linkIndexA, -1);
+    }
+    EXPECT_EQ(w.backupCount, c.backupCount);
+    EXPECT_EQ(w.backupSamples != nullptr, c.backupCount > 0);
+    ASSERT_EQ(w.totalSamples, c.totalSamples);
+    EXPECT_EQ(w.samples[c.totalSamples - 1], c.lastSample);
+    EXPECT_EQ(w.currentSample, c.currentSample);
+    EXPECT_EQ(penOf(w).lopnColor, c.colour);
+    EXPECT_EQ(penOf(w).lopnWidth.x, c.width);
+    ASSERT_EQ(w.montage != nullptr, c.hasMontage);
+    if (c.hasMontage) {
+      EXPECT_FALSE(w.montage->flag);
+      EXPECT_EQ(w.montage->code, -4);
+      EXPECT_EQ(w.montage->indices.GetSize(), 0);
+    }
+    EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return w.serializeqv(ar); }),
+              wavefixtures::bytesOf(c.stored));
+  }
+}
+
+// A result whose series are too long to be written fails the wave's store, which says so.
+TEST(VirtChnlWave9File, StoreWithAFailingSectionSaysSo) {
+  CVirtChnlWaveqv w;
+  fill(w);
+  CWaveAnalyzDataxStatisticsqv* statistics = w.getWaveAnalyzeResult(1, 1)->getStatisticAnalyData(1);
+  ASSERT_NE(statistics, nullptr);
+  statistics->series0 = new double[1]{0};
+  statistics->sampleCount = wad::kSampleLimit;
+  testsupport::MessageBoxRecorder boxes;
+  int result = 1;
+  testsupport::storeWith([&](CArchive& ar) { return w.serializeqv(ar); }, &result);
+  EXPECT_EQ(result, 0);
+  ASSERT_GE(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(kWrongFormat));
 }

@@ -4,8 +4,12 @@
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+#include "virtual_sensors/virtual_sensor_data/tests/WaveFixtureFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using testsupport::Bytes;
 
@@ -150,6 +154,7 @@ TEST(VirtSnsPOXlist, LoadFailures) {
 TEST(VirtSnsPOXlist, RecordAllocationFailureEndsLoad) {
   const Bytes b = Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(0).i64(1).i32(1).append(paramBytes("a"));
   CVirtSnsPOXlistqv list;
+  testsupport::MessageBoxRecorder boxes;
   int result = 1;
   {
     CMemFile f(b.b);
@@ -160,4 +165,40 @@ TEST(VirtSnsPOXlist, RecordAllocationFailureEndsLoad) {
   }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(list.GetSize(), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
+}
+
+TEST(VirtSnsPOXlist, FixtureFiles) {
+  struct Case {
+    const char* file;
+    const char* stored;  // what the store writes after the load
+    INT64 current;
+    std::vector<std::string> names;
+    std::vector<int> kinds;
+  } cases[] = {
+      {"list_20120207.bin", "list_20120207.bin", 1, {"A", "B", "C"}, {1, 7, 9}},
+      {"list_gap_20120207.bin", "list_gap_20120207_stored.bin", 5, {"A", "C"}, {0, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CVirtSnsPOXlistqv list;
+    list.Add(named("old"));
+    ULONGLONG left = 1;
+    ASSERT_EQ(testsupport::loadWith(wavefixtures::bytesOf(c.file), [&](CArchive& ar) { return list.serializeqv(ar); },
+                                    &left),
+              1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(list.current, c.current);
+    ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(c.names.size()));
+    for (size_t i = 0; i < c.names.size(); ++i) {
+      const CVirtSnsParamqv* p = list.elementAt(static_cast<INT_PTR>(i));
+      EXPECT_EQ(p->name, CString(c.names[i].c_str()));
+      EXPECT_EQ(p->kind, c.kinds[i]);
+    }
+    EXPECT_EQ(list.elementAt(list.GetSize() - 1)->linkIndexB, 3);
+    EXPECT_EQ(list.elementAt(list.GetSize() - 1)->uniqueID, 1003);
+    EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return list.serializeqv(ar); }),
+              wavefixtures::bytesOf(c.stored));
+  }
 }

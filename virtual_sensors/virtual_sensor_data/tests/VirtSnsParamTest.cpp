@@ -3,8 +3,13 @@
 #include "testsupport/AllocFailure.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
+#include "virtual_sensors/virtual_sensor_data/tests/WaveFixtureFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 using testsupport::Bytes;
 
@@ -60,8 +65,6 @@ void expectSample(const CVirtSnsParam& p) {
     EXPECT_DOUBLE_EQ(p.direction[i], -0.5 - i);
   }
 }
-
-DWORD fixedTimer() { return 500; }
 
 }  // namespace
 
@@ -149,19 +152,39 @@ TEST(VirtSnsParam, TruncatedRecordThrows) {
 }
 
 TEST(VirtSnsParam, MakeUniqueID) {
-  const auto old = CVirtSnsParam::setTimer(&fixedTimer);
+  const INT64 old = CVirtSnsParam::setNextUniqueID(500);
   CVirtSnsParamqv p;
   EXPECT_EQ(p.makeUniqueID(0, 1, 0), 500);
   EXPECT_EQ(p.linkID, 500);
   EXPECT_EQ(p.uniqueID, 0);
-  EXPECT_EQ(p.makeUniqueID(7, 0, 1), 507);
+  EXPECT_EQ(p.makeUniqueID(7, 0, 1), 508);  // the counter has moved on to 501
   EXPECT_EQ(p.linkID, 500);
-  EXPECT_EQ(p.uniqueID, 507);
-  EXPECT_EQ(p.makeUniqueID(-501, 1, 1), 1);
+  EXPECT_EQ(p.uniqueID, 508);
+  EXPECT_EQ(p.makeUniqueID(-600, 1, 1), 1);
   EXPECT_EQ(p.linkID, 1);
   EXPECT_EQ(p.uniqueID, 1);
-  CVirtSnsParam::setTimer(old);
-  EXPECT_GE(p.makeUniqueID(0, 0, 0), 1);
+  CVirtSnsParam::setNextUniqueID(old);
+}
+
+// Thousands of sensors made within a millisecond, on several threads, get distinct IDs, and a
+// session's IDs lie above any millisecond count since start-up that older files may hold.
+TEST(VirtSnsParam, UniqueIDsNeverRepeat) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 5000;
+  std::vector<std::vector<INT64>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&made, t] {
+      CVirtSnsParamqv p;
+      for (int i = 0; i < kPerThread; ++i) made[static_cast<size_t>(t)].push_back(p.makeUniqueID(0, 1, 1));
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  std::vector<INT64> all;
+  for (const auto& m : made) all.insert(all.end(), m.begin(), m.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  EXPECT_GT(all.front(), INT64{0xFFFFFFFF});
 }
 
 TEST(VirtSnsParam, MirrorsAndVectors) {
@@ -236,4 +259,51 @@ TEST(VirtSnsParam, CopyAndSelfAssignmentKeepContents) {
   q = p;
   expectSample(q);
   EXPECT_EQ(q.uniqueID, 0x200000002LL);
+}
+
+// The script's files, written from the field table: the newest version reads every field and is
+// written back byte for byte; the older one reads the first half into a fresh record and is
+// written in the newest version with the second half at its defaults.
+TEST(VirtSnsParam, FixtureFiles) {
+  using wavefixtures::bits;
+  CVirtSnsParamqv p;
+  ULONGLONG left = 1;
+  const auto full = wavefixtures::bytesOf("param_20180717.bin");
+  ASSERT_EQ(testsupport::loadWith(full, [&](CArchive& ar) { return p.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(p.name, CString("VS-左前 7"));
+  EXPECT_EQ(p.label, CString(std::string(300, 'L').c_str()));
+  EXPECT_EQ(p.auxCode, 3);
+  EXPECT_EQ(p.visible, 0);
+  const double location[4] = {0.031, -0.0205, 0.0625, -0.0}, direction[4] = {0.6, -0.8, 0.0, 1.5e-12};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bits(p.location[i]), bits(location[i])) << i;
+    EXPECT_EQ(bits(p.direction[i]), bits(direction[i])) << i;
+  }
+  EXPECT_EQ(p.kind, 8);
+  EXPECT_EQ(p.linkIndexA, 11);
+  EXPECT_EQ(p.linkIndexB, -1);
+  EXPECT_EQ(p.surroundIndex, 4);
+  EXPECT_EQ(p.linkID, 0x0123456789ABLL);
+  EXPECT_EQ(p.uniqueID, 0x7FFFFFFF00000001LL);
+  EXPECT_EQ(p.auxValue, -77);
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return p.serializeqv(ar); }), full);
+
+  CVirtSnsParamqv old;
+  ASSERT_EQ(testsupport::loadWith(wavefixtures::bytesOf("param_20120207.bin"),
+                                  [&](CArchive& ar) { return old.serializeqv(ar); }, &left),
+            1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(old.name, CString("Old"));
+  EXPECT_EQ(old.location[3], 0.04);
+  EXPECT_EQ(old.direction[2], 1.0);
+  EXPECT_EQ(old.kind, 0);
+  EXPECT_EQ(old.linkIndexA, -1);
+  EXPECT_EQ(old.linkIndexB, -1);
+  EXPECT_EQ(old.surroundIndex, 0);
+  EXPECT_EQ(old.linkID, 0);
+  EXPECT_EQ(old.uniqueID, 0);
+  EXPECT_EQ(old.auxValue, 0);
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return old.serializeqv(ar); }),
+            wavefixtures::bytesOf("param_20120207_stored.bin"));
 }

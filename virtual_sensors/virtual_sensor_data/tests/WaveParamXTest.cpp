@@ -1,6 +1,7 @@
 #include "virtual_sensors/virtual_sensor_data/WaveParamX.h"
 
 #include "testsupport/ArchiveBytes.h"
+#include "virtual_sensors/virtual_sensor_data/tests/WaveFixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +58,30 @@ TEST(WaveParamX, ArchiveFormBothWays) {
   }
   const WAVE_PARAMX copy = loaded;
   EXPECT_EQ(copy.reservedTriple[2], 12);
+}
+
+TEST(WaveParamX, FixtureFile) {
+  const auto bytes = wavefixtures::bytesOf("waveparamx.bin");
+  ASSERT_EQ(bytes.size(), 120u);
+  WAVE_PARAMX r;
+  ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return serializeWaveParamX(ar, r); }), 1);
+  EXPECT_EQ(r.count, 250);
+  EXPECT_EQ(r.reserved, -3);
+  EXPECT_EQ(r.kurtosis, 2.4375);
+  EXPECT_EQ(r.skewness, -1.25);
+  EXPECT_EQ(r.variance, 4.0e-18);
+  EXPECT_EQ(r.standardDeviation, 2.0e-9);
+  EXPECT_EQ(r.rms, 2.5e-9);
+  const double reserved[3] = {7.0, -8.0, 9.5}, values[3] = {-5.0e-9, 1.0e-10, 6.0e-9}, abs[3] = {0.0, 1.5e-9, 6.0e-9};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.reservedTriple[i], reserved[i]) << i;
+    EXPECT_EQ(r.valueTriple[i], values[i]) << i;
+    EXPECT_EQ(r.absTriple[i], abs[i]) << i;
+  }
+  const WAVE_PARAMX copy = r;
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) {
+              WAVE_PARAMX c = copy;
+              return serializeWaveParamX(ar, c);
+            }),
+            bytes);
 }

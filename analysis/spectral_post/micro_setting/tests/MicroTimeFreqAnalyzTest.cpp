@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -171,6 +173,36 @@ TEST(MicroGabor, SetupCheckAndTransformOfAWindow) {
   EXPECT_EQ(d.checkRunSettings(), 0);
   EXPECT_EQ(boxes.last(), CString("The size of the kernel-border should be in 1~200"));
   EXPECT_EQ(d.kernelBorder, 1);
+}
+
+// A border above half the window is set to half, rounded down, which the check takes next time.
+TEST(MicroGabor, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
+  struct Case {
+    INT64 points, typed, corrected;
+    const char* message;
+  } cases[] = {
+      {400, 201, 200, "The size of the kernel-border should be in 1~200"},
+      {401, 201, 200, "The size of the kernel-border should be in 1~200"},
+      {401, 300, 200, "The size of the kernel-border should be in 1~200"},
+      {403, 202, 201, "The size of the kernel-border should be in 1~201"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.typed) + " of " + std::to_string(k.points));
+    testsupport::MessageBoxRecorder boxes;
+    CMicroTimeFreqAnalyzGaborqv a;
+    ASSERT_EQ(a.setupGabor(1000, k.points), 1);
+    CDlgMicroGaborSettings& d = *a.dialog;
+    ASSERT_EQ(d.dataPoints, k.points);
+    d.kernelBorder = k.typed;
+    d.UpdateData(FALSE);
+    EXPECT_EQ(d.checkRunSettings(), 0);
+    EXPECT_EQ(boxes.last(), CString(k.message));
+    EXPECT_EQ(d.kernelBorder, k.corrected);
+    boxes.answer(IDYES);  // a kernel shorter than one cycle of the lowest band is accepted
+    d.checkRunSettings();
+    EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 1);
+    EXPECT_EQ(d.kernelBorder, k.corrected);
+  }
 }
 
 TEST(MicroGabor, OptimizingALongWindowSwitchesToTheAccumulatedSpectrum) {

@@ -504,3 +504,49 @@ TEST(DrawIcaWave, MouseSamplesStayFiniteWithAnUnusableScale) {
     EXPECT_EQ(hit, 1);
   }
 }
+
+TEST(DrawIcaWave, DrawingAndScrollingHoldAnUnusableScale) {
+  // A scale of 0, below 0 or not a number is held to the drawable range (1 for not a number)
+  // before the drawing or a scroll divides by it, as the mouse does; a scroll of ten pixels
+  // then moves as far as that scale says, within the trial's 400 samples.
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  const CRect rect(0, 0, kWidth, kHeight);
+  struct Case {
+    double scale, held;
+    INT64 begin;  // after a scroll of ten pixels from sample 0
+  };
+  for (const Case& c : {Case{0.0, 1e-4, 399}, Case{std::nan(""), 1.0, 10}, Case{-5.0, 1e-4, 399}}) {
+    d.pixelsPerSample = c.scale;
+    EXPECT_EQ(d.draw(&f.dc, rect, &f.list), 1) << c.scale;
+    EXPECT_EQ(d.pixelsPerSample, c.held) << c.scale;
+    d.pixelsPerSample = c.scale;
+    d.beginSample = 0;
+    d.addDrawBeginSampleIDXTime(10);
+    EXPECT_EQ(d.beginSample, c.begin) << c.scale;
+    EXPECT_EQ(d.pixelsPerSample, c.held) << c.scale;
+  }
+}
+
+TEST(DrawIcaWave, ColumnBaselinesAndValuesOfAFarTraceStayOutsideThePicture) {
+  // A name column far wider than the picture puts every trace, its baseline and its value far
+  // right of it; they stay there instead of wrapping into the picture.
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayColumn(1);
+  const CRect rect(0, 0, kWidth, kHeight);
+  ASSERT_EQ(d.draw(&f.dc, rect, &f.list), 1);
+  d.nameWidth = (INT64{1} << 32) + 5;
+  const auto blank = [&] {
+    for (int x = 0; x < kWidth; x += 2)
+      for (int y = 0; y < kHeight; ++y)
+        if (f.at(x, y) != kWhite) return false;
+    return true;
+  };
+  f.dc.FillSolidRect(&rect, kWhite);
+  ASSERT_EQ(d._drawColumnChannelBaseLine(&f.dc, rect), 1);
+  EXPECT_TRUE(blank()) << "baselines";
+  f.dc.FillSolidRect(&rect, kWhite);
+  ASSERT_EQ(d._drawColumnDataValues(&f.dc, rect), 1);
+  EXPECT_TRUE(blank()) << "values";
+}

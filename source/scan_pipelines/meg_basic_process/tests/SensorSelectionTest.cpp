@@ -146,3 +146,22 @@ TEST_F(Selection, LeadFieldMatricesAndSubCubes) {
   CMMatrix2Dqv narrow(8, 4);
   EXPECT_EQ(p.getCubVxlLfd(&grid, 0, 0, 0, 2, fwd.getVoxSnsLfx(), &narrow), 0);
 }
+
+// More beam sensors than the forward data has: every voxel takes all of them, strongest first,
+// and the beam count comes down to the forward sensors, as the EEG selection does; no voxel
+// keeps slots that name no sensor.
+TEST_F(Selection, BeamCountAboveTheForwardSensorsTakesThemAll) {
+  for (const int type : {1, 3, 4}) {
+    SCOPED_TRACE(type);
+    p.timInvData->m_nBeamMode = type;
+    p.timInvData->m_nTotalSns = 12;
+    p.timInvData->m_nActLf = 0;
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    EXPECT_EQ(p.timInvData->m_nTotalSns, 8);
+    for (int64_t v = 0; v < 2; ++v) {
+      const std::vector<int64_t> got = channels(*p.timInvData->getVxlSnsLf4VxlID(v));
+      ASSERT_EQ(got.size(), 8u);
+      EXPECT_EQ(std::set<int64_t>(got.begin(), got.end()), (std::set<int64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+  }
+}

@@ -1,0 +1,129 @@
+// What the channel-by-channel scan engines share around their scans: the largest pair count of
+// a voxel, the memory check of a scan with its report, the trial loop (the trials of the
+// selection mode scanned one by one, counted, and the engine's report on them), and the report
+// of a scan that could not be set up.
+#pragma once
+
+#include "afx/String.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace srcscan {
+
+// The most pairs any voxel of the pipeline's pair lead fields has.
+template <class Pipeline>
+int64_t largestVoxelPairs(Pipeline* p) {
+  int64_t pairs = 0;
+  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
+    int64_t n = 0;
+    p->pairsOf(v, n);
+    pairs = std::max(pairs, n);
+  }
+  return pairs;
+}
+
+// 1 when `bytes` fit into the memory; else the reason becomes the engine's report, is shown,
+// and 0.
+template <class Engine, class Pipeline>
+int pairScanMemoryFits(Engine& engine, Pipeline* p, double bytes, const char* what) {
+  CString message;
+  if (!checkScanMemory(bytes, what, message)) {
+    engine.m_strReport = message;
+    p->showMessage(message);
+    return 0;
+  }
+  return 1;
+}
+
+// After the set-up of a scan: true when it succeeded; else the report, when no step gave one,
+// and a message say "Initializing scan error!".
+template <class Engine>
+bool pairScanSetUp(Engine& engine, int initialised) {
+  if (initialised) return true;
+  if (engine.m_pPipeline != nullptr) {
+    if (engine.m_strReport.IsEmpty()) engine.m_strReport = CString("Initializing scan error!");
+    engine.m_pPipeline->showMessage(CString("Initializing scan error!"));
+  }
+  return false;
+}
+
+// The texts of an engine's report that differ between the engines: oneTrial takes the trial's
+// name and the method, stopped the trials scanned and the trials done.
+struct PairScanTexts {
+  const char* oneTrial;
+  const char* stopped;
+};
+
+// Scans the trials of `mode` (0 the current trial, 1 every trial, 2 the trial of each of the
+// pipeline's marks; with a sum trial the selected trial is left out) with scan(trial, summed),
+// summed false for the current trial alone. A trial in memory is scanned where it is, one
+// stored away is opened; `last` is the index of the trial opened last. Counts the trials in the
+// engine's m_nScannedTrials and m_nSucceededTrials, polls m_bStopped between trials and writes
+// the report into text, with the voxels left out by the pipeline and by the engine. True when
+// the selection was scanned to its end.
+template <class Engine, class Pipeline, class Scan>
+bool scanPairTrials(Engine& engine, Pipeline* p, CMEGDataqv* data, int mode, const CString& method,
+                    const PairScanTexts& texts, Scan scan, CString& text, int& last) {
+  const int total = data->getTotalTrial();
+  auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
+  auto scanTrial = [&](int index) {
+    CMDTrialqv* trial = data->getMDTrial(index);
+    if (trial == nullptr) trial = data->getTrialqv(index);
+    if (trial == nullptr) return;
+    last = index;
+    ++engine.m_nScannedTrials;
+    p->trialIndex = index;
+    if (scan(trial, true)) ++engine.m_nSucceededTrials;
+  };
+  bool done = false;
+  if (mode == 0) {
+    CMDTrialqv* trial = data->getCurrentTrialPt();
+    ++engine.m_nScannedTrials;
+    p->trialIndex = data->getCurrentTrialIndx();
+    done = trial != nullptr && scan(trial, false);
+    if (done) {
+      engine.m_nSucceededTrials = 1;
+      text.Format(texts.oneTrial, trial->getTrialName(), method);
+    }
+  } else if (mode == 1) {
+    for (int i = 0; i < total && !engine.m_bStopped; ++i)
+      if (!skip(i)) scanTrial(i);
+    done = true;
+    text.Format("SptcmCCDSC for %d out of %d have been done successfully  with %s",
+                static_cast<int>(engine.m_nSucceededTrials), total, method);
+  } else if (mode == 2 && p->markerData != nullptr) {
+    const int64_t marks = p->markerData->getTotalTrgMrkPts();
+    for (int64_t j = 0; j < marks && !engine.m_bStopped; ++j) {
+      const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
+      if (d >= 0 && d < total && !skip(d)) scanTrial(d);
+    }
+    done = true;
+    text.Format("SptcmCCDSC for %s (%d trials) have been done sucessfully with %s ", p->markerData->getName(),
+                static_cast<int>(engine.m_nSucceededTrials), method);
+  } else {
+    p->showMessage(CString("Selected trial-trigger error!"));
+  }
+  if (engine.m_bStopped) {
+    // Nothing of the stopped trial was attached.
+    text.Format(texts.stopped, static_cast<int>(engine.m_nScannedTrials), static_cast<int>(engine.m_nSucceededTrials));
+    done = false;
+  } else if (done) {
+    CString more;
+    if (p->failedVoxels > 0) {
+      more.Format(" %I64d voxels whose pairs determine no source were left out.", p->failedVoxels);
+      text += more;
+    }
+    if (engine.m_nFailedVoxels > 0) {
+      more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", engine.m_nFailedVoxels);
+      text += more;
+    }
+  }
+  return done;
+}
+
+}  // namespace srcscan

@@ -1,0 +1,38 @@
+// Image names, attachment to trials and sums over trials of the spectral and channel-by-channel
+// pipelines.
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+
+#include "dataset/megdata/MEGData.h"
+#include "dataset/trial/MDTrialqv.h"
+
+namespace srcscan {
+
+CString trialImageName(const CMEGData* data, const CString& name) {
+  CString full = name;
+  if (name.IsEmpty() && data != nullptr)
+    full.Format("%s_trail_%d", data->getSessionName(), data->getCurrentTrialIndx());
+  return full;
+}
+
+int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
+  if (image == nullptr || trial == nullptr) return 0;
+  image->setSamName(name);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
+    return 0;
+  const double* a = image->getTimeVoxelPt();
+  double* b = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
+  return 1;
+}
+
+}  // namespace srcscan

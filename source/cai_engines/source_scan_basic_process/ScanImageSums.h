@@ -1,0 +1,105 @@
+// What the spectral and channel-by-channel pipelines share to make their images and hand them
+// to trials: a new image checked against the memory, the image of the forward grid, the default
+// image name of the current trial, an image attached to a trial, an image added into a sum over
+// trials, and the sums attached to the sum trial.
+#pragma once
+
+#include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+class CMDTrialqv;
+class CMEGData;
+
+namespace srcscan {
+
+// An empty image and, in data, room for voxels x values x slices doubles, once the memory check
+// lets them be allocated; null after p.showMessage with the reason ("Not enough memory for
+// <what>: ...", or the allocation that failed).
+template <class Pipeline>
+std::unique_ptr<CVolumSourcImagqv> newScanImage(Pipeline& p, int64_t voxels, int64_t values, int64_t slices,
+                                                const char* what, std::unique_ptr<double[]>& data) {
+  CString message;
+  if (!checkScanMemory(imageBytes(voxels, values, slices, 1), what, message)) {
+    p.showMessage(message);
+    return nullptr;
+  }
+  data.reset(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
+  if (data == nullptr) {
+    p.showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    p.showMessage(CString("Initialize functional volume error: is memory enough?"));
+    return nullptr;
+  }
+  return image;
+}
+
+// A zeroed image of `values` values and `slices` slices per voxel of the forward data's grid,
+// starting from the settings image (when there is one), with the forward lead fields' moment
+// components. Null without a grid of voxels, or as newScanImage. p.fwdData must be set.
+template <class Pipeline>
+CVolumSourcImagqv* newForwardGridImage(Pipeline& p, int64_t values, int64_t slices, const char* what) {
+  auto* positions = p.fwdData->getFwPos(false);
+  auto* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
+  if (grid == nullptr) return nullptr;
+  const int64_t voxels = grid->getTotalGrid();
+  if (voxels < 1) return nullptr;
+  std::unique_ptr<double[]> data;
+  std::unique_ptr<CVolumSourcImagqv> image = newScanImage(p, voxels, values, slices, what, data);
+  if (!image) return nullptr;
+  if (p.samSettings != nullptr) *image = *p.samSettings;
+  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
+  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
+  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
+  image->setSAMstep(grid->step);
+  image->setSrcMoments(static_cast<int>(p.fwdData->getNumLf()));
+  image->zeroVolume();
+  return image.release();
+}
+
+// name, or when it is empty and there is a dataset, "<session>_trail_<current trial>".
+CString trialImageName(const CMEGData* data, const CString& name);
+
+// The image named, its current slice focused and its peaks reset, then given to the trial (the
+// trial's result). 0 for no image or trial.
+int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
+
+// sum += image value by value; 0 (sum untouched) when either has no data or their sizes differ.
+int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+
+// The images summed over `count` trials (null ones left out) into the sum trial: each noted
+// "<label> <count> trl summational image", divided by count (when count > 0) and attached by
+// p.addNewFnctVlum2Trial under the label of the trial selection ("All", or the marker class's
+// name); an image not attached is deleted. Then the sum trial goes back to the dataset. 0 when
+// an image was not attached.
+template <class Pipeline>
+int attachSumImages(Pipeline& p, std::unique_ptr<CVolumSourcImagqv> (&images)[3], CMDTrialqv* trial, int count) {
+  CString label;
+  if (p.trialSelectMode == 1)
+    label = CString("All");
+  else if (p.trialSelectMode == 2 && p.markerData != nullptr)
+    label = p.markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (!image) continue;
+    image->notes += note;
+    image->multiTrlNml(count);
+    if (p.addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();  // the trial owns it now
+    else
+      ok = 0;
+  }
+  if (p.megData != nullptr) p.megData->wkVtTrialReturn(trial);
+  return ok;
+}
+
+}  // namespace srcscan

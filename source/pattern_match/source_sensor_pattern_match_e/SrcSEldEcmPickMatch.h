@@ -1,0 +1,10 @@
+// The EEG electrode pick matchers: the electrode chains CSrcSEldEcmPickMatch... and
+// CSrcSnsEcmCvCPickMatch... are thin types over the one pick matcher template of the sensor
+// pick matchers (SrcSnsPairMatch.h), on the electrode lead-field holder; this deliverable
+// compiles that template once for electrodes.
+#pragma once
+
+#include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
+
+extern template class CSrcPickMatchT<CFISrcElectrodeLf>;

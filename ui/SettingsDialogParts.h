@@ -1,0 +1,47 @@
+// Steps that the modeless settings dialogs of the processing runs take alike: data exchange that
+// their change handlers ignore, texts a worker posts to them, their inputs switched off while a
+// run goes on, and the checks of the active and control sizes and the sliding window.
+#pragma once
+
+#include "afx/Types.h"
+#include "afxui/afxui.h"
+
+#include <initializer_list>
+
+namespace settingsparts {
+
+// UpdateData with `exchanging` set meanwhile, so that the change handlers the exchange sets off
+// do nothing; `exchanging` is as it was afterwards.
+BOOL exchange(CWnd& dialog, bool& exchanging, BOOL saveAndValidate);
+
+// Posts a copy of `text` to the window as `message`, the copy in lParam for the receiver to
+// delete; nothing when it cannot be posted.
+void postText(HWND window, UINT message, const CString& text);
+
+// A text posted by postText (lParam) taken over and shown as the window's caption.
+void showPostedCaption(CWnd& window, LPARAM text);
+
+// Enables or disables every control of the dialog's template but its statics, `stop` and those
+// listed; `stop` the other way round.
+void enableInputs(CDialog& dialog, bool enable, CWnd& stop, std::initializer_list<int> untouched);
+
+// The sizes and the sliding window of a run over the active (and, when `control` is set, the
+// control) samples first..last.
+struct WindowSettings {
+  INT64& activeCount;
+  bool control;
+  INT64& controlCount;
+  INT64& window;
+  INT64 step;
+  INT64& slices;
+  INT64 activeFirst, activeLast;
+};
+
+// Checks the settings before a run with the messages the dialogs give: an empty selection, a
+// window below 0 or larger than the active samples, and, for an operation that slides its window
+// (`sliding`), a window below 2 or a step outside 1..window, refuse the run (the size or window
+// refused is set to what the message asks for); a sliding window gives the slices it makes, and
+// any other window becomes 1. 0 when the run is refused (the user is told), else 1.
+int checkWindowSettings(const WindowSettings& s, bool sliding);
+
+}  // namespace settingsparts
