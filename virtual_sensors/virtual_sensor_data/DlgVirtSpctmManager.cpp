@@ -1,10 +1,11 @@
-// The virtual spectrum manager window: its template and context menu, the list of spectra, and
-// the commands that delete, show, hide and edit them.
+// The virtual spectrum manager window: its template, the list of spectra, and the commands that
+// delete, show, hide and edit them. Its context menu is the virtual wave manager's sensor menu.
 #include "virtual_sensors/virtual_sensor_data/DlgVirtSpctmManager.h"
 
 #include "afx/MessageBox.h"
 #include "afxui/Menu.h"
 #include "virtual_sensors/virtual_sensor_data/DlgParam4VirtSns.h"
+#include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 
@@ -12,6 +13,13 @@ namespace {
 
 using D = CDlgVirtSpctmManager;
 using afxui::Control;
+
+// One menu resource and one pair of icons for both managers.
+static_assert(D::IDR_MENU_VIRTSNS == virtwavemanager::IDR_MENU_SENSOR && D::IDI_MANAGER == virtwavemanager::IDI_MANAGER &&
+              D::IDI_HIDDEN == virtwavemanager::IDI_HIDDEN && D::IDI_SHOWN == virtwavemanager::IDI_SHOWN);
+static_assert(D::ID_SOURCE_EDIT == virtwavemanager::IDM_SOURCE_EDIT &&
+              D::ID_SOURCE_DELETE == virtwavemanager::IDM_SOURCE_DELETE && D::ID_SOURCE_HIDE == virtwavemanager::IDM_HIDE &&
+              D::ID_SOURCE_SHOW == virtwavemanager::IDM_SHOW);
 
 const afxui::DialogTemplateRegistration registerVirtSpctmManager({
     .id = D::IDD,
@@ -30,20 +38,6 @@ const afxui::DialogTemplateRegistration registerVirtSpctmManager({
         {D::IDC_BTN_REFRESH, Control::PushButton, "Refresh", 197, 1, 40, 14},
         {D::IDC_BTN_CLEANALL, Control::PushButton, "Clean All...", 105, 1, 40, 14},
     }});
-
-const afxui::MenuItem kSeparator{0, "", {}};
-
-// Shared with the virtual wave manager, as one menu resource.
-const afxui::MenuTemplateRegistration registerVirtSnsMenu({
-    .id = D::IDR_MENU_VIRTSNS,
-    .items = {{0,
-               "VIRTSNSMENU",
-               {{D::ID_SOURCE_EDIT, "Source Edit", {}},
-                {D::ID_SOURCE_DELETE, "Source Delete", {}},
-                kSeparator,
-                {D::ID_SOURCE_HIDE, "Hide", {}},
-                {D::ID_SOURCE_SHOW, "Show", {}},
-                kSeparator}}}});
 
 CString coordinate(double v) {
   CString s;

@@ -31,6 +31,8 @@ class CListVirtSpctmDataset : public CListCtrl {
 class CDlgVirtSpctmManager : public CDialogEx {
   DECLARE_DYNAMIC(CDlgVirtSpctmManager)
  public:
+  // The context menu (4057 "VIRTSNSMENU"), its commands and the icons are those of the virtual
+  // wave manager.
   enum { IDD = 4447, IDR_MENU_VIRTSNS = 4057, IDI_MANAGER = 4056, IDI_HIDDEN = 4003, IDI_SHOWN = 4002 };
   enum {
     IDC_LIST_VIRTSPCTM = 3001,
