@@ -525,11 +525,13 @@ int CMDTrial9FileB::_09serializeVirtWaveSpctmSrcCoh(CArchive& ar) {
 
 int CMDTrial9FileB::serializeVirtSpctmSrcCoh(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (!storeOptional(ar, m_virtualSensors.spectra != nullptr, [this](CArchive& a) { return m_virtualSensors.spectra->serializeSpctmC(a); }))
+    if (!storeOptional(ar, m_virtualSensors.spectra != nullptr,
+                       [this](CArchive& a) { return m_virtualSensors.spectra->serializeSpctmC(a, virtSpctmTimeAxesOf(*this)); }))
       return 0;
     return storeOptional(ar, m_virtualSensors.sourceCoherence != nullptr, [this](CArchive& a) { return m_virtualSensors.sourceCoherence->serialize(a); });
   }
-  if (!loadOptional(ar, m_virtualSensors.spectra, nullptr, [&ar](CFaceVirtChnlSpctmqv& f) { return f.serializeSpctmC(ar); }))
+  if (!loadOptional(ar, m_virtualSensors.spectra, nullptr,
+                    [&ar, this](CFaceVirtChnlSpctmqv& f) { return f.serializeSpctmC(ar, virtSpctmTimeAxesOf(*this)); }))
     return 0;
   return loadOptional(ar, m_virtualSensors.sourceCoherence, nullptr, [&ar](CSrcCohFaceqv& f) { return f.serialize(ar); });
 }
