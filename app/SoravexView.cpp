@@ -404,60 +404,42 @@ void CSoravexViewqv::OnMouseMove(UINT flags, CPoint point) {
   CMEGDataqv* data = currentData();
   if (doc && data && data->getCurrentTrialPt() && GetCapture() == this) {
     int area = 1;
-    INT64 begin = 0, end = 0;
+    // The selection's end follows the pointer over the data area (area 1); with whenMoved only
+    // when the end changes.
+    const auto selectTo = [&](bool whenMoved) {
+      const INT64 s = hitTest(point, area);
+      if (area != 1) return;
+      INT64 begin = 0, end = 0;
+      data->getSelect(begin, end);
+      if (whenMoved && s == end) return;
+      data->setSelect(begin, s);
+      m_lastPoint = point;
+      invalidateAll();
+    };
+    // A drag of d steps moves the 2D view by step(view, d); drawn again when it moved.
+    const auto dragView = [&](int d, auto step) {
+      if (d != 0 && show2D() && step(*show2D(), d)) {
+        m_lastPoint = point;
+        invalidateData();
+      }
+    };
     switch (doc->m_nWorkMode) {
-      case 0: {
-        const INT64 s = hitTest(point, area);
-        if (area == 1) {
-          data->getSelect(begin, end);
-          if (s != end) {
-            data->setSelect(begin, s);
-            m_lastPoint = point;
-            invalidateAll();
-          }
-        } else if (area == 2) {
-          invalidateAll();
-        }
+      case 0:
+        selectTo(true);
+        if (area == 2) invalidateAll();
         break;
-      }
-      case 2: {
-        const int d = (m_lastPoint.x - point.x) / 10;
-        if (d != 0 && show2D() && show2D()->addDrawBeginSampleIDXTime(d)) {
-          m_lastPoint = point;
-          invalidateData();
-        }
+      case 2:
+        dragView((m_lastPoint.x - point.x) / 10, [](CMEGShow2DFaceqv& v, int d) { return v.addDrawBeginSampleIDXTime(d); });
         break;
-      }
-      case 3: {
-        const int d = (point.y - m_lastPoint.y) / 10;
-        if (d != 0 && show2D() && show2D()->addBaseLineY(d)) {
-          m_lastPoint = point;
-          invalidateData();
-        }
+      case 3:
+        dragView((point.y - m_lastPoint.y) / 10, [](CMEGShow2DFaceqv& v, int d) { return v.addBaseLineY(d); });
         break;
-      }
-      case 4: case 5: case 6: case 7: case 11: {
-        const INT64 s = hitTest(point, area);
-        if (area == 1) {
-          data->getSelect(begin, end);
-          data->setSelect(begin, s);
-          m_lastPoint = point;
-          invalidateAll();
-        }
+      case 4: case 5: case 6: case 7: case 11:
+        selectTo(false);
         break;
-      }
-      case 20: {
-        const INT64 s = hitTest(point, area);
-        if (area == 1) {
-          data->getSelect(begin, end);
-          if (s != end) {
-            data->setSelect(begin, s);
-            m_lastPoint = point;
-            invalidateAll();
-          }
-        }
+      case 20:
+        selectTo(true);
         break;
-      }
       default:
         break;
     }

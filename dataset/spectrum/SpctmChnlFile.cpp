@@ -18,28 +18,13 @@ const char* const kOtherMemory = "Not enough memory!";
 }  // namespace
 
 int CSpctmChnl09File::serializeSpctmCqv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << int(kVersionToday);
-    return serializeSpctmC20190609(ar);
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != kTag) {
-    AfxMessageBox("This is error in opening channel spectral data!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  switch (version) {
-    case 20090726: return serializeSpctmC20090726(ar);
-    case 20120725: return serializeSpctmC20120725(ar);
-    case 20131218: return serializeSpctmC20131218(ar);
-    case 20131219: return serializeSpctmC20131219(ar);
-    case 20190609: return serializeSpctmC20190609(ar);
-    default:
-      AfxMessageBox(kFormatError);
-      return 0;
-  }
+  return serializeTagged(ar, *this, kTag, kVersionToday, "This is error in opening channel spectral data!",
+                         kFormatError,
+                         {{20090726, &CSpctmChnl09File::serializeSpctmC20090726},
+                          {20120725, &CSpctmChnl09File::serializeSpctmC20120725},
+                          {20131218, &CSpctmChnl09File::serializeSpctmC20131218},
+                          {20131219, &CSpctmChnl09File::serializeSpctmC20131219},
+                          {20190609, &CSpctmChnl09File::serializeSpctmC20190609}});
 }
 
 int CSpctmChnl09File::serializeSpctmC20090726(CArchive& ar) {

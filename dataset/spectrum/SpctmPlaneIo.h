@@ -6,6 +6,8 @@
 #include "afx/MessageBox.h"
 #include "dataset/spectrum/SpctmChnl.h"
 
+#include <initializer_list>
+
 namespace spctmio {
 
 [[noreturn]] inline void throwTooShort(const CArchive& ar) {
@@ -93,6 +95,38 @@ inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* me
   }
   CSpctmChnl::freeBufferF2d(1, freqPt, row);
   return 1;
+}
+
+// One form of a tagged record: the version it is stored under and the member that reads and
+// writes it.
+template <class T>
+struct Form {
+  int version;
+  int (T::*serialize)(CArchive&);
+};
+
+// A record begun with its tag and version. Stored: the tag, today's version and today's form.
+// Loaded: the tag (another shows badTag), the version and the form of that version (a version
+// without one shows badVersion); 0 after either message.
+template <class T>
+int serializeTagged(CArchive& ar, T& record, const char* tag, int today, const char* badTag,
+                    const char* badVersion, std::initializer_list<Form<T>> forms) {
+  int version = today;
+  if (ar.IsStoring()) {
+    ar << CString(tag) << int(today);
+  } else {
+    CString read;
+    ar >> read;
+    if (read != tag) {
+      AfxMessageBox(badTag);
+      return 0;
+    }
+    ar >> version;
+  }
+  for (const Form<T>& f : forms)
+    if (f.version == version) return (record.*f.serialize)(ar);
+  AfxMessageBox(badVersion);
+  return 0;
 }
 
 }  // namespace spctmio

@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "dataset/spectrum/SpctmPlaneIo.h"
 
 #include <algorithm>
 
@@ -204,28 +205,14 @@ int CSpctmTrial03Process::setChnlRIX(int spctmClass, INT64 analysisValue, int fl
 // File layer.
 
 int CSpctmTrial09File::serializeTrlSpctmQv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << int(kVersionToday);
-    return serializeTrlSpctm20150707(ar);
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != kTag) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  switch (version) {
-    case 20150707: return serializeTrlSpctm20150707(ar);
-    case 20120423: return serializeTrlSpctm20120423(ar);
-    case 20111206: return serializeTrlSpctm20111206(ar);
-    case 20111112: return serializeTrlSpctm20111112(ar);
-    case 20090726: return serializeTrlSpctm20090726(ar);
-    default:
-      AfxMessageBox("Wrong trial spectral file format!!?");
-      return 0;
-  }
+  return spctmio::serializeTagged(ar, *this, kTag, kVersionToday,
+                                  "The opened file is not trial data or corrupted!",
+                                  "Wrong trial spectral file format!!?",
+                                  {{20150707, &CSpctmTrial09File::serializeTrlSpctm20150707},
+                                   {20120423, &CSpctmTrial09File::serializeTrlSpctm20120423},
+                                   {20111206, &CSpctmTrial09File::serializeTrlSpctm20111206},
+                                   {20111112, &CSpctmTrial09File::serializeTrlSpctm20111112},
+                                   {20090726, &CSpctmTrial09File::serializeTrlSpctm20090726}});
 }
 
 int CSpctmTrial09File::serializeTrlSpctm20150707(CArchive& ar) {

@@ -60,26 +60,11 @@ int CSumChnlSpctmData::checkInit(INT64 timePt, INT64 freqPt) {
 }
 
 int CSumChnlSpctmData09File::serialSumChnl(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << int(kVersionToday);
-    return serialSumChnl20131220(ar);
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != kTag) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  switch (version) {
-    case 20131220: return serialSumChnl20131220(ar);
-    case 20120725: return serialSumChnl20120725(ar);
-    case 20120423: return serialSumChnl20120423(ar);
-    default:
-      AfxMessageBox(kWrongVersion);
-      return 0;
-  }
+  return serializeTagged(ar, *this, kTag, kVersionToday, "The opened file is not trial data or corrupted!",
+                         kWrongVersion,
+                         {{20131220, &CSumChnlSpctmData09File::serialSumChnl20131220},
+                          {20120725, &CSumChnlSpctmData09File::serialSumChnl20120725},
+                          {20120423, &CSumChnlSpctmData09File::serialSumChnl20120423}});
 }
 
 int CSumChnlSpctmData09File::serialSumChnl20131220(CArchive& ar) {

@@ -68,6 +68,10 @@ class CMEGDrawCCData06Overlay : public CMEGDrawCCData03Base {
   CString recordName(const CSnsCohDataqv& data, INT64 j);
   // The summary lines at x right of the widest text: RMS, maximum, mean, minimum at y[0..3].
   void drawSummary(CDC* dc, const CRect& rect, const double values[4], const int y[4]);
+  // Axes, then every record of the drawn row in its pen, each begun at the left of the
+  // baseline and drawn by stroke(values, count, baseline); 1, or 0 without data.
+  template <class Stroke>
+  int drawAllRecords(CDC* dc, const CRect& rect, Stroke stroke);
 };
 
 class CMEGDrawCCData07MColumns : public CMEGDrawCCData06Overlay {

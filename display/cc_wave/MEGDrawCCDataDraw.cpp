@@ -80,7 +80,8 @@ int CMEGDrawCCData06Overlay::drawOverlay_All(CDC* dc, CRect rect) {
   return 1;
 }
 
-int CMEGDrawCCData06Overlay::drawOverlay_All_normal(CDC* dc, CRect rect) {
+template <class Stroke>
+int CMEGDrawCCData06Overlay::drawAllRecords(CDC* dc, const CRect& rect, Stroke stroke) {
   CSnsCohDataqv* data = dc ? getClassCCData() : nullptr;
   if (!data || drawnRow(*data) < 0) return 0;
   const INT64 row = drawnRow(*data);
@@ -94,43 +95,33 @@ int CMEGDrawCCData06Overlay::drawOverlay_All_normal(CDC* dc, CRect rect) {
     const CWavChnlChnlDataqv& cell = data->matrices[row][j];
     dc->SelectObject(j == data->currentColumn ? &pens[currentWavePen] : &pens[wavePen]);
     dc->MoveTo(rect.left, base);
-    const INT64 n = std::min(cell.count, data->timeTotal);
-    for (INT64 k = std::max<INT64>(beginSample, 0); cell.data && k < n; ++k) {
-      const int x = xOfSample(rect.left, k);
-      if (x > rect.right) break;
-      dc->LineTo(x, std::clamp(yOfValue(base, cell.data[k]), static_cast<int>(rect.top), static_cast<int>(rect.bottom)));
-    }
+    if (cell.data) stroke(cell.data, std::min(cell.count, data->timeTotal), base);
   }
   dc->SelectObject(old);
   return 1;
 }
 
+int CMEGDrawCCData06Overlay::drawOverlay_All_normal(CDC* dc, CRect rect) {
+  return drawAllRecords(dc, rect, [&](const double* v, INT64 n, int base) {
+    for (INT64 k = std::max<INT64>(beginSample, 0); k < n; ++k) {
+      const int x = xOfSample(rect.left, k);
+      if (x > rect.right) break;
+      dc->LineTo(x, std::clamp(yOfValue(base, v[k]), static_cast<int>(rect.top), static_cast<int>(rect.bottom)));
+    }
+  });
+}
+
 int CMEGDrawCCData06Overlay::drawOverlay_All_fast(CDC* dc, CRect rect) {
-  CSnsCohDataqv* data = dc ? getClassCCData() : nullptr;
-  if (!data || drawnRow(*data) < 0) return 0;
-  const INT64 row = drawnRow(*data);
-  const int base = static_cast<int>(heldPixels(baseLineY));
   const INT64 step = samplesPerStroke();
-  CPen* old = dc->SelectObject(&pens[axisPen]);
-  dc->MoveTo(rect.left, rect.top);
-  dc->LineTo(rect.left, rect.bottom);
-  dc->MoveTo(rect.left, base);
-  dc->LineTo(rect.right, base);
-  for (INT64 j = 0; j < data->columnTotal; ++j) {
-    const CWavChnlChnlDataqv& cell = data->matrices[row][j];
-    dc->SelectObject(j == data->currentColumn ? &pens[currentWavePen] : &pens[wavePen]);
-    dc->MoveTo(rect.left, base);
-    const INT64 n = std::min(cell.count, data->timeTotal);
-    for (INT64 t = std::max<INT64>(beginSample, 0); cell.data && t < n - step; t += step) {
+  return drawAllRecords(dc, rect, [&](const double* v, INT64 n, int base) {
+    for (INT64 t = std::max<INT64>(beginSample, 0); t < n - step; t += step) {
       const int x = xOfSample(rect.left, t + step);
       if (x > rect.right) break;
-      const auto [lo, hi] = std::minmax_element(cell.data + t, cell.data + t + step);
+      const auto [lo, hi] = std::minmax_element(v + t, v + t + step);
       dc->LineTo(x, yOfValue(base, *lo));
       dc->LineTo(x, yOfValue(base, *hi));
     }
-  }
-  dc->SelectObject(old);
-  return 1;
+  });
 }
 
 void CMEGDrawCCData06Overlay::drawGroup(CDC* dc, const CRect& rect, int baseline, CPen* pen, const char* a,

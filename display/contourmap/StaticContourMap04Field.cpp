@@ -2,6 +2,7 @@
 #include "display/contourmap/StaticContourMap04Field.h"
 
 #include "afxui/DC.h"
+#include "display/contourmap/LevelPens.h"
 #include "display/contourmap/MapPixels.h"
 
 #include <algorithm>
@@ -169,26 +170,12 @@ CStaticContourMap06Line::~CStaticContourMap06Line() {
 
 int CStaticContourMap06Line::createLevelPens() {
   deleteLevelPens();
-  for (int i = 0; i < 16; ++i) {
-    positivePens[i] = new CPen(PS_SOLID, 1, RGB(16 * i + 15, 0, 0));
-    negativePens[i] = new CPen(PS_SOLID, 1, RGB(0, 0, 16 * i + 15));
-  }
-  dashPen = new CPen(PS_DASH, 1, RGB(0, 0, 0));
-  boldPen = new CPen(PS_SOLID, 2, RGB(0, 0, 0));
+  contourmap::createLevelPens(positivePens, negativePens, dashPen, boldPen);
   return 1;
 }
 
 int CStaticContourMap06Line::deleteLevelPens() {
-  for (int i = 0; i < 16; ++i) {
-    delete positivePens[i];
-    positivePens[i] = nullptr;
-    delete negativePens[i];
-    negativePens[i] = nullptr;
-  }
-  delete dashPen;
-  dashPen = nullptr;
-  delete boldPen;
-  boldPen = nullptr;
+  contourmap::deleteLevelPens(positivePens, negativePens, dashPen, boldPen);
   return 1;
 }
 

@@ -391,13 +391,9 @@ CRect CWaveFreqDataDraw03Column::columnArea(int c, int left, CRect r) const {
 void CWaveFreqDataDraw03Column::drawColumns(CDC* dc, int left, CRect r, bool fast) {
   const int current = trial ? trial->getCurntChnlIndx() : -1;
   CPen* old = dc->SelectObject(&wavePen);
-  int row = 0, column = 0;
+  ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
-    if (row == channelsPerColumn) {
-      row = 0;
-      ++column;
-    }
-    ++row;
+    const auto [row, column] = walk.next();
     const CRect area = columnArea(column, left, r);
     dc->SelectObject(c.channel == current && highlightOn ? &highlightPen : &wavePen);
     if (fast)
@@ -413,12 +409,9 @@ void CWaveFreqDataDraw03Column::drawBaselines(CDC* dc, int left) {
   CPen* old = dc->SelectObject(&axisPen);
   const int rows = data->getTotalChnl_Visible(true);
   CRect r(left, 0, left, 0);
-  for (int k = 0, row = 0, column = 0; k < rows; ++k) {
-    if (row == channelsPerColumn) {
-      row = 0;
-      ++column;
-    }
-    ++row;
+  ColumnSlots walk{channelsPerColumn};
+  for (int k = 0; k < rows; ++k) {
+    const auto [row, column] = walk.next();
     const CRect area = columnArea(column, left, r);
     dc->MoveTo(area.left, rowBaseline(row));
     dc->LineTo(curvesRight(area), rowBaseline(row));
@@ -430,13 +423,9 @@ void CWaveFreqDataDraw03Column::drawNames(CDC* dc, int left) {
   if (!namesOn || !trial) return;
   Selection sel(dc, &wavePen, &font, textColour, textBkColour);
   const int current = trial->getCurntChnlIndx();
-  int row = 0, column = 0;
+  ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
-    if (row == channelsPerColumn) {
-      row = 0;
-      ++column;
-    }
-    ++row;
+    const auto [row, column] = walk.next();
     const CString name = trial->getChannelName(c.channel);
     if (name.GetLength() == 0) continue;
     dc->SetTextColor(c.channel == current ? RGB(255, 0, 0) : textColour);
@@ -449,13 +438,9 @@ void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
   if (valueWidth <= 36) valueWidth = 40;
   Selection sel(dc, &wavePen, &font, textColour, textBkColour);
   const int current = trial->getCurntChnlIndx();
-  int row = 0, column = 0;
+  ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
-    if (row == channelsPerColumn) {
-      row = 0;
-      ++column;
-    }
-    ++row;
+    const auto [row, column] = walk.next();
     CMDChannelqv* ch = trial->getChannel(c.channel);
     auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, kind));
     const double v = f->getSelectV(dataPart, selectFirst);
@@ -506,13 +491,10 @@ unsigned CWaveFreqDataDraw04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
     idx = sweepStep;
   }
   if (displayMode == 1) {
-    int row = 0, column = 0, cleared = -1;
+    ColumnSlots walk{channelsPerColumn};
+    int cleared = -1;
     for (const Curve& c : curves()) {
-      if (row == channelsPerColumn) {
-        row = 0;
-        ++column;
-      }
-      ++row;
+      const auto [row, column] = walk.next();
       const CRect area = columnArea(column, rect.left, rect);
       const int x = toInt(std::trunc(area.left + static_cast<double>(sweepStep) * sp));
       if (cleared != column) {
@@ -707,13 +689,9 @@ INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& s
     }
   }
   columnLayout(rect);
-  int row = 0, column = 0;
+  ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
-    if (row == channelsPerColumn) {
-      row = 0;
-      ++column;
-    }
-    ++row;
+    const auto [row, column] = walk.next();
     const double refX =
         column == 0 ? rect.left : rect.left + nameWidth + column * (columnWidth + columnGap + nameWidth);
     const double dy = pt.y - rowBaseline(row);

@@ -7,6 +7,7 @@
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 
+#include <utility>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -128,6 +129,20 @@ class CWaveFreqDataDraw03Column : public CWaveFreqDataDraw02Overlay {
   int curvesRight(const CRect& area) const { return area.right - (valuesOn ? valueWidth : 0); }
 
  protected:
+  // Row and column of each drawn channel in turn: rows 1 .. perColumn run down one column
+  // before the next column begins.
+  struct ColumnSlots {
+    int perColumn;
+    int row = 0, column = 0;
+    std::pair<int, int> next() {
+      if (row == perColumn) {
+        row = 0;
+        ++column;
+      }
+      ++row;
+      return {row, column};
+    }
+  };
   void drawColumns(CDC* dc, int left, CRect r, bool fast);
   void drawBaselines(CDC* dc, int left);
   void drawNames(CDC* dc, int left);

@@ -113,4 +113,23 @@ class PixelBlock {
   BITMAPINFO m_info;
 };
 
+// Paints a spectrum window: a note without a current trial or while its dataset is being
+// processed, otherwise paint(client) into the window's memory DC, copied to the screen when
+// it drew (non-zero) and the memory DC exists. `data` and `memDC` are read only after the
+// trial check and the paint that may set them.
+template <class Wnd, class Data, class Paint>
+void paintWindow(Wnd& wnd, CDC& dc, bool hasTrial, Data* const& data, CDC* const& memDC, Paint paint) {
+  if (!hasTrial) {
+    dc.TextOut(10, 10, CString("No MEG data"));
+    return;
+  }
+  if (data->getProcessing()) {
+    dc.TextOut(10, 10, CString("MEG data processing in progress..."));
+    return;
+  }
+  CRect client;
+  wnd.GetClientRect(&client);
+  if (paint(client) && memDC) dc.BitBlt(0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
+}
+
 }  // namespace spctmdraw

@@ -7,6 +7,7 @@
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
+#include "display/spectrum/SpctmDrawTools.h"
 
 #include <algorithm>
 
@@ -60,17 +61,8 @@ int CStaticSpctm1C::paintSpectrum(CDC* paintDC, CRect client) {
 
 void CStaticSpctm1C::OnPaint() {
   CPaintDC dc(this);
-  if (!checkCurrentTrial()) {
-    dc.TextOut(10, 10, CString("No MEG data"));
-    return;
-  }
-  if (m_crntData->getProcessing()) {
-    dc.TextOut(10, 10, CString("MEG data processing in progress..."));
-    return;
-  }
-  CRect client;
-  GetClientRect(&client);
-  if (paintSpectrum(&dc, client) && m_memDC) dc.BitBlt(0, 0, client.Width(), client.Height(), m_memDC, 0, 0, SRCCOPY);
+  const bool hasTrial = checkCurrentTrial();
+  spctmdraw::paintWindow(*this, dc, hasTrial, m_crntData, m_memDC, [&](CRect client) { return paintSpectrum(&dc, client); });
 }
 
 int CStaticSpctm1C::moveDrawnPart(UINT key, bool arrows) {

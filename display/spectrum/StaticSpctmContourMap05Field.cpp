@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/contourmap/LevelPens.h"
 #include "display/contourmap/MapPixels.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
 
@@ -246,27 +247,13 @@ BEGIN_MESSAGE_MAP(CStaticSpctmContourMap06Lines, CStaticSpctmContourMap05Field)
 END_MESSAGE_MAP()
 
 CStaticSpctmContourMap06Lines::CStaticSpctmContourMap06Lines() {
-  for (int i = 0; i < 16; ++i) {
-    m_redPens[i] = new CPen(PS_SOLID, 1, RGB(16 * i + 15, 0, 0));
-    m_bluePens[i] = new CPen(PS_SOLID, 1, RGB(0, 0, 16 * i + 15));
-  }
-  m_dashPen = new CPen(PS_DASH, 1, RGB(0, 0, 0));
-  m_boldPen = new CPen(PS_SOLID, 2, RGB(0, 0, 0));
+  contourmap::createLevelPens(m_redPens, m_bluePens, m_dashPen, m_boldPen);
 }
 
 CStaticSpctmContourMap06Lines::~CStaticSpctmContourMap06Lines() { releaseLinePens(); }
 
 int CStaticSpctmContourMap06Lines::releaseLinePens() {
-  for (int i = 0; i < 16; ++i) {
-    delete m_redPens[i];
-    m_redPens[i] = nullptr;
-    delete m_bluePens[i];
-    m_bluePens[i] = nullptr;
-  }
-  delete m_dashPen;
-  m_dashPen = nullptr;
-  delete m_boldPen;
-  m_boldPen = nullptr;
+  contourmap::deleteLevelPens(m_redPens, m_bluePens, m_dashPen, m_boldPen);
   return 1;
 }
 

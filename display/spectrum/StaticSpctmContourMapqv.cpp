@@ -13,6 +13,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/contourmap/MapPixels.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
+#include "display/spectrum/SpctmDrawTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,17 +52,8 @@ CStaticSpctmContourMapqv::~CStaticSpctmContourMapqv() {
 
 void CStaticSpctmContourMapqv::OnPaint() {
   CPaintDC dc(this);
-  if (!checkCurrentTrial()) {
-    dc.TextOut(10, 10, CString("No MEG data"));
-    return;
-  }
-  if (m_crntData->getProcessing()) {
-    dc.TextOut(10, 10, CString("MEG data processing in progress..."));
-    return;
-  }
-  CRect client;
-  GetClientRect(&client);
-  if (paintMap(&dc, client) && m_memDC) dc.BitBlt(0, 0, client.Width(), client.Height(), m_memDC, 0, 0, SRCCOPY);
+  const bool hasTrial = checkCurrentTrial();
+  spctmdraw::paintWindow(*this, dc, hasTrial, m_crntData, m_memDC, [&](CRect client) { return paintMap(&dc, client); });
 }
 
 bool CStaticSpctmContourMapqv::layoutExtent(double& width, double& height) {

@@ -13,6 +13,20 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr INT64 kLargestFftRequest = 629145600;
 
+// The real and imaginary sums of one frequency (in units of pi per sample) over n samples,
+// its cosine and sine stepped by rotation.
+void singleFreqSums(const double* data, INT64 n, double freq, double& re, double& im) {
+  const double theta = freq * kPi, ct = std::cos(theta), st = std::sin(theta);
+  double c = 1, s = 0;
+  for (INT64 k = 0; k < n; ++k) {
+    re += data[k] * c;
+    im += data[k] * s;
+    const double c2 = c * ct + s * st;
+    s = s * ct - c * st;
+    c = c2;
+  }
+}
+
 bool validType(TTransFormType type) { return type == tfForward || type == tfInverse; }
 
 bool reserve(std::vector<double>& v, INT64 count) {
@@ -273,28 +287,14 @@ void CMFtKestruneDft::RealSigDFT(double* data, double* re, double* im, INT64 n) 
 }
 
 double CMFtKestruneDft::SingleFreqDftPower(double* data, INT64 n, double freq) {
-  const double theta = freq * kPi, ct = std::cos(theta), st = std::sin(theta);
-  double c = 1, s = 0, re = 0, im = 0;
-  for (INT64 k = 0; k < n; ++k) {
-    re += data[k] * c;
-    im += data[k] * s;
-    const double c2 = c * ct + s * st;
-    s = s * ct - c * st;
-    c = c2;
-  }
+  double re = 0, im = 0;
+  singleFreqSums(data, n, freq, re, im);
   return std::sqrt(re * re + im * im);
 }
 
 double CMFtKestruneDft::SingleFreqDftPhase(double* data, INT64 n, double freq) {
-  const double theta = freq * kPi, ct = std::cos(theta), st = std::sin(theta);
-  double c = 1, s = 0, re = 0, im = 0;
-  for (INT64 k = 0; k < n; ++k) {
-    re += data[k] * c;
-    im += data[k] * s;
-    const double c2 = c * ct + s * st;
-    s = s * ct - c * st;
-    c = c2;
-  }
+  double re = 0, im = 0;
+  singleFreqSums(data, n, freq, re, im);
   return std::atan2(im, re) * 180 / kPi;
 }
 
