@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -176,18 +177,9 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
                                             CVolumSourcImagqv* sumControl) {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr) return 0;
-  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
-  // keeps its samples, and a second scan filters them once, as the first did.
   std::unique_ptr<CMDTrialqv> filtered;
-  if (p.filterMode == 1) {
-    CMEGFilterqv* filter = p.getCurrentFilter();
-    if (filter == nullptr) return 0;
-    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
-    if (!filtered) return 0;
-  } else if (p.filterMode != 0) {
-    return 0;
-  }
-  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  CMDTrialqv* data = srcscan::trialToScan(p.filterMode, trial, [&p] { return p.getCurrentFilter(); }, filtered);
+  if (data == nullptr) return 0;
   if (!p.prepareTrial(data)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
   std::vector<int> windowOf;

@@ -7,6 +7,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -192,21 +193,11 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
-  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
-  // keeps its samples, and a second scan filters them once, as the first did.
+  if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(low, high);
   std::unique_ptr<CMDTrialqv> filtered;
-  if (p->filterMode == 0) {
-    if (p->megData != nullptr) p->megData->getFilterRange(low, high);
-  } else if (p->filterMode == 1) {
-    CMEGFilterqv* filter = p->getCurrentFilter();
-    if (filter == nullptr) return 0;
-    filter->getFilterRange(low, high);
-    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
-    if (!filtered) return 0;
-  } else {
-    return 0;
-  }
-  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  CMDTrialqv* data =
+      srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
+  if (data == nullptr) return 0;
   // The thread copies select the trial they scan; afterwards they hold the user's trial again.
   struct Reselect {
     std::vector<std::unique_ptr<Worker>>& workers;

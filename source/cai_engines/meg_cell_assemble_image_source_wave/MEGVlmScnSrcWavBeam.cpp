@@ -7,6 +7,7 @@
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -212,12 +213,8 @@ int CMEGVlmScnSrcWavBeam04setScanStore::selectGridScan4TrlSam(CMDTrialqv* trial,
 int CMEGVlmScnSrcWavBeam05Filter::filterTrlCrnt(CMDTrialqv* trial, std::unique_ptr<CMDTrialqv>& filtered) {
   filtered.reset();
   if (m_pPipeline == nullptr || trial == nullptr) return 0;
-  if (m_pPipeline->filterMode == 0) return 1;
-  if (m_pPipeline->filterMode != 1) return 0;
-  CMEGFilterqv* filter = m_pPipeline->getCurrentFilter();
-  if (filter == nullptr) return 0;
-  filtered = dataprocess::filteredTrialCopy(*filter, *trial);
-  return filtered ? 1 : 0;
+  auto* p = m_pPipeline;
+  return srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered) != nullptr ? 1 : 0;
 }
 
 int CMEGVlmScnSrcWavBeam06TrialScan::checkTrlSpctmSelectClass(CMDTrialqv* trial, CVolumSourcImagqv* sum) {

@@ -7,6 +7,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
@@ -29,18 +30,9 @@ int CMEGVolumScanCaiTrgClsMks07Filter::filterGridScanCrnt(CMDTrialqv* trial, int
   const CMEGVolumLocalTrgClsMksqvTimeqv* settings = snapshot();
   m_pending.clear();
   if (p == nullptr || settings == nullptr || trial == nullptr) return 0;
-  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
-  // keeps its samples, and a second scan filters them once, as the first did.
   std::unique_ptr<CMDTrialqv> filtered;
-  if (settings->filterMode == 1) {
-    CMEGFilterqv* filter = p->getCurrentFilter();
-    if (filter == nullptr) return 0;
-    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
-    if (!filtered) return 0;
-  } else if (settings->filterMode != 0) {
-    return 0;
-  }
-  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  CMDTrialqv* data = srcscan::trialToScan(settings->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered);
+  if (data == nullptr) return 0;
   const ScanTrial reading(*this, trial, data);
   const int ok = caiGridScan03SelectMethods(data, index, marks);
   if (!ok || m_bStopped) {

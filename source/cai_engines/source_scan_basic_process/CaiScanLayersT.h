@@ -9,6 +9,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -34,21 +35,11 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
   auto* p = this->m_pPipeline;
   if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
-  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
-  // keeps its samples, and a second scan filters them once, as the first did.
+  if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(low, high);
   std::unique_ptr<CMDTrialqv> filtered;
-  if (p->filterMode == 0) {
-    if (p->megData != nullptr) p->megData->getFilterRange(low, high);
-  } else if (p->filterMode == 1) {
-    CMEGFilterqv* filter = p->getCurrentFilter();
-    if (filter == nullptr) return 0;
-    filter->getFilterRange(low, high);
-    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
-    if (!filtered) return 0;
-  } else {
-    return 0;
-  }
-  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  CMDTrialqv* data =
+      srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
+  if (data == nullptr) return 0;
   const typename Base::ScanTrial reading(*this, trial, data);
   using Image = std::unique_ptr<CVolumSourcImagqv>;
   Image active, control, diff;

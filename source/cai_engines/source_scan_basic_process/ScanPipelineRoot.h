@@ -110,6 +110,11 @@ class CScanPipelineRoot : public Base {
     }
   }
 
+  // The tail of a settings copy: a copy of other's settings image (none when other has none),
+  // then its scan mode, the first two windows' slice counts, the trial sum and the recorded-only
+  // switch. 0, with nothing after the image copied, when the copy cannot be made.
+  int copySamAndScanMode(const CScanPipelineRoot& other);
+
   CArrayMEDataSetqv* dataSets = nullptr;
   CMEGDataqv* megData = nullptr;
   CMDTrialqv* mdTrial = nullptr;

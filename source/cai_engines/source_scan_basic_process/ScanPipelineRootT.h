@@ -64,6 +64,23 @@ int CScanPipelineRoot<Base, Forward, Inverse>::resetSamSettings() {
 }
 
 template <class Base, class Forward, class Inverse>
+int CScanPipelineRoot<Base, Forward, Inverse>::copySamAndScanMode(const CScanPipelineRoot& other) {
+  if (other.samSettings != nullptr) {
+    CVolumSourcImagqv* copy = new (std::nothrow) CVolumSourcImagqv(*other.samSettings);
+    if (copy == nullptr) return 0;
+    setSamSettings(copy);
+  } else {
+    setSamSettings(nullptr);
+  }
+  scanMode = other.scanMode;
+  sliceCount[0] = other.sliceCount[0];
+  sliceCount[1] = other.sliceCount[1];
+  multiTrialSum = other.multiTrialSum;
+  recordedTrialsOnly = other.recordedTrialsOnly;
+  return 1;
+}
+
+template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::checkTrl(int trial, int current) const {
   switch (trialSelectMode) {
     case 0:

@@ -425,19 +425,7 @@ int CMEGWaveRadiatorSrcPrcsqv::setSettings(const CMEGWaveRadiatorSrcPrcsqv* othe
   if (ownsRadInvData && radInvData != other->radInvData) delete radInvData;
   radInvData = other->radInvData;
   ownsRadInvData = false;
-  if (other->samSettings != nullptr) {
-    CVolumSourcImagqv* copy = new (std::nothrow) CVolumSourcImagqv(*other->samSettings);
-    if (copy == nullptr) return 0;
-    setSamSettings(copy);
-  } else {
-    setSamSettings(nullptr);
-  }
-  scanMode = other->scanMode;
-  sliceCount[0] = other->sliceCount[0];
-  sliceCount[1] = other->sliceCount[1];
-  multiTrialSum = other->multiTrialSum;
-  recordedTrialsOnly = other->recordedTrialsOnly;
-  return 1;
+  return copySamAndScanMode(*other);
 }
 
 int CMEGWaveRadiatorSrcPrcsqv::cbfshowDlgSrcModeling() {

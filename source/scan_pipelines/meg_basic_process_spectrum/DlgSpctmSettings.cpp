@@ -157,7 +157,7 @@ BEGIN_MESSAGE_MAP(CDlgInvSet4Spctm, CDialog)
   ON_BN_CLICKED(CDlgInvSet4Spctm::IDC_TRANSFER, &CDlgInvSet4Spctm::OnTransfer)
 END_MESSAGE_MAP()
 
-CDlgInvSet4Spctm::CDlgInvSet4Spctm(CWnd* parent) : CDialog(IDD, parent) {}
+CDlgInvSet4Spctm::CDlgInvSet4Spctm(CWnd* parent) : CDialog(IDD, parent), invsettings::Fields(90, 9) {}
 
 void CDlgInvSet4Spctm::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);

@@ -9,6 +9,7 @@
 #include "afxui/afxui.h"
 #include "source/meg_forward_leadfield/FwdSettingsIds.h"
 #include "source/solver_core/meg/InverseSettingsIds.h"
+#include "source/solver_core/meg/InverseSettingsParts.h"
 
 #include <atomic>
 #include <cstdint>
@@ -71,7 +72,7 @@ class CDlgFwdSet4Spctm : public CDialog {
   bool m_filling = false;
 };
 
-class CDlgInvSet4Spctm : public CDialog {
+class CDlgInvSet4Spctm : public CDialog, public invsettings::Fields {
   DECLARE_DYNAMIC(CDlgInvSet4Spctm)
  public:
   enum { IDD = 2134 };
@@ -87,10 +88,6 @@ class CDlgInvSet4Spctm : public CDialog {
   CMDataForwardqv* fwdData = nullptr;      // not owned, may be null
   const std::atomic<int32_t>* busy = nullptr;
 
-  int m_nBeamMode = 2, m_nTotalSns = 90, m_nNormalSns = 90, m_nVectorSns = 0, m_nLeadFields = 0, m_nActiveLf = 0;
-  int m_nKeySns = 9;
-  BOOL m_bNormalize = FALSE;
-  CComboBox m_typeList;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -30,7 +30,8 @@ BEGIN_MESSAGE_MAP(CDlgEegInverseSettings, CDialogEx)
   ON_BN_CLICKED(CDlgEegInverseSettings::IDC_TRANSFER, &CDlgEegInverseSettings::OnTransfer)
 END_MESSAGE_MAP()
 
-CDlgEegInverseSettings::CDlgEegInverseSettings(CWnd* parent) : CDialogEx(IDD, parent) {}
+CDlgEegInverseSettings::CDlgEegInverseSettings(CWnd* parent)
+    : CDialogEx(IDD, parent), invsettings::Fields(kDefaultElectrodes, kDefaultElectrodes) {}
 
 void CDlgEegInverseSettings::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -38,7 +39,7 @@ void CDlgEegInverseSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgEegInverseSettings::OnInitDialog() {
-  CDialogEx::OnInitDialog();
+  invsettings::firstExchange(m_bWriting, [this] { CDialogEx::OnInitDialog(); });
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   const int type = m_pOwner != nullptr ? m_pOwner->m_nInvType : 1;

@@ -6,10 +6,11 @@
 
 #include "afxui/afxui.h"
 #include "source/solver_core/meg/InverseSettingsIds.h"
+#include "source/solver_core/meg/InverseSettingsParts.h"
 
 class CEInverseqv;
 
-class CDlgEegInverseSettings : public CDialogEx {
+class CDlgEegInverseSettings : public CDialogEx, public invsettings::Fields {
   DECLARE_DYNAMIC(CDlgEegInverseSettings)
  public:
   enum { IDD = 3136 };
@@ -26,15 +27,6 @@ class CDlgEegInverseSettings : public CDialogEx {
   void setScanRunning(bool running);
 
   CEInverseqv* m_pOwner = nullptr;  // not owned
-  int m_nBeamMode = 2;
-  int m_nTotalSns = 19;
-  int m_nNormalSns = 19;
-  int m_nVectorSns = 0;
-  int m_nLeadFields = 0;
-  int m_nActiveLf = 0;
-  BOOL m_bNormalize = FALSE;
-  int m_nKeySns = 19;
-  CComboBox m_typeList;
   CWnd* m_pNotifyWnd = nullptr;  // not owned
 
  protected:

@@ -5,6 +5,7 @@
 #include "source/solver_core/basic/InverseByType.h"
 #include "source/solver_core/basic/RecordInverse.h"
 #include "source/solver_core/eeg/DlgEegInverseSettings.h"
+#include "source/solver_core/meg/InverseSettingsHost.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/basic/RecordMoment.h"
@@ -53,34 +54,13 @@ CEInverseqv& CEInverseqv::operator=(const CEInverseqv& other) {
   return *this;
 }
 
-CEInverseqv::~CEInverseqv() {
-  if (m_pDlgSettings != nullptr) {
-    m_pDlgSettings->m_pOwner = nullptr;
-    m_pDlgSettings->DestroyWindow();
-    delete m_pDlgSettings;
-    m_pDlgSettings = nullptr;
-  }
-}
+CEInverseqv::~CEInverseqv() { invsettings::destroyDialog(m_pDlgSettings); }
 
 int CEInverseqv::showDlgInvSettings(CEDataTimeInverseqv* data, CMeDataForwardqv* fwd, CWnd* wnd) {
   m_pInvData = data;
   m_pFwdData = fwd;
-  if (m_pDlgSettings == nullptr) {
-    m_pDlgSettings = new (std::nothrow) CDlgEegInverseSettings(nullptr);
-    if (m_pDlgSettings == nullptr) return 0;
-    m_pDlgSettings->m_pOwner = this;
-    if (!m_pDlgSettings->Create(CDlgEegInverseSettings::IDD, nullptr)) {
-      delete m_pDlgSettings;
-      m_pDlgSettings = nullptr;
-      return 0;
-    }
-  }
-  m_pDlgSettings->m_pOwner = this;
-  m_pDlgSettings->m_pNotifyWnd = wnd;
-  m_pDlgSettings->ShowWindow(SW_SHOWNORMAL);
-  m_pDlgSettings->loadFromSettings();
-  m_pDlgSettings->SetForegroundWindow();
-  return 1;
+  if (!invsettings::createDialog(m_pDlgSettings, this)) return 0;
+  return invsettings::showDialog(m_pDlgSettings, this, wnd);
 }
 
 int CEInverseqv::setupMtxInvs() {

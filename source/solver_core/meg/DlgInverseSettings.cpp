@@ -31,7 +31,7 @@ BEGIN_MESSAGE_MAP(CDlgInverseSettings, CDialog)
   ON_BN_CLICKED(CDlgInverseSettings::IDC_TRANSFER, &CDlgInverseSettings::OnTransfer)
 END_MESSAGE_MAP()
 
-CDlgInverseSettings::CDlgInverseSettings(CWnd* parent) : CDialog(IDD, parent) {}
+CDlgInverseSettings::CDlgInverseSettings(CWnd* parent) : CDialog(IDD, parent), invsettings::Fields(90, 60) {}
 
 void CDlgInverseSettings::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -39,11 +39,7 @@ void CDlgInverseSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgInverseSettings::OnInitDialog() {
-  // The first exchange fills the edit boxes one by one; their change handlers must not read the
-  // boxes still empty back as user input.
-  m_bWriting = true;
-  CDialog::OnInitDialog();
-  m_bWriting = false;
+  invsettings::firstExchange(m_bWriting, [this] { CDialog::OnInitDialog(); });
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   m_typeList.SetCurSel(1);

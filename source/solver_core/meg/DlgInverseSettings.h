@@ -5,10 +5,11 @@
 
 #include "afxui/afxui.h"
 #include "source/solver_core/meg/InverseSettingsIds.h"
+#include "source/solver_core/meg/InverseSettingsParts.h"
 
 class CMInverseqv;
 
-class CDlgInverseSettings : public CDialog {
+class CDlgInverseSettings : public CDialog, public invsettings::Fields {
   DECLARE_DYNAMIC(CDlgInverseSettings)
  public:
   enum { IDD = 3134 };
@@ -28,15 +29,6 @@ class CDlgInverseSettings : public CDialog {
   bool isScanRunning() const { return m_bScanRunning; }
 
   CMInverseqv* m_pOwner = nullptr;  // not owned
-  int m_nBeamMode = 2;
-  int m_nTotalSns = 90;
-  int m_nNormalSns = 90;
-  int m_nVectorSns = 0;
-  int m_nLeadFields = 0;
-  int m_nActiveLf = 0;
-  BOOL m_bNormalize = FALSE;
-  int m_nKeySns = 60;
-  CComboBox m_typeList;
   CWnd* m_pNotifyWnd = nullptr;  // not owned
 
  protected:

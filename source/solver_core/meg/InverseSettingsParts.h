@@ -17,6 +17,32 @@ struct TemplateVariant {
 
 afxui::DialogTemplate makeTemplate(const TemplateVariant& v);
 
+// The values the dialogs exchange with their controls; each dialog gives its own sensor and
+// key-sensor defaults.
+struct Fields {
+  Fields(int sensors, int keySensors) : m_nTotalSns(sensors), m_nNormalSns(sensors), m_nKeySns(keySensors) {}
+
+  int m_nBeamMode = 2;
+  int m_nTotalSns;
+  int m_nNormalSns;
+  int m_nVectorSns = 0;
+  int m_nLeadFields = 0;
+  int m_nActiveLf = 0;
+  BOOL m_bNormalize = FALSE;
+  int m_nKeySns;
+  CComboBox m_typeList;
+};
+
+// The dialog's first exchange (its base OnInitDialog) with `writing` set: it fills the edit
+// boxes one by one, and the change handlers, which skip while writing, must not read the boxes
+// still empty back as user input.
+template <class BaseInit>
+void firstExchange(bool& writing, BaseInit&& baseInit) {
+  writing = true;
+  baseInit();
+  writing = false;
+}
+
 template <class Dlg>
 void exchange(CDataExchange* pDX, Dlg& g) {
   DDX_Control(pDX, Dlg::IDC_INVERSE_TYPE, g.m_typeList);

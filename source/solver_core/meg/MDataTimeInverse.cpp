@@ -9,6 +9,14 @@
 
 int CMDataTimeInverseqv::copyDTIparam(const CMDataTimeInverseqv& other) {
   if (&other == this) return 1;
+  copyDTIbeamParam(other);
+  m_nSns = other.m_nSns;
+  m_nLfMnt = other.m_nLfMnt;
+  m_nActLf = other.m_nActLf;
+  return 1;
+}
+
+void CMDataTimeInverseqv::copyDTIbeamParam(const CMDataTimeInverseqv& other) {
   m_pFwdRef = other.m_pFwdRef;
   m_nFwdSns = other.m_nFwdSns;
   if (other.m_pGrid != nullptr) {
@@ -21,10 +29,6 @@ int CMDataTimeInverseqv::copyDTIparam(const CMDataTimeInverseqv& other) {
   m_nTotalSns = other.m_nTotalSns;
   m_nNormalSns = other.m_nNormalSns;
   m_nVectorSns = other.m_nVectorSns;
-  m_nSns = other.m_nSns;
-  m_nLfMnt = other.m_nLfMnt;
-  m_nActLf = other.m_nActLf;
-  return 1;
 }
 
 int CMDataTimeInverseqv::computLfStrength() {

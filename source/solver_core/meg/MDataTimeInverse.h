@@ -29,6 +29,9 @@ class CMDataTimeInverseqv : public CMDataTimeInverse {
   // none), grid flag, beam mode, total, normal and vector sensors, sensor and component
   // counts, active lead field. Not the key sensors, the records, the SVD or the sort data. 1.
   int copyDTIparam(const CMDataTimeInverseqv& other);
+  // The part of copyDTIparam that the spectral and source-wave inverse data share: forward
+  // reference and sensors, grid, grid flag, beam mode, total, normal and vector sensors.
+  void copyDTIbeamParam(const CMDataTimeInverseqv& other);
   // Strength of every sensor lead field of every voxel; 0 without records.
   int computLfStrength();
 };

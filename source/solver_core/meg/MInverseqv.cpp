@@ -6,6 +6,7 @@
 #include "source/solver_core/basic/InverseByType.h"
 #include "source/solver_core/basic/RecordInverse.h"
 #include "source/solver_core/meg/DlgInverseSettings.h"
+#include "source/solver_core/meg/InverseSettingsHost.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include <Eigen/Dense>
@@ -220,14 +221,7 @@ CMInverseqv& CMInverseqv::operator=(const CMInverseqv& other) {
   return *this;
 }
 
-CMInverseqv::~CMInverseqv() {
-  if (m_pDlgSettings != nullptr) {
-    m_pDlgSettings->m_pOwner = nullptr;
-    m_pDlgSettings->DestroyWindow();
-    delete m_pDlgSettings;
-    m_pDlgSettings = nullptr;
-  }
-}
+CMInverseqv::~CMInverseqv() { invsettings::destroyDialog(m_pDlgSettings); }
 
 int CMInverseqv::setupMtxInvs() {
   m_matrix.setupMatrix();
@@ -240,21 +234,8 @@ int CMInverseqv::setupSVD() {
 }
 
 int CMInverseqv::showDlgInvSettings(CMDataTimeInverseqv* data, CMDataForwardqv* fwd, CWnd* wnd) {
-  if (m_pDlgSettings == nullptr) {
-    m_pDlgSettings = new (std::nothrow) CDlgInverseSettings(nullptr);
-    if (m_pDlgSettings == nullptr) return 0;
-    if (!m_pDlgSettings->Create(CDlgInverseSettings::IDD, nullptr)) {
-      delete m_pDlgSettings;
-      m_pDlgSettings = nullptr;
-      return 0;
-    }
-  }
+  if (!invsettings::createDialog(m_pDlgSettings, static_cast<CMInverseqv*>(nullptr))) return 0;
   m_pInvData = data;
   m_pFwdData = fwd;
-  m_pDlgSettings->m_pOwner = this;
-  m_pDlgSettings->m_pNotifyWnd = wnd;
-  m_pDlgSettings->ShowWindow(SW_SHOWNORMAL);
-  m_pDlgSettings->loadFromSettings();
-  m_pDlgSettings->SetForegroundWindow();
-  return 1;
+  return invsettings::showDialog(m_pDlgSettings, this, wnd);
 }

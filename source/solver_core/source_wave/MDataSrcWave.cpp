@@ -305,17 +305,7 @@ int CMDataInvSrcWave::setSrcSpctmKernel(int64_t r, int64_t c, double* const* rea
 
 int CMDataInvSrcWaveqv::copyDTIparam(const CMDataInvSrcWaveqv& other) {
   if (&other == this) return 1;
-  m_pFwdRef = other.m_pFwdRef;
-  m_nFwdSns = other.m_nFwdSns;
-  if (other.getGrid3D() != nullptr)
-    setGrid3D(other.getGrid3D());
-  else
-    cleanSrcGrid();
-  m_nGridMatches = other.m_nGridMatches;
-  m_nBeamMode = other.m_nBeamMode;
-  m_nTotalSns = other.m_nTotalSns;
-  m_nNormalSns = other.m_nNormalSns;
-  m_nVectorSns = other.m_nVectorSns;
+  copyDTIbeamParam(other);
   numSnsWave = other.numSnsWave;
   numLfWave = other.numLfWave;
   lfIndex = other.lfIndex;

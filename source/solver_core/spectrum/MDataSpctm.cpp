@@ -228,17 +228,7 @@ int64_t CMDataSpctrmInverse::nextSpctmVoxID(int forward) {
 
 int CMDataSpctrmInverseqv::copyDTIparam(const CMDataSpctrmInverseqv& other) {
   if (&other == this) return 1;
-  m_pFwdRef = other.m_pFwdRef;
-  m_nFwdSns = other.m_nFwdSns;
-  if (other.getGrid3D() != nullptr)
-    setGrid3D(other.getGrid3D());
-  else
-    cleanSrcGrid();
-  m_nGridMatches = other.m_nGridMatches;
-  m_nBeamMode = other.m_nBeamMode;
-  m_nTotalSns = other.m_nTotalSns;
-  m_nNormalSns = other.m_nNormalSns;
-  m_nVectorSns = other.m_nVectorSns;
+  copyDTIbeamParam(other);
   numSnsSpctm = other.numSnsSpctm;
   numLfSpctm = other.numLfSpctm;
   lfIndex = other.lfIndex;

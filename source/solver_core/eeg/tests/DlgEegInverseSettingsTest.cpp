@@ -66,3 +66,24 @@ TEST(DlgEegInverseSettings, LoadingAndStoringKeepTheCountsWithinTheElectrodes) {
     EXPECT_EQ(data.m_nKeySns, data.m_nTotalSns);
   }
 }
+
+// The first exchange fills the edit boxes one by one: the count handler must not read the boxes
+// still empty back as input (a number message on opening, the counts changed).
+TEST(DlgEegInverseSettings, OpeningAsksNothingAndChangesNoCount) {
+  testsupport::MessageBoxRecorder boxes;
+  CEInverseqv inverse;
+  CEDataTimeInverseqv data;
+  CMeDataForwardqv fwd;
+  fwd.numSns = 21;
+  fwd.numLf = 3;
+  data.m_nNormalSns = 10;
+  data.m_nVectorSns = 2;
+  data.m_nKeySns = 5;
+  ASSERT_EQ(inverse.showDlgInvSettings(&data, &fwd, nullptr), 1);
+  EXPECT_EQ(boxes.count(), 0u) << (boxes.count() != 0 ? boxes.last() : CString());
+  CDialog& d = *inverse.getDlgInvSettings();
+  EXPECT_EQ(testsupport::textOf(d, D::IDC_NORMAL_SNS), CString("10"));
+  EXPECT_EQ(testsupport::textOf(d, D::IDC_VECTOR_SNS), CString("2"));
+  EXPECT_EQ(testsupport::textOf(d, D::IDC_TOTAL_SNS), CString("16"));
+  EXPECT_EQ(testsupport::textOf(d, D::IDC_KEY_SNS), CString("5"));
+}
