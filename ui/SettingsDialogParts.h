@@ -15,8 +15,8 @@ namespace settingsparts {
 BOOL exchange(CWnd& dialog, bool& exchanging, BOOL saveAndValidate);
 
 // Posts a copy of `text` to the window as `message`, the copy in lParam for the receiver to
-// delete; nothing when it cannot be posted.
-void postText(HWND window, UINT message, const CString& text);
+// delete; nothing (and false) when there is no window or it cannot be posted.
+bool postText(HWND window, UINT message, const CString& text);
 
 // A text posted by postText (lParam) taken over and shown as the window's caption.
 void showPostedCaption(CWnd& window, LPARAM text);
