@@ -6,9 +6,29 @@
 #include "afx/Types.h"
 #include "afxui/afxui.h"
 
+#include "afx/MessageBox.h"
+
 #include <initializer_list>
+#include <new>
 
 namespace settingsparts {
+
+// The modeless dialog in slot, made from args and its window created without a parent on first
+// use. Null when it cannot be had: after `failure` (when given) for a window that cannot be
+// created, and for an object that cannot be made as well when `sayNotMade`.
+template <class Dialog, class... Args>
+Dialog* modelessDialog(Dialog*& slot, const char* failure, bool sayNotMade, Args... args) {
+  if (slot) return slot;
+  auto* d = new (std::nothrow) Dialog(args...);
+  if (!d || !d->Create(Dialog::IDD, nullptr)) {
+    const bool say = failure && (d || sayNotMade);
+    delete d;
+    if (say) AfxMessageBox(failure);
+    return nullptr;
+  }
+  slot = d;
+  return d;
+}
 
 // UpdateData with `exchanging` set meanwhile, so that the change handlers the exchange sets off
 // do nothing; `exchanging` is as it was afterwards.
