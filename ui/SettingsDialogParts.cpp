@@ -17,9 +17,13 @@ BOOL exchange(CWnd& dialog, bool& exchanging, BOOL saveAndValidate) {
   return ok;
 }
 
-void postText(HWND window, UINT message, const CString& text) {
+bool postText(HWND window, UINT message, const CString& text) {
+  if (!window) return false;
   auto* copy = new (std::nothrow) CString(text);
-  if (copy && !::PostMessage(window, message, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
+  if (!copy) return false;
+  if (::PostMessage(window, message, 0, reinterpret_cast<LPARAM>(copy))) return true;
+  delete copy;
+  return false;
 }
 
 void showPostedCaption(CWnd& window, LPARAM text) {

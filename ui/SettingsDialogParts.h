@@ -6,17 +6,37 @@
 #include "afx/Types.h"
 #include "afxui/afxui.h"
 
+#include "afx/MessageBox.h"
+
 #include <initializer_list>
+#include <new>
 
 namespace settingsparts {
+
+// The modeless dialog in slot, made from args and its window created without a parent on first
+// use. Null when it cannot be had: after `failure` (when given) for a window that cannot be
+// created, and for an object that cannot be made as well when `sayNotMade`.
+template <class Dialog, class... Args>
+Dialog* modelessDialog(Dialog*& slot, const char* failure, bool sayNotMade, Args... args) {
+  if (slot) return slot;
+  auto* d = new (std::nothrow) Dialog(args...);
+  if (!d || !d->Create(Dialog::IDD, nullptr)) {
+    const bool say = failure && (d || sayNotMade);
+    delete d;
+    if (say) AfxMessageBox(failure);
+    return nullptr;
+  }
+  slot = d;
+  return d;
+}
 
 // UpdateData with `exchanging` set meanwhile, so that the change handlers the exchange sets off
 // do nothing; `exchanging` is as it was afterwards.
 BOOL exchange(CWnd& dialog, bool& exchanging, BOOL saveAndValidate);
 
 // Posts a copy of `text` to the window as `message`, the copy in lParam for the receiver to
-// delete; nothing when it cannot be posted.
-void postText(HWND window, UINT message, const CString& text);
+// delete; nothing (and false) when there is no window or it cannot be posted.
+bool postText(HWND window, UINT message, const CString& text);
 
 // A text posted by postText (lParam) taken over and shown as the window's caption.
 void showPostedCaption(CWnd& window, LPARAM text);

@@ -296,10 +296,8 @@ int CGroupMeegCxcFace09File::serialize20180725(CArchive& ar) {
 int CGroupMeegCxcFace09File::_01SerializeCohDataPA(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << currentPosition << static_cast<int>(datasets.size());
-    for (CSnsCohDataqv* d : datasets) {
-      ar << int(d ? 1 : 0);
-      if (d && !d->serialize(ar)) return 0;
-    }
+    for (CSnsCohDataqv* d : datasets)
+      if (!snscoh::serializeFlagged(ar, d)) return 0;
     return 1;
   }
   cleanSnsCohPkg();
@@ -311,12 +309,9 @@ int CGroupMeegCxcFace09File::_01SerializeCohDataPA(CArchive& ar) {
     return 0;
   }
   for (int i = 0; i < n; ++i) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
-    std::unique_ptr<CSnsCohDataqv> d(new (std::nothrow) CSnsCohDataqv);
-    if (!d || !d->serialize(ar)) return 0;
-    datasets.push_back(d.release());
+    CSnsCohDataqv* d = nullptr;
+    if (!snscoh::serializeFlagged(ar, d)) return 0;
+    if (d) datasets.push_back(d);
   }
   return 1;
 }

@@ -187,3 +187,12 @@ class CSnsCohDataqv : public CSnsCohData09File {
   int sumDatSetSns(const CSnsCohDataqv& other);
   int accumulateTime1();
 };
+
+namespace snscoh {
+
+// A dataset behind its presence flag (int 1 or 0), as the coherence packages keep theirs:
+// stored, or loaded into d, which is null before and stays null for a flag of 0. 0 when the
+// dataset's own archive failed (nothing is kept then).
+int serializeFlagged(CArchive& ar, CSnsCohDataqv*& d);
+
+}  // namespace snscoh

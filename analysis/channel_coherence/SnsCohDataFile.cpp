@@ -32,6 +32,20 @@ CString withExtension(const CString& path, const char* extension) {
 
 }  // namespace
 
+int snscoh::serializeFlagged(CArchive& ar, CSnsCohDataqv*& d) {
+  if (ar.IsStoring()) {
+    ar << int(d ? 1 : 0);
+    return d && !d->serialize(ar) ? 0 : 1;
+  }
+  int present = 0;
+  ar >> present;
+  if (!present) return 1;
+  std::unique_ptr<CSnsCohDataqv> made(new (std::nothrow) CSnsCohDataqv);
+  if (!made || !made->serialize(ar)) return 0;
+  d = made.release();
+  return 1;
+}
+
 int CSnsCohData09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("MEGCOHPTS") << int(kVersionWritten);

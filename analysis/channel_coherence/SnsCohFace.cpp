@@ -348,22 +348,14 @@ int CSnsCohFace09File::serialize20121016(CArchive& ar) {
 int CSnsCohFace09File::_01SerializeCohDataPA(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << currentKind;
-    for (CSnsCohDataqv* d : cohData) {
-      ar << int(d ? 1 : 0);
-      if (d && !d->serialize(ar)) return 0;
-    }
+    for (CSnsCohDataqv* d : cohData)
+      if (!snscoh::serializeFlagged(ar, d)) return 0;
     return 1;
   }
   cleanSnsCohPkg();
   ar >> currentKind;
-  for (CSnsCohDataqv*& slot : cohData) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
-    std::unique_ptr<CSnsCohDataqv> d(new (std::nothrow) CSnsCohDataqv);
-    if (!d || !d->serialize(ar)) return 0;
-    slot = d.release();
-  }
+  for (CSnsCohDataqv*& slot : cohData)
+    if (!snscoh::serializeFlagged(ar, slot)) return 0;
   return 1;
 }
 

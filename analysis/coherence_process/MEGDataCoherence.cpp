@@ -12,6 +12,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "ui/SettingsDialogParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -215,15 +216,9 @@ int CMEGDataCoherence::getSnsTimeData(CMDChannelqv* channel, INT64 first, INT64 
 }
 
 int CMEGDataCoherence::setProInfo(CString text) {
-  HWND window = progressWindow ? progressWindow->GetSafeHwnd() : nullptr;
-  if (!window) return 0;
-  auto* copy = new (std::nothrow) CString(text);
-  if (!copy) return 0;
-  if (!::PostMessage(window, kCohProgressMessage, 0, reinterpret_cast<LPARAM>(copy))) {
-    delete copy;
-    return 0;
-  }
-  return 1;
+  return settingsparts::postText(progressWindow ? progressWindow->GetSafeHwnd() : nullptr, kCohProgressMessage, text)
+             ? 1
+             : 0;
 }
 
 int CMEGDataCoherence::updateProgress(int total, int current) {

@@ -244,41 +244,21 @@ int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
     AfxMessageBox("All data points have been cut!");
     return 0;
   }
-  const int current = dataset->getCurrentTrialIndx();
-  const int first = allTrials ? 0 : current, end = allTrials ? dataset->getTotalTrial() : current + 1;
   std::vector<int> madeFrom;  // the source trial of each new trial
-  for (int d = first; d < end; ++d) {
-    CMDTrialqv* source = dataset->getMDTrial(d);
-    if (!source) source = dataset->getTrialqv(d);
-    if (!source || source->getTotalChannel() <= 0) continue;
-    CString fileName;
-    CMDTrialqv* trial = trialLike(source, made, "SlctCut", fileName);
-    if (!trial) break;
-    for (int c = 0; c < source->getTotalChannel(); ++c) {
-      const CMDChannelqv* from = source->getChannel(c);
-      CMDChannelqv* to = trial->getChannel(c);
-      if (!from || !to || !from->getDataWave() || from->getTotalSample() <= 0 || !from->getBkData() ||
-          from->getBkDataSample() <= 0)
-        continue;
-      if (!to->initDataBk(K, K, true)) continue;
-      INT64 a = 0, b = 0;
-      for (INT64 s = 0; s < N; ++s) {
-        if (cut[s]) continue;
-        if (s < from->getTotalSample() && a < K) to->getDataWave()[a++] = from->getDataWave()[s];
-        if (s < from->getBkDataSample() && b < K) to->getBkData()[b++] = from->getBkData()[s];
-      }
-      to->copyChannelInfo(from);
-    }
-    made->checkInitChnlParam(trial);
-    if (!made->addTrialSave(trial, fileName, 1)) {
-      delete trial;
-      break;
-    }
-    madeFrom.push_back(d);
-    CString caption;
-    caption.Format("Replace Select to New Trial%d->%d..", end, d);
-    SetWindowText(caption);
-  }
+  copyTrialsInto(
+      made, "SlctCut",
+      [&](const CMDChannelqv* from, CMDChannelqv* to) {
+        if (!to->initDataBk(K, K, true)) return true;
+        INT64 a = 0, b = 0;
+        for (INT64 s = 0; s < N; ++s) {
+          if (cut[s]) continue;
+          if (s < from->getTotalSample() && a < K) to->getDataWave()[a++] = from->getDataWave()[s];
+          if (s < from->getBkDataSample() && b < K) to->getBkData()[b++] = from->getBkData()[s];
+        }
+        to->copyChannelInfo(from);
+        return true;
+      },
+      [&](int d) { madeFrom.push_back(d); });
   if (madeFrom.empty()) return 0;
   if (made->getTotalMEGChannelMeasure(true) > 1) made->setShowMEGMeasureChannel();
   CMEGRecordInfoqvProqv& out = *made->getMEGRecordInfoqv();
@@ -324,15 +304,34 @@ int CDlgCutSelect::replaceToNewData(CMEGDataqv* made) {
     AfxMessageBox(kNoSelection);
     return 0;
   }
+  int trials = 0;
+  copyTrialsInto(
+      made, "SlctRplc",
+      [&](const CMDChannelqv* from, CMDChannelqv* to) {
+        const INT64 e = from->getTotalSample(), f = from->getBkDataSample();
+        if (!to->initDataBk(e, f, true)) return false;
+        std::copy(from->getDataWave(), from->getDataWave() + e, to->getDataWave());
+        std::copy(from->getBkData(), from->getBkData() + f, to->getBkData());
+        replaceRanges(from->getDataWave(), to->getDataWave(), e, *marks, replaceMode, value, averageHalfWidth);
+        replaceRanges(from->getBkData(), to->getBkData(), f, *marks, replaceMode, value, averageHalfWidth);
+        to->copyChannelInfo(from);
+        return true;
+      },
+      [&](int) { ++trials; });
+  return trials;
+}
+
+void CDlgCutSelect::copyTrialsInto(CMEGDataqv* made, const char* suffix,
+                                   const std::function<bool(const CMDChannelqv*, CMDChannelqv*)>& fill,
+                                   const std::function<void(int)>& saved) {
   const int current = dataset->getCurrentTrialIndx();
   const int first = allTrials ? 0 : current, end = allTrials ? dataset->getTotalTrial() : current + 1;
-  int trials = 0;
   for (int d = first; d < end; ++d) {
     CMDTrialqv* source = dataset->getMDTrial(d);
     if (!source) source = dataset->getTrialqv(d);
     if (!source || source->getTotalChannel() <= 0) continue;
     CString fileName;
-    CMDTrialqv* trial = trialLike(source, made, "SlctRplc", fileName);
+    CMDTrialqv* trial = trialLike(source, made, suffix, fileName);
     if (!trial) break;
     for (int c = 0; c < source->getTotalChannel(); ++c) {
       const CMDChannelqv* from = source->getChannel(c);
@@ -340,25 +339,18 @@ int CDlgCutSelect::replaceToNewData(CMEGDataqv* made) {
       if (!from || !to || !from->getDataWave() || from->getTotalSample() <= 0 || !from->getBkData() ||
           from->getBkDataSample() <= 0)
         continue;
-      const INT64 e = from->getTotalSample(), f = from->getBkDataSample();
-      if (!to->initDataBk(e, f, true)) break;
-      std::copy(from->getDataWave(), from->getDataWave() + e, to->getDataWave());
-      std::copy(from->getBkData(), from->getBkData() + f, to->getBkData());
-      replaceRanges(from->getDataWave(), to->getDataWave(), e, *marks, replaceMode, value, averageHalfWidth);
-      replaceRanges(from->getBkData(), to->getBkData(), f, *marks, replaceMode, value, averageHalfWidth);
-      to->copyChannelInfo(from);
+      if (!fill(from, to)) break;
     }
     made->checkInitChnlParam(trial);
     if (!made->addTrialSave(trial, fileName, 1)) {
       delete trial;
       break;
     }
-    ++trials;
+    saved(d);
     CString caption;
     caption.Format("Replace Select to New Trial%d->%d..", end, d);
     SetWindowText(caption);
   }
-  return trials;
 }
 
 void CDlgCutSelect::OnOK() {

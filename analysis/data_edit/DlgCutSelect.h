@@ -12,11 +12,13 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
 #include <vector>
 
 class CArrayMEDataSetqv;
 class CDocument;
 class CMarkerDataqv;
+class CMDChannelqv;
 class CMEGDataqv;
 
 class CDlgCutSelect : public CDialogEx {
@@ -86,5 +88,12 @@ class CDlgCutSelect : public CDialogEx {
   // Fills `made` from the source; the number of trials made, 0 after a refusal.
   int cutToNewData(CMEGDataqv* made);
   int replaceToNewData(CMEGDataqv* made);
+  // Each source trial (all, or the current one) copied into a new trial of made named with
+  // suffix: fill(from, to) gets every channel pair whose source has data and backup, false
+  // leaves the trial's other channels unfilled; the new trial is saved and saved(d) told of it.
+  // Stops at the first trial that cannot be made or saved.
+  void copyTrialsInto(CMEGDataqv* made, const char* suffix,
+                      const std::function<bool(const CMDChannelqv* from, CMDChannelqv* to)>& fill,
+                      const std::function<void(int trial)>& saved);
   void deletePending();
 };

@@ -8,6 +8,7 @@
 #include "analysis/data_process/MultiFilterAnalyses.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "ui/SettingsDialogParts.h"
 
 #include <new>
 
@@ -15,15 +16,7 @@ namespace {
 
 template <class Dialog>
 Dialog* dialogOf(Dialog*& slot) {
-  if (slot) return slot;
-  auto* dialog = new (std::nothrow) Dialog(nullptr);
-  if (!dialog) return nullptr;
-  if (!dialog->Create(Dialog::IDD, nullptr)) {
-    delete dialog;
-    return nullptr;
-  }
-  slot = dialog;
-  return dialog;
+  return settingsparts::modelessDialog(slot, nullptr, false, nullptr);
 }
 
 // The slot's dialog, made on first use, bound to the list and the document callbacks and shown;

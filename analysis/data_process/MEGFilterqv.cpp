@@ -2,6 +2,7 @@
 #include "analysis/data_process/MEGFilterqv.h"
 
 #include "afx/MessageBox.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/data_process/DlgDesignFilters.h"
 #include "analysis/data_process/DlgFilterRemeze.h"
 #include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
@@ -17,16 +18,7 @@ namespace {
 // error!" when the window cannot be made) when it cannot be had.
 template <class Dialog>
 Dialog* dialogOf(Dialog*& slot, bool message) {
-  if (slot) return slot;
-  auto* dialog = new (std::nothrow) Dialog(nullptr);
-  if (!dialog) return nullptr;
-  if (!dialog->Create(Dialog::IDD, nullptr)) {
-    delete dialog;
-    if (message) AfxMessageBox("Creating filter dialog error!");
-    return nullptr;
-  }
-  slot = dialog;
-  return dialog;
+  return settingsparts::modelessDialog(slot, message ? "Creating filter dialog error!" : nullptr, false, nullptr);
 }
 
 }  // namespace

@@ -45,6 +45,26 @@ void forEachChannel(size_t count, const std::function<void(size_t)>& f) {
   for (std::thread& t : pool) t.join();
 }
 
+// Walks the windows 0..windows-1 in blocks of kBlock: at the start of each block (unless stop
+// is set, which ends the walk with 0) correlate(first, count) computes the block's
+// correlations; judge(w, at), at being w's place in its block, gives the next window (past the
+// match it filed, or w + 1) or -1 when filing failed, which ends the walk with 0. 1 at the end.
+template <class Correlate, class Judge>
+int walkWindowBlocks(INT64 windows, const std::atomic<int>& stop, Correlate correlate, Judge judge) {
+  INT64 blockStart = 0, blockEnd = 0;
+  for (INT64 w = 0; w < windows;) {
+    if (w >= blockEnd) {
+      if (stop.load()) return 0;
+      blockStart = w;
+      blockEnd = std::min(windows, w + kBlock);
+      correlate(blockStart, blockEnd - blockStart);
+    }
+    w = judge(w, w - blockStart);
+    if (w < 0) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 namespace ptm {
@@ -322,33 +342,28 @@ int CPatternTemplateMatchCrl02OnePTM::doPTMone4AllSns(CMDTrialqv* trial, int tri
   std::vector<double> r(used.size() * static_cast<size_t>(kBlock));
   const double limit = std::fabs(m_threshold);
   int count = 0;
-  INT64 blockStart = 0, blockEnd = 0;
-  for (INT64 w = 0; w < windows;) {
-    if (w >= blockEnd) {
-      if (m_stop.load()) return 0;
-      blockStart = w;
-      blockEnd = std::min(windows, w + kBlock);
-      forEachChannel(used.size(), [&](size_t u) {
-        ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), templ->m_deviations, n, st, blockStart,
-                            blockEnd - blockStart, &r[u * kBlock]);
+  const int walked = walkWindowBlocks(
+      windows, m_stop,
+      [&](INT64 first, INT64 length) {
+        forEachChannel(used.size(), [&](size_t u) {
+          ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), templ->m_deviations, n, st, first, length,
+                              &r[u * kBlock]);
+        });
+      },
+      [&](INT64 w, INT64 at) -> INT64 {
+        double best = limit;
+        int bestChannel = -1;
+        for (size_t u = 0; u < used.size(); ++u) {
+          const double a = std::fabs(r[u * kBlock + at]);
+          if (a > best) {
+            best = a;
+            bestChannel = used[u];
+          }
+        }
+        if (bestChannel < 0) return w + 1;
+        return fileMatch(marks, count, trialIndex, bestChannel, w, n, best) ? w + n : -1;
       });
-    }
-    double best = limit;
-    int bestChannel = -1;
-    for (size_t u = 0; u < used.size(); ++u) {
-      const double a = std::fabs(r[u * kBlock + (w - blockStart)]);
-      if (a > best) {
-        best = a;
-        bestChannel = used[u];
-      }
-    }
-    if (bestChannel >= 0) {
-      if (!fileMatch(marks, count, trialIndex, bestChannel, w, n, best)) return 0;
-      w += n;
-    } else {
-      ++w;
-    }
-  }
+  if (!walked) return 0;
   setOthers(marks, n);
   return 1;
 }
@@ -373,23 +388,14 @@ int CPatternTemplateMatchCrl02OnePTM::doPTMone4ActSns(CMDTrialqv* trial, int tri
   const double limit = std::fabs(m_threshold);
   std::vector<double> r(static_cast<size_t>(kBlock));
   int count = 0;
-  INT64 blockStart = 0, blockEnd = 0;
-  for (INT64 w = 0; w < windows;) {
-    if (w >= blockEnd) {
-      if (m_stop.load()) return 0;
-      blockStart = w;
-      blockEnd = std::min(windows, w + kBlock);
-      ptm::slidingPearson(x, templ->m_deviations, n, st, blockStart, blockEnd - blockStart, r.data());
-    }
-    const double v = r[static_cast<size_t>(w - blockStart)];
-    if (std::fabs(v) >= limit) {
-      if (!fileMatch(marks, count, trialIndex, index, w, n, v)) return 0;
-      w += n;
-    } else {
-      ++w;
-    }
-  }
-  return 1;
+  return walkWindowBlocks(
+      windows, m_stop,
+      [&](INT64 first, INT64 length) { ptm::slidingPearson(x, templ->m_deviations, n, st, first, length, r.data()); },
+      [&](INT64 w, INT64 at) -> INT64 {
+        const double v = r[static_cast<size_t>(at)];
+        if (std::fabs(v) < limit) return w + 1;
+        return fileMatch(marks, count, trialIndex, index, w, n, v) ? w + n : -1;
+      });
 }
 
 int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialIndex, CMarkerDataqv* marks,
@@ -421,35 +427,29 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
   std::vector<double> r(used.size() * static_cast<size_t>(kBlock));
   const double limit = std::fabs(m_threshold);
   int count = 0;
-  INT64 blockStart = 0, blockEnd = 0;
-  for (INT64 w = 0; w < windows;) {
-    if (w >= blockEnd) {
-      if (m_stop.load()) return 0;
-      blockStart = w;
-      blockEnd = std::min(windows, w + kBlock);
-      forEachChannel(used.size(), [&](size_t u) {
-        COnePatternTemplateDataqv* t = set->getAt(used[u]);
-        // The template's own deviations and sum of squares over the first n samples.
-        double st = 0.0;
-        for (INT64 j = 0; j < n; ++j) st += t->m_deviations[j] * t->m_deviations[j];
-        ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
-                            t->m_n == n ? t->deviationSquares() : st, blockStart, blockEnd - blockStart,
-                            &r[u * kBlock]);
+  const int walked = walkWindowBlocks(
+      windows, m_stop,
+      [&](INT64 first, INT64 length) {
+        forEachChannel(used.size(), [&](size_t u) {
+          COnePatternTemplateDataqv* t = set->getAt(used[u]);
+          // The template's own deviations and sum of squares over the first n samples.
+          double st = 0.0;
+          for (INT64 j = 0; j < n; ++j) st += t->m_deviations[j] * t->m_deviations[j];
+          ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
+                              t->m_n == n ? t->deviationSquares() : st, first, length, &r[u * kBlock]);
+        });
+      },
+      [&](INT64 w, INT64 at) -> INT64 {
+        double sum = 0.0;
+        for (size_t u = 0; u < used.size(); ++u) sum += r[u * kBlock + at];
+        const int usedCount = static_cast<int>(used.size());
+        if (usedCount > 0 && sum >= 0.0) {
+          const double mean = sum / usedCount;
+          if (std::fabs(mean) >= limit) return fileMatch(marks, count, trialIndex, usedCount, w, n, mean) ? w + n : -1;
+        }
+        return w + 1;
       });
-    }
-    double sum = 0.0;
-    for (size_t u = 0; u < used.size(); ++u) sum += r[u * kBlock + (w - blockStart)];
-    const int usedCount = static_cast<int>(used.size());
-    if (usedCount > 0 && sum >= 0.0) {
-      const double mean = sum / usedCount;
-      if (std::fabs(mean) >= limit) {
-        if (!fileMatch(marks, count, trialIndex, usedCount, w, n, mean)) return 0;
-        w += n;
-        continue;
-      }
-    }
-    ++w;
-  }
+  if (!walked) return 0;
   setOthers(marks, n);
   return 1;
 }

@@ -10,6 +10,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "ui/SettingsDialogParts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -104,15 +105,8 @@ int CSpctmDataCCBasic::initMEGDataCoherenceqv(CArrayMEDataSetqv* list) {
 }
 
 int CSpctmDataCCBasic::setProInfo(CString text) {
-  HWND window = progressWnd ? progressWnd->GetSafeHwnd() : nullptr;
-  if (!window) return 0;
-  auto* copy = new (std::nothrow) CString(text);
-  if (!copy) return 0;
-  if (!::PostMessage(window, kSpctmCxcRunProgress, 0, reinterpret_cast<LPARAM>(copy))) {
-    delete copy;
-    return 0;
-  }
-  return 1;
+  return settingsparts::postText(progressWnd ? progressWnd->GetSafeHwnd() : nullptr, kSpctmCxcRunProgress, text) ? 1
+                                                                                                                : 0;
 }
 
 int CSpctmDataCCBasic::updateProgress(int channelCount, int channel) {

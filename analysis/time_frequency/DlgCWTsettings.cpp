@@ -545,9 +545,15 @@ void CDlgCWTsettings::OnAcumCountChanged() {
 
 void CDlgCWTsettings::onModeChosen() {
   if (!checkCurrentTrial()) return;
+  applyModeSizes(true);
+  acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
+  write();
+}
+
+void CDlgCWTsettings::applyModeSizes(bool askSelectAll) {
   const INT64 n = samplesPerTrial();
   if (mode == 1 || mode == 2) {
-    if (AfxMessageBox("Would you like to select all data?!", MB_YESNO) == IDYES) {
+    if (!askSelectAll || AfxMessageBox("Would you like to select all data?!", MB_YESNO) == IDYES) {
       activeStart = 0;
       activeEnd = n - 1;
       activeSize = n;
@@ -563,8 +569,6 @@ void CDlgCWTsettings::onModeChosen() {
       mode = 1;
     }
   }
-  acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
-  write();
 }
 
 void CDlgCWTsettings::OnModeClicked() {

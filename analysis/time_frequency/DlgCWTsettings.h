@@ -62,6 +62,10 @@ class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv>, public 
   virtual bool computeCrossChannel() const { return false; }
   // The mode radios' common handler.
   virtual void onModeChosen();
+  // The sizes a chosen mode sets: an accumulating mode selects all samples of the trial (when
+  // askSelectAll, only after the user agrees), the real-time mode accumulates the active size
+  // and offers to switch to accumulating when that is too big.
+  void applyModeSizes(bool askSelectAll);
   // Counts after a change of the time step or the accumulated bins.
   virtual void onCountsChanged(bool fromBins);
 

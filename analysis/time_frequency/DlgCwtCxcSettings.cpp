@@ -69,22 +69,7 @@ void CDlgCwtCxcSettings::refreshSpectrumCounts() {
 
 void CDlgCwtCxcSettings::onModeChosen() {
   if (!checkCurrentTrial()) return;
-  const INT64 n = samplesPerTrial();
-  if (mode == 1 || mode == 2) {
-    activeStart = 0;
-    activeEnd = n - 1;
-    activeSize = n;
-    acumBins = std::min(n / 4, kMaxBins);
-    borderLowFreq = 1;
-  } else {
-    acumBins = activeSize;
-    if (acumBins > 8192 &&
-        AfxMessageBox("The data size seems too big, would you like to change to accumulated spectrogram!", MB_YESNO) ==
-            IDYES) {
-      acumBins = kMaxBins;
-      mode = 1;
-    }
-  }
+  applyModeSizes(false);
   acumBinsEdit.SetReadOnly(TRUE);
   write();
 }

@@ -63,28 +63,6 @@ int CMEGFourierTransform::cleanMixAcBuf() {
 CMEGFourierTransform02Prcs::CMEGFourierTransform02Prcs() = default;
 CMEGFourierTransform02Prcs::~CMEGFourierTransform02Prcs() = default;
 
-CMDTrialqv* CMEGFourierTransform02Prcs::openCheckTril(int index) {
-  if (!dataset || index < 0 || index >= dataset->getTotalTrial()) return nullptr;
-  CMDTrialqv* trial = dataset->getTrialqv(index);
-  if (!trial) return nullptr;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
-  if (recordedTrialsOnly && trial->isVirtualTrial()) return nullptr;
-  return trial;
-}
-
-int CMEGFourierTransform02Prcs::checkTrl(int trial, int current) {
-  switch (trialMode) {
-    case 0: return trial == current ? 1 : 0;
-    case 1: return 1;
-    case 2: return trigger && trigger->findTrial(trial) ? 1 : 0;
-    default: return 0;
-  }
-}
-
-CMDChannelqv* CMEGFourierTransform02Prcs::checkTrlChnl(CMDTrialqv* trial, int channel) {
-  return tfa::checkTrlChnl(dataset, trial, channel, channelFilter());
-}
-
 int CMEGFourierTransform02Prcs::setFrqData2Trial(CMeFourierTrnsfmqv*, CMDTrialqv* trial, int kind, INT64 n,
                                                  int trialCount, bool) {
   auto* head = trial ? static_cast<CFreqDataTrialqv*>(trial->getFreqDataTrial(kind, true)) : nullptr;

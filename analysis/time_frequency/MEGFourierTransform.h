@@ -47,9 +47,6 @@ class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
   CMEGFourierTransform02Prcs();
   ~CMEGFourierTransform02Prcs();
 
-  CMDTrialqv* openCheckTril(int index);
-  int checkTrl(int trial, int current);
-  CMDChannelqv* checkTrlChnl(CMDTrialqv* trial, int channel);
   INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
     return tfa::checkSelection(trial, begin, end, whole, log);
   }

@@ -60,28 +60,6 @@ double CMEGTimFreqAnalyz::availableMemoryMB() { return memory.getAvailableMemory
 CMEGTimFreqAnalyz00Prcs::CMEGTimFreqAnalyz00Prcs() = default;
 CMEGTimFreqAnalyz00Prcs::~CMEGTimFreqAnalyz00Prcs() = default;
 
-CMDTrialqv* CMEGTimFreqAnalyz00Prcs::openCheckTril(int idx) {
-  if (!dataset || idx < 0 || idx >= dataset->getTotalTrial()) return nullptr;
-  CMDTrialqv* trial = dataset->getTrialqv(idx);
-  if (!trial) return nullptr;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
-  if (recordedTrialsOnly && trial->isVirtualTrial()) return nullptr;
-  return trial;
-}
-
-int CMEGTimFreqAnalyz00Prcs::checkTrl(int idx, int cur) {
-  switch (trialMode) {
-    case 0: return idx == cur ? 1 : 0;
-    case 1: return 1;
-    case 2: return trigger && static_cast<CMarkerData*>(trigger)->findTrial(idx) ? 1 : 0;
-    default: return 0;
-  }
-}
-
-CMDChannelqv* CMEGTimFreqAnalyz00Prcs::checkTrlChnl(CMDTrialqv* trial, int idx) {
-  return tfa::checkTrlChnl(dataset, trial, idx, channelFilter());
-}
-
 int CMEGTimFreqAnalyz00Prcs::writeHeader(const HeaderSource& from, CMDTrialqv* trial, int type, int mode, int chnls,
                                          int trials, bool stored) {
   if (!trial) return 0;

@@ -63,9 +63,6 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   CMEGTimFreqAnalyz00Prcs();
   ~CMEGTimFreqAnalyz00Prcs() override;
 
-  CMDTrialqv* openCheckTril(int idx);
-  int checkTrl(int idx, int cur);
-  CMDChannelqv* checkTrlChnl(CMDTrialqv* trial, int idx);
   INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
     return tfa::checkSelection(trial, begin, end, whole, log);
   }

@@ -2,6 +2,7 @@
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 
 #include "afx/MessageBox.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/DlgGaborSettings.h"
@@ -14,16 +15,7 @@ namespace {
 // object cannot be made, after `failure` when its window cannot be created.
 template <class Dialog>
 Dialog* dialogOf(Dialog*& slot, const char* failure) {
-  if (slot) return slot;
-  auto* d = new (std::nothrow) Dialog();
-  if (!d) return nullptr;
-  if (!d->Create(Dialog::IDD, nullptr)) {
-    delete d;
-    AfxMessageBox(failure);
-    return nullptr;
-  }
-  slot = d;
-  return d;
+  return settingsparts::modelessDialog(slot, failure, false);
 }
 
 // A running dialog is only brought to the front: its run's settings stay as they are.

@@ -9,6 +9,24 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
+CMDTrialqv* CTimFreqRunState::openCheckTril(int index) {
+  if (!dataset || index < 0 || index >= dataset->getTotalTrial()) return nullptr;
+  CMDTrialqv* trial = dataset->getTrialqv(index);
+  if (!trial) return nullptr;
+  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
+  if (recordedTrialsOnly && trial->isVirtualTrial()) return nullptr;
+  return trial;
+}
+
+int CTimFreqRunState::checkTrl(int trial, int current) {
+  switch (trialMode) {
+    case 0: return trial == current ? 1 : 0;
+    case 1: return 1;
+    case 2: return trigger && static_cast<CMarkerData*>(trigger)->findTrial(trial) ? 1 : 0;
+    default: return 0;
+  }
+}
+
 int CTimFreqRunState::updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx) {
   if (!progressWnd) return 0;
   CString text;

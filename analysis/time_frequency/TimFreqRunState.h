@@ -42,6 +42,15 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   static double simpleFloat(double x) { return tfa::simpleFloat(x); }
   int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) { return tfa::getTrigShift(pos, shift, total, out); }
 
+  // The dataset's trial at index when the trial filters let it through, else null.
+  CMDTrialqv* openCheckTril(int index);
+  // Whether the trial mode takes trial (mode 0 only the current trial, 1 all, 2 those of the
+  // trigger marks); 1 or 0.
+  int checkTrl(int trial, int current);
+  CMDChannelqv* checkTrlChnl(CMDTrialqv* trial, int channel) {
+    return tfa::checkTrlChnl(dataset, trial, channel, channelFilter());
+  }
+
   // The last progress line (the dialog's caption during a run); safe from every thread.
   CString getProgressText() const { return log.progress(); }
   // A message of the run: shown, or kept for the user-interface thread while log defers.

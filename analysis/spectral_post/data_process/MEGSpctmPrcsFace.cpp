@@ -2,6 +2,7 @@
 #include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
 
 #include "afx/MessageBox.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
 #include "analysis/spectral_post/data_process/DlgSpctmDataPrcs.h"
 #include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
@@ -16,16 +17,7 @@ namespace {
 // its window cannot be created.
 template <class Dialog>
 Dialog* dialogOf(Dialog*& slot, const char* failure) {
-  if (slot) return slot;
-  auto* d = new (std::nothrow) Dialog();
-  if (!d) return nullptr;
-  if (!d->Create(Dialog::IDD, nullptr)) {
-    delete d;
-    AfxMessageBox(failure);
-    return nullptr;
-  }
-  slot = d;
-  return d;
+  return settingsparts::modelessDialog(slot, failure, false);
 }
 
 template <class Dialog>

@@ -3,6 +3,7 @@
 #include "analysis/spectral_post/micro_setting/MicroTimeFreqAnalyz.h"
 
 #include "afx/MessageBox.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
 #include "analysis/spectral_post/micro_setting/DlgMicroGaborSettings.h"
 
@@ -14,15 +15,7 @@ namespace {
 // The dialog of slot, made and created hidden without a parent on first use; null after `failure`.
 template <class Dialog>
 Dialog* dialogOf(Dialog*& slot, const char* failure) {
-  if (!slot) {
-    slot = new (std::nothrow) Dialog();
-    if (!slot || !slot->Create(Dialog::IDD, nullptr)) {
-      delete slot;
-      slot = nullptr;
-      AfxMessageBox(failure);
-    }
-  }
-  return slot;
+  return settingsparts::modelessDialog(slot, failure, true);
 }
 
 // The dialog takes the analyser and the window's rate and size, shown in front; true when the

@@ -482,17 +482,21 @@ void CDlgOscillationProcessTimFreqSpctm::OnCheck() {
   c->setTrialSpctmSelectTimeFreqEE(m_timeEnd, m_freqEnd);
   c->getTrialSpctmSelectTimeFreqBB(m_timeBegin, m_freqBegin);
   c->getTrialSpctmSelectTimeFreqEE(m_timeEnd, m_freqEnd);
+  fitSelection(*c);
+  write();
+}
+
+void CDlgOscillationProcessTimFreqSpctm::fitSelection(const CSpctmTrialqv& c) {
   if (m_timeEnd < m_timeBegin) {
     m_timeBegin = 0;
-    m_timeEnd = c->m_timePt - 1;
+    m_timeEnd = c.m_timePt - 1;
   }
   if (m_freqEnd < m_freqBegin) {
     m_freqBegin = 0;
-    m_freqEnd = c->m_freqPt - 1;
+    m_freqEnd = c.m_freqPt - 1;
   }
   m_timeLength = m_timeEnd - m_timeBegin + 1;
   m_freqLength = m_freqEnd - m_freqBegin + 1;
-  write();
 }
 
 void CDlgOscillationProcessTimFreqSpctm::OnSelectAll() {
@@ -527,16 +531,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnGetSelect() {
   }
   c->getTrialSpctmSelectTime(m_timeBegin, m_timeEnd);
   c->getTrialSpctmSelectFreq(m_freqBegin, m_freqEnd);
-  if (m_timeEnd < m_timeBegin) {
-    m_timeBegin = 0;
-    m_timeEnd = c->m_timePt - 1;
-  }
-  if (m_freqEnd < m_freqBegin) {
-    m_freqBegin = 0;
-    m_freqEnd = c->m_freqPt - 1;
-  }
-  m_timeLength = m_timeEnd - m_timeBegin + 1;
-  m_freqLength = m_freqEnd - m_freqBegin + 1;
+  fitSelection(*c);
   takeRecord(c);
   write();
 }

@@ -158,6 +158,8 @@ class CDlgOscillationProcessTimFreqSpctm : public CDialogEx {
   void write();
   // The spectrum's record of how it was made into the record controls.
   void takeRecord(const CSpctmTrialqv* s);
+  // An empty time or frequency range of the selection becomes the whole of s's, and the lengths follow.
+  void fitSelection(const CSpctmTrialqv& s);
   // 0 RMS and 1 maximum normalisation, 2 reload, of the current trial's spectra.
   void trialOperation(int which);
   void enableRun(bool idle);

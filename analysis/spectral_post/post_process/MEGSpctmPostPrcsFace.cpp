@@ -2,6 +2,7 @@
 #include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
 
 #include "afx/MessageBox.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterMovAvrgSet.h"
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
@@ -13,15 +14,7 @@ namespace {
 // The dialog of slot, made without a parent on first use; null (said) when it cannot be made.
 template <class Dialog>
 Dialog* dialogOf(Dialog*& slot) {
-  if (slot) return slot;
-  auto* d = new (std::nothrow) Dialog();
-  if (!d || !d->Create(Dialog::IDD, nullptr)) {
-    delete d;
-    AfxMessageBox("Creating filter dialog error!");
-    return nullptr;
-  }
-  slot = d;
-  return d;
+  return settingsparts::modelessDialog(slot, "Creating filter dialog error!", true);
 }
 
 template <class Dialog>

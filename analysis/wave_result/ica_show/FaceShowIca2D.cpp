@@ -188,13 +188,7 @@ int CStatIcaWaveqv::paintView(CDC* dc) {
     dc->TextOut(2, 2, CString("Data processing in progress!!"));
     return 1;
   }
-  CRect client;
-  GetClientRect(&client);
-  if (client.Width() <= 0 || client.Height() <= 0) return 0;
-  if (!waveview::makeBackBuffer(memDC, backBitmap, dc, client)) return 0;
-  drawer->draw(memDC, client, dataSetList);
-  dc->BitBlt(0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
-  return 1;
+  return paintBuffered(dc, [this](CDC* buffer, const CRect& client) { drawer->draw(buffer, client, dataSetList); });
 }
 
 void CStatIcaWaveqv::OnPaint() {

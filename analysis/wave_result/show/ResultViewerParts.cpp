@@ -93,6 +93,16 @@ CWaveViewControl::~CWaveViewControl() { releaseBuffer(); }
 
 void CWaveViewControl::releaseBuffer() { waveview::dropBackBuffer(memDC, backBitmap); }
 
+int CWaveViewControl::paintBuffered(CDC* dc, const std::function<void(CDC*, const CRect&)>& drawInto) {
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return 0;
+  if (!waveview::makeBackBuffer(memDC, backBitmap, dc, client)) return 0;
+  drawInto(memDC, client);
+  dc->BitBlt(0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
+  return 1;
+}
+
 BEGIN_MESSAGE_MAP(CWaveViewerDialog, CDialog)
   ON_NOTIFY(UDN_DELTAPOS, CWaveViewerDialog::IDC_ZOOM_SPIN, &CWaveViewerDialog::OnZoomSpin)
   ON_NOTIFY(UDN_DELTAPOS, CWaveViewerDialog::IDC_SCALE_SPIN, &CWaveViewerDialog::OnScaleSpin)

@@ -10,6 +10,8 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 
+#include <functional>
+
 class CArrayMEDataSetqv;
 class CBitmap;
 class CDC;
@@ -28,6 +30,11 @@ class CWaveViewControl : public CStatic {
   CBitmap* backBitmap = nullptr;
   CDC* memDC = nullptr;
   int mouseMode = 0;  // 0 Normal, 2 drag to scroll, 3 drag the baseline, 11 Measure
+
+ protected:
+  // drawInto paints the back buffer (made at the client's size), which is then copied onto dc;
+  // 0 for an empty client or a buffer that cannot be made.
+  int paintBuffered(CDC* dc, const std::function<void(CDC* buffer, const CRect& client)>& drawInto);
 };
 
 // The dialog of a result viewer: the dataset, trial, layout and column boxes, the zoom and
