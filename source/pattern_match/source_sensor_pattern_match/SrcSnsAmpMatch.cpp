@@ -177,28 +177,27 @@ double srcSnsMatchT(double r, double n) {
 
 namespace srcsnsmatch {
 
-bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
-                  KeyPickWork& work) {
-  if (K < 1 || K > n || measured == nullptr || computed == nullptr) return false;
-  work.magnitude.resize(static_cast<size_t>(K));
-  work.sensor.resize(static_cast<size_t>(K));
-  double* mag = work.magnitude.data();
-  int64_t* sensor = work.sensor.data();
-  double least = 0.0;
+namespace {
+
+// The plain carry of sensors from..n-1 through the K slots, passing over a sensor that no slot
+// is smaller than (the carry would change nothing). A sensor not a number never takes a slot,
+// and a slot holding one is never taken, as in the full carry.
+void carryOn(int64_t from, int64_t n, const double* all, int64_t K, double* mag, int64_t* sensor) {
+  double least = mag[0];
+  bool unordered = false;
   for (int64_t k = 0; k < K; ++k) {
-    mag[k] = std::fabs(computed[k]);
-    sensor[k] = k;
-    if (k == 0 || mag[k] < least) least = mag[k];
+    least = mag[k] < least ? mag[k] : least;
+    unordered = unordered || std::isnan(mag[k]);
   }
-  for (int64_t j = K; j < n; ++j) {
-    double a = std::fabs(computed[j]);
-    if (!(least < a)) continue;  // no slot is smaller: the full carry would change nothing
-    // Slots before the first smaller one keep their pairs; one exists, as least < a. From it
-    // on the carry runs without branches: a slot smaller than the carried pair takes it and
-    // hands its own pair on, so the carried magnitude only falls.
+  for (int64_t j = from; j < n; ++j) {
+    double a = all[j];
+    if (!unordered && !(least < a)) continue;
+    // Slots before the first smaller one keep their sensors. From it on the carry runs without
+    // branches: a slot smaller than the carried sensor takes it and hands its own sensor on, so
+    // the carried magnitude only falls.
     int64_t k = 0;
     double low = a;
-    for (; !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
+    for (; k < K && !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
     int64_t carried = j;
     for (; k < K; ++k) {
       const bool take = mag[k] < a;
@@ -212,6 +211,185 @@ bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int
     }
     least = low;
   }
+}
+
+// Magnitudes fall into kBuckets + 1 buckets of equal width from 0 to the largest magnitude;
+// the bucket of a magnitude never falls as the magnitude grows.
+constexpr int kBuckets = 128;
+
+// The carry of the later active sensors through the slots, the slots of the first K sensors
+// that are not active being holes; each carry ends in the first hole. The plain carry goes on
+// once every hole is taken (with ties).
+void carryOverHoles(const double* all, const int32_t* bucket, int32_t active, int64_t n, int64_t K, double* mag,
+                    int64_t* sensor) {
+  int64_t hole = K;
+  for (int64_t k = K - 1; k >= 0; --k) {
+    sensor[k] = k;
+    mag[k] = bucket[k] >= active ? all[k] : -1.0;  // below every magnitude
+    if (bucket[k] < active) hole = k;
+  }
+  int64_t j = K;
+  for (; j < n && hole < K; ++j) {
+    if (bucket[j] < active) continue;
+    double a = all[j];
+    int64_t k = 0;
+    while (!(mag[k] < a)) ++k;  // the hole at the latest
+    int64_t carried = j;
+    for (; k < hole; ++k) {
+      const bool take = mag[k] < a;
+      const double m = mag[k];
+      const int64_t s = sensor[k];
+      mag[k] = take ? a : m;
+      sensor[k] = take ? carried : s;
+      a = take ? m : a;
+      carried = take ? s : carried;
+    }
+    mag[hole] = a;
+    sensor[hole] = carried;
+    while (++hole < K && !(mag[hole] < 0.0)) {
+    }
+  }
+  if (j < n) carryOn(j, n, all, K, mag, sensor);
+}
+
+// The slots from what each slot keeps (see pickKeySlots), the later active sensors sorted by
+// their buckets and within each bucket; false, with the slots unfinished, when two equal values
+// compete for a slot.
+bool keptBySlots(const double* all, const int32_t* bucket, const int32_t* count, int32_t active, int64_t n,
+                 int64_t K, KeyPickWork& work) {
+  using Entry = KeyPickWork::Entry;
+  auto& late = work.late;    // largest first
+  auto& early = work.early;  // largest last
+  early.clear();
+  int32_t start[kBuckets + 2];
+  int32_t lateCount[kBuckets + 1];
+  for (int b = active; b <= kBuckets; ++b) lateCount[b] = count[b];
+  for (int64_t k = 0; k < K; ++k)
+    if (bucket[k] >= active) --lateCount[bucket[k]];
+  start[kBuckets + 1] = 0;
+  for (int b = kBuckets; b >= active; --b) start[b] = start[b + 1] + (b < kBuckets ? lateCount[b + 1] : 0);
+  const int32_t total = start[active] + lateCount[active];
+  // Sensors that are not active go to one spare entry past the others, without a branch.
+  late.resize(static_cast<size_t>(total) + 1);
+  int32_t at[kBuckets + 1];
+  std::fill(at, at + active, total);
+  std::copy(start + active, start + kBuckets + 1, at + active);
+  for (int64_t j = K; j < n; ++j) {
+    const int32_t b = bucket[j];
+    late[static_cast<size_t>(at[b])] = {all[j], j};
+    at[b] += b >= active ? 1 : 0;
+  }
+  const auto larger = [](const Entry& x, const Entry& y) { return x.magnitude > y.magnitude; };
+  for (int b = kBuckets; b >= active; --b) {
+    Entry* first = late.data() + start[b];
+    Entry* last = first + lateCount[b];
+    if (last - first > 16) {
+      std::sort(first, last, larger);
+      continue;
+    }
+    for (Entry* i = first + 1; i < last; ++i) {
+      const Entry e = *i;
+      Entry* p = i;
+      for (; p > first && p[-1].magnitude < e.magnitude; --p) *p = p[-1];
+      *p = e;
+    }
+  }
+  size_t next = 0;
+  for (int64_t k = 0; k < K; ++k) {
+    if (bucket[k] >= active) {
+      size_t i = early.size();
+      early.push_back({all[k], k});
+      for (; i > 0 && early[i - 1].magnitude > all[k]; --i) early[i] = early[i - 1];
+      early[i] = {all[k], k};
+    }
+    const double lateTop = next < static_cast<size_t>(total) ? late[next].magnitude : -1.0;
+    const double earlyTop = early.empty() ? -1.0 : early.back().magnitude;
+    if (lateTop == earlyTop) return false;
+    if (lateTop > earlyTop) {
+      if (next + 1 < static_cast<size_t>(total) && late[next + 1].magnitude == lateTop) return false;
+      work.sensor[static_cast<size_t>(k)] = late[next++].sensor;
+    } else {
+      if (early.size() > 1 && early[early.size() - 2].magnitude == earlyTop) return false;
+      work.sensor[static_cast<size_t>(k)] = early.back().sensor;
+      early.pop_back();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool pickKeySlots(int64_t n, const double* computed, int64_t K, KeyPickWork& work) {
+  if (K < 1 || K > n || computed == nullptr) return false;
+  work.magnitude.resize(static_cast<size_t>(K));
+  work.sensor.resize(static_cast<size_t>(K));
+  work.all.resize(static_cast<size_t>(n));
+  work.bucket.resize(static_cast<size_t>(n));
+  double* mag = work.magnitude.data();
+  int64_t* sensor = work.sensor.data();
+  double* all = work.all.data();
+  int32_t* bucket = work.bucket.data();
+  // The largest magnitude and the sum of all (not a number when one is not), in two lanes so
+  // that the loop is not held up by one chain of comparisons.
+  double top0 = 0.0, top1 = 0.0, sum0 = 0.0, sum1 = 0.0;
+  int64_t j = 0;
+  for (; j + 1 < n; j += 2) {
+    const double a = std::fabs(computed[j]), b = std::fabs(computed[j + 1]);
+    all[j] = a;
+    all[j + 1] = b;
+    top0 = a > top0 ? a : top0;
+    top1 = b > top1 ? b : top1;
+    sum0 += a;
+    sum1 += b;
+  }
+  for (; j < n; ++j) {
+    all[j] = std::fabs(computed[j]);
+    top0 = all[j] > top0 ? all[j] : top0;
+    sum0 += all[j];
+  }
+  if (K == n || std::isnan(sum0 + sum1)) {  // no bucket holds a value not a number
+    for (int64_t k = 0; k < K; ++k) {
+      sensor[k] = k;
+      mag[k] = all[k];
+    }
+    carryOn(K, n, all, K, mag, sensor);
+    return true;
+  }
+  // The active sensors: those of the highest buckets that hold K sensors (every sensor when the
+  // largest magnitude is 0 or not finite).
+  const double largest = std::max(top0, top1);
+  const double scale = kBuckets / largest;
+  int32_t count[kBuckets + 1] = {};
+  int32_t active = 0;
+  if (largest > 0.0 && std::isfinite(largest) && std::isfinite(scale)) {
+    // Two counts, so that neighbours in one bucket do not wait on each other's increment.
+    int32_t odd[kBuckets + 1] = {};
+    for (j = 0; j + 1 < n; j += 2) {
+      bucket[j] = std::min(static_cast<int32_t>(all[j] * scale), static_cast<int32_t>(kBuckets));
+      bucket[j + 1] = std::min(static_cast<int32_t>(all[j + 1] * scale), static_cast<int32_t>(kBuckets));
+      ++count[bucket[j]];
+      ++odd[bucket[j + 1]];
+    }
+    for (; j < n; ++j) {
+      bucket[j] = std::min(static_cast<int32_t>(all[j] * scale), static_cast<int32_t>(kBuckets));
+      ++count[bucket[j]];
+    }
+    for (int b = 0; b <= kBuckets; ++b) count[b] += odd[b];
+    int64_t above = 0;
+    for (active = kBuckets; active > 0 && (above += count[active]) < K; --active) {
+    }
+  } else {
+    std::fill(bucket, bucket + n, 0);
+    count[0] = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+  }
+  if (!keptBySlots(all, bucket, count, active, n, K, work)) carryOverHoles(all, bucket, active, n, K, mag, sensor);
+  return true;
+}
+
+bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
+                  KeyPickWork& work) {
+  if (measured == nullptr || !pickKeySlots(n, computed, K, work)) return false;
+  const int64_t* sensor = work.sensor.data();
   for (int64_t k = 0; k < K; ++k) {
     km[k] = measured[sensor[k]];
     kc[k] = computed[sensor[k]];
