@@ -5,8 +5,10 @@
 #include "outside/matrix/Matrix2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -52,26 +54,29 @@ struct Sums : CSrcSnsMatchSums {
 };
 
 // ux, uy: the mean-removed values scaled to unit length (a zero vector stays zero); their sums
-// go into s.
+// go into s. The lengths are the square roots of s.vx and s.vy, the same sums of squares.
 struct Unit {
   Unit(int64_t n, const double* x, const double* y, CSrcSnsMatchSums& s, CMMatrix1Dqv& bx, CMMatrix1Dqv& by)
       : sums(s) {
     ux = bx.checkInitData(n, false);
     uy = by.checkInitData(n, false);
-    double nx = 0.0, ny = 0.0;
+    const double nx = std::sqrt(s.vx), ny = std::sqrt(s.vy);
+    const double mx = s.mx, my = s.my;
+    double dn = 0.0, lu = 0.0, hx = 0.0, hy = 0.0;
     for (int64_t i = 0; i < n; ++i) {
-      ux[i] = x[i] - s.mx;
-      uy[i] = y[i] - s.my;
-      nx += ux[i] * ux[i];
-      ny += uy[i] * uy[i];
+      const double a = nx > 0.0 ? (x[i] - mx) / nx : x[i] - mx;
+      const double b = ny > 0.0 ? (y[i] - my) / ny : y[i] - my;
+      ux[i] = a;
+      uy[i] = b;
+      dn += (a - b) * (a - b);
+      lu += a * b;
+      hx += a * a;
+      hy += b * b;
     }
-    nx = std::sqrt(nx);
-    ny = std::sqrt(ny);
-    for (int64_t i = 0; i < n; ++i) {
-      if (nx > 0.0) ux[i] /= nx;
-      if (ny > 0.0) uy[i] /= ny;
-    }
-    add(n);
+    sums.dn = dn;
+    sums.lu = lu;
+    sums.hx = hx;
+    sums.hy = hy;
   }
   void add(int64_t n) {
     double dn = 0.0, lu = 0.0, hx = 0.0, hy = 0.0;
@@ -374,10 +379,10 @@ bool pickKeySlots(int64_t n, const double* computed, int64_t K, KeyPickWork& wor
       bucket[j] = std::min(static_cast<int32_t>(all[j] * scale), static_cast<int32_t>(kBuckets));
       ++count[bucket[j]];
     }
-    for (int b = 0; b <= kBuckets; ++b) count[b] += odd[b];
     int64_t above = 0;
-    for (active = kBuckets; active > 0 && (above += count[active]) < K; --active) {
+    for (active = kBuckets; active > 0 && (above += (count[active] += odd[active])) < K; --active) {
     }
+    count[0] += odd[0];
   } else {
     std::fill(bucket, bucket + n, 0);
     count[0] = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
@@ -647,6 +652,32 @@ int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySns(int64_t n, const double*
   if (km == nullptr || kc == nullptr) return 0;
   if (!srcsnsmatch::pickKeyPairs(n, measured, computed, K, km, kc, m_pickWork)) return 0;
   return measure(K, km, kc, count, results);
+}
+
+int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySnsBatch(int64_t voxels, int64_t n, const double* measured,
+                                                             const double* computed, int64_t stride, double* results,
+                                                             int threads) const {
+  if (voxels < 0 || computed == nullptr || results == nullptr) return 0;
+  const int64_t wanted = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  const int64_t workers = std::max<int64_t>(1, std::min(wanted, voxels));
+  std::atomic<bool> failed{false};
+  const auto run = [&](int64_t first, int64_t last) {
+    CSrcSnsAmpMatch07PMSnsPts worker;
+    worker.m_nMeasureSet = m_nMeasureSet;
+    worker.m_bRemoveMean = m_bRemoveMean;
+    worker.m_bRemoveNegative = m_bRemoveNegative;
+    worker.m_nKeySns = m_nKeySns;
+    for (int64_t v = first; v < last; ++v) {
+      int64_t count = kResults;
+      if (worker.patternMatch02KeySns(n, measured, computed + v * stride, count, results + v * kResults) <= 0)
+        failed = true;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int64_t w = 1; w < workers; ++w) pool.emplace_back(run, voxels * w / workers, voxels * (w + 1) / workers);
+  run(0, voxels / workers);
+  for (std::thread& t : pool) t.join();
+  return failed ? 0 : kResults;
 }
 
 int CSrcSnsAmpMatch07PMSnsPts::getMatch(int64_t n, const double* measured, const double* computed, double& r,

@@ -170,6 +170,12 @@ class CSrcSnsAmpMatch07PMSnsPts : public CSrcSnsAmpMatch03ActCtlX {
   // equal magnitudes the earlier stays); 0 unless 0 < K <= n.
   int64_t patternMatch02KeySns(int64_t n, const double* measured, const double* computed, int64_t& count,
                                double* results);
+  // patternMatch02KeySns of `voxels` computed vectors, voxel v's n values at computed + v x
+  // stride, against the one measured vector: voxel v's six results at results + 6 v, each as
+  // patternMatch02KeySns gives it. Runs on `threads` threads (0: every core), each with its own
+  // buffers; this matcher's buffers are not used. 6; 0 when a voxel's match gives 0.
+  int64_t patternMatch02KeySnsBatch(int64_t voxels, int64_t n, const double* measured, const double* computed,
+                                    int64_t stride, double* results, int threads) const;
   // The same with the signature of the selectable routines.
   int64_t patternMatch02KeySnsW(int64_t n, double* measured, double* computed, int64_t& count, double* results) {
     return patternMatch02KeySns(n, measured, computed, count, results);

@@ -243,3 +243,39 @@ TEST(SrcSnsAmpMatch, KeyPickGivesTheSlotsOfTheFullCarry) {
   EXPECT_FALSE(srcsnsmatch::pickKeyPairs(10, v.data(), v.data(), 11, out.data(), out.data(), work));
   EXPECT_FALSE(srcsnsmatch::pickKeyPairs(10, v.data(), v.data(), 0, out.data(), out.data(), work));
 }
+
+// The batch over voxels on several threads gives every voxel the numbers of its own match, and
+// says so when the matches fail.
+TEST(SrcSnsAmpMatch, KeySensorBatchGivesEachVoxelItsOwnMatch) {
+  constexpr int64_t kSensors = 40, kVoxels = 23;
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> normal;
+  std::vector<double> measured(kSensors), computed(kSensors * kVoxels);
+  for (double& v : measured) v = normal(rng);
+  for (double& v : computed) v = normal(rng);
+  CSrcSnsAmpMatchqv amp;
+  amp.m_nKeySns = 12;
+  for (int set : {0, 5}) {
+    amp.ccgCmpSelect(set);
+    amp.m_bRemoveNegative = set == 0 ? 1 : 0;
+    std::vector<double> want(6 * kVoxels);
+    for (int64_t v = 0; v < kVoxels; ++v) {
+      int64_t count = 6;
+      ASSERT_EQ(amp.patternMatch02KeySns(kSensors, measured.data(), computed.data() + v * kSensors, count,
+                                         want.data() + 6 * v),
+                6);
+    }
+    for (int threads : {1, 4, 0}) {
+      std::vector<double> got(6 * kVoxels, -1.0);
+      ASSERT_EQ(amp.patternMatch02KeySnsBatch(kVoxels, kSensors, measured.data(), computed.data(), kSensors,
+                                              got.data(), threads),
+                6)
+          << threads;
+      EXPECT_EQ(got, want) << "set " << set << " threads " << threads;
+    }
+  }
+  amp.m_nKeySns = kSensors + 1;
+  std::vector<double> got(6 * kVoxels);
+  EXPECT_EQ(amp.patternMatch02KeySnsBatch(kVoxels, kSensors, measured.data(), computed.data(), kSensors, got.data(), 3),
+            0);
+}
