@@ -586,19 +586,19 @@ int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea64CovGofX(int64_t n, const double* x,
   return kResults;
 }
 
-int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out) {
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, const double* x, const double* y, double* out) {
   Sums s(n, x, y);
   Unit u(n, x, y, s, m_measuredCentred, m_computedCentred);
   double sxy = 0.0, sxx = 0.0, dr = 0.0;
+  // The weighted values are formed here; the caller's arrays stay as they are.
   for (int64_t i = 0; i < n; ++i) {
     const double w = std::sqrt(std::fabs(u.uy[i]));
     u.ux[i] *= w;
     u.uy[i] *= w;
-    x[i] *= w;
-    y[i] *= w;
-    sxy += x[i] * y[i];
-    sxx += x[i] * x[i];
-    dr += (x[i] - y[i]) * (x[i] - y[i]);
+    const double xw = x[i] * w, yw = y[i] * w;
+    sxy += xw * yw;
+    sxx += xw * xw;
+    dr += (xw - yw) * (xw - yw);
   }
   u.add(n);
   const double n2 = s.n * s.n;

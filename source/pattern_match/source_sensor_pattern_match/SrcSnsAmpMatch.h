@@ -137,8 +137,8 @@ class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
   int ccgCmpSelect(int number);
   // The names of the selected set's six results, " : " between them.
   CString getInfo4CrlCovGof();
-  // The selected set on n pairs: six results, count 6; returns 6. Set 5 multiplies the
-  // caller's arrays by its weights.
+  // The selected set on n pairs: six results, count 6; returns 6. No set changes the caller's
+  // arrays (set 5 weights copies of its values).
   int64_t measure(int64_t n, double* measured, double* computed, int64_t& count, double* results);
   // True when the selected set reads nothing but the sums (sets 0 to 4).
   bool measureReadsSums() const;
@@ -152,7 +152,7 @@ class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
   int64_t bcmBmea62GofMix(int64_t n, const double* x, const double* y, double* out);
   int64_t bcmBmea63CrlMix(int64_t n, const double* x, const double* y, double* out);
   int64_t bcmBmea64CovGofX(int64_t n, const double* x, const double* y, double* out);
-  int64_t bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out);
+  int64_t bcmBmea65WtCovGof(int64_t n, const double* x, const double* y, double* out);
   int64_t bcmBmea68WtBmWt(int64_t n, const double* x, const double* y, double* out);
 };
 

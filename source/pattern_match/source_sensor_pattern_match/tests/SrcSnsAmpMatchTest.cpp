@@ -98,11 +98,15 @@ TEST(SrcSnsAmpMatch, MeasuresAreTheNamedStatistics) {
   ASSERT_EQ(m.patternMatch01AllSns(n, flat.data(), y.data(), count, out), 6);
   EXPECT_EQ(out[0], 0.0);
   EXPECT_EQ(out[3], 0.0);
-  // Set 5 leaves the caller's arrays weighted.
+  // Set 5 weights copies: the caller's arrays stay, and a second run gives the same numbers.
   std::vector<double> wx(x), wy(y);
   m.ccgCmpSelect(5);
   ASSERT_EQ(m.patternMatch01AllSns(n, wx.data(), wy.data(), count, out), 6);
-  EXPECT_NE(wx[0], x[0]);
+  EXPECT_EQ(wx, x);
+  EXPECT_EQ(wy, y);
+  double again[6];
+  ASSERT_EQ(m.patternMatch01AllSns(n, wx.data(), wy.data(), count, again), 6);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(again[k], out[k]) << k;
   for (int set = 0; set < 7; ++set) {
     m.ccgCmpSelect(set);
     std::vector<double> a(x), b(y);
