@@ -55,15 +55,9 @@ int64_t pairValues(int type, int64_t n, const double* x, double* out) {
 }
 
 std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K) {
-  std::vector<int64_t> slot(static_cast<size_t>(K));
-  for (int64_t k = 0; k < K; ++k) slot[static_cast<size_t>(k)] = k;
-  for (int64_t j = K; j < n; ++j) {
-    int64_t cur = j;
-    for (int64_t k = 0; k < K; ++k) {
-      if (std::fabs(v[slot[static_cast<size_t>(k)]]) < std::fabs(v[cur])) std::swap(slot[static_cast<size_t>(k)], cur);
-    }
-  }
-  return slot;
+  KeyPickWork work;
+  if (!pickKeySlots(n, v, K, work)) return {};
+  return work.sensor;
 }
 
 void pairDifferences(int64_t n, const double* x, double* out) {
@@ -96,15 +90,8 @@ int64_t CSrcSnsGrdMatch03AllSns::cxcPm01allSns(int64_t n, const double* measured
   const int type = m_pAmpMatch->m_nPairType;
   if (srcsnsmatch::pairCount(type, n) < 0) return 0;
   if ((type == 0 || type >= 6) && n < 3) return 0;
-  if (type == 0) {
-    const int64_t pairs = n * (n - 1) / 2;
-    srcsnsmatch::pairDifferences(n, measured, m_measuredPairs.data());
-    srcsnsmatch::pairDifferences(n, computed, m_computedPairs.data());
-    m_nPairs = pairs;
-    return m_pAmpMatch->patternMatch01AllSns(pairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
-  }
-  if (type != 9) return runPairs(type, n, measured, computed, count, out);
-  // "Tri All": the mean of the runs on the values themselves (copies: a measure set may weight
+  if (type != 0 && type != 9) return runPairs(type, n, measured, computed, count, out);
+  // "Default" and "Tri All": the mean of the runs on the values themselves (copies: a measure set may weight
   // its inputs) and on the difference, sum and product pairs.
   double pass[4][CSrcSnsAmpMatch::kResults] = {};
   int64_t made[4] = {};
@@ -147,14 +134,16 @@ int64_t CSrcSnsGrdMatch04KeySnsPick::cxcPm02KeySns(int64_t n, const double* meas
                                                    int64_t& count, double* out) {
   if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
   const int64_t K = m_pAmpMatch->m_nKeySns;
-  if (K < 2 || K > n || K > m_nSns) return 0;
-  const std::vector<int64_t> slot = srcsnsmatch::keySlots(n, computed, K);
-  std::vector<double> km(static_cast<size_t>(K)), kc(static_cast<size_t>(K));
-  for (int64_t k = 0; k < K; ++k) {
-    km[static_cast<size_t>(k)] = measured[slot[static_cast<size_t>(k)]];
-    kc[static_cast<size_t>(k)] = computed[slot[static_cast<size_t>(k)]];
+  if (K < 2 || K >= n || K > m_nSns) return 0;
+  try {
+    m_keyMeasured.resize(static_cast<size_t>(K));
+    m_keyComputed.resize(static_cast<size_t>(K));
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
-  return cxcPm01allSns(K, km.data(), kc.data(), count, out);
+  if (!srcsnsmatch::pickKeyPairs(n, measured, computed, K, m_keyMeasured.data(), m_keyComputed.data(), m_pickWork))
+    return 0;
+  return cxcPm01allSns(K, m_keyMeasured.data(), m_keyComputed.data(), count, out);
 }
 
 int CSrcSnsCxcMatch07PM::patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count,

@@ -58,6 +58,7 @@ TEST(SrcSnsGrdMatch, PairGradientsInRowOrderAndBlindToACommonOffset) {
   CSrcSnsAmpMatchqv amp;
   amp.ccgCmpSelect(1);  // correlation first
   amp.m_bRemoveNegative = 0;
+  amp.m_nPairType = 6;  // "Tri Sub": the gradients alone
   CSrcSnsGrdMatchqv grd;
   ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 5), 1);
   const std::vector<double> c = {1.0, -2.0, 0.5, 3.0, -1.0};
@@ -112,6 +113,10 @@ TEST(SrcSnsGrdMatch, RefusesWhatItWasNotPreparedFor) {
   EXPECT_EQ(grd.cxcPm01allSns(4, nullptr, v.data(), count, out.data()), 0);
   amp.m_nKeySns = 5;
   EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "more key sensors than sensors";
+  amp.m_nKeySns = 4;
+  EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "as many key sensors as sensors";
+  amp.m_nKeySns = 3;
+  EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 6);
 }
 
 TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
@@ -135,8 +140,10 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   mom[1][0] = 1.0;
   ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 1);
   ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
-  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{1, 3, 5, 4}));
-  EXPECT_EQ(pick.pickedComputed(), (std::vector<double>{-3.0, 2.0, 1.0, -0.5}));
+  // The insertion pick's slots: 0.5 takes the slot of 0.1, then 1.0 that of 0.5, which takes
+  // that of 0.2.
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{5, 1, 4, 3}));
+  EXPECT_EQ(pick.pickedComputed(), (std::vector<double>{1.0, -3.0, -0.5, 2.0}));
 
   FakeTrial trial = makeTrial({0.1, -3.0, 0.2, 2.0, -0.5, 1.0}, 3);
   EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(static_cast<FakeTrial*>(nullptr), 0, 1, 7), 0);
@@ -148,7 +155,7 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   ASSERT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 2, 1, 7), 1);
   EXPECT_EQ(pick.m_nVoxel, 7);
   EXPECT_EQ(pick.m_nWindow, 2);
-  EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{-3.0, 2.0, 1.0, -0.5}));
+  EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{1.0, -3.0, -0.5, 2.0}));
   amp.ccgCmpSelect(4);
   ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 6);
   EXPECT_NEAR(out[2], 100.0, 1e-12) << "sample 1 holds twice the value, the scale halves it";
@@ -190,7 +197,9 @@ TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {
   ASSERT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 6);
   EXPECT_LT(out[2], 99.0);
   amp.m_nPairType = 1;
-  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 0) << "only pair type 0 is built";
+  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 6) << "pair type 1 as the others";
+  amp.m_nPairType = 10;
+  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 0) << "no pair type 10";
 }
 
 static_assert(std::is_copy_constructible_v<CSrcSnsCxcMatchqv>);
