@@ -1,8 +1,8 @@
-// The matchers built on the amplitude matcher: the gradient matcher (sensor-pair gradients, the
-// difference of the two sensors' values, over every pair i < j), the sensor and electrode pick
-// matchers (the computed field of a voxel's moment on every forward sensor, the sensors of
-// largest magnitude picked once each, their measured samples read from the trial) with their
-// cross-channel twins, the channel-by-channel matrix matcher and the time x sensor matcher.
+// The matchers built on the amplitude matcher: the gradient matcher (values of sensor pairs by
+// the pair type), the pick matcher template (the computed field of a voxel's moment on every
+// forward sensor, the key sensors picked, their measured samples read from the trial) with the
+// MEG sensor pick matchers and their cross-channel twins (the EEG electrode ones are in
+// source_sensor_pattern_match_e), and the channel-by-channel matrix matcher.
 // Every one leaves the measure itself to the linked amplitude matcher's selected measure set.
 #pragma once
 
@@ -84,7 +84,8 @@ class CSrcSnsGrdMatch04KeySnsPick : public CSrcSnsGrdMatch03AllSns {
 
 class CSrcSnsGrdMatchqv : public CSrcSnsGrdMatch04KeySnsPick {};
 
-// The pick matchers of MEG sensors (Holder CFISrcSnsLf) and EEG electrodes (CFISrcElectrodeLf).
+// The pick matchers of MEG sensors (Holder CFISrcSnsLf) and, in source_sensor_pattern_match_e,
+// of EEG electrodes (CFISrcElectrodeLf).
 template <class Holder>
 class CSrcPickMatchT {
  public:
@@ -328,7 +329,6 @@ class CSrcPickMatchT {
 };
 
 class CFISrcSnsLf;
-class CFISrcElectrodeLf;
 
 // MEG sensor pick matchers.
 class CSrcSnsBcmPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
@@ -339,16 +339,6 @@ class CSrcSnsBcmCvCPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
 class CSrcSnsBcmCvCPickMatch01BcmData : public CSrcSnsBcmCvCPickMatch {};
 class CSrcSnsBcmCvCPickMatch02TrlData : public CSrcSnsBcmCvCPickMatch01BcmData {};
 class CSrcSnsBcmCvCPickMatchqv : public CSrcSnsBcmCvCPickMatch02TrlData {};
-
-// EEG electrode pick matchers.
-class CSrcSEldEcmPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
-class CSrcSEldEcmPickMatch01EcmData : public CSrcSEldEcmPickMatch {};
-class CSrcSEldEcmPickMatch02TrlData : public CSrcSEldEcmPickMatch01EcmData {};
-class CSrcSEldEcmPickMatchqv : public CSrcSEldEcmPickMatch02TrlData {};
-class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
-class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
-class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
-class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};
 
 // Channel-by-channel matcher: measured and computed matrices compared entry by entry with the
 // selected measure set of its own amplitude matcher.
