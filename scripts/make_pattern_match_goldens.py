@@ -168,6 +168,21 @@ def cvc_match(kind, x, y, number, rm, rn):
     return grd_match(kind, x, y, number, rm, rn)
 
 
+def cxc_measures(fit, A, B, remove_mean):
+    """The channel-by-channel matcher's three numbers of two matrices, entries in row order."""
+    a, b = A.ravel(), B.ravel()
+    m = float(len(a))
+    da, db = a - np.sum(a) / m, b - np.sum(b) / m
+    va, vb = np.sum(da * da), np.sum(db * db)
+    r = np.sum(da * db) / (np.sqrt(vb) * np.sqrt(va)) if va != 0 and vb != 0 else 0.0
+    t = tval(r, m)
+    d, saa = np.sum((a - b) ** 2), np.sum(a * a)
+    terms = da * db if remove_mean else a * b
+    if fit:
+        return [t, (1.0 - d / saa) * 100.0 if saa > 0 else 0.0, np.sum(terms / m) / m ** 2]
+    return [t, saa / d if d != 0 else 0.0, sroot((np.sum(terms) - d) / m)]
+
+
 def virt_wave(x, y, mode, keys):
     x, y = np.asarray(x, float), np.asarray(y, float)
     if keys:
@@ -267,6 +282,13 @@ def main():
         for number in (1, 4, 5):
             lines.append(fmt("grd%d_set%d" % (kind, number), grd_match(kind, x, y, number, 1, 0)))
             lines.append(fmt("cvc%d_set%d" % (kind, number), cvc_match(kind, x, y, number, 1, 0)))
+
+    # The channel-by-channel matcher's measures on two 3 x 4 matrices, with and without the means.
+    A = np.array(cases["n12"][0]).reshape(3, 4)
+    B = np.array(cases["n12"][1]).reshape(3, 4)
+    for fit in (0, 1):
+        for rm in (0, 1):
+            lines.append(fmt("cxcmatrix%d_m%d" % (fit, rm), cxc_measures(fit, A, B, rm)))
 
     # Sorted amplitude: the 5 pairs of largest |measured| of n40, largest first, and set 4 on them.
     x, y = cases["n40"]

@@ -145,30 +145,3 @@ int64_t CSrcSnsGrdMatch04KeySnsPick::cxcPm02KeySns(int64_t n, const double* meas
     return 0;
   return cxcPm01allSns(K, m_keyMeasured.data(), m_keyComputed.data(), count, out);
 }
-
-int CSrcSnsCxcMatch07PM::patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count,
-                                              double* out) {
-  if (measured == nullptr || computed == nullptr || out == nullptr) return 0;
-  if (measured->m_nRows != computed->m_nRows || measured->m_nCols != computed->m_nCols || measured->m_nRows < 1 ||
-      measured->m_nCols < 1) {
-    AfxMessageBox("SrcSnsCxcMatch07PM Matrix size does not match!?");
-    return 0;
-  }
-  const int64_t rows = measured->m_nRows, cols = measured->m_nCols, n = rows * cols;
-  m_measured.resize(static_cast<size_t>(n));
-  m_computed.resize(static_cast<size_t>(n));
-  for (int64_t r = 0; r < rows; ++r) {
-    const double* a = measured->getDataPPr(r);
-    const double* b = computed->getDataPPr(r);
-    if (a == nullptr || b == nullptr) return 0;
-    std::copy(a, a + cols, m_measured.begin() + r * cols);
-    std::copy(b, b + cols, m_computed.begin() + r * cols);
-  }
-  double results[CSrcSnsAmpMatch::kResults];
-  int64_t made = 0;
-  if (m_ampMatch.patternMatch01AllSns(n, m_measured.data(), m_computed.data(), made, results) <= 0) return 0;
-  const int written = static_cast<int>(std::min<int64_t>(made, std::max(count, 0)));
-  std::copy(results, results + written, out);
-  count = written;
-  return written;
-}

@@ -2,7 +2,7 @@
 // the pair type), the pick matcher template (the computed field of a voxel's moment on every
 // forward sensor, the key sensors picked, their measured samples read from the trial) with the
 // MEG sensor pick matchers and their cross-channel twins (the EEG electrode ones are in
-// source_sensor_pattern_match_e), and the channel-by-channel matrix matcher.
+// source_sensor_pattern_match_e). The matrix matchers are in SrcSnsMatrixMatch.h.
 // Every one leaves the measure itself to the linked amplitude matcher's selected measure set.
 #pragma once
 
@@ -340,25 +340,3 @@ class CSrcSnsBcmCvCPickMatch01BcmData : public CSrcSnsBcmCvCPickMatch {};
 class CSrcSnsBcmCvCPickMatch02TrlData : public CSrcSnsBcmCvCPickMatch01BcmData {};
 class CSrcSnsBcmCvCPickMatchqv : public CSrcSnsBcmCvCPickMatch02TrlData {};
 
-// Channel-by-channel matcher: measured and computed matrices compared entry by entry with the
-// selected measure set of its own amplitude matcher.
-class CSrcSnsCxcMatch {
- public:
-  CSrcSnsCxcMatch() = default;
-  CSrcSnsCxcMatch(const CSrcSnsCxcMatch&) = default;
-  CSrcSnsCxcMatch& operator=(const CSrcSnsCxcMatch&) = default;
-  CSrcSnsAmpMatchqv m_ampMatch;
-};
-
-class CSrcSnsCxcMatch07PM : public CSrcSnsCxcMatch {
- public:
-  // "SrcSnsCxcMatch07PM Matrix size does not match!?" and 0 when the shapes differ (rows or
-  // columns) or a matrix is empty; otherwise the measure over all entries in row order, at most
-  // count values written, count := that number, returned.
-  int patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count, double* out);
-
- private:
-  std::vector<double> m_measured, m_computed;
-};
-
-class CSrcSnsCxcMatchqv : public CSrcSnsCxcMatch07PM {};

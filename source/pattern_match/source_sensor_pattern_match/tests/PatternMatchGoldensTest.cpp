@@ -194,6 +194,31 @@ TEST(PatternMatchGoldens, PickedPairMatchesOfEveryPairType) {
     }
 }
 
+// The channel-by-channel matcher's three-number measures of two 3 x 4 matrices (the first twelve
+// values of n12 as rows of four).
+TEST(PatternMatchGoldens, ChannelByChannelMeasuresAgreeWithNumPy) {
+  const auto& x = golden("x_n12");
+  const auto& y = golden("y_n12");
+  ASSERT_EQ(x.size(), 12u);
+  CMMatrix2Dqv a(3, 4), b(3, 4);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      a[i][j] = x[static_cast<size_t>(i * 4 + j)];
+      b[i][j] = y[static_cast<size_t>(i * 4 + j)];
+    }
+  CSrcSnsCxcMatch07PM cxc;
+  for (int fit : {0, 1})
+    for (int mean : {0, 1}) {
+      const std::string label = "cxcmatrix" + std::to_string(fit) + "_m" + std::to_string(mean);
+      cxc.ccgCmpSelect(fit ? 2 : 0);
+      cxc.m_bRemoveMean = mean;
+      double out[3];
+      int count = 3;
+      ASSERT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out), 3) << label;
+      expectClose(out, golden(label), label);
+    }
+}
+
 TEST(PatternMatchGoldens, VirtualSensorMeasuresAgreeWithNumPy) {
   CSrcSnsAmpMatchqv amp;
   amp.m_nKeySns = 4;

@@ -232,3 +232,44 @@ TEST(SrcSnsCxcMatch, ShapesMustAgreeAndAtMostCountValuesAreWritten) {
   CSrcSnsCxcMatchqv copy(cxc);
   EXPECT_EQ(copy.m_ampMatch.m_nMeasureSet, 4);
 }
+
+// The three-number measures of two matrices: the selection, the values of the edge cases, the
+// size message with the results untouched, and too few result slots.
+TEST(SrcSnsCxcMatch, ThreeNumberMeasuresOfTwoMatrices) {
+  testsupport::MessageBoxRecorder boxes;
+  CSrcSnsCxcMatchqv cxc;
+  CSrcSnsCxcMatch07PM& three = cxc;
+  const struct {
+    int number, stored;
+  } selections[] = {{7, 2}, {0, 0}, {1, 1}, {2, 2}, {-5, 2}, {-1, 2}};
+  for (const auto& c : selections) {
+    EXPECT_EQ(cxc.ccgCmpSelect(c.number), 1);
+    EXPECT_EQ(cxc.m_nMeasure, c.stored) << c.number;
+  }
+  CMMatrix2Dqv a, b;
+  ASSERT_NE(a.checkInit(3, 4), nullptr);
+  ASSERT_NE(b.checkInit(3, 4), nullptr);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) a[i][j] = b[i][j] = std::sin(1.0 + i * 4 + j) + 0.3 * j;
+  double out[3] = {};
+  int count = 3;
+  // Identical matrices: t without bound (held finite), no difference to divide by, a perfect fit.
+  cxc.ccgCmpSelect(0);
+  ASSERT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 3);
+  EXPECT_EQ(count, 3);
+  EXPECT_GT(out[0], 1e6);
+  EXPECT_TRUE(std::isfinite(out[0]));
+  EXPECT_EQ(out[1], 0.0);
+  cxc.ccgCmpSelect(2);
+  ASSERT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 3);
+  EXPECT_DOUBLE_EQ(out[1], 100.0);
+  // 3 and 4 rows: the message, nothing written; two result slots: nothing either.
+  CMMatrix2Dqv four;
+  ASSERT_NE(four.checkInit(4, 4), nullptr);
+  const double before[3] = {out[0], out[1], out[2]};
+  EXPECT_EQ(three.patternMatch01AllSns(&a, &four, count, out), 0);
+  EXPECT_EQ(boxes.last(), CString("SrcSnsCxcMatch07PM Matrix size does not match!?"));
+  count = 2;
+  EXPECT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], before[k]);
+}
