@@ -184,6 +184,18 @@ namespace srcsnsmatch {
 
 namespace {
 
+// One step of a carry, without a branch: a slot smaller than the carried sensor takes it and
+// hands its own sensor on, so the carried magnitude only falls.
+inline void carryStep(double& mag, int64_t& sensor, double& a, int64_t& carried) {
+  const bool take = mag < a;
+  const double m = mag;
+  const int64_t s = sensor;
+  mag = take ? a : m;
+  sensor = take ? carried : s;
+  a = take ? m : a;
+  carried = take ? s : carried;
+}
+
 // The plain carry of sensors from..n-1 through the K slots, passing over a sensor that no slot
 // is smaller than (the carry would change nothing). A sensor not a number never takes a slot,
 // and a slot holding one is never taken, as in the full carry.
@@ -197,21 +209,14 @@ void carryOn(int64_t from, int64_t n, const double* all, int64_t K, double* mag,
   for (int64_t j = from; j < n; ++j) {
     double a = all[j];
     if (!unordered && !(least < a)) continue;
-    // Slots before the first smaller one keep their sensors. From it on the carry runs without
-    // branches: a slot smaller than the carried sensor takes it and hands its own sensor on, so
-    // the carried magnitude only falls.
+    // Slots before the first smaller one keep their sensors; from it on the carry runs without
+    // branches.
     int64_t k = 0;
     double low = a;
     for (; k < K && !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
     int64_t carried = j;
     for (; k < K; ++k) {
-      const bool take = mag[k] < a;
-      const double m = mag[k];
-      const int64_t s = sensor[k];
-      mag[k] = take ? a : m;
-      sensor[k] = take ? carried : s;
-      a = take ? m : a;
-      carried = take ? s : carried;
+      carryStep(mag[k], sensor[k], a, carried);
       low = mag[k] < low ? mag[k] : low;
     }
     least = low;
@@ -241,13 +246,7 @@ void carryOverHoles(const double* all, const int32_t* bucket, int32_t active, in
     while (!(mag[k] < a)) ++k;  // the hole at the latest
     int64_t carried = j;
     for (; k < hole; ++k) {
-      const bool take = mag[k] < a;
-      const double m = mag[k];
-      const int64_t s = sensor[k];
-      mag[k] = take ? a : m;
-      sensor[k] = take ? carried : s;
-      a = take ? m : a;
-      carried = take ? s : carried;
+      carryStep(mag[k], sensor[k], a, carried);
     }
     mag[hole] = a;
     sensor[hole] = carried;
