@@ -266,12 +266,15 @@ bool keptBySlots(const double* all, const int32_t* bucket, const int32_t* count,
   auto& early = work.early;  // largest last
   early.clear();
   int32_t start[kBuckets + 2];
-  int32_t lateCount[kBuckets + 1];
+  int32_t lateCount[kBuckets + 1] = {};
   for (int b = active; b <= kBuckets; ++b) lateCount[b] = count[b];
-  for (int64_t k = 0; k < K; ++k)
-    if (bucket[k] >= active) --lateCount[bucket[k]];
+  for (int64_t k = 0; k < K; ++k) lateCount[bucket[k]] -= bucket[k] >= active ? 1 : 0;
   start[kBuckets + 1] = 0;
-  for (int b = kBuckets; b >= active; --b) start[b] = start[b + 1] + (b < kBuckets ? lateCount[b + 1] : 0);
+  int32_t widest = 0;
+  for (int b = kBuckets; b >= active; --b) {
+    start[b] = start[b + 1] + (b < kBuckets ? lateCount[b + 1] : 0);
+    widest = std::max(widest, lateCount[b]);
+  }
   const int32_t total = start[active] + lateCount[active];
   // Sensors that are not active go to one spare entry past the others, without a branch.
   late.resize(static_cast<size_t>(total) + 1);
@@ -283,15 +286,14 @@ bool keptBySlots(const double* all, const int32_t* bucket, const int32_t* count,
     late[static_cast<size_t>(at[b])] = {all[j], j};
     at[b] += b >= active ? 1 : 0;
   }
-  const auto larger = [](const Entry& x, const Entry& y) { return x.magnitude > y.magnitude; };
-  for (int b = kBuckets; b >= active; --b) {
-    Entry* first = late.data() + start[b];
-    Entry* last = first + lateCount[b];
-    if (last - first > 16) {
-      std::sort(first, last, larger);
-      continue;
-    }
-    for (Entry* i = first + 1; i < last; ++i) {
+  // Every value of a higher bucket is larger, so the entries are in order but within their
+  // buckets: one insertion pass orders them, moving no entry out of its bucket. A full bucket
+  // is sorted instead.
+  Entry* first = late.data();
+  if (widest > 16) {
+    std::sort(first, first + total, [](const Entry& x, const Entry& y) { return x.magnitude > y.magnitude; });
+  } else {
+    for (Entry* i = first + 1; i < first + total; ++i) {
       const Entry e = *i;
       Entry* p = i;
       for (; p > first && p[-1].magnitude < e.magnitude; --p) *p = p[-1];
