@@ -3,9 +3,10 @@
 // cumulative sums and FFT correlation in the same run, alone and first (SORAVEX_PTM_SECONDS
 // sets another length; SORAVEX_PTM_NO_NUMPY leaves NumPy out). The ratio is ours / NumPy.
 // Then the key-sensor match of the source scans: 60 key sensors of 306 picked by the insertion
-// pick and measure set 0 on them, for each of 19,179 voxels, beside a NumPy batch of the same
-// (argpartition over all voxels at once, the measures as array operations); also the pick with
-// the full carry of every sensor, for the gain of passing over sensors below every slot.
+// pick and measure set 0 on them, for each of 19,179 voxels, voxel by voxel and as a batch on
+// one thread and on every core, beside a NumPy batch of the same on one thread (argpartition
+// over all voxels at once, the measures as array operations); also the pick by the full carry
+// of every sensor through the slots, for the gain of the faster pick.
 #include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -29,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -197,19 +199,41 @@ void BM_KeySensorMatch(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The same slots by the full carry of every sensor through the slots.
+// The same match as a batch over the voxels, Arg 1 on one thread, Arg 0 on every core.
+void BM_KeySensorMatchBatch(benchmark::State& state) {
+  const KeyData& d = keyData();
+  CSrcSnsAmpMatchqv amp;
+  amp.m_nKeySns = kKeys;
+  amp.ccgCmpSelect(0);
+  std::vector<double> results(static_cast<size_t>(kVoxels * 6));
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    amp.patternMatch02KeySnsBatch(kVoxels, kSensors, d.measured.data(), d.computed.data(), kSensors, results.data(),
+                                  threads);
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.counters["threads"] = threads > 0 ? threads : static_cast<double>(std::thread::hardware_concurrency());
+}
+
+// The same slots by the full carry of every sensor through the slots (the pick workspace).
 void BM_KeySensorMatchFullCarry(benchmark::State& state) {
   const KeyData& d = keyData();
   CSrcSnsAmpMatchqv amp;
   amp.ccgCmpSelect(0);
+  CMPickQuickqv pick;
+  pick.checkInitPickData(kSensors, kKeys);
   std::vector<double> results(static_cast<size_t>(kVoxels * 6)), km(kKeys), kc(kKeys);
   for (auto _ : state) {
     for (int64_t v = 0; v < kVoxels; ++v) {
       const double* c = d.computed.data() + v * kSensors;
-      const std::vector<int64_t> slots = srcsnsmatch::keySlots(kSensors, c, kKeys);
+      for (int64_t j = 0; j < kSensors; ++j) {
+        pick.m_ppData[j]->m_dValue = c[j];
+        pick.m_ppData[j]->m_nIndex = j;
+      }
+      pick.pickBigValAbs();
       for (int64_t k = 0; k < kKeys; ++k) {
-        km[static_cast<size_t>(k)] = d.measured[static_cast<size_t>(slots[static_cast<size_t>(k)])];
-        kc[static_cast<size_t>(k)] = c[slots[static_cast<size_t>(k)]];
+        km[static_cast<size_t>(k)] = d.measured[static_cast<size_t>(pick.m_ppPick[k]->m_nIndex)];
+        kc[static_cast<size_t>(k)] = pick.m_ppPick[k]->m_dValue;
       }
       int64_t count = 0;
       amp.patternMatch01AllSns(kKeys, km.data(), kc.data(), count, results.data() + v * 6);
@@ -260,6 +284,7 @@ double numpyKeySeconds() {
 }  // namespace
 
 BENCHMARK(BM_KeySensorMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeySensorMatchBatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeySensorMatchFullCarry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TemplateMatchAllChannels)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -281,7 +306,8 @@ int main(int argc, char** argv) {
               << seconds / theirs->second << "\n";
   }
   if (theirs == peer.end()) std::cout << "NumPy peer not timed\n";
-  for (const char* name : {"BM_KeySensorMatch/real_time", "BM_KeySensorMatchFullCarry/real_time"}) {
+  for (const char* name : {"BM_KeySensorMatch/real_time", "BM_KeySensorMatchBatch/1/real_time",
+                           "BM_KeySensorMatchBatch/0/real_time", "BM_KeySensorMatchFullCarry/real_time"}) {
     const auto ours = reporter.seconds.find(name);
     if (ours == reporter.seconds.end()) continue;
     std::cout << "key-sensor match N " << kSensors << ", K " << kKeys << ", " << kVoxels << " voxels, " << name

@@ -2,8 +2,9 @@
 """Reference values of the amplitude matcher and the matchers built on it, restated with NumPy
 from their definitions: the seven measure sets under each flag, Pearson's r from SciPy, the
 key-sensor insertion pick (slots in order), the pair values of every pair type and the
-gradient matches on them, the single virtual-sensor measures, the sorted-amplitude pick and
-the sliding-window mean |t|. Writes
+gradient and picked pair matches on them, the single virtual-sensor measures, the
+sorted-amplitude pick and the sliding-window mean |t|. Its functions serve
+make_pair_match_goldens.py too. Writes
 source/pattern_match/source_sensor_pattern_match/tests/data/pattern_match_goldens.txt, one
 "name value value ..." line per case. Run with /usr/bin/python3 (numpy, scipy)."""
 import os
@@ -148,13 +149,38 @@ def pair_values(kind, x):
 
 
 def grd_match(kind, x, y, number, rm, rn):
-    if kind == 0:
-        return measure(number, pair_values(6, x), pair_values(6, y), rm, rn)
-    if kind == 9:
+    """The gradient matcher: types 1 to 8 on their pair values; "Default" (0) and "Tri All" (9)
+    the mean of four runs, on the values themselves and on the Tri Sub, Tri Add and Tri Cov pairs."""
+    if kind in (0, 9):
         runs = [measure(number, x, y, rm, rn)] + [measure(number, pair_values(k, x), pair_values(k, y), rm, rn)
                                                   for k in (6, 7, 8)]
         return list(np.sum(np.array(runs), axis=0) / 4.0)
     return measure(number, pair_values(kind, x), pair_values(kind, y), rm, rn)
+
+
+def cvc_match(kind, x, y, number, rm, rn):
+    """The picked pair matcher: as the gradient matcher, except "Default" (0): the first three
+    results on the All Sub2D pairs, then the last three on the Add_sub2D pairs."""
+    if kind == 0:
+        a = measure(number, pair_values(3, x), pair_values(3, y), rm, rn)
+        b = measure(number, pair_values(5, x), pair_values(5, y), rm, rn)
+        return list(b[:3]) + list(a[3:])
+    return grd_match(kind, x, y, number, rm, rn)
+
+
+def cxc_measures(fit, A, B, remove_mean):
+    """The channel-by-channel matcher's three numbers of two matrices, entries in row order."""
+    a, b = A.ravel(), B.ravel()
+    m = float(len(a))
+    da, db = a - np.sum(a) / m, b - np.sum(b) / m
+    va, vb = np.sum(da * da), np.sum(db * db)
+    r = np.sum(da * db) / (np.sqrt(vb) * np.sqrt(va)) if va != 0 and vb != 0 else 0.0
+    t = tval(r, m)
+    d, saa = np.sum((a - b) ** 2), np.sum(a * a)
+    terms = da * db if remove_mean else a * b
+    if fit:
+        return [t, (1.0 - d / saa) * 100.0 if saa > 0 else 0.0, np.sum(terms / m) / m ** 2]
+    return [t, saa / d if d != 0 else 0.0, sroot((np.sum(terms) - d) / m)]
 
 
 def virt_wave(x, y, mode, keys):
@@ -255,6 +281,14 @@ def main():
     for kind in range(10):
         for number in (1, 4, 5):
             lines.append(fmt("grd%d_set%d" % (kind, number), grd_match(kind, x, y, number, 1, 0)))
+            lines.append(fmt("cvc%d_set%d" % (kind, number), cvc_match(kind, x, y, number, 1, 0)))
+
+    # The channel-by-channel matcher's measures on two 3 x 4 matrices, with and without the means.
+    A = np.array(cases["n12"][0]).reshape(3, 4)
+    B = np.array(cases["n12"][1]).reshape(3, 4)
+    for fit in (0, 1):
+        for rm in (0, 1):
+            lines.append(fmt("cxcmatrix%d_m%d" % (fit, rm), cxc_measures(fit, A, B, rm)))
 
     # Sorted amplitude: the 5 pairs of largest |measured| of n40, largest first, and set 4 on them.
     x, y = cases["n40"]

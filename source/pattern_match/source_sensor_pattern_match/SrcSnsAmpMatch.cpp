@@ -5,8 +5,10 @@
 #include "outside/matrix/Matrix2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -52,26 +54,29 @@ struct Sums : CSrcSnsMatchSums {
 };
 
 // ux, uy: the mean-removed values scaled to unit length (a zero vector stays zero); their sums
-// go into s.
+// go into s. The lengths are the square roots of s.vx and s.vy, the same sums of squares.
 struct Unit {
   Unit(int64_t n, const double* x, const double* y, CSrcSnsMatchSums& s, CMMatrix1Dqv& bx, CMMatrix1Dqv& by)
       : sums(s) {
     ux = bx.checkInitData(n, false);
     uy = by.checkInitData(n, false);
-    double nx = 0.0, ny = 0.0;
+    const double nx = std::sqrt(s.vx), ny = std::sqrt(s.vy);
+    const double mx = s.mx, my = s.my;
+    double dn = 0.0, lu = 0.0, hx = 0.0, hy = 0.0;
     for (int64_t i = 0; i < n; ++i) {
-      ux[i] = x[i] - s.mx;
-      uy[i] = y[i] - s.my;
-      nx += ux[i] * ux[i];
-      ny += uy[i] * uy[i];
+      const double a = nx > 0.0 ? (x[i] - mx) / nx : x[i] - mx;
+      const double b = ny > 0.0 ? (y[i] - my) / ny : y[i] - my;
+      ux[i] = a;
+      uy[i] = b;
+      dn += (a - b) * (a - b);
+      lu += a * b;
+      hx += a * a;
+      hy += b * b;
     }
-    nx = std::sqrt(nx);
-    ny = std::sqrt(ny);
-    for (int64_t i = 0; i < n; ++i) {
-      if (nx > 0.0) ux[i] /= nx;
-      if (ny > 0.0) uy[i] /= ny;
-    }
-    add(n);
+    sums.dn = dn;
+    sums.lu = lu;
+    sums.hx = hx;
+    sums.hy = hy;
   }
   void add(int64_t n) {
     double dn = 0.0, lu = 0.0, hx = 0.0, hy = 0.0;
@@ -177,41 +182,220 @@ double srcSnsMatchT(double r, double n) {
 
 namespace srcsnsmatch {
 
-bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
-                  KeyPickWork& work) {
-  if (K < 1 || K > n || measured == nullptr || computed == nullptr) return false;
-  work.magnitude.resize(static_cast<size_t>(K));
-  work.sensor.resize(static_cast<size_t>(K));
-  double* mag = work.magnitude.data();
-  int64_t* sensor = work.sensor.data();
-  double least = 0.0;
+namespace {
+
+// One step of a carry, without a branch: a slot smaller than the carried sensor takes it and
+// hands its own sensor on, so the carried magnitude only falls.
+inline void carryStep(double& mag, int64_t& sensor, double& a, int64_t& carried) {
+  const bool take = mag < a;
+  const double m = mag;
+  const int64_t s = sensor;
+  mag = take ? a : m;
+  sensor = take ? carried : s;
+  a = take ? m : a;
+  carried = take ? s : carried;
+}
+
+// The plain carry of sensors from..n-1 through the K slots, passing over a sensor that no slot
+// is smaller than (the carry would change nothing). A sensor not a number never takes a slot,
+// and a slot holding one is never taken, as in the full carry.
+void carryOn(int64_t from, int64_t n, const double* all, int64_t K, double* mag, int64_t* sensor) {
+  double least = mag[0];
+  bool unordered = false;
   for (int64_t k = 0; k < K; ++k) {
-    mag[k] = std::fabs(computed[k]);
-    sensor[k] = k;
-    if (k == 0 || mag[k] < least) least = mag[k];
+    least = mag[k] < least ? mag[k] : least;
+    unordered = unordered || std::isnan(mag[k]);
   }
-  for (int64_t j = K; j < n; ++j) {
-    double a = std::fabs(computed[j]);
-    if (!(least < a)) continue;  // no slot is smaller: the full carry would change nothing
-    // Slots before the first smaller one keep their pairs; one exists, as least < a. From it
-    // on the carry runs without branches: a slot smaller than the carried pair takes it and
-    // hands its own pair on, so the carried magnitude only falls.
+  for (int64_t j = from; j < n; ++j) {
+    double a = all[j];
+    if (!unordered && !(least < a)) continue;
+    // Slots before the first smaller one keep their sensors; from it on the carry runs without
+    // branches.
     int64_t k = 0;
     double low = a;
-    for (; !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
+    for (; k < K && !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
     int64_t carried = j;
     for (; k < K; ++k) {
-      const bool take = mag[k] < a;
-      const double m = mag[k];
-      const int64_t s = sensor[k];
-      mag[k] = take ? a : m;
-      sensor[k] = take ? carried : s;
-      a = take ? m : a;
-      carried = take ? s : carried;
+      carryStep(mag[k], sensor[k], a, carried);
       low = mag[k] < low ? mag[k] : low;
     }
     least = low;
   }
+}
+
+// Magnitudes fall into kBuckets + 1 buckets of equal width from 0 to the largest magnitude;
+// the bucket of a magnitude never falls as the magnitude grows.
+constexpr int kBuckets = 128;
+
+// The carry of the later active sensors through the slots, the slots of the first K sensors
+// that are not active being holes; each carry ends in the first hole. The plain carry goes on
+// once every hole is taken (with ties).
+void carryOverHoles(const double* all, const int32_t* bucket, int32_t active, int64_t n, int64_t K, double* mag,
+                    int64_t* sensor) {
+  int64_t hole = K;
+  for (int64_t k = K - 1; k >= 0; --k) {
+    sensor[k] = k;
+    mag[k] = bucket[k] >= active ? all[k] : -1.0;  // below every magnitude
+    if (bucket[k] < active) hole = k;
+  }
+  int64_t j = K;
+  for (; j < n && hole < K; ++j) {
+    if (bucket[j] < active) continue;
+    double a = all[j];
+    int64_t k = 0;
+    while (!(mag[k] < a)) ++k;  // the hole at the latest
+    int64_t carried = j;
+    for (; k < hole; ++k) {
+      carryStep(mag[k], sensor[k], a, carried);
+    }
+    mag[hole] = a;
+    sensor[hole] = carried;
+    while (++hole < K && !(mag[hole] < 0.0)) {
+    }
+  }
+  if (j < n) carryOn(j, n, all, K, mag, sensor);
+}
+
+// The slots from what each slot keeps (see pickKeySlots), the later active sensors sorted by
+// their buckets and within each bucket; false, with the slots unfinished, when two equal values
+// compete for a slot.
+bool keptBySlots(const double* all, const int32_t* bucket, const int32_t* count, int32_t active, int64_t n,
+                 int64_t K, KeyPickWork& work) {
+  using Entry = KeyPickWork::Entry;
+  auto& late = work.late;    // largest first
+  auto& early = work.early;  // largest last
+  early.clear();
+  int32_t start[kBuckets + 2];
+  int32_t lateCount[kBuckets + 1] = {};
+  for (int b = active; b <= kBuckets; ++b) lateCount[b] = count[b];
+  for (int64_t k = 0; k < K; ++k) lateCount[bucket[k]] -= bucket[k] >= active ? 1 : 0;
+  start[kBuckets + 1] = 0;
+  int32_t widest = 0;
+  for (int b = kBuckets; b >= active; --b) {
+    start[b] = start[b + 1] + (b < kBuckets ? lateCount[b + 1] : 0);
+    widest = std::max(widest, lateCount[b]);
+  }
+  const int32_t total = start[active] + lateCount[active];
+  // Sensors that are not active go to one spare entry past the others, without a branch.
+  late.resize(static_cast<size_t>(total) + 1);
+  int32_t at[kBuckets + 1];
+  std::fill(at, at + active, total);
+  std::copy(start + active, start + kBuckets + 1, at + active);
+  for (int64_t j = K; j < n; ++j) {
+    const int32_t b = bucket[j];
+    late[static_cast<size_t>(at[b])] = {all[j], j};
+    at[b] += b >= active ? 1 : 0;
+  }
+  // Every value of a higher bucket is larger, so the entries are in order but within their
+  // buckets: one insertion pass orders them, moving no entry out of its bucket. A full bucket
+  // is sorted instead.
+  Entry* first = late.data();
+  if (widest > 16) {
+    std::sort(first, first + total, [](const Entry& x, const Entry& y) { return x.magnitude > y.magnitude; });
+  } else {
+    for (Entry* i = first + 1; i < first + total; ++i) {
+      const Entry e = *i;
+      Entry* p = i;
+      for (; p > first && p[-1].magnitude < e.magnitude; --p) *p = p[-1];
+      *p = e;
+    }
+  }
+  size_t next = 0;
+  for (int64_t k = 0; k < K; ++k) {
+    if (bucket[k] >= active) {
+      size_t i = early.size();
+      early.push_back({all[k], k});
+      for (; i > 0 && early[i - 1].magnitude > all[k]; --i) early[i] = early[i - 1];
+      early[i] = {all[k], k};
+    }
+    const double lateTop = next < static_cast<size_t>(total) ? late[next].magnitude : -1.0;
+    const double earlyTop = early.empty() ? -1.0 : early.back().magnitude;
+    if (lateTop == earlyTop) return false;
+    if (lateTop > earlyTop) {
+      if (next + 1 < static_cast<size_t>(total) && late[next + 1].magnitude == lateTop) return false;
+      work.sensor[static_cast<size_t>(k)] = late[next++].sensor;
+    } else {
+      if (early.size() > 1 && early[early.size() - 2].magnitude == earlyTop) return false;
+      work.sensor[static_cast<size_t>(k)] = early.back().sensor;
+      early.pop_back();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool pickKeySlots(int64_t n, const double* computed, int64_t K, KeyPickWork& work) {
+  if (K < 1 || K > n || computed == nullptr) return false;
+  work.magnitude.resize(static_cast<size_t>(K));
+  work.sensor.resize(static_cast<size_t>(K));
+  work.all.resize(static_cast<size_t>(n));
+  work.bucket.resize(static_cast<size_t>(n));
+  double* mag = work.magnitude.data();
+  int64_t* sensor = work.sensor.data();
+  double* all = work.all.data();
+  int32_t* bucket = work.bucket.data();
+  // The largest magnitude and the sum of all (not a number when one is not), in two lanes so
+  // that the loop is not held up by one chain of comparisons.
+  double top0 = 0.0, top1 = 0.0, sum0 = 0.0, sum1 = 0.0;
+  int64_t j = 0;
+  for (; j + 1 < n; j += 2) {
+    const double a = std::fabs(computed[j]), b = std::fabs(computed[j + 1]);
+    all[j] = a;
+    all[j + 1] = b;
+    top0 = a > top0 ? a : top0;
+    top1 = b > top1 ? b : top1;
+    sum0 += a;
+    sum1 += b;
+  }
+  for (; j < n; ++j) {
+    all[j] = std::fabs(computed[j]);
+    top0 = all[j] > top0 ? all[j] : top0;
+    sum0 += all[j];
+  }
+  if (K == n || std::isnan(sum0 + sum1)) {  // no bucket holds a value not a number
+    for (int64_t k = 0; k < K; ++k) {
+      sensor[k] = k;
+      mag[k] = all[k];
+    }
+    carryOn(K, n, all, K, mag, sensor);
+    return true;
+  }
+  // The active sensors: those of the highest buckets that hold K sensors (every sensor when the
+  // largest magnitude is 0 or not finite).
+  const double largest = std::max(top0, top1);
+  const double scale = kBuckets / largest;
+  int32_t count[kBuckets + 1] = {};
+  int32_t active = 0;
+  if (largest > 0.0 && std::isfinite(largest) && std::isfinite(scale)) {
+    // Two counts, so that neighbours in one bucket do not wait on each other's increment.
+    int32_t odd[kBuckets + 1] = {};
+    for (j = 0; j + 1 < n; j += 2) {
+      bucket[j] = std::min(static_cast<int32_t>(all[j] * scale), static_cast<int32_t>(kBuckets));
+      bucket[j + 1] = std::min(static_cast<int32_t>(all[j + 1] * scale), static_cast<int32_t>(kBuckets));
+      ++count[bucket[j]];
+      ++odd[bucket[j + 1]];
+    }
+    for (; j < n; ++j) {
+      bucket[j] = std::min(static_cast<int32_t>(all[j] * scale), static_cast<int32_t>(kBuckets));
+      ++count[bucket[j]];
+    }
+    int64_t above = 0;
+    for (active = kBuckets; active > 0 && (above += (count[active] += odd[active])) < K; --active) {
+    }
+    count[0] += odd[0];
+  } else {
+    std::fill(bucket, bucket + n, 0);
+    count[0] = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+  }
+  if (!keptBySlots(all, bucket, count, active, n, K, work)) carryOverHoles(all, bucket, active, n, K, mag, sensor);
+  return true;
+}
+
+bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
+                  KeyPickWork& work) {
+  if (measured == nullptr || !pickKeySlots(n, computed, K, work)) return false;
+  const int64_t* sensor = work.sensor.data();
   for (int64_t k = 0; k < K; ++k) {
     km[k] = measured[sensor[k]];
     kc[k] = computed[sensor[k]];
@@ -403,19 +587,19 @@ int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea64CovGofX(int64_t n, const double* x,
   return kResults;
 }
 
-int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out) {
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, const double* x, const double* y, double* out) {
   Sums s(n, x, y);
   Unit u(n, x, y, s, m_measuredCentred, m_computedCentred);
   double sxy = 0.0, sxx = 0.0, dr = 0.0;
+  // The weighted values are formed here; the caller's arrays stay as they are.
   for (int64_t i = 0; i < n; ++i) {
     const double w = std::sqrt(std::fabs(u.uy[i]));
     u.ux[i] *= w;
     u.uy[i] *= w;
-    x[i] *= w;
-    y[i] *= w;
-    sxy += x[i] * y[i];
-    sxx += x[i] * x[i];
-    dr += (x[i] - y[i]) * (x[i] - y[i]);
+    const double xw = x[i] * w, yw = y[i] * w;
+    sxy += xw * yw;
+    sxx += xw * xw;
+    dr += (xw - yw) * (xw - yw);
   }
   u.add(n);
   const double n2 = s.n * s.n;
@@ -469,6 +653,32 @@ int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySns(int64_t n, const double*
   if (km == nullptr || kc == nullptr) return 0;
   if (!srcsnsmatch::pickKeyPairs(n, measured, computed, K, km, kc, m_pickWork)) return 0;
   return measure(K, km, kc, count, results);
+}
+
+int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySnsBatch(int64_t voxels, int64_t n, const double* measured,
+                                                             const double* computed, int64_t stride, double* results,
+                                                             int threads) const {
+  if (voxels < 0 || computed == nullptr || results == nullptr) return 0;
+  const int64_t wanted = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  const int64_t workers = std::max<int64_t>(1, std::min(wanted, voxels));
+  std::atomic<bool> failed{false};
+  const auto run = [&](int64_t first, int64_t last) {
+    CSrcSnsAmpMatch07PMSnsPts worker;
+    worker.m_nMeasureSet = m_nMeasureSet;
+    worker.m_bRemoveMean = m_bRemoveMean;
+    worker.m_bRemoveNegative = m_bRemoveNegative;
+    worker.m_nKeySns = m_nKeySns;
+    for (int64_t v = first; v < last; ++v) {
+      int64_t count = kResults;
+      if (worker.patternMatch02KeySns(n, measured, computed + v * stride, count, results + v * kResults) <= 0)
+        failed = true;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int64_t w = 1; w < workers; ++w) pool.emplace_back(run, voxels * w / workers, voxels * (w + 1) / workers);
+  run(0, voxels / workers);
+  for (std::thread& t : pool) t.join();
+  return failed ? 0 : kResults;
 }
 
 int CSrcSnsAmpMatch07PMSnsPts::getMatch(int64_t n, const double* measured, const double* computed, double& r,

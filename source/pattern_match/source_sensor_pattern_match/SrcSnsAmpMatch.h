@@ -21,18 +21,44 @@ double srcSnsMatchT(double r, double n);
 
 namespace srcsnsmatch {
 
-// The slots' magnitudes and sensor indices of pickKeyPairs, kept between calls.
+// The buffers of pickKeySlots, kept between calls so that a call allocates nothing once they
+// have their lengths.
 struct KeyPickWork {
-  std::vector<double> magnitude;
-  std::vector<int64_t> sensor;
+  struct Entry {
+    double magnitude;
+    int64_t sensor;
+  };
+  std::vector<double> magnitude;  // the K slots' magnitudes
+  std::vector<int64_t> sensor;    // the K slots' sensors, in slot order
+  std::vector<double> all;        // |computed| of every sensor of the call
+  std::vector<int32_t> bucket;    // the magnitude's bucket of every sensor
+  std::vector<Entry> late, early;
 };
 
-// The insertion pick of the key pairs: the first K pairs take the K slots, and every further
-// pair is carried through the slots in order, taking each slot whose computed value is
-// smaller in magnitude (strictly) and carrying the displaced pair on; the pair carried past
-// the last slot is dropped. A pair no larger in magnitude than the smallest slot changes
-// nothing and is passed over at once, so the slots and their order are those of the full
-// carry. Writes the slots' measured and computed values; false unless 0 < K <= n.
+// The insertion pick of the K key sensors: the first K sensors take the K slots, and every
+// further sensor is carried through the slots in order, taking each slot whose computed value
+// is smaller in magnitude (strictly) and carrying the displaced sensor on; the sensor carried
+// past the last slot is dropped. work.sensor receives the slots' sensors in slot order, those
+// of the full carry bit for bit, ties included. False unless 0 < K <= n.
+//
+// Why the faster way gives the same slots:
+// - Let T be at or below the K-th largest magnitude. A sensor below T never ends in a slot; it
+//   never displaces a sensor at or above T (it is smaller), and each of those displaces it. So
+//   the sensors below T act on the others only as holes that any of them takes, and the later
+//   ones below T can be passed over: the slots of the sensors at or above T come out as in the
+//   full carry when the slots of the first K sensors below T are holes and only the later
+//   sensors at or above T are carried, in sensor order.
+// - A slot's value only grows, so each slot ends with the largest value it ever holds, and
+//   what slot k holds is its first value and every value slot k - 1 passes on: all that slot
+//   k - 1 held except what it keeps. So slot k keeps the largest of the later sensors at or
+//   above T and of the first k + 1 sensors' values at or above T, less what slots 0 to k - 1
+//   kept. The pick takes them so, the later ones sorted once.
+// - Which of two equal largest values a slot keeps depends on the order of the carry; then the
+//   carry itself is run, over the holes, ending each carry in the first hole (no slot after it
+//   changes).
+bool pickKeySlots(int64_t n, const double* computed, int64_t K, KeyPickWork& work);
+
+// pickKeySlots, then the slots' measured and computed values into keyMeasured and keyComputed.
 bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* keyMeasured,
                   double* keyComputed, KeyPickWork& work);
 
@@ -111,8 +137,8 @@ class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
   int ccgCmpSelect(int number);
   // The names of the selected set's six results, " : " between them.
   CString getInfo4CrlCovGof();
-  // The selected set on n pairs: six results, count 6; returns 6. Set 5 multiplies the
-  // caller's arrays by its weights.
+  // The selected set on n pairs: six results, count 6; returns 6. No set changes the caller's
+  // arrays (set 5 weights copies of its values).
   int64_t measure(int64_t n, double* measured, double* computed, int64_t& count, double* results);
   // True when the selected set reads nothing but the sums (sets 0 to 4).
   bool measureReadsSums() const;
@@ -126,7 +152,7 @@ class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
   int64_t bcmBmea62GofMix(int64_t n, const double* x, const double* y, double* out);
   int64_t bcmBmea63CrlMix(int64_t n, const double* x, const double* y, double* out);
   int64_t bcmBmea64CovGofX(int64_t n, const double* x, const double* y, double* out);
-  int64_t bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out);
+  int64_t bcmBmea65WtCovGof(int64_t n, const double* x, const double* y, double* out);
   int64_t bcmBmea68WtBmWt(int64_t n, const double* x, const double* y, double* out);
 };
 
@@ -144,6 +170,12 @@ class CSrcSnsAmpMatch07PMSnsPts : public CSrcSnsAmpMatch03ActCtlX {
   // equal magnitudes the earlier stays); 0 unless 0 < K <= n.
   int64_t patternMatch02KeySns(int64_t n, const double* measured, const double* computed, int64_t& count,
                                double* results);
+  // patternMatch02KeySns of `voxels` computed vectors, voxel v's n values at computed + v x
+  // stride, against the one measured vector: voxel v's six results at results + 6 v, each as
+  // patternMatch02KeySns gives it. Runs on `threads` threads (0: every core), each with its own
+  // buffers; this matcher's buffers are not used. 6; 0 when a voxel's match gives 0.
+  int64_t patternMatch02KeySnsBatch(int64_t voxels, int64_t n, const double* measured, const double* computed,
+                                    int64_t stride, double* results, int threads) const;
   // The same with the signature of the selectable routines.
   int64_t patternMatch02KeySnsW(int64_t n, double* measured, double* computed, int64_t& count, double* results) {
     return patternMatch02KeySns(n, measured, computed, count, results);

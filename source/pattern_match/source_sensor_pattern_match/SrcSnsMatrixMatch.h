@@ -1,12 +1,70 @@
-// The row-by-row matrix matcher (the amplitude matcher's measure set on each row pair of two
-// matrices) and the channel-by-channel picked matcher family, which holds nothing.
+// The matrix matchers: the channel-by-channel matcher (two matrices of one shape compared entry
+// by entry with three-number measures of its own, or, for the wave beamformer, with the six of
+// its amplitude matcher), the row-by-row matrix matcher (the amplitude matcher's measure set on
+// each row pair of two matrices) and the channel-by-channel picked matcher family, which holds
+// nothing.
 #pragma once
+
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 
 #include <cstdint>
 #include <vector>
 
 class CMMatrix2Dqv;
-class CSrcSnsAmpMatchqv;
+
+// The channel-by-channel matcher's settings.
+class CSrcSnsCxcMatch {
+ public:
+  int32_t m_nMeasure = 0;     // 0 or 1: the correlation measures, 2: the fit measures
+  int32_t m_bRemoveMean = 0;  // the covariance about the means instead of the raw sum of products
+  int32_t m_nReserved = 0;    // copied, read by nothing
+};
+
+// The two three-number measures of two matrices A (first) and B (second) of one shape, their
+// R x C entries walked row by row as two vectors of M = R C values: with the Pearson r of the
+// two (0 when one is constant), its t-value t (bounded at |r| = 1 as the amplitude matcher's),
+// D = sum (A - B)^2 and X the sum of (A - mean A)(B - mean B) with the remove-mean flag, of A B
+// without it:
+//   correlation: t, sum A^2 / D (0 when D is 0), the signed square root of (X - D) / M;
+//   fit:         t, (1 - D / sum A^2) 100 (0 when sum A^2 is 0), X / M^3 (each term divided
+//                by M, the sum then by M^2).
+class CSrcSnsCxcMatch02CrlGofCov : public CSrcSnsCxcMatch {
+ public:
+  // number -1: the stored one. 0 and 1 select the correlation measures and are stored; every
+  // other number selects the fit measures and stores 2. 1.
+  int ccgCmpSelect(int number);
+
+ protected:
+  // The selected measures of two matrices of one shape; count 3, returns 3.
+  int measure(const CMMatrix2Dqv& first, const CMMatrix2Dqv& second, int& count, double* out) const;
+
+ private:
+  int bcmBmea61CrlCov(const CMMatrix2Dqv& first, const CMMatrix2Dqv& second, int& count, double* out) const;
+  int bcmBmea62GofMix(const CMMatrix2Dqv& first, const CMMatrix2Dqv& second, int& count, double* out) const;
+  bool m_bFit = false;  // the selected measures: false the correlation, true the fit ones
+};
+
+class CSrcSnsCxcMatch07PM : public CSrcSnsCxcMatch02CrlGofCov {
+ public:
+  // The selected three measures of first against second: count 3, returns 3. "SrcSnsCxcMatch07PM
+  // Matrix size does not match!?" and 0 when the shapes differ (rows or columns) or a matrix is
+  // empty; 0 for fewer than 3 result slots in count. The results are untouched on failure.
+  int patternMatch01AllSns(const CMMatrix2Dqv* first, const CMMatrix2Dqv* second, int& count, double* out);
+};
+
+class CSrcSnsCxcMatchqv : public CSrcSnsCxcMatch07PM {
+ public:
+  // The wave beamformer's match: the selected measure set of m_ampMatch over all entries in row
+  // order, at most count values written, count := that number, returned; the size message and 0
+  // as the three-number form. It hides that form, which stays
+  // CSrcSnsCxcMatch07PM::patternMatch01AllSns.
+  int patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count, double* out);
+
+  CSrcSnsAmpMatchqv m_ampMatch;
+
+ private:
+  std::vector<double> m_measured, m_computed;
+};
 
 class CMatrixBmeaBcmpMatchqv {
  public:

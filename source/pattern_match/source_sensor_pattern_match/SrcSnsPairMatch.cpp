@@ -55,15 +55,9 @@ int64_t pairValues(int type, int64_t n, const double* x, double* out) {
 }
 
 std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K) {
-  std::vector<int64_t> slot(static_cast<size_t>(K));
-  for (int64_t k = 0; k < K; ++k) slot[static_cast<size_t>(k)] = k;
-  for (int64_t j = K; j < n; ++j) {
-    int64_t cur = j;
-    for (int64_t k = 0; k < K; ++k) {
-      if (std::fabs(v[slot[static_cast<size_t>(k)]]) < std::fabs(v[cur])) std::swap(slot[static_cast<size_t>(k)], cur);
-    }
-  }
-  return slot;
+  KeyPickWork work;
+  if (!pickKeySlots(n, v, K, work)) return {};
+  return work.sensor;
 }
 
 void pairDifferences(int64_t n, const double* x, double* out) {
@@ -96,15 +90,8 @@ int64_t CSrcSnsGrdMatch03AllSns::cxcPm01allSns(int64_t n, const double* measured
   const int type = m_pAmpMatch->m_nPairType;
   if (srcsnsmatch::pairCount(type, n) < 0) return 0;
   if ((type == 0 || type >= 6) && n < 3) return 0;
-  if (type == 0) {
-    const int64_t pairs = n * (n - 1) / 2;
-    srcsnsmatch::pairDifferences(n, measured, m_measuredPairs.data());
-    srcsnsmatch::pairDifferences(n, computed, m_computedPairs.data());
-    m_nPairs = pairs;
-    return m_pAmpMatch->patternMatch01AllSns(pairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
-  }
-  if (type != 9) return runPairs(type, n, measured, computed, count, out);
-  // "Tri All": the mean of the runs on the values themselves (copies: a measure set may weight
+  if (type != 0 && type != 9) return runPairs(type, n, measured, computed, count, out);
+  // "Default" and "Tri All": the mean of the runs on the values themselves (copies: a measure set may weight
   // its inputs) and on the difference, sum and product pairs.
   double pass[4][CSrcSnsAmpMatch::kResults] = {};
   int64_t made[4] = {};
@@ -147,39 +134,14 @@ int64_t CSrcSnsGrdMatch04KeySnsPick::cxcPm02KeySns(int64_t n, const double* meas
                                                    int64_t& count, double* out) {
   if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
   const int64_t K = m_pAmpMatch->m_nKeySns;
-  if (K < 2 || K > n || K > m_nSns) return 0;
-  const std::vector<int64_t> slot = srcsnsmatch::keySlots(n, computed, K);
-  std::vector<double> km(static_cast<size_t>(K)), kc(static_cast<size_t>(K));
-  for (int64_t k = 0; k < K; ++k) {
-    km[static_cast<size_t>(k)] = measured[slot[static_cast<size_t>(k)]];
-    kc[static_cast<size_t>(k)] = computed[slot[static_cast<size_t>(k)]];
-  }
-  return cxcPm01allSns(K, km.data(), kc.data(), count, out);
-}
-
-int CSrcSnsCxcMatch07PM::patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count,
-                                              double* out) {
-  if (measured == nullptr || computed == nullptr || out == nullptr) return 0;
-  if (measured->m_nRows != computed->m_nRows || measured->m_nCols != computed->m_nCols || measured->m_nRows < 1 ||
-      measured->m_nCols < 1) {
-    AfxMessageBox("SrcSnsCxcMatch07PM Matrix size does not match!?");
+  if (K < 2 || K >= n || K > m_nSns) return 0;
+  try {
+    m_keyMeasured.resize(static_cast<size_t>(K));
+    m_keyComputed.resize(static_cast<size_t>(K));
+  } catch (const std::bad_alloc&) {
     return 0;
   }
-  const int64_t rows = measured->m_nRows, cols = measured->m_nCols, n = rows * cols;
-  m_measured.resize(static_cast<size_t>(n));
-  m_computed.resize(static_cast<size_t>(n));
-  for (int64_t r = 0; r < rows; ++r) {
-    const double* a = measured->getDataPPr(r);
-    const double* b = computed->getDataPPr(r);
-    if (a == nullptr || b == nullptr) return 0;
-    std::copy(a, a + cols, m_measured.begin() + r * cols);
-    std::copy(b, b + cols, m_computed.begin() + r * cols);
-  }
-  double results[CSrcSnsAmpMatch::kResults];
-  int64_t made = 0;
-  if (m_ampMatch.patternMatch01AllSns(n, m_measured.data(), m_computed.data(), made, results) <= 0) return 0;
-  const int written = static_cast<int>(std::min<int64_t>(made, std::max(count, 0)));
-  std::copy(results, results + written, out);
-  count = written;
-  return written;
+  if (!srcsnsmatch::pickKeyPairs(n, measured, computed, K, m_keyMeasured.data(), m_keyComputed.data(), m_pickWork))
+    return 0;
+  return cxcPm01allSns(K, m_keyMeasured.data(), m_keyComputed.data(), count, out);
 }

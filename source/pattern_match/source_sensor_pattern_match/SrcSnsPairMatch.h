@@ -1,8 +1,8 @@
-// The matchers built on the amplitude matcher: the gradient matcher (sensor-pair gradients, the
-// difference of the two sensors' values, over every pair i < j), the sensor and electrode pick
-// matchers (the computed field of a voxel's moment on every forward sensor, the sensors of
-// largest magnitude picked once each, their measured samples read from the trial) with their
-// cross-channel twins, the channel-by-channel matrix matcher and the time x sensor matcher.
+// The matchers built on the amplitude matcher: the gradient matcher (values of sensor pairs by
+// the pair type), the pick matcher template (the computed field of a voxel's moment on every
+// forward sensor, the key sensors picked, their measured samples read from the trial) with the
+// MEG sensor pick matchers and their cross-channel twins (the EEG electrode ones are in
+// source_sensor_pattern_match_e). The matrix matchers are in SrcSnsMatrixMatch.h.
 // Every one leaves the measure itself to the linked amplitude matcher's selected measure set.
 #pragma once
 
@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
-#include <numeric>
 #include <vector>
 
 class CMMatrix2Dqv;
@@ -25,7 +24,7 @@ struct MarkTrigClass;
 namespace srcsnsmatch {
 
 // The slots of the K values of largest magnitude in v, in the amplitude matcher's insertion
-// order (the first K in place, each later value pushed through the slots); each index once.
+// order (pickKeySlots); each index once. Empty unless 0 < K <= n.
 std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K);
 // out[p] = x[i] - x[j] for the pairs i < j in row order; n (n - 1) / 2 values.
 void pairDifferences(int64_t n, const double* x, double* out);
@@ -56,11 +55,11 @@ class CSrcSnsGrdMatch {
 
 class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
  public:
-  // The linked matcher's measure on the pair values of all n sensors by its pair type: type 0
-  // the pair differences, 1 to 8 the pair values of pairValues, 9 the mean of four runs (the
-  // sensor values themselves, then the difference, sum and product pairs). Its result, 0 when
-  // not prepared for n sensors, for null arrays, too few sensors (3 for types 0 and 6 to 9, 2
-  // for 1 to 5) or another pair type. The caller's values are never changed.
+  // The linked matcher's measure on the pair values of all n sensors by its pair type: 1 to 8
+  // the pair values of pairValues, 0 and 9 the mean of four runs (the sensor values themselves,
+  // then the difference, sum and product pairs). Its result, 0 when not prepared for n sensors,
+  // for null arrays, too few sensors (3 for types 0 and 6 to 9, 2 for 1 to 5) or another pair
+  // type. The caller's values are never changed.
   int64_t cxcPm01allSns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
   // The selected measure set on the pair vectors of the last match; its result, 0 before one.
   int64_t patternMatch04RadGrdCgc(int64_t& count, double* out);
@@ -74,13 +73,19 @@ class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
 class CSrcSnsGrdMatch04KeySnsPick : public CSrcSnsGrdMatch03AllSns {
  public:
   // As cxcPm01allSns on the pairs of the matcher's key sensors (the computed values of largest
-  // magnitude, picked as the amplitude matcher picks them); 0 unless 2 <= K <= n.
+  // magnitude, picked as the amplitude matcher picks them, in its slot order); 0 unless
+  // 2 <= K < n (the pick workspace takes no more picks than values less one).
   int64_t cxcPm02KeySns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+
+ private:
+  srcsnsmatch::KeyPickWork m_pickWork;
+  std::vector<double> m_keyMeasured, m_keyComputed;
 };
 
 class CSrcSnsGrdMatchqv : public CSrcSnsGrdMatch04KeySnsPick {};
 
-// The pick matchers of MEG sensors (Holder CFISrcSnsLf) and EEG electrodes (CFISrcElectrodeLf).
+// The pick matchers of MEG sensors (Holder CFISrcSnsLf) and, in source_sensor_pattern_match_e,
+// of EEG electrodes (CFISrcElectrodeLf).
 template <class Holder>
 class CSrcPickMatchT {
  public:
@@ -124,17 +129,14 @@ class CSrcPickMatchT {
     return fieldOf(record, m);
   }
 
-  // Picks the forward sensors of largest absolute computed field, each sensor once (of equal
-  // magnitudes the earlier sensor first); 1, 0 before a computed field.
+  // Picks the forward sensors of largest absolute computed field by the insertion pick of the
+  // key sensors (srcsnsmatch::pickKeySlots), in its slot order; with as many picks as forward
+  // sensors every sensor in its order. 1, 0 before a computed field.
   int findAllSns2BcmPickBeam() {
-    if (!m_bComputed || m_nPick < 1) return 0;
-    std::vector<int64_t> order(static_cast<size_t>(m_nFwdSns));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int64_t a, int64_t b) {
-      return std::fabs(m_computed[static_cast<size_t>(a)]) > std::fabs(m_computed[static_cast<size_t>(b)]);
-    });
+    if (!m_bComputed || m_nPick < 1 || m_nPick > m_nFwdSns) return 0;
+    if (!srcsnsmatch::pickKeySlots(m_nFwdSns, m_computed.data(), m_nPick, m_pickWork)) return 0;
     for (int64_t p = 0; p < m_nPick; ++p) {
-      const int64_t j = order[static_cast<size_t>(p)];
+      const int64_t j = m_pickWork.sensor[static_cast<size_t>(p)];
       m_pick[static_cast<size_t>(p)] = j;
       m_pickComputed[static_cast<size_t>(p)] = m_computed[static_cast<size_t>(j)];
       m_pickChnl[static_cast<size_t>(p)] = m_chnlID[static_cast<size_t>(j)];
@@ -170,36 +172,29 @@ class CSrcPickMatchT {
   }
 
   // Cross-channel values of the picked sensors by the matcher's pair type, then the
-  // all-sensor measure on them: type 0 the pairwise differences of pairs i < j followed by
-  // their sums, measured and computed alike; types 2 to 8 the pair values of
-  // srcsnsmatch::pairValues; type 9 the mean of four runs (the picked values themselves, then
-  // the difference, sum and product pairs), with the count of the sum run. 0 for type 1 and
-  // any other type (not available), fewer than two picks (three for type 9) or before the
-  // measured values.
+  // all-sensor measure on them: types 1 to 8 the pair values of srcsnsmatch::pairValues; type 9
+  // the mean of four runs (the picked values themselves, then the difference, sum and product
+  // pairs), with the count of the sum run; type 0 two runs, on the "Add_sub2D" pairs (type 3)
+  // and on the "All Sub2D" pairs (type 5): the first three results of the second run, then the
+  // last three of the first, with the count of the second. 0 for another type, fewer than two
+  // picks (three for type 9), a run that gives 0, or before the measured values.
   int64_t bcmPickSnsCxcPM(int64_t& count, double* out) {
     if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr || m_nPick < 2) return 0;
     const int type = m_pAmpMatch->m_nPairType;
     const int64_t n = m_nPick;
-    if (type == 0) {
-      const int64_t pairs = n * (n - 1) / 2;
-      m_cxcMeasured.resize(static_cast<size_t>(2 * pairs));
-      m_cxcComputed.resize(static_cast<size_t>(2 * pairs));
-      int64_t p = 0;
-      for (int64_t i = 0; i < n; ++i)
-        for (int64_t j = i + 1; j < n; ++j, ++p) {
-          const double mi = m_pickMeasured[static_cast<size_t>(i)], mj = m_pickMeasured[static_cast<size_t>(j)];
-          const double ci = m_pickComputed[static_cast<size_t>(i)], cj = m_pickComputed[static_cast<size_t>(j)];
-          m_cxcMeasured[static_cast<size_t>(p)] = mi - mj;
-          m_cxcMeasured[static_cast<size_t>(pairs + p)] = mi + mj;
-          m_cxcComputed[static_cast<size_t>(p)] = ci - cj;
-          m_cxcComputed[static_cast<size_t>(pairs + p)] = ci + cj;
-        }
-      return m_pAmpMatch->patternMatch01AllSns(2 * pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
-    }
-    if (type >= 2 && type <= 8) return pairPass(type, count, out);
-    if (type != 9 || n < 3) return 0;
+    if (type >= 1 && type <= 8) return pairPass(type, count, out);
     double pass[4][CSrcSnsAmpMatch::kResults] = {};
     int64_t made[4] = {};
+    if (type == 0) {
+      made[0] = pairPass(3, made[0], pass[0]);
+      made[1] = pairPass(5, made[1], pass[1]);
+      if (made[0] <= 0 || made[1] <= 0) return 0;
+      for (int k = 0; k < 3; ++k) out[k] = pass[1][k];
+      for (int k = 3; k < CSrcSnsAmpMatch::kResults; ++k) out[k] = pass[0][k];
+      count = made[1];
+      return made[1];
+    }
+    if (type != 9 || n < 3) return 0;
     // Copies, so that a measure set that weights its inputs leaves the picks alone.
     std::vector<double> x(m_pickMeasured), y(m_pickComputed);
     made[0] = m_pAmpMatch->patternMatch01AllSns(n, x.data(), y.data(), made[0], pass[0]);
@@ -327,13 +322,13 @@ class CSrcPickMatchT {
   }
 
   bool m_bComputed = false, m_bPicked = false, m_bMeasured = false;
+  srcsnsmatch::KeyPickWork m_pickWork;
   std::vector<double> m_computed;
   std::vector<int64_t> m_chnlID, m_pick, m_pickChnl;
   std::vector<double> m_pickMeasured, m_pickComputed, m_cxcMeasured, m_cxcComputed;
 };
 
 class CFISrcSnsLf;
-class CFISrcElectrodeLf;
 
 // MEG sensor pick matchers.
 class CSrcSnsBcmPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
@@ -345,35 +340,3 @@ class CSrcSnsBcmCvCPickMatch01BcmData : public CSrcSnsBcmCvCPickMatch {};
 class CSrcSnsBcmCvCPickMatch02TrlData : public CSrcSnsBcmCvCPickMatch01BcmData {};
 class CSrcSnsBcmCvCPickMatchqv : public CSrcSnsBcmCvCPickMatch02TrlData {};
 
-// EEG electrode pick matchers.
-class CSrcSEldEcmPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
-class CSrcSEldEcmPickMatch01EcmData : public CSrcSEldEcmPickMatch {};
-class CSrcSEldEcmPickMatch02TrlData : public CSrcSEldEcmPickMatch01EcmData {};
-class CSrcSEldEcmPickMatchqv : public CSrcSEldEcmPickMatch02TrlData {};
-class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
-class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
-class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
-class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};
-
-// Channel-by-channel matcher: measured and computed matrices compared entry by entry with the
-// selected measure set of its own amplitude matcher.
-class CSrcSnsCxcMatch {
- public:
-  CSrcSnsCxcMatch() = default;
-  CSrcSnsCxcMatch(const CSrcSnsCxcMatch&) = default;
-  CSrcSnsCxcMatch& operator=(const CSrcSnsCxcMatch&) = default;
-  CSrcSnsAmpMatchqv m_ampMatch;
-};
-
-class CSrcSnsCxcMatch07PM : public CSrcSnsCxcMatch {
- public:
-  // "SrcSnsCxcMatch07PM Matrix size does not match!?" and 0 when the shapes differ (rows or
-  // columns) or a matrix is empty; otherwise the measure over all entries in row order, at most
-  // count values written, count := that number, returned.
-  int patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count, double* out);
-
- private:
-  std::vector<double> m_measured, m_computed;
-};
-
-class CSrcSnsCxcMatchqv : public CSrcSnsCxcMatch07PM {};

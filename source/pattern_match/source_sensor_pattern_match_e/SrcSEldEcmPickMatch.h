@@ -8,3 +8,15 @@
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 
 extern template class CSrcPickMatchT<CFISrcElectrodeLf>;
+
+// The match on the picked electrodes.
+class CSrcSEldEcmPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
+class CSrcSEldEcmPickMatch01EcmData : public CSrcSEldEcmPickMatch {};
+class CSrcSEldEcmPickMatch02TrlData : public CSrcSEldEcmPickMatch01EcmData {};
+class CSrcSEldEcmPickMatchqv : public CSrcSEldEcmPickMatch02TrlData {};
+
+// The pair match on the picked electrodes.
+class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
+class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
+class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
+class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};

@@ -22,7 +22,7 @@
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
-#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match_e/SrcSEldEcmPickMatch.h"
 #include "source/solver_core/eeg/EInverseqv.h"
 
 #include <atomic>

@@ -1,11 +1,13 @@
 // The matchers against the NumPy/SciPy restatement of their definitions
 // (scripts/make_pattern_match_goldens.py): every measure set under each flag, r against
 // scipy.stats.pearsonr, the key-sensor slots in order, the pair values of every pair type and
-// the gradient matches on them, the virtual-sensor measures, the sorted-amplitude pick and the
+// the gradient and picked pair matches on them, the virtual-sensor measures, the sorted-amplitude pick and the
 // sliding-window mean |t|.
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 
 #include "outside/matrix/Matrix2D.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/pattern_match/source_sensor_pattern_match/tests/PickTrialFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,71 @@ TEST(PatternMatchGoldens, PairValuesAndGradientMatchesOfEveryPairType) {
       int64_t count = 6;
       ASSERT_EQ(grd.cxcPm01allSns(7, x.data(), y.data(), count, out), 6) << label;
       EXPECT_EQ(count, 6);
+      expectClose(out, golden(label), label);
+    }
+}
+
+// The picked pair matcher on seven picks whose computed values are y and measured values x,
+// in that order (one lead-field component of value y, moment 1, every sensor picked).
+TEST(PatternMatchGoldens, PickedPairMatchesOfEveryPairType) {
+  const auto& x12 = golden("x_n12");
+  const auto& y12 = golden("y_n12");
+  ASSERT_GE(x12.size(), 7u);
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bRemoveMean = 1;
+  amp.m_bRemoveNegative = 0;
+  amp.m_bPickSns = 0;
+  CSrcSnsBcmCvCPickMatchqv cvc;
+  ASSERT_EQ(cvc.checkInitSnBcmBuf(&amp, 7, 7, 7), 1);
+  CFISrcSnsLf record;
+  ASSERT_EQ(record.initSnsLfx(7, 1), 1);
+  picktest::FakeTrial trial;
+  trial.channels.resize(7);
+  for (int j = 0; j < 7; ++j) {
+    record.snsLf[j].lf[0] = y12[static_cast<size_t>(j)];
+    record.snsLf[j].chnlID = j;
+    trial.channels[static_cast<size_t>(j)].x = {x12[static_cast<size_t>(j)]};
+  }
+  for (auto& ch : trial.channels) trial.pointers.push_back(&ch);
+  const double moment[1] = {1.0};
+  ASSERT_EQ(cvc.getMom_AllFwdSnsBcmG(&record, moment, 0), 1);
+  ASSERT_EQ(cvc.findAllSns2BcmPickBeam(), 1);
+  ASSERT_EQ(cvc.setPickSnsBcmBmea2MtxS(&trial, 0, 0, 0), 1);
+  ASSERT_EQ(cvc.pickedComputed(), std::vector<double>(y12.begin(), y12.begin() + 7));
+  for (int kind = 0; kind <= 9; ++kind)
+    for (int set : {1, 4, 5}) {
+      const std::string label = "cvc" + std::to_string(kind) + "_set" + std::to_string(set);
+      amp.m_nPairType = kind;
+      amp.ccgCmpSelect(set);
+      double out[6];
+      int64_t count = 6;
+      ASSERT_EQ(cvc.bcmPickSnsCxcPM(count, out), 6) << label;
+      EXPECT_EQ(count, 6);
+      expectClose(out, golden(label), label);
+    }
+}
+
+// The channel-by-channel matcher's three-number measures of two 3 x 4 matrices (the first twelve
+// values of n12 as rows of four).
+TEST(PatternMatchGoldens, ChannelByChannelMeasuresAgreeWithNumPy) {
+  const auto& x = golden("x_n12");
+  const auto& y = golden("y_n12");
+  ASSERT_EQ(x.size(), 12u);
+  CMMatrix2Dqv a(3, 4), b(3, 4);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      a[i][j] = x[static_cast<size_t>(i * 4 + j)];
+      b[i][j] = y[static_cast<size_t>(i * 4 + j)];
+    }
+  CSrcSnsCxcMatch07PM cxc;
+  for (int fit : {0, 1})
+    for (int mean : {0, 1}) {
+      const std::string label = "cxcmatrix" + std::to_string(fit) + "_m" + std::to_string(mean);
+      cxc.ccgCmpSelect(fit ? 2 : 0);
+      cxc.m_bRemoveMean = mean;
+      double out[3];
+      int count = 3;
+      ASSERT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out), 3) << label;
       expectClose(out, golden(label), label);
     }
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 TEST(SrcSnsAmpMatch, PickCountsAreCheckedBeforeTheBuffersAreMade) {
@@ -95,11 +98,15 @@ TEST(SrcSnsAmpMatch, MeasuresAreTheNamedStatistics) {
   ASSERT_EQ(m.patternMatch01AllSns(n, flat.data(), y.data(), count, out), 6);
   EXPECT_EQ(out[0], 0.0);
   EXPECT_EQ(out[3], 0.0);
-  // Set 5 leaves the caller's arrays weighted.
+  // Set 5 weights copies: the caller's arrays stay, and a second run gives the same numbers.
   std::vector<double> wx(x), wy(y);
   m.ccgCmpSelect(5);
   ASSERT_EQ(m.patternMatch01AllSns(n, wx.data(), wy.data(), count, out), 6);
-  EXPECT_NE(wx[0], x[0]);
+  EXPECT_EQ(wx, x);
+  EXPECT_EQ(wy, y);
+  double again[6];
+  ASSERT_EQ(m.patternMatch01AllSns(n, wx.data(), wy.data(), count, again), 6);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(again[k], out[k]) << k;
   for (int set = 0; set < 7; ++set) {
     m.ccgCmpSelect(set);
     std::vector<double> a(x), b(y);
@@ -157,4 +164,122 @@ TEST(SrcSnsAmpMatch, AssignmentCopiesOnlyTheCountsAndSelections) {
   const double control[3] = {1, 1, 1};
   ASSERT_EQ(CSrcSnsAmpMatchqv::getActCtlResult(control, active, 3), 1);
   EXPECT_EQ(active[2], 6.0);
+}
+
+namespace {
+
+// The full carry of the pick workspace (every sensor through every slot), as slot sensors.
+std::vector<int64_t> fullCarry(const std::vector<double>& c, int64_t K) {
+  const int64_t n = static_cast<int64_t>(c.size());
+  std::vector<int64_t> slots(static_cast<size_t>(K));
+  if (K == n) {
+    for (int64_t k = 0; k < K; ++k) slots[static_cast<size_t>(k)] = k;
+    return slots;
+  }
+  CMPickQuickqv pick;
+  EXPECT_EQ(pick.checkInitPickData(n, K), 1);
+  for (int64_t j = 0; j < n; ++j) {
+    pick.m_ppData[j]->m_dValue = c[static_cast<size_t>(j)];
+    pick.m_ppData[j]->m_nIndex = j;
+  }
+  EXPECT_EQ(pick.pickBigValAbs(), 1);
+  for (int64_t k = 0; k < K; ++k) slots[static_cast<size_t>(k)] = pick.m_ppPick[k]->m_nIndex;
+  return slots;
+}
+
+}  // namespace
+
+// The key pick passes over sensors below the K-th largest magnitude and takes the slots from
+// what each slot holds; its slots and their order are those of the full carry, on random
+// values and on values whose magnitudes tie, at the threshold or anywhere else.
+TEST(SrcSnsAmpMatch, KeyPickGivesTheSlotsOfTheFullCarry) {
+  std::mt19937_64 rng(4242);
+  std::normal_distribution<double> normal;
+  std::uniform_int_distribution<int> small(-6, 6);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* kind;
+    int64_t n, K;
+  } cases[] = {{"normal", 306, 60}, {"normal", 306, 1},   {"normal", 306, 305}, {"normal", 61, 60},
+               {"normal", 306, 306}, {"ties", 80, 20},    {"ties", 306, 60},    {"ties", 13, 12},
+               {"zeros", 306, 60},   {"equal", 50, 10},   {"rising", 306, 60},  {"falling", 306, 60},
+               {"twoLevels", 100, 30}, {"notNumber", 40, 8}, {"infinite", 40, 8}, {"tiny", 40, 8},
+               {"pairAcross", 12, 4}, {"pairAcross", 306, 60}, {"pairLate", 12, 4}, {"pairEarly", 12, 4}};
+  srcsnsmatch::KeyPickWork work;
+  for (const auto& c : cases) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<double> v(static_cast<size_t>(c.n));
+      const std::string kind = c.kind;
+      for (size_t j = 0; j < v.size(); ++j) {
+        const double z = normal(rng);
+        if (kind == "normal") v[j] = z;
+        else if (kind == "ties") v[j] = small(rng);
+        else if (kind == "zeros") v[j] = j % 7 == 3 ? z : 0.0;
+        else if (kind == "equal") v[j] = j % 2 ? -2.5 : 2.5;
+        else if (kind == "rising") v[j] = static_cast<double>(j) * (j % 2 ? 1 : -1);
+        else if (kind == "falling") v[j] = -static_cast<double>(c.n - static_cast<int64_t>(j));
+        else if (kind == "twoLevels") v[j] = z > 0.3 ? 1.0 : (z > -0.5 ? -0.5 : z);
+        else if (kind == "notNumber") v[j] = static_cast<int>(j % 9) == round % 9 ? nan : z;
+        else if (kind == "infinite") v[j] = static_cast<int>(j % 11) == round % 11 ? -inf : z;
+        else if (kind == "tiny") v[j] = z * 1e-310;
+        else v[j] = z;
+      }
+      // One pair of equal magnitudes: one of the first K sensors and a later one, two later
+      // ones, or two of the first K.
+      std::uniform_int_distribution<int64_t> first(0, c.K - 1), later(c.K, c.n - 1);
+      if (kind == "pairAcross") v[static_cast<size_t>(later(rng))] = -v[static_cast<size_t>(first(rng))];
+      if (kind == "pairLate") v[static_cast<size_t>(later(rng))] = v[static_cast<size_t>(later(rng))];
+      if (kind == "pairEarly") v[static_cast<size_t>(first(rng))] = -v[static_cast<size_t>(first(rng))];
+      std::vector<double> measured(v.size());
+      for (size_t j = 0; j < v.size(); ++j) measured[j] = 100.0 + static_cast<double>(j);
+      std::vector<double> km(static_cast<size_t>(c.K)), kc(static_cast<size_t>(c.K));
+      ASSERT_TRUE(srcsnsmatch::pickKeyPairs(c.n, measured.data(), v.data(), c.K, km.data(), kc.data(), work));
+      const std::vector<int64_t> want = fullCarry(v, c.K);
+      ASSERT_EQ(work.sensor, want) << kind << " n " << c.n << " K " << c.K << " round " << round;
+      for (int64_t k = 0; k < c.K; ++k) {
+        const size_t j = static_cast<size_t>(want[static_cast<size_t>(k)]);
+        EXPECT_EQ(km[static_cast<size_t>(k)], measured[j]);
+        EXPECT_EQ(std::memcmp(&kc[static_cast<size_t>(k)], &v[j], sizeof(double)), 0);
+      }
+    }
+  }
+  std::vector<double> v(10, 1.0), out(10);
+  EXPECT_FALSE(srcsnsmatch::pickKeyPairs(10, v.data(), v.data(), 11, out.data(), out.data(), work));
+  EXPECT_FALSE(srcsnsmatch::pickKeyPairs(10, v.data(), v.data(), 0, out.data(), out.data(), work));
+}
+
+// The batch over voxels on several threads gives every voxel the numbers of its own match, and
+// says so when the matches fail.
+TEST(SrcSnsAmpMatch, KeySensorBatchGivesEachVoxelItsOwnMatch) {
+  constexpr int64_t kSensors = 40, kVoxels = 23;
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> normal;
+  std::vector<double> measured(kSensors), computed(kSensors * kVoxels);
+  for (double& v : measured) v = normal(rng);
+  for (double& v : computed) v = normal(rng);
+  CSrcSnsAmpMatchqv amp;
+  amp.m_nKeySns = 12;
+  for (int set : {0, 5}) {
+    amp.ccgCmpSelect(set);
+    amp.m_bRemoveNegative = set == 0 ? 1 : 0;
+    std::vector<double> want(6 * kVoxels);
+    for (int64_t v = 0; v < kVoxels; ++v) {
+      int64_t count = 6;
+      ASSERT_EQ(amp.patternMatch02KeySns(kSensors, measured.data(), computed.data() + v * kSensors, count,
+                                         want.data() + 6 * v),
+                6);
+    }
+    for (int threads : {1, 4, 0}) {
+      std::vector<double> got(6 * kVoxels, -1.0);
+      ASSERT_EQ(amp.patternMatch02KeySnsBatch(kVoxels, kSensors, measured.data(), computed.data(), kSensors,
+                                              got.data(), threads),
+                6)
+          << threads;
+      EXPECT_EQ(got, want) << "set " << set << " threads " << threads;
+    }
+  }
+  amp.m_nKeySns = kSensors + 1;
+  std::vector<double> got(6 * kVoxels);
+  EXPECT_EQ(amp.patternMatch02KeySnsBatch(kVoxels, kSensors, measured.data(), computed.data(), kSensors, got.data(), 3),
+            0);
 }

@@ -58,6 +58,7 @@ TEST(SrcSnsGrdMatch, PairGradientsInRowOrderAndBlindToACommonOffset) {
   CSrcSnsAmpMatchqv amp;
   amp.ccgCmpSelect(1);  // correlation first
   amp.m_bRemoveNegative = 0;
+  amp.m_nPairType = 6;  // "Tri Sub": the gradients alone
   CSrcSnsGrdMatchqv grd;
   ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 5), 1);
   const std::vector<double> c = {1.0, -2.0, 0.5, 3.0, -1.0};
@@ -112,6 +113,10 @@ TEST(SrcSnsGrdMatch, RefusesWhatItWasNotPreparedFor) {
   EXPECT_EQ(grd.cxcPm01allSns(4, nullptr, v.data(), count, out.data()), 0);
   amp.m_nKeySns = 5;
   EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "more key sensors than sensors";
+  amp.m_nKeySns = 4;
+  EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "as many key sensors as sensors";
+  amp.m_nKeySns = 3;
+  EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 6);
 }
 
 TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
@@ -135,8 +140,10 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   mom[1][0] = 1.0;
   ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 1);
   ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
-  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{1, 3, 5, 4}));
-  EXPECT_EQ(pick.pickedComputed(), (std::vector<double>{-3.0, 2.0, 1.0, -0.5}));
+  // The insertion pick's slots: 0.5 takes the slot of 0.1, then 1.0 that of 0.5, which takes
+  // that of 0.2.
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{5, 1, 4, 3}));
+  EXPECT_EQ(pick.pickedComputed(), (std::vector<double>{1.0, -3.0, -0.5, 2.0}));
 
   FakeTrial trial = makeTrial({0.1, -3.0, 0.2, 2.0, -0.5, 1.0}, 3);
   EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(static_cast<FakeTrial*>(nullptr), 0, 1, 7), 0);
@@ -148,7 +155,7 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   ASSERT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 2, 1, 7), 1);
   EXPECT_EQ(pick.m_nVoxel, 7);
   EXPECT_EQ(pick.m_nWindow, 2);
-  EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{-3.0, 2.0, 1.0, -0.5}));
+  EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{1.0, -3.0, -0.5, 2.0}));
   amp.ccgCmpSelect(4);
   ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 6);
   EXPECT_NEAR(out[2], 100.0, 1e-12) << "sample 1 holds twice the value, the scale halves it";
@@ -190,7 +197,9 @@ TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {
   ASSERT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 6);
   EXPECT_LT(out[2], 99.0);
   amp.m_nPairType = 1;
-  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 0) << "only pair type 0 is built";
+  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 6) << "pair type 1 as the others";
+  amp.m_nPairType = 10;
+  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 0) << "no pair type 10";
 }
 
 static_assert(std::is_copy_constructible_v<CSrcSnsCxcMatchqv>);
@@ -222,4 +231,45 @@ TEST(SrcSnsCxcMatch, ShapesMustAgreeAndAtMostCountValuesAreWritten) {
   EXPECT_EQ(out[3], -1.0);
   CSrcSnsCxcMatchqv copy(cxc);
   EXPECT_EQ(copy.m_ampMatch.m_nMeasureSet, 4);
+}
+
+// The three-number measures of two matrices: the selection, the values of the edge cases, the
+// size message with the results untouched, and too few result slots.
+TEST(SrcSnsCxcMatch, ThreeNumberMeasuresOfTwoMatrices) {
+  testsupport::MessageBoxRecorder boxes;
+  CSrcSnsCxcMatchqv cxc;
+  CSrcSnsCxcMatch07PM& three = cxc;
+  const struct {
+    int number, stored;
+  } selections[] = {{7, 2}, {0, 0}, {1, 1}, {2, 2}, {-5, 2}, {-1, 2}};
+  for (const auto& c : selections) {
+    EXPECT_EQ(cxc.ccgCmpSelect(c.number), 1);
+    EXPECT_EQ(cxc.m_nMeasure, c.stored) << c.number;
+  }
+  CMMatrix2Dqv a, b;
+  ASSERT_NE(a.checkInit(3, 4), nullptr);
+  ASSERT_NE(b.checkInit(3, 4), nullptr);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) a[i][j] = b[i][j] = std::sin(1.0 + i * 4 + j) + 0.3 * j;
+  double out[3] = {};
+  int count = 3;
+  // Identical matrices: t without bound (held finite), no difference to divide by, a perfect fit.
+  cxc.ccgCmpSelect(0);
+  ASSERT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 3);
+  EXPECT_EQ(count, 3);
+  EXPECT_GT(out[0], 1e6);
+  EXPECT_TRUE(std::isfinite(out[0]));
+  EXPECT_EQ(out[1], 0.0);
+  cxc.ccgCmpSelect(2);
+  ASSERT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 3);
+  EXPECT_DOUBLE_EQ(out[1], 100.0);
+  // 3 and 4 rows: the message, nothing written; two result slots: nothing either.
+  CMMatrix2Dqv four;
+  ASSERT_NE(four.checkInit(4, 4), nullptr);
+  const double before[3] = {out[0], out[1], out[2]};
+  EXPECT_EQ(three.patternMatch01AllSns(&a, &four, count, out), 0);
+  EXPECT_EQ(boxes.last(), CString("SrcSnsCxcMatch07PM Matrix size does not match!?"));
+  count = 2;
+  EXPECT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], before[k]);
 }
