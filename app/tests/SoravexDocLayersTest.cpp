@@ -62,6 +62,9 @@ CMEGDataqv* memoryDataset(int trials, int channels = 3, const char* name = "mem"
   return data;
 }
 
+// The manager command of each virtual wave group, 1 to 9.
+const UINT kWaveManagers[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
+
 // What the update handlers leave for a command, as a menu item would show it.
 struct Probe : CCmdUI {
   bool enabled = true;
@@ -179,11 +182,10 @@ TEST_F(DocLayersTest, AWaveSetInTheTrialTurnsOnItsGroupOnly) {
   ASSERT_TRUE(trial->getFaceVirtChnlWave(1, 1));
   ASSERT_TRUE(trial->getFaceVirtChnlWave(2, 1));
   // Groups 1 to 3 exist, 4 to 9 do not; the manager, show and analysis of a group follow its set.
-  const UINT managers[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
   const UINT shows[9] = {276, 33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109};
   const UINT analyses[9] = {33073, 33083, 33086, 33090, 33094, 33098, 33102, 33106, 33110};
   for (int k = 0; k < 9; ++k) {
-    EXPECT_EQ(enabled(managers[k]), k < 3) << managers[k];
+    EXPECT_EQ(enabled(kWaveManagers[k]), k < 3) << kWaveManagers[k];
     EXPECT_EQ(enabled(shows[k]), k < 3) << shows[k];
     EXPECT_EQ(enabled(analyses[k]), k < 3) << analyses[k];
   }
@@ -197,12 +199,11 @@ TEST_F(DocLayersTest, AWaveSetInTheTrialTurnsOnItsGroupOnly) {
 TEST_F(DocLayersTest, WaveManagersOpenTheWindowOfTheirOwnSet) {
   CSoravexDocqv* doc = activeDoc();
   ASSERT_TRUE(doc);
-  const UINT managers[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
   // No dataset, then a trial without sets: every manager is off, and reached anyway does nothing.
   for (int step = 0; step < 2; ++step) {
     if (step == 1) doc->addNewDataset(memoryDataset(1));
     EXPECT_FALSE(enabled(33111)) << "step " << step;
-    for (UINT id : managers) {
+    for (UINT id : kWaveManagers) {
       EXPECT_FALSE(enabled(id)) << "step " << step << ", " << id;
       EXPECT_TRUE(main().OnCmdMsg(id, 0, nullptr, nullptr)) << id;
     }
@@ -216,7 +217,7 @@ TEST_F(DocLayersTest, WaveManagersOpenTheWindowOfTheirOwnSet) {
   CFaceVirtChnlWaveqv* first = trial->getFaceVirtChnlWave(0, 1);
   CFaceVirtChnlWaveqv* second = trial->getFaceVirtChnlWave(1, 1);
   ASSERT_TRUE(first && second);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(enabled(managers[k]), k < 2) << managers[k];
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(enabled(kWaveManagers[k]), k < 2) << kWaveManagers[k];
   EXPECT_TRUE(enabled(33111));
 
   // Manager 2 opens the second set's window, bound to that set, and leaves the first set's alone.
@@ -248,7 +249,7 @@ TEST_F(DocLayersTest, WaveManagersOpenTheWindowOfTheirOwnSet) {
   // Once the sets are gone the items are off again.
   trial->cleanFaceVirtWave();
   EXPECT_FALSE(enabled(33111));
-  for (UINT id : managers) EXPECT_FALSE(enabled(id)) << id;
+  for (UINT id : kWaveManagers) EXPECT_FALSE(enabled(id)) << id;
 }
 
 TEST_F(DocLayersTest, CallbacksActOnTheDocumentThatHandedThemOut) {
