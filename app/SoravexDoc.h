@@ -234,6 +234,8 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
  public:
   // The wave group (1 to 9) of a show or analysis command, 0 for another id.
   static int waveGroupOf(UINT id);
+  // The wave group (1 to 9) of a manager command, 0 for another id.
+  static int waveManagerGroupOf(UINT id);
 
  protected:
   // Whether the current trial holds wave set k-1 of group k (1 to 9), without making one.
@@ -242,6 +244,10 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   void showWaveGroup(int group, int analysis);
   afx_msg void onVirtualWaveShow(UINT id);
   afx_msg void onUpdateVirtualWaveShow(CCmdUI* ui);
+  afx_msg void onVirtualWaveGroupManagers();
+  afx_msg void onUpdateVirtualWaveGroupManagers(CCmdUI* ui);
+  afx_msg void onVirtualWaveManager(UINT id);
+  afx_msg void onUpdateVirtualWaveManager(CCmdUI* ui);
   afx_msg void onUpdateHasData(CCmdUI* ui);
   afx_msg void onAllVirtualChannelsUpdate();
   DECLARE_MESSAGE_MAP()

@@ -1,9 +1,12 @@
-// The document's virtual-channel commands: the wave displays of wave groups 1 to 9 of the
-// current trial and the redraw after the virtual channels changed.
+// The document's virtual-channel commands: the wave displays and the managers of wave groups 1 to
+// 9 of the current trial, the manager of the trial's whole wave package, and the redraw after the
+// virtual channels changed.
 #include "afxui/CmdUI.h"
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
 
 #include <new>
 
@@ -13,6 +16,8 @@ namespace {
 // opens the statistics, the others show the group as its show command does.
 constexpr UINT kShowIds[9] = {276, 33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109};
 constexpr UINT kAnalysisIds[9] = {33073, 33083, 33086, 33090, 33094, 33098, 33102, 33106, 33110};
+// The manager command of each wave group.
+constexpr UINT kManagerIds[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
 
 }  // namespace
 
@@ -23,8 +28,27 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI_RANGE(276, 276, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
   ON_COMMAND_RANGE(33073, 33073, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
   ON_UPDATE_COMMAND_UI_RANGE(33073, 33073, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
-  // Groups 2 to 9: each show id is followed by its analysis id; the managers' ids between the
-  // pairs have no handler here.
+  ON_COMMAND(33111, &CSoravexDoc01VirtualChnl::onVirtualWaveGroupManagers)
+  ON_UPDATE_COMMAND_UI(33111, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveGroupManagers)
+  ON_COMMAND_RANGE(33010, 33010, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33010, 33010, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  // Groups 2 to 9: each manager id is followed by the group's show and analysis ids.
+  ON_COMMAND_RANGE(33081, 33081, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33081, 33081, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33084, 33084, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33084, 33084, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33088, 33088, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33088, 33088, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33092, 33092, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33092, 33092, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33096, 33096, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33096, 33096, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33100, 33100, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33100, 33100, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33104, 33104, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33104, 33104, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
+  ON_COMMAND_RANGE(33108, 33108, &CSoravexDoc01VirtualChnl::onVirtualWaveManager)
+  ON_UPDATE_COMMAND_UI_RANGE(33108, 33108, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager)
   ON_COMMAND_RANGE(33082, 33083, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
   ON_UPDATE_COMMAND_UI_RANGE(33082, 33083, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
   ON_COMMAND_RANGE(33085, 33086, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
@@ -53,6 +77,12 @@ int CSoravexDoc01VirtualChnl::waveGroupOf(UINT id) {
   return 0;
 }
 
+int CSoravexDoc01VirtualChnl::waveManagerGroupOf(UINT id) {
+  for (int k = 0; k < 9; ++k)
+    if (kManagerIds[k] == id) return k + 1;
+  return 0;
+}
+
 bool CSoravexDoc01VirtualChnl::hasWaveSet(int group) {
   CMEGDataqv* data = getCurrentData();
   CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
@@ -76,6 +106,34 @@ void CSoravexDoc01VirtualChnl::onVirtualWaveShow(UINT id) {
 
 void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow(CCmdUI* ui) {
   const int group = waveGroupOf(ui->m_nID);
+  ui->Enable(group > 0 && hasWaveSet(group));
+}
+
+void CSoravexDoc01VirtualChnl::onVirtualWaveGroupManagers() {
+  // The trial already open: the command makes none.
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  if (!trial) return;
+  setDataCallbacks();
+  trial->getPkgFaceVirtChnlWave()->showDlgVirtWavePkgManager(nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveGroupManagers(CCmdUI* ui) {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  ui->Enable(trial && trial->getTotalFaceVirtSnsWave() > 0);
+}
+
+void CSoravexDoc01VirtualChnl::onVirtualWaveManager(UINT id) {
+  const int group = waveManagerGroupOf(id);
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  CFaceVirtChnlWaveqv* set = trial && group > 0 ? trial->getFaceVirtChnlWave(group - 1, 0) : nullptr;
+  if (set) set->showDlgVirtWaveManager(nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager(CCmdUI* ui) {
+  const int group = waveManagerGroupOf(ui->m_nID);
   ui->Enable(group > 0 && hasWaveSet(group));
 }
 

@@ -23,6 +23,9 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
+#include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
 
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -58,6 +61,9 @@ CMEGDataqv* memoryDataset(int trials, int channels = 3, const char* name = "mem"
   data->setSessionName(CString(name));
   return data;
 }
+
+// The manager command of each virtual wave group, 1 to 9.
+const UINT kWaveManagers[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
 
 // What the update handlers leave for a command, as a menu item would show it.
 struct Probe : CCmdUI {
@@ -144,10 +150,10 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {276, false, false, false},    // a wave group's show: no wave set in the trial
       {33073, false, false, false},  // and its analysis
       {33109, false, false, false},
+      {33010, false, false, false},  // a group's manager
+      {33111, false, false, false},  // the package's manager
       // Commands whose libraries the program does not hold yet stay off.
       {274, false, false, false},
-      {33010, false, false, false},  // a group's manager
-      {33111, false, false, false},
       {338, false, false, false},
       {340, false, false, false},
       {191, false, false, false},
@@ -175,20 +181,75 @@ TEST_F(DocLayersTest, AWaveSetInTheTrialTurnsOnItsGroupOnly) {
   ASSERT_TRUE(trial->getFaceVirtChnlWave(0, 1));
   ASSERT_TRUE(trial->getFaceVirtChnlWave(1, 1));
   ASSERT_TRUE(trial->getFaceVirtChnlWave(2, 1));
-  // Groups 1 to 3 exist, 4 to 9 do not; the show and analysis of a group follow its set.
+  // Groups 1 to 3 exist, 4 to 9 do not; the manager, show and analysis of a group follow its set.
   const UINT shows[9] = {276, 33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109};
   const UINT analyses[9] = {33073, 33083, 33086, 33090, 33094, 33098, 33102, 33106, 33110};
   for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(enabled(kWaveManagers[k]), k < 3) << kWaveManagers[k];
     EXPECT_EQ(enabled(shows[k]), k < 3) << shows[k];
     EXPECT_EQ(enabled(analyses[k]), k < 3) << analyses[k];
   }
-  // The managers' ids between them stay off.
-  for (UINT id : {33081u, 33084u, 33088u}) EXPECT_FALSE(enabled(id)) << id;
   // Showing group 3 by its analysis command makes group 3's display, once.
   ASSERT_TRUE(main().OnCmdMsg(33086, 0, nullptr, nullptr));
   ASSERT_TRUE(main().OnCmdMsg(33085, 0, nullptr, nullptr));
   EXPECT_EQ(CSoravexDoc01VirtualChnl::waveGroupOf(33086), 3);
   EXPECT_EQ(CSoravexDoc01VirtualChnl::waveGroupOf(33084), 0);
+}
+
+TEST_F(DocLayersTest, WaveManagersOpenTheWindowOfTheirOwnSet) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  // No dataset, then a trial without sets: every manager is off, and reached anyway does nothing.
+  for (int step = 0; step < 2; ++step) {
+    if (step == 1) doc->addNewDataset(memoryDataset(1));
+    EXPECT_FALSE(enabled(33111)) << "step " << step;
+    for (UINT id : kWaveManagers) {
+      EXPECT_FALSE(enabled(id)) << "step " << step << ", " << id;
+      EXPECT_TRUE(main().OnCmdMsg(id, 0, nullptr, nullptr)) << id;
+    }
+    EXPECT_TRUE(main().OnCmdMsg(33111, 0, nullptr, nullptr));
+  }
+  CMDTrialqv* trial = doc->getCurrentData()->getTrialqv(-1);
+  ASSERT_TRUE(trial);
+  CPkgFaceVirtChnlWaveqv* package = trial->getPkgFaceVirtChnlWave();
+  EXPECT_EQ(trial->getTotalFaceVirtSnsWave(), 0) << "a command made a set";
+
+  CFaceVirtChnlWaveqv* first = trial->getFaceVirtChnlWave(0, 1);
+  CFaceVirtChnlWaveqv* second = trial->getFaceVirtChnlWave(1, 1);
+  ASSERT_TRUE(first && second);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(enabled(kWaveManagers[k]), k < 2) << kWaveManagers[k];
+  EXPECT_TRUE(enabled(33111));
+
+  // Manager 2 opens the second set's window, bound to that set, and leaves the first set's alone.
+  ASSERT_TRUE(main().OnCmdMsg(33081, 0, nullptr, nullptr));
+  ASSERT_TRUE(second->managerDlg);
+  EXPECT_TRUE(second->managerDlg->IsWindowVisible());
+  EXPECT_EQ(second->managerDlg->waveList.virtWaveSet, second);
+  EXPECT_EQ(first->managerDlg, nullptr);
+  // Manager 1 opens the first set's; a second command brings the same window back.
+  ASSERT_TRUE(main().OnCmdMsg(33010, 0, nullptr, nullptr));
+  CDlgVirtWaveManager* opened = first->managerDlg;
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->waveList.virtWaveSet, first);
+  opened->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(main().OnCmdMsg(33010, 0, nullptr, nullptr));
+  EXPECT_EQ(first->managerDlg, opened);
+  EXPECT_TRUE(opened->IsWindowVisible());
+  // Manager 3 has no set: the command makes none.
+  ASSERT_TRUE(main().OnCmdMsg(33084, 0, nullptr, nullptr));
+  EXPECT_EQ(trial->getTotalFaceVirtSnsWave(), 2);
+
+  // The group managers open the package's window on this trial's package.
+  ASSERT_TRUE(main().OnCmdMsg(33111, 0, nullptr, nullptr));
+  ASSERT_TRUE(package->managerDlg);
+  EXPECT_TRUE(package->managerDlg->IsWindowVisible());
+  EXPECT_EQ(package->managerDlg->packageList.virtWavePackage, package);
+  EXPECT_EQ(trial->getTotalFaceVirtSnsWave(), 2);
+
+  // Once the sets are gone the items are off again.
+  trial->cleanFaceVirtWave();
+  EXPECT_FALSE(enabled(33111));
+  for (UINT id : kWaveManagers) EXPECT_FALSE(enabled(id)) << id;
 }
 
 TEST_F(DocLayersTest, CallbacksActOnTheDocumentThatHandedThemOut) {

@@ -75,6 +75,8 @@ class CMDTrial6VirtSns : public CMDTrial6SeegIeeg {
   // The wave package's entry (see CPkgFaceVirtChnlWave::getFaceVirtChnlWave) and its size.
   class CFaceVirtChnlWaveqv* getFaceVirtChnlWave(int index, int create);
   int getTotalFaceVirtSnsWave();
+  // The trial's package of wave sets itself, for its manager window.
+  CPkgFaceVirtChnlWaveqv* getPkgFaceVirtChnlWave() { return &m_virtualSensors.waves; }
   // Clamps index into the package's entries and returns their number; an empty package sets
   // index to -1 and gives 0.
   int correctFaceVirtualSnsPkgID(int& index);
