@@ -12,13 +12,16 @@
 // together fill about SORAVEX_VS_WAVE_MB megabytes (default 226), stored into a file with one
 // fsync and loaded back; the peer writes the same number of bytes with write() plus fsync and
 // reads them with read(), in the same folder (SORAVEX_VS_DIR, default the temporary folder).
+// Then the same for a set of complex spectra of about SORAVEX_VS_SPCTM_MB megabytes (default 226).
 #include "PythonPeer.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "dsp/math/statistic/RunStatistic.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,15 +198,17 @@ void fillSet(CFaceVirtChnlWaveqv& set, int64_t channels, int64_t samplesPerChann
   set.sampleRate = 1200.0;
 }
 
-double storeSet(CFaceVirtChnlWaveqv& set, const std::string& path, bool& ok) {
+// The time of store(path) with the file flushed to the disk, as the raw side's fsync.
+template <class Store>
+double timedStore(const std::string& path, bool& ok, Store&& store) {
   const auto start = Clock::now();
   ok = false;
   try {
     CFile f(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&f, CArchive::store);
-    ok = set.serializeqv(ar) == 1;
+    ok = store(ar) == 1;
     ar.Close();
-    f.Flush();  // to the disk, as the raw side's fsync
+    f.Flush();
     f.Close();
   } catch (const CException&) {
     ok = false;
@@ -210,20 +216,18 @@ double storeSet(CFaceVirtChnlWaveqv& set, const std::string& path, bool& ok) {
   return since(start);
 }
 
-double loadSet(const std::string& path, bool& ok, int64_t& channels) {
-  CFaceVirtChnlWaveqv set;
+template <class Load>
+double timedLoad(const std::string& path, bool& ok, Load&& load) {
   const auto start = Clock::now();
   ok = false;
   try {
     CFile f(CString(path.c_str()), CFile::modeRead);
     CArchive ar(&f, CArchive::load);
-    ok = set.serializeqv(ar) == 1;
+    ok = load(ar) == 1;
   } catch (const CException&) {
     ok = false;
   }
-  const double s = since(start);
-  channels = set.GetSize();
-  return s;
+  return since(start);
 }
 
 double rawWrite(const std::string& path, const std::vector<char>& bytes, bool& ok) {
@@ -259,27 +263,21 @@ double rawRead(const std::string& path, size_t size, bool& ok) {
   return since(start);
 }
 
-int archiveBench() {
-  const int64_t channels = envCount("SORAVEX_VS_WAVE_CHANNELS", 300);
-  const int64_t megabytes = envCount("SORAVEX_VS_WAVE_MB", 226);
-  // Working and raw samples: 16 bytes per sample of a channel.
-  const int64_t perChannel = megabytes * 1000 * 1000 / 16 / channels;
+// Best of a few rounds of store(ar) and load(ar) beside the raw write and read of as many bytes.
+// load returns 1 when the loaded set is whole.
+template <class Store, class Load>
+int compareWithRaw(const char* what, const std::string& suffix, Store&& store, Load&& load) {
   const int rounds = static_cast<int>(envCount("SORAVEX_VS_ROUNDS", 3));
   const std::string base = folder() + "/soravex_vs_bench_" + std::to_string(::getpid());
-  const std::string ourPath = base + ".vsw", rawPath = base + ".raw";
-
-  CFaceVirtChnlWaveqv set;
-  fillSet(set, channels, perChannel);
+  const std::string ourPath = base + suffix, rawPath = base + ".raw";
   bool ok = false;
-  storeSet(set, ourPath, ok);  // warms the allocator and the folder
+  timedStore(ourPath, ok, store);  // warms the allocator and the folder
   if (!ok) {
-    std::printf("archive: store failed\n");
+    std::printf("  %s: store failed\n", what);
     return 1;
   }
   const size_t fileBytes = static_cast<size_t>(std::filesystem::file_size(ourPath));
-  std::printf("archive: wave set of %lld channels x %lld samples (working and raw), file %.1f MB, in %s, best of %d\n",
-              static_cast<long long>(channels), static_cast<long long>(perChannel), fileBytes / 1e6, folder().c_str(),
-              rounds);
+  std::printf("  %s: file %.1f MB in %s, best of %d\n", what, fileBytes / 1e6, folder().c_str(), rounds);
   std::vector<char> bytes(fileBytes);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131u);
 
@@ -287,28 +285,78 @@ int archiveBench() {
   int failures = 0;
   for (int r = 0; r < rounds; ++r) {
     bool a = false, b = false, c = false, d = false;
-    int64_t loaded = 0;
-    ourStore = std::min(ourStore, storeSet(set, ourPath, a));
+    ourStore = std::min(ourStore, timedStore(ourPath, a, store));
     peerWrite = std::min(peerWrite, rawWrite(rawPath, bytes, b));
-    ourLoad = std::min(ourLoad, loadSet(ourPath, c, loaded));
+    ourLoad = std::min(ourLoad, timedLoad(ourPath, c, load));
     peerRead = std::min(peerRead, rawRead(rawPath, bytes.size(), d));
-    if (!a || !b || !c || !d || loaded != channels) ++failures;
+    if (!a || !b || !c || !d) ++failures;
   }
   std::filesystem::remove(ourPath);
   std::filesystem::remove(rawPath);
-  if (failures) std::printf("  %d rounds failed\n", failures);
-  std::printf("  store + fsync: ours %.3f s, raw write + fsync %.3f s, ratio %.2f (goal <= 1.3)\n", ourStore, peerWrite,
+  if (failures) std::printf("    %d rounds failed\n", failures);
+  std::printf("    store + fsync: ours %.3f s, raw write + fsync %.3f s, ratio %.2f (goal <= 1.3)\n", ourStore, peerWrite,
               ourStore / peerWrite);
-  std::printf("  load: ours %.3f s, raw read %.3f s, ratio %.2f (goal <= 1.3)\n", ourLoad, peerRead, ourLoad / peerRead);
+  std::printf("    load: ours %.3f s, raw read %.3f s, ratio %.2f (goal <= 1.3)\n", ourLoad, peerRead,
+              ourLoad / peerRead);
   return failures ? 1 : 0;
+}
+
+int waveArchiveBench() {
+  const int64_t channels = envCount("SORAVEX_VS_WAVE_CHANNELS", 300);
+  const int64_t megabytes = envCount("SORAVEX_VS_WAVE_MB", 226);
+  // Working and raw samples: 16 bytes per sample of a channel.
+  const int64_t perChannel = megabytes * 1000 * 1000 / 16 / channels;
+  std::printf("archive: wave set of %lld channels x %lld samples (working and raw)\n", static_cast<long long>(channels),
+              static_cast<long long>(perChannel));
+  CFaceVirtChnlWaveqv set;
+  fillSet(set, channels, perChannel);
+  return compareWithRaw(
+      "wave set", ".vsw", [&](CArchive& ar) { return set.serializeqv(ar); },
+      [&](CArchive& ar) {
+        CFaceVirtChnlWaveqv loaded;
+        return loaded.serializeqv(ar) == 1 && loaded.GetSize() == channels ? 1 : 0;
+      });
+}
+
+// A set of complex time-frequency spectra (real and imaginary tables of times x bands).
+int spectrumArchiveBench() {
+  const int64_t channels = envCount("SORAVEX_VS_SPCTM_CHANNELS", 300);
+  const int64_t bands = envCount("SORAVEX_VS_SPCTM_BANDS", 60);
+  const int64_t megabytes = envCount("SORAVEX_VS_SPCTM_MB", 226);
+  const int64_t times = megabytes * 1000 * 1000 / 16 / channels / bands;
+  std::printf("archive: spectrum set of %lld channels x %lld times x %lld bands (real and imaginary)\n",
+              static_cast<long long>(channels), static_cast<long long>(times), static_cast<long long>(bands));
+  CFaceVirtChnlSpctmqv set;
+  for (int64_t c = 0; c < channels; ++c) {
+    SpctmTable re = CVirtChnlSpctm::newBufferF2d(times, bands, false);
+    SpctmTable im = CVirtChnlSpctm::newBufferF2d(times, bands, false);
+    for (int64_t t = 0; t < times; ++t)
+      for (int64_t f = 0; f < bands; ++f) {
+        re[t][f] = valueAt(c, t * bands + f);
+        im[t][f] = valueAt(c + 1000, t * bands + f);
+      }
+    auto s = std::make_unique<CVirtChnlSpctmqv>();
+    s->addSpctmData2ChannelCWTri(re, im, times, bands, 0, 1, 0);
+    s->setNameRawShow(CString(("vs" + std::to_string(c)).c_str()));
+    CVirtChnlSpctm::freeBufferF2d(times, bands, re);
+    CVirtChnlSpctm::freeBufferF2d(times, bands, im);
+    set.addVirtChnlSpctm(std::move(s));
+  }
+  return compareWithRaw(
+      "spectrum set", ".vsp", [&](CArchive& ar) { return set.serializeSpctmC(ar); },
+      [&](CArchive& ar) {
+        CFaceVirtChnlSpctmqv loaded;
+        return loaded.serializeSpctmC(ar);
+      });
 }
 
 }  // namespace
 
 int main() {
   // A failed load or store reports through the message box; here it is printed.
+  static std::set<std::string> shown;
   AfxSetMessageBoxHandler([](const CString& text, UINT) {
-    std::printf("  message: %s\n", text.toUtf8().c_str());
+    if (shown.insert(text.toUtf8()).second) std::printf("  message: %s\n", text.toUtf8().c_str());
     return IDOK;
   });
   double load[3] = {0, 0, 0};
@@ -319,6 +367,7 @@ int main() {
   std::printf("load average at start: %.2f %.2f %.2f (%ld processors)\n", load[0], load[1], load[2],
               ::sysconf(_SC_NPROCESSORS_ONLN));
   int failed = statisticsBench();
-  failed |= archiveBench();
+  failed |= waveArchiveBench();
+  failed |= spectrumArchiveBench();
   return failed;
 }
