@@ -13,6 +13,7 @@
 // fsync and loaded back; the peer writes the same number of bytes with write() plus fsync and
 // reads them with read(), in the same folder (SORAVEX_VS_DIR, default the temporary folder).
 // Then the same for a set of complex spectra of about SORAVEX_VS_SPCTM_MB megabytes (default 226).
+// Each side reports its best of SORAVEX_VS_ROUNDS rounds (default 5), the rounds interleaved.
 #include "PythonPeer.h"
 
 #include "afx/Archive.h"
@@ -248,9 +249,9 @@ double rawWrite(const std::string& path, const std::vector<char>& bytes, bool& o
 }
 
 // Into a new buffer, as a load makes new arrays for what it reads.
-double rawRead(const std::string& path, size_t size, bool& ok) {
+double rawRead(const std::string& path, size_t size, bool& ok, std::unique_ptr<char[]>& bytes) {
   const auto start = Clock::now();
-  std::unique_ptr<char[]> bytes(new char[size]);
+  bytes.reset(new char[size]);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ok = fd >= 0;
   size_t done = 0;
@@ -264,10 +265,11 @@ double rawRead(const std::string& path, size_t size, bool& ok) {
 }
 
 // Best of a few rounds of store(ar) and load(ar) beside the raw write and read of as many bytes.
-// load returns 1 when the loaded set is whole.
-template <class Store, class Load>
-int compareWithRaw(const char* what, const std::string& suffix, Store&& store, Load&& load) {
-  const int rounds = static_cast<int>(envCount("SORAVEX_VS_ROUNDS", 3));
+// load returns 1 when the loaded set is whole and keeps it until drop(), outside the timing, as
+// the raw side keeps its buffer.
+template <class Store, class Load, class Drop>
+int compareWithRaw(const char* what, const std::string& suffix, Store&& store, Load&& load, Drop&& drop) {
+  const int rounds = static_cast<int>(envCount("SORAVEX_VS_ROUNDS", 5));
   const std::string base = folder() + "/soravex_vs_bench_" + std::to_string(::getpid());
   const std::string ourPath = base + suffix, rawPath = base + ".raw";
   bool ok = false;
@@ -288,7 +290,9 @@ int compareWithRaw(const char* what, const std::string& suffix, Store&& store, L
     ourStore = std::min(ourStore, timedStore(ourPath, a, store));
     peerWrite = std::min(peerWrite, rawWrite(rawPath, bytes, b));
     ourLoad = std::min(ourLoad, timedLoad(ourPath, c, load));
-    peerRead = std::min(peerRead, rawRead(rawPath, bytes.size(), d));
+    drop();
+    std::unique_ptr<char[]> read;
+    peerRead = std::min(peerRead, rawRead(rawPath, bytes.size(), d, read));
     if (!a || !b || !c || !d) ++failures;
   }
   std::filesystem::remove(ourPath);
@@ -310,12 +314,14 @@ int waveArchiveBench() {
               static_cast<long long>(perChannel));
   CFaceVirtChnlWaveqv set;
   fillSet(set, channels, perChannel);
+  std::unique_ptr<CFaceVirtChnlWaveqv> loaded;
   return compareWithRaw(
       "wave set", ".vsw", [&](CArchive& ar) { return set.serializeqv(ar); },
       [&](CArchive& ar) {
-        CFaceVirtChnlWaveqv loaded;
-        return loaded.serializeqv(ar) == 1 && loaded.GetSize() == channels ? 1 : 0;
-      });
+        loaded = std::make_unique<CFaceVirtChnlWaveqv>();
+        return loaded->serializeqv(ar) == 1 && loaded->GetSize() == channels ? 1 : 0;
+      },
+      [&] { loaded.reset(); });
 }
 
 // A set of complex time-frequency spectra (real and imaginary tables of times x bands).
@@ -342,12 +348,14 @@ int spectrumArchiveBench() {
     CVirtChnlSpctm::freeBufferF2d(times, bands, im);
     set.addVirtChnlSpctm(std::move(s));
   }
+  std::unique_ptr<CFaceVirtChnlSpctmqv> loaded;
   return compareWithRaw(
       "spectrum set", ".vsp", [&](CArchive& ar) { return set.serializeSpctmC(ar); },
       [&](CArchive& ar) {
-        CFaceVirtChnlSpctmqv loaded;
-        return loaded.serializeSpctmC(ar);
-      });
+        loaded = std::make_unique<CFaceVirtChnlSpctmqv>();
+        return loaded->serializeSpctmC(ar);
+      },
+      [&] { loaded.reset(); });
 }
 
 }  // namespace
