@@ -6,6 +6,7 @@
 #include "afx/String.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 
+#include <memory>
 #include <new>
 
 CVirtSnsPOXlist::~CVirtSnsPOXlist() { cleanAllParam(); }
@@ -71,16 +72,14 @@ int CVirtSnsPOXlist9File::serializeqv(CArchive& ar) {
     int present = 0;
     ar >> present;
     if (present != 1) continue;
-    auto* p = new (std::nothrow) CVirtSnsParamqv;
+    // Owned until it is in the list: a read that throws on a cut file must not leak it.
+    std::unique_ptr<CVirtSnsParamqv> p(new (std::nothrow) CVirtSnsParamqv);
     if (!p) {
       AfxMessageBox("Not enough memory!");
       return 0;
     }
-    if (!p->serializeqv(ar)) {
-      delete p;
-      return 0;
-    }
-    Add(p);
+    if (!p->serializeqv(ar)) return 0;
+    Add(p.release());
   }
   return 1;
 }
