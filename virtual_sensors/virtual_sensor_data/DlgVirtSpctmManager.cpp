@@ -152,13 +152,7 @@ void CDlgVirtSpctmManager::OnCancel() { ShowWindow(SW_HIDE); }
 
 void CDlgVirtSpctmManager::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  if (!m_list.GetSafeHwnd()) return;
-  CRect r;
-  m_list.GetWindowRect(&r);
-  ScreenToClient(&r);
-  r.right = cx - 10;
-  r.bottom = cy - 10;
-  m_list.MoveWindow(&r);
+  virtwavemanager::fitList(*this, m_list, cx, cy);
 }
 
 void CDlgVirtSpctmManager::OnContextMenu(CWnd*, CPoint point) {

@@ -130,17 +130,6 @@ bool isSelected(const std::vector<bool>& selected, int row) {
   return row >= 0 && static_cast<size_t>(row) < selected.size() && selected[static_cast<size_t>(row)];
 }
 
-// The list keeps its top-left corner; its right and bottom edges follow the client area.
-void fitList(CWnd& dialog, CListCtrl& list, int cx, int cy) {
-  if (!list.GetSafeHwnd()) return;
-  CRect r;
-  list.GetWindowRect(&r);
-  dialog.ScreenToClient(&r);
-  r.right = cx - 10;
-  r.bottom = cy - 10;
-  list.MoveWindow(&r);
-}
-
 // Whether a row change makes a row selected (the row losing the selection is no change).
 bool becameSelected(const NMHDR* header) {
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
@@ -171,6 +160,16 @@ int findLobeGroups(CFaceVirtChnlWaveqv& set, LobeSummary which) {
 }
 
 }  // namespace
+
+void virtwavemanager::fitList(CWnd& dialog, CListCtrl& list, int cx, int cy) {
+  if (!list.GetSafeHwnd()) return;
+  CRect r;
+  list.GetWindowRect(&r);
+  dialog.ScreenToClient(&r);
+  r.right = cx - 10;
+  r.bottom = cy - 10;
+  list.MoveWindow(&r);
+}
 
 // ---- Wave list ----
 

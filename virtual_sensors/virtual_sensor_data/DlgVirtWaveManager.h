@@ -44,6 +44,10 @@ enum : UINT {
   IDM_EXPORT_INFO = 32778,
   IDM_LOBE_MIN = 32779,
 };
+
+// The list keeps its top-left corner; its right and bottom edges follow the client area (the
+// wave, package and spectrum managers).
+void fitList(CWnd& dialog, CListCtrl& list, int cx, int cy);
 }  // namespace virtwavemanager
 
 // One row per channel of the set: name with the shown image, samples, position and measures.
