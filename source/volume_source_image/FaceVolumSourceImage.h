@@ -44,7 +44,27 @@ class CFaceVolumSourceImage : public CSourceImageSlots<CVolumSourcImagqv> {
   void copySettingsFrom(const CFaceVolumSourceImage& other);
 };
 
-class CFaceVolumSourceImage09File : public CFaceVolumSourceImage {
+// Processing over the images of the facade.
+class CFaceVolumSourceImage02Process : public CFaceVolumSourceImage {
+ public:
+};
+
+// Display settings applied to the images and the colours of several images at one point.
+class CFaceVolumSourceImage03Draw : public CFaceVolumSourceImage02Process {
+ public:
+};
+
+// The viewers that show the images and their refresh callbacks.
+class CFaceVolumSourceImage08Show : public CFaceVolumSourceImage03Draw {
+ public:
+};
+
+// Several images overlaid on the same slices, each in its own colour.
+class CFaceVolumSourceImage08ShowMltVlmItm : public CFaceVolumSourceImage08Show {
+ public:
+};
+
+class CFaceVolumSourceImage09File : public CFaceVolumSourceImage08ShowMltVlmItm {
  public:
   static constexpr int kVersion = 20130328;
 

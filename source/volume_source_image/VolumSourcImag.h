@@ -137,9 +137,17 @@ class CVolumSourcImag {
   void releaseSamples();
 };
 
-class CVolumSourcImag00aTimeWnd : public CVolumSourcImag {};
-class CVolumSourcImag00bFreqRange : public CVolumSourcImag00aTimeWnd {};
-class CVolumSourcImag01Coordinate : public CVolumSourcImag00bFreqRange {};
+class CVolumSourcImag00aTimeWnd : public CVolumSourcImag {
+ public:
+};
+
+class CVolumSourcImag00bFreqRange : public CVolumSourcImag00aTimeWnd {
+ public:
+};
+
+class CVolumSourcImag01Coordinate : public CVolumSourcImag00bFreqRange {
+ public:
+};
 
 class CVolumSourcImag02Prcs01 : public CVolumSourcImag01Coordinate {
  public:
@@ -151,10 +159,21 @@ class CVolumSourcImag02Prcs01 : public CVolumSourcImag01Coordinate {
   int multiTrlNml(int count);
 };
 
-class CVolumSourcImag02Prcs02 : public CVolumSourcImag02Prcs01 {};
-class CVolumSourcImag03Analysis : public CVolumSourcImag02Prcs02 {};
-class CVolumSourcImag03Peaks : public CVolumSourcImag03Analysis {};
-class CVolumSourcImag04Show2D : public CVolumSourcImag03Peaks {};
+class CVolumSourcImag02Prcs02 : public CVolumSourcImag02Prcs01 {
+ public:
+};
+
+class CVolumSourcImag03Analysis : public CVolumSourcImag02Prcs02 {
+ public:
+};
+
+class CVolumSourcImag03Peaks : public CVolumSourcImag03Analysis {
+ public:
+};
+
+class CVolumSourcImag04Show2D : public CVolumSourcImag03Peaks {
+ public:
+};
 
 class CVolumSourcImag04Show3D : public CVolumSourcImag04Show2D {
  public:
@@ -162,7 +181,10 @@ class CVolumSourcImag04Show3D : public CVolumSourcImag04Show2D {
   int autoFocusCurrentSlice();
 };
 
-class CVolumSourcImag08Measurement : public CVolumSourcImag04Show3D {};
+class CVolumSourcImag08Measurement : public CVolumSourcImag04Show3D {
+ public:
+};
+
 class CVolumSourcImag09File : public CVolumSourcImag08Measurement {
  public:
   static constexpr int kVersion = 20180804;
