@@ -99,6 +99,11 @@ CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
   analysisNotes = other.analysisNotes;
   acquisitionNotes = other.acquisitionNotes;
   peakCount = other.peakCount;
+  nmlAbsDone = other.nmlAbsDone;
+  nmlAbsMax = other.nmlAbsMax;
+  nmlAbsScale = other.nmlAbsScale;
+  colorMap = other.colorMap;
+  pointSliceDataAtCurrent();
   return *this;
 }
 
@@ -116,6 +121,16 @@ int CVolumSourcImag::_00bkHasData() const {
 void CVolumSourcImag::releaseSamples() {
   delete[] timeVoxelData;
   timeVoxelData = nullptr;
+  sliceData = nullptr;
+}
+
+void CVolumSourcImag::pointSliceDataAtCurrent() {
+  if (timeVoxelData == nullptr || sliceTotal < 1) {
+    sliceData = nullptr;
+    return;
+  }
+  const int64_t slice = std::clamp<int64_t>(sliceCurrent, 0, sliceTotal - 1);
+  sliceData = timeVoxelData + slice * dimX * dimY * dimZ * ptsPerVoxel;
 }
 
 int CVolumSourcImag::setSamTimVxlData(int slices, int64_t nx, int64_t ny, int64_t nz, int64_t values,
@@ -129,6 +144,7 @@ int CVolumSourcImag::setSamTimVxlData(int slices, int64_t nx, int64_t ny, int64_
   dimY = ny;
   dimZ = nz;
   ptsPerVoxel = values;
+  pointSliceDataAtCurrent();
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "core/colour/ADRindex2Color.h"
 #include "core/geometry/Fiducial.h"
 #include "core/geometry/Sphere.h"
 #include "source/volume_source_image/SrcPeakPkg.h"
@@ -13,9 +14,9 @@
 #include <cstdint>
 #include <memory>
 
-class CArchive;
 #include <vector>
 
+class CArchive;
 class C3DSelectqv;
 
 // One frequency band of a multi-band image.
@@ -66,6 +67,7 @@ class CVolumSourcImag {
   int _00bkHasData() const;
 
   double* timeVoxelData = nullptr;  // owned
+  double* sliceData = nullptr;      // view: first sample of the current slice
   int64_t sliceTotal = 0;
   int64_t sliceCurrent = 0;
   int64_t dimX = 0;
@@ -87,6 +89,9 @@ class CVolumSourcImag {
   int nmlRangeDone = 0;  // 1 after a normalisation to -100..100
   double nmlPosScale = 1.0;
   double nmlNegScale = 1.0;
+  int nmlAbsDone = 0;               // 1 after the per-component absolute normalisation
+  std::vector<double> nmlAbsMax;    // largest absolute value of each component
+  std::vector<double> nmlAbsScale;  // 100 / nmlAbsMax, 0 where the maximum is not positive
   int listItemIndex = -1;
   CString mriName;
   int valueKind = 0;  // 0 or 1; two images are added or subtracted only when both have the same
@@ -126,12 +131,17 @@ class CVolumSourcImag {
   int dispSpareB = 0;
   double meanHalfExtent = 0;
   CString samName = CString("Unknown");
-  CString notes;  // the description of the scan that made the image
+  CString notes;  // the description of the scan that made the image (the scans append to it)
   CString notesExtra;
   CString clinicalNotes = CString("Clinical Notes");
   CString analysisNotes = CString("Data Analysis Notes");
   CString acquisitionNotes = CString("Data Acquisition Notes");
   int peakCount = 0;
+  CADRindex2Colorqv colorMap;  // index-to-colour map of the display layers
+
+  // Points sliceData at the current slice (the index brought into 0 .. sliceTotal - 1 first);
+  // null without samples.
+  void pointSliceDataAtCurrent();
 
  private:
   void releaseSamples();

@@ -146,6 +146,7 @@ int CVolumSourcImag09File::_01serializeSamVoxel(CArchive& ar) {
   }
   delete[] timeVoxelData;
   timeVoxelData = nullptr;
+  sliceData = nullptr;
   sliceTotal = sliceCurrent = dimX = dimY = dimZ = ptsPerVoxel = 0;
   int64_t slices = 0, current = 0, nz = 0, ny = 0, nx = 0, values = 0;
   int has = 0;
@@ -187,6 +188,7 @@ int CVolumSourcImag09File::_01serializeSamVoxel(CArchive& ar) {
   timeVoxelData = block;
   // The current slice indexes the block: keep it inside.
   sliceCurrent = std::clamp<int64_t>(sliceCurrent, 0, sliceTotal - 1);
+  pointSliceDataAtCurrent();
   return 1;
 }
 
