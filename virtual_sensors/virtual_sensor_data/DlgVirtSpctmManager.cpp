@@ -41,7 +41,7 @@ const afxui::DialogTemplateRegistration registerVirtSpctmManager({
 
 CString coordinate(double v) {
   CString s;
-  s.Format("%f", v);
+  s.Format("%.9g", v);
   return s;
 }
 

@@ -101,7 +101,7 @@ CString CFaceVirtChnlWave6Measure::getMeasurementResultsT() {
   double min, mean, max, rms;
   if (GetSize() < 1 || !measureAtSelection(min, mean, max, rms, true, nullptr)) return CString("No data");
   CString line;
-  line.Format(" Name,ID,Min,Mean,Max,RMS:%s   %I64d   %f   %f   %f   %f   \n", setName, selectStart, min, mean, max,
+  line.Format(" Name,ID,Min,Mean,Max,RMS:%s   %I64d   %.9g   %.9g   %.9g   %.9g   \n", setName, selectStart, min, mean, max,
               rms);
   return line;
 }

@@ -50,8 +50,8 @@ constexpr const char* kLinePrefix[CFaceVirtChnlWave::kGroups] = {
 
 CString groupLine(int group, const WAVE_PARAMX& p) {
   CString values;
-  values.Format("%f %f %f %f %f %f %f %f %f %f ", p.kurtosis, p.skewness, p.variance, p.standardDeviation,
-                p.valueTriple[0], p.valueTriple[1], p.valueTriple[2], p.absTriple[0], p.absTriple[2], p.rms);
+  values.Format("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g ", p.kurtosis, p.skewness, p.variance,
+                p.standardDeviation, p.valueTriple[0], p.valueTriple[1], p.valueTriple[2], p.absTriple[0], p.absTriple[2], p.rms);
   CString line;
   line.Format(kLinePrefix[group], p.count);
   return line + values;

@@ -104,7 +104,17 @@ int CVirtChnlSpctm09File::loadTableBlock(CArchive& ar, SpctmTable& table, INT64 
     ar.ReadArray(handles[t], static_cast<size_t>(cols));
   }
   if (!keep) return 1;
-  // Rows stored as absent are held as zero rows, so that every table has all of its rows.
+  // Rows stored as absent are held as zero rows, so that every table has all of its rows. A
+  // row flag costs the file 4 bytes while a zero row costs cols doubles: the zero rows are
+  // bounded by the rows actually read, so a small damaged file cannot ask for a huge block.
+  const INT64 presentRows = rows - static_cast<INT64>(absent.size());
+  INT64 zeroCells = 0;
+  constexpr INT64 kSmallCells = INT64(1) << 21;
+  if (__builtin_mul_overflow(static_cast<INT64>(absent.size()), cols, &zeroCells) ||
+      (zeroCells > kSmallCells && zeroCells / 64 > presentRows * cols)) {
+    AfxMessageBox(kVersionMessage);
+    return 0;
+  }
   for (INT64 t : absent) {
     handles[t] = new (std::nothrow) double[static_cast<size_t>(cols)]();
     if (!handles[t]) {

@@ -67,9 +67,9 @@ TEST_F(VirtSpctmManager, ListsEverySpectrumWithItsSensor) {
   EXPECT_EQ(dlg->m_list.GetColumnWidth(8), 0);
   EXPECT_EQ(column(0), (std::vector<CString>{"VS0", "VS1", "VS2"}));
   EXPECT_EQ(column(1), (std::vector<CString>{"2", "3", "4"}));
-  EXPECT_EQ(column(2), (std::vector<CString>{"0.000000", "", "1.000000"}));
-  EXPECT_EQ(column(4), (std::vector<CString>{"-1.250000", "", "-1.250000"}));
-  EXPECT_EQ(column(6), (std::vector<CString>{"1.000000", "", "1.000000"}));
+  EXPECT_EQ(column(2), (std::vector<CString>{"0", "", "1"}));
+  EXPECT_EQ(column(4), (std::vector<CString>{"-1.25", "", "-1.25"}));
+  EXPECT_EQ(column(6), (std::vector<CString>{"1", "", "1"}));
   for (int r = 0; r < 3; ++r) EXPECT_EQ(dlg->m_list.GetItemImage(r), 1);
   for (int type : {LVSIL_NORMAL, LVSIL_SMALL}) {
     CImageList* images = dlg->m_list.GetImageList(type);
@@ -195,7 +195,7 @@ TEST_F(VirtSpctmManager, SourceEditChangesTheCurrentSensor) {
   ASSERT_EQ(script.runs(), 1);
   EXPECT_EQ(script.captions()[0], CString("Virtual Sensor Parameters"));
   EXPECT_EQ(set.getVirtChnlSpctm(2)->param->location[0], 0.75);
-  EXPECT_EQ(cellOf(*dlg, D::IDC_LIST_VIRTSPCTM, 2, 2), CString("0.750000"));
+  EXPECT_EQ(cellOf(*dlg, D::IDC_LIST_VIRTSPCTM, 2, 2), CString("0.75"));
 }
 
 TEST_F(VirtSpctmManager, TheListFollowsTheWindowSize) {

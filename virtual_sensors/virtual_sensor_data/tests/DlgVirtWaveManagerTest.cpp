@@ -126,8 +126,7 @@ TEST(VirtWaveManager, ListsTheChannelsOfItsSet) {
   EXPECT_EQ(caption, CString("Virtual Wave Manager"));
 
   ASSERT_EQ(rowNames(d), (std::vector<CString>{"c0", "c1", "c2", "c3"}));
-  const char* const row1[] = {"c1",       "11",        "1.000000",  "-1.000000", "2.000000",  "-1.000000",
-                              "0.250000", "9.000000",  "5.000000",  "101.000000", "Active"};
+  const char* const row1[] = {"c1", "11", "1", "-1", "2", "-1", "0.25", "9", "5", "101", "Active"};
   for (int c = 0; c < 11; ++c) EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 1, c), CString(row1[c])) << c;
   EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 0, 10), CString("Rest"));
   EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 3, 1), CString("13"));
@@ -342,7 +341,7 @@ TEST(VirtWaveManager, SourceEditOpensTheSensorParameters) {
   ASSERT_EQ(script.runs(), 1);
   EXPECT_EQ(script.captions()[0], CString("Virtual Sensor Parameters"));
   EXPECT_EQ(set.channelAt(1)->sensorParam->location[0], 7.5);
-  EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 1, 2), CString("7.500000"));
+  EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 1, 2), CString("7.5"));
 
   set.channelAt(1)->_cleanVirtSnsParam();  // no record: nothing to edit
   DialogScript none;

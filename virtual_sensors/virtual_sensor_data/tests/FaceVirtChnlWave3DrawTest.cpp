@@ -89,7 +89,7 @@ TEST(FaceVirtChnlWave6Measure, ValuesAtTheSelection) {
   EXPECT_EQ(max, 2);
   EXPECT_DOUBLE_EQ(rms, std::sqrt(14.0 / 3));
   CString expected;
-  expected.Format(" Name,ID,Min,Mean,Max,RMS:Set A   1   -3.000000   0.000000   2.000000   %f   \n", std::sqrt(14.0 / 3));
+  expected.Format(" Name,ID,Min,Mean,Max,RMS:Set A   1   -3   0   2   %.9g   \n", std::sqrt(14.0 / 3));
   EXPECT_EQ(set.getMeasurementResultsT(), expected);
 
   EXPECT_EQ(set.getMeasurementResultsT(min, mean, max, rms, false), 1);

@@ -155,8 +155,8 @@ TEST(FaceVirtChnlWave7operator, ReservedFieldsAndRunsSideBySide) {
 }
 
 TEST(FaceVirtChnlWave7operator, TableLayouts) {
-  const CString zeros("0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 ");
-  const CString values("1.500000 -0.250000 4.000000 2.000000 -1.000000 0.500000 2.000000 0.125000 2.000000 3.000000 ");
+  const CString zeros("0 0 0 0 0 0 0 0 0 0 ");
+  const CString values("1.5 -0.25 4 2 -1 0.5 2 0.125 2 3 ");
   InfoDialogs dialogs;
   dialogs.expect(2);
   CFaceVirtChnlWaveqv set;

@@ -137,6 +137,27 @@ TEST(VirtChnlSpctmArchive, AbsentRowsBecomeZeroRows) {
   EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A small damaged record whose row flags all say absent would ask for rows x cols zeros: the
+// zero rows are bounded by what the record holds, so it is refused instead.
+TEST(VirtChnlSpctmArchive, AbsentRowsCannotAskForMoreThanTheRecordHolds) {
+  constexpr INT64 rows = 4000, cols = 20000;
+  const Blob bytes = testsupport::storeWith([&](CArchive& ar) {
+    ar << CString("SPCTMCHNLQV") << CVirtChnlSpctm09File::kVersion;
+    ar << -1 << 0 << 0.0 << 0.0 << 0.0 << rows << cols;
+    ar << 1;  // the real table is present, every one of its rows absent
+    for (INT64 t = 0; t < rows; ++t) ar << 0;
+    const std::vector<BYTE> padding(static_cast<size_t>(cols) * sizeof(double));
+    ar.Write(padding.data(), padding.size());
+    return 1;
+  });
+  testsupport::MessageBoxRecorder boxes;
+  CVirtChnlSpctmqv s;
+  EXPECT_EQ(loadSpectrum(s, bytes), 0);
+  EXPECT_EQ(boxes.last(), CString("There is error in opening virtual channel spectral data!!!?"));
+  EXPECT_EQ(s.realTable, nullptr);
+  EXPECT_EQ(s.timePoints, 0);
+}
+
 // Memory running out while a table is read fails the read with the record's message and leaves
 // no table half made.
 TEST(VirtChnlSpctmArchive, MemoryRunningOutFailsTheRead) {
