@@ -18,12 +18,14 @@
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -584,6 +586,58 @@ TEST(CMDTrial9FileB, RoundTripOfAFullTrial) {
   fillOther(again);
   ASSERT_EQ(load(again, upgraded), 1);
   for (S s : k20190906) expectNew(again, s);
+}
+
+// The virtual spectra of a trial keep no time axis of their own: a saved trial gives them back
+// the axis of its spectrogram with their counts, and a spectrum that no spectrogram describes
+// is saved with a word to the user that its axis is not kept.
+TEST(CMDTrial9FileB, VirtualSpectraTakeTheirTimeAxisFromTheTrialsSpectrogram) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  auto addSpectrum = [](CMDTrialqv& t, INT64 rows, INT64 cols) {
+    SpctmTable re = CVirtChnlSpctm::newBufferF2d(rows, cols, true);
+    auto s = std::make_unique<CVirtChnlSpctmqv>();
+    s->addSpctmData2ChannelCWTr(re, rows, cols, 0, 1, 0);
+    CVirtChnlSpctm::freeBufferF2d(rows, cols, re);
+    s->firstSample = 100;
+    s->lastSample = 400;
+    s->kernelBorder = 5;
+    s->timeStep = 50;
+    t.getFaceVirtChnlSpctmqv(1)->addVirtChnlSpctm(std::move(s));
+  };
+  CMDTrialqv t;
+  CSpctmTrial& sp = *t.getSpctmTrial(true, 0);
+  sp.m_timePt = 3;
+  sp.m_freqPt = 2;
+  sp.m_winBegin = 100;
+  sp.m_winEnd = 400;
+  sp.m_beginOffset = 5;
+  sp.m_timeStep = 50;
+  addSpectrum(t, 3, 2);
+  {
+    testsupport::MessageBoxRecorder box;
+    const std::vector<BYTE> bytes = store(t);
+    EXPECT_TRUE(box.texts().empty());
+    CMDTrialqv back;
+    ASSERT_EQ(load(back, bytes), 1);
+    const CFaceVirtChnlSpctmqv* set = back.getFaceVirtChnlSpctmqv(0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->getTotalVirtChnlSpctm(), 1);
+    const CVirtChnlSpctmqv* s = set->getVirtChnlSpctm(0);
+    EXPECT_EQ(s->firstSample, 100);
+    EXPECT_EQ(s->lastSample, 400);
+    EXPECT_EQ(s->kernelBorder, 5);
+    EXPECT_EQ(s->timeStep, 50);
+  }
+  // A second spectrum of other counts has no spectrogram to take its axis from.
+  addSpectrum(t, 4, 2);
+  testsupport::MessageBoxRecorder box;
+  const std::vector<BYTE> bytes = store(t);
+  ASSERT_EQ(box.count(), 1u);
+  EXPECT_TRUE(box.last().toUtf8().find("The time axis of the virtual spectra is not stored") == 0);
+  CMDTrialqv back;
+  ASSERT_EQ(load(back, bytes), 1);
+  EXPECT_EQ(back.getFaceVirtChnlSpctmqv(0)->getVirtChnlSpctm(0)->firstSample, 100);
+  EXPECT_EQ(back.getFaceVirtChnlSpctmqv(0)->getVirtChnlSpctm(1)->firstSample, 0);
 }
 
 // A channel that its own archive refuses to write makes the whole write fail.
