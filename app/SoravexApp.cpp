@@ -489,6 +489,8 @@ const afxui::StringTableRegistration registerStrings({
     {363, "Volumetrically estimate the source of waveform channel-cross-channel data\nVolumetric Estimation of Wave CxC "
           "Data"},
     {365, "Volumetrical localization of multipolar sources or waveforms \n Imaging Multipolar Sources"},
+    {162, "Localize magnetic sources\nLocalize Magnetic Sources"},
+    {180, "Show active magnetic source imaging with linked to the waveforms\nActive MSI"},
     {370, "Volumetric Imaging Coherence Sources from source data"},
     {371, "Volumetric Imaging Conherence Sources from waveforms"},
     {372, "Show Volumetric Imaging of Coherent Sources (VICS)"},

@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 
 class CAnaDataqv;
 class CAnaDatProcessqv;
@@ -347,13 +348,139 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
 
 #include "app/SoravexDoc04Coherence.h"  // the coherence layers CSoravexDoc04Coherence, CSoravexDoc04SpectralCxC
 
+#include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
+
+class CAtmDta2DRndqv;
+class CFaceVlmSrcImgPrcsqv;
+class CFaceVolumCoheren4Waveformqv;
+class CFaceVolumSourceCoherenProcessqv;
+class CFaceVolumSourceCoherenShow3DDxqv;
+class CFaceVolumSourceImageqv;
+class CMEGVolumetricLocalizeAmpCxcFaceqv;
+class CMEGVolumetricLocalizeCxcFaceqv;
+class CMEGVolumetricLocalizeFaceqv;
+class CMEGVolumetricLocalizeSpctmCxCFaceqv;
+class CMEGVolumetricLocalizeSpctmFaceqv;
+class CMEGVolumetricLocalizeSpctmMagCxCFaceqv;
+class CMEGVolumetricLocalizeSrcWaveFaceqv;
+class CMEGVolumetricLocalizeTrgClsMkxFaceqv;
+class CMRIViewFaceqv;
+
+// The "&Source" menu: the volumetric source scans of waveforms, cross-channel data, spectra and
+// source waves, the source image manager and processing window of the current trial, and the
+// MRI slice windows linked to the source images ("Active MSI...").
+class CSoravexDoc06SourceLocalization : public CSoravexDoc04SpectralCxC {
+  DECLARE_DYNCREATE(CSoravexDoc06SourceLocalization)
+ public:
+  CSoravexDoc06SourceLocalization();
+  // The scan windows and their workers go (each stops and joins its scan) before the datasets
+  // and the processing facades they read.
+  ~CSoravexDoc06SourceLocalization() override;
+
+  // The localisation facades, made on first use when create is set; null when missing or when
+  // they cannot be made. The two time-domain ones also make their scan pipeline.
+  CMEGVolumetricLocalizeFaceqv* getLocalizeFace(bool create);
+  CMEGVolumetricLocalizeTrgClsMkxFaceqv* getLocalizeTrgClsMkFace(bool create);
+  CMEGVolumetricLocalizeCxcFaceqv* getLocalizeCxcFace(bool create);
+  CMEGVolumetricLocalizeAmpCxcFaceqv* getLocalizeAmpCxcFace(bool create);
+  CMEGVolumetricLocalizeSpctmFaceqv* getLocalizeSpectrumFace(bool create);
+  CMEGVolumetricLocalizeSpctmCxCFaceqv* getLocalizeSpectrumCxcFace(bool create);
+  CMEGVolumetricLocalizeSpctmMagCxCFaceqv* getLocalizeSpectrumMagCxcFace(bool create);
+  CMEGVolumetricLocalizeSrcWaveFaceqv* getLocalizeSourceWaveFace(bool create);
+  CMEGVolumetricLocalizeRadiatorFaceqv* getLocalizeRadiatorFace() { return &m_localizeRadiator; }
+  // The source image processing facade, made on first use when create is set.
+  CFaceVlmSrcImgPrcsqv* getVlmSrcImgPrcsFace(bool create);
+  // The volume processor and the 2D anatomy renderer, made on first use when create is set;
+  // both are bound to the current volume when there is a volume list.
+  CAnaDatProcessqv* getVolumeProcessor(bool create);
+  CAtmDta2DRndqv* getAnatomyRenderer2D(bool create);
+  // The three linked slice windows' facades (coronal, sagittal, axial); null until made.
+  CMRIViewFaceqv* getMriViewFace(int which) const;
+  // The current trial's volume source image facade, asked without making it.
+  CFaceVolumSourceImageqv* currentSourceImages() const;
+
+ protected:
+  afx_msg void onWaveAmpSourceImaging();
+  afx_msg void onMarkClassTriggerSourceImaging();
+  afx_msg void onWaveCxcSourceImaging();
+  afx_msg void onWaveAmpCxcSourceImaging();
+  afx_msg void onSpectralMagSourceImaging();
+  afx_msg void onSpectralCxcSourceImaging();
+  afx_msg void onSpectralMagCxcSourceImaging();
+  afx_msg void onWaveMultipolarSourceImaging();
+  afx_msg void onSourceSpectralImaging();
+  afx_msg void onCudaSourceImagingGs();
+  afx_msg void onCudaSourceImagingPa();
+  afx_msg void onSourceManager();
+  afx_msg void onSourceProcess();
+  afx_msg void onDipoleFitting();
+  afx_msg void onActiveMsi();
+  afx_msg void onUpdateHasCurrentData(CCmdUI* ui);
+  afx_msg void onUpdateNever(CCmdUI* ui);
+  afx_msg void onUpdateHasSourceImages(CCmdUI* ui);
+  afx_msg void onUpdateAlways(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+
+  // The facade in slot, made there when create is set and it is missing (null when it cannot be).
+  template <class Face>
+  static Face* madeOnFirstUse(std::unique_ptr<Face>& slot, bool create) {
+    if (!slot && create) slot.reset(new (std::nothrow) Face());
+    return slot.get();
+  }
+
+ private:
+  CMEGVolumetricLocalizeRadiatorFaceqv m_localizeRadiator;
+  std::unique_ptr<CMEGVolumetricLocalizeFaceqv> m_pLocalize;
+  std::unique_ptr<CMEGVolumetricLocalizeTrgClsMkxFaceqv> m_pLocalizeTrgClsMk;
+  std::unique_ptr<CMEGVolumetricLocalizeCxcFaceqv> m_pLocalizeCxc;
+  std::unique_ptr<CMEGVolumetricLocalizeAmpCxcFaceqv> m_pLocalizeAmpCxc;
+  std::unique_ptr<CMEGVolumetricLocalizeSpctmFaceqv> m_pLocalizeSpectrum;
+  std::unique_ptr<CMEGVolumetricLocalizeSpctmCxCFaceqv> m_pLocalizeSpectrumCxc;
+  std::unique_ptr<CMEGVolumetricLocalizeSpctmMagCxCFaceqv> m_pLocalizeSpectrumMagCxc;
+  std::unique_ptr<CMEGVolumetricLocalizeSrcWaveFaceqv> m_pLocalizeSourceWave;
+  std::unique_ptr<CFaceVlmSrcImgPrcsqv> m_pVlmSrcImgPrcs;
+  // The slice windows draw through the renderer: they go first.
+  std::unique_ptr<CAtmDta2DRndqv> m_pAnatomyRenderer2D;
+  std::unique_ptr<CMRIViewFaceqv> m_pMriView[3];
+};
+
+// The volume source network commands of the "&Network" menu: networks between source locations
+// made from source images or from waveforms, the current trial's network manager and the 3D
+// network display.
+class CSoravexDoc06VolumImagSourceCoherence : public CSoravexDoc06SourceLocalization {
+  DECLARE_DYNCREATE(CSoravexDoc06VolumImagSourceCoherence)
+ public:
+  CSoravexDoc06VolumImagSourceCoherence();
+  // The network windows go before the datasets they read.
+  ~CSoravexDoc06VolumImagSourceCoherence() override;
+  // The network facades, made on first use when create is set; null when they cannot be made.
+  CFaceVolumSourceCoherenProcessqv* getVolumSourceCoherenProcessFace(bool create);
+  CFaceVolumCoheren4Waveformqv* getVolumCoheren4WaveformFace(bool create);
+  CFaceVolumSourceCoherenShow3DDxqv* getVolumSourceCoherenShow3DFace(bool create);
+
+ protected:
+  bool hasDatasets() const;
+  afx_msg void onNeuronetFromSources();
+  afx_msg void onNeuronetFromWaveforms();
+  afx_msg void onNeuronetManager();
+  afx_msg void onShowNeuralNetwork();
+  afx_msg void onUpdateHasDatasets(CCmdUI* ui);
+  afx_msg void onUpdateNeuronetManager(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::unique_ptr<CFaceVolumSourceCoherenProcessqv> m_pVolumSourceCoherenProcess;
+  std::unique_ptr<CFaceVolumCoheren4Waveformqv> m_pVolumCoheren4Waveform;
+  std::unique_ptr<CFaceVolumSourceCoherenShow3DDxqv> m_pVolumSourceCoherenShow3D;
+};
+
 class CFaceIcaBinqv;
 class CFaceIcaProcessqv;
 class CFaceShowIca2Dqv;
 
 // Channel polarity, the trial record check, the trials' trigger table and the trigger manager of
 // the current dataset.
-class CSoravexDoc08Classify : public CSoravexDoc04SpectralCxC {
+class CSoravexDoc08Classify : public CSoravexDoc06VolumImagSourceCoherence {
   DECLARE_DYNCREATE(CSoravexDoc08Classify)
  public:
   CSoravexDoc08Classify();

@@ -19,9 +19,9 @@
 
 // ---- Classification checks ------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDoc08Classify, CSoravexDoc04SpectralCxC)
+IMPLEMENT_DYNCREATE(CSoravexDoc08Classify, CSoravexDoc06VolumImagSourceCoherence)
 
-BEGIN_MESSAGE_MAP(CSoravexDoc08Classify, CSoravexDoc04SpectralCxC)
+BEGIN_MESSAGE_MAP(CSoravexDoc08Classify, CSoravexDoc06VolumImagSourceCoherence)
   ON_COMMAND(200, &CSoravexDoc08Classify::onCheckChannelPolarity)
   ON_UPDATE_COMMAND_UI(200, &CSoravexDoc08Classify::onUpdateHasCurrentData)
   ON_COMMAND(301, &CSoravexDoc08Classify::onCheckTrialRecord)

@@ -1,0 +1,302 @@
+// The document's Source and Network commands: when each is enabled, that each scan makes its
+// localisation facade once (the filter first where the scan filters), the source image manager
+// and processing of the current trial, the linked slice windows of "Active MSI...", and the
+// volume source network commands.
+#include "app/SoravexDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "afx/ProfileSettings.h"
+#include "afxui/CmdUI.h"
+#include "afxui/Ui.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/slice_renderer/AtmDta2DRnd.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
+#include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+// The document with its volume list within reach.
+struct Doc : CSoravexDocqv {
+  using CSoravexDoc::m_pAnaData;
+};
+
+// What an update handler leaves: enabled or not.
+struct Probe : CCmdUI {
+  bool enabled = true;
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    m_bEnableChanged = TRUE;
+  }
+};
+
+// One trial of three MEG channels of 100 samples.
+CMEGDataqv* dataset() {
+  auto* data = new CMEGDataqv();
+  EXPECT_EQ(data->initMEGData(1, 3, 100), 1);
+  CMDTrialqv* trial = data->getMDTrial(0);
+  for (int c = 0; c < 3; ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    ch->setChannelType(100);
+    CString name;
+    name.Format("MLC%02d", c + 1);
+    ch->setChannelName(name, false);
+    ch->_cleanTimeDataC(true);
+    std::vector<double> samples(100, c + 1.0);
+    EXPECT_EQ(ch->addData(100, samples.data()), 100);
+  }
+  EXPECT_EQ(data->checkInitChnlParam(trial), 1);
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  return data;
+}
+
+// A volume list of one 2 x 2 x 2 volume.
+CFaceAnaDataqv* volumes() {
+  auto* list = new CFaceAnaDataqv;
+  auto* volume = new CAnaDataqv;
+  volume->setNewName(CString("head"));
+  volume->setVoxels(new WORD[8](), 2, 2, 2);
+  EXPECT_EQ(list->addAnaData(-1, volume), 1);
+  return list;
+}
+
+class SourceCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  static bool enabled(CCmdTarget& doc, UINT id) {
+    Probe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(&doc, TRUE);
+    return probe.enabled;
+  }
+  static bool run(CCmdTarget& doc, UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
+  static CFaceVolumSourceImageqv* sourceImages(Doc& doc) {
+    return doc.getCurrentData()->getCurrentTrialPt()->getVolumeSrcFaceqv(true);
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  std::unique_ptr<CSoravexApp> app;
+};
+
+// Each scan command, the facade it makes and whether it makes the processing filter first.
+struct Scan {
+  UINT id;
+  const char* text;
+  std::function<bool(Doc&)> hasFace;
+  bool filter;
+};
+const std::vector<Scan>& scans() {
+  static const std::vector<Scan> table = {
+      {195, "Wave Amp Source Imaging", [](Doc& d) { return d.getLocalizeFace(false) != nullptr; }, false},
+      {33055, "Mark/Classify/Trigger", [](Doc& d) { return d.getLocalizeTrgClsMkFace(false) != nullptr; }, false},
+      {363, "Wave CxC", [](Doc& d) { return d.getLocalizeCxcFace(false) != nullptr; }, false},
+      {368, "Wave Amp CxC", [](Doc& d) { return d.getLocalizeAmpCxcFace(false) != nullptr; }, true},
+      {362, "Spectral Mag", [](Doc& d) { return d.getLocalizeSpectrumFace(false) != nullptr; }, true},
+      {210, "Spectral CxC", [](Doc& d) { return d.getLocalizeSpectrumCxcFace(false) != nullptr; }, true},
+      {369, "Spectral Mag CxC", [](Doc& d) { return d.getLocalizeSpectrumMagCxcFace(false) != nullptr; }, true},
+      {365, "Wave Multipolar", [](Doc& d) { return d.getLocalizeRadiatorFace() != nullptr; }, true},
+      {331, "Source-spectral", [](Doc& d) { return d.getLocalizeSourceWaveFace(false) != nullptr; }, true},
+  };
+  return table;
+}
+
+const UINT kNetworkAlongDatasets[] = {370, 371, 372};
+
+TEST_F(SourceCommandsTest, ADocumentWithoutDatasetsKeepsOnlyActiveMsiEnabled) {
+  Doc doc;
+  ASSERT_TRUE(doc.IsKindOf(RUNTIME_CLASS(CSoravexDoc06SourceLocalization)));
+  ASSERT_TRUE(doc.IsKindOf(RUNTIME_CLASS(CSoravexDoc06VolumImagSourceCoherence)));
+  for (const Scan& s : scans()) {
+    EXPECT_FALSE(enabled(doc, s.id)) << s.text;
+    // Reached anyway, a scan makes nothing.
+    EXPECT_TRUE(run(doc, s.id)) << s.text;
+    if (s.id != 365) {
+      EXPECT_FALSE(s.hasFace(doc)) << s.text;
+    }
+  }
+  EXPECT_EQ(doc.getDataProcFace()->megFilter, nullptr);
+  for (UINT id : {33054u, 33053u, 32966u, 33061u, 162u, 370u, 371u, 372u, 32967u}) {
+    EXPECT_FALSE(enabled(doc, id)) << id;
+    EXPECT_TRUE(run(doc, id)) << id;
+  }
+  EXPECT_EQ(doc.getVolumSourceCoherenProcessFace(false), nullptr);
+  EXPECT_EQ(doc.getVolumCoheren4WaveformFace(false), nullptr);
+  EXPECT_EQ(doc.getVolumSourceCoherenShow3DFace(false), nullptr);
+  EXPECT_TRUE(enabled(doc, 180));
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(SourceCommandsTest, EachScanMakesItsFacadeOnceAndTheFilterWhereItFilters) {
+  for (const Scan& s : scans()) {
+    SCOPED_TRACE(s.text);
+    Doc doc;
+    doc.addNewDataset(dataset());
+    EXPECT_TRUE(enabled(doc, s.id));
+    ASSERT_TRUE(run(doc, s.id));
+    EXPECT_TRUE(s.hasFace(doc));
+    EXPECT_EQ(doc.getDataProcFace()->megFilter != nullptr, s.filter);
+  }
+  // A second run reuses the facade the first one made.
+  Doc doc;
+  doc.addNewDataset(dataset());
+  ASSERT_TRUE(run(doc, 195));
+  CMEGVolumetricLocalizeFaceqv* first = doc.getLocalizeFace(false);
+  ASSERT_TRUE(run(doc, 195));
+  EXPECT_EQ(doc.getLocalizeFace(false), first);
+  EXPECT_EQ(doc.getLocalizeFace(true), first);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(SourceCommandsTest, TheFastScansAndDipoleFittingDoNothing) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  EXPECT_TRUE(enabled(doc, 33054));
+  EXPECT_FALSE(enabled(doc, 33053));
+  EXPECT_TRUE(enabled(doc, 162));
+  for (UINT id : {33054u, 33053u, 162u}) EXPECT_TRUE(run(doc, id)) << id;
+  EXPECT_EQ(doc.getLocalizeFace(false), nullptr);
+  EXPECT_EQ(doc.m_nWorkMode, 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(SourceCommandsTest, TheManagerAndProcessingFollowTheCurrentTrialsSourceImages) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  // A trial without source images: both are off, and reached anyway make nothing.
+  EXPECT_FALSE(enabled(doc, 32966));
+  EXPECT_FALSE(enabled(doc, 33061));
+  EXPECT_TRUE(run(doc, 32966));
+  EXPECT_EQ(doc.currentSourceImages(), nullptr);
+  ASSERT_TRUE(sourceImages(doc));
+  EXPECT_EQ(doc.currentSourceImages(), sourceImages(doc));
+  EXPECT_TRUE(enabled(doc, 32966));
+  EXPECT_TRUE(enabled(doc, 33061));
+  EXPECT_TRUE(run(doc, 32966));
+  ASSERT_TRUE(run(doc, 33061));
+  CFaceVlmSrcImgPrcsqv* process = doc.getVlmSrcImgPrcsFace(false);
+  ASSERT_TRUE(process);
+  ASSERT_TRUE(run(doc, 33061));
+  EXPECT_EQ(doc.getVlmSrcImgPrcsFace(false), process);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(SourceCommandsTest, ActiveMsiWithoutVolumesDoesNothing) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  doc.m_nWorkMode = 11;
+  ASSERT_TRUE(run(doc, 180));
+  EXPECT_EQ(doc.m_nWorkMode, 11);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(doc.getMriViewFace(k), nullptr);
+  EXPECT_EQ(doc.getAnatomyRenderer2D(false), nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(SourceCommandsTest, ActiveMsiLinksThreeSliceWindowsAndReusesThem) {
+  Doc doc;
+  doc.m_pAnaData = volumes();
+  // Without a dataset too: the volume list is what it needs.
+  EXPECT_TRUE(enabled(doc, 180));
+  ASSERT_TRUE(run(doc, 180));
+  EXPECT_EQ(doc.m_nWorkMode, 20);
+  CMRIViewFaceqv* made[3];
+  for (int k = 0; k < 3; ++k) {
+    made[k] = doc.getMriViewFace(k);
+    EXPECT_NE(made[k], nullptr) << k;
+  }
+  EXPECT_NE(made[0], made[1]);
+  EXPECT_NE(made[1], made[2]);
+  // The renderer and the processor are bound to the current volume.
+  CAnaDataqv* current = doc.getAnatomyFace()->getAnaData(-1);
+  ASSERT_TRUE(doc.getAnatomyRenderer2D(false));
+  EXPECT_EQ(doc.getAnatomyRenderer2D(false)->anaData, current);
+  ASSERT_TRUE(doc.getVolumeProcessor(false));
+  EXPECT_EQ(doc.getVolumeProcessor(false)->anaData, current);
+  // Run again after the mode changed: the same windows, the mode 20 again.
+  doc.m_nWorkMode = 0;
+  doc.addNewDataset(dataset());
+  ASSERT_TRUE(run(doc, 180));
+  EXPECT_EQ(doc.m_nWorkMode, 20);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(doc.getMriViewFace(k), made[k]) << k;
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(SourceCommandsTest, NetworkCommandsFollowTheDatasetsAndTheTrialsNetworks) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  // Datasets but no network: the manager is off, the three others on.
+  for (UINT id : kNetworkAlongDatasets) EXPECT_TRUE(enabled(doc, id)) << id;
+  EXPECT_FALSE(enabled(doc, 32967));
+  // Reached anyway, the manager says there is nothing to manage.
+  ASSERT_TRUE(run(doc, 32967));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("No Source Coherence Data!"));
+  // A network facade without a current network keeps the manager off.
+  CMDTrialqv* trial = doc.getCurrentData()->getCurrentTrialPt();
+  CFaceVolumSourceCoherenceImageqv* networks = trial->getFaceVolumSourceCoherenceImageqv(1);
+  ASSERT_TRUE(networks);
+  EXPECT_FALSE(enabled(doc, 32967));
+  ASSERT_TRUE(run(doc, 32967));
+  EXPECT_EQ(boxes.count(), 1u);
+  ASSERT_EQ(trial->addVolumeSourceCoherencImag(new CVolumSourcCoherencImagqv, 0), 1);
+  ASSERT_TRUE(networks->getCurrentSam3Dqv());
+  EXPECT_TRUE(enabled(doc, 32967));
+  ASSERT_TRUE(run(doc, 32967));
+  EXPECT_EQ(boxes.count(), 1u);
+  // Each of the three others makes its facade once.
+  ASSERT_TRUE(run(doc, 370));
+  ASSERT_TRUE(run(doc, 371));
+  ASSERT_TRUE(run(doc, 372));
+  CFaceVolumSourceCoherenProcessqv* process = doc.getVolumSourceCoherenProcessFace(false);
+  CFaceVolumCoheren4Waveformqv* waveforms = doc.getVolumCoheren4WaveformFace(false);
+  CFaceVolumSourceCoherenShow3DDxqv* show = doc.getVolumSourceCoherenShow3DFace(false);
+  ASSERT_TRUE(process && waveforms && show);
+  ASSERT_TRUE(run(doc, 370));
+  ASSERT_TRUE(run(doc, 371));
+  ASSERT_TRUE(run(doc, 372));
+  EXPECT_EQ(doc.getVolumSourceCoherenProcessFace(false), process);
+  EXPECT_EQ(doc.getVolumCoheren4WaveformFace(false), waveforms);
+  EXPECT_EQ(doc.getVolumSourceCoherenShow3DFace(false), show);
+}
+
+TEST_F(SourceCommandsTest, TheProgramsMenuReachesTheSourceCommandsOfTheActiveDocument) {
+  auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+  CSoravexDocqv* doc = main->activeDocument();
+  ASSERT_TRUE(doc);
+  Probe probe;
+  probe.m_nID = 195;
+  probe.DoUpdate(main, TRUE);
+  EXPECT_FALSE(probe.enabled);
+  doc->addNewDataset(dataset());
+  probe.DoUpdate(main, TRUE);
+  EXPECT_TRUE(probe.enabled);
+  ASSERT_TRUE(main->OnCmdMsg(195, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(doc->getLocalizeFace(false));
+}
+
+}  // namespace
