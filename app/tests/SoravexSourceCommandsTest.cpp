@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
+#include "afxui/Menu.h"
 #include "afxui/Ui.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -282,6 +285,49 @@ TEST_F(SourceCommandsTest, NetworkCommandsFollowTheDatasetsAndTheTrialsNetworks)
   EXPECT_EQ(doc.getVolumSourceCoherenProcessFace(false), process);
   EXPECT_EQ(doc.getVolumCoheren4WaveformFace(false), waveforms);
   EXPECT_EQ(doc.getVolumSourceCoherenShow3DFace(false), show);
+}
+
+// A menu pop-up as the user reads it: "|" for a separator, "text=id" for a command, a sub-menu
+// as "text[...]".
+std::string menuText(const CMenu& menu) {
+  std::string out;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    if (!out.empty()) out += " ";
+    const UINT id = menu.GetMenuItemID(i);
+    CString text;
+    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    if (id == 0) {
+      out += "|";
+    } else if (id == static_cast<UINT>(-1)) {
+      out += std::string(text.toUtf8()) + "[" + (menu.GetSubMenu(i) ? menuText(*menu.GetSubMenu(i)) : "") + "]";
+    } else {
+      out += std::string(text.toUtf8()) + "=" + std::to_string(id);
+    }
+  }
+  return out;
+}
+
+TEST_F(SourceCommandsTest, TheSourceAndNetworkMenusStandInTheirOrder) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_SORAVEXTYPE));
+  std::map<std::string, std::string> popups;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString title;
+    menu.GetMenuString(static_cast<UINT>(i), title, MF_BYPOSITION);
+    if (CMenu* sub = menu.GetSubMenu(i)) popups[std::string(title.toUtf8())] = menuText(*sub);
+  }
+  EXPECT_EQ(popups["&Source"],
+            "| Wave Amp Source Imaging (Function..).=195 | Mark/Classify/Trigger Source Imaging(Epilepsy...)=33055 | "
+            "Super Fast Source Scan[CUDA Source Imaging (GS)=33054 CUDA Source Imaging (PA)=33053] | "
+            "Wave CxC Source Imaging...=363 Wave Amp CxC Source Imaging...=368 | Spectral Mag Source Imaging...=362 "
+            "Spectral CxC Source Imaging...=210 Spectral Mag CxC Source Imaging...=369 | "
+            "Wave Multipolar Source Imaging=365 Spectral Multipolar Source Imaging=366 | "
+            "Source-spectral Imaging...=331 | SEEG iEEG to Source Imaging=33022 | Source Manager...=32966 "
+            "Source Process...=33061 | Forward Simulation...=191");
+  EXPECT_EQ(popups["&Network"],
+            "Neuronet from Sources=370 Neuronet from Waveforms=371 | Neuronet Manager=32967 | "
+            "Show Neural Netowork=372 | Compute Virtual (Source) Wave Coherence...=340 "
+            "Virtual  (Source)  Wave Coherence Manager=33012 Show Virtual (Source) Wave Coherence 3D...=342");
 }
 
 TEST_F(SourceCommandsTest, TheProgramsMenuReachesTheSourceCommandsOfTheActiveDocument) {
