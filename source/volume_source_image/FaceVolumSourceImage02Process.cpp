@@ -28,6 +28,25 @@ bool sameGrid(const CVolumSourcImagqv& a, const CVolumSourcImagqv& b) {
   return a.dimX == b.dimX && a.dimY == b.dimY && a.dimZ == b.dimZ && a.ptsPerVoxel == b.ptsPerVoxel;
 }
 
+// A new image modelled on a: every slice of a minus the same slice of b, or minus b's first
+// slice (oneFrame); an image without samples counts as zeros. b has a's grid.
+std::unique_ptr<CVolumSourcImagqv> difference(CVolumSourcImagqv& a, const CVolumSourcImagqv& b, bool oneFrame) {
+  std::unique_ptr<CVolumSourcImagqv> out(
+      CFaceVolumSourceImage::makeNewSam(a.sliceTotal, a.dimX, a.dimY, a.dimZ, a.ptsPerVoxel, &a));
+  if (!out) return nullptr;
+  const double* va = a.getTimeVoxelPt();
+  const double* vb = b.getTimeVoxelPt();
+  if (va) {
+    double* o = out->getTimeVoxelPt();
+    const int64_t frame = a.dimX * a.dimY * a.dimZ * a.ptsPerVoxel;
+    for (int64_t t = 0; t < a.sliceTotal; ++t) {
+      const double* from = vb ? vb + (oneFrame ? 0 : t) * frame : nullptr;
+      for (int64_t i = 0; i < frame; ++i) o[t * frame + i] = va[t * frame + i] - (from ? from[i] : 0.0);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 CFaceVolumSourceImage02Process::CFaceVolumSourceImage02Process() {
@@ -211,32 +230,16 @@ int CFaceVolumSourceImage02Process::computAcmMinMeanMax() {
 
 int CFaceVolumSourceImage02Process::substract2SameSAM(CVolumSourcImagqv* a, CVolumSourcImagqv* b) {
   if (!a || !b || a->sliceTotal != b->sliceTotal || !sameGrid(*a, *b)) return 0;
-  std::unique_ptr<CVolumSourcImagqv> out(makeNewSam(a->sliceTotal, a->dimX, a->dimY, a->dimZ, a->ptsPerVoxel, a));
+  std::unique_ptr<CVolumSourcImagqv> out = difference(*a, *b, false);
   if (!out) return 0;
-  const double* va = a->getTimeVoxelPt();
-  const double* vb = b->getTimeVoxelPt();
-  if (va) {
-    double* o = out->getTimeVoxelPt();
-    const int64_t count = sampleCount(*out);
-    // An image without samples counts as zeros.
-    for (int64_t i = 0; i < count; ++i) o[i] = va[i] - (vb ? vb[i] : 0.0);
-  }
   out->notes.Format("%s substract %s", a->samName, b->samName);
   return appendBuiltImage(out.release()) ? 1 : 0;
 }
 
 int CFaceVolumSourceImage02Process::substract1SAMframe(CVolumSourcImagqv* a, CVolumSourcImagqv* b) {
   if (!a || !b || !sameGrid(*a, *b)) return 0;
-  std::unique_ptr<CVolumSourcImagqv> out(makeNewSam(a->sliceTotal, a->dimX, a->dimY, a->dimZ, a->ptsPerVoxel, a));
+  std::unique_ptr<CVolumSourcImagqv> out = difference(*a, *b, true);
   if (!out) return 0;
-  const double* va = a->getTimeVoxelPt();
-  const double* vb = b->getTimeVoxelPt();
-  if (va) {
-    double* o = out->getTimeVoxelPt();
-    const int64_t frame = a->dimX * a->dimY * a->dimZ * a->ptsPerVoxel;
-    for (int64_t t = 0; t < a->sliceTotal; ++t)
-      for (int64_t i = 0; i < frame; ++i) o[t * frame + i] = va[t * frame + i] - (vb ? vb[i] : 0.0);
-  }
   out->notes.Format("%s substract one frame of %s", a->samName, b->samName);
   return appendBuiltImage(out.release()) ? 1 : 0;
 }
