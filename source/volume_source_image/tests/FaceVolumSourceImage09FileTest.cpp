@@ -599,3 +599,35 @@ TEST(FaceVolumSourceImage09File, TheFixturesTagsAndCount) {
     }
   }
 }
+
+// A save that cannot be made says so, and the file already there stays as it was, with no
+// temporary file left beside it.
+TEST(FaceVolumSourceImage09File, AFailedSaveSaysSoAndKeepsTheFile) {
+  testsupport::TempDir dir;
+  const std::string target = dir.path() + "/kept.vsi";
+  std::ofstream(target, std::ios::binary) << "before";
+  CFaceVolumSourceImageqv face;
+  face.addSam3Dqv(new CVolumSourcImagqv, false);
+  // An image whose sample block would not fit the record's 32-bit byte count.
+  auto* huge = new CVolumSourcImagqv;
+  huge->setSamTimVxlData(1, 1, 1, 1, 1, new double[1]{1.0});
+  huge->sliceTotal = 1LL << 30;
+  face.addSam3Dqv(huge, false);
+  {
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(face.saveFaceVolumeSrcImg(CString(target.c_str())), 0);
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.last(), CString("Save volumetric source image file error: ") + CString(target.c_str()));
+  }
+  EXPECT_EQ(testsupport::readFileBytes(target), (std::vector<unsigned char>{'b', 'e', 'f', 'o', 'r', 'e'}));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u);
+  huge->sliceTotal = 1;
+  // A folder that does not exist.
+  testsupport::MessageBoxRecorder boxes;
+  const std::string missing = dir.path() + "/no/such/folder/x.vsi";
+  EXPECT_EQ(face.saveFaceVolumeSrcImg(CString(missing.c_str())), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Cannot create the file ") + CString(missing.c_str()));
+}
