@@ -83,7 +83,22 @@ CVolumSourcImagqv* CFaceVolumSourceImage::makeNewSam(__int64 slices, __int64 nx,
     AfxMessageBox("Initialize functional volume error in scanGOF2volume");
     return nullptr;
   }
-  if (model) *image = *model;
+  if (model) {
+    // The model's samples are replaced at once: it is assigned without them, which spares a
+    // copy of the whole block and its memory.
+    struct Detached {
+      CVolumSourcImagqv& m;
+      double* samples;
+      double* slice;
+      ~Detached() {
+        m.timeVoxelData = samples;
+        m.sliceData = slice;
+      }
+    } detached{*model, model->timeVoxelData, model->sliceData};
+    model->timeVoxelData = nullptr;
+    model->sliceData = nullptr;
+    *image = *model;
+  }
   faceimageops::setDataPts4Voxel(*image, pointsPerVoxel);
   image->dimX = nx;
   image->dimY = ny;

@@ -272,6 +272,17 @@ TEST(FaceVolumSourceImage, MakesAZeroImageOfTheGivenSize) {
   EXPECT_NE(copy->getTimeVoxelPt(), model.getTimeVoxelPt());
   for (int i = 0; i < 48; ++i) ASSERT_EQ(copy->getTimeVoxelPt()[i], 0.0);
   EXPECT_EQ(model.getTimeVoxelPt()[0], 9.0);
+  EXPECT_EQ(model.sliceData, model.getTimeVoxelPt());
+  // The model's own samples are not copied on the way.
+  CVolumSourcImagqv large;
+  large.setSamTimVxlData(1, 1 << 10, 1 << 10, 1, 1, new double[1 << 20]());
+  {
+    testsupport::LargestAllocation largest;
+    std::unique_ptr<CVolumSourcImagqv> small(CFaceVolumSourceImage::makeNewSam(1, 2, 2, 2, 1, &large));
+    ASSERT_NE(small, nullptr);
+    EXPECT_LT(largest.bytes(), size_t{1} << 20);
+  }
+  EXPECT_NE(large.getTimeVoxelPt(), nullptr);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
