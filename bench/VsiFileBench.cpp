@@ -1,5 +1,6 @@
 // Writing and reading a volume source image file (.vsi) of one image of 1 GiB of samples on
-// tmpfs, beside NumPy writing and reading the same number of bytes (tofile / fromfile) in the
+// tmpfs, beside a raw write and read of the same number of bytes (one write() and one read()
+// of the whole block, with the same fsync the save does) and NumPy's tofile / fromfile, in the
 // same run. SORAVEX_VSI_MIB sets the size in MiB (default 1024); SORAVEX_VSI_DIR the folder
 // (default /dev/shm).
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -14,8 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +79,41 @@ void BM_VsiRead(benchmark::State& state) {
   }
 }
 
+// The same bytes written and read with plain system calls: the floor of any file format.
+std::map<std::string, double> raw() {
+  const std::string file = folder() + "/soravex_bench_raw.bin";
+  const size_t bytes = static_cast<size_t>(std::filesystem::file_size(path()));
+  std::vector<double> block(bytes / 8);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<double>(i % 1000) * 0.5;
+  std::map<std::string, double> out;
+  auto start = std::chrono::steady_clock::now();
+  int fd = ::open(file.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+  if (fd < 0) return {};
+  const char* p = reinterpret_cast<const char*>(block.data());
+  for (size_t done = 0; done < bytes;) {
+    const ssize_t n = ::write(fd, p + done, bytes - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  out["write"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  start = std::chrono::steady_clock::now();
+  std::unique_ptr<double[]> back(new double[bytes / 8]);  // not zeroed, as a reader's block is not
+  fd = ::open(file.c_str(), O_RDONLY);
+  char* q = reinterpret_cast<char*>(back.get());
+  for (size_t done = 0; fd >= 0 && done < bytes;) {
+    const ssize_t n = ::read(fd, q + done, bytes - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  out["read"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  benchmark::DoNotOptimize(back[bytes / 16]);
+  std::filesystem::remove(file);
+  return out;
+}
+
 std::map<std::string, double> peer() {
   const std::string file = folder() + "/soravex_bench_peer.bin";
   const std::string script =
@@ -99,16 +138,18 @@ int main(int argc, char** argv) {
   std::printf(".vsi file of one image, %lld MiB of samples, in %s\n", static_cast<long long>(mebibytes()),
               folder().c_str());
   benchmark::RunSpecifiedBenchmarks();
+  const std::map<std::string, double> plain = raw();
   const std::map<std::string, double> numpy = peer();
   std::filesystem::remove(path());
   for (const auto& [key, seconds] : ours) {
-    auto it = numpy.find(key);
-    if (it == numpy.end()) {
-      std::printf("%s: ours %.3f s; NumPy not available\n", key.c_str(), seconds);
-      continue;
-    }
-    std::printf("%s: ours %.3f s, NumPy %s %.3f s, ratio %.2f (target <= 1.5)\n", key.c_str(), seconds,
-                key == "write" ? "tofile" : "fromfile", it->second, seconds / it->second);
+    std::printf("%s: ours %.3f s", key.c_str(), seconds);
+    if (auto it = plain.find(key); it != plain.end())
+      std::printf(", raw %s %.3f s, ratio %.2f (goal <= 1.2)", key == "write" ? "write()" : "read()", it->second,
+                  seconds / it->second);
+    if (auto it = numpy.find(key); it != numpy.end())
+      std::printf(", NumPy %s %.3f s, ratio %.2f", key == "write" ? "tofile" : "fromfile", it->second,
+                  seconds / it->second);
+    std::printf("\n");
   }
   benchmark::Shutdown();
   return 0;

@@ -1,25 +1,21 @@
-// Volume source image facade: its image slots, shared settings and its archive and file.
+// Volume source image facade: its image slots, the current image, the settings shared by its
+// images and the queries on them.
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
+#include "source/volume_source_image/FaceVolumSourceImageOps.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
-#include "afx/Archive.h"
-#include "afx/File.h"
 #include "afx/MessageBox.h"
-#include "afxui/CommonDialogs.h"
 
+#include <limits>
 #include <memory>
+#include <new>
 
 template class CSourceImageSlots<CVolumSourcImagqv>;
 
-namespace {
-
-constexpr const char* kFilter = "Volumetric Source Image(*.vsi)|*.vsi|All Files(*.*)|*.*||";
-
-}  // namespace
-
 CFaceVolumSourceImage::CFaceVolumSourceImage() {
+  crntSamFileID = 0;
   commonOrigin.zeroSphere();
   commonRotation.zeroSphere();
   selectBox.m_clrOutline = 255;
@@ -50,149 +46,180 @@ void CFaceVolumSourceImage::copySettingsFrom(const CFaceVolumSourceImage& other)
   storedValueB = other.storedValueB;
 }
 
-int CFaceVolumSourceImage09File::serializeSAMFace(CArchive& ar) {
-  if (ar.IsStoring()) return totalSamFiles > 0 ? storeFace(ar) : 0;
-  return loadFace(ar);
+
+CVolumSourcImagqv* CFaceVolumSourceImage::getLatencySelectedSam3D(double t0, double t1) const {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  for (int i = 0; i < count; ++i) {
+    if (samFiles[i] && faceimageops::isSamLatency(*samFiles[i], t0, t1)) return samFiles[i];
+  }
+  return nullptr;
 }
 
-int CFaceVolumSourceImage09File::storeFace(CArchive& ar) {
-  const int count = std::clamp(totalSamFiles, 0, kMaxImages);
-  ar << CString("MESRCDATAFACE") << kVersion;
-  ar << count << crntSamFileID;
-  for (int i = 0; i < count; ++i) {
-    CVolumSourcImagqv* image = samFiles[i];
-    ar << (image != nullptr ? 1 : 0);
-    if (image != nullptr) {
-      image->select3D = &selectBox;
-      if (!image->serializeSam3D(ar)) return 0;
+CVolumSourcImagqv* CFaceVolumSourceImage::makeNewSam(__int64 slices, __int64 nx, __int64 ny, __int64 nz,
+                                                     __int64 pointsPerVoxel, CVolumSourcImagqv* model) {
+  // Every factor positive and the product, in bytes, within what can be addressed; the image
+  // keeps its slice count as an int.
+  const __int64 factors[] = {slices, nx, ny, nz, pointsPerVoxel};
+  __int64 n = 1;
+  for (__int64 f : factors) {
+    if (f <= 0) return nullptr;
+    if (n > std::numeric_limits<__int64>::max() / static_cast<__int64>(sizeof(double)) / f) {
+      AfxMessageBox("Is memory enough for time domain source estimation?!");
+      return nullptr;
     }
+    n *= f;
   }
-  ar << averageColors << showIn3D << peaksOnAllImages << count << crntSamFileID << absThreshold[0] << minSeparation
-     << peakType << cutEdgePos[0] << cutEdgeNeg[0] << rangeMax[0] << rangeMin[0] << colorSource;
-  ar << normalised;
-  for (int c = 0; c < 3; ++c) ar << cutEdgePos[c] << cutEdgeNeg[c] << rangeMax[c] << rangeMin[c] << absThreshold[c];
-  ar << faceName << storedValueA << storedValueB;
-  if (!selectBox.serialize(ar)) return 0;
-  ar.Flush();
-  return 1;
+  if (slices > std::numeric_limits<int>::max()) {
+    AfxMessageBox("Is memory enough for time domain source estimation?!");
+    return nullptr;
+  }
+  std::unique_ptr<double[]> block(new (std::nothrow) double[static_cast<size_t>(n)]());
+  if (!block) {
+    AfxMessageBox("Is memory enough for time domain source estimation?!");
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (!image) {
+    AfxMessageBox("Initialize functional volume error in scanGOF2volume");
+    return nullptr;
+  }
+  if (model) {
+    // The model's samples are replaced at once: it is assigned without them, which spares a
+    // copy of the whole block and its memory.
+    struct Detached {
+      CVolumSourcImagqv& m;
+      double* samples;
+      double* slice;
+      ~Detached() {
+        m.timeVoxelData = samples;
+        m.sliceData = slice;
+      }
+    } detached{*model, model->timeVoxelData, model->sliceData};
+    model->timeVoxelData = nullptr;
+    model->sliceData = nullptr;
+    *image = *model;
+  }
+  faceimageops::setDataPts4Voxel(*image, pointsPerVoxel);
+  image->dimX = nx;
+  image->dimY = ny;
+  image->dimZ = nz;
+  if (!image->setSamTimVxlData(static_cast<int>(slices), nx, ny, nz, pointsPerVoxel, block.get())) return nullptr;
+  block.release();
+  image->sliceCurrent = 0;
+  image->pointSliceDataAtCurrent();
+  return image.release();
 }
 
-int CFaceVolumSourceImage09File::loadFace(CArchive& ar) {
-  CString tag;
-  ar >> tag;
-  if (tag.CompareNoCase(CString("MESRCDATAFACE")) != 0 && tag != "CTFSAMDATA") {
-    AfxMessageBox("Unknown MEG/EEG sourc imaging file!");
+CFiducialqv* CFaceVolumSourceImage::getMriFiducialVoxel() {
+  CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  return image ? &image->fidMriVoxel : nullptr;
+}
+
+CString CFaceVolumSourceImage::getMriName() {
+  CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  return image ? image->mriName : CString("NON");
+}
+
+int CFaceVolumSourceImage::getSamPtVoxelD(double* const point, double& value, int i) {
+  CVolumSourcImagqv* image = getSam3Dqv(i);
+  if (!image) {
+    value = 0;
     return 0;
   }
-  int version = 0;
-  ar >> version;
-  if (version != 20070213 && version != 20100926 && version != 20100928 && version != kVersion) {
-    AfxMessageBox("Unknown CTF SAM file!");
-    return 0;
-  }
-  // Everything is read into its own facade first, so that a record refused half-way leaves
-  // this one whole.
-  CFaceVolumSourceImage read;
-  read.copySettingsFrom(*this);
-  int count = 0, current = 0;
-  ar >> count >> current;
-  if (count < 0 || count > kMaxImages) {
-    AfxMessageBox("Source image file holds more images than a facade can take!");
-    return 0;
-  }
+  return faceimageops::getSamPtVoxelD(*image, point, value);
+}
+
+int CFaceVolumSourceImage::getSamPeaks(__int64 a, __int64 b, double& x, double& y, double& z) {
+  CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  if (!image) return 0;
+  return faceimageops::getPeakID2Location(image->peaks, a, b, x, y, z);
+}
+
+int CFaceVolumSourceImage::getSamPeaksTotal() {
+  CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  return image ? static_cast<int>(image->peaks.peakTotal) : 0;
+}
+
+SAM_PEAK* CFaceVolumSourceImage::stepSamPeak(int step) {
+  CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  if (!image) return nullptr;
+  CSrcPeakPkgqv& p = image->peaks;
+  if (p.records.empty() || p.itemTotal <= 0 || p.peakTotal <= 0) return nullptr;
+  p.peakCurrent += step;
+  if (p.peakCurrent < 0 || p.peakCurrent >= p.peakTotal) p.peakCurrent = 0;
+  // The records are sized by the package's totals; a current component or peak beyond what
+  // they hold is brought back into them.
+  const int64_t items = std::min<int64_t>(p.itemTotal, static_cast<int64_t>(p.records.size()));
+  if (p.itemCurrent < 0 || p.itemCurrent >= items) p.itemCurrent = 0;
+  std::vector<SAM_PEAK>& list = p.records[static_cast<size_t>(p.itemCurrent)];
+  if (p.peakCurrent >= static_cast<int64_t>(list.size())) return nullptr;
+  return &list[static_cast<size_t>(p.peakCurrent)];
+}
+
+SAM_PEAK* CFaceVolumSourceImage::getPreviousSamPeak() { return stepSamPeak(-1); }
+
+SAM_PEAK* CFaceVolumSourceImage::getNexSamPeak() { return stepSamPeak(1); }
+
+int CFaceVolumSourceImage::getAllSamRange(int c, double& vmin, double& vmax) {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  if (count <= 0 || c < 0 || c > 2) return 0;
+  bool started = false;
   for (int i = 0; i < count; ++i) {
-    int flag = 0;
-    ar >> flag;
-    if (flag == 0) continue;
-    auto image = std::unique_ptr<CVolumSourcImagqv>(new (std::nothrow) CVolumSourcImagqv);
-    if (!image) {
-      AfxMessageBox("Read CTF SAM 3D error");
-      return 0;
+    const CVolumSourcImagqv* image = samFiles[i];
+    if (!image) continue;
+    if (!started) {
+      vmin = image->compMin[c];
+      vmax = image->compMax[c];
+      started = true;
+      continue;
     }
-    if (!image->serializeSam3D(ar)) return 0;
-    read.samFiles[i] = image.release();
+    if (image->compMin[c] < vmin) vmin = image->compMin[c];
+    if (image->compMax[c] > vmax) vmax = image->compMax[c];
   }
-  int settingsCount = 0, settingsCurrent = 0;
-  ar >> read.averageColors >> read.showIn3D >> read.peaksOnAllImages >> settingsCount >> settingsCurrent >>
-      read.absThreshold[0] >> read.minSeparation >> read.peakType >> read.cutEdgePos[0] >> read.cutEdgeNeg[0] >>
-      read.rangeMax[0] >> read.rangeMin[0] >> read.colorSource;
-  if (settingsCount != count || settingsCurrent != current) {
-    AfxMessageBox("Source image file: the image counts of the file differ!");
-    return 0;
-  }
-  ar >> read.normalised;
-  if (version >= 20100926) {
-    for (int c = 0; c < 3; ++c)
-      ar >> read.cutEdgePos[c] >> read.cutEdgeNeg[c] >> read.rangeMax[c] >> read.rangeMin[c] >> read.absThreshold[c];
-  }
-  if (version == kVersion) ar >> read.faceName >> read.storedValueA >> read.storedValueB;
-  if (version >= 20100928 && !read.selectBox.serialize(ar)) return 0;
+  if (!started) return 0;  // every slot empty: nothing to take a range from
+  rangeMin[c] = vmin;
+  rangeMax[c] = vmax;
+  return 1;
+}
 
-  copySettingsFrom(read);
+int CFaceVolumSourceImage::getCurrentCutEdge(int c, double& neg, double& pos) {
+  if (totalSamFiles <= 0 || c < 0 || c > 2) return 0;
+  neg = -1;
+  pos = 1;
+  const CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  if (!image) return 0;
+  neg = image->cutNeg[c];
+  pos = image->cutPos[c];
+  cutEdgeNeg[0] = neg;
+  cutEdgePos[0] = pos;
+  return 1;
+}
+
+int CFaceVolumSourceImage::setCurrentCutEdge(double neg, double pos) {
+  cutEdgeNeg[0] = neg;
+  cutEdgePos[0] = pos;
+  CVolumSourcImagqv* image = getCurrentSam3Dqv();
+  if (!image) return 0;
+  image->cutNeg[0] = std::max(neg, image->compMin[0]);
+  image->cutPos[0] = std::min(pos, image->compMax[0]);
+  return 1;
+}
+
+int CFaceVolumSourceImage::getAllSamCutEdge(double& neg, double& pos) {
+  neg = cutEdgeNeg[0];
+  pos = cutEdgePos[0];
+  return 1;
+}
+
+int CFaceVolumSourceImage::setAllSamCutEdge(int c, double neg, double pos) {
+  if (c < 0 || c > 2) return 0;
+  cutEdgeNeg[c] = neg;
+  cutEdgePos[c] = pos;
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
   for (int i = 0; i < count; ++i) {
-    delete samFiles[i];
-    samFiles[i] = read.samFiles[i];
-    read.samFiles[i] = nullptr;
-    if (samFiles[i] != nullptr) samFiles[i]->select3D = &selectBox;
+    if (samFiles[i]) faceimageops::setShowCutLimits(*samFiles[i], c, neg, pos);
   }
-  totalSamFiles = count;
-  crntSamFileID = current;
-  return 1;
-}
-
-int CFaceVolumSourceImage09File::openFaceValumeSrcImg(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return 0;
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = serializeSAMFace(ar);
-  } catch (const CArchiveException&) {
-    AfxMessageBox("Open volumetric source image file error: the file is damaged or cut short!");
-    result = 0;
-  }
-  file.Close();
-  return result;
-}
-
-int CFaceVolumSourceImage09File::openFaceVolumeSrcImgStd() {
-  CWaitCursor wait;
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFaceValumeSrcImg(dialog.GetPathName());
-}
-
-int CFaceVolumSourceImage09File::saveFaceVolumeSrcImg(const CString& path) {
-  CSaveFile file;
-  if (!file.Open(path)) {
-    AfxMessageBox(CString("Cannot create the file ") + path);
-    return 0;
-  }
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    result = storeFace(ar);
-    ar.Close();
-  } catch (const CException&) {
-    result = 0;
-  }
-  if (!result || !file.Commit()) {
-    file.Abort();
-    AfxMessageBox(CString("Save volumetric source image file error: ") + path);
-    return 0;
-  }
-  return 1;
-}
-
-int CFaceVolumSourceImage09File::saveFaceVolumeSrcImgStd() {
-  if (faceName.IsEmpty()) faceName = "Volumetric Source Image.vsi";
-  CFileDialog dialog(FALSE, CString(), faceName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.Find(CString(".vsi")) < 0) path += ".vsi";
-  return saveFaceVolumeSrcImg(path);
+  return 0;
 }
 
 CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd*, C3DSelectqv*, int (*)(bool), int (*)(int)) {

@@ -1,7 +1,8 @@
 // The volume source image facade a trial holds: up to 99 owned images with a current one, the
 // display and peak settings shared by all of them, and its archive "MESRCDATAFACE" (the
-// volume source image file .vsi, also nested in the trial archive). The manager dialogs are not
-// built yet: opening the manager answers null.
+// volume source image file .vsi, also nested in the trial archive), with its processing over
+// images and the registry of the windows that show them. The manager dialogs are not built
+// yet: opening the manager answers null.
 #pragma once
 
 #include "core/geometry/Sphere.h"
@@ -9,11 +10,18 @@
 #include "ui/3DSelect.h"
 
 #include "afx/String.h"
+#include "afx/Types.h"
+
+#include <vector>
 
 class CArchive;
 class CDialog;
+class CFiducialqv;
 class CVolumSourcImagqv;
 class CWnd;
+struct SAM_PEAK;
+struct HWND__;
+typedef HWND__* HWND;
 
 extern template class CSourceImageSlots<CVolumSourcImagqv>;
 
@@ -42,11 +50,82 @@ class CFaceVolumSourceImage : public CSourceImageSlots<CVolumSourcImagqv> {
 
   // Every setting above from other (the images stay).
   void copySettingsFrom(const CFaceVolumSourceImage& other);
+
+  // The first image, in slot order, whose control or active window holds t0 .. t1
+  // (milliseconds); null if none.
+  CVolumSourcImagqv* getLatencySelectedSam3D(double t0, double t1) const;
+  // A new image of slices x nx x ny x nz x pointsPerVoxel zeros, modelled on model when given
+  // (names, grid, colours and settings; the samples are its own), its current slice 0; the
+  // caller owns it. Null for a size that is not positive or does not fit in memory, with a
+  // message for the latter.
+  static CVolumSourcImagqv* makeNewSam(__int64 slices, __int64 nx, __int64 ny, __int64 nz, __int64 pointsPerVoxel,
+                                       CVolumSourcImagqv* model);
+
+  // Queries on the current image; null, 0 or "NON" when there is none.
+  CFiducialqv* getMriFiducialVoxel();
+  CString getMriName();
+  // The value at a point (millimetres) of image i (-1: the current one, as getSam3Dqv).
+  int getSamPtVoxelD(double* const point, double& value, int i);
+  int getSamPeaks(__int64 a, __int64 b, double& x, double& y, double& z);
+  int getSamPeaksTotal();
+  // Step through the peaks of the current image's current component: back (staying on the
+  // first) or forward (wrapping to the first).
+  SAM_PEAK* getPreviousSamPeak();
+  SAM_PEAK* getNexSamPeak();
+
+  // Component c (0 .. 2) of the displayed values; 0 for another c.
+  // The smallest minimum and largest maximum over the images, kept as the facade's range.
+  int getAllSamRange(int c, double& vmin, double& vmax);
+  // The current image's cuts of component c, kept as the facade's cuts of component 0.
+  int getCurrentCutEdge(int c, double& neg, double& pos);
+  // The facade's cuts of component 0, and the current image's held within its range.
+  int setCurrentCutEdge(double neg, double pos);
+  int getAllSamCutEdge(double& neg, double& pos);
+  // The facade's cuts of component c, and the cuts of every image; returns 0.
+  int setAllSamCutEdge(int c, double neg, double pos);
+
+ protected:
+  SAM_PEAK* stepSamPeak(int step);
 };
 
-// Processing over the images of the facade.
+// Processing over the images of the facade. Built images (group images, differences) are
+// appended as the new current image.
 class CFaceVolumSourceImage02Process : public CFaceVolumSourceImage {
  public:
+  CFaceVolumSourceImage02Process();
+
+  // Refreshes the settings dialog of the complete facade.
+  virtual int upDateSAMSettings() = 0;
+
+  // The facade's threshold of component c; with recompute, each image's threshold is
+  // recomputed from its range first and the facade's becomes their mean. 0.0 without images.
+  double getAbsolutThreshodT(int c, bool recompute);
+  // The facade's minimum peak separation; with recompute the mean of the images' separations.
+  double getMinSeparatT(bool recompute);
+  // Peak search with shared thresholds on every image (allImages) or on the current one. 1 when
+  // every search that ran found its peaks; 0 without images or when a search was refused.
+  int setSamPeaks(double* thresholds, double minSeparation, __int64 n, int a, int b, int allImages);
+  // Every image's selection becomes box; then the samples inside (mode 1) or outside (mode 0)
+  // of it are zeroed on every image (all) or on the current one.
+  int cut3DSelect(C3DSelectqv* box, int mode, int all);
+  // Every image's selection becomes box, or the facade's own box for null.
+  int set3DSelect(C3DSelectqv* box);
+  // With force image i (-1: the current one) becomes current; without, the first shown image
+  // becomes current unless the current one is shown. 1 when the current image was set.
+  int setShowActive(int i, bool force);
+  int normalizeAllSAM_Rng100();
+  int normalizeAllSAM_MidMinus();
+  // Back to the raw values (as the images hold them): only the normalised flag is cleared.
+  int rawAllSAMValue();
+  // Appends "Accumulation" (mean), "Minimum", "Absolute Mean" and "Maximum" over all images on
+  // the largest grid. 1 when all four were built and kept; 0 for fewer than two images, no
+  // memory, or when the facade was too full to keep them all.
+  int computAcmMinMeanMax();
+  // Appends a - b (same sizes), or a minus the first slice of b (same grid). 1 when built and
+  // kept; 0 otherwise.
+  int substract2SameSAM(CVolumSourcImagqv* a, CVolumSourcImagqv* b);
+  int substract1SAMframe(CVolumSourcImagqv* a, CVolumSourcImagqv* b);
+  int averageTimeSlices2Sam(CVolumSourcImagqv*) { return 0; }
 };
 
 // Display settings applied to the images and the colours of several images at one point.
@@ -54,9 +133,67 @@ class CFaceVolumSourceImage03Draw : public CFaceVolumSourceImage02Process {
  public:
 };
 
-// The viewers that show the images and their refresh callbacks.
+// The windows registered with a facade: plain pointers, owned by nobody. Each entry keeps the
+// handle its window had when it was seen last, so that a window destroyed without removing
+// itself is skipped instead of used.
+class CSrcImageWindowList {
+ public:
+  // 0 when w is null or already registered; else the new number of entries.
+  int add(CWnd* w);
+  // With all: empty, 0. Else the new number of entries, or -1 when w is not registered.
+  int remove(CWnd* w, bool all);
+  // With all: every visible window that exists, the number of entries. Else w when
+  // registered (visible or not), 1; 0 when it is not.
+  int invalidate(int erase, CWnd* w, bool all);
+  // msg (both parameters 0, synchronously) to every visible window that exists but except;
+  // the number of entries.
+  int sendMsg(UINT msg, CWnd* except);
+  int size() const { return static_cast<int>(entries.size()); }
+  CWnd* at(int i) const { return i >= 0 && i < size() ? entries[static_cast<size_t>(i)].window : nullptr; }
+
+ private:
+  struct Entry {
+    CWnd* window;
+    HWND handle;
+  };
+  // The entry's window when it still exists (its handle brought up to date), else null.
+  static CWnd* live(Entry& e);
+  std::vector<Entry> entries;
+};
+
+// The viewers that show the images and their refresh callbacks. The facade repaints and
+// notifies them; it never creates or owns them.
 class CFaceVolumSourceImage08Show : public CFaceVolumSourceImage03Draw {
  public:
+  CFaceVolumSourceImage08Show();
+
+  int viewerSgmnt2DAdd(CWnd* w) { return sgmnt2DViewers.add(w); }
+  int viewerSgmnt2DRemove(CWnd* w, bool all) { return sgmnt2DViewers.remove(w, all); }
+  int viewerSgmnt2DInvalidate(int erase, CWnd* w, bool all) { return sgmnt2DViewers.invalidate(erase, w, all); }
+  int viewerAnalyz2DAdd(CWnd* w) { return analyz2DViewers.add(w); }
+  int viewerAnalyz2DRemove(CWnd* w, bool all) { return analyz2DViewers.remove(w, all); }
+  int viewerAnalyz2DInvalidate(int erase, CWnd* w, bool all) { return analyz2DViewers.invalidate(erase, w, all); }
+  int viewer3DAdd(CWnd* w) { return viewers3D.add(w); }
+  int viewer3DRemove(CWnd* w, bool all) { return viewers3D.remove(w, all); }
+  int viewer3DInvalidate(int erase, CWnd* w, bool all) { return viewers3D.invalidate(erase, w, all); }
+  int dlgImgSettingAdd(CDialog* d);
+  int dlgImgSettingRemove(CDialog* d, bool all);
+  // msg to every visible settings dialog but except (32799: the current image, a name or the
+  // shown images changed); the number of entries.
+  int dlgImgSettingSendMsg(UINT msg, CDialog* except);
+  // The 3D, then the 2D analysis, then the 2D segment viewers; 1.
+  int invalidateAllDataViewer(bool erase);
+  // The 3D segment refresh callback with flag != 0, when set; 1.
+  int cbfRefresh3DSgmntView(int flag);
+  // The update-viewers callback with false: 1; 0 when there is none.
+  int cbfRefreshViewers(int);
+
+  CSrcImageWindowList sgmnt2DViewers;
+  CSrcImageWindowList analyz2DViewers;
+  CSrcImageWindowList viewers3D;
+  CSrcImageWindowList imgSettingDlgs;  // CDialog windows
+  int (*cbfUpdateViewers)(bool) = nullptr;
+  int (*cbfRefresh3DSgmnt)(bool) = nullptr;
 };
 
 // Several images overlaid on the same slices, each in its own colour.
@@ -88,11 +225,25 @@ class CFaceVolumSourceImage09File : public CFaceVolumSourceImage08ShowMltVlmItm 
   int saveFaceVolumeSrcImgStd();
   // Writes the facade to path as saveFaceVolumeSrcImgStd does after its dialog.
   int saveFaceVolumeSrcImg(const CString& path);
+  // Deletes the current image; 0 in every case.
+  int deleteCurrentCtfSamFile();
+  // Deletes image i (-1: the current one); the images after it move down one slot. The new
+  // count; the count unchanged for an i outside the images or an empty slot; 0 without images.
+  int deleteCtfSamFile(int i);
+  // Refreshes the manager dialog of the complete facade; here nothing to do.
   virtual int updateSameFileManager() { return 1; }
 
  private:
   int storeFace(CArchive& ar);
   int loadFace(CArchive& ar);
+  // The record body after tag and version, of one version, into or out of face.
+  static int serialize20070213(CArchive& ar, CFaceVolumSourceImage& face);
+  static int serialize20100926(CArchive& ar, CFaceVolumSourceImage& face);
+  static int serialize20100928(CArchive& ar, CFaceVolumSourceImage& face);
+  static int serialize20130328(CArchive& ar, CFaceVolumSourceImage& face);
+  static int serializeVersion(CArchive& ar, CFaceVolumSourceImage& face, int version);
+  static int _00serializeSAM3Dqv(CArchive& ar, CFaceVolumSourceImage& face);
+  static int _01serializeCtfSamFace(CArchive& ar, CFaceVolumSourceImage& face);
 };
 
 class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
@@ -100,4 +251,5 @@ class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
   // Moves other's images into this facade (at most 99 in all); 0 when other is null.
   int addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other) { return takeImagesOf(other); }
   CDialog* showSamManagerDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool), int (*refresh3D)(int));
+  int upDateSAMSettings() override { return 1; }  // no settings dialog yet
 };

@@ -24,15 +24,36 @@ class CSourceImageSlots {
   // already holds below the count, is refused with 0.
   int addSam3Dqv(Image* image, bool copy);
   // Moves other's images into this facade, other's last one first (so other's first image
-  // ends as the current one); images beyond 99 are dropped with the no-space message. Other
-  // is left empty. 0 for a null other or this facade itself.
+  // ends as the current one). When this facade fills up, the images that do not fit stay in
+  // other, in their order, with the no-space message for each; other keeps only those. 0 for a
+  // null other or this facade itself.
   int takeImagesOf(CSourceImageSlots* other);
+
   int getTotalSamFiles() const { return totalSamFiles; }
-  // The current image; null when there is none.
-  Image* getCurrentSam3Dqv() const {
-    return crntSamFileID >= 0 && crntSamFileID < totalSamFiles && crntSamFileID < kMaxImages ? samFiles[crntSamFileID]
-                                                                                              : nullptr;
-  }
+  int getCurrentSamFileID() const { return crntSamFileID; }
+  // The current index becomes i, brought into 0 .. count-1 (-1 when empty); 1.
+  int setCurrentSamFile(int i);
+  // 1 when i names one of the images.
+  int checkSamFileInvalidateID(int i) const { return totalSamFiles > 0 && i >= 0 && i < totalSamFiles ? 1 : 0; }
+  // The current image, after the current index is brought into 0 .. count-1 and written back;
+  // null when there are no images or the slot is empty. The const form does not write back.
+  Image* getCurrentSam3Dqv();
+  Image* getCurrentSam3Dqv() const;
+  // Image i (-1: the current one), i brought into 0 .. count-1 without changing the current
+  // index; null when there are no images.
+  Image* getSam3Dqv(int i) const;
+  // The current index moves on by one, back to 0 after the last image; its image.
+  Image* getNextSam3Dqv();
+  // The current index brought into 0 .. count-1 and written back; -1 when there are no images.
+  int clampCurrentSamFileID();
+
+  // Deletes image i, moves the following ones down and keeps the current index on its number
+  // (count-1 when it fell off the end); the new count. Nothing happens (the count is returned)
+  // for an i outside the images or an empty slot.
+  int deleteImageAt(int i);
+  // Stores an image built by the facade as the new current image, as addSam3Dqv takes one;
+  // when the facade is full it shows the no-space message, deletes the image and returns 0.
+  int appendBuiltImage(Image* image);
 
   int totalSamFiles = 0;   // number of images
   int crntSamFileID = -1;  // index of the current image

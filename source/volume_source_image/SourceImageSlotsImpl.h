@@ -7,6 +7,16 @@
 
 #include <new>
 
+namespace sourceimageslots {
+
+inline constexpr const char* kNoSpace =
+    "This is no space for new Source Imaging Images, please delete one and try again!";
+
+// The count as the slots can hold it.
+inline int liveCount(int count, int maxImages) { return count < 0 ? 0 : (count > maxImages ? maxImages : count); }
+
+}  // namespace sourceimageslots
+
 template <class Image>
 CSourceImageSlots<Image>::~CSourceImageSlots() {
   for (Image*& image : samFiles) {
@@ -20,7 +30,7 @@ int CSourceImageSlots<Image>::addSam3Dqv(Image* image, bool copy) {
   if (!image) return 0;
   if (totalSamFiles < 0) totalSamFiles = 0;
   if (totalSamFiles >= kMaxImages) {
-    AfxMessageBox("This is no space for new Source Imaging Images, please delete one and try again!");
+    AfxMessageBox(sourceimageslots::kNoSpace);
     return 0;
   }
   Image* stored = image;
@@ -48,21 +58,106 @@ template <class Image>
 int CSourceImageSlots<Image>::takeImagesOf(CSourceImageSlots* other) {
   if (!other || other == this) return 0;
   if (totalSamFiles < 0) totalSamFiles = 0;
-  const int count = other->totalSamFiles < kMaxImages ? other->totalSamFiles : kMaxImages;
+  const int count = sourceimageslots::liveCount(other->totalSamFiles, kMaxImages);
+  // Visited from the last down; what does not fit keeps its place at the front of other.
+  int left = 0;
   for (int i = count - 1; i >= 0; --i) {
     Image* image = other->samFiles[i];
-    other->samFiles[i] = nullptr;
     if (!image) continue;
     if (totalSamFiles < kMaxImages) {
+      other->samFiles[i] = nullptr;
       delete samFiles[totalSamFiles];  // an image left above the count
       samFiles[totalSamFiles] = image;
       crntSamFileID = totalSamFiles++;
     } else {
-      AfxMessageBox("This is no space for new Source Imaging Images, please delete one and try again!");
-      delete image;
+      AfxMessageBox(sourceimageslots::kNoSpace);
+      ++left;
     }
   }
-  other->totalSamFiles = 0;
-  other->crntSamFileID = -1;
+  // Close the gaps among the images that stayed, keeping their order.
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    Image* image = other->samFiles[i];
+    if (!image) continue;
+    other->samFiles[i] = nullptr;
+    other->samFiles[kept++] = image;
+  }
+  other->totalSamFiles = left;
+  other->crntSamFileID = left > 0 ? 0 : -1;
   return 1;
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::clampCurrentSamFileID() {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  if (count <= 0) return -1;
+  if (crntSamFileID < 0) crntSamFileID = 0;
+  if (crntSamFileID >= count) crntSamFileID = count - 1;
+  return crntSamFileID;
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::setCurrentSamFile(int i) {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  if (i < 0) i = 0;
+  crntSamFileID = i < count ? i : count - 1;
+  return 1;
+}
+
+template <class Image>
+Image* CSourceImageSlots<Image>::getCurrentSam3Dqv() {
+  const int i = clampCurrentSamFileID();
+  return i < 0 ? nullptr : samFiles[i];
+}
+
+template <class Image>
+Image* CSourceImageSlots<Image>::getCurrentSam3Dqv() const {
+  return getSam3Dqv(-1);
+}
+
+template <class Image>
+Image* CSourceImageSlots<Image>::getSam3Dqv(int i) const {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  if (count < 1) return nullptr;
+  if (i == -1) i = crntSamFileID;
+  if (i >= count) i = count - 1;
+  if (i < 0) i = 0;
+  return samFiles[i];
+}
+
+template <class Image>
+Image* CSourceImageSlots<Image>::getNextSam3Dqv() {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  if (count <= 0) return nullptr;
+  ++crntSamFileID;
+  if (crntSamFileID < 0 || crntSamFileID >= count) crntSamFileID = 0;
+  return samFiles[crntSamFileID];
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::deleteImageAt(int i) {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  if (count <= 0) return 0;
+  if (i < 0 || i >= count || !samFiles[i]) return totalSamFiles;
+  delete samFiles[i];
+  for (int k = i; k + 1 < count; ++k) samFiles[k] = samFiles[k + 1];
+  samFiles[count - 1] = nullptr;
+  totalSamFiles = count - 1;
+  if (crntSamFileID >= totalSamFiles) crntSamFileID = totalSamFiles - 1;
+  return totalSamFiles;
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::appendBuiltImage(Image* image) {
+  if (!image) return 0;
+  if (totalSamFiles < 0) totalSamFiles = 0;
+  if (totalSamFiles >= kMaxImages) {
+    AfxMessageBox(sourceimageslots::kNoSpace);
+    delete image;
+    return 0;
+  }
+  delete samFiles[totalSamFiles];  // an image left above the count
+  samFiles[totalSamFiles] = image;
+  crntSamFileID = totalSamFiles;
+  return ++totalSamFiles;
 }

@@ -454,3 +454,180 @@ TEST(FaceVolumSourceImage09File, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefu
   for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i], false);
   for (const testsupport::Mutant& m : testsupport::makeMutants(good, 400, 14, good.size())) check(m, true);
 }
+
+TEST(FaceVolumSourceImage09File, DeletesOneImageAndMovesTheRestDown) {
+  CFaceVolumSourceImageqv face;
+  CVolumSourcImagqv* images[3];
+  for (auto*& image : images) {
+    image = new CVolumSourcImagqv;
+    face.addSam3Dqv(image, false);
+  }
+  EXPECT_EQ(face.getCurrentSamFileID(), 2);
+  EXPECT_EQ(face.deleteCtfSamFile(1), 2);
+  EXPECT_EQ(face.samFiles[0], images[0]);
+  EXPECT_EQ(face.samFiles[1], images[2]);
+  EXPECT_EQ(face.samFiles[2], nullptr);
+  EXPECT_EQ(face.getCurrentSamFileID(), 1);
+  // Outside the list, or an empty slot: nothing happens, the count comes back.
+  EXPECT_EQ(face.deleteCtfSamFile(2), 2);
+  EXPECT_EQ(face.deleteCtfSamFile(-5), 2);
+  face.addSam3Dqv(new CVolumSourcImagqv, false);
+  delete face.samFiles[2];
+  face.samFiles[2] = nullptr;
+  EXPECT_EQ(face.deleteCtfSamFile(2), 3);
+  EXPECT_EQ(face.getTotalSamFiles(), 3);
+  // -1 names the current image; the one after it takes its number.
+  face.setCurrentSamFile(0);
+  EXPECT_EQ(face.deleteCtfSamFile(-1), 2);
+  EXPECT_EQ(face.samFiles[0], images[2]);
+  EXPECT_EQ(face.getCurrentSamFileID(), 0);
+  EXPECT_EQ(face.deleteCurrentCtfSamFile(), 0);
+  EXPECT_EQ(face.getTotalSamFiles(), 1);
+  EXPECT_EQ(face.samFiles[0], nullptr);
+  CFaceVolumSourceImageqv empty;
+  EXPECT_EQ(empty.deleteCtfSamFile(0), 0);
+  EXPECT_EQ(empty.deleteCurrentCtfSamFile(), 0);
+}
+
+TEST(FaceVolumSourceImage09File, DeletingTheOnlyImageLeavesNoCurrentImage) {
+  CFaceVolumSourceImageqv face;
+  face.addSam3Dqv(new CVolumSourcImagqv, false);
+  EXPECT_EQ(face.deleteCurrentCtfSamFile(), 0);
+  EXPECT_EQ(face.getTotalSamFiles(), 0);
+  EXPECT_EQ(face.getCurrentSamFileID(), -1);
+  EXPECT_EQ(face.samFiles[0], nullptr);
+  EXPECT_EQ(face.getCurrentSam3Dqv(), nullptr);
+}
+
+// A shorter list read over a longer one leaves the slots above the new count as they were; the
+// next addition replaces what such a slot holds.
+TEST(FaceVolumSourceImage09File, ReadingAShorterListKeepsTheSlotsAboveIt) {
+  testsupport::MessageBoxRecorder boxes;
+  TwoImages images;
+  CFaceVolumSourceImageqv face;
+  CVolumSourcImagqv* above[2];
+  for (int i = 0; i < 3; ++i) face.addSam3Dqv(new CVolumSourcImagqv, false);
+  above[0] = face.samFiles[1];
+  above[1] = face.samFiles[2];
+  ASSERT_EQ(loadFace(face, faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, Settings()).b), 1);
+  EXPECT_EQ(face.getTotalSamFiles(), 1);
+  EXPECT_EQ(face.samFiles[1], above[0]);
+  EXPECT_EQ(face.samFiles[2], above[1]);
+  auto* added = new CVolumSourcImagqv;
+  EXPECT_EQ(face.addSam3Dqv(added, false), 2);
+  EXPECT_EQ(face.samFiles[1], added);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+namespace {
+
+std::string fixturePath(const std::string& name) {
+  return (std::filesystem::path(SORAVEX_VSI_TEST_DATA) / "facade" / (name + ".vsi")).string();
+}
+
+}  // namespace
+
+// Files built from the record's layout by scripts/make_volume_facade_fixtures.py: three slots
+// with flags 1, 0, 1 in every version; each opens with its images and settings and is written
+// back as the version 20130328 record, fields the version lacks taken from a new facade.
+TEST(FaceVolumSourceImage09File, OpensTheFixturesOfEveryVersionAndWritesThemBack) {
+  for (int version : {20070213, 20100926, 20100928, 20130328}) {
+    SCOPED_TRACE(version);
+    testsupport::MessageBoxRecorder boxes;
+    const std::string path = fixturePath("face_" + std::to_string(version));
+    CFaceVolumSourceImageqv face;
+    ASSERT_EQ(face.openFaceValumeSrcImg(CString(path.c_str())), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(face.getTotalSamFiles(), 3);
+    EXPECT_EQ(face.getCurrentSamFileID(), 2);
+    ASSERT_NE(face.samFiles[0], nullptr);
+    EXPECT_EQ(face.samFiles[1], nullptr);
+    ASSERT_NE(face.samFiles[2], nullptr);
+    EXPECT_EQ(face.samFiles[0]->samName, CString("first"));
+    EXPECT_EQ(face.samFiles[2]->samName, CString("second"));
+    ASSERT_EQ(face.samFiles[0]->sliceTotal * face.samFiles[0]->dimX, 2);
+    EXPECT_EQ(face.samFiles[0]->getTimeVoxelPt()[1], -2.5);
+    EXPECT_EQ(face.samFiles[2]->getTimeVoxelPt()[0], 40.0);
+    EXPECT_EQ(face.samFiles[2]->select3D, &face.selectBox);
+    Settings s;
+    s.box.m_nSizeX = 10;
+    s.box.m_nSizeY = 20;
+    s.box.m_nSizeZ = 30;
+    s.box.m_nLocX = 1;
+    s.box.m_nLocY = 2;
+    s.box.m_nLocZ = 3;
+    expectSettings(face, s, version);
+    if (version >= 20100928) {
+      EXPECT_EQ(face.selectBox.m_bShown, 1);
+      EXPECT_EQ(face.selectBox.m_dResZ, 3.0);
+    }
+    std::vector<BYTE> written;
+    ASSERT_EQ(storeFace(face, written), 1);
+    EXPECT_TRUE(written == testsupport::readFileBytes(fixturePath("face_" + std::to_string(version) + "_written")));
+  }
+}
+
+TEST(FaceVolumSourceImage09File, TheFixturesTagsAndCount) {
+  struct Case {
+    const char* file;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"face_lower_case_tag", 1, nullptr},
+      {"face_older_tag", 1, nullptr},
+      {"face_older_tag_lower_case", 0, "Unknown MEG/EEG sourc imaging file!"},
+      {"face_count_100", 0, "Source image file holds more images than a facade can take!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    auto* kept = new CVolumSourcImagqv;
+    face.addSam3Dqv(kept, false);
+    testsupport::LargestAllocation largest;
+    EXPECT_EQ(face.openFaceValumeSrcImg(CString(fixturePath(c.file).c_str())), c.result);
+    EXPECT_LT(largest.bytes(), size_t{1} << 20);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last(), CString(c.message));
+      EXPECT_EQ(face.getTotalSamFiles(), 1);
+      EXPECT_EQ(face.samFiles[0], kept);
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+      EXPECT_EQ(face.getTotalSamFiles(), 3);
+      EXPECT_EQ(face.samFiles[1], nullptr);
+    }
+  }
+}
+
+// A save that cannot be made says so, and the file already there stays as it was, with no
+// temporary file left beside it.
+TEST(FaceVolumSourceImage09File, AFailedSaveSaysSoAndKeepsTheFile) {
+  testsupport::TempDir dir;
+  const std::string target = dir.path() + "/kept.vsi";
+  std::ofstream(target, std::ios::binary) << "before";
+  CFaceVolumSourceImageqv face;
+  face.addSam3Dqv(new CVolumSourcImagqv, false);
+  // An image whose sample block would not fit the record's 32-bit byte count.
+  auto* huge = new CVolumSourcImagqv;
+  huge->setSamTimVxlData(1, 1, 1, 1, 1, new double[1]{1.0});
+  huge->sliceTotal = 1LL << 30;
+  face.addSam3Dqv(huge, false);
+  {
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(face.saveFaceVolumeSrcImg(CString(target.c_str())), 0);
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.last(), CString("Save volumetric source image file error: ") + CString(target.c_str()));
+  }
+  EXPECT_EQ(testsupport::readFileBytes(target), (std::vector<unsigned char>{'b', 'e', 'f', 'o', 'r', 'e'}));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u);
+  huge->sliceTotal = 1;
+  // A folder that does not exist.
+  testsupport::MessageBoxRecorder boxes;
+  const std::string missing = dir.path() + "/no/such/folder/x.vsi";
+  EXPECT_EQ(face.saveFaceVolumeSrcImg(CString(missing.c_str())), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Cannot create the file ") + CString(missing.c_str()));
+}
