@@ -168,91 +168,65 @@ void CDlgVlmSrcImgPrcs::refreshSphereCaption() {
   UpdateData(FALSE);
 }
 
-void CDlgVlmSrcImgPrcs::OnEnhance() {
-  if (!readControls() || m_pImages == nullptr) return;
-  forImages(m_bAllImages != 0, [](CVolumSourcImagqv* image) { vsiprocess::thicker01(*image); });
-  redraw(m_bAllImages != 0);
+template <class Op>
+bool CDlgVlmSrcImgPrcs::command(Needs needs, bool currentOnly, Op op) {
+  if (!readControls() || m_pImages == nullptr) return false;
+  if (needs != Needs::Images && m_pProcess == nullptr) return false;
+  if (needs == Needs::Sphere) copySphereSettings();
+  const bool all = m_bAllImages != 0 && !currentOnly;
+  forImages(all, op);
+  redraw(all);
   UpdateData(FALSE);
+  return true;
+}
+
+void CDlgVlmSrcImgPrcs::OnEnhance() {
+  command(Needs::Images, false, [](CVolumSourcImagqv* image) { vsiprocess::thicker01(*image); });
 }
 
 void CDlgVlmSrcImgPrcs::OnLocalFocus() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->highpass_NeighborOff(image, m_nRange); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Process, false, [this](CVolumSourcImagqv* image) { m_pProcess->highpass_NeighborOff(image, m_nRange); });
 }
 
 void CDlgVlmSrcImgPrcs::OnNormal100() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->normalize_rang100X(image); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Process, false, [this](CVolumSourcImagqv* image) { m_pProcess->normalize_rang100X(image); });
 }
 
 void CDlgVlmSrcImgPrcs::OnDcOffset() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->normalize_DCoffset(image); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Process, false, [this](CVolumSourcImagqv* image) { m_pProcess->normalize_DCoffset(image); });
 }
 
 void CDlgVlmSrcImgPrcs::OnInverse() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->voxel_inverse(image, m_nInverseID); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Process, false, [this](CVolumSourcImagqv* image) { m_pProcess->voxel_inverse(image, m_nInverseID); });
 }
 
 void CDlgVlmSrcImgPrcs::OnSphereRegulate() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  copySphereSettings();
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->sphericalRegulate(image, m_dSphereWeights, 0); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Sphere, false,
+          [this](CVolumSourcImagqv* image) { m_pProcess->sphericalRegulate(image, m_dSphereWeights, 0); });
 }
 
 void CDlgVlmSrcImgPrcs::OnSphereTest() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  copySphereSettings();
   // The weighting map is shown on the current image only.
-  forImages(false, [this](CVolumSourcImagqv* image) { m_pProcess->sphericalRegulate(image, m_dSphereWeights, 1); });
-  redraw(false);
-  UpdateData(FALSE);
+  command(Needs::Sphere, true,
+          [this](CVolumSourcImagqv* image) { m_pProcess->sphericalRegulate(image, m_dSphereWeights, 1); });
 }
 
 void CDlgVlmSrcImgPrcs::OnSphereCut() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  copySphereSettings();
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->sphericalCut(image); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Sphere, false, [this](CVolumSourcImagqv* image) { m_pProcess->sphericalCut(image); });
 }
 
 void CDlgVlmSrcImgPrcs::OnSphereDeepCut() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  copySphereSettings();
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->sphericalDeepCut(image); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Sphere, false, [this](CVolumSourcImagqv* image) { m_pProcess->sphericalDeepCut(image); });
 }
 
 void CDlgVlmSrcImgPrcs::focalCommand(bool squared) {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this, squared](CVolumSourcImagqv* image) {
+  const bool ran = command(Needs::Process, false, [this, squared](CVolumSourcImagqv* image) {
     if (squared)
       m_pProcess->FocalAmplifier4Slice(image, m_dFocalWeights, m_nFocalWindow);
     else
       m_pProcess->FocalAmplifyNorm4Slice(image, m_dFocalWeights, m_nFocalWindow);
   });
-  redraw(all);
+  if (!ran) return;
   m_nFocalWindow = m_pProcess->focalWindow;
   UpdateData(FALSE);
 }
@@ -262,29 +236,19 @@ void CDlgVlmSrcImgPrcs::OnFocalAmplifier() { focalCommand(true); }
 void CDlgVlmSrcImgPrcs::OnAmplifyNorm() { focalCommand(false); }
 
 void CDlgVlmSrcImgPrcs::OnTemporalAmplifier() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->temporalAmplify(image, m_dTemporalWeights); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Process, false,
+          [this](CVolumSourcImagqv* image) { m_pProcess->temporalAmplify(image, m_dTemporalWeights); });
 }
 
 void CDlgVlmSrcImgPrcs::OnTemporalNorm() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [this](CVolumSourcImagqv* image) { m_pProcess->temporalAmplifyNorm(image, m_dTemporalWeights); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Process, false,
+          [this](CVolumSourcImagqv* image) { m_pProcess->temporalAmplifyNorm(image, m_dTemporalWeights); });
 }
 
 void CDlgVlmSrcImgPrcs::OnUpdateCaption() { refreshSphereCaption(); }
 
 void CDlgVlmSrcImgPrcs::OnLoadRaw() {
-  if (!readControls() || m_pImages == nullptr) return;
-  const bool all = m_bAllImages != 0;
-  forImages(all, [](CVolumSourcImagqv* image) { vsiprocess::bkLoadData(*image); });
-  redraw(all);
-  UpdateData(FALSE);
+  command(Needs::Images, false, [](CVolumSourcImagqv* image) { vsiprocess::bkLoadData(*image); });
 }
 
 void CDlgVlmSrcImgPrcs::OnOffset() {

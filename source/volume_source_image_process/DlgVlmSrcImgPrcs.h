@@ -104,6 +104,14 @@ class CDlgVlmSrcImgPrcs : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // What a command needs bound: the image facade, also the processing object, or also the
+  // sphere settings copied into it first.
+  enum class Needs { Images, Process, Sphere };
+  // Reads the controls and, when the objects needs names are bound, runs op on all-or-current
+  // images (the current one only with currentOnly), then the redraw step, and writes the
+  // members back; false (nothing run) when a control does not parse or an object is missing.
+  template <class Op>
+  bool command(Needs needs, bool currentOnly, Op op);
   // Runs op on every image of the facade (all) or on its current image; missing images are
   // skipped and a failing image does not stop the others.
   template <class Op>
