@@ -36,6 +36,24 @@ std::vector<double> valuesOf(const CVolumSourcImagqv* image) {
   return std::vector<double>(image->timeVoxelData, image->timeVoxelData + count);
 }
 
+// A viewer window that counts its paints.
+class CPaintCounter : public CDialog {
+ public:
+  CPaintCounter() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "Viewer", .cx = 80, .cy = 40, .controls = {}}) {}
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintCounter, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 class FaceVlmSrcImgPrcsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,6 +118,27 @@ TEST_F(FaceVlmSrcImgPrcsTest, ViewersAreListedOnce) {
   CFaceVlmSrcImgPrcsqv fresh;
   EXPECT_EQ(fresh.setviewer(&viewer), 0);
   EXPECT_EQ(fresh.process(), nullptr);
+}
+
+TEST_F(FaceVlmSrcImgPrcsTest, CommandsRepaintTheVisibleViewers) {
+  CPaintCounter shown, hidden;
+  ASSERT_TRUE(shown.Create(0u));
+  ASSERT_TRUE(hidden.Create(0u));
+  shown.ShowWindow(SW_SHOW);
+  ASSERT_EQ(face.showDlgVlmSrcImgPrcs(&images, &shown), 1);
+  ASSERT_EQ(face.setviewer(&hidden), 1);
+  testsupport::pumpUntil([] { return false; }, 30);
+  const int shownBefore = shown.paints, hiddenBefore = hidden.paints;
+  testsupport::clickButton(dlg(), D::IDC_TEMPORAL_NORM);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return shown.paints > shownBefore; }));
+  EXPECT_EQ(hidden.paints, hiddenBefore);
+  // Update writes the caption only: nothing is repainted.
+  const int afterCommand = shown.paints;
+  testsupport::clickButton(dlg(), D::IDC_UPDATE);
+  testsupport::pumpUntil([] { return false; }, 30);
+  EXPECT_EQ(shown.paints, afterCommand);
+  shown.DestroyWindow();
+  hidden.DestroyWindow();
 }
 
 TEST_F(FaceVlmSrcImgPrcsTest, OffsetCopiesEveryImageWithTheClampedValueIndex) {
