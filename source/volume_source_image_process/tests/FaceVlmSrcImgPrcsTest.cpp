@@ -1,6 +1,7 @@
 // The processing facade and its "Source Vertex Process" dialog, driven by control id.
 #include "source/volume_source_image_process/FaceVlmSrcImgPrcs.h"
 
+#include "platform/testsupport/AllocFailure.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -247,6 +248,26 @@ TEST_F(FaceVlmSrcImgPrcsTest, LoadRawDataBringsBackTheValuesOfTheFirstShowing) {
     EXPECT_EQ(images.samFiles[i]->stepX, 2.0) << i;
     EXPECT_EQ(images.samFiles[i]->sliceCurrent, 0) << i;
   }
+}
+
+TEST_F(FaceVlmSrcImgPrcsTest, LoadRawDataWithoutMemoryKeepsTheImageAsItWas) {
+  testsupport::clickButton(dlg(), D::IDC_ENHANCE);
+  const std::vector<double> enhanced = valuesOf(images.samFiles[1]);
+  boxes.clear();
+  {
+    allocfail::FailNothrowAllocation fail;
+    testsupport::clickButton(dlg(), D::IDC_LOAD_RAW);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.last(), CString("Is memory enough?!"));
+  EXPECT_EQ(images.samFiles[1]->dimX, 6);
+  EXPECT_EQ(valuesOf(images.samFiles[1]), enhanced);
+
+  // Without a backup: its own message, nothing changed.
+  images.samFiles[1]->bkData.clear();
+  testsupport::clickButton(dlg(), D::IDC_LOAD_RAW);
+  EXPECT_EQ(boxes.last(), CString("No backup volumetric data!?"));
+  EXPECT_EQ(valuesOf(images.samFiles[1]), enhanced);
 }
 
 TEST_F(FaceVlmSrcImgPrcsTest, SphereSettingsReachTheProcessingObject) {

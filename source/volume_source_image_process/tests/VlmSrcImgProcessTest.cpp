@@ -2,6 +2,7 @@
 // scripts/make_volume_image_filter_goldens.py, and their refusals and edge cases.
 #include "source/volume_source_image_process/VlmSrcImgProcess.h"
 
+#include "platform/testsupport/AllocFailure.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image_process/SrcImgProcess01Basic.h"
@@ -204,6 +205,32 @@ TEST(VlmSrcImgProcess, ImagesWithoutDataAreRefusedAndUnchanged) {
   image->sliceData = nullptr;
   EXPECT_EQ(process.temporalAmplify(image.get(), 2.0), 0);
   EXPECT_EQ(image->timeVoxelData[3], 3.0);
+}
+
+TEST(VlmSrcImgProcess, SizesWhoseProductOverflowsAreRefusedBeforeAnyValueIsRead) {
+  CVlmSrcImgProcessqv process;
+  auto image = makeImage(1, 1, 1, 1, 1, [](int64_t) { return 7.0; });
+  image->dimX = image->dimY = int64_t(1) << 40;
+  EXPECT_EQ(process.temporalAmplify(image.get(), 1.0), 0);
+  EXPECT_EQ(process.sphericalCut(image.get()), 0);
+  EXPECT_EQ(process.highpass_NeighborOff(image.get(), 1), 0);
+  EXPECT_EQ(process.voxel_systemNoiseOffset(image.get(), 0), 0);
+  EXPECT_EQ(image->timeVoxelData[0], 7.0);
+  image->dimX = image->dimY = 1;
+}
+
+TEST(VlmSrcImgProcess, HighPassWithoutMemoryForTheNewValuesSaysSo) {
+  CVlmSrcImgProcessqv process;
+  auto image = makeImage(2, 3, 3, 3, 1, [](int64_t i) { return double(i); });
+  const std::vector<double> before = valuesOf(*image);
+  testsupport::MessageBoxRecorder boxes;
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(process.highpass_NeighborOff(image.get(), 1), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.last(), CString("Not enough memory for HP source images"));
+  EXPECT_EQ(valuesOf(*image), before);
 }
 
 TEST(VlmSrcImgProcess, ValueIndexOutsideTheVoxelIsRefused) {
