@@ -1,0 +1,156 @@
+// The basic voxel operations shared by the image filters and the source coherence.
+#include "source/volume_source_image_process/SrcImgProcess01Basic.h"
+
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_image_process/VlmSrcImgServices.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Box sums along one axis of a block of n0 x n1 x n2 voxels of np values, in place: each element
+// becomes the sum of the elements within +-a along the axis (clipped). The window is summed
+// directly, not by running sums, so no rounding is carried from one voxel to the next. line is
+// scratch for one run along the axis.
+void boxSumAxis(double* block, const int64_t dims[3], int64_t np, int axis, int64_t a, std::vector<double>& line) {
+  const int64_t n = dims[axis];
+  int64_t inner = np;
+  for (int k = axis + 1; k < 3; ++k) inner *= dims[k];
+  int64_t outer = 1;
+  for (int k = 0; k < axis; ++k) outer *= dims[k];
+  line.resize(static_cast<size_t>(n));
+  for (int64_t o = 0; o < outer; ++o) {
+    double* base = block + o * n * inner;
+    for (int64_t k = 0; k < inner; ++k) {
+      for (int64_t i = 0; i < n; ++i) line[i] = base[i * inner + k];
+      for (int64_t i = 0; i < n; ++i) {
+        const int64_t lo = std::max<int64_t>(0, i - a);
+        const int64_t hi = std::min<int64_t>(n - 1, i + a);
+        double sum = 0.0;
+        for (int64_t j = lo; j <= hi; ++j) sum += line[j];
+        base[i * inner + k] = sum;
+      }
+    }
+  }
+}
+
+// Number of grid points within +-a of i along an axis of n points.
+int64_t clippedLength(int64_t i, int64_t n, int64_t a) {
+  return std::min<int64_t>(n - 1, i + a) - std::max<int64_t>(0, i - a) + 1;
+}
+
+}  // namespace
+
+int CSrcImgProcess01Basic::normalize_rang100X(CVolumSourcImagqv* image) {
+  if (image == nullptr) return 0;
+  const int64_t count = vsiprocess::sampleCount(*image);
+  if (count < 1) return 0;
+  const int64_t np = image->ptsPerVoxel;
+  double* data = image->timeVoxelData;
+  for (int64_t p = 0; p < np; ++p) {
+    // Both groups' searches start from the first value of index p.
+    double posMin = data[p], posMax = data[p], negMin = data[p], negMax = data[p];
+    for (int64_t i = p; i < count; i += np) {
+      const double v = data[i];
+      if (v >= 0) {
+        posMin = std::min(posMin, v);
+        posMax = std::max(posMax, v);
+      } else {
+        negMin = std::min(negMin, v);
+        negMax = std::max(negMax, v);
+      }
+    }
+    const double posSpan = posMax - posMin;
+    const double negSpan = negMax - negMin;
+    for (int64_t i = p; i < count; i += np) {
+      const double v = data[i];
+      if (v >= 0)
+        data[i] = posSpan != 0 ? (v - posMin) * 100.0 / posSpan : 0.0;
+      else
+        data[i] = negSpan != 0 ? (v - negMin) * 100.0 / negSpan : 0.0;
+    }
+  }
+  image->compMax[0] = image->showHigh[0] = 60.0;
+  image->compMin[0] = image->showLow[0] = -60.0;
+  image->nmlPosScale = image->nmlNegScale = 1.0;
+  image->nmlRangeDone = 1;
+  return 1;
+}
+
+int CSrcImgProcess01Basic::normalize_DCoffset(CVolumSourcImagqv* image) {
+  if (image == nullptr) return 0;
+  const int64_t count = vsiprocess::sampleCount(*image);
+  if (count < 1) return 0;
+  const int64_t np = image->ptsPerVoxel;
+  std::vector<double> mean;
+  try {
+    mean.assign(static_cast<size_t>(np), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  double* data = image->timeVoxelData;
+  for (int64_t i = 0; i < count; i += np)
+    for (int64_t p = 0; p < np; ++p) mean[p] += data[i + p];
+  const double points = static_cast<double>(count / np);
+  for (double& m : mean) m /= points;
+  for (int64_t i = 0; i < count; i += np)
+    for (int64_t p = 0; p < np; ++p) data[i + p] -= mean[p];
+  vsiprocess::checkDataParam(*image);
+  return 1;
+}
+
+int CSrcImgProcess01Basic::highpass_NeighborOff(CVolumSourcImagqv* image, int64_t range) {
+  if (image == nullptr) return 0;
+  const int64_t count = vsiprocess::sampleCount(*image);
+  if (count < 1 || image->sliceTotal > INT32_MAX) return 0;
+  const int64_t dims[3] = {image->dimX, image->dimY, image->dimZ};
+  const int64_t np = image->ptsPerVoxel;
+  const int64_t perSlice = count / image->sliceTotal;
+  // A range beyond the largest axis covers the whole grid, as that axis does.
+  const int64_t a = std::clamp<int64_t>(range, 0, std::max({dims[0], dims[1], dims[2]}));
+  double* result = new (std::nothrow) double[static_cast<size_t>(count)];
+  if (result == nullptr) {
+    AfxMessageBox("Not enough memory for HP source images");
+    return 0;
+  }
+  std::vector<double> line;
+  const double* data = image->timeVoxelData;
+  for (int64_t s = 0; s < image->sliceTotal; ++s) {
+    double* sums = result + s * perSlice;
+    std::copy(data + s * perSlice, data + (s + 1) * perSlice, sums);
+    for (int axis = 0; axis < 3; ++axis) boxSumAxis(sums, dims, np, axis, a, line);
+    int64_t i = 0;
+    for (int64_t x = 0; x < dims[0]; ++x) {
+      const int64_t lx = clippedLength(x, dims[0], a);
+      for (int64_t y = 0; y < dims[1]; ++y) {
+        const int64_t lxy = lx * clippedLength(y, dims[1], a);
+        for (int64_t z = 0; z < dims[2]; ++z) {
+          const double cube = static_cast<double>(lxy * clippedLength(z, dims[2], a));
+          for (int64_t p = 0; p < np; ++p, ++i) sums[i] = 2.0 * data[s * perSlice + i] - sums[i] / cube;
+        }
+      }
+    }
+  }
+  const int64_t current = image->sliceCurrent;
+  image->setSamTimVxlData(static_cast<int>(image->sliceTotal), dims[0], dims[1], dims[2], np, result);
+  image->sliceCurrent = current;
+  image->pointSliceDataAtCurrent();
+  vsiprocess::checkDataParam(*image);
+  return 1;
+}
+
+int CSrcImgProcess01Basic::voxel_inverse(CVolumSourcImagqv* image, int64_t k) {
+  if (image == nullptr) return 0;
+  const int64_t count = vsiprocess::sampleCount(*image);
+  if (count < 1 || k < 0 || k >= image->ptsPerVoxel) return 0;
+  double* data = image->timeVoxelData;
+  for (int64_t i = k; i < count; i += image->ptsPerVoxel)
+    if (data[i] != 0) data[i] = 1.0 / data[i];
+  vsiprocess::checkDataParam(*image);
+  return 1;
+}

@@ -1,0 +1,79 @@
+// The viewer list of the processing object and its voxel operations.
+#include "source/volume_source_image_process/VlmSrcImgProcess.h"
+
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_image_process/SrcImgProcess01Basic.h"
+#include "source/volume_source_image_process/VlmSrcImgServices.h"
+
+#include "afxui/Wnd.h"
+
+int CvlmPrcsViewer::viewerIndex(CWnd* viewer) const {
+  for (INT_PTR i = 0; i < viewerList.GetSize(); ++i)
+    if (viewerList.GetAt(i) == viewer) return static_cast<int>(i);
+  return -1;
+}
+
+int CvlmPrcsViewer::viewerAdd(CWnd* viewer) {
+  if (viewerIndex(viewer) >= 0) return 0;
+  viewerList.Add(viewer);
+  return viewerCount();
+}
+
+int CvlmPrcsViewer::viewerRemove(CWnd* viewer, bool all) {
+  if (all) {
+    viewerList.RemoveAll();
+    return 0;
+  }
+  const int i = viewerIndex(viewer);
+  if (i < 0) return -1;
+  viewerList.RemoveAt(i);
+  return viewerCount();
+}
+
+int CvlmPrcsViewer::viewerInvalidate(bool erase, CWnd* viewer, bool all) {
+  if (viewer != nullptr && viewerIndex(viewer) < 0) viewerList.Add(viewer);
+  if (all) {
+    for (int i = 0; i < viewerCount(); ++i) {
+      CWnd* w = viewerAt(i);
+      if (w != nullptr && w->GetSafeHwnd() != nullptr && w->IsWindowVisible()) w->Invalidate(erase ? TRUE : FALSE);
+    }
+    return viewerCount();
+  }
+  if (viewer == nullptr || viewerIndex(viewer) < 0) return 0;
+  // A listed window that has not been created has nothing to repaint.
+  if (viewer->GetSafeHwnd() != nullptr) viewer->Invalidate(erase ? TRUE : FALSE);
+  return 1;
+}
+
+int CVlmSrcImgProcess02Voxel::voxel_systemNoiseOffset(CVolumSourcImagqv* image, int64_t k) {
+  if (image == nullptr) return 0;
+  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t np = image->ptsPerVoxel;
+  if (count < 1 || k < 0 || k >= np) return 0;
+  // The backup keeps the values as they were before the offset.
+  vsiprocess::bkStoreData(*image, 1);
+  double* data = image->timeVoxelData;
+  for (int64_t i = 0; i < count; i += np) {
+    const double noise = data[i + k];
+    for (int64_t p = 0; p < np; ++p)
+      if (p != k) data[i + p] -= noise;
+  }
+  vsiprocess::checkDataParam(*image);
+  return 1;
+}
+
+int CVlmSrcImgProcess02Voxel::normalize_rang100X(CVolumSourcImagqv* image) {
+  return CSrcImgProcess01Basic().normalize_rang100X(image);
+}
+
+int CVlmSrcImgProcess02Voxel::normalize_DCoffset(CVolumSourcImagqv* image) {
+  return CSrcImgProcess01Basic().normalize_DCoffset(image);
+}
+
+int CVlmSrcImgProcess02Voxel::highpass_NeighborOff(CVolumSourcImagqv* image, int64_t range) {
+  return CSrcImgProcess01Basic().highpass_NeighborOff(image, range);
+}
+
+int CVlmSrcImgProcess02Voxel::voxel_inverse(CVolumSourcImagqv* image, int64_t k) {
+  return CSrcImgProcess01Basic().voxel_inverse(image, k);
+}
