@@ -16,6 +16,7 @@
 class CArchive;
 class CDC;
 class CDialog;
+class CVolumSourcImag;
 class CVolumSourcImagqv;
 class CWnd;
 
@@ -98,6 +99,9 @@ class CFaceVolumSourceImage03Draw : public CFaceVolumSourceImage02Process {
   CVolumSourcImagqv* currentImage();
 
  private:
+  void followSingleImage(CSphereqv& common, CSphereqv CVolumSourcImag::*sphere);
+  CVolumSourcImagqv* imageAt(int index, bool anyIndex);
+  void setAllCentres(CSphereqv& common, CSphereqv CVolumSourcImag::*sphere, double x, double y, double z);
   int getSamPtColorUC(const double* point, unsigned char* rgb);
   // Sums of the float colours of the contributing images; n of them, -1 for an unknown source.
   int sumPointColors(const double* point, double* sum);

@@ -63,83 +63,77 @@ int CFaceVolumSourceImage03Draw::setShowFiducialPt(int value, bool all) {
   return 1;
 }
 
+// With exactly one image, that image becomes the current one and the common sphere follows it.
+void CFaceVolumSourceImage03Draw::followSingleImage(CSphereqv& common, CSphereqv CVolumSourcImag::*sphere) {
+  if (totalSamFiles != 1) return;
+  crntSamFileID = 0;
+  if (samFiles[0]) {
+    const CSphereqv& own = samFiles[0]->*sphere;
+    setCentre(common, own.centreX, own.centreY, own.centreZ);
+  }
+}
+
+// The image an origin or rotation call names: the current one for -1, else the slot index.
+CVolumSourcImagqv* CFaceVolumSourceImage03Draw::imageAt(int index, bool anyIndex) {
+  if (index == -1) return currentImage();
+  if (anyIndex && index >= 0 && index < std::min(totalSamFiles, kMaxImages)) return samFiles[index];
+  return nullptr;
+}
+
+void CFaceVolumSourceImage03Draw::setAllCentres(CSphereqv& common, CSphereqv CVolumSourcImag::*sphere, double x,
+                                                double y, double z) {
+  for (int i = 0; i < std::min(totalSamFiles, kMaxImages); ++i)
+    if (samFiles[i]) setCentre(samFiles[i]->*sphere, x, y, z);
+  setCentre(common, x, y, z);
+}
+
 int CFaceVolumSourceImage03Draw::getSamOrigin(double& x, double& y, double& z, int index, bool all) {
   if (totalSamFiles < 1) return 0;
-  if (totalSamFiles == 1) {
-    crntSamFileID = 0;
-    if (samFiles[0]) {
-      const CSphereqv& o = samFiles[0]->originSphere;
-      setCentre(commonOrigin, o.centreX, o.centreY, o.centreZ);
-    }
+  followSingleImage(commonOrigin, &CVolumSourcImag::originSphere);
+  const CSphereqv* from = &commonOrigin;
+  if (!all) {
+    CVolumSourcImagqv* image = imageAt(index, false);
+    from = image ? &image->originSphere : nullptr;
   }
-  if (all) {
-    x = commonOrigin.centreX;
-    y = commonOrigin.centreY;
-    z = commonOrigin.centreZ;
-  } else if (index == -1) {
-    if (CVolumSourcImagqv* image = currentImage()) {
-      x = image->originSphere.centreX;
-      y = image->originSphere.centreY;
-      z = image->originSphere.centreZ;
-    }
+  if (from) {
+    x = from->centreX;
+    y = from->centreY;
+    z = from->centreZ;
   }
   return 1;
 }
 
 int CFaceVolumSourceImage03Draw::setSamOrigin(double x, double y, double z, int index, bool all) {
   if (totalSamFiles < 1) return 0;
-  if (all) {
-    for (int i = 0; i < std::min(totalSamFiles, kMaxImages); ++i)
-      if (samFiles[i]) setCentre(samFiles[i]->originSphere, x, y, z);
-    setCentre(commonOrigin, x, y, z);
-  } else if (index == -1) {
-    if (CVolumSourcImagqv* image = currentImage()) setCentre(image->originSphere, x, y, z);
-  }
+  if (all)
+    setAllCentres(commonOrigin, &CVolumSourcImag::originSphere, x, y, z);
+  else if (CVolumSourcImagqv* image = imageAt(index, false))
+    setCentre(image->originSphere, x, y, z);
   return 1;
 }
 
 int CFaceVolumSourceImage03Draw::getSamRotation(double& x, double& y, double& z, int index, bool all) {
   if (totalSamFiles < 1) return 0;
-  if (totalSamFiles == 1) {
-    crntSamFileID = 0;
-    if (samFiles[0]) {
-      const CSphereqv& r = samFiles[0]->rotationSphere;
-      setCentre(commonRotation, r.centreX, r.centreY, r.centreZ);
-    }
+  followSingleImage(commonRotation, &CVolumSourcImag::rotationSphere);
+  const CSphereqv* from = &commonRotation;
+  if (!all) {
+    CVolumSourcImagqv* image = imageAt(index, true);
+    from = image ? &image->rotationSphere : nullptr;
   }
-  if (all) {
-    x = commonRotation.centreX;
-    y = commonRotation.centreY;
-    z = commonRotation.centreZ;
-    return 0;
-  }
-  CVolumSourcImagqv* image = nullptr;
-  if (index == -1)
-    image = currentImage();
-  else if (index >= 0 && index < std::min(totalSamFiles, kMaxImages))
-    image = samFiles[index];
-  if (image) {
-    x = image->rotationSphere.centreX;
-    y = image->rotationSphere.centreY;
-    z = image->rotationSphere.centreZ;
+  if (from) {
+    x = from->centreX;
+    y = from->centreY;
+    z = from->centreZ;
   }
   return 0;
 }
 
 int CFaceVolumSourceImage03Draw::setSamRotation(double x, double y, double z, int index, bool all) {
   if (totalSamFiles < 1) return 0;
-  if (all) {
-    for (int i = 0; i < std::min(totalSamFiles, kMaxImages); ++i)
-      if (samFiles[i]) setCentre(samFiles[i]->rotationSphere, x, y, z);
-    setCentre(commonRotation, x, y, z);
-    return 0;
-  }
-  CVolumSourcImagqv* image = nullptr;
-  if (index == -1)
-    image = currentImage();
-  else if (index >= 0 && index < std::min(totalSamFiles, kMaxImages))
-    image = samFiles[index];
-  if (image) setCentre(image->rotationSphere, x, y, z);
+  if (all)
+    setAllCentres(commonRotation, &CVolumSourcImag::rotationSphere, x, y, z);
+  else if (CVolumSourcImagqv* image = imageAt(index, true))
+    setCentre(image->rotationSphere, x, y, z);
   return 0;
 }
 

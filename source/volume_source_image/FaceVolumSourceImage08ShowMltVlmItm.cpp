@@ -13,7 +13,7 @@ namespace {
 bool contribution(CVolumSourcImagqv* image, int64_t ix, int64_t iy, int64_t iz, double& value) {
   if (!image || image->sliceData == nullptr || image->shown == 0 || image->ptsPerVoxel < 1) return false;
   if (ix < 0 || iy < 0 || iz < 0 || ix >= image->dimX || iy >= image->dimY || iz >= image->dimZ) return false;
-  image->clampShownComponents();
+  if (image->showComp[0] < 0 || image->showComp[0] >= image->ptsPerVoxel) image->clampShownComponents();
   value = image->sliceData[((ix * image->dimY + iy) * image->dimZ + iz) * image->ptsPerVoxel + image->showComp[0]];
   return true;
 }

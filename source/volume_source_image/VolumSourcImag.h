@@ -263,6 +263,8 @@ class CVolumSourcImag04Show3D : public CVolumSourcImag04Show2D {
 
  private:
   int colorPointPeak(const double* point, unsigned int& color);
+  // Display limits at the ranges, cuts at half of them, colour ratios 1.
+  void fitDisplayToRanges();
 };
 
 // Measurement texts: values at a point, the analysis summary, region and slice statistics

@@ -204,6 +204,7 @@ int CVolumSourcImag04Show2D::prepareColorScale(CDC* dc, const CRect& rect, int s
   if (cutPos[0] >= compMax[0]) cutPos[0] = compMax[0] - 1e-16;
   if (compMin[0] >= 0) compMin[0] = -1e-16;
   if (cutNeg[0] <= compMin[0]) cutNeg[0] = compMin[0] + 1e-16;
+  steps = std::min(steps, 1 << 16);  // far beyond any pixel count; keeps steps + 1 in range
   if (steps % 2 != 0) steps += 1;
   if (steps < 6) steps = 6;
   n = steps / 2;
@@ -284,14 +285,15 @@ int CVolumSourcImag04Show2D::drawSamColorScaleV(CDC* dc, CRect r, int steps) {
   int k = 0;
   if (d >= 1e-16) {
     int y = H / 2;
-    for (double v = cutPos[0]; v <= compMax[0]; v += d, y -= b, ++k)
+    // At most n + 1 bands: a step too small to change a large value must not loop forever.
+    for (double v = cutPos[0]; v <= compMax[0] && k <= n; v += d, y -= b, ++k)
       dc->FillSolidRect(r.left, y, W, b, barColorActive(v));
   }
   const double e = (compMin[0] - cutNeg[0]) / n;
   int m = 0;
   if (std::fabs(e) >= 1e-16) {
     int y = H / 2;
-    for (double t = cutNeg[0]; t >= compMin[0]; t += e, ++m) {
+    for (double t = cutNeg[0]; t >= compMin[0] && m <= n; t += e, ++m) {
       y += b;
       dc->FillSolidRect(r.left, y, W, b, barColorSuppressive(t));
     }
@@ -341,14 +343,14 @@ int CVolumSourcImag04Show2D::drawSamColorScaleH(CDC* dc, CRect r, int steps) {
   int k = 0;
   if (d >= 1e-16) {
     int x = W / 2;
-    for (double v = cutPos[0]; v <= compMax[0]; v += d, x += b, ++k)
+    for (double v = cutPos[0]; v <= compMax[0] && k <= n; v += d, x += b, ++k)
       dc->FillSolidRect(x, r.top, b, H, barColorActive(v));
   }
   const double e = (compMin[0] - cutNeg[0]) / n;
   int m = 0;
   if (std::fabs(e) >= 1e-16) {
     int x = W / 2 - b;
-    for (double t = cutNeg[0]; t >= compMin[0]; t += e, x -= b, ++m)
+    for (double t = cutNeg[0]; t >= compMin[0] && m <= n; t += e, x -= b, ++m)
       dc->FillSolidRect(x, r.top, b, H, barColorSuppressive(t));
   }
   dc->SetBkColor(0xFFFFFF);
@@ -499,18 +501,17 @@ int CVolumSourcImag04Show3D::getShowMaxLimits(int c, double& upper, double& lowe
 
 int CVolumSourcImag04Show3D::autoFocusCurrentSlice() {
   checkRange(*this, false);
-  for (int c = 0; c < 3; ++c) {
-    showHigh[c] = compMax[c];
-    showLow[c] = compMin[c];
-    colorScaleRatio[c] = 1.0;
-    cutPos[c] = 0.5 * compMax[c];
-    cutNeg[c] = 0.5 * compMin[c];
-  }
+  fitDisplayToRanges();
   return 1;
 }
 
 int CVolumSourcImag04Show3D::autoFocusAllSlices() {
   checkRange(*this, true);
+  fitDisplayToRanges();
+  return 1;
+}
+
+void CVolumSourcImag04Show3D::fitDisplayToRanges() {
   for (int c = 0; c < 3; ++c) {
     showHigh[c] = compMax[c];
     showLow[c] = compMin[c];
@@ -518,7 +519,6 @@ int CVolumSourcImag04Show3D::autoFocusAllSlices() {
     cutPos[c] = 0.5 * compMax[c];
     cutNeg[c] = 0.5 * compMin[c];
   }
-  return 1;
 }
 
 int CVolumSourcImag04Show3D::getSamColorRange(double* range) const {

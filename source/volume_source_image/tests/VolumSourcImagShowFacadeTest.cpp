@@ -3,6 +3,7 @@
 #include "source/volume_source_image/DlgSrcImagColorScaleBar.h"
 #include "source/volume_source_image/DlgSrcImagEditor.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_image/tests/ShowFixture.h"
 
 #include "testsupport/TestSupport.h"
 
@@ -211,21 +212,7 @@ TEST(VolumSourcImagShowFacade, CutWithABox) {
   EXPECT_EQ(box.m_nLocZ, 22);
 }
 
-namespace {
-
-struct Canvas {
-  CDC dc;
-  CBitmap bitmap;
-  Canvas(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, w, h);
-    dc.SelectObject(&bitmap);
-    CRect all(0, 0, w, h);
-    dc.FillSolidRect(&all, RGB(1, 2, 3));
-  }
-};
-
-}  // namespace
+using showtest::Canvas;
 
 TEST(VolumSourcImagShowFacade, LegendLeavesGapsForHiddenImages) {
   CFaceVolumSourceImageqv face;

@@ -1,38 +1,15 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "source/volume_source_image/tests/ShowFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-
-#include "data/VolumeImageColourGoldens.inc"
 
 namespace {
 
-void setImage(CVolumSourcImagqv& m, int64_t nx, int64_t ny, int64_t nz, int64_t p, std::vector<double> values,
-              int slices = 1) {
-  values.resize(static_cast<size_t>(slices * nx * ny * nz * p), 0.0);
-  double* data = new double[values.size()];
-  std::copy(values.begin(), values.end(), data);
-  ASSERT_EQ(m.setSamTimVxlData(slices, nx, ny, nz, p, data), 1);
-  m.stepX = m.stepY = m.stepZ = 1.0;
-}
-
-void goldenImage(CVolumSourcImagqv& m) {
-  using namespace colourgold;
-  setImage(m, kNx, kNy, kNz, kP, std::vector<double>(kSamples, kSamples + kSlices * kNx * kNy * kNz * kP), kSlices);
-  m.sliceCurrent = 1;
-  m.pointSliceDataAtCurrent();
-  m.stepX = kStep[0];
-  m.stepY = kStep[1];
-  m.stepZ = kStep[2];
-  m.originSphere.centreX = kOrigin[0];
-  m.originSphere.centreY = kOrigin[1];
-  m.originSphere.centreZ = kOrigin[2];
-  m.samName = kName;
-  m.cutPos[0] = kCutPos[0];
-  m.cutNeg[0] = kCutNeg[0];
-}
+using showtest::goldenImage;
+using showtest::setImage;
 
 std::string text(const CString& s) { return s.toUtf8(); }
 

@@ -1,55 +1,17 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "source/volume_source_image/tests/ShowFixture.h"
 #include "testsupport/TestSupport.h"
-
-#include "afxui/DC.h"
-#include "afxui/Gdi.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-
-#include "data/VolumeImageColourGoldens.inc"
 
 namespace {
 
-// An image of one slice of nx x ny x nz voxels with p values, values given in voxel order.
-void setImage(CVolumSourcImagqv& m, int64_t nx, int64_t ny, int64_t nz, int64_t p, std::vector<double> values,
-              int slices = 1) {
-  values.resize(static_cast<size_t>(slices * nx * ny * nz * p), 0.0);
-  double* data = new double[values.size()];
-  std::copy(values.begin(), values.end(), data);
-  ASSERT_EQ(m.setSamTimVxlData(slices, nx, ny, nz, p, data), 1);
-}
-
-// The golden random image: 2 slices, shown at slice 1, with the golden display settings.
-void goldenImage(CVolumSourcImagqv& m) {
-  using namespace colourgold;
-  setImage(m, kNx, kNy, kNz, kP, std::vector<double>(kSamples, kSamples + kSlices * kNx * kNy * kNz * kP), kSlices);
-  m.sliceCurrent = 1;
-  m.pointSliceDataAtCurrent();
-  m.stepX = kStep[0];
-  m.stepY = kStep[1];
-  m.stepZ = kStep[2];
-  m.originSphere.centreX = kOrigin[0];
-  m.originSphere.centreY = kOrigin[1];
-  m.originSphere.centreZ = kOrigin[2];
-  m.samName = kName;
-  for (int c = 0; c < 3; ++c) {
-    m.cutPos[c] = kCutPos[c];
-    m.cutNeg[c] = kCutNeg[c];
-    m.compMax[c] = kCompMax[c];
-    m.compMin[c] = kCompMin[c];
-    m.showHigh[c] = kShowHigh[c];
-    m.showLow[c] = kShowLow[c];
-    m.colorScaleRatio[c] = kRatio[c];
-    m.showComp[c] = c;
-  }
-  m.colorOne = kColorOne;
-  m.colorSuppressive = kColorSup;
-  m.colorActive = kColorAct;
-}
+using showtest::Canvas;
+using showtest::goldenImage;
+using showtest::setImage;
 
 // One-value image with component-0 cuts 0.5 / -0.5 and ranges 1 / -1.
 void schemeImage(CVolumSourcImagqv& m, int mode) {
@@ -199,22 +161,6 @@ TEST(VolumSourcImagShowColour, SliceViewGivesTheCurrentSlice) {
 
 // ---- colour scale bars ----
 
-namespace {
-
-struct Canvas {
-  CDC dc;
-  CBitmap bitmap;
-  Canvas(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, w, h);
-    dc.SelectObject(&bitmap);
-    CRect all(0, 0, w, h);
-    dc.FillSolidRect(&all, RGB(1, 2, 3));
-  }
-};
-
-}  // namespace
-
 TEST(VolumSourcImagShowBar, RefusalsAndRangeRepair) {
   Canvas canvas(200, 300);
   CVolumSourcImagqv m;
@@ -237,6 +183,22 @@ TEST(VolumSourcImagShowBar, RefusalsAndRangeRepair) {
   EXPECT_EQ(m.cutPos[0], 1e-16 - 1e-16);
   EXPECT_EQ(m.compMin[0], -1e-16);
   EXPECT_EQ(m.cutNeg[0], -1e-16 + 1e-16);
+}
+
+TEST(VolumSourcImagShowBar, AStepTooSmallToChangeTheValuesStillEnds) {
+  // d = 3e-6 / 4 is below half the spacing of doubles near 1e10, so adding it changes nothing.
+  Canvas canvas(200, 300);
+  for (int mode : {2, 4}) {
+    CVolumSourcImagqv m;
+    schemeImage(m, mode);
+    m.compMax[0] = 1e10;
+    m.cutPos[0] = 1e10 - 3e-6;
+    m.compMin[0] = -1e10;
+    m.cutNeg[0] = -1e10 + 3e-6;
+    EXPECT_EQ(m.drawSamColorScaleV(&canvas.dc, CRect(0, 0, 20, 200), 8), 1);
+    EXPECT_EQ(m.drawSamColorScaleH(&canvas.dc, CRect(0, 0, 200, 20), 8), 1);
+    EXPECT_EQ(m.drawSamColorScaleV(&canvas.dc, CRect(0, 0, 20, 200), 2147483647), 1);
+  }
 }
 
 TEST(VolumSourcImagShowBar, VerticalGradedBandsGrowFromTheMiddle) {
