@@ -9,8 +9,9 @@
 
 namespace {
 
-// The value of the shown component of an image that contributes at the voxel.
-bool contribution(CVolumSourcImagqv* image, int64_t ix, int64_t iy, int64_t iz, double& value) {
+// The value of the shown component of an image that contributes at the voxel. Inlined into the
+// per-voxel loops over the images, which renderers run for every voxel they draw.
+[[gnu::always_inline]] inline bool contribution(CVolumSourcImagqv* image, int64_t ix, int64_t iy, int64_t iz, double& value) {
   if (!image || image->sliceData == nullptr || image->shown == 0 || image->ptsPerVoxel < 1) return false;
   if (ix < 0 || iy < 0 || iz < 0 || ix >= image->dimX || iy >= image->dimY || iz >= image->dimZ) return false;
   if (image->showComp[0] < 0 || image->showComp[0] >= image->ptsPerVoxel) image->clampShownComponents();
@@ -55,25 +56,25 @@ unsigned int CFaceVolumSourceImage08ShowMltVlmItm::getRGB4VoxelMltVlmItmVxMx(int
 unsigned int CFaceVolumSourceImage08ShowMltVlmItm::getRGB4VoxelMltVlmItmVxWt(int64_t ix, int64_t iy, int64_t iz) {
   CVolumSourcImagqv* current = currentImage();
   if (!current) return 0;
-  const int count = std::min(totalSamFiles, kMaxImages);
+  // The contributing images and their strengths, gathered once.
+  double strength[kMaxImages];
+  unsigned int colour[kMaxImages];
   double a = 0;
   int n = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < std::min(totalSamFiles, kMaxImages); ++i) {
     double v;
     if (!contribution(samFiles[i], ix, iy, iz, v)) continue;
-    a += std::fabs(v);
-    ++n;
+    strength[n] = std::fabs(v);
+    colour[n] = static_cast<unsigned int>(samFiles[i]->colorOne);
+    a += strength[n++];
   }
   if (n == 0 || !(a > 0)) return 0;
   const double m = a / n;
   if (m < current->cutPos[0]) return 0;
   double ch[3] = {0, 0, 0};
-  for (int i = 0; i < count; ++i) {
-    double v;
-    if (!contribution(samFiles[i], ix, iy, iz, v)) continue;
-    const double w = std::fabs(v) / m;
-    const auto color = static_cast<unsigned int>(samFiles[i]->colorOne);
-    for (int c = 0; c < 3; ++c) ch[c] += channel(color, c) * w;
+  for (int i = 0; i < n; ++i) {
+    const double w = strength[i] / m;
+    for (int c = 0; c < 3; ++c) ch[c] += channel(colour[i], c) * w;
   }
   return packClamped(ch);
 }
