@@ -9,14 +9,19 @@
 #include "source/volume_source_image/SourceImageSlots.h"
 #include "ui/3DSelect.h"
 
+#include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 
 #include <vector>
 
+#include <cstdint>
+
 class CArchive;
+class CDC;
 class CDialog;
 class CFiducialqv;
+class CVolumSourcImag;
 class CVolumSourcImagqv;
 class CWnd;
 struct SAM_PEAK;
@@ -131,6 +136,54 @@ class CFaceVolumSourceImage02Process : public CFaceVolumSourceImage {
 // Display settings applied to the images and the colours of several images at one point.
 class CFaceVolumSourceImage03Draw : public CFaceVolumSourceImage02Process {
  public:
+  CFaceVolumSourceImage03Draw();
+
+  int setShowSamFace3D(int show);
+  int getShowSamFace3D() const { return showIn3D; }
+  double getSamDimensionRange();
+  int getShowFiducialPt();
+  // all: every image (result 0); else the current image (1, 0 without one).
+  int setShowFiducialPt(int value, bool all);
+  // Origin and rotation of all images (the common ones), or with index -1 of the current image;
+  // with exactly one image the common ones follow that image first.
+  int getSamOrigin(double& x, double& y, double& z, int index, bool all);
+  int setSamOrigin(double x, double y, double z, int index, bool all);
+  int getSamRotation(double& x, double& y, double& z, int index, bool all);
+  int setSamRotation(double x, double y, double z, int index, bool all);
+  int getTotalSamFilesShowed() const;
+  int setSamColorOutput(int average);
+  // showHigh within cutPos .. compMax and showLow within compMin .. cutNeg of each component.
+  int setShowMaxLimits(double upper, double lower, int all);
+  int setShowAllSam(int shown);
+  // The current image's bar, vertical when the rectangle is narrower than high.
+  int showSamColorScale(CDC* dc, CRect rect, int steps);
+  // Name and colour of every shown image; -1 without device context or for a rectangle of 4
+  // pixels or less, 0 when nothing is shown.
+  int showSamColorScaleMltVlm(CDC* dc, CRect rect);
+  int setSelectRegionHide(bool hide, bool all);
+  // The box takes the current image's grid, centred at (x, y, z) mm from the grid's middle;
+  // every image hides its selected region.
+  int cutSamShow(double x, double y, double z, C3DSelectqv* box);
+  // Colour at a point from the current image (colour source 0), the shown images (1) or all
+  // images (2), averaged or added by average colours; channels 0 to 255.
+  int getSamPtColorDW(const double* point, uint32_t* rgb);
+  int getSamPtColorF(const double* point, float* rgb);
+  int getSamPtColorFX(const double* point, float& red, float& green, float& blue);
+  int getSamColorRange(double* range);
+  int autofocusAllImgAllSlices();
+  int autofocusAllImgCrntSlice();
+
+ protected:
+  // The current image, its index first brought into 0 .. count - 1; null when there is none.
+  CVolumSourcImagqv* currentImage();
+
+ private:
+  void followSingleImage(CSphereqv& common, CSphereqv CVolumSourcImag::*sphere);
+  CVolumSourcImagqv* imageAt(int index, bool anyIndex);
+  void setAllCentres(CSphereqv& common, CSphereqv CVolumSourcImag::*sphere, double x, double y, double z);
+  int getSamPtColorUC(const double* point, unsigned char* rgb);
+  // Sums of the float colours of the contributing images; n of them, -1 for an unknown source.
+  int sumPointColors(const double* point, double* sum);
 };
 
 // The windows registered with a facade: plain pointers, owned by nobody. Each entry keeps the
@@ -199,6 +252,16 @@ class CFaceVolumSourceImage08Show : public CFaceVolumSourceImage03Draw {
 // Several images overlaid on the same slices, each in its own colour.
 class CFaceVolumSourceImage08ShowMltVlmItm : public CFaceVolumSourceImage08Show {
  public:
+  // Colour of a voxel from all shown images: method 1 weighted by strength, 2 averaged, any
+  // other the strongest image; 0 when no image contributes.
+  unsigned int getRGB4VoxelMltVlmItm(int64_t ix, int64_t iy, int64_t iz, int method);
+  // The shown images take the common colours 0, 1, 2, ... as their colorOne; the count.
+  int setColor4MltVlmShow();
+
+ protected:
+  unsigned int getRGB4VoxelMltVlmItmVxMx(int64_t ix, int64_t iy, int64_t iz);
+  unsigned int getRGB4VoxelMltVlmItmVxWt(int64_t ix, int64_t iy, int64_t iz);
+  unsigned int getRGB4VoxelMltVlmItmAvrg(int64_t ix, int64_t iy, int64_t iz);
 };
 
 class CFaceVolumSourceImage09File : public CFaceVolumSourceImage08ShowMltVlmItm {

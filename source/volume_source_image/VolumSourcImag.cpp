@@ -196,21 +196,3 @@ int CVolumSourcImag02Prcs01::multiTrlNml(int count) {
   for (int64_t i = 0; i < n; ++i) timeVoxelData[i] /= count;
   return 1;
 }
-
-int CVolumSourcImag04Show3D::autoFocusCurrentSlice() {
-  if (timeVoxelData == nullptr || sliceTotal < 1) return 0;
-  const int64_t perSlice = dimX * dimY * dimZ * ptsPerVoxel;
-  int64_t best = 0;
-  double largest = -1.0;
-  for (int64_t s = 0; s < sliceTotal; ++s) {
-    for (int64_t i = 0; i < perSlice; ++i) {
-      const double a = std::fabs(timeVoxelData[s * perSlice + i]);
-      if (a > largest) {
-        largest = a;
-        best = s;
-      }
-    }
-  }
-  sliceCurrent = best;
-  return 1;
-}

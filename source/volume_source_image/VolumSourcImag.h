@@ -5,6 +5,7 @@
 // copies them and stores them in the image record "SAM3DDATA".
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/String.h"
 #include "core/colour/ADRindex2Color.h"
 #include "core/geometry/Fiducial.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CArchive;
+class CDC;
 class C3DSelectqv;
 
 // One frequency band of a multi-band image.
@@ -181,18 +183,118 @@ class CVolumSourcImag03Peaks : public CVolumSourcImag03Analysis {
  public:
 };
 
+// Voxel colours (values 0x00BBGGRR, 0 for no colour) and the colour scale bar.
 class CVolumSourcImag04Show2D : public CVolumSourcImag03Peaks {
  public:
+  // The current slice's samples with step, origin and dimensions; null without samples (the
+  // outputs are then left as they were).
+  double* getSam2DView(double& step, double& originX, double& originY, double& originZ, int64_t& nx, int64_t& ny,
+                       int64_t& nz);
+  // Colour of one value of component 0 in the image's colour scheme.
+  unsigned int getRGB4VoxelV1D1(double value);
+  // Colour of a voxel shown with two components (red, green).
+  unsigned int getRGB4VoxelV1D2all(double a, double b);
+  // Colour of a voxel shown with three components (red, green, blue).
+  unsigned int getRGB4VoxelV1D3all(double a, double b, double c);
+  unsigned int getRGB4VoxelV1D3(double a, double b, double c) { return getRGB4VoxelV1D3all(a, b, c); }
+  // Colour of the voxel at grid indices in the current slice; 0 outside the grid.
+  unsigned int getRGB4VoxelW(int64_t ix, int64_t iy, int64_t iz);
+  // Colour of the peak voxel that absorbs the voxel; 0 when no peak does.
+  unsigned int getRGB4VoxelP(int64_t ix, int64_t iy, int64_t iz);
+  unsigned int getRGB4Voxel(int64_t ix, int64_t iy, int64_t iz);
+  // The bar with its value labels; 1 drawn (or nothing to draw for the scheme), 0 without
+  // samples, device context or a rectangle larger than 4 x 4 pixels. The component-0 ranges are
+  // repaired in the image first, so that compMax[0] > cutPos[0] and compMin[0] < cutNeg[0].
+  int drawSamColorScaleV(CDC* dc, CRect rect, int steps);
+  int drawSamColorScaleH(CDC* dc, CRect rect, int steps);
+  // viewMode into 0 .. min(2, ptsPerVoxel - 1) and the shown components into 0 .. ptsPerVoxel - 1,
+  // stored, so that a voxel's shown values are always inside the voxel.
+  void clampShownComponents();
+
+ private:
+  // Bar preparation shared by both orientations: n steps per side and the band thickness b.
+  int prepareColorScale(CDC* dc, const CRect& rect, int steps, int extent, int& n, int& band);
+  unsigned int barColorActive(double v) const;
+  unsigned int barColorSuppressive(double t) const;
 };
 
+// Colours and values at points in millimetres for the 3D views, display limits, auto focus and
+// the scheme colours. A point's voxel is trunc((p - origin) / step) on each axis with that
+// axis's own step; a point outside the grid has no colour.
 class CVolumSourcImag04Show3D : public CVolumSourcImag04Show2D {
  public:
-  // The shown slice moves to the slice that holds the largest absolute value; 0 without samples.
+  // Point colours: red, green, blue 0 to 255 of getRGB4VoxelW at the point's voxel; 1 when the
+  // point lies in the grid. F, FX and DW hand over to their peak form when peaks are merged.
+  int getSamPtColorF(const double* point, float* rgb);
+  int getSamPtColorFX(const double* point, float& red, float& green, float& blue);
+  int getSamPtColorDW(const double* point, uint32_t* rgb);
+  int getSamPtColorUC(const double* point, unsigned char* rgb);
+  int getSamPtColor(const double* point, double* rgb);
+  // The colour of the peak voxel that absorbs the point; 0 when no peak does.
+  int getSamPtColorF_peak(const double* point, float* rgb);
+  int getSamPtColorFX_peak(const double* point, float& red, float& green, float& blue);
+  int getSamPtColorDW_peak(const double* point, uint32_t* rgb);
+  // Magnitude of the shown components at the point (by viewMode); 0 outside or without samples.
+  int getSamPtVoxelD(const double* point, double& value);
+  // showHigh[c] within cutPos[c] .. compMax[c], showLow[c] within compMin[c] .. cutNeg[c];
+  // c is brought into 0 .. 2.
+  int setShowMaxLimits(int c, double upper, double lower);
+  int getShowMaxLimits(int c, double& upper, double& lower) const;
+  // Ranges of the current slice (or all slices), then display limits at the ranges, cuts at
+  // half of them and colour ratios 1.
   int autoFocusCurrentSlice();
+  int autoFocusAllSlices();
+  // 0, 0, 0, or 256 each with samples and a known scheme; always 0.
+  int getSamColorRange(double* range) const;
+  bool isMergeSamPeak() const { return peaks.mergePeak != 0; }
+  int setHideSelectRegion(bool hide);
+  // -1 advances the id (wrapping to 0 at 1073741823); any other id is stored.
+  int changeShowDataID(int id);
+  int getShowFiducialPt() const { return showFiducialPt; }
+  int setShowFiducialPt(int flag);
+  // The colour chooser for colorActive, colorSuppressive or colorOne; cancel keeps it. 1.
+  int setActiveColor();
+  int setSuppressiveColor();
+  int setBasicColor();
+
+ protected:
+  // The voxel of a point (per-axis steps); false outside the grid.
+  bool pointToVoxel(const double* point, int64_t& ix, int64_t& iy, int64_t& iz) const;
+
+ private:
+  int colorPointPeak(const double* point, unsigned int& color);
+  // Display limits at the ranges, cuts at half of them, colour ratios 1.
+  void fitDisplayToRanges();
 };
 
+// Measurement texts: values at a point, the analysis summary, region and slice statistics
+// (minimum, mean, maximum, root mean square) and the text export of every voxel.
 class CVolumSourcImag08Measurement : public CVolumSourcImag04Show3D {
  public:
+  // Value showComp[0] of the point's voxel; 0 without samples or outside the grid.
+  int getSamPtVoxel(const double* point, double& value);
+  CString getItem01AnalyzeInfo();
+  // The values of the point's voxel; with record also mousePtMeasure and mousePtVoxel.
+  CString getPointItmMMMR(const double* point, bool record);
+  CString getPointItmMMMR(double x, double y, double z, bool record);
+  // The full point line, always recorded.
+  CString getPointItmMMMRx(const double* point);
+  // Bounds in millimetres, each axis with its own step, clamped to the grid.
+  CString getRegionItemMMMR(double xFrom, double xTo, double yFrom, double yTo, double zFrom, double zTo);
+  CString getRegionCrntShresholdItemMMMR(double xFrom, double xTo, double yFrom, double yTo, double zFrom,
+                                         double zTo);
+  CString getAllItemMMMR();
+  CString getAllCrntShresholdItemMMMR();
+  CString getMousePtMeasure() const { return mousePtMeasure; }
+  int getMousePtXYZ(double& x, double& y, double& z) const;
+  // One line per voxel: indices, position and its values (with threshold set only values >= A
+  // or <= S; a voxel without any gives no line); precise writes 16 decimals.
+  CString exportVolumeSrcData(int threshold, double activation, double suppression, int precise);
+
+ private:
+  bool regionIndices(double xFrom, double xTo, double yFrom, double yTo, double zFrom, double zTo, int64_t* lo,
+                     int64_t* hi) const;
+  void recordPoint(const double* point, int64_t ix, int64_t iy, int64_t iz, bool leadingSpace);
 };
 
 class CVolumSourcImag09File : public CVolumSourcImag08Measurement {

@@ -41,14 +41,12 @@ TEST(VolumSourcImag, TakesOverSamplesAndCopiesThemDeep) {
   EXPECT_EQ(ny, 3);
 }
 
-TEST(VolumSourcImag, ZeroingTrialNormalisationAndFocus) {
+TEST(VolumSourcImag, ZeroingAndTrialNormalisation) {
   CVolumSourcImagqv image;
   double* samples = new double[3 * 2 * 1];
   const double v[6] = {1, 2, -9, 4, 5, 6};
   std::copy(v, v + 6, samples);
   ASSERT_EQ(image.setSamTimVxlData(3, 2, 1, 1, 1, samples), 1);
-  ASSERT_EQ(image.autoFocusCurrentSlice(), 1);
-  EXPECT_EQ(image.sliceCurrent, 1) << "the slice of |-9|";
   EXPECT_EQ(image.multiTrlNml(0), 0);
   ASSERT_EQ(image.multiTrlNml(2), 1);
   EXPECT_EQ(image.getTimeVoxelPt()[5], 3.0);
