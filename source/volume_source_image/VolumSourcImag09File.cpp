@@ -223,8 +223,13 @@ int CVolumSourcImag09File::_03serializeBkVlmSrcImg(CArchive& ar) {
   int has = 0;
   ar >> has;
   if (has != 1) return 1;
+  // A backup flagged present with a size below 1 has no samples in the record: nothing follows.
+  if (std::min({slices, nx, ny, nz, values}) < 1) {
+    AfxMessageBox("open backup data size  <0???");
+    return 1;
+  }
   uint64_t count = 0;
-  if (!countOf({slices, nx, ny, nz, values}, count) || count == 0 || count >= kMaxBlockDoubles ||
+  if (!countOf({slices, nx, ny, nz, values}, count) || count >= kMaxBlockDoubles ||
       !ar.CanHold(count, sizeof(double))) {
     bkSliceTotal = bkDimX = bkDimY = bkDimZ = bkPtsPerVoxel = 0;
     AfxMessageBox("Source image backup sizes do not fit the file!");
@@ -238,6 +243,8 @@ int CVolumSourcImag09File::_03serializeBkVlmSrcImg(CArchive& ar) {
 
 // Old backups are read into the image's own backup (they were once sent to a side file).
 int CVolumSourcImag09File::_03serializeSamBackup_obsolete(CArchive& ar) {
+  // The record says what backup the image has: none, or the one it carries.
+  _00bkCleanData();
   int has = 0;
   ar >> has;
   if (has == 0) return 1;
