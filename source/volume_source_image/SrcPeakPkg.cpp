@@ -25,6 +25,23 @@ void transferPeak(CArchive& ar, SAM_PEAK& p) {
   }
 }
 
+// The tag and version of a record; 0 after the message for the one that is not expected.
+bool readTagAndVersion(CArchive& ar, const char* tag, int version, const char* tagError, const char* versionError) {
+  CString read;
+  ar >> read;
+  if (read != tag) {
+    AfxMessageBox(tagError);
+    return false;
+  }
+  int number = 0;
+  ar >> number;
+  if (number != version) {
+    AfxMessageBox(versionError);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CSrcPeakPkg::checkInitPeaks(int64_t items, int64_t peaks) {
@@ -262,18 +279,9 @@ int CSrcPeakPkg09File::serialize(CArchive& ar) {
     ar.Flush();
     return result;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != "SRC_PEAKS") {
-    AfxMessageBox("Source Imaging File format error");
+  if (!readTagAndVersion(ar, "SRC_PEAKS", kVersion, "Source Imaging File format error",
+                         "CSrcPeakPkg09File: Wrong file format!"))
     return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("CSrcPeakPkg09File: Wrong file format!");
-    return 0;
-  }
   return serialize20140117(ar);
 }
 
@@ -364,17 +372,8 @@ int CSrcDataParamqv::serializeSIP(CArchive& ar) {
     ar.Flush();
     return result;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != "SIPARAM") {
-    AfxMessageBox("CSrcDataParamqv File format error");
+  if (!readTagAndVersion(ar, "SIPARAM", kVersion, "CSrcDataParamqv File format error",
+                         "CSrcDataParamqv:Wrong file format!"))
     return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("CSrcDataParamqv:Wrong file format!");
-    return 0;
-  }
   return serialize20100918(ar);
 }

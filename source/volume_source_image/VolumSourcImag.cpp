@@ -515,32 +515,38 @@ int CVolumSourcImag01Coordinate::samVoxel2fidCntPtMm(int64_t ix, int64_t iy, int
   return 1;
 }
 
-int CVolumSourcImag01Coordinate::setSamOriginal(double x, double y, double z) {
-  originSphere.centreX = x;
-  originSphere.centreY = y;
-  originSphere.centreZ = z;
+namespace {
+
+int setCentre(CSphereqv& sphere, double x, double y, double z) {
+  sphere.centreX = x;
+  sphere.centreY = y;
+  sphere.centreZ = z;
   return 1;
+}
+
+int getCentre(const CSphereqv& sphere, double& x, double& y, double& z) {
+  x = sphere.centreX;
+  y = sphere.centreY;
+  z = sphere.centreZ;
+  return 1;
+}
+
+}  // namespace
+
+int CVolumSourcImag01Coordinate::setSamOriginal(double x, double y, double z) {
+  return setCentre(originSphere, x, y, z);
 }
 
 int CVolumSourcImag01Coordinate::getSamOriginal(double& x, double& y, double& z) const {
-  x = originSphere.centreX;
-  y = originSphere.centreY;
-  z = originSphere.centreZ;
-  return 1;
+  return getCentre(originSphere, x, y, z);
 }
 
 int CVolumSourcImag01Coordinate::setRotattion(double a, double b, double c) {
-  rotationSphere.centreX = a;
-  rotationSphere.centreY = b;
-  rotationSphere.centreZ = c;
-  return 1;
+  return setCentre(rotationSphere, a, b, c);
 }
 
 int CVolumSourcImag01Coordinate::getRotation(double& a, double& b, double& c) const {
-  a = rotationSphere.centreX;
-  b = rotationSphere.centreY;
-  c = rotationSphere.centreZ;
-  return 1;
+  return getCentre(rotationSphere, a, b, c);
 }
 
 int CVolumSourcImag02Prcs01::zeroVolume() {
