@@ -12,6 +12,7 @@
 #include "source/volume_source_image/SrcPeakPkg.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include <vector>
@@ -268,7 +269,15 @@ class CVolumSourcImag09File : public CVolumSourcImag08Measurement {
   // stream cut short raises CArchiveException.
   int serializeSam3D(CArchive& ar);
 
+  // The layouts of the stored versions, both directions for 20180807 (written as 20180804).
+  int serialize20110412(CArchive& ar);
+  int serialize20130126(CArchive& ar);
+  int serialize20131003(CArchive& ar);
+  int serialize20140117(CArchive& ar);
+  int serialize20180807(CArchive& ar);
+
  private:
+  int runSections(CArchive& ar, std::initializer_list<int (CVolumSourcImag09File::*)(CArchive&)> sections);
   int readVersion(CArchive& ar, int version);
   int _00serializeSamHdr_obsolete(CArchive& ar);
   int _01serializeSamVoxel(CArchive& ar);
