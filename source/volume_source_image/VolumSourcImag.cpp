@@ -306,9 +306,11 @@ int64_t CVolumSourcImag::setDataPts4Voxel(int64_t n) {
   if (n != 1) viewMode = std::clamp(viewMode, 0, 2);
   // Compared in 64 bits: n - viewMode is the first component index that is too large.
   const int64_t limit = n - viewMode;
+  // With no more values than the view mode shows, the last index would be negative: a shown
+  // component never indexes below the first value.
   for (int& c : showComp) {
+    if (c >= limit) c = static_cast<int>(std::clamp<int64_t>(limit - 1, 0, INT_MAX));
     if (c < 0) c = 0;
-    if (c >= limit) c = static_cast<int>(std::clamp<int64_t>(limit - 1, INT_MIN, INT_MAX));
   }
   return n;
 }

@@ -191,6 +191,7 @@ TEST(VolumSourcImag, ValuesPerVoxelBringTheShownComponentsInside) {
       {5, 3, 2, {0, 0, 0}},  // each component below 3 - 2
       {0, 3, 0, {0, 1, 2}},
       {-4, 4, 0, {0, 1, 2}},
+      {2, 0, 2, {0, 0, 0}},  // no values: the components stay at the first, never below it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "view " << c.viewMode << " n " << c.n);
