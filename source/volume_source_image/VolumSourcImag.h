@@ -13,6 +13,7 @@
 #include "source/volume_source_image/SrcPeakPkg.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include <vector>
@@ -37,27 +38,69 @@ class CVolumSourcImag {
   CVolumSourcImag& operator=(const CVolumSourcImag& other);
   ~CVolumSourcImag();
 
-  double* getTimeVoxelPt() const { return timeVoxelData; }
-  int64_t getSizeWHD() const { return timeVoxelData != nullptr ? dimX * dimY * dimZ : 0; }
-  int64_t getDataPts4Voxel() const { return timeVoxelData != nullptr ? ptsPerVoxel : 0; }
-  int64_t getTimeSliceTotal() const { return timeVoxelData != nullptr ? sliceTotal : 0; }
+  // The sample block for these sizes: the present one when the sizes are the image's (not
+  // zeroed), else a new one (zero-filled when asked) after the old samples are dropped. Null
+  // for a size below 1, a product that overflows, or a failed allocation.
+  double* checkInit(int64_t values, int64_t nx, int64_t ny, int64_t nz, int64_t slices, bool zero);
+  // Drops the samples and zeroes the five sizes and the current slice.
+  int _clean();
   // Takes over data (slices x nx ny nz x values doubles, from new[]) and the sizes; the former
   // samples are freed. 0 (nothing taken) for null data or a size below 1.
   int setSamTimVxlData(int slices, int64_t nx, int64_t ny, int64_t nz, int64_t values, double* data);
+  double* getTimeVoxelPt() const { return timeVoxelData; }
+  // First sample of a slice (-1: the current one), the index brought into range; null without
+  // samples.
+  double* getTimeSliceData(int64_t slice) const;
+  // Makes a slice current (the index brought into range); 0 without samples.
+  int setTimeSliceData(int64_t slice);
+  int64_t getTimeSliceID() const { return timeVoxelData != nullptr && sliceData != nullptr ? sliceCurrent : -1; }
+  int64_t getTimeSliceTotal() const { return timeVoxelData != nullptr && sliceData != nullptr ? sliceTotal : 0; }
+  int64_t getSizeWHD() const { return dimX * dimY * dimZ; }
+  // Sets the values per voxel and brings the view mode and shown components inside them.
+  int64_t setDataPts4Voxel(int64_t n);
+  int64_t getDataPts4Voxel() const { return ptsPerVoxel; }
+  int checkViewMode();
 
-  void getSAMdimension(int64_t& nx, int64_t& ny, int64_t& nz) const;
-  void getSAMstartPoint(double& x, double& y, double& z) const;
+  int setSAMstartPoint(double x, double y, double z);
+  int setSAMendPoint(double x, double y, double z);
+  int getSAMstartPoint(double& x, double& y, double& z) const;
+  int getSAMendPoint(double& x, double& y, double& z) const;
+  // The grid size; refused (0) while samples are held whose voxel count it would change.
+  int setSAMdimension(int64_t nx, int64_t ny, int64_t nz);
+  int getSAMdimension(int64_t& nx, int64_t& ny, int64_t& nz) const;
+  // One step for all axes; returns the former X step.
+  double setSAMstep(double step);
   double getSAMstep() const { return stepX; }
-  void setSAMstartPoint(double x, double y, double z);
-  void setSAMendPoint(double x, double y, double z);
-  void setSAMstep(double step);  // one step for all axes
-  int getSrcMoments() const { return srcMoments; }
-  void setSrcMoments(int moments) { srcMoments = moments; }
-  void setFreqRange(double low, double high);
+  double getSamDimensionRange() const { return 2 * meanHalfExtent; }
   void setSamName(const CString& name) { samName = name; }
   const CString& getSamName() const { return samName; }
+  void setSrcMoments(int moments) { srcMoments = moments; }
+  int getSrcMoments() const { return srcMoments; }
+  // The active frequency range; the control range is left as it is.
+  int setFreqRange(double low, double high);
+  int getFreqRange(double& low, double& high) const;
+  int addMFB4SI(double low, double high);
+  int _cleanMFB4SI();
+  int setNewColorScaleRatio(double ratio);
+  int setSamPeakCurrent2ListID(int listID) { return peaks.setSrcPeakCurrent2ListID(listID); }
+  int cleanAbsNormData();
+  // Value 0 of the voxel that holds a millimetre position in a slice (-1: the current one);
+  // null outside the grid or the slices.
+  double* getPositionDataPoint(const double position[3], int64_t slice) const;
 
-  // The backup of the samples, taken before processing changes them.
+  // The backup of the samples, taken before processing changes them: kept when one is held.
+  int _00bkStoreData(int reset);
+  // Restores the samples and sizes of the backup; the present samples stay when the backup
+  // cannot be allocated.
+  int _00bkLoadData();
+  // 1 when bkData holds the whole block its five counts describe.
+  int _00bkHasData() const;
+  int _00bkDataSame2Load() const;
+  int _00bkCleanData();
+  int _00bkStoreFids();
+  int _00bkLoadFids();
+
+  // Backup record.
   int64_t bkSliceTotal = 0;
   int64_t bkDimX = 0, bkDimY = 0, bkDimZ = 0;
   int64_t bkPtsPerVoxel = 0;
@@ -65,8 +108,6 @@ class CVolumSourcImag {
   double bkStepX = 1.0, bkStepY = 1.0, bkStepZ = 1.0;
   CSphereqv bkOriginSphere;
   CFiducialqv bkFiducials;
-  // 1 when bkData holds the whole block its five counts describe.
-  int _00bkHasData() const;
 
   double* timeVoxelData = nullptr;  // owned
   double* sliceData = nullptr;      // view: first sample of the current slice
@@ -139,6 +180,7 @@ class CVolumSourcImag {
   CString analysisNotes = CString("Data Analysis Notes");
   CString acquisitionNotes = CString("Data Acquisition Notes");
   int peakCount = 0;
+  CSrcDataParamqv param;       // per-component value statistics
   CADRindex2Colorqv colorMap;  // index-to-colour map of the display layers
 
   // Points sliceData at the current slice (the index brought into 0 .. sliceTotal - 1 first);
@@ -151,6 +193,11 @@ class CVolumSourcImag {
 
 class CVolumSourcImag00aTimeWnd : public CVolumSourcImag {
  public:
+  // Start of a slice (-1: the current one) in milliseconds: the active window cut into
+  // sliceTotal equal parts; 0 without slices.
+  double getSliceLatency(int64_t slice) const;
+  // 1 when from..to lies inside the control or the active window.
+  int isSamLatency(double from, double to) const;
 };
 
 class CVolumSourcImag00bFreqRange : public CVolumSourcImag00aTimeWnd {
@@ -159,6 +206,23 @@ class CVolumSourcImag00bFreqRange : public CVolumSourcImag00aTimeWnd {
 
 class CVolumSourcImag01Coordinate : public CVolumSourcImag00bFreqRange {
  public:
+  // Takes the sensor frame's fiducials and places the image at its grid start; null is ignored.
+  int setMegSnsFiducialqv(const CFiducialqv* fiducials);
+  CFiducialqv* getFiducialSamWk() { return &fidSamWork; }
+  // Working fiducials := sensor fiducials, origin := grid start, mean half extent of the grid.
+  int setMegSnsCoordinate();
+  int resetSamPosFid2MegPosFid();
+  int setSamPos2Default();
+  int setSamPos2SizeCenter();
+  // Voxel indices of a millimetre position, each truncated toward zero with its own axis'
+  // step and brought into the grid; 1 when no index had to be brought in.
+  int fidCntPtMm2SamVoxel(double x, double y, double z, int64_t& ix, int64_t& iy, int64_t& iz) const;
+  int samVoxel2fidCntPtMm(int64_t ix, int64_t iy, int64_t iz, double& x, double& y, double& z) const;
+  int setSamOriginal(double x, double y, double z);
+  int getSamOriginal(double& x, double& y, double& z) const;
+  int setRotattion(double a, double b, double c);
+  int getRotation(double& a, double& b, double& c) const;
+  int transferSam3D_CtfHeadSelfContain() { return 1; }
 };
 
 class CVolumSourcImag02Prcs01 : public CVolumSourcImag01Coordinate {
@@ -307,7 +371,15 @@ class CVolumSourcImag09File : public CVolumSourcImag08Measurement {
   // stream cut short raises CArchiveException.
   int serializeSam3D(CArchive& ar);
 
+  // The layouts of the stored versions, both directions for 20180807 (written as 20180804).
+  int serialize20110412(CArchive& ar);
+  int serialize20130126(CArchive& ar);
+  int serialize20131003(CArchive& ar);
+  int serialize20140117(CArchive& ar);
+  int serialize20180807(CArchive& ar);
+
  private:
+  int runSections(CArchive& ar, std::initializer_list<int (CVolumSourcImag09File::*)(CArchive&)> sections);
   int readVersion(CArchive& ar, int version);
   int _00serializeSamHdr_obsolete(CArchive& ar);
   int _01serializeSamVoxel(CArchive& ar);

@@ -63,15 +63,7 @@ int CVolumSourcImag09File::serializeSam3D(CArchive& ar) {
       return 0;
     }
     ar << CString("SAM3DDATA") << kVersion;
-    int (CVolumSourcImag09File::*sections[])(CArchive&) = {
-        &CVolumSourcImag09File::_01serializeSamVoxel,       &CVolumSourcImag09File::_02serializePeaks,
-        &CVolumSourcImag09File::_03serializeBkVlmSrcImg,    &CVolumSourcImag09File::_04serializeOthers,
-        &CVolumSourcImag09File::_05serializeOrigDataInfo,   &CVolumSourcImag09File::_06serializeShowParameters,
-        &CVolumSourcImag09File::_07serializeCoordinates,    &CVolumSourcImag09File::_08serializeInfoNotes};
-    for (auto section : sections) {
-      if (!(this->*section)(ar)) return 0;
-    }
-    return 1;
+    return serialize20180807(ar);
   }
   CString tag;
   ar >> tag;
@@ -84,43 +76,63 @@ int CVolumSourcImag09File::serializeSam3D(CArchive& ar) {
   return readVersion(ar, version);
 }
 
+using Section = int (CVolumSourcImag09File::*)(CArchive&);
+
+// Runs the sections in order, stopping at the first that fails.
+int CVolumSourcImag09File::runSections(CArchive& ar, std::initializer_list<Section> sections) {
+  for (Section section : sections) {
+    if (!(this->*section)(ar)) return 0;
+  }
+  return 1;
+}
+
+int CVolumSourcImag09File::serialize20110412(CArchive& ar) {
+  using C = CVolumSourcImag09File;
+  return runSections(ar, {&C::_00serializeSamHdr_obsolete, &C::_01serializeSamVoxel, &C::_02serializePeaks_obsolete,
+                          &C::_03serializeSamBackup_obsolete, &C::_04serializeOthers, &C::_05serializeOrigDataInfo,
+                          &C::_06serializeShowParameters, &C::_07serializeCoordinates});
+}
+
+int CVolumSourcImag09File::serialize20130126(CArchive& ar) {
+  using C = CVolumSourcImag09File;
+  return runSections(ar, {&C::_01serializeSamVoxel, &C::_02serializePeaks_obsolete, &C::_03serializeSamBackup_obsolete,
+                          &C::_04serializeOthers, &C::_05serializeOrigDataInfo, &C::_06serializeShowParameters,
+                          &C::_07serializeCoordinates});
+}
+
+int CVolumSourcImag09File::serialize20131003(CArchive& ar) {
+  return serialize20130126(ar) && _08serializeInfoNotes(ar) ? 1 : 0;
+}
+
+int CVolumSourcImag09File::serialize20140117(CArchive& ar) {
+  using C = CVolumSourcImag09File;
+  return runSections(ar, {&C::_01serializeSamVoxel, &C::_02serializePeaks, &C::_03serializeSamBackup_obsolete,
+                          &C::_04serializeOthers, &C::_05serializeOrigDataInfo, &C::_06serializeShowParameters,
+                          &C::_07serializeCoordinates, &C::_08serializeInfoNotes});
+}
+
+int CVolumSourcImag09File::serialize20180807(CArchive& ar) {
+  using C = CVolumSourcImag09File;
+  return runSections(ar, {&C::_01serializeSamVoxel, &C::_02serializePeaks, &C::_03serializeBkVlmSrcImg,
+                          &C::_04serializeOthers, &C::_05serializeOrigDataInfo, &C::_06serializeShowParameters,
+                          &C::_07serializeCoordinates, &C::_08serializeInfoNotes});
+}
+
+// The stored numbers 20130117 and 20180804 name the layouts of 20140117 and 20180807; those two
+// numbers themselves were never written and are refused.
 int CVolumSourcImag09File::readVersion(CArchive& ar, int version) {
-  using F = int (CVolumSourcImag09File::*)(CArchive&);
-  std::vector<F> sections;
+  int result = 0;
   switch (version) {
-    case 20110412:
-      sections = {&CVolumSourcImag09File::_00serializeSamHdr_obsolete, &CVolumSourcImag09File::_01serializeSamVoxel,
-                  &CVolumSourcImag09File::_02serializePeaks_obsolete, &CVolumSourcImag09File::_03serializeSamBackup_obsolete,
-                  &CVolumSourcImag09File::_04serializeOthers,          &CVolumSourcImag09File::_05serializeOrigDataInfo,
-                  &CVolumSourcImag09File::_06serializeShowParameters,  &CVolumSourcImag09File::_07serializeCoordinates};
-      break;
-    case 20130126:
-    case 20131003:
-      sections = {&CVolumSourcImag09File::_01serializeSamVoxel,        &CVolumSourcImag09File::_02serializePeaks_obsolete,
-                  &CVolumSourcImag09File::_03serializeSamBackup_obsolete, &CVolumSourcImag09File::_04serializeOthers,
-                  &CVolumSourcImag09File::_05serializeOrigDataInfo,     &CVolumSourcImag09File::_06serializeShowParameters,
-                  &CVolumSourcImag09File::_07serializeCoordinates};
-      if (version == 20131003) sections.push_back(&CVolumSourcImag09File::_08serializeInfoNotes);
-      break;
-    case 20130117:
-      sections = {&CVolumSourcImag09File::_01serializeSamVoxel,         &CVolumSourcImag09File::_02serializePeaks,
-                  &CVolumSourcImag09File::_03serializeSamBackup_obsolete, &CVolumSourcImag09File::_04serializeOthers,
-                  &CVolumSourcImag09File::_05serializeOrigDataInfo,      &CVolumSourcImag09File::_06serializeShowParameters,
-                  &CVolumSourcImag09File::_07serializeCoordinates,       &CVolumSourcImag09File::_08serializeInfoNotes};
-      break;
-    case kVersion:
-      sections = {&CVolumSourcImag09File::_01serializeSamVoxel,      &CVolumSourcImag09File::_02serializePeaks,
-                  &CVolumSourcImag09File::_03serializeBkVlmSrcImg,   &CVolumSourcImag09File::_04serializeOthers,
-                  &CVolumSourcImag09File::_05serializeOrigDataInfo,  &CVolumSourcImag09File::_06serializeShowParameters,
-                  &CVolumSourcImag09File::_07serializeCoordinates,   &CVolumSourcImag09File::_08serializeInfoNotes};
-      break;
+    case 20110412: result = serialize20110412(ar); break;
+    case 20130126: result = serialize20130126(ar); break;
+    case 20131003: result = serialize20131003(ar); break;
+    case 20130117: result = serialize20140117(ar); break;
+    case kVersion: result = serialize20180807(ar); break;
     default:
       AfxMessageBox("CVolumSourcImag09File: Wrong file format!");
       return 0;
   }
-  for (F section : sections) {
-    if (!(this->*section)(ar)) return 0;
-  }
+  if (!result) return 0;
   // Display indexes from a file must stay inside the image's values; the count of values is
   // clamped in 64 bits, before any narrowing, whatever the file holds.
   const int values = static_cast<int>(std::clamp<int64_t>(ptsPerVoxel, 1, 3));
@@ -223,8 +235,13 @@ int CVolumSourcImag09File::_03serializeBkVlmSrcImg(CArchive& ar) {
   int has = 0;
   ar >> has;
   if (has != 1) return 1;
+  // A backup flagged present with a size below 1 has no samples in the record: nothing follows.
+  if (std::min({slices, nx, ny, nz, values}) < 1) {
+    AfxMessageBox("open backup data size  <0???");
+    return 1;
+  }
   uint64_t count = 0;
-  if (!countOf({slices, nx, ny, nz, values}, count) || count == 0 || count >= kMaxBlockDoubles ||
+  if (!countOf({slices, nx, ny, nz, values}, count) || count >= kMaxBlockDoubles ||
       !ar.CanHold(count, sizeof(double))) {
     bkSliceTotal = bkDimX = bkDimY = bkDimZ = bkPtsPerVoxel = 0;
     AfxMessageBox("Source image backup sizes do not fit the file!");
@@ -238,6 +255,8 @@ int CVolumSourcImag09File::_03serializeBkVlmSrcImg(CArchive& ar) {
 
 // Old backups are read into the image's own backup (they were once sent to a side file).
 int CVolumSourcImag09File::_03serializeSamBackup_obsolete(CArchive& ar) {
+  // The record says what backup the image has: none, or the one it carries.
+  _00bkCleanData();
   int has = 0;
   ar >> has;
   if (has == 0) return 1;
