@@ -194,7 +194,3 @@ int CFaceVolumSourceImage09File::saveFaceVolumeSrcImgStd() {
   if (path.Find(CString(".vsi")) < 0) path += ".vsi";
   return saveFaceVolumeSrcImg(path);
 }
-
-CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd*, C3DSelectqv*, int (*)(bool), int (*)(int)) {
-  return nullptr;
-}
