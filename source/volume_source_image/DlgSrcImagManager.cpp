@@ -351,7 +351,15 @@ void CDlgSrcImagManager::refresh() {
       swatchBands.clear();
     }
   }
+  updateMenuStates();
   UpdateData(FALSE);
+}
+
+void CDlgSrcImagManager::updateMenuStates() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  menu->EnableMenuItem(ID_PASTE, MF_BYCOMMAND | (clipboardHoldsImage() ? MF_ENABLED : MF_GRAYED));
+  menu->EnableMenuItem(ID_COPY, MF_BYCOMMAND | (currentImage() ? MF_ENABLED : MF_GRAYED));
 }
 
 void CDlgSrcImagManager::onExit() {
@@ -391,6 +399,7 @@ void CDlgSrcImagManager::onCopy() {
     memory.SeekToBegin();
     if (!bytes.empty()) memory.Read(bytes.data(), bytes.size());
     clipboard() = std::move(bytes);
+    updateMenuStates();
   } catch (const CException&) {
     clearClipboard();
     AfxMessageBox(kCopyLost);
@@ -434,6 +443,7 @@ void CDlgSrcImagManager::onDelete() {
   refresh();
   callUpdateViewers();
   clearClipboard();
+  updateMenuStates();
 }
 
 void CDlgSrcImagManager::showNote(bool extra) {
@@ -679,5 +689,7 @@ void CDlgSrcImagManager::OnSize(UINT type, int cx, int cy) {
 }
 
 void CDlgSrcImagManager::OnMouseMove(UINT, CPoint) {
+  // The clipboard is shared by every manager: its state may have changed in another one.
+  updateMenuStates();
   if (IsWindowVisible()) SetFocus();
 }

@@ -119,6 +119,8 @@ class CDlgSrcImagManager : public CDialogEx {
  private:
   CVolumSourcImagqv* currentImage();
   void callUpdateViewers();
+  // Copy and Paste of the menu bar enabled as the current image and the clipboard allow.
+  void updateMenuStates();
   void notifySettingDialogs();
   void paintSwatch(const CVolumSourcImagqv& image);
   void showNote(bool extra);
