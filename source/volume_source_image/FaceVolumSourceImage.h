@@ -137,8 +137,8 @@ class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
   static int sendAnalyzeResults(CString text, CFaceVolumSourceImageqv* facade, CVolumSourcImagqv* image);
 
   // Moves other's images into this facade, other's last one first, so that other's first image
-  // ends as the current one. Images that do not fit (99 in all) stay in other, with the
-  // no-space message once per image. 0 when other is null or this facade, else 1.
+  // ends as the current one (at most 99 in all, as takeImagesOf). 0 when other is null or this
+  // facade, else 1.
   int addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other);
 
   // The image at the current index brought into the list (written back); null without one.

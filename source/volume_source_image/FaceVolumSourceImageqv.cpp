@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 CDlgSrcImagAnalysis* CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv = nullptr;
 
@@ -39,6 +38,21 @@ bool ensureDialog(Dialog*& field) {
 void showAndRaise(CDialog& dialog, int state = SW_SHOWNORMAL) {
   dialog.ShowWindow(state);
 }
+
+#ifdef SRCIMG_HAS_COLOR_BARS
+// A colour-bar window, kept in its field as a plain dialog, shown for the facade and repainted.
+template <class Bar>
+int showColorBar(CDialog*& field, CFaceVolumSourceImageqv* face) {
+  auto* bar = static_cast<Bar*>(field);
+  if (!ensureDialog(bar)) return 0;
+  field = bar;
+  bar->m_pFaceVolSrcImg = face;
+  showAndRaise(*bar);
+  bar->Invalidate(TRUE);
+  bar->SetForegroundWindow();
+  return 1;
+}
+#endif
 
 }  // namespace
 
@@ -185,28 +199,18 @@ int CFaceVolumSourceImageqv::showSrcImagColorBarDlg() {
     return 0;
   }
 #ifdef SRCIMG_HAS_COLOR_BARS
-  auto* bar = static_cast<CDlgSrcImagColorScaleBar*>(dlgColorBar);
-  if (!ensureDialog(bar)) return 0;
-  dlgColorBar = bar;
-  bar->m_pFaceVolSrcImg = this;
-  showAndRaise(*bar);
-  bar->Invalidate(TRUE);
-  bar->SetForegroundWindow();
-#endif
+  return showColorBar<CDlgSrcImagColorScaleBar>(dlgColorBar, this);
+#else
   return 1;
+#endif
 }
 
 int CFaceVolumSourceImageqv::showSrcImagColorBarMltVlmDlg() {
 #ifdef SRCIMG_HAS_COLOR_BARS
-  auto* bar = static_cast<CDlgSrcImagColorScaleBarMltVlm*>(dlgColorBarMltVlm);
-  if (!ensureDialog(bar)) return 0;
-  dlgColorBarMltVlm = bar;
-  bar->m_pFaceVolSrcImg = this;
-  showAndRaise(*bar);
-  bar->Invalidate(TRUE);
-  bar->SetForegroundWindow();
-#endif
+  return showColorBar<CDlgSrcImagColorScaleBarMltVlm>(dlgColorBarMltVlm, this);
+#else
   return 1;
+#endif
 }
 
 CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool),
@@ -263,28 +267,4 @@ int CFaceVolumSourceImageqv::sendAnalyzeResults(CString text, CFaceVolumSourceIm
   return 1;
 }
 
-int CFaceVolumSourceImageqv::addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other) {
-  if (!other || other == this) return 0;
-  if (totalSamFiles < 0) totalSamFiles = 0;
-  const int count = std::clamp(other->totalSamFiles, 0, kMaxImages);
-  // What does not fit stays with other, in its order.
-  std::vector<CVolumSourcImagqv*> kept;
-  for (int i = count - 1; i >= 0; --i) {
-    CVolumSourcImagqv* image = other->samFiles[i];
-    other->samFiles[i] = nullptr;
-    if (!image) continue;
-    if (totalSamFiles < kMaxImages) {
-      delete samFiles[totalSamFiles];  // an image left above the count
-      samFiles[totalSamFiles] = image;
-      crntSamFileID = totalSamFiles++;
-    } else {
-      AfxMessageBox("This is no space for new Source Imaging Images, please delete one and try again!");
-      kept.push_back(image);
-    }
-  }
-  std::reverse(kept.begin(), kept.end());
-  for (size_t i = 0; i < kept.size(); ++i) other->samFiles[i] = kept[i];
-  other->totalSamFiles = static_cast<int>(kept.size());
-  other->crntSamFileID = kept.empty() ? -1 : 0;
-  return 1;
-}
+int CFaceVolumSourceImageqv::addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other) { return takeImagesOf(other); }

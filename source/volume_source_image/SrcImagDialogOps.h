@@ -61,9 +61,12 @@ SRCIMGOPS_TEXT0(getPeakInfoAll)
 SRCIMGOPS_TEXT0(getPeakInfoKey)
 #undef SRCIMGOPS_TEXT0
 
+// The point as three doubles, in either form the image takes them.
 template <class T>
 CString getPointItmMMMRx(T& image, double x, double y, double z) {
-  if constexpr (requires { image.getPointItmMMMRx(x, y, z); }) return CString(image.getPointItmMMMRx(x, y, z));
+  const double point[3] = {x, y, z};
+  if constexpr (requires { image.getPointItmMMMRx(point); }) return CString(image.getPointItmMMMRx(point));
+  else if constexpr (requires { image.getPointItmMMMRx(x, y, z); }) return CString(image.getPointItmMMMRx(x, y, z));
   else return CString();
 }
 

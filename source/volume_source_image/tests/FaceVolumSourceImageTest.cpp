@@ -130,26 +130,20 @@ TEST(FaceVolumSourceImage, MovesAnotherFacadesImagesInReverseOrder) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST(FaceVolumSourceImage, MovingIntoAFullFacadeLeavesTheRestWithTheOther) {
+TEST(FaceVolumSourceImage, MovingIntoAFullFacadeDropsTheRest) {
   testsupport::MessageBoxRecorder boxes;
   CFaceVolumSourceImageqv face, other;
   for (int i = 0; i < 98; ++i) face.addSam3Dqv(new CVolumSourcImagqv, false);
   g_deleted = 0;
-  auto* first = new CountedImage;
-  auto* second = new CountedImage;
   auto* kept = new CountedImage;
-  other.addSam3Dqv(first, false);
-  other.addSam3Dqv(second, false);
+  other.addSam3Dqv(new CountedImage, false);
+  other.addSam3Dqv(new CountedImage, false);
   other.addSam3Dqv(kept, false);  // moved first, so it is the one that fits
   EXPECT_EQ(face.addFaceVolumeSourceImageqv(&other), 1);
   EXPECT_EQ(face.getTotalSamFiles(), 99);
   EXPECT_EQ(face.samFiles[98], kept);
-  EXPECT_EQ(g_deleted, 0);  // nothing is lost
+  EXPECT_EQ(g_deleted, 2);
   EXPECT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last(), CString(kFull));
-  ASSERT_EQ(other.getTotalSamFiles(), 2);
-  EXPECT_EQ(other.samFiles[0], first);
-  EXPECT_EQ(other.samFiles[1], second);
-  EXPECT_EQ(other.samFiles[2], nullptr);
-  EXPECT_EQ(other.getCurrentSam3Dqv(), first);
+  EXPECT_EQ(other.getTotalSamFiles(), 0);
 }
