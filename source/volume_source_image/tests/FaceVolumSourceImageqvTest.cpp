@@ -56,6 +56,12 @@ TEST(FaceVolumSourceImageqv, EachDialogIsMadeOnceAndShownAgain) {
   manager->ShowWindow(SW_HIDE);
   EXPECT_EQ(face.updateSameFileManager(), 1);
   EXPECT_TRUE(manager->IsWindowVisible());
+  // Every dialog carries the library's icon.
+  face.showPeakAnalyzeDlg(nullptr, nullptr, nullptr, nullptr);
+  face.showSamAnalyzeDlg(nullptr);
+  CDialog* dialogs[] = {settings, peaks, transform, face.dlg6DSelect, manager, face.dlgPeakAnalyze,
+                        CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv};
+  for (CDialog* dialog : dialogs) EXPECT_EQ(afxui::iconResourceId(dialog->GetIcon(TRUE)), 18114u);
 }
 
 TEST(FaceVolumSourceImageqv, RequestsThatNeedAnImageAreRefusedWithoutOne) {
