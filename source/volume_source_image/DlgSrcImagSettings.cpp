@@ -83,11 +83,11 @@ std::vector<afxui::DialogControl> settingsControls() {
   const char* const suppression[3] = {"Suppression ", "Suppression 2", "Suppression 3"};
   for (int k = 0; k < 3; ++k) {
     const int x = 7 + 80 * k;
-    c.push_back({IDC_STATIC, Control::GroupBox, groups[k], x, 190, 76, 44});
-    c.push_back({IDC_STATIC, Control::Text, activation[k], x + 3, 203, 32, 8});
-    c.push_back({kUpper[k], Control::Edit, "", x + 36, 200, 36, 14, ES_AUTOHSCROLL});
-    c.push_back({IDC_STATIC, Control::Text, suppression[k], x + 3, 219, 32, 8});
-    c.push_back({kLower[k], Control::Edit, "", x + 36, 216, 36, 14, ES_AUTOHSCROLL});
+    c.push_back({IDC_STATIC, Control::GroupBox, groups[k], x, 190, 78, 44});
+    c.push_back({IDC_STATIC, Control::Text, activation[k], x + 3, 203, 42, 8});
+    c.push_back({kUpper[k], Control::Edit, "", x + 46, 200, 29, 14, ES_AUTOHSCROLL});
+    c.push_back({IDC_STATIC, Control::Text, suppression[k], x + 3, 219, 42, 8});
+    c.push_back({kLower[k], Control::Edit, "", x + 46, 216, 29, 14, ES_AUTOHSCROLL});
   }
   c.push_back({IDC_APPLY, Control::DefPushButton, "Apply", 7, 240, 40, 14});
   c.push_back({IDC_APPLY_ALL, Control::PushButton, "Apply All", 51, 240, 40, 14});
