@@ -221,7 +221,3 @@ int CFaceVolumSourceImage::setAllSamCutEdge(int c, double neg, double pos) {
   }
   return 0;
 }
-
-CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd*, C3DSelectqv*, int (*)(bool), int (*)(int)) {
-  return nullptr;
-}

@@ -1,8 +1,8 @@
 // The volume source image facade a trial holds: up to 99 owned images with a current one, the
 // display and peak settings shared by all of them, and its archive "MESRCDATAFACE" (the
 // volume source image file .vsi, also nested in the trial archive), with its processing over
-// images and the registry of the windows that show them. The manager dialogs are not built
-// yet: opening the manager answers null.
+// images, the registry of the windows that show them, and the complete facade with the dialogs
+// that work on its images.
 #pragma once
 
 #include "core/geometry/Sphere.h"
@@ -309,10 +309,70 @@ class CFaceVolumSourceImage09File : public CFaceVolumSourceImage08ShowMltVlmItm 
   static int _01serializeCtfSamFace(CArchive& ar, CFaceVolumSourceImage& face);
 };
 
+class CDlgSrcImg6DSelect;
+class CDlgSrcImagAnalysis;
+class CDlgSrcImagManager;
+class CDlgSrcImagPeakAnalyze;
+class CDlgSrcImagPeakSettings;
+class CDlgSrcImagSettings;
+class CDlgSrcImagTransform;
+
+// The complete facade: the layers above and the modeless dialogs that work on its images, each
+// created on its first request and kept (hidden between requests) until the facade ends.
 class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
  public:
-  // Moves other's images into this facade (at most 99 in all); 0 when other is null.
-  int addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other) { return takeImagesOf(other); }
+  CFaceVolumSourceImageqv();
+  ~CFaceVolumSourceImageqv() override;
+
+  // Refreshes the settings dialog while it is shown: 1, else 0.
+  int upDateSAMSettings();
+  // Shows, refreshes and raises the manager dialog when it exists: 1, else 0.
+  int updateSameFileManager() override;
+
+  // Entry points that need a current image show "No Source Imaging data" without one and
+  // create nothing.
+  CDialog* showSamSettingDlg(CWnd* viewer, int (*updateViewers)(bool));
+  int showSamTransformDlg(CWnd* viewer);
+  int showSamAnalyzeDlg(CWnd* viewer);
+  CDialog* showPeakComputeDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool), int (*refresh3D)(int));
+  // Opens the peak merge dialog (also without images); null in every case.
+  CDialog* showPeakAnalyzeDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool), int (*refresh3D)(int));
+  int show6DSelectorDlg(CWnd* viewer, C3DSelectqv* box);
+  int showSrcImagColorBarDlg();
+  int showSrcImagColorBarMltVlmDlg();
   CDialog* showSamManagerDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool), int (*refresh3D)(int));
-  int upDateSAMSettings() override { return 1; }  // no settings dialog yet
+
+  int setCbfUpdateViewers(int (*updateViewers)(bool));
+  CDialog* getSamManager() const;
+  CDialog* getSam3DSelector() const;
+
+  // Appends text to the program's analysis dialog (created when there is none), whose facade
+  // and image a non-null facade and image replace; shows, refreshes and raises it. 1.
+  static int sendAnalyzeResults(CString text, CFaceVolumSourceImageqv* facade, CVolumSourcImagqv* image);
+
+  // Moves other's images into this facade, other's last one first, so that other's first image
+  // ends as the current one (at most 99 in all, as takeImagesOf). 0 when other is null or this
+  // facade, else 1.
+  int addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other);
+
+  // The image at the current index brought into the list (written back); null without one.
+  CVolumSourcImagqv* currentImageClamped();
+  // 1 when image is one of the images this facade holds.
+  int holdsImage(const CVolumSourcImagqv* image) const;
+
+  CDlgSrcImg6DSelect* dlg6DSelect = nullptr;
+  CDlgSrcImagManager* dlgManager = nullptr;
+  CDlgSrcImagTransform* dlgTransform = nullptr;
+  CDlgSrcImagSettings* dlgSettings = nullptr;
+  CDialog* dlgColorBar = nullptr;        // the colour-bar window, where it is built
+  CDialog* dlgColorBarMltVlm = nullptr;  // the multi-volume legend window, where it is built
+  CDlgSrcImagPeakSettings* dlgPeakSettings = nullptr;
+  CDlgSrcImagPeakAnalyze* dlgPeakAnalyze = nullptr;
+
+  // The analysis dialog shared by every facade of the program; never deleted by a facade, but
+  // a facade that ends makes it forget that facade and its images.
+  static CDlgSrcImagAnalysis* m_pDlgSamAnalyzeqv;
+
+ private:
+  CDlgSrcImagAnalysis* sharedAnalysisDlg();
 };
