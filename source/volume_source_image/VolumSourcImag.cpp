@@ -179,24 +179,6 @@ void CVolumSourcImag::setFreqRange(double low, double high) {
   actFreqHz[1] = high;
 }
 
-int CVolumSourcImag02Prcs01::zeroVolume() {
-  if (timeVoxelData == nullptr) return 0;
-  std::fill(timeVoxelData, timeVoxelData + sliceTotal * dimX * dimY * dimZ * ptsPerVoxel, 0.0);
-  return 1;
-}
-
-int CVolumSourcImag02Prcs01::resetSamPeaks() {
-  peakCount = 0;
-  return 1;
-}
-
-int CVolumSourcImag02Prcs01::multiTrlNml(int count) {
-  if (timeVoxelData == nullptr || count < 1) return 0;
-  const int64_t n = sliceTotal * dimX * dimY * dimZ * ptsPerVoxel;
-  for (int64_t i = 0; i < n; ++i) timeVoxelData[i] /= count;
-  return 1;
-}
-
 int CVolumSourcImag04Show3D::autoFocusCurrentSlice() {
   if (timeVoxelData == nullptr || sliceTotal < 1) return 0;
   const int64_t perSlice = dimX * dimY * dimZ * ptsPerVoxel;
