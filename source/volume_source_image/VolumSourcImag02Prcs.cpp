@@ -25,6 +25,11 @@ int64_t checkedProduct(std::initializer_list<int64_t> sizes) {
   return n;
 }
 
+// The values of one voxel; a loop, as a voxel holds only a few.
+inline void copyVoxel(double* dst, const double* src, int64_t p) {
+  for (int64_t q = 0; q < p; ++q) dst[q] = src[q];
+}
+
 }  // namespace
 
 // ---- block handling ----
@@ -97,18 +102,21 @@ int CVolumSourcImag02Prcs01::moveVoxels(GridMove move) {
         break;
       case GridMove::RevZ:
         for (int64_t xy = 0; xy < nx * ny; ++xy)
-          for (int64_t z = 0; z < nz; ++z)
-            std::memcpy(dst + (xy * nz + (nz - 1 - z)) * p, src + (xy * nz + z) * p, voxelBytes);
+          for (int64_t z = 0; z < nz; ++z) copyVoxel(dst + (xy * nz + (nz - 1 - z)) * p, src + (xy * nz + z) * p, p);
+        break;
+      case GridMove::X2Y:  // Z lines stay whole
+        for (int64_t x = 0; x < nx; ++x)
+          for (int64_t y = 0; y < ny; ++y)
+            std::memcpy(dst + (y * nx + x) * nz * p, src + (x * ny + y) * nz * p, nz * voxelBytes);
         break;
       default:
         for (int64_t x = 0; x < nx; ++x)
           for (int64_t y = 0; y < ny; ++y)
             for (int64_t z = 0; z < nz; ++z) {
-              int64_t a = x, b = y, c = z;
-              if (move == GridMove::X2Y) std::swap(a, b);
-              if (move == GridMove::X2Z) std::swap(a, c);
-              if (move == GridMove::Y2Z) std::swap(b, c);
-              std::memcpy(dst + ((a * newY + b) * newZ + c) * p, src + ((x * ny + y) * nz + z) * p, voxelBytes);
+              const int64_t a = move == GridMove::X2Z ? z : x;
+              const int64_t b = move == GridMove::Y2Z ? z : y;
+              const int64_t c = move == GridMove::X2Z ? x : y;
+              copyVoxel(dst + ((a * newY + b) * newZ + c) * p, src + ((x * ny + y) * nz + z) * p, p);
             }
         break;
     }

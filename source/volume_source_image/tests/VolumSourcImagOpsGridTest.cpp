@@ -231,6 +231,15 @@ TEST(VolumSourcImagOpsGrid, ResamplingAsksWhenTheStepsAreAlmostEqual) {
     EXPECT_EQ(boxes.last(), "Pixel space in X, Y, and Z direction seems to be similar (<0.01 mm), Continue?");
     EXPECT_EQ(image.dimX, answer == IDNO ? 2 : 4);
   }
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  CVolumSourcImagqv tiny;
+  tiny.setSamTimVxlData(1, 2, 2, 2, 1, new double[8]());
+  tiny.stepX = 1e-8;
+  tiny.stepY = tiny.stepZ = 1;
+  EXPECT_EQ(tiny.spatial3Dformat(), 0);
+  EXPECT_EQ(boxes.last(), "New standard spatial resolution (pixel space) is < 0.0000001!, Continue?");
+  EXPECT_EQ(tiny.dimX, 2);
 }
 
 TEST(VolumSourcImagOpsGrid, SelectionBoxZeroesInsideOrOutsideInEverySlice) {
