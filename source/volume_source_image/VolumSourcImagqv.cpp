@@ -111,9 +111,11 @@ CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
 
   const int64_t count = s.timeVoxelData != nullptr ? s.blockCount() : 0;
   if (count == 0) {
-    installBlock(nullptr, 0, 0, 0);
-    sliceTotal = 0;
-    ptsPerVoxel = 0;
+    // An image without samples still describes a grid (the scan pipelines' settings image):
+    // its sizes are kept with it.
+    installBlock(nullptr, s.dimX, s.dimY, s.dimZ);
+    sliceTotal = s.sliceTotal;
+    ptsPerVoxel = s.ptsPerVoxel;
   } else {
     const bool sameSizes = timeVoxelData != nullptr && s.sliceTotal == sliceTotal && s.dimX == dimX &&
                            s.dimY == dimY && s.dimZ == dimZ && s.ptsPerVoxel == ptsPerVoxel;

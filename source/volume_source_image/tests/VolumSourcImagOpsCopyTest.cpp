@@ -54,7 +54,7 @@ TEST(VolumSourcImagOpsCopy, AssignmentCopiesEveryStoredFieldAndKeepsTheTargetsVi
   EXPECT_EQ(target.mousePtMeasure, "here");
 }
 
-TEST(VolumSourcImagOpsCopy, AssignmentReusesAMatchingBlockAndReplacesOthers) {
+TEST(VolumSourcImagOpsCopy, AssignmentReusesAMatchingBlockReplacesOthersAndCopiesABareGrid) {
   auto source = grid(2, 2, 2, 2, 1, 5, 1);
   auto same = grid(2, 2, 2, 2, 1, 5, 100);
   double* kept = same->timeVoxelData;
@@ -71,13 +71,18 @@ TEST(VolumSourcImagOpsCopy, AssignmentReusesAMatchingBlockAndReplacesOthers) {
   EXPECT_EQ(same->sliceCurrent, 2);
   EXPECT_EQ(same->sliceData, same->timeVoxelData + 2 * 8);
 
+  // A settings image: a grid without samples. The copy drops its samples and takes the grid.
   CVolumSourcImagqv empty;
   empty.samName = "empty one";
   empty.fidSamWork.setNasionf(0, 91, 0);
+  empty.dimX = 26;
+  empty.dimY = 16;
+  empty.dimZ = 33;
   *same = empty;
   EXPECT_EQ(same->timeVoxelData, nullptr);
   EXPECT_EQ(same->sliceData, nullptr);
-  EXPECT_EQ(same->sliceTotal + same->dimX + same->dimY + same->dimZ + same->ptsPerVoxel, 0);
+  EXPECT_EQ(same->dimX * same->dimY * same->dimZ, 26 * 16 * 33);
+  EXPECT_EQ(same->sliceTotal, 0);
   EXPECT_EQ(same->samName, "empty one");
   EXPECT_TRUE(srcimgtest::sameFiducials(same->fidSamWork, empty.fidSamWork));
 }
