@@ -71,16 +71,24 @@ void BM_PeakSearch(benchmark::State& state) {
   benchmark::DoNotOptimize(image->peaks.records[0][0].value);
 }
 
-void BM_GridOps(benchmark::State& state) {
+void BM_FlipX2Y(benchmark::State& state) {
   auto image = makeImage(gridSlices(), 1);
   timed(state, "flipX2Y", [&] { return image->flipX2Y() == 1; });
-  image->flipX2Y();
+}
+
+void BM_ReverseX(benchmark::State& state) {
+  auto image = makeImage(gridSlices(), 1);
   timed(state, "reverseX", [&] { return image->reverseX() == 1; });
+}
+
+void BM_Copy(benchmark::State& state) {
+  auto image = makeImage(gridSlices(), 1);
+  // The copy is released after the clock stops, as NumPy's is.
+  auto copy = std::make_unique<CVolumSourcImagqv>();
   timed(state, "copy", [&] {
-    CVolumSourcImagqv copy;
-    copy = *image;
-    benchmark::DoNotOptimize(copy.timeVoxelData[0]);
-    return copy.timeVoxelData != nullptr;
+    *copy = *image;
+    benchmark::DoNotOptimize(copy->timeVoxelData[0]);
+    return copy->timeVoxelData != nullptr;
   });
 }
 
@@ -125,7 +133,9 @@ std::map<std::string, double> peer() {
 }  // namespace
 
 BENCHMARK(BM_PeakSearch)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_GridOps)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FlipX2Y)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReverseX)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Copy)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

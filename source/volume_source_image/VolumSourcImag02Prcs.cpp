@@ -14,6 +14,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 // Product of the sizes; 0 when one is not positive or the product overflows.
@@ -28,6 +30,16 @@ int64_t checkedProduct(std::initializer_list<int64_t> sizes) {
 // The values of one voxel; a loop, as a voxel holds only a few.
 inline void copyVoxel(double* dst, const double* src, int64_t p) {
   for (int64_t q = 0; q < p; ++q) dst[q] = src[q];
+}
+
+// Asks the kernel to back a large block with huge pages where it does so only when asked: a
+// gigabyte block then costs a few hundred page faults instead of a quarter of a million.
+void adviseHugePages(void* block, size_t bytes) {
+  constexpr size_t kPage = 4096;
+  if (bytes < (size_t{8} << 20)) return;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -64,6 +76,7 @@ double* CVolumSourcImag02Prcs01::allocateBlock(int64_t count, bool zero, const c
     if (message != nullptr) AfxMessageBox(message, MB_OK);
     return nullptr;
   }
+  adviseHugePages(block, static_cast<size_t>(bytes));
   if (zero) std::memset(block, 0, static_cast<size_t>(bytes));
   return block;
 }
