@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr int64_t kX = 26, kY = 16, kZ = 33;
@@ -39,6 +41,10 @@ std::unique_ptr<CVolumSourcImagqv> makeImage(int64_t slices, int64_t values) {
   auto image = std::make_unique<CVolumSourcImagqv>();
   const int64_t n = slices * kX * kY * kZ * values;
   double* samples = new double[static_cast<size_t>(n)];
+  // Backed by huge pages as NumPy's arrays of this size are.
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(samples) + 4095) & ~uintptr_t{4095};
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(samples + n)) & ~uintptr_t{4095};
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
   uint64_t state = 0x9E3779B97F4A7C15ull;
   for (int64_t i = 0; i < n; ++i) {
     state ^= state << 13;

@@ -117,9 +117,9 @@ int CVolumSourcImag02Prcs01::moveVoxels(GridMove move) {
         for (int64_t xy = 0; xy < nx * ny; ++xy)
           for (int64_t z = 0; z < nz; ++z) copyVoxel(dst + (xy * nz + (nz - 1 - z)) * p, src + (xy * nz + z) * p, p);
         break;
-      case GridMove::X2Y:  // Z lines stay whole
-        for (int64_t x = 0; x < nx; ++x)
-          for (int64_t y = 0; y < ny; ++y)
+      case GridMove::X2Y:  // Z lines stay whole; written in order
+        for (int64_t y = 0; y < ny; ++y)
+          for (int64_t x = 0; x < nx; ++x)
             std::memcpy(dst + (y * nx + x) * nz * p, src + (x * ny + y) * nz * p, nz * voxelBytes);
         break;
       default:
