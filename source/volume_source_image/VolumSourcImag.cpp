@@ -550,21 +550,3 @@ int CVolumSourcImag01Coordinate::setRotattion(double a, double b, double c) {
 int CVolumSourcImag01Coordinate::getRotation(double& a, double& b, double& c) const {
   return getCentre(rotationSphere, a, b, c);
 }
-
-int CVolumSourcImag02Prcs01::zeroVolume() {
-  if (timeVoxelData == nullptr) return 0;
-  std::fill(timeVoxelData, timeVoxelData + sliceTotal * dimX * dimY * dimZ * ptsPerVoxel, 0.0);
-  return 1;
-}
-
-int CVolumSourcImag02Prcs01::resetSamPeaks() {
-  peakCount = 0;
-  return 1;
-}
-
-int CVolumSourcImag02Prcs01::multiTrlNml(int count) {
-  if (timeVoxelData == nullptr || count < 1) return 0;
-  const int64_t n = sliceTotal * dimX * dimY * dimZ * ptsPerVoxel;
-  for (int64_t i = 0; i < n; ++i) timeVoxelData[i] /= count;
-  return 1;
-}

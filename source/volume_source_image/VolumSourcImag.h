@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-
 #include <vector>
 
 class CArchive;
@@ -227,24 +226,129 @@ class CVolumSourcImag01Coordinate : public CVolumSourcImag00bFreqRange {
 
 class CVolumSourcImag02Prcs01 : public CVolumSourcImag01Coordinate {
  public:
+  // Axis exchanges and mirrorings over every slice and value; an exchange also exchanges the
+  // two steps, so every voxel keeps its size. 0 without samples or sizes.
+  int flipX2Y();
+  int flipX2Z();
+  int flipY2Z();
+  int reverseX();
+  int reverseY();
+  int reverseZ();
+  // Doubles one axis with linear mid-samples (the last mid-sample is half the last value) and
+  // halves its step; thicker01 doubles X, then Y, then Z and stops at the first failure.
+  int double01X();
+  int double01Y();
+  int double01Z();
+  int thicker01();
   // Every sample 0; 0 without samples.
   int zeroVolume();
-  // The image's peak list cleared.
+  // The selection box in voxel indices, both ends inside it and brought into the grid; 0 (all
+  // six 0) without a selection.
+  int getSelectedRegion(int64_t& xMin, int64_t& xMax, int64_t& yMin, int64_t& yMax, int64_t& zMin, int64_t& zMax);
+  // Zeroes the voxels inside (inside nonzero) or outside the selection box in every slice.
+  int cut3DSelct(int inside);
+  // Slice t divided by divisors[t] (sliceTotal of them; count is not read). acumNml leaves
+  // skipSlice as it is and zeroes a slice whose divisor is 0; acumNmlX zeroes every slice
+  // whose divisor is not positive.
+  int acumNml(const double* divisors, int64_t count, int64_t skipSlice);
+  int acumNmlX(const double* divisors, int64_t count);
+  // Every sample divided by trials; 0 for trials <= 1 or without samples.
+  int multiTrlNml(int trials);
+  // Every peak record emptied.
   int resetSamPeaks();
-  // Every sample divided by count (summed over count trials); 0 without samples or for count < 1.
-  int multiTrlNml(int count);
+  // Steps to the next (wrapping to the first) or the previous (stopping at the first) peak of
+  // the current component; null without peak records.
+  SAM_PEAK* getNexSamPeak();
+  SAM_PEAK* getPreviousSamPeak();
+
+ protected:
+  // Number of samples of the present sizes; 0 when a size is not positive or the product
+  // overflows.
+  int64_t blockCount() const;
+  // Makes the sample block the image's own (adopting sliceData when only that is set); 0 when
+  // there is none.
+  int adoptSamples();
+  // Installs a new block of these sizes in place of the old one, keeping sliceCurrent.
+  void installBlock(double* block, int64_t nx, int64_t ny, int64_t nz);
+  // A new block of count doubles, or null after the message when the count overflows, does
+  // not fit the memory that is left, or cannot be allocated.
+  static double* allocateBlock(int64_t count, bool zero, const char* message);
+
+ private:
+  enum class GridMove { X2Y, X2Z, Y2Z, RevX, RevY, RevZ };
+  int moveVoxels(GridMove move);
+
+ protected:
+  // Doubles axis 0 (X), 1 (Y) or 2 (Z); rule 0 linear, 1 gradient, 2 non-negative gradient.
+  int doubleAxis(int axis, int rule);
 };
 
 class CVolumSourcImag02Prcs02 : public CVolumSourcImag02Prcs01 {
  public:
+  // Doubling with gradient-corrected mid-samples, and the same with the corrections kept
+  // non-negative; the combined ones stop at the first failure.
+  int double02X();
+  int double02Y();
+  int double02Z();
+  int double02Xpositive();
+  int double02Ypositive();
+  int double02Zpositive();
+  int thiicker02RawPositiveNegative();  // X, then Y, then Z
+  int thicker02Positive();              // Z, then Y, then X
+  // Resamples onto a grid whose three steps are the smallest step (nearest lower sample); the
+  // origin moves by the centring offsets, so the content stays where it was.
+  int spatial3Dformat();
+  // Each component scaled to -100 .. 100 by its largest magnitude.
+  int normalizeSAM_Rng100Abs();
+  // Each component shifted so that its range is centred on 0; the display range is that of
+  // the first shown component.
+  int normalizeSAM_MidMinus();
+
+ protected:
+  // Negative values to -100 .. 0 and positive ones to 0 .. 100 over all components together.
+  int normalizeSAM_Rng100();
 };
 
 class CVolumSourcImag03Analysis : public CVolumSourcImag02Prcs02 {
  public:
+  // compMax and compMin of the shown components over the current slice or all slices.
+  int checkCurrentSamRange();
+  int checkAllSamRange();
+  // Fills param with per-component statistics and sets compMax and compMin from it.
+  int checkDataParam();
+  // absThreshold[i] from the range by the peak type, and returned.
+  double getAbsoluteThreshold(int i);
+  double getMinSeparatD() const { return peaks.separation; }
+  // cutNeg[i] and cutPos[i] kept inside the range of shown component i; a NaN leaves its cut.
+  int setShowCutLimits(int i, double negCut, double posCut);
+  // 1 when the four show parameters of component 0 are numbers; repairs the first bad one.
+  int checkSamShowParm(int repair);
+  int checkData2show() const;
+  // Count, sum, mean and volume (cubic millimetres) of the current slice's voxels beyond the
+  // positive and the negative show cut.
+  int getSamAnalyze(double positive[4], double negative[4]);
+
+ private:
+  int clampShowComp(int i);
 };
 
 class CVolumSourcImag03Peaks : public CVolumSourcImag03Analysis {
  public:
+  // Stores the separation and runs the search of the package's peak type; its result.
+  int setSamPeaks(const double* thresholds, double separation, int64_t peaksPerComponent, int useThreshold,
+                  int allSlices);
+  // Greedy searches, peaksPerComponent peaks per component, each farther than separation
+  // millimetres from the earlier ones; 0 when refused.
+  int setSamPeaksActive(const double* thresholds, double separation, int64_t peaksPerComponent, int useThreshold,
+                        int allSlices);
+  int setSamPeaksSuppressiong(const double* thresholds, double separation, int64_t peaksPerComponent,
+                              int useThreshold, int allSlices);
+  int setSamPeaksBoth(const double* thresholds, double separation, int64_t peaksPerComponent, int useThreshold,
+                      int allSlices);
+
+ private:
+  int searchPeaks(int kind, const double* thresholds, double separation, int64_t peaksPerComponent, int useThreshold,
+                  int allSlices);
 };
 
 // Voxel colours (values 0x00BBGGRR, 0 for no colour) and the colour scale bar.
@@ -398,6 +502,19 @@ class CVolumSourcImagqv : public CVolumSourcImag09File {
  public:
   CVolumSourcImagqv() = default;
   CVolumSourcImagqv(const CVolumSourcImagqv&) = default;
-  CVolumSourcImagqv& operator=(const CVolumSourcImagqv&) = default;
+  // Copies every stored field: samples (into the present block when the sizes match), grid,
+  // windows, bands, display settings, notes, backup and peaks. The selection box, the
+  // statistics, the colour map and the mouse text stay the target's own.
+  CVolumSourcImagqv& operator=(const CVolumSourcImagqv& other);
   virtual ~CVolumSourcImagqv() = default;
+
+  // Adds other's samples value by value; 0 when the sizes or slice counts differ.
+  int addVlmSrcSizeSame(const CVolumSourcImagqv* other);
+  // Adds other's values by millimetre position, slice by slice; 0 (with the slices before
+  // added) when other has fewer slices.
+  int addVlmSrcSizeDiffer(const CVolumSourcImagqv* other);
+  // Every sample divided by x; 0 for x <= 0 or without samples.
+  int operatorDivide(double x);
+  // 1 when other has the same grid sizes and values per voxel (and slices, when asked).
+  int isSameParameters(const CVolumSourcImagqv* other, bool withSlices) const;
 };
