@@ -12,11 +12,11 @@
 
 namespace vlscan {
 
-bool updateGridDimension(double minimum, double maximum, double step, int64_t& dimension) {
+bool updateGridDimension(double minimum, double maximum, double step, INT64& dimension) {
   if (step == 0) return false;
   const double q = (maximum - minimum) / step;
   if (!std::isfinite(q) || std::fabs(q) > 9.0e18) return false;
-  dimension = static_cast<int64_t>(std::trunc(q));
+  dimension = static_cast<INT64>(std::trunc(q));
   return true;
 }
 

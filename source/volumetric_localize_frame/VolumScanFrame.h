@@ -35,13 +35,13 @@ enum { kRealTime = 0, kAccumulation = 1, kSequence = 2 };
 
 // The dimension of one grid axis: the integer part of (maximum - minimum) / step. False, with
 // dimension unchanged, while the step is 0 (or the quotient is not a number).
-bool updateGridDimension(double minimum, double maximum, double step, int64_t& dimension);
+bool updateGridDimension(double minimum, double maximum, double step, INT64& dimension);
 
 // A time window in sample points of a trial, with its latencies in milliseconds.
 struct CScanWindow {
-  int64_t start = 0;
-  int64_t end = 0;
-  int64_t length = 0;
+  INT64 start = 0;
+  INT64 end = 0;
+  INT64 length = 0;
   double startMs = 0;
   double endMs = 0;
   double lengthMs = 0;
@@ -53,11 +53,11 @@ void deriveWindow(CScanWindow& window, CMEGDataqv* data);
 // The slice settings of the time-domain front ends.
 struct CScanSlices {
   int algorithm = kRealTime;
-  int64_t sourceSlice = 1;
-  int64_t acumSlice = 1;
-  int64_t acumNum = 1;
-  int64_t voxels = 9;
-  int64_t sdSkewKurtSize = 3;
+  INT64 sourceSlice = 1;
+  INT64 acumSlice = 1;
+  INT64 acumNum = 1;
+  INT64 voxels = 9;
+  INT64 sdSkewKurtSize = 3;
 };
 
 // Whether "Acum Slice" and "Acum Num" are editable in this algorithm.

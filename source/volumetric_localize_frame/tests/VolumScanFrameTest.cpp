@@ -22,7 +22,7 @@ TEST(VolumScanFrame, MessageNumbers) {
 TEST(VolumScanFrame, GridDimensionTruncatesTowardZeroAndIgnoresAZeroStep) {
   struct Case {
     double min, max, step;
-    int64_t before, after;
+    INT64 before, after;
     bool changed;
   } cases[] = {
       {-78, 78, 6, 0, 26, true},  {0, 96, 6, 0, 16, true},   {-99, 99, 6, 0, 33, true},
@@ -30,7 +30,7 @@ TEST(VolumScanFrame, GridDimensionTruncatesTowardZeroAndIgnoresAZeroStep) {
       {0, 1e300, 1e-300, 5, 5, false},
   };
   for (const Case& c : cases) {
-    int64_t d = c.before;
+    INT64 d = c.before;
     EXPECT_EQ(updateGridDimension(c.min, c.max, c.step, d), c.changed) << c.min << " " << c.max << " " << c.step;
     EXPECT_EQ(d, c.after) << c.min << " " << c.max << " " << c.step;
   }
