@@ -102,8 +102,8 @@ LRESULT CDlgVolumScanFrame::onScanDone(WPARAM wParam) {
   const int result = static_cast<int>(static_cast<intptr_t>(wParam));
   m_worker.finish();
   if (m_destroying) return 1;
-  onScanEnded(result);
   setScanState(false);
+  onScanEnded(result);  // after the idle state, so the member settles its own controls
   if (result != 0) {
     m_strInfo = m_strDone;
   } else {

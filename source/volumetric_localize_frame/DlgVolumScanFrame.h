@@ -58,7 +58,7 @@ class CDlgVolumScanFrame : public CDialog {
   virtual void onScanNotStarted() {}
   // Whether progress texts are shown now (the engine is attached to a pipeline).
   virtual bool acceptsProgress() const { return true; }
-  // In the done handler, before the buttons and the title: result is the engine's.
+  // In the done handler, after the idle state and before the title: result is the engine's.
   virtual void onScanEnded(int /*result*/) {}
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
