@@ -4,6 +4,8 @@
 // the document closes, cancelScans.
 #pragma once
 
+#include "afx/Types.h"
+
 #include <memory>
 
 class CArrayMEDataSetqv;

@@ -317,3 +317,32 @@ TEST_F(CtfSession, ASimulatedDipoleIsScannedOnTheDefaultGrid) { scanSimulatedDip
 // trial unchanged (checked); what differs between the recording's sensors as this system's
 // forward sees them and MNE's forward of the same file is not yet found.
 TEST_F(CtfSession, DISABLED_TheGoodnessOfFitPeaksOnMnesDipole) { scanSimulatedDipole(*this, true); }
+
+// Closing the document mid-scan: the facade stops the engine, waits for it (answering its
+// messages) and goes; the stopped scan attaches nothing and the dataset is free again. Stop
+// from the dialog ends a scan the same way, with the engine's report as the title.
+TEST_F(CtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "facade destroyed" : "Stop pressed");
+    auto face = std::make_unique<CMEGVolumetricLocalizeFaceqv>();
+    data->setSelect(0, 299);
+    ASSERT_EQ(face->showVolumLocalizeTimeDlg(&list, nullptr, nullptr, &view), 1);
+    CDlgVolumLocalizeTimeqv& d = *face->getDialog();
+    testsupport::clickButton(d, 1160);
+    testsupport::clickButton(d, 1141);
+    ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    testsupport::pumpUntil([] { return false; }, 50);
+    if (destroy) {
+      face.reset();
+    } else {
+      testsupport::clickButton(d, 1174);
+      ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
+      EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
+      EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
+    }
+    EXPECT_EQ(data->getProcessing(), 0);
+    EXPECT_EQ(view.ready, 0);
+    CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+    EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
+  }
+}
