@@ -23,6 +23,8 @@ import os
 import mne
 import numpy as np
 
+from make_forward_goldens import to_ctf, to_sys
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT = os.path.join(ROOT, 'source', 'meg_volumetric_localize', 'tests', 'data', 'dipole_fixture.txt')
 DATASET = os.path.join(ROOT, '..', '..', 'shared', 'testdata', 'ctf', 'somMDYO-18av.ds')
@@ -35,16 +37,6 @@ DIMS = (26, 16, 33)
 DIPOLE_VOXEL = (17, 6, 15)
 FIRST_SAMPLE = 100
 SAMPLES = 50
-
-
-def to_ctf(p):
-    p = np.asarray(p, float)
-    return np.stack([-p[..., 2], p[..., 0], p[..., 1]], axis=-1)
-
-
-def to_sys(p):
-    p = np.asarray(p, float)
-    return np.stack([p[..., 1], p[..., 2], -p[..., 0]], axis=-1)
 
 
 def main():

@@ -17,18 +17,12 @@
 
 #include <new>
 
-namespace {
-
-// A pipeline made and initialised the way the facade makes its own; null when a step fails
-// (the half-made pipeline is not kept).
 std::unique_ptr<CMEGVolumLocalqvTimeqv> makeInitialisedPipeline() {
   std::unique_ptr<CMEGVolumLocalqvTimeqv> p(new (std::nothrow) CMEGVolumLocalqvTimeqv());
   if (!p || !p->getFwd(true) || !p->getInvTime(true) || !p->getSamSettings(true) || !p->resetSamSettings())
     return nullptr;
   return p;
 }
-
-}  // namespace
 
 // ---- CDlgVolumLocalizeTime02: fields and settings -------------------------------------------
 

@@ -19,6 +19,10 @@ class CMarkerDataqv;
 class CMEGVolumLocalqvTimeqv;
 class CMEGVolumScanCAIqv;
 
+// A pipeline made and initialised (forward, inverse, settings image, default region); null when
+// a step fails (the half-made pipeline is not kept).
+std::unique_ptr<CMEGVolumLocalqvTimeqv> makeInitialisedPipeline();
+
 class CDlgVolumLocalizeTime02 : public CDlgVolumScanTimeFrame {
  public:
   enum { IDD = 6132 };

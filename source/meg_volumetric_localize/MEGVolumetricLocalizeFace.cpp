@@ -29,12 +29,7 @@ CMEGVolumScanCAIqv* CMEGVolumetricLocalizeFace::getMEGSrcScnTime(bool create) {
 }
 
 CMEGVolumLocalqvTimeqv* CMEGVolumetricLocalizeFace::getMEGVolumLocTime(bool create) {
-  if (!m_pPipeline && create) {
-    std::unique_ptr<CMEGVolumLocalqvTimeqv> p(new (std::nothrow) CMEGVolumLocalqvTimeqv());
-    if (!p || !p->getFwd(true) || !p->getInvTime(true) || !p->getSamSettings(true) || !p->resetSamSettings())
-      return nullptr;
-    m_pPipeline = std::move(p);
-  }
+  if (!m_pPipeline && create) m_pPipeline = makeInitialisedPipeline();
   return m_pPipeline.get();
 }
 
