@@ -312,10 +312,15 @@ void scanSimulatedDipole(CtfSession& t, bool peak) {
 
 TEST_F(CtfSession, ASimulatedDipoleIsScannedOnTheDefaultGrid) { scanSimulatedDipole(*this, false); }
 
-// Disabled: on this wiring the goodness of fit at the dipole's voxel is 0.2 % and the peak lies
-// about 100 mm away, while MNE's LCMV on the same data peaks on the dipole. The data reach the
-// trial unchanged (checked); what differs between the recording's sensors as this system's
-// forward sees them and MNE's forward of the same file is not yet found.
+// Disabled: the goodness of fit at the dipole's voxel is 0.2 % and the peak lies about 100 mm
+// away, while MNE's LCMV on the same data peaks on the dipole. The data reach the trial
+// unchanged, and the pipeline's forward settings are MNE's (sphere at the origin, free
+// orientation, metres, no sensor gain) after the scan; a least-squares fit of the dipole voxel's
+// own lead fields to the field explains 0.25 % of it. The pipeline's lead field of a channel at
+// that voxel (MLC11: 1, -0.49, -0.51 in the system frame) is close to MNE's of the neighbouring
+// channel (MLC12: 1, -0.48, -0.48), not its own (MLC11: 1, -0.57, -1): the forward of a scan
+// places the sensors differently from the forward that the lead-field goldens check (which
+// agree with MNE to 1e-10), with good and all channels alike and either lead-field routine.
 TEST_F(CtfSession, DISABLED_TheGoodnessOfFitPeaksOnMnesDipole) { scanSimulatedDipole(*this, true); }
 
 // Closing the document mid-scan: the facade stops the engine, waits for it (answering its
