@@ -351,3 +351,33 @@ TEST_F(CtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
   }
 }
+
+// Showing the dialog again while a scan runs asks before it reloads; No keeps the controls.
+// "All Trials" on the recording's two trials: both counted, summed into the last one.
+TEST_F(CtfSession, ShowingDuringAScanAsksAndAllTrialsSumIntoTheLast) {
+  ASSERT_EQ(data->getTotalTrial(), 2);
+  CMEGVolumetricLocalizeFaceqv face;
+  data->setSelect(0, 299);
+  ASSERT_EQ(face.showVolumLocalizeTimeDlg(&list, nullptr, nullptr, &view), 1);
+  CDlgVolumLocalizeTimeqv& d = *face.getDialog();
+  testsupport::chooseItem(d, 1177, 1);  // "All Trials"
+  EXPECT_EQ(d.m_nTrialTriggerType, 1);
+  EXPECT_EQ(testsupport::textOf(d, 1178), CString("2"));
+  EXPECT_EQ(testsupport::checkOf(d, 1176), BST_CHECKED);
+  EXPECT_EQ(testsupport::selectionOf(d, 1179), 1);
+  testsupport::chooseItem(d, 1177, 0);  // "Current"
+  EXPECT_EQ(d.m_nTrialTriggerType, 0);
+  EXPECT_EQ(testsupport::checkOf(d, 1176), BST_UNCHECKED);
+  testsupport::clickButton(d, 1160);
+  testsupport::clickButton(d, 1141);
+  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  data->setSelect(10, 20);
+  boxes.clear();
+  boxes.answer(IDNO);
+  ASSERT_EQ(face.showVolumLocalizeTimeDlg(&list, nullptr, nullptr, &view), 1);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Source scanning in progress..., update settings?!")}));
+  EXPECT_EQ(testsupport::textOf(d, 1133), CString("0")) << "No keeps the controls";
+  face.cancelScans();
+  EXPECT_FALSE(d.isScanning());
+  EXPECT_EQ(data->getProcessing(), 0);
+}
