@@ -24,14 +24,17 @@ int showScanProgress(CDialog* dialog, CString* text, const CString& prefix, int6
                      unsigned message) {
   if (dialog == nullptr || text == nullptr || !dialog->IsWindowVisible()) return 0;
   text->Format("%s%I64d->%I64d", prefix, total, current);
-  dialog->SendMessage(message, 0, 0);
+  // The text travels as a copy (lParam) that lives until the receiver has handled it.
+  const CString copy = *text;
+  dialog->SendMessage(message, 0, reinterpret_cast<LPARAM>(&copy));
   return 1;
 }
 
 int showScanInfo(CDialog* dialog, CString* text, const CString& info, unsigned message) {
   if (dialog == nullptr || text == nullptr || !dialog->IsWindowVisible()) return 0;
   text->Format("%s", info);
-  dialog->SendMessage(message, 0, 0);
+  const CString copy = *text;
+  dialog->SendMessage(message, 0, reinterpret_cast<LPARAM>(&copy));
   return 1;
 }
 

@@ -20,7 +20,8 @@ void tellUser(CString& last, bool autoConfirm, const CString& text);
 // The text becomes `last`; under autoConfirm the answer is Yes without asking. 1 for Yes.
 int askUser(CString& last, bool autoConfirm, const CString& text);
 // "<prefix><total>-><current>", or info, into the host's info text, and the info dialog told by
-// `message`; 0 (nothing written) without a visible dialog or a text.
+// `message` with a copy of the text in lParam (a const CString*); 0 (nothing written) without a
+// visible dialog or a text.
 int showScanProgress(CDialog* dialog, CString* text, const CString& prefix, int64_t total, int64_t current,
                      unsigned message);
 int showScanInfo(CDialog* dialog, CString* text, const CString& info, unsigned message);

@@ -1,0 +1,136 @@
+// The scan messages' arithmetic and the worker of one volumetric scan.
+#include "source/volumetric_localize_frame/VolumScanFrame.h"
+
+#include "afxui/Ui.h"
+#include "afxui/Wnd.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+#include <chrono>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+namespace vlscan {
+
+bool updateGridDimension(double minimum, double maximum, double step, INT64& dimension) {
+  if (step == 0) return false;
+  const double q = (maximum - minimum) / step;
+  if (!std::isfinite(q) || std::fabs(q) > 9.0e18) return false;
+  dimension = static_cast<INT64>(std::trunc(q));
+  return true;
+}
+
+void deriveWindow(CScanWindow& w, CMEGDataqv* data) {
+  w.length = w.end - w.start + 1;
+  if (data == nullptr) {
+    w.startMs = w.endMs = w.lengthMs = 0;
+    return;
+  }
+  w.startMs = data->getLatency4ptSecond(w.start) * 1000.0;
+  w.endMs = data->getLatency4ptSecond(w.end) * 1000.0;
+  w.lengthMs = w.endMs - w.startMs;
+}
+
+bool slicesEditable(int algorithm) { return algorithm == kAccumulation || algorithm == kSequence; }
+
+void slicesOnAlgorithm(CScanSlices& s, int64_t active) {
+  s.sourceSlice = active;
+  if (s.acumSlice < 1) s.acumSlice = 1;
+  s.acumNum = s.sdSkewKurtSize = active / s.acumSlice;
+}
+
+void slicesOnAcumSlice(CScanSlices& s, int64_t active) {
+  if (s.acumSlice > 0) s.acumNum = s.sdSkewKurtSize = active / s.acumSlice;
+}
+
+void slicesOnAcumNum(CScanSlices& s, int64_t active) {
+  if (s.acumNum > 0) {
+    s.sdSkewKurtSize = s.acumNum;
+    s.acumSlice = active / s.acumNum;
+  }
+}
+
+void slicesOnActiveWindow(CScanSlices& s, int64_t active) {
+  s.sourceSlice = active;
+  if (!slicesEditable(s.algorithm)) return;
+  if (s.acumSlice > active) s.acumSlice = active;
+  if (s.acumSlice < 1) s.acumSlice = 1;
+  s.acumNum = s.sdSkewKurtSize = active / s.acumSlice;
+}
+
+struct CVolumScanWorker::State {
+  std::atomic<int32_t> stop{1};
+  std::atomic<bool> running{false};     // start .. finish
+  std::atomic<bool> threadDone{true};   // the thread function has returned
+  std::thread thread;
+  CMEGDataqv* dataset = nullptr;
+  CString info;
+};
+
+CVolumScanWorker::CVolumScanWorker() : m_state(std::make_shared<State>()) {}
+
+CVolumScanWorker::~CVolumScanWorker() { stopAndJoin(); }
+
+std::atomic<int32_t>& CVolumScanWorker::stopFlag() { return m_state->stop; }
+
+CString* CVolumScanWorker::infoText() { return &m_state->info; }
+
+bool CVolumScanWorker::running() const { return m_state->running.load(); }
+
+void CVolumScanWorker::requestStop() { m_state->stop.store(1); }
+
+static void joinPumping(CVolumScanWorker::State& s) {
+  while (!s.threadDone.load()) {
+    if (afxui::isUiThread()) afxui::processEvents();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (s.thread.joinable()) s.thread.join();
+}
+
+CVolumScanWorker::StartResult CVolumScanWorker::start(HWND target, CMEGDataqv* dataset, std::function<int()> job) {
+  State& s = *m_state;
+  if (!job) return kNoJob;
+  bool idle = false;
+  if (!s.running.compare_exchange_strong(idle, true)) return kBusy;
+  joinPumping(s);  // the thread of the last scan has sent its done message; let it end
+  if (dataset != nullptr && !dataset->claimProcessing()) {
+    s.running.store(false);
+    return kDatasetBusy;
+  }
+  s.dataset = dataset;
+  s.stop.store(0);
+  s.threadDone.store(false);
+  try {
+    s.thread = std::thread([state = m_state, target, job = std::move(job)]() mutable {
+      const int result = job();
+      job = nullptr;  // what the job holds (a pipeline snapshot) goes before the done message
+      ::SendMessage(target, kDoneMessage, static_cast<WPARAM>(result), 0);
+      state->threadDone.store(true);
+    });
+  } catch (const std::system_error&) {
+    s.threadDone.store(true);
+    s.stop.store(1);
+    if (dataset != nullptr) dataset->setProcessing(0);
+    s.dataset = nullptr;
+    s.running.store(false);
+    return kNoThread;
+  }
+  return kStarted;
+}
+
+void CVolumScanWorker::finish() {
+  State& s = *m_state;
+  if (!s.running.load()) return;
+  if (s.dataset != nullptr) s.dataset->setProcessing(0);
+  s.dataset = nullptr;
+  s.stop.store(1);
+  s.running.store(false);
+}
+
+void CVolumScanWorker::stopAndJoin() {
+  requestStop();
+  joinPumping(*m_state);
+  finish();
+}
+
+}  // namespace vlscan
