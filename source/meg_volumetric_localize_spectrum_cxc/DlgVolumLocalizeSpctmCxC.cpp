@@ -99,8 +99,7 @@ CSpctmTrlCCDataqv* CDlgVolumLocalizeSpctmCxCqv::spectra(int cls) const {
 }
 
 bool CDlgVolumLocalizeSpctmCxCqv::updateCurrentData() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getMDTrial(-1) : nullptr;
+  takeCurrentData();  // the trial opened: its cross spectra are read
   m_pCC = spectra(m_nClass);
   return m_pData != nullptr && m_pTrial != nullptr && m_pCC != nullptr;
 }

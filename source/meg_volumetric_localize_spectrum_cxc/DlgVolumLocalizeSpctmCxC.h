@@ -26,7 +26,7 @@ class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmScanCommon {
   CMEGSpctmCxCSrcPrcsqv* getPipeline() const { return m_pPipeline.get(); }
   CMEGVlmScanSpctmCxCqv* getEngine() const { return m_pEngine.get(); }
 
-  // Current dataset, trial (not opened) and the chosen class's cross-channel spectra; true when
+  // Current dataset, trial and the chosen class's cross-channel spectra; true when
   // all exist.
   bool updateCurrentData();
   int loadSettings();
