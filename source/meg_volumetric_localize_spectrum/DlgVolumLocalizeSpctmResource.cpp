@@ -121,17 +121,17 @@ const afxui::DialogTemplateRegistration registerAdvancedDialog({
 const afxui::MenuTemplateRegistration registerMenu({
     .id = 1059,
     .items = {
-        {0, "File", {{1112, "Exit"}}},
+        {0, "File", {{1112, "Exit", {}}}},
         {0, "Setup",
-         {{1118, "Source Modeling"},
-          {1116, "Forward Settings"},
-          {1120, "Inverse Settings"},
-          {1115, "SVD Operation"},
-          {1114, "Cross-channel Operation"},
-          {1113, "Matrix Operation"},
-          {0, ""},
-          {1117, "Show Coefficients (Real)..."},
-          {1119, "Show Coefficients (Imaginary...)"}}},
+         {{1118, "Source Modeling", {}},
+          {1116, "Forward Settings", {}},
+          {1120, "Inverse Settings", {}},
+          {1115, "SVD Operation", {}},
+          {1114, "Cross-channel Operation", {}},
+          {1113, "Matrix Operation", {}},
+          {0, "", {}},
+          {1117, "Show Coefficients (Real)...", {}},
+          {1119, "Show Coefficients (Imaginary...)", {}}}},
     }});
 
 }  // namespace

@@ -72,6 +72,8 @@ struct Session {
 class CFakeWaveDialog : public CDlgWaveletBeamformerVlmSrcScnqv {
  public:
   CFakeScanEngine fake;
+  // The worker runs the fake engine: it ends before the engine goes.
+  ~CFakeWaveDialog() override { cancelScan(); }
 
  protected:
   std::function<int()> makeScanJob() override {

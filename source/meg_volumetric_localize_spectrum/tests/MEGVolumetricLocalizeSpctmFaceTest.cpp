@@ -94,6 +94,8 @@ struct Session {
 class CFakeSpctmDialog : public CDlgVolumLocalizeSpctmqv {
  public:
   CFakeScanEngine fake;
+  // The worker runs the fake engine: it ends before the engine goes.
+  ~CFakeSpctmDialog() override { cancelScan(); }
 
  protected:
   std::function<int()> makeScanJob() override {
@@ -331,6 +333,31 @@ TEST_F(SpctmDialog, StartIsRefusedWhileTheDatasetIsProcessed) {
   EXPECT_EQ(d.fake.scans.load(), 0);
   EXPECT_EQ(boxes.texts(), texts({"Data Processing in progress...?!", "Please check the parameters and try again!"}));
   s.data->setProcessing(0);
+}
+
+TEST(MEGVolumetricLocalizeSpctmFace, ADialogDestroyedMidScanStopsAndFreesTheDataset) {
+  testsupport::MessageBoxRecorder boxes;
+  Session s;
+  s.plain(10, 8);
+  CMEGSrcScnSpctmFaceqv setup;
+  int slices = 0;
+  {
+    CFakeSpctmDialog d;
+    ASSERT_TRUE(d.Create(CDlgVolumLocalizeSpctmqv::IDD, nullptr));
+    d.setSetupObject(&setup);
+    d.setFacades(&s.list, nullptr, nullptr, nullptr);
+    d.takeCurrentData();
+    ASSERT_TRUE(d.setupScanKernel());
+    d.ShowWindow(SW_SHOW);
+    d.loadSettings();
+    testsupport::clickButton(d, 1044);
+    d.fake.holdAfter = 0;
+    testsupport::clickButton(d, 1082);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
+    slices = d.fake.slicesDone.load();
+  }
+  EXPECT_EQ(slices, 1);
+  EXPECT_EQ(s.data->getProcessing(), 0);
 }
 
 // The whole scan through the spectral pipeline and engine: the dialog's region becomes the

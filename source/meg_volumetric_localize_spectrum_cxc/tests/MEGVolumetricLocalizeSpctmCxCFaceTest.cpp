@@ -82,6 +82,8 @@ struct Session {
 class CFakeCxCDialog : public CDlgVolumLocalizeSpctmCxCqv {
  public:
   CFakeScanEngine fake;
+  // The worker runs the fake engine: it ends before the engine goes.
+  ~CFakeCxCDialog() override { cancelScan(); }
 
  protected:
   std::function<int()> makeScanJob() override {
