@@ -123,23 +123,8 @@ CSpctmTrialqv* CDlgVolumLocalizeSpctm::spectrogram(int kind) const {
 }
 
 void CDlgVolumLocalizeSpctm::windowFrom(const CSpctmTrialqv* s, INT64 w[6], bool wholeWhenSingle) {
-  const INT64 T = s->getTrialSpctmTimePt(), F = s->getTrialSpctmFreqPt();
-  w[kTimeStart] = s->m_selTimeBegin;
-  w[kTimeEnd] = s->m_selTimeEnd;
-  w[kTimeLength] = w[kTimeEnd] - w[kTimeStart] + 1;
-  if (wholeWhenSingle ? w[kTimeLength] <= 1 : w[kTimeLength] < 1) {
-    w[kTimeStart] = 0;
-    w[kTimeEnd] = T - 1;
-    w[kTimeLength] = T;
-  }
-  w[kFreqStart] = s->m_selFreqBegin;
-  w[kFreqEnd] = s->m_selFreqEnd;
-  w[kFreqLength] = w[kFreqEnd] - w[kFreqStart] + 1;
-  if (wholeWhenSingle ? w[kFreqLength] <= 1 : w[kFreqLength] < 1) {
-    w[kFreqStart] = 0;
-    w[kFreqEnd] = F - 1;
-    w[kFreqLength] = F;
-  }
+  vlspctm::axisWindow(s->m_selTimeBegin, s->m_selTimeEnd, s->getTrialSpctmTimePt(), wholeWhenSingle, &w[kTimeStart]);
+  vlspctm::axisWindow(s->m_selFreqBegin, s->m_selFreqEnd, s->getTrialSpctmFreqPt(), wholeWhenSingle, &w[kFreqStart]);
 }
 
 void CDlgVolumLocalizeSpctm::takeFigures(const CSpctmTrialqv* s) {

@@ -246,6 +246,17 @@ void CDlgVolumSpctmScanCommon::loadRegion(const CVolumSourcImagqv* image) {
 #include <chrono>
 #include <thread>
 
+void vlspctm::axisWindow(INT64 begin, INT64 end, INT64 points, bool wholeWhenSingle, INT64 w[3]) {
+  w[0] = begin;
+  w[1] = end;
+  w[2] = end - begin + 1;
+  if (wholeWhenSingle ? w[2] <= 1 : w[2] < 1) {
+    w[0] = 0;
+    w[1] = points - 1;
+    w[2] = points;
+  }
+}
+
 bool vlspctm::saysStopped(const CString& text) { return text.Find(CString("stopped")) >= 0; }
 
 int vlspctm::runWithStopBridge(const std::atomic<int32_t>& dialogStop, std::atomic<int32_t>& engineStop,

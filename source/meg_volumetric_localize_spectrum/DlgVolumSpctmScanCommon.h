@@ -125,6 +125,9 @@ namespace vlspctm {
 // flag on to an engine that keeps a stop flag of its own (and clears it when it begins).
 int runWithStopBridge(const std::atomic<int32_t>& dialogStop, std::atomic<int32_t>& engineStop,
                       const std::function<int()>& scan);
+// One axis of a window in spectral points from a selection: begin, end, length into w; a
+// length below 1 (or, with wholeWhenSingle, of 1) gives the whole axis of `points`.
+void axisWindow(INT64 begin, INT64 end, INT64 points, bool wholeWhenSingle, INT64 w[3]);
 // Whether a progress or report text tells of a stopped scan.
 bool saysStopped(const CString& text);
 }  // namespace vlspctm

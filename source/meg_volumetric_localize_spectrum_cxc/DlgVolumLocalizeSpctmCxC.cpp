@@ -115,19 +115,8 @@ void CDlgVolumLocalizeSpctmCxCqv::takeFigures(const CSpctmTrlCCDataqv* cc) {
 }
 
 void CDlgVolumLocalizeSpctmCxCqv::windowFrom(const CSpctmTrlCCDataqv* cc, bool wholeWhenSingle) {
-  const INT64 T = cc->trialSpctmTimePt, F = cc->trialSpctmFreqPt;
-  auto axis = [&](INT64 begin, INT64 end, INT64 points, INT64* w) {
-    w[0] = begin;
-    w[1] = end;
-    w[2] = end - begin + 1;
-    if (wholeWhenSingle ? w[2] <= 1 : w[2] < 1) {
-      w[0] = 0;
-      w[1] = points - 1;
-      w[2] = points;
-    }
-  };
-  axis(cc->selTimeBegin, cc->selTimeEnd, T, &m_act[kTimeStart]);
-  axis(cc->selFreqBegin, cc->selFreqEnd, F, &m_act[kFreqStart]);
+  vlspctm::axisWindow(cc->selTimeBegin, cc->selTimeEnd, cc->trialSpctmTimePt, wholeWhenSingle, &m_act[kTimeStart]);
+  vlspctm::axisWindow(cc->selFreqBegin, cc->selFreqEnd, cc->trialSpctmFreqPt, wholeWhenSingle, &m_act[kFreqStart]);
 }
 
 void CDlgVolumLocalizeSpctmCxCqv::writeActiveSelection(CSpctmTrlCCDataqv* cc) {
