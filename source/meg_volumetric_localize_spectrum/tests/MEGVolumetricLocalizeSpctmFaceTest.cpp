@@ -52,8 +52,8 @@ struct Session {
   CMEGDataqv* data = new CMEGDataqv;
   CMDTrialqv* trial = nullptr;
 
-  Session() {
-    data->initMEGData(1, 40, 16);
+  explicit Session(int trials = 1) {
+    data->initMEGData(trials, 40, 16);
     list.addNewData(data);
     trial = data->getTrialqv(0);
     fwdtest::build(*trial, fwdtest::helmet(40, kCentre, 100.0, 50.0));
@@ -277,6 +277,7 @@ TEST_F(SpctmDialog, FakeScanRunsToTheDoneTitleAndFreesTheDataset) {
   open();
   d.fake.holdAfter = 1;
   testsupport::clickButton(d, 1044);
+  testsupport::clickButton(d, 1075);  // the advanced settings stay open during the scan
   testsupport::clickButton(d, 1082);
   ASSERT_TRUE(d.isScanning()) << joined(boxes.texts());
   EXPECT_EQ(s.data->getProcessing(), 1) << "claimed at Start";
@@ -293,6 +294,10 @@ TEST_F(SpctmDialog, FakeScanRunsToTheDoneTitleAndFreesTheDataset) {
   d.SendMessage(WM_COMMAND, 1116, 0);
   EXPECT_EQ(d.getPipeline()->dataType, dataType);
   EXPECT_EQ(d.getPipeline()->getDlgFwd(), nullptr) << "no forward settings dialog while scanning";
+  CDlgVlmSrcSpctmAdvanceSet& advanced = *d.getAdvancedDialog();
+  testsupport::setChecked(advanced, 16010, BST_CHECKED);
+  testsupport::clickButton(advanced, IDOK);
+  EXPECT_EQ(d.getPipeline()->sourcePhaseMatch, 0) << "the advanced settings wait for the scan's end";
   d.fake.gate = true;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
@@ -333,6 +338,32 @@ TEST_F(SpctmDialog, StartIsRefusedWhileTheDatasetIsProcessed) {
   EXPECT_EQ(d.fake.scans.load(), 0);
   EXPECT_EQ(boxes.texts(), texts({"Data Processing in progress...?!", "Please check the parameters and try again!"}));
   s.data->setProcessing(0);
+}
+
+// The trial-trigger choices set the selection type, "Multi-trial Sum" and the storing trial.
+TEST(MEGVolumetricLocalizeSpctmFace, TrialTriggerChoicesSetTheSumAndTheStoringTrial) {
+  testsupport::MessageBoxRecorder boxes;
+  Session s(3);
+  CMEGVolumetricLocalizeSpctmFaceqv face;
+  ASSERT_EQ(face.showDlgSpctmVlmSrcScan(&s.list, nullptr, nullptr, nullptr, nullptr), 1);
+  CDlgVolumLocalizeSpctmqv& d = *face.getDialog();
+  EXPECT_EQ(testsupport::rowsOf(d, 1096), 3);
+  testsupport::chooseItem(d, 1103, 1);  // "All Trials"
+  EXPECT_EQ(d.m_nSelectType, 1);
+  EXPECT_EQ(testsupport::checkOf(d, 1092), BST_CHECKED);
+  EXPECT_EQ(d.m_nStoringTrial, 2);
+  EXPECT_EQ(testsupport::selectionOf(d, 1096), 2);
+  testsupport::chooseItem(d, 1103, 0);  // "Current"
+  EXPECT_EQ(d.m_nSelectType, 0);
+  EXPECT_EQ(testsupport::checkOf(d, 1092), BST_UNCHECKED);
+  EXPECT_EQ(d.m_nStoringTrial, s.data->getCurrentTrialIndx());
+  // One trial: the choice falls back to "Current".
+  Session one;
+  ASSERT_EQ(face.showDlgSpctmVlmSrcScan(&one.list, nullptr, nullptr, nullptr, nullptr), 1);
+  testsupport::chooseItem(d, 1103, 1);
+  EXPECT_EQ(d.m_nSelectType, 0);
+  EXPECT_EQ(testsupport::checkOf(d, 1092), BST_UNCHECKED);
+  face.getDialog()->DestroyWindow();
 }
 
 TEST(MEGVolumetricLocalizeSpctmFace, ADialogDestroyedMidScanStopsAndFreesTheDataset) {
