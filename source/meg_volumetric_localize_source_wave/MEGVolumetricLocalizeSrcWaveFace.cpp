@@ -1,9 +1,38 @@
-// The operations of CMEGVolumetricLocalizeSrcWaveFaceqv, answered as the header says.
+// The front end of the wavelet-beamformer volumetric localisation.
 #include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
 
-int CMEGVolumetricLocalizeSrcWaveFaceqv::showDlgSrcWaveBeamform(CArrayMEDataSetqv* list,
+#include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
+
+#include <new>
+
+CMEGVolumetricLocalizeSrcWaveFace::CMEGVolumetricLocalizeSrcWaveFace() = default;
+
+CMEGVolumetricLocalizeSrcWaveFace::~CMEGVolumetricLocalizeSrcWaveFace() {
+  cancelScans();
+  if (m_pDialog) m_pDialog->DestroyWindow();
+  m_pDialog.reset();
+}
+
+void CMEGVolumetricLocalizeSrcWaveFace::cancelScans() {
+  if (m_pDialog) m_pDialog->cancelScan();
+}
+
+int CMEGVolumetricLocalizeSrcWaveFaceqv::showDlgSrcWaveBeamform(CArrayMEDataSetqv* datasets,
                                                                 CMEGTimeFreqAnalyzFaceqv* timeFrequency,
-                                                                CMEGDataProcFaceqv* processing,
-                                                                CSpctmCCDataPrcsFaceqv* cxcProcessing, CWnd* parent) {
-  return 0;
+                                                                CMEGDataProcFaceqv* dataProcessing,
+                                                                CSpctmCCDataPrcsFaceqv* crossChannel, CWnd*) {
+  if (!m_pDialog) {
+    std::unique_ptr<CDlgWaveletBeamformerVlmSrcScnqv> dialog(new (std::nothrow) CDlgWaveletBeamformerVlmSrcScnqv());
+    if (!dialog || !dialog->Create(CDlgWaveletBeamformerVlmSrcScnqv::IDD, nullptr)) return 0;
+    m_pDialog = std::move(dialog);
+  }
+  m_pDialog->ShowWindow(SW_SHOW);
+  if (!m_pDialog->isScanning()) {
+    m_pDialog->setFacades(datasets, timeFrequency, dataProcessing, crossChannel);
+    m_pDialog->takeCurrentData();
+    m_pDialog->setupScanKernel();
+    m_pDialog->loadSettings();
+  }
+  m_pDialog->SetForegroundWindow();
+  return 1;
 }

@@ -1,10 +1,39 @@
-// The operations of CMEGVolumetricLocalizeSpctmCxCFaceqv, answered as the header says.
+// The front end of the spectral cross-channel volumetric localisation.
 #include "source/meg_volumetric_localize_spectrum_cxc/MEGVolumetricLocalizeSpctmCxCFace.h"
 
-int CMEGVolumetricLocalizeSpctmCxCFaceqv::showDlgSpctmCxCVlmSrcScan(CArrayMEDataSetqv* list,
+#include "source/meg_volumetric_localize_spectrum_cxc/DlgVolumLocalizeSpctmCxC.h"
+
+#include <new>
+
+CMEGVolumetricLocalizeSpctmCxCFace::CMEGVolumetricLocalizeSpctmCxCFace() = default;
+
+CMEGVolumetricLocalizeSpctmCxCFace::~CMEGVolumetricLocalizeSpctmCxCFace() {
+  cancelScans();
+  if (m_pDialog) m_pDialog->DestroyWindow();
+  m_pDialog.reset();
+}
+
+void CMEGVolumetricLocalizeSpctmCxCFace::cancelScans() {
+  if (m_pDialog) m_pDialog->cancelScan();
+}
+
+int CMEGVolumetricLocalizeSpctmCxCFaceqv::showDlgSpctmCxCVlmSrcScan(CArrayMEDataSetqv* datasets,
                                                                     CMEGTimeFreqAnalyzFaceqv* timeFrequency,
-                                                                    CMEGDataProcFaceqv* processing,
-                                                                    CSpctmCCDataPrcsFaceqv* cxcProcessing,
-                                                                    CWnd* parent) {
-  return 0;
+                                                                    CMEGDataProcFaceqv* dataProcessing,
+                                                                    CSpctmCCDataPrcsFaceqv* crossChannel, CWnd*) {
+  if (!m_pDialog) {
+    std::unique_ptr<CDlgVolumLocalizeSpctmCxCqv> dialog(new (std::nothrow) CDlgVolumLocalizeSpctmCxCqv());
+    if (!dialog || !dialog->Create(CDlgVolumLocalizeSpctmCxCqv::IDD, nullptr)) return 0;
+    m_pDialog = std::move(dialog);
+  }
+  if (m_pDialog->isScanning()) {
+    m_pDialog->ShowWindow(SW_SHOW);
+    return 1;
+  }
+  m_pDialog->setFacades(datasets, timeFrequency, dataProcessing, crossChannel);
+  m_pDialog->updateCurrentData();
+  m_pDialog->setupScanKernel();
+  m_pDialog->ShowWindow(SW_SHOW);
+  m_pDialog->loadSettings();
+  return 1;
 }

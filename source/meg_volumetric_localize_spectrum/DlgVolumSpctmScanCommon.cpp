@@ -1,0 +1,275 @@
+// The state and lists the spectral scan dialogs share.
+#include "source/meg_volumetric_localize_spectrum/DlgVolumSpctmScanCommon.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DataExchange.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/spectrum_cc_process/SpctmCxcTimFreqLink.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
+#include "analysis/time_frequency/TimFreqFilterLink.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+CDlgVolumSpctmScanCommon::CDlgVolumSpctmScanCommon(UINT templateId, const CommonIds& ids, CWnd* parent)
+    : CDlgVolumScanFrame(templateId, parent), m_ids(ids) {}
+
+CDlgVolumSpctmScanCommon::~CDlgVolumSpctmScanCommon() { cancelScan(); }
+
+void CDlgVolumSpctmScanCommon::setFacades(CArrayMEDataSetqv* datasets, CMEGTimeFreqAnalyzFaceqv* timeFrequency,
+                                          CMEGDataProcFaceqv* dataProcessing, CSpctmCCDataPrcsFaceqv* crossChannel) {
+  m_pDataSets = datasets;
+  m_pTimeFreq = timeFrequency;
+  m_pDataProc = dataProcessing;
+  m_pCrossChannel = crossChannel;
+}
+
+bool CDlgVolumSpctmScanCommon::takeCurrentData() {
+  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
+  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
+  return m_pTrial != nullptr;
+}
+
+CDlgVolumSpctmScanCommon::CShowingGuard::CShowingGuard(CDlgVolumSpctmScanCommon& d, CDataExchange* pDX)
+    : dialog(d), before(d.m_bShowing) {
+  if (!pDX->m_bSaveAndValidate) d.m_bShowing = true;
+}
+
+CDlgVolumSpctmScanCommon::CShowingGuard::~CShowingGuard() { dialog.m_bShowing = before; }
+
+void CDlgVolumSpctmScanCommon::DoDataExchange(CDataExchange* pDX) {
+  CDlgVolumScanFrame::DoDataExchange(pDX);
+  DDX_Control(pDX, static_cast<int>(m_ids.trialTrigger), m_comboTrialTrigger);
+  DDX_Control(pDX, static_cast<int>(m_ids.storingTrial), m_comboStoringTrial);
+  DDX_Text(pDX, 1030, m_xMin);
+  DDX_Text(pDX, 1031, m_xMax);
+  DDX_Text(pDX, 1033, m_yMin);
+  DDX_Text(pDX, 1034, m_yMax);
+  DDX_Text(pDX, 1035, m_zMin);
+  DDX_Text(pDX, 1036, m_zMax);
+  DDX_Text(pDX, 1037, m_step);
+  DDX_Text(pDX, 1038, m_nx);
+  DDX_Text(pDX, 1039, m_ny);
+  DDX_Text(pDX, 1040, m_nz);
+  DDX_Radio(pDX, static_cast<int>(m_ids.realTime), m_nAlgorithm);
+  DDX_Text(pDX, static_cast<int>(m_ids.sourceSlice), m_nSourceSlice);
+  DDX_Text(pDX, static_cast<int>(m_ids.voxelItems), m_nVoxelItems);
+}
+
+BOOL CDlgVolumSpctmScanCommon::OnInitDialog() {
+  CDlgVolumScanFrame::OnInitDialog();
+  m_bInitDone = true;
+  enableControl(m_scanIds.stop, false);
+  return TRUE;
+}
+
+void CDlgVolumSpctmScanCommon::showControls() { UpdateData(FALSE); }
+
+int CDlgVolumSpctmScanCommon::choiceOf(CComboBox& combo) const {
+  const int selected = combo.GetCurSel();
+  return combo.GetCount() > 1 && selected >= 0 ? selected : -1;
+}
+
+BOOL CDlgVolumSpctmScanCommon::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (!isScanning() && lParam != 0 && code == CBN_SELCHANGE) {
+    if (id == m_ids.trialTrigger) {
+      onSelchangeTrialTrigger();
+      return TRUE;
+    }
+    if (id == m_ids.storingTrial) {
+      onSelchangeStoringTrial();
+      return TRUE;
+    }
+  }
+  return CDlgVolumScanFrame::OnCommand(wParam, lParam);
+}
+
+void CDlgVolumSpctmScanCommon::onSelchangeTrialTrigger() {
+  CWaitCursor wait;
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!takeCurrentData() || m_comboTrialTrigger.GetCount() <= 0) return;
+  const int selected = m_comboTrialTrigger.GetCurSel();
+  if (selected < 0) return;
+  m_nTrialTrigger = selected;
+  selectTrialTrigger();
+  showControls();
+}
+
+void CDlgVolumSpctmScanCommon::onSelchangeStoringTrial() {
+  CWaitCursor wait;
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!takeCurrentData()) return;
+  const int selected = m_comboStoringTrial.GetCurSel();
+  if (selected >= 0) m_nStoringTrial = selected;
+}
+
+int CDlgVolumSpctmScanCommon::fillStoringTrialList() {
+  if (m_pData == nullptr || m_pTrial == nullptr) {
+    AfxMessageBox(CString("No data for storing!?"), MB_OK);
+    return 0;
+  }
+  m_comboStoringTrial.ResetContent();
+  for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboStoringTrial.AddString(m_pData->getTrialFileName(i));
+  m_nStoringTrial = m_pData->getCurrentTrialIndx();
+  m_comboStoringTrial.SetCurSel(m_nStoringTrial);
+  return 1;
+}
+
+int CDlgVolumSpctmScanCommon::fillTrialTriggerList(bool needTrial) {
+  if (m_pData == nullptr || (needTrial && m_pTrial == nullptr)) {
+    AfxMessageBox(CString("No data for average!?"), MB_OK);
+    return 0;
+  }
+  m_comboTrialTrigger.ResetContent();
+  m_comboTrialTrigger.InsertString(0, CString("Current"));
+  m_comboTrialTrigger.InsertString(1, CString("All Trials"));
+  CMarkerManagerqv* triggers = m_pData->getTrigManager();
+  const int markers = triggers != nullptr ? triggers->getTotalMarkqv() : 0;
+  for (int i = 0; i < markers; ++i)
+    if (CMarkerDataqv* m = triggers->markerAt(i)) m_comboTrialTrigger.InsertString(-1, m->getName());
+  if (m_nTrialTrigger < 0) m_nTrialTrigger = 0;
+  if (m_nTrialTrigger > markers + 1) m_nTrialTrigger = markers + 1;
+  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
+  selectTrialTrigger();
+  showControls();
+  return 1;
+}
+
+int CDlgVolumSpctmScanCommon::selectTrialTrigger() {
+  if (m_pData == nullptr || m_pTrial == nullptr) return 0;
+  const int n = m_pData->getTotalTrial();
+  const int current = m_pData->getCurrentTrialIndx();
+  int k = n <= 1 ? 0 : m_nTrialTrigger;
+  if (k == 0) {
+    m_nSelectType = 0;
+    m_bMultiTrialSum = 0;
+    m_pMarker = nullptr;
+    m_nStoringTrial = current;
+  } else if (k == 1) {
+    m_nSelectType = 1;
+    m_bMultiTrialSum = 1;
+    m_pMarker = nullptr;
+    m_nStoringTrial = n - 1;
+  } else {
+    CMarkerManagerqv* triggers = m_pData->getTrigManager();
+    if (triggers == nullptr) return 0;
+    m_nSelectType = 2;
+    CMarkerDataqv* marker = k - 2 < triggers->getTotalMarkqv() ? triggers->markerAt(k - 2) : nullptr;
+    if (marker == nullptr) return 0;
+    m_pMarker = marker;
+    if (marker->getTotalTrgMrkPts() == 0) {
+      m_bMultiTrialSum = 0;
+      m_nStoringTrial = current;
+    } else {
+      m_bMultiTrialSum = 1;
+      int recorded = 0, virtualTrials = 0;
+      m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
+      auto matches = [&](int i) {
+        CMDTrialqv* trial = m_pData->getMDTrial(i);
+        return trial != nullptr && m_pData->isMarkTrig2TrlMatch(marker, trial) != 0;
+      };
+      int found = -1;
+      for (int i = n - 1; i >= n - virtualTrials && i >= 0 && found < 0; --i)
+        if (matches(i)) found = i;
+      if (found < 0 &&
+          AfxMessageBox(CString("Would you like to search all trials for a trial with same trigger for storing result?"),
+                        MB_YESNO) == IDYES)
+        for (int i = n - 1; i >= 0 && found < 0; --i)
+          if (matches(i)) found = i;
+      m_nStoringTrial = found >= 0 ? found : n - 1;
+    }
+  }
+  if (m_nStoringTrial >= 0 && m_nStoringTrial < m_comboStoringTrial.GetCount())
+    m_comboStoringTrial.SetCurSel(m_nStoringTrial);
+  return 1;
+}
+
+int CDlgVolumSpctmScanCommon::checkMultiTrialCounts() {
+  if (!m_bMultiTrialSum || m_nSelectType == 0) return 1;
+  int recorded = 0, virtualTrials = 0;
+  if (m_pData == nullptr || !m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0)) {
+    AfxMessageBox(CString("Error in checking data trials for source analyses !"), MB_OK);
+    return 0;
+  }
+  if (virtualTrials < 1) {
+    AfxMessageBox(
+        CString("Please making at least one virtual trial by averaging trials for multi-trial source analyses!"), MB_OK);
+    return 0;
+  }
+  return 1;
+}
+
+int CDlgVolumSpctmScanCommon::openTimeFrequency(bool gabor) {
+  if (m_pTimeFreq == nullptr) return 0;
+  CMEGFilterqv* filter = m_pDataProc != nullptr ? m_pDataProc->_01checkInitMEGFilter() : nullptr;
+  m_filterLink = filter != nullptr ? std::make_unique<CTimFreqFilterLink>(filter) : nullptr;
+  m_crossLink = m_pCrossChannel != nullptr ? std::make_unique<CSpctmCxcTimFreqLink>(m_pCrossChannel) : nullptr;
+  return gabor ? m_pTimeFreq->gaborSettings(m_pData, m_pDataSets, m_filterLink.get(), m_crossLink.get(), nullptr)
+               : m_pTimeFreq->cwtSettings(m_pData, m_pDataSets, m_filterLink.get(), m_crossLink.get(), nullptr);
+}
+
+void CDlgVolumSpctmScanCommon::updateDimensions() {
+  vlscan::updateGridDimension(m_xMin, m_xMax, m_step, m_nx);
+  vlscan::updateGridDimension(m_yMin, m_yMax, m_step, m_ny);
+  vlscan::updateGridDimension(m_zMin, m_zMax, m_step, m_nz);
+}
+
+void CDlgVolumSpctmScanCommon::storeRegion(CVolumSourcImagqv* image) {
+  updateDimensions();
+  if (image == nullptr) return;
+  image->setSAMstartPoint(m_xMin, m_yMin, m_zMin);
+  image->setSAMendPoint(m_xMax, m_yMax, m_zMax);
+  image->setSAMstep(m_step);
+  image->dimX = m_nx;
+  image->dimY = m_ny;
+  image->dimZ = m_nz;
+  if (m_pData != nullptr)
+    if (CFiducialqv* fid = m_pData->getFidWorkMeg()) image->fidMegSns = *fid;
+}
+
+void CDlgVolumSpctmScanCommon::loadRegion(const CVolumSourcImagqv* image) {
+  if (image == nullptr) return;
+  image->getSAMstartPoint(m_xMin, m_yMin, m_zMin);
+  m_xMax = image->rangeX[1];
+  m_yMax = image->rangeY[1];
+  m_zMax = image->rangeZ[1];
+  m_step = image->getSAMstep();
+  updateDimensions();
+}
+
+#include <chrono>
+#include <thread>
+
+void vlspctm::axisWindow(INT64 begin, INT64 end, INT64 points, bool wholeWhenSingle, INT64 w[3]) {
+  w[0] = begin;
+  w[1] = end;
+  w[2] = end - begin + 1;
+  if (wholeWhenSingle ? w[2] <= 1 : w[2] < 1) {
+    w[0] = 0;
+    w[1] = points - 1;
+    w[2] = points;
+  }
+}
+
+bool vlspctm::saysStopped(const CString& text) { return text.Find(CString("stopped")) >= 0; }
+
+int vlspctm::runWithStopBridge(const std::atomic<int32_t>& dialogStop, std::atomic<int32_t>& engineStop,
+                               const std::function<int()>& scan) {
+  std::atomic<bool> ended{false};
+  std::thread bridge([&] {
+    while (!ended.load()) {
+      if (dialogStop.load() != 0) engineStop.store(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const int result = scan();
+  ended = true;
+  bridge.join();
+  return result;
+}

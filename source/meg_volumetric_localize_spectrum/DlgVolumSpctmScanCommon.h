@@ -1,0 +1,133 @@
+// CDlgVolumSpctmScanCommon: what the spectral, source-wave and spectral cross-channel scan
+// dialogs share on top of the scan flow: the borrowed facades, the current dataset and trial,
+// the trial-trigger and storing-trial lists with the storing-trial search, the multi-trial
+// check, the region of interest with its dimensions, the scan algorithm radios and the slice
+// and voxel-item fields.
+//
+// The trial-trigger and storing-trial lists are routed in OnCommand by the ids the member
+// gives; while a scan runs everything goes to the frame, which refuses the locked controls.
+#pragma once
+
+#include "afxui/Controls.h"
+#include "source/volumetric_localize_frame/DlgVolumScanFrame.h"
+
+#include <memory>
+
+class CArrayMEDataSetqv;
+class CMarkerDataqv;
+class CMDTrialqv;
+class CMEGDataProcFaceqv;
+class CMEGDataqv;
+class CMEGTimeFreqAnalyzFaceqv;
+class CSpctmCCDataPrcsFaceqv;
+class CSpctmCxcTimFreqLink;
+class CTimFreqFilterLink;
+class CVolumSourcImagqv;
+
+class CDlgVolumSpctmScanCommon : public CDlgVolumScanFrame {
+ public:
+  // The ids that differ between the members.
+  struct CommonIds {
+    UINT trialTrigger = 1103;
+    UINT storingTrial = 1096;
+    UINT realTime = 1080;  // first radio of the "Scan Algorithm" group
+    UINT sourceSlice = 1068;
+    UINT voxelItems = 1070;
+  };
+
+  CDlgVolumSpctmScanCommon(UINT templateId, const CommonIds& ids, CWnd* parent = nullptr);
+  ~CDlgVolumSpctmScanCommon() override;
+
+  // The entry point's arguments (all borrowed).
+  void setFacades(CArrayMEDataSetqv* datasets, CMEGTimeFreqAnalyzFaceqv* timeFrequency,
+                  CMEGDataProcFaceqv* dataProcessing, CSpctmCCDataPrcsFaceqv* crossChannel);
+  // Current dataset := the array's current one, current trial := its current one (opened).
+  // True when both exist.
+  bool takeCurrentData();
+
+  // The storing-trial list from the trial file names, the current trial selected and made the
+  // storing trial; without dataset or trial "No data for storing!?" and 0.
+  int fillStoringTrialList();
+  // "Current", "All Trials" and the trigger markers; the index clamped and applied. Without a
+  // dataset (or, with needTrial, without a trial) "No data for average!?" and 0.
+  int fillTrialTriggerList(bool needTrial);
+  // Applies the trial-trigger index: selection type, marker, "Multi-trial Sum" and the storing
+  // trial (a marker's trial searched among the virtual trials, then on request among all).
+  int selectTrialTrigger();
+  // With "Multi-trial Sum" on and a selection type other than 0: the dataset's trial counts
+  // must be readable and hold a virtual trial. 1 when the scan may go on.
+  int checkMultiTrialCounts();
+  // Region, step and dimensions into the settings image, and the MEG working fiducials.
+  void storeRegion(CVolumSourcImagqv* image);
+  // The region back from the settings image, dimensions derived.
+  void loadRegion(const CVolumSourcImagqv* image);
+  // Opens the time-frequency facade's wavelet (or Gabor) settings for the current dataset with
+  // the data processing facade's filter and the cross-channel facade; 0 without the facade.
+  int openTimeFrequency(bool gabor);
+  // Each dimension := integer part of (maximum - minimum) / step; nothing while the step is 0.
+  void updateDimensions();
+
+  CArrayMEDataSetqv* m_pDataSets = nullptr;
+  CMEGDataqv* m_pData = nullptr;
+  CMDTrialqv* m_pTrial = nullptr;
+  CMEGTimeFreqAnalyzFaceqv* m_pTimeFreq = nullptr;
+  CMEGDataProcFaceqv* m_pDataProc = nullptr;
+  CSpctmCCDataPrcsFaceqv* m_pCrossChannel = nullptr;
+
+  int m_nSelectType = 0;  // 0 current trial, 1 all trials, 2 the trials of a marker
+  int m_nTrialTrigger = 0;
+  CMarkerDataqv* m_pMarker = nullptr;
+  int m_bMultiTrialSum = 0;
+  int m_nStoringTrial = 0;
+
+  double m_xMin = -80, m_xMax = 80, m_yMin = 20, m_yMax = 120, m_zMin = -100, m_zMax = 100;
+  double m_step = 6;
+  INT64 m_nx = 26, m_ny = 16, m_nz = 33;
+  int m_nAlgorithm = 0;  // 0 "Real-time", 1 "Accumulation"
+  INT64 m_nSourceSlice = 0;
+  INT64 m_nVoxelItems = 21;
+  int m_nPickMethod = 0;
+  int m_nImageType = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Handlers of edit changes run only when the dialog is up and not writing its own controls.
+  bool handlersLive() const { return m_bInitDone && !m_bShowing; }
+  void showControls();
+  // The selected row of a list of more than one entry, else -1.
+  int choiceOf(CComboBox& combo) const;
+
+  // Held by the most-derived DoDataExchange: while it writes the controls, their change
+  // messages are not taken for edits.
+  struct CShowingGuard {
+    CShowingGuard(CDlgVolumSpctmScanCommon& d, CDataExchange* pDX);
+    ~CShowingGuard();
+    CDlgVolumSpctmScanCommon& dialog;
+    bool before;
+  };
+
+  void onSelchangeTrialTrigger();
+  void onSelchangeStoringTrial();
+
+  CommonIds m_ids;
+  std::unique_ptr<CTimFreqFilterLink> m_filterLink;
+  std::unique_ptr<CSpctmCxcTimFreqLink> m_crossLink;
+  CComboBox m_comboTrialTrigger;
+  CComboBox m_comboStoringTrial;
+  bool m_bInitDone = false;
+  bool m_bShowing = false;
+};
+
+namespace vlspctm {
+// Runs scan() on the calling (worker) thread while passing a stop asked through the dialog's
+// flag on to an engine that keeps a stop flag of its own (and clears it when it begins).
+int runWithStopBridge(const std::atomic<int32_t>& dialogStop, std::atomic<int32_t>& engineStop,
+                      const std::function<int()>& scan);
+// One axis of a window in spectral points from a selection: begin, end, length into w; a
+// length below 1 (or, with wholeWhenSingle, of 1) gives the whole axis of `points`.
+void axisWindow(INT64 begin, INT64 end, INT64 points, bool wholeWhenSingle, INT64 w[3]);
+// Whether a progress or report text tells of a stopped scan.
+bool saysStopped(const CString& text);
+}  // namespace vlspctm
