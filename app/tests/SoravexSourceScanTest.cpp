@@ -13,6 +13,12 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
+#include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
+#include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
+#include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
+#include "source/meg_volumetric_localize_spectrum_cxc/DlgVolumLocalizeSpctmCxC.h"
+#include "source/meg_volumetric_localize_spectrum_cxc/MEGVolumetricLocalizeSpctmCxCFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -115,6 +121,30 @@ TEST_F(SourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
   CDialog* manager = images()->getSamManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_TRUE(manager->IsWindowVisible());
+}
+
+// The spectral scans open their windows on the recording; before any spectrogram is computed
+// they say what is missing instead of scanning.
+TEST_F(SourceScanTest, TheSpectralScansOpenTheirWindowsOnTheRecording) {
+  const struct {
+    UINT id;
+    std::function<CDialog*()> window;
+  } scans[] = {
+      {362, [&]() -> CDialog* { auto* f = doc->getLocalizeSpectrumFace(false); return f ? f->getDialog() : nullptr; }},
+      {210, [&]() -> CDialog* { auto* f = doc->getLocalizeSpectrumCxcFace(false); return f ? f->getDialog() : nullptr; }},
+      {331, [&]() -> CDialog* { auto* f = doc->getLocalizeSourceWaveFace(false); return f ? f->getDialog() : nullptr; }},
+  };
+  for (const auto& scan : scans) {
+    SCOPED_TRACE(scan.id);
+    boxes.clear();
+    ASSERT_TRUE(command(scan.id));
+    CDialog* d = scan.window();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsWindowVisible());
+    // Only the cross-channel scan has something to say: the recording holds no CxC spectra.
+    for (const CString& t : boxes.texts()) EXPECT_EQ(t, CString("No data for storing!?"));
+    EXPECT_EQ(boxes.count(), scan.id == 210 ? 1u : 0u);
+  }
 }
 
 }  // namespace
