@@ -14,8 +14,11 @@ apply_lcmv; unit-noise-gain, max-power orientation) on the same data and grid gi
 reference peak.
 
 Frames: the system keeps millimetres of its head frame, x toward the patient's left, y up, z
-back; the point p is (-p_z, p_x, p_y) of the CTF head frame, which MNE computes in (see
-make_forward_goldens.py).
+back; the point p is (-p_z, p_x, p_y) of the CTF head frame (see make_forward_goldens.py).
+MNE's CTF reader gives the sensors in MNE's own head frame (x toward the right ear, y toward the
+nose, origin and axes from the fiducials by its own rule); the device-to-head transform is
+replaced by the recording's device-to-CTF-head transform, so that MNE computes in the CTF head
+frame.
 """
 
 import os
@@ -48,6 +51,10 @@ def main():
         info['comps'] = []
         info['projs'] = []
         info['bads'] = []
+        # MNE's reader puts the sensors in its own head frame (x toward the right ear, y toward
+        # the nose), built from the fiducials differently from the CTF head frame in which the
+        # recording (and this system's reader) places them; compute in the CTF head frame.
+        info['dev_head_t'] = mne.transforms.Transform('meg', 'head', info['dev_ctf_t']['trans'])
     names = info['ch_names']
 
     grid = np.array([[START[0] + STEP * ix, START[1] + STEP * iy, START[2] + STEP * iz]

@@ -252,14 +252,16 @@ void scanSimulatedDipole(CtfSession& t, bool peak) {
   ASSERT_EQ(face.showVolumLocalizeTimeDlg(&list, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeTimeqv& d = *face.getDialog();
   // What the Forward, Inverse and Source Match settings dialogs would set: MNE's sphere at the
-  // origin, free orientation, metres; all sensors, the SVD operator, the goodness of fit.
+  // origin, free orientation, metres, the lead fields signed by the sensor gains as the read
+  // samples are (a channel of negative gain measures minus its coils' flux); all sensors, the
+  // SVD operator, the goodness of fit.
   CMEGVolumLocalqvTimeqv* pipe = face.getMEGVolumLocTime(false);
   pipe->fwdData->sphereModel = 1;
   pipe->fwdData->userSphere.setSphere(0.0, 0.0, 0.0, 90.0);
   pipe->fwdData->constrained = 0;
   pipe->fwdData->toMetre = 1;
   pipe->fwdData->unitFactor = 0.001;
-  pipe->fwdData->applySnsGain = 0;
+  pipe->fwdData->applySnsGain = 1;
   pipe->forwardModel.useReferenceSensors = 0;
   pipe->timInvData->m_nBeamMode = 0;
   pipe->inverse.m_nInvType = CMInverse::kSvd;
@@ -303,7 +305,17 @@ void scanSimulatedDipole(CtfSession& t, bool peak) {
   for (int64_t v = 1; v < voxels; ++v)
     if (sum[static_cast<size_t>(v)] > sum[static_cast<size_t>(best)]) best = v;
   if (!peak) return;
-  const double* at = pipe->fwdData->getFwPos(false)->pos[best];
+  // The dipole's own voxel: its lead fields explain the field but for the noise (88 % on
+  // average over the slices, whose time course crosses zero where noise is all there is).
+  const CForwardSrcqv* grid = pipe->fwdData->getFwPos(false);
+  int64_t own = -1;
+  for (int64_t v = 0; v < voxels && own < 0; ++v)
+    if (std::fabs(grid->pos[v][0] - fixture.dipole[0]) + std::fabs(grid->pos[v][1] - fixture.dipole[1]) +
+            std::fabs(grid->pos[v][2] - fixture.dipole[2]) < 1e-9)
+      own = v;
+  ASSERT_GE(own, 0) << "the dipole sits on a voxel of the grid";
+  EXPECT_GT(sum[static_cast<size_t>(own)] / static_cast<double>(image->getTimeSliceTotal()), 80.0);
+  const double* at = grid->pos[best];
   for (int k = 0; k < 3; ++k) {
     EXPECT_LE(std::fabs(at[k] - fixture.dipole[k]), 6.0 + 1e-9) << "axis " << k << " peak " << at[k];
     EXPECT_LE(std::fabs(at[k] - fixture.lcmv[k]), 6.0 + 1e-9) << "axis " << k << " LCMV " << fixture.lcmv[k];
@@ -312,16 +324,11 @@ void scanSimulatedDipole(CtfSession& t, bool peak) {
 
 TEST_F(CtfSession, ASimulatedDipoleIsScannedOnTheDefaultGrid) { scanSimulatedDipole(*this, false); }
 
-// Disabled: the goodness of fit at the dipole's voxel is 0.2 % and the peak lies about 100 mm
-// away, while MNE's LCMV on the same data peaks on the dipole. The data reach the trial
-// unchanged, and the pipeline's forward settings are MNE's (sphere at the origin, free
-// orientation, metres, no sensor gain) after the scan; a least-squares fit of the dipole voxel's
-// own lead fields to the field explains 0.25 % of it. The pipeline's lead field of a channel at
-// that voxel (MLC11: 1, -0.49, -0.51 in the system frame) is close to MNE's of the neighbouring
-// channel (MLC12: 1, -0.48, -0.48), not its own (MLC11: 1, -0.57, -1): the forward of a scan
-// places the sensors differently from the forward that the lead-field goldens check (which
-// agree with MNE to 1e-10), with good and all channels alike and either lead-field routine.
-TEST_F(CtfSession, DISABLED_TheGoodnessOfFitPeaksOnMnesDipole) { scanSimulatedDipole(*this, true); }
+// The goodness of fit peaks on the dipole and on MNE's LCMV
+// peak. The fixture's field is MNE's in the CTF head frame, the frame of the recording's sensors
+// as this system reads them (MNE's own head frame is turned by about 90 degrees about the
+// vertical against it), and the lead fields carry the signs of the sensor gains.
+TEST_F(CtfSession, TheGoodnessOfFitPeaksOnMnesDipole) { scanSimulatedDipole(*this, true); }
 
 // Closing the document mid-scan: the facade stops the engine, waits for it (answering its
 // messages) and goes; the stopped scan attaches nothing and the dataset is free again. Stop
