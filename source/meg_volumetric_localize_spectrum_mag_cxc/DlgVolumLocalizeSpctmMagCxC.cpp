@@ -154,7 +154,11 @@ int CDlgVolumLocalizeSpctmMagCxCqv::checkScanSettings() {
   if (isBusy()) return 0;
   if (!checkSharedSettings()) return 0;
   storeSettings();
-  return m_pPipeline->checkSelectBE4ScanStor(1) && m_pPipeline->checkTimeFreqSettings() ? 1 : 0;
+  if (!m_pPipeline->checkSelectBE4ScanStor(1)) {
+    m_pPipeline->checkSelectBE4ScanStor(0);  // once more, so that the refusal is told
+    return 0;
+  }
+  return m_pPipeline->checkTimeFreqSettings() ? 1 : 0;
 }
 
 bool CDlgVolumLocalizeSpctmMagCxCqv::prepareStart() {

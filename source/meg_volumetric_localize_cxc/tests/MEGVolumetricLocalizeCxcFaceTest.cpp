@@ -13,6 +13,7 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
 
@@ -21,26 +22,9 @@
 
 namespace {
 
-class CReadyView : public CWnd {
- public:
-  int ready = 0;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == 33666) ++ready;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
-
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.push_back(CString(s));
-  return out;
-}
+using scantest::CReadyView;
+using scantest::texts;
+using scantest::titleOf;
 
 // A dataset of `trials` trials whose current trial holds active CxC data of `activePoints` time
 // points (selection 2..9) and, when asked, control data of `controlPoints` (selection 0..11).
@@ -51,15 +35,7 @@ struct CxcSession : ::testing::Test {
   CReadyView view;
 
   void build(int trials, INT64 activePoints, INT64 controlPoints) {
-    data = new CMEGDataqv;
-    ASSERT_TRUE(data->initMEGData(trials, 4, 64));
-    CStringArray paths;
-    for (int t = 0; t < trials; ++t) {
-      CString path;
-      path.Format("/nowhere/trial%d.trl", t);
-      paths.Add(path);
-    }
-    ASSERT_TRUE(data->setTrialFilePaths(paths));
+    data = scantest::makeDataset(trials, 4, 64);
     list.addNewData(data);
     CSnsCohFaceqv* face = data->getTrialqv(-1)->getCoherenceFaceqvTime(true);
     CSnsCohDataqv* a = face->checkInitSnsCoh4Class(4, activePoints, 0, true);
