@@ -93,7 +93,6 @@ void CDlgEVolumLocalizeWaveAmpCxc::writePipeline() {
   p.resultTrialIndex = m_nStoringTrial;
   p.alignTrigger = m_bFixTriggerShift;
   p.filterMode = m_nFilter;
-  p.normVoxLfRms = m_bGlobalNorm;
   p.windows[0].active = 1;
   p.windows[1].active = m_bComputeControl ? 1 : 0;
   p.activeWindows = m_bComputeControl + 1;
@@ -118,7 +117,6 @@ void CDlgEVolumLocalizeWaveAmpCxc::readPipeline() {
   m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
   m_bFixTriggerShift = p.alignTrigger;
   m_nFilter = p.filterMode;
-  m_bGlobalNorm = p.normVoxLfRms;
   m_nDataKind = p.scanMode;
   m_nMatchMethod = p.cxcMode;
   m_slices.sourceSlice = p.windows[0].slices;

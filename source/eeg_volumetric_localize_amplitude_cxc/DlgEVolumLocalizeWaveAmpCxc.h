@@ -31,6 +31,7 @@ class CDlgEVolumLocalizeWaveAmpCxc : public CDlgVolumLocalizeMagCxcFrame {
 
   int checkScanSettings() override;
 
+  // "Global Channel Normalization": kept by the dialog; the pipeline has no such switch.
   int m_bGlobalNorm = 0;
 
  protected:

@@ -39,6 +39,7 @@ CDlgVolumLocalizeTimeCxC::CDlgVolumLocalizeTimeCxC(CWnd* parent) : CDlgVolumScan
     m_pPipeline->getInvData(true);
     m_pPipeline->getSamSettings(true);
     m_pPipeline->resetSamSettings();
+    m_pPipeline->normalizeCxc = m_bGlobalNorm;  // the dialog's default, off
   }
 }
 
