@@ -309,3 +309,94 @@ TEST_F(CxcSession, TheFacadesEndStopsARunningScan) {
   face.reset();
   EXPECT_EQ(data->getProcessing(), 0);
 }
+
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "readers/ctf/MEGReaderFace.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
+namespace {
+
+// The recording of the test data, read by this system's CTF reader; its current trial gets
+// difference pair data (operator 3) of its first `channels` MEG channels over `rows` samples.
+struct CtfCxcSession : ::testing::Test {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CReadyView view;
+
+  void SetUp() override {
+    SORAVEX_REQUIRE_TESTDATA(folder);
+    doc.SetPathName(dir.file("Session.meg"), false);
+    CPtrArray datasets;
+    CMEGReaderFaceqv reader;
+    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
+    ASSERT_EQ(datasets.GetSize(), 1);
+    data = static_cast<CMEGDataqv*>(datasets[0]);
+    list.addNewData(data);
+    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+  }
+
+  void addPairData(int channels, INT64 first, INT64 rows) {
+    CMDTrialqv* trial = data->getTrialqv(-1);
+    std::vector<int> meg;
+    for (int c = 0; c < trial->getTotalChannel() && static_cast<int>(meg.size()) < channels; ++c)
+      if (trial->getChannel(c)->isMEGMeasureChannel()) meg.push_back(c);
+    ASSERT_EQ(static_cast<int>(meg.size()), channels);
+    CSnsCohDataqv* d = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(channels, rows, 0, true);
+    ASSERT_NE(d, nullptr);
+    d->name = CString("Diff");
+    d->operatorIndex = 3;
+    d->chnlTypeID = 1;
+    d->sampleRate = data->getSampleRate();
+    for (int a = 0; a < channels; ++a)
+      for (int b = 0; b < channels; ++b) {
+        CWavChnlChnlDataqv& cell = d->matrices[a][b];
+        cell.rowChannel = meg[a];
+        cell.colChannel = meg[b];
+        const double* xa = trial->getChannel(meg[a])->getDataWave();
+        const double* xb = trial->getChannel(meg[b])->getDataWave();
+        for (INT64 r = 0; r < rows; ++r) cell.data[r] = xa[first + r] - xb[first + r];
+      }
+    d->setSelect(0, rows - 1);
+    boxes.clear();
+  }
+};
+
+}  // namespace
+
+// Check, Start and Done over the real pipeline and engine on a small box: the trial holds the
+// active image with the window of the CxC data, one slice per point, and the view heard 33666.
+TEST_F(CtfCxcSession, AScanOfPairDataAttachesItsImageToTheTrial) {
+  addPairData(12, 300, 10);
+  CMEGVolumetricLocalizeCxcFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&list, &view, nullptr), 1);
+  CDlgVolumLocalizeTimeCxC& d = *face.getDialog();
+  EXPECT_EQ(testsupport::textOf(d, 15000), CString("Diff: T10 Sns(12x12)"));
+  CMDataTimeInverseqv* inverse = d.getPipeline()->getInvData(1);
+  inverse->m_nNormalSns = 8;
+  inverse->m_nVectorSns = 0;
+  for (auto [id, text] : {std::pair{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"}, {1151, "-30"}, {1152, "30"},
+                          {1153, "20"}})
+    testsupport::typeInto(d, id, text);
+  boxes.clear();
+  testsupport::clickButton(d, 1142);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  testsupport::clickButton(d, 1141);
+  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
+  EXPECT_EQ(titleOf(d), CString("Time Data: Volumetrical  estimation is done!")) << titleOf(d).toUtf8();
+  EXPECT_EQ(view.ready, 1);
+  EXPECT_EQ(data->getProcessing(), 0);
+  CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = images->samFiles[0];
+  EXPECT_EQ(image->getTimeSliceTotal(), 10);
+  EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
+  EXPECT_EQ(image->getSizeWHD(), d.getPipeline()->pairVoxels());
+  EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the dialog";
+}

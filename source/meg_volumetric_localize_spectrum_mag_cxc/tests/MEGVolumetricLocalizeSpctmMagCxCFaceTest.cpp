@@ -249,3 +249,78 @@ TEST_F(SpectralSession, StopEndsTheScanWithoutTheDoneTitle) {
   EXPECT_NE(titleOf(d), CString("Spectral Mag Cxc source scan has been done!"));
   EXPECT_EQ(view.ready, 0);
 }
+
+#include "afxui/Document.h"
+#include "readers/ctf/MEGReaderFace.h"
+
+#include <string>
+
+namespace {
+
+// The recording of the test data, read by this system's CTF reader, in a dataset list.
+struct CtfSpectralSession : ::testing::Test {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CReadyView view;
+
+  void SetUp() override {
+    SORAVEX_REQUIRE_TESTDATA(folder);
+    doc.SetPathName(dir.file("Session.meg"), false);
+    CPtrArray datasets;
+    CMEGReaderFaceqv reader;
+    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
+    ASSERT_EQ(datasets.GetSize(), 1);
+    data = static_cast<CMEGDataqv*>(datasets[0]);
+    list.addNewData(data);
+    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    boxes.clear();
+  }
+};
+
+}  // namespace
+
+// The time-frequency test and then a scan of the current trial through the real pipeline and
+// engine on a small box: the spectra are computed under the processing flag, and the trial holds
+// the scan's image with the dialog's window and grid.
+TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
+  CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
+  data->setSelect(300, 319);
+  ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
+  CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
+  ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
+  for (auto [id, text] : {std::pair{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"}, {1151, "-30"}, {1152, "30"},
+                          {1153, "20"}})
+    testsupport::typeInto(d, id, text);
+  EXPECT_EQ(testsupport::textOf(d, 1154), CString("3"));
+  const INT64 points = d.m_act.length;
+  ASSERT_GE(points, 7) << "enough points for the transform";
+
+  testsupport::clickButton(d, 1198);
+  ASSERT_TRUE(d.isTesting()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  EXPECT_FALSE(d.GetDlgItem(1141)->IsWindowEnabled());
+  EXPECT_FALSE(d.GetDlgItem(1142)->IsWindowEnabled());
+  EXPECT_EQ(data->getProcessing(), 1);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isTesting(); }, 120000));
+  EXPECT_EQ(titleOf(d), CString("MEG time-frequency test has been done successfully!"));
+  EXPECT_EQ(data->getProcessing(), 0);
+  EXPECT_EQ(view.ready, 0) << "a test tells no view";
+  EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
+
+  testsupport::clickButton(d, 1142);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  testsupport::clickButton(d, 1141);
+  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
+  EXPECT_EQ(titleOf(d), CString("Spectral Mag Cxc source scan has been done!")) << titleOf(d).toUtf8();
+  EXPECT_EQ(view.ready, 1);
+  CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = images->samFiles[0];
+  EXPECT_EQ(image->getTimeSliceTotal(), points) << "real time: one slice per point";
+  EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the dialog";
+}
