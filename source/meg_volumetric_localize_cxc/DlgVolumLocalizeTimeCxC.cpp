@@ -151,7 +151,9 @@ int CDlgVolumLocalizeTimeCxC::loadSettings() {
     }
     windowFromData(m_ctl, cxcData(1));
   }
-  if (CMEGCxcSrcPrcsqv* p = m_pPipeline.get()) {
+  // While a scan runs the engine writes into the pipeline: the dialog keeps what it stored.
+  CMEGCxcSrcPrcsqv* p = isScanning() ? nullptr : m_pPipeline.get();
+  if (p != nullptr) {
     m_bRecordedTrials = p->recordedTrialsOnly;
     m_bMultiTrialSum = p->multiTrialSum;
     m_nStoringTrial = p->selectedTrial;

@@ -83,7 +83,7 @@ bool CDlgVolumLocalizeMagCxcFrame::isBusy() {
 int CDlgVolumLocalizeMagCxcFrame::loadSettings() {
   SetWindowText(m_strInfo);
   if (updateCurrentData()) loadActiveSelection();
-  if (hasPipeline()) {
+  if (hasPipeline() && !jobRunning()) {
     readPipeline();
     loadScanImage(settingsImage(false));
   }

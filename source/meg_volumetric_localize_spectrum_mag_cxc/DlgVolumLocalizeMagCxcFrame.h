@@ -47,6 +47,9 @@ class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
   // The dataset the pipeline holds.
   virtual CMEGDataqv* pipelineDataset() const = 0;
   bool isBusy();
+  // Whether a job of the dialog reads or writes the pipeline now (the scan; the twin may add its
+  // own): the pipeline is then not read back.
+  virtual bool jobRunning() const { return isScanning(); }
 
   // The checks both twins run before their own: windows, the width limit, the trial checks and
   // the algorithm; 1 to go on.

@@ -40,6 +40,7 @@ class CDlgVolumLocalizeSpctmMagCxCqv : public CDlgVolumLocalizeMagCxcFrame {
   int m_bNormalize = 1;
 
  protected:
+  bool jobRunning() const override { return isScanning() || isTesting(); }
   bool hasPipeline() const override { return m_pPipeline != nullptr; }
   bool hasEngine() const override { return m_pEngine != nullptr; }
   void attachEngine() override;
