@@ -140,19 +140,7 @@ TEST_F(AmpCxcSession, TheMatchListFollowsTheDataKind) {
 
 namespace {
 
-class CFakeAmpCxcDialog : public CDlgEVolumLocalizeWaveAmpCxc {
- public:
-  CFakeScanEngine fake;
-  int checkScanSettings() override { return 1; }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeAmpCxcDialog = scantest::CFakeScanDialog<CDlgEVolumLocalizeWaveAmpCxc>;
 
 }  // namespace
 
@@ -168,7 +156,7 @@ TEST_F(AmpCxcSession, AScanEndsWithItsTitleAndTellsNoView) {
     d.fake.holdAfter = 1;
     testsupport::clickButton(d, 1141);
     ASSERT_TRUE(d.isScanning());
-    d.SendMessage(WM_COMMAND, MAKEWPARAM(1141, BN_CLICKED), reinterpret_cast<LPARAM>(d.GetDlgItem(1141)->GetSafeHwnd()));
+    scantest::sendClick(d, 1141);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
     EXPECT_EQ(d.fake.scans.load(), 1);
     EXPECT_FALSE(d.GetDlgItem(1173)->IsWindowEnabled()) << "Filter Setup is locked";

@@ -224,21 +224,7 @@ TEST_F(CxcSession, SetupAndCheckPassOnAWindowThatFits) {
 
 namespace {
 
-// The dialog with the fake engine in place of the scan; checks pass as long as `pass` says.
-class CFakeCxcDialog : public CDlgVolumLocalizeTimeCxC {
- public:
-  CFakeScanEngine fake;
-  bool pass = true;
-  int checkScanSettings() override { return pass ? 1 : 0; }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeCxcDialog = scantest::CFakeScanDialog<CDlgVolumLocalizeTimeCxC>;
 
 }  // namespace
 
@@ -254,8 +240,7 @@ TEST_F(CxcSession, AScanRunsToItsDoneTitleLocksTheSettingsAndStartsOnce) {
   testsupport::clickButton(d, 1141);
   ASSERT_TRUE(d.isScanning());
   EXPECT_FALSE(d.GetDlgItem(1141)->IsWindowEnabled());
-  // A second click that was already queued starts nothing.
-  d.SendMessage(WM_COMMAND, MAKEWPARAM(1141, BN_CLICKED), reinterpret_cast<LPARAM>(d.GetDlgItem(1141)->GetSafeHwnd()));
+  scantest::sendClick(d, 1141);  // a second click that was already queued starts nothing
   ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(data->getProcessing(), 1);
@@ -310,36 +295,14 @@ TEST_F(CxcSession, TheFacadesEndStopsARunningScan) {
   EXPECT_EQ(data->getProcessing(), 0);
 }
 
-#include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
-#include "readers/ctf/MEGReaderFace.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 namespace {
 
-// The recording of the test data, read by this system's CTF reader; its current trial gets
-// difference pair data (operator 3) of its first `channels` MEG channels over `rows` samples.
-struct CtfCxcSession : ::testing::Test {
-  testsupport::TempDir dir;
-  testsupport::MessageBoxRecorder boxes;
-  CDocument doc;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-
-  void SetUp() override {
-    SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CPtrArray datasets;
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    data = static_cast<CMEGDataqv*>(datasets[0]);
-    list.addNewData(data);
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-  }
-
+// The recording of the test data; its current trial gets difference pair data (operator 3) of
+// its first `channels` MEG channels over `rows` samples.
+struct CtfCxcSession : scantest::CtfRecording {
   void addPairData(int channels, INT64 first, INT64 rows) {
     CMDTrialqv* trial = data->getTrialqv(-1);
     std::vector<int> meg;
@@ -379,9 +342,7 @@ TEST_F(CtfCxcSession, AScanOfPairDataAttachesItsImageToTheTrial) {
   CMDataTimeInverseqv* inverse = d.getPipeline()->getInvData(1);
   inverse->m_nNormalSns = 8;
   inverse->m_nVectorSns = 0;
-  for (auto [id, text] : {std::pair{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"}, {1151, "-30"}, {1152, "30"},
-                          {1153, "20"}})
-    testsupport::typeInto(d, id, text);
+  scantest::typeSmallBox(d);
   boxes.clear();
   testsupport::clickButton(d, 1142);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{});

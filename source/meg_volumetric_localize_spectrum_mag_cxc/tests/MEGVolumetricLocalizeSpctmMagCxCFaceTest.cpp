@@ -185,19 +185,7 @@ TEST_F(SpectralSession, StartWithoutATransformStartsNothing) {
 
 namespace {
 
-class CFakeSpectralDialog : public CDlgVolumLocalizeSpctmMagCxCqv {
- public:
-  CFakeScanEngine fake;
-  int checkScanSettings() override { return 1; }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeSpectralDialog = scantest::CFakeScanDialog<CDlgVolumLocalizeSpctmMagCxCqv>;
 
 }  // namespace
 
@@ -215,7 +203,7 @@ TEST_F(SpectralSession, AScanRunsOnceLocksTheTestAndReportsItsEnd) {
     d.fake.result = result;
     testsupport::clickButton(d, 1141);
     ASSERT_TRUE(d.isScanning());
-    d.SendMessage(WM_COMMAND, MAKEWPARAM(1141, BN_CLICKED), reinterpret_cast<LPARAM>(d.GetDlgItem(1141)->GetSafeHwnd()));
+    scantest::sendClick(d, 1141);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
     EXPECT_EQ(d.fake.scans.load(), 1);
     for (int id : {1141, 1198, 1142, 1158, 1182, 1183, 1185, 1163, 1133, static_cast<int>(IDOK)})
@@ -250,38 +238,7 @@ TEST_F(SpectralSession, StopEndsTheScanWithoutTheDoneTitle) {
   EXPECT_EQ(view.ready, 0);
 }
 
-#include "afxui/Document.h"
-#include "readers/ctf/MEGReaderFace.h"
-
-#include <string>
-
-namespace {
-
-// The recording of the test data, read by this system's CTF reader, in a dataset list.
-struct CtfSpectralSession : ::testing::Test {
-  testsupport::TempDir dir;
-  testsupport::MessageBoxRecorder boxes;
-  CDocument doc;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-
-  void SetUp() override {
-    SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CPtrArray datasets;
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    data = static_cast<CMEGDataqv*>(datasets[0]);
-    list.addNewData(data);
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    boxes.clear();
-  }
-};
-
-}  // namespace
+using CtfSpectralSession = scantest::CtfRecording;
 
 // The time-frequency test and then a scan of the current trial through the real pipeline and
 // engine on a small box: the spectra are computed under the processing flag, and the trial holds
@@ -292,9 +249,7 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
   ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
-  for (auto [id, text] : {std::pair{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"}, {1151, "-30"}, {1152, "30"},
-                          {1153, "20"}})
-    testsupport::typeInto(d, id, text);
+  scantest::typeSmallBox(d);
   EXPECT_EQ(testsupport::textOf(d, 1154), CString("3"));
   const INT64 points = d.m_act.length;
   ASSERT_GE(points, 7) << "enough points for the transform";
