@@ -1,0 +1,173 @@
+// The EEG/ECoG amplitude CxC front end driven by control id: its lists and texts, the checks with
+// their messages, and the scan flow with the fake engine, whose end tells no view.
+#include "source/eeg_volumetric_localize_amplitude_cxc/EEGVolumetricLocalizeAmpCxcFace.h"
+
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "source/eeg_volumetric_localize_amplitude_cxc/DlgEVolumLocalizeWaveAmpCxc.h"
+#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
+#include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "testsupport/TestSupport.h"
+
+#include <functional>
+
+using scantest::CReadyView;
+using scantest::texts;
+using scantest::titleOf;
+
+TEST(EEGVolumetricLocalizeAmpCxcFace, ShownWithoutDataListsItsChoicesAndRefusesToScan) {
+  testsupport::MessageBoxRecorder boxes;
+  CEEGVolumetricLocalizeAmpCxcFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&empty, nullptr, nullptr), 1);
+  CDlgEVolumLocalizeWaveAmpCxc* d = face.getDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(boxes.texts(), texts({"No data for storing!?", "No data for average!?"}));
+  EXPECT_EQ(titleOf(*d), CString("EEG/ECoG Volumetric Localization -- Waveform AmpCxc Data"));
+  EXPECT_EQ(testsupport::itemsOf(*d, 1163), texts({"Wave Amp", "Wave Cxc", "Wave Mix"}));
+  EXPECT_EQ(testsupport::itemsOf(*d, 1164), texts({"Amp"}));
+  EXPECT_EQ(testsupport::checkOf(*d, 1183), BST_UNCHECKED);
+  EXPECT_NE(d->getEngine(), nullptr) << "the pipeline was made and initialised";
+  boxes.clear();
+  // Without data the window is empty: the check's first refusal, and Start's line after it.
+  testsupport::clickButton(*d, 1142);  // "Check Kernel"
+  EXPECT_EQ(boxes.texts(), texts({"Please select at least 3 data points for active time-windows"}));
+  boxes.clear();
+  testsupport::clickButton(*d, 1141);
+  EXPECT_EQ(boxes.texts(), texts({"Please select at least 3 data points for active time-windows",
+                                  "Please check the parameters and try again!"}));
+  EXPECT_FALSE(d->isScanning());
+}
+
+namespace {
+
+struct AmpCxcSession : ::testing::Test {
+  testsupport::MessageBoxRecorder boxes;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CReadyView view;
+  void SetUp() override {
+    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    data = scantest::makeDataset(1, 4, 64);
+    list.addNewData(data);
+    data->setSelect(10, 29);
+  }
+};
+
+}  // namespace
+
+TEST_F(AmpCxcSession, ChecksRefuseWithTheirMessagesAndABusyDatasetLast) {
+  struct Case {
+    const char* name;
+    std::function<void(CDlgEVolumLocalizeWaveAmpCxc&)> set;
+    std::vector<int> answers;
+    std::vector<CString> messages;
+    std::function<void(CDlgEVolumLocalizeWaveAmpCxc&)> after;
+  } cases[] = {
+      {"two points", [](CDlgEVolumLocalizeWaveAmpCxc& d) { d.m_act.end = d.m_act.start + 1; }, {},
+       texts({"Please select at least 3 data points for active time-windows"}), nullptr},
+      {"short control window",
+       [](CDlgEVolumLocalizeWaveAmpCxc& d) {
+         d.m_bComputeControl = 1;
+         d.m_ctl.start = 5;
+         d.m_ctl.end = 6;
+       },
+       {}, texts({"Please select at least 3 data points for control time-windows"}), nullptr},
+      {"too wide, Yes, with a control window",
+       [](CDlgEVolumLocalizeWaveAmpCxc& d) {
+         d.m_slices.sourceSlice = 12001;
+         d.m_bComputeControl = 1;
+         d.m_ctl.start = 30;
+         d.m_ctl.end = 49;
+       },
+       {IDYES},
+       texts({"Active source time window is too wide, would you like to limit to 12000?",
+              "Accumulation source scan does not support control-selection currently!"}),
+       [](CDlgEVolumLocalizeWaveAmpCxc& d) {
+         EXPECT_EQ(d.m_slices.algorithm, vlscan::kAccumulation);
+         EXPECT_EQ(d.m_bComputeControl, 0);
+       }},
+      {"fix trigger shift on a single trial",
+       [](CDlgEVolumLocalizeWaveAmpCxc& d) { d.m_bFixTriggerShift = 1; }, {},
+       texts({"Source localization for current trial should not have trigger issue!"}),
+       [](CDlgEVolumLocalizeWaveAmpCxc& d) { EXPECT_EQ(testsupport::checkOf(d, 1186), BST_UNCHECKED); }},
+      {"dataset busy", [this](CDlgEVolumLocalizeWaveAmpCxc&) { data->setProcessing(1); }, {},
+       texts({"Data Processing in progress...?!"}),
+       [this](CDlgEVolumLocalizeWaveAmpCxc& d) {
+         data->setProcessing(0);
+         // Every other check passed: the settings are in the pipeline all the same.
+         EXPECT_EQ(d.getPipeline()->megData, data);
+         EXPECT_EQ(d.getPipeline()->windows[0].begin, 10);
+         EXPECT_EQ(d.getPipeline()->windows[0].end, 29);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEEGVolumetricLocalizeAmpCxcFaceqv face;
+    ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
+    CDlgEVolumLocalizeWaveAmpCxc& d = *face.getDialog();
+    c.set(d);
+    d.UpdateData(FALSE);
+    boxes.clear();
+    for (int a : c.answers) boxes.answer(a);
+    EXPECT_EQ(d.checkScanSettings(), 0);
+    EXPECT_EQ(boxes.texts(), c.messages);
+    if (c.after) c.after(d);
+  }
+  CEEGVolumetricLocalizeAmpCxcFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
+  boxes.clear();
+  EXPECT_EQ(face.getDialog()->checkScanSettings(), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(face.getDialog()->getPipeline()->windows[0].slices, 20);
+}
+
+TEST_F(AmpCxcSession, TheMatchListFollowsTheDataKind) {
+  CEEGVolumetricLocalizeAmpCxcFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
+  CDlgEVolumLocalizeWaveAmpCxc& d = *face.getDialog();
+  d.m_nMatchMethod = 5;
+  testsupport::chooseItem(d, 1163, 1);
+  EXPECT_EQ(testsupport::itemsOf(d, 1164), texts({"Sub", "Add", "Tim", "Cov"}));
+  EXPECT_EQ(testsupport::selectionOf(d, 1164), 3);
+  EXPECT_EQ(d.getPipeline()->scanMode, 1);
+  testsupport::chooseItem(d, 1164, 2);
+  EXPECT_EQ(d.getPipeline()->cxcMode, 2);
+  testsupport::chooseItem(d, 1163, 0);
+  EXPECT_EQ(testsupport::itemsOf(d, 1164), texts({"Amp"}));
+}
+
+namespace {
+
+using CFakeAmpCxcDialog = scantest::CFakeScanDialog<CDlgEVolumLocalizeWaveAmpCxc>;
+
+}  // namespace
+
+// The done title after a scan; a stopped one keeps the engine's last line; no view is told.
+TEST_F(AmpCxcSession, AScanEndsWithItsTitleAndTellsNoView) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "done");
+    CFakeAmpCxcDialog d;
+    ASSERT_TRUE(d.Create(CDlgEVolumLocalizeWaveAmpCxc::IDD, nullptr));
+    d.setScanObjects(&list, &view, nullptr);
+    d.ShowWindow(SW_SHOW);
+    d.loadSettings();
+    d.fake.holdAfter = 1;
+    testsupport::clickButton(d, 1141);
+    ASSERT_TRUE(d.isScanning());
+    scantest::sendClick(d, 1141);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
+    EXPECT_EQ(d.fake.scans.load(), 1);
+    EXPECT_FALSE(d.GetDlgItem(1173)->IsWindowEnabled()) << "Filter Setup is locked";
+    EXPECT_FALSE(d.GetDlgItem(1142)->IsWindowEnabled());
+    if (stop) testsupport::clickButton(d, 1174);
+    else d.fake.gate = true;
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
+    if (stop) EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
+    else EXPECT_EQ(titleOf(d), CString("Wave CxC Data: Volumetrical  estimation is done!"));
+    EXPECT_EQ(view.ready, 0);
+    EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
+    EXPECT_EQ(data->getProcessing(), 0);
+  }
+}

@@ -1,0 +1,110 @@
+// What the tests of the CxC front ends share: a view that counts the images-ready message, a
+// dialog's title, a list of texts, and a small in-memory dataset with trial paths.
+#pragma once
+
+#include "afxui/Document.h"
+#include "afxui/Wnd.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "readers/ctf/MEGReaderFace.h"
+#include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace scantest {
+
+class CReadyView : public CWnd {
+ public:
+  int ready = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 33666) ++ready;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+inline CString titleOf(CWnd& w) {
+  CString t;
+  w.GetWindowText(t);
+  return t;
+}
+
+inline std::vector<CString> texts(std::initializer_list<const char*> list) {
+  std::vector<CString> out;
+  for (const char* s : list) out.push_back(CString(s));
+  return out;
+}
+
+// A dataset of trials x channels x samples whose trials have (absent) files, as a read one has.
+inline CMEGDataqv* makeDataset(int trials, int channels, INT64 samples) {
+  auto* data = new CMEGDataqv;
+  if (!data->initMEGData(trials, channels, samples)) return data;
+  CStringArray paths;
+  for (int t = 0; t < trials; ++t) {
+    CString path;
+    path.Format("/nowhere/trial%d.trl", t);
+    paths.Add(path);
+  }
+  data->setTrialFilePaths(paths);
+  return data;
+}
+
+// A dialog whose scan is the fake engine's; its checks pass.
+template <class Dialog>
+class CFakeScanDialog : public Dialog {
+ public:
+  CFakeScanEngine fake;
+  int checkScanSettings() override { return 1; }
+
+ protected:
+  std::function<int()> makeScanJob() override {
+    fake.dialog = this;
+    fake.infText = this->scanInfoText();
+    fake.stopFlag = &this->stopFlag();
+    return [this] { return fake.gridSrcScan(); };
+  }
+};
+
+// Sends a click of the button as a queued second click would arrive, even while it is disabled.
+inline void sendClick(CWnd& dialog, int id) {
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
+}
+
+// The recording of the test data, read by this system's CTF reader, in a dataset list, with a
+// view that counts 33666.
+struct CtfRecording : ::testing::Test {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CReadyView view;
+
+  void SetUp() override {
+    SORAVEX_REQUIRE_TESTDATA(folder);
+    doc.SetPathName(dir.file("Session.meg"), false);
+    CPtrArray datasets;
+    CMEGReaderFaceqv reader;
+    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
+    ASSERT_EQ(datasets.GetSize(), 1);
+    data = static_cast<CMEGDataqv*>(datasets[0]);
+    list.addNewData(data);
+    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    boxes.clear();
+  }
+};
+
+// Types a small box (3 x 3 x 3 voxels of 20 mm) into the region edits.
+inline void typeSmallBox(CWnd& dialog) {
+  const std::pair<int, const char*> edits[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
+                                               {1151, "-30"}, {1152, "30"}, {1153, "20"}};
+  for (auto [id, text] : edits) testsupport::typeInto(dialog, id, text);
+}
+
+}  // namespace scantest

@@ -1,0 +1,77 @@
+// CDlgVolumLocalizeMagCxcFrame: what the spectral-magnitude CxC dialog and its EEG amplitude twin
+// share: the data kind (1163) and match method (1164) lists, the scan algorithm radios
+// "Real-time" and "Accumulation" with "Source Slice", the sliding window ("Window" 1162, "Window
+// Step" 1172), "Good Channel", "Fix Trigger  Shift", the filter radios, Setup and the checks
+// both run. Each twin answers the pipeline operations for its own pipeline and engine.
+#pragma once
+
+#include "source/meg_volumetric_localize_cxc/DlgVolumScanTrialLists.h"
+
+class CVolumSourcImagqv;
+
+class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
+ public:
+  // kinds: the three data-kind names; first: the one match method of kind 0 ("Mag", "Amp").
+  CDlgVolumLocalizeMagCxcFrame(UINT templateId, const char* const (&kinds)[3], const char* first, CWnd* parent);
+  ~CDlgVolumLocalizeMagCxcFrame() override;
+
+  int loadSettings();
+  int storeSettings();
+  // Refills 1164 for the data kind; the match method clamped into the list.
+  void fillMatchMethodList();
+
+  int m_nDataKind = 0;
+  int m_nMatchMethod = 0;
+  INT64 m_nWindowLength = 3;
+  INT64 m_nWindowStep = 1;
+  int m_bGoodChannel = 1;
+  int m_nFilter = 0;  // 0 "No More", 1 "Current"
+
+ protected:
+  // The twin's pipeline and engine.
+  virtual bool hasPipeline() const = 0;
+  virtual bool hasEngine() const = 0;
+  virtual void attachEngine() = 0;
+  // The dialog's settings into the pipeline (and back); the data kind and match method alone.
+  virtual void writePipeline() = 0;
+  virtual void readPipeline() = 0;
+  virtual void setPipelineKind(int kind) = 0;
+  virtual void setPipelineMatch(int method) = 0;
+  virtual CVolumSourcImagqv* settingsImage(bool create) = 0;
+  // The region, windows and fiducials into the settings image.
+  virtual void storeImage(CVolumSourcImagqv* image) { storeScanImage(image); }
+  // The pipeline's window check (checkSelectBE4ScanStor(1)).
+  virtual int checkPipelineWindows() = 0;
+  virtual bool pipelineHasFilter() = 0;
+  virtual int runEngineSetup() = 0;
+  // The dataset the pipeline holds.
+  virtual CMEGDataqv* pipelineDataset() const = 0;
+  bool isBusy();
+  // Whether a job of the dialog reads or writes the pipeline now (the scan; the twin may add its
+  // own): the pipeline is then not read back.
+  virtual bool jobRunning() const { return isScanning(); }
+
+  // The checks both twins run before their own: windows, the width limit, the trial checks and
+  // the algorithm; 1 to go on.
+  int checkSharedSettings();
+
+  void exchangeMember(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  CMEGDataqv* scanDataset() override { return pipelineDataset(); }
+  void onScanEnded(int result) override;
+
+  afx_msg void OnAlgorithm();
+  afx_msg void OnGetActive();
+  afx_msg void OnReadControls();
+  afx_msg void OnSelchangeDataKind();
+  afx_msg void OnSelchangeMatchMethod();
+  afx_msg void OnFilterCurrent();
+  afx_msg void OnSetup();
+  afx_msg void OnCheckSource();
+  DECLARE_MESSAGE_MAP()
+
+  CComboBox m_comboDataKind;
+  CComboBox m_comboMatchMethod;
+  const char* const* m_kindNames;
+  const char* m_firstMatch;
+};
