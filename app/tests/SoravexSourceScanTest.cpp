@@ -13,7 +13,11 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
+#include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
 #include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
 #include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
 #include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
@@ -123,9 +127,9 @@ TEST_F(SourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
   EXPECT_TRUE(manager->IsWindowVisible());
 }
 
-// The spectral scans open their windows on the recording; before any spectrogram is computed
-// they say what is missing instead of scanning.
-TEST_F(SourceScanTest, TheSpectralScansOpenTheirWindowsOnTheRecording) {
+// The spectral and cross-channel scans open their windows on the recording; before any
+// spectrogram or cross-channel data is computed they say what is missing instead of scanning.
+TEST_F(SourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecording) {
   const struct {
     UINT id;
     std::function<CDialog*()> window;
@@ -133,6 +137,8 @@ TEST_F(SourceScanTest, TheSpectralScansOpenTheirWindowsOnTheRecording) {
       {362, [&]() -> CDialog* { auto* f = doc->getLocalizeSpectrumFace(false); return f ? f->getDialog() : nullptr; }},
       {210, [&]() -> CDialog* { auto* f = doc->getLocalizeSpectrumCxcFace(false); return f ? f->getDialog() : nullptr; }},
       {331, [&]() -> CDialog* { auto* f = doc->getLocalizeSourceWaveFace(false); return f ? f->getDialog() : nullptr; }},
+      {363, [&]() -> CDialog* { auto* f = doc->getLocalizeCxcFace(false); return f ? f->getDialog() : nullptr; }},
+      {369, [&]() -> CDialog* { auto* f = doc->getLocalizeSpectrumMagCxcFace(false); return f ? f->getDialog() : nullptr; }},
   };
   for (const auto& scan : scans) {
     SCOPED_TRACE(scan.id);
@@ -141,7 +147,8 @@ TEST_F(SourceScanTest, TheSpectralScansOpenTheirWindowsOnTheRecording) {
     CDialog* d = scan.window();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->IsWindowVisible());
-    // Only the cross-channel scan has something to say: the recording holds no CxC spectra.
+    // Only the spectral cross-channel scan has something to say: the recording holds no CxC
+    // spectra.
     for (const CString& t : boxes.texts()) EXPECT_EQ(t, CString("No data for storing!?"));
     EXPECT_EQ(boxes.count(), scan.id == 210 ? 1u : 0u);
   }
