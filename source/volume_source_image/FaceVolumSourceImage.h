@@ -172,9 +172,8 @@ class CFaceVolumSourceImage03Draw : public CFaceVolumSourceImage02Process {
   int getSamColorRange(double* range);
   int autofocusAllImgAllSlices();
   int autofocusAllImgCrntSlice();
-
- protected:
-  // The current image, its index first brought into 0 .. count - 1; null when there is none.
+  // The current image, its index first brought into 0 .. count - 1 (written back); null when
+  // there is none.
   CVolumSourcImagqv* currentImage();
 
  private:
@@ -355,8 +354,6 @@ class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
   // facade, else 1.
   int addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other);
 
-  // The image at the current index brought into the list (written back); null without one.
-  CVolumSourcImagqv* currentImageClamped();
   // 1 when image is one of the images this facade holds.
   int holdsImage(const CVolumSourcImagqv* image) const;
 

@@ -237,11 +237,8 @@ double* CVolumSourcImag::checkInit(int64_t values, int64_t nx, int64_t ny, int64
   if (values != ptsPerVoxel || nx != dimX || ny != dimY || nz != dimZ || slices != sliceTotal) _clean();
   if (timeVoxelData != nullptr) return timeVoxelData;
   int64_t count = 0;
-  if (!blockCount(values, nx, ny, nz, slices, count) ||
-      static_cast<uint64_t>(count) > SIZE_MAX / sizeof(double))
-    return nullptr;
-  double* block = zero ? new (std::nothrow) double[static_cast<size_t>(count)]()
-                       : new (std::nothrow) double[static_cast<size_t>(count)];
+  if (!blockCount(values, nx, ny, nz, slices, count)) return nullptr;
+  double* block = allocateBlock(count, zero, nullptr);
   if (block == nullptr) return nullptr;
   timeVoxelData = block;
   ptsPerVoxel = values;

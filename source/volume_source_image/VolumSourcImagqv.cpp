@@ -9,27 +9,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// Value 0 of the voxel of image that holds a millimetre position in slice t, each axis with its
-// own step; null outside the grid or the slices.
-const double* valueAt(const CVolumSourcImag& image, const double pos[3], int64_t t) {
-  if (image.timeVoxelData == nullptr || t < 0 || t >= image.sliceTotal) return nullptr;
-  const double origin[3] = {image.originSphere.centreX, image.originSphere.centreY, image.originSphere.centreZ};
-  const double step[3] = {image.stepX, image.stepY, image.stepZ};
-  const int64_t size[3] = {image.dimX, image.dimY, image.dimZ};
-  int64_t index[3];
-  for (int a = 0; a < 3; ++a) {
-    const double f = std::trunc((pos[a] - origin[a]) / step[a]);
-    if (!(f >= 0) || f >= static_cast<double>(size[a])) return nullptr;
-    index[a] = static_cast<int64_t>(f);
-  }
-  return image.timeVoxelData +
-         (((t * image.dimX + index[0]) * image.dimY + index[1]) * image.dimZ + index[2]) * image.ptsPerVoxel;
-}
-
-}  // namespace
-
 CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
   if (this == &s) return *this;
   bkSliceTotal = s.bkSliceTotal;
@@ -120,16 +99,12 @@ CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
     const bool sameSizes = timeVoxelData != nullptr && s.sliceTotal == sliceTotal && s.dimX == dimX &&
                            s.dimY == dimY && s.dimZ == dimZ && s.ptsPerVoxel == ptsPerVoxel;
     if (!sameSizes) {
-      double* block = allocateBlock(count, false, nullptr);
-      if (block == nullptr) {
-        installBlock(nullptr, 0, 0, 0);
-        sliceTotal = 0;
-        ptsPerVoxel = 0;
+      const int64_t current = sliceCurrent;
+      if (checkInit(s.ptsPerVoxel, s.dimX, s.dimY, s.dimZ, s.sliceTotal, false) == nullptr) {
         AfxMessageBox("Copying volumetricsource data error?!", MB_OK);
         return *this;
       }
-      installBlock(block, s.dimX, s.dimY, s.dimZ);
-      ptsPerVoxel = s.ptsPerVoxel;
+      sliceCurrent = current;
     }
     std::memcpy(timeVoxelData, s.timeVoxelData, static_cast<size_t>(count) * sizeof(double));
     sliceTotal = s.sliceTotal;
@@ -167,7 +142,7 @@ int CVolumSourcImagqv::addVlmSrcSizeDiffer(const CVolumSourcImagqv* o) {
         for (int64_t k = 0; k < nz; ++k) {
           const double pos[3] = {static_cast<double>(i) * stepX + origin[0], static_cast<double>(j) * stepY + origin[1],
                                  static_cast<double>(k) * stepZ + origin[2]};
-          const double* from = valueAt(*o, pos, t);
+          const double* from = o->getPositionDataPoint(pos, t);
           if (from == nullptr) continue;
           double* to = timeVoxelData + (((t * dimX + i) * dimY + j) * dimZ + k) * ptsPerVoxel;
           for (int64_t v = 0; v < values; ++v) to[v] += from[v];

@@ -4,7 +4,6 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image_process/VlmSrcImgProcess.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -141,7 +140,7 @@ template <class Op>
 void CDlgVlmSrcImgPrcs::forImages(bool all, Op op) {
   if (m_pImages == nullptr) return;
   if (!all) {
-    if (CVolumSourcImagqv* image = vsiprocess::imageOf(m_pImages, -1)) op(image);
+    if (CVolumSourcImagqv* image = m_pImages ? m_pImages->getSam3Dqv(-1) : nullptr) op(image);
     return;
   }
   const int count = std::min(m_pImages->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
@@ -181,7 +180,7 @@ bool CDlgVlmSrcImgPrcs::command(Needs needs, bool currentOnly, Op op) {
 }
 
 void CDlgVlmSrcImgPrcs::OnEnhance() {
-  command(Needs::Images, false, [](CVolumSourcImagqv* image) { vsiprocess::thicker01(*image); });
+  command(Needs::Images, false, [](CVolumSourcImagqv* image) { image->thicker01(); });
 }
 
 void CDlgVlmSrcImgPrcs::OnLocalFocus() {
@@ -248,12 +247,12 @@ void CDlgVlmSrcImgPrcs::OnTemporalNorm() {
 void CDlgVlmSrcImgPrcs::OnUpdateCaption() { refreshSphereCaption(); }
 
 void CDlgVlmSrcImgPrcs::OnLoadRaw() {
-  command(Needs::Images, false, [](CVolumSourcImagqv* image) { vsiprocess::bkLoadData(*image); });
+  command(Needs::Images, false, [](CVolumSourcImagqv* image) { image->_00bkLoadData(); });
 }
 
 void CDlgVlmSrcImgPrcs::OnOffset() {
   if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  CVolumSourcImagqv* current = vsiprocess::imageOf(m_pImages, -1);
+  CVolumSourcImagqv* current = m_pImages ? m_pImages->getSam3Dqv(-1) : nullptr;
   if (current == nullptr) return;
   const int64_t values = std::max<int64_t>(current->ptsPerVoxel, 1);
   m_nOffsetID = static_cast<int>(std::clamp<int64_t>(m_nOffsetID, 0, values - 1));

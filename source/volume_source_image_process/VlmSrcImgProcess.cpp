@@ -3,7 +3,6 @@
 
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image_process/SrcImgProcess01Basic.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include "afxui/Wnd.h"
 
@@ -47,18 +46,18 @@ int CvlmPrcsViewer::viewerInvalidate(bool erase, CWnd* viewer, bool all) {
 
 int CVlmSrcImgProcess02Voxel::voxel_systemNoiseOffset(CVolumSourcImagqv* image, int64_t k) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   const int64_t np = image->ptsPerVoxel;
   if (count < 1 || k < 0 || k >= np) return 0;
   // The backup keeps the values as they were before the offset.
-  vsiprocess::bkStoreData(*image, 1);
+  image->_00bkStoreData(1);
   double* data = image->timeVoxelData;
   for (int64_t i = 0; i < count; i += np) {
     const double noise = data[i + k];
     for (int64_t p = 0; p < np; ++p)
       if (p != k) data[i + p] -= noise;
   }
-  vsiprocess::checkDataParam(*image);
+  image->checkDataParam();
   return 1;
 }
 
