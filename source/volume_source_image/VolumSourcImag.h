@@ -180,13 +180,19 @@ class CVolumSourcImag {
   CString acquisitionNotes = CString("Data Acquisition Notes");
   int peakCount = 0;
   CSrcDataParamqv param;       // per-component value statistics
-  CADRindex2Colorqv colorMap;  // index-to-colour map of the display layers
+  // Index-to-colour map of the display layers: one map, the same for every image and never
+  // written, so it is built once rather than with each image.
+  const CADRindex2Colorqv& colorMap = sharedColorMap();
+  static const CADRindex2Colorqv& sharedColorMap();
 
   // Points sliceData at the current slice (the index brought into 0 .. sliceTotal - 1 first);
   // null without samples.
   void pointSliceDataAtCurrent();
 
  protected:
+  // Every field but the samples and their sizes, the backup samples, the peak package, the
+  // selection box, the measurement point, the statistics and the peak count.
+  void copyFields(const CVolumSourcImag& other);
   // A new block of count doubles, or null after the message when the count overflows, does
   // not fit the memory that is left, or cannot be allocated; large blocks ask for huge pages.
   static double* allocateBlock(int64_t count, bool zero, const char* message);

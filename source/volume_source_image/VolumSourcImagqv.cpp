@@ -11,82 +11,11 @@
 
 CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
   if (this == &s) return *this;
-  bkSliceTotal = s.bkSliceTotal;
-  bkDimX = s.bkDimX;
-  bkDimY = s.bkDimY;
-  bkDimZ = s.bkDimZ;
-  bkPtsPerVoxel = s.bkPtsPerVoxel;
-  bkStepX = s.bkStepX;
-  bkStepY = s.bkStepY;
-  bkStepZ = s.bkStepZ;
-  bkOriginSphere = s.bkOriginSphere;
-  bkFiducials = s.bkFiducials;
+  // Display, frame, notes and backup sizes; the samples, the selection, the measurement and
+  // the statistics are this assignment's own.
+  copyFields(s);
   bkData.clear();
   if (s._00bkHasData()) bkData = s.bkData;
-
-  samName = s.samName;
-  listItemIndex = s.listItemIndex;
-  viewMode = s.viewMode;
-  for (int i = 0; i < 3; ++i) {
-    showComp[i] = s.showComp[i];
-    compMax[i] = s.compMax[i];
-    compMin[i] = s.compMin[i];
-    cutPos[i] = s.cutPos[i];
-    cutNeg[i] = s.cutNeg[i];
-    showLow[i] = s.showLow[i];
-    showHigh[i] = s.showHigh[i];
-    colorScaleRatio[i] = s.colorScaleRatio[i];
-    absThreshold[i] = s.absThreshold[i];
-  }
-  nmlRangeDone = s.nmlRangeDone;
-  nmlPosScale = s.nmlPosScale;
-  nmlNegScale = s.nmlNegScale;
-  std::copy(s.mousePtVoxel, s.mousePtVoxel + 3, mousePtVoxel);
-  stepX = s.stepX;
-  stepY = s.stepY;
-  stepZ = s.stepZ;
-  sliceCurrent = s.sliceCurrent;
-  std::copy(s.rangeX, s.rangeX + 3, rangeX);
-  std::copy(s.rangeY, s.rangeY + 3, rangeY);
-  std::copy(s.rangeZ, s.rangeZ + 3, rangeZ);
-  std::copy(s.ctlPoints, s.ctlPoints + 3, ctlPoints);
-  std::copy(s.actPoints, s.actPoints + 3, actPoints);
-  std::copy(s.ctlLatencyMs, s.ctlLatencyMs + 3, ctlLatencyMs);
-  std::copy(s.actLatencyMs, s.actLatencyMs + 3, actLatencyMs);
-  std::copy(s.actFreqHz, s.actFreqHz + 3, actFreqHz);
-  std::copy(s.ctlFreqHz, s.ctlFreqHz + 3, ctlFreqHz);
-  srcMoments = s.srcMoments;
-  origDataCount = s.origDataCount;
-  fidMegSns = s.fidMegSns;
-  fidMriVoxel = s.fidMriVoxel;
-  fidSamWork = s.fidSamWork;
-  originSphere = s.originSphere;
-  rotationSphere = s.rotationSphere;
-  showFiducialPt = s.showFiducialPt;
-  meanHalfExtent = s.meanHalfExtent;
-  notes = s.notes;
-  colorOne = s.colorOne;
-  colorSuppressive = s.colorSuppressive;
-  colorActive = s.colorActive;
-  colorMode = s.colorMode;
-  shown = s.shown;
-  dispSpareA = s.dispSpareA;
-  hideSelectRegion = s.hideSelectRegion;
-  notesExtra = s.notesExtra;
-  // The fields the image record stores are all copied, so that a copy (the facade's, a paste)
-  // saves what the original would.
-  valueKind = s.valueKind;
-  mriName = s.mriName;
-  showDataID = s.showDataID;
-  dispSpareB = s.dispSpareB;
-  clinicalNotes = s.clinicalNotes;
-  analysisNotes = s.analysisNotes;
-  acquisitionNotes = s.acquisitionNotes;
-  freqBands.clear();
-  for (const auto& band : s.freqBands) freqBands.push_back(band ? std::make_unique<CSrcFreqBand>(*band) : nullptr);
-  nmlAbsDone = s.nmlAbsDone;
-  nmlAbsMax = s.nmlAbsMax;
-  nmlAbsScale = s.nmlAbsScale;
 
   const int64_t count = s.timeVoxelData != nullptr ? s.blockCount() : 0;
   if (count == 0) {
