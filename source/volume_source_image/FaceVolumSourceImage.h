@@ -13,6 +13,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -246,6 +247,13 @@ class CFaceVolumSourceImage08Show : public CFaceVolumSourceImage03Draw {
   CSrcImageWindowList imgSettingDlgs;  // CDialog windows
   int (*cbfUpdateViewers)(bool) = nullptr;
   int (*cbfRefresh3DSgmnt)(bool) = nullptr;
+
+  // Expires when the facade ends: a window that keeps a pointer to the facade checks it
+  // before each use, so a facade closed while the window is open is forgotten, not used.
+  std::weak_ptr<const void> lifeNotice() const { return life; }
+
+ private:
+  std::shared_ptr<const int> life = std::make_shared<const int>(0);
 };
 
 // Several images overlaid on the same slices, each in its own colour.

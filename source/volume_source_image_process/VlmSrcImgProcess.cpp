@@ -15,27 +15,27 @@ int CvlmPrcsViewer::viewerIndex(CWnd* viewer) const {
 int CvlmPrcsViewer::viewerAdd(CWnd* viewer) {
   if (viewerIndex(viewer) >= 0) return 0;
   viewerList.Add(viewer);
+  liveViewers.add(viewer);
   return viewerCount();
 }
 
 int CvlmPrcsViewer::viewerRemove(CWnd* viewer, bool all) {
   if (all) {
     viewerList.RemoveAll();
+    liveViewers.remove(nullptr, true);
     return 0;
   }
   const int i = viewerIndex(viewer);
   if (i < 0) return -1;
   viewerList.RemoveAt(i);
+  liveViewers.remove(viewer, false);
   return viewerCount();
 }
 
 int CvlmPrcsViewer::viewerInvalidate(bool erase, CWnd* viewer, bool all) {
-  if (viewer != nullptr && viewerIndex(viewer) < 0) viewerList.Add(viewer);
+  if (viewer != nullptr && viewerIndex(viewer) < 0) viewerAdd(viewer);
   if (all) {
-    for (int i = 0; i < viewerCount(); ++i) {
-      CWnd* w = viewerAt(i);
-      if (w != nullptr && w->GetSafeHwnd() != nullptr && w->IsWindowVisible()) w->Invalidate(erase ? TRUE : FALSE);
-    }
+    liveViewers.invalidate(erase ? 1 : 0, nullptr, true);
     return viewerCount();
   }
   if (viewer == nullptr || viewerIndex(viewer) < 0) return 0;
