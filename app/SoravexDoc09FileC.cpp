@@ -83,7 +83,14 @@ void CSoravexDoc09FileC::onImportSourceImaging() {
   }
   // One image facade a trial: a second import joins the images already there.
   if (CFaceVolumSourceImageqv* held = trial->getVolumeSrcFaceqv(false)) {
+    // The facade refuses each image that does not fit with its own message; those stay here
+    // and end with this facade, so the user learns how many were left out.
     held->addFaceVolumeSourceImageqv(images.get());
+    if (const int left = images->getTotalSamFiles(); left > 0) {
+      CString text;
+      text.Format("%d source images were not imported.", left);
+      AfxMessageBox(text);
+    }
   } else if (trial->setVolumeSrcFaceqv(images.get())) {
     images.release();
   }

@@ -547,6 +547,29 @@ TEST_F(DocLayersTest, SourceImagesNeedACurrentTrial) {
   EXPECT_EQ(boxes.last(), CString("No Source Images to export?!"));
 }
 
+// Images that do not fit the trial's full facade are refused one by one by the facade and then
+// counted once by the import.
+TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1));
+  CFaceVolumSourceImageqv* held = doc->getCurrentData()->getCurrentTrialPt()->getVolumeSrcFaceqv(true);
+  ASSERT_TRUE(held);
+  for (int i = 0; i < CFaceVolumSourceImageqv::kMaxImages - 1; ++i) held->addSam3Dqv(new CVolumSourcImagqv, false);
+  CFaceVolumSourceImageqv written;
+  for (int i = 0; i < 3; ++i) written.addSam3Dqv(new CVolumSourcImagqv, false);
+  const CString path = tmp.file("three.vsi");
+  ASSERT_EQ(written.saveFaceVolumeSrcImg(path), 1);
+  files.choose(path);
+  boxes.clear();
+  ASSERT_TRUE(main().OnCmdMsg(33027, 0, nullptr, nullptr));
+  EXPECT_EQ(held->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
+  ASSERT_EQ(boxes.count(), 3u);
+  EXPECT_EQ(boxes.texts()[0],
+            CString("This is no space for new Source Imaging Images, please delete one and try again!"));
+  EXPECT_EQ(boxes.last(), CString("2 source images were not imported."));
+}
+
 TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDocumentFile) {
   const std::string record = tmp.path() + "/session.mega";
   testsupport::writeFileBytes(record, std::vector<unsigned char>(40, 3));

@@ -2,7 +2,6 @@
 #include "source/volume_source_image/DlgSrcImagAnalysis.h"
 
 #include "source/volume_source_image/FaceVolumSourceImage.h"
-#include "source/volume_source_image/SrcImagDialogOps.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "ui/3DSelect.h"
@@ -153,12 +152,12 @@ void CDlgSrcImagAnalysis::forgetFacade(const CFaceVolumSourceImageqv* ending) {
 
 CVolumSourcImagqv* CDlgSrcImagAnalysis::liveImage() {
   if (!facade) return image = nullptr;
-  if (!facade->holdsImage(image)) image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  if (!facade->holdsImage(image)) image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
   return image;
 }
 
 int CDlgSrcImagAnalysis::loadStep() {
-  if (facade) image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  if (facade) image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
   if (!facade || !image) {
     if (!facade) image = nullptr;  // an image without its facade cannot be trusted
     SetWindowText("Source Imaging Analysis:No Source Imaging face");
@@ -199,7 +198,7 @@ void CDlgSrcImagAnalysis::onApply() {
 
 void CDlgSrcImagAnalysis::onGetData() {
   UpdateData(TRUE);
-  if (CVolumSourcImagqv* current = liveImage()) result = srcimgops::getItem01AnalyzeInfo(*current);
+  if (CVolumSourcImagqv* current = liveImage()) result = current->getItem01AnalyzeInfo();
   UpdateData(FALSE);
   loadStep();
 }
@@ -213,7 +212,7 @@ void CDlgSrcImagAnalysis::onReset() {
 void CDlgSrcImagAnalysis::onPointMeasure() {
   UpdateData(TRUE);
   if (CVolumSourcImagqv* current = liveImage())
-    result += srcimgops::getPointItmMMMRx(*current, point[0], point[1], point[2]);
+    result += current->getPointItmMMMRx(point);
   UpdateData(FALSE);
 }
 
@@ -221,7 +220,9 @@ void CDlgSrcImagAnalysis::measureRegion() {
   CVolumSourcImagqv* current = liveImage();
   if (!current) return;
   const double bounds[6] = {regionBegin[0], regionEnd[0], regionBegin[1], regionEnd[1], regionBegin[2], regionEnd[2]};
-  result += srcimgops::getRegionItemMMMR(*current, useThreshold != 0, bounds);
+  const double* b = bounds;
+  result += useThreshold != 0 ? current->getRegionCrntShresholdItemMMMR(b[0], b[1], b[2], b[3], b[4], b[5])
+                              : current->getRegionItemMMMR(b[0], b[1], b[2], b[3], b[4], b[5]);
 }
 
 void CDlgSrcImagAnalysis::onRegionMeasure() {
@@ -233,7 +234,7 @@ void CDlgSrcImagAnalysis::onRegionMeasure() {
 void CDlgSrcImagAnalysis::onAllMeasure() {
   UpdateData(TRUE);
   if (CVolumSourcImagqv* current = liveImage())
-    result += useThreshold ? srcimgops::getAllCrntShresholdItemMMMR(*current) : srcimgops::getAllItemMMMR(*current);
+    result += useThreshold ? current->getAllCrntShresholdItemMMMR() : current->getAllItemMMMR();
   UpdateData(FALSE);
 }
 
@@ -265,7 +266,7 @@ void CDlgSrcImagAnalysis::onSelectValue() {
 void CDlgSrcImagAnalysis::onExport() {
   UpdateData(TRUE);
   if (CVolumSourcImagqv* current = liveImage())
-    result += srcimgops::exportVolumeSrcData(*current, useThreshold, cutPositive, cutNegative, precise);
+    result += current->exportVolumeSrcData(useThreshold, cutPositive, cutNegative, precise);
   UpdateData(FALSE);
 }
 
@@ -318,7 +319,7 @@ void CDlgSrcImagAnalysis::onSelchangeComponent() {
   if (selected >= 0 && componentBox.GetCount() > 1) {
     component = selected;
     if (facade && facade->totalSamFiles > 0) {
-      if (CVolumSourcImagqv* current = facade->currentImageClamped())
+      if (CVolumSourcImagqv* current = facade->currentImage())
         current->showComp[0] =
             selected >= current->ptsPerVoxel ? static_cast<int>(current->ptsPerVoxel - 1) : selected;
     }

@@ -5,7 +5,6 @@
 #include "source/volume_source_image/DlgSrcImagPeakSettings.h"
 #include "source/volume_source_image/DlgSrcImagSettings.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
-#include "source/volume_source_image/SrcImagDialogOps.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -298,7 +297,7 @@ BOOL CDlgSrcImagManager::OnInitDialog() {
 void CDlgSrcImagManager::OnOK() { EndDialog(IDOK); }
 
 CVolumSourcImagqv* CDlgSrcImagManager::currentImage() {
-  return facade && facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  return facade && facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
 }
 
 void CDlgSrcImagManager::callUpdateViewers() {
@@ -306,7 +305,7 @@ void CDlgSrcImagManager::callUpdateViewers() {
 }
 
 void CDlgSrcImagManager::notifySettingDialogs() {
-  if (facade) srcimgops::dlgImgSettingSendMsg(*facade, WM_SRCIMG_CHANGED, nullptr);
+  if (facade) facade->dlgImgSettingSendMsg(WM_SRCIMG_CHANGED, nullptr);
 }
 
 std::vector<SrcImagSwatchBand> CDlgSrcImagManager::swatchBandsOf(const CVolumSourcImagqv& image, int height) {
@@ -439,7 +438,7 @@ void CDlgSrcImagManager::onDelete() {
   if (!facade) return;
   const int row = list.GetNextItem(-1, LVNI_SELECTED);
   const int slot = list.slotOfRow(row);
-  if (slot >= 0) srcimgops::deleteCtfSamFile(*facade, slot);
+  if (slot >= 0) facade->deleteCtfSamFile(slot);
   refresh();
   callUpdateViewers();
   clearClipboard();
@@ -541,38 +540,35 @@ void CDlgSrcImagManager::onSelectHide() {
 
 void CDlgSrcImagManager::onMultiVolumeColors() {
   UpdateData(TRUE);
-  if (facade) srcimgops::setColor4MltVlmShow(*facade);
+  if (facade) facade->setColor4MltVlmShow();
   refresh();
 }
 
-void CDlgSrcImagManager::enhance(int (*const steps[3])(CVolumSourcImagqv&)) {
+void CDlgSrcImagManager::enhance(int (CVolumSourcImagqv::*const steps[3])()) {
   UpdateData(TRUE);
   if (CVolumSourcImagqv* image = currentImage()) {
     for (int s = 0; s < 3; ++s)
-      if (!steps[s](*image)) break;
+      if (!(image->*steps[s])()) break;
   }
   callUpdateViewers();
   refresh();
 }
 
 void CDlgSrcImagManager::onEnhanceThick() {
-  int (*const steps[3])(CVolumSourcImagqv&) = {srcimgops::double01X<CVolumSourcImagqv>,
-                                                srcimgops::double01Y<CVolumSourcImagqv>,
-                                                srcimgops::double01Z<CVolumSourcImagqv>};
+  int (CVolumSourcImagqv::*const steps[3])() = {&CVolumSourcImagqv::double01X, &CVolumSourcImagqv::double01Y,
+                                                  &CVolumSourcImagqv::double01Z};
   enhance(steps);
 }
 
 void CDlgSrcImagManager::onEnhancePositive() {
-  int (*const steps[3])(CVolumSourcImagqv&) = {srcimgops::double02Zpositive<CVolumSourcImagqv>,
-                                                srcimgops::double02Ypositive<CVolumSourcImagqv>,
-                                                srcimgops::double02Xpositive<CVolumSourcImagqv>};
+  int (CVolumSourcImagqv::*const steps[3])() = {&CVolumSourcImagqv::double02Zpositive, &CVolumSourcImagqv::double02Ypositive,
+                                                  &CVolumSourcImagqv::double02Xpositive};
   enhance(steps);
 }
 
 void CDlgSrcImagManager::onEnhanceRaw() {
-  int (*const steps[3])(CVolumSourcImagqv&) = {srcimgops::double02X<CVolumSourcImagqv>,
-                                                srcimgops::double02Y<CVolumSourcImagqv>,
-                                                srcimgops::double02Z<CVolumSourcImagqv>};
+  int (CVolumSourcImagqv::*const steps[3])() = {&CVolumSourcImagqv::double02X, &CVolumSourcImagqv::double02Y,
+                                                  &CVolumSourcImagqv::double02Z};
   enhance(steps);
 }
 
@@ -584,9 +580,9 @@ void CDlgSrcImagManager::normalizeAll(bool range) {
     CVolumSourcImagqv* image = facade->samFiles[i];
     if (!image) continue;
     if (range)
-      srcimgops::normalizeSAM_Rng100Abs(*image);
+      image->normalizeSAM_Rng100Abs();
     else
-      srcimgops::normalizeSAM_MidMinus(*image);
+      image->normalizeSAM_MidMinus();
   }
   facade->upDateSAMSettings();
   facade->normalised = 1;
@@ -602,7 +598,7 @@ void CDlgSrcImagManager::onNormalizeMean() { normalizeAll(false); }
 void CDlgSrcImagManager::onGroupImages() {
   UpdateData(TRUE);
   if (!facade) return;
-  srcimgops::computAcmMinMeanMax(*facade);
+  facade->computAcmMinMeanMax();
   callUpdateViewers();
   UpdateData(FALSE);
   m_refilling = true;
@@ -635,7 +631,7 @@ void CDlgSrcImagManager::onApply() {
 void CDlgSrcImagManager::onExport() {
   UpdateData(TRUE);
   if (CVolumSourcImagqv* image = currentImage())
-    resultInfo().showRichInfo02(srcimgops::exportVolumeSrcData(*image, 0, 0.0, 0.0, 1), image->samName);
+    resultInfo().showRichInfo02(image->exportVolumeSrcData(0, 0.0, 0.0, 1), image->samName);
   refresh();
 }
 

@@ -127,7 +127,7 @@ class CDlgSrcImagManager : public CDialogEx {
   enum class ColorField { active, suppressive, one };
   void chooseColors(ColorField field);
   // Grid doublings on the current image, each only after the one before it succeeded.
-  void enhance(int (*const steps[3])(CVolumSourcImagqv&));
+  void enhance(int (CVolumSourcImagqv::*const steps[3])());
   void normalizeAll(bool range);
   void setAllShown(int shown);
   bool m_refilling = false;

@@ -2,7 +2,6 @@
 #include "source/volume_source_image/DlgSrcImagPeakSettings.h"
 
 #include "source/volume_source_image/FaceVolumSourceImage.h"
-#include "source/volume_source_image/SrcImagDialogOps.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "ui/RichInfo.h"
@@ -169,13 +168,13 @@ void CDlgSrcImagPeakSettings::OnOK() { EndDialog(IDOK); }
 
 void CDlgSrcImagPeakSettings::loadSettings() {
   if (facade) {
-    image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+    image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
     if (!image) info = "No data";
     if (image) {
       CString name;
       if (facade->peaksOnAllImages) {
         allImages = facade->peaksOnAllImages;
-        threshold = srcimgops::getAbsolutThreshodT(*facade, 1, true);
+        threshold = facade->getAbsolutThreshodT(1, true);
         peakType = facade->peakType;
         name = facade->faceName;
       } else {
@@ -201,7 +200,7 @@ int CDlgSrcImagPeakSettings::storeSettings() {
     thresholds[static_cast<size_t>(selected)] = threshold;
   }
   if (facade) {
-    image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+    image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
     if (allImages) {
       facade->minSeparation = separation;
       facade->peakType = peakType;
@@ -225,7 +224,7 @@ void CDlgSrcImagPeakSettings::onComputePeaks() {
     if (each && each->ptsPerVoxel > 0) needed = std::max(needed, static_cast<size_t>(each->ptsPerVoxel));
   }
   thresholds.resize(needed, 0.001);
-  srcimgops::setSamPeaks(*facade, thresholds.data(), separation, peaksPerComponent, useThreshold, allSlices,
+  facade->setSamPeaks(thresholds.data(), separation, peaksPerComponent, useThreshold, allSlices,
                          allImages);
 }
 
@@ -252,7 +251,7 @@ IMPLEMENT_DYNAMIC(CListPeak4Merge, CListCtrl)
 int CListPeak4Merge::fillPeaks() {
   DeleteAllItems();
   if (!facade || facade->totalSamFiles <= 0) return 0;
-  CVolumSourcImagqv* image = facade->currentImageClamped();
+  CVolumSourcImagqv* image = facade->currentImage();
   if (!image || image->peaks.itemTotal <= 0 || image->peaks.peakTotal <= 0) return 0;
   int row = 0;
   for (int64_t j = 0; j < image->peaks.itemTotal; ++j)
@@ -335,7 +334,7 @@ void CDlgSrcImagPeakAnalyze::OnOK() { EndDialog(IDOK); }
 
 void CDlgSrcImagPeakAnalyze::refresh() {
   if (facade) {
-    CVolumSourcImagqv* image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+    CVolumSourcImagqv* image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
     if (!image) {
       title = "Peak Settings--No Source Imaging data";
     } else {
@@ -368,7 +367,7 @@ void CDlgSrcImagPeakAnalyze::store() {
     image->peaks.mergeRadius = mergeRadius;
   };
   if (!applyAll) {
-    if (facade->totalSamFiles > 0) copyInto(facade->currentImageClamped());
+    if (facade->totalSamFiles > 0) copyInto(facade->currentImage());
   } else {
     for (int i = 0; i < facade->totalSamFiles && i < CFaceVolumSourceImage::kMaxImages; ++i)
       copyInto(facade->samFiles[i]);
@@ -390,7 +389,7 @@ void CDlgSrcImagPeakAnalyze::onSelchangeComponent() {
   if (selected >= 0 && componentBox.GetCount() > 1) {
     shownComponent = selected;
     if (facade && facade->totalSamFiles > 0) {
-      if (CVolumSourcImagqv* image = facade->currentImageClamped()) {
+      if (CVolumSourcImagqv* image = facade->currentImage()) {
         if (shownComponent > image->ptsPerVoxel - 1) shownComponent = static_cast<int>(image->ptsPerVoxel - 1);
         image->peaks.itemCurrent = shownComponent;
       }
@@ -406,9 +405,9 @@ void CDlgSrcImagPeakAnalyze::onSelchangeComponent() {
 
 void CDlgSrcImagPeakAnalyze::showPeakInfo(bool all) {
   if (!facade || facade->totalSamFiles <= 0) return;
-  CVolumSourcImagqv* image = facade->currentImageClamped();
+  CVolumSourcImagqv* image = facade->currentImage();
   if (!image) return;
-  const CString text = all ? srcimgops::getPeakInfoAll(image->peaks) : srcimgops::getPeakInfoKey(image->peaks);
+  const CString text = all ? image->peaks.getPeakInfoAll() : image->peaks.getPeakInfoKey();
   srcimgdlg::resultInfo().showRichInfo02(text, image->samName);
 }
 
@@ -422,7 +421,7 @@ void CDlgSrcImagPeakAnalyze::onPeakChanged(NMHDR* header, LRESULT* result) {
   // Only the row that becomes selected is a choice of the user.
   if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
   if (!showDynamic || !facade || !peakSelected) return;
-  CVolumSourcImagqv* image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  CVolumSourcImagqv* image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
   if (!image) return;
   CSrcPeakPkgqv& peaks = image->peaks;
   if (peaks.records.empty()) {

@@ -2,7 +2,6 @@
 #include "source/volume_source_image/DlgSrcImagSettings.h"
 
 #include "source/volume_source_image/FaceVolumSourceImage.h"
-#include "source/volume_source_image/SrcImagDialogOps.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -196,7 +195,7 @@ void CDlgSrcImagSettings::OnOK() { EndDialog(IDOK); }
 
 CVolumSourcImagqv* CDlgSrcImagSettings::liveImage() {
   if (!facade) return image = nullptr;
-  if (!facade->holdsImage(image)) image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  if (!facade->holdsImage(image)) image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
   return image;
 }
 
@@ -225,18 +224,18 @@ void CDlgSrcImagSettings::fillLists(long long componentLimit) {
 void CDlgSrcImagSettings::focusStep() {
   if (!facade) return;
   if (allFiles) {
-    srcimgops::autofocusAllImgCrntSlice(*facade);
+    facade->autofocusAllImgCrntSlice();
     liveImage();
   } else {
-    image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
-    if (image) srcimgops::autoFocusCurrentSlice(*image);
+    image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
+    if (image) image->autoFocusCurrentSlice();
   }
   if (image) fillLists(image->ptsPerVoxel);
 }
 
 int CDlgSrcImagSettings::loadStep() {
   if (!facade || facade->totalSamFiles <= 0) return 0;
-  CVolumSourcImagqv* current = facade->currentImageClamped();
+  CVolumSourcImagqv* current = facade->currentImage();
   if (!current) return 0;
   image = current;
   if (facade->totalSamFiles <= 1) allFiles = 0;
@@ -257,7 +256,7 @@ int CDlgSrcImagSettings::loadStep() {
   ratio = image->colorScaleRatio[0];
   for (int k = 0; k < 3; ++k) {
     double vmin = 0, vmax = 0;
-    srcimgops::getAllSamRange(*facade, k, vmin, vmax);
+    facade->getAllSamRange(k, vmin, vmax);
     facade->cutEdgePos[k] = image->cutPos[k];
     facade->cutEdgeNeg[k] = image->cutNeg[k];
     const double top = allFiles ? vmax : image->compMax[k];
@@ -278,7 +277,7 @@ int CDlgSrcImagSettings::storeStep(int allFilesScope) {
   if (allFilesScope >= 0) allFiles = allFilesScope;
   if (!facade) return 0;
   if (!allFiles) {
-    image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+    image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
     if (!image) return 0;
   }
   auto storeInto = [this](CVolumSourcImagqv& target) {
@@ -304,9 +303,9 @@ int CDlgSrcImagSettings::storeStep(int allFilesScope) {
 
 void CDlgSrcImagSettings::redrawStep() {
   if (!facade) return;
-  if (CVolumSourcImagqv* current = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr)
+  if (CVolumSourcImagqv* current = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr)
     current->showDataID = current->showDataID >= 1073741823 ? 0 : current->showDataID + 1;
-  srcimgops::invalidateAllDataViewer(*facade, false);
+  facade->invalidateAllDataViewer(false);
   if (colorBarField && *colorBarField && (*colorBarField)->IsWindowVisible()) (*colorBarField)->Invalidate(TRUE);
 }
 
@@ -322,7 +321,7 @@ void CDlgSrcImagSettings::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (k == 2 && activation && values <= 2) return;
   if (k == 2 && !activation && values <= 1) return;
   double vmin = image->compMin[k], vmax = image->compMax[k];
-  if (allFiles) srcimgops::getAllSamRange(*facade, k, vmin, vmax);
+  if (allFiles) facade->getAllSamRange(k, vmin, vmax);
   double scale = (activation ? vmax : vmin) / 255;
   if (scale == 0) scale = 1e-16;
   const double cut = allFiles ? (activation ? facade->cutEdgePos[k] : facade->cutEdgeNeg[k])
@@ -341,7 +340,7 @@ void CDlgSrcImagSettings::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (activation ? position > 255 : position >= 255) position = 256;
   const double newCut = position * scale;
   if (allFiles) {
-    srcimgops::setAllSamCutEdge(*facade, k, activation ? facade->cutEdgeNeg[k] : newCut,
+    facade->setAllSamCutEdge(k, activation ? facade->cutEdgeNeg[k] : newCut,
                                 activation ? newCut : facade->cutEdgePos[k]);
     if (activation)
       activationText[k] = cutText("Activation(%3.f ~ %3.f)", newCut, vmax);
@@ -409,7 +408,7 @@ void CDlgSrcImagSettings::onSelchangeComponent() {
 void CDlgSrcImagSettings::onLimitsChanged() {
   if (!m_ready || !facade) return;
   UpdateData(TRUE);
-  srcimgops::setShowMaxLimits(*facade, upper[0], lower[0], allFiles);
+  facade->setShowMaxLimits(upper[0], lower[0], allFiles);
   redrawStep();
 }
 
@@ -417,20 +416,20 @@ void CDlgSrcImagSettings::onSourceActive() {
   UpdateData(TRUE);
   if (!facade) return;
   facade->colorSource = 0;
-  srcimgops::invalidateAllDataViewer(*facade, false);
+  facade->invalidateAllDataViewer(false);
 }
 
 void CDlgSrcImagSettings::onSourceVisible() {
   UpdateData(TRUE);
   if (!facade) return;
   facade->colorSource = 1;
-  srcimgops::invalidateAllDataViewer(*facade, false);
+  facade->invalidateAllDataViewer(false);
 }
 
 void CDlgSrcImagSettings::onSourceAll() {
   if (!facade) return;
   facade->colorSource = 2;
-  srcimgops::invalidateAllDataViewer(*facade, false);
+  facade->invalidateAllDataViewer(false);
 }
 
 void CDlgSrcImagSettings::onAverage() {
@@ -438,7 +437,7 @@ void CDlgSrcImagSettings::onAverage() {
   UpdateData(TRUE);
   if (!facade) return;
   if (facade->totalSamFiles > 0) facade->averageColors = average;
-  srcimgops::invalidateAllDataViewer(*facade, false);
+  facade->invalidateAllDataViewer(false);
 }
 
 void CDlgSrcImagSettings::onOneSlice() {
@@ -451,11 +450,11 @@ void CDlgSrcImagSettings::onAllSlices() {
   storeStep();
   if (!facade) return;
   if (allFiles) {
-    srcimgops::autofocusAllImgAllSlices(*facade);
+    facade->autofocusAllImgAllSlices();
     liveImage();
   } else {
-    image = facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
-    if (image) srcimgops::autoFocusAllSlices(*image);
+    image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
+    if (image) image->autoFocusAllSlices();
   }
   if (image) fillLists(image->ptsPerVoxel);
   loadStep();

@@ -2,7 +2,6 @@
 #include "source/volume_source_image/DlgSrcImg6DSelect.h"
 
 #include "source/volume_source_image/FaceVolumSourceImage.h"
-#include "source/volume_source_image/SrcImagDialogOps.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "ui/3DSelect.h"
@@ -103,15 +102,15 @@ BOOL CDlgSrcImagTransform::OnInitDialog() {
 }
 
 void CDlgSrcImagTransform::onAxis(UINT id) {
-  image = facade && facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  image = facade && facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
   if (!image) return;
   switch (id) {
-    case IDC_X_TO_Y: srcimgops::flipX2Y(*image); break;
-    case IDC_X_TO_Z: srcimgops::flipX2Z(*image); break;
-    case IDC_Y_TO_Z: srcimgops::flipY2Z(*image); break;
-    case IDC_REVERSE_X: srcimgops::reverseX(*image); break;
-    case IDC_REVERSE_Y: srcimgops::reverseY(*image); break;
-    case IDC_REVERSE_Z: srcimgops::reverseZ(*image); break;
+    case IDC_X_TO_Y: image->flipX2Y(); break;
+    case IDC_X_TO_Z: image->flipX2Z(); break;
+    case IDC_Y_TO_Z: image->flipY2Z(); break;
+    case IDC_REVERSE_X: image->reverseX(); break;
+    case IDC_REVERSE_Y: image->reverseY(); break;
+    case IDC_REVERSE_Z: image->reverseZ(); break;
     default: return;
   }
   if (viewer && viewer->GetSafeHwnd()) viewer->Invalidate(TRUE);
@@ -153,7 +152,7 @@ BOOL CDlgSrcImg6DSelect::OnInitDialog() {
 void CDlgSrcImg6DSelect::OnOK() { onExit(); }
 
 CVolumSourcImagqv* CDlgSrcImg6DSelect::currentImage() {
-  return facade && facade->totalSamFiles > 0 ? facade->currentImageClamped() : nullptr;
+  return facade && facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
 }
 
 void CDlgSrcImg6DSelect::refresh() {
@@ -203,7 +202,7 @@ void CDlgSrcImg6DSelect::OnHScroll(UINT, UINT, CScrollBar*) {
   box->m_nLocX = values[3];
   box->m_nLocY = values[4];
   box->m_nLocZ = values[5];
-  srcimgops::viewer3DInvalidateAll(*facade);
+  facade->viewer3DInvalidate(1, nullptr, true);
   UpdateData(FALSE);
 }
 
@@ -211,21 +210,21 @@ void CDlgSrcImg6DSelect::onShowSelector() {
   if (!box) return;
   SetDlgItemText(IDC_SHOW_SELECTOR, box->m_bShown ? CString("Show...") : CString("Hide..."));
   box->m_bShown = box->m_bShown ? 0 : 1;
-  if (facade) srcimgops::viewer3DInvalidateAll(*facade);
+  if (facade) facade->viewer3DInvalidate(1, nullptr, true);
 }
 
 void CDlgSrcImg6DSelect::onCut() {
   UpdateData(TRUE);
   if (!facade) return;
-  srcimgops::cut3DSelect(*facade, box, 1, all);
-  srcimgops::viewer3DInvalidateAll(*facade);
+  facade->cut3DSelect(box, 1, all);
+  facade->viewer3DInvalidate(1, nullptr, true);
 }
 
 void CDlgSrcImg6DSelect::onCrop() {
   UpdateData(TRUE);
   if (!facade) return;
-  srcimgops::cut3DSelect(*facade, box, 0, all);
-  srcimgops::viewer3DInvalidateAll(*facade);
+  facade->cut3DSelect(box, 0, all);
+  facade->viewer3DInvalidate(1, nullptr, true);
 }
 
 void CDlgSrcImg6DSelect::onApply() { UpdateData(TRUE); }

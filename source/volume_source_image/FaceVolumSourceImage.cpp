@@ -2,7 +2,6 @@
 // images and the queries on them.
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
-#include "source/volume_source_image/FaceVolumSourceImageOps.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -50,7 +49,7 @@ void CFaceVolumSourceImage::copySettingsFrom(const CFaceVolumSourceImage& other)
 CVolumSourcImagqv* CFaceVolumSourceImage::getLatencySelectedSam3D(double t0, double t1) const {
   const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
   for (int i = 0; i < count; ++i) {
-    if (samFiles[i] && faceimageops::isSamLatency(*samFiles[i], t0, t1)) return samFiles[i];
+    if (samFiles[i] && samFiles[i]->isSamLatency(t0, t1)) return samFiles[i];
   }
   return nullptr;
 }
@@ -99,7 +98,7 @@ CVolumSourcImagqv* CFaceVolumSourceImage::makeNewSam(__int64 slices, __int64 nx,
     model->sliceData = nullptr;
     *image = *model;
   }
-  faceimageops::setDataPts4Voxel(*image, pointsPerVoxel);
+  image->setDataPts4Voxel(pointsPerVoxel);
   image->dimX = nx;
   image->dimY = ny;
   image->dimZ = nz;
@@ -126,13 +125,13 @@ int CFaceVolumSourceImage::getSamPtVoxelD(double* const point, double& value, in
     value = 0;
     return 0;
   }
-  return faceimageops::getSamPtVoxelD(*image, point, value);
+  return image->getSamPtVoxelD(point, value);
 }
 
 int CFaceVolumSourceImage::getSamPeaks(__int64 a, __int64 b, double& x, double& y, double& z) {
   CVolumSourcImagqv* image = getCurrentSam3Dqv();
   if (!image) return 0;
-  return faceimageops::getPeakID2Location(image->peaks, a, b, x, y, z);
+  return image->getSamPeaks(a, b, x, y, z);
 }
 
 int CFaceVolumSourceImage::getSamPeaksTotal() {
@@ -217,7 +216,7 @@ int CFaceVolumSourceImage::setAllSamCutEdge(int c, double neg, double pos) {
   cutEdgePos[c] = pos;
   const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
   for (int i = 0; i < count; ++i) {
-    if (samFiles[i]) faceimageops::setShowCutLimits(*samFiles[i], c, neg, pos);
+    if (samFiles[i]) samFiles[i]->setShowCutLimits(c, neg, pos);
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -172,9 +173,8 @@ class CFaceVolumSourceImage03Draw : public CFaceVolumSourceImage02Process {
   int getSamColorRange(double* range);
   int autofocusAllImgAllSlices();
   int autofocusAllImgCrntSlice();
-
- protected:
-  // The current image, its index first brought into 0 .. count - 1; null when there is none.
+  // The current image, its index first brought into 0 .. count - 1 (written back); null when
+  // there is none.
   CVolumSourcImagqv* currentImage();
 
  private:
@@ -247,6 +247,13 @@ class CFaceVolumSourceImage08Show : public CFaceVolumSourceImage03Draw {
   CSrcImageWindowList imgSettingDlgs;  // CDialog windows
   int (*cbfUpdateViewers)(bool) = nullptr;
   int (*cbfRefresh3DSgmnt)(bool) = nullptr;
+
+  // Expires when the facade ends: a window that keeps a pointer to the facade checks it
+  // before each use, so a facade closed while the window is open is forgotten, not used.
+  std::weak_ptr<const void> lifeNotice() const { return life; }
+
+ private:
+  std::shared_ptr<const int> life = std::make_shared<const int>(0);
 };
 
 // Several images overlaid on the same slices, each in its own colour.
@@ -355,8 +362,6 @@ class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
   // facade, else 1.
   int addFaceVolumeSourceImageqv(CFaceVolumSourceImageqv* other);
 
-  // The image at the current index brought into the list (written back); null without one.
-  CVolumSourcImagqv* currentImageClamped();
   // 1 when image is one of the images this facade holds.
   int holdsImage(const CVolumSourcImagqv* image) const;
 

@@ -3,7 +3,6 @@
 // (accumulation, minimum, absolute mean, maximum and differences).
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
-#include "source/volume_source_image/FaceVolumSourceImageOps.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -64,7 +63,7 @@ double CFaceVolumSourceImage02Process::getAbsolutThreshodT(int c, bool recompute
   double sum = 0;
   int n = 0;
   forEachImage(*this, [&](CVolumSourcImagqv& image) {
-    sum += faceimageops::getAbsoluteThreshold(image, c);
+    sum += image.getAbsoluteThreshold(c);
     ++n;
   });
   if (n > 0) absThreshold[c] = sum / n;
@@ -89,8 +88,7 @@ int CFaceVolumSourceImage02Process::setSamPeaks(double* thresholds, double separ
   if (totalSamFiles <= 0) return 0;
   peaksOnAllImages = allImages;
   auto search = [&](CVolumSourcImagqv& image) {
-    image.peaks.separation = separation;
-    return faceimageops::searchPeaks(image, image.peaks.peakType, thresholds, separation, n, a, b);
+    return image.setSamPeaks(thresholds, separation, n, a, b);
   };
   if (allImages) {
     int found = 1;
@@ -109,9 +107,9 @@ int CFaceVolumSourceImage02Process::setSamPeaks(double* thresholds, double separ
 int CFaceVolumSourceImage02Process::cut3DSelect(C3DSelectqv* box, int mode, int all) {
   forEachImage(*this, [&](CVolumSourcImagqv& image) { image.select3D = box; });
   if (all) {
-    forEachImage(*this, [&](CVolumSourcImagqv& image) { faceimageops::cut3DSelct(image, mode); });
+    forEachImage(*this, [&](CVolumSourcImagqv& image) { image.cut3DSelct(mode); });
   } else if (CVolumSourcImagqv* image = getCurrentSam3Dqv()) {
-    faceimageops::cut3DSelct(*image, mode);
+    image->cut3DSelct(mode);
   }
   return 1;
 }
@@ -143,14 +141,14 @@ int CFaceVolumSourceImage02Process::setShowActive(int i, bool force) {
 }
 
 int CFaceVolumSourceImage02Process::normalizeAllSAM_Rng100() {
-  forEachImage(*this, [](CVolumSourcImagqv& image) { faceimageops::normalizeSAM_Rng100Abs(image); });
+  forEachImage(*this, [](CVolumSourcImagqv& image) { image.normalizeSAM_Rng100Abs(); });
   upDateSAMSettings();
   normalised = 1;
   return 1;
 }
 
 int CFaceVolumSourceImage02Process::normalizeAllSAM_MidMinus() {
-  forEachImage(*this, [](CVolumSourcImagqv& image) { faceimageops::normalizeSAM_MidMinus(image); });
+  forEachImage(*this, [](CVolumSourcImagqv& image) { image.normalizeSAM_MidMinus(); });
   upDateSAMSettings();
   normalised = 1;
   return 1;

@@ -11,14 +11,6 @@
 
 namespace {
 
-template <class Img>
-double dimensionRange(Img& img) {
-  if constexpr (requires { img.getSamDimensionRange(); })
-    return img.getSamDimensionRange();
-  else
-    return 2 * img.meanHalfExtent;
-}
-
 void setCentre(CSphereqv& s, double x, double y, double z) {
   s.centreX = x;
   s.centreY = y;
@@ -43,7 +35,7 @@ int CFaceVolumSourceImage03Draw::setShowSamFace3D(int show) {
 
 double CFaceVolumSourceImage03Draw::getSamDimensionRange() {
   CVolumSourcImagqv* image = currentImage();
-  return image ? dimensionRange(*image) : 0.0;
+  return image ? image->getSamDimensionRange() : 0.0;
 }
 
 int CFaceVolumSourceImage03Draw::getShowFiducialPt() {

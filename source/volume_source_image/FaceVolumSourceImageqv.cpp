@@ -7,7 +7,6 @@
 #include "source/volume_source_image/DlgSrcImagPeakSettings.h"
 #include "source/volume_source_image/DlgSrcImagSettings.h"
 #include "source/volume_source_image/DlgSrcImg6DSelect.h"
-#include "source/volume_source_image/SrcImagDialogOps.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #if __has_include("source/volume_source_image/DlgSrcImagColorScaleBar.h")
@@ -71,12 +70,6 @@ CFaceVolumSourceImageqv::~CFaceVolumSourceImageqv() {
   if (m_pDlgSamAnalyzeqv) m_pDlgSamAnalyzeqv->forgetFacade(this);
 }
 
-CVolumSourcImagqv* CFaceVolumSourceImageqv::currentImageClamped() {
-  if (totalSamFiles <= 0) return nullptr;
-  crntSamFileID = std::clamp(crntSamFileID, 0, std::min(totalSamFiles, kMaxImages) - 1);
-  return samFiles[crntSamFileID];
-}
-
 int CFaceVolumSourceImageqv::holdsImage(const CVolumSourcImagqv* image) const {
   if (!image) return 0;
   for (int i = 0; i < totalSamFiles && i < kMaxImages; ++i)
@@ -101,15 +94,15 @@ int CFaceVolumSourceImageqv::updateSameFileManager() {
 }
 
 CDialog* CFaceVolumSourceImageqv::showSamSettingDlg(CWnd* viewer, int (*updateViewers)(bool)) {
-  if (!currentImageClamped()) {
+  if (!currentImage()) {
     AfxMessageBox(kNoData);
     return nullptr;
   }
   if (!ensureDialog(dlgSettings)) return nullptr;
-  if (updateViewers) srcimgops::setUpdateViewers(*this, updateViewers);
-  if (viewer) srcimgops::viewerAnalyz2DAdd(*this, viewer);
+  if (updateViewers) cbfUpdateViewers = updateViewers;
+  if (viewer) viewerAnalyz2DAdd(viewer);
   dlgSettings->facade = this;
-  dlgSettings->image = currentImageClamped();
+  dlgSettings->image = currentImage();
   dlgSettings->colorBarField = &dlgColorBar;
   showAndRaise(*dlgSettings);
   dlgSettings->focusStep();
@@ -119,7 +112,7 @@ CDialog* CFaceVolumSourceImageqv::showSamSettingDlg(CWnd* viewer, int (*updateVi
 }
 
 int CFaceVolumSourceImageqv::showSamTransformDlg(CWnd* viewer) {
-  CVolumSourcImagqv* image = currentImageClamped();
+  CVolumSourcImagqv* image = currentImage();
   if (!image) {
     AfxMessageBox(kNoData);
     return 0;
@@ -138,7 +131,7 @@ CDlgSrcImagAnalysis* CFaceVolumSourceImageqv::sharedAnalysisDlg() {
 }
 
 int CFaceVolumSourceImageqv::showSamAnalyzeDlg(CWnd* viewer) {
-  CVolumSourcImagqv* image = currentImageClamped();
+  CVolumSourcImagqv* image = currentImage();
   if (!image) {
     AfxMessageBox(kNoData);
     return 0;
@@ -155,7 +148,7 @@ int CFaceVolumSourceImageqv::showSamAnalyzeDlg(CWnd* viewer) {
 }
 
 CDialog* CFaceVolumSourceImageqv::showPeakComputeDlg(CWnd*, C3DSelectqv*, int (*)(bool), int (*)(int)) {
-  CVolumSourcImagqv* image = currentImageClamped();
+  CVolumSourcImagqv* image = currentImage();
   if (!image) {
     AfxMessageBox(kNoData);
     return nullptr;
@@ -173,7 +166,7 @@ CDialog* CFaceVolumSourceImageqv::showPeakAnalyzeDlg(CWnd*, C3DSelectqv*, int (*
   if (!ensureDialog(dlgPeakAnalyze)) return nullptr;
   dlgPeakAnalyze->facade = this;
   dlgPeakAnalyze->peakList.facade = this;
-  dlgPeakAnalyze->redraw = srcimgops::getUpdateViewers(*this);
+  dlgPeakAnalyze->redraw = cbfUpdateViewers;
   showAndRaise(*dlgPeakAnalyze, SW_SHOW);
   dlgPeakAnalyze->refresh();
   dlgPeakAnalyze->peakList.fillPeaks();
@@ -184,7 +177,7 @@ CDialog* CFaceVolumSourceImageqv::showPeakAnalyzeDlg(CWnd*, C3DSelectqv*, int (*
 int CFaceVolumSourceImageqv::show6DSelectorDlg(CWnd* viewer, C3DSelectqv* box) {
   if (!ensureDialog(dlg6DSelect)) return 0;
   if (box && box != &selectBox) selectBox.synLocation(box);
-  if (viewer) srcimgops::viewer3DAdd(*this, viewer);
+  if (viewer) viewer3DAdd(viewer);
   dlg6DSelect->facade = this;
   dlg6DSelect->box = &selectBox;
   showAndRaise(*dlg6DSelect);
@@ -194,7 +187,7 @@ int CFaceVolumSourceImageqv::show6DSelectorDlg(CWnd* viewer, C3DSelectqv* box) {
 }
 
 int CFaceVolumSourceImageqv::showSrcImagColorBarDlg() {
-  if (!currentImageClamped()) {
+  if (!currentImage()) {
     AfxMessageBox(kNoData);
     return 0;
   }
@@ -221,9 +214,9 @@ CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd* viewer, C3DSelectqv* b
   dlgManager->facade = this;
   if (updateViewers) {
     dlgManager->updateViewers = updateViewers;
-    srcimgops::setUpdateViewers(*this, updateViewers);
+    cbfUpdateViewers = updateViewers;
   } else if (!dlgManager->updateViewers) {
-    dlgManager->updateViewers = srcimgops::getUpdateViewers(*this);
+    dlgManager->updateViewers = cbfUpdateViewers;
   }
   if (refresh3D) dlgManager->secondCallback = refresh3D;
   dlgManager->viewer = viewer;
@@ -244,7 +237,7 @@ CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd* viewer, C3DSelectqv* b
 }
 
 int CFaceVolumSourceImageqv::setCbfUpdateViewers(int (*updateViewers)(bool)) {
-  srcimgops::setUpdateViewers(*this, updateViewers);
+  cbfUpdateViewers = updateViewers;
   return 1;
 }
 

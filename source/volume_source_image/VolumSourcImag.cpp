@@ -14,28 +14,31 @@
 
 CVolumSourcImag::CVolumSourcImag(const CVolumSourcImag& other) { *this = other; }
 
-CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
-  if (this == &other) return *this;
-  releaseSamples();
-  const int64_t count = other.timeVoxelData != nullptr
-                            ? other.sliceTotal * other.dimX * other.dimY * other.dimZ * other.ptsPerVoxel
-                            : 0;
-  if (count > 0) {
-    timeVoxelData = new (std::nothrow) double[static_cast<size_t>(count)];
-    if (timeVoxelData != nullptr) std::memcpy(timeVoxelData, other.timeVoxelData, count * sizeof(double));
+const CADRindex2Colorqv& CVolumSourcImag::sharedColorMap() {
+  static const CADRindex2Colorqv map;
+  return map;
+}
+
+namespace {
+
+// Product of five sizes; false when one is below 1 or the product overflows.
+bool blockCount(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t& count) {
+  count = 1;
+  for (int64_t n : {a, b, c, d, e}) {
+    if (n < 1 || __builtin_mul_overflow(count, n, &count)) return false;
   }
-  sliceTotal = other.sliceTotal;
+  return true;
+}
+
+}  // namespace
+
+void CVolumSourcImag::copyFields(const CVolumSourcImag& other) {
   sliceCurrent = other.sliceCurrent;
-  dimX = other.dimX;
-  dimY = other.dimY;
-  dimZ = other.dimZ;
-  ptsPerVoxel = other.ptsPerVoxel;
   bkSliceTotal = other.bkSliceTotal;
   bkDimX = other.bkDimX;
   bkDimY = other.bkDimY;
   bkDimZ = other.bkDimZ;
   bkPtsPerVoxel = other.bkPtsPerVoxel;
-  bkData = other.bkData;
   bkStepX = other.bkStepX;
   bkStepY = other.bkStepY;
   bkStepZ = other.bkStepZ;
@@ -52,9 +55,6 @@ CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
   fidSamWork = other.fidSamWork;
   originSphere = other.originSphere;
   rotationSphere = other.rotationSphere;
-  peaks = other.peaks;
-  peaks.sliceFrom = other.peaks.sliceFrom;
-  peaks.sliceTo = other.peaks.sliceTo;
   nmlRangeDone = other.nmlRangeDone;
   nmlPosScale = other.nmlPosScale;
   nmlNegScale = other.nmlNegScale;
@@ -91,10 +91,8 @@ CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
   colorSuppressive = other.colorSuppressive;
   colorActive = other.colorActive;
   showDataID = other.showDataID;
-  mousePtMeasure = other.mousePtMeasure;
   dispSpareA = other.dispSpareA;
   showFiducialPt = other.showFiducialPt;
-  select3D = other.select3D;
   hideSelectRegion = other.hideSelectRegion;
   dispSpareB = other.dispSpareB;
   meanHalfExtent = other.meanHalfExtent;
@@ -104,30 +102,44 @@ CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
   clinicalNotes = other.clinicalNotes;
   analysisNotes = other.analysisNotes;
   acquisitionNotes = other.acquisitionNotes;
-  peakCount = other.peakCount;
   nmlAbsDone = other.nmlAbsDone;
   nmlAbsMax = other.nmlAbsMax;
   nmlAbsScale = other.nmlAbsScale;
+}
+
+CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
+  if (this == &other) return *this;
+  releaseSamples();
+  int64_t count = 0;
+  const bool hasSamples = other.timeVoxelData != nullptr &&
+                          blockCount(other.sliceTotal, other.dimX, other.dimY, other.dimZ, other.ptsPerVoxel, count);
+  if (hasSamples) {
+    timeVoxelData = allocateBlock(count, false, "Copying volumetricsource data error?!");
+    if (timeVoxelData != nullptr) std::memcpy(timeVoxelData, other.timeVoxelData, count * sizeof(double));
+  }
+  copyFields(other);
+  sliceTotal = other.sliceTotal;
+  dimX = other.dimX;
+  dimY = other.dimY;
+  dimZ = other.dimZ;
+  ptsPerVoxel = other.ptsPerVoxel;
+  if (hasSamples && timeVoxelData == nullptr) {
+    // The copy could not be had: an image without samples, not one whose sizes promise them.
+    sliceTotal = sliceCurrent = dimX = dimY = dimZ = ptsPerVoxel = 0;
+  }
+  bkData = other.bkData;
+  peaks = other.peaks;
+  peaks.sliceFrom = other.peaks.sliceFrom;
+  peaks.sliceTo = other.peaks.sliceTo;
+  mousePtMeasure = other.mousePtMeasure;
+  select3D = other.select3D;
+  peakCount = other.peakCount;
   param = other.param;
-  colorMap = other.colorMap;
   pointSliceDataAtCurrent();
   return *this;
 }
 
 CVolumSourcImag::~CVolumSourcImag() { releaseSamples(); }
-
-namespace {
-
-// Product of five sizes; false when one is below 1 or the product overflows.
-bool blockCount(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t& count) {
-  count = 1;
-  for (int64_t n : {a, b, c, d, e}) {
-    if (n < 1 || __builtin_mul_overflow(count, n, &count)) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int CVolumSourcImag::_00bkHasData() const {
   int64_t count = 0;
@@ -237,11 +249,8 @@ double* CVolumSourcImag::checkInit(int64_t values, int64_t nx, int64_t ny, int64
   if (values != ptsPerVoxel || nx != dimX || ny != dimY || nz != dimZ || slices != sliceTotal) _clean();
   if (timeVoxelData != nullptr) return timeVoxelData;
   int64_t count = 0;
-  if (!blockCount(values, nx, ny, nz, slices, count) ||
-      static_cast<uint64_t>(count) > SIZE_MAX / sizeof(double))
-    return nullptr;
-  double* block = zero ? new (std::nothrow) double[static_cast<size_t>(count)]()
-                       : new (std::nothrow) double[static_cast<size_t>(count)];
+  if (!blockCount(values, nx, ny, nz, slices, count)) return nullptr;
+  double* block = allocateBlock(count, zero, nullptr);
   if (block == nullptr) return nullptr;
   timeVoxelData = block;
   ptsPerVoxel = values;

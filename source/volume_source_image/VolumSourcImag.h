@@ -180,11 +180,22 @@ class CVolumSourcImag {
   CString acquisitionNotes = CString("Data Acquisition Notes");
   int peakCount = 0;
   CSrcDataParamqv param;       // per-component value statistics
-  CADRindex2Colorqv colorMap;  // index-to-colour map of the display layers
+  // Index-to-colour map of the display layers: one map, the same for every image and never
+  // written, so it is built once rather than with each image.
+  const CADRindex2Colorqv& colorMap = sharedColorMap();
+  static const CADRindex2Colorqv& sharedColorMap();
 
   // Points sliceData at the current slice (the index brought into 0 .. sliceTotal - 1 first);
   // null without samples.
   void pointSliceDataAtCurrent();
+
+ protected:
+  // Every field but the samples and their sizes, the backup samples, the peak package, the
+  // selection box, the measurement point, the statistics and the peak count.
+  void copyFields(const CVolumSourcImag& other);
+  // A new block of count doubles, or null after the message when the count overflows, does
+  // not fit the memory that is left, or cannot be allocated; large blocks ask for huge pages.
+  static double* allocateBlock(int64_t count, bool zero, const char* message);
 
  private:
   void releaseSamples();
@@ -254,25 +265,24 @@ class CVolumSourcImag02Prcs01 : public CVolumSourcImag01Coordinate {
   int acumNmlX(const double* divisors, int64_t count);
   // Every sample divided by trials; 0 for trials <= 1 or without samples.
   int multiTrlNml(int trials);
+  // The location of peak b of component a (-1: the current ones) from the peak package.
+  int getSamPeaks(int64_t a, int64_t b, double& x, double& y, double& z);
   // Every peak record emptied.
   int resetSamPeaks();
   // Steps to the next (wrapping to the first) or the previous (stopping at the first) peak of
   // the current component; null without peak records.
   SAM_PEAK* getNexSamPeak();
   SAM_PEAK* getPreviousSamPeak();
-
- protected:
   // Number of samples of the present sizes; 0 when a size is not positive or the product
   // overflows.
   int64_t blockCount() const;
+
+ protected:
   // Makes the sample block the image's own (adopting sliceData when only that is set); 0 when
   // there is none.
   int adoptSamples();
   // Installs a new block of these sizes in place of the old one, keeping sliceCurrent.
   void installBlock(double* block, int64_t nx, int64_t ny, int64_t nz);
-  // A new block of count doubles, or null after the message when the count overflows, does
-  // not fit the memory that is left, or cannot be allocated.
-  static double* allocateBlock(int64_t count, bool zero, const char* message);
 
  private:
   enum class GridMove { X2Y, X2Z, Y2Z, RevX, RevY, RevZ };

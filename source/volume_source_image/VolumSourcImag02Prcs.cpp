@@ -64,7 +64,7 @@ void CVolumSourcImag02Prcs01::installBlock(double* block, int64_t nx, int64_t ny
   pointSliceDataAtCurrent();
 }
 
-double* CVolumSourcImag02Prcs01::allocateBlock(int64_t count, bool zero, const char* message) {
+double* CVolumSourcImag::allocateBlock(int64_t count, bool zero, const char* message) {
   int64_t bytes = 0;
   ULONGLONG available = 0;
   // Under overcommit a block larger than the memory left would be granted and then kill the
@@ -304,6 +304,10 @@ int CVolumSourcImag02Prcs01::multiTrlNml(int trials) {
 }
 
 // ---- peak stepping ----
+
+int CVolumSourcImag02Prcs01::getSamPeaks(int64_t a, int64_t b, double& x, double& y, double& z) {
+  return peaks.getPeakID2Location(a, b, x, y, z);
+}
 
 int CVolumSourcImag02Prcs01::resetSamPeaks() {
   peakCount = 0;

@@ -20,15 +20,6 @@ namespace {
 
 enum PeakKind { kActive = 0, kSuppression = 1, kBoth = 2 };
 
-// Start of slice s in milliseconds: the active window cut into sliceTotal equal parts.
-double sliceStartMs(const CVolumSourcImag& image, int64_t s) {
-  const int64_t total = image.sliceTotal;
-  if (total < 1) return 0;
-  s = std::clamp<int64_t>(s, 0, total - 1);
-  return image.actLatencyMs[0] + (image.actLatencyMs[1] - image.actLatencyMs[0]) / static_cast<double>(total) *
-                                     static_cast<double>(s);
-}
-
 // How strong an accepted value is: larger is stronger.
 inline double strength(int kind, double v) { return kind == kActive ? v : kind == kSuppression ? -v : std::fabs(v); }
 
@@ -169,7 +160,7 @@ int CVolumSourcImag03Peaks::searchPeaks(int kind, const double* thresholds, doub
       rec.locY = static_cast<double>(rec.gridY) * stepY + origin[1];
       rec.locZ = static_cast<double>(rec.gridZ) * stepZ + origin[2];
       rec.value = v;
-      rec.latency = sliceStartMs(*this, bestSlice[k]);
+      rec.latency = getSliceLatency(bestSlice[k]);
     }
   }
   return 1;

@@ -20,12 +20,6 @@ int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Grid index of a coordinate: truncation toward zero; -1 (outside) when it is not finite or
 // beyond any grid.
-int64_t axisIndex(double offset, double step) {
-  const double q = offset / step;
-  if (!std::isfinite(q) || q <= -1.0 || q >= 9.2e18) return -1;
-  return static_cast<int64_t>(q);
-}
-
 unsigned int packColor(int red, int green, int blue) {
   return static_cast<unsigned int>(clampInt(red, 0, 255)) | (static_cast<unsigned int>(clampInt(green, 0, 255)) << 8) |
          (static_cast<unsigned int>(clampInt(blue, 0, 255)) << 16);
@@ -39,39 +33,6 @@ int componentChannel(double v, double cutPos, double cutNeg, double actFactor, d
   else if (v < cutNeg)
     i = trunc32(std::fabs(cutNeg - v) * supFactor);
   return clampInt(trunc32(i * ratio), 0, 255);
-}
-
-// The peak package answers the merged-peak lookups where it offers them; a package without them
-// absorbs no voxel.
-template <class Pkg>
-int correctXYZ(Pkg& pkg, int64_t& ix, int64_t& iy, int64_t& iz, double wx, double wy, double wz) {
-  if constexpr (requires { pkg.getCorrectXYZ(ix, iy, iz, wx, wy, wz); })
-    return pkg.getCorrectXYZ(ix, iy, iz, wx, wy, wz);
-  else if constexpr (requires { pkg.getCorrectXYZ(&ix, &iy, &iz, wx, wy, wz); })
-    return pkg.getCorrectXYZ(&ix, &iy, &iz, wx, wy, wz);
-  else
-    return 0;
-}
-
-template <class Pkg>
-int peakXYZ4Color(Pkg& pkg, const double* point, int64_t* indices) {
-  if constexpr (requires { pkg.getPeakXYZ4ColorF(point, indices); })
-    return pkg.getPeakXYZ4ColorF(point, indices);
-  else if constexpr (requires { pkg.getPeakXYZ4ColorF(point, indices[0], indices[1], indices[2]); })
-    return pkg.getPeakXYZ4ColorF(point, indices[0], indices[1], indices[2]);
-  else
-    return 0;
-}
-
-// The analysis layer's range computations over the current slice or all slices.
-template <class Img>
-void checkRange(Img& img, bool allSlices) {
-  if constexpr (requires { img.checkCurrentSamRange(); img.checkAllSamRange(); }) {
-    if (allSlices)
-      img.checkAllSamRange();
-    else
-      img.checkCurrentSamRange();
-  }
 }
 
 template <class T>
@@ -188,7 +149,7 @@ unsigned int CVolumSourcImag04Show2D::getRGB4VoxelW(int64_t ix, int64_t iy, int6
 
 unsigned int CVolumSourcImag04Show2D::getRGB4VoxelP(int64_t ix, int64_t iy, int64_t iz) {
   if (sliceData == nullptr || ix < 0 || ix >= dimX || iy < 0 || iy >= dimY || iz < 0 || iz >= dimZ) return 0;
-  if (!correctXYZ(peaks, ix, iy, iz, stepX, stepY, stepZ)) return 0;
+  if (!peaks.getCorrectXYZ(ix, iy, iz, stepX, stepY, stepZ)) return 0;
   return getRGB4VoxelW(ix, iy, iz);
 }
 
@@ -372,11 +333,8 @@ int CVolumSourcImag04Show2D::drawSamColorScaleH(CDC* dc, CRect r, int steps) {
 // ---- 3D: point colours and values ----
 
 bool CVolumSourcImag04Show3D::pointToVoxel(const double* point, int64_t& ix, int64_t& iy, int64_t& iz) const {
-  if (point == nullptr) return false;
-  ix = axisIndex(point[0] - originSphere.centreX, stepX);
-  iy = axisIndex(point[1] - originSphere.centreY, stepY);
-  iz = axisIndex(point[2] - originSphere.centreZ, stepZ);
-  return ix >= 0 && ix < dimX && iy >= 0 && iy < dimY && iz >= 0 && iz < dimZ;
+  if (point == nullptr || dimX < 1 || dimY < 1 || dimZ < 1) return false;
+  return fidCntPtMm2SamVoxel(point[0], point[1], point[2], ix, iy, iz) == 1;
 }
 
 int CVolumSourcImag04Show3D::getSamPtColorF(const double* point, float* rgb) {
@@ -428,7 +386,7 @@ int CVolumSourcImag04Show3D::getSamPtColor(const double* point, double* rgb) {
 
 int CVolumSourcImag04Show3D::colorPointPeak(const double* point, unsigned int& color) {
   int64_t idx[3] = {0, 0, 0};
-  if (point == nullptr || !peakXYZ4Color(peaks, point, idx)) return 0;
+  if (point == nullptr || !peaks.getPeakXYZ4ColorF(point[0], point[1], point[2], idx[0], idx[1], idx[2])) return 0;
   color = getRGB4VoxelW(idx[0], idx[1], idx[2]);
   return 1;
 }
@@ -500,13 +458,13 @@ int CVolumSourcImag04Show3D::getShowMaxLimits(int c, double& upper, double& lowe
 }
 
 int CVolumSourcImag04Show3D::autoFocusCurrentSlice() {
-  checkRange(*this, false);
+  checkCurrentSamRange();
   fitDisplayToRanges();
   return 1;
 }
 
 int CVolumSourcImag04Show3D::autoFocusAllSlices() {
-  checkRange(*this, true);
+  checkAllSamRange();
   fitDisplayToRanges();
   return 1;
 }

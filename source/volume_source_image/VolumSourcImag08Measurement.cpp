@@ -43,12 +43,6 @@ int64_t clampIndex(double offset, double step, int64_t dim) {
   return i < 0 ? 0 : (i >= dim ? dim - 1 : i);
 }
 
-// The analysis layer's summary of the voxels beyond the thresholds where it offers one.
-template <class Img>
-void samAnalyze(Img& img, double* positive, double* negative) {
-  if constexpr (requires { img.getSamAnalyze(positive, negative); }) img.getSamAnalyze(positive, negative);
-}
-
 }  // namespace
 
 int CVolumSourcImag08Measurement::getSamPtVoxel(const double* point, double& value) {
@@ -63,7 +57,7 @@ int CVolumSourcImag08Measurement::getSamPtVoxel(const double* point, double& val
 CString CVolumSourcImag08Measurement::getItem01AnalyzeInfo() {
   double positive[4] = {0, 0, 0, 0};
   double negative[4] = {0, 0, 0, 0};
-  samAnalyze(*this, positive, negative);
+  getSamAnalyze(positive, negative);
   CString s("***Source Imaging Analyze Results***\n");
   s += fmt("Source Imaging Name:%s \n", samName);
   s += "      ACTIVATION\n";

@@ -9,105 +9,13 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// Value 0 of the voxel of image that holds a millimetre position in slice t, each axis with its
-// own step; null outside the grid or the slices.
-const double* valueAt(const CVolumSourcImag& image, const double pos[3], int64_t t) {
-  if (image.timeVoxelData == nullptr || t < 0 || t >= image.sliceTotal) return nullptr;
-  const double origin[3] = {image.originSphere.centreX, image.originSphere.centreY, image.originSphere.centreZ};
-  const double step[3] = {image.stepX, image.stepY, image.stepZ};
-  const int64_t size[3] = {image.dimX, image.dimY, image.dimZ};
-  int64_t index[3];
-  for (int a = 0; a < 3; ++a) {
-    const double f = std::trunc((pos[a] - origin[a]) / step[a]);
-    if (!(f >= 0) || f >= static_cast<double>(size[a])) return nullptr;
-    index[a] = static_cast<int64_t>(f);
-  }
-  return image.timeVoxelData +
-         (((t * image.dimX + index[0]) * image.dimY + index[1]) * image.dimZ + index[2]) * image.ptsPerVoxel;
-}
-
-}  // namespace
-
 CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
   if (this == &s) return *this;
-  bkSliceTotal = s.bkSliceTotal;
-  bkDimX = s.bkDimX;
-  bkDimY = s.bkDimY;
-  bkDimZ = s.bkDimZ;
-  bkPtsPerVoxel = s.bkPtsPerVoxel;
-  bkStepX = s.bkStepX;
-  bkStepY = s.bkStepY;
-  bkStepZ = s.bkStepZ;
-  bkOriginSphere = s.bkOriginSphere;
-  bkFiducials = s.bkFiducials;
+  // Display, frame, notes and backup sizes; the samples, the selection, the measurement and
+  // the statistics are this assignment's own.
+  copyFields(s);
   bkData.clear();
   if (s._00bkHasData()) bkData = s.bkData;
-
-  samName = s.samName;
-  listItemIndex = s.listItemIndex;
-  viewMode = s.viewMode;
-  for (int i = 0; i < 3; ++i) {
-    showComp[i] = s.showComp[i];
-    compMax[i] = s.compMax[i];
-    compMin[i] = s.compMin[i];
-    cutPos[i] = s.cutPos[i];
-    cutNeg[i] = s.cutNeg[i];
-    showLow[i] = s.showLow[i];
-    showHigh[i] = s.showHigh[i];
-    colorScaleRatio[i] = s.colorScaleRatio[i];
-    absThreshold[i] = s.absThreshold[i];
-  }
-  nmlRangeDone = s.nmlRangeDone;
-  nmlPosScale = s.nmlPosScale;
-  nmlNegScale = s.nmlNegScale;
-  std::copy(s.mousePtVoxel, s.mousePtVoxel + 3, mousePtVoxel);
-  stepX = s.stepX;
-  stepY = s.stepY;
-  stepZ = s.stepZ;
-  sliceCurrent = s.sliceCurrent;
-  std::copy(s.rangeX, s.rangeX + 3, rangeX);
-  std::copy(s.rangeY, s.rangeY + 3, rangeY);
-  std::copy(s.rangeZ, s.rangeZ + 3, rangeZ);
-  std::copy(s.ctlPoints, s.ctlPoints + 3, ctlPoints);
-  std::copy(s.actPoints, s.actPoints + 3, actPoints);
-  std::copy(s.ctlLatencyMs, s.ctlLatencyMs + 3, ctlLatencyMs);
-  std::copy(s.actLatencyMs, s.actLatencyMs + 3, actLatencyMs);
-  std::copy(s.actFreqHz, s.actFreqHz + 3, actFreqHz);
-  std::copy(s.ctlFreqHz, s.ctlFreqHz + 3, ctlFreqHz);
-  srcMoments = s.srcMoments;
-  origDataCount = s.origDataCount;
-  fidMegSns = s.fidMegSns;
-  fidMriVoxel = s.fidMriVoxel;
-  fidSamWork = s.fidSamWork;
-  originSphere = s.originSphere;
-  rotationSphere = s.rotationSphere;
-  showFiducialPt = s.showFiducialPt;
-  meanHalfExtent = s.meanHalfExtent;
-  notes = s.notes;
-  colorOne = s.colorOne;
-  colorSuppressive = s.colorSuppressive;
-  colorActive = s.colorActive;
-  colorMode = s.colorMode;
-  shown = s.shown;
-  dispSpareA = s.dispSpareA;
-  hideSelectRegion = s.hideSelectRegion;
-  notesExtra = s.notesExtra;
-  // The fields the image record stores are all copied, so that a copy (the facade's, a paste)
-  // saves what the original would.
-  valueKind = s.valueKind;
-  mriName = s.mriName;
-  showDataID = s.showDataID;
-  dispSpareB = s.dispSpareB;
-  clinicalNotes = s.clinicalNotes;
-  analysisNotes = s.analysisNotes;
-  acquisitionNotes = s.acquisitionNotes;
-  freqBands.clear();
-  for (const auto& band : s.freqBands) freqBands.push_back(band ? std::make_unique<CSrcFreqBand>(*band) : nullptr);
-  nmlAbsDone = s.nmlAbsDone;
-  nmlAbsMax = s.nmlAbsMax;
-  nmlAbsScale = s.nmlAbsScale;
 
   const int64_t count = s.timeVoxelData != nullptr ? s.blockCount() : 0;
   if (count == 0) {
@@ -120,16 +28,12 @@ CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
     const bool sameSizes = timeVoxelData != nullptr && s.sliceTotal == sliceTotal && s.dimX == dimX &&
                            s.dimY == dimY && s.dimZ == dimZ && s.ptsPerVoxel == ptsPerVoxel;
     if (!sameSizes) {
-      double* block = allocateBlock(count, false, nullptr);
-      if (block == nullptr) {
-        installBlock(nullptr, 0, 0, 0);
-        sliceTotal = 0;
-        ptsPerVoxel = 0;
+      const int64_t current = sliceCurrent;
+      if (checkInit(s.ptsPerVoxel, s.dimX, s.dimY, s.dimZ, s.sliceTotal, false) == nullptr) {
         AfxMessageBox("Copying volumetricsource data error?!", MB_OK);
         return *this;
       }
-      installBlock(block, s.dimX, s.dimY, s.dimZ);
-      ptsPerVoxel = s.ptsPerVoxel;
+      sliceCurrent = current;
     }
     std::memcpy(timeVoxelData, s.timeVoxelData, static_cast<size_t>(count) * sizeof(double));
     sliceTotal = s.sliceTotal;
@@ -167,7 +71,7 @@ int CVolumSourcImagqv::addVlmSrcSizeDiffer(const CVolumSourcImagqv* o) {
         for (int64_t k = 0; k < nz; ++k) {
           const double pos[3] = {static_cast<double>(i) * stepX + origin[0], static_cast<double>(j) * stepY + origin[1],
                                  static_cast<double>(k) * stepZ + origin[2]};
-          const double* from = valueAt(*o, pos, t);
+          const double* from = o->getPositionDataPoint(pos, t);
           if (from == nullptr) continue;
           double* to = timeVoxelData + (((t * dimX + i) * dimY + j) * dimZ + k) * ptsPerVoxel;
           for (int64_t v = 0; v < values; ++v) to[v] += from[v];

@@ -4,7 +4,6 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image_process/VlmSrcImgProcess.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -139,14 +138,20 @@ bool CDlgVlmSrcImgPrcs::readControls() { return UpdateData(TRUE) != FALSE; }
 
 template <class Op>
 void CDlgVlmSrcImgPrcs::forImages(bool all, Op op) {
-  if (m_pImages == nullptr) return;
+  CFaceVolumSourceImageqv* images = imageFacade();
+  if (images == nullptr) return;
   if (!all) {
-    if (CVolumSourcImagqv* image = vsiprocess::imageOf(m_pImages, -1)) op(image);
+    if (CVolumSourcImagqv* image = images->getSam3Dqv(-1)) op(image);
     return;
   }
-  const int count = std::min(m_pImages->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
+  const int count = std::min(images->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
   for (int i = 0; i < count; ++i)
-    if (CVolumSourcImagqv* image = m_pImages->samFiles[i]) op(image);
+    if (CVolumSourcImagqv* image = images->samFiles[i]) op(image);
+}
+
+void CDlgVlmSrcImgPrcs::setImageFacade(CFaceVolumSourceImageqv* images) {
+  m_pImages = images;
+  m_imagesLife = images != nullptr ? images->lifeNotice() : std::weak_ptr<const void>();
 }
 
 void CDlgVlmSrcImgPrcs::redraw(bool all) {
@@ -170,7 +175,7 @@ void CDlgVlmSrcImgPrcs::refreshSphereCaption() {
 
 template <class Op>
 bool CDlgVlmSrcImgPrcs::command(Needs needs, bool currentOnly, Op op) {
-  if (!readControls() || m_pImages == nullptr) return false;
+  if (!readControls() || imageFacade() == nullptr) return false;
   if (needs != Needs::Images && m_pProcess == nullptr) return false;
   if (needs == Needs::Sphere) copySphereSettings();
   const bool all = m_bAllImages != 0 && !currentOnly;
@@ -181,7 +186,7 @@ bool CDlgVlmSrcImgPrcs::command(Needs needs, bool currentOnly, Op op) {
 }
 
 void CDlgVlmSrcImgPrcs::OnEnhance() {
-  command(Needs::Images, false, [](CVolumSourcImagqv* image) { vsiprocess::thicker01(*image); });
+  command(Needs::Images, false, [](CVolumSourcImagqv* image) { image->thicker01(); });
 }
 
 void CDlgVlmSrcImgPrcs::OnLocalFocus() {
@@ -248,12 +253,13 @@ void CDlgVlmSrcImgPrcs::OnTemporalNorm() {
 void CDlgVlmSrcImgPrcs::OnUpdateCaption() { refreshSphereCaption(); }
 
 void CDlgVlmSrcImgPrcs::OnLoadRaw() {
-  command(Needs::Images, false, [](CVolumSourcImagqv* image) { vsiprocess::bkLoadData(*image); });
+  command(Needs::Images, false, [](CVolumSourcImagqv* image) { image->_00bkLoadData(); });
 }
 
 void CDlgVlmSrcImgPrcs::OnOffset() {
-  if (!readControls() || m_pImages == nullptr || m_pProcess == nullptr) return;
-  CVolumSourcImagqv* current = vsiprocess::imageOf(m_pImages, -1);
+  CFaceVolumSourceImageqv* images = imageFacade();
+  if (!readControls() || images == nullptr || m_pProcess == nullptr) return;
+  CVolumSourcImagqv* current = images->getSam3Dqv(-1);
   if (current == nullptr) return;
   const int64_t values = std::max<int64_t>(current->ptsPerVoxel, 1);
   m_nOffsetID = static_cast<int>(std::clamp<int64_t>(m_nOffsetID, 0, values - 1));
@@ -261,9 +267,9 @@ void CDlgVlmSrcImgPrcs::OnOffset() {
 
   std::vector<CVolumSourcImagqv*> sources;
   if (m_bAllImages != 0) {
-    const int count = std::min(m_pImages->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
+    const int count = std::min(images->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
     for (int i = 0; i < count; ++i)
-      if (m_pImages->samFiles[i] != nullptr) sources.push_back(m_pImages->samFiles[i]);
+      if (images->samFiles[i] != nullptr) sources.push_back(images->samFiles[i]);
   } else {
     sources.push_back(current);
   }
@@ -274,14 +280,14 @@ void CDlgVlmSrcImgPrcs::OnOffset() {
     *image = *source;
     image->samName.Format("%s SnOffset%d", source->samName, k);
     // The facade owns what it accepts; a full facade refuses with its own message.
-    if (m_pImages->addSam3Dqv(image.get(), false) == 0) continue;
+    if (images->addSam3Dqv(image.get(), false) == 0) continue;
     made.push_back(image.release());
   }
   for (CVolumSourcImagqv* image : made) {
     if (m_bNormalize != 0) m_pProcess->normalize_rang100X(image);
     m_pProcess->voxel_systemNoiseOffset(image, k);
   }
-  m_pImages->updateSameFileManager();
+  images->updateSameFileManager();
   UpdateData(FALSE);
 }
 

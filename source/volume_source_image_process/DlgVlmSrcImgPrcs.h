@@ -6,6 +6,7 @@
 #include "afxui/afxui.h"
 
 #include <cstdint>
+#include <memory>
 
 class CFaceVolumSourceImageqv;
 class CVlmSrcImgProcessqv;
@@ -56,8 +57,9 @@ class CDlgVlmSrcImgPrcs : public CDialogEx {
   // The bound objects (neither owned); either may be null, and the commands that need one do
   // nothing then. The images are looked up in the facade by every command, never kept.
   void setProcess(CVlmSrcImgProcessqv* process) { m_pProcess = process; }
-  void setImageFacade(CFaceVolumSourceImageqv* images) { m_pImages = images; }
-  CFaceVolumSourceImageqv* imageFacade() const { return m_pImages; }
+  // The facade is forgotten when it ends while the dialog is open: imageFacade() is null then.
+  void setImageFacade(CFaceVolumSourceImageqv* images);
+  CFaceVolumSourceImageqv* imageFacade() const { return m_imagesLife.expired() ? nullptr : m_pImages; }
   // Reads the controls, writes the distance range of the last spherical operation into the
   // caption of the sphere group and writes the members back.
   void refreshSphereCaption();
@@ -124,6 +126,7 @@ class CDlgVlmSrcImgPrcs : public CDialogEx {
   void focalCommand(bool squared);
 
   CVlmSrcImgProcessqv* m_pProcess = nullptr;   // not owned
-  CFaceVolumSourceImageqv* m_pImages = nullptr;  // not owned
+  CFaceVolumSourceImageqv* m_pImages = nullptr;  // not owned; read through imageFacade()
+  std::weak_ptr<const void> m_imagesLife;         // the facade's end-of-life notice
   bool m_initialised = false;
 };

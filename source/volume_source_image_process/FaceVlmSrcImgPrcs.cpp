@@ -5,7 +5,6 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image_process/DlgVlmSrcImgPrcs.h"
 #include "source/volume_source_image_process/VlmSrcImgProcess.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include <algorithm>
 #include <new>
@@ -42,7 +41,7 @@ int CFaceVlmSrcImgPrcs::showDlgVlmSrcImgPrcs(CFaceVolumSourceImageqv* images, CW
   if (images != nullptr) {
     const int count = std::min(images->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
     for (int i = 0; i < count; ++i)
-      if (images->samFiles[i] != nullptr) vsiprocess::bkStoreData(*images->samFiles[i], 0);
+      if (images->samFiles[i] != nullptr) images->samFiles[i]->_00bkStoreData(0);
   }
   return 1;
 }

@@ -2,7 +2,6 @@
 #include "source/volume_source_image_process/SrcImgProcess01Basic.h"
 
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include "afx/MessageBox.h"
 
@@ -48,7 +47,7 @@ int64_t clippedLength(int64_t i, int64_t n, int64_t a) {
 
 int CSrcImgProcess01Basic::normalize_rang100X(CVolumSourcImagqv* image) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1) return 0;
   const int64_t np = image->ptsPerVoxel;
   double* data = image->timeVoxelData;
@@ -84,7 +83,7 @@ int CSrcImgProcess01Basic::normalize_rang100X(CVolumSourcImagqv* image) {
 
 int CSrcImgProcess01Basic::normalize_DCoffset(CVolumSourcImagqv* image) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1) return 0;
   const int64_t np = image->ptsPerVoxel;
   std::vector<double> mean;
@@ -100,13 +99,13 @@ int CSrcImgProcess01Basic::normalize_DCoffset(CVolumSourcImagqv* image) {
   for (double& m : mean) m /= points;
   for (int64_t i = 0; i < count; i += np)
     for (int64_t p = 0; p < np; ++p) data[i + p] -= mean[p];
-  vsiprocess::checkDataParam(*image);
+  image->checkDataParam();
   return 1;
 }
 
 int CSrcImgProcess01Basic::highpass_NeighborOff(CVolumSourcImagqv* image, int64_t range) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1 || image->sliceTotal > INT32_MAX) return 0;
   const int64_t dims[3] = {image->dimX, image->dimY, image->dimZ};
   const int64_t np = image->ptsPerVoxel;
@@ -140,17 +139,17 @@ int CSrcImgProcess01Basic::highpass_NeighborOff(CVolumSourcImagqv* image, int64_
   image->setSamTimVxlData(static_cast<int>(image->sliceTotal), dims[0], dims[1], dims[2], np, result);
   image->sliceCurrent = current;
   image->pointSliceDataAtCurrent();
-  vsiprocess::checkDataParam(*image);
+  image->checkDataParam();
   return 1;
 }
 
 int CSrcImgProcess01Basic::voxel_inverse(CVolumSourcImagqv* image, int64_t k) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1 || k < 0 || k >= image->ptsPerVoxel) return 0;
   double* data = image->timeVoxelData;
   for (int64_t i = k; i < count; i += image->ptsPerVoxel)
     if (data[i] != 0) data[i] = 1.0 / data[i];
-  vsiprocess::checkDataParam(*image);
+  image->checkDataParam();
   return 1;
 }

@@ -3,7 +3,6 @@
 
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image_process/SrcImgProcess01Basic.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include "afxui/Wnd.h"
 
@@ -16,27 +15,27 @@ int CvlmPrcsViewer::viewerIndex(CWnd* viewer) const {
 int CvlmPrcsViewer::viewerAdd(CWnd* viewer) {
   if (viewerIndex(viewer) >= 0) return 0;
   viewerList.Add(viewer);
+  liveViewers.add(viewer);
   return viewerCount();
 }
 
 int CvlmPrcsViewer::viewerRemove(CWnd* viewer, bool all) {
   if (all) {
     viewerList.RemoveAll();
+    liveViewers.remove(nullptr, true);
     return 0;
   }
   const int i = viewerIndex(viewer);
   if (i < 0) return -1;
   viewerList.RemoveAt(i);
+  liveViewers.remove(viewer, false);
   return viewerCount();
 }
 
 int CvlmPrcsViewer::viewerInvalidate(bool erase, CWnd* viewer, bool all) {
-  if (viewer != nullptr && viewerIndex(viewer) < 0) viewerList.Add(viewer);
+  if (viewer != nullptr && viewerIndex(viewer) < 0) viewerAdd(viewer);
   if (all) {
-    for (int i = 0; i < viewerCount(); ++i) {
-      CWnd* w = viewerAt(i);
-      if (w != nullptr && w->GetSafeHwnd() != nullptr && w->IsWindowVisible()) w->Invalidate(erase ? TRUE : FALSE);
-    }
+    liveViewers.invalidate(erase ? 1 : 0, nullptr, true);
     return viewerCount();
   }
   if (viewer == nullptr || viewerIndex(viewer) < 0) return 0;
@@ -47,18 +46,18 @@ int CvlmPrcsViewer::viewerInvalidate(bool erase, CWnd* viewer, bool all) {
 
 int CVlmSrcImgProcess02Voxel::voxel_systemNoiseOffset(CVolumSourcImagqv* image, int64_t k) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   const int64_t np = image->ptsPerVoxel;
   if (count < 1 || k < 0 || k >= np) return 0;
   // The backup keeps the values as they were before the offset.
-  vsiprocess::bkStoreData(*image, 1);
+  image->_00bkStoreData(1);
   double* data = image->timeVoxelData;
   for (int64_t i = 0; i < count; i += np) {
     const double noise = data[i + k];
     for (int64_t p = 0; p < np; ++p)
       if (p != k) data[i + p] -= noise;
   }
-  vsiprocess::checkDataParam(*image);
+  image->checkDataParam();
   return 1;
 }
 

@@ -5,6 +5,8 @@
 // place and returns 1 when it ran, 0 when it did nothing.
 #pragma once
 
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+
 #include "afx/Collections.h"
 
 #include <cstdint>
@@ -26,7 +28,8 @@ class CvlmPrcsViewer {
   // or -1 when it is not listed.
   int viewerRemove(CWnd* viewer, bool all);
   // Lists a non-null window first when it is not listed. With all: invalidates every listed
-  // window that exists and is visible, and returns the count. Without: invalidates the window
+  // window that exists and is visible (a window destroyed while listed is skipped), and
+  // returns the count. Without: invalidates the window
   // when it is listed (visible or not) and returns 1, else 0.
   int viewerInvalidate(bool erase, CWnd* viewer, bool all);
   int viewerCount() const { return static_cast<int>(viewerList.GetSize()); }
@@ -36,6 +39,8 @@ class CvlmPrcsViewer {
   int viewerIndex(CWnd* viewer) const;
 
   CPtrArray viewerList;
+  // The same windows with the handles they had when seen last, to tell a destroyed one.
+  CSrcImageWindowList liveViewers;
 };
 
 class CVlmSrcImgProcess : public CvlmPrcsViewer {};

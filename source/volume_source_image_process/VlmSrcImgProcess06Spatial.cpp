@@ -2,7 +2,6 @@
 #include "source/volume_source_image_process/VlmSrcImgProcess.h"
 
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/volume_source_image_process/VlmSrcImgServices.h"
 
 #include "afx/MessageBox.h"
 
@@ -32,7 +31,7 @@ int CVlmSrcImgProcess06Spatial::sphericalDeepCut(CVolumSourcImagqv* image) {
 
 int CVlmSrcImgProcess06Spatial::spherical(CVolumSourcImagqv* image, Sphere kind, double weight, int test) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1) return 0;
   const int64_t nx = image->dimX, ny = image->dimY, nz = image->dimZ, np = image->ptsPerVoxel;
   const double sx = image->stepX, sy = image->stepY, sz = image->stepZ;
@@ -137,7 +136,7 @@ int CVlmSrcImgProcess06Spatial::FocalAmplifyNorm4Slice(CVolumSourcImagqv* image,
 
 int CVlmSrcImgProcess06Spatial::focal(CVolumSourcImagqv* image, double weight, int window, bool squared) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1) return 0;
   const int64_t ns = image->sliceTotal, np = image->ptsPerVoxel, perSlice = count / ns;
   const int64_t n = std::clamp<int64_t>(window, 1, ns);
@@ -185,7 +184,7 @@ int CVlmSrcImgProcess06Spatial::temporalAmplifyNorm(CVolumSourcImagqv* image, do
 
 int CVlmSrcImgProcess06Spatial::temporal(CVolumSourcImagqv* image, double weight, bool squared) {
   if (image == nullptr) return 0;
-  const int64_t count = vsiprocess::sampleCount(*image);
+  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
   if (count < 1) return 0;
   const int64_t ns = image->sliceTotal, perSlice = count / ns;
   // The largest magnitude of every value of every voxel over the slices, in one pass.

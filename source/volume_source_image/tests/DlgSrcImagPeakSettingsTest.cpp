@@ -124,7 +124,8 @@ TEST(DlgSrcImagPeakSettings, AllImagesKeepsTheSettingsInTheFacade) {
   EXPECT_EQ(face.peaksOnAllImages, 1);
   EXPECT_DOUBLE_EQ(face.minSeparation, 7.5);
   EXPECT_EQ(face.peakType, 1);
-  EXPECT_DOUBLE_EQ(image->peaks.separation, 2.0);  // the image's own settings stay
+  // The search over all images gives every image the separation it ran with.
+  EXPECT_DOUBLE_EQ(image->peaks.separation, 7.5);
 }
 
 TEST(DlgSrcImagPeakSettings, AnEmptyFacadeShowsNoData) {

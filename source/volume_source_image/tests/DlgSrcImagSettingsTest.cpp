@@ -96,10 +96,11 @@ TEST(DlgSrcImagSettings, SlidersOfMissingComponentsDoNothing) {
 TEST(DlgSrcImagSettings, TheRightEndOfASliderCutsBeyondTheRange) {
   CFaceVolumSourceImageqv face;
   CVolumSourcImagqv* image = addImage(face, makeImage("img"));
+  // Opening refits the ranges and cuts to the samples, so the range under test is set after.
+  CDlgSrcImagSettings& d = open(face);
   image->compMax[0] = 51;
   image->compMin[0] = -51;
   image->cutPos[0] = 51;  // position 255
-  CDlgSrcImagSettings& d = open(face);
   scrollBar(d, IDC_ACT0, SB_LINERIGHT);
   EXPECT_DOUBLE_EQ(image->cutPos[0], 256 * 0.2);
   EXPECT_EQ(textOf(d, IDC_ACT0_LABEL), CString("Activation( 51 ~  51)"));
@@ -117,11 +118,12 @@ TEST(DlgSrcImagSettings, TheRightEndOfASliderCutsBeyondTheRange) {
 TEST(DlgSrcImagSettings, ApplyBoundsTheDisplayLimitsByTheCutAndTheRange) {
   CFaceVolumSourceImageqv face;
   CVolumSourcImagqv* image = addImage(face, makeImage("img"));
+  // Opening refits the ranges and cuts to the samples, so the range under test is set after.
+  CDlgSrcImagSettings& d = open(face);
   image->compMax[0] = 20;
   image->cutPos[0] = 5;
   image->compMin[0] = -20;
   image->cutNeg[0] = -5;
-  CDlgSrcImagSettings& d = open(face);
   struct Case {
     const char* upper;
     double stored;

@@ -2,7 +2,6 @@
 // thresholds and peak search, selection boxes and normalisation.
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
-#include "source/volume_source_image/FaceVolumSourceImageOps.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image/tests/data/FaceVolumSourceImageGroupGoldens.inc"
 #include "testsupport/TestSupport.h"
@@ -319,7 +318,7 @@ TEST(FaceVolumSourceImage02Process, PeakSearchOnAllImagesOrTheCurrentOne) {
   EXPECT_EQ(face.peaksOnAllImages, 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(face.samFiles[i]->peaks.separation, 4.5) << i;
   EXPECT_EQ(face.minSeparation, 4.5);
-  if constexpr (faceimageops::kHasPeakSearch) {
+  {
     // With samples every search runs; one image without samples makes the result 0.
     CFaceVolumSourceImageqv found;
     for (int i = 0; i < 2; ++i) found.addSam3Dqv(imageOf(1, 3, 3, 3, 1, {0, 1, 0, 5, 0, 2, 0, 0, 3}), false);
@@ -357,9 +356,5 @@ TEST(FaceVolumSourceImage02Process, NormalisingRefreshesTheSettingsAndSetsTheFla
   EXPECT_EQ(face.normalizeAllSAM_MidMinus(), 1);
   EXPECT_EQ(face.normalised, 1);
   EXPECT_EQ(face.refreshes, 3);
-  if constexpr (faceimageops::kHasNormalisation) {
-    EXPECT_NE(samples(*face.samFiles[0]), before);
-  } else {
-    EXPECT_EQ(samples(*face.samFiles[0]), before);
-  }
+  EXPECT_NE(samples(*face.samFiles[0]), before);
 }

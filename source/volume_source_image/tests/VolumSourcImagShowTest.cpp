@@ -340,6 +340,36 @@ TEST(VolumSourcImagShow3D, MergedPeakFormsWithoutAnAbsorbingPeak) {
   EXPECT_EQ(r, 0.0f);
 }
 
+// A point within the merge radius of a peak takes the colour of the peak's voxel.
+TEST(VolumSourcImagShow3D, MergedPeakColoursAPointNearAPeakWithThePeaksVoxel) {
+  CVolumSourcImagqv m;
+  stepImage(m);
+  m.peaks.mergePeak = 1;
+  m.peaks.mergeAll = 1;
+  m.peaks.mergeRadius = 4.0;
+  ASSERT_EQ(m.peaks.checkInitPeaks(1, 1), 1);
+  SAM_PEAK& peak = m.peaks.records[0][0];
+  peak.flag = 1;
+  peak.gridX = 1;
+  peak.gridY = 2;
+  peak.gridZ = 0;
+  peak.locX = 2;  // index x step + origin 0
+  peak.locY = 6;
+  peak.locZ = 0;
+  const double atPeak[3] = {2, 6, 0};
+  const double nearPeak[3] = {2, 9.1, 0};  // voxel (1, 3, 0), suppressive, 3.1 mm from the peak
+  const double farAway[3] = {2, 11, 0};    // the same voxel, 5 mm from the peak
+  uint32_t own[3] = {0, 0, 0}, peakColour[3] = {0, 0, 0}, dw[3] = {0, 0, 0};
+  m.peaks.mergePeak = 0;
+  ASSERT_EQ(m.getSamPtColorDW(nearPeak, own), 1);
+  ASSERT_EQ(m.getSamPtColorDW(atPeak, peakColour), 1);
+  ASSERT_NE(std::vector<uint32_t>(own, own + 3), std::vector<uint32_t>(peakColour, peakColour + 3));
+  m.peaks.mergePeak = 1;
+  ASSERT_EQ(m.getSamPtColorDW(nearPeak, dw), 1);
+  EXPECT_EQ(std::vector<uint32_t>(dw, dw + 3), std::vector<uint32_t>(peakColour, peakColour + 3));
+  EXPECT_EQ(m.getSamPtColorDW(farAway, dw), 0);
+}
+
 TEST(VolumSourcImagShow3D, MagnitudeByViewMode) {
   CVolumSourcImagqv m;
   setImage(m, 1, 1, 1, 3, {3, 4, 12});

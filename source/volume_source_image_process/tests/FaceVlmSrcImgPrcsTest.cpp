@@ -323,6 +323,36 @@ TEST_F(FaceVlmSrcImgPrcsTest, CommandsLookTheImagesUpInTheFacadeEveryTime) {
   EXPECT_EQ(images.getTotalSamFiles(), 4);
 }
 
+// A facade or a viewer that ends while the dialog is open is forgotten: the commands neither
+// reach the freed facade nor paint the freed window.
+TEST_F(FaceVlmSrcImgPrcsTest, AFacadeOrViewerDestroyedWhileOpenIsForgotten) {
+  auto gone = std::make_unique<CFaceVolumSourceImageqv>();
+  ASSERT_GT(gone->addSam3Dqv(makeImage("gone", 3, 2.0), false), 0);
+  auto viewer = std::make_unique<CPaintCounter>();
+  ASSERT_TRUE(viewer->Create(0u));
+  viewer->ShowWindow(SW_SHOW);
+  CPaintCounter survivor;
+  ASSERT_TRUE(survivor.Create(0u));
+  survivor.ShowWindow(SW_SHOW);
+  ASSERT_EQ(face.showDlgVlmSrcImgPrcs(gone.get(), viewer.get()), 1);
+  ASSERT_EQ(face.setviewer(&survivor), 1);
+  EXPECT_EQ(dlg().imageFacade(), gone.get());
+  gone.reset();
+  viewer.reset();
+  EXPECT_EQ(dlg().imageFacade(), nullptr);
+  testsupport::pumpUntil([] { return false; }, 30);
+  for (int button : {D::IDC_DC_OFFSET, D::IDC_ENHANCE, D::IDC_OFFSET, D::IDC_LOAD_RAW})
+    testsupport::clickButton(dlg(), button);
+  EXPECT_EQ(face.process()->viewerInvalidate(true, nullptr, true), 3);  // null, freed, survivor
+  const int paints = survivor.paints;
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return survivor.paints > paints; }));
+  // Shown again with a live facade, the commands work on it.
+  ASSERT_EQ(face.showDlgVlmSrcImgPrcs(&images, nullptr), 1);
+  testsupport::clickButton(dlg(), D::IDC_DC_OFFSET);
+  EXPECT_TRUE(changed(1));
+  survivor.DestroyWindow();
+}
+
 TEST_F(FaceVlmSrcImgPrcsTest, OkHidesTheDialogAndTheNextShowingKeepsTheValues) {
   testsupport::typeInto(dlg(), D::IDC_RANGE, CString("3"));
   testsupport::clickButton(dlg(), IDOK);
