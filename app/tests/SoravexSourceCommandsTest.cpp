@@ -173,9 +173,10 @@ TEST_F(SourceCommandsTest, EachScanMakesItsFacadeOnceAndTheFilterWhereItFilters)
   ASSERT_TRUE(run(doc, 195));
   EXPECT_EQ(doc.getLocalizeFace(false), first);
   EXPECT_EQ(doc.getLocalizeFace(true), first);
-  // The time-domain scan windows ask the dataset for its trial files, which this in-memory
-  // dataset does not have; nothing else may complain.
-  for (const CString& text : boxes.texts()) EXPECT_EQ(text, CString("File path and trial error!"));
+  // The scan windows say what this in-memory dataset lacks (trial files for the time-domain
+  // windows, cross-channel spectra for the spectral cross-channel one); nothing else may complain.
+  for (const CString& text : boxes.texts())
+    EXPECT_TRUE(text == CString("File path and trial error!") || text == CString("No data for storing!?")) << text.toUtf8();
 }
 
 TEST_F(SourceCommandsTest, TheFastScansAndDipoleFittingDoNothing) {
