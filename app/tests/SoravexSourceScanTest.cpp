@@ -1,7 +1,8 @@
 // The scans of the "&Source" menu run as a user runs them: the CTF recording opened by the
 // program, the scan command chosen, its window's region narrowed, Check and Start clicked and
 // the messages pumped until the scan is done; the current trial then holds the new image, and
-// "Source Manager..." lists it.
+// "Source Manager..." lists it. The spectral scan first has the wavelet transform of the menu make
+// its spectrograms; the cross-channel scan is given pair data of the recording's MEG channels.
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
@@ -9,10 +10,17 @@
 #include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Ui.h"
+#include "analysis/time_frequency/DlgCWTsettings.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
+#include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
 #include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
@@ -152,6 +160,119 @@ TEST_F(SourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecor
     for (const CString& t : boxes.texts()) EXPECT_EQ(t, CString("No data for storing!?"));
     EXPECT_EQ(boxes.count(), scan.id == 210 ? 1u : 0u);
   }
+}
+
+// A spectral scan as a user runs it: a short window selected, "Continuous Wavelet Transform..."
+// run to its spectrograms, then "Spectral Mag Source Imaging..." checked and started on a small
+// region; the trial holds the image of the whole spectral window.
+TEST_F(SourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecording) {
+  CMEGDataqv* data = doc->getCurrentData();
+  data->setSelect(100, 163);  // 64 samples: long enough for the default lowest band
+  ASSERT_TRUE(command(147));
+  ASSERT_NE(doc->getTimeFreqFace(), nullptr);
+  CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+  ASSERT_NE(cwt, nullptr);
+  boxes.clear();
+  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_CHECK);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  boxes.clear();
+  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  ASSERT_TRUE(data->hasSpectmData2Draw(0, 0));
+  const CSpctmTrialqv* spectra = trial->getSpctmTrial(false, 0);
+  ASSERT_NE(spectra, nullptr);
+  const int64_t times = spectra->m_timePt, freqs = spectra->m_freqPt;
+  ASSERT_GE(times, 3);
+  ASSERT_GE(freqs, 3);
+
+  boxes.clear();
+  ASSERT_TRUE(command(362));
+  CMEGVolumetricLocalizeSpctmFaceqv* face = doc->getLocalizeSpectrumFace(false);
+  ASSERT_NE(face, nullptr);
+  CDlgVolumLocalizeSpctmqv* d = face->getDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  // Region -18..18 x 27..63 x -21..15 at 18 mm: 2 x 2 x 2 voxels.
+  const std::pair<int, const char*> region[] = {{1030, "-18"}, {1031, "18"}, {1033, "27"}, {1034, "63"},
+                                                {1035, "-21"}, {1036, "15"}, {1037, "18"}};
+  for (const auto& [id, text] : region) testsupport::typeInto(*d, id, text);
+  testsupport::clickButton(*d, 1044);  // Select All: the whole spectrogram
+  testsupport::clickButton(*d, 1090);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  boxes.clear();
+  testsupport::clickButton(*d, 1082);
+  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
+  CString title;
+  d->GetWindowText(title);
+  EXPECT_EQ(title, CString("Spectral Data: volumetrical estimation is done!"));
+  EXPECT_EQ(data->getProcessing(), 0);
+  ASSERT_NE(images(), nullptr);
+  ASSERT_EQ(images()->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = images()->samFiles[0];
+  EXPECT_EQ(image->getSizeWHD(), 8);
+  EXPECT_EQ(image->getTimeSliceTotal(), d->getPipeline()->srcTimeSlices);
+  EXPECT_EQ(image->getTimeSliceTotal(), times) << "real time: one slice a spectral time point";
+  EXPECT_FALSE(image->getSamName().IsEmpty());
+}
+
+// A cross-channel scan as a user runs it: pair data of the recording's first MEG channels on the
+// current trial, "Wave CxC Source Imaging..." on a small box, Check and Start; the trial holds
+// the active image with one slice a point of the pair data.
+TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
+  CMEGDataqv* data = doc->getCurrentData();
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  const int channels = 30;  // as many as the pipeline's default beams
+  const INT64 first = 300, rows = 10;
+  std::vector<int> meg;
+  for (int c = 0; c < trial->getTotalChannel() && static_cast<int>(meg.size()) < channels; ++c)
+    if (trial->getChannel(c)->isMEGMeasureChannel()) meg.push_back(c);
+  ASSERT_EQ(static_cast<int>(meg.size()), channels);
+  CSnsCohDataqv* pairs = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(channels, rows, 0, true);
+  ASSERT_NE(pairs, nullptr);
+  pairs->name = CString("Diff");
+  pairs->operatorIndex = 3;
+  pairs->chnlTypeID = 1;
+  pairs->sampleRate = data->getSampleRate();
+  for (int a = 0; a < channels; ++a)
+    for (int b = 0; b < channels; ++b) {
+      CWavChnlChnlDataqv& cell = pairs->matrices[a][b];
+      cell.rowChannel = meg[a];
+      cell.colChannel = meg[b];
+      const double* xa = trial->getChannel(meg[a])->getDataWave();
+      const double* xb = trial->getChannel(meg[b])->getDataWave();
+      for (INT64 r = 0; r < rows; ++r) cell.data[r] = xa[first + r] - xb[first + r];
+    }
+  pairs->setSelect(0, rows - 1);
+
+  boxes.clear();
+  ASSERT_TRUE(command(363));
+  CMEGVolumetricLocalizeCxcFaceqv* face = doc->getLocalizeCxcFace(false);
+  ASSERT_NE(face, nullptr);
+  CDlgVolumLocalizeTimeCxC* d = face->getDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  EXPECT_EQ(testsupport::textOf(*d, 15000), CString("Diff: T10 Sns(30x30)"));
+  const std::pair<int, const char*> box[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
+                                             {1151, "-30"}, {1152, "30"}, {1153, "20"}};
+  for (const auto& [id, text] : box) testsupport::typeInto(*d, id, text);
+  testsupport::clickButton(*d, 1142);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  testsupport::clickButton(*d, 1141);
+  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
+  CString title;
+  d->GetWindowText(title);
+  EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+  EXPECT_EQ(data->getProcessing(), 0);
+  ASSERT_NE(images(), nullptr);
+  ASSERT_EQ(images()->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = images()->samFiles[0];
+  EXPECT_EQ(image->getTimeSliceTotal(), 10);
+  EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
+  EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
 }
 
 }  // namespace
