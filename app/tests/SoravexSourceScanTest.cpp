@@ -23,6 +23,8 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
 #include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
+#include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
+#include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
@@ -273,6 +275,26 @@ TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
   EXPECT_EQ(image->getTimeSliceTotal(), 10);
   EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
   EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
+}
+
+// The multipolar scan as a user runs it: a five-sample window, "Wave Multipolar Source Imaging",
+// the trigger shift switched off for the current trial, a small box, polar number 3, Start; the
+// trial holds an image of one slice a sample.
+TEST_F(SourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
+  CMEGDataqv* data = doc->getCurrentData();
+  data->setSelect(300, 304);
+  ASSERT_TRUE(command(365));
+  CDlgVolumLocalizeRadiatorqv* d = doc->getLocalizeRadiatorFace()->getDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  testsupport::setChecked(*d, 1186, BST_UNCHECKED);
+  testsupport::typeInto(*d, 1169, "3");
+  EXPECT_EQ(runTimeDomainScan(*d, [&] { return d->isScanning(); }),
+            CString("Time Data: Volumetrical  estimation is done!"));
+  EXPECT_EQ(data->getProcessing(), 0);
+  ASSERT_NE(images(), nullptr);
+  ASSERT_GE(images()->getTotalSamFiles(), 1);
+  EXPECT_EQ(images()->samFiles[0]->getTimeSliceTotal(), 5);
 }
 
 }  // namespace
