@@ -164,7 +164,8 @@ int CDlgVolumLocalizeTimeTrgClsMkx::fillMarkerLists() {
 
 int CDlgVolumLocalizeTimeTrgClsMkx::updateMarkerData() {
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr) return 0;
+  // A running scan reads the pipeline.
+  if (p == nullptr || isScanning()) return 0;
   p->sliceMode = m_nPointMode;
   p->samplesBefore = m_nPreSync;
   p->samplesAfter = m_nPostSync;
@@ -206,7 +207,7 @@ int CDlgVolumLocalizeTimeTrgClsMkx::storeSettings() {
   if (!UpdateData(TRUE)) return 0;
   if (!updateCurrentData()) return 0;
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr) return 0;
+  if (p == nullptr || isScanning()) return 0;
   p->dataSets = m_pDataSets;
   p->megData = m_pData;
   p->mdTrial = m_pTrial;

@@ -1,7 +1,6 @@
 // The front end of the volumetric localisation around the marks of one marker.
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
 
-#include "afx/MessageBox.h"
 #include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
@@ -40,10 +39,7 @@ int CMEGVolumetricLocalizeTrgClsMkxFaceqv::showVolumLocalizeTimeTrgClsMkxDlg(CAr
   CMEGVolumLocalTrgClsMksqvTimeqv* pipeline = getMEGVolumLocTime(true);
   if (pipeline == nullptr) return 0;
   if (m_pDialog && m_pDialog->isScanning()) {
-    // The scan works on the pipeline and the dialog's settings: they are reloaded only on request,
-    // and the controls stay locked until the scan ends.
-    if (AfxMessageBox(CString("Source scanning in progress..., update settings?!"), MB_YESNO) == IDYES)
-      m_pDialog->loadSettings();
+    // The scan reads the pipeline the settings would be written into: only bring it forward.
     m_pDialog->SetForegroundWindow();
     return 1;
   }

@@ -46,8 +46,7 @@ class CMEGVolumetricLocalizeTrgClsMkxFaceqv : public CMEGVolumetricLocalizeTrgCl
   ~CMEGVolumetricLocalizeTrgClsMkxFaceqv() override = default;
 
   // Shows the scan dialog (made on the first call) for the document's datasets; parent receives
-  // 33666 when a scan has made its images. While a scan runs the settings are reloaded only when
-  // the user agrees. The processing and anatomy facades are not used. 1 when shown, 0 when the
+  // 33666 when a scan has made its images. While a scan runs the dialog is only brought forward. The processing and anatomy facades are not used. 1 when shown, 0 when the
   // engine, the pipeline or the dialog cannot be made.
   int showVolumLocalizeTimeTrgClsMkxDlg(CArrayMEDataSetqv* list, CMEGDataProcFaceqv* processing,
                                         CFaceAnaDataqv* anatomy, CWnd* parent);

@@ -17,6 +17,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -253,6 +254,9 @@ TEST_F(MarkerCtfSession, AScanRunsToItsImagesAndTellsTheView) {
   sendClick(d, 1141);
   sendClick(d, 1158);
   d.SendMessage(WM_COMMAND, MAKEWPARAM(1192, 0), 0);
+  // Showing the dialog again only brings it forward: the marker the scan reads stays.
+  ASSERT_EQ(face.showVolumLocalizeTimeTrgClsMkxDlg(&list, nullptr, nullptr, &view), 1);
+  EXPECT_EQ(face.getMEGVolumLocTime(false)->markerData, spikes);
   EXPECT_EQ(boxes.count(), 0u);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
   EXPECT_EQ(data->getProcessing(), 0);
@@ -304,4 +308,57 @@ TEST_F(MarkerCtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
     EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
   }
+}
+
+// Marks beyond the trial's samples pass the marker check but leave the engine nothing to scan:
+// the scan is not reported as done and tells the view nothing.
+TEST_F(MarkerCtfSession, AFailedScanIsNotReportedAsDone) {
+  addMarker(data->getSegmentManager(), "Late", RGB(0, 0, 0), {{1000000, 1000002}});
+  CMEGVolumetricLocalizeTrgClsMkxFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeTimeTrgClsMkxDlg(&list, nullptr, nullptr, &view), 1);
+  CDlgVolumLocalizeTimeTrgClsMkxqv& d = *face.getDialog();
+  testsupport::chooseItem(d, 1187, 2);
+  smallBox(d);
+  testsupport::clickButton(d, 1141);
+  ASSERT_TRUE(d.isScanning()) << allTexts(boxes);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
+  EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
+  EXPECT_EQ(view.ready, 0);
+  EXPECT_EQ(data->getProcessing(), 0);
+  EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
+}
+
+// Two facades of the library, each with its own dialog, scan at once: each Done reaches its own
+// dialog.
+TEST_F(MarkerCtfSession, TwoDialogsOfTheLibraryEachEndTheirOwnScan) {
+  CPtrArray datasets;
+  CMEGReaderFaceqv reader;
+  const std::string ds = std::string(std::getenv("SORAVEX_TESTDATA")) + "/ctf/somMDYO-18av.ds";
+  ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
+  ASSERT_EQ(datasets.GetSize(), 1);
+  auto* other = static_cast<CMEGDataqv*>(datasets[0]);
+  addMarker(other->getMarkerManager(), "Spike", RGB(255, 0, 0), {{150, 152}});
+  CArrayMEDataSetqv otherList;
+  otherList.addNewData(other);
+  CMEGVolumetricLocalizeTrgClsMkxFaceqv first, second;
+  CDlgVolumLocalizeTimeTrgClsMkxqv& a = open(first);
+  ASSERT_EQ(second.showVolumLocalizeTimeTrgClsMkxDlg(&otherList, nullptr, nullptr, &view), 1);
+  CDlgVolumLocalizeTimeTrgClsMkxqv& b = *second.getDialog();
+  testsupport::chooseItem(b, 1187, 1);
+  ASSERT_NE(&a, &b);
+  smallBox(a);
+  smallBox(b);
+  testsupport::clickButton(a, 1141);
+  testsupport::clickButton(b, 1141);
+  ASSERT_TRUE(a.isScanning()) << allTexts(boxes);
+  ASSERT_TRUE(b.isScanning()) << allTexts(boxes);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !a.isScanning() && !b.isScanning(); }, 300000));
+  EXPECT_EQ(titleOf(a), CString("Time Data: Volumetrical  estimation is done!"));
+  EXPECT_EQ(titleOf(b), CString("Time Data: Volumetrical  estimation is done!"));
+  EXPECT_EQ(view.ready, 2);
+  EXPECT_EQ(data->getProcessing(), 0);
+  EXPECT_EQ(other->getProcessing(), 0);
+  CFaceVolumSourceImageqv* images = other->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->getTotalSamFiles(), 1);
 }
