@@ -1,10 +1,57 @@
-// The operations of CMEGVolumetricLocalizeTrgClsMkxFace, CMEGVolumetricLocalizeTrgClsMkxFaceqv, answered as the header
-// says.
+// The front end of the volumetric localisation around the marks of one marker.
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
 
-CMEGVolumLocalqvTimeqv* CMEGVolumetricLocalizeTrgClsMkxFace::getMEGVolumLocTime(bool create) { return nullptr; }
+#include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
+#include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
+#include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
+
+#include <new>
+
+CMEGVolumetricLocalizeTrgClsMkxFace::CMEGVolumetricLocalizeTrgClsMkxFace() = default;
+
+CMEGVolumetricLocalizeTrgClsMkxFace::~CMEGVolumetricLocalizeTrgClsMkxFace() {
+  cancelScans();
+  m_pEngine.reset();
+  m_pPipeline.reset();
+  if (m_pDialog) m_pDialog->DestroyWindow();
+  m_pDialog.reset();
+}
+
+void CMEGVolumetricLocalizeTrgClsMkxFace::cancelScans() {
+  if (m_pDialog) m_pDialog->cancelScan();
+}
+
+CMEGVolumLocalTrgClsMksqvTimeqv* CMEGVolumetricLocalizeTrgClsMkxFace::getMEGVolumLocTime(bool create) {
+  if (!m_pPipeline && create) m_pPipeline = makeInitialisedMarkerPipeline();
+  return m_pPipeline.get();
+}
+
+CMEGVolumScanCaiTrgClsMksqv* CMEGVolumetricLocalizeTrgClsMkxFace::getMEGSrcScnTime(bool create) {
+  if (!m_pEngine && create) m_pEngine.reset(new (std::nothrow) CMEGVolumScanCaiTrgClsMksqv());
+  return m_pEngine.get();
+}
+
 int CMEGVolumetricLocalizeTrgClsMkxFaceqv::showVolumLocalizeTimeTrgClsMkxDlg(CArrayMEDataSetqv* list,
-                                                                             CMEGDataProcFaceqv* processing,
-                                                                             CFaceAnaDataqv* anatomy, CWnd* parent) {
-  return 0;
+                                                                             CMEGDataProcFaceqv*, CFaceAnaDataqv*,
+                                                                             CWnd* parent) {
+  CMEGVolumScanCaiTrgClsMksqv* engine = getMEGSrcScnTime(true);
+  if (engine == nullptr) return 0;
+  CMEGVolumLocalTrgClsMksqvTimeqv* pipeline = getMEGVolumLocTime(true);
+  if (pipeline == nullptr) return 0;
+  if (m_pDialog && m_pDialog->isScanning()) {
+    // The scan reads the pipeline the settings would be written into: only bring it forward.
+    m_pDialog->SetForegroundWindow();
+    return 1;
+  }
+  engine->setSettings(pipeline);
+  if (!m_pDialog) {
+    std::unique_ptr<CDlgVolumLocalizeTimeTrgClsMkxqv> dialog(new (std::nothrow) CDlgVolumLocalizeTimeTrgClsMkxqv());
+    if (!dialog || !dialog->Create(CDlgVolumLocalizeTimeTrgClsMkxqv::IDD, nullptr)) return 0;
+    m_pDialog = std::move(dialog);
+  }
+  m_pDialog->setScanObjects(engine, pipeline, list, parent);
+  m_pDialog->ShowWindow(SW_SHOW);
+  m_pDialog->loadSettings();
+  m_pDialog->SetForegroundWindow();
+  return 1;
 }
