@@ -66,8 +66,10 @@ namespace afxui::mm {
 template <class T, class C>
 MessageMapEntry scroll(UINT msg, void (C::*fn)(UINT, UINT, CScrollBar*)) {
   return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            // The sender may be a slider or another control, handed on as the bar pointer as
+            // the handlers expect; it is not a downcast, so no type is claimed for it.
             (static_cast<T*>(t)->*fn)(LOWORD(w), HIWORD(w),
-                                      static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
+                                      reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
             return 0;
           }};
 }
