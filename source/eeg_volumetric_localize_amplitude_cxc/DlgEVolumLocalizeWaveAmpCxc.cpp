@@ -81,28 +81,10 @@ void CDlgEVolumLocalizeWaveAmpCxc::storeImage(CVolumSourcImagqv* image) {
 void CDlgEVolumLocalizeWaveAmpCxc::writePipeline() {
   CEEGAmpCxcSrcPrcsqv& p = *m_pPipeline;
   p.dataSets = m_pDataSets;
-  p.megData = m_pData;
-  p.mdTrial = m_pTrial;
-  p.trialSelectMode = m_nTrialTriggerType;
-  p.markerData = m_pMarker;
-  p.goodTrialsOnly = m_bGoodTrials;
-  p.recordedTrialsOnly = m_bRecordedTrials;
-  p.goodSensorsOnly = m_bGoodChannel;
-  p.referenceSensors = m_bReferenceSensor;
-  p.multiTrialResults = m_bMultiTrialSum;
-  p.resultTrialIndex = m_nStoringTrial;
+  writeSharedPipeline(p);
   p.alignTrigger = m_bFixTriggerShift;
-  p.filterMode = m_nFilter;
-  p.windows[0].active = 1;
-  p.windows[1].active = m_bComputeControl ? 1 : 0;
   p.activeWindows = m_bComputeControl + 1;
-  p.windows[0].begin = m_act.start;
-  p.windows[0].end = m_act.end;
-  p.windows[1].begin = m_ctl.start;
-  p.windows[1].end = m_ctl.end;
   p.windows[0].slices = p.windows[1].slices = m_slices.sourceSlice;
-  p.storeMode = m_slices.algorithm;
-  p.scanMode = m_nDataKind;
   p.cxcMode = m_nMatchMethod;
   p.cxcWindow = m_nWindowLength;
   p.cxcStep = m_nWindowStep;
@@ -112,15 +94,10 @@ void CDlgEVolumLocalizeWaveAmpCxc::writePipeline() {
 
 void CDlgEVolumLocalizeWaveAmpCxc::readPipeline() {
   const CEEGAmpCxcSrcPrcsqv& p = *m_pPipeline;
-  m_bRecordedTrials = p.recordedTrialsOnly;
-  m_bMultiTrialSum = p.multiTrialResults;
-  m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
+  readSharedPipeline(p);
   m_bFixTriggerShift = p.alignTrigger;
-  m_nFilter = p.filterMode;
-  m_nDataKind = p.scanMode;
   m_nMatchMethod = p.cxcMode;
   m_slices.sourceSlice = p.windows[0].slices;
-  m_bComputeControl = p.windows[1].active;
   m_nWindowLength = p.cxcWindow;
   m_nWindowStep = p.cxcStep;
 }

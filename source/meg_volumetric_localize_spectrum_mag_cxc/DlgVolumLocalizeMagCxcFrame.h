@@ -55,6 +55,40 @@ class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
   // the algorithm; 1 to go on.
   int checkSharedSettings();
 
+  // The trial choice, data switches, filter, windows, algorithm and data kind into the twin's
+  // pipeline, and the ones the dialog reads back.
+  template <class Pipeline>
+  void writeSharedPipeline(Pipeline& p) const {
+    p.megData = m_pData;
+    p.mdTrial = m_pTrial;
+    p.trialSelectMode = m_nTrialTriggerType;
+    p.markerData = m_pMarker;
+    p.goodTrialsOnly = m_bGoodTrials;
+    p.recordedTrialsOnly = m_bRecordedTrials;
+    p.goodSensorsOnly = m_bGoodChannel;
+    p.referenceSensors = m_bReferenceSensor;
+    p.multiTrialResults = m_bMultiTrialSum;
+    p.resultTrialIndex = m_nStoringTrial;
+    p.filterMode = m_nFilter;
+    p.windows[0].active = 1;
+    p.windows[1].active = m_bComputeControl ? 1 : 0;
+    p.windows[0].begin = m_act.start;
+    p.windows[0].end = m_act.end;
+    p.windows[1].begin = m_ctl.start;
+    p.windows[1].end = m_ctl.end;
+    p.storeMode = m_slices.algorithm;
+    p.scanMode = m_nDataKind;
+  }
+  template <class Pipeline>
+  void readSharedPipeline(const Pipeline& p) {
+    m_bRecordedTrials = p.recordedTrialsOnly;
+    m_bMultiTrialSum = p.multiTrialResults;
+    m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
+    m_nFilter = p.filterMode;
+    m_nDataKind = p.scanMode;
+    m_bComputeControl = p.windows[1].active;
+  }
+
   void exchangeMember(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   CMEGDataqv* scanDataset() override { return pipelineDataset(); }

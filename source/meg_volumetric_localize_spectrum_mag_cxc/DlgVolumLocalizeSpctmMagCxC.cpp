@@ -90,29 +90,11 @@ CVolumSourcImagqv* CDlgVolumLocalizeSpctmMagCxCqv::settingsImage(bool) { return 
 
 void CDlgVolumLocalizeSpctmMagCxCqv::writePipeline() {
   CMEGSpctmMagCxCSrcPrcsqv& p = *m_pPipeline;
-  p.megData = m_pData;
-  p.mdTrial = m_pTrial;
-  p.trialSelectMode = m_nTrialTriggerType;
-  p.markerData = m_pMarker;
-  p.goodTrialsOnly = m_bGoodTrials;
-  p.recordedTrialsOnly = m_bRecordedTrials;
-  p.goodSensorsOnly = m_bGoodChannel;
-  p.referenceSensors = m_bReferenceSensor;
-  p.multiTrialResults = m_bMultiTrialSum;
-  p.resultTrialIndex = m_nStoringTrial;
+  writeSharedPipeline(p);
   p.useTriggerShift = m_bFixTriggerShift;
-  p.filterMode = m_nFilter;
   p.normaliseLeadFields = m_bNormalize;
-  p.windows[0].active = 1;
-  p.windows[1].active = m_bComputeControl ? 1 : 0;
-  p.windows[0].begin = m_act.start;
-  p.windows[0].end = m_act.end;
-  p.windows[1].begin = m_ctl.start;
-  p.windows[1].end = m_ctl.end;
   p.windows[0].timeCount = p.windows[1].timeCount = m_slices.sourceSlice;
   p.accumulationPoints = m_nAcumSegment;
-  p.storeMode = m_slices.algorithm;
-  p.scanMode = m_nDataKind;
   p.cxcSubMode = m_nMatchMethod;
   // May switch the pipeline to accumulation for a long window; the dialog keeps its choice.
   p.checkSelectBE4ScanStor(1);
@@ -126,16 +108,11 @@ void CDlgVolumLocalizeSpctmMagCxCqv::writePipeline() {
 
 void CDlgVolumLocalizeSpctmMagCxCqv::readPipeline() {
   const CMEGSpctmMagCxCSrcPrcsqv& p = *m_pPipeline;
-  m_bRecordedTrials = p.recordedTrialsOnly;
-  m_bMultiTrialSum = p.multiTrialResults;
-  m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
+  readSharedPipeline(p);
   m_bFixTriggerShift = p.useTriggerShift;
-  m_nFilter = p.filterMode;
   m_bNormalize = p.normaliseLeadFields;
-  m_nDataKind = p.scanMode;
   m_nMatchMethod = p.cxcSubMode;
   m_slices.sourceSlice = p.windows[0].timeCount;
-  m_bComputeControl = p.windows[1].active;
   m_nAcumSegment = p.accumulationPoints;
   m_nWindowLength = p.covWindow;
   m_nWindowStep = p.covStep;
