@@ -20,8 +20,10 @@ const char* const kKinds[3] = {"Wave Amp", "Wave Cxc", "Wave Mix"};
 constexpr UINT kSourceMatchCxc = 32771;
 }  // namespace
 
+template class CDlgVolumLocalizeMagCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv>;
+
 CDlgEVolumLocalizeWaveAmpCxc::CDlgEVolumLocalizeWaveAmpCxc(CWnd* parent)
-    : CDlgVolumLocalizeMagCxcFrame(IDD, kKinds, "Amp", parent) {
+    : CDlgVolumLocalizeMagCxcTwin(IDD, kKinds, "Amp", parent) {
   m_strInfo = CString("EEG/ECoG Volumetric Localization -- Waveform AmpCxc Data");
   m_strDone = CString("Wave CxC Data: Volumetrical  estimation is done!");
   m_scanIds.locked.insert(m_scanIds.locked.end(), {1183, 1173});
@@ -62,8 +64,6 @@ void CDlgEVolumLocalizeWaveAmpCxc::attachEngine() {
   if (m_pEngine) m_pEngine->setSettings(m_pPipeline.get());
 }
 
-CMEGDataqv* CDlgEVolumLocalizeWaveAmpCxc::pipelineDataset() const { return m_pPipeline ? m_pPipeline->megData : nullptr; }
-
 CVolumSourcImagqv* CDlgEVolumLocalizeWaveAmpCxc::settingsImage(bool create) {
   return m_pPipeline ? m_pPipeline->getSamSettings(create) : nullptr;
 }
@@ -102,11 +102,7 @@ void CDlgEVolumLocalizeWaveAmpCxc::readPipeline() {
   m_nWindowStep = p.cxcStep;
 }
 
-void CDlgEVolumLocalizeWaveAmpCxc::setPipelineKind(int kind) { m_pPipeline->scanMode = kind; }
 void CDlgEVolumLocalizeWaveAmpCxc::setPipelineMatch(int method) { m_pPipeline->cxcMode = method; }
-int CDlgEVolumLocalizeWaveAmpCxc::checkPipelineWindows() { return m_pPipeline->checkSelectBE4ScanStor(1); }
-bool CDlgEVolumLocalizeWaveAmpCxc::pipelineHasFilter() { return m_pPipeline->getCurrentFilter() != nullptr; }
-int CDlgEVolumLocalizeWaveAmpCxc::runEngineSetup() { return m_pEngine->setupCAAI(); }
 
 int CDlgEVolumLocalizeWaveAmpCxc::checkScanSettings() {
   if (!m_pPipeline || !m_pEngine) return 0;
@@ -152,10 +148,6 @@ std::function<int()> CDlgEVolumLocalizeWaveAmpCxc::makeScanJob() {
   m_pEngine->m_bStop = 0;
   CEEGVolumScanAmpCxcqv* engine = m_pEngine.get();
   return [engine] { return engine->gridSrcScan(); };
-}
-
-void CDlgEVolumLocalizeWaveAmpCxc::onScanNotStarted() {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
 }
 
 bool CDlgEVolumLocalizeWaveAmpCxc::acceptsProgress() const {

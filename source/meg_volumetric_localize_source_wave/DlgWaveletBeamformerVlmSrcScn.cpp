@@ -200,10 +200,7 @@ int CDlgWaveletBeamformerVlmSrcScn::checkScanSettings() {
 
 int32_t* CDlgWaveletBeamformerVlmSrcScn::autoConfirmFlag() { return m_pPipeline ? &m_pPipeline->autoConfirm : nullptr; }
 
-std::optional<CString> CDlgWaveletBeamformerVlmSrcScn::stoppedReport() const {
-  if (m_pEngine && m_pEngine->m_bStopped) return m_pEngine->m_strReport;
-  return std::nullopt;
-}
+std::optional<CString> CDlgWaveletBeamformerVlmSrcScn::stoppedReport() const { return vlspctm::reportIfStopped(m_pEngine.get()); }
 
 // ---- CDlgWaveletBeamformerVlmSrcScn01Prcs: handlers --------------------------------------------
 

@@ -8,30 +8,16 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate scanDialog() {
-  afxui::DialogTemplate t{.id = 1058,
-                          .caption = "Wavelet-Beamformer Source Scan...Volumetrically",
-                          .cx = 370,
-                          .cy = 300,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .controls = {},
-                          .menu = 1059};
+  afxui::DialogTemplate t = spctmscan::scanTemplate(1058, "Wavelet-Beamformer Source Scan...Volumetrically", 370, 300);
   auto& c = t.controls;
   spctmscan::addTrialRows(c, 1101, 1094);
   spctmscan::addSwitchRows(c, {1072, 1085, 1075, 1071}, true, "Reference");
+  // Active window in sample points.
+  c.push_back({IDC_STATIC, Control::GroupBox, "Active Window", 7, 36, 180, 64});
+  c.push_back({IDC_STATIC, Control::Text, "Points", 45, 46, 40, 8});
+  c.push_back({IDC_STATIC, Control::Text, "Latency(ms)", 110, 46, 50, 8});
+  spctmscan::addWindowRows(c, 56, {{1107, 1017}, {1108, 1019}, {1109, 1110}}, 60, true);
   c.insert(c.end(), {
-      // Active window in sample points.
-      {IDC_STATIC, Control::GroupBox, "Active Window", 7, 36, 180, 64},
-      {IDC_STATIC, Control::Text, "Points", 45, 46, 40, 8},
-      {IDC_STATIC, Control::Text, "Latency(ms)", 110, 46, 50, 8},
-      {IDC_STATIC, Control::Text, "Start", 12, 58, 30, 8},
-      {1107, Control::Edit, "", 45, 56, 55, 12, ES_AUTOHSCROLL},
-      {1017, Control::Edit, "", 110, 56, 60, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {IDC_STATIC, Control::Text, "End", 12, 72, 30, 8},
-      {1108, Control::Edit, "", 45, 70, 55, 12, ES_AUTOHSCROLL},
-      {1019, Control::Edit, "", 110, 70, 60, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {IDC_STATIC, Control::Text, "Length", 12, 86, 30, 8},
-      {1109, Control::Edit, "", 45, 84, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1110, Control::Edit, "", 110, 84, 60, 12, ES_AUTOHSCROLL | ES_READONLY},
       {1044, Control::PushButton, "Select All...", 193, 40, 55, 14},
       {1043, Control::PushButton, "Get Active...", 193, 58, 55, 14},
       {IDC_STATIC, Control::GroupBox, "Multi-trial Scan", 7, 104, 180, 48},

@@ -9,13 +9,7 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate scanDialog() {
-  afxui::DialogTemplate t{.id = 11132,
-                          .caption = "Sensor spectral-beamforming---volumetric scan",
-                          .cx = 380,
-                          .cy = 330,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .controls = {},
-                          .menu = 1059};
+  afxui::DialogTemplate t = spctmscan::scanTemplate(11132, "Sensor spectral-beamforming---volumetric scan", 380, 330);
   auto& c = t.controls;
   spctmscan::addTrialRows(c, 1102, 1103);
   c.push_back({IDC_STATIC, Control::Text, "Data Type", 218, 8, 36, 8});
@@ -24,15 +18,14 @@ afxui::DialogTemplate scanDialog() {
   spctmscan::addSpectralFigureRows(c, 1055);
   c.push_back({16012, Control::Edit, "", 7, 52, 350, 12, ES_AUTOHSCROLL | ES_READONLY});
   spctmscan::addSpectralActiveRows(c);
+  // Control window: read-only, beside the active one's rows.
+  c.push_back({1084, Control::GroupBox, "Control Window", 193, 68, 180, 64});
+  const int controlIds[3][2] = {{1016, 1053}, {1026, 1054}, {1028, 1029}};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 2; ++column)
+      c.push_back({controlIds[row][column], Control::Edit, "", 231 + 65 * column, 88 + 14 * row, 55, 12,
+                   ES_AUTOHSCROLL | ES_READONLY});
   c.insert(c.end(), {
-      // Control window.
-      {1084, Control::GroupBox, "Control Window", 193, 68, 180, 64},
-      {1016, Control::Edit, "", 231, 88, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1053, Control::Edit, "", 296, 88, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1026, Control::Edit, "", 231, 102, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1054, Control::Edit, "", 296, 102, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1028, Control::Edit, "", 231, 116, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1029, Control::Edit, "", 296, 116, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
       {1044, Control::PushButton, "Select All...", 7, 136, 55, 14},
       {1043, Control::PushButton, "Get Active...", 65, 136, 55, 14},
       {1047, Control::PushButton, "Get Control...", 123, 136, 55, 14},

@@ -236,4 +236,10 @@ int runWithStopBridge(const std::atomic<int32_t>& dialogStop, std::atomic<int32_
 void axisWindow(INT64 begin, INT64 end, INT64 points, bool wholeWhenSingle, INT64 w[3]);
 // Whether a progress or report text tells of a stopped scan.
 bool saysStopped(const CString& text);
+// The report of an engine that keeps a stopped flag, when it stopped.
+template <class Engine>
+std::optional<CString> reportIfStopped(const Engine* engine) {
+  if (engine != nullptr && engine->m_bStopped) return engine->m_strReport;
+  return std::nullopt;
+}
 }  // namespace vlspctm

@@ -5,6 +5,16 @@ namespace spctmscan {
 
 using afxui::Control;
 
+afxui::DialogTemplate scanTemplate(UINT id, const char* caption, int cx, int cy) {
+  return {.id = id,
+          .caption = caption,
+          .cx = cx,
+          .cy = cy,
+          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+          .controls = {},
+          .menu = 1059};
+}
+
 void addTrialRows(Rows& rows, int modality, int trialTrigger) {
   rows.insert(rows.end(), {
       {IDC_STATIC, Control::Text, "Modality", 7, 8, 30, 8},
@@ -39,21 +49,23 @@ void addSpectralFigureRows(Rows& rows, int getSpectral) {
   });
 }
 
+void addWindowRows(Rows& rows, int y, const int (&ids)[3][2], int secondWidth, bool secondReadOnly) {
+  const char* const names[3] = {"Start", "End", "Length"};
+  for (int row = 0; row < 3; ++row) {
+    const int top = y + 14 * row;
+    const DWORD readOnly = row == 2 ? ES_READONLY : 0;
+    rows.push_back({IDC_STATIC, Control::Text, names[row], 12, top + 2, 30, 8});
+    rows.push_back({ids[row][0], Control::Edit, "", 45, top, 55, 12, ES_AUTOHSCROLL | readOnly});
+    rows.push_back({ids[row][1], Control::Edit, "", 110, top, secondWidth, 12,
+                    ES_AUTOHSCROLL | (secondReadOnly ? ES_READONLY : readOnly)});
+  }
+}
+
 void addSpectralActiveRows(Rows& rows) {
-  rows.insert(rows.end(), {
-      {1083, Control::GroupBox, "Active Window", 7, 68, 180, 64},
-      {IDC_STATIC, Control::Text, "Time", 45, 78, 40, 8},
-      {IDC_STATIC, Control::Text, "Frequency", 110, 78, 40, 8},
-      {IDC_STATIC, Control::Text, "Start", 12, 90, 30, 8},
-      {1015, Control::Edit, "", 45, 88, 55, 12, ES_AUTOHSCROLL},
-      {1050, Control::Edit, "", 110, 88, 55, 12, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "End", 12, 104, 30, 8},
-      {1018, Control::Edit, "", 45, 102, 55, 12, ES_AUTOHSCROLL},
-      {1052, Control::Edit, "", 110, 102, 55, 12, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Length", 12, 118, 30, 8},
-      {1020, Control::Edit, "", 45, 116, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {1023, Control::Edit, "", 110, 116, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-  });
+  rows.push_back({1083, Control::GroupBox, "Active Window", 7, 68, 180, 64});
+  rows.push_back({IDC_STATIC, Control::Text, "Time", 45, 78, 40, 8});
+  rows.push_back({IDC_STATIC, Control::Text, "Frequency", 110, 78, 40, 8});
+  addWindowRows(rows, 88, {{1015, 1050}, {1018, 1052}, {1020, 1023}}, 55, false);
 }
 
 void addRegionRows(Rows& rows, const RegionLayout& layout) {

@@ -10,6 +10,14 @@ namespace spctmscan {
 
 using Rows = std::vector<afxui::DialogControl>;
 
+// An empty scan dialog template of the family (its menu 1059), cx x cy dialog units.
+afxui::DialogTemplate scanTemplate(UINT id, const char* caption, int cx, int cy);
+
+// The "Start", "End" and "Length" rows of a window from y: two edits a row (ids[row]), the first
+// at x 45, the second at x 110 and secondWidth wide; the lengths are read-only, and so is the
+// second column with secondReadOnly.
+void addWindowRows(Rows& rows, int y, const int (&ids)[3][2], int secondWidth, bool secondReadOnly);
+
 // "Modality" (disabled) and "Trial Trigger" with their lists.
 void addTrialRows(Rows& rows, int modality, int trialTrigger);
 

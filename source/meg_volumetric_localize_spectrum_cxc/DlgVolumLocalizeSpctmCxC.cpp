@@ -207,10 +207,7 @@ bool CDlgVolumLocalizeSpctmCxCqv::acceptsProgress() const { return m_pEngine && 
 
 int32_t* CDlgVolumLocalizeSpctmCxCqv::autoConfirmFlag() { return m_pPipeline ? &m_pPipeline->autoConfirm : nullptr; }
 
-std::optional<CString> CDlgVolumLocalizeSpctmCxCqv::stoppedReport() const {
-  if (m_pEngine && m_pEngine->m_bStopped) return m_pEngine->m_strReport;
-  return std::nullopt;
-}
+std::optional<CString> CDlgVolumLocalizeSpctmCxCqv::stoppedReport() const { return vlspctm::reportIfStopped(m_pEngine.get()); }
 
 // ---- handlers -----------------------------------------------------------------------------------
 

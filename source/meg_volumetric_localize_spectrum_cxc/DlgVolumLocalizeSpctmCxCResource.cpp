@@ -8,13 +8,7 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate scanDialog() {
-  afxui::DialogTemplate t{.id = 11133,
-                          .caption = "Sensor spectral-beamforming---volumetric scan",
-                          .cx = 380,
-                          .cy = 330,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .controls = {},
-                          .menu = 1059};
+  afxui::DialogTemplate t = spctmscan::scanTemplate(11133, "Sensor spectral-beamforming---volumetric scan", 380, 330);
   auto& c = t.controls;
   spctmscan::addTrialRows(c, 1102, 1103);
   c.push_back({1087, Control::DropDownList, "", 322, 6, 50, 80, WS_VSCROLL});

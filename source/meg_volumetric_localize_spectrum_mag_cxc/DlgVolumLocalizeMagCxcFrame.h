@@ -7,6 +7,8 @@
 
 #include "source/meg_volumetric_localize_cxc/DlgVolumScanTrialLists.h"
 
+#include <memory>
+
 class CVolumSourcImagqv;
 
 class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
@@ -109,3 +111,53 @@ class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
   const char* const* m_kindNames;
   const char* m_firstMatch;
 };
+
+// A twin with the pipeline and engine it owns: the frame's pipeline operations that both twins
+// answer alike. Each twin instantiates it once in its own .cpp (declared extern in its header),
+// so that the types need to be complete only there.
+template <class Pipeline, class Engine>
+class CDlgVolumLocalizeMagCxcTwin : public CDlgVolumLocalizeMagCxcFrame {
+ public:
+  using CDlgVolumLocalizeMagCxcFrame::CDlgVolumLocalizeMagCxcFrame;
+
+  Pipeline* getPipeline() const { return m_pPipeline.get(); }
+  Engine* getEngine() const { return m_pEngine.get(); }
+
+ protected:
+  bool hasPipeline() const override { return m_pPipeline != nullptr; }
+  bool hasEngine() const override { return m_pEngine != nullptr; }
+  void setPipelineKind(int kind) override;
+  int checkPipelineWindows() override;
+  bool pipelineHasFilter() override;
+  int runEngineSetup() override;
+  CMEGDataqv* pipelineDataset() const override;
+  void onScanNotStarted() override;
+
+  std::unique_ptr<Pipeline> m_pPipeline;
+  std::unique_ptr<Engine> m_pEngine;
+};
+
+template <class Pipeline, class Engine>
+void CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::setPipelineKind(int kind) {
+  m_pPipeline->scanMode = kind;
+}
+template <class Pipeline, class Engine>
+int CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::checkPipelineWindows() {
+  return m_pPipeline->checkSelectBE4ScanStor(1);
+}
+template <class Pipeline, class Engine>
+bool CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::pipelineHasFilter() {
+  return m_pPipeline->getCurrentFilter() != nullptr;
+}
+template <class Pipeline, class Engine>
+int CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::runEngineSetup() {
+  return m_pEngine->setupCAAI();
+}
+template <class Pipeline, class Engine>
+CMEGDataqv* CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::pipelineDataset() const {
+  return m_pPipeline ? m_pPipeline->megData : nullptr;
+}
+template <class Pipeline, class Engine>
+void CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::onScanNotStarted() {
+  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
+}

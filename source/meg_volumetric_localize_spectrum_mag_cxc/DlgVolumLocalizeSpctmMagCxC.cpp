@@ -21,8 +21,10 @@ const char* const kKinds[3] = {"Spectral Mag", "Spectral Cxc", "Spectral Mix"};
 constexpr UINT kSourceMatchCxc = 32771;
 }  // namespace
 
+template class CDlgVolumLocalizeMagCxcTwin<CMEGSpctmMagCxCSrcPrcsqv, CMEGVlmScanSpctmMagCxCqv>;
+
 CDlgVolumLocalizeSpctmMagCxCqv::CDlgVolumLocalizeSpctmMagCxCqv(CWnd* parent)
-    : CDlgVolumLocalizeMagCxcFrame(IDD, kKinds, "Mag", parent) {
+    : CDlgVolumLocalizeMagCxcTwin(IDD, kKinds, "Mag", parent) {
   m_strInfo = CString("Volumetric Localization -- Spectral Mag Cxc Data");
   m_strDone = CString("Spectral Mag Cxc source scan has been done!");
   m_scanIds.locked.insert(m_scanIds.locked.end(), {1173, 1196, 1182, 1183, 1185, 1198});
@@ -82,10 +84,6 @@ void CDlgVolumLocalizeSpctmMagCxCqv::attachEngine() {
   m_pEngine->stop = &stopFlag();
 }
 
-CMEGDataqv* CDlgVolumLocalizeSpctmMagCxCqv::pipelineDataset() const {
-  return m_pPipeline ? m_pPipeline->megData : nullptr;
-}
-
 CVolumSourcImagqv* CDlgVolumLocalizeSpctmMagCxCqv::settingsImage(bool) { return m_pSettingsImage.get(); }
 
 void CDlgVolumLocalizeSpctmMagCxCqv::writePipeline() {
@@ -119,11 +117,7 @@ void CDlgVolumLocalizeSpctmMagCxCqv::readPipeline() {
   if (m_comboTransform.GetSafeHwnd() != nullptr) m_comboTransform.SetCurSel(p.timeFreqMode);
 }
 
-void CDlgVolumLocalizeSpctmMagCxCqv::setPipelineKind(int kind) { m_pPipeline->scanMode = kind; }
 void CDlgVolumLocalizeSpctmMagCxCqv::setPipelineMatch(int method) { m_pPipeline->cxcSubMode = method; }
-int CDlgVolumLocalizeSpctmMagCxCqv::checkPipelineWindows() { return m_pPipeline->checkSelectBE4ScanStor(1); }
-bool CDlgVolumLocalizeSpctmMagCxCqv::pipelineHasFilter() { return m_pPipeline->getCurrentFilter() != nullptr; }
-int CDlgVolumLocalizeSpctmMagCxCqv::runEngineSetup() { return m_pEngine->setupCAAI(); }
 
 int CDlgVolumLocalizeSpctmMagCxCqv::checkScanSettings() {
   if (!m_pPipeline || !m_pEngine) return 0;
@@ -206,10 +200,6 @@ std::function<int()> CDlgVolumLocalizeSpctmMagCxCqv::makeScanJob() {
     }
     return engine->gridSrcScan();
   };
-}
-
-void CDlgVolumLocalizeSpctmMagCxCqv::onScanNotStarted() {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
 }
 
 bool CDlgVolumLocalizeSpctmMagCxCqv::acceptsProgress() const {
