@@ -10,6 +10,7 @@
 #include "source/cai_engines/eeg_cell_assemble_image_amplitude_cxc/EEGVolumScanAmpCxc.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 const char* const kKinds[3] = {"Wave Amp", "Wave Cxc", "Wave Mix"};
-constexpr UINT kSourceMatchCxc = 32771;
 }  // namespace
 
 template class CDlgVolumLocalizeMagCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv>;
@@ -119,7 +119,7 @@ BOOL CDlgEVolumLocalizeWaveAmpCxc::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The engine polls its own flag: Stop reaches it as well as the worker's.
   if (id == m_scanIds.stop && code == BN_CLICKED && lParam != 0 && m_pEngine && isScanning()) m_pEngine->m_bStop = 1;
   if (lParam == 0 && !isScanning()) {
-    if (id == vlscan::kCmdSourceMatch || id == kSourceMatchCxc) {
+    if (id == vlscan::kCmdSourceMatch || id == magcxc::kCmdSourceMatchCxc) {
       CEDataTimeInverseqv* inverse = m_pPipeline ? m_pPipeline->getInvTime(false) : nullptr;
       if (!m_pPipeline) {
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);

@@ -33,14 +33,8 @@ afxui::DialogTemplate scanDialog() {
       {1045, Control::PushButton, "Match Act-Ctl", 224, 136, 55, 14, WS_DISABLED},
       {1079, Control::CheckBox, "Compute Control", 7, 154, 70, 10},
       {1093, Control::CheckBox, "Compute Act-Ctl Mix", 80, 154, 85, 10},
-      {1092, Control::CheckBox, "Multi-trial Sum", 168, 154, 65, 10},
-      {1096, Control::DropDownList, "", 236, 152, 120, 100, WS_VSCROLL},
   });
-  spctmscan::addRegionRows(c, {.y = 168, .width = 366, .columnHeads = true, .sourceSlice = 1068, .voxelItems = 1070,
-                               .voxelItemsReadOnly = false});
-  spctmscan::addAlgorithmRows(c, {.y = 248, .realTime = 1080, .accumulation = 1057, .pick = 1064, .imageType = 1066,
-                                  .listHeight = 80});
-  spctmscan::addSpectralScanButtons(c, true);
+  spctmscan::addSpectralLowerRows(c, true);
   return t;
 }
 

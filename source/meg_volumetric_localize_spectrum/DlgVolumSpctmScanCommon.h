@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 
 class CArrayMEDataSetqv;
@@ -236,6 +237,17 @@ int runWithStopBridge(const std::atomic<int32_t>& dialogStop, std::atomic<int32_
 void axisWindow(INT64 begin, INT64 end, INT64 points, bool wholeWhenSingle, INT64 w[3]);
 // Whether a progress or report text tells of a stopped scan.
 bool saysStopped(const CString& text);
+// A front end's dialog, made and created (modeless, resource Dialog::IDD) on first use; null
+// when it cannot be.
+template <class Dialog>
+Dialog* createdDialog(std::unique_ptr<Dialog>& dialog) {
+  if (!dialog) {
+    std::unique_ptr<Dialog> made(new (std::nothrow) Dialog());
+    if (!made || !made->Create(Dialog::IDD, nullptr)) return nullptr;
+    dialog = std::move(made);
+  }
+  return dialog.get();
+}
 // The report of an engine that keeps a stopped flag, when it stopped.
 template <class Engine>
 std::optional<CString> reportIfStopped(const Engine* engine) {

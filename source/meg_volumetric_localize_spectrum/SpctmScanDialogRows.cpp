@@ -110,7 +110,13 @@ void addAlgorithmRows(Rows& rows, const AlgorithmLayout& layout) {
   });
 }
 
-void addSpectralScanButtons(Rows& rows, bool advanced) {
+void addSpectralLowerRows(Rows& rows, bool advanced) {
+  rows.push_back({1092, Control::CheckBox, "Multi-trial Sum", 168, 154, 65, 10});
+  rows.push_back({1096, Control::DropDownList, "", 236, 152, 120, 100, WS_VSCROLL});
+  addRegionRows(rows, {.y = 168, .width = 366, .columnHeads = true, .sourceSlice = 1068, .voxelItems = 1070,
+                       .voxelItemsReadOnly = false});
+  addAlgorithmRows(rows, {.y = 248, .realTime = 1080, .accumulation = 1057, .pick = 1064, .imageType = 1066,
+                          .listHeight = 80});
   rows.push_back({1074, Control::PushButton, "Setup", 7, 280, 45, 14});
   if (advanced) rows.push_back({1075, Control::PushButton, "Advanced Set", 56, 280, 60, 14});
   rows.insert(rows.end(), {

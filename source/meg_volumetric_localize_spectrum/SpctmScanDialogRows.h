@@ -58,8 +58,9 @@ struct AlgorithmLayout {
 };
 void addAlgorithmRows(Rows& rows, const AlgorithmLayout& layout);
 
-// The bottom row of the spectral scans: "Setup", "Advanced Set" (with advanced), "Check Kernel",
-// "Start Scan...", "Stop Scan" and "Exit".
-void addSpectralScanButtons(Rows& rows, bool advanced);
+// The lower part of the spectral scans: "Multi-trial Sum" with the storing-trial list, the region
+// of interest, the scan algorithm with the method lists, and the bottom row "Setup", "Advanced
+// Set" (with advanced), "Check Kernel", "Start Scan...", "Stop Scan" and "Exit".
+void addSpectralLowerRows(Rows& rows, bool advanced);
 
 }  // namespace spctmscan

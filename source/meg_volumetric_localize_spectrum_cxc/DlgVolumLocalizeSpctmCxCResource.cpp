@@ -30,14 +30,8 @@ afxui::DialogTemplate scanDialog() {
       {10001, Control::CheckBox, "Phase Match...", 224, 138, 60, 10},
       {IDC_STATIC, Control::Text, "Phase Factor", 288, 138, 44, 8},
       {10002, Control::Edit, "", 334, 136, 38, 12, ES_AUTOHSCROLL},
-      {1092, Control::CheckBox, "Multi-trial Sum", 168, 154, 65, 10},
-      {1096, Control::DropDownList, "", 236, 152, 120, 100, WS_VSCROLL},
   });
-  spctmscan::addRegionRows(c, {.y = 168, .width = 366, .columnHeads = true, .sourceSlice = 1068, .voxelItems = 1070,
-                               .voxelItemsReadOnly = false});
-  spctmscan::addAlgorithmRows(c, {.y = 248, .realTime = 1080, .accumulation = 1057, .pick = 1064, .imageType = 1066,
-                                  .listHeight = 80});
-  spctmscan::addSpectralScanButtons(c, false);
+  spctmscan::addSpectralLowerRows(c, false);
   return t;
 }
 

@@ -11,6 +11,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 const char* const kKinds[3] = {"Spectral Mag", "Spectral Cxc", "Spectral Mix"};
-constexpr UINT kSourceMatchCxc = 32771;
 }  // namespace
 
 template class CDlgVolumLocalizeMagCxcTwin<CMEGSpctmMagCxCSrcPrcsqv, CMEGVlmScanSpctmMagCxCqv>;
@@ -168,10 +168,10 @@ BOOL CDlgVolumLocalizeSpctmMagCxCqv::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (lParam == 0 && !isScanning()) {
-    if (id == vlscan::kCmdSourceMatch || id == kSourceMatchCxc) {
+    if (id == vlscan::kCmdSourceMatch || id == magcxc::kCmdSourceMatchCxc) {
       if (!m_pPipeline)
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
-      else if (!(id == kSourceMatchCxc ? m_pPipeline->slotInverse[0] : m_pPipeline->ampInverse))
+      else if (!(id == magcxc::kCmdSourceMatchCxc ? m_pPipeline->slotInverse[0] : m_pPipeline->ampInverse))
         AfxMessageBox(CString("Please initialize the inverse data first!"), MB_OK);
       return TRUE;  // this pipeline has no pattern-match object to set up
     }
