@@ -73,12 +73,8 @@ int CDlgVolumLocalizeTime02::loadSettings() {
   SetWindowText(m_strInfo);
   if (updateCurrentData()) loadActiveSelection();
   if (CMEGVolumLocalqvTimeqv* p = m_pPipeline) {
-    m_bRecordedTrials = p->recordedTrialsOnly;
-    m_bMultiTrialSum = p->multiTrialSum;
-    m_nStoringTrial = p->workTrialIndex;
-    m_bFixTriggerShift = p->fixTriggerShift;
-    m_nFilter = p->filterMode;
-    m_bGlobalNorm = p->globalChannelNorm;
+    loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
+    loadTrialTrigger(*p);
     m_nWaveType = p->srcImagingType;
     m_nMatchMethod = p->matchType;
     m_slices.algorithm = static_cast<int>(p->scanMode);
@@ -107,28 +103,10 @@ int CDlgVolumLocalizeTime02::storeSettings() {
   if (!updateCurrentData()) return 0;
   CMEGVolumLocalqvTimeqv* p = m_pPipeline;
   if (p == nullptr) return 0;
-  p->dataSets = m_pDataSets;
-  p->megData = m_pData;
-  p->mdTrial = m_pTrial;
-  p->trialSelectMode = m_nTrialTriggerType;
-  p->markerData = m_pMarker;
-  p->goodTrialsOnly = m_bGoodTrials;
-  p->recordedTrialsOnly = m_bRecordedTrials;
-  p->goodChannelsOnly = m_bGoodChannel;
-  p->withReferenceSensors = m_bReferenceSensor;
-  p->multiTrialSum = m_bMultiTrialSum;
-  p->workTrialIndex = m_nStoringTrial;
-  p->fixTriggerShift = m_bFixTriggerShift;
-  p->filterMode = m_nFilter;
-  p->globalChannelNorm = m_bGlobalNorm;
+  storeDataSwitches(*p, m_bGoodChannel, m_bReferenceSensor, m_nFilter, m_bGlobalNorm);
+  storeTrialTrigger(*p);
+  storeWindows(*p);
   p->setting3 = m_slices.sdSkewKurtSize;
-  p->windowOn[0] = 1;
-  p->windowOn[1] = m_bComputeControl ? 1 : 0;
-  p->windowCount = m_bComputeControl ? 2 : 1;
-  p->windowStart[0] = m_act.start;
-  p->windowEnd[0] = m_act.end;
-  p->windowStart[1] = m_ctl.start;
-  p->windowEnd[1] = m_ctl.end;
   const INT64 slices = vlscan::slicesEditable(m_slices.algorithm) ? m_slices.acumSlice : m_slices.sourceSlice;
   p->sliceCount[0] = p->sliceCount[1] = slices;
   p->scanMode = m_slices.algorithm;
@@ -178,17 +156,11 @@ BOOL CDlgVolumLocalizeTime03::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CDlgVolumLocalizeTime03::OnSelchangeWaveType() {
-  const int selected = m_comboWaveType.GetCurSel();
-  if (m_comboWaveType.GetCount() < 2 || selected < 0) return;
-  m_nWaveType = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->srcImagingType = selected;
+  vlscan::takeListChoice(m_comboWaveType, m_nWaveType, m_pPipeline != nullptr ? &m_pPipeline->srcImagingType : nullptr);
 }
 
 void CDlgVolumLocalizeTime03::OnSelchangeMatchMethod() {
-  const int selected = m_comboMatchMethod.GetCurSel();
-  if (m_comboMatchMethod.GetCount() < 2 || selected < 0) return;
-  m_nMatchMethod = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->matchType = selected;
+  vlscan::takeListChoice(m_comboMatchMethod, m_nMatchMethod, m_pPipeline != nullptr ? &m_pPipeline->matchType : nullptr);
 }
 
 void CDlgVolumLocalizeTime03::OnFilterCurrent() {
@@ -198,14 +170,9 @@ void CDlgVolumLocalizeTime03::OnFilterCurrent() {
 void CDlgVolumLocalizeTime03::OnFilterNoMore() { UpdateData(TRUE); }
 
 void CDlgVolumLocalizeTime03::OnSetup() {
-  if (m_pPipeline == nullptr || m_pEngine == nullptr) return;
-  storeSettings();
-  if (!m_pPipeline->checkdata4srcscan(1)) {
-    AfxMessageBox(CString("Data selection error!"), MB_OK);
-    return;
-  }
-  m_pEngine->setSettings(m_pPipeline);
-  m_pEngine->setupCAAI();
+  if (vlscan::setupEngine(m_pEngine, m_pPipeline, [this] { return storeSettings(); },
+                          [](CMEGVolumLocalqvTimeqv& p) { return p.checkdata4srcscan(1); }))
+    m_pEngine->setupCAAI();
 }
 
 void CDlgVolumLocalizeTime03::OnCheck() {

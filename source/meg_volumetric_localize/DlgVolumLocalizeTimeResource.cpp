@@ -8,12 +8,7 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate timeTemplate() {
-  afxui::DialogTemplate t{.id = 6132,
-                          .caption = "Volumetric Localization -- Waveform Data",
-                          .cx = 361,
-                          .cy = 351,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .menu = 3162};
+  afxui::DialogTemplate t = vlscan::scanDialogTemplate(6132, "Volumetric Localization -- Waveform Data", 351, 3162);
   auto& c = t.controls;
   vlscan::addTrialRows(c);
   vlscan::addWindowRows(c);

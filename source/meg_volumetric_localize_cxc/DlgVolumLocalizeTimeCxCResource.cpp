@@ -8,12 +8,7 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate cxcTemplate() {
-  afxui::DialogTemplate t{.id = 1284,
-                          .caption = "Volumetric Localization - Wave Cxc Data",
-                          .cx = 361,
-                          .cy = 356,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .menu = 4162};
+  afxui::DialogTemplate t = vlscan::scanDialogTemplate(1284, "Volumetric Localization - Wave Cxc Data", 356, 4162);
   auto& c = t.controls;
   vlscan::addTrialRows(c, "Good Sensor");
   c.insert(c.end(), {

@@ -112,12 +112,8 @@ int CDlgVolumLocalizeRadiatorqv::loadSettings() {
   SetWindowText(m_strInfo);
   if (updateCurrentData()) loadActiveSelection();
   if (CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline) {
-    m_bRecordedTrials = p->recordedTrialsOnly;
-    m_bMultiTrialSum = p->multiTrialSum;
-    m_nStoringTrial = p->workTrialIndex;
-    m_bFixTriggerShift = p->fixTriggerShift;
-    m_nFilter = p->filterMode;
-    m_bGlobalNorm = p->globalChannelNorm;
+    loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
+    loadTrialTrigger(*p);
     m_nSourceKind = p->srcImagingType;
     m_nMatchMethod = p->matchType;
     m_slices.sourceSlice = p->sliceCount[0];
@@ -141,27 +137,9 @@ int CDlgVolumLocalizeRadiatorqv::storeSettings() {
   if (!updateCurrentData()) return 0;
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr) return 0;
-  p->dataSets = m_pDataSets;
-  p->megData = m_pData;
-  p->mdTrial = m_pTrial;
-  p->trialSelectMode = m_nTrialTriggerType;
-  p->markerData = m_pMarker;
-  p->goodTrialsOnly = m_bGoodTrials;
-  p->recordedTrialsOnly = m_bRecordedTrials;
-  p->goodChannelsOnly = m_bGoodChannel;
-  p->withReferenceSensors = m_bVisibleChannel;
-  p->multiTrialSum = m_bMultiTrialSum;
-  p->workTrialIndex = m_nStoringTrial;
-  p->fixTriggerShift = m_bFixTriggerShift;
-  p->filterMode = m_nFilter;
-  p->globalChannelNorm = m_bGlobalNorm;
-  p->windowOn[0] = 1;
-  p->windowOn[1] = m_bComputeControl ? 1 : 0;
-  p->windowCount = m_bComputeControl ? 2 : 1;
-  p->windowStart[0] = m_act.start;
-  p->windowEnd[0] = m_act.end;
-  p->windowStart[1] = m_ctl.start;
-  p->windowEnd[1] = m_ctl.end;
+  storeDataSwitches(*p, m_bGoodChannel, m_bVisibleChannel, m_nFilter, m_bGlobalNorm);
+  storeTrialTrigger(*p);
+  storeWindows(*p);
   p->sliceCount[0] = p->sliceCount[1] = m_slices.sourceSlice;
   p->scanMode = m_slices.algorithm;
   p->srcImagingType = m_nSourceKind;
@@ -282,17 +260,11 @@ void CDlgVolumLocalizeRadiatorqv::OnReadControls() {
 void CDlgVolumLocalizeRadiatorqv::OnNoAction() {}
 
 void CDlgVolumLocalizeRadiatorqv::OnSelchangeSourceKind() {
-  const int selected = m_comboSourceKind.GetCurSel();
-  if (m_comboSourceKind.GetCount() < 2 || selected < 0) return;
-  m_nSourceKind = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->srcImagingType = selected;
+  vlscan::takeListChoice(m_comboSourceKind, m_nSourceKind, m_pPipeline != nullptr ? &m_pPipeline->srcImagingType : nullptr);
 }
 
 void CDlgVolumLocalizeRadiatorqv::OnSelchangeMatchMethod() {
-  const int selected = m_comboMatchMethod.GetCurSel();
-  if (m_comboMatchMethod.GetCount() < 2 || selected < 0) return;
-  m_nMatchMethod = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->matchType = selected;
+  vlscan::takeListChoice(m_comboMatchMethod, m_nMatchMethod, m_pPipeline != nullptr ? &m_pPipeline->matchType : nullptr);
 }
 
 void CDlgVolumLocalizeRadiatorqv::OnFilterCurrent() {
@@ -300,11 +272,6 @@ void CDlgVolumLocalizeRadiatorqv::OnFilterCurrent() {
 }
 
 void CDlgVolumLocalizeRadiatorqv::OnSetup() {
-  if (m_pPipeline == nullptr || m_pEngine == nullptr) return;
-  storeSettings();
-  if (!m_pPipeline->checkdata4srcscan(1)) {
-    AfxMessageBox(CString("Data selection error!"), MB_OK);
-    return;
-  }
-  m_pEngine->setSettings(m_pPipeline);
+  vlscan::setupEngine(m_pEngine, m_pPipeline, [this] { return storeSettings(); },
+                      [](CMEGWaveRadiatorSrcPrcsqv& p) { return p.checkdata4srcscan(1); });
 }

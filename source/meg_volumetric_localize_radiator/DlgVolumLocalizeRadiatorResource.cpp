@@ -8,12 +8,7 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate radiatorTemplate() {
-  afxui::DialogTemplate t{.id = 7132,
-                          .caption = "Volumetric Localization of Multipolar Source for Waveforms",
-                          .cx = 361,
-                          .cy = 351,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .menu = 5162};
+  afxui::DialogTemplate t = vlscan::scanDialogTemplate(7132, "Volumetric Localization of Multipolar Source for Waveforms", 351, 5162);
   auto& c = t.controls;
   vlscan::addTrialRows(c, "Good Channel", "Visible Channel");
   c.push_back({1172, Control::CheckBox, "MEG Sensor", 214, 26, 60, 10});

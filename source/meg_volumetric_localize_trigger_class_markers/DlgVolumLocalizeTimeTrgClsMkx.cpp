@@ -168,12 +168,10 @@ int CDlgVolumLocalizeTimeTrgClsMkx::loadSettings() {
   SetWindowText(m_strInfo);
   updateCurrentData();
   if (CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline) {
-    m_bRecordedTrials = p->recordedTrialsOnly;
+    loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
     m_nPointMode = p->sliceMode;
     m_nPreSync = p->samplesBefore;
     m_nPostSync = p->samplesAfter;
-    m_nFilter = p->filterMode;
-    m_bGlobalNorm = p->globalChannelNorm;
     m_nWaveType = p->srcImagingType;
     m_nMatchMethod = p->matchType;
     m_slices.sdSkewKurtSize = p->setting3;
@@ -195,20 +193,12 @@ int CDlgVolumLocalizeTimeTrgClsMkx::storeSettings() {
   if (!updateCurrentData()) return 0;
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
   if (p == nullptr || isScanning()) return 0;
-  p->dataSets = m_pDataSets;
-  p->megData = m_pData;
-  p->mdTrial = m_pTrial;
+  storeDataSwitches(*p, m_bGoodChannel, m_bReferenceSensor, m_nFilter, m_bGlobalNorm);
   p->trialSelectMode = m_nTrialScope;
-  p->goodTrialsOnly = m_bGoodTrials;
-  p->recordedTrialsOnly = m_bRecordedTrials;
-  p->goodChannelsOnly = m_bGoodChannel;
-  p->withReferenceSensors = m_bReferenceSensor;
   p->sliceMode = m_nPointMode;
   p->samplesBefore = m_nPreSync;
   p->samplesAfter = m_nPostSync;
   p->markerData = m_pMarker;
-  p->filterMode = m_nFilter;
-  p->globalChannelNorm = m_bGlobalNorm;
   p->setting3 = m_slices.sdSkewKurtSize;
   p->allMarksOneImage = m_bAllEventsOneSource;
   p->sliceCount[0] = p->sliceCount[1] = m_nSourceSlice;
@@ -295,17 +285,11 @@ void CDlgVolumLocalizeTimeTrgClsMkx03::OnSelchangeTrials() {
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnSelchangeWaveType() {
-  const int selected = m_comboWaveType.GetCurSel();
-  if (m_comboWaveType.GetCount() < 2 || selected < 0) return;
-  m_nWaveType = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->srcImagingType = selected;
+  vlscan::takeListChoice(m_comboWaveType, m_nWaveType, m_pPipeline != nullptr ? &m_pPipeline->srcImagingType : nullptr);
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnSelchangeMatchMethod() {
-  const int selected = m_comboMatchMethod.GetCurSel();
-  if (m_comboMatchMethod.GetCount() < 2 || selected < 0) return;
-  m_nMatchMethod = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->matchType = selected;
+  vlscan::takeListChoice(m_comboMatchMethod, m_nMatchMethod, m_pPipeline != nullptr ? &m_pPipeline->matchType : nullptr);
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnCorrectSelect() {
@@ -331,14 +315,9 @@ void CDlgVolumLocalizeTimeTrgClsMkx03::OnFilterCurrent() {
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnSetup() {
-  if (m_pPipeline == nullptr || m_pEngine == nullptr) return;
-  storeSettings();
-  if (!m_pPipeline->checkMkdata4srcscan()) {
-    AfxMessageBox(CString("Data selection error!"), MB_OK);
-    return;
-  }
-  m_pEngine->setSettings(m_pPipeline);
-  m_pEngine->setupCAAI();
+  if (vlscan::setupEngine(m_pEngine, m_pPipeline, [this] { return storeSettings(); },
+                          [](CMEGVolumLocalTrgClsMksqvTimeqv& p) { return p.checkMkdata4srcscan(); }))
+    m_pEngine->setupCAAI();
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnCheck() {

@@ -8,12 +8,7 @@ namespace {
 using afxui::Control;
 
 afxui::DialogTemplate markerTemplate() {
-  afxui::DialogTemplate t{.id = 6162,
-                          .caption = "Volumetric Localization --Data with Trigger, classifier and Markers",
-                          .cx = 361,
-                          .cy = 351,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .menu = 3162};
+  afxui::DialogTemplate t = vlscan::scanDialogTemplate(6162, "Volumetric Localization --Data with Trigger, classifier and Markers", 351, 3162);
   auto& c = t.controls;
   c.insert(c.end(), {
       // Marker kind, marker, trials and the marks.

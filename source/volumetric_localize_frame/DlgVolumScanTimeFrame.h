@@ -119,6 +119,54 @@ class CDlgVolumScanTimeFrame : public CDlgVolumScanFrame {
   // Start enabled and Stop disabled when no scan runs, the other way round during one.
   void showScanButtons();
 
+  // The hand-over to and from a waveform pipeline's fields. Data switches: the dataset list,
+  // dataset and trial, "Good Trials", "Recorded Trials" and the member's channel, reference,
+  // filter and normalisation switches.
+  template <class Pipeline>
+  void storeDataSwitches(Pipeline& p, int goodChannel, int referenceSensor, int filter, int globalNorm) const {
+    p.dataSets = m_pDataSets;
+    p.megData = m_pData;
+    p.mdTrial = m_pTrial;
+    p.goodTrialsOnly = m_bGoodTrials;
+    p.recordedTrialsOnly = m_bRecordedTrials;
+    p.goodChannelsOnly = goodChannel;
+    p.withReferenceSensors = referenceSensor;
+    p.filterMode = filter;
+    p.globalChannelNorm = globalNorm;
+  }
+  template <class Pipeline>
+  void loadDataSwitches(const Pipeline& p, int& filter, int& globalNorm) {
+    m_bRecordedTrials = p.recordedTrialsOnly;
+    filter = p.filterMode;
+    globalNorm = p.globalChannelNorm;
+  }
+  // The trigger choice with its marker, the multi-trial sum, the storing trial and the shift.
+  template <class Pipeline>
+  void storeTrialTrigger(Pipeline& p) const {
+    p.trialSelectMode = m_nTrialTriggerType;
+    p.markerData = m_pMarker;
+    p.multiTrialSum = m_bMultiTrialSum;
+    p.workTrialIndex = m_nStoringTrial;
+    p.fixTriggerShift = m_bFixTriggerShift;
+  }
+  template <class Pipeline>
+  void loadTrialTrigger(const Pipeline& p) {
+    m_bMultiTrialSum = p.multiTrialSum;
+    m_nStoringTrial = p.workTrialIndex;
+    m_bFixTriggerShift = p.fixTriggerShift;
+  }
+  // The active window, and the control one when "Compute Control" is on.
+  template <class Pipeline>
+  void storeWindows(Pipeline& p) const {
+    p.windowOn[0] = 1;
+    p.windowOn[1] = m_bComputeControl ? 1 : 0;
+    p.windowCount = m_bComputeControl ? 2 : 1;
+    p.windowStart[0] = m_act.start;
+    p.windowEnd[0] = m_act.end;
+    p.windowStart[1] = m_ctl.start;
+    p.windowEnd[1] = m_ctl.end;
+  }
+
   afx_msg void OnChangeActive();
   afx_msg void OnChangeControl();
   afx_msg void OnChangeAxisX();

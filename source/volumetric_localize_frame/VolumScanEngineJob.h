@@ -7,6 +7,7 @@
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Controls.h"
 
 #include <functional>
 
@@ -53,6 +54,31 @@ bool refuseMissingFilter(Pipeline* p, int& filter) {
   if (filter != 1 || p == nullptr || p->getCurrentFilter() != nullptr) return false;
   AfxMessageBox(CString("Please setup filter and process data at least once to check the reliability"), MB_OK);
   filter = 0;
+  return true;
+}
+
+// A method list's choice, taken into field (and into the pipeline's field when there is one)
+// when the list offers a choice; false otherwise.
+template <class T>
+bool takeListChoice(CComboBox& list, int& field, T* pipelineField) {
+  const int selected = list.GetCurSel();
+  if (list.GetCount() < 2 || selected < 0) return false;
+  field = selected;
+  if (pipelineField != nullptr) *pipelineField = selected;
+  return true;
+}
+
+// "Setup": the dialog's settings stored, the pipeline's data checked ("Data selection error!"
+// when check refuses it) and the engine put on the pipeline; true when the engine was.
+template <class Engine, class Pipeline, class Check>
+bool setupEngine(Engine* engine, Pipeline* pipeline, const std::function<int()>& store, Check check) {
+  if (engine == nullptr || pipeline == nullptr) return false;
+  store();
+  if (!check(*pipeline)) {
+    AfxMessageBox(CString("Data selection error!"), MB_OK);
+    return false;
+  }
+  engine->setSettings(pipeline);
   return true;
 }
 

@@ -5,6 +5,17 @@ namespace vlscan {
 
 using afxui::Control;
 
+afxui::DialogTemplate scanDialogTemplate(UINT id, const char* caption, int cy, UINT menu) {
+  afxui::DialogTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.cx = 361;
+  t.cy = cy;
+  t.style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.menu = menu;
+  return t;
+}
+
 void addTrialRows(DialogRows& rows, const char* goodChannel, const char* referenceSensor) {
   rows.insert(rows.end(), {
       {IDC_STATIC, Control::Text, "Modality", 7, 8, 30, 8},

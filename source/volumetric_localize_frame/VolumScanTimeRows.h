@@ -13,6 +13,10 @@ namespace vlscan {
 
 using DialogRows = std::vector<afxui::DialogControl>;
 
+// An empty scan dialog template (361 units wide, the system font, caption and system menu)
+// with its menu; the rows below are appended to its controls.
+afxui::DialogTemplate scanDialogTemplate(UINT id, const char* caption, int cy, UINT menu);
+
 // "Modality", "Trial Trigger" (1177), the four data switches (1170 and 1167 named by the
 // member) and "Select Trial" (1178).
 void addTrialRows(DialogRows& rows, const char* goodChannel = "Good Channel",
