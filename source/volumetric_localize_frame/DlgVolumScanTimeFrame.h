@@ -6,8 +6,10 @@
 // "All Trials" and the trigger markers, the selected count 1178, the storing trial 1179) with
 // the storing-trial search and the trial checks of a scan.
 //
-// Control ids are those of the time-domain resource (a member whose ids differ does not use
-// this layer). Change messages of the edits are ignored while the dialog writes its controls.
+// Control ids are those of the time-domain resource; a member that gives some of them other
+// meanings exchanges only the parts it shares (exchangeWindows, exchangeRegion,
+// exchangeTrialLists). Change messages of the edits are ignored while the dialog writes its
+// controls.
 #pragma once
 
 #include "afxui/Controls.h"
