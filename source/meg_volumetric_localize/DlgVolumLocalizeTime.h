@@ -15,7 +15,6 @@
 #include <memory>
 
 class CArrayMEDataSetqv;
-class CMarkerDataqv;
 class CMEGVolumLocalqvTimeqv;
 class CMEGVolumScanCAIqv;
 
@@ -38,26 +37,13 @@ class CDlgVolumLocalizeTime02 : public CDlgVolumScanTimeFrame {
 
   int loadSettings();
   int storeSettings();
-  int fillTrialList();
   int initComboBoxes();
-  int fillTrialTriggerList();
-  int selectTrialTrigger();
 
   int m_nWaveType = 0;
   int m_nMatchMethod = 0;
-  int m_bGoodTrials = 1;
-  int m_bRecordedTrials = 0;
   int m_bGoodChannel = 1;
-  int m_bReferenceSensor = 0;
   int m_bGlobalNorm = 0;
-  int m_bFixTriggerShift = 0;
-  int m_bMultiTrialSum = 0;
   int m_nFilter = 0;  // 0 "No More", 1 "Current"
-  int m_nTrialTrigger = 0;
-  int m_nTrialTriggerType = 0;  // 0 current trial, 1 all trials, 2 the trials of one marker
-  CMarkerDataqv* m_pMarker = nullptr;
-  int m_nTriggerPoints = 0;
-  int m_nStoringTrial = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -67,8 +53,6 @@ class CDlgVolumLocalizeTime02 : public CDlgVolumScanTimeFrame {
   CMEGVolumLocalqvTimeqv* m_pPipeline = nullptr;  // the facade's, or m_ownPipeline
   CMEGVolumScanCAIqv* m_pEngine = nullptr;        // the facade's
   std::unique_ptr<CMEGVolumLocalqvTimeqv> m_ownPipeline;
-  CComboBox m_comboTrialTrigger;
-  CComboBox m_comboStoringTrial;
   CComboBox m_comboWaveType;
   CComboBox m_comboMatchMethod;
 };
@@ -79,8 +63,6 @@ class CDlgVolumLocalizeTime03 : public CDlgVolumLocalizeTime02 {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  afx_msg void OnSelchangeTrialTrigger();
-  afx_msg void OnSelchangeStoringTrial();
   afx_msg void OnSelchangeWaveType();
   afx_msg void OnSelchangeMatchMethod();
   afx_msg void OnFilterCurrent();

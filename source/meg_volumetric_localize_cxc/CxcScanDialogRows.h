@@ -1,22 +1,13 @@
-// The control rows the dialog templates of the CxC front ends share: the trial row, the active and
-// control windows with the buttons below them, and the axes of the region of interest.
+// The control rows of the CxC front ends' dialog templates: the time-domain rows of the frame.
 #pragma once
 
-#include "afxui/DialogTemplate.h"
-
-#include <vector>
+#include "source/volumetric_localize_frame/VolumScanTimeRows.h"
 
 namespace cxcscan {
 
-// "Modality", "Trial Trigger", the four data switches (goodChannel names 1170) and "Select Trial".
-void addTrialRows(std::vector<afxui::DialogControl>& rows, const char* goodChannel);
-// The "Active Window" and "Control Window" groups ("Get Control..." as getControlId), "Check
-// Select..." and "Match Act-Ctl".
-void addWindowRows(std::vector<afxui::DialogControl>& rows, int getControlId);
-// "Multi-trial Sum" with its storing-trial list.
-void addMultiTrialRows(std::vector<afxui::DialogControl>& rows);
-// The "Region of Interest" group with its axes, dimensions and step (minimum heads the first
-// column); the member adds its slice edits at x 230.
-void addRegionRows(std::vector<afxui::DialogControl>& rows, const char* minimum);
+using vlscan::addMultiTrialRows;
+using vlscan::addRegionRows;
+using vlscan::addTrialRows;
+using vlscan::addWindowRows;
 
 }  // namespace cxcscan

@@ -186,9 +186,7 @@ int CDlgVolumLocalizeTimeCxC::loadSettings() {
   fillTrialTriggerList();
   m_comboWaveType.SetCurSel(m_nWaveType);
   m_comboSubtype.SetCurSel(m_nSubtype);
-  const bool idle = stopFlag().load() != 0 && !isScanning();
-  enableControl(m_scanIds.start, idle);
-  enableControl(m_scanIds.stop, !idle);
+  showScanButtons();
   showControls();
   return 1;
 }

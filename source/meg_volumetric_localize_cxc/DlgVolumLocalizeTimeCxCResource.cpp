@@ -1,42 +1,32 @@
 // The dialog template 1284 and the menus 4162 and 15000 of the waveform CxC volumetric localisation.
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
-#include "source/meg_volumetric_localize_cxc/CxcScanDialogRows.h"
+#include "source/volumetric_localize_frame/VolumScanTimeRows.h"
 
 namespace {
 
 using afxui::Control;
 
 afxui::DialogTemplate cxcTemplate() {
-  afxui::DialogTemplate t{.id = 1284,
-                          .caption = "Volumetric Localization - Wave Cxc Data",
-                          .cx = 361,
-                          .cy = 356,
-                          .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .menu = 4162};
+  afxui::DialogTemplate t = vlscan::scanDialogTemplate(1284, "Volumetric Localization - Wave Cxc Data", 356, 4162);
   auto& c = t.controls;
-  cxcscan::addTrialRows(c, "Good Sensor");
+  vlscan::addTrialRows(c, "Good Sensor");
   c.insert(c.end(), {
       {IDC_STATIC, Control::Text, "CxC Type", 96, 24, 35, 8},
       {15000, Control::Edit, "", 132, 22, 120, 12, ES_AUTOHSCROLL | ES_READONLY},
       {1159, Control::PushButton, "Compute CxC...", 256, 21, 55, 13},
       {1172, Control::CheckBox, "Sort-Operate Cxc", 314, 24, 45, 10},
   });
-  cxcscan::addWindowRows(c, 1162);
+  vlscan::addWindowRows(c, 1162);
   c.insert(c.end(), {
       {1180, Control::CheckBox, "Compute Act-Ctl", 140, 124, 70, 10},
       {1183, Control::CheckBox, "Global Channel Normalization", 215, 124, 115, 10},
   });
-  cxcscan::addMultiTrialRows(c);
+  vlscan::addMultiTrialRows(c);
   c.push_back({1185, Control::CheckBox, "Check Cxc Opertor...", 190, 154, 90, 10});
-  cxcscan::addRegionRows(c, "Minimim");
+  vlscan::addRegionRows(c, "Minimim");
+  vlscan::addSliceColumn(c);
   c.insert(c.end(), {
-      {IDC_STATIC, Control::Text, "Source Slice", 230, 198, 50, 8},
-      {1165, Control::Edit, "", 290, 196, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {IDC_STATIC, Control::Text, "Voxels", 230, 212, 50, 8},
-      {1169, Control::Edit, "", 290, 210, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-      {IDC_STATIC, Control::Text, "SdSkewKurt Size", 230, 226, 58, 8},
-      {1182, Control::Edit, "", 290, 224, 55, 12, ES_AUTOHSCROLL},
       {IDC_STATIC, Control::GroupBox, "Scan Algorithm", 7, 260, 346, 64},
       {1160, Control::RadioButton, "Real-time", 15, 272, 60, 10, WS_GROUP},
       {1161, Control::RadioButton, "Accumulation", 110, 272, 70, 10},
@@ -49,11 +39,8 @@ afxui::DialogTemplate cxcTemplate() {
       {1186, Control::Edit, "", 298, 290, 40, 12, ES_AUTOHSCROLL},
       {IDC_STATIC, Control::Text, "Acum Num", 256, 306, 40, 8},
       {1188, Control::Edit, "", 298, 304, 40, 12, ES_AUTOHSCROLL},
-      {1142, Control::PushButton, "Check", 7, 334, 50, 14},
-      {1141, Control::DefPushButton, "Start...", 62, 334, 50, 14},
-      {1174, Control::PushButton, "Stop", 117, 334, 50, 14, WS_DISABLED},
-      {IDOK, Control::PushButton, "Exit", 303, 334, 50, 14},
   });
+  vlscan::addScanButtons(c, 334);
   return t;
 }
 

@@ -3,8 +3,6 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DataExchange.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -12,6 +10,7 @@
 #include "source/scan_pipelines/meg_basic_process_radiator/MEGWaveRadiatorSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volumetric_localize_frame/VolumScanEngineJob.h"
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 
 #include <new>
@@ -34,6 +33,8 @@ CDlgVolumLocalizeRadiatorqv::CDlgVolumLocalizeRadiatorqv(CWnd* parent) : CDlgVol
   m_scanIds.locked = {1177, 1179, 1163, 1164, 1158, 1142, 1168, 1170, 1171, 1167, 1183, 1186, 1176, 1180, 1181,
                       1133, 1136, 1134, 1143, 1166, 1157, 1159, 1184, 3074, 1175, 1147, 1148, 1149, 1150, 1151,
                       1152, 1153, 1160, 1161, 1165, 1169, 1173};
+  // A trigger marker's result goes to the last matching trial of all, else to the current one.
+  m_trialRules = {vlscan::StoringTrialSearch::AllTrials, true, false};
 }
 
 CDlgVolumLocalizeRadiatorqv::~CDlgVolumLocalizeRadiatorqv() { cancelScan(); }
@@ -59,57 +60,27 @@ BEGIN_MESSAGE_MAP(CDlgVolumLocalizeRadiatorqv, CDlgVolumScanTimeFrame)
   ON_BN_CLICKED(1158, &CDlgVolumLocalizeRadiatorqv::OnSetup)
   ON_CBN_SELCHANGE(1163, &CDlgVolumLocalizeRadiatorqv::OnSelchangeSourceKind)
   ON_CBN_SELCHANGE(1164, &CDlgVolumLocalizeRadiatorqv::OnSelchangeMatchMethod)
-  ON_CBN_SELCHANGE(1177, &CDlgVolumLocalizeRadiatorqv::OnSelchangeTrialTrigger)
-  ON_CBN_SELCHANGE(1179, &CDlgVolumLocalizeRadiatorqv::OnSelchangeStoringTrial)
 END_MESSAGE_MAP()
 
 // The frame's windows and region, with this dialog's own meaning of 1165, 1169 and 1173 (the
 // shared time layer binds them to its slice edits, and 1172 is an unbound check box here).
 void CDlgVolumLocalizeRadiatorqv::DoDataExchange(CDataExchange* pDX) {
-  const bool showing = m_bShowing;
-  if (!pDX->m_bSaveAndValidate) m_bShowing = true;
+  ShowingScope showing(*this, pDX);
   CDlgVolumScanFrame::DoDataExchange(pDX);
   DDX_Control(pDX, 1163, m_comboSourceKind);
   DDX_Control(pDX, 1164, m_comboMatchMethod);
-  DDX_Control(pDX, 1177, m_comboTrialTrigger);
-  DDX_Control(pDX, 1179, m_comboStoringTrial);
-  DDX_Text(pDX, 1133, m_act.start);
-  DDX_Text(pDX, 1136, m_act.end);
-  DDX_Text(pDX, 1138, m_act.length);
-  DDX_Text(pDX, 1135, m_act.startMs);
-  DDX_Text(pDX, 1137, m_act.endMs);
-  DDX_Text(pDX, 1140, m_act.lengthMs);
-  DDX_Text(pDX, 1134, m_ctl.start);
-  DDX_Text(pDX, 1143, m_ctl.end);
-  DDX_Text(pDX, 1145, m_ctl.length);
-  DDX_Text(pDX, 1139, m_ctl.startMs);
-  DDX_Text(pDX, 1144, m_ctl.endMs);
-  DDX_Text(pDX, 1146, m_ctl.lengthMs);
-  DDX_Check(pDX, 1166, m_bComputeControl);
-  DDX_Text(pDX, 1147, m_xMin);
-  DDX_Text(pDX, 1148, m_xMax);
-  DDX_Text(pDX, 1149, m_yMin);
-  DDX_Text(pDX, 1150, m_yMax);
-  DDX_Text(pDX, 1151, m_zMin);
-  DDX_Text(pDX, 1152, m_zMax);
-  DDX_Text(pDX, 1153, m_step);
-  DDX_Text(pDX, 1154, m_nx);
-  DDX_Text(pDX, 1155, m_ny);
-  DDX_Text(pDX, 1156, m_nz);
+  exchangeTrialLists(pDX);
+  exchangeWindows(pDX);
+  exchangeRegion(pDX);
   DDX_Radio(pDX, 1160, m_slices.algorithm);
   DDX_Text(pDX, 1165, m_slices.sourceSlice);
   DDX_Text(pDX, 1169, m_nPolarNumber);
   DDX_Text(pDX, 1173, m_nSensorBeam);
   DDX_Check(pDX, 1183, m_bGlobalNorm);
   DDX_Radio(pDX, 1180, m_nFilter);
-  DDX_Check(pDX, 1168, m_bGoodTrials);
-  DDX_Check(pDX, 1171, m_bRecordedTrials);
   DDX_Check(pDX, 1170, m_bGoodChannel);
   DDX_Check(pDX, 1167, m_bVisibleChannel);
-  DDX_Check(pDX, 1176, m_bMultiTrialSum);
   DDX_Check(pDX, 1186, m_bFixTriggerShift);
-  DDX_Text(pDX, 1178, m_nTriggerPoints);
-  m_bShowing = showing;
 }
 
 BOOL CDlgVolumLocalizeRadiatorqv::OnInitDialog() {
@@ -137,85 +108,12 @@ void CDlgVolumLocalizeRadiatorqv::sourceSlicesOnAlgorithm() {
   enableControl(1165, accumulate && !isScanning());
 }
 
-int CDlgVolumLocalizeRadiatorqv::fillTrialList() {
-  if (!updateCurrentData()) {
-    AfxMessageBox(CString("No data for storing!?"), MB_OK);
-    return 0;
-  }
-  m_comboStoringTrial.ResetContent();
-  for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboStoringTrial.AddString(m_pData->getTrialFileName(i));
-  if (m_nStoringTrial < 0 || m_nStoringTrial >= m_pData->getTotalTrial()) m_nStoringTrial = m_pData->getCurrentTrialIndx();
-  m_comboStoringTrial.SetCurSel(m_nStoringTrial);
-  return 1;
-}
-
-int CDlgVolumLocalizeRadiatorqv::fillTrialTriggerList() {
-  if (!updateCurrentData()) {
-    AfxMessageBox(CString("No data for average!?"), MB_OK);
-    return 0;
-  }
-  m_comboTrialTrigger.ResetContent();
-  m_comboTrialTrigger.InsertString(0, CString("Current"));
-  m_comboTrialTrigger.InsertString(1, CString("All Trials"));
-  CMarkerManagerqv* triggers = m_pData->getTrigManager();
-  const int markers = triggers != nullptr ? triggers->getTotalMarkqv() : 0;
-  for (int i = 0; i < markers; ++i)
-    if (CMarkerDataqv* m = triggers->markerAt(i)) m_comboTrialTrigger.InsertString(-1, m->getName());
-  if (m_nTrialTrigger < 0) m_nTrialTrigger = 0;
-  if (m_nTrialTrigger > markers + 1) m_nTrialTrigger = markers + 1;
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
-  selectTrialTrigger();
-  showControls();
-  return 1;
-}
-
-int CDlgVolumLocalizeRadiatorqv::selectTrialTrigger() {
-  if (!updateCurrentData()) return 0;
-  int recorded = 0, virtualTrials = 0;
-  const int n = m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  const int current = m_pData->getCurrentTrialIndx();
-  m_pMarker = nullptr;
-  if (n <= 1 || m_nTrialTrigger == 0) {
-    m_nTrialTriggerType = 0;
-    m_nTriggerPoints = 1;
-    m_bMultiTrialSum = 0;
-    m_nStoringTrial = current;
-  } else if (m_nTrialTrigger == 1) {
-    m_nTrialTriggerType = 1;
-    m_nTriggerPoints = n;
-    m_bMultiTrialSum = 1;
-    m_nStoringTrial = n - 1;
-  } else {
-    CMarkerManagerqv* triggers = m_pData->getTrigManager();
-    CMarkerDataqv* marker = triggers != nullptr && m_nTrialTrigger - 2 < triggers->getTotalMarkqv()
-                                ? triggers->markerAt(m_nTrialTrigger - 2)
-                                : nullptr;
-    m_nTrialTriggerType = 2;
-    m_pMarker = marker;
-    m_nTriggerPoints = marker != nullptr ? static_cast<int>(marker->getTotalTrgMrkPts()) : 0;
-    m_bMultiTrialSum = m_nTriggerPoints > 0 ? 1 : 0;
-    m_nStoringTrial = current;
-    if (marker != nullptr && m_nTriggerPoints > 0)
-      for (int i = n - 1; i >= 0; --i)
-        if (CMDTrialqv* trial = m_pData->getMDTrial(i); trial != nullptr && m_pData->isMarkTrig2TrlMatch(marker, trial)) {
-          m_nStoringTrial = i;
-          break;
-        }
-  }
-  if (m_nStoringTrial >= 0 && m_nStoringTrial < m_comboStoringTrial.GetCount()) m_comboStoringTrial.SetCurSel(m_nStoringTrial);
-  return 1;
-}
-
 int CDlgVolumLocalizeRadiatorqv::loadSettings() {
   SetWindowText(m_strInfo);
   if (updateCurrentData()) loadActiveSelection();
   if (CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline) {
-    m_bRecordedTrials = p->recordedTrialsOnly;
-    m_bMultiTrialSum = p->multiTrialSum;
-    m_nStoringTrial = p->workTrialIndex;
-    m_bFixTriggerShift = p->fixTriggerShift;
-    m_nFilter = p->filterMode;
-    m_bGlobalNorm = p->globalChannelNorm;
+    loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
+    loadTrialTrigger(*p);
     m_nSourceKind = p->srcImagingType;
     m_nMatchMethod = p->matchType;
     m_slices.sourceSlice = p->sliceCount[0];
@@ -229,9 +127,7 @@ int CDlgVolumLocalizeRadiatorqv::loadSettings() {
   fillTrialTriggerList();
   m_comboSourceKind.SetCurSel(m_nSourceKind);
   m_comboMatchMethod.SetCurSel(m_nMatchMethod);
-  const bool idle = stopFlag().load() != 0;
-  enableControl(m_scanIds.start, idle);
-  enableControl(m_scanIds.stop, !idle);
+  showScanButtons();
   showControls();
   return 1;
 }
@@ -241,27 +137,9 @@ int CDlgVolumLocalizeRadiatorqv::storeSettings() {
   if (!updateCurrentData()) return 0;
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr) return 0;
-  p->dataSets = m_pDataSets;
-  p->megData = m_pData;
-  p->mdTrial = m_pTrial;
-  p->trialSelectMode = m_nTrialTriggerType;
-  p->markerData = m_pMarker;
-  p->goodTrialsOnly = m_bGoodTrials;
-  p->recordedTrialsOnly = m_bRecordedTrials;
-  p->goodChannelsOnly = m_bGoodChannel;
-  p->withReferenceSensors = m_bVisibleChannel;
-  p->multiTrialSum = m_bMultiTrialSum;
-  p->workTrialIndex = m_nStoringTrial;
-  p->fixTriggerShift = m_bFixTriggerShift;
-  p->filterMode = m_nFilter;
-  p->globalChannelNorm = m_bGlobalNorm;
-  p->windowOn[0] = 1;
-  p->windowOn[1] = m_bComputeControl ? 1 : 0;
-  p->windowCount = m_bComputeControl ? 2 : 1;
-  p->windowStart[0] = m_act.start;
-  p->windowEnd[0] = m_act.end;
-  p->windowStart[1] = m_ctl.start;
-  p->windowEnd[1] = m_ctl.end;
+  storeDataSwitches(*p, m_bGoodChannel, m_bVisibleChannel, m_nFilter, m_bGlobalNorm);
+  storeTrialTrigger(*p);
+  storeWindows(*p);
   p->sliceCount[0] = p->sliceCount[1] = m_slices.sourceSlice;
   p->scanMode = m_slices.algorithm;
   p->srcImagingType = m_nSourceKind;
@@ -272,10 +150,7 @@ int CDlgVolumLocalizeRadiatorqv::storeSettings() {
     p->dirDivisions = m_nPolarNumber;
     p->beamSensors = m_nSensorBeam;
   }
-  p->infText = scanInfoText();
-  p->stopFlag = &stopFlag();
-  p->parentWnd = CWnd::FromHandle(parentView());
-  p->infDialog = this;
+  vlscan::attachScanOutputs(*p, *this);
   showControls();
   return 1;
 }
@@ -295,43 +170,9 @@ int CDlgVolumLocalizeRadiatorqv::checkScanSettings() {
       showControls();
     }
   }
-  if (updateCurrentData() && m_pData->getTotalTrial() > 1) {
-    const char* refusal = nullptr;
-    if (m_nTrialTriggerType == 0 && m_bFixTriggerShift)
-      refusal = "Source localization for current trial should not have trigger issue!";
-    else if (m_nTrialTriggerType == 1 && m_bFixTriggerShift)
-      refusal = "Source localization for all trials should not have trigger issue!";
-    if (refusal != nullptr) {
-      m_bFixTriggerShift = 0;
-      AfxMessageBox(CString(refusal), MB_OK);
-      showControls();
-      return 0;
-    }
-    if (m_nTrialTriggerType < 0 || m_nTrialTriggerType > 2) {
-      AfxMessageBox(CString("Trial-trigger type error!"), MB_OK);
-      return 0;
-    }
-    if (m_nTrialTriggerType != 0) {
-      int recorded = 0, virtualTrials = 0;
-      if (!m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0)) {
-        AfxMessageBox(CString("error in checking data trials for source analyses !"), MB_OK);
-        return 0;
-      }
-      if (virtualTrials < 1) {
-        AfxMessageBox(CString("Please making at least one virtual trial by averaging data for multiple-trial source analyses!"),
-                      MB_OK);
-        return 0;
-      }
-    }
-  } else {
-    m_nTrialTriggerType = 0;
-    if (m_bFixTriggerShift) {
-      m_bFixTriggerShift = 0;
-      AfxMessageBox(CString("Source localization for current trial should not have trigger issue!"), MB_OK);
-      showControls();
-      return 0;
-    }
-  }
+  if (!vlscan::checkTrialSelection(updateCurrentData() ? m_pData : nullptr, m_nTrialTriggerType, m_bFixTriggerShift, true,
+                                   [this] { showControls(); }))
+    return 0;
   if (m_slices.algorithm == vlscan::kAccumulation) {
     if (m_bComputeControl) {
       m_bComputeControl = 0;
@@ -359,26 +200,14 @@ int CDlgVolumLocalizeRadiatorqv::checkScanSettings() {
   return p->checkdata4srcscan(1) ? 1 : 0;
 }
 
-std::function<int()> CDlgVolumLocalizeRadiatorqv::makeScanJob() {
-  CMEGVlmScnRadiatorqv* engine = m_pEngine;
-  CMEGWaveRadiatorSrcPrcsqv* pipeline = m_pPipeline;
-  if (engine == nullptr || pipeline == nullptr) return {};
-  engine->setSettings(pipeline);
-  pipeline->autoConfirm = 1;  // no questions on the worker
-  // The engine's result decides the done title and whether the view hears of new images.
-  return [engine] { return engine->gridSrcScan(); };
-}
+std::function<int()> CDlgVolumLocalizeRadiatorqv::makeScanJob() { return vlscan::pipelineScanJob(m_pEngine, m_pPipeline); }
 
-void CDlgVolumLocalizeRadiatorqv::onScanNotStarted() {
-  if (m_pPipeline != nullptr) m_pPipeline->autoConfirm = 0;
-}
+void CDlgVolumLocalizeRadiatorqv::onScanNotStarted() { vlscan::endPipelineScan(m_pPipeline); }
 
-bool CDlgVolumLocalizeRadiatorqv::acceptsProgress() const {
-  return m_pEngine != nullptr && m_pEngine->m_pPipeline != nullptr;
-}
+bool CDlgVolumLocalizeRadiatorqv::acceptsProgress() const { return vlscan::engineAttached(m_pEngine); }
 
 void CDlgVolumLocalizeRadiatorqv::onScanEnded(int) {
-  if (m_pPipeline != nullptr) m_pPipeline->autoConfirm = 0;
+  vlscan::endPipelineScan(m_pPipeline);
   loadSettings();
 }
 
@@ -431,51 +260,18 @@ void CDlgVolumLocalizeRadiatorqv::OnReadControls() {
 void CDlgVolumLocalizeRadiatorqv::OnNoAction() {}
 
 void CDlgVolumLocalizeRadiatorqv::OnSelchangeSourceKind() {
-  const int selected = m_comboSourceKind.GetCurSel();
-  if (m_comboSourceKind.GetCount() < 2 || selected < 0) return;
-  m_nSourceKind = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->srcImagingType = selected;
+  vlscan::takeListChoice(m_comboSourceKind, m_nSourceKind, m_pPipeline != nullptr ? &m_pPipeline->srcImagingType : nullptr);
 }
 
 void CDlgVolumLocalizeRadiatorqv::OnSelchangeMatchMethod() {
-  const int selected = m_comboMatchMethod.GetCurSel();
-  if (m_comboMatchMethod.GetCount() < 2 || selected < 0) return;
-  m_nMatchMethod = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->matchType = selected;
-}
-
-void CDlgVolumLocalizeRadiatorqv::OnSelchangeTrialTrigger() {
-  if (IsWindowVisible()) UpdateData(TRUE);
-  if (!updateCurrentData() || m_comboTrialTrigger.GetCount() <= 0) return;
-  m_nTrialTrigger = m_comboTrialTrigger.GetCurSel();
-  if (m_nTrialTrigger >= 0) {
-    selectTrialTrigger();
-    showControls();
-  }
-}
-
-void CDlgVolumLocalizeRadiatorqv::OnSelchangeStoringTrial() {
-  if (IsWindowVisible()) UpdateData(TRUE);
-  const int selected = m_comboStoringTrial.GetCurSel();
-  if (selected >= 0) m_nStoringTrial = selected;
+  vlscan::takeListChoice(m_comboMatchMethod, m_nMatchMethod, m_pPipeline != nullptr ? &m_pPipeline->matchType : nullptr);
 }
 
 void CDlgVolumLocalizeRadiatorqv::OnFilterCurrent() {
-  if (!UpdateData(TRUE)) return;
-  if (m_nFilter != 1 || m_pPipeline == nullptr) return;
-  if (m_pPipeline->getCurrentFilter() == nullptr) {
-    AfxMessageBox(CString("Please setup filter and process data at least once to check the reliability"), MB_OK);
-    m_nFilter = 0;
-    showControls();
-  }
+  if (UpdateData(TRUE) && vlscan::refuseMissingFilter(m_pPipeline, m_nFilter)) showControls();
 }
 
 void CDlgVolumLocalizeRadiatorqv::OnSetup() {
-  if (m_pPipeline == nullptr || m_pEngine == nullptr) return;
-  storeSettings();
-  if (!m_pPipeline->checkdata4srcscan(1)) {
-    AfxMessageBox(CString("Data selection error!"), MB_OK);
-    return;
-  }
-  m_pEngine->setSettings(m_pPipeline);
+  vlscan::setupEngine(m_pEngine, m_pPipeline, [this] { return storeSettings(); },
+                      [](CMEGWaveRadiatorSrcPrcsqv& p) { return p.checkdata4srcscan(1); });
 }

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class CMarkerDataqv;
 class CMEGVlmScnRadiatorqv;
 class CMEGWaveRadiatorSrcPrcsqv;
 
@@ -31,9 +30,6 @@ class CDlgVolumLocalizeRadiatorqv : public CDlgVolumScanTimeFrame {
 
   int loadSettings();
   int storeSettings();
-  int fillTrialList();
-  int fillTrialTriggerList();
-  int selectTrialTrigger();
 
   int m_nSourceKind = 0;    // 0 "Multipolar"
   int m_nMatchMethod = 1;   // 0 "LfbAmpMatch", 1 "LfbGrdMatch"
@@ -41,17 +37,8 @@ class CDlgVolumLocalizeRadiatorqv : public CDlgVolumScanTimeFrame {
   INT64 m_nSensorBeam = 30;
   int m_bGlobalNorm = 0;
   int m_nFilter = 0;  // 0 "No More", 1 "Current"
-  int m_bGoodTrials = 1;
-  int m_bRecordedTrials = 0;
   int m_bGoodChannel = 1;
   int m_bVisibleChannel = 0;
-  int m_bMultiTrialSum = 0;
-  int m_bFixTriggerShift = 0;
-  int m_nTrialTrigger = 0;
-  int m_nTrialTriggerType = 0;  // 0 current trial, 1 all trials, 2 the trials of one marker
-  CMarkerDataqv* m_pMarker = nullptr;
-  int m_nTriggerPoints = 0;
-  int m_nStoringTrial = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -73,8 +60,6 @@ class CDlgVolumLocalizeRadiatorqv : public CDlgVolumScanTimeFrame {
   afx_msg void OnNoAction();
   afx_msg void OnSelchangeSourceKind();
   afx_msg void OnSelchangeMatchMethod();
-  afx_msg void OnSelchangeTrialTrigger();
-  afx_msg void OnSelchangeStoringTrial();
   afx_msg void OnFilterCurrent();
   afx_msg void OnSetup();
   DECLARE_MESSAGE_MAP()
@@ -83,6 +68,4 @@ class CDlgVolumLocalizeRadiatorqv : public CDlgVolumScanTimeFrame {
   CMEGVlmScnRadiatorqv* m_pEngine = nullptr;         // the facade's
   CComboBox m_comboSourceKind;
   CComboBox m_comboMatchMethod;
-  CComboBox m_comboTrialTrigger;
-  CComboBox m_comboStoringTrial;
 };

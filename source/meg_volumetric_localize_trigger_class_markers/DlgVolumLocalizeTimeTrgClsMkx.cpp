@@ -12,7 +12,7 @@
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
+#include "source/volumetric_localize_frame/VolumScanEngineJob.h"
 
 #include <new>
 
@@ -99,8 +99,7 @@ CMarkerManagerqv* CDlgVolumLocalizeTimeTrgClsMkx::kindManager(CMEGDataqv* data, 
 // The frame's region, with this dialog's own meaning of 1157, 1159, 1165, 1172 and 1184 (the
 // shared time layer binds them to its window and slice controls).
 void CDlgVolumLocalizeTimeTrgClsMkx::DoDataExchange(CDataExchange* pDX) {
-  const bool showing = m_bShowing;
-  if (!pDX->m_bSaveAndValidate) m_bShowing = true;
+  ShowingScope showing(*this, pDX);
   CDlgVolumScanFrame::DoDataExchange(pDX);
   DDX_Control(pDX, 1187, m_comboKind);
   DDX_Control(pDX, 1177, m_comboMarker);
@@ -117,22 +116,12 @@ void CDlgVolumLocalizeTimeTrgClsMkx::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1159, m_nPostSync);
   DDX_Check(pDX, 1183, m_bGlobalNorm);
   DDX_Radio(pDX, 1180, m_nFilter);
-  DDX_Text(pDX, 1147, m_xMin);
-  DDX_Text(pDX, 1148, m_xMax);
-  DDX_Text(pDX, 1149, m_yMin);
-  DDX_Text(pDX, 1150, m_yMax);
-  DDX_Text(pDX, 1151, m_zMin);
-  DDX_Text(pDX, 1152, m_zMax);
-  DDX_Text(pDX, 1153, m_step);
-  DDX_Text(pDX, 1154, m_nx);
-  DDX_Text(pDX, 1155, m_ny);
-  DDX_Text(pDX, 1156, m_nz);
+  exchangeRegion(pDX);
   DDX_Text(pDX, 1165, m_nDataPoints);
   DDX_Text(pDX, 1169, m_slices.voxels);
   DDX_Text(pDX, 1182, m_slices.sdSkewKurtSize);
   DDX_Check(pDX, 1184, m_bAllEventsOneSource);
   DDX_Text(pDX, 1172, m_nSourceSlice);
-  m_bShowing = showing;
 }
 
 int CDlgVolumLocalizeTimeTrgClsMkx::fillMarkerLists() {
@@ -179,12 +168,10 @@ int CDlgVolumLocalizeTimeTrgClsMkx::loadSettings() {
   SetWindowText(m_strInfo);
   updateCurrentData();
   if (CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline) {
-    m_bRecordedTrials = p->recordedTrialsOnly;
+    loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
     m_nPointMode = p->sliceMode;
     m_nPreSync = p->samplesBefore;
     m_nPostSync = p->samplesAfter;
-    m_nFilter = p->filterMode;
-    m_bGlobalNorm = p->globalChannelNorm;
     m_nWaveType = p->srcImagingType;
     m_nMatchMethod = p->matchType;
     m_slices.sdSkewKurtSize = p->setting3;
@@ -196,9 +183,7 @@ int CDlgVolumLocalizeTimeTrgClsMkx::loadSettings() {
   else fillMarkerLists();
   m_comboWaveType.SetCurSel(m_nWaveType);
   m_comboMatchMethod.SetCurSel(m_nMatchMethod);
-  const bool idle = stopFlag().load() != 0;
-  enableControl(m_scanIds.start, idle);
-  enableControl(m_scanIds.stop, !idle);
+  showScanButtons();
   showControls();
   return 1;
 }
@@ -208,20 +193,12 @@ int CDlgVolumLocalizeTimeTrgClsMkx::storeSettings() {
   if (!updateCurrentData()) return 0;
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
   if (p == nullptr || isScanning()) return 0;
-  p->dataSets = m_pDataSets;
-  p->megData = m_pData;
-  p->mdTrial = m_pTrial;
+  storeDataSwitches(*p, m_bGoodChannel, m_bReferenceSensor, m_nFilter, m_bGlobalNorm);
   p->trialSelectMode = m_nTrialScope;
-  p->goodTrialsOnly = m_bGoodTrials;
-  p->recordedTrialsOnly = m_bRecordedTrials;
-  p->goodChannelsOnly = m_bGoodChannel;
-  p->withReferenceSensors = m_bReferenceSensor;
   p->sliceMode = m_nPointMode;
   p->samplesBefore = m_nPreSync;
   p->samplesAfter = m_nPostSync;
   p->markerData = m_pMarker;
-  p->filterMode = m_nFilter;
-  p->globalChannelNorm = m_bGlobalNorm;
   p->setting3 = m_slices.sdSkewKurtSize;
   p->allMarksOneImage = m_bAllEventsOneSource;
   p->sliceCount[0] = p->sliceCount[1] = m_nSourceSlice;
@@ -232,12 +209,7 @@ int CDlgVolumLocalizeTimeTrgClsMkx::storeSettings() {
   m_act = vlscan::CScanWindow{};
   m_ctl = vlscan::CScanWindow{};
   storeScanImage(p->getSamSettings(true));
-  // The worker's own text and the dialog's stop flag: nothing the pipeline writes is read by
-  // this thread outside the messages it sends.
-  p->infText = scanInfoText();
-  p->stopFlag = &stopFlag();
-  p->parentWnd = CWnd::FromHandle(parentView());
-  p->infDialog = this;
+  vlscan::attachScanOutputs(*p, *this);
   showControls();
   return 1;
 }
@@ -288,14 +260,7 @@ BEGIN_MESSAGE_MAP(CDlgVolumLocalizeTimeTrgClsMkx03, CDlgVolumScanTimeFrame)
 END_MESSAGE_MAP()
 
 BOOL CDlgVolumLocalizeTimeTrgClsMkx03::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // The frame refuses menu commands while a scan runs; the rest reach the shared menu here.
-  if (lParam == 0 && !isScanning()) {
-    const UINT id = LOWORD(wParam);
-    if (vlscan::runSetupCommand(id, m_pPipeline, this, [this] { return storeSettings(); })) {
-      vlscan::updateSetupMenu(GetMenu(), m_pPipeline);
-      return TRUE;
-    }
-  }
+  if (vlscan::routeSetupMenu(*this, wParam, lParam, m_pPipeline, [this] { return storeSettings(); })) return TRUE;
   return CDlgVolumLocalizeTimeTrgClsMkx::OnCommand(wParam, lParam);
 }
 
@@ -320,17 +285,11 @@ void CDlgVolumLocalizeTimeTrgClsMkx03::OnSelchangeTrials() {
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnSelchangeWaveType() {
-  const int selected = m_comboWaveType.GetCurSel();
-  if (m_comboWaveType.GetCount() < 2 || selected < 0) return;
-  m_nWaveType = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->srcImagingType = selected;
+  vlscan::takeListChoice(m_comboWaveType, m_nWaveType, m_pPipeline != nullptr ? &m_pPipeline->srcImagingType : nullptr);
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnSelchangeMatchMethod() {
-  const int selected = m_comboMatchMethod.GetCurSel();
-  if (m_comboMatchMethod.GetCount() < 2 || selected < 0) return;
-  m_nMatchMethod = selected;
-  if (m_pPipeline != nullptr) m_pPipeline->matchType = selected;
+  vlscan::takeListChoice(m_comboMatchMethod, m_nMatchMethod, m_pPipeline != nullptr ? &m_pPipeline->matchType : nullptr);
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnCorrectSelect() {
@@ -352,24 +311,13 @@ void CDlgVolumLocalizeTimeTrgClsMkx03::OnReadControls() {
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnNoAction() {}
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnFilterCurrent() {
-  if (!UpdateData(TRUE)) return;
-  if (m_nFilter != 1 || m_pPipeline == nullptr) return;
-  if (m_pPipeline->getCurrentFilter() == nullptr) {
-    AfxMessageBox(CString("Please setup filter and process data at least once to check the reliability"), MB_OK);
-    m_nFilter = 0;
-    showControls();
-  }
+  if (UpdateData(TRUE) && vlscan::refuseMissingFilter(m_pPipeline, m_nFilter)) showControls();
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnSetup() {
-  if (m_pPipeline == nullptr || m_pEngine == nullptr) return;
-  storeSettings();
-  if (!m_pPipeline->checkMkdata4srcscan()) {
-    AfxMessageBox(CString("Data selection error!"), MB_OK);
-    return;
-  }
-  m_pEngine->setSettings(m_pPipeline);
-  m_pEngine->setupCAAI();
+  if (vlscan::setupEngine(m_pEngine, m_pPipeline, [this] { return storeSettings(); },
+                          [](CMEGVolumLocalTrgClsMksqvTimeqv& p) { return p.checkMkdata4srcscan(); }))
+    m_pEngine->setupCAAI();
 }
 
 void CDlgVolumLocalizeTimeTrgClsMkx03::OnCheck() {
@@ -413,24 +361,14 @@ BOOL CDlgVolumLocalizeTimeTrgClsMkxqv::OnInitDialog() {
 }
 
 std::function<int()> CDlgVolumLocalizeTimeTrgClsMkxqv::makeScanJob() {
-  CMEGVolumScanCaiTrgClsMksqv* engine = m_pEngine;
-  CMEGVolumLocalTrgClsMksqvTimeqv* pipeline = m_pPipeline;
-  if (engine == nullptr || pipeline == nullptr) return {};
-  engine->setSettings(pipeline);
-  pipeline->autoConfirm = 1;  // no questions on the worker
-  // The engine's result decides the done title and whether the view hears of new images.
-  return [engine] { return engine->gridSrcScan(); };
+  return vlscan::pipelineScanJob(m_pEngine, m_pPipeline);
 }
 
-void CDlgVolumLocalizeTimeTrgClsMkxqv::onScanNotStarted() {
-  if (m_pPipeline != nullptr) m_pPipeline->autoConfirm = 0;
-}
+void CDlgVolumLocalizeTimeTrgClsMkxqv::onScanNotStarted() { vlscan::endPipelineScan(m_pPipeline); }
 
-bool CDlgVolumLocalizeTimeTrgClsMkxqv::acceptsProgress() const {
-  return m_pEngine != nullptr && m_pEngine->m_pPipeline != nullptr;
-}
+bool CDlgVolumLocalizeTimeTrgClsMkxqv::acceptsProgress() const { return vlscan::engineAttached(m_pEngine); }
 
 void CDlgVolumLocalizeTimeTrgClsMkxqv::onScanEnded(int) {
-  if (m_pPipeline != nullptr) m_pPipeline->autoConfirm = 0;
+  vlscan::endPipelineScan(m_pPipeline);
   loadSettings();
 }

@@ -59,7 +59,9 @@ class CDlgVolumLocalizeTimeTrgClsMkx : public CDlgVolumScanTimeFrame {
   int m_nMarkerKind = 0;
   int m_nMarkerIndex = 0;
   CMarkerManagerqv* m_pManager = nullptr;  // the kind's, of the current dataset
-  CMarkerData* m_pMarker = nullptr;        // the marker whose marks are scanned
+  // The marker whose marks are scanned (of any kind; the frame's trigger marker of the trial
+  // lists is not used by this dialog).
+  CMarkerData* m_pMarker = nullptr;
   int m_nTrialScope = 0;                   // 0 "Current Trial", 1 "All Trial"
   int m_nPointMode = 1;                    // 0 the marked points, 1 pre- and post-synchronised points
   INT64 m_nPreSync = 0;
@@ -69,10 +71,7 @@ class CDlgVolumLocalizeTimeTrgClsMkx : public CDlgVolumScanTimeFrame {
   INT64 m_nSourceSlice = 0;
   int m_nWaveType = 0;
   int m_nMatchMethod = 0;
-  int m_bGoodTrials = 1;
   int m_bGoodChannel = 1;
-  int m_bRecordedTrials = 0;
-  int m_bReferenceSensor = 0;
   int m_bGlobalNorm = 0;
   int m_nFilter = 0;  // 0 "No More", 1 "Current"
 

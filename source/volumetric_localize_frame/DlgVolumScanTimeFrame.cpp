@@ -2,7 +2,10 @@
 #include "source/volumetric_localize_frame/DlgVolumScanTimeFrame.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "afxui/DataExchange.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "core/settings/FilterDcLtSetting.h"
@@ -43,12 +46,29 @@ BEGIN_MESSAGE_MAP(CDlgVolumScanTimeFrame, CDlgVolumScanFrame)
   ON_BN_CLICKED(3074, &CDlgVolumScanTimeFrame::OnCheckSelect)
   ON_BN_CLICKED(1175, &CDlgVolumScanTimeFrame::OnMatchActCtl)
   ON_BN_CLICKED(1166, &CDlgVolumScanTimeFrame::OnComputeControl)
+  ON_CBN_SELCHANGE(1177, &CDlgVolumScanTimeFrame::OnSelchangeTrialTrigger)
+  ON_CBN_SELCHANGE(1179, &CDlgVolumScanTimeFrame::OnSelchangeStoringTrial)
 END_MESSAGE_MAP()
 
+CDlgVolumScanTimeFrame::ShowingScope::ShowingScope(CDlgVolumScanTimeFrame& dlg, CDataExchange* pDX)
+    : m_dlg(dlg), m_was(dlg.m_bShowing) {
+  if (!pDX->m_bSaveAndValidate) dlg.m_bShowing = true;
+}
+
 void CDlgVolumScanTimeFrame::DoDataExchange(CDataExchange* pDX) {
-  const bool showing = m_bShowing;
-  if (!pDX->m_bSaveAndValidate) m_bShowing = true;
+  ShowingScope showing(*this, pDX);
   CDlgVolumScanFrame::DoDataExchange(pDX);
+  exchangeWindows(pDX);
+  exchangeRegion(pDX);
+  DDX_Radio(pDX, 1160, m_slices.algorithm);
+  DDX_Text(pDX, 1165, m_slices.sourceSlice);
+  DDX_Text(pDX, 1169, m_slices.voxels);
+  DDX_Text(pDX, 1172, m_slices.acumSlice);
+  DDX_Text(pDX, 1173, m_slices.acumNum);
+  DDX_Text(pDX, 1182, m_slices.sdSkewKurtSize);
+}
+
+void CDlgVolumScanTimeFrame::exchangeWindows(CDataExchange* pDX) {
   DDX_Text(pDX, 1133, m_act.start);
   DDX_Text(pDX, 1136, m_act.end);
   DDX_Text(pDX, 1138, m_act.length);
@@ -62,6 +82,9 @@ void CDlgVolumScanTimeFrame::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1144, m_ctl.endMs);
   DDX_Text(pDX, 1146, m_ctl.lengthMs);
   DDX_Check(pDX, 1166, m_bComputeControl);
+}
+
+void CDlgVolumScanTimeFrame::exchangeRegion(CDataExchange* pDX) {
   DDX_Text(pDX, 1147, m_xMin);
   DDX_Text(pDX, 1148, m_xMax);
   DDX_Text(pDX, 1149, m_yMin);
@@ -72,13 +95,15 @@ void CDlgVolumScanTimeFrame::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1154, m_nx);
   DDX_Text(pDX, 1155, m_ny);
   DDX_Text(pDX, 1156, m_nz);
-  DDX_Radio(pDX, 1160, m_slices.algorithm);
-  DDX_Text(pDX, 1165, m_slices.sourceSlice);
-  DDX_Text(pDX, 1169, m_slices.voxels);
-  DDX_Text(pDX, 1172, m_slices.acumSlice);
-  DDX_Text(pDX, 1173, m_slices.acumNum);
-  DDX_Text(pDX, 1182, m_slices.sdSkewKurtSize);
-  m_bShowing = showing;
+}
+
+void CDlgVolumScanTimeFrame::exchangeTrialLists(CDataExchange* pDX) {
+  DDX_Control(pDX, 1177, m_comboTrialTrigger);
+  DDX_Control(pDX, 1179, m_comboStoringTrial);
+  DDX_Check(pDX, 1168, m_bGoodTrials);
+  DDX_Check(pDX, 1171, m_bRecordedTrials);
+  DDX_Check(pDX, 1176, m_bMultiTrialSum);
+  DDX_Text(pDX, 1178, m_nTriggerPoints);
 }
 
 BOOL CDlgVolumScanTimeFrame::OnInitDialog() {
@@ -89,6 +114,12 @@ BOOL CDlgVolumScanTimeFrame::OnInitDialog() {
 }
 
 void CDlgVolumScanTimeFrame::showControls() { UpdateData(FALSE); }
+
+void CDlgVolumScanTimeFrame::showScanButtons() {
+  const bool idle = stopFlag().load() != 0 && !isScanning();
+  enableControl(m_scanIds.start, idle);
+  enableControl(m_scanIds.stop, !idle);
+}
 
 bool CDlgVolumScanTimeFrame::updateCurrentData() {
   m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
@@ -306,4 +337,99 @@ void CDlgVolumScanTimeFrame::OnMatchActCtl() {
 void CDlgVolumScanTimeFrame::OnComputeControl() {
   if (!UpdateData(TRUE)) return;
   showControls();
+}
+
+// ---- Trial and trigger lists -------------------------------------------------------------------
+
+int CDlgVolumScanTimeFrame::fillTrialList() {
+  if (!updateCurrentData()) {
+    AfxMessageBox(CString("No data for storing!?"), MB_OK);
+    return 0;
+  }
+  m_nStoringTrial = vlscan::fillStoringTrialCombo(m_comboStoringTrial, m_pData);
+  return 1;
+}
+
+int CDlgVolumScanTimeFrame::fillTrialTriggerList() {
+  if (!updateCurrentData()) {
+    AfxMessageBox(CString("No data for average!?"), MB_OK);
+    return 0;
+  }
+  vlscan::fillTriggerCombo(m_comboTrialTrigger, m_pData, m_nTrialTrigger);
+  selectTrialTrigger();
+  showControls();
+  return 1;
+}
+
+int CDlgVolumScanTimeFrame::selectTrialTrigger() {
+  if (!updateCurrentData()) return 0;
+  int recorded = 0, virtualTrials = 0;
+  const int n = m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
+  const int current = m_pData->getCurrentTrialIndx();
+  if (n <= 1 || m_nTrialTrigger == 0) {
+    m_nTrialTriggerType = 0;
+    m_nTriggerPoints = 1;
+    m_bMultiTrialSum = 0;
+    m_pMarker = nullptr;
+    m_nStoringTrial = current;
+  } else if (m_nTrialTrigger == 1) {
+    m_nTrialTriggerType = 1;
+    m_nTriggerPoints = n;
+    m_bMultiTrialSum = 1;
+    m_pMarker = nullptr;
+    m_nStoringTrial = n - 1;
+  } else {
+    CMarkerManagerqv* triggers = m_pData->getTrigManager();
+    if (triggers == nullptr && m_trialRules.lostMarkerKeepsChoice) return 0;
+    m_nTrialTriggerType = 2;
+    CMarkerDataqv* marker = triggers != nullptr && m_nTrialTrigger - 2 < triggers->getTotalMarkqv()
+                                ? triggers->markerAt(m_nTrialTrigger - 2)
+                                : nullptr;
+    if (marker == nullptr && !m_trialRules.lostMarkerKeepsChoice) {
+      m_pMarker = nullptr;
+      m_nTriggerPoints = 0;
+      m_bMultiTrialSum = 0;
+      m_nStoringTrial = current;
+    } else if (marker != nullptr) {
+      m_pMarker = marker;
+      m_nTriggerPoints = static_cast<int>(marker->getTotalTrgMrkPts());
+      if (m_nTriggerPoints == 0) {
+        m_bMultiTrialSum = 0;
+        m_nStoringTrial = current;
+      } else {
+        m_bMultiTrialSum = 1;
+        const int found =
+            vlscan::findStoringTrial(n, virtualTrials, vlscan::markerTrialMatch(m_pData, marker), m_trialRules.search);
+        m_nStoringTrial = found >= 0 ? found : (m_trialRules.noMatchStoresCurrent ? current : n - 1);
+      }
+    }
+  }
+  if (m_nStoringTrial >= 0 && m_nStoringTrial < m_comboStoringTrial.GetCount())
+    m_comboStoringTrial.SetCurSel(m_nStoringTrial);
+  return 1;
+}
+
+int CDlgVolumScanTimeFrame::checkTrialTrigger(bool shiftRules) {
+  if (m_pData == nullptr) return 0;
+  return vlscan::checkTrialSelection(m_pData, m_nTrialTriggerType, m_bFixTriggerShift, shiftRules,
+                                     [this] { showControls(); });
+}
+
+void CDlgVolumScanTimeFrame::OnSelchangeTrialTrigger() {
+  CWaitCursor wait;
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!updateCurrentData() || m_comboTrialTrigger.GetCount() <= 0) return;
+  m_nTrialTrigger = m_comboTrialTrigger.GetCurSel();
+  if (m_nTrialTrigger >= 0) {
+    selectTrialTrigger();
+    showControls();
+  }
+}
+
+void CDlgVolumScanTimeFrame::OnSelchangeStoringTrial() {
+  CWaitCursor wait;
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!updateCurrentData()) return;
+  const int selected = m_comboStoringTrial.GetCurSel();
+  if (selected >= 0) m_nStoringTrial = selected;
 }
