@@ -14,6 +14,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volumetric_localize_frame/VolumScanTrialSelect.h"
 
 CDlgVolumSpctmScanCommon::CDlgVolumSpctmScanCommon(UINT templateId, const CommonIds& ids, CWnd* parent)
     : CDlgVolumScanFrame(templateId, parent), m_ids(ids) {}
@@ -176,10 +177,7 @@ int CDlgVolumSpctmScanCommon::fillStoringTrialList() {
     AfxMessageBox(CString("No data for storing!?"), MB_OK);
     return 0;
   }
-  m_comboStoringTrial.ResetContent();
-  for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboStoringTrial.AddString(m_pData->getTrialFileName(i));
-  m_nStoringTrial = m_pData->getCurrentTrialIndx();
-  m_comboStoringTrial.SetCurSel(m_nStoringTrial);
+  m_nStoringTrial = vlscan::fillStoringTrialCombo(m_comboStoringTrial, m_pData);
   return 1;
 }
 
@@ -188,16 +186,7 @@ int CDlgVolumSpctmScanCommon::fillTrialTriggerList(bool needTrial) {
     AfxMessageBox(CString("No data for average!?"), MB_OK);
     return 0;
   }
-  m_comboTrialTrigger.ResetContent();
-  m_comboTrialTrigger.InsertString(0, CString("Current"));
-  m_comboTrialTrigger.InsertString(1, CString("All Trials"));
-  CMarkerManagerqv* triggers = m_pData->getTrigManager();
-  const int markers = triggers != nullptr ? triggers->getTotalMarkqv() : 0;
-  for (int i = 0; i < markers; ++i)
-    if (CMarkerDataqv* m = triggers->markerAt(i)) m_comboTrialTrigger.InsertString(-1, m->getName());
-  if (m_nTrialTrigger < 0) m_nTrialTrigger = 0;
-  if (m_nTrialTrigger > markers + 1) m_nTrialTrigger = markers + 1;
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
+  vlscan::fillTriggerCombo(m_comboTrialTrigger, m_pData, m_nTrialTrigger);
   selectTrialTrigger();
   showControls();
   return 1;
@@ -232,18 +221,8 @@ int CDlgVolumSpctmScanCommon::selectTrialTrigger() {
       m_bMultiTrialSum = 1;
       int recorded = 0, virtualTrials = 0;
       m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-      auto matches = [&](int i) {
-        CMDTrialqv* trial = m_pData->getMDTrial(i);
-        return trial != nullptr && m_pData->isMarkTrig2TrlMatch(marker, trial) != 0;
-      };
-      int found = -1;
-      for (int i = n - 1; i >= n - virtualTrials && i >= 0 && found < 0; --i)
-        if (matches(i)) found = i;
-      if (found < 0 &&
-          AfxMessageBox(CString("Would you like to search all trials for a trial with same trigger for storing result?"),
-                        MB_YESNO) == IDYES)
-        for (int i = n - 1; i >= 0 && found < 0; --i)
-          if (matches(i)) found = i;
+      const int found = vlscan::findStoringTrial(n, virtualTrials, vlscan::markerTrialMatch(m_pData, marker),
+                                                 vlscan::StoringTrialSearch::VirtualFirst);
       m_nStoringTrial = found >= 0 ? found : n - 1;
     }
   }
@@ -276,24 +255,13 @@ int CDlgVolumSpctmScanCommon::openTimeFrequency(bool gabor) {
                : m_pTimeFreq->cwtSettings(m_pData, m_pDataSets, m_filterLink.get(), m_crossLink.get(), nullptr);
 }
 
-void CDlgVolumSpctmScanCommon::updateDimensions() {
-  vlscan::updateGridDimension(m_xMin, m_xMax, m_step, m_nx);
-  vlscan::updateGridDimension(m_yMin, m_yMax, m_step, m_ny);
-  vlscan::updateGridDimension(m_zMin, m_zMax, m_step, m_nz);
+vlscan::CScanRegion CDlgVolumSpctmScanCommon::region() {
+  return {m_xMin, m_xMax, m_yMin, m_yMax, m_zMin, m_zMax, m_step, m_nx, m_ny, m_nz};
 }
 
-void CDlgVolumSpctmScanCommon::storeRegion(CVolumSourcImagqv* image) {
-  updateDimensions();
-  if (image == nullptr) return;
-  image->setSAMstartPoint(m_xMin, m_yMin, m_zMin);
-  image->setSAMendPoint(m_xMax, m_yMax, m_zMax);
-  image->setSAMstep(m_step);
-  image->dimX = m_nx;
-  image->dimY = m_ny;
-  image->dimZ = m_nz;
-  if (m_pData != nullptr)
-    if (CFiducialqv* fid = m_pData->getFidWorkMeg()) image->fidMegSns = *fid;
-}
+void CDlgVolumSpctmScanCommon::updateDimensions() { region().updateDimensions(); }
+
+void CDlgVolumSpctmScanCommon::storeRegion(CVolumSourcImagqv* image) { region().storeInto(image, m_pData); }
 
 void CDlgVolumSpctmScanCommon::loadRegion(const CVolumSourcImagqv* image) {
   if (image == nullptr) return;

@@ -78,6 +78,8 @@ class CDlgVolumSpctmScanCommon : public CDlgVolumScanFrame {
   int openTimeFrequency(bool gabor);
   // Each dimension := integer part of (maximum - minimum) / step; nothing while the step is 0.
   void updateDimensions();
+  // The region of interest's fields, for storing into an image.
+  vlscan::CScanRegion region();
   // The member's settings from its pipeline into the controls, and back (nothing here: a scan
   // ended while the dialog goes reloads nothing).
   virtual int loadSettings() { return 0; }

@@ -166,23 +166,15 @@ int CDlgVolumScanTimeFrame::checkSliceWidth() {
   }
 }
 
-void CDlgVolumScanTimeFrame::updateDimensions() {
-  vlscan::updateGridDimension(m_xMin, m_xMax, m_step, m_nx);
-  vlscan::updateGridDimension(m_yMin, m_yMax, m_step, m_ny);
-  vlscan::updateGridDimension(m_zMin, m_zMax, m_step, m_nz);
+vlscan::CScanRegion CDlgVolumScanTimeFrame::region() {
+  return {m_xMin, m_xMax, m_yMin, m_yMax, m_zMin, m_zMax, m_step, m_nx, m_ny, m_nz};
 }
 
+void CDlgVolumScanTimeFrame::updateDimensions() { region().updateDimensions(); }
+
 void CDlgVolumScanTimeFrame::storeScanImage(CVolumSourcImagqv* image) {
-  updateDimensions();
+  region().storeInto(image, m_pData);
   if (image == nullptr) return;
-  image->setSAMstartPoint(m_xMin, m_yMin, m_zMin);
-  image->setSAMendPoint(m_xMax, m_yMax, m_zMax);
-  image->setSAMstep(m_step);
-  image->dimX = m_nx;
-  image->dimY = m_ny;
-  image->dimZ = m_nz;
-  if (m_pData != nullptr)
-    if (CFiducialqv* fid = m_pData->getFidWorkMeg()) image->fidMegSns = *fid;
   image->actPoints[0] = m_act.start;
   image->actPoints[1] = m_act.end;
   image->ctlPoints[0] = m_ctl.start;

@@ -46,6 +46,8 @@ class CDlgVolumScanTimeFrame : public CDlgVolumScanFrame {
   void enableSliceEdits();
   // The three dimensions from the region (nothing while the step is 0).
   void updateDimensions();
+  // The region of interest's fields, for storing into an image.
+  vlscan::CScanRegion region();
 
   // The dataset's trials into 1179, the current one selected and made the storing trial;
   // "No data for storing!?" and 0 without a current trial.

@@ -4,6 +4,7 @@
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,25 @@ bool updateGridDimension(double minimum, double maximum, double step, INT64& dim
   if (!std::isfinite(q) || std::fabs(q) > 9.0e18) return false;
   dimension = static_cast<INT64>(std::trunc(q));
   return true;
+}
+
+void CScanRegion::updateDimensions() const {
+  updateGridDimension(xMin, xMax, step, nx);
+  updateGridDimension(yMin, yMax, step, ny);
+  updateGridDimension(zMin, zMax, step, nz);
+}
+
+void CScanRegion::storeInto(CVolumSourcImagqv* image, CMEGDataqv* data) const {
+  updateDimensions();
+  if (image == nullptr) return;
+  image->setSAMstartPoint(xMin, yMin, zMin);
+  image->setSAMendPoint(xMax, yMax, zMax);
+  image->setSAMstep(step);
+  image->dimX = nx;
+  image->dimY = ny;
+  image->dimZ = nz;
+  if (data != nullptr)
+    if (CFiducialqv* fid = data->getFidWorkMeg()) image->fidMegSns = *fid;
 }
 
 void deriveWindow(CScanWindow& w, CMEGDataqv* data) {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class CMEGDataqv;
+class CVolumSourcImagqv;
 
 namespace vlscan {
 
@@ -36,6 +37,17 @@ enum { kRealTime = 0, kAccumulation = 1, kSequence = 2 };
 // The dimension of one grid axis: the integer part of (maximum - minimum) / step. False, with
 // dimension unchanged, while the step is 0 (or the quotient is not a number).
 bool updateGridDimension(double minimum, double maximum, double step, INT64& dimension);
+
+// A scan's region of interest: the box from (xMin, yMin, zMin) to (xMax, yMax, zMax) at step, with
+// its dimensions per axis, brought up to date from the box before storing.
+struct CScanRegion {
+  double& xMin; double& xMax; double& yMin; double& yMax; double& zMin; double& zMax;
+  double& step;
+  INT64& nx; INT64& ny; INT64& nz;
+  void updateDimensions() const;
+  // The box, step and dimensions into image, with the dataset's working MEG fiducials.
+  void storeInto(CVolumSourcImagqv* image, CMEGDataqv* data) const;
+};
 
 // A time window in sample points of a trial, with its latencies in milliseconds.
 struct CScanWindow {
