@@ -340,10 +340,21 @@ class InfoDialog : public CDialog {
     return t;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == CMEGAmpCxcSrcPrcs::kInfoMessage) ++received;
+    if (message == CMEGAmpCxcSrcPrcs::kInfoMessage) {
+      ++received;
+      // The sender's copy of the text, alive while this runs; it becomes the title.
+      copy = reinterpret_cast<const CString*>(lParam);
+      if (copy != nullptr) SetWindowText(*copy);
+    }
     return CDialog::WindowProc(message, wParam, lParam);
   }
+  CString title() {
+    CString t;
+    GetWindowText(t);
+    return t;
+  }
   int received = 0;
+  const CString* copy = nullptr;
 };
 
 }  // namespace
@@ -362,8 +373,11 @@ TEST(MEGAmpCxcForward, ProgressAndTextsReachAVisibleDialog) {
   p.progressPrefix = CString("Scan ");
   EXPECT_EQ(p.updateProgressInf(10, 3), 1);
   EXPECT_EQ(text, CString("Scan 10->3"));
+  EXPECT_EQ(dialog.title(), CString("Scan 10->3"));
   EXPECT_EQ(p.setDlgInfo(CString("done")), 1);
   EXPECT_EQ(text, CString("done"));
+  EXPECT_EQ(dialog.title(), CString("done"));
+  EXPECT_NE(dialog.copy, &text) << "the dialog reads a copy, not the shared text";
   EXPECT_EQ(dialog.received, 2);
 
   const int64_t V = 3, S = 4, C = 2;

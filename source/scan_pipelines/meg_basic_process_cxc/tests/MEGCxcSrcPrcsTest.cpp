@@ -2,6 +2,8 @@
 // fields into matrices, result images and the information line.
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 
+#include "afxui/Dialog.h"
+#include "afxui/DialogTemplate.h"
 #include "outside/matrix/Matrix2D.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 TEST(MEGCxcSrcPrcs, WindowCheck) {
   struct Case {
@@ -92,4 +96,74 @@ TEST(MEGCxcSrcPrcs, LeadFieldsImagesAndInformation) {
   host.progressCaption = CString("Beamformer bk20:");
   EXPECT_EQ(host.updateProgressInf(6, 2), 1);
   EXPECT_EQ(host.infoText.toUtf8(), "Beamformer bk20:6->2");
+}
+
+namespace {
+
+// A scan dialog's stand-in: every message 32777 is counted, its text (a copy the sender keeps
+// alive while the message is handled) recorded and made the title, as the scan dialogs do.
+class InfoDialog : public CDialog {
+ public:
+  InfoDialog() : CDialog(templ()) {}
+  static afxui::DialogTemplate templ() {
+    afxui::DialogTemplate t;
+    t.id = 29778;
+    t.caption = "Volumetric Localization";
+    t.cx = 120;
+    t.cy = 40;
+    return t;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CMEGCxcSrcPrcs::kInfoMessage) {
+      const auto* text = reinterpret_cast<const CString*>(lParam);
+      copies.push_back(text);
+      texts.push_back(text != nullptr ? text->toUtf8() : std::string("(none)"));
+      if (text != nullptr) SetWindowText(*text);
+      return 1;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+  std::vector<const CString*> copies;
+  std::vector<std::string> texts;
+};
+
+CString titleOf(CWnd& w) {
+  CString title;
+  w.GetWindowText(title);
+  return title;
+}
+
+}  // namespace
+
+// Progress and notes of a scan reach the dialog's title through 32777 with a copy of the text;
+// a pipeline set up from the dialog's pipeline (as a scan's is) reports to the same dialog.
+TEST(MEGCxcSrcPrcs, InformationLineReachesTheDialog) {
+  ASSERT_TRUE(afxui::registerDialogTemplate(InfoDialog::templ()));
+  InfoDialog dialog;
+  ASSERT_TRUE(dialog.Create(InfoDialog::templ().id));
+  CString text;
+  CMEGCxcSrcPrcsqv owner;
+  owner.infDialog = &dialog;
+  owner.infText = &text;
+
+  // Hidden: nothing is written or sent.
+  EXPECT_EQ(owner.updateProgressInf(6, 2), 0);
+  EXPECT_EQ(owner.setDlgInfo(CString("early")), 0);
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_TRUE(dialog.texts.empty());
+
+  dialog.ShowWindow(SW_SHOW);
+  CMEGCxcSrcPrcsqv scan;
+  ASSERT_EQ(scan.setParams(&owner), 1);
+  scan.progressCaption = CString("Beamformer bk20:");
+  EXPECT_EQ(scan.updateProgressInf(6, 2), 1);
+  EXPECT_EQ(text.toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(scan.infoText.toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(titleOf(dialog).toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(scan.setDlgInfo(CString("Beamformer bk20 has been done successfully")), 1);
+  ASSERT_EQ(dialog.texts, (std::vector<std::string>{"Beamformer bk20:6->2", "Beamformer bk20 has been done successfully"}));
+  for (const CString* copy : dialog.copies) EXPECT_NE(copy, &text) << "the dialog reads a copy, not the shared text";
+  EXPECT_EQ(text.toUtf8(), "Beamformer bk20 has been done successfully");
+  EXPECT_EQ(titleOf(dialog).toUtf8(), "Beamformer bk20 has been done successfully");
+  dialog.DestroyWindow();
 }
