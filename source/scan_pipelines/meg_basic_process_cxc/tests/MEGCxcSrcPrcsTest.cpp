@@ -2,11 +2,10 @@
 // fields into matrices, result images and the information line.
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 
-#include "afxui/Dialog.h"
-#include "afxui/DialogTemplate.h"
 #include "outside/matrix/Matrix2D.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -100,33 +99,6 @@ TEST(MEGCxcSrcPrcs, LeadFieldsImagesAndInformation) {
 
 namespace {
 
-// A scan dialog's stand-in: every message 32777 is counted, its text (a copy the sender keeps
-// alive while the message is handled) recorded and made the title, as the scan dialogs do.
-class InfoDialog : public CDialog {
- public:
-  InfoDialog() : CDialog(templ()) {}
-  static afxui::DialogTemplate templ() {
-    afxui::DialogTemplate t;
-    t.id = 29778;
-    t.caption = "Volumetric Localization";
-    t.cx = 120;
-    t.cy = 40;
-    return t;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == CMEGCxcSrcPrcs::kInfoMessage) {
-      const auto* text = reinterpret_cast<const CString*>(lParam);
-      copies.push_back(text);
-      texts.push_back(text != nullptr ? text->toUtf8() : std::string("(none)"));
-      if (text != nullptr) SetWindowText(*text);
-      return 1;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
-  }
-  std::vector<const CString*> copies;
-  std::vector<std::string> texts;
-};
-
 CString titleOf(CWnd& w) {
   CString title;
   w.GetWindowText(title);
@@ -138,9 +110,9 @@ CString titleOf(CWnd& w) {
 // Progress and notes of a scan reach the dialog's title through 32777 with a copy of the text;
 // a pipeline set up from the dialog's pipeline (as a scan's is) reports to the same dialog.
 TEST(MEGCxcSrcPrcs, InformationLineReachesTheDialog) {
-  ASSERT_TRUE(afxui::registerDialogTemplate(InfoDialog::templ()));
-  InfoDialog dialog;
-  ASSERT_TRUE(dialog.Create(InfoDialog::templ().id));
+  pipelinetest::CInfoDialogStandIn dialog(29778);
+  ASSERT_TRUE(dialog.make());
+  static_assert(pipelinetest::CInfoDialogStandIn::kInfoMessage == CMEGCxcSrcPrcs::kInfoMessage);
   CString text;
   CMEGCxcSrcPrcsqv owner;
   owner.infDialog = &dialog;
