@@ -97,16 +97,6 @@ TEST(MEGCxcSrcPrcs, LeadFieldsImagesAndInformation) {
   EXPECT_EQ(host.infoText.toUtf8(), "Beamformer bk20:6->2");
 }
 
-namespace {
-
-CString titleOf(CWnd& w) {
-  CString title;
-  w.GetWindowText(title);
-  return title;
-}
-
-}  // namespace
-
 // Progress and notes of a scan reach the dialog's title through 32777 with a copy of the text;
 // a pipeline set up from the dialog's pipeline (as a scan's is) reports to the same dialog.
 TEST(MEGCxcSrcPrcs, InformationLineReachesTheDialog) {
@@ -131,11 +121,11 @@ TEST(MEGCxcSrcPrcs, InformationLineReachesTheDialog) {
   EXPECT_EQ(scan.updateProgressInf(6, 2), 1);
   EXPECT_EQ(text.toUtf8(), "Beamformer bk20:6->2");
   EXPECT_EQ(scan.infoText.toUtf8(), "Beamformer bk20:6->2");
-  EXPECT_EQ(titleOf(dialog).toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(dialog.title().toUtf8(), "Beamformer bk20:6->2");
   EXPECT_EQ(scan.setDlgInfo(CString("Beamformer bk20 has been done successfully")), 1);
   ASSERT_EQ(dialog.texts, (std::vector<std::string>{"Beamformer bk20:6->2", "Beamformer bk20 has been done successfully"}));
   for (const CString* copy : dialog.copies) EXPECT_NE(copy, &text) << "the dialog reads a copy, not the shared text";
   EXPECT_EQ(text.toUtf8(), "Beamformer bk20 has been done successfully");
-  EXPECT_EQ(titleOf(dialog).toUtf8(), "Beamformer bk20 has been done successfully");
+  EXPECT_EQ(dialog.title().toUtf8(), "Beamformer bk20 has been done successfully");
   dialog.DestroyWindow();
 }
