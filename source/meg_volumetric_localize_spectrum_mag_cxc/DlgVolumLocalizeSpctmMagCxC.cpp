@@ -317,7 +317,7 @@ void CDlgVolumLocalizeSpctmMagCxCqv::OnSpectral() {
   if (updateCurrentData()) {
     // The transform's block: the dataset's rate and the points it transforms (the active window
     // in real time, one accumulation segment under accumulation).
-    const INT64 points = m_slices.algorithm == 1 ? m_nAcumSegment : m_act.end - m_act.start + 1;
+    const INT64 points = m_slices.algorithm == vlscan::kAccumulation ? m_nAcumSegment : m_act.end - m_act.start + 1;
     const int kind = m_pPipeline->timeFreqMode;
     CMEGSpctmMagCxCSrcPrcsqv::TimeFreqBlock* block =
         kind == 0 ? &m_pPipeline->cwtBlock : kind == 1 ? &m_pPipeline->gaborBlock : nullptr;
