@@ -237,6 +237,8 @@ int CDlgVolumLocalizeTimeCxC::storeSettings() {
     }
   }
   p.parentWnd = CWnd::FromHandle(parentView());
+  p.infText = scanInfoText();
+  p.infDialog = this;
   showControls();
   return 1;
 }

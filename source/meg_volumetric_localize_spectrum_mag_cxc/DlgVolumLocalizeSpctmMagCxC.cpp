@@ -280,8 +280,23 @@ void CDlgVolumLocalizeSpctmMagCxCqv::OnSelchangeTransform() {
 void CDlgVolumLocalizeSpctmMagCxCqv::OnSpectral() {
   if (!m_pPipeline) return;
   storeSettings();
-  // The transform is set up by its own settings (setupTimeFreqCompute, setupGaborCompute);
-  // this dialog has no settings window of its own for them.
+  UpdateData(TRUE);
+  if (updateCurrentData()) {
+    // The transform's block: the dataset's rate and the points it transforms (the active window
+    // in real time, one accumulation segment under accumulation).
+    const INT64 points = m_slices.algorithm == vlscan::kAccumulation ? m_nAcumSegment : m_act.end - m_act.start + 1;
+    const int kind = m_pPipeline->timeFreqMode;
+    CMEGSpctmMagCxCSrcPrcsqv::TimeFreqBlock* block =
+        kind == 0 ? &m_pPipeline->cwtBlock : kind == 1 ? &m_pPipeline->gaborBlock : nullptr;
+    if (block != nullptr) {
+      block->sampleRate = m_pData->getSampleRate();
+      block->flag = 0;
+      block->points = block->totalPoints = points;
+      block->halfPoints = points / 2;
+    }
+    UpdateData(FALSE);
+  }
+  m_pPipeline->setupTimeFreqCompute();
 }
 
 void CDlgVolumLocalizeSpctmMagCxCqv::OnFilterSetup() {

@@ -177,7 +177,10 @@ TEST_F(SpectralSession, StartWithoutATransformStartsNothing) {
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
   boxes.clear();
+  testsupport::DialogScript script;
+  script.then([](CDialog& w) { testsupport::clickButton(w, IDCANCEL); });
   testsupport::clickButton(d, 1141);
+  EXPECT_EQ(script.captions(), texts({"CWT Settings"}));
   EXPECT_FALSE(d.isScanning());
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());

@@ -226,6 +226,8 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
   svdFace.m_nSvdType = o->svdFace.m_nSvdType;
   megData = o->megData;
   mdTrial = o->mdTrial;
+  infDialog = o->infDialog;
+  infText = o->infText;
   fwdData = o->fwdData;
   timeInverse = o->timeInverse;
   markerData = o->markerData;

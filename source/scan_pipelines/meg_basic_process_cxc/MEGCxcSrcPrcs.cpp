@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
 #include "outside/matrix/Matrix2D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -81,10 +82,16 @@ int CMEGCxcSrcPrcs06TrlCxc::checkdata4srcscan() {
 
 int CMEGCxcSrcPrcs::setDlgInfo(const CString& text) {
   infoText = text;
+  if (infDialog != nullptr && infText != nullptr) return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
   return infoWindowVisible ? 1 : 0;
 }
 
 int CMEGCxcSrcPrcs::updateProgressInf(int64_t total, int64_t current) {
+  if (infDialog != nullptr && infText != nullptr) {
+    if (!srcscan::showScanProgress(infDialog, infText, progressCaption, total, current, kInfoMessage)) return 0;
+    infoText = *infText;
+    return 1;
+  }
   if (!infoWindowVisible) return 0;
   infoText.Format("%s%I64d->%I64d", progressCaption, total, current);
   return 1;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class CDialog;
 class CFISrcSnsLf;
 class CMDataForwardqv;
 class CMDataTimeInverseqv;
@@ -76,13 +77,18 @@ class CMEGCxcSrcPrcs06TrlCxc : public CMEGCxcSrcPrcs01ResultImag {
 
 class CMEGCxcSrcPrcs : public CMEGCxcSrcPrcs06TrlCxc {
  public:
-  // The information line: the text is kept (infoText) and shown through message 32777 when
-  // an information window is attached; 1 when shown, else 0.
+  // The information line: the text (or "<progressCaption><total>-><current>") is kept in
+  // infoText. With an information dialog and its text (infDialog, infText) it is copied into
+  // the dialog's text and the dialog is told by message 32777 with a copy, while the dialog is
+  // visible; without them infoWindowVisible says whether it counts as shown. 1 when shown.
+  static constexpr unsigned kInfoMessage = 32777;
   int setDlgInfo(const CString& text);
   int updateProgressInf(int64_t total, int64_t current);
 
   CString infoText;
   bool infoWindowVisible = false;  // no information window is attached yet
+  CDialog* infDialog = nullptr;    // not owned
+  CString* infText = nullptr;      // not owned: the dialog's info text
 };
 
 // The work of one voxel over one window: its fit, measured and computed pair values (rows x

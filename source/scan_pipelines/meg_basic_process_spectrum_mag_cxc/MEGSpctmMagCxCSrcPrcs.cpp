@@ -1,4 +1,5 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/DlgSpctmMagCxCTimeFreq.h"
 
 #include "analysis/data_process/MEGDataProcFace.h"
 
@@ -380,6 +381,9 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   infText = o.infText;
   parentWnd = o.parentWnd;
   tfr = o.tfr;
+  cwtBlock = o.cwtBlock;
+  gaborBlock = o.gaborBlock;
+  cwtCycles = o.cwtCycles;
   gabor = o.gabor;
   if (o.gaborReady() && !(gabor.checkInitGbCmpMode() && gabor._computeKernel())) gabor.m_freqBands = 0;
   // The counts the owner's inverse settings hold now; later edits there do not reach a run.
@@ -513,6 +517,67 @@ int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std:
                                                    double nCycles) {
   if (timeFreqMode != 0) return 0;
   return tfr.setup(sampleRate, freqs, nCycles);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute() {
+  if (timeFreqMode != 0 && timeFreqMode != 1) return 0;
+  using Dlg = CDlgSpctmMagCxCTimeFreq;
+  double rate = megData != nullptr ? megData->getSampleRate() : 1.0;
+  if (!(rate > 0)) rate = 1.0;
+  const int64_t points = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 0);
+  CWnd* owner = infDialog != nullptr ? static_cast<CWnd*>(infDialog) : parentWnd;
+  Dlg dlg(timeFreqMode == 0 ? Dlg::kCwt : Dlg::kGabor, rate, points, owner);
+  // Offered first: the transform's current settings, else a band that fits the sample rate.
+  const bool wide = rate >= 100.0;
+  const double low = wide ? 4.0 : rate / 25.0, high = wide ? 40.0 : rate / 2.5;
+  if (timeFreqMode == 0) {
+    const std::vector<double>& f = tfr.freqs();
+    const bool set = !f.empty() && tfr.sampleRate() == rate;
+    dlg.freqLow = set ? f.front() : low;
+    dlg.freqHigh = set ? f.back() : high;
+    dlg.freqStep = set && f.size() > 1 ? f[1] - f[0] : wide ? 2.0 : rate / 25.0;
+    dlg.cycles = cwtCycles;
+    dlg.apply = [this](const Dlg& d) {
+      const CMorletTfrqv saved = tfr;
+      const std::vector<double> freqs =
+          Dlg::frequencyList(d.freqLow, d.freqHigh, d.freqHigh > d.freqLow ? d.freqStep : 1.0);
+      if (!setupTimeFreqCompute(d.sampleRate, freqs, d.cycles)) {
+        tfr = saved;
+        AfxMessageBox(CString("The wavelets cannot be made from these settings!"), MB_OK);
+        return 0;
+      }
+      cwtCycles = d.cycles;
+      return 1;
+    };
+  } else {
+    const bool set = gaborReady() && gabor.m_sampleRate == rate;
+    dlg.freqLow = set ? gabor.m_freqLow : low;
+    dlg.freqHigh = set ? gabor.m_freqHigh : high;
+    dlg.bands = set ? gabor.m_freqBands : wide ? 19 : 10;
+    dlg.border = set ? gabor.m_border
+                     : std::max<int64_t>({2, static_cast<int64_t>(std::ceil(rate / low * 0.25)),
+                                          static_cast<int64_t>(std::ceil(rate / high))});
+    dlg.apply = [this](const Dlg& d) {
+      // The transform's own checks first, on a copy, so that refused settings leave it as it was.
+      const int64_t n = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 1);
+      CGaborTransformqv probe;
+      probe = gabor;
+      if (!probe.checkGabor4QV(d.sampleRate, d.freqLow, d.freqHigh, d.bands, d.border, n + 2 * d.border, 0, n, true))
+        return 0;
+      const bool wasReady = gaborReady();
+      CGaborTransformqv saved;
+      saved = gabor;
+      const int32_t quiet = autoConfirm;
+      autoConfirm = 0;
+      const int done = setupGaborCompute(d.sampleRate, d.freqLow, d.freqHigh, d.bands, d.border);
+      autoConfirm = quiet;
+      if (done) return 1;
+      gabor = saved;
+      if (!(wasReady && gabor.checkInitGbCmpMode() && gabor._computeKernel())) gabor.m_freqBands = 0;
+      return 0;
+    };
+  }
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands,

@@ -119,6 +119,13 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int checkTimeFreqSettings();
   // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
   int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
+  // The settings window of the chosen transform ("CWT Settings" in mode 0, "Gabor Settings" in
+  // mode 1) with the dataset's sample rate (1 without a dataset) and the points of window 0,
+  // modal over the information dialog (else the parent window). OK sets the transform up through
+  // setupTimeFreqCompute(rate, freqs, cycles) or setupGaborCompute and answers 1; settings the
+  // transform refuses keep the window open and the transform as it was; Cancel changes nothing
+  // and answers 0. 0 for another mode.
+  int setupTimeFreqCompute();
   // Gabor kernels (mode 1) of `bands` frequencies from freqLow to freqHigh with half windows of
   // `border` taps (the window kind and kernel centring and normalisation as set on `gabor`) for
   // the points of window 0; the transform's refusals are shown unless autoConfirm. 0 for
@@ -234,6 +241,15 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int32_t cxcSubMode = 1;
   int32_t dataType = kReal;
   int32_t timeFreqMode = 0;  // 0 Morlet wavelets, 1 Gabor transform
+  // What the front-end hands over for a transform before its settings window opens: the sample
+  // rate, a flag (cleared), the data points (twice) and half of them.
+  struct TimeFreqBlock {
+    double sampleRate = 0;
+    int32_t flag = 0;
+    int64_t points = 0, totalPoints = 0, halfPoints = 0;
+  };
+  TimeFreqBlock cwtBlock, gaborBlock;
+  double cwtCycles = 7;  // the cycles of the wavelets last set up in the settings window
   Window windows[3];
   int64_t storeMode = 0;     // 0 real time, 1 accumulation
   int64_t accumulationPoints = 0;

@@ -11,6 +11,7 @@
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/solver_core/meg/DlgInverseSettings.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/meg/MInverseqv.h"
@@ -325,34 +326,12 @@ TEST(MEGAmpCxcForward, ForwardSettingsDialogIsShownForTheForwardData) {
   EXPECT_NE(p.forwardModel->settingsDlg, nullptr);
 }
 
-namespace {
-
-// An information dialog that counts the messages 32777 it receives.
-class InfoDialog : public CDialog {
- public:
-  InfoDialog() : CDialog(templ()) {}
-  static afxui::DialogTemplate templ() {
-    afxui::DialogTemplate t;
-    t.id = 29777;
-    t.caption = "Information";
-    t.cx = 120;
-    t.cy = 40;
-    return t;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == CMEGAmpCxcSrcPrcs::kInfoMessage) ++received;
-    return CDialog::WindowProc(message, wParam, lParam);
-  }
-  int received = 0;
-};
-
-}  // namespace
 
 // Progress reaches a visible dialog as "<prefix><total>-><done>", one message per voxel picked.
 TEST(MEGAmpCxcForward, ProgressAndTextsReachAVisibleDialog) {
-  ASSERT_TRUE(afxui::registerDialogTemplate(InfoDialog::templ()));
-  InfoDialog dialog;
-  ASSERT_TRUE(dialog.Create(InfoDialog::templ().id));
+  static_assert(pipelinetest::CInfoDialogStandIn::kInfoMessage == CMEGAmpCxcSrcPrcs::kInfoMessage);
+  pipelinetest::CInfoDialogStandIn dialog(29777);
+  ASSERT_TRUE(dialog.make());
   CMEGAmpCxcSrcPrcsqv p;
   CString text;
   p.infText = &text;
@@ -362,9 +341,12 @@ TEST(MEGAmpCxcForward, ProgressAndTextsReachAVisibleDialog) {
   p.progressPrefix = CString("Scan ");
   EXPECT_EQ(p.updateProgressInf(10, 3), 1);
   EXPECT_EQ(text, CString("Scan 10->3"));
+  EXPECT_EQ(dialog.title(), CString("Scan 10->3"));
   EXPECT_EQ(p.setDlgInfo(CString("done")), 1);
   EXPECT_EQ(text, CString("done"));
-  EXPECT_EQ(dialog.received, 2);
+  EXPECT_EQ(dialog.title(), CString("done"));
+  for (const CString* copy : dialog.copies) EXPECT_NE(copy, &text) << "the dialog reads a copy, not the shared text";
+  EXPECT_EQ(dialog.received(), 2);
 
   const int64_t V = 3, S = 4, C = 2;
   std::vector<double> lf(static_cast<size_t>(V * S * C));
@@ -373,6 +355,6 @@ TEST(MEGAmpCxcForward, ProgressAndTextsReachAVisibleDialog) {
   ASSERT_EQ(p.setVoxelLeadFields(V, S, C, lf.data(), channel.data()), 1);
   p.ampTotalSensors = 3;
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
-  EXPECT_EQ(dialog.received, 2 + V);
+  EXPECT_EQ(dialog.received(), 2 + V);
   dialog.DestroyWindow();
 }

@@ -5,6 +5,7 @@
 #include "outside/matrix/Matrix2D.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 TEST(MEGCxcSrcPrcs, WindowCheck) {
   struct Case {
@@ -92,4 +95,37 @@ TEST(MEGCxcSrcPrcs, LeadFieldsImagesAndInformation) {
   host.progressCaption = CString("Beamformer bk20:");
   EXPECT_EQ(host.updateProgressInf(6, 2), 1);
   EXPECT_EQ(host.infoText.toUtf8(), "Beamformer bk20:6->2");
+}
+
+// Progress and notes of a scan reach the dialog's title through 32777 with a copy of the text;
+// a pipeline set up from the dialog's pipeline (as a scan's is) reports to the same dialog.
+TEST(MEGCxcSrcPrcs, InformationLineReachesTheDialog) {
+  pipelinetest::CInfoDialogStandIn dialog(29778);
+  ASSERT_TRUE(dialog.make());
+  static_assert(pipelinetest::CInfoDialogStandIn::kInfoMessage == CMEGCxcSrcPrcs::kInfoMessage);
+  CString text;
+  CMEGCxcSrcPrcsqv owner;
+  owner.infDialog = &dialog;
+  owner.infText = &text;
+
+  // Hidden: nothing is written or sent.
+  EXPECT_EQ(owner.updateProgressInf(6, 2), 0);
+  EXPECT_EQ(owner.setDlgInfo(CString("early")), 0);
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_TRUE(dialog.texts.empty());
+
+  dialog.ShowWindow(SW_SHOW);
+  CMEGCxcSrcPrcsqv scan;
+  ASSERT_EQ(scan.setParams(&owner), 1);
+  scan.progressCaption = CString("Beamformer bk20:");
+  EXPECT_EQ(scan.updateProgressInf(6, 2), 1);
+  EXPECT_EQ(text.toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(scan.infoText.toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(dialog.title().toUtf8(), "Beamformer bk20:6->2");
+  EXPECT_EQ(scan.setDlgInfo(CString("Beamformer bk20 has been done successfully")), 1);
+  ASSERT_EQ(dialog.texts, (std::vector<std::string>{"Beamformer bk20:6->2", "Beamformer bk20 has been done successfully"}));
+  for (const CString* copy : dialog.copies) EXPECT_NE(copy, &text) << "the dialog reads a copy, not the shared text";
+  EXPECT_EQ(text.toUtf8(), "Beamformer bk20 has been done successfully");
+  EXPECT_EQ(dialog.title().toUtf8(), "Beamformer bk20 has been done successfully");
+  dialog.DestroyWindow();
 }
