@@ -30,6 +30,7 @@
 #include "display/wave2d/DlgGroupSelection.h"
 #include "display/wave2d/DlgMegShowParameters.h"
 #include "display/wave2d/DlgTopographicWave.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -80,26 +81,8 @@ CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes) {
   return data;
 }
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  CSoravexDocqv* activeDoc() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
   // The state of a command in the menu bar's popup `menu`, as the update handlers leave it.
   bool enabledIn(int menu, UINT id) {
     for (const auto& e : afxui::input::openMenu(main(), menu))
@@ -107,24 +90,10 @@ class CommandTest : public ::testing::Test {
     ADD_FAILURE() << "no item " << id << " in menu " << menu;
     return false;
   }
-  CSoravexViewqv* activeView() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
-  }
-  // A command no menu lists, routed as the frame routes it.
-  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
   CSoravexDocqv* openRecording() {
-    files.choose(tmp.file("scan" + std::to_string(++opened) + ".meg"));
-    app->m_pCurDoc = nullptr;
-    app->openFileByExtension(CString((testsupport::testDataDir() + "/neuroscan/scan41_short.cnt").c_str()));
-    afxui::processEvents();
-    return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    return openTestFile("neuroscan/scan41_short.cnt", "scan" + std::to_string(++opened) + ".meg");
   }
 
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
   int opened = 0;
 };
 

@@ -28,6 +28,7 @@
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -38,13 +39,6 @@ struct Doc : CSoravexDocqv {
 };
 
 // What an update handler leaves: enabled or not.
-struct Probe : CCmdUI {
-  bool enabled = true;
-  void Enable(BOOL on) override {
-    enabled = on != FALSE;
-    m_bEnableChanged = TRUE;
-  }
-};
 
 // One trial of three MEG channels of 100 samples.
 CMEGDataqv* dataset() {
@@ -76,35 +70,13 @@ CFaceAnaDataqv* volumes() {
   return list;
 }
 
-class SourceCommandsTest : public ::testing::Test {
+class SourceCommandsTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  static bool enabled(CCmdTarget& doc, UINT id) {
-    Probe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(&doc, TRUE);
-    return probe.enabled;
-  }
+  static bool enabled(CCmdTarget& doc, UINT id) { return programtest::enabledThrough(&doc, id); }
   static bool run(CCmdTarget& doc, UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
   static CFaceVolumSourceImageqv* sourceImages(Doc& doc) {
     return doc.getCurrentData()->getCurrentTrialPt()->getVolumeSrcFaceqv(true);
   }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
 };
 
 // Each scan command, the facade it makes and whether it makes the processing filter first.
@@ -337,7 +309,7 @@ TEST_F(SourceCommandsTest, TheProgramsMenuReachesTheSourceCommandsOfTheActiveDoc
   auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
   CSoravexDocqv* doc = main->activeDocument();
   ASSERT_TRUE(doc);
-  Probe probe;
+  programtest::Probe probe;
   probe.m_nID = 195;
   probe.DoUpdate(main, TRUE);
   EXPECT_FALSE(probe.enabled);

@@ -27,6 +27,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -67,25 +68,14 @@ CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes, int o
   return data;
 }
 
-class SpectrumCommandTest : public ::testing::Test {
+class SpectrumCommandTest : public programtest::ProgramFixture {
  protected:
   void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-    CMDIChildWnd* child = main().MDIGetActive();
-    doc = child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+    start();
+    if (HasFatalFailure()) return;
+    doc = activeDoc();
     ASSERT_TRUE(doc);
   }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
   // The state of an item of the Spectrum menu as its update handler leaves it; an item of a
   // sub-menu is tried by choosing it (which runs it when it is enabled).
   bool enabled(UINT id) {
@@ -93,12 +83,8 @@ class SpectrumCommandTest : public ::testing::Test {
       if (e.id == id) return e.enabled;
     return afxui::input::chooseMenuCommand(main(), id);
   }
-  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
 
   static constexpr int kSpectrum = 3;
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
   CSoravexDocqv* doc = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/eeg_volumetric_localize_amplitude_cxc/DlgEVolumLocalizeWaveAmpCxc.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
@@ -42,18 +42,7 @@ TEST(EEGVolumetricLocalizeAmpCxcFace, ShownWithoutDataListsItsChoicesAndRefusesT
 
 namespace {
 
-struct AmpCxcSession : ::testing::Test {
-  testsupport::MessageBoxRecorder boxes;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-  void SetUp() override {
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    data = scantest::makeDataset(1, 4, 64);
-    list.addNewData(data);
-    data->setSelect(10, 29);
-  }
-};
+struct AmpCxcSession : scantest::SmallDataset {};
 
 }  // namespace
 

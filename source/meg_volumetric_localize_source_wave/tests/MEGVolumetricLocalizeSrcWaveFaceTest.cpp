@@ -19,6 +19,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <cmath>
@@ -30,17 +31,9 @@ namespace {
 constexpr double kRate = 1000.0;
 const double kCentre[3] = {2.0, 45.0, -3.0};
 
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
+using scantest::titleOf;
 
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.emplace_back(s);
-  return out;
-}
+using scantest::texts;
 
 // Wavelet kernels for windows of n samples, as the facade's settings window makes them.
 bool prepareMorlet(CMEGTimeFreqAnalyzFaceqv& face, INT64 n) {
@@ -69,20 +62,7 @@ struct Session {
   }
 };
 
-class CFakeWaveDialog : public CDlgWaveletBeamformerVlmSrcScnqv {
- public:
-  CFakeScanEngine fake;
-  // The worker runs the fake engine: it ends before the engine goes.
-  ~CFakeWaveDialog() override { cancelScan(); }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeWaveDialog = scantest::CFakeEngineDialog<CDlgWaveletBeamformerVlmSrcScnqv>;
 
 struct WaveDialog : ::testing::Test {
   testsupport::MessageBoxRecorder boxes;

@@ -18,6 +18,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <complex>
@@ -29,17 +30,9 @@ namespace {
 const double kCentre[3] = {2.0, 45.0, -3.0};
 constexpr int64_t kS = 40;
 
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
+using scantest::titleOf;
 
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.emplace_back(s);
-  return out;
-}
+using scantest::texts;
 
 // One trial on a helmet of 40 radial gradiometers, owned by the list.
 struct Session {
@@ -79,20 +72,7 @@ struct Session {
   }
 };
 
-class CFakeCxCDialog : public CDlgVolumLocalizeSpctmCxCqv {
- public:
-  CFakeScanEngine fake;
-  // The worker runs the fake engine: it ends before the engine goes.
-  ~CFakeCxCDialog() override { cancelScan(); }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeCxCDialog = scantest::CFakeEngineDialog<CDlgVolumLocalizeSpctmCxCqv>;
 
 struct CxCDialog : ::testing::Test {
   testsupport::MessageBoxRecorder boxes;

@@ -7,7 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -52,18 +52,7 @@ TEST(MEGVolumetricLocalizeSpctmMagCxCFace, ShownWithoutDataListsItsChoicesAndSta
 
 namespace {
 
-struct SpectralSession : ::testing::Test {
-  testsupport::MessageBoxRecorder boxes;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-  void SetUp() override {
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    data = scantest::makeDataset(1, 4, 64);
-    list.addNewData(data);
-    data->setSelect(10, 29);
-  }
-};
+struct SpectralSession : scantest::SmallDataset {};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
-// What the tests of the CxC front ends share: a view that counts the images-ready message, a
-// dialog's title, a list of texts, and a small in-memory dataset with trial paths.
+// What the tests of the scan front ends share: a view that counts the images-ready message, a
+// dialog's title, a list of texts, the message boxes' texts in one line, a click sent as a
+// queued one, a small in-memory dataset with trial paths, a dialog whose scan is the fake
+// engine's, the CTF recording of the test data in a dataset list, and a small scan box.
 #pragma once
 
 #include "afxui/Document.h"
@@ -40,6 +42,13 @@ inline std::vector<CString> texts(std::initializer_list<const char*> list) {
   return out;
 }
 
+// Every message box text shown, in one line (for a failure's message).
+inline std::string allTexts(const testsupport::MessageBoxRecorder& boxes) {
+  std::string all;
+  for (const CString& t : boxes.texts()) all += t.toUtf8() + " | ";
+  return all;
+}
+
 // A dataset of trials x channels x samples whose trials have (absent) files, as a read one has.
 inline CMEGDataqv* makeDataset(int trials, int channels, INT64 samples) {
   auto* data = new CMEGDataqv;
@@ -54,12 +63,13 @@ inline CMEGDataqv* makeDataset(int trials, int channels, INT64 samples) {
   return data;
 }
 
-// A dialog whose scan is the fake engine's; its checks pass.
+// A dialog whose scan is the fake engine's. The worker runs the fake engine: it ends before the
+// engine goes.
 template <class Dialog>
-class CFakeScanDialog : public Dialog {
+class CFakeEngineDialog : public Dialog {
  public:
   CFakeScanEngine fake;
-  int checkScanSettings() override { return 1; }
+  ~CFakeEngineDialog() override { this->cancelScan(); }
 
  protected:
   std::function<int()> makeScanJob() override {
@@ -70,10 +80,32 @@ class CFakeScanDialog : public Dialog {
   }
 };
 
+// A dialog whose scan is the fake engine's; its checks pass.
+template <class Dialog>
+class CFakeScanDialog : public CFakeEngineDialog<Dialog> {
+ public:
+  int checkScanSettings() override { return 1; }
+};
+
 // Sends a click of the button as a queued second click would arrive, even while it is disabled.
 inline void sendClick(CWnd& dialog, int id) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
 }
+
+// One trial of 4 channels x 64 samples (10..29 selected) in a dataset list, with a view that
+// counts 33666.
+struct SmallDataset : ::testing::Test {
+  testsupport::MessageBoxRecorder boxes;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CReadyView view;
+  void SetUp() override {
+    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    data = makeDataset(1, 4, 64);
+    list.addNewData(data);
+    data->setSelect(10, 29);
+  }
+};
 
 // The recording of the test data, read by this system's CTF reader, in a dataset list, with a
 // view that counts 33666.
@@ -100,10 +132,11 @@ struct CtfRecording : ::testing::Test {
   }
 };
 
-// Types a small box (3 x 3 x 3 voxels of 20 mm) into the region edits.
-inline void typeSmallBox(CWnd& dialog) {
+// Types a small box (-30..30 x 30..90 x -30..30 mm: 3 x 3 x 3 voxels at the 20 mm step) into the
+// region edits of a time-domain scan window, with the grid step `step`.
+inline void typeSmallBox(CWnd& dialog, const char* step = "20") {
   const std::pair<int, const char*> edits[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
-                                               {1151, "-30"}, {1152, "30"}, {1153, "20"}};
+                                               {1151, "-30"}, {1152, "30"}, {1153, step}};
   for (auto [id, text] : edits) testsupport::typeInto(dialog, id, text);
 }
 
