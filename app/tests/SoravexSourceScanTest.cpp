@@ -53,7 +53,7 @@
 
 namespace {
 
-class SourceScanTest : public programtest::ProgramFixture {
+class SoravexSourceScanTest : public programtest::ProgramFixture {
  protected:
   void SetUp() override {
     if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
@@ -89,7 +89,7 @@ class SourceScanTest : public programtest::ProgramFixture {
   CSoravexDocqv* doc = nullptr;
 };
 
-TEST_F(SourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
+TEST_F(SoravexSourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
   doc->getCurrentData()->setSelect(300, 304);
   ASSERT_TRUE(command(195));
   CMEGVolumetricLocalizeFaceqv* face = doc->getLocalizeFace(false);
@@ -115,7 +115,7 @@ TEST_F(SourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
 
 // The spectral and cross-channel scans open their windows on the recording; before any
 // spectrogram or cross-channel data is computed they say what is missing instead of scanning.
-TEST_F(SourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecording) {
+TEST_F(SoravexSourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecording) {
   const struct {
     UINT id;
     std::function<CDialog*()> window;
@@ -143,7 +143,7 @@ TEST_F(SourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecor
 // A spectral scan as a user runs it: a short window selected, "Continuous Wavelet Transform..."
 // run to its spectrograms, then "Spectral Mag Source Imaging..." checked and started on a small
 // region; the trial holds the image of the whole spectral window.
-TEST_F(SourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecording) {
+TEST_F(SoravexSourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecording) {
   CMEGDataqv* data = doc->getCurrentData();
   data->setSelect(100, 163);  // 64 samples: long enough for the default lowest band
   ASSERT_TRUE(command(147));
@@ -199,7 +199,7 @@ TEST_F(SourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecord
 // A cross-channel scan as a user runs it: pair data of the recording's first MEG channels on the
 // current trial, "Wave CxC Source Imaging..." on a small box, Check and Start; the trial holds
 // the active image with one slice a point of the pair data.
-TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
+TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
   CMEGDataqv* data = doc->getCurrentData();
   CMDTrialqv* trial = data->getTrialqv(-1);
   const int channels = 30;  // as many as the pipeline's default beams
@@ -256,7 +256,7 @@ TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
 // The multipolar scan as a user runs it: a five-sample window, "Wave Multipolar Source Imaging",
 // the trigger shift switched off for the current trial, a small box, polar number 3, Start; the
 // trial holds an image of one slice a sample.
-TEST_F(SourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
+TEST_F(SoravexSourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
   CMEGDataqv* data = doc->getCurrentData();
   data->setSelect(300, 304);
   ASSERT_TRUE(command(365));
@@ -277,7 +277,7 @@ TEST_F(SourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
 // "Mark/Classify/Trigger Source Imaging" chosen, the marker kind picked, one point before and
 // after each mark, a small box, Start; the trial holds one image a mark, of three slices each,
 // and "Source Manager..." is on.
-TEST_F(SourceScanTest, TheMarkerScanOfTheMenuMakesAnImageAMark) {
+TEST_F(SoravexSourceScanTest, TheMarkerScanOfTheMenuMakesAnImageAMark) {
   CMEGDataqv* data = doc->getCurrentData();
   auto* spikes = new CMarkerDataqv;
   spikes->m_strName = CString("Spike");
@@ -324,7 +324,7 @@ TEST_F(SourceScanTest, TheMarkerScanOfTheMenuMakesAnImageAMark) {
 // ten-sample selection, its window's difference operator on the MEG channels started and run to
 // its end, then "Wave CxC Source Imaging..." on a small box; the window names those pairs and the
 // trial holds their image, one slice a point of the pair data.
-TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataTheMenuComputes) {
+TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataTheMenuComputes) {
   CMEGDataqv* data = doc->getCurrentData();
   data->setSelect(300, 309);
   ASSERT_TRUE(enabled(270));
