@@ -6,6 +6,11 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
 
 #include <cstdlib>
 
@@ -92,6 +97,51 @@ CSoravexDocqv* ProgramFixture::openTestFile(const std::string& relative, const s
   app->openFileByExtension(CString((testsupport::testDataDir() + "/" + relative).c_str()));
   afxui::processEvents();
   return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+}
+
+void DocumentFixture::SetUp() {
+  start();
+  if (HasFatalFailure()) return;
+  doc = activeDoc();
+  ASSERT_TRUE(doc);
+}
+
+void makeMegChannel(CMDTrialqv* trial, int c, const std::vector<double>& samples) {
+  CMDChannelqv* ch = trial->getChannel(c);
+  ch->setChannelType(100);
+  CString name;
+  name.Format("MLC%02d", c + 1);
+  ch->setChannelName(name, false);
+  ch->_cleanTimeDataC(true);
+  const INT64 n = static_cast<INT64>(samples.size());
+  EXPECT_EQ(ch->addData(n, samples.data()), n);
+}
+
+CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes, int odd) {
+  auto* data = new CMEGDataqv();
+  EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
+  CMDTrialqv* t = data->getMDTrial(0);
+  const INT64 nt = 20, nf = 5;
+  for (int c = 0; c < channels; ++c) {
+    makeMegChannel(t, c, std::vector<double>(nt, static_cast<double>(c)));
+    for (int cls : classes) {
+      CSpctmChnlqv* s = t->getChannel(c)->getSpctmChnl(true, cls);
+      const INT64 f = c == odd ? nf - 1 : nf;
+      EXPECT_EQ(s->initSpctmSpace(nt, f, 1, 1, 1), 1);
+      for (INT64 k = 0; k < nt * f; ++k) s->m_pSpctm[0][k] = s->m_pSpctm[2][k] = c + 1.0;
+    }
+  }
+  EXPECT_EQ(data->checkInitChnlParam(t), 1);
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  for (int cls : classes) {
+    CSpctmTrialqv* s = t->getSpctmTrial(true, cls);
+    s->m_timePt = nt;
+    s->m_freqPt = nf;
+    s->m_timeStep = 1;
+    s->m_selTimeEnd = nt - 1;
+    s->m_selFreqEnd = nf - 1;
+  }
+  return data;
 }
 
 }  // namespace programtest

@@ -12,8 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDocument;
+class CMDTrialqv;
+class CMEGDataqv;
 class CMainFrame;
 class CSoravexDocqv;
 class CSoravexViewqv;
@@ -73,5 +76,22 @@ class ProgramFixture : public ::testing::Test {
   std::optional<std::string> m_previousCache;
   bool m_cacheSet = false;
 };
+
+// The program started with the active document of its start-up in `doc`.
+class DocumentFixture : public ProgramFixture {
+ protected:
+  void SetUp() override;
+
+  CSoravexDocqv* doc = nullptr;
+};
+
+// Channel c of the trial made the MEG channel "MLC<c + 1>" (two digits) holding `samples`.
+void makeMegChannel(CMDTrialqv* trial, int c, const std::vector<double>& samples);
+
+// One trial of `channels` MEG channels of 20 samples, channel c all c, at 1000 Hz; channel c holds
+// spectra of each class asked for on a 20 x 5 grid (channel `odd` on a 20 x 4 grid, when set),
+// whose first and third parts are c + 1; the trial's spectra of each class describe the 20 x 5
+// grid, all of it selected.
+CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes, int odd = -1);
 
 }  // namespace programtest

@@ -33,15 +33,10 @@ CMEGDataqv* dataset(bool spectra) {
   EXPECT_EQ(data->initMEGData(1, 3, 1), 1);
   CMDTrialqv* t = data->getMDTrial(0);
   for (int c = 0; c < 3; ++c) {
-    CMDChannelqv* ch = t->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
     std::vector<double> samples(40);
     for (int s = 0; s < 40; ++s) samples[static_cast<size_t>(s)] = c + 0.1 * s;
-    EXPECT_EQ(ch->addData(40, samples.data()), 40);
+    programtest::makeMegChannel(t, c, samples);
+    CMDChannelqv* ch = t->getChannel(c);
     if (!spectra) continue;
     CSpctmChnlqv* s = ch->getSpctmChnl(true, 0);
     EXPECT_EQ(s->initSpctmSpace(20, 4, 1, 1, 1), 1);

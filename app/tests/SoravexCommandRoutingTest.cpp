@@ -216,14 +216,8 @@ CMEGDataqv* smallDataset(const std::vector<const char*>& names, int type) {
 CMEGDataqv* megDataset() { return smallDataset({"MLC11", "MLC12", "MRC11"}, 100); }
 CMEGDataqv* eegDataset() { return smallDataset({"Fp1", "Fp2", "C3", "C4", "O1", "O2"}, 302); }
 
-class CommandRoutingTest : public programtest::ProgramFixture {
+class CommandRoutingTest : public programtest::DocumentFixture {
  protected:
-  void SetUp() override {
-    start();
-    if (HasFatalFailure()) return;
-    doc = activeDoc();
-    ASSERT_TRUE(doc);
-  }
   CMEGDataqv* load(CMEGDataqv* data) {
     EXPECT_EQ(doc->addNewDataset(data), 1);
     CRect rect;
@@ -239,8 +233,6 @@ class CommandRoutingTest : public programtest::ProgramFixture {
     AFX_CMDHANDLERINFO info;
     return main().OnCmdMsg(id, CN_COMMAND, nullptr, &info) && info.pTarget;
   }
-
-  CSoravexDocqv* doc = nullptr;
 };
 
 TEST_F(CommandRoutingTest, EveryCommandStandsWhereTheProgramShowsIt) {

@@ -36,47 +36,28 @@
 namespace {
 
 // A dataset of one trial with `channels` MEG channels of 20 samples; channel c holds spectra of
-// each class asked for, every value c + 1, on a 20 x 5 grid.
+// each class asked for on a 20 x 5 grid, parts c + 1, (c + 1) / 2, c + 1 and 0, whose
+// window, band and rate the trial's spectra give.
 CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes) {
-  auto* data = new CMEGDataqv();
-  EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
+  CMEGDataqv* data = programtest::spectrumDataset(channels, classes);
   CMDTrialqv* t = data->getMDTrial(0);
   const INT64 nt = 20, nf = 5;
-  for (int c = 0; c < channels; ++c) {
-    CMDChannelqv* ch = t->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
-    std::vector<double> samples(nt, static_cast<double>(c));
-    EXPECT_EQ(ch->addData(nt, samples.data()), nt);
+  for (int c = 0; c < channels; ++c)
     for (int cls : classes) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(true, cls);
-      EXPECT_EQ(s->initSpctmSpace(nt, nf, 1, 1, 1), 1);
+      CSpctmChnlqv* s = t->getChannel(c)->getSpctmChnl(false, cls);
       for (INT64 k = 0; k < nt * nf; ++k) {
-        s->m_pSpctm[0][k] = c + 1.0;
         s->m_pSpctm[1][k] = (c + 1.0) / 2;
-        s->m_pSpctm[2][k] = c + 1.0;
         s->m_pSpctm[3][k] = 0;
       }
     }
-  }
-  EXPECT_EQ(data->checkInitChnlParam(t), 1);
-  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
   for (int cls : classes) {
-    CSpctmTrialqv* s = t->getSpctmTrial(true, cls);
-    s->m_timePt = nt;
-    s->m_freqPt = nf;
-    s->m_timeStep = 1;
+    CSpctmTrialqv* s = t->getSpctmTrial(false, cls);
     s->m_winEnd = nt - 1;
     s->m_winLength = nt;
     s->m_freqLow = 1;
     s->m_freqHigh = static_cast<double>(nf);
     s->m_freqStep = 1;
     s->m_sampleRate = 1000;
-    s->m_selTimeEnd = nt - 1;
-    s->m_selFreqEnd = nf - 1;
   }
   return data;
 }

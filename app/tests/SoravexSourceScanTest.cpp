@@ -86,6 +86,40 @@ class SoravexSourceScanTest : public programtest::ProgramFixture {
     return title;
   }
 
+  // "Wave CxC Source Imaging..." on the current trial's pair data of ten points: the window names
+  // them `named`; every point selected when `selectAll`, a 3 x 3 x 3 box typed, Check and Start
+  // clicked and the scan run to its end; the trial then holds the active image of ten slices.
+  void scanTenPointsOfPairData(const CString& named, bool selectAll) {
+    CMEGDataqv* data = doc->getCurrentData();
+    boxes.clear();
+    ASSERT_TRUE(command(363));
+    CMEGVolumetricLocalizeCxcFaceqv* face = doc->getLocalizeCxcFace(false);
+    ASSERT_NE(face, nullptr);
+    CDlgVolumLocalizeTimeCxC* d = face->getDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsWindowVisible());
+    EXPECT_EQ(testsupport::textOf(*d, 15000), named);
+    if (selectAll) testsupport::clickButton(*d, 1184);
+    const std::pair<int, const char*> box[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
+                                               {1151, "-30"}, {1152, "30"}, {1153, "20"}};
+    for (const auto& [id, text] : box) testsupport::typeInto(*d, id, text);
+    testsupport::clickButton(*d, 1142);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(*d, 1141);
+    ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
+    CString title;
+    d->GetWindowText(title);
+    EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+    EXPECT_EQ(data->getProcessing(), 0);
+    ASSERT_NE(images(), nullptr);
+    ASSERT_EQ(images()->getTotalSamFiles(), 1);
+    const CVolumSourcImagqv* image = images()->samFiles[0];
+    EXPECT_EQ(image->getTimeSliceTotal(), 10);
+    EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
+    EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
+  }
+
   CSoravexDocqv* doc = nullptr;
 };
 
@@ -225,32 +259,7 @@ TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
     }
   pairs->setSelect(0, rows - 1);
 
-  boxes.clear();
-  ASSERT_TRUE(command(363));
-  CMEGVolumetricLocalizeCxcFaceqv* face = doc->getLocalizeCxcFace(false);
-  ASSERT_NE(face, nullptr);
-  CDlgVolumLocalizeTimeCxC* d = face->getDialog();
-  ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->IsWindowVisible());
-  EXPECT_EQ(testsupport::textOf(*d, 15000), CString("Diff: T10 Sns(30x30)"));
-  const std::pair<int, const char*> box[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
-                                             {1151, "-30"}, {1152, "30"}, {1153, "20"}};
-  for (const auto& [id, text] : box) testsupport::typeInto(*d, id, text);
-  testsupport::clickButton(*d, 1142);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(*d, 1141);
-  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
-  CString title;
-  d->GetWindowText(title);
-  EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
-  EXPECT_EQ(data->getProcessing(), 0);
-  ASSERT_NE(images(), nullptr);
-  ASSERT_EQ(images()->getTotalSamFiles(), 1);
-  const CVolumSourcImagqv* image = images()->samFiles[0];
-  EXPECT_EQ(image->getTimeSliceTotal(), 10);
-  EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
-  EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
+  scanTenPointsOfPairData(CString("Diff: T10 Sns(30x30)"), false);
 }
 
 // The multipolar scan as a user runs it: a five-sample window, "Wave Multipolar Source Imaging",
@@ -346,35 +355,10 @@ TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataTheMenuComputes) {
   EXPECT_EQ(pairs->operatorIndex, 3);
   ASSERT_GT(pairs->rowTotal, 1);
 
-  boxes.clear();
-  ASSERT_TRUE(command(363));
-  CMEGVolumetricLocalizeCxcFaceqv* face = doc->getLocalizeCxcFace(false);
-  ASSERT_NE(face, nullptr);
-  CDlgVolumLocalizeTimeCxC* d = face->getDialog();
-  ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->IsWindowVisible());
   CString named;
   named.Format("%s: T10 Sns(%I64dx%I64d)", pairs->name, pairs->rowTotal, pairs->columnTotal);
-  EXPECT_EQ(testsupport::textOf(*d, 15000), named);
-  testsupport::clickButton(*d, 1184);  // "Select All": every point of the pair data
-  const std::pair<int, const char*> box[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
-                                             {1151, "-30"}, {1152, "30"}, {1153, "20"}};
-  for (const auto& [id, text] : box) testsupport::typeInto(*d, id, text);
-  testsupport::clickButton(*d, 1142);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(*d, 1141);
-  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
-  CString title;
-  d->GetWindowText(title);
-  EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
-  EXPECT_EQ(data->getProcessing(), 0);
-  ASSERT_NE(images(), nullptr);
-  ASSERT_EQ(images()->getTotalSamFiles(), 1);
-  const CVolumSourcImagqv* image = images()->samFiles[0];
-  EXPECT_EQ(image->getTimeSliceTotal(), 10);
-  EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
-  EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
+  // The computed pairs come with one point selected: "Select All" takes every point.
+  scanTenPointsOfPairData(named, true);
 }
 
 }  // namespace

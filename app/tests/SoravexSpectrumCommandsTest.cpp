@@ -32,50 +32,10 @@
 
 namespace {
 
-// One trial of `channels` MEG channels of 20 samples; channel c holds spectra of each class asked
-// for on a 20 x 5 grid (channel `odd` on a 20 x 4 grid, when set).
-CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes, int odd = -1) {
-  auto* data = new CMEGDataqv();
-  EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
-  CMDTrialqv* t = data->getMDTrial(0);
-  const INT64 nt = 20, nf = 5;
-  for (int c = 0; c < channels; ++c) {
-    CMDChannelqv* ch = t->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
-    std::vector<double> samples(nt, static_cast<double>(c));
-    EXPECT_EQ(ch->addData(nt, samples.data()), nt);
-    for (int cls : classes) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(true, cls);
-      const INT64 f = c == odd ? nf - 1 : nf;
-      EXPECT_EQ(s->initSpctmSpace(nt, f, 1, 1, 1), 1);
-      for (INT64 k = 0; k < nt * f; ++k) s->m_pSpctm[0][k] = s->m_pSpctm[2][k] = c + 1.0;
-    }
-  }
-  EXPECT_EQ(data->checkInitChnlParam(t), 1);
-  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
-  for (int cls : classes) {
-    CSpctmTrialqv* s = t->getSpctmTrial(true, cls);
-    s->m_timePt = nt;
-    s->m_freqPt = nf;
-    s->m_timeStep = 1;
-    s->m_selTimeEnd = nt - 1;
-    s->m_selFreqEnd = nf - 1;
-  }
-  return data;
-}
+using programtest::spectrumDataset;
 
-class SpectrumCommandTest : public programtest::ProgramFixture {
+class SpectrumCommandTest : public programtest::DocumentFixture {
  protected:
-  void SetUp() override {
-    start();
-    if (HasFatalFailure()) return;
-    doc = activeDoc();
-    ASSERT_TRUE(doc);
-  }
   // The state of an item of the Spectrum menu as its update handler leaves it; an item of a
   // sub-menu is tried by choosing it (which runs it when it is enabled).
   bool enabled(UINT id) {
@@ -85,7 +45,6 @@ class SpectrumCommandTest : public programtest::ProgramFixture {
   }
 
   static constexpr int kSpectrum = 3;
-  CSoravexDocqv* doc = nullptr;
 };
 
 // The window a command opened, null when none.
