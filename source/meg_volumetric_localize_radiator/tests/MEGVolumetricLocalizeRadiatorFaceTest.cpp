@@ -226,18 +226,6 @@ TEST_F(RadiatorCtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     testsupport::setChecked(d, 1186, BST_UNCHECKED);
     testsupport::clickButton(d, 1141);
     ASSERT_TRUE(d.isScanning()) << allTexts(boxes);
-    testsupport::pumpUntil([] { return false; }, 50);
-    if (destroy) {
-      face.reset();
-    } else {
-      testsupport::clickButton(d, 1174);
-      ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 120000));
-      EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
-      EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
-    }
-    EXPECT_EQ(data->getProcessing(), 0);
-    EXPECT_EQ(view.ready, 0);
-    CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
-    EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
+    endMidScan(face, d, destroy, 120000);
   }
 }

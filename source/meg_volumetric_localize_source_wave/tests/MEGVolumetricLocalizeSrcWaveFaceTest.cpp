@@ -207,14 +207,7 @@ TEST_F(WaveDialog, FakeScanKeepsThePipelineAndItsKernelsAndEndsWithItsTitle) {
   EXPECT_EQ(s.data->getProcessing(), 0);
   EXPECT_FALSE(d.GetDlgItem(1065)->IsWindowEnabled()) << "real time again after the reload";
   // Stop mid-scan.
-  d.fake.holdAfter = 0;
-  d.fake.held = false;
-  d.fake.gate = false;
-  testsupport::clickButton(d, 1024);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
-  testsupport::clickButton(d, 1089);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
-  EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
+  scantest::stopFakeScanMidWay(d, 1024, 1089);
 }
 
 // The whole scan: a 20 Hz burst of a dipole at one voxel of a 2 x 2 x 2 grid, the facade's

@@ -197,14 +197,7 @@ TEST_F(CxCDialog, FakeScanEndsWithTheDoneTitleAndRefusesChangesMeanwhile) {
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(titleOf(d), CString("Spectral Data: Volumetrical  estimation is done!"));
   EXPECT_EQ(s.data->getProcessing(), 0);
-  d.fake.holdAfter = 0;
-  d.fake.held = false;
-  d.fake.gate = false;
-  testsupport::clickButton(d, 1082);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
-  testsupport::clickButton(d, 1081);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
-  EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
+  scantest::stopFakeScanMidWay(d, 1082, 1081);
 }
 
 // The whole scan: the covariance cross spectra of a source at one voxel of a 2 x 2 x 2 grid,

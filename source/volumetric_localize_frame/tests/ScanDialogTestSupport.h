@@ -8,13 +8,16 @@
 #include "afxui/Wnd.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -92,6 +95,20 @@ inline void sendClick(CWnd& dialog, int id) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
 }
 
+// Stops a scan of the fake engine mid-way: the engine held after its first slice, Stop clicked
+// there; the scan ends with the fake engine's stopped title.
+template <class Dialog>
+void stopFakeScanMidWay(Dialog& d, int startId, int stopId) {
+  d.fake.holdAfter = 0;
+  d.fake.held = false;
+  d.fake.gate = false;
+  testsupport::clickButton(d, startId);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
+  testsupport::clickButton(d, stopId);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
+  EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
+}
+
 // One trial of 4 channels x 64 samples (10..29 selected) in a dataset list, with a view that
 // counts 33666.
 struct SmallDataset : ::testing::Test {
@@ -129,6 +146,26 @@ struct CtfRecording : ::testing::Test {
     list.addNewData(data);
     ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
     boxes.clear();
+  }
+
+  // Ends the running scan of the facade's dialog `d`: with the facade itself when `destroy`, else
+  // by Stop (1174), after which Start is enabled again and the title is not a finished scan's.
+  // Either way the dataset is free again, the view heard nothing and the trial holds no image.
+  template <class Face, class Dialog>
+  void endMidScan(std::unique_ptr<Face>& face, Dialog& d, bool destroy, int ms) {
+    testsupport::pumpUntil([] { return false; }, 50);
+    if (destroy) {
+      face.reset();
+    } else {
+      testsupport::clickButton(d, 1174);
+      ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, ms));
+      EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
+      EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
+    }
+    EXPECT_EQ(data->getProcessing(), 0);
+    EXPECT_EQ(view.ready, 0);
+    CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+    EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
   }
 };
 
