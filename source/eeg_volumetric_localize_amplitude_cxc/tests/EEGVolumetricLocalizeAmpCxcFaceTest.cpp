@@ -47,13 +47,8 @@ struct AmpCxcSession : scantest::SmallDataset {};
 }  // namespace
 
 TEST_F(AmpCxcSession, ChecksRefuseWithTheirMessagesAndABusyDatasetLast) {
-  struct Case {
-    const char* name;
-    std::function<void(CDlgEVolumLocalizeWaveAmpCxc&)> set;
-    std::vector<int> answers;
-    std::vector<CString> messages;
-    std::function<void(CDlgEVolumLocalizeWaveAmpCxc&)> after;
-  } cases[] = {
+  using Case = scantest::RefusedCheck<CDlgEVolumLocalizeWaveAmpCxc>;
+  const Case cases[] = {
       {"two points", [](CDlgEVolumLocalizeWaveAmpCxc& d) { d.m_act.end = d.m_act.start + 1; }, {},
        texts({"Please select at least 3 data points for active time-windows"}), nullptr},
       {"short control window",
@@ -96,13 +91,7 @@ TEST_F(AmpCxcSession, ChecksRefuseWithTheirMessagesAndABusyDatasetLast) {
     CEEGVolumetricLocalizeAmpCxcFaceqv face;
     ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
     CDlgEVolumLocalizeWaveAmpCxc& d = *face.getDialog();
-    c.set(d);
-    d.UpdateData(FALSE);
-    boxes.clear();
-    for (int a : c.answers) boxes.answer(a);
-    EXPECT_EQ(d.checkScanSettings(), 0);
-    EXPECT_EQ(boxes.texts(), c.messages);
-    if (c.after) c.after(d);
+    scantest::expectCheckRefuses(d, c, boxes);
   }
   CEEGVolumetricLocalizeAmpCxcFaceqv face;
   ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);

@@ -122,13 +122,8 @@ TEST_F(CxcSession, WindowsFollowTheCxcDataAndOnlyCheckSelectWritesThem) {
 // The checks of Check (1142), each from a fresh dialog over the same data.
 TEST_F(CxcSession, ChecksRefuseWithTheirMessages) {
   build(1, 20, 20);
-  struct Case {
-    const char* name;
-    std::function<void(CDlgVolumLocalizeTimeCxC&)> set;
-    std::vector<int> answers;
-    std::vector<CString> messages;
-    std::function<void(CDlgVolumLocalizeTimeCxC&)> after;
-  } cases[] = {
+  using Case = scantest::RefusedCheck<CDlgVolumLocalizeTimeCxC>;
+  const Case cases[] = {
       {"two points",
        [](CDlgVolumLocalizeTimeCxC& d) {
          d.m_act.start = 3;
@@ -189,13 +184,7 @@ TEST_F(CxcSession, ChecksRefuseWithTheirMessages) {
     CMEGVolumetricLocalizeCxcFaceqv face;
     ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&list, &view, nullptr), 1);
     CDlgVolumLocalizeTimeCxC& d = *face.getDialog();
-    c.set(d);
-    d.UpdateData(FALSE);
-    boxes.clear();
-    for (int a : c.answers) boxes.answer(a);
-    EXPECT_EQ(d.checkScanSettings(), 0);
-    EXPECT_EQ(boxes.texts(), c.messages);
-    if (c.after) c.after(d);
+    scantest::expectCheckRefuses(d, c, boxes);
   }
 }
 

@@ -86,13 +86,8 @@ TEST_F(SpectralSession, TheMatchListFollowsTheDataKind) {
 }
 
 TEST_F(SpectralSession, ChecksRefuseWithTheirMessages) {
-  struct Case {
-    const char* name;
-    std::function<void(CDlgVolumLocalizeSpctmMagCxCqv&)> set;
-    std::vector<int> answers;
-    std::vector<CString> messages;
-    std::function<void(CDlgVolumLocalizeSpctmMagCxCqv&)> after;
-  } cases[] = {
+  using Case = scantest::RefusedCheck<CDlgVolumLocalizeSpctmMagCxCqv>;
+  const Case cases[] = {
       {"two points",
        [](CDlgVolumLocalizeSpctmMagCxCqv& d) { d.m_act.end = d.m_act.start + 1; },
        {},
@@ -138,13 +133,7 @@ TEST_F(SpectralSession, ChecksRefuseWithTheirMessages) {
     ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
     CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
     ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0, 20.0}, 3.0));
-    c.set(d);
-    d.UpdateData(FALSE);
-    boxes.clear();
-    for (int a : c.answers) boxes.answer(a);
-    EXPECT_EQ(d.checkScanSettings(), 0);
-    EXPECT_EQ(boxes.texts(), c.messages);
-    if (c.after) c.after(d);
+    scantest::expectCheckRefuses(d, c, boxes);
   }
   // A window that fits passes, with the settings in the pipeline.
   CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;

@@ -109,6 +109,30 @@ void stopFakeScanMidWay(Dialog& d, int startId, int stopId) {
   EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
 }
 
+// A setting the dialog's check refuses: what is set on the dialog, the answers to the questions
+// the check asks, the messages it shows, and what is checked after it.
+template <class Dialog>
+struct RefusedCheck {
+  const char* name;
+  std::function<void(Dialog&)> set;
+  std::vector<int> answers;
+  std::vector<CString> messages;
+  std::function<void(Dialog&)> after;
+};
+
+// Puts the case's setting into the shown dialog and runs its check: refused, with the case's
+// messages.
+template <class Dialog>
+void expectCheckRefuses(Dialog& d, const RefusedCheck<Dialog>& c, testsupport::MessageBoxRecorder& boxes) {
+  c.set(d);
+  d.UpdateData(FALSE);
+  boxes.clear();
+  for (int a : c.answers) boxes.answer(a);
+  EXPECT_EQ(d.checkScanSettings(), 0);
+  EXPECT_EQ(boxes.texts(), c.messages);
+  if (c.after) c.after(d);
+}
+
 // One trial of 4 channels x 64 samples (10..29 selected) in a dataset list, with a view that
 // counts 33666.
 struct SmallDataset : ::testing::Test {
