@@ -38,22 +38,13 @@ struct Doc : CSoravexDocqv {
   using CSoravexDoc::m_pAnaData;
 };
 
-// What an update handler leaves: enabled or not.
-
 // One trial of three MEG channels of 100 samples.
 CMEGDataqv* dataset() {
   auto* data = new CMEGDataqv();
   EXPECT_EQ(data->initMEGData(1, 3, 100), 1);
   CMDTrialqv* trial = data->getMDTrial(0);
   for (int c = 0; c < 3; ++c) {
-    CMDChannelqv* ch = trial->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
-    std::vector<double> samples(100, c + 1.0);
-    EXPECT_EQ(ch->addData(100, samples.data()), 100);
+    programtest::makeMegChannel(trial, c, std::vector<double>(100, c + 1.0));
   }
   EXPECT_EQ(data->checkInitChnlParam(trial), 1);
   data->getMEGRecordInfoqv()->sampleRate = 1000.0;

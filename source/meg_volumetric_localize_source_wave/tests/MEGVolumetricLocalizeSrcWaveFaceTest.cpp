@@ -245,9 +245,7 @@ TEST(MEGVolumetricLocalizeSrcWaveFace, RealScanAttachesTheImageToTheTrial) {
       x[t] = t >= 200 && t < 300 ? b * std::sin(2.0 * M_PI * 20.0 * t / kRate) : 0.0;
   }
   boxes.clear();
-  testsupport::clickButton(d, 1024);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1024, boxes, 60000));
   EXPECT_EQ(titleOf(d), CString("Time Data: source wave is done!")) << d.getEngine()->m_strReport.toUtf8();
   CFaceVolumSourceImageqv* images = s.trial->getVolumeSrcFaceqv(false);
   ASSERT_NE(images, nullptr);

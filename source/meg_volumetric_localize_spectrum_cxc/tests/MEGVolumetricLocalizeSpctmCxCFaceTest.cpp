@@ -237,9 +237,7 @@ TEST(MEGVolumetricLocalizeSpctmCxCFace, RealScanAttachesTheImageOfTheSourceToThe
     return (1.0 + 0.1 * t) * (f == 1 ? 1.0 : 0.3) * x[static_cast<size_t>(a)] * std::conj(x[static_cast<size_t>(b)]);
   });
   boxes.clear();
-  testsupport::clickButton(d, 1082);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1082, boxes, 60000));
   EXPECT_EQ(titleOf(d), CString("Spectral Data: Volumetrical  estimation is done!")) << d.getEngine()->m_strReport.toUtf8();
   CFaceVolumSourceImageqv* images = s.trial->getVolumeSrcFaceqv(false);
   ASSERT_NE(images, nullptr);

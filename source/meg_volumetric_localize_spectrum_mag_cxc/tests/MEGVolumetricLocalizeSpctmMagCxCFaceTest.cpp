@@ -245,9 +245,7 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
 
   testsupport::clickButton(d, 1142);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(d, 1141);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1141, boxes, 300000));
   EXPECT_EQ(titleOf(d), CString("Spectral Mag Cxc source scan has been done!")) << titleOf(d).toUtf8();
   EXPECT_EQ(view.ready, 1);
   CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);

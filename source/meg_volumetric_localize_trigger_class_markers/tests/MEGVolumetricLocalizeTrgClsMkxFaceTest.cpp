@@ -256,7 +256,9 @@ TEST_F(MarkerCtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     ASSERT_TRUE(d.isScanning()) << allTexts(boxes);
     CMEGVolumScanCaiTrgClsMksqv* engine = face->getMEGSrcScnTime(false);
     endMidScan(face, d, destroy, 120000);
-    if (!destroy) EXPECT_TRUE(engine->m_bStopped) << "the engine stopped, it did not fail";
+    if (!destroy) {
+      EXPECT_TRUE(engine->m_bStopped) << "the engine stopped, it did not fail";
+    }
   }
 }
 

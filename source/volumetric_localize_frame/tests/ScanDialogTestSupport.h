@@ -95,6 +95,15 @@ inline void sendClick(CWnd& dialog, int id) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
 }
 
+// Clicks Start (`startId`) and lets the scan run to its end, at most `ms`; a fatal failure, with
+// the last message shown, when it did not start.
+template <class Dialog>
+void runScanToItsEnd(Dialog& d, int startId, const testsupport::MessageBoxRecorder& boxes, int ms) {
+  testsupport::clickButton(d, startId);
+  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, ms));
+}
+
 // Stops a scan of the fake engine mid-way: the engine held after its first slice, Stop clicked
 // there; the scan ends with the fake engine's stopped title.
 template <class Dialog>
