@@ -8,6 +8,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/eeg_cell_assemble_image_amplitude_cxc/EEGVolumScanAmpCxc.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -17,11 +18,12 @@
 
 namespace {
 const char* const kKinds[3] = {"Wave Amp", "Wave Cxc", "Wave Mix"};
-constexpr UINT kSourceMatchCxc = 32771;
 }  // namespace
 
+template class CDlgVolumLocalizeMagCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv>;
+
 CDlgEVolumLocalizeWaveAmpCxc::CDlgEVolumLocalizeWaveAmpCxc(CWnd* parent)
-    : CDlgVolumLocalizeMagCxcFrame(IDD, kKinds, "Amp", parent) {
+    : CDlgVolumLocalizeMagCxcTwin(IDD, kKinds, "Amp", parent) {
   m_strInfo = CString("EEG/ECoG Volumetric Localization -- Waveform AmpCxc Data");
   m_strDone = CString("Wave CxC Data: Volumetrical  estimation is done!");
   m_scanIds.locked.insert(m_scanIds.locked.end(), {1183, 1173});
@@ -62,8 +64,6 @@ void CDlgEVolumLocalizeWaveAmpCxc::attachEngine() {
   if (m_pEngine) m_pEngine->setSettings(m_pPipeline.get());
 }
 
-CMEGDataqv* CDlgEVolumLocalizeWaveAmpCxc::pipelineDataset() const { return m_pPipeline ? m_pPipeline->megData : nullptr; }
-
 CVolumSourcImagqv* CDlgEVolumLocalizeWaveAmpCxc::settingsImage(bool create) {
   return m_pPipeline ? m_pPipeline->getSamSettings(create) : nullptr;
 }
@@ -81,28 +81,10 @@ void CDlgEVolumLocalizeWaveAmpCxc::storeImage(CVolumSourcImagqv* image) {
 void CDlgEVolumLocalizeWaveAmpCxc::writePipeline() {
   CEEGAmpCxcSrcPrcsqv& p = *m_pPipeline;
   p.dataSets = m_pDataSets;
-  p.megData = m_pData;
-  p.mdTrial = m_pTrial;
-  p.trialSelectMode = m_nTrialTriggerType;
-  p.markerData = m_pMarker;
-  p.goodTrialsOnly = m_bGoodTrials;
-  p.recordedTrialsOnly = m_bRecordedTrials;
-  p.goodSensorsOnly = m_bGoodChannel;
-  p.referenceSensors = m_bReferenceSensor;
-  p.multiTrialResults = m_bMultiTrialSum;
-  p.resultTrialIndex = m_nStoringTrial;
+  writeSharedPipeline(p);
   p.alignTrigger = m_bFixTriggerShift;
-  p.filterMode = m_nFilter;
-  p.windows[0].active = 1;
-  p.windows[1].active = m_bComputeControl ? 1 : 0;
   p.activeWindows = m_bComputeControl + 1;
-  p.windows[0].begin = m_act.start;
-  p.windows[0].end = m_act.end;
-  p.windows[1].begin = m_ctl.start;
-  p.windows[1].end = m_ctl.end;
   p.windows[0].slices = p.windows[1].slices = m_slices.sourceSlice;
-  p.storeMode = m_slices.algorithm;
-  p.scanMode = m_nDataKind;
   p.cxcMode = m_nMatchMethod;
   p.cxcWindow = m_nWindowLength;
   p.cxcStep = m_nWindowStep;
@@ -112,24 +94,15 @@ void CDlgEVolumLocalizeWaveAmpCxc::writePipeline() {
 
 void CDlgEVolumLocalizeWaveAmpCxc::readPipeline() {
   const CEEGAmpCxcSrcPrcsqv& p = *m_pPipeline;
-  m_bRecordedTrials = p.recordedTrialsOnly;
-  m_bMultiTrialSum = p.multiTrialResults;
-  m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
+  readSharedPipeline(p);
   m_bFixTriggerShift = p.alignTrigger;
-  m_nFilter = p.filterMode;
-  m_nDataKind = p.scanMode;
   m_nMatchMethod = p.cxcMode;
   m_slices.sourceSlice = p.windows[0].slices;
-  m_bComputeControl = p.windows[1].active;
   m_nWindowLength = p.cxcWindow;
   m_nWindowStep = p.cxcStep;
 }
 
-void CDlgEVolumLocalizeWaveAmpCxc::setPipelineKind(int kind) { m_pPipeline->scanMode = kind; }
 void CDlgEVolumLocalizeWaveAmpCxc::setPipelineMatch(int method) { m_pPipeline->cxcMode = method; }
-int CDlgEVolumLocalizeWaveAmpCxc::checkPipelineWindows() { return m_pPipeline->checkSelectBE4ScanStor(1); }
-bool CDlgEVolumLocalizeWaveAmpCxc::pipelineHasFilter() { return m_pPipeline->getCurrentFilter() != nullptr; }
-int CDlgEVolumLocalizeWaveAmpCxc::runEngineSetup() { return m_pEngine->setupCAAI(); }
 
 int CDlgEVolumLocalizeWaveAmpCxc::checkScanSettings() {
   if (!m_pPipeline || !m_pEngine) return 0;
@@ -146,7 +119,7 @@ BOOL CDlgEVolumLocalizeWaveAmpCxc::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The engine polls its own flag: Stop reaches it as well as the worker's.
   if (id == m_scanIds.stop && code == BN_CLICKED && lParam != 0 && m_pEngine && isScanning()) m_pEngine->m_bStop = 1;
   if (lParam == 0 && !isScanning()) {
-    if (id == vlscan::kCmdSourceMatch || id == kSourceMatchCxc) {
+    if (id == vlscan::kCmdSourceMatch || id == magcxc::kCmdSourceMatchCxc) {
       CEDataTimeInverseqv* inverse = m_pPipeline ? m_pPipeline->getInvTime(false) : nullptr;
       if (!m_pPipeline) {
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
@@ -175,10 +148,6 @@ std::function<int()> CDlgEVolumLocalizeWaveAmpCxc::makeScanJob() {
   m_pEngine->m_bStop = 0;
   CEEGVolumScanAmpCxcqv* engine = m_pEngine.get();
   return [engine] { return engine->gridSrcScan(); };
-}
-
-void CDlgEVolumLocalizeWaveAmpCxc::onScanNotStarted() {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
 }
 
 bool CDlgEVolumLocalizeWaveAmpCxc::acceptsProgress() const {

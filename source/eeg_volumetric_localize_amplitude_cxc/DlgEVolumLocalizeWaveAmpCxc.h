@@ -15,7 +15,9 @@ class CEEGAmpCxcSrcPrcsqv;
 class CEEGVolumScanAmpCxcqv;
 class CMEGDataProcFaceqv;
 
-class CDlgEVolumLocalizeWaveAmpCxc : public CDlgVolumLocalizeMagCxcFrame {
+extern template class CDlgVolumLocalizeMagCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv>;
+
+class CDlgEVolumLocalizeWaveAmpCxc : public CDlgVolumLocalizeMagCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv> {
  public:
   enum { IDD = 6137 };
   explicit CDlgEVolumLocalizeWaveAmpCxc(CWnd* parent = nullptr);
@@ -24,8 +26,6 @@ class CDlgEVolumLocalizeWaveAmpCxc : public CDlgVolumLocalizeMagCxcFrame {
   // The entry point's hand-over: the data-processing facade, the dataset list (its current
   // dataset and trial) and the parent window (kept; no message goes to it).
   void setScanObjects(CArrayMEDataSetqv* datasets, CWnd* parent, CMEGDataProcFaceqv* processing);
-  CEEGAmpCxcSrcPrcsqv* getPipeline() const { return m_pPipeline.get(); }
-  CEEGVolumScanAmpCxcqv* getEngine() const { return m_pEngine.get(); }
   // Stops a running scan (the engine too) and waits for its end.
   void cancelJobs();
 
@@ -35,31 +35,21 @@ class CDlgEVolumLocalizeWaveAmpCxc : public CDlgVolumLocalizeMagCxcFrame {
   int m_bGlobalNorm = 0;
 
  protected:
-  bool hasPipeline() const override { return m_pPipeline != nullptr; }
-  bool hasEngine() const override { return m_pEngine != nullptr; }
   void attachEngine() override;
   void writePipeline() override;
   void readPipeline() override;
-  void setPipelineKind(int kind) override;
   void setPipelineMatch(int method) override;
   CVolumSourcImagqv* settingsImage(bool create) override;
   void storeImage(CVolumSourcImagqv* image) override;
-  int checkPipelineWindows() override;
-  bool pipelineHasFilter() override;
-  int runEngineSetup() override;
-  CMEGDataqv* pipelineDataset() const override;
 
   void exchangeMember(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   std::function<int()> makeScanJob() override;
-  void onScanNotStarted() override;
   bool acceptsProgress() const override;
   void onScanEnded(int result) override;
 
   afx_msg void OnFilterSetup();
   DECLARE_MESSAGE_MAP()
 
-  std::unique_ptr<CEEGAmpCxcSrcPrcsqv> m_pPipeline;
-  std::unique_ptr<CEEGVolumScanAmpCxcqv> m_pEngine;
   CWnd* m_pOwnParent = nullptr;  // the dialog's own parent window (none: made without one)
 };

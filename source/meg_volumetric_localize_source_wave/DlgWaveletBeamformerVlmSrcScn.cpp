@@ -19,7 +19,20 @@
 // ---- CDlgWaveletBeamformerVlmSrcScn: state and settings --------------------------------------
 
 CDlgWaveletBeamformerVlmSrcScn::CDlgWaveletBeamformerVlmSrcScn(CWnd* parent)
-    : CDlgVolumSpctmScanCommon(IDD, CommonIds{1094, 1096, 1055, 1065, 1073}, parent) {
+    : CDlgVolumSpctmScanCommon(IDD,
+                               CommonIds{.trialTrigger = 1094,
+                                         .storingTrial = 1096,
+                                         .realTime = 1055,
+                                         .sourceSlice = 1065,
+                                         .voxelItems = 1073,
+                                         .modality = 1101,
+                                         .pick = 1062,
+                                         .imageType = 1063,
+                                         .goodTrials = 1072,
+                                         .recorded = 1085,
+                                         .goodChannel = 1075,
+                                         .reference = 1071},
+                               parent) {
   m_strInfo = CString("Source wavelet-beamforming---volumetric scan");
   m_strDone = CString("Time Data: source wave is done!");
   m_strPreparing = CString("Preparing for imaging funcitonal activity, please wait...");
@@ -29,6 +42,7 @@ CDlgWaveletBeamformerVlmSrcScn::CDlgWaveletBeamformerVlmSrcScn(CWnd* parent)
   m_scanIds.locked = {1094, 1072, 1075, 1085, 1071, 1107, 1108, 1044, 1043, 1100, 1092, 1099, 1096, 1097, 1098,
                       1067, 1105, 1106, 1030, 1031, 1033, 1034, 1035, 1036, 1037, 1065, 1055, 1056, 1062, 1063, 1025};
   m_act.length = 1;
+  m_bGoodChannel = 1;
 }
 
 CDlgWaveletBeamformerVlmSrcScn::~CDlgWaveletBeamformerVlmSrcScn() {
@@ -42,13 +56,6 @@ void CDlgWaveletBeamformerVlmSrcScn::DoDataExchange(CDataExchange* pDX) {
   CShowingGuard guard(*this, pDX);
   CDlgVolumSpctmScanCommon::DoDataExchange(pDX);
   DDX_Control(pDX, 1067, m_comboKernel);
-  DDX_Control(pDX, 1062, m_comboPick);
-  DDX_Control(pDX, 1063, m_comboImageType);
-  DDX_Control(pDX, 1101, m_comboModality);
-  DDX_Check(pDX, 1072, m_bGoodTrials);
-  DDX_Check(pDX, 1075, m_bGoodChannel);
-  DDX_Check(pDX, 1085, m_bRecordedTrials);
-  DDX_Check(pDX, 1071, m_bReference);
   DDX_Text(pDX, 1107, m_act.start);
   DDX_Text(pDX, 1108, m_act.end);
   DDX_Text(pDX, 1109, m_act.length);
@@ -112,13 +119,7 @@ int CDlgWaveletBeamformerVlmSrcScn::loadSettings() {
   applyAlgorithm();
   fillTrialTriggerList(true);
   fillStoringTrialList();
-  m_comboPick.SetCurSel(m_nPickMethod);
-  m_comboImageType.SetCurSel(m_nImageType);
-  const bool idle = stopFlag().load() != 0;
-  enableControl(m_scanIds.start, idle);
-  enableControl(m_scanIds.stop, !idle);
-  showControls();
-  return 1;
+  return showLoaded();
 }
 
 int CDlgWaveletBeamformerVlmSrcScn::storeSettings() {
@@ -126,15 +127,7 @@ int CDlgWaveletBeamformerVlmSrcScn::storeSettings() {
   if (!takeCurrentData()) return 0;
   if (CSrcSnsSpctmPrcsqv* p = m_pPipeline.get()) {
     p->dataSets = m_pDataSets;
-    p->megData = m_pData;
-    p->mdTrial = m_pTrial;
-    p->trialSelectMode = m_nSelectType;
-    p->markerData = m_pMarker;
-    p->goodTrialsOnly = m_bGoodTrials;
-    p->recordedTrialsOnly = m_bRecordedTrials;
-    p->goodSensorsOnly = m_bGoodChannel;
-    p->referenceSensors = m_bReference;
-    p->multiTrialSum = m_bMultiTrialSum;
+    writeTrialChoice(*p);
     p->sumTrialIndex = m_nStoringTrial;
     p->filterMode = m_nFilter;
     p->dataProcFace = m_pDataProc;
@@ -150,10 +143,7 @@ int CDlgWaveletBeamformerVlmSrcScn::storeSettings() {
     CVolumSourcImagqv* image = p->getSamSettings(true);
     storeRegion(image);
     if (image != nullptr) {
-      image->actPoints[0] = m_act.start;
-      image->actPoints[1] = m_act.end;
-      image->actLatencyMs[0] = m_pData->getLatency4ptSecond(m_act.start) * 1000.0;
-      image->actLatencyMs[1] = m_pData->getLatency4ptSecond(m_act.end) * 1000.0;
+      storeWindowPoints(image, false, m_act.start, m_act.end);
       const CFilterDcLtSettingqv* f = m_pData->getFilterDcLtSettingqv();
       image->actFreqHz[0] = image->ctlFreqHz[0] = f->highPassHz;
       image->actFreqHz[1] = image->ctlFreqHz[1] = f->lowPassHz;
@@ -207,6 +197,10 @@ int CDlgWaveletBeamformerVlmSrcScn::checkScanSettings() {
   m_pEngine->setSettings(p);
   return 1;
 }
+
+int32_t* CDlgWaveletBeamformerVlmSrcScn::autoConfirmFlag() { return m_pPipeline ? &m_pPipeline->autoConfirm : nullptr; }
+
+std::optional<CString> CDlgWaveletBeamformerVlmSrcScn::stoppedReport() const { return vlspctm::reportIfStopped(m_pEngine.get()); }
 
 // ---- CDlgWaveletBeamformerVlmSrcScn01Prcs: handlers --------------------------------------------
 
@@ -352,8 +346,6 @@ void CDlgWaveletBeamformerVlmSrcScn01Prcs::OnFilterCurrent() {
   }
 }
 
-void CDlgWaveletBeamformerVlmSrcScn01Prcs::OnReadControls() { UpdateData(TRUE); }
-
 // ---- CDlgWaveletBeamformerVlmSrcScnqv: Check Kernel, Exit and the scan job --------------------
 
 BEGIN_MESSAGE_MAP(CDlgWaveletBeamformerVlmSrcScnqv, CDlgWaveletBeamformerVlmSrcScn01Prcs)
@@ -368,29 +360,11 @@ CDlgWaveletBeamformerVlmSrcScnqv::~CDlgWaveletBeamformerVlmSrcScnqv() { cancelSc
 
 BOOL CDlgWaveletBeamformerVlmSrcScnqv::OnInitDialog() {
   CDlgWaveletBeamformerVlmSrcScn01Prcs::OnInitDialog();
-  for (const char* s : {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"})
-    m_comboModality.AddString(CString(s));
   for (const char* s : {"CWT", "GBT"}) m_comboKernel.AddString(CString(s));
-  for (const char* s : {"LfdPickBeam", "BcmPickBeam"}) m_comboPick.AddString(CString(s));
-  for (const char* s : {"Pattern Match", "Spatial Filte"}) m_comboImageType.AddString(CString(s));
-  m_comboModality.SetCurSel(0);
   m_comboKernel.SetCurSel(m_nKernelType);
-  m_comboPick.SetCurSel(m_nPickMethod);
-  m_comboImageType.SetCurSel(m_nImageType);
+  fillMethodLists({"LfdPickBeam", "BcmPickBeam"}, {"Pattern Match", "Spatial Filte"});
   return TRUE;
 }
-
-void CDlgWaveletBeamformerVlmSrcScnqv::OnCheckKernel() {
-  if (!UpdateData(TRUE)) return;
-  checkScanSettings();
-}
-
-void CDlgWaveletBeamformerVlmSrcScnqv::OnExit() {
-  storeSettings();
-  CDialog::OnOK();
-}
-
-CMEGDataqv* CDlgWaveletBeamformerVlmSrcScnqv::scanDataset() { return m_pData; }
 
 std::function<int()> CDlgWaveletBeamformerVlmSrcScnqv::makeScanJob() {
   CMEGVlmScnSrcWavBeamqv* engine = m_pEngine.get();
@@ -401,18 +375,6 @@ std::function<int()> CDlgWaveletBeamformerVlmSrcScnqv::makeScanJob() {
   return [engine] { return engine->gridSrcScan(); };
 }
 
-void CDlgWaveletBeamformerVlmSrcScnqv::onScanNotStarted() {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
-}
-
 bool CDlgWaveletBeamformerVlmSrcScnqv::acceptsProgress() const {
-  return m_pEngine != nullptr && m_pEngine->m_pPipeline != nullptr;
-}
-
-void CDlgWaveletBeamformerVlmSrcScnqv::onScanEnded(int result) {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
-  loadSettings();
-  if (result == 0 && !vlspctm::saysStopped(m_strLastInfo))
-    m_strLastInfo = m_pEngine != nullptr && m_pEngine->m_bStopped ? m_pEngine->m_strReport
-                                                                  : CString("Spectral source imaging met error!");
+  return m_pEngine && m_pEngine->m_pPipeline != nullptr;
 }

@@ -3,8 +3,8 @@
 // wavelet or Gabor kernels, copied into the pipeline), the filter option and the shared trial
 // lists, region and scan flow. CDlgWaveletBeamformerVlmSrcScn holds the state, the owned engine
 // and pipeline and the settings exchange, CDlgWaveletBeamformerVlmSrcScn01Prcs the window,
-// kernel, option and menu handlers, CDlgWaveletBeamformerVlmSrcScnqv Check Kernel, Exit and the
-// scan job.
+// kernel, option and menu handlers, CDlgWaveletBeamformerVlmSrcScnqv the lists and the scan job
+// (Check Kernel and Exit run the shared handlers).
 //
 // During a scan the engine reads the pipeline and its kernels: every control that writes into
 // them (Check Wave and Setup Wave included) and the menus are locked, so the kernels a running
@@ -15,6 +15,7 @@
 #include "source/meg_volumetric_localize_spectrum/DlgVolumSpctmScanCommon.h"
 
 #include <memory>
+#include <optional>
 
 class CMEGVlmScnSrcWavBeamqv;
 class CSrcSnsSpctmPrcsqv;
@@ -28,8 +29,8 @@ class CDlgWaveletBeamformerVlmSrcScn : public CDlgVolumSpctmScanCommon {
   CSrcSnsSpctmPrcsqv* getPipeline() const { return m_pPipeline.get(); }
   CMEGVlmScnSrcWavBeamqv* getEngine() const { return m_pEngine.get(); }
 
-  int loadSettings();
-  int storeSettings();
+  int loadSettings() override;
+  int storeSettings() override;
   // Engine and pipeline made when missing (a new pipeline gets the default region once), then
   // forward, inverse and settings image; false when one cannot be made.
   bool setupScanKernel();
@@ -37,10 +38,6 @@ class CDlgWaveletBeamformerVlmSrcScn : public CDlgVolumSpctmScanCommon {
   bool setWaveletKernel();
 
   int m_nKernelType = 0;  // 0 "CWT", 1 "GBT"
-  int m_bGoodTrials = 1;
-  int m_bRecordedTrials = 0;
-  int m_bGoodChannel = 1;
-  int m_bReference = 0;
   int m_bFixTriggerShift = 0;
   int m_bTrialDataNorm = 1;
   int m_nFilter = 0;  // 0 "No More", 1 "Current"
@@ -49,6 +46,8 @@ class CDlgWaveletBeamformerVlmSrcScn : public CDlgVolumSpctmScanCommon {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   int checkScanSettings() override;
+  int32_t* autoConfirmFlag() override;
+  std::optional<CString> stoppedReport() const override;
   void deriveActive();
   // The slice edit follows the algorithm: the active length and disabled in real time.
   void applyAlgorithm();
@@ -56,9 +55,6 @@ class CDlgWaveletBeamformerVlmSrcScn : public CDlgVolumSpctmScanCommon {
   std::unique_ptr<CMEGVlmScnSrcWavBeamqv> m_pEngine;
   std::unique_ptr<CSrcSnsSpctmPrcsqv> m_pPipeline;
   CComboBox m_comboKernel;
-  CComboBox m_comboPick;
-  CComboBox m_comboImageType;
-  CComboBox m_comboModality;
 };
 
 class CDlgWaveletBeamformerVlmSrcScn01Prcs : public CDlgWaveletBeamformerVlmSrcScn {
@@ -81,7 +77,6 @@ class CDlgWaveletBeamformerVlmSrcScn01Prcs : public CDlgWaveletBeamformerVlmSrcS
   afx_msg void OnSelchangePick();
   afx_msg void OnSelchangeImageType();
   afx_msg void OnFilterCurrent();
-  afx_msg void OnReadControls();
   DECLARE_MESSAGE_MAP()
 
   // The pipeline's kernels (real or imaginary) in the filter's kernel view.
@@ -96,12 +91,7 @@ class CDlgWaveletBeamformerVlmSrcScnqv : public CDlgWaveletBeamformerVlmSrcScn01
 
  protected:
   BOOL OnInitDialog() override;
-  CMEGDataqv* scanDataset() override;
   std::function<int()> makeScanJob() override;
-  void onScanNotStarted() override;
   bool acceptsProgress() const override;
-  void onScanEnded(int result) override;
-  afx_msg void OnCheckKernel();
-  afx_msg void OnExit();
   DECLARE_MESSAGE_MAP()
 };

@@ -1,82 +1,50 @@
 // The dialog template 1058 of the wavelet-beamformer scan (its menu 1059 is the spectral
 // front end's).
 #include "afxui/DialogTemplate.h"
+#include "source/meg_volumetric_localize_spectrum/SpctmScanDialogRows.h"
 
 namespace {
 
 using afxui::Control;
 
-const afxui::DialogTemplateRegistration registerDialog({
-    .id = 1058,
-    .caption = "Wavelet-Beamformer Source Scan...Volumetrically",
-    .cx = 370,
-    .cy = 300,
-    .fontName = "MS Shell Dlg",
-    .fontSize = 8,
-    .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
-        {IDC_STATIC, Control::Text, "Modality", 7, 8, 30, 8},
-        {1101, Control::DropDownList, "", 38, 6, 55, 80, WS_DISABLED | WS_VSCROLL},
-        {IDC_STATIC, Control::Text, "Trial Trigger", 98, 8, 42, 8},
-        {1094, Control::DropDownList, "", 142, 6, 70, 100, WS_VSCROLL},
-        {1072, Control::CheckBox, "Good Trials", 7, 22, 55, 10},
-        {1075, Control::CheckBox, "Good Channel", 64, 22, 60, 10},
-        {1085, Control::CheckBox, "Recorded Trials", 126, 22, 65, 10},
-        {1071, Control::CheckBox, "Reference", 193, 22, 50, 10},
-        {IDC_STATIC, Control::GroupBox, "Active Window", 7, 36, 180, 64},
-        {IDC_STATIC, Control::Text, "Points", 45, 46, 40, 8},
-        {IDC_STATIC, Control::Text, "Latency(ms)", 110, 46, 50, 8},
-        {IDC_STATIC, Control::Text, "Start", 12, 58, 30, 8},
-        {1107, Control::Edit, "", 45, 56, 55, 12, ES_AUTOHSCROLL},
-        {1017, Control::Edit, "", 110, 56, 60, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "End", 12, 72, 30, 8},
-        {1108, Control::Edit, "", 45, 70, 55, 12, ES_AUTOHSCROLL},
-        {1019, Control::Edit, "", 110, 70, 60, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Length", 12, 86, 30, 8},
-        {1109, Control::Edit, "", 45, 84, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {1110, Control::Edit, "", 110, 84, 60, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {1044, Control::PushButton, "Select All...", 193, 40, 55, 14},
-        {1043, Control::PushButton, "Get Active...", 193, 58, 55, 14},
-        {IDC_STATIC, Control::GroupBox, "Multi-trial Scan", 7, 104, 180, 48},
-        {1100, Control::CheckBox, "Fix Trigger  Shift", 12, 114, 75, 10},
-        {1092, Control::CheckBox, "Multi-trial Sum", 90, 114, 65, 10},
-        {1099, Control::CheckBox, "Trial Data Normalization", 12, 126, 100, 10},
-        {1096, Control::DropDownList, "", 12, 136, 120, 100, WS_VSCROLL},
-        {IDC_STATIC, Control::GroupBox, "Filter", 193, 104, 90, 28},
-        {1097, Control::RadioButton, "No More", 198, 116, 40, 10, WS_GROUP},
-        {1098, Control::RadioButton, "Current", 240, 116, 40, 10},
-        {1067, Control::DropDownList, "", 193, 138, 45, 60, WS_VSCROLL | WS_GROUP},
-        {1105, Control::PushButton, "Setup Wave", 242, 137, 50, 14},
-        {1106, Control::PushButton, "Check Wave", 296, 137, 50, 14},
-        {IDC_STATIC, Control::GroupBox, "Region of Interest", 7, 156, 356, 76},
-        {IDC_STATIC, Control::Text, "X (Sagittal)", 12, 178, 50, 8},
-        {1030, Control::Edit, "", 70, 176, 50, 12, ES_AUTOHSCROLL},
-        {1031, Control::Edit, "", 125, 176, 50, 12, ES_AUTOHSCROLL},
-        {1038, Control::Edit, "", 180, 176, 40, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Y (Axial)", 12, 192, 50, 8},
-        {1033, Control::Edit, "", 70, 190, 50, 12, ES_AUTOHSCROLL},
-        {1034, Control::Edit, "", 125, 190, 50, 12, ES_AUTOHSCROLL},
-        {1039, Control::Edit, "", 180, 190, 40, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Z (Coronal)", 12, 206, 50, 8},
-        {1035, Control::Edit, "", 70, 204, 50, 12, ES_AUTOHSCROLL},
-        {1036, Control::Edit, "", 125, 204, 50, 12, ES_AUTOHSCROLL},
-        {1040, Control::Edit, "", 180, 204, 40, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Step Size", 230, 178, 50, 8},
-        {1037, Control::Edit, "", 290, 176, 55, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Source Slice", 230, 192, 50, 8},
-        {1065, Control::Edit, "", 290, 190, 55, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Voxel Items", 230, 206, 50, 8},
-        {1073, Control::Edit, "", 290, 204, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::GroupBox, "Scan Algorithm", 7, 236, 180, 24},
-        {1055, Control::RadioButton, "Real-time", 15, 246, 60, 10, WS_GROUP},
-        {1056, Control::RadioButton, "Accumulation", 90, 246, 70, 10},
-        {1062, Control::DropDownList, "", 193, 242, 70, 60, WS_VSCROLL | WS_GROUP},
-        {1063, Control::DropDownList, "", 268, 242, 70, 60, WS_VSCROLL},
-        {1025, Control::PushButton, "Check Kernel", 7, 270, 60, 14},
-        {1024, Control::DefPushButton, "Start...", 72, 270, 55, 14},
-        {1089, Control::PushButton, "Stop", 132, 270, 50, 14, WS_DISABLED},
-        {IDOK, Control::PushButton, "Exit", 313, 270, 50, 14},
-    },
-    .menu = 1059});
+afxui::DialogTemplate scanDialog() {
+  afxui::DialogTemplate t = spctmscan::scanTemplate(1058, "Wavelet-Beamformer Source Scan...Volumetrically", 370, 300);
+  auto& c = t.controls;
+  spctmscan::addTrialRows(c, 1101, 1094);
+  spctmscan::addSwitchRows(c, {1072, 1085, 1075, 1071}, true, "Reference");
+  // Active window in sample points.
+  c.push_back({IDC_STATIC, Control::GroupBox, "Active Window", 7, 36, 180, 64});
+  c.push_back({IDC_STATIC, Control::Text, "Points", 45, 46, 40, 8});
+  c.push_back({IDC_STATIC, Control::Text, "Latency(ms)", 110, 46, 50, 8});
+  spctmscan::addWindowRows(c, 56, {{1107, 1017}, {1108, 1019}, {1109, 1110}}, 60, true);
+  c.insert(c.end(), {
+      {1044, Control::PushButton, "Select All...", 193, 40, 55, 14},
+      {1043, Control::PushButton, "Get Active...", 193, 58, 55, 14},
+      {IDC_STATIC, Control::GroupBox, "Multi-trial Scan", 7, 104, 180, 48},
+      {1100, Control::CheckBox, "Fix Trigger  Shift", 12, 114, 75, 10},
+      {1092, Control::CheckBox, "Multi-trial Sum", 90, 114, 65, 10},
+      {1099, Control::CheckBox, "Trial Data Normalization", 12, 126, 100, 10},
+      {1096, Control::DropDownList, "", 12, 136, 120, 100, WS_VSCROLL},
+      {IDC_STATIC, Control::GroupBox, "Filter", 193, 104, 90, 28},
+      {1097, Control::RadioButton, "No More", 198, 116, 40, 10, WS_GROUP},
+      {1098, Control::RadioButton, "Current", 240, 116, 40, 10},
+      {1067, Control::DropDownList, "", 193, 138, 45, 60, WS_VSCROLL | WS_GROUP},
+      {1105, Control::PushButton, "Setup Wave", 242, 137, 50, 14},
+      {1106, Control::PushButton, "Check Wave", 296, 137, 50, 14},
+  });
+  spctmscan::addRegionRows(c, {.y = 156, .width = 356, .columnHeads = false, .sourceSlice = 1065, .voxelItems = 1073,
+                               .voxelItemsReadOnly = true});
+  spctmscan::addAlgorithmRows(c, {.y = 236, .realTime = 1055, .accumulation = 1056, .pick = 1062, .imageType = 1063,
+                                  .listHeight = 60});
+  c.insert(c.end(), {
+      {1025, Control::PushButton, "Check Kernel", 7, 270, 60, 14},
+      {1024, Control::DefPushButton, "Start...", 72, 270, 55, 14},
+      {1089, Control::PushButton, "Stop", 132, 270, 50, 14, WS_DISABLED},
+      {IDOK, Control::PushButton, "Exit", 313, 270, 50, 14},
+  });
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerDialog(scanDialog());
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
 
-#include <new>
 
 CMEGVolumetricLocalizeSrcWaveFace::CMEGVolumetricLocalizeSrcWaveFace() = default;
 
@@ -21,11 +20,7 @@ int CMEGVolumetricLocalizeSrcWaveFaceqv::showDlgSrcWaveBeamform(CArrayMEDataSetq
                                                                 CMEGTimeFreqAnalyzFaceqv* timeFrequency,
                                                                 CMEGDataProcFaceqv* dataProcessing,
                                                                 CSpctmCCDataPrcsFaceqv* crossChannel, CWnd*) {
-  if (!m_pDialog) {
-    std::unique_ptr<CDlgWaveletBeamformerVlmSrcScnqv> dialog(new (std::nothrow) CDlgWaveletBeamformerVlmSrcScnqv());
-    if (!dialog || !dialog->Create(CDlgWaveletBeamformerVlmSrcScnqv::IDD, nullptr)) return 0;
-    m_pDialog = std::move(dialog);
-  }
+  if (vlspctm::createdDialog(m_pDialog) == nullptr) return 0;
   m_pDialog->ShowWindow(SW_SHOW);
   if (!m_pDialog->isScanning()) {
     m_pDialog->setFacades(datasets, timeFrequency, dataProcessing, crossChannel);

@@ -16,18 +16,6 @@
 
 #include <new>
 
-namespace {
-
-enum { kTimeStart = 0, kTimeEnd, kTimeLength, kFreqStart, kFreqEnd, kFreqLength };
-
-CString rangeCaption(const char* label, INT64 t, INT64 f) {
-  CString text;
-  text.Format("%s Time: %I64d Freq:%I64d", label, t, f);
-  return text;
-}
-
-}  // namespace
-
 // ---- CDlgVlmSrcSpctmAdvanceSet ----------------------------------------------------------------
 
 CDlgVlmSrcSpctmAdvanceSet::CDlgVlmSrcSpctmAdvanceSet(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -60,7 +48,7 @@ void CDlgVlmSrcSpctmAdvanceSet::OnOK() {
 // ---- CDlgVolumLocalizeSpctm: state and settings ----------------------------------------------
 
 CDlgVolumLocalizeSpctm::CDlgVolumLocalizeSpctm(CWnd* parent)
-    : CDlgVolumSpctmScanCommon(IDD, CommonIds{1103, 1096, 1080, 1068, 1070}, parent) {
+    : CDlgVolumSpctmWindowScan(IDD, CommonIds{}, parent) {
   m_strInfo = CString("Spectral Data - volumetrical source estimation");
   m_strDone = CString("Spectral Data: volumetrical estimation is done!");
   m_strPreparing = CString("Preparing for imaging funcitonal activity, please wait...");
@@ -93,26 +81,11 @@ int CDlgVolumLocalizeSpctm::pipelineDataType(int row) {
 
 void CDlgVolumLocalizeSpctm::DoDataExchange(CDataExchange* pDX) {
   CShowingGuard guard(*this, pDX);
-  CDlgVolumSpctmScanCommon::DoDataExchange(pDX);
-  DDX_Control(pDX, 1087, m_comboDataType);
-  DDX_Control(pDX, 1064, m_comboPick);
-  DDX_Control(pDX, 1066, m_comboImageType);
-  DDX_Control(pDX, 1102, m_comboModality);
-  DDX_Check(pDX, 1076, m_bGoodTrials);
-  DDX_Check(pDX, 1085, m_bRecordedTrials);
-  DDX_Check(pDX, 1086, m_bGoodChannel);
-  DDX_Check(pDX, 1077, m_bReference);
-  DDX_Text(pDX, 1041, m_nSpectralTrials);
-  DDX_Text(pDX, 1042, m_nSpectralChnls);
+  CDlgVolumSpctmWindowScan::DoDataExchange(pDX);
   DDX_Text(pDX, 16012, m_strSpectralInfo);
-  DDX_Text(pDX, 1083, m_strActCaption);
   DDX_Text(pDX, 1084, m_strCtlCaption);
-  const int act[6] = {1015, 1018, 1020, 1050, 1052, 1023};
   const int ctl[6] = {1016, 1026, 1028, 1053, 1054, 1029};
-  for (int i = 0; i < 6; ++i) {
-    DDX_Text(pDX, act[i], m_act[i]);
-    DDX_Text(pDX, ctl[i], m_ctl[i]);
-  }
+  for (int i = 0; i < 6; ++i) DDX_Text(pDX, ctl[i], m_ctl[i]);
   DDX_Check(pDX, 1079, m_bComputeControl);
   DDX_Check(pDX, 1093, m_bComputeActCtlMix);
   DDX_Check(pDX, 1092, m_bMultiTrialSum);
@@ -128,13 +101,9 @@ void CDlgVolumLocalizeSpctm::windowFrom(const CSpctmTrialqv* s, INT64 w[6], bool
 }
 
 void CDlgVolumLocalizeSpctm::takeFigures(const CSpctmTrialqv* s) {
-  m_strActCaption = rangeCaption("Active", s->getTrialSpctmTimePt() - 1, s->getTrialSpctmFreqPt() - 1);
-  m_bGoodTrials = s->m_goodTrialsOnly;
-  m_bRecordedTrials = s->m_trialFilter;
-  m_nSpectralTrials = s->m_trialCount;
-  m_bGoodChannel = s->m_analysisFlag[0];
-  m_bReference = s->m_analysisFlag[1];
-  m_nSpectralChnls = s->m_chnlCount;
+  CDlgVolumSpctmWindowScan::takeFigures({s->getTrialSpctmTimePt(), s->getTrialSpctmFreqPt(), s->m_goodTrialsOnly,
+                                         s->m_trialFilter, s->m_trialCount, s->m_analysisFlag[0], s->m_analysisFlag[1],
+                                         s->m_chnlCount});
 }
 
 bool CDlgVolumLocalizeSpctm::setupScanKernel() {
@@ -190,20 +159,9 @@ int CDlgVolumLocalizeSpctm::loadSettings() {
     m_bComputeActCtlMix = p->computeActCtl;
     loadRegion(p->getSamSettings(false));
   }
-  if (m_nAlgorithm == 0) m_nSourceSlice = m_act[kTimeLength];
-  if (m_pData != nullptr && m_pTrial != nullptr)
-    fillStoringTrialList();
-  else
-    AfxMessageBox(CString("No data for storing!?"), MB_OK);
-  fillTrialTriggerList(false);
+  loadLists(m_pData != nullptr && m_pTrial != nullptr);
   m_comboDataType.SetCurSel(m_nDataType);
-  m_comboPick.SetCurSel(m_nPickMethod);
-  m_comboImageType.SetCurSel(m_nImageType);
-  const bool idle = stopFlag().load() != 0;
-  enableControl(m_scanIds.start, idle);
-  enableControl(m_scanIds.stop, !idle);
-  showControls();
-  return 1;
+  return showLoaded();
 }
 
 int CDlgVolumLocalizeSpctm::storeSettings() {
@@ -221,15 +179,7 @@ int CDlgVolumLocalizeSpctm::storeSettings() {
   }
   if (CMEGSpctmSrcPrcsqv* p = m_pPipeline) {
     p->dataSets = m_pDataSets;
-    p->megData = m_pData;
-    p->mdTrial = m_pTrial;
-    p->trialSelectMode = m_nSelectType;
-    p->markerData = m_pMarker;
-    p->goodSensorsOnly = m_bGoodChannel;
-    p->referenceSensors = m_bReference;
-    p->goodTrialsOnly = m_bGoodTrials;
-    p->recordedTrialsOnly = m_bRecordedTrials;
-    p->multiTrialSum = m_bMultiTrialSum;
+    writeTrialChoice(*p);
     p->sumTrialIndex = m_nStoringTrial;
     for (int i = 0; i < 6; ++i) {
       p->activeSelect[i] = m_act[i];
@@ -245,19 +195,12 @@ int CDlgVolumLocalizeSpctm::storeSettings() {
     CVolumSourcImagqv* image = p->getSamSettings(true);
     storeRegion(image);
     if (image != nullptr && m_pData != nullptr) {
-      auto ms = [this](INT64 point) { return m_pData->getLatency4ptSecond(point) * 1000.0; };
       if (CSpctmTrialqv* a = spectrogram(0)) {
-        image->actPoints[0] = a->m_winBegin;
-        image->actPoints[1] = a->m_winEnd;
-        image->actLatencyMs[0] = ms(a->m_winBegin);
-        image->actLatencyMs[1] = ms(a->m_winEnd);
+        storeWindowPoints(image, false, a->m_winBegin, a->m_winEnd);
         a->getSpctmFreqRangeHz(image->actFreqHz[0], image->actFreqHz[1]);
       }
       if (CSpctmTrialqv* c = spectrogram(1)) {
-        image->ctlPoints[0] = c->m_winBegin;
-        image->ctlPoints[1] = c->m_winEnd;
-        image->ctlLatencyMs[0] = ms(c->m_winBegin);
-        image->ctlLatencyMs[1] = ms(c->m_winEnd);
+        storeWindowPoints(image, true, c->m_winBegin, c->m_winEnd);
         c->getSpctmFreqRangeHz(image->ctlFreqHz[0], image->ctlFreqHz[1]);
       }
     }
@@ -279,21 +222,13 @@ int CDlgVolumLocalizeSpctm::checkScanSettings() {
   }
   if (!storeSettings()) return 0;
   if (!checkMultiTrialCounts()) return 0;
-  const char* timeMessage = "Please select at least 3 spectral time points for active/control time-windows";
-  const char* freqMessage = "Please select at least 3 spectral frequency points for active/control time-windows";
   auto refuse = [](const char* text) {
     AfxMessageBox(CString(text), MB_OK);
     return 0;
   };
-  m_act[kTimeLength] = m_act[kTimeEnd] - m_act[kTimeStart] + 1;
-  m_act[kFreqLength] = m_act[kFreqEnd] - m_act[kFreqStart] + 1;
-  if (m_act[kTimeLength] < 3) return refuse(timeMessage);
-  if (m_act[kFreqLength] < 3) return refuse(freqMessage);
+  if (!checkWindowLengths(m_act)) return 0;
   if (m_bComputeControl) {
-    m_ctl[kTimeLength] = m_ctl[kTimeEnd] - m_ctl[kTimeStart] + 1;
-    m_ctl[kFreqLength] = m_ctl[kFreqEnd] - m_ctl[kFreqStart] + 1;
-    if (m_ctl[kTimeLength] < 3) return refuse(timeMessage);
-    if (m_ctl[kFreqLength] < 3) return refuse(freqMessage);
+    if (!checkWindowLengths(m_ctl)) return 0;
     if (m_ctl[kTimeLength] != m_act[kTimeLength] || m_ctl[kFreqLength] != m_act[kFreqLength])
       return refuse("The size for active (act-ctl) and control selection must be equal");
   }
@@ -305,6 +240,14 @@ int CDlgVolumLocalizeSpctm::checkScanSettings() {
     return refuse("Phase match and phase-data source scan can not be selected simutaneously!");
   }
   return 1;
+}
+
+int32_t* CDlgVolumLocalizeSpctm::autoConfirmFlag() { return m_pPipeline != nullptr ? &m_pPipeline->autoConfirm : nullptr; }
+
+std::optional<CString> CDlgVolumLocalizeSpctm::stoppedReport() const {
+  CMEGVlmScnSpctmqv* engine = m_pSetup != nullptr ? m_pSetup->getEngine() : nullptr;
+  if (engine != nullptr && vlspctm::saysStopped(engine->report)) return engine->report;
+  return std::nullopt;
 }
 
 // ---- CDlgVolumLocalizeSpctm01Prcs: data, window and option handlers ----------------------------
@@ -369,16 +312,6 @@ void CDlgVolumLocalizeSpctm01Prcs::OnSelchangeImageType() {
   if (setupScanKernel()) m_pPipeline->imageType = row;
 }
 
-void CDlgVolumLocalizeSpctm01Prcs::computeTimeFrequency(bool gabor) {
-  if (m_pTimeFreq == nullptr) return;
-  takeCurrentData();
-  openTimeFrequency(gabor);
-  m_pTimeFreq->setParam4SrcScn(1, 1);
-}
-
-void CDlgVolumLocalizeSpctm01Prcs::OnComputeCwt() { computeTimeFrequency(false); }
-void CDlgVolumLocalizeSpctm01Prcs::OnComputeGabor() { computeTimeFrequency(true); }
-
 void CDlgVolumLocalizeSpctm01Prcs::OnGetSpectral() {
   if (!setupScanKernel()) return;
   takeCurrentData();
@@ -402,10 +335,7 @@ void CDlgVolumLocalizeSpctm01Prcs::OnSelectAll() {
     AfxMessageBox(CString("No spectral data!!, Please Compute CWT or Gabor!"), MB_OK);
     return;
   }
-  const INT64 T = a->getTrialSpctmTimePt(), F = a->getTrialSpctmFreqPt();
-  const INT64 whole[6] = {0, T - 1, T, 0, F - 1, F};
-  for (int i = 0; i < 6; ++i) m_act[i] = whole[i];
-  if (m_nAlgorithm == 0) m_nSourceSlice = T;
+  selectWholeActive(a->getTrialSpctmTimePt(), a->getTrialSpctmFreqPt());
   takeFigures(a);
   if (CSpctmTrialqv* c = spectrogram(1)) {
     m_strCtlCaption = rangeCaption("Control", c->getTrialSpctmTimePt() - 1, c->getTrialSpctmFreqPt() - 1);
@@ -467,30 +397,25 @@ void CDlgVolumLocalizeSpctm01Prcs::OnCheckWindow() {
     if (CSpctmTrialqv* s = spectrogram(kind)) writeActiveSelection(s);
 }
 
-void CDlgVolumLocalizeSpctm01Prcs::OnChangeFrequency() {
-  if (!handlersLive() || !UpdateData(TRUE)) return;
+bool CDlgVolumLocalizeSpctm01Prcs::applyActiveWindow() {
+  if (!handlersLive() || !UpdateData(TRUE)) return false;
   takeCurrentData();
   CSpctmTrialqv* a = spectrogram(0);
-  if (a == nullptr) return;
+  if (a == nullptr) return false;
   writeActiveSelection(a);
-  m_act[kTimeLength] = a->m_selTimeEnd - a->m_selTimeBegin + 1;
-  m_act[kFreqLength] = a->m_selFreqEnd - a->m_selFreqBegin + 1;
-  showControls();
+  setActiveLengths(a->m_selTimeBegin, a->m_selTimeEnd, a->m_selFreqBegin, a->m_selFreqEnd);
+  return true;
+}
+
+void CDlgVolumLocalizeSpctm01Prcs::OnChangeFrequency() {
+  if (applyActiveWindow()) showControls();
 }
 
 void CDlgVolumLocalizeSpctm01Prcs::OnChangeTime() {
-  if (!handlersLive() || !UpdateData(TRUE)) return;
-  takeCurrentData();
-  CSpctmTrialqv* a = spectrogram(0);
-  if (a == nullptr) return;
-  writeActiveSelection(a);
-  m_act[kTimeLength] = a->m_selTimeEnd - a->m_selTimeBegin + 1;
-  m_act[kFreqLength] = a->m_selFreqEnd - a->m_selFreqBegin + 1;
+  if (!applyActiveWindow()) return;
   syncSourceSlices(false);  // against the clamped length, which the dialog shows
   showControls();
 }
-
-void CDlgVolumLocalizeSpctm01Prcs::OnReadControls() { UpdateData(TRUE); }
 
 void CDlgVolumLocalizeSpctm01Prcs::OnSetup() {
   if (m_pSetup != nullptr) m_pSetup->setupSSS();
@@ -514,20 +439,9 @@ CDlgVolumLocalizeSpctmqv::~CDlgVolumLocalizeSpctmqv() {
 BOOL CDlgVolumLocalizeSpctmqv::OnInitDialog() {
   CDlgVolumLocalizeSpctm01Prcs::OnInitDialog();
   for (const char* s : {"Real Data", "Imag Data", "Power/Phase", "Real&Imag"}) m_comboDataType.AddString(CString(s));
-  for (const char* s : {"LfdPickBeam", "BcmPickBeam", "BcmPickCxC"}) m_comboPick.AddString(CString(s));
-  for (const char* s : {"Pattern Match", "Spatial Filter"}) m_comboImageType.AddString(CString(s));
-  for (const char* s : {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"})
-    m_comboModality.AddString(CString(s));
   m_comboDataType.SetCurSel(m_nDataType);
-  m_comboPick.SetCurSel(m_nPickMethod);
-  m_comboImageType.SetCurSel(m_nImageType);
-  m_comboModality.SetCurSel(0);
+  fillMethodLists({"LfdPickBeam", "BcmPickBeam", "BcmPickCxC"}, {"Pattern Match", "Spatial Filter"});
   return TRUE;
-}
-
-void CDlgVolumLocalizeSpctmqv::OnCheckKernel() {
-  if (!UpdateData(TRUE)) return;
-  checkScanSettings();
 }
 
 void CDlgVolumLocalizeSpctmqv::OnAdvancedSet() {
@@ -544,13 +458,6 @@ void CDlgVolumLocalizeSpctmqv::OnAdvancedSet() {
   m_pAdvanced->SetForegroundWindow();
 }
 
-void CDlgVolumLocalizeSpctmqv::OnExit() {
-  storeSettings();
-  CDialog::OnOK();
-}
-
-CMEGDataqv* CDlgVolumLocalizeSpctmqv::scanDataset() { return m_pData; }
-
 std::function<int()> CDlgVolumLocalizeSpctmqv::makeScanJob() {
   if (m_pSetup == nullptr || m_pSetup->m_bBusy) return {};
   CMEGVlmScnSpctmqv* engine = m_pSetup->getEngine();
@@ -564,22 +471,7 @@ std::function<int()> CDlgVolumLocalizeSpctmqv::makeScanJob() {
   return [engine, stop] { return vlspctm::runWithStopBridge(*stop, engine->stop, [engine] { return engine->gridSrcScan(); }); };
 }
 
-void CDlgVolumLocalizeSpctmqv::onScanNotStarted() {
-  if (m_pPipeline != nullptr) m_pPipeline->autoConfirm = 0;
-}
-
 bool CDlgVolumLocalizeSpctmqv::acceptsProgress() const {
   return m_pSetup != nullptr && m_pSetup->getEngine() != nullptr && m_pSetup->getEngine()->getSettings() != nullptr;
 }
 
-void CDlgVolumLocalizeSpctmqv::onScanEnded(int result) {
-  if (m_pPipeline != nullptr) m_pPipeline->autoConfirm = 0;
-  loadSettings();
-  if (result == 0 && !vlspctm::saysStopped(m_strLastInfo)) {
-    // A stop says where the scan stopped; anything else is an error.
-    CMEGVlmScnSpctmqv* engine = m_pSetup != nullptr ? m_pSetup->getEngine() : nullptr;
-    m_strLastInfo = engine != nullptr && vlspctm::saysStopped(engine->report)
-                        ? engine->report
-                        : CString("Spectral source imaging met error!");
-  }
-}

@@ -3,7 +3,7 @@
 // the pick method and image type, on top of the shared trial lists, region and scan flow.
 // CDlgVolumLocalizeSpctm holds the state and the settings exchange, CDlgVolumLocalizeSpctm01Prcs
 // the data, window and option handlers and the Setup menu, CDlgVolumLocalizeSpctmqv Check
-// Kernel, Advanced Set, Exit and the scan job. CDlgVlmSrcSpctmAdvanceSet is the advanced
+// Kernel, Advanced Set, Exit and the scan job (Check Kernel and Exit run the shared handlers). CDlgVlmSrcSpctmAdvanceSet is the advanced
 // settings dialog (resource 1061).
 //
 // During a scan the engine runs over the set-up object's pipeline: every control that writes
@@ -16,6 +16,7 @@
 #include "source/meg_volumetric_localize_spectrum/DlgVolumSpctmScanCommon.h"
 
 #include <memory>
+#include <optional>
 
 class CMEGSpctmSrcPrcsqv;
 class CMEGSrcScnSpctmFaceqv;
@@ -39,7 +40,7 @@ class CDlgVlmSrcSpctmAdvanceSet : public CDialogEx {
   void OnOK() override;
 };
 
-class CDlgVolumLocalizeSpctm : public CDlgVolumSpctmScanCommon {
+class CDlgVolumLocalizeSpctm : public CDlgVolumSpctmWindowScan {
  public:
   enum { IDD = 11132 };
   explicit CDlgVolumLocalizeSpctm(CWnd* parent = nullptr);
@@ -48,8 +49,8 @@ class CDlgVolumLocalizeSpctm : public CDlgVolumSpctmScanCommon {
   void setSetupObject(CMEGSrcScnSpctmFaceqv* setup) { m_pSetup = setup; }
   CMEGSpctmSrcPrcsqv* getPipeline() const { return m_pPipeline; }
 
-  int loadSettings();
-  int storeSettings();
+  int loadSettings() override;
+  int storeSettings() override;
   // Engine and pipeline made (set-up object), forward, inverse and settings image made and the
   // region reset to the pipeline's defaults; false with a message when there is no pipeline.
   bool setupScanKernel();
@@ -60,19 +61,10 @@ class CDlgVolumLocalizeSpctm : public CDlgVolumSpctmScanCommon {
   CMEGSrcScnSpctmFaceqv* m_pSetup = nullptr;  // the facade's
   CMEGSpctmSrcPrcsqv* m_pPipeline = nullptr;  // the set-up object's
 
-  int m_bGoodTrials = 1;
-  int m_bRecordedTrials = 0;
-  int m_bGoodChannel = 0;
-  int m_bReference = 0;
-  int m_nDataType = 0;  // row of "Data Type"
-  INT64 m_nSpectralTrials = 0;
-  INT64 m_nSpectralChnls = 0;
-  // time start, time end, time length, frequency start, frequency end, frequency length
-  INT64 m_act[6] = {0, 0, 0, 0, 0, 0};
+  // the control window, laid out as the active one
   INT64 m_ctl[6] = {0, 0, 0, 0, 0, 0};
   int m_bComputeControl = 0;
   int m_bComputeActCtlMix = 0;
-  CString m_strActCaption = CString("Active Range");
   CString m_strCtlCaption = CString("Control Range");
   CString m_strSpectralInfo;
 
@@ -84,15 +76,13 @@ class CDlgVolumLocalizeSpctm : public CDlgVolumSpctmScanCommon {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   int checkScanSettings() override;
+  int32_t* autoConfirmFlag() override;
+  std::optional<CString> stoppedReport() const override;
   // A spectrogram's figures and its whole range or selection as a window.
   void takeFigures(const CSpctmTrialqv* s);
   static void windowFrom(const CSpctmTrialqv* s, INT64 window[6], bool wholeWhenSingle);
   CSpctmTrialqv* spectrogram(int kind) const;
 
-  CComboBox m_comboDataType;
-  CComboBox m_comboPick;
-  CComboBox m_comboImageType;
-  CComboBox m_comboModality;
   std::unique_ptr<CDlgVlmSrcSpctmAdvanceSet> m_pAdvanced;
 };
 
@@ -105,8 +95,6 @@ class CDlgVolumLocalizeSpctm01Prcs : public CDlgVolumLocalizeSpctm {
   afx_msg void OnSelchangeDataType();
   afx_msg void OnSelchangePick();
   afx_msg void OnSelchangeImageType();
-  afx_msg void OnComputeCwt();
-  afx_msg void OnComputeGabor();
   afx_msg void OnGetSpectral();
   afx_msg void OnSelectAll();
   afx_msg void OnGetActive();
@@ -115,12 +103,13 @@ class CDlgVolumLocalizeSpctm01Prcs : public CDlgVolumLocalizeSpctm {
   afx_msg void OnCheckWindow();
   afx_msg void OnChangeFrequency();
   afx_msg void OnChangeTime();
-  afx_msg void OnReadControls();
   afx_msg void OnSetup();
   DECLARE_MESSAGE_MAP()
 
   void writeActiveSelection(CSpctmTrialqv* s);
-  void computeTimeFrequency(bool gabor);
+  // The active window written into the active spectrogram and its clamped lengths taken back;
+  // false without the spectrogram.
+  bool applyActiveWindow();
 };
 
 class CDlgVolumLocalizeSpctmqv : public CDlgVolumLocalizeSpctm01Prcs {
@@ -131,13 +120,8 @@ class CDlgVolumLocalizeSpctmqv : public CDlgVolumLocalizeSpctm01Prcs {
 
  protected:
   BOOL OnInitDialog() override;
-  CMEGDataqv* scanDataset() override;
   std::function<int()> makeScanJob() override;
-  void onScanNotStarted() override;
   bool acceptsProgress() const override;
-  void onScanEnded(int result) override;
-  afx_msg void OnCheckKernel();
   afx_msg void OnAdvancedSet();
-  afx_msg void OnExit();
   DECLARE_MESSAGE_MAP()
 };

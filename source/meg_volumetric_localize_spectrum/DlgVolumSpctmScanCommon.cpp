@@ -58,6 +58,13 @@ void CDlgVolumSpctmScanCommon::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, static_cast<int>(m_ids.realTime), m_nAlgorithm);
   DDX_Text(pDX, static_cast<int>(m_ids.sourceSlice), m_nSourceSlice);
   DDX_Text(pDX, static_cast<int>(m_ids.voxelItems), m_nVoxelItems);
+  DDX_Control(pDX, static_cast<int>(m_ids.modality), m_comboModality);
+  DDX_Control(pDX, static_cast<int>(m_ids.pick), m_comboPick);
+  DDX_Control(pDX, static_cast<int>(m_ids.imageType), m_comboImageType);
+  DDX_Check(pDX, static_cast<int>(m_ids.goodTrials), m_bGoodTrials);
+  DDX_Check(pDX, static_cast<int>(m_ids.recorded), m_bRecordedTrials);
+  DDX_Check(pDX, static_cast<int>(m_ids.goodChannel), m_bGoodChannel);
+  DDX_Check(pDX, static_cast<int>(m_ids.reference), m_bReference);
 }
 
 BOOL CDlgVolumSpctmScanCommon::OnInitDialog() {
@@ -68,6 +75,61 @@ BOOL CDlgVolumSpctmScanCommon::OnInitDialog() {
 }
 
 void CDlgVolumSpctmScanCommon::showControls() { UpdateData(FALSE); }
+
+void CDlgVolumSpctmScanCommon::fillMethodLists(std::initializer_list<const char*> picks,
+                                               std::initializer_list<const char*> imageTypes) {
+  for (const char* s : {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"})
+    m_comboModality.AddString(CString(s));
+  for (const char* s : picks) m_comboPick.AddString(CString(s));
+  for (const char* s : imageTypes) m_comboImageType.AddString(CString(s));
+  m_comboModality.SetCurSel(0);
+  m_comboPick.SetCurSel(m_nPickMethod);
+  m_comboImageType.SetCurSel(m_nImageType);
+}
+
+int CDlgVolumSpctmScanCommon::showLoaded() {
+  m_comboPick.SetCurSel(m_nPickMethod);
+  m_comboImageType.SetCurSel(m_nImageType);
+  const bool idle = stopFlag().load() != 0;
+  enableControl(m_scanIds.start, idle);
+  enableControl(m_scanIds.stop, !idle);
+  showControls();
+  return 1;
+}
+
+void CDlgVolumSpctmScanCommon::storeWindowPoints(CVolumSourcImagqv* image, bool control, INT64 begin,
+                                                 INT64 end) const {
+  int64_t* points = control ? image->ctlPoints : image->actPoints;
+  double* latencyMs = control ? image->ctlLatencyMs : image->actLatencyMs;
+  points[0] = begin;
+  points[1] = end;
+  latencyMs[0] = m_pData->getLatency4ptSecond(begin) * 1000.0;
+  latencyMs[1] = m_pData->getLatency4ptSecond(end) * 1000.0;
+}
+
+void CDlgVolumSpctmScanCommon::onScanNotStarted() {
+  if (int32_t* confirm = autoConfirmFlag()) *confirm = 0;
+}
+
+void CDlgVolumSpctmScanCommon::onScanEnded(int result) {
+  if (int32_t* confirm = autoConfirmFlag()) *confirm = 0;
+  loadSettings();
+  // A stop says where the scan stopped; anything else is an error.
+  if (result == 0 && !vlspctm::saysStopped(m_strLastInfo))
+    m_strLastInfo = stoppedReport().value_or(CString("Spectral source imaging met error!"));
+}
+
+void CDlgVolumSpctmScanCommon::OnCheckKernel() {
+  if (!UpdateData(TRUE)) return;
+  checkScanSettings();
+}
+
+void CDlgVolumSpctmScanCommon::OnExit() {
+  storeSettings();
+  CDialog::OnOK();
+}
+
+void CDlgVolumSpctmScanCommon::OnReadControls() { UpdateData(TRUE); }
 
 int CDlgVolumSpctmScanCommon::choiceOf(CComboBox& combo) const {
   const int selected = combo.GetCurSel();
@@ -242,6 +304,75 @@ void CDlgVolumSpctmScanCommon::loadRegion(const CVolumSourcImagqv* image) {
   m_step = image->getSAMstep();
   updateDimensions();
 }
+
+// ---- CDlgVolumSpctmWindowScan -----------------------------------------------------------------
+
+CString CDlgVolumSpctmWindowScan::rangeCaption(const char* label, INT64 t, INT64 f) {
+  CString text;
+  text.Format("%s Time: %I64d Freq:%I64d", label, t, f);
+  return text;
+}
+
+void CDlgVolumSpctmWindowScan::DoDataExchange(CDataExchange* pDX) {
+  CDlgVolumSpctmScanCommon::DoDataExchange(pDX);
+  DDX_Control(pDX, 1087, m_comboDataType);
+  DDX_Text(pDX, 1041, m_nSpectralTrials);
+  DDX_Text(pDX, 1042, m_nSpectralChnls);
+  DDX_Text(pDX, 1083, m_strActCaption);
+  const int act[6] = {1015, 1018, 1020, 1050, 1052, 1023};
+  for (int i = 0; i < 6; ++i) DDX_Text(pDX, act[i], m_act[i]);
+}
+
+void CDlgVolumSpctmWindowScan::takeFigures(const SpectralFigures& f) {
+  m_strActCaption = rangeCaption("Active", f.timePoints - 1, f.freqPoints - 1);
+  m_bGoodTrials = f.goodTrials;
+  m_bRecordedTrials = f.recorded;
+  m_nSpectralTrials = f.trials;
+  m_bGoodChannel = f.goodChannel;
+  m_bReference = f.reference;
+  m_nSpectralChnls = f.channels;
+}
+
+void CDlgVolumSpctmWindowScan::selectWholeActive(INT64 T, INT64 F) {
+  const INT64 whole[6] = {0, T - 1, T, 0, F - 1, F};
+  for (int i = 0; i < 6; ++i) m_act[i] = whole[i];
+  if (m_nAlgorithm == 0) m_nSourceSlice = T;
+}
+
+void CDlgVolumSpctmWindowScan::setActiveLengths(INT64 timeBegin, INT64 timeEnd, INT64 freqBegin, INT64 freqEnd) {
+  m_act[kTimeLength] = timeEnd - timeBegin + 1;
+  m_act[kFreqLength] = freqEnd - freqBegin + 1;
+}
+
+int CDlgVolumSpctmWindowScan::checkWindowLengths(INT64 w[6]) {
+  w[kTimeLength] = w[kTimeEnd] - w[kTimeStart] + 1;
+  w[kFreqLength] = w[kFreqEnd] - w[kFreqStart] + 1;
+  const char* refusal = w[kTimeLength] < 3   ? "Please select at least 3 spectral time points for active/control time-windows"
+                        : w[kFreqLength] < 3 ? "Please select at least 3 spectral frequency points for active/control time-windows"
+                                             : nullptr;
+  if (refusal == nullptr) return 1;
+  AfxMessageBox(CString(refusal), MB_OK);
+  return 0;
+}
+
+void CDlgVolumSpctmWindowScan::loadLists(bool current) {
+  if (m_nAlgorithm == 0) m_nSourceSlice = m_act[kTimeLength];
+  if (current)
+    fillStoringTrialList();
+  else
+    AfxMessageBox(CString("No data for storing!?"), MB_OK);
+  fillTrialTriggerList(false);
+}
+
+void CDlgVolumSpctmWindowScan::computeTimeFrequency(bool gabor) {
+  if (m_pTimeFreq == nullptr) return;
+  refreshData();
+  openTimeFrequency(gabor);
+  m_pTimeFreq->setParam4SrcScn(1, 1);
+}
+
+void CDlgVolumSpctmWindowScan::OnComputeCwt() { computeTimeFrequency(false); }
+void CDlgVolumSpctmWindowScan::OnComputeGabor() { computeTimeFrequency(true); }
 
 #include <chrono>
 #include <thread>

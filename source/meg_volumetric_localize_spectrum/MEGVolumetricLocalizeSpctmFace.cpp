@@ -29,11 +29,7 @@ int CMEGVolumetricLocalizeSpctmFaceqv::showDlgSpctmVlmSrcScan(CArrayMEDataSetqv*
                                                               CMEGTimeFreqAnalyzFaceqv* timeFrequency,
                                                               CMEGDataProcFaceqv* dataProcessing,
                                                               CSpctmCCDataPrcsFaceqv* crossChannel, CWnd*) {
-  if (!m_pDialog) {
-    std::unique_ptr<CDlgVolumLocalizeSpctmqv> dialog(new (std::nothrow) CDlgVolumLocalizeSpctmqv());
-    if (!dialog || !dialog->Create(CDlgVolumLocalizeSpctmqv::IDD, nullptr)) return 0;
-    m_pDialog = std::move(dialog);
-  }
+  if (vlspctm::createdDialog(m_pDialog) == nullptr) return 0;
   CMEGSrcScnSpctmFaceqv* setup = getMEGVolumLocSpctmqv(true);
   if (setup == nullptr) return 0;
   m_pDialog->ShowWindow(SW_SHOW);

@@ -16,12 +16,8 @@
 
 #include <new>
 
-namespace {
-enum { kTimeStart = 0, kTimeEnd, kTimeLength, kFreqStart, kFreqEnd, kFreqLength };
-}
-
 CDlgVolumLocalizeSpctmCxCqv::CDlgVolumLocalizeSpctmCxCqv(CWnd* parent)
-    : CDlgVolumSpctmScanCommon(IDD, CommonIds{1103, 1096, 1080, 1068, 1070}, parent) {
+    : CDlgVolumSpctmWindowScan(IDD, CommonIds{}, parent) {
   m_strInfo = CString("Spectral Data - volumetrical source estimation");
   m_strDone = CString("Spectral Data: Volumetrical  estimation is done!");
   m_strPreparing = CString("Preparing for imaging funcitonal activity, please wait...");
@@ -52,22 +48,9 @@ bool CDlgVolumLocalizeSpctmCxCqv::holdsData(const CSpctmTrlCCDataqv* cc) {
 
 void CDlgVolumLocalizeSpctmCxCqv::DoDataExchange(CDataExchange* pDX) {
   CShowingGuard guard(*this, pDX);
-  CDlgVolumSpctmScanCommon::DoDataExchange(pDX);
+  CDlgVolumSpctmWindowScan::DoDataExchange(pDX);
   DDX_Control(pDX, 1105, m_comboCxCType);
   DDX_Control(pDX, 1088, m_comboClass);
-  DDX_Control(pDX, 1087, m_comboDataType);
-  DDX_Control(pDX, 1064, m_comboPick);
-  DDX_Control(pDX, 1066, m_comboImageType);
-  DDX_Control(pDX, 1102, m_comboModality);
-  DDX_Check(pDX, 1076, m_bGoodTrials);
-  DDX_Check(pDX, 1085, m_bRecordedTrials);
-  DDX_Check(pDX, 1086, m_bGoodChannel);
-  DDX_Check(pDX, 1077, m_bReference);
-  DDX_Text(pDX, 1041, m_nSpectralTrials);
-  DDX_Text(pDX, 1042, m_nSpectralChnls);
-  DDX_Text(pDX, 1083, m_strActCaption);
-  const int act[6] = {1015, 1018, 1020, 1050, 1052, 1023};
-  for (int i = 0; i < 6; ++i) DDX_Text(pDX, act[i], m_act[i]);
   DDX_Check(pDX, 1092, m_bMultiTrialSum);
   DDX_Text(pDX, 10000, m_strFreqInfo);
   DDX_Check(pDX, 10001, m_bPhaseMatch);
@@ -75,21 +58,16 @@ void CDlgVolumLocalizeSpctmCxCqv::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgVolumLocalizeSpctmCxCqv::OnInitDialog() {
-  CDlgVolumSpctmScanCommon::OnInitDialog();
+  CDlgVolumSpctmWindowScan::OnInitDialog();
   for (const char* s : {"Active", "Control", "Mix Act-Ctl"}) m_comboClass.AddString(CString(s));
   for (const char* s : {"Real Data", "Imag Data", "Power/Phase", "Real&Imag"}) m_comboDataType.AddString(CString(s));
-  for (const char* s : {"LfdPickBeam", "BcmPickBeam"}) m_comboPick.AddString(CString(s));
-  for (const char* s : {"Pattern Match", "Spatial Filter"}) m_comboImageType.AddString(CString(s));
-  for (const char* s : {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"})
-    m_comboModality.AddString(CString(s));
   for (const char* s : {"Add-Sub", "Add-Time", "Add All", "Sub All", "Covarience", "Correlation"})
     m_comboCxCType.AddString(CString(s));
   m_comboClass.SetCurSel(m_nClass);
   m_comboDataType.SetCurSel(m_nDataType);
-  m_comboPick.SetCurSel(m_nPickMethod);
-  m_comboImageType.SetCurSel(m_nImageType);
-  m_comboModality.SetCurSel(m_nParadigm);
   m_comboCxCType.SetCurSel(m_nCxCType);
+  fillMethodLists({"LfdPickBeam", "BcmPickBeam"}, {"Pattern Match", "Spatial Filter"});
+  m_comboModality.SetCurSel(m_nParadigm);
   return TRUE;
 }
 
@@ -105,13 +83,9 @@ bool CDlgVolumLocalizeSpctmCxCqv::updateCurrentData() {
 }
 
 void CDlgVolumLocalizeSpctmCxCqv::takeFigures(const CSpctmTrlCCDataqv* cc) {
-  m_strActCaption.Format("Active Time: %I64d Freq:%I64d", cc->trialSpctmTimePt - 1, cc->trialSpctmFreqPt - 1);
-  m_bGoodTrials = cc->goodTrialsOnly;
-  m_bRecordedTrials = cc->recordedTrials;
-  m_nSpectralTrials = cc->spctmTrialCount;
-  m_bGoodChannel = cc->goodChnlOnly;
-  m_bReference = cc->withReference;
-  m_nSpectralChnls = cc->spctmChnlCount;
+  CDlgVolumSpctmWindowScan::takeFigures({cc->trialSpctmTimePt, cc->trialSpctmFreqPt, cc->goodTrialsOnly,
+                                         cc->recordedTrials, cc->spctmTrialCount, cc->goodChnlOnly, cc->withReference,
+                                         cc->spctmChnlCount});
 }
 
 void CDlgVolumLocalizeSpctmCxCqv::windowFrom(const CSpctmTrlCCDataqv* cc, bool wholeWhenSingle) {
@@ -166,19 +140,8 @@ int CDlgVolumLocalizeSpctmCxCqv::loadSettings() {
     m_dPhaseFactor = p->fitParameter;
     loadRegion(p->getSamSettings(false));
   }
-  if (m_nAlgorithm == 0) m_nSourceSlice = m_act[kTimeLength];
-  if (current)
-    fillStoringTrialList();
-  else
-    AfxMessageBox(CString("No data for storing!?"), MB_OK);
-  fillTrialTriggerList(false);
-  m_comboPick.SetCurSel(m_nPickMethod);
-  m_comboImageType.SetCurSel(m_nImageType);
-  const bool idle = stopFlag().load() != 0;
-  enableControl(m_scanIds.start, idle);
-  enableControl(m_scanIds.stop, !idle);
-  showControls();
-  return 1;
+  loadLists(current);
+  return showLoaded();
 }
 
 int CDlgVolumLocalizeSpctmCxCqv::storeSettings() {
@@ -188,15 +151,7 @@ int CDlgVolumLocalizeSpctmCxCqv::storeSettings() {
   for (int cls = 0; cls < 2; ++cls)
     if (CSpctmTrlCCDataqv* cc = spectra(cls)) writeActiveSelection(cc);
   if (CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline.get()) {
-    p->megData = m_pData;
-    p->mdTrial = m_pTrial;
-    p->trialSelectMode = m_nSelectType;
-    p->markerData = m_pMarker;
-    p->goodSensorsOnly = m_bGoodChannel;
-    p->referenceSensors = m_bReference;
-    p->goodTrialsOnly = m_bGoodTrials;
-    p->recordedTrialsOnly = m_bRecordedTrials;
-    p->multiTrialSum = m_bMultiTrialSum;
+    writeTrialChoice(*p);
     p->selectedTrial = m_nStoringTrial;
     p->srcScanType = m_nPickMethod;
     p->setSpctmSrcScanImgType(m_nImageType);
@@ -212,20 +167,13 @@ int CDlgVolumLocalizeSpctmCxCqv::storeSettings() {
     CVolumSourcImagqv* image = p->getSamSettings(true);
     storeRegion(image);
     if (image != nullptr) {
-      auto ms = [this](INT64 point) { return m_pData->getLatency4ptSecond(point) * 1000.0; };
       if (const CSpctmTrlCCDataqv* a = spectra(0)) {
-        image->actPoints[0] = a->timeDataBegin;
-        image->actPoints[1] = a->timeDataEnd;
-        image->actLatencyMs[0] = ms(a->timeDataBegin);
-        image->actLatencyMs[1] = ms(a->timeDataEnd);
+        storeWindowPoints(image, false, a->timeDataBegin, a->timeDataEnd);
         image->actFreqHz[0] = a->freqBeginHz;
         image->actFreqHz[1] = a->freqEndHz;
       }
       if (const CSpctmTrlCCDataqv* c = spectra(1)) {
-        image->ctlPoints[0] = c->timeDataBegin;
-        image->ctlPoints[1] = c->timeDataEnd;
-        image->ctlLatencyMs[0] = ms(c->timeDataBegin);
-        image->ctlLatencyMs[1] = ms(c->timeDataEnd);
+        storeWindowPoints(image, true, c->timeDataBegin, c->timeDataEnd);
         image->ctlFreqHz[0] = c->freqBeginHz;
         image->ctlFreqHz[1] = c->freqEndHz;
       }
@@ -239,24 +187,11 @@ int CDlgVolumLocalizeSpctmCxCqv::storeSettings() {
 
 int CDlgVolumLocalizeSpctmCxCqv::checkScanSettings() {
   if (!storeSettings()) return 0;
-  if (!checkMultiTrialCounts()) return 0;
-  m_act[kTimeLength] = m_act[kTimeEnd] - m_act[kTimeStart] + 1;
-  m_act[kFreqLength] = m_act[kFreqEnd] - m_act[kFreqStart] + 1;
-  if (m_act[kTimeLength] < 3) {
-    AfxMessageBox(CString("Please select at least 3 spectral time points for active/control time-windows"), MB_OK);
-    return 0;
-  }
-  if (m_act[kFreqLength] < 3) {
-    AfxMessageBox(CString("Please select at least 3 spectral frequency points for active/control time-windows"),
-                  MB_OK);
-    return 0;
-  }
+  if (!checkMultiTrialCounts() || !checkWindowLengths(m_act)) return 0;
   CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline.get();
   if (p == nullptr || m_pEngine == nullptr) return 0;
   return p->checkSrcSlices() && p->checkMEGDataSpctmSelect4srcScan() ? 1 : 0;
 }
-
-CMEGDataqv* CDlgVolumLocalizeSpctmCxCqv::scanDataset() { return m_pData; }
 
 std::function<int()> CDlgVolumLocalizeSpctmCxCqv::makeScanJob() {
   CMEGVlmScanSpctmCxCqv* engine = m_pEngine.get();
@@ -268,25 +203,15 @@ std::function<int()> CDlgVolumLocalizeSpctmCxCqv::makeScanJob() {
   return [engine, stop] { return vlspctm::runWithStopBridge(*stop, engine->m_bStop, [engine] { return engine->gridSrcScan(); }); };
 }
 
-void CDlgVolumLocalizeSpctmCxCqv::onScanNotStarted() {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
-}
+bool CDlgVolumLocalizeSpctmCxCqv::acceptsProgress() const { return m_pEngine && m_pEngine->m_pPipeline != nullptr; }
 
-bool CDlgVolumLocalizeSpctmCxCqv::acceptsProgress() const {
-  return m_pEngine != nullptr && m_pEngine->m_pPipeline != nullptr;
-}
+int32_t* CDlgVolumLocalizeSpctmCxCqv::autoConfirmFlag() { return m_pPipeline ? &m_pPipeline->autoConfirm : nullptr; }
 
-void CDlgVolumLocalizeSpctmCxCqv::onScanEnded(int result) {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
-  loadSettings();
-  if (result == 0 && !vlspctm::saysStopped(m_strLastInfo))
-    m_strLastInfo = m_pEngine != nullptr && m_pEngine->m_bStopped ? m_pEngine->m_strReport
-                                                                  : CString("Spectral source imaging met error!");
-}
+std::optional<CString> CDlgVolumLocalizeSpctmCxCqv::stoppedReport() const { return vlspctm::reportIfStopped(m_pEngine.get()); }
 
 // ---- handlers -----------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CDlgVolumLocalizeSpctmCxCqv, CDlgVolumSpctmScanCommon)
+BEGIN_MESSAGE_MAP(CDlgVolumLocalizeSpctmCxCqv, CDlgVolumSpctmWindowScan)
   ON_CBN_SELCHANGE(1105, &CDlgVolumLocalizeSpctmCxCqv::OnSelchangeCxCType)
   ON_CBN_SELCHANGE(1088, &CDlgVolumLocalizeSpctmCxCqv::OnSelchangeClass)
   ON_CBN_SELCHANGE(1087, &CDlgVolumLocalizeSpctmCxCqv::OnSelchangeDataType)
@@ -339,20 +264,6 @@ void CDlgVolumLocalizeSpctmCxCqv::OnSelchangeImageType() {
   if (setupScanKernel()) m_pPipeline->imageType = row;
 }
 
-void CDlgVolumLocalizeSpctmCxCqv::OnComputeCwt() {
-  if (m_pTimeFreq == nullptr) return;
-  updateCurrentData();
-  openTimeFrequency(false);
-  m_pTimeFreq->setParam4SrcScn(1, 1);
-}
-
-void CDlgVolumLocalizeSpctmCxCqv::OnComputeGabor() {
-  if (m_pTimeFreq == nullptr) return;
-  updateCurrentData();
-  openTimeFrequency(true);
-  m_pTimeFreq->setParam4SrcScn(1, 1);
-}
-
 void CDlgVolumLocalizeSpctmCxCqv::OnGetSpectral() {
   if (!setupScanKernel()) return;
   updateCurrentData();
@@ -377,10 +288,7 @@ void CDlgVolumLocalizeSpctmCxCqv::OnSelectAll() {
     AfxMessageBox(CString("No spectral cross-channel data!!"), MB_OK);
     return;
   }
-  const INT64 T = a->trialSpctmTimePt, F = a->trialSpctmFreqPt;
-  const INT64 whole[6] = {0, T - 1, T, 0, F - 1, F};
-  for (int i = 0; i < 6; ++i) m_act[i] = whole[i];
-  if (m_nAlgorithm == 0) m_nSourceSlice = T;
+  selectWholeActive(a->trialSpctmTimePt, a->trialSpctmFreqPt);
   takeFigures(a);
   showControls();
 }
@@ -414,19 +322,6 @@ void CDlgVolumLocalizeSpctmCxCqv::OnChangeWindow() {
   CSpctmTrlCCDataqv* cc = m_pCC;
   if (cc == nullptr) return;
   writeActiveSelection(cc);
-  m_act[kTimeLength] = cc->selTimeEnd - cc->selTimeBegin + 1;
-  m_act[kFreqLength] = cc->selFreqEnd - cc->selFreqBegin + 1;
+  setActiveLengths(cc->selTimeBegin, cc->selTimeEnd, cc->selFreqBegin, cc->selFreqEnd);
   showControls();
-}
-
-void CDlgVolumLocalizeSpctmCxCqv::OnReadControls() { UpdateData(TRUE); }
-
-void CDlgVolumLocalizeSpctmCxCqv::OnCheckKernel() {
-  if (!UpdateData(TRUE)) return;
-  checkScanSettings();
-}
-
-void CDlgVolumLocalizeSpctmCxCqv::OnExit() {
-  storeSettings();
-  CDialog::OnOK();
 }

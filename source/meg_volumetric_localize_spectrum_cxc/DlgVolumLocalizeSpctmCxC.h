@@ -12,12 +12,13 @@
 #include "source/meg_volumetric_localize_spectrum/DlgVolumSpctmScanCommon.h"
 
 #include <memory>
+#include <optional>
 
 class CMEGSpctmCxCSrcPrcsqv;
 class CMEGVlmScanSpctmCxCqv;
 class CSpctmTrlCCDataqv;
 
-class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmScanCommon {
+class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmWindowScan {
  public:
   enum { IDD = 11133 };
   explicit CDlgVolumLocalizeSpctmCxCqv(CWnd* parent = nullptr);
@@ -29,8 +30,8 @@ class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmScanCommon {
   // Current dataset, trial and the chosen class's cross-channel spectra; true when
   // all exist.
   bool updateCurrentData();
-  int loadSettings();
-  int storeSettings();
+  int loadSettings() override;
+  int storeSettings() override;
   // Pipeline (initialised) and engine made when missing, forward data, settings image and the
   // default region; false with a message when one cannot be made.
   bool setupScanKernel();
@@ -43,15 +44,6 @@ class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmScanCommon {
   int m_nParadigm = 0;
   int m_nCxCType = 2;  // "Add All"
   int m_nClass = 0;    // 0 "Active", 1 "Control", 2 "Mix Act-Ctl"
-  int m_nDataType = 0;
-  int m_bGoodTrials = 1;
-  int m_bRecordedTrials = 0;
-  int m_bGoodChannel = 0;
-  int m_bReference = 0;
-  INT64 m_nSpectralTrials = 0;
-  INT64 m_nSpectralChnls = 0;
-  INT64 m_act[6] = {0, 0, 0, 0, 0, 0};
-  CString m_strActCaption = CString("Active Range");
   int m_bPhaseMatch = 0;
   double m_dPhaseFactor = 1.0;
   CString m_strFreqInfo = CString("No Spectral Information");
@@ -61,11 +53,11 @@ class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmScanCommon {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   int checkScanSettings() override;
-  CMEGDataqv* scanDataset() override;
   std::function<int()> makeScanJob() override;
-  void onScanNotStarted() override;
   bool acceptsProgress() const override;
-  void onScanEnded(int result) override;
+  int32_t* autoConfirmFlag() override;
+  std::optional<CString> stoppedReport() const override;
+  bool refreshData() override { return updateCurrentData(); }
 
   // The trial's cross-channel spectra of a class (0 active, 1 control, 2 mixed), or null.
   CSpctmTrlCCDataqv* spectra(int cls) const;
@@ -78,24 +70,15 @@ class CDlgVolumLocalizeSpctmCxCqv : public CDlgVolumSpctmScanCommon {
   afx_msg void OnSelchangeDataType();
   afx_msg void OnSelchangePick();
   afx_msg void OnSelchangeImageType();
-  afx_msg void OnComputeCwt();
-  afx_msg void OnComputeGabor();
   afx_msg void OnGetSpectral();
   afx_msg void OnSelectAll();
   afx_msg void OnGetActive();
   afx_msg void OnCheckWindow();
   afx_msg void OnChangeWindow();
-  afx_msg void OnReadControls();
-  afx_msg void OnCheckKernel();
-  afx_msg void OnExit();
   DECLARE_MESSAGE_MAP()
 
   std::unique_ptr<CMEGSpctmCxCSrcPrcsqv> m_pPipeline;
   std::unique_ptr<CMEGVlmScanSpctmCxCqv> m_pEngine;
   CComboBox m_comboCxCType;
   CComboBox m_comboClass;
-  CComboBox m_comboDataType;
-  CComboBox m_comboPick;
-  CComboBox m_comboImageType;
-  CComboBox m_comboModality;
 };

@@ -1,98 +1,40 @@
 // The dialog template 11133 of the spectral cross-channel scan (its menu 1059 is the spectral
 // front end's).
 #include "afxui/DialogTemplate.h"
+#include "source/meg_volumetric_localize_spectrum/SpctmScanDialogRows.h"
 
 namespace {
 
 using afxui::Control;
 
-const afxui::DialogTemplateRegistration registerDialog({
-    .id = 11133,
-    .caption = "Sensor spectral-beamforming---volumetric scan",
-    .cx = 380,
-    .cy = 330,
-    .fontName = "MS Shell Dlg",
-    .fontSize = 8,
-    .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
-        {IDC_STATIC, Control::Text, "Modality", 7, 8, 30, 8},
-        {1102, Control::DropDownList, "", 38, 6, 55, 80, WS_DISABLED | WS_VSCROLL},
-        {IDC_STATIC, Control::Text, "Trial Trigger", 98, 8, 42, 8},
-        {1103, Control::DropDownList, "", 142, 6, 70, 100, WS_VSCROLL},
-        {1087, Control::DropDownList, "", 322, 6, 50, 80, WS_VSCROLL},
-        {1076, Control::CheckBox, "Good Trials", 7, 22, 55, 10},
-        {1085, Control::CheckBox, "Recorded Trials", 64, 22, 65, 10},
-        {1086, Control::CheckBox, "Good Channel", 131, 22, 60, 10},
-        {1077, Control::CheckBox, "Reference", 193, 22, 50, 10},
-        {IDC_STATIC, Control::Text, "CxC Type", 246, 24, 32, 8},
-        {1105, Control::DropDownList, "", 280, 22, 70, 80, WS_VSCROLL},
-        {IDC_STATIC, Control::Text, "Select Class", 218, 8, 40, 8},
-        {1088, Control::DropDownList, "", 260, 6, 60, 60, WS_VSCROLL},
-        {IDC_STATIC, Control::Text, "Spectral Trials", 7, 38, 50, 8},
-        {1041, Control::Edit, "", 58, 36, 30, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Spectral Chnls", 94, 38, 50, 8},
-        {1042, Control::Edit, "", 146, 36, 30, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {1049, Control::PushButton, "Compute CWT", 182, 35, 55, 14},
-        {1051, Control::PushButton, "Compute Gabor", 240, 35, 55, 14},
-        {1053, Control::PushButton, "Get Spectral...", 298, 35, 60, 14},
-        {IDC_STATIC, Control::Text, "Frequency", 7, 54, 36, 8},
-        {10000, Control::Edit, "", 45, 52, 312, 12, ES_AUTOHSCROLL | ES_READONLY},
-        // Active window.
-        {1083, Control::GroupBox, "Active Window", 7, 68, 180, 64},
-        {IDC_STATIC, Control::Text, "Time", 45, 78, 40, 8},
-        {IDC_STATIC, Control::Text, "Frequency", 110, 78, 40, 8},
-        {IDC_STATIC, Control::Text, "Start", 12, 90, 30, 8},
-        {1015, Control::Edit, "", 45, 88, 55, 12, ES_AUTOHSCROLL},
-        {1050, Control::Edit, "", 110, 88, 55, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "End", 12, 104, 30, 8},
-        {1018, Control::Edit, "", 45, 102, 55, 12, ES_AUTOHSCROLL},
-        {1052, Control::Edit, "", 110, 102, 55, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Length", 12, 118, 30, 8},
-        {1020, Control::Edit, "", 45, 116, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {1023, Control::Edit, "", 110, 116, 55, 12, ES_AUTOHSCROLL | ES_READONLY},
-        // Control window.
-        {1044, Control::PushButton, "Select All...", 7, 136, 55, 14},
-        {1043, Control::PushButton, "Get Active...", 65, 136, 55, 14},
-        {1045, Control::PushButton, "Check", 181, 136, 40, 14},
-        {10001, Control::CheckBox, "Phase Match...", 224, 138, 60, 10},
-        {IDC_STATIC, Control::Text, "Phase Factor", 288, 138, 44, 8},
-        {10002, Control::Edit, "", 334, 136, 38, 12, ES_AUTOHSCROLL},
-                {1092, Control::CheckBox, "Multi-trial Sum", 168, 154, 65, 10},
-        {1096, Control::DropDownList, "", 236, 152, 120, 100, WS_VSCROLL},
-        // Region of interest.
-        {IDC_STATIC, Control::GroupBox, "Region of Interest", 7, 168, 366, 76},
-        {IDC_STATIC, Control::Text, "Minimim", 70, 178, 40, 8},
-        {IDC_STATIC, Control::Text, "Maximum", 125, 178, 40, 8},
-        {IDC_STATIC, Control::Text, "X (Sagittal)", 12, 190, 50, 8},
-        {1030, Control::Edit, "", 70, 188, 50, 12, ES_AUTOHSCROLL},
-        {1031, Control::Edit, "", 125, 188, 50, 12, ES_AUTOHSCROLL},
-        {1038, Control::Edit, "", 180, 188, 40, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Y (Axial)", 12, 204, 50, 8},
-        {1033, Control::Edit, "", 70, 202, 50, 12, ES_AUTOHSCROLL},
-        {1034, Control::Edit, "", 125, 202, 50, 12, ES_AUTOHSCROLL},
-        {1039, Control::Edit, "", 180, 202, 40, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Z (Coronal)", 12, 218, 50, 8},
-        {1035, Control::Edit, "", 70, 216, 50, 12, ES_AUTOHSCROLL},
-        {1036, Control::Edit, "", 125, 216, 50, 12, ES_AUTOHSCROLL},
-        {1040, Control::Edit, "", 180, 216, 40, 12, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Step Size", 230, 190, 50, 8},
-        {1037, Control::Edit, "", 290, 188, 55, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Source Slice", 230, 204, 50, 8},
-        {1068, Control::Edit, "", 290, 202, 55, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Voxel Items", 230, 218, 50, 8},
-        {1070, Control::Edit, "", 290, 216, 55, 12, ES_AUTOHSCROLL},
-        // Scan algorithm, methods and the scan flow.
-        {IDC_STATIC, Control::GroupBox, "Scan Algorithm", 7, 248, 180, 24},
-        {1080, Control::RadioButton, "Real-time", 15, 258, 60, 10, WS_GROUP},
-        {1057, Control::RadioButton, "Accumulation", 90, 258, 70, 10},
-        {1064, Control::DropDownList, "", 193, 254, 70, 80, WS_VSCROLL | WS_GROUP},
-        {1066, Control::DropDownList, "", 268, 254, 70, 80, WS_VSCROLL},
-        {1074, Control::PushButton, "Setup", 7, 280, 45, 14},
-                {1090, Control::PushButton, "Check Kernel", 120, 280, 60, 14},
-        {1082, Control::DefPushButton, "Start Scan...", 184, 280, 60, 14},
-        {1081, Control::PushButton, "Stop Scan", 248, 280, 50, 14, WS_DISABLED},
-        {IDOK, Control::PushButton, "Exit", 323, 280, 50, 14},
-    },
-    .menu = 1059});
+afxui::DialogTemplate scanDialog() {
+  afxui::DialogTemplate t = spctmscan::scanTemplate(11133, "Sensor spectral-beamforming---volumetric scan", 380, 330);
+  auto& c = t.controls;
+  spctmscan::addTrialRows(c, 1102, 1103);
+  c.push_back({1087, Control::DropDownList, "", 322, 6, 50, 80, WS_VSCROLL});
+  spctmscan::addSwitchRows(c, {1076, 1085, 1086, 1077}, false, "Reference");
+  c.insert(c.end(), {
+      {IDC_STATIC, Control::Text, "CxC Type", 246, 24, 32, 8},
+      {1105, Control::DropDownList, "", 280, 22, 70, 80, WS_VSCROLL},
+      {IDC_STATIC, Control::Text, "Select Class", 218, 8, 40, 8},
+      {1088, Control::DropDownList, "", 260, 6, 60, 60, WS_VSCROLL},
+  });
+  spctmscan::addSpectralFigureRows(c, 1053);
+  c.push_back({IDC_STATIC, Control::Text, "Frequency", 7, 54, 36, 8});
+  c.push_back({10000, Control::Edit, "", 45, 52, 312, 12, ES_AUTOHSCROLL | ES_READONLY});
+  spctmscan::addSpectralActiveRows(c);
+  c.insert(c.end(), {
+      {1044, Control::PushButton, "Select All...", 7, 136, 55, 14},
+      {1043, Control::PushButton, "Get Active...", 65, 136, 55, 14},
+      {1045, Control::PushButton, "Check", 181, 136, 40, 14},
+      {10001, Control::CheckBox, "Phase Match...", 224, 138, 60, 10},
+      {IDC_STATIC, Control::Text, "Phase Factor", 288, 138, 44, 8},
+      {10002, Control::Edit, "", 334, 136, 38, 12, ES_AUTOHSCROLL},
+  });
+  spctmscan::addSpectralLowerRows(c, false);
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerDialog(scanDialog());
 
 }  // namespace

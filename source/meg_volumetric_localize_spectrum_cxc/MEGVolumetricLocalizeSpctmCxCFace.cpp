@@ -3,7 +3,6 @@
 
 #include "source/meg_volumetric_localize_spectrum_cxc/DlgVolumLocalizeSpctmCxC.h"
 
-#include <new>
 
 CMEGVolumetricLocalizeSpctmCxCFace::CMEGVolumetricLocalizeSpctmCxCFace() = default;
 
@@ -21,11 +20,7 @@ int CMEGVolumetricLocalizeSpctmCxCFaceqv::showDlgSpctmCxCVlmSrcScan(CArrayMEData
                                                                     CMEGTimeFreqAnalyzFaceqv* timeFrequency,
                                                                     CMEGDataProcFaceqv* dataProcessing,
                                                                     CSpctmCCDataPrcsFaceqv* crossChannel, CWnd*) {
-  if (!m_pDialog) {
-    std::unique_ptr<CDlgVolumLocalizeSpctmCxCqv> dialog(new (std::nothrow) CDlgVolumLocalizeSpctmCxCqv());
-    if (!dialog || !dialog->Create(CDlgVolumLocalizeSpctmCxCqv::IDD, nullptr)) return 0;
-    m_pDialog = std::move(dialog);
-  }
+  if (vlspctm::createdDialog(m_pDialog) == nullptr) return 0;
   if (m_pDialog->isScanning()) {
     m_pDialog->ShowWindow(SW_SHOW);
     return 1;

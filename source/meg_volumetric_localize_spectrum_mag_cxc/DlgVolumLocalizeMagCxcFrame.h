@@ -7,6 +7,8 @@
 
 #include "source/meg_volumetric_localize_cxc/DlgVolumScanTrialLists.h"
 
+#include <memory>
+
 class CVolumSourcImagqv;
 
 class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
@@ -55,6 +57,40 @@ class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
   // the algorithm; 1 to go on.
   int checkSharedSettings();
 
+  // The trial choice, data switches, filter, windows, algorithm and data kind into the twin's
+  // pipeline, and the ones the dialog reads back.
+  template <class Pipeline>
+  void writeSharedPipeline(Pipeline& p) const {
+    p.megData = m_pData;
+    p.mdTrial = m_pTrial;
+    p.trialSelectMode = m_nTrialTriggerType;
+    p.markerData = m_pMarker;
+    p.goodTrialsOnly = m_bGoodTrials;
+    p.recordedTrialsOnly = m_bRecordedTrials;
+    p.goodSensorsOnly = m_bGoodChannel;
+    p.referenceSensors = m_bReferenceSensor;
+    p.multiTrialResults = m_bMultiTrialSum;
+    p.resultTrialIndex = m_nStoringTrial;
+    p.filterMode = m_nFilter;
+    p.windows[0].active = 1;
+    p.windows[1].active = m_bComputeControl ? 1 : 0;
+    p.windows[0].begin = m_act.start;
+    p.windows[0].end = m_act.end;
+    p.windows[1].begin = m_ctl.start;
+    p.windows[1].end = m_ctl.end;
+    p.storeMode = m_slices.algorithm;
+    p.scanMode = m_nDataKind;
+  }
+  template <class Pipeline>
+  void readSharedPipeline(const Pipeline& p) {
+    m_bRecordedTrials = p.recordedTrialsOnly;
+    m_bMultiTrialSum = p.multiTrialResults;
+    m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
+    m_nFilter = p.filterMode;
+    m_nDataKind = p.scanMode;
+    m_bComputeControl = p.windows[1].active;
+  }
+
   void exchangeMember(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   CMEGDataqv* scanDataset() override { return pipelineDataset(); }
@@ -75,3 +111,53 @@ class CDlgVolumLocalizeMagCxcFrame : public CDlgVolumScanTrialLists {
   const char* const* m_kindNames;
   const char* m_firstMatch;
 };
+
+// A twin with the pipeline and engine it owns: the frame's pipeline operations that both twins
+// answer alike. Each twin instantiates it once in its own .cpp (declared extern in its header),
+// so that the types need to be complete only there.
+template <class Pipeline, class Engine>
+class CDlgVolumLocalizeMagCxcTwin : public CDlgVolumLocalizeMagCxcFrame {
+ public:
+  using CDlgVolumLocalizeMagCxcFrame::CDlgVolumLocalizeMagCxcFrame;
+
+  Pipeline* getPipeline() const { return m_pPipeline.get(); }
+  Engine* getEngine() const { return m_pEngine.get(); }
+
+ protected:
+  bool hasPipeline() const override { return m_pPipeline != nullptr; }
+  bool hasEngine() const override { return m_pEngine != nullptr; }
+  void setPipelineKind(int kind) override;
+  int checkPipelineWindows() override;
+  bool pipelineHasFilter() override;
+  int runEngineSetup() override;
+  CMEGDataqv* pipelineDataset() const override;
+  void onScanNotStarted() override;
+
+  std::unique_ptr<Pipeline> m_pPipeline;
+  std::unique_ptr<Engine> m_pEngine;
+};
+
+template <class Pipeline, class Engine>
+void CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::setPipelineKind(int kind) {
+  m_pPipeline->scanMode = kind;
+}
+template <class Pipeline, class Engine>
+int CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::checkPipelineWindows() {
+  return m_pPipeline->checkSelectBE4ScanStor(1);
+}
+template <class Pipeline, class Engine>
+bool CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::pipelineHasFilter() {
+  return m_pPipeline->getCurrentFilter() != nullptr;
+}
+template <class Pipeline, class Engine>
+int CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::runEngineSetup() {
+  return m_pEngine->setupCAAI();
+}
+template <class Pipeline, class Engine>
+CMEGDataqv* CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::pipelineDataset() const {
+  return m_pPipeline ? m_pPipeline->megData : nullptr;
+}
+template <class Pipeline, class Engine>
+void CDlgVolumLocalizeMagCxcTwin<Pipeline, Engine>::onScanNotStarted() {
+  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
+}

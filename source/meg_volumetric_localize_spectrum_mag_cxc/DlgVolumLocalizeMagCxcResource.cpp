@@ -69,7 +69,7 @@ afxui::MenuTemplate setupMenu() {
                {{1192, "Forward Settings"},
                 {1194, "Inverse Settings"},
                 {32781, "Source Match Amp"},
-                {32771, "Source Match Cxc"},
+                {kCmdSourceMatchCxc, "Source Match Cxc"},
                 {32779, "Moment Mode"},
                 {32780, "Voxel Acum Mode"},
                 {0, ""},

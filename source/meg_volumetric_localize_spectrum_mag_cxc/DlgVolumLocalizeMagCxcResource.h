@@ -8,6 +8,9 @@
 
 namespace magcxc {
 
+// "Source Match Cxc" of the Setup menu.
+constexpr UINT kCmdSourceMatchCxc = 32771;
+
 afxui::DialogTemplate dialogTemplate(UINT id, const char* caption, bool electrode);
 // Menu 3162 of both: "Source Match Amp" and "Source Match Cxc" in the Setup menu.
 afxui::MenuTemplate setupMenu();

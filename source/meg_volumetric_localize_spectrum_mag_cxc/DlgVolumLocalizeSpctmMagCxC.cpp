@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
@@ -18,11 +19,12 @@
 
 namespace {
 const char* const kKinds[3] = {"Spectral Mag", "Spectral Cxc", "Spectral Mix"};
-constexpr UINT kSourceMatchCxc = 32771;
 }  // namespace
 
+template class CDlgVolumLocalizeMagCxcTwin<CMEGSpctmMagCxCSrcPrcsqv, CMEGVlmScanSpctmMagCxCqv>;
+
 CDlgVolumLocalizeSpctmMagCxCqv::CDlgVolumLocalizeSpctmMagCxCqv(CWnd* parent)
-    : CDlgVolumLocalizeMagCxcFrame(IDD, kKinds, "Mag", parent) {
+    : CDlgVolumLocalizeMagCxcTwin(IDD, kKinds, "Mag", parent) {
   m_strInfo = CString("Volumetric Localization -- Spectral Mag Cxc Data");
   m_strDone = CString("Spectral Mag Cxc source scan has been done!");
   m_scanIds.locked.insert(m_scanIds.locked.end(), {1173, 1196, 1182, 1183, 1185, 1198});
@@ -82,37 +84,15 @@ void CDlgVolumLocalizeSpctmMagCxCqv::attachEngine() {
   m_pEngine->stop = &stopFlag();
 }
 
-CMEGDataqv* CDlgVolumLocalizeSpctmMagCxCqv::pipelineDataset() const {
-  return m_pPipeline ? m_pPipeline->megData : nullptr;
-}
-
 CVolumSourcImagqv* CDlgVolumLocalizeSpctmMagCxCqv::settingsImage(bool) { return m_pSettingsImage.get(); }
 
 void CDlgVolumLocalizeSpctmMagCxCqv::writePipeline() {
   CMEGSpctmMagCxCSrcPrcsqv& p = *m_pPipeline;
-  p.megData = m_pData;
-  p.mdTrial = m_pTrial;
-  p.trialSelectMode = m_nTrialTriggerType;
-  p.markerData = m_pMarker;
-  p.goodTrialsOnly = m_bGoodTrials;
-  p.recordedTrialsOnly = m_bRecordedTrials;
-  p.goodSensorsOnly = m_bGoodChannel;
-  p.referenceSensors = m_bReferenceSensor;
-  p.multiTrialResults = m_bMultiTrialSum;
-  p.resultTrialIndex = m_nStoringTrial;
+  writeSharedPipeline(p);
   p.useTriggerShift = m_bFixTriggerShift;
-  p.filterMode = m_nFilter;
   p.normaliseLeadFields = m_bNormalize;
-  p.windows[0].active = 1;
-  p.windows[1].active = m_bComputeControl ? 1 : 0;
-  p.windows[0].begin = m_act.start;
-  p.windows[0].end = m_act.end;
-  p.windows[1].begin = m_ctl.start;
-  p.windows[1].end = m_ctl.end;
   p.windows[0].timeCount = p.windows[1].timeCount = m_slices.sourceSlice;
   p.accumulationPoints = m_nAcumSegment;
-  p.storeMode = m_slices.algorithm;
-  p.scanMode = m_nDataKind;
   p.cxcSubMode = m_nMatchMethod;
   // May switch the pipeline to accumulation for a long window; the dialog keeps its choice.
   p.checkSelectBE4ScanStor(1);
@@ -126,27 +106,18 @@ void CDlgVolumLocalizeSpctmMagCxCqv::writePipeline() {
 
 void CDlgVolumLocalizeSpctmMagCxCqv::readPipeline() {
   const CMEGSpctmMagCxCSrcPrcsqv& p = *m_pPipeline;
-  m_bRecordedTrials = p.recordedTrialsOnly;
-  m_bMultiTrialSum = p.multiTrialResults;
-  m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
+  readSharedPipeline(p);
   m_bFixTriggerShift = p.useTriggerShift;
-  m_nFilter = p.filterMode;
   m_bNormalize = p.normaliseLeadFields;
-  m_nDataKind = p.scanMode;
   m_nMatchMethod = p.cxcSubMode;
   m_slices.sourceSlice = p.windows[0].timeCount;
-  m_bComputeControl = p.windows[1].active;
   m_nAcumSegment = p.accumulationPoints;
   m_nWindowLength = p.covWindow;
   m_nWindowStep = p.covStep;
   if (m_comboTransform.GetSafeHwnd() != nullptr) m_comboTransform.SetCurSel(p.timeFreqMode);
 }
 
-void CDlgVolumLocalizeSpctmMagCxCqv::setPipelineKind(int kind) { m_pPipeline->scanMode = kind; }
 void CDlgVolumLocalizeSpctmMagCxCqv::setPipelineMatch(int method) { m_pPipeline->cxcSubMode = method; }
-int CDlgVolumLocalizeSpctmMagCxCqv::checkPipelineWindows() { return m_pPipeline->checkSelectBE4ScanStor(1); }
-bool CDlgVolumLocalizeSpctmMagCxCqv::pipelineHasFilter() { return m_pPipeline->getCurrentFilter() != nullptr; }
-int CDlgVolumLocalizeSpctmMagCxCqv::runEngineSetup() { return m_pEngine->setupCAAI(); }
 
 int CDlgVolumLocalizeSpctmMagCxCqv::checkScanSettings() {
   if (!m_pPipeline || !m_pEngine) return 0;
@@ -197,10 +168,10 @@ BOOL CDlgVolumLocalizeSpctmMagCxCqv::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (lParam == 0 && !isScanning()) {
-    if (id == vlscan::kCmdSourceMatch || id == kSourceMatchCxc) {
+    if (id == vlscan::kCmdSourceMatch || id == magcxc::kCmdSourceMatchCxc) {
       if (!m_pPipeline)
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
-      else if (!(id == kSourceMatchCxc ? m_pPipeline->slotInverse[0] : m_pPipeline->ampInverse))
+      else if (!(id == magcxc::kCmdSourceMatchCxc ? m_pPipeline->slotInverse[0] : m_pPipeline->ampInverse))
         AfxMessageBox(CString("Please initialize the inverse data first!"), MB_OK);
       return TRUE;  // this pipeline has no pattern-match object to set up
     }
@@ -229,10 +200,6 @@ std::function<int()> CDlgVolumLocalizeSpctmMagCxCqv::makeScanJob() {
     }
     return engine->gridSrcScan();
   };
-}
-
-void CDlgVolumLocalizeSpctmMagCxCqv::onScanNotStarted() {
-  if (m_pPipeline) m_pPipeline->autoConfirm = 0;
 }
 
 bool CDlgVolumLocalizeSpctmMagCxCqv::acceptsProgress() const {

@@ -18,7 +18,10 @@ class CMEGDataProcFaceqv;
 class CMEGSpctmMagCxCSrcPrcsqv;
 class CMEGVlmScanSpctmMagCxCqv;
 
-class CDlgVolumLocalizeSpctmMagCxCqv : public CDlgVolumLocalizeMagCxcFrame {
+extern template class CDlgVolumLocalizeMagCxcTwin<CMEGSpctmMagCxCSrcPrcsqv, CMEGVlmScanSpctmMagCxCqv>;
+
+class CDlgVolumLocalizeSpctmMagCxCqv
+    : public CDlgVolumLocalizeMagCxcTwin<CMEGSpctmMagCxCSrcPrcsqv, CMEGVlmScanSpctmMagCxCqv> {
  public:
   enum { IDD = 6143 };
   explicit CDlgVolumLocalizeSpctmMagCxCqv(CWnd* parent = nullptr);
@@ -27,8 +30,6 @@ class CDlgVolumLocalizeSpctmMagCxCqv : public CDlgVolumLocalizeMagCxcFrame {
   // The entry point's hand-over: dataset list (its current dataset and trial), the view that
   // hears 33666, and the data-processing facade the pipeline filters with.
   void setScanObjects(CArrayMEDataSetqv* datasets, CWnd* parent, CMEGDataProcFaceqv* processing);
-  CMEGSpctmMagCxCSrcPrcsqv* getPipeline() const { return m_pPipeline.get(); }
-  CMEGVlmScanSpctmMagCxCqv* getEngine() const { return m_pEngine.get(); }
   // Whether the time-frequency test runs.
   bool isTesting() const { return m_testWorker.running(); }
   // Stops a scan or a test and waits for its end.
@@ -41,25 +42,17 @@ class CDlgVolumLocalizeSpctmMagCxCqv : public CDlgVolumLocalizeMagCxcFrame {
 
  protected:
   bool jobRunning() const override { return isScanning() || isTesting(); }
-  bool hasPipeline() const override { return m_pPipeline != nullptr; }
-  bool hasEngine() const override { return m_pEngine != nullptr; }
   void attachEngine() override;
   void writePipeline() override;
   void readPipeline() override;
-  void setPipelineKind(int kind) override;
   void setPipelineMatch(int method) override;
   CVolumSourcImagqv* settingsImage(bool create) override;
-  int checkPipelineWindows() override;
-  bool pipelineHasFilter() override;
-  int runEngineSetup() override;
-  CMEGDataqv* pipelineDataset() const override;
 
   void exchangeMember(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::function<int()> makeScanJob() override;
-  void onScanNotStarted() override;
   bool acceptsProgress() const override;
   void onScanEnded(int result) override;
 
@@ -74,8 +67,6 @@ class CDlgVolumLocalizeSpctmMagCxCqv : public CDlgVolumLocalizeMagCxcFrame {
   afx_msg void OnFilterSetup();
   DECLARE_MESSAGE_MAP()
 
-  std::unique_ptr<CMEGSpctmMagCxCSrcPrcsqv> m_pPipeline;
-  std::unique_ptr<CMEGVlmScanSpctmMagCxCqv> m_pEngine;
   std::unique_ptr<CVolumSourcImagqv> m_pSettingsImage;
   CComboBox m_comboTransform;
   vlscan::CVolumScanWorker m_testWorker;
