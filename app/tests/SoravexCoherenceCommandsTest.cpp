@@ -22,19 +22,10 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
-
-// What an update handler leaves: enabled or not.
-class Probe : public CCmdUI {
- public:
-  void Enable(BOOL on) override {
-    enabled = on != FALSE;
-    CCmdUI::Enable(on);
-  }
-  bool enabled = false;
-};
 
 // One trial of 3 MEG channels of 40 samples, with active spectra on a 20 x 4 grid when asked.
 CMEGDataqv* dataset(bool spectra) {
@@ -42,15 +33,10 @@ CMEGDataqv* dataset(bool spectra) {
   EXPECT_EQ(data->initMEGData(1, 3, 1), 1);
   CMDTrialqv* t = data->getMDTrial(0);
   for (int c = 0; c < 3; ++c) {
-    CMDChannelqv* ch = t->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
     std::vector<double> samples(40);
     for (int s = 0; s < 40; ++s) samples[static_cast<size_t>(s)] = c + 0.1 * s;
-    EXPECT_EQ(ch->addData(40, samples.data()), 40);
+    programtest::makeMegChannel(t, c, samples);
+    CMDChannelqv* ch = t->getChannel(c);
     if (!spectra) continue;
     CSpctmChnlqv* s = ch->getSpctmChnl(true, 0);
     EXPECT_EQ(s->initSpctmSpace(20, 4, 1, 1, 1), 1);
@@ -73,37 +59,10 @@ CMEGDataqv* dataset(bool spectra) {
   return data;
 }
 
-class CoherenceCommandTest : public ::testing::Test {
+class CoherenceCommandTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CSoravexDocqv* activeDoc() {
-    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
-    CMDIChildWnd* child = main->MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
-  bool enabled(CSoravexDocqv* doc, UINT id) {
-    Probe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(doc, TRUE);
-    return probe.enabled;
-  }
+  bool enabled(CSoravexDocqv* doc, UINT id) { return programtest::enabledThrough(doc, id); }
   bool run(CSoravexDocqv* doc, UINT id) { return doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
 };
 
 struct State {

@@ -32,6 +32,7 @@
 #include "dataset/dialogs/DlgMEGChannelManager.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -215,32 +216,8 @@ CMEGDataqv* smallDataset(const std::vector<const char*>& names, int type) {
 CMEGDataqv* megDataset() { return smallDataset({"MLC11", "MLC12", "MRC11"}, 100); }
 CMEGDataqv* eegDataset() { return smallDataset({"Fp1", "Fp2", "C3", "C4", "O1", "O2"}, 302); }
 
-class CommandRoutingTest : public ::testing::Test {
+class CommandRoutingTest : public programtest::DocumentFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-    doc = activeDoc();
-    ASSERT_TRUE(doc);
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  CSoravexDocqv* activeDoc() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
-  CSoravexViewqv* activeView() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
-  }
   CMEGDataqv* load(CMEGDataqv* data) {
     EXPECT_EQ(doc->addNewDataset(data), 1);
     CRect rect;
@@ -256,20 +233,6 @@ class CommandRoutingTest : public ::testing::Test {
     AFX_CMDHANDLERINFO info;
     return main().OnCmdMsg(id, CN_COMMAND, nullptr, &info) && info.pTarget;
   }
-  int documentCount() {
-    int n = 0;
-    for (POSITION t = app->GetFirstDocTemplatePosition(); t;) {
-      CDocTemplate* tpl = app->GetNextDocTemplate(t);
-      for (POSITION d = tpl->GetFirstDocPosition(); d; tpl->GetNextDoc(d)) ++n;
-    }
-    return n;
-  }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
-  CSoravexDocqv* doc = nullptr;
 };
 
 TEST_F(CommandRoutingTest, EveryCommandStandsWhereTheProgramShowsIt) {

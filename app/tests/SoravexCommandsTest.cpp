@@ -30,76 +30,40 @@
 #include "display/wave2d/DlgGroupSelection.h"
 #include "display/wave2d/DlgMegShowParameters.h"
 #include "display/wave2d/DlgTopographicWave.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
 
 // A dataset of one trial with `channels` MEG channels of 20 samples; channel c holds spectra of
-// each class asked for, every value c + 1, on a 20 x 5 grid.
+// each class asked for on a 20 x 5 grid, parts c + 1, (c + 1) / 2, c + 1 and 0, whose
+// window, band and rate the trial's spectra give.
 CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes) {
-  auto* data = new CMEGDataqv();
-  EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
+  CMEGDataqv* data = programtest::spectrumDataset(channels, classes);
   CMDTrialqv* t = data->getMDTrial(0);
   const INT64 nt = 20, nf = 5;
-  for (int c = 0; c < channels; ++c) {
-    CMDChannelqv* ch = t->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
-    std::vector<double> samples(nt, static_cast<double>(c));
-    EXPECT_EQ(ch->addData(nt, samples.data()), nt);
+  for (int c = 0; c < channels; ++c)
     for (int cls : classes) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(true, cls);
-      EXPECT_EQ(s->initSpctmSpace(nt, nf, 1, 1, 1), 1);
+      CSpctmChnlqv* s = t->getChannel(c)->getSpctmChnl(false, cls);
       for (INT64 k = 0; k < nt * nf; ++k) {
-        s->m_pSpctm[0][k] = c + 1.0;
         s->m_pSpctm[1][k] = (c + 1.0) / 2;
-        s->m_pSpctm[2][k] = c + 1.0;
         s->m_pSpctm[3][k] = 0;
       }
     }
-  }
-  EXPECT_EQ(data->checkInitChnlParam(t), 1);
-  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
   for (int cls : classes) {
-    CSpctmTrialqv* s = t->getSpctmTrial(true, cls);
-    s->m_timePt = nt;
-    s->m_freqPt = nf;
-    s->m_timeStep = 1;
+    CSpctmTrialqv* s = t->getSpctmTrial(false, cls);
     s->m_winEnd = nt - 1;
     s->m_winLength = nt;
     s->m_freqLow = 1;
     s->m_freqHigh = static_cast<double>(nf);
     s->m_freqStep = 1;
     s->m_sampleRate = 1000;
-    s->m_selTimeEnd = nt - 1;
-    s->m_selFreqEnd = nf - 1;
   }
   return data;
 }
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  CSoravexDocqv* activeDoc() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
   // The state of a command in the menu bar's popup `menu`, as the update handlers leave it.
   bool enabledIn(int menu, UINT id) {
     for (const auto& e : afxui::input::openMenu(main(), menu))
@@ -107,24 +71,10 @@ class CommandTest : public ::testing::Test {
     ADD_FAILURE() << "no item " << id << " in menu " << menu;
     return false;
   }
-  CSoravexViewqv* activeView() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
-  }
-  // A command no menu lists, routed as the frame routes it.
-  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
   CSoravexDocqv* openRecording() {
-    files.choose(tmp.file("scan" + std::to_string(++opened) + ".meg"));
-    app->m_pCurDoc = nullptr;
-    app->openFileByExtension(CString((testsupport::testDataDir() + "/neuroscan/scan41_short.cnt").c_str()));
-    afxui::processEvents();
-    return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    return openTestFile("neuroscan/scan41_short.cnt", "scan" + std::to_string(++opened) + ".meg");
   }
 
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
   int opened = 0;
 };
 

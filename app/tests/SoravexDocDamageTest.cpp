@@ -17,6 +17,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <QCoreApplication>
@@ -76,26 +77,7 @@ CMEGDataqv* makeDataset(const testsupport::TempDir& dir) {
   return d;
 }
 
-class DocumentDamageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
-};
+class DocumentDamageTest : public programtest::ProgramFixture {};
 
 std::vector<BYTE> stored(Doc& doc) {
   return testsupport::storeWith([&](CArchive& ar) { doc.Serialize(ar); });

@@ -22,6 +22,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/Json.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
@@ -65,64 +66,19 @@ CMEGDataqv* memoryDataset(int trials, int channels = 3, const char* name = "mem"
 // The manager command of each virtual wave group, 1 to 9.
 const UINT kWaveManagers[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
 
-// What the update handlers leave for a command, as a menu item would show it.
-struct Probe : CCmdUI {
-  bool enabled = true;
-  bool checked = false;
-  void Enable(BOOL on) override {
-    enabled = on != FALSE;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int check) override { checked = check != 0; }
-};
+using programtest::Probe;
 
-class DocLayersTest : public ::testing::Test {
+class DocLayersTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    // These tests name the document's own file; the dataset-folder switch has its own test.
-    app->m_bDatasetFolder = FALSE;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 16; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  // These tests name the document's own file; the dataset-folder switch has its own test.
+  void SetUp() override { start(false); }
   CSoravexDocqv* activeDoc() { return main().activeDocument(); }
-  Probe probe(UINT id) {
-    Probe p;
-    p.m_nID = id;
-    p.DoUpdate(&main(), TRUE);
-    return p;
-  }
-  bool enabled(UINT id) { return probe(id).enabled; }
-  int documentCount() {
-    int n = 0;
-    POSITION pos = app->GetFirstDocTemplatePosition();
-    CDocTemplate* t = app->GetNextDocTemplate(pos);
-    for (POSITION d = t->GetFirstDocPosition(); d;) {
-      t->GetNextDoc(d);
-      ++n;
-    }
-    return n;
-  }
   // A new document window (saved nowhere: the tests answer no question).
   CSoravexDocqv* newDocument() {
     app->OnFileNew();
     afxui::processEvents();
     return activeDoc();
   }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
 };
 
 TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {

@@ -18,6 +18,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "testsupport/Json.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,49 +48,14 @@ std::vector<BYTE> bytesOf(const std::function<void(CArchive&)>& write) {
 // A document's archive as it is written.
 std::vector<BYTE> storedBytes(CSoravexDocqv& doc) { return bytesOf([&](CArchive& ar) { doc.Serialize(ar); }); }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    // These tests name the document's own file; the dataset-folder switch has its own test.
-    app->m_bDatasetFolder = FALSE;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    // Closing asks to save modified documents: not in these tests.
-    boxes.answer(IDNO);
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  CSoravexDocqv* activeDoc() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
-  int documentCount() {
-    int n = 0;
-    POSITION pos = app->GetFirstDocTemplatePosition();
-    CDocTemplate* t = app->GetNextDocTemplate(pos);
-    for (POSITION d = t->GetFirstDocPosition(); d;) {
-      t->GetNextDoc(d);
-      ++n;
-    }
-    return n;
-  }
+  // These tests name the document's own file; the dataset-folder switch has its own test.
+  void SetUp() override { start(false); }
   static std::string recording(const std::string& relative) {
     const std::string root = testsupport::testDataDir();
     return root.empty() ? std::string() : root + "/" + relative;
   }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
 };
 
 TEST_F(ProgramTest, AnEmptyDocumentIsWrittenInTheCurrentLayout) {

@@ -39,18 +39,11 @@
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 #include "testsupport/PrintSupport.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
 
-// What the update handlers leave for a command, asked as the frame asks at idle time.
-struct Probe : CCmdUI {
-  bool enabled = true;
-  void Enable(BOOL on) override {
-    enabled = on != FALSE;
-    m_bEnableChanged = TRUE;
-  }
-};
 
 // Pixels of the bitmap's rectangle that are neither white nor the dialog grey: what was drawn.
 int drawnPixels(CBitmap& image, const CRect& r) {
@@ -63,50 +56,13 @@ int drawnPixels(CBitmap& image, const CRect& r) {
   return n;
 }
 
-class ResultsTest : public ::testing::Test {
+class ResultsTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 16; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  CSoravexDocqv* activeDoc() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
-  static CSoravexViewqv* viewOf(CDocument* doc) {
-    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
-    return pos ? dynamic_cast<CSoravexViewqv*>(doc->GetNextView(pos)) : nullptr;
-  }
-  bool command(UINT id) { return main().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-  bool enabled(UINT id) {
-    Probe p;
-    p.m_nID = id;
-    p.DoUpdate(&main(), TRUE);
-    return p.enabled;
-  }
   // A shared recording opened as the user opens it; null when it cannot be.
   CSoravexDocqv* openRecording(const std::string& relative) {
-    files.choose(tmp.file("doc" + std::to_string(++opened) + ".meg"));
-    app->m_pCurDoc = nullptr;
-    app->openFileByExtension(CString((testsupport::testDataDir() + "/" + relative).c_str()));
-    afxui::processEvents();
-    return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    return openTestFile(relative, "doc" + std::to_string(++opened) + ".meg");
   }
 
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
   int opened = 0;
 };
 

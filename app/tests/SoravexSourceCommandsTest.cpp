@@ -28,6 +28,7 @@
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -37,29 +38,13 @@ struct Doc : CSoravexDocqv {
   using CSoravexDoc::m_pAnaData;
 };
 
-// What an update handler leaves: enabled or not.
-struct Probe : CCmdUI {
-  bool enabled = true;
-  void Enable(BOOL on) override {
-    enabled = on != FALSE;
-    m_bEnableChanged = TRUE;
-  }
-};
-
 // One trial of three MEG channels of 100 samples.
 CMEGDataqv* dataset() {
   auto* data = new CMEGDataqv();
   EXPECT_EQ(data->initMEGData(1, 3, 100), 1);
   CMDTrialqv* trial = data->getMDTrial(0);
   for (int c = 0; c < 3; ++c) {
-    CMDChannelqv* ch = trial->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
-    std::vector<double> samples(100, c + 1.0);
-    EXPECT_EQ(ch->addData(100, samples.data()), 100);
+    programtest::makeMegChannel(trial, c, std::vector<double>(100, c + 1.0));
   }
   EXPECT_EQ(data->checkInitChnlParam(trial), 1);
   data->getMEGRecordInfoqv()->sampleRate = 1000.0;
@@ -76,35 +61,13 @@ CFaceAnaDataqv* volumes() {
   return list;
 }
 
-class SourceCommandsTest : public ::testing::Test {
+class SourceCommandsTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  static bool enabled(CCmdTarget& doc, UINT id) {
-    Probe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(&doc, TRUE);
-    return probe.enabled;
-  }
+  static bool enabled(CCmdTarget& doc, UINT id) { return programtest::enabledThrough(&doc, id); }
   static bool run(CCmdTarget& doc, UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
   static CFaceVolumSourceImageqv* sourceImages(Doc& doc) {
     return doc.getCurrentData()->getCurrentTrialPt()->getVolumeSrcFaceqv(true);
   }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
 };
 
 // Each scan command, the facade it makes and whether it makes the processing filter first.
@@ -337,7 +300,7 @@ TEST_F(SourceCommandsTest, TheProgramsMenuReachesTheSourceCommandsOfTheActiveDoc
   auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
   CSoravexDocqv* doc = main->activeDocument();
   ASSERT_TRUE(doc);
-  Probe probe;
+  programtest::Probe probe;
   probe.m_nID = 195;
   probe.DoUpdate(main, TRUE);
   EXPECT_FALSE(probe.enabled);

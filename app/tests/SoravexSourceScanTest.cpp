@@ -14,6 +14,10 @@
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/coherence_process/DlgCoherenceSettings.h"
+#include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -33,8 +37,11 @@
 #include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
 #include "source/meg_volumetric_localize_spectrum_cxc/DlgVolumLocalizeSpctmCxC.h"
 #include "source/meg_volumetric_localize_spectrum_cxc/MEGVolumetricLocalizeSpctmCxCFace.h"
+#include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
+#include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,45 +53,18 @@
 
 namespace {
 
-class SourceScanTest : public ::testing::Test {
+class SoravexSourceScanTest : public programtest::ProgramFixture {
  protected:
   void SetUp() override {
     if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
-    if (const char* cache = std::getenv("XDG_CACHE_HOME")) previousCache = cache;
-    setenv("XDG_CACHE_HOME", (tmp.path() + "/cache").c_str(), 1);
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-    app->m_pCurDoc = nullptr;
-    app->openFileByExtension(CString((testsupport::testDataDir() + "/ctf/somMDYO-18av.ds").c_str()));
-    afxui::processEvents();
-    doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    useOwnCache();
+    start();
+    if (HasFatalFailure()) return;
+    doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
     ASSERT_TRUE(doc && doc->getCurrentData());
     boxes.clear();
   }
-  void TearDown() override {
-    for (int i = 0; i < 16; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-    if (previousCache.empty())
-      unsetenv("XDG_CACHE_HOME");
-    else
-      setenv("XDG_CACHE_HOME", previousCache.c_str(), 1);
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
-  bool enabled(UINT id) {
-    struct Probe : CCmdUI {
-      bool on = false;
-      void Enable(BOOL b) override { on = b != FALSE; }
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(doc, TRUE);
-    return probe.on;
-  }
+  bool enabled(UINT id) { return programtest::enabledThrough(doc, id); }
   CFaceVolumSourceImageqv* images() { return doc->getCurrentData()->getCurrentTrialPt()->getVolumeSrcFaceqv(false); }
   // Narrows the scan region of a time-domain scan window, clicks Check and Start, and pumps
   // until the scan has ended; its title then.
@@ -106,14 +86,44 @@ class SourceScanTest : public ::testing::Test {
     return title;
   }
 
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
+  // "Wave CxC Source Imaging..." on the current trial's pair data of ten points: the window names
+  // them `named`; every point selected when `selectAll`, a 3 x 3 x 3 box typed, Check and Start
+  // clicked and the scan run to its end; the trial then holds the active image of ten slices.
+  void scanTenPointsOfPairData(const CString& named, bool selectAll) {
+    CMEGDataqv* data = doc->getCurrentData();
+    boxes.clear();
+    ASSERT_TRUE(command(363));
+    CMEGVolumetricLocalizeCxcFaceqv* face = doc->getLocalizeCxcFace(false);
+    ASSERT_NE(face, nullptr);
+    CDlgVolumLocalizeTimeCxC* d = face->getDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsWindowVisible());
+    EXPECT_EQ(testsupport::textOf(*d, 15000), named);
+    if (selectAll) testsupport::clickButton(*d, 1184);
+    const std::pair<int, const char*> box[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
+                                               {1151, "-30"}, {1152, "30"}, {1153, "20"}};
+    for (const auto& [id, text] : box) testsupport::typeInto(*d, id, text);
+    testsupport::clickButton(*d, 1142);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(*d, 1141);
+    ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
+    CString title;
+    d->GetWindowText(title);
+    EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+    EXPECT_EQ(data->getProcessing(), 0);
+    ASSERT_NE(images(), nullptr);
+    ASSERT_EQ(images()->getTotalSamFiles(), 1);
+    const CVolumSourcImagqv* image = images()->samFiles[0];
+    EXPECT_EQ(image->getTimeSliceTotal(), 10);
+    EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
+    EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
+  }
+
   CSoravexDocqv* doc = nullptr;
-  std::string previousCache;
 };
 
-TEST_F(SourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
+TEST_F(SoravexSourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
   doc->getCurrentData()->setSelect(300, 304);
   ASSERT_TRUE(command(195));
   CMEGVolumetricLocalizeFaceqv* face = doc->getLocalizeFace(false);
@@ -139,7 +149,7 @@ TEST_F(SourceScanTest, TheWaveAmpScanOfTheMenuMakesAnImageTheManagerLists) {
 
 // The spectral and cross-channel scans open their windows on the recording; before any
 // spectrogram or cross-channel data is computed they say what is missing instead of scanning.
-TEST_F(SourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecording) {
+TEST_F(SoravexSourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecording) {
   const struct {
     UINT id;
     std::function<CDialog*()> window;
@@ -167,7 +177,7 @@ TEST_F(SourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnTheRecor
 // A spectral scan as a user runs it: a short window selected, "Continuous Wavelet Transform..."
 // run to its spectrograms, then "Spectral Mag Source Imaging..." checked and started on a small
 // region; the trial holds the image of the whole spectral window.
-TEST_F(SourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecording) {
+TEST_F(SoravexSourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecording) {
   CMEGDataqv* data = doc->getCurrentData();
   data->setSelect(100, 163);  // 64 samples: long enough for the default lowest band
   ASSERT_TRUE(command(147));
@@ -223,7 +233,7 @@ TEST_F(SourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTheRecord
 // A cross-channel scan as a user runs it: pair data of the recording's first MEG channels on the
 // current trial, "Wave CxC Source Imaging..." on a small box, Check and Start; the trial holds
 // the active image with one slice a point of the pair data.
-TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
+TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
   CMEGDataqv* data = doc->getCurrentData();
   CMDTrialqv* trial = data->getTrialqv(-1);
   const int channels = 30;  // as many as the pipeline's default beams
@@ -249,38 +259,13 @@ TEST_F(SourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
     }
   pairs->setSelect(0, rows - 1);
 
-  boxes.clear();
-  ASSERT_TRUE(command(363));
-  CMEGVolumetricLocalizeCxcFaceqv* face = doc->getLocalizeCxcFace(false);
-  ASSERT_NE(face, nullptr);
-  CDlgVolumLocalizeTimeCxC* d = face->getDialog();
-  ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->IsWindowVisible());
-  EXPECT_EQ(testsupport::textOf(*d, 15000), CString("Diff: T10 Sns(30x30)"));
-  const std::pair<int, const char*> box[] = {{1147, "-30"}, {1148, "30"}, {1149, "30"}, {1150, "90"},
-                                             {1151, "-30"}, {1152, "30"}, {1153, "20"}};
-  for (const auto& [id, text] : box) testsupport::typeInto(*d, id, text);
-  testsupport::clickButton(*d, 1142);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(*d, 1141);
-  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
-  CString title;
-  d->GetWindowText(title);
-  EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
-  EXPECT_EQ(data->getProcessing(), 0);
-  ASSERT_NE(images(), nullptr);
-  ASSERT_EQ(images()->getTotalSamFiles(), 1);
-  const CVolumSourcImagqv* image = images()->samFiles[0];
-  EXPECT_EQ(image->getTimeSliceTotal(), 10);
-  EXPECT_NE(image->getSamName().Find(CString("CxcSI Act")), -1) << image->getSamName().toUtf8();
-  EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
+  scanTenPointsOfPairData(CString("Diff: T10 Sns(30x30)"), false);
 }
 
 // The multipolar scan as a user runs it: a five-sample window, "Wave Multipolar Source Imaging",
 // the trigger shift switched off for the current trial, a small box, polar number 3, Start; the
 // trial holds an image of one slice a sample.
-TEST_F(SourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
+TEST_F(SoravexSourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
   CMEGDataqv* data = doc->getCurrentData();
   data->setSelect(300, 304);
   ASSERT_TRUE(command(365));
@@ -295,6 +280,85 @@ TEST_F(SourceScanTest, TheMultipolarScanOfTheMenuMakesAnImage) {
   ASSERT_NE(images(), nullptr);
   ASSERT_GE(images()->getTotalSamFiles(), 1);
   EXPECT_EQ(images()->samFiles[0]->getTimeSliceTotal(), 5);
+}
+
+// The marker scan as a user runs it: a user marker "Spike" of two marks on the recording,
+// "Mark/Classify/Trigger Source Imaging" chosen, the marker kind picked, one point before and
+// after each mark, a small box, Start; the trial holds one image a mark, of three slices each,
+// and "Source Manager..." is on.
+TEST_F(SoravexSourceScanTest, TheMarkerScanOfTheMenuMakesAnImageAMark) {
+  CMEGDataqv* data = doc->getCurrentData();
+  auto* spikes = new CMarkerDataqv;
+  spikes->m_strName = CString("Spike");
+  spikes->m_nColour = static_cast<int>(RGB(255, 0, 0));
+  spikes->addClassifyTrial(0, 0, 150, 152, 0.0, 0.0);
+  spikes->addClassifyTrial(0, 0, 200, 204, 0.0, 0.0);
+  data->getMarkerManager()->addMarker(spikes);
+  EXPECT_FALSE(enabled(32966));
+
+  ASSERT_TRUE(enabled(33055));
+  ASSERT_TRUE(command(33055));
+  CMEGVolumetricLocalizeTrgClsMkxFaceqv* face = doc->getLocalizeTrgClsMkFace(false);
+  ASSERT_NE(face, nullptr);
+  CDlgVolumLocalizeTimeTrgClsMkxqv* d = face->getDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  boxes.clear();
+  testsupport::chooseItem(*d, 1187, 1);  // "Marker"
+  EXPECT_EQ(testsupport::itemsOf(*d, 1177), std::vector<CString>{CString("Spike")});
+  EXPECT_EQ(testsupport::itemsOf(*d, 14000),
+            (std::vector<CString>{CString("0 Trial:0 (150->152=3)"), CString("1 Trial:0 (200->204=5)")}));
+  testsupport::clickButton(*d, 1186);  // points around each mark
+  testsupport::typeInto(*d, 1157, "1");
+  testsupport::typeInto(*d, 1159, "1");
+  testsupport::setChecked(*d, 1184, BST_UNCHECKED);
+  EXPECT_EQ(runTimeDomainScan(*d, [&] { return d->isScanning(); }),
+            CString("Time Data: Volumetrical  estimation is done!"));
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  EXPECT_EQ(data->getProcessing(), 0);
+  ASSERT_NE(images(), nullptr);
+  ASSERT_EQ(images()->getTotalSamFiles(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const CVolumSourcImagqv* image = images()->samFiles[i];
+    EXPECT_EQ(image->getTimeSliceTotal(), 3);
+    int64_t nx = 0, ny = 0, nz = 0;
+    image->getSAMdimension(nx, ny, nz);
+    EXPECT_EQ(nx, 6) << "the box typed into the window";
+  }
+  EXPECT_TRUE(enabled(32966));
+}
+
+// A cross-channel scan on pair data the program makes itself: "Compute Wave CxC..." on a
+// ten-sample selection, its window's difference operator on the MEG channels started and run to
+// its end, then "Wave CxC Source Imaging..." on a small box; the window names those pairs and the
+// trial holds their image, one slice a point of the pair data.
+TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataTheMenuComputes) {
+  CMEGDataqv* data = doc->getCurrentData();
+  data->setSelect(300, 309);
+  ASSERT_TRUE(enabled(270));
+  ASSERT_TRUE(command(270));
+  CDlgCoherenceSettings* pairsWindow = doc->getWaveCxcProcessing()->settingsDialog();
+  ASSERT_NE(pairsWindow, nullptr);
+  EXPECT_TRUE(pairsWindow->IsWindowVisible());
+  testsupport::chooseItem(*pairsWindow, CDlgCoherenceSettings::IDC_OPERATOR, 3);  // "Sub All0D"
+  testsupport::chooseItem(*pairsWindow, CDlgCoherenceSettings::IDC_CHANNEL_TYPE, 1);  // "MEG"
+  testsupport::clickButton(*pairsWindow, CDlgCoherenceSettings::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !pairsWindow->isRunning(); }, 300000));
+  testsupport::pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  ASSERT_NE(trial->getCoherenceFaceqvTime(false), nullptr);
+  const CSnsCohDataqv* pairs = trial->getCoherenceFaceqvTime(false)->getCoherenceData(0);
+  ASSERT_NE(pairs, nullptr);
+  EXPECT_EQ(pairs->timeTotal, 10);
+  EXPECT_EQ(pairs->operatorIndex, 3);
+  ASSERT_GT(pairs->rowTotal, 1);
+
+  CString named;
+  named.Format("%s: T10 Sns(%I64dx%I64d)", pairs->name, pairs->rowTotal, pairs->columnTotal);
+  // The computed pairs come with one point selected: "Select All" takes every point.
+  scanTenPointsOfPairData(named, true);
 }
 
 }  // namespace

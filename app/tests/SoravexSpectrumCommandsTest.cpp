@@ -27,65 +27,15 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
 
-// One trial of `channels` MEG channels of 20 samples; channel c holds spectra of each class asked
-// for on a 20 x 5 grid (channel `odd` on a 20 x 4 grid, when set).
-CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes, int odd = -1) {
-  auto* data = new CMEGDataqv();
-  EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
-  CMDTrialqv* t = data->getMDTrial(0);
-  const INT64 nt = 20, nf = 5;
-  for (int c = 0; c < channels; ++c) {
-    CMDChannelqv* ch = t->getChannel(c);
-    ch->setChannelType(100);
-    CString name;
-    name.Format("MLC%02d", c + 1);
-    ch->setChannelName(name, false);
-    ch->_cleanTimeDataC(true);
-    std::vector<double> samples(nt, static_cast<double>(c));
-    EXPECT_EQ(ch->addData(nt, samples.data()), nt);
-    for (int cls : classes) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(true, cls);
-      const INT64 f = c == odd ? nf - 1 : nf;
-      EXPECT_EQ(s->initSpctmSpace(nt, f, 1, 1, 1), 1);
-      for (INT64 k = 0; k < nt * f; ++k) s->m_pSpctm[0][k] = s->m_pSpctm[2][k] = c + 1.0;
-    }
-  }
-  EXPECT_EQ(data->checkInitChnlParam(t), 1);
-  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
-  for (int cls : classes) {
-    CSpctmTrialqv* s = t->getSpctmTrial(true, cls);
-    s->m_timePt = nt;
-    s->m_freqPt = nf;
-    s->m_timeStep = 1;
-    s->m_selTimeEnd = nt - 1;
-    s->m_selFreqEnd = nf - 1;
-  }
-  return data;
-}
+using programtest::spectrumDataset;
 
-class SpectrumCommandTest : public ::testing::Test {
+class SpectrumCommandTest : public programtest::DocumentFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-    CMDIChildWnd* child = main().MDIGetActive();
-    doc = child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-    ASSERT_TRUE(doc);
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
   // The state of an item of the Spectrum menu as its update handler leaves it; an item of a
   // sub-menu is tried by choosing it (which runs it when it is enabled).
   bool enabled(UINT id) {
@@ -93,13 +43,8 @@ class SpectrumCommandTest : public ::testing::Test {
       if (e.id == id) return e.enabled;
     return afxui::input::chooseMenuCommand(main(), id);
   }
-  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
 
   static constexpr int kSpectrum = 3;
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
-  CSoravexDocqv* doc = nullptr;
 };
 
 // The window a command opened, null when none.

@@ -42,22 +42,14 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
 
 using proctest::kMeg;
 
-// What the update handlers leave for a command, asked as the frame asks at idle time.
-struct Probe : CCmdUI {
-  bool enabled = true;
-  int checked = 0;
-  void Enable(BOOL on) override {
-    enabled = on;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int check) override { checked = check; }
-};
+using programtest::Probe;
 
 // Four MEG channels of `samples` samples, channel c a sine of c + 1 Hz on an offset of c + 1.
 CMEGDataqv* waveDataset(int trials = 1, INT64 samples = 3000) {
@@ -73,41 +65,11 @@ CMEGDataqv* waveDataset(int trials = 1, INT64 samples = 3000) {
   return data;
 }
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public programtest::ProgramFixture {
  protected:
-  void SetUp() override {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
   void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
     CSoravexView04Group::clearDragSource();
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
-  CSoravexDocqv* activeDoc() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
-  }
-  CSoravexViewqv* activeView() {
-    CMDIChildWnd* child = main().MDIGetActive();
-    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
-  }
-  static CSoravexViewqv* viewOf(CDocument* doc) {
-    POSITION pos = doc->GetFirstViewPosition();
-    return pos ? dynamic_cast<CSoravexViewqv*>(doc->GetNextView(pos)) : nullptr;
-  }
-  bool command(UINT id) { return main().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-  Probe probe(UINT id) {
-    Probe p;
-    p.m_nID = id;
-    p.DoUpdate(&main(), TRUE);
-    return p;
+    close();
   }
   // The active document with a dataset of waves, fitted to its view and painted once.
   CMEGDataqv* loadWaves(int trials = 1) {
@@ -139,10 +101,6 @@ class ViewTest : public ::testing::Test {
     return activeDoc()->getShow2DFace()->getSampleID4Mouse(nullptr, point, rect, area);
   }
 
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  testsupport::FileDialogScript files;
-  std::unique_ptr<CSoravexApp> app;
   CBitmap shot;
 };
 

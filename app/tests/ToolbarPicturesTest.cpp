@@ -9,6 +9,7 @@
 #include "afxui/Ui.h"
 #include "afxui/WinApp.h"
 #include "app/SoravexApp.h"
+#include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,32 +64,16 @@ std::vector<bool> linesOf(const std::vector<BYTE>& picture, int size) {
   return lines;
 }
 
-class ToolbarPicturesTest : public ::testing::Test {
+class ToolbarPicturesTest : public programtest::ProgramFixture {
  protected:
-  void start() {
-    afx::profile::setFile(tmp.path() + "/settings.ini");
-    app = std::make_unique<CSoravexApp>();
-    app->m_bSplash = false;
-    ASSERT_TRUE(app->InitInstance());
-    afxui::processEvents();
-  }
-  void TearDown() override {
-    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
-    app.reset();
-    afxui::processEvents();
-    afx::profile::setFile("");
-  }
-  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  // Each test starts the program itself, after setting up what the start reads.
+  void SetUp() override {}
   static std::vector<int> buttonsOf(CToolBar& bar) {
     std::vector<int> out;
     for (int i = 0; i < bar.GetCount(); ++i)
       if (!(bar.GetButtonStyle(i) & TBBS_SEPARATOR)) out.push_back(i);
     return out;
   }
-
-  testsupport::TempDir tmp;
-  testsupport::MessageBoxRecorder boxes{IDNO};
-  std::unique_ptr<CSoravexApp> app;
 };
 
 TEST_F(ToolbarPicturesTest, TheToolbarsKeepTheirSlots) {

@@ -5,7 +5,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/eeg_volumetric_localize_amplitude_cxc/DlgEVolumLocalizeWaveAmpCxc.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
@@ -42,29 +42,13 @@ TEST(EEGVolumetricLocalizeAmpCxcFace, ShownWithoutDataListsItsChoicesAndRefusesT
 
 namespace {
 
-struct AmpCxcSession : ::testing::Test {
-  testsupport::MessageBoxRecorder boxes;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-  void SetUp() override {
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    data = scantest::makeDataset(1, 4, 64);
-    list.addNewData(data);
-    data->setSelect(10, 29);
-  }
-};
+struct AmpCxcSession : scantest::SmallDataset {};
 
 }  // namespace
 
 TEST_F(AmpCxcSession, ChecksRefuseWithTheirMessagesAndABusyDatasetLast) {
-  struct Case {
-    const char* name;
-    std::function<void(CDlgEVolumLocalizeWaveAmpCxc&)> set;
-    std::vector<int> answers;
-    std::vector<CString> messages;
-    std::function<void(CDlgEVolumLocalizeWaveAmpCxc&)> after;
-  } cases[] = {
+  using Case = scantest::RefusedCheck<CDlgEVolumLocalizeWaveAmpCxc>;
+  const Case cases[] = {
       {"two points", [](CDlgEVolumLocalizeWaveAmpCxc& d) { d.m_act.end = d.m_act.start + 1; }, {},
        texts({"Please select at least 3 data points for active time-windows"}), nullptr},
       {"short control window",
@@ -107,13 +91,7 @@ TEST_F(AmpCxcSession, ChecksRefuseWithTheirMessagesAndABusyDatasetLast) {
     CEEGVolumetricLocalizeAmpCxcFaceqv face;
     ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
     CDlgEVolumLocalizeWaveAmpCxc& d = *face.getDialog();
-    c.set(d);
-    d.UpdateData(FALSE);
-    boxes.clear();
-    for (int a : c.answers) boxes.answer(a);
-    EXPECT_EQ(d.checkScanSettings(), 0);
-    EXPECT_EQ(boxes.texts(), c.messages);
-    if (c.after) c.after(d);
+    scantest::expectCheckRefuses(d, c, boxes);
   }
   CEEGVolumetricLocalizeAmpCxcFaceqv face;
   ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);

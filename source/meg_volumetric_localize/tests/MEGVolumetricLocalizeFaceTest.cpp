@@ -27,27 +27,15 @@ TEST(MEGVolumetricLocalizeFace, EngineAndPipelineAreMadeOnceOnRequest) {
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 
 #include <memory>
 #include <string>
 
 namespace {
 
-// A view that counts the images-ready message 33666.
-class CReadyView : public CWnd {
- public:
-  int ready = 0;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == 33666) ++ready;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
+using scantest::CReadyView;
+using scantest::titleOf;
 
 }  // namespace
 
@@ -83,28 +71,7 @@ TEST(MEGVolumetricLocalizeFace, ShowingWithoutDataSaysSoAndStillShows) {
 }
 
 // The recording of the test data, read by this system's CTF reader, in a dataset list.
-struct CtfSession : ::testing::Test {
-  testsupport::TempDir dir;
-  testsupport::MessageBoxRecorder boxes;
-  CDocument doc;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-
-  void SetUp() override {
-    SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CPtrArray datasets;
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    data = static_cast<CMEGDataqv*>(datasets[0]);
-    list.addNewData(data);
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    boxes.clear();
-  }
-};
+struct CtfSession : scantest::CtfRecording {};
 
 TEST_F(CtfSession, ChecksRefuseShortWindowsAndAControlWindowInAccumulation) {
   CMEGVolumetricLocalizeFaceqv face;
@@ -343,19 +310,7 @@ TEST_F(CtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     testsupport::clickButton(d, 1160);
     testsupport::clickButton(d, 1141);
     ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-    testsupport::pumpUntil([] { return false; }, 50);
-    if (destroy) {
-      face.reset();
-    } else {
-      testsupport::clickButton(d, 1174);
-      ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
-      EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
-      EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
-    }
-    EXPECT_EQ(data->getProcessing(), 0);
-    EXPECT_EQ(view.ready, 0);
-    CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
-    EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
+    endMidScan(face, d, destroy, 60000);
   }
 }
 

@@ -13,7 +13,7 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
 
@@ -122,13 +122,8 @@ TEST_F(CxcSession, WindowsFollowTheCxcDataAndOnlyCheckSelectWritesThem) {
 // The checks of Check (1142), each from a fresh dialog over the same data.
 TEST_F(CxcSession, ChecksRefuseWithTheirMessages) {
   build(1, 20, 20);
-  struct Case {
-    const char* name;
-    std::function<void(CDlgVolumLocalizeTimeCxC&)> set;
-    std::vector<int> answers;
-    std::vector<CString> messages;
-    std::function<void(CDlgVolumLocalizeTimeCxC&)> after;
-  } cases[] = {
+  using Case = scantest::RefusedCheck<CDlgVolumLocalizeTimeCxC>;
+  const Case cases[] = {
       {"two points",
        [](CDlgVolumLocalizeTimeCxC& d) {
          d.m_act.start = 3;
@@ -189,13 +184,7 @@ TEST_F(CxcSession, ChecksRefuseWithTheirMessages) {
     CMEGVolumetricLocalizeCxcFaceqv face;
     ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&list, &view, nullptr), 1);
     CDlgVolumLocalizeTimeCxC& d = *face.getDialog();
-    c.set(d);
-    d.UpdateData(FALSE);
-    boxes.clear();
-    for (int a : c.answers) boxes.answer(a);
-    EXPECT_EQ(d.checkScanSettings(), 0);
-    EXPECT_EQ(boxes.texts(), c.messages);
-    if (c.after) c.after(d);
+    scantest::expectCheckRefuses(d, c, boxes);
   }
 }
 
@@ -346,9 +335,7 @@ TEST_F(CtfCxcSession, AScanOfPairDataAttachesItsImageToTheTrial) {
   boxes.clear();
   testsupport::clickButton(d, 1142);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(d, 1141);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1141, boxes, 300000));
   EXPECT_EQ(titleOf(d), CString("Time Data: Volumetrical  estimation is done!")) << titleOf(d).toUtf8();
   EXPECT_EQ(view.ready, 1);
   EXPECT_EQ(data->getProcessing(), 0);

@@ -13,6 +13,7 @@
 #include "source/scan_pipelines/meg_basic_process_radiator/MEGWaveRadiatorSrcPrcs.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <memory>
@@ -20,30 +21,10 @@
 
 namespace {
 
-class CReadyView : public CWnd {
- public:
-  int ready = 0;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == 33666) ++ready;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
-
-std::string allTexts(testsupport::MessageBoxRecorder& boxes) {
-  std::string all;
-  for (const CString& t : boxes.texts()) all += t.toUtf8() + " | ";
-  return all;
-}
-
-void sendClick(CWnd& d, UINT id) {
-  d.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(d.GetDlgItem(id)->GetSafeHwnd()));
-}
+using scantest::allTexts;
+using scantest::CReadyView;
+using scantest::sendClick;
+using scantest::titleOf;
 
 }  // namespace
 
@@ -81,34 +62,12 @@ TEST(MEGVolumetricLocalizeRadiatorFace, ObjectsAreMadeOnceAndTheDialogShowsWitho
   EXPECT_EQ(face.getDialog(), d);
 }
 
-struct RadiatorCtfSession : ::testing::Test {
-  testsupport::TempDir dir;
-  testsupport::MessageBoxRecorder boxes;
-  CDocument doc;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-
-  void SetUp() override {
-    SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CPtrArray datasets;
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    data = static_cast<CMEGDataqv*>(datasets[0]);
-    list.addNewData(data);
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    boxes.clear();
-  }
-
+struct RadiatorCtfSession : scantest::CtfRecording {
   // A small box keeps a scan short. The pipeline's trigger shift is on at first, which a scan
   // of the current trial refuses: it is switched off here.
   static void smallBox(CDlgVolumLocalizeRadiatorqv& d) {
     testsupport::setChecked(d, 1186, BST_UNCHECKED);
-    const char* values[] = {"-30", "30", "30", "90", "-30", "30", "10"};
-    for (UINT id = 1147; id <= 1153; ++id) testsupport::typeInto(d, id, values[id - 1147]);
+    scantest::typeSmallBox(d, "10");
   }
 };
 
@@ -267,18 +226,6 @@ TEST_F(RadiatorCtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     testsupport::setChecked(d, 1186, BST_UNCHECKED);
     testsupport::clickButton(d, 1141);
     ASSERT_TRUE(d.isScanning()) << allTexts(boxes);
-    testsupport::pumpUntil([] { return false; }, 50);
-    if (destroy) {
-      face.reset();
-    } else {
-      testsupport::clickButton(d, 1174);
-      ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 120000));
-      EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
-      EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
-    }
-    EXPECT_EQ(data->getProcessing(), 0);
-    EXPECT_EQ(view.ready, 0);
-    CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
-    EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
+    endMidScan(face, d, destroy, 120000);
   }
 }

@@ -19,6 +19,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <cmath>
@@ -30,17 +31,9 @@ namespace {
 constexpr double kRate = 1000.0;
 const double kCentre[3] = {2.0, 45.0, -3.0};
 
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
+using scantest::titleOf;
 
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.emplace_back(s);
-  return out;
-}
+using scantest::texts;
 
 // Wavelet kernels for windows of n samples, as the facade's settings window makes them.
 bool prepareMorlet(CMEGTimeFreqAnalyzFaceqv& face, INT64 n) {
@@ -69,20 +62,7 @@ struct Session {
   }
 };
 
-class CFakeWaveDialog : public CDlgWaveletBeamformerVlmSrcScnqv {
- public:
-  CFakeScanEngine fake;
-  // The worker runs the fake engine: it ends before the engine goes.
-  ~CFakeWaveDialog() override { cancelScan(); }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeWaveDialog = scantest::CFakeEngineDialog<CDlgWaveletBeamformerVlmSrcScnqv>;
 
 struct WaveDialog : ::testing::Test {
   testsupport::MessageBoxRecorder boxes;
@@ -227,14 +207,7 @@ TEST_F(WaveDialog, FakeScanKeepsThePipelineAndItsKernelsAndEndsWithItsTitle) {
   EXPECT_EQ(s.data->getProcessing(), 0);
   EXPECT_FALSE(d.GetDlgItem(1065)->IsWindowEnabled()) << "real time again after the reload";
   // Stop mid-scan.
-  d.fake.holdAfter = 0;
-  d.fake.held = false;
-  d.fake.gate = false;
-  testsupport::clickButton(d, 1024);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
-  testsupport::clickButton(d, 1089);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
-  EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
+  scantest::stopFakeScanMidWay(d, 1024, 1089);
 }
 
 // The whole scan: a 20 Hz burst of a dipole at one voxel of a 2 x 2 x 2 grid, the facade's
@@ -272,9 +245,7 @@ TEST(MEGVolumetricLocalizeSrcWaveFace, RealScanAttachesTheImageToTheTrial) {
       x[t] = t >= 200 && t < 300 ? b * std::sin(2.0 * M_PI * 20.0 * t / kRate) : 0.0;
   }
   boxes.clear();
-  testsupport::clickButton(d, 1024);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1024, boxes, 60000));
   EXPECT_EQ(titleOf(d), CString("Time Data: source wave is done!")) << d.getEngine()->m_strReport.toUtf8();
   CFaceVolumSourceImageqv* images = s.trial->getVolumeSrcFaceqv(false);
   ASSERT_NE(images, nullptr);

@@ -18,6 +18,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <cmath>
@@ -26,11 +27,7 @@
 
 namespace {
 
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
+using scantest::titleOf;
 
 std::string joined(const std::vector<CString>& list) {
   std::string out;
@@ -38,11 +35,7 @@ std::string joined(const std::vector<CString>& list) {
   return out;
 }
 
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.emplace_back(s);
-  return out;
-}
+using scantest::texts;
 
 const double kCentre[3] = {2.0, 45.0, -3.0};
 
@@ -91,20 +84,7 @@ struct Session {
 };
 
 // A dialog whose scan runs the fake engine.
-class CFakeSpctmDialog : public CDlgVolumLocalizeSpctmqv {
- public:
-  CFakeScanEngine fake;
-  // The worker runs the fake engine: it ends before the engine goes.
-  ~CFakeSpctmDialog() override { cancelScan(); }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeSpctmDialog = scantest::CFakeEngineDialog<CDlgVolumLocalizeSpctmqv>;
 
 struct SpctmDialog : ::testing::Test {
   testsupport::MessageBoxRecorder boxes;

@@ -18,6 +18,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <complex>
@@ -29,17 +30,9 @@ namespace {
 const double kCentre[3] = {2.0, 45.0, -3.0};
 constexpr int64_t kS = 40;
 
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
+using scantest::titleOf;
 
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.emplace_back(s);
-  return out;
-}
+using scantest::texts;
 
 // One trial on a helmet of 40 radial gradiometers, owned by the list.
 struct Session {
@@ -79,20 +72,7 @@ struct Session {
   }
 };
 
-class CFakeCxCDialog : public CDlgVolumLocalizeSpctmCxCqv {
- public:
-  CFakeScanEngine fake;
-  // The worker runs the fake engine: it ends before the engine goes.
-  ~CFakeCxCDialog() override { cancelScan(); }
-
- protected:
-  std::function<int()> makeScanJob() override {
-    fake.dialog = this;
-    fake.infText = scanInfoText();
-    fake.stopFlag = &stopFlag();
-    return [this] { return fake.gridSrcScan(); };
-  }
-};
+using CFakeCxCDialog = scantest::CFakeEngineDialog<CDlgVolumLocalizeSpctmCxCqv>;
 
 struct CxCDialog : ::testing::Test {
   testsupport::MessageBoxRecorder boxes;
@@ -217,14 +197,7 @@ TEST_F(CxCDialog, FakeScanEndsWithTheDoneTitleAndRefusesChangesMeanwhile) {
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(titleOf(d), CString("Spectral Data: Volumetrical  estimation is done!"));
   EXPECT_EQ(s.data->getProcessing(), 0);
-  d.fake.holdAfter = 0;
-  d.fake.held = false;
-  d.fake.gate = false;
-  testsupport::clickButton(d, 1082);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
-  testsupport::clickButton(d, 1081);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
-  EXPECT_EQ(titleOf(d), CString("FakeScan stopped"));
+  scantest::stopFakeScanMidWay(d, 1082, 1081);
 }
 
 // The whole scan: the covariance cross spectra of a source at one voxel of a 2 x 2 x 2 grid,
@@ -264,9 +237,7 @@ TEST(MEGVolumetricLocalizeSpctmCxCFace, RealScanAttachesTheImageOfTheSourceToThe
     return (1.0 + 0.1 * t) * (f == 1 ? 1.0 : 0.3) * x[static_cast<size_t>(a)] * std::conj(x[static_cast<size_t>(b)]);
   });
   boxes.clear();
-  testsupport::clickButton(d, 1082);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 60000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1082, boxes, 60000));
   EXPECT_EQ(titleOf(d), CString("Spectral Data: Volumetrical  estimation is done!")) << d.getEngine()->m_strReport.toUtf8();
   CFaceVolumSourceImageqv* images = s.trial->getVolumeSrcFaceqv(false);
   ASSERT_NE(images, nullptr);

@@ -7,7 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -52,18 +52,7 @@ TEST(MEGVolumetricLocalizeSpctmMagCxCFace, ShownWithoutDataListsItsChoicesAndSta
 
 namespace {
 
-struct SpectralSession : ::testing::Test {
-  testsupport::MessageBoxRecorder boxes;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
-  void SetUp() override {
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    data = scantest::makeDataset(1, 4, 64);
-    list.addNewData(data);
-    data->setSelect(10, 29);
-  }
-};
+struct SpectralSession : scantest::SmallDataset {};
 
 }  // namespace
 
@@ -97,13 +86,8 @@ TEST_F(SpectralSession, TheMatchListFollowsTheDataKind) {
 }
 
 TEST_F(SpectralSession, ChecksRefuseWithTheirMessages) {
-  struct Case {
-    const char* name;
-    std::function<void(CDlgVolumLocalizeSpctmMagCxCqv&)> set;
-    std::vector<int> answers;
-    std::vector<CString> messages;
-    std::function<void(CDlgVolumLocalizeSpctmMagCxCqv&)> after;
-  } cases[] = {
+  using Case = scantest::RefusedCheck<CDlgVolumLocalizeSpctmMagCxCqv>;
+  const Case cases[] = {
       {"two points",
        [](CDlgVolumLocalizeSpctmMagCxCqv& d) { d.m_act.end = d.m_act.start + 1; },
        {},
@@ -149,13 +133,7 @@ TEST_F(SpectralSession, ChecksRefuseWithTheirMessages) {
     ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
     CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
     ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0, 20.0}, 3.0));
-    c.set(d);
-    d.UpdateData(FALSE);
-    boxes.clear();
-    for (int a : c.answers) boxes.answer(a);
-    EXPECT_EQ(d.checkScanSettings(), 0);
-    EXPECT_EQ(boxes.texts(), c.messages);
-    if (c.after) c.after(d);
+    scantest::expectCheckRefuses(d, c, boxes);
   }
   // A window that fits passes, with the settings in the pipeline.
   CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
@@ -270,9 +248,7 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
 
   testsupport::clickButton(d, 1142);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(d, 1141);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1141, boxes, 300000));
   EXPECT_EQ(titleOf(d), CString("Spectral Mag Cxc source scan has been done!")) << titleOf(d).toUtf8();
   EXPECT_EQ(view.ready, 1);
   CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);

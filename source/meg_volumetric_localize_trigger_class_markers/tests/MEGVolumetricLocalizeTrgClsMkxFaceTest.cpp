@@ -15,6 +15,7 @@
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <cstdlib>
@@ -25,36 +26,11 @@
 
 namespace {
 
-class CReadyView : public CWnd {
- public:
-  int ready = 0;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == 33666) ++ready;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-CString titleOf(CWnd& w) {
-  CString t;
-  w.GetWindowText(t);
-  return t;
-}
-
-std::string allTexts(testsupport::MessageBoxRecorder& boxes) {
-  std::string all;
-  for (const CString& t : boxes.texts()) all += t.toUtf8() + " | ";
-  return all;
-}
-
-void sendClick(CWnd& d, UINT id) {
-  d.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(d.GetDlgItem(id)->GetSafeHwnd()));
-}
-
-std::vector<CString> texts(std::initializer_list<const char*> list) {
-  std::vector<CString> out;
-  for (const char* s : list) out.emplace_back(s);
-  return out;
-}
+using scantest::allTexts;
+using scantest::CReadyView;
+using scantest::sendClick;
+using scantest::titleOf;
+using scantest::texts;
 
 // A marker of the manager with marks (trial, first sample, last sample).
 CMarkerDataqv* addMarker(CMarkerManagerqv* manager, const char* name, COLORREF colour,
@@ -107,27 +83,13 @@ TEST(MEGVolumetricLocalizeTrgClsMkxFace, ObjectsAreMadeOnceAndTheDialogShowsItsL
   EXPECT_EQ(face.getDialog(), d);
 }
 
-struct MarkerCtfSession : ::testing::Test {
-  testsupport::TempDir dir;
-  testsupport::MessageBoxRecorder boxes;
-  CDocument doc;
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CReadyView view;
+struct MarkerCtfSession : scantest::CtfRecording {
   CMarkerDataqv* spikes = nullptr;
   CMarkerDataqv* waves = nullptr;
 
   void SetUp() override {
-    SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CPtrArray datasets;
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    data = static_cast<CMEGDataqv*>(datasets[0]);
-    list.addNewData(data);
-    ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    CtfRecording::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     // Two user markers; the second has a mark whose end lies before its start.
     spikes = addMarker(data->getMarkerManager(), "Spike", RGB(255, 0, 0), {{150, 152}, {200, 204}});
     waves = addMarker(data->getMarkerManager(), "Wave", RGB(0, 0, 255), {{120, 110}, {250, 251}});
@@ -146,8 +108,7 @@ struct MarkerCtfSession : ::testing::Test {
 
   // A small box keeps a scan short.
   static void smallBox(CDlgVolumLocalizeTimeTrgClsMkxqv& d) {
-    const char* values[] = {"-30", "30", "30", "90", "-30", "30", "10"};
-    for (UINT id = 1147; id <= 1153; ++id) testsupport::typeInto(d, id, values[id - 1147]);
+    scantest::typeSmallBox(d, "10");
   }
 };
 
@@ -293,20 +254,11 @@ TEST_F(MarkerCtfSession, StopAndTheFacadesEndMidScanAttachNothing) {
     testsupport::typeInto(d, 1159, "20");
     testsupport::clickButton(d, 1141);
     ASSERT_TRUE(d.isScanning()) << allTexts(boxes);
-    testsupport::pumpUntil([] { return false; }, 50);
-    if (destroy) {
-      face.reset();
-    } else {
-      testsupport::clickButton(d, 1174);
-      ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 120000));
-      EXPECT_NE(titleOf(d), CString("Time Data: Volumetrical  estimation is done!"));
-      EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
-      EXPECT_TRUE(face->getMEGSrcScnTime(false)->m_bStopped) << "the engine stopped, it did not fail";
+    CMEGVolumScanCaiTrgClsMksqv* engine = face->getMEGSrcScnTime(false);
+    endMidScan(face, d, destroy, 120000);
+    if (!destroy) {
+      EXPECT_TRUE(engine->m_bStopped) << "the engine stopped, it did not fail";
     }
-    EXPECT_EQ(data->getProcessing(), 0);
-    EXPECT_EQ(view.ready, 0);
-    CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
-    EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
   }
 }
 
