@@ -22,6 +22,8 @@ constexpr int kN = 64;
 constexpr int kPoints = 1000000;
 constexpr int kSide = 128;
 constexpr int kImages = 99;
+// Best of this many runs on both sides: the machine is shared and single runs vary widely.
+constexpr int kRuns = 15;
 
 double bestPoints = 1e30, bestOverlay = 1e30;
 
@@ -91,7 +93,7 @@ std::map<std::string, double> peer() {
       "pts = rng.uniform(0, N * 2.0 - 1e-9, (P, 3))\n"
       "cp, cn, mx, mn, hi, lo = 0.5, -0.5, 2.0, -2.0, 1.5, -1.5\n"
       "best = 1e30\n"
-      "for _ in range(5):\n"
+      "for _ in range(" + std::to_string(kRuns) + "):\n"
       "    t = time.perf_counter()\n"
       "    idx = np.trunc(pts / 2.0).astype(np.int64)\n"
       "    x = vol[idx[:, 0], idx[:, 1], idx[:, 2]]\n"
@@ -104,7 +106,7 @@ std::map<std::string, double> peer() {
       "vals = rng.uniform(-2, 2, (K, S * S))\n"
       "colours = np.arange(K, dtype=np.uint32) * 2654435761 & 0xFFFFFF\n"
       "best = 1e30\n"
-      "for _ in range(5):\n"
+      "for _ in range(" + std::to_string(kRuns) + "):\n"
       "    t = time.perf_counter()\n"
       "    j = np.argmax(vals, 0)\n"
       "    m = vals[j, np.arange(S * S)]\n"
@@ -118,8 +120,8 @@ std::map<std::string, double> peer() {
 
 }  // namespace
 
-BENCHMARK(BM_PointColours)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OverlaidSlice)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointColours)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlaidSlice)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

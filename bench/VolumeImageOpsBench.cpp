@@ -3,7 +3,7 @@
 // SORAVEX_VSI_OPS_SLICES sets the slices), one thread, against NumPy's maximum over slices with
 // the latest slice of each maximum plus the same greedy selection; and an axis exchange, a
 // mirroring and a copy of a 1 GiB image (SORAVEX_VSI_OPS_GRID_MIB) against NumPy's swapaxes,
-// flip and copy made contiguous.
+// flip and copy made contiguous, each the best of a few runs.
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include "PythonPeer.h"
@@ -36,6 +36,15 @@ int64_t gridSlices() { return envNumber("SORAVEX_VSI_OPS_GRID_MIB", 1024) * 1024
 
 std::map<std::string, double> ours;
 
+// Grid operations run this many times on both sides and the best time counts: the machine is
+// shared, and the first touch of fresh memory varies widely with what the others hold.
+constexpr int kGridRuns = 3;
+
+void record(const char* key, double seconds) {
+  auto it = ours.find(key);
+  if (it == ours.end() || seconds < it->second) ours[key] = seconds;
+}
+
 // Uniform values in -0.5 .. 0.5 from a xorshift generator.
 std::unique_ptr<CVolumSourcImagqv> makeImage(int64_t slices, int64_t values) {
   auto image = std::make_unique<CVolumSourcImagqv>();
@@ -66,7 +75,7 @@ void timed(benchmark::State& state, const char* key, F&& f) {
       state.SkipWithError("operation failed");
       break;
     }
-    ours[key] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    record(key, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
 
@@ -89,13 +98,19 @@ void BM_ReverseX(benchmark::State& state) {
 
 void BM_Copy(benchmark::State& state) {
   auto image = makeImage(gridSlices(), 1);
-  // The copy is released after the clock stops, as NumPy's is.
-  auto copy = std::make_unique<CVolumSourcImagqv>();
-  timed(state, "copy", [&] {
+  for (auto _ : state) {
+    // Each copy goes to a new image and is released after the clock stops, as NumPy's is.
+    auto copy = std::make_unique<CVolumSourcImagqv>();
+    const auto start = std::chrono::steady_clock::now();
     *copy = *image;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (copy->timeVoxelData == nullptr) {
+      state.SkipWithError("operation failed");
+      break;
+    }
     benchmark::DoNotOptimize(copy->timeVoxelData[0]);
-    return copy->timeVoxelData != nullptr;
-  });
+    record("copy", seconds);
+  }
 }
 
 std::map<std::string, double> peer() {
@@ -126,11 +141,14 @@ std::map<std::string, double> peer() {
       "del a, v\n"
       "G = " + std::to_string(gridSlices()) + "\n"
       "b = rng.random((G, " + shape + ", 1)); b -= 0.5\n"
-      "t = time.perf_counter(); c = np.ascontiguousarray(np.swapaxes(b, 1, 2)); print('flipX2Y', time.perf_counter() - t)\n"
-      "del c\n"
-      "t = time.perf_counter(); c = np.ascontiguousarray(np.flip(b, 1)); print('reverseX', time.perf_counter() - t)\n"
-      "del c\n"
-      "t = time.perf_counter(); c = b.copy(); print('copy', time.perf_counter() - t)\n";
+      "ops = [('flipX2Y', lambda: np.ascontiguousarray(np.swapaxes(b, 1, 2))),\n"
+      "       ('reverseX', lambda: np.ascontiguousarray(np.flip(b, 1))), ('copy', lambda: b.copy())]\n"
+      "for name, op in ops:\n"
+      "    best = 1e30\n"
+      "    for _ in range(" + std::to_string(kGridRuns) + "):\n"
+      "        t = time.perf_counter(); c = op(); best = min(best, time.perf_counter() - t)\n"
+      "        del c\n"
+      "    print(name, best)\n";
   std::string output;
   if (!bench::runPython(script, output)) return {};
   return bench::namedSeconds(output);
@@ -139,9 +157,9 @@ std::map<std::string, double> peer() {
 }  // namespace
 
 BENCHMARK(BM_PeakSearch)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_FlipX2Y)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_ReverseX)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_Copy)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FlipX2Y)->Iterations(kGridRuns)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReverseX)->Iterations(kGridRuns)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Copy)->Iterations(kGridRuns)->UseRealTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

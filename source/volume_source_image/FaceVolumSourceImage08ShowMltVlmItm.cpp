@@ -12,10 +12,17 @@ namespace {
 // The value of the shown component of an image that contributes at the voxel. Inlined into the
 // per-voxel loops over the images, which renderers run for every voxel they draw.
 [[gnu::always_inline]] inline bool contribution(CVolumSourcImagqv* image, int64_t ix, int64_t iy, int64_t iz, double& value) {
-  if (!image || image->sliceData == nullptr || image->shown == 0 || image->ptsPerVoxel < 1) return false;
-  if (ix < 0 || iy < 0 || iz < 0 || ix >= image->dimX || iy >= image->dimY || iz >= image->dimZ) return false;
-  if (image->showComp[0] < 0 || image->showComp[0] >= image->ptsPerVoxel) image->clampShownComponents();
-  value = image->sliceData[((ix * image->dimY + iy) * image->dimZ + iz) * image->ptsPerVoxel + image->showComp[0]];
+  if (!image) return false;
+  const double* data = image->sliceData;
+  const int64_t p = image->ptsPerVoxel;
+  const int64_t nx = image->dimX, ny = image->dimY, nz = image->dimZ;
+  if (data == nullptr || image->shown == 0 || p < 1 || (nx | ny | nz) < 0) return false;
+  // With the sizes not negative, one unsigned comparison per axis also refuses negative indices.
+  if (static_cast<uint64_t>(ix) >= static_cast<uint64_t>(nx) || static_cast<uint64_t>(iy) >= static_cast<uint64_t>(ny) ||
+      static_cast<uint64_t>(iz) >= static_cast<uint64_t>(nz))
+    return false;
+  if (static_cast<uint64_t>(image->showComp[0]) >= static_cast<uint64_t>(p)) image->clampShownComponents();
+  value = data[((ix * ny + iy) * nz + iz) * p + image->showComp[0]];
   return true;
 }
 
@@ -41,11 +48,13 @@ unsigned int CFaceVolumSourceImage08ShowMltVlmItm::getRGB4VoxelMltVlmItmVxMx(int
   if (!current) return 0;
   CVolumSourcImagqv* best = nullptr;
   double m = 0;
-  for (int i = 0; i < std::min(totalSamFiles, kMaxImages); ++i) {
+  const int count = std::min(totalSamFiles, kMaxImages);
+  for (int i = 0; i < count; ++i) {
+    CVolumSourcImagqv* image = samFiles[i];
     double v;
-    if (!contribution(samFiles[i], ix, iy, iz, v)) continue;
+    if (!contribution(image, ix, iy, iz, v)) continue;
     if (!best || v > m) {
-      best = samFiles[i];
+      best = image;
       m = v;
     }
   }

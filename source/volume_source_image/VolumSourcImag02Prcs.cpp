@@ -88,21 +88,20 @@ int CVolumSourcImag02Prcs01::moveVoxels(GridMove move) {
   adoptSamples();
   if (dimX < 1 || dimY < 1 || dimZ < 1 || ptsPerVoxel < 1) return 0;
   if (sliceTotal < 1) sliceTotal = 1;
-  const int64_t count = blockCount();
-  if (count == 0) return 0;
-  double* out = allocateBlock(count, false, "Not enough memory");
-  if (out == nullptr) return 0;
-
+  if (blockCount() == 0) return 0;
   const int64_t nx = dimX, ny = dimY, nz = dimZ, p = ptsPerVoxel;
   const int64_t perSlice = nx * ny * nz * p;
-  const size_t voxelBytes = static_cast<size_t>(p) * sizeof(double);
+  // One slice of room: a slice is moved out of its place and back, so the block stays where it
+  // is and a large image needs neither a second block nor fresh pages for one.
+  double* room = allocateBlock(perSlice, false, "Not enough memory");
+  if (room == nullptr) return 0;
+
   int64_t newX = nx, newY = ny, newZ = nz;
   if (move == GridMove::X2Y) std::swap(newX, newY);
   if (move == GridMove::X2Z) std::swap(newX, newZ);
   if (move == GridMove::Y2Z) std::swap(newY, newZ);
-  for (int64_t t = 0; t < sliceTotal; ++t) {
-    const double* src = timeVoxelData + t * perSlice;
-    double* dst = out + t * perSlice;
+  const size_t voxelBytes = static_cast<size_t>(p) * sizeof(double);
+  const auto moveSlice = [&](const double* src, double* dst) {
     switch (move) {
       case GridMove::RevX:  // whole Y-Z planes move
         for (int64_t x = 0; x < nx; ++x)
@@ -114,8 +113,14 @@ int CVolumSourcImag02Prcs01::moveVoxels(GridMove move) {
             std::memcpy(dst + (x * ny + (ny - 1 - y)) * nz * p, src + (x * ny + y) * nz * p, nz * voxelBytes);
         break;
       case GridMove::RevZ:
-        for (int64_t xy = 0; xy < nx * ny; ++xy)
-          for (int64_t z = 0; z < nz; ++z) copyVoxel(dst + (xy * nz + (nz - 1 - z)) * p, src + (xy * nz + z) * p, p);
+        for (int64_t xy = 0; xy < nx * ny; ++xy) {
+          const double* from = src + xy * nz * p;
+          double* to = dst + xy * nz * p;
+          if (p == 1)
+            std::reverse_copy(from, from + nz, to);
+          else
+            for (int64_t z = 0; z < nz; ++z) copyVoxel(to + (nz - 1 - z) * p, from + z * p, p);
+        }
         break;
       case GridMove::X2Y:  // Z lines stay whole; written in order
         for (int64_t y = 0; y < ny; ++y)
@@ -133,8 +138,23 @@ int CVolumSourcImag02Prcs01::moveVoxels(GridMove move) {
             }
         break;
     }
+  };
+  if (sliceTotal == 1) {
+    // The room is as large as the block: it becomes the block.
+    moveSlice(timeVoxelData, room);
+    installBlock(room, newX, newY, newZ);
+  } else {
+    for (int64_t t = 0; t < sliceTotal; ++t) {
+      double* slice = timeVoxelData + t * perSlice;
+      std::memcpy(room, slice, static_cast<size_t>(perSlice) * sizeof(double));
+      moveSlice(room, slice);
+    }
+    delete[] room;
+    dimX = newX;
+    dimY = newY;
+    dimZ = newZ;
+    pointSliceDataAtCurrent();
   }
-  installBlock(out, newX, newY, newZ);
   // A voxel keeps its size: the steps move with their axes.
   if (move == GridMove::X2Y) std::swap(stepX, stepY);
   if (move == GridMove::X2Z) std::swap(stepX, stepZ);

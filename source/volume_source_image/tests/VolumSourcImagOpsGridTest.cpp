@@ -62,6 +62,59 @@ TEST(VolumSourcImagOpsGrid, ExchangesAndMirroringsMatchSwapaxesAndFlip) {
   }
 }
 
+// Every slice, and every single value of a voxel, of an exchanged or mirrored image is that part
+// of the whole image's result: an image of one slice, or of one value per voxel, is moved the
+// same way as one of many slices and values.
+TEST(VolumSourcImagOpsGrid, ExchangesAndMirroringsOfOneSliceOrOneValueMatchTheWholeResult) {
+  ASSERT_TRUE(vsiops::Goldens::get().ok()) << "run scripts/make_volume_image_op_goldens.py";
+  const std::vector<double>& size = vsiops::Goldens::get()["A.size"];
+  const std::vector<double>& data = vsiops::Goldens::get()["A.data"];
+  ASSERT_EQ(size.size(), 5u);
+  const int64_t slices = static_cast<int64_t>(size[0]), p = static_cast<int64_t>(size[4]);
+  const int64_t perSlice = static_cast<int64_t>(data.size()) / slices;
+  // Slice t and value c (all values when c < 0) of a block of the golden image's layout.
+  const auto part = [&](const std::vector<double>& block, int64_t t, int64_t c) {
+    std::vector<double> out;
+    for (int64_t i = t * perSlice; i < (t + 1) * perSlice; ++i)
+      if (c < 0 || i % p == c) out.push_back(block[static_cast<size_t>(i)]);
+    return out;
+  };
+  const struct {
+    const char* name;
+    Op op;
+  } cases[] = {
+      {"flipX2Y", [](CVolumSourcImagqv& m) { return m.flipX2Y(); }},
+      {"flipX2Z", [](CVolumSourcImagqv& m) { return m.flipX2Z(); }},
+      {"flipY2Z", [](CVolumSourcImagqv& m) { return m.flipY2Z(); }},
+      {"reverseX", [](CVolumSourcImagqv& m) { return m.reverseX(); }},
+      {"reverseY", [](CVolumSourcImagqv& m) { return m.reverseY(); }},
+      {"reverseZ", [](CVolumSourcImagqv& m) { return m.reverseZ(); }},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double>& want = vsiops::Goldens::get()[std::string(c.name) + ".data"];
+    const std::vector<double>& wantSize = vsiops::Goldens::get()[std::string(c.name) + ".size"];
+    ASSERT_EQ(want.size(), data.size()) << c.name;
+    ASSERT_EQ(wantSize.size(), 5u) << c.name;
+    for (int64_t t = 0; t < slices; ++t) {
+      for (int64_t value = -1; value < p; ++value) {
+        SCOPED_TRACE(std::string(c.name) + " slice " + std::to_string(t) + " value " + std::to_string(value));
+        const std::vector<double> in = part(data, t, value);
+        CVolumSourcImagqv image;
+        double* block = new double[in.size()];
+        std::copy(in.begin(), in.end(), block);
+        image.setSamTimVxlData(1, static_cast<int64_t>(size[1]), static_cast<int64_t>(size[2]),
+                               static_cast<int64_t>(size[3]), value < 0 ? p : 1, block);
+        ASSERT_EQ(c.op(image), 1);
+        EXPECT_EQ(image.dimX, wantSize[1]);
+        EXPECT_EQ(image.dimY, wantSize[2]);
+        EXPECT_EQ(image.dimZ, wantSize[3]);
+        EXPECT_EQ(samples(image), part(want, t, value));
+        EXPECT_EQ(image.sliceData, image.timeVoxelData);
+      }
+    }
+  }
+}
+
 TEST(VolumSourcImagOpsGrid, ExchangeMovesEveryValueOfAVoxelAndTwiceIsIdentity) {
   CVolumSourcImagqv image;
   double* block = new double[12];

@@ -303,6 +303,11 @@ TEST(VolumSourcImagShowFacade, OverlayOnlyCountsShownImagesInsideTheirGrid) {
   face.samFiles[1]->shown = 0;
   EXPECT_EQ(face.getRGB4VoxelMltVlmItm(0, 0, 0, 0), RGB(255, 0, 0));
   EXPECT_EQ(face.getRGB4VoxelMltVlmItm(2, 0, 0, 0), 0u) << "outside every grid";
+  const int64_t below[][3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {INT64_MIN, 1, 1}, {1, 1, INT64_MIN}};
+  for (const auto& at : below)
+    for (int method = 0; method < 3; ++method)
+      EXPECT_EQ(face.getRGB4VoxelMltVlmItm(at[0], at[1], at[2], method), 0u)
+          << "below the grid at " << at[0] << ", " << at[1] << ", " << at[2] << ", method " << method;
   // A shown component beyond the voxel is brought back to it.
   face.samFiles[0]->showComp[0] = 4;
   EXPECT_EQ(face.getRGB4VoxelMltVlmItm(0, 0, 0, 2), RGB(255, 0, 0));
@@ -310,6 +315,15 @@ TEST(VolumSourcImagShowFacade, OverlayOnlyCountsShownImagesInsideTheirGrid) {
   face.crntSamFileID = 40;
   EXPECT_EQ(face.getRGB4VoxelMltVlmItm(0, 0, 0, 1), RGB(255, 0, 0));
   EXPECT_EQ(face.crntSamFileID, 1);
+  // Sizes that cannot be (negative, as a damaged record may hold) make an image contribute
+  // nothing, whatever the index.
+  face.samFiles[1]->shown = 1;
+  EXPECT_EQ(face.getRGB4VoxelMltVlmItm(0, 0, 0, 0), RGB(0, 0, 255));
+  face.samFiles[1]->dimX = -2;
+  EXPECT_EQ(face.getRGB4VoxelMltVlmItm(0, 0, 0, 0), RGB(255, 0, 0));
+  face.samFiles[1]->dimX = 2;
+  face.samFiles[1]->dimZ = -2;
+  EXPECT_EQ(face.getRGB4VoxelMltVlmItm(1, 1, 1, 0), RGB(255, 0, 0));
 }
 
 TEST(VolumSourcImagShowFacade, DistinctColoursForTheShownImages) {
