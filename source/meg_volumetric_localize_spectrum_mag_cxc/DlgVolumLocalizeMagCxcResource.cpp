@@ -1,7 +1,7 @@
 // The dialog template and menu the spectral-magnitude CxC dialog and its EEG twin share.
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
 
-#include "source/meg_volumetric_localize_cxc/CxcScanDialogRows.h"
+#include "source/volumetric_localize_frame/VolumScanTimeRows.h"
 
 namespace magcxc {
 
@@ -12,21 +12,21 @@ afxui::DialogTemplate dialogTemplate(UINT id, const char* caption, bool electrod
       .id = id, .caption = caption, .cx = 361, .cy = 356, .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
       .menu = 3162};
   auto& c = t.controls;
-  cxcscan::addTrialRows(c, "Good Channel");
-  cxcscan::addWindowRows(c, 1159);
+  vlscan::addTrialRows(c, "Good Channel");
+  vlscan::addWindowRows(c, 1159);
   c.push_back({1186, Control::CheckBox, "Fix Trigger  Shift", 140, 124, 75, 10});
   if (electrode)
     c.push_back({1183, Control::CheckBox, "Global Channel Normalization", 220, 124, 120, 10});
   else
     c.push_back({1196, Control::CheckBox, "Normalize...", 220, 124, 60, 10});
-  cxcscan::addMultiTrialRows(c);
+  vlscan::addMultiTrialRows(c);
   c.insert(c.end(), {
       {IDC_STATIC, Control::GroupBox, "Filter", 183, 140, 170, 32},
       {1180, Control::RadioButton, "No More", 190, 154, 50, 10, WS_GROUP},
       {1181, Control::RadioButton, "Current", 245, 154, 45, 10},
       {electrode ? 1173 : 1185, Control::PushButton, "Filter Setup", 295, 152, 52, 13, WS_GROUP},
   });
-  cxcscan::addRegionRows(c, "Minimum");
+  vlscan::addRegionRows(c, "Minimum");
   c.insert(c.end(), {
       {IDC_STATIC, Control::Text, "Source Slice", 230, 198, 50, 8},
       {1165, Control::Edit, "", 290, 196, 55, 12, ES_AUTOHSCROLL},
