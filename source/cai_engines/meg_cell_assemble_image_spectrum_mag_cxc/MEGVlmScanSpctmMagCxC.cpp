@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -236,6 +237,20 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   CMEGDataqv* data = p->megData;
   int mode = p->trialSelectMode;
   if (data != nullptr && data->getTotalTrial() == 1 && mode == 1) mode = 0;
+  // The storing trial takes the sums and is not scanned itself; it goes back to its dataset on
+  // every way out of the scan.
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data, p->multiTrialResults && mode != 0 && data != nullptr && data->getTotalTrial() > 1,
+                             p->resultTrialIndex, p->resultTrial, rented, refused)) {
+    p->showMessage(refused);
+    return 0;
+  }
+  struct Return {
+    CMEGDataqv* data;
+    CMDTrialqv*& held;
+    ~Return() { srcscan::returnSumTrial(data, held); }
+  } giveBack{data, p->resultTrial};
   // Trials are read where they are, without making another one current; one not in memory
   // counts as not scanned. The result trial's index is passed over while it is held.
   auto eligible = [&](CMDTrialqv* t, int index) {
@@ -285,11 +300,15 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     }
     ++scannedTrials;
   }
-  if (sums[0] != nullptr &&
-      !p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->resultTrial,
-                              static_cast<int>(scannedTrials))) {
-    p->showMessage(CString("The summed images could not be attached."));
-    return 0;
+  if (sums[0] != nullptr) {
+    // Attaching the sums hands the storing trial back to its dataset.
+    const int attached = p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(),
+                                                p->resultTrial, static_cast<int>(scannedTrials));
+    p->resultTrial = nullptr;
+    if (!attached) {
+      p->showMessage(CString("The summed images could not be attached."));
+      return 0;
+    }
   }
   CString text;
   if (mode == 0) {

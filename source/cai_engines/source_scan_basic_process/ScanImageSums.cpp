@@ -3,6 +3,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include "dataset/megdata/MEGData.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 namespace srcscan {
@@ -12,6 +13,31 @@ CString trialImageName(const CMEGData* data, const CString& name) {
   if (name.IsEmpty() && data != nullptr)
     full.Format("%s_trail_%d", data->getSessionName(), data->getCurrentTrialIndx());
   return full;
+}
+
+int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented, CString& message) {
+  rented = false;
+  if (!wanted || held != nullptr) return 1;
+  if (data == nullptr) return 1;
+  const int total = data->getTotalTrial();
+  if (index < 0 || index >= total) {
+    message.Format("The storing trial %I64d is not a trial of the dataset (0 to %d)!", static_cast<long long>(index),
+                   total - 1);
+    return 0;
+  }
+  held = data->wkVtTrialRent(static_cast<int>(index), true);
+  if (held == nullptr) {
+    message.Format("The storing trial %I64d is not a virtual trial and cannot take the summed images!",
+                   static_cast<long long>(index));
+    return 0;
+  }
+  rented = true;
+  return 1;
+}
+
+void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held) {
+  if (held != nullptr && data != nullptr) data->wkVtTrialReturn(held);
+  held = nullptr;
 }
 
 int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {

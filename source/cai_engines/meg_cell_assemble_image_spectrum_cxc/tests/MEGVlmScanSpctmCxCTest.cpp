@@ -100,6 +100,7 @@ struct Scene {
     pipe.storeMode = storeMode;
     pipe.srcTimeSlices = slices;
     pipe.trialSelectMode = 1;
+    pipe.multiTrialSum = 0;  // per-trial images only: no trial stores sums
     pipe.patternFit.ccgCmpSelect(4);
     pipe.autoConfirm = 1;
     engine.setSettings(&pipe);
