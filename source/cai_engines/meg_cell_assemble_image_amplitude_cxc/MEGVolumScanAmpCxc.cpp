@@ -7,6 +7,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -224,11 +225,19 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
     m_strReport = refused;
     return 0;
   }
+  // Taking the trial back makes it current and may unload the others: the trial current before
+  // is opened again.
   struct Return {
     CMEGDataqv* data;
     CMDTrialqv*& held;
-    ~Return() { srcscan::returnSumTrial(data, held); }
-  } giveBack{data, p.resultTrial};
+    CMDTrialqv*& current;
+    bool rented;
+    int before;
+    ~Return() {
+      srcscan::returnSumTrial(data, held);
+      if (rented) current = srcscan::holdCurrentAfterPass(*data, -1, before);
+    }
+  } giveBack{data, p.resultTrial, p.mdTrial, rented, data != nullptr ? data->getCurrentTrialIndx() : -1};
   auto storing = [&](int index) { return rented && index == p.resultTrialIndex; };
   if (p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr) {
     // The trials the class's marks name, each once, in the order of the marks.

@@ -7,6 +7,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
@@ -246,11 +247,19 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     p->showMessage(refused);
     return 0;
   }
+  // Taking the trial back makes it current and may unload the others: the trial current before
+  // is opened again.
   struct Return {
     CMEGDataqv* data;
     CMDTrialqv*& held;
-    ~Return() { srcscan::returnSumTrial(data, held); }
-  } giveBack{data, p->resultTrial};
+    CMDTrialqv*& current;
+    bool rented;
+    int before;
+    ~Return() {
+      srcscan::returnSumTrial(data, held);
+      if (rented) current = srcscan::holdCurrentAfterPass(*data, -1, before);
+    }
+  } giveBack{data, p->resultTrial, p->mdTrial, rented, data != nullptr ? data->getCurrentTrialIndx() : -1};
   // Trials are read where they are, without making another one current; one not in memory
   // counts as not scanned. The result trial's index is passed over while it is held.
   auto eligible = [&](CMDTrialqv* t, int index) {

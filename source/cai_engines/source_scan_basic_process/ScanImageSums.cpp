@@ -5,6 +5,7 @@
 #include "dataset/megdata/MEGData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 
 namespace srcscan {
 
@@ -25,7 +26,11 @@ int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held
                    total - 1);
     return 0;
   }
+  // Lending opens the storing trial, which may unload the current one: it is opened again, so
+  // that the trials a scan reads where they are stay loaded.
+  const int before = data->getCurrentTrialIndx();
   held = data->wkVtTrialRent(static_cast<int>(index), true);
+  if (before >= 0 && before < total && before != index) srcscan::holdCurrentAfterPass(*data, -1, before);
   if (held == nullptr) {
     message.Format("The storing trial %I64d is not a virtual trial and cannot take the summed images!",
                    static_cast<long long>(index));
