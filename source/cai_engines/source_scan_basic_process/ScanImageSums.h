@@ -72,15 +72,6 @@ CVolumSourcImagqv* newForwardGridImage(Pipeline& p, int64_t values, int64_t slic
 // or a trial the dataset does not lend (only a virtual trial takes summed images).
 int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented, CString& message);
 
-// The same, the reason shown through the pipeline.
-template <class Pipeline>
-int rentSumTrial(Pipeline& p, CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented) {
-  CString message;
-  if (rentSumTrial(data, wanted, index, held, rented, message)) return 1;
-  p.showMessage(message);
-  return 0;
-}
-
 // A storing trial still held goes back to its dataset; held becomes null.
 void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held);
 
