@@ -5,7 +5,9 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -72,7 +74,8 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
   // Every image of a trial exists at once (the active and the control window's), with the
   // summed images of a multi-trial run.
   const int64_t perTrial = 1 + (p->windows[1].active ? 1 : 0);
-  const int64_t images = perTrial * (p->multiTrialResults && p->resultTrial != nullptr ? 2 : 1);
+  const bool sums = p->multiTrialResults && (p->resultTrial != nullptr || p->trialSelectMode != 0);
+  const int64_t images = perTrial * (sums ? 2 : 1);
   CString message;
   if (!srcscan::checkScanMemory(srcscan::imageBytes(p->shared()->voxels, imageValues(), imageSlices(), images),
                                 "the amplitude CxC source images", message))
@@ -211,6 +214,31 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   std::vector<CMDTrialqv*> trials;
   CMEGDataqv* data = p.megData;
+  // The storing trial takes the sums and is not scanned itself; it goes back to its dataset on
+  // every way out of the scan.
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data,
+                             p.multiTrialResults && p.trialSelectMode != 0 && data != nullptr && data->getTotalTrial() > 1,
+                             p.resultTrialIndex, p.resultTrial, rented, refused)) {
+    p.showMessage(refused);
+    m_strReport = refused;
+    return 0;
+  }
+  // Taking the trial back makes it current and may unload the others: the trial current before
+  // is opened again.
+  struct Return {
+    CMEGDataqv* data;
+    CMDTrialqv*& held;
+    CMDTrialqv*& current;
+    bool rented;
+    int before;
+    ~Return() {
+      srcscan::returnSumTrial(data, held);
+      if (rented) current = srcscan::holdCurrentAfterPass(*data, -1, before);
+    }
+  } giveBack{data, p.resultTrial, p.mdTrial, rented, data != nullptr ? data->getCurrentTrialIndx() : -1};
+  auto storing = [&](int index) { return rented && index == p.resultTrialIndex; };
   if (p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr) {
     // The trials the class's marks name, each once, in the order of the marks.
     std::vector<int> seen;
@@ -218,6 +246,7 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
       const int index = p.markerData->getTrgMrkTrial(static_cast<int>(i));
       if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
       seen.push_back(index);
+      if (storing(index)) continue;
       CMDTrialqv* t = data->getMDTrial(index);
       if (t != nullptr && (!p.goodTrialsOnly || t->isGoodTrial()) && (!p.recordedTrialsOnly || !t->isVirtualTrial()))
         trials.push_back(t);
@@ -226,6 +255,7 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
     trials.push_back(p.mdTrial);
   } else {
     for (int i = 0; i < data->getTotalTrial(); ++i) {
+      if (storing(i)) continue;
       CMDTrialqv* t = data->getMDTrial(i);
       if (t == nullptr || (p.goodTrialsOnly && !t->isGoodTrial()) || (p.recordedTrialsOnly && t->isVirtualTrial()))
         continue;
@@ -265,7 +295,11 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   }
   if (sums[0] != nullptr || sums[1] != nullptr) {
     // A summed image holds only whole trials; a stopped run has returned above without them.
-    if (!p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), nullptr, p.resultTrial, static_cast<int>(done))) {
+    // Attaching the sums hands the storing trial back to its dataset.
+    const int attached = p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), nullptr, p.resultTrial,
+                                               static_cast<int>(done));
+    p.resultTrial = nullptr;
+    if (!attached) {
       m_strReport.Format("%s: the summed images could not be attached.", p.scanName);
       return 0;
     }

@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -219,6 +220,15 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
       if (!sums[c]) return 0;
     }
   }
+  // The storing trial takes the sums and is not scanned itself.
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial, rented, refused)) {
+    p->showMessage(refused);
+    m_strReport = refused;
+    p->setDlgInfo(refused);
+    return 0;
+  }
   m_bProcessing = 1;
   // The trial scanned last is made current afterwards; the sums are dropped when stopped.
   const int before = data->getCurrentTrialIndx();
@@ -237,10 +247,7 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
                            static_cast<int>(m_nSucceededTrials));
     p->sumTrial = nullptr;
   }
-  if (p->sumTrial != nullptr) {
-    data->wkVtTrialReturn(p->sumTrial);
-    p->sumTrial = nullptr;
-  }
+  srcscan::returnSumTrial(data, p->sumTrial);
   // Opening the trials unloaded the current one, and the sum trial's return the others.
   if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) p->updateMegSnsCxcData();
   m_bProcessing = 0;

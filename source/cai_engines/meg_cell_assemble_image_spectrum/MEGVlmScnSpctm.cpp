@@ -4,6 +4,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -181,6 +182,15 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
       sums[kind]->notes += CString(labels[kind]);
     }
   }
+  // The storing trial takes the sums and is not scanned itself.
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->sumTrialIndex, p->sumTrial, rented, refused)) {
+    p->showMessage(refused);
+    report = refused;
+    p->setDlgInfo(refused);
+    return 0;
+  }
   processing = 1;
   // Trials of a stored dataset are opened one at a time, each unloading the one before; the
   // trial scanned last stays current. It is kept by index and asked for again when the pass and
@@ -240,10 +250,7 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
                            static_cast<int>(succeededTrials));
     p->sumTrial = nullptr;
   }
-  if (p->sumTrial != nullptr) {
-    data->wkVtTrialReturn(p->sumTrial);
-    p->sumTrial = nullptr;
-  }
+  srcscan::returnSumTrial(data, p->sumTrial);
   p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   processing = 0;
   if (!done && !stopped) text = CString("Spectral source scan error!");

@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -194,6 +195,20 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   CMEGDataqv* data = p->megData;
   const int total = data->getTotalTrial();
   const int mode = total == 1 ? 0 : p->trialSelectMode;
+  // The images of the trials summed for the storing trial, which is not scanned itself.
+  Image sum;
+  if (p->multiTrialSum && mode != 0) {
+    sum.reset(p->_91getSam4Default(-1, -1));
+    if (!sum) return 0;
+    sum->notes += CString("Sum Act");
+  }
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial, rented, refused)) {
+    p->showMessage(refused);
+    m_strReport = refused;
+    return 0;
+  }
   m_bProcessing = 1;
   // The trial scanned last is made current afterwards.
   const int before = data->getCurrentTrialIndx();
@@ -202,15 +217,15 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   const bool done = srcscan::scanPairTrials(
       *this, p, data, mode, p->methodNote,
       {"SptcmCCDSC for trial %s with %s has done!", "SptcmCCDSC stopped after %d of the trials (%d done)."},
-      [&](CMDTrialqv* trial, bool) { return srcScanTrl(trial, nullptr, nullptr, nullptr) != 0; }, text, last);
-  if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1) {
-    p->_99addSamSum2TrlSum(nullptr, nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
+      [&](CMDTrialqv* trial, bool summed) {
+        return srcScanTrl(trial, summed ? sum.get() : nullptr, nullptr, nullptr) != 0;
+      },
+      text, last);
+  if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1 && sum) {
+    p->_99addSamSum2TrlSum(sum.release(), nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
     p->sumTrial = nullptr;
   }
-  if (p->sumTrial != nullptr) {
-    data->wkVtTrialReturn(p->sumTrial);
-    p->sumTrial = nullptr;
-  }
+  srcscan::returnSumTrial(data, p->sumTrial);
   // Opening the trials unloaded the current one, and the sum trial's return the others.
   if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) {
     p->updateMEGdata();

@@ -5,7 +5,9 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
@@ -236,6 +238,28 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   CMEGDataqv* data = p->megData;
   int mode = p->trialSelectMode;
   if (data != nullptr && data->getTotalTrial() == 1 && mode == 1) mode = 0;
+  // The storing trial takes the sums and is not scanned itself; it goes back to its dataset on
+  // every way out of the scan.
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data, p->multiTrialResults && mode != 0 && data != nullptr && data->getTotalTrial() > 1,
+                             p->resultTrialIndex, p->resultTrial, rented, refused)) {
+    p->showMessage(refused);
+    return 0;
+  }
+  // Taking the trial back makes it current and may unload the others: the trial current before
+  // is opened again.
+  struct Return {
+    CMEGDataqv* data;
+    CMDTrialqv*& held;
+    CMDTrialqv*& current;
+    bool rented;
+    int before;
+    ~Return() {
+      srcscan::returnSumTrial(data, held);
+      if (rented) current = srcscan::holdCurrentAfterPass(*data, -1, before);
+    }
+  } giveBack{data, p->resultTrial, p->mdTrial, rented, data != nullptr ? data->getCurrentTrialIndx() : -1};
   // Trials are read where they are, without making another one current; one not in memory
   // counts as not scanned. The result trial's index is passed over while it is held.
   auto eligible = [&](CMDTrialqv* t, int index) {
@@ -285,11 +309,15 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     }
     ++scannedTrials;
   }
-  if (sums[0] != nullptr &&
-      !p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->resultTrial,
-                              static_cast<int>(scannedTrials))) {
-    p->showMessage(CString("The summed images could not be attached."));
-    return 0;
+  if (sums[0] != nullptr) {
+    // Attaching the sums hands the storing trial back to its dataset.
+    const int attached = p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(),
+                                                p->resultTrial, static_cast<int>(scannedTrials));
+    p->resultTrial = nullptr;
+    if (!attached) {
+      p->showMessage(CString("The summed images could not be attached."));
+      return 0;
+    }
   }
   CString text;
   if (mode == 0) {

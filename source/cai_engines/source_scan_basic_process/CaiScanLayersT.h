@@ -9,6 +9,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -101,6 +102,15 @@ int CCaiScanTrials<Base>::gridSrcScan01AllTrials() {
       sums[i]->notes += CString(labels[i]);
     }
   }
+  // The storing trial takes the sums and is not scanned itself.
+  bool rented = false;
+  CString refused;
+  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->workTrialIndex, p->workTrial, rented, refused)) {
+    p->showMessage(refused);
+    this->m_strReport = refused;
+    p->setDlgInfo(refused);
+    return 0;
+  }
   this->m_bProcessing = 1;
   // Each trial opened unloads the one before and becomes current; the last one stays current.
   // It is kept by index and asked for again when the pass and the work trial's return are over.
@@ -160,10 +170,7 @@ int CCaiScanTrials<Base>::gridSrcScan01AllTrials() {
                            static_cast<int>(this->m_nSucceededTrials));
     p->workTrial = nullptr;
   }
-  if (p->workTrial != nullptr && data != nullptr) {
-    data->wkVtTrialReturn(p->workTrial);
-    p->workTrial = nullptr;
-  }
+  srcscan::returnSumTrial(data, p->workTrial);
   p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   this->m_bProcessing = 0;
   if (!done && !this->m_bStopped) text = CString("Spectral source scan error!");

@@ -3,7 +3,9 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include "dataset/megdata/MEGData.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 
 namespace srcscan {
 
@@ -12,6 +14,35 @@ CString trialImageName(const CMEGData* data, const CString& name) {
   if (name.IsEmpty() && data != nullptr)
     full.Format("%s_trail_%d", data->getSessionName(), data->getCurrentTrialIndx());
   return full;
+}
+
+int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented, CString& message) {
+  rented = false;
+  if (!wanted || held != nullptr) return 1;
+  if (data == nullptr) return 1;
+  const int total = data->getTotalTrial();
+  if (index < 0 || index >= total) {
+    message.Format("The storing trial %I64d is not a trial of the dataset (0 to %d)!", static_cast<long long>(index),
+                   total - 1);
+    return 0;
+  }
+  // Lending opens the storing trial, which may unload the current one: it is opened again, so
+  // that the trials a scan reads where they are stay loaded.
+  const int before = data->getCurrentTrialIndx();
+  held = data->wkVtTrialRent(static_cast<int>(index), true);
+  if (before >= 0 && before < total && before != index) srcscan::holdCurrentAfterPass(*data, -1, before);
+  if (held == nullptr) {
+    message.Format("The storing trial %I64d is not a virtual trial and cannot take the summed images!",
+                   static_cast<long long>(index));
+    return 0;
+  }
+  rented = true;
+  return 1;
+}
+
+void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held) {
+  if (held != nullptr && data != nullptr) data->wkVtTrialReturn(held);
+  held = nullptr;
 }
 
 int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {

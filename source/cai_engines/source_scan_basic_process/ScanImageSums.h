@@ -14,6 +14,7 @@
 
 class CMDTrialqv;
 class CMEGData;
+class CMEGDataqv;
 
 namespace srcscan {
 
@@ -63,6 +64,16 @@ CVolumSourcImagqv* newForwardGridImage(Pipeline& p, int64_t values, int64_t slic
   image->zeroVolume();
   return image.release();
 }
+
+// The storing trial of a multi-trial sum, rented from the dataset for the length of a scan when
+// `wanted` (the sum is on and the selection covers several trials) and `held` is still null (a
+// trial the caller already holds is kept). `rented` tells whether this call rented it. 1 when
+// the scan may go on; 0, with the reason in message, for an index outside the dataset's trials
+// or a trial the dataset does not lend (only a virtual trial takes summed images).
+int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented, CString& message);
+
+// A storing trial still held goes back to its dataset; held becomes null.
+void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held);
 
 // name, or when it is empty and there is a dataset, "<session>_trail_<current trial>".
 CString trialImageName(const CMEGData* data, const CString& name);

@@ -5,6 +5,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
+#include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -411,6 +412,90 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
           EXPECT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
         else
           EXPECT_EQ(x[i], want) << i;
+      }
+    }
+  }
+}
+
+// With multi-trial results on, the engine rents the storing trial (the dataset's last, a
+// virtual trial) itself, leaves it out of the scan, attaches the means of the other trials'
+// active and control images to it and hands it back; a stopped run, a run without the sums and
+// a storing index outside the dataset attach no sums, and the trial is back in its dataset.
+TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
+  struct Case {
+    const char* name;
+    int multiTrialResults, stop, storing;
+    int result, sums;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"sums", 1, 0, 2, 1, 2, "AmpCxc Source Scan done: 2 trials"},
+      {"stopped", 1, 1, 2, 0, 0, "AmpCxc Source Scan stopped after 0 trials."},
+      {"sum off", 0, 0, 2, 1, 0, "AmpCxc Source Scan done: 3 trials"},
+      {"storing index outside", 1, 0, 3, 0, 0, "The storing trial 3 is not a trial of the dataset (0 to 2)!"},
+  };
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  const int64_t T = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
+    for (int i = 0; i < 3; ++i) {
+      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
+      for (int64_t j = 0; j < L.sensors; ++j)
+        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
+    }
+    lendtest::makeLendable(data, 2);
+    CMDTrialqv* storing = data.getMDTrial(2);
+    CMEGAmpCxcSrcPrcsqv pipe;
+    pipe.autoConfirm = 1;
+    pipe.fwdData = &fwd;
+    pipe.megData = &data;
+    pipe.mdTrial = data.getMDTrial(0);
+    pipe.trialSelectMode = 1;
+    pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
+    pipe.multiTrialResults = c.multiTrialResults;
+    pipe.resultTrialIndex = c.storing;
+    pipe.ampTotalSensors = 20;
+    pipe.windows[0].end = 9;
+    pipe.windows[1].active = 1;
+    pipe.windows[1].begin = 10;
+    pipe.windows[1].end = 19;
+    CMEGVolumScanAmpCxcqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 2;
+    engine.m_bStop.store(c.stop);
+    EXPECT_EQ(engine.gridSrcScan(), c.result) << engine.m_strReport.toUtf8();
+    EXPECT_EQ(engine.m_strReport.Find(c.report), 0) << engine.m_strReport.toUtf8();
+    EXPECT_EQ(pipe.resultTrial, nullptr);
+    EXPECT_EQ(data.getMDTrial(2), storing) << "the storing trial is back in its dataset";
+    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    if (!c.result) {
+      for (int t = 0; t < 3; ++t) EXPECT_EQ(data.getMDTrial(t)->getVolumeSrcFaceqv(false) == nullptr ? 0 : data.getMDTrial(t)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0) << t;
+      continue;
+    }
+    CFaceVolumSourceImageqv* face = storing->getVolumeSrcFaceqv(false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalSamFiles(), 2) << "the sums alone, or the trial's own images without them";
+    if (!c.multiTrialResults) continue;
+    for (int w = 0; w < 2; ++w) {
+      const CVolumSourcImagqv* sum = face->samFiles[w];
+      EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
+      const std::vector<double> x = samplesOf(sum);
+      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
+      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
+      ASSERT_EQ(x.size(), a.size());
+      for (size_t i = 0; i < x.size(); ++i) {
+        const double want = (a[i] + b[i]) / 2.0;
+        if (std::isfinite(want))  // a perfect fit has an infinite t-value
+          ASSERT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
+        else
+          ASSERT_EQ(x[i], want) << i;
       }
     }
   }

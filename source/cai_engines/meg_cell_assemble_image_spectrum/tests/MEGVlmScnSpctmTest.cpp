@@ -6,6 +6,7 @@
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -218,4 +219,63 @@ TEST(MEGVlmScnSpctm, AccumulatedFieldBeamScan) {
   r = -1;
   EXPECT_EQ(s.engine.checkGetAcmNum(4, 4, r, 0), nullptr);
   EXPECT_EQ(r, -1);
+}
+
+// With the sum on, the engine itself rents the storing trial (a virtual trial of the dataset),
+// leaves it out of the scan, attaches the means of the scanned trials' images to it and hands
+// it back; a stopped run, a run without the sum and a storing index outside the dataset attach
+// no sums, and the trial is back in its dataset after each.
+TEST(MEGVlmScnSpctm, TheEngineRentsTheStoringTrialForTheSums) {
+  struct Case {
+    const char* name;
+    int multiTrialSum, stop, storing;
+    int result, sums;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sums", 1, 0, 3, 1, 2, ""},
+      {"stopped", 1, 1, 3, 0, 0, ""},
+      {"sum off", 0, 0, 3, 1, 0, ""},
+      {"storing index outside", 1, 0, 7, 0, 0, "The storing trial 7 is not a trial of the dataset (0 to 3)!"},
+      {"storing trial not virtual", 1, 0, 1, 0, 0, "The storing trial 1 is not a virtual trial and cannot take the summed images!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scan s;
+    lendtest::makeLendable(s.data, 3);
+    CMDTrialqv* storing = s.data.getMDTrial(3);
+    s.p.trialSelectMode = 1;
+    s.p.computeActCtl = 1;
+    s.p.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
+    s.p.multiTrialSum = c.multiTrialSum;
+    s.p.sumTrialIndex = c.storing;
+    s.engine.stop = c.stop;
+    EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.report;
+    EXPECT_EQ(s.p.sumTrial, nullptr);
+    EXPECT_EQ(s.data.getMDTrial(3), storing) << "the storing trial is back in its dataset";
+    if (*c.message != 0) EXPECT_EQ(s.p.lastMessage, CString(c.message));
+    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    if (c.storing != 3 || c.stop) {
+      for (int t = 0; t < 4; ++t) EXPECT_EQ(lendtest::summedImages(s.data.getMDTrial(t)), 0) << t;
+      continue;
+    }
+    if (!c.multiTrialSum) {
+      EXPECT_EQ(s.images(3), 2) << "without the sum the virtual trial is scanned as any other";
+      continue;
+    }
+    ASSERT_EQ(s.images(3), 2) << "the storing trial holds the sums only";
+    EXPECT_EQ(s.engine.report,
+              CString("Spectral source scan for 3 out of 4 have been done successfully  with PkSn:1 Gof:1"));
+    for (int kind = 0; kind < 2; ++kind) {
+      const CVolumSourcImagqv* sum = s.image(storing, kind);
+      EXPECT_NE(sum->notes.Find(CString("All 3 trl summational image")), -1);
+      EXPECT_NE(sum->notes.Find(CString(kind == 0 ? "Sum Act" : "Sum Act-Ctl")), -1) << sum->notes.toUtf8();
+      const double* m = sum->getTimeVoxelPt();
+      for (int64_t i = 0; i < kVox * 21 * kT; ++i) {
+        double want = 0;
+        for (int t = 0; t < 3; ++t) want += s.image(s.data.getMDTrial(t), kind)->getTimeVoxelPt()[i] / 3;
+        ASSERT_NEAR(m[i], want, 1e-12 * (1 + std::fabs(want))) << kind << " " << i;
+      }
+    }
+  }
 }
