@@ -9,7 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/meg_volumetric_localize_cxc/tests/SummedTrialsSupport.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"

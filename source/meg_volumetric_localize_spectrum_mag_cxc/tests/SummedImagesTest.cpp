@@ -6,7 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
-#include "source/meg_volumetric_localize_cxc/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/meg_volumetric_localize_cxc/tests/SummedTrialsSupport.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
