@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 CDipoleFace1Process::CDipoleFace1Process() { rotationSphere.zeroSphere(); }
@@ -24,6 +26,39 @@ bool sortKey(const CDipolesqv& d, int key, double& value) {
   }
 }
 
+// The bits of a double as an unsigned key in the order of the values (negative numbers below
+// positive ones, -0 as +0, NaN beyond the infinities).
+uint64_t orderedBits(double v) {
+  if (v == 0) v = 0.0;  // -0 equals +0
+  uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u >> 63) ? ~u : u | (1ull << 63);
+}
+
+// Least-significant-digit radix sort on 11-bit digits, all histograms taken in one pass: stable,
+// and a pass is skipped when all keys share that digit.
+void radixSort(std::vector<std::pair<uint64_t, CDipolesqv*>>& items) {
+  constexpr int kBits = 11, kPasses = 6;
+  constexpr uint64_t kMask = (1u << kBits) - 1;
+  std::vector<uint32_t> count(static_cast<size_t>(kPasses) << kBits);
+  for (const auto& it : items)
+    for (int p = 0; p < kPasses; ++p) ++count[(static_cast<size_t>(p) << kBits) + ((it.first >> (p * kBits)) & kMask)];
+  std::vector<std::pair<uint64_t, CDipolesqv*>> other(items.size());
+  for (int p = 0; p < kPasses; ++p) {
+    uint32_t* c = count.data() + (static_cast<size_t>(p) << kBits);
+    const int shift = p * kBits;
+    if (c[(items.front().first >> shift) & kMask] == items.size()) continue;
+    uint32_t sum = 0;
+    for (uint64_t d = 0; d <= kMask; ++d) {
+      const uint32_t n = c[d];
+      c[d] = sum;
+      sum += n;
+    }
+    for (const auto& it : items) other[c[(it.first >> shift) & kMask]++] = it;
+    items.swap(other);
+  }
+}
+
 }  // namespace
 
 int CDipoleFace1Process::sortDipoles(int key) {
@@ -32,15 +67,19 @@ int CDipoleFace1Process::sortDipoles(int key) {
   if (!sortKey(sample, key, probe)) return 1;
   // Full double keys and a stable order: equal dipoles keep their order whatever their value.
   // Gaps stay where they are; the dipoles are sorted over the occupied slots.
-  std::vector<std::pair<double, CDipolesqv*>> items;
+  std::vector<std::pair<uint64_t, CDipolesqv*>> items;
   items.reserve(static_cast<size_t>(totalDipoles));
   for (int i = 0; i < totalDipoles; ++i)
     if (dipoles[i]) {
       double v = 0;
       sortKey(*dipoles[i], key, v);
-      items.emplace_back(v, dipoles[i]);
+      items.emplace_back(orderedBits(v), dipoles[i]);
     }
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (items.size() < 2) return 1;
+  if (items.size() < 64)
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  else
+    radixSort(items);
   size_t next = 0;
   for (int i = 0; i < totalDipoles; ++i)
     if (dipoles[i]) dipoles[i] = items[next++].second;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -145,4 +147,27 @@ TEST(DipoleProcess, MriFitShiftsFiducialsAndDipolesAlike) {
     s.dipoles[1]->position[0] = 500;  // moved by hand before the next fit
   }
   EXPECT_EQ(s.dipoles[1]->rawPosition.centreX, 0.0);
+}
+
+// A large list (the radix path) against std::stable_sort of the same keys: negatives, zeros of
+// both signs, repeats and values float cannot tell apart.
+TEST(DipoleSort, LargeListMatchesAStableSortOfTheKeys) {
+  CDipoleFaceqv s;
+  std::vector<std::pair<double, int>> expected;
+  uint64_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int pick = static_cast<int>(seed >> 60);
+    double v = static_cast<double>(static_cast<int64_t>(seed >> 20) % 2000) / 7.0 - 140.0;
+    if (pick == 0) v = 0.0;
+    if (pick == 1) v = -0.0;
+    if (pick == 2) v = 1e6 + 1e-7 * (i % 3);
+    s.addDipole();
+    s.dipoles[i]->moment = v;
+    s.dipoles[i]->number = i;
+    expected.emplace_back(v, i);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  s.sortDipoles(9);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(s.dipoles[i]->number, expected[static_cast<size_t>(i)].second) << i;
 }
