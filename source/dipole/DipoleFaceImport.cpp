@@ -226,7 +226,7 @@ int CDipoleFace8Import01_CTF::readCtfMEGsphere(CArchive& ar) {
   megSphere.centreY = value[1];
   megSphere.centreZ = value[2];
   megSphere.radius = value[3];
-  headSphere = megSphere;
+  if (!ctfFiducialsFixed) headSphere = megSphere;  // fixed fiducials keep their head sphere too
   megSphereRead = 1;
   return 1;
 }
