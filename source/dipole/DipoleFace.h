@@ -249,6 +249,12 @@ class CDipoleFaceqv : public CDipoleFace9File {
   CDipoleFaceqv() = default;
   ~CDipoleFaceqv() override;
 
+  // The manager, created modeless on first use and kept; shown, refilled and focused.
+  CDialog* showDipoleList(CWnd* parent, int (*dipolePosition)(double, double, double, double));
+  // The editor of the current dipole, created on first use and kept.
+  int dipoleEdit(CWnd* parent);
+  // The coordinate settings, created on first use and kept.
+  int setDipoleCoordinate(CWnd* parent);
   CDialog* getDlgDipoleList() const { return dlgDipoleList; }
   int setCbfDipoleXYZ(int (*f)(double, double, double, double));
   int setCbfUpdateViewers(int (*f)(bool));

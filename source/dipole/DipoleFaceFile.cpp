@@ -315,22 +315,3 @@ int CDipoleFace9File::importDipoleX(CString& path, bool askAll) {
   return 0;
 }
 
-CDipoleFaceqv::~CDipoleFaceqv() {
-  delete dlgDipoleEditor;
-  delete dlgDipoleCoordinate;
-  delete dlgDipoleList;
-}
-
-int CDipoleFaceqv::setCbfDipoleXYZ(int (*f)(double, double, double, double)) {
-  cbfDipoleXYZ = f;
-  return 0;
-}
-
-int CDipoleFaceqv::setCbfUpdateViewers(int (*f)(bool)) {
-  cbfUpdateViewers = f;
-  return 1;
-}
-
-int CDipoleFaceqv::updateDipoleList() { return 1; }
-
-int CDipoleFaceqv::updateDipoleSettings() { return dlgDipoleCoordinate ? 1 : 0; }
