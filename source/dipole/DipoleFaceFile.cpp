@@ -230,10 +230,13 @@ int CDipoleFace9File::serializeObsolete20050630(CArchive& ar) {
 
 int CDipoleFace9File::serialize2001_11_18(CArchive& ar) {
   if (ar.IsStoring()) {
-    reSortDipoles();  // the layout holds a list without gaps
+    // The layout holds a list without gaps: the dipoles are written in order, gaps left out.
     head2001_11_18(ar, *this);
-    ar << currentDipole << totalDipoles;
-    for (int i = 0; i < totalDipoles; ++i) dipoles[i]->serializeObsolete20050629(ar);
+    int count = 0;
+    for (int i = 0; i < totalDipoles; ++i) count += dipoles[i] != nullptr;
+    ar << currentDipole << count;
+    for (int i = 0; i < totalDipoles; ++i)
+      if (dipoles[i]) dipoles[i]->serializeObsolete20050629(ar);
     CSphereqv unused;
     headSphere.serialize(ar);
     megSphere.serialize(ar);

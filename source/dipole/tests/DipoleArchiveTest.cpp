@@ -115,7 +115,9 @@ TEST(DipoleArchive, TruncationAtEveryByte) {
         result = 0;
       }
       EXPECT_EQ(result, 0) << n;
-      if (tagged) EXPECT_EQ(d.latency, 0.0) << n;
+      if (tagged) {
+        EXPECT_EQ(d.latency, 0.0) << n;
+      }
     }
   }
 }

@@ -118,7 +118,9 @@ TEST(DipoleSetFile, ReadsEveryLayoutOfTheScript) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->label, "B");
     EXPECT_EQ(b->position[2], -3.0);
-    if (c.gap >= 0) EXPECT_EQ(s.dipoles[c.gap], nullptr);
+    if (c.gap >= 0) {
+      EXPECT_EQ(s.dipoles[c.gap], nullptr);
+    }
     expectSetFields(s, c.currentLayout, !c.tagged);
     EXPECT_EQ(boxes.count(), 0u);
   }
@@ -130,6 +132,11 @@ TEST(DipoleSetFile, WritesTheScriptsBytes) {
             readDipoleFixture("set_20050629.bin"));
   auto old = scriptSet(false);
   EXPECT_EQ(storeWith([&](CArchive& ar) { return old->serializeObsolete20050630(ar); }), set20011118Bytes());
+  // A list with a gap is written without it, and storing does not change the set.
+  auto gapped = scriptSet(true);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return gapped->serializeObsolete20050630(ar); }), set20011118Bytes());
+  EXPECT_EQ(gapped->totalDipoles, 3);
+  EXPECT_EQ(gapped->dipoles[1], nullptr);
 }
 
 TEST(DipoleSetFile, CurrentLayoutRoundTripKeepsWhatItDoesNotHold) {
@@ -170,7 +177,9 @@ TEST(DipoleSetFile, WrongTagVersionOrLeadingValueChangeNothing) {
                                                                            : s.serializeObsolete20050630(ar); }),
               0);
     EXPECT_EQ(boxes.count(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(boxes.last(), c.message);
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), c.message);
+    }
     EXPECT_EQ(s.totalDipoles, 1);
     EXPECT_NE(s.dipoles[0], nullptr);
   }

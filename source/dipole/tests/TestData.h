@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
-inline std::string dipoleTestData(const std::string& name) { return std::string(SORAVEX_DIPOLE_TEST_DATA) + "/" + name; }
+inline std::string dipoleTestData(const std::string& name) {
+  std::string path = SORAVEX_DIPOLE_TEST_DATA;
+  path += '/';
+  path += name;
+  return path;
+}
 
 inline std::vector<unsigned char> readDipoleFixture(const std::string& name) {
   std::ifstream in(dipoleTestData(name), std::ios::binary);
