@@ -7,6 +7,8 @@
 #include "core/geometry/Sphere.h"
 #include "source/dipole/Dipoles.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -194,6 +196,14 @@ class CDipoleFace8Import01_CTF : public CDipoleFace3On3DView {
   std::vector<CString> filesToImport(const CString& path, bool askAll) const;
   // Ends an import: raw backups of the new dipoles, the summary, the list refresh.
   int finishImport();
+  // The file a path names, or "Find file:%s error" and false.
+  bool findImportFile(const CString& path, CString& found) const;
+  // Reads the files in order from importFirst on; false when a file error or a lack of memory
+  // ended the import (the file error is shown).
+  bool readImportFiles(const std::vector<CString>& files, const std::function<int(const CString&)>& parse);
+  // Appends a dipole read in CTF axes (position in mm): turned into the system's axes, its
+  // orientation made unit length, numbered and current. Null when the list is full.
+  CDipolesqv* appendImported(double* position, double* orientation, double moment, const std::string& label);
   // "It seems the dipole location is wrong ..." when a coordinate (mm) lies beyond 300 mm.
   bool acceptLocation(double x, double y, double z) const;
 

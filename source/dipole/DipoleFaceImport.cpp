@@ -105,38 +105,58 @@ int CDipoleFace8Import01_CTF::importCTFDipoles() {
   POSITION pos = dialog.GetStartPosition();
   while (pos) files.push_back(dialog.GetNextPathName(pos));
   if (files.empty()) return 0;
-  importFirst = totalDipoles;
-  try {
-    for (const CString& f : files) parseCTFDipoles(f);
-  } catch (CFileException& e) {
-    AfxMessageBox(e.GetErrorMessage());
-    return 1;
-  } catch (CMemoryException&) {
-    return 1;
-  }
+  if (!readImportFiles(files, [this](const CString& f) { return parseCTFDipoles(f); })) return 1;
   if (!ctfFiducialsFixed) setCtfFiducial();
   return finishImport();
 }
 
-int CDipoleFace8Import01_CTF::importCTFDipolesX(CString& path, bool askAll) {
+bool CDipoleFace8Import01_CTF::findImportFile(const CString& path, CString& found) const {
   CFileFind finder;
   if (!finder.FindFile(path)) {
     CString text;
     text.Format("Find file:%s error \n", path);
     AfxMessageBox(text);
-    return 0;
+    return false;
   }
   finder.FindNextFile();
-  const CString found = finder.GetFilePath();
+  found = finder.GetFilePath();
+  return true;
+}
+
+bool CDipoleFace8Import01_CTF::readImportFiles(const std::vector<CString>& files,
+                                               const std::function<int(const CString&)>& parse) {
   importFirst = totalDipoles;
   try {
-    for (const CString& f : filesToImport(found, askAll)) parseCTFDipoles(f);
+    for (const CString& f : files) parse(f);
   } catch (CFileException& e) {
     AfxMessageBox(e.GetErrorMessage());
-    return 1;
+    return false;
   } catch (CMemoryException&) {
-    return 1;
+    return false;
   }
+  return true;
+}
+
+CDipolesqv* CDipoleFace8Import01_CTF::appendImported(double* pos, double* ori, double moment,
+                                                     const std::string& label) {
+  CDipolesqv* d = appendNew();
+  if (!d) return nullptr;
+  coordinateCtf2qv_double(pos[0], pos[1], pos[2]);
+  coordinateCtf2qv_double(ori[0], ori[1], ori[2]);
+  normalise(ori);
+  d->number = currentDipole + 1;
+  std::copy(pos, pos + 3, d->position);
+  std::copy(ori, ori + 3, d->orientation);
+  d->moment = moment;
+  if (!label.empty()) d->label = CString(label);
+  return d;
+}
+
+int CDipoleFace8Import01_CTF::importCTFDipolesX(CString& path, bool askAll) {
+  CString found;
+  if (!findImportFile(path, found)) return 0;
+  if (!readImportFiles(filesToImport(found, askAll), [this](const CString& f) { return parseCTFDipoles(f); }))
+    return 1;
   if (!ctfFiducialsFixed) setCtfFiducial();
   return finishImport();
 }
@@ -261,16 +281,7 @@ int CDipoleFace8Import01_CTF::readCtfDipoles(CArchive& ar) {
     if (inCm)
       for (double& c : pos) c *= 10.0;
     if (!acceptLocation(pos[0], pos[1], pos[2])) continue;
-    CDipolesqv* d = appendNew();
-    if (!d) break;
-    coordinateCtf2qv_double(pos[0], pos[1], pos[2]);
-    coordinateCtf2qv_double(ori[0], ori[1], ori[2]);
-    normalise(ori);
-    d->number = currentDipole + 1;
-    std::copy(pos, pos + 3, d->position);
-    std::copy(ori, ori + 3, d->orientation);
-    d->moment = m;
-    if (!label.empty()) d->label = CString(label);
+    if (!appendImported(pos, ori, m, label)) break;
   }
   if (!inCm) AfxMessageBox("Can't find dipole location unit is cm or mm!");
   return ended ? totalDipoles : 0;
@@ -313,16 +324,8 @@ int CDipoleFace8Import01_CTF::readCtfMovingDipoles(CArchive& ar, int base) {
     double pos[3] = {p[0], p[1], p[2]}, ori[3] = {o[0], o[1], o[2]};
     if (inCm)
       for (double& c : pos) c *= 10.0;
-    CDipolesqv* d = appendNew();
+    CDipolesqv* d = appendImported(pos, ori, m, label.empty() ? std::string("Non") : label);
     if (!d) break;
-    coordinateCtf2qv_double(pos[0], pos[1], pos[2]);
-    coordinateCtf2qv_double(ori[0], ori[1], ori[2]);
-    normalise(ori);
-    d->number = currentDipole + 1;
-    std::copy(pos, pos + 3, d->position);
-    std::copy(ori, ori + 3, d->orientation);
-    d->moment = m;
-    d->label = label.empty() ? CString("Non") : CString(label);
     d->latency = inSeconds ? lat * 1000.0 : lat;
     d->id = id;
     d->secondId = secondId;
@@ -457,24 +460,10 @@ int CDipoleFace8Import01_CTF::setCtfFiducial() {
 }
 
 int CDipoleFace8Import02_4DMSI::import4DMSIDipolesX(CString& path, bool askAll) {
-  CFileFind finder;
-  if (!finder.FindFile(path)) {
-    CString text;
-    text.Format("Find file:%s error \n", path);
-    AfxMessageBox(text);
-    return 0;
-  }
-  finder.FindNextFile();
-  const CString found = finder.GetFilePath();
-  importFirst = totalDipoles;
-  try {
-    for (const CString& f : filesToImport(found, askAll)) parse4DDipoles(f);
-  } catch (CFileException& e) {
-    AfxMessageBox(e.GetErrorMessage());
+  CString found;
+  if (!findImportFile(path, found)) return 0;
+  if (!readImportFiles(filesToImport(found, askAll), [this](const CString& f) { return parse4DDipoles(f); }))
     return 1;
-  } catch (CMemoryException&) {
-    return 1;
-  }
   headSphere.centreX = headSphere.centreY = headSphere.centreZ = 0;
   headSphere.radius = 70.0;
   megSphere.radius = 70.0;
@@ -530,20 +519,12 @@ int CDipoleFace8Import02_4DMSI::read4DMSIDipoles(CArchive& ar) {
     }
     double pos[3] = {v[1] * 10.0, v[2] * 10.0, v[3] * 10.0}, ori[3] = {v[4], v[5], v[6]};
     if (!acceptLocation(pos[0], pos[1], pos[2])) continue;
-    CDipolesqv* d = appendNew();
+    CDipolesqv* d = appendImported(pos, ori, v[7], label);
     if (!d) return totalDipoles;
-    coordinateCtf2qv_double(pos[0], pos[1], pos[2]);
-    coordinateCtf2qv_double(ori[0], ori[1], ori[2]);
-    normalise(ori);
-    d->number = currentDipole + 1;
     d->latency = v[0];
-    std::copy(pos, pos + 3, d->position);
-    std::copy(ori, ori + 3, d->orientation);
-    d->moment = v[7];
     d->importValues[0] = v[8];
     d->importValues[1] = v[11];
     d->fitError = 100.0 - 100.0 * v[10];
-    if (!label.empty()) d->label = CString(label);
   }
   return 0;
 }
