@@ -43,7 +43,19 @@ std::unique_ptr<CFile> openText(const CString& path) {
   return file;
 }
 
+enum class SectionLine { data, end, endOfFile };
+
 }  // namespace
+
+// The next line of a section: lines holding "{" and comments ("//") are passed over, a line
+// holding "}" ends the section.
+static SectionLine nextSectionLine(CDipoleFace8Import01_CTF& reader, CArchive& ar, CString& line) {
+  while (reader.readANSI(ar, line)) {
+    if (has(line, "{") || has(line, "//")) continue;
+    return has(line, "}") ? SectionLine::end : SectionLine::data;
+  }
+  return SectionLine::endOfFile;
+}
 
 int CDipoleFace8Import01_CTF::coordinateCtf2qv(float& a, float& b, float& c) {
   const float oldA = a;
@@ -194,26 +206,22 @@ int CDipoleFace8Import01_CTF::parseCTFDipoles(CString path) {
 
 int CDipoleFace8Import01_CTF::readCtfFileInfo(CArchive& ar) {
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) return 1;
+  SectionLine kind;
+  while ((kind = nextSectionLine(*this, ar, line)) == SectionLine::data) {
     if (has(line, "VERSION:")) fileInfo = line.Mid(8);
     else if (has(line, "PATIENT:")) patientName = line.Mid(8);
   }
-  return 0;
+  return kind == SectionLine::end ? 1 : 0;
 }
 
 int CDipoleFace8Import01_CTF::readCtfModelInfo(CArchive& ar) {
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) return 1;
+  SectionLine kind;
+  while ((kind = nextSectionLine(*this, ar, line)) == SectionLine::data) {
     if (has(line, "MODEL_TYPE:") && has(line, "MEG_ONLY")) megOnlyModel = 1;
     if (has(line, "MRI_FILE:")) mriFileName = line.Mid(9);
   }
-  return 0;
+  return kind == SectionLine::end ? 1 : 0;
 }
 
 int CDipoleFace8Import01_CTF::readCtfMEGsphere(CArchive& ar) {
@@ -221,10 +229,7 @@ int CDipoleFace8Import01_CTF::readCtfMEGsphere(CArchive& ar) {
   int counted = 0;
   const char* keys[4] = {"ORIGIN_X:", "ORIGIN_Y:", "ORIGIN_Z:", "RADIUS:"};
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) break;
+  while (nextSectionLine(*this, ar, line) == SectionLine::data) {
     for (int k = 0; k < 4; ++k)
       if (has(line, keys[k])) {
         ++counted;
@@ -341,10 +346,7 @@ int CDipoleFace8Import01_CTF::readCtfMovingDipoles(CArchive& ar, int base) {
 int CDipoleFace8Import01_CTF::readCtfDipoleFlag(CArchive& ar, int base) {
   int used = 0;
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) break;
+  while (nextSectionLine(*this, ar, line) == SectionLine::data) {
     int index = 0, colourCode = 0, displayCode = 0, a = 0, b = 0, c = 0;
     if (scanText(utf8(line), "%d: %d %d %d %d %d", {index, colourCode, displayCode, a, b, c}) != 6) continue;
     if (base + used >= kMaxDipoles) {
@@ -366,10 +368,7 @@ int CDipoleFace8Import01_CTF::readCtfDipoleFlag(CArchive& ar, int base) {
 int CDipoleFace8Import01_CTF::readCtfDipoleFitInfo(CArchive& ar, int base) {
   int used = 0;
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) break;
+  while (nextSectionLine(*this, ar, line) == SectionLine::data) {
     // By words: the vendor may write the integer columns with decimals.
     const std::string text = utf8(line);
     const size_t colon = text.find(':');
@@ -402,10 +401,8 @@ int CDipoleFace8Import01_CTF::readCtfDipoleFitInfo(CArchive& ar, int base) {
 int CDipoleFace8Import01_CTF::readCtfMriFiducialPt(CArchive& ar) {
   mriFiducials.resetAllFiducialPt();
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) return 1;
+  SectionLine kind;
+  while ((kind = nextSectionLine(*this, ar, line)) == SectionLine::data) {
     const int colon = line.Find(':');
     if (colon < 0) continue;
     int which = has(line, "NASION:") ? 0 : has(line, "LEFT_EAR") ? 1 : has(line, "RIGHT_EAR") ? 2 : -1;
@@ -418,7 +415,7 @@ int CDipoleFace8Import01_CTF::readCtfMriFiducialPt(CArchive& ar) {
     else if (which == 1) mriFiducials.setLeftEarf(x, y, z);
     else mriFiducials.setRightEarf(x, y, z);
   }
-  return 0;
+  return kind == SectionLine::end ? 1 : 0;
 }
 
 int CDipoleFace8Import01_CTF::setCtfFiducial() {
