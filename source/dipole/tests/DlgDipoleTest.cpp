@@ -266,3 +266,43 @@ TEST(DlgDipole, FacadeCallbacks) {
   EXPECT_EQ(manager->cbfUpdateViewers, &onUpdate);  // a manager keeps the callback it has
   EXPECT_EQ(set.getDlgDipoleList(), manager);
 }
+
+TEST(DlgDipole, ListColumnsKeysAndDoubleClick) {
+  testsupport::MessageBoxRecorder boxes;
+  CDipoleFaceqv set;
+  fill(set);
+  set.currentDipole = 0;
+  CDialog* dlg = set.showDipoleList(nullptr, nullptr);
+  const std::vector<CString> headings = afxui::input::columnHeadings(*dlg, IDC_LIST);
+  ASSERT_EQ(headings.size(), 11u);
+  EXPECT_EQ(headings[0], "Index");
+  EXPECT_EQ(headings[1], "Latency(ms)");
+  EXPECT_EQ(headings[10], "Label");
+  // The arrow keys step the current dipole with the list's selection.
+  testsupport::clickListRow(*dlg, IDC_LIST, 0);
+  testsupport::pressKey(*dlg, IDC_LIST, VK_DOWN);
+  EXPECT_EQ(set.currentDipole, 1);
+  testsupport::pressKey(*dlg, IDC_LIST, VK_UP);
+  EXPECT_EQ(set.currentDipole, 0);
+  auto* manager = static_cast<CDlgDipoleManagerqv*>(dlg);
+  EXPECT_EQ(manager->editor, nullptr);
+  testsupport::doubleClickRow(*dlg, IDC_LIST, 1);
+  ASSERT_NE(manager->editor, nullptr);
+  EXPECT_TRUE(manager->editor->IsWindowVisible());
+  EXPECT_EQ(manager->editor->list, &manager->list);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(DlgDipole, CoordinateOkAndCancelApplyNothing) {
+  for (int button : {IDOK, IDCANCEL}) {
+    CDipoleFaceqv set;
+    set.setDipoleCoordinate(nullptr);
+    CDialog& dlg = *set.dlgDipoleCoordinate;
+    testsupport::typeInto(dlg, IDC_SHIFT_X, "8");
+    testsupport::clickButton(dlg, button);
+    double x, y, z;
+    set.getAllDipoleLocational(x, y, z);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+  }
+}
