@@ -265,6 +265,9 @@ TEST_F(DipoleExport, WritesTheUtf16LinesOfTheScript) {
   EXPECT_EQ(set.exportExelFile(), 1);
   EXPECT_EQ(bytesOf(folder / "dipoles.txt"), readDipoleFixture("export_one.txt"));
   ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_FALSE(dialogs.requests()[0].open);
+  EXPECT_EQ(dialogs.requests()[0].filter, "Text file(*.txt)|*.txt|All Files(*.*)|*.*||");
+  EXPECT_TRUE(dialogs.requests()[0].flags & OFN_OVERWRITEPROMPT);
 }
 
 TEST_F(DipoleExport, ExtensionCancelAndFileErrors) {

@@ -371,3 +371,34 @@ TEST_F(DipoleImport, CommaLocaleChangesNothing) {
   expectMneDipoles(msi, true, true);
   EXPECT_DOUBLE_EQ(ctf.megSphere.radius, 85.0);
 }
+
+TEST_F(DipoleImport, AllFilesOfTheFolderOnRequest) {
+  const std::string row = "Latency\n1 1 2 3 0 0 1 5 0 0 0.9 0 1 a b c 2 R\n";
+  write("a.txt", row);
+  write("b.txt", row + "2 1 2 3 0 0 1 5 0 0 0.9 0 1 a b c 2 R\n");
+  write("c.dip", "not a table");
+  for (int answer : {IDYES, IDNO}) {
+    testsupport::MessageBoxRecorder boxes(answer);
+    CDipoleFaceqv set;
+    CString path((folder / "a.txt").string());
+    EXPECT_EQ(set.importDipoleX(path, true), 1);
+    EXPECT_EQ(boxes.texts().front(), "Would you like to select all files in the same fold?");
+    EXPECT_EQ(set.totalDipoles, answer == IDYES ? 3 : 1);
+  }
+}
+
+TEST_F(DipoleImport, CtfImportThroughTheFileDialog) {
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::FileDialogScript dialogs;
+  dialogs.cancel();
+  dialogs.choose(copyFixture("fixed.dip"));
+  CDipoleFaceqv set;
+  EXPECT_EQ(set.importCTFDipoles(), 0);
+  EXPECT_EQ(set.importCTFDipoles(), 1);
+  EXPECT_EQ(set.totalDipoles, 6);
+  ASSERT_EQ(dialogs.requests().size(), 2u);
+  EXPECT_TRUE(dialogs.requests()[0].open);
+  EXPECT_EQ(dialogs.requests()[0].filter, "CTF Dipole Files(*.DIP)|*.DIP|All Files(*.*)|*.*||");
+  EXPECT_TRUE(dialogs.requests()[0].flags & OFN_ALLOWMULTISELECT);
+  EXPECT_EQ(boxes.last(), "Total imported dipoles:6 (0-6)\n");
+}
