@@ -3,12 +3,10 @@
 // scan of every MEG channel's pair data gives values.
 #include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
 
-#include "analysis/channel_coherence/SnsCohData.h"
-#include "analysis/channel_coherence/SnsCohFace.h"
-#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
+#include "source/meg_volumetric_localize_cxc/tests/PairDataSupport.h"
 #include "source/meg_volumetric_localize_cxc/tests/SummedTrialsSupport.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -24,34 +22,12 @@
 
 namespace {
 
-constexpr int kAllMeg = -1;
+using pairtest::kAllMeg;
 
-// The recording of the test data; trials get difference pair data (operator 3) of their first
-// `channels` MEG channels (kAllMeg: every one) over `rows` samples from `first`.
+// The recording of the test data, with the dialog of its scans.
 struct PairDataSession : scantest::CtfRecording {
   void addPairData(CMDTrialqv* trial, int channels, INT64 first, INT64 rows) {
-    std::vector<int> meg;
-    for (int c = 0; c < trial->getTotalChannel(); ++c)
-      if (trial->getChannel(c)->isMEGMeasureChannel() && (channels == kAllMeg || static_cast<int>(meg.size()) < channels))
-        meg.push_back(c);
-    const int n = static_cast<int>(meg.size());
-    ASSERT_TRUE(channels == kAllMeg ? n > 100 : n == channels) << n;
-    CSnsCohDataqv* d = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(n, rows, 0, true);
-    ASSERT_NE(d, nullptr);
-    d->name = CString("Diff");
-    d->operatorIndex = 3;
-    d->chnlTypeID = 1;
-    d->sampleRate = data->getSampleRate();
-    for (int a = 0; a < n; ++a)
-      for (int b = 0; b < n; ++b) {
-        CWavChnlChnlDataqv& cell = d->matrices[a][b];
-        cell.rowChannel = meg[a];
-        cell.colChannel = meg[b];
-        const double* xa = trial->getChannel(meg[a])->getDataWave();
-        const double* xb = trial->getChannel(meg[b])->getDataWave();
-        for (INT64 r = 0; r < rows; ++r) cell.data[r] = xa[first + r] - xb[first + r];
-      }
-    d->setSelect(0, rows - 1);
+    pairtest::addDiffPairData(*data, trial, channels, first, rows);
   }
 
   static void dropImages(CMDTrialqv* trial) {
