@@ -524,6 +524,9 @@ void CDlgVolumLocalizeTimeCxC::OnSetup() {
 }
 
 void CDlgVolumLocalizeTimeCxC::OnCheck() {
+  // The check writes its values back into the controls before it stores them: it starts from
+  // what the controls show, as Start does, so that switches without a handler keep their state.
+  if (!UpdateData(TRUE)) return;
   checkScanSettings();
   showControls();
 }

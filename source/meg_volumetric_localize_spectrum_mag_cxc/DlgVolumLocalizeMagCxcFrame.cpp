@@ -198,6 +198,10 @@ void CDlgVolumLocalizeMagCxcFrame::OnSetup() {
 }
 
 void CDlgVolumLocalizeMagCxcFrame::OnCheckSource() {
+  // The check may write its values back into the controls before it stores them: it starts
+  // from what the controls show, as Start does, so that switches without a handler keep their
+  // state.
+  if (!UpdateData(TRUE)) return;
   checkScanSettings();
   showControls();
 }
