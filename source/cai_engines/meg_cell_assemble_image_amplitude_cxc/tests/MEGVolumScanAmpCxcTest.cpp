@@ -83,6 +83,15 @@ std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
   return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
 }
 
+// `sum` is the mean of image `w` of the dataset's first two trials; a perfect fit has an infinite
+// t-value, which the mean keeps.
+void expectMeanOfTrials(const CVolumSourcImagqv* sum, CMEGDataqv& data, int w) {
+  lendtest::expectMeanOf(samplesOf(sum),
+                         {samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]),
+                          samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w])},
+                         true);
+}
+
 }  // namespace
 
 // Real time: one image of 2 x 2 + 12 values per voxel and one slice per sample, peaking on the
@@ -402,17 +411,7 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
       const CVolumSourcImagqv* sum = face->samFiles[w];
       EXPECT_EQ(sum->getSamName(), CString("All"));
       EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
-      const std::vector<double> x = samplesOf(sum);
-      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      ASSERT_EQ(x.size(), a.size());
-      for (size_t i = 0; i < x.size(); ++i) {
-        const double want = (a[i] + b[i]) / 2.0;
-        if (std::isfinite(want))  // a perfect fit has an infinite t-value
-          EXPECT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
-        else
-          EXPECT_EQ(x[i], want) << i;
-      }
+      ASSERT_NO_FATAL_FAILURE(expectMeanOfTrials(sum, data, w));
     }
   }
 }
@@ -422,13 +421,7 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
 // active and control images to it and hands it back; a stopped run, a run without the sums and
 // a storing index outside the dataset attach no sums, and the trial is back in its dataset.
 TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int multiTrialResults, stop, storing;
-    int result, sums;
-    const char* report;
-  };
-  const Case cases[] = {
+  const lendtest::RentCase cases[] = {
       {"sums", 1, 0, 2, 1, 2, "AmpCxc Source Scan done: 2 trials"},
       {"stopped", 1, 1, 2, 0, 0, "AmpCxc Source Scan stopped after 0 trials."},
       {"sum off", 0, 0, 2, 1, 0, "AmpCxc Source Scan done: 3 trials"},
@@ -439,7 +432,7 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
   CMDataForwardqv fwd;
   fillForward(fwd, L);
   const int64_t T = 20;
-  for (const Case& c : cases) {
+  for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
@@ -459,7 +452,7 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     pipe.mdTrial = data.getMDTrial(0);
     pipe.trialSelectMode = 1;
     pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    pipe.multiTrialResults = c.multiTrialResults;
+    pipe.multiTrialResults = c.sum;
     pipe.resultTrialIndex = c.storing;
     pipe.ampTotalSensors = 20;
     pipe.windows[0].end = 9;
@@ -472,9 +465,7 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     engine.m_bStop.store(c.stop);
     EXPECT_EQ(engine.gridSrcScan(), c.result) << engine.m_strReport.toUtf8();
     EXPECT_EQ(engine.m_strReport.Find(c.report), 0) << engine.m_strReport.toUtf8();
-    EXPECT_EQ(pipe.resultTrial, nullptr);
-    EXPECT_EQ(data.getMDTrial(2), storing) << "the storing trial is back in its dataset";
-    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    lendtest::expectHandedBack(data, 2, storing, pipe.resultTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < 3; ++t) EXPECT_EQ(data.getMDTrial(t)->getVolumeSrcFaceqv(false) == nullptr ? 0 : data.getMDTrial(t)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0) << t;
       continue;
@@ -482,21 +473,11 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     CFaceVolumSourceImageqv* face = storing->getVolumeSrcFaceqv(false);
     ASSERT_NE(face, nullptr);
     ASSERT_EQ(face->getTotalSamFiles(), 2) << "the sums alone, or the trial's own images without them";
-    if (!c.multiTrialResults) continue;
+    if (!c.sum) continue;
     for (int w = 0; w < 2; ++w) {
       const CVolumSourcImagqv* sum = face->samFiles[w];
       EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
-      const std::vector<double> x = samplesOf(sum);
-      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      ASSERT_EQ(x.size(), a.size());
-      for (size_t i = 0; i < x.size(); ++i) {
-        const double want = (a[i] + b[i]) / 2.0;
-        if (std::isfinite(want))  // a perfect fit has an infinite t-value
-          ASSERT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
-        else
-          ASSERT_EQ(x[i], want) << i;
-      }
+      ASSERT_NO_FATAL_FAILURE(expectMeanOfTrials(sum, data, w));
     }
   }
 }

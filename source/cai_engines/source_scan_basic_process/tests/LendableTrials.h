@@ -1,6 +1,8 @@
-// An in-memory dataset whose trials can be lent and handed back: each trial gets a path of its
-// own (nothing is written there) and its index, and the storing trial is made virtual, since a
-// dataset lends only virtual trials to take summed images.
+// What the engines' tests of summed images share. An in-memory dataset whose trials can be lent
+// and handed back: each trial gets a path of its own (nothing is written there) and its index,
+// and the storing trial is made virtual, since a dataset lends only virtual trials to take summed
+// images. The cases of a renting test, the check that the storing trial came back, and the check
+// that a sum is the mean of the trials' images.
 #pragma once
 
 #include "afx/String.h"
@@ -10,6 +12,10 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace lendtest {
 
@@ -39,6 +45,70 @@ inline int summedImages(CMDTrialqv* trial) {
   for (int i = 0; face != nullptr && i < face->getTotalSamFiles(); ++i)
     if (face->samFiles[i]->notes.Find(CString("trl summational image")) != -1) ++n;
   return n;
+}
+
+// One run of an engine's renting test: the sums, a stopped run, a run without the sum, a storing
+// index outside the dataset (and what else an engine refuses). `sum` is the pipeline's sum
+// switch, `storing` the storing trial's index, `result` the scan's return, `sums` the summed
+// images the storing trial holds afterwards and `report` the engine's report or its start.
+struct RentCase {
+  const char* name;
+  int sum, stop, storing;
+  int result, sums;
+  const char* report;
+};
+
+inline std::vector<CVolumSourcImagqv*> imagesOf(CMDTrialqv* trial) {
+  std::vector<CVolumSourcImagqv*> out;
+  CFaceVolumSourceImageqv* face = trial != nullptr ? trial->getVolumeSrcFaceqv(false) : nullptr;
+  for (int i = 0; face != nullptr && i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+  return out;
+}
+
+inline std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+// After a run the pipeline holds no lent trial (`lent`), the storing trial is back at its place
+// `at` in the dataset and holds `sums` summed images.
+inline void expectHandedBack(CMEGDataqv& data, int at, CMDTrialqv* storing, const CMDTrialqv* lent, int sums) {
+  EXPECT_EQ(lent, nullptr) << "nothing stays lent";
+  EXPECT_EQ(data.getMDTrial(at), storing) << "the storing trial is back in its dataset";
+  EXPECT_EQ(summedImages(storing), sums);
+}
+
+// `sum` is the element-wise mean of `parts`, within 1e-12 of the larger of 1 and the mean. With
+// `infinite` a mean that is not finite (a perfect fit's t-value) is required exactly.
+inline void expectMeanOf(const std::vector<double>& sum, const std::vector<std::vector<double>>& parts,
+                         bool infinite = false) {
+  ASSERT_FALSE(parts.empty());
+  for (const std::vector<double>& x : parts) ASSERT_EQ(x.size(), sum.size());
+  const double n = static_cast<double>(parts.size());
+  for (size_t i = 0; i < sum.size(); ++i) {
+    double want = 0;
+    for (const std::vector<double>& x : parts) want += x[i] / n;
+    if (infinite && !std::isfinite(want))
+      ASSERT_EQ(sum[i], want) << i;
+    else
+      ASSERT_NEAR(sum[i], want, 1e-12 * std::max(1.0, std::fabs(want))) << i;
+  }
+}
+
+// The trial at `index` holds `images` images (0 or 1); the one is the mean of the single images of
+// the dataset's first `trials` trials.
+inline void expectMeanOnTrial(CMEGDataqv& data, int index, int trials, int images) {
+  const std::vector<CVolumSourcImagqv*> stored = imagesOf(data.getTrialqv(index));
+  ASSERT_NE(data.getTrialqv(index), nullptr);
+  ASSERT_EQ(static_cast<int>(stored.size()), images) << "the active sum only: the control window is off";
+  if (images == 0) return;
+  std::vector<std::vector<double>> parts;
+  for (int t = 0; t < trials; ++t) {
+    const std::vector<CVolumSourcImagqv*> own = imagesOf(data.getTrialqv(t));
+    ASSERT_EQ(own.size(), 1u) << t;
+    parts.push_back(samplesOf(own[0]));
+  }
+  expectMeanOf(samplesOf(stored[0]), parts);
 }
 
 }  // namespace lendtest
