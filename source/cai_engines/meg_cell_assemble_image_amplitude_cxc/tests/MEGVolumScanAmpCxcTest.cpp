@@ -83,6 +83,31 @@ std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
   return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
 }
 
+// The dataset's first `trials` trials of `T` samples, trial i with one source at voxel 6 + 3i.
+void fillTrials(CMEGDataqv& data, const LeadFields& L, int trials, int64_t T) {
+  for (int i = 0; i < trials; ++i) {
+    auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
+    for (int64_t j = 0; j < L.sensors; ++j)
+      std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
+  }
+}
+
+// A scan over all trials of `data` with an active window over samples 0 to 9 and a control
+// window over 10 to 19.
+void allTrialsOverTwoWindows(CMEGAmpCxcSrcPrcsqv& pipe, CMDataForwardqv& fwd, CMEGDataqv& data) {
+  pipe.autoConfirm = 1;
+  pipe.fwdData = &fwd;
+  pipe.megData = &data;
+  pipe.trialSelectMode = 1;
+  pipe.ampTotalSensors = 20;
+  pipe.windows[0].end = 9;
+  pipe.windows[1].active = 1;
+  pipe.windows[1].begin = 10;
+  pipe.windows[1].end = 19;
+}
+
 // `sum` is the mean of image `w` of the dataset's first two trials; a perfect fit has an infinite
 // t-value, which the mean keeps.
 void expectMeanOfTrials(const CVolumSourcImagqv* sum, CMEGDataqv& data, int w) {
@@ -374,26 +399,12 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
     SCOPED_TRACE(stop);
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(2, static_cast<int>(L.sensors), T), 1);
-    for (int i = 0; i < 2; ++i) {
-      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
-      for (int64_t j = 0; j < L.sensors; ++j)
-        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
-    }
+    fillTrials(data, L, 2, T);
     CMDTrialqv result;
     CMEGAmpCxcSrcPrcsqv pipe;
-    pipe.autoConfirm = 1;
-    pipe.fwdData = &fwd;
-    pipe.megData = &data;
-    pipe.trialSelectMode = 1;
+    allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.multiTrialResults = 1;
     pipe.resultTrial = &result;
-    pipe.ampTotalSensors = 20;
-    pipe.windows[0].end = 9;
-    pipe.windows[1].active = 1;
-    pipe.windows[1].begin = 10;
-    pipe.windows[1].end = 19;
     CMEGVolumScanAmpCxcqv engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;
@@ -436,29 +447,15 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     SCOPED_TRACE(c.name);
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
-    for (int i = 0; i < 3; ++i) {
-      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
-      for (int64_t j = 0; j < L.sensors; ++j)
-        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
-    }
+    fillTrials(data, L, 3, T);
     lendtest::makeLendable(data, 2);
     CMDTrialqv* storing = data.getMDTrial(2);
     CMEGAmpCxcSrcPrcsqv pipe;
-    pipe.autoConfirm = 1;
-    pipe.fwdData = &fwd;
-    pipe.megData = &data;
+    allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.mdTrial = data.getMDTrial(0);
-    pipe.trialSelectMode = 1;
     pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
     pipe.multiTrialResults = c.sum;
     pipe.resultTrialIndex = c.storing;
-    pipe.ampTotalSensors = 20;
-    pipe.windows[0].end = 9;
-    pipe.windows[1].active = 1;
-    pipe.windows[1].begin = 10;
-    pipe.windows[1].end = 19;
     CMEGVolumScanAmpCxcqv engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;
