@@ -550,28 +550,7 @@ TEST(MEGVolumScanCAI, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundExactly) {
 // sum (the mean of the three trials' images) reaches it and the trial goes back to its dataset;
 // a stopped run and a storing index outside the dataset attach no sum and leave nothing lent.
 TEST(MEGVolumScanCAI, TheEngineRentsTheStoringTrialForTheSums) {
-  const lendtest::RentCase cases[] = {{"sums", 1, 0, 3, 1, 1, ""},
-                                      {"stopped", 1, 1, 3, 0, 0, ""},
-                                      {"storing index outside", 1, 0, 9, 0, 0, "The storing trial 9 is not a trial of the dataset (0 to 3)!"}};
-  for (const lendtest::RentCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScanRun r;
-    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3);
-    CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
-    ASSERT_NE(work, nullptr);
-    const int index = static_cast<int>(work->getTrialIdentity().index);
-    ASSERT_EQ(index, 3) << "the made trial follows the three recorded ones";
-    r.s.pipe.trialSelectMode = 1;
-    r.s.pipe.multiTrialSum = c.sum;
-    r.s.pipe.workTrialIndex = c.storing;
-    ASSERT_EQ(r.s.pipe.workTrial, nullptr);
-    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
-    r.stop = c.stop;
-    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), c.result) << r.engine.m_strReport.toUtf8();
-    EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "nothing stays lent";
-    if (*c.report != 0) {
-      EXPECT_EQ(r.engine.m_strReport, CString(c.report));
-    }
-    ASSERT_NO_FATAL_FAILURE(lendtest::expectMeanOnTrial(r.s.data, index, 3, c.sums));
-  }
+  ASSERT_NO_FATAL_FAILURE(lendtest::expectStoringTrialRented<ScanRun>(
+      [](ScanRun& r) { r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3); },
+      [](ScanRun& r) { ASSERT_EQ(r.s.pipe.workTrial, nullptr); }));
 }

@@ -432,12 +432,9 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
 // active and control images to it and hands it back; a stopped run, a run without the sums and
 // a storing index outside the dataset attach no sums, and the trial is back in its dataset.
 TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
-  const lendtest::RentCase cases[] = {
-      {"sums", 1, 0, 2, 1, 2, "AmpCxc Source Scan done: 2 trials"},
-      {"stopped", 1, 1, 2, 0, 0, "AmpCxc Source Scan stopped after 0 trials."},
-      {"sum off", 0, 0, 2, 1, 0, "AmpCxc Source Scan done: 3 trials"},
-      {"storing index outside", 1, 0, 3, 0, 0, "The storing trial 3 is not a trial of the dataset (0 to 2)!"},
-  };
+  const std::vector<lendtest::RentCase> cases =
+      lendtest::rentCases(2, 2, 3, 2, "AmpCxc Source Scan done: 2 trials", "AmpCxc Source Scan stopped after 0 trials.",
+                          "AmpCxc Source Scan done: 3 trials");
   const LeadFields L = ampcxctest::ctfTangential();
   ASSERT_TRUE(L.error.empty()) << L.error;
   CMDataForwardqv fwd;
@@ -461,7 +458,7 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     engine.m_nThreads = 2;
     engine.m_bStop.store(c.stop);
     EXPECT_EQ(engine.gridSrcScan(), c.result) << engine.m_strReport.toUtf8();
-    EXPECT_EQ(engine.m_strReport.Find(c.report), 0) << engine.m_strReport.toUtf8();
+    EXPECT_EQ(engine.m_strReport.Find(c.report.c_str()), 0) << engine.m_strReport.toUtf8();
     lendtest::expectHandedBack(data, 2, storing, pipe.resultTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < 3; ++t) EXPECT_EQ(data.getMDTrial(t)->getVolumeSrcFaceqv(false) == nullptr ? 0 : data.getMDTrial(t)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0) << t;

@@ -383,12 +383,8 @@ TEST(MEGVolumScanCxc, FromTheSettingsBoxTheScanPeaksAtTheDipole) {
 // and hands it back; a stopped run, a run without the sum and a storing index outside the
 // dataset attach no sums, and the trial is back in its dataset after each.
 TEST(MEGVolumScanCxc, TheEngineRentsTheStoringTrialForTheSums) {
-  const lendtest::RentCase cases[] = {
-      {"sums", 1, 0, 3, 1, 1, "Wave Cxc"},
-      {"stopped", 1, 1, 3, 0, 0, "Wave Cxc scan stopped"},
-      {"sum off", 0, 0, 3, 1, 0, "SptcmCCDSC for 4 out of 4"},
-      {"storing index outside", 1, 0, -1, 0, 0, "The storing trial -1 is not a trial of the dataset (0 to 3)!"},
-  };
+  const std::vector<lendtest::RentCase> cases =
+      lendtest::rentCases(3, 1, -1, 3, "Wave Cxc", "Wave Cxc scan stopped", "SptcmCCDSC for 4 out of 4");
   for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s;
@@ -402,7 +398,7 @@ TEST(MEGVolumScanCxc, TheEngineRentsTheStoringTrialForTheSums) {
     ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport.toUtf8();
     if (c.stop) s.engine.stop();
     EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.engine.m_strReport.Find(c.report), c.result && c.sum ? -1 : 0) << s.engine.m_strReport.toUtf8();
+    EXPECT_EQ(s.engine.m_strReport.Find(c.report.c_str()), c.result && c.sum ? -1 : 0) << s.engine.m_strReport.toUtf8();
     lendtest::expectHandedBack(s.data, 3, storing, s.pipe.sumTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty()) << t;

@@ -226,13 +226,10 @@ TEST(MEGVlmScnSpctm, AccumulatedFieldBeamScan) {
 // it back; a stopped run, a run without the sum and a storing index outside the dataset attach
 // no sums, and the trial is back in its dataset after each.
 TEST(MEGVlmScnSpctm, TheEngineRentsTheStoringTrialForTheSums) {
-  const lendtest::RentCase cases[] = {
-      {"sums", 1, 0, 3, 1, 2, ""},
-      {"stopped", 1, 1, 3, 0, 0, ""},
-      {"sum off", 0, 0, 3, 1, 0, ""},
-      {"storing index outside", 1, 0, 7, 0, 0, "The storing trial 7 is not a trial of the dataset (0 to 3)!"},
-      {"storing trial not virtual", 1, 0, 1, 0, 0, "The storing trial 1 is not a virtual trial and cannot take the summed images!"},
-  };
+  std::vector<lendtest::RentCase> cases = lendtest::rentCases(3, 2, 7, 3, "", "", "");
+  const lendtest::RentCase notVirtual = {"storing trial not virtual", 1, 0, 1, 0, 0,
+                                         "The storing trial 1 is not a virtual trial and cannot take the summed images!"};
+  cases.push_back(notVirtual);
   for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scan s;
@@ -246,8 +243,8 @@ TEST(MEGVlmScnSpctm, TheEngineRentsTheStoringTrialForTheSums) {
     s.engine.stop = c.stop;
     EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.report;
     lendtest::expectHandedBack(s.data, 3, storing, s.p.sumTrial, c.sums);
-    if (*c.report != 0) {
-      EXPECT_EQ(s.p.lastMessage, CString(c.report));
+    if (!c.report.empty()) {
+      EXPECT_EQ(s.p.lastMessage, CString(c.report.c_str()));
     }
     if (c.storing != 3 || c.stop) {
       for (int t = 0; t < 4; ++t) EXPECT_EQ(lendtest::summedImages(s.data.getMDTrial(t)), 0) << t;

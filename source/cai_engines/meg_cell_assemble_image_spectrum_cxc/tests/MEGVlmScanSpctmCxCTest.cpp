@@ -325,12 +325,8 @@ TEST(MEGVlmScanSpctmCxC, TheEngineComputesMissingLeadFieldsOnTheSettingsBox) {
 // "Sum Act" and hands it back; a stopped run, a run without the sum and a storing index outside
 // the dataset attach no sums, and the trial is back in its dataset after each.
 TEST(MEGVlmScanSpctmCxC, TheEngineRentsTheStoringTrialForTheSums) {
-  const lendtest::RentCase cases[] = {
-      {"sums", 1, 0, 2, 1, 1, "SptcmCCDSC for 2 out of 3"},
-      {"stopped", 1, 1, 2, 0, 0, "SptcmCCDSC stopped"},
-      {"sum off", 0, 0, 2, 1, 0, "SptcmCCDSC for 3 out of 3"},
-      {"storing index outside", 1, 0, 3, 0, 0, "The storing trial 3 is not a trial of the dataset (0 to 2)!"},
-  };
+  const std::vector<lendtest::RentCase> cases =
+      lendtest::rentCases(2, 1, 3, 2, "SptcmCCDSC for 2 out of 3", "SptcmCCDSC stopped", "SptcmCCDSC for 3 out of 3");
   for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s;
@@ -343,7 +339,7 @@ TEST(MEGVlmScanSpctmCxC, TheEngineRentsTheStoringTrialForTheSums) {
     ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport.toUtf8();
     if (c.stop) s.engine.stop();
     EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.engine.m_strReport.Find(c.report), 0) << s.engine.m_strReport.toUtf8();
+    EXPECT_EQ(s.engine.m_strReport.Find(c.report.c_str()), 0) << s.engine.m_strReport.toUtf8();
     lendtest::expectHandedBack(s.data, 2, storing, s.pipe.sumTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty()) << t;

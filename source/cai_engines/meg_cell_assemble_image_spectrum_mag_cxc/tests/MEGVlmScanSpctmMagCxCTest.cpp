@@ -462,12 +462,10 @@ TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
 // hands it back; a stopped run, a run without the sum and a storing index outside the dataset
 // attach no sums, and the trial is back in its dataset after each.
 TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
-  const lendtest::RentCase cases[] = {
-      {"sums", 1, 0, 2, 1, 1, "Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"},
-      {"stopped", 1, 1, 2, 0, 0, "Spectral source scan stopped."},
-      {"sum off", 0, 0, 2, 1, 0, "Spectral source scan for 3 out of 3 have been done successfully  with AmpCxc Source Scan"},
-      {"storing index outside", 1, 0, 5, 0, 0, "The storing trial 5 is not a trial of the dataset (0 to 2)!"},
-  };
+  const std::vector<lendtest::RentCase> cases = lendtest::rentCases(
+      2, 1, 5, 2, "Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan",
+      "Spectral source scan stopped.",
+      "Spectral source scan for 3 out of 3 have been done successfully  with AmpCxc Source Scan");
   Rig rig;
   const inversefixture::Fixture& f = smagcxc::fixture();
   for (const lendtest::RentCase& c : cases) {
@@ -497,7 +495,7 @@ TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
     std::atomic<int32_t> flag{c.stop};
     engine.stop = &flag;
     EXPECT_EQ(engine.gridSrcScan(), c.result) << p.lastMessage.toUtf8();
-    EXPECT_EQ(p.lastMessage, CString(c.report));
+    EXPECT_EQ(p.lastMessage, CString(c.report.c_str()));
     lendtest::expectHandedBack(data, 2, storing, p.resultTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < 3; ++t) EXPECT_TRUE(imagesOf(*data.getMDTrial(t)).empty()) << t;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace lendtest {
@@ -55,8 +57,24 @@ struct RentCase {
   const char* name;
   int sum, stop, storing;
   int result, sums;
-  const char* report;
+  std::string report;
 };
+
+// The cases of a dataset whose trials 0 to `last` include the storing trial `storing`: with the
+// sum the trial gets `sums` summed images and the engine reports `done`; stopped, it reports
+// `stopped`; without the sum (left out where `sumOff` is null) it reports `sumOff`; and the index
+// `outside` is refused with the engine's message.
+inline std::vector<RentCase> rentCases(int storing, int sums, int outside, int last, const char* done,
+                                       const char* stopped, const char* sumOff) {
+  std::vector<RentCase> cases;
+  cases.push_back({"sums", 1, 0, storing, 1, sums, done});
+  cases.push_back({"stopped", 1, 1, storing, 0, 0, stopped});
+  if (sumOff != nullptr) cases.push_back({"sum off", 0, 0, storing, 1, 0, sumOff});
+  cases.push_back({"storing index outside", 1, 0, outside, 0, 0,
+                   "The storing trial " + std::to_string(outside) + " is not a trial of the dataset (0 to " +
+                       std::to_string(last) + ")!"});
+  return cases;
+}
 
 inline std::vector<CVolumSourcImagqv*> imagesOf(CMDTrialqv* trial) {
   std::vector<CVolumSourcImagqv*> out;
@@ -109,6 +127,36 @@ inline void expectMeanOnTrial(CMEGDataqv& data, int index, int trials, int image
     parts.push_back(samplesOf(own[0]));
   }
   expectMeanOf(samplesOf(stored[0]), parts);
+}
+
+// The renting cases of an engine that takes its storing trial by the pipeline's index: `build`
+// makes a run (with `s.data`, `s.pipe`, `engine` and `stop`) over three recorded trials, a
+// virtual trial is made after them, and `prepare` readies the pipeline. After the sums the made
+// trial holds the mean of the three trials' images; after a stopped run or an index outside the
+// dataset it holds nothing; and nothing stays lent.
+template <class Run>
+void expectStoringTrialRented(const std::function<void(Run&)>& build, const std::function<void(Run&)>& prepare) {
+  for (const RentCase& c : rentCases(3, 1, 9, 3, "", "", nullptr)) {
+    SCOPED_TRACE(c.name);
+    Run r;
+    build(r);
+    CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
+    ASSERT_NE(work, nullptr);
+    const int index = static_cast<int>(work->getTrialIdentity().index);
+    ASSERT_EQ(index, 3) << "the made trial follows the three recorded ones";
+    r.s.pipe.trialSelectMode = 1;
+    r.s.pipe.multiTrialSum = c.sum;
+    r.s.pipe.workTrialIndex = c.storing;
+    prepare(r);
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+    r.stop = c.stop;
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), c.result) << r.engine.m_strReport.toUtf8();
+    EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "nothing stays lent";
+    if (!c.report.empty()) {
+      EXPECT_EQ(r.engine.m_strReport, CString(c.report.c_str()));
+    }
+    ASSERT_NO_FATAL_FAILURE(expectMeanOnTrial(r.s.data, index, 3, c.sums));
+  }
 }
 
 }  // namespace lendtest
