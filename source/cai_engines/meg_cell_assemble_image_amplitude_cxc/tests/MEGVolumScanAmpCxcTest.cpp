@@ -450,9 +450,7 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     CMEGAmpCxcSrcPrcsqv pipe;
     allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.mdTrial = data.getMDTrial(0);
-    pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    pipe.multiTrialResults = c.sum;
-    pipe.resultTrialIndex = c.storing;
+    lendtest::setResultTrialCase(pipe, c);
     CMEGVolumScanAmpCxcqv engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;

@@ -389,17 +389,9 @@ TEST(MEGVolumScanCxc, TheEngineRentsTheStoringTrialForTheSums) {
     SCOPED_TRACE(c.name);
     Scene s;
     ASSERT_TRUE(s.build(0, kRows)) << s.fx.error();
-    lendtest::makeLendable(s.data, 3);
-    CMDTrialqv* storing = s.data.getMDTrial(3);
     s.pipe.useControl = 0;
-    s.pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    s.pipe.multiTrialSum = c.sum;
-    s.pipe.selectedTrial = c.storing;
-    ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport.toUtf8();
-    if (c.stop) s.engine.stop();
-    EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.m_strReport.toUtf8();
+    ASSERT_NO_FATAL_FAILURE(lendtest::runSelectedTrialCase(s, c, 3));
     EXPECT_EQ(s.engine.m_strReport.Find(c.report.c_str()), c.result && c.sum ? -1 : 0) << s.engine.m_strReport.toUtf8();
-    lendtest::expectHandedBack(s.data, 3, storing, s.pipe.sumTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty()) << t;
       continue;

@@ -485,10 +485,7 @@ TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
     CMEGSpctmMagCxCSrcPrcsqv p;
     configure(p, rig);
     p.megData = &data;
-    p.trialSelectMode = 1;
-    p.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    p.multiTrialResults = c.sum;
-    p.resultTrialIndex = c.storing;
+    lendtest::setResultTrialCase(p, c);
     CMEGVlmScanSpctmMagCxCqv engine;
     engine.setSettings(&p);
     engine.threads = 2;

@@ -96,6 +96,32 @@ inline void expectHandedBack(CMEGDataqv& data, int at, CMDTrialqv* storing, cons
   EXPECT_EQ(summedImages(storing), sums);
 }
 
+// Sets case `c` on a pipeline that names its storing trial by `resultTrialIndex`: a scan over
+// all trials, virtual ones too (the storing trial would be scanned if it were not left out).
+template <class Pipeline>
+void setResultTrialCase(Pipeline& p, const RentCase& c) {
+  p.trialSelectMode = 1;
+  p.recordedTrialsOnly = 0;
+  p.multiTrialResults = c.sum;
+  p.resultTrialIndex = c.storing;
+}
+
+// Runs case `c` on a scene `s` (with `data`, `pipe` and `engine`) whose engine names its storing
+// trial by `pipe.selectedTrial`, the dataset's trial `at`: the scan over all trials, virtual ones
+// too, and the storing trial back in its dataset afterwards.
+template <class Scene>
+void runSelectedTrialCase(Scene& s, const RentCase& c, int at) {
+  makeLendable(s.data, at);
+  CMDTrialqv* storing = s.data.getMDTrial(at);
+  s.pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
+  s.pipe.multiTrialSum = c.sum;
+  s.pipe.selectedTrial = c.storing;
+  ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport.toUtf8();
+  if (c.stop) s.engine.stop();
+  EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.m_strReport.toUtf8();
+  expectHandedBack(s.data, at, storing, s.pipe.sumTrial, c.sums);
+}
+
 // `sum` is the element-wise mean of `parts`, within 1e-12 of the larger of 1 and the mean. With
 // `infinite` a mean that is not finite (a perfect fit's t-value) is required exactly.
 inline void expectMeanOf(const std::vector<double>& sum, const std::vector<std::vector<double>>& parts,
