@@ -285,6 +285,7 @@ TEST_F(CxcSession, TheFacadesEndStopsARunningScan) {
 }
 
 #include "dataset/channel/MDChannelqv.h"
+#include "source/meg_volumetric_localize_cxc/tests/CxcPairData.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 namespace {
@@ -293,27 +294,7 @@ namespace {
 // its first `channels` MEG channels over `rows` samples.
 struct CtfCxcSession : scantest::CtfRecording {
   void addPairData(int channels, INT64 first, INT64 rows) {
-    CMDTrialqv* trial = data->getTrialqv(-1);
-    std::vector<int> meg;
-    for (int c = 0; c < trial->getTotalChannel() && static_cast<int>(meg.size()) < channels; ++c)
-      if (trial->getChannel(c)->isMEGMeasureChannel()) meg.push_back(c);
-    ASSERT_EQ(static_cast<int>(meg.size()), channels);
-    CSnsCohDataqv* d = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(channels, rows, 0, true);
-    ASSERT_NE(d, nullptr);
-    d->name = CString("Diff");
-    d->operatorIndex = 3;
-    d->chnlTypeID = 1;
-    d->sampleRate = data->getSampleRate();
-    for (int a = 0; a < channels; ++a)
-      for (int b = 0; b < channels; ++b) {
-        CWavChnlChnlDataqv& cell = d->matrices[a][b];
-        cell.rowChannel = meg[a];
-        cell.colChannel = meg[b];
-        const double* xa = trial->getChannel(meg[a])->getDataWave();
-        const double* xb = trial->getChannel(meg[b])->getDataWave();
-        for (INT64 r = 0; r < rows; ++r) cell.data[r] = xa[first + r] - xb[first + r];
-      }
-    d->setSelect(0, rows - 1);
+    cxcpairs::addPairData(data->getTrialqv(-1), data->getSampleRate(), channels, first, rows);
     boxes.clear();
   }
 };

@@ -1,34 +1,27 @@
 // What the front-end tests of summed images share: the recording's trials followed by two
-// virtual trials made from its first trial (the last one stores the sums); and the check that
-// the storing trial holds the mean of the scanned trials' images.
+// virtual trials made from its first trial (the last one stores the sums); the scan over all
+// trials with the sum, run from the dialog; and the check that the storing trial holds the mean
+// of the scanned trials' images.
 #pragma once
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 #include <vector>
 
 namespace summedtest {
 
-inline std::vector<CVolumSourcImagqv*> imagesOf(CMDTrialqv* trial) {
-  std::vector<CVolumSourcImagqv*> out;
-  CFaceVolumSourceImageqv* face = trial != nullptr ? trial->getVolumeSrcFaceqv(false) : nullptr;
-  for (int i = 0; face != nullptr && i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
-  return out;
-}
-
-inline std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
-  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
-  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
-}
+using lendtest::imagesOf;
+using lendtest::samplesOf;
 
 // The recording's trials are followed by two virtual trials; each trial then gets `prepare`,
 // and the first trial is current again.
@@ -79,17 +72,25 @@ inline void expectMeanOnStoringTrial(CMEGDataqv& data, bool imagesDiffer = true)
   CString note;
   note.Format("All %d trl summational image", scannedTrials);
   EXPECT_NE(stored[0]->notes.Find(note), -1) << stored[0]->notes.toUtf8();
-  const std::vector<double> sum = samplesOf(stored[0]);
-  if (imagesDiffer) EXPECT_NE(scanned[0], scanned[scannedTrials - 1]);
-  for (const std::vector<double>& x : scanned) ASSERT_EQ(x.size(), sum.size());
-  for (size_t i = 0; i < sum.size(); ++i) {
-    double want = 0;
-    for (const std::vector<double>& x : scanned) want += x[i] / scannedTrials;
-    if (std::isfinite(want))
-      ASSERT_NEAR(sum[i], want, 1e-12 * std::max(1.0, std::fabs(want))) << i;
-    else
-      ASSERT_EQ(sum[i], want) << i;
+  if (imagesDiffer) {
+    EXPECT_NE(scanned[0], scanned[scannedTrials - 1]);
   }
+  lendtest::expectMeanOf(samplesOf(stored[0]), scanned, true);
+}
+
+// On the scan dialog `d` "All Trials" is chosen: "Multi-trial Sum" and "Recorded Trials" are on
+// and the dataset's last trial stores the sums; Check (1142) shows no message, and the scan
+// started with Start (1141) runs to its end.
+template <class Dialog>
+void scanAllTrialsWithTheSum(Dialog& d, CMEGDataqv& data, testsupport::MessageBoxRecorder& boxes) {
+  testsupport::chooseItem(d, 1177, 1);  // "All Trials"
+  EXPECT_EQ(testsupport::checkOf(d, 1176), 1) << "multi-trial sum";
+  EXPECT_EQ(testsupport::selectionOf(d, 1179), data.getTotalTrial() - 1) << "the last trial stores the sums";
+  EXPECT_EQ(testsupport::checkOf(d, 1171), 1) << "recorded trials only";
+  boxes.clear();
+  testsupport::clickButton(d, 1142);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  scantest::runScanToItsEnd(d, 1141, boxes, 300000);
 }
 
 }  // namespace summedtest

@@ -32,16 +32,7 @@ TEST_F(SummedSpectralSession, AllTrialsWithTheSumStoreTheMeanImageOnTheStoringTr
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
   ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
   scantest::typeSmallBox(d);
-  testsupport::chooseItem(d, 1177, 1);  // "All Trials"
-  EXPECT_EQ(testsupport::checkOf(d, 1176), 1) << "multi-trial sum";
-  EXPECT_EQ(testsupport::selectionOf(d, 1179), data->getTotalTrial() - 1) << "the last trial stores the sums";
-  EXPECT_EQ(testsupport::checkOf(d, 1171), 1) << "recorded trials only";
-  boxes.clear();
-  testsupport::clickButton(d, 1142);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(d, 1141);
-  ASSERT_TRUE(d.isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
+  ASSERT_NO_FATAL_FAILURE(summedtest::scanAllTrialsWithTheSum(d, *data, boxes));
   EXPECT_EQ(scantest::titleOf(d), CString("Spectral Mag Cxc source scan has been done!")) << scantest::titleOf(d).toUtf8();
   EXPECT_EQ(data->getProcessing(), 0);
   EXPECT_EQ(d.getPipeline()->resultTrial, nullptr) << "handed back";

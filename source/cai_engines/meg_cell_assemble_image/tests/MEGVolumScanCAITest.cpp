@@ -9,6 +9,7 @@
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
+#include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
@@ -549,48 +550,7 @@ TEST(MEGVolumScanCAI, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundExactly) {
 // sum (the mean of the three trials' images) reaches it and the trial goes back to its dataset;
 // a stopped run and a storing index outside the dataset attach no sum and leave nothing lent.
 TEST(MEGVolumScanCAI, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int stop;
-    bool outside;
-    int result;
-  };
-  const Case cases[] = {{"sums", 0, false, 1}, {"stopped", 1, false, 0}, {"storing index outside", 0, true, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScanRun r;
-    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3);
-    CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
-    ASSERT_NE(work, nullptr);
-    const int index = static_cast<int>(work->getTrialIdentity().index);
-    r.s.pipe.trialSelectMode = 1;
-    r.s.pipe.multiTrialSum = 1;
-    r.s.pipe.workTrialIndex = c.outside ? 9 : index;
-    ASSERT_EQ(r.s.pipe.workTrial, nullptr);
-    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
-    r.stop = c.stop;
-    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), c.result) << r.engine.m_strReport.toUtf8();
-    EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "nothing stays lent";
-    if (c.outside) EXPECT_EQ(r.engine.m_strReport, CString("The storing trial 9 is not a trial of the dataset (0 to 3)!"));
-    CMDTrialqv* summed = r.s.data.getTrialqv(index);
-    ASSERT_NE(summed, nullptr);
-    CFaceVolumSourceImageqv* face = summed->getVolumeSrcFaceqv(false);
-    if (!c.result) {
-      EXPECT_TRUE(face == nullptr || face->getTotalSamFiles() == 0);
-      continue;
-    }
-    ASSERT_NE(face, nullptr);
-    ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
-    const std::vector<double> sum = samplesOf(face->samFiles[0]);
-    std::vector<double> mean(sum.size(), 0.0);
-    for (int t = 0; t < 3; ++t) {
-      CFaceVolumSourceImageqv* own = r.s.data.getTrialqv(t)->getVolumeSrcFaceqv(false);
-      ASSERT_NE(own, nullptr) << t;
-      ASSERT_EQ(own->getTotalSamFiles(), 1) << t;
-      const std::vector<double> x = samplesOf(own->samFiles[0]);
-      ASSERT_EQ(x.size(), sum.size());
-      for (size_t i = 0; i < x.size(); ++i) mean[i] += x[i] / 3;
-    }
-    for (size_t i = 0; i < sum.size(); ++i) ASSERT_NEAR(sum[i], mean[i], 1e-12 * std::max(1.0, std::fabs(mean[i]))) << i;
-  }
+  ASSERT_NO_FATAL_FAILURE(lendtest::expectStoringTrialRented<ScanRun>(
+      [](ScanRun& r) { r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3); },
+      [](ScanRun& r) { ASSERT_EQ(r.s.pipe.workTrial, nullptr); }));
 }

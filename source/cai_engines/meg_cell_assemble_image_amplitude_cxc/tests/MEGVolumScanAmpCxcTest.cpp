@@ -83,6 +83,40 @@ std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
   return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
 }
 
+// The dataset's first `trials` trials of `T` samples, trial i with one source at voxel 6 + 3i.
+void fillTrials(CMEGDataqv& data, const LeadFields& L, int trials, int64_t T) {
+  for (int i = 0; i < trials; ++i) {
+    auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
+    for (int64_t j = 0; j < L.sensors; ++j)
+      std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
+  }
+}
+
+// A scan over all trials of `data` with an active window over samples 0 to 9 and a control
+// window over 10 to 19.
+void allTrialsOverTwoWindows(CMEGAmpCxcSrcPrcsqv& pipe, CMDataForwardqv& fwd, CMEGDataqv& data) {
+  pipe.autoConfirm = 1;
+  pipe.fwdData = &fwd;
+  pipe.megData = &data;
+  pipe.trialSelectMode = 1;
+  pipe.ampTotalSensors = 20;
+  pipe.windows[0].end = 9;
+  pipe.windows[1].active = 1;
+  pipe.windows[1].begin = 10;
+  pipe.windows[1].end = 19;
+}
+
+// `sum` is the mean of image `w` of the dataset's first two trials; a perfect fit has an infinite
+// t-value, which the mean keeps.
+void expectMeanOfTrials(const CVolumSourcImagqv* sum, CMEGDataqv& data, int w) {
+  lendtest::expectMeanOf(samplesOf(sum),
+                         {samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]),
+                          samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w])},
+                         true);
+}
+
 }  // namespace
 
 // Real time: one image of 2 x 2 + 12 values per voxel and one slice per sample, peaking on the
@@ -365,26 +399,12 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
     SCOPED_TRACE(stop);
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(2, static_cast<int>(L.sensors), T), 1);
-    for (int i = 0; i < 2; ++i) {
-      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
-      for (int64_t j = 0; j < L.sensors; ++j)
-        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
-    }
+    fillTrials(data, L, 2, T);
     CMDTrialqv result;
     CMEGAmpCxcSrcPrcsqv pipe;
-    pipe.autoConfirm = 1;
-    pipe.fwdData = &fwd;
-    pipe.megData = &data;
-    pipe.trialSelectMode = 1;
+    allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.multiTrialResults = 1;
     pipe.resultTrial = &result;
-    pipe.ampTotalSensors = 20;
-    pipe.windows[0].end = 9;
-    pipe.windows[1].active = 1;
-    pipe.windows[1].begin = 10;
-    pipe.windows[1].end = 19;
     CMEGVolumScanAmpCxcqv engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;
@@ -402,17 +422,7 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
       const CVolumSourcImagqv* sum = face->samFiles[w];
       EXPECT_EQ(sum->getSamName(), CString("All"));
       EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
-      const std::vector<double> x = samplesOf(sum);
-      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      ASSERT_EQ(x.size(), a.size());
-      for (size_t i = 0; i < x.size(); ++i) {
-        const double want = (a[i] + b[i]) / 2.0;
-        if (std::isfinite(want))  // a perfect fit has an infinite t-value
-          EXPECT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
-        else
-          EXPECT_EQ(x[i], want) << i;
-      }
+      ASSERT_NO_FATAL_FAILURE(expectMeanOfTrials(sum, data, w));
     }
   }
 }
@@ -422,59 +432,32 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
 // active and control images to it and hands it back; a stopped run, a run without the sums and
 // a storing index outside the dataset attach no sums, and the trial is back in its dataset.
 TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int multiTrialResults, stop, storing;
-    int result, sums;
-    const char* report;
-  };
-  const Case cases[] = {
-      {"sums", 1, 0, 2, 1, 2, "AmpCxc Source Scan done: 2 trials"},
-      {"stopped", 1, 1, 2, 0, 0, "AmpCxc Source Scan stopped after 0 trials."},
-      {"sum off", 0, 0, 2, 1, 0, "AmpCxc Source Scan done: 3 trials"},
-      {"storing index outside", 1, 0, 3, 0, 0, "The storing trial 3 is not a trial of the dataset (0 to 2)!"},
-  };
+  const std::vector<lendtest::RentCase> cases =
+      lendtest::rentCases(2, 2, 3, 2, "AmpCxc Source Scan done: 2 trials", "AmpCxc Source Scan stopped after 0 trials.",
+                          "AmpCxc Source Scan done: 3 trials");
   const LeadFields L = ampcxctest::ctfTangential();
   ASSERT_TRUE(L.error.empty()) << L.error;
   CMDataForwardqv fwd;
   fillForward(fwd, L);
   const int64_t T = 20;
-  for (const Case& c : cases) {
+  for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
-    for (int i = 0; i < 3; ++i) {
-      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
-      for (int64_t j = 0; j < L.sensors; ++j)
-        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
-    }
+    fillTrials(data, L, 3, T);
     lendtest::makeLendable(data, 2);
     CMDTrialqv* storing = data.getMDTrial(2);
     CMEGAmpCxcSrcPrcsqv pipe;
-    pipe.autoConfirm = 1;
-    pipe.fwdData = &fwd;
-    pipe.megData = &data;
+    allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.mdTrial = data.getMDTrial(0);
-    pipe.trialSelectMode = 1;
-    pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    pipe.multiTrialResults = c.multiTrialResults;
-    pipe.resultTrialIndex = c.storing;
-    pipe.ampTotalSensors = 20;
-    pipe.windows[0].end = 9;
-    pipe.windows[1].active = 1;
-    pipe.windows[1].begin = 10;
-    pipe.windows[1].end = 19;
+    lendtest::setResultTrialCase(pipe, c);
     CMEGVolumScanAmpCxcqv engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;
     engine.m_bStop.store(c.stop);
     EXPECT_EQ(engine.gridSrcScan(), c.result) << engine.m_strReport.toUtf8();
-    EXPECT_EQ(engine.m_strReport.Find(c.report), 0) << engine.m_strReport.toUtf8();
-    EXPECT_EQ(pipe.resultTrial, nullptr);
-    EXPECT_EQ(data.getMDTrial(2), storing) << "the storing trial is back in its dataset";
-    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    EXPECT_EQ(engine.m_strReport.Find(c.report.c_str()), 0) << engine.m_strReport.toUtf8();
+    lendtest::expectHandedBack(data, 2, storing, pipe.resultTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < 3; ++t) EXPECT_EQ(data.getMDTrial(t)->getVolumeSrcFaceqv(false) == nullptr ? 0 : data.getMDTrial(t)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0) << t;
       continue;
@@ -482,21 +465,11 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     CFaceVolumSourceImageqv* face = storing->getVolumeSrcFaceqv(false);
     ASSERT_NE(face, nullptr);
     ASSERT_EQ(face->getTotalSamFiles(), 2) << "the sums alone, or the trial's own images without them";
-    if (!c.multiTrialResults) continue;
+    if (!c.sum) continue;
     for (int w = 0; w < 2; ++w) {
       const CVolumSourcImagqv* sum = face->samFiles[w];
       EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
-      const std::vector<double> x = samplesOf(sum);
-      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
-      ASSERT_EQ(x.size(), a.size());
-      for (size_t i = 0; i < x.size(); ++i) {
-        const double want = (a[i] + b[i]) / 2.0;
-        if (std::isfinite(want))  // a perfect fit has an infinite t-value
-          ASSERT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
-        else
-          ASSERT_EQ(x[i], want) << i;
-      }
+      ASSERT_NO_FATAL_FAILURE(expectMeanOfTrials(sum, data, w));
     }
   }
 }

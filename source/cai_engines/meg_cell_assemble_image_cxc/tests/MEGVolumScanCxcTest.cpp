@@ -383,40 +383,20 @@ TEST(MEGVolumScanCxc, FromTheSettingsBoxTheScanPeaksAtTheDipole) {
 // and hands it back; a stopped run, a run without the sum and a storing index outside the
 // dataset attach no sums, and the trial is back in its dataset after each.
 TEST(MEGVolumScanCxc, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int multiTrialSum, stop, storing;
-    int result, sums;
-    const char* report;
-  };
-  const Case cases[] = {
-      {"sums", 1, 0, 3, 1, 1, "Wave Cxc"},
-      {"stopped", 1, 1, 3, 0, 0, "Wave Cxc scan stopped"},
-      {"sum off", 0, 0, 3, 1, 0, "SptcmCCDSC for 4 out of 4"},
-      {"storing index outside", 1, 0, -1, 0, 0, "The storing trial -1 is not a trial of the dataset (0 to 3)!"},
-  };
-  for (const Case& c : cases) {
+  const std::vector<lendtest::RentCase> cases =
+      lendtest::rentCases(3, 1, -1, 3, "Wave Cxc", "Wave Cxc scan stopped", "SptcmCCDSC for 4 out of 4");
+  for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s;
     ASSERT_TRUE(s.build(0, kRows)) << s.fx.error();
-    lendtest::makeLendable(s.data, 3);
-    CMDTrialqv* storing = s.data.getMDTrial(3);
     s.pipe.useControl = 0;
-    s.pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    s.pipe.multiTrialSum = c.multiTrialSum;
-    s.pipe.selectedTrial = c.storing;
-    ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport.toUtf8();
-    if (c.stop) s.engine.stop();
-    EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.engine.m_strReport.Find(c.report), c.result && c.multiTrialSum ? -1 : 0) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.pipe.sumTrial, nullptr);
-    EXPECT_EQ(s.data.getMDTrial(3), storing) << "the storing trial is back in its dataset";
-    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    ASSERT_NO_FATAL_FAILURE(lendtest::runSelectedTrialCase(s, c, 3));
+    EXPECT_EQ(s.engine.m_strReport.Find(c.report.c_str()), c.result && c.sum ? -1 : 0) << s.engine.m_strReport.toUtf8();
     if (!c.result) {
       for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty()) << t;
       continue;
     }
-    if (!c.multiTrialSum) {
+    if (!c.sum) {
       EXPECT_EQ(s.images(3).size(), 1u) << "without the sum the last trial is scanned as any other";
       continue;
     }
@@ -424,14 +404,6 @@ TEST(MEGVolumScanCxc, TheEngineRentsTheStoringTrialForTheSums) {
     ASSERT_EQ(s.images(3).size(), 1u) << "the storing trial holds the sum only";
     const CVolumSourcImagqv* sum = s.images(3)[0];
     EXPECT_NE(sum->notes.Find(CString("All 3 trl summational image")), -1) << sum->notes.toUtf8();
-    std::vector<double> mean(samplesOf(s.images(0)[0]).size(), 0.0);
-    for (int t = 0; t < 3; ++t) {
-      const std::vector<double> x = samplesOf(s.images(t)[0]);
-      ASSERT_EQ(x.size(), mean.size());
-      for (size_t i = 0; i < x.size(); ++i) mean[i] += x[i] / 3;
-    }
-    const std::vector<double> got = samplesOf(sum);
-    ASSERT_EQ(got.size(), mean.size());
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], mean[i], 1e-12 * std::max(1.0, std::fabs(mean[i]))) << i;
+    lendtest::expectMeanOf(samplesOf(sum), {samplesOf(s.images(0)[0]), samplesOf(s.images(1)[0]), samplesOf(s.images(2)[0])});
   }
 }

@@ -6,6 +6,7 @@
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
+#include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/scan_pipelines/meg_basic_process_radiator/tests/RadiatorFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -301,48 +302,7 @@ TEST(MEGVlmScnRadiator, AControlWindowGivesItsImageAndActiveMinusControl) {
 // the mean of the three trials' images reaches it and it goes back to its dataset; a stopped run
 // and a storing index outside the dataset attach no sum and leave nothing lent.
 TEST(MEGVlmScnRadiator, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int stop;
-    bool outside;
-    int result;
-  };
-  const Case cases[] = {{"sums", 0, false, 1}, {"stopped", 1, false, 0}, {"storing index outside", 0, true, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EngineRun r;
-    r.build(CMEGVolumLocal::kScanRealTime, 4, 3);
-    CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
-    ASSERT_NE(work, nullptr);
-    const int index = static_cast<int>(work->getTrialIdentity().index);
-    r.s.pipe.trialSelectMode = 1;
-    r.s.pipe.multiTrialSum = 1;
-    r.s.pipe.workTrialIndex = c.outside ? 9 : index;
-    ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
-    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
-    r.stop = c.stop;
-    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), c.result) << r.engine.m_strReport;
-    EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "nothing stays lent";
-    if (c.outside) EXPECT_EQ(r.engine.m_strReport, CString("The storing trial 9 is not a trial of the dataset (0 to 3)!"));
-    CMDTrialqv* summed = r.s.data.getTrialqv(index);
-    ASSERT_NE(summed, nullptr);
-    CFaceVolumSourceImageqv* face = summed->getVolumeSrcFaceqv(false);
-    if (!c.result) {
-      EXPECT_TRUE(face == nullptr || face->getTotalSamFiles() == 0);
-      continue;
-    }
-    ASSERT_NE(face, nullptr);
-    ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
-    const std::vector<double> sum = samplesOf(face->samFiles[0]);
-    std::vector<double> mean(sum.size(), 0.0);
-    for (int t = 0; t < 3; ++t) {
-      CFaceVolumSourceImageqv* own = r.s.data.getTrialqv(t)->getVolumeSrcFaceqv(false);
-      ASSERT_NE(own, nullptr) << t;
-      ASSERT_EQ(own->getTotalSamFiles(), 1) << t;
-      const std::vector<double> x = samplesOf(own->samFiles[0]);
-      ASSERT_EQ(x.size(), sum.size());
-      for (size_t i = 0; i < x.size(); ++i) mean[i] += x[i] / 3;
-    }
-    for (size_t i = 0; i < sum.size(); ++i) ASSERT_NEAR(sum[i], mean[i], 1e-12 * std::max(1.0, std::fabs(mean[i]))) << i;
-  }
+  ASSERT_NO_FATAL_FAILURE(lendtest::expectStoringTrialRented<EngineRun>(
+      [](EngineRun& r) { r.build(CMEGVolumLocal::kScanRealTime, 4, 3); },
+      [](EngineRun& r) { ASSERT_EQ(r.s.pipe.updateMEGData(), 1); }));
 }

@@ -226,20 +226,11 @@ TEST(MEGVlmScnSpctm, AccumulatedFieldBeamScan) {
 // it back; a stopped run, a run without the sum and a storing index outside the dataset attach
 // no sums, and the trial is back in its dataset after each.
 TEST(MEGVlmScnSpctm, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int multiTrialSum, stop, storing;
-    int result, sums;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"sums", 1, 0, 3, 1, 2, ""},
-      {"stopped", 1, 1, 3, 0, 0, ""},
-      {"sum off", 0, 0, 3, 1, 0, ""},
-      {"storing index outside", 1, 0, 7, 0, 0, "The storing trial 7 is not a trial of the dataset (0 to 3)!"},
-      {"storing trial not virtual", 1, 0, 1, 0, 0, "The storing trial 1 is not a virtual trial and cannot take the summed images!"},
-  };
-  for (const Case& c : cases) {
+  std::vector<lendtest::RentCase> cases = lendtest::rentCases(3, 2, 7, 3, "", "", "");
+  const lendtest::RentCase notVirtual = {"storing trial not virtual", 1, 0, 1, 0, 0,
+                                         "The storing trial 1 is not a virtual trial and cannot take the summed images!"};
+  cases.push_back(notVirtual);
+  for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scan s;
     lendtest::makeLendable(s.data, 3);
@@ -247,19 +238,19 @@ TEST(MEGVlmScnSpctm, TheEngineRentsTheStoringTrialForTheSums) {
     s.p.trialSelectMode = 1;
     s.p.computeActCtl = 1;
     s.p.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    s.p.multiTrialSum = c.multiTrialSum;
+    s.p.multiTrialSum = c.sum;
     s.p.sumTrialIndex = c.storing;
     s.engine.stop = c.stop;
     EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.report;
-    EXPECT_EQ(s.p.sumTrial, nullptr);
-    EXPECT_EQ(s.data.getMDTrial(3), storing) << "the storing trial is back in its dataset";
-    if (*c.message != 0) EXPECT_EQ(s.p.lastMessage, CString(c.message));
-    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    lendtest::expectHandedBack(s.data, 3, storing, s.p.sumTrial, c.sums);
+    if (!c.report.empty()) {
+      EXPECT_EQ(s.p.lastMessage, CString(c.report.c_str()));
+    }
     if (c.storing != 3 || c.stop) {
       for (int t = 0; t < 4; ++t) EXPECT_EQ(lendtest::summedImages(s.data.getMDTrial(t)), 0) << t;
       continue;
     }
-    if (!c.multiTrialSum) {
+    if (!c.sum) {
       EXPECT_EQ(s.images(3), 2) << "without the sum the virtual trial is scanned as any other";
       continue;
     }

@@ -325,48 +325,23 @@ TEST(MEGVlmScanSpctmCxC, TheEngineComputesMissingLeadFieldsOnTheSettingsBox) {
 // "Sum Act" and hands it back; a stopped run, a run without the sum and a storing index outside
 // the dataset attach no sums, and the trial is back in its dataset after each.
 TEST(MEGVlmScanSpctmCxC, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int multiTrialSum, stop, storing;
-    int result, sums;
-    const char* report;
-  };
-  const Case cases[] = {
-      {"sums", 1, 0, 2, 1, 1, "SptcmCCDSC for 2 out of 3"},
-      {"stopped", 1, 1, 2, 0, 0, "SptcmCCDSC stopped"},
-      {"sum off", 0, 0, 2, 1, 0, "SptcmCCDSC for 3 out of 3"},
-      {"storing index outside", 1, 0, 3, 0, 0, "The storing trial 3 is not a trial of the dataset (0 to 2)!"},
-  };
-  for (const Case& c : cases) {
+  const std::vector<lendtest::RentCase> cases =
+      lendtest::rentCases(2, 1, 3, 2, "SptcmCCDSC for 2 out of 3", "SptcmCCDSC stopped", "SptcmCCDSC for 3 out of 3");
+  for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s;
     ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
-    lendtest::makeLendable(s.data, 2);
-    CMDTrialqv* storing = s.data.getMDTrial(2);
-    s.pipe.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    s.pipe.multiTrialSum = c.multiTrialSum;
-    s.pipe.selectedTrial = c.storing;
-    ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport.toUtf8();
-    if (c.stop) s.engine.stop();
-    EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), c.result) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.engine.m_strReport.Find(c.report), 0) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.pipe.sumTrial, nullptr);
-    EXPECT_EQ(s.data.getMDTrial(2), storing) << "the storing trial is back in its dataset";
-    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    ASSERT_NO_FATAL_FAILURE(lendtest::runSelectedTrialCase(s, c, 2));
+    EXPECT_EQ(s.engine.m_strReport.Find(c.report.c_str()), 0) << s.engine.m_strReport.toUtf8();
     if (!c.result) {
       for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty()) << t;
       continue;
     }
     ASSERT_EQ(s.images(2).size(), 1u) << "the sum alone, or the trial's own image without the sum";
-    if (!c.multiTrialSum) continue;
+    if (!c.sum) continue;
     const CVolumSourcImagqv* sum = s.images(2)[0];
     EXPECT_NE(sum->notes.Find(CString("Sum Act")), -1) << sum->notes.toUtf8();
     EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1) << sum->notes.toUtf8();
-    const std::vector<double> a = samplesOf(s.images(0)[0]), b = samplesOf(s.images(1)[0]), got = samplesOf(sum);
-    ASSERT_EQ(got.size(), a.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-      const double want = (a[i] + b[i]) / 2;
-      ASSERT_NEAR(got[i], want, 1e-12 * std::max(1.0, std::fabs(want))) << i;
-    }
+    lendtest::expectMeanOf(samplesOf(sum), {samplesOf(s.images(0)[0]), samplesOf(s.images(1)[0])});
   }
 }

@@ -462,21 +462,13 @@ TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
 // hands it back; a stopped run, a run without the sum and a storing index outside the dataset
 // attach no sums, and the trial is back in its dataset after each.
 TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
-  struct Case {
-    const char* name;
-    int multiTrialResults, stop, storing;
-    int result, sums;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"sums", 1, 0, 2, 1, 1, "Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"},
-      {"stopped", 1, 1, 2, 0, 0, "Spectral source scan stopped."},
-      {"sum off", 0, 0, 2, 1, 0, "Spectral source scan for 3 out of 3 have been done successfully  with AmpCxc Source Scan"},
-      {"storing index outside", 1, 0, 5, 0, 0, "The storing trial 5 is not a trial of the dataset (0 to 2)!"},
-  };
+  const std::vector<lendtest::RentCase> cases = lendtest::rentCases(
+      2, 1, 5, 2, "Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan",
+      "Spectral source scan stopped.",
+      "Spectral source scan for 3 out of 3 have been done successfully  with AmpCxc Source Scan");
   Rig rig;
   const inversefixture::Fixture& f = smagcxc::fixture();
-  for (const Case& c : cases) {
+  for (const lendtest::RentCase& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(3, static_cast<int>(rig.S), rig.N), 1);
@@ -493,37 +485,24 @@ TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
     CMEGSpctmMagCxCSrcPrcsqv p;
     configure(p, rig);
     p.megData = &data;
-    p.trialSelectMode = 1;
-    p.recordedTrialsOnly = 0;  // the virtual storing trial would be scanned if it were not left out
-    p.multiTrialResults = c.multiTrialResults;
-    p.resultTrialIndex = c.storing;
+    lendtest::setResultTrialCase(p, c);
     CMEGVlmScanSpctmMagCxCqv engine;
     engine.setSettings(&p);
     engine.threads = 2;
     std::atomic<int32_t> flag{c.stop};
     engine.stop = &flag;
     EXPECT_EQ(engine.gridSrcScan(), c.result) << p.lastMessage.toUtf8();
-    EXPECT_EQ(p.lastMessage, CString(c.message));
-    EXPECT_EQ(p.resultTrial, nullptr);
-    EXPECT_EQ(data.getMDTrial(2), storing) << "the storing trial is back in its dataset";
-    EXPECT_EQ(lendtest::summedImages(storing), c.sums);
+    EXPECT_EQ(p.lastMessage, CString(c.report.c_str()));
+    lendtest::expectHandedBack(data, 2, storing, p.resultTrial, c.sums);
     if (!c.result) {
       for (int t = 0; t < 3; ++t) EXPECT_TRUE(imagesOf(*data.getMDTrial(t)).empty()) << t;
       continue;
     }
     ASSERT_EQ(imagesOf(*storing).size(), 1u) << "the sum alone, or the trial's own image without the sum";
-    if (!c.multiTrialResults) continue;
+    if (!c.sum) continue;
     const CVolumSourcImagqv* sum = imagesOf(*storing)[0];
     EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1) << sum->notes.toUtf8();
-    const std::vector<double> a = samplesOf(imagesOf(*data.getMDTrial(0))[0]),
-                              b = samplesOf(imagesOf(*data.getMDTrial(1))[0]), got = samplesOf(sum);
-    ASSERT_EQ(got.size(), a.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-      const double want = (a[i] + b[i]) / 2;
-      if (std::isfinite(want))
-        ASSERT_NEAR(got[i], want, 1e-12 * std::max(1.0, std::fabs(want))) << i;
-      else
-        ASSERT_EQ(got[i], want) << i;
-    }
+    lendtest::expectMeanOf(samplesOf(sum),
+                           {samplesOf(imagesOf(*data.getMDTrial(0))[0]), samplesOf(imagesOf(*data.getMDTrial(1))[0])}, true);
   }
 }

@@ -1,0 +1,40 @@
+// Difference pair data (operator 3) for the waveform CxC scan tests: the cells of the first
+// `channels` MEG channels of a trial over `rows` samples from `first`.
+#pragma once
+
+#include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace cxcpairs {
+
+inline void addPairData(CMDTrialqv* trial, double sampleRate, int channels, INT64 first, INT64 rows) {
+  ASSERT_NE(trial, nullptr);
+  std::vector<int> meg;
+  for (int c = 0; c < trial->getTotalChannel() && static_cast<int>(meg.size()) < channels; ++c)
+    if (trial->getChannel(c)->isMEGMeasureChannel()) meg.push_back(c);
+  ASSERT_EQ(static_cast<int>(meg.size()), channels);
+  CSnsCohDataqv* d = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(channels, rows, 0, true);
+  ASSERT_NE(d, nullptr);
+  d->name = CString("Diff");
+  d->operatorIndex = 3;
+  d->chnlTypeID = 1;
+  d->sampleRate = sampleRate;
+  for (int a = 0; a < channels; ++a)
+    for (int b = 0; b < channels; ++b) {
+      CWavChnlChnlDataqv& cell = d->matrices[a][b];
+      cell.rowChannel = meg[a];
+      cell.colChannel = meg[b];
+      const double* xa = trial->getChannel(meg[a])->getDataWave();
+      const double* xb = trial->getChannel(meg[b])->getDataWave();
+      for (INT64 r = 0; r < rows; ++r) cell.data[r] = xa[first + r] - xb[first + r];
+    }
+  d->setSelect(0, rows - 1);
+}
+
+}  // namespace cxcpairs
