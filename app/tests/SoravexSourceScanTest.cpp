@@ -27,6 +27,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
 #include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
+#include "source/meg_volumetric_localize_cxc/tests/CxcPairData.h"
 #include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
@@ -42,6 +43,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "app/tests/ProgramFixture.h"
+#include "source/meg_volumetric_localize_cxc/tests/CxcPairData.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -230,36 +232,17 @@ TEST_F(SoravexSourceScanTest, TheSpectralMagScanRunsOnTheWaveletSpectrogramsOfTh
   EXPECT_FALSE(image->getSamName().IsEmpty());
 }
 
-// A cross-channel scan as a user runs it: pair data of the recording's first MEG channels on the
+// A cross-channel scan as a user runs it: pair data of every MEG channel of the recording on the
 // current trial, "Wave CxC Source Imaging..." on a small box, Check and Start; the trial holds
 // the active image with one slice a point of the pair data.
 TEST_F(SoravexSourceScanTest, TheWaveCxcScanRunsOnPairDataOfTheRecording) {
   CMEGDataqv* data = doc->getCurrentData();
   CMDTrialqv* trial = data->getTrialqv(-1);
-  const int channels = 30;  // as many as the pipeline's default beams
-  const INT64 first = 300, rows = 10;
-  std::vector<int> meg;
-  for (int c = 0; c < trial->getTotalChannel() && static_cast<int>(meg.size()) < channels; ++c)
-    if (trial->getChannel(c)->isMEGMeasureChannel()) meg.push_back(c);
-  ASSERT_EQ(static_cast<int>(meg.size()), channels);
-  CSnsCohDataqv* pairs = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(channels, rows, 0, true);
-  ASSERT_NE(pairs, nullptr);
-  pairs->name = CString("Diff");
-  pairs->operatorIndex = 3;
-  pairs->chnlTypeID = 1;
-  pairs->sampleRate = data->getSampleRate();
-  for (int a = 0; a < channels; ++a)
-    for (int b = 0; b < channels; ++b) {
-      CWavChnlChnlDataqv& cell = pairs->matrices[a][b];
-      cell.rowChannel = meg[a];
-      cell.colChannel = meg[b];
-      const double* xa = trial->getChannel(meg[a])->getDataWave();
-      const double* xb = trial->getChannel(meg[b])->getDataWave();
-      for (INT64 r = 0; r < rows; ++r) cell.data[r] = xa[first + r] - xb[first + r];
-    }
-  pairs->setSelect(0, rows - 1);
-
-  scanTenPointsOfPairData(CString("Diff: T10 Sns(30x30)"), false);
+  ASSERT_NO_FATAL_FAILURE(cxcpairs::addPairData(trial, data->getSampleRate(), cxcpairs::kAllMeg, 300, 10));
+  const int n = cxcpairs::megChannelCount(trial);
+  CString type;
+  type.Format("Diff: T10 Sns(%dx%d)", n, n);
+  scanTenPointsOfPairData(type, false);
 }
 
 // The multipolar scan as a user runs it: a five-sample window, "Wave Multipolar Source Imaging",

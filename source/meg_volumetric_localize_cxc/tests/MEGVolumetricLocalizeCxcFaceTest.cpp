@@ -291,7 +291,7 @@ TEST_F(CxcSession, TheFacadesEndStopsARunningScan) {
 namespace {
 
 // The recording of the test data; its current trial gets difference pair data (operator 3) of
-// its first `channels` MEG channels over `rows` samples.
+// its first `channels` MEG channels (cxcpairs::kAllMeg: every one) over `rows` samples.
 struct CtfCxcSession : scantest::CtfRecording {
   void addPairData(int channels, INT64 first, INT64 rows) {
     cxcpairs::addPairData(data->getTrialqv(-1), data->getSampleRate(), channels, first, rows);
@@ -304,11 +304,14 @@ struct CtfCxcSession : scantest::CtfRecording {
 // Check, Start and Done over the real pipeline and engine on a small box: the trial holds the
 // active image with the window of the CxC data, one slice per point, and the view heard 33666.
 TEST_F(CtfCxcSession, AScanOfPairDataAttachesItsImageToTheTrial) {
-  addPairData(12, 300, 10);
+  addPairData(cxcpairs::kAllMeg, 300, 10);
   CMEGVolumetricLocalizeCxcFaceqv face;
   ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&list, &view, nullptr), 1);
   CDlgVolumLocalizeTimeCxC& d = *face.getDialog();
-  EXPECT_EQ(testsupport::textOf(d, 15000), CString("Diff: T10 Sns(12x12)"));
+  const int n = cxcpairs::megChannelCount(data->getTrialqv(-1));
+  CString type;
+  type.Format("Diff: T10 Sns(%dx%d)", n, n);
+  EXPECT_EQ(testsupport::textOf(d, 15000), type);
   CMDataTimeInverseqv* inverse = d.getPipeline()->getInvData(1);
   inverse->m_nNormalSns = 8;
   inverse->m_nVectorSns = 0;

@@ -1,12 +1,13 @@
 // Scans of the recording's pair data from the waveform CxC front end: "Recorded Trials" decides
-// whether virtual trials are scanned and keeps the state the user gave it through Check, and a
-// scan of every MEG channel's pair data gives values.
+// whether virtual trials are scanned and keeps the state the user gave it through Check, a scan
+// of every MEG channel's pair data gives values, and a scan whose every voxel is put out by the
+// dewar stencil is refused instead of ending with images of zeros.
 #include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
 
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
-#include "source/meg_volumetric_localize_cxc/tests/PairDataSupport.h"
+#include "source/meg_volumetric_localize_cxc/tests/CxcPairData.h"
 #include "source/meg_volumetric_localize_cxc/tests/SummedTrialsSupport.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -22,12 +23,12 @@
 
 namespace {
 
-using pairtest::kAllMeg;
+using cxcpairs::kAllMeg;
 
 // The recording of the test data, with the dialog of its scans.
 struct PairDataSession : scantest::CtfRecording {
   void addPairData(CMDTrialqv* trial, int channels, INT64 first, INT64 rows) {
-    pairtest::addDiffPairData(*data, trial, channels, first, rows);
+    cxcpairs::addPairData(trial, data->getSampleRate(), channels, first, rows);
   }
 
   static void dropImages(CMDTrialqv* trial) {
@@ -103,4 +104,21 @@ TEST_F(PairDataSession, AScanOfEveryMegChannelsPairDataGivesValues) {
   EXPECT_GT(*std::max_element(first.begin(), first.end()), *std::min_element(first.begin(), first.end()));
   const std::vector<double> all = summedtest::samplesOf(image);
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](double x) { return x != 0.0; }));
+}
+
+// Pair data of 12 neighbouring channels: the dewar's centre lies among their sensors and every
+// voxel of the box is too near the dewar. The scan is refused with the message, not reported
+// done with images of zeros.
+TEST_F(PairDataSession, AScanWithNoVoxelLeftIsRefused) {
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  ASSERT_NO_FATAL_FAILURE(addPairData(trial, 12, 300, 10));
+  CMEGVolumetricLocalizeCxcFaceqv face;
+  CDlgVolumLocalizeTimeCxC& d = showDialog(face);
+  testsupport::clickButton(d, 1142);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1141, boxes, 300000));
+  EXPECT_EQ(data->getProcessing(), 0);
+  EXPECT_EQ(scantest::titleOf(d), CString("No qualified source cube!?"));
+  EXPECT_TRUE(summedtest::imagesOf(trial).empty());
+  EXPECT_EQ(view.ready, 0);
 }

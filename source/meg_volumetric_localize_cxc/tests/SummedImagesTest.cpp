@@ -23,12 +23,12 @@
 
 namespace {
 
-// The recording's trials and two virtual trials, each with difference pair data of the first 12
-// MEG channels over 10 samples.
+// The recording's trials and two virtual trials, each with difference pair data of every MEG
+// channel over 10 samples.
 struct SummedCxcSession : scantest::CtfRecording {
   void addTrials() {
     summedtest::addVirtualTrials(*data, [&](CMDTrialqv* trial) {
-      cxcpairs::addPairData(trial, data->getSampleRate(), 12, 300, 10);
+      cxcpairs::addPairData(trial, data->getSampleRate(), cxcpairs::kAllMeg, 300, 10);
     });
     boxes.clear();
   }
@@ -49,9 +49,7 @@ TEST_F(SummedCxcSession, AllTrialsWithTheSumStoreTheMeanImageOnTheStoringTrial) 
   EXPECT_EQ(scantest::titleOf(d), CString("Time Data: Volumetrical  estimation is done!")) << scantest::titleOf(d).toUtf8();
   EXPECT_EQ(data->getProcessing(), 0);
   EXPECT_EQ(d.getPipeline()->sumTrial, nullptr) << "handed back";
-  // On this small box the recording's pair data fit no source, so the images are alike; where
-  // the sum goes and what it holds is checked all the same.
-  summedtest::expectMeanOnStoringTrial(*data, false);
+  summedtest::expectMeanOnStoringTrial(*data);
   for (int t = 0; t < data->getTotalTrial() - 2; ++t) {
     const std::vector<CVolumSourcImagqv*> images = summedtest::imagesOf(data->getTrialqv(t));
     ASSERT_FALSE(images.empty()) << t;

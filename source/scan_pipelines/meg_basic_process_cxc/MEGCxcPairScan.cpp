@@ -448,6 +448,7 @@ int CMEGCxcSrcPrcs07MomBcm::_07aInitSrcSnsLfGrd4MomBcm() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || pairVoxels() != fwdData->getNumSrc() ||
       components() < 1)
     return 0;
+  int64_t usable = 0;
   for (int64_t v = 0; v < pairVoxels(); ++v) {
     if (fwdData->getVoxSnsLfx()[v].isVoxOut()) continue;
     int64_t n = 0;
@@ -456,7 +457,15 @@ int CMEGCxcSrcPrcs07MomBcm::_07aInitSrcSnsLfGrd4MomBcm() {
     if (!fit.prepare(fwdData->getVoxSnsLfx()[v], p, n)) {
       m_usable[static_cast<size_t>(v)] = 0;
       ++failedVoxels;
+    } else {
+      ++usable;
     }
+  }
+  // With every voxel put out (by the dewar stencil, or by fits that cannot be made) a scan
+  // would only give images of zeros.
+  if (usable == 0) {
+    showMessage(CString("No qualified source cube!?"));
+    return 0;
   }
   return 1;
 }

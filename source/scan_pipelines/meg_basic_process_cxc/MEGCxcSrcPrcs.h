@@ -208,7 +208,8 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   // from it; the trial's data are not changed. 0 without data.
   int normTrlChnlCxc(CMDTrialqv* trial, int cls);
   // Every voxel's fit, made once: a voxel whose fit cannot be made is set unused and counted
-  // in failedVoxels. 0 without pair lists or forward lead fields.
+  // in failedVoxels. 0 without pair lists or forward lead fields, and 0 with "No qualified
+  // source cube!?" when no voxel is left to scan.
   int _07aInitSrcSnsLfGrd4MomBcm();
   // checkMatch4TrlCxC_SrcLfdCxC of every class the scan uses, then the normalisation divisors.
   int _07bCheckSetTrlCxcData4MomBcm(CMDTrialqv* trial, int cls, bool check);
