@@ -918,6 +918,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const LRESULT answered = deliver(impl->parent->handle, WM_SETCURSOR, wParam, lParam)) return answered;
     if (reinterpret_cast<HWND>(wParam) == m_hWnd) showClassCursor(implOf(m_hWnd));
   }
+  if (message == WM_DRAWITEM || message == WM_MEASUREITEM) return reflectOwnerDraw(message, wParam, lParam);
   return 0;
 }
 

@@ -185,6 +185,10 @@ void setLinkText(WindowImpl* link, const CString& markup);
 CString linkText(const WindowImpl* link);
 void connectLink(WindowImpl* link);
 
+// Owner-drawn list boxes (ListBoxOwnerDraw.cpp): paints and sizes the box's entries through
+// WM_DRAWITEM and WM_MEASUREITEM to its parent.
+void installListOwnerDraw(WindowImpl* list);
+
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
 
