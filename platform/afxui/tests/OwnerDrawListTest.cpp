@@ -150,7 +150,9 @@ TEST_F(OwnerDrawList, EachVisibleEntryIsDrawnByTheBoundObjectWithItsIdStateDataA
     EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, kFixedHeight);
     EXPECT_EQ(d.rcItem.left, 0);
     EXPECT_EQ(d.rcItem.right, dlg.fixed.draws.front().rcItem.right);
-    if (d.rcItem.bottom <= client.bottom) EXPECT_EQ(colourAt(shot, d.rcItem), kColours[d.itemID % 4]);
+    if (d.rcItem.bottom <= client.bottom) {
+      EXPECT_EQ(colourAt(shot, d.rcItem), kColours[d.itemID % 4]);
+    }
   }
   // A fixed box measures once, with the entry height the font gives as the default.
   ASSERT_EQ(dlg.fixed.measures.size(), 1u);
