@@ -692,7 +692,7 @@ void invalidateHandle(HWND handle, const RECT* rect) {
   };
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() == app->thread()) update();
-  else QMetaObject::invokeMethod(app, update, Qt::QueuedConnection);
+  else postToUiThread(update);
 }
 
 }  // namespace
@@ -939,18 +939,14 @@ void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (onUiThread()) return deliver(hWnd, message, wParam, lParam);
   LRESULT result = 0;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [&] { result = deliver(hWnd, message, wParam, lParam); },
-      Qt::BlockingQueuedConnection);
+  runOnUiThreadAndWait([&] { result = deliver(hWnd, message, wParam, lParam); });
   return result;
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || !IsWindow(hWnd)) return FALSE;
-  QMetaObject::invokeMethod(
-      app, [hWnd, message, wParam, lParam] { deliver(hWnd, message, wParam, lParam); }, Qt::QueuedConnection);
-  return TRUE;
+  return postToUiThread([hWnd, message, wParam, lParam] { deliver(hWnd, message, wParam, lParam); });
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {

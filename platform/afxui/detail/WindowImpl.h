@@ -13,6 +13,7 @@
 
 class QDialog;
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -121,6 +122,13 @@ W* widgetAs(HWND handle) {
 // Unbinds every MFC object, stops the timers and forgets the window and its controls; the
 // widget itself is deleted by the caller (or is already gone).
 void releaseWindow(WindowImpl* impl);
+
+// Work from another thread for the user-interface thread (CrossThread.cpp): what the calling
+// thread did before happens before the work, and a waiting call returns after the work ran (or
+// was dropped because the application ended), ordered so that race detectors see it. Both give
+// false without an application.
+bool postToUiThread(std::function<void()> work);
+bool runOnUiThreadAndWait(std::function<void()> work);
 
 // Delivers a message to the window's object on the UI thread (0 when the window is gone).
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
