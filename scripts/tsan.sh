@@ -41,7 +41,7 @@ for t in "${targets[@]}"; do
   if [ "$races" -gt 0 ]; then
     # Where each report points first in our own code.
     grep -A12 '^WARNING: ThreadSanitizer' "$log" | grep -m 200 -E '#[0-9]+ .* /.*/(platform|source)/' |
-      sed -E 's/^ *#[0-9]+ ([^ ]+).* ([^ ]*\/)?((platform|source)\/[^ ]+).*/  \3  \1/' | sort | uniq -c | sort -rn | head -20
+      sed -E 's/^ *#[0-9]+ ([^ ]+).* ([^ ]*\/)?((platform|source)\/[^ ]+).*/  \3  \1/' | sort | uniq -c | sort -rn | head -20 || true
   fi
   [ "$rc" -eq 0 ] || status=1
 done

@@ -74,7 +74,10 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     draw.hDC = dc.m_hDC;
     draw.rcItem = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     draw.itemData = static_cast<ULONG_PTR>(index.data(kItemDataRole).toULongLong());
-    deliver(impl->parent->handle, WM_DRAWITEM, static_cast<WPARAM>(impl->id), reinterpret_cast<LPARAM>(&draw));
+    // Without an owner that draws (no object bound to the box yet) the entry still shows its
+    // text, as CListBox's own drawing does.
+    if (!deliver(impl->parent->handle, WM_DRAWITEM, static_cast<WPARAM>(impl->id), reinterpret_cast<LPARAM>(&draw)))
+      if (auto* plain = dynamic_cast<CListBox*>(box)) plain->CListBox::DrawItem(&draw);
 
     if (oldFont) dc.SelectObject(oldFont);
     dc.SelectObject(oldBitmap);

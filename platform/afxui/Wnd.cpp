@@ -101,6 +101,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
 }  // namespace
 
 WindowImpl* createWindowImpl(QWidget* widget) {
+  ensureUiQueue();
   auto impl = std::make_unique<WindowImpl>();
   WindowImpl* raw = impl.get();
   Registry& r = registry();

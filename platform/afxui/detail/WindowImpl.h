@@ -127,8 +127,10 @@ void releaseWindow(WindowImpl* impl);
 // thread did before happens before the work, and a waiting call returns after the work ran (or
 // was dropped because the application ended), ordered so that race detectors see it. Both give
 // false without an application.
+// ensureUiQueue makes the queue this uses, on the user-interface thread (with the first window).
 bool postToUiThread(std::function<void()> work);
 bool runOnUiThreadAndWait(std::function<void()> work);
+void ensureUiQueue();
 
 // Delivers a message to the window's object on the UI thread (0 when the window is gone).
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
