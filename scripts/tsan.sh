@@ -14,8 +14,11 @@ targets=("$@")
   meg_volumetric_localize_trigger_class_markers_tests)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Functions compiled for several processors (target_clones) are chosen by resolvers that the
+# dynamic loader runs before ThreadSanitizer has started; instrumented, they crash the program
+# while it loads. In this tree each such function is compiled once, for the default processor.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TSAN_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" \
-  -DSORAVEX_TSAN=ON -DSORAVEX_HEADER_CHECK=OFF >/dev/null
+  -DSORAVEX_TSAN=ON -DSORAVEX_HEADER_CHECK=OFF "-DCMAKE_CXX_FLAGS='-Dtarget_clones(...)=unused'" >/dev/null
 cmake --build "$build" -j "${TSAN_JOBS:-4}" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
