@@ -18,7 +18,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 # dynamic loader runs before ThreadSanitizer has started; instrumented, they crash the program
 # while it loads. In this tree each such function is compiled once, for the default processor.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TSAN_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" \
-  -DSORAVEX_TSAN=ON -DSORAVEX_HEADER_CHECK=OFF "-DCMAKE_CXX_FLAGS='-Dtarget_clones(...)=unused'" >/dev/null
+  -DSORAVEX_TSAN=ON -DSORAVEX_HEADER_CHECK=OFF "-DCMAKE_CXX_FLAGS=-include $root/scripts/tsan-one-target.h" >/dev/null
 cmake --build "$build" -j "${TSAN_JOBS:-4}" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
