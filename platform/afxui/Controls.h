@@ -81,9 +81,21 @@ class CComboBox : public CWnd {
   UINT GetHorizontalExtent() const;
 };
 
+// With LBS_OWNERDRAWFIXED or LBS_OWNERDRAWVARIABLE the box paints no entry itself: each visible
+// entry is drawn by WM_DRAWITEM to the box's parent, which reflects it to the box's own object
+// (DrawItem) unless it handles it itself; ODA_SELECT or ODA_FOCUS says that only the selection or
+// the focus changed since the entry was drawn last. The entries' height comes from
+// WM_MEASUREITEM (MeasureItem): once for a fixed box (and again when another object is bound
+// to it), per entry for a variable one.
 class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
  public:
+  // The entry's picture: the default draws its text in the system's window, highlight and
+  // grey text colours, with the focus rectangle.
+  virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+  // The entry's height: the default keeps the height it comes with (the font's).
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT measureItem);
+
   int AddString(const CString& text);
   int InsertString(int index, const CString& text);
   int DeleteString(UINT index);
@@ -104,6 +116,9 @@ class CListBox : public CWnd {
   int SetSel(int index, BOOL select = TRUE);
   int GetSelCount() const;
   int GetSelItems(int maxItems, LPINT items) const;
+
+ protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
 // Image lists.

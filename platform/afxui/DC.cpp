@@ -22,6 +22,8 @@
 #include <atomic>
 #include <memory>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 using namespace afxui::detail;
@@ -32,6 +34,27 @@ namespace {
 HDC newDCHandle() {
   static std::atomic<uintptr_t> next{0x30000};
   return reinterpret_cast<HDC>(next.fetch_add(1) + 1);
+}
+
+// The DC object of each live handle (CDC::FromHandle); DCs are made on any thread.
+struct DCRegistry {
+  std::mutex mutex;
+  std::unordered_map<HDC, CDC*> dcs;
+};
+DCRegistry& dcRegistry() {
+  static DCRegistry r;
+  return r;
+}
+void registerDC(CDC* dc) {
+  DCRegistry& r = dcRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.dcs[dc->m_hDC] = dc;
+}
+void forgetDC(HDC handle) {
+  if (!handle) return;
+  DCRegistry& r = dcRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.dcs.erase(handle);
 }
 
 // A binary mix mode (R2_*) of pen colour p and destination d; the codes are 1 + a truth table
@@ -495,7 +518,15 @@ CDC::CDC() : d(std::make_unique<DCState>()) {
   d->font = d->fontObj->logFont();
 }
 
-CDC::~CDC() = default;
+CDC::~CDC() { forgetDC(m_hDC); }
+
+CDC* CDC::FromHandle(HDC handle) {
+  if (!handle) return nullptr;
+  DCRegistry& r = dcRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.dcs.find(handle);
+  return it == r.dcs.end() ? nullptr : it->second;
+}
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
   if (m_hDC) return FALSE;
@@ -504,6 +535,7 @@ BOOL CDC::CreateCompatibleDC(CDC*) {
   d->bitmapObj = d->defaultBitmap.get();
   d->target = d->defaultBitmap->m_data;
   m_hDC = newDCHandle();
+  registerDC(this);
   return TRUE;
 }
 
@@ -513,6 +545,7 @@ BOOL CDC::DeleteDC() {
   d->target.reset();
   d->bitmapObj = nullptr;
   d->defaultBitmap.reset();
+  forgetDC(m_hDC);
   m_hDC = nullptr;
   return TRUE;
 }
@@ -831,6 +864,24 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
   FillSolidRect(x, y + cy, cx, -1, bottomRight);
 }
 
+void CDC::DrawFocusRect(LPCRECT rect) {
+  if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
+  auto invert = [this, rect](int x, int y) {
+    if (((x - rect->left + y - rect->top) & 1) != 0) return;
+    const COLORREF c = GetPixel(x, y);
+    if (c != CLR_INVALID) SetPixelV(x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
+  };
+  const int right = rect->right - 1, bottom = rect->bottom - 1;
+  for (int x = rect->left; x <= right; ++x) {
+    invert(x, rect->top);
+    if (bottom != rect->top) invert(x, bottom);
+  }
+  for (int y = rect->top + 1; y < bottom; ++y) {
+    invert(rect->left, y);
+    if (right != rect->left) invert(right, y);
+  }
+}
+
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   if (!d->target) return CLR_INVALID;
   Engine e(*d);
@@ -1060,6 +1111,7 @@ void CDC::attachWindow(CWnd* window, bool paint) {
   d->target = surface;
   d->window = impl->handle;
   m_hDC = newDCHandle();
+  registerDC(this);
   if (ctx) {
     ctx->dcMade = true;
     // The area to paint is cleared to the window's background first (WM_ERASEBKGND).
@@ -1097,12 +1149,6 @@ CPaintDC::~CPaintDC() { DeleteDC(); }
 CClientDC::CClientDC(CWnd* window) : m_pWnd(window) { attachWindow(window, false); }
 
 CClientDC::~CClientDC() { DeleteDC(); }
-
-namespace afxui::detail {
-struct BitmapAccess {
-  static BitmapData* data(CBitmap& b) { return b.m_data.get(); }
-};
-}  // namespace afxui::detail
 
 namespace afxui {
 

@@ -124,6 +124,8 @@ class CDC {
   HDC m_hDC = nullptr;
   HDC GetSafeHdc() const { return m_hDC; }
   operator HDC() const { return m_hDC; }
+  // The DC object of a live handle (an owner-draw payload's hDC); null for any other.
+  static CDC* FromHandle(HDC handle);
 
   // A memory DC (the other DC is not needed). It paints on the bitmap selected into it; until
   // then on a 1 x 1 black bitmap. FALSE when this DC exists already.
@@ -191,6 +193,9 @@ class CDC {
   // Fills with the colour and, as MFC does, leaves it as the background colour.
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+  // The focus rectangle: every other pixel of the rectangle's edge inverted, so that drawing
+  // it twice removes it.
+  void DrawFocusRect(LPCRECT rect);
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   COLORREF SetPixel(int x, int y, COLORREF color);

@@ -343,6 +343,7 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
       auto* l = static_cast<QListWidget*>(w);
       QObject::connect(l, &QListWidget::itemSelectionChanged, [command] { command(LBN_SELCHANGE); });
       QObject::connect(l, &QListWidget::itemDoubleClicked, [command] { command(LBN_DBLCLK); });
+      if (impl->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) installListOwnerDraw(impl);
       w->installEventFilter(focus);
       break;
     }

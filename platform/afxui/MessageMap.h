@@ -41,6 +41,8 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
+inline constexpr UINT WM_MEASUREITEM = 0x002C;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
@@ -249,6 +251,15 @@ MessageMapEntry focus(UINT msg, void (C::*fn)(CWnd*)) {
           }};
 }
 
+// WM_DRAWITEM / WM_MEASUREITEM: the control's id and the owner-draw payload.
+template <class T, class C, class S>
+MessageMapEntry ownerDraw(UINT msg, void (C::*fn)(int, S*)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<int>(w), reinterpret_cast<S*>(l));
+            return TRUE;
+          }};
+}
+
 template <class T, class C>
 MessageMapEntry activate(void (C::*fn)(UINT, CWnd*, BOOL)) {
   return {WM_ACTIVATE, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
@@ -325,3 +336,5 @@ MessageMapEntry activate(void (C::*fn)(UINT, CWnd*, BOOL)) {
 // void OnActivate(UINT state, CWnd* other, BOOL minimized): WA_INACTIVE, WA_ACTIVE or
 // WA_CLICKACTIVE. Windows send it to top-level windows only.
 #define ON_WM_ACTIVATE() ::afxui::mm::activate<ThisClass>(&ThisClass::OnActivate),
+#define ON_WM_DRAWITEM() ::afxui::mm::ownerDraw<ThisClass>(WM_DRAWITEM, &ThisClass::OnDrawItem),
+#define ON_WM_MEASUREITEM() ::afxui::mm::ownerDraw<ThisClass>(WM_MEASUREITEM, &ThisClass::OnMeasureItem),

@@ -88,7 +88,7 @@ int qtMessageBox(const CString& text, UINT type) {
   if (!qobject_cast<QApplication*>(app)) return IDCANCEL;
   if (QThread::currentThread() == app->thread()) return showMessageBox(text, type);
   int result = IDCANCEL;
-  QMetaObject::invokeMethod(app, [&] { result = showMessageBox(text, type); }, Qt::BlockingQueuedConnection);
+  afxui::detail::runOnUiThreadAndWait([&] { result = showMessageBox(text, type); });
   return result;
 }
 

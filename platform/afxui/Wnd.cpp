@@ -101,6 +101,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
 }  // namespace
 
 WindowImpl* createWindowImpl(QWidget* widget) {
+  ensureUiQueue();
   auto impl = std::make_unique<WindowImpl>();
   WindowImpl* raw = impl.get();
   Registry& r = registry();
@@ -692,7 +693,7 @@ void invalidateHandle(HWND handle, const RECT* rect) {
   };
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() == app->thread()) update();
-  else QMetaObject::invokeMethod(app, update, Qt::QueuedConnection);
+  else postToUiThread(update);
 }
 
 }  // namespace
@@ -918,6 +919,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const LRESULT answered = deliver(impl->parent->handle, WM_SETCURSOR, wParam, lParam)) return answered;
     if (reinterpret_cast<HWND>(wParam) == m_hWnd) showClassCursor(implOf(m_hWnd));
   }
+  if (message == WM_DRAWITEM || message == WM_MEASUREITEM) return reflectOwnerDraw(message, wParam, lParam);
   return 0;
 }
 
@@ -938,18 +940,14 @@ void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (onUiThread()) return deliver(hWnd, message, wParam, lParam);
   LRESULT result = 0;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [&] { result = deliver(hWnd, message, wParam, lParam); },
-      Qt::BlockingQueuedConnection);
+  runOnUiThreadAndWait([&] { result = deliver(hWnd, message, wParam, lParam); });
   return result;
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || !IsWindow(hWnd)) return FALSE;
-  QMetaObject::invokeMethod(
-      app, [hWnd, message, wParam, lParam] { deliver(hWnd, message, wParam, lParam); }, Qt::QueuedConnection);
-  return TRUE;
+  return postToUiThread([hWnd, message, wParam, lParam] { deliver(hWnd, message, wParam, lParam); });
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -110,6 +110,41 @@ struct tagCREATESTRUCT {
 typedef tagCREATESTRUCT CREATESTRUCT;
 typedef tagCREATESTRUCT* LPCREATESTRUCT;
 
+// Owner drawing (WM_DRAWITEM, WM_MEASUREITEM): the kind of control, what changed and the entry's
+// state.
+struct HDC__;
+typedef HDC__* HDC;
+inline constexpr UINT ODT_MENU = 1, ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001, ODA_SELECT = 0x0002, ODA_FOCUS = 0x0004;
+inline constexpr UINT ODS_SELECTED = 0x0001, ODS_GRAYED = 0x0002, ODS_DISABLED = 0x0004, ODS_CHECKED = 0x0008,
+                      ODS_FOCUS = 0x0010;
+
+// What the owner of an owner-drawn control gets to paint one entry: hDC paints the control's
+// client area (CDC::FromHandle gives its object), rcItem is the entry in client coordinates.
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem{};
+  ULONG_PTR itemData = 0;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+
+// What the owner answers for an entry's size: itemHeight comes filled with the default height.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  ULONG_PTR itemData = 0;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
 // Command codes of OnCmdMsg besides the control notifications: a menu, accelerator or toolbar
 // command, and the question of an update handler (pExtra is then the CCmdUI).
 inline constexpr int CN_COMMAND = 0;
@@ -300,6 +335,11 @@ class CWnd : public CCmdTarget {
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Called after the window is gone (WM_NCDESTROY in MFC).
   virtual void PostNcDestroy() {}
+  // WM_DRAWITEM / WM_MEASUREITEM to the object of the control they name; TRUE when it took them.
+  BOOL reflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam);
+  // A message the window's parent reflects to it (WM_DRAWITEM, WM_MEASUREITEM of its entries);
+  // TRUE when the window took it. The default takes none.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   // Default handlers that ON_WM_... entries of derived classes may call as the base behaviour.
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -324,6 +364,11 @@ class CWnd : public CCmdTarget {
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  // The entries of an owner-drawn control: reflected to the control's own object
+  // (OnChildNotify), which draws or measures them. Also what a window without ON_WM_DRAWITEM
+  // or ON_WM_MEASUREITEM does.
+  afx_msg void OnDrawItem(int idCtl, LPDRAWITEMSTRUCT drawItem);
+  afx_msg void OnMeasureItem(int idCtl, LPMEASUREITEMSTRUCT measureItem);
 
   static const ::afxui::MessageMap* GetThisMessageMap();
   const ::afxui::MessageMap* GetMessageMap() const override;

@@ -46,6 +46,8 @@ int GetSystemMetrics(int index) {
     case SM_CYEDGE: return 2;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 15;
     default: return 0;
   }
 }

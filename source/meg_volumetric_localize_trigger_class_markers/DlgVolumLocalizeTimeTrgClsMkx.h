@@ -30,6 +30,9 @@ class CListBoxTrgClsMkx : public CListBox {
   // The entry of mark i; a mark whose end lies before its start asks for a correction.
   static CString entryText(INT64 index, const MarkTrigClass& mark);
   CMarkerData* marker() const { return m_pMarker; }
+  // Each entry in the colour of its item data, a selected one filled with it (ListBoxTrgClsMkx.cpp).
+  void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override;
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -18,7 +18,7 @@ afxui::DialogTemplate markerTemplate() {
       {1177, Control::DropDownList, "", 50, 22, 120, 100, WS_VSCROLL},
       {IDC_STATIC, Control::Text, "Trials", 7, 40, 40, 8},
       {1188, Control::DropDownList, "", 50, 38, 120, 60, WS_VSCROLL},
-      {14000, Control::ListBox, "", 7, 56, 163, 110, LBS_NOTIFY | WS_VSCROLL},
+      {14000, Control::ListBox, "", 7, 56, 163, 110, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL},
       // Data options and the points around each mark.
       {1168, Control::CheckBox, "Good Trials", 183, 6, 70, 10},
       {1170, Control::CheckBox, "Good Channel", 183, 18, 70, 10},

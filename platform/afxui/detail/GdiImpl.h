@@ -13,6 +13,11 @@ struct BitmapData {
   QImage image;
 };
 
+// The pixels of a bitmap object, for the layer's own painting and snapshots.
+struct BitmapAccess {
+  static BitmapData* data(CBitmap& b) { return b.m_data.get(); }
+};
+
 // The Qt font that draws a logical font (pixel sizes at 96 dots per inch), and back: the
 // height as minus the pixel size at 96 dots per inch.
 QFont qfontOf(const LOGFONT& logFont);

@@ -13,6 +13,7 @@
 
 class QDialog;
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,6 +123,15 @@ W* widgetAs(HWND handle) {
 // widget itself is deleted by the caller (or is already gone).
 void releaseWindow(WindowImpl* impl);
 
+// Work from another thread for the user-interface thread (CrossThread.cpp): what the calling
+// thread did before happens before the work, and a waiting call returns after the work ran (or
+// was dropped because the application ended), ordered so that race detectors see it. Both give
+// false without an application.
+// ensureUiQueue makes the queue this uses, on the user-interface thread (with the first window).
+bool postToUiThread(std::function<void()> work);
+bool runOnUiThreadAndWait(std::function<void()> work);
+void ensureUiQueue();
+
 // Delivers a message to the window's object on the UI thread (0 when the window is gone).
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_COMMAND with the control's id and code to its dialog, unless the control is quiet.
@@ -184,6 +194,10 @@ QWidget* makeLink(const QString& markup, QWidget* parent);
 void setLinkText(WindowImpl* link, const CString& markup);
 CString linkText(const WindowImpl* link);
 void connectLink(WindowImpl* link);
+
+// Owner-drawn list boxes (ListBoxOwnerDraw.cpp): paints and sizes the box's entries through
+// WM_DRAWITEM and WM_MEASUREITEM to its parent.
+void installListOwnerDraw(WindowImpl* list);
 
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);

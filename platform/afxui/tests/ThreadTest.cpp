@@ -16,6 +16,7 @@ namespace {
 
 constexpr UINT WM_THREAD_DONE = WM_APP + 7;
 constexpr UINT WM_THREAD_ASK = WM_APP + 8;
+constexpr UINT WM_THREAD_SHARE = WM_APP + 9;
 enum : int { IDD_THREAD_TARGET = 9011 };
 
 const afxui::DialogTemplateRegistration registerTarget({
@@ -38,6 +39,13 @@ class CThreadTargetDlg : public CDialog {
     handlerThreads.push_back(std::this_thread::get_id());
     return 0;
   }
+  // Reads what the worker wrote before it sent or posted (lParam) and writes its answer there.
+  afx_msg LRESULT OnShare(WPARAM w, LPARAM l) {
+    auto* shared = reinterpret_cast<std::vector<int>*>(l);
+    const LRESULT sum = shared->empty() ? -1 : shared->back();
+    shared->push_back(static_cast<int>(w));
+    return sum;
+  }
   // Answers on the user-interface thread and ends the dialog when it is modal.
   afx_msg LRESULT OnAsk(WPARAM w, LPARAM) {
     handlerThreads.push_back(std::this_thread::get_id());
@@ -50,6 +58,7 @@ class CThreadTargetDlg : public CDialog {
 BEGIN_MESSAGE_MAP(CThreadTargetDlg, CDialog)
   ON_MESSAGE(WM_THREAD_DONE, &CThreadTargetDlg::OnDone)
   ON_MESSAGE(WM_THREAD_ASK, &CThreadTargetDlg::OnAsk)
+  ON_MESSAGE(WM_THREAD_SHARE, &CThreadTargetDlg::OnShare)
 END_MESSAGE_MAP()
 
 struct Job {
@@ -123,4 +132,36 @@ TEST(AfxBeginThread, AWorkersSentMessageIsAnsweredWhileTheUserInterfaceIsInAModa
   EXPECT_TRUE(testsupport::pumpUntil([&] { return ask.finished.load(); }));
   EXPECT_EQ(ask.answer.load(), 1023);
   EXPECT_EQ(dlg.handlerThreads, std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+// Plain data handed over with a message needs no lock of its own: what the worker wrote before
+// a send or a post is what the handler reads, and what the handler wrote is what the worker
+// reads after the send returns (the ThreadSanitizer build checks that these are ordered).
+TEST(AfxBeginThread, DataHandedOverBySendAndPostIsOrderedWithTheHandler) {
+  CThreadTargetDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_THREAD_TARGET));
+  struct Share {
+    HWND target = nullptr;
+    std::vector<int> sent, posted;
+    LRESULT answer = 0;
+    int seenAfterSend = 0;
+    std::atomic<bool> finished{false};
+  } share;
+  share.target = dlg.m_hWnd;
+  AFX_THREADPROC proc = [](LPVOID p) -> UINT {
+    auto* s = static_cast<Share*>(p);
+    s->sent.push_back(7);
+    s->answer = ::SendMessage(s->target, WM_THREAD_SHARE, 8, reinterpret_cast<LPARAM>(&s->sent));
+    s->seenAfterSend = s->sent.back();
+    s->posted.push_back(5);
+    ::PostMessage(s->target, WM_THREAD_SHARE, 6, reinterpret_cast<LPARAM>(&s->posted));
+    s->finished = true;
+    return 0;
+  };
+  ASSERT_NE(AfxBeginThread(proc, &share), nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return share.finished.load() && share.posted.size() == 2; }));
+  EXPECT_EQ(share.answer, 7);
+  EXPECT_EQ(share.seenAfterSend, 8);
+  EXPECT_EQ(share.sent, (std::vector<int>{7, 8}));
+  EXPECT_EQ(share.posted, (std::vector<int>{5, 6}));
 }
