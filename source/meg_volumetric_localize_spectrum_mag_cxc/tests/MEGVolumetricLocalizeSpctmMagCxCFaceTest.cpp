@@ -160,7 +160,7 @@ TEST_F(SpectralSession, StartWithoutATransformStartsNothing) {
   testsupport::clickButton(d, 1141);
   EXPECT_EQ(script.captions(), texts({"CWT Settings"}));
   EXPECT_FALSE(d.isScanning());
-  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(boxes.texts(), texts({"CWT transformation has not been initialiazed!"}));
   EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
 }
 

@@ -102,7 +102,7 @@ TEST_F(SpectralSetupSession, SpectralOpensTheCwtWindowAndOkLetsTheScanStart) {
   EXPECT_EQ(captionOf(d).toUtf8(), "Spectral Mag Cxc source scan has been done!");
 }
 
-// Start before any transform set-up opens the window instead of a scan; Cancel sets nothing up,
+// Start before any transform set-up says so and opens the window instead of a scan; Cancel sets nothing up,
 // so the next Start opens it again; after OK that Start still starts nothing, the next one scans.
 TEST_F(SpectralSetupSession, StartWithoutATransformOpensItsWindowInstead) {
   testsupport::DialogScript script;
@@ -127,10 +127,14 @@ TEST_F(SpectralSetupSession, StartWithoutATransformOpensItsWindowInstead) {
   EXPECT_EQ(script.runs(), 2);
   EXPECT_FALSE(d.isScanning());
   EXPECT_EQ(d.fake.scans.load(), 0);
-  EXPECT_EQ(boxes.count(), 0u);
+  // Each check before the set-up says why: the two Starts and the direct check above.
+  const CString unset("CWT transformation has not been initialiazed!");
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{unset, unset, unset}));
+  boxes.clear();
 
   testsupport::clickButton(d, 1141);
   EXPECT_EQ(script.runs(), 2);
+  EXPECT_EQ(boxes.count(), 0u);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
 }

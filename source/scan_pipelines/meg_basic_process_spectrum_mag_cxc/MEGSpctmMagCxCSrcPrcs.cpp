@@ -510,7 +510,11 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings() {
     }
   }
   if (timeFreqMode != 0 && timeFreqMode != 1) return 0;
-  return getSpctmKFreq() > 0 ? 1 : 0;
+  if (getSpctmKFreq() <= 0) {
+    showMessage(CString("CWT transformation has not been initialiazed!"));
+    return 0;
+  }
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs,

@@ -45,6 +45,8 @@ TEST(SpctmMagCxCTimeFreqSettings, CwtWindowSetsUpTheWaveletsOnOk) {
   CMEGSpctmMagCxCSrcPrcsqv p;
   window100(p);
   ASSERT_EQ(p.checkTimeFreqSettings(), 0) << "nothing set up yet";
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("CWT transformation has not been initialiazed!")});
+  boxes.clear();
   testsupport::DialogScript script;
   script.then([](CDialog& d) {
     EXPECT_EQ(captionOf(d).toUtf8(), "CWT Settings");
