@@ -36,8 +36,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,6 +106,42 @@ std::string capture(const std::vector<std::string>& argv) {
   return text;
 }
 
+// Xvfb servers of test processes running side by side race when one starts while another
+// starts or stops: a server going down removes its socket names after another one has taken the
+// same display, and the test then "could not connect to display". A lock file held across every
+// start (until the new server answers) and every stop makes those steps one at a time.
+class XvfbLock {
+ public:
+  XvfbLock() {
+    const fs::path path = fs::temp_directory_path() / "soravex-xvfb.lock";
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd >= 0)
+      while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~XvfbLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  XvfbLock(const XvfbLock&) = delete;
+  XvfbLock& operator=(const XvfbLock&) = delete;
+
+ private:
+  int m_fd = -1;
+};
+
+// True when a client can connect to display `number` through its socket file.
+bool answers(const std::string& number) {
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(s);
+  return ok;
+}
+
 struct Server {
   pid_t pid = -1;
   std::string name;
@@ -111,13 +152,28 @@ struct Server {
       reason = "Xvfb is not installed (Debian package xvfb)";
       return;
     }
-    // The server picks a free display itself and tells its number through a pipe, so that test
-    // processes running side by side never race for one.
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      reason = "no pipe for Xvfb";
-      return;
+    XvfbLock lock;
+    for (int attempt = 0; attempt < 3 && name.empty(); ++attempt) {
+      const std::string number = start(xvfb);
+      if (!number.empty() && answers(number)) {
+        name = ":" + number;
+      } else {
+        stop();
+        reason = number.empty() ? "Xvfb did not start" : "Xvfb on :" + number + " does not answer";
+      }
     }
+    if (!name.empty()) reason.clear();
+  }
+  ~Server() {
+    XvfbLock lock;
+    stop();
+  }
+
+  // Starts a server that picks a free display itself and tells its number through a pipe;
+  // the number, or an empty string when none came within 20 s.
+  std::string start(const std::string& xvfb) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
     pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
@@ -127,8 +183,10 @@ struct Server {
         ::dup2(null, 2);
       }
       const std::string fd = std::to_string(fds[1]);
+      // -noreset: the server does not reset when the program, its only client, goes, so the
+      // next program of the same test never meets a server in the middle of a reset.
       ::execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten",
-              "tcp", "-ac", static_cast<char*>(nullptr));
+              "tcp", "-ac", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     ::close(fds[1]);
@@ -144,17 +202,15 @@ struct Server {
       }
     }
     ::close(fds[0]);
-    if (number.empty()) {
-      reason = "Xvfb did not start";
-      return;
-    }
-    name = ":" + number;
+    return number;
   }
-  ~Server() {
+
+  void stop() {
     if (pid > 0) {
       ::kill(pid, SIGTERM);
       ::waitpid(pid, nullptr, 0);
     }
+    pid = -1;
   }
 };
 
