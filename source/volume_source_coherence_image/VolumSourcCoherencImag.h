@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
 class CFile;
 class C3DSelectqv;
 
@@ -140,7 +141,7 @@ class CVolumSourcCoherencImag {
   int colorSuppress = 0xFF0000;
   int colorActive = 0x0000FF;
   int showDataID = 0;
-  int64_t showExtraD[3] = {0, 0, 0};
+  double showExtraD[3] = {0, 0, 0};
   int showExtraI = 0;
   int showFiducialPt = 1;
   C3DSelectqv* select3D = nullptr;  // not owned
@@ -197,7 +198,41 @@ class CVolumSourcCoherencImag04Show3D : public CVolumSourcCoherencImag04Show2D {
 class CVolumSourcCoherencImag06TimeWnd : public CVolumSourcCoherencImag04Show3D {};
 class CVolumSourcCoherencImag07FreqRange : public CVolumSourcCoherencImag06TimeWnd {};
 class CVolumSourcCoherencImag08Measurement : public CVolumSourcCoherencImag07FreqRange {};
-class CVolumSourcCoherencImag09File : public CVolumSourcCoherencImag08Measurement {};
+class CVolumSourcCoherencImag09File : public CVolumSourcCoherencImag08Measurement {
+ public:
+  static constexpr int kVersion = 20150703;
+  // Writes or reads one image record "SAM3DDATA" (versions 20110412, 20130126, 20150328 and
+  // 20150703 on reading, 20150703 on writing). A record that ends early throws the archive
+  // exception; counts the record cannot hold are refused with a message and result 0.
+  int serializeSam3D(CArchive& ar);
+  int serialize20110412(CArchive& ar);
+  int serialize20130126(CArchive& ar);
+  int serialize20150328(CArchive& ar);
+  int serialize20150703(CArchive& ar);
+  int _00serializeSamHdr_obsolete(CArchive& ar);
+  int _01serializeSamVoxel(CArchive& ar);
+  int _02serializeMarks(CArchive& ar);
+  int _03serializeSamBackup(CArchive& ar);
+  int _04serializeOthers(CArchive& ar);
+  int _05serializeOrigDataInfo(CArchive& ar);
+  int _06serializeShowParameters_obsolete20150702(CArchive& ar);
+  int _06serializeShowParameters(CArchive& ar);
+  int _07serializeCoordinates(CArchive& ar);
+  int _08serializeNetwk(CArchive& ar);
+
+  // Creates a new backup file of its own (a unique name in the temporary folder) open for
+  // reading and writing; a backup file already open is closed and removed first.
+  int _bkFileOpen();
+  // Closes the backup file and removes it from disk.
+  int _bkFileClose();
+  int _sameBkSrcSize() const;
+  // Writes the current data into the backup file.
+  int _bkStoreFvData();
+  // Restores the data from the backup file; the image is left as it was when the file does not
+  // hold what its header says.
+  int _bkLoadFvData();
+  int _bkSerialize(CArchive& ar);
+};
 
 class CVolumSourcCoherencImagqv : public CVolumSourcCoherencImag09File {
  public:
