@@ -197,7 +197,30 @@ class CVolumSourcCoherencImag04Show2D : public CVolumSourcCoherencImag03Analysis
 class CVolumSourcCoherencImag04Show3D : public CVolumSourcCoherencImag04Show2D {};
 class CVolumSourcCoherencImag06TimeWnd : public CVolumSourcCoherencImag04Show3D {};
 class CVolumSourcCoherencImag07FreqRange : public CVolumSourcCoherencImag06TimeWnd {};
-class CVolumSourcCoherencImag08Measurement : public CVolumSourcCoherencImag07FreqRange {};
+// Graph measures of the current slice as text. useThreshold: an entry is an edge only when its
+// absolute value reaches netThreshold[0]; directed: 0 reads the network as undirected (a and b
+// are joined when either entry is an edge) for clustering and path lengths; precise: "%.16f".
+// Path lengths are shortest paths in edges (breadth-first search); hub values come from each
+// seed's final number of edges. A clustering run of more than 10^10 pair tests is asked first.
+class CVolumSourcCoherencImag08Measurement : public CVolumSourcCoherencImag07FreqRange {
+ public:
+  CString getGraphTheoryVvalueEpathDnc(int useThreshold, int directed, int precise);
+  // The same restricted to a region's seeds and targets; the region's voxel bounds are
+  // recomputed from its boxes and kept in it.
+  CString getGraphTheoryVvalueEpathDncRgn(int useThreshold, int directed, int precise, CNtwkRegionqv* region);
+  // One line per seed voxel.
+  CString getGraphTheoryVvalueEpathDncAll(int useThreshold, int directed, int precise);
+  CString getGraphTheoryVvalueEpathDncAllRgn(int useThreshold, int directed, int precise, CNtwkRegionqv* region);
+
+ private:
+  struct Graph;
+  // The text of a failed precondition; rows stays null when the measures cannot run.
+  CString graphPreconditions(bool regionOp, const CNtwkRegionqv* region, double**& rows);
+  // 0 when the user declined a long clustering run.
+  int measureGraph(double** rows, int useThreshold, int directed, CNtwkRegionqv* region, Graph& g);
+  CString graphTotals(int useThreshold, int directed, int precise, CNtwkRegionqv* region, bool regionOp);
+  CString graphPerSeed(int useThreshold, int directed, int precise, CNtwkRegionqv* region, bool regionOp);
+};
 class CVolumSourcCoherencImag09File : public CVolumSourcCoherencImag08Measurement {
  public:
   static constexpr int kVersion = 20150703;
