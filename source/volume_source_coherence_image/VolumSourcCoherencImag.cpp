@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -59,10 +60,12 @@ int CVolumSourcCoherencImag::_clean() {
   timeSliceTotal = timeSliceID = 0;
   sizeW = sizeH = sizeD = 0;
   if (bkFile) {
+    // The open file's own path: an assignment may have copied another image's name.
+    const std::string path = bkFile->GetFilePath().toUtf8();
     bkFile->Abort();
     delete bkFile;
     bkFile = nullptr;
-    std::remove(bkFileName.toUtf8().c_str());
+    std::remove(path.c_str());
   }
   return 1;
 }

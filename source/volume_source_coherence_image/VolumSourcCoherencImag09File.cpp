@@ -354,10 +354,12 @@ int C::_bkFileOpen() {
 
 int C::_bkFileClose() {
   if (bkFile) {
+    // The open file's own path: an assignment may have copied another image's name.
+    const std::string path = bkFile->GetFilePath().toUtf8();
     bkFile->Abort();
     delete bkFile;
     bkFile = nullptr;
-    std::remove(bkFileName.toUtf8().c_str());
+    std::remove(path.c_str());
   }
   return 1;
 }

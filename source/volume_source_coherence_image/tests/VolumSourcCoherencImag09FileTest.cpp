@@ -386,3 +386,21 @@ TEST(VolumSourcCoherencImag09File, ABackupFileShorterThanItsHeaderSaysIsNotWritt
   EXPECT_EQ(im._bkLoadFvData(), 0);
   EXPECT_EQ(im.netTimVxlData[1][2][0], value(1, 2, 0)) << "the image keeps its data";
 }
+
+TEST(VolumSourcCoherencImag09File, AssignmentNeverMakesAnImageRemoveAnotherImagesBackup) {
+  TempFolderForBackups tmp;
+  testsupport::MessageBoxRecorder boxes;
+  Image a, b;
+  fillFixtureImage(a);
+  fillFixtureImage(b);
+  ASSERT_EQ(a._bkStoreFvData(), 1);
+  ASSERT_EQ(b._bkStoreFvData(), 1);
+  const std::string pathA = a.bkFileName.toUtf8(), pathB = b.bkFileName.toUtf8();
+  b = a;  // copies a's backup name, keeps b's own open file
+  EXPECT_EQ(b.bkFileName.toUtf8(), pathA);
+  b._bkFileClose();
+  EXPECT_TRUE(std::filesystem::exists(pathA));
+  EXPECT_FALSE(std::filesystem::exists(pathB));
+  ASSERT_EQ(a._bkLoadFvData(), 1);
+  EXPECT_EQ(a.netTimVxlData[1][2][2], value(1, 2, 2));
+}
