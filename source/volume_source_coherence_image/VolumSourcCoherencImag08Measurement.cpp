@@ -1,0 +1,329 @@
+// Graph measures of the current slice of a network image: voxels are vertices, accepted matrix
+// entries [n][m] (n != m) are the edges n -> m.
+#include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Running sum, sum of squares, least and greatest of a series.
+struct Series {
+  double sum = 0, squares = 0, min = 0, max = 0;
+  int64_t count = 0;
+  void add(double v) {
+    min = count == 0 ? v : std::min(min, v);
+    max = count == 0 ? v : std::max(max, v);
+    sum += v;
+    squares += v * v;
+    ++count;
+  }
+  double mean() const { return count ? sum / static_cast<double>(count) : 0.0; }
+  double rms() const { return count ? std::sqrt(squares / static_cast<double>(count)) : 0.0; }
+};
+
+// N x N bits.
+struct BitMatrix {
+  int64_t n = 0, words = 0;
+  std::vector<uint64_t> bits;
+  void init(int64_t size) {
+    n = size;
+    words = (size + 63) / 64;
+    bits.assign(static_cast<size_t>(n * words), 0);
+  }
+  void set(int64_t i, int64_t j) { bits[static_cast<size_t>(i * words + j / 64)] |= uint64_t{1} << (j % 64); }
+  bool test(int64_t i, int64_t j) const {
+    return (bits[static_cast<size_t>(i * words + j / 64)] >> (j % 64)) & 1;
+  }
+};
+
+struct SeedResult {
+  int64_t hub = 0;  // accepted edges of the seed
+  double edge = 0;  // sum of their values
+  double path = 0;  // sum of shortest path lengths to every vertex it reaches
+  double clce = 0, clcex = 0;
+};
+
+}  // namespace
+
+struct CVolumSourcCoherencImag08Measurement::Graph {
+  int64_t edges = 0, red = 0, blue = 0, sources = 0, hubMin = 0, hubMax = 0;
+  double hubMean = 0, hubRms = 0;
+  Series edge, path, clce, clcex;
+  std::vector<int64_t> seeds;  // in linear order
+  std::vector<SeedResult> perSeed;
+};
+
+CString CVolumSourcCoherencImag08Measurement::graphPreconditions(bool regionOp, const CNtwkRegionqv* region,
+                                                                 double**& rows) {
+  rows = nullptr;
+  if (!crntSliceData) {
+    if (!netTimVxlData) return "No Raw Data";
+    if (timeSliceTotal < 1) return "No Slice";
+    timeSliceID = std::clamp<int64_t>(timeSliceID, 0, timeSliceTotal - 1);
+    crntSliceData = netTimVxlData[timeSliceID];
+    if (!crntSliceData) return "No Data";
+  }
+  if (regionOp && !region) return "No Network Region";
+  if (getSizeWHD() <= 0) return "No Data";
+  if (!netTimVxlData || timeSliceTotal < 1) return "";
+  rows = netTimVxlData[std::clamp<int64_t>(timeSliceID, 0, timeSliceTotal - 1)];
+  return "";
+}
+
+int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThreshold, int directed,
+                                                       CNtwkRegionqv* region, Graph& g) {
+  const int64_t n = getSizeWHD();
+  const double threshold = netThreshold[0];
+  auto accepted = [&](double v) { return useThreshold == 0 || std::fabs(v) >= threshold; };
+
+  // Region bounds in voxels of this image, kept in the region.
+  bool seedOn = false, resultOn = false;
+  if (region) {
+    fidCntPtMm2SamVoxel(region->seedXmin, region->seedYmin, region->seedZmin, region->seedVxlXmin,
+                        region->seedVxlYmin, region->seedVxlZmin);
+    fidCntPtMm2SamVoxel(region->seedXmax, region->seedYmax, region->seedZmax, region->seedVxlXmax,
+                        region->seedVxlYmax, region->seedVxlZmax);
+    fidCntPtMm2SamVoxel(region->resultXmin, region->resultYmin, region->resultZmin, region->resultVxlXmin,
+                        region->resultVxlYmin, region->resultVxlZmin);
+    fidCntPtMm2SamVoxel(region->resultXmax, region->resultYmax, region->resultZmax, region->resultVxlXmax,
+                        region->resultVxlYmax, region->resultVxlZmax);
+    seedOn = region->seedRegionOn != 0;
+    resultOn = region->resultRegionOn != 0;
+  }
+  auto voxelOf = [&](int64_t v, int64_t& ix, int64_t& iy, int64_t& iz) {
+    iz = v % sizeD;
+    iy = (v / sizeD) % sizeH;
+    ix = v / (sizeD * sizeH);
+  };
+  auto inBox = [&](int64_t v, int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t z0, int64_t z1) {
+    int64_t ix, iy, iz;
+    voxelOf(v, ix, iy, iz);
+    return ix >= x0 && ix <= x1 && iy >= y0 && iy <= y1 && iz >= z0 && iz <= z1;
+  };
+  std::vector<char> isSeed(static_cast<size_t>(n), 1), isResult(static_cast<size_t>(n), 1);
+  for (int64_t v = 0; v < n; ++v) {
+    if (seedOn)
+      isSeed[v] = inBox(v, region->seedVxlXmin, region->seedVxlXmax, region->seedVxlYmin, region->seedVxlYmax,
+                        region->seedVxlZmin, region->seedVxlZmax);
+    if (resultOn)
+      isResult[v] = inBox(v, region->resultVxlXmin, region->resultVxlXmax, region->resultVxlYmin,
+                          region->resultVxlYmax, region->resultVxlZmin, region->resultVxlZmax);
+  }
+
+  // The edges from seeds to targets; degrees and hub statistics from each seed's final count.
+  std::vector<std::vector<int64_t>> out(static_cast<size_t>(n));
+  BitMatrix linked;
+  linked.init(n);
+  for (int64_t s = 0; s < n; ++s) {
+    if (!isSeed[s]) continue;
+    g.seeds.push_back(s);
+    SeedResult r;
+    const double* row = rows[s];
+    for (int64_t m = 0; m < n; ++m) {
+      if (m == s || !isResult[m] || !accepted(row[m])) continue;
+      const double v = row[m];
+      out[s].push_back(m);
+      linked.set(s, m);
+      ++g.edges;
+      if (v < 0)
+        ++g.blue;
+      else
+        ++g.red;
+      g.edge.add(v);
+      r.edge += v;
+    }
+    r.hub = static_cast<int64_t>(out[s].size());
+    if (r.hub > 0) {
+      g.hubMin = g.sources == 0 ? r.hub : std::min(g.hubMin, r.hub);
+      g.hubMax = std::max(g.hubMax, r.hub);
+      ++g.sources;
+      g.hubMean += static_cast<double>(r.hub);
+      g.hubRms += static_cast<double>(r.hub) * static_cast<double>(r.hub);
+    }
+    g.perSeed.push_back(r);
+  }
+  if (g.sources > 0) {
+    g.hubMean /= static_cast<double>(g.sources);
+    g.hubRms = std::sqrt(g.hubRms / static_cast<double>(g.sources));
+  }
+
+  // The undirected reading joins a and b when either edge exists.
+  std::vector<std::vector<int64_t>> both;
+  BitMatrix joined;
+  if (!directed) {
+    both.resize(static_cast<size_t>(n));
+    joined.init(n);
+    for (int64_t a = 0; a < n; ++a) {
+      for (int64_t b : out[a]) {
+        if (!joined.test(a, b)) {
+          joined.set(a, b);
+          joined.set(b, a);
+          both[a].push_back(b);
+          both[b].push_back(a);
+        }
+      }
+    }
+    for (auto& list : both) std::sort(list.begin(), list.end());
+  }
+  const auto& adjacency = directed ? out : both;
+  const BitMatrix& link = directed ? linked : joined;
+
+  // Clustering visits k (k - 1) pairs per seed: ask before a very long run.
+  double cost = 0;
+  for (int64_t s : g.seeds) {
+    const double k = static_cast<double>(adjacency[s].size());
+    cost += k * (k - 1);
+  }
+  if (cost > 1e10) {
+    CString text;
+    text.Format("The clustering of this network needs about %.3g operations and may take a long time. Continue?",
+                cost);
+    if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
+  }
+
+  std::vector<int64_t> dist(static_cast<size_t>(n), -1), queue(static_cast<size_t>(n));
+  const double pairs = static_cast<double>(n) * static_cast<double>(n - 1);
+  for (size_t i = 0; i < g.seeds.size(); ++i) {
+    const int64_t s = g.seeds[i];
+    SeedResult& r = g.perSeed[i];
+    const auto& nb = adjacency[s];
+    const auto k = static_cast<int64_t>(nb.size());
+    if (k >= 2) {
+      int64_t c = 0;
+      for (int64_t a : nb)
+        for (int64_t b : nb)
+          if (a != b && link.test(a, b)) ++c;
+      r.clce = static_cast<double>(c) / (static_cast<double>(k) * static_cast<double>(k - 1));
+      r.clcex = static_cast<double>(c) / pairs;
+      g.clce.add(r.clce);
+      g.clcex.add(r.clcex);
+    }
+    // Shortest path lengths (edges) from the seed by breadth-first search.
+    std::fill(dist.begin(), dist.end(), -1);
+    size_t head = 0, tail = 0;
+    dist[s] = 0;
+    queue[tail++] = s;
+    while (head < tail) {
+      const int64_t u = queue[head++];
+      for (int64_t v : adjacency[u]) {
+        if (dist[v] >= 0) continue;
+        dist[v] = dist[u] + 1;
+        queue[tail++] = v;
+        g.path.add(static_cast<double>(dist[v]));
+        r.path += static_cast<double>(dist[v]);
+      }
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+CString regionLines(const CNtwkRegionqv& r) {
+  CString text, line;
+  if (r.seedRegionOn) {
+    line.Format("Seed Region X %f %f ; Y %f %f; Z %f %f) \n", r.seedXmin, r.seedXmax, r.seedYmin, r.seedYmax,
+                r.seedZmin, r.seedZmax);
+    text += line;
+  }
+  if (r.resultRegionOn) {
+    line.Format("Result Region X %f %f ; Y %f %f; Z %f %f) \n", r.resultXmin, r.resultXmax, r.resultYmin,
+                r.resultYmax, r.resultZmin, r.resultZmax);
+    text += line;
+  }
+  return text;
+}
+
+void fiveValues(CString& text, const char* normal, const char* exact, int precise, const Series& s) {
+  CString line;
+  line.Format(precise ? exact : normal, s.sum, s.count ? s.min : 0.0, s.mean(), s.count ? s.max : 0.0, s.rms());
+  text += line;
+}
+
+}  // namespace
+
+CString CVolumSourcCoherencImag08Measurement::graphTotals(int useThreshold, int directed, int precise,
+                                                          CNtwkRegionqv* region, bool regionOp) {
+  double** rows = nullptr;
+  const CString failed = graphPreconditions(regionOp, region, rows);
+  if (!rows) return failed;
+  Graph g;
+  if (!measureGraph(rows, useThreshold, directed, region, g)) return "";
+  if (g.edges < 1) return "No network connection";
+  CString text = regionOp ? regionLines(*region) : CString();
+  CString line;
+  line.Format("Total Connections: %I64d (Red: %I64d Blue: %I64d )  Seed Sources: %I64d  Clustering Coefficient "
+              "(ClCe) Total: %I64d \n",
+              g.edges, g.red, g.blue, g.sources, g.clce.count);
+  text += line;
+  line.Format("Hub min: %I64d  Hub Mean: %I64d  Hub Max: %I64d Hub Rms: %I64d \n", g.hubMin,
+              static_cast<int64_t>(std::llround(g.hubMean)), g.hubMax, static_cast<int64_t>(std::llround(g.hubRms)));
+  text += line;
+  fiveValues(text, "Total edge: %f Edge min: %f  Edge Mean: %f  Edge Max: %f edge Rms: %f \n",
+             "Total edge: %.16f Edge min: %.16f  Edge Mean: %.16f  Edge Max: %.16f edge Rms: %.16f \n", precise,
+             g.edge);
+  fiveValues(text, "Total Path: %f Path min: %f  Path Mean: %f  Path Max: %f Path Rms: %f \n",
+             "Total Path: %.16f Path min: %.16f  Path Mean: %.16f  Path Max: %.16f Path Rms: %.16f \n", precise,
+             g.path);
+  fiveValues(text, "Total ClCe: %f ClCe min: %f  ClCe Mean: %f  ClCe Max: %f ClCe Rms: %f \n",
+             "Total ClCe: %.16f ClCe min: %.16f  ClCe Mean: %.16f  ClCe Max: %.16f ClCe Rms: %.16f \n", precise,
+             g.clce);
+  fiveValues(text, "Total ClCeXnml: %f ClCex min: %f  ClCex Mean: %f  ClCex Max: %f ClCex Rms: %f \n",
+             "Total ClCeXnml: %.16f ClCex min: %.16f  ClCex Mean: %.16f  ClCex Max: %.16f ClCex Rms: %.16f \n",
+             precise, g.clcex);
+  return text;
+}
+
+CString CVolumSourcCoherencImag08Measurement::graphPerSeed(int useThreshold, int directed, int precise,
+                                                           CNtwkRegionqv* region, bool regionOp) {
+  double** rows = nullptr;
+  const CString failed = graphPreconditions(regionOp, region, rows);
+  if (!rows) return failed;
+  Graph g;
+  if (!measureGraph(rows, useThreshold, directed, region, g)) return "";
+  CString text, line;
+  for (size_t i = 0; i < g.seeds.size(); ++i) {
+    const int64_t s = g.seeds[i];
+    const int64_t iz = s % sizeD, iy = (s / sizeD) % sizeH, ix = s / (sizeD * sizeH);
+    double x = 0, y = 0, z = 0;
+    samVoxel2fidCntPtMm(ix, iy, iz, x, y, z);
+    line.Format("IDxyz:%I64d %I64d %I64d   Pxyz:%f %f %f   ", ix, iy, iz, x, y, z);
+    text += line;
+    const SeedResult& r = g.perSeed[i];
+    line.Format(precise ? "Hub: %I64d   Edge: %.16f  Path: %.16f ClCe:%.16f ClCex:%.16f \n"
+                        : "Hub: %I64d   Edge: %f  Path: %f ClCe:%f ClCex:%f \n",
+                r.hub, r.edge, r.path, r.clce, r.clcex);
+    text += line;
+  }
+  if (regionOp) {
+    text += "\n---------------------------------\n";
+    text += regionLines(*region);
+  }
+  return text;
+}
+
+CString CVolumSourcCoherencImag08Measurement::getGraphTheoryVvalueEpathDnc(int useThreshold, int directed,
+                                                                           int precise) {
+  return graphTotals(useThreshold, directed, precise, nullptr, false);
+}
+
+CString CVolumSourcCoherencImag08Measurement::getGraphTheoryVvalueEpathDncRgn(int useThreshold, int directed,
+                                                                              int precise, CNtwkRegionqv* region) {
+  return graphTotals(useThreshold, directed, precise, region, true);
+}
+
+CString CVolumSourcCoherencImag08Measurement::getGraphTheoryVvalueEpathDncAll(int useThreshold, int directed,
+                                                                              int precise) {
+  return graphPerSeed(useThreshold, directed, precise, nullptr, false);
+}
+
+CString CVolumSourcCoherencImag08Measurement::getGraphTheoryVvalueEpathDncAllRgn(int useThreshold, int directed,
+                                                                                 int precise, CNtwkRegionqv* region) {
+  return graphPerSeed(useThreshold, directed, precise, region, true);
+}
