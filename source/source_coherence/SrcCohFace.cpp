@@ -5,6 +5,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "source/source_coherence/SrcCohData.h"
 
@@ -384,21 +385,7 @@ int CSrcCohFace9File::openFaceSrcWavNetwkStd() {
 }
 
 int CSrcCohFace9File::saveFaceSrcWavNetwk(const CString& path) {
-  CSaveFile file;
-  if (!file.Open(path)) {
-    AfxMessageBox(CString("Cannot create the file ") + path);
-    return 0;
-  }
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    result = serialize(ar);
-    ar.Close();
-  } catch (const CException&) {
-    result = 0;
-  }
-  if (!result || !file.Commit()) {
-    file.Abort();
+  if (!afx::saveArchive(path, [this](CArchive& ar) { return serialize(ar) == 1; }, 4096)) {
     AfxMessageBox(CString("Save source wave network file error: ") + path);
     return 0;
   }

@@ -450,3 +450,14 @@ TEST(SrcCohFace, FailedOpenKeepsTheSet) {
   CSrcCohFaceqv f;
   EXPECT_EQ(f.openFaceSrcWavNetwk(CString(tempPath("missing.swnt").c_str())), 0);
 }
+
+// A file that cannot be written is reported, not passed off as saved.
+TEST(SrcCohFace, SaveThatCannotBeWrittenFails) {
+  CSrcCohFaceqv f;
+  addItems(f, {0.5});
+  testsupport::MessageBoxRecorder boxes;
+  const std::string path = tempPath("no_such_folder/x.swnt");
+  EXPECT_EQ(f.saveFaceSrcWavNetwk(CString(path.c_str())), 0);
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_TRUE(testsupport::readFileBytes(path).empty());
+}
