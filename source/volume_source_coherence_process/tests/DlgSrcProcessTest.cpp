@@ -177,6 +177,34 @@ TEST_F(DlgSrcProcessTest, AverageRefusesWhatItCannotAverage) {
   average({}, {2});
   EXPECT_EQ(boxes.last(), CString("The selected rows hold no source image with data to average!"));
   EXPECT_EQ(dlg.getResultSet()->getTotalSamFiles(), 1);
+
+  // The "No SAM file" row of an empty set names no image.
+  CFaceVolumSourceImageqv none;
+  dlg.setSets(&none, nullptr);
+  dlg.refreshLists();
+  boxes.clear();
+  average({0}, {});
+  EXPECT_EQ(boxes.last(), CString("The selected rows hold no source image with data to average!"));
+  EXPECT_EQ(dlg.getResultSet()->getTotalSamFiles(), 1);
+}
+
+TEST_F(DlgSrcProcessTest, MoveLeftIntoAFullFirstSetKeepsWhatDoesNotFit) {
+  for (int i = 0; i < 3; ++i) average({0}, {});
+  while (first.getTotalSamFiles() < CFaceVolumSourceImageqv::kMaxImages - 1)
+    ASSERT_GT(first.addSam3Dqv(makeImage("B"), false), 0);
+  dlg.refreshLists();
+  const CVolumSourcImagqv* kept1 = dlg.getResultSet()->samFiles[1];
+  const CVolumSourcImagqv* kept2 = dlg.getResultSet()->samFiles[2];
+  testsupport::selectRows(dlg, D::IDC_RESULT_LIST, {0, 1, 2});
+  boxes.clear();
+  testsupport::clickButton(dlg, D::IDC_MOVE_LEFT);
+  EXPECT_EQ(first.getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("This is no space for new Source Imaging Images, please delete one and try again!"));
+  ASSERT_EQ(dlg.getResultSet()->getTotalSamFiles(), 2);
+  EXPECT_EQ(dlg.getResultSet()->samFiles[0], kept1);
+  EXPECT_EQ(dlg.getResultSet()->samFiles[1], kept2);
+  EXPECT_EQ(valuesOf(kept1), goldens().images.at("A").values);
 }
 
 TEST_F(DlgSrcProcessTest, MoveLeftMovesExactlyTheSelectedResultImages) {
