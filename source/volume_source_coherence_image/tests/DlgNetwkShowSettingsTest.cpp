@@ -331,3 +331,16 @@ TEST(DlgNetwkShowSettings, AdvancedIsNotAvailable) {
   clickButton(d, IDC_ADVANCED);
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{"This function is not available"}));
 }
+
+TEST(DlgNetwkShowSettings, ChangesRepaintTheVisibleViewers) {
+  CFaceVolumSourceCoherenceImageqv set;
+  addImage(set, "net");
+  std::unique_ptr<CPaintCountingWnd> shown = viewerWindow(true), hidden = viewerWindow(false);
+  set.viewerAnalyz2DAdd(hidden.get());
+  CDlgNetwkShowSettings& d = open(set, shown.get());
+  pumpUntil([] { return false; }, 50);
+  const int before = shown->paints;
+  clickButton(d, IDC_SHOW_CONNECT);
+  EXPECT_TRUE(pumpUntil([&] { return shown->paints > before; }));
+  EXPECT_EQ(hidden->paints, 0);
+}

@@ -336,3 +336,23 @@ TEST(DlgSrcCohImgShowSetPro, ExitHidesAndReopeningKeepsTheWindow) {
   EXPECT_EQ(&open(set), &d);
   EXPECT_TRUE(d.IsWindowVisible());
 }
+
+TEST(DlgSrcCohImgShowSetPro, WithoutACallbackTheParentIsRepainted) {
+  CFaceVolumSourceCoherenceImageqv set;
+  CVolumSourcCoherencImagqv* image = addImage(set, "net");
+  std::unique_ptr<CPaintCountingWnd> parent = viewerWindow(true);
+  CDialog* dialog = set.showSamSettingDlg(parent.get(), nullptr);
+  ASSERT_NE(dialog, nullptr);
+  CDlgSrcCohImgShowSetPro& d = *set.dlgSamSetting;
+  EXPECT_EQ(d.updateCallback, nullptr);
+  pumpUntil([] { return false; }, 50);
+  const int before = parent->paints;
+  const int id = image->showDataID;
+  clickButton(d, IDC_SCALE_768);
+  EXPECT_EQ(image->showDataID, id + 1);
+  EXPECT_TRUE(pumpUntil([&] { return parent->paints > before; }));
+  // A callback given later becomes the window's and the set's.
+  set.showSamSettingDlg(parent.get(), &countUpdate);
+  EXPECT_EQ(d.updateCallback, &countUpdate);
+  EXPECT_EQ(set.cbfUpdateViewers, &countUpdate);
+}

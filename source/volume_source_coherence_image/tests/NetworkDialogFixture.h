@@ -4,9 +4,12 @@
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
+#include "afxui/afxui.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace ntwkdlgtest {
 
@@ -34,6 +37,27 @@ inline void setRange(CVolumSourcCoherencImagqv& image, double vmin, double vmax,
   image.samMax[0] = vmax;
   image.cutSuppress[0] = cutS;
   image.cutActive[0] = cut;
+}
+
+// A window that counts its paints, standing for a view of the set.
+class CPaintCountingWnd : public CDialog {
+ public:
+  CPaintCountingWnd() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "Viewer", .cx = 80, .cy = 40, .controls = {}}) {}
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+inline std::unique_ptr<CPaintCountingWnd> viewerWindow(bool visible) {
+  auto w = std::make_unique<CPaintCountingWnd>();
+  EXPECT_TRUE(w->Create(0u));
+  if (visible) w->ShowWindow(SW_SHOW);
+  return w;
 }
 
 }  // namespace ntwkdlgtest
