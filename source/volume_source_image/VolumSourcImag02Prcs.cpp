@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
+#include "source/volume_source_image/GridAxis.h"
 #include "ui/3DSelect.h"
 #include "ui/Progress.h"
 
@@ -261,12 +262,8 @@ int CVolumSourcImag02Prcs01::getSelectedRegion(int64_t& xMin, int64_t& xMax, int
   int64_t* out[6] = {&xMin, &xMax, &yMin, &yMax, &zMin, &zMax};
   for (int k = 0; k < 6; ++k) {
     const int a = k / 2;
-    const double f = std::trunc((box[k] - origin[a]) / step[a]);
-    int64_t index = 0;
-    if (!(f >= 0)) index = 0;  // below the grid, or no number (a zero step)
-    else if (f >= static_cast<double>(size[a])) index = size[a] - 1;
-    else index = static_cast<int64_t>(f);
-    *out[k] = std::max<int64_t>(index, 0);
+    bool inside = true;
+    *out[k] = gridAxisIndex(box[k], origin[a], step[a], size[a], GridAxisRule::Truncate, inside);
   }
   return 1;
 }
