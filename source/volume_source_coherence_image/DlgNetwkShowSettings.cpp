@@ -104,14 +104,6 @@ int64_t steppedSlice(int64_t slice, int delta, int64_t total) {
   return std::clamp<int64_t>(slice, 0, total - 1);
 }
 
-// The image's fit of its colour range to the current slice, where the image's display layer
-// has it; 0 (nothing fitted) where it has not.
-template <class I>
-int autoFitColor2Sci(I& image, int excludeDiagonal) {
-  if constexpr (requires { image.autoFitColor2Sci(excludeDiagonal); }) return image.autoFitColor2Sci(excludeDiagonal);
-  else return 0;
-}
-
 // The number of ordered source pairs of a grid, held at the largest int64 for a grid whose
 // count does not fit.
 int64_t sourcePairs(int64_t w, int64_t h, int64_t d) {
@@ -224,7 +216,7 @@ int CDlgNetwkShowSettings::loadSettings() {
     sourceSize = image->sourceSize;
     sliceText.Format("Slice:0~%I64d", static_cast<long long>(image->timeSliceTotal));
     if (autofitColorPending) {
-      autoFitColor2Sci(*image, excludeDiagonal);
+      image->autoFitColor2Sci(excludeDiagonal);
       threshold = image->netThreshold[0];
       autofitColorPending = 0;
     }

@@ -2,7 +2,6 @@
 #include "source/volume_source_coherence_image/DlgSrcCohImgShowSetPro.h"
 
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
-#include "source/volume_source_coherence_image/SrcCohImgImageCalls.h"
 #include "source/volume_source_coherence_image/SrcCohImgWindowHooks.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
@@ -195,11 +194,11 @@ CVolumSourcCoherencImagqv* CDlgSrcCohImgShowSetPro::liveImage() {
 void CDlgSrcCohImgShowSetPro::refocus() {
   if (!set) return;
   if (!allFiles) {
-    if (CVolumSourcCoherencImagqv* current = set->getCurrentSam3Dqv()) srccohimgcalls::autoFocusAllSlices(*current);
+    if (CVolumSourcCoherencImagqv* current = set->getCurrentSam3Dqv()) current->autoFocusAllSlices();
     return;
   }
   for (int i = 0; i < set->totalSamFiles && i < CFaceVolumSourceCoherenceImage::kMaxImages; ++i)
-    if (set->samFiles[i]) srccohimgcalls::autoFocusAllSlices(*set->samFiles[i]);
+    if (set->samFiles[i]) set->samFiles[i]->autoFocusAllSlices();
 }
 
 void CDlgSrcCohImgShowSetPro::invalidateParent() {
