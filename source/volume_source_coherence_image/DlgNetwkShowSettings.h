@@ -27,6 +27,37 @@ class CDlgNetwkShowSettings : public CDialogEx {
   DECLARE_DYNAMIC(CDlgNetwkShowSettings)
  public:
   enum { IDD = 30700 };
+  // Control ids of the template.
+  enum : int {
+    IDC_SLICE_TEXT = 4000,
+    IDC_SLICE = 4001,
+    IDC_SLICE_SPIN = 4009,
+    IDC_RANGE_TEXT = 9914,
+    IDC_THRESHOLD = 9926,
+    IDC_THRESHOLD_SPIN = 4008,
+    IDC_CONNECT_TEXT = 1000,
+    IDC_CONNECT_MAX = 9928,
+    IDC_CONNECT_SIZE = 9931,
+    IDC_SOURCE_SIZE = 9932,
+    IDC_LINK_MIN = 9933,
+    IDC_LINK_MAX = 9935,
+    IDC_SLICE_MODE = 30001,
+    IDC_AUTOFIT_PLACE = 9929,
+    IDC_SHOW_SOURCES = 9934,
+    IDC_SHOW_CONNECT = 9936,
+    IDC_CONNECT_DIRECTION = 9927,
+    IDC_WEIGHTED = 9937,
+    IDC_CONNECT_COLOR = 9930,
+    IDC_FIDUCIAL = 9909,
+    IDC_INFORMATION = 9913,
+    IDC_EXCLUDE_DIAGONAL = 9915,
+    IDC_ANIMATE = 9911,
+    IDC_ADVANCED = 9916,
+    IDC_GRAPH = 9917,
+    IDC_UPDATE = 9912,
+    IDC_APPLY = 9910,
+    IDC_EXIT = 3,
+  };
   static constexpr UINT_PTR kAnimationTimer = 100;
 
   CDlgNetwkShowSettings();

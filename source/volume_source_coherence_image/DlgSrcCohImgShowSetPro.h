@@ -16,6 +16,33 @@ class CDlgSrcCohImgShowSetPro : public CDialogEx {
   DECLARE_DYNAMIC(CDlgSrcCohImgShowSetPro)
  public:
   enum { IDD = 18579 };
+  // Control ids of the template.
+  enum : int {
+    IDC_ONE_SLICE = 18560,
+    IDC_ALL_SLICES = 18561,
+    IDC_SLICE_EDIT = 18569,
+    IDC_SCALE_1 = 18526,
+    IDC_SCALE_2 = 18527,
+    IDC_SCALE_256 = 18525,
+    IDC_SCALE_512 = 18531,
+    IDC_SCALE_768 = 18532,
+    IDC_RATIO = 18516,
+    IDC_MODE_ACTIVE = 18528,
+    IDC_MODE_VISIBLE = 18530,
+    IDC_MODE_ALL = 18529,
+    IDC_AVERAGE = 18512,
+    IDC_USE_THRESHOLD = 30000,
+    IDC_THRESHOLD = 18570,
+    IDC_ACTIVATION_TEXT = 18552,
+    IDC_ACTIVATION_BAR = 18533,
+    IDC_SUPPRESSION_TEXT = 18556,
+    IDC_SUPPRESSION_BAR = 18534,
+    IDC_LIMIT_ACTIVE = 18517,
+    IDC_LIMIT_SUPPRESS = 18518,
+    IDC_ALL_FILES = 18513,
+    IDC_APPLY_ALL = 18504,
+    IDC_APPLY = 18503,
+  };
   CDlgSrcCohImgShowSetPro();
   ~CDlgSrcCohImgShowSetPro() override;
 

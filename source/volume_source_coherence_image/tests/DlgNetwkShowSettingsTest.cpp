@@ -15,33 +15,7 @@ using namespace testsupport;
 
 namespace {
 
-enum : int {
-  IDC_SLICE_TEXT = 4000,
-  IDC_SLICE = 4001,
-  IDC_SLICE_SPIN = 4009,
-  IDC_RANGE_TEXT = 9914,
-  IDC_THRESHOLD = 9926,
-  IDC_THRESHOLD_SPIN = 4008,
-  IDC_CONNECT_TEXT = 1000,
-  IDC_CONNECT_MAX = 9928,
-  IDC_CONNECT_SIZE = 9931,
-  IDC_SOURCE_SIZE = 9932,
-  IDC_LINK_MIN = 9933,
-  IDC_LINK_MAX = 9935,
-  IDC_SLICE_MODE = 30001,
-  IDC_SHOW_SOURCES = 9934,
-  IDC_SHOW_CONNECT = 9936,
-  IDC_CONNECT_DIRECTION = 9927,
-  IDC_WEIGHTED = 9937,
-  IDC_CONNECT_COLOR = 9930,
-  IDC_FIDUCIAL = 9909,
-  IDC_ANIMATE = 9911,
-  IDC_ADVANCED = 9916,
-  IDC_GRAPH = 9917,
-  IDC_UPDATE = 9912,
-  IDC_APPLY = 9910,
-  IDC_EXIT = 3,
-};
+using D = CDlgNetwkShowSettings;
 
 CDlgNetwkShowSettings& open(CFaceVolumSourceCoherenceImageqv& set, CWnd* viewer = nullptr) {
   CDialog* dialog = set.showNetDrawSettingDlg(viewer, nullptr);
@@ -77,12 +51,12 @@ TEST(DlgNetwkShowSettings, TheFirstLoadFitsTheColourRangeOnce) {
   fillDiagonalSlice(*image);
   CDlgNetwkShowSettings& d = open(set);
   EXPECT_TRUE(d.IsWindowVisible());
-  EXPECT_EQ(textOf(d, IDC_RANGE_TEXT), CString("VSC Range:0.200~0.600"));
-  EXPECT_EQ(textOf(d, IDC_THRESHOLD), CString("0.4"));
+  EXPECT_EQ(textOf(d, D::IDC_RANGE_TEXT), CString("VSC Range:0.200~0.600"));
+  EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0.4"));
   EXPECT_DOUBLE_EQ(image->netThreshold[0], 0.4);
   image->netThreshold[0] = 0.9;
-  clickButton(d, IDC_UPDATE);  // no second fit
-  EXPECT_EQ(textOf(d, IDC_THRESHOLD), CString("0.9"));
+  clickButton(d, D::IDC_UPDATE);  // no second fit
+  EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0.9"));
   EXPECT_DOUBLE_EQ(image->cohRangeMax, 0.6);
 }
 
@@ -104,23 +78,23 @@ TEST(DlgNetwkShowSettings, LoadCopiesTheImagesDrawingMembers) {
   image->linkSizeMin = 2;
   image->showSources = 0;
   image->sourceSize = 9;
-  clickButton(d, IDC_UPDATE);
-  EXPECT_EQ(selectionOf(d, IDC_SLICE_MODE), 0);
-  EXPECT_EQ(textOf(d, IDC_SLICE), CString("2"));
-  EXPECT_EQ(textOf(d, IDC_SLICE_TEXT), CString("Slice:0~4"));
-  EXPECT_EQ(textOf(d, IDC_CONNECT_TEXT), CString("Connect Num:0~262144"));
-  EXPECT_EQ(textOf(d, IDC_THRESHOLD), CString("0.35"));
-  EXPECT_EQ(textOf(d, IDC_CONNECT_MAX), CString("42"));
-  EXPECT_EQ(textOf(d, IDC_CONNECT_SIZE), CString("7.5"));
-  EXPECT_EQ(textOf(d, IDC_SOURCE_SIZE), CString("9"));
-  EXPECT_EQ(textOf(d, IDC_LINK_MIN), CString("2"));
-  EXPECT_EQ(textOf(d, IDC_LINK_MAX), CString("12"));
-  EXPECT_EQ(checkOf(d, IDC_FIDUCIAL), 1);
-  EXPECT_EQ(checkOf(d, IDC_SHOW_CONNECT), 0);
-  EXPECT_EQ(checkOf(d, IDC_CONNECT_DIRECTION), 1);
-  EXPECT_EQ(checkOf(d, IDC_CONNECT_COLOR), 0);
-  EXPECT_EQ(checkOf(d, IDC_WEIGHTED), 1);
-  EXPECT_EQ(checkOf(d, IDC_SHOW_SOURCES), 0);
+  clickButton(d, D::IDC_UPDATE);
+  EXPECT_EQ(selectionOf(d, D::IDC_SLICE_MODE), 0);
+  EXPECT_EQ(textOf(d, D::IDC_SLICE), CString("2"));
+  EXPECT_EQ(textOf(d, D::IDC_SLICE_TEXT), CString("Slice:0~4"));
+  EXPECT_EQ(textOf(d, D::IDC_CONNECT_TEXT), CString("Connect Num:0~262144"));
+  EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0.35"));
+  EXPECT_EQ(textOf(d, D::IDC_CONNECT_MAX), CString("42"));
+  EXPECT_EQ(textOf(d, D::IDC_CONNECT_SIZE), CString("7.5"));
+  EXPECT_EQ(textOf(d, D::IDC_SOURCE_SIZE), CString("9"));
+  EXPECT_EQ(textOf(d, D::IDC_LINK_MIN), CString("2"));
+  EXPECT_EQ(textOf(d, D::IDC_LINK_MAX), CString("12"));
+  EXPECT_EQ(checkOf(d, D::IDC_FIDUCIAL), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_SHOW_CONNECT), 0);
+  EXPECT_EQ(checkOf(d, D::IDC_CONNECT_DIRECTION), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_CONNECT_COLOR), 0);
+  EXPECT_EQ(checkOf(d, D::IDC_WEIGHTED), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_SHOW_SOURCES), 0);
 }
 
 TEST(DlgNetwkShowSettings, WithoutAnImageTheTextsSayNone) {
@@ -129,34 +103,34 @@ TEST(DlgNetwkShowSettings, WithoutAnImageTheTextsSayNone) {
   CDlgNetwkShowSettings& d = open(set);
   set.deleteCtfSamFile(-1);
   ASSERT_EQ(set.getCurrentSam3Dqv(), nullptr);
-  clickButton(d, IDC_UPDATE);
-  EXPECT_EQ(textOf(d, IDC_SLICE_TEXT), CString("No Slice:0"));
-  EXPECT_EQ(textOf(d, IDC_RANGE_TEXT), CString("No Range:0.000 1.000"));
-  EXPECT_EQ(textOf(d, IDC_CONNECT_TEXT), CString("No Connect:0~0"));
-  EXPECT_EQ(textOf(d, IDC_SLICE), CString("0"));
+  clickButton(d, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(d, D::IDC_SLICE_TEXT), CString("No Slice:0"));
+  EXPECT_EQ(textOf(d, D::IDC_RANGE_TEXT), CString("No Range:0.000 1.000"));
+  EXPECT_EQ(textOf(d, D::IDC_CONNECT_TEXT), CString("No Connect:0~0"));
+  EXPECT_EQ(textOf(d, D::IDC_SLICE), CString("0"));
   // The other controls do nothing without an image.
-  clickButton(d, IDC_APPLY);
-  clickButton(d, IDC_FIDUCIAL);
-  pressSpin(d, IDC_SLICE_SPIN, true);
-  pressSpin(d, IDC_THRESHOLD_SPIN, true);
-  clickButton(d, IDC_GRAPH);
+  clickButton(d, D::IDC_APPLY);
+  clickButton(d, D::IDC_FIDUCIAL);
+  pressSpin(d, D::IDC_SLICE_SPIN, true);
+  pressSpin(d, D::IDC_THRESHOLD_SPIN, true);
+  clickButton(d, D::IDC_GRAPH);
 }
 
 TEST(DlgNetwkShowSettings, ApplyWritesTheControlsIntoTheImage) {
   CFaceVolumSourceCoherenceImageqv set;
   CVolumSourcCoherencImagqv* image = addImage(set, "net", 2, 1, 1, 5);
   CDlgNetwkShowSettings& d = open(set);
-  typeInto(d, IDC_SLICE, "9");  // beyond the last slice
-  typeInto(d, IDC_THRESHOLD, "0.125");
-  typeInto(d, IDC_CONNECT_MAX, "4294967297");  // cut to 32 bits: 1
-  typeInto(d, IDC_CONNECT_SIZE, "3.5");
-  typeInto(d, IDC_SOURCE_SIZE, "7.9");  // truncated
-  typeInto(d, IDC_LINK_MIN, "1.5");
-  typeInto(d, IDC_LINK_MAX, "8");
-  chooseItem(d, IDC_SLICE_MODE, 0);
-  setChecked(d, IDC_SHOW_SOURCES, 1);
-  setChecked(d, IDC_WEIGHTED, 1);
-  clickButton(d, IDC_APPLY);
+  typeInto(d, D::IDC_SLICE, "9");  // beyond the last slice
+  typeInto(d, D::IDC_THRESHOLD, "0.125");
+  typeInto(d, D::IDC_CONNECT_MAX, "4294967297");  // cut to 32 bits: 1
+  typeInto(d, D::IDC_CONNECT_SIZE, "3.5");
+  typeInto(d, D::IDC_SOURCE_SIZE, "7.9");  // truncated
+  typeInto(d, D::IDC_LINK_MIN, "1.5");
+  typeInto(d, D::IDC_LINK_MAX, "8");
+  chooseItem(d, D::IDC_SLICE_MODE, 0);
+  setChecked(d, D::IDC_SHOW_SOURCES, 1);
+  setChecked(d, D::IDC_WEIGHTED, 1);
+  clickButton(d, D::IDC_APPLY);
   EXPECT_EQ(image->timeSliceID, 4);
   EXPECT_EQ(image->crntSliceData, image->netTimVxlData[4]);
   EXPECT_DOUBLE_EQ(image->netThreshold[0], 0.125);
@@ -168,7 +142,7 @@ TEST(DlgNetwkShowSettings, ApplyWritesTheControlsIntoTheImage) {
   EXPECT_EQ(image->netSliceMode, 0);
   EXPECT_EQ(image->showSources, 1);
   EXPECT_EQ(image->connectWeighted, 1);
-  typeInto(d, IDC_SLICE, "-3");
+  typeInto(d, D::IDC_SLICE, "-3");
   EXPECT_EQ(d.storeSettings(), 1);  // the show-sources value
   EXPECT_EQ(image->timeSliceID, 0);
 }
@@ -182,18 +156,18 @@ TEST(DlgNetwkShowSettings, SizesOutsideTheirRangesAreRefused) {
     const char* text;
     const char* message;
   } cases[] = {
-      {IDC_CONNECT_SIZE, "0.5", "Please enter a number between 1 and 999999."},
-      {IDC_SOURCE_SIZE, "100000000", "Please enter a number between 1 and 99999999."},
-      {IDC_LINK_MIN, "1000000", "Please enter a number between 1 and 999999."},
-      {IDC_LINK_MAX, "1.5", "Please enter a number between 2 and 999999."},
+      {D::IDC_CONNECT_SIZE, "0.5", "Please enter a number between 1 and 999999."},
+      {D::IDC_SOURCE_SIZE, "100000000", "Please enter a number between 1 and 99999999."},
+      {D::IDC_LINK_MIN, "1000000", "Please enter a number between 1 and 999999."},
+      {D::IDC_LINK_MAX, "1.5", "Please enter a number between 2 and 999999."},
   };
   for (const Case& c : cases) {
-    clickButton(d, IDC_UPDATE);
+    clickButton(d, D::IDC_UPDATE);
     image->netThreshold[0] = 0.5;
-    typeInto(d, IDC_THRESHOLD, "0.2");
+    typeInto(d, D::IDC_THRESHOLD, "0.2");
     typeInto(d, c.id, c.text);
     MessageBoxRecorder boxes;
-    clickButton(d, IDC_APPLY);
+    clickButton(d, D::IDC_APPLY);
     EXPECT_EQ(boxes.texts(), (std::vector<CString>{c.message})) << c.id;
     EXPECT_DOUBLE_EQ(image->netThreshold[0], 0.5) << "nothing is written after a refused field";
   }
@@ -204,13 +178,13 @@ TEST(DlgNetwkShowSettings, TheSliceUpDownStaysInsideTheSlices) {
   CVolumSourcCoherencImagqv* image = addImage(set, "net", 2, 1, 1, 3);
   CDlgNetwkShowSettings& d = open(set);
   const int id = image->showDataID;
-  pressSpin(d, IDC_SLICE_SPIN, false);  // delta +1: back, and 0 stays 0
+  pressSpin(d, D::IDC_SLICE_SPIN, false);  // delta +1: back, and 0 stays 0
   EXPECT_EQ(image->timeSliceID, 0);
-  pressSpin(d, IDC_SLICE_SPIN, true);  // delta -1: on
+  pressSpin(d, D::IDC_SLICE_SPIN, true);  // delta -1: on
   EXPECT_EQ(image->timeSliceID, 1);
-  EXPECT_EQ(textOf(d, IDC_SLICE), CString("1"));
-  pressSpin(d, IDC_SLICE_SPIN, true);
-  pressSpin(d, IDC_SLICE_SPIN, true);
+  EXPECT_EQ(textOf(d, D::IDC_SLICE), CString("1"));
+  pressSpin(d, D::IDC_SLICE_SPIN, true);
+  pressSpin(d, D::IDC_SLICE_SPIN, true);
   EXPECT_EQ(image->timeSliceID, 2);
   EXPECT_EQ(image->showDataID, id + 4);
 }
@@ -221,16 +195,16 @@ TEST(DlgNetwkShowSettings, TheThresholdUpDownStepsByAHundredthOfTheRange) {
   CDlgNetwkShowSettings& d = open(set);
   image->cohRangeMax = 0.8;
   image->netThreshold[0] = 0.796;
-  pressSpin(d, IDC_THRESHOLD_SPIN, true);
+  pressSpin(d, D::IDC_THRESHOLD_SPIN, true);
   EXPECT_DOUBLE_EQ(image->netThreshold[0], 0.8);  // not above the range
-  pressSpin(d, IDC_THRESHOLD_SPIN, false);
+  pressSpin(d, D::IDC_THRESHOLD_SPIN, false);
   EXPECT_NEAR(image->netThreshold[0], 0.792, 1e-15);
-  EXPECT_EQ(textOf(d, IDC_THRESHOLD), CString("0.792"));
+  EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0.792"));
   image->netThreshold[0] = 0.004;
-  pressSpin(d, IDC_THRESHOLD_SPIN, false);
+  pressSpin(d, D::IDC_THRESHOLD_SPIN, false);
   EXPECT_DOUBLE_EQ(image->netThreshold[0], 0);  // not below 0
   image->cohRangeMax = 0;
-  pressSpin(d, IDC_THRESHOLD_SPIN, true);
+  pressSpin(d, D::IDC_THRESHOLD_SPIN, true);
   EXPECT_DOUBLE_EQ(image->netThreshold[0], 0);
 }
 
@@ -241,9 +215,9 @@ TEST(DlgNetwkShowSettings, AnAnimationStepWrapsToTheFirstSlice) {
   image->timeSliceID = 9;
   d.SendMessage(WM_TIMER, CDlgNetwkShowSettings::kAnimationTimer, 0);
   EXPECT_EQ(image->timeSliceID, 0);
-  EXPECT_EQ(textOf(d, IDC_SLICE), CString("0"));
+  EXPECT_EQ(textOf(d, D::IDC_SLICE), CString("0"));
   EXPECT_EQ(d.animating, 1);
-  EXPECT_EQ(textOf(d, IDC_ANIMATE), CString("Stop..."));
+  EXPECT_EQ(textOf(d, D::IDC_ANIMATE), CString("Stop..."));
   d.SendMessage(WM_TIMER, CDlgNetwkShowSettings::kAnimationTimer + 1, 0);  // not the animation's
   EXPECT_EQ(image->timeSliceID, 0);
 }
@@ -253,16 +227,16 @@ TEST(DlgNetwkShowSettings, AnimateRunsTheSlicesUntilStopped) {
   CVolumSourcCoherencImagqv* image = addImage(set, "net", 2, 1, 1, 4);
   CDlgNetwkShowSettings& d = open(set);
   d.timerInterval = 5;
-  clickButton(d, IDC_ANIMATE);
+  clickButton(d, D::IDC_ANIMATE);
   ASSERT_TRUE(pumpUntil([&] { return image->timeSliceID == 3; }));
-  EXPECT_EQ(textOf(d, IDC_ANIMATE), CString("Stop..."));
-  clickButton(d, IDC_EXIT);  // hidden, still animating
+  EXPECT_EQ(textOf(d, D::IDC_ANIMATE), CString("Stop..."));
+  clickButton(d, D::IDC_EXIT);  // hidden, still animating
   EXPECT_FALSE(d.IsWindowVisible());
   ASSERT_TRUE(pumpUntil([&] { return image->timeSliceID == 0; }));
   d.ShowWindow(SW_SHOW);
-  clickButton(d, IDC_ANIMATE);
+  clickButton(d, D::IDC_ANIMATE);
   EXPECT_EQ(d.animating, 0);
-  EXPECT_EQ(textOf(d, IDC_ANIMATE), CString("Animate..."));
+  EXPECT_EQ(textOf(d, D::IDC_ANIMATE), CString("Animate..."));
   const int64_t stopped = image->timeSliceID;
   pumpUntil([] { return false; }, 60);
   EXPECT_EQ(image->timeSliceID, stopped);
@@ -272,8 +246,8 @@ TEST(DlgNetwkShowSettings, GraphMeasuresUseTheThresholdsMagnitude) {
   CFaceVolumSourceCoherenceImageqv set;
   CVolumSourcCoherencImagqv* image = addImage(set, "graph", 3, 1, 1);
   CDlgNetwkShowSettings& d = open(set);
-  typeInto(d, IDC_THRESHOLD, "-0.3");
-  clickButton(d, IDC_GRAPH);
+  typeInto(d, D::IDC_THRESHOLD, "-0.3");
+  clickButton(d, D::IDC_GRAPH);
   EXPECT_DOUBLE_EQ(image->netThreshold[0], 0.3);
   CRichInfoqv& info = ntwkdlg::graphMeasureInfo(0);
   ASSERT_NE(info.window(), nullptr);
@@ -291,12 +265,12 @@ TEST(DlgNetwkShowSettings, ChecksAndTheSliceModeReachTheImageAtOnce) {
     int id;
     int CVolumSourcCoherencImag::*member;
   } cases[] = {
-      {IDC_FIDUCIAL, &CVolumSourcCoherencImag::showFiducialPt},
-      {IDC_CONNECT_DIRECTION, &CVolumSourcCoherencImag::connectDirection},
-      {IDC_CONNECT_COLOR, &CVolumSourcCoherencImag::connectColor},
-      {IDC_SHOW_SOURCES, &CVolumSourcCoherencImag::showSources},
-      {IDC_SHOW_CONNECT, &CVolumSourcCoherencImag::showConnect},
-      {IDC_WEIGHTED, &CVolumSourcCoherencImag::connectWeighted},
+      {D::IDC_FIDUCIAL, &CVolumSourcCoherencImag::showFiducialPt},
+      {D::IDC_CONNECT_DIRECTION, &CVolumSourcCoherencImag::connectDirection},
+      {D::IDC_CONNECT_COLOR, &CVolumSourcCoherencImag::connectColor},
+      {D::IDC_SHOW_SOURCES, &CVolumSourcCoherencImag::showSources},
+      {D::IDC_SHOW_CONNECT, &CVolumSourcCoherencImag::showConnect},
+      {D::IDC_WEIGHTED, &CVolumSourcCoherencImag::connectWeighted},
   };
   for (const Case& c : cases) {
     const int before = image->*c.member;
@@ -305,11 +279,11 @@ TEST(DlgNetwkShowSettings, ChecksAndTheSliceModeReachTheImageAtOnce) {
     EXPECT_EQ(image->*c.member, before ? 0 : 1) << c.id;
     EXPECT_EQ(image->showDataID, id + 1) << c.id;
   }
-  chooseItem(d, IDC_SLICE_MODE, CString("All Slices"));
+  chooseItem(d, D::IDC_SLICE_MODE, CString("All Slices"));
   EXPECT_EQ(image->netSliceMode, 0);
-  chooseItem(d, IDC_SLICE_MODE, CString("Current Slice"));
+  chooseItem(d, D::IDC_SLICE_MODE, CString("Current Slice"));
   EXPECT_EQ(image->netSliceMode, 1);
-  EXPECT_EQ(itemsOf(d, IDC_SLICE_MODE), (std::vector<CString>{"All Slices", "Current Slice"}));
+  EXPECT_EQ(itemsOf(d, D::IDC_SLICE_MODE), (std::vector<CString>{"All Slices", "Current Slice"}));
 }
 
 TEST(DlgNetwkShowSettings, OpeningRegistersTheViewerAndTakesTheCallback) {
@@ -328,7 +302,7 @@ TEST(DlgNetwkShowSettings, AdvancedIsNotAvailable) {
   addImage(set, "net");
   CDlgNetwkShowSettings& d = open(set);
   MessageBoxRecorder boxes;
-  clickButton(d, IDC_ADVANCED);
+  clickButton(d, D::IDC_ADVANCED);
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{"This function is not available"}));
 }
 
@@ -340,7 +314,7 @@ TEST(DlgNetwkShowSettings, ChangesRepaintTheVisibleViewers) {
   CDlgNetwkShowSettings& d = open(set, shown.get());
   pumpUntil([] { return false; }, 50);
   const int before = shown->paints;
-  clickButton(d, IDC_SHOW_CONNECT);
+  clickButton(d, D::IDC_SHOW_CONNECT);
   EXPECT_TRUE(pumpUntil([&] { return shown->paints > before; }));
   EXPECT_EQ(hidden->paints, 0);
 }

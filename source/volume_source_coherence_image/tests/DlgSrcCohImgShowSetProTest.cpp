@@ -16,26 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-enum : int {
-  IDC_ONE_SLICE = 18560,
-  IDC_SCALE_1 = 18526,
-  IDC_SCALE_768 = 18532,
-  IDC_RATIO = 18516,
-  IDC_MODE_ACTIVE = 18528,
-  IDC_MODE_VISIBLE = 18530,
-  IDC_MODE_ALL = 18529,
-  IDC_AVERAGE = 18512,
-  IDC_THRESHOLD = 18570,
-  IDC_ACT_TEXT = 18552,
-  IDC_ACT_BAR = 18533,
-  IDC_SUP_TEXT = 18556,
-  IDC_SUP_BAR = 18534,
-  IDC_LIMIT_ACTIVE = 18517,
-  IDC_LIMIT_SUPPRESS = 18518,
-  IDC_ALL_FILES = 18513,
-  IDC_APPLY_ALL = 18504,
-  IDC_APPLY = 18503,
-};
+using D = CDlgSrcCohImgShowSetPro;
 
 int g_updates = 0;
 bool g_lastErase = true;
@@ -59,7 +40,7 @@ CString caption(CWnd& w) {
 }
 
 int barPos(CDlgSrcCohImgShowSetPro& d, int id) {
-  return (id == IDC_ACT_BAR ? d.activationBar : d.suppressionBar).GetScrollPos();
+  return (id == D::IDC_ACTIVATION_BAR ? d.activationBar : d.suppressionBar).GetScrollPos();
 }
 
 }  // namespace
@@ -87,17 +68,17 @@ TEST(DlgSrcCohImgShowSetPro, OpeningFocusesTheImageAndShowsItsSettings) {
   // Refocused: the cuts at half the range, the limits at its ends.
   EXPECT_DOUBLE_EQ(image->cutActive[0], 4);
   EXPECT_DOUBLE_EQ(image->cutSuppress[0], -2);
-  EXPECT_EQ(textOf(d, IDC_LIMIT_ACTIVE), CString("8"));
-  EXPECT_EQ(textOf(d, IDC_LIMIT_SUPPRESS), CString("-4"));
-  EXPECT_EQ(textOf(d, IDC_RATIO), CString("1"));
-  EXPECT_EQ(textOf(d, IDC_THRESHOLD), CString("0.25"));
-  EXPECT_EQ(checkOf(d, IDC_SCALE_768), 1);
-  EXPECT_EQ(checkOf(d, IDC_MODE_ALL), 1);
-  EXPECT_EQ(checkOf(d, IDC_AVERAGE), 0);
-  EXPECT_EQ(textOf(d, IDC_ACT_TEXT), CString("Activation(  4 ~   8)"));
-  EXPECT_EQ(textOf(d, IDC_SUP_TEXT), CString("Suppression ( -2 ~  -4)"));
-  EXPECT_EQ(barPos(d, IDC_ACT_BAR), 127);
-  EXPECT_EQ(barPos(d, IDC_SUP_BAR), 127);
+  EXPECT_EQ(textOf(d, D::IDC_LIMIT_ACTIVE), CString("8"));
+  EXPECT_EQ(textOf(d, D::IDC_LIMIT_SUPPRESS), CString("-4"));
+  EXPECT_EQ(textOf(d, D::IDC_RATIO), CString("1"));
+  EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0.25"));
+  EXPECT_EQ(checkOf(d, D::IDC_SCALE_768), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_MODE_ALL), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_AVERAGE), 0);
+  EXPECT_EQ(textOf(d, D::IDC_ACTIVATION_TEXT), CString("Activation(  4 ~   8)"));
+  EXPECT_EQ(textOf(d, D::IDC_SUPPRESSION_TEXT), CString("Suppression ( -2 ~  -4)"));
+  EXPECT_EQ(barPos(d, D::IDC_ACTIVATION_BAR), 127);
+  EXPECT_EQ(barPos(d, D::IDC_SUPPRESSION_BAR), 127);
   // The set's cuts follow the image's.
   EXPECT_DOUBLE_EQ(set.allCutActive[0], 4);
   EXPECT_DOUBLE_EQ(set.allCutSuppress[0], -2);
@@ -117,11 +98,11 @@ TEST(DlgSrcCohImgShowSetPro, LoadingShowsEveryValueOfTheImage) {
   image->colorMode = 1;
   const int updates = g_updates;
   ASSERT_EQ(d.loadSettings(), 1);
-  EXPECT_EQ(textOf(d, IDC_LIMIT_ACTIVE), CString("20"));
-  EXPECT_EQ(textOf(d, IDC_LIMIT_SUPPRESS), CString("-30"));
-  EXPECT_EQ(textOf(d, IDC_RATIO), CString("3"));
-  EXPECT_EQ(textOf(d, IDC_THRESHOLD), CString("0.75"));
-  EXPECT_EQ(checkOf(d, IDC_SCALE_1 + 1), 1);  // "2 "
+  EXPECT_EQ(textOf(d, D::IDC_LIMIT_ACTIVE), CString("20"));
+  EXPECT_EQ(textOf(d, D::IDC_LIMIT_SUPPRESS), CString("-30"));
+  EXPECT_EQ(textOf(d, D::IDC_RATIO), CString("3"));
+  EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0.75"));
+  EXPECT_EQ(checkOf(d, D::IDC_SCALE_2), 1);  // "2 "
   EXPECT_DOUBLE_EQ(image->limitActive[0], 20);
   EXPECT_DOUBLE_EQ(image->limitSuppress[0], -30);
   EXPECT_EQ(g_updates, updates);
@@ -142,10 +123,10 @@ TEST(DlgSrcCohImgShowSetPro, ApplyHoldsTheLimitsBetweenTheCutAndTheRange) {
   };
   for (const Case& c : cases) {
     setRange(*image, -4, 3, -1, 1);
-    typeInto(d, IDC_LIMIT_ACTIVE, c.active);
-    typeInto(d, IDC_LIMIT_SUPPRESS, c.suppress);
-    typeInto(d, IDC_THRESHOLD, "0.3");
-    clickButton(d, IDC_APPLY);
+    typeInto(d, D::IDC_LIMIT_ACTIVE, c.active);
+    typeInto(d, D::IDC_LIMIT_SUPPRESS, c.suppress);
+    typeInto(d, D::IDC_THRESHOLD, "0.3");
+    clickButton(d, D::IDC_APPLY);
     EXPECT_DOUBLE_EQ(image->limitActive[0], c.limitActive) << c.active;
     EXPECT_DOUBLE_EQ(image->limitSuppress[0], c.limitSuppress) << c.suppress;
     EXPECT_DOUBLE_EQ(image->netThreshold[0], 0.3);
@@ -158,7 +139,7 @@ TEST(DlgSrcCohImgShowSetPro, TypedLimitsReachTheImageAtOnce) {
   CDlgSrcCohImgShowSetPro& d = open(set);
   setRange(*image, -4, 3, -1, 1);
   const int updates = g_updates;
-  typeInto(d, IDC_LIMIT_ACTIVE, "2.5");
+  typeInto(d, D::IDC_LIMIT_ACTIVE, "2.5");
   EXPECT_DOUBLE_EQ(image->limitActive[0], 2.5);
   EXPECT_GT(g_updates, updates);
   EXPECT_FALSE(g_lastErase);
@@ -170,17 +151,17 @@ TEST(DlgSrcCohImgShowSetPro, ApplyAndApplyAllChooseTheirImages) {
   CVolumSourcCoherencImagqv* second = addImage(set, "second");  // current
   CDlgSrcCohImgShowSetPro& d = open(set);
   first->colorRatio[0] = second->colorRatio[0] = 1;
-  setChecked(d, IDC_ALL_FILES, 1);
-  typeInto(d, IDC_RATIO, "4");
-  clickButton(d, IDC_APPLY);  // the box checked, but "Apply" is for the current image
+  setChecked(d, D::IDC_ALL_FILES, 1);
+  typeInto(d, D::IDC_RATIO, "4");
+  clickButton(d, D::IDC_APPLY);  // the box checked, but "Apply" is for the current image
   EXPECT_DOUBLE_EQ(second->colorRatio[0], 4);
   EXPECT_DOUBLE_EQ(first->colorRatio[0], 1);
-  EXPECT_EQ(checkOf(d, IDC_ALL_FILES), 0);
-  typeInto(d, IDC_RATIO, "6");
-  clickButton(d, IDC_APPLY_ALL);
+  EXPECT_EQ(checkOf(d, D::IDC_ALL_FILES), 0);
+  typeInto(d, D::IDC_RATIO, "6");
+  clickButton(d, D::IDC_APPLY_ALL);
   EXPECT_DOUBLE_EQ(first->colorRatio[0], 6);
   EXPECT_DOUBLE_EQ(second->colorRatio[0], 6);
-  EXPECT_EQ(checkOf(d, IDC_ALL_FILES), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_ALL_FILES), 1);
   d.loadSettings();
   EXPECT_EQ(caption(d), CString("All files -- Source Imaging settings"));
 }
@@ -189,12 +170,12 @@ TEST(DlgSrcCohImgShowSetPro, ASetOfOneImageNeverKeepsAllFiles) {
   CFaceVolumSourceCoherenceImageqv set;
   CVolumSourcCoherencImagqv* image = addImage(set, "only");
   CDlgSrcCohImgShowSetPro& d = open(set);
-  typeInto(d, IDC_RATIO, "2");
-  clickButton(d, IDC_APPLY_ALL);
+  typeInto(d, D::IDC_RATIO, "2");
+  clickButton(d, D::IDC_APPLY_ALL);
   EXPECT_DOUBLE_EQ(image->colorRatio[0], 2);
-  EXPECT_EQ(checkOf(d, IDC_ALL_FILES), 1);
+  EXPECT_EQ(checkOf(d, D::IDC_ALL_FILES), 1);
   d.loadSettings();
-  EXPECT_EQ(checkOf(d, IDC_ALL_FILES), 0);
+  EXPECT_EQ(checkOf(d, D::IDC_ALL_FILES), 0);
   EXPECT_EQ(caption(d), CString("only -- Source Imaging settings"));
 }
 
@@ -204,11 +185,11 @@ TEST(DlgSrcCohImgShowSetPro, AColourScaleButtonAppliesAndNotifies) {
   CDlgSrcCohImgShowSetPro& d = open(set);
   image->showDataID = 1073741823;
   const int updates = g_updates;
-  clickButton(d, IDC_SCALE_768);
+  clickButton(d, D::IDC_SCALE_768);
   EXPECT_EQ(image->colorMode, 4);
   EXPECT_EQ(image->showDataID, 0);  // wrapped
   EXPECT_EQ(g_updates, updates + 1);
-  clickButton(d, IDC_SCALE_1);
+  clickButton(d, D::IDC_SCALE_1);
   EXPECT_EQ(image->colorMode, 0);
   EXPECT_EQ(image->showDataID, 1);
 }
@@ -220,15 +201,15 @@ TEST(DlgSrcCohImgShowSetPro, MixingControlsActWithoutApply) {
   struct Case {
     int id;
     int mode;
-  } cases[] = {{IDC_MODE_VISIBLE, 1}, {IDC_MODE_ALL, 2}, {IDC_MODE_ACTIVE, 0}};
+  } cases[] = {{D::IDC_MODE_VISIBLE, 1}, {D::IDC_MODE_ALL, 2}, {D::IDC_MODE_ACTIVE, 0}};
   for (const Case& c : cases) {
     clickButton(d, c.id);
     EXPECT_EQ(set.showSamMode, c.mode) << c.id;
   }
   set.samColorOutputAvrg = 1;
-  clickButton(d, IDC_AVERAGE);
+  clickButton(d, D::IDC_AVERAGE);
   EXPECT_EQ(set.samColorOutputAvrg, 0);
-  clickButton(d, IDC_AVERAGE);
+  clickButton(d, D::IDC_AVERAGE);
   EXPECT_EQ(set.samColorOutputAvrg, 1);
 }
 
@@ -237,17 +218,17 @@ TEST(DlgSrcCohImgShowSetPro, TheActivationBarAtItsRightEnd) {
   CVolumSourcCoherencImagqv* image = addImage(set, "net");
   CDlgSrcCohImgShowSetPro& d = open(set);
   setRange(*image, -1, 0.9, 0, 0);
-  scrollBar(d, IDC_ACT_BAR, SB_THUMBTRACK, 255);
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_THUMBTRACK, 255);
   EXPECT_NEAR(image->cutActive[0], 0.9, 1e-15);
   EXPECT_EQ(caption(d), CString("net"));
-  scrollBar(d, IDC_ACT_BAR, SB_LINERIGHT);  // past the end: position 256
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_LINERIGHT);  // past the end: position 256
   EXPECT_NEAR(image->cutActive[0], 256 * 0.9 / 255, 1e-15);
-  EXPECT_EQ(textOf(d, IDC_ACT_TEXT), CString("Activation(  1 ~   1)"));
-  EXPECT_EQ(barPos(d, IDC_ACT_BAR), 255);
-  scrollBar(d, IDC_ACT_BAR, SB_PAGELEFT);
+  EXPECT_EQ(textOf(d, D::IDC_ACTIVATION_TEXT), CString("Activation(  1 ~   1)"));
+  EXPECT_EQ(barPos(d, D::IDC_ACTIVATION_BAR), 255);
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_PAGELEFT);
   EXPECT_NEAR(image->cutActive[0], 246 * 0.9 / 255, 1e-12);
   image->cutActive[0] = 0.9 / 255 * 4;
-  scrollBar(d, IDC_ACT_BAR, SB_PAGELEFT);  // below 0: 0
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_PAGELEFT);  // below 0: 0
   EXPECT_DOUBLE_EQ(image->cutActive[0], 0);
 }
 
@@ -257,14 +238,14 @@ TEST(DlgSrcCohImgShowSetPro, TheSuppressionBarWithAZeroMinimum) {
   CDlgSrcCohImgShowSetPro& d = open(set);
   for (UINT code : {SB_LINELEFT, SB_LINERIGHT, SB_PAGELEFT, SB_PAGERIGHT}) {
     setRange(*image, 0, 1, -0.5, 0.5);  // a non-zero cut stands at position 256 of steps 1e-16
-    scrollBar(d, IDC_SUP_BAR, code);
+    scrollBar(d, D::IDC_SUPPRESSION_BAR, code);
     EXPECT_DOUBLE_EQ(image->cutSuppress[0], 256 * 1e-16) << code;
     EXPECT_EQ(caption(d), CString("net"));
   }
   setRange(*image, -2.55, 1, 0, 0.5);
-  scrollBar(d, IDC_SUP_BAR, SB_PAGERIGHT);
+  scrollBar(d, D::IDC_SUPPRESSION_BAR, SB_PAGERIGHT);
   EXPECT_NEAR(image->cutSuppress[0], -0.1, 1e-15);
-  EXPECT_EQ(textOf(d, IDC_SUP_TEXT), CString("Suppression ( -0 ~  -3)"));
+  EXPECT_EQ(textOf(d, D::IDC_SUPPRESSION_TEXT), CString("Suppression ( -0 ~  -3)"));
 }
 
 TEST(DlgSrcCohImgShowSetPro, ZeroRangesGiveFiniteCutsAndPositions) {
@@ -273,12 +254,12 @@ TEST(DlgSrcCohImgShowSetPro, ZeroRangesGiveFiniteCutsAndPositions) {
   CDlgSrcCohImgShowSetPro& d = open(set);
   setRange(*image, 0, 0, 0, 0);
   d.loadSettings();
-  EXPECT_EQ(barPos(d, IDC_ACT_BAR), 0);
-  EXPECT_EQ(barPos(d, IDC_SUP_BAR), 0);
-  scrollBar(d, IDC_ACT_BAR, SB_LINERIGHT);
+  EXPECT_EQ(barPos(d, D::IDC_ACTIVATION_BAR), 0);
+  EXPECT_EQ(barPos(d, D::IDC_SUPPRESSION_BAR), 0);
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_LINERIGHT);
   EXPECT_TRUE(std::isfinite(image->cutActive[0]));
   EXPECT_DOUBLE_EQ(image->cutActive[0], 1e-16);
-  scrollBar(d, IDC_SUP_BAR, SB_LINERIGHT);
+  scrollBar(d, D::IDC_SUPPRESSION_BAR, SB_LINERIGHT);
   EXPECT_TRUE(std::isfinite(image->cutSuppress[0]));
 }
 
@@ -289,14 +270,14 @@ TEST(DlgSrcCohImgShowSetPro, AllFilesBarsMoveTheSetsCuts) {
   CDlgSrcCohImgShowSetPro& d = open(set);
   setRange(*first, -2.55, 5.1, 0, 0);
   setRange(*second, -1, 2, 0, 0);
-  setChecked(d, IDC_ALL_FILES, 1);
+  setChecked(d, D::IDC_ALL_FILES, 1);
   set.allCutActive[0] = 0;
   set.allCutSuppress[0] = 0;
-  scrollBar(d, IDC_ACT_BAR, SB_PAGERIGHT);  // steps of the overall maximum 5.1 / 255
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_PAGERIGHT);  // steps of the overall maximum 5.1 / 255
   EXPECT_NEAR(set.allCutActive[0], 0.2, 1e-15);
   EXPECT_EQ(caption(d), CString("All FileData"));
-  EXPECT_EQ(textOf(d, IDC_ACT_TEXT), CString("Activation(  0 ~   5)"));
-  scrollBar(d, IDC_SUP_BAR, SB_PAGERIGHT);  // steps of the overall minimum -2.55 / 255
+  EXPECT_EQ(textOf(d, D::IDC_ACTIVATION_TEXT), CString("Activation(  0 ~   5)"));
+  scrollBar(d, D::IDC_SUPPRESSION_BAR, SB_PAGERIGHT);  // steps of the overall minimum -2.55 / 255
   EXPECT_NEAR(set.allCutSuppress[0], -0.1, 1e-15);
   EXPECT_NEAR(set.allCutActive[0], 0.2, 1e-15);
   EXPECT_EQ(caption(d), CString("All Datasets"));
@@ -310,7 +291,7 @@ TEST(DlgSrcCohImgShowSetPro, AnImageTheSetDeletedIsNotUsed) {
   set.deleteCtfSamFile(-1);  // the edited image goes
   ASSERT_EQ(set.getCurrentSam3Dqv(), first);
   setRange(*first, -1, 2.55, 0, 0);
-  scrollBar(d, IDC_ACT_BAR, SB_PAGERIGHT);
+  scrollBar(d, D::IDC_ACTIVATION_BAR, SB_PAGERIGHT);
   EXPECT_NEAR(first->cutActive[0], 0.1, 1e-15);
   EXPECT_EQ(d.image, first);
 }
@@ -320,10 +301,10 @@ TEST(DlgSrcCohImgShowSetPro, SliceDataRefocusesAndReloads) {
   CVolumSourcCoherencImagqv* image = addImage(set, "net");
   CDlgSrcCohImgShowSetPro& d = open(set);
   setRange(*image, -6, 10, -1, 1);
-  clickButton(d, IDC_ONE_SLICE);
+  clickButton(d, D::IDC_ONE_SLICE);
   EXPECT_DOUBLE_EQ(image->cutActive[0], 5);
   EXPECT_DOUBLE_EQ(image->cutSuppress[0], -3);
-  EXPECT_EQ(textOf(d, IDC_LIMIT_ACTIVE), CString("10"));
+  EXPECT_EQ(textOf(d, D::IDC_LIMIT_ACTIVE), CString("10"));
 }
 
 TEST(DlgSrcCohImgShowSetPro, ExitHidesAndReopeningKeepsTheWindow) {
@@ -348,7 +329,7 @@ TEST(DlgSrcCohImgShowSetPro, WithoutACallbackTheParentIsRepainted) {
   pumpUntil([] { return false; }, 50);
   const int before = parent->paints;
   const int id = image->showDataID;
-  clickButton(d, IDC_SCALE_768);
+  clickButton(d, D::IDC_SCALE_768);
   EXPECT_EQ(image->showDataID, id + 1);
   EXPECT_TRUE(pumpUntil([&] { return parent->paints > before; }));
   // A callback given later becomes the window's and the set's.
