@@ -13,8 +13,7 @@ enum class GridAxisRule {
 // The index of a position along an axis of n voxels, brought into 0 .. n - 1 (0 when n < 1).
 // inside is cleared when the index had to be brought in; a quotient that is not a number
 // (a zero step at the origin) and an axis without voxels count as outside.
-inline int64_t gridAxisIndex(double position, double origin, double step, int64_t n, GridAxisRule rule,
-                             bool& inside) {
+inline int64_t gridAxisIndex(double position, double origin, double step, int64_t n, GridAxisRule rule, bool& inside) {
   const double q = (position - origin) / step;
   const double r = rule == GridAxisRule::Nearest ? std::floor(q + 0.5) : std::trunc(q);
   if (!(r >= 0)) {
