@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+class C3DSelectqv;
+
 enum class GridAxisRule {
   Truncate,  // (position - origin) / step truncated toward zero
   Nearest,   // the voxel whose centre (origin + index * step) lies nearest
@@ -26,3 +28,14 @@ inline int64_t gridAxisIndex(double position, double origin, double step, int64_
   }
   return static_cast<int64_t>(r);
 }
+
+// A regular grid: millimetre position of voxel (0, 0, 0), the step and the voxel count per axis.
+struct GridFrame {
+  double origin[3];
+  double step[3];
+  int64_t size[3];
+};
+
+// The selection box's extent in voxel indices (x from, x to, y from, y to, z from, z to), each
+// brought into the grid.
+void gridSelectionVoxels(const C3DSelectqv& box, const GridFrame& grid, GridAxisRule rule, int64_t out[6]);

@@ -1,7 +1,6 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
-#include "afxui/DC.h"
-#include "afxui/Gdi.h"
+#include "source/volume_source_image/tests/ShowFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 namespace {
 
 using Image = CVolumSourcCoherencImagqv;
+using showtest::Canvas;
 
 // A w x h x d grid with one slice (current), steps 1, origin 0; every value v.
 void make(Image& image, int64_t w, int64_t h, int64_t d, double v = 0) {
@@ -35,19 +35,6 @@ void scheme(Image& image, int mode) {
   image.limitActive[0] = 0.8;
   image.limitSuppress[0] = -0.8;
 }
-
-struct Canvas {
-  CDC dc;
-  CBitmap bitmap;
-  Canvas(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, w, h);
-    dc.SelectObject(&bitmap);
-    CRect all(0, 0, w, h);
-    dc.FillSolidRect(&all, kBackground);
-  }
-  static constexpr COLORREF kBackground = RGB(1, 2, 3);
-};
 
 }  // namespace
 
