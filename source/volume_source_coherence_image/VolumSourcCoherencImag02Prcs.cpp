@@ -79,14 +79,7 @@ int CVolumSourcCoherencImag02Prcs01::getSelectedRegion(int64_t& xFrom, int64_t& 
   const GridFrame grid{{samOriginal.centreX, samOriginal.centreY, samOriginal.centreZ},
                        {samStep[0], samStep[1], samStep[2]},
                        {sizeW, sizeH, sizeD}};
-  int64_t v[6];
-  gridSelectionVoxels(*select3D, grid, GridAxisRule::Nearest, v);
-  xFrom = v[0];
-  xTo = v[1];
-  yFrom = v[2];
-  yTo = v[3];
-  zFrom = v[4];
-  zTo = v[5];
+  gridSelectionVoxels(*select3D, grid, GridAxisRule::Nearest, xFrom, xTo, yFrom, yTo, zFrom, zTo);
   return 1;
 }
 

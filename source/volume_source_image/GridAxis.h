@@ -36,6 +36,6 @@ struct GridFrame {
   int64_t size[3];
 };
 
-// The selection box's extent in voxel indices (x from, x to, y from, y to, z from, z to), each
-// brought into the grid.
-void gridSelectionVoxels(const C3DSelectqv& box, const GridFrame& grid, GridAxisRule rule, int64_t out[6]);
+// The selection box's extent in voxel indices, each brought into the grid.
+void gridSelectionVoxels(const C3DSelectqv& box, const GridFrame& grid, GridAxisRule rule, int64_t& xFrom, int64_t& xTo,
+                         int64_t& yFrom, int64_t& yTo, int64_t& zFrom, int64_t& zTo);

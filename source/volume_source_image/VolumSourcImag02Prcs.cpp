@@ -257,14 +257,7 @@ int CVolumSourcImag02Prcs01::getSelectedRegion(int64_t& xMin, int64_t& xMax, int
   const GridFrame grid{{originSphere.centreX, originSphere.centreY, originSphere.centreZ},
                        {stepX, stepY, stepZ},
                        {dimX, dimY, dimZ}};
-  int64_t v[6];
-  gridSelectionVoxels(*select3D, grid, GridAxisRule::Truncate, v);
-  xMin = v[0];
-  xMax = v[1];
-  yMin = v[2];
-  yMax = v[3];
-  zMin = v[4];
-  zMax = v[5];
+  gridSelectionVoxels(*select3D, grid, GridAxisRule::Truncate, xMin, xMax, yMin, yMax, zMin, zMax);
   return 1;
 }
 
