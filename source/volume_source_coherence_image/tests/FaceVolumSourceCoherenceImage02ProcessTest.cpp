@@ -1,7 +1,6 @@
 // The processing and drawing layers of the network image set.
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
-#include "source/volume_source_coherence_image/SrcCohImgImageCalls.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "testsupport/TestSupport.h"
 
@@ -382,4 +381,61 @@ TEST(FaceVolumSourceCoherenceImage03Draw, MixedColourWithoutContributors) {
   Set empty;
   EXPECT_EQ(empty.autofocusAllImgCrntSlice(), 0);
   EXPECT_EQ(empty.showSamColorScale(nullptr, CRect(0, 0, 10, 10), 6), 0);
+}
+
+// A network is drawn as links, so every image answers black inside its grid: the set's result
+// says whether some image contributed.
+TEST(FaceVolumSourceCoherenceImage03Draw, MixedColourCountsTheImagesThatContribute) {
+  Set set;
+  const auto value = [](int64_t, int64_t, int64_t) { return 1.0; };
+  Image* inside = networkImage(1, 2, 2, 2, value);
+  Image* hidden = networkImage(1, 2, 2, 2, value);
+  for (Image* image : {inside, hidden}) {
+    image->samStep[0] = image->samStep[1] = image->samStep[2] = 1;
+    set.addSam3Dqv(image, false);
+  }
+  hidden->samShown = 0;
+  double point[3] = {1, 1, 0};
+  double outside[3] = {50, 1, 0};
+  uint32_t dw[3] = {9, 9, 9};
+  float f[3] = {9, 9, 9};
+  float r = 9, g = 9, b = 9;
+  for (int mode : {1, 2}) {
+    for (int average : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << mode << " " << average);
+      set.showSamMode = mode;
+      set.samColorOutputAvrg = average;
+      EXPECT_EQ(set.getSamPtColorDW(point, dw), 1);
+      EXPECT_EQ(set.getSamPtColorF(point, f), 1);
+      EXPECT_EQ(set.getSamPtColorFX(point, r, g, b), 1);
+      EXPECT_EQ(dw[0] + dw[1] + dw[2], 0u);
+      EXPECT_EQ(f[0] + f[1] + f[2] + r + g + b, 0.0f);
+    }
+  }
+  // Only the current image (the hidden one) in mode 0: its own answer, 0 outside its grid.
+  set.showSamMode = 0;
+  EXPECT_EQ(set.getSamPtColorDW(point, dw), 1);
+  EXPECT_EQ(set.getSamPtColorDW(outside, dw), 0);
+  EXPECT_EQ(set.getSamPtColorF(outside, f), 0);
+  EXPECT_EQ(set.getSamPtColorFX(outside, r, g, b), 1);  // it asked the image
+  double v = 7;
+  EXPECT_EQ(set.getSamPtVoxelD(point, v, 0), 1);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(set.getSamPtVoxelD(outside, v, -1), 0);
+}
+
+TEST(FaceVolumSourceCoherenceImage03Draw, RefocusesEveryImage) {
+  Set set;
+  Image* images[2] = {new Image, new Image};
+  for (Image* image : images) {
+    image->samMax[0] = 8;
+    image->samMin[0] = -4;
+    set.addSam3Dqv(image, false);
+  }
+  EXPECT_EQ(set.autofocusAllImgAllSlices(), 1);
+  for (Image* image : images) {
+    EXPECT_EQ(image->limitActive[0], 8.0);
+    EXPECT_EQ(image->cutActive[0], 4.0);
+    EXPECT_EQ(image->cutSuppress[0], -2.0);
+  }
 }
