@@ -4,7 +4,6 @@
 
 #include "afx/MessageBox.h"
 #include "source/volume_source_image/GridAxis.h"
-#include "ui/3DSelect.h"
 
 #include <algorithm>
 
@@ -77,16 +76,10 @@ int CVolumSourcCoherencImag02Prcs01::getSelectedRegion(int64_t& xFrom, int64_t& 
                                                        int64_t& zFrom, int64_t& zTo) {
   xFrom = xTo = yFrom = yTo = zFrom = zTo = 0;
   if (!select3D) return 0;
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  select3D->getSelect8Pts4Draw(box[0], box[1], box[2], box[3], box[4], box[5]);
-  const double origin[3] = {samOriginal.centreX, samOriginal.centreY, samOriginal.centreZ};
-  const int64_t size[3] = {sizeW, sizeH, sizeD};
-  int64_t* out[6] = {&xFrom, &xTo, &yFrom, &yTo, &zFrom, &zTo};
-  for (int k = 0; k < 6; ++k) {
-    const int a = k / 2;
-    bool inside = true;
-    *out[k] = gridAxisIndex(box[k], origin[a], samStep[a], size[a], GridAxisRule::Nearest, inside);
-  }
+  const GridFrame grid{{samOriginal.centreX, samOriginal.centreY, samOriginal.centreZ},
+                       {samStep[0], samStep[1], samStep[2]},
+                       {sizeW, sizeH, sizeD}};
+  gridSelectionVoxels(*select3D, grid, GridAxisRule::Nearest, xFrom, xTo, yFrom, yTo, zFrom, zTo);
   return 1;
 }
 

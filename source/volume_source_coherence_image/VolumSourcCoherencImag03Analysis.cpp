@@ -20,10 +20,17 @@ int CVolumSourcCoherencImag03Analysis::setSamPeaks(double threshold, double sepa
   netThreshold[0] = threshold;
   minSeparatD = separation;
   switch (peakMode) {
-    case 0: setSamPeaksActive(threshold, separation); break;
-    case 1: setSamPeaksSuppressiong(threshold, separation); break;
-    case 2: setSamPeaksBoth(threshold, separation); break;
-    default: break;
+    case 0:
+      setSamPeaksActive(threshold, separation);
+      break;
+    case 1:
+      setSamPeaksSuppressiong(threshold, separation);
+      break;
+    case 2:
+      setSamPeaksBoth(threshold, separation);
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -35,10 +42,17 @@ int CVolumSourcCoherencImag03Analysis::setSamPeaksBoth(double, double) { return 
 double CVolumSourcCoherencImag03Analysis::getAbsoluteThreshold(int i) {
   if (i < 0 || i > 2) return 0;
   switch (peakMode) {
-    case 0: netThreshold[i] = std::fabs(samMax[i]) / 12; break;
-    case 1: netThreshold[i] = std::fabs(samMin[i]) / 12; break;
-    case 2: netThreshold[i] = (samMax[i] - samMin[i]) / 12; break;
-    default: break;
+    case 0:
+      netThreshold[i] = std::fabs(samMax[i]) / 12;
+      break;
+    case 1:
+      netThreshold[i] = std::fabs(samMin[i]) / 12;
+      break;
+    case 2:
+      netThreshold[i] = (samMax[i] - samMin[i]) / 12;
+      break;
+    default:
+      break;
   }
   return netThreshold[i];
 }

@@ -34,8 +34,7 @@ int rampIndex(double offset, double range, int top) {
 }
 
 // Intensity 0 .. 255 of one value for the two- and three-value colours.
-int intensity(double v, double cutActive, double cutSuppress, double activeScale, double suppressScale,
-              double ratio) {
+int intensity(double v, double cutActive, double cutSuppress, double activeScale, double suppressScale, double ratio) {
   double i = 0;
   if (v > cutActive)
     i = std::fabs(v - cutActive) * activeScale;
@@ -54,8 +53,8 @@ void zero3(T* out) {
 // ---------------------------------------------------------------------------------------------
 // 2D
 
-double** CVolumSourcCoherencImag04Show2D::getSam2DView(double& step, double& originX, double& originY,
-                                                       double& originZ, int64_t& w, int64_t& h, int64_t& d) {
+double** CVolumSourcCoherencImag04Show2D::getSam2DView(double& step, double& originX, double& originY, double& originZ,
+                                                       int64_t& w, int64_t& h, int64_t& d) {
   if (!crntSliceData) return nullptr;
   step = samStep[0];
   originX = samOriginal.centreX;
@@ -423,8 +422,7 @@ int CVolumSourcCoherencImag04Show3D::getSamPtColorDW_peak(const double* point, u
   return peakRoute(point);
 }
 
-int CVolumSourcCoherencImag04Show3D::getSamPtColorFX_peak(const double* point, float& red, float& green,
-                                                          float& blue) {
+int CVolumSourcCoherencImag04Show3D::getSamPtColorFX_peak(const double* point, float& red, float& green, float& blue) {
   red = green = blue = 0;
   return peakRoute(point);
 }

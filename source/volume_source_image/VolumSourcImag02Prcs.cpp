@@ -254,17 +254,10 @@ int CVolumSourcImag02Prcs01::getSelectedRegion(int64_t& xMin, int64_t& xMax, int
                                                int64_t& zMin, int64_t& zMax) {
   xMin = xMax = yMin = yMax = zMin = zMax = 0;
   if (select3D == nullptr) return 0;
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  select3D->getSelect8Pts4Draw(box[0], box[1], box[2], box[3], box[4], box[5]);
-  const double origin[3] = {originSphere.centreX, originSphere.centreY, originSphere.centreZ};
-  const double step[3] = {stepX, stepY, stepZ};
-  const int64_t size[3] = {dimX, dimY, dimZ};
-  int64_t* out[6] = {&xMin, &xMax, &yMin, &yMax, &zMin, &zMax};
-  for (int k = 0; k < 6; ++k) {
-    const int a = k / 2;
-    bool inside = true;
-    *out[k] = gridAxisIndex(box[k], origin[a], step[a], size[a], GridAxisRule::Truncate, inside);
-  }
+  const GridFrame grid{{originSphere.centreX, originSphere.centreY, originSphere.centreZ},
+                       {stepX, stepY, stepZ},
+                       {dimX, dimY, dimZ}};
+  gridSelectionVoxels(*select3D, grid, GridAxisRule::Truncate, xMin, xMax, yMin, yMax, zMin, zMax);
   return 1;
 }
 

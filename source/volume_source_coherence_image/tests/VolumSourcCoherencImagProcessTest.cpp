@@ -367,7 +367,8 @@ TEST(VolumSourcCoherencImagMeasurement, SummaryTexts) {
   EXPECT_EQ(s[3], 0.0);
   CString average;
   average.Format("Average voxel value:%.4f \n", a[2]);
-  const CString four = CString("Total points:0.0000 \nTotal voxels:0.0000 \n") + average + "Total  volume (mm):0.0000 \n";
+  const CString four =
+      CString("Total points:0.0000 \nTotal voxels:0.0000 \n") + average + "Total  volume (mm):0.0000 \n";
   EXPECT_EQ(image.getItem01AnalyzeInfo(),
             CString("***Source Imaging Analyze Results***\nSource Imaging Name:Net A \n      ACTIVATION\n"
                     "Activation Threshold (0.250000):\n") +
