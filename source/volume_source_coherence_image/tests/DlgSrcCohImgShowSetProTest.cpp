@@ -281,6 +281,11 @@ TEST(DlgSrcCohImgShowSetPro, AllFilesBarsMoveTheSetsCuts) {
   EXPECT_NEAR(set.allCutSuppress[0], -0.1, 1e-15);
   EXPECT_NEAR(set.allCutActive[0], 0.2, 1e-15);
   EXPECT_EQ(caption(d), CString("All Datasets"));
+  // An overall minimum of 0: steps of 1e-16, so a non-zero cut stands at position 256.
+  first->samMin[0] = second->samMin[0] = 0;
+  set.allCutSuppress[0] = -0.5;
+  scrollBar(d, D::IDC_SUPPRESSION_BAR, SB_LINELEFT);
+  EXPECT_DOUBLE_EQ(set.allCutSuppress[0], 256 * 1e-16);
 }
 
 TEST(DlgSrcCohImgShowSetPro, AnImageTheSetDeletedIsNotUsed) {
