@@ -142,7 +142,9 @@ END_MESSAGE_MAP()
 CDlgVirtCohMakerSettings::CDlgVirtCohMakerSettings(UINT templateId, CString scanText)
     : CDialogEx(templateId, nullptr), m_scanText(scanText) {}
 
-CDlgVirtCohMakerSettings::~CDlgVirtCohMakerSettings() {
+CDlgVirtCohMakerSettings::~CDlgVirtCohMakerSettings() { stopAndWait(); }
+
+void CDlgVirtCohMakerSettings::stopAndWait() {
   m_closing = true;
   if (m_job) m_job->requestStop();
   m_worker.wait();
@@ -267,7 +269,7 @@ void CDlgVirtCohMakerSettings::OnStop() {
 
 LRESULT CDlgVirtCohMakerSettings::OnProgress(WPARAM, LPARAM text) {
   std::unique_ptr<CString> caption(reinterpret_cast<CString*>(text));
-  if (caption && makerState()) {
+  if (caption && !m_closing && makerState()) {
     m_scanText = *caption;
     SetWindowText(m_scanText);
   }
@@ -275,7 +277,7 @@ LRESULT CDlgVirtCohMakerSettings::OnProgress(WPARAM, LPARAM text) {
 }
 
 LRESULT CDlgVirtCohMakerSettings::OnRunDone(WPARAM, LPARAM) {
-  if (!m_running) return 0;
+  if (!m_running || m_closing) return 0;
   m_worker.wait();  // the work has returned; its thread ends at once
   std::shared_ptr<CVirtCohMakerState> job = std::move(m_job);
   m_running = false;
@@ -314,6 +316,7 @@ CDlgVirtSpctmCohMakerSettings::CDlgVirtSpctmCohMakerSettings()
     : CDlgVirtCohMakerSettings(IDD, "Settings for computing source-coherence with virtual spectrums") {}
 
 CDlgVirtSpctmCohMakerSettings::~CDlgVirtSpctmCohMakerSettings() {
+  stopAndWait();
   if (s_current == this) s_current = nullptr;
 }
 
@@ -444,6 +447,7 @@ CDlgVirtWaveCohMakerSettings::CDlgVirtWaveCohMakerSettings()
     : CDlgVirtCohMakerSettings(IDD, "Settings for computing source-coherence with virtual waves") {}
 
 CDlgVirtWaveCohMakerSettings::~CDlgVirtWaveCohMakerSettings() {
+  stopAndWait();
   if (s_current == this) s_current = nullptr;
 }
 

@@ -70,6 +70,9 @@ class CDlgVirtCohMakerSettings : public CDialogEx {
   // Starts a run on a copy of the maker; false when none could be started.
   bool startRun();
   void enableInputs(bool enable);
+  // Asks a running computation to stop and waits for it (the window's events run meanwhile); the
+  // dialog handles no further message of that run. Each dialog's destructor calls it first.
+  void stopAndWait();
 
   afx_msg void OnStart();
   afx_msg void OnStop();
