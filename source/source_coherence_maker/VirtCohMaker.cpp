@@ -11,9 +11,11 @@
 #include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
+#include "afx/SystemDevices.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 INT64 virtCohValueCount(INT64 samples, INT64 window, INT64 step, INT64 delay) {
@@ -31,6 +33,16 @@ int fillVirtCohWindows(const double* x, const double* y, INT64 samples, INT64 wi
     if (k < count) out[k] = measure(x + k, y + m, window);
   }
   return 1;
+}
+
+bool virtCohItemsFit(INT64 items, INT64 count) {
+  const double bytes = static_cast<double>(items) * static_cast<double>(std::max<INT64>(count, 0)) *
+                       static_cast<double>(sizeof(double) + 1) +
+                       static_cast<double>(items) * static_cast<double>(sizeof(CSrcCohDataqv));
+  ULONGLONG available = 0;
+  if (!afx::sys::availableMemory(available) || bytes <= static_cast<double>(available)) return true;
+  AfxMessageBox("Is memory enough?!");
+  return false;
 }
 
 CVirtCohMakerState::CVirtCohMakerState(const CVirtCohMakerState& other) : CVirtCohMakerBasic(other) {

@@ -42,6 +42,11 @@ INT64 virtCohValueCount(INT64 samples, INT64 window, INT64 step, INT64 delay);
 int fillVirtCohWindows(const double* x, const double* y, INT64 samples, INT64 window, INT64 step, INT64 delay,
                        double* out, INT64 count, const std::function<double(const double*, const double*, INT64)>& measure);
 
+// Whether `items` items of `count` values each fit into the memory this process can still take;
+// "Is memory enough?!" and false when they do not (the values are zeroed, so every page would
+// be touched, and the system does not refuse an allocation it cannot keep).
+bool virtCohItemsFit(INT64 items, INT64 count);
+
 class CVirtCohMakerBasic {
  public:
   Covariance01 covariance;  // means removed

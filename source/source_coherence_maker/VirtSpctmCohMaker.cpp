@@ -4,6 +4,7 @@
 
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/basic/MathBasic.h"
 #include "source/source_coherence/SrcCohData.h"
 #include "source/source_coherence/SrcCohFace.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
@@ -58,6 +59,7 @@ int CVirtSpctmCohMaker02DataSgmt::makeSrcCohItems(CFaceVirtChnlSpctmqv* face, IN
     return 0;
   }
   const INT64 count = virtCohValueCount(samples, window, step, delay);
+  if (!virtCohItemsFit(CMMathMisc::getSquareMtxUpTrgSz(n) * bands, count)) return 0;
   const auto measure = [this](const double* a, const double* b, INT64 len) { return virtWavCoh(a, b, len); };
   INT64 number = 0;
   for (INT64 i = 0; i < n; ++i) {

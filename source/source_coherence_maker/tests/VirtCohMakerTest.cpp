@@ -390,3 +390,13 @@ TEST(VirtCohMaker, CopiesKeepEverySetting) {
   copy.stopRequest.store(0);
   EXPECT_TRUE(maker.stopped());
 }
+
+// Items the memory cannot hold are refused before any is made.
+TEST(VirtCohMaker, ItemsBeyondTheMemoryAreRefused) {
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(virtCohItemsFit(10, 10));
+  EXPECT_TRUE(virtCohItemsFit(10, -3));
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_FALSE(virtCohItemsFit(INT64(1) << 40, INT64(1) << 20));
+  EXPECT_EQ(boxes.last(), CString("Is memory enough?!"));
+}
