@@ -122,6 +122,23 @@ INT64 shownSlices(INT64 samples, INT64 step, INT64 window, INT64 delay) {
   return CMMathMisc::getSlice4SampleStepScale(samples, step, window) - std::llabs(delay);
 }
 
+// The workers' body: the maker's trial choice; 1 without a maker, else 0.
+template <class Maker>
+UINT runMaker(LPVOID maker, int* result) {
+  auto* m = static_cast<Maker*>(static_cast<CVirtCohMakerState*>(maker));
+  if (!m) return 1;
+  const int r = m->cmpSrcCoh4Dataset();
+  if (result) *result = r;
+  return 0;
+}
+
+// A copy of the maker's settings for a run.
+template <class Maker, class Complete>
+std::shared_ptr<CVirtCohMakerState> jobOf(const Complete* maker) {
+  if (!maker) return nullptr;
+  return std::make_shared<Maker>(static_cast<const Maker&>(*maker));
+}
+
 }  // namespace
 
 // ---- What both dialogs do ----
@@ -223,6 +240,15 @@ void CDlgVirtCohMakerSettings::OnChangeWindowDelay() {
   if (!m_bInitialised || m_bExchanging || isRunning()) return;
   storeSettings();
   loadSettings();
+}
+
+void CDlgVirtCohMakerSettings::showMakerState() {
+  if (CVirtCohMakerState* maker = makerState()) {
+    const bool idle = maker->idle.load() != 0;
+    m_btnStart.EnableWindow(idle);
+    m_btnStop.EnableWindow(!idle);
+  }
+  fillTrialList();
 }
 
 void CDlgVirtCohMakerSettings::enableInputs(bool enable) {
@@ -350,8 +376,7 @@ CVirtCohMakerState* CDlgVirtSpctmCohMakerSettings::makerState() const { return m
 int CDlgVirtSpctmCohMakerSettings::updateMaker() { return m_pMaker ? m_pMaker->updateMEGData() : 0; }
 
 std::shared_ptr<CVirtCohMakerState> CDlgVirtSpctmCohMakerSettings::newJob() const {
-  if (!m_pMaker) return nullptr;
-  return std::make_shared<CVirtSpctmCohMaker04Dataset>(static_cast<const CVirtSpctmCohMaker04Dataset&>(*m_pMaker));
+  return jobOf<CVirtSpctmCohMaker04Dataset>(m_pMaker);
 }
 
 int CDlgVirtSpctmCohMakerSettings::runJob(CVirtCohMakerState& job) {
@@ -378,11 +403,8 @@ int CDlgVirtSpctmCohMakerSettings::loadSettings() {
     m_nCohType = entryOfCohType(m.cohType);
     m_nDataType = m.dataType;
     m_nCrossFreq = m.crossFreq;
-    const bool idle = m.idle.load() != 0;
-    m_btnStart.EnableWindow(idle);
-    m_btnStop.EnableWindow(!idle);
   }
-  fillTrialList();
+  showMakerState();
   selectIfListed(m_comboCohType, m_nCohType);
   selectIfListed(m_comboDataType, m_nDataType);
   exchange(FALSE);
@@ -422,13 +444,7 @@ void CDlgVirtSpctmCohMakerSettings::runEnded(int, bool stopped) {
   SetWindowText(stopped ? kept : CString("Virtual channel computing is done!"));
 }
 
-UINT virtSpctmCohThread(LPVOID maker, int* result) {
-  auto* m = static_cast<CVirtSpctmCohMaker04Dataset*>(static_cast<CVirtCohMakerState*>(maker));
-  if (!m) return 1;
-  const int r = m->cmpSrcCoh4Dataset();
-  if (result) *result = r;
-  return 0;
-}
+UINT virtSpctmCohThread(LPVOID maker, int* result) { return runMaker<CVirtSpctmCohMaker04Dataset>(maker, result); }
 
 // ---- The wave dialog ----
 
@@ -473,9 +489,7 @@ CVirtCohMakerState* CDlgVirtWaveCohMakerSettings::makerState() const { return m_
 int CDlgVirtWaveCohMakerSettings::updateMaker() { return m_pMaker ? m_pMaker->updateMEGData() : 0; }
 
 std::shared_ptr<CVirtCohMakerState> CDlgVirtWaveCohMakerSettings::newJob() const {
-  if (!m_pMaker) return nullptr;
-  return std::make_shared<CVirtWaveSrcCohMaker04Dataset>(
-      static_cast<const CVirtWaveSrcCohMaker04Dataset&>(*m_pMaker));
+  return jobOf<CVirtWaveSrcCohMaker04Dataset>(m_pMaker);
 }
 
 int CDlgVirtWaveCohMakerSettings::runJob(CVirtCohMakerState& job) {
@@ -503,11 +517,8 @@ int CDlgVirtWaveCohMakerSettings::loadSettings() {
       m_nWaveSize = 0;
     m_nTotalCoherence = CMMathMisc::getSquareMtxUpTrgSz(m_nTotalSensors);
     m_nCohType = m.cohType;
-    const bool idle = m.idle.load() != 0;
-    m_btnStart.EnableWindow(idle);
-    m_btnStop.EnableWindow(!idle);
   }
-  fillTrialList();
+  showMakerState();
   selectIfListed(m_comboCohType, m_nCohType);
   exchange(FALSE);
   return 1;
@@ -554,10 +565,4 @@ void CDlgVirtWaveCohMakerSettings::runEnded(int result, bool stopped) {
   SetWindowText(result ? "Virtual wave computing has been done successfully!" : "Virtual wave computing met error!");
 }
 
-UINT virtWaveCohThread(LPVOID maker, int* result) {
-  auto* m = static_cast<CVirtWaveSrcCohMaker04Dataset*>(static_cast<CVirtCohMakerState*>(maker));
-  if (!m) return 1;
-  const int r = m->cmpSrcCoh4Dataset();
-  if (result) *result = r;
-  return 0;
-}
+UINT virtWaveCohThread(LPVOID maker, int* result) { return runMaker<CVirtWaveSrcCohMaker04Dataset>(maker, result); }

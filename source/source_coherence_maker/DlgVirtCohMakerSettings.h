@@ -67,6 +67,8 @@ class CDlgVirtCohMakerSettings : public CDialogEx {
   // "Current", "All Trials" and the dataset's marker classes, with the maker's entry selected
   // (clamped into the list); without a dataset the list stays empty after a message.
   void fillTrialList();
+  // Start while the maker is idle, Stop while it runs, and the trial list refilled.
+  void showMakerState();
   // Starts a run on a copy of the maker; false when none could be started.
   bool startRun();
   void enableInputs(bool enable);

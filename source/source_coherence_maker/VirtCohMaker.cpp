@@ -89,14 +89,16 @@ int CVirtCohMakerState::refreshDatasetTrial() {
   return trial ? 1 : 0;
 }
 
+int CVirtCohMakerState::addToSet(CSrcCohFaceqv* set, SrcCohItems& items) {
+  if (set)
+    for (auto& item : items) set->addCohData(item.release());
+  items.clear();
+  return set ? 1 : 0;
+}
+
 int CVirtCohMakerState::attachItems(CMDTrialqv* target, SrcCohItems& items) {
   int ok = 0;
-  std::function<void()> attach = [&] {
-    CSrcCohFaceqv* set = target ? target->getFaceSrcCoh(1) : nullptr;
-    if (!set) return;
-    for (auto& item : items) set->addCohData(item.release());
-    ok = 1;
-  };
+  std::function<void()> attach = [&] { ok = addToSet(target ? target->getFaceSrcCoh(1) : nullptr, items); };
   if (afxui::isUiThread() || !infoWnd) {
     attach();
   } else {

@@ -95,6 +95,8 @@ class CVirtCohMakerState : public CVirtCohMakerBasic {
   // The trial choice over the dataset with computeTrial for each trial (see the .cpp); the
   // dataset is held as being processed meanwhile.
   int runTrialChoice(const std::function<int()>& refresh, const std::function<int(CMDTrialqv*)>& computeTrial);
+  // Moves every item into the set; 1, or 0 (and the items deleted) without a set.
+  static int addToSet(CSrcCohFaceqv* set, SrcCohItems& items);
   // The items join the trial's source coherence set (made when missing) all together, on the
   // thread of the windows: handed to infoWnd and waited for when this runs on a worker. Items
   // that cannot join are deleted; 1 when they joined.

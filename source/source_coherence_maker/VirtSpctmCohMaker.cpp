@@ -27,11 +27,8 @@ double CVirtSpctmCohMaker01Prcs::virtWavCoh(const double* x, const double* y, IN
 
 int CVirtSpctmCohMaker02DataSgmt::doSrcCohSet(CFaceVirtChnlSpctmqv* face, CSrcCohFaceqv* set, INT64 window,
                                               INT64 step, INT64 delay) {
-  if (!set) return 0;
   SrcCohItems items;
-  if (!makeSrcCohItems(face, window, step, delay, items)) return 0;
-  for (auto& item : items) set->addCohData(item.release());
-  return 1;
+  return set && makeSrcCohItems(face, window, step, delay, items) ? addToSet(set, items) : 0;
 }
 
 // The band of index k of a spectrum: its centre k·Δf + f0 with half a band either side.

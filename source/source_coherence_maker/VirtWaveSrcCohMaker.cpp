@@ -52,11 +52,8 @@ double CVirtWaveSrcCohMaker01Prcs::virtWavCoh(const double* x, const double* y, 
 
 int CVirtWaveSrcCohMaker02DataSgmt::doSrcCohSet(CFaceVirtChnlWaveqv* face, CSrcCohFaceqv* set, INT64 window,
                                                 INT64 step, INT64 delay) {
-  if (!set) return 0;
   SrcCohItems items;
-  if (!makeSrcCohItems(face, window, step, delay, items)) return 0;
-  for (auto& item : items) set->addCohData(item.release());
-  return 1;
+  return set && makeSrcCohItems(face, window, step, delay, items) ? addToSet(set, items) : 0;
 }
 
 int CVirtWaveSrcCohMaker02DataSgmt::makeSrcCohItems(CFaceVirtChnlWaveqv* face, INT64 window, INT64 step,
