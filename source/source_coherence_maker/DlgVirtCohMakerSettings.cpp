@@ -14,7 +14,6 @@
 
 #include "afx/MessageBox.h"
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -117,10 +116,6 @@ void selectIfListed(CComboBox& list, int index) {
   else list.SetCurSel(-1);
 }
 
-// The values per item the dialogs show: the window positions less |delay|.
-INT64 shownSlices(INT64 samples, INT64 step, INT64 window, INT64 delay) {
-  return CMMathMisc::getSlice4SampleStepScale(samples, step, window) - std::llabs(delay);
-}
 
 // The workers' body: the maker's trial choice; 1 without a maker, else 0.
 template <class Maker>
@@ -398,7 +393,7 @@ int CDlgVirtSpctmCohMakerSettings::loadSettings() {
     m_nWindow = m.cohWnd;
     m_nStep = m.cohStep;
     m_nDelay = m.cohDelay;
-    m_nSlices = shownSlices(m_nSpectralSize, m_nStep, m_nWindow, m_nDelay);
+    m_nSlices = virtCohValueCount(m_nSpectralSize, m_nWindow, m_nStep, m_nDelay);
     m_nTotalCoherence = CMMathMisc::getSquareMtxUpTrgSz(m_nTotalSensors) * m_nBands;
     m_nCohType = entryOfCohType(m.cohType);
     m_nDataType = m.dataType;
@@ -512,7 +507,7 @@ int CDlgVirtWaveCohMakerSettings::loadSettings() {
     m_nStep = m.cohStep;
     m_nDelay = m.cohDelay;
     if (m_nWaveSize > 0 && m_nStep > 0 && m_nWindow > 0)
-      m_nSlices = shownSlices(m_nWaveSize, m_nStep, m_nWindow, m_nDelay);
+      m_nSlices = virtCohValueCount(m_nWaveSize, m_nWindow, m_nStep, m_nDelay);
     else
       m_nWaveSize = 0;
     m_nTotalCoherence = CMMathMisc::getSquareMtxUpTrgSz(m_nTotalSensors);

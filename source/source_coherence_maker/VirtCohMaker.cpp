@@ -17,9 +17,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 INT64 virtCohValueCount(INT64 samples, INT64 window, INT64 step, INT64 delay) {
-  return CMMathMisc::getSlice4SampleStepScale(samples, step, window) - std::llabs(delay);
+  const INT64 positions = CMMathMisc::getSlice4SampleStepScale(samples, step, window);
+  // |delay| of the most negative value does not exist; no course is that long anyway.
+  return delay == std::numeric_limits<INT64>::min() ? -positions : positions - std::llabs(delay);
 }
 
 int fillVirtCohWindows(const double* x, const double* y, INT64 samples, INT64 window, INT64 step, INT64 delay,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace cohmakertest;
 using testsupport::MessageBoxRecorder;
@@ -17,7 +18,7 @@ namespace {
 void expectClose(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t k = 0; k < want.size(); ++k)
-    EXPECT_LE(std::fabs(got[k] - want[k]), 1e-12 * std::fabs(want[k]) + 1e-15) << what << " value " << k;
+    EXPECT_LE(std::fabs(got[k] - want[k]), 1e-12 * std::fabs(want[k])) << what << " value " << k;
 }
 
 // The wave maker's items for a set made from the courses.
@@ -141,6 +142,8 @@ TEST(VirtCohMaker, WindowEdgeCases) {
       {"an unknown code gives zeros", 5, 1, 0, 7, 1, 16},
       {"a step below 1 makes no window", 5, 0, 0, 0, 0, -1},
       {"a window below 1 makes no window", 0, 1, 0, 0, 0, -1},
+      {"a delay beyond the window positions", 5, 1, 17, 0, 0, -1},
+      {"the most negative delay", 5, 1, std::numeric_limits<INT64>::min(), 0, 0, -1},
   };
   for (const Case& c : cases) {
     Dataset d(1);
