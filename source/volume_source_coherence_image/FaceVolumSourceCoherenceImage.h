@@ -245,9 +245,6 @@ class CFaceVolumSourceCoherenceImageqv : public CFaceVolumSourceCoherenceImage09
   // Points the images at box (the set's own for null), makes the manager window on first use,
   // binds it to this set with the callbacks and shows it. Null in every case.
   CDialog* showSamManagerDlg(CWnd* parent, C3DSelectqv* box, int (*update)(bool), int (*second)(int));
-  CDialog* showPeakManagerDlg(CWnd* parent, C3DSelectqv* box, int (*update)(bool), int (*second)(int)) {
-    return showSamManagerDlg(parent, box, update, second);
-  }
   CDlgSrcCohImgManager* getSamManager() const { return dlgSamManager; }
   CDialog* getSam3DSelector() const { return dlg3DSelector; }
 
@@ -257,6 +254,10 @@ class CFaceVolumSourceCoherenceImageqv : public CFaceVolumSourceCoherenceImage09
   int showSamMarkPeakDlg(CWnd* parent);
   int showSamTransformDlg(CWnd* parent);
   int show6DSelectorDlg(CWnd*, C3DSelectqv*) { return 1; }
+  // The manager, as showSamManagerDlg opens it.
+  CDialog* showPeakManagerDlg(CWnd* parent, C3DSelectqv* box, int (*update)(bool), int (*second)(int)) {
+    return showSamManagerDlg(parent, box, update, second);
+  }
 
   CDialog* dlg3DSelector = nullptr;  // never made here
   CDlgSrcCohImgManager* dlgSamManager = nullptr;
