@@ -8,7 +8,5 @@ CDlgSrcCohImgManager* createManager(CFaceVolumSourceCoherenceImageqv*) { return 
 void showManager(CDlgSrcCohImgManager*, CFaceVolumSourceCoherenceImageqv*, CWnd*, int (*)(bool), int (*)(int)) {}
 
 void destroy(CDlgSrcCohImgManager*) {}
-void destroy(CDlgSrcCohImgShowSetPro*) {}
-void destroy(CDlgNetwkShowSettings*) {}
 
 }  // namespace srccohimgwindows
