@@ -260,6 +260,10 @@ class CFaceVolumSourceCoherenceImageqv : public CFaceVolumSourceCoherenceImage09
   int showSamMarkPeakDlg(CWnd* parent);
   int showSamTransformDlg(CWnd* parent);
   int show6DSelectorDlg(CWnd*, C3DSelectqv*) { return 1; }
+  // The manager, as showSamManagerDlg opens it.
+  CDialog* showPeakManagerDlg(CWnd* parent, C3DSelectqv* box, int (*update)(bool), int (*second)(int)) {
+    return showSamManagerDlg(parent, box, update, second);
+  }
 
   CDialog* dlg3DSelector = nullptr;  // never made here
   CDlgSrcCohImgManager* dlgSamManager = nullptr;

@@ -273,26 +273,28 @@ TEST(FaceVolumSourceCoherenceImage09File, ChecksTagAndVersion) {
   }
 }
 
-// Every cut ends in 0 or the archive's exception, and the set as it was.
+// Every cut of every version ends in 0 or the archive's exception, and the set as it was.
 TEST(FaceVolumSourceCoherenceImage09File, ARecordCutShortLeavesTheSetAsItWas) {
-  const Blob full = setRecord(20100928);
-  for (size_t n = 0; n < full.size(); ++n) {
-    SCOPED_TRACE(n);
-    testsupport::MessageBoxRecorder boxes;
-    Set set;
-    auto* kept = new Image;
-    set.addSam3Dqv(kept, false);
-    set.displayOption = 9;
-    int result = -1;
-    try {
-      result = load(set, Blob(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)));
-    } catch (const CArchiveException&) {
-      result = 0;
+  for (int version : {20070213, 20100926, 20100928}) {
+    const Blob full = setRecord(version);
+    for (size_t n = 0; n < full.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << version << " " << n);
+      testsupport::MessageBoxRecorder boxes;
+      Set set;
+      auto* kept = new Image;
+      set.addSam3Dqv(kept, false);
+      set.displayOption = 9;
+      int result = -1;
+      try {
+        result = load(set, Blob(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)));
+      } catch (const CArchiveException&) {
+        result = 0;
+      }
+      EXPECT_EQ(result, 0);
+      ASSERT_EQ(set.getTotalSamFiles(), 1);
+      EXPECT_EQ(set.samFiles[0], kept);
+      EXPECT_EQ(set.displayOption, 9);
     }
-    EXPECT_EQ(result, 0);
-    ASSERT_EQ(set.getTotalSamFiles(), 1);
-    EXPECT_EQ(set.samFiles[0], kept);
-    EXPECT_EQ(set.displayOption, 9);
   }
 }
 

@@ -428,7 +428,7 @@ TEST(FaceVolumSourceCoherenceImage, OpeningTheManagerPointsTheImagesAtTheBoxAndK
   EXPECT_EQ(images[0]->select3D, &box);
   EXPECT_EQ(images[1]->select3D, &box);
   EXPECT_EQ(set.cbfUpdateViewers, &updateViewers);
-  EXPECT_EQ(set.showSamManagerDlg(nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(set.showPeakManagerDlg(nullptr, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(images[0]->select3D, &set.faceSelect3D);
   EXPECT_EQ(set.cbfUpdateViewers, &updateViewers);  // kept when none is given
   EXPECT_EQ(set.setCbfUpdateViewers(nullptr), 1);
