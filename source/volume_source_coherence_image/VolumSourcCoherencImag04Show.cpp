@@ -33,13 +33,15 @@ int rampIndex(double offset, double range, int top) {
   return f > 0 ? static_cast<int>(f) : 0;
 }
 
-// Intensity 0 .. 255 of one value for the two- and three-value colours.
-int intensity(double v, double cutActive, double cutSuppress, double activeScale, double suppressScale, double ratio) {
+// Intensity 0 .. 255 of one value for the two- and three-value colours: its distance beyond a
+// cut over that cut's range to the extreme; an empty range gives 0.
+int intensity(double v, double cutActive, double cutSuppress, double activeRange, double suppressRange, double ratio) {
   double i = 0;
-  if (v > cutActive)
-    i = std::fabs(v - cutActive) * activeScale;
-  else if (v < cutSuppress)
-    i = std::fabs(cutSuppress - v) * suppressScale;
+  if (v > cutActive) {
+    if (activeRange != 0) i = std::fabs(v - cutActive) * 255 / std::fabs(activeRange);
+  } else if (v < cutSuppress) {
+    if (suppressRange != 0) i = std::fabs(cutSuppress - v) * 255 / std::fabs(suppressRange);
+  }
   return channel(i * ratio);
 }
 
@@ -143,7 +145,7 @@ unsigned int CVolumSourcCoherencImag04Show2D::getRGB4VoxelV1D2all(double a, doub
   for (int k = 0; k < 2; ++k) {
     const double act = samMax[k] - cutActive[k], sup = samMin[k] - cutSuppress[k];
     if (act == 0 || sup == 0) return 0;
-    ch[k] = intensity(v[k], cutActive[k], cutSuppress[k], 255 / std::fabs(act), 255 / std::fabs(sup), colorRatio[k]);
+    ch[k] = intensity(v[k], cutActive[k], cutSuppress[k], act, sup, colorRatio[k]);
   }
   return ch[0] + ch[1] > 1 ? static_cast<unsigned int>(ch[0] + 256 * ch[1]) : 0;
 }
@@ -154,8 +156,7 @@ unsigned int CVolumSourcCoherencImag04Show2D::getRGB4VoxelV1D3all(double a, doub
   int ch[3] = {0, 0, 0};
   for (int k = 0; k < 3; ++k) {
     const double act = samMax[k] - cutActive[k], sup = samMin[k] - cutSuppress[k];
-    ch[k] = intensity(v[k], cutActive[k], cutSuppress[k], act != 0 ? 255 / std::fabs(act) : 0.0,
-                      sup != 0 ? 255 / std::fabs(sup) : 0.0, colorRatio[k]);
+    ch[k] = intensity(v[k], cutActive[k], cutSuppress[k], act, sup, colorRatio[k]);
   }
   return ch[0] + ch[1] + ch[2] > 1 ? static_cast<unsigned int>(ch[0] + 256 * ch[1] + 65536 * ch[2]) : 0;
 }

@@ -48,17 +48,35 @@ struct BitMatrix {
     bits.assign(static_cast<size_t>(n * words), 0);
   }
   void set(int64_t i, int64_t j) { bits[static_cast<size_t>(i * words + j / 64)] |= uint64_t{1} << (j % 64); }
-  bool test(int64_t i, int64_t j) const {
-    return (bits[static_cast<size_t>(i * words + j / 64)] >> (j % 64)) & 1;
-  }
   const uint64_t* row(int64_t i) const { return bits.data() + i * words; }
 };
+
+// Bits set in a word, inline: the build targets processors that may lack the instruction, and
+// the library call would cost more than the count.
+inline int64_t bitCount(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int64_t>((x * 0x0101010101010101ull) >> 56);
+}
 
 // Number of bits set in both rows.
 int64_t commonBits(const uint64_t* a, const uint64_t* b, int64_t words) {
   int64_t c = 0;
-  for (int64_t w = 0; w < words; ++w) c += std::popcount(a[w] & b[w]);
+  for (int64_t w = 0; w < words; ++w) c += bitCount(a[w] & b[w]);
   return c;
+}
+
+// into |= row, four words a step (the two never overlap).
+inline void orRow(uint64_t* __restrict into, const uint64_t* __restrict row, int64_t words) {
+  int64_t x = 0;
+  for (; x + 4 <= words; x += 4) {
+    into[x] |= row[x];
+    into[x + 1] |= row[x + 1];
+    into[x + 2] |= row[x + 2];
+    into[x + 3] |= row[x + 3];
+  }
+  for (; x < words; ++x) into[x] |= row[x];
 }
 
 struct SeedResult {
@@ -173,30 +191,24 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
   }
 
   // The undirected reading joins a and b when either edge exists.
-  std::vector<std::vector<int64_t>> both;
   BitMatrix joined;
   if (!directed) {
-    both.resize(static_cast<size_t>(n));
     joined.init(n);
     for (int64_t a = 0; a < n; ++a) {
       for (int64_t b : out[a]) {
-        if (!joined.test(a, b)) {
-          joined.set(a, b);
-          joined.set(b, a);
-          both[a].push_back(b);
-          both[b].push_back(a);
-        }
+        joined.set(a, b);
+        joined.set(b, a);
       }
     }
-    for (auto& list : both) std::sort(list.begin(), list.end());
   }
-  const auto& adjacency = directed ? out : both;
   const BitMatrix& link = directed ? linked : joined;
+  const int64_t words = link.words;
+  auto degree = [&](int64_t v) { return commonBits(link.row(v), link.row(v), words); };
 
   // Clustering visits k (k - 1) pairs per seed: ask before a very long run.
   double cost = 0;
   for (int64_t s : g.seeds) {
-    const double k = static_cast<double>(adjacency[s].size());
+    const auto k = static_cast<double>(degree(s));
     cost += k * (k - 1);
   }
   if (cost > 1e10) {
@@ -208,17 +220,18 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
 
   // Clustering counts the links among a seed's neighbours, and breadth-first search reaches
   // one level at a time; both on the bit rows of the adjacency, 64 vertices a word.
-  const int64_t words = link.words;
   std::vector<uint64_t> visited(static_cast<size_t>(words)), frontier(visited), reached(visited);
   const double pairs = static_cast<double>(n) * static_cast<double>(n - 1);
   for (size_t i = 0; i < g.seeds.size(); ++i) {
     const int64_t s = g.seeds[i];
     SeedResult& r = g.perSeed[i];
-    const auto& nb = adjacency[s];
-    const auto k = static_cast<int64_t>(nb.size());
+    const uint64_t* own = link.row(s);
+    const int64_t k = degree(s);
     if (k >= 2) {
-      int64_t c = 0;
-      for (int64_t a : nb) c += commonBits(link.row(a), link.row(s), words);  // no vertex links to itself
+      int64_t c = 0;  // no vertex links to itself, so a and b differ
+      for (int64_t w = 0; w < words; ++w)
+        for (uint64_t bitsLeft = own[w]; bitsLeft; bitsLeft &= bitsLeft - 1)
+          c += commonBits(link.row(w * 64 + std::countr_zero(bitsLeft)), own, words);
       r.clce = static_cast<double>(c) / (static_cast<double>(k) * static_cast<double>(k - 1));
       r.clcex = static_cast<double>(c) / pairs;
       g.clce.add(r.clce);
@@ -232,15 +245,14 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
       std::fill(reached.begin(), reached.end(), 0);
       for (int64_t w = 0; w < words; ++w) {
         for (uint64_t bitsLeft = frontier[w]; bitsLeft; bitsLeft &= bitsLeft - 1) {
-          const uint64_t* next = link.row(w * 64 + std::countr_zero(bitsLeft));
-          for (int64_t x = 0; x < words; ++x) reached[x] |= next[x];
+          orRow(reached.data(), link.row(w * 64 + std::countr_zero(bitsLeft)), words);
         }
       }
       int64_t count = 0;
       for (int64_t w = 0; w < words; ++w) {
         reached[w] &= ~visited[w];
         visited[w] |= reached[w];
-        count += std::popcount(reached[w]);
+        count += bitCount(reached[w]);
       }
       if (count == 0) break;
       g.path.addRepeated(static_cast<double>(level), count);

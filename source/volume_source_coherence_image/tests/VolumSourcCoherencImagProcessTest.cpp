@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "data/NetworkDisplayGoldens.inc"
+
 namespace {
 
 using Image = CVolumSourcCoherencImagqv;
@@ -379,4 +381,17 @@ TEST(VolumSourcCoherencImagMeasurement, SummaryTexts) {
   EXPECT_EQ(image.getAllItemMMMR(), CString("Error"));
   make(image, 1, 1, 1, 1, distinct);
   EXPECT_EQ(image.getPointItmMMMR(), CString());
+}
+
+TEST(VolumSourcCoherencImagProcess, TimeFramesToOneAsNumPyGivesThem) {
+  using namespace netdisplaygold;
+  for (bool best : {false, true}) {
+    Image image;
+    make(image, kSlices, 2, 1, 2, [](int64_t s, int64_t i, int64_t j) { return kSliceValues[(s * kN + i) * kN + j]; });
+    ASSERT_EQ(best ? image.compressTime_best() : image.compressTime_average(), 1);
+    const double* expected = best ? kBest : kMean;
+    for (int64_t i = 0; i < kN; ++i)
+      for (int64_t j = 0; j < kN; ++j)
+        EXPECT_EQ(image.netTimVxlData[0][i][j], expected[i * kN + j]) << (best ? "best " : "mean ") << i << " " << j;
+  }
 }

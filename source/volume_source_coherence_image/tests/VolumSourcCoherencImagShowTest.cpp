@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/NetworkDisplayGoldens.inc"
+
 namespace {
 
 using Image = CVolumSourcCoherencImagqv;
@@ -237,26 +239,30 @@ TEST(VolumSourcCoherencImagShowLegend, BandsOfEachModeGrowFromTheMiddle) {
        {RGB(125, 0, 0), RGB(255, 61, 0), RGB(255, 253, 0), RGB(255, 255, 189), RGB(255, 255, 255)},
        {RGB(0, 0, 255), RGB(0, 61, 255), RGB(0, 253, 255), RGB(255, 189, 255), RGB(255, 255, 255)}},
   };
-  for (const Case& c : cases) {
-    Canvas canvas(200, 300);
-    Image image;
-    make(image, 1, 1, 1);
-    image.colorMode = c.mode;
-    image.cutActive[0] = 0;
-    image.samMax[0] = 1;
-    image.cutSuppress[0] = 0;
-    image.samMin[0] = -1;
-    image.limitActive[0] = 0.9;
-    image.limitSuppress[0] = -0.9;
-    ASSERT_EQ(image.drawSamColorScale(&canvas.dc, CRect(10, 0, 30, 240), 7), 1);
-    for (int k = 0; k < 5; ++k) {
-      EXPECT_EQ(canvas.dc.GetPixel(20, 112 - 15 * k), c.active[k]) << "mode " << c.mode << " band " << k;
-      EXPECT_EQ(canvas.dc.GetPixel(20, 127 + 15 * k), c.suppress[k]) << "mode " << c.mode << " band " << k;
+  // The colours depend on each band's share of the range only, not on the scale of the values.
+  for (const Case& c : cases)
+    for (double scale : {1.0, 10.0}) {
+      Canvas canvas(200, 300);
+      Image image;
+      make(image, 1, 1, 1);
+      image.colorMode = c.mode;
+      image.cutActive[0] = 0;
+      image.samMax[0] = scale;
+      image.cutSuppress[0] = 0;
+      image.samMin[0] = -scale;
+      image.limitActive[0] = 0.9 * scale;
+      image.limitSuppress[0] = -0.9 * scale;
+      ASSERT_EQ(image.drawSamColorScale(&canvas.dc, CRect(10, 0, 30, 240), 7), 1);
+      for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(canvas.dc.GetPixel(20, 112 - 15 * k), c.active[k])
+            << "mode " << c.mode << " scale " << scale << " band " << k;
+        EXPECT_EQ(canvas.dc.GetPixel(20, 127 + 15 * k), c.suppress[k])
+            << "mode " << c.mode << " scale " << scale << " band " << k;
+      }
+      EXPECT_EQ(canvas.dc.GetPixel(20, 40), Canvas::kBackground) << "above the last activation band";
+      EXPECT_EQ(canvas.dc.GetPixel(20, 200), Canvas::kBackground) << "below the last suppression band";
+      EXPECT_EQ(canvas.dc.GetPixel(5, 112), Canvas::kBackground) << "left of the rectangle";
     }
-    EXPECT_EQ(canvas.dc.GetPixel(20, 40), Canvas::kBackground) << "above the last activation band";
-    EXPECT_EQ(canvas.dc.GetPixel(20, 200), Canvas::kBackground) << "below the last suppression band";
-    EXPECT_EQ(canvas.dc.GetPixel(5, 112), Canvas::kBackground) << "left of the rectangle";
-  }
 }
 
 TEST(VolumSourcCoherencImagShowLegend, SolidModesAndLabels) {
@@ -484,4 +490,35 @@ TEST(VolumSourcCoherencImagShow3D, FlagsIdsAndColours) {
   EXPECT_EQ(image.colorBasic, 0x00ABCD);
   ASSERT_EQ(chooser.initialColors().size(), 3u);
   EXPECT_EQ(chooser.initialColors()[0], 0x0000FFu);
+}
+
+TEST(VolumSourcCoherencImagShow2D, ValueColoursAndLinkSizesAsNumPyGivesThem) {
+  using namespace netdisplaygold;
+  Image image;
+  make(image, 1, 1, 1);
+  for (int k = 0; k < 3; ++k) {
+    image.cutActive[k] = kCutActive[k];
+    image.cutSuppress[k] = kCutSuppress[k];
+    image.samMax[k] = kSamMax[k];
+    image.samMin[k] = kSamMin[k];
+    image.colorRatio[k] = kRatio[k];
+  }
+  image.limitActive[0] = kLimitActive;
+  image.limitSuppress[0] = kLimitSuppress;
+  image.netThreshold[0] = kThreshold;
+  image.cohRangeMax = kRangeMax;
+  image.linkSizeMin = kLinkMin;
+  image.linkSizeMax = kLinkMax;
+  const unsigned int* one[5] = {kOne0, kOne1, kOne2, kOne3, kOne4};
+  const int n = static_cast<int>(std::size(kValues));
+  for (int i = 0; i < n; ++i) {
+    const double v = kValues[i], b = kValues[(i + kShift2) % n], c = kValues[(i + kShift3) % n];
+    for (int mode = 0; mode < 5; ++mode) {
+      image.colorMode = mode;
+      ASSERT_EQ(image.getRGB4VoxelV1D1(v), one[mode][i]) << "mode " << mode << " value " << v;
+    }
+    ASSERT_EQ(image.getRGB4VoxelV1D2all(v, b), kTwo[i]) << v << " " << b;
+    ASSERT_EQ(image.getRGB4VoxelV1D3all(v, b, c), kThree[i]) << v << " " << b << " " << c;
+    ASSERT_DOUBLE_EQ(image.getConnectSz4CohValue(v), kLink[i]) << v;
+  }
 }
