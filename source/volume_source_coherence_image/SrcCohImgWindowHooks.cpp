@@ -1,0 +1,14 @@
+// The windows of the network image set that are not built yet: none is made, none to end.
+#include "source/volume_source_coherence_image/SrcCohImgWindowHooks.h"
+
+namespace srccohimgwindows {
+
+CDlgSrcCohImgManager* createManager(CFaceVolumSourceCoherenceImageqv*) { return nullptr; }
+
+void showManager(CDlgSrcCohImgManager*, CFaceVolumSourceCoherenceImageqv*, CWnd*, int (*)(bool), int (*)(int)) {}
+
+void destroy(CDlgSrcCohImgManager*) {}
+void destroy(CDlgSrcCohImgShowSetPro*) {}
+void destroy(CDlgNetwkShowSettings*) {}
+
+}  // namespace srccohimgwindows
