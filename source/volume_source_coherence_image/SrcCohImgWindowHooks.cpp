@@ -3,11 +3,6 @@
 
 namespace srccohimgwindows {
 
-CDlgSrcCohImgManager* createManager(CFaceVolumSourceCoherenceImageqv*) { return nullptr; }
-
-void showManager(CDlgSrcCohImgManager*, CFaceVolumSourceCoherenceImageqv*, CWnd*, int (*)(bool), int (*)(int)) {}
-
-void destroy(CDlgSrcCohImgManager*) {}
 void destroy(CDlgSrcCohImgShowSetPro*) {}
 void destroy(CDlgNetwkShowSettings*) {}
 
