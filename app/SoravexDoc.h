@@ -230,9 +230,14 @@ class CSoravexDoc : public CDocument {
 
 // The virtual-channel commands: the wave groups' displays and the source coherence of the
 // current trial's virtual waves.
+class CVirtSpctmCohMakerqv;
+class CVirtWaveSrcCohMakerqv;
+
 class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   DECLARE_DYNCREATE(CSoravexDoc01VirtualChnl)
  public:
+  CSoravexDoc01VirtualChnl();
+  ~CSoravexDoc01VirtualChnl() override;
   // The wave group (1 to 9) of a show or analysis command, 0 for another id.
   static int waveGroupOf(UINT id);
   // The wave group (1 to 9) of a manager command, 0 for another id.
@@ -251,7 +256,19 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   afx_msg void onUpdateVirtualWaveManager(CCmdUI* ui);
   afx_msg void onUpdateHasData(CCmdUI* ui);
   afx_msg void onAllVirtualChannelsUpdate();
+  // Source coherence of the virtual sensors: the two makers' settings dialogs and the current
+  // trial's coherence manager.
+  afx_msg void onComputeVirtualWaveCoherence();
+  afx_msg void onUpdateComputeVirtualWaveCoherence(CCmdUI* ui);
+  afx_msg void onVirtualWaveCoherenceManager();
+  afx_msg void onUpdateVirtualWaveCoherenceManager(CCmdUI* ui);
+  afx_msg void onComputeVirtualSpectralCoherence();
+  afx_msg void onUpdateComputeVirtualSpectralCoherence(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::unique_ptr<CVirtWaveSrcCohMakerqv> m_pVirtWaveSrcCohMaker;
+  std::unique_ptr<CVirtSpctmCohMakerqv> m_pVirtSpctmCohMaker;
 };
 
 // The processing commands: averaging, combining and cutting trials, the trial manager, the
@@ -635,6 +652,8 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   afx_msg void onDicomInspector2();
   afx_msg void onImportSourceImaging();
   afx_msg void onExportSourceImages();
+  afx_msg void onImportSourceNetwork();
+  afx_msg void onExportSourceNetworks();
   afx_msg void onImportM3DImage();
   afx_msg void onImportRecordMex();
   afx_msg void onImportTrialBinary();

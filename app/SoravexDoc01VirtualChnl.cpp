@@ -5,6 +5,8 @@
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/source_coherence/SrcCohFace.h"
+#include "source/source_coherence_maker/VirtSrcCohMaker.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
 
@@ -69,7 +71,17 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI(278, &CSoravexDoc01VirtualChnl::onUpdateHasData)
   ON_COMMAND(279, &CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate)
   ON_UPDATE_COMMAND_UI(279, &CSoravexDoc01VirtualChnl::onUpdateHasData)
+  ON_COMMAND(340, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveCoherence)
+  ON_UPDATE_COMMAND_UI(340, &CSoravexDoc01VirtualChnl::onUpdateComputeVirtualWaveCoherence)
+  ON_COMMAND(33012, &CSoravexDoc01VirtualChnl::onVirtualWaveCoherenceManager)
+  ON_UPDATE_COMMAND_UI(33012, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveCoherenceManager)
+  ON_COMMAND(341, &CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence)
+  ON_UPDATE_COMMAND_UI(341, &CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectralCoherence)
 END_MESSAGE_MAP()
+
+CSoravexDoc01VirtualChnl::CSoravexDoc01VirtualChnl() = default;
+
+CSoravexDoc01VirtualChnl::~CSoravexDoc01VirtualChnl() = default;
 
 int CSoravexDoc01VirtualChnl::waveGroupOf(UINT id) {
   for (int k = 0; k < 9; ++k)
@@ -142,4 +154,40 @@ void CSoravexDoc01VirtualChnl::onUpdateHasData(CCmdUI* ui) { ui->Enable(getCurre
 void CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate() {
   CMEGDataqv* data = getCurrentData();
   if (data && data->getCurrentTrialPt() && m_cbInvalidateVolumeViews) m_cbInvalidateVolumeViews(TRUE);
+}
+
+namespace {
+
+CMDTrialqv* currentTrialOf(CMEGDataqv* data) { return data ? data->getTrialqv(-1) : nullptr; }
+
+}  // namespace
+
+void CSoravexDoc01VirtualChnl::onUpdateComputeVirtualWaveCoherence(CCmdUI* ui) { ui->Enable(hasWaveSet(1)); }
+
+void CSoravexDoc01VirtualChnl::onComputeVirtualWaveCoherence() {
+  if (!hasWaveSet(1)) return;
+  if (!m_pVirtWaveSrcCohMaker) m_pVirtWaveSrcCohMaker.reset(new (std::nothrow) CVirtWaveSrcCohMakerqv);
+  if (m_pVirtWaveSrcCohMaker) m_pVirtWaveSrcCohMaker->showDlgVirtWaveCohSet(m_pDataSets);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveCoherenceManager(CCmdUI* ui) {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  ui->Enable(trial && trial->getFaceSrcCoh(0) != nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onVirtualWaveCoherenceManager() {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  if (CSrcCohFaceqv* set = trial ? trial->getFaceSrcCoh(0) : nullptr) set->showDlgSrcCoherenceManager(nullptr, nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectralCoherence(CCmdUI* ui) {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  ui->Enable(trial && trial->getFaceVirtChnlSpctmqv(0) != nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence() {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  if (!trial || !trial->getFaceVirtChnlSpctmqv(0)) return;
+  if (!m_pVirtSpctmCohMaker) m_pVirtSpctmCohMaker.reset(new (std::nothrow) CVirtSpctmCohMakerqv);
+  if (m_pVirtSpctmCohMaker) m_pVirtSpctmCohMaker->showDlgVirtSpctmCohSet(m_pDataSets);
 }

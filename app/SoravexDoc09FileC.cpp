@@ -10,6 +10,7 @@
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "dataset/megdata/MEGDataqv.h"
 
@@ -22,6 +23,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
   ON_COMMAND(313, &CSoravexDoc09FileC::onImportMriPro)
   ON_COMMAND(33027, &CSoravexDoc09FileC::onImportSourceImaging)
   ON_COMMAND(33015, &CSoravexDoc09FileC::onExportSourceImages)
+  ON_COMMAND(33028, &CSoravexDoc09FileC::onImportSourceNetwork)
+  ON_COMMAND(33016, &CSoravexDoc09FileC::onExportSourceNetworks)
   ON_COMMAND(312, &CSoravexDoc09FileC::onDicomInspector1)
   ON_COMMAND(314, &CSoravexDoc09FileC::onDicomInspector2)
   ON_COMMAND(33014, &CSoravexDoc09FileC::onImportM3DImage)
@@ -107,6 +110,45 @@ void CSoravexDoc09FileC::onExportSourceImages() {
     return;
   }
   images->saveFaceVolumeSrcImgStd();
+}
+
+void CSoravexDoc09FileC::onImportSourceNetwork() {
+  std::unique_ptr<CFaceVolumSourceCoherenceImageqv> networks(new (std::nothrow) CFaceVolumSourceCoherenceImageqv);
+  if (!networks) {
+    AfxMessageBox("Initializing for reading volumetric source network error!?");
+    return;
+  }
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  if (!networks->openFaceVlmSrcNetwkStd() || networks->getTotalSamFiles() <= 0 || !trial) {
+    AfxMessageBox("No Source network to be imported?!");
+    return;
+  }
+  // One network facade a trial: a second import joins the networks already there, and those that
+  // do not fit are counted for the user.
+  if (CFaceVolumSourceCoherenceImageqv* held = trial->getFaceVolumSourceCoherenceImageqv(0)) {
+    held->addFaceVolumeSourceCoherenceImageqv(networks.get());
+    if (const int left = networks->getTotalSamFiles(); left > 0) {
+      CString text;
+      text.Format("%d source networks were not imported.", left);
+      AfxMessageBox(text);
+    }
+  } else if (trial->setFaceVolumeSourceCoherencImag(networks.get())) {
+    networks.release();
+  }
+  SetModifiedFlag(TRUE);
+  UpdateAllViews(nullptr);
+}
+
+void CSoravexDoc09FileC::onExportSourceNetworks() {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  CFaceVolumSourceCoherenceImageqv* networks = trial ? trial->getFaceVolumSourceCoherenceImageqv(0) : nullptr;
+  if (!networks) {
+    AfxMessageBox("No Source Images to export?!");
+    return;
+  }
+  networks->saveFaceVlmSrcNetwkStd();
 }
 
 void CSoravexDoc09FileC::onImportM3DImage() {

@@ -8,15 +8,8 @@ import os
 import struct
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source",
-                   "volume_source_coherence_image", "tests", "data")
-
-
-def mfc_string(text):
-    units = text.encode("utf-16-le")
-    n = len(units) // 2
-    assert n < 0xFF
-    return b"\xff\xfe\xff" + struct.pack("<B", n) + units
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_network_fixtures import OUT, mfc_string  # noqa: E402
 
 
 def head(version, tag="MESRCDATAFACE"):

@@ -2,7 +2,6 @@
 // queries on them.
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
-#include "source/volume_source_coherence_image/SrcCohImgImageCalls.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
 
@@ -93,7 +92,7 @@ int CFaceVolumSourceCoherenceImage::getSamPtVoxelD(double point[3], double& valu
     value = 0;
     return 0;
   }
-  return srccohimgcalls::getSamPtVoxelD(*image, point, value);
+  return image->getSamPtVoxelD(point, value);
 }
 
 CFiducialqv* CFaceVolumSourceCoherenceImage::getMriFiducialVoxel() {
@@ -108,7 +107,7 @@ CString CFaceVolumSourceCoherenceImage::getMriName() {
 
 int CFaceVolumSourceCoherenceImage::getSamPeaks(int peak, double& x, double& y, double& z) {
   Image* image = getCurrentSam3Dqv();
-  return image ? srccohimgcalls::getSamPeaks(*image, peak, x, y, z) : 0;
+  return image ? image->getSamPeaks(peak, x, y, z) : 0;
 }
 
 int CFaceVolumSourceCoherenceImage::getSamPeaksTotal() {
@@ -199,6 +198,6 @@ int CFaceVolumSourceCoherenceImage::setAllSamCutEdge(int c, double suppress, dou
   allCutActive[c] = active;
   const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
   for (int i = 0; i < count; ++i)
-    if (samFiles[i]) srccohimgcalls::setShowCutLimits(*samFiles[i], c, suppress, active);
+    if (samFiles[i]) samFiles[i]->setShowCutLimits(c, suppress, active);
   return 0;
 }

@@ -2,7 +2,6 @@
 // all, the current shown image, and the four summary images of the list.
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
-#include "source/volume_source_coherence_image/SrcCohImgImageCalls.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
 
@@ -61,7 +60,7 @@ namespace {
 void setPeaks(CVolumSourcCoherencImagqv& image, double threshold, double separation) {
   image.netThreshold[0] = threshold;
   image.minSeparatD = separation;
-  if (image.peakMode >= 0 && image.peakMode <= 2) srccohimgcalls::setSamPeaksActive(image, threshold, separation);
+  if (image.peakMode >= 0 && image.peakMode <= 2) image.setSamPeaksActive(threshold, separation);
 }
 
 }  // namespace
@@ -190,10 +189,10 @@ int CFaceVolumSourceCoherenceImage02Process::computAcmMinMeanMax() {
   for (int k = 0; k < 4; ++k) {
     Image* image = made[k].release();
     image->samName = names[k];
-    srccohimgcalls::autoFocusAllSlices(*image);
+    image->autoFocusAllSlices();
     image->netThreshold[0] = 0;
     image->minSeparatD = 0;
-    if (image->peakMode >= 0 && image->peakMode <= 2) srccohimgcalls::setSamPeaksActive(*image, 0, 0);
+    if (image->peakMode >= 0 && image->peakMode <= 2) image->setSamPeaksActive(0, 0);
     appendBuiltImage(image);  // a full list says so and deletes the image
   }
   return 1;

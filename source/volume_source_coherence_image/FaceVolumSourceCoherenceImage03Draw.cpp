@@ -2,7 +2,6 @@
 // rotation, the selection cut, the colour legend and the colour of a point mixed from images.
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
-#include "source/volume_source_coherence_image/SrcCohImgImageCalls.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
 #include "afxui/DC.h"
@@ -183,12 +182,12 @@ int CFaceVolumSourceCoherenceImage03Draw::cutSamShow(double x, double y, double 
 
 int CFaceVolumSourceCoherenceImage03Draw::showSamColorScale(CDC* dc, CRect rect, int steps) {
   Image* image = getCurrentSam3Dqv();
-  return image ? srccohimgcalls::drawSamColorScale(*image, dc, rect, steps) : 0;
+  return image ? image->drawSamColorScale(dc, rect, steps) : 0;
 }
 
 int CFaceVolumSourceCoherenceImage03Draw::getSamPtColorUC(double point[3], unsigned char out[]) {
   Image* image = getCurrentSam3Dqv();
-  return image ? srccohimgcalls::getSamPtColorUC(*image, point, out) : 0;
+  return image ? image->getSamPtColorUC(point, out) : 0;
 }
 
 int CFaceVolumSourceCoherenceImage03Draw::sumPointColors(double point[3], double sum[3]) {
@@ -198,7 +197,7 @@ int CFaceVolumSourceCoherenceImage03Draw::sumPointColors(double point[3], double
   forEachImage([&](Image& image) {
     if (showSamMode == 1 && !image.samShown) return;
     float rgb[3] = {0, 0, 0};
-    srccohimgcalls::getSamPtColorF(image, point, rgb);
+    image.getSamPtColorF(point, rgb);
     for (int c = 0; c < 3; ++c) sum[c] += rgb[c];
     ++n;
   });
@@ -209,7 +208,7 @@ int CFaceVolumSourceCoherenceImage03Draw::getSamPtColorDW(double point[3], uint3
   out[0] = out[1] = out[2] = 0;
   if (showSamMode == 0) {
     Image* image = getCurrentSam3Dqv();
-    return image ? srccohimgcalls::getSamPtColorDW(*image, point, out) : 0;
+    return image ? image->getSamPtColorDW(point, out) : 0;
   }
   double sum[3];
   const int n = sumPointColors(point, sum);
@@ -222,7 +221,7 @@ int CFaceVolumSourceCoherenceImage03Draw::getSamPtColorF(double point[3], float 
   out[0] = out[1] = out[2] = 0;
   if (showSamMode == 0) {
     Image* image = getCurrentSam3Dqv();
-    return image ? srccohimgcalls::getSamPtColorF(*image, point, out) : 0;
+    return image ? image->getSamPtColorF(point, out) : 0;
   }
   double sum[3];
   const int n = sumPointColors(point, sum);
@@ -236,7 +235,7 @@ int CFaceVolumSourceCoherenceImage03Draw::getSamPtColorFX(double point[3], float
   if (showSamMode == 0) {
     Image* image = getCurrentSam3Dqv();
     if (!image) return 0;
-    srccohimgcalls::getSamPtColorFX(*image, point, r, g, b);
+    image->getSamPtColorFX(point, r, g, b);
     return 1;
   }
   float rgb[3];
@@ -249,7 +248,7 @@ int CFaceVolumSourceCoherenceImage03Draw::getSamPtColorFX(double point[3], float
 
 int CFaceVolumSourceCoherenceImage03Draw::autofocusAllImgAllSlices() {
   if (listCount() <= 0) return 0;
-  forEachImage([](Image& image) { srccohimgcalls::autoFocusAllSlices(image); });
+  forEachImage([](Image& image) { image.autoFocusAllSlices(); });
   return 1;
 }
 

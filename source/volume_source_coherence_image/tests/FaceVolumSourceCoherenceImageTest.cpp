@@ -1,6 +1,5 @@
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
-#include "source/volume_source_coherence_image/SrcCohImgImageCalls.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
@@ -243,6 +242,27 @@ TEST(FaceVolumSourceCoherenceImage, StepsThroughThePeaksOfTheCurrentImage) {
   EXPECT_EQ(empty.getPreviousSamPeak(), nullptr);
 }
 
+TEST(FaceVolumSourceCoherenceImage, PeakPositionsOfTheCurrentImage) {
+  Set set;
+  double x = 7, y = 7, z = 7;
+  EXPECT_EQ(set.getSamPeaks(-1, x, y, z), 0);
+  auto* image = new Image;
+  set.addSam3Dqv(image, false);
+  EXPECT_EQ(set.getSamPeaks(-1, x, y, z), 0);  // no peaks
+  image->totalPeaks = 2;
+  image->crntPeakID = 1;
+  image->samPeaks[1].gridX = 1;
+  image->samPeaks[1].gridY = 2;
+  image->samPeaks[1].gridZ = 3;
+  image->samStep[0] = image->samStep[1] = image->samStep[2] = 2;
+  image->setSamOriginal(10, 20, 30);
+  EXPECT_EQ(set.getSamPeaksTotal(), 2);
+  EXPECT_EQ(set.getSamPeaks(-1, x, y, z), 1);
+  EXPECT_EQ(x, 12.0);
+  EXPECT_EQ(y, 24.0);
+  EXPECT_EQ(z, 36.0);
+}
+
 TEST(FaceVolumSourceCoherenceImage, RegistersItsViewersOnce) {
   CWnd a, b;
   Set set;
@@ -371,10 +391,8 @@ TEST(FaceVolumSourceCoherenceImage, RangesAndCutsOfTheComponents) {
   EXPECT_EQ(set.setAllSamCutEdge(1, -0.25, 0.5), 0);
   EXPECT_EQ(set.allCutSuppress[1], -0.25);
   EXPECT_EQ(set.allCutActive[1], 0.5);
-  if (srccohimgcalls::kHasCutLimits<Image>) {
-    EXPECT_EQ(images[0]->cutSuppress[1], -0.25);
-    EXPECT_EQ(images[1]->cutActive[1], 0.5);
-  }
+  EXPECT_EQ(images[0]->cutSuppress[1], -0.25);
+  EXPECT_EQ(images[1]->cutActive[1], 0.5);
 }
 
 TEST(FaceVolumSourceCoherenceImage, EntriesThatNeedACurrentImageSaySoWithoutOne) {
