@@ -246,6 +246,12 @@ class CFaceVolumSourceCoherenceImageqv : public CFaceVolumSourceCoherenceImage09
   // binds it to this set with the callbacks and shows it. Null in every case.
   CDialog* showSamManagerDlg(CWnd* parent, C3DSelectqv* box, int (*update)(bool), int (*second)(int));
   CDlgSrcCohImgManager* getSamManager() const { return dlgSamManager; }
+  // The display settings window (made on first use, kept), bound to this set; null with "No
+  // Source Imaging data" when there is no current image.
+  CDialog* showSamSettingDlg(CWnd* parent, int (*update)(bool));
+  // The network drawing settings window (made on first use, kept); viewer joins the set's
+  // viewers. Null with "No Source Imaging data" when there is no current image.
+  CDialog* showNetDrawSettingDlg(CWnd* viewer, int (*update)(bool));
   CDialog* getSam3DSelector() const { return dlg3DSelector; }
 
   static int sendAnalyzeResults(CString text, CFaceVolumSourceCoherenceImageqv* set, CVolumSourcImagqv* image);
