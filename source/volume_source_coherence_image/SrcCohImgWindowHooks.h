@@ -1,6 +1,5 @@
 // How the complete network image set makes, shows and ends the windows that are built with
-// their own dialog sources. Each window's source defines its functions; SrcCohImgWindowHooks.cpp
-// answers for a window that is not built yet (no window is made, nothing to end).
+// their own dialog sources. Each window's source defines its functions.
 #pragma once
 
 class CDlgNetwkShowSettings;
