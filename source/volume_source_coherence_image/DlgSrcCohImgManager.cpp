@@ -7,10 +7,7 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 
-#if __has_include("source/volume_source_coherence_image/DlgNetwkShowSettings.h")
 #include "source/volume_source_coherence_image/DlgNetwkShowSettings.h"
-#define SRCCOHIMG_HAS_GRAPH_WINDOWS 1
-#endif
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -280,14 +277,7 @@ std::vector<int> CListSrcCohImgFile::selectedSlots() const {
 
 // ---- Manager ----
 
-CRichInfoqv& CDlgSrcCohImgManager::graphResultWindow() {
-#ifdef SRCCOHIMG_HAS_GRAPH_WINDOWS
-  return ntwkdlg::graphMeasureInfo(1);
-#else
-  static CRichInfoqv* info = new CRichInfoqv;  // kept to the end: it may outlive every set
-  return *info;
-#endif
-}
+CRichInfoqv& CDlgSrcCohImgManager::graphResultWindow() { return ntwkdlg::graphMeasureInfo(1); }
 
 IMPLEMENT_DYNAMIC(CDlgSrcCohImgManager, CDialog)
 

@@ -8,10 +8,7 @@
 #include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
-#if __has_include("source/volume_source_image/DlgSrcImagEditor.h")
 #include "source/volume_source_image/DlgSrcImagEditor.h"
-#define SRCIMG_HAS_NAME_EDITOR 1
-#endif
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -367,7 +364,6 @@ void CDlgSrcImagManager::onExit() {
 }
 
 void CDlgSrcImagManager::onChangeName() {
-#ifdef SRCIMG_HAS_NAME_EDITOR
   CVolumSourcImagqv* image = currentImage();
   if (!image) return;
   CDlgSrcImagEditor editor(this);
@@ -378,7 +374,6 @@ void CDlgSrcImagManager::onChangeName() {
   list.refillItems();
   m_refilling = false;
   notifySettingDialogs();
-#endif
 }
 
 void CDlgSrcImagManager::onCopy() {

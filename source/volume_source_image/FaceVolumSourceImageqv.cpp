@@ -9,10 +9,7 @@
 #include "source/volume_source_image/DlgSrcImg6DSelect.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
-#if __has_include("source/volume_source_image/DlgSrcImagColorScaleBar.h")
 #include "source/volume_source_image/DlgSrcImagColorScaleBar.h"
-#define SRCIMG_HAS_COLOR_BARS 1
-#endif
 
 #include "afx/MessageBox.h"
 
@@ -38,7 +35,6 @@ void showAndRaise(CDialog& dialog, int state = SW_SHOWNORMAL) {
   dialog.ShowWindow(state);
 }
 
-#ifdef SRCIMG_HAS_COLOR_BARS
 // A colour-bar window, kept in its field as a plain dialog, shown for the facade and repainted.
 template <class Bar>
 int showColorBar(CDialog*& field, CFaceVolumSourceImageqv* face) {
@@ -51,7 +47,6 @@ int showColorBar(CDialog*& field, CFaceVolumSourceImageqv* face) {
   bar->SetForegroundWindow();
   return 1;
 }
-#endif
 
 }  // namespace
 
@@ -191,19 +186,11 @@ int CFaceVolumSourceImageqv::showSrcImagColorBarDlg() {
     AfxMessageBox(kNoData);
     return 0;
   }
-#ifdef SRCIMG_HAS_COLOR_BARS
   return showColorBar<CDlgSrcImagColorScaleBar>(dlgColorBar, this);
-#else
-  return 1;
-#endif
 }
 
 int CFaceVolumSourceImageqv::showSrcImagColorBarMltVlmDlg() {
-#ifdef SRCIMG_HAS_COLOR_BARS
   return showColorBar<CDlgSrcImagColorScaleBarMltVlm>(dlgColorBarMltVlm, this);
-#else
-  return 1;
-#endif
 }
 
 CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool),
