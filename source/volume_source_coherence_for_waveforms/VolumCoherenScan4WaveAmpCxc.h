@@ -16,8 +16,12 @@
 
 #include "afx/String.h"
 
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
+
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CMDTrialqv;
@@ -77,6 +81,15 @@ class CVolumCoherenScan4WaveAmpCxc {
   // Set by the user interface thread, read between voxels and slices.
   std::atomic<int32_t> stopFlag{0};
   bool stopRequested() const { return stopFlag.load(std::memory_order_relaxed) != 0; }
+  // Runs the handing of a trial's results to the trial; the dialog runs it on the user
+  // interface thread, which draws the trials' lists. Empty: run where the scan runs.
+  std::function<int(const std::function<int()>&)> handOver;
+  // Threads of the voxel pass; 0: the machine's, at most 8.
+  int threads = 0;
+  // The voxel store of the accumulation scan: its best and accumulate mode and text.
+  CVoxelProduceStoreqv voxelStore;
+  // The trials the last dataset scan handed their results to.
+  int64_t scannedTrials = 0;
 };
 
 class CVolumCoherenScan4WaveAmpCxc00Basic : public CVolumCoherenScan4WaveAmpCxc {
@@ -139,6 +152,95 @@ class CVolumCoherenScan4WaveAmpCxc01cSelect : public CVolumCoherenScan4WaveAmpCx
   CVolumSourcCoherencImagqv* srcImg2AcumSrcCohImgSelectVP(const CVolumSourcImagqv* src,
                                                           CVolumSourcCoherencImagqv* net, int64_t point,
                                                           int64_t slice);
+};
+
+// One trial window scanned into its source image and networks. A scan of several windows hands
+// a trial its results only when all its windows were scanned through.
+struct CWaveCohTrialResults {
+  std::vector<std::unique_ptr<CVolumSourcImagqv>> sources;
+  struct Network {
+    std::unique_ptr<CVolumSourcCoherencImagqv> image;
+    int id = 0;
+    int window = 0;
+    int64_t point = 0;
+  };
+  std::vector<Network> networks;
+};
+
+class CVolumCoherenScan4WaveAmpCxc02ScanRealTime : public CVolumCoherenScan4WaveAmpCxc01cSelect {
+ public:
+  // Scans window 0 or 1 of the trial into the source image (row j into time point j) and
+  // makes the networks of the data points from it (kept in results, handed over later). 0 for
+  // missing arguments, an image of another layout, a network that cannot be made or computed,
+  // or a stop request (the window's networks are then dropped).
+  int grdScanWav01TrlSrc_RealTime2CohSrcImg(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
+                                            CWaveCohTrialResults& results);
+
+ protected:
+  // The data points the networks are made for: 0 .. min(values, 13) - 1, or ntwkVxlID.
+  std::vector<int64_t> networkPoints(int64_t values) const;
+  // The voxel pass of one window: raw rows into image (and, with accumulate, best and summed
+  // rows into accumulated); 0 when stopped. values: the most values a row held.
+  int scanVoxels(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, CVolumSourcImagqv* accumulated,
+                 int64_t& values);
+  CString memoryMessage();
+};
+
+class CVolumCoherenScan4WaveAmpCxc03ScanAcumul : public CVolumCoherenScan4WaveAmpCxc02ScanRealTime {
+ public:
+  // Cuts the window into segments of ntwkWnd + gcDelay points, scans each into a segment image
+  // of its own, adds its network into slice (segment mod acumSlices) and its rows into the
+  // source image (best and summed values); then divides the sums by their counts. The window
+  // of the pipeline is restored. 0 as the real-time scan.
+  int grdScanWav01TrlSrc_Accumult2SohSrcImg(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
+                                            CWaveCohTrialResults& results);
+};
+
+class CVolumCoherenScan4WaveAmpCxc04SetScan : public CVolumCoherenScan4WaveAmpCxc03ScanAcumul {
+ public:
+  // The source image for the pipeline's scan type: the active window's slices (real time) or
+  // ntwkWnd + gcDelay time points (accumulation); null for another type or short memory.
+  CVolumSourcImagqv* _filtVoxStorWndSelect(int type);
+  int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
+                                 CWaveCohTrialResults& results);
+};
+
+class CVolumCoherenScan4WaveAmpCxc06Filter : public CVolumCoherenScan4WaveAmpCxc04SetScan {
+ public:
+  // The windows of one trial under the pipeline's filter (mode 1 scans a filtered copy; the
+  // trial keeps its samples): source images of the active and control window and their
+  // difference, added into the sums given (each may be null), and the networks; the trial
+  // receives them only when all were made. 0 on failure or stop.
+  int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive, CVolumSourcImagqv* sumControl,
+                         CVolumSourcImagqv* sumDifference);
+
+ protected:
+  // Hands the results to the trial (through handOver); 0 when one was refused (the rest are
+  // deleted).
+  int deliver(CMDTrialqv* trial, CWaveCohTrialResults& results);
+};
+
+class CVolumCoherenScan4WaveAmpCxc07Trial : public CVolumCoherenScan4WaveAmpCxc06Filter {
+ public:
+  // The pipeline's dataset and current trial; with a single trial the choice becomes the
+  // current trial. 0 without a trial.
+  int getCheck1stTrl4InitFwdInvData();
+};
+
+class CVolumCoherenScan4WaveAmpCxc08Dataset : public CVolumCoherenScan4WaveAmpCxc07Trial {
+ public:
+  // The current trial, all trials or the trials of the marker class, each scanned once; with
+  // the multi-source sum the summed source images go to the summary trial. The dataset carries
+  // its processing mark meanwhile. 0 on failure ("Source network scan error!").
+  int gridSrcScan01AllTrials();
+};
+
+class CVolumCoherenScan4WaveAmpCxcqv : public CVolumCoherenScan4WaveAmpCxc08Dataset {
+ public:
+  // Lead fields, picks, matchers, windows, operators and work rows of the pipeline.
+  int gridSrcScanInit();
+  // gridSrcScanInit ("Initializing scan error!" when it fails), then gridSrcScan01AllTrials.
+  int gridSrcScan();
 };
 
 // Helpers the scan shares with its tests: the network image operations this engine needs.
