@@ -229,6 +229,8 @@ int CVolumCoherenScan4WaveAmpCxc03ScanAcumul::grdScanWav01TrlSrc_Accumult2SohSrc
 
 int CVolumCoherenScan4WaveAmpCxc06Filter::deliver(CMDTrialqv* trial, CWaveCohTrialResults& results) {
   auto give = [this, trial, &results]() -> int {
+    // A stop asked before the hand-over ran drops the trial's images too.
+    if (stopRequested()) return 0;
     int ok = 1;
     for (auto& s : results.sources) {
       if (s && srcPrcs->addNewFnctVlum2Trial(s.get(), trial, CString()))
@@ -309,9 +311,15 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
   const int selection = p.trialSelectMode;
   CString refused;
   bool rented = false;
+  // The processing mark: taken here unless the caller (the dialog's worker) holds it already.
+  bool marked = false;
+  auto unmark = [&] {
+    if (marked) data->setProcessing(0);
+    marked = false;
+  };
   auto fail = [&](int) {
     srcscan::returnSumTrial(data, p.resultTrial);
-    if (data != nullptr) data->setProcessing(0);
+    unmark();
     p.setDlgInfo(CString("Source network scan error!"));
     return 0;
   };
@@ -333,7 +341,7 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
       if (sums[k] == nullptr) return fail(0);
     }
   }
-  if (data != nullptr) data->setProcessing(1);
+  marked = data != nullptr && data->claimProcessing();
   p.scannedTrials = 0;
   scannedTrials = 0;
   auto storing = [&](int index) { return p.resultTrial != nullptr && index == p.resultTrialIndex; };
@@ -383,7 +391,7 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
     if (!attached) return fail(0);
   }
   srcscan::returnSumTrial(data, p.resultTrial);
-  if (data != nullptr) data->setProcessing(0);
+  unmark();
   return 1;
 }
 
