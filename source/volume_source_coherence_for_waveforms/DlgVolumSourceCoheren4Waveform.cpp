@@ -365,6 +365,7 @@ int CDlgVolumSourceCoheren4Waveform::loadSettings() {
     m_nCohType = e.cohType;
     m_bAllVxlItems = e.allVxlItems;
     m_bAdjust3DCoord = e.adjust3DCoord;
+    m_bMultiCoherenSum = e.multiCohSum;
     if (m_comboCohType.GetSafeHwnd() != nullptr) m_comboCohType.SetCurSel(m_nCohType);
     if (m_comboPairMode.GetSafeHwnd() != nullptr) m_comboPairMode.SetCurSel(m_nPairMode);
   }
@@ -457,6 +458,7 @@ int CDlgVolumSourceCoheren4Waveform::storeSettings() {
       e.cohType = m_nCohType = m_comboCohType.GetCurSel();
     e.allVxlItems = m_bAllVxlItems;
     e.adjust3DCoord = m_bAdjust3DCoord;
+    e.multiCohSum = m_bMultiCoherenSum;
   }
   show();
   return 1;

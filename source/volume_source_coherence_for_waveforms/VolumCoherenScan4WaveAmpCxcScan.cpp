@@ -14,6 +14,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_coherence_process/BuildVolumSrcCohImg.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -287,6 +288,12 @@ int CVolumCoherenScan4WaveAmpCxc06Filter::filterGridScanCrnt(CMDTrialqv* trial, 
     results.sources.push_back(std::move(difference));
   }
   if (stopRequested()) return 0;
+  // The running sums of the networks over the scanned trials (made only for a multi-trial scan).
+  CBuildVolumSrcCohImgqv networkBuilder;
+  for (const auto& n : results.networks) {
+    CVolumSourcCoherencImagqv* sum = n.id >= 0 && n.id < kSums ? (n.window == 0 ? cohSumAct : cohSumCtl)[n.id] : nullptr;
+    if (sum != nullptr && !networkBuilder._11Sam2SumCGCQ(n.image.get(), sum)) return 0;
+  }
   return deliver(trial, results);
 }
 
@@ -341,6 +348,26 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
       if (sums[k] == nullptr) return fail(0);
     }
   }
+  // Running sums of the networks, made from the summed source images for the data points the
+  // scans make networks for; they stay the engine's until the summary trial takes them.
+  if (multiCohSum && sums[0] != nullptr) {
+    cleanSrcCohImgs();
+    const int type = static_cast<int>(p.storeMode);
+    for (int64_t point : networkPoints(sums[0]->getDataPts4Voxel())) {
+      const int slot = allVxlItems ? static_cast<int>(point) : 0;
+      if (slot < 0 || slot >= kSums) continue;
+      // No difference networks are computed, so no sum of them is made.
+      CVolumSourcCoherencImagqv** lists[2] = {cohSumAct, cohSumCtl};
+      for (int k = 0; k < 2; ++k) {
+        if (sums[k] == nullptr) continue;
+        lists[k][slot] = getVolumSourcCoherenc4SrcImag(sums[k].get(), point, type);
+        if (lists[k][slot] == nullptr) {
+          memoryMessage();
+          return fail(0);
+        }
+      }
+    }
+  }
   marked = data != nullptr && data->claimProcessing();
   p.scannedTrials = 0;
   scannedTrials = 0;
@@ -385,6 +412,16 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
   if (!text.IsEmpty()) p.setDlgInfo(text);
   // Sums hold whole trials only: a stopped scan hands none over.
   if (p.resultTrial != nullptr && (sums[0] != nullptr || sums[1] != nullptr) && done > 1 && !stopRequested()) {
+    // The network sums become means over the scanned trials, as the source sums do.
+    CWaveCohTrialResults summed;
+    for (int slot = 0; slot < kSums; ++slot)
+      for (CVolumSourcCoherencImagqv** list : {cohSumAct, cohSumCtl}) {
+        if (list[slot] == nullptr) continue;
+        list[slot]->operatorDivide(static_cast<double>(done));
+        summed.networks.push_back({std::unique_ptr<CVolumSourcCoherencImagqv>(list[slot]), slot, 0, slot});
+        list[slot] = nullptr;
+      }
+    if (!summed.networks.empty() && !deliver(p.resultTrial, summed)) return fail(0);
     const int attached = p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(),
                                                p.resultTrial, static_cast<int>(done));
     p.resultTrial = nullptr;

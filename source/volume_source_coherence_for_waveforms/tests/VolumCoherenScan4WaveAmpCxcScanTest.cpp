@@ -286,3 +286,64 @@ TEST(WaveCoherenceScan, AllTrialsAndMarkerClassTrials) {
     EXPECT_EQ(data.getProcessing(), 0);
   }
 }
+
+// All trials with the multi-source and the network sums: trials 0 and 1 are scanned, the
+// storing trial 2 receives the summed source image and the network sum, the mean of the two
+// trials' networks, and goes back to its dataset; nothing stays in the engine.
+TEST(WaveCoherenceScan, MultiTrialSumsGoToTheStoringTrial) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  const int64_t T = 20;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
+  for (int i = 0; i < 3; ++i) {
+    auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i, int64_t{30}},
+                                      {ampcxctest::coupledMoments(T, 2, 1e-8, i), ampcxctest::coupledMoments(T, 2, 1e-8, 7)},
+                                      T);
+    for (int64_t j = 0; j < L.sensors; ++j)
+      std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
+  }
+  lendtest::makeLendable(data, 2);
+  CMDTrialqv* storing = data.getMDTrial(2);
+  CVolumCoherenScan4WaveAmpCxcqv engine;
+  auto* pipe = new CMEGAmpCxcSrcPrcsqv;
+  engine.setSettings(pipe);
+  pipe->autoConfirm = 1;
+  pipe->fwdData = &fwd;
+  pipe->megData = &data;
+  pipe->mdTrial = data.getMDTrial(0);
+  pipe->ampTotalSensors = 20;
+  pipe->windows[0].end = T - 1;
+  pipe->trialSelectMode = 1;
+  pipe->recordedTrialsOnly = 0;
+  pipe->multiTrialResults = 1;
+  pipe->resultTrialIndex = 2;
+  engine.multiCohSum = 1;
+  engine.dilutStep = 1;
+  engine.ntwkWnd = 5;
+  engine.threads = 2;
+  ASSERT_EQ(engine.gridSrcScan(), 1);
+  EXPECT_EQ(engine.scannedTrials, 2);
+  lendtest::expectHandedBack(data, 2, storing, pipe->resultTrial, 1);
+  auto netsOf = [&](int t) {
+    std::vector<CVolumSourcCoherencImagqv*> out;
+    CFaceVolumSourceCoherenceImageqv* f = data.getMDTrial(t)->getFaceVolumSourceCoherenceImageqv(0);
+    for (int i = 0; f != nullptr && i < f->getTotalSamFiles(); ++i) out.push_back(f->getSam3Dqv(i));
+    return out;
+  };
+  ASSERT_EQ(netsOf(0).size(), 1u);
+  ASSERT_EQ(netsOf(1).size(), 1u);
+  ASSERT_EQ(netsOf(2).size(), 1u);
+  const CVolumSourcCoherencImagqv* sum = netsOf(2)[0];
+  ASSERT_EQ(sum->getTimeSliceTotal(), netsOf(0)[0]->getTimeSliceTotal());
+  for (int64_t t = 0; t < sum->getTimeSliceTotal(); ++t)
+    ASSERT_NO_FATAL_FAILURE(lendtest::expectMeanOf(slice(sum, t), {slice(netsOf(0)[0], t), slice(netsOf(1)[0], t)}));
+  for (int i = 0; i < CVolumCoherenScan4WaveAmpCxc::kSums; ++i) {
+    EXPECT_EQ(engine.cohSumAct[i], nullptr);
+    EXPECT_EQ(engine.cohSumCtl[i], nullptr);
+  }
+}
