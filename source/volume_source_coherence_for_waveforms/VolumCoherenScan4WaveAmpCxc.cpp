@@ -6,6 +6,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/algebra/Correlation.h"
 #include "dsp/algebra/Covariance.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -122,7 +123,8 @@ int CVolumCoherenScan4WaveAmpCxc::addNewCohImg2Trial(CVolumSourcCoherencImagqv* 
   if (image == nullptr || trial == nullptr) return 0;
   CString label = name;
   if (label.IsEmpty() && srcPrcs != nullptr && srcPrcs->megData != nullptr)
-    label.Format("%s_trial_%d_SrcID%d", srcPrcs->megData->getSessionName(), srcPrcs->megData->getCurrentTrialIndx(),
+    // The trial scanned, which a scan over several trials does not make the dataset's current one.
+    label.Format("%s_trial_%d_SrcID%d", srcPrcs->megData->getSessionName(), static_cast<int>(srcPrcs->trialIndex),
                  id);
   image->setSamName(label);
   wavecoh::autoFocusCurrentSlice(image);
@@ -276,20 +278,31 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
     return nullptr;
   const int64_t V = nx * ny * nz;
   const double* data = src->getTimeVoxelPt();
-  std::vector<double> a(static_cast<size_t>(W)), b(static_cast<size_t>(W));
-  Ccorrelation02Pearson correlation;
-  Covariance01 covarianceOf;
   const double cube = static_cast<double>(B * B * B);
   auto nodeOrigin = [&](int64_t n, int64_t& x, int64_t& y, int64_t& z) {
     x = n / (gy * gz) * B;
     y = n / gz % gy * B;
     z = n % gz * B;
   };
+  // The first nodes are shared out to the threads: each writes only its own row.
+  const int n = threads > 0 ? threads : srcscan::defaultScanThreads();
+  struct Work {
+    std::vector<double> a, b;
+    Ccorrelation02Pearson correlation;
+    Covariance01 covariance;
+  };
+  std::vector<Work> work(static_cast<size_t>(n));
+  for (Work& w : work) {
+    w.a.resize(static_cast<size_t>(W));
+    w.b.resize(static_cast<size_t>(W));
+  }
   for (int64_t s = 0; s < positions; ++s) {
-    if (stopRequested()) return nullptr;
     const int64_t t = accumulate ? 0 : s;
     double** rows = net->netTimVxlData[accumulate ? first : s];
-    for (int64_t u = 0; u < N; ++u) {
+    const int done = srcscan::parallelVoxelPass(N, n, 1, &stopFlag, [&](int thread, int64_t u) {
+      Work& k = work[static_cast<size_t>(thread)];
+      double* a = k.a.data();
+      double* b = k.b.data();
       int64_t x1, y1, z1;
       nodeOrigin(u, x1, y1, z1);
       for (int64_t v = 0; v < N; ++v) {
@@ -307,11 +320,10 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
               const int64_t va = ((x1 + ox) * ny + (y1 + oy)) * nz + (z1 + oz);
               const int64_t vb = ((x2 + ox) * ny + (y2 + oy)) * nz + (z2 + oz);
               for (int64_t w = 0; w < W; ++w) {
-                a[static_cast<size_t>(w)] = data[((t + w) * V + va) * P + point];
-                b[static_cast<size_t>(w)] = data[((t + D + w) * V + vb) * P + point];
+                a[w] = data[((t + w) * V + va) * P + point];
+                b[w] = data[((t + D + w) * V + vb) * P + point];
               }
-              const double r = covariance ? covarianceOf.cmpCovx(a.data(), b.data(), W)
-                                          : correlation.pearsoncorrelation(a.data(), b.data(), W);
+              const double r = covariance ? k.covariance.cmpCovx(a, b, W) : k.correlation.pearsoncorrelation(a, b, W);
               sum += r;
               if (std::fabs(r) > std::fabs(kept)) kept = r;
             }
@@ -320,7 +332,8 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
         else if (!accumulate || std::fabs(kept) > std::fabs(cell))
           cell = kept;
       }
-    }
+    });
+    if (!done) return nullptr;
     if (!accumulate && srcPrcs != nullptr) srcPrcs->updateProgressInf(positions, s);
   }
   net->computeInfo += CString(networkNote(covariance, accumulate, best));

@@ -49,7 +49,7 @@ class CVolumCoherenScan4WaveAmpCxc {
   // template image (reset to the default box); 0 when one of them fails.
   int _01InitSetVlmSrcScan();
   int _02CleanVlmSrcScanData();
-  // Names the image ("<session>_trial_<current trial>_SrcID<id>" for an empty name with a
+  // Names the image ("<session>_trial_<scanned trial>_SrcID<id>" for an empty name with a
   // dataset), focuses its current slice, clears its peaks and hands it to the trial's network
   // list; on 1 the trial owns it, on 0 (null arguments, a full list) the caller still does.
   int addNewCohImg2Trial(CVolumSourcCoherencImagqv* image, CMDTrialqv* trial, const CString& name, int id);
@@ -177,6 +177,8 @@ class CVolumCoherenScan4WaveAmpCxc02ScanRealTime : public CVolumCoherenScan4Wave
                                             CWaveCohTrialResults& results);
 
  protected:
+  // A trial, window 0 or 1 and an image with samples laid out on the pipeline's voxels.
+  bool scannable(CMDTrialqv* trial, int window, const CVolumSourcImagqv* image) const;
   // The data points the networks are made for: 0 .. min(values, 13) - 1, or ntwkVxlID.
   std::vector<int64_t> networkPoints(int64_t values) const;
   // The voxel pass of one window: raw rows into image (and, with accumulate, best and summed

@@ -96,6 +96,14 @@ CString CVolumCoherenScan4WaveAmpCxc02ScanRealTime::memoryMessage() {
   return CString(kNoNetworkMemory);
 }
 
+bool CVolumCoherenScan4WaveAmpCxc02ScanRealTime::scannable(CMDTrialqv* trial, int window,
+                                                           const CVolumSourcImagqv* image) const {
+  if (trial == nullptr || image == nullptr || srcPrcs == nullptr || (window != 0 && window != 1)) return false;
+  const CMEGAmpCxcSrcPrcs::Shared* s = srcPrcs->shared();
+  return image->getTimeVoxelPt() != nullptr && s != nullptr && image->getSizeWHD() == s->voxels &&
+         s->inUse.size() == static_cast<size_t>(s->voxels);
+}
+
 int CVolumCoherenScan4WaveAmpCxc02ScanRealTime::scanVoxels(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
                                                           CVolumSourcImagqv* accumulated, int64_t& values) {
   CMEGAmpCxcSrcPrcs& p = *srcPrcs;
@@ -137,11 +145,8 @@ int CVolumCoherenScan4WaveAmpCxc02ScanRealTime::scanVoxels(CMDTrialqv* trial, in
 
 int CVolumCoherenScan4WaveAmpCxc02ScanRealTime::grdScanWav01TrlSrc_RealTime2CohSrcImg(
     CMDTrialqv* trial, int window, CVolumSourcImagqv* image, CWaveCohTrialResults& results) {
-  if (trial == nullptr || image == nullptr || srcPrcs == nullptr || (window != 0 && window != 1)) return 0;
+  if (!scannable(trial, window, image)) return 0;
   CMEGAmpCxcSrcPrcs& p = *srcPrcs;
-  if (image->getTimeVoxelPt() == nullptr || p.shared() == nullptr || image->getSizeWHD() != p.shared()->voxels ||
-      p.shared()->inUse.size() != static_cast<size_t>(p.shared()->voxels))
-    return 0;
   p.progressPrefix = CString("Real-time source coherence:");
   int64_t values = 0;
   if (!scanVoxels(trial, window, image, nullptr, values)) return 0;
@@ -160,11 +165,8 @@ int CVolumCoherenScan4WaveAmpCxc02ScanRealTime::grdScanWav01TrlSrc_RealTime2CohS
 
 int CVolumCoherenScan4WaveAmpCxc03ScanAcumul::grdScanWav01TrlSrc_Accumult2SohSrcImg(
     CMDTrialqv* trial, int window, CVolumSourcImagqv* image, CWaveCohTrialResults& results) {
-  if (trial == nullptr || image == nullptr || srcPrcs == nullptr || (window != 0 && window != 1)) return 0;
+  if (!scannable(trial, window, image)) return 0;
   CMEGAmpCxcSrcPrcs& p = *srcPrcs;
-  if (image->getTimeVoxelPt() == nullptr || p.shared() == nullptr || image->getSizeWHD() != p.shared()->voxels ||
-      p.shared()->inUse.size() != static_cast<size_t>(p.shared()->voxels))
-    return 0;
   const int64_t segment = getDataPoint4OneNetwork();
   const int64_t nt = image->getTimeSliceTotal(), V = image->getSizeWHD(), P = image->getDataPts4Voxel();
   if (segment < 1 || nt != segment || acumSlices < 1) return 0;

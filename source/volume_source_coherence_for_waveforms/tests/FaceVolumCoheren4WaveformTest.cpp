@@ -16,6 +16,7 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
+#include "source/volume_source_coherence_for_waveforms/tests/WaveCohFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,27 +98,6 @@ TEST(FaceVolumCoheren4Waveform, ShownWithoutDataListsItsChoicesAndRefusesToScan)
 
 namespace {
 
-// The voxel lead fields on a grid of 8 x 5 x 1 points 10 mm apart.
-void fillForward(CMDataForwardqv& fwd, const ampcxctest::LeadFields& L) {
-  CGrid3D grid;
-  grid.width = 8;
-  grid.height = 5;
-  grid.depth = 1;
-  grid.step = 10.0;
-  grid.startX = -40.0;
-  grid.endX = 40.0;
-  grid.endY = 50.0;
-  grid.endZ = 10.0;
-  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
-  ASSERT_EQ(fwd.initVoxSnsLfx(L.voxels, L.sensors, L.components), 1);
-  for (int64_t v = 0; v < L.voxels; ++v)
-    for (int64_t j = 0; j < L.sensors; ++j) {
-      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
-      r.chnlID = j;
-      for (int64_t k = 0; k < L.components; ++k) r.lf[k] = L.at(v, j)[k];
-    }
-}
-
 // A dataset of `trials` trials of 40 samples with two coupled sources, in a list; the dialog
 // shown on it with the fixture's lead fields as the pipeline's forward data.
 struct Session : ::testing::Test {
@@ -132,21 +112,14 @@ struct Session : ::testing::Test {
 
   void open(int trials) {
     ASSERT_TRUE(L.error.empty()) << L.error;
-    fillForward(fwd, L);
+    wavecohtest::fillForward(fwd, L);
     ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
     const int64_t T = 40;
     data = scantest::makeDataset(trials, static_cast<int>(L.sensors), T);
     list.addNewData(data);
-    for (int i = 0; i < trials; ++i) {
-      auto made = ampcxctest::makeTrial(L, {int64_t{9}, int64_t{25}},
-                                        {ampcxctest::coupledMoments(T, 2, 2e-8, 1 + i),
-                                         ampcxctest::coupledMoments(T, 2, 1e-8, 4 + i)},
-                                        T);
-      for (int64_t j = 0; j < L.sensors; ++j)
-        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                  data->getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
-    }
+    wavecohtest::fillTrials(
+        *data, L, T, [](int) { return std::vector<int64_t>{9, 25}; },
+        [](int i) { return std::vector<int>{1 + i, 4 + i}; });
     data->setSelect(0, T - 1);
     ASSERT_EQ(face->showDlgWave2VlmSrcCoh(&list, &view, nullptr), 1);
     d = face->getDialog();
@@ -164,10 +137,7 @@ struct Session : ::testing::Test {
     face.reset();  // stops and destroys the dialog before the dataset goes
   }
   std::vector<CVolumSourcCoherencImagqv*> networks(int trial) const {
-    std::vector<CVolumSourcCoherencImagqv*> out;
-    CFaceVolumSourceCoherenceImageqv* f = data->getMDTrial(trial)->getFaceVolumSourceCoherenceImageqv(0);
-    for (int i = 0; f != nullptr && i < f->getTotalSamFiles(); ++i) out.push_back(f->getSam3Dqv(i));
-    return out;
+    return wavecohtest::networksOf(data->getMDTrial(trial));
   }
 };
 

@@ -13,6 +13,7 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_coherence_for_waveforms/tests/WaveCohFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +23,12 @@
 #include <vector>
 
 using ampcxctest::LeadFields;
+using wavecohtest::fillForward;
+using wavecohtest::networksOf;
+using wavecohtest::sliceOf;
+
 
 namespace {
-
-// The voxel lead fields on a grid of 8 x 5 x 1 points (40 voxels) 10 mm apart.
-void fillForward(CMDataForwardqv& fwd, const LeadFields& L) {
-  CGrid3D grid;
-  grid.width = 8;
-  grid.height = 5;
-  grid.depth = 1;
-  grid.step = 10.0;
-  grid.startX = -40.0;
-  grid.endX = 40.0;
-  grid.endY = 50.0;
-  grid.endZ = 10.0;
-  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
-  ASSERT_EQ(fwd.initVoxSnsLfx(L.voxels, L.sensors, L.components), 1);
-  for (int64_t v = 0; v < L.voxels; ++v)
-    for (int64_t j = 0; j < L.sensors; ++j) {
-      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
-      r.chnlID = j;
-      for (int64_t k = 0; k < L.components; ++k) r.lf[k] = L.at(v, j)[k];
-    }
-}
 
 // An engine on its own pipeline over the CTF sphere lead fields, with two coupled sources; one
 // voxel per node (the grid is one voxel deep), every pair but a node with itself compared.
@@ -81,20 +65,8 @@ struct Scan {
     for (int i = 0; face != nullptr && i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
     return out;
   }
-  std::vector<CVolumSourcCoherencImagqv*> networks() const {
-    std::vector<CVolumSourcCoherencImagqv*> out;
-    CFaceVolumSourceCoherenceImageqv* face = trial->getFaceVolumSourceCoherenceImageqv(0);
-    for (int i = 0; face != nullptr && i < face->getTotalSamFiles(); ++i) out.push_back(face->getSam3Dqv(i));
-    return out;
-  }
+  std::vector<CVolumSourcCoherencImagqv*> networks() const { return networksOf(trial.get()); }
 };
-
-std::vector<double> slice(const CVolumSourcCoherencImagqv* net, int64_t t) {
-  const int64_t N = net->getSizeWHD();
-  std::vector<double> out;
-  for (int64_t u = 0; u < N; ++u) out.insert(out.end(), net->netTimVxlData[t][u], net->netTimVxlData[t][u] + N);
-  return out;
-}
 
 }  // namespace
 
@@ -132,7 +104,7 @@ TEST(WaveCoherenceScan, RealTimeScanHandsTheTrialItsImageAndNetworks) {
       check.gcDelay = 1;
       std::unique_ptr<CVolumSourcCoherencImagqv> want(check.getVolumSourcCoherenc4SrcImag(sources[0], point, 0));
       ASSERT_TRUE(want && check.srcImg2SrcCohImgSelectVP(sources[0], want.get(), point));
-      for (int64_t t = 0; t < want->getTimeSliceTotal(); ++t) ASSERT_EQ(slice(nets[i], t), slice(want.get(), t)) << t;
+      for (int64_t t = 0; t < want->getTimeSliceTotal(); ++t) ASSERT_EQ(sliceOf(nets[i], t), sliceOf(want.get(), t)) << t;
     }
     // The sources are coupled: their nodes correlate in the network.
     EXPECT_GT(std::fabs(nets[0]->netTimVxlData[0][9][25]), 0.5);
@@ -166,7 +138,7 @@ TEST(WaveCoherenceScan, AccumulationComputesEachSegmentFromItsOwnImage) {
     s.pipe->windows[0].end = begin + seg - 1;
     EXPECT_EQ(s.engine.gridSrcScan(), 1);
     EXPECT_EQ(s.networks().size(), 1u);
-    return s.networks().empty() ? std::vector<double>() : slice(s.networks()[0], 0);
+    return s.networks().empty() ? std::vector<double>() : sliceOf(s.networks()[0], 0);
   };
   Scan s(40);
   ASSERT_TRUE(s.L.error.empty()) << s.L.error;
@@ -182,7 +154,7 @@ TEST(WaveCoherenceScan, AccumulationComputesEachSegmentFromItsOwnImage) {
   const CVolumSourcCoherencImagqv* net = s.networks()[0];
   ASSERT_EQ(net->getTimeSliceTotal(), 2);
   const std::vector<double> n0 = segmentNetwork(0), n1 = segmentNetwork(seg), n2 = segmentNetwork(2 * seg);
-  const std::vector<double> got0 = slice(net, 0), got1 = slice(net, 1);
+  const std::vector<double> got0 = sliceOf(net, 0), got1 = sliceOf(net, 1);
   ASSERT_EQ(got0.size(), n0.size());
   double worst = 0;
   for (size_t i = 0; i < n0.size(); ++i) {
@@ -204,7 +176,7 @@ TEST(WaveCoherenceScan, AccumulationShorterThanOneSegment) {
   ASSERT_EQ(s.engine.gridSrcScan(), 1);
   EXPECT_EQ(s.engine.segmentCount, 0);
   ASSERT_EQ(s.networks().size(), 1u);
-  for (double v : slice(s.networks()[0], 0)) ASSERT_EQ(v, 0.0);
+  for (double v : sliceOf(s.networks()[0], 0)) ASSERT_EQ(v, 0.0);
 }
 
 // A stop request: the trial receives nothing of the window being scanned.
@@ -249,14 +221,8 @@ TEST(WaveCoherenceScan, AllTrialsAndMarkerClassTrials) {
     CMEGDataqv data;
     ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
     lendtest::makeLendable(data, -1);
-    for (int i = 0; i < 3; ++i) {
-      auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
-      CMDTrialqv* t = data.getMDTrial(i);
-      for (int64_t j = 0; j < L.sensors; ++j)
-        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                  t->getChannel(static_cast<int>(j))->getDataWave());
-    }
+    wavecohtest::fillTrials(
+        data, L, T, [](int i) { return std::vector<int64_t>{4 + 10 * i}; }, [](int i) { return std::vector<int>{i}; });
     data.getMDTrial(1)->setTrialGood(false);
     const int current = data.getCurrentTrialIndx();
     CVolumCoherenScan4WaveAmpCxcqv engine;
@@ -281,6 +247,12 @@ TEST(WaveCoherenceScan, AllTrialsAndMarkerClassTrials) {
       CFaceVolumSourceCoherenceImageqv* face = data.getMDTrial(i)->getFaceVolumSourceCoherenceImageqv(0);
       const int want = (mode == 1 && i != 1) || (mode == 2 && i == 2) ? 1 : 0;
       EXPECT_EQ(face != nullptr ? face->getTotalSamFiles() : 0, want) << i;
+      if (want == 1) {
+        // Named after the trial scanned, not the dataset's current one.
+        CString tail;
+        tail.Format("_trial_%d_SrcID0", i);
+        EXPECT_EQ(face->getSam3Dqv(0)->getSamName().Right(tail.GetLength()), tail) << i;
+      }
     }
     EXPECT_EQ(data.getCurrentTrialIndx(), current);
     EXPECT_EQ(data.getProcessing(), 0);
@@ -298,15 +270,9 @@ TEST(WaveCoherenceScan, MultiTrialSumsGoToTheStoringTrial) {
   const int64_t T = 20;
   CMEGDataqv data;
   ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
-  for (int i = 0; i < 3; ++i) {
-    auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i, int64_t{30}},
-                                      {ampcxctest::coupledMoments(T, 2, 1e-8, i), ampcxctest::coupledMoments(T, 2, 1e-8, 7)},
-                                      T);
-    for (int64_t j = 0; j < L.sensors; ++j)
-      std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
-  }
+  wavecohtest::fillTrials(
+      data, L, T, [](int i) { return std::vector<int64_t>{4 + 10 * i, 30}; },
+      [](int i) { return std::vector<int>{i, 7}; });
   lendtest::makeLendable(data, 2);
   CMDTrialqv* storing = data.getMDTrial(2);
   CVolumCoherenScan4WaveAmpCxcqv engine;
@@ -329,19 +295,14 @@ TEST(WaveCoherenceScan, MultiTrialSumsGoToTheStoringTrial) {
   ASSERT_EQ(engine.gridSrcScan(), 1);
   EXPECT_EQ(engine.scannedTrials, 2);
   lendtest::expectHandedBack(data, 2, storing, pipe->resultTrial, 1);
-  auto netsOf = [&](int t) {
-    std::vector<CVolumSourcCoherencImagqv*> out;
-    CFaceVolumSourceCoherenceImageqv* f = data.getMDTrial(t)->getFaceVolumSourceCoherenceImageqv(0);
-    for (int i = 0; f != nullptr && i < f->getTotalSamFiles(); ++i) out.push_back(f->getSam3Dqv(i));
-    return out;
-  };
+  auto netsOf = [&](int t) { return networksOf(data.getMDTrial(t)); };
   ASSERT_EQ(netsOf(0).size(), 1u);
   ASSERT_EQ(netsOf(1).size(), 1u);
   ASSERT_EQ(netsOf(2).size(), 1u);
   const CVolumSourcCoherencImagqv* sum = netsOf(2)[0];
   ASSERT_EQ(sum->getTimeSliceTotal(), netsOf(0)[0]->getTimeSliceTotal());
   for (int64_t t = 0; t < sum->getTimeSliceTotal(); ++t)
-    ASSERT_NO_FATAL_FAILURE(lendtest::expectMeanOf(slice(sum, t), {slice(netsOf(0)[0], t), slice(netsOf(1)[0], t)}));
+    ASSERT_NO_FATAL_FAILURE(lendtest::expectMeanOf(sliceOf(sum, t), {sliceOf(netsOf(0)[0], t), sliceOf(netsOf(1)[0], t)}));
   for (int i = 0; i < CVolumCoherenScan4WaveAmpCxc::kSums; ++i) {
     EXPECT_EQ(engine.cohSumAct[i], nullptr);
     EXPECT_EQ(engine.cohSumCtl[i], nullptr);

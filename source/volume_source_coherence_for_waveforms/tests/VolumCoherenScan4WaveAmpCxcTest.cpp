@@ -18,7 +18,12 @@ namespace {
 
 using Engine = CVolumCoherenScan4WaveAmpCxc01cSelect;
 
-std::string dataPath(const char* name) { return std::string(SORAVEX_WAVECOH_DATA_DIR) + "/" + name; }
+std::string dataPath(const char* name) {
+  std::string path = SORAVEX_WAVECOH_DATA_DIR;
+  path += '/';
+  path += name;
+  return path;
+}
 
 // The seeded image the golden script writes: 5 x 4 x 6 voxels, 3 values, 15 time points.
 std::unique_ptr<CVolumSourcImagqv> goldenImage() {
