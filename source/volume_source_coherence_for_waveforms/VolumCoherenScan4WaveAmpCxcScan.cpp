@@ -44,6 +44,22 @@ CVolumSourcImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::_voxelProduceStoreSelect
     AfxMessageBox(CString("creating SAM storage failed, is there enough memory \n"), MB_OK);
     return nullptr;
   }
+  // The scan's description from the template image the dialog filled: frame, windows and band,
+  // which the networks made from this image carry on.
+  if (const CVolumSourcImagqv* t = srcPrcs->getSamSettings(false)) {
+    image->fidMegSns = t->fidMegSns;
+    image->fidSamWork = t->fidSamWork;
+    image->originSphere = t->originSphere;
+    image->meanHalfExtent = t->meanHalfExtent;
+    for (int i = 0; i < 3; ++i) {
+      image->actPoints[i] = t->actPoints[i];
+      image->ctlPoints[i] = t->ctlPoints[i];
+      image->actLatencyMs[i] = t->actLatencyMs[i];
+      image->ctlLatencyMs[i] = t->ctlLatencyMs[i];
+      image->actFreqHz[i] = t->actFreqHz[i];
+      image->ctlFreqHz[i] = t->ctlFreqHz[i];
+    }
+  }
   return image;
 }
 

@@ -295,3 +295,46 @@ TEST_F(Session, FailedPreparationSaysSo) {
   EXPECT_EQ(view.ready, 0);
   EXPECT_TRUE(networks(0).empty());
 }
+
+namespace {
+struct CtfCoherenceSession : scantest::CtfRecording {};
+}  // namespace
+
+// The whole way on the CTF recording of the test data: a small box, Check Kernel, Start; the
+// lead fields come from the recording's sensors, and the current trial receives the source
+// image and its network of 3 x 3 x 3 nodes.
+TEST_F(CtfCoherenceSession, AScanOfTheRecordingGivesTheTrialItsNetwork) {
+  CFaceVolumCoheren4Waveformqv face;
+  ASSERT_GE(data->getTotalSample(), 120);
+  ASSERT_EQ(data->setSelect(100, 119), 1);
+  ASSERT_EQ(face.showDlgWave2VlmSrcCoh(&list, &view, nullptr), 1);
+  CDlgVolumSourceCoheren4Waveform& d = *face.getDialog();
+  EXPECT_EQ(testsupport::textOf(d, 6738), CString("20"));
+  const std::pair<int, const char*> edits[] = {{6747, "-30"}, {6748, "30"}, {6749, "30"}, {6750, "90"},
+                                               {6751, "-30"}, {6752, "30"}, {6753, "10"}, {6804, "2"},
+                                               {6805, "2"},   {6801, "6"}};
+  for (auto [id, text] : edits) testsupport::typeInto(d, id, text);
+  EXPECT_EQ(testsupport::textOf(d, 6754), CString("6"));
+  boxes.clear();
+  testsupport::clickButton(d, 6742);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{}) << scantest::allTexts(boxes);
+  scantest::runScanToItsEnd(d, 6741, boxes, 120000);
+  EXPECT_EQ(titleOf(d), CString("Computing sourc coherence with waveform has been done sucessfully!"))
+      << scantest::allTexts(boxes);
+  EXPECT_EQ(view.ready, 1);
+  EXPECT_EQ(data->getProcessing(), 0);
+  const std::vector<CVolumSourcCoherencImagqv*> nets = wavecohtest::networksOf(data->getTrialqv(-1));
+  ASSERT_EQ(nets.size(), 1u);
+  int64_t w = 0, h = 0, depth = 0;
+  nets[0]->getSAMdimension(w, h, depth);
+  EXPECT_EQ(w * 100 + h * 10 + depth, 333);
+  EXPECT_EQ(nets[0]->getTimeSliceTotal(), 20 - 6 + 1);
+  CFaceVolumSourceImageqv* images = data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->getTotalSamFiles(), 1);
+  EXPECT_EQ(images->samFiles[0]->getTimeSliceTotal(), 20);
+  EXPECT_EQ(images->samFiles[0]->actPoints[0], 100);
+  // The network carries the scan's window latencies and frame.
+  EXPECT_DOUBLE_EQ(nets[0]->origRanges[2][0], images->samFiles[0]->actLatencyMs[0]);
+  EXPECT_DOUBLE_EQ(nets[0]->origRanges[2][0], data->getLatency4ptSecond(100) * 1000.0);
+}
