@@ -4,8 +4,6 @@
 #include "afx/MessageBox.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
-#include "dsp/algebra/Correlation.h"
-#include "dsp/algebra/Covariance.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
@@ -247,7 +245,7 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
   const int64_t P = src->getDataPts4Voxel(), nt = src->getTimeSliceTotal();
   if (point < 0 || point >= P) return nullptr;
   const int64_t B = dilutStep, W = ntwkWnd, D = gcDelay;
-  int64_t first = 0, positions = 0;
+  int64_t first0 = 0, positions = 0;
   if (!accumulate) {
     // Every start time whose delayed window still ends inside the image.
     positions = nt - W - D + 1;
@@ -261,7 +259,7 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
       return nullptr;
     }
     positions = 1;
-    first = (slice >= 0 && slice < net->timeSliceTotal) ? slice : 0;
+    first0 = (slice >= 0 && slice < net->timeSliceTotal) ? slice : 0;
     if (srcPrcs != nullptr) {
       CString text;
       text.Format("Source to Accumulated Network (%I64d)->%I64d", static_cast<long long>(slice),
@@ -284,25 +282,57 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
     y = n / gz % gy * B;
     z = n % gz * B;
   };
-  // The first nodes are shared out to the threads: each writes only its own row.
   const int n = threads > 0 ? threads : srcscan::defaultScanThreads();
-  struct Work {
-    std::vector<double> a, b;
-    Ccorrelation02Pearson correlation;
-    Covariance01 covariance;
+  // Per slice, each voxel's first window (from t) and delayed second window (from t + D),
+  // centred as the measure centres them, with the root sums of squares: the measure of a voxel
+  // pair is then one pass over the windows, with the same operations in the same order as
+  // pearsoncorrelation and cmpCovx.
+  const double dn = static_cast<double>(W);
+  std::vector<double> first(static_cast<size_t>(V * W)), second(static_cast<size_t>(V * W));
+  std::vector<double> rootFirst(static_cast<size_t>(V)), rootSecond(static_cast<size_t>(V));
+  std::vector<char> flatFirst(static_cast<size_t>(V)), flatSecond(static_cast<size_t>(V));
+  auto centre = [&](int64_t start, int64_t v, double* out, double& root, char& flat) {
+    const double* x0 = data + (start * V + v) * P + point;
+    const int64_t stride = V * P;
+    double mean = 0.0, ss = 0.0;
+    bool constant = true;
+    for (int64_t w = 0; w < W; ++w) {
+      const double x = x0[w * stride];
+      mean += covariance ? x : x / dn;
+      if (!(x == x0[0])) constant = false;
+    }
+    if (covariance) mean /= dn;
+    for (int64_t w = 0; w < W; ++w) {
+      out[w] = x0[w * stride] - mean;
+      ss += out[w] * out[w];
+    }
+    root = std::sqrt(ss);
+    flat = constant || ss == 0.0 ? 1 : 0;
   };
-  std::vector<Work> work(static_cast<size_t>(n));
-  for (Work& w : work) {
-    w.a.resize(static_cast<size_t>(W));
-    w.b.resize(static_cast<size_t>(W));
-  }
+  auto measure = [&](int64_t va, int64_t vb) {
+    const double* a = first.data() + va * W;
+    const double* b = second.data() + vb * W;
+    double sum = 0.0;
+    if (covariance) {
+      for (int64_t w = 0; w < W; ++w) sum += b[w] * a[w] / dn;
+      return sum;
+    }
+    if (W <= 1 || flatFirst[static_cast<size_t>(va)] || flatSecond[static_cast<size_t>(vb)]) return 0.0;
+    for (int64_t w = 0; w < W; ++w) sum += b[w] * a[w];
+    const double r = sum / (rootSecond[static_cast<size_t>(vb)] * rootFirst[static_cast<size_t>(va)]);
+    return r > 1.0 ? 1.0 : r < -1.0 ? -1.0 : r;
+  };
   for (int64_t s = 0; s < positions; ++s) {
     const int64_t t = accumulate ? 0 : s;
-    double** rows = net->netTimVxlData[accumulate ? first : s];
-    const int done = srcscan::parallelVoxelPass(N, n, 1, &stopFlag, [&](int thread, int64_t u) {
-      Work& k = work[static_cast<size_t>(thread)];
-      double* a = k.a.data();
-      double* b = k.b.data();
+    double** rows = net->netTimVxlData[accumulate ? first0 : s];
+    if (!srcscan::parallelVoxelPass(V, n, 256, &stopFlag, [&](int, int64_t v) {
+          const size_t i = static_cast<size_t>(v);
+          centre(t, v, first.data() + v * W, rootFirst[i], flatFirst[i]);
+          centre(t + D, v, second.data() + v * W, rootSecond[i], flatSecond[i]);
+        }))
+      return nullptr;
+    // The first nodes are shared out to the threads: each writes only its own row.
+    const int done = srcscan::parallelVoxelPass(N, n, 1, &stopFlag, [&](int, int64_t u) {
       int64_t x1, y1, z1;
       nodeOrigin(u, x1, y1, z1);
       for (int64_t v = 0; v < N; ++v) {
@@ -317,13 +347,8 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
         for (int64_t ox = 0; ox < B; ++ox)
           for (int64_t oy = 0; oy < B; ++oy)
             for (int64_t oz = 0; oz < B; ++oz) {
-              const int64_t va = ((x1 + ox) * ny + (y1 + oy)) * nz + (z1 + oz);
-              const int64_t vb = ((x2 + ox) * ny + (y2 + oy)) * nz + (z2 + oz);
-              for (int64_t w = 0; w < W; ++w) {
-                a[w] = data[((t + w) * V + va) * P + point];
-                b[w] = data[((t + D + w) * V + vb) * P + point];
-              }
-              const double r = covariance ? k.covariance.cmpCovx(a, b, W) : k.correlation.pearsoncorrelation(a, b, W);
+              const double r = measure(((x1 + ox) * ny + (y1 + oy)) * nz + (z1 + oz),
+                                       ((x2 + ox) * ny + (y2 + oy)) * nz + (z2 + oz));
               sum += r;
               if (std::fabs(r) > std::fabs(kept)) kept = r;
             }

@@ -1,6 +1,8 @@
 #include "source/volume_source_coherence_for_waveforms/VolumCoherenScan4WaveAmpCxc.h"
 
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/algebra/Correlation.h"
+#include "dsp/algebra/Covariance.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -350,4 +352,42 @@ TEST(WaveCoherenceNetwork, SliceCountsDivideTheirSlices) {
   EXPECT_EQ(net.netTimVxlData[0][0][1], 3.0);
   EXPECT_EQ(net.netTimVxlData[1][0][1], 6.0);
   EXPECT_EQ(net.netTimVxlData[2][0][1], 6.0);
+}
+
+// One voxel per node: every cell is the measure of the linear-algebra library on the two
+// windows, bit for bit, also for a voxel whose window is constant (0).
+TEST(WaveCoherenceNetwork, CellsAreTheLibraryMeasuresOfTheWindows) {
+  auto image = rampImage(3, 2, 1, 2, 9);
+  double* data = image->getTimeVoxelPt();
+  const int64_t V = 6, P = 2;
+  for (int64_t t = 0; t < 9; ++t) data[(t * V + 4) * P + 1] = 2.5;  // voxel 4, value 1: constant
+  for (int cov = 0; cov < 2; ++cov) {
+    SCOPED_TRACE(cov);
+    Engine e;
+    e.dilutStep = 1;
+    e.miniDist = 0;
+    e.ntwkWnd = 4;
+    e.gcDelay = 2;
+    e.cohType = cov;
+    e.threads = 3;
+    std::unique_ptr<CVolumSourcCoherencImagqv> net(e.getVolumSourcCoherenc4SrcImag(image.get(), 1, 0));
+    ASSERT_TRUE(net && e.srcImg2SrcCohImgSelectVP(image.get(), net.get(), 1));
+    ASSERT_EQ(net->getTimeSliceTotal(), 9 - 4 - 2 + 1);
+    Ccorrelation02Pearson pearson;
+    Covariance01 covariance;
+    for (int64_t t = 0; t < net->getTimeSliceTotal(); ++t)
+      for (int64_t a = 0; a < V; ++a)
+        for (int64_t b = 0; b < V; ++b) {
+          double x[4], y[4];
+          for (int w = 0; w < 4; ++w) {
+            x[w] = data[((t + w) * V + a) * P + 1];
+            y[w] = data[((t + 2 + w) * V + b) * P + 1];
+          }
+          const double want = a == b ? 0.0 : cov ? covariance.cmpCovx(x, y, 4) : pearson.pearsoncorrelation(x, y, 4);
+          ASSERT_EQ(net->netTimVxlData[t][a][b], want) << t << " " << a << " " << b;
+        }
+    if (!cov) {
+      EXPECT_EQ(net->netTimVxlData[0][4][1], 0.0);
+    }
+  }
 }
