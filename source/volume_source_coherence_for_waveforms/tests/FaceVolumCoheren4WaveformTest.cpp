@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 using scantest::texts;
 using scantest::titleOf;
 
@@ -270,11 +275,19 @@ TEST_F(Session, ScanRunsOnTheWorkerAndHandsTheNetworkOver) {
 // caption says the scan stopped.
 TEST_F(Session, StoppedScanHandsNothingOver) {
   open(1);
+  // The worker waits at the hand-over until Stop has been clicked.
+  std::atomic<bool> clicked{false};
+  const auto inner = face->handOver;
+  face->handOver = [&clicked, inner](const std::function<int()>& give) {
+    while (!clicked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return inner(give);
+  };
   testsupport::clickButton(*d, 6741);
   ASSERT_TRUE(d->isScanning()) << scantest::allTexts(boxes);
   EXPECT_FALSE(d->GetDlgItem(6777)->IsWindowEnabled()) << "the settings are locked";
   EXPECT_FALSE(d->GetDlgItem(6741)->IsWindowEnabled());
   testsupport::clickButton(*d, 6774);
+  clicked = true;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 30000));
   EXPECT_EQ(titleOf(*d), CString("Computing sourc coherence with waveform stopped ?!"));
   EXPECT_TRUE(networks(0).empty());
