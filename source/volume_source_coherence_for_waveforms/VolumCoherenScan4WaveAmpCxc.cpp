@@ -31,21 +31,7 @@ const char* networkNote(bool covariance, bool accumulate, bool best) {
 
 namespace wavecoh {
 
-int divideSlices(CVolumSourcCoherencImagqv* net, const std::vector<double>& counts) {
-  if (net == nullptr || net->getTimeVoxelPt() == nullptr) return 0;
-  const int64_t T = net->timeSliceTotal, N = net->getSizeWHD();
-  if (T < 1 || N < 1 || static_cast<int64_t>(counts.size()) < T) return 0;
-  for (int64_t t = 0; t < T; ++t) {
-    const double c = counts[static_cast<size_t>(t)];
-    if (!(c > 0.0)) continue;
-    double** rows = net->netTimVxlData[t];
-    for (int64_t u = 0; u < N; ++u)
-      for (int64_t v = 0; v < N; ++v) rows[u][v] /= c;
-  }
-  return 1;
-}
-
-int autoFocusCurrentSlice(CVolumSourcCoherencImagqv* net) {
+int focusOnCurrentSlice(CVolumSourcCoherencImagqv* net) {
   if (net == nullptr) return 0;
   double** rows = net->getTimeSliceData(-1);
   const int64_t N = net->getSizeWHD();
@@ -61,22 +47,7 @@ int autoFocusCurrentSlice(CVolumSourcCoherencImagqv* net) {
       net->samMin[i] = lo;
     }
   }
-  for (int i = 0; i < 3; ++i) {
-    net->limitActive[i] = net->samMax[i];
-    net->limitSuppress[i] = net->samMin[i];
-    net->cutActive[i] = net->samMax[i] / 2;
-    net->cutSuppress[i] = net->samMin[i] / 2;
-    net->colorRatio[i] = 1.0;
-  }
-  return 1;
-}
-
-int clearPeaks(CVolumSourcCoherencImagqv* net) {
-  if (net == nullptr) return 0;
-  for (SAM_PEAK& p : net->samPeaks) p.flag = 0;
-  net->totalPeaks = 0;
-  net->crntPeakID = -1;
-  return 1;
+  return net->autoFocusCurrentSlice();
 }
 
 }  // namespace wavecoh
@@ -125,8 +96,8 @@ int CVolumCoherenScan4WaveAmpCxc::addNewCohImg2Trial(CVolumSourcCoherencImagqv* 
     label.Format("%s_trial_%d_SrcID%d", srcPrcs->megData->getSessionName(), static_cast<int>(srcPrcs->trialIndex),
                  id);
   image->setSamName(label);
-  wavecoh::autoFocusCurrentSlice(image);
-  wavecoh::clearPeaks(image);
+  wavecoh::focusOnCurrentSlice(image);
+  image->resetSamPeaks();
   return trial->addVolumeSourceCoherencImag(image, 0);
 }
 
@@ -228,6 +199,7 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::getVolumSourcCoh
   net->origRanges[0][0] = cohType;
   net->origRanges[0][1] = vxlPairMode;
   net->origRanges[0][2] = static_cast<double>(point);
+  net->checkDataParam();
   return net.release();
 }
 

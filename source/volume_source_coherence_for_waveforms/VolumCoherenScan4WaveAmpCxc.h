@@ -245,12 +245,9 @@ class CVolumCoherenScan4WaveAmpCxcqv : public CVolumCoherenScan4WaveAmpCxc08Data
   int gridSrcScan();
 };
 
-// Helpers the scan shares with its tests: the network image operations this engine needs.
+// Helpers the scan shares with its tests.
 namespace wavecoh {
-// Divides slice t by counts[t] where that is > 0; 0 without data or with fewer counts than slices.
-int divideSlices(CVolumSourcCoherencImagqv* net, const std::vector<double>& counts);
-// Display limits and cuts of each component from the current slice's extremes.
-int autoFocusCurrentSlice(CVolumSourcCoherencImagqv* net);
-// No peaks: every entry off, none current.
-int clearPeaks(CVolumSourcCoherencImagqv* net);
+// samMax and samMin from the extremes of the current slice, then the image's own focus:
+// display limits at the extremes, cuts at half of them.
+int focusOnCurrentSlice(CVolumSourcCoherencImagqv* net);
 }  // namespace wavecoh

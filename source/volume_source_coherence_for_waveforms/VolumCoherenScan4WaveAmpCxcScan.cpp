@@ -237,7 +237,7 @@ int CVolumCoherenScan4WaveAmpCxc03ScanAcumul::grdScanWav01TrlSrc_Accumult2SohSrc
   // The summed half of each row becomes a mean; the best values stay as they are.
   if (values > 0) srcscan::divideSliceSums(image, values, timeCounts);
   for (auto& n : nets) {
-    wavecoh::divideSlices(n.image.get(), sliceCounts);
+    n.image->acumNmlX(sliceCounts.data(), static_cast<int64_t>(sliceCounts.size()));
     results.networks.push_back(std::move(n));
   }
   return 1;

@@ -343,16 +343,6 @@ TEST(WaveCoherenceNetwork, HandingToATrial) {
   EXPECT_EQ(e.cohSumAct[3], nullptr);
 }
 
-TEST(WaveCoherenceNetwork, SliceCountsDivideTheirSlices) {
-  CVolumSourcCoherencImagqv net;
-  ASSERT_TRUE(net.checkInit(3, 1, 1, 2, true));
-  for (int t = 0; t < 3; ++t) net.netTimVxlData[t][0][1] = 6.0;
-  EXPECT_EQ(wavecoh::divideSlices(&net, {2.0, 0.0}), 0);  // fewer counts than slices
-  EXPECT_EQ(wavecoh::divideSlices(&net, {2.0, 0.0, -1.0}), 1);
-  EXPECT_EQ(net.netTimVxlData[0][0][1], 3.0);
-  EXPECT_EQ(net.netTimVxlData[1][0][1], 6.0);
-  EXPECT_EQ(net.netTimVxlData[2][0][1], 6.0);
-}
 
 // One voxel per node: every cell is the measure of the linear-algebra library on the two
 // windows, bit for bit, also for a voxel whose window is constant (0).
