@@ -108,10 +108,10 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {33109, false, false, false},
       {33010, false, false, false},  // a group's manager
       {33111, false, false, false},  // the package's manager
+      {340, false, false, false},    // the wave coherence maker needs the first wave set
       // Commands whose libraries the program does not hold yet stay off.
       {274, false, false, false},
       {338, false, false, false},
-      {340, false, false, false},
       {191, false, false, false},
   };
   for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;

@@ -1,6 +1,7 @@
 // The program as a user meets it, on a virtual X server: opening every shared recording and a
 // damaged copy of each, the first picture, the results of filtering, averaging, Fourier analysis
-// and ICA, saving and reopening, and the print preview.
+// and ICA, saving and reopening, the print preview, and a source network imported into the
+// trial, managed and exported.
 // The system's headers go before Qt's, whose keywords (signals, slots) are macros.
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
@@ -14,6 +15,9 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/MEGDraw.h"
 #include "display/wave2d/MEGShow2DFace.h"
+#include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
+#include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "testsupport/TestSupport.h"
 
 #include "UserSession.h"
@@ -28,6 +32,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -586,6 +591,61 @@ USER_SCENARIO(SavedDisplaySettingsComeBack) {
   const QImage shot = session.grab(session.widgetOf(session.activeView()));
   session.keep(shot, "reopened");
   EXPECT_GE(usertest::inkBands(shot, 1, 28, 20, shot.height() - 40).size(), 5u);
+}
+
+// File > Import Others > Import Volumetric Source Network gives the current trial the networks
+// of a file; Network > Neuronet Manager lists them; File > Export > Export Volumetric Source
+// Networks writes them back as they came.
+USER_SCENARIO(ANetworkImportedIntoTheTrialIsManagedAndExported) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  const std::string home = std::getenv("SORAVEX_USER_HOME");
+  const std::string made = home + "/made.vsnt";
+  {
+    CFaceVolumSourceCoherenceImageqv set;
+    for (const char* name : {"alpha network", "beta network"}) {
+      auto* image = new CVolumSourcCoherencImagqv;
+      ASSERT_NE(image->checkInit(2, 2, 1, 1, true), nullptr);
+      image->netTimVxlData[1][0][1] = 0.75;
+      image->setTimeSliceData(0);
+      image->setSamName(CString(name));
+      ASSERT_GT(set.addSam3Dqv(image, false), 0);
+    }
+    ASSERT_EQ(set.saveFaceVlmSrcNetwk(CString(made.c_str())), 1);
+  }
+  EXPECT_FALSE(session.isEnabled(32967)) << "a network to manage before any import";
+  ASSERT_TRUE(session.choose(33028, {usertest::Session::chooseFile(QString::fromStdString(made))}));
+  EXPECT_TRUE(session.messages.empty()) << session.messages.front().toStdString();
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_NE(trial, nullptr);
+  CFaceVolumSourceCoherenceImageqv* networks = trial->getFaceVolumSourceCoherenceImageqv(0);
+  ASSERT_NE(networks, nullptr) << "the trial took no networks";
+  EXPECT_EQ(networks->getTotalSamFiles(), 2);
+
+  ASSERT_TRUE(session.choose(32967)) << "Neuronet Manager stays off";
+  CDlgSrcCohImgManager* manager = networks->getSamManager();
+  ASSERT_NE(manager, nullptr);
+  QWidget* window = afxui::detail::widgetOf(manager->m_hWnd);
+  ASSERT_TRUE(session.waitFor([&] { return window && window->isVisible(); }, 10));
+  session.idle(0.5);
+  session.keep(session.grab(window), "network-manager");
+  QStringList rows;
+  for (QTreeWidget* list : window->findChildren<QTreeWidget*>())
+    if (list->isVisible())
+      for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(0);
+  EXPECT_EQ(rows, (QStringList{"alpha network", "beta network"}));
+
+  const std::string exported = home + "/exported.vsnt";
+  ASSERT_TRUE(session.choose(33016, {usertest::Session::chooseFile(QString::fromStdString(exported))}));
+  ASSERT_TRUE(session.waitFor([&] { return fs::exists(exported); }, 10)) << usertest::listing(home).size();
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(exported), bytes(made)) << "the exported file differs from the imported one";
+  EXPECT_TRUE(session.messages.empty()) << session.messages.back().toStdString();
+  EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }
 
 }  // namespace
