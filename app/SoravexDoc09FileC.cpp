@@ -10,6 +10,7 @@
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -128,6 +129,9 @@ void CSoravexDoc09FileC::onImportSourceNetwork() {
   // do not fit are counted for the user.
   if (CFaceVolumSourceCoherenceImageqv* held = trial->getFaceVolumSourceCoherenceImageqv(0)) {
     held->addFaceVolumeSourceCoherenceImageqv(networks.get());
+    // A manager already open on the set would go on listing the networks it held before and
+    // marking the former current one active, while its commands act on the new current one.
+    if (CDlgSrcCohImgManager* manager = held->getSamManager()) manager->refresh();
     if (const int left = networks->getTotalSamFiles(); left > 0) {
       CString text;
       text.Format("%d source networks were not imported.", left);

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,10 @@ TEST_F(NetworkCommandsTest, AnImportJoinsTheTrialsNetworksAndCountsThoseThatDoNo
   const CString path = tmp.file("two.vsnt");
   const Bytes written = writeNetworkFile(path, {"alpha", "beta"});
   files.choose(path);
+  // The manager is open on the trial's network while the file is imported.
+  ASSERT_TRUE(command(32967));
+  CDlgSrcCohImgManager* manager = held->getSamManager();
+  ASSERT_TRUE(manager);
   ASSERT_TRUE(command(33028));
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
   EXPECT_EQ(networksOf(trial), held) << "one network set a trial";
@@ -178,6 +183,12 @@ TEST_F(NetworkCommandsTest, AnImportJoinsTheTrialsNetworksAndCountsThoseThatDoNo
   EXPECT_EQ(names[0], "held");
   EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), (std::vector<std::string>{"beta", "alpha"}));
   EXPECT_EQ(currentName(held), "alpha") << "the file's first network ends current";
+  // It lists them all, the new current one active.
+  ASSERT_EQ(manager->list.GetItemCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(std::string(manager->list.GetItemText(row, 0).toUtf8()), names[static_cast<size_t>(row)]) << row;
+    EXPECT_EQ(manager->list.GetItemText(row, 1), CString(row == 2 ? "Active" : "Layer")) << row;
+  }
 
   // Room for one more: the others are refused one by one, then counted.
   while (held->getTotalSamFiles() < Set::kMaxImages - 1) ASSERT_GT(held->addSam3Dqv(network("filler", 0), false), 0);
@@ -337,6 +348,46 @@ TEST_F(NetworkCommandsTest, NeuronetFromWaveformsOpensTheScanOnTheDocumentsDatas
   EXPECT_TRUE(dialog->IsWindowVisible());
   EXPECT_EQ(dialog->m_pDataSets, doc()->getDatasetList());
   EXPECT_EQ(dialog->m_pData, doc()->getCurrentData());
+}
+
+// Networks imported into a recorded trial are part of the document: saved with it and there again
+// when it is opened.
+TEST_F(NetworkCommandsTest, NetworksImportedIntoARecordedTrialAreSavedWithTheDocument) {
+  const std::string fixtures = std::string(SORAVEX_SOURCE_DIR) + "/readers/ctf/tests/data";
+  const std::string ds = tmp.path() + "/in/cont1200sys.ds";
+  std::filesystem::create_directories(ds);
+  for (const char* ext : {"res4", "meg4", "hc"})
+    std::filesystem::copy_file(fixtures + "/cont1200sys.ds/cont1200sys." + ext, ds + "/cont1200sys." + ext);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(ds.c_str()));
+  afxui::processEvents();
+  auto* recorded = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(recorded && recorded->getCurrentData());
+  ASSERT_EQ(main().activeDocument(), recorded);
+  const CString path = tmp.file("two.vsnt");
+  writeNetworkFile(path, {"alpha", "beta"});
+  files.choose(path);
+  ASSERT_TRUE(command(33028));
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  ASSERT_EQ(namesOf(networksOf(recorded->getCurrentData()->getCurrentTrialPt())),
+            (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_TRUE(recorded->IsModified()) << "closing would not ask to save the networks";
+
+  const CString saved = tmp.file("run.meg");
+  files.choose(saved);
+  ASSERT_TRUE(command(ID_FILE_SAVE));
+  ASSERT_EQ(recorded->GetPathName(), saved);
+  recorded->OnCloseDocument();
+  afxui::processEvents();
+  auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(saved));
+  afxui::processEvents();
+  ASSERT_TRUE(again && again->getCurrentData());
+  CMDTrialqv* trial = again->getCurrentData()->getTrialqv(-1);
+  ASSERT_TRUE(trial);
+  Set* networks = networksOf(trial);
+  EXPECT_EQ(namesOf(networks), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(currentName(networks), "beta");
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
 }
 
 }  // namespace
