@@ -526,18 +526,22 @@ int CVlmSrc2CohImgPrc07Trial::checkTrl4CohImg(CMDTrialqv* t) {
     }
   }
   if (stopAsked()) return 0;
-  if (deliver) {
-    deliver(t, results);
-    return 1;
-  }
-  if (!t->getFaceVolumSourceCoherenceImageqv(1)) {
+  const int taken = deliver ? deliver(t, results) : handOver(t, results);
+  return taken >= 0 ? 1 : 0;
+}
+
+int CVlmSrc2CohImgPrc07Trial::handOver(CMDTrialqv* t, std::vector<std::unique_ptr<CVolumSourcCoherencImagqv>>& images) {
+  if (!t || !t->getFaceVolumSourceCoherenceImageqv(1)) {
     AfxMessageBox("Initializing Source Coherence Imaging error! Is memory engough?");
-    return 0;
+    return -1;
   }
-  // The set owns what it takes; one refused when it is full is said by the set and dropped.
-  for (auto& network : results)
-    if (t->addVolumeSourceCoherencImag(network.get(), 0)) network.release();
-  return 1;
+  int taken = 0;
+  for (auto& network : images)
+    if (network && t->addVolumeSourceCoherencImag(network.get(), 0)) {
+      network.release();
+      ++taken;
+    }
+  return taken;
 }
 
 // ---- CVlmSrc2CohImgPrc08Dataset ----

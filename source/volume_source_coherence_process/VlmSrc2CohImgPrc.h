@@ -118,9 +118,9 @@ class CVlmSrc2CohImgPrc : public Covarianceqv {
   // (0: one per core).
   std::atomic<int32_t> stopFlag{0};
   int threads = 0;
-  // Hands a trial's finished network images to it; the images it does not take are deleted by
-  // the caller. Unset: they are added to the trial's network image set at once (the caller's
-  // thread). Returns the number taken.
+  // Hands a trial's finished network images to it (handOver, where the trial may be changed:
+  // the dialog's worker sends them to the user-interface thread); the images it does not take
+  // are deleted by the caller. Unset: handOver on the caller's thread. Returns what handOver does.
   using Delivery = std::function<int(CMDTrialqv* trial, std::vector<std::unique_ptr<CVolumSourcCoherencImagqv>>& images)>;
   Delivery deliver;
 };
@@ -164,6 +164,11 @@ class CVlmSrc2CohImgPrc07Trial : public CVlmSrc2CohImgPrc06CmpSelect {
   // Converts the selected source images of one trial and hands the results to it when all
   // succeeded; 0 (nothing handed over) on the first failure or a stop.
   int checkTrl4CohImg(CMDTrialqv* trial);
+  // Adds the images to the trial's network image set, made when missing; the set owns those it
+  // takes (one refused because the set is full is said by the set and stays in images). The
+  // number taken, or -1 after "Initializing Source Coherence Imaging error! Is memory engough?"
+  // when the set cannot be made.
+  static int handOver(CMDTrialqv* trial, std::vector<std::unique_ptr<CVolumSourcCoherencImagqv>>& images);
   // Network images one trial's conversion makes, from its selected source images, and the
   // bytes they hold; 0 when nothing would be made.
   int64_t plannedImages(CMDTrialqv* trial, uint64_t& bytes);
