@@ -8,7 +8,8 @@ value of largest magnitude (first of equal magnitudes, offsets dx outermost), pa
 whose corners lie within the minimum distance (Euclidean, voxels) left 0. Every window that fits
 is a slice: T - window - delay + 1 of them.
 
-Usage: coherence_conversion_goldens.py OUT.txt
+Usage: coherence_conversion_goldens.py OUT.txt DELAY
+(the tests use delay 2 in conversion_goldens.txt and 0 in conversion_goldens_delay0.txt)
 """
 import sys
 
@@ -60,7 +61,8 @@ def network(src, item, window, delay, step, min_distance, measure, local):
 def main():
     rng = np.random.default_rng(20261229)
     T, nx, ny, nz, m = 14, 7, 6, 5, 2
-    step, window, delay, min_distance, item = 2, 5, 2, 2.5, 1
+    step, window, min_distance, item = 2, 5, 2.5, 1
+    delay = int(sys.argv[2])
     src = rng.normal(size=(T, nx, ny, nz, m)) + 3.0
     src[:, 0, 0, 0, item] = 7.0  # a constant time course correlates 0
     lines = [f"{T} {nx} {ny} {nz} {m} {step} {window} {delay} {min_distance!r} {item}"]

@@ -16,7 +16,7 @@
 #include "afx/SystemDevices.h"
 #include "afxui/Wnd.h"
 
-#include <Eigen/Core>
+#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,85 +28,145 @@ namespace vlmsrc2coh {
 
 namespace {
 
-using RowMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+// Rows of a slice handled by one work item: at most 128, so that a symmetric slice is cut into
+// blocks whose products skip most of the mirrored half, and a block's products stay near 32 MB
+// whatever the number of nodes.
+int64_t rowsPerChunk(int64_t nodes) {
+  return std::clamp<int64_t>((int64_t{1} << 22) / std::max<int64_t>(nodes, 1), 1, std::min<int64_t>(nodes, 128));
+}
 
-// Rows of a slice handled by one work item: the product of a row block and the second windows
-// stays near 32 MB whatever the number of nodes.
-int64_t rowsPerChunk(int64_t nodes) { return std::clamp<int64_t>((int64_t{1} << 22) / std::max<int64_t>(nodes, 1), 1, nodes); }
+// OpenBLAS runs on the calling thread only while a conversion's own threads share the work, and
+// as it was set afterwards.
+class OneBlasThread {
+ public:
+  OneBlasThread() : m_before(openblas_get_num_threads()) {
+    if (m_before != 1) openblas_set_num_threads(1);
+  }
+  ~OneBlasThread() {
+    if (m_before != 1) openblas_set_num_threads(m_before);
+  }
+
+ private:
+  int m_before;
+};
+
+// The buffers of one worker thread.
+struct Work {
+  std::vector<double> z1, z2, r, best;
+};
 
 struct Kernel {
   const double* data = nullptr;
   int64_t nx = 0, ny = 0, nz = 0, items = 0, item = 0;
   BlockNetworkSettings s;
-  int64_t bx = 0, by = 0, bz = 0, nodes = 0, cube = 0, starts = 0, chunk = 0, chunks = 0;
+  int64_t bx = 0, by = 0, bz = 0, nodes = 0, cube = 0, starts = 0, chunk = 0;
+  // Without a delay both windows are the same: each product matrix is symmetric, so only the
+  // columns from a row block's first row on are computed and the rest mirrored.
+  bool symmetric = false;
   std::vector<int64_t> corner;       // first voxel of each node
   std::vector<int64_t> offset;       // voxel offsets inside a cube, dx outermost, dz innermost
   std::vector<unsigned char> apart;  // nodes x nodes: 1 when farther apart than minDistance
 
-  // Row a of m: for every cube offset the centred window of slices first.. of that voxel,
-  // scaled for the measure (the second windows of a covariance carry the 1 / window).
-  void fillRows(RowMatrix& m, int64_t firstNode, int64_t count, int64_t first, bool second) const {
-    const int64_t W = s.window, voxels = nx * ny * nz;
-    std::vector<double> w(static_cast<size_t>(W));
-    for (int64_t a = 0; a < count; ++a) {
-      double* row = m.data() + a * m.cols();
-      for (int64_t o = 0; o < cube; ++o) {
-        const double* p = data + (first * voxels + corner[firstNode + a] + offset[o]) * items + item;
-        double sum = 0;
-        for (int64_t k = 0; k < W; ++k) {
-          w[k] = p[k * voxels * items];
-          sum += w[k];
-        }
-        const double mean = sum / static_cast<double>(W);
-        double sxx = 0;
-        for (int64_t k = 0; k < W; ++k) {
-          w[k] -= mean;
-          sxx += w[k] * w[k];
-        }
-        double f = 1.0;
-        if (s.measure == 0)
-          f = sxx > 0 ? 1.0 / std::sqrt(sxx) : 0.0;  // a window without variance correlates 0
-        else if (second)
-          f = 1.0 / static_cast<double>(W);
-        for (int64_t k = 0; k < W; ++k) row[o * W + k] = w[k] * f;
+  // The windows of every node at slices first.. (nodes x cube * window): for every cube offset
+  // the centred window of that voxel, divided by its root sum of squares for a correlation (a
+  // window without variance gives zeros and so correlates 0). Read slice by slice, so that each
+  // pass goes through one slice of the source in order.
+  void fillWindows(std::vector<double>& z, int64_t first) const {
+    const int64_t W = s.window, voxels = nx * ny * nz, K = cube * W;
+    z.resize(static_cast<size_t>(nodes * K));
+    for (int64_t k = 0; k < W; ++k) {
+      const double* slice = data + (first + k) * voxels * items + item;
+      for (int64_t a = 0; a < nodes; ++a) {
+        double* row = z.data() + a * K + k;
+        const double* p = slice + corner[a] * items;
+        for (int64_t o = 0; o < cube; ++o) row[o * W] = p[offset[o] * items];
+      }
+    }
+    for (int64_t i = 0; i < nodes * cube; ++i) {
+      double* w = z.data() + i * W;
+      double sum = 0;
+      for (int64_t k = 0; k < W; ++k) sum += w[k];
+      const double mean = sum / static_cast<double>(W);
+      double sxx = 0;
+      for (int64_t k = 0; k < W; ++k) {
+        w[k] -= mean;
+        sxx += w[k] * w[k];
+      }
+      if (s.measure == 0) {
+        const double f = sxx > 0 ? 1.0 / std::sqrt(sxx) : 0.0;
+        for (int64_t k = 0; k < W; ++k) w[k] *= f;
       }
     }
   }
 
-  // Rows a0 .. a0 + count - 1 of slice t.
-  void run(int64_t t, int64_t a0, int64_t count, RowMatrix& x, RowMatrix& y, RowMatrix& r, RowMatrix& best,
-           double*** out) const {
-    const int64_t W = s.window, K = cube * W;
-    x.resize(count, K);
-    y.resize(nodes, K);
-    fillRows(x, a0, count, t, false);
-    fillRows(y, 0, nodes, t + s.delay, true);
-    if (s.localMode == 0) {
-      r.resize(count, nodes);
-      r.noalias() = x * y.transpose();
-      const double scale = 1.0 / static_cast<double>(cube);
-      for (int64_t a = 0; a < count; ++a) {
-        double* dst = out[t][a0 + a];
-        const unsigned char* far = apart.data() + (a0 + a) * nodes;
-        const double* src = r.data() + a * nodes;
-        for (int64_t b = 0; b < nodes; ++b) dst[b] = far[b] ? src[b] * scale : 0.0;
+  // One slice: the windows of every node, then the product rows block by block.
+  void runSlice(int64_t t, Work& wk, double*** out) const {
+    fillWindows(wk.z1, t);
+    if (!symmetric) fillWindows(wk.z2, t + s.delay);
+    for (int64_t a0 = 0; a0 < nodes; a0 += chunk) run(t, a0, std::min(chunk, nodes - a0), wk, out);
+  }
+
+  // Rows a0 .. a0 + count - 1 of slice t. Without a delay only the columns from a0 on are
+  // computed (the block's own square as its upper triangle) and the lower part mirrored.
+  void run(int64_t t, int64_t a0, int64_t count, Work& wk, double*** out) const {
+    const int64_t W = s.window, K = cube * W, blockEnd = a0 + count;
+    const int64_t b0 = symmetric ? a0 : 0, cols = nodes - b0;
+    // The covariance's 1 / window and the average's 1 / cube go into the products' factor.
+    const double measureScale = s.measure != 0 ? 1.0 / static_cast<double>(W) : 1.0;
+    // The first windows of the block's rows; the second ones past the block (symmetric), or of
+    // every node at the delay.
+    const double* xRows = wk.z1.data() + a0 * K;
+    const int64_t yFirst = symmetric ? blockEnd : 0, yCount = nodes - yFirst;
+    const double* yRows = (symmetric ? wk.z1.data() : wk.z2.data()) + yFirst * K;
+    // products(kStart, kLength, alpha, c): the block's values for window columns kStart.. of
+    // every row into c (count x cols, leading dimension cols).
+    auto products = [&](int64_t k0, int64_t kn, double alpha, double* c) {
+      const double* x = xRows + k0;
+      if (symmetric) {
+        cblas_dsyrk(CblasRowMajor, CblasUpper, CblasNoTrans, int(count), int(kn), alpha, x, int(K), 0.0, c, int(cols));
+        if (yCount > 0)
+          cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(count), int(yCount), int(kn), alpha, x, int(K),
+                      yRows + k0, int(K), 0.0, c + count, int(cols));
+      } else {
+        cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(count), int(cols), int(kn), alpha, x, int(K),
+                    yRows + k0, int(K), 0.0, c, int(cols));
       }
-      return;
+    };
+    // First valid column of row a (the block's square holds its upper triangle only).
+    auto firstColumn = [&](int64_t a) { return symmetric ? a - a0 : int64_t{0}; };
+    wk.r.resize(static_cast<size_t>(count * cols));
+    const double* values = wk.r.data();
+    if (s.localMode == 0) {
+      products(0, K, measureScale / static_cast<double>(cube), wk.r.data());
+    } else {
+      wk.best.assign(static_cast<size_t>(count * cols), 0.0);
+      for (int64_t o = 0; o < cube; ++o) {
+        products(o * W, W, measureScale, wk.r.data());
+        // A later value replaces the kept one only when its magnitude is strictly greater.
+        for (int64_t a = a0; a < blockEnd; ++a) {
+          const double* r = wk.r.data() + (a - a0) * cols;
+          double* best = wk.best.data() + (a - a0) * cols;
+          for (int64_t j = firstColumn(a); j < cols; ++j)
+            if (std::fabs(r[j]) > std::fabs(best[j])) best[j] = r[j];
+        }
+      }
+      values = wk.best.data();
     }
-    best.setZero(count, nodes);
-    r.resize(count, nodes);
-    for (int64_t o = 0; o < cube; ++o) {
-      r.noalias() = x.middleCols(o * W, W) * y.middleCols(o * W, W).transpose();
-      // A later value replaces the kept one only when its magnitude is strictly greater.
-      for (int64_t i = 0; i < count * nodes; ++i)
-        if (std::fabs(r.data()[i]) > std::fabs(best.data()[i])) best.data()[i] = r.data()[i];
+    for (int64_t a = a0; a < blockEnd; ++a) {
+      const double* v = values + (a - a0) * cols;
+      const unsigned char* far = apart.data() + a * nodes + b0;
+      double* dst = out[t][a] + b0;
+      for (int64_t j = firstColumn(a); j < cols; ++j) dst[j] = far[j] ? v[j] : 0.0;
     }
-    for (int64_t a = 0; a < count; ++a) {
-      double* dst = out[t][a0 + a];
-      const unsigned char* far = apart.data() + (a0 + a) * nodes;
-      const double* src = best.data() + a * nodes;
-      for (int64_t b = 0; b < nodes; ++b) dst[b] = far[b] ? src[b] : 0.0;
-    }
+    if (!symmetric) return;
+    // out[t][b][a] = out[t][a][b] for b > a, in tiles so that both sides stay in the cache.
+    constexpr int64_t kTile = 32;
+    for (int64_t bt = a0; bt < nodes; bt += kTile)
+      for (int64_t at = a0; at < blockEnd && at < bt + kTile; at += kTile)
+        for (int64_t bb = bt; bb < std::min(bt + kTile, nodes); ++bb) {
+          double* row = out[t][bb];
+          for (int64_t aa = at; aa < std::min({at + kTile, blockEnd, bb}); ++aa) row[aa] = out[t][aa][bb];
+        }
   }
 };
 
@@ -143,9 +203,9 @@ int computeBlockNetwork(const double* data, int64_t slices, int64_t nx, int64_t 
   k.bz = nz / s;
   if (k.starts < 1 || k.bx < 1 || k.by < 1 || k.bz < 1) return 0;
   k.nodes = k.bx * k.by * k.bz;
+  k.symmetric = settings.delay == 0;
   k.cube = s * s * s;
-  k.chunk = rowsPerChunk(k.nodes);
-  k.chunks = (k.nodes + k.chunk - 1) / k.chunk;
+  k.chunk = settings.rowsPerBlock > 0 ? std::min(settings.rowsPerBlock, k.nodes) : rowsPerChunk(k.nodes);
   try {
     k.corner.resize(static_cast<size_t>(k.nodes));
     std::vector<int64_t> cx(k.nodes), cy(k.nodes), cz(k.nodes);
@@ -170,28 +230,26 @@ int computeBlockNetwork(const double* data, int64_t slices, int64_t nx, int64_t 
     return 0;
   }
 
-  const int64_t work = k.starts * k.chunks;
+  const int64_t work = k.starts;
   int threads = settings.threads > 0 ? settings.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   threads = static_cast<int>(std::min<int64_t>(threads, work));
   std::atomic<int64_t> next{0};
   std::atomic<bool> failed{false};
-  std::vector<std::atomic<int64_t>> left(static_cast<size_t>(k.starts));
-  for (auto& l : left) l.store(k.chunks);
   std::mutex progressLock;
   int64_t finished = 0;
+  OneBlasThread oneBlasThread;
   auto body = [&] {
     try {
-      RowMatrix x, y, r, best;
+      Work wk;
       for (;;) {
         if (failed.load() || (settings.stop && settings.stop->load() != 0)) {
           failed.store(true);
           return;
         }
-        const int64_t w = next.fetch_add(1);
-        if (w >= work) return;
-        const int64_t t = w / k.chunks, a0 = (w % k.chunks) * k.chunk;
-        k.run(t, a0, std::min(k.chunk, k.nodes - a0), x, y, r, best, out);
-        if (left[t].fetch_sub(1) == 1 && settings.progress) {
+        const int64_t t = next.fetch_add(1);
+        if (t >= work) return;
+        k.runSlice(t, wk, out);
+        if (settings.progress) {
           std::lock_guard<std::mutex> lock(progressLock);
           settings.progress(++finished);
         }

@@ -42,6 +42,7 @@ struct BlockNetworkSettings {
   int64_t step = 4;       // cube edge in voxels
   double minDistance = 6; // node pairs not farther apart (voxels) stay 0
   int threads = 0;        // worker threads; 0: one per core
+  int64_t rowsPerBlock = 0;  // node rows a work item computes; 0: as many as keep its products near 32 MB
   const std::atomic<int32_t>* stop = nullptr;  // nonzero: end after the slices under way
   // Called (serialised) after each finished window start with the number finished.
   std::function<void(int64_t done)> progress;

@@ -49,15 +49,18 @@ std::unique_ptr<CVolumSourcImagqv> randomImage(int64_t T, int64_t nx, int64_t ny
   return sourceImage(T, nx, ny, nz, m, [&](int64_t, int64_t, int64_t, int64_t, int64_t) { return g(rng); });
 }
 
-std::string goldenPath() {
-  return std::string(SORAVEX_COH_CONVERSION_GOLDENS);
-}
+std::string goldenDir() { return std::string(SORAVEX_COH_CONVERSION_GOLDENS) + "/"; }
 
 }  // namespace
 
-TEST(CoherenceConversion, FourMeasuresMatchTheNumpyGoldens) {
-  std::ifstream in(goldenPath());
-  ASSERT_TRUE(in) << goldenPath();
+// Both golden files: a delay of 2 slices, and none (where each slice's matrix is symmetric and
+// computed by halves); each on one and three threads, in one row block and in blocks of 5 rows.
+class CoherenceGoldens : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CoherenceGoldens, FourMeasuresMatchNumpy) {
+  const std::string path = goldenDir() + GetParam();
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
   int64_t T, nx, ny, nz, m, step, window, delay, item;
   double minDistance;
   in >> T >> nx >> ny >> nz >> m >> step >> window >> delay >> minDistance >> item;
@@ -73,36 +76,41 @@ TEST(CoherenceConversion, FourMeasuresMatchTheNumpyGoldens) {
     std::vector<double> expected(static_cast<size_t>(slices * nodes * nodes));
     for (double& v : expected) in >> v;
     ASSERT_TRUE(in) << "variant " << variant;
-    for (int threads : {1, 3}) {
-      // The kernel itself, with the goldens' own (fractional) minimum distance.
-      vlmsrc2coh::BlockNetworkSettings k;
-      k.measure = measure;
-      k.localMode = local;
-      k.window = window;
-      k.delay = delay;
-      k.step = step;
-      k.minDistance = minDistance;
-      k.threads = threads;
-      double*** out = CVolumSourcCoherencImag::newMatrix3D(slices, nx / step, ny / step, nz / step, true);
-      ASSERT_NE(out, nullptr);
-      ASSERT_EQ(vlmsrc2coh::computeBlockNetwork(source->getTimeVoxelPt(), T, nx, ny, nz, m, item, k, out), 1);
-      double scale = 0;
-      for (double v : expected) scale = std::max(scale, std::fabs(v));
-      int64_t bad = 0;
-      for (int64_t t = 0; t < slices; ++t)
-        for (int64_t a = 0; a < nodes; ++a)
-          for (int64_t b = 0; b < nodes; ++b) {
-            const double e = expected[static_cast<size_t>((t * nodes + a) * nodes + b)], g = out[t][a][b];
-            // rtol 1e-12; near-zero values against the scale of the whole network.
-            if (std::fabs(g - e) > 1e-12 * std::fabs(e) + 1e-13 * scale && bad++ < 5)
-              ADD_FAILURE() << "measure " << measure << " local " << local << " t " << t << " a " << a << " b " << b
-                            << ": " << g << " vs " << e;
-          }
-      EXPECT_EQ(bad, 0);
-      CVolumSourcCoherencImag::freeMatrix3D(out, slices, nodes);
-    }
+    double scale = 0;
+    for (double v : expected) scale = std::max(scale, std::fabs(v));
+    for (int threads : {1, 3})
+      for (int64_t rows : {int64_t{0}, int64_t{5}}) {
+        // The kernel itself, with the goldens' own (fractional) minimum distance.
+        vlmsrc2coh::BlockNetworkSettings k;
+        k.measure = measure;
+        k.localMode = local;
+        k.window = window;
+        k.delay = delay;
+        k.step = step;
+        k.minDistance = minDistance;
+        k.threads = threads;
+        k.rowsPerBlock = rows;
+        double*** out = CVolumSourcCoherencImag::newMatrix3D(slices, nx / step, ny / step, nz / step, false);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(vlmsrc2coh::computeBlockNetwork(source->getTimeVoxelPt(), T, nx, ny, nz, m, item, k, out), 1);
+        int64_t bad = 0;
+        for (int64_t t = 0; t < slices; ++t)
+          for (int64_t a = 0; a < nodes; ++a)
+            for (int64_t b = 0; b < nodes; ++b) {
+              const double e = expected[static_cast<size_t>((t * nodes + a) * nodes + b)], g = out[t][a][b];
+              // rtol 1e-12; near-zero values against the scale of the whole network.
+              if (!(std::fabs(g - e) <= 1e-12 * std::fabs(e) + 1e-13 * scale) && bad++ < 5)
+                ADD_FAILURE() << "measure " << measure << " local " << local << " threads " << threads << " rows "
+                              << rows << " t " << t << " a " << a << " b " << b << ": " << g << " vs " << e;
+            }
+        EXPECT_EQ(bad, 0);
+        CVolumSourcCoherencImag::freeMatrix3D(out, slices, nodes);
+      }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CoherenceConversion, CoherenceGoldens,
+                         ::testing::Values("conversion_goldens.txt", "conversion_goldens_delay0.txt"));
 
 TEST(CoherenceConversion, WindowStartsIncludeTheLastWindow) {
   struct Case {
