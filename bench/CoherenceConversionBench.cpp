@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,7 +49,6 @@ void BM_CoherenceConversion(benchmark::State& state) {
   k.step = kStep;
   k.minDistance = 6;
   k.threads = threads;
-  if (const char* rows = std::getenv("COH_ROWS")) k.rowsPerBlock = std::atoll(rows);
   double*** out = output();
   if (!out) {
     state.SkipWithError("no memory for the network");
