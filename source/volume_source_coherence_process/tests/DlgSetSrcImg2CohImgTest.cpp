@@ -261,3 +261,40 @@ TEST_F(ConversionDialog, ClosingTheFacadeDuringARunStopsAndWaits) {
   EXPECT_EQ(networks(0), 0);
   EXPECT_EQ(data->getProcessing(), 0);
 }
+
+TEST_F(ConversionDialog, TriggerClassChoiceAsksAndRunsEveryMark) {
+  addImages(0, 1);
+  addImages(1, 1);
+  auto* cls = new CMarkerDataqv;
+  cls->m_strName = "Left";
+  for (int trial : {1, 1}) cls->addClassifyTrial(trial, 0, 0, 1, 1000.0, 0.0);
+  data->getTrigManager()->addMarker(cls);
+  D& d = open();
+  EXPECT_EQ(testsupport::itemsOf(d, D::IDC_TRIAL_TRIGGER), (std::vector<CString>{"Current", "All Trials", "Left"}));
+  // Without networks in the current trial the choice is not taken.
+  testsupport::chooseItem(d, D::IDC_TRIAL_TRIGGER, 2);
+  EXPECT_EQ(testsupport::selectionOf(d, D::IDC_TRIAL_TRIGGER), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  data->getCurrentTrialPt()->getFaceVolumSourceCoherenceImageqv(1);
+  // No virtual trial was made from the class: the user is asked about searching all trials.
+  boxes.answer(IDNO);
+  testsupport::chooseItem(d, D::IDC_TRIAL_TRIGGER, 2);
+  EXPECT_EQ(boxes.texts(),
+            std::vector<CString>{"Would you like to search all trials for a trial with same trigger for storing result?"});
+  testsupport::typeInto(d, D::IDC_STEP, "2");
+  ASSERT_TRUE(runToEnd(d));
+  EXPECT_EQ(caption(d), CString("Computing coherence image has been done successfully!"));
+  EXPECT_EQ(networks(0), 0);
+  EXPECT_EQ(networks(1), 2);  // marked twice, converted twice
+}
+
+TEST_F(ConversionDialog, AFullNetworkSetKeepsWhatFitsAndSaysSo) {
+  addImages(0, 2);
+  CFaceVolumSourceCoherenceImageqv* set = data->getCurrentTrialPt()->getFaceVolumSourceCoherenceImageqv(1);
+  for (int i = 0; i < 98; ++i) ASSERT_GT(set->addSam3Dqv(new CVolumSourcCoherencImagqv, false), 0);
+  D& d = open();
+  testsupport::typeInto(d, D::IDC_STEP, "2");
+  ASSERT_TRUE(runToEnd(d));
+  EXPECT_EQ(set->getTotalSamFiles(), 99);
+  EXPECT_EQ(boxes.last(), CString("This is no space for new Source Imaging Images, please delete one and try again!"));
+}
