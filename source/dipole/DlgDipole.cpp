@@ -7,7 +7,9 @@
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Keyboard.h"
+#include "afxui/DC.h"
 #include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
 
 #include <algorithm>
 #include <new>
@@ -204,6 +206,36 @@ void CDlgNewName::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_NAME, name);
 }
 
+// ---- Colour button ----
+
+IMPLEMENT_DYNAMIC(CDipoleColourButton, CButton)
+
+BEGIN_MESSAGE_MAP(CDipoleColourButton, CButton)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CDipoleColourButton::setFace(COLORREF colour) {
+  face = colour;
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CDipoleColourButton::OnPaint() {
+  CPaintDC dc(this);
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, face);
+  dc.Draw3dRect(&r, RGB(255, 255, 255), RGB(64, 64, 64));
+  // The caption in black or white, whichever reads better on the face.
+  const int luma = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
+  CString text;
+  GetWindowText(text);
+  CFont* previous = dc.SelectObject(GetFont());
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(luma < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (previous) dc.SelectObject(previous);
+}
+
 // ---- Editor ----
 
 IMPLEMENT_DYNAMIC(CDlgDipoleEditor, CDialog)
@@ -270,7 +302,7 @@ int CDlgDipoleEditor::loadCurrentDipole() {
     orientationLength = d->orientationLength;
     label = d->label;
     showOrientation = d->showOrientation;
-    if (colourButton.GetSafeHwnd()) colourButton.Invalidate();
+    colourButton.setFace(d->colour);
   }
   showFields();
   return 1;
@@ -302,7 +334,7 @@ void CDlgDipoleEditor::onColour() {
   if (!dipoleSet) return;
   if (CDipolesqv* d = dipoleSet->getCurrentDipole()) {
     d->setColor();
-    colourButton.Invalidate();
+    colourButton.setFace(d->colour);
   }
   redrawViewer();
 }
@@ -581,6 +613,7 @@ BEGIN_MESSAGE_MAP(CDlgDipoleManagerqv, CDialog)
   ON_BN_CLICKED(IDC_SHOW_ORIENTATION, &CDlgDipoleManagerqv::onShowOrientation)
   ON_UPDATE_COMMAND_UI(ID_SHOW_CURRENT_ONLY, &CDlgDipoleManagerqv::onUpdateShowCurrentOnly)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, &CDlgDipoleManagerqv::onListItemChanged)
+  ON_MESSAGE(WM_LBUTTONDBLCLK, &CDlgDipoleManagerqv::onBackgroundDoubleClick)
   ON_WM_CONTEXTMENU()
   ON_WM_SIZE()
   ON_WM_DESTROY()
@@ -603,6 +636,7 @@ void CDlgDipoleManagerqv::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgDipoleManagerqv::OnInitDialog() {
   CDialog::OnInitDialog();
+  afxui::routeMouseMessages(this, false);  // a double click on the background opens the editor
   list.setupColumns();
   SetWindowText(title);
   UpdateData(FALSE);
@@ -638,6 +672,11 @@ void CDlgDipoleManagerqv::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CDlgDipoleManagerqv::onUpdateShowCurrentOnly(CCmdUI* ui) { ui->SetCheck(showCurrentOnly ? 1 : 0); }
+
+LRESULT CDlgDipoleManagerqv::onBackgroundDoubleClick(WPARAM, LPARAM) {
+  showDipoleEditor();
+  return 0;
+}
 
 int CDlgDipoleManagerqv::refreshDipoleList() {
   if (!dipoleSet) return 0;

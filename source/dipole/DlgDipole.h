@@ -46,6 +46,18 @@ class CDlgNewName : public CDialog {
 
 class CListDipolesqv;
 
+// The editor's "Color" button: its face is painted in the colour of the dipole it shows.
+class CDipoleColourButton : public CButton {
+  DECLARE_DYNAMIC(CDipoleColourButton)
+ public:
+  void setFace(COLORREF colour);
+  COLORREF face = 0;
+
+ protected:
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};
+
 class CDlgDipoleEditor : public CDialog {
   DECLARE_DYNAMIC(CDlgDipoleEditor)
  public:
@@ -64,7 +76,7 @@ class CDlgDipoleEditor : public CDialog {
   float mergeRadius = 0;
   CWnd* viewer = nullptr;
   CDipoleFaceqv* dipoleSet = nullptr;
-  CButton colourButton;
+  CDipoleColourButton colourButton;
   CListDipolesqv* list = nullptr;
   CString label = CString("Dipole Label");
 
@@ -187,6 +199,7 @@ class CDlgDipoleManagerqv : public CDialog {
   afx_msg void onDynamicUpdate();
   afx_msg void onShowOrientation();
   afx_msg void onUpdateShowCurrentOnly(CCmdUI* ui);
+  afx_msg LRESULT onBackgroundDoubleClick(WPARAM flags, LPARAM point);
   DECLARE_MESSAGE_MAP()
 
  private:

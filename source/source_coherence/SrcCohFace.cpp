@@ -7,6 +7,7 @@
 #include "afx/MessageBox.h"
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
+#include "source/source_coherence/DlgSrcCohManager.h"
 #include "source/source_coherence/SrcCohData.h"
 
 #include <algorithm>
@@ -405,7 +406,25 @@ int CSrcCohFace9File::saveFaceSrcWavNetwkStd() {
 
 // ---- complete set -----------------------------------------------------------------------------
 
-int CSrcCohFaceqv::showDlgSrcCoherenceManager(CWnd*, CSrcCohFace9File* (*)(int)) { return 0; }
+CSrcCohFaceqv::~CSrcCohFaceqv() {
+  delete manager;
+  manager = nullptr;
+}
+
+int CSrcCohFaceqv::showDlgSrcCoherenceManager(CWnd* parent, CSrcCohFace9File* (*)(int)) {
+  if (!manager) {
+    auto* made = new (std::nothrow) CDlgSrcCohManager;
+    if (!made) return 0;
+    made->list.set = this;
+    if (!made->Create(CDlgSrcCohManager::IDD, parent)) {
+      delete made;
+      return 0;
+    }
+    manager = made;
+  }
+  manager->ShowWindow(SW_SHOWNORMAL);
+  return manager->attachSet(this);
+}
 
 int CSrcCohFaceqv::sumDatSetSrc(const CSrcCohFaceqv& other) {
   if (GetSize() != other.GetSize()) AfxMessageBox("The coherence dataset does not match!?");

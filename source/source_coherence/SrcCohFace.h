@@ -14,6 +14,7 @@
 class CArchive;
 class CWnd;
 class CSrcCohDataqv;
+class CDlgSrcCohManager;
 
 class CSrcCohFace : public CPtrArray {
  public:
@@ -130,8 +131,14 @@ class CSrcCohFace9File : public CSrcCohFace8show {
 
 class CSrcCohFaceqv : public CSrcCohFace9File {
  public:
-  // The manager dialog is not available in this build: the result is 0 and nothing is shown.
+  CSrcCohFaceqv() = default;
+  ~CSrcCohFaceqv();
+  // Creates the modeless manager on first use (a child of `parent`), binds it to this set and
+  // shows it; the set keeps it until it is deleted. 1, or 0 when it could not be made. The
+  // function that gives a set for an index is accepted and not used.
   int showDlgSrcCoherenceManager(CWnd* parent, CSrcCohFace9File* (*setForIndex)(int));
   // Sets of different sizes are reported; neither set changes.
   int sumDatSetSrc(const CSrcCohFaceqv& other);
+
+  CDlgSrcCohManager* manager = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
+#include "source/volume_source_image/GridAxis.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -302,32 +303,12 @@ int CVolumSourcCoherencImag01Coordinate::setSamPos2SizeCenter() {
   return 1;
 }
 
-namespace {
-
-// The index of the nearest voxel centre along one axis, brought into 0 .. n - 1; inside is
-// cleared when it had to be brought in (a quotient that is not a number counts as such).
-int64_t nearestAxisIndex(double position, double origin, double step, int64_t n, bool& inside) {
-  const double q = std::floor((position - origin) / step + 0.5);
-  const int64_t last = std::max<int64_t>(n - 1, 0);
-  if (std::isnan(q) || q < 0) {
-    inside = false;
-    return 0;
-  }
-  if (q > static_cast<double>(last)) {
-    inside = false;
-    return last;
-  }
-  return static_cast<int64_t>(q);
-}
-
-}  // namespace
-
 int CVolumSourcCoherencImag01Coordinate::fidCntPtMm2SamVoxel(double x, double y, double z, int64_t& ix,
                                                              int64_t& iy, int64_t& iz) const {
   bool inside = true;
-  ix = nearestAxisIndex(x, samOriginal.centreX, samStep[0], sizeW, inside);
-  iy = nearestAxisIndex(y, samOriginal.centreY, samStep[1], sizeH, inside);
-  iz = nearestAxisIndex(z, samOriginal.centreZ, samStep[2], sizeD, inside);
+  ix = gridAxisIndex(x, samOriginal.centreX, samStep[0], sizeW, GridAxisRule::Nearest, inside);
+  iy = gridAxisIndex(y, samOriginal.centreY, samStep[1], sizeH, GridAxisRule::Nearest, inside);
+  iz = gridAxisIndex(z, samOriginal.centreZ, samStep[2], sizeD, GridAxisRule::Nearest, inside);
   return inside ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 // set keeps these; the image record is "SAM3DDATA".
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/String.h"
 #include "core/colour/ADRindex2Color.h"
 #include "core/geometry/Fiducial.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CArchive;
+class CDC;
 class CFile;
 class C3DSelectqv;
 
@@ -190,12 +192,189 @@ class CVolumSourcCoherencImag01Coordinate : public CVolumSourcCoherencImag {
   int transferSam3D_CtfHeadSelfContain() { return 1; }
 };
 
-class CVolumSourcCoherencImag02Prcs01 : public CVolumSourcCoherencImag01Coordinate {};
-class CVolumSourcCoherencImag02Prcs02 : public CVolumSourcCoherencImag02Prcs01 {};
-class CVolumSourcCoherencImag03Analysis : public CVolumSourcCoherencImag02Prcs02 {};
-class CVolumSourcCoherencImag04Show2D : public CVolumSourcCoherencImag03Analysis {};
-class CVolumSourcCoherencImag04Show3D : public CVolumSourcCoherencImag04Show2D {};
-class CVolumSourcCoherencImag06TimeWnd : public CVolumSourcCoherencImag04Show3D {};
+// The source image's processing interface on a network. Operations that mean something for a
+// network change it; the voxel-image transforms (flips, reversals, doublings) keep their names
+// and results and leave the network as it is.
+class CVolumSourcCoherencImag02Prcs01 : public CVolumSourcCoherencImag01Coordinate {
+ public:
+  // Every value of every slice 0; 0 without data or sizes.
+  int zeroVolume();
+  // Slice t divided by divisors[t] where that is > 0; 0 (nothing changed) without data, or
+  // when divisors is null or holds fewer than T values (count).
+  int acumNmlX(const double* divisors, int64_t count);
+  int acumNml(const double*, int64_t, int64_t) { return 1; }
+  int multiTrlNml(int) { return 1; }
+  int flipX2Y() { return 1; }
+  int flipX2Z() { return 1; }
+  int flipY2Z() { return 1; }
+  int reverseX() { return crntSliceData ? 1 : 0; }
+  int reverseY() { return crntSliceData ? 1 : 0; }
+  int reverseZ() { return crntSliceData ? 1 : 0; }
+  int double01X() { return hasValidSizes() ? 1 : 0; }
+  int double01Y() { return hasValidSizes() && crntSliceData ? 1 : 0; }
+  int double01Z() { return hasValidSizes() ? 1 : 0; }
+  int thicker01() { return hasValidSizes() && crntSliceData ? 1 : 0; }
+
+  // Every peak entry off at voxel (0, 0, 0); no peaks, none current.
+  int resetSamPeaks();
+  // Millimetre position of a peak (-1: the current one); 0 without peaks, and after "Get
+  // Source Imaging peak index error!" for an index outside the list.
+  int getSamPeaks(int64_t index, double& x, double& y, double& z);
+  // The next peak (wrapping to the first) or the previous one (wrapping to the last) becomes
+  // current; null without peaks.
+  SAM_PEAK* getNexSamPeak();
+  SAM_PEAK* getPreviousSamPeak();
+  // The selection box in voxel indices (nearest voxel centre per axis, brought into the grid);
+  // 0 (all six 0) without a box.
+  int getSelectedRegion(int64_t& xFrom, int64_t& xTo, int64_t& yFrom, int64_t& yTo, int64_t& zFrom, int64_t& zTo);
+  // Nothing is cut from a network; 1 when a selection box gives a region.
+  int cut3DSelct(int inside);
+
+ protected:
+  static constexpr const char* kPeakIndexError = "Get Source Imaging peak index error!";
+  // Data, T and the three sizes all present.
+  bool hasValidSizes() const { return netTimVxlData && timeSliceTotal > 0 && sizeW > 0 && sizeH > 0 && sizeD > 0; }
+  // The peak entries in use: totalPeaks brought into 0 .. 12.
+  int64_t peaksInUse() const { return totalPeaks < 0 ? 0 : (totalPeaks > 12 ? 12 : totalPeaks); }
+  // Voxel indices of a millimetre point (nearest voxel centre, each axis with its own step);
+  // false for a null point or one outside the grid.
+  bool pointInGrid(const double* point, int64_t& ix, int64_t& iy, int64_t& iz) const;
+};
+
+class CVolumSourcCoherencImag02Prcs02 : public CVolumSourcCoherencImag02Prcs01 {
+ public:
+  // Each voxel's connection with itself ([t][n][n]) set to 0 in every slice; 0 without data.
+  int zeroSamePoint_3Ddiagonal();
+  int double02X() { return 0; }
+  int double02Xpositive() { return 0; }
+  int double02Y() { return 0; }
+  int double02Z() { return 0; }
+  int thicker02Positive() { return 0; }
+  int thiicker02RawPositiveNegative() { return 0; }
+  int double02Ypositive() { return hasValidSizes() && crntSliceData ? 1 : 0; }
+  int double02Zpositive() { return hasValidSizes() ? 1 : 0; }
+  int normalizeSAM_MidMinus() { return hasSizes() ? 1 : 0; }
+  int normalizeSAM_Rng100() { return hasSizes() ? 1 : 0; }
+  int normalizeSAM_Rng100Abs() { return hasSizes() ? 1 : 0; }
+
+ private:
+  bool hasSizes() const { return timeSliceTotal > 0 && sizeW > 0 && sizeH > 0 && sizeD > 0; }
+};
+
+class CVolumSourcCoherencImag03Analysis : public CVolumSourcCoherencImag02Prcs02 {
+ public:
+  int checkCurrentSamRange() { return crntSliceData ? 1 : 0; }
+  int checkAllSamRange() { return netTimVxlData ? 1 : 0; }
+  int checkDataParam() { return 1; }
+  int rawSAMValue() { return 1; }
+  int checkData2show() const { return hasValidSizes() && crntSliceData ? 1 : 0; }
+  // Stores the connection threshold and the peak separation; the peak search of a network
+  // finds no peaks.
+  int setSamPeaks(double threshold, double separation);
+  int setSamPeaksActive(double threshold, double separation);
+  int setSamPeaksSuppressiong(double threshold, double separation);
+  int setSamPeaksBoth(double threshold, double separation);
+  // netThreshold[i] from the range by peakMode, and returned; 0 for i outside 0 .. 2.
+  double getAbsoluteThreshold(int i);
+  double getMinSeparatD() const { return minSeparatD; }
+  // The activation cut kept in 0 .. samMax[i], the suppression cut in samMin[i] .. 0; a cut
+  // that is not a number stays. 0 for i outside 0 .. 2.
+  int setShowCutLimits(int i, double suppression, double activation);
+  // 1 when the four show parameters of component 0 are numbers; the first that is not is
+  // repaired when asked, and 0 returned.
+  int checkSamShowParm(int repair);
+  // Points, voxels, average (0 / 0) and volume beyond each cut: a network has no voxel values.
+  int getSamAnalyze(double activation[4], double suppression[4]);
+
+ private:
+  int findNoPeaks();
+};
+
+// Colour queries of the 2D views: colours for values, link sizes, the coherence range and the
+// legend. A network is drawn as links and sources, so voxel colours are black.
+class CVolumSourcCoherencImag04Show2D : public CVolumSourcCoherencImag03Analysis {
+ public:
+  // Rows of the current slice with step x, the origin and the sizes; null (outputs left as
+  // they were) without a current slice.
+  double** getSam2DView(double& step, double& originX, double& originY, double& originZ, int64_t& w, int64_t& h,
+                        int64_t& d);
+  // Link size of a connection value between linkSizeMin and linkSizeMax, over the range from
+  // the threshold to cohRangeMax; 1.0 when that range is empty.
+  double getConnectSz4CohValue(double v) const;
+  // cohRangeMin and cohRangeMax from the absolute values of the current slice (its diagonal
+  // left out when asked), the threshold between them; 0 without data.
+  int autoFitColor2Sci(int excludeDiagonal);
+  // The colour legend of component 0 beside rect; 0 without a current slice or device context
+  // or for a rectangle not larger than 4 x 4.
+  int drawSamColorScale(CDC* dc, CRect rect, int steps);
+  // Colour (0x00BBGGRR) of one value of component 0 in the colour mode; a value beyond a cut
+  // whose range to the extreme is empty takes the end of the ramp.
+  unsigned int getRGB4VoxelV1D1(double v);
+  unsigned int getRGB4VoxelV1D2all(double a, double b);
+  unsigned int getRGB4VoxelV1D3all(double a, double b, double c);
+  unsigned int getRGB4VoxelV1D3(double a, double b, double c) { return getRGB4VoxelV1D3all(a, b, c); }
+  // Black; with a current slice and a grid the shown component is brought into 0 .. 2.
+  unsigned int getRGB4Voxel(int64_t ix, int64_t iy, int64_t iz);
+  unsigned int getRGB4VoxelW(int64_t ix, int64_t iy, int64_t iz);
+  unsigned int getRGB4VoxelP(int64_t ix, int64_t iy, int64_t iz);
+
+ protected:
+  void clampShowComponent();
+};
+
+// Point queries of the 3D views (black inside the grid), display limits, focus and colours.
+class CVolumSourcCoherencImag04Show3D : public CVolumSourcCoherencImag04Show2D {
+ public:
+  int getShowFiducialPt() const { return showFiducialPt; }
+  int setShowFiducialPt(int flag);
+  // The colour chooser for colorActive, colorSuppress or colorBasic; cancel keeps it. 1.
+  int setActiveColor();
+  int setSuppressiveColor();
+  int setBasicColor();
+  int getShowMaxLimits(int i, double& active, double& suppress) const;
+  // limitActive[i] within cutActive[i] .. samMax[i], limitSuppress[i] within samMin[i] ..
+  // cutSuppress[i]; i brought into 0 .. 2.
+  int setShowMaxLimits(int i, double active, double suppress);
+  // Limits at the ranges, cuts at half of them, colour ratios 1.
+  int autoFocusCurrentSlice();
+  int autoFocusAllSlices();
+  // 0, 0, 0, or 256 each with a current slice and a known colour mode; always 0.
+  int getSamColorRange(double* out) const;
+  // Point queries: the outputs are 0 (black); 1 when the point lies in the grid (see each).
+  int getSamPtVoxelD(const double* point, double& value);
+  int getSamPtColorF(const double* point, float* rgb);
+  int getSamPtColorFX(const double* point, float& red, float& green, float& blue);
+  int getSamPtColorDW(const double* point, uint32_t* rgb);
+  int getSamPtColor(const double* point, double* rgb);
+  int getSamPtColorUC(const double* point, unsigned char* rgb);
+  // Peak route: 1 when the point lies within peakSize of the nearest (nearestPeak set) or the
+  // current peak and that peak is on.
+  int getSamPtColorF_peak(const double* point, float* rgb);
+  int getSamPtColorDW_peak(const double* point, uint32_t* rgb);
+  int getSamPtColorFX_peak(const double* point, float& red, float& green, float& blue);
+  bool isMergeSamPeak() const { return mergeSamPeak != 0; }
+  int setHideSelectRegion(bool hide);
+  // -1 advances the id (wrapping to 0 at 1073741823); any other id is stored.
+  int changeShowDataID(int id);
+
+ private:
+  int peakRoute(const double* point);
+  int gridRoute(const double* point, bool needSlice);
+};
+
+class CVolumSourcCoherencImag06TimeWnd : public CVolumSourcCoherencImag04Show3D {
+ public:
+  // 1 when from .. to lies inside one of the two latency windows.
+  int isSamLatency(double from, double to) const;
+  // The T slices replaced by one: their mean, or per pair the value of largest magnitude (the
+  // earliest of equal ones). 1 without change for T = 1; 0 without data, and after the
+  // messages when the new slice cannot be allocated (the image unchanged).
+  int compressTime_average();
+  int compressTime_best();
+
+ private:
+  int compressTime(bool best);
+};
 class CVolumSourcCoherencImag07FreqRange : public CVolumSourcCoherencImag06TimeWnd {};
 // Graph measures of the current slice as text. useThreshold: an entry is an edge only when its
 // absolute value reaches netThreshold[0]; directed: 0 reads the network as undirected (a and b
@@ -211,6 +390,17 @@ class CVolumSourcCoherencImag08Measurement : public CVolumSourcCoherencImag07Fre
   // One line per seed voxel.
   CString getGraphTheoryVvalueEpathDncAll(int useThreshold, int directed, int precise);
   CString getGraphTheoryVvalueEpathDncAllRgn(int useThreshold, int directed, int precise, CNtwkRegionqv* region);
+
+  // Connection value of the current slice from point p's voxel to point q's voxel (nearest
+  // voxel centres, per-axis steps), both indices moved by componentOffset[0]; 0 (value 0) when
+  // a point or a moved index lies outside the grid or there is no current slice.
+  int getSamPtVoxel(const double* p, const double* q, double& value);
+  CString getItem01AnalyzeInfo();
+  // "No data" without a current slice, else empty.
+  CString getPointItmMMMR();
+  CString getPointItmMMMR(double x, double y);
+  CString getRegionItemMMMR() { return CString("Error"); }
+  CString getAllItemMMMR() { return CString("Error"); }
 
  private:
   struct Graph;

@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -23,6 +24,16 @@ struct Series {
     squares += v * v;
     ++count;
   }
+  // times copies of a small whole number v: the sums stay exact, so the order of adding does
+  // not matter.
+  void addRepeated(double v, int64_t times) {
+    if (times < 1) return;
+    min = count == 0 ? v : std::min(min, v);
+    max = count == 0 ? v : std::max(max, v);
+    sum += v * static_cast<double>(times);
+    squares += v * v * static_cast<double>(times);
+    count += times;
+  }
   double mean() const { return count ? sum / static_cast<double>(count) : 0.0; }
   double rms() const { return count ? std::sqrt(squares / static_cast<double>(count)) : 0.0; }
 };
@@ -37,10 +48,36 @@ struct BitMatrix {
     bits.assign(static_cast<size_t>(n * words), 0);
   }
   void set(int64_t i, int64_t j) { bits[static_cast<size_t>(i * words + j / 64)] |= uint64_t{1} << (j % 64); }
-  bool test(int64_t i, int64_t j) const {
-    return (bits[static_cast<size_t>(i * words + j / 64)] >> (j % 64)) & 1;
-  }
+  const uint64_t* row(int64_t i) const { return bits.data() + i * words; }
 };
+
+// Bits set in a word, inline: the build targets processors that may lack the instruction, and
+// the library call would cost more than the count.
+inline int64_t bitCount(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int64_t>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Number of bits set in both rows.
+int64_t commonBits(const uint64_t* a, const uint64_t* b, int64_t words) {
+  int64_t c = 0;
+  for (int64_t w = 0; w < words; ++w) c += bitCount(a[w] & b[w]);
+  return c;
+}
+
+// into |= row, four words a step (the two never overlap).
+inline void orRow(uint64_t* __restrict into, const uint64_t* __restrict row, int64_t words) {
+  int64_t x = 0;
+  for (; x + 4 <= words; x += 4) {
+    into[x] |= row[x];
+    into[x + 1] |= row[x + 1];
+    into[x + 2] |= row[x + 2];
+    into[x + 3] |= row[x + 3];
+  }
+  for (; x < words; ++x) into[x] |= row[x];
+}
 
 struct SeedResult {
   int64_t hub = 0;  // accepted edges of the seed
@@ -154,30 +191,24 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
   }
 
   // The undirected reading joins a and b when either edge exists.
-  std::vector<std::vector<int64_t>> both;
   BitMatrix joined;
   if (!directed) {
-    both.resize(static_cast<size_t>(n));
     joined.init(n);
     for (int64_t a = 0; a < n; ++a) {
       for (int64_t b : out[a]) {
-        if (!joined.test(a, b)) {
-          joined.set(a, b);
-          joined.set(b, a);
-          both[a].push_back(b);
-          both[b].push_back(a);
-        }
+        joined.set(a, b);
+        joined.set(b, a);
       }
     }
-    for (auto& list : both) std::sort(list.begin(), list.end());
   }
-  const auto& adjacency = directed ? out : both;
   const BitMatrix& link = directed ? linked : joined;
+  const int64_t words = link.words;
+  auto degree = [&](int64_t v) { return commonBits(link.row(v), link.row(v), words); };
 
   // Clustering visits k (k - 1) pairs per seed: ask before a very long run.
   double cost = 0;
   for (int64_t s : g.seeds) {
-    const double k = static_cast<double>(adjacency[s].size());
+    const auto k = static_cast<double>(degree(s));
     cost += k * (k - 1);
   }
   if (cost > 1e10) {
@@ -187,37 +218,46 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
     if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
   }
 
-  std::vector<int64_t> dist(static_cast<size_t>(n), -1), queue(static_cast<size_t>(n));
+  // Clustering counts the links among a seed's neighbours, and breadth-first search reaches
+  // one level at a time; both on the bit rows of the adjacency, 64 vertices a word.
+  std::vector<uint64_t> visited(static_cast<size_t>(words)), frontier(visited), reached(visited);
   const double pairs = static_cast<double>(n) * static_cast<double>(n - 1);
   for (size_t i = 0; i < g.seeds.size(); ++i) {
     const int64_t s = g.seeds[i];
     SeedResult& r = g.perSeed[i];
-    const auto& nb = adjacency[s];
-    const auto k = static_cast<int64_t>(nb.size());
+    const uint64_t* own = link.row(s);
+    const int64_t k = degree(s);
     if (k >= 2) {
-      int64_t c = 0;
-      for (int64_t a : nb)
-        for (int64_t b : nb)
-          if (a != b && link.test(a, b)) ++c;
+      int64_t c = 0;  // no vertex links to itself, so a and b differ
+      for (int64_t w = 0; w < words; ++w)
+        for (uint64_t bitsLeft = own[w]; bitsLeft; bitsLeft &= bitsLeft - 1)
+          c += commonBits(link.row(w * 64 + std::countr_zero(bitsLeft)), own, words);
       r.clce = static_cast<double>(c) / (static_cast<double>(k) * static_cast<double>(k - 1));
       r.clcex = static_cast<double>(c) / pairs;
       g.clce.add(r.clce);
       g.clcex.add(r.clcex);
     }
-    // Shortest path lengths (edges) from the seed by breadth-first search.
-    std::fill(dist.begin(), dist.end(), -1);
-    size_t head = 0, tail = 0;
-    dist[s] = 0;
-    queue[tail++] = s;
-    while (head < tail) {
-      const int64_t u = queue[head++];
-      for (int64_t v : adjacency[u]) {
-        if (dist[v] >= 0) continue;
-        dist[v] = dist[u] + 1;
-        queue[tail++] = v;
-        g.path.add(static_cast<double>(dist[v]));
-        r.path += static_cast<double>(dist[v]);
+    // Shortest path lengths (edges) from the seed.
+    std::fill(visited.begin(), visited.end(), 0);
+    std::fill(frontier.begin(), frontier.end(), 0);
+    visited[s / 64] = frontier[s / 64] = uint64_t{1} << (s % 64);
+    for (int64_t level = 1;; ++level) {
+      std::fill(reached.begin(), reached.end(), 0);
+      for (int64_t w = 0; w < words; ++w) {
+        for (uint64_t bitsLeft = frontier[w]; bitsLeft; bitsLeft &= bitsLeft - 1) {
+          orRow(reached.data(), link.row(w * 64 + std::countr_zero(bitsLeft)), words);
+        }
       }
+      int64_t count = 0;
+      for (int64_t w = 0; w < words; ++w) {
+        reached[w] &= ~visited[w];
+        visited[w] |= reached[w];
+        count += bitCount(reached[w]);
+      }
+      if (count == 0) break;
+      g.path.addRepeated(static_cast<double>(level), count);
+      r.path += static_cast<double>(level) * static_cast<double>(count);
+      frontier.swap(reached);
     }
   }
   return 1;

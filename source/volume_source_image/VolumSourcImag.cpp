@@ -2,6 +2,8 @@
 // coordinate frame; and the few processing steps the scans use.
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "source/volume_source_image/GridAxis.h"
+
 #include "afx/MessageBox.h"
 
 #include <algorithm>
@@ -426,9 +428,9 @@ namespace {
 // Index along one axis of a millimetre position, truncated toward zero; -1 outside 0 .. n - 1
 // (and for a step that gives no finite quotient).
 int64_t axisIndex(double position, double origin, double step, int64_t n) {
-  const double q = (position - origin) / step;
-  if (!std::isfinite(q) || q <= -1.0 || q >= static_cast<double>(n)) return -1;
-  return static_cast<int64_t>(q);
+  bool inside = true;
+  const int64_t i = gridAxisIndex(position, origin, step, n, GridAxisRule::Truncate, inside);
+  return inside ? i : -1;
 }
 
 }  // namespace
@@ -494,17 +496,10 @@ namespace {
 // Index along one axis, truncated toward zero and brought into 0 .. n - 1; clamped is set when
 // it had to be brought in (a step without a finite quotient counts as such).
 int64_t clampedAxisIndex(double position, double origin, double step, int64_t n, bool& clamped) {
-  const double q = (position - origin) / step;
-  const int64_t last = std::max<int64_t>(n - 1, 0);
-  if (std::isnan(q) || q <= -1.0) {
-    clamped = true;
-    return 0;
-  }
-  if (q >= static_cast<double>(n)) {
-    clamped = true;
-    return last;
-  }
-  return static_cast<int64_t>(q);
+  bool inside = true;
+  const int64_t i = gridAxisIndex(position, origin, step, n, GridAxisRule::Truncate, inside);
+  if (!inside) clamped = true;
+  return i;
 }
 
 }  // namespace

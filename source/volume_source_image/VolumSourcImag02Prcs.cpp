@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
+#include "source/volume_source_image/GridAxis.h"
 #include "ui/3DSelect.h"
 #include "ui/Progress.h"
 
@@ -253,21 +254,10 @@ int CVolumSourcImag02Prcs01::getSelectedRegion(int64_t& xMin, int64_t& xMax, int
                                                int64_t& zMin, int64_t& zMax) {
   xMin = xMax = yMin = yMax = zMin = zMax = 0;
   if (select3D == nullptr) return 0;
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  select3D->getSelect8Pts4Draw(box[0], box[1], box[2], box[3], box[4], box[5]);
-  const double origin[3] = {originSphere.centreX, originSphere.centreY, originSphere.centreZ};
-  const double step[3] = {stepX, stepY, stepZ};
-  const int64_t size[3] = {dimX, dimY, dimZ};
-  int64_t* out[6] = {&xMin, &xMax, &yMin, &yMax, &zMin, &zMax};
-  for (int k = 0; k < 6; ++k) {
-    const int a = k / 2;
-    const double f = std::trunc((box[k] - origin[a]) / step[a]);
-    int64_t index = 0;
-    if (!(f >= 0)) index = 0;  // below the grid, or no number (a zero step)
-    else if (f >= static_cast<double>(size[a])) index = size[a] - 1;
-    else index = static_cast<int64_t>(f);
-    *out[k] = std::max<int64_t>(index, 0);
-  }
+  const GridFrame grid{{originSphere.centreX, originSphere.centreY, originSphere.centreZ},
+                       {stepX, stepY, stepZ},
+                       {dimX, dimY, dimZ}};
+  gridSelectionVoxels(*select3D, grid, GridAxisRule::Truncate, xMin, xMax, yMin, yMax, zMin, zMax);
   return 1;
 }
 

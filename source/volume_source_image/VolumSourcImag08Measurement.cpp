@@ -2,6 +2,8 @@
 // slice statistics and the text export.
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "source/volume_source_image/GridAxis.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,12 +37,8 @@ CString fmt(const char* format, auto... args) {
 }
 
 int64_t clampIndex(double offset, double step, int64_t dim) {
-  const double q = offset / step;
-  if (!std::isfinite(q)) return q > 0 ? dim - 1 : 0;
-  if (q >= static_cast<double>(dim)) return dim - 1;
-  if (q <= -1.0) return 0;
-  const int64_t i = static_cast<int64_t>(q);
-  return i < 0 ? 0 : (i >= dim ? dim - 1 : i);
+  bool inside = true;
+  return gridAxisIndex(offset, 0.0, step, dim, GridAxisRule::Truncate, inside);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "source/dipole/DipoleFace.h"
 #include "testsupport/TestSupport.h"
 
+#include "afxui/DC.h"
+#include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
 
 #include <gtest/gtest.h>
@@ -305,4 +307,99 @@ TEST(DlgDipole, CoordinateOkAndCancelApplyNothing) {
     EXPECT_EQ(x, 0.0);
     EXPECT_FALSE(dlg.IsWindowVisible());
   }
+}
+
+namespace {
+
+COLORREF facePixel(CDlgDipoleEditor& editor) {
+  CBitmap face;
+  EXPECT_TRUE(afxui::renderWindow(&editor.colourButton, face));
+  return face.pixel(3, 3);
+}
+
+CRect clientRectOf(CWnd& parent, CWnd& child) {
+  CRect r;
+  child.GetWindowRect(&r);
+  parent.ScreenToClient(&r);
+  return r;
+}
+
+void clickHeader(CDlgDipoleManagerqv& manager, int column) {
+  NMLISTVIEW click;
+  click.hdr.hwndFrom = manager.list.GetSafeHwnd();
+  click.hdr.idFrom = IDC_LIST;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iSubItem = column;
+  manager.SendMessage(WM_NOTIFY, IDC_LIST, reinterpret_cast<LPARAM>(&click));
+}
+
+}  // namespace
+
+TEST(DlgDipole, ColourButtonShowsTheLoadedDipolesColour) {
+  CDipoleFaceqv set;
+  fill(set);
+  set.dipoles[0]->colour = RGB(200, 10, 20);
+  set.dipoles[1]->colour = RGB(10, 220, 30);
+  set.currentDipole = 0;
+  ASSERT_EQ(set.dipoleEdit(nullptr), 1);
+  auto& editor = *static_cast<CDlgDipoleEditor*>(set.dlgDipoleEditor);
+  EXPECT_EQ(facePixel(editor), RGB(200, 10, 20));
+  testsupport::clickButton(editor, IDC_NEXT);
+  EXPECT_EQ(facePixel(editor), RGB(10, 220, 30));
+  testsupport::ColorDialogScript colours;
+  colours.choose(RGB(5, 6, 250));
+  testsupport::clickButton(editor, 20006);
+  EXPECT_EQ(set.dipoles[1]->colour, RGB(5, 6, 250));
+  EXPECT_EQ(facePixel(editor), RGB(5, 6, 250));
+}
+
+TEST(DlgDipole, DoubleClickOnTheManagerBackgroundOpensTheEditor) {
+  CDipoleFaceqv set;
+  fill(set);
+  set.currentDipole = 1;
+  auto& manager = *static_cast<CDlgDipoleManagerqv*>(set.showDipoleList(nullptr, nullptr));
+  ASSERT_EQ(manager.editor, nullptr);
+  ASSERT_TRUE(afxui::input::mouseDoubleClick(manager, CPoint(2, 2)));
+  ASSERT_NE(manager.editor, nullptr);
+  EXPECT_TRUE(manager.editor->IsWindowVisible());
+  EXPECT_EQ(testsupport::textOf(*manager.editor, IDC_LOC_X), "30");
+}
+
+TEST(DlgDipole, ManagerResizeKeepsTheListTenPixelsInside) {
+  CDipoleFaceqv set;
+  auto& manager = *static_cast<CDlgDipoleManagerqv*>(set.showDipoleList(nullptr, nullptr));
+  const CRect before = clientRectOf(manager, manager.list);
+  testsupport::resizeClient(manager, 500, 300);
+  const CRect after = clientRectOf(manager, manager.list);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, 490);
+  EXPECT_EQ(after.bottom, 290);
+}
+
+// The columns up to "Moment" sort the set by their value; "Label" only refills.
+TEST(DlgDipole, ColumnHeadersSortTheSetAndRefill) {
+  CDipoleFaceqv set;
+  fill(set);
+  set.dipoles[0]->latency = 30;
+  set.dipoles[1]->latency = 10;
+  set.dipoles[2]->latency = 20;
+  set.dipoles[0]->label = "c";
+  set.dipoles[1]->label = "a";
+  set.dipoles[2]->label = "b";
+  auto& manager = *static_cast<CDlgDipoleManagerqv*>(set.showDipoleList(nullptr, nullptr));
+  auto numbers = [&] {
+    std::vector<CString> cells;
+    for (int r = 0; r < testsupport::rowsOf(manager, IDC_LIST); ++r)
+      cells.push_back(testsupport::cellOf(manager, IDC_LIST, r, 0));
+    return cells;
+  };
+  EXPECT_EQ(numbers(), (std::vector<CString>{"1", "2", "3"}));
+  clickHeader(manager, 10);
+  EXPECT_EQ(numbers(), (std::vector<CString>{"1", "2", "3"}));
+  clickHeader(manager, 1);
+  EXPECT_EQ(numbers(), (std::vector<CString>{"2", "3", "1"}));
+  EXPECT_EQ(set.dipoles[0]->latency, 10.0);
+  EXPECT_EQ(set.dipoles[0]->listItemId, 0);
+  EXPECT_EQ(testsupport::cellOf(manager, IDC_LIST, 0, 1), "10.0000");
 }

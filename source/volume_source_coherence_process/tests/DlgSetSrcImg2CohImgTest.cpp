@@ -3,6 +3,9 @@
 // of the images, the stop, the processing flag and the notify message.
 #include "source/volume_source_coherence_process/DlgSetSrcImg2CohImg.h"
 
+#include "source/volume_source_coherence_process/DlgSrcProcess.h"
+#include "source/volume_source_coherence_process/DlgSrcVtxProcess.h"
+
 #include "core/markers/MarkerData.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -62,7 +65,11 @@ struct ConversionDialog : ::testing::Test {
   void SetUp() override {
     data->initMEGData(2, 2, 16);
     CStringArray paths;
-    for (int i = 0; i < 2; ++i) paths.Add(CString(("/nonexistent/coh-dlg/trial" + std::to_string(i) + ".trl").c_str()));
+    for (int i = 0; i < 2; ++i) {
+      CString path;
+      path.Format("/nonexistent/coh-dlg/trial%d.trl", i);
+      paths.Add(path);
+    }
     data->setTrialFilePaths(paths);
     data->getMEGRecordInfoqv()->sampleRate = 1000.0;
     list.addNewData(data);
@@ -297,4 +304,24 @@ TEST_F(ConversionDialog, AFullNetworkSetKeepsWhatFitsAndSaysSo) {
   ASSERT_TRUE(runToEnd(d));
   EXPECT_EQ(set->getTotalSamFiles(), 99);
   EXPECT_EQ(boxes.last(), CString("This is no space for new Source Imaging Images, please delete one and try again!"));
+}
+
+TEST(CoherenceProcessFacade, OpensEachSourceImageDialogOnceOnItsSets) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVolumSourceCoherenProcessqv face;
+  CFaceVolumSourceImageqv first, second, third;
+  auto refresh = [](bool) { return 1; };
+  EXPECT_EQ(face.showDlgSrcVtxProcess(&first, refresh), 1);
+  CDlgSrcVtxProcess* vertex = face.dlgSrcVtxProcess;
+  ASSERT_NE(vertex, nullptr);
+  EXPECT_TRUE(vertex->IsWindowVisible());
+  EXPECT_EQ(vertex->attachedSet(), &first);
+  EXPECT_EQ(face.showDlgSrcVtxProcess(&second, refresh), 1);
+  EXPECT_EQ(face.dlgSrcVtxProcess, vertex);
+  EXPECT_EQ(vertex->attachedSet(), &second);
+  EXPECT_EQ(face.showDlgSamGroupProcess(&first, &second, &third, nullptr), 1);
+  ASSERT_NE(face.dlgSrcProcess, nullptr);
+  EXPECT_TRUE(face.dlgSrcProcess->IsWindowVisible());
+  EXPECT_EQ(face.dlgSrcProcess->getFirstSet(), &first);
+  EXPECT_EQ(face.dlgSrcProcess->getSecondSet(), &second);
 }

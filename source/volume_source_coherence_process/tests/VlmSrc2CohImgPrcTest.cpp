@@ -278,7 +278,11 @@ struct Session {
     list.addNewData(data);
     // Paths that hold no file: the trials live only in memory and stay loaded.
     CStringArray paths;
-    for (int i = 0; i < trials; ++i) paths.Add(CString(("/nonexistent/coh-conv/trial" + std::to_string(i) + ".trl").c_str()));
+    for (int i = 0; i < trials; ++i) {
+      CString path;
+      path.Format("/nonexistent/coh-conv/trial%d.trl", i);
+      paths.Add(path);
+    }
     data->setTrialFilePaths(paths);
     for (int i = 0; i < trials; ++i) {
       CMDTrialqv* t = data->getTrialqv(i);

@@ -1,0 +1,41 @@
+// Millimetre positions along one axis of a regular voxel grid to voxel indices: the arithmetic
+// the source image and the network image coordinate layers share.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+class C3DSelectqv;
+
+enum class GridAxisRule {
+  Truncate,  // (position - origin) / step truncated toward zero
+  Nearest,   // the voxel whose centre (origin + index * step) lies nearest
+};
+
+// The index of a position along an axis of n voxels, brought into 0 .. n - 1 (0 when n < 1).
+// inside is cleared when the index had to be brought in; a quotient that is not a number
+// (a zero step at the origin) and an axis without voxels count as outside.
+inline int64_t gridAxisIndex(double position, double origin, double step, int64_t n, GridAxisRule rule, bool& inside) {
+  const double q = (position - origin) / step;
+  const double r = rule == GridAxisRule::Nearest ? std::floor(q + 0.5) : std::trunc(q);
+  if (!(r >= 0)) {
+    inside = false;
+    return 0;
+  }
+  if (r >= static_cast<double>(n)) {
+    inside = false;
+    return n > 0 ? n - 1 : 0;
+  }
+  return static_cast<int64_t>(r);
+}
+
+// A regular grid: millimetre position of voxel (0, 0, 0), the step and the voxel count per axis.
+struct GridFrame {
+  double origin[3];
+  double step[3];
+  int64_t size[3];
+};
+
+// The selection box's extent in voxel indices, each brought into the grid.
+void gridSelectionVoxels(const C3DSelectqv& box, const GridFrame& grid, GridAxisRule rule, int64_t& xFrom, int64_t& xTo,
+                         int64_t& yFrom, int64_t& yTo, int64_t& zFrom, int64_t& zTo);
