@@ -2,7 +2,7 @@
 // offscreen through the main frame: a network file imported into the current trial (alone, or
 // joining the networks the trial holds) and exported again, the network manager on the trial's
 // networks, the virtual-sensor coherence manager and the two virtual coherence makers' settings,
-// and the waveform network scan's window.
+// and the windows of the two network scans.
 #include "app/SoravexDoc.h"
 
 #include "afx/File.h"
@@ -19,6 +19,8 @@
 #include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_coherence_process/DlgSetSrcImg2CohImg.h"
+#include "source/volume_source_coherence_process/FaceVolumSourceCoherenProcess.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 
@@ -336,18 +338,38 @@ TEST_F(NetworkCommandsTest, TheVirtualCoherenceMakersOpenWhenTheirDataIsThere) {
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
 }
 
-// "Neuronet from Waveforms" opens the waveform network scan's window on the document's datasets.
-TEST_F(NetworkCommandsTest, NeuronetFromWaveformsOpensTheScanOnTheDocumentsDatasets) {
+// "Neuronet from Sources" and "Neuronet from Waveforms" open their scan's settings on the
+// document's datasets and current dataset; a second command brings the same window back.
+TEST_F(NetworkCommandsTest, TheNeuronetScansOpenOnTheDocumentsDatasets) {
   ASSERT_TRUE(withTrial());
+  ASSERT_TRUE(enabled(370));
   ASSERT_TRUE(enabled(371));
+  ASSERT_TRUE(command(370));
+  CFaceVolumSourceCoherenProcessqv* sources = doc()->getVolumSourceCoherenProcessFace(false);
+  ASSERT_TRUE(sources);
+  CDlgSetSrcImg2CohImg* conversion = sources->dlgSetSrcImg2CohImg;
+  ASSERT_TRUE(conversion);
+  EXPECT_TRUE(conversion->IsWindowVisible());
+  EXPECT_EQ(conversion->m_pDataSets, doc()->getDatasetList());
+  EXPECT_EQ(conversion->m_pData, doc()->getCurrentData());
+
   ASSERT_TRUE(command(371));
-  CFaceVolumCoheren4Waveformqv* face = doc()->getVolumCoheren4WaveformFace(false);
-  ASSERT_TRUE(face);
-  CDlgVolumSourceCoheren4Waveform* dialog = face->getDialog();
-  ASSERT_TRUE(dialog);
-  EXPECT_TRUE(dialog->IsWindowVisible());
-  EXPECT_EQ(dialog->m_pDataSets, doc()->getDatasetList());
-  EXPECT_EQ(dialog->m_pData, doc()->getCurrentData());
+  CFaceVolumCoheren4Waveformqv* waveforms = doc()->getVolumCoheren4WaveformFace(false);
+  ASSERT_TRUE(waveforms);
+  CDlgVolumSourceCoheren4Waveform* scan = waveforms->getDialog();
+  ASSERT_TRUE(scan);
+  EXPECT_TRUE(scan->IsWindowVisible());
+  EXPECT_EQ(scan->m_pDataSets, doc()->getDatasetList());
+  EXPECT_EQ(scan->m_pData, doc()->getCurrentData());
+
+  conversion->ShowWindow(SW_HIDE);
+  scan->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(command(370));
+  ASSERT_TRUE(command(371));
+  EXPECT_EQ(sources->dlgSetSrcImg2CohImg, conversion);
+  EXPECT_EQ(waveforms->getDialog(), scan);
+  EXPECT_TRUE(conversion->IsWindowVisible());
+  EXPECT_TRUE(scan->IsWindowVisible());
 }
 
 // Networks imported into a recorded trial are part of the document: saved with it and there again
