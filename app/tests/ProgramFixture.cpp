@@ -13,6 +13,7 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace programtest {
 
@@ -95,6 +96,18 @@ CSoravexDocqv* ProgramFixture::openTestFile(const std::string& relative, const s
   files.choose(tmp.file(keepAs));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString((testsupport::testDataDir() + "/" + relative).c_str()));
+  afxui::processEvents();
+  return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+}
+
+CSoravexDocqv* ProgramFixture::openCtfFixture(const std::string& name) {
+  const std::string fixtures = std::string(SORAVEX_SOURCE_DIR) + "/readers/ctf/tests/data/" + name + ".ds";
+  const std::string ds = tmp.path() + "/in/" + name + ".ds";
+  std::filesystem::create_directories(ds);
+  for (const char* ext : {"res4", "meg4", "hc"})
+    std::filesystem::copy_file(fixtures + "/" + name + "." + ext, ds + "/" + name + "." + ext);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(ds.c_str()));
   afxui::processEvents();
   return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
 }

@@ -66,6 +66,9 @@ class ProgramFixture : public ::testing::Test {
   // keep the document on the way is answered with `keepAs` in the test's folder. The document
   // made, or null.
   CSoravexDocqv* openTestFile(const std::string& relative, const std::string& keepAs);
+  // The run `name` of the CTF reader's own fixtures, copied into the test's folder and opened as
+  // the user opens it; the document made, or null.
+  CSoravexDocqv* openCtfFixture(const std::string& name);
 
   testsupport::TempDir tmp;
   testsupport::MessageBoxRecorder boxes{IDNO};

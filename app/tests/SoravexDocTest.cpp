@@ -395,14 +395,7 @@ TEST_F(ProgramTest, AContinuousCtfRunKeepsEveryChannelInItsUnitThroughSaveAndReo
   const std::vector<unsigned char> json = testsupport::readFileBytes(fixtures + "/cont1200sys.mne.json");
   testsupport::json::Value summary;
   ASSERT_TRUE(testsupport::json::parse(std::string(json.begin(), json.end()), summary));
-  const std::string ds = tmp.path() + "/in/cont1200sys.ds";
-  std::filesystem::create_directories(ds);
-  for (const char* ext : {"res4", "meg4", "hc"})
-    std::filesystem::copy_file(fixtures + "/cont1200sys.ds/cont1200sys." + ext, ds + "/cont1200sys." + ext);
-  app->m_pCurDoc = nullptr;
-  app->openFileByExtension(CString(ds.c_str()));
-  afxui::processEvents();
-  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  CSoravexDocqv* doc = openCtfFixture("cont1200sys");
   ASSERT_TRUE(doc && doc->getCurrentData());
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
   expectValuesOfTheSummary(*doc->getCurrentData(), summary, "imported");

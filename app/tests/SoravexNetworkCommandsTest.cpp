@@ -30,7 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -375,15 +374,7 @@ TEST_F(NetworkCommandsTest, TheNeuronetScansOpenOnTheDocumentsDatasets) {
 // Networks imported into a recorded trial are part of the document: saved with it and there again
 // when it is opened.
 TEST_F(NetworkCommandsTest, NetworksImportedIntoARecordedTrialAreSavedWithTheDocument) {
-  const std::string fixtures = std::string(SORAVEX_SOURCE_DIR) + "/readers/ctf/tests/data";
-  const std::string ds = tmp.path() + "/in/cont1200sys.ds";
-  std::filesystem::create_directories(ds);
-  for (const char* ext : {"res4", "meg4", "hc"})
-    std::filesystem::copy_file(fixtures + "/cont1200sys.ds/cont1200sys." + ext, ds + "/cont1200sys." + ext);
-  app->m_pCurDoc = nullptr;
-  app->openFileByExtension(CString(ds.c_str()));
-  afxui::processEvents();
-  auto* recorded = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  CSoravexDocqv* recorded = openCtfFixture("cont1200sys");
   ASSERT_TRUE(recorded && recorded->getCurrentData());
   ASSERT_EQ(main().activeDocument(), recorded);
   const CString path = tmp.file("two.vsnt");
