@@ -12,8 +12,6 @@
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -71,15 +69,9 @@ int CFaceVolumSourceCoherenceImage09File::loadFace(CArchive& ar) {
 
   copySettings(*this, read);
   const int count = read.totalSamFiles;
-  // Slots at and above the new count keep what they hold; later additions reuse them.
-  for (int i = 0; i < count; ++i) {
-    delete samFiles[i];
-    samFiles[i] = read.samFiles[i];
-    read.samFiles[i] = nullptr;
-    if (samFiles[i] && version == kVersion) samFiles[i]->select3D = &faceSelect3D;
-  }
-  totalSamFiles = count;
-  crntSamFileID = read.crntSamFileID;
+  // Slots at and above the new count keep what they hold; later additions reuse them. Only the
+  // current version's images take the set's selection box.
+  takeLoadedImages(read, count, version == kVersion ? &faceSelect3D : nullptr);
   return 1;
 }
 
@@ -124,16 +116,7 @@ int CFaceVolumSourceCoherenceImage09File::serializeVersion(CArchive& ar, CFaceVo
 // Count, current index, then for each slot below the count a presence flag followed by the
 // image's record when it is 1.
 int CFaceVolumSourceCoherenceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSourceCoherenceImage& face) {
-  if (ar.IsStoring()) {
-    const int count = sourceimageslots::liveCount(face.totalSamFiles, kMaxImages);
-    ar << count << face.crntSamFileID;
-    for (int i = 0; i < count; ++i) {
-      Image* image = face.samFiles[i];
-      ar << (image ? 1 : 0);
-      if (image && !image->serializeSam3D(ar)) return 0;
-    }
-    return 1;
-  }
+  if (ar.IsStoring()) return face.storeImageSlots(ar);
   int count = 0, current = 0;
   ar >> count >> current;
   // Each slot takes at least its presence flag.
@@ -143,21 +126,7 @@ int CFaceVolumSourceCoherenceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFac
   }
   face.totalSamFiles = count;
   face.crntSamFileID = current;
-  for (int i = 0; i < count; ++i) {
-    delete face.samFiles[i];
-    face.samFiles[i] = nullptr;
-    int flag = 0;
-    ar >> flag;
-    if (flag == 0) continue;
-    std::unique_ptr<Image> image(new (std::nothrow) Image);
-    if (!image) {
-      AfxMessageBox("Read source network image error");
-      return 0;
-    }
-    if (!image->serializeSam3D(ar)) return 0;
-    face.samFiles[i] = image.release();
-  }
-  return 1;
+  return face.loadImageSlots(ar, count, "Read source network image error");
 }
 
 // The shared settings, with count and current index once more; on reading these must be those of
@@ -182,18 +151,8 @@ int CFaceVolumSourceCoherenceImage09File::_01serializeCtfSamFace(CArchive& ar, C
 }
 
 int CFaceVolumSourceCoherenceImage09File::openFaceVlmSrcNetwk(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return 0;
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = serializeFaceVlmSrcNtwk(ar);
-  } catch (const CArchiveException&) {
-    AfxMessageBox("Open volumetric source network file error: the file is damaged or cut short!");
-    result = 0;
-  }
-  file.Close();
-  return result;
+  return sourceimageslots::readArchiveFile(path, [this](CArchive& ar) { return serializeFaceVlmSrcNtwk(ar); },
+                                           "Open volumetric source network file error: the file is damaged or cut short!");
 }
 
 int CFaceVolumSourceCoherenceImage09File::openFaceVlmSrcNetwkStd() {
@@ -220,15 +179,4 @@ int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwkStd() {
   if (path.IsEmpty()) return 0;
   if (path.Find(CString(".vsnt")) < 0) path += ".vsnt";
   return saveFaceVlmSrcNetwk(path);
-}
-
-int CFaceVolumSourceCoherenceImage09File::deleteCtfSamFile(int index) {
-  if (totalSamFiles <= 0) return 0;
-  if (index == -1) index = crntSamFileID;
-  return deleteImageAt(index);
-}
-
-int CFaceVolumSourceCoherenceImage09File::deleteCurrentCtfSamFile() {
-  if (crntSamFileID >= 0 && crntSamFileID < totalSamFiles) deleteImageAt(crntSamFileID);
-  return 0;
 }

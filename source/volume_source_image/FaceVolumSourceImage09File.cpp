@@ -11,8 +11,6 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -57,14 +55,7 @@ int CFaceVolumSourceImage09File::loadFace(CArchive& ar) {
   const int count = read.totalSamFiles;
   copySettingsFrom(read);
   // Slots at and above the new count keep what they hold; they are reused by later additions.
-  for (int i = 0; i < count; ++i) {
-    delete samFiles[i];
-    samFiles[i] = read.samFiles[i];
-    read.samFiles[i] = nullptr;
-    if (samFiles[i]) samFiles[i]->select3D = &selectBox;
-  }
-  totalSamFiles = count;
-  crntSamFileID = read.crntSamFileID;
+  takeLoadedImages(read, count, &selectBox);
   return 1;
 }
 
@@ -110,16 +101,7 @@ int CFaceVolumSourceImage09File::serializeVersion(CArchive& ar, CFaceVolumSource
 // Count, current index, then a presence flag for each slot below the count, followed by the
 // image's record when it is 1.
 int CFaceVolumSourceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSourceImage& face) {
-  if (ar.IsStoring()) {
-    const int count = sourceimageslots::liveCount(face.totalSamFiles, kMaxImages);
-    ar << count << face.crntSamFileID;
-    for (int i = 0; i < count; ++i) {
-      CVolumSourcImagqv* image = face.samFiles[i];
-      ar << (image ? 1 : 0);
-      if (image && !image->serializeSam3D(ar)) return 0;
-    }
-    return 1;
-  }
+  if (ar.IsStoring()) return face.storeImageSlots(ar);
   int count = 0, current = 0;
   ar >> count >> current;
   if (count < 0 || count > kMaxImages) {
@@ -128,21 +110,7 @@ int CFaceVolumSourceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSou
   }
   face.totalSamFiles = count;
   face.crntSamFileID = current;
-  for (int i = 0; i < count; ++i) {
-    delete face.samFiles[i];
-    face.samFiles[i] = nullptr;
-    int flag = 0;
-    ar >> flag;
-    if (flag == 0) continue;
-    auto image = std::unique_ptr<CVolumSourcImagqv>(new (std::nothrow) CVolumSourcImagqv);
-    if (!image) {
-      AfxMessageBox("Read CTF SAM 3D error");
-      return 0;
-    }
-    if (!image->serializeSam3D(ar)) return 0;
-    face.samFiles[i] = image.release();
-  }
-  return 1;
+  return face.loadImageSlots(ar, count, "Read CTF SAM 3D error");
 }
 
 // The shared settings, with count and current index once more; on reading these must be those
@@ -167,18 +135,8 @@ int CFaceVolumSourceImage09File::_01serializeCtfSamFace(CArchive& ar, CFaceVolum
 }
 
 int CFaceVolumSourceImage09File::openFaceValumeSrcImg(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return 0;
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = serializeSAMFace(ar);
-  } catch (const CArchiveException&) {
-    AfxMessageBox("Open volumetric source image file error: the file is damaged or cut short!");
-    result = 0;
-  }
-  file.Close();
-  return result;
+  return sourceimageslots::readArchiveFile(path, [this](CArchive& ar) { return serializeSAMFace(ar); },
+                                           "Open volumetric source image file error: the file is damaged or cut short!");
 }
 
 int CFaceVolumSourceImage09File::openFaceVolumeSrcImgStd() {
@@ -219,15 +177,4 @@ int CFaceVolumSourceImage09File::saveFaceVolumeSrcImgStd() {
   CString path = dialog.GetPathName();
   if (path.Find(CString(".vsi")) < 0) path += ".vsi";
   return saveFaceVolumeSrcImg(path);
-}
-
-int CFaceVolumSourceImage09File::deleteCurrentCtfSamFile() {
-  if (crntSamFileID >= 0 && crntSamFileID < totalSamFiles) deleteImageAt(crntSamFileID);
-  return 0;
-}
-
-int CFaceVolumSourceImage09File::deleteCtfSamFile(int i) {
-  if (totalSamFiles <= 0) return 0;
-  if (i == -1) i = crntSamFileID;
-  return deleteImageAt(i);
 }
