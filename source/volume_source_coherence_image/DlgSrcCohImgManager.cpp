@@ -557,13 +557,7 @@ void CDlgSrcCohImgManager::onItemChanged(NMHDR* header, LRESULT* result) {
 }
 
 void CDlgSrcCohImgManager::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_POPUP)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    popup->CheckMenuItem(ID_SHOW, MF_BYCOMMAND | (currentImage() ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  srcimgdlg::trackManagerPopup(*this, IDR_POPUP, ID_SHOW, currentImage() != nullptr, point);
 }
 
 void CDlgSrcCohImgManager::OnSize(UINT type, int cx, int cy) {

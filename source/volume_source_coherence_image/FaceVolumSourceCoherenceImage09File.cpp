@@ -4,6 +4,7 @@
 
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -156,10 +157,8 @@ int CFaceVolumSourceCoherenceImage09File::openFaceVlmSrcNetwk(const CString& pat
 }
 
 int CFaceVolumSourceCoherenceImage09File::openFaceVlmSrcNetwkStd() {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFaceVlmSrcNetwk(dialog.GetPathName());
+  CString path;
+  return srcimgdlg::askOpenPath(kFilter, path) ? openFaceVlmSrcNetwk(path) : 0;
 }
 
 int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwk(const CString& path) {
@@ -172,11 +171,6 @@ int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwk(const CString& pat
 
 int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwkStd() {
   if (faceName.IsEmpty()) faceName = "Volumetric Source Network.vsnt";
-  CFileDialog dialog(FALSE, CString(), faceName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.IsEmpty()) return 0;
-  if (path.Find(CString(".vsnt")) < 0) path += ".vsnt";
-  return saveFaceVlmSrcNetwk(path);
+  CString path;
+  return srcimgdlg::askSavePath(kFilter, faceName, ".vsnt", true, path) ? saveFaceVlmSrcNetwk(path) : 0;
 }

@@ -628,13 +628,7 @@ void CDlgSrcImagManager::onItemChanged(NMHDR* header, LRESULT* result) {
 }
 
 void CDlgSrcImagManager::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MANAGER_POPUP)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    popup->CheckMenuItem(ID_SHOW, MF_BYCOMMAND | (currentImage() ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  trackManagerPopup(*this, IDR_MANAGER_POPUP, ID_SHOW, currentImage() != nullptr, point);
 }
 
 void CDlgSrcImagManager::OnSize(UINT type, int cx, int cy) {

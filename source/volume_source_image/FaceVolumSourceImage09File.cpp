@@ -4,6 +4,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include "afx/Archive.h"
@@ -141,10 +142,8 @@ int CFaceVolumSourceImage09File::openFaceValumeSrcImg(const CString& path) {
 
 int CFaceVolumSourceImage09File::openFaceVolumeSrcImgStd() {
   CWaitCursor wait;
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFaceValumeSrcImg(dialog.GetPathName());
+  CString path;
+  return srcimgdlg::askOpenPath(kFilter, path) ? openFaceValumeSrcImg(path) : 0;
 }
 
 int CFaceVolumSourceImage09File::saveFaceVolumeSrcImg(const CString& path) {
@@ -171,10 +170,6 @@ int CFaceVolumSourceImage09File::saveFaceVolumeSrcImg(const CString& path) {
 
 int CFaceVolumSourceImage09File::saveFaceVolumeSrcImgStd() {
   if (faceName.IsEmpty()) faceName = "Volumetric Source Image.vsi";
-  CFileDialog dialog(FALSE, CString(), faceName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.Find(CString(".vsi")) < 0) path += ".vsi";
-  return saveFaceVolumeSrcImg(path);
+  CString path;
+  return srcimgdlg::askSavePath(kFilter, faceName, ".vsi", false, path) ? saveFaceVolumeSrcImg(path) : 0;
 }

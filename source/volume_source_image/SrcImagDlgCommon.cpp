@@ -3,7 +3,9 @@
 
 #include "ui/RichInfo.h"
 
+#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
+#include "afxui/Menu.h"
 #include "afxui/Wnd.h"
 #include "afxui/afxui.h"
 
@@ -91,5 +93,34 @@ bool srcimgdlg::paintColourStrip(CWnd& strip, int colorMode, int one, int active
   CClientDC dc(&strip);
   for (const ColourBand& b : bands)
     dc.FillSolidRect(client.left, client.top + b.top, client.Width(), b.bottom - b.top, b.color);
+  return true;
+}
+
+void srcimgdlg::trackManagerPopup(CWnd& owner, UINT menuId, UINT showId, bool checked, const CPoint& point) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    popup->CheckMenuItem(showId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, &owner);
+  }
+  menu.DestroyMenu();
+}
+
+bool srcimgdlg::askOpenPath(const char* filter, CString& path) {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(filter));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
+}
+
+bool srcimgdlg::askSavePath(const char* filter, const CString& name, const char* extension, bool refuseEmpty,
+                            CString& path) {
+  CFileDialog dialog(FALSE, CString(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(filter));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  if (refuseEmpty && path.IsEmpty()) return false;
+  if (path.Find(CString(extension)) < 0) path += extension;
   return true;
 }

@@ -9,6 +9,7 @@
 
 class CImageList;
 class CListCtrl;
+class CPoint;
 class CRichInfoqv;
 class CWnd;
 
@@ -47,6 +48,18 @@ int setupImageListColumns(CListCtrl& list, CImageList*& large, CImageList*& smal
 // notes. 0 at the first cell that cannot be written.
 int writeImageRowCells(CListCtrl& list, int row, bool active, bool shown, long long slices, long long slice,
                        const double latency[2], const double frequency[2], const CString& notes);
+
+// The pop-up menu menuId of an image manager at point, its command showId checked when checked,
+// its commands sent to owner.
+void trackManagerPopup(CWnd& owner, UINT menuId, UINT showId, bool checked, const CPoint& point);
+
+// The file chooser of an image set's open command (filter in the chooser's form): true with the
+// chosen path on OK.
+bool askOpenPath(const char* filter, CString& path);
+// The file chooser of an image set's save command, proposing name: true with the chosen path on
+// OK, extension appended when the path holds none. With refuseEmpty an empty path counts as a
+// cancel; without, it becomes the bare extension.
+bool askSavePath(const char* filter, const CString& name, const char* extension, bool refuseEmpty, CString& path);
 
 // One horizontal band of an image's colour strip, in the strip's client pixels.
 struct ColourBand {
