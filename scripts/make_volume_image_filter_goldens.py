@@ -40,11 +40,10 @@ def rang100(v):
     out = v.copy()
     for p in range(v.shape[4]):
         vals = v[..., p]
-        first = vals.flat[0]
         pos, neg = vals[vals >= 0], vals[vals < 0]
-        # Both groups' extremes start from the first value of the index.
-        pmin, pmax = min([first, *pos]), max([first, *pos])
-        nmin, nmax = min([first, *neg]), max([first, *neg])
+        # Each group's extremes come from its own values.
+        pmin, pmax = (pos.min(), pos.max()) if pos.size else (0.0, 0.0)
+        nmin, nmax = (neg.min(), neg.max()) if neg.size else (0.0, 0.0)
         o = np.where(vals >= 0,
                      (vals - pmin) * 100.0 / (pmax - pmin) if pmax != pmin else 0.0,
                      (vals - nmin) * 100.0 / (nmax - nmin) if nmax != nmin else 0.0)

@@ -6,6 +6,7 @@
 #include "source/volume_source_coherence_image/SrcCohImgWindowHooks.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
+#include "source/volume_source_image/SrcImagShowCommon.h"
 
 #include "source/volume_source_coherence_image/DlgNetwkShowSettings.h"
 
@@ -149,12 +150,6 @@ const afxui::DialogTemplateRegistration registerEditor({
         {IDCANCEL, Control::PushButton, "Cancel", 130, 104, 50, 14},
     }});
 
-CString realPair(double a, double b) {
-  CString text;
-  text.Format("%.3f->%.3f", a, b);
-  return text;
-}
-
 // The time and diagonal operations of the image's processing layer, where the image has them.
 template <class I>
 int compressTimeAverage(I& image) {
@@ -203,20 +198,7 @@ CListSrcCohImgFile::~CListSrcCohImgFile() {
 }
 
 int CListSrcCohImgFile::setupColumns() {
-  for (auto [images, size] : {std::pair{&largeImages, 32}, std::pair{&smallImages, 16}}) {
-    if (*images) continue;
-    *images = new (std::nothrow) CImageList;
-    if (!*images) continue;
-    (*images)->Create(size, size, ILC_COLOR16, 2, 1);
-    (*images)->Add(afxui::loadIcon(IDI_HIDDEN));
-    (*images)->Add(afxui::loadIcon(IDI_SHOWN));
-  }
-  SetImageList(largeImages, LVSIL_NORMAL);
-  SetImageList(smallImages, LVSIL_SMALL);
-  static const char* const kColumns[] = {"Name",          "Mode",          "State", "Frame", "Latency (ms)",
-                                         "Frequency(Hz)", "Notes"};
-  for (int c = 0; c < 7; ++c) InsertColumn(c, kColumns[c], LVCFMT_LEFT, 90, c);
-  return 1;
+  return srcimgdlg::setupImageListColumns(*this, largeImages, smallImages, IDI_HIDDEN, IDI_SHOWN);
 }
 
 int CListSrcCohImgFile::insertItem(int index) {
@@ -229,17 +211,10 @@ int CListSrcCohImgFile::insertItem(int index) {
   const int row = InsertItem(std::min(index, GetItemCount()), image->samName, image->samShown ? 1 : 0);
   if (row < 0) return 0;
   image->listItemID = row;
-  CString frame;
-  frame.Format("%I64d->%I64d", static_cast<long long>(image->timeSliceTotal), static_cast<long long>(image->timeSliceID));
-  const CString cells[] = {CString(index == set->crntSamFileID ? "Active" : "Layer"),
-                           CString(image->samShown ? "Show" : "Hide"),
-                           frame,
-                           realPair(image->origRanges[3][0], image->origRanges[3][1]),
-                           realPair(image->origRanges[4][0], image->origRanges[4][1]),
-                           image->note};
-  for (int c = 0; c < 6; ++c)
-    if (!SetItemText(row, c + 1, cells[c])) return 0;
-  return 1;
+  return srcimgdlg::writeImageRowCells(*this, row, index == set->crntSamFileID, image->samShown != 0,
+                                       static_cast<long long>(image->timeSliceTotal),
+                                       static_cast<long long>(image->timeSliceID), image->origRanges[3],
+                                       image->origRanges[4], image->note);
 }
 
 int CListSrcCohImgFile::rebuild() {
@@ -359,27 +334,13 @@ void CDlgSrcCohImgManager::rebuildList() {
 }
 
 std::vector<SrcCohImgStripBand> CDlgSrcCohImgManager::stripBandsOf(const CVolumSourcCoherencImagqv& image, int height) {
-  if (image.colorMode == 0) return {{0, height, static_cast<COLORREF>(image.colorBasic)}};
-  if (image.colorMode == 1)
-    return {{0, height / 2, static_cast<COLORREF>(image.colorActive)},
-            {height / 2, height, static_cast<COLORREF>(image.colorSuppress)}};
-  // Black, blue, green, red, magenta and yellow, top to bottom.
-  static const COLORREF kBands[6] = {RGB(0, 0, 0),   RGB(0, 0, 255),   RGB(0, 255, 0),
-                                     RGB(255, 0, 0), RGB(255, 0, 255), RGB(255, 255, 0)};
-  const int band = height / 6;
-  std::vector<SrcCohImgStripBand> bands;
-  for (int k = 0; k < 6; ++k) bands.push_back({height * k / 6, height * k / 6 + band, kBands[k]});
-  return bands;
+  return srcimgdlg::colourBands(image.colorMode, image.colorBasic, image.colorActive, image.colorSuppress, height,
+                                srcimgdlg::BandLayout::spread);
 }
 
 void CDlgSrcCohImgManager::paintStrip(const CVolumSourcCoherencImagqv& image) {
-  if (!colourStrip.GetSafeHwnd()) return;
-  CRect client;
-  colourStrip.GetClientRect(&client);
-  stripBands = stripBandsOf(image, client.Height());
-  CClientDC dc(&colourStrip);
-  for (const SrcCohImgStripBand& b : stripBands)
-    dc.FillSolidRect(client.left, client.top + b.top, client.Width(), b.bottom - b.top, b.color);
+  srcimgdlg::paintColourStrip(colourStrip, image.colorMode, image.colorBasic, image.colorActive, image.colorSuppress,
+                              srcimgdlg::BandLayout::spread, stripBands);
 }
 
 void CDlgSrcCohImgManager::refresh() {
@@ -547,8 +508,7 @@ void CDlgSrcCohImgManager::chooseColours(ColourField field) {
       int& colour = field == ColourField::active        ? image->colorActive
                     : field == ColourField::suppressive ? image->colorSuppress
                                                         : image->colorBasic;
-      CColorDialog dialog(static_cast<COLORREF>(colour), CC_FULLOPEN | CC_RGBINIT);
-      if (dialog.DoModal() == IDOK) colour = static_cast<int>(dialog.GetColor());
+      srcimgshow::chooseColour(colour);
     }
   }
   refresh();
@@ -597,13 +557,7 @@ void CDlgSrcCohImgManager::onItemChanged(NMHDR* header, LRESULT* result) {
 }
 
 void CDlgSrcCohImgManager::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_POPUP)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    popup->CheckMenuItem(ID_SHOW, MF_BYCOMMAND | (currentImage() ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  srcimgdlg::trackManagerPopup(*this, IDR_POPUP, ID_SHOW, currentImage() != nullptr, point);
 }
 
 void CDlgSrcCohImgManager::OnSize(UINT type, int cx, int cy) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "ui/RichInfo.h"
 
 #include "afx/String.h"
@@ -54,11 +55,7 @@ class CListSrcCohImgFile : public CListCtrl {
 class CListSrcCohImgFileqv : public CListSrcCohImgFile {};
 
 // One horizontal band of the colour strip, in the strip's client pixels.
-struct SrcCohImgStripBand {
-  int top = 0;
-  int bottom = 0;
-  COLORREF color = 0;
-};
+using SrcCohImgStripBand = srcimgdlg::ColourBand;
 
 class CDlgSrcCohImgManager : public CDialog {
   DECLARE_DYNAMIC(CDlgSrcCohImgManager)

@@ -204,11 +204,6 @@ class CFaceVolumSourceCoherenceImage09File : public CFaceVolumSourceCoherenceIma
   // Writes the set beside path and puts it in place only when the whole write worked; 0 with a
   // message on failure, the file on disk then as it was.
   int saveFaceVlmSrcNetwk(const CString& path);
-  // Deletes image index (-1: the current one); the following images move down. The new count,
-  // the count unchanged for an index outside the list or an empty slot, 0 when empty.
-  int deleteCtfSamFile(int index);
-  // Deletes the current image; 0 in every case.
-  int deleteCurrentCtfSamFile();
   virtual int updateSameFileManager() { return 1; }
 
  private:

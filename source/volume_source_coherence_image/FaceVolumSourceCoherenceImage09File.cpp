@@ -4,6 +4,7 @@
 
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -12,8 +13,6 @@
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -71,15 +70,9 @@ int CFaceVolumSourceCoherenceImage09File::loadFace(CArchive& ar) {
 
   copySettings(*this, read);
   const int count = read.totalSamFiles;
-  // Slots at and above the new count keep what they hold; later additions reuse them.
-  for (int i = 0; i < count; ++i) {
-    delete samFiles[i];
-    samFiles[i] = read.samFiles[i];
-    read.samFiles[i] = nullptr;
-    if (samFiles[i] && version == kVersion) samFiles[i]->select3D = &faceSelect3D;
-  }
-  totalSamFiles = count;
-  crntSamFileID = read.crntSamFileID;
+  // Slots at and above the new count keep what they hold; later additions reuse them. Only the
+  // current version's images take the set's selection box.
+  takeLoadedImages(read, count, version == kVersion ? &faceSelect3D : nullptr);
   return 1;
 }
 
@@ -124,16 +117,7 @@ int CFaceVolumSourceCoherenceImage09File::serializeVersion(CArchive& ar, CFaceVo
 // Count, current index, then for each slot below the count a presence flag followed by the
 // image's record when it is 1.
 int CFaceVolumSourceCoherenceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSourceCoherenceImage& face) {
-  if (ar.IsStoring()) {
-    const int count = sourceimageslots::liveCount(face.totalSamFiles, kMaxImages);
-    ar << count << face.crntSamFileID;
-    for (int i = 0; i < count; ++i) {
-      Image* image = face.samFiles[i];
-      ar << (image ? 1 : 0);
-      if (image && !image->serializeSam3D(ar)) return 0;
-    }
-    return 1;
-  }
+  if (ar.IsStoring()) return face.storeImageSlots(ar);
   int count = 0, current = 0;
   ar >> count >> current;
   // Each slot takes at least its presence flag.
@@ -143,21 +127,7 @@ int CFaceVolumSourceCoherenceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFac
   }
   face.totalSamFiles = count;
   face.crntSamFileID = current;
-  for (int i = 0; i < count; ++i) {
-    delete face.samFiles[i];
-    face.samFiles[i] = nullptr;
-    int flag = 0;
-    ar >> flag;
-    if (flag == 0) continue;
-    std::unique_ptr<Image> image(new (std::nothrow) Image);
-    if (!image) {
-      AfxMessageBox("Read source network image error");
-      return 0;
-    }
-    if (!image->serializeSam3D(ar)) return 0;
-    face.samFiles[i] = image.release();
-  }
-  return 1;
+  return face.loadImageSlots(ar, count, "Read source network image error");
 }
 
 // The shared settings, with count and current index once more; on reading these must be those of
@@ -182,25 +152,13 @@ int CFaceVolumSourceCoherenceImage09File::_01serializeCtfSamFace(CArchive& ar, C
 }
 
 int CFaceVolumSourceCoherenceImage09File::openFaceVlmSrcNetwk(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return 0;
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = serializeFaceVlmSrcNtwk(ar);
-  } catch (const CArchiveException&) {
-    AfxMessageBox("Open volumetric source network file error: the file is damaged or cut short!");
-    result = 0;
-  }
-  file.Close();
-  return result;
+  return sourceimageslots::readArchiveFile(path, [this](CArchive& ar) { return serializeFaceVlmSrcNtwk(ar); },
+                                           "Open volumetric source network file error: the file is damaged or cut short!");
 }
 
 int CFaceVolumSourceCoherenceImage09File::openFaceVlmSrcNetwkStd() {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFaceVlmSrcNetwk(dialog.GetPathName());
+  CString path;
+  return srcimgdlg::askOpenPath(kFilter, path) ? openFaceVlmSrcNetwk(path) : 0;
 }
 
 int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwk(const CString& path) {
@@ -213,22 +171,6 @@ int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwk(const CString& pat
 
 int CFaceVolumSourceCoherenceImage09File::saveFaceVlmSrcNetwkStd() {
   if (faceName.IsEmpty()) faceName = "Volumetric Source Network.vsnt";
-  CFileDialog dialog(FALSE, CString(), faceName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.IsEmpty()) return 0;
-  if (path.Find(CString(".vsnt")) < 0) path += ".vsnt";
-  return saveFaceVlmSrcNetwk(path);
-}
-
-int CFaceVolumSourceCoherenceImage09File::deleteCtfSamFile(int index) {
-  if (totalSamFiles <= 0) return 0;
-  if (index == -1) index = crntSamFileID;
-  return deleteImageAt(index);
-}
-
-int CFaceVolumSourceCoherenceImage09File::deleteCurrentCtfSamFile() {
-  if (crntSamFileID >= 0 && crntSamFileID < totalSamFiles) deleteImageAt(crntSamFileID);
-  return 0;
+  CString path;
+  return srcimgdlg::askSavePath(kFilter, faceName, ".vsnt", true, path) ? saveFaceVlmSrcNetwk(path) : 0;
 }

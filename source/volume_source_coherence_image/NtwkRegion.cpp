@@ -1,22 +1,14 @@
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 
+#include "source/volume_source_image/SrcImagArchive.h"
+
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 
 #include <new>
 
-namespace {
-
-template <class T>
-void transfer(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
-}  // namespace
+using srcimgarchive::transfer;
 
 int CNtwkRegion09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {

@@ -1,6 +1,7 @@
 // Analysis settings of a network image (thresholds, cuts, show-parameter checks), its latency
 // windows and the collapse of its time slices into one.
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_image/SrcImagShowCommon.h"
 
 #include "afx/MessageBox.h"
 
@@ -71,15 +72,7 @@ int CVolumSourcCoherencImag03Analysis::setShowCutLimits(int i, double suppressio
 }
 
 int CVolumSourcCoherencImag03Analysis::checkSamShowParm(int repair) {
-  double* fields[4] = {&cutActive[0], &cutSuppress[0], &limitActive[0], &limitSuppress[0]};
-  const double repaired[4] = {1e-16, -1e-16, 1e-16, -1e-16};
-  for (int k = 0; k < 4; ++k) {
-    if (std::isnan(*fields[k])) {
-      if (repair) *fields[k] = repaired[k];
-      return 0;
-    }
-  }
-  return 1;
+  return srcimgshow::checkShowLimits(cutActive[0], cutSuppress[0], limitActive[0], limitSuppress[0], repair);
 }
 
 int CVolumSourcCoherencImag03Analysis::getSamAnalyze(double activation[4], double suppression[4]) {

@@ -1,6 +1,7 @@
 // Display queries of a network image: value colours, link sizes, the coherence range and the
 // colour legend for the 2D views; point queries, display limits and colours for the 3D views.
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_image/SrcImagShowCommon.h"
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -291,19 +292,9 @@ int CVolumSourcCoherencImag04Show3D::setShowFiducialPt(int flag) {
   return 1;
 }
 
-namespace {
-
-int chooseColor(int& field) {
-  CColorDialog dlg(static_cast<COLORREF>(field), CC_FULLOPEN | CC_RGBINIT);
-  if (dlg.DoModal() == IDOK) field = static_cast<int>(dlg.GetColor());
-  return 1;
-}
-
-}  // namespace
-
-int CVolumSourcCoherencImag04Show3D::setActiveColor() { return chooseColor(colorActive); }
-int CVolumSourcCoherencImag04Show3D::setSuppressiveColor() { return chooseColor(colorSuppress); }
-int CVolumSourcCoherencImag04Show3D::setBasicColor() { return chooseColor(colorBasic); }
+int CVolumSourcCoherencImag04Show3D::setActiveColor() { return srcimgshow::chooseColour(colorActive); }
+int CVolumSourcCoherencImag04Show3D::setSuppressiveColor() { return srcimgshow::chooseColour(colorSuppress); }
+int CVolumSourcCoherencImag04Show3D::setBasicColor() { return srcimgshow::chooseColour(colorBasic); }
 
 int CVolumSourcCoherencImag04Show3D::getShowMaxLimits(int i, double& active, double& suppress) const {
   i = std::clamp(i, 0, 2);
@@ -429,14 +420,9 @@ int CVolumSourcCoherencImag04Show3D::getSamPtColorFX_peak(const double* point, f
 }
 
 int CVolumSourcCoherencImag04Show3D::setHideSelectRegion(bool hide) {
-  hideSelectRegion = hide ? 1 : 0;
-  return hideSelectRegion;
+  return srcimgshow::setFlag(hideSelectRegion, hide);
 }
 
 int CVolumSourcCoherencImag04Show3D::changeShowDataID(int id) {
-  if (id == -1)
-    showDataID = showDataID >= 1073741823 ? 0 : showDataID + 1;
-  else
-    showDataID = id;
-  return showDataID;
+  return srcimgshow::changeShowDataID(showDataID, id);
 }

@@ -1,6 +1,8 @@
 // The network image record "SAM3DDATA" and the backup file of the network data.
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
+#include "source/volume_source_image/SrcImagArchive.h"
+
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
@@ -16,19 +18,7 @@
 
 namespace {
 
-template <class T>
-void transfer(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
-template <class T, class... Rest>
-void transfer(CArchive& ar, T& v, Rest&... rest) {
-  transfer(ar, v);
-  transfer(ar, rest...);
-}
+using srcimgarchive::transfer;
 
 // Bytes of t x n rows of n doubles; false for a negative count or an overflow.
 bool rowBytes(int64_t t, int64_t w, int64_t h, int64_t d, uint64_t& bytes) {

@@ -6,6 +6,7 @@
 #include "source/volume_source_image/DlgSrcImagSettings.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/SrcImagDlgCommon.h"
+#include "source/volume_source_image/SrcImagShowCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include "source/volume_source_image/DlgSrcImagEditor.h"
@@ -138,12 +139,6 @@ std::vector<BYTE>& clipboard() {
 constexpr const char* kNoSpace = "This is no space for new Source Imaging Images, please delete one and try again!";
 constexpr const char* kCopyLost = "copy data may be lost, please copy again!";
 
-CString realPair(double a, double b) {
-  CString text;
-  text.Format("%.3f->%.3f", a, b);
-  return text;
-}
-
 }  // namespace
 
 // ---- List ----
@@ -159,20 +154,7 @@ CListSrcImagFile::~CListSrcImagFile() {
 }
 
 int CListSrcImagFile::setupColumns() {
-  for (auto [images, size] : {std::pair{&largeImages, 32}, std::pair{&smallImages, 16}}) {
-    if (*images) continue;
-    *images = new (std::nothrow) CImageList;
-    if (!*images) continue;
-    (*images)->Create(size, size, ILC_COLOR16, 2, 1);
-    (*images)->Add(afxui::loadIcon(IDI_SRCIMG_HIDDEN));
-    (*images)->Add(afxui::loadIcon(IDI_SRCIMG));
-  }
-  SetImageList(largeImages, LVSIL_NORMAL);
-  SetImageList(smallImages, LVSIL_SMALL);
-  static const char* const kColumns[] = {"Name",          "Mode",          "State", "Frame", "Latency (ms)",
-                                         "Frequency(Hz)", "Notes"};
-  for (int c = 0; c < 7; ++c) InsertColumn(c, kColumns[c], LVCFMT_LEFT, 90, c);
-  return 1;
+  return setupImageListColumns(*this, largeImages, smallImages, IDI_SRCIMG_HIDDEN, IDI_SRCIMG);
 }
 
 int CListSrcImagFile::refillItems() {
@@ -185,16 +167,10 @@ int CListSrcImagFile::refillItems() {
     const int row = InsertItem(GetItemCount(), image->samName, image->shown ? 1 : 0);
     if (row < 0) return 0;
     image->listItemIndex = row;
-    CString frame;
-    frame.Format("%I64d->%I64d", static_cast<long long>(image->sliceTotal), static_cast<long long>(image->sliceCurrent));
-    const CString cells[] = {CString(i == facade->crntSamFileID ? "Active" : "Layer"),
-                             CString(image->shown ? "Show" : "Hide"),
-                             frame,
-                             realPair(image->actLatencyMs[0], image->actLatencyMs[1]),
-                             realPair(image->actFreqHz[0], image->actFreqHz[1]),
-                             image->notes};
-    for (int c = 0; c < 6; ++c)
-      if (!SetItemText(row, c + 1, cells[c])) return 0;
+    if (!writeImageRowCells(*this, row, i == facade->crntSamFileID, image->shown != 0,
+                            static_cast<long long>(image->sliceTotal), static_cast<long long>(image->sliceCurrent),
+                            image->actLatencyMs, image->actFreqHz, image->notes))
+      return 0;
   }
   return 1;
 }
@@ -306,25 +282,13 @@ void CDlgSrcImagManager::notifySettingDialogs() {
 }
 
 std::vector<SrcImagSwatchBand> CDlgSrcImagManager::swatchBandsOf(const CVolumSourcImagqv& image, int height) {
-  if (image.colorMode == 0) return {{0, height, static_cast<COLORREF>(image.colorOne)}};
-  if (image.colorMode == 1)
-    return {{0, height / 2, static_cast<COLORREF>(image.colorActive)},
-            {height / 2, height, static_cast<COLORREF>(image.colorSuppressive)}};
-  static const COLORREF kBands[6] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF00FF, 0x00FFFF};
-  std::vector<SrcImagSwatchBand> bands;
-  const int band = height / 6;
-  for (int i = 0; i < 6; ++i) bands.push_back({i * band, (i + 1) * band, kBands[i]});
-  return bands;
+  return colourBands(image.colorMode, image.colorOne, image.colorActive, image.colorSuppressive, height,
+                     BandLayout::equal);
 }
 
 void CDlgSrcImagManager::paintSwatch(const CVolumSourcImagqv& image) {
-  if (!swatch.GetSafeHwnd()) return;
-  CRect client;
-  swatch.GetClientRect(&client);
-  swatchBands = swatchBandsOf(image, client.Height());
-  CClientDC dc(&swatch);
-  for (const SrcImagSwatchBand& band : swatchBands)
-    dc.FillSolidRect(client.left, client.top + band.top, client.Width(), band.bottom - band.top, band.color);
+  paintColourStrip(swatch, image.colorMode, image.colorOne, image.colorActive, image.colorSuppressive,
+                   BandLayout::equal, swatchBands);
 }
 
 void CDlgSrcImagManager::refresh() {
@@ -497,8 +461,7 @@ void CDlgSrcImagManager::chooseColors(ColorField field) {
     int& color = field == ColorField::active ? image->colorActive
                  : field == ColorField::suppressive ? image->colorSuppressive
                                                     : image->colorOne;
-    CColorDialog dialog(static_cast<COLORREF>(color), CC_FULLOPEN | CC_RGBINIT);
-    if (dialog.DoModal() == IDOK) color = static_cast<int>(dialog.GetColor());
+    srcimgshow::chooseColour(color);
   }
   refresh();
   callUpdateViewers();
@@ -665,13 +628,7 @@ void CDlgSrcImagManager::onItemChanged(NMHDR* header, LRESULT* result) {
 }
 
 void CDlgSrcImagManager::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MANAGER_POPUP)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    popup->CheckMenuItem(ID_SHOW, MF_BYCOMMAND | (currentImage() ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  trackManagerPopup(*this, IDR_MANAGER_POPUP, ID_SHOW, currentImage() != nullptr, point);
 }
 
 void CDlgSrcImagManager::OnSize(UINT type, int cx, int cy) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "ui/RichInfo.h"
 
 #include "afx/String.h"
@@ -40,11 +41,7 @@ class CListSrcImagFile : public CListCtrl {
 class CListSrcImagFileqv : public CListSrcImagFile {};
 
 // One horizontal band of the colour swatch, in the swatch's client pixels.
-struct SrcImagSwatchBand {
-  int top = 0;
-  int bottom = 0;
-  COLORREF color = 0;
-};
+using SrcImagSwatchBand = srcimgdlg::ColourBand;
 
 class CDlgSrcImagManager : public CDialogEx {
   DECLARE_DYNAMIC(CDlgSrcImagManager)

@@ -295,11 +295,6 @@ class CFaceVolumSourceImage09File : public CFaceVolumSourceImage08ShowMltVlmItm 
   int saveFaceVolumeSrcImgStd();
   // Writes the facade to path as saveFaceVolumeSrcImgStd does after its dialog.
   int saveFaceVolumeSrcImg(const CString& path);
-  // Deletes the current image; 0 in every case.
-  int deleteCurrentCtfSamFile();
-  // Deletes image i (-1: the current one); the images after it move down one slot. The new
-  // count; the count unchanged for an i outside the images or an empty slot; 0 without images.
-  int deleteCtfSamFile(int i);
   // Refreshes the manager dialog of the complete facade; here nothing to do.
   virtual int updateSameFileManager() { return 1; }
 

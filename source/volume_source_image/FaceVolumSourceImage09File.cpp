@@ -4,6 +4,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
 #include "source/volume_source_image/SourceImageSlotsImpl.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include "afx/Archive.h"
@@ -11,8 +12,6 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -57,14 +56,7 @@ int CFaceVolumSourceImage09File::loadFace(CArchive& ar) {
   const int count = read.totalSamFiles;
   copySettingsFrom(read);
   // Slots at and above the new count keep what they hold; they are reused by later additions.
-  for (int i = 0; i < count; ++i) {
-    delete samFiles[i];
-    samFiles[i] = read.samFiles[i];
-    read.samFiles[i] = nullptr;
-    if (samFiles[i]) samFiles[i]->select3D = &selectBox;
-  }
-  totalSamFiles = count;
-  crntSamFileID = read.crntSamFileID;
+  takeLoadedImages(read, count, &selectBox);
   return 1;
 }
 
@@ -110,16 +102,7 @@ int CFaceVolumSourceImage09File::serializeVersion(CArchive& ar, CFaceVolumSource
 // Count, current index, then a presence flag for each slot below the count, followed by the
 // image's record when it is 1.
 int CFaceVolumSourceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSourceImage& face) {
-  if (ar.IsStoring()) {
-    const int count = sourceimageslots::liveCount(face.totalSamFiles, kMaxImages);
-    ar << count << face.crntSamFileID;
-    for (int i = 0; i < count; ++i) {
-      CVolumSourcImagqv* image = face.samFiles[i];
-      ar << (image ? 1 : 0);
-      if (image && !image->serializeSam3D(ar)) return 0;
-    }
-    return 1;
-  }
+  if (ar.IsStoring()) return face.storeImageSlots(ar);
   int count = 0, current = 0;
   ar >> count >> current;
   if (count < 0 || count > kMaxImages) {
@@ -128,21 +111,7 @@ int CFaceVolumSourceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSou
   }
   face.totalSamFiles = count;
   face.crntSamFileID = current;
-  for (int i = 0; i < count; ++i) {
-    delete face.samFiles[i];
-    face.samFiles[i] = nullptr;
-    int flag = 0;
-    ar >> flag;
-    if (flag == 0) continue;
-    auto image = std::unique_ptr<CVolumSourcImagqv>(new (std::nothrow) CVolumSourcImagqv);
-    if (!image) {
-      AfxMessageBox("Read CTF SAM 3D error");
-      return 0;
-    }
-    if (!image->serializeSam3D(ar)) return 0;
-    face.samFiles[i] = image.release();
-  }
-  return 1;
+  return face.loadImageSlots(ar, count, "Read CTF SAM 3D error");
 }
 
 // The shared settings, with count and current index once more; on reading these must be those
@@ -167,26 +136,14 @@ int CFaceVolumSourceImage09File::_01serializeCtfSamFace(CArchive& ar, CFaceVolum
 }
 
 int CFaceVolumSourceImage09File::openFaceValumeSrcImg(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return 0;
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = serializeSAMFace(ar);
-  } catch (const CArchiveException&) {
-    AfxMessageBox("Open volumetric source image file error: the file is damaged or cut short!");
-    result = 0;
-  }
-  file.Close();
-  return result;
+  return sourceimageslots::readArchiveFile(path, [this](CArchive& ar) { return serializeSAMFace(ar); },
+                                           "Open volumetric source image file error: the file is damaged or cut short!");
 }
 
 int CFaceVolumSourceImage09File::openFaceVolumeSrcImgStd() {
   CWaitCursor wait;
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFaceValumeSrcImg(dialog.GetPathName());
+  CString path;
+  return srcimgdlg::askOpenPath(kFilter, path) ? openFaceValumeSrcImg(path) : 0;
 }
 
 int CFaceVolumSourceImage09File::saveFaceVolumeSrcImg(const CString& path) {
@@ -213,21 +170,6 @@ int CFaceVolumSourceImage09File::saveFaceVolumeSrcImg(const CString& path) {
 
 int CFaceVolumSourceImage09File::saveFaceVolumeSrcImgStd() {
   if (faceName.IsEmpty()) faceName = "Volumetric Source Image.vsi";
-  CFileDialog dialog(FALSE, CString(), faceName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.Find(CString(".vsi")) < 0) path += ".vsi";
-  return saveFaceVolumeSrcImg(path);
-}
-
-int CFaceVolumSourceImage09File::deleteCurrentCtfSamFile() {
-  if (crntSamFileID >= 0 && crntSamFileID < totalSamFiles) deleteImageAt(crntSamFileID);
-  return 0;
-}
-
-int CFaceVolumSourceImage09File::deleteCtfSamFile(int i) {
-  if (totalSamFiles <= 0) return 0;
-  if (i == -1) i = crntSamFileID;
-  return deleteImageAt(i);
+  CString path;
+  return srcimgdlg::askSavePath(kFilter, faceName, ".vsi", false, path) ? saveFaceVolumeSrcImg(path) : 0;
 }

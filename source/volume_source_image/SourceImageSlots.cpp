@@ -1,7 +1,9 @@
-// The head of the source image facades' archive.
+// The head of the source image facades' archive, and reading a facade file.
 #include "source/volume_source_image/SourceImageSlots.h"
 
 #include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
 
 int serializeSourceFaceHead(CArchive& ar, const char* tagMessage, const char* versionMessage) {
@@ -18,3 +20,22 @@ int serializeSourceFaceHead(CArchive& ar, const char* tagMessage, const char* ve
   if (versionMessage) AfxMessageBox(versionMessage);
   return 0;
 }
+
+namespace sourceimageslots {
+
+int readArchiveFile(const CString& path, const std::function<int(CArchive&)>& read, const char* damagedMessage) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return 0;
+  int result = 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    result = read(ar);
+  } catch (const CArchiveException&) {
+    AfxMessageBox(damagedMessage);
+    result = 0;
+  }
+  file.Close();
+  return result;
+}
+
+}  // namespace sourceimageslots

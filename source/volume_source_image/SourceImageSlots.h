@@ -2,6 +2,11 @@
 // alike: up to 99 owned images of one kind with a current one, and the head of their archive.
 #pragma once
 
+#include "afx/String.h"
+
+#include <functional>
+
+class C3DSelectqv;
 class CArchive;
 
 // The members are defined in SourceImageSlotsImpl.h, which each facade's own source includes,
@@ -51,6 +56,25 @@ class CSourceImageSlots {
   // (count-1 when it fell off the end); the new count. Nothing happens (the count is returned)
   // for an i outside the images or an empty slot.
   int deleteImageAt(int i);
+  // Deletes image i (-1: the current one); the images after it move down one slot. The new
+  // count; the count unchanged for an i outside the images or an empty slot; 0 without images.
+  int deleteCtfSamFile(int i);
+  // Deletes the current image; 0 in every case.
+  int deleteCurrentCtfSamFile();
+
+  // The image block of a facade record: count (the live count), current index, then for each
+  // slot below the count a presence flag followed by the image's record when it is 1. 0 when
+  // an image record cannot be written.
+  int storeImageSlots(CArchive& ar) const;
+  // Reads count slots as storeImageSlots writes them, after the caller has read and checked
+  // count and current; each slot's old image is deleted first. 0 when an image cannot be made
+  // (memoryMessage) or its record is refused.
+  int loadImageSlots(CArchive& ar, int count, const char* memoryMessage);
+  // Takes over the first count slots of read (a facade read whole from a record) with its
+  // current index; the images held here before are deleted, slots at and above count keep
+  // theirs. box, when given, becomes every image's selection box.
+  void takeLoadedImages(CSourceImageSlots& read, int count, C3DSelectqv* box);
+
   // Stores an image built by the facade as the new current image, as addSam3Dqv takes one;
   // when the facade is full it shows the no-space message, deletes the image and returns 0.
   int appendBuiltImage(Image* image);
@@ -67,3 +91,11 @@ class CSourceImageSlots {
 // after versionMessage when there is one. The result 0 stops the enclosing reader at this
 // section instead of reading on from the wrong place.
 int serializeSourceFaceHead(CArchive& ar, const char* tagMessage, const char* versionMessage);
+
+namespace sourceimageslots {
+
+// Opens the file at path and hands its archive to read; read's result, 0 when the file cannot be
+// opened, and 0 with damagedMessage when the archive ends before read is done.
+int readArchiveFile(const CString& path, const std::function<int(CArchive&)>& read, const char* damagedMessage);
+
+}  // namespace sourceimageslots

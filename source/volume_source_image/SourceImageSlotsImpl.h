@@ -3,8 +3,10 @@
 
 #include "source/volume_source_image/SourceImageSlots.h"
 
+#include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
+#include <memory>
 #include <new>
 
 namespace sourceimageslots {
@@ -160,4 +162,60 @@ int CSourceImageSlots<Image>::appendBuiltImage(Image* image) {
   samFiles[totalSamFiles] = image;
   crntSamFileID = totalSamFiles;
   return ++totalSamFiles;
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::deleteCtfSamFile(int i) {
+  if (totalSamFiles <= 0) return 0;
+  if (i == -1) i = crntSamFileID;
+  return deleteImageAt(i);
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::deleteCurrentCtfSamFile() {
+  if (crntSamFileID >= 0 && crntSamFileID < totalSamFiles) deleteImageAt(crntSamFileID);
+  return 0;
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::storeImageSlots(CArchive& ar) const {
+  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+  ar << count << crntSamFileID;
+  for (int i = 0; i < count; ++i) {
+    Image* image = samFiles[i];
+    ar << (image ? 1 : 0);
+    if (image && !image->serializeSam3D(ar)) return 0;
+  }
+  return 1;
+}
+
+template <class Image>
+int CSourceImageSlots<Image>::loadImageSlots(CArchive& ar, int count, const char* memoryMessage) {
+  for (int i = 0; i < count; ++i) {
+    delete samFiles[i];
+    samFiles[i] = nullptr;
+    int flag = 0;
+    ar >> flag;
+    if (flag == 0) continue;
+    std::unique_ptr<Image> image(new (std::nothrow) Image);
+    if (!image) {
+      AfxMessageBox(memoryMessage);
+      return 0;
+    }
+    if (!image->serializeSam3D(ar)) return 0;
+    samFiles[i] = image.release();
+  }
+  return 1;
+}
+
+template <class Image>
+void CSourceImageSlots<Image>::takeLoadedImages(CSourceImageSlots& read, int count, C3DSelectqv* box) {
+  for (int i = 0; i < count; ++i) {
+    delete samFiles[i];
+    samFiles[i] = read.samFiles[i];
+    read.samFiles[i] = nullptr;
+    if (samFiles[i] && box) samFiles[i]->select3D = box;
+  }
+  totalSamFiles = count;
+  crntSamFileID = read.crntSamFileID;
 }

@@ -1,10 +1,15 @@
 // Resource numbers and small helpers shared by the dialogs of the image facade.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <vector>
+
+class CImageList;
 class CListCtrl;
+class CPoint;
 class CRichInfoqv;
 class CWnd;
 
@@ -34,5 +39,44 @@ void fitToClient(CWnd& dialog, CWnd& control, int cx, int cy);
 
 // The library's result window (created on first use, kept for the program's life).
 CRichInfoqv& resultInfo();
+
+// The image lists of an image manager's list (the hidden and the shown icon, 32 and 16 pixels;
+// each made once and owned by the caller) and its seven columns "Name" to "Notes". 1.
+int setupImageListColumns(CListCtrl& list, CImageList*& large, CImageList*& small, UINT hiddenIcon, UINT shownIcon);
+// The six cells after the name of an image's row: "Active" or "Layer", "Show" or "Hide", the
+// frame as "slices->slice", the latency and frequency ranges as "a->b" with 3 decimals, the
+// notes. 0 at the first cell that cannot be written.
+int writeImageRowCells(CListCtrl& list, int row, bool active, bool shown, long long slices, long long slice,
+                       const double latency[2], const double frequency[2], const CString& notes);
+
+// The pop-up menu menuId of an image manager at point, its command showId checked when checked,
+// its commands sent to owner.
+void trackManagerPopup(CWnd& owner, UINT menuId, UINT showId, bool checked, const CPoint& point);
+
+// The file chooser of an image set's open command (filter in the chooser's form): true with the
+// chosen path on OK.
+bool askOpenPath(const char* filter, CString& path);
+// The file chooser of an image set's save command, proposing name: true with the chosen path on
+// OK, extension appended when the path holds none. With refuseEmpty an empty path counts as a
+// cancel; without, it becomes the bare extension.
+bool askSavePath(const char* filter, const CString& name, const char* extension, bool refuseEmpty, CString& path);
+
+// One horizontal band of an image's colour strip, in the strip's client pixels.
+struct ColourBand {
+  int top = 0;
+  int bottom = 0;
+  COLORREF color = 0;
+};
+// Where the six bands of the many-colour mode start: at k x (height / 6) (equal), or at
+// height x k / 6, which spreads the rounding over the strip (spread); each is height / 6 high.
+enum class BandLayout { equal, spread };
+// The bands a strip of height shows for an image's colour mode: mode 0 the one colour over the
+// whole height, mode 1 the active colour over the top half and the suppressive one below, any
+// other mode black, blue, green, red, magenta and yellow from the top.
+std::vector<ColourBand> colourBands(int colorMode, int one, int active, int suppressive, int height, BandLayout layout);
+// Fills strip's client area with the bands colourBands gives for its height and returns them;
+// nothing (false) while the strip has no window.
+bool paintColourStrip(CWnd& strip, int colorMode, int one, int active, int suppressive, BandLayout layout,
+                      std::vector<ColourBand>& bands);
 
 }  // namespace srcimgdlg

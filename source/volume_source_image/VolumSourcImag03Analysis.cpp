@@ -1,6 +1,8 @@
 // The image's value ranges, per-component statistics, thresholds and show-parameter checks.
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "source/volume_source_image/SrcImagShowCommon.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,15 +123,7 @@ int CVolumSourcImag03Analysis::setShowCutLimits(int i, double negCut, double pos
 }
 
 int CVolumSourcImag03Analysis::checkSamShowParm(int repair) {
-  double* fields[4] = {&cutPos[0], &cutNeg[0], &showHigh[0], &showLow[0]};
-  const double repaired[4] = {1e-16, -1e-16, 1e-16, -1e-16};
-  for (int k = 0; k < 4; ++k) {
-    if (std::isnan(*fields[k])) {
-      if (repair) *fields[k] = repaired[k];
-      return 0;
-    }
-  }
-  return 1;
+  return srcimgshow::checkShowLimits(cutPos[0], cutNeg[0], showHigh[0], showLow[0], repair);
 }
 
 int CVolumSourcImag03Analysis::checkData2show() const {

@@ -1,6 +1,7 @@
 // Voxel colours, the colour scale bars and the point colours, values and display limits of the
 // image's 2D and 3D display layers.
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_image/SrcImagShowCommon.h"
 
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
@@ -486,16 +487,11 @@ int CVolumSourcImag04Show3D::getSamColorRange(double* range) const {
 }
 
 int CVolumSourcImag04Show3D::setHideSelectRegion(bool hide) {
-  hideSelectRegion = hide ? 1 : 0;
-  return hideSelectRegion;
+  return srcimgshow::setFlag(hideSelectRegion, hide);
 }
 
 int CVolumSourcImag04Show3D::changeShowDataID(int id) {
-  if (id == -1)
-    showDataID = showDataID >= 1073741823 ? 0 : showDataID + 1;
-  else
-    showDataID = id;
-  return showDataID;
+  return srcimgshow::changeShowDataID(showDataID, id);
 }
 
 int CVolumSourcImag04Show3D::setShowFiducialPt(int flag) {
@@ -503,16 +499,6 @@ int CVolumSourcImag04Show3D::setShowFiducialPt(int flag) {
   return 1;
 }
 
-namespace {
-
-int chooseColor(int& field) {
-  CColorDialog dlg(static_cast<COLORREF>(field), CC_FULLOPEN | CC_RGBINIT);
-  if (dlg.DoModal() == IDOK) field = static_cast<int>(dlg.GetColor());
-  return 1;
-}
-
-}  // namespace
-
-int CVolumSourcImag04Show3D::setActiveColor() { return chooseColor(colorActive); }
-int CVolumSourcImag04Show3D::setSuppressiveColor() { return chooseColor(colorSuppressive); }
-int CVolumSourcImag04Show3D::setBasicColor() { return chooseColor(colorOne); }
+int CVolumSourcImag04Show3D::setActiveColor() { return srcimgshow::chooseColour(colorActive); }
+int CVolumSourcImag04Show3D::setSuppressiveColor() { return srcimgshow::chooseColour(colorSuppressive); }
+int CVolumSourcImag04Show3D::setBasicColor() { return srcimgshow::chooseColour(colorOne); }

@@ -2,6 +2,8 @@
 // layouts on reading.
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "source/volume_source_image/SrcImagArchive.h"
+
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
@@ -32,19 +34,7 @@ void skipBytes(CArchive& ar, size_t n) {
   }
 }
 
-template <class T>
-void transfer(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
-template <class T, class... Rest>
-void transfer(CArchive& ar, T& v, Rest&... rest) {
-  transfer(ar, v);
-  transfer(ar, rest...);
-}
+using srcimgarchive::transfer;
 
 int64_t sampleCount(const CVolumSourcImag& image) {
   uint64_t n = 0;

@@ -46,32 +46,52 @@ int64_t clippedLength(int64_t i, int64_t n, int64_t a) {
 }  // namespace
 
 int CSrcImgProcess01Basic::normalize_rang100X(CVolumSourcImagqv* image) {
-  if (image == nullptr) return 0;
-  const int64_t count = image->checkData2show() ? image->blockCount() : 0;
-  if (count < 1) return 0;
+  if (image == nullptr || !image->checkData2show()) return 0;
+  const int64_t count = image->blockCount();
   const int64_t np = image->ptsPerVoxel;
+  if (count < 1 || np < 1) return 0;
+  CSrcDataParamqv& param = image->param;
+  if (!param.checkInitParam(np)) {
+    param.cleanData();
+    return 0;
+  }
   double* data = image->timeVoxelData;
   for (int64_t p = 0; p < np; ++p) {
-    // Both groups' searches start from the first value of index p.
-    double posMin = data[p], posMax = data[p], negMin = data[p], negMax = data[p];
+    // Each group's extremes come from its own values only: seeding both from the first value
+    // would let a negative first value pull the non-negative minimum below the data.
+    double posMin = 0, posMax = 0, negMin = 0, negMax = 0;
+    int64_t pos = 0, neg = 0;
     for (int64_t i = p; i < count; i += np) {
       const double v = data[i];
       if (v >= 0) {
-        posMin = std::min(posMin, v);
-        posMax = std::max(posMax, v);
+        posMin = pos == 0 ? v : std::min(posMin, v);
+        posMax = pos == 0 ? v : std::max(posMax, v);
+        ++pos;
       } else {
-        negMin = std::min(negMin, v);
-        negMax = std::max(negMax, v);
+        negMin = neg == 0 ? v : std::min(negMin, v);
+        negMax = neg == 0 ? v : std::max(negMax, v);
+        ++neg;
       }
     }
-    const double posSpan = posMax - posMin;
-    const double negSpan = negMax - negMin;
+    const double posRange = posMax - posMin, negRange = negMax - negMin;
+    const double posScale = posRange != 0 ? 100.0 / posRange : 0.0;
+    const double negScale = negRange != 0 ? 100.0 / negRange : 0.0;
+    param.posMin[p] = posMin;
+    param.posMax[p] = posMax;
+    param.posRange[p] = posRange;
+    param.posCount[p] = pos;
+    param.posHasD[p] = posScale;
+    param.posHasI[p] = posRange != 0 ? 1 : 0;
+    param.negMin[p] = negMin;
+    param.negMax[p] = negMax;
+    param.negRange[p] = negRange;
+    param.negCount[p] = neg;
+    param.negHasD[p] = negScale;
+    param.negHasI[p] = negRange != 0 ? 1 : 0;
     for (int64_t i = p; i < count; i += np) {
       const double v = data[i];
-      if (v >= 0)
-        data[i] = posSpan != 0 ? (v - posMin) * 100.0 / posSpan : 0.0;
-      else
-        data[i] = negSpan != 0 ? (v - negMin) * 100.0 / negSpan : 0.0;
+      data[i] = v >= 0 ? (posRange != 0 ? (v - posMin) * posScale : 0.0)
+                       : (negRange != 0 ? (v - negMin) * negScale : 0.0);
     }
   }
   image->compMax[0] = image->showHigh[0] = 60.0;

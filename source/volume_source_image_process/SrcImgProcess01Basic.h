@@ -10,8 +10,11 @@ class CVolumSourcImagqv;
 class CSrcImgProcess01Basic {
  public:
   // For every value index separately, the non-negative and the negative values each rescaled to
-  // (v - smallest) x 100 / (largest - smallest) of their group (0 where the group's span is 0);
-  // the display range becomes -60..60. 0 when the image has no data to show.
+  // (v - smallest) x 100 / (largest - smallest) of their group, the extremes taken from the
+  // group's own values (0 where the group's span is 0). The image's parameter record keeps, per
+  // index, both groups' extremes, span, count, scale and validity; the first component's display
+  // range becomes -60..60 with both scale factors 1. 0 when the image has no data to show, and
+  // when the record cannot be sized (it is freed then).
   int normalize_rang100X(CVolumSourcImagqv* image);
   // The mean of every value index over all slices and voxels subtracted; ranges recomputed.
   int normalize_DCoffset(CVolumSourcImagqv* image);

@@ -2,6 +2,7 @@
 // resizing and the application messages.
 #include "ui/DlgRichInfo.h"
 
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::MenuAnswer;
 
 using testsupport::DialogScript;
 using testsupport::FileDialogScript;
@@ -22,20 +25,6 @@ struct ShownWindow {
     dlg.Create(CDlgRichInfoqv::IDD);
     dlg.ShowWindow(SW_SHOW);
   }
-};
-
-// Answers the next tracked pop-up menu with a command (0: dismissed) and keeps what it showed.
-struct MenuAnswer {
-  UINT choice;
-  std::vector<afxui::PopupMenuRequest> shown;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& r) {
-      shown.push_back(r);
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
 };
 
 std::vector<unsigned char> savedBytes(const std::u16string& units) {

@@ -11,6 +11,7 @@
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,20 +67,6 @@ bool sameDataset(const CSpctmTrlCCDataqv& a, const CSpctmTrlCCDataqv& b) {
     }
   return true;
 }
-
-// Answers the next tracked pop-up menu with a command (0: dismissed) and keeps what it showed.
-struct MenuAnswer {
-  UINT choice;
-  std::vector<afxui::PopupMenuRequest> shown;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& r) {
-      shown.push_back(r);
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
-};
 
 void rightClickRecords(D& d) {
   d.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(d.recordList.GetSafeHwnd()), MAKELPARAM(20, 30));

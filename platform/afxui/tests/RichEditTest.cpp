@@ -5,11 +5,14 @@
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "afxui/Menu.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::MenuAnswer;
 
 enum : UINT { IDD_RICH = 9301, IDC_RICH = 101, IDM_TEST = 9302, ID_FIRST = 201, ID_SECOND = 202, ID_OFF = 203 };
 
@@ -40,19 +43,6 @@ BEGIN_MESSAGE_MAP(CRichDlg, CDialog)
   ON_COMMAND(ID_FIRST, &CRichDlg::OnFirst)
   ON_COMMAND(ID_SECOND, &CRichDlg::OnSecond)
 END_MESSAGE_MAP()
-
-struct MenuAnswer {
-  UINT choice;
-  int calls = 0;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest&) {
-      ++calls;
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
-};
 
 TEST(RichEdit, TemplateRowMakesARichEditControl) {
   CRichDlg dlg;
@@ -148,7 +138,7 @@ TEST(Menu, LoadsTemplatesAndSendsTheChosenCommand) {
     dlg.commands.clear();
     MenuAnswer answer(c.choice);
     EXPECT_EQ(popup->TrackPopupMenu(c.flags, 5, 6, &dlg), c.result) << c.choice;
-    EXPECT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.shown.size(), 1u);
     EXPECT_EQ(dlg.commands, c.commands) << c.choice;
   }
   EXPECT_TRUE(menu.DestroyMenu());

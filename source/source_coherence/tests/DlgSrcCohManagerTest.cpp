@@ -2,6 +2,7 @@
 
 #include "source/source_coherence/SrcCohData.h"
 #include "source/source_coherence/SrcCohFace.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include "afxui/Menu.h"
@@ -69,25 +70,6 @@ std::vector<CString> column(CDlgSrcCohManager& d, int c) {
   for (int r = 0; r < rowsOf(d, IDC_LIST); ++r) cells.push_back(cellOf(d, IDC_LIST, r, c));
   return cells;
 }
-
-// Answers the next tracked pop-up menus with a command and keeps what they showed.
-struct MenuAnswer {
-  UINT choice;
-  std::vector<afxui::PopupMenuRequest> shown;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& r) {
-      shown.push_back(r);
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
-  const afxui::PopupMenuEntry* entry(UINT id) const {
-    for (const afxui::PopupMenuEntry& e : shown.back().entries)
-      if (e.id == id) return &e;
-    return nullptr;
-  }
-};
 
 void rightClick(CDlgSrcCohManager& d, CWnd* on) {
   d.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(on ? on->GetSafeHwnd() : nullptr), MAKELPARAM(20, 30));

@@ -2,6 +2,7 @@
 
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include "afxui/Menu.h"
@@ -75,25 +76,6 @@ std::vector<int> shownOf(const Set& set) {
   for (int i = 0; i < set.totalSamFiles; ++i) shown.push_back(set.samFiles[i]->samShown);
   return shown;
 }
-
-// Answers the next tracked pop-up menus with a command and keeps what they showed.
-struct MenuAnswer {
-  UINT choice;
-  std::vector<afxui::PopupMenuRequest> shown;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& r) {
-      shown.push_back(r);
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
-  const afxui::PopupMenuEntry* entry(UINT id) const {
-    for (const afxui::PopupMenuEntry& e : shown.back().entries)
-      if (e.id == id) return &e;
-    return nullptr;
-  }
-};
 
 template <class I>
 constexpr bool kHasTimeOps = requires(I& i) { i.compressTime_average(); };

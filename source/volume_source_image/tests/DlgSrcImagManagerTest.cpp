@@ -5,6 +5,7 @@
 #include "source/volume_source_image/DlgSrcImg6DSelect.h"
 #include "source/volume_source_image/tests/SrcImagDialogFixture.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include "afxui/Menu.h"
@@ -51,20 +52,6 @@ void selectOnly(CListCtrl& list, const std::vector<int>& rows) {
   list.SetItemState(-1, 0, LVIS_SELECTED);
   for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
 }
-
-// Answers the next tracked pop-up menu with a command and keeps what it showed.
-struct MenuAnswer {
-  UINT choice;
-  std::vector<afxui::PopupMenuRequest> shown;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& r) {
-      shown.push_back(r);
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
-};
 
 std::vector<BYTE> recordOf(CVolumSourcImagqv& image) {
   return storeWith([&](CArchive& ar) { return image.serializeSam3D(ar); });

@@ -322,9 +322,8 @@ TEST(VlmSrcImgProcess, AllZeroImagesStayZero) {
 TEST(SrcImgProcess01Basic, RangeNormalisationSetsTheDisplayRange) {
   auto image = makeImage(1, 2, 2, 1, 1, [](int64_t i) { return std::vector<double>{2, 6, -4, -1}[i]; });
   ASSERT_EQ(CSrcImgProcess01Basic().normalize_rang100X(image.get()), 1);
-  // Non-negative values: 2..6 (the search starts at 2); negative ones start at 2 as well, so
-  // their group runs from -4 to 2.
-  EXPECT_EQ(valuesOf(*image), (std::vector<double>{0, 100, 0, 50}));
+  // Non-negative values run from 2 to 6, negative ones from -4 to -1: each group's own extremes.
+  EXPECT_EQ(valuesOf(*image), (std::vector<double>{0, 100, 0, 100}));
   EXPECT_EQ(image->compMax[0], 60.0);
   EXPECT_EQ(image->showHigh[0], 60.0);
   EXPECT_EQ(image->compMin[0], -60.0);
@@ -337,6 +336,23 @@ TEST(SrcImgProcess01Basic, RangeNormalisationSetsTheDisplayRange) {
   auto flat = makeImage(1, 3, 1, 1, 1, [](int64_t) { return 5.0; });
   ASSERT_EQ(CSrcImgProcess01Basic().normalize_rang100X(flat.get()), 1);
   EXPECT_EQ(valuesOf(*flat), (std::vector<double>{0, 0, 0}));
+
+  // A negative first value does not pull the non-negative minimum below the data; the record
+  // keeps both groups' extremes per value index.
+  auto first = makeImage(1, 2, 2, 1, 2, [](int64_t i) { return std::vector<double>{-4, 1, 2, 3, 7, -2, 12, 5}[i]; });
+  ASSERT_EQ(CSrcImgProcess01Basic().normalize_rang100X(first.get()), 1);
+  EXPECT_EQ(valuesOf(*first), (std::vector<double>{0, 0, 0, 50, 50, 0, 100, 100}));
+  const CSrcDataParamqv& rec = first->param;
+  ASSERT_EQ(rec.posMin.size(), 2u);
+  EXPECT_EQ(rec.posMin[0], 2.0);
+  EXPECT_EQ(rec.posMax[0], 12.0);
+  EXPECT_EQ(rec.posCount[0], 3);
+  EXPECT_EQ(rec.negMin[0], -4.0);
+  EXPECT_EQ(rec.negCount[0], 1);
+  EXPECT_EQ(rec.negHasI[0], 0);
+  EXPECT_EQ(rec.posMin[1], 1.0);
+  EXPECT_EQ(rec.posMax[1], 5.0);
+  EXPECT_EQ(rec.negMax[1], -2.0);
 }
 
 TEST(SrcImgProcess01Basic, InverseKeepsZerosAndRefreshesTheRanges) {

@@ -2,6 +2,7 @@
 // the set or the package.
 #include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
 
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgRichInfo.h"
 #include "virtual_sensors/virtual_sensor_data/DlgParam4VirtSns.h"
@@ -21,26 +22,6 @@ namespace {
 
 using namespace virtwavemanager;
 using namespace testsupport;
-
-// Answers the next tracked pop-up menu with a command (0: dismissed) and keeps what it showed.
-struct MenuAnswer {
-  UINT choice;
-  std::vector<afxui::PopupMenuRequest> shown;
-  afxui::PopupMenuHandler previous;
-  explicit MenuAnswer(UINT c) : choice(c) {
-    previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& r) {
-      shown.push_back(r);
-      return choice;
-    });
-  }
-  ~MenuAnswer() { afxui::setPopupMenuHandler(previous); }
-  const afxui::PopupMenuEntry* entry(UINT id) const {
-    if (shown.empty()) return nullptr;
-    for (const afxui::PopupMenuEntry& e : shown.back().entries)
-      if (e.id == id) return &e;
-    return nullptr;
-  }
-};
 
 // Channels "c0" .. "c<n-1>" of 10 + i samples at (i, -i, 2i), with rms, kurtosis and peak
 // from the tables below; current 1.

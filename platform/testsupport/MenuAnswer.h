@@ -1,0 +1,38 @@
+// Answers tracked pop-up menus while alive with one command (0: dismissed) and keeps what each
+// menu showed, so that tests can check its entries and their states.
+#pragma once
+
+#include "afxui/Menu.h"
+
+#include <vector>
+
+namespace testsupport {
+
+class MenuAnswer {
+ public:
+  explicit MenuAnswer(UINT command) : choice(command) {
+    m_previous = afxui::setPopupMenuHandler([this](const afxui::PopupMenuRequest& request) {
+      shown.push_back(request);
+      return choice;
+    });
+  }
+  ~MenuAnswer() { afxui::setPopupMenuHandler(m_previous); }
+  MenuAnswer(const MenuAnswer&) = delete;
+  MenuAnswer& operator=(const MenuAnswer&) = delete;
+
+  // The entry of the last menu shown with that command; null when it had none (or none was shown).
+  const afxui::PopupMenuEntry* entry(UINT id) const {
+    if (shown.empty()) return nullptr;
+    for (const afxui::PopupMenuEntry& e : shown.back().entries)
+      if (e.id == id) return &e;
+    return nullptr;
+  }
+
+  UINT choice;                                  // the command every menu answers
+  std::vector<afxui::PopupMenuRequest> shown;  // every menu, in order
+
+ private:
+  afxui::PopupMenuHandler m_previous;
+};
+
+}  // namespace testsupport
