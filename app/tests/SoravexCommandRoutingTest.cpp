@@ -120,6 +120,7 @@ const Pending kLibrariesNotBuilt[] = {
     {"virtual_sensor_maker_spectrum", {338}},
     {"virtual_sensor_spectrum_2d_show", {339}},
     {"source_coherence_show_3d_d3d", {342}},
+    {"volume_source_coherence_show_3d_d3d (3D networks)", {372}},
     {"seeg_ieeg_to_volume_source", {33022}},
     {"meg_source_scan (source-imaging workspace)", {284}},
     {"msi_3d_viewer", {308}},
