@@ -262,12 +262,25 @@ int computeBlockNetwork(const double* data, int64_t slices, int64_t nx, int64_t 
     for (int64_t dx = 0; dx < s; ++dx)
       for (int64_t dy = 0; dy < s; ++dy)
         for (int64_t dz = 0; dz < s; ++dz) k.offset.push_back((dx * ny + dy) * nz + dz);
+    // The distance of two corners depends only on their node differences along the axes: one
+    // test per difference, looked up for every pair.
+    std::vector<unsigned char> far(static_cast<size_t>(k.nodes));
+    for (int64_t a = 0, x = 0; x < k.bx; ++x)
+      for (int64_t y = 0; y < k.by; ++y)
+        for (int64_t z = 0; z < k.bz; ++z, ++a) {
+          const double ex = double(x * s), ey = double(y * s), ez = double(z * s);
+          far[a] = std::sqrt(ex * ex + ey * ey + ez * ez) > settings.minDistance ? 1 : 0;
+        }
     k.apart.resize(static_cast<size_t>(k.nodes * k.nodes));
-    for (int64_t a = 0; a < k.nodes; ++a)
-      for (int64_t b = 0; b < k.nodes; ++b) {
-        const double ex = double(cx[a] - cx[b]), ey = double(cy[a] - cy[b]), ez = double(cz[a] - cz[b]);
-        k.apart[a * k.nodes + b] = std::sqrt(ex * ex + ey * ey + ez * ez) > settings.minDistance ? 1 : 0;
-      }
+    unsigned char* row = k.apart.data();
+    for (int64_t x1 = 0; x1 < k.bx; ++x1)
+      for (int64_t y1 = 0; y1 < k.by; ++y1)
+        for (int64_t z1 = 0; z1 < k.bz; ++z1)
+          for (int64_t x2 = 0; x2 < k.bx; ++x2)
+            for (int64_t y2 = 0; y2 < k.by; ++y2) {
+              const unsigned char* line = far.data() + (std::abs(x1 - x2) * k.by + std::abs(y1 - y2)) * k.bz;
+              for (int64_t z2 = 0; z2 < k.bz; ++z2) *row++ = line[std::abs(z1 - z2)];
+            }
   } catch (const std::bad_alloc&) {
     return 0;
   }
