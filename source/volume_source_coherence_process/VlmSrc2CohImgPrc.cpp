@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -36,18 +37,29 @@ int64_t rowsPerChunk(int64_t nodes) {
 }
 
 // OpenBLAS runs on the calling thread only while a conversion's own threads share the work, and
-// as it was set afterwards.
+// as it was set afterwards. The setting is the process's: conversions that overlap (the source
+// image conversion and a waveform scan at once) share one guard, the first saving the setting
+// and the last giving it back.
 class OneBlasThread {
  public:
-  OneBlasThread() : m_before(openblas_get_num_threads()) {
-    if (m_before != 1) openblas_set_num_threads(1);
+  OneBlasThread() {
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (s_users++ == 0) {
+      s_before = openblas_get_num_threads();
+      if (s_before != 1) openblas_set_num_threads(1);
+    }
   }
   ~OneBlasThread() {
-    if (m_before != 1) openblas_set_num_threads(m_before);
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (--s_users == 0 && s_before != 1) openblas_set_num_threads(s_before);
   }
+  OneBlasThread(const OneBlasThread&) = delete;
+  OneBlasThread& operator=(const OneBlasThread&) = delete;
 
  private:
-  int m_before;
+  static inline std::mutex s_lock;
+  static inline int s_users = 0;
+  static inline int s_before = 1;
 };
 
 // The windows of one slice (the second only with a delay) and the product buffers of one

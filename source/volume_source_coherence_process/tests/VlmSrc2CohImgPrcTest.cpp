@@ -15,15 +15,19 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
 
+#include <cblas.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -532,4 +536,57 @@ TEST(CoherenceConversion, AccumulationCombinesWithTheValuesThere) {
           }
       }
   }
+}
+
+// Two conversions that overlap: the one that ends first leaves BLAS on one thread for the other,
+// and the setting comes back when both have ended.
+TEST(CoherenceConversion, OverlappingConversionsKeepBlasOnOneThread) {
+  const int before = openblas_get_num_threads();
+  openblas_set_num_threads(4);
+  std::vector<double> data(static_cast<size_t>(6 * 64), 0.0);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = std::sin(0.37 * double(i));
+  std::mutex lock;
+  std::condition_variable changed;
+  bool secondInside = false, firstDone = false;
+  int seenBySecond = 0;
+  vlmsrc2coh::BlockNetworkSettings first, second;
+  for (auto* k : {&first, &second}) {
+    k->window = 4;
+    k->step = 2;
+    k->minDistance = 0;
+    k->threads = 1;
+  }
+  // The first waits in its first progress report until the second runs, then ends; the second
+  // looks at the setting in its last report, after the first has ended.
+  first.progress = [&](int64_t done) {
+    if (done != 1) return;
+    std::unique_lock<std::mutex> l(lock);
+    changed.wait(l, [&] { return secondInside; });
+  };
+  second.progress = [&](int64_t done) {
+    std::unique_lock<std::mutex> l(lock);
+    if (done == 1) {
+      secondInside = true;
+      changed.notify_all();
+      changed.wait(l, [&] { return firstDone; });
+    } else {
+      seenBySecond = openblas_get_num_threads();
+    }
+  };
+  KernelRun a(3, 2), b(3, 2);
+  int okFirst = 0, okSecond = 0;
+  std::thread one([&] {
+    okFirst = vlmsrc2coh::computeBlockNetwork(data.data(), 6, 4, 4, 4, 1, 0, first, a.out);
+    std::lock_guard<std::mutex> l(lock);
+    firstDone = true;
+    changed.notify_all();
+  });
+  std::thread two([&] { okSecond = vlmsrc2coh::computeBlockNetwork(data.data(), 6, 4, 4, 4, 1, 0, second, b.out); });
+  one.join();
+  two.join();
+  EXPECT_EQ(okFirst, 1);
+  EXPECT_EQ(okSecond, 1);
+  EXPECT_EQ(seenBySecond, 1);
+  EXPECT_EQ(openblas_get_num_threads(), 4);
+  openblas_set_num_threads(before);
 }
