@@ -7,6 +7,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_coherence_process/VlmSrc2CohImgPrc.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -116,58 +117,7 @@ int CVolumCoherenScan4WaveAmpCxc::cleanSrcCohImgs() {
 
 int CVolumCoherenScan4WaveAmpCxc00Basic::cpSrcImg2SrcCohImg(const CVolumSourcImagqv* src,
                                                             CVolumSourcCoherencImagqv* net) {
-  if (src == nullptr || net == nullptr) return 0;
-  net->_clean();
-  // The current peak list: the current component's peaks, as many as the network keeps.
-  for (SAM_PEAK& p : net->samPeaks) p = SAM_PEAK();
-  const CSrcPeakPkgqv& peaks = src->peaks;
-  if (!peaks.records.empty()) {
-    const auto& list = peaks.records[static_cast<size_t>(
-        std::clamp<int64_t>(peaks.itemCurrent, 0, static_cast<int64_t>(peaks.records.size()) - 1))];
-    for (size_t i = 0; i < list.size() && i < 12; ++i) net->samPeaks[i] = list[i];
-  }
-  net->setSamName(src->getSamName());
-  net->samShown = src->shown;
-  net->showFiducialPt = src->showFiducialPt;
-  net->hideSelectRegion = src->hideSelectRegion;
-  net->colorMode = src->colorMode;
-  net->colorBasic = src->colorOne;
-  net->colorSuppress = src->colorSuppressive;
-  net->colorActive = src->colorActive;
-  for (int i = 0; i < 3; ++i) {
-    net->colorRatio[i] = src->colorScaleRatio[i];
-    net->cutActive[i] = src->cutPos[i];
-    net->cutSuppress[i] = src->cutNeg[i];
-    net->limitActive[i] = src->showHigh[i];
-    net->limitSuppress[i] = src->showLow[i];
-    net->samRangeX[i] = src->rangeX[i];
-    net->samRangeY[i] = src->rangeY[i];
-    net->samRangeZ[i] = src->rangeZ[i];
-  }
-  net->megSnsFiducial = src->fidMegSns;
-  net->mriFiducialVoxel = src->fidMriVoxel;
-  net->samFiducialWk = src->fidSamWork;
-  net->samOriginal = src->originSphere;
-  net->samRotation = src->rotationSphere;
-  net->samStep[0] = src->stepX;
-  net->samStep[1] = src->stepY;
-  net->samStep[2] = src->stepZ;
-  net->halfExtent = src->meanHalfExtent;
-  net->srcMoments = src->srcMoments;
-  // The windows' latencies and the active band, as the network keeps them.
-  net->origRanges[2][0] = src->actLatencyMs[0];
-  net->origRanges[2][1] = src->actLatencyMs[1];
-  net->origRanges[3][0] = src->ctlLatencyMs[0];
-  net->origRanges[3][1] = src->ctlLatencyMs[1];
-  net->origRanges[4][0] = src->actFreqHz[0];
-  net->origRanges[4][1] = src->actFreqHz[1];
-  net->origRanges[5][0] = src->actFreqHz[1] - src->actFreqHz[0];
-  for (const auto& band : src->freqBands)
-    if (band) net->addMFB4SI(band->low, band->high);
-  net->note = src->notes;
-  // The grid and slice counts are the network's own once checkInit has made its data.
-  net->timeSliceID = 0;
-  return 1;
+  return vlmsrc2coh::cpSrcImg2SrcCohImg(src, net);
 }
 
 CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::getVolumSourcCoherenc4SrcImag(
@@ -189,12 +139,8 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::getVolumSourcCoh
   cpSrcImg2SrcCohImg(src, net.get());
   if (net->checkInit(slices, gx, gy, gz, true) == nullptr) return nullptr;
   net->setTimeSliceData(0);
-  const double B = static_cast<double>(dilutStep);
-  const double steps[3] = {src->stepX, src->stepY, src->stepZ};
-  for (int i = 0; i < 3; ++i) net->samStep[i] = B * steps[i];
-  double x = 0, y = 0, z = 0;
-  src->getSAMstartPoint(x, y, z);
-  net->setSAMstartPoint(x + B * steps[0] / 2, y + B * steps[1] / 2, z + B * steps[2] / 2);
+  vlmsrc2coh::setNodeGrid(src, net.get(), dilutStep);
+  for (double& d : net->showExtraD) d = 0;
   // Measure, pair method and data point, in the carried source-data range.
   net->origRanges[0][0] = cohType;
   net->origRanges[0][1] = vxlPairMode;
@@ -241,98 +187,27 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
   }
   int64_t nx = 0, ny = 0, nz = 0;
   src->getSAMdimension(nx, ny, nz);
-  const int64_t gx = net->sizeW, gy = net->sizeH, gz = net->sizeD, N = net->getSizeWHD();
-  // The network must be one made for this image: its nodes inside the grid, its slices enough.
-  if (net->getTimeVoxelPt() == nullptr || W < 1 || B < 1 || nx * ny * nz * nt <= 0 || N < 1 || gx * B > nx ||
-      gy * B > ny || gz * B > nz || net->timeSliceTotal < (accumulate ? 1 : positions))
+  // The network must be one made for this image: one node per cube of the grid, its slices
+  // enough.
+  if (net->getTimeVoxelPt() == nullptr || W < 1 || B < 1 || nx * ny * nz * nt <= 0 || net->sizeW != nx / B ||
+      net->sizeH != ny / B || net->sizeD != nz / B || net->timeSliceTotal < (accumulate ? 1 : positions))
     return nullptr;
-  const int64_t V = nx * ny * nz;
-  const double* data = src->getTimeVoxelPt();
-  const double cube = static_cast<double>(B * B * B);
-  auto nodeOrigin = [&](int64_t n, int64_t& x, int64_t& y, int64_t& z) {
-    x = n / (gy * gz) * B;
-    y = n / gz % gy * B;
-    z = n % gz * B;
-  };
-  const int n = threads > 0 ? threads : srcscan::defaultScanThreads();
-  // Per slice, each voxel's first window (from t) and delayed second window (from t + D),
-  // centred as the measure centres them, with the root sums of squares: the measure of a voxel
-  // pair is then one pass over the windows, with the same operations in the same order as
-  // pearsoncorrelation and cmpCovx.
-  const double dn = static_cast<double>(W);
-  std::vector<double> first(static_cast<size_t>(V * W)), second(static_cast<size_t>(V * W));
-  std::vector<double> rootFirst(static_cast<size_t>(V)), rootSecond(static_cast<size_t>(V));
-  std::vector<char> flatFirst(static_cast<size_t>(V)), flatSecond(static_cast<size_t>(V));
-  auto centre = [&](int64_t start, int64_t v, double* out, double& root, char& flat) {
-    const double* x0 = data + (start * V + v) * P + point;
-    const int64_t stride = V * P;
-    double mean = 0.0, ss = 0.0;
-    bool constant = true;
-    for (int64_t w = 0; w < W; ++w) {
-      const double x = x0[w * stride];
-      mean += covariance ? x : x / dn;
-      if (!(x == x0[0])) constant = false;
-    }
-    if (covariance) mean /= dn;
-    for (int64_t w = 0; w < W; ++w) {
-      out[w] = x0[w * stride] - mean;
-      ss += out[w] * out[w];
-    }
-    root = std::sqrt(ss);
-    flat = constant || ss == 0.0 ? 1 : 0;
-  };
-  auto measure = [&](int64_t va, int64_t vb) {
-    const double* a = first.data() + va * W;
-    const double* b = second.data() + vb * W;
-    double sum = 0.0;
-    if (covariance) {
-      for (int64_t w = 0; w < W; ++w) sum += b[w] * a[w] / dn;
-      return sum;
-    }
-    if (W <= 1 || flatFirst[static_cast<size_t>(va)] || flatSecond[static_cast<size_t>(vb)]) return 0.0;
-    for (int64_t w = 0; w < W; ++w) sum += b[w] * a[w];
-    const double r = sum / (rootSecond[static_cast<size_t>(vb)] * rootFirst[static_cast<size_t>(va)]);
-    return r > 1.0 ? 1.0 : r < -1.0 ? -1.0 : r;
-  };
-  for (int64_t s = 0; s < positions; ++s) {
-    const int64_t t = accumulate ? 0 : s;
-    double** rows = net->netTimVxlData[accumulate ? first0 : s];
-    if (!srcscan::parallelVoxelPass(V, n, 256, &stopFlag, [&](int, int64_t v) {
-          const size_t i = static_cast<size_t>(v);
-          centre(t, v, first.data() + v * W, rootFirst[i], flatFirst[i]);
-          centre(t + D, v, second.data() + v * W, rootSecond[i], flatSecond[i]);
-        }))
-      return nullptr;
-    // The first nodes are shared out to the threads: each writes only its own row.
-    const int done = srcscan::parallelVoxelPass(N, n, 1, &stopFlag, [&](int, int64_t u) {
-      int64_t x1, y1, z1;
-      nodeOrigin(u, x1, y1, z1);
-      for (int64_t v = 0; v < N; ++v) {
-        int64_t x2, y2, z2;
-        nodeOrigin(v, x2, y2, z2);
-        double& cell = rows[u][v];
-        if (!accumulate) cell = 0.0;
-        const double dx = static_cast<double>(x1 - x2), dy = static_cast<double>(y1 - y2),
-                     dz = static_cast<double>(z1 - z2);
-        if (!(std::sqrt(dx * dx + dy * dy + dz * dz) > static_cast<double>(miniDist))) continue;
-        double sum = 0.0, kept = 0.0;
-        for (int64_t ox = 0; ox < B; ++ox)
-          for (int64_t oy = 0; oy < B; ++oy)
-            for (int64_t oz = 0; oz < B; ++oz) {
-              const double r = measure(((x1 + ox) * ny + (y1 + oy)) * nz + (z1 + oz),
-                                       ((x2 + ox) * ny + (y2 + oy)) * nz + (z2 + oz));
-              sum += r;
-              if (std::fabs(r) > std::fabs(kept)) kept = r;
-            }
-        if (!best)
-          cell = accumulate ? cell + sum / cube : sum / cube;
-        else if (!accumulate || std::fabs(kept) > std::fabs(cell))
-          cell = kept;
-      }
-    });
-    if (!done) return nullptr;
-    if (!accumulate && srcPrcs != nullptr) srcPrcs->updateProgressInf(positions, s);
-  }
+  vlmsrc2coh::BlockNetworkSettings k;
+  k.measure = covariance ? 1 : 0;
+  k.localMode = best ? 1 : 0;
+  k.window = W;
+  k.delay = D;
+  k.step = B;
+  k.minDistance = miniDist;
+  k.accumulate = accumulate;
+  k.threads = threads > 0 ? threads : srcscan::defaultScanThreads();
+  k.stop = &stopFlag;
+  if (!accumulate && srcPrcs != nullptr)
+    k.progress = [this, positions](int64_t done) { srcPrcs->updateProgressInf(positions, done - 1); };
+  // An accumulation segment is one window position, added into its slice.
+  if (!vlmsrc2coh::computeBlockNetwork(src->getTimeVoxelPt(), nt, nx, ny, nz, P, point, k,
+                                       net->getTimeVoxelPt() + first0))
+    return nullptr;
   net->computeInfo += CString(networkNote(covariance, accumulate, best));
   return net;
 }

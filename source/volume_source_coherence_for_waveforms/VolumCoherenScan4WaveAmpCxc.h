@@ -8,7 +8,9 @@
 // into segments of ntwkWnd + gcDelay points, each segment is scanned into an image of its own
 // and its network is added into slice (segment mod acumSlices); each slice is divided by the
 // number of segments it received. Two nodes are compared only when the Euclidean distance of
-// their block origins exceeds miniDist voxels, with both pair methods.
+// their block origins exceeds miniDist voxels, with both pair methods. The networks are those of
+// the source image conversion's block kernel (vlmsrc2coh::computeBlockNetwork), which also copies
+// the source header, places the node grid and shifts it for the 3D adjustment.
 //
 // A stop request (atomic) ends the scan of a window early; a stopped window hands no network
 // to its trial, so a trial never receives a network computed from a partly scanned image.

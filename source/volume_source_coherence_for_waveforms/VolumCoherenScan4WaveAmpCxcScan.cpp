@@ -15,6 +15,7 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_coherence_process/BuildVolumSrcCohImg.h"
+#include "source/volume_source_coherence_process/VlmSrc2CohImgPrc.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr const char* kNoNetworkMemory = "Is memory enough for creating new Source Connection Imaging!?";
-
-// The network's origin and start point one node step further along each axis.
-void shiftOneNode(CVolumSourcCoherencImagqv* net) {
-  net->samOriginal.addXYZR(net->samStep[0], net->samStep[1], net->samStep[2], 0);
-  double x = 0, y = 0, z = 0;
-  net->getSAMstartPoint(x, y, z);
-  net->setSAMstartPoint(x + net->samStep[0], y + net->samStep[1], z + net->samStep[2]);
-}
 
 }  // namespace
 
@@ -100,10 +93,8 @@ int CVolumCoherenScan4WaveAmpCxc04SetScan::caiGridScan03SelectMethods(CMDTrialqv
 
 std::vector<int64_t> CVolumCoherenScan4WaveAmpCxc02ScanRealTime::networkPoints(int64_t values) const {
   std::vector<int64_t> points;
-  if (allVxlItems)
-    for (int64_t p = 0; p < std::min(values, kAllItems); ++p) points.push_back(p);
-  else
-    points.push_back(ntwkVxlID);
+  const int64_t count = vlmsrc2coh::networkItemCount(values, allVxlItems != 0);
+  for (int64_t k = 0; k < count; ++k) points.push_back(vlmsrc2coh::networkItem(k, allVxlItems != 0, ntwkVxlID));
   return points;
 }
 
@@ -173,7 +164,7 @@ int CVolumCoherenScan4WaveAmpCxc02ScanRealTime::grdScanWav01TrlSrc_RealTime2CohS
       return 0;
     }
     if (srcImg2SrcCohImgSelectVP(image, net.get(), point) == nullptr) return 0;
-    if (adjust3DCoord) shiftOneNode(net.get());
+    if (adjust3DCoord) vlmsrc2coh::shiftByOneNode(net.get());
     results.networks.push_back({std::move(net), allVxlItems ? static_cast<int>(point) : 0, window, point});
   }
   return 1;

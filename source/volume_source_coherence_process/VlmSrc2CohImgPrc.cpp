@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -36,23 +37,38 @@ int64_t rowsPerChunk(int64_t nodes) {
 }
 
 // OpenBLAS runs on the calling thread only while a conversion's own threads share the work, and
-// as it was set afterwards.
+// as it was set afterwards. The setting is the process's: conversions that overlap (the source
+// image conversion and a waveform scan at once) share one guard, the first saving the setting
+// and the last giving it back.
 class OneBlasThread {
  public:
-  OneBlasThread() : m_before(openblas_get_num_threads()) {
-    if (m_before != 1) openblas_set_num_threads(1);
+  OneBlasThread() {
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (s_users++ == 0) {
+      s_before = openblas_get_num_threads();
+      if (s_before != 1) openblas_set_num_threads(1);
+    }
   }
   ~OneBlasThread() {
-    if (m_before != 1) openblas_set_num_threads(m_before);
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (--s_users == 0 && s_before != 1) openblas_set_num_threads(s_before);
   }
+  OneBlasThread(const OneBlasThread&) = delete;
+  OneBlasThread& operator=(const OneBlasThread&) = delete;
 
  private:
-  int m_before;
+  static inline std::mutex s_lock;
+  static inline int s_users = 0;
+  static inline int s_before = 1;
 };
 
-// The buffers of one worker thread.
-struct Work {
-  std::vector<double> z1, z2, r, best;
+// The windows of one slice (the second only with a delay) and the product buffers of one
+// worker thread.
+struct Windows {
+  std::vector<double> z1, z2;
+};
+struct Scratch {
+  std::vector<double> r, best;
 };
 
 struct Kernel {
@@ -68,9 +84,9 @@ struct Kernel {
   std::vector<unsigned char> apart;  // nodes x nodes: 1 when farther apart than minDistance
 
   // The windows of every node at slices first.. (nodes x cube * window): for every cube offset
-  // the centred window of that voxel, divided by its root sum of squares for a correlation (a
-  // window without variance gives zeros and so correlates 0). Read slice by slice, so that each
-  // pass goes through one slice of the source in order.
+  // the centred window of that voxel, divided by its root sum of squares for a correlation. A
+  // window whose values are all equal gives zeros (its rounded mean would leave a residue that
+  // normalises to noise), and so does one without variance.
   void fillWindows(std::vector<double>& z, int64_t first) const {
     const int64_t W = s.window, voxels = nx * ny * nz, K = cube * W;
     z.resize(static_cast<size_t>(nodes * K));
@@ -84,8 +100,16 @@ struct Kernel {
     }
     for (int64_t i = 0; i < nodes * cube; ++i) {
       double* w = z.data() + i * W;
+      bool constant = true;
       double sum = 0;
-      for (int64_t k = 0; k < W; ++k) sum += w[k];
+      for (int64_t k = 0; k < W; ++k) {
+        sum += w[k];
+        if (!(w[k] == w[0])) constant = false;
+      }
+      if (constant) {
+        std::fill(w, w + W, 0.0);
+        continue;
+      }
       const double mean = sum / static_cast<double>(W);
       double sxx = 0;
       for (int64_t k = 0; k < W; ++k) {
@@ -99,25 +123,39 @@ struct Kernel {
     }
   }
 
+  void fillSlice(int64_t t, Windows& w) const {
+    fillWindows(w.z1, t);
+    if (!symmetric) fillWindows(w.z2, t + s.delay);
+  }
+
   // One slice: the windows of every node, then the product rows block by block.
-  void runSlice(int64_t t, Work& wk, double*** out) const {
-    fillWindows(wk.z1, t);
-    if (!symmetric) fillWindows(wk.z2, t + s.delay);
-    for (int64_t a0 = 0; a0 < nodes; a0 += chunk) run(t, a0, std::min(chunk, nodes - a0), wk, out);
+  void runSlice(int64_t t, Windows& w, Scratch& sc, double*** out) const {
+    fillSlice(t, w);
+    for (int64_t a0 = 0; a0 < nodes; a0 += chunk) run(t, a0, std::min(chunk, nodes - a0), w, sc, out);
+  }
+
+  // A correlation stays inside [-1, 1] whatever the rounding of its products.
+  double bounded(double v) const { return s.measure == 0 ? std::clamp(v, -1.0, 1.0) : v; }
+
+  // The cell after a new value: replaced, or combined with the kept one when accumulating.
+  double combined(double cell, double v) const {
+    if (!s.accumulate) return v;
+    if (s.localMode == 0) return cell + v;
+    return std::fabs(v) > std::fabs(cell) ? v : cell;
   }
 
   // Rows a0 .. a0 + count - 1 of slice t. Without a delay only the columns from a0 on are
   // computed (the block's own square as its upper triangle) and the lower part mirrored.
-  void run(int64_t t, int64_t a0, int64_t count, Work& wk, double*** out) const {
+  void run(int64_t t, int64_t a0, int64_t count, const Windows& w, Scratch& sc, double*** out) const {
     const int64_t W = s.window, K = cube * W, blockEnd = a0 + count;
     const int64_t b0 = symmetric ? a0 : 0, cols = nodes - b0;
     // The covariance's 1 / window and the average's 1 / cube go into the products' factor.
     const double measureScale = s.measure != 0 ? 1.0 / static_cast<double>(W) : 1.0;
     // The first windows of the block's rows; the second ones past the block (symmetric), or of
     // every node at the delay.
-    const double* xRows = wk.z1.data() + a0 * K;
+    const double* xRows = w.z1.data() + a0 * K;
     const int64_t yFirst = symmetric ? blockEnd : 0, yCount = nodes - yFirst;
-    const double* yRows = (symmetric ? wk.z1.data() : wk.z2.data()) + yFirst * K;
+    const double* yRows = (symmetric ? w.z1.data() : w.z2.data()) + yFirst * K;
     // products(kStart, kLength, alpha, c): the block's values for window columns kStart.. of
     // every row into c (count x cols, leading dimension cols).
     auto products = [&](int64_t k0, int64_t kn, double alpha, double* c) {
@@ -134,38 +172,54 @@ struct Kernel {
     };
     // First valid column of row a (the block's square holds its upper triangle only).
     auto firstColumn = [&](int64_t a) { return symmetric ? a - a0 : int64_t{0}; };
-    wk.r.resize(static_cast<size_t>(count * cols));
-    const double* values = wk.r.data();
+    sc.r.resize(static_cast<size_t>(count * cols));
+    const double* values = sc.r.data();
     if (s.localMode == 0) {
-      products(0, K, measureScale / static_cast<double>(cube), wk.r.data());
+      products(0, K, measureScale / static_cast<double>(cube), sc.r.data());
     } else {
-      wk.best.assign(static_cast<size_t>(count * cols), 0.0);
+      sc.best.assign(static_cast<size_t>(count * cols), 0.0);
       for (int64_t o = 0; o < cube; ++o) {
-        products(o * W, W, measureScale, wk.r.data());
+        products(o * W, W, measureScale, sc.r.data());
         // A later value replaces the kept one only when its magnitude is strictly greater.
         for (int64_t a = a0; a < blockEnd; ++a) {
-          const double* r = wk.r.data() + (a - a0) * cols;
-          double* best = wk.best.data() + (a - a0) * cols;
-          for (int64_t j = firstColumn(a); j < cols; ++j)
-            if (std::fabs(r[j]) > std::fabs(best[j])) best[j] = r[j];
+          const double* r = sc.r.data() + (a - a0) * cols;
+          double* best = sc.best.data() + (a - a0) * cols;
+          for (int64_t j = firstColumn(a); j < cols; ++j) {
+            const double v = bounded(r[j]);
+            if (std::fabs(v) > std::fabs(best[j])) best[j] = v;
+          }
         }
       }
-      values = wk.best.data();
+      values = sc.best.data();
     }
     for (int64_t a = a0; a < blockEnd; ++a) {
       const double* v = values + (a - a0) * cols;
       const unsigned char* far = apart.data() + a * nodes + b0;
       double* dst = out[t][a] + b0;
-      for (int64_t j = firstColumn(a); j < cols; ++j) dst[j] = far[j] ? v[j] : 0.0;
+      for (int64_t j = firstColumn(a); j < cols; ++j) {
+        if (far[j])
+          dst[j] = combined(dst[j], bounded(v[j]));
+        else if (!s.accumulate)
+          dst[j] = 0.0;
+      }
     }
     if (!symmetric) return;
-    // out[t][b][a] = out[t][a][b] for b > a, in tiles so that both sides stay in the cache.
+    // The lower part: out[t][b][a] for b > a from the same value, in tiles so that both sides
+    // stay in the cache. Replacing copies the upper cell; accumulating combines the lower cell
+    // with the new value, as the upper one was.
     constexpr int64_t kTile = 32;
     for (int64_t bt = a0; bt < nodes; bt += kTile)
       for (int64_t at = a0; at < blockEnd && at < bt + kTile; at += kTile)
         for (int64_t bb = bt; bb < std::min(bt + kTile, nodes); ++bb) {
           double* row = out[t][bb];
-          for (int64_t aa = at; aa < std::min({at + kTile, blockEnd, bb}); ++aa) row[aa] = out[t][aa][bb];
+          const int64_t end = std::min({at + kTile, blockEnd, bb});
+          if (!s.accumulate) {
+            for (int64_t aa = at; aa < end; ++aa) row[aa] = out[t][aa][bb];
+            continue;
+          }
+          const unsigned char* far = apart.data() + bb * nodes;
+          for (int64_t aa = at; aa < end; ++aa)
+            if (far[aa]) row[aa] = combined(row[aa], bounded(values[(aa - a0) * cols + (bb - b0)]));
         }
   }
 };
@@ -220,53 +274,109 @@ int computeBlockNetwork(const double* data, int64_t slices, int64_t nx, int64_t 
     for (int64_t dx = 0; dx < s; ++dx)
       for (int64_t dy = 0; dy < s; ++dy)
         for (int64_t dz = 0; dz < s; ++dz) k.offset.push_back((dx * ny + dy) * nz + dz);
+    // The distance of two corners depends only on their node differences along the axes: one
+    // test per difference, looked up for every pair.
+    std::vector<unsigned char> far(static_cast<size_t>(k.nodes));
+    for (int64_t a = 0, x = 0; x < k.bx; ++x)
+      for (int64_t y = 0; y < k.by; ++y)
+        for (int64_t z = 0; z < k.bz; ++z, ++a) {
+          const double ex = double(x * s), ey = double(y * s), ez = double(z * s);
+          far[a] = std::sqrt(ex * ex + ey * ey + ez * ez) > settings.minDistance ? 1 : 0;
+        }
     k.apart.resize(static_cast<size_t>(k.nodes * k.nodes));
-    for (int64_t a = 0; a < k.nodes; ++a)
-      for (int64_t b = 0; b < k.nodes; ++b) {
-        const double ex = double(cx[a] - cx[b]), ey = double(cy[a] - cy[b]), ez = double(cz[a] - cz[b]);
-        k.apart[a * k.nodes + b] = std::sqrt(ex * ex + ey * ey + ez * ez) > settings.minDistance ? 1 : 0;
-      }
+    unsigned char* row = k.apart.data();
+    for (int64_t x1 = 0; x1 < k.bx; ++x1)
+      for (int64_t y1 = 0; y1 < k.by; ++y1)
+        for (int64_t z1 = 0; z1 < k.bz; ++z1)
+          for (int64_t x2 = 0; x2 < k.bx; ++x2)
+            for (int64_t y2 = 0; y2 < k.by; ++y2) {
+              const unsigned char* line = far.data() + (std::abs(x1 - x2) * k.by + std::abs(y1 - y2)) * k.bz;
+              for (int64_t z2 = 0; z2 < k.bz; ++z2) *row++ = line[std::abs(z1 - z2)];
+            }
   } catch (const std::bad_alloc&) {
     return 0;
   }
 
   const int64_t work = k.starts;
-  int threads = settings.threads > 0 ? settings.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  threads = static_cast<int>(std::min<int64_t>(threads, work));
-  std::atomic<int64_t> next{0};
+  const int threads =
+      settings.threads > 0 ? settings.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::atomic<bool> failed{false};
-  std::mutex progressLock;
-  int64_t finished = 0;
-  OneBlasThread oneBlasThread;
-  auto body = [&] {
-    try {
-      Work wk;
-      for (;;) {
-        if (failed.load() || (settings.stop && settings.stop->load() != 0)) {
-          failed.store(true);
-          return;
-        }
-        const int64_t t = next.fetch_add(1);
-        if (t >= work) return;
-        k.runSlice(t, wk, out);
-        if (settings.progress) {
-          std::lock_guard<std::mutex> lock(progressLock);
-          settings.progress(++finished);
-        }
-      }
-    } catch (const std::bad_alloc&) {
-      failed.store(true);
-    }
+  auto stopped = [&] {
+    if (failed.load() || (settings.stop && settings.stop->load() != 0)) failed.store(true);
+    return failed.load();
   };
-  std::vector<std::thread> pool;
-  try {
-    for (int i = 1; i < threads; ++i) pool.emplace_back(body);
-  } catch (const std::system_error&) {
-    // Fewer threads than asked: the ones that started and this one share the work.
+  // Runs body(caller) on `count` threads, this one (caller true) included; fewer when no more
+  // can be started.
+  auto shared = [](int count, const std::function<void(bool)>& body) {
+    std::vector<std::thread> pool;
+    try {
+      for (int i = 1; i < count; ++i) pool.emplace_back(body, false);
+    } catch (const std::system_error&) {
+      // The ones that started and this one share the work.
+    }
+    body(true);
+    for (std::thread& th : pool) th.join();
+  };
+  // Progress goes out on the calling thread only (a receiver may answer it synchronously).
+  int64_t reported = 0;
+  auto report = [&](int64_t done) {
+    if (settings.progress && done > reported) settings.progress(done);
+    reported = std::max(reported, done);
+  };
+  OneBlasThread oneBlasThread;
+
+  if (threads <= work) {
+    // Each thread computes whole slices.
+    std::atomic<int64_t> next{0}, finished{0};
+    shared(threads, [&](bool caller) {
+      try {
+        Windows w;
+        Scratch sc;
+        while (!stopped()) {
+          const int64_t t = next.fetch_add(1);
+          if (t >= work) return;
+          k.runSlice(t, w, sc, out);
+          const int64_t done = ++finished;
+          if (caller) report(done);
+        }
+      } catch (const std::bad_alloc&) {
+        failed.store(true);
+      }
+    });
+    report(finished.load());
+    return failed.load() ? 0 : 1;
   }
-  body();
-  for (std::thread& th : pool) th.join();
-  return failed.load() ? 0 : 1;
+
+  // Fewer slices than threads (a scan's segment has one): the slices one after another, the
+  // row blocks of each shared out, small enough that every thread gets some.
+  if (settings.rowsPerBlock <= 0)
+    k.chunk = std::max<int64_t>(1, std::min(k.chunk, (k.nodes + 4 * threads - 1) / (4 * threads)));
+  const int64_t blocks = (k.nodes + k.chunk - 1) / k.chunk;
+  Windows w;
+  for (int64_t t = 0; t < work; ++t) {
+    if (stopped()) return 0;
+    try {
+      k.fillSlice(t, w);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    std::atomic<int64_t> next{0};
+    shared(static_cast<int>(std::min<int64_t>(threads, blocks)), [&](bool) {
+      try {
+        Scratch sc;
+        while (!stopped()) {
+          const int64_t a0 = next.fetch_add(1) * k.chunk;
+          if (a0 >= k.nodes) return;
+          k.run(t, a0, std::min(k.chunk, k.nodes - a0), w, sc, out);
+        }
+      } catch (const std::bad_alloc&) {
+        failed.store(true);
+      }
+    });
+    if (failed.load()) return 0;
+    report(t + 1);
+  }
+  return 1;
 }
 
 int cpSrcImg2SrcCohImg(const CVolumSourcImagqv* source, CVolumSourcCoherencImagqv* network) {
@@ -318,6 +428,7 @@ int cpSrcImg2SrcCohImg(const CVolumSourcImagqv* source, CVolumSourcCoherencImagq
   n.samStep[1] = s.stepY;
   n.samStep[2] = s.stepZ;
   n.halfExtent = s.meanHalfExtent;
+  n.srcMoments = s.srcMoments;
   // The grid and slices describe the source until the conversion gives its own; no data is held.
   n.sizeW = s.dimX;
   n.sizeH = s.dimY;
@@ -338,6 +449,28 @@ int cpSrcImg2SrcCohImg(const CVolumSourcImagqv* source, CVolumSourcCoherencImagq
     if (band) n.addMFB4SI(band->low, band->high);
   n.note = s.notes;
   return 1;
+}
+
+void setNodeGrid(const CVolumSourcImagqv* source, CVolumSourcCoherencImagqv* network, int64_t step) {
+  const double b = static_cast<double>(step);
+  const double steps[3] = {source->stepX, source->stepY, source->stepZ};
+  const double starts[3] = {source->rangeX[0], source->rangeY[0], source->rangeZ[0]};
+  double* ranges[3] = {network->samRangeX, network->samRangeY, network->samRangeZ};
+  for (int i = 0; i < 3; ++i) {
+    network->samStep[i] = b * steps[i];
+    ranges[i][0] = starts[i] + b * steps[i] / 2;
+  }
+}
+
+void shiftByOneNode(CVolumSourcCoherencImagqv* network) {
+  network->samOriginal.addXYZR(network->samStep[0], network->samStep[1], network->samStep[2], 0);
+  network->samRangeX[0] += network->samStep[0];
+  network->samRangeY[0] += network->samStep[1];
+  network->samRangeZ[0] += network->samStep[2];
+}
+
+int64_t networkItemCount(int64_t values, bool allItems) {
+  return allItems ? std::clamp<int64_t>(values, 0, kMaxNetworkItems) : 1;
 }
 
 }  // namespace vlmsrc2coh
@@ -442,14 +575,8 @@ CVolumSourcCoherencImagqv* CVlmSrc2CohImgPrc03Correlat::convert(CVolumSourcImagq
     return nullptr;
   }
   network->setTimeSliceData(0);
-  const double steps[3] = {source->stepX, source->stepY, source->stepZ};
-  const double starts3[3] = {source->rangeX[0], source->rangeY[0], source->rangeZ[0]};
-  double* ranges[3] = {network->samRangeX, network->samRangeY, network->samRangeZ};
-  for (int i = 0; i < 3; ++i) {
-    network->samStep[i] = static_cast<double>(s) * steps[i];
-    ranges[i][0] = starts3[i] + static_cast<double>(s) * steps[i] / 2;  // the centre of the first node
-    network->showExtraD[i] = 0;
-  }
+  vlmsrc2coh::setNodeGrid(source, network, s);
+  for (double& d : network->showExtraD) d = 0;
   return network;
 }
 
@@ -498,12 +625,7 @@ CVolumSourcCoherencImagqv* CVlmSrc2CohImgPrc06CmpSelect::srcImg2SrcCohImgSelectV
     network->computeInfo += CString("\n Covariance \n Local Best ");
     result = srcImg2SrcCohImgCovSelectVPbest(source, network, item);
   }
-  if (result && adjust3D) {
-    result->samOriginal.addXYZR(result->samStep[0], result->samStep[1], result->samStep[2], 0);
-    result->samRangeX[0] += result->samStep[0];
-    result->samRangeY[0] += result->samStep[1];
-    result->samRangeZ[0] += result->samStep[2];
-  }
+  if (result && adjust3D) vlmsrc2coh::shiftByOneNode(result);
   return result;
 }
 
@@ -525,7 +647,7 @@ bool selectedImages(CFaceVolumSourceImageqv& face, int selection, std::vector<CV
 
 // Items converted from one source image: every item up to 13 with allItems, else one.
 int64_t itemsOf(const CVolumSourcImagqv& image, int allItems) {
-  return allItems ? std::min<int64_t>(image.getDataPts4Voxel(), 13) : 1;
+  return vlmsrc2coh::networkItemCount(image.getDataPts4Voxel(), allItems != 0);
 }
 
 }  // namespace
@@ -574,7 +696,7 @@ int CVlmSrc2CohImgPrc07Trial::checkTrl4CohImg(CMDTrialqv* t) {
     for (int64_t k = 0; k < items; ++k) {
       auto network = std::unique_ptr<CVolumSourcCoherencImagqv>(new (std::nothrow) CVolumSourcCoherencImagqv);
       if (!network) return 0;
-      const int64_t item = allVoxelItems ? k : voxelItemId;
+      const int64_t item = vlmsrc2coh::networkItem(k, allVoxelItems != 0, voxelItemId);
       if (!srcImg2SrcCohImgSelectVP(image, network.get(), item) || stopAsked()) return 0;
       results.push_back(std::move(network));
     }

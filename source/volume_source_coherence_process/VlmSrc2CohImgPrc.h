@@ -33,7 +33,8 @@ class CWnd;
 namespace vlmsrc2coh {
 
 // What one conversion computes; the source is [slice][x][y][z][item] as the source image lays
-// out its values.
+// out its values. The conversion of source images and the waveform coherence scan both compute
+// their networks here.
 struct BlockNetworkSettings {
   int measure = 0;        // 0 Pearson correlation, 1 covariance (means removed, divided by the window)
   int localMode = 0;      // 0 average over the cube's voxel pairs, 1 the value of largest magnitude
@@ -41,10 +42,15 @@ struct BlockNetworkSettings {
   int64_t delay = 0;      // slices between the first and the second window
   int64_t step = 4;       // cube edge in voxels
   double minDistance = 6; // node pairs not farther apart (voxels) stay 0
+  // Combine with the values already in out instead of replacing them: the average adds its
+  // value, the best replaces the kept one only when its magnitude is strictly greater; pairs too
+  // close keep theirs. Used to accumulate the segments of a scan into one slice.
+  bool accumulate = false;
   int threads = 0;        // worker threads; 0: one per core
   int64_t rowsPerBlock = 0;  // node rows a work item computes; 0: as many as keep its products near 32 MB
   const std::atomic<int32_t>* stop = nullptr;  // nonzero: end after the slices under way
-  // Called (serialised) after each finished window start with the number finished.
+  // Called on the calling thread as window starts finish, with the number finished so far (the
+  // last call gives every one that finished).
   std::function<void(int64_t done)> progress;
 };
 
@@ -57,7 +63,8 @@ int64_t windowStarts(int64_t slices, int64_t window, int64_t delay);
 bool networkBytes(int64_t windowStarts, int64_t nodes, uint64_t& bytes);
 
 // Fills out[t][a][b] for t < windowStarts, a, b < nodes (nodes = (nx/s)(ny/s)(nz/s), index
-// (bx ny' + by) nz' + bz) from the item's values. 1 when every slice was computed, 0 when the
+// (bx ny' + by) nz' + bz) from the item's values. A window whose values are all equal has no
+// variance: it correlates 0 with every other. 1 when every slice was computed, 0 when the
 // settings or sizes are unusable or a stop was asked (the slices not reached are left as they
 // were).
 int computeBlockNetwork(const double* data, int64_t slices, int64_t nx, int64_t ny, int64_t nz, int64_t items,
@@ -69,6 +76,19 @@ int computeBlockNetwork(const double* data, int64_t slices, int64_t nx, int64_t 
 // slice, the frequency band and window latencies, and the processing note. The network image
 // holds no data afterwards. 0 when either is null.
 int cpSrcImg2SrcCohImg(const CVolumSourcImagqv* source, CVolumSourcCoherencImagqv* network);
+
+// The network grid of a conversion with cubes of `step` voxels: the voxel size of each axis is
+// step times the source's, the start the centre of the first cube.
+void setNodeGrid(const CVolumSourcImagqv* source, CVolumSourcCoherencImagqv* network, int64_t step);
+
+// The 3D adjustment: the origin sphere and the start of each axis move by one network step.
+void shiftByOneNode(CVolumSourcCoherencImagqv* network);
+
+// The voxel items converted from an image of `values` items per voxel: every item up to 13
+// with allItems, else the chosen one.
+constexpr int64_t kMaxNetworkItems = 13;
+int64_t networkItemCount(int64_t values, bool allItems);
+inline int64_t networkItem(int64_t k, bool allItems, int64_t chosen) { return allItems ? k : chosen; }
 
 }  // namespace vlmsrc2coh
 

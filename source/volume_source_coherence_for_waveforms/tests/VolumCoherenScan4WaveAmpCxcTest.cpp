@@ -246,6 +246,29 @@ TEST(WaveCoherenceNetwork, AccumulationMembersAddIntoTheirSlice) {
     EXPECT_EQ(acc->netTimVxlData[2][0][1], 0.0);
     EXPECT_EQ(acc->computeInfo.Left(27), CString("\n Correlation \n Accumulated"));
   }
+  // Without a delay each slice's matrix is symmetric and computed by halves: both halves add up.
+  auto square = rampImage(4, 2, 2, 1, 4);
+  for (int mode = 0; mode < 2; ++mode) {
+    SCOPED_TRACE(testing::Message() << "no delay, mode " << mode);
+    Engine e;
+    e.dilutStep = 2;
+    e.ntwkWnd = 4;
+    e.miniDist = 1;
+    e.vxlPairMode = mode;
+    e.acumSlices = 2;
+    e.threads = 3;
+    std::unique_ptr<CVolumSourcCoherencImagqv> real(e.getVolumSourcCoherenc4SrcImag(square.get(), 0, 0));
+    std::unique_ptr<CVolumSourcCoherencImagqv> acc(e.getVolumSourcCoherenc4SrcImag(square.get(), 0, 1));
+    ASSERT_TRUE(real && acc);
+    ASSERT_TRUE(e.srcImg2SrcCohImgSelectVP(square.get(), real.get(), 0));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(e.srcImg2AcumSrcCohImgSelectVP(square.get(), acc.get(), 0, 1));
+    const double once = real->netTimVxlData[0][0][1];
+    ASSERT_NE(once, 0.0);
+    EXPECT_DOUBLE_EQ(real->netTimVxlData[0][1][0], once);
+    EXPECT_DOUBLE_EQ(acc->netTimVxlData[1][0][1], mode == 0 ? 3 * once : once);
+    EXPECT_DOUBLE_EQ(acc->netTimVxlData[1][1][0], mode == 0 ? 3 * once : once);
+    EXPECT_EQ(acc->netTimVxlData[1][0][0], 0.0);
+  }
   // An image that is not one segment long is refused with its message.
   testsupport::MessageBoxRecorder boxes;
   Engine e;
@@ -345,7 +368,8 @@ TEST(WaveCoherenceNetwork, HandingToATrial) {
 
 
 // One voxel per node: every cell is the measure of the linear-algebra library on the two
-// windows, bit for bit, also for a voxel whose window is constant (0).
+// windows (to rounding: the network sums the products in its own order), and exactly 0 for a
+// voxel whose window is constant and on the diagonal.
 TEST(WaveCoherenceNetwork, CellsAreTheLibraryMeasuresOfTheWindows) {
   auto image = rampImage(3, 2, 1, 2, 9);
   double* data = image->getTimeVoxelPt();
@@ -374,7 +398,11 @@ TEST(WaveCoherenceNetwork, CellsAreTheLibraryMeasuresOfTheWindows) {
             y[w] = data[((t + 2 + w) * V + b) * P + 1];
           }
           const double want = a == b ? 0.0 : cov ? covariance.cmpCovx(x, y, 4) : pearson.pearsoncorrelation(x, y, 4);
-          ASSERT_EQ(net->netTimVxlData[t][a][b], want) << t << " " << a << " " << b;
+          const double got = net->netTimVxlData[t][a][b];
+          if (want == 0.0)
+            ASSERT_EQ(got, 0.0) << t << " " << a << " " << b;
+          else
+            ASSERT_LE(std::fabs(got - want), 1e-12 * std::max(1.0, std::fabs(want))) << t << " " << a << " " << b;
         }
     if (!cov) {
       EXPECT_EQ(net->netTimVxlData[0][4][1], 0.0);

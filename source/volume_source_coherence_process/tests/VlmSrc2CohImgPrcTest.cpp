@@ -15,15 +15,19 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
 
+#include <cblas.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -410,4 +414,179 @@ TEST(CoherenceConversionRun, MemoryCheckCountsEveryPlannedImage) {
   EXPECT_EQ(p.checkMemory4Run(), 1);
   uint64_t huge = 0;
   EXPECT_FALSE(vlmsrc2coh::networkBytes(int64_t{1} << 40, int64_t{1} << 30, huge));
+}
+
+// A constant course whose rounded mean differs from its value leaves a residue after centring;
+// it still has no variance: two such courses correlate 0 (not 1) and have covariance 0.
+TEST(CoherenceConversion, ConstantCoursesGiveZeroWhateverTheirRoundedMean) {
+  for (double c : {0.1, 1.0 / 3.0, -2.9, 1e10 + 0.7}) {
+    auto source = sourceImage(10, 2, 1, 1, 1, [&](int64_t, int64_t x, int64_t, int64_t, int64_t) { return x == 0 ? c : 2 * c; });
+    for (int mode = 0; mode < 4; ++mode) {
+      SCOPED_TRACE(testing::Message() << c << " measure " << mode / 2 << " local " << mode % 2);
+      CVlmSrc2CohImgPrcqv p;
+      p.stepDilution = 1;
+      p.timeWindow = 10;
+      p.minDistance = 0;
+      p.cohMode = mode / 2;
+      p.localMode = mode % 2;
+      CVolumSourcCoherencImagqv network;
+      ASSERT_TRUE(p.srcImg2SrcCohImgSelectVP(source.get(), &network, 0));
+      EXPECT_EQ(network.getTimeSliceData(0)[0][1], 0.0);
+      EXPECT_EQ(network.getTimeSliceData(0)[1][0], 0.0);
+    }
+  }
+}
+
+namespace {
+
+// One network of the kernel into zeroed storage of its size (freed with the holder).
+struct KernelRun {
+  int64_t starts = 0, nodes = 0;
+  double*** out = nullptr;
+  KernelRun(int64_t t, int64_t b) : starts(t), nodes(b * b * b), out(CVolumSourcCoherencImag::newMatrix3D(t, b, b, b, true)) {}
+  ~KernelRun() { CVolumSourcCoherencImag::freeMatrix3D(out, starts, nodes); }
+  KernelRun(const KernelRun&) = delete;
+  KernelRun& operator=(const KernelRun&) = delete;
+};
+
+// Node corners 2 apart per axis on a 4 x 4 x 4 node grid: farther apart than d voxels.
+bool nodesApart(int64_t a, int64_t b, double d) {
+  const double dx = 2.0 * double(a / 16 - b / 16), dy = 2.0 * double(a / 4 % 4 - b / 4 % 4), dz = 2.0 * double(a % 4 - b % 4);
+  return std::sqrt(dx * dx + dy * dy + dz * dz) > d;
+}
+
+}  // namespace
+
+// Fewer window starts than threads (a scan's segment has one): the slices one after another with
+// their row blocks shared out give the network that one thread computes, with a delay and
+// without one, for the four measures.
+TEST(CoherenceConversion, FewSlicesShareTheirRowBlocks) {
+  const int64_t W = 5;
+  for (int64_t delay : {0, 2})
+    for (int64_t extra : {0, 1}) {
+      const int64_t T = W + delay + extra;
+      std::mt19937_64 rng(31 + delay);
+      std::normal_distribution<double> g;
+      std::vector<double> data(static_cast<size_t>(T * 512));
+      for (double& v : data) v = g(rng);
+      for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(testing::Message() << "delay " << delay << " starts " << extra + 1 << " mode " << mode);
+        vlmsrc2coh::BlockNetworkSettings k;
+        k.measure = mode / 2;
+        k.localMode = mode % 2;
+        k.window = W;
+        k.delay = delay;
+        k.step = 2;
+        k.minDistance = 2;
+        KernelRun one(extra + 1, 4), many(extra + 1, 4);
+        k.threads = 1;
+        ASSERT_EQ(vlmsrc2coh::computeBlockNetwork(data.data(), T, 8, 8, 8, 1, 0, k, one.out), 1);
+        k.threads = 6;
+        int64_t reports = 0;
+        k.progress = [&](int64_t done) { reports = done; };
+        ASSERT_EQ(vlmsrc2coh::computeBlockNetwork(data.data(), T, 8, 8, 8, 1, 0, k, many.out), 1);
+        EXPECT_EQ(reports, extra + 1);
+        for (int64_t t = 0; t <= extra; ++t)
+          for (int64_t a = 0; a < 64; ++a)
+            for (int64_t b = 0; b < 64; ++b) {
+              ASSERT_NEAR(many.out[t][a][b], one.out[t][a][b], 1e-12) << t << " " << a << " " << b;
+              if (nodesApart(a, b, 2)) {
+                ASSERT_NE(one.out[t][a][b], 0.0);
+              }
+            }
+      }
+    }
+}
+
+// Accumulating into values already there: the average adds, the best keeps the larger magnitude
+// (the new one only when strictly larger), pairs too close keep theirs; also in the mirrored half
+// of a slice without delay, on one thread and on several.
+TEST(CoherenceConversion, AccumulationCombinesWithTheValuesThere) {
+  const int64_t W = 6;
+  for (int64_t delay : {0, 3}) {
+    std::mt19937_64 rng(77 + delay);
+    std::normal_distribution<double> g;
+    std::vector<double> data(static_cast<size_t>((W + delay) * 512));
+    for (double& v : data) v = g(rng);
+    for (int mode = 0; mode < 4; ++mode)
+      for (int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << "delay " << delay << " mode " << mode << " threads " << threads);
+        vlmsrc2coh::BlockNetworkSettings k;
+        k.measure = mode / 2;
+        k.localMode = mode % 2;
+        k.window = W;
+        k.delay = delay;
+        k.step = 2;
+        k.minDistance = 2;
+        k.threads = threads;
+        KernelRun fresh(1, 4), kept(1, 4);
+        ASSERT_EQ(vlmsrc2coh::computeBlockNetwork(data.data(), W + delay, 8, 8, 8, 1, 0, k, fresh.out), 1);
+        // Earlier values that differ between the two halves of the slice.
+        auto earlier = [](int64_t a, int64_t b) { return 0.2 * std::sin(0.37 * double(a) + 1.1 * double(b)); };
+        for (int64_t a = 0; a < 64; ++a)
+          for (int64_t b = 0; b < 64; ++b) kept.out[0][a][b] = earlier(a, b);
+        k.accumulate = true;
+        ASSERT_EQ(vlmsrc2coh::computeBlockNetwork(data.data(), W + delay, 8, 8, 8, 1, 0, k, kept.out), 1);
+        for (int64_t a = 0; a < 64; ++a)
+          for (int64_t b = 0; b < 64; ++b) {
+            const double before = earlier(a, b), v = fresh.out[0][a][b];
+            double want = before;
+            if (nodesApart(a, b, 2)) want = k.localMode == 0 ? before + v : std::fabs(v) > std::fabs(before) ? v : before;
+            ASSERT_NEAR(kept.out[0][a][b], want, 1e-12) << a << " " << b;
+          }
+      }
+  }
+}
+
+// Two conversions that overlap: the one that ends first leaves BLAS on one thread for the other,
+// and the setting comes back when both have ended.
+TEST(CoherenceConversion, OverlappingConversionsKeepBlasOnOneThread) {
+  const int before = openblas_get_num_threads();
+  openblas_set_num_threads(4);
+  std::vector<double> data(static_cast<size_t>(6 * 64), 0.0);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = std::sin(0.37 * double(i));
+  std::mutex lock;
+  std::condition_variable changed;
+  bool secondInside = false, firstDone = false;
+  int seenBySecond = 0;
+  vlmsrc2coh::BlockNetworkSettings first, second;
+  for (auto* k : {&first, &second}) {
+    k->window = 4;
+    k->step = 2;
+    k->minDistance = 0;
+    k->threads = 1;
+  }
+  // The first waits in its first progress report until the second runs, then ends; the second
+  // looks at the setting in its last report, after the first has ended.
+  first.progress = [&](int64_t done) {
+    if (done != 1) return;
+    std::unique_lock<std::mutex> l(lock);
+    changed.wait(l, [&] { return secondInside; });
+  };
+  second.progress = [&](int64_t done) {
+    std::unique_lock<std::mutex> l(lock);
+    if (done == 1) {
+      secondInside = true;
+      changed.notify_all();
+      changed.wait(l, [&] { return firstDone; });
+    } else {
+      seenBySecond = openblas_get_num_threads();
+    }
+  };
+  KernelRun a(3, 2), b(3, 2);
+  int okFirst = 0, okSecond = 0;
+  std::thread one([&] {
+    okFirst = vlmsrc2coh::computeBlockNetwork(data.data(), 6, 4, 4, 4, 1, 0, first, a.out);
+    std::lock_guard<std::mutex> l(lock);
+    firstDone = true;
+    changed.notify_all();
+  });
+  std::thread two([&] { okSecond = vlmsrc2coh::computeBlockNetwork(data.data(), 6, 4, 4, 4, 1, 0, second, b.out); });
+  one.join();
+  two.join();
+  EXPECT_EQ(okFirst, 1);
+  EXPECT_EQ(okSecond, 1);
+  EXPECT_EQ(seenBySecond, 1);
+  EXPECT_EQ(openblas_get_num_threads(), 4);
+  openblas_set_num_threads(before);
 }
