@@ -188,7 +188,8 @@ TEST_P(OpeningEveryRecording, ADamagedCopyIsAMessageNotAnExit) {
   EXPECT_TRUE(waitForDialog(program, 20)) << "no message for the damaged file; stderr:\n" << program.errors();
   program.key("Return");
   EXPECT_TRUE(mainWindowAlone(program, 20)) << "more than one message: " << ::testing::PrintToString(program.dialogTitles());
-  EXPECT_TRUE(program.running()) << "the program ended with " << program.exitCode();
+  EXPECT_TRUE(program.running()) << "the program ended with " << program.exitCode() << " (signal "
+                                 << program.endSignal() << "); stderr:\n" << program.errors();
   EXPECT_EQ(tree(folder), before) << "the failed open left something beside the file";
 }
 

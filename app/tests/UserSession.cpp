@@ -299,7 +299,10 @@ bool ProgramProcess::running() {
   int status = 0;
   const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
   if (r == 0) return true;
-  if (r == m_pid) m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (r == m_pid) {
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_endSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
   m_pid = -1;
   return false;
 }

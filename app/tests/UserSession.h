@@ -56,6 +56,8 @@ class ProgramProcess {
   bool running();
   // The exit status once it ended (-1 while running or when killed by a signal).
   int exitCode() const { return m_exitCode; }
+  // The signal that ended it (0 when it exited or still runs).
+  int endSignal() const { return m_endSignal; }
   // Waits at most `seconds` for the end; true when it ended.
   bool waitForExit(double seconds);
   // Top-level windows of this process that are mapped and have a title, with their titles (the
@@ -80,6 +82,7 @@ class ProgramProcess {
  private:
   int m_pid = -1;
   int m_exitCode = -1;
+  int m_endSignal = 0;
   std::string m_errFile;
 };
 
