@@ -1,0 +1,301 @@
+// The virtual spectrum drawer's colour bars, frequency scale bar, selection band and begin-sample
+// step, drawn into a memory picture: block places and exact table colours, label places, the
+// refusals, and the steps at both ends.
+#include "display/virtual_spectrum/VirtSpctmDraw.h"
+
+#include "afxui/DC.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+struct Canvas {
+  Canvas(int width, int height) : width(width), height(height) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, width, height);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, kWhite);
+    dc.SetBkColor(kWhite);
+  }
+  COLORREF at(int x, int y) const { return dc.GetPixel(x, y); }
+  // True when every pixel of the box has the colour.
+  bool all(int x0, int y0, int x1, int y1, COLORREF c) const {
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (at(x, y) != c) return false;
+    return true;
+  }
+  int width, height;
+  CDC dc;
+  CBitmap bitmap;
+};
+
+// True when the picture shows the text at (x, y) exactly as the drawer's font writes it there
+// in its text colours on white.
+bool textAt(const Canvas& c, CVirtSpctmDrawqv& d, const CString& text, int x, int y) {
+  Canvas e(c.width, c.height);
+  CFont* old = e.dc.SelectObject(&d.font);
+  e.dc.SetTextColor(d.textColor);
+  e.dc.SetBkColor(d.textBackColor);
+  e.dc.TextOut(x, y, text);
+  const CSize size = e.dc.GetTextExtent(text);
+  e.dc.SelectObject(old);
+  bool inked = false;
+  for (int i = std::max(x, 0); i < std::min(x + size.cx, c.width); ++i)
+    for (int j = std::max(y, 0); j < std::min(y + size.cy, c.height); ++j) {
+      if (c.at(i, j) != e.at(i, j)) return false;
+      inked = inked || e.at(i, j) != kWhite;
+    }
+  return inked;
+}
+
+// A list with one dataset whose current trial holds one virtual spectrum of `points` time points
+// and `bands` bands from `low` to `high` Hz; the drawer is bound to it.
+struct Bound {
+  explicit Bound(INT64 points = 50, INT64 bands = 30, double low = 4.0, double high = 62.0) {
+    data = new CMEGDataqv;
+    EXPECT_EQ(data->initMEGData(1, 1, 4), 1);
+    data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+    list.addNewData(data);
+    list.setCurrentSession(0);
+    set = data->getTrialqv(-1)->getFaceVirtChnlSpctmqv(1);
+    auto s = std::make_unique<CVirtChnlSpctmqv>();
+    EXPECT_EQ(s->initSpctmSpace(points, bands, true, 1, 0), 1);
+    s->firstFrequency = low;
+    s->lastFrequency = high;
+    set->addVirtChnlSpctm(std::move(s));
+    set->setCurrent(0);
+    EXPECT_EQ(d.setDrawMEGData(&list), 1);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CFaceVirtChnlSpctmqv* set = nullptr;
+  CVirtSpctmDrawqv d;
+};
+
+CString number(double v) {
+  CString s;
+  s.Format("%.3f", v);
+  return s;
+}
+
+}  // namespace
+
+// Vertical bars of a 30 x 480 strip: block i at y = 240 - b i, b = 480 / n / 2, each filled with
+// its exact table entry; nothing above the top block.
+TEST(VirtSpctmDrawBars, VerticalBlocksHaveExactEntries) {
+  struct Case {
+    const char* what;
+    int colorCount, polarity, blocks, n;
+    bool pro;
+    int viewMode;
+  };
+  const Case cases[] = {
+      {"one-sided 20", 765, 0, 20, 20, false, 0},  {"one-sided 7 -> 8", 765, 0, 7, 8, false, 0},
+      {"one-sided 3 -> 6", 256, 0, 3, 6, false, 0}, {"one-sided -5 -> 6", 512, 0, -5, 6, false, 0},
+      {"two-sided 20", 765, 1, 20, 20, false, 0},  {"two-sided 16 gray", 256, 1, 16, 16, false, 0},
+      {"two-sided 768", 768, 1, 10, 10, false, 0}, {"pro window", 765, 1, 20, 20, true, 1},
+      {"pro peak", 512, 0, 20, 20, true, 2},
+  };
+  for (const Case& c : cases) {
+    Bound b;
+    b.d.colorCount = c.colorCount;
+    b.d.polarityView = c.polarity;
+    b.d.viewMode = c.viewMode;
+    Canvas canvas(200, 500);
+    const CRect rect(10, 0, 40, 480);
+    const int r = c.pro ? b.d.drawSpctmColorScalePro(&canvas.dc, rect, 0, c.blocks)
+                        : b.d.drawSpctmColorScaleStdVtc(&canvas.dc, rect, 0, c.blocks);
+    ASSERT_EQ(r, 1) << c.what;
+    const VirtSpctmTables t = b.d.tables();
+    const bool twoSided = c.pro ? c.viewMode > 1 : c.polarity == 1;
+    const int h = 480 / c.n / 2, half = c.n / 2;
+    for (int i = 0; i < c.n; ++i) {
+      COLORREF want;
+      if (!twoSided)
+        want = t.single[std::min((t.length / c.n) * i, t.length - 1)];
+      else if (i <= half)
+        want = t.negative[std::min((t.pairLength / half) * (half - i), t.pairLength - 1)];
+      else
+        want = t.positive[(t.pairLength / half) * (i - half)];
+      const int y = 240 - h * i;
+      EXPECT_TRUE(canvas.all(10, y, 40, y + h, want)) << c.what << " block " << i;
+    }
+    EXPECT_TRUE(canvas.all(10, 0, 40, 240 - h * (c.n - 1), kWhite)) << c.what << ": a block too many";
+    EXPECT_TRUE(canvas.all(10, 240 + h, 40, 480, kWhite)) << c.what;
+  }
+}
+
+TEST(VirtSpctmDrawBars, TwoSidedEndsAndClamp) {
+  Bound b;  // 765: the 768-entry cold and heat pair, step 768 / 10 = 76
+  Canvas canvas(200, 500);
+  ASSERT_EQ(b.d.drawSpctmColorScaleStdVtc(&canvas.dc, CRect(0, 0, 30, 480), 0, 20), 1);
+  EXPECT_EQ(canvas.at(5, 245), b.d.colorMap.cold768[760]);
+  EXPECT_EQ(canvas.at(5, 240 - 12 * 10 + 5), b.d.colorMap.cold768[0]);
+  EXPECT_EQ(canvas.at(5, 240 - 12 * 11 + 5), b.d.colorMap.hot768[76]);
+  EXPECT_EQ(canvas.at(5, 240 - 12 * 19 + 5), b.d.colorMap.hot768[684]);
+  // 256 colours and 16 blocks: the bottom block's entry 32 x 8 = 256 is clamped to 255.
+  Bound g;
+  g.d.colorCount = 256;
+  Canvas c2(200, 500);
+  ASSERT_EQ(g.d.drawSpctmColorScaleStdVtc(&c2.dc, CRect(0, 0, 30, 480), 0, 16), 1);
+  EXPECT_EQ(c2.at(5, 241), g.d.colorMap.blue256[255]);
+}
+
+TEST(VirtSpctmDrawBars, HorizontalBarFillsTheSecondHalf) {
+  Bound b;
+  b.d.polarityView = 0;
+  Canvas canvas(400, 340);
+  ASSERT_EQ(b.d.drawSpctmColorScaleStdHrz(&canvas.dc, CRect(0, 300, 400, 320), 0, 20), 1);
+  // b = 400 / 20 / 2 = 10: blocks from x = 200 to 400.
+  EXPECT_TRUE(canvas.all(0, 300, 200, 320, kWhite));
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(canvas.all(200 + 10 * i, 300, 210 + 10 * i, 320, b.d.colorMap.contour1024[51 * i])) << i;
+  CFont* old = canvas.dc.SelectObject(&b.d.font);
+  const int t = canvas.dc.GetTextExtent(number(1.0)).cy;
+  canvas.dc.SelectObject(old);
+  EXPECT_TRUE(textAt(canvas, b.d, number(0.0), 200, 300 - t));
+}
+
+TEST(VirtSpctmDrawBars, LabelsStandAtTheirValues) {
+  struct Label {
+    double value;
+    int x, y;
+  };
+  struct Case {
+    const char* what;
+    int polarity;
+    double low, high;
+    std::vector<Label> labels;
+  };
+  // A 30 x 480 strip at x 10..40, 20 blocks of 12: labels at x = 47; H2 = 240, the top block
+  // at 240 - 12 * 19 = 12.
+  const Case cases[] = {
+      {"one-sided", 0, 0.5, 2.0, {{2.0, 47, 12}, {0.5, 47, 240 - static_cast<int>(0.25 * 19 * 12)}, {0.0, 47, 252}}},
+      {"two-sided", 1, 0.5, 1.0, {{1.0, 47, 12}, {0.5, 47, 240 - 12 * 15}, {-0.5, 47, 240 - 12 * 5}, {-1.0, 47, 240}}},
+      // selectHigh 0 divides nothing: both low labels go to the zero place, the negative one
+      // written last.
+      {"high 0", 1, 0.5, 0.0, {{0.0, 47, 12}, {-0.5, 47, 240 - 12 * 10}, {-0.0, 47, 240}}},
+  };
+  for (const Case& c : cases) {
+    Bound b;
+    b.d.polarityView = c.polarity;
+    b.d.selectLow = c.low;
+    b.d.selectHigh = c.high;
+    Canvas canvas(200, 500);
+    ASSERT_EQ(b.d.drawSpctmColorScaleStdVtc(&canvas.dc, CRect(10, 0, 40, 480), 0, 20), 1) << c.what;
+    for (const Label& l : c.labels) EXPECT_TRUE(textAt(canvas, b.d, number(l.value), l.x, l.y)) << c.what << " " << l.value;
+  }
+  // The "pro" bar labels the window in views 0 and 1 and the data range otherwise.
+  for (int view : {0, 2}) {
+    Bound b;
+    b.d.viewMode = view;
+    Canvas canvas(200, 500);
+    ASSERT_EQ(b.d.drawSpctmColorScalePro(&canvas.dc, CRect(10, 0, 40, 480), 0, 20), 1);
+    EXPECT_TRUE(textAt(canvas, b.d, number(view == 0 ? b.d.showMax : b.d.dataMax), 47, 12)) << view;
+    EXPECT_TRUE(textAt(canvas, b.d, number(view == 0 ? b.d.showMin : b.d.dataMin), 47, 240)) << view;
+  }
+}
+
+TEST(VirtSpctmDrawBars, BarChoiceAndRefusals) {
+  struct Case {
+    int horizontal, standard;
+    int x, y;  // a pixel of block 5 (the strongest negative colour of the cold ramp is white)
+  };
+  // Window 400 x 480: the horizontal strip is y 460..480 (block 5 at x 250), the vertical one
+  // x 310..340 (block 5 at y 180).
+  const Case cases[] = {{1, 1, 255, 470}, {0, 1, 320, 185}, {0, 0, 320, 185}};
+  for (const Case& c : cases) {
+    Bound b;
+    b.d.horizontalBar = c.horizontal;
+    b.d.verticalStdBar = c.standard;
+    Canvas canvas(400, 480);
+    EXPECT_EQ(b.d.showSpctmColorScale(&canvas.dc, CRect(0, 0, 400, 480), 0, 20), 1);
+    EXPECT_NE(canvas.at(c.x, c.y), kWhite) << c.horizontal << c.standard;
+  }
+  Bound b;
+  Canvas canvas(100, 100);
+  EXPECT_EQ(b.d.drawSpctmColorScaleStdVtc(&canvas.dc, CRect(0, 0, 4, 90), 0, 20), 0);
+  EXPECT_EQ(b.d.drawSpctmColorScaleStdHrz(&canvas.dc, CRect(0, 0, 90, 4), 0, 20), 0);
+  EXPECT_EQ(b.d.drawSpctmColorScalePro(nullptr, CRect(0, 0, 90, 90), 0, 20), 0);
+  EXPECT_TRUE(canvas.all(0, 0, 100, 100, kWhite));
+  // Without a spectrum set nothing is drawn.
+  CVirtSpctmDrawqv unbound;
+  EXPECT_EQ(unbound.drawSpctmColorScaleStdVtc(&canvas.dc, CRect(0, 0, 90, 90), 0, 20), 0);
+  EXPECT_EQ(unbound.drawSpctmScaleBar(&canvas.dc, CRect(), 0), 0);
+  EXPECT_EQ(unbound.drawSpctmSelectLine(&canvas.dc, CRect(0, 0, 90, 90), 0), 0);
+  EXPECT_EQ(unbound.addDrawBeginSampleIDXSpctm(5, 0), 0);
+  EXPECT_TRUE(canvas.all(0, 0, 100, 100, kWhite));
+}
+
+TEST(VirtSpctmDrawBackground, FrequencyScaleBar) {
+  struct Case {
+    double low, high;
+    const char *lowText, *highText;
+  };
+  const Case cases[] = {{4.0, 62.0, "4.000Hz", "62.000Hz"}, {999.5, 1000.0, "999.500Hz", "1.000kHz"}};
+  for (const Case& c : cases) {
+    Bound b(50, 30, c.low, c.high);
+    Canvas canvas(200, 100);
+    ASSERT_EQ(b.d.drawSpctmScaleBar(&canvas.dc, CRect(), 0), 1);
+    EXPECT_TRUE(canvas.all(2, 2, 3, 32, RGB(255, 20, 20)));
+    EXPECT_EQ(canvas.at(2, 32), kWhite);
+    EXPECT_TRUE(textAt(canvas, b.d, CString(c.highText), 4, 2)) << c.highText;
+    EXPECT_TRUE(textAt(canvas, b.d, CString(c.lowText), 4, 20)) << c.lowText;
+  }
+}
+
+TEST(VirtSpctmDrawBackground, SelectionBandInverts) {
+  struct Case {
+    INT64 t0, t1, begin;
+    int x0, x1;  // inverted columns [x0, x1) of the map area x 40..140
+  };
+  const Case cases[] = {
+      {10, 20, 0, 50, 60},   // inside
+      {10, 20, 15, 40, 45},  // the first point before the begin: the left edge
+      {30, 30, 0, 70, 71},   // one point: one pixel
+      {5, 49, 0, 45, 89},
+  };
+  const COLORREF fill = RGB(10, 100, 200), inverted = RGB(245, 155, 55);
+  for (const Case& c : cases) {
+    Bound b;
+    ASSERT_EQ(b.set->setSelect(c.t0, c.t1, 0, 0), 1);
+    b.d.linkedBeginSample = c.begin;
+    Canvas canvas(200, 100);
+    canvas.dc.FillSolidRect(40, 20, 100, 60, fill);
+    ASSERT_EQ(b.d.drawSpctmSelectLine(&canvas.dc, CRect(40, 20, 140, 80), 0), 1);
+    EXPECT_EQ(b.d.selectLineX, c.x0);
+    EXPECT_TRUE(canvas.all(c.x0, 20, c.x1, 80, inverted)) << c.t0;
+    EXPECT_TRUE(canvas.all(40, 20, c.x0, 80, fill)) << c.t0;
+    EXPECT_TRUE(canvas.all(c.x1, 20, 140, 80, fill)) << c.t0;
+  }
+  // Beyond the right edge the band starts at the edge.
+  Bound b;
+  ASSERT_EQ(b.set->setSelect(45, 49, 0, 0), 1);
+  Canvas canvas(200, 100);
+  ASSERT_EQ(b.d.drawSpctmSelectLine(&canvas.dc, CRect(40, 20, 70, 80), 0), 1);
+  EXPECT_EQ(b.d.selectLineX, 70);
+}
+
+TEST(VirtSpctmDrawBackground, BeginSampleStep) {
+  struct Case {
+    INT64 start, step, want;
+  };
+  const Case cases[] = {{0, 5, 5}, {5, -10, 0}, {10, 39, 49}, {10, 40, 49}, {10, 400, 49}, {3, 0, 3}};
+  for (const Case& c : cases) {
+    Bound b;  // 50 time points
+    b.d.linkedBeginSample = c.start;
+    EXPECT_EQ(b.d.addDrawBeginSampleIDXSpctm(c.step, 0), c.want) << c.start << " + " << c.step;
+    EXPECT_EQ(b.d.linkedBeginSample, c.want);
+  }
+}
