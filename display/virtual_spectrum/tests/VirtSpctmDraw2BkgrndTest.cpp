@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,20 +93,18 @@ CString number(double v) {
 }  // namespace
 
 // Vertical bars of a 30 x 480 strip: block i at y = 240 - b i, b = 480 / n / 2, each filled with
-// its exact table entry; nothing above the top block.
-TEST(VirtSpctmDrawBars, VerticalBlocksHaveExactEntries) {
+// the colour the golden script computes from the colour map's formulas; nothing above the top
+// block or below the bottom one.
+TEST(VirtSpctmDrawBars, VerticalBlocksHaveExactColours) {
   struct Case {
     const char* what;
-    int colorCount, polarity, blocks, n;
+    int colorCount, polarity, blocks;
     bool pro;
     int viewMode;
+    std::vector<COLORREF> colours;
   };
   const Case cases[] = {
-      {"one-sided 20", 765, 0, 20, 20, false, 0},  {"one-sided 7 -> 8", 765, 0, 7, 8, false, 0},
-      {"one-sided 3 -> 6", 256, 0, 3, 6, false, 0}, {"one-sided -5 -> 6", 512, 0, -5, 6, false, 0},
-      {"two-sided 20", 765, 1, 20, 20, false, 0},  {"two-sided 16 gray", 256, 1, 16, 16, false, 0},
-      {"two-sided 768", 768, 1, 10, 10, false, 0}, {"pro window", 765, 1, 20, 20, true, 1},
-      {"pro peak", 512, 0, 20, 20, true, 2},
+#include "display/virtual_spectrum/tests/data/BarGoldens.inc"
   };
   for (const Case& c : cases) {
     Bound b;
@@ -117,21 +116,13 @@ TEST(VirtSpctmDrawBars, VerticalBlocksHaveExactEntries) {
     const int r = c.pro ? b.d.drawSpctmColorScalePro(&canvas.dc, rect, 0, c.blocks)
                         : b.d.drawSpctmColorScaleStdVtc(&canvas.dc, rect, 0, c.blocks);
     ASSERT_EQ(r, 1) << c.what;
-    const VirtSpctmTables t = b.d.tables();
-    const bool twoSided = c.pro ? c.viewMode > 1 : c.polarity == 1;
-    const int h = 480 / c.n / 2, half = c.n / 2;
-    for (int i = 0; i < c.n; ++i) {
-      COLORREF want;
-      if (!twoSided)
-        want = t.single[std::min((t.length / c.n) * i, t.length - 1)];
-      else if (i <= half)
-        want = t.negative[std::min((t.pairLength / half) * (half - i), t.pairLength - 1)];
-      else
-        want = t.positive[(t.pairLength / half) * (i - half)];
+    const int n = static_cast<int>(c.colours.size());
+    const int h = 480 / n / 2;
+    for (int i = 0; i < n; ++i) {
       const int y = 240 - h * i;
-      EXPECT_TRUE(canvas.all(10, y, 40, y + h, want)) << c.what << " block " << i;
+      EXPECT_TRUE(canvas.all(10, y, 40, y + h, c.colours[static_cast<size_t>(i)])) << c.what << " block " << i;
     }
-    EXPECT_TRUE(canvas.all(10, 0, 40, 240 - h * (c.n - 1), kWhite)) << c.what << ": a block too many";
+    EXPECT_TRUE(canvas.all(10, 0, 40, 240 - h * (n - 1), kWhite)) << c.what << ": a block too many";
     EXPECT_TRUE(canvas.all(10, 240 + h, 40, 480, kWhite)) << c.what;
   }
 }
