@@ -290,3 +290,78 @@ TEST(VirtSpctmDrawBackground, BeginSampleStep) {
     EXPECT_EQ(b.d.linkedBeginSample, c.want);
   }
 }
+
+TEST(VirtSpctmDrawBackground, SelectionReadoutInMillisecondsOrSeconds) {
+  struct Case {
+    INT64 t0, t1;
+    const char* text;
+  };
+  // 100 samples per time point at 1000 Hz: 100 ms per point.
+  const Case cases[] = {
+      {2, 5, "200.000->500.000 ms"},
+      {10, 20, "1000.000->2000.000 ms"},  // 1000 ms is not above 1000
+      {11, 20, "1.100->2.000 s"},
+  };
+  for (const Case& c : cases) {
+    Bound b(50, 30);
+    b.set->getVirtChnlSpctm(0)->timeStep = 100;
+    ASSERT_EQ(b.set->setSelect(c.t0, c.t1, 0, 0), 1);
+    Canvas canvas(400, 100);
+    ASSERT_EQ(b.d.drawSpctmSelectLine(&canvas.dc, CRect(40, 30, 140, 80), 0), 1);
+    CFont* old = canvas.dc.SelectObject(&b.d.font);
+    const int width = canvas.dc.GetTextExtent(CString(c.text)).cx;
+    canvas.dc.SelectObject(old);
+    EXPECT_TRUE(textAt(canvas, b.d, CString(c.text), static_cast<int>(b.d.selectLineX) + width / 2, 0)) << c.text;
+  }
+}
+
+TEST(VirtSpctmDrawBars, HorizontalTwoSidedLabels) {
+  // 400 wide, 20 blocks of 10 from x = 200; half 10, D = 0.5 x 10 = 5.
+  Bound b;
+  b.d.selectLow = 0.5;
+  b.d.selectHigh = 1.0;
+  Canvas canvas(460, 340);
+  ASSERT_EQ(b.d.drawSpctmColorScaleStdHrz(&canvas.dc, CRect(0, 300, 400, 320), 0, 20), 1);
+  CFont* old = canvas.dc.SelectObject(&b.d.font);
+  const int y = 300 - canvas.dc.GetTextExtent(number(1.0)).cy;
+  canvas.dc.SelectObject(old);
+  struct Label {
+    double value;
+    int x;
+  };
+  // Labels 10 px apart overlap; each is checked alone where the later ones leave it whole.
+  for (const Label& l : {Label{1.0, 390}}) EXPECT_TRUE(textAt(canvas, b.d, number(l.value), l.x, y)) << l.value;
+  for (const Label& l : {Label{0.5, 350}, Label{0.0, 300}, Label{-0.5, 250}, Label{-1.0, 200}}) {
+    Canvas alone(460, 340);
+    alone.dc.SelectObject(&b.d.font);
+    alone.dc.SetTextColor(b.d.textColor);
+    alone.dc.TextOut(l.x, y, number(l.value));
+    // The label's first column: its ink there is not covered by a label drawn later.
+    bool found = false;
+    for (int j = y; j < 300; ++j)
+      if (alone.at(l.x + 1, j) != kWhite) found = found || canvas.at(l.x + 1, j) == alone.at(l.x + 1, j);
+    EXPECT_TRUE(found) << l.value;
+  }
+}
+
+TEST(VirtSpctmDrawBars, DeviceContextStateIsRestored) {
+  Bound b;
+  Canvas canvas(400, 480);
+  CFont other;
+  other.CreatePointFont(100, "Courier New");
+  CPen pen(PS_SOLID, 3, RGB(1, 2, 3));
+  canvas.dc.SelectObject(&other);
+  canvas.dc.SelectObject(&pen);
+  canvas.dc.SetTextColor(RGB(9, 8, 7));
+  canvas.dc.SetBkColor(RGB(6, 5, 4));
+  for (int horizontal : {0, 1}) {
+    b.d.horizontalBar = horizontal;
+    b.d.showSpctmColorScale(&canvas.dc, CRect(0, 0, 400, 480), 0, 20);
+    b.d.drawSpctmScaleBar(&canvas.dc, CRect(), 0);
+    b.d.drawSpctmSelectLine(&canvas.dc, CRect(40, 20, 140, 80), 0);
+    EXPECT_EQ(canvas.dc.GetTextColor(), RGB(9, 8, 7));
+    EXPECT_EQ(canvas.dc.GetBkColor(), RGB(6, 5, 4));
+    EXPECT_EQ(canvas.dc.GetCurrentFont(), &other);
+    EXPECT_EQ(canvas.dc.GetCurrentPen(), &pen);
+  }
+}
