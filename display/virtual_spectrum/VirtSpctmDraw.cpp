@@ -50,12 +50,14 @@ int CVirtSpctmDraw::updateMEGData() { return refresh(); }
 
 VirtSpctmTables CVirtSpctmDraw::tables() const {
   const CADRindex2Colorqv& m = colorMap;
+  VirtSpctmTables t{m.getContourTable(colorCount), m.getContourTableSize(colorCount), m.cold768, m.hot768, 768};
   switch (colorCount) {
-    case 256: return {m.contourGray256, 256, m.blue256, m.red256, 256};
-    case 512: return {m.contour512, 512, m.blueGreen256, m.blueRed256, 256};
-    case 768: return {m.contour768, 768, m.cold256, m.hot256, 256};
-    default: return {m.contour1024, 1024, m.cold768, m.hot768, 768};
+    case 256: t.negative = m.blue256, t.positive = m.red256, t.pairLength = 256; break;
+    case 512: t.negative = m.blueGreen256, t.positive = m.blueRed256, t.pairLength = 256; break;
+    case 768: t.negative = m.cold256, t.positive = m.hot256, t.pairLength = 256; break;
+    default: break;
   }
+  return t;
 }
 
 COLORREF CVirtSpctmDraw::entry(const DWORD* table, int n, INT64 i) {
