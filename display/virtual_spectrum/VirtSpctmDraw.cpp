@@ -42,7 +42,7 @@ int CVirtSpctmDraw::refresh() {
 }
 
 int CVirtSpctmDraw::setDrawMEGData(CArrayMEDataSetqv* list) {
-  if (list) dataSetList = list;
+  dataSetList = list;
   return refresh();
 }
 

@@ -32,7 +32,8 @@ class CVirtSpctmDraw {
   CVirtSpctmDraw& operator=(const CVirtSpctmDraw&) = delete;
   ~CVirtSpctmDraw() = default;
 
-  // Stores the list (null keeps the one stored) and refreshes; 1 when a spectrum set was found.
+  // Stores the list and refreshes; 1 when a spectrum set was found. Without a list the dataset
+  // found before stays and the trial and spectrum set are taken from it again.
   int setDrawMEGData(CArrayMEDataSetqv* list);
   int updateMEGData();
 

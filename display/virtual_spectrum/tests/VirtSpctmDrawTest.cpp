@@ -257,7 +257,11 @@ TEST(VirtSpctmDraw, DataRefreshFindsTheCurrentSpectrumSet) {
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(d.updateMEGData(), 1);
   EXPECT_EQ(d.spectrumSet, set);
-  // Null keeps the list bound before.
+  // Without a list the dataset found before stays and is refreshed from.
+  d.trial = nullptr, d.spectrumSet = nullptr;
   EXPECT_EQ(d.setDrawMEGData(nullptr), 1);
-  EXPECT_EQ(d.dataSetList, &list);
+  EXPECT_EQ(d.dataSetList, nullptr);
+  EXPECT_EQ(d.dataSet, data);
+  EXPECT_EQ(d.trial, data->getTrialqv(-1));
+  EXPECT_EQ(d.spectrumSet, set);
 }
