@@ -3,11 +3,13 @@
 #include "virtual_sensors/virtual_sensor_analysis/VirtualSensorAnalyzWave.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Ui.h"
 #include "afxui/Wnd.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
+#include "ui/SettingsDialogParts.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
@@ -99,18 +101,22 @@ int CVirtualSensorAnalyzWave::getSnsTimeData(CVirtChnlWaveqv* channel, INT64 fro
 }
 
 int CVirtualSensorAnalyzWave::updateProgress(int channelCount, int channelIndex) {
-  if (!progressWnd || !progressWnd->IsWindowVisible()) return 0;
+  if (!progressWnd) return 0;
   CString text;
   text.Format("%s %d->%d (%d->%d)...", analyzerName.GetString(), trialCount, currentTrial, channelCount,
               channelIndex);
-  progressWnd->SetWindowText(text);
-  return 1;
+  return setProInfo(text);
 }
 
 int CVirtualSensorAnalyzWave::setProInfo(CString text) {
-  if (!progressWnd || !progressWnd->IsWindowVisible()) return 0;
-  progressWnd->SetWindowText(text);
-  return 1;
+  if (!progressWnd) return 0;
+  if (afxui::isUiThread()) {
+    if (!progressWnd->IsWindowVisible()) return 0;
+    progressWnd->SetWindowText(text);
+    return 1;
+  }
+  // A worker never touches the window: the caption goes to it as a posted copy.
+  return settingsparts::postText(progressWnd->GetSafeHwnd(), kVsaProgressMessage, text) ? 1 : 0;
 }
 
 // ---- records ----

@@ -12,6 +12,10 @@
 
 #include <atomic>
 
+// Messages of a statistics run to its dialog.
+constexpr unsigned int kVsaProgressMessage = 0x8000 + 9;  // lParam: a new CString, the caption
+constexpr unsigned int kVsaDoneMessage = 0x8000 + 10;     // the run has returned
+
 class CArrayMEDataSetqv;
 class CCoordinateProcessqv;
 class CFaceVirtChnlWaveqv;
@@ -38,6 +42,8 @@ class CVirtualSensorAnalyzWave {
   int isWkChnl(CVirtChnlWaveqv* channel, INT64 ignored) const;
   // Copies the working samples from..to (inclusive, only those the channel has) into out.
   int getSnsTimeData(CVirtChnlWaveqv* channel, INT64 from, INT64 to, double* out) const;
+  // Captions of progressWnd: set directly on the user-interface thread (when it is visible),
+  // posted as kVsaProgressMessage from a worker.
   int updateProgress(int channelCount, int channelIndex);
   int setProInfo(CString text);
   double** copySelectData(INT64, INT64, CFaceVirtChnlWaveqv*, int, int, int) { return nullptr; }
