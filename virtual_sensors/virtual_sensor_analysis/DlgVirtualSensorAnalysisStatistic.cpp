@@ -5,6 +5,7 @@
 
 #include "afx/MessageBox.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "core/geometry/CoordinateProcess.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
 #include "dsp/math/statistic/RunStatistic.h"
@@ -107,6 +108,9 @@ BEGIN_MESSAGE_MAP(CDlgVirtualSensorAnalysisStatistic, CDialogEx)
   ON_BN_CLICKED(D::IDC_CHECK, &D::OnCheck)
   ON_BN_CLICKED(D::IDC_GET_ACTIVE, &D::OnGetDataActive)
   ON_BN_CLICKED(D::IDC_SELECT_ALL, &D::OnSelectAll)
+  ON_BN_CLICKED(D::IDC_CHECK_SELECTION, &D::OnCheckSelection)
+  ON_BN_CLICKED(D::IDC_SET_LIMIT, &D::OnSetLimit)
+  ON_COMMAND(D::IDM_BRAIN_AREA_LABELS, &D::OnBrainAreaLabels)
   ON_BN_CLICKED(D::IDC_ADVANCED, &D::OnAdvanced)
   ON_BN_CLICKED(D::IDC_VISIBLE, &D::OnFlags)
   ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnFlags)
@@ -313,9 +317,13 @@ int CDlgVirtualSensorAnalysisStatistic::apply() {
 }
 
 void CDlgVirtualSensorAnalysisStatistic::enableRunButtons(bool running) {
-  if (CWnd* w = GetDlgItem(IDC_START)) w->EnableWindow(!running);
-  if (CWnd* w = GetDlgItem(IDOK)) w->EnableWindow(!running);
-  if (CWnd* w = GetDlgItem(IDC_STOP)) w->EnableWindow(running);
+  CWnd* stop = GetDlgItem(IDC_STOP);
+  if (!stop) return;
+  settingsparts::enableInputs(*this, !running, *stop, {IDC_EACH});
+  if (CMenu* menu = GetMenu()) {
+    for (UINT id : {IDM_LEFT_RIGHT_ONE_ROW, IDM_BRAIN_AREA_LABELS})
+      menu->EnableMenuItem(id, running ? MF_GRAYED : MF_ENABLED);
+  }
 }
 
 void CDlgVirtualSensorAnalysisStatistic::OnStart() {
@@ -513,4 +521,44 @@ void CDlgVirtualSensorAnalysisStatistic::OnExcessKurtosis() {
 void CDlgVirtualSensorAnalysisStatistic::OnSqrtSample() {
   CRunStatistic::switchSqrtSmaple();
   updateMenuChecks();
+}
+
+void CDlgVirtualSensorAnalysisStatistic::selectInDataset() {
+  CMEGDataqv* data = analyzer ? analyzer->dataset : nullptr;
+  if (!data) return;
+  data->setSelect(startPoint, endPoint);
+  data->viewerInvalidate(true, nullptr, true);
+}
+
+void CDlgVirtualSensorAnalysisStatistic::OnCheckSelection() {
+  if (!analyzer || !analyzer->dataset || isRunning() || !exchange(TRUE)) return;
+  pointsChanged();
+  if (totalSample <= 1) AfxMessageBox("More data points are needed!");
+  selectInDataset();
+  recompute();
+  exchange(FALSE);
+}
+
+void CDlgVirtualSensorAnalysisStatistic::OnSetLimit() {
+  if (!analyzer || !analyzer->dataset || isRunning() || !exchange(TRUE)) return;
+  if (limitSample > 1) {
+    analyzer->dataset->matchSelect2Size(startPoint, endPoint, limitSample);
+    const INT64 wanted = limitSample;
+    pointsChanged();
+    limitSample = wanted;
+    if (totalSample <= 1) AfxMessageBox("More data points are needed!");
+    selectInDataset();
+    recompute();
+  }
+  exchange(FALSE);
+}
+
+void CDlgVirtualSensorAnalysisStatistic::OnBrainAreaLabels() {
+  if (!analyzer || !analyzer->coordinateProcess) {
+    AfxMessageBox("Coordinate processs has not been initialized!?");
+    return;
+  }
+  double *x = nullptr, *y = nullptr, *z = nullptr;
+  CMEGDataqv::getMsiSelect3DPtrs(x, y, z);
+  analyzer->coordinateProcess->labelMe.showDlgBrainAreaPointManager(this, x, y, z);
 }

@@ -111,7 +111,10 @@ class CDlgVirtualSensorAnalysisStatistic : public CDialogEx {
   void pointsChanged();
   void recompute();
   void updateMenuChecks();
+  // While a run goes on only Stop can be used: nothing that changes the analyzer or the window.
   void enableRunButtons(bool running);
+  // The dataset's selection = the window, and its views redrawn.
+  void selectInDataset();
 
   afx_msg void OnStart();
   afx_msg void OnStop();
@@ -119,6 +122,9 @@ class CDlgVirtualSensorAnalysisStatistic : public CDialogEx {
   afx_msg void OnCheck();
   afx_msg void OnGetDataActive();
   afx_msg void OnSelectAll();
+  afx_msg void OnCheckSelection();
+  afx_msg void OnSetLimit();
+  afx_msg void OnBrainAreaLabels();
   afx_msg void OnFlags();
   afx_msg void OnAdvanced() {}
   afx_msg void OnPointEdit();

@@ -129,6 +129,32 @@ TEST(DlgVirtualSensorAnalysisStatistic, SelectAllTakesEverySampleIntoTheSet) {
   EXPECT_EQ(b, 119);
 }
 
+TEST(DlgVirtualSensorAnalysisStatistic, CheckSelectionOfOneSampleStillSelectsItInTheDataset) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  D& dlg = s.dlg();
+  // The dataset's trials hold 4 samples.
+  typeInto(dlg, D::IDC_START_POINT, "2");
+  typeInto(dlg, D::IDC_END_POINT, "2");
+  boxes.clear();
+  clickButton(dlg, D::IDC_CHECK_SELECTION);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("More data points are needed!"));
+  INT64 a = -1, b = -1;
+  s.f.data->getSelect(a, b);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(textOf(dlg, D::IDC_LIMIT_SAMPLE), CString("1"));
+}
+
+TEST(DlgVirtualSensorAnalysisStatistic, BrainAreaLabelsNeedACoordinateProcess) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  s.dlg().SendMessage(WM_COMMAND, D::IDM_BRAIN_AREA_LABELS, 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Coordinate processs has not been initialized!?"));
+}
+
 TEST(DlgVirtualSensorAnalysisStatistic, MenuTogglesTheRunningStatisticSwitches) {
   Shown s;
   D& dlg = s.dlg();
