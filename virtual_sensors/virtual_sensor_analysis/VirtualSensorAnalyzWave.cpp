@@ -160,17 +160,7 @@ int CVirtualSensorAnalyzWaveqvStatistic::addRunStatistic2WaveParameters(const CR
 }
 
 int CVirtualSensorAnalyzWaveqvStatistic::scaleWaveParameters(WAVE_PARAMX& p, int n) {
-  if (n == -1) n = p.count;
-  if (n < 1) return 0;
-  const double d = n;
-  p.kurtosis /= d;
-  p.skewness /= d;
-  p.variance /= d;
-  p.standardDeviation /= d;
-  p.rms /= d;
-  p.valueTriple[1] /= d;
-  p.absTriple[1] /= d;
-  return 1;
+  return CFaceVirtChnlWave7operator::scaleWaveParameters(p, n);
 }
 
 int CVirtualSensorAnalyzWaveqvStatistic::setParam2Param(const WAVE_PARAMX& from, WAVE_PARAMX& to, int n) {

@@ -58,7 +58,7 @@ inline void expectNear(const std::vector<double>& got, const std::vector<double>
 }
 
 // scipy's bias=False forms for the whole test; the process-wide switch is put back after.
-class SampleForms : public ::testing::Test {
+class WaveStatistics : public ::testing::Test {
  protected:
   void SetUp() override { saved = CRunStatistic::getAdjustSample(); CRunStatistic::setAdjustSample(1); }
   void TearDown() override { CRunStatistic::setAdjustSample(saved); }

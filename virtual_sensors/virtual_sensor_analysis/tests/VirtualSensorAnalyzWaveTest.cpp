@@ -13,7 +13,7 @@ namespace {
 
 using namespace vsstatstest;
 
-TEST_F(SampleForms, ChannelsAndPooledGroupsMatchScipy) {
+TEST_F(WaveStatistics, ChannelsAndPooledGroupsMatchScipy) {
   const Goldens g = readGoldens();
   Fixture f(g);
   f.analyzer.windowStart = 10;
@@ -35,7 +35,7 @@ TEST_F(SampleForms, ChannelsAndPooledGroupsMatchScipy) {
   EXPECT_EQ(set->grpPooledParam[1].count, 0);
 }
 
-TEST_F(SampleForms, MeanGroupsAverageTheChannelMeasuresAndKeepTheMembersExtremes) {
+TEST_F(WaveStatistics, MeanGroupsAverageTheChannelMeasuresAndKeepTheMembersExtremes) {
   const Goldens g = readGoldens();
   Fixture f(g);
   f.analyzer.windowStart = 10;
@@ -78,7 +78,7 @@ TEST(VirtualSensorAnalyzWaveRecords, MeanAccumulatorSeedsFromItsFirstMember) {
   EXPECT_EQ(CVirtualSensorAnalyzWaveqvStatistic::scaleWaveParameters(empty, -1), 0);
 }
 
-TEST_F(SampleForms, WorkingChannelRulesChooseWhatIsPooled) {
+TEST_F(WaveStatistics, WorkingChannelRulesChooseWhatIsPooled) {
   const Goldens g = readGoldens();
   Fixture f(g);
   f.channel(0)->good = 0;
@@ -100,7 +100,7 @@ TEST_F(SampleForms, WorkingChannelRulesChooseWhatIsPooled) {
   expectNear(measuresOf(f.channel(0)->waveParam), g.windows.at("ch0_all"), "all channels");
 }
 
-TEST_F(SampleForms, ThreeSamplesGiveNoKurtosis) {
+TEST_F(WaveStatistics, ThreeSamplesGiveNoKurtosis) {
   Goldens g;
   g.channels = {{1.0, 2.0, 6.0}};
   Fixture f(g);
@@ -116,7 +116,7 @@ TEST_F(SampleForms, ThreeSamplesGiveNoKurtosis) {
   EXPECT_NEAR(p.skewness, 9.0 / 2.0 * 6.0 / std::pow(7.0, 1.5), 1e-12);
 }
 
-TEST_F(SampleForms, WindowsOutsideTheSetOrInManySlidesFailTheRun) {
+TEST_F(WaveStatistics, WindowsOutsideTheSetOrInManySlidesFailTheRun) {
   const Goldens g = readGoldens();
   struct Case {
     INT64 start, end, slide;
@@ -143,7 +143,7 @@ TEST_F(SampleForms, WindowsOutsideTheSetOrInManySlidesFailTheRun) {
   }
 }
 
-TEST_F(SampleForms, AllTrialsAreAnalysedAndStopEndsTheWalk) {
+TEST_F(WaveStatistics, AllTrialsAreAnalysedAndStopEndsTheWalk) {
   const Goldens g = readGoldens();
   Fixture f(g, 3);
   f.analyzer.trialMode = 1;
@@ -165,7 +165,7 @@ TEST_F(SampleForms, AllTrialsAreAnalysedAndStopEndsTheWalk) {
   EXPECT_EQ(stopped.data->getProcessing(), 0);
 }
 
-TEST_F(SampleForms, StopDuringAWindowKeepsTheChannelsDoneSoFar) {
+TEST_F(WaveStatistics, StopDuringAWindowKeepsTheChannelsDoneSoFar) {
   const Goldens g = readGoldens();
   Fixture f(g);
   f.analyzer.windowStart = 10;
@@ -178,7 +178,7 @@ TEST_F(SampleForms, StopDuringAWindowKeepsTheChannelsDoneSoFar) {
   expectNear(measuresOf(f.set()->grpPooledParam[8]), g.windows.at("ch0_part"), "first channel only");
 }
 
-TEST_F(SampleForms, ABusyDatasetOrAnUnknownTrialModeRefusesTheRun) {
+TEST_F(WaveStatistics, ABusyDatasetOrAnUnknownTrialModeRefusesTheRun) {
   const Goldens g = readGoldens();
   {
     Fixture f(g);
@@ -202,7 +202,7 @@ TEST_F(SampleForms, ABusyDatasetOrAnUnknownTrialModeRefusesTheRun) {
   EXPECT_EQ(none.analyzWaveStatistic(), 0);
 }
 
-TEST_F(SampleForms, ResultTextListsChannelsAndGroups) {
+TEST_F(WaveStatistics, ResultTextListsChannelsAndGroups) {
   const Goldens g = readGoldens();
   Fixture f(g);
   f.analyzer.windowStart = 10;
