@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -368,6 +369,42 @@ int CVirtualSensorAnalyzWaveqvStatisticqv::runTrials(CString& outcome) {
     // A run in which no trial could be analysed did not succeed.
     return computedCount > 0 ? 1 : 0;
   }
+  if (trialMode == 2 && markers) {
+    if (dataset->getTotalSample() <= 0) {
+      outcome = "Computing cross-channel spectral data error!";
+      return -1;
+    }
+    const INT64 start = windowStart, end = windowEnd;
+    const INT64 start2 = secondWindowStart, end2 = secondWindowEnd;
+    __int64 lo = 0, hi = 0, mean = 0;
+    if (shiftToMarks) markers->getTrgPtsShft2Syn(lo, hi, mean);
+    const INT64 marks = markers->getTotalTrgMrkPts();
+    int previousTrial = -1;
+    for (INT64 k = 0; k < marks && !stopRequest.load(); ++k) {
+      const MarkTrigClass* mark = markers->getMarkPt(static_cast<int>(k));
+      if (!mark || mark->trial < 0 || mark->trial >= trialCount) continue;
+      if (onePerTrial && mark->trial == previousTrial) continue;
+      previousTrial = mark->trial;
+      if (shiftToMarks) {
+        const INT64 shift = mark->ptBegin - mean;
+        windowStart = start + shift;
+        windowEnd = end + shift;
+        secondWindowStart = start2 + shift;
+        secondWindowEnd = end2 + shift;
+      }
+      currentTrial = mark->trial;
+      CMDTrialqv* t = dataset->getTrialqv(mark->trial);
+      CFaceVirtChnlWaveqv* set = t ? t->getFaceVirtChnlWave(packageID, 0) : nullptr;
+      if (set && analyzWaveStatistSelectClass(set, waveSet2)) ++computedCount;
+    }
+    windowStart = start;
+    windowEnd = end;
+    secondWindowStart = start2;
+    secondWindowEnd = end2;
+    outcome.Format("%s trigger:%d :computed:%d with %s ", markers->getName().GetString(), static_cast<int>(marks),
+                   computedCount, analyzerName.GetString());
+    return computedCount > 0 ? 1 : 0;
+  }
   AfxMessageBox("Selected trial-trigger error!");
   return 0;
 }
@@ -387,10 +424,12 @@ int CVirtualSensorAnalyzWaveqvStatisticqv::analyzWaveStatistic() {
   }
   computedCount = 0;
   CString outcome;
-  const int ok = runTrials(outcome);
+  const int result = runTrials(outcome);
   _02analyzWaveStatistComplete();
-  setProInfo(ok ? outcome : CString("Computing spectral cross-channel data error!"));
-  return ok;
+  // -1: a failure that has its own outcome text.
+  if (result == -1) setProInfo(outcome);
+  else setProInfo(result == 1 ? outcome : CString("Computing spectral cross-channel data error!"));
+  return result == 1 ? 1 : 0;
 }
 
 int CVirtualSensorAnalyzWaveqvStatisticqv::analyzWaveStatist4SlctWnd(INT64 start, INT64 end, INT64 window) {

@@ -58,7 +58,7 @@ class CVirtualSensorAnalyzWave {
   CFaceVirtChnlWaveqv* waveSet = nullptr;
   CFaceVirtChnlWaveqv* waveSet2 = nullptr;
   CCoordinateProcessqv* coordinateProcess = nullptr;
-  int trialMode = 0;  // 0 current trial, 1 all trials
+  int trialMode = 0;  // 0 current trial, 1 all trials, 2 the trials of the marks
   CMarkerDataqv* markers = nullptr;
   int shiftToMarks = 0;
   int onePerTrial = 1;
@@ -158,5 +158,6 @@ class CVirtualSensorAnalyzWaveqvStatisticqv : public CVirtualSensorAnalyzWaveqvS
   int analyzWaveStatist4SlctWnd(INT64 start, INT64 end, INT64 window);
 
  private:
+  // 1 done, 0 failed, -1 failed with its own outcome text.
   int runTrials(CString& outcome);
 };

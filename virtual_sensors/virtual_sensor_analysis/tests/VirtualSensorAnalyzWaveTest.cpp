@@ -5,6 +5,7 @@
 #include "virtual_sensors/virtual_sensor_analysis/tests/StatsFixture.h"
 
 #include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,43 @@ TEST_F(WaveStatistics, AllTrialsAreAnalysedAndStopEndsTheWalk) {
   EXPECT_EQ(stopped.analyzer.computedCount, 0);
   EXPECT_EQ(stopped.set(1)->grpPooledParam[8].count, 0);
   EXPECT_EQ(stopped.data->getProcessing(), 0);
+}
+
+TEST_F(WaveStatistics, MarkedTrialsAreAnalysedOncePerTrialAndShifted) {
+  const Goldens g = readGoldens();
+  Fixture f(g, 3);
+  CMarkerDataqv marks;
+  // Marks in trials 0, 0, 2 and a foreign trial 7; begins 20, 30, 40.
+  marks.addClassifyTrial(0, 0, 20, 20, 1000.0, 0.0);
+  marks.addClassifyTrial(0, 0, 30, 30, 1000.0, 0.0);
+  marks.addClassifyTrial(2, 0, 40, 40, 1000.0, 0.0);
+  marks.addClassifyTrial(7, 0, 40, 40, 1000.0, 0.0);
+  f.analyzer.trialMode = 2;
+  f.analyzer.markers = &marks;
+  f.analyzer.windowStart = 10;
+  f.analyzer.windowEnd = 89;
+  ASSERT_EQ(f.analyzer.analyzWaveStatistic(), 1);
+  EXPECT_EQ(f.analyzer.computedCount, 2);
+  EXPECT_EQ(f.set(1)->grpPooledParam[8].count, 0);
+  expectNear(measuresOf(f.set(2)->grpPooledParam[8]), g.windows.at("pool_all"), "marked trial");
+
+  // Shifted by each mark's distance from the mean mark position (32): trial 0's window moves
+  // to -2..99 and is not counted, trial 2's to 18..119; the windows are put back afterwards.
+  Fixture shifted(g, 3);
+  shifted.analyzer.trialMode = 2;
+  shifted.analyzer.markers = &marks;
+  shifted.analyzer.shiftToMarks = 1;
+  shifted.analyzer.windowStart = 10;
+  shifted.analyzer.windowEnd = 111;
+  __int64 lo = 0, hi = 0, mean = 0;
+  marks.getTrgPtsShft2Syn(lo, hi, mean);
+  ASSERT_EQ(mean, 32);
+  ASSERT_EQ(shifted.analyzer.analyzWaveStatistic(), 1);
+  EXPECT_EQ(shifted.analyzer.computedCount, 1);
+  EXPECT_EQ(shifted.set(0)->grpPooledParam[8].count, 0);
+  EXPECT_EQ(shifted.set(2)->grpPooledParam[8].count, 4);
+  EXPECT_EQ(shifted.analyzer.windowStart, 10);
+  EXPECT_EQ(shifted.analyzer.windowEnd, 111);
 }
 
 TEST_F(WaveStatistics, StopDuringAWindowKeepsTheChannelsDoneSoFar) {
