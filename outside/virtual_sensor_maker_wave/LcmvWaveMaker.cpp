@@ -1,10 +1,15 @@
 // The unit-gain LCMV filters and waves of CLcmvWaveMakerqv, on Eigen.
 #include "outside/virtual_sensor_maker_wave/LcmvWaveMaker.h"
 
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+
 #include <Eigen/Dense>
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -120,4 +125,61 @@ bool CLcmvWaveMakerqv::apply(const std::vector<double>& data, int samples, std::
   Eigen::Map<RowMatrix> y(waves.data(), 3 * sources(), samples);
   y.noalias() = w * x;
   return true;
+}
+
+int CLcmvWaveMakerqv::fillVirtWaves(const std::vector<CVirtSnsParamqv>& params, const std::vector<double>& data,
+                                    int samples, CFaceVirtChnlWave& set, std::vector<int>* statuses) {
+  std::vector<double> waves;
+  if (!apply(data, samples, waves)) return -1;
+  if (static_cast<int>(params.size()) != sources()) {
+    m_error = "There is not one virtual sensor record per source.";
+    return -1;
+  }
+  if (statuses) statuses->assign(params.size(), 0);
+  Eigen::Map<const RowMatrix> y(waves.data(), 3 * sources(), samples);
+  Eigen::Map<const RowMatrix> w(m_weights.data(), 3 * sources(), m_sensors);
+  int added = 0;
+  std::vector<double> wave(static_cast<size_t>(samples));
+  for (int s = 0; s < sources(); ++s) {
+    if (!sourceOk(s)) continue;
+    const CVirtSnsParamqv& param = params[static_cast<size_t>(s)];
+    Eigen::Vector3d d(param.direction[0], param.direction[1], param.direction[2]);
+    if (!d.allFinite()) continue;
+    const RowMatrix ys = y.middleRows(3 * s, 3);
+    if (d.norm() > 0.0) {
+      d.normalize();
+      // The filters answer only on the sensed plane: a direction off it gives no wave.
+      const double reach = (w.middleRows(3 * s, 3).transpose() * d).norm();
+      const double scale = w.middleRows(3 * s, 3).rowwise().norm().maxCoeff();
+      if (!(reach > 1e-6 * scale)) continue;
+    } else {
+      RowMatrix centred = ys.colwise() - ys.rowwise().mean();
+      Eigen::Matrix3d power = centred * centred.transpose();
+      Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> e(power);
+      if (e.info() != Eigen::Success) continue;
+      d = e.eigenvectors().col(2);
+      Eigen::Index big = 0;
+      d.cwiseAbs().maxCoeff(&big);
+      if (d(big) < 0.0) d = -d;
+    }
+    Eigen::Map<Eigen::RowVectorXd>(wave.data(), samples) = d.transpose() * ys;
+
+    auto* channel = new (std::nothrow) CVirtChnlWaveqv;
+    if (!channel) continue;
+    if (!channel->addData(samples, wave.data()) || !channel->setVirtSnsParamqv(&param)) {
+      delete channel;
+      continue;
+    }
+    channel->setNameRawShow(param.name);
+    try {
+      set.Add(channel);
+    } catch (const std::bad_alloc&) {
+      delete channel;
+      continue;
+    }
+    ++added;
+    if (statuses) (*statuses)[static_cast<size_t>(s)] = 1;
+  }
+  set.updateSampleRange();
+  return added;
 }

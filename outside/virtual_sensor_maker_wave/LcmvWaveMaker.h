@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+class CFaceVirtChnlWave;
+class CVirtSnsParamqv;
+
 class CLcmvWaveMakerqv {
  public:
   static constexpr double kRegularisation = 0.05;
@@ -31,6 +34,17 @@ class CLcmvWaveMakerqv {
   // The virtual waves (3 * sources) x samples of row-major sensors x samples data. Answers false
   // with error() set when there are no filters or the data does not fit them.
   bool apply(const std::vector<double>& data, int samples, std::vector<double>& waves);
+
+  // Appends to `set` one channel per source, its wave taken along params[s].direction (made unit
+  // length) or, when that direction is zero, along the direction of largest power of the source's
+  // three waves, signed so that its largest component is positive. Each channel gets a copy of
+  // params[s] and its name. statuses[s] is 1 for a channel made, 0 when the source has no filter,
+  // its direction is not finite or lies outside the sensed plane (the radial direction in a
+  // sphere), or memory ran out. The set's own channels stay. The number of channels added, or -1
+  // with error() set when there are no filters, params do not match the sources or the data does
+  // not fit.
+  int fillVirtWaves(const std::vector<CVirtSnsParamqv>& params, const std::vector<double>& data, int samples,
+                    CFaceVirtChnlWave& set, std::vector<int>* statuses);
 
   void clear();
   bool ready() const { return m_sensors > 0; }

@@ -2,6 +2,10 @@
 // (scripts/make_lcmv_wave_goldens.py), and its refusals of input that cannot give filters.
 #include "outside/virtual_sensor_maker_wave/LcmvWaveMaker.h"
 
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +197,87 @@ TEST_F(LcmvFixture, InputThatCannotGiveFiltersIsRefused) {
   std::vector<double> y;
   EXPECT_FALSE(maker.apply(x.v, x.cols + 1, y));
   EXPECT_FALSE(maker.apply(x.v, 0, y));
+}
+
+double variance(const double* v, int n) {
+  double mean = 0.0;
+  for (int i = 0; i < n; ++i) mean += v[i];
+  mean /= n;
+  double sum = 0.0;
+  for (int i = 0; i < n; ++i) sum += (v[i] - mean) * (v[i] - mean);
+  return sum / n;
+}
+
+TEST_F(LcmvFixture, FillsAVirtualWaveSetAlongEachSensorsDirection) {
+  CLcmvWaveMakerqv maker;
+  ASSERT_TRUE(maker.makeWeightsFromData(g.v, sensors, sources, x.v, x.cols)) << maker.error();
+  // The source locations of the fixture; the sphere's centre is (0, 0, 0.04).
+  const double rr[5][3] = {{0.03, 0.0, 0.07}, {-0.03, 0.02, 0.06}, {0.0, -0.04, 0.05},
+                           {0.02, 0.04, 0.03}, {-0.02, -0.02, 0.09}};
+  const double dirs[5][3] = {{0.0, 2.0, 0.0},                              // tangential, not unit length
+                             {0.0, 0.0, 0.0},                              // largest power
+                             {rr[2][0], rr[2][1], rr[2][2] - 0.04},        // radial: silent
+                             {std::numeric_limits<double>::quiet_NaN(), 0, 0},  // refused
+                             {0.6, -0.8, 0.0}};
+  std::vector<CVirtSnsParamqv> params(5);
+  for (int s = 0; s < 5; ++s) {
+    params[s].setChannelLOciDir(rr[s], dirs[s]);
+    params[s].name = CString(("VS" + std::to_string(s)).c_str());
+  }
+  CFaceVirtChnlWaveqv set;
+  auto* kept = new CVirtChnlWaveqv;
+  const double old[3] = {1.0, 2.0, 3.0};
+  ASSERT_TRUE(kept->addData(3, old));
+  set.Add(kept);
+
+  std::vector<int> status;
+  ASSERT_EQ(maker.fillVirtWaves(params, x.v, x.cols, set, &status), 3) << maker.error();
+  EXPECT_EQ(status, (std::vector<int>{1, 1, 0, 0, 1}));
+  ASSERT_EQ(set.getTotalSns(), 4);
+  EXPECT_EQ(set.channelAt(0), kept);
+  EXPECT_EQ(kept->getTotalSample(), 3);
+  EXPECT_EQ(kept->getDataWave()[2], 3.0);
+
+  const std::vector<double>& y = arrays["Y"].v;
+  const int n = x.cols;
+  auto component = [&](int s, int c) { return &y[static_cast<size_t>(3 * s + c) * n]; };
+  // Along a given direction: d^T Y with d made unit length.
+  const struct {
+    int channel, source;
+    double d[3];
+  } along[] = {{1, 0, {0.0, 1.0, 0.0}}, {3, 4, {0.6, -0.8, 0.0}}};
+  for (const auto& a : along) {
+    const CVirtChnlWaveqv* ch = set.channelAt(a.channel);
+    ASSERT_EQ(ch->getTotalSample(), n);
+    ASSERT_NE(ch->sensorParam, nullptr);
+    EXPECT_EQ(ch->showName, params[a.source].name);
+    std::vector<double> want(static_cast<size_t>(n)), got(ch->getDataWave(), ch->getDataWave() + n);
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) want[i] += a.d[c] * component(a.source, c)[i];
+    expectClose(got, want, 1e-9);
+    EXPECT_EQ(ch->backupCount, n);  // the raw copy to restore from
+  }
+  // Without a direction: no unit direction gives more power than the channel's.
+  const CVirtChnlWaveqv* best = set.channelAt(2);
+  EXPECT_EQ(best->showName, CString("VS1"));
+  const double peak = variance(best->getDataWave(), n);
+  for (int k = 0; k < 200; ++k) {
+    const double th = 0.1 * k, ph = 0.37 * k;
+    const double d[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) v[i] += d[c] * component(1, c)[i];
+    EXPECT_LE(variance(v.data(), n), peak * (1 + 1e-12)) << k;
+  }
+
+  // Records that do not match the sources, and data that does not fit: nothing added.
+  std::vector<CVirtSnsParamqv> four(params.begin(), params.begin() + 4);
+  EXPECT_EQ(maker.fillVirtWaves(four, x.v, x.cols, set, &status), -1);
+  EXPECT_FALSE(maker.error().empty());
+  EXPECT_EQ(maker.fillVirtWaves(params, x.v, x.cols - 1, set, &status), -1);
+  CLcmvWaveMakerqv empty;
+  EXPECT_EQ(empty.fillVirtWaves(params, x.v, x.cols, set, &status), -1);
+  EXPECT_EQ(set.getTotalSns(), 4);
 }
 
 }  // namespace
