@@ -12,8 +12,8 @@ endian doubles, in the order of the text file):
 - X: the sensor data, sensors x samples, T;
 - C: the data covariance handed to make_lcmv, np.cov(X) (mean removed, n - 1);
 - W: the filters of make_lcmv(reg=0.05, noise_cov=None, weight_norm=None, reduce_rank=True,
-  pick_ori='vector'), 3 sources x sensors;
-- Y: apply_lcmv_raw of X through those filters, 3 sources x samples, Am.
+  pick_ori='vector'), (3 x sources) x sensors;
+- Y: apply_lcmv_raw of X through those filters, (3 x sources) x samples, Am.
 
 It also checks the NumPy restatement (C + 0.05 tr(C)/n I inverted, rank-2 pseudo-inverse of
 each 3 x 3 denominator) against MNE.
@@ -98,7 +98,8 @@ def main():
     raw = mne.io.RawArray(X, info, verbose=False)
     stc = mne.beamformer.apply_lcmv_raw(raw, filt, verbose=False)
     Y = stc.data.reshape(3 * n_src, n_times)
-    W = filt['weights'].reshape(3 * n_src, n_sens) if filt['weights'].ndim == 2 else filt['weights']
+    W = filt['weights']
+    assert W.shape == (3 * n_src, n_sens), W.shape
 
     ours = numpy_lcmv(G, C)
     d_w = np.max(np.abs(ours - W)) / np.max(np.abs(W))
