@@ -19,6 +19,7 @@
 #include "display/spectrum/MEGSpctmShow2DFace.h"
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "display/wave2d/MEGShow2DFace.h"
+#include "outside/virtual_sensor_maker_wave/MEGCellAsmWave2VirtWave.h"
 #include "outside/eeg_reader/EEGReaderFace.h"
 #include "outside/meg_reader_neuro_mag/MEGReadFaceNeuromag.h"
 #include "outside/msi_2d_viewer/FaceMsi2DViewer.h"
@@ -264,9 +265,14 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   afx_msg void onUpdateVirtualWaveCoherenceManager(CCmdUI* ui);
   afx_msg void onComputeVirtualSpectralCoherence();
   afx_msg void onUpdateComputeVirtualSpectralCoherence(CCmdUI* ui);
+  // The virtual wave makers: over all sensors, and over each position's own strongest sensors.
+  afx_msg void onComputeVirtualWaveStd();
+  afx_msg void onComputeVirtualWaveProf();
   DECLARE_MESSAGE_MAP()
 
  private:
+  std::unique_ptr<CMEGCellAsmWave2VirtWaveqv> m_pWave2VirtWave;
+  std::unique_ptr<CMEGCellAsmWaveCxc2VirtWaveqv> m_pWaveCxc2VirtWave;
   std::unique_ptr<CVirtWaveSrcCohMakerqv> m_pVirtWaveSrcCohMaker;
   std::unique_ptr<CVirtSpctmCohMakerqv> m_pVirtSpctmCohMaker;
 };

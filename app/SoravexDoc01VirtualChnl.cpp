@@ -77,6 +77,10 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI(33012, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveCoherenceManager)
   ON_COMMAND(341, &CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence)
   ON_UPDATE_COMMAND_UI(341, &CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectralCoherence)
+  ON_COMMAND(274, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveStd)
+  ON_UPDATE_COMMAND_UI(274, &CSoravexDoc01VirtualChnl::onUpdateHasData)
+  ON_COMMAND(33056, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveProf)
+  ON_UPDATE_COMMAND_UI(33056, &CSoravexDoc01VirtualChnl::onUpdateHasData)
 END_MESSAGE_MAP()
 
 CSoravexDoc01VirtualChnl::CSoravexDoc01VirtualChnl() = default;
@@ -190,4 +194,18 @@ void CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence() {
   if (!trial || !trial->getFaceVirtChnlSpctmqv(0)) return;
   if (!m_pVirtSpctmCohMaker) m_pVirtSpctmCohMaker.reset(new (std::nothrow) CVirtSpctmCohMakerqv);
   if (m_pVirtSpctmCohMaker) m_pVirtSpctmCohMaker->showDlgVirtSpctmCohSet(m_pDataSets);
+}
+
+void CSoravexDoc01VirtualChnl::onComputeVirtualWaveStd() {
+  if (!getCurrentData()) return;
+  if (!m_pWave2VirtWave) m_pWave2VirtWave.reset(new (std::nothrow) CMEGCellAsmWave2VirtWaveqv);
+  if (m_pWave2VirtWave && m_pWave2VirtWave->showDlgWave2VirtWave(m_pDataSets, nullptr, nullptr, nullptr))
+    UpdateAllViews(nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onComputeVirtualWaveProf() {
+  if (!getCurrentData()) return;
+  if (!m_pWaveCxc2VirtWave) m_pWaveCxc2VirtWave.reset(new (std::nothrow) CMEGCellAsmWaveCxc2VirtWaveqv);
+  if (m_pWaveCxc2VirtWave && m_pWaveCxc2VirtWave->showDlgWaveCxc2VirtWave(m_pDataSets, nullptr, nullptr, nullptr))
+    UpdateAllViews(nullptr);
 }

@@ -1,5 +1,6 @@
 // CMEGCellAsmWave2VirtWaveqv and CMEGCellAsmWaveCxc2VirtWaveqv: the makers of virtual sensor waves
-// for the current dataset. Their windows are not built yet: opening them answers 0.
+// for the current dataset: each opens its window (DlgWave2VirtWave.h) modally and answers 1 when a
+// run made waves, 0 otherwise or without a dataset.
 #pragma once
 
 class C3DSelectqv;

@@ -1,0 +1,78 @@
+// "Compute  Virtual (Source) Wave Std..." and "Compute Virtual (Source) Wave Prof" on the CTF
+// recording as a user runs them: the window opens on the current dataset, a position is added
+// and placed in the editor, Compute fills the chosen wave group of the trial, and the group's
+// show command is then on.
+#include "app/SoravexDoc.h"
+
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/virtual_sensor_maker_wave/DlgWave2VirtWave.h"
+#include "app/tests/ProgramFixture.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VirtualWaveMakerCommandsTest : public programtest::ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+    start();
+    if (HasFatalFailure()) return;
+    doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
+    ASSERT_TRUE(doc && doc->getCurrentData());
+    boxes.clear();
+  }
+  bool enabled(UINT id) { return programtest::enabledThrough(doc, id); }
+  CSoravexDocqv* doc = nullptr;
+};
+
+TEST_F(VirtualWaveMakerCommandsTest, EachMakerFillsTheChosenGroupOfTheCurrentTrial) {
+  using D = CDlgWave2VirtWave;
+  struct Case {
+    UINT id;
+    int group;       // the group chosen, 1 to 9
+    UINT showId;     // that group's show command
+    int positions;   // the dataset keeps the positions added before
+    const char* caption;
+  } cases[] = {
+      {274, 1, 276, 1, "Compute Virtual Sensor Waves"},
+      {33056, 2, 33082, 2, "Compute Virtual Sensor Waves with Local Sensors"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_TRUE(enabled(c.id));
+    EXPECT_FALSE(enabled(c.showId));
+    testsupport::DialogScript script;
+    script.then([&](CDialog& d) {
+      testsupport::clickButton(d, D::IDC_WV_ADD);
+      testsupport::chooseItem(d, D::IDC_WV_GROUP, c.group - 1);
+      testsupport::clickButton(d, D::IDC_WV_COMPUTE);
+      CString expected;
+      expected.Format("Virtual waves of %d channel(s) made in 1 trial(s), wave group %d.", c.positions, c.group);
+      EXPECT_EQ(testsupport::textOf(d, D::IDC_WV_STATUS), expected);
+      testsupport::clickButton(d, IDCANCEL);
+    });
+    script.then([](CDialog& editor) {
+      testsupport::typeInto(editor, CDlgEditVcSrcLocat::IDC_VS_Y, "50");
+      testsupport::typeInto(editor, CDlgEditVcSrcLocat::IDC_VS_Z, "40");
+      testsupport::typeInto(editor, CDlgEditVcSrcLocat::IDC_VS_DX, "1");
+      testsupport::clickButton(editor, IDOK);
+    });
+    ASSERT_TRUE(command(c.id));
+    EXPECT_EQ(script.unfinished(), 0);
+    ASSERT_GE(script.captions().size(), 1u);
+    EXPECT_EQ(script.captions()[0], CString(c.caption));
+    CMDTrialqv* trial = doc->getCurrentData()->getTrialqv(-1);
+    CFaceVirtChnlWaveqv* set = trial->getPkgFaceVirtChnlWave()->getFaceVirtChnlWave(c.group - 1, 0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetSize(), c.positions);
+    EXPECT_TRUE(enabled(c.showId));
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  }
+}
+
+}  // namespace
