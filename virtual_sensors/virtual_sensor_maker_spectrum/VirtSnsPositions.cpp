@@ -14,12 +14,14 @@ namespace vspositions {
 namespace {
 
 // Points start + i * step for i = 0, 1, ... while they do not pass `end`; computed from i rather
-// than by summing steps, so that a long axis does not drift.
+// than by summing steps, so that a long axis does not drift, and an end that the steps reach but
+// for rounding (0 to 0.3 by 0.1) is kept.
 double axisCount(double start, double end, double step) {
   if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(step) || step <= 0 || end < start) return 0;
+  const double last = end + 1e-9 * step;
   double n = std::floor((end - start) / step) + 1;
-  while (n > 0 && start + (n - 1) * step > end) n -= 1;
-  while (start + n * step <= end) n += 1;
+  while (n > 0 && start + (n - 1) * step > last) n -= 1;
+  while (start + n * step <= last) n += 1;
   return n;
 }
 
