@@ -64,7 +64,9 @@ enum VirtSpctmVoxelStatus : int {
 struct CVirtSpctmBeamStore {
   int64_t components = 0;         // lead-field components per sensor: 2 tangential or 3
   int64_t forwardSensors = 0;     // C: the sensors that carry lead fields
-  std::vector<std::vector<int64_t>> channels;  // per voxel; empty: no lead field
+  std::vector<int64_t> forwardChannels;        // their trial channels
+  std::vector<std::vector<int64_t>> rows;      // per voxel: the picked sensors among the C
+  std::vector<std::vector<int64_t>> channels;  // per voxel, their trial channels; empty: no lead field
   std::vector<std::vector<double>> leadFields; // per voxel, channels.size() x components
   std::vector<std::vector<double>> direction;  // per voxel, 3 values; all 0: the largest power
   void clear();
@@ -146,9 +148,14 @@ class CMEGMakerVirtChnlSpctm {
   CMDataForwardqv* m_dataFwd = nullptr;         // owned
   CVirtSpctmBeamStore* m_dataInvs = nullptr;    // owned
   CVirtSpctmWeightStore* m_dataWts = nullptr;   // owned
-  // The trial spectrum whose description the new spectra copy, and the sizes of the trial's
-  // channel spectra (time points, frequencies) of the run's trial.
+  // The trial spectrum whose description the new spectra copy.
   CSpctmTrialqv* m_trialSpectrum = nullptr;
+  // The trial whose cross-spectral density m_csd holds (window frequencies x C x C, the real
+  // part), and the forward sensors' channel tables in it with their row lengths.
+  CMDTrialqv* m_csdTrial = nullptr;
+  std::vector<double> m_csd;
+  std::vector<const double*> m_fwdRe, m_fwdIm;
+  std::vector<int64_t> m_fwdRow;
 };
 
 // Data and dialog links, progress.
@@ -195,8 +202,12 @@ class CMEGMakerVirtChnlSpctm03MomBcmp : public CMEGMakerVirtChnlSpctm02PosLfdBea
  public:
   // The beam's spectra in the window, [time][frequency][beam sensor], real and imaginary.
   int cmp01GetTimSnsMtx4SrcTrlSlc(INT64 voxel, CMDTrialqv* t);
-  // The voxel's filters per frequency into the weight store (status set on failure).
+  // The voxel's filters per frequency into the weight store (status set on failure), from the
+  // cross-spectral density of the trial prepared last (prepareTrialCsd).
   int cmp02GetMomBcmp4LfdTimData(INT64 voxel);
+  // The cross-spectral density of trial t in the window over the forward sensors; 0 after a
+  // message when a forward sensor's channel has no spectrum of the kind covering the window.
+  int prepareTrialCsd(CMDTrialqv* t);
 };
 
 // The filter weights.
@@ -212,9 +223,10 @@ class CMEGMakerVirtChnlSpctm06CmpVirtSpctm : public CMEGMakerVirtChnlSpctm04SnsW
   // The virtual spectrum of a voxel in trial t (its real and imaginary tables, time count x
   // frequency count), from the voxel's beam and the trial's channel spectra.
   int computVirtSns(INT64 voxel, CMDTrialqv* t, CVirtChnlSpctmqv* spectrum);
-  // Every virtual sensor of the list in trial t, appended to t's virtual spectrum set. 1 when
-  // every sensor got its spectrum; 0 when some did not (voxelStatus says which) or the run was
-  // stopped, in which case nothing is added.
+  // Every virtual sensor of the list in trial t, appended in list order to t's virtual spectrum
+  // set. 1 when every sensor got its spectrum; 0 when some did not (voxelStatus says which; the
+  // others are still added), and 0 with nothing added when the run was stopped or the trial's
+  // spectra do not fit the beams.
   int trialVirtSns(CMDTrialqv* t);
 };
 
