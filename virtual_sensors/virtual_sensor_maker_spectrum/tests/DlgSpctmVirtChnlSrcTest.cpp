@@ -301,6 +301,110 @@ TEST(DlgSpctmVirtChnlSrc, SelectTakesTheBoxOfAVisibleSelectionWindow) {
   EXPECT_EQ(boxes.count(), 1u);
 }
 
+// While a run goes on only Stop is live; afterwards everything but Stop.
+void expectRunning(D& dlg, bool running, const char* when) {
+  for (int id : {static_cast<int>(D::IDC_START), static_cast<int>(IDOK), static_cast<int>(D::IDC_TRIAL_TRIGGER),
+                 static_cast<int>(D::IDC_SPECTRUM_KIND), static_cast<int>(D::IDC_GRID_ADD),
+                 static_cast<int>(D::IDC_POINT_ADD), static_cast<int>(D::IDC_DELETE), static_cast<int>(D::IDC_EDIT),
+                 static_cast<int>(D::IDC_GRID_SELECT), static_cast<int>(D::IDC_TIME_START),
+                 static_cast<int>(D::IDC_POSITIONS)})
+    EXPECT_EQ(dlg.GetDlgItem(id)->IsWindowEnabled() != 0, !running) << when << ": control " << id;
+  EXPECT_EQ(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled() != 0, running) << when;
+  EXPECT_EQ(dlg.idle, running ? 0 : 1) << when;
+}
+
+TEST(DlgSpctmVirtChnlSrc, StartRunsTheMakerOnACopyOfTheListAndSaysHowItEnded) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  D& dlg = s.dlg();
+  clickButton(dlg, D::IDC_POINT_ADD);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 2);
+  typeInto(dlg, D::IDC_TIME_START, "3");
+  typeInto(dlg, D::IDC_TIME_END, "12");
+  typeInto(dlg, D::IDC_FREQ_START, "1");
+  typeInto(dlg, D::IDC_FREQ_END, "4");
+  setChecked(dlg, D::IDC_GOOD_TRIAL, 0);
+  boxes.clear();
+  clickButton(dlg, D::IDC_START);
+  // The end comes as a message, which has not been handled yet.
+  expectRunning(dlg, true, "started");
+  clickButton(dlg, D::IDC_STOP);
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
+  expectRunning(dlg, false, "ended");
+
+  CMEGMakerVirtChnlSpctmqv& m = s.maker;
+  EXPECT_EQ(m.dataSets, &s.d.list);
+  EXPECT_EQ(m.dataset, s.d.data);
+  EXPECT_EQ(m.trialMode, 2);
+  EXPECT_EQ(m.marker, s.d.data->getTrigManager()->markerAt(0));
+  EXPECT_EQ(m.timeStart, 3);
+  EXPECT_EQ(m.timeEnd, 12);
+  EXPECT_EQ(m.freqStart, 1);
+  EXPECT_EQ(m.freqEnd, 4);
+  EXPECT_EQ(m.goodTrialsOnly, 0);
+  EXPECT_EQ(m.goodSensorsOnly, 1);
+  EXPECT_EQ(m.visibleSensorsOnly, 0);
+  EXPECT_EQ(m.infoDialog, &dlg);
+  ASSERT_NE(m.stopFlag, nullptr);
+  EXPECT_EQ(m.stopFlag->load(), 1) << "Stop asks the running maker to stop";
+  // The maker read a copy of the dataset's list: later edits do not reach it.
+  ASSERT_NE(m.virtSnsList, nullptr);
+  EXPECT_NE(m.virtSnsList, s.d.sensors());
+  ASSERT_EQ(m.virtSnsList->GetSize(), 1);
+  EXPECT_NE(m.virtSnsList->elementAt(0), s.d.sensors()->elementAt(0));
+  EXPECT_EQ(m.virtSnsList->elementAt(0)->name, CString("VirtSrc"));
+  clickButton(dlg, D::IDC_POINT_ADD);
+  EXPECT_EQ(s.d.sensors()->GetSize(), 2);
+  EXPECT_EQ(m.virtSnsList->GetSize(), 1);
+
+  // The in-memory trials have no sensors to compute lead fields for: the run failed, and the
+  // caption says so rather than that it is done.
+  EXPECT_EQ(captionOf(dlg), m.infoText);
+  EXPECT_FALSE(m.infoText.IsEmpty());
+  EXPECT_NE(captionOf(dlg), CString("Virtual channel computing is done!"));
+  EXPECT_EQ(s.d.data->getProcessing(), 0);
+  EXPECT_EQ(s.d.data->getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
+
+  // A second run starts without reopening the dialog, with a fresh stop flag.
+  clickButton(dlg, D::IDC_START);
+  expectRunning(dlg, true, "second run");
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
+  expectRunning(dlg, false, "second run ended");
+  EXPECT_EQ(m.stopFlag->load(), 0);
+  EXPECT_EQ(m.virtSnsList->GetSize(), 2);
+}
+
+TEST(DlgSpctmVirtChnlSrc, StartWaitsForOtherProcessingOfTheDataset) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  D& dlg = s.dlg();
+  clickButton(dlg, D::IDC_POINT_ADD);
+  s.d.data->setProcessing(1);
+  boxes.clear();
+  clickButton(dlg, D::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  expectRunning(dlg, false, "refused");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Data Processing in progress...?!"));
+  EXPECT_EQ(s.maker.infoDialog, nullptr);
+  s.d.data->setProcessing(0);
+}
+
+TEST(DlgSpctmVirtChnlSrc, ClosingTheFacadeDuringARunStopsAndWaitsForIt) {
+  MessageBoxRecorder boxes;
+  Data d;
+  {
+    CMEGMakerVirtChnlSpctmqv maker;
+    ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(&d.list, nullptr, nullptr), 1);
+    clickButton(*maker.dialog, D::IDC_POINT_ADD);
+    clickButton(*maker.dialog, D::IDC_START);
+    EXPECT_TRUE(maker.dialog->isRunning());
+  }
+  // The worker has ended with the facade: the dataset is free again and nothing is pending.
+  EXPECT_EQ(d.data->getProcessing(), 0);
+  pumpUntil([] { return false; }, 50);
+}
+
 TEST(DlgSpctmVirtChnlSrc, ListFollowsTheDialogSize) {
   Shown s;
   D& dlg = s.dlg();
