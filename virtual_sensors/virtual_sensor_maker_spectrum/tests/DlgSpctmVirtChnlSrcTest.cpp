@@ -458,13 +458,21 @@ struct Recording {
   CMEGDataqv* data = nullptr;
 };
 
-TEST(DlgSpctmVirtChnlSrc, RunAppendsAVirtualSpectrumToTheTrial) {
-  SORAVEX_REQUIRE_TESTDATA(folder);
+// The dialog shown on the recording; the maker goes (joining its worker) before the data.
+class DlgSpctmVirtChnlSrcRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string folder = testDataDir();
+    if (folder.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set: no real recordings";
+    ASSERT_TRUE(r.open(folder));
+    ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(&r.list, nullptr, nullptr), 1);
+  }
   MessageBoxRecorder boxes;
   Recording r;
-  ASSERT_TRUE(r.open(folder));
   CMEGMakerVirtChnlSpctmqv maker;
-  ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(&r.list, nullptr, nullptr), 1);
+};
+
+TEST_F(DlgSpctmVirtChnlSrcRun, RunAppendsAVirtualSpectrumToTheTrial) {
   D& dlg = *maker.dialog;
   EXPECT_EQ(textOf(dlg, D::IDC_TIME_END), CString("19"));
   EXPECT_EQ(textOf(dlg, D::IDC_FREQ_END), CString("2"));
@@ -492,13 +500,7 @@ TEST(DlgSpctmVirtChnlSrc, RunAppendsAVirtualSpectrumToTheTrial) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
-TEST(DlgSpctmVirtChnlSrc, StopEndsARunAndAttachesNothing) {
-  SORAVEX_REQUIRE_TESTDATA(folder);
-  MessageBoxRecorder boxes;
-  Recording r;
-  ASSERT_TRUE(r.open(folder));
-  CMEGMakerVirtChnlSpctmqv maker;
-  ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(&r.list, nullptr, nullptr), 1);
+TEST_F(DlgSpctmVirtChnlSrcRun, StopEndsARunAndAttachesNothing) {
   D& dlg = *maker.dialog;
   // 196 sensors: the lead fields alone take longer than the click.
   typeInto(dlg, D::IDC_GRID_Y_START, "-30");
