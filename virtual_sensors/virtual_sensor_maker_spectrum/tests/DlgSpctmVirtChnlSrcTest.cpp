@@ -383,6 +383,23 @@ TEST(DlgSpctmVirtChnlSrc, StartRunsTheMakerOnACopyOfTheListAndSaysHowItEnded) {
   EXPECT_EQ(m.virtSnsList->GetSize(), 2);
 }
 
+TEST(DlgSpctmVirtChnlSrc, StartNeverHandsOverAMarkerDeletedMeanwhile) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  D& dlg = s.dlg();
+  clickButton(dlg, D::IDC_POINT_ADD);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 3);
+  ASSERT_EQ(dlg.marker, s.d.data->getTrigManager()->markerAt(1));
+  s.d.data->getTrigManager()->deleteMegMarkerqv(1);
+  ASSERT_EQ(s.d.data->getTrigManager()->getTotalMarkqv(), 1);
+  clickButton(dlg, D::IDC_START);
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
+  // The box lists the markers left, its choice clamped to the last of them.
+  EXPECT_EQ(itemsOf(dlg, D::IDC_TRIAL_TRIGGER), (std::vector<CString>{"Current", "All Trials", "Stim1"}));
+  EXPECT_EQ(s.maker.trialMode, 2);
+  EXPECT_EQ(s.maker.marker, s.d.data->getTrigManager()->markerAt(0));
+}
+
 TEST(DlgSpctmVirtChnlSrc, StartWaitsForOtherProcessingOfTheDataset) {
   MessageBoxRecorder boxes;
   Shown s;
