@@ -109,8 +109,9 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {33010, false, false, false},  // a group's manager
       {33111, false, false, false},  // the package's manager
       {340, false, false, false},    // the wave coherence maker needs the first wave set
+      {274, false, true, true},      // the virtual wave makers need a current dataset
+      {33056, false, true, true},
       // Commands whose libraries the program does not hold yet stay off.
-      {274, false, false, false},
       {338, false, false, false},
       {191, false, false, false},
   };
