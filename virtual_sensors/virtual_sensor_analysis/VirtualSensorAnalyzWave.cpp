@@ -5,6 +5,8 @@
 #include "afx/MessageBox.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "core/geometry/CoordinateProcess.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -192,16 +194,23 @@ CString groupLine(int group, const WAVE_PARAMX& p) {
 
 }  // namespace
 
-CString CVirtualSensorAnalyzWaveqvStatistic03Chnl::groupTable(const WAVE_PARAMX* groups) const {
+CString CVirtualSensorAnalyzWaveqvStatistic03Chnl::groupTable(const WAVE_PARAMX* groups, bool brainAreas) const {
   CString text;
   if (leftRightOneRow) {
-    text = "\nGroup, Channels, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, AbsMax, Rms, "
-           "Group, Channels, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, AbsMax, Rms \n";
+    text = brainAreas
+               ? "\ngroup, Channels,Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, AbsMax, "
+                 "Rms,  Group, Channels, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, "
+                 "AbsMax, Rms \n"
+               : "\nGroup, Channels, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, AbsMax, "
+                 "Rms, Group, Channels, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, "
+                 "AbsMax, Rms \n";
     for (int left = 0; left < 8; left += 2)
       text += groupLine(left, groups[left]) + groupLine(left + 1, groups[left + 1]) + "\n";
   } else {
-    text = "\nChannel_group,Total_Channel, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, AbsMin, "
-           "AbsMax, Rms \n";
+    text = brainAreas ? "\nChannel_group, Total_Channel, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, "
+                        "Max, AbsMin, AbsMax, Rms \n"
+                      : "\nChannel_group,Total_Channel, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, "
+                        "Max, AbsMin, AbsMax, Rms \n";
     for (int g = 0; g < 8; ++g) text += groupLine(g, groups[g]) + "\n";
   }
   text += groupLine(8, groups[8]) + "\n";
@@ -218,12 +227,28 @@ int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzStatisticOnceP(CFaceVirtChn
   return analyzeGroups(set, start, end, GroupMode::meanOfMeasures);
 }
 
+int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzStatisticOnceX(CFaceVirtChnlWaveqv* set, CFaceVirtChnlWaveqv*,
+                                                                   INT64 start, INT64 end) {
+  return analyzeGroups(set, start, end, GroupMode::brainArea);
+}
+
 int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzeGroups(CFaceVirtChnlWaveqv* set, INT64 start, INT64 end,
                                                             GroupMode mode) {
   if (!set) return 0;
   analyzerName = "Statistic";
   const INT_PTR n = set->GetSize();
   if (n < 1) return 0;
+  const bool areas = mode == GroupMode::brainArea;
+  if (areas) {
+    if (!coordinateProcess) return 0;
+    // Every working channel holds its result record before anything is computed.
+    for (INT_PTR j = 0; j < n; ++j) {
+      CVirtChnlWaveqv* c = set->channelAt(j);
+      if (!isWkChnl(c, 0) || c->totalSamples < 1 || !c->samples) continue;
+      CChnlWaveAnalyzedResultqv* result = c->getWaveAnalyzeResult(1, 0);
+      if (!result || !result->getStatisticAnalyData(1)) return 0;
+    }
+  }
   std::unique_ptr<CRunStatistic[]> channels(new (std::nothrow) CRunStatistic[static_cast<size_t>(n)]);
   if (!channels) return 0;
   CRunStatistic pooled[kGroups];
@@ -246,9 +271,13 @@ int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzeGroups(CFaceVirtChnlWaveqv
     const INT64 last = std::min<INT64>(end, c->totalSamples - 1);
     for (INT64 t = first; t <= last; ++t) s.Push(c->samples[t]);
     for (int g = 0; g < kGroups; ++g) {
-      if (g < 8 && !(c->sensorParam && CFaceVirtChnlWave7operator::isInLobeGroup(c->sensorParam->location, g)))
-        continue;
-      if (mode == GroupMode::pooled) pooled[g] += s;
+      if (g < 8) {
+        if (!c->sensorParam) continue;
+        const bool member = areas ? coordinateProcess->labelMe.pointInBrainRegion(g + 1, c->sensorParam->location) != 0
+                                  : CFaceVirtChnlWave7operator::isInLobeGroup(c->sensorParam->location, g);
+        if (!member) continue;
+      }
+      if (mode != GroupMode::meanOfMeasures) pooled[g] += s;
       else addRunStatistic2WaveParameters(s, means[g]);
       ++members[g];
     }
@@ -267,7 +296,7 @@ int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzeGroups(CFaceVirtChnlWaveqv
 
   WAVE_PARAMX groups[kGroups];
   for (int g = 0; g < kGroups; ++g) {
-    if (mode == GroupMode::pooled) {
+    if (mode != GroupMode::meanOfMeasures) {
       setRs2Param(pooled[g], groups[g], members[g]);
     } else {
       groups[g] = means[g];
@@ -275,12 +304,14 @@ int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzeGroups(CFaceVirtChnlWaveqv
       groups[g].count = members[g];
     }
   }
-  WAVE_PARAMX* target = mode == GroupMode::pooled ? set->grpPooledParam : set->grpMeanParam;
-  std::copy(groups, groups + kGroups, target);
-  if (mode == GroupMode::meanOfMeasures) set->waveParamAll = groups[8];
+  if (!areas) {
+    WAVE_PARAMX* target = mode == GroupMode::pooled ? set->grpPooledParam : set->grpMeanParam;
+    std::copy(groups, groups + kGroups, target);
+    if (mode == GroupMode::meanOfMeasures) set->waveParamAll = groups[8];
+  }
 
   if (showResults) {
-    resultText += groupTable(groups);
+    resultText += groupTable(groups, areas);
     CString caption;
     caption.Format("SAWave: %I64d (%I64d %I64d)", end - start + 1, start, end);
     if (dataset) {
@@ -289,6 +320,28 @@ int CVirtualSensorAnalyzWaveqvStatistic03Chnl::analyzeGroups(CFaceVirtChnlWaveqv
     }
     resultCaption = caption;
     if (!holdResultWindow) resultInfo.showRichInfo(resultText, caption);
+  }
+  return 1;
+}
+
+int CVirtualSensorAnalyzWaveqvStatistic03ChnlSld::analyzStatisticSlid(CFaceVirtChnlWaveqv* set, CFaceVirtChnlWaveqv*,
+                                                                      INT64 start, INT64 end) {
+  if (!set) return 0;
+  analyzerName = "Statistic";
+  analysedCount = 0;
+  for (INT_PTR j = 0; j < set->GetSize(); ++j) {
+    CVirtChnlWaveqv* c = set->channelAt(j);
+    if (!isWkChnl(c, 0) || c->totalSamples < 1 || !c->samples) continue;
+    CChnlWaveAnalyzedResultqv* result = c->getWaveAnalyzeResult(0, 0);
+    if (!result || !result->getStatisticAnalyData(1)) return 0;
+    if (!useSlidingWindow) {
+      runStatistic.Clear();
+      const INT64 first = std::max<INT64>(start, 0);
+      const INT64 last = std::min<INT64>(end, c->totalSamples - 1);
+      for (INT64 t = first; t <= last; ++t) runStatistic.Push(c->samples[t]);
+    }
+    ++analysedCount;
+    if (stopRequest.load()) break;
   }
   return 1;
 }

@@ -129,14 +129,27 @@ class CVirtualSensorAnalyzWaveqvStatistic03Chnl : public CVirtualSensorAnalyzWav
   int analyzStatisticOnce(CFaceVirtChnlWaveqv* set, CFaceVirtChnlWaveqv* set2, INT64 start, INT64 end);
   // Per group as the mean of the channel measures: the set's grpMeanParam and waveParamAll.
   int analyzStatisticOnceP(CFaceVirtChnlWaveqv* set, CFaceVirtChnlWaveqv* set2, INT64 start, INT64 end);
+  // Pooled per brain-area region 1 to 8 of the head-frame labels of coordinateProcess (group k
+  // takes region k + 1) and over all channels; shows the table and stores nothing. Each working
+  // channel gets its wave-analysis result of slot 0 with its statistics data first; 0 when one
+  // cannot be had or there is no coordinateProcess.
+  int analyzStatisticOnceX(CFaceVirtChnlWaveqv* set, CFaceVirtChnlWaveqv* set2, INT64 start, INT64 end);
 
  protected:
-  enum class GroupMode { pooled, meanOfMeasures };
+  enum class GroupMode { pooled, meanOfMeasures, brainArea };
   int analyzeGroups(CFaceVirtChnlWaveqv* set, INT64 start, INT64 end, GroupMode mode);
-  CString groupTable(const WAVE_PARAMX* groups) const;
+  CString groupTable(const WAVE_PARAMX* groups, bool brainAreas = false) const;
 };
 
-class CVirtualSensorAnalyzWaveqvStatistic03ChnlSld : public CVirtualSensorAnalyzWaveqvStatistic03Chnl {};
+class CVirtualSensorAnalyzWaveqvStatistic03ChnlSld : public CVirtualSensorAnalyzWaveqvStatistic03Chnl {
+ public:
+  // Walks the working channels with samples, each of which must already hold its wave-analysis
+  // result of slot 0 (its statistics data is made when missing); without sliding windows
+  // runStatistic is fed each channel's samples start..end. analysedCount counts the channels;
+  // stopRequest ends the walk. 1, or 0 for a null set or a channel without its result; nothing
+  // is stored.
+  int analyzStatisticSlid(CFaceVirtChnlWaveqv* set, CFaceVirtChnlWaveqv* set2, INT64 start, INT64 end);
+};
 
 // The windows of one set.
 class CVirtualSensorAnalyzWaveqvStatistic06Trl : public CVirtualSensorAnalyzWaveqvStatistic03ChnlSld {

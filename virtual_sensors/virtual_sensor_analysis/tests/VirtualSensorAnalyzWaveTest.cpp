@@ -8,7 +8,16 @@
 #include "core/markers/MarkerData.h"
 #include "testsupport/TestSupport.h"
 
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "core/geometry/CoordinateProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -262,3 +271,81 @@ TEST_F(WaveStatistics, ResultTextListsChannelsAndGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers after the "label: count" of the line of `label` in text.
+std::vector<double> lineValues(const CString& text, const char* label, int& count) {
+  const std::string s = afx::utf16ToUtf8(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+  const size_t at = s.find(std::string(label) + ":");
+  std::vector<double> v;
+  count = -1;
+  if (at == std::string::npos) return v;
+  std::istringstream in(s.substr(at + std::strlen(label) + 1));
+  in >> count;
+  double x = 0;
+  for (int k = 0; k < 10 && in >> x; ++k) v.push_back(x);
+  return v;
+}
+
+}  // namespace
+
+// Brain-area groups pool by the head-frame labels of the coordinate process (group k is region
+// k + 1), show their table and store nothing; each channel gets its result record first.
+TEST_F(WaveStatistics, BrainAreaGroupsPoolByTheLabelsAndStoreNothing) {
+  const Goldens g = readGoldens();
+  Fixture f(g);
+  CCoordinateProcessqv coordinates;
+  auto label = [&](int region, const double* at, double range) {
+    auto* l = new ME_BRAIN_POINT_LABEL;
+    l->region = region;
+    l->x = at[0], l->y = at[1], l->z = at[2];
+    l->range = range;
+    coordinates.labelMe.pointLabels.Add(l);
+  };
+  // Region 1 (first group) holds channels 0, 1 and 2; region 4 (fourth group) channel 2 only.
+  label(1, kLocations[0], 20.0);
+  label(4, kLocations[2], 1.0);
+  CVirtualSensorAnalyzWaveqvStatisticqv& a = f.analyzer;
+  a.showResults = 1;
+  a.groupOnly = 1;
+  a.leftRightOneRow = 0;
+  a.holdResultWindow = 1;
+  CFaceVirtChnlWaveqv* set = f.set();
+  EXPECT_EQ(a.analyzStatisticOnceX(set, nullptr, 10, 89), 0) << "no coordinate process";
+  a.coordinateProcess = &coordinates;
+  const WAVE_PARAMX before = set->grpPooledParam[0];
+  ASSERT_EQ(a.analyzStatisticOnceX(set, nullptr, 10, 89), 1);
+  EXPECT_EQ(a.resultText.Find(CString("\nChannel_group, Total_Channel, Kurtosis,")), 0);
+  int count = 0;
+  const std::vector<double> first = lineValues(a.resultText, "Left_frontal", count);
+  EXPECT_EQ(count, 3);
+  const std::vector<double>& pool = g.windows.at("pool_012");
+  ASSERT_EQ(first.size(), 10u);
+  // kurtosis, skewness, variance, sd, min, mean, max, absMin, absMax, rms against the goldens'
+  // order (absMean is not in the table).
+  const int golden[10] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10};
+  for (int k = 0; k < 10; ++k) EXPECT_NEAR(first[k], pool[golden[k]], 1e-8 * std::max(1.0, std::fabs(pool[golden[k]]))) << k;
+  lineValues(a.resultText, "Right_temporal", count);
+  EXPECT_EQ(count, 1);
+  lineValues(a.resultText, "All_Channels", count);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(std::memcmp(&before, &set->grpPooledParam[0], sizeof before), 0) << "the set keeps its records";
+  for (int i = 0; i < 4; ++i) EXPECT_NE(f.channel(i)->getWaveAnalyzeResult(0, 0), nullptr) << i;
+}
+
+// The sliding walk needs every working channel's result record and counts the channels.
+TEST_F(WaveStatistics, TheSlidingWalkNeedsEachChannelsResult) {
+  const Goldens g = readGoldens();
+  Fixture f(g);
+  CVirtualSensorAnalyzWaveqvStatisticqv& a = f.analyzer;
+  EXPECT_EQ(a.analyzStatisticSlid(nullptr, nullptr, 0, 9), 0);
+  EXPECT_EQ(a.analyzStatisticSlid(f.set(), nullptr, 0, 9), 0) << "no result records yet";
+  for (int i = 0; i < 4; ++i) ASSERT_NE(f.channel(i)->getWaveAnalyzeResult(1, 0), nullptr);
+  ASSERT_EQ(a.analyzStatisticSlid(f.set(), nullptr, 10, 89), 1);
+  EXPECT_EQ(a.analysedCount, 4);
+  EXPECT_EQ(a.runStatistic.NumDataValues(), 80) << "the last channel's window";
+  a.stopRequest = 1;
+  ASSERT_EQ(a.analyzStatisticSlid(f.set(), nullptr, 10, 89), 1);
+  EXPECT_EQ(a.analysedCount, 1);
+}
