@@ -337,6 +337,11 @@ TEST(DlgSpctmVirtChnlSrc, StartRunsTheMakerOnACopyOfTheListAndSaysHowItEnded) {
   clickButton(dlg, D::IDC_START);
   // The end comes as a message, which has not been handled yet.
   expectRunning(dlg, true, "started");
+  // Opening the dialog again meanwhile leaves the running maker's data alone.
+  CArrayMEDataSetqv other;
+  ASSERT_EQ(s.maker.showDlgCmpVirtSnsSpctm(&other, nullptr, nullptr), 1);
+  expectRunning(dlg, true, "shown again");
+  EXPECT_EQ(dlg.dataSets, &s.d.list);
   clickButton(dlg, D::IDC_STOP);
   ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
   expectRunning(dlg, false, "ended");
