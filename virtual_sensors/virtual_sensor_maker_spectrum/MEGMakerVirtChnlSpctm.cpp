@@ -44,6 +44,19 @@ CSpctmChnlqv* channelSpectrum(CMDTrialqv* t, int64_t channel, int kind) {
   return c ? c->getSpctmChnl(false, kind) : nullptr;
 }
 
+// A trial with channels and a window of more than one cell; otherwise the message says which.
+bool usableTrialWindow(CMDTrialqv* t, INT64 timeCount, INT64 freqCount) {
+  if (t->getTotalChannel() < 1) {
+    AfxMessageBox(kChannelsMessage);
+    return false;
+  }
+  if (timeCount <= 1 && freqCount <= 1) {
+    AfxMessageBox(kSampleMessage);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CVirtSpctmBeamStore::clear() {
@@ -346,14 +359,7 @@ int CMEGMakerVirtChnlSpctm03MomBcmp::cmp01GetTimSnsMtx4SrcTrlSlc(INT64 voxel, CM
   if (!beams || !t || voxel < 0 || voxel >= static_cast<INT64>(beams->channels.size()) ||
       voxelStatus.size() != beams->channels.size())
     return 0;
-  if (t->getTotalChannel() < 1) {
-    AfxMessageBox(kChannelsMessage);
-    return 0;
-  }
-  if (timeCount <= 1 && freqCount <= 1) {
-    AfxMessageBox(kSampleMessage);
-    return 0;
-  }
+  if (!usableTrialWindow(t, timeCount, freqCount)) return 0;
   int& status = voxelStatus[static_cast<size_t>(voxel)];
   const auto& ch = beams->channels[static_cast<size_t>(voxel)];
   if (ch.empty()) {
@@ -467,14 +473,7 @@ int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::computVirtSns(INT64 voxel, CMDTrialqv*
   if (!beams || !wts || !t || !spectrum || voxel < 0 || voxel >= static_cast<INT64>(wts->voxels.size()) ||
       t != m_csdTrial)
     return 0;
-  if (t->getTotalChannel() < 1) {
-    AfxMessageBox(kChannelsMessage);
-    return 0;
-  }
-  if (timeCount <= 1 && freqCount <= 1) {
-    AfxMessageBox(kSampleMessage);
-    return 0;
-  }
+  if (!usableTrialWindow(t, timeCount, freqCount)) return 0;
   const CVirtSpctmWeightRecord& rec = wts->voxels[static_cast<size_t>(voxel)];
   const auto& ch = beams->channels[static_cast<size_t>(voxel)];
   // Filters made for this trial and this voxel's beam only.
@@ -517,14 +516,7 @@ int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::trialVirtSns(CMDTrialqv* t) {
   const INT64 sensors = virtSnsList ? virtSnsList->GetSize() : 0;
   CSpctmTrialqv* spectrumOfTrial = t->getSpctmTrial(false, spectrumKind);
   if (sensors < 1 || !spectrumOfTrial || !beams || static_cast<INT64>(beams->channels.size()) != sensors) return 0;
-  if (t->getTotalChannel() < 1) {
-    AfxMessageBox(kChannelsMessage);
-    return 0;
-  }
-  if (timeCount <= 1 && freqCount <= 1) {
-    AfxMessageBox(kSampleMessage);
-    return 0;
-  }
+  if (!usableTrialWindow(t, timeCount, freqCount)) return 0;
   if (!prepareTrialCsd(t)) return 0;
   voxelStatus.assign(static_cast<size_t>(sensors), kVoxelNotComputed);
   std::vector<std::unique_ptr<CVirtChnlSpctmqv>> made(static_cast<size_t>(sensors));
