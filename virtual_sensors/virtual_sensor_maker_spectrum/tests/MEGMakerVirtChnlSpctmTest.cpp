@@ -340,6 +340,24 @@ TEST(VirtSpctmMaker, WindowsOutsideTheSpectrumAreRefusedBeforeAnyTrialIsTouched)
   }
 }
 
+TEST(VirtSpctmMaker, OutputThatWouldNotFitInMemoryIsRefusedBeforeAnythingIsComputed) {
+  OPEN_RECORDING(r);
+  r.writeSpectra();
+  addPosition(r.list, "Left", kLeft, kMoment);
+  // A trial spectrum that claims 10^7 time points by 10^5 frequencies: 16 TB of output.
+  r.trial->getSpctmTrial(false, 0)->setSpctmTimePtFreqPt(10000000, 100000, 1);
+  CMEGMakerVirtChnlSpctm08Trial m;
+  r.setUp(m, 0, 10000000 - 1, 0, 100000 - 1);
+  EXPECT_GT(m.estimateOutputBytes(), 1.5e13);
+  EXPECT_FALSE(m.outputFits());
+  EXPECT_EQ(m.startVirtSpctmCmp(), 0);
+  ASSERT_EQ(r.boxes.count(), 1u);
+  EXPECT_EQ(utf8(r.boxes.last()), "Not enough memory!");
+  EXPECT_EQ(m.getDataFwd(false), nullptr);
+  EXPECT_EQ(m.trialsComputed, 0);
+  EXPECT_EQ(r.data->getProcessing(), 0);
+}
+
 TEST(VirtSpctmMaker, AFailedSensorIsReportedAndTheOthersKept) {
   OPEN_RECORDING(r);
   r.writeSpectra();
