@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -173,22 +174,45 @@ void writeWindowTiles(virtspctm::Picture& picture, const CellPlaces& at, const d
   constexpr size_t tileColumns = 32, tileBands = 128;
   const size_t nc = at.columns.size(), nb = at.rows.size();
   const INT64 firstBand = at.rows.front().first;
-  std::int32_t index[tileColumns * tileBands];
-  for (size_t c0 = 0; c0 < nc; c0 += tileColumns) {
-    const size_t c1 = std::min(nc, c0 + tileColumns);
-    const INT64 x0 = at.columns[c0].second - picture.left();
-    for (size_t j0 = 0; j0 < nb; j0 += tileBands) {
-      const size_t j1 = std::min(nb, j0 + tileBands), bands = j1 - j0;
-      for (size_t c = c0; c < c1; ++c)
-        windowIndexes(table[at.columns[c].first] + firstBand + static_cast<INT64>(j0), bands, k, low, top,
-                      index + (c - c0) * tileBands);
-      for (size_t j = j0; j < j1; ++j) {
-        std::uint32_t* out = picture.row(at.rows[j].second) + x0;
-        const std::int32_t* in = index + (j - j0);
-        for (size_t c = 0; c < c1 - c0; ++c) out[c] = colours[in[c * tileBands]];
+  // Blocks of time points write disjoint pixels: a large map is shared out among a few threads.
+  const size_t blocks = (nc + tileColumns - 1) / tileColumns;
+  auto work = [&](size_t firstBlock, size_t lastBlock) {
+    std::int32_t index[tileColumns * tileBands];
+    for (size_t c0 = firstBlock * tileColumns; c0 < std::min(nc, lastBlock * tileColumns); c0 += tileColumns) {
+      const size_t c1 = std::min(nc, c0 + tileColumns);
+      const INT64 x0 = at.columns[c0].second - picture.left();
+      for (size_t j0 = 0; j0 < nb; j0 += tileBands) {
+        const size_t j1 = std::min(nb, j0 + tileBands), bands = j1 - j0;
+        for (size_t c = c0; c < c1; ++c)
+          windowIndexes(table[at.columns[c].first] + firstBand + static_cast<INT64>(j0), bands, k, low, top,
+                        index + (c - c0) * tileBands);
+        for (size_t j = j0; j < j1; ++j) {
+          std::uint32_t* out = picture.row(at.rows[j].second) + x0;
+          const std::int32_t* in = index + (j - j0);
+          for (size_t c = 0; c < c1 - c0; ++c) out[c] = colours[in[c * tileBands]];
+        }
       }
     }
+  };
+  constexpr size_t cellsPerThread = 1 << 17;
+  const size_t wanted = std::min<size_t>({nc * nb / cellsPerThread, std::max(1u, std::thread::hardware_concurrency()), 8, blocks});
+  if (wanted <= 1) {
+    work(0, blocks);
+    return;
   }
+  std::vector<std::thread> threads;
+  const size_t share = (blocks + wanted - 1) / wanted;
+  size_t started = 1;
+  try {
+    threads.reserve(wanted - 1);
+    for (; started < wanted; ++started)
+      threads.emplace_back(work, started * share, std::min(blocks, (started + 1) * share));
+  } catch (...) {
+    // A thread that cannot start leaves its blocks (and those after) to this one.
+  }
+  work(0, std::min(blocks, share));
+  if (started < wanted) work(started * share, blocks);
+  for (std::thread& t : threads) t.join();
 }
 
 // The DIB pixels of a colour table.
