@@ -280,9 +280,11 @@ int CSoravexDoc::takeDatasets(CPtrArray* datasets) {
 }
 
 int CSoravexDoc::addDatasetsTo(CPtrArray* datasets, CDocument* document) {
-  if (CMainFrame* frame = mainFrame()) frame->addDatasetsToDocument(datasets, document);
+  // The libraries delete what is not taken: the answer says whether the document took them.
+  CMainFrame* frame = mainFrame();
+  const int taken = frame ? frame->addDatasetsToDocument(datasets, document) : 0;
   refreshDisplayBar(TRUE);
-  return 0;
+  return taken;
 }
 
 int CSoravexDoc::setCurrentChannels(int current, int total) {

@@ -264,7 +264,10 @@ TEST_F(DocLayersTest, NewDatasetsReachTheirDocumentThroughTheCallbacks) {
   results.Add(memoryDataset(1, 3, "r1"));
   results.Add(nullptr);
   results.Add(memoryDataset(1, 3, "r2"));
-  doc->m_cbAddDatasetsToDocument(&results, target);
+  // A refused hand-over (no document) says so and leaves the datasets with the caller.
+  EXPECT_EQ(doc->m_cbAddDatasetsToDocument(&results, nullptr), 0);
+  EXPECT_EQ(results.GetSize(), 3);
+  EXPECT_EQ(doc->m_cbAddDatasetsToDocument(&results, target), 1) << "the caller must not delete them";
   EXPECT_EQ(results.GetSize(), 0);
   ASSERT_TRUE(target->getDatasetList());
   EXPECT_EQ(target->getDatasetList()->getTotalDataset(), 2);
