@@ -664,7 +664,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
   if (m_pipeline == nullptr) return 0;
   if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
     m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
-  if (!copyRunList()) return 0;
+  if (!copyRunList()) return 0;  // a new copy for every run
   // The lead fields are made at the copied positions, so that edits of the list during the run
   // cannot reach it.
   CVirtSnsPOXlistqv* owners = m_pipeline->virtSnsList;
@@ -682,6 +682,9 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
   lastError = CString();
   if (m_pipeline == nullptr || m_pipeline->fwdData == nullptr) return 0;
+  if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
+    m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
+  if (m_runList == nullptr && !copyRunList()) return 0;
   const int64_t V = m_pipeline->fwdData->getNumSrc();
   if (V > kMaxVirtualSensors) {
     lastError = CString("At most 9 virtual sensors are computed in one run!");
@@ -717,6 +720,10 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
 
 int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
   if (m_pipeline == nullptr) return 0;
+  auto info = [this](const CString& text) {
+    lastInfo = text;
+    m_pipeline->setDlgInfo(text);
+  };
   getCheck1stTrl4InitFwdInvData();  // refreshes the dataset's trial and the trial mode
   CMEGDataqv* data = m_pipeline->megData;
   if (data == nullptr || m_pipeline->mdTrial == nullptr) {
@@ -725,7 +732,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
   }
   if (!data->claimProcessing()) {
     lastError = CString("Data Processing in progress...?!");
-    m_pipeline->setDlgInfo(CString("Spectral source scan error!"));
+    info(CString("Spectral source scan error!"));
     return 0;
   }
   trialsDone = 0;
@@ -806,15 +813,15 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
   if (result && stopped) {
     text.Format("Spectral source scan stopped after %d of %d trials!", static_cast<int>(trialsDone),
                 static_cast<int>(trialsTotal));
-    m_pipeline->setDlgInfo(text);
+    info(text);
     if (lastError.IsEmpty()) lastError = CString("Stopped");
     return 0;
   }
   if (!result) {
-    m_pipeline->setDlgInfo(CString("Spectral source scan error!"));
+    info(CString("Spectral source scan error!"));
     return 0;
   }
-  m_pipeline->setDlgInfo(text);
+  info(text);
   // Trials that failed make the run fail, with the count of those done in the text.
   return failed ? 0 : 1;
 }

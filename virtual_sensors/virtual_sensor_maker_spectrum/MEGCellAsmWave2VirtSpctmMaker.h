@@ -75,6 +75,8 @@ class CMEGCellAsmWave2VirtSpctm {
   int64_t trialCurrent = 0;
   // The last error text of a failed step (empty when none), for the tests and the info text.
   CString lastError;
+  // The last text the walk gave to the pipeline's info text (also kept without a dialog).
+  CString lastInfo;
 
   // The copy of the virtual sensor list the run works on (null before init).
   const CVirtSnsPOXlistqv* runList() const { return m_runList.get(); }
@@ -185,7 +187,8 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   // Lead fields at a copy of the pipeline's virtual sensor list (else the dataset's list for
   // spectra), then wave2virtSpctmInitPicks; 0 at the first failure (lastError says which).
   int wave2virtSpctmInit();
-  // The steps after the lead fields, on the pipeline's forward data as they are: picks, the
+  // The steps after the lead fields, on the pipeline's forward data as they are (with a copy of
+  // the list when init did not make one): picks, the
   // beam count and measure column checks, the window and transform checks, the per-voxel
   // models. In accumulation mode the pipeline's accumulationPoints (the dialog's time slice)
   // must be at least 7.
