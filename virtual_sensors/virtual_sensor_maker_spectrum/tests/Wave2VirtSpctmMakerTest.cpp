@@ -3,6 +3,9 @@
 // NumPy restatement on MNE's spectra, the stores, segments, the trial walk, stop and failures.
 #include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctmMaker.h"
 
+#include "analysis/data_process/FilteredTrialCopy.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -10,6 +13,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/ForwardChnl.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
@@ -475,4 +479,126 @@ TEST(Wave2VirtSpctmMaker, PipelineOwnershipAndDefaults) {
   b = a;
   EXPECT_NE(b.getMEGSpctmMagCxCSrcPrcsqv(0), p);
   EXPECT_EQ(b.normTrlData(nullptr), 0);
+}
+
+// "Filter: Current" computes a filtered copy of each trial: the trial keeps its samples, the
+// spectra are those of the filtered samples; without a current filter the trial step fails.
+TEST(Wave2VirtSpctmMaker, CurrentFilterWorksOnACopy) {
+  Rig rig;
+  for (int j = 0; j < rig.S; ++j) rig.data.getMDTrial(0)->getChannel(j)->setChannelType(100);  // MEG channels
+  CMEGDataProcFaceqv face;
+  CMEGFilterqv* filter = face._01checkInitMEGFilter();
+  ASSERT_NE(filter, nullptr);
+  filter->settings.sampleRateHz = kRate;
+  filter->settings.totalSamples = rig.N;
+  filter->dataset = &rig.data;
+  ASSERT_EQ(filter->setCheckButterworthFilterCoeff(), 1);
+  ASSERT_EQ(filter->computeCoefButterworth(), 1);
+  rig.p->dataProcFace = &face;
+  rig.p->filterMode = 1;
+  CMDTrialqv* trial = rig.data.getMDTrial(0);
+  const std::vector<double> recorded(trial->getChannel(5)->getDataWave(),
+                                     trial->getChannel(5)->getDataWave() + rig.N);
+  ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1);
+  ASSERT_EQ(rig.maker.gridSrcScan01AllTrials(), 1) << rig.maker.lastError;
+  ASSERT_EQ(rig.count(0), rig.V);
+  EXPECT_EQ(std::memcmp(recorded.data(), trial->getChannel(5)->getDataWave(), sizeof(double) * recorded.size()), 0);
+
+  // The same run on the filtered samples, unfiltered by the maker.
+  std::unique_ptr<CMDTrialqv> copy = dataprocess::filteredTrialCopy(*filter, *trial);
+  ASSERT_NE(copy, nullptr);
+  Rig ref, plain;
+  std::vector<double> samples(static_cast<size_t>(ref.S * ref.N));
+  for (int64_t j = 0; j < ref.S; ++j)
+    std::memcpy(samples.data() + j * ref.N, copy->getChannel(static_cast<int>(j))->getDataWave(),
+                sizeof(double) * static_cast<size_t>(ref.N));
+  ref.setTrialData(0, samples.data());
+  for (Rig* r : {&ref, &plain}) {
+    ASSERT_EQ(r->maker.wave2virtSpctmInitPicks(), 1);
+    ASSERT_EQ(r->maker.gridSrcScan01AllTrials(), 1);
+  }
+  double differs = 0;
+  for (int64_t t = 0; t < 100; t += 3)
+    for (int64_t f = 0; f < 3; ++f) {
+      EXPECT_EQ(tableAt(rig.spectrum(0, 0), 0, t, f), tableAt(ref.spectrum(0, 0), 0, t, f));
+      differs = std::max(differs, std::abs(tableAt(rig.spectrum(0, 0), 0, t, f) - tableAt(plain.spectrum(0, 0), 0, t, f)));
+    }
+  EXPECT_GT(differs, 1e-6) << "the filter changed the samples the maker read";
+
+  face.megFilter = nullptr;
+  delete filter;
+  rig.p->autoConfirm = 1;
+  EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 0);
+  EXPECT_EQ(rig.maker.lastError, CString("No current filter is set up!"));
+  EXPECT_EQ(rig.count(0), rig.V);
+  rig.p->dataProcFace = nullptr;
+}
+
+// The whole chain from the dataset's sensor geometry: init makes the lead fields at a copy of
+// the positions and the walk gives each virtual sensor its spectrum; the time-frequency test
+// transforms the current trial; an init without positions fails with its message.
+TEST(Wave2VirtSpctmMaker, InitFromSensorGeometry) {
+  constexpr double centre[3] = {2.0, 45.0, -3.0};
+  constexpr int kSensors = 30;
+  constexpr int64_t kSamples = 130;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, kSensors, kSamples), 1);
+  fwdtest::build(*data.getTrialqv(0), fwdtest::helmet(kSensors, centre, 100.0, 50.0));
+  for (int j = 0; j < kSensors; ++j) {
+    double* x = new double[kSamples];
+    for (int64_t i = 0; i < kSamples; ++i)
+      x[i] = std::sin(2 * M_PI * 60.0 * static_cast<double>(i) / kRate + 0.3 * j) * (1.0 + 0.1 * j) +
+             0.2 * std::cos(0.37 * static_cast<double>(i * (j + 1)));
+    data.getMDTrial(0)->getChannel(j)->setSizeData(kSamples, x);
+  }
+  CVirtSnsPOXlistqv* list = data.getVirtSnsPOXlist4Spctm(1);
+  const double where[2][3] = {{-20, 50, 20}, {25, 40, 10}};
+  for (int v = 0; v < 2; ++v) {
+    auto* param = new CVirtSnsParamqv;
+    param->name.Format("Point%d", v);
+    const double dir[3] = {1, 0, 0};
+    param->setChannelLOciDir(where[v], dir);
+    list->Add(param);
+  }
+  CMDataForwardqv fwd;
+  fwd.userSphere.setSphere(centre[0], centre[1], centre[2], 90.0);
+  fwd.sphereModel = 1;
+  fwd.constrained = 0;
+  fwd.applySnsGain = 0;
+  CMEGCellAsmWave2VirtSpctm08Dataset maker;
+  CMEGSpctmMagCxCSrcPrcsqv* p = maker.getMEGSpctmMagCxCSrcPrcsqv(1);
+  p->megData = &data;
+  p->goodSensorsOnly = 0;
+  p->autoConfirm = 1;
+  p->useTriggerShift = 0;
+  p->setFwd(&fwd);
+  p->ampSensors = 10;
+  p->windows[0].active = 1;
+  p->windows[0].begin = kBegin;
+  p->windows[0].end = kEnd;
+  ASSERT_EQ(p->setupTimeFreqCompute(kRate, {40.0, 60.0}, 3.0), 1);
+  maker.ampMatch.m_nKeySns = 8;
+  EXPECT_EQ(maker.timeFreqTest(), 1);
+  int64_t T = 0, F = 0;
+  EXPECT_EQ(p->getComputedSpctmSize(T, F), 1);
+  EXPECT_EQ(T, kEnd - kBegin + 1);
+  EXPECT_EQ(maker.wave2virtSpctmStart(), 1) << maker.lastError;
+  EXPECT_EQ(fwd.getNumSrc(), 2);
+  CFaceVirtChnlSpctmqv* set = data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->getTotalVirtChnlSpctm(), 2);
+  EXPECT_EQ(set->getVirtChnlSpctm(1)->rawName, CString("Point1"));
+  EXPECT_EQ(maker.lastInfo, CString("Source scan for current trial ") + data.getMDTrial(0)->getTrialIdentity().name +
+                                CString(" has done!"));
+  double peak = 0;
+  for (int64_t t = 0; t < T; ++t) peak = std::max(peak, std::abs(tableAt(set->getVirtChnlSpctm(0), 0, t, 1)));
+  EXPECT_GT(peak, 0.0);
+  EXPECT_TRUE(std::isfinite(peak));
+
+  list->cleanAllParam();
+  EXPECT_EQ(maker.wave2virtSpctmStart(), 0);
+  EXPECT_EQ(maker.lastError, CString("Virtual sensor position has not been defined!?"));
+  EXPECT_EQ(p->lastMessage, CString("Initializing scan error!"));
+  EXPECT_EQ(set->getTotalVirtChnlSpctm(), 2);
+  p->fwdData = nullptr;
 }
