@@ -130,6 +130,9 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
  private:
   int amplitudeResults(int64_t voxel, int64_t row, int64_t count);
   int cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made);
+  // The checks every store starts with: true to go on; false with the store's result, which is
+  // passValue for the single-component kinds 0 to 2 and 0 for anything unusable.
+  bool storeGate(int window, const double* realRow, int64_t passValue, int column, int64_t& result);
   // Work buffers, kept between calls.
   std::vector<double> m_moment, m_field, m_measured, m_beamMeasured, m_beamComputed, m_pairMeasured, m_pairComputed;
   std::vector<double> m_fieldIm, m_measuredIm;

@@ -401,6 +401,25 @@ TEST(Wave2VirtSpctmMaker, CrossChannelAndMixedStores) {
     EXPECT_GT(cxcPeak, 0.1);
     EXPECT_GT(sumPeak, 0.01);  // sums and differences are other pairs
   }
+  // Products and windowed covariances: the real plane only; rows without a whole window of
+  // covWindow rows stay zero.
+  for (const int sub : {2, 3}) {
+    SCOPED_TRACE(sub);
+    std::unique_ptr<Rig> r;
+    run(1, sub, r);
+    ASSERT_TRUE(r);
+    const CVirtChnlSpctmqv* z = r->spectrum(0, 0);
+    const int64_t T = z->getNumTimePts(), W = r->p->covWindow;
+    double peak = 0;
+    for (int64_t t = 0; t < T; ++t)
+      for (int64_t f = 0; f < z->getNumFreqBands(); ++f) {
+        EXPECT_EQ(tableAt(z, 1, t, f), 0.0);
+        EXPECT_TRUE(std::isfinite(tableAt(z, 0, t, f)));
+        if (sub == 3 && t + W > T) EXPECT_EQ(tableAt(z, 0, t, f), 0.0) << t;
+        peak = std::max(peak, std::abs(tableAt(z, 0, t, f)));
+      }
+    EXPECT_GT(peak, 0.1);
+  }
 }
 
 // Component kinds other than real-and-imaginary: 0 to 2 store nothing and succeed, others fail;
