@@ -667,8 +667,8 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::copyRunList() {
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
   lastError = CString();
   if (m_pipeline == nullptr) return 0;
-  if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
-    m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
+  // The sensors are those of the dataset's current trial (a trial kept from earlier may be gone).
+  if (m_pipeline->megData != nullptr) m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
   if (!copyRunList()) return 0;  // a new copy for every run
   // The lead fields are made at the copied positions, so that edits of the list during the run
   // cannot reach it.
@@ -687,8 +687,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
   lastError = CString();
   if (m_pipeline == nullptr || m_pipeline->fwdData == nullptr) return 0;
-  if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
-    m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
+  if (m_pipeline->megData != nullptr) m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
   if (m_runList == nullptr && !copyRunList()) return 0;
   const int64_t V = m_pipeline->fwdData->getNumSrc();
   if (V > kMaxVirtualSensors) {

@@ -95,6 +95,12 @@ class CMEGCellAsmWave2VirtSpctm00FwdInv : public CMEGCellAsmWave2VirtSpctm {
 
 // The three stores: one time row of one virtual sensor into the spectrum's real and
 // imaginary rows (indexed by frequency), from the sensor spectra the pipeline computed last.
+// The moments are fitted to the voxel's strongest sensors (the pipeline's ampSensors by lead
+// field); "Spectral Mag" matches the beam of the m_nKeySns sensors with the strongest computed
+// field, real and imaginary parts apart; "Spectral Cxc" matches the pair values (the pair kind
+// of the pipeline's slot 0, over its pairs) of measured against computed coefficients, on the
+// key pairs or all pairs as the matcher's key-sensor flag says, into the real plane only;
+// "Spectral Mix" adds both into the real plane.
 class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdInv {
  public:
   // By the pipeline's store kind; 0 for another kind. count: in, the room in a measure row;
