@@ -127,22 +127,37 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
     std::vector<double> pinvPick;  // C x K pseudo-inverse of the picked sensors' lead fields
     std::vector<int32_t> picks;    // the picked sensors of the inverse
   };
+  // What one thread of the stores works with: its own matcher, buffers and result rows.
+  struct StoreWork {
+    // The matcher is copied whole (its assignment would keep the target's flags).
+    explicit StoreWork(const CSrcSnsAmpMatchqv& settings) : match(settings) {}
+    CSrcSnsAmpMatchqv match;
+    std::vector<double> moment, measuredRe, measuredIm, fieldRe, fieldIm;
+    std::vector<double> ampRe, ampIm, cxcRe, cxcIm;
+    std::vector<double> mre, mim, cre, cim, xa, xb;
+    std::vector<std::vector<double>> rowMeasRe, rowMeasIm, rowCmpRe, rowCmpIm;
+    CString error;
+  };
   int prepareVoxelModels();
   // 1 when column lies below made, else lastError and 0.
   int checkColumn(int column, int64_t made);
+  // One row by the pipeline's store kind with the given work; reads only shared state besides
+  // w, so rows may run on several threads at once. The result as _08cBmeaCmp2virtSpctm's.
+  int64_t storeRow(StoreWork& w, int64_t voxel, int window, int64_t row, int64_t& count, double* realRow,
+                   double* imagRow, int column) const;
   std::vector<VoxelModel> m_voxels;
   int64_t m_numSensors = 0, m_numComponents = 0;
 
  private:
-  int amplitudeResults(int64_t voxel, int64_t row, int64_t count);
-  int cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made);
+  int amplitudeResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count) const;
+  int cxcResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count, int64_t& made) const;
   // The checks every store starts with: true to go on; false with the store's result, which is
   // passValue for the single-component kinds 0 to 2 and 0 for anything unusable.
-  bool storeGate(int window, const double* realRow, int64_t passValue, int column, int64_t& result);
-  // Work buffers, kept between calls.
-  std::vector<double> m_moment, m_field, m_measured, m_beamMeasured, m_beamComputed, m_pairMeasured, m_pairComputed;
-  std::vector<double> m_fieldIm, m_measuredIm;
-  srcsnsmatch::KeyPickWork m_pickWork;
+  bool storeGate(StoreWork& w, int window, const double* realRow, int64_t passValue, int column,
+                 int64_t& result) const;
+  // A store of the given kind on this maker's own work, its result rows copied out.
+  int64_t storeOnce(int mode, int64_t voxel, int window, int64_t row, int64_t& count, double* realRow,
+                    double* imagRow, int column);
 };
 
 class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01Store {
@@ -151,6 +166,8 @@ class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01S
   int virtSpctm01RealTime(CMDTrialqv* trial);
 
  protected:
+  // All rows of one voxel's spectrum, shared out over threads; 0 (lastError) when a row fails.
+  int storeRows(int64_t voxel, int64_t rows, double** re, double** im);
   // The voxel loop over the spectra computed last, appending to the trial's set; 1 done, 0 on
   // failure. stopped is set when the stop flag ended it.
   int voxelLoop(CMDTrialqv* trial, int64_t firstSample, bool& stopped);
