@@ -573,8 +573,7 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
   return 1;
 }
 
-int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial) {
-  if (m_pipeline == nullptr || trial == nullptr) return 0;
+int CMEGCellAsmWave2VirtSpctm02aRealTime::checkVoxelCount() {
   const int64_t V = static_cast<int64_t>(m_voxels.size());
   if (V < 1) {
     lastError = CString("The virtual sensors have no lead fields!");
@@ -584,6 +583,11 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial)
     lastError = CString("At most 9 virtual sensors are computed in one run!");
     return 0;
   }
+  return 1;
+}
+
+int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial) {
+  if (m_pipeline == nullptr || trial == nullptr || !checkVoxelCount()) return 0;
   if (!transformTrial(trial)) return 0;
   bool stopped = false;
   return voxelLoop(trial, m_pipeline->windows[0].begin, stopped);
@@ -592,16 +596,7 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial)
 // ---- One trial in segments ----
 
 int CMEGCellAsmWave2VirtSpctm02bAcumulat::virtSpctm02Acumul(CMDTrialqv* trial) {
-  if (m_pipeline == nullptr || trial == nullptr) return 0;
-  const int64_t V = static_cast<int64_t>(m_voxels.size());
-  if (V < 1) {
-    lastError = CString("The virtual sensors have no lead fields!");
-    return 0;
-  }
-  if (V > kMaxVirtualSensors) {
-    lastError = CString("At most 9 virtual sensors are computed in one run!");
-    return 0;
-  }
+  if (m_pipeline == nullptr || trial == nullptr || !checkVoxelCount()) return 0;
   Pipeline::Window& w = m_pipeline->windows[0];
   const int64_t L = m_pipeline->accumulationPoints;
   if (L < 7) {

@@ -166,6 +166,8 @@ class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01S
   int virtSpctm01RealTime(CMDTrialqv* trial);
 
  protected:
+  // 1 for 1 to 9 virtual sensors with lead fields, else lastError and 0.
+  int checkVoxelCount();
   // All rows of one voxel's spectrum, shared out over threads; 0 (lastError) when a row fails.
   int storeRows(int64_t voxel, int64_t rows, double** re, double** im);
   // The voxel loop over the spectra computed last, appending to the trial's set; 1 done, 0 on
