@@ -801,6 +801,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
     lastInfo = text;
     m_pipeline->setDlgInfo(text);
   };
+  lastError = CString();
   getCheck1stTrl4InitFwdInvData();  // refreshes the dataset's trial and the trial mode
   CMEGDataqv* data = m_pipeline->megData;
   if (data == nullptr || m_pipeline->mdTrial == nullptr) {
