@@ -1,5 +1,6 @@
 // The document's own commands, its virtual-channel and processing layers and its callbacks,
 // and the main frame's hand-over of new datasets and its background import, driven offscreen.
+#include "source/volume_source_image/DlgSrcImagManager.h"
 #include "app/SoravexDoc.h"
 #include "analysis/ica_process/FaceIcaProcess.h"
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
@@ -505,7 +506,7 @@ TEST_F(DocLayersTest, SourceImagesNeedACurrentTrial) {
 }
 
 // Images that do not fit the trial's full facade are refused one by one by the facade and then
-// counted once by the import.
+// counted once by the import; a manager open on the facade lists the images it took.
 TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
   CSoravexDocqv* doc = activeDoc();
   ASSERT_TRUE(doc);
@@ -518,9 +519,14 @@ TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
   const CString path = tmp.file("three.vsi");
   ASSERT_EQ(written.saveFaceVolumeSrcImg(path), 1);
   files.choose(path);
+  ASSERT_TRUE(main().OnCmdMsg(32966, 0, nullptr, nullptr));
+  auto* manager = dynamic_cast<CDlgSrcImagManager*>(held->getSamManager());
+  ASSERT_TRUE(manager);
+  ASSERT_EQ(manager->list.GetItemCount(), CFaceVolumSourceImageqv::kMaxImages - 1);
   boxes.clear();
   ASSERT_TRUE(main().OnCmdMsg(33027, 0, nullptr, nullptr));
   EXPECT_EQ(held->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
+  EXPECT_EQ(manager->list.GetItemCount(), CFaceVolumSourceImageqv::kMaxImages);
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.texts()[0],
             CString("This is no space for new Source Imaging Images, please delete one and try again!"));
