@@ -660,3 +660,28 @@ TEST(DrawVirtSnsWaveState, AccessorsKeepTheirRanges) {
   EXPECT_EQ(unbound.addDrawBeginSampleIDXTime(5), 0);
   EXPECT_EQ(unbound.getCurrentDrawChannelNo(), 0);
 }
+
+// The font chooser opens on the drawer's font and text colour; OK replaces both, cancel keeps
+// them.
+TEST(DrawVirtSnsWaveState, FontSetupReplacesFontAndColourOnOk) {
+  CDrawVirtSnsWaveqv d;
+  d.textColor = RGB(1, 2, 3);
+  testsupport::FontDialogScript script;
+  LOGFONT chosen{};
+  chosen.lfHeight = -20;
+  const char16_t face[] = u"Times New Roman";
+  std::copy(std::begin(face), std::end(face), chosen.lfFaceName);
+  script.cancel();
+  script.choose(chosen, RGB(9, 8, 7));
+  EXPECT_EQ(d.setupFont(), 0);
+  EXPECT_EQ(d.textColor, RGB(1, 2, 3));
+  EXPECT_EQ(d.setupFont(), 1);
+  ASSERT_EQ(script.initialColors().size(), 2u);
+  EXPECT_EQ(script.initialColors()[0], RGB(1, 2, 3));
+  EXPECT_EQ(CString(script.initialFonts()[0].lfFaceName), CString("Arial"));
+  EXPECT_EQ(d.textColor, RGB(9, 8, 7));
+  LOGFONT now;
+  d.font.GetLogFont(&now);
+  EXPECT_EQ(now.lfHeight, -20);
+  EXPECT_EQ(CString(now.lfFaceName), CString("Times New Roman"));
+}
