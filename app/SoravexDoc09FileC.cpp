@@ -2,6 +2,7 @@
 // binary trials and QuSpin data read into the document, the current trial exported as text,
 // binary or sensor information, and the import folder kept in the profile.
 #include "afx/MessageBox.h"
+#include "source/volume_source_image/DlgSrcImagManager.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/WinApp.h"
 #include "app/SoravexDoc.h"
@@ -90,6 +91,8 @@ void CSoravexDoc09FileC::onImportSourceImaging() {
     // The facade refuses each image that does not fit with its own message; those stay here
     // and end with this facade, so the user learns how many were left out.
     held->addFaceVolumeSourceImageqv(images.get());
+    // A manager already open on the facade would go on listing the images it held before.
+    if (auto* manager = dynamic_cast<CDlgSrcImagManager*>(held->getSamManager())) manager->refresh();
     if (const int left = images->getTotalSamFiles(); left > 0) {
       CString text;
       text.Format("%d source images were not imported.", left);

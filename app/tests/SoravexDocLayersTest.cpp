@@ -1,5 +1,6 @@
 // The document's own commands, its virtual-channel and processing layers and its callbacks,
 // and the main frame's hand-over of new datasets and its background import, driven offscreen.
+#include "source/volume_source_image/DlgSrcImagManager.h"
 #include "app/SoravexDoc.h"
 #include "analysis/ica_process/FaceIcaProcess.h"
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
@@ -109,8 +110,9 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {33010, false, false, false},  // a group's manager
       {33111, false, false, false},  // the package's manager
       {340, false, false, false},    // the wave coherence maker needs the first wave set
+      {274, false, true, true},      // the virtual wave makers need a current dataset
+      {33056, false, true, true},
       // Commands whose libraries the program does not hold yet stay off.
-      {274, false, false, false},
       {338, false, false, false},
       {191, false, false, false},
   };
@@ -504,7 +506,7 @@ TEST_F(DocLayersTest, SourceImagesNeedACurrentTrial) {
 }
 
 // Images that do not fit the trial's full facade are refused one by one by the facade and then
-// counted once by the import.
+// counted once by the import; a manager open on the facade lists the images it took.
 TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
   CSoravexDocqv* doc = activeDoc();
   ASSERT_TRUE(doc);
@@ -517,9 +519,14 @@ TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
   const CString path = tmp.file("three.vsi");
   ASSERT_EQ(written.saveFaceVolumeSrcImg(path), 1);
   files.choose(path);
+  ASSERT_TRUE(main().OnCmdMsg(32966, 0, nullptr, nullptr));
+  auto* manager = dynamic_cast<CDlgSrcImagManager*>(held->getSamManager());
+  ASSERT_TRUE(manager);
+  ASSERT_EQ(manager->list.GetItemCount(), CFaceVolumSourceImageqv::kMaxImages - 1);
   boxes.clear();
   ASSERT_TRUE(main().OnCmdMsg(33027, 0, nullptr, nullptr));
   EXPECT_EQ(held->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
+  EXPECT_EQ(manager->list.GetItemCount(), CFaceVolumSourceImageqv::kMaxImages);
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.texts()[0],
             CString("This is no space for new Source Imaging Images, please delete one and try again!"));
