@@ -133,6 +133,7 @@ void CDlgVirtSnsWaveViewerqv::OnRefresh() {
 void CDlgVirtSnsWaveViewerqv::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   CDrawVirtSnsWaveqv* d = drawer();
   if (!d || !bar || bar->GetDlgCtrlID() != IDC_SCROLL || code != SB_THUMBPOSITION || !updateData()) return;
+  if (!(d->pixelsPerSample > 0)) return;  // a scale read from an old file may be unusable
   // The range is at most 32000, so the 16-bit thumb position is the whole one.
   const int position = static_cast<int>(pos);
   scrollBar.SetScrollPos(position);
@@ -423,7 +424,7 @@ void CDlgVirtSnsWaveViewerqv::OnSetPen() {
 
 void CDlgVirtSnsWaveViewerqv::OnSelectChannels() {
   CDrawVirtSnsWaveqv* d = drawer();
-  if (!d) return;
+  if (!d || (updateData() && refusedWhileBusy(dataSet, waveSet))) return;
   CDlgVirtSnsSelect select(this);
   select.bindData(dataSetList, d->waveSetIndex);
   select.waveWindow = &waveWindow;
@@ -498,7 +499,7 @@ void CDlgVirtSnsWaveViewerqv::OnMontageWeight(UINT id) {
 }
 
 void CDlgVirtSnsWaveViewerqv::OnShowHide(UINT id) {
-  if (!updateData()) return;
+  if (!updateData() || refusedWhileBusy(dataSet, waveSet)) return;
   CFaceVirtChnlWaveqv& w = *waveSet;
   switch (id) {
     case ID_SHOW_ALL: w.showAllChannels(1); break;

@@ -89,6 +89,16 @@ int CVirtualSensorWave2DShowFaceqv::showDlgVirtSnsWave(int waveSet, CArrayMEData
   return 1;
 }
 
+int CVirtualSensorWave2DShowFaceqv::serialize(CArchive& ar) {
+  const int result = CVirtualSensorWave2DShowFace09File::serialize(ar);
+  if (viewer && viewer->waveWindow.drawer != drawer) {
+    viewer->waveWindow.drawer = drawer;
+    viewer->waveWindow.releaseBuffers();
+    if (viewer->GetSafeHwnd()) viewer->waveWindow.InvalidateRect(nullptr, FALSE);
+  }
+  return result;
+}
+
 int CVirtualSensorWave2DShowFaceqv::setVirtualSensorAnalysis(CFaceVirtualSensorAnalysisqv* analysis, int open) {
   if (!viewer) return 0;
   viewer->analysisFace = analysis;

@@ -57,6 +57,9 @@ class CVirtualSensorWave2DShowFaceqv : public CVirtualSensorWave2DShowFace09File
   // Hands the viewer the statistics facade; with open set the statistics open at once. 0 when
   // the viewer does not exist yet (nothing changes).
   int setVirtualSensorAnalysis(CFaceVirtualSensorAnalysisqv* analysis, int open);
+  // The archive of the base; a load that replaces the drawer also hands the new one (or none)
+  // to the viewer's wave window, so that it never draws with the drawer that was deleted.
+  int serialize(CArchive& ar);
 
   CDlgVirtSnsWaveViewerqv* viewer = nullptr;  // owned
 };

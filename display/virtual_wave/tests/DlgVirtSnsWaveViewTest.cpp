@@ -5,6 +5,7 @@
 #include "display/virtual_wave/DlgVirtSnsWaveView.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/DC.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
@@ -12,6 +13,8 @@
 #include "display/virtual_wave/DrawVirtSnsWave.h"
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "display/virtual_wave/tests/WaveViewFixture.h"
+#include "testsupport/ArchiveBytes.h"
+#include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
@@ -291,4 +294,59 @@ TEST_F(Viewer, PickingTheReferenceAsksFirstAndBusyDataAreNotTouched) {
   EXPECT_EQ(b.set()->channelAt(0)->samples[3], wavefix::value(0, 3));
   EXPECT_EQ(b.set()->montageWeight, 1.0);
   b.data->setProcessing(0);
+}
+
+TEST_F(Viewer, ResizingStretchesTheWaveWindowAndScrollBarAndCentresTheBaseline) {
+  Waves w(3, 200);
+  open(w);
+  resizeClient(*dlg, 1000, 700);
+  auto rectOf = [&](int id) {
+    CRect r;
+    dlg->GetDlgItem(id)->GetWindowRect(&r);
+    dlg->ScreenToClient(&r);
+    return r;
+  };
+  const CRect wave = rectOf(IDC_WAVE_WINDOW), bar = rectOf(IDC_SCROLL), set = rectOf(IDC_SET);
+  EXPECT_EQ(wave.right, 990);
+  EXPECT_EQ(bar.right, 990);
+  EXPECT_EQ(bar.bottom, 690);
+  EXPECT_EQ(set.bottom, 690);
+  EXPECT_EQ(wave.bottom, set.top - 10);
+  EXPECT_EQ(face.drawer->baseLineY, wave.Height() / 2);
+  // The images are made again at the new size.
+  CBitmap picture;
+  ASSERT_TRUE(afxui::renderWindow(&dlg->waveWindow, picture));
+  ASSERT_TRUE(dlg->waveWindow.screenBitmap);
+  EXPECT_EQ(dlg->waveWindow.screenBitmap->GetBitmapDimension(), CSize(wave.Width(), wave.Height()));
+}
+
+TEST_F(Viewer, TheMeasureToolWritesTheSelectionsMeasuresToTheResultWindow) {
+  Waves w(3, 200);
+  open(w);
+  face.drawer->pixelsPerSample = 1.0;
+  clickButton(*dlg, IDC_MEASURE);
+  EXPECT_EQ(dlg->waveWindow.toolMode, 11);
+  ASSERT_TRUE(measureResults().window());
+  measureResults().setInfo(CString(), 0);
+  CStatVirtSnsWaveqv& window = dlg->waveWindow;
+  const int x0 = static_cast<int>(face.drawer->nameWidth) + 5;
+  ASSERT_TRUE(afxui::input::mouseDown(window, CPoint(x0, 40)));
+  EXPECT_EQ(w.set()->selectStart, 5);
+  ASSERT_TRUE(afxui::input::dragMove(window, window, CPoint(x0 + 10, 40)));
+  ASSERT_TRUE(afxui::input::dragRelease(window, window, CPoint(x0 + 10, 40)));
+  EXPECT_EQ(w.set()->selectEnd, 15);
+  const CString text = measureResults().getInfo();
+  EXPECT_NE(text.Find(CString("Name,ID,L")), -1) << text.toUtf8();
+  EXPECT_NE(text.Find(CString("Waves0   5   ")), -1) << text.toUtf8();
+  measureResults().setInfo(CString(), 0);
+}
+
+TEST_F(Viewer, ALoadedDrawerReachesTheOpenViewer) {
+  Waves w(3, 30);
+  open(w);
+  const std::vector<unsigned char> stored =
+      storeWith([&](CArchive& ar) { return face.serialize(ar); });
+  ASSERT_EQ(loadWith(stored, [&](CArchive& ar) { return face.serialize(ar); }), 1);
+  ASSERT_TRUE(face.drawer);
+  EXPECT_EQ(dlg->waveWindow.drawer, face.drawer);
 }
