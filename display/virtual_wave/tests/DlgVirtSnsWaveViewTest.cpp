@@ -14,6 +14,7 @@
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "display/virtual_wave/tests/WaveViewFixture.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/MenuAnswer.h"
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
@@ -349,4 +350,34 @@ TEST_F(Viewer, ALoadedDrawerReachesTheOpenViewer) {
   ASSERT_EQ(loadWith(stored, [&](CArchive& ar) { return face.serialize(ar); }), 1);
   ASSERT_TRUE(face.drawer);
   EXPECT_EQ(dlg->waveWindow.drawer, face.drawer);
+}
+
+TEST_F(Viewer, TheAnimationStepsTheViewOnEachTickAndTheContextMenuReachesTheWaveSet) {
+  Waves w(3, 1000);
+  open(w);
+  face.drawer->pixelsPerSample = 1.0;
+  face.drawer->drawBeginSample = 500;
+  dlg->animateStep = 10;
+  clickButton(*dlg, IDC_BACKWARD);
+  EXPECT_EQ(dlg->timerId, static_cast<INT64>(kTimerBackward));
+  dlg->SendMessage(WM_TIMER, kTimerBackward, 0);
+  EXPECT_EQ(face.drawer->drawBeginSample, 510);
+  clickButton(*dlg, IDC_FORWARD);
+  EXPECT_EQ(dlg->timerId, static_cast<INT64>(kTimerForward));
+  dlg->SendMessage(WM_TIMER, kTimerForward, 0);
+  dlg->SendMessage(WM_TIMER, kTimerForward, 0);
+  EXPECT_EQ(face.drawer->drawBeginSample, 490);
+  clickButton(*dlg, IDC_STOP);
+  EXPECT_EQ(dlg->timerId, 0);
+  // A hidden viewer does not move.
+  dlg->ShowWindow(SW_HIDE);
+  dlg->SendMessage(WM_TIMER, kTimerForward, 0);
+  EXPECT_EQ(face.drawer->drawBeginSample, 490);
+  dlg->ShowWindow(SW_SHOW);
+
+  MenuAnswer answer(ID_DC_OFFSET_ALL);
+  dlg->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg->GetSafeHwnd()), MAKELPARAM(20, 20));
+  ASSERT_EQ(answer.shown.size(), 1u);
+  ASSERT_TRUE(answer.entry(ID_LOAD_RAW));
+  EXPECT_NEAR(mean(*w.set()->channelAt(2)), 0.0, 1e-12);
 }
