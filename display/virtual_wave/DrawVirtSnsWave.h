@@ -21,6 +21,9 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CVirtChnlWaveqv;
 
+// How a trace is drawn: a point per sample, a min/max stroke per pixel, or from the bins.
+enum class VirtWaveTrace { perSample, perPixel, bins };
+
 class CDrawVirtSnsWave {
  public:
   static constexpr int kPens = 14;
@@ -168,9 +171,6 @@ class CDrawVirtSnsWave01Background : public CDrawVirtSnsWave00Show {
   int drawGrid(CDC* dc, RECT r, bool alongX);
 };
 
-// How a trace is drawn: a point per sample, a min/max stroke per pixel, or from the bins.
-enum class VirtWaveTrace { perSample, perPixel, bins };
-
 class CDrawVirtSnsWave02Overlay : public CDrawVirtSnsWave01Background {
  public:
   int drawOverlay(CDC* dc, RECT r);
@@ -185,18 +185,19 @@ class CDrawVirtSnsWave02Overlay : public CDrawVirtSnsWave01Background {
   int drawOverlayBaseLine4Grp(CDC* dc, int y1, int y2, int y3, int y4, RECT r);
 
  protected:
-  // Band of a channel in a 2- or 4-band plot (-1: not drawn), by location or by group.
-  int bandOf(const CVirtChnlWaveqv& channel, int bands, bool byGroup) const;
-  // The band baselines of an overlay type for a rectangle (measured from 0).
-  static std::vector<int> bandBaselines(int type, RECT r);
-  // One channel's trace from (r.left, baseline) across r; the sample count it read.
-  INT64 overlayTrace(CDC* dc, const CVirtChnlWaveqv& channel, RECT r, int baseline, VirtWaveTrace mode,
-                     bool clampY, bool fromZero);
-  // Every drawn channel of a band plot; bands 1 (one plot), 2 or 4.
-  int overlayPlot(CDC* dc, RECT r, int bands, VirtWaveTrace mode, bool byGroup, bool choosePens, bool clampY);
-  // The value blocks of a band plot (bands 2 or 4) or of the one plot (label and block).
+  // Band of a channel in a plot of 1, 2 or 4 bands (-1: not drawn). One rule for waves, labels
+  // and values: band b holds the head group bandGroup(bands, b), the first that holds it.
+  static int bandOf(const CVirtChnlWaveqv& channel, int bands);
+  static int bandGroup(int bands, int band);
+  static CString bandLabel(int bands, int band);
+  // The band baselines of a plot of 1, 2 or 4 bands for a rectangle (heights from 0).
+  std::vector<INT64> bandBaselines(int bands, RECT r) const;
+  // Every drawn channel of a plot of 1, 2 or 4 bands. choosePens: the bands choose their pens
+  // by groupPenMode (the others draw with the pen the pass started with); else penWave.
+  int overlayPlot(CDC* dc, RECT r, int bands, VirtWaveTrace mode, bool choosePens, bool clampY, bool bandLines);
+  // The labels and value blocks of a plot of 1, 2 or 4 bands.
   int overlayInfo(CDC* dc, RECT r, int bands, bool prefixed);
-  void writeValueBlock(CDC* dc, RECT r, int baseline, const double values[4], bool prefixed, int gapTop);
+  void writeValueBlock(CDC* dc, RECT r, INT64 baseline, const double values[4], bool prefixed, int gapTop);
 };
 
 class CDrawVirtSnsWave02OverlayOptimSlct : public CDrawVirtSnsWave02Overlay {
