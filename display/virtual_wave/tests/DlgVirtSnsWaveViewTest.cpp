@@ -18,6 +18,7 @@
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
+#include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
 
 #include <gtest/gtest.h>
 
@@ -380,4 +381,16 @@ TEST_F(Viewer, TheAnimationStepsTheViewOnEachTickAndTheContextMenuReachesTheWave
   ASSERT_EQ(answer.shown.size(), 1u);
   ASSERT_TRUE(answer.entry(ID_LOAD_RAW));
   EXPECT_NEAR(mean(*w.set()->channelAt(2)), 0.0, 1e-12);
+}
+
+TEST_F(Viewer, TheManagerButtonOpensTheWaveSetsManagerAndTheStatisticsNeedAFacade) {
+  Waves w(3, 30);
+  open(w);
+  clickButton(*dlg, IDC_MANAGER);
+  ASSERT_TRUE(w.set()->managerDlg);
+  EXPECT_TRUE(w.set()->managerDlg->IsWindowVisible());
+  // Without the statistics facade the command does nothing.
+  EXPECT_EQ(dlg->openStatistics(), 0);
+  EXPECT_EQ(dlg->waveWindow.coordinateProcess, nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
 }
