@@ -394,3 +394,32 @@ TEST_F(Viewer, TheManagerButtonOpensTheWaveSetsManagerAndTheStatisticsNeedAFacad
   EXPECT_EQ(dlg->waveWindow.coordinateProcess, nullptr);
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+TEST_F(Viewer, TheSelectToolSelectsAndExtendsAndAPaintRefreshesTheNavigationFields) {
+  Waves w(3, 400);
+  open(w);
+  face.drawer->pixelsPerSample = 1.0;
+  CStatVirtSnsWaveqv& window = dlg->waveWindow;
+  CBitmap picture;
+  ASSERT_TRUE(afxui::renderWindow(&window, picture));
+  ASSERT_GT(face.drawer->viewSampleCount, 0);
+  const INT64 centre = (face.drawer->drawBeginSample + face.drawer->drawEndSample) / 2;
+  EXPECT_EQ(dlg->navSample, centre);
+  EXPECT_DOUBLE_EQ(dlg->navLatency, w.set()->getLatency4PtSecond(centre));
+  CString shown;
+  shown.Format("%I64d", centre);
+  EXPECT_EQ(textOf(*dlg, IDC_NAV_SAMPLE), shown);
+
+  EXPECT_EQ(window.toolMode, 0);
+  const int x0 = static_cast<int>(face.drawer->nameWidth) + 3;
+  ASSERT_TRUE(afxui::input::mouseDown(window, CPoint(x0, 30)));
+  EXPECT_EQ(w.set()->selectStart, 3);
+  EXPECT_EQ(w.set()->selectEnd, 3);
+  ASSERT_TRUE(afxui::input::dragMove(window, window, CPoint(x0 + 6, 30)));
+  EXPECT_EQ(w.set()->selectStart, 3);
+  EXPECT_EQ(w.set()->selectEnd, 9);
+  ASSERT_TRUE(afxui::input::dragRelease(window, window, CPoint(x0 + 6, 30)));
+  // Without capture a move selects nothing.
+  ASSERT_TRUE(afxui::input::mouseMove(window, CPoint(x0 + 20, 30)));
+  EXPECT_EQ(w.set()->selectEnd, 9);
+}
