@@ -109,8 +109,9 @@ int CDrawVirtSnsWave01Background::drawGrid(CDC* dc, RECT r, bool alongX) {
       dc->SelectObject(&penGridMinor);
       run += gridStep;
     } else {
+      // The major line starts the next span: with the defaults 100, 200, 300 ... are major.
       dc->SelectObject(&penGridMajor);
-      run = 0;
+      run = gridStep;
     }
     const int q = static_cast<int>(p);
     if (alongX) {
