@@ -9,12 +9,14 @@
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
+#include "afxui/UserInput.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "display/virtual_wave/DrawVirtSnsWave.h"
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "display/virtual_wave/tests/WaveViewFixture.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/MenuAnswer.h"
+#include "ui/DlgPenSetup.h"
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
@@ -422,4 +424,29 @@ TEST_F(Viewer, TheSelectToolSelectsAndExtendsAndAPaintRefreshesTheNavigationFiel
   // Without capture a move selects nothing.
   ASSERT_TRUE(afxui::input::mouseMove(window, CPoint(x0 + 20, 30)));
   EXPECT_EQ(w.set()->selectEnd, 9);
+}
+
+TEST_F(Viewer, SetPenKeepsTheAppliedPenAndGivesThePreviousOneBackWhenClosed) {
+  Waves w(3, 30);
+  open(w);
+  CVirtChnlWaveqv& current = *w.set()->channelAt(0);
+  current.pen.DeleteObject();
+  current.pen.CreatePen(PS_SOLID, 1, RGB(10, 20, 30));
+  DialogScript script;
+  // The width box applies at once; closing the dialog then gives the previous pen back.
+  script.then([](CDialog& d) {
+    chooseItem(d, IDC_PEN_WIDTH, 3);
+    EXPECT_TRUE(afxui::input::closeBox(d));
+  });
+  clickButton(*dlg, IDC_SET_PEN);
+  EXPECT_EQ(current.pen.logPen().lopnWidth.x, 1);
+  EXPECT_EQ(current.pen.logPen().lopnStyle, static_cast<UINT>(PS_SOLID));
+  EXPECT_EQ(current.pen.logPen().lopnColor, RGB(10, 20, 30));
+  script.then([](CDialog& d) {
+    chooseItem(d, IDC_PEN_WIDTH, 3);
+    clickButton(d, IDC_PEN_APPLY);
+  });
+  clickButton(*dlg, IDC_SET_PEN);
+  EXPECT_EQ(current.pen.logPen().lopnWidth.x, 4);
+  EXPECT_EQ(script.unfinished(), 0);
 }
