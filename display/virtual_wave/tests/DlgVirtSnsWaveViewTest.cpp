@@ -10,6 +10,8 @@
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
 #include "afxui/UserInput.h"
+#include "core/geometry/CoordinateProcess.h"
+#include "core/geometry/DlgSetupBrainPointLabel.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "display/virtual_wave/DrawVirtSnsWave.h"
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
@@ -395,6 +397,11 @@ TEST_F(Viewer, TheManagerButtonOpensTheWaveSetsManagerAndTheStatisticsNeedAFacad
   EXPECT_EQ(dlg->openStatistics(), 0);
   EXPECT_EQ(dlg->waveWindow.coordinateProcess, nullptr);
   EXPECT_EQ(boxes.count(), 0u);
+  // The brain-area labels open the point manager of the window's coordinate processing.
+  command(ID_BRAIN_LABELS);
+  ASSERT_TRUE(dlg->waveWindow.coordinateProcess);
+  ASSERT_TRUE(dlg->waveWindow.coordinateProcess->labelMe.pointManagerDialog);
+  EXPECT_TRUE(dlg->waveWindow.coordinateProcess->labelMe.pointManagerDialog->IsWindowVisible());
 }
 
 TEST_F(Viewer, TheSelectToolSelectsAndExtendsAndAPaintRefreshesTheNavigationFields) {
