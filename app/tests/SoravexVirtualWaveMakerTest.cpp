@@ -11,6 +11,8 @@
 #include "display/virtual_wave/DrawVirtSnsWave.h"
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "outside/virtual_sensor_maker_wave/DlgWave2VirtWave.h"
+#include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
+#include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 #include "app/tests/ProgramFixture.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
@@ -23,6 +25,7 @@ namespace {
 // The document's wave displays, reached through a member pointer of the base class.
 struct DocDisplays : CSoravexDocqv {
   static constexpr auto displays = &DocDisplays::m_pVirtualWaveShow;
+  static constexpr auto analyses = &DocDisplays::m_virtualAnalysis;
 };
 
 class VirtualWaveMakerCommandsTest : public programtest::ProgramFixture {
@@ -105,6 +108,15 @@ TEST_F(VirtualWaveMakerCommandsTest, EachMakerFillsTheChosenGroupOfTheCurrentTri
       for (int x = 0; x < size.cx; ++x) drawn += picture.pixel(x, y) != viewer->drawer()->backColor;
     EXPECT_GT(drawn, 0);
     EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+    // "Virtual Wave Analysis 1" shows group 1 and opens its statistics at once.
+    if (c.group == 1) {
+      ASSERT_TRUE(command(33073));
+      CFaceVirtualSensorAnalysisqv& analysis = (doc->*DocDisplays::analyses)[0];
+      ASSERT_TRUE(analysis.statDlg);
+      EXPECT_TRUE(analysis.statDlg->IsWindowVisible());
+      EXPECT_EQ(viewer->analysisFace, &analysis);
+      analysis.statDlg->ShowWindow(SW_HIDE);
+    }
     viewer->ShowWindow(SW_HIDE);
   }
 }
