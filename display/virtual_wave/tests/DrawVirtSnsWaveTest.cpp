@@ -369,6 +369,38 @@ TEST(DrawVirtSnsWaveOverlay, OnePlotValuesInTheSetsUnit) {
   EXPECT_EQ(w.d.drawEndSample, 100);
 }
 
+// The one plot draws a point per sample up to 4 samples a pixel and a min/max stroke per
+// 1 / scale samples above, in the one pass and in the main pass alike.
+TEST(DrawVirtSnsWaveOverlay, OnePlotPerSampleUpToFourSamplesAPixel) {
+  for (const double scale : {0.25, 0.1}) {
+    for (int split : {0, 1}) {
+      Waves w(1, 3000, wiggle);
+      w.d.pixelsPerSample = scale;
+      w.d.baseLineY = 150;
+      w.d.drawChannelName = w.d.drawDataValue = 0;
+      Canvas c(420, 300);
+      const RECT r{40, 0, 400, 300};
+      ASSERT_EQ(split ? w.d.drawOverlayMain(&c.dc, r) : w.d.drawOverlay(&c.dc, r), 1);
+      const double* v = w.channel(0).getDataWave();
+      std::vector<POINT> expected;
+      const INT64 s = static_cast<INT64>(1.0 / scale);
+      if (s <= 4) {
+        for (INT64 i = 0; 40 + static_cast<INT64>(i * scale) <= 400; ++i)
+          expected.push_back(POINT{static_cast<LONG>(40 + static_cast<INT64>(i * scale)), yOf(150, v[i], 1.0)});
+      } else {
+        for (INT64 j = 0; j < 3000 - s && 40 + static_cast<INT64>((j + s) * scale) <= 400; j += s) {
+          const LONG x = static_cast<LONG>(40 + static_cast<INT64>((j + s) * scale));
+          expected.push_back(POINT{x, yOf(150, *std::min_element(v + j, v + j + s), 1.0)});
+          expected.push_back(POINT{x, yOf(150, *std::max_element(v + j, v + j + s), 1.0)});
+        }
+      }
+      expected.pop_back();
+      for (const POINT& p : expected) ASSERT_EQ(c.at(p.x, p.y), RGB(0, 0, 0)) << scale << " " << split << " " << p.x;
+      EXPECT_EQ(w.d.viewSampleCount, static_cast<INT64>(360 / scale));
+    }
+  }
+}
+
 // The bins of every shown channel are built before painting, hold each bin's minimum and
 // maximum, are not rebuilt while valid, and draw one stroke per pixel from the wave start.
 TEST(DrawVirtSnsWaveBins, BuiltOnceAndDrawnPerPixel) {
