@@ -1,12 +1,18 @@
 // "Compute  Virtual (Source) Wave Std..." and "Compute Virtual (Source) Wave Prof" on the CTF
 // recording as a user runs them: the window opens on the current dataset, a position is added
 // and placed in the editor, Compute fills the chosen wave group of the trial, and the group's
-// show command is then on.
+// show command is then on and opens the wave viewer on that group, which draws its waves.
 #include "app/SoravexDoc.h"
 
+#include "afxui/DC.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/virtual_wave/DlgVirtSnsWaveView.h"
+#include "display/virtual_wave/DrawVirtSnsWave.h"
+#include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "outside/virtual_sensor_maker_wave/DlgWave2VirtWave.h"
+#include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
+#include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 #include "app/tests/ProgramFixture.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
@@ -15,6 +21,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The document's wave displays, reached through a member pointer of the base class.
+struct DocDisplays : CSoravexDocqv {
+  static constexpr auto displays = &DocDisplays::m_pVirtualWaveShow;
+  static constexpr auto analyses = &DocDisplays::m_virtualAnalysis;
+};
 
 class VirtualWaveMakerCommandsTest : public programtest::ProgramFixture {
  protected:
@@ -72,6 +84,40 @@ TEST_F(VirtualWaveMakerCommandsTest, EachMakerFillsTheChosenGroupOfTheCurrentTri
     EXPECT_EQ(set->GetSize(), c.positions);
     EXPECT_TRUE(enabled(c.showId));
     EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+
+    // The show command opens the group's viewer, bound to this group of the current trial.
+    ASSERT_TRUE(command(c.showId));
+    CVirtualSensorWave2DShowFaceqv* face = (doc->*DocDisplays::displays)[c.group - 1];
+    ASSERT_TRUE(face);
+    CDlgVirtSnsWaveViewerqv* viewer = face->viewer;
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->IsWindowVisible());
+    EXPECT_EQ(viewer->waveSet, set);
+    ASSERT_TRUE(viewer->drawer());
+    EXPECT_EQ(viewer->drawer()->waveSetIndex, c.group - 1);
+    CString caption, expected;
+    viewer->GetWindowText(caption);
+    expected.Format("Virtual Sensor/electrode Wave Viewer (ID:%d->%s)", c.group - 1, set->setName);
+    EXPECT_EQ(caption, expected);
+    // Its wave window paints the drawer's picture of the waves.
+    CBitmap picture;
+    ASSERT_TRUE(afxui::renderWindow(&viewer->waveWindow, picture));
+    const CSize size = picture.GetBitmapDimension();
+    int drawn = 0;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) drawn += picture.pixel(x, y) != viewer->drawer()->backColor;
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+    // "Virtual Wave Analysis 1" shows group 1 and opens its statistics at once.
+    if (c.group == 1) {
+      ASSERT_TRUE(command(33073));
+      CFaceVirtualSensorAnalysisqv& analysis = (doc->*DocDisplays::analyses)[0];
+      ASSERT_TRUE(analysis.statDlg);
+      EXPECT_TRUE(analysis.statDlg->IsWindowVisible());
+      EXPECT_EQ(viewer->analysisFace, &analysis);
+      analysis.statDlg->ShowWindow(SW_HIDE);
+    }
+    viewer->ShowWindow(SW_HIDE);
   }
 }
 

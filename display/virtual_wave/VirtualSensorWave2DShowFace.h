@@ -1,13 +1,14 @@
 // CVirtualSensorWave2DShowFace to CVirtualSensorWave2DShowFaceqv: the virtual sensor wave
-// display facade. It owns the wave drawer and stores its settings in the document
-// ("VIRTUALSENSORWAVE2DSHOWFACE"). The wave viewer window is not built yet: showing and
-// handing over the statistics facade answer 0 and change nothing.
+// display facade. It owns the wave drawer and the wave viewer, opens the viewer on one wave set
+// of the current trial, hands it the statistics facade and stores the drawer's settings in the
+// document ("VIRTUALSENSORWAVE2DSHOWFACE").
 #pragma once
 
 #include "afx/Types.h"
 
 class CArchive;
 class CArrayMEDataSetqv;
+class CDlgVirtSnsWaveViewerqv;
 class CDocument;
 class CDrawVirtSnsWaveqv;
 class CFaceVirtualSensorAnalysisqv;
@@ -45,11 +46,20 @@ class CVirtualSensorWave2DShowFace09File : public CVirtualSensorWave2DShowFace02
 class CVirtualSensorWave2DShowFaceqv : public CVirtualSensorWave2DShowFace09File {
  public:
   CVirtualSensorWave2DShowFaceqv() = default;
-  ~CVirtualSensorWave2DShowFaceqv() override = default;
+  // Deletes the viewer first, then (in the base) the drawer.
+  ~CVirtualSensorWave2DShowFaceqv() override;
 
-  // The wave viewer of wave set waveSet; 0 until the viewer window is built.
+  // Shows the viewer (made modeless on the first call, without a parent) on wave set waveSet
+  // of the list's current trial, with the drawer (made when missing) and the document's two
+  // callbacks for the transfer. 1; 0 when the drawer or the viewer cannot be made.
   int showDlgVirtSnsWave(int waveSet, CArrayMEDataSetqv* list, CDocument* (*newDocument)(),
                          int (*addDatasets)(CPtrArray*, CDocument*));
-  // 0: there is no viewer to hand the statistics facade to.
+  // Hands the viewer the statistics facade; with open set the statistics open at once. 0 when
+  // the viewer does not exist yet (nothing changes).
   int setVirtualSensorAnalysis(CFaceVirtualSensorAnalysisqv* analysis, int open);
+  // The archive of the base; a load that replaces the drawer also hands the new one (or none)
+  // to the viewer's wave window, so that it never draws with the drawer that was deleted.
+  int serialize(CArchive& ar);
+
+  CDlgVirtSnsWaveViewerqv* viewer = nullptr;  // owned
 };

@@ -119,10 +119,7 @@ TEST(VirtualSensorWave2DShowFace, ArchiveWithAndWithoutDrawer) {
   EXPECT_EQ(back.drawer->gridStep, 33);
   ASSERT_EQ(loadWith(empty.b, [&](CArchive& ar) { return back.serialize(ar); }), 1);
   EXPECT_EQ(back.drawer, nullptr);
-
-  // Without a viewer window nothing is shown or handed over.
-  EXPECT_EQ(back.showDlgVirtSnsWave(0, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(back.drawer, nullptr);
+  // A facade never shown has no viewer to hand the statistics facade to.
   EXPECT_EQ(back.setVirtualSensorAnalysis(nullptr, 1), 0);
 }
 
