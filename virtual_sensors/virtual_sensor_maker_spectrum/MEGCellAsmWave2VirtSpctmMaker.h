@@ -1,0 +1,199 @@
+// The wave-to-virtual-spectrum maker: drives the spectral-magnitude channel-by-channel source
+// pipeline over the trials of a dataset and, for each virtual sensor, time row and frequency,
+// stores one pattern-match measure of computed against measured sensor spectra in a new
+// virtual channel spectrum appended to the trial's virtual spectrum set.
+//
+// The measured values are the sensors' spectral coefficients at [t][f] (real part for the real
+// plane, imaginary part for the imaginary plane), never time samples. With "Filter: Current" the
+// maker filters a private copy of each trial; the trial and its spectra are never changed. The
+// walk reads its stop flag after each virtual sensor and ends the whole walk when it is set.
+//
+// Layers, each adding one step (single inheritance, no virtual functions); the facade of the
+// program derives from the complete layer CMEGCellAsmWave2VirtSpctm08Dataset.
+#pragma once
+
+#include "afx/String.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMDTrialqv;
+class CMEGDataqv;
+class CMEGSpctmMagCxCSrcPrcsqv;
+class CVirtChnlSpctmqv;
+class CVirtSnsParamqv;
+class CVirtSnsPOXlistqv;
+class CVolumSourcImagqv;
+
+class CMEGCellAsmWave2VirtSpctm {
+ public:
+  // Entries a measure row has room for (the count handed to the stores).
+  static constexpr int64_t kMeasureRoom = 19;
+  // Virtual sensors computed in one run at most.
+  static constexpr int64_t kMaxVirtualSensors = 9;
+  enum { kStoreMag = 0, kStoreCxc = 1, kStoreMix = 2 };
+
+  CMEGCellAsmWave2VirtSpctm();
+  // Copies take the measure column and the pattern-match settings; never the pipeline.
+  CMEGCellAsmWave2VirtSpctm(const CMEGCellAsmWave2VirtSpctm& other);
+  CMEGCellAsmWave2VirtSpctm& operator=(const CMEGCellAsmWave2VirtSpctm& other);
+  ~CMEGCellAsmWave2VirtSpctm();
+
+  // The maker takes the pipeline and owns it from now on (an earlier one is deleted). 1.
+  int setSettings(CMEGSpctmMagCxCSrcPrcsqv* pipeline);
+  // The pipeline; with create and none, a new one in virtual-sensor mode with component kind
+  // real and imaginary (4).
+  CMEGSpctmMagCxCSrcPrcsqv* getMEGSpctmMagCxCSrcPrcsqv(int create);
+  // 1 with a pipeline; else "No information is available" is appended to note and 0.
+  int getSrcCmpNote(CString& note);
+  // Nothing to do for these spectra; 0.
+  int normTrlData(CMDTrialqv* trial);
+  // Labels a finished spectrum: the parameter record copied in (its name, else `name`), the
+  // transform's border, type and frequency axis, and the active window's samples. 1; 0 without
+  // a spectrum or pipeline.
+  int setInfo2VirtSpctm(CVirtChnlSpctmqv* spectrum, const CVirtSnsParamqv* param, const CString& name);
+
+  // The stop flag the walk reads after each virtual sensor (owned by the caller, null for
+  // none); a non-zero value ends the walk.
+  void setStopFlag(std::atomic<int>* flag) { m_stopFlag = flag; }
+  std::atomic<int>* getStopFlag() const { return m_stopFlag; }
+  bool stopRequested() const { return m_stopFlag != nullptr && m_stopFlag->load() != 0; }
+
+  // Which entry of the measure row goes into the spectrum ("Voxel ID" in the dialog). It must
+  // lie below the number of measures the match makes (6); larger columns make the run fail.
+  int measureColumn = 1;
+  // The pattern-match settings: measure set, key-sensor flag and the beam count (m_nKeySns),
+  // the number of sensors with the strongest computed field that each match runs on.
+  CSrcSnsAmpMatchqv ampMatch;
+
+  // Progress of the last walk: trials done, trials of the mode, and the trial being computed.
+  int64_t trialsDone = 0;
+  int64_t trialsTotal = 0;
+  int64_t trialCurrent = 0;
+  // The last error text of a failed step (empty when none), for the tests and the info text.
+  CString lastError;
+
+ protected:
+  CMEGSpctmMagCxCSrcPrcsqv* m_pipeline = nullptr;  // owned
+  std::atomic<int>* m_stopFlag = nullptr;          // not owned
+};
+
+class CMEGCellAsmWave2VirtSpctm00FwdInv : public CMEGCellAsmWave2VirtSpctm {
+ public:
+  // Virtual-sensor mode and component kind 4 on an existing pipeline; 0 without one.
+  int defaultSettings();
+};
+
+// The three stores: one time row of one virtual sensor into the spectrum's real and
+// imaginary rows (indexed by frequency), from the sensor spectra the pipeline computed last.
+class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdInv {
+ public:
+  // By the pipeline's store kind; 0 for another kind. count: in, the room in a measure row;
+  // out (Cxc and Mix), the number of measures made. Returns 1 (Mag) or the count made (Cxc,
+  // Mix) on success, 0 on failure.
+  int64_t _08cBmeaCmp2virtSpctm(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
+                                double* realRow, double* imagRow, int column);
+  int64_t _08cBmeaCmp2virtSpctm01Amp(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
+                                     double* realRow, double* imagRow, int column);
+  int64_t _08cBmeaCmp2virtSpctm02Cxc(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
+                                     double* realRow, double* imagRow, int column);
+  int64_t _08cBmeaCmp2virtSpctm03Mix(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
+                                     double* realRow, double* imagRow, int column);
+
+  // The measure rows of the last store call, F rows of kMeasureRoom entries: amplitude real
+  // and imaginary, cross-channel first (real pairs) and second (imaginary pairs).
+  std::vector<double> ampResultRe, ampResultIm, cxcResultRe, cxcResultIm;
+
+ protected:
+  // The per-voxel state the stores need, made by the init of the run.
+  struct VoxelModel {
+    bool ready = false;
+    std::vector<double> lf;        // all forward sensors x C lead fields
+    std::vector<double> pinvPick;  // C x K pseudo-inverse of the picked sensors' lead fields
+    std::vector<int32_t> picks;    // the picked sensors of the inverse
+  };
+  int prepareVoxelModels();
+  std::vector<VoxelModel> m_voxels;
+  int64_t m_numSensors = 0, m_numComponents = 0;
+
+ private:
+  int amplitudeResults(int64_t voxel, int64_t row, int64_t count);
+  int cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made);
+  int checkColumn(int column, int64_t made);
+  // Work buffers, kept between calls.
+  std::vector<double> m_moment, m_field, m_measured, m_beamMeasured, m_beamComputed, m_pairMeasured, m_pairComputed;
+  std::vector<double> m_fieldIm, m_measuredIm;
+  srcsnsmatch::KeyPickWork m_pickWork;
+};
+
+class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01Store {
+ public:
+  // One trial in one piece over the active window; 0 on failure.
+  int virtSpctm01RealTime(CMDTrialqv* trial);
+
+ protected:
+  // The voxel loop over the spectra computed last, appending to the trial's set; 1 done, 0 on
+  // failure. stopped is set when the stop flag ended it.
+  int voxelLoop(CMDTrialqv* trial, int64_t firstSample, bool& stopped);
+  // The sensor spectra of the trial over the active window (from its private filtered copy
+  // when one is given).
+  int transformTrial(CMDTrialqv* trial);
+  CMDTrialqv* m_dataTrial = nullptr;  // the trial whose samples are transformed (a copy when filtered)
+};
+
+class CMEGCellAsmWave2VirtSpctm02bAcumulat : public CMEGCellAsmWave2VirtSpctm02aRealTime {
+ public:
+  // One trial in segments of the pipeline's accumulation length, overlapping by two kernel
+  // borders; a final partial segment is not computed. 0 on failure.
+  int virtSpctm02Acumul(CMDTrialqv* trial);
+};
+
+class CMEGCellAsmWave2VirtSpctm04SetScanStore : public CMEGCellAsmWave2VirtSpctm02bAcumulat {
+ public:
+  // Run mode 0 real time, 1 accumulation; another mode returns 0.
+  int trial2VirtSpctm(CMDTrialqv* trial);
+};
+
+class CMEGCellAsmWave2VirtSpctm06Filter : public CMEGCellAsmWave2VirtSpctm04SetScanStore {
+ public:
+  // Filter mode 1: a private copy of the trial filtered with the current filter is computed
+  // (the trial is never changed); mode 0 the trial itself. Then the trial step. The image
+  // arguments are not used.
+  int filter4VirtSpctm(CMDTrialqv* trial, CVolumSourcImagqv* image1, CVolumSourcImagqv* image2);
+};
+
+class CMEGCellAsmWave2VirtSpctm07Trl : public CMEGCellAsmWave2VirtSpctm06Filter {
+ public:
+  // Refreshes the pipeline's dataset and trial; one trial means trial mode 0. 1 when the mode
+  // has a first trial.
+  int getCheck1stTrl4InitFwdInvData();
+};
+
+class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl {
+ public:
+  CMEGCellAsmWave2VirtSpctm08Dataset();
+  ~CMEGCellAsmWave2VirtSpctm08Dataset();
+
+  // Lead fields at a copy of the dataset's virtual sensor list for spectra, picks, the
+  // pattern-match check, the window check, the per-voxel models and sizes; 0 at the first
+  // failure (lastError says which).
+  int wave2virtSpctmInit();
+  // The walk over the trials of the trial mode; 1 when every handled trial succeeded, 0 when
+  // any failed or the walk was stopped. The dataset's processing flag is set during the walk
+  // and cleared at its end; the dataset's current trial is never changed.
+  int gridSrcScan01AllTrials();
+  // Init, then the walk; "Initializing scan error!" when init fails.
+  int wave2virtSpctmStart();
+  // The time-frequency test of the dialog: the sensor spectra of the dataset's current trial
+  // over the active window (lead fields are computed first when missing); nothing is stored.
+  int timeFreqTest();
+
+  // The copy of the virtual sensor list the run works on (null before init).
+  const CVirtSnsPOXlistqv* runList() const { return m_runList.get(); }
+
+ protected:
+  std::unique_ptr<CVirtSnsPOXlistqv> m_runList;
+};
