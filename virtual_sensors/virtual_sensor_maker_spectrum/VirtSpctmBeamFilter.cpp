@@ -1,0 +1,139 @@
+// Cross-spectra, unit-gain beamformers and the parallel loop of the virtual spectrum maker.
+#include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSpctmBeamFilter.h"
+
+#include "virtual_sensors/virtual_sensor_maker_spectrum/MEGMakerVirtChnlSpctm.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace virtspctm {
+
+void parallelFor(int64_t count, int threads, const std::function<void(int64_t)>& body) {
+  if (count <= 0) return;
+  int n = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+  n = static_cast<int>(std::clamp<int64_t>(n, 1, count));
+  if (n == 1) {
+    for (int64_t i = 0; i < count; ++i) body(i);
+    return;
+  }
+  std::atomic<int64_t> next{0};
+  auto work = [&] {
+    for (int64_t i; (i = next.fetch_add(1)) < count;) body(i);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<size_t>(n - 1));
+  for (int k = 1; k < n; ++k) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+}
+
+bool windowCrossSpectra(const double* const* re, const double* const* im, int n, const int64_t* rowLength, int64_t t0,
+                        int64_t nt, int64_t f0, int64_t nf, std::vector<double>& out, int threads) {
+  if (!re || !im || !rowLength || n < 1 || nt < 1 || nf < 1 || t0 < 0 || f0 < 0) return false;
+  for (int i = 0; i < n; ++i)
+    if (!re[i] || !im[i] || f0 + nf > rowLength[i]) return false;
+  out.assign(static_cast<size_t>(nf) * n * n, 0.0);
+  const double scale = 1.0 / static_cast<double>(nt);
+  parallelFor(nf, threads, [&](int64_t f) {
+    Eigen::MatrixXd zr(n, nt), zi(n, nt);
+    for (int i = 0; i < n; ++i)
+      for (int64_t t = 0; t < nt; ++t) {
+        const int64_t at = (t0 + t) * rowLength[i] + f0 + f;
+        zr(i, t) = re[i][at];
+        zi(i, t) = im[i][at];
+      }
+    Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> c(
+        out.data() + static_cast<size_t>(f) * n * n, n, n);
+    c.noalias() = zr * zr.transpose();
+    c.noalias() += zi * zi.transpose();
+    c *= scale;
+  });
+  return true;
+}
+
+namespace {
+
+bool finite(const Eigen::MatrixXd& m) { return m.allFinite(); }
+
+}  // namespace
+
+int beamFilter(const double* g, int beam, int comps, const double* csd, int n, const int64_t* rows, double reg,
+               std::vector<double>& filter, std::vector<double>* power) {
+  if (!g || !csd || !rows || beam < 2 || comps < 1 || comps > 3) return kVoxelNoBeam;
+  Eigen::MatrixXd c(beam, beam), lf(beam, comps);
+  for (int i = 0; i < beam; ++i) {
+    if (rows[i] < 0 || rows[i] >= n) return kVoxelNoBeam;
+    for (int j = 0; j < beam; ++j) c(i, j) = csd[static_cast<size_t>(rows[i]) * n + static_cast<size_t>(rows[j])];
+    for (int k = 0; k < comps; ++k) lf(i, k) = g[static_cast<size_t>(i) * comps + k];
+  }
+  if (!finite(c) || !finite(lf)) return kVoxelNoFilter;
+  const double load = reg * c.trace() / beam;
+  if (!(load > 0.0)) return kVoxelNoFilter;
+  c.diagonal().array() += load;
+  Eigen::LLT<Eigen::MatrixXd> llt(c);
+  if (llt.info() != Eigen::Success) return kVoxelNoFilter;
+  const Eigen::MatrixXd cig = llt.solve(lf);  // Ci G
+  Eigen::MatrixXd a = lf.transpose() * cig;   // G^T Ci G
+  a = 0.5 * (a + a.transpose());
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(a);
+  if (eig.info() != Eigen::Success) return kVoxelNoFilter;
+  const int rank = comps == 3 ? 2 : comps;
+  const Eigen::VectorXd e = eig.eigenvalues();  // ascending
+  const double largest = e(comps - 1);
+  if (!(largest > 0.0)) return kVoxelNoFilter;
+  Eigen::MatrixXd inv = Eigen::MatrixXd::Zero(comps, comps);
+  for (int k = comps - rank; k < comps; ++k) {
+    if (!(e(k) > largest * 1e-12)) return kVoxelNoFilter;
+    inv += eig.eigenvectors().col(k) * eig.eigenvectors().col(k).transpose() / e(k);
+  }
+  const Eigen::MatrixXd w = inv * cig.transpose();  // comps x beam
+  if (!finite(w)) return kVoxelNoFilter;
+  filter.resize(static_cast<size_t>(comps) * beam);
+  Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(filter.data(), comps, beam) = w;
+  if (power) {
+    power->resize(static_cast<size_t>(comps) * comps);
+    Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(power->data(), comps, comps) =
+        inv;
+  }
+  return kVoxelDone;
+}
+
+int beamWeights(const double* g, int beam, int comps, const double* csd, int n, const int64_t* rows, double reg,
+                const double* dir, double* weights, double* orientation) {
+  std::vector<double> filter, power;
+  const int status = beamFilter(g, beam, comps, csd, n, rows, reg, filter, &power);
+  if (status != kVoxelDone) return status;
+  const Eigen::MatrixXd p =
+      Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(power.data(), comps, comps);
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(p);
+  if (eig.info() != Eigen::Success) return kVoxelNoFilter;
+  Eigen::VectorXd d = Eigen::VectorXd::Zero(comps);
+  const bool given = dir && comps == 3 && (dir[0] != 0.0 || dir[1] != 0.0 || dir[2] != 0.0);
+  if (given) {
+    for (int k = 0; k < 3; ++k) d(k) = dir[k];
+    const double norm = d.norm();
+    if (!std::isfinite(norm) || norm <= 0.0) return kVoxelBadDirection;
+    d /= norm;
+    // A unit moment along d must reach the sensed plane (the power's non-zero eigenvectors).
+    const Eigen::VectorXd along = eig.eigenvectors().rightCols(comps == 3 ? 2 : comps).transpose() * d;
+    if (along.norm() < 1e-6) return kVoxelBadDirection;
+  } else {
+    d = eig.eigenvectors().col(comps - 1);
+    Eigen::Index big = 0;
+    d.cwiseAbs().maxCoeff(&big);
+    if (d(big) < 0) d = -d;
+  }
+  for (int k = 0; k < comps; ++k) orientation[k] = d(k);
+  for (int b = 0; b < beam; ++b) {
+    double s = 0.0;
+    for (int k = 0; k < comps; ++k) s += filter[static_cast<size_t>(k) * beam + b] * d(k);
+    weights[b] = s;
+  }
+  return kVoxelDone;
+}
+
+}  // namespace virtspctm
