@@ -76,9 +76,13 @@ class CMEGCellAsmWave2VirtSpctm {
   // The last error text of a failed step (empty when none), for the tests and the info text.
   CString lastError;
 
+  // The copy of the virtual sensor list the run works on (null before init).
+  const CVirtSnsPOXlistqv* runList() const { return m_runList.get(); }
+
  protected:
   CMEGSpctmMagCxCSrcPrcsqv* m_pipeline = nullptr;  // owned
   std::atomic<int>* m_stopFlag = nullptr;          // not owned
+  std::unique_ptr<CVirtSnsPOXlistqv> m_runList;
 };
 
 class CMEGCellAsmWave2VirtSpctm00FwdInv : public CMEGCellAsmWave2VirtSpctm {
@@ -116,13 +120,14 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
     std::vector<int32_t> picks;    // the picked sensors of the inverse
   };
   int prepareVoxelModels();
+  // 1 when column lies below made, else lastError and 0.
+  int checkColumn(int column, int64_t made);
   std::vector<VoxelModel> m_voxels;
   int64_t m_numSensors = 0, m_numComponents = 0;
 
  private:
   int amplitudeResults(int64_t voxel, int64_t row, int64_t count);
   int cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made);
-  int checkColumn(int column, int64_t made);
   // Work buffers, kept between calls.
   std::vector<double> m_moment, m_field, m_measured, m_beamMeasured, m_beamComputed, m_pairMeasured, m_pairComputed;
   std::vector<double> m_fieldIm, m_measuredIm;
@@ -177,13 +182,18 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   CMEGCellAsmWave2VirtSpctm08Dataset();
   ~CMEGCellAsmWave2VirtSpctm08Dataset();
 
-  // Lead fields at a copy of the dataset's virtual sensor list for spectra, picks, the
-  // pattern-match check, the window check, the per-voxel models and sizes; 0 at the first
-  // failure (lastError says which).
+  // Lead fields at a copy of the pipeline's virtual sensor list (else the dataset's list for
+  // spectra), then wave2virtSpctmInitPicks; 0 at the first failure (lastError says which).
   int wave2virtSpctmInit();
+  // The steps after the lead fields, on the pipeline's forward data as they are: picks, the
+  // beam count and measure column checks, the window and transform checks, the per-voxel
+  // models. In accumulation mode the pipeline's accumulationPoints (the dialog's time slice)
+  // must be at least 7.
+  int wave2virtSpctmInitPicks();
   // The walk over the trials of the trial mode; 1 when every handled trial succeeded, 0 when
-  // any failed or the walk was stopped. The dataset's processing flag is set during the walk
-  // and cleared at its end; the dataset's current trial is never changed.
+  // any failed or the walk was stopped. The walk claims the dataset's processing flag itself
+  // (the caller must not set it; a flag already set refuses the walk) and clears it at its
+  // end. The dataset's current trial is the same after the walk.
   int gridSrcScan01AllTrials();
   // Init, then the walk; "Initializing scan error!" when init fails.
   int wave2virtSpctmStart();
@@ -191,9 +201,7 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   // over the active window (lead fields are computed first when missing); nothing is stored.
   int timeFreqTest();
 
-  // The copy of the virtual sensor list the run works on (null before init).
-  const CVirtSnsPOXlistqv* runList() const { return m_runList.get(); }
-
  protected:
-  std::unique_ptr<CVirtSnsPOXlistqv> m_runList;
+  // m_runList becomes a copy of the list the run reads (at most 9 records).
+  int copyRunList();
 };
