@@ -257,7 +257,6 @@ void CDlgWave2VirtSpctm::refreshPositions() {
   if (!GetSafeHwnd()) return;
   CVirtSnsPOXlistqv* list = sensorList();
   positions.dataSetList = dataSets;
-  positions.dataSet = dataset;
   positions.updateMEGData();
   positions.updataSrcLocatList(list);
 }
@@ -281,6 +280,9 @@ void CDlgWave2VirtSpctm::runModeChanged() {
 int CDlgWave2VirtSpctm::apply() {
   if (GetSafeHwnd() && !settingsparts::exchange(*this, m_exchanging, TRUE)) return 0;
   if (!updateMEGData() || !pipeline) return 0;
+  // The length and latencies follow the edited first and last sample.
+  windowChanged();
+  runModeChanged();
   CMEGSpctmMagCxCSrcPrcsqv& p = *pipeline;
   p.megData = dataset;
   p.mdTrial = trial;
@@ -404,6 +406,8 @@ int CDlgWave2VirtSpctm::checkSettings() {
   if (!pipeline || !facade || facade->getMEGSpctmMagCxCSrcPrcsqv(0) != pipeline) return 0;
   if (GetSafeHwnd() && !settingsparts::exchange(*this, m_exchanging, TRUE)) return 0;
   updateMEGData();
+  windowChanged();
+  runModeChanged();
   if (dataset && dataset->getProcessing()) {
     AfxMessageBox("Data Processing in progress...?!");
     return 0;
@@ -656,7 +660,6 @@ void CDlgWave2VirtSpctm::OnGridSelect() {
   if (isRunning() || !settingsparts::exchange(*this, m_exchanging, TRUE)) return;
   updateMEGData();
   positions.dataSetList = dataSets;
-  positions.dataSet = dataset;
   if (!selection) return;
   if (!selectionWindow || !selectionWindow->GetSafeHwnd() || !selectionWindow->IsWindowVisible()) {
     AfxMessageBox("The selection window is not visible!?");

@@ -36,7 +36,6 @@ int CMEGCellAsmWave2VirtSpctmqv::showDlgCmpVirtSnsSpctm(CArrayMEDataSetqv* list,
     d.dataSets = dataSets;
     d.updateMEGData();
     d.positions.dataSetList = dataSets;
-    d.positions.dataSet = d.dataset;
     d.positions.updateMEGData();
     d.selection = box;
     d.selectionWindow = parentDialog;
