@@ -1,0 +1,101 @@
+// "Compute Virtual (Source) Spectrum..." on the CTF recording as a user runs it: the maker's window
+// opens on the current dataset, a position is added, Start computes on the worker and the
+// virtual spectrum is appended to the current trial's set.
+#include "app/SoravexDoc.h"
+
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "app/tests/ProgramFixture.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/DlgSpctmMagCxCTimeFreq.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctm.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using D = CDlgWave2VirtSpctm;
+
+class VirtualSpectrumMakerCommandTest : public programtest::ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+    start();
+    if (HasFatalFailure()) return;
+    doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
+    ASSERT_TRUE(doc && doc->getCurrentData());
+    boxes.clear();
+  }
+  bool enabled(UINT id) { return programtest::enabledThrough(doc, id); }
+  CSoravexDocqv* doc = nullptr;
+};
+
+TEST_F(VirtualSpectrumMakerCommandTest, OpensTheMakerAndComputesASpectrumOfTheCurrentTrial) {
+  CMEGDataqv* data = doc->getCurrentData();
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  ASSERT_NE(trial, nullptr);
+  EXPECT_TRUE(enabled(338));
+  EXPECT_EQ(doc->getWave2VirtSpctm(), nullptr) << "made on first use";
+  ASSERT_TRUE(command(338));
+  CMEGCellAsmWave2VirtSpctmqv* maker = doc->getWave2VirtSpctm();
+  ASSERT_NE(maker, nullptr);
+  ASSERT_NE(maker->dialog, nullptr);
+  D& dlg = *maker->dialog;
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(dlg.dataSets, doc->getDatasetList());
+  EXPECT_EQ(dlg.dataset, data);
+  EXPECT_EQ(dlg.trial, trial);
+  // A second command brings the same window back.
+  dlg.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(command(338));
+  EXPECT_EQ(doc->getWave2VirtSpctm(), maker);
+  EXPECT_EQ(maker->dialog, &dlg);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+
+  // One position inside the helmet, a short window and two wavelet frequencies.
+  testsupport::typeInto(dlg, D::IDC_POINT_X, "0");
+  testsupport::typeInto(dlg, D::IDC_POINT_Y, "0");
+  testsupport::typeInto(dlg, D::IDC_POINT_Z, "50");
+  testsupport::clickButton(dlg, D::IDC_POINT_ADD);
+  ASSERT_EQ(data->getVirtSnsPOXlist4Spctm(0)->GetSize(), 1);
+  testsupport::typeInto(dlg, D::IDC_FIRST, "100");
+  testsupport::typeInto(dlg, D::IDC_LAST, "163");
+  // The transform's settings window, as the user fills it.
+  using T = CDlgSpctmMagCxCTimeFreq;
+  testsupport::DialogScript script;
+  script.then([](CDialog& settings) {
+    testsupport::typeInto(settings, T::IDC_FREQ_LOW, "20");
+    testsupport::typeInto(settings, T::IDC_FREQ_HIGH, "40");
+    testsupport::typeInto(settings, T::IDC_FREQ_STEP, "20");
+    testsupport::typeInto(settings, T::IDC_CYCLES, "3");
+    testsupport::clickButton(settings, IDOK);
+  });
+  testsupport::clickButton(dlg, D::IDC_TRANSFORM_SETTINGS);
+  ASSERT_EQ(script.runs(), 1);
+  EXPECT_EQ(script.captions()[0], CString("CWT Settings"));
+  EXPECT_EQ(script.unfinished(), 0);
+  boxes.clear();
+  testsupport::clickButton(dlg, D::IDC_START);
+  ASSERT_TRUE(dlg.isRunning()) << boxes.last().toUtf8();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.isRunning(); }, 60000));
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Spectral Mag Cxc source scan has been done successfully!")) << dlg.infoText;
+  CFaceVirtChnlSpctmqv* set = data->getTrialqv(-1)->getFaceVirtChnlSpctmqv(0);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->getTotalVirtChnlSpctm(), 1);
+  CVirtChnlSpctmqv* spectrum = set->getVirtChnlSpctm(0);
+  ASSERT_NE(spectrum, nullptr);
+  INT64 rows = 0, cols = 0;
+  EXPECT_NE(spectrum->getSpctmDataPtr(0, &rows, &cols), nullptr);
+  EXPECT_EQ(rows, 64);
+  EXPECT_EQ(cols, 2);
+  EXPECT_EQ(data->getProcessing(), 0);
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+}
+
+}  // namespace
