@@ -443,8 +443,10 @@ bool CDlgWave2VirtSpctm::startJob(Job job) {
   idle = 0;
   m_job = job;
   enableRunButtons(true);
-  // No question may be asked from the worker: the pipeline takes its defaults meanwhile.
+  // No question may be asked from the worker: the pipeline takes its defaults meanwhile and
+  // keeps its last message, which is shown here when the job has ended.
   pipeline->autoConfirm = 1;
+  pipeline->lastMessage.Empty();
   CMEGCellAsmWave2VirtSpctmqv* maker = facade;
   const bool started = m_worker.start(GetSafeHwnd(), kDoneMessage, [this, maker, job] {
     m_result.store(job == Job::Run ? maker->wave2virtSpctmStart() : maker->timeFreqTest());
@@ -521,6 +523,12 @@ LRESULT CDlgWave2VirtSpctm::OnJobDone(WPARAM, LPARAM) {
                      : "MEG time-frequency test failed or met error!\n");
   }
   refreshPositions();
+  // What the worker could not say itself ("Initializing scan error!" and the like).
+  if (!ok && pipeline && !pipeline->lastMessage.IsEmpty()) {
+    const CString text = pipeline->lastMessage;
+    pipeline->lastMessage.Empty();
+    AfxMessageBox(text);
+  }
   return 0;
 }
 

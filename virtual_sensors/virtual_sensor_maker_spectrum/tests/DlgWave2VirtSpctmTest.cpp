@@ -3,6 +3,9 @@
 // position edits and the run and test on the worker thread.
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
 
+#include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -219,6 +222,48 @@ TEST(DlgWave2VirtSpctm, StoreKindChoosesTheImageTypes) {
       EXPECT_EQ(s.pipeline().cxcSubMode, 1);
     }
   }
+}
+
+TEST(DlgWave2VirtSpctm, TransformSettingsGetTheRateAndThePointsOfOneComputation) {
+  struct Case {
+    int transform;       // 0 CWT, 1 Gabor
+    bool accumulation;
+    INT64 points;        // the window (real time) or the time slice (accumulation)
+    const char* caption;
+  } cases[] = {{0, false, 40, "CWT Settings"}, {1, false, 40, "Gabor Settings"}, {0, true, 15, "CWT Settings"}};
+  for (const Case& c : cases) {
+    MessageBoxRecorder boxes;
+    Shown s;
+    D& dlg = s.dlg();
+    chooseItem(dlg, D::IDC_TRANSFORM, c.transform);
+    if (c.accumulation) {
+      clickButton(dlg, D::IDC_ACCUMULATION);
+      typeInto(dlg, D::IDC_TIME_SLICE, "15");
+    }
+    DialogScript script;
+    script.then([](CDialog& settings) { clickButton(settings, IDCANCEL); });
+    clickButton(dlg, D::IDC_TRANSFORM_SETTINGS);
+    ASSERT_EQ(script.runs(), 1) << c.caption;
+    EXPECT_EQ(script.captions()[0], CString(c.caption));
+    const CMEGSpctmMagCxCSrcPrcsqv::TimeFreqBlock& b = c.transform == 1 ? s.pipeline().gaborBlock : s.pipeline().cwtBlock;
+    EXPECT_EQ(b.sampleRate, 1000.0) << c.caption;
+    EXPECT_EQ(b.flag, 0);
+    EXPECT_EQ(b.points, c.points) << c.caption;
+    EXPECT_EQ(b.totalPoints, c.points);
+    EXPECT_EQ(b.halfPoints, c.points / 2);
+  }
+}
+
+TEST(DlgWave2VirtSpctm, FilterSetupOpensThePipelinesFilter) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  ASSERT_NE(s.pipeline().dataProcFace, nullptr) << "the facade keeps the filter of \"Current\"";
+  clickButton(s.dlg(), D::IDC_FILTER_SETUP);
+  CMEGFilterqv* filter = s.pipeline().dataProcFace->megFilter;
+  ASSERT_NE(filter, nullptr);
+  ASSERT_NE(filter->dlgMoveAvrgSettings, nullptr);
+  EXPECT_TRUE(filter->dlgMoveAvrgSettings->IsWindowVisible());
+  EXPECT_EQ(filter->dlgMoveAvrgSettings->dataset, s.d.data);
 }
 
 TEST(DlgWave2VirtSpctm, ApplyHandsTheSettingsToThePipeline) {
@@ -498,8 +543,10 @@ TEST(DlgWave2VirtSpctm, StartRunsTheMakerAndSaysThatItFailed) {
   expectRunning(dlg, false, "ended");
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_TIME_SLICE)->IsWindowEnabled()) << "real time keeps the slice locked";
   EXPECT_EQ(s.pipeline().autoConfirm, 0);
-  // The in-memory channels have no sensor geometry: the run fails and says so, attaching nothing.
+  // The in-memory channels have no sensor geometry: the run fails and says so, attaching nothing;
+  // the worker's message comes from the dialog once the run has ended.
   EXPECT_EQ(captionOf(dlg), CString("Spectral Mag Cxc source scan failed or met errors!"));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Initializing scan error!"}));
   EXPECT_EQ(s.d.data->getProcessing(), 0);
   EXPECT_EQ(s.d.data->getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
   EXPECT_EQ(s.d.sensors()->GetSize(), 1);
