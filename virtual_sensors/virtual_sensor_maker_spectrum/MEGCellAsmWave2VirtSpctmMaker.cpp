@@ -314,6 +314,7 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(int64_t voxel, int64_t row, int
   const int64_t rows = windowed ? W : 1;
   std::vector<std::vector<double>> rowMeasRe(static_cast<size_t>(rows)), rowMeasIm(static_cast<size_t>(rows)),
       rowCmpRe(static_cast<size_t>(rows)), rowCmpIm(static_cast<size_t>(rows));
+  std::vector<double> xa(static_cast<size_t>(rows)), xb(static_cast<size_t>(rows));
   for (int64_t f = 0; f < F; ++f) {
     for (int64_t r = 0; r < rows; ++r) {
       if (!fieldsAt(*m_pipeline, m.lf, m.pinvPick, m.picks, S, C, row + r, f, m_moment, rowMeasRe[r], rowMeasIm[r],
@@ -330,7 +331,6 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(int64_t voxel, int64_t row, int
         cim[i] = pairValue(kind, rowCmpIm[0][a], rowCmpIm[0][b]);
         continue;
       }
-      std::vector<double> xa(static_cast<size_t>(W)), xb(static_cast<size_t>(W));
       auto cov = [&](const std::vector<std::vector<double>>& src) {
         for (int64_t r = 0; r < W; ++r) {
           xa[static_cast<size_t>(r)] = src[static_cast<size_t>(r)][a];
@@ -356,6 +356,19 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(int64_t voxel, int64_t row, int
   return 1;
 }
 
+bool CMEGCellAsmWave2VirtSpctm01Store::storeGate(int window, const double* realRow, int64_t passValue, int column,
+                                                 int64_t& result) {
+  result = 0;
+  if (m_pipeline == nullptr || window != 0 || realRow == nullptr) return false;
+  const int kind = m_pipeline->dataType;
+  if (kind >= 0 && kind <= 2) {
+    // Single components are not matched here: nothing to store.
+    result = passValue;
+    return false;
+  }
+  return kind == Pipeline::kRealImag && checkColumn(column, CSrcSnsAmpMatch::kResults);
+}
+
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm(int64_t voxel, int window, int64_t sample,
                                                                 int64_t row, int64_t& count, double* realRow,
                                                                 double* imagRow, int column) {
@@ -375,11 +388,9 @@ int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm(int64_t voxel, i
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm01Amp(int64_t voxel, int window, int64_t, int64_t row,
                                                                      int64_t& count, double* realRow, double* imagRow,
                                                                      int column) {
-  if (m_pipeline == nullptr || window != 0 || realRow == nullptr || imagRow == nullptr) return 0;
-  const int kind = m_pipeline->dataType;
-  if (kind >= 0 && kind <= 2) return 1;
-  if (kind != Pipeline::kRealImag) return 0;
-  if (!checkColumn(column, CSrcSnsAmpMatch::kResults)) return 0;
+  int64_t early = 0;
+  if (imagRow == nullptr) return 0;
+  if (!storeGate(window, realRow, 1, column, early)) return early;
   if (!amplitudeResults(voxel, row, count)) return 0;
   const int64_t F = static_cast<int64_t>(ampResultRe.size()) / count;
   for (int64_t f = 0; f < F; ++f) {
@@ -392,11 +403,8 @@ int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm01Amp(int64_t vox
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm02Cxc(int64_t voxel, int window, int64_t, int64_t row,
                                                                      int64_t& count, double* realRow, double*,
                                                                      int column) {
-  if (m_pipeline == nullptr || window != 0 || realRow == nullptr) return 0;
-  const int kind = m_pipeline->dataType;
-  if (kind >= 0 && kind <= 2) return count;
-  if (kind != Pipeline::kRealImag) return 0;
-  if (!checkColumn(column, CSrcSnsAmpMatch::kResults)) return 0;
+  int64_t early = 0;
+  if (!storeGate(window, realRow, count, column, early)) return early;
   const int64_t room = count;
   int64_t made = 0;
   if (!cxcResults(voxel, row, room, made) || !checkColumn(column, made)) return 0;
@@ -410,11 +418,8 @@ int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm02Cxc(int64_t vox
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm03Mix(int64_t voxel, int window, int64_t, int64_t row,
                                                                      int64_t& count, double* realRow, double*,
                                                                      int column) {
-  if (m_pipeline == nullptr || window != 0 || realRow == nullptr) return 0;
-  const int kind = m_pipeline->dataType;
-  if (kind >= 0 && kind <= 2) return count;
-  if (kind != Pipeline::kRealImag) return 0;
-  if (!checkColumn(column, CSrcSnsAmpMatch::kResults)) return 0;
+  int64_t early = 0;
+  if (!storeGate(window, realRow, count, column, early)) return early;
   const int64_t room = count;
   int64_t made = 0;
   if (!amplitudeResults(voxel, row, room) || !cxcResults(voxel, row, room, made) || !checkColumn(column, made))
@@ -664,7 +669,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
   if (m_pipeline == nullptr) return 0;
   if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
     m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
-  if (!copyRunList()) return 0;
+  if (!copyRunList()) return 0;  // a new copy for every run
   // The lead fields are made at the copied positions, so that edits of the list during the run
   // cannot reach it.
   CVirtSnsPOXlistqv* owners = m_pipeline->virtSnsList;
@@ -682,6 +687,9 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
   lastError = CString();
   if (m_pipeline == nullptr || m_pipeline->fwdData == nullptr) return 0;
+  if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
+    m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
+  if (m_runList == nullptr && !copyRunList()) return 0;
   const int64_t V = m_pipeline->fwdData->getNumSrc();
   if (V > kMaxVirtualSensors) {
     lastError = CString("At most 9 virtual sensors are computed in one run!");
@@ -717,6 +725,10 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
 
 int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
   if (m_pipeline == nullptr) return 0;
+  auto info = [this](const CString& text) {
+    lastInfo = text;
+    m_pipeline->setDlgInfo(text);
+  };
   getCheck1stTrl4InitFwdInvData();  // refreshes the dataset's trial and the trial mode
   CMEGDataqv* data = m_pipeline->megData;
   if (data == nullptr || m_pipeline->mdTrial == nullptr) {
@@ -725,7 +737,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
   }
   if (!data->claimProcessing()) {
     lastError = CString("Data Processing in progress...?!");
-    m_pipeline->setDlgInfo(CString("Spectral source scan error!"));
+    info(CString("Spectral source scan error!"));
     return 0;
   }
   trialsDone = 0;
@@ -806,15 +818,15 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
   if (result && stopped) {
     text.Format("Spectral source scan stopped after %d of %d trials!", static_cast<int>(trialsDone),
                 static_cast<int>(trialsTotal));
-    m_pipeline->setDlgInfo(text);
+    info(text);
     if (lastError.IsEmpty()) lastError = CString("Stopped");
     return 0;
   }
   if (!result) {
-    m_pipeline->setDlgInfo(CString("Spectral source scan error!"));
+    info(CString("Spectral source scan error!"));
     return 0;
   }
-  m_pipeline->setDlgInfo(text);
+  info(text);
   // Trials that failed make the run fail, with the count of those done in the text.
   return failed ? 0 : 1;
 }

@@ -75,6 +75,8 @@ class CMEGCellAsmWave2VirtSpctm {
   int64_t trialCurrent = 0;
   // The last error text of a failed step (empty when none), for the tests and the info text.
   CString lastError;
+  // The last text the walk gave to the pipeline's info text (also kept without a dialog).
+  CString lastInfo;
 
   // The copy of the virtual sensor list the run works on (null before init).
   const CVirtSnsPOXlistqv* runList() const { return m_runList.get(); }
@@ -128,6 +130,9 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
  private:
   int amplitudeResults(int64_t voxel, int64_t row, int64_t count);
   int cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made);
+  // The checks every store starts with: true to go on; false with the store's result, which is
+  // passValue for the single-component kinds 0 to 2 and 0 for anything unusable.
+  bool storeGate(int window, const double* realRow, int64_t passValue, int column, int64_t& result);
   // Work buffers, kept between calls.
   std::vector<double> m_moment, m_field, m_measured, m_beamMeasured, m_beamComputed, m_pairMeasured, m_pairComputed;
   std::vector<double> m_fieldIm, m_measuredIm;
@@ -185,7 +190,8 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   // Lead fields at a copy of the pipeline's virtual sensor list (else the dataset's list for
   // spectra), then wave2virtSpctmInitPicks; 0 at the first failure (lastError says which).
   int wave2virtSpctmInit();
-  // The steps after the lead fields, on the pipeline's forward data as they are: picks, the
+  // The steps after the lead fields, on the pipeline's forward data as they are (with a copy of
+  // the list when init did not make one): picks, the
   // beam count and measure column checks, the window and transform checks, the per-voxel
   // models. In accumulation mode the pipeline's accumulationPoints (the dialog's time slice)
   // must be at least 7.
