@@ -3,8 +3,8 @@
 
     /usr/bin/python3 scripts/make_virt_spctm_dics_goldens.py
 
-Builds 64 magnetometers on a half sphere over a spherical head model and 5 discrete
-free-orientation sources (as scripts/make_lcmv_wave_goldens.py does), and complex channel
+Builds the 64 magnetometers of scripts/make_lcmv_wave_goldens.py on a half sphere over a
+spherical head model, 5 discrete free-orientation sources, and complex channel
 spectra Z = G q + noise on a grid of 130 time points by 6 frequencies. The window is time 10 to
 129 and frequency 1 to 4. MNE gets the window as a one-epoch EpochsTFR; csd_tfr gives the
 cross-spectral density, make_dics(reg=0.05, noise_csd=None, pick_ori='vector',
@@ -29,32 +29,19 @@ It checks the NumPy restatement of the filter against MNE before writing.
 
 import os
 
+import sys
+
 import mne
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_lcmv_wave_goldens import sensors  # noqa: E402  the same 64 magnetometers
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'virtual_sensors', 'virtual_sensor_maker_spectrum', 'tests', 'data')
 
 T_ALL, F_ALL = 130, 6
 T0, T1, F0, F1 = 10, 129, 1, 4
-
-
-def sensors(n=64, radius=0.12):
-    k = np.arange(n) + 0.5
-    z = 1.0 - k / n * 0.9
-    phi = k * np.pi * (3.0 - np.sqrt(5.0))
-    r = np.sqrt(1.0 - z * z)
-    pos = np.c_[r * np.cos(phi), r * np.sin(phi), z]
-    locs = []
-    for p in pos:
-        ez = p / np.linalg.norm(p)
-        ex = np.cross([0.0, 0.0, 1.0], ez)
-        if np.linalg.norm(ex) < 1e-6:
-            ex = np.array([1.0, 0.0, 0.0])
-        ex /= np.linalg.norm(ex)
-        ey = np.cross(ez, ex)
-        locs.append(np.r_[p * radius + [0.0, 0.0, 0.04], ex, ey, ez])
-    return np.array(locs)
 
 
 def numpy_dics(G, C, reg=0.05):

@@ -211,7 +211,9 @@ int CDlgSpctmVirtChnlSrc::updateControls() {
       freqStart = 0;
       freqEnd = s.getTrialSpctmFreqPt() - 1;
     }
+    // The marker is taken anew from the dataset shown: one chosen before may have gone since.
     vlscan::fillTriggerCombo(m_trialTriggerBox, dataset, trialTrigger);
+    applyTrialTrigger();
   } else {
     AfxMessageBox("No data for average!?");
   }
@@ -233,19 +235,22 @@ void CDlgSpctmVirtChnlSrc::OnTrialTrigger() {
   const int selected = m_trialTriggerBox.GetCurSel();
   if (selected < 0) return;
   trialTrigger = selected;
-  if (dataset->getTotalTrial() > 1) {
-    marker = nullptr;
-    trialMode = std::min(selected, 2);
-    if (selected >= 2) {
+  applyTrialTrigger();
+}
+
+void CDlgSpctmVirtChnlSrc::applyTrialTrigger() {
+  marker = nullptr;
+  if (dataset && dataset->getTotalTrial() > 1) {
+    trialMode = std::clamp(trialTrigger, 0, 2);
+    if (trialTrigger >= 2) {
       CMarkerManagerqv* triggers = dataset->getTrigManager();
-      if (triggers && selected - 2 < triggers->getTotalMarkqv()) marker = triggers->markerAt(selected - 2);
+      if (triggers && trialTrigger - 2 < triggers->getTotalMarkqv()) marker = triggers->markerAt(trialTrigger - 2);
     }
-  } else {
-    trialTrigger = 0;
-    trialMode = 0;
-    marker = nullptr;
-    m_trialTriggerBox.SetCurSel(0);
+    return;
   }
+  trialTrigger = 0;
+  trialMode = 0;
+  if (GetSafeHwnd() && m_trialTriggerBox.GetCount() > 0) m_trialTriggerBox.SetCurSel(0);
 }
 
 void CDlgSpctmVirtChnlSrc::OnSpectrumKind() {
@@ -338,6 +343,9 @@ void CDlgSpctmVirtChnlSrc::OnStart() {
     AfxMessageBox("Data Processing in progress...?!");
     return;
   }
+  // The trial choice from the markers as they are now, never a marker deleted meanwhile.
+  vlscan::fillTriggerCombo(m_trialTriggerBox, dataset, trialTrigger);
+  applyTrialTrigger();
   if (!handSettingsToMaker()) return;
   m_stopRequest.store(0);
   enableRunButtons(true);

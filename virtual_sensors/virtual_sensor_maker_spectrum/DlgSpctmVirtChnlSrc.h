@@ -117,6 +117,9 @@ class CDlgSpctmVirtChnlSrc : public CDialogEx {
   void OnCancel() override;
   // While a run goes on only Stop is live: nothing may change the maker's data or the list.
   void enableRunButtons(bool running);
+  // Trial mode and marker from the trial trigger index and the dataset's trigger markers; with
+  // fewer than two trials the current trial.
+  void applyTrialTrigger();
   // The settings, the data links and a private copy of the sensor list into the maker.
   int handSettingsToMaker();
 

@@ -44,6 +44,19 @@ CSpctmChnlqv* channelSpectrum(CMDTrialqv* t, int64_t channel, int kind) {
   return c ? c->getSpctmChnl(false, kind) : nullptr;
 }
 
+// A trial with channels and a window of more than one cell; otherwise the message says which.
+bool usableTrialWindow(CMDTrialqv* t, INT64 timeCount, INT64 freqCount) {
+  if (t->getTotalChannel() < 1) {
+    AfxMessageBox(kChannelsMessage);
+    return false;
+  }
+  if (timeCount <= 1 && freqCount <= 1) {
+    AfxMessageBox(kSampleMessage);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CVirtSpctmBeamStore::clear() {
@@ -138,8 +151,11 @@ double CMEGMakerVirtChnlSpctm::estimateOutputBytes() const {
   if (dataset && trialMode != 0 && dataset->getTotalTrial() > 1) trials = dataset->getTotalTrial();
   const double nt = static_cast<double>(std::max<INT64>(timeEnd - timeStart + 1, 0));
   const double nf = static_cast<double>(std::max<INT64>(freqEnd - freqStart + 1, 0));
-  // Two tables of nt rows of nf doubles, with a row pointer each, per virtual sensor and trial.
-  return trials * sensors * 2.0 * (nt * nf * sizeof(double) + nt * sizeof(double*));
+  // Two tables of nt rows of nf doubles, with a row pointer each, per virtual sensor and trial,
+  // and the cross-spectral density of a trial (nf matrices over its channels).
+  const double channels = trial ? static_cast<double>(trial->getTotalChannel()) : 0.0;
+  return trials * sensors * 2.0 * (nt * nf * sizeof(double) + nt * sizeof(double*)) +
+         nf * channels * channels * sizeof(double);
 }
 
 bool CMEGMakerVirtChnlSpctm::outputFits() const {
@@ -343,14 +359,7 @@ int CMEGMakerVirtChnlSpctm03MomBcmp::cmp01GetTimSnsMtx4SrcTrlSlc(INT64 voxel, CM
   if (!beams || !t || voxel < 0 || voxel >= static_cast<INT64>(beams->channels.size()) ||
       voxelStatus.size() != beams->channels.size())
     return 0;
-  if (t->getTotalChannel() < 1) {
-    AfxMessageBox(kChannelsMessage);
-    return 0;
-  }
-  if (timeCount <= 1 && freqCount <= 1) {
-    AfxMessageBox(kSampleMessage);
-    return 0;
-  }
+  if (!usableTrialWindow(t, timeCount, freqCount)) return 0;
   int& status = voxelStatus[static_cast<size_t>(voxel)];
   const auto& ch = beams->channels[static_cast<size_t>(voxel)];
   if (ch.empty()) {
@@ -464,14 +473,7 @@ int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::computVirtSns(INT64 voxel, CMDTrialqv*
   if (!beams || !wts || !t || !spectrum || voxel < 0 || voxel >= static_cast<INT64>(wts->voxels.size()) ||
       t != m_csdTrial)
     return 0;
-  if (t->getTotalChannel() < 1) {
-    AfxMessageBox(kChannelsMessage);
-    return 0;
-  }
-  if (timeCount <= 1 && freqCount <= 1) {
-    AfxMessageBox(kSampleMessage);
-    return 0;
-  }
+  if (!usableTrialWindow(t, timeCount, freqCount)) return 0;
   const CVirtSpctmWeightRecord& rec = wts->voxels[static_cast<size_t>(voxel)];
   const auto& ch = beams->channels[static_cast<size_t>(voxel)];
   // Filters made for this trial and this voxel's beam only.
@@ -479,27 +481,32 @@ int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::computVirtSns(INT64 voxel, CMDTrialqv*
       rec.weights.size() != static_cast<size_t>(freqCount * rec.beamSensors))
     return 0;
   if (!spectrum->initSpctmSpace(timeCount, freqCount, true, 1, 0)) return 0;
+  return applyWeights(voxel, t, spectrum, 0, timeCount);
+}
+
+int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::applyWeights(INT64 voxel, CMDTrialqv* t, CVirtChnlSpctmqv* spectrum,
+                                                       INT64 rowFirst, INT64 rowEnd) {
+  const CVirtSpctmBeamStore* beams = getDataInvs(0);
+  const CVirtSpctmWeightStore* wts = getDataWtsRI(0);
+  const CVirtSpctmWeightRecord& rec = wts->voxels[static_cast<size_t>(voxel)];
+  const auto& ch = beams->channels[static_cast<size_t>(voxel)];
   double** re = spectrum->realTable;
   double** im = spectrum->imaginaryTable;
-  if (!re || !im) return 0;
-  for (int64_t b = 0; b < rec.beamSensors; ++b) {
+  if (!re || !im || spectrum->timePoints != timeCount || spectrum->frequencyBands != freqCount) return 0;
+  const size_t beam = static_cast<size_t>(rec.beamSensors);
+  std::vector<const double*> zr(beam), zi(beam);
+  std::vector<int64_t> rows(beam);
+  for (size_t b = 0; b < beam; ++b) {
     INT64 times = 0, freqs = 0;
-    const CSpctmChnlqv* sp = channelSpectrum(t, ch[static_cast<size_t>(b)], spectrumKind);
-    const double* zr = sp ? sp->getSpctmDataPtr(0, &times, &freqs) : nullptr;
-    const double* zi = sp ? sp->getSpctmDataPtr(1) : nullptr;
-    if (!zr || !zi || timeEnd >= times || freqEnd >= freqs) return 0;
-    for (INT64 k = 0; k < timeCount; ++k) {
-      // The channel's own row length: its value at (t, f) sits at t x (its frequencies) + f.
-      const INT64 at = (timeStart + k) * freqs + freqStart;
-      double* outR = re[k];
-      double* outI = im[k];
-      for (INT64 f = 0; f < freqCount; ++f) {
-        const double w = rec.weights[static_cast<size_t>(f * rec.beamSensors + b)];
-        outR[f] += w * zr[at + f];
-        outI[f] += w * zi[at + f];
-      }
-    }
+    const CSpctmChnlqv* sp = channelSpectrum(t, ch[b], spectrumKind);
+    zr[b] = sp ? sp->getSpctmDataPtr(0, &times, &freqs) : nullptr;
+    zi[b] = sp ? sp->getSpctmDataPtr(1) : nullptr;
+    if (!zr[b] || !zi[b] || timeEnd >= times || freqEnd >= freqs) return 0;
+    // The channel's own row length: its value at (t, f) sits at t x (its frequencies) + f.
+    rows[b] = freqs;
   }
+  virtspctm::accumulateEstimate(rec.weights.data(), rec.beamSensors, zr.data(), zi.data(), rows.data(), timeStart,
+                                freqStart, freqCount, rowFirst, rowEnd, re, im);
   return 1;
 }
 
@@ -509,39 +516,48 @@ int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::trialVirtSns(CMDTrialqv* t) {
   const INT64 sensors = virtSnsList ? virtSnsList->GetSize() : 0;
   CSpctmTrialqv* spectrumOfTrial = t->getSpctmTrial(false, spectrumKind);
   if (sensors < 1 || !spectrumOfTrial || !beams || static_cast<INT64>(beams->channels.size()) != sensors) return 0;
-  if (t->getTotalChannel() < 1) {
-    AfxMessageBox(kChannelsMessage);
-    return 0;
-  }
-  if (timeCount <= 1 && freqCount <= 1) {
-    AfxMessageBox(kSampleMessage);
-    return 0;
-  }
+  if (!usableTrialWindow(t, timeCount, freqCount)) return 0;
   if (!prepareTrialCsd(t)) return 0;
   voxelStatus.assign(static_cast<size_t>(sensors), kVoxelNotComputed);
   std::vector<std::unique_ptr<CVirtChnlSpctmqv>> made(static_cast<size_t>(sensors));
   std::atomic<INT64> done{0};
   const std::thread::id caller = std::this_thread::get_id();
+  // The filters of every virtual sensor, and its spectrum's tables.
   virtspctm::parallelFor(sensors, threads, [&](int64_t i) {
     if (stopRequested()) return;
     if (cmp01GetTimSnsMtx4SrcTrlSlc(i, t) && cmp02GetMomBcmp4LfdTimData(i)) {
       auto spectrum = std::unique_ptr<CVirtChnlSpctmqv>(new (std::nothrow) CVirtChnlSpctmqv);
-      bool ok = false;
-      try {
-        ok = spectrum && computVirtSns(i, t, spectrum.get());
-      } catch (const std::bad_alloc&) {
-        ok = false;
-      }
-      if (ok) {
+      if (spectrum && spectrum->initSpctmSpace(timeCount, freqCount, true, 1, 0) && spectrum->realTable &&
+          spectrum->imaginaryTable)
         made[static_cast<size_t>(i)] = std::move(spectrum);
-        voxelStatus[static_cast<size_t>(i)] = kVoxelDone;
-      } else {
+      else
         voxelStatus[static_cast<size_t>(i)] = kVoxelNoMemory;
-      }
     }
     const INT64 count = ++done;
     if (std::this_thread::get_id() == caller) updateProgressInf(sensors, count - 1);
   });
+  // The estimates, in blocks of time points: a block of the channel spectra stays in the cache
+  // while every virtual sensor reads it.
+  constexpr INT64 kRows = 16;
+  const INT64 blocks = (timeCount + kRows - 1) / kRows;
+  std::vector<int> applied(static_cast<size_t>(sensors), 1);
+  virtspctm::parallelFor(blocks, threads, [&](int64_t blk) {
+    if (stopRequested()) return;
+    const INT64 first = blk * kRows;
+    const INT64 end = std::min(timeCount, first + kRows);
+    for (INT64 i = 0; i < sensors; ++i)
+      if (made[static_cast<size_t>(i)] && !applyWeights(i, t, made[static_cast<size_t>(i)].get(), first, end))
+        applied[static_cast<size_t>(i)] = 0;
+  });
+  for (INT64 i = 0; i < sensors; ++i) {
+    if (!made[static_cast<size_t>(i)]) continue;
+    if (applied[static_cast<size_t>(i)]) {
+      voxelStatus[static_cast<size_t>(i)] = kVoxelDone;
+    } else {
+      made[static_cast<size_t>(i)].reset();
+      voxelStatus[static_cast<size_t>(i)] = kVoxelNoBeam;
+    }
+  }
   m_csdTrial = nullptr;
   if (stopRequested()) return 0;
 

@@ -105,7 +105,8 @@ class CMEGMakerVirtChnlSpctm {
   int checkMEGData4cmpVirtSpctm();
 
   // The bytes the new spectra of a run would take (real and imaginary tables of every virtual
-  // sensor in every trial the run computes), and whether that fits the memory available; a
+  // sensor in every trial the run computes, and one trial's cross-spectral density), and
+  // whether that fits the memory available; a
   // run that would not fit is refused with "Not enough memory!" before it computes anything.
   double estimateOutputBytes() const;
   bool outputFits() const;
@@ -228,6 +229,11 @@ class CMEGMakerVirtChnlSpctm06CmpVirtSpctm : public CMEGMakerVirtChnlSpctm04SnsW
   // others are still added), and 0 with nothing added when the run was stopped or the trial's
   // spectra do not fit the beams.
   int trialVirtSns(CMDTrialqv* t);
+
+ protected:
+  // Adds rows rowFirst .. rowEnd - 1 of the voxel's estimate in trial t into the spectrum's
+  // tables (made for the window and zeroed); 0 when a beam channel lost its spectrum.
+  int applyWeights(INT64 voxel, CMDTrialqv* t, CVirtChnlSpctmqv* spectrum, INT64 rowFirst, INT64 rowEnd);
 };
 
 // The run.

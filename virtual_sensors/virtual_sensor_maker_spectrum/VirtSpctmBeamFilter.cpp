@@ -38,21 +38,55 @@ bool windowCrossSpectra(const double* const* re, const double* const* im, int n,
     if (!re[i] || !im[i] || f0 + nf > rowLength[i]) return false;
   out.assign(static_cast<size_t>(nf) * n * n, 0.0);
   const double scale = 1.0 / static_cast<double>(nt);
-  parallelFor(nf, threads, [&](int64_t f) {
-    Eigen::MatrixXd zr(n, nt), zi(n, nt);
+  // Frequencies in blocks of 8: a block's values of a time point share a cache line, so the
+  // tables are read about once per block rather than once per frequency.
+  constexpr int64_t kBlock = 8;
+  const int64_t blocks = (nf + kBlock - 1) / kBlock;
+  parallelFor(blocks, threads, [&](int64_t blk) {
+    const int64_t fFirst = blk * kBlock;
+    const int64_t fCount = std::min(kBlock, nf - fFirst);
+    std::vector<Eigen::MatrixXd> zr(static_cast<size_t>(fCount), Eigen::MatrixXd(nt, n));
+    std::vector<Eigen::MatrixXd> zi(static_cast<size_t>(fCount), Eigen::MatrixXd(nt, n));
     for (int i = 0; i < n; ++i)
       for (int64_t t = 0; t < nt; ++t) {
-        const int64_t at = (t0 + t) * rowLength[i] + f0 + f;
-        zr(i, t) = re[i][at];
-        zi(i, t) = im[i][at];
+        const int64_t at = (t0 + t) * rowLength[i] + f0 + fFirst;
+        for (int64_t k = 0; k < fCount; ++k) {
+          zr[static_cast<size_t>(k)](t, i) = re[i][at + k];
+          zi[static_cast<size_t>(k)](t, i) = im[i][at + k];
+        }
       }
-    Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> c(
-        out.data() + static_cast<size_t>(f) * n * n, n, n);
-    c.noalias() = zr * zr.transpose();
-    c.noalias() += zi * zi.transpose();
-    c *= scale;
+    for (int64_t k = 0; k < fCount; ++k) {
+      Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> c(
+          out.data() + static_cast<size_t>(fFirst + k) * n * n, n, n);
+      // The symmetric product once, its lower half copied up.
+      Eigen::MatrixXd sum = Eigen::MatrixXd::Zero(n, n);
+      sum.selfadjointView<Eigen::Lower>().rankUpdate(zr[static_cast<size_t>(k)].transpose(), scale);
+      sum.selfadjointView<Eigen::Lower>().rankUpdate(zi[static_cast<size_t>(k)].transpose(), scale);
+      c = sum.selfadjointView<Eigen::Lower>();
+    }
   });
   return true;
+}
+
+void accumulateEstimate(const double* w, int64_t beam, const double* const* re, const double* const* im,
+                        const int64_t* rowLength, int64_t tOffset, int64_t f0, int64_t nf, int64_t rowFirst,
+                        int64_t rowEnd, double** outR, double** outI) {
+  std::vector<double> wb(static_cast<size_t>(nf));
+  for (int64_t b = 0; b < beam; ++b) {
+    for (int64_t f = 0; f < nf; ++f) wb[static_cast<size_t>(f)] = w[f * beam + b];
+    const double* __restrict ws = wb.data();
+    for (int64_t k = rowFirst; k < rowEnd; ++k) {
+      const int64_t at = (tOffset + k) * rowLength[b] + f0;
+      const double* __restrict zr = re[b] + at;
+      const double* __restrict zi = im[b] + at;
+      double* __restrict yr = outR[k];
+      double* __restrict yi = outI[k];
+      for (int64_t f = 0; f < nf; ++f) {
+        yr[f] += ws[f] * zr[f];
+        yi[f] += ws[f] * zi[f];
+      }
+    }
+  }
 }
 
 namespace {

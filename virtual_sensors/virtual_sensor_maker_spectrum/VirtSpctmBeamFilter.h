@@ -29,6 +29,13 @@ bool windowCrossSpectra(const double* const* re, const double* const* im, int n,
 int beamWeights(const double* g, int beam, int comps, const double* csd, int n, const int64_t* rows, double reg,
                 const double* dir, double* weights, double* orientation);
 
+// out[k][f] += sum over b of w[f][b] z_b(tOffset + k, f0 + f) for rows k of rowFirst .. rowEnd - 1
+// and f of 0 .. nf - 1, for the real and the imaginary tables of `beam` channels (each stored row
+// by row with its own row length); w is nf x beam, row-major.
+void accumulateEstimate(const double* w, int64_t beam, const double* const* re, const double* const* im,
+                        const int64_t* rowLength, int64_t tOffset, int64_t f0, int64_t nf, int64_t rowFirst,
+                        int64_t rowEnd, double** outR, double** outI);
+
 // The vector filter W (comps x B, row-major) of the same beamformer; the same answers.
 int beamFilter(const double* g, int beam, int comps, const double* csd, int n, const int64_t* rows, double reg,
                std::vector<double>& filter, std::vector<double>* power);

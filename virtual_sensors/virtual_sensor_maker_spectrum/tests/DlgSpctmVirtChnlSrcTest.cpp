@@ -12,11 +12,20 @@
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/MEGMakerVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSnsPositions.h"
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "readers/ctf/MEGReaderFace.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -328,6 +337,11 @@ TEST(DlgSpctmVirtChnlSrc, StartRunsTheMakerOnACopyOfTheListAndSaysHowItEnded) {
   clickButton(dlg, D::IDC_START);
   // The end comes as a message, which has not been handled yet.
   expectRunning(dlg, true, "started");
+  // Opening the dialog again meanwhile leaves the running maker's data alone.
+  CArrayMEDataSetqv other;
+  ASSERT_EQ(s.maker.showDlgCmpVirtSnsSpctm(&other, nullptr, nullptr), 1);
+  expectRunning(dlg, true, "shown again");
+  EXPECT_EQ(dlg.dataSets, &s.d.list);
   clickButton(dlg, D::IDC_STOP);
   ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
   expectRunning(dlg, false, "ended");
@@ -374,6 +388,23 @@ TEST(DlgSpctmVirtChnlSrc, StartRunsTheMakerOnACopyOfTheListAndSaysHowItEnded) {
   EXPECT_EQ(m.virtSnsList->GetSize(), 2);
 }
 
+TEST(DlgSpctmVirtChnlSrc, StartNeverHandsOverAMarkerDeletedMeanwhile) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  D& dlg = s.dlg();
+  clickButton(dlg, D::IDC_POINT_ADD);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 3);
+  ASSERT_EQ(dlg.marker, s.d.data->getTrigManager()->markerAt(1));
+  s.d.data->getTrigManager()->deleteMegMarkerqv(1);
+  ASSERT_EQ(s.d.data->getTrigManager()->getTotalMarkqv(), 1);
+  clickButton(dlg, D::IDC_START);
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
+  // The box lists the markers left, its choice clamped to the last of them.
+  EXPECT_EQ(itemsOf(dlg, D::IDC_TRIAL_TRIGGER), (std::vector<CString>{"Current", "All Trials", "Stim1"}));
+  EXPECT_EQ(s.maker.trialMode, 2);
+  EXPECT_EQ(s.maker.marker, s.d.data->getTrigManager()->markerAt(0));
+}
+
 TEST(DlgSpctmVirtChnlSrc, StartWaitsForOtherProcessingOfTheDataset) {
   MessageBoxRecorder boxes;
   Shown s;
@@ -403,6 +434,111 @@ TEST(DlgSpctmVirtChnlSrc, ClosingTheFacadeDuringARunStopsAndWaitsForIt) {
   // The worker has ended with the facade: the dataset is free again and nothing is pending.
   EXPECT_EQ(d.data->getProcessing(), 0);
   pumpUntil([] { return false; }, 50);
+}
+
+// The CTF test recording with an active spectrum of 20 time points by 3 frequencies in every
+// channel of its trial: pseudo-random complex values, so that the cross-spectra have full rank.
+struct Recording {
+  bool open(const std::string& folder) {
+    doc.SetPathName(dir.file("Session.meg"), false);
+    CPtrArray datasets;
+    CMEGReaderFaceqv reader;
+    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+    if (reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr) != 1 ||
+        datasets.GetSize() != 1)
+      return false;
+    data = static_cast<CMEGDataqv*>(datasets[0]);
+    list.addNewData(data);
+    CMDTrialqv* trial = data->getTrialqv(-1);
+    if (!trial) return false;
+    CSpctmTrialqv* s = trial->getSpctmTrial(true, 0);
+    s->setSpctmTimePtFreqPt(kTimes, kFreqs, 1);
+    s->setTrialSpctmSelectTime(0, kTimes - 1);
+    s->setTrialSpctmSelectFreq(0, kFreqs - 1);
+    s->m_analysisFlag[0] = 1;
+    s->m_analysisFlag[1] = 0;
+    s->m_goodTrialsOnly = 0;
+    std::mt19937 rng(11);
+    std::normal_distribution<double> value(0.0, 1e-13);
+    std::vector<double> re(kTimes * kFreqs), im(kTimes * kFreqs), mag(kTimes * kFreqs);
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      CSpctmChnlqv* sp = trial->getChannel(c)->getSpctmChnl(true, 0);
+      for (size_t k = 0; k < re.size(); ++k) {
+        re[k] = value(rng);
+        im[k] = value(rng);
+        mag[k] = std::hypot(re[k], im[k]);
+      }
+      if (!sp || !sp->addSpctmDataRIM1d(re.data(), im.data(), mag.data(), kTimes, kFreqs, 1, 1, 0)) return false;
+    }
+    return true;
+  }
+  CFaceVirtChnlSpctmqv* spectra() { return data->getTrialqv(-1)->getFaceVirtChnlSpctmqv(0); }
+  static constexpr int kTimes = 20, kFreqs = 3;
+  testsupport::TempDir dir;
+  CDocument doc;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+};
+
+// The dialog shown on the recording; the maker goes (joining its worker) before the data.
+class DlgSpctmVirtChnlSrcRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string folder = testDataDir();
+    if (folder.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set: no real recordings";
+    ASSERT_TRUE(r.open(folder));
+    ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(&r.list, nullptr, nullptr), 1);
+  }
+  MessageBoxRecorder boxes;
+  Recording r;
+  CMEGMakerVirtChnlSpctmqv maker;
+};
+
+TEST_F(DlgSpctmVirtChnlSrcRun, RunAppendsAVirtualSpectrumToTheTrial) {
+  D& dlg = *maker.dialog;
+  EXPECT_EQ(textOf(dlg, D::IDC_TIME_END), CString("19"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_END), CString("2"));
+  // A point in the left temporal region of the CTF head frame (millimetres).
+  typeInto(dlg, D::IDC_POINT_X, "0");
+  typeInto(dlg, D::IDC_POINT_Y, "50");
+  typeInto(dlg, D::IDC_POINT_Z, "40");
+  clickButton(dlg, D::IDC_POINT_ADD);
+  typeInto(dlg, D::IDC_TIME_START, "4");
+  typeInto(dlg, D::IDC_TIME_END, "15");
+  typeInto(dlg, D::IDC_FREQ_START, "1");
+  clickButton(dlg, D::IDC_START);
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 60000));
+  EXPECT_EQ(captionOf(dlg), CString("Virtual channel computing is done!")) << afx::utf16ToUtf8(
+      std::u16string_view(maker.infoText.GetString(), static_cast<size_t>(maker.infoText.GetLength())));
+  CFaceVirtChnlSpctmqv* set = r.spectra();
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->getTotalVirtChnlSpctm(), 1);
+  const CVirtChnlSpctmqv* v = set->getVirtChnlSpctm(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->displayName, CString("VirtSrc"));
+  EXPECT_EQ(v->getNumTimePts(), 12);
+  EXPECT_EQ(v->getNumFreqBands(), 2);
+  EXPECT_EQ(r.data->getProcessing(), 0);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+TEST_F(DlgSpctmVirtChnlSrcRun, StopEndsARunAndAttachesNothing) {
+  D& dlg = *maker.dialog;
+  // 196 sensors: the lead fields alone take longer than the click.
+  typeInto(dlg, D::IDC_GRID_Y_START, "-30");
+  typeInto(dlg, D::IDC_GRID_Y_END, "0");
+  typeInto(dlg, D::IDC_GRID_Z_START, "30");
+  typeInto(dlg, D::IDC_GRID_Z_END, "90");
+  clickButton(dlg, D::IDC_GRID_ADD);
+  ASSERT_EQ(r.data->getVirtSnsPOXlist4Wave(0)->GetSize(), 196);
+  clickButton(dlg, D::IDC_START);
+  clickButton(dlg, D::IDC_STOP);
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 60000));
+  EXPECT_EQ(captionOf(dlg), CString("Computing virtual sensors stoped or failed!?"));
+  CFaceVirtChnlSpctmqv* set = r.spectra();
+  EXPECT_TRUE(set == nullptr || set->getTotalVirtChnlSpctm() == 0);
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_START)->IsWindowEnabled());
+  EXPECT_EQ(r.data->getProcessing(), 0);
 }
 
 TEST(DlgSpctmVirtChnlSrc, ListFollowsTheDialogSize) {
