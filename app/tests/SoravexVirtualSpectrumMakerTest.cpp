@@ -13,8 +13,13 @@
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctm.h"
 #include "testsupport/TestSupport.h"
+#include "UserSession.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -98,4 +103,66 @@ TEST_F(VirtualSpectrumMakerCommandTest, OpensTheMakerAndComputesASpectrumOfTheCu
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
 }
 
+// The CTF recording copied into the scenario's home and opened from the command line.
+CSoravexDocqv* startWithCtf(usertest::Session& session) {
+  namespace fs = std::filesystem;
+  const char* home = std::getenv("SORAVEX_USER_HOME");
+  const std::string data = testsupport::testDataDir();
+  if (!home || data.empty()) return nullptr;
+  const fs::path source = fs::path(data) / "ctf" / "somMDYO-18av.ds";
+  const fs::path target = fs::path(home) / "ctf" / "somMDYO-18av.ds";
+  fs::create_directories(target.parent_path());
+  fs::copy(source, target, fs::copy_options::recursive);
+  for (const auto& e : fs::recursive_directory_iterator(target)) {
+    fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    if (e.path().extension() == ".json") fs::remove(e.path());
+  }
+  if (!session.start({target.string()})) return nullptr;
+  session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
+  session.idle(0.5);
+  return session.activeDocument();
+}
+
 }  // namespace
+
+// The Virtual menu's "Compute Virtual (Source) Spectrum..." in the real program: the maker's window
+// opens, a position is added, the transform's settings are taken as offered, and Start computes the
+// virtual spectrum of the current trial.
+USER_SCENARIO(VirtualSpectrumMakerComputesTheCurrentTrial) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(session.isEnabled(338));
+  ASSERT_TRUE(session.choose(338));
+  QWidget* window = session.window("virtual spectrum with waveform");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(doc->getWave2VirtSpctm() && doc->getWave2VirtSpctm()->dialog);
+  D& dlg = *doc->getWave2VirtSpctm()->dialog;
+  testsupport::typeInto(dlg, D::IDC_POINT_X, "0");
+  testsupport::typeInto(dlg, D::IDC_POINT_Y, "0");
+  testsupport::typeInto(dlg, D::IDC_POINT_Z, "50");
+  testsupport::clickButton(dlg, D::IDC_POINT_ADD);
+  testsupport::typeInto(dlg, D::IDC_FIRST, "100");
+  testsupport::typeInto(dlg, D::IDC_LAST, "163");
+  session.whenModal(usertest::Session::acceptDefault());
+  testsupport::clickButton(dlg, D::IDC_TRANSFORM_SETTINGS);
+  EXPECT_EQ(session.pendingHandlers(), 0) << "the transform's settings did not open";
+  ASSERT_TRUE(session.click(window, "Start"));
+  // The maker's own texts come while it runs; the dialog's closing caption when it has ended.
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        return !dlg.isRunning() &&
+               window->windowTitle() == QString("Spectral Mag Cxc source scan has been done successfully!");
+      },
+      60))
+      << window->windowTitle().toStdString();
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_START)->IsWindowEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
+  CFaceVirtChnlSpctmqv* set = doc->getCurrentData()->getTrialqv(-1)->getFaceVirtChnlSpctmqv(0);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->getTotalVirtChnlSpctm(), 1);
+  EXPECT_TRUE(session.messages.empty()) << session.messages.front().toStdString();
+  EXPECT_TRUE(session.unexpected.empty());
+  session.idle(0.5);
+  session.keep(session.grab(window), "virtual-spectrum-maker");
+}

@@ -65,7 +65,7 @@ const afxui::DialogTemplateRegistration registerDialog({
         {D::IDC_SELECT_ALL, Control::PushButton, "Select All...", 202, 48, 52, 14},
         {D::IDC_GET_ACTIVE, Control::PushButton, "Get Active...", 258, 48, 52, 14},
         {D::IDC_CHECK_SELECT, Control::PushButton, "Check Select...", 202, 66, 52, 14},
-        {D::IDC_FIX_TRIGGER_SHIFT, Control::CheckBox, "Fix Trigger  Shift", 258, 68, 70, 10},
+        {D::IDC_FIX_TRIGGER_SHIFT, Control::CheckBox, "Fix Trigger  Shift", 258, 68, 100, 10},
         {IDC_STATIC, Control::GroupBox, "Filter", 7, 104, 176, 30},
         {D::IDC_FILTER_NONE, Control::RadioButton, "No More", 14, 116, 44, 10, WS_GROUP},
         {D::IDC_FILTER_CURRENT, Control::RadioButton, "Current", 62, 116, 44, 10},
