@@ -28,8 +28,8 @@ imaginary plane). Column 1 is the t-value r sqrt((n - 2) / (1 - r^2)), whose con
 relative with spectra that agree to 1e-13.
 """
 
-import json
 import os
+import sys
 
 import mne
 import numpy as np
@@ -37,6 +37,8 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'virtual_sensors', 'virtual_sensor_maker_spectrum', 'tests', 'data')
 mne.set_log_level('ERROR')
+sys.path.insert(0, HERE)
+import make_inverse_fixture as fx  # noqa: E402
 
 SFREQ = 600.0
 SENSORS, VOXELS, SAMPLES = 12, 2, 130
@@ -95,30 +97,17 @@ def main():
                     h = L @ (pinv @ y[picks])
                     results[v, row, f, part] = beam_match(y, h)
 
-    arrays, values, count = {}, [], 0
-
-    def add(key, a):
-        nonlocal count
-        a = np.ascontiguousarray(np.asarray(a, dtype='<f8'))
-        arrays[key] = {'offset': count, 'shape': list(a.shape)}
-        values.append(a.ravel())
-        count += a.size
-
-    add('leadfields', lfs)
-    add('data', data)
-    add('freqs', FREQS)
-    add('tfr', np.stack([tfr.real, tfr.imag], axis=-1))
-    add('mag_col0', results[..., 0])
-    add('mag_col1', results[..., 1])
-    add('mag_col4', results[..., 4])
-    meta = {'writer': 'scripts/make_wave2virt_spectrum_goldens.py', 'mne': mne.__version__, 'numpy': np.__version__,
-            'arrays': arrays}
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, 'w2s.json'), 'w') as out:
-        json.dump(meta, out, indent=1, sort_keys=True)
-        out.write('\n')
-    np.concatenate(values).astype('<f8').tofile(os.path.join(OUT, 'w2s.f64'))
-
+    w = fx.Writer('w2s')
+    w.meta['writer'] = 'scripts/make_wave2virt_spectrum_goldens.py'
+    w.add('leadfields', lfs)
+    w.add('data', data)
+    w.add('freqs', FREQS)
+    w.add('tfr', np.stack([tfr.real, tfr.imag], axis=-1))
+    w.add('mag_col0', results[..., 0])
+    w.add('mag_col1', results[..., 1])
+    w.add('mag_col4', results[..., 4])
+    fx.OUT = OUT  # the fixture's writer, into this maker's test data
+    w.save()
 
 if __name__ == '__main__':
     main()

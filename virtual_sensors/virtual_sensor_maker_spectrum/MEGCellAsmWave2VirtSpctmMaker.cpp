@@ -19,6 +19,7 @@
 #include <cmath>
 #include <new>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -60,7 +61,9 @@ CMEGCellAsmWave2VirtSpctm::CMEGCellAsmWave2VirtSpctm(const CMEGCellAsmWave2VirtS
 CMEGCellAsmWave2VirtSpctm& CMEGCellAsmWave2VirtSpctm::operator=(const CMEGCellAsmWave2VirtSpctm& other) {
   if (this != &other) {
     measureColumn = other.measureColumn;
-    ampMatch = other.ampMatch;
+    ampMatch = other.ampMatch;  // counts, measure set and selections
+    ampMatch.m_bRemoveMean = other.ampMatch.m_bRemoveMean;
+    ampMatch.m_bRemoveNegative = other.ampMatch.m_bRemoveNegative;
   }
   return *this;
 }
@@ -196,18 +199,26 @@ int CMEGCellAsmWave2VirtSpctm01Store::prepareVoxelModels() {
   return 1;
 }
 
-int CMEGCellAsmWave2VirtSpctm01Store::checkColumn(int column, int64_t made) {
-  if (column >= 0 && column < made) return 1;
+namespace {
+
+CString columnError(int column, int64_t made) {
   CString text;
   text.Format("The measure column %d lies outside the %I64d measures of the match!", column,
               static_cast<long long>(made));
-  lastError = text;
+  return text;
+}
+
+}  // namespace
+
+int CMEGCellAsmWave2VirtSpctm01Store::checkColumn(int column, int64_t made) {
+  if (column >= 0 && column < made) return 1;
+  lastError = columnError(column, made);
   return 0;
 }
 
 // The computed fields of voxel v at every forward sensor from the moments fitted to the picked
-// sensors' spectral coefficients at [row][f]: field[j] (real) and fieldIm[j] (imaginary), with
-// the measured coefficients of every sensor beside them.
+// sensors' spectral coefficients at [row][f] (real and imaginary parts apart), with the
+// measured coefficients of every sensor beside them.
 static bool fieldsAt(const CMEGSpctmMagCxCSrcPrcsqv& p, const std::vector<double>& lf,
                      const std::vector<double>& pinv, const std::vector<int32_t>& picks, int64_t S, int64_t C,
                      int64_t row, int64_t f, std::vector<double>& moment, std::vector<double>& measuredRe,
@@ -244,40 +255,39 @@ static bool fieldsAt(const CMEGSpctmMagCxCSrcPrcsqv& p, const std::vector<double
   return std::isfinite(moment[0]);
 }
 
-int CMEGCellAsmWave2VirtSpctm01Store::amplitudeResults(int64_t voxel, int64_t row, int64_t count) {
+int CMEGCellAsmWave2VirtSpctm01Store::amplitudeResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count) const {
   int64_t T = 0, F = 0;
   if (m_pipeline == nullptr || !m_pipeline->getComputedSpctmSize(T, F) || row < 0 || row >= T) return 0;
   if (voxel < 0 || voxel >= static_cast<int64_t>(m_voxels.size()) || !m_voxels[static_cast<size_t>(voxel)].ready)
     return 0;
   if (count < CSrcSnsAmpMatch::kResults) return 0;
   const VoxelModel& m = m_voxels[static_cast<size_t>(voxel)];
-  const int64_t S = m_numSensors, K = ampMatch.m_nKeySns;
+  const int64_t S = m_numSensors, K = w.match.m_nKeySns;
   if (K < 1 || K > S) {
-    CString text;
-    text.Format("The beam of %I64d sensors exceeds the %I64d forward sensors!", static_cast<long long>(K),
-                static_cast<long long>(S));
-    lastError = text;
+    w.error.Format("The beam of %I64d sensors exceeds the %I64d forward sensors!", static_cast<long long>(K),
+                   static_cast<long long>(S));
     return 0;
   }
-  ampResultRe.assign(static_cast<size_t>(F * count), 0.0);
-  ampResultIm.assign(static_cast<size_t>(F * count), 0.0);
+  w.ampRe.assign(static_cast<size_t>(F * count), 0.0);
+  w.ampIm.assign(static_cast<size_t>(F * count), 0.0);
   for (int64_t f = 0; f < F; ++f) {
-    if (!fieldsAt(*m_pipeline, m.lf, m.pinvPick, m.picks, S, m_numComponents, row, f, m_moment, m_measured,
-                  m_measuredIm, m_field, m_fieldIm))
+    if (!fieldsAt(*m_pipeline, m.lf, m.pinvPick, m.picks, S, m_numComponents, row, f, w.moment, w.measuredRe,
+                  w.measuredIm, w.fieldRe, w.fieldIm))
       return 0;
     // The beam: the K sensors with the strongest computed field, their measured coefficients
     // against their computed fields.
     int64_t n = count;
-    if (ampMatch.patternMatch02KeySns(S, m_measured.data(), m_field.data(), n, ampResultRe.data() + f * count) < 1)
+    if (w.match.patternMatch02KeySns(S, w.measuredRe.data(), w.fieldRe.data(), n, w.ampRe.data() + f * count) < 1)
       return 0;
     n = count;
-    if (ampMatch.patternMatch02KeySns(S, m_measuredIm.data(), m_fieldIm.data(), n, ampResultIm.data() + f * count) < 1)
+    if (w.match.patternMatch02KeySns(S, w.measuredIm.data(), w.fieldIm.data(), n, w.ampIm.data() + f * count) < 1)
       return 0;
   }
   return 1;
 }
 
-int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made) {
+int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count,
+                                                 int64_t& made) const {
   made = 0;
   int64_t T = 0, F = 0;
   if (m_pipeline == nullptr || !m_pipeline->getComputedSpctmSize(T, F) || row < 0 || row >= T) return 0;
@@ -291,15 +301,13 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(int64_t voxel, int64_t row, int
   const int kind = Pipeline::pairKindOfCode(m_pipeline->slotCodes[0]);
   if (P < 1 || kind < 0 || m_pipeline->slotPairs[0].size() < static_cast<size_t>((voxel + 1) * P)) return 0;
   const Pipeline::Pair* pairs = m_pipeline->slotPairs[0].data() + voxel * P;
-  if (ampMatch.m_bPickSns && (ampMatch.m_nKeySns < 1 || ampMatch.m_nKeySns > P)) {
-    CString text;
-    text.Format("The %I64d key sensors exceed the %I64d sensor pairs!", static_cast<long long>(ampMatch.m_nKeySns),
-                static_cast<long long>(P));
-    lastError = text;
+  if (w.match.m_bPickSns && (w.match.m_nKeySns < 1 || w.match.m_nKeySns > P)) {
+    w.error.Format("The %I64d key sensors exceed the %I64d sensor pairs!", static_cast<long long>(w.match.m_nKeySns),
+                   static_cast<long long>(P));
     return 0;
   }
-  cxcResultRe.assign(static_cast<size_t>(F * count), 0.0);
-  cxcResultIm.assign(static_cast<size_t>(F * count), 0.0);
+  w.cxcRe.assign(static_cast<size_t>(F * count), 0.0);
+  w.cxcIm.assign(static_cast<size_t>(F * count), 0.0);
   const bool windowed = kind == Pipeline::kCovariance || kind == Pipeline::kCorrelation;
   const int64_t W = m_pipeline->covWindow;
   if (windowed && (W < 2 || W > T)) return 0;
@@ -308,56 +316,62 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(int64_t voxel, int64_t row, int
     made = CSrcSnsAmpMatch::kResults;
     return 1;
   }
-  std::vector<double> mre(static_cast<size_t>(P)), mim(static_cast<size_t>(P)), cre(static_cast<size_t>(P)),
-      cim(static_cast<size_t>(P));
+  w.mre.resize(static_cast<size_t>(P));
+  w.mim.resize(static_cast<size_t>(P));
+  w.cre.resize(static_cast<size_t>(P));
+  w.cim.resize(static_cast<size_t>(P));
   // Rows of the window (one row for the sample-wise kinds) of measured and computed values.
   const int64_t rows = windowed ? W : 1;
-  std::vector<std::vector<double>> rowMeasRe(static_cast<size_t>(rows)), rowMeasIm(static_cast<size_t>(rows)),
-      rowCmpRe(static_cast<size_t>(rows)), rowCmpIm(static_cast<size_t>(rows));
-  std::vector<double> xa(static_cast<size_t>(rows)), xb(static_cast<size_t>(rows));
+  w.rowMeasRe.resize(static_cast<size_t>(rows));
+  w.rowMeasIm.resize(static_cast<size_t>(rows));
+  w.rowCmpRe.resize(static_cast<size_t>(rows));
+  w.rowCmpIm.resize(static_cast<size_t>(rows));
+  w.xa.resize(static_cast<size_t>(rows));
+  w.xb.resize(static_cast<size_t>(rows));
   for (int64_t f = 0; f < F; ++f) {
     for (int64_t r = 0; r < rows; ++r) {
-      if (!fieldsAt(*m_pipeline, m.lf, m.pinvPick, m.picks, S, C, row + r, f, m_moment, rowMeasRe[r], rowMeasIm[r],
-                    rowCmpRe[r], rowCmpIm[r]))
+      const size_t i = static_cast<size_t>(r);
+      if (!fieldsAt(*m_pipeline, m.lf, m.pinvPick, m.picks, S, C, row + r, f, w.moment, w.rowMeasRe[i],
+                    w.rowMeasIm[i], w.rowCmpRe[i], w.rowCmpIm[i]))
         return 0;
     }
     for (int64_t i = 0; i < P; ++i) {
-      const size_t a = static_cast<size_t>(pairs[i].a), b = static_cast<size_t>(pairs[i].b);
       if (pairs[i].a < 0 || pairs[i].b < 0 || pairs[i].a >= S || pairs[i].b >= S) return 0;
+      const size_t a = static_cast<size_t>(pairs[i].a), b = static_cast<size_t>(pairs[i].b);
       if (!windowed) {
-        mre[i] = pairValue(kind, rowMeasRe[0][a], rowMeasRe[0][b]);
-        mim[i] = pairValue(kind, rowMeasIm[0][a], rowMeasIm[0][b]);
-        cre[i] = pairValue(kind, rowCmpRe[0][a], rowCmpRe[0][b]);
-        cim[i] = pairValue(kind, rowCmpIm[0][a], rowCmpIm[0][b]);
+        w.mre[i] = pairValue(kind, w.rowMeasRe[0][a], w.rowMeasRe[0][b]);
+        w.mim[i] = pairValue(kind, w.rowMeasIm[0][a], w.rowMeasIm[0][b]);
+        w.cre[i] = pairValue(kind, w.rowCmpRe[0][a], w.rowCmpRe[0][b]);
+        w.cim[i] = pairValue(kind, w.rowCmpIm[0][a], w.rowCmpIm[0][b]);
         continue;
       }
       auto cov = [&](const std::vector<std::vector<double>>& src) {
         for (int64_t r = 0; r < W; ++r) {
-          xa[static_cast<size_t>(r)] = src[static_cast<size_t>(r)][a];
-          xb[static_cast<size_t>(r)] = src[static_cast<size_t>(r)][b];
+          w.xa[static_cast<size_t>(r)] = src[static_cast<size_t>(r)][a];
+          w.xb[static_cast<size_t>(r)] = src[static_cast<size_t>(r)][b];
         }
-        return windowCovariance(xa, xb);
+        return windowCovariance(w.xa, w.xb);
       };
-      mre[i] = cov(rowMeasRe);
-      mim[i] = cov(rowMeasIm);
-      cre[i] = cov(rowCmpRe);
-      cim[i] = cov(rowCmpIm);
+      w.mre[i] = cov(w.rowMeasRe);
+      w.mim[i] = cov(w.rowMeasIm);
+      w.cre[i] = cov(w.rowCmpRe);
+      w.cim[i] = cov(w.rowCmpIm);
     }
     int64_t n1 = count, n2 = count;
-    const int64_t r1 = ampMatch.m_bPickSns
-                           ? ampMatch.patternMatch02KeySns(P, mre.data(), cre.data(), n1, cxcResultRe.data() + f * count)
-                           : ampMatch.patternMatch01AllSns(P, mre.data(), cre.data(), n1, cxcResultRe.data() + f * count);
-    const int64_t r2 = ampMatch.m_bPickSns
-                           ? ampMatch.patternMatch02KeySns(P, mim.data(), cim.data(), n2, cxcResultIm.data() + f * count)
-                           : ampMatch.patternMatch01AllSns(P, mim.data(), cim.data(), n2, cxcResultIm.data() + f * count);
+    double* out1 = w.cxcRe.data() + f * count;
+    double* out2 = w.cxcIm.data() + f * count;
+    const int64_t r1 = w.match.m_bPickSns ? w.match.patternMatch02KeySns(P, w.mre.data(), w.cre.data(), n1, out1)
+                                          : w.match.patternMatch01AllSns(P, w.mre.data(), w.cre.data(), n1, out1);
+    const int64_t r2 = w.match.m_bPickSns ? w.match.patternMatch02KeySns(P, w.mim.data(), w.cim.data(), n2, out2)
+                                          : w.match.patternMatch01AllSns(P, w.mim.data(), w.cim.data(), n2, out2);
     if (r1 < 1 || r2 < 1) return 0;
     made = r1;
   }
   return 1;
 }
 
-bool CMEGCellAsmWave2VirtSpctm01Store::storeGate(int window, const double* realRow, int64_t passValue, int column,
-                                                 int64_t& result) {
+bool CMEGCellAsmWave2VirtSpctm01Store::storeGate(StoreWork& w, int window, const double* realRow, int64_t passValue,
+                                                 int column, int64_t& result) const {
   result = 0;
   if (m_pipeline == nullptr || window != 0 || realRow == nullptr) return false;
   const int kind = m_pipeline->dataType;
@@ -366,7 +380,70 @@ bool CMEGCellAsmWave2VirtSpctm01Store::storeGate(int window, const double* realR
     result = passValue;
     return false;
   }
-  return kind == Pipeline::kRealImag && checkColumn(column, CSrcSnsAmpMatch::kResults);
+  if (kind != Pipeline::kRealImag) return false;
+  if (column < 0 || column >= CSrcSnsAmpMatch::kResults) {
+    w.error = columnError(column, CSrcSnsAmpMatch::kResults);
+    return false;
+  }
+  return true;
+}
+
+int64_t CMEGCellAsmWave2VirtSpctm01Store::storeRow(StoreWork& w, int64_t voxel, int window, int64_t row,
+                                                   int64_t& count, double* realRow, double* imagRow,
+                                                   int column) const {
+  if (m_pipeline == nullptr) return 0;
+  const int mode = m_pipeline->scanMode;
+  if (mode != kStoreMag && mode != kStoreCxc && mode != kStoreMix) return 0;
+  int64_t early = 0;
+  if (mode == kStoreMag && imagRow == nullptr) return 0;
+  if (!storeGate(w, window, realRow, mode == kStoreMag ? 1 : count, column, early)) return early;
+  const int64_t room = count;
+  int64_t made = CSrcSnsAmpMatch::kResults;
+  if ((mode == kStoreMag || mode == kStoreMix) && !amplitudeResults(w, voxel, row, room)) return 0;
+  if (mode != kStoreMag) {
+    if (!cxcResults(w, voxel, row, room, made)) return 0;
+    if (column >= made) {
+      w.error = columnError(column, made);
+      return 0;
+    }
+  }
+  int64_t T = 0, F = 0;
+  m_pipeline->getComputedSpctmSize(T, F);
+  for (int64_t f = 0; f < F; ++f) {
+    const size_t i = static_cast<size_t>(f * room + column);
+    if (mode == kStoreMag) {
+      realRow[f] += w.ampRe[i];
+      imagRow[f] += w.ampIm[i];
+    } else if (mode == kStoreCxc) {
+      realRow[f] += w.cxcRe[i] + w.cxcIm[i];  // the imaginary row is not written
+    } else {
+      realRow[f] += w.ampRe[i] + w.ampIm[i] + w.cxcRe[i] + w.cxcIm[i];
+    }
+  }
+  if (mode == kStoreMag) return 1;
+  count = made;
+  return made;
+}
+
+int64_t CMEGCellAsmWave2VirtSpctm01Store::storeOnce(int mode, int64_t voxel, int window, int64_t row, int64_t& count,
+                                                    double* realRow, double* imagRow, int column) {
+  if (m_pipeline == nullptr || m_pipeline->scanMode != mode) {
+    // A store called directly runs as its kind.
+    if (m_pipeline == nullptr) return 0;
+    const int32_t kept = m_pipeline->scanMode;
+    m_pipeline->scanMode = mode;
+    const int64_t r = storeOnce(mode, voxel, window, row, count, realRow, imagRow, column);
+    m_pipeline->scanMode = kept;
+    return r;
+  }
+  StoreWork w(ampMatch);
+  const int64_t r = storeRow(w, voxel, window, row, count, realRow, imagRow, column);
+  if (!w.error.IsEmpty()) lastError = w.error;
+  ampResultRe.swap(w.ampRe);
+  ampResultIm.swap(w.ampIm);
+  cxcResultRe.swap(w.cxcRe);
+  cxcResultIm.swap(w.cxcIm);
+  return r;
 }
 
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm(int64_t voxel, int window, int64_t sample,
@@ -388,49 +465,19 @@ int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm(int64_t voxel, i
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm01Amp(int64_t voxel, int window, int64_t, int64_t row,
                                                                      int64_t& count, double* realRow, double* imagRow,
                                                                      int column) {
-  int64_t early = 0;
-  if (imagRow == nullptr) return 0;
-  if (!storeGate(window, realRow, 1, column, early)) return early;
-  if (!amplitudeResults(voxel, row, count)) return 0;
-  const int64_t F = static_cast<int64_t>(ampResultRe.size()) / count;
-  for (int64_t f = 0; f < F; ++f) {
-    realRow[f] += ampResultRe[static_cast<size_t>(f * count + column)];
-    imagRow[f] += ampResultIm[static_cast<size_t>(f * count + column)];
-  }
-  return 1;
+  return storeOnce(kStoreMag, voxel, window, row, count, realRow, imagRow, column);
 }
 
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm02Cxc(int64_t voxel, int window, int64_t, int64_t row,
-                                                                     int64_t& count, double* realRow, double*,
+                                                                     int64_t& count, double* realRow, double* imagRow,
                                                                      int column) {
-  int64_t early = 0;
-  if (!storeGate(window, realRow, count, column, early)) return early;
-  const int64_t room = count;
-  int64_t made = 0;
-  if (!cxcResults(voxel, row, room, made) || !checkColumn(column, made)) return 0;
-  const int64_t F = static_cast<int64_t>(cxcResultRe.size()) / room;
-  for (int64_t f = 0; f < F; ++f)
-    realRow[f] += cxcResultRe[static_cast<size_t>(f * room + column)] + cxcResultIm[static_cast<size_t>(f * room + column)];
-  count = made;
-  return made;
+  return storeOnce(kStoreCxc, voxel, window, row, count, realRow, imagRow, column);
 }
 
 int64_t CMEGCellAsmWave2VirtSpctm01Store::_08cBmeaCmp2virtSpctm03Mix(int64_t voxel, int window, int64_t, int64_t row,
-                                                                     int64_t& count, double* realRow, double*,
+                                                                     int64_t& count, double* realRow, double* imagRow,
                                                                      int column) {
-  int64_t early = 0;
-  if (!storeGate(window, realRow, count, column, early)) return early;
-  const int64_t room = count;
-  int64_t made = 0;
-  if (!amplitudeResults(voxel, row, room) || !cxcResults(voxel, row, room, made) || !checkColumn(column, made))
-    return 0;
-  const int64_t F = static_cast<int64_t>(ampResultRe.size()) / room;
-  for (int64_t f = 0; f < F; ++f) {
-    const size_t i = static_cast<size_t>(f * room + column);
-    realRow[f] += ampResultRe[i] + ampResultIm[i] + cxcResultRe[i] + cxcResultIm[i];
-  }
-  count = made;
-  return made;
+  return storeOnce(kStoreMix, voxel, window, row, count, realRow, imagRow, column);
 }
 
 // ---- One trial in one piece ----
@@ -442,6 +489,44 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::transformTrial(CMDTrialqv* trial) {
     return 0;
   }
   return 1;
+}
+
+int CMEGCellAsmWave2VirtSpctm02aRealTime::storeRows(int64_t voxel, int64_t rows, double** re, double** im) {
+  // Rows are independent: they are shared out over threads, each with its own matcher and
+  // buffers, so the result does not depend on the number of threads.
+  const int64_t threads =
+      std::max<int64_t>(1, std::min<int64_t>(static_cast<int64_t>(std::thread::hardware_concurrency()), rows / 16));
+  std::vector<StoreWork> work;
+  work.reserve(static_cast<size_t>(threads));
+  for (int64_t k = 0; k < threads; ++k) work.emplace_back(ampMatch);
+  std::atomic<int64_t> next{0};
+  std::atomic<int64_t> failedRow{-1};
+  auto run = [&](StoreWork& w) {
+    while (failedRow.load() < 0) {
+      const int64_t t = next.fetch_add(1);
+      if (t >= rows) return;
+      int64_t count = kMeasureRoom;
+      if (storeRow(w, voxel, 0, t, count, re[t], im[t], measureColumn) < 1) {
+        int64_t none = -1;
+        failedRow.compare_exchange_strong(none, t);
+        return;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int64_t k = 1; k < threads; ++k) pool.emplace_back(run, std::ref(work[static_cast<size_t>(k)]));
+  run(work[0]);
+  for (std::thread& th : pool) th.join();
+  const int64_t bad = failedRow.load();
+  if (bad < 0) return 1;
+  for (const StoreWork& w : work)
+    if (!w.error.IsEmpty()) {
+      lastError = w.error;
+      return 0;
+    }
+  lastError.Format("The match of virtual sensor %I64d failed at row %I64d!", static_cast<long long>(voxel),
+                   static_cast<long long>(bad));
+  return 0;
 }
 
 int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t firstSample, bool& stopped) {
@@ -468,14 +553,7 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
       lastError = CString("Not enough memory!");
       return 0;
     }
-    for (int64_t t = 0; t < T; ++t) {
-      int64_t count = kMeasureRoom;
-      if (_08cBmeaCmp2virtSpctm(v, 0, firstSample + t, t, count, re[t], im[t], measureColumn) < 1) {
-        if (lastError.IsEmpty()) lastError.Format("The match of virtual sensor %I64d failed at row %I64d!",
-                                                  static_cast<long long>(v), static_cast<long long>(t));
-        return 0;
-      }
-    }
+    if (!storeRows(v, T, re, im)) return 0;
     const CVirtSnsParamqv* param =
         m_runList != nullptr && v < m_runList->GetSize() ? m_runList->elementAt(static_cast<INT_PTR>(v)) : nullptr;
     if (param == nullptr) return 1;  // no record for this sensor: the spectrum is dropped
@@ -495,8 +573,7 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
   return 1;
 }
 
-int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial) {
-  if (m_pipeline == nullptr || trial == nullptr) return 0;
+int CMEGCellAsmWave2VirtSpctm02aRealTime::checkVoxelCount() {
   const int64_t V = static_cast<int64_t>(m_voxels.size());
   if (V < 1) {
     lastError = CString("The virtual sensors have no lead fields!");
@@ -506,6 +583,11 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial)
     lastError = CString("At most 9 virtual sensors are computed in one run!");
     return 0;
   }
+  return 1;
+}
+
+int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial) {
+  if (m_pipeline == nullptr || trial == nullptr || !checkVoxelCount()) return 0;
   if (!transformTrial(trial)) return 0;
   bool stopped = false;
   return voxelLoop(trial, m_pipeline->windows[0].begin, stopped);
@@ -514,16 +596,7 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial)
 // ---- One trial in segments ----
 
 int CMEGCellAsmWave2VirtSpctm02bAcumulat::virtSpctm02Acumul(CMDTrialqv* trial) {
-  if (m_pipeline == nullptr || trial == nullptr) return 0;
-  const int64_t V = static_cast<int64_t>(m_voxels.size());
-  if (V < 1) {
-    lastError = CString("The virtual sensors have no lead fields!");
-    return 0;
-  }
-  if (V > kMaxVirtualSensors) {
-    lastError = CString("At most 9 virtual sensors are computed in one run!");
-    return 0;
-  }
+  if (m_pipeline == nullptr || trial == nullptr || !checkVoxelCount()) return 0;
   Pipeline::Window& w = m_pipeline->windows[0];
   const int64_t L = m_pipeline->accumulationPoints;
   if (L < 7) {
@@ -667,8 +740,8 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::copyRunList() {
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
   lastError = CString();
   if (m_pipeline == nullptr) return 0;
-  if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
-    m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
+  // The sensors are those of the dataset's current trial (a trial kept from earlier may be gone).
+  if (m_pipeline->megData != nullptr) m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
   if (!copyRunList()) return 0;  // a new copy for every run
   // The lead fields are made at the copied positions, so that edits of the list during the run
   // cannot reach it.
@@ -687,8 +760,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInit() {
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
   lastError = CString();
   if (m_pipeline == nullptr || m_pipeline->fwdData == nullptr) return 0;
-  if (m_pipeline->megData != nullptr && m_pipeline->mdTrial == nullptr)
-    m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
+  if (m_pipeline->megData != nullptr) m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
   if (m_runList == nullptr && !copyRunList()) return 0;
   const int64_t V = m_pipeline->fwdData->getNumSrc();
   if (V > kMaxVirtualSensors) {
@@ -729,6 +801,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
     lastInfo = text;
     m_pipeline->setDlgInfo(text);
   };
+  lastError = CString();
   getCheck1stTrl4InitFwdInvData();  // refreshes the dataset's trial and the trial mode
   CMEGDataqv* data = m_pipeline->megData;
   if (data == nullptr || m_pipeline->mdTrial == nullptr) {

@@ -95,6 +95,12 @@ class CMEGCellAsmWave2VirtSpctm00FwdInv : public CMEGCellAsmWave2VirtSpctm {
 
 // The three stores: one time row of one virtual sensor into the spectrum's real and
 // imaginary rows (indexed by frequency), from the sensor spectra the pipeline computed last.
+// The moments are fitted to the voxel's strongest sensors (the pipeline's ampSensors by lead
+// field); "Spectral Mag" matches the beam of the m_nKeySns sensors with the strongest computed
+// field, real and imaginary parts apart; "Spectral Cxc" matches the pair values (the pair kind
+// of the pipeline's slot 0, over its pairs) of measured against computed coefficients, on the
+// key pairs or all pairs as the matcher's key-sensor flag says, into the real plane only;
+// "Spectral Mix" adds both into the real plane.
 class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdInv {
  public:
   // By the pipeline's store kind; 0 for another kind. count: in, the room in a measure row;
@@ -121,22 +127,37 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
     std::vector<double> pinvPick;  // C x K pseudo-inverse of the picked sensors' lead fields
     std::vector<int32_t> picks;    // the picked sensors of the inverse
   };
+  // What one thread of the stores works with: its own matcher, buffers and result rows.
+  struct StoreWork {
+    // The matcher is copied whole (its assignment would keep the target's flags).
+    explicit StoreWork(const CSrcSnsAmpMatchqv& settings) : match(settings) {}
+    CSrcSnsAmpMatchqv match;
+    std::vector<double> moment, measuredRe, measuredIm, fieldRe, fieldIm;
+    std::vector<double> ampRe, ampIm, cxcRe, cxcIm;
+    std::vector<double> mre, mim, cre, cim, xa, xb;
+    std::vector<std::vector<double>> rowMeasRe, rowMeasIm, rowCmpRe, rowCmpIm;
+    CString error;
+  };
   int prepareVoxelModels();
   // 1 when column lies below made, else lastError and 0.
   int checkColumn(int column, int64_t made);
+  // One row by the pipeline's store kind with the given work; reads only shared state besides
+  // w, so rows may run on several threads at once. The result as _08cBmeaCmp2virtSpctm's.
+  int64_t storeRow(StoreWork& w, int64_t voxel, int window, int64_t row, int64_t& count, double* realRow,
+                   double* imagRow, int column) const;
   std::vector<VoxelModel> m_voxels;
   int64_t m_numSensors = 0, m_numComponents = 0;
 
  private:
-  int amplitudeResults(int64_t voxel, int64_t row, int64_t count);
-  int cxcResults(int64_t voxel, int64_t row, int64_t count, int64_t& made);
+  int amplitudeResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count) const;
+  int cxcResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count, int64_t& made) const;
   // The checks every store starts with: true to go on; false with the store's result, which is
   // passValue for the single-component kinds 0 to 2 and 0 for anything unusable.
-  bool storeGate(int window, const double* realRow, int64_t passValue, int column, int64_t& result);
-  // Work buffers, kept between calls.
-  std::vector<double> m_moment, m_field, m_measured, m_beamMeasured, m_beamComputed, m_pairMeasured, m_pairComputed;
-  std::vector<double> m_fieldIm, m_measuredIm;
-  srcsnsmatch::KeyPickWork m_pickWork;
+  bool storeGate(StoreWork& w, int window, const double* realRow, int64_t passValue, int column,
+                 int64_t& result) const;
+  // A store of the given kind on this maker's own work, its result rows copied out.
+  int64_t storeOnce(int mode, int64_t voxel, int window, int64_t row, int64_t& count, double* realRow,
+                    double* imagRow, int column);
 };
 
 class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01Store {
@@ -145,6 +166,10 @@ class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01S
   int virtSpctm01RealTime(CMDTrialqv* trial);
 
  protected:
+  // 1 for 1 to 9 virtual sensors with lead fields, else lastError and 0.
+  int checkVoxelCount();
+  // All rows of one voxel's spectrum, shared out over threads; 0 (lastError) when a row fails.
+  int storeRows(int64_t voxel, int64_t rows, double** re, double** im);
   // The voxel loop over the spectra computed last, appending to the trial's set; 1 done, 0 on
   // failure. stopped is set when the stop flag ended it.
   int voxelLoop(CMDTrialqv* trial, int64_t firstSample, bool& stopped);
