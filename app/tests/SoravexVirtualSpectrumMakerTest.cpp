@@ -100,6 +100,17 @@ TEST_F(VirtualSpectrumMakerCommandTest, OpensTheMakerAndComputesASpectrumOfTheCu
   EXPECT_EQ(rows, 64);
   EXPECT_EQ(cols, 2);
   EXPECT_EQ(data->getProcessing(), 0);
+
+  // The time-frequency test transforms the window's sensors and stores nothing.
+  testsupport::clickButton(dlg, D::IDC_TF_TEST);
+  ASSERT_TRUE(dlg.isTesting()) << boxes.last().toUtf8();
+  EXPECT_EQ(data->getProcessing(), 1) << "the dataset is busy while the test reads it";
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.isRunning(); }, 60000));
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("MEG time-frequency test has been done successfully!"));
+  EXPECT_EQ(data->getProcessing(), 0);
+  EXPECT_EQ(set->getTotalVirtChnlSpctm(), 1);
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_START)->IsWindowEnabled());
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
 }
 
