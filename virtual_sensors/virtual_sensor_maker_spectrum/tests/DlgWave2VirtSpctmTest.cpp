@@ -11,6 +11,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/3DSelect.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
@@ -504,6 +505,45 @@ TEST(DlgWave2VirtSpctm, PositionsGoToTheDatasetsListForSpectra) {
   EXPECT_EQ(textOf(dlg, D::IDC_POINT_Y), CString("-2.5"));
   EXPECT_EQ(textOf(dlg, D::IDC_POINT_Z), CString("7"));
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+TEST(DlgWave2VirtSpctm, SelectTakesTheGridFromAVisibleSelectionWindow) {
+  MessageBoxRecorder boxes;
+  Data d;
+  CMEGCellAsmWave2VirtSpctmqv maker;
+  ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(&d.list, nullptr, nullptr), 1);
+  D& dlg = *maker.dialog;
+  // The program passes no selection: nothing happens.
+  clickButton(dlg, D::IDC_GRID_SELECT);
+  EXPECT_EQ(textOf(dlg, D::IDC_GRID_X_START), CString("-30"));
+  EXPECT_EQ(boxes.count(), 0u);
+  C3DSelectqv box;
+  box.m_nLocX = 10;
+  box.m_nLocY = 20;
+  box.m_nLocZ = 30;
+  box.m_nSizeX = 4;
+  box.m_nSizeY = 6;
+  box.m_nSizeZ = 8;
+  box.m_dResX = box.m_dResY = box.m_dResZ = 2.0;
+  CDialog window(CDlgEditVcSrcLocat::IDD, nullptr);
+  ASSERT_TRUE(window.Create(CDlgEditVcSrcLocat::IDD, nullptr));
+  window.ShowWindow(SW_HIDE);
+  ASSERT_EQ(maker.showDlgCmpVirtSnsSpctm(nullptr, &box, &window), 1);
+  clickButton(dlg, D::IDC_GRID_SELECT);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"The selection window is not visible!?"}));
+  EXPECT_EQ(textOf(dlg, D::IDC_GRID_X_START), CString("-30"));
+  window.ShowWindow(SW_SHOW);
+  clickButton(dlg, D::IDC_GRID_SELECT);
+  double xl, xh, yl, yh, zl, zh;
+  box.getSelect8Pts4Draw(xl, xh, yl, yh, zl, zh);
+  EXPECT_EQ(dlg.gridXStart, xl);
+  EXPECT_EQ(dlg.gridXEnd, xh);
+  EXPECT_EQ(dlg.gridYStart, yl);
+  EXPECT_EQ(dlg.gridYEnd, yh);
+  EXPECT_EQ(dlg.gridZStart, zl);
+  EXPECT_EQ(dlg.gridZEnd, zh);
+  EXPECT_EQ(textOf(dlg, D::IDC_GRID_STEP), CString("20")) << "the step stays";
+  EXPECT_EQ(boxes.count(), 1u);
 }
 
 // While a job runs only Stop is live; afterwards everything but Stop.
