@@ -234,6 +234,8 @@ class CSoravexDoc : public CDocument {
 class CVirtSpctmCohMakerqv;
 class CVirtWaveSrcCohMakerqv;
 
+class CMEGCellAsmWave2VirtSpctmqv;
+
 class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   DECLARE_DYNCREATE(CSoravexDoc01VirtualChnl)
  public:
@@ -268,9 +270,17 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   // The virtual wave makers: over all sensors, and over each position's own strongest sensors.
   afx_msg void onComputeVirtualWaveStd();
   afx_msg void onComputeVirtualWaveProf();
+  // The virtual spectrum maker from the waves of the current trial.
+  afx_msg void onComputeVirtualSpectrum();
+  afx_msg void onUpdateComputeVirtualSpectrum(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
+ public:
+  // The virtual spectrum maker, null before its first command.
+  CMEGCellAsmWave2VirtSpctmqv* getWave2VirtSpctm() const { return m_pWave2VirtSpctm.get(); }
+
  private:
+  std::unique_ptr<CMEGCellAsmWave2VirtSpctmqv> m_pWave2VirtSpctm;
   std::unique_ptr<CMEGCellAsmWave2VirtWaveqv> m_pWave2VirtWave;
   std::unique_ptr<CMEGCellAsmWaveCxc2VirtWaveqv> m_pWaveCxc2VirtWave;
   std::unique_ptr<CVirtWaveSrcCohMakerqv> m_pVirtWaveSrcCohMaker;

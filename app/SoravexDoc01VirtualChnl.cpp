@@ -9,6 +9,7 @@
 #include "source/source_coherence_maker/VirtSrcCohMaker.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctm.h"
 
 #include <new>
 
@@ -81,6 +82,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI(274, &CSoravexDoc01VirtualChnl::onUpdateHasData)
   ON_COMMAND(33056, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveProf)
   ON_UPDATE_COMMAND_UI(33056, &CSoravexDoc01VirtualChnl::onUpdateHasData)
+  ON_COMMAND(338, &CSoravexDoc01VirtualChnl::onComputeVirtualSpectrum)
+  ON_UPDATE_COMMAND_UI(338, &CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectrum)
 END_MESSAGE_MAP()
 
 CSoravexDoc01VirtualChnl::CSoravexDoc01VirtualChnl() = default;
@@ -208,4 +211,14 @@ void CSoravexDoc01VirtualChnl::onComputeVirtualWaveProf() {
   if (!m_pWaveCxc2VirtWave) m_pWaveCxc2VirtWave.reset(new (std::nothrow) CMEGCellAsmWaveCxc2VirtWaveqv);
   if (m_pWaveCxc2VirtWave && m_pWaveCxc2VirtWave->showDlgWaveCxc2VirtWave(m_pDataSets, nullptr, nullptr, nullptr))
     UpdateAllViews(nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectrum(CCmdUI* ui) {
+  ui->Enable(currentTrialOf(getCurrentData()) != nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onComputeVirtualSpectrum() {
+  if (!currentTrialOf(getCurrentData())) return;
+  if (!m_pWave2VirtSpctm) m_pWave2VirtSpctm.reset(new (std::nothrow) CMEGCellAsmWave2VirtSpctmqv);
+  if (m_pWave2VirtSpctm) m_pWave2VirtSpctm->showDlgCmpVirtSnsSpctm(m_pDataSets, nullptr, nullptr);
 }

@@ -112,8 +112,8 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {340, false, false, false},    // the wave coherence maker needs the first wave set
       {274, false, true, true},      // the virtual wave makers need a current dataset
       {33056, false, true, true},
+      {338, false, true, true},      // the virtual spectrum maker needs a current trial
       // Commands whose libraries the program does not hold yet stay off.
-      {338, false, false, false},
       {191, false, false, false},
   };
   for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;
