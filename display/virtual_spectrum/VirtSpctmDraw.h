@@ -119,14 +119,68 @@ class CVirtSpctmDraw2Bkgrnd : public CVirtSpctmDraw {
   int drawBar(CDC* dc, CRect rect, int blocks, BarStyle style);
 };
 
+// One time-frequency table to be drawn as cells: T time points (rows) by B bands (columns).
+struct VirtSpctmCells {
+  const double* const* table = nullptr;
+  INT64 timePoints = 0;
+  INT64 bands = 0;
+};
+
+// The one-channel map: square cells of `zoom` pixels, time to the right from `firstTimePoint` at
+// `originX`, bands upwards from `firstBand` at `originY`. Every drawing operation takes the
+// table kind (0 real, 1 imaginary, 2 derived), refreshes the data first and returns 0 when that
+// fails, the device context is null or the data to draw are missing.
 class CVirtSpctmDraw3OneChnl : public CVirtSpctmDraw2Bkgrnd {
  public:
   CVirtSpctmDraw3OneChnl();
+
+  // Fills with backColor, then the window view for viewMode 0 or 1, else the peak view.
+  int drawOneSpctmColumn(CDC* dc, CRect rect, int kind);
+  // The current channel's table, or the summary's mean, minimum or maximum table (showSource 1,
+  // 2, 3), through the one-sided table inside the window showMin .. showMax.
+  int drawOneSpctmColumnWindView(CDC* dc, CRect rect, int kind);
+  // The current channel's table through the two-sided pair, beyond the window only.
+  int drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int kind);
+  // The selection, its readouts, the info labels and the title (latencies and frequencies).
+  int drawOneSpctmSelectInfo(CDC* dc, CRect rect, int kind);
+  int drawOneSpctmSelectInfo_RTcw(CDC* dc, CRect rect, int kind);
+  // As above with time-point indexes in place of latencies.
+  int drawOneSpctmSelectInfo_Acum(CDC* dc, CRect rect, int kind);
+  // The time and frequency axes with ticks and end labels.
+  int drawOneSpctmMeasures(CDC* dc, CRect rect, int kind);
+  // The time point and band under a point of the map (not clamped); 1, 0 when the refresh fails.
+  int getSpctmOneSelect4MousePt(CPoint point, INT64& time, INT64& band, int kind);
+  // firstTimePoint and firstBand from the column layout's linked begin; 1.
+  int linkContourmap2OneShow();
+  // Wave columns are not drawn by the spectrum drawer.
+  int drawOneWaveColumn(CDC* dc, CRect rect, int kind);
+  int drawOneWaveColumn_RTcw(CDC* dc, CRect rect, int kind);
+  int drawOneWaveColumn_Acum(CDC* dc, CRect rect, int kind);
+
+ protected:
+  // Places the map of T time points by B bands in the rectangle when refitPending is set.
+  void refitMap(CRect rect, INT64 timePoints, INT64 bands);
+  // Writes the cells of the table with the colour the view gives each value, row by row into
+  // one picture that is then copied to the device context; 1.
+  enum class CellView { window, peak, absolute, polarity };
+  int paintCells(CDC* dc, CRect rect, const VirtSpctmCells& cells, CellView view);
+  // The colour of a value in the window view and in the peak view.
+  COLORREF windowColour(double v, const VirtSpctmTables& t) const;
+  COLORREF peakColour(double v, const VirtSpctmTables& t) const;
+  // The selection and readouts; indexes selects the index texts.
+  int drawSelectInfo(CDC* dc, CRect rect, int kind, bool indexes);
 };
 
 class CVirtSpctmDraw3OneChnl01Std : public CVirtSpctmDraw3OneChnl {
  public:
   CVirtSpctmDraw3OneChnl01Std() = default;
+
+  // Fills with backColor, then the polarity map when polarityView is set, else the absolute map.
+  int drawOneSpctmColumnStd(CDC* dc, CRect rect, int kind);
+  // |value| through the one-sided table inside selectLow .. selectHigh.
+  int drawOneSpctmColumn01AbsoluteValue(CDC* dc, CRect rect, int kind);
+  // |value| through the negative or positive table by the value's sign.
+  int drawOneSpctmColumn2PolarityValue(CDC* dc, CRect rect, int kind);
 };
 
 class CVirtSpctmDraw4MColumns : public CVirtSpctmDraw3OneChnl01Std {
@@ -140,11 +194,41 @@ class CVirtSpctmDraw4MColumns : public CVirtSpctmDraw3OneChnl01Std {
   INT32 rowsPerColumn = 3;
   INT32 columnWidth = 3;
   INT32 rowHeight = 3;
+
+  // The column window view for viewMode 2 or 3, else the column peak view.
+  int drawColumnSpctmB(CDC* dc, CRect rect, int kind);
+  // Every shown spectrum as one row of a column, one pixel per time point and band.
+  int drawColumnSpctmWindView(CDC* dc, CRect rect, int kind);
+  int drawColumnSpctmPeakView(CDC* dc, CRect rect, int kind);
+  // Layout pass: rowsPerColumn, rowHeight and columnWidth from the visible channel count.
+  int _calculateColumnBlockH(CDC* dc, CRect rect, int kind);
+  int _drawColumnChannelBaseLine(CDC* dc, CRect rect, int kind);
+  int _drawColumnChannelName(CDC* dc, CRect rect, int kind);
+  // The time grid on one column's map area.
+  int _drawTimeDmnScaleBar(CDC* dc, CRect rect, int kind);
+
+ protected:
+  // The left edge of column c's map area and of its names, for a layout whose left edge is left.
+  INT64 columnMapLeft(INT64 left, INT64 c) const;
+  INT64 columnNameLeft(INT64 left, INT64 c) const;
+  // columnCount, never below 1.
+  INT64 columns() const;
 };
 
 class CVirtSpctmDraw8Show : public CVirtSpctmDraw4MColumns {
  public:
   CVirtSpctmDraw8Show() = default;
+
+  // The one-channel map with its selection and readouts; 1 even when nothing could be drawn.
+  int showSpctmOne(CDC* dc, CRect rect, int kind);
+  // Every spectrum of the set in rows and columns; 1, 0 when the refresh fails.
+  int showSpctmMC(CDC* dc, CRect rect, int kind);
+  // The time point and band under a pointer in a map column (1), or the channel whose name is
+  // under it (made current, its index in time; 2); -1 when the refresh fails.
+  int getChnl_TimeFreqPts4MouseInMC(CDC* dc, CPoint point, CRect rect, INT64& time, INT64& band, int kind);
+  // The time point and band under a pointer in the current spectrum centred at one pixel per
+  // cell, clamped into its table; 1, 0 without data.
+  int getSampleID4MouseSpctmX(CDC* dc, CPoint point, CRect rect, INT64& time, INT64& band, int kind);
 };
 
 class CVirtSpctmDraw9File : public CVirtSpctmDraw8Show {

@@ -1,6 +1,7 @@
 // The virtual spectrum drawer's colour bars, frequency scale bar, selection band and the step of
 // the column layout's first time point.
 #include "display/virtual_spectrum/VirtSpctmDraw.h"
+#include "display/virtual_spectrum/VirtSpctmDrawSupport.h"
 
 #include "afx/String.h"
 #include "afxui/DC.h"
@@ -11,6 +12,8 @@
 #include <cmath>
 
 namespace {
+
+using virtspctm::TextState;
 
 CString number(double v) {
   CString s;
@@ -32,26 +35,6 @@ int blockCount(int blocks) {
   const int n = blocks + blocks % 2;
   return std::max(n, 6);
 }
-
-// Selects the bars' text settings and puts them back when it goes.
-struct TextState {
-  TextState(CDC* dc, CVirtSpctmDraw& d) : dc(dc) {
-    oldText = dc->SetTextColor(d.textColor);
-    oldBack = dc->SetBkColor(d.textBackColor);
-    oldPen = dc->SelectObject(&d.penText);
-    oldFont = dc->SelectObject(&d.font);
-  }
-  ~TextState() {
-    dc->SetTextColor(oldText);
-    dc->SetBkColor(oldBack);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldFont);
-  }
-  CDC* dc;
-  COLORREF oldText, oldBack;
-  CPen* oldPen;
-  CFont* oldFont;
-};
 
 }  // namespace
 

@@ -1,0 +1,437 @@
+// The one-channel virtual spectrum map: cells of the current channel's table (or of the set's
+// mean, minimum or maximum) through the window, peak, absolute and polarity colourings, the
+// selection with its readouts, the title, the axes and the pointer's time point and band.
+#include "display/virtual_spectrum/VirtSpctmDraw.h"
+#include "display/virtual_spectrum/VirtSpctmDrawSupport.h"
+
+#include "afx/String.h"
+#include "afxui/DC.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+
+#include <algorithm>
+#include <cmath>
+
+using virtspctm::coord;
+using virtspctm::entryIndex;
+using virtspctm::pixel;
+
+namespace {
+
+// The zoom the geometry uses: a zoom that is not a positive number counts as 1.
+double cellZoom(double zoom) { return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0; }
+
+CString format(const char* f, double a) {
+  CString s;
+  s.Format(f, a);
+  return s;
+}
+
+// "%0.3f ms" below 1000 ms, else seconds.
+CString latencyText(double ms) { return ms < 1000 ? format("%0.3f ms", ms) : format("%0.3f s", ms / 1000); }
+
+// "%0.3f Hz" below 1000 Hz, else kHz.
+CString frequencyText(double hz) { return hz < 1000 ? format("%0.3f Hz", hz) : format("%0.3f kHz", hz / 1000); }
+
+// The table of showSource 1, 2, 3 in a summary: its mean, minimum or maximum table.
+SpctmTable summaryTable(const CSumVirtSpctm* sum, int source) {
+  if (!sum) return nullptr;
+  switch (source) {
+    case 1: return sum->meanTable;
+    case 2: return sum->minTable;
+    case 3: return sum->maxTable;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// ---- geometry ------------------------------------------------------------------------------
+
+void CVirtSpctmDraw3OneChnl::refitMap(CRect rect, INT64 timePoints, INT64 bands) {
+  if (!refitPending) return;
+  const INT64 w = rect.Width(), h = rect.Height();
+  if (w < timePoints) {
+    originX = rect.left;
+    if (linkedBeginSample > 0) firstTimePoint = linkedBeginSample;
+  } else {
+    originX = pixel(rect.left + static_cast<double>(w - timePoints) * 0.5);
+  }
+  if (h < bands) {
+    originY = rect.bottom;
+    if (linkedBeginBand > 0) firstBand = linkedBeginBand;
+  } else {
+    originY = pixel(rect.bottom - static_cast<double>(h - bands) * 0.5);
+  }
+  refitPending = false;
+}
+
+COLORREF CVirtSpctmDraw3OneChnl::windowColour(double v, const VirtSpctmTables& t) const {
+  const INT64 n = t.length;
+  double e = showMax - showMin;
+  if (e == 0) e = 1;
+  if (viewMode == 1) {
+    if (v <= showMin || v >= showMax) return entry(t.single, t.length, n / 2);
+  } else {
+    if (v <= showMin) return entry(t.single, t.length, 0);
+    if (v >= showMax) return entry(t.single, t.length, n - 1);
+  }
+  return entry(t.single, t.length, entryIndex(static_cast<double>(n) / e * (v - showMin), n));
+}
+
+COLORREF CVirtSpctmDraw3OneChnl::peakColour(double v, const VirtSpctmTables& t) const {
+  const INT64 p = t.pairLength;
+  double l = std::fabs(dataMax - showMax), m = std::fabs(dataMin - showMin);
+  if (l == 0) l = 0.0000001;
+  if (m == 0) m = 0.0000001;
+  const double centre = viewMode == 2 ? 0.0 : (dataMax + dataMin) / 2;
+  if (v < showMin && v < centre)
+    return entry(t.negative, t.pairLength, entryIndex(static_cast<double>(p) / m * (v - showMin), p));
+  if (v > showMax && v > centre)
+    return entry(t.positive, t.pairLength, entryIndex(static_cast<double>(p) / l * (v - showMax), p));
+  return entry(t.negative, t.pairLength, 0);
+}
+
+int CVirtSpctmDraw3OneChnl::paintCells(CDC* dc, CRect rect, const VirtSpctmCells& cells, CellView view) {
+  if (!cells.table) return 0;
+  const VirtSpctmTables t = tables();
+  double e = selectHigh - selectLow;
+  if (e == 0) e = 0.0000001;
+  auto colourOf = [&](double v) -> COLORREF {
+    switch (view) {
+      case CellView::window: return windowColour(v, t);
+      case CellView::peak: return peakColour(v, t);
+      case CellView::absolute: {
+        const INT64 n = t.length;
+        const double a = std::fabs(v);
+        if (a <= selectLow) return entry(t.single, t.length, 0);
+        if (a >= selectHigh) return entry(t.single, t.length, n - 1);
+        return entry(t.single, t.length, entryIndex(static_cast<double>(n) / e * (a - selectLow), n));
+      }
+      case CellView::polarity: {
+        const INT64 p = t.pairLength;
+        const DWORD* side = v < 0 ? t.negative : t.positive;
+        const double a = std::fabs(v);
+        if (a <= selectLow) return entry(side, t.pairLength, 0);
+        if (a >= selectHigh) return entry(side, t.pairLength, p - 1);
+        return entry(side, t.pairLength, entryIndex(static_cast<double>(p) / e * (a - selectLow), p));
+      }
+    }
+    return 0;
+  };
+
+  virtspctm::MapPassState pass(dc, *this);
+  virtspctm::Picture picture(dc, rect);
+  const double z = cellZoom(zoom);
+  const INT64 edge = pixel(z);
+  // Time points and bands before the table's first are not read; their places stay empty.
+  const INT64 t0 = std::max<INT64>(firstTimePoint, 0), b0 = std::max<INT64>(firstBand, 0);
+  for (INT64 tp = t0; tp < cells.timePoints; ++tp) {
+    const INT64 x = pixel(static_cast<double>(tp - firstTimePoint) * z + static_cast<double>(originX));
+    if (x < rect.left) continue;
+    if (x > rect.right) break;
+    const double* row = cells.table[tp];
+    if (!row) continue;
+    for (INT64 b = b0; b < cells.bands; ++b) {
+      const INT64 y = pixel(static_cast<double>(originY) - static_cast<double>(b - firstBand) * z);
+      if (y > rect.bottom) continue;
+      if (y < rect.top) break;
+      picture.fill(x, y, edge, edge, colourOf(row[b]));
+    }
+  }
+  picture.copyTo(dc);
+  return 1;
+}
+
+// ---- the four maps -------------------------------------------------------------------------
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmColumnWindView(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh()) return 0;
+  CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
+  if (!spectrum) return 0;
+  INT64 timePoints = 0, bands = 0;
+  SpctmTable own = spectrum->getSpctmDataPtr(kind, &timePoints, &bands);
+  VirtSpctmCells cells{own, timePoints, bands};
+  if (showSource >= 1 && showSource <= 3) {
+    const CSumVirtSpctm* sum = spectrumSet->getSumChnlSpctmData(kind);
+    if (!sum) return 0;
+    // The summary is drawn in the channel's place, read only within its own size.
+    cells = {summaryTable(sum, showSource), std::min(timePoints, sum->timePoints), std::min(bands, sum->frequencyBands)};
+  }
+  if (!cells.table) return 0;
+  refitMap(rect, timePoints, bands);
+  return paintCells(dc, rect, cells, CellView::window);
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh()) return 0;
+  CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
+  if (!spectrum) return 0;
+  VirtSpctmCells cells;
+  cells.table = spectrum->getSpctmDataPtr(kind, &cells.timePoints, &cells.bands);
+  if (!cells.table) return 0;
+  refitMap(rect, cells.timePoints, cells.bands);
+  return paintCells(dc, rect, cells, CellView::peak);
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmColumn(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh()) return 0;
+  dc->FillSolidRect(&rect, backColor);
+  if (viewMode == 0 || viewMode == 1) return drawOneSpctmColumnWindView(dc, rect, kind);
+  return drawOneSpctmColumnPeakView(dc, rect, kind);
+}
+
+int CVirtSpctmDraw3OneChnl01Std::drawOneSpctmColumn01AbsoluteValue(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh()) return 0;
+  const CSumVirtSpctm* sum = spectrumSet->getSumChnlSpctmData(kind);
+  if (!sum) return 0;
+  VirtSpctmCells cells{nullptr, sum->timePoints, sum->frequencyBands};
+  if (showSource == 0) {
+    CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
+    if (!spectrum) return 0;
+    INT64 timePoints = 0, bands = 0;
+    cells.table = spectrum->getSpctmDataPtr(kind, &timePoints, &bands);
+    // Drawn in the summary's place, read only within the channel's own size.
+    cells.timePoints = std::min(cells.timePoints, timePoints);
+    cells.bands = std::min(cells.bands, bands);
+  } else if (showSource >= 1 && showSource <= 3) {
+    cells.table = summaryTable(sum, showSource);
+  }
+  if (!cells.table) return 0;
+  refitMap(rect, sum->timePoints, sum->frequencyBands);
+  return paintCells(dc, rect, cells, CellView::absolute);
+}
+
+int CVirtSpctmDraw3OneChnl01Std::drawOneSpctmColumn2PolarityValue(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh() || showSource != 0) return 0;
+  CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
+  if (!spectrum) return 0;
+  VirtSpctmCells cells;
+  cells.table = spectrum->getSpctmDataPtr(kind, &cells.timePoints, &cells.bands);
+  if (!cells.table) return 0;
+  refitMap(rect, cells.timePoints, cells.bands);
+  return paintCells(dc, rect, cells, CellView::polarity);
+}
+
+int CVirtSpctmDraw3OneChnl01Std::drawOneSpctmColumnStd(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh()) return 0;
+  dc->FillSolidRect(&rect, backColor);
+  if (polarityView) return drawOneSpctmColumn2PolarityValue(dc, rect, kind);
+  return drawOneSpctmColumn01AbsoluteValue(dc, rect, kind);
+}
+
+int CVirtSpctmDraw8Show::showSpctmOne(CDC* dc, CRect rect, int kind) {
+  if (!dc || !refresh()) return 0;
+  dc->FillSolidRect(&rect, backColor);
+  if (viewMode == 0 || viewMode == 1)
+    drawOneSpctmColumnWindView(dc, rect, kind);
+  else
+    drawOneSpctmColumnPeakView(dc, rect, kind);
+  if (refresh()) drawOneSpctmSelectInfo(dc, rect, kind);
+  return 1;
+}
+
+// ---- pointer, selection and readouts -------------------------------------------------------
+
+int CVirtSpctmDraw3OneChnl::getSpctmOneSelect4MousePt(CPoint point, INT64& time, INT64& band, int) {
+  if (!refresh()) return 0;
+  const double z = cellZoom(zoom);
+  time = pixel(static_cast<double>(point.x - originX) / z + static_cast<double>(firstTimePoint));
+  band = pixel(static_cast<double>(originY - point.y) / z + static_cast<double>(firstBand));
+  return 1;
+}
+
+int CVirtSpctmDraw3OneChnl::linkContourmap2OneShow() {
+  firstTimePoint = linkedBeginSample;
+  firstBand = linkedBeginBand;
+  return 1;
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneWaveColumn(CDC*, CRect, int) {
+  refresh();
+  return 0;
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneWaveColumn_RTcw(CDC*, CRect, int) { return 0; }
+
+int CVirtSpctmDraw3OneChnl::drawOneWaveColumn_Acum(CDC*, CRect, int) { return 1; }
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmSelectInfo(CDC* dc, CRect rect, int kind) {
+  return drawOneSpctmSelectInfo_RTcw(dc, rect, kind);
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmSelectInfo_RTcw(CDC* dc, CRect rect, int kind) {
+  return drawSelectInfo(dc, rect, kind, false);
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmSelectInfo_Acum(CDC* dc, CRect rect, int kind) {
+  return drawSelectInfo(dc, rect, kind, true);
+}
+
+int CVirtSpctmDraw3OneChnl::drawSelectInfo(CDC* dc, CRect rect, int kind, bool indexes) {
+  if (!dc || !refresh()) return 0;
+  const double z = cellZoom(zoom);
+  INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
+  spectrumSet->getSelect(t0, t1, f0, f1);
+  auto screenX = [&](INT64 t) {
+    const INT64 x = pixel(static_cast<double>(t - firstTimePoint) * z + static_cast<double>(originX));
+    if (x <= 0) return static_cast<INT64>(rect.left);
+    if (x >= rect.Width()) return static_cast<INT64>(rect.right);
+    return x;
+  };
+  auto screenY = [&](INT64 f) {
+    const INT64 y = pixel(static_cast<double>(originY) - static_cast<double>(f - firstBand) * z);
+    if (y <= 0) return static_cast<INT64>(rect.top);
+    if (y >= rect.Height()) return static_cast<INT64>(rect.bottom);
+    return y;
+  };
+  const INT64 x0 = screenX(t0), x1 = screenX(t1), y0 = screenY(f0), y1 = screenY(f1);
+
+  virtspctm::MapPassState pass(dc, *this);
+  const INT64 bx = std::min(x0, x1), by = std::min(y0, y1);
+  dc->BitBlt(coord(bx), coord(by), coord(std::max(x0, x1) - bx), coord(std::max(y0, y1) - by), nullptr, 0, 0,
+             DSTINVERT);
+
+  CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
+  if (showSelect) {
+    dc->BitBlt(coord(x0), rect.top, 1, rect.Height(), nullptr, 0, 0, DSTINVERT);
+    dc->BitBlt(rect.left, coord(y0), rect.Width(), 1, nullptr, 0, 0, DSTINVERT);
+    double sum = 0;
+    INT64 points = 0;
+    if (!spectrumSet->getSelectSpctmValueX(showSource, -1, -1, -1, -1, -1, sum, points, kind)) {
+      sum = 0;
+      points = 0;
+    }
+    CString text;
+    if (indexes) {
+      text.Format("%I64d->%I64d (sum/points =  %0.3f/%d)", t0, t1, sum, static_cast<int>(points));
+    } else {
+      double from = 0, to = 0;
+      if (dataSet->getVirtSpctmSelectTime2LatencyMsec(from, to)) {
+        if (from > 1000 && to > 1000)
+          text.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", from / 1000, to / 1000, sum, static_cast<int>(points));
+        else
+          text.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", from, to, sum, static_cast<int>(points));
+      }
+    }
+    if (!text.IsEmpty()) dc->TextOut(coord(x0 + 6), rect.top, text);
+    double hz0 = 0, hz1 = 0;
+    if (spectrumSet->getSpctmSelectFreqHz(hz0, hz1)) {
+      CString band;
+      if (hz0 > 1000)
+        band.Format("%0.3f - %.3f kHz", hz0 / 1000, hz1 / 1000);
+      else
+        band.Format("%0.3f - %.3f Hz", hz0, hz1);
+      const CSize size = dc->GetTextExtent(band);
+      dc->TextOut(rect.right - size.cx, coord(y0 - size.cy / 2), band);
+    }
+  }
+
+  if (showInfo) {
+    const INT64 m = spectrumSet->getMaxSample();
+    const CString first =
+        indexes ? CString::Formatted("Accum:%I64d", INT64{0}) : latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(0));
+    const CString last = indexes ? CString::Formatted("%I64d", m) : latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(m));
+    const int y = rect.top + dc->GetTextExtent(first).cy;
+    dc->TextOut(coord(originX), y, first);
+    INT64 x = pixel(static_cast<double>(m - firstTimePoint) * z + static_cast<double>(originX));
+    if (x > rect.right) x = rect.right - dc->GetTextExtent(last).cx;
+    dc->TextOut(coord(x), y, last);
+    double low = 0, high = 0;
+    INT64 bands = 0;
+    if (indexes) {
+      bands = spectrumSet->getMaxFreqBand();
+      low = spectrumSet->getSpctmFreq4FreqIndex(0);
+      high = spectrumSet->getSpctmFreq4FreqIndex(bands);
+    } else if (spectrum) {
+      bands = spectrum->getNumFreqBands();
+      low = spectrum->firstFrequency;
+      high = spectrum->lastFrequency;
+    }
+    dc->TextOut(rect.left, coord(originY), frequencyText(low));
+    dc->TextOut(rect.left, coord(pixel(static_cast<double>(originY) - static_cast<double>(bands - firstBand) * z)),
+                frequencyText(high));
+  }
+
+  if (showTitle) {
+    CString title;
+    if (indexes) {
+      static const char* const names[] = {"Global Mean", "Global Min", "Global Max"};
+      if (showSource == 0)
+        title = trial->getChannelName(-1);
+      else if (showSource >= 1 && showSource <= 3)
+        title = names[showSource - 1];
+      else
+        title = "Unknown";
+    } else {
+      static const char* const names[] = {"All Spctral Mean", "All Spctral  Min", "All Spctral  Max"};
+      if (showSource == 0)
+        title = spectrum ? spectrum->displayName : CString();
+      else if (showSource >= 1 && showSource <= 3)
+        title = names[showSource - 1];
+    }
+    if (!title.IsEmpty()) dc->TextOut(0, 0, title);
+  }
+  return 1;
+}
+
+// ---- axes ----------------------------------------------------------------------------------
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int) {
+  if (!dc || !refresh()) return 0;
+  const double z = cellZoom(zoom);
+  const INT64 m = spectrumSet->getMaxSample(), f = spectrumSet->getMaxFreqBand();
+  const double rate = dataSet->getSampleRate();
+  virtspctm::MapPassState pass(dc, *this);
+
+  // Time axis 12 pixels below the base, a tick every 10 ms of samples.
+  const INT64 y = originY + 12;
+  const INT64 xe = pixel(static_cast<double>(m) * z + static_cast<double>(originX));
+  dc->MoveTo(coord(originX), coord(y));
+  dc->LineTo(coord(xe), coord(y));
+  const double spacing = z * (rate * 10 / 1000);
+  const INT64 d = std::isfinite(spacing) ? pixel(spacing) : 0;
+  // Ticks less than a pixel apart are left out; those beyond the rectangle are not drawn.
+  if (d >= 1)
+    for (INT64 x = originX; x <= std::min<INT64>(xe, rect.right); x += d) {
+      if (x < rect.left) {
+        x += (rect.left - x) / d * d;
+        if (x < rect.left) continue;
+      }
+      dc->MoveTo(coord(x), coord(y));
+      dc->LineTo(coord(x), coord(y - 6));
+    }
+  const CString start = latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(0));
+  const CString end = latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(m));
+  const int labelY = coord(y + dc->GetTextExtent(start).cy);
+  dc->TextOut(coord(originX), labelY, start);
+  dc->TextOut(coord(xe), labelY, end);
+
+  // Frequency axis 12 pixels left of the map, a tick every 10 bands.
+  const INT64 x = originX - 12;
+  const INT64 ye = pixel(static_cast<double>(originY) - static_cast<double>(f) * z);
+  dc->MoveTo(coord(x), coord(originY));
+  dc->LineTo(coord(x), coord(ye));
+  const INT64 e = std::max<INT64>(pixel(10 * z), 1);
+  for (INT64 ty = originY; ty >= std::max<INT64>(ye, rect.top); ty -= e) {
+    if (ty > rect.bottom) {
+      ty -= (ty - rect.bottom) / e * e;
+      if (ty > rect.bottom) continue;
+    }
+    dc->MoveTo(coord(x), coord(ty));
+    dc->LineTo(coord(x + 6), coord(ty));
+  }
+  const double low = spectrumSet->getSpctmFreq4FreqIndex(0), high = spectrumSet->getSpctmFreq4FreqIndex(f);
+  CString lowText, highText;
+  if (low > 1000) {
+    lowText.Format("%0.3f kHz", low / 1000);
+    highText.Format("%0.3f kHz", high / 1000);
+  } else {
+    lowText.Format("%0.3f Hz", low);
+    highText.Format("%0.3f Hz", high);
+  }
+  dc->TextOut(coord(x - dc->GetTextExtent(lowText).cx), coord(originY), lowText);
+  dc->TextOut(coord(x - dc->GetTextExtent(highText).cx), coord(ye), highText);
+  return 1;
+}
