@@ -192,7 +192,7 @@ LRESULT CDlgVirtSpctm1C::OnLButtonDown(WPARAM flags, LPARAM lParam) {
   const CPoint p = toMap(pointFromLParam(lParam));
   const bool inside = inMap(p);
   if (mouseMode == 0) {
-    if (fetchSpectrumFace() && spectrumSet->getVirtChnlSpctm(-1) && drawer && inside && !dataBusy()) {
+    if (fetchSpectrumFace() && virtspctm::hasCurrentSpectrum(spectrumSet) && drawer && inside && !dataBusy()) {
       INT64 t = 0, b = 0;
       if (cellAt(p, t, b)) spectrumSet->setSelect(t, t, b, b);
       spectrumView.Invalidate(FALSE);
@@ -265,7 +265,7 @@ BOOL CDlgVirtSpctm1C::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
 
 void CDlgVirtSpctm1C::stepSelection(int delta, bool time) {
   fetchSpectrumFace();
-  if (!spectrumView.fetchSpectrumFace() || !drawer || !spectrumSet || !spectrumSet->getVirtChnlSpctm(-1) ||
+  if (!spectrumView.fetchSpectrumFace() || !drawer || !virtspctm::hasCurrentSpectrum(spectrumSet) ||
       dataBusy())
     return;
   if (delta == 1 || delta == -1) {

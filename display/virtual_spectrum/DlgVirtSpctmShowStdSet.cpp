@@ -149,8 +149,9 @@ void CDlgVirtSpctmShowStdSet::fillControls() {
 
 bool CDlgVirtSpctmShowStdSet::trialRange(int scan) {
   double minimum = 0, maximum = 0, mean = 0;
-  spectrumSet->getSpctmRangeAllChann(&minimum, &maximum, &mean, scan, dataKind);
-  if (!(maximum - minimum > 0)) {
+  // A set with no spectrum of the kind answers 0 with a made-up range of -1 to 1.
+  const INT64 found = spectrumSet->getSpctmRangeAllChann(&minimum, &maximum, &mean, scan, dataKind);
+  if (found <= 0 || !(maximum - minimum > 0)) {
     AfxMessageBox("Spectral data range error!");
     return false;
   }

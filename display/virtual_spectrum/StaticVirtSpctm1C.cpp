@@ -19,6 +19,12 @@ int virtspctm::fetchSpectrumFace(CArrayMEDataSetqv* list, CMEGDataqv*& dataSet, 
   return spectrumSet ? 1 : 0;
 }
 
+bool virtspctm::hasCurrentSpectrum(const CFaceVirtChnlSpctmqv* spectrumSet) {
+  if (!spectrumSet) return false;
+  const INT64 current = spectrumSet->getCurrentIndex();
+  return current >= 0 && current < spectrumSet->getTotalVirtChnlSpctm() && spectrumSet->getVirtChnlSpctm(current);
+}
+
 IMPLEMENT_DYNAMIC(CStaticVirtSpctm1C, CStatic)
 BEGIN_MESSAGE_MAP(CStaticVirtSpctm1C, CStatic)
   ON_WM_PAINT()
@@ -73,7 +79,7 @@ int CStaticVirtSpctm1C::moveDrawnPart(UINT key, bool arrows) {
   const UINT back = arrows ? VK_LEFT : VK_NUMPAD4, forward = arrows ? VK_RIGHT : VK_NUMPAD6;
   const UINT up = arrows ? VK_UP : VK_NUMPAD8, down = arrows ? VK_DOWN : VK_NUMPAD2;
   if (key != back && key != forward && key != up && key != down) return 0;
-  if (!drawer || !fetchSpectrumFace() || !spectrumSet->getVirtChnlSpctm(-1)) return 0;
+  if (!drawer || !fetchSpectrumFace() || !virtspctm::hasCurrentSpectrum(spectrumSet)) return 0;
   const INT64 m = spectrumSet->getMaxSample(), f = spectrumSet->getMaxFreqBand();
   // Steps and positions are held far inside the integer range, so that no sum overflows.
   auto held = [](INT64 v) { return std::clamp<INT64>(v, -(INT64(1) << 50), INT64(1) << 50); };

@@ -64,4 +64,6 @@ namespace virtspctm {
 // (never made here); 1 when the set exists.
 int fetchSpectrumFace(CArrayMEDataSetqv* list, CMEGDataqv*& dataSet, CMDTrialqv*& trial,
                       CFaceVirtChnlSpctmqv*& spectrumSet);
+// The set has a current spectrum (an index inside the set whose slot holds one).
+bool hasCurrentSpectrum(const CFaceVirtChnlSpctmqv* spectrumSet);
 }  // namespace virtspctm
