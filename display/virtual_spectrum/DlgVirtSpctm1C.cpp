@@ -187,6 +187,15 @@ bool CDlgVirtSpctm1C::cellAt(CPoint p, INT64& t, INT64& b) {
   return true;
 }
 
+void CDlgVirtSpctm1C::selectTo(CPoint p) {
+  INT64 t = 0, b = 0;
+  if (!fetchSpectrumFace() || dataBusy() || !cellAt(p, t, b)) return;
+  // The press keeps the first time point and the last band.
+  spectrumSet->setSelect(-1, t, b, -1);
+  spectrumView.Invalidate(FALSE);
+  spectrumView.SetFocus();
+}
+
 LRESULT CDlgVirtSpctm1C::OnLButtonDown(WPARAM flags, LPARAM lParam) {
   CWaitCursor wait;
   const CPoint p = toMap(pointFromLParam(lParam));
@@ -212,12 +221,7 @@ LRESULT CDlgVirtSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
   const CPoint p = toMap(pointFromLParam(lParam));
   if (GetCapture() == this && inMap(p) && drawer) {
     if (mouseMode == 0) {
-      INT64 t = 0, b = 0;
-      if (fetchSpectrumFace() && !dataBusy() && cellAt(p, t, b)) {
-        spectrumSet->setSelect(-1, t, b, -1);
-        spectrumView.Invalidate(FALSE);
-        spectrumView.SetFocus();
-      }
+      selectTo(p);
     } else {
       // Half the mouse's way, in whole pixels; the anchor stays until a step is made.
       const INT64 dx = (p.x - dragAnchor.x) / 2, dy = (p.y - dragAnchor.y) / 2;
@@ -241,16 +245,8 @@ LRESULT CDlgVirtSpctm1C::OnLButtonUp(WPARAM flags, LPARAM lParam) {
   const CPoint p = toMap(pointFromLParam(lParam));
   const bool inside = inMap(p);
   if (GetCapture() == this && inside && drawer) {
-    if (mouseMode == 0) {
-      INT64 t = 0, b = 0;
-      if (fetchSpectrumFace() && !dataBusy() && cellAt(p, t, b)) {
-        spectrumSet->setSelect(-1, t, b, -1);
-        spectrumView.Invalidate(FALSE);
-        spectrumView.SetFocus();
-      }
-    } else {
-      dragAnchor = p;
-    }
+    if (mouseMode == 0) selectTo(p);
+    else dragAnchor = p;
   }
   if (GetCapture() == this) ReleaseCapture();
   return DefWindowProc(WM_LBUTTONUP, flags, lParam);

@@ -97,6 +97,8 @@ class CDlgVirtSpctm1C : public CDialogEx {
   bool dataBusy() const;
   // The time point and band under a map point, held at 0 and above.
   bool cellAt(CPoint mapPoint, INT64& t, INT64& b);
+  // A drag in the select mode: the selection ends at the cell under the map point.
+  void selectTo(CPoint mapPoint);
   // Shifts the selection's time points (or bands) by one for a spin change of -1 or +1.
   void stepSelection(int delta, bool time);
   bool takeControls();

@@ -323,27 +323,24 @@ void CDlgVirtSpctmShowStdSet::OnPolarity() {
   repaintWindows();
 }
 
-void CDlgVirtSpctmShowStdSet::OnCheckSpectrum() {
+bool CDlgVirtSpctmShowStdSet::dataToRecompute() {
   if (!fetchSpectrumFace()) {
     AfxMessageBox("Is there any MEG data?!");
-    return;
+    return false;
   }
   if (dataSet->getProcessing()) {
     AfxMessageBox("MEG data processing in progress...");
-    return;
+    return false;
   }
-  dataSet->computTrialSpctmAllPro(trial, true);
+  return true;
+}
+
+void CDlgVirtSpctmShowStdSet::OnCheckSpectrum() {
+  if (dataToRecompute()) dataSet->computTrialSpctmAllPro(trial, true);
 }
 
 void CDlgVirtSpctmShowStdSet::OnRawData() {
-  if (!fetchSpectrumFace()) {
-    AfxMessageBox("Is there any MEG data?!");
-    return;
-  }
-  if (dataSet->getProcessing()) {
-    AfxMessageBox("MEG data processing in progress...");
-    return;
-  }
+  if (!dataToRecompute()) return;
   trial->reloadSpctmDataAll();
   dataSet->computTrialSpctmAllClassDataType(trial, false, false, false, false);
   repaintWindows();

@@ -88,6 +88,8 @@ class CDlgVirtSpctmShowStdSet : public CDialogEx {
  private:
   // The set found and no worker changing its dataset.
   bool usable();
+  // The same for the buttons that recompute the trial's spectra, which say what is missing.
+  bool dataToRecompute();
   // UpdateData(TRUE) when the window exists; false when a field did not parse.
   bool takeControls();
   void fillControls();
