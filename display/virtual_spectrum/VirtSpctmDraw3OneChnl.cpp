@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using virtspctm::coord;
 using virtspctm::entryIndex;
@@ -93,51 +97,247 @@ COLORREF CVirtSpctmDraw3OneChnl::peakColour(double v, const VirtSpctmTables& t) 
   return entry(t.negative, t.pairLength, 0);
 }
 
-int CVirtSpctmDraw3OneChnl::paintCells(CDC* dc, CRect rect, const VirtSpctmCells& cells, CellView view) {
-  if (!cells.table) return 0;
-  const VirtSpctmTables t = tables();
-  double e = selectHigh - selectLow;
-  if (e == 0) e = 0.0000001;
-  auto colourOf = [&](double v) -> COLORREF {
-    switch (view) {
-      case CellView::window: return windowColour(v, t);
-      case CellView::peak: return peakColour(v, t);
-      case CellView::absolute: {
-        const INT64 n = t.length;
-        const double a = std::fabs(v);
-        if (a <= selectLow) return entry(t.single, t.length, 0);
-        if (a >= selectHigh) return entry(t.single, t.length, n - 1);
-        return entry(t.single, t.length, entryIndex(static_cast<double>(n) / e * (a - selectLow), n));
+namespace {
+
+// The cells to write: the places of the drawn time points (left edges) and bands (top edges),
+// in drawing order, with the cell edge.
+struct CellPlaces {
+  std::vector<std::pair<INT64, INT64>> columns;  // time point, x
+  std::vector<std::pair<INT64, INT64>> rows;     // band, y
+  INT64 edge = 0;
+};
+
+// Writes every cell into the picture, row by row: each band's colours for all drawn time points
+// are worked out once into one scanline, which is then copied to the band's other rows. With
+// cells that tile the picture (one pixel, no gaps) the colours go straight into their rows.
+template <class Colour>
+void writeCells(virtspctm::Picture& picture, const CellPlaces& at, const double* const* table, Colour colourOf) {
+  const INT64 edge = at.edge;
+  const size_t nc = at.columns.size();
+  if (edge == 1 && picture.full(nc, at.rows.size())) {
+    // One pixel per cell, bands in order: the colours of a block of time points are worked out
+    // along each time point's table row, then written across the picture's rows, so that both
+    // the table and the picture are walked in memory order.
+    constexpr size_t block = 32;
+    const size_t nb = at.rows.size();
+    const INT64 firstBand = at.rows.front().first;
+    std::vector<std::uint32_t> colours(block * nb);
+    for (size_t c0 = 0; c0 < nc; c0 += block) {
+      const size_t c1 = std::min(nc, c0 + block);
+      for (size_t c = c0; c < c1; ++c) {
+        const double* values = table[at.columns[c].first] + firstBand;
+        std::uint32_t* out = colours.data() + (c - c0) * nb;
+        for (size_t j = 0; j < nb; ++j) out[j] = colourOf(values[j]);
       }
-      case CellView::polarity: {
-        const INT64 p = t.pairLength;
-        const DWORD* side = v < 0 ? t.negative : t.positive;
-        const double a = std::fabs(v);
-        if (a <= selectLow) return entry(side, t.pairLength, 0);
-        if (a >= selectHigh) return entry(side, t.pairLength, p - 1);
-        return entry(side, t.pairLength, entryIndex(static_cast<double>(p) / e * (a - selectLow), p));
+      const INT64 x0 = at.columns[c0].second - picture.left();
+      for (size_t j = 0; j < nb; ++j) {
+        std::uint32_t* out = picture.row(at.rows[j].second) + x0;
+        const std::uint32_t* in = colours.data() + j;
+        for (size_t c = 0; c < c1 - c0; ++c) out[c] = in[c * nb];
       }
     }
-    return 0;
-  };
+    return;
+  }
+  for (const auto& [band, y] : at.rows) {
+    const INT64 y0 = std::max(y, picture.top()), y1 = std::min(y + edge, picture.bottom());
+    if (y1 <= y0) continue;
+    for (const auto& [tp, x] : at.columns) picture.fillRow(x, y0, edge, colourOf(table[tp][band]));
+    // The band's first row is its scanline; its other rows are copies of it.
+    for (INT64 r = y0 + 1; r < y1; ++r) picture.copyRow(y0, r);
+  }
+}
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define VIRTSPCTM_VECTOR_LOOP __attribute__((optimize("O3")))
+#else
+#define VIRTSPCTM_VECTOR_LOOP
+#endif
+
+// Entry indexes of the window view for n values, for a proper window (showMax above showMin):
+// clamping k (v - showMin) into 0 .. N - 1 gives entry 0 at or below showMin and N - 1 at or
+// above showMax, and a value that is not a number entry 0, as the view's own rules do.
+VIRTSPCTM_VECTOR_LOOP void windowIndexes(const double* __restrict v, size_t n, double k, double low, double top,
+                                         std::int32_t* __restrict out) {
+  for (size_t i = 0; i < n; ++i) {
+    double x = k * (v[i] - low);
+    x = x > 0 ? x : 0;
+    x = x < top ? x : top;
+    out[i] = static_cast<std::int32_t>(x);
+  }
+}
+
+// The window view at one pixel per cell with cells that tile the picture: tiles of time points
+// by bands, each tile's indexes worked out along the table rows and its pixels written along
+// the picture rows.
+void writeWindowTiles(virtspctm::Picture& picture, const CellPlaces& at, const double* const* table, double k,
+                      double low, double top, const std::uint32_t* colours) {
+  constexpr size_t tileColumns = 32, tileBands = 128;
+  const size_t nc = at.columns.size(), nb = at.rows.size();
+  const INT64 firstBand = at.rows.front().first;
+  // Blocks of time points write disjoint pixels: a large map is shared out among a few threads.
+  const size_t blocks = (nc + tileColumns - 1) / tileColumns;
+  auto work = [&](size_t firstBlock, size_t lastBlock) {
+    std::int32_t index[tileColumns * tileBands];
+    for (size_t c0 = firstBlock * tileColumns; c0 < std::min(nc, lastBlock * tileColumns); c0 += tileColumns) {
+      const size_t c1 = std::min(nc, c0 + tileColumns);
+      const INT64 x0 = at.columns[c0].second - picture.left();
+      for (size_t j0 = 0; j0 < nb; j0 += tileBands) {
+        const size_t j1 = std::min(nb, j0 + tileBands), bands = j1 - j0;
+        for (size_t c = c0; c < c1; ++c)
+          windowIndexes(table[at.columns[c].first] + firstBand + static_cast<INT64>(j0), bands, k, low, top,
+                        index + (c - c0) * tileBands);
+        for (size_t j = j0; j < j1; ++j) {
+          std::uint32_t* out = picture.row(at.rows[j].second) + x0;
+          const std::int32_t* in = index + (j - j0);
+          for (size_t c = 0; c < c1 - c0; ++c) out[c] = colours[in[c * tileBands]];
+        }
+      }
+    }
+  };
+  constexpr size_t cellsPerThread = 1 << 17;
+  const size_t wanted = std::min<size_t>({nc * nb / cellsPerThread, std::max(1u, std::thread::hardware_concurrency()), 8, blocks});
+  if (wanted <= 1) {
+    work(0, blocks);
+    return;
+  }
+  std::vector<std::thread> threads;
+  const size_t share = (blocks + wanted - 1) / wanted;
+  size_t started = 1;
+  try {
+    threads.reserve(wanted - 1);
+    for (; started < wanted; ++started)
+      threads.emplace_back(work, started * share, std::min(blocks, (started + 1) * share));
+  } catch (...) {
+    // A thread that cannot start leaves its blocks (and those after) to this one.
+  }
+  work(0, std::min(blocks, share));
+  if (started < wanted) work(started * share, blocks);
+  for (std::thread& t : threads) t.join();
+}
+
+// The DIB pixels of a colour table.
+std::vector<std::uint32_t> dibTable(const DWORD* table, int n) {
+  std::vector<std::uint32_t> out(static_cast<size_t>(std::max(n, 1)), 0);
+  for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = virtspctm::Picture::dibPixel(table ? table[i] : 0);
+  return out;
+}
+
+}  // namespace
+
+int CVirtSpctmDraw3OneChnl::paintCells(CDC* dc, CRect rect, const VirtSpctmCells& cells, CellView view) {
+  if (!cells.table) return 0;
   virtspctm::MapPassState pass(dc, *this);
-  virtspctm::Picture picture(dc, rect);
   const double z = cellZoom(zoom);
-  const INT64 edge = pixel(z);
-  // Time points and bands before the table's first are not read; their places stay empty.
-  const INT64 t0 = std::max<INT64>(firstTimePoint, 0), b0 = std::max<INT64>(firstBand, 0);
-  for (INT64 tp = t0; tp < cells.timePoints; ++tp) {
+  CellPlaces at;
+  at.edge = pixel(z);
+  // Time points and bands before the table's first are not read; their places stay empty. A
+  // column left of the rectangle is skipped and the first right of it ends the map; a cell below
+  // the rectangle is skipped and the first above it ends the column.
+  for (INT64 tp = std::max<INT64>(firstTimePoint, 0); tp < cells.timePoints; ++tp) {
     const INT64 x = pixel(static_cast<double>(tp - firstTimePoint) * z + static_cast<double>(originX));
     if (x < rect.left) continue;
     if (x > rect.right) break;
-    const double* row = cells.table[tp];
-    if (!row) continue;
-    for (INT64 b = b0; b < cells.bands; ++b) {
-      const INT64 y = pixel(static_cast<double>(originY) - static_cast<double>(b - firstBand) * z);
-      if (y > rect.bottom) continue;
-      if (y < rect.top) break;
-      picture.fill(x, y, edge, edge, colourOf(row[b]));
+    if (cells.table[tp]) at.columns.emplace_back(tp, x);
+  }
+  for (INT64 b = std::max<INT64>(firstBand, 0); b < cells.bands; ++b) {
+    const INT64 y = pixel(static_cast<double>(originY) - static_cast<double>(b - firstBand) * z);
+    if (y > rect.bottom) continue;
+    if (y < rect.top) break;
+    at.rows.emplace_back(b, y);
+  }
+  if (at.columns.empty() || at.rows.empty() || at.edge < 1) return 1;
+  // The cells' extent within the rectangle; nothing is written outside the rectangle.
+  const INT64 left = std::max<INT64>(at.columns.front().second, rect.left);
+  const INT64 right = std::min<INT64>(at.columns.back().second + at.edge, rect.right);
+  const INT64 top = std::max<INT64>(at.rows.back().second, rect.top);
+  const INT64 bottom = std::min<INT64>(at.rows.front().second + at.edge, rect.bottom);
+  if (right <= left || bottom <= top) return 1;
+  // Cells that follow each other without gaps cover their extent: the picture goes in one copy.
+  bool tiles = true;
+  for (size_t i = 1; i < at.columns.size() && tiles; ++i)
+    tiles = at.columns[i].second - at.columns[i - 1].second == at.edge;
+  for (size_t i = 1; i < at.rows.size() && tiles; ++i) tiles = at.rows[i - 1].second - at.rows[i].second == at.edge;
+  const CRect extent(virtspctm::coord(left), virtspctm::coord(top), virtspctm::coord(right), virtspctm::coord(bottom));
+  virtspctm::Picture picture(dc, extent, tiles);
+  if (picture.empty()) return 1;
+  // Only the cells inside the picture (the device may be smaller than the rectangle).
+  std::erase_if(at.columns, [&](const auto& c) { return c.second + at.edge <= picture.left() || c.second >= picture.right(); });
+  std::erase_if(at.rows, [&](const auto& r) { return r.second + at.edge <= picture.top() || r.second >= picture.bottom(); });
+
+  const VirtSpctmTables t = tables();
+  const std::vector<std::uint32_t> single = dibTable(t.single, t.length), negative = dibTable(t.negative, t.pairLength),
+                                   positive = dibTable(t.positive, t.pairLength);
+  const INT64 n = t.length, p = t.pairLength;
+  const double* const* table = cells.table;
+  switch (view) {
+    case CellView::window: {
+      double e = showMax - showMin;
+      if (e == 0) e = 1;
+      const double k = static_cast<double>(n) / e, low = showMin, high = showMax;
+      const std::uint32_t middle = single[static_cast<size_t>(n / 2)], first = single[0],
+                          last = single[static_cast<size_t>(std::max<INT64>(n - 1, 0))];
+      const bool outsideMiddle = viewMode == 1;
+      if (!outsideMiddle && high - low > 0 && n > 0) {
+        // With a proper window the two ends are the clamped entries themselves: v at or below
+        // showMin gives an index at or below 0, v at or above showMax one at or above N - 1.
+        const double top = static_cast<double>(n - 1);
+        const std::uint32_t* colours = single.data();
+        if (at.edge == 1 && picture.full(at.columns.size(), at.rows.size())) {
+          writeWindowTiles(picture, at, table, k, low, top, colours);
+        } else {
+          writeCells(picture, at, table, [=](double v) {
+            double x = k * (v - low);
+            x = x > 0 ? x : 0;
+            x = x < top ? x : top;
+            return colours[static_cast<size_t>(x)];
+          });
+        }
+        break;
+      }
+      writeCells(picture, at, table, [&](double v) {
+        if (v <= low) return outsideMiddle ? middle : first;
+        if (v >= high) return outsideMiddle ? middle : last;
+        return single[static_cast<size_t>(entryIndex(k * (v - low), n))];
+      });
+      break;
+    }
+    case CellView::peak: {
+      double l = std::fabs(dataMax - showMax), m = std::fabs(dataMin - showMin);
+      if (l == 0) l = 0.0000001;
+      if (m == 0) m = 0.0000001;
+      const double centre = viewMode == 2 ? 0.0 : (dataMax + dataMin) / 2, kl = static_cast<double>(p) / l,
+                   km = static_cast<double>(p) / m, low = showMin, high = showMax;
+      writeCells(picture, at, table, [&](double v) {
+        if (v < low && v < centre) return negative[static_cast<size_t>(entryIndex(km * (v - low), p))];
+        if (v > high && v > centre) return positive[static_cast<size_t>(entryIndex(kl * (v - high), p))];
+        return negative[0];
+      });
+      break;
+    }
+    case CellView::absolute:
+    case CellView::polarity: {
+      double e = selectHigh - selectLow;
+      if (e == 0) e = 0.0000001;
+      const double low = selectLow, high = selectHigh;
+      if (view == CellView::absolute) {
+        const double k = static_cast<double>(n) / e;
+        writeCells(picture, at, table, [&](double v) {
+          const double a = std::fabs(v);
+          if (a <= low) return single[0];
+          if (a >= high) return single[static_cast<size_t>(n - 1)];
+          return single[static_cast<size_t>(entryIndex(k * (a - low), n))];
+        });
+      } else {
+        const double k = static_cast<double>(p) / e;
+        writeCells(picture, at, table, [&](double v) {
+          const std::vector<std::uint32_t>& side = v < 0 ? negative : positive;
+          const double a = std::fabs(v);
+          if (a <= low) return side[0];
+          if (a >= high) return side[static_cast<size_t>(p - 1)];
+          return side[static_cast<size_t>(entryIndex(k * (a - low), p))];
+        });
+      }
+      break;
     }
   }
   picture.copyTo(dc);

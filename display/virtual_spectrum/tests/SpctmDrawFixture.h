@@ -41,11 +41,12 @@ struct Canvas {
 };
 
 // True when the picture shows the text at (x, y) exactly as the drawer's font writes it there
-// in its text colours on white.
-inline bool textAt(const Canvas& c, CVirtSpctmDrawqv& d, const CString& text, int x, int y) {
+// in its text colours (or in `colour`) on white.
+inline bool textAt(const Canvas& c, CVirtSpctmDrawqv& d, const CString& text, int x, int y,
+                   COLORREF colour = CLR_INVALID) {
   Canvas e(c.width, c.height);
   CFont* old = e.dc.SelectObject(&d.font);
-  e.dc.SetTextColor(d.textColor);
+  e.dc.SetTextColor(colour == CLR_INVALID ? d.textColor : colour);
   e.dc.SetBkColor(d.textBackColor);
   e.dc.TextOut(x, y, text);
   const CSize size = e.dc.GetTextExtent(text);

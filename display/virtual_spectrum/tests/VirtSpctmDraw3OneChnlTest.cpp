@@ -61,39 +61,83 @@ TEST(VirtSpctmOneMap, CellsHaveExactTableColours) {
   const Case cases[] = {
 #include "display/virtual_spectrum/tests/data/MapGoldens.inc"
   };
-  for (const Case& c : cases) {
-    Map m;
-    m.d.colorCount = c.colorCount;
-    m.d.viewMode = c.viewMode;
-    m.d.polarityView = c.polarity;
-    m.d.showSource = c.source;
-    m.d.showMin = c.showMin, m.d.showMax = c.showMax, m.d.dataMin = c.dataMin, m.d.dataMax = c.dataMax;
-    m.d.selectLow = c.selectLow, m.d.selectHigh = c.selectHigh;
-    m.d.zoom = 3;
-    Canvas canvas(140, 100);
-    const CRect rect(20, 10, 120, 90);
-    const int r = c.map <= 1 ? m.d.drawOneSpctmColumn(&canvas.dc, rect, 0) : m.d.drawOneSpctmColumnStd(&canvas.dc, rect, 0);
-    ASSERT_EQ(r, 1) << c.what;
-    // The refit centres the counts the map is drawn at: the summary's for the absolute map.
-    const INT64 t = c.map == 2 ? kST : kT, b = c.map == 2 ? kSB : kB;
-    const INT64 ox = static_cast<INT64>(20 + (100 - t) * 0.5), oy = static_cast<INT64>(90 - (80 - b) * 0.5);
-    EXPECT_EQ(m.d.originX, ox) << c.what;
-    EXPECT_EQ(m.d.originY, oy) << c.what;
-    EXPECT_FALSE(m.d.refitPending) << c.what;
-    for (INT64 i = 0; i < kT; ++i)
-      for (INT64 j = 0; j < kB; ++j) {
-        const long long g = c.colours[static_cast<size_t>(i * kB + j)];
-        const int x = static_cast<int>(ox + 3 * i), y = static_cast<int>(oy - 3 * j);
-        const COLORREF want = g < 0 ? kBack : static_cast<COLORREF>(g);
-        ASSERT_TRUE(canvas.all(x, y, x + 3, y + 3, want))
-            << c.what << " cell " << i << ", " << j << ": " << canvas.at(x, y) << " for " << want;
-      }
-    // Around the map: the rectangle's background, and nothing outside the rectangle.
-    EXPECT_TRUE(canvas.all(20, 10, static_cast<int>(ox), 90, kBack)) << c.what;
-    EXPECT_TRUE(canvas.all(static_cast<int>(ox + 3 * t), 10, 120, 90, kBack)) << c.what;
-    EXPECT_TRUE(canvas.all(20, 10, 120, static_cast<int>(oy - 3 * (b - 1)), kBack)) << c.what;
-    EXPECT_TRUE(canvas.all(0, 0, 140, 10, kWhite) && canvas.all(0, 90, 140, 100, kWhite)) << c.what;
-  }
+  for (const Case& c : cases)
+    for (const int z : {3, 1}) {
+      Map m;
+      m.d.colorCount = c.colorCount;
+      m.d.viewMode = c.viewMode;
+      m.d.polarityView = c.polarity;
+      m.d.showSource = c.source;
+      m.d.showMin = c.showMin, m.d.showMax = c.showMax, m.d.dataMin = c.dataMin, m.d.dataMax = c.dataMax;
+      m.d.selectLow = c.selectLow, m.d.selectHigh = c.selectHigh;
+      m.d.zoom = z;
+      Canvas canvas(140, 100);
+      const CRect rect(20, 10, 120, 90);
+      const int r =
+          c.map <= 1 ? m.d.drawOneSpctmColumn(&canvas.dc, rect, 0) : m.d.drawOneSpctmColumnStd(&canvas.dc, rect, 0);
+      ASSERT_EQ(r, 1) << c.what;
+      // The refit centres the counts the map is drawn at: the summary's for the absolute map.
+      const INT64 t = c.map == 2 ? kST : kT, b = c.map == 2 ? kSB : kB;
+      const INT64 ox = static_cast<INT64>(20 + (100 - t) * 0.5), oy = static_cast<INT64>(90 - (80 - b) * 0.5);
+      EXPECT_EQ(m.d.originX, ox) << c.what;
+      EXPECT_EQ(m.d.originY, oy) << c.what;
+      EXPECT_FALSE(m.d.refitPending) << c.what;
+      for (INT64 i = 0; i < kT; ++i)
+        for (INT64 j = 0; j < kB; ++j) {
+          const long long g = c.colours[static_cast<size_t>(i * kB + j)];
+          const int x = static_cast<int>(ox + z * i), y = static_cast<int>(oy - z * j);
+          const COLORREF want = g < 0 ? kBack : static_cast<COLORREF>(g);
+          ASSERT_TRUE(canvas.all(x, y, x + z, y + z, want))
+              << c.what << " zoom " << z << " cell " << i << ", " << j << ": " << canvas.at(x, y) << " for " << want;
+        }
+      // Around the map: the rectangle's background, and nothing outside the rectangle.
+      EXPECT_TRUE(canvas.all(20, 10, static_cast<int>(ox), 90, kBack)) << c.what;
+      EXPECT_TRUE(canvas.all(static_cast<int>(ox + z * t), 10, 120, 90, kBack)) << c.what;
+      EXPECT_TRUE(canvas.all(20, 10, 120, static_cast<int>(oy - z * (b - 1)), kBack)) << c.what;
+      EXPECT_TRUE(canvas.all(20, static_cast<int>(oy + z), 120, 90, kBack)) << c.what;
+      EXPECT_TRUE(canvas.all(0, 0, 140, 10, kWhite) && canvas.all(0, 90, 140, 100, kWhite)) << c.what;
+    }
+}
+
+// A map large enough to be shared out among threads (1500 x 400 cells at one pixel): every
+// pixel is its cell's grey, values at the window's ends and values that are not numbers
+// included.
+TEST(VirtSpctmOneMap, LargeMapEveryCell) {
+  constexpr INT64 t = 1500, b = 400;
+  Bound m(t, b);
+  INT64 rows = 0, cols = 0;
+  SpctmTable table = m.set->getVirtChnlSpctm(0)->getSpctmDataPtr(0, &rows, &cols);
+  auto v = [](INT64 i, INT64 j) {
+    const INT64 k = (i * 31 + j * 17) % 211;
+    if (k == 7) return std::nan("");
+    if (k == 8) return -1.0;  // showMin
+    if (k == 9) return 1.0;   // showMax
+    return static_cast<double>(k - 105) / 80.0;
+  };
+  for (INT64 i = 0; i < t; ++i)
+    for (INT64 j = 0; j < b; ++j) table[i][j] = v(i, j);
+  m.d.colorCount = 256;
+  m.d.showMin = -1;
+  m.d.showMax = 1;
+  Canvas canvas(1520, 420);
+  ASSERT_EQ(m.d.drawOneSpctmColumnWindView(&canvas.dc, CRect(0, 0, 1520, 420), 0), 1);
+  EXPECT_EQ(m.d.originX, 10);
+  EXPECT_EQ(m.d.originY, 410);
+  for (INT64 i = 0; i < t; ++i)
+    for (INT64 j = 0; j < b; ++j) {
+      const double x = v(i, j);
+      int e = 0;
+      if (x <= -1 || std::isnan(x))
+        e = 0;
+      else if (x >= 1)
+        e = 255;
+      else
+        e = static_cast<int>(std::min(std::fabs(256 / 2.0 * (x + 1)), 255.0));
+      ASSERT_EQ(canvas.at(static_cast<int>(10 + i), static_cast<int>(410 - j)), RGB(e, e, e)) << i << ", " << j;
+    }
+  EXPECT_TRUE(canvas.all(0, 0, 10, 420, kWhite));
+  EXPECT_TRUE(canvas.all(0, 411, 1520, 420, kWhite));
+  EXPECT_TRUE(canvas.all(0, 0, 1520, 11, kWhite));
 }
 
 // The refit centres a map that fits at one pixel per cell and puts one that does not at the
