@@ -81,6 +81,28 @@ TEST(VirtSpctmFace, TheSpectrumListNamesEmptySlotsAndMendsAStaleCurrentIndex) {
   EXPECT_TRUE(afxui::renderWindow(&dlg->spectrumView, shown));
 }
 
+TEST(VirtSpctmFace, ClosingAWindowOnlyHidesIt) {
+  SpectrumList list;
+  list.add("A", 4, 3, [](INT64, INT64) { return 1.0; });
+  CVirtSpctmShow2DFaceqv face;
+  ASSERT_EQ(face.showSpctmDlgActOneChnl(&list.list, nullptr), 1);
+  ASSERT_EQ(face.showSpctmSetDlg(&list.list, nullptr), 1);
+  D* dlg = face.oneChannelDialog;
+  CDlgVirtSpctmShowStdSet* settings = face.settingsDialog;
+  dlg->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_TRUE(dlg->GetSafeHwnd());
+  testsupport::clickButton(*settings, IDOK);
+  EXPECT_FALSE(settings->IsWindowVisible());
+  EXPECT_TRUE(settings->GetSafeHwnd());
+  ASSERT_EQ(face.showSpctmDlgActOneChnl(&list.list, nullptr), 1);
+  EXPECT_EQ(face.oneChannelDialog, dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  testsupport::clickButton(*dlg, D::IDC_SETTING);
+  EXPECT_EQ(face.settingsDialog, settings);
+  EXPECT_TRUE(settings->IsWindowVisible());
+}
+
 TEST(VirtSpctmFace, WithoutADatasetTheWindowOpensEmptyAndSaysSo) {
   CArrayMEDataSetqv empty;
   CVirtSpctmShow2DFaceqv face;
