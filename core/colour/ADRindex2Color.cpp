@@ -137,6 +137,15 @@ const DWORD* CADRindex2Colorqv::getContourTable(int numColors) const {
   }
 }
 
+ContourRamps CADRindex2Colorqv::getContourRamps(int numColors) const {
+  switch (numColors) {
+    case 256: return {contourGray256, 256, blue256, red256, 256};
+    case 512: return {contour512, 512, blueGreen256, blueRed256, 256};
+    case 768: return {contour768, 768, cold256, hot256, 256};
+    default: return {contour1024, 1024, cold768, hot768, 768};
+  }
+}
+
 int CADRindex2Colorqv::getContourTableSize(int numColors) const {
   switch (numColors) {
     case 256: return 256;

@@ -65,6 +65,16 @@ class CADRindex2ColorV : public CADRindex2ColorRGBQ4Bitmap {
   DWORD band126[kBandCount][kBandLength];
 };
 
+// The tables a colour count selects for a map: the one-sided contour table and the two-sided
+// pair of a negative and a positive ramp.
+struct ContourRamps {
+  const DWORD* single = nullptr;
+  int length = 0;
+  const DWORD* negative = nullptr;
+  const DWORD* positive = nullptr;
+  int pairLength = 0;
+};
+
 // The display scales and the four contour tables, all colour references.
 class CADRindex2Colorqv : public CADRindex2ColorV {
  public:
@@ -78,6 +88,10 @@ class CADRindex2Colorqv : public CADRindex2ColorV {
   int getContourTableSize(int numColors) const;
   // Entry `index` of that table, clamped to its first and last entries.
   unsigned long getContourColor(int numColors, int index) const;
+  // That table with the pair beside it: 256, 512 and 768 select pairs of 256 entries (black to
+  // blue and red, blue-green and blue-red, cold and hot), any other count the 768-entry cold and
+  // hot ramps.
+  ContourRamps getContourRamps(int numColors) const;
 
   DWORD hot768[768];
   DWORD cold768[768];

@@ -81,14 +81,7 @@ CSpctmTrialqv* CMEGSpctmDraw::spectrumTrial(int spectralClass) const {
   return s;
 }
 
-SpctmRamps spctmRamps(const CADRindex2Colorqv& m, int colorCount) {
-  switch (colorCount) {
-    case 256: return {m.contourGray256, 256, m.blue256, m.red256, 256};
-    case 512: return {m.contour512, 512, m.blueGreen256, m.blueRed256, 256};
-    case 768: return {m.contour768, 768, m.cold256, m.hot256, 256};
-    default: return {m.contour1024, 1024, m.cold768, m.hot768, 768};
-  }
-}
+SpctmRamps spctmRamps(const CADRindex2Colorqv& m, int colorCount) { return m.getContourRamps(colorCount); }
 
 SpctmRamps CMEGSpctmDraw::ramps() const { return spctmRamps(*this, m_colorCount); }
 

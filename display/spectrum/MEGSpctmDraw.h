@@ -13,14 +13,8 @@ class CMDTrialqv;
 class CSpctmTrialqv;
 
 // The ramps a colour count selects: the single ramp S (length L) and the pair of a negative ramp
-// Rn and a positive ramp Rp (length Lp).
-struct SpctmRamps {
-  const DWORD* single = nullptr;
-  int length = 0;
-  const DWORD* negative = nullptr;
-  const DWORD* positive = nullptr;
-  int pairLength = 0;
-};
+// Rn and a positive ramp Rp (length Lp), as the colour map chooses them.
+using SpctmRamps = ContourRamps;
 // The ramps of a colour map that a colour count selects: 256, 512 and 768 select ramps of that
 // size, any other count the largest ones.
 SpctmRamps spctmRamps(const CADRindex2Colorqv& map, int colorCount);

@@ -48,17 +48,7 @@ int CVirtSpctmDraw::setDrawMEGData(CArrayMEDataSetqv* list) {
 
 int CVirtSpctmDraw::updateMEGData() { return refresh(); }
 
-VirtSpctmTables CVirtSpctmDraw::tables() const {
-  const CADRindex2Colorqv& m = colorMap;
-  VirtSpctmTables t{m.getContourTable(colorCount), m.getContourTableSize(colorCount), m.cold768, m.hot768, 768};
-  switch (colorCount) {
-    case 256: t.negative = m.blue256, t.positive = m.red256, t.pairLength = 256; break;
-    case 512: t.negative = m.blueGreen256, t.positive = m.blueRed256, t.pairLength = 256; break;
-    case 768: t.negative = m.cold256, t.positive = m.hot256, t.pairLength = 256; break;
-    default: break;
-  }
-  return t;
-}
+VirtSpctmTables CVirtSpctmDraw::tables() const { return colorMap.getContourRamps(colorCount); }
 
 COLORREF CVirtSpctmDraw::entry(const DWORD* table, int n, INT64 i) {
   if (!table || n <= 0) return 0;

@@ -17,13 +17,7 @@ class CMDTrialqv;
 class CMEGDataqv;
 
 // The tables a colour count selects: the one-sided table and the two-sided pair.
-struct VirtSpctmTables {
-  const DWORD* single = nullptr;
-  int length = 0;
-  const DWORD* negative = nullptr;
-  const DWORD* positive = nullptr;
-  int pairLength = 0;
-};
+using VirtSpctmTables = ContourRamps;
 
 class CVirtSpctmDraw {
  public:
@@ -164,6 +158,8 @@ class CVirtSpctmDraw3OneChnl : public CVirtSpctmDraw2Bkgrnd {
   // one picture that is then copied to the device context; 1.
   enum class CellView { window, peak, absolute, polarity };
   int paintCells(CDC* dc, CRect rect, const VirtSpctmCells& cells, CellView view);
+  // The current channel's own table of the kind, refitted and painted in the view.
+  int drawChannelTable(CDC* dc, CRect rect, int kind, CellView view);
   // The colour of a value in the window view and in the peak view.
   COLORREF windowColour(double v, const VirtSpctmTables& t) const;
   COLORREF peakColour(double v, const VirtSpctmTables& t) const;

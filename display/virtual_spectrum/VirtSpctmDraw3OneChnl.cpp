@@ -364,7 +364,7 @@ int CVirtSpctmDraw3OneChnl::drawOneSpctmColumnWindView(CDC* dc, CRect rect, int 
   return paintCells(dc, rect, cells, CellView::window);
 }
 
-int CVirtSpctmDraw3OneChnl::drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int kind) {
+int CVirtSpctmDraw3OneChnl::drawChannelTable(CDC* dc, CRect rect, int kind, CellView view) {
   if (!dc || !refresh()) return 0;
   CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
   if (!spectrum) return 0;
@@ -372,7 +372,11 @@ int CVirtSpctmDraw3OneChnl::drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int 
   cells.table = spectrum->getSpctmDataPtr(kind, &cells.timePoints, &cells.bands);
   if (!cells.table) return 0;
   refitMap(rect, cells.timePoints, cells.bands);
-  return paintCells(dc, rect, cells, CellView::peak);
+  return paintCells(dc, rect, cells, view);
+}
+
+int CVirtSpctmDraw3OneChnl::drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int kind) {
+  return drawChannelTable(dc, rect, kind, CellView::peak);
 }
 
 int CVirtSpctmDraw3OneChnl::drawOneSpctmColumn(CDC* dc, CRect rect, int kind) {
@@ -404,14 +408,8 @@ int CVirtSpctmDraw3OneChnl01Std::drawOneSpctmColumn01AbsoluteValue(CDC* dc, CRec
 }
 
 int CVirtSpctmDraw3OneChnl01Std::drawOneSpctmColumn2PolarityValue(CDC* dc, CRect rect, int kind) {
-  if (!dc || !refresh() || showSource != 0) return 0;
-  CVirtChnlSpctmqv* spectrum = spectrumSet->getVirtChnlSpctm(-1);
-  if (!spectrum) return 0;
-  VirtSpctmCells cells;
-  cells.table = spectrum->getSpctmDataPtr(kind, &cells.timePoints, &cells.bands);
-  if (!cells.table) return 0;
-  refitMap(rect, cells.timePoints, cells.bands);
-  return paintCells(dc, rect, cells, CellView::polarity);
+  if (showSource != 0) return 0;
+  return drawChannelTable(dc, rect, kind, CellView::polarity);
 }
 
 int CVirtSpctmDraw3OneChnl01Std::drawOneSpctmColumnStd(CDC* dc, CRect rect, int kind) {

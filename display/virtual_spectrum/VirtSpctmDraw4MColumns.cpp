@@ -109,6 +109,29 @@ struct ColumnWalk {
   INT64 mapX, baseY, rows, row = 0;
 };
 
+// One row of the layout: the base line moves down by rowHeight; time points from the linked
+// begin at one pixel each up to columnWidth, bands upwards from the base line up to the row's
+// top, each point in the colour colourOf gives its value.
+template <class Colour>
+void drawRow(virtspctm::Picture& picture, ColumnWalk& walk, const double* const* table, INT64 timePoints,
+             INT64 bands, Colour colourOf) {
+  const CVirtSpctmDraw4MColumns& d = walk.d;
+  const INT64 top = walk.baseY + 1;
+  walk.baseY += d.rowHeight;
+  const INT64 b0 = std::max<INT64>(d.linkedBeginBand, 0);
+  for (INT64 k = std::max<INT64>(d.linkedBeginSample, 0); k < timePoints; ++k) {
+    const INT64 offset = k - d.linkedBeginSample;
+    if (offset > d.columnWidth) break;
+    const double* row = table[k];
+    if (!row) continue;
+    for (INT64 j = b0; j < bands; ++j) {
+      const INT64 y = walk.baseY - (j - b0);
+      if (y <= top || j - b0 >= walk.baseY) break;
+      picture.put(walk.mapX + offset, y, colourOf(row[j]));
+    }
+  }
+}
+
 }  // namespace
 
 int CVirtSpctmDraw4MColumns::drawColumnSpctmWindView(CDC* dc, CRect rect, int kind) {
@@ -124,22 +147,7 @@ int CVirtSpctmDraw4MColumns::drawColumnSpctmWindView(CDC* dc, CRect rect, int ki
     if (!s || !s->shown) continue;
     INT64 timePoints = 0, bands = 0;
     SpctmTable table = s->getSpctmDataPtr(kind, &timePoints, &bands);
-    if (table) {
-      const INT64 top = walk.baseY + 1;
-      walk.baseY += rowHeight;
-      const INT64 b0 = std::max<INT64>(linkedBeginBand, 0);
-      for (INT64 k = std::max<INT64>(linkedBeginSample, 0); k < timePoints; ++k) {
-        const INT64 offset = k - linkedBeginSample;
-        if (offset > columnWidth) break;
-        const double* row = table[k];
-        if (!row) continue;
-        for (INT64 j = b0; j < bands; ++j) {
-          const INT64 y = walk.baseY - (j - b0);
-          if (y <= top || j - b0 >= walk.baseY) break;
-          picture.put(walk.mapX + offset, y, windowColour(row[j], t));
-        }
-      }
-    }
+    if (table) drawRow(picture, walk, table, timePoints, bands, [&](double v) { return windowColour(v, t); });
     walk.nextRow();
   }
   picture.copyTo(dc);
@@ -160,20 +168,7 @@ int CVirtSpctmDraw4MColumns::drawColumnSpctmPeakView(CDC* dc, CRect rect, int ki
     const CVirtChnlSpctmqv* s = spectrumSet->getVirtChnlSpctm(u);
     const INT64 timePoints = std::min(maxTimePoints, s->getNumTimePts());
     const INT64 bands = std::min(maxBands, s->getNumFreqBands());
-    const INT64 top = walk.baseY + 1;
-    walk.baseY += rowHeight;
-    const INT64 b0 = std::max<INT64>(linkedBeginBand, 0);
-    for (INT64 k = std::max<INT64>(linkedBeginSample, 0); k < timePoints; ++k) {
-      const INT64 offset = k - linkedBeginSample;
-      if (offset > columnWidth) break;
-      const double* row = table[k];
-      if (!row) continue;
-      for (INT64 j = b0; j < bands; ++j) {
-        const INT64 y = walk.baseY - (j - b0);
-        if (y <= top || j - b0 >= walk.baseY) break;
-        picture.put(walk.mapX + offset, y, peakColour(row[j], t));
-      }
-    }
+    drawRow(picture, walk, table, timePoints, bands, [&](double v) { return peakColour(v, t); });
     walk.nextRow();
   }
   picture.copyTo(dc);

@@ -250,3 +250,28 @@ TEST(VirtSpctmOneReadouts, Axes) {
     }
   }
 }
+
+// showSpctmOne: the rectangle in backColor, the window view for view modes 0 and 1 and the peak
+// view otherwise, then the selection and title over it; the same cells as the view alone.
+TEST(VirtSpctmOneReadouts, ShowOneDrawsMapThenOverlays) {
+  for (const int mode : {0, 1, 2, 5}) {
+    Readouts r, alone;
+    for (Readouts* x : {&r, &alone}) {
+      x->d.viewMode = mode;
+      x->d.backColor = RGB(10, 20, 30);
+      x->set->setSelect(2, 5, 1, 4);
+    }
+    r.d.showTitle = true;
+    Canvas canvas(400, 300), plain(400, 300);
+    ASSERT_EQ(r.d.showSpctmOne(&canvas.dc, CRect(0, 0, 400, 300), 0), 1);
+    plain.dc.FillSolidRect(0, 0, 400, 300, RGB(10, 20, 30));
+    ASSERT_EQ(mode <= 1 ? alone.d.drawOneSpctmColumnWindView(&plain.dc, CRect(0, 0, 400, 300), 0)
+                        : alone.d.drawOneSpctmColumnPeakView(&plain.dc, CRect(0, 0, 400, 300), 0),
+              1);
+    EXPECT_EQ(canvas.at(300, 250), RGB(10, 20, 30)) << mode;
+    EXPECT_EQ(canvas.at(194, 154), plain.at(194, 154)) << mode;        // cell (0, 0)
+    EXPECT_EQ(canvas.at(227, 130), plain.at(227, 130)) << mode;        // cell (11, 8)
+    EXPECT_EQ(canvas.at(203, 145), inverted(plain.at(203, 145))) << mode;  // in the selection
+    EXPECT_TRUE(textAt(canvas, r.d, CString("ch-A"), 0, 0)) << mode;
+  }
+}
