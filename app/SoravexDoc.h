@@ -232,6 +232,7 @@ class CSoravexDoc : public CDocument {
 // The virtual-channel commands: the wave groups' displays and the source coherence of the
 // current trial's virtual waves.
 class CVirtSpctmCohMakerqv;
+class CVirtSpctmShow2DFaceqv;
 class CVirtWaveSrcCohMakerqv;
 
 class CMEGCellAsmWave2VirtSpctmqv;
@@ -267,6 +268,9 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   afx_msg void onUpdateVirtualWaveCoherenceManager(CCmdUI* ui);
   afx_msg void onComputeVirtualSpectralCoherence();
   afx_msg void onUpdateComputeVirtualSpectralCoherence(CCmdUI* ui);
+  // The virtual spectrum display of the current trial's virtual spectra.
+  afx_msg void onShowVirtualSpectrum();
+  afx_msg void onUpdateShowVirtualSpectrum(CCmdUI* ui);
   // The virtual wave makers: over all sensors, and over each position's own strongest sensors.
   afx_msg void onComputeVirtualWaveStd();
   afx_msg void onComputeVirtualWaveProf();
@@ -285,6 +289,7 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   std::unique_ptr<CMEGCellAsmWaveCxc2VirtWaveqv> m_pWaveCxc2VirtWave;
   std::unique_ptr<CVirtWaveSrcCohMakerqv> m_pVirtWaveSrcCohMaker;
   std::unique_ptr<CVirtSpctmCohMakerqv> m_pVirtSpctmCohMaker;
+  std::unique_ptr<CVirtSpctmShow2DFaceqv> m_pVirtSpctmShow;
 };
 
 // The processing commands: averaging, combining and cutting trials, the trial manager, the

@@ -5,6 +5,7 @@
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/virtual_spectrum/VirtSpctmShow2DFace.h"
 #include "source/source_coherence/SrcCohFace.h"
 #include "source/source_coherence_maker/VirtSrcCohMaker.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
@@ -78,6 +79,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI(33012, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveCoherenceManager)
   ON_COMMAND(341, &CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence)
   ON_UPDATE_COMMAND_UI(341, &CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectralCoherence)
+  ON_COMMAND(339, &CSoravexDoc01VirtualChnl::onShowVirtualSpectrum)
+  ON_UPDATE_COMMAND_UI(339, &CSoravexDoc01VirtualChnl::onUpdateShowVirtualSpectrum)
   ON_COMMAND(274, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveStd)
   ON_UPDATE_COMMAND_UI(274, &CSoravexDoc01VirtualChnl::onUpdateHasData)
   ON_COMMAND(33056, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveProf)
@@ -197,6 +200,18 @@ void CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence() {
   if (!trial || !trial->getFaceVirtChnlSpctmqv(0)) return;
   if (!m_pVirtSpctmCohMaker) m_pVirtSpctmCohMaker.reset(new (std::nothrow) CVirtSpctmCohMakerqv);
   if (m_pVirtSpctmCohMaker) m_pVirtSpctmCohMaker->showDlgVirtSpctmCohSet(m_pDataSets);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateShowVirtualSpectrum(CCmdUI* ui) {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  ui->Enable(trial && trial->getFaceVirtChnlSpctmqv(0) != nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onShowVirtualSpectrum() {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  if (!trial || !trial->getFaceVirtChnlSpctmqv(0)) return;
+  if (!m_pVirtSpctmShow) m_pVirtSpctmShow.reset(new (std::nothrow) CVirtSpctmShow2DFaceqv);
+  if (m_pVirtSpctmShow) m_pVirtSpctmShow->showSpctmDlgActOneChnl(m_pDataSets, nullptr);
 }
 
 void CSoravexDoc01VirtualChnl::onComputeVirtualWaveStd() {

@@ -116,7 +116,6 @@ const Pending kLibrariesNotBuilt[] = {
     {"meg_spectrum_show_3d_d3d (3D spectra)", {332, 333, 334, 335, 336, 337}},
     {"meg_spectrum_show_3d_cc_d3d (3D cross-channel spectra)", {323, 347, 348, 354, 355, 356, 32961, 32962, 32963}},
     {"meg_data_show_channel_coherence_3d_d3d (3D wave CxC links)", {271, 345, 346}},
-    {"virtual_sensor_spectrum_2d_show", {339}},
     {"source_coherence_show_3d_d3d", {342}},
     {"volume_source_coherence_show_3d_d3d (3D networks)", {372}},
     {"seeg_ieeg_to_volume_source", {33022}},

@@ -1,0 +1,104 @@
+// The one-channel virtual spectrum map control: double-buffered painting and the keys.
+#include "display/virtual_spectrum/StaticVirtSpctm1C.h"
+
+#include "afxui/DC.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/SpctmDrawTools.h"
+#include "display/virtual_spectrum/VirtSpctmDraw.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+
+#include <algorithm>
+
+int virtspctm::fetchSpectrumFace(CArrayMEDataSetqv* list, CMEGDataqv*& dataSet, CMDTrialqv*& trial,
+                                 CFaceVirtChnlSpctmqv*& spectrumSet) {
+  if (list) dataSet = list->getSessionData(-1);
+  trial = dataSet ? dataSet->getTrialqv(-1) : nullptr;
+  spectrumSet = trial ? trial->getFaceVirtChnlSpctmqv(0) : nullptr;
+  return spectrumSet ? 1 : 0;
+}
+
+bool virtspctm::hasCurrentSpectrum(const CFaceVirtChnlSpctmqv* spectrumSet) {
+  if (!spectrumSet) return false;
+  const INT64 current = spectrumSet->getCurrentIndex();
+  return current >= 0 && current < spectrumSet->getTotalVirtChnlSpctm() && spectrumSet->getVirtChnlSpctm(current);
+}
+
+IMPLEMENT_DYNAMIC(CStaticVirtSpctm1C, CStatic)
+BEGIN_MESSAGE_MAP(CStaticVirtSpctm1C, CStatic)
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_KEYDOWN, &CStaticVirtSpctm1C::OnKeyDown)
+END_MESSAGE_MAP()
+
+CStaticVirtSpctm1C::~CStaticVirtSpctm1C() { releaseMemoryDC(); }
+
+void CStaticVirtSpctm1C::releaseMemoryDC() {
+  delete memDC;
+  memDC = nullptr;
+  delete memBitmap;
+  memBitmap = nullptr;
+}
+
+int CStaticVirtSpctm1C::fetchSpectrumFace() {
+  return virtspctm::fetchSpectrumFace(dataSetList, dataSet, trial, spectrumSet);
+}
+
+int CStaticVirtSpctm1C::paintSpectrum(CDC* paintDC, CRect r) {
+  if (!paintDC || !fetchSpectrumFace() || !drawer || !dataSet->hasData2Draw()) return 0;
+  drawer->setDrawMEGData(dataSetList);
+  if (!memBitmap || !memDC) {
+    releaseMemoryDC();
+    memBitmap = new CBitmap();
+    memDC = new CDC();
+    memBitmap->CreateCompatibleBitmap(paintDC, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    memDC->CreateCompatibleDC(paintDC);
+    memDC->SelectObject(memBitmap);
+  }
+  drawer->showSpctmOne(memDC, r, dataKind);
+  if (showMeasures) drawer->drawOneSpctmMeasures(memDC, r, dataKind);
+  if (showBar) {
+    if (drawer->horizontalBar) {
+      drawer->drawSpctmColorScaleStdHrz(memDC, CRect(r.left, r.bottom - 20, r.right, r.bottom), dataKind, 20);
+    } else {
+      const CRect strip(r.right - 90, r.top, r.right - 60, r.bottom);
+      if (drawer->verticalStdBar) drawer->drawSpctmColorScaleStdVtc(memDC, strip, dataKind, 20);
+      else drawer->drawSpctmColorScalePro(memDC, strip, dataKind, 20);
+    }
+  }
+  return 1;
+}
+
+void CStaticVirtSpctm1C::OnPaint() {
+  CPaintDC dc(this);
+  const bool found = fetchSpectrumFace() != 0;
+  spctmdraw::paintWindow(*this, dc, found, dataSet, memDC, [&](CRect client) { return paintSpectrum(&dc, client); });
+}
+
+int CStaticVirtSpctm1C::moveDrawnPart(UINT key, bool arrows) {
+  const UINT back = arrows ? VK_LEFT : VK_NUMPAD4, forward = arrows ? VK_RIGHT : VK_NUMPAD6;
+  const UINT up = arrows ? VK_UP : VK_NUMPAD8, down = arrows ? VK_DOWN : VK_NUMPAD2;
+  if (key != back && key != forward && key != up && key != down) return 0;
+  if (!drawer || !fetchSpectrumFace() || !virtspctm::hasCurrentSpectrum(spectrumSet)) return 0;
+  const INT64 m = spectrumSet->getMaxSample(), f = spectrumSet->getMaxFreqBand();
+  // Steps and positions are held far inside the integer range, so that no sum overflows.
+  auto held = [](INT64 v) { return std::clamp<INT64>(v, -(INT64(1) << 50), INT64(1) << 50); };
+  INT64& t = drawer->firstTimePoint;
+  INT64& b = drawer->firstBand;
+  if (key == back) t = std::max<INT64>(held(t) - held(timeKeyStep), 0);
+  if (key == forward) t = std::max<INT64>(std::min<INT64>(held(t) + held(timeKeyStep), m - 1), 0);
+  if (key == up) b = std::max<INT64>(std::min<INT64>(held(b) + held(bandKeyStep), f - 1), 0);
+  if (key == down) b = std::max<INT64>(held(b) - held(bandKeyStep), 0);
+  Invalidate(FALSE);
+  return 1;
+}
+
+LRESULT CStaticVirtSpctm1C::OnKeyDown(WPARAM key, LPARAM flags) {
+  moveDrawnPart(static_cast<UINT>(key), false);
+  return DefWindowProc(WM_KEYDOWN, key, flags);
+}
+
+BOOL CStaticVirtSpctm1C::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg && pMsg->message == WM_KEYDOWN) moveDrawnPart(static_cast<UINT>(pMsg->wParam), true);
+  return CStatic::PreTranslateMessage(pMsg);
+}
