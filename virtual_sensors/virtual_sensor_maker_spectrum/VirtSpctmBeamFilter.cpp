@@ -99,10 +99,14 @@ int beamFilter(const double* g, int beam, int comps, const double* csd, int n, c
                std::vector<double>& filter, std::vector<double>* power) {
   if (!g || !csd || !rows || beam < 2 || comps < 1 || comps > 3) return kVoxelNoBeam;
   Eigen::MatrixXd c(beam, beam), lf(beam, comps);
-  for (int i = 0; i < beam; ++i) {
+  for (int i = 0; i < beam; ++i)
     if (rows[i] < 0 || rows[i] >= n) return kVoxelNoBeam;
-    for (int j = 0; j < beam; ++j) c(i, j) = csd[static_cast<size_t>(rows[i]) * n + static_cast<size_t>(rows[j])];
-    for (int k = 0; k < comps; ++k) lf(i, k) = g[static_cast<size_t>(i) * comps + k];
+  // Column j of the beam's part is row rows[j] of the symmetric matrix, read along the row.
+  for (int j = 0; j < beam; ++j) {
+    const double* from = csd + static_cast<size_t>(rows[j]) * n;
+    double* to = c.data() + static_cast<size_t>(j) * beam;
+    for (int i = 0; i < beam; ++i) to[i] = from[rows[i]];
+    for (int k = 0; k < comps; ++k) lf(j, k) = g[static_cast<size_t>(j) * comps + k];
   }
   if (!finite(c) || !finite(lf)) return kVoxelNoFilter;
   const double load = reg * c.trace() / beam;
