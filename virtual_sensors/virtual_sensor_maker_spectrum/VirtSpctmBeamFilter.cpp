@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace virtspctm {
@@ -21,14 +23,24 @@ void parallelFor(int64_t count, int threads, const std::function<void(int64_t)>&
     return;
   }
   std::atomic<int64_t> next{0};
+  std::mutex failedLock;
+  std::exception_ptr failed;
   auto work = [&] {
-    for (int64_t i; (i = next.fetch_add(1)) < count;) body(i);
+    try {
+      for (int64_t i; (i = next.fetch_add(1)) < count;) body(i);
+    } catch (...) {
+      // The other threads run out of indexes at once; the first failure goes to the caller.
+      next.store(count);
+      std::lock_guard<std::mutex> hold(failedLock);
+      if (!failed) failed = std::current_exception();
+    }
   };
   std::vector<std::thread> pool;
   pool.reserve(static_cast<size_t>(n - 1));
   for (int k = 1; k < n; ++k) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
+  if (failed) std::rethrow_exception(failed);
 }
 
 bool windowCrossSpectra(const double* const* re, const double* const* im, int n, const int64_t* rowLength, int64_t t0,

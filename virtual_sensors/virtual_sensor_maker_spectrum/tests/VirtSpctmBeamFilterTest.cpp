@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <new>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -255,6 +256,13 @@ TEST(VirtSpctmParallel, EveryIndexRunsOnceWhateverTheThreadCount) {
     std::vector<std::atomic<int>> hits(37);
     virtspctm::parallelFor(37, threads, [&](int64_t i) { ++hits[static_cast<size_t>(i)]; });
     for (auto& h : hits) EXPECT_EQ(h.load(), 1) << threads;
+    // A failing item reaches the caller instead of ending the program.
+    EXPECT_THROW(virtspctm::parallelFor(37, threads,
+                                        [](int64_t i) {
+                                          if (i == 5) throw std::bad_alloc();
+                                        }),
+                 std::bad_alloc)
+        << threads;
   }
 }
 
