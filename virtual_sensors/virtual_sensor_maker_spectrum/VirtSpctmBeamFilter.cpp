@@ -83,19 +83,41 @@ bool windowCrossSpectra(const double* const* re, const double* const* im, int n,
 void accumulateEstimate(const double* w, int64_t beam, const double* const* re, const double* const* im,
                         const int64_t* rowLength, int64_t tOffset, int64_t f0, int64_t nf, int64_t rowFirst,
                         int64_t rowEnd, double** outR, double** outI) {
-  std::vector<double> wb(static_cast<size_t>(nf));
-  for (int64_t b = 0; b < beam; ++b) {
-    for (int64_t f = 0; f < nf; ++f) wb[static_cast<size_t>(f)] = w[f * beam + b];
-    const double* __restrict ws = wb.data();
+  // Four channels per pass over an output row, so that each row is loaded and stored once for
+  // four products rather than for one.
+  constexpr int64_t kWay = 4;
+  std::vector<double> wb(static_cast<size_t>(nf * kWay));
+  for (int64_t b0 = 0; b0 < beam; b0 += kWay) {
+    const int64_t ways = std::min(kWay, beam - b0);
+    for (int64_t f = 0; f < nf; ++f)
+      for (int64_t q = 0; q < kWay; ++q) wb[static_cast<size_t>(q * nf + f)] = q < ways ? w[f * beam + b0 + q] : 0.0;
+    const double* __restrict w0 = wb.data();
+    const double* __restrict w1 = w0 + nf;
+    const double* __restrict w2 = w1 + nf;
+    const double* __restrict w3 = w2 + nf;
     for (int64_t k = rowFirst; k < rowEnd; ++k) {
-      const int64_t at = (tOffset + k) * rowLength[b] + f0;
-      const double* __restrict zr = re[b] + at;
-      const double* __restrict zi = im[b] + at;
+      // Channels past the beam's end stand in with the first one and a weight of 0.
+      const double* zr[kWay];
+      const double* zi[kWay];
+      for (int64_t q = 0; q < kWay; ++q) {
+        const int64_t b = q < ways ? b0 + q : b0;
+        const int64_t at = (tOffset + k) * rowLength[b] + f0;
+        zr[q] = re[b] + at;
+        zi[q] = im[b] + at;
+      }
+      const double* __restrict r0 = zr[0];
+      const double* __restrict r1 = zr[1];
+      const double* __restrict r2 = zr[2];
+      const double* __restrict r3 = zr[3];
+      const double* __restrict i0 = zi[0];
+      const double* __restrict i1 = zi[1];
+      const double* __restrict i2 = zi[2];
+      const double* __restrict i3 = zi[3];
       double* __restrict yr = outR[k];
       double* __restrict yi = outI[k];
       for (int64_t f = 0; f < nf; ++f) {
-        yr[f] += ws[f] * zr[f];
-        yi[f] += ws[f] * zi[f];
+        yr[f] += w0[f] * r0[f] + w1[f] * r1[f] + w2[f] * r2[f] + w3[f] * r3[f];
+        yi[f] += w0[f] * i0[f] + w1[f] * i1[f] + w2[f] * i2[f] + w3[f] * i3[f];
       }
     }
   }
