@@ -522,33 +522,41 @@ int CMEGMakerVirtChnlSpctm06CmpVirtSpctm::trialVirtSns(CMDTrialqv* t) {
   std::vector<std::unique_ptr<CVirtChnlSpctmqv>> made(static_cast<size_t>(sensors));
   std::atomic<INT64> done{0};
   const std::thread::id caller = std::this_thread::get_id();
-  // The filters of every virtual sensor, and its spectrum's tables.
-  virtspctm::parallelFor(sensors, threads, [&](int64_t i) {
-    if (stopRequested()) return;
-    if (cmp01GetTimSnsMtx4SrcTrlSlc(i, t) && cmp02GetMomBcmp4LfdTimData(i)) {
-      auto spectrum = std::unique_ptr<CVirtChnlSpctmqv>(new (std::nothrow) CVirtChnlSpctmqv);
-      if (spectrum && spectrum->initSpctmSpace(timeCount, freqCount, true, 1, 0) && spectrum->realTable &&
-          spectrum->imaginaryTable)
-        made[static_cast<size_t>(i)] = std::move(spectrum);
-      else
-        voxelStatus[static_cast<size_t>(i)] = kVoxelNoMemory;
-    }
-    const INT64 count = ++done;
-    if (std::this_thread::get_id() == caller) updateProgressInf(sensors, count - 1);
-  });
-  // The estimates, in blocks of time points: a block of the channel spectra stays in the cache
-  // while every virtual sensor reads it.
-  constexpr INT64 kRows = 16;
-  const INT64 blocks = (timeCount + kRows - 1) / kRows;
-  std::vector<int> applied(static_cast<size_t>(sensors), 1);
-  virtspctm::parallelFor(blocks, threads, [&](int64_t blk) {
-    if (stopRequested()) return;
-    const INT64 first = blk * kRows;
-    const INT64 end = std::min(timeCount, first + kRows);
-    for (INT64 i = 0; i < sensors; ++i)
-      if (made[static_cast<size_t>(i)] && !applyWeights(i, t, made[static_cast<size_t>(i)].get(), first, end))
-        applied[static_cast<size_t>(i)] = 0;
-  });
+  std::unique_ptr<std::atomic<int>[]> applied(new (std::nothrow) std::atomic<int>[static_cast<size_t>(sensors)]);
+  if (!applied) return 0;
+  for (INT64 i = 0; i < sensors; ++i) applied[static_cast<size_t>(i)] = 1;
+  try {
+    // The filters of every virtual sensor, and its spectrum's tables.
+    virtspctm::parallelFor(sensors, threads, [&](int64_t i) {
+      if (stopRequested()) return;
+      if (cmp01GetTimSnsMtx4SrcTrlSlc(i, t) && cmp02GetMomBcmp4LfdTimData(i)) {
+        auto spectrum = std::unique_ptr<CVirtChnlSpctmqv>(new (std::nothrow) CVirtChnlSpctmqv);
+        if (spectrum && spectrum->initSpctmSpace(timeCount, freqCount, true, 1, 0) && spectrum->realTable &&
+            spectrum->imaginaryTable)
+          made[static_cast<size_t>(i)] = std::move(spectrum);
+        else
+          voxelStatus[static_cast<size_t>(i)] = kVoxelNoMemory;
+      }
+      const INT64 count = ++done;
+      if (std::this_thread::get_id() == caller) updateProgressInf(sensors, count - 1);
+    });
+    // The estimates, in blocks of time points: a block of the channel spectra stays in the cache
+    // while every virtual sensor reads it.
+    constexpr INT64 kRows = 16;
+    const INT64 blocks = (timeCount + kRows - 1) / kRows;
+    virtspctm::parallelFor(blocks, threads, [&](int64_t blk) {
+      if (stopRequested()) return;
+      const INT64 first = blk * kRows;
+      const INT64 end = std::min(timeCount, first + kRows);
+      for (INT64 i = 0; i < sensors; ++i)
+        if (made[static_cast<size_t>(i)] && !applyWeights(i, t, made[static_cast<size_t>(i)].get(), first, end))
+          applied[static_cast<size_t>(i)] = 0;
+    });
+  } catch (const std::bad_alloc&) {
+    m_csdTrial = nullptr;
+    AfxMessageBox("Not enough memory!");
+    return 0;
+  }
   for (INT64 i = 0; i < sensors; ++i) {
     if (!made[static_cast<size_t>(i)]) continue;
     if (applied[static_cast<size_t>(i)]) {

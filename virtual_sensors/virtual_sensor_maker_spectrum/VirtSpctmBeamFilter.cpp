@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace virtspctm {
@@ -21,14 +23,24 @@ void parallelFor(int64_t count, int threads, const std::function<void(int64_t)>&
     return;
   }
   std::atomic<int64_t> next{0};
+  std::mutex failedLock;
+  std::exception_ptr failed;
   auto work = [&] {
-    for (int64_t i; (i = next.fetch_add(1)) < count;) body(i);
+    try {
+      for (int64_t i; (i = next.fetch_add(1)) < count;) body(i);
+    } catch (...) {
+      // The other threads run out of indexes at once; the first failure goes to the caller.
+      next.store(count);
+      std::lock_guard<std::mutex> hold(failedLock);
+      if (!failed) failed = std::current_exception();
+    }
   };
   std::vector<std::thread> pool;
   pool.reserve(static_cast<size_t>(n - 1));
   for (int k = 1; k < n; ++k) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
+  if (failed) std::rethrow_exception(failed);
 }
 
 bool windowCrossSpectra(const double* const* re, const double* const* im, int n, const int64_t* rowLength, int64_t t0,
@@ -71,19 +83,41 @@ bool windowCrossSpectra(const double* const* re, const double* const* im, int n,
 void accumulateEstimate(const double* w, int64_t beam, const double* const* re, const double* const* im,
                         const int64_t* rowLength, int64_t tOffset, int64_t f0, int64_t nf, int64_t rowFirst,
                         int64_t rowEnd, double** outR, double** outI) {
-  std::vector<double> wb(static_cast<size_t>(nf));
-  for (int64_t b = 0; b < beam; ++b) {
-    for (int64_t f = 0; f < nf; ++f) wb[static_cast<size_t>(f)] = w[f * beam + b];
-    const double* __restrict ws = wb.data();
+  // Four channels per pass over an output row, so that each row is loaded and stored once for
+  // four products rather than for one.
+  constexpr int64_t kWay = 4;
+  std::vector<double> wb(static_cast<size_t>(nf * kWay));
+  for (int64_t b0 = 0; b0 < beam; b0 += kWay) {
+    const int64_t ways = std::min(kWay, beam - b0);
+    for (int64_t f = 0; f < nf; ++f)
+      for (int64_t q = 0; q < kWay; ++q) wb[static_cast<size_t>(q * nf + f)] = q < ways ? w[f * beam + b0 + q] : 0.0;
+    const double* __restrict w0 = wb.data();
+    const double* __restrict w1 = w0 + nf;
+    const double* __restrict w2 = w1 + nf;
+    const double* __restrict w3 = w2 + nf;
     for (int64_t k = rowFirst; k < rowEnd; ++k) {
-      const int64_t at = (tOffset + k) * rowLength[b] + f0;
-      const double* __restrict zr = re[b] + at;
-      const double* __restrict zi = im[b] + at;
+      // Channels past the beam's end stand in with the first one and a weight of 0.
+      const double* zr[kWay];
+      const double* zi[kWay];
+      for (int64_t q = 0; q < kWay; ++q) {
+        const int64_t b = q < ways ? b0 + q : b0;
+        const int64_t at = (tOffset + k) * rowLength[b] + f0;
+        zr[q] = re[b] + at;
+        zi[q] = im[b] + at;
+      }
+      const double* __restrict r0 = zr[0];
+      const double* __restrict r1 = zr[1];
+      const double* __restrict r2 = zr[2];
+      const double* __restrict r3 = zr[3];
+      const double* __restrict i0 = zi[0];
+      const double* __restrict i1 = zi[1];
+      const double* __restrict i2 = zi[2];
+      const double* __restrict i3 = zi[3];
       double* __restrict yr = outR[k];
       double* __restrict yi = outI[k];
       for (int64_t f = 0; f < nf; ++f) {
-        yr[f] += ws[f] * zr[f];
-        yi[f] += ws[f] * zi[f];
+        yr[f] += w0[f] * r0[f] + w1[f] * r1[f] + w2[f] * r2[f] + w3[f] * r3[f];
+        yi[f] += w0[f] * i0[f] + w1[f] * i1[f] + w2[f] * i2[f] + w3[f] * i3[f];
       }
     }
   }
@@ -99,10 +133,14 @@ int beamFilter(const double* g, int beam, int comps, const double* csd, int n, c
                std::vector<double>& filter, std::vector<double>* power) {
   if (!g || !csd || !rows || beam < 2 || comps < 1 || comps > 3) return kVoxelNoBeam;
   Eigen::MatrixXd c(beam, beam), lf(beam, comps);
-  for (int i = 0; i < beam; ++i) {
+  for (int i = 0; i < beam; ++i)
     if (rows[i] < 0 || rows[i] >= n) return kVoxelNoBeam;
-    for (int j = 0; j < beam; ++j) c(i, j) = csd[static_cast<size_t>(rows[i]) * n + static_cast<size_t>(rows[j])];
-    for (int k = 0; k < comps; ++k) lf(i, k) = g[static_cast<size_t>(i) * comps + k];
+  // Column j of the beam's part is row rows[j] of the symmetric matrix, read along the row.
+  for (int j = 0; j < beam; ++j) {
+    const double* from = csd + static_cast<size_t>(rows[j]) * n;
+    double* to = c.data() + static_cast<size_t>(j) * beam;
+    for (int i = 0; i < beam; ++i) to[i] = from[rows[i]];
+    for (int k = 0; k < comps; ++k) lf(j, k) = g[static_cast<size_t>(j) * comps + k];
   }
   if (!finite(c) || !finite(lf)) return kVoxelNoFilter;
   const double load = reg * c.trace() / beam;

@@ -10,7 +10,8 @@
 namespace virtspctm {
 
 // Runs body(i) for i in 0 .. count - 1 on up to `threads` threads (0: the hardware's count).
-// Each thread takes the next index when it is done with one, so uneven items balance out.
+// Each thread takes the next index when it is done with one, so uneven items balance out. An
+// exception thrown by body stops the loop and is thrown again on the calling thread.
 void parallelFor(int64_t count, int threads, const std::function<void(int64_t)>& body);
 
 // out[f][i][j] (nf x n x n, row-major) = 1/nt sum over t of re_i re_j + im_i im_j at (t0 + t,

@@ -392,6 +392,19 @@ TEST(VirtSpctmMaker, TrialWhoseChannelsNoLongerCarryTheSpectraIsRefused) {
   EXPECT_EQ(r.set()->getTotalVirtChnlSpctm(), 1);
   ASSERT_EQ(r.boxes.count(), 1u);
   EXPECT_NE(utf8(r.boxes.last()).find("has no spectrum that covers the time and frequency window"), std::string::npos);
+
+  // Steps asked for a voxel that was not prepared for this trial, or that does not exist, refuse.
+  CVirtChnlSpctmqv spectrum;
+  EXPECT_EQ(m.computVirtSns(0, r.trial, &spectrum), 0);
+  EXPECT_EQ(spectrum.realTable, nullptr);
+  EXPECT_EQ(m.cmp02GetMomBcmp4LfdTimData(0), 0);
+  EXPECT_EQ(m.cmp01GetTimSnsMtx4SrcTrlSlc(5, r.trial), 0);
+  EXPECT_EQ(m.cmp01GetTimSnsMtx4SrcTrlSlc(-1, r.trial), 0);
+  CMEGMakerVirtChnlSpctm08Trial fresh;
+  r.setUp(fresh, 0, kTimes - 1, 0, kFreqs - 1);
+  EXPECT_EQ(fresh.computVirtSns(0, r.trial, &spectrum), 0);
+  EXPECT_EQ(fresh.trialVirtSns(r.trial), 0);
+  EXPECT_EQ(r.set()->getTotalVirtChnlSpctm(), 1);
 }
 
 // Both trials of the recording get spectra; trial 0 is current again afterwards.

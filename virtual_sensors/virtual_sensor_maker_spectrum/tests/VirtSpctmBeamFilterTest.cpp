@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <new>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -250,11 +251,59 @@ TEST_F(DicsFixture, InputThatCannotGiveAFilterIsRefusedWithItsReason) {
   EXPECT_FALSE(virtspctm::windowCrossSpectra(re.data(), im.data(), sensors, rowLength.data(), 0, kNt, 3, 4, out, 1));
 }
 
+TEST(VirtSpctmEstimate, EachChannelIsReadWithItsOwnRowLengthWhateverTheBeamSize) {
+  // Channels of different frequency counts; each value at (t, f) sits at t x (its count) + f.
+  for (int beam : {1, 3, 4, 5, 9}) {
+    std::vector<std::vector<double>> r(static_cast<size_t>(beam)), i(static_cast<size_t>(beam));
+    std::vector<const double*> pr, pi;
+    std::vector<int64_t> rows;
+    for (int b = 0; b < beam; ++b) {
+      const int64_t freqs = 5 + 2 * b;
+      rows.push_back(freqs);
+      for (int64_t t = 0; t < 12; ++t)
+        for (int64_t f = 0; f < freqs; ++f) {
+          r[static_cast<size_t>(b)].push_back(1000.0 * b + 10.0 * t + f);
+          i[static_cast<size_t>(b)].push_back(-(1000.0 * b + 10.0 * t + f) / 3.0);
+        }
+      pr.push_back(r[static_cast<size_t>(b)].data());
+      pi.push_back(i[static_cast<size_t>(b)].data());
+    }
+    const int64_t t0 = 2, f0 = 1, nf = 3, first = 1, end = 7;
+    std::vector<double> w(static_cast<size_t>(nf * beam));
+    for (size_t k = 0; k < w.size(); ++k) w[k] = 0.5 + 0.25 * static_cast<double>(k);
+    std::vector<std::vector<double>> yr(8, std::vector<double>(nf, 1.0)), yi(8, std::vector<double>(nf, 2.0));
+    std::vector<double*> outR, outI;
+    for (auto& row : yr) outR.push_back(row.data());
+    for (auto& row : yi) outI.push_back(row.data());
+    virtspctm::accumulateEstimate(w.data(), beam, pr.data(), pi.data(), rows.data(), t0, f0, nf, first, end, outR.data(),
+                                  outI.data());
+    for (int64_t k = 0; k < 8; ++k)
+      for (int64_t f = 0; f < nf; ++f) {
+        double wantR = 1.0, wantI = 2.0;
+        if (k >= first && k < end)
+          for (int b = 0; b < beam; ++b) {
+            const double z = 1000.0 * b + 10.0 * (t0 + k) + (f0 + f);
+            wantR += w[static_cast<size_t>(f * beam + b)] * z;
+            wantI += w[static_cast<size_t>(f * beam + b)] * (-z / 3.0);
+          }
+        EXPECT_NEAR(yr[static_cast<size_t>(k)][static_cast<size_t>(f)], wantR, 1e-9 * std::abs(wantR)) << beam << " " << k;
+        EXPECT_NEAR(yi[static_cast<size_t>(k)][static_cast<size_t>(f)], wantI, 1e-9 * std::abs(wantI)) << beam << " " << k;
+      }
+  }
+}
+
 TEST(VirtSpctmParallel, EveryIndexRunsOnceWhateverTheThreadCount) {
   for (int threads : {0, 1, 3, 64}) {
     std::vector<std::atomic<int>> hits(37);
     virtspctm::parallelFor(37, threads, [&](int64_t i) { ++hits[static_cast<size_t>(i)]; });
     for (auto& h : hits) EXPECT_EQ(h.load(), 1) << threads;
+    // A failing item reaches the caller instead of ending the program.
+    EXPECT_THROW(virtspctm::parallelFor(37, threads,
+                                        [](int64_t i) {
+                                          if (i == 5) throw std::bad_alloc();
+                                        }),
+                 std::bad_alloc)
+        << threads;
   }
 }
 
