@@ -1,6 +1,7 @@
 // The virtual wave run over a dataset's trials and its window.
 #include "outside/virtual_sensor_maker_wave/DlgWave2VirtWave.h"
 
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/virtual_sensor_maker_wave/LcmvWaveMaker.h"
@@ -22,7 +23,8 @@ namespace {
 
 using afxui::Control;
 
-// Lead fields of every position at the measuring sensors, from the dataset's current trial.
+// Lead fields of every position at the measuring sensors, from the dataset's current trial,
+// in tesla per ampere metre.
 struct LeadFields {
   std::vector<int64_t> channels;  // trial channel of each sensor
   std::vector<double> gain;       // sensors x (3 * sources), row-major
@@ -36,6 +38,9 @@ bool leadFields(CMEGDataqv* data, CMDTrialqv* trial, CVirtSnsPOXlistqv* list, Le
   fwd.constrained = 0;
   fwd.toMetre = 1;
   fwd.unitFactor = 0.001;
+  // The samples are turned into tesla with each channel's own unit (trialData), so the lead
+  // fields keep their physical sign.
+  fwd.applySnsGain = 0;
   if (!fwd.initFwdPosVsp(list) || !fwd.initFwdChn(data, trial, 0, 1, 0) || !fwd.prepare4VoxSnsLfdScan(3)) {
     error = "The forward model cannot be set up for this dataset's sensors.";
     return false;
@@ -71,8 +76,18 @@ bool leadFields(CMEGDataqv* data, CMDTrialqv* trial, CVirtSnsPOXlistqv* list, Le
   return true;
 }
 
-// The trial's samples of the lead-field sensors, row-major, over the samples all of them have.
-bool trialData(CMDTrialqv* trial, const LeadFields& lf, std::vector<double>& x, int& samples) {
+// Tesla per unit of a channel's values; 0 for a unit that is not a magnetic field.
+double teslaPerUnit(const CString& unit) {
+  if (unit == CString("fT")) return 1e-15;
+  if (unit == CString("pT")) return 1e-12;
+  if (unit == CString("T")) return 1.0;
+  return 0.0;
+}
+
+// The trial's samples of the lead-field sensors, row-major, over the samples all of them have,
+// in nanotesla, so that waves through filters in tesla per ampere metre come out in nA m. A CTF
+// trial keeps counts, each channel with the size of its count.
+bool trialData(CMDTrialqv* trial, const LeadFields& lf, std::vector<double>& x, int& samples, CString& why) {
   INT64 n = -1;
   for (int64_t c : lf.channels) {
     const INT64 m = trial->getTotalSample(static_cast<int>(c));
@@ -82,9 +97,17 @@ bool trialData(CMDTrialqv* trial, const LeadFields& lf, std::vector<double>& x, 
   samples = static_cast<int>(n);
   x.resize(lf.channels.size() * static_cast<size_t>(n));
   for (size_t j = 0; j < lf.channels.size(); ++j) {
-    const double* d = trial->getChannMEGData(static_cast<int>(lf.channels[j]));
-    if (!d) return false;
-    std::copy(d, d + n, x.begin() + static_cast<std::ptrdiff_t>(j * static_cast<size_t>(n)));
+    const int c = static_cast<int>(lf.channels[j]);
+    const CMDChannelqv* channel = trial->getChannel(c);
+    const double* d = trial->getChannMEGData(c);
+    if (!channel || !d) return false;
+    const double scale = channel->getUnitFactor() * teslaPerUnit(channel->getUnitShortName()) * 1e9;
+    if (!(scale != 0.0) || !std::isfinite(scale)) {
+      why.Format("Channel %s is not in a unit of magnetic field.", trial->getChannelName(c).GetString());
+      return false;
+    }
+    double* row = x.data() + j * static_cast<size_t>(n);
+    for (INT64 t = 0; t < n; ++t) row[t] = d[t] * scale;
   }
   return true;
 }
@@ -224,8 +247,8 @@ int makeVirtWaves4Dataset(CMEGDataqv* data, const VirtWaveMakeSettings& settings
   if (!leadFields(data, trial, &positions, lf, error)) return 0;
   const double rate = data->getSampleRate();
   const double start = -static_cast<double>(data->getPreTrigPts()) / rate;
-  const CString setName = settings.sensorsPerSource > 0 ? CString("Virtual Channels (local LCMV)")
-                                                         : CString("Virtual Channels (LCMV)");
+  const CString setName = settings.sensorsPerSource > 0 ? CString("Virtual Channels (local LCMV, nAm)")
+                                                         : CString("Virtual Channels (LCMV, nAm)");
   std::vector<int> trials;
   if (settings.allTrials)
     for (int t = 0; t < data->getTotalTrial(); ++t) trials.push_back(t);
@@ -240,9 +263,9 @@ int makeVirtWaves4Dataset(CMEGDataqv* data, const VirtWaveMakeSettings& settings
     CString why;
     CFaceVirtChnlWave fresh;
     int made = -1;
-    if (!tr || !trialData(tr, lf, x, samples))
-      why.Format("Trial %d has no data for the virtual waves.", t + 1);
-    else
+    if (!tr || !trialData(tr, lf, x, samples, why)) {
+      if (why.IsEmpty()) why.Format("Trial %d has no data for the virtual waves.", t + 1);
+    } else
       made = fillTrial(lf, params, x, samples, settings.sensorsPerSource, fresh, why);
     if (made > 0 && !storeGroup(tr, settings.group, fresh, rate, start, setName)) {
       why = "Not enough memory!";

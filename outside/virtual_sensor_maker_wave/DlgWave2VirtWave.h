@@ -25,7 +25,7 @@ struct VirtWaveMakeResult {
 };
 
 // Fills the wave group of the chosen trials with one channel per wave-maker position of the
-// dataset. A trial's group is replaced only when every step for it succeeded; the other groups
+// dataset, its samples in nA m. A trial's group is replaced only when every step for it succeeded; the other groups
 // stay. The current trial is current again afterwards. 1 with `result` filled; 0 with the
 // reason in `error` when nothing could be made (no positions, a busy dataset, no sensors, a
 // forward model that fails, a trial without data).

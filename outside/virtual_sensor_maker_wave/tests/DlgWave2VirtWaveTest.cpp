@@ -4,6 +4,7 @@
 #include "outside/virtual_sensor_maker_wave/DlgWave2VirtWave.h"
 
 #include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
@@ -58,7 +59,8 @@ struct Recording {
     return data->getTrialqv(-1) != nullptr;
   }
   // Replaces the measuring sensors' samples by the field of a dipole at kLeft with moment
-  // kMoment x q(t), q a 10 nA m sine, plus 0.2 fT of noise; returns q.
+  // kMoment x q(t), q a 10 nA m sine, plus 0.2 fT of noise, each written in the channel's own
+  // unit (the recording keeps counts); returns q in nA m.
   std::vector<double> writeDipole() {
     CMDTrialqv* trial = data->getTrialqv(-1);
     CVirtSnsPOXlistqv one;
@@ -67,6 +69,7 @@ struct Recording {
     fwd.constrained = 0;
     fwd.toMetre = 1;
     fwd.unitFactor = 0.001;
+    fwd.applySnsGain = 0;
     EXPECT_EQ(fwd.initFwdPosVsp(&one), 1);
     EXPECT_EQ(fwd.initFwdChn(data.get(), trial, 0, 1, 0), 1);
     EXPECT_EQ(fwd.prepare4VoxSnsLfdScan(3), 1);
@@ -77,14 +80,17 @@ struct Recording {
     const CFISrcSnsLf* lf = fwd.getVoxSnsLfx4ID(0);
     const int64_t n = trial->getTotalSample(static_cast<int>(lf->snsLf[0].chnlID));
     std::vector<double> q(static_cast<size_t>(n));
-    for (int64_t t = 0; t < n; ++t) q[static_cast<size_t>(t)] = 1e-8 * std::sin(0.05 * static_cast<double>(t));
+    for (int64_t t = 0; t < n; ++t) q[static_cast<size_t>(t)] = 10.0 * std::sin(0.05 * static_cast<double>(t));
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0.0, 2e-16);
     for (int64_t j = 0; j < lf->numSns; ++j) {
-      double* d = trial->getChannMEGData(static_cast<int>(lf->snsLf[j].chnlID));
+      const int c = static_cast<int>(lf->snsLf[j].chnlID);
+      double* d = trial->getChannMEGData(c);
+      EXPECT_EQ(trial->getChannel(c)->getUnitShortName(), CString("fT"));
+      const double teslaPerSample = trial->getChannel(c)->getUnitFactor() * 1e-15;
       double g = 0.0;
       for (int k = 0; k < 3; ++k) g += lf->snsLf[j].getLf(k) * kMoment[k];
-      for (int64_t t = 0; t < n; ++t) d[t] = g * q[static_cast<size_t>(t)] + noise(rng);
+      for (int64_t t = 0; t < n; ++t) d[t] = (g * q[static_cast<size_t>(t)] * 1e-9 + noise(rng)) / teslaPerSample;
     }
     return q;
   }
@@ -141,8 +147,8 @@ TEST(VirtWaveRun, RecoversADipoleAtItsPositionAndFillsOnlyTheChosenGroup) {
     EXPECT_EQ(set->sampleRate, r.data->getSampleRate());
     EXPECT_DOUBLE_EQ(set->startTime, -static_cast<double>(r.data->getPreTrigPts()) / r.data->getSampleRate());
 
-    // Unit gain: the wave along the moment is q itself; the strongest direction gives it up to
-    // sign; the other side sees little.
+    // Unit gain: the wave along the moment is q itself, in nA m; the strongest direction gives
+    // it up to sign; the other side sees little.
     const double* along = set->getVirtChnlWaveData(0);
     const double* strongest = set->getVirtChnlWaveData(1);
     const double* right = set->getVirtChnlWaveData(2);
