@@ -744,25 +744,20 @@ TEST(Wave2VirtSpctmMaker, InitFromSensorGeometry) {
 // run's own claim, which the end of the run gives back.
 TEST(Wave2VirtSpctmMaker, StartClaimsTheDatasetBeforeTheLeadFields) {
   GeometryRig rig;
-  CMEGDataqv& data = rig.data;
-  CMDataForwardqv& fwd = rig.fwd;
-  CMEGCellAsmWave2VirtSpctm08Dataset& maker = rig.maker;
-  CMEGSpctmMagCxCSrcPrcsqv* p = rig.p;
-  CVirtSnsPOXlistqv* list = data.getVirtSnsPOXlist4Spctm(1);
-  data.setProcessing(1);
-  EXPECT_EQ(maker.wave2virtSpctmStart(), 0);
-  EXPECT_EQ(maker.lastError, CString("Data Processing in progress...?!"));
-  EXPECT_EQ(p->lastMessage, CString("Data Processing in progress...?!"));
-  EXPECT_EQ(fwd.getNumSrc(), 0) << "no lead fields were made for a busy dataset";
-  EXPECT_EQ(data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
-  EXPECT_EQ(data.getProcessing(), 1) << "the other operation keeps its claim";
+  rig.data.setProcessing(1);
+  EXPECT_EQ(rig.maker.wave2virtSpctmStart(), 0);
+  EXPECT_EQ(rig.maker.lastError, CString("Data Processing in progress...?!"));
+  EXPECT_EQ(rig.p->lastMessage, CString("Data Processing in progress...?!"));
+  EXPECT_EQ(rig.fwd.getNumSrc(), 0) << "no lead fields were made for a busy dataset";
+  EXPECT_EQ(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
+  EXPECT_EQ(rig.data.getProcessing(), 1) << "the other operation keeps its claim";
 
-  data.setProcessing(0);
-  p->lastMessage.Empty();
-  EXPECT_EQ(maker.wave2virtSpctmStart(), 1) << maker.lastError;
-  EXPECT_EQ(fwd.getNumSrc(), 2);
-  ASSERT_NE(data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
-  EXPECT_EQ(data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0)->getTotalVirtChnlSpctm(), 2);
-  EXPECT_EQ(list->GetSize(), 2);
-  EXPECT_EQ(data.getProcessing(), 0);
+  rig.data.setProcessing(0);
+  rig.p->lastMessage.Empty();
+  EXPECT_EQ(rig.maker.wave2virtSpctmStart(), 1) << rig.maker.lastError;
+  EXPECT_EQ(rig.fwd.getNumSrc(), 2);
+  ASSERT_NE(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
+  EXPECT_EQ(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0)->getTotalVirtChnlSpctm(), 2);
+  EXPECT_EQ(rig.data.getVirtSnsPOXlist4Spctm(0)->GetSize(), 2);
+  EXPECT_EQ(rig.data.getProcessing(), 0);
 }
