@@ -17,9 +17,11 @@
 #include "ui/SettingsDialogParts.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctm.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/MEGMakerVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSnsPositions.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -154,6 +156,7 @@ BEGIN_MESSAGE_MAP(CDlgWave2VirtSpctm, CDialogEx)
   ON_WM_SIZE()
   ON_MESSAGE(kProgressMessage, &D::OnProgress)
   ON_MESSAGE(kDoneMessage, &D::OnJobDone)
+  ON_MESSAGE(kVirtSpctmRunOnUiMessage, &D::OnRunOnUi)
 END_MESSAGE_MAP()
 
 CDlgWave2VirtSpctm::CDlgWave2VirtSpctm() : CDialogEx(IDD, nullptr) {}
@@ -501,6 +504,12 @@ LRESULT CDlgWave2VirtSpctm::OnProgress(WPARAM, LPARAM text) {
   // The pipeline sends a copy of its text that lives until this returns.
   if (!text || m_closing) return 0;
   SetWindowText(*reinterpret_cast<const CString*>(text));
+  return 0;
+}
+
+LRESULT CDlgWave2VirtSpctm::OnRunOnUi(WPARAM, LPARAM call) {
+  // A run ended by closing the dialog attaches nothing more to the trials.
+  if (call && !m_closing) (*reinterpret_cast<std::function<void()>*>(call))();
   return 0;
 }
 

@@ -183,6 +183,9 @@ class CDlgWave2VirtSpctm : public CDialogEx {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT OnProgress(WPARAM, LPARAM text);
   afx_msg LRESULT OnJobDone(WPARAM, LPARAM);
+  // Runs the std::function<void()> in lParam here, on the user-interface thread: the maker
+  // attaches a trial's new spectra to the trial through it.
+  afx_msg LRESULT OnRunOnUi(WPARAM, LPARAM call);
   DECLARE_MESSAGE_MAP()
 
   CComboBox m_trialTriggerBox;

@@ -1,6 +1,8 @@
 #include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctmMaker.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
+#include "afxui/Ui.h"
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
@@ -12,11 +14,13 @@
 #include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/MEGMakerVirtChnlSpctm.h"
 
 #include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <numeric>
 #include <thread>
@@ -533,14 +537,16 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
   stopped = false;
   int64_t T = 0, F = 0;
   if (!m_pipeline->getComputedSpctmSize(T, F)) return 0;
-  CFaceVirtChnlSpctmqv* set = trial->getFaceVirtChnlSpctmqv(1);
-  if (set == nullptr) {
-    lastError = CString("Not enough memory!");
-    return 0;
-  }
   const int64_t V = static_cast<int64_t>(m_voxels.size());
+  bool computed = false;
   for (int64_t v = 0; v < V; ++v) {
     if (!m_voxels[static_cast<size_t>(v)].ready) continue;  // its data cannot be selected: left out
+    // The flag is read between virtual sensors; once the last one is made the trial is whole.
+    if (computed && stopRequested()) {
+      stopped = true;
+      return 1;
+    }
+    computed = true;
     auto spectrum = std::unique_ptr<CVirtChnlSpctmqv>(new (std::nothrow) CVirtChnlSpctmqv);
     if (spectrum == nullptr || !spectrum->initSpctmSpace(T, F, true, 1, 0)) {
       lastError = CString("Not enough memory!");
@@ -560,18 +566,20 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
     CString fallback;
     fallback.Format("Source%I64d", static_cast<long long>(v));
     setInfo2VirtSpctm(spectrum.get(), param, fallback);
-    if (set->addVirtChnlSpctm(std::move(spectrum)) < 0) {
+    try {
+      m_made.list.push_back(std::move(spectrum));
+    } catch (const std::bad_alloc&) {
       lastError = CString("Not enough memory!");
       return 0;
     }
     m_pipeline->updateProgressInf(V, v);
-    if (stopRequested()) {
-      stopped = true;
-      return 1;
-    }
   }
   return 1;
 }
+
+CMEGCellAsmWave2VirtSpctm02aRealTime::MadeSpectra::MadeSpectra() = default;
+CMEGCellAsmWave2VirtSpctm02aRealTime::MadeSpectra::MadeSpectra(const MadeSpectra&) {}
+CMEGCellAsmWave2VirtSpctm02aRealTime::MadeSpectra::~MadeSpectra() = default;
 
 int CMEGCellAsmWave2VirtSpctm02aRealTime::checkVoxelCount() {
   const int64_t V = static_cast<int64_t>(m_voxels.size());
@@ -590,7 +598,9 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::virtSpctm01RealTime(CMDTrialqv* trial)
   if (m_pipeline == nullptr || trial == nullptr || !checkVoxelCount()) return 0;
   if (!transformTrial(trial)) return 0;
   bool stopped = false;
-  return voxelLoop(trial, m_pipeline->windows[0].begin, stopped);
+  const int ok = voxelLoop(trial, m_pipeline->windows[0].begin, stopped);
+  if (stopped) m_trialStopped = true;
+  return ok;
 }
 
 // ---- One trial in segments ----
@@ -613,6 +623,10 @@ int CMEGCellAsmWave2VirtSpctm02bAcumulat::virtSpctm02Acumul(CMDTrialqv* trial) {
     if (first > e0) break;
     const int64_t last = first + L - 1;
     if (last > e0) break;  // a final partial segment is not computed
+    if (e > 0 && stopRequested()) {
+      m_trialStopped = true;
+      break;
+    }
     w.begin = first;
     w.end = last;
     if (!m_pipeline->checkSelectBE4ScanStor(1)) break;
@@ -625,7 +639,10 @@ int CMEGCellAsmWave2VirtSpctm02bAcumulat::virtSpctm02Acumul(CMDTrialqv* trial) {
       ok = 0;
       break;
     }
-    if (stopped) break;
+    if (stopped) {
+      m_trialStopped = true;
+      break;
+    }
   }
   // The next trial starts from the whole window again.
   w.begin = s0;
@@ -637,10 +654,47 @@ int CMEGCellAsmWave2VirtSpctm02bAcumulat::virtSpctm02Acumul(CMDTrialqv* trial) {
 
 int CMEGCellAsmWave2VirtSpctm04SetScanStore::trial2VirtSpctm(CMDTrialqv* trial) {
   if (m_pipeline == nullptr) return 0;
-  if (m_pipeline->storeMode == 0) return virtSpctm01RealTime(trial);
-  if (m_pipeline->storeMode == 1) return virtSpctm02Acumul(trial);
-  lastError = CString("Unknown run mode!");
-  return 0;
+  m_made.list.clear();
+  m_trialStopped = false;
+  int ok = 0;
+  if (m_pipeline->storeMode == 0)
+    ok = virtSpctm01RealTime(trial);
+  else if (m_pipeline->storeMode == 1)
+    ok = virtSpctm02Acumul(trial);
+  else
+    lastError = CString("Unknown run mode!");
+  // A trial cut short by a failure or by Stop keeps its spectra as they were.
+  if (ok && m_trialStopped) lastError = CString("Stopped");
+  if (ok && !m_trialStopped) ok = attachMade(trial);
+  m_made.list.clear();
+  return ok && !m_trialStopped ? 1 : 0;
+}
+
+int CMEGCellAsmWave2VirtSpctm04SetScanStore::attachMade(CMDTrialqv* trial) {
+  if (trial == nullptr) return 0;
+  if (m_made.list.empty()) return 1;
+  int attached = 0;
+  // The set is read by the spectrum windows and the manager: it changes on their thread only,
+  // and all at once.
+  std::function<void()> attach = [&] {
+    CFaceVirtChnlSpctmqv* set = trial->getFaceVirtChnlSpctmqv(1);
+    if (set == nullptr) return;
+    const INT64 before = set->getTotalVirtChnlSpctm();
+    for (auto& s : m_made.list) {
+      if (set->addVirtChnlSpctm(std::move(s)) < 0) {
+        while (set->getTotalVirtChnlSpctm() > before) set->deleteVirtChnlSpctm(set->getTotalVirtChnlSpctm() - 1);
+        return;
+      }
+    }
+    attached = 1;
+  };
+  CDialog* dialog = m_pipeline != nullptr ? m_pipeline->infDialog : nullptr;
+  if (afxui::isUiThread() || dialog == nullptr)
+    attach();
+  else
+    ::SendMessage(dialog->GetSafeHwnd(), kVirtSpctmRunOnUiMessage, 0, reinterpret_cast<LPARAM>(&attach));
+  if (!attached) lastError = CString("The spectra could not be attached to the trial!");
+  return attached;
 }
 
 // ---- Filter, then compute ----
@@ -795,24 +849,32 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
   return 1;
 }
 
-int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
+int CMEGCellAsmWave2VirtSpctm08Dataset::claimDataset(CMEGDataqv* data) {
+  if (data->claimProcessing()) return 1;
+  lastError = CString("Data Processing in progress...?!");
+  lastInfo = CString("Spectral source scan error!");
+  m_pipeline->setDlgInfo(lastInfo);
+  return 0;
+}
+
+int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() { return walkTrials(false); }
+
+int CMEGCellAsmWave2VirtSpctm08Dataset::walkTrials(bool claimed) {
   if (m_pipeline == nullptr) return 0;
   auto info = [this](const CString& text) {
     lastInfo = text;
     m_pipeline->setDlgInfo(text);
   };
   lastError = CString();
+  CMEGDataqv* const claimedData = claimed ? m_pipeline->megData : nullptr;
   getCheck1stTrl4InitFwdInvData();  // refreshes the dataset's trial and the trial mode
   CMEGDataqv* data = m_pipeline->megData;
   if (data == nullptr || m_pipeline->mdTrial == nullptr) {
+    if (claimedData != nullptr) claimedData->setProcessing(0);
     lastError = CString("No trial to compute!");
     return 0;
   }
-  if (!data->claimProcessing()) {
-    lastError = CString("Data Processing in progress...?!");
-    info(CString("Spectral source scan error!"));
-    return 0;
-  }
+  if (!claimed && !claimDataset(data)) return 0;
   trialsDone = 0;
   trialsTotal = 0;
   trialCurrent = 0;
@@ -845,6 +907,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
         result = 1;
       }
       stopped = stopRequested();
+      if (stopped) result = 1;  // said as a stop, not as an error
       break;
     }
     case 1:
@@ -905,11 +968,20 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::gridSrcScan01AllTrials() {
 }
 
 int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmStart() {
-  if (!wave2virtSpctmInit()) {
-    if (m_pipeline != nullptr) m_pipeline->showMessage(CString("Initializing scan error!"));
+  if (m_pipeline == nullptr) return 0;
+  // The dataset is claimed before the lead fields are made, so that nothing changes it until
+  // the walk has ended.
+  CMEGDataqv* data = m_pipeline->megData;
+  if (data != nullptr && !claimDataset(data)) {
+    m_pipeline->showMessage(lastError);
     return 0;
   }
-  return gridSrcScan01AllTrials();
+  if (!wave2virtSpctmInit()) {
+    if (data != nullptr) data->setProcessing(0);
+    m_pipeline->showMessage(CString("Initializing scan error!"));
+    return 0;
+  }
+  return walkTrials(data != nullptr);
 }
 
 int CMEGCellAsmWave2VirtSpctm08Dataset::timeFreqTest() {

@@ -1,12 +1,16 @@
 // The wave-to-virtual-spectrum maker: drives the spectral-magnitude channel-by-channel source
 // pipeline over the trials of a dataset and, for each virtual sensor, time row and frequency,
 // stores one pattern-match measure of computed against measured sensor spectra in a new
-// virtual channel spectrum appended to the trial's virtual spectrum set.
+// virtual channel spectrum. A trial's new spectra are made privately and attached to the
+// trial's virtual spectrum set in one step, on the user-interface thread (through the pipeline's
+// info dialog when the walk runs on a worker), and only when the trial was computed whole: a
+// failed or stopped trial gets none of them.
 //
 // The measured values are the sensors' spectral coefficients at [t][f] (real part for the real
 // plane, imaginary part for the imaginary plane), never time samples. With "Filter: Current" the
 // maker filters a private copy of each trial; the trial and its spectra are never changed. The
-// walk reads its stop flag after each virtual sensor and ends the whole walk when it is set.
+// walk reads its stop flag between virtual sensors and after each trial and ends the whole walk
+// when it is set.
 //
 // Layers, each adding one step (single inheritance, no virtual functions); the facade of the
 // program derives from the complete layer CMEGCellAsmWave2VirtSpctm08Dataset.
@@ -170,13 +174,25 @@ class CMEGCellAsmWave2VirtSpctm02aRealTime : public CMEGCellAsmWave2VirtSpctm01S
   int checkVoxelCount();
   // All rows of one voxel's spectrum, shared out over threads; 0 (lastError) when a row fails.
   int storeRows(int64_t voxel, int64_t rows, double** re, double** im);
-  // The voxel loop over the spectra computed last, appending to the trial's set; 1 done, 0 on
-  // failure. stopped is set when the stop flag ended it.
+  // The voxel loop over the spectra computed last, adding to the trial's new spectra; 1 done, 0
+  // on failure. stopped is set when the stop flag ended it before its last virtual sensor.
   int voxelLoop(CMDTrialqv* trial, int64_t firstSample, bool& stopped);
   // The sensor spectra of the trial over the active window (from its private filtered copy
   // when one is given).
   int transformTrial(CMDTrialqv* trial);
   CMDTrialqv* m_dataTrial = nullptr;  // the trial whose samples are transformed (a copy when filtered)
+  // The spectra of the trial being computed, not yet attached to it; a copy of the maker starts
+  // with none.
+  struct MadeSpectra {
+    MadeSpectra();
+    MadeSpectra(const MadeSpectra&);
+    MadeSpectra& operator=(const MadeSpectra&) { return *this; }
+    ~MadeSpectra();
+    std::vector<std::unique_ptr<CVirtChnlSpctmqv>> list;
+  };
+  MadeSpectra m_made;
+  // Set when the stop flag ended the trial before all its spectra were made.
+  bool m_trialStopped = false;
 };
 
 class CMEGCellAsmWave2VirtSpctm02bAcumulat : public CMEGCellAsmWave2VirtSpctm02aRealTime {
@@ -188,8 +204,15 @@ class CMEGCellAsmWave2VirtSpctm02bAcumulat : public CMEGCellAsmWave2VirtSpctm02a
 
 class CMEGCellAsmWave2VirtSpctm04SetScanStore : public CMEGCellAsmWave2VirtSpctm02bAcumulat {
  public:
-  // Run mode 0 real time, 1 accumulation; another mode returns 0.
+  // Run mode 0 real time, 1 accumulation; another mode returns 0. The trial's new spectra are
+  // attached when the whole trial was computed; a failed or stopped trial (0) gets none.
   int trial2VirtSpctm(CMDTrialqv* trial);
+
+ protected:
+  // The new spectra into the trial's set in one step on the user-interface thread: here when
+  // called there or without an info dialog, else in a handler of the info dialog (which must
+  // handle kVirtSpctmRunOnUiMessage). 1 when all were attached; 0 leaves the set as it was.
+  int attachMade(CMDTrialqv* trial);
 };
 
 class CMEGCellAsmWave2VirtSpctm06Filter : public CMEGCellAsmWave2VirtSpctm04SetScanStore {
@@ -226,7 +249,9 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   // (the caller must not set it; a flag already set refuses the walk) and clears it at its
   // end. The dataset's current trial is the same after the walk.
   int gridSrcScan01AllTrials();
-  // Init, then the walk; "Initializing scan error!" when init fails.
+  // Claims the dataset's processing flag, then init (lead fields) and the walk under that one
+  // claim, cleared at the end; "Initializing scan error!" when init fails, "Data Processing in
+  // progress...?!" when the dataset is busy (nothing is computed then).
   int wave2virtSpctmStart();
   // The time-frequency test of the dialog: the sensor spectra of the dataset's current trial
   // over the active window (lead fields are computed first when missing); nothing is stored.
@@ -235,4 +260,9 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
  protected:
   // m_runList becomes a copy of the list the run reads (at most 9 records).
   int copyRunList();
+  // The walk with the dataset's processing flag held (claimed true) or to be claimed here; the
+  // flag is cleared at the end either way.
+  int walkTrials(bool claimed);
+  // The dataset's processing flag in one step; lastError and 0 when it is set already.
+  int claimDataset(CMEGDataqv* data);
 };

@@ -20,13 +20,19 @@
 #include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
+
+#include "afxui/Ui.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -295,22 +301,113 @@ TEST(Wave2VirtSpctmMaker, MarkerModeCurrentModeAndRefusals) {
 }
 
 // A set stop flag ends the whole walk after the virtual sensor being computed: the later
-// sensors and trials are not computed and the run does not report success.
+// sensors and trials are not computed and the run does not report success. A trial that the
+// stop cut short (a sensor or a segment left) gets none of its spectra; a trial computed whole
+// before the stop keeps them.
 TEST(Wave2VirtSpctmMaker, StopFlagEndsTheWalk) {
+  struct Case {
+    const char* name;
+    int64_t voxels;
+    bool segments;
+    int64_t firstTrialCount;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"stopped after the first of two sensors", 2, false, 0, "Spectral source scan stopped after 0 of 3 trials!"},
+      {"the only sensor made: trial whole", 1, false, 1, "Spectral source scan stopped after 1 of 3 trials!"},
+      {"stopped after the first segment", 1, true, 0, "Spectral source scan stopped after 0 of 3 trials!"},
+      {"stopped within the first segment", 2, true, 0, "Spectral source scan stopped after 0 of 3 trials!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(3, c.voxels);
+    rig.p->trialSelectMode = 1;
+    if (c.segments) {
+      rig.p->storeMode = 1;
+      rig.p->accumulationPoints = 2 * rig.p->getSpctmKBorder() + 8;
+    }
+    std::atomic<int> stop{1};
+    rig.maker.setStopFlag(&stop);
+    ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1) << rig.maker.lastError;
+    EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(rig.count(0), c.firstTrialCount);
+    EXPECT_EQ(rig.count(1), 0);
+    EXPECT_EQ(rig.count(2), 0);
+    EXPECT_EQ(rig.maker.lastInfo, CString(c.info));
+    EXPECT_EQ(rig.data.getProcessing(), 0);
+    stop = 0;
+    EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 1);
+    EXPECT_EQ(rig.count(2), rig.count(1));
+    EXPECT_EQ(rig.count(0), c.firstTrialCount + rig.count(1));
+    EXPECT_GE(rig.count(1), rig.V);
+  }
+  // The current trial alone, stopped after its first sensor: said as a stop, nothing attached.
+  Rig one(1);
+  std::atomic<int> stop{1};
+  one.maker.setStopFlag(&stop);
+  ASSERT_EQ(one.maker.wave2virtSpctmInitPicks(), 1);
+  EXPECT_EQ(one.maker.gridSrcScan01AllTrials(), 0);
+  EXPECT_EQ(one.count(0), 0);
+  EXPECT_EQ(one.maker.lastInfo, CString("Spectral source scan stopped after 0 of 1 trials!"));
+}
+
+// A trial whose second virtual sensor fails keeps the spectra it had: the first sensor's new
+// spectrum is not attached alone.
+TEST(Wave2VirtSpctmMaker, AFailedTrialKeepsItsSpectraAsTheyWere) {
+  Rig rig;
+  rig.p->scanMode = CMEGCellAsmWave2VirtSpctm::kStoreCxc;
+  rig.p->slotNormalSensors[0] = 4;
+  rig.p->slotVectorSensors[0] = 0;
+  rig.p->slotSensors[0] = rig.p->slotSensors[1] = 4;
+  rig.p->slotNormalSensors[1] = 4;
+  rig.maker.measureColumn = 0;
+  ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1) << rig.maker.lastError;
+  ASSERT_EQ(rig.maker.gridSrcScan01AllTrials(), 1) << rig.maker.lastError;
+  ASSERT_EQ(rig.count(0), rig.V);
+  const CVirtChnlSpctmqv* first = rig.spectrum(0, 0);
+  // Only the first sensor's pairs are left: the second sensor's store fails.
+  ASSERT_GT(rig.p->slotP[0], 0);
+  rig.p->slotPairs[0].resize(static_cast<size_t>(rig.p->slotP[0]));
+  EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 0);
+  EXPECT_FALSE(rig.maker.lastError.IsEmpty());
+  EXPECT_EQ(rig.count(0), rig.V);
+  EXPECT_EQ(rig.spectrum(0, 0), first);
+  EXPECT_EQ(rig.data.getProcessing(), 0);
+}
+
+// From a worker, the walk attaches each trial's spectra through the info dialog: the trials'
+// sets change only while the user-interface thread handles its messages, and always by all of
+// a trial's spectra at once.
+TEST(Wave2VirtSpctmMaker, AWorkerAttachesThroughTheInfoDialog) {
   Rig rig(3);
   rig.p->trialSelectMode = 1;
-  std::atomic<int> stop{1};
-  rig.maker.setStopFlag(&stop);
-  ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1);
-  EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 0);
-  EXPECT_EQ(rig.count(0), 1);
-  EXPECT_EQ(rig.count(1), 0);
-  EXPECT_EQ(rig.count(2), 0);
-  EXPECT_EQ(rig.maker.lastInfo, CString("Spectral source scan stopped after 1 of 3 trials!"));
+  ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1) << rig.maker.lastError;
+  CDlgWave2VirtSpctm dlg;
+  ASSERT_TRUE(dlg.Create(CDlgWave2VirtSpctm::IDD, nullptr));
+  CString workerInfo;
+  rig.p->infDialog = &dlg;
+  rig.p->infText = &workerInfo;
+  auto counts = [&] { return std::vector<int64_t>{rig.count(0), rig.count(1), rig.count(2)}; };
+  std::atomic<bool> done{false};
+  int result = -1;
+  std::thread worker([&] {
+    result = rig.maker.gridSrcScan01AllTrials();
+    done = true;
+  });
+  while (!done) {
+    const std::vector<int64_t> before = counts();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(counts(), before) << "a set changed off the user-interface thread";
+    for (const int64_t c : before) EXPECT_TRUE(c == 0 || c == rig.V) << c;
+    afxui::processEvents();
+  }
+  worker.join();
+  testsupport::pumpUntil([] { return false; }, 20);
+  EXPECT_EQ(result, 1) << rig.maker.lastError;
+  EXPECT_EQ(counts(), (std::vector<int64_t>{rig.V, rig.V, rig.V}));
   EXPECT_EQ(rig.data.getProcessing(), 0);
-  stop = 0;
-  EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 1);
-  EXPECT_EQ(rig.count(2), rig.V);
+  rig.p->infDialog = nullptr;
+  rig.p->infText = nullptr;
 }
 
 // Segments of L samples overlap by two kernel borders; a segment that would run past the
@@ -553,50 +650,70 @@ TEST(Wave2VirtSpctmMaker, CurrentFilterWorksOnACopy) {
   rig.p->dataProcFace = nullptr;
 }
 
+namespace {
+
+// One trial of 30 helmet sensors with a sphere model, two virtual sensor positions and a maker
+// whose pipeline makes the lead fields from that geometry.
+struct GeometryRig {
+  static constexpr double centre[3] = {2.0, 45.0, -3.0};
+  static constexpr int kSensors = 30;
+  static constexpr int64_t kSamples = 130;
+  CMEGDataqv data;
+  CMDataForwardqv fwd;
+  CMEGCellAsmWave2VirtSpctm08Dataset maker;
+  CMEGSpctmMagCxCSrcPrcsqv* p = nullptr;
+
+  GeometryRig() {
+    EXPECT_EQ(data.initMEGData(1, kSensors, kSamples), 1);
+    fwdtest::build(*data.getTrialqv(0), fwdtest::helmet(kSensors, centre, 100.0, 50.0));
+    for (int j = 0; j < kSensors; ++j) {
+      double* x = new double[kSamples];
+      for (int64_t i = 0; i < kSamples; ++i)
+        x[i] = std::sin(2 * M_PI * 60.0 * static_cast<double>(i) / kRate + 0.3 * j) * (1.0 + 0.1 * j) +
+               0.2 * std::cos(0.37 * static_cast<double>(i * (j + 1)));
+      data.getMDTrial(0)->getChannel(j)->setSizeData(kSamples, x);
+    }
+    CVirtSnsPOXlistqv* list = data.getVirtSnsPOXlist4Spctm(1);
+    const double where[2][3] = {{-20, 50, 20}, {25, 40, 10}};
+    for (int v = 0; v < 2; ++v) {
+      auto* param = new CVirtSnsParamqv;
+      param->name.Format("Point%d", v);
+      const double dir[3] = {1, 0, 0};
+      param->setChannelLOciDir(where[v], dir);
+      list->Add(param);
+    }
+    fwd.userSphere.setSphere(centre[0], centre[1], centre[2], 90.0);
+    fwd.sphereModel = 1;
+    fwd.constrained = 0;
+    fwd.applySnsGain = 0;
+    p = maker.getMEGSpctmMagCxCSrcPrcsqv(1);
+    p->megData = &data;
+    p->goodSensorsOnly = 0;
+    p->autoConfirm = 1;
+    p->useTriggerShift = 0;
+    p->setFwd(&fwd);
+    p->ampSensors = 10;
+    p->windows[0].active = 1;
+    p->windows[0].begin = kBegin;
+    p->windows[0].end = kEnd;
+    EXPECT_EQ(p->setupTimeFreqCompute(kRate, {40.0, 60.0}, 3.0), 1);
+    maker.ampMatch.m_nKeySns = 8;
+  }
+  ~GeometryRig() { p->fwdData = nullptr; }
+};
+
+}  // namespace
+
 // The whole chain from the dataset's sensor geometry: init makes the lead fields at a copy of
 // the positions and the walk gives each virtual sensor its spectrum; the time-frequency test
 // transforms the current trial; an init without positions fails with its message.
 TEST(Wave2VirtSpctmMaker, InitFromSensorGeometry) {
-  constexpr double centre[3] = {2.0, 45.0, -3.0};
-  constexpr int kSensors = 30;
-  constexpr int64_t kSamples = 130;
-  CMEGDataqv data;
-  ASSERT_EQ(data.initMEGData(1, kSensors, kSamples), 1);
-  fwdtest::build(*data.getTrialqv(0), fwdtest::helmet(kSensors, centre, 100.0, 50.0));
-  for (int j = 0; j < kSensors; ++j) {
-    double* x = new double[kSamples];
-    for (int64_t i = 0; i < kSamples; ++i)
-      x[i] = std::sin(2 * M_PI * 60.0 * static_cast<double>(i) / kRate + 0.3 * j) * (1.0 + 0.1 * j) +
-             0.2 * std::cos(0.37 * static_cast<double>(i * (j + 1)));
-    data.getMDTrial(0)->getChannel(j)->setSizeData(kSamples, x);
-  }
+  GeometryRig rig;
+  CMEGDataqv& data = rig.data;
+  CMDataForwardqv& fwd = rig.fwd;
+  CMEGCellAsmWave2VirtSpctm08Dataset& maker = rig.maker;
+  CMEGSpctmMagCxCSrcPrcsqv* p = rig.p;
   CVirtSnsPOXlistqv* list = data.getVirtSnsPOXlist4Spctm(1);
-  const double where[2][3] = {{-20, 50, 20}, {25, 40, 10}};
-  for (int v = 0; v < 2; ++v) {
-    auto* param = new CVirtSnsParamqv;
-    param->name.Format("Point%d", v);
-    const double dir[3] = {1, 0, 0};
-    param->setChannelLOciDir(where[v], dir);
-    list->Add(param);
-  }
-  CMDataForwardqv fwd;
-  fwd.userSphere.setSphere(centre[0], centre[1], centre[2], 90.0);
-  fwd.sphereModel = 1;
-  fwd.constrained = 0;
-  fwd.applySnsGain = 0;
-  CMEGCellAsmWave2VirtSpctm08Dataset maker;
-  CMEGSpctmMagCxCSrcPrcsqv* p = maker.getMEGSpctmMagCxCSrcPrcsqv(1);
-  p->megData = &data;
-  p->goodSensorsOnly = 0;
-  p->autoConfirm = 1;
-  p->useTriggerShift = 0;
-  p->setFwd(&fwd);
-  p->ampSensors = 10;
-  p->windows[0].active = 1;
-  p->windows[0].begin = kBegin;
-  p->windows[0].end = kEnd;
-  ASSERT_EQ(p->setupTimeFreqCompute(kRate, {40.0, 60.0}, 3.0), 1);
-  maker.ampMatch.m_nKeySns = 8;
   EXPECT_EQ(maker.timeFreqTest(), 1);
   int64_t T = 0, F = 0;
   EXPECT_EQ(p->getComputedSpctmSize(T, F), 1);
@@ -619,5 +736,28 @@ TEST(Wave2VirtSpctmMaker, InitFromSensorGeometry) {
   EXPECT_EQ(maker.lastError, CString("Virtual sensor position has not been defined!?"));
   EXPECT_EQ(p->lastMessage, CString("Initializing scan error!"));
   EXPECT_EQ(set->getTotalVirtChnlSpctm(), 2);
-  p->fwdData = nullptr;
+  EXPECT_EQ(data.getProcessing(), 0) << "a failed init gives the dataset back";
+}
+
+// Start claims the dataset before it makes the lead fields: a dataset another operation holds
+// is refused with nothing computed, its flag left set; the lead fields are made under the
+// run's own claim, which the end of the run gives back.
+TEST(Wave2VirtSpctmMaker, StartClaimsTheDatasetBeforeTheLeadFields) {
+  GeometryRig rig;
+  rig.data.setProcessing(1);
+  EXPECT_EQ(rig.maker.wave2virtSpctmStart(), 0);
+  EXPECT_EQ(rig.maker.lastError, CString("Data Processing in progress...?!"));
+  EXPECT_EQ(rig.p->lastMessage, CString("Data Processing in progress...?!"));
+  EXPECT_EQ(rig.fwd.getNumSrc(), 0) << "no lead fields were made for a busy dataset";
+  EXPECT_EQ(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
+  EXPECT_EQ(rig.data.getProcessing(), 1) << "the other operation keeps its claim";
+
+  rig.data.setProcessing(0);
+  rig.p->lastMessage.Empty();
+  EXPECT_EQ(rig.maker.wave2virtSpctmStart(), 1) << rig.maker.lastError;
+  EXPECT_EQ(rig.fwd.getNumSrc(), 2);
+  ASSERT_NE(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0), nullptr);
+  EXPECT_EQ(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0)->getTotalVirtChnlSpctm(), 2);
+  EXPECT_EQ(rig.data.getVirtSnsPOXlist4Spctm(0)->GetSize(), 2);
+  EXPECT_EQ(rig.data.getProcessing(), 0);
 }
