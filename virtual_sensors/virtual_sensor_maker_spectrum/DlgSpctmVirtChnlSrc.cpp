@@ -278,8 +278,7 @@ void CDlgSpctmVirtChnlSrc::OnGridAdd() {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
   if (!sensorList) return;
-  const vspositions::Grid grid{gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd, gridStep};
-  vspositions::addGrid(*sensorList, grid, sourceName);
+  vspositions::addEnteredGrid(*sensorList, *this);
   refreshPositions();
 }
 
@@ -287,48 +286,27 @@ void CDlgSpctmVirtChnlSrc::OnPointAdd() {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
   if (!sensorList) return;
-  vspositions::addPoint(*sensorList, pointX, pointY, pointZ, sourceName);
+  vspositions::addEnteredPoint(*sensorList, *this);
   refreshPositions();
 }
 
 void CDlgSpctmVirtChnlSrc::OnDelete() {
   if (isRunning()) return;
   updateMEGData();
-  if (!sensorList) return;
-  sensorList->deleteItem(-1);
-  refreshPositions();
+  if (vspositions::deleteCurrent(sensorList)) refreshPositions();
 }
 
 void CDlgSpctmVirtChnlSrc::OnEdit() {
   if (isRunning()) return;
   updateMEGData();
-  if (!sensorList) {
-    AfxMessageBox("No virtual sensor settings!?");
-    return;
-  }
-  CDlgEditVcSrcLocat editor(this);
-  editor.list = sensorList;
-  if (editor.DoModal() == IDOK) refreshPositions();
+  if (vspositions::editPositions(this, sensorList)) refreshPositions();
 }
 
 void CDlgSpctmVirtChnlSrc::OnGridSelect() {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
   positions.dataSetList = dataSets;
-  if (!selection) return;
-  if (!selectionWindow || !selectionWindow->GetSafeHwnd() || !selectionWindow->IsWindowVisible()) {
-    AfxMessageBox("The selection window is not visible!?");
-    return;
-  }
-  vspositions::Grid grid{gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd, gridStep};
-  vspositions::takeSelection(*selection, grid);
-  gridXStart = grid.xStart;
-  gridXEnd = grid.xEnd;
-  gridYStart = grid.yStart;
-  gridYEnd = grid.yEnd;
-  gridZStart = grid.zStart;
-  gridZEnd = grid.zEnd;
-  UpdateData(FALSE);
+  if (vspositions::takeSelectionInto(*this, selection, selectionWindow)) UpdateData(FALSE);
 }
 
 void CDlgSpctmVirtChnlSrc::OnStart() {
