@@ -157,17 +157,7 @@ void CDlgSpctmVirtChnlSrc::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TIME_END, timeEnd);
   DDX_Text(pDX, IDC_FREQ_START, freqStart);
   DDX_Text(pDX, IDC_FREQ_END, freqEnd);
-  DDX_Text(pDX, IDC_SOURCE_NAME, sourceName);
-  DDX_Text(pDX, IDC_GRID_X_START, gridXStart);
-  DDX_Text(pDX, IDC_GRID_X_END, gridXEnd);
-  DDX_Text(pDX, IDC_GRID_STEP, gridStep);
-  DDX_Text(pDX, IDC_GRID_Y_START, gridYStart);
-  DDX_Text(pDX, IDC_GRID_Y_END, gridYEnd);
-  DDX_Text(pDX, IDC_GRID_Z_START, gridZStart);
-  DDX_Text(pDX, IDC_GRID_Z_END, gridZEnd);
-  DDX_Text(pDX, IDC_POINT_X, pointX);
-  DDX_Text(pDX, IDC_POINT_Y, pointY);
-  DDX_Text(pDX, IDC_POINT_Z, pointZ);
+  vspositions::exchangeEntries(pDX, *this);
 }
 
 void CDlgSpctmVirtChnlSrc::OnOK() {

@@ -3,7 +3,6 @@
 #include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSnsPositions.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/afxui.h"
 #include "outside/virtual_sensor_maker_wave/VcSrcLocations.h"
 #include "ui/3DSelect.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"

@@ -7,11 +7,11 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "afxui/afxui.h"
 
 #include <memory>
 
 class C3DSelectqv;
-class CWnd;
 class CVirtSnsPOXlistqv;
 
 namespace vspositions {
@@ -51,6 +51,23 @@ std::unique_ptr<CVirtSnsPOXlistqv> copyOf(const CVirtSnsPOXlistqv& list);
 template <class Entries>
 Grid gridOf(const Entries& e) {
   return Grid{e.gridXStart, e.gridXEnd, e.gridYStart, e.gridYEnd, e.gridZStart, e.gridZEnd, e.gridStep};
+}
+
+// The entries' exchange with their controls, IDC_SOURCE_NAME, IDC_GRID_X_START ... IDC_POINT_Z
+// of the dialog's own identifiers.
+template <class Dialog>
+void exchangeEntries(CDataExchange* pDX, Dialog& d) {
+  DDX_Text(pDX, Dialog::IDC_SOURCE_NAME, d.sourceName);
+  DDX_Text(pDX, Dialog::IDC_GRID_X_START, d.gridXStart);
+  DDX_Text(pDX, Dialog::IDC_GRID_X_END, d.gridXEnd);
+  DDX_Text(pDX, Dialog::IDC_GRID_STEP, d.gridStep);
+  DDX_Text(pDX, Dialog::IDC_GRID_Y_START, d.gridYStart);
+  DDX_Text(pDX, Dialog::IDC_GRID_Y_END, d.gridYEnd);
+  DDX_Text(pDX, Dialog::IDC_GRID_Z_START, d.gridZStart);
+  DDX_Text(pDX, Dialog::IDC_GRID_Z_END, d.gridZEnd);
+  DDX_Text(pDX, Dialog::IDC_POINT_X, d.pointX);
+  DDX_Text(pDX, Dialog::IDC_POINT_Y, d.pointY);
+  DDX_Text(pDX, Dialog::IDC_POINT_Z, d.pointZ);
 }
 
 // A grid's bounds into a dialog's entries (the step entry stays).
