@@ -136,9 +136,9 @@ class CMEGMakerVirtChnlSpctm : public CVirtSpctmMakerSettings {
   CVirtSpctmBeamStore* getDataInvs(int create);
   CVirtSpctmWeightStore* getDataWtsRI(int create);
 
-  // 1 when the window lies inside the current trial's spectrum of the chosen kind: first
-  // indexes not negative, at least 2 time points and 1 frequency, the ends below the spectrum's
-  // counts; stores the counts. 0 otherwise.
+  // 1 when the window lies inside the current trial's spectrum of the chosen kind (see
+  // checkVirtSpctmWindow), with the time and frequency counts stored; 0 otherwise, with the
+  // counts as they were.
   int checkMEGData4cmpVirtSpctm();
 
   // The bytes the new spectra of a run would take (real and imaginary tables of every virtual
