@@ -157,17 +157,7 @@ void CDlgSpctmVirtChnlSrc::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TIME_END, timeEnd);
   DDX_Text(pDX, IDC_FREQ_START, freqStart);
   DDX_Text(pDX, IDC_FREQ_END, freqEnd);
-  DDX_Text(pDX, IDC_SOURCE_NAME, sourceName);
-  DDX_Text(pDX, IDC_GRID_X_START, gridXStart);
-  DDX_Text(pDX, IDC_GRID_X_END, gridXEnd);
-  DDX_Text(pDX, IDC_GRID_STEP, gridStep);
-  DDX_Text(pDX, IDC_GRID_Y_START, gridYStart);
-  DDX_Text(pDX, IDC_GRID_Y_END, gridYEnd);
-  DDX_Text(pDX, IDC_GRID_Z_START, gridZStart);
-  DDX_Text(pDX, IDC_GRID_Z_END, gridZEnd);
-  DDX_Text(pDX, IDC_POINT_X, pointX);
-  DDX_Text(pDX, IDC_POINT_Y, pointY);
-  DDX_Text(pDX, IDC_POINT_Z, pointZ);
+  vspositions::exchangeEntries(pDX, *this);
 }
 
 void CDlgSpctmVirtChnlSrc::OnOK() {
@@ -278,8 +268,7 @@ void CDlgSpctmVirtChnlSrc::OnGridAdd() {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
   if (!sensorList) return;
-  const vspositions::Grid grid{gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd, gridStep};
-  vspositions::addGrid(*sensorList, grid, sourceName);
+  vspositions::addEnteredGrid(*sensorList, *this);
   refreshPositions();
 }
 
@@ -287,48 +276,27 @@ void CDlgSpctmVirtChnlSrc::OnPointAdd() {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
   if (!sensorList) return;
-  vspositions::addPoint(*sensorList, pointX, pointY, pointZ, sourceName);
+  vspositions::addEnteredPoint(*sensorList, *this);
   refreshPositions();
 }
 
 void CDlgSpctmVirtChnlSrc::OnDelete() {
   if (isRunning()) return;
   updateMEGData();
-  if (!sensorList) return;
-  sensorList->deleteItem(-1);
-  refreshPositions();
+  if (vspositions::deleteCurrent(sensorList)) refreshPositions();
 }
 
 void CDlgSpctmVirtChnlSrc::OnEdit() {
   if (isRunning()) return;
   updateMEGData();
-  if (!sensorList) {
-    AfxMessageBox("No virtual sensor settings!?");
-    return;
-  }
-  CDlgEditVcSrcLocat editor(this);
-  editor.list = sensorList;
-  if (editor.DoModal() == IDOK) refreshPositions();
+  if (vspositions::editPositions(this, sensorList)) refreshPositions();
 }
 
 void CDlgSpctmVirtChnlSrc::OnGridSelect() {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
   positions.dataSetList = dataSets;
-  if (!selection) return;
-  if (!selectionWindow || !selectionWindow->GetSafeHwnd() || !selectionWindow->IsWindowVisible()) {
-    AfxMessageBox("The selection window is not visible!?");
-    return;
-  }
-  vspositions::Grid grid{gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd, gridStep};
-  vspositions::takeSelection(*selection, grid);
-  gridXStart = grid.xStart;
-  gridXEnd = grid.xEnd;
-  gridYStart = grid.yStart;
-  gridYEnd = grid.yEnd;
-  gridZStart = grid.zStart;
-  gridZEnd = grid.zEnd;
-  UpdateData(FALSE);
+  if (vspositions::takeSelectionInto(*this, selection, selectionWindow)) UpdateData(FALSE);
 }
 
 void CDlgSpctmVirtChnlSrc::OnStart() {

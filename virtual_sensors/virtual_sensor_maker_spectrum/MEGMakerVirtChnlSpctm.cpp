@@ -17,6 +17,7 @@
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSpctmBeamFilter.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSpctmWindow.h"
 
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
@@ -84,62 +85,29 @@ CMEGMakerVirtChnlSpctm::~CMEGMakerVirtChnlSpctm() {
 }
 
 void CMEGMakerVirtChnlSpctm::copySettings(const CMEGMakerVirtChnlSpctm& o) {
-  normaliseLeadFields = o.normaliseLeadFields;
+  static_cast<CVirtSpctmMakerSettings&>(*this) = o;
   beamSensors = o.beamSensors;
   beamPerComponent = o.beamPerComponent;
   regularisation = o.regularisation;
   threads = o.threads;
-  dataSets = o.dataSets;
-  dataset = o.dataset;
-  trial = o.trial;
-  virtSnsList = o.virtSnsList;
-  trialMode = o.trialMode;
-  marker = o.marker;
-  goodSensorsOnly = o.goodSensorsOnly;
-  visibleSensorsOnly = o.visibleSensorsOnly;
-  goodTrialsOnly = o.goodTrialsOnly;
-  trialsComputed = o.trialsComputed;
-  spectrumKind = o.spectrumKind;
-  timeStart = o.timeStart;
-  timeEnd = o.timeEnd;
-  timeCount = o.timeCount;
-  freqStart = o.freqStart;
-  freqEnd = o.freqEnd;
-  freqCount = o.freqCount;
-  algorithm = o.algorithm;
-  sliceLength = o.sliceLength;
-  infoDialog = o.infoDialog;
-  stopFlag = o.stopFlag;
-  progressPrefix = o.progressPrefix;
-  infoText = o.infoText;
   // The stores and what was computed with them stay with the original.
 }
 
-CMDataForwardqv* CMEGMakerVirtChnlSpctm::getDataFwd(bool create) {
-  if (!m_dataFwd && create) m_dataFwd = new (std::nothrow) CMDataForwardqv;
-  return m_dataFwd;
-}
+CMDataForwardqv* CMEGMakerVirtChnlSpctm::getDataFwd(bool create) { return virtSpctmStoreOf(m_dataFwd, create); }
 
 CVirtSpctmBeamStore* CMEGMakerVirtChnlSpctm::getDataInvs(int create) {
-  if (!m_dataInvs && create) m_dataInvs = new (std::nothrow) CVirtSpctmBeamStore;
-  return m_dataInvs;
+  return virtSpctmStoreOf(m_dataInvs, create != 0);
 }
 
 CVirtSpctmWeightStore* CMEGMakerVirtChnlSpctm::getDataWtsRI(int create) {
-  if (!m_dataWts && create) m_dataWts = new (std::nothrow) CVirtSpctmWeightStore;
-  return m_dataWts;
+  return virtSpctmStoreOf(m_dataWts, create != 0);
 }
 
 int CMEGMakerVirtChnlSpctm::checkMEGData4cmpVirtSpctm() {
-  CSpctmTrialqv* s = trial ? trial->getSpctmTrial(false, spectrumKind) : nullptr;
-  if (!s) return 0;
-  const INT64 times = s->getTrialSpctmTimePt();
-  const INT64 freqs = s->getTrialSpctmFreqPt();
-  if (times < 1 || freqs < 1) return 0;
-  if (timeStart < 0 || freqStart < 0) return 0;
-  const INT64 nt = timeEnd - timeStart + 1;
-  const INT64 nf = freqEnd - freqStart + 1;
-  if (nt < 2 || timeEnd >= times || nf < 1 || freqEnd >= freqs) return 0;
+  const CSpctmTrialqv* s = trial ? trial->getSpctmTrial(false, spectrumKind) : nullptr;
+  // The counts change only when the window fits.
+  INT64 nt = 0, nf = 0;
+  if (!checkVirtSpctmWindow(s, timeStart, timeEnd, nt, freqStart, freqEnd, nf)) return 0;
   timeCount = nt;
   freqCount = nf;
   return 1;

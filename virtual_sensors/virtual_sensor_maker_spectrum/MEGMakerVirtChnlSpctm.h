@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -85,8 +86,44 @@ struct CVirtSpctmWeightStore {
   void clear() { voxels.clear(); }
 };
 
+// The settings, window, links and flags that the virtual spectrum makers from sensor spectra
+// share. A maker copies them as a whole (with its own settings), never its stores.
+struct CVirtSpctmMakerSettings {
+  int normaliseLeadFields = 1;  // each voxel's lead fields to unit root mean square
+
+  CArrayMEDataSetqv* dataSets = nullptr;     // not owned
+  CMEGDataqv* dataset = nullptr;             // not owned
+  CMDTrialqv* trial = nullptr;               // not owned
+  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned; a run works on its own copy
+  int trialMode = 0;                         // 0 current trial, 1 all trials, 2 trials of marker
+  CMarkerDataqv* marker = nullptr;           // not owned
+  int goodSensorsOnly = 1;
+  int visibleSensorsOnly = 0;
+  int goodTrialsOnly = 1;
+  INT64 trialsComputed = 0;                  // trials handed to the per-trial step in the last run
+  int spectrumKind = 0;                      // 0 active, 1 control, 2 results
+  INT64 timeStart = 0, timeEnd = 0, timeCount = 0;
+  INT64 freqStart = 0, freqEnd = 0, freqCount = 0;
+  int algorithm = 0;                         // the dialog's algorithm box, kept for it
+  INT64 sliceLength = 1;
+  CDialog* infoDialog = nullptr;             // not owned: receives the progress messages
+  std::atomic<int>* stopFlag = nullptr;      // owned by the dialog; non-zero asks the run to stop
+  CString progressPrefix = CString("Computing virtual spectrum...");
+  // The last progress or result text of a run; the dialog gets copies of it as messages and
+  // may read it here once the worker has ended.
+  CString infoText;
+};
+
+// A maker's store, made value-initialised (every plain member zero) on first need when create is
+// set; null when it is missing and not to be made, or when memory runs out.
+template <class Store>
+Store* virtSpctmStoreOf(Store*& slot, bool create) {
+  if (!slot && create) slot = new (std::nothrow) Store();
+  return slot;
+}
+
 // Members, stores and the window check.
-class CMEGMakerVirtChnlSpctm {
+class CMEGMakerVirtChnlSpctm : public CVirtSpctmMakerSettings {
  public:
   CMEGMakerVirtChnlSpctm();
   // Settings, window, links and flags; never the stores, which a copy makes again when needed.
@@ -99,9 +136,9 @@ class CMEGMakerVirtChnlSpctm {
   CVirtSpctmBeamStore* getDataInvs(int create);
   CVirtSpctmWeightStore* getDataWtsRI(int create);
 
-  // 1 when the window lies inside the current trial's spectrum of the chosen kind: first
-  // indexes not negative, at least 2 time points and 1 frequency, the ends below the spectrum's
-  // counts; stores the counts. 0 otherwise.
+  // 1 when the window lies inside the current trial's spectrum of the chosen kind (see
+  // checkVirtSpctmWindow), with the time and frequency counts stored; 0 otherwise, with the
+  // counts as they were.
   int checkMEGData4cmpVirtSpctm();
 
   // The bytes the new spectra of a run would take (real and imaginary tables of every virtual
@@ -111,34 +148,13 @@ class CMEGMakerVirtChnlSpctm {
   double estimateOutputBytes() const;
   bool outputFits() const;
 
-  // ---- Settings, set by the dialog before it starts the worker ----
-  int normaliseLeadFields = 1;  // each voxel's lead fields to unit root mean square
+  // ---- Settings of its own, set by the dialog before it starts the worker (the shared ones
+  // are in CVirtSpctmMakerSettings) ----
   int beamSensors = 90;         // n: the strongest sensors of a voxel's beam (min(C, n) are used)
   int beamPerComponent = 0;     // m: the strongest per component, appended (repeats allowed)
   double regularisation = 0.05; // of the mean eigenvalue of the cross-spectral density
   int threads = 0;              // virtual sensors computed at once; 0: the hardware's count
 
-  CArrayMEDataSetqv* dataSets = nullptr;  // not owned
-  CMEGDataqv* dataset = nullptr;          // not owned
-  CMDTrialqv* trial = nullptr;            // not owned
-  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned; a run works on its own copy
-  int trialMode = 0;                      // 0 current trial, 1 all trials, 2 trials of marker
-  CMarkerDataqv* marker = nullptr;        // not owned
-  int goodSensorsOnly = 1;
-  int visibleSensorsOnly = 0;
-  int goodTrialsOnly = 1;
-  INT64 trialsComputed = 0;               // trials handed to the per-trial step in the last run
-  int spectrumKind = 0;                   // 0 active, 1 control, 2 results
-  INT64 timeStart = 0, timeEnd = 0, timeCount = 0;
-  INT64 freqStart = 0, freqEnd = 0, freqCount = 0;
-  int algorithm = 0;                      // the dialog's algorithm box, kept for it
-  INT64 sliceLength = 1;
-  CDialog* infoDialog = nullptr;          // not owned: receives the progress messages
-  std::atomic<int>* stopFlag = nullptr;   // owned by the dialog; non-zero asks the run to stop
-  CString progressPrefix = CString("Computing virtual spectrum...");
-  // The last progress or result text of a run; the dialog gets copies of it as messages and
-  // may read it here once the worker has ended.
-  CString infoText;
   // Per virtual sensor of the list, what became of it in the last trial computed.
   std::vector<int> voxelStatus;
 

@@ -1,7 +1,9 @@
-// Grid and point additions to a virtual sensor list, and its private copy.
+// Grid and point additions to a virtual sensor list, the selection box, the editor, deleting,
+// and the list's private copy.
 #include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSnsPositions.h"
 
 #include "afx/MessageBox.h"
+#include "outside/virtual_sensor_maker_wave/VcSrcLocations.h"
 #include "ui/3DSelect.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
@@ -88,6 +90,31 @@ int addPoint(CVirtSnsPOXlistqv& list, double x, double y, double z, const CStrin
 
 void takeSelection(const C3DSelectqv& box, Grid& g) {
   box.getSelect8Pts4Draw(g.xStart, g.xEnd, g.yStart, g.yEnd, g.zStart, g.zEnd);
+}
+
+bool selectionReadable(const C3DSelectqv* box, CWnd* window) {
+  if (!box) return false;
+  if (!window || !window->GetSafeHwnd() || !window->IsWindowVisible()) {
+    AfxMessageBox("The selection window is not visible!?");
+    return false;
+  }
+  return true;
+}
+
+bool editPositions(CWnd* parent, CVirtSnsPOXlistqv* list) {
+  if (!list) {
+    AfxMessageBox("No virtual sensor settings!?");
+    return false;
+  }
+  CDlgEditVcSrcLocat editor(parent);
+  editor.list = list;
+  return editor.DoModal() == IDOK;
+}
+
+bool deleteCurrent(CVirtSnsPOXlistqv* list) {
+  if (!list) return false;
+  list->deleteItem(-1);
+  return true;
 }
 
 std::unique_ptr<CVirtSnsPOXlistqv> copyOf(const CVirtSnsPOXlistqv& list) {

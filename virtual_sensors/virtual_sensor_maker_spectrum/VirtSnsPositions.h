@@ -1,10 +1,13 @@
 // The edits of a virtual sensor list that the maker dialogs share: a grid or one point of new
-// sensors appended, the grid bounds read from a 3D selection box, and a private copy of a list
-// for a worker.
+// sensors appended, the grid bounds read from a 3D selection box, the position editor, deleting
+// the current sensor, and a private copy of a list for a worker. The templates work on a
+// dialog's entry fields gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd,
+// gridStep, pointX, pointY, pointZ and sourceName.
 #pragma once
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "afxui/afxui.h"
 
 #include <memory>
 
@@ -43,5 +46,73 @@ void takeSelection(const C3DSelectqv& box, Grid& grid);
 // A list holding copies of the records of `list`, slot for slot (absent slots stay absent), with
 // its current index. Null when memory runs out.
 std::unique_ptr<CVirtSnsPOXlistqv> copyOf(const CVirtSnsPOXlistqv& list);
+
+// The grid of a dialog's entries.
+template <class Entries>
+Grid gridOf(const Entries& e) {
+  return Grid{e.gridXStart, e.gridXEnd, e.gridYStart, e.gridYEnd, e.gridZStart, e.gridZEnd, e.gridStep};
+}
+
+// The entries' exchange with their controls, IDC_SOURCE_NAME, IDC_GRID_X_START ... IDC_POINT_Z
+// of the dialog's own identifiers.
+template <class Dialog>
+void exchangeEntries(CDataExchange* pDX, Dialog& d) {
+  DDX_Text(pDX, Dialog::IDC_SOURCE_NAME, d.sourceName);
+  DDX_Text(pDX, Dialog::IDC_GRID_X_START, d.gridXStart);
+  DDX_Text(pDX, Dialog::IDC_GRID_X_END, d.gridXEnd);
+  DDX_Text(pDX, Dialog::IDC_GRID_STEP, d.gridStep);
+  DDX_Text(pDX, Dialog::IDC_GRID_Y_START, d.gridYStart);
+  DDX_Text(pDX, Dialog::IDC_GRID_Y_END, d.gridYEnd);
+  DDX_Text(pDX, Dialog::IDC_GRID_Z_START, d.gridZStart);
+  DDX_Text(pDX, Dialog::IDC_GRID_Z_END, d.gridZEnd);
+  DDX_Text(pDX, Dialog::IDC_POINT_X, d.pointX);
+  DDX_Text(pDX, Dialog::IDC_POINT_Y, d.pointY);
+  DDX_Text(pDX, Dialog::IDC_POINT_Z, d.pointZ);
+}
+
+// A grid's bounds into a dialog's entries (the step entry stays).
+template <class Entries>
+void showGridBounds(Entries& e, const Grid& g) {
+  e.gridXStart = g.xStart;
+  e.gridXEnd = g.xEnd;
+  e.gridYStart = g.yStart;
+  e.gridYEnd = g.yEnd;
+  e.gridZStart = g.zStart;
+  e.gridZEnd = g.zEnd;
+}
+
+// The grid of the entries appended to the list, named after the source name entry (see addGrid).
+template <class Entries>
+INT64 addEnteredGrid(CVirtSnsPOXlistqv& list, const Entries& e) {
+  return addGrid(list, gridOf(e), e.sourceName);
+}
+
+// The point of the entries appended to the list under the source name entry (see addPoint).
+template <class Entries>
+int addEnteredPoint(CVirtSnsPOXlistqv& list, const Entries& e) {
+  return addPoint(list, e.pointX, e.pointY, e.pointZ, e.sourceName);
+}
+
+// Whether the selection box may be read: false without a box; false after "The selection window
+// is not visible!?" when its window is missing, not created or hidden.
+bool selectionReadable(const C3DSelectqv* box, CWnd* window);
+
+// The selection box's bounds into the entries when it may be read (selectionReadable); true
+// then, false with the entries unchanged otherwise.
+template <class Entries>
+bool takeSelectionInto(Entries& e, const C3DSelectqv* box, CWnd* window) {
+  if (!selectionReadable(box, window)) return false;
+  Grid g = gridOf(e);
+  takeSelection(*box, g);
+  showGridBounds(e, g);
+  return true;
+}
+
+// The position editor on the list, modal over `parent`; true when it was closed with OK.
+// Without a list, false after "No virtual sensor settings!?".
+bool editPositions(CWnd* parent, CVirtSnsPOXlistqv* list);
+
+// Deletes the list's current sensor; false without a list.
+bool deleteCurrent(CVirtSnsPOXlistqv* list);
 
 }  // namespace vspositions

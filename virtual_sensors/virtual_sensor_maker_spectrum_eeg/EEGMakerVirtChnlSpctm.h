@@ -7,21 +7,14 @@
 #include "afx/Types.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/solver_core/eeg/EInverseqv.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/MEGMakerVirtChnlSpctm.h"
 
-#include <atomic>
-
-class CArrayMEDataSetqv;
-class CDialog;
 class CEDataSrcSnsWtsRIqv;
 class CEDataTimeInverseqv;
-class CMarkerDataqv;
-class CMDTrialqv;
 class CMeDataForwardqv;
-class CMEGDataqv;
-class CVirtSnsPOXlistqv;
 
 // Members, stores and the window check.
-class CEEGMakerVirtChnlSpctm {
+class CEEGMakerVirtChnlSpctm : public CVirtSpctmMakerSettings {
  public:
   CEEGMakerVirtChnlSpctm();
   // Settings, window, links, flags and the models' settings; never the stores, which a copy
@@ -40,30 +33,10 @@ class CEEGMakerVirtChnlSpctm {
   // checkVirtSpctmWindow); the time and frequency counts are stored. 0 without a trial.
   int checkMEGData4cmpVirtSpctm();
 
+  // ---- Settings of its own (the shared ones are in CVirtSpctmMakerSettings) ----
   CEMomToEcmpqv momentToPotential;
-  int normaliseLeadFields = 1;  // each voxel's lead fields to unit root mean square
   CEegForwardqv forward;
   CEInverseqv inverse;
-
-  CArrayMEDataSetqv* dataSets = nullptr;     // not owned
-  CMEGDataqv* dataset = nullptr;             // not owned
-  CMDTrialqv* trial = nullptr;               // not owned
-  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
-  int trialMode = 0;                         // 0 current trial, 1 all trials, 2 trials of marker
-  CMarkerDataqv* marker = nullptr;           // not owned
-  int goodSensorsOnly = 1;
-  int visibleSensorsOnly = 0;
-  int goodTrialsOnly = 1;
-  INT64 trialsComputed = 0;
-  int spectrumKind = 0;  // 0 active, 1 control, 2 results
-  INT64 timeStart = 0, timeEnd = 0, timeCount = 0;
-  INT64 freqStart = 0, freqEnd = 0, freqCount = 0;
-  int algorithm = 0;
-  INT64 sliceLength = 1;
-  CDialog* infoDialog = nullptr;         // not owned
-  std::atomic<int>* stopFlag = nullptr;  // owned by a dialog; non-zero asks a run to stop
-  CString progressPrefix = CString("Computing virtual spectrum...");
-  CString infoText;
 
  protected:
   void copySettings(const CEEGMakerVirtChnlSpctm& other);

@@ -554,4 +554,119 @@ TEST(VirtSpctmMaker, CopiesKeepSettingsButNeverShareStores) {
   EXPECT_NE(b.getDataInvs(1), a.getDataInvs(0));
 }
 
+// Every setting, shared with the EEG maker or its own, reaches a copy and an assigned maker;
+// the statuses of the last run stay with the original.
+TEST(VirtSpctmMaker, CopiesAndAssignmentsCarryEverySetting) {
+  std::atomic<int> stop{0};
+  CMEGMakerVirtChnlSpctm08Trial a;
+  a.normaliseLeadFields = 0;
+  a.beamSensors = 17;
+  a.beamPerComponent = 3;
+  a.regularisation = 0.2;
+  a.threads = 5;
+  a.dataSets = reinterpret_cast<CArrayMEDataSetqv*>(&stop);
+  a.dataset = reinterpret_cast<CMEGDataqv*>(&stop);
+  a.trial = reinterpret_cast<CMDTrialqv*>(&stop);
+  a.virtSnsList = reinterpret_cast<CVirtSnsPOXlistqv*>(&stop);
+  a.marker = reinterpret_cast<CMarkerDataqv*>(&stop);
+  a.infoDialog = reinterpret_cast<CDialog*>(&stop);
+  a.stopFlag = &stop;
+  a.trialMode = 2;
+  a.goodSensorsOnly = 0;
+  a.visibleSensorsOnly = 1;
+  a.goodTrialsOnly = 0;
+  a.trialsComputed = 6;
+  a.spectrumKind = 1;
+  a.timeStart = 2;
+  a.timeEnd = 8;
+  a.timeCount = 7;
+  a.freqStart = 1;
+  a.freqEnd = 3;
+  a.freqCount = 3;
+  a.algorithm = 4;
+  a.sliceLength = 11;
+  a.progressPrefix = "Prefix ";
+  a.infoText = "Last text";
+  a.voxelStatus = {kVoxelDone, kVoxelNoBeam};
+
+  auto expectSame = [&](const CMEGMakerVirtChnlSpctm08Trial& b, const char* how) {
+    EXPECT_EQ(b.normaliseLeadFields, 0) << how;
+    EXPECT_EQ(b.beamSensors, 17) << how;
+    EXPECT_EQ(b.beamPerComponent, 3) << how;
+    EXPECT_EQ(b.regularisation, 0.2) << how;
+    EXPECT_EQ(b.threads, 5) << how;
+    EXPECT_EQ(b.dataSets, a.dataSets) << how;
+    EXPECT_EQ(b.dataset, a.dataset) << how;
+    EXPECT_EQ(b.trial, a.trial) << how;
+    EXPECT_EQ(b.virtSnsList, a.virtSnsList) << how;
+    EXPECT_EQ(b.marker, a.marker) << how;
+    EXPECT_EQ(b.infoDialog, a.infoDialog) << how;
+    EXPECT_EQ(b.stopFlag, &stop) << how;
+    EXPECT_EQ(b.trialMode, 2) << how;
+    EXPECT_EQ(b.goodSensorsOnly, 0) << how;
+    EXPECT_EQ(b.visibleSensorsOnly, 1) << how;
+    EXPECT_EQ(b.goodTrialsOnly, 0) << how;
+    EXPECT_EQ(b.trialsComputed, 6) << how;
+    EXPECT_EQ(b.spectrumKind, 1) << how;
+    EXPECT_EQ(b.timeStart, 2) << how;
+    EXPECT_EQ(b.timeEnd, 8) << how;
+    EXPECT_EQ(b.timeCount, 7) << how;
+    EXPECT_EQ(b.freqStart, 1) << how;
+    EXPECT_EQ(b.freqEnd, 3) << how;
+    EXPECT_EQ(b.freqCount, 3) << how;
+    EXPECT_EQ(b.algorithm, 4) << how;
+    EXPECT_EQ(b.sliceLength, 11) << how;
+    EXPECT_EQ(b.progressPrefix, CString("Prefix ")) << how;
+    EXPECT_EQ(b.infoText, CString("Last text")) << how;
+    EXPECT_TRUE(b.voxelStatus.empty()) << how;
+  };
+  CMEGMakerVirtChnlSpctm08Trial copied(a);
+  expectSame(copied, "copied");
+  CMEGMakerVirtChnlSpctm08Trial assigned;
+  assigned = a;
+  expectSame(assigned, "assigned");
+  EXPECT_EQ(a.voxelStatus.size(), 2u);
+}
+
+// A refused window leaves the counts of the last window that fitted; one that fits stores its own.
+TEST(VirtSpctmMaker, WindowCheckStoresTheCountsOnlyWhenTheWindowFits) {
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 2, 100), 1);
+  CMDTrialqv* trial = data.getMDTrial(0);
+  ASSERT_NE(trial, nullptr);
+  CSpctmTrialqv* active = trial->getSpctmTrial(true, 0);
+  ASSERT_NE(active, nullptr);
+  active->setSpctmTimePtFreqPt(20, 8, 1);
+  CMEGMakerVirtChnlSpctm08Trial m;
+  m.trial = trial;
+  m.timeStart = 5;
+  m.timeEnd = 9;
+  m.freqStart = 2;
+  m.freqEnd = 4;
+  ASSERT_EQ(m.checkMEGData4cmpVirtSpctm(), 1);
+  EXPECT_EQ(m.timeCount, 5);
+  EXPECT_EQ(m.freqCount, 3);
+  struct Case {
+    const char* what;
+    int kind;
+    INT64 t0, t1, f0, f1;
+  } refused[] = {
+      {"one time point", 0, 5, 5, 0, 7},
+      {"time end at the count", 0, 0, 20, 0, 7},
+      {"frequency end at the count", 0, 0, 19, 0, 8},
+      {"negative time start", 0, -1, 5, 0, 7},
+      {"control spectrum missing", 1, 0, 19, 0, 7},
+  };
+  for (const Case& c : refused) {
+    m.spectrumKind = c.kind;
+    m.timeStart = c.t0;
+    m.timeEnd = c.t1;
+    m.freqStart = c.f0;
+    m.freqEnd = c.f1;
+    EXPECT_EQ(m.checkMEGData4cmpVirtSpctm(), 0) << c.what;
+    EXPECT_EQ(m.timeCount, 5) << c.what;
+    EXPECT_EQ(m.freqCount, 3) << c.what;
+  }
+}
+
 }  // namespace
