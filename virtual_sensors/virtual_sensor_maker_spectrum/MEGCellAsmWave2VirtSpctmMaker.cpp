@@ -111,7 +111,10 @@ int CMEGCellAsmWave2VirtSpctm::setInfo2VirtSpctm(CVirtChnlSpctmqv* spectrum, con
   }
   spectrum->rawName = label;
   spectrum->displayName = label;
-  spectrum->kernelBorder = m_pipeline->getSpctmKBorder();
+  // The pipeline's transform gives one row for every sample of the window (the kernel reaches
+  // past the window into the trial or its padding), so row t is sample firstSample + t and no
+  // border lies before the first row.
+  spectrum->kernelBorder = 0;
   spectrum->timeStep = 1;
   spectrum->transformType = m_pipeline->timeFreqMode == 1 ? 1 : 0;
   spectrum->transformOption = 0;
@@ -562,7 +565,7 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
     if (!storeRows(v, T, re, im)) return 0;
     const CVirtSnsParamqv* param =
         m_runList != nullptr && v < m_runList->GetSize() ? m_runList->elementAt(static_cast<INT_PTR>(v)) : nullptr;
-    if (param == nullptr) return 1;  // no record for this sensor: the spectrum is dropped
+    if (param == nullptr) continue;  // no record for this sensor: its spectrum is dropped, the others made
     CString fallback;
     fallback.Format("Source%I64d", static_cast<long long>(v));
     setInfo2VirtSpctm(spectrum.get(), param, fallback);

@@ -174,7 +174,10 @@ TEST(Wave2VirtSpctmMaker, SpectralMagMatchesTheRestatement) {
       EXPECT_EQ(s->displayName, name);
       EXPECT_EQ(s->firstSample, kBegin);
       EXPECT_EQ(s->lastSample, kEnd);
-      EXPECT_EQ(s->kernelBorder, rig.p->getSpctmKBorder());
+      // One row per window sample: row t is sample kBegin + t, whatever the kernel's reach.
+      ASSERT_GT(rig.p->getSpctmKBorder(), 0);
+      EXPECT_EQ(s->kernelBorder, 0);
+      EXPECT_EQ(s->lastSample - s->firstSample + 1, T);
       EXPECT_EQ(s->firstFrequency, rig.freqs.front());
       EXPECT_EQ(s->lastFrequency, rig.freqs.back());
       double worst = 0, peak = 0;
