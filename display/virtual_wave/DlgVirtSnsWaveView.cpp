@@ -159,8 +159,10 @@ const afxui::CursorResourceRegistration registerMeasureCursor(
 }  // namespace
 
 CRichInfoqv& vswave::measureResults() {
-  static CRichInfoqv results;
-  return results;
+  // Made once and never destroyed: its window's message map is a static of another library,
+  // which may be gone when statics are destroyed at exit.
+  static CRichInfoqv* const results = new CRichInfoqv;
+  return *results;
 }
 
 IMPLEMENT_DYNAMIC(CDlgVirtSnsWaveView, CDialogEx)

@@ -2,6 +2,7 @@
 // refresh, the position edits, and the run on a worker thread whose progress and end come back as
 // posted messages.
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgSpctmVirtChnlSrc.h"
+#include "afxui/Ui.h"
 
 #include "afx/MessageBox.h"
 #include "core/markers/MarkerData.h"
@@ -124,6 +125,9 @@ CDlgSpctmVirtChnlSrc::~CDlgSpctmVirtChnlSrc() {
   m_closing = true;
   m_stopRequest.store(1);
   m_worker.wait();
+  // The worker's last posted texts own their memory until this window takes them: take them
+  // now, while it still exists.
+  afxui::processEvents();
 }
 
 BOOL CDlgSpctmVirtChnlSrc::OnInitDialog() {

@@ -2,6 +2,7 @@
 // to and from the maker's pipeline, the window and trial choices, the position edits, and the run
 // and the time-frequency test on a worker thread whose progress and end come back as messages.
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
+#include "afxui/Ui.h"
 
 #include "afx/MessageBox.h"
 #include "afxui/DialogTemplate.h"
@@ -165,6 +166,9 @@ CDlgWave2VirtSpctm::~CDlgWave2VirtSpctm() {
   m_closing = true;
   m_stopRequest.store(1);
   m_worker.wait();
+  // The worker's last posted texts own their memory until this window takes them: take them
+  // now, while it still exists.
+  afxui::processEvents();
   releaseDataset();
 }
 
