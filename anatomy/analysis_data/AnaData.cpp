@@ -2,6 +2,7 @@
 #include "anatomy/analysis_data/AnaData.h"
 
 #include "afx/MessageBox.h"
+#include "anatomy/analysis_data/3Dxyz2li.h"
 #include "ui/3DSelect.h"
 
 #include <algorithm>
@@ -348,4 +349,29 @@ int CAnaData4Coordinates::setXYZoMm2FidVxl() {
   mtroVector.setSphere(0, 0, 0, 1.0);
   dataRotation.setSphere(0, 0, 0, 1.0);
   return 1;
+}
+
+CAnaData3DShow::~CAnaData3DShow() { invalidateVlmRndParam(true); }
+
+C3Dxyz2liqv* CAnaData3DShow::get3Dxyz2liqv(bool create, bool init) {
+  if (create && !xyz2li) xyz2li = new (std::nothrow) C3Dxyz2liqv;
+  if (init) initPLxyzAllocateNmlSpaceParam();
+  return xyz2li;
+}
+
+double* CAnaData3DShow::initPLxyzAllocateNmlSpaceParam() {
+  if (!xyz2li) xyz2li = new (std::nothrow) C3Dxyz2liqv;
+  if (!xyz2li) return nullptr;
+  return xyz2li->initPLxyzAllocateNmlSpace(this, &lftPstBtmMm);
+}
+
+C3Dxyz2liqv* CAnaData3DShow::invalidateVlmRndParam(bool destroy) {
+  if (!xyz2li) return nullptr;
+  if (destroy) {
+    delete xyz2li;
+    xyz2li = nullptr;
+    return nullptr;
+  }
+  xyz2li->cleanAllData();
+  return xyz2li;
 }

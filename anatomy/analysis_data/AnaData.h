@@ -13,6 +13,7 @@
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 class C3DSelectqv;
+class C3Dxyz2liqv;
 
 class CAnaData {
  public:
@@ -160,7 +161,17 @@ class CAnaData2DShow : public CAnaData1Info {
 class CAnaData3DShow : public CAnaData2DShow {
  public:
   CAnaData3DShow() = default;
-  ~CAnaData3DShow() override = default;
+  // Deletes the voxel-to-surface index.
+  ~CAnaData3DShow() override;
+
+  // The voxel-to-surface index: made when create and missing, its coordinates and normal
+  // array built when init; may be null.
+  C3Dxyz2liqv* get3Dxyz2liqv(bool create, bool init);
+  // Makes the index when missing and builds it for this cube; the zeroed normal array or null.
+  double* initPLxyzAllocateNmlSpaceParam();
+  // After a change of sizes or spacing: destroy deletes the index (null), else it is emptied
+  // and returned. Null without an index.
+  C3Dxyz2liqv* invalidateVlmRndParam(bool destroy);
 
   // The 3D window from the 2D window; 1.
   int autfit3DVisibleRange();
@@ -201,6 +212,7 @@ class CAnaData3DShow : public CAnaData2DShow {
   CAMaterialqv material;
   C3DSelectqv* selector = nullptr;  // not owned
   C3DPickqv* pick = nullptr;        // not owned
+  C3Dxyz2liqv* xyz2li = nullptr;    // owned, made on demand
   INT32 renderState[4] = {0, 1, 1, 0};
   double fiducialDrawSize = 3.0;
   CRawVtxNmls rawVtxNmls;

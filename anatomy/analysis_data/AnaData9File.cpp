@@ -2,20 +2,34 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include "afx/Archive.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "anatomy/analysis_data/3Dxyz2li.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <new>
+#include <vector>
 
 namespace {
 
-constexpr unsigned long long kMaxVoxelBytes = 0xFFFFFFFFull;  // the record's 32-bit byte count
+// The record holds no byte count of its own, so a block of any size is written whole, in
+// pieces that every file layer takes in one call.
+constexpr size_t kChunkWords = size_t(1) << 24;
 
 // The voxel words of a block in the archive's direction. Loading: the block is allocated for
 // n words after the archive is known to hold them; false (with the messages given) when it
 // does not or the block cannot be allocated. Storing writes the words.
 bool exchangeWords(CArchive& ar, WORD*& block, INT64 n, const char* shortMessage) {
   if (ar.IsStoring()) {
-    ar.WriteArray(block, static_cast<size_t>(n));
+    for (INT64 done = 0; done < n;) {
+      const size_t part = static_cast<size_t>(std::min<INT64>(n - done, static_cast<INT64>(kChunkWords)));
+      ar.WriteArray(block + done, part);
+      done += static_cast<INT64>(part);
+    }
     return true;
   }
   if (n < 0 || !ar.CanHold(static_cast<ULONGLONG>(n), sizeof(WORD))) {
@@ -32,18 +46,11 @@ bool exchangeWords(CArchive& ar, WORD*& block, INT64 n, const char* shortMessage
   return true;
 }
 
-bool tooLargeToStore(INT64 n) {
-  if (n >= 0 && static_cast<unsigned long long>(n) * 2 <= kMaxVoxelBytes) return false;
-  AfxMessageBox("The volume is too large to be saved (4 GB or more of voxels)!");
-  return true;
-}
-
 }  // namespace
 
 int CAnaData9File::_00serializeAnaData(CArchive& ar) {
   if (ar.IsStoring()) {
     const INT32 flag = hasAnaData();
-    if (flag && tooLargeToStore(dimX * dimY * dimZ)) return 0;
     ar << dimY << dimX << dimZ << spaceX << spaceY << spaceZ << flag;
     if (flag) exchangeWords(ar, voxels, dimX * dimY * dimZ, "");
   } else {
@@ -71,7 +78,6 @@ int CAnaData9File::serializeCopyBlock(CArchive& ar, WORD*& block, INT64& kx, INT
                                       double& sy, double& sz, CFiducialqv& fiducials, bool undo) {
   if (ar.IsStoring()) {
     const INT32 flag = undo ? _11hasUdAnaData() : _00hasBackupData();
-    if (flag && tooLargeToStore(kx * ky * kz)) return 0;
     ar << kx << ky << kz << sx << sy << sz << flag;
     if (flag) exchangeWords(ar, block, kx * ky * kz, "");
   } else {
@@ -212,4 +218,289 @@ int CAnaData9File::serializeCAnaDataqvx(CArchive& ar) {
       AfxMessageBox("ANADATA:Wrong file format!");
       return 0;
   }
+}
+
+namespace {
+
+constexpr char kRawMagic[4] = {'M', 'I', 'R', 'X'};
+constexpr char kRawFilter[] = "Raw Image(*.rsx)|*.rsx|All Files(*.*)|*.*||";
+constexpr INT64 kRawHeader32 = 4 + 3 * 4 + 3 * 8;  // sizes as int32, as older writers left them
+constexpr INT64 kRawHeader64 = 4 + 3 * 8 + 3 * 8;  // sizes as int64, as this one writes them
+
+template <class T>
+T littleEndian(const BYTE* p) {
+  unsigned long long v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<unsigned long long>(p[i]) << (8 * i);
+  T out;
+  if constexpr (sizeof(T) == 8) {
+    std::memcpy(&out, &v, 8);
+  } else {
+    const UINT32 w = static_cast<UINT32>(v);
+    std::memcpy(&out, &w, 4);
+  }
+  return out;
+}
+
+template <class T>
+void putLittleEndian(BYTE*& p, T value) {
+  unsigned long long v = 0;
+  if constexpr (sizeof(T) == 8) {
+    std::memcpy(&v, &value, 8);
+  } else {
+    UINT32 w = 0;
+    std::memcpy(&w, &value, 4);
+    v = w;
+  }
+  for (size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<BYTE>(v >> (8 * i));
+}
+
+bool chooseRawPath(CString& path, bool open) {
+  if (!path.IsEmpty()) return true;
+  CFileDialog dialog(open ? TRUE : FALSE, CString(), CString(),
+                     open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     CString(kRawFilter));
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return !path.IsEmpty();
+}
+
+// The sizes of a raw voxel file whose header starts with head, read with the size width that
+// makes header and words fill the file exactly; false when neither width does.
+bool rawSizes(const BYTE* head, INT64 available, ULONGLONG fileLength, INT64 size[3], INT64& headerLength) {
+  for (const bool wide : {true, false}) {
+    const INT64 header = wide ? kRawHeader64 : kRawHeader32;
+    if (available < header) continue;
+    INT64 s[3];
+    for (int i = 0; i < 3; ++i)
+      s[i] = wide ? littleEndian<INT64>(head + 4 + 8 * i) : littleEndian<INT32>(head + 4 + 4 * i);
+    if (s[0] < 1 || s[1] < 1 || s[2] < 1) continue;
+    const INT64 n = CAnaData::voxelCount(s[0], s[1], s[2]);
+    if (n < 1) continue;
+    if (static_cast<unsigned long long>(header) + static_cast<unsigned long long>(n) * 2 != fileLength) continue;
+    std::copy(s, s + 3, size);
+    headerLength = header;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CAnaData9File::readRawDataSX(CString& path) {
+  static_assert(sizeof(WORD) == 2);
+  if (!chooseRawPath(path, true)) return 0;
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+    AfxMessageBox("Open file error!");
+    return 0;
+  }
+  try {
+    const ULONGLONG length = file.GetLength();
+    BYTE head[kRawHeader64] = {};
+    const INT64 got = static_cast<INT64>(file.Read(head, sizeof(head)));
+    INT64 size[3] = {};
+    INT64 header = 0;
+    if (got < 4 || std::memcmp(head, kRawMagic, 4) != 0 || !rawSizes(head, got, length, size, header)) {
+      AfxMessageBox("File format error!");
+      return 0;
+    }
+    const BYTE* sp = head + header - 24;
+    const double space[3] = {littleEndian<double>(sp), littleEndian<double>(sp + 8), littleEndian<double>(sp + 16)};
+    const INT64 n = size[0] * size[1] * size[2];
+    WORD* block = nullptr;
+    if (static_cast<unsigned long long>(n) <= std::numeric_limits<size_t>::max() / sizeof(WORD))
+      block = new (std::nothrow) WORD[static_cast<size_t>(n)];
+    if (!block) {
+      AfxMessageBox("Not enough memory!?");
+      return 0;
+    }
+    file.Seek(header, CFile::begin);
+    for (INT64 done = 0; done < n;) {
+      const size_t part = static_cast<size_t>(std::min<INT64>(n - done, static_cast<INT64>(kChunkWords)));
+      const size_t bytes = file.Read(block + done, part * sizeof(WORD));
+      if (bytes != part * sizeof(WORD)) {
+        // The file shrank while it was read.
+        delete[] block;
+        AfxMessageBox("File format error!");
+        return 0;
+      }
+      done += static_cast<INT64>(part);
+    }
+    for (INT64 i = 0; i < n; ++i) {
+      const BYTE* b = reinterpret_cast<const BYTE*>(block + i);
+      block[i] = static_cast<WORD>(b[0] | (b[1] << 8));
+    }
+    setVoxels(block, size[0], size[1], size[2]);
+    spaceX = space[0];
+    spaceY = space[1];
+    spaceZ = space[2];
+    invalidateVlmRndParam(true);
+    return 1;
+  } catch (const CFileException&) {
+    AfxMessageBox("Open file error!");
+    return 0;
+  }
+}
+
+int CAnaData9File::saveRawDataSX(CString& path) {
+  if (!hasAnaData()) {
+    AfxMessageBox("No volume data to save!");
+    return 0;
+  }
+  if (!chooseRawPath(path, false)) return 0;
+  CString lower = path;
+  lower.MakeLower();
+  if (lower.Find(".rsx") < 0) path += ".rsx";
+  CFile file;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    AfxMessageBox("Create file error!");
+    return 0;
+  }
+  try {
+    BYTE head[kRawHeader64];
+    BYTE* p = head;
+    std::memcpy(p, kRawMagic, 4);
+    p += 4;
+    for (INT64 s : {dimX, dimY, dimZ}) putLittleEndian(p, s);
+    for (double s : {spaceX, spaceY, spaceZ}) putLittleEndian(p, s);
+    file.Write(head, sizeof(head));
+    const INT64 n = dimX * dimY * dimZ;
+    std::vector<BYTE> chunk;
+    for (INT64 done = 0; done < n;) {
+      const INT64 part = std::min<INT64>(n - done, static_cast<INT64>(kChunkWords));
+      chunk.resize(static_cast<size_t>(part) * 2);
+      for (INT64 i = 0; i < part; ++i) {
+        chunk[2 * i] = static_cast<BYTE>(voxels[done + i]);
+        chunk[2 * i + 1] = static_cast<BYTE>(voxels[done + i] >> 8);
+      }
+      file.Write(chunk.data(), chunk.size());
+      done += part;
+    }
+    file.Close();
+    return 1;
+  } catch (const CFileException&) {
+    file.Abort();
+    AfxMessageBox("Create file error!");
+    return 0;
+  }
+}
+
+CAnaDataqv& CAnaDataqv::operator=(const CAnaDataqv& s) {
+  if (this == &s) return *this;
+  spaceX = s.spaceX;
+  spaceY = s.spaceY;
+  spaceZ = s.spaceZ;
+  dimX = s.dimX;
+  dimY = s.dimY;
+  dimZ = s.dimZ;
+  planeX = s.planeX;
+  planeY = s.planeY;
+  planeZ = s.planeZ;
+  grayMin = s.grayMin;
+  grayMax = s.grayMax;
+  stateWord = s.stateWord;
+
+  infoWord1 = s.infoWord1;
+  infoWord2 = s.infoWord2;
+  infoWord3 = s.infoWord3;
+  tissueType = s.tissueType;
+  for (int k = 1; k <= kTexts; ++k)
+    if (k != 7 && k != 71) text(k) = s.text(k);
+  std::copy(std::begin(s.dateTime), std::end(s.dateTime), dateTime);
+  infoValue1 = s.infoValue1;
+  infoValue2 = s.infoValue2;
+  infoValue3 = s.infoValue3;
+  sliceThickness = s.sliceThickness;
+  for (int i = 0; i < 3; ++i) {
+    infoTable1[i] = s.infoTable1[i];
+    infoTable2[i] = s.infoTable2[i];
+    infoTable3[i] = s.infoTable3[i];
+    infoTable4[i] = s.infoTable4[i];
+    infoTable5[i] = s.infoTable5[i];
+  }
+  std::copy(std::begin(s.orientation), std::end(s.orientation), orientation);
+
+  std::copy(std::begin(s.rendCntMove), std::end(s.rendCntMove), rendCntMove);
+  std::copy(std::begin(s.rendVector2), std::end(s.rendVector2), rendVector2);
+  renderState[1] = s.renderState[1];
+  renderState[2] = s.renderState[2];
+  brightness2D = s.brightness2D;
+  contrast2D = s.contrast2D;
+  showMin2D = s.showMin2D;
+  showMax2D = s.showMax2D;
+  visibleMin3D = s.visibleMin3D;
+  visibleMax3D = s.visibleMax3D;
+  brightness3D = s.brightness3D;
+  contrast3D = s.contrast3D;
+  mkComponents = s.mkComponents;
+  mergeModality = s.mergeModality;
+  renderModule = s.renderModule;
+  surfaceRender = s.surfaceRender;
+  colorBasic = s.colorBasic;
+  colorMark1 = s.colorMark1;
+  colorMark2 = s.colorMark2;
+  colorMark3 = s.colorMark3;
+  colorMark4 = s.colorMark4;
+  material = s.material;
+  rawVtxNmls = s.rawVtxNmls;
+
+  dataWord2 = s.dataWord2;
+  sphere = s.sphere;
+  coordWord1 = s.coordWord1;
+  fiducialsVoxel = s.fiducialsVoxel;
+  fiducialsMm = s.fiducialsMm;
+  originVoxel = s.originVoxel;
+  lftPstBtmMm = s.lftPstBtmMm;
+  sphere2 = s.sphere2;
+  mtroVector = s.mtroVector;
+  dataRotation = s.dataRotation;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      mtro1[r][c] = s.mtro1[r][c];
+      mtro2[r][c] = s.mtro2[r][c];
+    }
+
+  // The blocks: each its own copy, the old ones released.
+  auto copyBlock = [](const WORD* from, INT64 n, const char* failure) -> WORD* {
+    if (!from || n < 1) return nullptr;
+    WORD* to = new (std::nothrow) WORD[static_cast<size_t>(n)];
+    if (!to) {
+      if (failure) AfxMessageBox(failure);
+      return nullptr;
+    }
+    std::memcpy(to, from, static_cast<size_t>(n) * sizeof(WORD));
+    return to;
+  };
+  delete[] voxels;
+  voxels = copyBlock(s.voxels, voxelCount(s.dimX, s.dimY, s.dimZ), nullptr);
+  // The index was built for the cube this volume held before.
+  invalidateVlmRndParam(true);
+
+  if (s._00hasBackupData()) {
+    delete[] bkVoxels;
+    bkVoxels = copyBlock(s.bkVoxels, voxelCount(s.bkDimX, s.bkDimY, s.bkDimZ), "is memory enough?!");
+    bkDimX = s.bkDimX;
+    bkDimY = s.bkDimY;
+    bkDimZ = s.bkDimZ;
+    bkSpaceX = s.bkSpaceX;
+    bkSpaceY = s.bkSpaceY;
+    bkSpaceZ = s.bkSpaceZ;
+    bkFiducials = s.bkFiducials;
+  } else {
+    _00cleanBkupAnaData();
+  }
+  if (s._11hasUdAnaData()) {
+    delete[] udVoxels;
+    udVoxels = copyBlock(s.udVoxels, voxelCount(s.udDimX, s.udDimY, s.udDimZ), "is memory enough?!");
+    udDimX = s.udDimX;
+    udDimY = s.udDimY;
+    udDimZ = s.udDimZ;
+    udSpaceX = s.udSpaceX;
+    udSpaceY = s.udSpaceY;
+    udSpaceZ = s.udSpaceZ;
+    udFiducials = s.udFiducials;
+  } else {
+    _11cleanUdAnaData();
+  }
+  return *this;
 }

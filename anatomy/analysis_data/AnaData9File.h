@@ -4,11 +4,12 @@
 // 20021002; and the complete volume class.
 #pragma once
 
-#include "anatomy/analysis_data/AnaData6Viewers.h"
+#include "anatomy/analysis_data/AnaData7BasicProcess.h"
+#include "outside/common_analysis_data/AnalysisRecords.h"
 
 class CArchive;
 
-class CAnaData9File : public CAnaData6Viewers {
+class CAnaData9File : public CAnaData7BasicProcess {
  public:
   static constexpr int kVersion = 20110621;
 
@@ -16,9 +17,16 @@ class CAnaData9File : public CAnaData6Viewers {
   ~CAnaData9File() override = default;
 
   // 1 written or read, 0 failed (with the message of the failing step). Loading refuses
-  // another tag and the versions it has no reader for; storing refuses a voxel block of 4 GB
-  // or more, which the record's 32-bit byte count cannot describe.
+  // another tag and the versions it has no reader for.
   int serializeCAnaDataqvx(CArchive& ar);
+
+  // The raw voxel file ".rsx": "MIRX", the sizes X, Y, Z as int64, the spacings as doubles,
+  // then the words in memory order, all little-endian. An empty path asks for one (and
+  // receives it). Reading refuses a file whose sizes do not match the bytes it holds and
+  // leaves the volume as it was on every failure; only the cube, sizes and spacing change.
+  int readRawDataSX(CString& path);
+  // Appends ".rsx" when the lower-cased path holds it nowhere; 0 without voxels.
+  int saveRawDataSX(CString& path);
 
   int _00serializeAnaData(CArchive& ar);
   int _00serializeBkAnaData(CArchive& ar);
@@ -38,8 +46,24 @@ class CAnaData9File : public CAnaData6Viewers {
                          double& sz, CFiducialqv& fiducials, bool undo);
 };
 
+// The complete volume: the class readers create and the volume list owns.
 class CAnaDataqv : public CAnaData9File {
  public:
   CAnaDataqv() = default;
+  CAnaDataqv(const CAnaDataqv&) = delete;
   ~CAnaDataqv() override = default;
+  // A deep copy: the target gets its own voxel, backup and undo blocks, the information,
+  // display, colour and coordinate state; its viewers, display identities, render steps,
+  // selector, pick, index and point bag stay its own.
+  CAnaDataqv& operator=(const CAnaDataqv& source);
+
+  C3DPtBagIqv pointBag;
+};
+
+// An image position and direction record; it carries nothing here.
+class C3DImgPosDir {
+ public:
+  C3DImgPosDir() = default;
+  ~C3DImgPosDir() = default;
+  C3DImgPosDir& operator=(const C3DImgPosDir&) { return *this; }
 };

@@ -66,3 +66,12 @@ class CRawVtxNmls {
   // Record "RAWVTXNMLS": the version only; 0 for another tag or version.
   int serialize(CArchive& ar);
 };
+
+// The point bag a volume carries; nothing of it is used beyond its life with the volume.
+class C3DPtBagIqv {
+ public:
+  C3DPtBagIqv() = default;
+  C3DPtBagIqv(const C3DPtBagIqv&) = delete;
+  C3DPtBagIqv& operator=(const C3DPtBagIqv&) = delete;
+  virtual ~C3DPtBagIqv() = default;
+};
