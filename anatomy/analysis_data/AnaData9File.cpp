@@ -192,6 +192,112 @@ int CAnaData9File::serialize20110621(CArchive& ar) {
   return serialize20110222(ar);
 }
 
+int CAnaData9File::oldVoxelHead(CArchive& ar) {
+  ar >> dimZ >> dimY >> dimX >> spaceX >> spaceY >> spaceZ >> planeX >> planeY >> planeZ;
+  INT32 flag = 0;
+  ar >> flag;
+  delete[] voxels;
+  voxels = nullptr;
+  if (flag) {
+    WORD* block = nullptr;
+    if (!exchangeWords(ar, block, voxelCount(dimX, dimY, dimZ), "Reading AnaData Error! \n")) return 0;
+    voxels = block;
+  }
+  ar >> renderState[2] >> mkComponents >> brightness2D >> colorBasic >> colorMark1 >> colorMark2 >> colorMark4;
+  ar >> grayMin >> grayMax >> showMin2D >> showMax2D;
+  return 1;
+}
+
+void CAnaData9File::oldNameTexts(CArchive& ar) {
+  ar >> name >> tissueType;
+  for (int k : {8, 5, 4, 6, 27, 15, 17, 21, 22, 25, 26, 30, 23, 76, 75}) ar >> text(k);
+}
+
+int CAnaData9File::oldVisibleRange(CArchive& ar) {
+  if (!oldVoxelHead(ar)) return 0;
+  ar >> visibleMin3D >> visibleMax3D >> dataWord;
+  return 1;
+}
+
+void CAnaData9File::oldInformation(CArchive& ar, bool markIndex) {
+  auto texts = [&](std::initializer_list<int> ks) {
+    for (int k : ks) ar >> text(k);
+  };
+  auto run = [&](int first, int last) {
+    for (int k = first; k <= last; ++k) ar >> text(k);
+  };
+  ar >> infoWord1 >> infoWord2 >> infoWord3 >> tissueType;
+  run(1, 3);
+  for (int part : {3, 2, 4, 7, 5, 1, 6, 0}) ar >> dateTime[part];
+  run(15, 20);
+  texts({4, 5, 6, 8, 9, 10});
+  ar >> infoValue1;
+  run(11, 14);
+  texts({50});
+  run(21, 28);
+  texts({30, 31, 38, 37, 79, 80});
+  ar >> sliceThickness;
+  run(39, 49);
+  texts({52});
+  run(53, 57);
+  texts({60, 58, 59, 61, 62});
+  run(63, 66);
+  texts({32, 70, 36, 33, 34, 35});
+  if (markIndex) ar >> markEColorIndex;
+  run(75, 78);
+  for (int i = 0; i < 3; ++i) ar >> infoTable1[i] >> infoTable4[i] >> infoTable5[i] >> infoTable2[i] >> infoTable3[i];
+  for (double& v : orientation) ar >> v;
+}
+
+int CAnaData9File::serialize2003_6_30(CArchive& ar) {
+  if (!oldVoxelHead(ar)) return 0;
+  oldNameTexts(ar);
+  return 1;
+}
+
+int CAnaData9File::serialize2003_7_22(CArchive& ar) {
+  if (!oldVisibleRange(ar)) return 0;
+  oldNameTexts(ar);
+  return 1;
+}
+
+int CAnaData9File::serialize2003_8_1(CArchive& ar) {
+  if (!serialize2003_7_22(ar)) return 0;
+  ar >> tissueType >> text(2) >> infoWord2 >> infoWord3 >> text(27) >> text(30) >> text(23);
+  return 1;
+}
+
+int CAnaData9File::serializeAnaDataqv2003_9_2(CArchive& ar) {
+  if (!oldVisibleRange(ar)) return 0;
+  oldInformation(ar, false);
+  return 1;
+}
+
+int CAnaData9File::serializeCAnaDataqv2003_9_28(CArchive& ar) {
+  if (!oldVisibleRange(ar)) return 0;
+  oldInformation(ar, true);
+  return 1;
+}
+
+int CAnaData9File::serializeCAnaDataqv2004_01_17(CArchive& ar) {
+  if (!serializeCAnaDataqv2003_9_28(ar)) return 0;
+  return fiducialsMm.serialize(ar) ? 1 : 0;
+}
+
+int CAnaData9File::serializeCAnaDataqv2004_01_26(CArchive& ar) {
+  // A refused point record leaves the archive at an unknown place: what follows is not read.
+  if (!serializeCAnaDataqv2003_9_28(ar) || !fiducialsMm.serialize(ar)) return 0;
+  for (int k : {67, 68, 69, 29, 72, 51, 73, 74}) ar >> text(k);
+  ar >> infoValue2 >> infoValue3;
+  return 1;
+}
+
+int CAnaData9File::serializeCAnaDataqv2004_02_01(CArchive& ar) {
+  if (!serializeCAnaDataqv2004_01_26(ar)) return 0;
+  ar >> contrast2D >> brightness3D >> contrast3D;
+  return 1;
+}
+
 int CAnaData9File::serializeCAnaDataqvx(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("ANADATA") << static_cast<INT32>(kVersion);
@@ -212,9 +318,16 @@ int CAnaData9File::serializeCAnaDataqvx(CArchive& ar) {
     case 20110222: return serialize20110222(ar);
     case 20101214: return serializeCAnaDataqv20101214(ar);
     case 20060627: return serializeCAnaDataqv20060627(ar);
+    case 20040201: return serializeCAnaDataqv2004_02_01(ar);
+    case 20040126: return serializeCAnaDataqv2004_01_26(ar);
+    case 20040117: return serializeCAnaDataqv2004_01_17(ar);
+    case 20030926: return serializeCAnaDataqv2003_9_28(ar);
+    case 20030902: return serializeAnaDataqv2003_9_2(ar);
+    case 20030801: return serialize2003_8_1(ar);
+    case 20030722: return serialize2003_7_22(ar);
+    case 20030630: return serialize2003_6_30(ar);
     case 20021002: return 1;  // an empty body
     default:
-      // Also the field layouts of 2003 and 2004, whose readers are not built.
       AfxMessageBox("ANADATA:Wrong file format!");
       return 0;
   }

@@ -41,6 +41,21 @@ class CAnaData9File : public CAnaData7BasicProcess {
   int serialize20110222(CArchive& ar);
   int serializeCAnaDataqv20101214(CArchive& ar);
   int serializeCAnaDataqv20060627(CArchive& ar);
+  // The field layouts of 2003 and 2004, read only.
+  int serialize2003_6_30(CArchive& ar);
+  int serialize2003_7_22(CArchive& ar);
+  int serialize2003_8_1(CArchive& ar);
+  int serializeAnaDataqv2003_9_2(CArchive& ar);
+  int serializeCAnaDataqv2003_9_28(CArchive& ar);
+  int serializeCAnaDataqv2004_01_17(CArchive& ar);
+  int serializeCAnaDataqv2004_01_26(CArchive& ar);
+  int serializeCAnaDataqv2004_02_01(CArchive& ar);
+  // Their shared parts: the voxel head (sizes Z, Y, X), the name and fifteen texts of the first
+  // layouts, and the information fields of 20030902 on (with the mark colour index or not).
+  int oldVoxelHead(CArchive& ar);
+  void oldNameTexts(CArchive& ar);
+  int oldVisibleRange(CArchive& ar);
+  void oldInformation(CArchive& ar, bool markIndex);
   // A backup or undo block: sizes in X, Y, Z order, spacing, flag, words, fiducials.
   int serializeCopyBlock(CArchive& ar, WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy,
                          double& sz, CFiducialqv& fiducials, bool undo);
