@@ -1,8 +1,13 @@
-// The pick, material and vertex-normal records.
+// The pick, material and vertex-normal records, the polygon and the pixel block.
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 #include "afx/Archive.h"
 #include "afx/String.h"
+#include "afxui/DC.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -39,3 +44,80 @@ int CAMaterial9File::serialize(CArchive& ar) {
 }
 
 int CRawVtxNmls::serialize(CArchive& ar) { return head(ar, "RAWVTXNMLS", kVersion) ? 1 : 0; }
+
+int CPolyGonqv::drawPolygon(CDC* dc) const {
+  if (!dc) return 0;
+  if (vertices.size() < 2) return 1;
+  std::vector<POINT> closed = vertices;
+  closed.push_back(vertices.front());
+  dc->Polyline(closed.data(), static_cast<int>(closed.size()));
+  return 1;
+}
+
+int CPolyGonqv::isInPolygon01(int u, int v) const {
+  const size_t n = vertices.size();
+  if (n == 0) return 0;
+  bool inside = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const long long xi = vertices[i].x, yi = vertices[i].y, xj = vertices[j].x, yj = vertices[j].y;
+    // On the edge from j to i: collinear and within its box.
+    const long long cross = (xj - xi) * (v - yi) - (yj - yi) * (u - xi);
+    if (cross == 0 && u >= std::min(xi, xj) && u <= std::max(xi, xj) && v >= std::min(yi, yj) &&
+        v <= std::max(yi, yj))
+      return 1;
+    if ((yi > v) != (yj > v)) {
+      // The edge crosses the row v; count it when the crossing lies right of u.
+      const long long num = (xj - xi) * (v - yi);
+      const long long den = yj - yi;
+      const bool right = den > 0 ? (u - xi) * den < num : (u - xi) * den > num;
+      if (right) inside = !inside;
+    }
+  }
+  return inside ? 1 : 0;
+}
+
+int CPolyGonqv::serialize(CArchive& ar) {
+  if (!head(ar, "POLYGONQV", kVersion)) return 0;
+  if (ar.IsStoring()) {
+    ar << static_cast<INT32>(vertices.size());
+    for (const POINT& p : vertices) ar << static_cast<INT32>(p.x) << static_cast<INT32>(p.y);
+    return 1;
+  }
+  INT32 count = 0;
+  ar >> count;
+  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 2 * sizeof(INT32))) return 0;
+  std::vector<POINT> read(static_cast<size_t>(count));
+  for (POINT& p : read) {
+    INT32 x = 0, y = 0;
+    ar >> x >> y;
+    p.x = x;
+    p.y = y;
+  }
+  vertices = std::move(read);
+  return 1;
+}
+
+CMBitmapx::~CMBitmapx() { release(); }
+
+void CMBitmapx::release() {
+  delete[] pixels;
+  pixels = nullptr;
+  width = height = 0;
+}
+
+int CMBitmapx::checkInit(int w, int h) {
+  if (w < 1 || h < 1) return 0;
+  if (pixels && width == w && height == h) return 1;
+  release();
+  pixels = new (std::nothrow) DWORD[static_cast<size_t>(w) * static_cast<size_t>(h)]();
+  if (!pixels) return 0;
+  width = w;
+  height = h;
+  return 1;
+}
+
+int CMBitmapx::setColor(const DWORD* source, int w, int h) {
+  if (!source || !checkInit(w, h)) return 0;
+  std::memcpy(pixels, source, static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(DWORD));
+  return 1;
+}

@@ -1,9 +1,12 @@
-// The records of the outside analysis-data library that anatomical volumes and their list hold:
-// the pick slice of the 3D windows, the light material and the vertex-normal settings of 3D
-// rendering. Each writes its own small tagged record where its owner's archive places it.
+// The records of the outside analysis-data library that anatomical volumes, their list and the
+// slice renderer hold: the pick slice of the 3D windows, the light material and the
+// vertex-normal settings of 3D rendering, the point bag, the polygon and the pixel block. Each writes its own small tagged record where its owner's archive places it.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/Types.h"
+
+#include <vector>
 
 class CArchive;
 class CWnd;
@@ -74,4 +77,49 @@ class C3DPtBagIqv {
   C3DPtBagIqv(const C3DPtBagIqv&) = delete;
   C3DPtBagIqv& operator=(const C3DPtBagIqv&) = delete;
   virtual ~C3DPtBagIqv() = default;
+};
+
+class CDC;
+
+// A closed polygon of integer (u, v) vertices in drawing order.
+class CPolyGonqv {
+ public:
+  static constexpr int kVersion = 20240601;
+
+  CPolyGonqv() = default;
+  CPolyGonqv(const CPolyGonqv&) = default;
+  CPolyGonqv& operator=(const CPolyGonqv&) = default;
+  virtual ~CPolyGonqv() = default;
+
+  // The outline, closed back to the first vertex, with the device context's current pen; 0
+  // without a device context, 1 otherwise (nothing is drawn below two vertices).
+  int drawPolygon(CDC* dc) const;
+  // Non-zero when (u, v) lies inside (even-odd rule; points on the outline count as inside).
+  int isInPolygon01(int u, int v) const;
+  // Record "POLYGONQV": version, vertex count (int32), then u, v (int32 each) per vertex.
+  // Loading: 0 for another tag or version, or a count that is negative or more than the
+  // archive holds; the polygon is then left as it was.
+  int serialize(CArchive& ar);
+
+  std::vector<POINT> vertices;
+};
+
+// A block of 32-bit pixels with its width and height.
+class CMBitmapx {
+ public:
+  CMBitmapx() = default;
+  CMBitmapx(const CMBitmapx&) = delete;
+  CMBitmapx& operator=(const CMBitmapx&) = delete;
+  virtual ~CMBitmapx();
+
+  // Makes the block width x height pixels (kept when it has that size already); non-zero on
+  // success, 0 for a size below 1 or when it cannot be allocated.
+  int checkInit(int width, int height);
+  // Makes the block width x height and copies those pixels into it; non-zero on success.
+  int setColor(const DWORD* source, int width, int height);
+  void release();
+
+  DWORD* pixels = nullptr;  // owned; width * height pixels
+  int width = 0;
+  int height = 0;
 };

@@ -1,6 +1,8 @@
 // The pick, material and vertex-normal records: their bytes, round trips and refusals.
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
 #include "testsupport/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,81 @@ TEST(AnalysisRecords, RefusesOtherTagsAndVersions) {
     });
     EXPECT_EQ(r, 0) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+CPolyGonqv triangle() {
+  CPolyGonqv p;
+  p.vertices = {{2, 1}, {9, 1}, {2, 6}};
+  return p;
+}
+
+TEST(AnalysisRecords, PolygonInsideTestAndOutline) {
+  const CPolyGonqv p = triangle();
+  struct Case {
+    int u, v, in;
+  } cases[] = {
+      {3, 2, 1}, {2, 1, 1},  {9, 1, 1}, {5, 1, 1},  // inside, vertices, on an edge
+      {2, 4, 1}, {1, 1, 0},  {10, 1, 0}, {8, 4, 0},  // left edge; outside
+      {5, 3, 1}, {2, 7, 0},  {5, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(p.isInPolygon01(c.u, c.v), c.in) << c.u << "," << c.v;
+  EXPECT_EQ(CPolyGonqv().isInPolygon01(0, 0), 0);
+
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(12, 8, 1, 32, nullptr));
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 12, 8, RGB(255, 255, 255));
+  CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+  dc.SelectObject(&pen);
+  EXPECT_EQ(p.drawPolygon(&dc), 1);
+  EXPECT_EQ(dc.GetPixel(5, 1), RGB(255, 0, 0));  // top edge
+  EXPECT_EQ(dc.GetPixel(2, 4), RGB(255, 0, 0));  // the closing edge back to the first vertex
+  EXPECT_EQ(dc.GetPixel(4, 3), RGB(255, 255, 255));
+  EXPECT_EQ(p.drawPolygon(nullptr), 0);
+}
+
+TEST(AnalysisRecords, PolygonBytesRoundTripAndRefusals) {
+  const CPolyGonqv p = triangle();
+  const Bytes expected = Bytes().str("POLYGONQV").i32(20240601).i32(3).i32(2).i32(1).i32(9).i32(1).i32(2).i32(6);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return const_cast<CPolyGonqv&>(p).serialize(ar); }), expected.b);
+  CPolyGonqv back;
+  ASSERT_EQ(loadWith(expected.b, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+  ASSERT_EQ(back.vertices.size(), 3u);
+  EXPECT_EQ(back.vertices[2].y, 6);
+
+  const Bytes bad[] = {
+      Bytes().str("POLYGONQX").i32(20240601).i32(0),
+      Bytes().str("POLYGONQV").i32(20240602).i32(0),
+      Bytes().str("POLYGONQV").i32(20240601).i32(-1),
+      Bytes().str("POLYGONQV").i32(20240601).i32(0x7FFFFFFF).i32(1).i32(1),  // far more than stored
+      Bytes().str("POLYGONQV").i32(20240601).i32(2).i32(1).i32(1).i32(1),    // one word short
+  };
+  for (const Bytes& b : bad) {
+    CPolyGonqv kept = triangle();
+    EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return kept.serialize(ar); }), 0);
+    EXPECT_EQ(kept.vertices.size(), 3u);
+  }
+}
+
+TEST(AnalysisRecords, PixelBlockSizesAndCopies) {
+  CMBitmapx m;
+  EXPECT_EQ(m.checkInit(0, 5), 0);
+  EXPECT_EQ(m.checkInit(3, 2), 1);
+  DWORD* first = m.pixels;
+  EXPECT_EQ(m.checkInit(3, 2), 1);
+  EXPECT_EQ(m.pixels, first);  // the same size keeps the block
+  const DWORD src[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_NE(m.setColor(src, 2, 3), 0);
+  EXPECT_EQ(m.width, 2);
+  EXPECT_EQ(m.height, 3);
+  EXPECT_EQ(std::vector<DWORD>(m.pixels, m.pixels + 6), std::vector<DWORD>(src, src + 6));
+  EXPECT_EQ(m.setColor(nullptr, 2, 3), 0);
 }
 
 }  // namespace
