@@ -144,6 +144,55 @@ class CAnaData2DShow : public CAnaData1Info {
   int checkDataRange();
   // The grey range, then the default window, brightness and contrast; 1.
   int autoFocusView();
+  int setDisplayFullRange();
+  // The window end, kept within grayMin + 1 .. grayMax - 1; 1.
+  int setDisplayMinimum(int v);
+  int setDisplayMaximum(int v);
+  int getVisibleRange(int* lo, int* hi) const;
+  // Scale and offset of the grey lookup for L display levels: scale = contrast / (window / L),
+  // offset = (brightness - window low) * scale. A window of no width counts as one level.
+  int get2DGrayScale256(double& scale, double& offset) const { return grayScale(256, scale, offset); }
+  int get2DGrayScale512(double& scale, double& offset) const { return grayScale(512, scale, offset); }
+  int get2DGrayScale768(double& scale, double& offset) const { return grayScale(768, scale, offset); }
+  int get2DGrayScale1024(double& scale, double& offset) const { return grayScale(1024, scale, offset); }
+  // Grey value of a voxel (indices clamped into the cube); cut turns values outside the window
+  // into 0. 0 without voxels.
+  WORD getGrayScaleXyzID(INT64 x, INT64 y, INT64 z, int cut) const;
+  WORD getGrayScaleXyzIDCutLowHigh(INT64 x, INT64 y, INT64 z, int cutLow, int cutHigh) const;
+  // The same for a point in head millimetres.
+  WORD getGrayScaleFidCntMm(double x, double y, double z, int cut) const;
+  WORD getGrayScaleFidCntMmCutLowHigh(double x, double y, double z, int cutLow, int cutHigh) const;
+  // planeX (sagittal), planeY (axial) and planeZ (coronal) clamped into the cube; 1.
+  int set2DPlanes4voxel(int x, int y, int z);
+  // The three planes through a point in head millimetres; 1.
+  int setDisplayPlanes4centerPt(float x, float y, float z);
+  // Counts up, wrapping to 0 at 0x3FFFFFFF.
+  int change2DShowDataID();
+  int getShowFiducialPt() const { return showFiducialPt; }
+  int setShowFiducialPt(int v) {
+    showFiducialPt = v;
+    return 1;
+  }
+  int showSwitchPts() {
+    switchPts = switchPts ? 0 : 1;
+    return 1;
+  }
+  int setDefaultMarkColor();
+  // Orientation letters (R/L, F/H, A/P, strongest component first) of the image rows, the
+  // image columns (empty without voxels) or a direction given as (right-left, foot-head,
+  // anterior-posterior); getOrientation swaps v[1] and v[2] in the caller's array.
+  CString getRowOrientation4qv() const;
+  CString getColumnOrientation() const;
+  CString getOrientation(double* v) const;
+  int getDrawSize(double* a, double* b) const;
+  CSphereqv* getPt2VxlRatio() const { return nullptr; }
+
+ private:
+  int grayScale(int levels, double& scale, double& offset) const;
+  // Voxel index along an axis of a head-millimetre coordinate, clamped into the cube.
+  static INT64 mmToIndex(double mm, double corner, double space, INT64 size);
+
+ public:
 
   INT64 showMin2D = 0, showMax2D = 0;
   INT64 brightness2D = -30;
