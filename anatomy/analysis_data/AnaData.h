@@ -267,11 +267,40 @@ class CAnaData3DShow : public CAnaData2DShow {
   CRawVtxNmls rawVtxNmls;
 };
 
-// Voxels to head coordinates and the fiducial points.
+// Voxels to head coordinates and the fiducial points. Head coordinates are millimetres along
+// the volume's own axes: x toward the patient's left, y toward superior, z toward posterior,
+// with voxel (i, j, k) at (i * spaceX, j * spaceY, k * spaceZ) + lftPstBtmMm.
 class CAnaData4Coordinates : public CAnaData3DShow {
  public:
   CAnaData4Coordinates() = default;
   ~CAnaData4Coordinates() override = default;
+
+  // Voxel indices of a point in mm (truncated). With clamp the indices are kept in the cube
+  // and the result is 0 when one had to move; 1 otherwise.
+  int centerLocation2Voxel(INT64& x, INT64& y, INT64& z, double mx, double my, double mz, bool clamp) const;
+  // Millimetres of a voxel; with clamp the indices are kept in the cube (0 when one moved).
+  int mriVxl2FidCntMm(int i, int j, int k, double* x, double* y, double* z, bool clamp) const;
+  // Display grey (0..254) of the voxel at a point in mm; 0 without voxels or outside.
+  int getAnaDataPtVoxel(double x, double y, double z, int& grey) const;
+  // The whole word at a point in mm; 0 (value 0) without voxels or outside.
+  int getAnaDataPtVoxelXD(const double* p, double& value) const;
+  // The whole word of a voxel; 0 without voxels, 1 with value 0 outside the cube.
+  int getAnaDataVoxel4XYZid(INT64 x, INT64 y, INT64 z, double& value) const;
+  int setSphere(double x, double y, double z, double r) { return sphere.setSphere(x, y, z, r); }
+  int setDataRotated(double a, double b, double c) { return dataRotation.setSphere(a, b, c, 1.0); }
+  int getMtro(double** m1, double** m2, double* v) const;
+  int setMtro(double** m1, double** m2, const double* v);
+  // Left ear minus right ear of the mm fiducials; 0 (with a message) below three points.
+  int getFiducialPtDimensionMm(double* d);
+  // 0 below three mm points; 2 front and back, 1 left and right reversed, 3 distorted (with
+  // report, each with its message); 6 otherwise.
+  int checkFiducialPts(bool report);
+  // Sets voxel fiducial which (0 nasion .. 5 bottom) and places the origin from them.
+  int setFiducial3DPt(int x, int y, int z, unsigned which);
+  int resetDataFidCoordinate2work(bool restore, bool refit);
+  // Places an empty 256-voxel cube (no block allocated) around three or more MEG fiducials,
+  // widening the box given by 3 mm; 0 with voxels, without meg or with fewer points.
+  int setDataLocation2MEG(double x0, double x1, double y0, double y1, double z0, double z1, CFiducialqv* meg);
 
   CFiducialqv* getFiducialPtsVoxel() { return &fiducialsVoxel; }
   CFiducialqv* getFiducialPtsMm() { return &fiducialsMm; }
