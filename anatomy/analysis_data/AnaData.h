@@ -14,6 +14,7 @@
 
 class C3DSelectqv;
 class C3Dxyz2liqv;
+class CWnd;
 
 class CAnaData {
  public:
@@ -224,9 +225,73 @@ class CAnaData3DShow : public CAnaData2DShow {
 
   // The 3D window from the 2D window; 1.
   int autfit3DVisibleRange();
+  // Brightness and contrast from the 3D window; 0 (and the neutral pair) for an empty window.
+  int autoFit3DrendBrightContrst();
+  // Set or add; brightness then kept in -2047..2047, contrast in 0.01..100.
+  int set3DRendBrightnessContrast(int b, double c, bool relative);
+  int get3DGrayScaleCtl(double& contrast, double& brightness) const;
+  int setVisibleRange3D(INT64 lo, INT64 hi);
+  // The ends where asked; the width.
+  int getVisibleRange3D(INT64* lo, INT64* hi) const;
+  // Moves the window by d, kept within the grey range; its centre.
+  INT64 increaseDisplayPointer3D(int d);
+  // Widens the window by d (narrows for d < 0); half its width.
+  INT64 increaseDisplayRange3D(int d);
+  // Grey of a point in mm, cut against the 3D window.
+  WORD getGrayScaleFidCntMm3D(double x, double y, double z, int cut) const;
+  int get3DRendSteps(INT64& x, INT64& y, INT64& z) const;
+  int set3DRendCntMoveA3(double x, double y, double z);
+  int get3DRendCntMoveA3(double& x, double& y, double& z) const;
+  // 0, 1 or 2; another value gives 0 and changes nothing.
+  unsigned set3DRendMergeModality(unsigned m);
+  unsigned get3DRendMergeModality() const { return static_cast<unsigned>(mergeModality); }
+  // 100 to 111; another value gives 0 and changes nothing.
+  unsigned set3DRendMkCompnents(unsigned c);
+  // The mark code and sense (1 include, 0 exclude) of a mark component; (0, 0) for none.
+  static int getMks4MergeMkComponent(unsigned short c, unsigned short& mark, unsigned short& include);
+  int setSurfaceRender(int v);
+  int getSurfaceRender() const { return surfaceRender == 1 ? 1 : 0; }
+  int getMkColors(unsigned long& mark1, unsigned long& mark2, unsigned long& mark3, unsigned long& mark4,
+                  unsigned long& basic) const;
+  // The colour chooser; the chosen colour is stored when confirmed. 1.
+  int setDrawBasicColor() { return chooseColor(colorBasic); }
+  int setDrawMark1Color() { return chooseColor(colorMark1); }
+  int setDrawMark2Color() { return chooseColor(colorMark2); }
+  int setDrawMark3Color() { return chooseColor(colorMark3); }
+  int setDrawColorMks() { return chooseColor(colorMark4); }
+  int setFiducialDrawSize(double s);
+  double getFiducialDrawSize() const;
+  double defaultFiducialDrawSize() const { return getPtRangeMax() * 0.0625; }
+  int setColorMaterial(CWnd* w) {
+    material.ownerWindow = w;
+    return 1;
+  }
+  int setMaterialParameters(CWnd* w) { return setColorMaterial(w); }
+  int setMaterialTransparency(CWnd* w) {
+    material.ownerWindow = w;
+    material.transparency = 1;
+    return 1;
+  }
+  int setNmlParameterDefault() { return rawVtxNmls.setDefault(); }
+  CRawVtxNmls* getRawVtxNmls() { return &rawVtxNmls; }
+  // Links the selector and fits it to the volume; 0 for null.
+  int synchronize3DSelect(C3DSelectqv* s);
+  // The voxel ranges the selector covers, each in 0..dim; 0 without a selector.
+  int get3DSelectRect(INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0, INT64& z1, bool) const;
+  // The selector's centre from a point in mm, or from whole voxels; 0 without a selector.
+  int set3DPtCutShow(double x, double y, double z);
+  int setVoxelCut3DShow(INT64 x, INT64 y, INT64 z);
+  // Counts up, wrapping to 0 at 0x3FFFFFFF.
+  int change3DShowDataID();
   // Stores the mode; steps of at least 1 and at most dim / 3 per axis (dim / 32 for step < 1).
   int set3DRenderStep(int mode, int step);
   int get3DRenderStep() const { return static_cast<int>(rendStepX); }
+
+ private:
+  int chooseColor(COLORREF& colour);
+  void keepWindowInRange();
+
+ public:
   int set3DSelect(C3DSelectqv* s) {
     selector = s;
     return 1;

@@ -1,0 +1,192 @@
+// The 3D display layer: window and its moves, brightness and contrast, steps, mark components,
+// colours, fiducial sizes and the selector box.
+#include "anatomy/analysis_data/AnaData9File.h"
+
+#include "testsupport/TestSupport.h"
+#include "ui/3DSelect.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::ColorDialogScript;
+
+namespace {
+
+void sized(CAnaDataqv& v, INT64 x, INT64 y, INT64 z) { v.setVoxels(new WORD[static_cast<size_t>(x * y * z)](), x, y, z); }
+
+TEST(AnaData3DShow, WindowBrightnessAndContrast) {
+  CAnaDataqv v;
+  v.visibleMin3D = 1;
+  v.visibleMax3D = 4094;
+  ASSERT_EQ(v.autoFit3DrendBrightContrst(), 1);
+  EXPECT_NEAR(v.contrast3D, 255.0 / 4093 * 4, 1e-12);
+  EXPECT_EQ(v.brightness3D, -765);
+  v.visibleMax3D = 1;
+  EXPECT_EQ(v.autoFit3DrendBrightContrst(), 0);
+  EXPECT_EQ(v.contrast3D, 1.0);
+  EXPECT_EQ(v.brightness3D, 0);
+
+  v.set3DRendBrightnessContrast(5000, 0.001, false);
+  EXPECT_EQ(v.brightness3D, 2047);
+  EXPECT_EQ(v.contrast3D, 0.01);
+  v.set3DRendBrightnessContrast(-100, 2.0, true);
+  EXPECT_EQ(v.brightness3D, 1947);
+  EXPECT_DOUBLE_EQ(v.contrast3D, 2.01);
+  double c = 0, b = 0;
+  v.get3DGrayScaleCtl(c, b);
+  EXPECT_EQ(b, 1947.0);
+
+  v.grayMin = 10;
+  v.grayMax = 1000;
+  struct Case {
+    INT64 lo, hi, wantLo, wantHi;
+  } cases[] = {{0, 5, 10, 11}, {100, 500, 100, 500}, {1000, 2000, 999, 999}, {999, 999, 999, 999}};
+  for (const Case& k : cases) {
+    v.setVisibleRange3D(k.lo, k.hi);
+    INT64 lo = 0, hi = 0;
+    EXPECT_EQ(v.getVisibleRange3D(&lo, &hi), k.wantHi - k.wantLo);
+    EXPECT_EQ(lo, k.wantLo) << k.lo;
+    EXPECT_EQ(hi, k.wantHi) << k.hi;
+  }
+  v.setVisibleRange3D(100, 200);
+  EXPECT_EQ(v.increaseDisplayRange3D(-3), 48);  // one off the bottom, two off the top
+  EXPECT_EQ(v.visibleMin3D, 101);
+  EXPECT_EQ(v.visibleMax3D, 198);
+  EXPECT_EQ(v.increaseDisplayRange3D(5), 51);
+  EXPECT_EQ(v.visibleMin3D, 99);
+  EXPECT_EQ(v.visibleMax3D, 201);
+  // The low end is held at the bottom of the grey range after the ends are compared.
+  EXPECT_EQ(v.increaseDisplayPointer3D(-200), 5);
+  EXPECT_EQ(v.visibleMin3D, 10);
+  EXPECT_EQ(v.visibleMax3D, 1);
+  v.setVisibleRange3D(900, 990);
+  EXPECT_EQ(v.increaseDisplayPointer3D(50), 975);
+  EXPECT_EQ(v.visibleMax3D, 1000);
+  v.setVisibleRange3D(100, 120);
+  EXPECT_EQ(v.increaseDisplayRange3D(-100), 0);  // the ends cross: the low end is held at the top
+  EXPECT_EQ(v.visibleMin3D, 70);
+  EXPECT_EQ(v.visibleMax3D, 70);
+}
+
+TEST(AnaData3DShow, StepsComponentsAndSwitches) {
+  CAnaDataqv v;
+  sized(v, 256, 256, 160);
+  v.set3DRenderStep(1, 0);
+  INT64 x = 0, y = 0, z = 0;
+  v.get3DRendSteps(x, y, z);
+  EXPECT_EQ(x, 8);
+  EXPECT_EQ(z, 5);
+  v.set3DRenderStep(1, 200);
+  v.get3DRendSteps(x, y, z);
+  EXPECT_EQ(y, 85);
+  EXPECT_EQ(z, 53);
+
+  EXPECT_EQ(v.set3DRendMergeModality(2), 2u);
+  EXPECT_EQ(v.set3DRendMergeModality(3), 0u);
+  EXPECT_EQ(v.get3DRendMergeModality(), 2u);
+  EXPECT_EQ(v.set3DRendMkCompnents(111), 111u);
+  EXPECT_EQ(v.set3DRendMkCompnents(99), 0u);
+  EXPECT_EQ(v.set3DRendMkCompnents(112), 0u);
+  EXPECT_EQ(v.mkComponents, 111);
+  struct Case {
+    unsigned short c, mark, include;
+  } cases[] = {{100, 0, 0},      {102, 0, 0},      {103, 0x1000, 1}, {105, 0x3000, 1}, {106, 0x4000, 1},
+               {107, 0x1000, 0}, {109, 0x3000, 0}, {110, 0, 0},      {111, 0, 0},      {7, 0, 0}};
+  for (const Case& c : cases) {
+    unsigned short mark = 9, include = 9;
+    CAnaData3DShow::getMks4MergeMkComponent(c.c, mark, include);
+    EXPECT_EQ(mark, c.mark) << c.c;
+    EXPECT_EQ(include, c.include) << c.c;
+  }
+  v.setSurfaceRender(5);
+  EXPECT_EQ(v.surfaceRender, 1);
+  EXPECT_EQ(v.getSurfaceRender(), 1);
+  v.setSurfaceRender(0);
+  EXPECT_EQ(v.getSurfaceRender(), 0);
+  v.set3DRendCntMoveA3(1, 2, 3);
+  double a = 0, b = 0, c = 0;
+  v.get3DRendCntMoveA3(a, b, c);
+  EXPECT_EQ(c, 3);
+  v.show3DDataID = 0x3FFFFFFE;
+  EXPECT_EQ(v.change3DShowDataID(), 0);
+}
+
+TEST(AnaData3DShow, ColoursMaterialAndFiducialSizes) {
+  CAnaDataqv v;
+  {
+    ColorDialogScript colours;
+    colours.choose(0x123456);
+    colours.cancel();
+    colours.choose(0x00ABCD);
+    EXPECT_EQ(v.setDrawMark3Color(), 1);
+    EXPECT_EQ(v.setDrawBasicColor(), 1);  // cancelled: kept
+    EXPECT_EQ(v.setDrawColorMks(), 1);
+  }
+  unsigned long m1 = 0, m2 = 0, m3 = 0, m4 = 0, basic = 9;
+  v.getMkColors(m1, m2, m3, m4, basic);
+  EXPECT_EQ(m1, 0x0000FFu);
+  EXPECT_EQ(m3, 0x123456u);
+  EXPECT_EQ(m4, 0x00ABCDu);
+  EXPECT_EQ(basic, 0u);
+
+  v.setMaterialTransparency(nullptr);
+  EXPECT_EQ(v.material.transparency, 1);
+  v.setFiducialDrawSize(4.5);
+  EXPECT_EQ(v.getFiducialDrawSize(), 4.5);
+  EXPECT_EQ(v.fiducialsVoxel.size3D, 4.5);
+  EXPECT_EQ(v.fiducialDrawSize, 4.5);
+  EXPECT_EQ(v.getRawVtxNmls(), &v.rawVtxNmls);
+}
+
+TEST(AnaData3DShow, SelectorFitsAndRanges) {
+  CAnaDataqv v;
+  sized(v, 100, 80, 60);
+  v.spaceX = 2;
+  v.spaceY = 1;
+  v.spaceZ = 0.5;
+  v.planeX = 60;
+  v.planeY = 40;
+  v.planeZ = 10;
+  INT64 r[6] = {-1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(v.get3DSelectRect(r[0], r[1], r[2], r[3], r[4], r[5], false), 0);
+  EXPECT_EQ(r[0], -1);
+  EXPECT_EQ(v.set3DPtCutShow(1, 1, 1), 0);
+  EXPECT_EQ(v.setVoxelCut3DShow(1, 1, 1), 0);
+  EXPECT_EQ(v.synchronize3DSelect(nullptr), 0);
+
+  C3DSelectqv s;
+  ASSERT_EQ(v.synchronize3DSelect(&s), 1);
+  EXPECT_EQ(v.selector, &s);
+  EXPECT_EQ(s.m_nSizeY, 80);
+  EXPECT_EQ(s.m_dResX, 2);
+  EXPECT_EQ(s.m_nLocX, 10);
+  EXPECT_EQ(s.m_nLocZ, -20);
+
+  // Centre 10, half size 5 on x with resolution 2, corner -100, spacing 2: (5*2+100)/2 .. (15*2+100)/2.
+  v.lftPstBtmMm.centreX = -100;
+  v.lftPstBtmMm.centreY = 0;
+  v.lftPstBtmMm.centreZ = 0;
+  s.m_nSizeX = 11;
+  s.m_nSizeY = 400;
+  s.m_nLocY = 0;
+  s.m_nSizeZ = 10;
+  s.m_nLocZ = 20;
+  ASSERT_EQ(v.get3DSelectRect(r[0], r[1], r[2], r[3], r[4], r[5], true), 1);
+  EXPECT_EQ(r[0], 55);
+  EXPECT_EQ(r[1], 65);
+  EXPECT_EQ(r[2], 0);   // raised to 0
+  EXPECT_EQ(r[3], 80);  // lowered to the size itself
+  EXPECT_EQ(r[4], 15);  // (15 * 0.5 - 0) / 0.5
+  EXPECT_EQ(r[5], 25);
+
+  s.m_nSizeX = 11;
+  v.set3DPtCutShow(7, -3, 1.2);
+  EXPECT_EQ(s.m_nLocX, 5 + 3);
+  EXPECT_EQ(s.m_nLocY, 200 - 3);
+  EXPECT_EQ(s.m_nLocZ, 5 + 2);
+  EXPECT_EQ(s.m_dResZ, 0.5);
+  v.setVoxelCut3DShow(-2, 0, 3);
+  EXPECT_EQ(s.m_nLocX, 3);
+  EXPECT_EQ(s.m_nLocZ, 8);
+}
+
+}  // namespace
