@@ -3,7 +3,9 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include "afx/Archive.h"
+#include "afx/Exception.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,34 @@ TEST(OlderAnaDataLayout, ShortOrImpossibleVoxelPartsAreRefused) {
   for (INT32 version : {20030928, 20110626, 20120101}) {
     EXPECT_EQ(load(v, record(version, Bytes())), 0);
     EXPECT_EQ(boxes.last(), CString("ANADATA:Wrong file format!"));
+  }
+}
+
+TEST(OlderAnaDataLayout, EveryDamagedCopyIsReadOrRefusedWithinItsSize) {
+  CFiducialqv mm;
+  mm.setNasionf(10, 20, 30);
+  const Bytes fid(storeWith([&](CArchive& ar) { return mm.serialize(ar); }));
+  Bytes f = head().append(visible()).append(information(true)).append(fid);
+  for (int k : {67, 68, 69, 29, 72, 51, 73, 74}) f.str(t(k));
+  f.f64(3.5).f64(4.5).f64(2.25).i64(128).f64(0.75);
+  for (const Bytes& good : {record(20040201, f), record(20030801, head().append(visible()).append(nameTexts()))}) {
+    const size_t allowed = 16 * good.b.size() + (1 << 20);
+    const testsupport::SystematicMutants mutants(good.b);
+    for (size_t i = 0; i < mutants.size(); ++i) {
+      const testsupport::Mutant m = mutants[i];
+      MessageBoxRecorder boxes;
+      CAnaDataqv v;
+      testsupport::LargestAllocation largest;
+      int result = 0;
+      try {
+        result = load(v, Bytes(m.bytes));
+      } catch (const CArchiveException&) {
+        result = 0;  // cut short: the caller's archive reports the end of the data
+      }
+      ASSERT_LE(largest.bytes(), allowed) << m.what;
+      ASSERT_TRUE(result == 0 || result == 1) << m.what;
+      if (result == 1 && v.voxels) ASSERT_EQ(v.voxelCount(v.dimX, v.dimY, v.dimZ), 6) << m.what;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,34 @@ TEST(RawVoxelFile, DialogsWhenNoPathIsGivenAndRefusedSaves) {
   CString path = dir.file("empty.rsx");
   EXPECT_EQ(empty.saveRawDataSX(path), 0);
   EXPECT_FALSE(CFile::Exists(path));
+}
+
+TEST(RawVoxelFile, EveryDamagedCopyIsReadWholeOrRefused) {
+  TempDir dir;
+  const std::string name = dir.path() + "/m.rsx";
+  for (bool wide : {true, false}) {
+    const testsupport::SystematicMutants mutants(fixture(wide));
+    for (size_t i = 0; i < mutants.size(); ++i) {
+      const testsupport::Mutant m = mutants[i];
+      testsupport::writeMutantFile(name, m.bytes);
+      MessageBoxRecorder boxes;
+      CAnaDataqv v;
+      other(v);
+      CString path(name.c_str());
+      testsupport::LargestAllocation largest;
+      const int result = v.readRawDataSX(path);
+      ASSERT_LE(largest.bytes(), size_t(1) << 20) << m.what;
+      if (result == 1) {
+        // Read whole: sizes that the bytes fill exactly, with either width of the sizes.
+        const INT64 words = v.voxelCount(v.dimX, v.dimY, v.dimZ) * 2, size = static_cast<INT64>(m.bytes.size());
+        ASSERT_TRUE(words + 52 == size || words + 40 == size) << m.what;
+      } else {
+        ASSERT_EQ(result, 0) << m.what;
+        ASSERT_GE(boxes.count(), 1u) << m.what;
+        expectUnchanged(v);
+      }
+    }
+  }
 }
 
 }  // namespace
