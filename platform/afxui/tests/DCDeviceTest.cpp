@@ -240,3 +240,27 @@ TEST(DCDevice, TextExtentOnAHandleIsTheDCsOwn) {
   EXPECT_FALSE(GetTextExtentPoint32W(canvas.dc.GetSafeHdc(), text, 9, nullptr));
   EXPECT_FALSE(GetTextExtentPoint32W(canvas.dc.GetSafeHdc(), text, -1, &size));
 }
+
+// The slice views' cursor pens: a dash-dot pen of width 1 in 0xFFFFF0 draws 9 on, 6 off, 3 on,
+// 6 off in its colour; 0xFFFFFFFF, which names no colour in GDI, draws white.
+TEST(DCDevice, CursorPensDrawInTheirColours) {
+  struct Case {
+    const char* what;
+    COLORREF colour, drawn;
+  };
+  const Case cases[] = {{"near white", 0xFFFFF0, RGB(0xF0, 0xFF, 0xFF)}, {"no colour", 0xFFFFFFFF, RGB(255, 255, 255)}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Canvas canvas(30, 1, RGB(0, 0, 0));
+    CPen pen;
+    ASSERT_TRUE(pen.CreatePen(PS_DASHDOT, 1, k.colour));
+    canvas.dc.SelectObject(&pen);
+    canvas.dc.MoveTo(0, 0);
+    canvas.dc.LineTo(29, 0);
+    for (int x = 0; x < 30; ++x) {
+      const int at = x % 24;
+      const bool on = x < 29 && (at < 9 || (at >= 15 && at < 18));
+      EXPECT_EQ(canvas.dc.GetPixel(x, 0), on ? k.drawn : RGB(0, 0, 0)) << x;
+    }
+  }
+}
