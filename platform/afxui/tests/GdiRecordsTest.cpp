@@ -107,39 +107,31 @@ TEST(GdiRecords, FontRecordHoldsEveryMemberAndTheWholeFaceName) {
 }
 
 // Every length short of a record throws the end-of-file error and leaves the value as it was.
+template <class T>
+void expectShortReadsFail(const std::vector<BYTE>& record, void (*read)(CArchive&, T&), const T& before,
+                          bool (*same)(const T&, const T&)) {
+  for (size_t n = 0; n < record.size(); ++n) {
+    SCOPED_TRACE(n);
+    T target = before;
+    CMemFile file(record.data(), n);
+    CArchive ar(&file, CArchive::load);
+    try {
+      read(ar, target);
+      ADD_FAILURE() << "no error";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    EXPECT_TRUE(same(target, before));
+  }
+}
+
 TEST(GdiRecords, ShortRecordsFailAndChangeNothing) {
   LOGPEN pen;
   pen.lopnColor = RGB(1, 2, 3);
+  expectShortReadsFail<LOGPEN>(penBytes(LOGPEN{PS_DOT, POINT{4, 4}, RGB(9, 9, 9)}), afxui::readPenRecord, pen,
+                               [](const LOGPEN& a, const LOGPEN& b) { return penBytes(a) == penBytes(b); });
   LOGFONT font;
   font.lfHeight = -11;
   font.lfFaceName[0] = u'Q';
-  const std::vector<BYTE> penData = penBytes(LOGPEN{PS_DOT, POINT{4, 4}, RGB(9, 9, 9)});
-  const std::vector<BYTE> fontData = fontBytes(LOGFONT{});
-  for (size_t n = 0; n < penData.size(); ++n) {
-    SCOPED_TRACE(n);
-    LOGPEN target = pen;
-    CMemFile file(penData.data(), n);
-    CArchive ar(&file, CArchive::load);
-    try {
-      afxui::readPenRecord(ar, target);
-      ADD_FAILURE() << "no error";
-    } catch (const CArchiveException& e) {
-      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-    }
-    EXPECT_EQ(target.lopnColor, pen.lopnColor);
-    EXPECT_EQ(target.lopnStyle, pen.lopnStyle);
-  }
-  for (size_t n = 0; n < fontData.size(); ++n) {
-    SCOPED_TRACE(n);
-    LOGFONT target = font;
-    CMemFile file(fontData.data(), n);
-    CArchive ar(&file, CArchive::load);
-    try {
-      afxui::readLogFontRecord(ar, target);
-      ADD_FAILURE() << "no error";
-    } catch (const CArchiveException& e) {
-      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-    }
-    EXPECT_TRUE(sameFont(target, font));
-  }
+  expectShortReadsFail<LOGFONT>(fontBytes(LOGFONT{}), afxui::readLogFontRecord, font, sameFont);
 }
