@@ -94,6 +94,55 @@ TEST(DCDevice, ASliceStretchedByWholePixelsLandsWhereItsVoxelsAre) {
   EXPECT_EQ(SetStretchBltMode(nullptr, COLORONCOLOR), 0);
 }
 
+// Stretched rows are repeated, but a destination pixel with no source pixel under it (a source
+// rectangle reaching past the DIB) keeps its own colour on every row: checked over a canvas
+// whose pixels all differ, against the nearest-pixel rule source = start + (2i + 1) m / 2n.
+TEST(DCDevice, StretchedRowsKeepThePixelsWithoutASource) {
+  constexpr int columns = 4, rows = 3;
+  std::vector<uint32_t> buffer(columns * rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const COLORREF v = cellColour(c, r);
+      buffer[r * columns + c] = (GetRValue(v) << 16) | (GetGValue(v) << 8) | GetBValue(v);
+    }
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = columns;
+  info.bmiHeader.biHeight = rows;
+  info.bmiHeader.biBitCount = 32;
+  const auto canvasColour = [](int x, int y) { return RGB(7 * x, 11 * y, 250 - x - y); };
+  struct Case {
+    const char* what;
+    int width, height, xSrc, ySrc, srcWidth, srcHeight;
+  };
+  const Case cases[] = {
+      {"twice, reaching past the right", 12, 6, 1, 0, 6, 3},
+      {"three times, reaching past the left", 15, 9, -2, 0, 5, 3},
+      {"twice, reaching past the top", 8, 8, 0, 0, 4, 4},
+      {"halved rows", 8, 2, 0, 0, 4, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Canvas canvas(16, 10);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 16; ++x) canvas.dc.SetPixelV(x, y, canvasColour(x, y));
+    canvas.dc.StretchDIBits(0, 0, k.width, k.height, k.xSrc, k.ySrc, k.srcWidth, k.srcHeight, buffer.data(), &info,
+                            DIB_RGB_COLORS, SRCCOPY);
+    int wrong = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 16; ++x) {
+        COLORREF want = canvasColour(x, y);
+        if (x < k.width && y < k.height) {
+          const int c = k.xSrc + (2 * x + 1) * k.srcWidth / (2 * k.width);
+          // Rows of the source rectangle from its top, which is row ySrc + srcHeight - 1 from the bottom.
+          const int r = k.ySrc + k.srcHeight - 1 - (2 * y + 1) * k.srcHeight / (2 * k.height);
+          if (c >= 0 && c < columns && r >= 0 && r < rows) want = cellColour(c, r);
+        }
+        if (canvas.dc.GetPixel(x, y) != want && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 namespace {
 
 // A 5 x 4 DIB of 32 or 24 bits whose pixel (column c, row r in its own order) is cellColour;
