@@ -229,6 +229,17 @@ class CDC {
   int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                     const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
+  // A DIB's rectangle copied unscaled with its upper-left corner at (x, y) (DCDevice.cpp). bits
+  // holds only the scan lines startScan .. startScan + lines - 1 of the DIB (counted from the
+  // bottom of a bottom-up DIB, from the top of a top-down one); ySrc counts as in StretchDIBits.
+  // Parts of the rectangle outside the DIB or the lines held are left as they were. The number
+  // of scan lines held, 0 for a header or bits that cannot be drawn.
+  int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan, UINT lines,
+                        const void* bits, const BITMAPINFO* info, UINT usage);
+  // Inverts every colour of the rectangle (right and bottom edges outside), so that a second call
+  // restores it.
+  void InvertRect(LPCRECT rect);
+
   // Arcs (DCArcs.cpp), drawn with the pen as runs of short lines. Arc: the part of the ellipse
   // inscribed in the rectangle from the ray through the start point counter-clockwise to the
   // ray through the end point, the whole ellipse when both rays are equal; the current

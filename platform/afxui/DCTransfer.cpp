@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 using namespace afxui::detail;
@@ -162,6 +163,15 @@ bool transfer(DCState& s, int x, int y, int w, int h, const Pixels* src, int xs,
   const qsizetype stride = img.bytesPerLine();
   const bool sameImage = src && src->constBits() == img.constBits();
   std::vector<QRgb> sourceRow, patternRow(needPattern ? static_cast<size_t>(count) : 0);
+  // A plain copy that stretches rows repeats each source row on several destination rows: once
+  // one of them is written, the others are copies of it (when every column has a source pixel,
+  // so that no destination pixel of the row is left as it was).
+  bool allColumnsInside = src != nullptr;
+  if (src && !plainColumns)
+    for (int c : column) allColumnsInside = allColumnsInside && c >= 0;
+  const bool repeatRows = allColumnsInside && !sameImage && rop == SRCCOPY && !transparent;
+  int lastSy = -1;
+  const QRgb* lastOut = nullptr;
   // Rows are visited so that, within one image, a row is read before it is overwritten.
   const bool upward = sameImage && ys < y;
   for (int jj = 0; jj < ah; ++jj) {
@@ -171,6 +181,19 @@ bool transfer(DCState& s, int x, int y, int w, int h, const Pixels* src, int xs,
     const int sy = src ? sy0 + sourceIndex(j, h, hs) : 0;
     if (src && (sy < 0 || sy >= src->height())) continue;
     QRgb* out = reinterpret_cast<QRgb*>(bits + stride * dy) + x0 + i0;
+    if (repeatRows) {
+      if (sy == lastSy) {
+        std::memcpy(out, lastOut, static_cast<size_t>(count) * sizeof(QRgb));
+        continue;
+      }
+      lastSy = sy;
+      lastOut = out;
+      if (!plainColumns) {
+        const QRgb* line = src->line(sy);
+        for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | line[column[static_cast<size_t>(i)]];
+        continue;
+      }
+    }
     const QRgb* in = nullptr;
     if (src) {
       const QRgb* line = src->line(sy);
