@@ -209,7 +209,7 @@ int CAtmDta2DRnd::drawEllipseR(CDC* dc, int cx, int cy, int a, int b, double ang
   return drawEllipseMask(dc, cx - a, cx + a, cy - b, cy + b, cx, a, b, angle);
 }
 
-int CAtmDta2DRnd::drawEllipseMask(CDC* dc, int boxLeft, int boxRight, int top, int bottom, double centreColumn,
+int CAtmDta2DRnd::drawEllipseMask(CDC* dc, int boxLeft, int, int top, int bottom, double centreColumn,
                                   int a, int b, double angle) {
   const int rows = 2 * b + 2, cols = 2 * a + 2;
   std::vector<unsigned char> mask;
@@ -242,7 +242,8 @@ int CAtmDta2DRnd::drawEllipseMask(CDC* dc, int boxLeft, int boxRight, int top, i
       } else {
         for (int col = cols - 1; col >= 0; --col)
           if (line[col]) {
-            dc->LineTo(boxRight - 1 - (cols - 1 - col), top + r);
+            // Column col lies col - a pixels from the centre on both sides.
+            dc->LineTo(boxLeft + col, top + r);
             break;
           }
       }
