@@ -166,17 +166,19 @@ void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT
     if (windowed) return table[g];
     return lutOfMark[w >> 12][level[g]];
   };
-  if (rowStride == 1) {
-    // Columns run across the voxel block and rows along it: read each column contiguously.
+  if (plane != kPlaneSagittal) {
+    // Columns step across the voxel block: take each column whole, so that the reads run
+    // forward through memory (the writes stay within the small slice bitmap).
     for (INT64 c = 0; c < cols; ++c) {
       const WORD* src = vox + base + c * colStride;
-      for (INT64 r = 0; r < rows; ++r) out[r * cols + c] = pixel(src[r]);
+      RGBQUAD* dst = out + c;
+      for (INT64 r = 0; r < rows; ++r) dst[r * cols] = pixel(src[r * rowStride]);
     }
   } else {
     for (INT64 r = 0; r < rows; ++r) {
       const WORD* src = vox + base + r * rowStride;
       RGBQUAD* dst = out + r * cols;
-      for (INT64 c = 0; c < cols; ++c) dst[c] = pixel(src[c * colStride]);
+      for (INT64 c = 0; c < cols; ++c) dst[c] = pixel(src[c]);
     }
   }
 }
