@@ -154,3 +154,48 @@ TEST(AtmDta2DRnd2FidCnt, HeadShapePointsNearTheSliceAreDrawnAndOthersNot) {
     for (int x = 0; x < 80; ++x)
       if (canvas.dc.GetPixel(x, y) != RGB(0, 0, 0)) ASSERT_TRUE(std::abs(x - 10) <= 2 && std::abs(y - 8) <= 2) << x << "," << y;
 }
+
+TEST(AtmDta2DRnd2FidCnt, VoxelFiducialsTakeTheirSetColoursAndShapes) {
+  Rig rig;
+  rig.r.imgLeft[1] = 40, rig.r.imgTop[1] = 70;
+  rig.r.zoomCoronal = 2;
+  CFiducialqv& set = rig.volume->fiducialsVoxel;
+  // Points 0 (nasion) and 2 (right ear) on the current coronal slice 6, the left ear far away.
+  struct Point {
+    int index;
+    double x, y, z;
+    unsigned shape;
+  };
+  for (const Point& p : {Point{0, 5, 5, 6, 2}, Point{1, 5, 20, 0, 2}, Point{2, 15, 10, 7, 1}}) {
+    CFiduciaryPtqv& f = set.fidPt[p.index];
+    f.isSet = 1, f.overlap2D = 0, f.size2D = 6, f.ptShape = p.shape;
+    f.posXYZ[0] = p.x, f.posXYZ[1] = p.y, f.posXYZ[2] = p.z;
+  }
+  set.showFids = 1;
+  Canvas canvas(100, 100, RGB(0, 0, 0));
+  ASSERT_EQ(rig.r.showAnaVoxelFids2FidCnt(&canvas.dc, nullptr, 10), 1);
+  // The origin pixel: (40 + (-20 / 2) * 2, 70 - (-8) * 2) = (20, 86).
+  const int ox = 20, oy = 86;
+  EXPECT_EQ(canvas.dc.GetPixel(ox + 5 * 2, oy - 5 * 2), 0xFF0000u);   // point 1: 0xFF0000
+  EXPECT_EQ(canvas.dc.GetPixel(ox + 15 * 2, oy - 10 * 2), 0x0000FFu); // point 3: 0x0000FF
+  EXPECT_EQ(countColour(canvas, 100, 100, 0x00FF00), 0);             // point 2 is 6 slices away
+  EXPECT_EQ(countColour(canvas, 100, 100, 0xFF0000), 36);            // the 6 x 6 square
+  set.showFids = 0;
+  EXPECT_EQ(rig.r.showAnaVoxelFids2FidCnt(&canvas.dc, nullptr, 10), 0);
+}
+
+TEST(AtmDta2DRnd2FidCnt, DrawingRestoresTheCallersPenAndBrush) {
+  Rig rig;
+  Canvas canvas(50, 50, RGB(0, 0, 0));
+  CPen pen(PS_SOLID, 1, RGB(9, 9, 9));
+  CBrush brush(RGB(8, 8, 8));
+  canvas.dc.SelectObject(&pen);
+  canvas.dc.SelectObject(&brush);
+  CFiduciaryPtqv pt;
+  pt.isSet = 1, pt.ptShape = 1, pt.size2D = 5, pt.overlap2D = 1;
+  ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(0, 200, 0), 10), 1);
+  pt.ptShape = 4;
+  ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(0, 200, 0), 10), 1);
+  EXPECT_EQ(canvas.dc.SelectObject(&pen), &pen);
+  EXPECT_EQ(canvas.dc.SelectObject(&brush), &brush);
+}
