@@ -222,3 +222,47 @@ TEST(AtmDta2DRnd01Pmt, OrientationLettersLandAtTheirEdges) {
   r.toggleShowImgOrnt();
   EXPECT_EQ(r.drawImgOrientationOpenGL(canvas.dc.GetSafeHdc(), 20, 10, 160, 140, false, 12), 0);
 }
+
+TEST(AtmDta2DRnd01Pmt, InformationTextsStayInTheirBoxWithTheLettersInRed) {
+  rendtest::Canvas canvas(300, 260, RGB(0, 0, 0));
+  CAtmDta2DRnd01Pmt none;
+  EXPECT_EQ(none.drawTextInfo(canvas.dc.GetSafeHdc(), 0, 0, 300, 260, false, 10), 0);
+  auto v = makeVolume(3, 3, 3, [](int, int, int) { return WORD(0); });
+  v->text(4) = CString("Subject");
+  v->text(27) = CString("Right top");
+  v->text(39) = CString("Right bottom");
+  CAtmDta2DRnd01Pmt r;
+  r.attachAnaData(v.get());
+  r.textColour = RGB(255, 255, 255);
+  const CFont* before = canvas.dc.GetCurrentFont();
+  ASSERT_EQ(r.drawTextInfo(canvas.dc.GetSafeHdc(), 20, 20, 260, 220, false, 10), 1);
+  EXPECT_EQ(canvas.dc.GetCurrentFont(), before);
+  int white = 0, red = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const COLORREF c = canvas.dc.GetPixel(x, y);
+      if (c == RGB(0, 0, 0)) continue;
+      ASSERT_TRUE(x >= 20 && x < 280 && y >= 20 && y < 240) << x << "," << y;
+      // Smoothed glyph edges: the texts are grey levels, the letters shades of red.
+      white += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c);
+      red += GetGValue(c) == 0 && GetBValue(c) == 0;
+    }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(red, 10);
+}
+
+TEST(AtmDta2DRnd01Pmt, SpinHintIsDrawnOnlyWhenShown) {
+  rendtest::Canvas canvas(300, 40, RGB(0, 0, 0));
+  auto v = makeVolume(3, 3, 3, [](int, int, int) { return WORD(0); });
+  CAtmDta2DRnd01Pmt r;
+  r.attachAnaData(v.get());
+  EXPECT_EQ(r.toggleShowImgSpin(), 0);
+  EXPECT_EQ(r.drawImgSpinInfo(canvas.dc.GetSafeHdc(), 2, 2, 10), 0);
+  for (int x = 0; x < 300; ++x) ASSERT_EQ(canvas.dc.GetPixel(x, 10), RGB(0, 0, 0));
+  EXPECT_EQ(r.toggleShowImgSpin(), 1);
+  EXPECT_EQ(r.drawImgSpinInfo(canvas.dc.GetSafeHdc(), 2, 2, 10), 1);
+  int lit = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x) lit += canvas.dc.GetPixel(x, y) != RGB(0, 0, 0);
+  EXPECT_GT(lit, 50);
+}
