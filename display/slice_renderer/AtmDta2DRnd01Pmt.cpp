@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 const PlaneLetters* planeLetters(int plane) {
   // Coronal: x (left) to the right, y (superior) up. Sagittal: z (posterior) to the right,
@@ -432,10 +433,9 @@ bool CAtmDta2DRnd01Pmt::setupTextImgOrntFont() {
   dialog.m_cf.rgbColors = orientationColour;
   if (dialog.DoModal() != IDOK) return false;
   dialog.GetCurrentFont(&chosen);
-  CFont font;
-  if (!font.CreateFontIndirect(&chosen)) return false;
+  // A failed creation leaves the font as it was.
+  if (!orientationFont.CreateFontIndirect(&chosen)) return false;
   orientationColour = dialog.GetColor();
-  orientationFont.CreateFontIndirect(&chosen);
   return true;
 }
 
