@@ -1,22 +1,13 @@
-// CAtmDta2DRnd, CAtmDta2DRnd9File and CAtmDta2DRndqv: the 2D slice renderer of anatomical
-// volumes. It holds the volume it draws; the drawing layers, the dialogs and the settings
-// archive "ANARENDDATA" are not built yet.
+// CAtmDta2DRnd9File and CAtmDta2DRndqv: the 2D slice renderer of anatomical volumes as its
+// owners create it, on top of its drawing layers. The settings archive "ANARENDDATA" is not
+// built yet.
 #pragma once
 
-class CAnaDataqv;
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt04StrImg.h"
+
 class CArchive;
 
-class CAtmDta2DRnd {
- public:
-  CAtmDta2DRnd() = default;
-  CAtmDta2DRnd(const CAtmDta2DRnd&) = delete;
-  CAtmDta2DRnd& operator=(const CAtmDta2DRnd&) = delete;
-  virtual ~CAtmDta2DRnd() = default;
-
-  CAnaDataqv* anaData = nullptr;  // the volume drawn; not owned
-};
-
-class CAtmDta2DRnd9File : public CAtmDta2DRnd {
+class CAtmDta2DRnd9File : public CAtmDta2DRnd2FidCnt04StrImg {
  public:
   CAtmDta2DRnd9File() = default;
   ~CAtmDta2DRnd9File() override = default;

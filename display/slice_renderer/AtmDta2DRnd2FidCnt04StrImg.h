@@ -1,0 +1,62 @@
+// CAtmDta2DRnd2FidCnt04StrImg: the structural slice image: each plane's current slice composed
+// into a 32-bit bottom-up bitmap by the grey-scale mode, and drawn at the plane's zoom and
+// position, stretched whole-pixel or through the smooth drawer.
+#pragma once
+
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt.h"
+
+#include "display/contourmap/BitmapHighQualityDraw.h"
+
+#include <memory>
+
+class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
+ public:
+  CAtmDta2DRnd2FidCnt04StrImg();
+  ~CAtmDta2DRnd2FidCnt04StrImg() override;
+
+  // Compose the plane's bitmap for a slice (-1: the volume's current one; others clamped into
+  // the volume, and stored as its current slice). 0 without volume, voxels or positive sizes,
+  // or when the bitmap cannot be allocated (nothing half-made is kept).
+  int prepare2DisplayCoronal(int slice);
+  int prepare2DisplaySagittal(int slice);
+  int prepare2DisplayAxial(int slice);
+  int prepare2DisplayPlane(int plane, int slice);
+  // Compose the current slice and draw it; the slice index, -1 on failure.
+  int drawFidCntMriCoronal(CDC* dc);
+  int drawFidCntMriSagital(CDC* dc);
+  int drawFidCntMriAxial(CDC* dc);
+  // The structural image of a plane (-1: current; a valid code becomes current). The slice
+  // index; 0 without volume, voxels or with the volume's 2D switch off; -1 for another plane
+  // code, which is not stored and shows no box (this runs while painting).
+  int showStrImg2FidCnt(CDC* dc, int plane);
+  int _clean3PlaneColor();
+  int _cleanPlaneColor(int plane);
+  // Mirrors the composed axial bitmap left to right.
+  int reverseMriAxial_3Dz_2Dy();
+
+  int getShowColorCodeMarks() const { return showColorCodeMarks; }
+  int setShowColorCodeMarks(int v) {
+    showColorCodeMarks = v;
+    return 1;
+  }
+
+  // The composed pixels of a plane (columns x rows, bottom row first) or null.
+  const RGBQUAD* planePixels(int plane) const;
+  SliceBitmapHeader* planeHeader(int plane) const;
+
+  INT32 showColorCodeMarks = 1;
+  CBitmapHighQualityDrawqv drawers[3];  // axial, coronal, sagittal
+
+ private:
+  struct PixelBuffer {
+    std::unique_ptr<RGBQUAD[]> pixels;
+    INT64 count = 0;
+  };
+  PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
+  SliceBitmapHeader*& headerOf(int plane);
+  int drawPlane(CDC* dc, int plane);
+  void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
+
+  PixelBuffer m_buffers[3];  // axial, coronal, sagittal
+  PixelBuffer m_spare;       // the other half of the axial mirror
+};

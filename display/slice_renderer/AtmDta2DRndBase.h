@@ -1,0 +1,84 @@
+// CAtmDta2DRnd: the first layer of the 2D slice renderer: the volume it draws, the view plane,
+// one zoom and image rectangle per plane, pixel / millimetre / voxel conversions, the fit-to-
+// window layouts and the mask-drawn ellipse outlines.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/Types.h"
+#include "afxui/Gdi.h"
+
+class CAnaDataqv;
+class CDC;
+struct HDC__;
+typedef HDC__* HDC;
+
+// Plane codes of the renderer; -1 stands for the current view plane.
+inline constexpr int kPlaneCoronal = 10;
+inline constexpr int kPlaneSagittal = 11;
+inline constexpr int kPlaneAxial = 12;
+inline bool isViewPlane(int plane) { return plane == kPlaneCoronal || plane == kPlaneSagittal || plane == kPlaneAxial; }
+// Index of a plane in imgLeft ... imgBottom: 0 axial, 1 coronal, 2 sagittal; -1 for another code.
+inline int planeSlot(int plane) {
+  return plane == kPlaneAxial ? 0 : plane == kPlaneCoronal ? 1 : plane == kPlaneSagittal ? 2 : -1;
+}
+
+class CAtmDta2DRnd {
+ public:
+  CAtmDta2DRnd();
+  CAtmDta2DRnd(const CAtmDta2DRnd&) = delete;
+  CAtmDta2DRnd& operator=(const CAtmDta2DRnd&) = delete;
+  virtual ~CAtmDta2DRnd();
+
+  int getCurrentViewPlane() const { return static_cast<int>(currentViewPlane); }
+  // 10, 11 or 12 become current (1); any other code changes nothing (0).
+  int setCurrentViewPlane(int code);
+  unsigned getShowFocusScale() const { return focusScale; }
+  int getViewPoint() const;
+  int getViewRange() const;
+
+  int drawEllipse(CDC* dc, int left, int top, int right, int bottom);
+  int drawEllipseR(CDC* dc, int cx, int cy, int a, int b, double angle);
+  int drawRect(CDC* dc, CPoint p1, CPoint p2);
+
+  // Window pixel to centre-relative mm and back; another plane code leaves the outputs as
+  // they are. Both return 1.
+  int centerPt4showPlanePt(int px, int py, double& x, double& y, double& z, int plane);
+  int centerPt2showPlanePt(double x, double y, double z, int& px, int& py, int plane);
+  // Grey value of an in-plane voxel: 0 outside the volume, -1 without voxels or for another
+  // plane code. Slice -1 is the plane's current slice.
+  int getPixel4Pt(int i, int j, float unused, int slice, int plane);
+
+  int autoFit2Dshow(CRect window, int autoZoomOn, int autoCentreOn, int plane);
+  // Lays out a physical extent; the volume's sizes and slices stay as they are (its voxel
+  // block is not reallocated here, so it must not be told other sizes).
+  int autofit2DShowX(CRect window, double sizeX, double sizeY, double sizeZ, double offsetX, double offsetY,
+                     double offsetZ, int plane);
+  int autoFit2DShowRectCnt(CRect window, int autoZoomOn, int plane);
+
+  // The plane code for -1, else the code itself.
+  int resolvePlane(int plane) const { return plane == -1 ? static_cast<int>(currentViewPlane) : plane; }
+  // The zoom of a plane (10, 11, 12); 0 for another code.
+  double planeZoom(int plane) const;
+  // In-plane sizes (horizontal, vertical) of a plane of the volume; 0 without one.
+  bool planeSize(int plane, INT64& w, INT64& h) const;
+
+  CAnaDataqv* anaData = nullptr;  // the volume drawn; not owned
+  INT32 centreAnchored = 0;
+  INT32 reservedSettingA = 0;
+  INT32 focusShown = 0;
+  UINT32 focusScale = 0;  // 0 g256, 1 c512, 2 c768, 3 c1024, 4 gRaw
+  INT32 reservedSettingB = 0;
+  CPen dashDotPen1, dashDotPen2;
+  UINT32 notesShown = 1;
+  UINT32 highQualityScaling = 1;
+  INT32 autoZoom = 1;
+  UINT32 autoCentre = 1;
+  UINT32 currentViewPlane = kPlaneCoronal;
+  double zoomCoronal = 1.0, zoomSagittal = 1.0, zoomAxial = 1.0;
+  INT32 imgLeft[3] = {}, imgTop[3] = {}, imgRight[3] = {}, imgBottom[3] = {};
+  INT32 displaySwitches[6] = {0, 0, 1, 1, 0, 0};
+
+ private:
+  int drawEllipseMask(CDC* dc, int boxLeft, int boxRight, int top, int bottom, double centreColumn, int a, int b,
+                      double angle);
+};

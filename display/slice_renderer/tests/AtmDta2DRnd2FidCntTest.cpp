@@ -1,0 +1,201 @@
+// Tests of head coordinates and the fiducial and digitiser overlays.
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt.h"
+
+#include "display/slice_renderer/DigitData.h"
+#include "display/slice_renderer/tests/RendererFixture.h"
+
+#include <gtest/gtest.h>
+
+using rendtest::Canvas;
+using rendtest::makeVolume;
+
+namespace {
+
+struct Rig {
+  Rig() : volume(makeVolume(20, 16, 12, [](int, int, int) { return WORD(100); }, 2.0, 1.0, 0.5)) {
+    volume->lftPstBtmMm.setSphere(-20, -8, -3, 0);
+    volume->planeX = 10, volume->planeY = 8, volume->planeZ = 6;
+    r.attachAnaData(volume.get());
+  }
+  std::unique_ptr<CAnaDataqv> volume;
+  CAtmDta2DRnd2FidCnt02Dpl r;
+};
+
+int countColour(Canvas& c, int w, int h, COLORREF colour) {
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) n += c.dc.GetPixel(x, y) == colour;
+  return n;
+}
+
+}  // namespace
+
+TEST(AtmDta2DRnd2FidCnt, MillimetresToVoxelsAndBackGiveTheLowerCorner) {
+  Rig rig;
+  INT64 vx, vy, vz;
+  ASSERT_EQ(rig.r.fidCntPtMm2ImgVoxel(-12.7, 0.3, 1.9, vx, vy, vz), 1);
+  EXPECT_EQ(vx, 3);  // (-12.7 + 20) / 2 = 3.65
+  EXPECT_EQ(vy, 8);
+  EXPECT_EQ(vz, 9);
+  double x, y, z;
+  ASSERT_EQ(rig.r.imgVoxel2fidCntPtMm(vx, vy, vz, x, y, z), 1);
+  EXPECT_DOUBLE_EQ(x, -14.0);
+  EXPECT_DOUBLE_EQ(y, 0.0);
+  EXPECT_DOUBLE_EQ(z, 1.5);
+  CAtmDta2DRnd2FidCnt00Basic none;
+  EXPECT_EQ(none.fidCntPtMm2ImgVoxel(0, 0, 0, vx, vy, vz), 0);
+}
+
+TEST(AtmDta2DRnd2FidCnt, MousePointTruncatesTowardZeroAndRejectsOutsideVoxels) {
+  Rig rig;
+  rig.r.imgLeft[1] = 100, rig.r.imgTop[1] = 80;
+  int ox, oy, s;
+  ASSERT_EQ(rig.r.fidCntPtMm2ImgPixelZoom(10, -20, -8, -3, ox, oy, s), 1);
+  EXPECT_EQ(ox, 90);   // 100 - 20 / 2
+  EXPECT_EQ(oy, 88);   // 80 + 8 / 1
+  EXPECT_EQ(s, 0);
+  INT64 vx = 9, vy = 9, vz = 9;
+  rig.r.zoomCoronal = 1;
+  EXPECT_EQ(rig.r.mousePt2ImgVxlFidCnt(CPoint(ox - 1, oy - 2), 10, vx, vy, vz), 0);
+  EXPECT_EQ(vx, -1);
+  EXPECT_EQ(vy, 2);
+  EXPECT_EQ(vz, 6);
+  rig.r.zoomCoronal = 2;
+  rig.r.fidCntPtMm2ImgPixelZoom(10, -20, -8, -3, ox, oy, s);
+  EXPECT_EQ(rig.r.mousePt2ImgVxlFidCnt(CPoint(ox - 1, oy - 2), 10, vx, vy, vz), 1);
+  EXPECT_EQ(vx, 0);
+  EXPECT_EQ(vy, 1);
+  EXPECT_EQ(rig.r.mousePt2ImgVxlFidCnt(CPoint(ox, oy), 13, vx, vy, vz), 0);
+  // Another plane code converts nothing and shows no box.
+  EXPECT_EQ(rig.r.fidCntPtMm2ImgPixelZoom(13, 1, 1, 1, ox, oy, s), 0);
+  EXPECT_EQ(ox, 0);
+}
+
+TEST(AtmDta2DRnd2FidCnt, AFiducialIsDrawnWithinOneSliceUnlessShownOnEverySlice) {
+  struct Case {
+    double z;  // head mm; slice = (z + 3) / 0.5, current slice 6
+    int everySlice;
+    bool drawn;
+  };
+  const Case cases[] = {{0.0, 0, true}, {0.5, 0, true}, {1.0, 0, false}, {-1.0, 0, false}, {1.0, 1, true}};
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.r.imgLeft[1] = 50, rig.r.imgTop[1] = 50;
+    Canvas canvas(100, 100, RGB(0, 0, 0));
+    CFiduciaryPtqv pt;
+    pt.isSet = 1;
+    pt.ptShape = 2;  // filled square
+    pt.size2D = 4;
+    pt.overlap2D = c.everySlice;
+    pt.posXYZ[0] = 10, pt.posXYZ[1] = 5, pt.posXYZ[2] = c.z;
+    ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(255, 0, 0), 10), 1);
+    const int n = countColour(canvas, 100, 100, RGB(255, 0, 0));
+    EXPECT_EQ(n, c.drawn ? 16 : 0) << c.z << " " << c.everySlice;
+    if (c.drawn) {
+      // Square of side 4 with its corner 2 before the point (55, 45).
+      EXPECT_EQ(canvas.dc.GetPixel(53, 43), RGB(255, 0, 0));
+      EXPECT_EQ(canvas.dc.GetPixel(56, 46), RGB(255, 0, 0));
+      EXPECT_EQ(canvas.dc.GetPixel(57, 46), RGB(0, 0, 0));
+    }
+  }
+}
+
+TEST(AtmDta2DRnd2FidCnt, DigitiserOverlaySwitchesAndTrackingPointer) {
+  Rig rig;
+  Canvas canvas(80, 80, RGB(0, 0, 0));
+  EXPECT_EQ(rig.r.showDigit(&canvas.dc, 0, 0, 1, 10, -1), 0);  // no data
+  CDigitDataqv data;
+  rig.r.setDigitData(&data);
+  rig.r.showDigitOverlay = false;
+  EXPECT_EQ(rig.r.showDigit(&canvas.dc, 0, 0, 1, 10, -1), 0);
+  rig.r.showDigitOverlay = true;
+
+  EXPECT_EQ(rig.r.setDigitTrackPtrSize(10), 16);
+  EXPECT_EQ(rig.r.setDigitTrackPtrSize(4), 10);
+  // The pointer at voxel (0, 0, 0), style 3: a line of length 0 and its circle, on slice 0 only.
+  rig.r.trackPointer->setSphere(0, 0, 0, 4);
+  data.pointerStyle = 3;
+  data.pointerSize = 6;
+  ASSERT_EQ(rig.r.showDigit(&canvas.dc, 10, 10, 2, 10, 0), 1);
+  // Centre (10, 10 + 16 * 2) on the coronal plane; the circle is red.
+  EXPECT_GT(countColour(canvas, 80, 80, RGB(255, 0, 0)), 0);
+  EXPECT_EQ(canvas.dc.GetPixel(10, 42), RGB(255, 0, 0));
+  Canvas other(80, 80, RGB(0, 0, 0));
+  rig.r.showDigit(&other.dc, 10, 10, 2, 10, 1);
+  EXPECT_EQ(countColour(other, 80, 80, RGB(255, 0, 0)), 0);
+
+  // The pointer follows a head point: the slices move there and the pointer with them.
+  ASSERT_EQ(rig.r.setDisplayPlanes4DigitTrakPtr(-10, 0, 100), 1);
+  EXPECT_EQ(rig.volume->planeX, 5);
+  EXPECT_EQ(rig.volume->planeY, 8);
+  EXPECT_EQ(rig.volume->planeZ, 11);  // clamped into the volume
+  EXPECT_DOUBLE_EQ(rig.r.trackPointer->centreZ, 11);
+}
+
+TEST(AtmDta2DRnd2FidCnt, HeadShapePointsNearTheSliceAreDrawnAndOthersNot) {
+  Rig rig;
+  CDigitDataqv data;
+  data.shapeRadius = 2;
+  CDigitPtqv near, far;
+  // Centre-relative mm: coronal slice k = int(z / 0.5) + 6.
+  near.location[1].x = 0, near.location[1].y = 0, near.location[1].z = 0.5;  // k = 7
+  far.location[1].x = 0, far.location[1].y = 0, far.location[1].z = 2.0;   // k = 10
+  data.shapePts = {near, far};
+  data.totalShape = 2;
+  rig.r.setDigitData(&data);
+  rig.r.showSensorPts = rig.r.showFiducialPts = rig.r.showTrackPointer = false;
+  Canvas canvas(80, 80, RGB(0, 0, 0));
+  ASSERT_EQ(rig.r.showDigit(&canvas.dc, 0, 0, 1, 10, -1), 1);
+  // One circle around (10, 8) in the shape colour (brush 0xFFFF00 as a colour reference).
+  const int n = countColour(canvas, 80, 80, 0xFFFF00);
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(canvas.dc.GetPixel(10, 8), 0xFFFF00u);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (canvas.dc.GetPixel(x, y) != RGB(0, 0, 0)) ASSERT_TRUE(std::abs(x - 10) <= 2 && std::abs(y - 8) <= 2) << x << "," << y;
+}
+
+TEST(AtmDta2DRnd2FidCnt, VoxelFiducialsTakeTheirSetColoursAndShapes) {
+  Rig rig;
+  rig.r.imgLeft[1] = 40, rig.r.imgTop[1] = 70;
+  rig.r.zoomCoronal = 2;
+  CFiducialqv& set = rig.volume->fiducialsVoxel;
+  // Points 0 (nasion) and 2 (right ear) on the current coronal slice 6, the left ear far away.
+  struct Point {
+    int index;
+    double x, y, z;
+    unsigned shape;
+  };
+  for (const Point& p : {Point{0, 5, 5, 6, 2}, Point{1, 5, 20, 0, 2}, Point{2, 15, 10, 7, 1}}) {
+    CFiduciaryPtqv& f = set.fidPt[p.index];
+    f.isSet = 1, f.overlap2D = 0, f.size2D = 6, f.ptShape = p.shape;
+    f.posXYZ[0] = p.x, f.posXYZ[1] = p.y, f.posXYZ[2] = p.z;
+  }
+  set.showFids = 1;
+  Canvas canvas(100, 100, RGB(0, 0, 0));
+  ASSERT_EQ(rig.r.showAnaVoxelFids2FidCnt(&canvas.dc, nullptr, 10), 1);
+  // The origin pixel: (40 + (-20 / 2) * 2, 70 - (-8) * 2) = (20, 86).
+  const int ox = 20, oy = 86;
+  EXPECT_EQ(canvas.dc.GetPixel(ox + 5 * 2, oy - 5 * 2), 0xFF0000u);   // point 1: 0xFF0000
+  EXPECT_EQ(canvas.dc.GetPixel(ox + 15 * 2, oy - 10 * 2), 0x0000FFu); // point 3: 0x0000FF
+  EXPECT_EQ(countColour(canvas, 100, 100, 0x00FF00), 0);             // point 2 is 6 slices away
+  EXPECT_EQ(countColour(canvas, 100, 100, 0xFF0000), 36);            // the 6 x 6 square
+  set.showFids = 0;
+  EXPECT_EQ(rig.r.showAnaVoxelFids2FidCnt(&canvas.dc, nullptr, 10), 0);
+}
+
+TEST(AtmDta2DRnd2FidCnt, DrawingRestoresTheCallersPenAndBrush) {
+  Rig rig;
+  Canvas canvas(50, 50, RGB(0, 0, 0));
+  CPen pen(PS_SOLID, 1, RGB(9, 9, 9));
+  CBrush brush(RGB(8, 8, 8));
+  canvas.dc.SelectObject(&pen);
+  canvas.dc.SelectObject(&brush);
+  CFiduciaryPtqv pt;
+  pt.isSet = 1, pt.ptShape = 1, pt.size2D = 5, pt.overlap2D = 1;
+  ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(0, 200, 0), 10), 1);
+  pt.ptShape = 4;
+  ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(0, 200, 0), 10), 1);
+  EXPECT_EQ(canvas.dc.SelectObject(&pen), &pen);
+  EXPECT_EQ(canvas.dc.SelectObject(&brush), &brush);
+}
