@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using rendtest::Canvas;
+using rendtest::countColour;
 using rendtest::makeVolume;
 
 namespace {
@@ -20,13 +21,6 @@ struct Rig {
   std::unique_ptr<CAnaDataqv> volume;
   CAtmDta2DRnd2FidCnt02Dpl r;
 };
-
-int countColour(Canvas& c, int w, int h, COLORREF colour) {
-  int n = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) n += c.dc.GetPixel(x, y) == colour;
-  return n;
-}
 
 }  // namespace
 

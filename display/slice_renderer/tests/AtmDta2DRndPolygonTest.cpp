@@ -6,17 +6,7 @@
 #include <gtest/gtest.h>
 
 using rendtest::Canvas;
-
-namespace {
-
-int countColour(Canvas& c, int w, int h, COLORREF colour) {
-  int n = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) n += c.dc.GetPixel(x, y) == colour;
-  return n;
-}
-
-}  // namespace
+using rendtest::countColour;
 
 TEST(AtmDta2DRndPolygon, TheWorkingPolygonOrTheGivenOneIsOutlinedWithTheCurrentPen) {
   CAtmDta2DRnd01Pmt r;

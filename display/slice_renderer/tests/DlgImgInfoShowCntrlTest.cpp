@@ -312,6 +312,13 @@ void fillOther(C& layout) {
 }  // namespace
 
 TEST(DlgImgInfoShowCntrl, LayoutBlockBytesAndRoundTrip) {
+  // One list, byte for byte: tag 20040116, one code, one text in the Unicode string form.
+  CListbImgParm one;
+  setItems(one, {{7, "A"}});
+  const std::vector<BYTE> listStored = testsupport::storeWith([&](CArchive& ar) { return one.serializeItems(ar); });
+  EXPECT_EQ(listStored, (std::vector<BYTE>{0xB4, 0xC9, 0x31, 0x01, 0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,
+                                           0x01, 0x00, 0x00, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00}));
+
   C layout;
   fillSample(layout);
   int result = 0;
