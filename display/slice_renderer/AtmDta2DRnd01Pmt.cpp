@@ -359,12 +359,22 @@ int CAtmDta2DRnd01Pmt::drawTextInfo(HDC hdc, int x0, int y0, int width, int heig
 }
 
 CDlgImgInfoShowCntrl* CAtmDta2DRnd01Pmt::imageInfoLayout() {
-  if (!infoControl) {
-    infoControl = std::make_unique<CDlgImgInfoShowCntrl>();
-    infoControl->fillDefaultItems(this);
+  if (!infoControl) infoControl = std::make_unique<CDlgImgInfoShowCntrl>();
+  CDlgImgInfoShowCntrl& layout = *infoControl;
+  layout.renderer = this;
+  if (!anaData || anaData == m_layoutVolume) return &layout;
+  // The corner texts are copies of one volume's information. A layout that holds texts but
+  // was made from no volume (it was loaded) belongs to the first volume it is shown with; any
+  // other volume gets its own default texts, so that no view shows one patient's texts over
+  // another's images.
+  const bool corners = !layout.topLeftList.texts.IsEmpty() || !layout.bottomLeftList.texts.IsEmpty() ||
+                       !layout.topRightList.texts.IsEmpty() || !layout.bottomRightList.texts.IsEmpty();
+  if (m_layoutVolume || !corners) {
+    layout.fillDefaultItems(this);
+    layout.refreshLists();
   }
-  infoControl->renderer = this;
-  return infoControl.get();
+  m_layoutVolume = anaData;
+  return &layout;
 }
 
 int CAtmDta2DRnd01Pmt::showImgInfoShowCtl(CWnd* parent) {

@@ -71,7 +71,8 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   // two right lists likewise, right-aligned to x0 + width. 0 (nothing drawn) while the subject
   // information is off or without a text font; the layout is made on first use.
   int drawTextInfoX(HDC hdc, int x0, int y0, int width, int height, bool unused, int unusedPlane);
-  // The image-information layout, made with the default items of the volume on first use.
+  // The image-information layout, made on first use; its corners hold the default texts of the
+  // volume shown (refilled when another volume is shown).
   CDlgImgInfoShowCntrl* imageInfoLayout();
   // Opens the layout dialog (modeless, kept for later calls) for the window to redraw; its
   // check boxes take the renderer's two show switches. 0 when it cannot be made.
@@ -120,4 +121,5 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   int drawLetters(CDC& dc, int x0, int y0, int width, int height, int plane, CFont* font, COLORREF colour);
 
   CAnaDataqv* m_rewrittenVolume = nullptr;  // the volume voxelShift and voxelGain belong to
+  CAnaDataqv* m_layoutVolume = nullptr;     // the volume the layout's corner texts come from
 };

@@ -454,3 +454,37 @@ TEST(DlgImgInfoShowCntrl, CornerTextsAreDrawnWhereTheLayoutPutsThem) {
   // The device context's colours and font are given back.
   EXPECT_EQ(got.dc.GetTextColor(), COLORREF(0));
 }
+
+TEST(DlgImgInfoShowCntrl, AnotherVolumeGetsItsOwnCornerTexts) {
+  // Two patients: their names (text 4 of the volume, the first top-left item) must never mix.
+  Rig rig;
+  rig.volume->text(4) = CString("Alice");
+  auto bob = makeVolume(7, 5, 3, [](int, int, int) { return WORD(100); });
+  bob->text(4) = CString("Bob");
+
+  C& layout = *rig.r.imageInfoLayout();
+  ASSERT_FALSE(layout.topLeftList.texts.IsEmpty());
+  EXPECT_EQ(layout.topLeftList.texts[0].toUtf8(), "Alice");
+  setItems(layout.middleList, {{5, "hidden"}});
+  rig.r.showSubjectInfo = 1;
+  Canvas canvas(120, 80, RGB(0, 0, 0));
+  rig.r.attachAnaData(bob.get());
+  ASSERT_EQ(rig.r.drawTextInfoX(canvas.dc.GetSafeHdc(), 0, 0, 120, 80, false, -1), 1);
+  EXPECT_EQ(layout.topLeftList.texts[0].toUtf8(), "Bob");
+  EXPECT_EQ(itemsOf(layout.middleList), (Items{{5, "hidden"}}));  // the hidden texts stay
+  // The same volume again keeps the user's layout.
+  setItems(layout.topLeftList, {{1, "Bob"}});
+  ASSERT_EQ(rig.r.drawTextInfoX(canvas.dc.GetSafeHdc(), 0, 0, 120, 80, false, -1), 1);
+  EXPECT_EQ(itemsOf(layout.topLeftList), (Items{{1, "Bob"}}));
+
+  // A loaded layout belongs to the first volume it is shown with, and only to that one.
+  CAtmDta2DRnd01Pmt fresh;
+  fresh.infoControl = std::make_unique<C>();
+  const std::vector<BYTE> bytes = layoutBytes().b;
+  ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return fresh.infoControl->serializeItems(ar); }), 1);
+  fresh.attachAnaData(rig.volume.get());
+  expectSample(*fresh.imageInfoLayout());
+  fresh.attachAnaData(bob.get());
+  EXPECT_EQ(fresh.imageInfoLayout()->topLeftList.texts[0].toUtf8(), "Bob");
+  EXPECT_EQ(itemsOf(fresh.infoControl->middleList), kMiddle);
+}
