@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using rendtest::Canvas;
 using rendtest::countColour;
 using rendtest::makeVolume;
@@ -124,6 +126,11 @@ TEST(AtmDta2DRnd2FidCnt, DigitiserOverlaySwitchesAndTrackingPointer) {
   EXPECT_EQ(rig.volume->planeY, 8);
   EXPECT_EQ(rig.volume->planeZ, 11);  // clamped into the volume
   EXPECT_DOUBLE_EQ(rig.r.trackPointer->centreZ, 11);
+  // Points at no distance end at the nearer face, a point that is no number at the first slice.
+  ASSERT_EQ(rig.r.setDisplayPlanes4DigitTrakPtr(INFINITY, -INFINITY, NAN), 1);
+  EXPECT_EQ(rig.volume->planeX, 19);
+  EXPECT_EQ(rig.volume->planeY, 0);
+  EXPECT_EQ(rig.volume->planeZ, 0);
 }
 
 TEST(AtmDta2DRnd2FidCnt, HeadShapePointsNearTheSliceAreDrawnAndOthersNot) {
