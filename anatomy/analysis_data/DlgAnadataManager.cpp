@@ -265,7 +265,22 @@ void CDlgAnadataManager::refillList() {
 int CDlgAnadataManager::refreshDialog() {
   refillList();
   UpdateData(FALSE);
+  updateMenuStates();
   return 1;
+}
+
+bool CDlgAnadataManager::deleteAllowed() const { return !faceAnaData || faceAnaData->currentItem != 0; }
+
+CString CDlgAnadataManager::show2DText() const {
+  const CAnaDataqv* item = faceAnaData ? faceAnaData->getAnaData(-1) : nullptr;
+  return CString(item && item->switchPts ? "Hide" : "Show");
+}
+
+void CDlgAnadataManager::updateMenuStates() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  menu->EnableMenuItem(ID_DELETE, MF_BYCOMMAND | (deleteAllowed() ? MF_ENABLED : MF_GRAYED));
+  menu->ModifyMenu(ID_SHOW_2D, MF_BYCOMMAND | MF_STRING, ID_SHOW_2D, show2DText());
 }
 
 void CDlgAnadataManager::finish() {
@@ -402,6 +417,7 @@ void CDlgAnadataManager::onPaste() {
   // The list takes the volume only when it stored it (a full list asks first).
   if (faceAnaData->addAnaData(-1, volume.get())) volume.release();
   refillList();
+  updateMenuStates();
 }
 
 void CDlgAnadataManager::tissue(const char* name, unsigned type, bool findFirst) {
@@ -428,6 +444,7 @@ void CDlgAnadataManager::onOthers() {
 
 void CDlgAnadataManager::onRefresh() {
   if (faceAnaData) refillList();
+  updateMenuStates();
 }
 
 void CDlgAnadataManager::onShow2D() {
@@ -469,14 +486,11 @@ void CDlgAnadataManager::onSelectShow() {
   invalidateViewers();
 }
 
-void CDlgAnadataManager::onUpdateDelete(CCmdUI* ui) {
-  ui->Enable(!faceAnaData || faceAnaData->currentItem != 0);
-}
+// The menu bar shows these states from the last refresh; the handlers keep a command from
+// running when the state has changed since.
+void CDlgAnadataManager::onUpdateDelete(CCmdUI* ui) { ui->Enable(deleteAllowed()); }
 
-void CDlgAnadataManager::onUpdateShow2D(CCmdUI* ui) {
-  const CAnaDataqv* item = faceAnaData ? faceAnaData->getAnaData(-1) : nullptr;
-  ui->SetText(item && item->switchPts ? "Hide" : "Show");
-}
+void CDlgAnadataManager::onUpdateShow2D(CCmdUI* ui) { ui->SetText(show2DText()); }
 
 void CDlgAnadataManager::onItemChanged(NMHDR* header, LRESULT* result) {
   *result = 0;

@@ -143,6 +143,11 @@ class CDlgAnadataManager : public CDialogEx {
  private:
   // The list refilled without reacting to its own change notifications.
   void refillList();
+  // "Delete" enabled unless the first item is current; "Show 2D" reads "Hide" while the
+  // current item is shown.
+  void updateMenuStates();
+  bool deleteAllowed() const;
+  CString show2DText() const;
   // The commands' common ending: viewers repainted, the dialog refilled.
   void finish();
   void tissue(const char* name, unsigned type, bool findFirst);
