@@ -172,6 +172,21 @@ TEST(DlgAnadataManager, ShowSwitchesFollowTheSelection) {
   ASSERT_TRUE(chooseMenuCommand(d, M::ID_MARKED_POINTS));
   EXPECT_EQ(face.getAnaData(2)->mkComponents, 103);
   EXPECT_EQ(face.getAnaData(0)->mkComponents, 100);
+
+  // Colours are asked for the selected items only.
+  ColorDialogScript colours;
+  colours.choose(RGB(1, 2, 3));
+  colours.choose(RGB(4, 5, 6));
+  const COLORREF basic = face.getAnaData(1)->colorBasic;
+  selectOnly(d.itemList, {0, 2});
+  ASSERT_TRUE(chooseMenuCommand(d, M::ID_COLOR_BASIC));
+  EXPECT_EQ(face.getAnaData(0)->colorBasic, RGB(1, 2, 3));
+  EXPECT_EQ(face.getAnaData(1)->colorBasic, basic);
+  EXPECT_EQ(face.getAnaData(2)->colorBasic, RGB(4, 5, 6));
+  selectOnly(d.itemList, {1});
+  colours.choose(RGB(7, 8, 9));
+  ASSERT_TRUE(chooseMenuCommand(d, M::ID_COLOR_MARK));
+  EXPECT_EQ(face.getAnaData(1)->colorMark1, RGB(7, 8, 9));
 }
 
 TEST(DlgAnadataManager, ClickingARowInSelectShowModeShowsOnlyThatItem) {
