@@ -1,0 +1,95 @@
+// CDlgAnaDat2DSetqv, "2D Display Settings": the modeless window in which the user sets how a
+// slice renderer shows its volume (grey-scale mode, brightness, contrast, the grey window,
+// smoothing, colour marks) and rewrites the volume's grey values (shift, zoom, fill, cut, undo).
+// CStaticAnaSpctmWnd is its graph of the volume's grey values.
+#pragma once
+
+#include "afxui/afxui.h"
+
+#include "afx/String.h"
+
+class CAtmDta2DRndqv;
+class CAtmDta2DRndDlgHooks;
+
+class CStaticAnaSpctmWnd : public CStatic {
+  DECLARE_DYNAMIC(CStaticAnaSpctmWnd)
+ public:
+  CStaticAnaSpctmWnd() = default;
+  ~CStaticAnaSpctmWnd() override = default;
+
+  CAtmDta2DRndqv* renderer = nullptr;      // not owned
+  CAtmDta2DRndDlgHooks* hooks = nullptr;  // draws the graph; not owned
+
+ protected:
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};
+
+class CDlgAnaDat2DSetqv : public CDialog {
+  DECLARE_DYNAMIC(CDlgAnaDat2DSetqv)
+ public:
+  enum { IDD = 1062 };
+  CDlgAnaDat2DSetqv();
+  ~CDlgAnaDat2DSetqv() override;
+
+  // The opener of the renderer's settings: registers parent as an analysis 2D viewer of the
+  // renderer's volume, makes the window once (kept in `dialog`, owned by the caller), points it
+  // at the renderer, shows it, fills it from the renderer and brings it to the front. 0 when
+  // the window cannot be made.
+  static int showFor(CDlgAnaDat2DSetqv*& dialog, CAtmDta2DRndqv* renderer, CAtmDta2DRndDlgHooks* hooks,
+                     CWnd* parent);
+
+  // The controls from the renderer and its volume; nothing without both.
+  void loadFromRenderer();
+  // Reads the controls; with a renderer and a volume then applies the grey-scale mode, the
+  // smoothing, the shift and zoom (each asks before rewriting voxels) and the grey window of
+  // the two edits. False when a control does not hold a valid value (nothing is applied).
+  bool applyDialogValues();
+  // The renderer's visible plane and montage displays prepared again, and the volume's
+  // analysis and segmentation 2D viewers repainted.
+  void redrawViews();
+  // "Apply": an undo copy, then the smoothing, grey window, shift and zoom of the controls.
+  // False when a control does not hold a valid value (nothing is applied).
+  bool applySettings();
+
+  CStaticAnaSpctmWnd graph;
+  CScrollBar brightnessBar;
+  CScrollBar contrastBar;
+  CScrollBar pointerBar;
+  CScrollBar rangeBar;
+  CScrollBar maximumBar;
+  CScrollBar minimumBar;
+  CString brightnessText = CString("Brightness");
+  CString contrastText = CString("Contrast");
+  CString pointerText = CString("View pointer");
+  CString rangeText = CString("View range");
+  int greyMode = -1;  // 0 g256, 1 c512, 2 c768, 3 c1024, 4 gRaw
+  int maximum = 4900;
+  int minimum = 0;
+  CAtmDta2DRndqv* renderer = nullptr;      // not owned
+  CAtmDta2DRndDlgHooks* hooks = nullptr;  // not owned
+  int smoothing = 0;
+  int voxelShift = 0;
+  double voxelZoom = 0;
+  int showMarks = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void onGreyMode();
+  afx_msg void onApply();
+  afx_msg void onReset();
+  afx_msg void onCut();
+  afx_msg void onUndo();
+  afx_msg void onFillFull();
+  afx_msg void onSmooth();
+  afx_msg void onShowMarks();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool hasVolume() const;
+  // The grey window from a low and a high end, both kept within the data range, low <= high.
+  void setGreyWindow(long long low, long long high);
+};
