@@ -247,8 +247,10 @@ void CDlgAnaDat2DSetqv::redrawViews() {
 bool CDlgAnaDat2DSetqv::applySettings() {
   if (!hasVolume()) return true;
   CWaitCursor wait;
-  renderer->anaData->_11keepUdAnaData();
+  // The controls are read before the undo copy is kept, so that text that cannot be read does
+  // not replace the copy of an earlier change.
   if (!UpdateData(TRUE)) return false;
+  renderer->anaData->_11keepUdAnaData();
   renderer->highQualityScaling = smoothing ? 1 : 0;
   setGreyWindow(std::min(maximum, minimum), maximum);
   renderer->imageVoxelShift(voxelShift);
@@ -305,8 +307,8 @@ void CDlgAnaDat2DSetqv::onUndo() {
 void CDlgAnaDat2DSetqv::onFillFull() {
   if (!hasVolume()) return;
   CWaitCursor wait;
-  renderer->anaData->_11keepUdAnaData();
   if (!UpdateData(TRUE)) return;
+  renderer->anaData->_11keepUdAnaData();
   renderer->imageVoxelFillFull();
   redrawViews();
   loadFromRenderer();
