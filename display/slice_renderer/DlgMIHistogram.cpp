@@ -139,7 +139,8 @@ BOOL CDlgPopupZoominWnd::OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
 void CDlgPopupZoominWnd::OnPaint() {
   CPaintDC dc(this);
   if (!sourceWnd || !sourceDC) return;
-  if (zoom < 2) zoom = 2;
+  // Zooms below 2, and a zoom that is not a number, paint as 2.
+  if (!(zoom >= 2)) zoom = 2;
   CRect client;
   GetClientRect(&client);
   const int width = client.Width(), height = client.Height();
