@@ -12,36 +12,8 @@
 namespace {
 
 using afxui::Control;
+using namespace anadat2dset;
 
-enum : int {
-  IDC_RANGE_BAR = 1001,
-  IDC_BRIGHTNESS_BAR = 1002,
-  IDC_CONTRAST_BAR = 1003,
-  IDC_CONTRAST_TEXT = 1004,
-  IDC_BRIGHTNESS_TEXT = 1005,
-  IDC_RANGE_TEXT = 1006,
-  IDC_POINTER_BAR = 1007,
-  IDC_POINTER_TEXT = 1008,
-  IDC_G256 = 1009,
-  IDC_C512 = 1010,
-  IDC_C1024 = 1011,
-  IDC_C768 = 1012,
-  IDC_GRAW = 1013,
-  IDC_MINIMUM_BAR = 1014,
-  IDC_MAXIMUM_BAR = 1015,
-  IDC_MAXIMUM = 1016,
-  IDC_MINIMUM = 1017,
-  IDC_APPLY = 1020,
-  IDC_CUT = 1022,
-  IDC_RESET = 1025,
-  IDC_UNDO = 1026,
-  IDC_FILL_FULL = 1027,
-  IDC_GRAPH = 1029,
-  IDC_SMOOTH = 1054,
-  IDC_SHOW_MARKS = 1055,
-  IDC_SHIFT = 1056,
-  IDC_ZOOM = 1057,
-};
 
 const afxui::DialogTemplateRegistration registerSettings({
     .id = CDlgAnaDat2DSetqv::IDD,
