@@ -194,14 +194,34 @@ void CDlgAnaDat2DSetqv::setGreyWindow(long long low, long long high) {
   v.showMax2D = std::clamp(high, static_cast<long long>(v.showMin2D), top);
 }
 
+void CDlgAnaDat2DSetqv::keepUndoCopy() {
+  if (!renderer->anaData->_11keepUdAnaData()) return;
+  m_undoVolume = renderer->anaData;
+  m_undoShift = renderer->voxelShift;
+  m_undoGain = renderer->voxelGain;
+}
+
+template <class Rewrite>
+void CDlgAnaDat2DSetqv::rewriteGrey(Rewrite rewrite) {
+  const int shift = renderer->voxelShift;
+  const double gain = renderer->voxelGain;
+  rewrite();
+  // A rewrite keeps its own undo copy just before it changes the voxels.
+  if (renderer->voxelShift != shift || renderer->voxelGain != gain) {
+    m_undoVolume = renderer->anaData;
+    m_undoShift = shift;
+    m_undoGain = gain;
+  }
+}
+
 bool CDlgAnaDat2DSetqv::applyDialogValues() {
   if (!UpdateData(TRUE)) return false;
   if (!hasVolume()) return true;
   // -1 (no mode chosen) reaches the renderer as a code it does not know and changes nothing.
   renderer->setShowFocusScale(static_cast<unsigned>(greyMode));
   renderer->highQualityScaling = smoothing ? 1 : 0;
-  renderer->imageVoxelShift(voxelShift);
-  renderer->imageVoxelZoom(voxelZoom);
+  rewriteGrey([this] { renderer->imageVoxelShift(voxelShift); });
+  rewriteGrey([this] { renderer->imageVoxelZoom(voxelZoom); });
   setGreyWindow(std::min(maximum, minimum), maximum);
   return true;
 }
@@ -222,11 +242,11 @@ bool CDlgAnaDat2DSetqv::applySettings() {
   // The controls are read before the undo copy is kept, so that text that cannot be read does
   // not replace the copy of an earlier change.
   if (!UpdateData(TRUE)) return false;
-  renderer->anaData->_11keepUdAnaData();
+  keepUndoCopy();
   renderer->highQualityScaling = smoothing ? 1 : 0;
   setGreyWindow(std::min(maximum, minimum), maximum);
-  renderer->imageVoxelShift(voxelShift);
-  renderer->imageVoxelZoom(voxelZoom);
+  rewriteGrey([this] { renderer->imageVoxelShift(voxelShift); });
+  rewriteGrey([this] { renderer->imageVoxelZoom(voxelZoom); });
   redrawViews();
   loadFromRenderer();
   return true;
@@ -263,7 +283,7 @@ void CDlgAnaDat2DSetqv::onCut() {
   if (AfxMessageBox("This  may affect pixel analysis results! Would you like to continue?", MB_YESNO) != IDYES)
     return;
   CWaitCursor wait;
-  renderer->anaData->_11keepUdAnaData();
+  keepUndoCopy();
   if (hooks) hooks->cutDisplayLimits();
   redrawViews();
   loadFromRenderer();
@@ -271,17 +291,23 @@ void CDlgAnaDat2DSetqv::onCut() {
 
 void CDlgAnaDat2DSetqv::onUndo() {
   if (!hasVolume()) return;
-  renderer->anaData->_11getUdAnaDataLast();
+  if (renderer->anaData->_11getUdAnaDataLast() && m_undoVolume == renderer->anaData) {
+    // The grey values are back as they were when the copy was kept, and so are the shift and
+    // gain they carry; otherwise the next shift or zoom would be taken from the undone values.
+    renderer->voxelShift = m_undoShift;
+    renderer->voxelGain = m_undoGain;
+  }
   renderer->autoFocusView();
   redrawViews();
+  loadFromRenderer();
 }
 
 void CDlgAnaDat2DSetqv::onFillFull() {
   if (!hasVolume()) return;
   CWaitCursor wait;
   if (!UpdateData(TRUE)) return;
-  renderer->anaData->_11keepUdAnaData();
-  renderer->imageVoxelFillFull();
+  keepUndoCopy();
+  rewriteGrey([this] { renderer->imageVoxelFillFull(); });
   redrawViews();
   loadFromRenderer();
 }

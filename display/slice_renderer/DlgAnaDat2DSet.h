@@ -8,6 +8,7 @@
 
 #include "afx/String.h"
 
+class CAnaDataqv;
 class CAtmDta2DRndqv;
 class CAtmDta2DRndDlgHooks;
 
@@ -125,4 +126,14 @@ class CDlgAnaDat2DSetqv : public CDialog {
   bool hasVolume() const;
   // The grey window from a low and a high end, both kept within the data range, low <= high.
   void setGreyWindow(long long low, long long high);
+  // The volume's undo copy, with the shift and gain its grey values carry.
+  void keepUndoCopy();
+  // Runs a grey rewrite of the renderer (shift, zoom, fill) and notes the shift and gain of the
+  // undo copy it keeps when it rewrites.
+  template <class Rewrite>
+  void rewriteGrey(Rewrite rewrite);
+
+  const CAnaDataqv* m_undoVolume = nullptr;  // the volume the noted shift and gain belong to
+  int m_undoShift = 0;
+  double m_undoGain = 1.0;
 };

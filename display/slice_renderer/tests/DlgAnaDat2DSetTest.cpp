@@ -220,6 +220,31 @@ TEST(DlgAnaDat2DSetqv, ApplySetsTheWindowAndShiftsGreyValuesAfterAsking) {
   EXPECT_EQ(rig.at(1, 0, 0), WORD(0x2000 | 200));
   EXPECT_EQ(rig.volume->showMin2D, 104);
   EXPECT_EQ(rig.volume->showMax2D, 876);
+  // The undone shift is forgotten with it: the same shift again rewrites the voxels again.
+  EXPECT_EQ(rig.renderer.voxelShift, 0);
+  EXPECT_EQ(textOf(rig.d(), IDC_SHIFT), CString("0"));
+  typeInto(rig.d(), IDC_SHIFT, "5");
+  clickButton(rig.d(), IDC_APPLY);
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(rig.grey(0, 0, 0), 105);
+}
+
+TEST(DlgAnaDat2DSetqv, UndoAfterShiftAndZoomInOneApplyKeepsTheShift) {
+  Rig rig;
+  MessageBoxRecorder boxes(IDYES);
+  typeInto(rig.d(), IDC_SHIFT, "10");
+  typeInto(rig.d(), IDC_ZOOM, "2");
+  clickButton(rig.d(), IDC_APPLY);
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(rig.grey(0, 0, 0), 220);
+  // The one undo copy is the one the zoom kept: the shifted volume.
+  clickButton(rig.d(), IDC_UNDO);
+  EXPECT_EQ(rig.grey(0, 0, 0), 110);
+  EXPECT_EQ(rig.renderer.voxelShift, 10);
+  EXPECT_DOUBLE_EQ(rig.renderer.voxelGain, 1.0);
+  clickButton(rig.d(), IDC_APPLY);  // the edits show 10 and 1 now: nothing to rewrite
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(rig.grey(0, 0, 0), 110);
 }
 
 TEST(DlgAnaDat2DSetqv, ApplyDoesNotChangeTheGreyScaleMode) {
