@@ -83,20 +83,16 @@ void CAtmDta2DRnd2FidCnt02SrcImg::cellRect(int plane, int px0, int py0, const So
   h = static_cast<int>(ch) + 1;
 }
 
-int CAtmDta2DRnd2FidCnt02SrcImg::drawSourceLayer(CDC* dc, const CVolumSourcImagqv& image, int plane,
-                                                 const std::function<unsigned(INT64, INT64, INT64)>& colourOf) {
-  plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) return 0;
-  currentViewPlane = static_cast<UINT32>(plane);
-  if (!anaData || !dc || !dc->GetSafeHdc()) return 0;
-  SourceLayout l;
-  if (!sourceLayout(image, plane, l) || l.fixed < 0 || l.fixed >= l.fixedCount) return 1;
+void CAtmDta2DRnd2FidCnt02SrcImg::paintLayer(CDC* dc, const CVolumSourcImagqv& image, int plane, const SourceLayout& l,
+                                             const std::function<unsigned(INT64, INT64, INT64)>& colourOf,
+                                             const std::vector<char>* only) {
   int px0, py0, s;
   fidCntPtMm2ImgPixelZoom(plane, image.originSphere.centreX, image.originSphere.centreY,
                           image.originSphere.centreZ, px0, py0, s);
   const COLORREF background = dc->GetBkColor();
   for (INT64 a = 0; a < l.cols; ++a)
     for (INT64 b = 0; b < l.rows; ++b) {
+      if (only && !(*only)[static_cast<size_t>(a * l.rows + b)]) continue;
       INT64 i, j, k;
       cellOf(plane, l.fixed, a, b, i, j, k);
       const unsigned colour = colourOf(i, j, k);
@@ -106,6 +102,17 @@ int CAtmDta2DRnd2FidCnt02SrcImg::drawSourceLayer(CDC* dc, const CVolumSourcImagq
       dc->FillSolidRect(x, y, w, h, colour);
     }
   dc->SetBkColor(background);
+}
+
+int CAtmDta2DRnd2FidCnt02SrcImg::drawSourceLayer(CDC* dc, const CVolumSourcImagqv& image, int plane,
+                                                 const std::function<unsigned(INT64, INT64, INT64)>& colourOf) {
+  plane = resolvePlane(plane);
+  if (!isViewPlane(plane)) return 0;
+  currentViewPlane = static_cast<UINT32>(plane);
+  if (!anaData || !dc || !dc->GetSafeHdc()) return 0;
+  SourceLayout l;
+  if (!sourceLayout(image, plane, l) || l.fixed < 0 || l.fixed >= l.fixedCount) return 1;
+  paintLayer(dc, image, plane, l, colourOf, nullptr);
   return 1;
 }
 
@@ -124,18 +131,14 @@ int CAtmDta2DRnd2FidCnt02SrcImg::showSam_MergMri(CDC* dc, CVolumSourcImagqv* ima
   if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return 0;
   SourceLayout l;
   if (!sourceLayout(*image, plane, l) || l.fixed < 0 || l.fixed >= l.fixedCount) return 1;
-  int px0, py0, s;
-  fidCntPtMm2ImgPixelZoom(plane, image->originSphere.centreX, image->originSphere.centreY,
-                          image->originSphere.centreZ, px0, py0, s);
 
-  // A cell is painted when one of its voxels qualifies; painting it again for the next voxel
-  // would give the same pixels, so each cell is painted once.
-  std::vector<char> painted(static_cast<size_t>(l.cols * l.rows), 0);
+  // The cells holding a qualifying voxel. A cell is painted once however many it holds:
+  // painting it again would give the same pixels.
+  std::vector<char> qualifying(static_cast<size_t>(l.cols * l.rows), 0);
   const WORD* vox = v.get3DPtData();
   const INT64 cols = plane == kPlaneSagittal ? v.dimZ : v.dimX;
   const INT64 rows = plane == kPlaneAxial ? v.dimZ : v.dimY;
   const CSphereqv& o = v.lftPstBtmMm;
-  const COLORREF background = dc->GetBkColor();
   for (INT64 c = 0; c < cols; ++c)
     for (INT64 r = 0; r < rows; ++r) {
       INT64 x, y, z;
@@ -151,15 +154,9 @@ int CAtmDta2DRnd2FidCnt02SrcImg::showSam_MergMri(CDC* dc, CVolumSourcImagqv* ima
         continue;
       const INT64 a = plane == kPlaneSagittal ? k : i;
       const INT64 b = plane == kPlaneAxial ? k : j;
-      char& done = painted[static_cast<size_t>(a * l.rows + b)];
-      if (done) continue;
-      done = 1;
-      const unsigned colour = image->getRGB4Voxel(i, j, k);
-      if (colour == 0) continue;
-      int px, py, w, h;
-      cellRect(plane, px0, py0, l, a, b, px, py, w, h);
-      dc->FillSolidRect(px, py, w, h, colour);
+      qualifying[static_cast<size_t>(a * l.rows + b)] = 1;
     }
-  dc->SetBkColor(background);
+  paintLayer(dc, *image, plane, l, [image](INT64 i, INT64 j, INT64 k) { return image->getRGB4Voxel(i, j, k); },
+             &qualifying);
   return 1;
 }

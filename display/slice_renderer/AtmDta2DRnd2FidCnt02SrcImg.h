@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CVolumSourcImagqv;
 
@@ -82,6 +83,10 @@ class CAtmDta2DRnd2FidCnt02SrcImg : public CAtmDta2DRnd2FidCnt02Dpl {
   // plane becomes current and 1 (also when the slice misses the grid).
   int drawSourceLayer(CDC* dc, const CVolumSourcImagqv& image, int plane,
                       const std::function<unsigned(INT64, INT64, INT64)>& colourOf);
+  // Paints the coloured cells of the layer (only those marked in `only`, by a x rows + b,
+  // when given) and keeps the device context's background colour.
+  void paintLayer(CDC* dc, const CVolumSourcImagqv& image, int plane, const SourceLayout& l,
+                  const std::function<unsigned(INT64, INT64, INT64)>& colourOf, const std::vector<char>* only);
   // Window rectangle of in-plane cell (a, b): its left, top and size in pixels.
   void cellRect(int plane, int px0, int py0, const SourceLayout& l, INT64 a, INT64 b, int& x, int& y, int& w,
                 int& h) const;

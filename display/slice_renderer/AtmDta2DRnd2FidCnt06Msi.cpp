@@ -125,17 +125,25 @@ int CAtmDta2DRnd2FidCnt06Msi::reverseMsiAxial_3Dz_2Dy() {
   return 1;
 }
 
+CVolumSourcImagqv* CAtmDta2DRnd2FidCnt06MsiMltVlmItm::collectionImage(CFaceVolumSourceImageqv* images,
+                                                                    CAnaDataqv* volume) {
+  if (!images) return nullptr;
+  CVolumSourcImagqv* image = images->getCurrentSam3Dqv();
+  if (!image) return nullptr;
+  if (volume && volume != anaData) attachAnaData(volume);
+  return anaData ? image : nullptr;
+}
+
+std::function<unsigned(INT64, INT64, INT64)> CAtmDta2DRnd2FidCnt06MsiMltVlmItm::collectionColours(
+    CFaceVolumSourceImageqv* images) const {
+  const int item = displaySwitches[5];
+  return [images, item](INT64 i, INT64 j, INT64 k) { return images->getRGB4VoxelMltVlmItm(i, j, k, item); };
+}
+
 int CAtmDta2DRnd2FidCnt06MsiMltVlmItm::MergeMriMltVlmItm(CFaceVolumSourceImageqv* images, CAnaDataqv* volume,
                                                         int plane) {
-  if (!images) return 0;
-  CVolumSourcImagqv* image = images->getCurrentSam3Dqv();
-  if (!image) return 0;
-  if (volume && volume != anaData) attachAnaData(volume);
-  if (!anaData) return 0;
-  const int item = displaySwitches[5];
-  return buildMerged(*image, plane, [images, item](INT64 i, INT64 j, INT64 k) {
-    return images->getRGB4VoxelMltVlmItm(i, j, k, item);
-  });
+  CVolumSourcImagqv* image = collectionImage(images, volume);
+  return image ? buildMerged(*image, plane, collectionColours(images)) : 0;
 }
 
 int CAtmDta2DRnd2FidCnt06MsiMltVlmItm::showSam_MergeMriMltVlmItm(CDC* dc, CFaceVolumSourceImageqv* images,
@@ -147,13 +155,6 @@ int CAtmDta2DRnd2FidCnt06MsiMltVlmItm::showSam_MergeMriMltVlmItm(CDC* dc, CFaceV
 
 int CAtmDta2DRnd2FidCnt06MsiMltVlmItm::showSam_OverMriMltVlmItm(CDC* dc, CFaceVolumSourceImageqv* images,
                                                                 CAnaDataqv* volume, int plane) {
-  if (!images) return 0;
-  CVolumSourcImagqv* image = images->getCurrentSam3Dqv();
-  if (!image) return 0;
-  if (volume && volume != anaData) attachAnaData(volume);
-  if (!anaData) return 0;
-  const int item = displaySwitches[5];
-  return drawSourceLayer(dc, *image, plane, [images, item](INT64 i, INT64 j, INT64 k) {
-    return images->getRGB4VoxelMltVlmItm(i, j, k, item);
-  });
+  CVolumSourcImagqv* image = collectionImage(images, volume);
+  return image ? drawSourceLayer(dc, *image, plane, collectionColours(images)) : 0;
 }

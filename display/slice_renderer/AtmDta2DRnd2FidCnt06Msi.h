@@ -56,4 +56,11 @@ class CAtmDta2DRnd2FidCnt06MsiMltVlmItm : public CAtmDta2DRnd2FidCnt06Msi {
   // As mergeMriSamColor with the collection's current image, which does not become the current
   // source image; 0 for a null collection or no current image.
   int MergeMriMltVlmItm(CFaceVolumSourceImageqv* images, CAnaDataqv* volume, int plane);
+
+ private:
+  // The collection's current image after a non-null volume is attached; null without a
+  // collection, current image or renderer volume.
+  CVolumSourcImagqv* collectionImage(CFaceVolumSourceImageqv* images, CAnaDataqv* volume);
+  // Colours of the collection's cells for the multi-volume item displaySwitches[5].
+  std::function<unsigned(INT64, INT64, INT64)> collectionColours(CFaceVolumSourceImageqv* images) const;
 };
