@@ -77,10 +77,10 @@ void CAtmDta2DRnd2FidCnt02SrcImg::cellRect(int plane, int px0, int py0, const So
   // A cell covers the millimetres from its grid point up to the next one: on screen it starts
   // at its grid point and runs right along columns and up along rows (rows grow upward, as the
   // slice's own rows do). One pixel more each way closes gaps between neighbours.
-  x = static_cast<int>(a * cw + px0);
-  y = static_cast<int>(py0 - (b + 1) * ch);
-  w = static_cast<int>(cw) + 1;
-  h = static_cast<int>(ch) + 1;
+  x = pixelPart(a * cw + px0);
+  y = pixelPart(py0 - (b + 1) * ch);
+  w = pixelPart(cw) + 1;
+  h = pixelPart(ch) + 1;
 }
 
 void CAtmDta2DRnd2FidCnt02SrcImg::paintLayer(CDC* dc, const CVolumSourcImagqv& image, int plane, const SourceLayout& l,

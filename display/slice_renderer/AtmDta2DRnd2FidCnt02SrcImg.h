@@ -14,6 +14,15 @@
 
 class CVolumSourcImagqv;
 
+// The integer part of a window coordinate or size, kept within +-2^30 (NaN gives 0), so that
+// absurd steps or zooms give far-off pixels rather than an undefined conversion.
+inline int pixelPart(double v) {
+  if (!(v == v)) return 0;
+  if (v > 1073741824.0) return 1073741824;
+  if (v < -1073741824.0) return -1073741824;
+  return static_cast<int>(v);
+}
+
 class CAtmDta2DRnd2FidCnt02SrcImg : public CAtmDta2DRnd2FidCnt02Dpl {
  public:
   CAtmDta2DRnd2FidCnt02SrcImg() = default;

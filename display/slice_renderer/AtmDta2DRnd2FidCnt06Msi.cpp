@@ -62,11 +62,11 @@ int CAtmDta2DRnd2FidCnt06Msi::buildMerged(const CVolumSourcImagqv& image, int pl
 
   SourceLayout l;
   if (!sourceLayout(image, plane, l) || l.fixed < 0 || l.fixed >= l.fixedCount) return 1;
-  const INT64 bw = static_cast<INT64>(l.colVoxels) + 1, bh = static_cast<INT64>(l.rowVoxels) + 1;
+  const INT64 bw = pixelPart(l.colVoxels) + 1, bh = pixelPart(l.rowVoxels) + 1;
   for (INT64 a = 0; a < l.cols; ++a)
     for (INT64 b = 0; b < l.rows; ++b) {
-      const INT64 c0 = static_cast<INT64>(a * l.colVoxels + sx - mx);
-      const INT64 r0 = static_cast<INT64>(my - (sy - b * l.rowVoxels));
+      const INT64 c0 = pixelPart(a * l.colVoxels + sx - mx);
+      const INT64 r0 = pixelPart(my - (sy - b * l.rowVoxels));
       if (c0 < 0 || c0 >= cols || r0 < 0 || r0 >= rows) continue;
       INT64 i, j, k;
       cellOf(plane, l.fixed, a, b, i, j, k);

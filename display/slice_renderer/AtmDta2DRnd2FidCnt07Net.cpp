@@ -121,12 +121,12 @@ int CAtmDta2DRnd2FidCnt07NetGtSw::showVnt(CDC* dc, CVolumSourcCoherencImagqv* im
   const INT64 nyz = n[1] * n[2];
   const auto indexOf = [&](const INT64 g[3]) { return g[0] * nyz + g[1] * n[2] + g[2]; };
   const auto pointOf = [&](const INT64 g[3], int& x, int& y) {
-    x = static_cast<int>(g[colAxis] * cw + px0);
-    y = static_cast<int>(py0 - g[rowAxis] * ch);
+    x = pixelPart(g[colAxis] * cw + px0);
+    y = pixelPart(py0 - g[rowAxis] * ch);
   };
   const double threshold = image->netThreshold[0];
-  const int width = static_cast<int>(image->connectSize);
-  const int radius = static_cast<int>(image->connectSize);
+  const int width = pixelPart(image->connectSize);
+  const int radius = width;
   // Draws one pair; false once the maximum number of connections is reached.
   const auto pair = [&](const INT64 src[3], const INT64 dst[3]) {
     const double value = rows[indexOf(src)][indexOf(dst)];
@@ -136,7 +136,7 @@ int CAtmDta2DRnd2FidCnt07NetGtSw::showVnt(CDC* dc, CVolumSourcCoherencImagqv* im
     pointOf(src, xs, ys);
     pointOf(dst, xe, ye);
     if (image->showConnect) {
-      const int w = image->connectWeighted ? static_cast<int>(image->getConnectSz4CohValue(value)) : width;
+      const int w = image->connectWeighted ? pixelPart(image->getConnectSz4CohValue(value)) : width;
       drawVntConnectLine(xs, ys, xe, ye, w, dc, image, value);
     }
     if (image->showSources) drawVntConnectSrcPts(xs, ys, xe, ye, radius, dc);

@@ -146,6 +146,20 @@ TEST(AtmDta2DRnd2FidCnt02SrcImg, ResultsForMissingDataPlanesAndWindows) {
   EXPECT_TRUE(boxOf(clean.dc, 200, 200, RGB(250, 0, 0), box));
 }
 
+TEST(AtmDta2DRnd2FidCnt02SrcImg, AbsurdStepsAndZoomsDrawNothingWrongAndSucceed) {
+  struct Case {
+    double step, zoom;
+  };
+  const Case cases[] = {{1e300, 1}, {1e-300, 1}, {5, 1e300}, {0, 1}, {-5, 1}};
+  for (const Case& c : cases) {
+    SmallScene s(2, 2, 2, c.step);
+    s.r.zoomCoronal = c.zoom;
+    Canvas canvas(50, 50, kBackground);
+    EXPECT_EQ(s.r.showSam_OverMri(&canvas.dc, s.image.get(), kPlaneCoronal), 1) << c.step << " " << c.zoom;
+    EXPECT_EQ(s.r.showSam_MergMri(&canvas.dc, s.image.get(), kPlaneCoronal), 1) << c.step << " " << c.zoom;
+  }
+}
+
 TEST(AtmDta2DRnd2FidCnt02SrcImg, ColourCombinersTakeTheSourceInsideTheColouringWindow) {
   CAtmDta2DRnd2FidCnt02SrcImg r;
   const COLORREF source = RGB(0x11, 0x22, 0x33);
