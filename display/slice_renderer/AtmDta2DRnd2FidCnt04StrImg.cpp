@@ -191,6 +191,12 @@ int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane) {
   CAnaDataqv& v = *anaData;
   if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return -1;
   if (!prepare2DisplayPlane(plane, -1)) return -1;
+  return drawComposed(dc, plane, bufferOf(plane).pixels.get());
+}
+
+int CAtmDta2DRnd2FidCnt04StrImg::drawComposed(CDC* dc, int plane, const RGBQUAD* pixels) {
+  if (!dc || !anaData || !headerOf(plane) || !pixels) return -1;
+  CAnaDataqv& v = *anaData;
   const PlaneGeometry g = geometryOf(v, plane);
   const int k = planeSlot(plane);
   const double f = planeZoom(plane);
@@ -202,7 +208,6 @@ int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane) {
   const int y0 = static_cast<int>(imgTop[k] - v0 / sv * f);
   const int w = static_cast<int>(g.cols * f), h = static_cast<int>(g.rows * f);
   dc->SetStretchBltMode(COLORONCOLOR);
-  const RGBQUAD* pixels = bufferOf(plane).pixels.get();
   const INT64 slice = sliceOf(v, plane);
   bool drawn = false;
   if (highQualityScaling)

@@ -3,13 +3,13 @@
 // position, stretched whole-pixel or through the smooth drawer.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2FidCnt.h"
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt02SrcImg.h"
 
 #include "display/contourmap/BitmapHighQualityDraw.h"
 
 #include <memory>
 
-class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
+class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02SrcImg {
  public:
   CAtmDta2DRnd2FidCnt04StrImg();
   ~CAtmDta2DRnd2FidCnt04StrImg() override;
@@ -47,16 +47,14 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
   INT32 showColorCodeMarks = 1;
   CBitmapHighQualityDrawqv drawers[3];  // axial, coronal, sagittal
 
+ protected:
+  // Draws pixels laid out as the plane's composed slice (its header, columns and rows) at the
+  // plane's zoom and position, and stores the image's right and bottom; the slice index.
+  int drawComposed(CDC* dc, int plane, const RGBQUAD* pixels);
+
  private:
-  struct PixelBuffer {
-    std::unique_ptr<RGBQUAD[]> pixels;
-    INT64 count = 0;
-  };
   PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
   SliceBitmapHeader*& headerOf(int plane);
   int drawPlane(CDC* dc, int plane);
   void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
-
-  PixelBuffer m_buffers[3];  // axial, coronal, sagittal
-  PixelBuffer m_spare;       // the other half of the axial mirror
 };
