@@ -35,6 +35,18 @@ void takeZoom(T& member, T stored) {
   if (std::isfinite(stored) && stored > 0) member = stored;
 }
 
+// A file cut short or damaged past repair: the owner's archive cannot go on either, so it gets
+// 0, and nothing was taken over.
+template <class F>
+int guardedLoad(F&& load) {
+  try {
+    return load();
+  } catch (CArchiveException&) {
+    AfxMessageBox("ANARENDDATA file format error!", MB_OK);
+    return 0;
+  }
+}
+
 }  // namespace
 
 CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
@@ -162,14 +174,7 @@ int CAtmDta2DRnd9File::loadBody(CArchive& ar, INT32 version) {
   // The older layouts restore values of the volume: without one they are not read.
   if (CAtmDta2DRndSettings::isOlderLayout(version) && !anaData) return 0;
   CAtmDta2DRndSettings s = captureSettings(false);
-  try {
-    if (!s.readBody(ar, version)) return 0;
-  } catch (CArchiveException&) {
-    // Cut short or damaged: the owner's archive cannot go on either, so it gets 0 and the
-    // renderer keeps every value it had.
-    AfxMessageBox("ANARENDDATA file format error!", MB_OK);
-    return 0;
-  }
+  if (!s.readBody(ar, version)) return 0;
   applySettings(s);
   return 1;
 }
@@ -182,12 +187,14 @@ int CAtmDta2DRnd9File::serializeAtmDta2DRndqvx(CArchive& ar) {
     ar.Flush();
     return result;
   }
-  INT32 version = 0;
-  if (!CAtmDta2DRndSettings::readHead(ar, version)) return 0;
-  return loadBody(ar, version);
+  return guardedLoad([&] {
+    INT32 version = 0;
+    if (!CAtmDta2DRndSettings::readHead(ar, version)) return 0;
+    return loadBody(ar, version);
+  });
 }
 
 int CAtmDta2DRnd9File::serialize20160909(CArchive& ar) {
   if (ar.IsStoring()) return captureSettings(true).serialize20160909(ar);
-  return loadBody(ar, CAtmDta2DRndSettings::kVersion);
+  return guardedLoad([&] { return loadBody(ar, CAtmDta2DRndSettings::kVersion); });
 }
