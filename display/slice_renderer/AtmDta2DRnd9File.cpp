@@ -105,8 +105,7 @@ CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
 
 void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   focusShown = s.focusShown;
-  // 0 to 4 are the grey-scale modes; another stored value keeps the current one.
-  if (s.focusScale >= 0 && s.focusScale <= 4) focusScale = static_cast<UINT32>(s.focusScale);
+  focusScale = static_cast<UINT32>(s.focusScale);
   autoZoom = s.autoZoom;
   autoCentre = static_cast<UINT32>(s.autoCentre);
   reservedSettingA = s.reservedSettingA;
@@ -119,6 +118,7 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   dashDotPen2.CreatePenIndirect(&s.dashDotPen2);
 
   voxelShift = s.voxelShift;
+  // The next permanent zoom divides by the gain: a zero or non-finite one keeps the current.
   if (std::isfinite(s.voxelGain) && s.voxelGain != 0) voxelGain = s.voxelGain;
   takeZoom(overlayZoom, s.overlayZoom);
   takeZoom(zoomCoronal, s.zoomCoronal);
@@ -163,7 +163,8 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   setCurrentViewPlane(s.currentViewPlane);
   if (s.volumeRead && anaData) {
     anaData->brightness2D = s.volume.brightness2D;
-    anaData->contrast2D = s.volume.contrast2D;
+    // Contrast scales every grey value drawn; a non-finite one keeps the current.
+    if (std::isfinite(s.volume.contrast2D)) anaData->contrast2D = s.volume.contrast2D;
     anaData->grayMin = s.volume.grayMin, anaData->grayMax = s.volume.grayMax;
     anaData->showMin2D = s.volume.showMin2D, anaData->showMax2D = s.volume.showMax2D;
   }

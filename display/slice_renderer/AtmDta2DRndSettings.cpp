@@ -83,7 +83,6 @@ bool CAtmDta2DRndSettings::isKnownVersion(INT32 version) {
 
 int CAtmDta2DRndSettings::readBody(CArchive& ar, INT32 version) {
   textFontRead = notesRead = volumeRead = infoLayoutRead = false;
-  readVersion = version;
   switch (version) {
     case 20020216: return serialize2002_02_16(ar);
     case 2001010: return serialize2002_10_10(ar);

@@ -163,7 +163,6 @@ class CAtmDta2DRndSettings {
   // What the last read held beyond the plain fields: the text LOGFONT (the text font is made
   // again from it), the note maps, the volume values and the information layout.
   bool textFontRead = false, notesRead = false, volumeRead = false, infoLayoutRead = false;
-  INT32 readVersion = 0;
 };
 
 // The note list's own record: "MINOTEDATA" (compared without regard to case; "MINOTEDATA file

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 using testsupport::Bytes;
@@ -408,6 +409,37 @@ TEST(RendererSettingsArchive, OlderLayoutsWithNotesAndLayout) {
     EXPECT_EQ(s.r.orientationColour, 0x0000FF00u);
     EXPECT_EQ(totalOf(s.r.coronalNotes, 3), 4);
   }
+}
+
+TEST(RendererSettingsArchive, DivisorsFromADamagedFileKeepTheCurrentValues) {
+  // Zooms and the voxel gain divide; a zero, negative or non-finite one is not taken over, the
+  // rest of the file is.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double bad : {0.0, -2.0, nan, inf}) {
+    CAtmDta2DRndSettings rec;
+    ASSERT_EQ(loadWith(bytes(kV20160909), [&](CArchive& ar) { return rec.serialize(ar); }), 1);
+    rec.zoomCoronal = rec.zoomSagittal = rec.zoomAxial = bad;
+    rec.overlayZoom = static_cast<float>(bad);
+    if (bad != -2.0) rec.voxelGain = bad;
+    Subject s;
+    const double gain = s.r.voxelGain;
+    ASSERT_EQ(s.load(storeWith([&](CArchive& ar) { return rec.serialize(ar); })), 1) << bad;
+    EXPECT_EQ(s.r.zoomCoronal, 0.125) << bad;
+    EXPECT_EQ(s.r.zoomSagittal, 1.0) << bad;
+    EXPECT_EQ(s.r.zoomAxial, 1.0) << bad;
+    EXPECT_EQ(s.r.overlayZoom, 1.0f) << bad;
+    EXPECT_EQ(s.r.voxelGain, bad == -2.0 ? 1.5 : gain) << bad;
+    EXPECT_EQ(s.r.displaySwitches[5], 3) << bad;
+  }
+  // A stored plane code that is no plane keeps the current plane.
+  std::vector<BYTE> b = bytes(kV20020216);
+  const INT32 plane = 13;
+  std::memcpy(&b[30 + 8 + 8 + 4 + 4 * 8], &plane, 4);
+  Subject s;
+  s.r.setCurrentViewPlane(kPlaneAxial);
+  ASSERT_EQ(s.load(b), 1);
+  EXPECT_EQ(s.r.getCurrentViewPlane(), kPlaneAxial);
+  EXPECT_EQ(s.r.focusScale, 3u);
 }
 
 TEST(RendererSettingsArchive, OlderLayoutsNeedAVolume) {
