@@ -280,6 +280,12 @@ TEST(RendererSettingsArchive, OrientationFontRecordWithoutFont) {
   // The rest of the archive is read as usual.
   EXPECT_EQ(s.r.displaySwitches[5], 3);
   EXPECT_EQ(totalOf(s.r.axialNotes, 9), 2);
+  // A renderer whose orientation font has no LOGFONT to give writes the record without one.
+  a.r.orientationFont.DeleteObject();
+  CAtmDta2DRndSettings back;
+  ASSERT_EQ(loadWith(a.store(), [&](CArchive& ar) { return back.serialize(ar); }), 1);
+  EXPECT_FALSE(back.orientationFont.present);
+  EXPECT_EQ(back.displaySwitches[5], 3);
 }
 
 TEST(RendererSettingsArchive, LaterNoteUnderTheSameSliceReplacesTheEarlier) {
