@@ -125,7 +125,10 @@ void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT
   if (mode == 2) levels = 768, greyLut = colourMap.rgbq768;
   if (mode == 3) levels = 1024, greyLut = colourMap.rgbq1024;
   double scale = 1, offset = 0;
-  CAtmDta2DRnd01Pmt::grayScale(v, levels, scale, offset);
+  if (levels == 256) v.get2DGrayScale256(scale, offset);
+  else if (levels == 512) v.get2DGrayScale512(scale, offset);
+  else if (levels == 768) v.get2DGrayScale768(scale, offset);
+  else v.get2DGrayScale1024(scale, offset);
 
   RGBQUAD table[4096];
   const bool windowed = mode == 4 || mode == 6;
