@@ -61,6 +61,7 @@ CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
   s.highQualityScaling = static_cast<INT32>(highQualityScaling);
   s.dashDotPen1 = dashDotPen1.logPen();
   s.dashDotPen2 = dashDotPen2.logPen();
+  s.polygon = polygon;
 
   s.voxelShift = voxelShift;
   s.voxelGain = voxelGain;
@@ -116,6 +117,7 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   dashDotPen1.CreatePenIndirect(&s.dashDotPen1);
   dashDotPen2.DeleteObject();
   dashDotPen2.CreatePenIndirect(&s.dashDotPen2);
+  polygon = std::move(s.polygon);
 
   voxelShift = s.voxelShift;
   // The next permanent zoom divides by the gain: a zero or non-finite one keeps the current.
@@ -159,6 +161,15 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   centreAnchored = s.centreAnchored;
   for (int i = 0; i < 6; ++i) displaySwitches[i] = s.displaySwitches[i];
 
+  if (s.infoLayoutRead) {
+    // Made when the renderer has none; the loaded lists replace the layout's.
+    if (!infoControl) infoControl = std::make_unique<CDlgImgInfoShowCntrl>();
+    CDlgImgInfoShowCntrl& layout = *infoControl;
+    CListbImgParm* const order[5] = {&layout.middleList, &layout.bottomRightList, &layout.topRightList,
+                                     &layout.bottomLeftList, &layout.topLeftList};
+    for (int i = 0; i < 5; ++i) s.infoLayout.lists[static_cast<size_t>(i)].applyTo(*order[i]);
+    layout.refreshLists();
+  }
   // A plane code other than coronal, sagittal or axial keeps the current plane.
   setCurrentViewPlane(s.currentViewPlane);
   if (s.volumeRead && anaData) {

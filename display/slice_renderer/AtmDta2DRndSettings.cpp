@@ -258,41 +258,19 @@ int CAtmDta2DRndSettings::readInfoLayout(RendInfoLayout& layout, CArchive& ar) {
     AfxMessageBox("DlgImgInfoShowCntrl file error!", MB_OK);
     return 0;
   }
+  // A list that cannot be read leaves the rest of the file out of step: the whole file is refused.
   RendInfoLayout read;
-  for (RendInfoList& list : read.lists) {
-    INT32 listTag = 0;
-    ar >> listTag;
-    if (listTag != RendInfoLayout::kVersion) {
-      AfxMessageBox("Wrong CListbImagParm format!", MB_OK);
-      return 0;
-    }
-    INT32 n = 0;
-    ar >> n;
-    if (!plausibleCount(ar, n, sizeof(INT32))) {
-      AfxMessageBox("DlgImgInfoShowCntrl file error!", MB_OK);
-      return 0;
-    }
-    list.codes.resize(static_cast<size_t>(n));
-    for (INT32& c : list.codes) ar >> c;
-    INT32 m = 0;
-    ar >> m;
-    // A text takes at least its length byte.
-    if (!plausibleCount(ar, m, 1)) {
-      AfxMessageBox("DlgImgInfoShowCntrl file error!", MB_OK);
-      return 0;
-    }
-    list.texts.resize(static_cast<size_t>(m));
-    for (CString& t : list.texts) ar >> t;
-  }
+  for (CListbImgParm::ReadList& list : read.lists)
+    if (!list.load(ar)) return 0;
   layout = std::move(read);
   return 1;
 }
 
 void CAtmDta2DRndSettings::writeInfoLayout(const RendInfoLayout& layout, CArchive& ar) {
   ar << RendInfoLayout::kVersion;
-  for (const RendInfoList& list : layout.lists) {
+  for (const CListbImgParm::ReadList& list : layout.lists) {
     ar << RendInfoLayout::kVersion << static_cast<INT32>(list.codes.size());
-    for (INT32 c : list.codes) ar << c;
+    for (UINT c : list.codes) ar << static_cast<INT32>(c);
     ar << static_cast<INT32>(list.texts.size());
     for (const CString& t : list.texts) ar << t;
   }

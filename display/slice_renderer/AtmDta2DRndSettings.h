@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/slice_renderer/DavaredarNoteFace.h"
+#include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 #include "afx/String.h"
@@ -30,19 +31,11 @@ struct RendNoteEntry {
 };
 using RendNoteMapRecord = std::vector<RendNoteEntry>;
 
-// One list of the image-information layout: item codes and texts.
-struct RendInfoList {
-  std::vector<INT32> codes;
-  std::vector<CString> texts;
-  bool operator==(const RendInfoList&) const = default;
-};
-
 // The image-information layout block of the older layouts: five lists in stored order (middle,
-// bottom-right, top-right, bottom-left, top-left).
+// bottom-right, top-right, bottom-left, top-left), each as the layout's own list reader reads it.
 struct RendInfoLayout {
   static constexpr INT32 kVersion = 20040116;
-  std::array<RendInfoList, 5> lists;
-  bool operator==(const RendInfoLayout&) const = default;
+  std::array<CListbImgParm::ReadList, 5> lists;
 };
 
 // The full-screen grid block: 24 int32 in this order.

@@ -170,6 +170,12 @@ TEST(RendererSettingsArchive, RecordHoldsTheBlocksOfLayersNotOnTheRenderer) {
   CAtmDta2DRndSettings rec;
   ASSERT_EQ(loadWith(bytes(kV20160909), [&](CArchive& ar) { return rec.serialize(ar); }), 1);
   EXPECT_EQ(rec.polygon.vertices.size(), 3u);
+  // The renderer takes the polygon over.
+  Subject s;
+  ASSERT_EQ(s.load(bytes(kV20160909)), 1);
+  ASSERT_EQ(s.r.polygon.vertices.size(), 3u);
+  EXPECT_EQ(s.r.polygon.vertices[0].x, 1);
+  EXPECT_EQ(s.r.polygon.vertices[2].y, 60);
   EXPECT_EQ(rec.polygon.vertices[1].x, 30);
   EXPECT_EQ(rec.polygon.vertices[2].y, 60);
   EXPECT_EQ(rec.showSrcImg2D, 1);
@@ -379,11 +385,15 @@ TEST(RendererSettingsArchive, OlderLayoutsWithNotesAndLayout) {
     EXPECT_EQ(totalOf(s.r.sagittalNotes, 8), 5);
     EXPECT_TRUE(s.r.axialNotes.empty());
   }
-  const RendInfoList lists[5] = {{{1, 2}, {CString("Name"), CString("Date")}},
-                                 {{3}, {CString("Size")}},
-                                 {{}, {}},
-                                 {{4, 5}, {CString("Slice"), CString("Zoom")}},
-                                 {{6}, {CString("Patient 病人")}}};
+  struct List {
+    std::vector<UINT> codes;
+    std::vector<CString> texts;
+  };
+  const List lists[5] = {{{1, 2}, {CString("Name"), CString("Date")}},
+                         {{3}, {CString("Size")}},
+                         {{}, {}},
+                         {{4, 5}, {CString("Slice"), CString("Zoom")}},
+                         {{6}, {CString("Patient 病人")}}};
   for (const auto& data : {bytes(kV20040116), bytes(kV20050516)}) {
     Subject s;
     ASSERT_EQ(s.load(data), 1);
@@ -395,7 +405,22 @@ TEST(RendererSettingsArchive, OlderLayoutsWithNotesAndLayout) {
     CAtmDta2DRndSettings rec;
     ASSERT_EQ(loadWith(data, [&](CArchive& ar) { return rec.serialize(ar); }), 1);
     ASSERT_TRUE(rec.infoLayoutRead);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(rec.infoLayout.lists[i], lists[i]) << i;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(rec.infoLayout.lists[i].codes, lists[i].codes) << i;
+      EXPECT_EQ(rec.infoLayout.lists[i].texts, lists[i].texts) << i;
+    }
+    // The renderer's layout, made on the way, holds the lists in their places.
+    ASSERT_NE(s.r.infoControl, nullptr);
+    const CDlgImgInfoShowCntrl& layout = *s.r.infoControl;
+    const CListbImgParm* const places[5] = {&layout.middleList, &layout.bottomRightList, &layout.topRightList,
+                                            &layout.bottomLeftList, &layout.topLeftList};
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(places[i]->texts.GetSize(), static_cast<INT_PTR>(lists[i].texts.size())) << i;
+      for (size_t k = 0; k < lists[i].texts.size(); ++k) {
+        EXPECT_EQ(places[i]->texts[static_cast<INT_PTR>(k)], lists[i].texts[k]) << i;
+        EXPECT_EQ(places[i]->codes[static_cast<INT_PTR>(k)], lists[i].codes[k]) << i;
+      }
+    }
     // The block writer gives the fixture's layout bytes.
     const auto block = storeWith([&](CArchive& ar) { CAtmDta2DRndSettings::writeInfoLayout(rec.infoLayout, ar); });
     EXPECT_NE(std::search(data.begin(), data.end(), block.begin(), block.end()), data.end());
