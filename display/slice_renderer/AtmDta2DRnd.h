@@ -1,22 +1,8 @@
-// CAtmDta2DRnd9File and CAtmDta2DRndqv: the 2D slice renderer of anatomical volumes as its
-// owners create it, on top of its drawing layers. The settings archive "ANARENDDATA" is not
-// built yet.
+// CAtmDta2DRndqv: the 2D slice renderer of anatomical volumes as its owners create it, on top
+// of its drawing layers and its settings archive.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2FidCnt07Net.h"
-
-class CArchive;
-
-class CAtmDta2DRnd9File : public CAtmDta2DRnd2FidCnt07VirtWaveNet {
- public:
-  CAtmDta2DRnd9File() = default;
-  ~CAtmDta2DRnd9File() override = default;
-
-  // The settings record is not built yet: storing writes nothing and loading reads nothing;
-  // both return 0, so that an owner's archive stops at this section instead of reading on from
-  // the wrong place.
-  int serializeAtmDta2DRndqvx(CArchive& ar);
-};
+#include "display/slice_renderer/AtmDta2DRnd9File.h"
 
 class CAtmDta2DRndqv : public CAtmDta2DRnd9File {
  public:
