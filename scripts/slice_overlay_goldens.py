@@ -153,6 +153,15 @@ def pixels(mask):
     return ', '.join(str(int(y * W + x)) for y, x in zip(ys, xs)) or '-1'
 
 
+def emit_cases(out, name, cases, make):
+    rows = []
+    for i, (plane, c) in enumerate(cases):
+        mask = make(plane, c)
+        out.append('inline constexpr int k%sMask%d[] = {%s};' % (name, i, pixels(mask)))
+        rows.append('{%d, %d, 0, k%sMask%d, %d}' % (plane, c, name, i, mask.sum()))
+    out.append('inline constexpr OverlayCase k%sCases[] = {%s};' % (name, ', '.join(rows)))
+
+
 def main():
     sensors = ctf_sensors()
     out = ['// Made by scripts/slice_overlay_goldens.py from MNE-Python %s; do not edit.' % mne.__version__,
@@ -175,20 +184,10 @@ def main():
         cases.append('{%d, %d, %d, kSensorMask%d, %d}' % (plane, best, drawn, i, mask.sum()))
     out.append('inline constexpr OverlayCase kSensorCases[] = {%s};' % ', '.join(cases))
     out.append('inline constexpr double kSphere[4] = {%r, %r, %r, %r};' % SPHERE)
-    cases = []
-    for i, (plane, c) in enumerate(SPHERE_CASES):
-        mask = sphere_case(plane, c)
-        out.append('inline constexpr int kSphereMask%d[] = {%s};' % (i, pixels(mask)))
-        cases.append('{%d, %d, 0, kSphereMask%d, %d}' % (plane, c, i, mask.sum()))
-    out.append('inline constexpr OverlayCase kSphereCases[] = {%s};' % ', '.join(cases))
+    emit_cases(out, 'Sphere', SPHERE_CASES, sphere_case)
     out.append('inline constexpr double kProbe[2][3] = {{%r, %r, %r}, {%r, %r, %r}};'
                % (tuple(PROBE[0]) + tuple(PROBE[1])))
-    cases = []
-    for i, (plane, c) in enumerate(PROBE_CASES):
-        mask = probe_case(plane, c)
-        out.append('inline constexpr int kProbeMask%d[] = {%s};' % (i, pixels(mask)))
-        cases.append('{%d, %d, 0, kProbeMask%d, %d}' % (plane, c, i, mask.sum()))
-    out.append('inline constexpr OverlayCase kProbeCases[] = {%s};' % ', '.join(cases))
+    emit_cases(out, 'Probe', PROBE_CASES, probe_case)
     with open(OUT, 'w') as f:
         f.write('\n'.join(out) + '\n')
 

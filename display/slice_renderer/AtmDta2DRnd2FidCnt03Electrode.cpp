@@ -39,8 +39,9 @@ int CAtmDta2DRnd2FidCnt03Electrode::setCbfGetMEGData(CArrayMEDataSetqv* list) {
 
 int CAtmDta2DRnd2FidCnt03Electrode::updateMEGData() {
   if (dataSets) {
+    // No trial is kept from a dataset that is no longer current.
     megData = dataSets->getSessionData(-1);
-    if (megData) megTrial = megData->getTrialqv(-1);
+    megTrial = megData ? megData->getTrialqv(-1) : nullptr;
   }
   return megTrial ? 1 : 0;
 }

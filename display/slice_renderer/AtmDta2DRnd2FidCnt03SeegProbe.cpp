@@ -24,7 +24,7 @@ bool CAtmDta2DRnd2FidCnt03SeegProbe::probesOnAllSlices() const {
   return megData && megData->getDisplaySettings().electrodes.seegValues[1] != 0;
 }
 
-int CAtmDta2DRnd2FidCnt03SeegProbe::showSeegProbe(CMEGDataqv* data, CDC* dc, CRect, int plane) {
+int CAtmDta2DRnd2FidCnt03SeegProbe::eachProbe(CMEGDataqv* data, CDC* dc, bool contacts, int plane) {
   if (!resolveDataset(data)) return 0;
   CMDTrialqv* trial = megData->getCurrentTrialPt();
   if (!trial || trial->getTotalSeegProbe() <= 0) return 0;
@@ -32,16 +32,29 @@ int CAtmDta2DRnd2FidCnt03SeegProbe::showSeegProbe(CMEGDataqv* data, CDC* dc, CRe
   CSelectedDrawTools kept(*dc);
   for (int i = 0; i < trial->getTotalSeegProbe(); ++i) {
     CSeegProbeqv* probe = trial->getSeegProbe(i);
-    if (!probe || !probe->visible) continue;
+    if (!probe || !(contacts ? probe->showContacts : probe->visible)) continue;
     CBrush brush(probe->contactColor);
-    CPen pen(PS_SOLID, probe->probeSize2D, probe->probeColor);
+    CPen pen(PS_SOLID, contacts ? probe->contactPenSize : probe->probeSize2D,
+             contacts ? probe->contactColor : probe->probeColor);
     dc->SelectObject(&brush);
     dc->SelectObject(&pen);
-    drawSeegProbe(dc, plane, probe->probeSize2D, probe);
+    if (!contacts) drawSeegProbe(dc, plane, probe->probeSize2D, probe);
+    else
+      for (INT_PTR j = 0; j < probe->getContactCount(); ++j)
+        drawSeegContacts(dc, plane, probe->contactSize2D, static_cast<SEEG_CONTACT*>(probe->contacts[j]));
+    // This probe's pen and brush go before they are deleted.
     dc->SelectStockObject(BLACK_PEN);
     dc->SelectStockObject(WHITE_BRUSH);
   }
   return 1;
+}
+
+int CAtmDta2DRnd2FidCnt03SeegProbe::showSeegProbe(CMEGDataqv* data, CDC* dc, CRect, int plane) {
+  return eachProbe(data, dc, false, plane);
+}
+
+int CAtmDta2DRnd2FidCnt03SeegProbe::showSeegContact(CMEGDataqv* data, CDC* dc, CRect, int plane) {
+  return eachProbe(data, dc, true, plane);
 }
 
 int CAtmDta2DRnd2FidCnt03SeegProbe::drawSeegProbe(CDC* dc, int plane, int, CSeegProbeqv* probe) {
@@ -89,27 +102,6 @@ int CAtmDta2DRnd2FidCnt03SeegProbe::drawSeegProbe(CDC* dc, int plane, int, CSeeg
   if (!nearCurrentSlice(plane, mean, false)) return 1;
   dc->MoveTo(x0, y0);
   dc->LineTo(x1, y1);
-  return 1;
-}
-
-int CAtmDta2DRnd2FidCnt03SeegProbe::showSeegContact(CMEGDataqv* data, CDC* dc, CRect, int plane) {
-  if (!resolveDataset(data)) return 0;
-  CMDTrialqv* trial = megData->getCurrentTrialPt();
-  if (!trial || trial->getTotalSeegProbe() <= 0) return 0;
-  if (!dc || !anaData) return 1;
-  CSelectedDrawTools kept(*dc);
-  for (int i = 0; i < trial->getTotalSeegProbe(); ++i) {
-    CSeegProbeqv* probe = trial->getSeegProbe(i);
-    if (!probe || !probe->showContacts) continue;
-    CBrush brush(probe->contactColor);
-    CPen pen(PS_SOLID, probe->contactPenSize, probe->contactColor);
-    dc->SelectObject(&brush);
-    dc->SelectObject(&pen);
-    for (INT_PTR j = 0; j < probe->getContactCount(); ++j)
-      drawSeegContacts(dc, plane, probe->contactSize2D, static_cast<SEEG_CONTACT*>(probe->contacts[j]));
-    dc->SelectStockObject(BLACK_PEN);
-    dc->SelectStockObject(WHITE_BRUSH);
-  }
   return 1;
 }
 

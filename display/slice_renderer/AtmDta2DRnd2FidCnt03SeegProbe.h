@@ -19,6 +19,8 @@ class CAtmDta2DRnd2FidCnt03SeegProbe : public CAtmDta2DRnd2FidCnt03Electrode {
   int showSeegContact(CMEGDataqv* data, CDC* dc, CRect rect, int plane);
 
  private:
+  // Draws the shown probes (contacts false) or the shown contacts of the current trial.
+  int eachProbe(CMEGDataqv* data, CDC* dc, bool contacts, int plane);
   int drawSeegProbe(CDC* dc, int plane, int width, CSeegProbeqv* probe);
   int drawSeegContacts(CDC* dc, int plane, int radius, SEEG_CONTACT* contact);
   // The dataset's switches: probes, contacts drawn whole on every slice.

@@ -241,6 +241,12 @@ TEST(AtmDta2DRnd2FidCnt03, ShowAllElectrodesDecidesWhetherReferencesAreDrawn) {
     EXPECT_GT(countNot(scene.canvas, 100, 180, 120, 200, kBackground), 0);            // measuring
     EXPECT_EQ(countNot(scene.canvas, 180, 180, 200, 200, kBackground) > 0, all);      // reference
   }
+  EXPECT_EQ(scene.r.updateMEGData(), 1);
+  // The list emptied: no dataset and no trial are kept from it.
+  f.list.cleanData();
+  EXPECT_EQ(scene.r.updateMEGData(), 0);
+  EXPECT_EQ(scene.r.megTrial, nullptr);
+  EXPECT_EQ(scene.r.showElectrode(nullptr, &scene.canvas.dc, CRect(), 0, kPlaneCoronal), 0);
   // Without dataset or trial: 0 and nothing drawn.
   CAtmDta2DRnd2FidCnt03VirtSns none;
   EXPECT_EQ(none.showElectrode(nullptr, &scene.canvas.dc, CRect(), 0, kPlaneCoronal), 0);
@@ -311,6 +317,12 @@ TEST(AtmDta2DRnd2FidCnt03, StoredSpheresHiddenSpheresAndBadArguments) {
   EXPECT_EQ(scene.r.showROIEegArray_Sphere(&scene.canvas.dc, CRect(), box, kPlaneCoronal), 1);
   const auto again = scene.drawn();
   EXPECT_EQ(again, first);
+  // A volume without head coordinates gets them first: centred, its corner at -110 mm.
+  scene.volume->originKind = -1;
+  scene.volume->lftPstBtmMm.setSphere(0, 0, 0, 0);
+  EXPECT_EQ(scene.r.showROIDewar_Sphere(&scene.canvas.dc, CRect(), box, kPlaneCoronal), 1);
+  EXPECT_EQ(scene.volume->originKind, 0);
+  EXPECT_DOUBLE_EQ(scene.volume->lftPstBtmMm.centreX, -110.0);
   scene.r.anaData = nullptr;
   EXPECT_EQ(scene.r.showROIEegArray_Sphere(&scene.canvas.dc, CRect(), box, kPlaneCoronal), 0);
 }
