@@ -3,13 +3,13 @@
 // position, stretched whole-pixel or through the smooth drawer.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2FidCnt02SrcImg.h"
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt03Snsr.h"
 
 #include "display/contourmap/BitmapHighQualityDraw.h"
 
 #include <memory>
 
-class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02SrcImg {
+class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt03VirtSns {
  public:
   CAtmDta2DRnd2FidCnt04StrImg();
   ~CAtmDta2DRnd2FidCnt04StrImg() override;

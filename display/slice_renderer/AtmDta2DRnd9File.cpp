@@ -85,6 +85,7 @@ CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
   s.srcImgFactor = samSetting;
   s.mergeWithMri = mergeMriSam;
   s.lowerColourGrey = colourGreyLow, s.upperColourGrey = colourGreyHigh;
+  s.showAllMegSensors = showAllMEGSensors, s.showVirtualOnly = showVirtChnlOnly;
 
   s.showColorCodeMarks = showColorCodeMarks;
   for (int i = 0; i < 3; ++i) {
@@ -157,6 +158,7 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   samSetting = s.srcImgFactor;
   mergeMriSam = s.mergeWithMri;
   colourGreyLow = s.lowerColourGrey, colourGreyHigh = s.upperColourGrey;
+  showAllMEGSensors = s.showAllMegSensors, showVirtChnlOnly = s.showVirtualOnly;
 
   showColorCodeMarks = s.showColorCodeMarks;
   for (int i = 0; i < 3; ++i) {

@@ -191,6 +191,9 @@ TEST(RendererSettingsArchive, RecordHoldsTheBlocksOfLayersNotOnTheRenderer) {
   EXPECT_TRUE(s.r.inColouringWindow(100));
   EXPECT_TRUE(s.r.inColouringWindow(3000));
   EXPECT_FALSE(s.r.inColouringWindow(3001));
+  // So do the sensor switches.
+  EXPECT_TRUE(s.r.showAllMEGSensors);
+  EXPECT_FALSE(s.r.showVirtChnlOnly);
   const RendFullScreen& f = rec.fullScreen;
   const INT32 grid[] = {f.fullScreen, f.fullScreenActive, f.axialGrid[0], f.axialGrid[1], f.axialGrid[2],
                         f.axialGrid[3], f.coronalGrid[0], f.coronalGrid[1], f.coronalGrid[2], f.coronalGrid[3],
