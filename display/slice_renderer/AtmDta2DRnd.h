@@ -3,11 +3,11 @@
 // built yet.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2FidCnt04StrImg.h"
+#include "display/slice_renderer/AtmDta2DRnd2Plane.h"
 
 class CArchive;
 
-class CAtmDta2DRnd9File : public CAtmDta2DRnd2FidCnt04StrImg {
+class CAtmDta2DRnd9File : public CAtmDta2DRnd2Plane {
  public:
   CAtmDta2DRnd9File() = default;
   ~CAtmDta2DRnd9File() override = default;

@@ -183,11 +183,16 @@ void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT
   }
 }
 
-int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane) {
+RGBQUAD* CAtmDta2DRnd2FidCnt04StrImg::planePixelsToWrite(int plane) {
+  const int k = planeSlot(plane);
+  return k < 0 ? nullptr : m_buffers[k].pixels.get();
+}
+
+int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane, bool compose) {
   if (!dc || !dc->GetSafeHdc() || !anaData || !anaData->get3DPtData()) return -1;
   CAnaDataqv& v = *anaData;
   if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return -1;
-  if (!prepare2DisplayPlane(plane, -1)) return -1;
+  if (compose ? !prepare2DisplayPlane(plane, -1) : !planePixels(plane) || !planeHeader(plane)) return -1;
   const PlaneGeometry g = geometryOf(v, plane);
   const int k = planeSlot(plane);
   const double f = planeZoom(plane);

@@ -47,6 +47,12 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
   INT32 showColorCodeMarks = 1;
   CBitmapHighQualityDrawqv drawers[3];  // axial, coronal, sagittal
 
+ protected:
+  // Draws the plane's bitmap at the plane's zoom and position; with compose false the buffer is
+  // drawn as it is (-1 when it is missing).
+  int drawPlane(CDC* dc, int plane, bool compose = true);
+  RGBQUAD* planePixelsToWrite(int plane);
+
  private:
   struct PixelBuffer {
     std::unique_ptr<RGBQUAD[]> pixels;
@@ -54,7 +60,6 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
   };
   PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
   SliceBitmapHeader*& headerOf(int plane);
-  int drawPlane(CDC* dc, int plane);
   void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
 
   PixelBuffer m_buffers[3];  // axial, coronal, sagittal
