@@ -3,11 +3,11 @@
 // built yet.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2Plane.h"
+#include "display/slice_renderer/AtmDta2DRnd3FullScrn.h"
 
 class CArchive;
 
-class CAtmDta2DRnd9File : public CAtmDta2DRnd2Plane {
+class CAtmDta2DRnd9File : public CAtmDta2DRnd3FullScrn {
  public:
   CAtmDta2DRnd9File() = default;
   ~CAtmDta2DRnd9File() override = default;

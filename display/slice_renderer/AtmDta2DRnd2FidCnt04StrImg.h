@@ -52,6 +52,9 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
   // drawn as it is (-1 when it is missing).
   int drawPlane(CDC* dc, int plane, bool compose = true);
   RGBQUAD* planePixelsToWrite(int plane);
+  // Composes a slice of a plane into cols x rows pixels by the grey-scale mode (a volume with
+  // voxels is attached and the sizes are the plane's).
+  void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
 
  private:
   struct PixelBuffer {
@@ -60,7 +63,6 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
   };
   PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
   SliceBitmapHeader*& headerOf(int plane);
-  void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
 
   PixelBuffer m_buffers[3];  // axial, coronal, sagittal
   PixelBuffer m_spare;       // the other half of the axial mirror
