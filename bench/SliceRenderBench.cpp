@@ -42,6 +42,17 @@ CAnaDataqv* volume() {
   return v;
 }
 
+// A memory DC on a picture of the given size.
+struct Picture {
+  Picture(int w, int h) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, w, h);
+    dc.SelectObject(&bitmap);
+  }
+  CDC dc;
+  CBitmap bitmap;
+};
+
 template <class F>
 double timed(F f) {
   const auto start = std::chrono::steady_clock::now();
@@ -66,11 +77,8 @@ void BM_PlaneDraw(benchmark::State& state) {
   r.highQualityScaling = 0;
   r.zoomCoronal = 3;
   r.imgLeft[1] = 128, r.imgTop[1] = 768;
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, 1024, 768);
-  dc.SelectObject(&bitmap);
+  Picture picture(1024, 768);
+  CDC& dc = picture.dc;
   for (auto _ : state) drawBest = std::min(drawBest, timed([&] { r.drawFidCntMriCoronal(&dc); }));
 }
 
@@ -80,11 +88,8 @@ void BM_PlaneViewDraw(benchmark::State& state) {
   r.highQualityScaling = 0;
   r.setViewPlaneZoom(3, 10);
   r.imgLeft[1] = 128, r.imgTop[1] = 0;
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, 1024, 768);
-  dc.SelectObject(&bitmap);
+  Picture picture(1024, 768);
+  CDC& dc = picture.dc;
   const CRect window(0, 0, 1024, 768);
   r.prepare2DisplayCoronal(-1);
   for (auto _ : state) planeViewBest = std::min(planeViewBest, timed([&] { r.showStructImag2DPlane(&dc, window, 10); }));
@@ -96,11 +101,8 @@ void BM_GridDraw(benchmark::State& state) {
   r.attachAnaData(volume());
   r.setFSColumnRow(-1, -1, 10, -1);
   r.overlayZoom = 0.25f;
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, 1024, 1024);
-  dc.SelectObject(&bitmap);
+  Picture picture(1024, 1024);
+  CDC& dc = picture.dc;
   const CRect window(0, 0, 1024, 1024);
   for (int i = 0; i < 3; ++i) gridBuildBest = std::min(gridBuildBest, timed([&] { r.prepare2DisplayFSColonal(); }));
   for (auto _ : state) gridBest = std::min(gridBest, timed([&] { r.display2FS(dc.GetSafeHdc(), window, 10); }));

@@ -12,25 +12,28 @@ namespace {
 
 void wrongPlane() { AfxMessageBox("Wrong paint plane", MB_OK); }
 
-INT64* sliceOf(CAnaDataqv& v, int plane) {
-  switch (plane) {
-    case kPlaneCoronal: return &v.planeZ;
-    case kPlaneSagittal: return &v.planeX;
-    case kPlaneAxial: return &v.planeY;
-    default: return nullptr;
-  }
-}
-
-// The size of the axis a plane's slices run along.
-INT64 axisSize(const CAnaDataqv& v, int plane) {
-  return plane == kPlaneCoronal ? v.dimZ : plane == kPlaneSagittal ? v.dimX : v.dimY;
-}
-
 INT64 clampIndex(INT64 i, INT64 size) { return std::max<INT64>(0, std::min(i, size - 1)); }
 
 }  // namespace
 
 CAtmDta2DRnd2Plane::~CAtmDta2DRnd2Plane() { _clean3PlaneColor(); }
+
+INT64* CAtmDta2DRnd2Plane::sliceRef(int plane) {
+  if (!anaData) return nullptr;
+  switch (plane) {
+    case kPlaneCoronal: return &anaData->planeZ;
+    case kPlaneSagittal: return &anaData->planeX;
+    case kPlaneAxial: return &anaData->planeY;
+    default: return nullptr;
+  }
+}
+
+INT64 CAtmDta2DRnd2Plane::axisSize(int plane) const {
+  if (!anaData) return 0;
+  return plane == kPlaneCoronal ? anaData->dimZ : plane == kPlaneSagittal ? anaData->dimX
+                                              : plane == kPlaneAxial   ? anaData->dimY
+                                                                       : 0;
+}
 
 bool CAtmDta2DRnd2Plane::volumeReady() const {
   return anaData && anaData->get3DPtData() && anaData->dimX > 0 && anaData->dimY > 0 && anaData->dimZ > 0;
@@ -83,7 +86,7 @@ int CAtmDta2DRnd2Plane::drawImage(CDC* dc, int plane) {
   imgRight[k] = x + w;
   imgBottom[k] = y + h;
   const RGBQUAD* pixels = planePixels(plane);
-  const INT64 slice = *sliceOf(*anaData, plane);
+  const INT64 slice = *sliceRef(plane);
   dc->SetStretchBltMode(COLORONCOLOR);
   if (highQualityScaling && drawers[k].drawHighQualityImage(dc, pixels, cols, rows, w, h, x, y, slice, plane))
     return static_cast<int>(slice);
@@ -214,8 +217,8 @@ int CAtmDta2DRnd2Plane::moveShowOrigin(int dx, int dy, int plane) {
 int CAtmDta2DRnd2Plane::movePlaneViewPt(int step, int plane) {
   plane = resolvePlane(plane);
   if (!anaData || !isViewPlane(plane)) return 0;
-  INT64& s = *sliceOf(*anaData, plane);
-  const INT64 size = axisSize(*anaData, plane);
+  INT64& s = *sliceRef(plane);
+  const INT64 size = axisSize(plane);
   s += step;
   if (s >= size) s = 0;
   else if (s < 0) s = std::max<INT64>(size - 1, 0);

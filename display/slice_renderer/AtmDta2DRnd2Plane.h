@@ -55,6 +55,11 @@ class CAtmDta2DRnd2Plane : public CAtmDta2DRnd2FidCnt10CoordinateTest {
   int drawMousePtrInf(CDC* dc, CRect rect, CPoint pt, int plane);
 
  protected:
+  // The current slice of a plane of the volume and the size of the axis its slices run along;
+  // null and 0 without volume or for another plane code.
+  INT64* sliceRef(int plane);
+  INT64 axisSize(int plane) const;
+
   int displayCoronal(HDC hdc, CRect rect, int& x, int& y, int& width, int& height, float& zoom, int fitZoom,
                      int centre);
   int displaySagital(HDC hdc, CRect rect, int& x, int& y, int& width, int& height, float& zoom, int fitZoom,

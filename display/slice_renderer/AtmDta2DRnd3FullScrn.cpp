@@ -11,20 +11,6 @@
 
 namespace {
 
-INT64* sliceOf(CAnaDataqv& v, int plane) {
-  switch (plane) {
-    case kPlaneCoronal: return &v.planeZ;
-    case kPlaneSagittal: return &v.planeX;
-    case kPlaneAxial: return &v.planeY;
-    default: return nullptr;
-  }
-}
-
-INT64 axisSize(const CAnaDataqv* v, int plane) {
-  if (!v) return 0;
-  return plane == kPlaneCoronal ? v->dimZ : plane == kPlaneSagittal ? v->dimX : plane == kPlaneAxial ? v->dimY : 0;
-}
-
 SliceBitmapHeader*& headerSlot(CAtmDta2DRnd01Pmt& r, int plane) {
   return plane == kPlaneCoronal ? r.coronalBitmap : plane == kPlaneSagittal ? r.sagittalBitmap : r.axialBitmap;
 }
@@ -77,7 +63,7 @@ int CAtmDta2DRnd3FullScrn::prepareFS(int plane) {
     _cleanFullScreenColorPlane(plane);
     return 0;
   }
-  const INT64 size = axisSize(anaData, plane);
+  const INT64 size = axisSize(plane);
   if (layout.start >= size) layout.start = static_cast<INT32>(size - 1);
   if (layout.start < 0) layout.start = 0;
 
@@ -144,13 +130,13 @@ int CAtmDta2DRnd3FullScrn::displayFS(CDC* dc, CRect rect, int plane) {
   currentViewPlane = static_cast<UINT32>(plane);
   const GridLayout& layout = gridLayout[k];
   const INT64 cells = static_cast<INT64>(layout.rows) * layout.columns;
-  INT64& current = *sliceOf(*anaData, plane);
+  INT64& current = *sliceRef(plane);
   if (current >= layout.start + cells) current = layout.start + cells - 1;
   if (current < layout.start) current = layout.start;
 
   const int w = static_cast<int>(static_cast<float>(cols) * overlayZoom);
   const int h = static_cast<int>(static_cast<float>(rows) * overlayZoom);
-  const INT64 size = axisSize(anaData, plane);
+  const INT64 size = axisSize(plane);
   const SliceBitmapHeader* header = planeHeader(plane);
   GridRect& grid = gridRect[k];
   dc->SetStretchBltMode(COLORONCOLOR);
@@ -207,8 +193,8 @@ int CAtmDta2DRnd3FullScrn::pt2sliceOf(CPoint pt, int originX, int originY, int p
   const GridLayout& layout = gridLayout[planeSlot(plane)];
   const int w = static_cast<int>(static_cast<float>(cols) * overlayZoom);
   const int h = static_cast<int>(static_cast<float>(rows) * overlayZoom);
-  INT64& current = *sliceOf(*anaData, plane);
-  const INT64 size = axisSize(anaData, plane);
+  INT64& current = *sliceRef(plane);
+  const INT64 size = axisSize(plane);
   for (int r = 0; r < layout.rows; ++r)
     for (int c = 0; c < layout.columns; ++c) {
       const int x = originX + c * (w + imageBorder), y = originY + r * (h + imageBorder);
@@ -230,7 +216,7 @@ int CAtmDta2DRnd3FullScrn::setFSColumnRow(int columns, int rows, int plane, int 
   const int first = plane == kPlaneCoronal ? 0 : plane == kPlaneSagittal ? 1 : 2;
   for (int i = first; i < 3; ++i) {
     const int p = order[i];
-    const INT64 size = axisSize(anaData, p);
+    const INT64 size = axisSize(p);
     if (columns == -1 && rows == -1) {
       INT64 k = 1;
       if (size > 1) {
@@ -262,7 +248,7 @@ int CAtmDta2DRnd3FullScrn::moveFSViewPt(int step, int plane) {
   if (!isViewPlane(plane)) return 1;
   currentViewPlane = static_cast<UINT32>(plane);
   GridLayout& layout = gridLayout[planeSlot(plane)];
-  const INT64 size = axisSize(anaData, plane);
+  const INT64 size = axisSize(plane);
   if (static_cast<INT64>(layout.rows) * layout.columns >= size - 1) return 0;
   INT64 s = static_cast<INT64>(layout.start) + step;
   if (s >= size) s = 0;
