@@ -125,6 +125,32 @@ int CFaceAnaData::_redoCurrentAnaData() {
 
 // ---- Operations on the items ----
 
+int CFaceAnaData2Process::checkFiducialPts() {
+  CAnaDataqv* v = getAnaData(-1);
+  return v ? v->checkFiducialPts(true) : 0;
+}
+
+int CFaceAnaData2Process::getFiducialPtDimensionMm(double out[3]) {
+  CAnaDataqv* v = getAnaData(-1);
+  return v ? v->getFiducialPtDimensionMm(out) : 0;
+}
+
+int CFaceAnaData2Process::setFiducial3DPt(int x, int y, int z, unsigned which, bool all) {
+  if (!all) {
+    CAnaDataqv* v = getAnaData(-1);
+    return v ? v->setFiducial3DPt(x, y, z, which) : 0;
+  }
+  if (!getAnaData(-1)) return 0;
+  for (int i = 0; i < totalItem; ++i)
+    if (items[i]) items[i]->setFiducial3DPt(x, y, z, which);
+  return 1;
+}
+
+int CFaceAnaData2Process::synchronizeSelector2CurrentData() {
+  CAnaDataqv* v = getAnaData(-1);
+  return v ? v->synchronize3DSelect(&selector) : 0;
+}
+
 CFiducialqv* CFaceAnaData2Process::getFiducialPtsVoxel() const {
   CAnaDataqv* v = getAnaData(-1);
   return v ? v->getFiducialPtsVoxel() : nullptr;
@@ -173,16 +199,6 @@ int CFaceAnaData2Process::setSelector2AnaData(C3DSelectqv* source, bool all) {
       if (items[i]) items[i]->set3DSelectqv(&selector);
   } else if (CAnaDataqv* v = getAnaData(-1)) {
     v->set3DSelectqv(&selector);
-  }
-  return 1;
-}
-
-int CFaceAnaData8Show::invalidDataViewers(bool erase, CWnd* window, bool all) {
-  if (all) {
-    for (int i = 0; i < totalItem; ++i)
-      if (items[i]) items[i]->viewerAnalyz2DInvalidate(erase, window, true);
-  } else if (CAnaDataqv* v = getAnaData(-1)) {
-    v->viewerAnalyz2DInvalidate(erase, window, true);
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 // CFaceAnaData to CFaceAnaData8Show: the document's list of anatomical volumes: at most 99
 // owned volume items with a current one, the 3D selection box and pick slice the items share,
-// and the operations handed to the current or to every item. The tissue-cloning layer and the
-// list's tool dialogs come with the volume manager.
+// the operations handed to the current or to every item, the tissue items made from existing
+// ones, and which items are shown.
 #pragma once
 
 #include "afx/String.h"
@@ -62,6 +62,12 @@ class CFaceAnaData2Process : public CFaceAnaData {
   CFaceAnaData2Process() = default;
   ~CFaceAnaData2Process() override = default;
 
+  // The current item's fiducial check, size between fiducials and fiducial placement (every
+  // item with all); 0 or null without a current item.
+  int checkFiducialPts();
+  int getFiducialPtDimensionMm(double out[3]);
+  int setFiducial3DPt(int x, int y, int z, unsigned which, bool all);
+  int synchronizeSelector2CurrentData();
   CFiducialqv* getFiducialPtsVoxel() const;
   CSphereqv* getSphere() const;
   INT64 getMaxDimensionVoxel() const;
@@ -75,11 +81,59 @@ class CFaceAnaData2Process : public CFaceAnaData {
   int setSelector2AnaData(C3DSelectqv* source, bool all);
 };
 
-class CFaceAnaData8Show : public CFaceAnaData2Process {
+// Tissue codes: 1 skin, 2 bone, 3 vessel, 5 brain, 6 tumor, 11 on for extracted clones.
+class CFaceAnaData3Management : public CFaceAnaData2Process {
+ public:
+  CFaceAnaData3Management() = default;
+  ~CFaceAnaData3Management() override = default;
+
+  // A copy of the current item for another tissue, appended and made current after the user
+  // agreed and named it; parent (may be null) is repainted. 0 with a message when refused.
+  int cloneAnaDataqv(CWnd* parent);
+  // Offers each item of that tissue in turn; 1 when one was accepted and made current.
+  int findTissueType(unsigned type);
+  // Makes sure an item of that tissue exists (a copy of the first item, the current one
+  // unchanged), rechecks its data range and hands out the selector; 0 with a message.
+  int initSegmentItem(CString name, unsigned type);
+  // The first item of that tissue becomes current; 0 with a message when there is none.
+  int setCurrentVolume2Skin();
+  int setCurrentVolume2Bone();
+  int setCurrentVolume2vessel();
+  int setCurrentVolume2Brain();
+  int setCurrentVolume2Tumor();
+
+ private:
+  // A new empty item in the first free slot, counted; null (nothing changed, no message) when
+  // the list is full or memory runs out.
+  CAnaDataqv* appendNewItem();
+  int setCurrentVolume2(unsigned type, const char* message);
+};
+
+class CFaceAnaData8Show : public CFaceAnaData3Management {
  public:
   CFaceAnaData8Show() = default;
   ~CFaceAnaData8Show() override = default;
 
+  // Moves the cut plane along one axis into box (sizes and position, see the .cpp) and hands
+  // the shared selector with "View Out" to every item; 0 without box or items. wrapped: the
+  // plane left the range and restarted at -dimension.
+  int cutEdgeShowX(int step, int side, int reset, C3DSelectqv* box, bool& wrapped);
+  int cutEdgeShowY(int step, int side, int reset, C3DSelectqv* box, bool& wrapped);
+  int cutEdgeShowZ(int step, int side, int reset, C3DSelectqv* box, bool& wrapped);
+  // Makes index (-1 the current item, clamped) current and the only shown item; 1.
+  int hideAllShowCurrentVolumeItem(int index);
+  // With force, index (-1 current) becomes current; without, a hidden current item gives way to
+  // the first shown one. 1 when the current item changed.
+  int setShowActive(int index, bool force);
+  // Shows exactly the items of that tissue, the last of them current; 1.
+  int setShowTissue(unsigned type);
   // Repaints the 2D viewers of the current item, or of every item with all; 1.
   int invalidDataViewers(bool erase, CWnd* window, bool all);
+  int set3DRenderStep(int mode, int step, bool all);
+  // Registers the window with every item; 1.
+  int viewer2DSgmntAdd(CWnd* window);
+  int viewer3DAdd(CWnd* window);
+
+ private:
+  int cutEdgeShow(int axis, int step, int side, int reset, C3DSelectqv* box, bool& wrapped);
 };

@@ -96,8 +96,17 @@ int CFaceAnaData9File::serialize(CArchive& ar) {
     AfxMessageBox("AnaData File format error");
     return 0;
   }
-  cleanAnaData();
-  return version == 20170303 ? serialize20170303(ar) : serialize20101003(ar);
+  // The record is read into a fresh list that replaces this one only when it was read whole:
+  // a damaged record never costs the volumes held now. The fresh list starts from this one's
+  // fields, so that a 20101003 record keeps the cut-edge elements and option words it does
+  // not carry.
+  auto fresh = std::make_unique<CFaceAnaData9File>();
+  for (int i = 0; i < 5; ++i) fresh->cutEdge[i] = cutEdge[i];
+  fresh->optionWord1 = optionWord1;
+  fresh->optionWord2 = optionWord2;
+  const int read = version == 20170303 ? fresh->serialize20170303(ar) : fresh->serialize20101003(ar);
+  if (read) takeOver(*fresh);
+  return read;
 }
 
 void CFaceAnaData9File::takeOver(CFaceAnaData9File& other) {
@@ -126,21 +135,14 @@ int CFaceAnaData9File::loadFile(const CString& path, int& read) {
   read = 0;
   CFile file;
   if (!file.Open(path, CFile::modeRead)) return 0;
-  // The fresh list starts from this one's fields, so that a 20101003 file keeps the cut-edge
-  // elements and option words it does not carry.
-  auto fresh = std::make_unique<CFaceAnaData9File>();
-  for (int i = 0; i < 5; ++i) fresh->cutEdge[i] = cutEdge[i];
-  fresh->optionWord1 = optionWord1;
-  fresh->optionWord2 = optionWord2;
   try {
     CArchive ar(&file, CArchive::load, 4096);
-    read = fresh->serialize(ar);
+    read = serialize(ar);
   } catch (const CException& e) {
     AfxMessageBox(e.GetErrorMessage());
     read = 0;
   }
   file.Abort();
-  if (read) takeOver(*fresh);
   return 1;
 }
 
@@ -150,8 +152,9 @@ int CFaceAnaData9File::openFaceAnaDataStd() {
                      CString(kFilter));
   dialog.m_ofn.nFilterIndex = 1;
   if (dialog.DoModal() != IDOK) return 0;
+  // A file that could not be read is reported by its message and counts as not opened.
   int read = 0;
-  return loadFile(dialog.GetPathName(), read);
+  return loadFile(dialog.GetPathName(), read) && read ? 1 : 0;
 }
 
 int CFaceAnaData9File::openFaceAnaDataX(CString path) {

@@ -17,11 +17,11 @@ class CFaceAnaData9File : public CFaceAnaData8Show {
   ~CFaceAnaData9File() override = default;
 
   // Storing: 1 (0 when an item's record cannot be written). Loading: 1 when every item, the
-  // selector and the pick were read; 0 with "AnaData File format error" for another tag or a
-  // count the list cannot hold, and 0 silently for another version (the list unchanged in
-  // those cases). A failing item record stops the reading there.
+  // selector and the pick were read, and only then is the list replaced by what was read; 0
+  // with "AnaData File format error" for another tag, version or a count the list cannot hold,
+  // or with the failing record's message, the list as it was.
   int serialize(CArchive& ar);
-  // Lets the user choose a ".m3d" file and loads it; 1 when a file was chosen and opened.
+  // Lets the user choose a ".m3d" file and loads it; 1 when a file was chosen and read.
   int openFaceAnaDataStd();
   // Loads the file; 1 when it was read. The list changes only when the whole file was read.
   int openFaceAnaDataX(CString path);
@@ -35,15 +35,36 @@ class CFaceAnaData9File : public CFaceAnaData8Show {
   // The presence words and records of the items; 0 when the count is out of range or an
   // item fails.
   int serializeItems(CArchive& ar);
-  // Reads the file into a fresh list and takes it over when it was read; 1 when the file
-  // could be opened (read tells whether the list was read).
+  // Reads the file (serialize); 1 when the file could be opened, read tells whether the list
+  // was read.
   int loadFile(const CString& path, int& read);
   // Moves every item and field of other into this list; other is left empty.
   void takeOver(CFaceAnaData9File& other);
 };
 
+class CDlgAnaData3DSelectqv;
+class CDlgAnaDataViewCtl;
+class CDlgAnaDataCoordinates;
+class CDlgAnadataManager;
+class CDlgAnaDataDrawOption;
+class CWnd;
+
+// The complete volume list: owns its modeless tool dialogs (made on first use, deleted with
+// the list) and opens them.
 class CFaceAnaDataqv : public CFaceAnaData9File {
  public:
   CFaceAnaDataqv() = default;
-  ~CFaceAnaDataqv() override = default;
+  ~CFaceAnaDataqv() override;
+
+  // Opens the volume manager on this list (made on first use, modeless, no parent) and
+  // remembers the owner and the callback told of display changes (may be null); 1.
+  int showVolumeManagerDlg(CWnd* ownerWnd, int (*onChanged)(bool));
+  // Points a visible manager (and mark option dialog) at this list and refills it; 1.
+  int updateDlgTools();
+
+  CDlgAnaData3DSelectqv* dlg3DSelect = nullptr;
+  CDlgAnaDataViewCtl* dlgViewCtl = nullptr;
+  CDlgAnaDataCoordinates* dlgCoordinates = nullptr;
+  CDlgAnadataManager* dlgManager = nullptr;
+  CDlgAnaDataDrawOption* dlgDrawOption = nullptr;
 };

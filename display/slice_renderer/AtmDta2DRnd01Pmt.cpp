@@ -5,6 +5,7 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,13 +47,6 @@ void CAtmDta2DRnd01Pmt::forgetOtherVolume() {
     voxelGain = 1.0;
     m_rewrittenVolume = anaData;
   }
-}
-
-int CAtmDta2DRnd01Pmt::grayScale(const CAnaDataqv& v, int levels, double& scale, double& offset) {
-  const double width = std::max<double>(static_cast<double>(v.showMax2D - v.showMin2D), 1.0);
-  scale = v.contrast2D / (width / levels);
-  offset = (static_cast<double>(v.brightness2D) - static_cast<double>(v.showMin2D)) * scale;
-  return 1;
 }
 
 int CAtmDta2DRnd01Pmt::checkDataRange() {
@@ -361,6 +355,60 @@ int CAtmDta2DRnd01Pmt::drawTextInfo(HDC hdc, int x0, int y0, int width, int heig
     for (int k : rightBottom) up(v.text(k), true);
   }
   drawLetters(*dc, x0, y0, width, height, plane, textFont.get(), 0x0000FF);
+  return 1;
+}
+
+CDlgImgInfoShowCntrl* CAtmDta2DRnd01Pmt::imageInfoLayout() {
+  if (!infoControl) infoControl = std::make_unique<CDlgImgInfoShowCntrl>();
+  CDlgImgInfoShowCntrl& layout = *infoControl;
+  layout.renderer = this;
+  if (!anaData || anaData == m_layoutVolume) return &layout;
+  // The corner texts are copies of one volume's information. A layout that holds texts but
+  // was made from no volume (it was loaded) belongs to the first volume it is shown with; any
+  // other volume gets its own default texts, so that no view shows one patient's texts over
+  // another's images.
+  const bool corners = !layout.topLeftList.texts.IsEmpty() || !layout.bottomLeftList.texts.IsEmpty() ||
+                       !layout.topRightList.texts.IsEmpty() || !layout.bottomRightList.texts.IsEmpty();
+  if (m_layoutVolume || !corners) {
+    layout.fillDefaultItems(this);
+    layout.refreshLists();
+  }
+  m_layoutVolume = anaData;
+  return &layout;
+}
+
+int CAtmDta2DRnd01Pmt::showImgInfoShowCtl(CWnd* parent) {
+  CDlgImgInfoShowCntrl* layout = imageInfoLayout();
+  if (!layout->GetSafeHwnd()) {
+    if (!layout->Create(CDlgImgInfoShowCntrl::IDD, nullptr)) return 0;
+  }
+  layout->setRedrawWindow(parent);
+  layout->ShowWindow(SW_SHOW);
+  layout->showImageInfo = static_cast<int>(showSubjectInfo);
+  layout->showImageOrientation = showOrientation ? 1 : 0;
+  if (layout->IsWindowVisible()) layout->UpdateData(FALSE);
+  return 1;
+}
+
+int CAtmDta2DRnd01Pmt::drawTextInfoX(HDC hdc, int x0, int y0, int width, int height, bool, int) {
+  CDC* dc = CDC::FromHandle(hdc);
+  if (!dc || !showSubjectInfo || !textFont) return 0;
+  const CDlgImgInfoShowCntrl& layout = *imageInfoLayout();
+  TextState state(*dc, textFont.get(), textColour);
+  // A line is as high as its first character.
+  const auto lineHeight = [&](const CString& s) { return dc->GetTextExtent(s.IsEmpty() ? CString(" ") : s.Left(1)).cy; };
+  const auto column = [&](const CListbImgParm& list, bool upwards, bool rightAligned) {
+    if (list.texts.GetSize() == 0) return;
+    int y = upwards ? y0 + height - 2 * lineHeight(list.texts[0]) : y0;
+    for (const CString& s : list.texts) {
+      dc->TextOut(rightAligned ? x0 + width - dc->GetTextExtent(s).cx : x0, y, s);
+      y += upwards ? -lineHeight(s) : lineHeight(s);
+    }
+  };
+  column(layout.topLeftList, false, false);
+  column(layout.bottomLeftList, true, false);
+  column(layout.topRightList, false, true);
+  column(layout.bottomRightList, true, true);
   return 1;
 }
 

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+class CDlgImgInfoShowCntrl;
+class CWnd;
+
 // A slice bitmap header: the bitmap information header with room for 256 colour entries.
 struct SliceBitmapHeader {
   BITMAPINFOHEADER bmiHeader;
@@ -39,11 +42,6 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   // and start again from 0 and 1.
   int attachAnaData(CAnaDataqv* volume);
 
-  // Scale and offset that take a grey value to one of `levels` display levels from the
-  // volume's window, brightness and contrast. A window narrower than one grey level counts as
-  // one level wide.
-  static int grayScale(const CAnaDataqv& volume, int levels, double& scale, double& offset);
-
   int checkDataRange();
   int autoFocusView();
   int setDefaultDisplayPmt();
@@ -68,6 +66,17 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   int imageVoxelFillFull();
   int set3PlaneZoom(float zoom);
 
+  // The four corner lists of the image-information layout, in textFont and textColour: top-left
+  // downwards from y0, bottom-left upwards from two line heights above the bottom edge, and the
+  // two right lists likewise, right-aligned to x0 + width. 0 (nothing drawn) while the subject
+  // information is off or without a text font; the layout is made on first use.
+  int drawTextInfoX(HDC hdc, int x0, int y0, int width, int height, bool unused, int unusedPlane);
+  // The image-information layout, made on first use; its corners hold the default texts of the
+  // volume shown (refilled when another volume is shown).
+  CDlgImgInfoShowCntrl* imageInfoLayout();
+  // Opens the layout dialog (modeless, kept for later calls) for the window to redraw; its
+  // check boxes take the renderer's two show switches. 0 when it cannot be made.
+  int showImgInfoShowCtl(CWnd* parent);
   int drawTextInfo(HDC hdc, int x0, int y0, int width, int height, bool useOverlayZoom, int plane);
   int drawImgOrientationOpenGL(HDC hdc, int x0, int y0, int width, int height, bool unused, int plane);
   int drawImgOrientationDirect3D(HDC hdc, int x0, int y0, int width, int height, bool unused, int plane);
@@ -84,6 +93,7 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
 
   UINT32 animationTime = 60;
   bool showSpinInfo = true;
+  std::unique_ptr<CDlgImgInfoShowCntrl> infoControl;
   INT32 voxelShift = 0;
   double voxelGain = 1.0;
   float overlayZoom = 1.0f;
@@ -111,4 +121,5 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   int drawLetters(CDC& dc, int x0, int y0, int width, int height, int plane, CFont* font, COLORREF colour);
 
   CAnaDataqv* m_rewrittenVolume = nullptr;  // the volume voxelShift and voxelGain belong to
+  CAnaDataqv* m_layoutVolume = nullptr;     // the volume the layout's corner texts come from
 };

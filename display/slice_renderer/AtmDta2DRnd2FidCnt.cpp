@@ -207,15 +207,7 @@ int CAtmDta2DRnd2FidCnt01Digit::setDigitTrackPtrSize(float size) {
 int CAtmDta2DRnd2FidCnt01Digit::setDisplayPlanes4DigitTrakPtr(float x, float y, float z) {
   if (!anaData) return 0;
   // The three slices through the point (head mm), each clamped into the volume.
-  CAnaDataqv& v = *anaData;
-  const auto index = [](float p, double corner, double space, INT64 n) {
-    const double i = space > 0 ? std::trunc((p - corner) / space) : 0.0;
-    return std::clamp<INT64>(std::isfinite(i) ? static_cast<INT64>(std::clamp(i, -1e9, 1e9)) : 0, 0,
-                             std::max<INT64>(n - 1, 0));
-  };
-  v.planeX = index(x, v.lftPstBtmMm.centreX, v.spaceX, v.dimX);
-  v.planeY = index(y, v.lftPstBtmMm.centreY, v.spaceY, v.dimY);
-  v.planeZ = index(z, v.lftPstBtmMm.centreZ, v.spaceZ, v.dimZ);
+  anaData->setDisplayPlanes4centerPt(x, y, z);
   if (!trackPointer) {
     makeTrackPointer();
     showTrackPointer = true;

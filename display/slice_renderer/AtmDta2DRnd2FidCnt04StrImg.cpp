@@ -125,7 +125,10 @@ void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT
   if (mode == 2) levels = 768, greyLut = colourMap.rgbq768;
   if (mode == 3) levels = 1024, greyLut = colourMap.rgbq1024;
   double scale = 1, offset = 0;
-  CAtmDta2DRnd01Pmt::grayScale(v, levels, scale, offset);
+  if (levels == 256) v.get2DGrayScale256(scale, offset);
+  else if (levels == 512) v.get2DGrayScale512(scale, offset);
+  else if (levels == 768) v.get2DGrayScale768(scale, offset);
+  else v.get2DGrayScale1024(scale, offset);
 
   RGBQUAD table[4096];
   const bool windowed = mode == 4 || mode == 6;
@@ -183,16 +186,22 @@ void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT
   }
 }
 
+int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane) {
+  if (!dc || !dc->GetSafeHdc() || !anaData || !anaData->get3DPtData()) return -1;
+  CAnaDataqv& v = *anaData;
+  if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return -1;
+  if (!prepare2DisplayPlane(plane, -1)) return -1;
+  return drawComposed(dc, plane, bufferOf(plane).pixels.get());
+}
+
 RGBQUAD* CAtmDta2DRnd2FidCnt04StrImg::planePixelsToWrite(int plane) {
   const int k = planeSlot(plane);
   return k < 0 ? nullptr : m_buffers[k].pixels.get();
 }
 
-int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane, bool compose) {
-  if (!dc || !dc->GetSafeHdc() || !anaData || !anaData->get3DPtData()) return -1;
+int CAtmDta2DRnd2FidCnt04StrImg::drawComposed(CDC* dc, int plane, const RGBQUAD* pixels) {
+  if (!dc || !anaData || !headerOf(plane) || !pixels) return -1;
   CAnaDataqv& v = *anaData;
-  if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return -1;
-  if (compose ? !prepare2DisplayPlane(plane, -1) : !planePixels(plane) || !planeHeader(plane)) return -1;
   const PlaneGeometry g = geometryOf(v, plane);
   const int k = planeSlot(plane);
   const double f = planeZoom(plane);
@@ -204,7 +213,6 @@ int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane, bool compose) {
   const int y0 = static_cast<int>(imgTop[k] - v0 / sv * f);
   const int w = static_cast<int>(g.cols * f), h = static_cast<int>(g.rows * f);
   dc->SetStretchBltMode(COLORONCOLOR);
-  const RGBQUAD* pixels = bufferOf(plane).pixels.get();
   const INT64 slice = sliceOf(v, plane);
   bool drawn = false;
   if (highQualityScaling)

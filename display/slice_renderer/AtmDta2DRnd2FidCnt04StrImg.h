@@ -3,13 +3,13 @@
 // position, stretched whole-pixel or through the smooth drawer.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2FidCnt.h"
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt02SrcImg.h"
 
 #include "display/contourmap/BitmapHighQualityDraw.h"
 
 #include <memory>
 
-class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
+class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02SrcImg {
  public:
   CAtmDta2DRnd2FidCnt04StrImg();
   ~CAtmDta2DRnd2FidCnt04StrImg() override;
@@ -48,22 +48,17 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt02Dpl {
   CBitmapHighQualityDrawqv drawers[3];  // axial, coronal, sagittal
 
  protected:
-  // Draws the plane's bitmap at the plane's zoom and position; with compose false the buffer is
-  // drawn as it is (-1 when it is missing).
-  int drawPlane(CDC* dc, int plane, bool compose = true);
+  // Draws pixels laid out as the plane's composed slice (its header, columns and rows) at the
+  // plane's zoom and position, and stores the image's right and bottom; the slice index.
+  int drawComposed(CDC* dc, int plane, const RGBQUAD* pixels);
+  // The composed pixels of a plane to write over, or null.
   RGBQUAD* planePixelsToWrite(int plane);
   // Composes a slice of a plane into cols x rows pixels by the grey-scale mode (a volume with
   // voxels is attached and the sizes are the plane's).
   void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
 
  private:
-  struct PixelBuffer {
-    std::unique_ptr<RGBQUAD[]> pixels;
-    INT64 count = 0;
-  };
   PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
   SliceBitmapHeader*& headerOf(int plane);
-
-  PixelBuffer m_buffers[3];  // axial, coronal, sagittal
-  PixelBuffer m_spare;       // the other half of the axial mirror
+  int drawPlane(CDC* dc, int plane);
 };

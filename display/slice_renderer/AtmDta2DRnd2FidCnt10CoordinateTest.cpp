@@ -38,5 +38,5 @@ int CAtmDta2DRnd2FidCnt10CoordinateTest::showStdGrid2FidCnt(CDC* dc, int plane) 
   if (!isViewPlane(plane)) return -1;
   currentViewPlane = static_cast<UINT32>(plane);
   if (!prepare2StdPlane(plane)) return -1;
-  return drawPlane(dc, plane, false);
+  return drawComposed(dc, plane, planePixels(plane));
 }

@@ -3,9 +3,9 @@
 // placement and scale of the plane views can be seen and checked directly.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd2FidCnt04StrImg.h"
+#include "display/slice_renderer/AtmDta2DRnd2FidCnt07Net.h"
 
-class CAtmDta2DRnd2FidCnt10CoordinateTest : public CAtmDta2DRnd2FidCnt04StrImg {
+class CAtmDta2DRnd2FidCnt10CoordinateTest : public CAtmDta2DRnd2FidCnt07VirtWaveNet {
  public:
   CAtmDta2DRnd2FidCnt10CoordinateTest() = default;
   ~CAtmDta2DRnd2FidCnt10CoordinateTest() override = default;

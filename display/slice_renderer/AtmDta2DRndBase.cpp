@@ -253,6 +253,10 @@ int CAtmDta2DRnd::drawEllipseMask(CDC* dc, int boxLeft, int, int top, int bottom
   return 1;
 }
 
+int CAtmDta2DRnd::drawPolygon(CDC* dc, const CPolyGonqv* shape) const {
+  return (shape ? shape : &polygon)->drawPolygon(dc);
+}
+
 int CAtmDta2DRnd::drawRect(CDC* dc, CPoint p1, CPoint p2) {
   if (!dc) return 0;
   dc->MoveTo(p1.x, p1.y);

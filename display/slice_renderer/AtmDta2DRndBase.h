@@ -6,6 +6,7 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
+#include "outside/common_analysis_data/AnalysisRecords.h"
 
 class CAnaDataqv;
 class CDC;
@@ -39,6 +40,9 @@ class CAtmDta2DRnd {
   int drawEllipse(CDC* dc, int left, int top, int right, int bottom);
   int drawEllipseR(CDC* dc, int cx, int cy, int a, int b, double angle);
   int drawRect(CDC* dc, CPoint p1, CPoint p2);
+  // The given polygon, or the working polygon when null, with the current pen; 0 without a
+  // device context.
+  int drawPolygon(CDC* dc, const CPolyGonqv* shape = nullptr) const;
 
   // Window pixel to centre-relative mm and back; another plane code leaves the outputs as
   // they are. Both return 1.
@@ -77,6 +81,9 @@ class CAtmDta2DRnd {
   double zoomCoronal = 1.0, zoomSagittal = 1.0, zoomAxial = 1.0;
   INT32 imgLeft[3] = {}, imgTop[3] = {}, imgRight[3] = {}, imgBottom[3] = {};
   INT32 displaySwitches[6] = {0, 0, 1, 1, 0, 0};
+  // The working polygon, in the (u, v) pixels of the current plane; the segmentation tools
+  // build it and ask which voxels lie inside.
+  CPolyGonqv polygon;
 
  private:
   int drawEllipseMask(CDC* dc, int boxLeft, int boxRight, int top, int bottom, double centreColumn, int a, int b,

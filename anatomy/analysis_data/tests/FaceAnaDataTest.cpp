@@ -249,6 +249,69 @@ TEST(FaceAnaData, RefusalsLeaveTheListAlone) {
   EXPECT_EQ(boxes.last(), CString("AnaData File format error"));
 }
 
+// A record nested in a document archive replaces the list only when it was read whole: a
+// failing item record or a record cut short leaves the volumes held before in place.
+TEST(FaceAnaData, NestedRecordIsReadWholeBeforeItReplacesTheList) {
+  CFaceAnaDataqv source;
+  source.addAnaData(-1, volume("one", 2, 2, 3));
+  source.addAnaData(-1, volume("two", 2, 2, 3));
+  const std::vector<BYTE> good = storeWith([&](CArchive& ar) { return source.serialize(ar); });
+  const Bytes badSecond = Bytes().str("FACEANADATA").i32(20170303).str("x").i32(2).i32(1).append(
+      Bytes(storeWith([&](CArchive& ar) { return source.getAnaData(0)->serializeCAnaDataqvx(ar); })))
+                              .i32(1)
+                              .str("ANADATB");
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+  };
+  const Case cases[] = {
+      {"second item refused", badSecond.b},
+      {"cut inside the second item", std::vector<BYTE>(good.begin(), good.begin() + good.size() * 3 / 4)},
+      {"cut inside the pick", std::vector<BYTE>(good.begin(), good.end() - 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxRecorder boxes;
+    CFaceAnaDataqv list;
+    CAnaDataqv* kept = volume("kept");
+    list.addAnaData(-1, kept);
+    list.name = CString("mine");
+    list.extractCount = 4;
+    int result = -1;
+    try {
+      result = loadWith(c.bytes, [&](CArchive& ar) { return list.serialize(ar); });
+    } catch (const CArchiveException&) {
+      result = 0;  // the archive's own report; the document's open command shows it
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(list.totalItem, 1);
+    EXPECT_EQ(list.getAnaData(0), kept);
+    EXPECT_EQ(list.name, CString("mine"));
+    EXPECT_EQ(list.extractCount, 4);
+  }
+  CFaceAnaDataqv whole;
+  whole.addAnaData(-1, volume("old"));
+  ASSERT_EQ(loadWith(good, [&](CArchive& ar) { return whole.serialize(ar); }), 1);
+  ASSERT_EQ(whole.totalItem, 2);
+  EXPECT_EQ(whole.getAnaData(1)->name, CString("two"));
+}
+
+TEST(FaceAnaData, OpeningAFileThatIsNotAListReportsItAndFails) {
+  testsupport::TempDir tmp;
+  const std::string path = tmp.path() + "/wrong.m3d";
+  testsupport::writeMutantFile(path, Bytes().str("FACEANADATA ").i32(20170303).b);
+  testsupport::FileDialogScript dialogs;
+  MessageBoxRecorder boxes;
+  CFaceAnaDataqv list;
+  list.addAnaData(-1, volume("kept"));
+  dialogs.choose(CString(path.c_str()));
+  EXPECT_EQ(list.openFaceAnaDataStd(), 0);
+  EXPECT_EQ(boxes.last(), CString("AnaData File format error"));
+  EXPECT_EQ(list.totalItem, 1);
+  dialogs.cancel();
+  EXPECT_EQ(list.openFaceAnaDataStd(), 0);
+}
+
 TEST(FaceAnaData, FileRoundTripAndDamagedFileKeepsTheList) {
   testsupport::TempDir tmp;
   const std::filesystem::path root(tmp.path());

@@ -91,12 +91,12 @@ TEST(AtmDta2DRnd01Pmt, PresetsAndScaleFromTheWindow) {
   // Contrast 3, window 100..356, brightness -30: scale 3, offset -390.
   rig.volume->showMin2D = 100, rig.volume->showMax2D = 356;
   double s = 0, o = 0;
-  CAtmDta2DRnd01Pmt::grayScale(*rig.volume, 256, s, o);
+  rig.volume->get2DGrayScale256(s, o);
   EXPECT_DOUBLE_EQ(s, 3.0);
   EXPECT_DOUBLE_EQ(o, -390.0);
   // A window of no width counts as one level wide instead of dividing by zero.
   rig.volume->showMax2D = 100;
-  CAtmDta2DRnd01Pmt::grayScale(*rig.volume, 256, s, o);
+  rig.volume->get2DGrayScale256(s, o);
   EXPECT_DOUBLE_EQ(s, 768.0);
 }
 

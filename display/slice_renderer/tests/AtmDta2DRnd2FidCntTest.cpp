@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using rendtest::Canvas;
+using rendtest::countColour;
 using rendtest::makeVolume;
 
 namespace {
@@ -20,13 +23,6 @@ struct Rig {
   std::unique_ptr<CAnaDataqv> volume;
   CAtmDta2DRnd2FidCnt02Dpl r;
 };
-
-int countColour(Canvas& c, int w, int h, COLORREF colour) {
-  int n = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) n += c.dc.GetPixel(x, y) == colour;
-  return n;
-}
 
 }  // namespace
 
@@ -130,6 +126,11 @@ TEST(AtmDta2DRnd2FidCnt, DigitiserOverlaySwitchesAndTrackingPointer) {
   EXPECT_EQ(rig.volume->planeY, 8);
   EXPECT_EQ(rig.volume->planeZ, 11);  // clamped into the volume
   EXPECT_DOUBLE_EQ(rig.r.trackPointer->centreZ, 11);
+  // Points at no distance end at the nearer face, a point that is no number at the first slice.
+  ASSERT_EQ(rig.r.setDisplayPlanes4DigitTrakPtr(INFINITY, -INFINITY, NAN), 1);
+  EXPECT_EQ(rig.volume->planeX, 19);
+  EXPECT_EQ(rig.volume->planeY, 0);
+  EXPECT_EQ(rig.volume->planeZ, 0);
 }
 
 TEST(AtmDta2DRnd2FidCnt, HeadShapePointsNearTheSliceAreDrawnAndOthersNot) {

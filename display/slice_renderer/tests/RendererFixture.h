@@ -36,6 +36,14 @@ struct Canvas {
   CBitmap bitmap;
 };
 
+// The pixels of one colour in the top-left w x h of a canvas.
+inline int countColour(Canvas& c, int w, int h, COLORREF colour) {
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) n += c.dc.GetPixel(x, y) == colour;
+  return n;
+}
+
 // Keeps every message text and answers from a queue (IDOK when it is empty).
 class Messages {
  public:
