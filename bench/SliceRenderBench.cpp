@@ -1,8 +1,9 @@
 // The structural slice image of a 256^3 volume: composing one slice of each plane (beside NumPy
 // slicing plus a table lookup, bench/SliceRenderPeer.py, run in the same process), and drawing
 // the coronal slice at zoom 3 into a 1024 x 768 picture (beside QPainter drawing the same
-// composed slice enlarged into a picture of the same size). Goals: composition under 1 ms and no
-// slower than NumPy; the draw within 1.2 times QPainter and under 3 ms.
+// composed slice enlarged into a picture of the same size), the same draw through the plane view,
+// and the full-screen grid of 15 x 15 coronal slices. Goals: composition under 1 ms and no
+// slower than NumPy; the draws within 1.2 times QPainter and under 3 ms; the grid under 50 ms.
 #include "bench/PythonPeer.h"
 
 #include "afxui/DC.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kN = 256;
 std::map<int, double> oursBest;
-double drawBest = 1e9, painterBest = 1e9;
+double drawBest = 1e9, painterBest = 1e9, planeViewBest = 1e9, gridBest = 1e9, gridBuildBest = 1e9;
 
 CAnaDataqv* volume() {
   static CAnaDataqv* v = [] {
@@ -40,6 +41,17 @@ CAnaDataqv* volume() {
   }();
   return v;
 }
+
+// A memory DC on a picture of the given size.
+struct Picture {
+  Picture(int w, int h) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, w, h);
+    dc.SelectObject(&bitmap);
+  }
+  CDC dc;
+  CBitmap bitmap;
+};
 
 template <class F>
 double timed(F f) {
@@ -65,12 +77,35 @@ void BM_PlaneDraw(benchmark::State& state) {
   r.highQualityScaling = 0;
   r.zoomCoronal = 3;
   r.imgLeft[1] = 128, r.imgTop[1] = 768;
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, 1024, 768);
-  dc.SelectObject(&bitmap);
+  Picture picture(1024, 768);
+  CDC& dc = picture.dc;
   for (auto _ : state) drawBest = std::min(drawBest, timed([&] { r.drawFidCntMriCoronal(&dc); }));
+}
+
+void BM_PlaneViewDraw(benchmark::State& state) {
+  CAtmDta2DRndqv r;
+  r.attachAnaData(volume());
+  r.highQualityScaling = 0;
+  r.setViewPlaneZoom(3, 10);
+  r.imgLeft[1] = 128, r.imgTop[1] = 0;
+  Picture picture(1024, 768);
+  CDC& dc = picture.dc;
+  const CRect window(0, 0, 1024, 768);
+  r.prepare2DisplayCoronal(-1);
+  for (auto _ : state) planeViewBest = std::min(planeViewBest, timed([&] { r.showStructImag2DPlane(&dc, window, 10); }));
+}
+
+// The cells are built once (timed apart), then the whole grid of 64 x 64 cells is drawn.
+void BM_GridDraw(benchmark::State& state) {
+  CAtmDta2DRndqv r;
+  r.attachAnaData(volume());
+  r.setFSColumnRow(-1, -1, 10, -1);
+  r.overlayZoom = 0.25f;
+  Picture picture(1024, 1024);
+  CDC& dc = picture.dc;
+  const CRect window(0, 0, 1024, 1024);
+  for (int i = 0; i < 3; ++i) gridBuildBest = std::min(gridBuildBest, timed([&] { r.prepare2DisplayFSColonal(); }));
+  for (auto _ : state) gridBest = std::min(gridBest, timed([&] { r.display2FS(dc.GetSafeHdc(), window, 10); }));
 }
 
 void BM_PainterDraw(benchmark::State& state) {
@@ -103,6 +138,8 @@ std::map<std::string, double> peerSeconds() {
 
 BENCHMARK(BM_Compose)->Arg(10)->Arg(11)->Arg(12)->Iterations(300);
 BENCHMARK(BM_PlaneDraw)->Iterations(100);
+BENCHMARK(BM_PlaneViewDraw)->Iterations(100);
+BENCHMARK(BM_GridDraw)->Iterations(20);
 BENCHMARK(BM_PainterDraw)->Iterations(100);
 
 int main(int argc, char** argv) {
@@ -118,6 +155,10 @@ int main(int argc, char** argv) {
   }
   std::printf("coronal draw at zoom 3 into 1024 x 768: ours %.3f ms, QPainter %.3f ms (ours/QPainter %.2f)\n",
               drawBest * 1e3, painterBest * 1e3, drawBest / painterBest);
+  std::printf("plane view coronal draw at zoom 3 into 1024 x 768: ours %.3f ms, QPainter %.3f ms (ours/QPainter %.2f)\n",
+              planeViewBest * 1e3, painterBest * 1e3, planeViewBest / painterBest);
+  std::printf("full-screen grid 15 x 15 coronal cells of 64 x 64: draw %.3f ms, building the cells %.3f ms\n",
+              gridBest * 1e3, gridBuildBest * 1e3);
   benchmark::Shutdown();
   return 0;
 }

@@ -194,6 +194,11 @@ int CAtmDta2DRnd2FidCnt04StrImg::drawPlane(CDC* dc, int plane) {
   return drawComposed(dc, plane, bufferOf(plane).pixels.get());
 }
 
+RGBQUAD* CAtmDta2DRnd2FidCnt04StrImg::planePixelsToWrite(int plane) {
+  const int k = planeSlot(plane);
+  return k < 0 ? nullptr : m_buffers[k].pixels.get();
+}
+
 int CAtmDta2DRnd2FidCnt04StrImg::drawComposed(CDC* dc, int plane, const RGBQUAD* pixels) {
   if (!dc || !anaData || !headerOf(plane) || !pixels) return -1;
   CAnaDataqv& v = *anaData;

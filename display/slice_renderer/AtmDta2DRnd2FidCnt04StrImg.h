@@ -51,10 +51,14 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt03VirtSns {
   // Draws pixels laid out as the plane's composed slice (its header, columns and rows) at the
   // plane's zoom and position, and stores the image's right and bottom; the slice index.
   int drawComposed(CDC* dc, int plane, const RGBQUAD* pixels);
+  // The composed pixels of a plane to write over, or null.
+  RGBQUAD* planePixelsToWrite(int plane);
+  // Composes a slice of a plane into cols x rows pixels by the grey-scale mode (a volume with
+  // voxels is attached and the sizes are the plane's).
+  void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
 
  private:
   PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
   SliceBitmapHeader*& headerOf(int plane);
   int drawPlane(CDC* dc, int plane);
-  void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
 };

@@ -87,6 +87,19 @@ CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
   s.lowerColourGrey = colourGreyLow, s.upperColourGrey = colourGreyHigh;
   s.showAllMegSensors = showAllMEGSensors, s.showVirtualOnly = showVirtChnlOnly;
 
+  RendFullScreen& f = s.fullScreen;
+  f.fullScreen = fullScreenOn, f.fullScreenActive = fullScreenActive;
+  INT32* grids[3] = {f.axialGrid, f.coronalGrid, f.sagittalGrid};
+  INT32* layouts[3][3] = {{&f.axialStart, &f.axialColumns, &f.axialRows},
+                          {&f.coronalStart, &f.coronalColumns, &f.coronalRows},
+                          {&f.sagittalStart, &f.sagittalColumns, &f.sagittalRows}};
+  for (int i = 0; i < 3; ++i) {
+    const GridRect& g = gridRect[i];
+    grids[i][0] = g.originY, grids[i][1] = g.endY, grids[i][2] = g.originX, grids[i][3] = g.endX;
+    *layouts[i][0] = gridLayout[i].start, *layouts[i][1] = gridLayout[i].columns, *layouts[i][2] = gridLayout[i].rows;
+  }
+  f.imageBorder = imageBorder;
+
   s.showColorCodeMarks = showColorCodeMarks;
   for (int i = 0; i < 3; ++i) {
     s.imgLeft[i] = imgLeft[i], s.imgTop[i] = imgTop[i];
@@ -159,6 +172,20 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   mergeMriSam = s.mergeWithMri;
   colourGreyLow = s.lowerColourGrey, colourGreyHigh = s.upperColourGrey;
   showAllMEGSensors = s.showAllMegSensors, showVirtChnlOnly = s.showVirtualOnly;
+
+  const RendFullScreen& f = s.fullScreen;
+  fullScreenOn = f.fullScreen, fullScreenActive = f.fullScreenActive;
+  const INT32* grids[3] = {f.axialGrid, f.coronalGrid, f.sagittalGrid};
+  const INT32* layouts[3][3] = {{&f.axialStart, &f.axialColumns, &f.axialRows},
+                                {&f.coronalStart, &f.coronalColumns, &f.coronalRows},
+                                {&f.sagittalStart, &f.sagittalColumns, &f.sagittalRows}};
+  for (int i = 0; i < 3; ++i) {
+    gridRect[i] = {grids[i][0], grids[i][1], grids[i][2], grids[i][3]};
+    gridLayout[i] = {*layouts[i][0], *layouts[i][1], *layouts[i][2]};
+  }
+  imageBorder = f.imageBorder;
+  // The grid cells were built for the old layout.
+  _cleanFullScreenColor();
 
   showColorCodeMarks = s.showColorCodeMarks;
   for (int i = 0; i < 3; ++i) {

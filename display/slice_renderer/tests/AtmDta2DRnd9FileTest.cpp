@@ -194,6 +194,19 @@ TEST(RendererSettingsArchive, RecordHoldsTheBlocksOfLayersNotOnTheRenderer) {
   // So do the sensor switches.
   EXPECT_TRUE(s.r.showAllMEGSensors);
   EXPECT_FALSE(s.r.showVirtChnlOnly);
+  // And the full-screen grid: switches, the three grid rectangles and layouts, the border.
+  EXPECT_EQ(s.r.fullScreenOn, 101);
+  EXPECT_EQ(s.r.fullScreenActive, 102);
+  EXPECT_EQ(s.r.gridRect[0].originY, 103);
+  EXPECT_EQ(s.r.gridRect[0].endX, 106);
+  EXPECT_EQ(s.r.gridRect[1].originY, 107);
+  EXPECT_EQ(s.r.gridRect[2].endX, 114);
+  EXPECT_EQ(s.r.gridLayout[0].start, 115);
+  EXPECT_EQ(s.r.gridLayout[0].rows, 117);
+  EXPECT_EQ(s.r.gridLayout[2].start, 118);
+  EXPECT_EQ(s.r.gridLayout[1].start, 121);
+  EXPECT_EQ(s.r.gridLayout[1].rows, 123);
+  EXPECT_EQ(s.r.imageBorder, 124);
   const RendFullScreen& f = rec.fullScreen;
   const INT32 grid[] = {f.fullScreen, f.fullScreenActive, f.axialGrid[0], f.axialGrid[1], f.axialGrid[2],
                         f.axialGrid[3], f.coronalGrid[0], f.coronalGrid[1], f.coronalGrid[2], f.coronalGrid[3],
