@@ -8,6 +8,11 @@
 #include "anatomy/analysis_data/FaceAnaData.h"
 
 class CArchive;
+class CDialog;
+class CDlgAnaData3DSelectqv;
+class CDlgAnaDataCoordinates;
+class CDlgAnaDataDrawOption;
+class CDlgAnaDataViewCtl;
 
 class CFaceAnaData9File : public CFaceAnaData8Show {
  public:
@@ -45,5 +50,18 @@ class CFaceAnaData9File : public CFaceAnaData8Show {
 class CFaceAnaDataqv : public CFaceAnaData9File {
  public:
   CFaceAnaDataqv() = default;
-  ~CFaceAnaDataqv() override = default;
+  ~CFaceAnaDataqv() override;  // deletes the tool dialogs
+
+  // The 3D tool dialogs, made on first use, shown for window and filled from the current item
+  // (FaceAnaData3DTools.cpp).
+  int show3DSelectDlg(CWnd* window, C3DSelectqv* source);
+  CDialog* show3DRenderModuleOptionDlg(CWnd* window);
+  int show3DDrawOptionDlg(CWnd* window);
+  int showDlg3DViewCtl(CWnd* window);
+  int show3DPtCoordinateDlg(CWnd* window);
+
+  CDlgAnaData3DSelectqv* dlg3DSelect = nullptr;
+  CDlgAnaDataViewCtl* dlgViewCtl = nullptr;
+  CDlgAnaDataCoordinates* dlgCoordinates = nullptr;
+  CDlgAnaDataDrawOption* dlgDrawOption = nullptr;
 };
