@@ -285,3 +285,15 @@ TEST(DlgAnaData3DSelect, WithoutAnItemTheButtonsDoNothing) {
   EXPECT_EQ(list.selector.m_bShown, 1);
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+TEST(DlgAnaData3DSelect, MarkAndScopeKeepABackupAndLeaveTheVoxels) {
+  for (const int id : {D::IDC_MARK, D::IDC_SCOPE}) {
+    SCOPED_TRACE(id);
+    Opened o(volume("a", 8, 8, 8, 5));
+    ASSERT_EQ(o.item()._00hasBackupData(), 0);
+    clickButton(*o.dlg, id);
+    EXPECT_NE(o.item()._00hasBackupData(), 0);
+    EXPECT_EQ(o.item().get3DPtData()[0], 5);
+    EXPECT_EQ(o.item().get3DPtData()[511], 5);
+  }
+}
