@@ -8,6 +8,11 @@
 #include "anatomy/analysis_data/FaceAnaData.h"
 
 class CArchive;
+class CDialog;
+class CDlgAnaData3DSelectqv;
+class CDlgAnaDataCoordinates;
+class CDlgAnaDataDrawOption;
+class CDlgAnaDataViewCtl;
 
 class CFaceAnaData9File : public CFaceAnaData8Show {
  public:
@@ -54,13 +59,21 @@ class CWnd;
 class CFaceAnaDataqv : public CFaceAnaData9File {
  public:
   CFaceAnaDataqv() = default;
-  ~CFaceAnaDataqv() override;
+  ~CFaceAnaDataqv() override;  // deletes the manager and the tool dialogs
 
   // Opens the volume manager on this list (made on first use, modeless, no parent) and
   // remembers the owner and the callback told of display changes (may be null); 1.
   int showVolumeManagerDlg(CWnd* ownerWnd, int (*onChanged)(bool));
   // Points a visible manager (and mark option dialog) at this list and refills it; 1.
   int updateDlgTools();
+
+  // The 3D tool dialogs, made on first use, shown for window and filled from the current item
+  // (FaceAnaData3DTools.cpp).
+  int show3DSelectDlg(CWnd* window, C3DSelectqv* source);
+  CDialog* show3DRenderModuleOptionDlg(CWnd* window);
+  int show3DDrawOptionDlg(CWnd* window);
+  int showDlg3DViewCtl(CWnd* window);
+  int show3DPtCoordinateDlg(CWnd* window);
 
   CDlgAnaData3DSelectqv* dlg3DSelect = nullptr;
   CDlgAnaDataViewCtl* dlgViewCtl = nullptr;

@@ -1,16 +1,11 @@
-// The complete volume list: its tool dialogs, made on first use and deleted with the list.
+// The complete volume list: its manager, made on first use and deleted with the list (the 3D
+// tool dialogs are in FaceAnaData3DTools.cpp).
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 
+#include "anatomy/analysis_data/DlgAnaData3DOptions.h"
 #include "anatomy/analysis_data/DlgAnadataManager.h"
 
 #include <new>
-
-CFaceAnaDataqv::~CFaceAnaDataqv() {
-  delete dlgManager;
-  dlgManager = nullptr;
-  // TODO: delete dlg3DSelect, dlgViewCtl, dlgCoordinates and dlgDrawOption here once their
-  // dialog classes join the library; until then nothing creates them and they stay null.
-}
 
 int CFaceAnaDataqv::showVolumeManagerDlg(CWnd* ownerWnd, int (*onChanged)(bool)) {
   if (!dlgManager) dlgManager = new (std::nothrow) CDlgAnadataManager;
@@ -30,7 +25,9 @@ int CFaceAnaDataqv::updateDlgTools() {
     dlgManager->faceAnaData = this;
     dlgManager->refreshDialog();
   }
-  // TODO: a visible mark option dialog (dlgDrawOption) is pointed at this list and reloaded
-  // here once its class joins the library.
+  if (dlgDrawOption && dlgDrawOption->GetSafeHwnd() && dlgDrawOption->IsWindowVisible()) {
+    dlgDrawOption->faceAnaData = this;
+    dlgDrawOption->fillFromItem();
+  }
   return 1;
 }
