@@ -313,7 +313,7 @@ class CSpinButtonCtrl : public CWnd {
   int GetPos() const;
 };
 
-// Slider and progress bar (no scroll notifications yet).
+// Slider (its messages to the parent: Slider.h) and progress bar.
 class CSliderCtrl : public CWnd {
   DECLARE_DYNAMIC(CSliderCtrl)
  public:

@@ -29,7 +29,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QBoxLayout>
@@ -235,11 +234,7 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       t->setIconSize(QSize(16, 16));
       return t;
     }
-    case Control::Slider: {
-      auto* s = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
-      s->setRange(0, 100);
-      return s;
-    }
+    case Control::Slider: return makeSlider(style, parent);
     case Control::Spin: {
       // Two arrow buttons side by side (UDS_HORZ) or one above the other.
       auto* box = new QWidget(parent);

@@ -189,6 +189,8 @@ WindowImpl* createChildControl(WindowImpl* parent, Control kind, const CString& 
 
 // Scroll bars (ScrollBar.cpp): the user's clicks and drags as WM_HSCROLL / WM_VSCROLL.
 void connectScrollBar(WindowImpl* bar);
+// Sliders (Slider.cpp): the widget, which sends the user's moves as WM_HSCROLL / WM_VSCROLL.
+QWidget* makeSlider(DWORD style, QWidget* parent);
 // Link controls (Link.cpp): the widget, its text with markup, and NM_CLICK for its links.
 QWidget* makeLink(const QString& markup, QWidget* parent);
 void setLinkText(WindowImpl* link, const CString& markup);
