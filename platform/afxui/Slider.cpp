@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -213,6 +214,16 @@ bool sliderDrag(CWnd& window, int id, const std::vector<int>& positions) {
 bool sliderClick(CWnd& window, int id, int pos) {
   if (!sliderMouse(window, id, SliderMouse::Press, pos)) return false;
   sliderMouse(window, id, SliderMouse::Release, pos);
+  return true;
+}
+
+bool sliderWheel(CWnd& window, int id, int notches) {
+  Trackbar* t = usableSlider(window, id);
+  if (!t) return false;
+  const QPointF at(t->rect().center());
+  QWheelEvent event(at, t->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(t, &event);
   return true;
 }
 

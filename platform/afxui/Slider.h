@@ -35,4 +35,6 @@ bool sliderMouse(CWnd& window, int id, SliderMouse what, int pos);
 bool sliderDrag(CWnd& window, int id, const std::vector<int>& positions);
 // Presses and releases the left button on the channel at the place of `pos`.
 bool sliderClick(CWnd& window, int id, int pos);
+// Turns the wheel over the slider by whole notches (positive: away from the user).
+bool sliderWheel(CWnd& window, int id, int notches);
 }  // namespace afxui::input

@@ -46,6 +46,7 @@ class CSlidersDlg : public CDialog {
   CSlidersDlg() : CDialog(IDD_SLIDERS) {}
   CSliderCtrl across, upright, other;
   std::vector<Seen> seen;
+  bool closeOnTrack = false;  // the handler destroys the dialog at the first tracked position
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -59,6 +60,7 @@ class CSlidersDlg : public CDialog {
     std::string which = sender == &across ? "across" : sender == &upright ? "upright" : sender == &other ? "other" : "?";
     auto* slider = static_cast<CSliderCtrl*>(sender);
     seen.push_back({std::string(message) + " " + which, code, pos, slider ? slider->GetPos() : -1});
+    if (closeOnTrack && code == TB_THUMBTRACK) DestroyWindow();
   }
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar) { record("h", code, pos, bar); }
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar) { record("v", code, pos, bar); }
@@ -82,7 +84,9 @@ struct Opened {
       s->SetPos(50);
     }
   }
-  ~Opened() { dlg.DestroyWindow(); }
+  ~Opened() {
+    if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  }
 };
 
 TEST(Sliders, DraggingTheThumbTracksEachPositionAndReportsWhereItWasLetGo) {
@@ -184,6 +188,30 @@ TEST(Sliders, AChannelClickPagesTowardItAndHoldingTheButtonRepeats) {
     at = o.dlg.seen[i].at;
   }
   EXPECT_EQ(o.dlg.seen.back(), (Seen{"h across", TB_ENDTRACK, 0, o.dlg.across.GetPos()}));
+}
+
+TEST(Sliders, TheWheelMovesTheThumbAndEndsTheMove) {
+  Opened o;
+  ASSERT_TRUE(afxui::input::sliderWheel(o.dlg, IDC_ACROSS, 1));
+  ASSERT_EQ(o.dlg.seen.size(), 2u);
+  const int up = o.dlg.across.GetPos();
+  EXPECT_NE(up, 50);
+  const UINT code = up > 50 ? TB_LINEDOWN : TB_LINEUP;
+  EXPECT_EQ(o.dlg.seen, (std::vector<Seen>{{"h across", code, 0, up}, {"h across", TB_ENDTRACK, 0, up}}));
+  o.dlg.seen.clear();
+  ASSERT_TRUE(afxui::input::sliderWheel(o.dlg, IDC_ACROSS, -1));
+  EXPECT_EQ(o.dlg.across.GetPos(), 50);
+  EXPECT_EQ(o.dlg.seen, (std::vector<Seen>{{"h across", code == TB_LINEUP ? TB_LINEDOWN : TB_LINEUP, 0, 50},
+                                           {"h across", TB_ENDTRACK, 0, 50}}));
+}
+
+TEST(Sliders, AHandlerThatDestroysTheDialogEndsTheDrag) {
+  Opened o;
+  o.dlg.closeOnTrack = true;
+  EXPECT_TRUE(afxui::input::sliderDrag(o.dlg, IDC_ACROSS, {60, 70, 80}));
+  EXPECT_EQ(o.dlg.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(o.dlg.seen, (std::vector<Seen>{{"h across", TB_THUMBTRACK, 60, 60}}));
+  testsupport::pumpUntil([] { return false; }, 50);  // the widgets go
 }
 
 TEST(Sliders, PositionsTheProgramSetsAndDisabledSlidersSendNothing) {
