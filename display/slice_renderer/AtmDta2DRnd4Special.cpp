@@ -122,10 +122,10 @@ int CAtmDta2DRnd4Special::drawHistogramWnd(CDC* dc, CRect rect) {
   dc->FillSolidRect(&rect, 0xFFFFFF);
   CPen first(PS_SOLID, 1, kProfileFirstPen);
   CPen* old = dc->SelectObject(&first);
-  // A volume of one grey value has no range to scale by; it is drawn as a range of 1.
+  // A volume of one grey value has no range to scale by; it is drawn as a range of 1. The red
+  // of a segment's pen rises with its grey value over the range (255 at the top).
   const double range = static_cast<double>(std::max<INT64>(1, v.grayMax - v.grayMin));
   const double f = rect.Height() * 0.5 / range;
-  const double redPerGrey = 255.0 / range;
   const SliceView view(v, getCurrentViewPlane());
   if (view.valid()) {
     for (INT64 i = view.rows - 1; i >= 0; --i) {
@@ -133,7 +133,7 @@ int CAtmDta2DRnd4Special::drawHistogramWnd(CDC* dc, CRect rect) {
       dc->MoveTo(rect.left, y0);
       for (INT64 j = 0; j < view.columns; ++j) {
         const int g = view.grey(j, i);
-        CPen pen(PS_SOLID, 1, RGB(static_cast<int>(g * redPerGrey) & 0xFF, 0, 0x7D));
+        CPen pen(PS_SOLID, 1, RGB(static_cast<int>(g * 255.0 / range) & 0xFF, 0, 0x7D));
         dc->SelectObject(&pen);
         dc->LineTo(static_cast<int>(rect.left + j), static_cast<int>(y0 - g * f));
         dc->SelectObject(&first);
