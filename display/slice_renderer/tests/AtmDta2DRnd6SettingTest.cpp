@@ -138,3 +138,20 @@ TEST(AtmDta2DRnd6Setting, TheModalDialogsStoreWhatWasConfirmed) {
   EXPECT_EQ(r.showFSSettings(nullptr, nullptr, kPlaneAxial), 1);
   EXPECT_EQ(r.setSetDlgForeground(nullptr), 1);
 }
+
+TEST(AtmDta2DRnd6Setting, TheSettingsWindowOutlivesAViewerThatClosesFirst) {
+  auto volume = makeVolume(4, 2, 2, word);
+  auto r = std::make_unique<CAtmDta2DRndqv>();
+  r->attachAnaData(volume.get());
+  {
+    CDlgShowParameters viewer;
+    ASSERT_TRUE(viewer.Create(CDlgShowParameters::IDD, nullptr));
+    ASSERT_EQ(r->showAnaData2DRndSetDlg(&viewer), 1);
+    volume->viewerAnalyz2DRemove(&viewer, true);
+  }
+  // The window may have gone with the viewer; showing it again and destroying the renderer
+  // must work either way.
+  EXPECT_EQ(r->showAnaData2DRndSetDlg(nullptr), 1);
+  EXPECT_TRUE(r->settingsWindow()->IsWindowVisible());
+  r.reset();
+}
