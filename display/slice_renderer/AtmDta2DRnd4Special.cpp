@@ -27,7 +27,9 @@ struct SliceView {
     else if (plane == kPlaneAxial) columns = v.dimX, rows = v.dimZ, slice = v.planeY;
     else columns = v.dimX, rows = v.dimY, slice = v.planeZ;
   }
+  // A plane code other than 10, 11 or 12, or a current slice outside the volume, has no slice.
   bool valid() const {
+    if (!isViewPlane(plane)) return false;
     const INT64 depth = plane == kPlaneSagittal ? v.dimX : plane == kPlaneAxial ? v.dimY : v.dimZ;
     return slice >= 0 && slice < depth;
   }

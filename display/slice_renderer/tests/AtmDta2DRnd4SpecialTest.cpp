@@ -78,6 +78,15 @@ TEST(AtmDta2DRnd4Special, TheSpectrumPictureHasBarsOfTheCountsAndTheWindowBetwee
   EXPECT_EQ(r.drawSpctmWnd(nullptr, rect), 0);
   CAtmDta2DRndqv empty;
   EXPECT_EQ(empty.drawSpctmWnd(&canvas.dc, rect), 0);
+  // Another plane code, or a current slice outside the volume, counts nothing.
+  for (const auto& [plane, sliceZ] : {std::pair{13, 0}, std::pair{10, 1}}) {
+    r.currentViewPlane = plane;
+    volume->planeZ = sliceZ;
+    ASSERT_EQ(r.drawSpctmWnd(&canvas.dc, rect), 1);
+    EXPECT_EQ(r.spectrumMaxCount(), 0) << plane << " " << sliceZ;
+  }
+  r.currentViewPlane = kPlaneCoronal;
+  volume->planeZ = 0;
   // A rectangle without width gives no bins.
   ASSERT_EQ(r.drawSpctmWnd(&canvas.dc, CRect(3, 0, 3, 10)), 1);
   EXPECT_EQ(r.spectrumBinCount(), 0);
