@@ -377,19 +377,6 @@ CDlgImgInfoShowCntrl* CAtmDta2DRnd01Pmt::imageInfoLayout() {
   return &layout;
 }
 
-int CAtmDta2DRnd01Pmt::showImgInfoShowCtl(CWnd* parent) {
-  CDlgImgInfoShowCntrl* layout = imageInfoLayout();
-  if (!layout->GetSafeHwnd()) {
-    if (!layout->Create(CDlgImgInfoShowCntrl::IDD, nullptr)) return 0;
-  }
-  layout->setRedrawWindow(parent);
-  layout->ShowWindow(SW_SHOW);
-  layout->showImageInfo = static_cast<int>(showSubjectInfo);
-  layout->showImageOrientation = showOrientation ? 1 : 0;
-  if (layout->IsWindowVisible()) layout->UpdateData(FALSE);
-  return 1;
-}
-
 int CAtmDta2DRnd01Pmt::drawTextInfoX(HDC hdc, int x0, int y0, int width, int height, bool, int) {
   CDC* dc = CDC::FromHandle(hdc);
   if (!dc || !showSubjectInfo || !textFont) return 0;

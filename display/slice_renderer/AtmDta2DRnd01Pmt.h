@@ -74,9 +74,6 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   // The image-information layout, made on first use; its corners hold the default texts of the
   // volume shown (refilled when another volume is shown).
   CDlgImgInfoShowCntrl* imageInfoLayout();
-  // Opens the layout dialog (modeless, kept for later calls) for the window to redraw; its
-  // check boxes take the renderer's two show switches. 0 when it cannot be made.
-  int showImgInfoShowCtl(CWnd* parent);
   int drawTextInfo(HDC hdc, int x0, int y0, int width, int height, bool useOverlayZoom, int plane);
   int drawImgOrientationOpenGL(HDC hdc, int x0, int y0, int width, int height, bool unused, int plane);
   int drawImgOrientationDirect3D(HDC hdc, int x0, int y0, int width, int height, bool unused, int plane);

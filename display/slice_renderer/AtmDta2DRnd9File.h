@@ -3,12 +3,12 @@
 // planes, the image notes of the slices, and (in the older layouts) 2D values of the volume.
 #pragma once
 
-#include "display/slice_renderer/AtmDta2DRnd3FullScrn.h"
+#include "display/slice_renderer/AtmDta2DRnd6Setting.h"
 #include "display/slice_renderer/AtmDta2DRndSettings.h"
 
 class CArchive;
 
-class CAtmDta2DRnd9File : public CAtmDta2DRnd3FullScrn {
+class CAtmDta2DRnd9File : public CAtmDta2DRnd6Setting {
  public:
   CAtmDta2DRnd9File() = default;
   ~CAtmDta2DRnd9File() override = default;

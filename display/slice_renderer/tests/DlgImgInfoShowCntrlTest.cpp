@@ -4,7 +4,7 @@
 #include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 
 #include "afx/Archive.h"
-#include "display/slice_renderer/AtmDta2DRnd01Pmt.h"
+#include "display/slice_renderer/AtmDta2DRnd.h"
 #include "display/slice_renderer/tests/RendererFixture.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
@@ -48,7 +48,7 @@ struct Rig {
     for (int k = 1; k <= CAnaData1Info::kTexts; ++k) volume->text(k) = CString(("t" + std::to_string(k)).c_str());
   }
   std::unique_ptr<CAnaDataqv> volume;
-  CAtmDta2DRnd01Pmt r;
+  CAtmDta2DRndqv r;
 };
 
 UINT iconOf(CButton& b) { return afxui::iconResourceId(b.GetIcon()); }
