@@ -14,12 +14,13 @@
 
 class CVolumSourcImagqv;
 
-// The integer part of a window coordinate or size, kept within +-2^30 (NaN gives 0), so that
-// absurd steps or zooms give far-off pixels rather than an undefined conversion.
+// The integer part of a window coordinate or size, kept within +-2^28 (NaN gives 0), so that
+// absurd steps or zooms give far-off pixels rather than an undefined conversion, and a corner
+// plus a size still fits an int.
 inline int pixelPart(double v) {
   if (!(v == v)) return 0;
-  if (v > 1073741824.0) return 1073741824;
-  if (v < -1073741824.0) return -1073741824;
+  if (v > 268435456.0) return 268435456;
+  if (v < -268435456.0) return -268435456;
   return static_cast<int>(v);
 }
 

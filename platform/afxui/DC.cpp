@@ -19,6 +19,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <memory>
 #include <cmath>
@@ -849,7 +850,11 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
-  const CRect r(x, y, x + cx, y + cy);
+  // The far corner is clamped to the int range instead of wrapping.
+  const auto corner = [](int a, int b) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+  };
+  const CRect r(x, y, corner(x, cx), corner(y, cy));
   FillSolidRect(&r, color);
 }
 

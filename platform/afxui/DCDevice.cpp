@@ -31,6 +31,10 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
   if (!GetSafeHdc() || !info || !bits || usage != DIB_RGB_COLORS || lines == 0) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > kLargestHeader || h.biWidth <= 0 || h.biHeight == 0) return 0;
+  // Only what the drawer decodes; checked before the colour table is copied, whose size the bit
+  // count gives.
+  const int bpp = h.biBitCount;
+  if (h.biCompression != BI_RGB || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) return 0;
   const bool bottomUp = h.biHeight > 0;
   const long long dibRows = std::llabs(static_cast<long long>(h.biHeight));
   if (startScan >= dibRows) return 0;
