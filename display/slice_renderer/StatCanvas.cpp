@@ -30,6 +30,12 @@ int CStatCanvas::_prepareMemoDraw() {
   CRect client;
   GetClientRect(&client);
   client.NormalizeRect();
+  // No client area (no window yet, or shrunk to nothing): there is no picture to keep.
+  if (client.IsRectEmpty()) {
+    _cleanMemoDraw();
+    bufferRect = client;
+    return 1;
+  }
   if (!memoBitmap || !memoDC || client != bufferRect) {
     _cleanMemoDraw();
     CDC* window = GetSafeHwnd() ? GetDC() : nullptr;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <string>
 
 using rendtest::Canvas;
 using rendtest::makeVolume;
@@ -71,7 +73,49 @@ CRect boxOf(Canvas& c, int w, int h, COLORREF colour) {
   return box;
 }
 
+struct GoldenPoint {
+  int plane, zoom, width, height, x, y, vx, vy, vz;  // vx = -1: no voxel
+};
+const GoldenPoint kGoldens[] = {
+#include "display/slice_renderer/tests/data/CanvasGoldens.inc"
+};
+
 }  // namespace
+
+TEST(StatCanvas, ControlPointsGiveTheVoxelsOfTheVolumeFrameAtFiveZoomsAndThreePlanes) {
+  // The same volume and slices as the script that wrote the goldens.
+  auto v = makeVolume(11, 8, 9, [](int x, int y, int z) { return WORD(1 + x + y + z); });
+  v->planeX = 4, v->planeY = 6, v->planeZ = 2;
+  CAtmDta2DRndqv r;
+  r.attachAnaData(v.get());
+  MessageBoxRecorder boxes;
+  std::unique_ptr<Host> host;
+  int planes = 0, cases = 0;
+  for (const GoldenPoint& g : kGoldens) {
+    if (!host || host->canvas.plane != g.plane || host->canvas.zoom != static_cast<float>(g.zoom)) {
+      host = std::make_unique<Host>(g.width, g.height);
+      host->canvas.renderer = &r;
+      host->canvas.plane = g.plane;
+      ASSERT_EQ(host->canvas._prepareMemoDraw(), 1);
+      ASSERT_EQ(host->canvas.zoom, static_cast<float>(g.zoom));
+      ++cases;
+      planes |= 1 << (g.plane - 10);
+    }
+    int a = -9, b = -9, c = -9;
+    const int result = host->canvas.getVertex(a, b, c, CPoint(g.x, g.y));
+    const std::string where = std::to_string(g.plane) + " zoom " + std::to_string(g.zoom) + " at " +
+                              std::to_string(g.x) + "," + std::to_string(g.y);
+    if (g.vx < 0) {
+      ASSERT_EQ(result, 0) << where;
+      ASSERT_EQ((std::array<int, 3>{a, b, c}), (std::array<int, 3>{-9, -9, -9})) << where;
+    } else {
+      ASSERT_EQ(result, 1) << where;
+      ASSERT_EQ((std::array<int, 3>{a, b, c}), (std::array<int, 3>{g.vx, g.vy, g.vz})) << where;
+    }
+  }
+  EXPECT_EQ(cases, 15);
+  EXPECT_EQ(planes, 7);
+}
 
 TEST(StatCanvas, ControlPointsMapToTheVoxelDrawnUnderThemAtFiveZoomsAndThreePlanes) {
   // Sizes that differ on every axis, so that a swapped axis cannot pass.
@@ -198,6 +242,14 @@ TEST(StatCanvas, TheBufferIsMadeAgainOnlyForANewSizeAndPaintsBlackWithoutARender
   EXPECT_EQ(c.memoBitmap, nullptr);
   EXPECT_EQ(c.memoDC, nullptr);
   EXPECT_EQ(c._cleanMemoDraw(), 1);
+  // Shrunk to nothing, and a control that has no window yet: no buffer, nothing drawn.
+  host.resize(0, 0);
+  EXPECT_EQ(c._prepareMemoDraw(), 1);
+  EXPECT_EQ(c.memoBitmap, nullptr);
+  CStatCanvas unbound;
+  EXPECT_EQ(unbound._prepareMemoDraw(), 1);
+  EXPECT_EQ(unbound.memoDC, nullptr);
+  host.resize(64, 150);
 
   // A renderer's image replaces the black, and the selection is drawn over it.
   auto v = makeVolume(30, 20, 10, [](int x, int, int) { return WORD(x * 100); });
