@@ -70,6 +70,31 @@ TEST(FaceAnaData2DShow, FindsRenderersOnlyAmongTheUsedEntries) {
   f.rendererCount = 3;
 }
 
+// A renderer that counts its destructions.
+struct CountedRenderer : CAtmDta2DRndqv {
+  explicit CountedRenderer(int& gone) : gone(gone) {}
+  ~CountedRenderer() override { ++gone; }
+  int& gone;
+};
+
+TEST(FaceAnaData2DShow, TheFacadeDeletesEachOfItsRenderersOnce) {
+  int gone = 0;
+  {
+    CFaceAnaData2DShowqv face;
+    for (int i : {0, 1, 4}) face.renderers[i] = new CountedRenderer(gone);
+    face.rendererCount = 5;  // entries 2 and 3 left empty by the owner
+    EXPECT_EQ(face.clean3DPts(), 1);
+    EXPECT_EQ(gone, 3);
+    EXPECT_EQ(face.clean3DPts(), 1);
+    EXPECT_EQ(gone, 3);
+    // Also the entries beyond the count belong to the facade.
+    face.renderers[0] = new CountedRenderer(gone);
+    face.renderers[98] = new CountedRenderer(gone);
+    face.rendererCount = 1;
+  }
+  EXPECT_EQ(gone, 5) << "the destructor clears the table";
+}
+
 TEST(FaceAnaData2DShow, ClearingDeletesTheRenderersAndIsHarmlessTwice) {
   Table t({6, 6});
   t.face.currentIndex = 1;
