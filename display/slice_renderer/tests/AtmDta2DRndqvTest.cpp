@@ -1,5 +1,5 @@
 // The complete renderer: made alone, as arrays and through its root class, each drawing its
-// own volume, and destroyed without touching the volumes it showed.
+// own volume, and destroyed without touching the volumes it showed, also after they went.
 #include "display/slice_renderer/AtmDta2DRnd.h"
 
 #include "display/slice_renderer/tests/RendererFixture.h"
@@ -57,4 +57,17 @@ TEST(AtmDta2DRndqv, ArraysOfRenderersDrawTheirOwnVolumesAndLeaveThemWhole) {
   EXPECT_EQ(static_cast<CAtmDta2DRndqv*>(root.get())->prepare2Display(-1, 11), 1);
   root.reset();
   EXPECT_EQ(volumes[0]->dimX, 5);
+}
+
+TEST(AtmDta2DRndqv, ARendererMayGoAfterTheVolumeItShowed) {
+  // A list that replaces its volumes deletes them while their renderers still exist; the
+  // renderer's destruction frees only its own images and never reads the volume.
+  auto v = makeVolume(9, 7, 5, [](int x, int y, int z) { return WORD(x + y + z); });
+  auto r = std::make_unique<CAtmDta2DRndqv>();
+  r->attachAnaData(v.get());
+  for (int plane : {10, 11, 12}) ASSERT_EQ(r->prepare2Display(-1, plane), 1);
+  r->fullScreenOn = 1;
+  ASSERT_EQ(r->prepare2DisplayFS(12), 1);
+  v.reset();
+  r.reset();  // under the address sanitiser a read of the volume fails here
 }
