@@ -1,5 +1,10 @@
-// The opener of the "Full Screen Settings" dialog. That dialog is not part of this library
-// yet, so no dialog runs and nothing changes.
+// The opener of the "Full Screen Settings" dialog.
 #include "display/slice_renderer/DlgFullScreenSettingsOpen.h"
 
-int openFullScreenSettings(CAtmDta2DRnd6Setting&, CDialog*, CButton*, int) { return 0; }
+#include "display/slice_renderer/AtmDta2DRnd6Setting.h"
+#include "display/slice_renderer/DlgFullScreenSettings.h"
+
+int openFullScreenSettings(CAtmDta2DRnd6Setting& renderer, CDialog* owner, CButton* button, int plane) {
+  CDlgFullScreenSettings dialog(&renderer, owner, button, plane);
+  return static_cast<int>(dialog.DoModal());
+}

@@ -22,7 +22,7 @@ using testsupport::typeInto;
 
 namespace {
 
-enum : int { IDC_BORDER = 1039, IDC_ANIMATION = 1040, IDC_AXIAL = 1055 };
+enum : int { IDC_BORDER = 1039, IDC_ANIMATION = 1040, IDC_AXIAL = 1055, IDC_FS_ALL = 1060 };
 
 // Grey 100 + 10 x; voxel (0, 0, 0) carries mark 3.
 WORD word(int x, int, int) { return WORD(100 + 10 * x) | (x == 0 ? 0x3000 : 0); }
@@ -135,7 +135,17 @@ TEST(AtmDta2DRnd6Setting, TheModalDialogsStoreWhatWasConfirmed) {
   EXPECT_EQ(r.show2DVeiwPlaneDlg(nullptr), kPlaneAxial);
   EXPECT_EQ(script.unfinished(), 0);
 
+  // Without a volume the layout chooser's "All" leaves it open and the grid off.
+  bool stillOpen = false;
+  script.then([&](CDialog& d) {
+    clickButton(d, IDC_FS_ALL);
+    stillOpen = d.modalResult() == -1;
+    d.EndDialog(IDCANCEL);
+  });
   EXPECT_EQ(r.showFSSettings(nullptr, nullptr, kPlaneAxial), 1);
+  EXPECT_EQ(script.captions().back(), CString("Full Screen Settings"));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(r.fullScreenOn, 0);
   EXPECT_EQ(r.setSetDlgForeground(nullptr), 1);
 }
 

@@ -257,3 +257,19 @@ TEST(DlgFullScreenSettings, ButtonsShowTheirIconsAndTheChooserSitsBesideItsAncho
   EXPECT_EQ(icons, (std::vector<UINT>{1055, 1056, 1057, 1058, 1059, 1060}));
   parent.DestroyWindow();
 }
+
+TEST(DlgFullScreenSettings, TheRenderersOpenerRunsTheChooserOnItsPlane) {
+  auto v = volume(9, 6, 12);
+  CAtmDta2DRndqv r;
+  r.attachAnaData(v.get());
+  r.setCurrentViewPlane(10);
+  DialogScript script;
+  script.then([](CDialog& d) { clickButton(d, IDC_C2R1); });
+  EXPECT_EQ(r.showFSSettings(nullptr, nullptr, 11), 1);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Full Screen Settings")});
+  EXPECT_EQ(r.fullScreenOn, 1);
+  EXPECT_EQ(r.getCurrentViewPlane(), 11);
+  EXPECT_EQ(r.gridLayout[planeSlot(11)].columns, 2);
+  EXPECT_EQ(r.gridLayout[planeSlot(11)].rows, 1);
+  EXPECT_EQ(r.gridLayout[planeSlot(11)].start, 3);  // (9 - 2) / 2
+}
