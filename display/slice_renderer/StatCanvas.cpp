@@ -27,6 +27,14 @@ int CStatCanvas::_cleanMemoDraw() {
 }
 
 int CStatCanvas::_prepareMemoDraw() {
+  // A paint that arrives while the buffer is being made (the window's DC renders the widget)
+  // must not make a second buffer that the first then overwrites.
+  if (preparing) return 1;
+  preparing = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{preparing};
   CRect client;
   GetClientRect(&client);
   client.NormalizeRect();

@@ -50,6 +50,9 @@ class CStatCanvas : public CStatic {
   CRect bufferRect;
   int imageHeight = 0, imageWidth = 0, imageTop = 0, imageLeft = 0;
 
+ private:
+  bool preparing = false;  // getting the window's DC may paint the canvas from inside the preparation
+
  protected:
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
