@@ -13,6 +13,7 @@
 #include <memory>
 
 class C3DSelectqv;
+class CWnd;
 
 // The 24-bit value of a pixel word and its mark bits.
 inline constexpr UINT32 kBioValueMask = 0xFFFFFF;

@@ -351,6 +351,7 @@ int CBioAnaData03Show3D::set3DRendMergeModality(unsigned v) {
 
 int CBioAnaData03Show3D::set3DPtCutShow(double x, double y, double z) {
   if (!selector) return 0;
+  if (!(spaceX > 0 && spaceY > 0 && spaceZ > 0)) return 0;  // no voxel to place the cut at
   C3DSelectqv& b = *selector;
   b.m_dResX = spaceX;
   b.m_dResY = spaceY;
