@@ -399,5 +399,12 @@ TEST(BioAnaDataFile, RawFileRoundTripAndLayout) {
   CString missing((dir / "none.bid").string().c_str());
   EXPECT_EQ(back.readRawDataSX(missing), 0);
   EXPECT_EQ(boxes.last(), CString("Open file error!"));
+  CString nowhere((dir / "no-such-folder" / "x.bid").string().c_str());
+  EXPECT_EQ(back.saveRawDataSX(nowhere), 0);
+  EXPECT_EQ(boxes.last(), CString("Create file error!"));
+  CBioAnaDataqv empty;
+  CString unwritten((dir / "empty.bid").string().c_str());
+  EXPECT_EQ(empty.saveRawDataSX(unwritten), 0);  // nothing to write
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.bid"));
   std::filesystem::remove_all(dir);
 }

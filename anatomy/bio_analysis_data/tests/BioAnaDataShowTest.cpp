@@ -290,3 +290,31 @@ TEST(BioAnaDataShow, SelectorAndPickFollowTheImage) {
   EXPECT_DOUBLE_EQ(image.getFiducialDrawSize(), 4.5);
   EXPECT_DOUBLE_EQ(image.defaultFiducialDrawSize(), 6 * 0.0625);
 }
+
+TEST(BioAnaDataShow, ColourChoosersSetTheirColourOnlyWhenConfirmed) {
+  CBioAnaDataqv image;
+  testsupport::ColorDialogScript colours;
+  colours.choose(0x123456);
+  colours.cancel();
+  colours.choose(0x0000AA);
+  colours.choose(0x00BB00);
+  colours.choose(0xCC0000);
+  EXPECT_EQ(image.setDrawBasicColor(), 1);
+  EXPECT_EQ(image.colorBasic, 0x123456);
+  EXPECT_EQ(image.setDrawMark1Color(), 0);
+  EXPECT_EQ(image.colorMark1, 0x0000FF);
+  image.setDrawMark2Color();
+  image.setDrawMark3Color();
+  image.setDrawColorMks();
+  EXPECT_EQ(image.colorMark2, 0x0000AA);
+  EXPECT_EQ(image.colorMark3, 0x00BB00);
+  EXPECT_EQ(image.colorMarks, 0xCC0000);
+  EXPECT_EQ(colours.initialColors(), std::vector<COLORREF>(5, 0));  // each opens on black
+  DWORD m1, m2, m3, mk, basic;
+  image.getMkColors(m1, m2, m3, mk, basic);
+  EXPECT_EQ(basic, 0x123456u);
+  EXPECT_EQ(mk, 0xCC0000u);
+  image.setDefaultMarkColor();
+  EXPECT_EQ(image.colorBasic, 0);
+  EXPECT_EQ(image.colorMarks, 0x00FFFF);
+}
