@@ -125,6 +125,41 @@ int pngPaletteDepth(const std::vector<BYTE>& f) {
   return f[25] == 3 ? f[24] : 0;  // colour type 3: palette
 }
 
+// The colour table a GIF's first picture uses (its local table, else the global one), and the
+// transparent index of its graphic control block (-1 without one); empty when the file is not a
+// GIF or has no table.
+std::vector<RGBQUAD> gifColourTable(const std::vector<BYTE>& f, int& transparent) {
+  transparent = -1;
+  std::vector<RGBQUAD> table;
+  if (f.size() < 13 || (std::memcmp(f.data(), "GIF87a", 6) != 0 && std::memcmp(f.data(), "GIF89a", 6) != 0)) return table;
+  auto readTable = [&](size_t at, int flags) {
+    const size_t n = size_t(2) << (flags & 7);
+    if (at + 3 * n > f.size()) return false;
+    table.clear();
+    for (size_t i = 0; i < n; ++i) table.push_back(RGBQUAD{f[at + 3 * i + 2], f[at + 3 * i + 1], f[at + 3 * i], 0});
+    return true;
+  };
+  size_t at = 13;
+  if (f[10] & 0x80) {
+    if (!readTable(at, f[10])) return {};
+    at += 3 * (size_t(2) << (f[10] & 7));
+  }
+  while (at < f.size()) {
+    if (f[at] == '!' && at + 2 < f.size()) {  // extension: label, then sub-blocks
+      if (f[at + 1] == 0xF9 && at + 7 < f.size() && (f[at + 3] & 1)) transparent = f[at + 6];
+      at += 2;
+      while (at < f.size() && f[at] != 0) at += f[at] + size_t(1);
+      ++at;
+    } else if (f[at] == ',' && at + 9 < f.size()) {
+      if ((f[at + 9] & 0x80) && !readTable(at + 10, f[at + 9])) return {};
+      break;
+    } else {
+      break;
+    }
+  }
+  return table;
+}
+
 void setIndex(BYTE* row, int x, int bpp, int index) {
   switch (bpp) {
     case 1: {
@@ -145,6 +180,36 @@ int indexAt(const BYTE* row, int x, int bpp) {
     case 4: return x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
     default: return row[x];
   }
+}
+
+// Qt decodes a GIF to 32-bit colour; the picture keeps its palette as an 8-bit section, each
+// pixel taking the index of its colour in the file's table (the transparent index where Qt gives
+// a transparent pixel).
+std::unique_ptr<Dib> fromGif(const QImage& decoded, std::vector<RGBQUAD> table, int transparent) {
+  const QImage q = decoded.convertToFormat(QImage::Format_ARGB32);
+  auto dib = makeDib(q.width(), q.height(), 8, true);
+  if (!dib) return nullptr;
+  table.resize(256);
+  dib->table = table;
+  for (int y = 0; y < q.height(); ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+    BYTE* dst = dib->row(y);
+    for (int x = 0; x < q.width(); ++x) {
+      if (qAlpha(src[x]) == 0 && transparent >= 0) {
+        dst[x] = static_cast<BYTE>(transparent);
+        continue;
+      }
+      int best = 0;
+      long bestDistance = std::numeric_limits<long>::max();
+      for (size_t i = 0; i < table.size() && bestDistance > 0; ++i) {
+        const long dr = table[i].rgbRed - qRed(src[x]), dg = table[i].rgbGreen - qGreen(src[x]), db = table[i].rgbBlue - qBlue(src[x]);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) { bestDistance = distance; best = static_cast<int>(i); }
+      }
+      dst[x] = static_cast<BYTE>(best);
+    }
+  }
+  return dib;
 }
 
 std::unique_ptr<Dib> fromQImage(const QImage& decoded, int paletteDepth) {
@@ -414,7 +479,10 @@ HRESULT CImage::Load(const CString& path) {
     reader.setAutoTransform(false);
     const QImage decoded = reader.read();
     if (decoded.isNull()) return E_FAIL;
-    dib = fromQImage(decoded, pngPaletteDepth(bytes));
+    int transparent = -1;
+    std::vector<RGBQUAD> gifTable = gifColourTable(bytes, transparent);
+    dib = gifTable.empty() || decoded.format() == QImage::Format_Indexed8 ? fromQImage(decoded, pngPaletteDepth(bytes))
+                                                                          : fromGif(decoded, std::move(gifTable), transparent);
     if (!dib) return E_FAIL;
   }
   m_dib = std::move(dib);
