@@ -87,7 +87,7 @@ std::unique_ptr<Dib> readPlainBmp(const std::vector<BYTE>& f, bool& truncated) {
   if (planes != 1 || !validDepth(bpp) || width <= 0 || height == 0 || height == std::numeric_limits<int32_t>::min())
     return nullptr;
   if (compression == 3) {  // bit fields: only the masks a plain section has
-    const uint64_t masksAt = headerSize == 40 ? 54 : 14 + 40;
+    const uint64_t masksAt = 14 + 40;  // after the 40-byte header, or its own fields in a longer one
     if (masksAt + 12 > f.size()) return nullptr;
     const uint32_t r = le32(&f[masksAt]), g = le32(&f[masksAt + 4]), b = le32(&f[masksAt + 8]);
     const bool plain16 = bpp == 16 && r == 0x7C00 && g == 0x03E0 && b == 0x001F;
@@ -123,6 +123,21 @@ int pngPaletteDepth(const std::vector<BYTE>& f) {
   static const BYTE sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (f.size() < 33 || std::memcmp(f.data(), sig, 8) != 0 || std::memcmp(&f[12], "IHDR", 4) != 0) return 0;
   return f[25] == 3 ? f[24] : 0;  // colour type 3: palette
+}
+
+// The table entry nearest to (r, g, b) in squared distance; the first of equals.
+int nearestIndex(const std::vector<RGBQUAD>& table, int r, int g, int b) {
+  int best = 0;
+  long bestDistance = std::numeric_limits<long>::max();
+  for (size_t i = 0; i < table.size() && bestDistance > 0; ++i) {
+    const long dr = table[i].rgbRed - r, dg = table[i].rgbGreen - g, db = table[i].rgbBlue - b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
 }
 
 // The colour table a GIF's first picture uses (its local table, else the global one), and the
@@ -199,14 +214,7 @@ std::unique_ptr<Dib> fromGif(const QImage& decoded, std::vector<RGBQUAD> table, 
         dst[x] = static_cast<BYTE>(transparent);
         continue;
       }
-      int best = 0;
-      long bestDistance = std::numeric_limits<long>::max();
-      for (size_t i = 0; i < table.size() && bestDistance > 0; ++i) {
-        const long dr = table[i].rgbRed - qRed(src[x]), dg = table[i].rgbGreen - qGreen(src[x]), db = table[i].rgbBlue - qBlue(src[x]);
-        const long distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) { bestDistance = distance; best = static_cast<int>(i); }
-      }
-      dst[x] = static_cast<BYTE>(best);
+      dst[x] = static_cast<BYTE>(nearestIndex(table, qRed(src[x]), qGreen(src[x]), qBlue(src[x])));
     }
   }
   return dib;
@@ -477,6 +485,7 @@ HRESULT CImage::Load(const CString& path) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    reader.setAllocationLimit(4096);  // megabytes: Qt's default refuses pictures above 256
     const QImage decoded = reader.read();
     if (decoded.isNull()) return E_FAIL;
     int transparent = -1;
@@ -571,15 +580,7 @@ void CImage::SetPixel(int x, int y, COLORREF colour) {
   const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
   switch (m_dib->bpp) {
     case 1: case 4: case 8: {
-      int best = 0;
-      long bestDistance = std::numeric_limits<long>::max();
-      for (size_t i = 0; i < m_dib->table.size(); ++i) {
-        const RGBQUAD& c = m_dib->table[i];
-        const long dr = c.rgbRed - r, dg = c.rgbGreen - g, db = c.rgbBlue - b;
-        const long distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) { bestDistance = distance; best = static_cast<int>(i); }
-      }
-      setIndex(row, x, m_dib->bpp, best);
+      setIndex(row, x, m_dib->bpp, nearestIndex(m_dib->table, r, g, b));
       break;
     }
     case 16: {
