@@ -40,13 +40,11 @@ using Dib = afxui::detail::ImageSection;
 // Pictures above this many bytes of pixels are refused rather than allocated.
 constexpr uint64_t kMaxSectionBytes = uint64_t(1) << 31;
 
-int strideOf(int width, int bpp) { return static_cast<int>(((static_cast<int64_t>(width) * bpp + 31) / 32) * 4); }
-
 bool validDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
 
 std::unique_ptr<Dib> makeDib(int width, int height, int bpp, bool bottomUp) {
   if (width <= 0 || height <= 0 || !validDepth(bpp)) return nullptr;
-  const uint64_t stride = static_cast<uint64_t>(strideOf(width, bpp));
+  const uint64_t stride = ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bpp) + 31) / 32) * 4;
   if (stride * static_cast<uint64_t>(height) > kMaxSectionBytes) return nullptr;
   auto dib = std::make_unique<Dib>();
   dib->width = width;
@@ -97,6 +95,12 @@ std::unique_ptr<Dib> readPlainBmp(const std::vector<BYTE>& f, bool& truncated) {
     return nullptr;
   }
   const int rows = height < 0 ? -height : height;
+  // Rows the file cannot hold are refused before anything is allocated for them.
+  const uint64_t rowBytes = ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bpp) + 31) / 32) * 4;
+  if (offBits > f.size() || rowBytes * static_cast<uint64_t>(rows) > f.size() - offBits) {
+    truncated = true;
+    return nullptr;
+  }
   auto dib = makeDib(width, rows, bpp, height > 0);
   if (!dib) {  // too large for memory: refused as well
     truncated = true;

@@ -326,12 +326,18 @@ TEST(ImageFile, RefusesBadSizesFilesAndNames) {
   };
   std::string huge = bytes;
   huge[22] = '\x00'; huge[23] = '\x00'; huge[24] = '\x00'; huge[25] = '\x40';  // 2^30 rows
+  std::string wide = bytes;
+  wide[18] = '\xFF'; wide[19] = '\xFF'; wide[20] = '\xFF'; wide[21] = '\x7F';  // 2^31 - 1 columns
+  std::string tall = bytes;
+  tall[22] = '\x20'; tall[23] = '\x4E'; tall[24] = '\x00'; tall[25] = '\x00';  // 20000 rows in a small file
   const Bad bad[] = {
       {"missing.bmp", std::string()},
       {"empty.bmp", ""},
       {"cut.bmp", bytes.substr(0, bytes.size() - 1)},   // one byte of the rows missing
       {"header.bmp", bytes.substr(0, 30)},
       {"huge.bmp", huge},
+      {"wide.bmp", wide},
+      {"tall.bmp", tall},
       {"noise.png", std::string("\x89PNG\r\n\x1a\n garbage", 17)},
   };
   for (const Bad& b : bad) {
