@@ -6,6 +6,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <locale.h>
 #include <ostream>
@@ -150,6 +153,36 @@ std::string cFormat(const char* spec, auto... values) {
   return out;
 }
 
+// Infinities and NaNs as the Windows runtime prints them with any floating conversion: "inf",
+// "nan", the indefinite NaN that 0/0 gives as "-nan(ind)" and a signalling NaN as "nan(snan)";
+// upper case for the upper-case conversions, the sign flags and the width as for numbers
+// (padded with spaces), the precision ignored.
+std::string nonFiniteText(double v, const std::string& flags, int width, char conv) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  std::string t;
+  if (std::isinf(v)) {
+    t = "inf";
+  } else {
+    const bool quiet = (bits & (1ULL << 51)) != 0;
+    const uint64_t payload = bits & ((1ULL << 51) - 1);
+    if (!quiet) t = "nan(snan)";
+    else if (negative && payload == 0) t = "nan(ind)";
+    else t = "nan";
+  }
+  if (negative) t = "-" + t;
+  else if (flags.find('+') != std::string::npos) t = "+" + t;
+  else if (flags.find(' ') != std::string::npos) t = " " + t;
+  if (conv >= 'A' && conv <= 'Z')
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (width > static_cast<int>(t.size())) {
+    const std::string pad(static_cast<size_t>(width) - t.size(), ' ');
+    t = flags.find('-') != std::string::npos ? t + pad : pad + t;
+  }
+  return t;
+}
+
 std::u16string argText(const FormatArg& a) {
   if (a.kind == FormatArg::Str16) {
     const char16_t* p = static_cast<const char16_t*>(a.p);
@@ -259,9 +292,14 @@ std::u16string formatPrintf(std::u16string_view fmt, const FormatArg* args, size
       }
       case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': {
         a = take();
+        const double v = a ? argDouble(*a) : 0.0;
+        if (!std::isfinite(v)) {
+          out += utf8ToUtf16(nonFiniteText(v, flags, width, static_cast<char>(conv)));
+          break;
+        }
         std::string s = spec;
         s.push_back(static_cast<char>(conv));
-        out += utf8ToUtf16(cFormat(s.c_str(), a ? argDouble(*a) : 0.0));
+        out += utf8ToUtf16(cFormat(s.c_str(), v));
         break;
       }
       case u'c': case u'C': {
