@@ -54,6 +54,7 @@ CAnaDataqv* CAnaDatProcess0Operate::operateTwovlm2New(CAnaDataqv* a, CAnaDataqv*
         v[(x * ny + y) * nz + z] = static_cast<WORD>(r < 0 ? 0 : r > 4094 ? 4094 : r);
       }
   out->setNewName(name);
+  out->text(2) = name;  // the second name, stored beside the first
   out->_00bkupAnaData(true);
   return out;
 }

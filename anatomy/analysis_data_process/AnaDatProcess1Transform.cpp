@@ -52,9 +52,9 @@ int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
     }
   }
   v.setVoxels(out, nd[0], nd[1], nd[2]);
-  updateAnaData2DShow();
   anadatprocess::exchangeAxesOfFields(v, a, b);
   v.invalidateVlmRndParam(true);
+  updateAnaData2DShow();
   return 1;
 }
 
@@ -84,10 +84,10 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
         for (INT64 z = 0; z < d[2]; ++z) target[z] = row[z];
     }
   }
-  updateAnaData2DShow();
   v.setVoxels(out, d[0], d[1], d[2]);
-  v.invalidateVlmRndParam(true);
   anadatprocess::reverseAxisOfFields(v, axis, d[axis]);
+  v.invalidateVlmRndParam(true);
+  updateAnaData2DShow();
   return 1;
 }
 

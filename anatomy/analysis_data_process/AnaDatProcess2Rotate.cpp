@@ -121,6 +121,8 @@ int CAnaDatProcess2Rotate::pad3DMarkedData() {
   const INT64 shift[3] = {2, 2, 2};
   anadatprocess::shiftGridOfFields(v, shift);
   v.invalidateVlmRndParam(true);
+  // The renderer's cached images belong to the old grid.
+  updateAnaData2DShow();
   return 1;
 }
 

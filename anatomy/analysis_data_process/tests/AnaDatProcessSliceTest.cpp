@@ -145,6 +145,7 @@ TEST(AnaDatProcessOperate, TwoVolumesOnDifferentGridsMatchTheReference) {
     EXPECT_TRUE(sameVolume(*out, c.expected, kVolumeDims));
     EXPECT_EQ(out->spaceY, 1.2);
     EXPECT_EQ(out->name, CString("blend"));
+    EXPECT_EQ(out->text(2), CString("blend"));
     EXPECT_EQ(out->_00hasBackupData(), 1);
     EXPECT_TRUE(SAME_AS_GOLDEN(a, kVolume));  // the sources stay
     delete out;
