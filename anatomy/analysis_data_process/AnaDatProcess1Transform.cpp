@@ -22,17 +22,21 @@ const char* reverseText(int axis) {
   return axis == 0 ? "Reversing X ..." : axis == 1 ? "Reversing Y ..." : "Reversing Z ...";
 }
 
+// A block for a grid of sizes d; null after "Not enough memory".
+WORD* newBlock(const INT64 d[3]) {
+  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(d[0] * d[1] * d[2])];
+  if (!out) AfxMessageBox("Not enough memory");
+  return out;
+}
+
 }  // namespace
 
 int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
   if (!anaData || !anaData->hasAnaData()) return 0;
   CAnaDataqv& v = *anaData;
   const INT64 d[3] = {v.dimX, v.dimY, v.dimZ};
-  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(d[0] * d[1] * d[2])];
-  if (!out) {
-    AfxMessageBox("Not enough memory");
-    return 0;
-  }
+  WORD* out = newBlock(d);
+  if (!out) return 0;
   INT64 nd[3] = {d[0], d[1], d[2]};
   std::swap(nd[a], nd[b]);
   const INT64 newStride[3] = {nd[1] * nd[2], nd[2], 1};
@@ -62,11 +66,8 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
   if (!anaData || !anaData->hasAnaData()) return 0;
   CAnaDataqv& v = *anaData;
   const INT64 d[3] = {v.dimX, v.dimY, v.dimZ};
-  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(d[0] * d[1] * d[2])];
-  if (!out) {
-    AfxMessageBox("Not enough memory");
-    return 0;
-  }
+  WORD* out = newBlock(d);
+  if (!out) return 0;
   CProgressqv progress;
   progress.showProgress(CString(reverseText(axis)));
   progress.setRange(0, static_cast<int>(d[0]));
