@@ -21,11 +21,15 @@ array).
   x > c - 0.5 + (w - 1) / 2 gives 255, otherwise ((x - (c - 0.5)) / (w - 1) + 0.5) * 255.
 - Modality rescale: x * slope + intercept, kept within 0 ... 255.
 The grey mappings are written as exact doubles; the tests accept the nearest integer level.
+- Sobel magnitude of a stack of 6 slices of 6 x 6 random words below 4096 (axes slice, row,
+  column): kernel k per axis = 0.1 x (-1, 0, 1) across the axis x (1, 2, 1) along the other two,
+  g_k = scipy.ndimage.correlate(stack, k); inner voxels trunc(sqrt(sum g_k^2) + 0.5), the border 0.
 """
 
 import os
 
 import numpy as np
+from scipy import ndimage
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'anatomy', 'analysis_data_process', 'tests',
                    'data', 'VolumeScaleGoldens.inc')
@@ -90,6 +94,17 @@ def modality(x, slope, intercept):
     return np.clip(x.astype(np.float64) * slope + intercept, 0.0, 255.0)
 
 
+def sobel(stack):
+    d, w = np.array([-1.0, 0.0, 1.0]), np.array([1.0, 2.0, 1.0])
+    kernels = [0.1 * np.einsum('i,j,k->ijk', d, w, w), 0.1 * np.einsum('i,j,k->ijk', w, d, w),
+               0.1 * np.einsum('i,j,k->ijk', w, w, d)]
+    g = [ndimage.correlate(stack.astype(np.float64), k, mode='constant') for k in kernels]
+    mag = np.trunc(np.sqrt(g[0] ** 2 + g[1] ** 2 + g[2] ** 2) + 0.5)
+    out = np.zeros(stack.shape, dtype=np.uint16)
+    out[1:-1, 1:-1, 1:-1] = mag[1:-1, 1:-1, 1:-1]
+    return out
+
+
 def words(name, a):
     body = ', '.join(str(int(t)) for t in a.reshape(-1))
     return f'static const WORD {name}[] = {{{body}}};\n'
@@ -125,6 +140,9 @@ def main():
         f.write(doubles('kWindowed', np.stack([voi(values, c, w) for c, w in windows])))
         f.write('static const double kRescales[][2] = {' +
                 ', '.join(f'{{{s!r}, {i!r}}}' for s, i in rescales) + '};\n')
+        stack = rng.integers(0, 4096, size=(6, 6, 6), dtype=np.uint16)
+        f.write(words('kSobelIn', stack))
+        f.write(words('kSobelOut', sobel(stack)))
         f.write(doubles('kRescaled', np.stack([modality(values, s, i) for s, i in rescales])))
 
 
