@@ -205,6 +205,31 @@ TEST(AnaDatProcessScale, HalvingMovesTheOriginToTheCentreOfEachPair) {
   EXPECT_DOUBLE_EQ(v.spaceX, 4.0);
 }
 
+TEST(AnaDatProcessScale, TheSelectionBoxFollowsTheGrid) {
+  CAnaDataqv v;
+  line(v, 2, std::vector<WORD>(10, 100));  // 1 x 1 x 10 at 1 mm
+  C3DSelectqv box;
+  box.m_nLocX = 0, box.m_nLocY = 0, box.m_nLocZ = 5;
+  box.m_nSizeX = 1, box.m_nSizeY = 1, box.m_nSizeZ = 4;
+  v.set3DSelectqv(&box);
+  CAnaDatProcess3Scale p;
+  p.anaData = &v;
+  ASSERT_EQ(p.doubleZ(), 1);
+  EXPECT_EQ(box.m_nLocZ, 10);
+  EXPECT_EQ(box.m_nSizeZ, 8);
+  ASSERT_EQ(p.halfZ(), 1);
+  EXPECT_EQ(box.m_nLocZ, 5);
+  EXPECT_EQ(box.m_nSizeZ, 4);
+  // Resampling 10 voxels of 1 mm with x and y at 0.5 mm: z gets 22 voxels of 0.5 mm with a
+  // margin of 0.5 mm, so old centre 5 lies at (5 + 0.5) / 0.5 = 11 and the size doubles.
+  v.spaceX = v.spaceY = 0.5;
+  ASSERT_EQ(p.spatial3Dformat(), 1);
+  ASSERT_EQ(v.dimZ, 22);
+  EXPECT_EQ(box.m_nLocZ, 11);
+  EXPECT_EQ(box.m_nSizeZ, 8);
+  v.set3DSelectqv(nullptr);
+}
+
 TEST(AnaDatProcessScale, SizeLimitsHalveEachAxisOncePerLimit) {
   const struct {
     INT64 in[3];
