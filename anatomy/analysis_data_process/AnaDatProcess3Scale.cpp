@@ -40,6 +40,29 @@ void mapVoxelPositions(CAnaDataqv& v, int a, double factor, double shift) {
 
 INT64 clampIndex(INT64 i, INT64 n) { return std::clamp<INT64>(i, 0, std::max<INT64>(n - 1, 0)); }
 
+// Fills the new grid nd (old grid d, axis a changed) voxel by voxel: word(line, t) gives the
+// word at place t of the axis, line pointing at the old line through the voxel (step sa).
+template <class Word>
+void rebuildAlongAxis(const WORD* in, const INT64 d[3], const INT64 nd[3], int a, const char* text, WORD* out,
+                      Word word) {
+  const INT64 stride[3] = {d[1] * d[2], d[2], 1};
+  CProgressqv progress;
+  progress.showProgress(CString(text));
+  progress.setRange(0, static_cast<int>(nd[0]));
+  WORD* o = out;
+  for (INT64 x = 0; x < nd[0]; ++x) {
+    for (INT64 y = 0; y < nd[1]; ++y)
+      for (INT64 z = 0; z < nd[2]; ++z) {
+        const INT64 idx[3] = {x, y, z};
+        INT64 base = 0;
+        for (int k = 0; k < 3; ++k)
+          if (k != a) base += idx[k] * stride[k];
+        *o++ = word(in + base, stride[a], idx[a]);
+      }
+    progress.setPosition(static_cast<int>(x));
+  }
+}
+
 const char* axisName(int a) { return a == 0 ? "X" : a == 1 ? "Y" : "Z"; }
 
 }  // namespace
@@ -68,32 +91,15 @@ int CAnaDatProcess3Scale::doubleAxis(int a) {
     AfxMessageBox(memory);
     return 0;
   }
-  const WORD* in = v.voxels;
-  const INT64 stride[3] = {d[1] * d[2], d[2], 1};
-  const INT64 sa = stride[a];
-  CProgressqv progress;
-  progress.showProgress(CString(a == 0 ? "Expanding X ..." : a == 1 ? "double Y ..." : "Expanding Z ..."));
-  progress.setRange(0, static_cast<int>(nd[0]));
-  WORD* o = out;
-  for (INT64 x = 0; x < nd[0]; ++x) {
-    for (INT64 y = 0; y < nd[1]; ++y)
-      for (INT64 z = 0; z < nd[2]; ++z) {
-        const INT64 idx[3] = {x, y, z};
-        const INT64 t = idx[a], m = t / 2;
-        INT64 base = 0;
-        for (int k = 0; k < 3; ++k)
-          if (k != a) base += idx[k] * stride[k];
-        const WORD lower = in[base + m * sa];
-        if (t % 2 == 0) {
-          *o++ = lower;
-        } else {
-          const WORD upper = in[base + std::min(m + 1, n - 1) * sa];  // the edge repeats
-          const int grey = ((lower & kGrey) + (upper & kGrey)) / 2;
-          *o++ = static_cast<WORD>((lower & kMark) | grey);
-        }
-      }
-    progress.setPosition(static_cast<int>(x));
-  }
+  const INT64 last = n - 1;
+  rebuildAlongAxis(v.voxels, d, nd, a, a == 0 ? "Expanding X ..." : a == 1 ? "double Y ..." : "Expanding Z ...", out,
+                   [last](const WORD* line, INT64 sa, INT64 t) {
+                     const INT64 m = t / 2;
+                     const WORD lower = line[m * sa];
+                     if (t % 2 == 0) return lower;
+                     const WORD upper = line[std::min(m + 1, last) * sa];  // the edge repeats
+                     return static_cast<WORD>((lower & kMark) | (((lower & kGrey) + (upper & kGrey)) / 2));
+                   });
   v.setVoxels(out, nd[0], nd[1], nd[2]);
   planeOf(v, a) *= 2;
   spaceOf(v, a) /= 2;
@@ -125,26 +131,11 @@ int CAnaDatProcess3Scale::halfAxis(int a) {
     AfxMessageBox(a == 0 ? "Not enough memory to scale X to 128" : "Not enough memory to scale 3D points");
     return 0;
   }
-  const WORD* in = v.voxels;
-  const INT64 stride[3] = {d[1] * d[2], d[2], 1};
-  const INT64 sa = stride[a];
-  CProgressqv progress;
-  progress.showProgress(CString(a == 0 ? "Squeezing X ..." : a == 1 ? "Squeezing Y ..." : "Squeezing Z ..."));
-  progress.setRange(0, static_cast<int>(nd[0]));
-  WORD* o = out;
-  for (INT64 x = 0; x < nd[0]; ++x) {
-    for (INT64 y = 0; y < nd[1]; ++y)
-      for (INT64 z = 0; z < nd[2]; ++z) {
-        const INT64 idx[3] = {x, y, z};
-        INT64 base = 0;
-        for (int k = 0; k < 3; ++k)
-          if (k != a) base += idx[k] * stride[k];
-        const WORD first = in[base + 2 * idx[a] * sa], second = in[base + (2 * idx[a] + 1) * sa];
-        const int grey = ((first & kGrey) + (second & kGrey)) / 2;
-        *o++ = static_cast<WORD>((first & kMark) | grey);
-      }
-    progress.setPosition(static_cast<int>(x));
-  }
+  rebuildAlongAxis(v.voxels, d, nd, a, a == 0 ? "Squeezing X ..." : a == 1 ? "Squeezing Y ..." : "Squeezing Z ...", out,
+                   [](const WORD* line, INT64 sa, INT64 t) {
+                     const WORD first = line[2 * t * sa], second = line[(2 * t + 1) * sa];
+                     return static_cast<WORD>((first & kMark) | (((first & kGrey) + (second & kGrey)) / 2));
+                   });
   v.setVoxels(out, nd[0], nd[1], nd[2]);
   resetRendererDisplay();
   planeOf(v, a) /= 2;
