@@ -1,0 +1,134 @@
+// Orientation letters and slice-direction codes in the volume frame (x left, y superior,
+// z posterior), from vectors and from patient-orientation texts.
+#include "anatomy/analysis_data_process/AnaDatProcess6CoordConvers.h"
+
+#include "afx/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(AnaDatProcessOrientation, LettersStrongestFirstInTheVolumeFrame) {
+  const struct {
+    float v[3];
+    const char* want;
+  } cases[] = {
+      {{-1, 0, 0}, "R"},          {{1, 0, 0}, "L"},          {{0, 1, 0}, "H"},    {{0, -1, 0}, "F"},
+      {{0, 0, 1}, "P"},           {{0, 0, -1}, "A"},         {{0.6f, 0, 0.8f}, "PL"},
+      {{0.6f, 0.8f, 0}, "HL"},    {{0.1f, -0.3f, 0.9f}, "PFL"}, {{0.7071f, 0.7071f, 0}, ""},  // a tie ends it
+      {{0, 0, 5e-5f}, ""},        {{0.5f, 0.5f, 0.7f}, "P"},  // the two left over tie
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<char[]> text(CAnaDatProcess6CoordConvers::_getDicomOrientation(c.v));
+    EXPECT_STREQ(text.get(), c.want) << c.v[0] << " " << c.v[1] << " " << c.v[2];
+  }
+  std::unique_ptr<char[]> none(CAnaDatProcess6CoordConvers::_getDicomOrientation(nullptr));
+  EXPECT_STREQ(none.get(), "");
+}
+
+TEST(AnaDatProcessOrientation, SliceDirectionFromImageVectors) {
+  const struct {
+    CPoint3Du row, column;
+    bool ok;
+    int dir;
+    bool colFlag, rowFlag;
+  } cases[] = {
+      {{1, 0, 0}, {0, -1, 0}, true, 2, false, true},    // coronal, columns toward the feet
+      {{-1, 0, 0}, {0, 1, 0}, true, 2, true, false},    // coronal, mirrored both ways
+      {{1, 0, 0}, {0, 0, 1}, true, 3, false, true},     // axial, columns toward posterior
+      {{1, 0, 0}, {0, 0.1, -0.9}, true, 3, true, true}, // axial, columns toward anterior
+      {{0, 0, -1}, {0, -1, 0}, true, 1, false, true},   // sagittal
+      {{0, 0, 1}, {0, 1, 0}, true, 1, true, false},
+      {{0, 1, 0}, {1, 0, 0}, false, 0, false, false},   // rows superior-inferior
+  };
+  CAnaDatProcess6CoordConvers p;
+  for (const auto& c : cases) {
+    int dir = -1;
+    bool col = !c.colFlag, row = !c.rowFlag;
+    EXPECT_EQ(p.extractImageOrientation(&c.row, &c.column, &dir, &col, &row), c.ok);
+    EXPECT_EQ(dir, c.dir);
+    if (!c.ok) continue;
+    EXPECT_EQ(col, c.colFlag) << c.dir;
+    EXPECT_EQ(row, c.rowFlag) << c.dir;
+  }
+  // Rows and columns both along x: known, but nothing decided and the flags untouched.
+  const CPoint3Du r{1, 0, 0}, c{0.9, 0.1, 0};
+  int dir = 7;
+  bool col = true, row = true;
+  EXPECT_TRUE(p.extractImageOrientation(&r, &c, &dir, &col, &row));
+  EXPECT_EQ(dir, 0);
+  EXPECT_TRUE(col);
+  EXPECT_TRUE(row);
+}
+
+TEST(AnaDatProcessOrientation, SliceDirectionFromPatientOrientationText) {
+  const struct {
+    const char* text;
+    bool ok;
+    int dir;
+    bool colFlag, rowFlag;
+  } cases[] = {
+      {"L\\F", true, 2, false, true}, {"R\\H", true, 2, true, false}, {"xL-P", true, 3, false, true},
+      {"R\\A", true, 3, true, false}, {"A\\F", true, 1, false, true}, {"P\\H", true, 1, true, false},
+  };
+  CAnaDatProcess6CoordConvers p;
+  for (const auto& c : cases) {
+    int dir = -1;
+    bool col = !c.colFlag, row = !c.rowFlag;
+    ASSERT_EQ(p.extractPatientOrientation(c.text, &dir, &col, &row), c.ok) << c.text;
+    EXPECT_EQ(dir, c.dir) << c.text;
+    EXPECT_EQ(col, c.colFlag) << c.text;
+    EXPECT_EQ(row, c.rowFlag) << c.text;
+  }
+  int dir = 0;
+  bool col = false, row = false;
+  for (const char* bad : {"H\\F", "L", "", "xyz"}) EXPECT_FALSE(p.extractPatientOrientation(bad, &dir, &col, &row)) << bad;
+  EXPECT_FALSE(p.extractPatientOrientation(nullptr, &dir, &col, &row));
+}
+
+TEST(AnaDatProcessOrientation, RecordingTheOrientation) {
+  CAnaDatProcess6CoordConvers p;
+  // From tilted vectors: axial, oblique, known.
+  EXPECT_EQ(p.checkImageOrientation("L\\F", CPoint3Du{0.98, 0, 0.2}, CPoint3Du{0, 0.1, 0.99}, 1, 1), 1);
+  EXPECT_EQ(p.sliceDirection, 3);
+  EXPECT_EQ(p.obliqueFlag, 1);
+  EXPECT_EQ(p.orientationKnown, 1);
+  EXPECT_FALSE(p.columnFlag);
+  EXPECT_TRUE(p.rowFlag);
+  // From the text when the vectors are not to be used.
+  EXPECT_EQ(p.checkImageOrientation("A\\F", CPoint3Du{}, CPoint3Du{}, 0, 1), 1);
+  EXPECT_EQ(p.sliceDirection, 1);
+  EXPECT_TRUE(p.rowFlag);
+  // Neither: nothing decided, flags cleared.
+  EXPECT_EQ(p.checkImageOrientation("", CPoint3Du{1, 0, 0}, CPoint3Du{0, 1, 0}, 0, 1), 1);
+  EXPECT_EQ(p.sliceDirection, 0);
+  EXPECT_FALSE(p.rowFlag);
+  EXPECT_FALSE(p.columnFlag);
+}
+
+TEST(AnaDatProcessOrientation, ScanDirectionNeedsOneLargestMove) {
+  std::vector<std::string> texts;
+  auto previous = AfxSetMessageBoxHandler([&](const CString& t, UINT) {
+    texts.push_back(t.toUtf8());
+    return int(IDOK);
+  });
+  CAnaDatProcess6CoordConvers p;
+  EXPECT_EQ(p.scanMoveDir2coordinate(0, 0, -2), 1);
+  EXPECT_EQ(p.scanMoveDir2coordinate(0.1, -3, 2), 1);
+  EXPECT_TRUE(texts.empty());
+  EXPECT_EQ(p.scanMoveDir2coordinate(1, 1, 0), 0);
+  EXPECT_EQ(p.scanMoveDir2coordinate(0, 0, 0), 0);
+  EXPECT_EQ(texts, (std::vector<std::string>(
+                       2, "Please use the Coordinate Transformation Dialog to correct the data coordinates!")));
+  AfxSetMessageBoxHandler(previous);
+  char text[] = "AX";
+  int v = 5;
+  EXPECT_EQ(p.scanSliceDir(text, &v), 0);
+  EXPECT_EQ(v, 5);
+}
+
+}  // namespace
