@@ -21,6 +21,8 @@ array).
   x > c - 0.5 + (w - 1) / 2 gives 255, otherwise ((x - (c - 0.5)) / (w - 1) + 0.5) * 255.
 - Modality rescale: x * slope + intercept, kept within 0 ... 255.
 The grey mappings are written as exact doubles; the tests accept the nearest integer level.
+  pydicom's own apply_voi_lut (linear window onto an 8-bit output) and apply_modality_lut (kept
+  within 0 ... 255) of the same values are written beside them; the tests accept them within 1.
 - Sobel magnitude of a stack of 6 slices of 6 x 6 random words below 4096 (axes slice, row,
   column): kernel k per axis = 0.1 x (-1, 0, 1) across the axis x (1, 2, 1) along the other two,
   g_k = scipy.ndimage.correlate(stack, k); inner voxels trunc(sqrt(sum g_k^2) + 0.5), the border 0.
@@ -94,6 +96,23 @@ def modality(x, slope, intercept):
     return np.clip(x.astype(np.float64) * slope + intercept, 0.0, 255.0)
 
 
+def pydicom_voi(x, c, w):
+    from pydicom.dataset import Dataset
+    from pydicom.pixel_data_handlers.util import apply_voi_lut
+    ds = Dataset()
+    ds.BitsStored, ds.PixelRepresentation, ds.PhotometricInterpretation = 8, 0, 'MONOCHROME2'
+    ds.WindowCenter, ds.WindowWidth = c, w
+    return apply_voi_lut(x.astype(np.float64), ds)
+
+
+def pydicom_modality(x, slope, intercept):
+    from pydicom.dataset import Dataset
+    from pydicom.pixel_data_handlers.util import apply_modality_lut
+    ds = Dataset()
+    ds.RescaleSlope, ds.RescaleIntercept = slope, intercept
+    return np.clip(apply_modality_lut(x.astype(np.float64), ds), 0.0, 255.0)
+
+
 def sobel(stack):
     d, w = np.array([-1.0, 0.0, 1.0]), np.array([1.0, 2.0, 1.0])
     kernels = [0.1 * np.einsum('i,j,k->ijk', d, w, w), 0.1 * np.einsum('i,j,k->ijk', w, d, w),
@@ -144,6 +163,8 @@ def main():
         f.write(words('kSobelIn', stack))
         f.write(words('kSobelOut', sobel(stack)))
         f.write(doubles('kRescaled', np.stack([modality(values, s, i) for s, i in rescales])))
+        f.write(doubles('kWindowedPydicom', np.stack([pydicom_voi(values, c, w) for c, w in windows])))
+        f.write(doubles('kRescaledPydicom', np.stack([pydicom_modality(values, s, i) for s, i in rescales])))
 
 
 if __name__ == '__main__':

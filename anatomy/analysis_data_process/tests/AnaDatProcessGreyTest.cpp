@@ -42,6 +42,25 @@ TEST(AnaDatProcessGrey, WindowAndRescaleFollowTheDicomFormulasToTheNearestLevel)
   }
 }
 
+// pydicom's apply_voi_lut and apply_modality_lut of the same values, as an independent reader
+// would show them: every level within 1.
+TEST(AnaDatProcessGrey, WindowAndRescaleAgreeWithPydicom) {
+  for (size_t c = 0; c < sizeof(kWindows) / sizeof(kWindows[0]); ++c) {
+    std::vector<int> v(kGreyValues, kGreyValues + kValues);
+    CAnaDatProcess4GrayV::apply_center_width(v.data(), kValues, 1, kWindows[c][0], kWindows[c][1]);
+    for (int i = 0; i < kValues; ++i)
+      EXPECT_LE(std::abs(v[i] - kWindowedPydicom[c * kValues + i]), 1.0)
+          << "window " << c << " value " << kGreyValues[i] << " gives " << v[i];
+  }
+  for (size_t c = 0; c < sizeof(kRescales) / sizeof(kRescales[0]); ++c) {
+    std::vector<int> v(kGreyValues, kGreyValues + kValues);
+    CAnaDatProcess4GrayV::apply_slope_intercept(v.data(), 1, kValues, kRescales[c][0], kRescales[c][1]);
+    for (int i = 0; i < kValues; ++i)
+      EXPECT_LE(std::abs(v[i] - kRescaledPydicom[c * kValues + i]), 1.0)
+          << "rescale " << c << " value " << kGreyValues[i] << " gives " << v[i];
+  }
+}
+
 TEST(AnaDatProcessGrey, WindowEdgesAndDegenerateArguments) {
   {  // Centre 40, width 80: the window reaches 255 at its top, 40 lies at level 129.
     std::vector<int> v = {40, 79, 80, 81, -1, 0};
