@@ -13,6 +13,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -66,7 +67,8 @@ uint16_t le16(const BYTE* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8));
 void put16(std::string& out, uint16_t v) { out.push_back(char(v & 0xFF)); out.push_back(char(v >> 8)); }
 void put32(std::string& out, uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF)); }
 
-// An uncompressed BMP (or 16/32 bits with the standard 5-5-5 or 8-8-8 field masks): null when
+// An uncompressed BMP (or 16/32 bits with the standard 5-5-5 or 8-8-8 field masks, or 16 bits
+// with other field masks, widened into 24 bits): null when
 // the file is another kind, which Qt's reader then decodes. A plain BMP whose colour table or
 // rows are cut short, or whose size cannot be held, sets truncated (and gives null): it is
 // refused, not decoded in part.
@@ -84,13 +86,19 @@ std::unique_ptr<Dib> readPlainBmp(const std::vector<BYTE>& f, bool& truncated) {
   const uint32_t colorsUsed = le32(&f[46]);
   if (planes != 1 || !validDepth(bpp) || width <= 0 || height == 0 || height == std::numeric_limits<int32_t>::min())
     return nullptr;
-  if (compression == 3) {  // bit fields: only the masks a plain section has
+  uint32_t fieldMasks[3] = {};
+  bool widenFields = false;
+  if (compression == 3) {  // bit fields
     const uint64_t masksAt = 14 + 40;  // after the 40-byte header, or its own fields in a longer one
     if (masksAt + 12 > f.size()) return nullptr;
     const uint32_t r = le32(&f[masksAt]), g = le32(&f[masksAt + 4]), b = le32(&f[masksAt + 8]);
     const bool plain16 = bpp == 16 && r == 0x7C00 && g == 0x03E0 && b == 0x001F;
     const bool plain32 = bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
-    if (!plain16 && !plain32) return nullptr;
+    // Other 16-bit masks (5-6-5 above all) are widened here into a 24-bit section, each field
+    // as v * 255 / max, so that the colours agree with other readers to the level.
+    widenFields = bpp == 16 && !plain16 && r && g && b && r <= 0xFFFF && g <= 0xFFFF && b <= 0xFFFF;
+    if (!plain16 && !plain32 && !widenFields) return nullptr;
+    fieldMasks[0] = r, fieldMasks[1] = g, fieldMasks[2] = b;
   } else if (compression != 0) {
     return nullptr;
   }
@@ -101,10 +109,27 @@ std::unique_ptr<Dib> readPlainBmp(const std::vector<BYTE>& f, bool& truncated) {
     truncated = true;
     return nullptr;
   }
-  auto dib = makeDib(width, rows, bpp, height > 0);
+  auto dib = makeDib(width, rows, widenFields ? 24 : bpp, height > 0);
   if (!dib) {  // too large for memory: refused as well
     truncated = true;
     return nullptr;
+  }
+  if (widenFields) {
+    int shift[3], top[3];
+    for (int c = 0; c < 3; ++c) {
+      shift[c] = std::countr_zero(fieldMasks[c]);
+      top[c] = static_cast<int>(fieldMasks[c] >> shift[c]);
+    }
+    for (int r = 0; r < rows; ++r) {  // file rows and section rows share one order
+      const BYTE* in = &f[offBits + static_cast<size_t>(r) * rowBytes];
+      BYTE* out = dib->bits.data() + static_cast<size_t>(r) * dib->stride;
+      for (int x = 0; x < width; ++x) {
+        const uint32_t v = le16(in + 2 * x);
+        for (int c = 0; c < 3; ++c)  // the section stores blue, green, red
+          out[3 * x + 2 - c] = static_cast<BYTE>(((v & fieldMasks[c]) >> shift[c]) * 255 / top[c]);
+      }
+    }
+    return dib;
   }
   if (bpp <= 8) {
     const uint64_t tableAt = 14 + uint64_t(headerSize);

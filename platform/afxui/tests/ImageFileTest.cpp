@@ -63,6 +63,9 @@ words = [[random.randrange(0x8000) for _ in range(W)] for _ in range(H)]
 bmp('b16.bmp', 16, [b''.join(struct.pack('<H', w) for w in r) for r in reversed(words)])
 bmp('b16fields.bmp', 16, [b''.join(struct.pack('<H', w) for w in r) for r in reversed(words)],
     compression=3, masks=struct.pack('<III', 0x7C00, 0x3E0, 0x1F))
+# 5-6-5 fields: widened into 24 bits as Pillow widens them.
+bmp('b16_565.bmp', 16, [b''.join(struct.pack('<H', random.randrange(0x10000)) for _ in range(W)) for _ in range(H)],
+    compression=3, masks=struct.pack('<III', 0xF800, 0x7E0, 0x1F))
 top = im.tobytes('raw', 'BGR')
 bmp('b24topdown.bmp', 24, [top[3 * W * y:3 * W * (y + 1)] for y in range(H)], height=-H)
 save(im, 'p24.png')
@@ -73,7 +76,7 @@ save(im.convert('L'), 'pgrey.png')
 save(im.convert('P', palette=Image.ADAPTIVE, colors=64), 'g8.gif')
 save(im.convert('P', palette=Image.ADAPTIVE, colors=64), 'g8transparent.gif', transparency=5)
 save(im, 'j24.jpg', quality=90)
-files += ['b4.bmp', 'b4short.bmp', 'b16.bmp', 'b16fields.bmp', 'b24topdown.bmp']
+files += ['b4.bmp', 'b4short.bmp', 'b16.bmp', 'b16fields.bmp', 'b16_565.bmp', 'b24topdown.bmp']
 for name in files + sys.argv[2:]:
     p = Image.open(os.path.join(out, name)).convert('RGB')
     print(name, p.width, p.height, ' '.join('%02x%02x%02x' % px for px in p.getdata()))
@@ -157,7 +160,8 @@ TEST(ImageFile, LoadsEveryDepthAndFormatAsPillowDecodesIt) {
   const Case cases[] = {
       {"b1.bmp", 1, true, 0},       {"b4.bmp", 4, true, 0},        {"b4short.bmp", 4, true, 0},
       {"b8.bmp", 8, true, 0},       {"b8grey.bmp", 8, true, 0},    {"b16.bmp", 16, true, 0},
-      {"b16fields.bmp", 16, true, 0}, {"b24.bmp", 24, true, 0},    {"b24topdown.bmp", 24, false, 0},
+      {"b16fields.bmp", 16, true, 0}, {"b16_565.bmp", 24, true, 0}, {"b24.bmp", 24, true, 0},
+      {"b24topdown.bmp", 24, false, 0},
       {"b32.bmp", 32, true, 0},     {"p24.png", 24, true, 0},      {"p32.png", 32, true, 0},
       {"p4.png", 4, true, 0},       {"p8.png", 8, true, 0},        {"pgrey.png", 8, true, 0},
       {"g8.gif", 8, true, 0},       {"g8transparent.gif", 8, true, 0}, {"j24.jpg", 24, true, 1},
