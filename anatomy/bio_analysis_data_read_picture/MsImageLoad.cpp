@@ -20,20 +20,22 @@ CBioAnaDataqv* targetOrNew(CBioAnaDataqv* target, std::unique_ptr<CBioAnaDataqv>
   return owned.get();
 }
 
-// Decodes the picture and sets the image's sizes, name and load scales; false when the file
-// cannot be decoded or the picture is empty ("Image size error!").
+// Decodes the picture and sets the image's name and load scales; false when the file cannot be
+// decoded or the picture is empty ("Image size error!"). The sizes are set with the words, so
+// that they never describe words the image does not hold.
 bool openPicture(const CString& path, CImage& picture, CBioAnaDataqv& image) {
   if (FAILED(picture.Load(path))) return false;
-  image.dimX = picture.GetWidth();
-  image.dimY = picture.GetHeight();
-  image.dimZ = 1;
   image.loadScaleX = image.loadScaleY = image.loadScaleZ = 1.0;
   image.setNewName(path);
-  if (image.dimX * image.dimY * image.dimZ <= 0) {
+  if (INT64(picture.GetWidth()) * picture.GetHeight() <= 0) {
     AfxMessageBox("Image size error!");
     return false;
   }
   return true;
+}
+
+int allocateWords(CImage& picture, CBioAnaDataqv& image) {
+  return image.checkInitData(picture.GetWidth(), picture.GetHeight(), 1, 0);
 }
 
 // Pixel by pixel, one progress step per column. 16-bit pixels come from the picture with their
@@ -63,8 +65,8 @@ CBioAnaDataqv* CMsImageLoadqv::loadImage2BioAnaDataSafe(CString path, CBioAnaDat
   if (!openPicture(path, picture, *image)) return nullptr;
   CProgressqv progress;
   progress.showProgress("Reading and checking every pixel/voxel...");
-  progress.setRange(0, static_cast<int>(image->dimX));
-  if (!image->checkInitData(image->dimX, image->dimY, 1, 0)) return nullptr;
+  progress.setRange(0, picture.GetWidth());
+  if (!allocateWords(picture, *image)) return nullptr;
   readPixels(picture, *image, progress);
   owned.release();
   return image;
@@ -76,7 +78,7 @@ CBioAnaDataqv* CMsImageLoadqv::loadImage2BioAnaDataFast(CString path, CBioAnaDat
   if (!image) return nullptr;
   CImage picture;
   if (!openPicture(path, picture, *image)) return nullptr;
-  if (!image->checkInitData(image->dimX, image->dimY, 1, 0)) return nullptr;
+  if (!allocateWords(picture, *image)) return nullptr;
   CImagePixelOpenqv reader;
   if (!picture.IsDIBSection() || !reader.setCimage2BioAna(&picture, image)) {
     CProgressqv progress;
