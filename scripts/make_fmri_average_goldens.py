@@ -13,7 +13,7 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "anatomy", "analysis_data_fu
 
 # name, (X, Y, Z), spacing
 SHAPES = [("runA", (4, 3, 5), (0.9, 1.1, 1.3)), ("runB", (5, 5, 2), (2.0, 2.0, 2.0)), ("runC", (2, 4, 3), (1.0, 1.0, 1.0))]
-CASES = [[0], [0, 1], [1, 0, 2], [2, 2]]
+CASES = [[0], [0, 1], [1, 0, 2], [2, 2], [0, 2]]
 
 
 def volume(shape):

@@ -251,8 +251,7 @@ TEST_F(FmriDialogs, SelectorAveragesTheCurrentVolumesOfItsChosenItems) {
     selector().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(selector().m_list.GetSafeHwnd()),
                            MAKELPARAM(10, 10));
   };
-  // The second item chosen: the mean of its current volume, runC.
-  testsupport::selectRows(selector(), S::IDC_ITEM_LIST, {1});
+  // Nothing chosen: the current volumes of every item, runA and runC, to the first item's list.
   menuOnList();
   ASSERT_EQ(answer.shown.size(), 1u);
   ASSERT_NE(answer.entry(S::ID_SHOW), nullptr);
@@ -260,20 +259,32 @@ TEST_F(FmriDialogs, SelectorAveragesTheCurrentVolumesOfItsChosenItems) {
   EXPECT_EQ(answer.entry(S::ID_AVERAGE)->text, CString("Average..."));
   EXPECT_EQ(boxes.count(), 0u);
   ASSERT_EQ(items.array.GetSize(), 3);
-  const CAnaDataqv* mean = items.at(2)->get3DPtBqv()->m_pAnaData;
-  EXPECT_EQ(mean->name, CString("Average_1_runC"));
-  // The mean of one volume is its grey on the cube, as in golden case {2, 2} (runC twice).
-  EXPECT_EQ(fmritest::wordsOf(*mean), fmrigoldens::kCases[3].mean);
-  // The volume goes to the chosen item's list; the selector lists the new item.
+  const CAnaDataqv* all = items.at(2)->get3DPtBqv()->m_pAnaData;
+  EXPECT_EQ(all->name, CString("Average_2_runA"));
+  EXPECT_EQ(fmritest::wordsOf(*all), fmrigoldens::kCases[4].mean);
+  EXPECT_EQ(firstList->getTotalVolumeItem(), 3);
+  // The selector lists the new item.
+  EXPECT_EQ(testsupport::itemsOf(selector(), S::IDC_ITEM_LIST),
+            (std::vector<CString>{CString("runA"), CString("runC"), CString("Average_2_runA")}));
+
+  // The second item chosen: the mean of its current volume, runC, to its own list. The mean of
+  // one volume is its grey on the cube, as in golden case {2, 2} (runC twice).
+  testsupport::selectRows(selector(), S::IDC_ITEM_LIST, {1});
+  menuOnList();
+  ASSERT_EQ(items.array.GetSize(), 4);
+  const CAnaDataqv* one = items.at(3)->get3DPtBqv()->m_pAnaData;
+  EXPECT_EQ(one->name, CString("Average_1_runC"));
+  EXPECT_EQ(fmritest::wordsOf(*one), fmrigoldens::kCases[3].mean);
   EXPECT_EQ(secondList->getTotalVolumeItem(), 2);
-  EXPECT_EQ(testsupport::rowsOf(selector(), S::IDC_ITEM_LIST), 3);
+  EXPECT_EQ(testsupport::rowsOf(selector(), S::IDC_ITEM_LIST), 4);
 
   // One item only: "Average..." does nothing.
-  fmritest::Items one;
-  one.array.Add(makeItem(secondList.get()));
-  ASSERT_EQ(face.showAnaDataListDlg(&one.array, nullptr, &tag), 1);
+  fmritest::Items single;
+  single.array.Add(makeItem(secondList.get()));
+  ASSERT_EQ(face.showAnaDataListDlg(&single.array, nullptr, &tag), 1);
   menuOnList();
-  EXPECT_EQ(one.array.GetSize(), 1);
+  EXPECT_EQ(single.array.GetSize(), 1);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(FmriDialogs, CopiesOfTheFacadeOwnTheirOwnDialogs) {
