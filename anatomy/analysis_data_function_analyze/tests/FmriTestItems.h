@@ -9,6 +9,7 @@
 
 #include "afx/Collections.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
