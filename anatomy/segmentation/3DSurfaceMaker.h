@@ -1,7 +1,9 @@
-// C3DSurfaceMaker and C3DSurfaceMakerqv: the facade of the MRI segmentation. The point sets
-// and the segmentation windows are not built yet: opening a window answers 0.
+// C3DSurfaceMaker and C3DSurfaceMakerqv: the facade of the MRI segmentation. The segmentation
+// windows are not built yet: opening a window answers 0. The facade owns its point set, which
+// is the least that the functional MRI dialogs need until the segmentation library lands.
 #pragma once
 
+class C3DPtBqv;
 class CFaceAnaDataqv;
 class CWnd;
 
@@ -10,7 +12,17 @@ class C3DSurfaceMaker {
   C3DSurfaceMaker() = default;
   C3DSurfaceMaker(const C3DSurfaceMaker&) = delete;
   C3DSurfaceMaker& operator=(const C3DSurfaceMaker&) = delete;
-  virtual ~C3DSurfaceMaker() = default;
+  // Deletes the point set.
+  virtual ~C3DSurfaceMaker();
+
+  // Creates the point set if there is none; the point set, or null when it cannot be made.
+  C3DPtBqv* initSurfaceMake();
+  // The point set, possibly null.
+  C3DPtBqv* get3DPtBqv() const { return m_p3DPtB; }
+  // Deletes the point set; 1.
+  int clean3DPts();
+
+  C3DPtBqv* m_p3DPtB = nullptr;  // owned
 };
 
 class C3DSurfaceMakerqv : public C3DSurfaceMaker {
