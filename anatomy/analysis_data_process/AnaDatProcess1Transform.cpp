@@ -6,6 +6,12 @@
 #include "anatomy/analysis_data_process/AnaDatProcessGeometry.h"
 #include "ui/Progress.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -22,37 +28,81 @@ const char* reverseText(int axis) {
   return axis == 0 ? "Reversing X ..." : axis == 1 ? "Reversing Y ..." : "Reversing Z ...";
 }
 
-// A block for a grid of sizes d; null after "Not enough memory".
-WORD* newBlock(const INT64 d[3]) {
-  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(d[0] * d[1] * d[2])];
-  if (!out) AfxMessageBox("Not enough memory");
-  return out;
+// Transposes a rows x cols block: dst[c * dstRow + r] = src[r * srcRow + c], in square tiles
+// whose source and target lines both stay in the first-level cache.
+void transposeBlock(const WORD* src, INT64 srcRow, WORD* dst, INT64 dstRow, INT64 rows, INT64 cols) {
+  constexpr INT64 kTile = 16;
+  for (INT64 r0 = 0; r0 < rows; r0 += kTile) {
+    const INT64 r1 = std::min(r0 + kTile, rows);
+    for (INT64 c0 = 0; c0 < cols; c0 += kTile) {
+      const INT64 c1 = std::min(c0 + kTile, cols);
+      for (INT64 r = r0; r < r1; ++r) {
+        const WORD* line = src + r * srcRow;
+        for (INT64 c = c0; c < c1; ++c) dst[c * dstRow + r] = line[c];
+      }
+    }
+  }
 }
 
 }  // namespace
+
+WORD* CAnaDatProcess1Transform::newVoxelBlock(INT64 count) {
+  if (count < 1 || static_cast<unsigned long long>(count) > std::numeric_limits<size_t>::max() / sizeof(WORD))
+    return nullptr;
+  const size_t bytes = static_cast<size_t>(count) * sizeof(WORD);
+  WORD* block = new (std::nothrow) WORD[static_cast<size_t>(count)];
+  constexpr size_t kPage = 4096;
+  if (block && bytes >= (size_t{8} << 20)) {
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
+  return block;
+}
 
 int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
   if (!anaData || !anaData->hasAnaData()) return 0;
   CAnaDataqv& v = *anaData;
   const INT64 d[3] = {v.dimX, v.dimY, v.dimZ};
-  WORD* out = newBlock(d);
-  if (!out) return 0;
+  WORD* out = newVoxelBlock(d[0] * d[1] * d[2]);
+  if (!out) {
+    AfxMessageBox("Not enough memory");
+    return 0;
+  }
   INT64 nd[3] = {d[0], d[1], d[2]};
   std::swap(nd[a], nd[b]);
-  const INT64 newStride[3] = {nd[1] * nd[2], nd[2], 1};
-  // Old axis k lands on new axis k, with a and b exchanged.
-  INT64 stride[3] = {newStride[0], newStride[1], newStride[2]};
-  std::swap(stride[a], stride[b]);
   CProgressqv progress;
   progress.showProgress(CString(exchangeText(a, b)));
   progress.setRange(0, static_cast<int>(d[0]));
   const WORD* in = v.voxels;
-  for (INT64 x = 0; x < d[0]; ++x) {
-    progress.setPosition(static_cast<int>(x));
-    for (INT64 y = 0; y < d[1]; ++y) {
-      const WORD* row = in + (x * d[1] + y) * d[2];
-      WORD* base = out + x * stride[0] + y * stride[1];
-      for (INT64 z = 0; z < d[2]; ++z) base[z * stride[2]] = row[z];
+  const INT64 nx = d[0], ny = d[1], nz = d[2];
+  if (a == 0 && b == 1) {
+    // new (y, x, z): every z line moves whole.
+    for (INT64 x = 0; x < nx; ++x) {
+      progress.setPosition(static_cast<int>(x));
+      for (INT64 y = 0; y < ny; ++y) std::copy_n(in + (x * ny + y) * nz, nz, out + (y * nx + x) * nz);
+    }
+  } else if (a == 1 && b == 2) {
+    // new (x, z, y): each x slice is a y-z matrix transposed on its own.
+    for (INT64 x = 0; x < nx; ++x) {
+      progress.setPosition(static_cast<int>(x));
+      transposeBlock(in + x * ny * nz, nz, out + x * nz * ny, ny, ny, nz);
+    }
+  } else {
+    // new (z, y, x): the x-z matrix of each y is spread over the whole volume on both sides, so
+    // it is gathered into a contiguous plane, transposed there and its lines scattered back.
+    std::unique_ptr<WORD[]> plane(new (std::nothrow) WORD[static_cast<size_t>(2 * nx * nz)]);
+    for (INT64 y = 0; y < ny; ++y) {
+      progress.setPosition(static_cast<int>(y * nx / ny));
+      if (!plane) {
+        transposeBlock(in + y * nz, ny * nz, out + y * nx, ny * nx, nx, nz);
+        continue;
+      }
+      WORD* gathered = plane.get();
+      WORD* turned = gathered + nx * nz;
+      for (INT64 x = 0; x < nx; ++x) std::copy_n(in + (x * ny + y) * nz, nz, gathered + x * nz);
+      transposeBlock(gathered, nz, turned, nx, nx, nz);
+      for (INT64 z = 0; z < nz; ++z) std::copy_n(turned + z * nx, nx, out + (z * ny + y) * nx);
     }
   }
   v.setVoxels(out, nd[0], nd[1], nd[2]);
@@ -66,8 +116,11 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
   if (!anaData || !anaData->hasAnaData()) return 0;
   CAnaDataqv& v = *anaData;
   const INT64 d[3] = {v.dimX, v.dimY, v.dimZ};
-  WORD* out = newBlock(d);
-  if (!out) return 0;
+  WORD* out = newVoxelBlock(d[0] * d[1] * d[2]);
+  if (!out) {
+    AfxMessageBox("Not enough memory");
+    return 0;
+  }
   CProgressqv progress;
   progress.showProgress(CString(reverseText(axis)));
   progress.setRange(0, static_cast<int>(d[0]));
@@ -80,9 +133,9 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
       const WORD* row = in + (x * d[1] + y) * d[2];
       WORD* target = out + (tx * d[1] + ty) * d[2];
       if (axis == 2)
-        for (INT64 z = 0; z < d[2]; ++z) target[d[2] - 1 - z] = row[z];
+        std::reverse_copy(row, row + d[2], target);
       else
-        for (INT64 z = 0; z < d[2]; ++z) target[z] = row[z];
+        std::copy_n(row, d[2], target);
     }
   }
   v.setVoxels(out, d[0], d[1], d[2]);
