@@ -136,7 +136,7 @@ std::map<std::string, Peer> peer() {
 int main(int argc, char** argv) {
   for (const Op& o : kOps)
     benchmark::RegisterBenchmark(o.name, [&o](benchmark::State& s) { run(s, o.name, o.small, o.op); })
-        ->Iterations(5)
+        ->Iterations(12)
         ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
   if (peers.empty()) std::printf("the NumPy/SciPy peer did not run\n");
   int failed = 0;
   for (const Op& o : kOps) {
+    if (!ours.count(o.name)) continue;  // left out by --benchmark_filter
     const Result& r = ours[o.name];
     std::printf("%-32s ours %8.2f ms (goal %3.0f ms%s)", o.name, r.best * 1e3, o.goalMs,
                 r.best * 1e3 <= o.goalMs ? "" : ", MISSED");

@@ -83,10 +83,19 @@ int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
       for (INT64 y = 0; y < ny; ++y) std::copy_n(in + (x * ny + y) * nz, nz, out + (y * nx + x) * nz);
     }
   } else if (a == 1 && b == 2) {
-    // new (x, z, y): each x slice is a y-z matrix transposed on its own.
+    // new (x, z, y): each x slice is a y-z matrix transposed on its own, into a cached plane
+    // that is then copied out in one stream (the new lines are not read for ownership one
+    // scattered word at a time).
+    std::unique_ptr<WORD[]> plane(new (std::nothrow) WORD[static_cast<size_t>(ny * nz)]);
     for (INT64 x = 0; x < nx; ++x) {
       progress.setPosition(static_cast<int>(x));
-      transposeBlock(in + x * ny * nz, nz, out + x * nz * ny, ny, ny, nz);
+      WORD* target = out + x * nz * ny;
+      if (!plane) {
+        transposeBlock(in + x * ny * nz, nz, target, ny, ny, nz);
+        continue;
+      }
+      transposeBlock(in + x * ny * nz, nz, plane.get(), ny, ny, nz);
+      std::copy_n(plane.get(), ny * nz, target);
     }
   } else {
     // new (z, y, x): the x-z matrix of each y is spread over the whole volume on both sides, so
@@ -133,7 +142,7 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
       const WORD* row = in + (x * d[1] + y) * d[2];
       WORD* target = out + (tx * d[1] + ty) * d[2];
       if (axis == 2)
-        std::reverse_copy(row, row + d[2], target);
+        for (INT64 z = 0, last = d[2] - 1; z <= last; ++z) target[last - z] = row[z];
       else
         std::copy_n(row, d[2], target);
     }

@@ -41,18 +41,19 @@ int smooth(CAnaDataqv* volume, WORD* out, const char* text, const char* memoryTe
 
 // Neighbours of index i within half width n on an axis of size: the count of the clamped
 // window [max(i - n, 0), min(i + n, size - 1)].
-std::vector<INT64> windowCounts(INT64 size, INT64 n) {
-  std::vector<INT64> c(static_cast<size_t>(size));
+// Held as doubles: products and sums of such counts are small integers, exact in a double.
+std::vector<double> windowCounts(INT64 size, INT64 n) {
+  std::vector<double> c(static_cast<size_t>(size));
   for (INT64 i = 0; i < size; ++i)
-    c[static_cast<size_t>(i)] = std::min(i + n, size - 1) - std::max<INT64>(i - n, 0) + 1;
+    c[static_cast<size_t>(i)] = static_cast<double>(std::min(i + n, size - 1) - std::max<INT64>(i - n, 0) + 1);
   return c;
 }
 
 // Grey sums over the clamped cube of half width n around every voxel, one x slice after
-// another. The cube is separable: running window sums along z, then along y give the square
-// sums of a slice; the cube sums of slice x + 1 are those of x plus the square sums of the
-// slice entering the window minus those of the slice leaving it. All sums are exact integers,
-// so they equal the voxel-by-voxel sums whatever their order.
+// another. The cube is separable: a running sum of whole slices gives the window sums along x
+// (slice x + 1 adds the slice entering the window and drops the one leaving it), window sums
+// of their lines along z and then of whole lines along y give the cube sums of the slice. All
+// sums are exact integers, so they equal the voxel-by-voxel sums whatever their order.
 template <class Sum>
 class CubeSums {
  public:
@@ -61,54 +62,80 @@ class CubeSums {
   // The scratch planes; false when they cannot be had.
   bool allocate() {
     const size_t plane = static_cast<size_t>(ny_ * nz_);
+    alongX_.reset(new (std::nothrow) Sum[plane]());
     lines_.reset(new (std::nothrow) Sum[plane]);
-    square_.reset(new (std::nothrow) Sum[plane]);
-    cube_.reset(new (std::nothrow) Sum[plane]());
-    return lines_ && square_ && cube_;
+    cube_.reset(new (std::nothrow) Sum[plane]);
+    row_.reset(new (std::nothrow) Sum[static_cast<size_t>(nz_)]);
+    return alongX_ && lines_ && cube_ && row_;
   }
 
   // Calls write(x, sums of slice x) for x = 0 ... nx - 1 in order.
   template <class W>
   void run(W&& write) {
-    Sum* cube = cube_.get();
-    for (INT64 i = 0; i <= std::min(n_, nx_ - 1); ++i) addSquare(i, +1);
+    for (INT64 i = 0; i <= std::min(n_, nx_ - 1); ++i) addSlice(i, +1);
     for (INT64 x = 0; x < nx_; ++x) {
-      write(x, static_cast<const Sum*>(cube));
-      if (x + n_ + 1 < nx_) addSquare(x + n_ + 1, +1);
-      if (x - n_ >= 0) addSquare(x - n_, -1);
+      squareSums();
+      write(x, static_cast<const Sum*>(cube_.get()));
+      if (x + n_ + 1 < nx_) addSlice(x + n_ + 1, +1);
+      if (x - n_ >= 0) addSlice(x - n_, -1);
     }
   }
 
  private:
-  // Adds (sign +1) or subtracts the square sums of slice x to the cube sums.
-  void addSquare(INT64 x, int sign) {
+  // Adds (sign +1) or subtracts the grey values of slice x to the sums along x.
+  void addSlice(INT64 x, int sign) {
     const WORD* slice = in_ + x * ny_ * nz_;
+    Sum* to = alongX_.get();
+    const INT64 count = ny_ * nz_;
+    if (sign > 0)
+      for (INT64 k = 0; k < count; ++k) to[k] += slice[k] & kGrey;
+    else
+      for (INT64 k = 0; k < count; ++k) to[k] -= slice[k] & kGrey;
+  }
+
+  // The window sums along z and then y of the sums along x, into the cube sums.
+  void squareSums() {
+    const Sum* from = alongX_.get();
     Sum* lines = lines_.get();
-    // Along z: the window sum of each line.
-    for (INT64 y = 0; y < ny_; ++y) {
-      const WORD* g = slice + y * nz_;
-      Sum* r = lines + y * nz_;
-      Sum w = 0;
-      for (INT64 k = 0; k <= std::min(n_, nz_ - 1); ++k) w += g[k] & kGrey;
-      for (INT64 z = 0; z < nz_; ++z) {
-        r[z] = w;
-        if (z + n_ + 1 < nz_) w += g[z + n_ + 1] & kGrey;
-        if (z - n_ >= 0) w -= g[z - n_] & kGrey;
-      }
-    }
-    // Along y: a running sum of whole lines.
-    Sum* square = square_.get();
+    for (INT64 y = 0; y < ny_; ++y) lineSums(from + y * nz_, lines + y * nz_);
+    Sum* row = row_.get();
     Sum* cube = cube_.get();
-    std::fill(square, square + nz_, Sum(0));
-    for (INT64 j = 0; j <= std::min(n_, ny_ - 1); ++j) addRow(square, lines + j * nz_, +1);
+    std::fill(row, row + nz_, Sum(0));
+    for (INT64 j = 0; j <= std::min(n_, ny_ - 1); ++j) addRow(row, lines + j * nz_, +1);
     for (INT64 y = 0; y < ny_; ++y) {
-      addRow(cube + y * nz_, square, sign);
-      if (y + 1 < ny_) {
-        Sum* next = square;  // the running row moves on in place
-        if (y + n_ + 1 < ny_) addRow(next, lines + (y + n_ + 1) * nz_, +1);
-        if (y - n_ >= 0) addRow(next, lines + (y - n_) * nz_, -1);
-      }
+      std::copy_n(row, nz_, cube + y * nz_);
+      if (y + n_ + 1 < ny_) addRow(row, lines + (y + n_ + 1) * nz_, +1);
+      if (y - n_ >= 0) addRow(row, lines + (y - n_) * nz_, -1);
     }
+  }
+
+  // r[z] = the sum of g over the clamped window of z. A narrow window is summed directly in
+  // the interior (independent sums the compiler vectorises), a wide one as a running sum.
+  void lineSums(const Sum* g, Sum* r) const {
+    constexpr INT64 kDirect = 3;
+    if (n_ <= kDirect && nz_ > 2 * n_) {
+      for (INT64 z = 0; z < n_; ++z) r[z] = windowSum(g, z);
+      for (INT64 z = n_; z < nz_ - n_; ++z) {
+        Sum w = g[z];
+        for (INT64 k = 1; k <= n_; ++k) w += g[z - k] + g[z + k];
+        r[z] = w;
+      }
+      for (INT64 z = std::max(nz_ - n_, n_); z < nz_; ++z) r[z] = windowSum(g, z);
+      return;
+    }
+    Sum w = 0;
+    for (INT64 k = 0; k <= std::min(n_, nz_ - 1); ++k) w += g[k];
+    for (INT64 z = 0; z < nz_; ++z) {
+      r[z] = w;
+      if (z + n_ + 1 < nz_) w += g[z + n_ + 1];
+      if (z - n_ >= 0) w -= g[z - n_];
+    }
+  }
+
+  Sum windowSum(const Sum* g, INT64 z) const {
+    Sum w = 0;
+    for (INT64 k = std::max<INT64>(z - n_, 0); k <= std::min(z + n_, nz_ - 1); ++k) w += g[k];
+    return w;
   }
 
   void addRow(Sum* to, const Sum* row, int sign) const {
@@ -120,7 +147,7 @@ class CubeSums {
 
   const WORD* in_;
   INT64 nx_, ny_, nz_, n_;
-  std::unique_ptr<Sum[]> lines_, square_, cube_;
+  std::unique_ptr<Sum[]> alongX_, lines_, cube_, row_;
 };
 
 // Runs the cube sums of half width n with 32-bit sums when no running sum can exceed them.
@@ -177,19 +204,21 @@ int CAnaDatProcess2Rotate::lowpassNeighborAverageS(INT64 n, unsigned short thres
   const WORD* in = anaData->voxels;
   const INT64 nx = anaData->dimX, ny = anaData->dimY, nz = anaData->dimZ;
   n = std::clamp<INT64>(n, 0, std::max({nx, ny, nz}));  // a wider window holds no more voxels
-  const std::vector<INT64> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
+  const std::vector<double> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
   const auto fill = [&](WORD* out, CProgressqv& progress) {
     return forEachCubeSum(in, nx, ny, nz, n, [&](INT64 x, const auto* sums) {
       for (INT64 y = 0; y < ny; ++y) {
         const INT64 line = (x * ny + y) * nz;
-        const INT64 square = cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)];
+        const double square = cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)];
         const auto* s = sums + y * nz;
+        const WORD* word = in + line;
+        WORD* o = out + line;
+        // The mean of every voxel, kept for the dark ones through a mask: dark and bright
+        // voxels mix at random, where a branch would be mispredicted half the time.
         for (INT64 z = 0; z < nz; ++z) {
-          const WORD word = in[line + z];
-          out[line + z] = (word & kGrey) >= threshold
-                              ? word
-                              : static_cast<WORD>(static_cast<double>(s[z]) /
-                                                  static_cast<double>(square * cz[static_cast<size_t>(z)]));
+          const WORD mean = static_cast<WORD>(static_cast<double>(s[z]) / (square * cz[static_cast<size_t>(z)]));
+          const WORD keep = static_cast<WORD>(-static_cast<int>((word[z] & kGrey) >= threshold));
+          o[z] = static_cast<WORD>((word[z] & keep) | (mean & ~keep));
         }
       }
       progress.setPosition(static_cast<int>(x));
@@ -205,17 +234,19 @@ int CAnaDatProcess2Rotate::lowpassNeighborAverageX(INT64 n) {
   const WORD* in = anaData->voxels;
   const INT64 nx = anaData->dimX, ny = anaData->dimY, nz = anaData->dimZ;
   n = std::clamp<INT64>(n, 0, std::max({nx, ny, nz}));  // a wider window holds no more voxels
-  const std::vector<INT64> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
+  const std::vector<double> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
   const auto fill = [&](WORD* out, CProgressqv& progress) {
     return forEachCubeSum(in, nx, ny, nz, n, [&](INT64 x, const auto* sums) {
       for (INT64 y = 0; y < ny; ++y) {
         const INT64 line = (x * ny + y) * nz;
-        const INT64 square = cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)];
+        const double square = cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)];
         const auto* s = sums + y * nz;
+        const WORD* word = in + line;
+        WORD* o = out + line;
         // The centre counts once more beside the cube.
         for (INT64 z = 0; z < nz; ++z)
-          out[line + z] = static_cast<WORD>(static_cast<double>((in[line + z] & kGrey) + s[z]) /
-                                            static_cast<double>(1 + square * cz[static_cast<size_t>(z)]));
+          o[z] = static_cast<WORD>(static_cast<double>((word[z] & kGrey) + s[z]) /
+                                   (1.0 + square * cz[static_cast<size_t>(z)]));
       }
       progress.setPosition(static_cast<int>(x));
     });
