@@ -10,8 +10,13 @@ word[i] * (i % 251 + 1), words in x-major order (z fastest).
 
     python3 scripts/make_ana_dat_process_large_goldens.py > anatomy/analysis_data_process/tests/AnaDatProcessLargeGoldens.inc
 """
+import os
+import sys
+
 import numpy as np
-from scipy import ndimage
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_ana_dat_process_goldens import cross, mean_of  # noqa: E402
 
 
 def words(count):
@@ -27,24 +32,6 @@ def checksum(a):
     flat = np.asarray(a, dtype=np.uint64).ravel()
     weight = np.arange(flat.size, dtype=np.uint64) % np.uint64(251) + np.uint64(1)
     return int((flat * weight).sum())
-
-
-def mean_of(grey, kernel, extra_centre):
-    """Sum of the kernel neighbourhood plus the centre extra times, over the same count of the
-    neighbours inside the volume, floored."""
-    g = grey.astype(np.float64)
-    ones = np.ones_like(g)
-    s = ndimage.correlate(g, kernel, mode="constant", cval=0.0) + extra_centre * g
-    c = ndimage.correlate(ones, kernel, mode="constant", cval=0.0) + extra_centre
-    return (np.rint(s).astype(np.int64) // np.rint(c).astype(np.int64)).astype(np.uint16)
-
-
-def cross(n):
-    k = np.zeros((2 * n + 1,) * 3)
-    k[:, n, n] += 1
-    k[n, :, n] += 1
-    k[n, n, :] += 1
-    return k
 
 
 def main():

@@ -142,7 +142,7 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
       const WORD* row = in + (x * d[1] + y) * d[2];
       WORD* target = out + (tx * d[1] + ty) * d[2];
       if (axis == 2)
-        for (INT64 z = 0, last = d[2] - 1; z <= last; ++z) target[last - z] = row[z];
+        for (INT64 z = 0; z < d[2]; ++z) target[d[2] - 1 - z] = row[z];
       else
         std::copy_n(row, d[2], target);
     }

@@ -167,6 +167,27 @@ bool forEachCubeSum(const WORD* in, INT64 nx, INT64 ny, INT64 nz, INT64 n, W&& w
   return true;
 }
 
+// The frame of the two cube means: line(words, out, sums, square, cz, nz) writes one line
+// (x, y) of the output from its input words and cube sums, where square is the window count
+// in x and y and cz[z] that along z.
+template <class Line>
+int cubeMean(CAnaDataqv* volume, WORD* out, INT64 n, const char* text, const char* memoryText, Line&& line) {
+  const WORD* in = volume->voxels;
+  const INT64 nx = volume->dimX, ny = volume->dimY, nz = volume->dimZ;
+  n = std::clamp<INT64>(n, 0, std::max({nx, ny, nz}));  // a wider window holds no more voxels
+  const std::vector<double> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
+  return smooth(volume, out, text, memoryText, [&](WORD* target, CProgressqv& progress) {
+    return forEachCubeSum(in, nx, ny, nz, n, [&](INT64 x, const auto* sums) {
+      for (INT64 y = 0; y < ny; ++y) {
+        const INT64 start = (x * ny + y) * nz;
+        line(in + start, target + start, sums + y * nz, cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)],
+             cz.data(), nz);
+      }
+      progress.setPosition(static_cast<int>(x));
+    });
+  });
+}
+
 }  // namespace
 
 int CAnaDatProcess2Rotate::lowpassNeighborAverage(INT64 n) {
@@ -201,57 +222,33 @@ int CAnaDatProcess2Rotate::lowpassNeighborAverage(INT64 n) {
 
 int CAnaDatProcess2Rotate::lowpassNeighborAverageS(INT64 n, unsigned short threshold) {
   if (!anaData || !anaData->hasAnaData()) return 0;
-  const WORD* in = anaData->voxels;
-  const INT64 nx = anaData->dimX, ny = anaData->dimY, nz = anaData->dimZ;
-  n = std::clamp<INT64>(n, 0, std::max({nx, ny, nz}));  // a wider window holds no more voxels
-  const std::vector<double> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
-  const auto fill = [&](WORD* out, CProgressqv& progress) {
-    return forEachCubeSum(in, nx, ny, nz, n, [&](INT64 x, const auto* sums) {
-      for (INT64 y = 0; y < ny; ++y) {
-        const INT64 line = (x * ny + y) * nz;
-        const double square = cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)];
-        const auto* s = sums + y * nz;
-        const WORD* word = in + line;
-        WORD* o = out + line;
-        // The mean of every voxel, kept for the dark ones through a mask: dark and bright
-        // voxels mix at random, where a branch would be mispredicted half the time.
-        for (INT64 z = 0; z < nz; ++z) {
-          const WORD mean = static_cast<WORD>(static_cast<double>(s[z]) / (square * cz[static_cast<size_t>(z)]));
-          const WORD keep = static_cast<WORD>(-static_cast<int>((word[z] & kGrey) >= threshold));
-          o[z] = static_cast<WORD>((word[z] & keep) | (mean & ~keep));
-        }
-      }
-      progress.setPosition(static_cast<int>(x));
-    });
-  };
-  const int done = smooth(anaData, newVoxelBlock(nx * ny * nz), "Minimzing noise...", "Not enough memory", fill);
+  const INT64 count = anaData->dimX * anaData->dimY * anaData->dimZ;
+  const int done = cubeMean(anaData, newVoxelBlock(count), n, "Minimzing noise...", "Not enough memory",
+                            [threshold](const WORD* word, WORD* o, const auto* s, double square, const double* cz,
+                                        INT64 nz) {
+                              // The mean of every voxel, kept for the dark ones through a mask:
+                              // dark and bright voxels mix at random, where a branch would be
+                              // mispredicted half the time.
+                              for (INT64 z = 0; z < nz; ++z) {
+                                const WORD mean = static_cast<WORD>(static_cast<double>(s[z]) / (square * cz[z]));
+                                const WORD keep = static_cast<WORD>(-static_cast<int>((word[z] & kGrey) >= threshold));
+                                o[z] = static_cast<WORD>((word[z] & keep) | (mean & ~keep));
+                              }
+                            });
   if (done) updateAnaData2DShow();
   return done;
 }
 
 int CAnaDatProcess2Rotate::lowpassNeighborAverageX(INT64 n) {
   if (!anaData || !anaData->hasAnaData()) return 0;
-  const WORD* in = anaData->voxels;
-  const INT64 nx = anaData->dimX, ny = anaData->dimY, nz = anaData->dimZ;
-  n = std::clamp<INT64>(n, 0, std::max({nx, ny, nz}));  // a wider window holds no more voxels
-  const std::vector<double> cx = windowCounts(nx, n), cy = windowCounts(ny, n), cz = windowCounts(nz, n);
-  const auto fill = [&](WORD* out, CProgressqv& progress) {
-    return forEachCubeSum(in, nx, ny, nz, n, [&](INT64 x, const auto* sums) {
-      for (INT64 y = 0; y < ny; ++y) {
-        const INT64 line = (x * ny + y) * nz;
-        const double square = cx[static_cast<size_t>(x)] * cy[static_cast<size_t>(y)];
-        const auto* s = sums + y * nz;
-        const WORD* word = in + line;
-        WORD* o = out + line;
-        // The centre counts once more beside the cube.
-        for (INT64 z = 0; z < nz; ++z)
-          o[z] = static_cast<WORD>(static_cast<double>((word[z] & kGrey) + s[z]) /
-                                   (1.0 + square * cz[static_cast<size_t>(z)]));
-      }
-      progress.setPosition(static_cast<int>(x));
-    });
-  };
-  const int done = smooth(anaData, newVoxelBlock(nx * ny * nz), "Minimizing noise...", "Not enough memory?", fill);
+  const INT64 count = anaData->dimX * anaData->dimY * anaData->dimZ;
+  const int done = cubeMean(anaData, newVoxelBlock(count), n, "Minimizing noise...", "Not enough memory?",
+                            [](const WORD* word, WORD* o, const auto* s, double square, const double* cz, INT64 nz) {
+                              // The centre counts once more beside the cube.
+                              for (INT64 z = 0; z < nz; ++z)
+                                o[z] = static_cast<WORD>(static_cast<double>((word[z] & kGrey) + s[z]) /
+                                                         (1.0 + square * cz[z]));
+                            });
   if (done) updateAnaData2DShow();
   return done;
 }
