@@ -18,7 +18,6 @@ import time
 os.environ.setdefault("OMP_NUM_THREADS", "1")
 
 import numpy as np
-from scipy import ndimage
 
 RUNS = 5
 
@@ -99,6 +98,11 @@ def resample():
 
 report("spatial3Dformat", *best(resample))
 
-grey = vol & np.uint16(0x0FFF)
-t, _ = best(lambda: ndimage.uniform_filter(grey.astype(np.float64), size=3, mode="constant"))
-report("mean3", t, None)
+try:
+    from scipy import ndimage
+except ImportError:  # the NumPy lines above still count
+    ndimage = None
+if ndimage is not None:
+    grey = vol & np.uint16(0x0FFF)
+    t, _ = best(lambda: ndimage.uniform_filter(grey.astype(np.float64), size=3, mode="constant"))
+    report("mean3", t, None)
