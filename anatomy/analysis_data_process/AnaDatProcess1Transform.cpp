@@ -8,6 +8,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -28,20 +32,46 @@ const char* reverseText(int axis) {
   return axis == 0 ? "Reversing X ..." : axis == 1 ? "Reversing Y ..." : "Reversing Z ...";
 }
 
-// Transposes a rows x cols block: dst[c * dstRow + r] = src[r * srcRow + c], in square tiles
-// whose source and target lines both stay in the first-level cache.
-void transposeBlock(const WORD* src, INT64 srcRow, WORD* dst, INT64 dstRow, INT64 rows, INT64 cols) {
-  constexpr INT64 kTile = 16;
-  for (INT64 r0 = 0; r0 < rows; r0 += kTile) {
-    const INT64 r1 = std::min(r0 + kTile, rows);
-    for (INT64 c0 = 0; c0 < cols; c0 += kTile) {
-      const INT64 c1 = std::min(c0 + kTile, cols);
-      for (INT64 r = r0; r < r1; ++r) {
-        const WORD* line = src + r * srcRow;
-        for (INT64 c = c0; c < c1; ++c) dst[c * dstRow + r] = line[c];
-      }
-    }
+#if defined(__SSE2__)
+// One 8 x 8 block of words in registers: three rounds of interleaving pairs of rows.
+void transpose8x8(const WORD* src, INT64 srcRow, WORD* dst, INT64 dstRow) {
+  __m128i a[8], t[8];
+  for (int i = 0; i < 8; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * srcRow));
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = _mm_unpacklo_epi16(a[i], a[i + 1]);
+    t[i + 1] = _mm_unpackhi_epi16(a[i], a[i + 1]);
   }
+  // a: columns 0-1, 2-3, 4-5, 6-7 of rows 0-3, then the same of rows 4-7.
+  for (int h = 0; h < 2; ++h) {
+    a[4 * h + 0] = _mm_unpacklo_epi32(t[4 * h + 0], t[4 * h + 2]);
+    a[4 * h + 1] = _mm_unpackhi_epi32(t[4 * h + 0], t[4 * h + 2]);
+    a[4 * h + 2] = _mm_unpacklo_epi32(t[4 * h + 1], t[4 * h + 3]);
+    a[4 * h + 3] = _mm_unpackhi_epi32(t[4 * h + 1], t[4 * h + 3]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (2 * i) * dstRow), _mm_unpacklo_epi64(a[i], a[i + 4]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (2 * i + 1) * dstRow), _mm_unpackhi_epi64(a[i], a[i + 4]));
+  }
+}
+#else
+void transpose8x8(const WORD* src, INT64 srcRow, WORD* dst, INT64 dstRow) {
+  for (INT64 r = 0; r < 8; ++r)
+    for (INT64 c = 0; c < 8; ++c) dst[c * dstRow + r] = src[r * srcRow + c];
+}
+#endif
+
+// Transposes a rows x cols block: dst[c * dstRow + r] = src[r * srcRow + c], in blocks of
+// 8 x 8 words along bands of 8 source lines; the ragged edges word by word.
+void transposeBlock(const WORD* src, INT64 srcRow, WORD* dst, INT64 dstRow, INT64 rows, INT64 cols) {
+  const INT64 fullRows = rows - rows % 8, fullCols = cols - cols % 8;
+  for (INT64 r0 = 0; r0 < fullRows; r0 += 8) {
+    for (INT64 c0 = 0; c0 < fullCols; c0 += 8)
+      transpose8x8(src + r0 * srcRow + c0, srcRow, dst + c0 * dstRow + r0, dstRow);
+    for (INT64 r = r0; r < r0 + 8; ++r)
+      for (INT64 c = fullCols; c < cols; ++c) dst[c * dstRow + r] = src[r * srcRow + c];
+  }
+  for (INT64 r = fullRows; r < rows; ++r)
+    for (INT64 c = 0; c < cols; ++c) dst[c * dstRow + r] = src[r * srcRow + c];
 }
 
 }  // namespace
