@@ -39,9 +39,8 @@ int smooth(CAnaDataqv* volume, WORD* out, const char* text, const char* memoryTe
   return 1;
 }
 
-// Neighbours of index i within half width n on an axis of size: the count of the clamped
-// window [max(i - n, 0), min(i + n, size - 1)].
-// Held as doubles: products and sums of such counts are small integers, exact in a double.
+// The count of the clamped window [max(i - n, 0), min(i + n, size - 1)] of every index i of an
+// axis, as doubles: products and sums of such counts are small integers, exact in a double.
 std::vector<double> windowCounts(INT64 size, INT64 n) {
   std::vector<double> c(static_cast<size_t>(size));
   for (INT64 i = 0; i < size; ++i)
