@@ -24,6 +24,13 @@ class CAnaDatProcess1Transform : public CAnaDatProcess0Operate {
   int exchangeSpaceX_Z();
   int exchangeSpaceY_Z();
 
+ protected:
+  // An uninitialised block of count words for a layer's new volume (the caller owns it and
+  // releases it with delete[]); null when count is below 1 or memory runs out. A large block
+  // is backed by huge pages where the kernel gives them only on request: a volume written
+  // once then costs a few dozen page faults instead of thousands.
+  static WORD* newVoxelBlock(INT64 count);
+
  private:
   int exchangeAxes(int a, int b);
   int reverseAxis(int axis);

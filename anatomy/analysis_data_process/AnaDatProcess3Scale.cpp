@@ -86,7 +86,7 @@ int CAnaDatProcess3Scale::doubleAxis(int a) {
   nd[a] = 2 * n;
   const char* memory = a == 1 ? "Not enough memory to scale 3D points" : "Not enough memory to scale X to 128";
   const INT64 count = CAnaData::voxelCount(nd[0], nd[1], nd[2]);
-  WORD* out = count > 0 && count <= kMaxVoxels ? new (std::nothrow) WORD[static_cast<size_t>(count)] : nullptr;
+  WORD* out = count > 0 && count <= kMaxVoxels ? newVoxelBlock(count) : nullptr;
   if (!out) {
     AfxMessageBox(memory);
     return 0;
@@ -126,7 +126,7 @@ int CAnaDatProcess3Scale::halfAxis(int a) {
   INT64 nd[3] = {d[0], d[1], d[2]};
   nd[a] = n / 2;
   const INT64 count = CAnaData::voxelCount(nd[0], nd[1], nd[2]);
-  WORD* out = count > 0 ? new (std::nothrow) WORD[static_cast<size_t>(count)] : nullptr;
+  WORD* out = count > 0 ? newVoxelBlock(count) : nullptr;
   if (!out) {
     AfxMessageBox(a == 0 ? "Not enough memory to scale X to 128" : "Not enough memory to scale 3D points");
     return 0;
@@ -223,7 +223,7 @@ int CAnaDatProcess3Scale::spatial3Dformat() {
     }
     nn[a] = static_cast<INT64>(size);
   }
-  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(nn[0] * nn[1] * nn[2])];
+  WORD* out = newVoxelBlock(nn[0] * nn[1] * nn[2]);
   if (!out) {
     AfxMessageBox("Not enough memory to squeeze 3D points");
     return 0;
@@ -302,7 +302,7 @@ int CAnaDatProcess3Scale::squeeze3DPts() {
     AfxMessageBox("3D points can't be squeeze anymor");
     return 0;
   }
-  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(nn[0] * nn[1] * nn[2])];
+  WORD* out = newVoxelBlock(nn[0] * nn[1] * nn[2]);
   if (!out) {
     AfxMessageBox("Not enough memory to squeeze 3D points");
     return 0;
