@@ -256,10 +256,20 @@ TEST(BioAnaDataRnd2DPmt, OrientationLettersByBoundingBox) {
     for (const CRect& k : cells) {
       const CRect ink = inkBox(canvas, k, RGB(0, 0, 0));
       EXPECT_TRUE(inside(ink, k)) << ink.left << "," << ink.top << " " << ink.right << "," << ink.bottom;
-      EXPECT_EQ(canvas.dc.GetPixel(ink.left + ink.Width() / 2, ink.top + ink.Height() / 2) == RGB(255, 255, 0) ||
-                    rendtest::countColour(canvas, 240, 190, RGB(255, 255, 0)) > 0,
-                true);
     }
+    EXPECT_GT(rendtest::countColour(canvas, 240, 190, RGB(255, 255, 0)), 0);  // in the chosen colour
+    // The same letters written one by one in their cells give the same picture.
+    Canvas reference(240, 190, RGB(0, 0, 0));
+    CFont* keep = reference.dc.SelectObject(&r.orientationFont);
+    reference.dc.SetTextColor(RGB(255, 255, 0));
+    reference.dc.SetBkColor(RGB(0, 0, 0));
+    const char* letters[] = {c.left, c.right, c.top, c.bottom};
+    for (int n = 0; n < 4; ++n) reference.dc.TextOut(cells[n].left, cells[n].top, CString(letters[n]));
+    reference.dc.SelectObject(keep);
+    int differ = 0;
+    for (int y = 0; y < 190; ++y)
+      for (int x = 0; x < 240; ++x) differ += canvas.dc.GetPixel(x, y) != reference.dc.GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
     const CRect middle(plane.left + 30, plane.top + 30, plane.right - 30, plane.bottom - 30);
     EXPECT_FALSE(inside(inkBox(canvas, middle, RGB(0, 0, 0)), middle));
   }
