@@ -318,3 +318,47 @@ TEST(BioAnaDataRnd2DPlane, CrossHairReadout) {
   r->bioImage = nullptr;
   EXPECT_EQ(r->drawMousePtrInf(&canvas.dc, CRect(0, 0, 60, 60), CPoint(30, 40), kPlaneCoronal), 0);
 }
+
+TEST(BioAnaDataRnd2DPlane, ShowPlaneDrawsItsOverlays) {
+  auto image = makeImage(10, 8, 4, [](int, int, int) { return 0u; });
+  image->planeX = 6;
+  auto r = makeRenderer(image.get());
+  r->orientationTextColor = RGB(255, 255, 0);
+  r->currentViewPlane = kPlaneSagittal;
+  CDavaredarNoteFaceqv* notes = r->getDavaredarNoteFace();
+  ASSERT_NE(notes, nullptr);
+  notes->totalNote = 1;
+  Canvas canvas(200, 120, RGB(9, 9, 9));
+  CRect window(0, 0, 200, 120);
+  int left, top, width, height;
+  float zoom;
+  // Plane 11 is 4 x 8: zoom min(50, 15) = 15, drawn 60 x 120 at (70, 0).
+  EXPECT_EQ(r->show2Plane(canvas.dc.GetSafeHdc(), &window, left, top, width, height, zoom, 1, 1, -1), 6);
+  EXPECT_EQ(left, 70);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(width, 60);
+  EXPECT_EQ(height, 120);
+  // The notes of sagittal slice 6, at the plane's origin and zoom.
+  EXPECT_EQ(notes->drawCalls, 1);
+  EXPECT_EQ(notes->lastX, 70);
+  EXPECT_FLOAT_EQ(notes->lastZoom, 15.0f);
+  // The letters of the Direct3D arrangement: "A" at the left edge, "P" at the right edge.
+  Canvas reference(200, 120, RGB(9, 9, 9));
+  int l2, t2, w2, h2;
+  float z2;
+  r->showOrientation = false;
+  r->show2Plane(reference.dc.GetSafeHdc(), &window, l2, t2, w2, h2, z2, 1, 1, -1);
+  r->drawImgOrientationDirect3D(reference.dc.GetSafeHdc(), 0, 0, 0, 0, false, 10);  // off: draws nothing
+  r->showOrientation = true;
+  r->drawImgOrientationDirect3D(reference.dc.GetSafeHdc(), left, top, width, height, false, kPlaneSagittal);
+  int differ = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) differ += canvas.dc.GetPixel(x, y) != reference.dc.GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(rendtest::countColour(canvas, 200, 120, RGB(255, 255, 0)), 0);
+  // The information text only when it is switched on.
+  EXPECT_EQ(r->infoLayoutDlg, nullptr);
+  r->setShowSubjectInfo(1);
+  r->show2Plane(canvas.dc.GetSafeHdc(), &window, left, top, width, height, zoom, 1, 1, -1);
+  EXPECT_NE(r->infoLayoutDlg, nullptr);
+}
