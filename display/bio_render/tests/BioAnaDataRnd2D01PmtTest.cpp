@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/TestSupport.h"
+
+#include <algorithm>
 #include <bit>
 
 using namespace biotest;
@@ -355,4 +358,35 @@ TEST(BioAnaDataRnd2DPmt, FixedInformationLayout) {
   EXPECT_GT(rendtest::countColour(canvas, 300, 200, RGB(255, 0, 0)), 0);
   r->bioImage = nullptr;
   EXPECT_EQ(r->drawTextInfo(canvas.dc.GetSafeHdc(), 0, 0, 300, 200, false, 10), 0);
+}
+
+TEST(BioAnaDataRnd2DPmt, FontSetupTakesTheChoiceOnlyOnOk) {
+  CBioAnaDataRnd2D01Pmt r;
+  LOGFONT times = r.infoLogFont;
+  times.lfHeight = -16;
+  const char16_t face[] = u"Times New Roman";
+  std::fill(std::begin(times.lfFaceName), std::end(times.lfFaceName), u'\0');
+  std::copy(face, face + 15, times.lfFaceName);
+  testsupport::FontDialogScript script;
+  script.choose(times, RGB(0, 0, 255));
+  script.cancel();
+  script.choose(times, RGB(0, 255, 0));
+  CFont* before = r.infoFont;
+  ASSERT_TRUE(r.setupTextFont());
+  EXPECT_EQ(CString(script.initialFonts()[0].lfFaceName), CString("Arial"));
+  EXPECT_EQ(script.initialColors()[0], 0xFFFFFFu);
+  EXPECT_EQ(r.infoTextColor, RGB(0, 0, 255));
+  EXPECT_EQ(r.infoFontSize, 120);
+  EXPECT_EQ(CString(r.infoLogFont.lfFaceName), CString("Times New Roman"));
+  EXPECT_NE(r.infoFont, before);
+  LOGFONT made{};
+  r.infoFont->GetLogFont(&made);
+  EXPECT_EQ(made.lfHeight, -16);
+  // Cancelled: the orientation font and colour stay.
+  EXPECT_FALSE(r.setupTextImgOrntFont());
+  EXPECT_EQ(r.orientationTextColor, 0xFFFFFFu);
+  ASSERT_TRUE(r.setupTextImgOrntFont());
+  EXPECT_EQ(r.orientationTextColor, RGB(0, 255, 0));
+  r.orientationFont.GetLogFont(&made);
+  EXPECT_EQ(CString(made.lfFaceName), CString("Times New Roman"));
 }
