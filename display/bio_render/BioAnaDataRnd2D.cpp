@@ -147,24 +147,8 @@ int CBioAnaDataRnd2D::autoFit2Dshow(CRect window, int fit, int centre, int plane
   INT64 w, h;
   planeSize(plane, w, h);
   const int k = planeSlot(plane);
-  const INT64 ww = window.Width(), wh = window.Height();
-  double& zoom = *planeZoomOf(plane);
-  INT64 iw, ih;
-  if (fit) {
-    // An empty axis (no image yet) gives the smallest zoom rather than a division by zero.
-    INT64 z = std::min(w > 0 ? ww / w : 1, h > 0 ? wh / h : 1);
-    if (z <= 0) z = 1;
-    zoom = static_cast<double>(z);
-    iw = w * z, ih = h * z;
-  } else {
-    iw = static_cast<INT64>(w * zoom), ih = static_cast<INT64>(h * zoom);
-  }
-  if (centre) {
-    drawLeft[k] = static_cast<INT32>(std::max<INT64>((ww - iw) / 2, 0));
-    drawTop[k] = static_cast<INT32>(std::max<INT64>((wh - ih) / 2, 0));
-  }
-  drawRight[k] = static_cast<INT32>(drawLeft[k] + iw);
-  drawBottom[k] = static_cast<INT32>(drawTop[k] + ih);
+  fitPlaneIntoWindow(window.Width(), window.Height(), w, h, fit != 0, centre != 0, *planeZoomOf(plane), drawLeft[k],
+                     drawTop[k], drawRight[k], drawBottom[k]);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
+#include "display/slice_renderer/PlaneDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,28 +330,7 @@ int CBioAnaDataRnd2D04Plane::correct2PtsOnPlane(CPoint& p1, CPoint& p2, int plan
 int CBioAnaDataRnd2D04Plane::drawMousePtrInf(CDC* dc, CRect window, CPoint point, int plane) {
   if (!bioImage) return 0;
   if (!dc) return 1;
-  CPen dash;
-  dash.CreatePen(PS_DASH, 1, 0xFFFFFF);
-  CPen* previous = dc->SelectObject(&dash);
-  dc->MoveTo(point.x, window.top);
-  dc->LineTo(point.x, window.bottom);
-  dc->MoveTo(window.left, point.y);
-  dc->LineTo(window.right, point.y);
-  dc->SelectObject(previous);
-
-  const COLORREF text = dc->SetTextColor(0xFFFFFF), back = dc->SetBkColor(0x000000);
-  int x = 0, y = 0, z = 0;
-  const int value = getVoxel4PtPlane(x, y, z, window, point, plane);
-  CString line;
-  line.Format("Sgt:%d Axl:%d Crn:%d Vxl:%d", x, y, z, value);
-  dc->TextOut(0, 0, line);
-  const int t = dc->GetTextExtent(line).cy;
-  double mx, my, mz;
-  if (bioImage->mriVxl2FidCntMm(x, y, z, &mx, &my, &mz, true)) {
-    line.Format(" X:%.1f Y:%.1f Z:%.1f", mx, my, mz);
-    dc->TextOut(0, t, line);
-  }
-  dc->SetTextColor(text);
-  dc->SetBkColor(back);
+  drawCrossHairReadout(*dc, window, point, *bioImage,
+                       [&](int& x, int& y, int& z) { return getVoxel4PtPlane(x, y, z, window, point, plane); });
   return 1;
 }

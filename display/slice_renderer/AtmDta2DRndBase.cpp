@@ -120,24 +120,9 @@ int CAtmDta2DRnd::autoFit2Dshow(CRect window, int autoZoomOn, int autoCentreOn, 
   if (!isViewPlane(plane) || !planeSize(plane, w, h)) return 0;
   currentViewPlane = static_cast<UINT32>(plane);
   const int k = planeSlot(plane);
-  const int ww = window.Width(), wh = window.Height();
   double& zoom = plane == kPlaneCoronal ? zoomCoronal : plane == kPlaneSagittal ? zoomSagittal : zoomAxial;
-  INT64 iw, ih;
-  if (autoZoomOn) {
-    // An empty axis gives the smallest zoom rather than a division by zero.
-    INT64 z = std::min(w > 0 ? ww / w : 1, h > 0 ? wh / h : 1);
-    z = std::max<INT64>(z, 1);
-    zoom = static_cast<double>(z);
-    iw = w * z, ih = h * z;
-  } else {
-    iw = static_cast<INT64>(w * zoom), ih = static_cast<INT64>(h * zoom);
-  }
-  if (autoCentreOn) {
-    imgLeft[k] = static_cast<INT32>(std::max<INT64>((ww - iw) / 2, 0));
-    imgTop[k] = static_cast<INT32>(std::max<INT64>((wh - ih) / 2, 0));
-  }
-  imgRight[k] = static_cast<INT32>(imgLeft[k] + iw);
-  imgBottom[k] = static_cast<INT32>(imgTop[k] + ih);
+  fitPlaneIntoWindow(window.Width(), window.Height(), w, h, autoZoomOn != 0, autoCentreOn != 0, zoom, imgLeft[k],
+                     imgTop[k], imgRight[k], imgBottom[k]);
   return 1;
 }
 

@@ -75,3 +75,23 @@ int drawEllipseOutlineMask(CDC* dc, int boxLeft, int top, int bottom, double cen
   }
   return 1;
 }
+
+void fitPlaneIntoWindow(INT64 width, INT64 height, INT64 w, INT64 h, bool fit, bool centre, double& zoom, INT32& left,
+                        INT32& top, INT32& right, INT32& bottom) {
+  INT64 iw, ih;
+  if (fit) {
+    // An empty axis gives the smallest zoom rather than a division by zero.
+    INT64 z = std::min(w > 0 ? width / w : 1, h > 0 ? height / h : 1);
+    z = std::max<INT64>(z, 1);
+    zoom = static_cast<double>(z);
+    iw = w * z, ih = h * z;
+  } else {
+    iw = static_cast<INT64>(w * zoom), ih = static_cast<INT64>(h * zoom);
+  }
+  if (centre) {
+    left = static_cast<INT32>(std::max<INT64>((width - iw) / 2, 0));
+    top = static_cast<INT32>(std::max<INT64>((height - ih) / 2, 0));
+  }
+  right = static_cast<INT32>(left + iw);
+  bottom = static_cast<INT32>(top + ih);
+}
