@@ -238,6 +238,7 @@ int CBioAnaDataRnd2D::centerPt2showPlanePt(double x, double y, double z, int& sx
 }
 
 int CBioAnaDataRnd2D::getPixel4Pt(int i, int j, float, int slice, int plane) {
+  plane = resolvePlane(plane);
   if (!bioImage || !bioImage->get3DPtData() || !isViewPlane(plane)) return -1;
   const CBioAnaDataqv& v = *bioImage;
   const int s = slice == -1 ? static_cast<int>(*planeSliceOf(plane)) : slice;

@@ -4,7 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
-#include "display/slice_renderer/PlaneDrawing.h"
+#include "display/slice_renderer/CrossHairReadout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
-#include "display/slice_renderer/PlaneDrawing.h"
+#include "display/slice_renderer/CrossHairReadout.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include <algorithm>

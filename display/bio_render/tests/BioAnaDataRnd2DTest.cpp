@@ -217,6 +217,8 @@ TEST(BioAnaDataRnd2D, ReadsPixelsOfEveryPlane) {
   EXPECT_EQ(r.getPixel4Pt(5, 7, 0, -1, 10), 5 + 70 + 300);  // the mark is masked off
   EXPECT_EQ(r.getPixel4Pt(5, 7, 0, 1, 10), 5 + 70 + 100);
   EXPECT_EQ(r.getPixel4Pt(3, 4, 0, -1, 11), 2 + 40 + 300);  // (slice, j, i)
+  r.currentViewPlane = kPlaneSagittal;
+  EXPECT_EQ(r.getPixel4Pt(3, 4, 0, -1, -1), 2 + 40 + 300);
   EXPECT_EQ(r.getPixel4Pt(3, 1, 0, -1, 12), 3 + 50 + 100);  // (i, slice, j)
   EXPECT_EQ(r.getPixel4Pt(4, 1, 0, -1, 11), 0);             // z = 4 is outside
   EXPECT_EQ(r.getPixel4Pt(1, 9, 0, -1, 12), 0);             // z = 9 is outside
