@@ -295,6 +295,25 @@ TEST(BioAnaDataRnd2DPmt, SliceHint) {
   const CRect ink = inkBox(canvas, CRect(0, 0, 400, 60), RGB(0, 0, 0));
   EXPECT_TRUE(inside(ink, CRect(10, 20, 10 + e.cx, 20 + e.cy)));
   EXPECT_GT(ink.Width(), e.cx / 2);  // the whole text, not a letter
+  // Each plane's hint is its own text: the same text written alone gives the same picture.
+  image->planeX = 2, image->planeY = 3;
+  const std::pair<int, const char*> hints[] = {{kPlaneCoronal, "Slice:4  Up->Back; Down->Frontal"},
+                                               {kPlaneSagittal, "Slice:2 Up->Left; Down->Right"},
+                                               {kPlaneAxial, "Slice:3 Up->Top; Down->Bottom"},
+                                               {13, "Wrong plane"}};
+  for (auto [plane, text] : hints) {
+    Canvas drawn(400, 60, RGB(0, 0, 0)), alone(400, 60, RGB(0, 0, 0));
+    ASSERT_EQ(r->drawImgSpinInfo(drawn.dc.GetSafeHdc(), 10, 20, plane), 1);
+    CFont* keep = alone.dc.SelectObject(&r->orientationFont);
+    alone.dc.SetTextColor(RGB(255, 255, 255));
+    alone.dc.SetBkColor(RGB(0, 0, 0));
+    alone.dc.TextOut(10, 20, CString(text));
+    alone.dc.SelectObject(keep);
+    int differ = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 400; ++x) differ += drawn.dc.GetPixel(x, y) != alone.dc.GetPixel(x, y);
+    EXPECT_EQ(differ, 0) << text;
+  }
   r->showSpinInfo = false;
   EXPECT_EQ(r->drawImgSpinInfo(canvas.dc.GetSafeHdc(), 10, 20, kPlaneCoronal), 0);
 }

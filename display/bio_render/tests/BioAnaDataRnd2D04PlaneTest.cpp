@@ -221,6 +221,11 @@ TEST(BioAnaDataRnd2DPlane, ViewParameters) {
   EXPECT_FLOAT_EQ(zoom, 2.5f);
   EXPECT_EQ(r->setShowColorCodeMarks(true), 1);
   EXPECT_EQ(r->getShowColorCodeMarks(), 1);
+  // Preparing a plane by code makes it current; -1 prepares the current one.
+  EXPECT_EQ(r->prepare2Display(-1, kPlaneSagittal), 1);
+  EXPECT_EQ(r->getCurrentViewPlane(), kPlaneSagittal);
+  EXPECT_EQ(r->prepare2Display(9, -1), 1);  // slice 9 clamped to the last of X = 3
+  EXPECT_EQ(image->planeX, 2);
 }
 
 TEST(BioAnaDataRnd2DPlane, MarksAndTableKinds) {
