@@ -261,48 +261,16 @@ int CAtmDta2DRnd01Pmt::set3PlaneZoom(float zoom) {
   return 1;
 }
 
-namespace {
-
-// Keeps a DC's text colour, background colour and font, and puts them back when it goes.
-class TextState {
- public:
-  TextState(CDC& dc, CFont* font, COLORREF text) : m_dc(dc) {
-    m_text = dc.SetTextColor(text);
-    m_back = dc.SetBkColor(0x000000);
-    m_font = font ? dc.SelectObject(font) : nullptr;
-  }
-  ~TextState() {
-    m_dc.SetTextColor(m_text);
-    m_dc.SetBkColor(m_back);
-    if (m_font) m_dc.SelectObject(m_font);
-  }
-  TextState(const TextState&) = delete;
-  TextState& operator=(const TextState&) = delete;
-
- private:
-  CDC& m_dc;
-  COLORREF m_text, m_back;
-  CFont* m_font;
-};
-
-}  // namespace
 
 int CAtmDta2DRnd01Pmt::drawLetters(CDC& dc, int x0, int y0, int width, int height, int plane, CFont* font,
                                    COLORREF colour) {
-  TextState state(dc, font, colour);
+  DcTextState state(dc, font, colour);
   const PlaneLetters* letters = planeLetters(plane);
   if (!letters) {
     dc.TextOut(x0, y0, CString("Wrong plane"));
     return 1;
   }
-  const CString right(letters->right), left(letters->left), top(letters->top), bottom(letters->bottom);
-  const CSize sl = dc.GetTextExtent(left), sr = dc.GetTextExtent(right), st = dc.GetTextExtent(top);
-  const int midY = static_cast<int>((height - sl.cy) * 0.5 + y0);
-  dc.TextOut(x0, midY, left);
-  dc.TextOut(x0 + width - sr.cx, midY, right);
-  const int midX = static_cast<int>((width - st.cx) * 0.5 + x0);
-  dc.TextOut(midX, y0, top);
-  dc.TextOut(midX, y0 + height - st.cy, bottom);
+  drawEdgeLetters(dc, x0, y0, width, height, *letters);
   return 1;
 }
 
@@ -312,7 +280,7 @@ int CAtmDta2DRnd01Pmt::drawTextInfo(HDC hdc, int x0, int y0, int width, int heig
   plane = resolvePlane(plane);
   const CAnaDataqv& v = *anaData;
   {
-    TextState state(*dc, textFont.get(), textColour);
+    DcTextState state(*dc, textFont.get(), textColour);
     const auto lineHeight = [&](const CString& s) { return dc->GetTextExtent(s.IsEmpty() ? CString(" ") : s).cy; };
     int y = y0;
     const auto down = [&](const CString& s, bool rightAligned) {
@@ -381,7 +349,7 @@ int CAtmDta2DRnd01Pmt::drawTextInfoX(HDC hdc, int x0, int y0, int width, int hei
   CDC* dc = CDC::FromHandle(hdc);
   if (!dc || !showSubjectInfo || !textFont) return 0;
   const CDlgImgInfoShowCntrl& layout = *imageInfoLayout();
-  TextState state(*dc, textFont.get(), textColour);
+  DcTextState state(*dc, textFont.get(), textColour);
   // A line is as high as its first character.
   const auto lineHeight = [&](const CString& s) { return dc->GetTextExtent(s.IsEmpty() ? CString(" ") : s.Left(1)).cy; };
   const auto column = [&](const CListbImgParm& list, bool upwards, bool rightAligned) {
@@ -421,7 +389,7 @@ int CAtmDta2DRnd01Pmt::drawImgSpinInfo(HDC hdc, int x, int y, int plane) {
     else if (plane == kPlaneSagittal) text.Format("Slice:%d Up->Left; Down->Right", static_cast<int>(anaData->planeX));
     else if (plane == kPlaneAxial) text.Format("Slice:%d Up->Top; Down->Bottom", static_cast<int>(anaData->planeY));
   }
-  TextState state(*dc, &orientationFont, 0xFFFFFF);
+  DcTextState state(*dc, &orientationFont, 0xFFFFFF);
   dc->TextOut(x, y, text);
   return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "afx/String.h"
 #include "core/colour/ADRindex2Color.h"
+#include "display/slice_renderer/PlaneDrawing.h"
 
 #include <memory>
 
@@ -21,13 +22,6 @@ struct SliceBitmapHeader {
 };
 static_assert(sizeof(SliceBitmapHeader) == 1064);
 
-// The letters at the right, left, top and bottom edges of a plane's image.
-struct PlaneLetters {
-  const char* right;
-  const char* left;
-  const char* top;
-  const char* bottom;
-};
 // Derived from the volume frame (x toward the patient's left, y toward superior, z toward
 // posterior) and the plane axes (horizontal to the right, vertical drawn upwards); null for
 // another plane code.

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
+#include "display/slice_renderer/CrossHairReadout.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include <algorithm>
@@ -343,27 +344,7 @@ std::unique_ptr<CPoint> CAtmDta2DRnd2Plane::correctPtOnPlane(const CPoint* pt, i
 
 int CAtmDta2DRnd2Plane::drawMousePtrInf(CDC* dc, CRect rect, CPoint pt, int plane) {
   if (!anaData || !dc) return 0;
-  CPen dash;
-  dash.CreatePen(PS_DASH, 1, 0xFFFFFF);
-  CPen* previous = dc->SelectObject(&dash);
-  dc->MoveTo(pt.x, rect.top);
-  dc->LineTo(pt.x, rect.bottom);
-  dc->MoveTo(rect.left, pt.y);
-  dc->LineTo(rect.right, pt.y);
-  dc->SelectObject(previous);
-
-  const COLORREF text = dc->SetTextColor(0xFFFFFF), back = dc->SetBkColor(0x000000);
-  int x = 0, y = 0, z = 0;
-  const int grey = getVoxel4PtPlane(x, y, z, rect, pt, plane);
-  CString line;
-  line.Format("Sgt:%d Axl:%d Crn:%d Vxl:%d", x, y, z, grey);
-  dc->TextOut(0, 0, line);
-  double mx, my, mz;
-  if (anaData->mriVxl2FidCntMm(x, y, z, &mx, &my, &mz, true)) {
-    line.Format(" X:%.1f Y:%.1f Z:%.1f", mx, my, mz);
-    dc->TextOut(0, dc->GetTextExtent(line).cy, line);
-  }
-  dc->SetTextColor(text);
-  dc->SetBkColor(back);
+  drawCrossHairReadout(*dc, rect, pt, *anaData,
+                       [&](int& x, int& y, int& z) { return getVoxel4PtPlane(x, y, z, rect, pt, plane); });
   return 1;
 }

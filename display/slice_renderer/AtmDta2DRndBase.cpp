@@ -3,6 +3,7 @@
 
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "display/slice_renderer/PlaneDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,24 +120,9 @@ int CAtmDta2DRnd::autoFit2Dshow(CRect window, int autoZoomOn, int autoCentreOn, 
   if (!isViewPlane(plane) || !planeSize(plane, w, h)) return 0;
   currentViewPlane = static_cast<UINT32>(plane);
   const int k = planeSlot(plane);
-  const int ww = window.Width(), wh = window.Height();
   double& zoom = plane == kPlaneCoronal ? zoomCoronal : plane == kPlaneSagittal ? zoomSagittal : zoomAxial;
-  INT64 iw, ih;
-  if (autoZoomOn) {
-    // An empty axis gives the smallest zoom rather than a division by zero.
-    INT64 z = std::min(w > 0 ? ww / w : 1, h > 0 ? wh / h : 1);
-    z = std::max<INT64>(z, 1);
-    zoom = static_cast<double>(z);
-    iw = w * z, ih = h * z;
-  } else {
-    iw = static_cast<INT64>(w * zoom), ih = static_cast<INT64>(h * zoom);
-  }
-  if (autoCentreOn) {
-    imgLeft[k] = static_cast<INT32>(std::max<INT64>((ww - iw) / 2, 0));
-    imgTop[k] = static_cast<INT32>(std::max<INT64>((wh - ih) / 2, 0));
-  }
-  imgRight[k] = static_cast<INT32>(imgLeft[k] + iw);
-  imgBottom[k] = static_cast<INT32>(imgTop[k] + ih);
+  fitPlaneIntoWindow(window.Width(), window.Height(), w, h, autoZoomOn != 0, autoCentreOn != 0, zoom, imgLeft[k],
+                     imgTop[k], imgRight[k], imgBottom[k]);
   return 1;
 }
 
@@ -201,56 +187,12 @@ int CAtmDta2DRnd::drawEllipse(CDC* dc, int left, int top, int right, int bottom)
   if (!dc || left >= right || top >= bottom) return 0;
   const int a = static_cast<int>((right - left) * 0.5), b = static_cast<int>((bottom - top) * 0.5);
   if (a <= 0 || b <= 0) return 0;
-  return drawEllipseMask(dc, left, right, top, bottom, (left + right) * 0.5, a, b, 0.0);
+  return drawEllipseOutlineMask(dc, left, top, bottom, (left + right) * 0.5, a, b, 0.0);
 }
 
 int CAtmDta2DRnd::drawEllipseR(CDC* dc, int cx, int cy, int a, int b, double angle) {
   if (!dc || a <= 0 || b <= 0) return 0;
-  return drawEllipseMask(dc, cx - a, cx + a, cy - b, cy + b, cx, a, b, angle);
-}
-
-int CAtmDta2DRnd::drawEllipseMask(CDC* dc, int boxLeft, int, int top, int bottom, double centreColumn,
-                                  int a, int b, double angle) {
-  const int rows = 2 * b + 2, cols = 2 * a + 2;
-  std::vector<unsigned char> mask;
-  try {
-    mask.assign(static_cast<size_t>(rows) * cols, 0);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  const int m = std::max(a, b);
-  const double c = std::cos(angle), s = std::sin(angle);
-  for (int i = -m; i <= m; ++i)
-    for (int j = -m; j <= m; ++j) {
-      const double u = (j * c + i * s) / b, w = (i * c - j * s) / a;
-      const int row = b + j, col = a + i;
-      // A turned ellipse reaches past the box of its unturned axes; those cells are left out.
-      if (u * u + w * w < 1 && row >= 0 && row < rows && col >= 0 && col < cols)
-        mask[static_cast<size_t>(row) * cols + col] = 1;
-    }
-  const int cx = static_cast<int>(centreColumn);
-  for (int side = 0; side < 2; ++side) {
-    dc->MoveTo(cx, top);
-    for (int r = 0; top + r < bottom && r < rows; ++r) {
-      const unsigned char* line = &mask[static_cast<size_t>(r) * cols];
-      if (side == 0) {
-        for (int col = 0; col < cols; ++col)
-          if (line[col]) {
-            dc->LineTo(boxLeft + col, top + r);
-            break;
-          }
-      } else {
-        for (int col = cols - 1; col >= 0; --col)
-          if (line[col]) {
-            // Column col lies col - a pixels from the centre on both sides.
-            dc->LineTo(boxLeft + col, top + r);
-            break;
-          }
-      }
-    }
-    dc->LineTo(cx, bottom);
-  }
-  return 1;
+  return drawEllipseOutlineMask(dc, cx - a, cy - b, cy + b, cx, a, b, angle);
 }
 
 int CAtmDta2DRnd::drawPolygon(CDC* dc, const CPolyGonqv* shape) const {

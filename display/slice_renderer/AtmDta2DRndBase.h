@@ -85,7 +85,4 @@ class CAtmDta2DRnd {
   // build it and ask which voxels lie inside.
   CPolyGonqv polygon;
 
- private:
-  int drawEllipseMask(CDC* dc, int boxLeft, int boxRight, int top, int bottom, double centreColumn, int a, int b,
-                      double angle);
 };

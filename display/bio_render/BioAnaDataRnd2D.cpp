@@ -1,0 +1,278 @@
+// The bio-image renderer's base layer: plane state, fits, conversions and outlines.
+#include "display/bio_render/BioAnaDataRnd2D.h"
+
+#include "afxui/DC.h"
+#include "anatomy/bio_analysis_data/BioAnaDataFile.h"
+#include "display/slice_renderer/PlaneDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool bioPlaneAxes(int plane, BioPlaneAxes& axes) {
+  switch (plane) {
+    case kPlaneCoronal: axes = {0, 1, 2}; return true;
+    case kPlaneSagittal: axes = {2, 1, 0}; return true;
+    case kPlaneAxial: axes = {0, 2, 1}; return true;
+    default: return false;
+  }
+}
+
+namespace {
+INT64 dimOf(const CBioAnaDataqv& v, int axis) { return axis == 0 ? v.dimX : axis == 1 ? v.dimY : v.dimZ; }
+double spaceOf(const CBioAnaDataqv& v, int axis) { return axis == 0 ? v.spaceX : axis == 1 ? v.spaceY : v.spaceZ; }
+}  // namespace
+
+CBioAnaDataRnd2D::CBioAnaDataRnd2D() {
+  dashPen1.CreatePen(PS_DASHDOT, 1, 0xFFFFF0);
+  dashPen2.CreatePen(PS_DASHDOT, 1, 0xFFFFF0);
+  _resetRender();
+}
+
+CBioAnaDataRnd2D::~CBioAnaDataRnd2D() { _clean3PlaneColor(); }
+
+int CBioAnaDataRnd2D::_resetRender() {
+  if (!bioImage) return 0;
+  // The image, its words and its sizes belong to the caller: the renderer only lets go of it
+  // and of the planes it made from it.
+  bioImage = nullptr;
+  _clean3PlaneColor();
+  return 1;
+}
+
+int CBioAnaDataRnd2D::_clean3PlaneColor() {
+  axialPixels.reset();
+  coronalPixels.reset();
+  sagittalPixels.reset();
+  for (INT64& n : m_pixelCount) n = 0;
+  hqAxial.cleanData();
+  hqCoronal.cleanData();
+  hqSagittal.cleanData();
+  return 1;
+}
+
+int CBioAnaDataRnd2D::getViewPoint() const {
+  if (!bioImage) return 0;
+  return static_cast<int>((bioImage->displayMin + bioImage->displayMax) * 0.5);
+}
+
+int CBioAnaDataRnd2D::getViewRange() const {
+  if (!bioImage) return 0;
+  return static_cast<int>(bioImage->displayMax - bioImage->displayMin);
+}
+
+int CBioAnaDataRnd2D::setCurrentViewPlane(int plane) {
+  if (!isViewPlane(plane)) return 0;
+  currentViewPlane = plane;
+  return 1;
+}
+
+double* CBioAnaDataRnd2D::planeZoomOf(int plane) {
+  switch (plane) {
+    case kPlaneCoronal: return &zoomCoronal;
+    case kPlaneSagittal: return &zoomSagittal;
+    case kPlaneAxial: return &zoomAxial;
+    default: return nullptr;
+  }
+}
+
+double CBioAnaDataRnd2D::planeZoom(int plane) const {
+  return plane == kPlaneCoronal ? zoomCoronal : plane == kPlaneSagittal ? zoomSagittal
+                                              : plane == kPlaneAxial    ? zoomAxial
+                                                                        : 0.0;
+}
+
+bool CBioAnaDataRnd2D::planeSize(int plane, INT64& w, INT64& h) const {
+  w = h = 0;
+  BioPlaneAxes a;
+  if (!bioImage || !bioPlaneAxes(plane, a)) return false;
+  w = dimOf(*bioImage, a.horizontal);
+  h = dimOf(*bioImage, a.vertical);
+  return true;
+}
+
+INT64* CBioAnaDataRnd2D::planeSliceOf(int plane) const {
+  if (!bioImage) return nullptr;
+  switch (plane) {
+    case kPlaneCoronal: return &bioImage->planeZ;
+    case kPlaneSagittal: return &bioImage->planeX;
+    case kPlaneAxial: return &bioImage->planeY;
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<RGBQUAD[]>* CBioAnaDataRnd2D::planeBufferOf(int plane) {
+  switch (plane) {
+    case kPlaneCoronal: return &coronalPixels;
+    case kPlaneSagittal: return &sagittalPixels;
+    case kPlaneAxial: return &axialPixels;
+    default: return nullptr;
+  }
+}
+
+INT64* CBioAnaDataRnd2D::planeCountOf(int plane) {
+  const int k = planeSlot(plane);
+  return k < 0 ? nullptr : &m_pixelCount[k];
+}
+
+RGBQUAD* CBioAnaDataRnd2D::planePixels(int plane) const {
+  switch (plane) {
+    case kPlaneCoronal: return coronalPixels.get();
+    case kPlaneSagittal: return sagittalPixels.get();
+    case kPlaneAxial: return axialPixels.get();
+    default: return nullptr;
+  }
+}
+
+INT64 CBioAnaDataRnd2D::planePixelCount(int plane) const {
+  const int k = planeSlot(plane);
+  return k < 0 || !planePixels(plane) ? 0 : m_pixelCount[k];
+}
+
+CBitmapHighQualityDrawqv* CBioAnaDataRnd2D::planeDrawer(int plane) {
+  switch (plane) {
+    case kPlaneCoronal: return &hqCoronal;
+    case kPlaneSagittal: return &hqSagittal;
+    case kPlaneAxial: return &hqAxial;
+    default: return nullptr;
+  }
+}
+
+int CBioAnaDataRnd2D::autoFit2Dshow(CRect window, int fit, int centre, int plane) {
+  plane = resolvePlane(plane);
+  if (!isViewPlane(plane)) return 0;
+  currentViewPlane = plane;
+  centreImage = centre;
+  autoFit = fit;
+  rectCentredMode = 0;
+  INT64 w, h;
+  planeSize(plane, w, h);
+  const int k = planeSlot(plane);
+  fitPlaneIntoWindow(window.Width(), window.Height(), w, h, fit != 0, centre != 0, *planeZoomOf(plane), drawLeft[k],
+                     drawTop[k], drawRight[k], drawBottom[k]);
+  return 1;
+}
+
+int CBioAnaDataRnd2D::autofit2DShowX(CRect window, double extentX, double extentY, double extentZ, double offsetX,
+                                     double offsetY, double offsetZ, int plane) {
+  if (!bioImage) return 0;
+  plane = resolvePlane(plane);
+  BioPlaneAxes a;
+  if (!bioPlaneAxes(plane, a)) return 0;
+  currentViewPlane = plane;
+  autoFit = 1;
+  rectCentredMode = 0;
+  const CBioAnaDataqv& v = *bioImage;
+  // The extent in pixels of the image's spacing. The image keeps its own sizes: its word array
+  // holds those, so the layout is computed aside.
+  const auto pixels = [](double extent, double space) {
+    const double n = space > 0 ? extent / space : 0;
+    return std::isfinite(n) && n > 0 && n < 2147483647.0 ? static_cast<INT64>(n) : INT64(0);
+  };
+  const INT64 n[3] = {pixels(extentX, v.spaceX), pixels(extentY, v.spaceY), pixels(extentZ, v.spaceZ)};
+  const double offset[3] = {offsetX, offsetY, offsetZ};
+  const INT64 w = n[a.horizontal], h = n[a.vertical];
+  if (w <= 0 || h <= 0) return 0;
+  const INT64 ww = window.Width(), wh = window.Height();
+  const INT64 zoom = std::max<INT64>(1, std::min(ww / w, wh / h));
+  const int k = planeSlot(plane);
+  *planeZoomOf(plane) = static_cast<double>(zoom);
+  drawLeft[k] = static_cast<INT32>(offset[a.horizontal] / spaceOf(v, a.horizontal) + (ww - w * zoom) / 2);
+  drawTop[k] = static_cast<INT32>(offset[a.vertical] / spaceOf(v, a.vertical) + (wh - h * zoom) / 2);
+  drawRight[k] = static_cast<INT32>(drawLeft[k] + w * zoom);
+  drawBottom[k] = static_cast<INT32>(drawTop[k] + h * zoom);
+  return 1;
+}
+
+int CBioAnaDataRnd2D::autoFit2DShowRectCnt(CRect window, int fit, int plane) {
+  plane = resolvePlane(plane);
+  if (!isViewPlane(plane)) return 0;
+  currentViewPlane = plane;
+  if (fit != -1) autoFit = fit;
+  rectCentredMode = 1;
+  centreImage = 1;
+  const int k = planeSlot(plane);
+  const int ww = window.Width(), wh = window.Height();
+  drawLeft[k] = static_cast<INT32>(ww * 0.5);
+  drawTop[k] = static_cast<INT32>(wh * 0.5);
+  INT64 w, h;
+  if (!planeSize(plane, w, h) || w <= 0 || h <= 0) return 0;
+  double& zoom = *planeZoomOf(plane);
+  if (autoFit) zoom = std::max(1.0, std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h));
+  drawRight[k] = static_cast<INT32>(zoom * w);
+  drawBottom[k] = static_cast<INT32>(zoom * h);
+  return 1;
+}
+
+int CBioAnaDataRnd2D::centerPt4showPlanePt(int sx, int sy, double& x, double& y, double& z, int plane) {
+  plane = resolvePlane(plane);
+  BioPlaneAxes a;
+  if (!bioImage || !bioPlaneAxes(plane, a)) return 1;
+  const CBioAnaDataqv& v = *bioImage;
+  const int k = planeSlot(plane);
+  const double f = planeZoom(plane);
+  const INT64 i = static_cast<INT64>((sx - drawLeft[k]) / f);
+  const INT64 j = static_cast<INT64>(dimOf(v, a.vertical) - (sy - drawTop[k]) / f);
+  const INT64 slice = *planeSliceOf(plane);
+  double out[3];
+  out[a.horizontal] = spaceOf(v, a.horizontal) * (i - dimOf(v, a.horizontal) * 0.5);
+  out[a.vertical] = spaceOf(v, a.vertical) * (j - dimOf(v, a.vertical) * 0.5);
+  out[a.slice] = spaceOf(v, a.slice) * (slice - dimOf(v, a.slice) * 0.5);
+  x = out[0], y = out[1], z = out[2];
+  return 1;
+}
+
+int CBioAnaDataRnd2D::centerPt2showPlanePt(double x, double y, double z, int& sx, int& sy, int plane) {
+  plane = resolvePlane(plane);
+  BioPlaneAxes a;
+  if (!bioImage || !bioPlaneAxes(plane, a)) return 1;
+  const CBioAnaDataqv& v = *bioImage;
+  const double mm[3] = {x, y, z};
+  const auto index = [&](int axis) {
+    return static_cast<INT64>(mm[axis] / spaceOf(v, axis) + dimOf(v, axis) * 0.5);
+  };
+  const int k = planeSlot(plane);
+  const double f = planeZoom(plane);
+  sx = static_cast<int>(index(a.horizontal) * f + drawLeft[k]);
+  sy = static_cast<int>((dimOf(v, a.vertical) - index(a.vertical)) * f + drawTop[k]);
+  return 1;
+}
+
+int CBioAnaDataRnd2D::getPixel4Pt(int i, int j, float, int slice, int plane) {
+  plane = resolvePlane(plane);
+  if (!bioImage || !bioImage->get3DPtData() || !isViewPlane(plane)) return -1;
+  const CBioAnaDataqv& v = *bioImage;
+  const int s = slice == -1 ? static_cast<int>(*planeSliceOf(plane)) : slice;
+  int x, y, z;
+  if (plane == kPlaneCoronal) x = i, y = j, z = s;
+  else if (plane == kPlaneSagittal) x = s, y = j, z = i;
+  else x = i, y = s, z = j;
+  if (!v.isPtInVolume(x, y, z)) return 0;
+  return static_cast<int>(v.get3DPtData()[(static_cast<INT64>(x) * v.dimY + y) * v.dimZ + z] & kBioValueMask);
+}
+
+int CBioAnaDataRnd2D::drawEllipse(CDC* dc, int left, int top, int right, int bottom) {
+  if (!dc || left >= right || top >= bottom) return 0;
+  const int a = static_cast<int>((right - left) * 0.5), b = static_cast<int>((bottom - top) * 0.5);
+  if (a <= 0 || b <= 0) return 0;
+  return drawEllipseOutlineMask(dc, left, top, bottom, (left + right) * 0.5, a, b, 0.0);
+}
+
+int CBioAnaDataRnd2D::drawEllipseR(CDC* dc, int cx, int cy, int rx, int ry, double angle) {
+  if (!dc || rx <= 0 || ry <= 0) return 0;
+  return drawEllipseOutlineMask(dc, cx - rx, cy - ry, cy + ry, cx, rx, ry, angle);
+}
+
+int CBioAnaDataRnd2D::drawRect(CDC* dc, CPoint p1, CPoint p2) {
+  if (!dc) return 0;
+  dc->MoveTo(p1.x, p1.y);
+  dc->LineTo(p2.x, p1.y);
+  dc->LineTo(p2.x, p2.y);
+  dc->LineTo(p1.x, p2.y);
+  dc->LineTo(p1.x, p1.y);
+  return 1;
+}
+
+int CBioAnaDataRnd2D::drawPolygon(CDC* dc, CPolyGonqv* shape) {
+  (shape ? shape : &polygon)->drawPolygon(dc);
+  return 1;
+}
