@@ -2,6 +2,7 @@
 // around an overlay, the letters at the four edges of a plane and the mask-drawn ellipse outline.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/Types.h"
 
 class CDC;

@@ -64,9 +64,8 @@ TEST(MsImageLoad, EveryFormatAndDepthMatchesPillow) {
       const CString path = writeFixture(dir, *f);
       std::unique_ptr<CBioAnaDataqv> image((CMsImageLoadqv().*way.load)(path, nullptr));
       ASSERT_TRUE(image);
-      // JPEG decoders may differ by one. A 5-6-5 bitmap is not a plain section: the picture
-      // class hands it to Qt's decoder, which widens the fields its own way.
-      const int tolerance = std::strstr(f->name, "jpg") ? 1 : std::strcmp(f->name, "b16_565") == 0 ? 7 : 0;
+      // JPEG decoders may differ by one; every other picture is exact.
+      const int tolerance = std::strstr(f->name, "jpg") ? 1 : 0;
       expectPixels(*image, *f, tolerance);
       EXPECT_EQ(image->name, path);
       EXPECT_DOUBLE_EQ(image->loadScaleX, 1.0);
