@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcessGeometry.h"
+#include "anatomy/analysis_data_process/AnaDatProcessVoxelGrid.h"
 #include "ui/Progress.h"
 
 #include <new>
@@ -39,22 +40,10 @@ int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
   if (!out) return 0;
   INT64 nd[3] = {d[0], d[1], d[2]};
   std::swap(nd[a], nd[b]);
-  const INT64 newStride[3] = {nd[1] * nd[2], nd[2], 1};
-  // Old axis k lands on new axis k, with a and b exchanged.
-  INT64 stride[3] = {newStride[0], newStride[1], newStride[2]};
-  std::swap(stride[a], stride[b]);
   CProgressqv progress;
   progress.showProgress(CString(exchangeText(a, b)));
   progress.setRange(0, static_cast<int>(d[0]));
-  const WORD* in = v.voxels;
-  for (INT64 x = 0; x < d[0]; ++x) {
-    progress.setPosition(static_cast<int>(x));
-    for (INT64 y = 0; y < d[1]; ++y) {
-      const WORD* row = in + (x * d[1] + y) * d[2];
-      WORD* base = out + x * stride[0] + y * stride[1];
-      for (INT64 z = 0; z < d[2]; ++z) base[z * stride[2]] = row[z];
-    }
-  }
+  voxelgrid::exchangeAxes<WORD>(v.voxels, out, d, a, b, progress);
   v.setVoxels(out, nd[0], nd[1], nd[2]);
   anadatprocess::exchangeAxesOfFields(v, a, b);
   v.invalidateVlmRndParam(true);
@@ -71,20 +60,7 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
   CProgressqv progress;
   progress.showProgress(CString(reverseText(axis)));
   progress.setRange(0, static_cast<int>(d[0]));
-  const WORD* in = v.voxels;
-  for (INT64 x = 0; x < d[0]; ++x) {
-    progress.setPosition(static_cast<int>(x));
-    const INT64 tx = axis == 0 ? d[0] - 1 - x : x;
-    for (INT64 y = 0; y < d[1]; ++y) {
-      const INT64 ty = axis == 1 ? d[1] - 1 - y : y;
-      const WORD* row = in + (x * d[1] + y) * d[2];
-      WORD* target = out + (tx * d[1] + ty) * d[2];
-      if (axis == 2)
-        for (INT64 z = 0; z < d[2]; ++z) target[d[2] - 1 - z] = row[z];
-      else
-        for (INT64 z = 0; z < d[2]; ++z) target[z] = row[z];
-    }
-  }
+  voxelgrid::reverseAxis<WORD>(v.voxels, out, d, axis, progress);
   v.setVoxels(out, d[0], d[1], d[2]);
   anadatprocess::reverseAxisOfFields(v, axis, d[axis]);
   v.invalidateVlmRndParam(true);

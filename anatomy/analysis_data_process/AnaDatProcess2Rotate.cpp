@@ -4,69 +4,41 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcessGeometry.h"
+#include "anatomy/analysis_data_process/AnaDatProcessVoxelGrid.h"
 #include "ui/Progress.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
 
 constexpr WORD kGrey = 0x0FFF;
 
-// The frame the three smoothing operations share: allocates the output, runs `voxel` for
-// every (x, y, z) with the inclusive neighbour bounds of half width n, installs the result.
+// The frame the three smoothing operations share: allocates the output, lets `kernel` fill it
+// from the current voxels under the progress window, installs the result.
 template <class F>
-int smooth(CAnaDataqv* volume, INT64 n, const char* text, const char* memoryText, F&& voxel) {
-  const INT64 nx = volume->dimX, ny = volume->dimY, nz = volume->dimZ;
-  n = std::max<INT64>(n, 0);
-  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(nx * ny * nz)];
+int smooth(CAnaDataqv* volume, const char* text, const char* memoryText, F&& kernel) {
+  const INT64 d[3] = {volume->dimX, volume->dimY, volume->dimZ};
+  WORD* out = new (std::nothrow) WORD[static_cast<size_t>(d[0] * d[1] * d[2])];
   if (!out) {
     AfxMessageBox(memoryText);
     return 0;
   }
   CProgressqv progress;
   progress.showProgress(CString(text));
-  progress.setRange(0, static_cast<int>(nx));
-  for (INT64 x = 0; x < nx; ++x) {
-    const INT64 x0 = std::max<INT64>(x - n, 0), x1 = std::min(x + n, nx - 1);
-    for (INT64 y = 0; y < ny; ++y) {
-      const INT64 y0 = std::max<INT64>(y - n, 0), y1 = std::min(y + n, ny - 1);
-      for (INT64 z = 0; z < nz; ++z) {
-        const INT64 z0 = std::max<INT64>(z - n, 0), z1 = std::min(z + n, nz - 1);
-        out[(x * ny + y) * nz + z] = voxel(x, y, z, x0, x1, y0, y1, z0, z1);
-      }
-    }
-    progress.setPosition(static_cast<int>(x));
-  }
-  volume->setVoxels(out, nx, ny, nz);
+  progress.setRange(0, static_cast<int>(d[0]));
+  kernel(static_cast<const WORD*>(volume->voxels), out, d, progress);
+  volume->setVoxels(out, d[0], d[1], d[2]);
   volume->invalidateVlmRndParam(true);
   return 1;
-}
-
-double cubeSum(const WORD* in, INT64 ny, INT64 nz, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  double sum = 0;
-  for (INT64 i = x0; i <= x1; ++i)
-    for (INT64 j = y0; j <= y1; ++j)
-      for (INT64 k = z0; k <= z1; ++k) sum += in[(i * ny + j) * nz + k] & kGrey;
-  return sum;
 }
 
 }  // namespace
 
 int CAnaDatProcess2Rotate::lowpassNeighborAverage(INT64 n) {
   if (!anaData || !anaData->hasAnaData()) return 0;
-  const WORD* in = anaData->voxels;
-  const INT64 ny = anaData->dimY, nz = anaData->dimZ;
-  const int done = smooth(anaData, n, "Miniming artifacts...", "Not enough memory",
-                          [&](INT64 x, INT64 y, INT64 z, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-                            // The voxel once and three symmetric lines through it, each
-                            // holding the voxel again.
-                            double sum = in[(x * ny + y) * nz + z] & kGrey;
-                            for (INT64 i = x0; i <= x1; ++i) sum += in[(i * ny + y) * nz + z] & kGrey;
-                            for (INT64 j = y0; j <= y1; ++j) sum += in[(x * ny + j) * nz + z] & kGrey;
-                            for (INT64 k = z0; k <= z1; ++k) sum += in[(x * ny + y) * nz + k] & kGrey;
-                            const INT64 count = 1 + (x1 - x0 + 1) + (y1 - y0 + 1) + (z1 - z0 + 1);
-                            return static_cast<WORD>(sum / static_cast<double>(count));
+  const int done = smooth(anaData, "Miniming artifacts...", "Not enough memory",
+                          [n](const WORD* in, WORD* out, const INT64 d[3], CProgressqv& progress) {
+                            voxelgrid::neighbourMeanCross<WORD>(in, out, d, n, kGrey, progress);
                           });
   if (done) updateAnaData2DShow();
   return done;
@@ -74,15 +46,9 @@ int CAnaDatProcess2Rotate::lowpassNeighborAverage(INT64 n) {
 
 int CAnaDatProcess2Rotate::lowpassNeighborAverageS(INT64 n, unsigned short threshold) {
   if (!anaData || !anaData->hasAnaData()) return 0;
-  const WORD* in = anaData->voxels;
-  const INT64 ny = anaData->dimY, nz = anaData->dimZ;
-  const int done = smooth(anaData, n, "Minimzing noise...", "Not enough memory",
-                          [&](INT64 x, INT64 y, INT64 z, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-                            const WORD word = in[(x * ny + y) * nz + z];
-                            if ((word & kGrey) >= threshold) return word;
-                            const INT64 count = (x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
-                            return static_cast<WORD>(cubeSum(in, ny, nz, x0, x1, y0, y1, z0, z1) /
-                                                     static_cast<double>(count));
+  const int done = smooth(anaData, "Minimzing noise...", "Not enough memory",
+                          [n, threshold](const WORD* in, WORD* out, const INT64 d[3], CProgressqv& progress) {
+                            voxelgrid::neighbourMeanCubeBelow<WORD>(in, out, d, n, threshold, kGrey, progress);
                           });
   if (done) updateAnaData2DShow();
   return done;
@@ -90,14 +56,9 @@ int CAnaDatProcess2Rotate::lowpassNeighborAverageS(INT64 n, unsigned short thres
 
 int CAnaDatProcess2Rotate::lowpassNeighborAverageX(INT64 n) {
   if (!anaData || !anaData->hasAnaData()) return 0;
-  const WORD* in = anaData->voxels;
-  const INT64 ny = anaData->dimY, nz = anaData->dimZ;
-  const int done = smooth(anaData, n, "Minimizing noise...", "Not enough memory?",
-                          [&](INT64 x, INT64 y, INT64 z, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-                            const double sum = (in[(x * ny + y) * nz + z] & kGrey) +
-                                               cubeSum(in, ny, nz, x0, x1, y0, y1, z0, z1);
-                            const INT64 count = 1 + (x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
-                            return static_cast<WORD>(sum / static_cast<double>(count));
+  const int done = smooth(anaData, "Minimizing noise...", "Not enough memory?",
+                          [n](const WORD* in, WORD* out, const INT64 d[3], CProgressqv& progress) {
+                            voxelgrid::neighbourMeanCube<WORD>(in, out, d, n, kGrey, progress);
                           });
   if (done) updateAnaData2DShow();
   return done;
@@ -113,9 +74,8 @@ int CAnaDatProcess2Rotate::pad3DMarkedData() {
     AfxMessageBox("Not enough memory!");
     return 0;
   }
-  for (INT64 x = 0; x < nx; ++x)
-    for (INT64 y = 0; y < ny; ++y)
-      std::copy_n(v.voxels + (x * ny + y) * nz, nz, out + ((x + 2) * py + y + 2) * pz + 2);
+  const INT64 d[3] = {nx, ny, nz};
+  voxelgrid::padBorder<WORD>(v.voxels, out, d, 2);
   v.setVoxels(out, px, py, pz);
   // The anatomy stays where it was: landmarks, origin, current slices and box move with it.
   const INT64 shift[3] = {2, 2, 2};
