@@ -6,6 +6,7 @@
 #include "afx/Random.h"
 #include "anatomy/bio_analysis_data_process/tests/BioProcessTestImages.h"
 #include "display/bio_render/BioAnaDataRnd2Dqv.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -385,4 +386,25 @@ TEST(BioAnaDataBmPrcoess, CancelledScrambleDialogChangesNothing) {
   });
   EXPECT_EQ(processor.scrambleP(), 0);
   EXPECT_EQ(wordsOf(image), vec(kPicture, kPictureDims));
+}
+
+TEST(BioAnaDataBmPrcoess, RefusedBuffersLeaveTheImageAsItWas) {
+  const std::function<int(CBioAnaDataBmPrcoessqv&)> ops[] = {
+      [](auto& p) { return p.edgeEnhence(); },
+      [](auto& p) { return p.medianFilter(); },
+  };
+  for (const auto& op : ops) {
+    CBioAnaDataqv image;
+    fill(image, kPictureDims, kPicture);
+    const UINT32* words = image.words.get();
+    CBioAnaDataBmPrcoessqv processor;
+    processor.anaData = &image;
+    MessageBoxRecorder boxes;
+    allocfail::FailNothrowAllocation failure;
+    EXPECT_EQ(op(processor), 0);
+    EXPECT_TRUE(failure.happened());
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Not enough memory")});
+    EXPECT_EQ(image.words.get(), words);
+    EXPECT_EQ(wordsOf(image), vec(kPicture, kPictureDims));
+  }
 }

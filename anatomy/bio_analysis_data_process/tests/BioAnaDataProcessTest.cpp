@@ -5,6 +5,7 @@
 
 #include "anatomy/bio_analysis_data_process/tests/BioProcessTestImages.h"
 #include "display/bio_render/BioAnaDataRnd2Dqv.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 #include "ui/3DSelect.h"
 
@@ -330,5 +331,40 @@ TEST(BioAnaDataProcessSmooth, ZeroWidthAndUniformVolumes) {
     processor.anaData = &v;
     ASSERT_EQ(filter(), 1);
     EXPECT_EQ(wordsOf(v), uniform);
+  }
+}
+
+TEST(BioAnaDataProcessSmooth, RefusedBuffersLeaveTheImageAsItWas) {
+  struct Case {
+    std::function<int(CBioAnaDataProcessqv&)> op;
+    const char* message;
+  } cases[] = {
+      {[](auto& p) { return p.flipX2Y(); }, "Not enough memory"},
+      {[](auto& p) { return p.flipY2Z(); }, "Not enough memory"},
+      {[](auto& p) { return p.reverseX(); }, "Not enough memory"},
+      {[](auto& p) { return p.reverseZ(); }, "Not enough memory"},
+      {[](auto& p) { return p.pad3DRawData(); }, "Not enough memory!"},
+      {[](auto& p) { return p.lowpassNeighborAverage(1); }, "Not enough memory"},
+      {[](auto& p) { return p.lowpassNeighborAverageS(1, 4096); }, "Not enough memory"},
+      {[](auto& p) { return p.lowpassNeighborAverageX(1); }, "Not enough memory?"},
+  };
+  for (const Case& c : cases) {
+    CBioAnaDataqv v, before;
+    prepare(v, nullptr);
+    prepare(before, nullptr);
+    const UINT32* words = v.words.get();
+    CBioAnaDataProcessqv processor;
+    processor.anaData = &v;
+    testsupport::MessageBoxRecorder boxes;
+    allocfail::FailNothrowAllocation failure;
+    EXPECT_EQ(c.op(processor), 0) << c.message;
+    EXPECT_TRUE(failure.happened());
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(c.message)});
+    EXPECT_EQ(v.words.get(), words);
+    EXPECT_EQ(wordsOf(v), vec(kGrid, kGridDims));
+    EXPECT_EQ(v.dimX, 5);
+    EXPECT_EQ(v.planeX, before.planeX);
+    EXPECT_EQ(v.originMm.centreX, before.originMm.centreX);
+    EXPECT_EQ(v.fiducialsVoxel.fidPt[0].posXYZ[0], before.fiducialsVoxel.fidPt[0].posXYZ[0]);
   }
 }
