@@ -111,7 +111,6 @@ BEGIN_MESSAGE_MAP(CDlgXYZTransform, CDialog)
   ON_BN_CLICKED(CDlgXYZTransform::IDC_REVERSE_X, &CDlgXYZTransform::OnReverseX)
   ON_BN_CLICKED(CDlgXYZTransform::IDC_REVERSE_Y, &CDlgXYZTransform::OnReverseY)
   ON_BN_CLICKED(CDlgXYZTransform::IDC_REVERSE_Z, &CDlgXYZTransform::OnReverseZ)
-  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 void CDlgXYZTransform::run(int (CAnaDatProcessqv::*operation)()) {
@@ -128,27 +127,34 @@ void CDlgXYZTransform::OnReverseX() { run(&CAnaDatProcessqv::reverseX); }
 void CDlgXYZTransform::OnReverseY() { run(&CAnaDatProcessqv::reverseY); }
 void CDlgXYZTransform::OnReverseZ() { run(&CAnaDatProcessqv::reverseZ); }
 
-// The axes sketch: the registered picture when the program has one, else three drawn axes.
-void CDlgXYZTransform::OnPaint() {
+void CDlgXYZTransform::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_AXES, axesPicture);
+}
+
+IMPLEMENT_DYNAMIC(CStXYZAxes, CStatic)
+
+BEGIN_MESSAGE_MAP(CStXYZAxes, CStatic)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CStXYZAxes::OnPaint() {
   CPaintDC dc(this);
-  CWnd* frame = GetDlgItem(IDC_AXES);
-  if (!frame) return;
   CRect r;
-  frame->GetWindowRect(&r);
-  ScreenToClient(&r);
-  r.DeflateRect(2, 2);
+  GetClientRect(&r);
   CBitmap picture;
-  if (afxui::loadBitmapResource(picture, static_cast<UINT>(IDB_AXES))) {
+  if (afxui::loadBitmapResource(picture, static_cast<UINT>(CDlgXYZTransform::IDB_AXES))) {
     BITMAP info{};
     picture.GetBitmap(&info);
     CDC memory;
     memory.CreateCompatibleDC(&dc);
     CBitmap* old = memory.SelectObject(&picture);
-    dc.StretchBlt(r.left, r.top, r.Width(), r.Height(), &memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    dc.StretchBlt(0, 0, r.Width(), r.Height(), &memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     memory.SelectObject(old);
     return;
   }
-  const CPoint o(r.left + r.Width() / 3, r.top + r.Height() * 2 / 3);
+  dc.FillSolidRect(&r, RGB(255, 255, 255));
+  const CPoint o(r.Width() / 3, r.Height() * 2 / 3);
   const int len = r.Height() / 2;
   dc.MoveTo(o);
   dc.LineTo(o.x + len, o.y);
@@ -158,7 +164,7 @@ void CDlgXYZTransform::OnPaint() {
   dc.LineTo(o.x - len / 2, o.y + len / 2);
   dc.SetBkMode(TRANSPARENT);
   dc.TextOut(o.x + len + 2, o.y - 6, CString("X"));
-  dc.TextOut(o.x - 3, o.y - len - 14, CString("Y"));
+  dc.TextOut(o.x + 3, o.y - len - 4, CString("Y"));
   dc.TextOut(o.x - len / 2 - 10, o.y + len / 2 - 6, CString("Z"));
 }
 

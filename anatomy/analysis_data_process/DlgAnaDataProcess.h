@@ -4,10 +4,23 @@
 // opened it; none acts without a processor.
 #pragma once
 
+#include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "anatomy/analysis_data/LinkedWindows.h"
 
 class CAnaDatProcessqv;
+
+// The axes sketch of the transform dialog: bitmap 1700 when the program registered it, else
+// three drawn axes.
+class CStXYZAxes : public CStatic {
+  DECLARE_DYNAMIC(CStXYZAxes)
+ public:
+  CStXYZAxes() = default;
+
+ protected:
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};
 
 class CDlgXYZTransform : public CDialog {
   DECLARE_DYNAMIC(CDlgXYZTransform)
@@ -28,15 +41,16 @@ class CDlgXYZTransform : public CDialog {
   CWeakWnd secondWnd;  // also repainted when set
   CWeakWnd parentWnd;
   CAnaDatProcessqv* processor = nullptr;
+  CStXYZAxes axesPicture;
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   afx_msg void OnXtoY();
   afx_msg void OnXtoZ();
   afx_msg void OnYtoZ();
   afx_msg void OnReverseX();
   afx_msg void OnReverseY();
   afx_msg void OnReverseZ();
-  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:

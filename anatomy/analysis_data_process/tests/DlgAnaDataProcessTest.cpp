@@ -3,6 +3,8 @@
 // (a window closed meanwhile is skipped), and the processor owns and destroys its dialogs.
 #include "anatomy/analysis_data_process/DlgAnaDataProcess.h"
 
+#include "afxui/BitmapResource.h"
+#include "afxui/DC.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "anatomy/analysis_data_process/tests/ProcessDialogFixture.h"
@@ -83,6 +85,48 @@ TEST(CDlgXYZTransform, ACallerClosedMeanwhileIsNotTouched) {
   parent.reset();
   clickButton(*processor.dlgXYZTransform, CDlgXYZTransform::IDC_REVERSE_X);
   EXPECT_TRUE(SAME_AS_GOLDEN(volume, kReverseX));
+}
+
+// The axes sketch shows bitmap 1700 stretched over the picture control once the program has it,
+// and drawn axes on white before.
+TEST(CDlgXYZTransform, TheAxesPictureShowsItsBitmap) {
+  CAnaDatProcessqv processor;
+  ASSERT_EQ(processor.showXYZTransformDlg(nullptr), 1);
+  CStXYZAxes& picture = processor.dlgXYZTransform->axesPicture;
+  ASSERT_NE(picture.GetSafeHwnd(), nullptr);
+  auto pixelsOf = [&](COLORREF& corner, int& dark) {
+    CBitmap shot;
+    ASSERT_TRUE(afxui::renderWindow(&picture, shot));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&shot);
+    BITMAP info{};
+    shot.GetBitmap(&info);
+    const CSize size(info.bmWidth, info.bmHeight);
+    ASSERT_GT(size.cx, 10);
+    corner = dc.GetPixel(size.cx - 3, 2);
+    dark = 0;
+    for (int x = 0; x < size.cx; ++x)
+      for (int y = 0; y < size.cy; ++y) dark += dc.GetPixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+  };
+  COLORREF corner = 0;
+  int dark = 0;
+  pixelsOf(corner, dark);
+  EXPECT_EQ(corner, RGB(255, 255, 255));
+  EXPECT_GT(dark, 20) << "three axes drawn";
+
+  CBitmap sketch;
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    sketch.CreateCompatibleBitmap(&dc, 24, 18);
+    dc.SelectObject(&sketch);
+    dc.FillSolidRect(0, 0, 24, 18, RGB(20, 160, 90));
+  }
+  afxui::registerBitmapResource(static_cast<UINT>(CDlgXYZTransform::IDB_AXES), sketch);
+  pixelsOf(corner, dark);
+  EXPECT_EQ(corner, RGB(20, 160, 90));
+  EXPECT_EQ(dark, 0);
 }
 
 TEST(CDlg3DPtSpace, ExchangesChangeTheVolumeAndApplySetsVolumeAndBox) {
