@@ -47,7 +47,7 @@ int CAnaDatProcessqv::showMultiVolumeOperator(CFaceAnaDataqv* listA, CFaceAnaDat
   dialog->fillVolumeLists();
   dialog->selectOperation();
   dialog->resultName = dialog->makeDefaultName();
-  dialog->UpdateData(FALSE);
+  dialog->pushValues();
   return 1;
 }
 

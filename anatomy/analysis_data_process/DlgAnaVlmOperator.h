@@ -42,6 +42,8 @@ class CDlgAnaVlmOperator : public CDialogEx {
   CString makeDefaultName();
   // Selects the processor's operation code in the operation list (0 without a processor).
   void selectOperation();
+  // UpdateData(FALSE) without the edits' change notifications reading half-written values.
+  void pushValues();
 
   CComboBox listACombo, listBCombo, resultListCombo, volumeACombo, volumeBCombo, operationCombo;
   CString resultName;
@@ -69,8 +71,6 @@ class CDlgAnaVlmOperator : public CDialogEx {
  private:
   // UpdateData(TRUE) when the dialog is shown.
   void readIfVisible();
-  // UpdateData(FALSE) without the edits' change notifications reading half-written values.
-  void pushValues();
   // The slot of a volume list's selected entry, -1 without one.
   static int selectedSlot(CComboBox& combo);
   static void selectSlot(CComboBox& combo, int slot);
