@@ -4,7 +4,7 @@
 // voxel fiducials, the millimetre origin and the selection box on the same anatomy.
 #pragma once
 
-#include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "anatomy/analysis_data_process/AnaDatProcess2Rotate.h"
 
 class CAnaDatProcess3Scale : public CAnaDatProcess2Rotate {
  public:
