@@ -9,11 +9,18 @@ int CAnaDatAnalyzeqv::setForegroundWindow(CWnd* caller) {
   dlg->ShowWindow(SW_SHOWNORMAL);
   dlg->SetForegroundWindow();
   if (placeBesideViewer == 1 && caller && caller->GetSafeHwnd()) {
-    CRect own, client;
-    dlg->GetWindowRect(&own);
+    CRect client;
     caller->GetClientRect(&client);
     caller->ClientToScreen(&client);
-    dlg->MoveWindow(client.right - own.Width(), client.top + 10, own.Width(), own.Height());
+    CRect own;
+    dlg->GetWindowRect(&own);
+    const int left = client.right - own.Width(), top = client.top + 10;
+    // Moved, not resized; a frame that lands off by its border is moved by that border again.
+    dlg->SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CRect placed;
+    dlg->GetWindowRect(&placed);
+    if (placed.left != left || placed.top != top)
+      dlg->SetWindowPos(nullptr, 2 * left - placed.left, 2 * top - placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
   return 1;
 }

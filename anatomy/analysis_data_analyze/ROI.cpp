@@ -104,18 +104,21 @@ int CEllipseqv::drawEllipse(CDC* dc, int x1, int x2, int y1, int y2) {
   const int yc = static_cast<int>(std::trunc(std::min(y1, y2) + std::fabs(double(y2) - y1) / 2));
 
   // Each step draws one horizontal run on its row, from the previous row's edge to this one's,
-  // so the outline closes without gaps: down the right side, then back up the left.
+  // both ends included (a line leaves out its last pixel, and the steep sides have runs of one
+  // pixel), so the outline closes without gaps: down the right side, then back up the left.
+  const auto run = [dc](int from, int to, int y) {
+    dc->MoveTo(from, y);
+    dc->LineTo(to >= from ? to + 1 : to - 1, y);
+  };
   int prev = left[ymax - 1];
   for (int y = -ymax; y <= ymax - 1; ++y) {
     const int x = y < 0 ? right[-y] : -left[y];
-    dc->MoveTo(xc + prev, yc + y);
-    dc->LineTo(xc + x, yc + y);
+    run(xc + prev, xc + x, yc + y);
     prev = x;
   }
   for (int y = ymax; y >= -ymax + 1; --y) {
     const int x = y < 0 ? left[-y] : -right[y];
-    dc->MoveTo(xc + prev, yc + y);
-    dc->LineTo(xc + x, yc + y);
+    run(xc + prev, xc + x, yc + y);
     prev = x;
   }
   return 1;

@@ -147,12 +147,9 @@ TEST(AnaDatAnalyze, DirectionsCountCounterClockwiseFromTheRight) {
 
 TEST(AnaDatAnalyze, VertexAngleFoldsAndKeepsSubMillimetreLegs) {
   Bench b;
-  // Directions 5 and 355 degrees apart by 350: reported as 10.
-  const double r = 100, t1 = 5 * std::numbers::pi / 180, t2 = 355 * std::numbers::pi / 180;
-  const double a = b.analyser.getAngle3PtZS(int(std::lround(200 + r * std::cos(t1))), int(std::lround(200 - r * std::sin(t1))),
-                                            200, 200, int(std::lround(200 + r * std::cos(t2))),
-                                            int(std::lround(200 - r * std::sin(t2))));
-  EXPECT_NEAR(a, 10.0, 0.05);
+  // Legs at +5.71 and 354.29 degrees, 348.58 apart: reported as the 11.42 between them.
+  const double a = b.analyser.getAngle3PtZS(300, 190, 200, 200, 300, 210);
+  EXPECT_NEAR(a, 2 * std::atan2(10.0, 100.0) * 180 / std::numbers::pi, 1e-12);
   // A leg that ends on the vertex counts as direction 90: a leg to the right gives 90.
   EXPECT_NEAR(b.analyser.getAngle3PtZS(50, 50, 50, 50, 80, 50), 90.0, 1e-12);
   // 40 pixel legs at zoom 4 and 0.5 mm: legs of 5 mm, the second raised by 3 pixels. Whole
@@ -217,7 +214,10 @@ TEST(AnaDatAnalyze, HeadersAreWrittenWhenTheKindChanges) {
                                         "**Distance (mm)**\n"
                                         " 1.0000 \n");
   EXPECT_EQ(b.text(), want);
-  EXPECT_EQ(testsupport::textOf(*dlg, IDC_MIA_RESULT), want);
+  // The control shows the text with Windows line ends.
+  CString shown = want;
+  shown.Replace(CString("\n"), CString("\r\n"));
+  EXPECT_EQ(testsupport::textOf(*dlg, IDC_MIA_RESULT), shown);
   CString caption;
   dlg->GetWindowText(caption);
   EXPECT_EQ(caption, CString("Distance"));

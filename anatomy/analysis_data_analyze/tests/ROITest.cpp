@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,8 +136,22 @@ TEST(Ellipse, OutlineIsInscribedClosedAndSymmetricInTheCorners) {
     EXPECT_LE(right - box.right, 1);
     EXPECT_LE(box.top - top, 1);
     EXPECT_LE(bottom - box.bottom, 1);
-    // Closed: every row of the box has ink on both sides of the centre.
-    for (int y = box.top; y <= box.bottom; ++y) {
+    // Closed: one 8-connected line, with ink on both sides of the centre on every row between
+    // the top and the bottom row.
+    std::set<std::pair<int, int>> seen;
+    std::set<std::pair<int, int>> ink;
+    for (CPoint p : pts) ink.insert({p.x, p.y});
+    std::vector<std::pair<int, int>> stack{*ink.begin()};
+    seen.insert(*ink.begin());
+    while (!stack.empty()) {
+      auto [x, y] = stack.back();
+      stack.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (ink.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second) stack.push_back({x + dx, y + dy});
+    }
+    EXPECT_EQ(seen.size(), ink.size()) << k.x1 << " has gaps";
+    for (int y = box.top + 1; y < box.bottom; ++y) {
       bool l = false, r = false;
       for (CPoint p : pts)
         if (p.y == y) (p.x <= cx ? l : r) = true;
