@@ -6,6 +6,7 @@
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,23 @@ TEST(AnaDatAnalyze, ResetStartsANewTextOnlyOnceTheOwnerIsKnown) {
     b.analyser.get2PtDistanceZS(0, 0, 6, 8);
     EXPECT_EQ(b.text(), dateLine() + "**Distance (mm)**\n 10.0000 \n");
   }
+}
+
+TEST(AnaDatAnalyze, AfterCutTheNextValueShowsTheWholeKeptText) {
+  Bench b;
+  b.analyser.setForegroundWindow(nullptr);
+  b.analyser.get2PtDistanceZS(0, 0, 3, 4);
+  CDlgMedImagAnalyze& dlg = *b.analyser.resultWindow();
+  {
+    testsupport::MenuAnswer cut(ID_MIA_CUT);
+    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.m_richEdit.GetSafeHwnd()), MAKELPARAM(1, 1));
+  }
+  EXPECT_EQ(testsupport::textOf(dlg, IDC_MIA_RESULT), CString());
+  b.analyser.get2PtDistanceZS(0, 0, 0, 2);
+  CString shown = dateLine() + "**Distance (mm)**\n 5.0000 \n 2.0000 \n";
+  EXPECT_EQ(b.text(), shown);
+  shown.Replace(CString("\n"), CString("\r\n"));
+  EXPECT_EQ(testsupport::textOf(dlg, IDC_MIA_RESULT), shown);
 }
 
 TEST(AnaDatAnalyze, ResultWindowIsPlacedBesideTheViewer) {
