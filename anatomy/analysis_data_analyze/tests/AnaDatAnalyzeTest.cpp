@@ -53,7 +53,7 @@ struct Bench {
 };
 
 void expectNear(double got, double want, const char* what, int row) {
-  EXPECT_NEAR(got, want, 1e-12 * std::max(1.0, std::fabs(want))) << what << " row " << row;
+  EXPECT_NEAR(got, want, 1e-12 * std::fabs(want) + 1e-14) << what << " row " << row;
 }
 
 TEST(AnaDatAnalyze, MeasurementsMatchTheNumpyGoldens) {
@@ -70,8 +70,7 @@ TEST(AnaDatAnalyze, MeasurementsMatchTheNumpyGoldens) {
     expectNear(b.analyser.getEllipseAreaZS(p[0], p[1], p[4], p[5]), g.ellipse, "ellipse", row);
     for (auto [x, y] : g.polygon) b.analyser.polygon.addPt2Polygon(CPoint(x, y));
     const double h = g.plane == kPlaneSagittal ? g.sz : g.sx, v = g.plane == kPlaneAxial ? g.sz : g.sy;
-    expectNear(b.analyser.polygon.getArea4polygonZS(g.zoom, h, v),
-               g.area, "polygon", row);
+    expectNear(b.analyser.polygon.getArea4polygonZS(g.zoom, h, v), g.area, "polygon", row);
     EXPECT_EQ(b.analyser.getRoiArea(CPoint(0, 0)), static_cast<int>(g.area)) << row;
     ++row;
   }
