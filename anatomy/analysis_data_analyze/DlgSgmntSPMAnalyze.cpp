@@ -3,6 +3,8 @@
 
 #include "anatomy/analysis_data_analyze/AnaDatAnalyzeCount4PixelSPM.h"
 
+#include <iterator>
+
 namespace {
 
 using afxui::Control;

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -295,4 +297,25 @@ TEST(AnaDatAnalyze4PixelSPM, TheToolbarIsMadeOnceAndItsButtonsRunTheCounts) {
   testsupport::clickButton(*toolbar, T::IDC_MARKS_3D);
   EXPECT_TRUE(fresh.text.IsEmpty());
   viewer.DestroyWindow();
+}
+
+TEST(AnaDatAnalyze4PixelSPM, TheToolbarTemplateIsOneColumnOfTenIconButtons) {
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(T::IDD);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->cx, 38);
+  EXPECT_EQ(t->cy, 222);
+  EXPECT_STREQ(t->fontName, "MS Sans Serif");
+  EXPECT_EQ(t->style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  const std::pair<int, int> rows[] = {{T::IDC_VISIBLE_2D, 4},  {T::IDC_MARK1_2D, 25},  {T::IDC_MARK2_2D, 46},
+                                      {T::IDC_MARK3_2D, 67},   {T::IDC_MARKS_2D, 88},  {T::IDC_VISIBLE_3D, 109},
+                                      {T::IDC_MARK1_3D, 130},  {T::IDC_MARK2_3D, 151}, {T::IDC_MARK3_3D, 172},
+                                      {T::IDC_MARKS_3D, 193}};
+  ASSERT_EQ(t->controls.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const afxui::DialogControl& c = t->controls[i];
+    EXPECT_EQ(c.id, rows[i].first);
+    EXPECT_EQ(c.kind, afxui::Control::PushButton);
+    EXPECT_EQ(std::make_tuple(c.x, c.y, c.cx, c.cy), std::make_tuple(4, rows[i].second, 29, 20)) << c.id;
+    EXPECT_TRUE(c.style & BS_ICON) << c.id;
+  }
 }
