@@ -77,28 +77,46 @@ bool CAnaDatAnalyze1Measurement::viewScale(double& zoom, double& h, double& v) c
 void CAnaDatAnalyze1Measurement::beginResult(int kind, UINT titleId, const char* firstHeader, const char* laterHeader,
                                              const CString& caption) {
   if (kind == lastAnalysis) return;
+  const CString title = afxui::loadString(titleId);
+  CString first, later;
+  first.Format(firstHeader, title);
+  later.Format(laterHeader, title);
+  const CString shownCaption = caption.IsEmpty() ? title : caption;
+  beginResultText(kind, first, later, shownCaption, shownCaption);
+}
+
+void CAnaDatAnalyze1Measurement::beginResultText(int kind, const CString& firstHeader, const CString& laterHeader,
+                                                 const CString& firstCaption, const CString& laterCaption) {
+  if (kind == lastAnalysis) return;
   lastAnalysis = kind;
   if (!resultShown()) return;
-  const CString title = afxui::loadString(titleId);
   CDlgMedImagAnalyze& dlg = *m_resultDlg;
   if (datePending == 1) {
+    // "Analysis Time: y m d \n", the same line for the measurements and the voxel counts.
     const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
     dlg.m_szResult.Empty();
     dlg.m_szResult.AppendFormat("%s: %d %d %d \n", afxui::loadString(IDS_MIA_ANALYSIS_TIME),
                                 static_cast<int>(today.year()), static_cast<int>(static_cast<unsigned>(today.month())),
                                 static_cast<int>(static_cast<unsigned>(today.day())));
-    dlg.m_szResult.AppendFormat(firstHeader, title);
+    dlg.m_szResult += firstHeader;
+    dlg.m_szCaption = firstCaption;
     datePending = 0;
   } else {
-    dlg.m_szResult.AppendFormat(laterHeader, title);
+    dlg.m_szResult += laterHeader;
+    dlg.m_szCaption = laterCaption;
   }
-  dlg.m_szCaption = caption.IsEmpty() ? title : caption;
   dlg.SetWindowText(dlg.m_szCaption);
 }
 
 void CAnaDatAnalyze1Measurement::appendResult(double value) {
+  CString line;
+  line.Format(" %0.04f \n", value);
+  appendResultText(line);
+}
+
+void CAnaDatAnalyze1Measurement::appendResultText(const CString& lines) {
   if (!resultShown()) return;
-  m_resultDlg->m_szResult.AppendFormat(" %0.04f \n", value);
+  m_resultDlg->m_szResult += lines;
   m_resultDlg->UpdateData(FALSE);
 }
 

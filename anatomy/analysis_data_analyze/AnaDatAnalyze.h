@@ -18,8 +18,8 @@ inline constexpr UINT IDS_MIA_ELLIPSE_AREA = 13009;
 inline constexpr UINT IDS_MIA_RECT_AREA = 13010;
 inline constexpr UINT IDS_MIA_POLYGON_AREA = 13011;
 
-// The kinds of measurement that decide when the result text gets a new header. The voxel
-// counts add their own kinds after these.
+// The kinds of measurement that decide when the result text gets a new header: the
+// measurements on a slice, then the voxel counts (the two visible-range forms share one kind).
 enum AnaDatAnalysisKind : int {
   kAnalysisNone = 0,
   kAnalysisDistance = 1,
@@ -28,6 +28,15 @@ enum AnaDatAnalysisKind : int {
   kAnalysisRectArea = 4,
   kAnalysisEllipseArea = 5,
   kAnalysisPolygonArea = 6,
+  kAnalysisMk1Slice = 7,
+  kAnalysisMk2Slice = 8,
+  kAnalysisMk3Slice = 9,
+  kAnalysisMksSlice = 10,
+  kAnalysisMk1Volume = 11,
+  kAnalysisMk2Volume = 12,
+  kAnalysisMk3Volume = 13,
+  kAnalysisMksVolume = 14,
+  kAnalysisVisible = 15,
 };
 
 class CAnaDatAnalyze {
@@ -83,8 +92,13 @@ class CAnaDatAnalyze1Measurement : public CAnaDatAnalyze {
   // window's caption. `firstHeader` and `laterHeader` hold one %s for the title.
   void beginResult(int kind, UINT titleId, const char* firstHeader, const char* laterHeader,
                    const CString& caption = CString());
+  // The same step with the headers and the captions (first time, later) given whole.
+  void beginResultText(int kind, const CString& firstHeader, const CString& laterHeader,
+                       const CString& firstCaption, const CString& laterCaption);
   // Appends " %0.04f \n" with the value while the result window is shown, and shows the text.
   void appendResult(double value);
+  // Appends the lines while the result window is shown, and shows the text.
+  void appendResultText(const CString& lines);
   // True while the result window exists and is shown.
   bool resultShown() const;
 
