@@ -1,7 +1,13 @@
-// The result-window operations of the analyser.
+// The result-window and toolbar operations of the analyser.
 #include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
 
 #include "anatomy/analysis_data_analyze/DlgMedImagAnalyze.h"
+#include "anatomy/analysis_data_analyze/DlgSgmntSPMAnalyze.h"
+
+CAnaDatAnalyzeqv::~CAnaDatAnalyzeqv() {
+  if (m_toolbar && m_toolbar->GetSafeHwnd()) m_toolbar->DestroyWindow();
+  delete m_toolbar;
+}
 
 int CAnaDatAnalyzeqv::setForegroundWindow(CWnd* caller) {
   CDlgMedImagAnalyze* dlg = makeResultWindow();
@@ -30,5 +36,19 @@ int CAnaDatAnalyzeqv::showAnalyzeResult(CWnd*) {
   if (!dlg) return 1;
   dlg->m_pAnalyze = this;
   dlg->ShowWindow(SW_SHOWNORMAL);
+  return 1;
+}
+
+int CAnaDatAnalyzeqv::showSgmntSPMToolbar(CWnd* viewer, CAtmDta2DRndqv* r) {
+  renderer = r;
+  if (!m_toolbar) {
+    m_toolbar = new CDlgSgmntSPMAnalyze;
+    m_toolbar->Create(CDlgSgmntSPMAnalyze::IDD);
+  }
+  m_toolbar->analyser = this;
+  if (!resultWindow()) setForegroundWindow(viewer);
+  m_toolbar->resultWindow = resultWindow();
+  if (m_toolbar->GetSafeHwnd()) m_toolbar->ShowWindow(SW_SHOW);
+  setForegroundWindow(viewer);
   return 1;
 }

@@ -1,9 +1,11 @@
 // Tests of the analyser's count layer: results and return values of the ten counts, the header
 // step (date line, headers once per kind, the shared visible kind), the wrong-plane message, a
-// hidden result window, and the toolbar with its buttons.
-#include "anatomy/analysis_data_analyze/AnaDatAnalyzeCount4PixelSPM.h"
+// hidden result window, measurements and counts in one result text, and the toolbar with its
+// buttons.
+#include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data_analyze/DlgMedImagAnalyze.h"
 #include "anatomy/analysis_data_analyze/DlgSgmntSPMAnalyze.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "testsupport/TestSupport.h"
@@ -20,35 +22,20 @@ namespace {
 using A = CAnaDatAnalyze4PixelSPM;
 using T = CDlgSgmntSPMAnalyze;
 
-constexpr UINT kResultTemplate = 62442;
-const afxui::DialogTemplateRegistration registerResult({
-    .id = kResultTemplate, .caption = "Medical Imaging Analysis", .cx = 215, .cy = 312,
+// A window that stands for the MRI viewer.
+constexpr UINT kViewerTemplate = 62442;
+const afxui::DialogTemplateRegistration registerViewer({
+    .id = kViewerTemplate, .caption = "Viewer", .cx = 215, .cy = 312,
     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU, .controls = {}});
 
-// A result window that keeps its text and counts what the analyser asks of it.
-struct FakeResults : CAnaDatCountResultWindow {
-  ~FakeResults() override {
-    if (dialog.GetSafeHwnd()) dialog.DestroyWindow();
-  }
-  CWnd* window() override { return dialog.GetSafeHwnd() ? &dialog : nullptr; }
-  CString& resultText() override { return text; }
-  void pushResultText() override { ++pushes; }
-  void setResultCaption(const CString& c) override { caption = c; }
-  int setForegroundWindow(CWnd* caller) override {
-    callers.push_back(caller);
-    if (!dialog.GetSafeHwnd()) dialog.Create(kResultTemplate);
-    dialog.ShowWindow(SW_SHOW);
-    return 1;
-  }
-  // Creates and shows the window, as the viewer's first measurement does.
-  void open() { setForegroundWindow(nullptr); }
-
-  CDialog dialog{kResultTemplate};
-  CString text = "No information available";
-  CString caption;
-  int pushes = 0;
-  std::vector<CWnd*> callers;
-};
+CString resultText(const CAnaDatAnalyzeqv& a) { return a.resultWindow()->m_szResult; }
+CString resultCaption(const CAnaDatAnalyzeqv& a) { return a.resultWindow()->m_szCaption; }
+// The text the result window's control shows, with the analyser's line ends.
+std::string shownText(const CAnaDatAnalyzeqv& a) {
+  CString shown = testsupport::textOf(*a.resultWindow(), IDC_MIA_RESULT);
+  shown.Replace(CString("\r\n"), CString("\n"));
+  return shown.toUtf8();
+}
 
 std::string dateLine() {
   using namespace std::chrono;
@@ -68,16 +55,16 @@ struct Rig {
     volume.planeX = 1, volume.planeY = 0, volume.planeZ = 2;
     volume.showMin2D = 30, volume.showMax2D = 90;
     a.renderer = &renderer;
-    a.volume = &volume;
-    a.results = &results;
-    results.open();
+    a.anaData = &volume;
+    a.setForegroundWindow(nullptr);  // the result window, as the viewer's first measurement makes it
   }
-  std::string out() const { return results.text.toUtf8(); }
+  std::string out() const { return resultText(a).toUtf8(); }
+  // The whole result text has been pushed to the control.
+  bool pushed() const { return shownText(a) == out(); }
 
   CAnaDataqv volume;
   CAtmDta2DRndqv renderer;
-  FakeResults results;
-  A a;
+  CAnaDatAnalyzeqv a;
 };
 
 }  // namespace
@@ -155,8 +142,11 @@ TEST(AnaDatAnalyze4PixelSPM, CountsReturnTheirFiguresAndWriteTheirLines) {
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ((rig.a.*c.count)(), c.result);
     EXPECT_EQ(rig.out(), dateLine() + c.written);
-    EXPECT_EQ(rig.results.caption.toUtf8(), c.caption);
-    EXPECT_EQ(rig.results.pushes, 1);
+    EXPECT_EQ(resultCaption(rig.a).toUtf8(), c.caption);
+    CString title;
+    rig.a.resultWindow()->GetWindowText(title);
+    EXPECT_EQ(title.toUtf8(), c.caption);
+    EXPECT_TRUE(rig.pushed());
     EXPECT_EQ(boxes.count(), 0u);
   }
 }
@@ -172,7 +162,7 @@ TEST(AnaDatAnalyze4PixelSPM, AHeaderIsWrittenOnlyWhenTheKindChanges) {
   EXPECT_EQ(rig.out(), dateLine() + "**Mark1 point measurement**\n" + block + block);
 
   // The two visible forms are one kind: the volume form after the slice form writes no header.
-  rig.results.text.Empty();
+  rig.a.resultWindow()->m_szResult.Empty();
   rig.a.getVisiblePointInfo2D();
   rig.a.getVisiblePointInfo3D();
   const std::string visible = rig.out();
@@ -182,10 +172,53 @@ TEST(AnaDatAnalyze4PixelSPM, AHeaderIsWrittenOnlyWhenTheKindChanges) {
             std::string::npos);
 
   // A later header of a volume form starts with a newline and sets the shorter caption.
-  rig.results.text.Empty();
+  rig.a.resultWindow()->m_szResult.Empty();
   rig.a.getMk2PointInfo3D();
   EXPECT_EQ(rig.out().rfind("\n**Mark2 point measurement 3D**\nMark2 Points:1 ", 0), 0u);
-  EXPECT_EQ(rig.results.caption.toUtf8(), "Measuring Mark2 Points");
+  EXPECT_EQ(resultCaption(rig.a).toUtf8(), "Measuring Mark2 Points");
+}
+
+TEST(AnaDatAnalyze4PixelSPM, MeasurementsAndCountsShareOneResultText) {
+  Rig rig;
+  rig.volume.spaceX = rig.volume.spaceY = rig.volume.spaceZ = 1;
+  rig.renderer.anaData = &rig.volume;
+  rig.renderer.setCurrentViewPlane(kPlaneCoronal);
+  rig.renderer.setViewPlaneZoom(1.0f, kPlaneCoronal);
+  EXPECT_FLOAT_EQ(rig.a.get2PtDistanceZS(0, 0, 3, 4), 5.0f);
+  EXPECT_EQ(rig.a.getMk1PointInfo2D(), 1);
+  EXPECT_EQ(rig.a.getMk1PointInfo2D(), 1);
+  EXPECT_FLOAT_EQ(rig.a.get2PtDistanceZS(0, 0, 6, 8), 10.0f);
+  EXPECT_EQ(rig.a.getVisiblePointInfo3D(), 5);
+  const std::string mark1 =
+      "Coronal(2): \nMark1 Points:1 (Total Pixel:60.000 Average Pixel:60.000) \n"
+      "Non-Mark1 Points:3 (Total Pixel:240.000 Average Pixel:80.000) \n";
+  // One date line; each change of kind writes the later header of its own layer.
+  EXPECT_EQ(rig.out(), dateLine() +
+                           "**Distance (mm)**\n 5.0000 \n"
+                           "\n**Mark1 point measurement**\n" +
+                           mark1 + mark1 +
+                           "**Distance (mm)**\n 10.0000 \n"
+                           "\n**Visible point measurement**\n"
+                           "Visible(30 - 90):5 (Sum:300.000   Avg:60.000)\n"
+                           "(<30):3 (Sum:60.000  Avg:20.000) \n"
+                           "(>90):4 (Sum:420.000 Avg:105.000) \n");
+  EXPECT_EQ(resultCaption(rig.a).toUtf8(), "Measuring Visible Points");
+  EXPECT_TRUE(rig.pushed());
+
+  // "Reset" of the window the analyser owns starts a new text for the counts too.
+  rig.a.showAnalyzeResult(nullptr);
+  testsupport::clickButton(*rig.a.resultWindow(), IDC_MIA_RESET);
+  EXPECT_EQ(rig.a.renderer, nullptr);
+  rig.a.renderer = &rig.renderer;
+  EXPECT_EQ(rig.a.getMksPointInfo3D(), 4);
+  EXPECT_EQ(rig.out(), dateLine() +
+                           "**Marks point measurement 3D**\n"
+                           "Marks Points:4 (Total Pixel:270.000 Average Pixel:67.500) \n"
+                           "Non-Marks Points:8 (Total Pixel:510.000 Average Pixel:63.750) \n");
+  EXPECT_EQ(resultCaption(rig.a).toUtf8(), "Measuring Marks Points 3D");
+  EXPECT_FLOAT_EQ(rig.a.get2PtDistanceZS(0, 0, 3, 4), 5.0f);
+  EXPECT_EQ(rig.out().substr(rig.out().size() - 27), "**Distance (mm)**\n 5.0000 \n");
+  EXPECT_EQ(resultCaption(rig.a).toUtf8(), "Distance");
 }
 
 TEST(AnaDatAnalyze4PixelSPM, AWrongPlaneIsReportedAfterItsHeader) {
@@ -201,7 +234,8 @@ TEST(AnaDatAnalyze4PixelSPM, AWrongPlaneIsReportedAfterItsHeader) {
     // Only the date line and the header were written.
     EXPECT_EQ(rig.out().rfind(dateLine() + "**"), 0u);
     EXPECT_EQ(rig.out().find("Points"), std::string::npos);
-    EXPECT_EQ(rig.results.pushes, 0);
+    // Nothing was pushed: the control still shows the first text.
+    EXPECT_EQ(shownText(rig.a), "No information available");
   }
 }
 
@@ -210,14 +244,14 @@ TEST(AnaDatAnalyze4PixelSPM, WithoutRendererOrVoxelsNothingIsCountedOrWritten) {
     Rig rig;
     CAnaDataqv empty;
     if (missing == 0) rig.a.renderer = nullptr;
-    if (missing == 1) rig.a.volume = nullptr;
-    if (missing == 2) rig.a.volume = &empty;
+    if (missing == 1) rig.a.anaData = nullptr;
+    if (missing == 2) rig.a.anaData = &empty;
     testsupport::MessageBoxRecorder boxes;
     for (auto count : {&A::getMk1PointInfo2D, &A::getVisiblePointInfo2D, &A::getMksPointInfo3D,
                        &A::getVisiblePointInfo3D})
       EXPECT_EQ((rig.a.*count)(), 0) << missing;
     EXPECT_EQ(rig.out(), "No information available");
-    EXPECT_EQ(rig.a.lastKind, 0);
+    EXPECT_EQ(rig.a.lastAnalysis, kAnalysisNone);
     EXPECT_EQ(rig.a.datePending, 1);
     EXPECT_EQ(boxes.count(), 0u);
   }
@@ -225,13 +259,13 @@ TEST(AnaDatAnalyze4PixelSPM, WithoutRendererOrVoxelsNothingIsCountedOrWritten) {
 
 TEST(AnaDatAnalyze4PixelSPM, AHiddenResultWindowGetsNothingButTheKindStillChanges) {
   Rig rig;
-  rig.results.dialog.ShowWindow(SW_HIDE);
+  rig.a.resultWindow()->ShowWindow(SW_HIDE);
   EXPECT_EQ(rig.a.getMksPointInfo3D(), 4);
   EXPECT_EQ(rig.out(), "No information available");
-  EXPECT_EQ(rig.a.lastKind, A::kKindMksVolume);
+  EXPECT_EQ(rig.a.lastAnalysis, kAnalysisMksVolume);
   EXPECT_EQ(rig.a.datePending, 1);
   // Shown again, the same kind appends only its lines; the date is still pending.
-  rig.results.dialog.ShowWindow(SW_SHOW);
+  rig.a.resultWindow()->ShowWindow(SW_SHOW);
   rig.a.getMksPointInfo3D();
   EXPECT_EQ(rig.out(), "No information available"
                        "Marks Points:4 (Total Pixel:270.000 Average Pixel:67.500) \n"
@@ -242,23 +276,35 @@ TEST(AnaDatAnalyze4PixelSPM, AHiddenResultWindowGetsNothingButTheKindStillChange
 
 TEST(AnaDatAnalyze4PixelSPM, TheToolbarIsMadeOnceAndItsButtonsRunTheCounts) {
   Rig rig;
-  FakeResults fresh;  // no result window yet
-  rig.a.results = &fresh;
-  rig.a.renderer = nullptr;
-  CDialog viewer(kResultTemplate);
-  ASSERT_TRUE(viewer.Create(kResultTemplate));
+  CAnaDatAnalyzeqv fresh;  // no result window yet, no renderer
+  fresh.anaData = &rig.volume;
+  CDialog viewer(kViewerTemplate);
+  ASSERT_TRUE(viewer.Create(kViewerTemplate));
+  viewer.MoveWindow(300, 200, 700, 500);
+  viewer.ShowWindow(SW_SHOW);
+  // The result window is shown with its right edge on the viewer's client area, 10 pixels down.
+  const auto expectBesideViewer = [&] {
+    CDlgMedImagAnalyze* dlg = fresh.resultWindow();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CRect client, placed;
+    viewer.GetClientRect(&client);
+    viewer.ClientToScreen(&client);
+    dlg->GetWindowRect(&placed);
+    EXPECT_EQ(placed.right, client.right);
+    EXPECT_EQ(placed.top, client.top + 10);
+  };
 
-  EXPECT_EQ(rig.a.showSgmntSPMToolbar(&viewer, &rig.renderer), 1);
-  EXPECT_EQ(rig.a.renderer, &rig.renderer);
-  T* toolbar = rig.a.getSgmntSPMToolbar();
+  EXPECT_EQ(fresh.showSgmntSPMToolbar(&viewer, &rig.renderer), 1);
+  EXPECT_EQ(fresh.renderer, &rig.renderer);
+  T* toolbar = fresh.getSgmntSPMToolbar();
   ASSERT_NE(toolbar, nullptr);
   ASSERT_TRUE(toolbar->GetSafeHwnd());
   EXPECT_TRUE(toolbar->IsWindowVisible());
-  EXPECT_EQ(toolbar->analyser, &rig.a);
-  ASSERT_NE(fresh.window(), nullptr);
-  EXPECT_EQ(toolbar->resultWindow, fresh.window());
-  // Created beside the viewer, then shown beside it again.
-  EXPECT_EQ(fresh.callers, (std::vector<CWnd*>{&viewer, &viewer}));
+  EXPECT_EQ(toolbar->analyser, static_cast<CAnaDatAnalyze4PixelSPM*>(&fresh));
+  ASSERT_NE(fresh.resultWindow(), nullptr);
+  EXPECT_EQ(toolbar->resultWindow, fresh.resultWindow());
+  expectBesideViewer();
 
   EXPECT_EQ(afxui::iconResourceId(toolbar->GetIcon(TRUE)), 2456u);
   const std::pair<CButton*, UINT> icons[] = {
@@ -281,21 +327,28 @@ TEST(AnaDatAnalyze4PixelSPM, TheToolbarIsMadeOnceAndItsButtonsRunTheCounts) {
       {T::IDC_MARK3_3D, "Non-Mark3 Points:12 "},       {T::IDC_MARKS_3D, "Non-Marks Points:8 "},
   };
   for (const Press& p : presses) {
-    fresh.text.Empty();
+    fresh.resultWindow()->m_szResult.Empty();
     testsupport::clickButton(*toolbar, p.id);
-    EXPECT_NE(fresh.text.toUtf8().find(p.line), std::string::npos) << p.id << ": " << fresh.text.toUtf8();
+    EXPECT_NE(resultText(fresh).toUtf8().find(p.line), std::string::npos) << p.id << ": " << resultText(fresh).toUtf8();
   }
 
-  // A second call reuses the toolbar and the result window.
-  EXPECT_EQ(rig.a.showSgmntSPMToolbar(&viewer, &rig.renderer), 1);
-  EXPECT_EQ(rig.a.getSgmntSPMToolbar(), toolbar);
-  EXPECT_EQ(fresh.callers.size(), 3u);
+  // A second call reuses the toolbar and the result window, and shows a closed result window
+  // beside the viewer again.
+  CDlgMedImagAnalyze* results = fresh.resultWindow();
+  results->MoveWindow(0, 0, 200, 300);
+  testsupport::clickButton(*results, IDOK);
+  EXPECT_FALSE(results->IsWindowVisible());
+  EXPECT_EQ(fresh.showSgmntSPMToolbar(&viewer, &rig.renderer), 1);
+  EXPECT_EQ(fresh.getSgmntSPMToolbar(), toolbar);
+  EXPECT_EQ(fresh.resultWindow(), results);
+  EXPECT_EQ(toolbar->resultWindow, results);
+  expectBesideViewer();
 
   // Without an analyser a button does nothing.
   toolbar->analyser = nullptr;
-  fresh.text.Empty();
+  fresh.resultWindow()->m_szResult.Empty();
   testsupport::clickButton(*toolbar, T::IDC_MARKS_3D);
-  EXPECT_TRUE(fresh.text.IsEmpty());
+  EXPECT_TRUE(resultText(fresh).IsEmpty());
   viewer.DestroyWindow();
 }
 
