@@ -10,6 +10,8 @@
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "testsupport/TestSupport.h"
 
+#include "ResultPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -282,17 +284,9 @@ TEST(AnaDatAnalyze4PixelSPM, TheToolbarIsMadeOnceAndItsButtonsRunTheCounts) {
   ASSERT_TRUE(viewer.Create(kViewerTemplate));
   viewer.MoveWindow(300, 200, 700, 500);
   viewer.ShowWindow(SW_SHOW);
-  // The result window is shown with its right edge on the viewer's client area, 10 pixels down.
-  const auto expectBesideViewer = [&] {
-    CDlgMedImagAnalyze* dlg = fresh.resultWindow();
-    ASSERT_NE(dlg, nullptr);
-    EXPECT_TRUE(dlg->IsWindowVisible());
-    CRect client, placed;
-    viewer.GetClientRect(&client);
-    viewer.ClientToScreen(&client);
-    dlg->GetWindowRect(&placed);
-    EXPECT_EQ(placed.right, client.right);
-    EXPECT_EQ(placed.top, client.top + 10);
+  const auto expectResultsBesideViewer = [&] {
+    ASSERT_NE(fresh.resultWindow(), nullptr);
+    expectBesideViewer(viewer, *fresh.resultWindow());
   };
 
   EXPECT_EQ(fresh.showSgmntSPMToolbar(&viewer, &rig.renderer), 1);
@@ -304,7 +298,7 @@ TEST(AnaDatAnalyze4PixelSPM, TheToolbarIsMadeOnceAndItsButtonsRunTheCounts) {
   EXPECT_EQ(toolbar->analyser, static_cast<CAnaDatAnalyze4PixelSPM*>(&fresh));
   ASSERT_NE(fresh.resultWindow(), nullptr);
   EXPECT_EQ(toolbar->resultWindow, fresh.resultWindow());
-  expectBesideViewer();
+  expectResultsBesideViewer();
 
   EXPECT_EQ(afxui::iconResourceId(toolbar->GetIcon(TRUE)), 2456u);
   const std::pair<CButton*, UINT> icons[] = {
@@ -342,7 +336,7 @@ TEST(AnaDatAnalyze4PixelSPM, TheToolbarIsMadeOnceAndItsButtonsRunTheCounts) {
   EXPECT_EQ(fresh.getSgmntSPMToolbar(), toolbar);
   EXPECT_EQ(fresh.resultWindow(), results);
   EXPECT_EQ(toolbar->resultWindow, results);
-  expectBesideViewer();
+  expectResultsBesideViewer();
 
   // Without an analyser a button does nothing.
   toolbar->analyser = nullptr;

@@ -9,6 +9,8 @@
 #include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
+#include "ResultPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -316,13 +318,7 @@ TEST(AnaDatAnalyze, ResultWindowIsPlacedBesideTheViewer) {
   EXPECT_EQ(b.analyser.setForegroundWindow(&viewer), 1);
   CDlgMedImagAnalyze* dlg = b.analyser.resultWindow();
   ASSERT_NE(dlg, nullptr);
-  EXPECT_TRUE(dlg->IsWindowVisible());
-  CRect client, placed;
-  viewer.GetClientRect(&client);
-  viewer.ClientToScreen(&client);
-  dlg->GetWindowRect(&placed);
-  EXPECT_EQ(placed.right, client.right);
-  EXPECT_EQ(placed.top, client.top + 10);
+  CRect placed = expectBesideViewer(viewer, *dlg);
   // Exit only hides; the next call shows the same window again, keeping its size.
   const CSize size = placed.Size();
   testsupport::clickButton(*dlg, IDOK);
