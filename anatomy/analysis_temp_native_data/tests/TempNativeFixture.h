@@ -30,11 +30,13 @@ inline CFaceAnaDataqv* listOf(CAnaDataqv* v) {
   return list;
 }
 
-// Writes a ".m3d" file of one volume of the given sizes, named name.
-inline void writeM3d(const std::string& path, const char* name, int nx, int ny, int nz) {
+// Writes a ".m3d" file of one volume of the given sizes and (cubic) spacing, named name.
+inline void writeM3d(const std::string& path, const char* name, int nx, int ny, int nz, double space = 1) {
   testsupport::FileDialogScript dialogs;
   CFaceAnaDataqv list;
-  CAnaDataqv* v = makeVolume(nx, ny, nz, [](int x, int y, int z) { return static_cast<WORD>(x + y + z); });
+  CAnaDataqv* v = makeVolume(
+      nx, ny, nz, [](int x, int y, int z) { return static_cast<WORD>(100 * (x + y + z) + 50); }, space, space, space);
+  v->checkDataRange();
   v->setNewName(CString(name));
   list.addAnaData(-1, v);
   dialogs.choose(CString(path.c_str()));

@@ -243,7 +243,7 @@ TEST(AnaTempNatv2D, ConversionsBetweenScreenMillimetresAndVoxels) {
   ASSERT_EQ(r.fidCntPtMm2ImgPixel_NoZoom(12, -2.0, 1.0, -0.5, px, py, slice), 1);
   EXPECT_EQ(px, 22);
   EXPECT_EQ(py, 20);
-  EXPECT_EQ(slice, 2);
+  EXPECT_EQ(slice, 3);  // (1 - -2.5) / 1, truncated
   MessageBoxRecorder boxes;
   EXPECT_EQ(r.fidCntPtMm2ImgPixelZoom(9, 1, 1, 1, px, py, slice), 0);
   EXPECT_EQ(boxes.last(), CString("Wrong paint plane"));
@@ -295,15 +295,21 @@ TEST(AnaTempNatv2D, FiducialsAreDrawnWhereTheirMillimetresAreAndNearTheShownSlic
   g.place();
   g.templ()->planeZ = 2;
   // Template voxel (1, 2, 2): mm (-2, -0.5) is screen (16, 22). Native voxel (4, 3, 2): mm (0, 0),
-  // screen (24, 20); the native shows slice 2 at the template's slice 2.
+  // screen (24, 20); native voxel (6, 5, 4): mm (1, 1), screen (28, 16). The native shows slice 2
+  // at the template's slice 2.
+  const auto set = [](CFiducialqv& f, int which, double x, double y, double z, int size) {
+    CFiduciaryPtqv& p = f.fidPt[which];
+    p.setFidPtPosition(x, y, z);
+    if (!p.isSet) p.isSet = 1, ++f.totalFidPts;
+    p.size2D = size;
+    p.ptShape = 0;  // a square
+    p.overlap2D = 0;
+  };
   CFiducialqv& tf = g.templ()->fiducialsVoxel;
-  tf.setNasionf(1, 2, 2);
-  tf.fidPt[CFiducial::kNasion].size2D = 3;
+  set(tf, CFiducial::kNasion, 1, 2, 2, 3);
   CFiducialqv& nf = g.native()->fiducialsVoxel;
-  nf.setLeftEarf(4, 3, 2);
-  nf.fidPt[CFiducial::kLeft].size2D = 1;
-  nf.setInionf(4, 3, 4);  // two native slices away
-  nf.fidPt[CFiducial::kInion].size2D = 5;
+  set(nf, CFiducial::kLeft, 4, 3, 2, 1);
+  set(nf, CFiducial::kInion, 6, 5, 4, 1);  // two native slices away
 
   Canvas canvas(48, 40, 0);
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&canvas.dc, g.templ(), 10), 1);
@@ -312,12 +318,12 @@ TEST(AnaTempNatv2D, FiducialsAreDrawnWhereTheirMillimetresAreAndNearTheShownSlic
     for (int x = 15; x <= 17; ++x) EXPECT_EQ(canvas.dc.GetPixel(x, y), COLORREF(0xFF0000)) << x << "," << y;
   EXPECT_EQ(canvas.dc.GetPixel(18, 22), COLORREF(0));
   EXPECT_EQ(canvas.dc.GetPixel(24, 20), COLORREF(0x00FF00));
-  EXPECT_EQ(canvas.dc.GetPixel(25, 21), COLORREF(0));  // the inion is not drawn
+  EXPECT_EQ(canvas.dc.GetPixel(28, 16), COLORREF(0));  // the inion is not drawn
 
   // Marked to show on all slices, it is.
   nf.fidPt[CFiducial::kInion].overlap2D = 1;
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&canvas.dc, g.native(), 10), 1);
-  EXPECT_EQ(canvas.dc.GetPixel(25, 21), COLORREF(0xFFFF00));
+  EXPECT_EQ(canvas.dc.GetPixel(28, 16), COLORREF(0xFFFF00));
 
   // Scrolling the template moves the native's slice with it: at template slice 3 (mm 1) the
   // native shows slice 4, so the left ear two slices away is gone and the inion is there.
@@ -325,8 +331,8 @@ TEST(AnaTempNatv2D, FiducialsAreDrawnWhereTheirMillimetresAreAndNearTheShownSlic
   g.templ()->planeZ = 3;
   nf.fidPt[CFiducial::kInion].overlap2D = 0;
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&next.dc, g.native(), 10), 1);
-  EXPECT_EQ(next.dc.GetPixel(24, 20), COLORREF(0xFFFF00));
-  EXPECT_EQ(next.dc.GetPixel(22, 18), COLORREF(0xFFFF00));
+  EXPECT_EQ(next.dc.GetPixel(24, 20), COLORREF(0));
+  EXPECT_EQ(next.dc.GetPixel(28, 16), COLORREF(0xFFFF00));
 
   CAnaDataqv none;
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&next.dc, &none, 10), 0);
