@@ -3,6 +3,7 @@
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "display/slice_renderer/tests/RendererFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -10,17 +11,11 @@
 
 namespace tntest {
 
-// A volume of the given sizes and spacings whose words come from word(x, y, z).
+// A volume of the given sizes and spacings whose words come from word(x, y, z), owned by the
+// caller (the volume lists take it over).
 inline CAnaDataqv* makeVolume(int nx, int ny, int nz, const std::function<WORD(int, int, int)>& word,
                               double sx = 1, double sy = 1, double sz = 1) {
-  auto* v = new CAnaDataqv;
-  WORD* block = new WORD[static_cast<size_t>(nx) * ny * nz];
-  for (int x = 0; x < nx; ++x)
-    for (int y = 0; y < ny; ++y)
-      for (int z = 0; z < nz; ++z) block[(static_cast<size_t>(x) * ny + y) * nz + z] = word(x, y, z);
-  v->setVoxels(block, nx, ny, nz);
-  v->spaceX = sx, v->spaceY = sy, v->spaceZ = sz;
-  return v;
+  return rendtest::makeVolume(nx, ny, nz, word, sx, sy, sz).release();
 }
 
 // A new volume list holding v (taken over) as its current volume.

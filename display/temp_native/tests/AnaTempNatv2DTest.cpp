@@ -19,21 +19,13 @@ using testsupport::MessageBoxRecorder;
 
 namespace {
 
-// A memory DC on a bitmap filled with one colour.
-struct Canvas {
-  Canvas(int w, int h, COLORREF fill) {
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, w, h);
-    dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, w, h, fill);
-  }
-  // The pixel as 0xRRGGBB.
+// A memory DC on a bitmap of one colour, read as 0xRRGGBB.
+struct Canvas : rendtest::Canvas {
+  using rendtest::Canvas::Canvas;
   unsigned rgb(int x, int y) const {
     const COLORREF c = dc.GetPixel(x, y);
     return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
   }
-  CDC dc;
-  CBitmap bitmap;
 };
 
 CAnaDataqv* goldenVolume(const int* dim, const double* space, const double* origin, const long long* show,
