@@ -98,6 +98,10 @@ CDC* CStaticAtnqv::render() {
       return nullptr;
     }
     dc->SelectObject(bitmap);
+    // Asking for the window's DC may paint the view in between, which made a picture of its
+    // own: this one replaces it.
+    delete memoryDC;
+    delete memoryBitmap;
     memoryBitmap = bitmap;
     memoryDC = dc;
   }
