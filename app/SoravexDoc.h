@@ -512,13 +512,36 @@ class CSoravexDoc06VolumImagSourceCoherence : public CSoravexDoc06SourceLocaliza
   std::unique_ptr<CFaceVolumSourceCoherenShow3DDxqv> m_pVolumSourceCoherenShow3D;
 };
 
+class CFaceAnaTempNatvDataqv;
+class CFaceAnaTempNativeShow2Dqv;
+
+// The structural image commands of the "&MSI" menu; so far the template coordinate window.
+class CSoravexDoc07StructImage : public CSoravexDoc06VolumImagSourceCoherence {
+  DECLARE_DYNCREATE(CSoravexDoc07StructImage)
+ public:
+  CSoravexDoc07StructImage();
+  // The template and native viewer goes before the pairs it shows.
+  ~CSoravexDoc07StructImage() override;
+  // The template and native pairs and their viewer; null until the command first made them.
+  CFaceAnaTempNatvDataqv* getTempNativeData() const { return m_pTempNatvData.get(); }
+  CFaceAnaTempNativeShow2Dqv* getTempNativeShow() const { return m_pTempNativeShow.get(); }
+
+ protected:
+  afx_msg void onTemplateCommonCoordinates();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::unique_ptr<CFaceAnaTempNatvDataqv> m_pTempNatvData;
+  std::unique_ptr<CFaceAnaTempNativeShow2Dqv> m_pTempNativeShow;
+};
+
 class CFaceIcaBinqv;
 class CFaceIcaProcessqv;
 class CFaceShowIca2Dqv;
 
 // Channel polarity, the trial record check, the trials' trigger table and the trigger manager of
 // the current dataset.
-class CSoravexDoc08Classify : public CSoravexDoc06VolumImagSourceCoherence {
+class CSoravexDoc08Classify : public CSoravexDoc07StructImage {
   DECLARE_DYNCREATE(CSoravexDoc08Classify)
  public:
   CSoravexDoc08Classify();

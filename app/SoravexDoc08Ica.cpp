@@ -19,9 +19,9 @@
 
 // ---- Classification checks ------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDoc08Classify, CSoravexDoc06VolumImagSourceCoherence)
+IMPLEMENT_DYNCREATE(CSoravexDoc08Classify, CSoravexDoc07StructImage)
 
-BEGIN_MESSAGE_MAP(CSoravexDoc08Classify, CSoravexDoc06VolumImagSourceCoherence)
+BEGIN_MESSAGE_MAP(CSoravexDoc08Classify, CSoravexDoc07StructImage)
   ON_COMMAND(200, &CSoravexDoc08Classify::onCheckChannelPolarity)
   ON_UPDATE_COMMAND_UI(200, &CSoravexDoc08Classify::onUpdateHasCurrentData)
   ON_COMMAND(301, &CSoravexDoc08Classify::onCheckTrialRecord)

@@ -32,6 +32,8 @@
 #include "dataset/dialogs/DlgMEGChannelManager.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/temp_native/DlgTempNatvRegist.h"
+#include "display/temp_native/FaceAnaTempNativeShow2D.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -123,7 +125,6 @@ const Pending kLibrariesNotBuilt[] = {
     {"msi_3d_viewer", {308}},
     {"msi_2d_viewer", {373, 374, 375}},
     {"mri_manag_segment", {376, 377}},
-    {"analysis_temp_native_show_2d", {33112}},
     {"mri_read_dicom", {33029}},
     {"mri_read_nifti", {33030, 33031}},
     {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
@@ -368,6 +369,26 @@ TEST_F(CommandRoutingTest, TheEpilepsyReviewWindowOpensOnceAndShowsAgain) {
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), kEpilepsy));
   EXPECT_EQ(review->getFrame(), frame);
   EXPECT_TRUE(frame->IsWindowVisible());
+}
+
+TEST_F(CommandRoutingTest, TemplateCommonCoordinatesOpensTheViewerOnTheDocumentsPairs) {
+  // Enabled without any dataset; the pairs and the viewer are made on first use and kept.
+  EXPECT_EQ(doc->getTempNativeData(), nullptr);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33112));
+  CFaceAnaTempNatvDataqv* pairs = doc->getTempNativeData();
+  CFaceAnaTempNativeShow2Dqv* show = doc->getTempNativeShow();
+  ASSERT_TRUE(pairs && show && show->dialog);
+  CDlgTempNatvRegistqv* viewer = show->dialog;
+  EXPECT_TRUE(viewer->IsWindowVisible());
+  CString caption;
+  viewer->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Template and Native Images"));
+  EXPECT_EQ(viewer->pairs, pairs);
+  viewer->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33112));
+  EXPECT_EQ(doc->getTempNativeData(), pairs);
+  EXPECT_EQ(show->dialog, viewer);
+  EXPECT_TRUE(viewer->IsWindowVisible());
 }
 
 }  // namespace
