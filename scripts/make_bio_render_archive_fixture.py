@@ -5,62 +5,13 @@ display/bio_render/tests/BioRenderArchive.inc: the bytes and the offsets of its 
 string lengths, which the tests mutate. The values are the ones the tests expect; change both
 together."""
 import os
-import struct
 import sys
 
 
-class Rec:
-    def __init__(self):
-        self.b = bytearray()
-        self.fields = []  # (offset, width) of counts and string lengths
-
-    def pack(self, fmt, v):
-        self.b += struct.pack('<' + fmt, v)
-        return self
-
-    def i32(self, v):
-        return self.pack('i', v)
-
-    def u32(self, v):
-        return self.pack('I', v)
-
-    def u16(self, v):
-        return self.pack('H', v)
-
-    def f32(self, v):
-        return self.pack('f', v)
-
-    def f64(self, v):
-        return self.pack('d', v)
-
-    def boolean(self, v):
-        return self.pack('B', 1 if v else 0)
-
-    def count(self, v):
-        self.fields.append((len(self.b), 4))
-        return self.i32(v)
-
-    def string(self, s):
-        units = s.encode('utf-16-le')
-        self.b += b'\xff\xfe\xff'
-        self.fields.append((len(self.b), 1))
-        self.b += struct.pack('<B', len(units) // 2) + units
-        return self
-
-
-def logfont(r, height, weight, italic, face, charset=1):
-    r.i32(height).i32(0).i32(0).i32(0).i32(weight)
-    r.b += bytes([italic, 0, 0, charset, 0, 0, 0, 0])
-    name = face.encode('utf-16-le')
-    r.b += name + b'\0' * (64 - len(name))
-
-
-def pen(r, colour, wx, wy, style):
-    r.u32(colour).i32(wx).i32(wy).u32(style)
-
-
-def note(r, total):
-    r.string('MINOTEDATA').i32(20030816).i32(total)
+# The record builder and the pen, font and note records are those of the slice renderer's
+# settings archive, whose blocks this archive shares.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from renderer_settings_fixtures import Rec, logfont, pen, note  # noqa: E402
 
 
 def archive(tag='BIOANARENDDATA', with_missing_note=True):

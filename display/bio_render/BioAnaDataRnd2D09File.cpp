@@ -15,31 +15,6 @@ namespace {
 
 const char* const kFormatError = "CBioAnaDataRnd2D09File file format error!";
 
-void copyNotes(const CBioAnaDataRnd2D02Note::NoteMap& from, RendNoteMapRecord& to) {
-  to.clear();
-  for (const auto& [slice, note] : from) {
-    RendNoteEntry e;
-    e.slice = slice;
-    if (note) e.note = std::make_unique<CDavaredarNoteFaceqv>(*note);
-    to.push_back(std::move(e));
-  }
-}
-
-// An entry stored again under the same slice replaces the earlier one.
-void takeNotes(RendNoteMapRecord& from, CBioAnaDataRnd2D02Note::NoteMap& to) {
-  to.clear();
-  for (RendNoteEntry& e : from)
-    if (e.note) to[e.slice] = std::move(e.note);
-  from.clear();
-}
-
-// Zooms divide and multiply sizes; a zero, negative or non-finite one from a damaged file
-// keeps the value the renderer had.
-template <class T>
-void takeZoom(T& member, T stored) {
-  if (std::isfinite(stored) && stored > 0) member = stored;
-}
-
 void recreatePen(CPen& pen, const LOGPEN& lp) {
   pen.DeleteObject();
   pen.CreatePenIndirect(&lp);
@@ -77,9 +52,9 @@ void CBioAnaDataRnd2D09File::captureBody(CAtmDta2DRndSettings& s) const {
     s.imgLeft[i] = drawLeft[i], s.imgTop[i] = drawTop[i];
     s.imgRight[i] = drawRight[i], s.imgBottom[i] = drawBottom[i];
   }
-  copyNotes(notesSagittal, s.sagittalNotes);
-  copyNotes(notesCoronal, s.coronalNotes);
-  copyNotes(notesAxial, s.axialNotes);
+  copyNoteMap(notesSagittal, s.sagittalNotes);
+  copyNoteMap(notesCoronal, s.coronalNotes);
+  copyNoteMap(notesAxial, s.axialNotes);
 
   RendFullScreen& f = s.fullScreen;
   f.fullScreen = fsReserved, f.fullScreenActive = fullScreenActive;
@@ -138,9 +113,9 @@ void CBioAnaDataRnd2D09File::applyBody(CAtmDta2DRndSettings& s) {
     drawLeft[i] = s.imgLeft[i], drawTop[i] = s.imgTop[i];
     drawRight[i] = s.imgRight[i], drawBottom[i] = s.imgBottom[i];
   }
-  takeNotes(s.sagittalNotes, notesSagittal);
-  takeNotes(s.coronalNotes, notesCoronal);
-  takeNotes(s.axialNotes, notesAxial);
+  takeNoteMap(s.sagittalNotes, notesSagittal);
+  takeNoteMap(s.coronalNotes, notesCoronal);
+  takeNoteMap(s.axialNotes, notesAxial);
 
   const RendFullScreen& f = s.fullScreen;
   fsReserved = f.fullScreen, fullScreenActive = f.fullScreenActive;
