@@ -40,6 +40,13 @@ INT64 CBioAnaDataRnd2D05FullScrn::sliceCount(int plane) const {
   }
 }
 
+INT64 CBioAnaDataRnd2D05FullScrn::tileCount(int plane) const {
+  const FsLayout& layout = fsLayout[planeSlot(plane)];
+  const INT64 count = static_cast<INT64>(std::max(layout.rows, 0)) * std::max(layout.columns, 0);
+  // Tiles from the n-th on never show a slice (a layout read from a file may ask for any number).
+  return std::min(count, sliceCount(plane));
+}
+
 int CBioAnaDataRnd2D05FullScrn::_cleanFullScreenColorPlane(int plane) {
   if (plane == -1) return _cleanFullScreenColor();
   auto* tiles = tilesOf(plane);
@@ -147,7 +154,7 @@ int CBioAnaDataRnd2D05FullScrn::prepareTiles(int plane) {
   if (layout.first >= n) layout.first = static_cast<INT32>(n - 1);
   if (layout.first < 0) layout.first = 0;
   std::vector<std::unique_ptr<RGBQUAD[]>>& tiles = *tilesOf(plane);
-  const INT64 count = static_cast<INT64>(std::max(layout.rows, 0)) * std::max(layout.columns, 0);
+  const INT64 count = tileCount(plane);
   // Tiles of another count or size (the layout or the image changed) are made again.
   if (!tiles.empty() && (static_cast<INT64>(tiles.size()) != count || m_tileSize[k] != w * h)) {
     tiles.clear();
@@ -161,12 +168,14 @@ int CBioAnaDataRnd2D05FullScrn::prepareTiles(int plane) {
       return 0;
     }
     m_tileSize[k] = w * h;
-    for (auto& t : tiles) {
-      t.reset(new (std::nothrow) RGBQUAD[static_cast<size_t>(w * h)]());
-      if (!t) {
-        AfxMessageBox("Not enough memory?!", MB_OK);
-        return 0;
-      }
+  }
+  // Tiles that a failed preparation could not make are made now.
+  for (auto& t : tiles) {
+    if (t) continue;
+    t.reset(new (std::nothrow) RGBQUAD[static_cast<size_t>(w * h)]());
+    if (!t) {
+      AfxMessageBox("Not enough memory?!", MB_OK);
+      return 0;
     }
   }
   for (INT64 t = 0; t < count && layout.first + t < n; ++t)
@@ -200,7 +209,7 @@ int CBioAnaDataRnd2D05FullScrn::displayTiles(int plane, HDC hdc, CRect* window) 
   const int k = planeSlot(plane);
   const std::vector<std::unique_ptr<RGBQUAD[]>>& tiles = *tilesOf(plane);
   const FsLayout& layout = fsLayout[k];
-  const INT64 count = static_cast<INT64>(std::max(layout.rows, 0)) * std::max(layout.columns, 0);
+  const INT64 count = tileCount(plane);
   const SliceBitmapHeader* header = planeHeader(plane);
   // Prepared when missing or made for another layout or image size.
   if (tiles.empty() || !header || static_cast<INT64>(tiles.size()) != count || m_tileSize[k] != w * h ||

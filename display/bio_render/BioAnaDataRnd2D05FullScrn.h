@@ -64,6 +64,8 @@ class CBioAnaDataRnd2D05FullScrn : public CBioAnaDataRnd2D04Plane {
   std::vector<std::unique_ptr<RGBQUAD[]>>* tilesOf(int plane);
   // The number of slices along a plane's slice axis (0 without an image).
   INT64 sliceCount(int plane) const;
+  // The tile buffers a plane holds when prepared: rows x columns, but no more than its slices.
+  INT64 tileCount(int plane) const;
 
  private:
   int prepareTiles(int plane);

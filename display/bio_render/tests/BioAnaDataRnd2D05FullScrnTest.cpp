@@ -217,6 +217,11 @@ TEST(BioAnaDataRnd2D05FullScrn, ChangesReleaseTheTiles) {
   EXPECT_TRUE(r->sagittalTiles.empty());
   EXPECT_EQ(r->_cleanFullScreenColorPlane(3), 0);
 
+  // A layout as a damaged file may give it: no more tile buffers than slices.
+  setLayout(*r, kPlaneAxial, 0, 100000, 100000);
+  ASSERT_EQ(r->prepare2DisplayFSAxial(), 1);
+  EXPECT_EQ(r->axialTiles.size(), static_cast<size_t>(kMosY));
+
   CBioAnaDataRnd2Dqv empty;
   EXPECT_EQ(empty.prepare2DisplayFSAxial(), 0);
   Canvas canvas(10, 10, kFill);
