@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -38,6 +39,14 @@ INT64 CBioAnaDataRnd2D05FullScrn::sliceCount(int plane) const {
     case kPlaneAxial: return bioImage->dimY;
     default: return 0;
   }
+}
+
+int CBioAnaDataRnd2D05FullScrn::scaledExtent(INT64 size, double zoom) {
+  constexpr double kLargest = 1 << 24;
+  const double e = static_cast<double>(size) * zoom;
+  if (!(e > -kLargest)) return -(1 << 24);
+  if (!(e < kLargest)) return 1 << 24;
+  return static_cast<int>(e);
 }
 
 INT64 CBioAnaDataRnd2D05FullScrn::tileCount(int plane) const {
@@ -220,34 +229,40 @@ int CBioAnaDataRnd2D05FullScrn::displayTiles(int plane, HDC hdc, CRect* window) 
   currentViewPlane = plane;
   const INT64 n = sliceCount(plane);
   const INT64 current = *planeSliceOf(plane);
-  const int tw = static_cast<int>(w * fullScreenZoom), th = static_cast<int>(h * fullScreenZoom);
+  const int tw = scaledExtent(w, fullScreenZoom), th = scaledExtent(h, fullScreenZoom);
   const int W = window ? window->Width() : 0, H = window ? window->Height() : 0;
   FsRect& rect = fsRect[k];
   dc->SetStretchBltMode(COLORONCOLOR);
   int result = 0;
-  for (int r = 0; r < layout.rows; ++r)
+  for (int r = 0; r < layout.rows && layout.first + static_cast<INT64>(r) * layout.columns < n; ++r)
     for (int c = 0; c < layout.columns; ++c) {
-      const int x = rect.left + c * (tw + tileGap), y = rect.top + r * (th + tileGap);
-      if ((x + tw < 0 && y + th < 0) || (x > W && y > H)) continue;
       const INT64 t = c + static_cast<INT64>(r) * layout.columns;
+      // The rest of the row shows no slice (checked first: a layout may be very wide).
       if (layout.first + t >= n) break;
+      const INT64 x = rect.left + c * static_cast<INT64>(tw + static_cast<INT64>(tileGap));
+      const INT64 y = rect.top + r * static_cast<INT64>(th + static_cast<INT64>(tileGap));
+      if ((x + tw < 0 && y + th < 0) || (x > W && y > H)) continue;
+      // Beyond what a device context can address (a layout read from a file).
+      if (x < INT32_MIN / 2 || x > INT32_MAX / 2 || y < INT32_MIN / 2 || y > INT32_MAX / 2) continue;
       const RGBQUAD* tile = tiles[static_cast<size_t>(t)].get();
       if (!tile) continue;
-      result = dc->StretchDIBits(x, y, tw, th, 0, 0, static_cast<int>(w), static_cast<int>(h), tile, header->info(),
-                                 DIB_RGB_COLORS, SRCCOPY);
+      result = dc->StretchDIBits(static_cast<int>(x), static_cast<int>(y), tw, th, 0, 0, static_cast<int>(w),
+                                 static_cast<int>(h), tile, header->info(), DIB_RGB_COLORS, SRCCOPY);
       if (layout.first + t == current) {
         CPen red(PS_SOLID, 2, RGB(255, 0, 0));
         CPen* old = dc->SelectObject(&red);
-        dc->MoveTo(x - 1, y - 1);
-        dc->LineTo(x + tw + 1, y - 1);
-        dc->LineTo(x + tw + 1, y + th + 1);
-        dc->LineTo(x - 1, y + th + 1);
-        dc->LineTo(x - 1, y - 1);
+        const int fx = static_cast<int>(x), fy = static_cast<int>(y);
+        dc->MoveTo(fx - 1, fy - 1);
+        dc->LineTo(fx + tw + 1, fy - 1);
+        dc->LineTo(fx + tw + 1, fy + th + 1);
+        dc->LineTo(fx - 1, fy + th + 1);
+        dc->LineTo(fx - 1, fy - 1);
         dc->SelectObject(old);
       }
     }
-  rect.right = rect.left + layout.columns * (tw + tileGap);
-  rect.bottom = rect.top + layout.rows * (th + tileGap);
+  const auto end = [](INT64 v) { return static_cast<INT32>(std::clamp<INT64>(v, INT32_MIN, INT32_MAX)); };
+  rect.right = end(rect.left + layout.columns * (tw + static_cast<INT64>(tileGap)));
+  rect.bottom = end(rect.top + layout.rows * (th + static_cast<INT64>(tileGap)));
   return result;
 }
 
@@ -352,14 +367,16 @@ int CBioAnaDataRnd2D05FullScrn::pointToSlice(int plane, CPoint point, int left, 
   if (plane != kPlaneAxial && !planeHeader(plane)) return 0;
   INT64& position = *planeSliceOf(plane);
   const FsLayout& layout = fsLayout[planeSlot(plane)];
-  const int tw = static_cast<int>(w * fullScreenZoom), th = static_cast<int>(h * fullScreenZoom);
+  const int tw = scaledExtent(w, fullScreenZoom), th = scaledExtent(h, fullScreenZoom);
   const INT64 n = sliceCount(plane);
-  for (int r = 0; r < layout.rows; ++r)
+  for (int r = 0; r < layout.rows && layout.first + static_cast<INT64>(r) * layout.columns < n; ++r)
     for (int c = 0; c < layout.columns; ++c) {
-      const int x = left + c * (tw + tileGap), y = top + r * (th + tileGap);
+      const INT64 x = left + c * (tw + static_cast<INT64>(tileGap)), y = top + r * (th + static_cast<INT64>(tileGap));
+      const INT64 slice = layout.first + c + static_cast<INT64>(r) * layout.columns;
+      // Tiles from here on in the row show no slice: a click there changes nothing.
+      if (slice >= n) break;
       if (x < point.x && point.x <= x + tw && y < point.y && point.y < y + th) {
-        const INT64 slice = layout.first + c + static_cast<INT64>(r) * layout.columns;
-        if (slice < n) position = slice;
+        position = slice;
         return static_cast<int>(position);
       }
     }

@@ -64,6 +64,10 @@ class CBioAnaDataRnd2D05FullScrn : public CBioAnaDataRnd2D04Plane {
   std::vector<std::unique_ptr<RGBQUAD[]>>* tilesOf(int plane);
   // The number of slices along a plane's slice axis (0 without an image).
   INT64 sliceCount(int plane) const;
+  // A size times a zoom, truncated, kept to what screen coordinates can hold (a zoom read from
+  // a file may be anything finite).
+  static int scaledExtent(INT64 size, double zoom);
+
   // The tile buffers a plane holds when prepared: rows x columns, but no more than its slices.
   INT64 tileCount(int plane) const;
 

@@ -72,7 +72,7 @@ int CBioAnaDataRnd2D06Stim::showFitCnt(HDC hdc, int& x, int& y, int& width, int&
     zoomCoronal = static_cast<double>(k);
     dw = v.dimX * k, dh = v.dimY * k;
   } else {
-    dw = static_cast<INT64>(v.dimX * zoomCoronal), dh = static_cast<INT64>(v.dimY * zoomCoronal);
+    dw = scaledExtent(v.dimX, zoomCoronal), dh = scaledExtent(v.dimY, zoomCoronal);
   }
   int left = x, top = y;
   if (centre) {
@@ -121,7 +121,7 @@ int CBioAnaDataRnd2D06Stim::showSetXYzoom(HDC hdc) {
   if (!stimReady(CDC::FromHandle(hdc), result)) return result;
   const CBioAnaDataqv& v = *bioImage;
   const int k = planeSlot(kPlaneCoronal);
-  const int w = static_cast<int>(v.dimX * zoomCoronal), h = static_cast<int>(v.dimY * zoomCoronal);
+  const int w = scaledExtent(v.dimX, zoomCoronal), h = scaledExtent(v.dimY, zoomCoronal);
   drawRight[k] = drawLeft[k] + w, drawBottom[k] = drawTop[k] + h;
   return stimBlit(*CDC::FromHandle(hdc), drawLeft[k], drawTop[k], w, h, highQualityDraw != 0);
 }

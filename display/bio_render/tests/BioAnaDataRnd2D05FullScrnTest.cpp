@@ -221,6 +221,15 @@ TEST(BioAnaDataRnd2D05FullScrn, ChangesReleaseTheTiles) {
   setLayout(*r, kPlaneAxial, 0, 100000, 100000);
   ASSERT_EQ(r->prepare2DisplayFSAxial(), 1);
   EXPECT_EQ(r->axialTiles.size(), static_cast<size_t>(kMosY));
+  // ... and drawing or clicking it walks only the tiles that show a slice.
+  setLayout(*r, kPlaneAxial, 0, 0x7FFFFFFF, 0x7FFFFFFF);
+  r->fsRect[planeSlot(kPlaneAxial)] = {-0x7FFFFFF0, 0, -0x7FFFFFF0, 0};
+  r->tileGap = 0x7FFFFFFF;
+  Canvas wide(10, 10, kFill);
+  CRect wideWindow(0, 0, 10, 10);
+  EXPECT_EQ(r->display2FS(wide.dc, &wideWindow, kPlaneAxial), 1);
+  EXPECT_EQ(r->pt2sliceAxial(CPoint(5, 5), 0x7FFFFFF0, 0x7FFFFFF0), static_cast<int>(image->planeY));
+  r->tileGap = 2;
 
   CBioAnaDataRnd2Dqv empty;
   EXPECT_EQ(empty.prepare2DisplayFSAxial(), 0);
