@@ -207,7 +207,9 @@ int CBioAnaDataRnd2D05FullScrn::displayColonalFS(HDC hdc, CRect* window) {
 int CBioAnaDataRnd2D05FullScrn::displaySagittalFS(HDC hdc, CRect* window) {
   return displayTiles(kPlaneSagittal, hdc, window);
 }
-int CBioAnaDataRnd2D05FullScrn::displayAxialFS(HDC hdc, CRect* window) { return displayTiles(kPlaneAxial, hdc, window); }
+int CBioAnaDataRnd2D05FullScrn::displayAxialFS(HDC hdc, CRect* window) {
+  return displayTiles(kPlaneAxial, hdc, window);
+}
 
 int CBioAnaDataRnd2D05FullScrn::displayTiles(int plane, HDC hdc, CRect* window) {
   CDC* dc = CDC::FromHandle(hdc);
@@ -317,17 +319,21 @@ int CBioAnaDataRnd2D05FullScrn::getDefaultLocationFS(CRect window, bool fit, boo
   INT64 w, h;
   planeSize(plane, w, h);
   const FsLayout& layout = fsLayout[planeSlot(plane)];
-  double sw = static_cast<double>((tileGap + w) * layout.columns), sh = static_cast<double>((tileGap + h) * layout.rows);
+  double sw = static_cast<double>((tileGap + w) * layout.columns);
+  double sh = static_cast<double>((tileGap + h) * layout.rows);
   if (sw <= 0 || sh <= 0) return 0;
   const int W = window.Width(), H = window.Height();
   double f = 1;
-  if (fit)
-    f = integerFit ? std::max(1.0, std::min(std::trunc(W / sw), std::trunc(H / sh))) : static_cast<double>(fullScreenZoom);
+  if (fit) {
+    f = integerFit ? std::max(1.0, std::min(std::trunc(W / sw), std::trunc(H / sh)))
+                   : static_cast<double>(fullScreenZoom);
+  }
   sw *= f, sh *= f;
   fullScreenZoom = static_cast<float>(f);
   FsRect& rect = fsRect[planeSlot(plane)];
-  rect.left = static_cast<INT32>((W - sw) * 0.5);
-  rect.top = static_cast<INT32>((H - sh) * 0.5);
+  // Half the room left, within screen coordinates for any layout.
+  rect.left = scaledExtent(W - static_cast<INT64>(std::min(sw, 1e15)), 0.5);
+  rect.top = scaledExtent(H - static_cast<INT64>(std::min(sh, 1e15)), 0.5);
   return 1;
 }
 

@@ -84,7 +84,8 @@ TEST(BioAnaDataRnd2D06Stim, ExactMovedStretchedAndZoomedRectangles) {
   EXPECT_EQ(paintedBox(a, 400, 300), (Box{0, 0, 200, 100}));
   // One screen pixel per image pixel, the top screen row is the picture's highest row.
   for (int x : {0, 57, 199})
-    for (int row : {0, 42, 99}) EXPECT_EQ(a.dc.GetPixel(x, 99 - row), stimWord(x, row, 0) & 0xFFFFFF) << x << "," << row;
+    for (int row : {0, 42, 99})
+      EXPECT_EQ(a.dc.GetPixel(x, 99 - row), stimWord(x, row, 0) & 0xFFFFFF) << x << "," << row;
 
   Canvas b(400, 300, kFill);
   EXPECT_EQ(s.r->showMoveXY(b.dc, -50, 30), 0);
