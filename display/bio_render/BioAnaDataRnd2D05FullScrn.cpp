@@ -332,8 +332,8 @@ int CBioAnaDataRnd2D05FullScrn::getDefaultLocationFS(CRect window, bool fit, boo
   fullScreenZoom = static_cast<float>(f);
   FsRect& rect = fsRect[planeSlot(plane)];
   // Half the room left, within screen coordinates for any layout.
-  rect.left = scaledExtent(W - static_cast<INT64>(std::min(sw, 1e15)), 0.5);
-  rect.top = scaledExtent(H - static_cast<INT64>(std::min(sh, 1e15)), 0.5);
+  rect.left = scaledExtent(1, (W - sw) * 0.5);
+  rect.top = scaledExtent(1, (H - sh) * 0.5);
   return 1;
 }
 

@@ -164,6 +164,16 @@ TEST(BioAnaDataRnd2D05FullScrn, PagingAndPlacing) {
   r->getDrawOriginFullScreen(kPlaneAxial, x, y);
   EXPECT_EQ(x, 10);
   EXPECT_EQ(y, 4);
+  // Fit without whole factors keeps the present zoom: 15 x 10 at 1.25, centred at (42.5, 20).
+  r->zoomFullScreen(1.25f, true);
+  ASSERT_EQ(r->getDefaultLocationFS(CRect(0, 0, 100, 50), true, false, kPlaneAxial), 1);
+  EXPECT_FLOAT_EQ(r->getFullScreenZoom(), 1.25f);
+  r->getDrawOriginFullScreen(kPlaneAxial, x, y);
+  EXPECT_EQ(x, 42);
+  EXPECT_EQ(y, 20);
+  // Without fit the zoom becomes 1.
+  ASSERT_EQ(r->getDefaultLocationFS(CRect(0, 0, 100, 50), false, false, kPlaneAxial), 1);
+  EXPECT_FLOAT_EQ(r->getFullScreenZoom(), 1.0f);
   Messages messages;
   EXPECT_EQ(r->getDefaultLocationFS(CRect(0, 0, 100, 50), true, true, 13), 0);
   ASSERT_EQ(messages.texts.size(), 1u);
