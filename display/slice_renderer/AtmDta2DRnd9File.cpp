@@ -10,31 +10,6 @@
 
 namespace {
 
-void copyNotes(const CAtmDta2DRnd02Notes::NoteMap& from, RendNoteMapRecord& to) {
-  to.clear();
-  for (const auto& [slice, note] : from) {
-    RendNoteEntry e;
-    e.slice = slice;
-    if (note) e.note = std::make_unique<CDavaredarNoteFaceqv>(*note);
-    to.push_back(std::move(e));
-  }
-}
-
-// An entry stored again under the same slice replaces the earlier one.
-void takeNotes(RendNoteMapRecord& from, CAtmDta2DRnd02Notes::NoteMap& to) {
-  to.clear();
-  for (RendNoteEntry& e : from)
-    if (e.note) to[e.slice] = std::move(e.note);
-  from.clear();
-}
-
-// Zooms divide window sizes; a zero, negative or non-finite one from a damaged file keeps the
-// value the renderer had.
-template <class T>
-void takeZoom(T& member, T stored) {
-  if (std::isfinite(stored) && stored > 0) member = stored;
-}
-
 // A file cut short or damaged past repair: the owner's archive cannot go on either, so it gets
 // 0, and nothing was taken over.
 template <class F>
@@ -106,9 +81,9 @@ CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
     s.imgRight[i] = imgRight[i], s.imgBottom[i] = imgBottom[i];
   }
   if (withNotes) {
-    copyNotes(sagittalNotes, s.sagittalNotes);
-    copyNotes(coronalNotes, s.coronalNotes);
-    copyNotes(axialNotes, s.axialNotes);
+    copyNoteMap(sagittalNotes, s.sagittalNotes);
+    copyNoteMap(coronalNotes, s.coronalNotes);
+    copyNoteMap(axialNotes, s.axialNotes);
   }
   s.centreAnchored = centreAnchored;
   for (int i = 0; i < 6; ++i) s.displaySwitches[i] = displaySwitches[i];
@@ -193,9 +168,9 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
     imgRight[i] = s.imgRight[i], imgBottom[i] = s.imgBottom[i];
   }
   if (s.notesRead) {
-    takeNotes(s.sagittalNotes, sagittalNotes);
-    takeNotes(s.coronalNotes, coronalNotes);
-    takeNotes(s.axialNotes, axialNotes);
+    takeNoteMap(s.sagittalNotes, sagittalNotes);
+    takeNoteMap(s.coronalNotes, coronalNotes);
+    takeNoteMap(s.axialNotes, axialNotes);
   }
   centreAnchored = s.centreAnchored;
   for (int i = 0; i < 6; ++i) displaySwitches[i] = s.displaySwitches[i];

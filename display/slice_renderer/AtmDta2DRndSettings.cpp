@@ -27,6 +27,23 @@ void exchangeInts(CArchive& ar, INT32* values, int n) {
 
 }  // namespace
 
+void copyNoteMap(const RendNoteMap& from, RendNoteMapRecord& to) {
+  to.clear();
+  for (const auto& [slice, note] : from) {
+    RendNoteEntry e;
+    e.slice = slice;
+    if (note) e.note = std::make_unique<CDavaredarNoteFaceqv>(*note);
+    to.push_back(std::move(e));
+  }
+}
+
+void takeNoteMap(RendNoteMapRecord& from, RendNoteMap& to) {
+  to.clear();
+  for (RendNoteEntry& e : from)
+    if (e.note) to[e.slice] = std::move(e.note);
+  from.clear();
+}
+
 int serializeNoteRecord(CDavaredarNoteFaceqv& note, CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("MINOTEDATA") << kNoteVersion << static_cast<INT32>(note.totalNote);

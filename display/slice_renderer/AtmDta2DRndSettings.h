@@ -13,6 +13,8 @@
 #include "afxui/Gdi.h"
 
 #include <array>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,19 @@ struct RendNoteEntry {
   std::unique_ptr<CDavaredarNoteFaceqv> note;
 };
 using RendNoteMapRecord = std::vector<RendNoteEntry>;
+
+// A renderer's note map (slice to its note list) into a record, every note copied, and a read
+// record into a map; an entry stored again under the same slice replaces the earlier one.
+using RendNoteMap = std::map<WORD, std::unique_ptr<CDavaredarNoteFaceqv>>;
+void copyNoteMap(const RendNoteMap& from, RendNoteMapRecord& to);
+void takeNoteMap(RendNoteMapRecord& from, RendNoteMap& to);
+
+// Zooms divide and multiply sizes: a zero, negative or non-finite one from a damaged file keeps
+// the value the renderer had.
+template <class T>
+void takeZoom(T& member, T stored) {
+  if (std::isfinite(stored) && stored > 0) member = stored;
+}
 
 // The image-information layout block of the older layouts: five lists in stored order (middle,
 // bottom-right, top-right, bottom-left, top-left), each as the layout's own list reader reads it.
