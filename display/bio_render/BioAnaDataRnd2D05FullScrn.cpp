@@ -2,6 +2,7 @@
 #include "display/bio_render/BioAnaDataRnd2D05FullScrn.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/DC.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
 
 #include <algorithm>

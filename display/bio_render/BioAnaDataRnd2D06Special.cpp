@@ -1,6 +1,7 @@
 // The popup zoom window of the bio-image renderer.
 #include "display/bio_render/BioAnaDataRnd2D06Special.h"
 
+#include "afxui/DC.h"
 #include "display/bio_render/DlgPopupZoom.h"
 
 CBioAnaDataRnd2D06Special::CBioAnaDataRnd2D06Special() = default;

@@ -1,6 +1,7 @@
 // Drawing a picture for stimulus presentation.
 #include "display/bio_render/BioAnaDataRnd2D06Stim.h"
 
+#include "afxui/DC.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The bio-image renderer's magnifier.
 #include "display/bio_render/DlgPopupZoom.h"
 
+#include "afxui/DC.h"
 BEGIN_MESSAGE_MAP(CDlgPopupZoom, CDlgPopupZoominWnd)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
