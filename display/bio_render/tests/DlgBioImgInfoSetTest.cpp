@@ -66,6 +66,31 @@ struct Rig {
   C dlg;
 };
 
+// A shown window that counts its paints: the view the dialog asks to redraw.
+class CViewCounter : public CDialog {
+ public:
+  CViewCounter() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "View", .cx = 80, .cy = 40, .controls = {}}) {
+    Create(0u);
+    ShowWindow(SW_SHOW);
+  }
+  int paints = 0;
+  bool repainted() {
+    const int before = paints;
+    return testsupport::pumpUntil([&] { return paints > before; }, 2000);
+  }
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CViewCounter, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 }  // namespace
 
 TEST(DlgBioImgInfoSet, ControlsCaptionsAndListsAtOpening) {
@@ -270,7 +295,7 @@ TEST(DlgBioImgInfoSet, TheRenderersLayoutShownAndMovedChangesTheCornersDrawn) {
   script.then([&](CDialog& d) {
     for (const auto& [list, button] : {std::pair{C::IDC_LIST_TOP_LEFT, C::IDC_MOVE_TOP_LEFT},
                                        std::pair{C::IDC_LIST_BOTTOM_LEFT, C::IDC_MOVE_BOTTOM_LEFT}})
-      while (!testsupport::itemsOf(d, list).empty()) {
+      for (int guard = 0; guard < 20 && !testsupport::itemsOf(d, list).empty(); ++guard) {
         testsupport::chooseItem(d, list, 0);
         testsupport::clickButton(d, button);
       }
@@ -293,4 +318,22 @@ TEST(DlgBioImgInfoSet, TheRenderersLayoutShownAndMovedChangesTheCornersDrawn) {
       if (again.dc.GetPixel(x, y) != RGB(0, 0, 0)) (x < 150 ? leftInk : (y < 60 ? topRightInk : leftInk))++;
   EXPECT_EQ(leftInk, 0);
   EXPECT_GT(topRightInk, 0);
+}
+
+TEST(DlgBioImgInfoSet, SwitchesAndApplyRepaintTheViewWhileItIsAWindow) {
+  Rig rig;
+  rig.open();
+  C& dlg = rig.dlg;
+  auto view = std::make_unique<CViewCounter>();
+  dlg.viewWnd = view.get();
+  testsupport::pumpUntil([] { return false; }, 20);
+  for (int b : {C::IDC_SHOW_INFO, C::IDC_SHOW_ORIENTATION, C::IDC_APPLY}) {
+    testsupport::clickButton(dlg, b);
+    EXPECT_TRUE(view->repainted()) << b;
+  }
+  // The view's window gone: the buttons still work and nothing is touched.
+  view->DestroyWindow();
+  testsupport::clickButton(dlg, C::IDC_APPLY);
+  testsupport::clickButton(dlg, C::IDC_SHOW_INFO);
+  EXPECT_EQ(rig.r->showSubjectInfo, 0);
 }
