@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "display/slice_renderer/AtmDta2DRnd01Pmt.h"
+#include "display/slice_renderer/InfoLayoutLists.h"
 
 #include <vector>
 
@@ -73,18 +74,7 @@ CString formatted(const char* format, double a) {
 
 // ---- CListbImgParm ----
 
-int CListbImgParm::fillItems() {
-  if (!GetSafeHwnd()) return 0;
-  ResetContent();
-  for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
-    const int at = InsertString(static_cast<int>(i), texts[i]);
-    if (at == LB_ERR || at == LB_ERRSPACE) {
-      AfxMessageBox("Insert item error!");
-      return 0;
-    }
-  }
-  return 1;
-}
+int CListbImgParm::fillItems() { return info_layout::refillListBox(*this, texts); }
 
 void CListbImgParm::addItem(UINT code, const CString& text) {
   codes.Add(code);
@@ -218,16 +208,7 @@ void CDlgImgInfoShowCntrl::refreshLists() {
   if (!GetSafeHwnd()) return;
   for (CListbImgParm* list : {&middleList, &topRightList, &bottomRightList, &topLeftList, &bottomLeftList})
     list->fillItems();
-  // At rest every arrow points at the middle list.
-  const HICON left = afxui::loadIcon(IDI_ARROW_LEFT), right = afxui::loadIcon(IDI_ARROW_RIGHT);
-  setArrows(left, left, right, right);
-}
-
-void CDlgImgInfoShowCntrl::setArrows(HICON topRight, HICON bottomRight, HICON topLeft, HICON bottomLeft) {
-  moveTopRight.SetIcon(topRight);
-  moveBottomRight.SetIcon(bottomRight);
-  moveTopLeft.SetIcon(topLeft);
-  moveBottomLeft.SetIcon(bottomLeft);
+  info_layout::restArrows(arrows());
 }
 
 int CDlgImgInfoShowCntrl::fillDefaultItems(CAtmDta2DRnd01Pmt* r) {
@@ -292,25 +273,19 @@ int CDlgImgInfoShowCntrl::serializeItems(CArchive& ar) {
 void CDlgImgInfoShowCntrl::onListActive(CListbImgParm* list) {
   activeList = list;
   if (!list || !GetSafeHwnd()) return;
-  const HICON left = afxui::loadIcon(IDI_ARROW_LEFT), right = afxui::loadIcon(IDI_ARROW_RIGHT);
-  CButton* const buttons[4] = {&moveTopRight, &moveBottomRight, &moveTopLeft, &moveBottomLeft};
-  const bool visible = IsWindowVisible() != FALSE;
-  if (list == &middleList) {
-    if (visible)
-      for (CButton* b : buttons) b->EnableWindow(TRUE);
-    setArrows(right, right, left, left);  // away from the middle
-    return;
-  }
-  if (visible)
-    for (CButton* b : buttons) b->EnableWindow(FALSE);
-  CButton* own = list == &topRightList      ? &moveTopRight
-                 : list == &bottomRightList ? &moveBottomRight
-                 : list == &topLeftList     ? &moveTopLeft
-                 : list == &bottomLeftList  ? &moveBottomLeft
-                                            : nullptr;
-  if (!own) return;
-  if (visible) own->EnableWindow(TRUE);
-  own->SetIcon(own == &moveTopRight || own == &moveBottomRight ? left : right);  // toward the middle
+  using info_layout::ActiveList;
+  ActiveList active;
+  if (list == &middleList) active = ActiveList::Middle;
+  else if (list == &topRightList) active = ActiveList::TopRight;
+  else if (list == &bottomRightList) active = ActiveList::BottomRight;
+  else if (list == &topLeftList) active = ActiveList::TopLeft;
+  else if (list == &bottomLeftList) active = ActiveList::BottomLeft;
+  else return;
+  info_layout::pointArrows(arrows(), active, IsWindowVisible() != FALSE);
+}
+
+info_layout::Arrows CDlgImgInfoShowCntrl::arrows() {
+  return {moveTopRight, moveBottomRight, moveTopLeft, moveBottomLeft};
 }
 
 CListbImgParm* CDlgImgInfoShowCntrl::cornerOf(int buttonId) {
@@ -331,12 +306,7 @@ void CDlgImgInfoShowCntrl::moveItem(int buttonId) {
   if (activeList == &middleList) from = &middleList, to = corner;
   else if (activeList == corner) from = corner, to = &middleList;
   else return;
-  const int selected = from->GetSafeHwnd() ? from->GetCurSel() : LB_ERR;
-  if (from->texts.GetSize() == 0 || selected < 0 || selected >= from->texts.GetSize()) return;
-  const UINT code = selected < from->codes.GetSize() ? from->codes[selected] : 0;
-  const CString text = from->texts[selected];
-  from->removeItem(selected);
-  to->addItem(code, text);
+  if (!info_layout::moveSelected(*from, from->codes, from->texts, to->codes, to->texts)) return;
   from->fillItems();
   to->fillItems();
 }

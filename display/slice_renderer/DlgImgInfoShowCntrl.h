@@ -7,6 +7,7 @@
 
 #include "afx/Collections.h"
 #include "afxui/afxui.h"
+#include "display/slice_renderer/InfoLayoutLists.h"
 
 #include <vector>
 
@@ -67,8 +68,8 @@ class CDlgImgInfoShowCntrl : public CDialog {
     IDC_SHOW_INFO = 1051,
     IDC_SHOW_ORIENTATION = 1052,
     IDC_APPLY = 1054,
-    IDI_ARROW_RIGHT = 1034,
-    IDI_ARROW_LEFT = 1036,
+    IDI_ARROW_RIGHT = info_layout::kArrowRight,
+    IDI_ARROW_LEFT = info_layout::kArrowLeft,
   };
   static constexpr INT32 kTag = 20040116;
 
@@ -130,7 +131,7 @@ class CDlgImgInfoShowCntrl : public CDialog {
  private:
   // The corner list an arrow button moves to and from; null for another id.
   CListbImgParm* cornerOf(int buttonId);
-  void setArrows(HICON topRight, HICON bottomRight, HICON topLeft, HICON bottomLeft);
+  info_layout::Arrows arrows();
   void invalidateTarget(BOOL erase);
 
   HWND m_redrawHwnd = nullptr;
