@@ -2,6 +2,7 @@
 #include "display/bio_view/BioAnaDataView2Dface.h"
 
 #include "afx/Archive.h"
+#include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
@@ -298,27 +299,23 @@ int CBioAnaDataView2Dface09File::serialize(CArchive& ar) {
       AfxMessageBox(kVersionError);
       return 0;
     }
-    INT32 flag = 0;
-    ar >> flag;
-    if (flag != 0 && flag != 1) {
-      AfxMessageBox(kVersionError);
-      return 0;
-    }
-    if (flag == 1) {
+    // A presence flag: 0 or 1, anything else is a damaged record.
+    auto present = [&ar]() {
+      INT32 flag = 0;
+      ar >> flag;
+      if (flag != 0 && flag != 1) throw CArchiveException(CArchiveException::badSchema);
+      return flag == 1;
+    };
+    if (present()) {
       image.reset(new (std::nothrow) CBioAnaDataqv);
       if (!image || !image->serializeCAnaDataqvx(ar)) return 0;
     }
-    ar >> flag;
-    if (flag != 0 && flag != 1) {
-      AfxMessageBox(kVersionError);
-      return 0;
-    }
-    if (flag == 1) {
+    if (present()) {
       render.reset(new (std::nothrow) CBioAnaDataRnd2Dqv);
       if (!render || !render->serializeAtmDta2DRndqvx(ar)) return 0;
     }
   } catch (CArchiveException&) {
-    // Cut short: nothing was taken over.
+    // Cut short or a damaged flag: nothing was taken over.
     AfxMessageBox(kVersionError);
     return 0;
   }
