@@ -4,6 +4,7 @@
 #include "display/bio_view/BioAnaDataView2Dface.h"
 
 #include "afx/Archive.h"
+#include "afx/GlobalMemory.h"
 #include "afxui/Image.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
 #include "anatomy/bio_analysis_data_process/BioAnaDataBmPrcoess.h"
@@ -11,6 +12,7 @@
 #include "display/bio_render/tests/BioRenderArchive.inc"
 #include "display/bio_render/tests/BioRenderFixture.h"
 #include "display/bio_view/tests/BioViewFixtures.inc"
+#include "anatomy/bio_analysis_data_process/tests/BitmapFixtures.inc"
 
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -19,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 using testsupport::Bytes;
@@ -404,4 +407,53 @@ TEST(BioAnaDataView2DfaceArchive, EveryTruncationAndEveryCountMutationChangesNot
       }
     }
   }
+}
+
+TEST(BioAnaDataView2Dface, AScreenCaptureBlockBecomesThePicture) {
+  const PictureFixture* b24 = nullptr;
+  for (const PictureFixture& f : kBitmaps)
+    if (std::string(f.name) == "b24") b24 = &f;
+  ASSERT_NE(b24, nullptr);
+  HGLOBAL block = GlobalAlloc(GHND, b24->bytes.size());
+  std::memcpy(GlobalLock(block), b24->bytes.data(), b24->bytes.size());
+  GlobalUnlock(block);
+  void* handle = block;
+  CBioAnaDataView2Dfaceqv f;
+  ASSERT_EQ(f.setClipHdl2bioAnadata(handle), 1);
+  EXPECT_EQ(f.getWidth(), b24->width);
+  EXPECT_EQ(f.getHeight(), b24->height);
+  const int w = b24->width, h = b24->height;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) EXPECT_EQ(f.bioImage->words[x * h + (h - 1 - y)], b24->pixels[y * w + x]);
+  GlobalFree(block);
+
+  // A damaged block: refused, the picture kept.
+  MessageBoxRecorder boxes;
+  HGLOBAL bad = GlobalAlloc(GHND, 8);
+  void* badHandle = bad;
+  EXPECT_EQ(f.setClipHdl2bioAnadata(badHandle), 0);
+  EXPECT_EQ(f.getWidth(), w);
+  GlobalFree(bad);
+}
+
+TEST(BioAnaDataView2Dface, APictureHeldAsABitmapIsReadPixelByPixel) {
+  // Not a section: the direct copy falls back to the pixel query.
+  Canvas source(3, 2, kFill);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) source.dc.SetPixel(x, y, gradient(x, y));
+  auto* bitmap = new CBitmap;
+  ASSERT_TRUE(bitmap->CreateCompatibleBitmap(&source.dc, 3, 2));
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(bitmap);
+    dc.BitBlt(0, 0, 3, 2, &source.dc, 0, 0, SRCCOPY);
+  }
+  CImage image;
+  image.Attach(bitmap);
+  ASSERT_FALSE(image.IsDIBSection());
+  CBioAnaDataView2Dfaceqv f;
+  ASSERT_EQ(f.setCImage2BioAnaData(&image), 1);
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 2; ++y) EXPECT_EQ(f.bioImage->words[x * 2 + (1 - y)], gradient(x, y)) << x << "," << y;
 }
