@@ -395,6 +395,16 @@ TEST(BioAnaDataFile, RawFileRoundTripAndLayout) {
     EXPECT_EQ(back.dimX, 3) << c.name;
     EXPECT_EQ(back.words[5], image.words[5]) << c.name;
   }
+  // A copy of the good file cut at every byte is refused and leaves the image as it was.
+  for (size_t n = 0; n < file.size(); ++n) {
+    const auto p = dir / "cut.bid";
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(n));
+    MessageBoxRecorder quiet;
+    CString named(p.string().c_str());
+    EXPECT_EQ(back.readRawDataSX(named), 0) << "cut at " << n;
+    EXPECT_EQ(back.dimX, 3) << "cut at " << n;
+    EXPECT_EQ(back.words[5], image.words[5]) << "cut at " << n;
+  }
   MessageBoxRecorder boxes;
   CString missing((dir / "none.bid").string().c_str());
   EXPECT_EQ(back.readRawDataSX(missing), 0);
