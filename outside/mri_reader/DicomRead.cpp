@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -287,6 +288,13 @@ void registerDecoders() {
     DJDecoderRegistration::registerCodecs();
     DJLSDecoderRegistration::registerCodecs();
     DcmRLEDecoderRegistration::registerCodecs();
+    // The decoders are deregistered and freed at exit, while DCMTK's codec list still exists
+    // (it was made before them, so it is destroyed after this handler runs).
+    std::atexit([] {
+      DcmRLEDecoderRegistration::cleanup();
+      DJLSDecoderRegistration::cleanup();
+      DJDecoderRegistration::cleanup();
+    });
   });
 }
 
