@@ -2,88 +2,22 @@
 #include "anatomy/analysis_data_process/AnaDatProcessGeometry.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
-#include "ui/3DSelect.h"
-
-#include <utility>
+#include "anatomy/analysis_data_process/GridFieldMaps.h"
 
 namespace anadatprocess {
 
 namespace {
 
-double& centreOf(CSphereqv& s, int axis) { return axis == 0 ? s.centreX : axis == 1 ? s.centreY : s.centreZ; }
-INT64& locOf(C3DSelectqv& s, int axis) { return axis == 0 ? s.m_nLocX : axis == 1 ? s.m_nLocY : s.m_nLocZ; }
-INT64& sizeOf(C3DSelectqv& s, int axis) { return axis == 0 ? s.m_nSizeX : axis == 1 ? s.m_nSizeY : s.m_nSizeZ; }
-double& resOf(C3DSelectqv& s, int axis) { return axis == 0 ? s.m_dResX : axis == 1 ? s.m_dResY : s.m_dResZ; }
 double& resampleOf(CAnaDataqv& v, int axis) { return axis == 0 ? v.resampleX : axis == 1 ? v.resampleY : v.resampleZ; }
-
-template <class F>
-void eachPoint(CFiducialqv& f, F&& map) {
-  for (CFiduciaryPtqv& p : f.fidPt) map(p);
-}
 
 }  // namespace
 
 INT64& dimOf(CAnaDataqv& v, int axis) { return axis == 0 ? v.dimX : axis == 1 ? v.dimY : v.dimZ; }
-double& spaceOf(CAnaDataqv& v, int axis) { return axis == 0 ? v.spaceX : axis == 1 ? v.spaceY : v.spaceZ; }
-INT64& planeOf(CAnaDataqv& v, int axis) { return axis == 0 ? v.planeX : axis == 1 ? v.planeY : v.planeZ; }
+double& spaceOf(CAnaDataqv& v, int axis) { return gridfields::spaceOf(v, axis); }
+INT64& planeOf(CAnaDataqv& v, int axis) { return gridfields::planeOf(v, axis); }
 
-void exchangeAxesOfFields(CAnaDataqv& v, int a, int b) {
-  std::swap(spaceOf(v, a), spaceOf(v, b));
-  std::swap(resampleOf(v, a), resampleOf(v, b));
-  std::swap(planeOf(v, a), planeOf(v, b));
-  std::swap(v.orientation[a], v.orientation[b]);
-  std::swap(v.orientation[3 + a], v.orientation[3 + b]);
-  std::swap(centreOf(v.lftPstBtmMm, a), centreOf(v.lftPstBtmMm, b));
-  std::swap(centreOf(v.originVoxel, a), centreOf(v.originVoxel, b));
-  auto swapPoint = [a, b](CFiduciaryPtqv& p) {
-    std::swap(p.posXYZ[a], p.posXYZ[b]);
-    std::swap(p.dirXYZ[a], p.dirXYZ[b]);
-    p.setFidPtVctXYRD4DirXYZ();
-  };
-  eachPoint(v.fiducialsVoxel, swapPoint);
-  eachPoint(v.fiducialsMm, swapPoint);
-  if (C3DSelectqv* box = v.get3DSelectqv()) {
-    std::swap(locOf(*box, a), locOf(*box, b));
-    std::swap(sizeOf(*box, a), sizeOf(*box, b));
-    std::swap(resOf(*box, a), resOf(*box, b));
-  }
-}
-
-void reverseAxisOfFields(CAnaDataqv& v, int axis, INT64 n) {
-  const double last = static_cast<double>(n - 1);
-  const double s = spaceOf(v, axis);
-  INT64& plane = planeOf(v, axis);
-  if (plane >= 0 && plane < n) plane = n - 1 - plane;
-  v.orientation[axis] = -v.orientation[axis];
-  v.orientation[3 + axis] = -v.orientation[3 + axis];
-  // Voxel c lay at c * s + o; it now stands at n - 1 - c, and its new millimetre coordinate is
-  // the old one negated: (n - 1 - c) * s + o' = -(c * s + o).
-  double& corner = centreOf(v.lftPstBtmMm, axis);
-  corner = -(corner + last * s);
-  double& originVoxel = centreOf(v.originVoxel, axis);
-  originVoxel = last - originVoxel;
-  eachPoint(v.fiducialsVoxel, [&](CFiduciaryPtqv& p) {
-    p.posXYZ[axis] = last - p.posXYZ[axis];
-    p.dirXYZ[axis] = -p.dirXYZ[axis];
-    p.setFidPtVctXYRD4DirXYZ();
-  });
-  eachPoint(v.fiducialsMm, [&](CFiduciaryPtqv& p) {
-    p.posXYZ[axis] = -p.posXYZ[axis];
-    p.dirXYZ[axis] = -p.dirXYZ[axis];
-    p.setFidPtVctXYRD4DirXYZ();
-  });
-  if (C3DSelectqv* box = v.get3DSelectqv()) locOf(*box, axis) = n - 1 - locOf(*box, axis);
-}
-
-void shiftGridOfFields(CAnaDataqv& v, const INT64 d[3]) {
-  for (int axis = 0; axis < 3; ++axis) {
-    const double shift = static_cast<double>(d[axis]);
-    planeOf(v, axis) += d[axis];
-    centreOf(v.lftPstBtmMm, axis) -= shift * spaceOf(v, axis);
-    centreOf(v.originVoxel, axis) += shift;
-    eachPoint(v.fiducialsVoxel, [&](CFiduciaryPtqv& p) { p.posXYZ[axis] += shift; });
-    if (C3DSelectqv* box = v.get3DSelectqv()) locOf(*box, axis) += d[axis];
-  }
-}
+void exchangeAxesOfFields(CAnaDataqv& v, int a, int b) { gridfields::exchangeAxes(v, a, b, resampleOf); }
+void reverseAxisOfFields(CAnaDataqv& v, int axis, INT64 n) { gridfields::reverseAxis(v, axis, n); }
+void shiftGridOfFields(CAnaDataqv& v, const INT64 d[3]) { gridfields::shiftGrid(v, d); }
 
 }  // namespace anadatprocess
