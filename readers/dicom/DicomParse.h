@@ -1,0 +1,25 @@
+// The DICOM header parser: one file's element stream walked from the start to the first pixel
+// byte into a DicomFileHeader and its DicomVolumeTable, and the value readers it shares with the
+// Siemens CSA reader.
+#pragma once
+
+#include "readers/dicom/DicomFileHeader.h"
+
+#include <string>
+#include <vector>
+
+// Never fails: a file that cannot be used gives a record whose isValid is false.
+DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* table);
+
+// The bytes that the record's positions (imageStart, fragments) refer to: the file itself, or
+// for a deflated data set the meta group followed by the inflated data set. False with a reason
+// when the file cannot be read.
+bool readDicomDataBytes(const std::string& path, const DicomFileHeader& record, std::vector<unsigned char>& bytes,
+                        std::string* why = nullptr);
+
+// Text cleaner: writes at most 39 characters and a NUL; a value of length 0 writes nothing.
+void cleanDicomText(int length, const unsigned char* bytes, char* destination);
+// Up to `count` decimal numbers into values[1..count] (entry 0 untouched); the number read.
+int readDicomNumbers(int length, const unsigned char* bytes, int count, float* values);
+// An 8-byte real in the given byte order; 0 when the length is below 8.
+double readDicomDouble(int length, const unsigned char* bytes, bool littleEndian);
