@@ -1,7 +1,10 @@
 // Not built yet: every file is taken as unusable.
 #include "readers/dicom/DicomParse.h"
 
-DicomFileHeader parseDicomHeader(const std::string&, DicomVolumeTable*) { return DicomFileHeader(); }
+DicomFileHeader parseDicomHeader(const std::string&, DicomVolumeTable*, std::string* why) {
+  if (why) *why = "The DICOM reader is not built yet.";
+  return DicomFileHeader();
+}
 bool readDicomDataBytes(const std::string&, const DicomFileHeader&, std::vector<unsigned char>&, std::string* why) {
   if (why) *why = "The DICOM reader is not built yet.";
   return false;

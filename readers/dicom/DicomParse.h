@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-// Never fails: a file that cannot be used gives a record whose isValid is false.
-DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* table);
+// Never fails: a file that cannot be used gives a record whose isValid is false, and `why`,
+// when given, receives the reason for the user ("not a DICOM file", the transfer syntax that
+// is not supported, "holds a waveform", ...).
+DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* table, std::string* why = nullptr);
 
 // The bytes that the record's positions (imageStart, fragments) refer to: the file itself, or
 // for a deflated data set the meta group followed by the inflated data set. False with a reason
