@@ -508,3 +508,109 @@ TEST(DicomParse, SurvivesCutsAndLengthChanges) {
     }
   }
 }
+
+namespace {
+
+Bytes fl(float v) {
+  Bytes b(4);
+  std::memcpy(b.data(), &v, 4);
+  return b;
+}
+Bytes ul(uint32_t v) {
+  Bytes b;
+  put32(b, v);
+  return b;
+}
+
+}  // namespace
+
+// Philips per-frame slice numbers and diffusion values, read inside the per-frame groups.
+TEST(DicomParse, PhilipsSliceNumbersAndDiffusion) {
+  auto frame = [](const char* position, const char* slice, float b, float gx) {
+    return item(join({sequence(0x0020, 0x9113, {item(element(0x0020, 0x0032, "DS", text(position)))}),
+                      element(0x2001, 0x1003, "FL", fl(b)), element(0x2001, 0x100A, "IS", text(slice)),
+                      element(0x2005, 0x10B0, "FL", fl(gx)), element(0x2005, 0x10B1, "FL", fl(0)),
+                      element(0x2005, 0x10B2, "FL", fl(0))}));
+  };
+  const Bytes perFrame = sequence(0x5200, 0x9230,
+                                  {frame("0\\0\\10", "2", 0, 0), frame("0\\0\\10", "1", 1000, 1),
+                                   frame("0\\0\\20", "3", 2000, 0.5f)});
+  const Bytes data = join({element(0x0008, 0x0070, "LO", text("Philips Medical Systems")),
+                           element(0x2001, 0x100B, "CS", text("SAGITTAL")), element(0x2001, 0x1018, "SL", ul(3)),
+                           imageElements(), perFrame, pixels(32)});
+  auto table = std::make_unique<DicomVolumeTable>();
+  std::string why;
+  const DicomFileHeader r = parseBytes(explicitLittle(data), &why, table.get());
+  ASSERT_TRUE(r.isValid) << why;
+  EXPECT_EQ(r.manufacturer, 3);
+  EXPECT_EQ(r.philipsSliceOrientation, 2);
+  EXPECT_EQ(r.philipsSliceCount, 3);
+  EXPECT_EQ(table->rows[0].philipsSliceNumber, 2);
+  EXPECT_EQ(table->rows[1].philipsSliceNumber, 1);
+  EXPECT_EQ(table->rows[2].philipsSliceNumber, 3);
+  EXPECT_FALSE(r.philipsSlicesSequential);
+  EXPECT_EQ(r.locationsInAcquisition, 3);
+  // Not sequential and no dynamics: the first and last slices' positions stand.
+  EXPECT_EQ(r.imagePositionPatient[3], 10.0f);
+  EXPECT_EQ(r.imagePositionPatientLast[3], 20.0f);
+  // Diffusion values only while at the first position: the third frame's are not taken.
+  EXPECT_EQ(r.csa.numDti, 2);
+  EXPECT_EQ(table->rows[0].bValue, 0.0f);
+  EXPECT_EQ(table->rows[1].bValue, 1000.0f);
+  EXPECT_EQ(table->rows[1].gradientX, 1.0f);
+  EXPECT_EQ(r.csa.dtiV[0], 1000.0f);
+  EXPECT_EQ(r.positionRepeats, 2);
+}
+
+TEST(DicomParse, VendorElements) {
+  // GE diffusion values.
+  std::string why;
+  DicomFileHeader r = parseBytes(explicitLittle(join(
+      {element(0x0008, 0x0070, "LO", text("GE MEDICAL SYSTEMS")), element(0x0019, 0x10BB, "DS", text("0.25")),
+       element(0x0019, 0x10BC, "DS", text("-0.5")), element(0x0019, 0x10BD, "DS", text("0.75")),
+       element(0x0020, 0x1002, "IS", text("24")), element(0x0043, 0x1039, "IS", text("1000\\8\\0\\0")), imageElements(),
+       pixels(32)})));
+  EXPECT_EQ(r.csa.dtiV[0], 1000.0f);
+  EXPECT_EQ(r.csa.dtiV[1], 0.25f);
+  EXPECT_EQ(r.csa.dtiV[2], -0.5f);
+  EXPECT_EQ(r.csa.dtiV[3], 0.75f);
+  EXPECT_EQ(r.csa.numDti, 1);
+  EXPECT_EQ(r.locationsInAcquisition, 24);
+  // The same elements of another maker are not diffusion values.
+  r = parseBytes(explicitLittle(join({element(0x0008, 0x0070, "LO", text("SIEMENS")),
+                                      element(0x0019, 0x10BD, "DS", text("0.75")), imageElements(), pixels(32)})));
+  EXPECT_EQ(r.csa.dtiV[3], 0.0f);
+  EXPECT_EQ(r.csa.numDti, 0);
+
+  // Siemens coil names.
+  const struct {
+    const char* coil;
+    int number;
+  } coils[] = {{"C12", 12}, {"HEA;HEP", 0}, {"1 2", 0}, {"H32 ", 32}, {"7", 7}};
+  for (const auto& c : coils) {
+    SCOPED_TRACE(c.coil);
+    r = parseBytes(explicitLittle(join({element(0x0008, 0x0070, "LO", text("SIEMENS")),
+                                        element(0x0051, 0x100F, "LO", text(c.coil)), imageElements(), pixels(32)})));
+    EXPECT_EQ(r.coilNumber, c.number);
+  }
+
+  // The CSA image header inside a file: read, and its phase flag taken.
+  const Bytes csa = csaBlock({csaTag("NumberOfImagesInMosaic", {"16"}), csaTag("ImageHistory", {"CC:ComplexAdd"}),
+                              csaTag("MosaicRefAcqTimes", {"0", "20", "10", "30"})});
+  auto table = std::make_unique<DicomVolumeTable>();
+  r = parseBytes(explicitLittle(join({element(0x0008, 0x0070, "LO", text("SIEMENS")), element(0x0029, 0x1010, "OB", csa),
+                                      imageElements(), pixels(32)})),
+                 &why, table.get());
+  EXPECT_TRUE(r.isValid) << why;
+  EXPECT_EQ(r.csa.mosaicSlices, 16);
+  EXPECT_TRUE(r.isPhase);
+  EXPECT_EQ(r.csa.sliceOrder, 3);
+  EXPECT_EQ(table->rows[2].sliceTime, 10.0f);
+
+  // Float pixel data (OF, a 4-byte length): the image starts at its value.
+  const Bytes floatData = join({imageElements(), element(0x7FE0, 0x0008, "OF", Bytes(64, 0))});
+  r = parseBytes(explicitLittle(floatData), &why);
+  EXPECT_TRUE(r.isValid) << why;
+  EXPECT_TRUE(r.isFloat);
+  EXPECT_EQ(r.imageStart, static_cast<int>(explicitLittle(floatData).size() - 64));
+}
