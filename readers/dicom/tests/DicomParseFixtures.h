@@ -2,6 +2,7 @@
 // little-endian elements, a file with preamble and meta group, and "SV10" blocks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
