@@ -349,6 +349,61 @@ size_t metaGroupEnd(const std::vector<unsigned char>& bytes) {
   return bytes.size() - pos > 8 ? pos : 0;
 }
 
+// The file's bytes, loaded from the start as far as the walk needs them: a header is read
+// without reading the pixel data after it.
+class DataSource {
+ public:
+  // False with the reason when the file cannot be opened or is too large.
+  bool open(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (!fs::is_regular_file(p, ec)) {
+      why = "The file cannot be opened.";
+      return false;
+    }
+    const auto size = fs::file_size(p, ec);
+    if (ec) {
+      why = "The file cannot be opened.";
+      return false;
+    }
+    if (size > static_cast<uintmax_t>(kMaxDataBytes)) {
+      why = "The file is larger than 2 GB.";
+      return false;
+    }
+    in_.open(p, std::ios::binary);
+    if (!in_) {
+      why = "The file cannot be opened.";
+      return false;
+    }
+    size_ = static_cast<int64_t>(size);
+    return true;
+  }
+  int64_t size() const { return size_; }
+  // Loads the bytes up to `end` (at most the file's size); false when the file cannot give them.
+  bool need(int64_t end) {
+    end = std::min(end, size_);
+    const int64_t loaded = static_cast<int64_t>(bytes.size());
+    if (end <= loaded) return true;
+    const int64_t grow = std::min(size_, std::max<int64_t>({end, 2 * loaded, 8192}));
+    bytes.resize(static_cast<size_t>(grow));
+    in_.seekg(loaded);
+    if (!in_.read(reinterpret_cast<char*>(bytes.data() + loaded), static_cast<std::streamsize>(grow - loaded))) {
+      bytes.resize(static_cast<size_t>(loaded));
+      size_ = loaded;  // the file gave less than it said: what was read is all there is
+      return false;
+    }
+    return true;
+  }
+  // After the data set was inflated in place: everything is in memory.
+  void loadedWhole() { size_ = static_cast<int64_t>(bytes.size()); }
+
+  std::vector<unsigned char> bytes;
+
+ private:
+  std::ifstream in_;
+  int64_t size_ = 0;
+};
+
 // One sequence the walk is inside.
 struct Sequence {
   uint32_t tag;
@@ -358,8 +413,8 @@ struct Sequence {
 
 class HeaderWalk {
  public:
-  HeaderWalk(DicomFileHeader& record, DicomVolumeTable& table, std::vector<unsigned char>& bytes)
-      : r_(record), table_(table), bytes_(bytes) {}
+  HeaderWalk(DicomFileHeader& record, DicomVolumeTable& table, DataSource& source)
+      : r_(record), table_(table), source_(source), bytes_(source.bytes) {}
 
   // Walks from `start`; the reason when the file has no usable image.
   void walk(int64_t start, std::string& why);
@@ -367,7 +422,7 @@ class HeaderWalk {
 
  private:
   void interpret(uint32_t tag, const unsigned char* v, uint32_t length);
-  int64_t skipFragments(int64_t pos, bool little) const;
+  int64_t skipFragments(int64_t pos, bool little);
   bool readable(uint32_t tag) const;
   void imagePosition(const unsigned char* v, uint32_t length);
   void text(const unsigned char* v, uint32_t length, char* field) const {
@@ -389,6 +444,7 @@ class HeaderWalk {
 
   DicomFileHeader& r_;
   DicomVolumeTable& table_;
+  DataSource& source_;
   std::vector<unsigned char>& bytes_;
   std::vector<Sequence> stack_;
 
@@ -429,7 +485,9 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
   int64_t pos = start;
   bool cut = false;
   while (r_.imageStart == 0) {
-    const int64_t size = static_cast<int64_t>(bytes_.size());
+    // The tag, and the VR and length words after it.
+    source_.need(pos + 12);
+    const int64_t size = source_.size();
     // Sequences whose defined length ends here are left (with any inside them).
     for (size_t k = 0; k < stack_.size(); ++k)
       if (stack_[k].end >= 0 && pos >= stack_[k].end) {
@@ -455,11 +513,12 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
       if (pendingDeflate_) {
         pendingDeflate_ = false;
         std::string reason;
-        if (!inflateDataSet(bytes_, static_cast<size_t>(pos), reason)) {
+        if (!source_.need(source_.size()) || !inflateDataSet(bytes_, static_cast<size_t>(pos), reason)) {
           r_.imageStart = 1;
-          why = reason;
+          why = reason.empty() ? "The file cannot be read." : reason;
           return;
         }
+        source_.loadedWhole();
         continue;  // the data moved: read the tag again
       }
       if (pendingBigEndian_) {
@@ -553,6 +612,10 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
       cut = true;
       break;
     }
+    if (readable(tag) && !source_.need(pos + static_cast<int64_t>(length))) {
+      cut = true;
+      break;
+    }
     if (readable(tag)) interpret(tag, bytes_.data() + pos, static_cast<uint32_t>(length));
     if (r_.imageStart == 1) {
       const std::string uid(r_.transferSyntaxUid);
@@ -565,9 +628,9 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
     why = cut ? "The file is cut short before its pixel data." : "The file holds no pixel data.";
 }
 
-int64_t HeaderWalk::skipFragments(int64_t pos, bool little) const {
-  const int64_t size = static_cast<int64_t>(bytes_.size());
-  while (size - pos >= 8) {
+int64_t HeaderWalk::skipFragments(int64_t pos, bool little) {
+  const int64_t size = source_.size();
+  while (size - pos >= 8 && source_.need(pos + 8)) {
     const uint32_t itemTag = tagOf(get16(&bytes_[pos], little), get16(&bytes_[pos + 2], little));
     const uint32_t itemLength = get32(&bytes_[pos + 4], little);
     pos += 8;
@@ -579,7 +642,7 @@ int64_t HeaderWalk::skipFragments(int64_t pos, bool little) const {
 }
 
 bool HeaderWalk::pixelData(uint32_t tag, int64_t valuePos, uint32_t length, std::string& why) {
-  const int64_t size = static_cast<int64_t>(bytes_.size());
+  const int64_t size = source_.size();
   const bool encapsulated = r_.compression != kDicomUncompressed && r_.compression != kDicomDeflated;
   if (tag != tagOf(0x7FE0, 0x0010)) r_.isFloat = true;
   if (tag == tagOf(0x7FE0, 0x0010) && encapsulated) {
@@ -590,7 +653,7 @@ bool HeaderWalk::pixelData(uint32_t tag, int64_t valuePos, uint32_t length, std:
     // Item 0 is the basic offset table, whatever its size; item 1 the first fragment.
     int64_t pos = valuePos;
     for (int item = 0; item < 2; ++item) {
-      if (size - pos < 8) {
+      if (size - pos < 8 || !source_.need(pos + 8)) {
         why = "The file is cut short inside its pixel data.";
         return false;
       }
@@ -948,17 +1011,21 @@ bool layout(const std::vector<unsigned char>& b, DicomFileHeader& r, int64_t& st
   return false;
 }
 
-// The file's bytes as the walk sees them: read, laid out and, for a deflated data set,
-// inflated. False with the reason when it cannot be walked.
-bool readData(const std::string& path, std::vector<unsigned char>& bytes, DicomFileHeader& r, int64_t& start,
-              std::string& why) {
-  if (!readWholeFile(path, bytes, why)) return false;
-  if (bytes.size() <= 255) {
+// Opens the file and tells its layout from its first 256 bytes; false with the reason when it
+// cannot be walked.
+bool openData(const std::string& path, DataSource& source, DicomFileHeader& r, int64_t& start, std::string& why) {
+  if (!source.open(path, why)) return false;
+  if (source.size() <= 255) {
     why = "The file is too small to be a DICOM file.";
     return false;
   }
+  if (!source.need(256) || source.bytes.size() < 256) {
+    why = "The file cannot be read.";
+    return false;
+  }
+  const std::vector<unsigned char>& bytes = source.bytes;
   if (!layout(bytes, r, start)) {
-    why = bytes.size() >= 132 && std::memcmp(bytes.data() + 128, "DICM", 4) != 0 && bytes[0] == 0x02 && bytes[1] == 0
+    why = std::memcmp(bytes.data() + 128, "DICM", 4) != 0 && bytes[0] == 0x02 && bytes[1] == 0
               ? "The file has no DICOM preamble before its file meta information."
               : "The file is not a DICOM file.";
     return false;
@@ -978,13 +1045,13 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
   }
   table->rows[0].sliceTime = -1;
   std::string reason;
-  std::vector<unsigned char> bytes;
+  DataSource source;
   int64_t start = 0;
-  if (!readData(path, bytes, record, start, reason)) {
+  if (!openData(path, source, record, start, reason)) {
     if (why) *why = reason;
     return record;
   }
-  HeaderWalk walk(record, *table, bytes);
+  HeaderWalk walk(record, *table, source);
   walk.walk(start, reason);
   walk.postProcess();
   if (record.isValid) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace parse_fixture;
 
@@ -478,7 +480,17 @@ TEST(DicomParse, SurvivesCutsAndLengthChanges) {
     if (fs::exists(path)) files.push_back({name, testsupport::readFileBytes(path)});
   }
   testsupport::TempDir dir;
-  const std::string path = dir.path() + "/cut.dcm";
+  // Tens of thousands of short files: in memory where the system has a memory file system.
+  const std::string path = fs::is_directory("/dev/shm")
+                               ? "/dev/shm/dicom-parse-cuts-" + std::to_string(::getpid()) + ".dcm"
+                               : dir.path() + "/cut.dcm";
+  struct Remove {
+    std::string path;
+    ~Remove() {
+      std::error_code ec;
+      fs::remove(path, ec);
+    }
+  } remove{path};
   auto table = std::make_unique<DicomVolumeTable>();
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
