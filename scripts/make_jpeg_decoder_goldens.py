@@ -184,6 +184,26 @@ def main():
             if Image and shutil.which("dcmconv") and run(["dcmconv", "+te", tf("image_dfl"), plain]) and \
                     run(["dcmcjpeg", "+eb", plain, jpeg]):
                 baseline_case(out, "image_dfl_baseline", "close", jpeg)
+            # 12 stored bits: the lossless stream has a precision of 12 and comes back as 16-bit samples.
+            try:
+                ds = pydicom.dcmread(mr)
+                ds.PixelData = (ds.pixel_array.astype(np.int32) & 0xFFF).astype("<u2").tobytes()
+                ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 12, 11, 0
+                plain12 = os.path.join(tmp, "mr12.dcm")
+                ds.save_as(plain12)
+                # DCMTK's 12-bit encoder does not round-trip exactly (its own decoder and GDCM
+                # agree on values 127 below the source), so the reference is dcmdjpeg's decode.
+                target = os.path.join(tmp, "mr12_lossless.dcm")
+                back12 = os.path.join(tmp, "mr12_back.dcm")
+                if run(["dcmcjpeg", "+pl", "+e1", "+bt", plain12, target]) and run(["dcmdjpeg", target, back12]):
+                    dataset_case(out, "MR_small_12bit_lossless", "lossless", "exact", target, planar=True,
+                                 expected_from=back12)
+            except Exception as e:
+                note("MR_small_12bit_lossless left out: %s" % e)
+            # The 8-bit extended process (SOF1) decodes as baseline does.
+            extended = os.path.join(tmp, "dfl_ext.dcm")
+            if Image and os.path.exists(plain) and run(["dcmcjpeg", "+ee", plain, extended]):
+                baseline_case(out, "image_dfl_extended8", "close", extended)
         lossless_rgb = tf("SC_rgb_jpeg_gdcm")
         dataset_case(out, "SC_rgb_jpeg_gdcm", "lossless", "exact", lossless_rgb, planar=True)
 

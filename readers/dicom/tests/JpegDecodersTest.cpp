@@ -466,3 +466,23 @@ TEST(JpegDecoders, CutAndMutatedStreamsNeverReadPastThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 12-bit lossless stream comes back as 16-bit samples and says 16 bits.
+TEST(JpegDecoders, Lossless12BitGives16BitSamples) {
+  std::vector<GoldenCase> cases = goldenCases("lossless");
+  const GoldenCase* c = findCase(cases, "MR_small_12bit_lossless");
+  if (!c) GTEST_SKIP() << "no reference for a 12-bit lossless stream";
+  size_t sof = findMarker(c->stream, 0xC3);
+  ASSERT_NE(sof, std::string::npos);
+  ASSERT_EQ(c->stream[sof + 4], 12);
+  std::string path = writeTemporary("lossless12.bin", {}, c->stream);
+  int columns = 0, rows = 0, bits = 0, components = 0;
+  std::vector<unsigned char> got = decodeLosslessJpeg(path, 0, 0, &columns, &rows, &bits, &components);
+  std::remove(path.c_str());
+  EXPECT_EQ(bits, 16);
+  EXPECT_EQ(got, c->expected);
+}
+
+}  // namespace
