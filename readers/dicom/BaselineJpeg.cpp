@@ -54,6 +54,7 @@ public:
           }
         }
       }
+      if (!ended_) realBits_ += 8;
       buffer_ |= uint64_t(byte) << (56 - count_);
       count_ += 8;
     }
@@ -62,6 +63,7 @@ public:
   void skip(int n) {
     buffer_ <<= n;
     count_ -= n;
+    usedBits_ += uint64_t(n);
   }
   unsigned take(int n) {
     unsigned v = peek(n);
@@ -70,7 +72,8 @@ public:
   }
   // To the next byte boundary of the stream.
   void alignToByte() { skip(count_ & 7); }
-  bool badMarker() const { return badMarker_; }
+  // A marker other than a restart or the end of the image met inside the bits decoded so far.
+  bool badMarker() const { return badMarker_ && usedBits_ > realBits_; }
 
 private:
   const unsigned char* data_;
@@ -81,6 +84,8 @@ private:
   int pending_ = -1;
   bool ended_ = false;
   bool badMarker_ = false;
+  uint64_t realBits_ = 0;
+  uint64_t usedBits_ = 0;
 };
 
 struct Component {

@@ -20,6 +20,10 @@ bool HuffmanTable::build(const unsigned char* counts, const unsigned char* value
   int code = 0, index = 0;
   for (int length = 1; length <= 16; ++length) {
     int n = counts[length - 1];
+    if (code + n > (1 << length)) {
+      reason = "a Huffman table's codes do not fit their lengths";
+      return false;
+    }
     valueOffset[length] = index - code;
     maxCode[length] = n ? code + n - 1 : -1;
     for (int k = 0; k < n; ++k, ++code, ++index) {
@@ -30,10 +34,6 @@ bool HuffmanTable::build(const unsigned char* counts, const unsigned char* value
           lookupSymbol[(code << shift) | fill] = symbols[index];
         }
       }
-    }
-    if (code > (1 << length)) {
-      reason = "a Huffman table's codes do not fit their lengths";
-      return false;
     }
     code <<= 1;
   }

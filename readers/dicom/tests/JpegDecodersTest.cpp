@@ -486,3 +486,35 @@ TEST(JpegDecoders, Lossless12BitGives16BitSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// Huffman tables whose counts overflow the code space, or that hold too many codes, are refused;
+// every count changed decodes or is refused without writing outside the tables.
+TEST(JpegDecoders, OverfullHuffmanTablesAreRefused) {
+  std::vector<GoldenCase> cases = goldenCases();
+  REQUIRE_GOLDENS(cases);
+  for (const char* name : {"MR_small_lossless_sv1", "SC_rgb_jpeg_gdcm", "image_dfl_baseline", "SC_rgb_dcmtk_+eb+cy+s2"}) {
+    const GoldenCase* c = findCase(cases, name);
+    if (!c) continue;
+    SCOPED_TRACE(name);
+    size_t dht = findMarker(c->stream, 0xC4);
+    ASSERT_NE(dht, std::string::npos);
+    const size_t counts = dht + 5;  // after the marker, the length and the class/number byte
+    std::vector<unsigned char> out;
+    for (int length = 0; length < 16; ++length) {
+      std::vector<unsigned char> overfull = c->stream;
+      overfull[counts + size_t(length)] = static_cast<unsigned char>(2u << length);  // one code too many
+      for (int k = 0; k < length; ++k) overfull[counts + size_t(k)] = 0;
+      overfull[counts + size_t(length)] = static_cast<unsigned char>(std::min(255u, (2u << length) + 1));
+      EXPECT_NE(decodeFrame(c->kind, overfull, c->spec, out), "") << "length " << length + 1;
+      for (unsigned value : {0u, 1u, 7u, 0xFFu}) {
+        std::vector<unsigned char> changed = c->stream;
+        changed[counts + size_t(length)] = static_cast<unsigned char>(value);
+        (void)decodeFrame(c->kind, changed, c->spec, out);
+      }
+    }
+  }
+}
+
+}  // namespace
