@@ -3,6 +3,7 @@
 
 #include <openjpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -100,6 +101,28 @@ std::string checkHeader(const opj_image_t& image, const DicomFrameSpec& spec) {
   return {};
 }
 
+uint32_t bigEndian32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The image size of the codestream's SIZ segment against the data set, before OpenJPEG reads
+// the header (a huge size would have it allocate its tile tables first). A JP2 file is checked at
+// the codestream it holds; a stream without a readable SIZ is left to OpenJPEG to refuse.
+std::string checkSizeSegment(const unsigned char* data, size_t length, const DicomFrameSpec& spec) {
+  static const unsigned char kSiz[4] = {0xFF, 0x4F, 0xFF, 0x51};
+  const unsigned char* at = std::search(data, data + length, kSiz, kSiz + 4);
+  size_t offset = size_t(at - data);
+  if (offset + 42 > length) return {};
+  const unsigned char* siz = at + 4;
+  int64_t width = int64_t(bigEndian32(siz + 4)) - int64_t(bigEndian32(siz + 12));
+  int64_t height = int64_t(bigEndian32(siz + 8)) - int64_t(bigEndian32(siz + 16));
+  int components = (siz[36] << 8) | siz[37];
+  if (width != spec.columns || height != spec.rows || components != spec.samplesPerPixel)
+    return "the JPEG 2000 image is " + std::to_string(width) + " x " + std::to_string(height) + " with " +
+           std::to_string(components) + " component(s) where the data set says " + describeSpec(spec);
+  return {};
+}
+
 }  // namespace
 
 std::string decodeJpeg2000Frame(const unsigned char* data, size_t length, const DicomFrameSpec& spec,
@@ -108,6 +131,7 @@ std::string decodeJpeg2000Frame(const unsigned char* data, size_t length, const 
   if (spec.columns <= 0 || spec.rows <= 0 || (spec.samplesPerPixel != 1 && spec.samplesPerPixel != 3))
     return "the data set describes no image the JPEG 2000 decoder can fill (" + describeSpec(spec) + ")";
   static const unsigned char kCodestream[4] = {0xFF, 0x4F, 0xFF, 0x51};
+  if (std::string why = checkSizeSegment(data, length, spec); !why.empty()) return why;
   OPJ_CODEC_FORMAT format = std::memcmp(data, kCodestream, 4) == 0 ? OPJ_CODEC_J2K : OPJ_CODEC_JP2;
 
   opj_dparameters_t parameters;
