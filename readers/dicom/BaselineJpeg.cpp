@@ -22,11 +22,11 @@ inline unsigned char clip(int64_t v) { return static_cast<unsigned char>(v < 0 ?
 
 // The entropy-coded bits. Stuffed FF 00 gives FF; restart markers enter the bit stream as their
 // two bytes (the scan checks them); the end of the image, or of the data, supplies FF bytes.
-class BaselineBits {
+class BaselineBits : public jpegdetail::BitBuffer {
 public:
   BaselineBits(const unsigned char* data, size_t length) : data_(data), end_(length) {}
   void fill() {
-    while (count_ <= 56) {
+    while (count <= 56) {
       unsigned byte = 0xFF;
       if (pending_ >= 0) {
         byte = unsigned(pending_);
@@ -54,38 +54,21 @@ public:
           }
         }
       }
-      if (!ended_) realBits_ += 8;
-      buffer_ |= uint64_t(byte) << (56 - count_);
-      count_ += 8;
+      push(byte, !ended_);
     }
   }
-  unsigned peek(int n) const { return unsigned(buffer_ >> (64 - n)); }
-  void skip(int n) {
-    buffer_ <<= n;
-    count_ -= n;
-    usedBits_ += uint64_t(n);
-  }
-  unsigned take(int n) {
-    unsigned v = peek(n);
-    skip(n);
-    return v;
-  }
   // To the next byte boundary of the stream.
-  void alignToByte() { skip(count_ & 7); }
+  void alignToByte() { skip(count & 7); }
   // A marker other than a restart or the end of the image met inside the bits decoded so far.
-  bool badMarker() const { return badMarker_ && usedBits_ > realBits_; }
+  bool badMarker() const { return badMarker_ && overrun(); }
 
 private:
   const unsigned char* data_;
   size_t end_;
   size_t position_ = 0;
-  uint64_t buffer_ = 0;
-  int count_ = 0;
   int pending_ = -1;
   bool ended_ = false;
   bool badMarker_ = false;
-  uint64_t realBits_ = 0;
-  uint64_t usedBits_ = 0;
 };
 
 struct Component {
@@ -431,24 +414,8 @@ Result BaselineDecoding::quantisation(const unsigned char* seg, size_t length) {
 Result BaselineDecoding::block(BaselineBits& bits, Component& c, unsigned char* out) {
   int64_t coefficients[64] = {};
   const uint16_t* q = quant_[c.quant];
-  auto decode = [&](const HuffmanTable& table) -> int {
-    unsigned look = bits.peek(HuffmanTable::kLookupBits);
-    if (int length = table.lookupLength[look]) {
-      bits.skip(length);
-      return table.lookupSymbol[look];
-    }
-    unsigned code16 = bits.peek(16);
-    for (int length = HuffmanTable::kLookupBits + 1; length <= 16; ++length) {
-      int code = int(code16 >> (16 - length));
-      if (code <= table.maxCode[length]) {
-        bits.skip(length);
-        return table.symbols[table.valueOffset[length] + code];
-      }
-    }
-    return -1;
-  };
   bits.fill();
-  int s = decode(tables_[c.dcTable]);
+  int s = jpegdetail::decodeHuffman(bits, tables_[c.dcTable]);
   if (s < 0 || s > 11) return fail(Result::SyntaxError, "the JPEG data hold a bad DC code");
   int32_t diff = s ? extend(bits.take(s), s) : 0;
   // Kept within what any 8-bit stream can reach, so hostile data cannot overflow it.
@@ -456,7 +423,7 @@ Result BaselineDecoding::block(BaselineBits& bits, Component& c, unsigned char* 
   coefficients[0] = int64_t(c.dcPrediction) * q[0];
   for (int k = 1; k < 64;) {
     bits.fill();
-    int rs = decode(tables_[2 + c.acTable]);
+    int rs = jpegdetail::decodeHuffman(bits, tables_[2 + c.acTable]);
     if (rs < 0) return fail(Result::SyntaxError, "the JPEG data hold a bad AC code");
     if (rs == 0) break;
     int run = rs >> 4, size = rs & 15;

@@ -51,71 +51,36 @@ using jpegdetail::HuffmanTable;
 
 // Entropy-coded bits with byte stuffing removed; a marker or the end of the data supplies zero
 // bits, and `overrun()` tells when any of them were used.
-class LosslessBits {
+class LosslessBits : public jpegdetail::BitBuffer {
 public:
   LosslessBits(const unsigned char* data, size_t length) : data_(data), end_(length) {}
   void fill() {
-    while (count_ <= 56) {
+    while (count <= 56) {
       unsigned byte = 0;
+      bool real = false;
       if (!stopped_ && position_ < end_) {
         byte = data_[position_];
-        if (byte == 0xFF) {
-          if (position_ + 1 < end_ && data_[position_ + 1] == 0x00) {
-            position_ += 2;
-          } else {
-            stopped_ = true;
-            byte = 0;
-          }
-        } else {
+        if (byte != 0xFF) {
           ++position_;
+          real = true;
+        } else if (position_ + 1 < end_ && data_[position_ + 1] == 0x00) {
+          position_ += 2;
+          real = true;
+        } else {
+          stopped_ = true;
+          byte = 0;
         }
-        if (!stopped_) realBits_ += 8;
       }
-      buffer_ |= uint64_t(byte) << (56 - count_);
-      count_ += 8;
+      push(byte, real);
     }
   }
-  unsigned peek(int n) const { return unsigned(buffer_ >> (64 - n)); }
-  void skip(int n) {
-    buffer_ <<= n;
-    count_ -= n;
-    usedBits_ += uint64_t(n);
-  }
-  unsigned take(int n) {
-    unsigned v = peek(n);
-    skip(n);
-    return v;
-  }
-  bool overrun() const { return usedBits_ > realBits_; }
 
 private:
   const unsigned char* data_;
   size_t end_;
   size_t position_ = 0;
-  uint64_t buffer_ = 0;
-  int count_ = 0;
   bool stopped_ = false;
-  uint64_t realBits_ = 0;
-  uint64_t usedBits_ = 0;
 };
-
-// -1 for a bit sequence that is no code of the table.
-inline int decodeSymbol(LosslessBits& bits, const HuffmanTable& table) {
-  unsigned look = bits.peek(HuffmanTable::kLookupBits);
-  if (int length = table.lookupLength[look]) {
-    bits.skip(length);
-    return table.lookupSymbol[look];
-  }
-  unsigned code16 = bits.peek(16);
-  for (int length = HuffmanTable::kLookupBits + 1; length <= 16; ++length) {
-    int code = int(code16 >> (16 - length));
-    if (code <= table.maxCode[length]) {
-      bits.skip(length);
-      return table.symbols[table.valueOffset[length] + code];
-    }
-  }
-  return -1;
-}
 
 struct LosslessStream {
   int precision = 0;
@@ -237,7 +202,7 @@ std::string decodeLosslessScan(const unsigned char* d, size_t n, const LosslessS
     for (int x = 0; x < columns; ++x) {
       for (int c = 0; c < comps; ++c) {
         bits.fill();
-        int size = decodeSymbol(bits, s.tables[s.tableOf[c]]);
+        int size = jpegdetail::decodeHuffman(bits, s.tables[s.tableOf[c]]);
         if (size < 0 || size > 16) return "the lossless JPEG data hold a bad code";
         int32_t difference;
         if (size == 0)
