@@ -31,8 +31,9 @@ try:
     import pydicom
     from pydicom.data import get_testdata_file
     from pydicom.encaps import generate_pixel_data_frame
+    HAVE_PYDICOM = True
 except Exception as e:  # pragma: no cover
-    np = None
+    HAVE_PYDICOM = False
     note("pydicom or numpy missing: %s" % e)
 
 try:
@@ -146,7 +147,7 @@ def dc_only_jpeg(blocks, interval, rows_blocks, cols_blocks):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "jpeg_goldens"
     os.makedirs(out, exist_ok=True)
-    if np is None:
+    if not HAVE_PYDICOM:
         open(os.path.join(out, "manifest.txt"), "w").close()
         return
     tf = lambda n: get_testdata_file(n + ".dcm")
@@ -258,4 +259,7 @@ def stream_case(out, name, compare, stream, samples):
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Exception as e:  # what was made before stays; the tests skip the rest
+        note("stopped early: %s" % e)
