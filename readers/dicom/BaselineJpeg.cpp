@@ -229,7 +229,7 @@ private:
     reason_ = why;
     return r;
   }
-  Result frame(const unsigned char* seg, size_t length, int marker);
+  Result frame(const unsigned char* seg, size_t length);
   Result huffman(const unsigned char* seg, size_t length);
   Result quantisation(const unsigned char* seg, size_t length);
   Result scan(const unsigned char* seg, size_t length, size_t dataStart);
@@ -281,7 +281,7 @@ Result BaselineDecoding::run(std::string& reason) {
       const unsigned char* seg = d_ + pos + 4;
       size_t segLength = length - 2;
       if (marker == 0xC0 || marker == 0xC1) {
-        r = frame(seg, segLength, marker);
+        r = frame(seg, segLength);
       } else if (marker == 0xC4) {
         r = huffman(seg, segLength);
       } else if (marker == 0xDB) {
@@ -317,7 +317,7 @@ Result BaselineDecoding::run(std::string& reason) {
   return r;
 }
 
-Result BaselineDecoding::frame(const unsigned char* seg, size_t length, int marker) {
+Result BaselineDecoding::frame(const unsigned char* seg, size_t length) {
   if (frameSeen_) return fail(Result::SyntaxError, "the JPEG stream has two frames");
   if (length < 9) return fail(Result::SyntaxError, "the JPEG frame header is too short");
   if (seg[0] != 8)
@@ -341,7 +341,6 @@ Result BaselineDecoding::frame(const unsigned char* seg, size_t length, int mark
     if (c.quant > 3) return fail(Result::SyntaxError, "a JPEG component names a quantisation table above 3");
   }
   if (count == 1) comps[0].h = comps[0].v = 1;
-  (void)marker;
   if (expected_) {
     if (width != expected_->columns || height != expected_->rows || count != expected_->samplesPerPixel)
       return fail(Result::Unsupported, "the JPEG image's size or component count differs from the data set's");

@@ -28,7 +28,11 @@ std::vector<unsigned char> decodeLosslessJpeg(const std::string& path, int64_t p
                                               int* columns, int* rows, int* bits, int* components,
                                               std::string* reason = nullptr);
 
-// The baseline JPEG decoder (8-bit DCT with Huffman coding, one grey or three colour components).
+// The baseline JPEG decoder (8-bit DCT with Huffman coding, one grey or three colour components;
+// an 8-bit extended frame with Huffman tables 0 and 1 decodes the same way). Three components come
+// back as RGB: converted from YCbCr unless the stream says it holds RGB (an Adobe marker with
+// transform 0, or, without JFIF and Adobe markers, components named 'R', 'G', 'B').
+// Progressive, 12-bit, lossless, hierarchical and arithmetic-coded streams are refused.
 class BaselineJpegDecoder {
 public:
   enum Result { Ok = 0, NotJpeg = 1, Unsupported = 2, OutOfMemory = 3, SyntaxError = 5 };
