@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -351,3 +352,42 @@ TEST(DicomSeriesImport, EverySkippedSeriesIsNamed) {
   EXPECT_NE(text.find("series of f0 (2 files): no volume was made from its image"), std::string::npos) << text;
   EXPECT_TRUE(DicomImportLog().message().empty());
 }
+
+#ifdef SORAVEX_DICOM_SERIES_DATA
+#include "readers/dicom/DicomParse.h"
+
+#include <algorithm>
+#include <filesystem>
+
+// Files written by pydicom: an axial and a coronal series shuffled together, the coronal one
+// without instance numbers, and one file copied under a second name.
+TEST(DicomSeriesGrouping, ShuffledSeriesWrittenByPydicom) {
+  const std::string folder = SORAVEX_DICOM_SERIES_DATA "/grouping";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 19u);
+  std::vector<DicomFileHeader> records;
+  auto table = std::make_unique<DicomVolumeTable>();
+  for (const std::string& f : files) {
+    std::string why;
+    records.push_back(parseDicomHeader(f, table.get(), &why));
+    ASSERT_TRUE(records.back().isValid) << f << ": " << why;
+  }
+  DicomImportLog log;
+  const auto series = groupDicomSeries(records, files, DicomImportOptions(), &log);
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(log.filesSkipped, 1);
+  std::vector<size_t> sizes = {series[0].size(), series[1].size()};
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<size_t>{8, 10}));  // coronal 8 slices, axial 10
+  for (const auto& s : series) {
+    // Ordered along the normal: the positions' projections rise by the 2 mm spacing.
+    for (size_t i = 1; i < s.size(); ++i)
+      EXPECT_FLOAT_EQ(dicomSliceDistance(records[size_t(s[i - 1])], records[size_t(s[i])]), 2.f) << i;
+    const DicomFileHeader& first = records[size_t(s[0])];
+    const DicomFileHeader& last = records[size_t(s.back())];
+    EXPECT_FLOAT_EQ(dicomSliceDistance(first, last), 2.f * float(s.size() - 1));
+  }
+}
+#endif
