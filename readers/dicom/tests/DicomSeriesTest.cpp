@@ -391,3 +391,58 @@ TEST(DicomSeriesGrouping, ShuffledSeriesWrittenByPydicom) {
   }
 }
 #endif
+
+#ifdef SORAVEX_DICOM_SERIES_DATA
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+
+#include <testsupport/TestSupport.h>
+
+// The phantom of scripts/make_dicom_series_fixtures.py in the volume frame (x toward the
+// patient's left, y toward superior, z toward posterior) with its L, A and H markers, written
+// as axial, coronal and sagittal 2D stacks and as a 3D acquisition: after the import every
+// voxel holds (value - min) * 4094 / (max - min), truncated, at the place its patient position
+// gives.
+TEST(DicomSeriesImport, PhantomStacksReachTheVolumeFrame) {
+  constexpr int nx = 12, ny = 10, nz = 8;
+  auto value = [](int x, int y, int z) {
+    if (x == 10 && y == 4 && z == 3) return 3000;  // L
+    if (x == 5 && y == 4 && z == 0) return 2500;   // A
+    if (x == 5 && y == 9 && z == 3) return 2000;   // H
+    return 100 + 3 * x + 5 * y + 7 * z;
+  };
+  for (const char* plane : {"axial", "coronal", "sagittal", "3d"}) {
+    SCOPED_TRACE(plane);
+    const std::string folder = std::string(SORAVEX_DICOM_SERIES_DATA "/phantom_") + plane;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().rfind("IM", 0) == 0) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    std::vector<DicomFileHeader> records;
+    auto table = std::make_unique<DicomVolumeTable>();
+    for (const std::string& f : files) records.push_back(parseDicomHeader(f, table.get()));
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    CFaceAnaDataqv volumes;
+    CAnaDatProcessqv process;
+    DicomImportLog log;
+    importDicomSeries(&process, records, DicomImportOptions(), files, &volumes, &log);
+    if (log.message().find("not built yet") != std::string::npos)
+      GTEST_SKIP() << "the pixel loader or the conversion into volumes is not on this branch yet";
+    ASSERT_EQ(log.volumesMade, 1) << log.message();
+    ASSERT_EQ(volumes.getTotalVolumeItem(), 1);
+    const CAnaDataqv* v = volumes.getAnaData(0);
+    ASSERT_EQ(v->dimX, nx);
+    ASSERT_EQ(v->dimY, ny);
+    ASSERT_EQ(v->dimZ, nz);
+    EXPECT_DOUBLE_EQ(v->spaceX, 2);
+    EXPECT_DOUBLE_EQ(v->spaceY, 2);
+    EXPECT_DOUBLE_EQ(v->spaceZ, 2);
+    for (int x = 0; x < nx; ++x)
+      for (int y = 0; y < ny; ++y)
+        for (int z = 0; z < nz; ++z)
+          ASSERT_EQ(v->voxels[(x * ny + y) * nz + z] & 0x0FFF, (value(x, y, z) - 100) * 4094 / 2900)
+              << x << " " << y << " " << z;
+  }
+}
+#endif
