@@ -40,8 +40,7 @@ class FieldReader {
   const unsigned char* p;
 };
 
-template <class Header>
-void readCommon(FieldReader& r, Header& h) {
+void readCommon(FieldReader& r, SAM_HDR_v1& h) {
   h.version = r.i32();
   r.text(h.text1, sizeof h.text1);
   for (int32_t& v : h.integers1) v = r.i32();
@@ -188,22 +187,7 @@ int CSAMreader01version1::readCtfSamIdentify(CFile& file) {
 
 void CSAMreader01version1::Unix2Win4SAMHeaderV1_2(const SAM_HDR_v1& in, SAM_HDR_v2& out) {
   out = SAM_HDR_v2();
-  out.version = in.version;
-  std::memcpy(out.text1, in.text1, sizeof out.text1);
-  std::memcpy(out.integers1, in.integers1, sizeof out.integers1);
-  out.xStart = in.xStart;
-  out.xEnd = in.xEnd;
-  out.yStart = in.yStart;
-  out.yEnd = in.yEnd;
-  out.zStart = in.zStart;
-  out.zEnd = in.zEnd;
-  out.step = in.step;
-  std::memcpy(out.values1, in.values1, sizeof out.values1);
-  std::memcpy(out.text2, in.text2, sizeof out.text2);
-  std::memcpy(out.integers2, in.integers2, sizeof out.integers2);
-  out.imageKind = in.imageKind;
-  out.unitKind = in.unitKind;
-  out.padding = in.padding;
+  static_cast<SAM_HDR_v1&>(out) = in;
 }
 
 int CSAMreader01version1::readCtfSamHeadv1(CFile& file) {

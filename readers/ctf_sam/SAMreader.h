@@ -10,27 +10,7 @@
 class CFile;
 class CVolumSourcImagqv;
 
-// The header as the reader keeps it, every number in this machine's byte order. A version-1
-// header has the same fields up to the padding word; its version-2 fields stay 0.
-struct SAM_HDR_v2 {
-  int32_t version = 0;
-  char text1[256] = {};
-  int32_t integers1[3] = {};
-  double xStart = 0, xEnd = 0;
-  double yStart = 0, yEnd = 0;
-  double zStart = 0, zEnd = 0;
-  double step = 0;
-  double values1[4] = {};
-  char text2[256] = {};
-  int32_t integers2[9] = {};
-  int32_t imageKind = 0;
-  int32_t unitKind = 0;
-  int32_t padding = 0;
-  double values2[9] = {};  // version 2 only, multiplied by 1000 when read
-  char text3[32] = {};     // version 2 only
-};
-
-// A version-1 header: the fields of SAM_HDR_v2 up to the padding word.
+// A version-1 header, every number in this machine's byte order.
 struct SAM_HDR_v1 {
   int32_t version = 0;
   char text1[256] = {};
@@ -45,6 +25,13 @@ struct SAM_HDR_v1 {
   int32_t imageKind = 0;
   int32_t unitKind = 0;
   int32_t padding = 0;
+};
+
+// The header as the reader keeps it: a version-1 header converted to it has its version-2
+// fields 0.
+struct SAM_HDR_v2 : SAM_HDR_v1 {
+  double values2[9] = {};  // multiplied by 1000 when read
+  char text3[32] = {};
 };
 
 namespace ctfsam {

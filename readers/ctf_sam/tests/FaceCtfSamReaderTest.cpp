@@ -3,6 +3,7 @@
 #include "readers/ctf_sam/FaceCtfSamReader.h"
 
 #include "readers/ctf_sam/SAMreader.h"
+#include "readers/ctf_sam/tests/SamExpected.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -17,18 +18,9 @@
 
 namespace {
 
-struct Expected {
-  const char* file;
-  int version, nx, ny, nz;
-  double valueMax, valueMin;
-  std::vector<double> values;
-};
-
-const Expected kExpected[] = {
-#include "readers/ctf_sam/tests/data/sam_expected.inc"
-};
-
-std::string dataPath(const std::string& name) { return std::string(SORAVEX_SAM_TEST_DATA) + "/" + name; }
+using samtest::dataPath;
+using samtest::Expected;
+using samtest::expected;
 
 void copyFixture(const std::string& name, const std::string& to) {
   std::filesystem::copy_file(dataPath(name), to, std::filesystem::copy_options::overwrite_existing);
@@ -82,7 +74,7 @@ TEST(FaceCtfSamReaderTest, OneFileBecomesTheCurrentImage) {
   EXPECT_EQ(boxes.count(), 0u);
   ASSERT_EQ(images.getTotalSamFiles(), 1);
   EXPECT_EQ(images.getCurrentSamFileID(), 0);
-  expectImageOf(images.getCurrentSam3Dqv(), kExpected[1], "v2");
+  expectImageOf(images.getCurrentSam3Dqv(), expected("v2.svl"), "v2");
   EXPECT_EQ(face.reader, nullptr);
 }
 
@@ -101,7 +93,7 @@ TEST(FaceCtfSamReaderTest, SingleFileDialog) {
   EXPECT_EQ(dialogs.requests()[1].filter, CString("CTF SAM file(*.svl)|*.svl|All Files(*.*)|*.*||"));
   EXPECT_EQ(dialogs.requests()[1].filterIndex, 1);
   ASSERT_EQ(images.getTotalSamFiles(), 1);
-  expectImageOf(images.getCurrentSam3Dqv(), kExpected[1], "v2.svl");
+  expectImageOf(images.getCurrentSam3Dqv(), expected("v2.svl"), "v2.svl");
   EXPECT_EQ(face.reader, nullptr);
 }
 
@@ -127,7 +119,7 @@ TEST(FaceCtfSamReaderTest, FolderImportTakesEveryFileWithTheExtensionInNameOrder
   EXPECT_EQ(images.getSam3Dqv(0)->getSamName(), CString("B"));
   EXPECT_EQ(images.getSam3Dqv(1)->getSamName(), CString("a"));
   EXPECT_EQ(images.getSam3Dqv(2)->getSamName(), CString("c"));
-  expectImageOf(images.getSam3Dqv(2), kExpected[1], "c");
+  expectImageOf(images.getSam3Dqv(2), expected("v2.svl"), "c");
   EXPECT_EQ(std::filesystem::current_path(), before);
 
   // No: the given file alone.
@@ -204,7 +196,7 @@ TEST(FaceCtfSamReaderTest, SeveralFilesSkipTheOnesThatCannotBeRead) {
   EXPECT_EQ(boxes.texts()[1], CString("It seems this is not right CTF SAM format file"));
   ASSERT_EQ(images.getTotalSamFiles(), 2);
   EXPECT_EQ(images.getCurrentSamFileID(), 1);
-  expectImageOf(images.getSam3Dqv(0), kExpected[1], "v2.svl");
+  expectImageOf(images.getSam3Dqv(0), expected("v2.svl"), "v2.svl");
   // All values negative: the largest stays 0.
   EXPECT_EQ(images.getSam3Dqv(1)->getSamName(), CString("all_negative.svl"));
   EXPECT_EQ(face.reader, nullptr);

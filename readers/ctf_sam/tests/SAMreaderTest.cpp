@@ -2,6 +2,7 @@
 // detection, header texts, value order, short files, refused grids and damaged files.
 #include "readers/ctf_sam/SAMreader.h"
 
+#include "readers/ctf_sam/tests/SamExpected.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
@@ -15,24 +16,10 @@
 
 namespace {
 
-struct Expected {
-  const char* file;
-  int version, nx, ny, nz;
-  double valueMax, valueMin;
-  std::vector<double> values;
-};
-
-const Expected kExpected[] = {
-#include "readers/ctf_sam/tests/data/sam_expected.inc"
-};
-
-std::string dataPath(const std::string& name) { return std::string(SORAVEX_SAM_TEST_DATA) + "/" + name; }
-
-const Expected& expected(const char* file) {
-  for (const Expected& e : kExpected)
-    if (std::strcmp(e.file, file) == 0) return e;
-  throw std::runtime_error(file);
-}
+using samtest::dataPath;
+using samtest::Expected;
+using samtest::expected;
+using samtest::kExpected;
 
 TEST(SAMreaderTest, ReadsEveryFixtureInTheSourceImageOrder) {
   for (const Expected& e : kExpected) {
