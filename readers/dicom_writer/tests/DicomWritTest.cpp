@@ -227,6 +227,22 @@ TEST(DicomWritTest, PixelWordsAreTheLow12BitsTopRowFirst) {
   }
 }
 
+TEST(DicomWritTest, OneSliceFile) {
+  auto volume = makeVolume(6, 4, 3);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDicomWrit9qv writer;
+  EXPECT_EQ(writer.writeAnaData2DICOMFile(dir.file("a.dcm"), volume.get(), 3), 0);  // no such slice
+  EXPECT_EQ(writer.writeAnaData2DICOMFile(dir.file("b.dcm"), nullptr, 0), 0);
+  EXPECT_TRUE(folderNames(dir.path()).empty());
+  EXPECT_EQ(writer.writeAnaData2DICOMFile(dir.file("c.dcm"), volume.get(), 2), 1);
+  EXPECT_EQ(writer.outFile, nullptr);
+  EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"c.dcm"});
+  EXPECT_FALSE(writer.seriesUid.empty());  // a series begun for it
+  EXPECT_EQ(writer.writeAnaData2DICOMFile(CString("/nonexistent-folder/d.dcm"), volume.get(), 0), 0);
+  EXPECT_EQ(boxes.last(), CString("Create file: /nonexistent-folder/d.dcm failed"));
+}
+
 TEST(DicomWritTest, NothingToWriteIsReported) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
