@@ -25,6 +25,11 @@ inline const Expected& expected(const char* file) {
   throw std::runtime_error(file);
 }
 
-inline std::string dataPath(const std::string& name) { return std::string(SORAVEX_SAM_TEST_DATA) + "/" + name; }
+inline std::string dataPath(const std::string& name) {
+  std::string path(SORAVEX_SAM_TEST_DATA);
+  path += '/';
+  path += name;
+  return path;
+}
 
 }  // namespace samtest

@@ -223,7 +223,9 @@ TEST(DicomWritTest, PixelWordsAreTheLow12BitsTopRowFirst) {
         const unsigned word = w[(r * 7 + x) * 2] | (w[(r * 7 + x) * 2 + 1] << 8);
         ASSERT_EQ(word, voxel(*volume, x, 4 - r, z) & 0x0FFFu) << "row " << r << " column " << x;
       }
-    if (z == 1) EXPECT_EQ(w[2 * 2] | (w[2 * 2 + 1] << 8), 0x0ABC);  // row 0 is y = 4
+    if (z == 1) {
+      EXPECT_EQ(w[2 * 2] | (w[2 * 2 + 1] << 8), 0x0ABC);  // row 0 is y = 4
+    }
   }
 }
 
@@ -357,7 +359,9 @@ TEST_F(DicomExportCheckTest, PydicomReadsEverySliceWithoutForce) {
     // One study and series, a new instance for each slice.
     EXPECT_EQ(s["study"].text, summary[0]["study"].text);
     EXPECT_EQ(s["series"].text, summary[0]["series"].text);
-    if (z > 0) EXPECT_NE(s["sopInstance"].text, summary[z - 1]["sopInstance"].text);
+    if (z > 0) {
+      EXPECT_NE(s["sopInstance"].text, summary[z - 1]["sopInstance"].text);
+    }
     ASSERT_EQ(s["pixels"].size(), 35u);
     for (int r = 0; r < 5; ++r)
       for (int x = 0; x < 7; ++x)
