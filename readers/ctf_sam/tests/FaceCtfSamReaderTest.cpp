@@ -6,6 +6,7 @@
 #include "readers/ctf_sam/tests/SamExpected.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include "afxui/CommonDialogs.h"
@@ -206,6 +207,38 @@ TEST(FaceCtfSamReaderTest, SeveralFilesSkipTheOnesThatCannotBeRead) {
   EXPECT_EQ(face.importCtfSAMfilesPro(&images), 0);
   ASSERT_EQ(cancel.requests.size(), 1u);
   EXPECT_EQ(cancel.requests[0].filterIndex, 2);
+}
+
+// Memory that runs out: for the reader, its values or the new image, in that order.
+TEST(FaceCtfSamReaderTest, MemoryThatRunsOut) {
+  struct Case {
+    int skip;
+    int result;
+    const char* message;
+    int images;
+  };
+  const Case cases[] = {
+      {0, 0, "Initializing CTF SAM 3D error", 0},
+      {1, 1, "Is memory enough?", 0},  // that file is skipped
+      {2, 0, "Initializing CTF SAM 3D error", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skip);
+    CFaceVolumSourceImageqv images;
+    CFaceCtfSamReaderqv face;
+    testsupport::MessageBoxRecorder boxes;
+    CString path(dataPath("v2.svl"));
+    int result = -1;
+    {
+      allocfail::FailNothrowAllocation fail(c.skip);
+      result = face.importCtfSAMfileX(&images, path, false);
+      EXPECT_TRUE(fail.happened());
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(images.getTotalSamFiles(), c.images);
+    EXPECT_EQ(face.reader, nullptr);
+  }
 }
 
 TEST(FaceCtfSamReaderTest, AHundredthFileIsNotCollected) {
