@@ -65,7 +65,10 @@ const std::string kNibabelFiles = "/usr/lib/python3/dist-packages/nibabel/nicom/
 // The file's path, gunzipped into `dir` when it is compressed; empty when it is missing.
 std::string testFile(const Golden& g, const std::string& dir) {
   const std::string name = g.name;
-  const std::string path = (std::string(g.source) == "pydicom" ? kPydicomFiles : kNibabelFiles) + "/" + name;
+  const std::string source = g.source;
+  const std::string folder =
+      source == "pydicom" ? kPydicomFiles : source == "nibabel" ? kNibabelFiles : std::string(SORAVEX_DICOM_PARSE_DATA);
+  const std::string path = folder + "/" + name;
   if (!fs::exists(path)) return {};
   if (name.size() < 3 || name.substr(name.size() - 3) != ".gz") return path;
   const std::string plain = dir + "/" + name.substr(0, name.size() - 3);
@@ -102,8 +105,8 @@ DicomFileHeader parseBytes(const Bytes& bytes, std::string* why = nullptr, Dicom
 
 }  // namespace
 
+// The files of pydicom and nibabel that are installed, and the fixtures made with pydicom.
 TEST(DicomParse, RecordsMatchPydicomAndNibabel) {
-  if (!fs::exists(kPydicomFiles)) GTEST_SKIP() << "pydicom's test files are not installed (" << kPydicomFiles << ")";
   testsupport::TempDir dir;
   auto table = std::make_unique<DicomVolumeTable>();
   int compared = 0;
