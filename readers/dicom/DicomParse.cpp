@@ -290,35 +290,6 @@ bool inflateDataSet(std::vector<unsigned char>& bytes, size_t metaEnd, std::stri
   return true;
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-  std::error_code ec;
-  const fs::path p(path);
-  if (!fs::is_regular_file(p, ec)) {
-    why = "The file cannot be opened.";
-    return false;
-  }
-  const auto size = fs::file_size(p, ec);
-  if (ec) {
-    why = "The file cannot be opened.";
-    return false;
-  }
-  if (size > static_cast<uintmax_t>(kMaxDataBytes)) {
-    why = "The file is larger than 2 GB.";
-    return false;
-  }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    why = "The file cannot be opened.";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  if (size && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    why = "The file cannot be read.";
-    return false;
-  }
-  return true;
-}
-
 uint16_t get16(const unsigned char* p, bool little) {
   return little ? uint16_t(p[0] | p[1] << 8) : uint16_t(p[1] | p[0] << 8);
 }
@@ -1071,11 +1042,13 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
 bool readDicomDataBytes(const std::string& path, const DicomFileHeader& record, std::vector<unsigned char>& bytes,
                         std::string* why) {
   std::string reason;
-  std::vector<unsigned char> data;
-  if (!readWholeFile(path, data, reason)) {
-    if (why) *why = reason;
+  DataSource source;
+  if (!source.open(path, reason) || !source.need(source.size()) ||
+      static_cast<int64_t>(source.bytes.size()) != source.size()) {
+    if (why) *why = reason.empty() ? "The file cannot be read." : reason;
     return false;
   }
+  std::vector<unsigned char>& data = source.bytes;
   if (record.compression == kDicomDeflated) {
     const size_t metaEnd = data.size() > 140 ? metaGroupEnd(data) : 0;
     if (metaEnd == 0) {

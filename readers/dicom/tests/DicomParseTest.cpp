@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -482,18 +483,22 @@ TEST(DicomParse, SurvivesCutsAndLengthChanges) {
     const std::string path = kPydicomFiles + "/" + name;
     if (fs::exists(path)) files.push_back({name, testsupport::readFileBytes(path)});
   }
+  // Tens of thousands of short files: in a folder of their own in memory where the system has
+  // a memory file system.
   testsupport::TempDir dir;
-  // Tens of thousands of short files: in memory where the system has a memory file system.
-  const std::string path = fs::is_directory("/dev/shm")
-                               ? "/dev/shm/dicom-parse-cuts-" + std::to_string(::getpid()) + ".dcm"
-                               : dir.path() + "/cut.dcm";
+  std::string folder = dir.path();
+  if (fs::is_directory("/dev/shm")) {
+    char pattern[] = "/dev/shm/dicom-parse-cuts-XXXXXX";
+    if (::mkdtemp(pattern)) folder = pattern;
+  }
   struct Remove {
-    std::string path;
+    std::string folder, kept;
     ~Remove() {
       std::error_code ec;
-      fs::remove(path, ec);
+      if (folder != kept) fs::remove_all(folder, ec);
     }
-  } remove{path};
+  } remove{folder, dir.path()};
+  const std::string path = folder + "/cut.dcm";
   auto table = std::make_unique<DicomVolumeTable>();
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
@@ -507,8 +512,11 @@ TEST(DicomParse, SurvivesCutsAndLengthChanges) {
       testsupport::writeFileBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
       std::string why;
       const DicomFileHeader r = parseDicomHeader(path, table.get(), &why);
-      if (r.isValid) { EXPECT_LE(static_cast<size_t>(r.imageStart), n); }
-      if (!r.isValid) EXPECT_FALSE(why.empty()) << n;
+      if (r.isValid) {
+        EXPECT_LE(static_cast<size_t>(r.imageStart), n);
+      } else {
+        EXPECT_FALSE(why.empty()) << n;
+      }
     }
     // Every 2-byte and 4-byte length word before the pixels, set to each hostile value.
     const size_t headerEnd = std::min(pixelStart, bytes.size());
