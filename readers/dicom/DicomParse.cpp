@@ -196,6 +196,7 @@ const char* syntaxName(std::string_view uid) {
     const char* uid;
     const char* name;
   } kNames[] = {
+      {"1.2.840.10008.1.2.1.98", "Encapsulated Uncompressed Explicit VR Little Endian"},
       {"1.2.840.10008.1.2.4.52", "JPEG Extended, Process 3 and 5"},
       {"1.2.840.10008.1.2.4.53", "JPEG Spectral Selection, Non-Hierarchical"},
       {"1.2.840.10008.1.2.4.55", "JPEG Full Progression, Non-Hierarchical"},
