@@ -160,6 +160,9 @@ TEST(DicomParse, RecordsMatchPydicomAndNibabel) {
     }
   }
   EXPECT_GT(compared, 0);
+  if (!fs::exists(kPydicomFiles) || !fs::exists(kNibabelFiles))
+    GTEST_SKIP() << "only part of the goldens compared: pydicom's (" << kPydicomFiles << ") or nibabel's ("
+                 << kNibabelFiles << ") test files are not installed";
 }
 
 // Files the import cannot use: each is refused with its reason, none crashes the parser.
