@@ -641,3 +641,55 @@ TEST(DicomParse, VendorElements) {
   EXPECT_TRUE(r.isFloat);
   EXPECT_EQ(r.imageStart, static_cast<int>(explicitLittle(floatData).size() - 64));
 }
+
+// A deflated data set is walked in its inflated form, which readDicomDataBytes gives back; a
+// damaged stream is refused with the reason.
+TEST(DicomParse, DeflatedDataSets) {
+  // A private value that deflate cannot shrink keeps the file above the smallest size read.
+  Bytes noise(300);
+  unsigned seed = 7;
+  for (unsigned char& b : noise) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+  const Bytes dataSet = join({element(0x0009, 0x1001, "OB", noise), element(0x0020, 0x0011, "IS", text("6")),
+                              imageElements(), pixels(32)});
+  // Raw deflate of the data set.
+  Bytes packed(compressBound(static_cast<uLong>(dataSet.size())) + 64);
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  z.next_in = const_cast<unsigned char*>(dataSet.data());
+  z.avail_in = static_cast<uInt>(dataSet.size());
+  z.next_out = packed.data();
+  z.avail_out = static_cast<uInt>(packed.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  packed.resize(z.total_out);
+  deflateEnd(&z);
+  const Bytes bytes = file(uid("1.2.840.10008.1.2.1.99"), packed);
+  const size_t metaEnd = bytes.size() - packed.size();
+
+  testsupport::TempDir dir;
+  const std::string path = writeTemp(dir, "deflated.dcm", bytes);
+  std::string why;
+  const DicomFileHeader r = parseDicomHeader(path, nullptr, &why);
+  ASSERT_TRUE(r.isValid) << why;
+  EXPECT_EQ(r.compression, kDicomDeflated);
+  EXPECT_EQ(r.seriesNumber, 6);
+  EXPECT_EQ(r.imageStart, static_cast<int>(metaEnd + dataSet.size() - 32));
+  EXPECT_EQ(r.imageBytes, 32);
+  std::vector<unsigned char> data;
+  ASSERT_TRUE(readDicomDataBytes(path, r, data, &why)) << why;
+  EXPECT_EQ(data, join({Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(metaEnd)), dataSet}));
+
+  // Not deflated: the file's own bytes.
+  const Bytes plain = explicitLittle(dataSet);
+  const std::string plainPath = writeTemp(dir, "plain.dcm", plain);
+  ASSERT_TRUE(readDicomDataBytes(plainPath, parseDicomHeader(plainPath, nullptr), data, &why)) << why;
+  EXPECT_EQ(data, plain);
+  EXPECT_FALSE(readDicomDataBytes(dir.path() + "/missing.dcm", r, data, &why));
+  EXPECT_FALSE(why.empty());
+
+  // A stream that is not deflate.
+  Bytes damaged = bytes;
+  for (size_t k = metaEnd; k < damaged.size(); ++k) damaged[k] = 0xFF;
+  const DicomFileHeader bad = parseBytes(damaged, &why);
+  EXPECT_FALSE(bad.isValid);
+  EXPECT_NE(why.find("deflated data set is damaged"), std::string::npos) << why;
+}
