@@ -118,7 +118,10 @@ int setNiftiGeometryFromDicom(const DicomFileHeader& first, const DicomFileHeade
     const int g = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(first.csa.mosaicSlices))));
     const float dc = (first.columns - static_cast<float>(first.columns / g)) / 2.0f;
     const float dr = (first.rows - static_cast<float>(first.rows / g)) / 2.0f;
-    for (int i = 0; i < 3; ++i) R.m[i][3] += dc * R.m[i][0] + dr * R.m[i][1];
+    // In double: the shift is hundreds of millimetres, and float sums would lose 0.2 mm.
+    for (int i = 0; i < 3; ++i)
+      R.m[i][3] = static_cast<float>(double(first.imagePositionPatient[1 + i]) + double(dc) * R.m[i][0] +
+                                     double(dr) * R.m[i][1]);
     mat33 Q;
     for (int j = 0; j < 3; ++j) {
       Q.m[0][j] = orientation[1 + j];
