@@ -356,7 +356,14 @@ static std::vector<unsigned char> loadFromBytes(const std::vector<unsigned char>
   if (rgb && !planar) interleavedToPlanar(image, pixelsPerSlice, slicesOf(h));
   if (h.datatype == DT_INT16 && record.isSigned) signExtend16(image, record.bitsStored);
 
-  if (record.csa.mosaicSlices > 1) image = cutMosaic(image, h, record.csa.mosaicSlices);
+  if (record.csa.mosaicSlices > 1) {
+    const int n = record.csa.mosaicSlices;
+    const int g = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    if (h.dim[1] / g < 1 || h.dim[2] / g < 1 || int64_t(n) * dimOrOne(h, 3) > 32767)
+      return fail(why, "unsupported pixel format: a mosaic of " + std::to_string(n) + " tiles in " +
+                           std::to_string(h.dim[1]) + " x " + std::to_string(h.dim[2]) + " pixels");
+    image = cutMosaic(image, h, n);
+  }
   if (toReal && !record.isFloat) convertToReal(image, h);
   const int m = record.locationsInAcquisition;
   if (m > 1 && h.dim[0] < 4 && h.dim[3] % m == 0 && h.dim[3] > m) {

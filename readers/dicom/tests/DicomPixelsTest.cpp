@@ -473,3 +473,57 @@ TEST(DicomPixels, PhilipsSlicesGoToTheirNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DicomPixels, HostileRecordValuesAreRefusedWithoutReadingPastTheData) {
+  struct Case {
+    const char* name;
+    void (*change)(DicomFileHeader&);
+  } cases[] = {
+      {"no columns", [](DicomFileHeader& r) { r.columns = 0; }},
+      {"negative rows", [](DicomFileHeader& r) { r.rows = -5; }},
+      {"huge frame count", [](DicomFileHeader& r) { r.numberOfFrames = 0x7FFFFFFF; }},
+      {"negative volumes", [](DicomFileHeader& r) { r.volumeCount = -1; }},
+      {"pixel position far past the end", [](DicomFileHeader& r) { r.imageStart = 0x7FFFFFFF; }},
+      {"negative pixel position", [](DicomFileHeader& r) { r.imageStart = -100; }},
+      {"encapsulated with the position past the end",
+       [](DicomFileHeader& r) { r.compression = kDicomLosslessJpeg; r.imageStart = 0x7FFFFFF0; }},
+      {"encapsulated with the position at the start",
+       [](DicomFileHeader& r) { r.compression = kDicomBaselineJpeg; r.imageStart = 0; }},
+      {"unknown encoding", [](DicomFileHeader& r) { r.compression = 99; }},
+      {"mosaic of more tiles than pixels", [](DicomFileHeader& r) { r.csa.mosaicSlices = 30000; r.imageStart = 8; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DicomFileHeader r = syntheticRecord(4, 4, 1);
+    c.change(r);
+    const Bytes bytes(8 + 32, 0x5A);
+    nifti_1_header h;
+    std::string why;
+    const Bytes image = loadDicomImageFromBytes(bytes, "", h, r, false, true, &why);
+    EXPECT_TRUE(image.empty());
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(DicomPixels, DamagedRleFileIsRefusedByItsDecoder) {
+  const std::string source = std::string(kPydicomFiles) + "/MR_small_RLE.dcm";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "pydicom's test files are missing";
+  const PixelGolden* g = nullptr;
+  for (const PixelGolden& x : kGoldens)
+    if (std::string(x.file) == "MR_small_RLE.dcm") g = &x;
+  ASSERT_TRUE(g);
+  testsupport::TempDir dir;
+  const Bytes whole = readSample(source);
+  for (size_t cut : {whole.size() - 100, size_t(g->imageStart + 20)}) {
+    const std::string path = dir.path() + "/cut.dcm";
+    testsupport::writeFileBytes(path, Bytes(whole.begin(), whole.begin() + cut));
+    nifti_1_header h;
+    std::string why;
+    EXPECT_TRUE(loadDicomImageFromBytes(readSample(path), path, h, recordOf(*g), false, true, &why).empty()) << cut;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+}  // namespace
