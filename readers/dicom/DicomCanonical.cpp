@@ -2,6 +2,7 @@
 // sform and qform rewritten for the turned voxels (the series conversion reads them after).
 #include "readers/dicom/DicomNiftiHeader.h"
 #include "readers/dicom/DicomPixels.h"
+#include "readers/dicom/DicomPixelsInternal.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,17 +11,6 @@
 namespace {
 
 int64_t dimOrOne(const nifti_1_header& h, int i) { return h.dim[i] > 1 ? h.dim[i] : 1; }
-
-mat44 sformOf(const nifti_1_header& h) {
-  mat44 S{};
-  for (int j = 0; j < 4; ++j) {
-    S.m[0][j] = h.srow_x[j];
-    S.m[1][j] = h.srow_y[j];
-    S.m[2][j] = h.srow_z[j];
-  }
-  S.m[3][3] = 1;
-  return S;
-}
 
 }  // namespace
 
@@ -37,7 +27,7 @@ void makeCanonicalDicomImage(std::vector<unsigned char>& buffer, nifti_1_header&
     }
     h.sform_code = h.qform_code;
   }
-  const mat44 S = sformOf(h);
+  const mat44 S = niftiSformOf(h);
   bool diagonal = true;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) diagonal = diagonal && (i == j ? S.m[i][j] > 0 : S.m[i][j] == 0);

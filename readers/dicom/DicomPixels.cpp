@@ -155,20 +155,9 @@ void separateRepeats(Bytes& data, const nifti_1_header& h, int repeats) {
   }
 }
 
-mat44 sformOf(const nifti_1_header& h) {
-  mat44 S{};
-  for (int j = 0; j < 4; ++j) {
-    S.m[0][j] = h.srow_x[j];
-    S.m[1][j] = h.srow_y[j];
-    S.m[2][j] = h.srow_z[j];
-  }
-  S.m[3][3] = 1;
-  return S;
-}
-
 // The sform with voxel axis `axis` (0-based) mirrored: the origin moves to the last index.
 void mirrorAxisInTransforms(nifti_1_header& h, int axis) {
-  mat44 S = sformOf(h);
+  mat44 S = niftiSformOf(h);
   const float last = static_cast<float>(dimOrOne(h, axis + 1) - 1);
   for (int i = 0; i < 3; ++i) {
     S.m[i][3] += S.m[i][axis] * last;
@@ -223,6 +212,17 @@ bool decodeFrames(const Bytes& bytes, const DicomFileHeader& record, const nifti
 }
 
 }  // namespace
+
+mat44 niftiSformOf(const nifti_1_header& h) {
+  mat44 S{};
+  for (int j = 0; j < 4; ++j) {
+    S.m[0][j] = h.srow_x[j];
+    S.m[1][j] = h.srow_y[j];
+    S.m[2][j] = h.srow_z[j];
+  }
+  S.m[3][3] = 1;
+  return S;
+}
 
 bool splitDicomFrames(const unsigned char* data, size_t size, size_t firstItem, bool littleEndian, int64_t frameCount,
                       std::vector<std::vector<unsigned char>>& frames, std::string* why) {

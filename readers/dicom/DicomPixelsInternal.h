@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The sform rows of the header as a 4 x 4 matrix (last row 0, 0, 0, 1).
+mat44 niftiSformOf(const nifti_1_header& h);
+
 // loadDicomImage on the bytes that readDicomDataBytes gave for `path` (the record's positions
 // refer to them); `path` itself is read only by the decoders that take a whole file.
 std::vector<unsigned char> loadDicomImageFromBytes(const std::vector<unsigned char>& bytes, const std::string& path,
