@@ -125,6 +125,11 @@ def main():
             assert np.allclose(pix * slope + inter, arr, atol=1e-3), name
         else:
             pix = np.asarray(ds.pixel_array)
+            if "ImageOrientationPatient" in ds and "ImagePositionPatient" in ds:
+                try:
+                    affine = np.asarray(wrappers.wrapper_from_data(ds).affine, dtype=float)[:3, [1, 0, 2, 3]]
+                except Exception:
+                    affine = None
         expected = pix.astype(our_dtype(ds))
         if samples == 3:
             # (frames,) rows, columns, 3 -> (frames,) 3 planes
