@@ -157,13 +157,16 @@ void separateRepeats(Bytes& data, const nifti_1_header& h, int repeats) {
 
 // The sform with voxel axis `axis` (0-based) mirrored: the origin moves to the last index.
 void mirrorAxisInTransforms(nifti_1_header& h, int axis) {
+  if (h.sform_code == 0) return;  // no transform to keep
   mat44 S = niftiSformOf(h);
   const float last = static_cast<float>(dimOrOne(h, axis + 1) - 1);
   for (int i = 0; i < 3; ++i) {
     S.m[i][3] += S.m[i][axis] * last;
     S.m[i][axis] = -S.m[i][axis];
   }
+  const short code = h.sform_code;
   setNiftiTransforms(h, S);
+  h.sform_code = h.qform_code = code;
 }
 
 bool decodeFrames(const Bytes& bytes, const DicomFileHeader& record, const nifti_1_header& h, Bytes& image,
