@@ -138,3 +138,27 @@ TEST(DicomCanonical, QformStandsInForAMissingSform) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DicomCanonical, EveryVolumeIsTurned) {
+  const float R[3][3] = {{0, 0, 2}, {1, 0, 0}, {0, 1, 0}};
+  const float origin[3] = {0, 0, 0};
+  const Image one(3, 4, 5, R, origin);
+  Image two = one;
+  two.h.dim[0] = 4;
+  two.h.dim[4] = 2;
+  two.voxels.insert(two.voxels.end(), one.voxels.begin(), one.voxels.end());
+  for (size_t i = one.voxels.size(); i < two.voxels.size(); i += 2) two.voxels[i + 1] = 0x40;  // mark volume 2
+  Image single = one;
+  makeCanonicalDicomImage(single.voxels, single.h);
+  makeCanonicalDicomImage(two.voxels, two.h);
+  ASSERT_EQ(two.voxels.size(), 2 * single.voxels.size());
+  for (size_t i = 0; i < single.voxels.size(); i += 2) {
+    ASSERT_EQ(two.voxels[i], single.voxels[i]) << i;
+    ASSERT_EQ(two.voxels[single.voxels.size() + i], single.voxels[i]) << i;
+    ASSERT_EQ(two.voxels[single.voxels.size() + i + 1], 0x40) << i;
+  }
+}
+
+}  // namespace
