@@ -269,12 +269,16 @@ bool splitDicomFrames(const unsigned char* data, size_t size, size_t firstItem, 
   if (!table.empty()) {
     bool ordered = true;
     for (size_t i = 0; i < table.size() && ordered; ++i) {
-      auto at = std::find_if(fragments.begin(), fragments.end(), [&](const Fragment& f) { return f.offset == table[i]; });
-      if (at == fragments.end() || (i > 0 && table[i] <= table[i - 1])) ordered = false;
-      else groups.push_back({size_t(at - fragments.begin()), 0});
+      auto at = std::find_if(fragments.begin(), fragments.end(),
+                             [&](const Fragment& f) { return f.offset == table[i]; });
+      if (at == fragments.end() || (i > 0 && table[i] <= table[i - 1]))
+        ordered = false;
+      else
+        groups.push_back({size_t(at - fragments.begin()), 0});
     }
     if (!ordered) groups.clear();  // an offset table that names no fragment start is not used
-    for (size_t i = 0; i < groups.size(); ++i) groups[i].second = i + 1 < groups.size() ? groups[i + 1].first : fragments.size();
+    for (size_t i = 0; i < groups.size(); ++i)
+      groups[i].second = i + 1 < groups.size() ? groups[i + 1].first : fragments.size();
   }
   if (groups.empty()) {
     if (int64_t(fragments.size()) == frameCount) {
@@ -336,7 +340,8 @@ static std::vector<unsigned char> loadFromBytes(const std::vector<unsigned char>
         image = widenPacked12(from, need / 2);
       else
         image.assign(from, from + need);
-      if (!record.isLittleEndian && h.bitpix > 8 && record.bitsAllocated != 12 && !rgb) reverseBytes(image, h.bitpix / 8);
+      if (!record.isLittleEndian && h.bitpix > 8 && record.bitsAllocated != 12 && !rgb)
+        reverseBytes(image, h.bitpix / 8);
       break;
     }
     case kDicomJpeg2000:
