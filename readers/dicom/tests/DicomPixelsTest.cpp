@@ -527,3 +527,61 @@ TEST(DicomPixels, DamagedRleFileIsRefusedByItsDecoder) {
 }
 
 }  // namespace
+
+#include "testsupport/Mutate.h"
+
+#include <climits>
+
+namespace {
+
+TEST(DicomPixels, EveryDamageOfEncapsulatedItemsIsSplitOrRefusedWithinTheirSize) {
+  Items items;
+  items.table({0, 14});
+  items.item({0xFF, 0xD8, 1, 2, 3, 4});
+  items.item({0xFF, 0xD8, 5, 6});
+  items.item({7, 8});
+  items.end();
+  const testsupport::SystematicMutants mutants(items.bytes);
+  testsupport::LargestAllocation largest;
+  for (size_t m = 0; m < mutants.size(); ++m) {
+    const testsupport::Mutant mutant = mutants[m];
+    for (int frames : {1, 2, 3}) {
+      std::vector<Bytes> out;
+      std::string why;
+      const bool ok = splitDicomFrames(mutant.bytes.data(), mutant.bytes.size(), 0, true, frames, out, &why);
+      if (ok) {
+        ASSERT_EQ(out.size(), size_t(frames)) << mutant.what;
+      } else {
+        EXPECT_FALSE(why.empty()) << mutant.what;
+      }
+    }
+  }
+  EXPECT_LT(largest.bytes(), size_t(4096));
+}
+
+TEST(DicomPixels, BoundaryValuesInTheRecordNeverReadOrAllocateBeyondTheData) {
+  const int values[] = {0, -1, 1, 3, 0x7FFF, 0x8000, INT_MAX, INT_MIN};
+  int32_t DicomFileHeader::*fields[] = {
+      &DicomFileHeader::columns,       &DicomFileHeader::rows,          &DicomFileHeader::numberOfFrames,
+      &DicomFileHeader::volumeCount,   &DicomFileHeader::imageStart,    &DicomFileHeader::bitsAllocated,
+      &DicomFileHeader::bitsStored,    &DicomFileHeader::samplesPerPixel, &DicomFileHeader::positionRepeats,
+      &DicomFileHeader::locationsInAcquisition, &DicomFileHeader::compression,
+  };
+  const Bytes bytes(8 + 4 * 4 * 2 * 3, 0x11);
+  testsupport::LargestAllocation largest;
+  for (auto field : fields)
+    for (int value : values)
+      for (int mosaic : {0, 4}) {
+        DicomFileHeader r = syntheticRecord(4, 4, 3);
+        r.*field = value;
+        r.csa.mosaicSlices = mosaic;
+        if (field == &DicomFileHeader::compression && (value == kDicomRle || value == kDicomJpegLs)) continue;
+        nifti_1_header h;
+        std::string why;
+        const Bytes image = loadDicomImageFromBytes(bytes, "", h, r, value % 2 == 0, true, &why);
+        EXPECT_TRUE(!image.empty() || !why.empty()) << value;
+      }
+  EXPECT_LT(largest.bytes(), size_t(65536));
+}
+
+}  // namespace
