@@ -585,3 +585,42 @@ TEST(DicomPixels, BoundaryValuesInTheRecordNeverReadOrAllocateBeyondTheData) {
 }
 
 }  // namespace
+
+#include "readers/dicom/DicomParse.h"
+
+namespace {
+
+// The same sample files read the way the import reads them: the parser's record, then the loader.
+TEST(DicomPixels, SampleFilesThroughTheHeaderParser) {
+  testsupport::TempDir dir;
+  int checked = 0;
+  for (const PixelGolden& g : kGoldens) {
+    SCOPED_TRACE(g.file);
+    std::string path = std::string(g.source == 0 ? kPydicomFiles : kNibabelFiles) + "/" + g.file;
+    if (!std::filesystem::exists(path) || !decoderBuilt(g.compression)) continue;
+    if (path.size() > 3 && path.substr(path.size() - 3) == ".gz") {
+      const std::string inflated = dir.path() + "/" + std::string(g.file).substr(0, std::strlen(g.file) - 3);
+      testsupport::writeFileBytes(inflated, readSample(path));
+      path = inflated;
+    }
+    auto table = std::make_unique<DicomVolumeTable>();
+    std::string why;
+    const DicomFileHeader record = parseDicomHeader(path, table.get(), &why);
+    if (!record.isValid && why.find("not built") != std::string::npos) GTEST_SKIP() << why;
+    ASSERT_TRUE(record.isValid) << why;
+    nifti_1_header h;
+    const Bytes image = loadDicomImage(path, h, record, false, true, 0, &why);
+    ASSERT_EQ(int64_t(image.size()), g.bytes) << why;
+    EXPECT_EQ(fnv1a(image), g.hash);
+    ++checked;
+    if (!g.hasAffine) continue;
+    const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 4; ++j)
+        if (j != 2 || g.mosaic > 1)
+          EXPECT_NEAR(rows[i][j], g.affine[i * 4 + j], j == 3 ? 5e-4 : 1e-4) << "row " << i << " column " << j;
+  }
+  if (checked == 0) GTEST_SKIP() << "pydicom's and nibabel's test files are not installed";
+}
+
+}  // namespace
