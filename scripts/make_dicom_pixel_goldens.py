@@ -64,9 +64,8 @@ def read_bytes(source, name):
     return path, (gzip.decompress(data) if name.endswith(".gz") else data)
 
 
-def our_dtype(ds):
+def our_dtype(ds, signed):
     bits = ds.BitsAllocated
-    signed = int(getattr(ds, "PixelRepresentation", 0)) == 1
     stored = int(getattr(ds, "BitsStored", bits))
     if bits == 8:
         return np.dtype("u1")
@@ -90,7 +89,11 @@ def main():
         compression = COMPRESSION.get(tsuid, 0)
         little = tsuid != ExplicitVRBigEndian
         element = ds.get_item(0x7FE00010)
-        start = element.value_tell + (8 if compression not in (0, 6) else 0)
+        start = element.value_tell
+        if compression not in (0, 6):
+            # As the header parser gives it: the first fragment's value, after the offset table.
+            table = int.from_bytes(data[start + 4:start + 8], "little")
+            start += 8 + table + 8
         frames = int(getattr(ds, "NumberOfFrames", 1) or 1)
         samples = int(ds.SamplesPerPixel)
         planar = int(getattr(ds, "PlanarConfiguration", 0)) == 1
@@ -130,7 +133,10 @@ def main():
                     affine = np.asarray(wrappers.wrapper_from_data(ds).affine, dtype=float)[:3, [1, 0, 2, 3]]
                 except Exception:
                     affine = None
-        expected = pix.astype(our_dtype(ds))
+        # Signed as pydicom reads the values: a JPEG 2000 codestream that is signed where the
+        # data set says unsigned counts as signed, as the header parser also takes it.
+        signed = int(getattr(ds, "PixelRepresentation", 0)) == 1 or pix.dtype.kind == "i"
+        expected = pix.astype(our_dtype(ds, signed))
         if samples == 3:
             # (frames,) rows, columns, 3 -> (frames,) 3 planes
             expected = np.moveaxis(expected, -1, -3)
@@ -153,7 +159,7 @@ def main():
             ' {%s}, {%s}, {%s, %s, %s}, {%s},\n 0x%016xull, %d, %s, {%s}},'
             % (name, source, int(ds.Columns), int(ds.Rows), frames, int(ds.BitsAllocated),
                int(getattr(ds, "BitsStored", ds.BitsAllocated)), samples,
-               "true" if int(getattr(ds, "PixelRepresentation", 0)) == 1 else "false",
+               "true" if signed else "false",
                "true" if planar else "false", "true" if little else "false", compression, start, mosaic,
                ", ".join(f(v) for v in iop), ", ".join(f(v) for v in ipp), f(ps[0]), f(ps[1]), f(float(thick)),
                ", ".join(f(v) for v in normal), fnv1a(blob), len(blob), "true" if affine is not None else "false",

@@ -169,6 +169,19 @@ void mirrorAxisInTransforms(nifti_1_header& h, int axis) {
   h.sform_code = h.qform_code = code;
 }
 
+// The record's position is the first fragment's value, its item tag 8 bytes before; the offset
+// table (item 0) lies right before that, empty or with one 4-byte offset per frame.
+size_t offsetTableAt(const Bytes& bytes, size_t imageStart, int64_t frameCount, bool little) {
+  for (int64_t length : {int64_t(0), 4 * frameCount}) {
+    if (int64_t(imageStart) < 16 + length) continue;
+    const size_t at = imageStart - 16 - size_t(length);
+    if (readU16(&bytes[at], little) == 0xFFFE && readU16(&bytes[at + 2], little) == 0xE000 &&
+        readU32(&bytes[at + 4], little) == uint32_t(length))
+      return at;
+  }
+  return std::string::npos;
+}
+
 bool decodeFrames(const Bytes& bytes, const DicomFileHeader& record, const nifti_1_header& h, Bytes& image,
                   std::string* why) {
   if (record.bitsAllocated != 8 && record.bitsAllocated != 16) {
@@ -181,8 +194,10 @@ bool decodeFrames(const Bytes& bytes, const DicomFileHeader& record, const nifti
   }
   const int64_t frameCount = slicesOf(h);
   std::vector<Bytes> frames;
-  if (!splitDicomFrames(bytes.data(), bytes.size(), static_cast<size_t>(record.imageStart - 8), record.isLittleEndian,
-                        frameCount, frames, why))
+  const size_t table = offsetTableAt(bytes, static_cast<size_t>(record.imageStart), frameCount, record.isLittleEndian);
+  const bool found = table != std::string::npos;
+  if (!splitDicomFrames(bytes.data(), bytes.size(), found ? table : static_cast<size_t>(record.imageStart - 8),
+                        record.isLittleEndian, frameCount, frames, why, found))
     return false;
   DicomFrameSpec spec;
   spec.columns = record.columns;
@@ -228,7 +243,7 @@ mat44 niftiSformOf(const nifti_1_header& h) {
 }
 
 bool splitDicomFrames(const unsigned char* data, size_t size, size_t firstItem, bool littleEndian, int64_t frameCount,
-                      std::vector<std::vector<unsigned char>>& frames, std::string* why) {
+                      std::vector<std::vector<unsigned char>>& frames, std::string* why, bool withTable) {
   struct Fragment {
     size_t offset;  // of its item tag, from the first fragment's item tag
     size_t start;
@@ -241,8 +256,8 @@ bool splitDicomFrames(const unsigned char* data, size_t size, size_t firstItem, 
   std::vector<uint32_t> table;
   std::vector<Fragment> fragments;
   size_t pos = firstItem;
-  bool first = true;
-  size_t fragmentsBase = 0;
+  bool first = withTable;
+  size_t fragmentsBase = firstItem;
   while (pos + 8 <= size) {
     const uint16_t group = readU16(data + pos, littleEndian);
     const uint16_t element = readU16(data + pos + 2, littleEndian);

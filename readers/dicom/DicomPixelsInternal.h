@@ -21,7 +21,8 @@ std::vector<unsigned char> loadDicomImageFromBytes(const std::vector<unsigned ch
                                                    bool allowJpeg2000, std::string* why);
 
 // The frames of encapsulated pixel data whose first item tag is at `firstItem`: item 0 is the
-// offset table; each frame is its fragments joined. False, with the reason, when the items
-// run past the data or fewer than `frameCount` frames are found.
+// offset table (or, without `withTable`, the walk starts at the first fragment and no table is
+// known); each frame is its fragments joined. False, with the reason, when the items run past
+// the data or fewer than `frameCount` frames are found.
 bool splitDicomFrames(const unsigned char* data, size_t size, size_t firstItem, bool littleEndian, int64_t frameCount,
-                      std::vector<std::vector<unsigned char>>& frames, std::string* why);
+                      std::vector<std::vector<unsigned char>>& frames, std::string* why, bool withTable = true);
