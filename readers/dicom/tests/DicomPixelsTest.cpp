@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -621,6 +622,61 @@ TEST(DicomPixels, SampleFilesThroughTheHeaderParser) {
           EXPECT_NEAR(rows[i][j], g.affine[i * 4 + j], j == 3 ? 5e-4 : 1e-4) << "row " << i << " column " << j;
   }
   if (checked == 0) GTEST_SKIP() << "pydicom's and nibabel's test files are not installed";
+}
+
+}  // namespace
+
+namespace {
+
+// Lossless JPEG frames, each in a fragment of its own or split across two, decode into one slice
+// each.
+TEST(DicomPixels, LosslessFramesInSeparateFragmentsDecodeEveryFrame) {
+  if (!decoderBuilt(kDicomLosslessJpeg)) GTEST_SKIP() << "the lossless JPEG decoder is not in this build";
+  const std::string source = std::string(kPydicomFiles) + "/MR_small.dcm";
+  if (!std::filesystem::exists(source) || std::system("command -v dcmcjpeg >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "MR_small.dcm or dcmcjpeg (dcmtk) is missing";
+  testsupport::TempDir dir;
+  const std::string encoded = dir.path() + "/lossless.dcm";
+  ASSERT_EQ(std::system(("dcmcjpeg +e1 '" + source + "' '" + encoded + "'").c_str()), 0);
+  auto table = std::make_unique<DicomVolumeTable>();
+  std::string why;
+  const DicomFileHeader parsed = parseDicomHeader(encoded, table.get(), &why);
+  if (!parsed.isValid && why.find("not built") != std::string::npos) GTEST_SKIP() << why;
+  ASSERT_TRUE(parsed.isValid) << why;
+  ASSERT_EQ(parsed.compression, kDicomLosslessJpeg);
+  const Bytes file = readSample(encoded);
+  const Bytes stream(file.begin() + parsed.imageStart, file.begin() + parsed.imageStart + parsed.imageBytes);
+  const PixelGolden* mr = nullptr;
+  for (const PixelGolden& g : kGoldens)
+    if (std::string(g.file) == "MR_small.dcm") mr = &g;
+  ASSERT_TRUE(mr);
+
+  for (bool withTable : {true, false}) {
+    SCOPED_TRACE(withTable ? "offset table" : "no offset table");
+    const size_t half = stream.size() / 2;
+    const Bytes first(stream.begin(), stream.begin() + half), second(stream.begin() + half, stream.end());
+    Items items;
+    items.bytes.resize(16, 0);  // room before the pixel data
+    const uint32_t a = 0, b = uint32_t(8 + stream.size()), c = b + uint32_t(8 + first.size() + 8 + second.size());
+    // Without a table the second frame's halves are told apart by where codestreams start.
+    items.table(withTable ? std::vector<uint32_t>{a, b, c} : std::vector<uint32_t>{});
+    const int32_t imageStart = int32_t(items.bytes.size() + 8);
+    items.item(stream);
+    items.item(first);
+    items.item(second);
+    items.item(stream);
+    items.end();
+    DicomFileHeader r = recordOf(*mr);
+    r.numberOfFrames = 3;
+    r.compression = kDicomLosslessJpeg;
+    r.imageStart = imageStart;
+    nifti_1_header h;
+    const Bytes image = loadDicomImageFromBytes(items.bytes, "", h, r, false, true, &why);
+    ASSERT_EQ(int64_t(image.size()), 3 * mr->bytes) << why;
+    EXPECT_EQ(h.dim[3], 3);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(fnv1a(Bytes(image.begin() + k * mr->bytes, image.begin() + (k + 1) * mr->bytes)), mr->hash) << k;
+  }
 }
 
 }  // namespace
