@@ -7,6 +7,7 @@
 #include "readers/dicom/DicomNiftiHeader.h"
 #include "readers/dicom/DicomParse.h"
 #include "readers/dicom/DicomPixelsInternal.h"
+#include "readers/dicom/JpegDecoders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,13 +200,7 @@ bool decodeFrames(const Bytes& bytes, const DicomFileHeader& record, const nifti
   if (!splitDicomFrames(bytes.data(), bytes.size(), found ? table : static_cast<size_t>(record.imageStart - 8),
                         record.isLittleEndian, frameCount, frames, why, found))
     return false;
-  DicomFrameSpec spec;
-  spec.columns = record.columns;
-  spec.rows = record.rows;
-  spec.samplesPerPixel = record.samplesPerPixel;
-  spec.bitsAllocated = record.bitsAllocated;
-  spec.bitsStored = record.bitsStored > 0 ? record.bitsStored : record.bitsAllocated;
-  spec.isSigned = record.isSigned;
+  const DicomFrameSpec spec = dicomFrameSpec(record);
   const int64_t frameBytes = dicomFrameBytes(spec);
   if (frameBytes != sliceBytesOf(h) || frameBytes * frameCount > (int64_t(1) << 32)) {
     if (why) *why = "unsupported pixel format: the frame size does not match the image";

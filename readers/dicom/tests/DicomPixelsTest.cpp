@@ -128,6 +128,25 @@ double mmOf(const nifti_1_header& h, int axis, double i, double j, double k) {
   return row[0] * i + row[1] * j + row[2] * k + row[3];
 }
 
+// The image's hash, and nibabel's matrix where it gives one: its first two columns and the
+// origin, and for a mosaic, whose slice normal the file gives, the third column too.
+void expectGolden(const Bytes& image, const nifti_1_header& h, const PixelGolden& g) {
+  EXPECT_EQ(fnv1a(image), g.hash);
+  if (g.mosaic > 1) {
+    EXPECT_EQ(h.dim[1], g.columns / int(std::ceil(std::sqrt(double(g.mosaic)))));
+    EXPECT_EQ(h.dim[3], g.mosaic);
+  }
+  if (!g.hasAffine) return;
+  const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
+  // nibabel takes the direction cosines as written (in the mosaics of length 0.9999997) where
+  // the header normalises them; over the 384-voxel move to the first tile that differs by
+  // 2e-4 mm, so the origin is held to 5e-4 mm and the steps to 1e-4 mm.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (j != 2 || g.mosaic > 1)
+        EXPECT_NEAR(rows[i][j], g.affine[i * 4 + j], j == 3 ? 5e-4 : 1e-4) << "row " << i << " column " << j;
+}
+
 TEST(DicomPixels, SampleFilesGiveTheReferencePixelsAndGeometry) {
   int checked = 0;
   for (const PixelGolden& g : kGoldens) {
@@ -141,22 +160,8 @@ TEST(DicomPixels, SampleFilesGiveTheReferencePixelsAndGeometry) {
     std::string why;
     const Bytes image = loadDicomImageFromBytes(bytes, path, h, recordOf(g), false, true, &why);
     ASSERT_EQ(int64_t(image.size()), g.bytes) << why;
-    EXPECT_EQ(fnv1a(image), g.hash);
+    expectGolden(image, h, g);
     ++checked;
-    if (!g.hasAffine) continue;
-    const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
-    // Columns 0 and 1 and the origin always; the slice axis for a mosaic, whose normal the file gives.
-    // nibabel takes the direction cosines as written (in the mosaics of length 0.9999997) where
-    // the header normalises them; over the 384-voxel move to the first tile that differs by
-    // 2e-4 mm, so the origin is held to 5e-4 mm and the steps to 1e-4 mm.
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 4; ++j)
-        if (j != 2 || g.mosaic > 1)
-          EXPECT_NEAR(rows[i][j], g.affine[i * 4 + j], j == 3 ? 5e-4 : 1e-4) << "row " << i << " column " << j;
-    if (g.mosaic > 1) {
-      EXPECT_EQ(h.dim[1], g.columns / 7);
-      EXPECT_EQ(h.dim[3], g.mosaic);
-    }
   }
   if (checked == 0) GTEST_SKIP() << "pydicom's and nibabel's test files are not installed";
 }
@@ -612,14 +617,8 @@ TEST(DicomPixels, SampleFilesThroughTheHeaderParser) {
     nifti_1_header h;
     const Bytes image = loadDicomImage(path, h, record, false, true, 0, &why);
     ASSERT_EQ(int64_t(image.size()), g.bytes) << why;
-    EXPECT_EQ(fnv1a(image), g.hash);
+    expectGolden(image, h, g);
     ++checked;
-    if (!g.hasAffine) continue;
-    const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 4; ++j)
-        if (j != 2 || g.mosaic > 1)
-          EXPECT_NEAR(rows[i][j], g.affine[i * 4 + j], j == 3 ? 5e-4 : 1e-4) << "row " << i << " column " << j;
   }
   if (checked == 0) GTEST_SKIP() << "pydicom's and nibabel's test files are not installed";
 }
