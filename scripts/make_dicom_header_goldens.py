@@ -7,6 +7,10 @@ parser must find (image size and depth, frames, spacing, orientation, first posi
 series and instance numbers, UIDs, encoding, the offset of the first pixel or fragment byte and
 its first bytes), and for the Siemens files the CSA values nibabel's csareader gives.
 
+Beside them it writes two small fixtures of its own into readers/dicom/tests/data/parse (a
+Referenced Image Sequence, a private sequence and an icon holding other values than the image's;
+an implicit-VR multi-frame file with functional groups) and their records.
+
 Usage: make_dicom_header_goldens.py OUTPUT.inc
 """
 import gzip
@@ -20,6 +24,7 @@ import tempfile
 import zlib
 
 import pydicom
+from pydicom.dataset import Dataset, FileMetaDataset
 from pydicom.tag import Tag
 
 PYDICOM_DIR = '/usr/lib/python3/dist-packages/pydicom/data/test_files'
@@ -268,10 +273,95 @@ def emit(r):
         head, len(r['head']), csa_text)
 
 
+def seq(*items):
+    out = pydicom.sequence.Sequence()
+    for elements in items:
+        d = Dataset()
+        for keyword, value in elements:
+            setattr(d, keyword, value)
+        out.append(d)
+    return out
+
+
+def write_fixtures(folder):
+    """The parser's own fixtures, made with pydicom."""
+    import numpy as np
+    from pydicom.uid import ExplicitVRLittleEndian, ImplicitVRLittleEndian
+
+    def base(syntax, rows, columns, frames=1):
+        meta = FileMetaDataset()
+        meta.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.4'
+        meta.MediaStorageSOPInstanceUID = '1.2.826.0.1.3680043.8.498.1.2'
+        meta.TransferSyntaxUID = syntax
+        ds = Dataset()
+        ds.file_meta = meta
+        ds.SOPClassUID = meta.MediaStorageSOPClassUID
+        ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+        ds.SeriesInstanceUID = '1.2.826.0.1.3680043.8.498.1.1'
+        ds.SeriesNumber = '5'
+        ds.InstanceNumber = '3'
+        ds.SamplesPerPixel = 1
+        ds.PhotometricInterpretation = 'MONOCHROME2'
+        ds.Rows = rows
+        ds.Columns = columns
+        ds.BitsAllocated = 16
+        ds.BitsStored = 12
+        ds.HighBit = 11
+        ds.PixelRepresentation = 0
+        if frames > 1:
+            ds.NumberOfFrames = str(frames)
+        ds.PixelData = (np.arange(rows * columns * frames, dtype=np.uint16) % 4096).tobytes()
+        return ds
+
+    ds = base(ExplicitVRLittleEndian, 8, 6)
+    ds.ImagePositionPatient = ['10', '-20', '30.5']
+    ds.ImageOrientationPatient = ['1', '0', '0', '0', '0', '-1']
+    ds.PixelSpacing = ['0.5', '0.75']
+    ds.SliceThickness = '2'
+    ds.ReferencedImageSequence = seq([('ReferencedSOPClassUID', '1.2.840.10008.5.1.4.1.1.4'),
+                                      ('ReferencedSOPInstanceUID', '1.2.3.4'),
+                                      ('ImagePositionPatient', ['-99', '99', '-99']),
+                                      ('Rows', 99), ('SeriesNumber', '99')])
+    ds.SourceImageSequence = seq([('ImageOrientationPatient', ['0', '1', '0', '0', '0', '1']),
+                                  ('PixelSpacing', ['9', '9'])])
+    ds.add_new(0x00291010, 'LO', 'SOMEONE')  # not a CSA block
+    ds.add_new(0x00290010, 'LO', 'PRIVATE CREATOR')
+    ds.add_new(0x00291020, 'SQ', seq([('PixelSpacing', ['7', '7']), ('ImagePositionPatient', ['1', '1', '1'])]))
+    icon = Dataset()
+    icon.Rows = 2
+    icon.Columns = 2
+    icon.BitsAllocated = 8
+    icon.BitsStored = 8
+    icon.HighBit = 7
+    icon.SamplesPerPixel = 1
+    icon.PixelRepresentation = 0
+    icon.PhotometricInterpretation = 'MONOCHROME2'
+    icon.PixelData = bytes(4)
+    ds.IconImageSequence = pydicom.sequence.Sequence([icon])
+    ds.save_as(os.path.join(folder, 'referenced_position.dcm'), write_like_original=False)
+
+    ds = base(ImplicitVRLittleEndian, 4, 4, frames=3)
+    ds.SharedFunctionalGroupsSequence = seq([
+        ('PixelMeasuresSequence', seq([('PixelSpacing', ['0.8', '0.9']), ('SliceThickness', '1.5')])),
+        ('PlaneOrientationSequence', seq([('ImageOrientationPatient', ['0', '1', '0', '0', '0', '-1'])])),
+        ('PixelValueTransformationSequence', seq([('RescaleSlope', '2'), ('RescaleIntercept', '-5'),
+                                                   ('RescaleType', 'US')])),
+        ('ReferencedImageSequence', seq([('ImagePositionPatient', ['50', '50', '50'])])),
+    ])
+    ds.PerFrameFunctionalGroupsSequence = seq(*[
+        [('PlanePositionSequence', seq([('ImagePositionPatient', ['-1', '2', str(3 + 2 * k)])])),
+         ('FrameContentSequence', seq([('InStackPositionNumber', k + 1)]))] for k in range(3)])
+    ds.save_as(os.path.join(folder, 'enhanced_implicit.dcm'), write_like_original=False)
+
+
 def main():
     warnings.simplefilter('ignore')
     out = sys.argv[1]
     records = []
+    fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'readers', 'dicom', 'tests', 'data', 'parse')
+    write_fixtures(fixtures)
+    for name in ['referenced_position.dcm', 'enhanced_implicit.dcm']:
+        records.append(record('fixture', name, os.path.join(fixtures, name)))
     for name in sorted(os.listdir(PYDICOM_DIR)):
         path = os.path.join(PYDICOM_DIR, name)
         if os.path.isfile(path) and name.endswith('.dcm'):

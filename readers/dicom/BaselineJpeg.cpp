@@ -160,7 +160,7 @@ void columnIdct(const int64_t* b, unsigned char* out, int stride) {
   for (int i = 0; i < 8; ++i, out += stride) *out = clip((values[i] >> 14) + 128);
 }
 
-inline unsigned char filtered(int64_t v) { return clip((v + 64) >> 7); }
+inline unsigned char filtered(int v) { return static_cast<unsigned char>(std::clamp((v + 64) >> 7, 0, 255)); }
 
 // Doubles a plane's width with the decoder's 4-tap filter; the last three outputs come from the
 // row's last three samples.
@@ -187,26 +187,33 @@ void doubleWidth(Component& c) {
   c.stride = w2;
 }
 
-// The same filter down each column.
+// The same filter down each column, computed a whole row at a time.
 void doubleHeight(Component& c) {
   const int w = c.width, h = c.height, s = c.stride, h2 = h * 2;
   std::vector<unsigned char> out(size_t(w) * size_t(h2));
-  for (int x = 0; x < w; ++x) {
-    const unsigned char* p = c.pixels.data() + x;
-    unsigned char* o = out.data() + x;
-    auto in = [&](int k) { return int(p[size_t(k) * s]); };
-    auto put = [&](int k, unsigned char v) { o[size_t(k) * w] = v; };
-    put(0, filtered(139 * in(0) - 11 * in(1)));
-    put(1, filtered(104 * in(0) + 27 * in(1) - 3 * in(2)));
-    put(2, filtered(28 * in(0) + 109 * in(1) - 9 * in(2)));
-    for (int j = 0; j + 3 < h; ++j) {
-      put(2 * j + 3, filtered(-9 * in(j) + 111 * in(j + 1) + 29 * in(j + 2) - 3 * in(j + 3)));
-      put(2 * j + 4, filtered(-3 * in(j) + 29 * in(j + 1) + 111 * in(j + 2) - 9 * in(j + 3)));
+  auto in = [&](int k) { return c.pixels.data() + size_t(k) * s; };
+  auto put = [&](int k) { return out.data() + size_t(k) * w; };
+  auto two = [&](unsigned char* o, const unsigned char* p0, const unsigned char* p1, int a, int b) {
+    for (int x = 0; x < w; ++x) o[x] = filtered(a * p0[x] + b * p1[x]);
+  };
+  auto three = [&](unsigned char* o, const unsigned char* p0, const unsigned char* p1, const unsigned char* p2, int a,
+                   int b, int d) {
+    for (int x = 0; x < w; ++x) o[x] = filtered(a * p0[x] + b * p1[x] + d * p2[x]);
+  };
+  two(put(0), in(0), in(1), 139, -11);
+  three(put(1), in(0), in(1), in(2), 104, 27, -3);
+  three(put(2), in(0), in(1), in(2), 28, 109, -9);
+  for (int j = 0; j + 3 < h; ++j) {
+    const unsigned char *p0 = in(j), *p1 = in(j + 1), *p2 = in(j + 2), *p3 = in(j + 3);
+    unsigned char *o0 = put(2 * j + 3), *o1 = put(2 * j + 4);
+    for (int x = 0; x < w; ++x) {
+      o0[x] = filtered(-9 * p0[x] + 111 * p1[x] + 29 * p2[x] - 3 * p3[x]);
+      o1[x] = filtered(-3 * p0[x] + 29 * p1[x] + 111 * p2[x] - 9 * p3[x]);
     }
-    put(h2 - 3, filtered(28 * in(h - 1) + 109 * in(h - 2) - 9 * in(h - 3)));
-    put(h2 - 2, filtered(104 * in(h - 1) + 27 * in(h - 2) - 3 * in(h - 3)));
-    put(h2 - 1, filtered(139 * in(h - 1) - 11 * in(h - 2)));
   }
+  three(put(h2 - 3), in(h - 1), in(h - 2), in(h - 3), 28, 109, -9);
+  three(put(h2 - 2), in(h - 1), in(h - 2), in(h - 3), 104, 27, -3);
+  two(put(h2 - 1), in(h - 1), in(h - 2), 139, -11);
   c.pixels.swap(out);
   c.height = h2;
   c.stride = w;

@@ -196,6 +196,7 @@ const char* syntaxName(std::string_view uid) {
     const char* uid;
     const char* name;
   } kNames[] = {
+      {"1.2.840.10008.1.2.1.98", "Encapsulated Uncompressed Explicit VR Little Endian"},
       {"1.2.840.10008.1.2.4.52", "JPEG Extended, Process 3 and 5"},
       {"1.2.840.10008.1.2.4.53", "JPEG Spectral Selection, Non-Hierarchical"},
       {"1.2.840.10008.1.2.4.55", "JPEG Full Progression, Non-Hierarchical"},
@@ -287,35 +288,6 @@ bool inflateDataSet(std::vector<unsigned char>& bytes, size_t metaEnd, std::stri
   whole.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(metaEnd));
   inflateStream(bytes.data() + metaEnd, deflated, limit, &whole, reason);
   bytes.swap(whole);
-  return true;
-}
-
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-  std::error_code ec;
-  const fs::path p(path);
-  if (!fs::is_regular_file(p, ec)) {
-    why = "The file cannot be opened.";
-    return false;
-  }
-  const auto size = fs::file_size(p, ec);
-  if (ec) {
-    why = "The file cannot be opened.";
-    return false;
-  }
-  if (size > static_cast<uintmax_t>(kMaxDataBytes)) {
-    why = "The file is larger than 2 GB.";
-    return false;
-  }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    why = "The file cannot be opened.";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  if (size && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    why = "The file cannot be read.";
-    return false;
-  }
   return true;
 }
 
@@ -1071,11 +1043,13 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
 bool readDicomDataBytes(const std::string& path, const DicomFileHeader& record, std::vector<unsigned char>& bytes,
                         std::string* why) {
   std::string reason;
-  std::vector<unsigned char> data;
-  if (!readWholeFile(path, data, reason)) {
-    if (why) *why = reason;
+  DataSource source;
+  if (!source.open(path, reason) || !source.need(source.size()) ||
+      static_cast<int64_t>(source.bytes.size()) != source.size()) {
+    if (why) *why = reason.empty() ? "The file cannot be read." : reason;
     return false;
   }
+  std::vector<unsigned char>& data = source.bytes;
   if (record.compression == kDicomDeflated) {
     const size_t metaEnd = data.size() > 140 ? metaGroupEnd(data) : 0;
     if (metaEnd == 0) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -65,7 +66,10 @@ const std::string kNibabelFiles = "/usr/lib/python3/dist-packages/nibabel/nicom/
 // The file's path, gunzipped into `dir` when it is compressed; empty when it is missing.
 std::string testFile(const Golden& g, const std::string& dir) {
   const std::string name = g.name;
-  const std::string path = (std::string(g.source) == "pydicom" ? kPydicomFiles : kNibabelFiles) + "/" + name;
+  const std::string source = g.source;
+  const std::string folder =
+      source == "pydicom" ? kPydicomFiles : source == "nibabel" ? kNibabelFiles : std::string(SORAVEX_DICOM_PARSE_DATA);
+  const std::string path = folder + "/" + name;
   if (!fs::exists(path)) return {};
   if (name.size() < 3 || name.substr(name.size() - 3) != ".gz") return path;
   const std::string plain = dir + "/" + name.substr(0, name.size() - 3);
@@ -102,8 +106,8 @@ DicomFileHeader parseBytes(const Bytes& bytes, std::string* why = nullptr, Dicom
 
 }  // namespace
 
+// The files of pydicom and nibabel that are installed, and the fixtures made with pydicom.
 TEST(DicomParse, RecordsMatchPydicomAndNibabel) {
-  if (!fs::exists(kPydicomFiles)) GTEST_SKIP() << "pydicom's test files are not installed (" << kPydicomFiles << ")";
   testsupport::TempDir dir;
   auto table = std::make_unique<DicomVolumeTable>();
   int compared = 0;
@@ -156,6 +160,9 @@ TEST(DicomParse, RecordsMatchPydicomAndNibabel) {
     }
   }
   EXPECT_GT(compared, 0);
+  if (!fs::exists(kPydicomFiles) || !fs::exists(kNibabelFiles))
+    GTEST_SKIP() << "only part of the goldens compared: pydicom's (" << kPydicomFiles << ") or nibabel's ("
+                 << kNibabelFiles << ") test files are not installed";
 }
 
 // Files the import cannot use: each is refused with its reason, none crashes the parser.
@@ -479,18 +486,22 @@ TEST(DicomParse, SurvivesCutsAndLengthChanges) {
     const std::string path = kPydicomFiles + "/" + name;
     if (fs::exists(path)) files.push_back({name, testsupport::readFileBytes(path)});
   }
+  // Tens of thousands of short files: in a folder of their own in memory where the system has
+  // a memory file system.
   testsupport::TempDir dir;
-  // Tens of thousands of short files: in memory where the system has a memory file system.
-  const std::string path = fs::is_directory("/dev/shm")
-                               ? "/dev/shm/dicom-parse-cuts-" + std::to_string(::getpid()) + ".dcm"
-                               : dir.path() + "/cut.dcm";
+  std::string folder = dir.path();
+  if (fs::is_directory("/dev/shm")) {
+    char pattern[] = "/dev/shm/dicom-parse-cuts-XXXXXX";
+    if (::mkdtemp(pattern)) folder = pattern;
+  }
   struct Remove {
-    std::string path;
+    std::string folder, kept;
     ~Remove() {
       std::error_code ec;
-      fs::remove(path, ec);
+      if (folder != kept) fs::remove_all(folder, ec);
     }
-  } remove{path};
+  } remove{folder, dir.path()};
+  const std::string path = folder + "/cut.dcm";
   auto table = std::make_unique<DicomVolumeTable>();
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
@@ -504,8 +515,11 @@ TEST(DicomParse, SurvivesCutsAndLengthChanges) {
       testsupport::writeFileBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
       std::string why;
       const DicomFileHeader r = parseDicomHeader(path, table.get(), &why);
-      if (r.isValid) { EXPECT_LE(static_cast<size_t>(r.imageStart), n); }
-      if (!r.isValid) EXPECT_FALSE(why.empty()) << n;
+      if (r.isValid) {
+        EXPECT_LE(static_cast<size_t>(r.imageStart), n);
+      } else {
+        EXPECT_FALSE(why.empty()) << n;
+      }
     }
     // Every 2-byte and 4-byte length word before the pixels, set to each hostile value.
     const size_t headerEnd = std::min(pixelStart, bytes.size());
@@ -626,4 +640,56 @@ TEST(DicomParse, VendorElements) {
   EXPECT_TRUE(r.isValid) << why;
   EXPECT_TRUE(r.isFloat);
   EXPECT_EQ(r.imageStart, static_cast<int>(explicitLittle(floatData).size() - 64));
+}
+
+// A deflated data set is walked in its inflated form, which readDicomDataBytes gives back; a
+// damaged stream is refused with the reason.
+TEST(DicomParse, DeflatedDataSets) {
+  // A private value that deflate cannot shrink keeps the file above the smallest size read.
+  Bytes noise(300);
+  unsigned seed = 7;
+  for (unsigned char& b : noise) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+  const Bytes dataSet = join({element(0x0009, 0x1001, "OB", noise), element(0x0020, 0x0011, "IS", text("6")),
+                              imageElements(), pixels(32)});
+  // Raw deflate of the data set.
+  Bytes packed(compressBound(static_cast<uLong>(dataSet.size())) + 64);
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  z.next_in = const_cast<unsigned char*>(dataSet.data());
+  z.avail_in = static_cast<uInt>(dataSet.size());
+  z.next_out = packed.data();
+  z.avail_out = static_cast<uInt>(packed.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  packed.resize(z.total_out);
+  deflateEnd(&z);
+  const Bytes bytes = file(uid("1.2.840.10008.1.2.1.99"), packed);
+  const size_t metaEnd = bytes.size() - packed.size();
+
+  testsupport::TempDir dir;
+  const std::string path = writeTemp(dir, "deflated.dcm", bytes);
+  std::string why;
+  const DicomFileHeader r = parseDicomHeader(path, nullptr, &why);
+  ASSERT_TRUE(r.isValid) << why;
+  EXPECT_EQ(r.compression, kDicomDeflated);
+  EXPECT_EQ(r.seriesNumber, 6);
+  EXPECT_EQ(r.imageStart, static_cast<int>(metaEnd + dataSet.size() - 32));
+  EXPECT_EQ(r.imageBytes, 32);
+  std::vector<unsigned char> data;
+  ASSERT_TRUE(readDicomDataBytes(path, r, data, &why)) << why;
+  EXPECT_EQ(data, join({Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(metaEnd)), dataSet}));
+
+  // Not deflated: the file's own bytes.
+  const Bytes plain = explicitLittle(dataSet);
+  const std::string plainPath = writeTemp(dir, "plain.dcm", plain);
+  ASSERT_TRUE(readDicomDataBytes(plainPath, parseDicomHeader(plainPath, nullptr), data, &why)) << why;
+  EXPECT_EQ(data, plain);
+  EXPECT_FALSE(readDicomDataBytes(dir.path() + "/missing.dcm", r, data, &why));
+  EXPECT_FALSE(why.empty());
+
+  // A stream that is not deflate.
+  Bytes damaged = bytes;
+  for (size_t k = metaEnd; k < damaged.size(); ++k) damaged[k] = 0xFF;
+  const DicomFileHeader bad = parseBytes(damaged, &why);
+  EXPECT_FALSE(bad.isValid);
+  EXPECT_NE(why.find("deflated data set is damaged"), std::string::npos) << why;
 }

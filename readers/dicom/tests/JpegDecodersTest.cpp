@@ -518,3 +518,40 @@ TEST(JpegDecoders, OverfullHuffmanTablesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Streams with a few bytes changed at random (headers and data alike) decode or are refused; a
+// refused baseline decode leaves the decoder without an image.
+TEST(JpegDecoders, RandomlyDamagedStreamsAreDecodedOrRefused) {
+  std::vector<GoldenCase> cases = goldenCases();
+  REQUIRE_GOLDENS(cases);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (const GoldenCase& c : cases) {
+    if (c.compare == "refused" || c.stream.size() > 40000) continue;
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> out;
+    for (int round = 0; round < 150; ++round) {
+      std::vector<unsigned char> damaged = c.stream;
+      // Most changes near the start, where the headers are.
+      int changes = 1 + int(next() % 4);
+      for (int k = 0; k < changes; ++k) {
+        size_t span = next() % 2 ? std::min<size_t>(damaged.size(), 700) : damaged.size();
+        damaged[next() % span] = static_cast<unsigned char>(next());
+      }
+      (void)decodeFrame(c.kind, damaged, c.spec, out);
+      if (c.kind == "baseline") {
+        BaselineJpegDecoder decoder;
+        if (decoder.decodeBaselineJpeg(damaged.data(), damaged.size()) != BaselineJpegDecoder::Ok) {
+          EXPECT_TRUE(decoder.pixels().empty());
+          EXPECT_NE(decoder.reason(), "");
+        } else {
+          EXPECT_EQ(decoder.pixels().size(), size_t(decoder.width()) * decoder.height() * decoder.components());
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
