@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -396,8 +397,66 @@ TEST(DicomSeriesGrouping, ShuffledSeriesWrittenByPydicom) {
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "readers/dicom/DicomImageVolumes.h"
 
 #include <testsupport/TestSupport.h>
+
+namespace {
+
+std::vector<std::string> phantomFiles(const std::string& plane) {
+  const std::string folder = std::string(SORAVEX_DICOM_SERIES_DATA "/phantom_") + plane;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("IM", 0) == 0) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int phantomValue(int x, int y, int z) {
+  if (x == 10 && y == 4 && z == 3) return 3000;  // L
+  if (x == 5 && y == 4 && z == 0) return 2500;   // A
+  if (x == 5 && y == 9 && z == 3) return 2000;   // H
+  return 100 + 3 * x + 5 * y + 7 * z;
+}
+
+}  // namespace
+
+// The stacked image of each phantom stack: its sform takes every voxel to the patient place
+// (LPS, 2 mm voxels) where the phantom holds that voxel's value, markers included.
+TEST(DicomSeriesStack, PhantomStackSformFindsEveryValue) {
+  for (const char* plane : {"axial", "coronal", "sagittal", "3d"}) {
+    SCOPED_TRACE(plane);
+    const std::vector<std::string> files = phantomFiles(plane);
+    std::vector<DicomFileHeader> records;
+    auto table = std::make_unique<DicomVolumeTable>();
+    for (const std::string& f : files) records.push_back(parseDicomHeader(f, table.get()));
+    const auto series = groupDicomSeries(records, files, DicomImportOptions());
+    ASSERT_EQ(series.size(), 1u);
+    DicomSeriesImage image;
+    std::string why;
+    ASSERT_EQ(stackDicomSeries(series[0], records, files, DicomImportOptions(), *table, image, &why), 0) << why;
+    const nifti_1_header& h = image.header;
+    ASSERT_EQ(h.datatype, DT_INT16);
+    ASSERT_EQ(int64_t(h.dim[1]) * h.dim[2] * h.dim[3], 12 * 10 * 8);
+    ASSERT_EQ(image.buffer.size(), size_t(12 * 10 * 8 * 2));
+    int markers = 0;
+    for (int k = 0; k < h.dim[3]; ++k)
+      for (int j = 0; j < h.dim[2]; ++j)
+        for (int i = 0; i < h.dim[1]; ++i) {
+          const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
+          double lps[3];
+          for (int r = 0; r < 3; ++r) lps[r] = rows[r][0] * i + rows[r][1] * j + rows[r][2] * k + rows[r][3];
+          // Volume frame: x toward the left (L), y toward superior (S), z toward posterior (P).
+          const int x = int(std::lround(lps[0] / 2)), y = int(std::lround(lps[2] / 2)), z = int(std::lround(lps[1] / 2));
+          ASSERT_TRUE(x >= 0 && x < 12 && y >= 0 && y < 10 && z >= 0 && z < 8) << i << " " << j << " " << k;
+          int16_t v;
+          std::memcpy(&v, image.buffer.data() + 2 * ((int64_t(k) * h.dim[2] + j) * h.dim[1] + i), 2);
+          ASSERT_EQ(v, phantomValue(x, y, z)) << "voxel " << i << " " << j << " " << k;
+          markers += v >= 2000 ? 1 : 0;
+        }
+    EXPECT_EQ(markers, 3);
+  }
+}
 
 // The phantom of scripts/make_dicom_series_fixtures.py in the volume frame (x toward the
 // patient's left, y toward superior, z toward posterior) with its L, A and H markers, written
@@ -427,8 +486,18 @@ TEST(DicomSeriesImport, PhantomStacksReachTheVolumeFrame) {
     CAnaDatProcessqv process;
     DicomImportLog log;
     importDicomSeries(&process, records, DicomImportOptions(), files, &volumes, &log);
-    if (log.message().find("not built yet") != std::string::npos)
-      GTEST_SKIP() << "the pixel loader or the conversion into volumes is not on this branch yet";
+    if (log.message().find("no volume was made from its image") != std::string::npos) {
+      // The stacked image exists; whether the conversion makes any volume at all:
+      nifti_1_header probe{};
+      probe.dim[0] = 3, probe.dim[1] = probe.dim[2] = probe.dim[3] = 2;
+      probe.pixdim[1] = probe.pixdim[2] = probe.pixdim[3] = 1;
+      probe.datatype = DT_INT16, probe.bitpix = 16;
+      probe.sform_code = 1, probe.srow_x[0] = probe.srow_y[1] = probe.srow_z[2] = 1;
+      const int16_t words[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+      CFaceAnaDataqv list;
+      convertDicomImageToVolumes(&process, &list, probe, reinterpret_cast<const unsigned char*>(words), sizeof words);
+      if (list.getTotalVolumeItem() == 0) GTEST_SKIP() << "the conversion into volumes is not on this branch yet";
+    }
     ASSERT_EQ(log.volumesMade, 1) << log.message();
     ASSERT_EQ(volumes.getTotalVolumeItem(), 1);
     const CAnaDataqv* v = volumes.getAnaData(0);
