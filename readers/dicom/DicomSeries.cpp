@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <set>
 #include <system_error>
@@ -412,7 +413,13 @@ int convertDicomSeries(CAnaDatProcessqv* process, CFaceAnaDataqv* volumes, const
   const std::string firstPath = pathOf(files, slices[0]);
   DicomSeriesImage image;
   std::string why;
-  const int stacked = stackDicomSeries(slices, records, files, options, table, image, &why, loader);
+  int stacked = 1;
+  try {
+    stacked = stackDicomSeries(slices, records, files, options, table, image, &why, loader);
+  } catch (const std::bad_alloc&) {
+    image = DicomSeriesImage();
+    why = "there is not enough memory to stack its images";
+  }
   if (stacked != 0) {
     if (log) log->skipSeries(firstPath, int(slices.size()), why);
     return stacked == 1 ? 1 : 0;
@@ -456,7 +463,9 @@ int importDicomSeries(CAnaDatProcessqv* process, std::vector<DicomFileHeader>& r
   return 1;
 }
 
-bool readDicomSeriesImage(const std::string& path, DicomSeriesImage& image, std::string* why) {
+namespace {
+
+bool readSeriesImage(const std::string& path, DicomSeriesImage& image, std::string* why) {
   std::error_code error;
   const std::filesystem::path target = std::filesystem::absolute(path, error);
   if (error || !std::filesystem::is_regular_file(target, error)) {
@@ -494,4 +503,16 @@ bool readDicomSeriesImage(const std::string& path, DicomSeriesImage& image, std:
   }
   if (why) *why = "its series was not found";
   return false;
+}
+
+}  // namespace
+
+bool readDicomSeriesImage(const std::string& path, DicomSeriesImage& image, std::string* why) {
+  try {
+    return readSeriesImage(path, image, why);
+  } catch (const std::bad_alloc&) {
+    image = DicomSeriesImage();
+    if (why) *why = "there is not enough memory to read its series";
+    return false;
+  }
 }

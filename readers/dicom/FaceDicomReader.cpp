@@ -153,7 +153,12 @@ int CFaceDicomReaderqv::openReadFiles(CFaceAnaDataqv* volumes, CAnaDatProcessqv*
     for (int i = 0; i < n; ++i) {
       std::string why;
       *table = DicomVolumeTable();
-      records[size_t(i)] = parseDicomHeader(files[size_t(i)], table.get(), &why);
+      try {
+        records[size_t(i)] = parseDicomHeader(files[size_t(i)], table.get(), &why);
+      } catch (const std::bad_alloc&) {
+        records[size_t(i)] = DicomFileHeader();
+        why = "there is not enough memory to read it";
+      }
       DicomFileHeader& record = records[size_t(i)];
       if (!record.isValid) {
         log.skipFile(files[size_t(i)], why.empty() ? "not a DICOM file" : why);
