@@ -37,6 +37,11 @@ struct ReadResult {
 
 // NIfTI-1 and NIfTI-2 (.nii, .nii.gz, .hdr/.img pairs) and Analyze 7.5 (.hdr/.img).
 ReadResult readNifti(const std::string& path, MriImage& image);
+// The checks of readNifti without the read: the header's sizes, datatype, scaling, spacings
+// and voxel offset, and a voxel file that holds every volume the header counts (in the
+// datatype's own voxel size, so that any datatype the library knows passes). Empty `error`
+// when a library read of the whole image may go ahead.
+ReadResult checkNiftiFile(const std::string& path);
 // A DICOM file with the other files of its series in the same folder.
 ReadResult readDicomSeries(const std::string& path, MriImage& image);
 // A 2D picture that Qt reads, as one slice of grey values.
