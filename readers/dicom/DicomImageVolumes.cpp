@@ -111,17 +111,21 @@ struct Placement {
   }
 };
 
-// Grey word of a value: (value - lo) * scale, kept in 0..4094 and truncated; non-finite
-// values are grey 0.
-inline WORD grey(double v, double lo, double scale) {
-  double g = (v - lo) * scale;
-  if (!(g > 0)) return 0;  // also NaN
+// Grey word of a value: (value - lo) * 4094 / (hi - lo), kept in 0..4094 and truncated (the
+// product first, so that the largest value gives 4094 exactly); non-finite values are grey 0.
+template <class E>
+inline WORD grey(E stored, double lo, double range) {
+  const double v = static_cast<double>(stored);
+  if constexpr (std::is_floating_point_v<E>)
+    if (!std::isfinite(v)) return 0;
+  double g = (v - lo) * 4094.0 / range;
+  if (!(g > 0)) return 0;
   if (g > 4094.0) g = 4094.0;
   return static_cast<WORD>(g);
 }
 
 template <class E>
-void fillChannel(const unsigned char* p, int channels, int channel, const Placement& at, double lo, double scale,
+void fillChannel(const unsigned char* p, int channels, int channel, const Placement& at, double lo, double range,
                  WORD* words) {
   const int64_t voxelBytes = channels * static_cast<int64_t>(sizeof(E));
   const unsigned char* q = p + channel * static_cast<int64_t>(sizeof(E));
@@ -129,23 +133,23 @@ void fillChannel(const unsigned char* p, int channels, int channel, const Placem
     for (int64_t y = 0; y < at.n[1]; ++y) {
       int64_t w = at.start + z * at.step[2] + y * at.step[1];
       for (int64_t x = 0; x < at.n[0]; ++x, w += at.step[0], q += voxelBytes)
-        words[w] = grey(static_cast<double>(load<E>(q)), lo, scale);
+        words[w] = grey<E>(load<E>(q), lo, range);
     }
 }
 
 void fillChannelOf(int element, const unsigned char* p, int channels, int channel, const Placement& at, double lo,
-                   double scale, WORD* words) {
+                   double range, WORD* words) {
   switch (element) {
-    case DT_UINT8: fillChannel<uint8_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_INT8: fillChannel<int8_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_INT16: fillChannel<int16_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_UINT16: fillChannel<uint16_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_INT32: fillChannel<int32_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_UINT32: fillChannel<uint32_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_FLOAT32: fillChannel<float>(p, channels, channel, at, lo, scale, words); break;
-    case DT_FLOAT64: fillChannel<double>(p, channels, channel, at, lo, scale, words); break;
-    case DT_INT64: fillChannel<int64_t>(p, channels, channel, at, lo, scale, words); break;
-    case DT_UINT64: fillChannel<uint64_t>(p, channels, channel, at, lo, scale, words); break;
+    case DT_UINT8: fillChannel<uint8_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_INT8: fillChannel<int8_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_INT16: fillChannel<int16_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_UINT16: fillChannel<uint16_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_INT32: fillChannel<int32_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_UINT32: fillChannel<uint32_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_FLOAT32: fillChannel<float>(p, channels, channel, at, lo, range, words); break;
+    case DT_FLOAT64: fillChannel<double>(p, channels, channel, at, lo, range, words); break;
+    case DT_INT64: fillChannel<int64_t>(p, channels, channel, at, lo, range, words); break;
+    case DT_UINT64: fillChannel<uint64_t>(p, channels, channel, at, lo, range, words); break;
     default: break;
   }
 }
@@ -220,7 +224,7 @@ int makeVolumes(Run& run, const Geometry& g, const Layout& layout, const unsigne
   const volframe::AxisMap map = run.process ? volframe::axisMapOf(g.matrix) : volframe::AxisMap();
   const Placement at(map, g.n);
   const int64_t count = g.n[0] * g.n[1] * g.n[2];
-  const double scale = 4094.0 / (hi - lo);
+  const double range = hi - lo;
   for (int c = 0; c < layout.channels; ++c) {
     std::unique_ptr<WORD[]> words(new (std::nothrow) WORD[static_cast<size_t>(count)]());
     std::unique_ptr<CAnaDataqv> volume(words ? new (std::nothrow) CAnaDataqv() : nullptr);
@@ -228,7 +232,7 @@ int makeVolumes(Run& run, const Geometry& g, const Layout& layout, const unsigne
       AfxMessageBox("Not enough memory?");
       return 0;
     }
-    fillChannelOf(layout.element, block, layout.channels, c, at, lo, scale, words.get());
+    fillChannelOf(layout.element, block, layout.channels, c, at, lo, range, words.get());
     handOver(run.process, &g, map, words.release(), volume.get());
     append(run, volume.release());
   }
