@@ -86,10 +86,17 @@ int CNiftiReadFaceqv::openReadNIfTi2FaceVlmSrc(CFaceVolumSourceImageqv* images, 
   return readNIfTIfile(dialog.GetPathName(), images, volumes, processing);
 }
 
-int CNiftiReadFaceqv::readNIfTIfile(CString path, CFaceVolumSourceImageqv*, CFaceAnaDataqv* volumes,
+int CNiftiReadFaceqv::readNIfTIfile(CString path, CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes,
                                     CAnaDatProcessqv* processing) {
   if (!checkEdfFileFormat(path)) return 0;
-  if (!volumes || path.IsEmpty()) return 0;
+  if (path.IsEmpty()) return 0;
+  if (!volumes) {
+    // Asked for source images: the reader makes anatomical volumes only.
+    if (images)
+      AfxMessageBox("NIfTI images are read as anatomical volumes only: no source image was made from \"" +
+                    fileName(path) + "\".");
+    return 0;
+  }
   const std::string file = path.toUtf8();
   const CString name = fileName(path);
   // The structural reader's checks first: the library allocates what the header says before it

@@ -30,8 +30,8 @@ class CNiftiReadFaceqv : public CNiftiReadFace {
   // The open dialog, then readNIfTIfile with the chosen path; 0 when the dialog is cancelled.
   int openReadNIfTi2FaceVlmSrc(CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing);
   // Every volume of the file into the list (the source images are not used): 1 when the file
-  // was read, 0 when it was not (the user declined the ending, no list, empty path, or a file the
-  // library cannot read, which is said in a message). A read that makes no volume still
+  // was read, 0 when it was not (the user declined the ending, empty path, no list, which is said
+  // when source images were asked for, or a file the library cannot read, which is said). A read that makes no volume still
   // answers 1, after one message saying why.
   int readNIfTIfile(CString path, CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes,
                     CAnaDatProcessqv* processing);
