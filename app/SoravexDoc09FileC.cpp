@@ -173,14 +173,20 @@ void CSoravexDoc09FileC::onImportM3DImage() {
   }
 }
 
+namespace {
+// The reader of one NIfTI import; null after the message when it cannot be made.
+std::unique_ptr<CNiftiReadFaceqv> newNiftiReader() {
+  std::unique_ptr<CNiftiReadFaceqv> reader(new (std::nothrow) CNiftiReadFaceqv);
+  if (!reader) AfxMessageBox("Initializing NIFTI file reader error!");
+  return reader;
+}
+}  // namespace
+
 void CSoravexDoc09FileC::onImportNiftiFiles() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
-  std::unique_ptr<CNiftiReadFaceqv> reader(new (std::nothrow) CNiftiReadFaceqv);
-  if (!reader) {
-    AfxMessageBox("Initializing NIFTI file reader error!");
-    return;
-  }
+  const std::unique_ptr<CNiftiReadFaceqv> reader = newNiftiReader();
+  if (!reader) return;
   const bool made = !m_pAnaData;
   if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
   CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
@@ -203,11 +209,8 @@ void CSoravexDoc09FileC::onImportNiftiFiles() {
 void CSoravexDoc09FileC::onImportNiftiAsSources() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
-  std::unique_ptr<CNiftiReadFaceqv> reader(new (std::nothrow) CNiftiReadFaceqv);
-  if (!reader) {
-    AfxMessageBox("Initializing NIFTI file reader error!");
-    return;
-  }
+  const std::unique_ptr<CNiftiReadFaceqv> reader = newNiftiReader();
+  if (!reader) return;
   std::unique_ptr<CFaceVolumSourceImageqv> images(new (std::nothrow) CFaceVolumSourceImageqv);
   if (!images) {
     AfxMessageBox("Initializing for reading volumetric source imaging error!?");
