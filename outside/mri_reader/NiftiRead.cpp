@@ -177,16 +177,21 @@ std::string imageFileOf(const std::string& hname, const Header& h) {
   return std::string();
 }
 
-// The first volume's voxels after the scaling; false when the file does not hold them.
-bool readVoxels(const std::string& iname, const Header& h, int64_t count, int bytes, std::vector<double>& values) {
-  std::vector<unsigned char> data(static_cast<size_t>(count * bytes));
+// n bytes of the voxel file from offset; false when the file does not hold them.
+bool readBytes(const std::string& iname, int64_t offset, int64_t n, std::vector<unsigned char>& data) {
+  data.assign(static_cast<size_t>(n), 0);
   znzFile f = znzopen(iname.c_str(), "rb", 1);
   if (znz_isnull(f)) return false;
-  const bool ok = znzseek(f, static_cast<znz_off_t>(h.voxOffset), SEEK_SET) >= 0 &&
-                  znztell(f) == static_cast<znz_off_t>(h.voxOffset) &&
-                  znzread(data.data(), 1, data.size(), f) == data.size();
+  const bool ok = znzseek(f, static_cast<znz_off_t>(offset), SEEK_SET) >= 0 &&
+                  znztell(f) == static_cast<znz_off_t>(offset) && znzread(data.data(), 1, data.size(), f) == data.size();
   znzclose(f);
-  if (!ok) return false;
+  return ok;
+}
+
+// The first volume's voxels after the scaling; false when the file does not hold them.
+bool readVoxels(const std::string& iname, const Header& h, int64_t count, int bytes, std::vector<double>& values) {
+  std::vector<unsigned char> data;
+  if (!readBytes(iname, h.voxOffset, count * bytes, data)) return false;
   if (h.swapped) swapWords(data, bytes);
   return toValues(data.data(), h.datatype, count, h, values);
 }
@@ -213,7 +218,7 @@ std::string checkSizes(const int64_t* dim, int64_t* n, int64_t& volumes) {
 
 
 // The header checks against the file and, with an image, the read of the first volume.
-ReadResult readOrCheck(const std::string& path, MriImage* image) {
+ReadResult readOrCheck(const std::string& path, MriImage* image, NiftiBricks* bricks) {
   ReadResult r;
   nifti_set_debug_level(0);
   char* found = nifti_findhdrname(path.c_str());
@@ -316,6 +321,22 @@ ReadResult readOrCheck(const std::string& path, MriImage* image) {
   }
 
   if (!image) {
+    if (bricks) {
+      // Every volume's stored bytes, in native byte order; non-finite floats stay as stored.
+      int swapSize = 0, voxelBytes = 0;
+      nifti_datatype_sizes(h.datatype, &voxelBytes, &swapSize);
+      NiftiBricks out;
+      out.datatype = h.datatype;
+      out.voxels = count;
+      out.voxelBytes = voxelBytes;
+      out.volumes = volumes;
+      if (!readBytes(iname, h.voxOffset, count * voxelBytes * volumes, out.bytes)) {
+        r.error = "The voxels of " + named(iname) + " could not be read.";
+        return r;
+      }
+      if (h.swapped) swapWords(out.bytes, swapSize);
+      *bricks = std::move(out);
+    }
     r.ok = true;
     return r;
   }
@@ -350,8 +371,10 @@ ReadResult readOrCheck(const std::string& path, MriImage* image) {
 
 }  // namespace
 
-ReadResult readNifti(const std::string& path, MriImage& image) { return readOrCheck(path, &image); }
+ReadResult readNifti(const std::string& path, MriImage& image) { return readOrCheck(path, &image, nullptr); }
 
-ReadResult checkNiftiFile(const std::string& path) { return readOrCheck(path, nullptr); }
+ReadResult checkNiftiFile(const std::string& path) { return readOrCheck(path, nullptr, nullptr); }
+
+ReadResult readNiftiBricks(const std::string& path, NiftiBricks& bricks) { return readOrCheck(path, nullptr, &bricks); }
 
 }  // namespace mri

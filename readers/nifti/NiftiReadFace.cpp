@@ -1,5 +1,6 @@
-// The NIfTI-1 import: the file-kind check, the open dialog, the library's brick read (after the
-// structural reader's checks of the header against the file) and the conversion into volumes.
+// The NIfTI-1 import: the file-kind check, the open dialog, the voxels read by the structural
+// reader (after its checks of the header against the file), the header read by the library, and
+// the conversion into volumes.
 #include "readers/nifti/NiftiReadFace.h"
 
 #include "afx/MessageBox.h"
@@ -99,20 +100,27 @@ int CNiftiReadFaceqv::readNIfTIfile(CString path, CFaceVolumSourceImageqv* image
   }
   const std::string file = path.toUtf8();
   const CString name = fileName(path);
-  // The structural reader's checks first: the library allocates what the header says before it
-  // finds out that the file is short.
-  const mri::ReadResult checked = mri::checkNiftiFile(file);
+  // The voxels are read by the structural reader, which checks the header against the file
+  // before it allocates and keeps non-finite floats as stored (the library would make them 0);
+  // the library reads the header, from which the conversion takes sizes and matrices.
+  mri::NiftiBricks raw;
+  const mri::ReadResult checked = mri::readNiftiBricks(file, raw);
   if (!checked.ok) {
     AfxMessageBox("\"" + name + "\" was not read: " + CString(checked.error));
     return 0;
   }
   nifti_set_debug_level(0);
-  nifti_brick_list bricks{};
-  nifti_image* image = nifti_image_read_bricks(file.c_str(), 0, nullptr, &bricks);
-  if (!image) {
+  nifti_image* image = nifti_image_read(file.c_str(), 0);
+  if (!image || image->datatype != raw.datatype ||
+      int64_t(image->nx) * image->ny * image->nz != raw.voxels) {
+    if (image) nifti_image_free(image);
     AfxMessageBox("\"" + name + "\" was not read: the NIfTI library cannot read it as a NIfTI-1 image.");
     return 0;
   }
+  std::vector<void*> blocks(static_cast<size_t>(raw.volumes));
+  const size_t brickBytes = static_cast<size_t>(raw.voxels) * static_cast<size_t>(raw.voxelBytes);
+  for (size_t b = 0; b < blocks.size(); ++b) blocks[b] = raw.bytes.data() + b * brickBytes;
+  nifti_brick_list bricks{static_cast<int>(blocks.size()), brickBytes, blocks.data()};
   const std::set<const CAnaDataqv*> before = itemsOf(*volumes);
   std::vector<CString> notices;
   {
@@ -120,7 +128,6 @@ int CNiftiReadFaceqv::readNIfTIfile(CString path, CFaceVolumSourceImageqv* image
     convertNiftiBricksToVolumes(processing, image, &bricks, volumes);
     notices = held.texts();
   }
-  nifti_free_NBL(&bricks);
   nifti_image_free(image);
   int made = 0;
   for (int i = 0; i < volumes->getTotalVolumeItem(); ++i)

@@ -209,6 +209,21 @@ TEST(NiftiImport, AConstantImageIsReportedOnceAndStillAnswersOne) {
   EXPECT_EQ(run.boxes.last(), CString("Data range error!\nNo volume was made from \"flat.nii\"."));
 }
 
+TEST(NiftiImport, NotANumberVoxelsDoNotCountInTheRange) {
+  testsupport::TempDir dir;
+  const int dims[8] = {3, 4, 1, 1, 1, 1, 1, 1};
+  std::vector<float> values{NAN, 10, 20, 30};
+  std::vector<unsigned char> bytes(values.size() * sizeof(float));
+  std::memcpy(bytes.data(), values.data(), bytes.size());
+  const std::string path = writeNifti(dir, "masked.nii", dims, DT_FLOAT32, bytes);
+  Import run;
+  ASSERT_EQ(run.read(path, false), 1);
+  ASSERT_EQ(run.list.getTotalVolumeItem(), 1);
+  const CAnaDataqv& v = *run.list.getAnaData(0);
+  const WORD expected[4] = {0, 0, 2047, 4094};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(v.voxels[x], expected[x]) << x;
+}
+
 TEST(NiftiImport, FileEndingsAreCheckedWithoutCase) {
   struct Case {
     const char* path;
