@@ -28,7 +28,8 @@ struct Layout {
   int voxelBytes() const { return element ? channels * elementBytes : 0; }
 };
 
-enum class Kind { kMade, kRefusedQuietly, kRefused };
+// kRefused: a known type that is not taken (result 1); kUnknown: no NIfTI type (result 0).
+enum class Kind { kMade, kUnknown, kRefused };
 
 // The datatype table: the layout, or the refusal message and result.
 Kind layoutOf(int datatype, Layout& out, CString& message) {
@@ -49,7 +50,7 @@ Kind layoutOf(int datatype, Layout& out, CString& message) {
       return Kind::kRefused;
     default:
       message.Format("NIFTI data type:%d is not supported", datatype);
-      return Kind::kRefusedQuietly;
+      return Kind::kUnknown;
   }
   out.elementBytes = volframe::scalarBytes(out.element);
   return Kind::kMade;
