@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -125,17 +126,46 @@ inline WORD grey(E stored, double lo, double range) {
   return static_cast<WORD>(g);
 }
 
+// Walks the source in blocks of kTile^3 voxels, so that both the reads and the turned writes
+// stay within a few hundred cache lines whichever axis goes where; `word` gives each value's word.
+constexpr int64_t kTile = 16;
+
+template <class E, class Word>
+void fillBlocks(const unsigned char* p, int channels, int channel, const Placement& at, WORD* words, Word word) {
+  const int64_t voxelBytes = channels * static_cast<int64_t>(sizeof(E));
+  const unsigned char* base = p + channel * static_cast<int64_t>(sizeof(E));
+  const int64_t nx = at.n[0], ny = at.n[1], nz = at.n[2];
+  for (int64_t z0 = 0; z0 < nz; z0 += kTile)
+    for (int64_t y0 = 0; y0 < ny; y0 += kTile)
+      for (int64_t x0 = 0; x0 < nx; x0 += kTile) {
+        const int64_t z1 = std::min(nz, z0 + kTile), y1 = std::min(ny, y0 + kTile), x1 = std::min(nx, x0 + kTile);
+        for (int64_t z = z0; z < z1; ++z)
+          for (int64_t y = y0; y < y1; ++y) {
+            int64_t w = at.start + z * at.step[2] + y * at.step[1] + x0 * at.step[0];
+            const unsigned char* q = base + (x0 + y * nx + z * nx * ny) * voxelBytes;
+            for (int64_t x = x0; x < x1; ++x, w += at.step[0], q += voxelBytes) words[w] = word(load<E>(q));
+          }
+      }
+}
+
 template <class E>
 void fillChannel(const unsigned char* p, int channels, int channel, const Placement& at, double lo, double range,
                  WORD* words) {
-  const int64_t voxelBytes = channels * static_cast<int64_t>(sizeof(E));
-  const unsigned char* q = p + channel * static_cast<int64_t>(sizeof(E));
-  for (int64_t z = 0; z < at.n[2]; ++z)
-    for (int64_t y = 0; y < at.n[1]; ++y) {
-      int64_t w = at.start + z * at.step[2] + y * at.step[1];
-      for (int64_t x = 0; x < at.n[0]; ++x, w += at.step[0], q += voxelBytes)
-        words[w] = grey<E>(load<E>(q), lo, range);
+  if constexpr (std::is_integral_v<E> && sizeof(E) <= 2) {
+    // Few distinct values: each one's word once, then a table look-up per voxel (the same
+    // arithmetic, so the same words).
+    std::vector<WORD> table(size_t(1) << (8 * sizeof(E)));
+    for (size_t i = 0; i < table.size(); ++i) {
+      const E v = static_cast<E>(std::is_signed_v<E> ? static_cast<int64_t>(i) - (int64_t(1) << (8 * sizeof(E) - 1))
+                                                      : static_cast<int64_t>(i));
+      table[i] = grey<E>(v, lo, range);
     }
+    const int64_t shift = std::is_signed_v<E> ? (int64_t(1) << (8 * sizeof(E) - 1)) : 0;
+    fillBlocks<E>(p, channels, channel, at, words,
+                  [&](E v) { return table[static_cast<size_t>(static_cast<int64_t>(v) + shift)]; });
+  } else {
+    fillBlocks<E>(p, channels, channel, at, words, [&](E v) { return grey<E>(v, lo, range); });
+  }
 }
 
 void fillChannelOf(int element, const unsigned char* p, int channels, int channel, const Placement& at, double lo,
