@@ -198,6 +198,26 @@ TEST(NiftiImport, DatatypesThroughFiles) {
   }
 }
 
+TEST(NiftiImport, HeaderAndImagePairsAreReadFromEitherName) {
+  testsupport::TempDir dir;
+  const int dims[8] = {3, 3, 4, 5, 1, 1, 1, 1};
+  const std::string hdr = writeNifti(dir, "pair.hdr", dims, DT_UINT8, ramp(60));
+  ASSERT_TRUE(fs::exists(dir.path() + "/pair.img"));
+  for (const char* name : {"pair.hdr", "pair.img"}) {
+    SCOPED_TRACE(name);
+    Import run;
+    EXPECT_EQ(run.read(dir.path() + "/" + name, false), 1);
+    EXPECT_EQ(run.list.getTotalVolumeItem(), 1);
+    EXPECT_EQ(run.boxes.count(), 0u);
+  }
+  // Without its image file the pair is refused by name.
+  fs::remove(dir.path() + "/pair.img");
+  Import run;
+  EXPECT_EQ(run.read(hdr, false), 0);
+  ASSERT_EQ(run.boxes.count(), 1u);
+  EXPECT_EQ(run.boxes.last().toUtf8().rfind("\"pair.hdr\" was not read: ", 0), 0u) << run.boxes.last().toUtf8();
+}
+
 TEST(NiftiImport, AConstantImageIsReportedOnceAndStillAnswersOne) {
   testsupport::TempDir dir;
   const int dims[8] = {3, 4, 4, 4, 1, 1, 1, 1};
