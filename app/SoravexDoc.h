@@ -701,6 +701,10 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   afx_msg void onImportSourceNetwork();
   afx_msg void onExportSourceNetworks();
   afx_msg void onImportM3DImage();
+  // Commands 33030 and 33031: a NIfTI-1 file into anatomical volumes of the list; as sources
+  // nothing is made (the reader makes anatomical volumes only, and says so).
+  afx_msg void onImportNiftiFiles();
+  afx_msg void onImportNiftiAsSources();
   afx_msg void onImportRecordMex();
   afx_msg void onImportTrialBinary();
   afx_msg void onReadOpmQuSpin();

@@ -11,6 +11,7 @@
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "outside/mri_reader/M3DReaderFace.h"
 #include "readers/dicom/FaceDicomReader.h"
+#include "readers/nifti/NiftiReadFace.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
@@ -32,6 +33,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
   ON_COMMAND(312, &CSoravexDoc09FileC::onDicomInspector1)
   ON_COMMAND(314, &CSoravexDoc09FileC::onDicomInspector2)
   ON_COMMAND(33014, &CSoravexDoc09FileC::onImportM3DImage)
+  ON_COMMAND(33030, &CSoravexDoc09FileC::onImportNiftiFiles)
+  ON_COMMAND(33031, &CSoravexDoc09FileC::onImportNiftiAsSources)
   ON_COMMAND(33114, &CSoravexDoc09FileC::onImportRecordMex)
   ON_COMMAND(189, &CSoravexDoc09FileC::onImportTrialBinary)
   ON_COMMAND(33128, &CSoravexDoc09FileC::onReadOpmQuSpin)
@@ -195,6 +198,60 @@ void CSoravexDoc09FileC::onImportM3DImage() {
   } else if (made) {
     deleteAnatomy();
   }
+}
+
+namespace {
+// The reader of one NIfTI import; null after the message when it cannot be made.
+std::unique_ptr<CNiftiReadFaceqv> newNiftiReader() {
+  std::unique_ptr<CNiftiReadFaceqv> reader(new (std::nothrow) CNiftiReadFaceqv);
+  if (!reader) AfxMessageBox("Initializing NIFTI file reader error!");
+  return reader;
+}
+}  // namespace
+
+void CSoravexDoc09FileC::onImportNiftiFiles() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  const std::unique_ptr<CNiftiReadFaceqv> reader = newNiftiReader();
+  if (!reader) return;
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
+  if (!m_pAnaData || !processor) {
+    AfxMessageBox("Not enough memory");
+    if (made) deleteAnatomy();
+    return;
+  }
+  const int before = m_pAnaData->getTotalVolumeItem();
+  const int read = reader->openReadNIfTi2FaceVlmSrc(nullptr, m_pAnaData, processor);
+  // The processor is left on the last new volume, which the list owns.
+  if (read && m_pAnaData->getTotalVolumeItem() > 0) {
+    m_pAnaData->setSelector2AnaData(nullptr, true);
+    UpdateAllViews(nullptr);
+  } else if (made && m_pAnaData->getTotalVolumeItem() == before) {
+    deleteAnatomy();
+  }
+}
+
+void CSoravexDoc09FileC::onImportNiftiAsSources() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  const std::unique_ptr<CNiftiReadFaceqv> reader = newNiftiReader();
+  if (!reader) return;
+  std::unique_ptr<CFaceVolumSourceImageqv> images(new (std::nothrow) CFaceVolumSourceImageqv);
+  if (!images) {
+    AfxMessageBox("Initializing for reading volumetric source imaging error!?");
+    return;
+  }
+  if (!reader->openReadNIfTi2FaceVlmSrc(images.get(), nullptr, m_pAnaDataProcess.get())) return;
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  if (images->getTotalSamFiles() <= 0 || !trial) return;
+  if (CFaceVolumSourceImageqv* held = trial->getVolumeSrcFaceqv(false))
+    held->addFaceVolumeSourceImageqv(images.get());
+  else if (trial->setVolumeSrcFaceqv(images.get()))
+    images.release();
+  UpdateAllViews(nullptr);
 }
 
 void CSoravexDoc09FileC::onImportRecordMex() {

@@ -4,6 +4,7 @@
 
 #include "anatomy/analysis_data/FaceAnaData.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "readers/dicom/VolumeFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -19,10 +20,6 @@ namespace {
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-double norm(const double (&a)[3][4], int column) {
-  return std::sqrt(a[0][column] * a[0][column] + a[1][column] * a[1][column] + a[2][column] * a[2][column]);
 }
 
 // The image's sizes, matrix and values are those a volume can hold.
@@ -43,7 +40,7 @@ ReadResult checkImage(const MriImage& image) {
         return r;
       }
     }
-    if (!(norm(image.affine, c) > 1e-6)) {
+    if (!(volframe::columnLength(image.affine, c) > 1e-6)) {
       r.error = "The image's voxel spacing is zero.";
       return r;
     }
@@ -100,58 +97,17 @@ ReadResult readImageFile(const std::string& path, MriImage& image) {
 
 void turnToVolumeFrame(MriImage& image) {
   if (!image.hasWorld) return;
-  // Frame axes in patient coordinates: x to the left, y to superior, z to posterior.
-  static const double frame[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
-  static const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-  const auto& a = image.affine;
-  auto cosine = [&](int source, int target) {
-    double dot = 0;
-    for (int row = 0; row < 3; ++row) dot += a[row][source] * frame[target][row];
-    return dot / norm(a, source);
-  };
-  int best = 0;
-  double bestScore = -1;
-  for (int p = 0; p < 6; ++p) {
-    double score = 0;
-    for (int t = 0; t < 3; ++t) score += std::fabs(cosine(perms[p][t], t));
-    if (score > bestScore + 1e-12) {
-      bestScore = score;
-      best = p;
-    }
-  }
-  const int* from = perms[best];  // target axis t takes source axis from[t]
-  int sign[3];
-  for (int t = 0; t < 3; ++t) sign[t] = cosine(from[t], t) < 0 ? -1 : 1;
+  const volframe::AxisMap map = volframe::axisMapOf(image.affine);
+  if (map.identity()) return;
   const int64_t n[3] = {image.nx, image.ny, image.nz};
-  if (from[0] == 0 && from[1] == 1 && from[2] == 2 && sign[0] > 0 && sign[1] > 0 && sign[2] > 0) return;
-
-  const int64_t m[3] = {n[from[0]], n[from[1]], n[from[2]]};
-  // Source index steps and starts along each target axis.
-  const int64_t stride[3] = {1, n[0], n[0] * n[1]};
-  int64_t step[3], start = 0;
-  for (int t = 0; t < 3; ++t) {
-    step[t] = sign[t] * stride[from[t]];
-    if (sign[t] < 0) start += (n[from[t]] - 1) * stride[from[t]];
-  }
   std::vector<double> out(image.values.size());
-  size_t o = 0;
-  for (int64_t k = 0; k < m[2]; ++k)
-    for (int64_t j = 0; j < m[1]; ++j) {
-      int64_t s = start + k * step[2] + j * step[1];
-      for (int64_t i = 0; i < m[0]; ++i, s += step[0]) out[o++] = image.values[static_cast<size_t>(s)];
-    }
+  volframe::turnBlock(map, n, image.values.data(), out.data());
   image.values.swap(out);
-
-  // The voxel of the new (0, 0, 0) and the new axes.
-  double src0[3] = {0, 0, 0};
-  for (int t = 0; t < 3; ++t)
-    if (sign[t] < 0) src0[from[t]] = static_cast<double>(n[from[t]] - 1);
   double turned[3][4];
-  for (int row = 0; row < 3; ++row) {
-    turned[row][3] = a[row][3] + a[row][0] * src0[0] + a[row][1] * src0[1] + a[row][2] * src0[2];
-    for (int t = 0; t < 3; ++t) turned[row][t] = sign[t] * a[row][from[t]];
-  }
+  volframe::turnedMatrix(map, n, image.affine, turned);
   std::copy(&turned[0][0], &turned[0][0] + 12, &image.affine[0][0]);
+  int64_t m[3];
+  volframe::turnedSizes(map, n, m);
   image.nx = m[0];
   image.ny = m[1];
   image.nz = m[2];
@@ -187,25 +143,17 @@ ReadResult fillVolume(const MriImage& image, CAnaDataqv& volume) {
         words[x * ny * nz + y * nz + z] = static_cast<WORD>(g);
       }
   volume.setVoxels(words, nx, ny, nz);
-  volume.spaceX = norm(image.affine, 0);
-  volume.spaceY = norm(image.affine, 1);
-  volume.spaceZ = norm(image.affine, 2);
+  volume.spaceX = volframe::columnLength(image.affine, 0);
+  volume.spaceY = volframe::columnLength(image.affine, 1);
+  volume.spaceZ = volframe::columnLength(image.affine, 2);
   volume.planeX = nx / 2;
   volume.planeY = ny / 2;
   volume.planeZ = nz / 2;
   for (int k = 0; k < 6; ++k) volume.orientation[k] = 0;
   for (int k = 0; k < 3; ++k) volume.position[k] = 0;
-  if (image.hasWorld) {
-    // The volume keeps directions as (left, head, posterior) components, the order of its
-    // frame's axes, from which the slice views take their orientation letters.
-    static const int patientRow[3] = {0, 2, 1};
-    for (int k = 0; k < 3; ++k) {
-      const int row = patientRow[k];
-      volume.orientation[k] = image.affine[row][0] / volume.spaceX;
-      volume.orientation[3 + k] = image.affine[row][1] / volume.spaceY;
-      volume.position[k] = image.affine[row][3];
-    }
-  }
+  // The volume keeps directions as (left, head, posterior) components, the order of its
+  // frame's axes, from which the slice views take their orientation letters.
+  if (image.hasWorld) volframe::frameFields(image.affine, volume.orientation, volume.position);
   volume.sliceThickness = image.sliceThickness;
   volume.checkDataRange();
   volume.autoFocusView();

@@ -37,6 +37,21 @@ struct ReadResult {
 
 // NIfTI-1 and NIfTI-2 (.nii, .nii.gz, .hdr/.img pairs) and Analyze 7.5 (.hdr/.img).
 ReadResult readNifti(const std::string& path, MriImage& image);
+// The checks of readNifti without the read: the header's sizes, datatype, scaling, spacings
+// and voxel offset, and a voxel file that holds every volume the header counts (in the
+// datatype's own voxel size, so that any datatype the library knows passes). Empty `error`
+// when a library read of the whole image may go ahead.
+ReadResult checkNiftiFile(const std::string& path);
+// Every volume's stored voxel bytes, in native byte order and unscaled (non-finite floats stay
+// as stored), after the checks of checkNiftiFile; volume v begins at v * voxels * voxelBytes.
+struct NiftiBricks {
+  int datatype = 0;
+  int64_t voxels = 0;  // per volume
+  int voxelBytes = 0;
+  int64_t volumes = 0;
+  std::vector<unsigned char> bytes;
+};
+ReadResult readNiftiBricks(const std::string& path, NiftiBricks& bricks);
 // A DICOM file with the other files of its series in the same folder.
 ReadResult readDicomSeries(const std::string& path, MriImage& image);
 // A 2D picture that Qt reads, as one slice of grey values.

@@ -3,6 +3,7 @@
 // every version are read through znzlib. Every size is checked against the file before a block is
 // allocated, and the world matrix is formed in double precision from the header's fields.
 #include "outside/mri_reader/MriImage.h"
+#include "readers/dicom/VolumeFrame.h"
 
 extern "C" {
 #include <nifti1_io.h>
@@ -22,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The most voxel bytes a read of every volume takes.
+constexpr int64_t kMaxAllBytes = int64_t(8) << 30;
+
 struct Header {
   int version = 1;  // 0 Analyze 7.5, 1 NIfTI-1, 2 NIfTI-2
   bool pair = true;  // header and voxels in two files
@@ -37,14 +41,11 @@ struct Header {
   std::string descrip;
 };
 
+// The datatypes the structural import reads.
 int bytesPerVoxel(int datatype) {
   switch (datatype) {
-    case DT_UINT8: return 1;
-    case DT_INT16:
-    case DT_UINT16: return 2;
-    case DT_INT32:
-    case DT_FLOAT32: return 4;
-    case DT_FLOAT64: return 8;
+    case DT_UINT8: case DT_INT16: case DT_UINT16: case DT_INT32: case DT_FLOAT32: case DT_FLOAT64:
+      return volframe::scalarBytes(datatype);
     default: return 0;
   }
 }
@@ -143,48 +144,13 @@ void fromNifti1(const nifti_1_header& h, Header& out) {
   }
 }
 
-// The NIfTI-1 quaternion rule: rotation from (b, c, d), the third column times qfac.
-void qformMatrix(const Header& h, double m[3][4]) {
-  const double b = h.quat[0], c = h.quat[1], d = h.quat[2];
-  double a = 1.0 - (b * b + c * c + d * d);
-  a = a < 1e-7 ? 0.0 : std::sqrt(a);  // within rounding of a unit quaternion: a 180-degree turn
-  double bb = b, cc = c, dd = d;
-  if (a == 0.0) {
-    const double s = 1.0 / std::sqrt(b * b + c * c + d * d);
-    bb *= s, cc *= s, dd *= s;
-  }
-  const double qfac = h.pixdim[0] < 0 ? -1.0 : 1.0;
-  const double r[3][3] = {{a * a + bb * bb - cc * cc - dd * dd, 2 * (bb * cc - a * dd), 2 * (bb * dd + a * cc)},
-                          {2 * (bb * cc + a * dd), a * a + cc * cc - bb * bb - dd * dd, 2 * (cc * dd - a * bb)},
-                          {2 * (bb * dd - a * cc), 2 * (cc * dd + a * bb), a * a + dd * dd - cc * cc - bb * bb}};
-  const double s[3] = {h.pixdim[1], h.pixdim[2], qfac * h.pixdim[3]};
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) m[row][col] = r[row][col] * s[col];
-    m[row][3] = h.quat[3 + row];
-  }
-}
-
-template <typename T>
-void widen(const void* data, int64_t n, double slope, double inter, bool scaled, std::vector<double>& out) {
-  const T* p = static_cast<const T*>(data);
-  out.resize(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) {
-    const double v = static_cast<double>(p[i]);
-    out[static_cast<size_t>(i)] = scaled ? v * slope + inter : v;
-  }
-}
-
+// The stored values after the file's scaling (a slope of 0 means none).
 bool toValues(const void* data, int datatype, int64_t n, const Header& h, std::vector<double>& out) {
-  const bool scaled = h.slope != 0 && std::isfinite(h.slope);
-  switch (datatype) {
-    case DT_UINT8: widen<uint8_t>(data, n, h.slope, h.inter, scaled, out); return true;
-    case DT_INT16: widen<int16_t>(data, n, h.slope, h.inter, scaled, out); return true;
-    case DT_UINT16: widen<uint16_t>(data, n, h.slope, h.inter, scaled, out); return true;
-    case DT_INT32: widen<int32_t>(data, n, h.slope, h.inter, scaled, out); return true;
-    case DT_FLOAT32: widen<float>(data, n, h.slope, h.inter, scaled, out); return true;
-    case DT_FLOAT64: widen<double>(data, n, h.slope, h.inter, scaled, out); return true;
-    default: return false;
-  }
+  out.resize(static_cast<size_t>(n));
+  if (!volframe::scalarsToDouble(datatype, data, n, out.data())) return false;
+  if (h.slope != 0 && std::isfinite(h.slope))
+    for (double& v : out) v = v * h.slope + h.inter;
+  return true;
 }
 
 void swapWords(std::vector<unsigned char>& bytes, int size) {
@@ -211,16 +177,21 @@ std::string imageFileOf(const std::string& hname, const Header& h) {
   return std::string();
 }
 
-// The first volume's voxels after the scaling; false when the file does not hold them.
-bool readVoxels(const std::string& iname, const Header& h, int64_t count, int bytes, std::vector<double>& values) {
-  std::vector<unsigned char> data(static_cast<size_t>(count * bytes));
+// n bytes of the voxel file from offset; false when the file does not hold them.
+bool readBytes(const std::string& iname, int64_t offset, int64_t n, std::vector<unsigned char>& data) {
+  data.assign(static_cast<size_t>(n), 0);
   znzFile f = znzopen(iname.c_str(), "rb", 1);
   if (znz_isnull(f)) return false;
-  const bool ok = znzseek(f, static_cast<znz_off_t>(h.voxOffset), SEEK_SET) >= 0 &&
-                  znztell(f) == static_cast<znz_off_t>(h.voxOffset) &&
-                  znzread(data.data(), 1, data.size(), f) == data.size();
+  const bool ok = znzseek(f, static_cast<znz_off_t>(offset), SEEK_SET) >= 0 &&
+                  znztell(f) == static_cast<znz_off_t>(offset) && znzread(data.data(), 1, data.size(), f) == data.size();
   znzclose(f);
-  if (!ok) return false;
+  return ok;
+}
+
+// The first volume's voxels after the scaling; false when the file does not hold them.
+bool readVoxels(const std::string& iname, const Header& h, int64_t count, int bytes, std::vector<double>& values) {
+  std::vector<unsigned char> data;
+  if (!readBytes(iname, h.voxOffset, count * bytes, data)) return false;
   if (h.swapped) swapWords(data, bytes);
   return toValues(data.data(), h.datatype, count, h, values);
 }
@@ -245,9 +216,9 @@ std::string checkSizes(const int64_t* dim, int64_t* n, int64_t& volumes) {
   return std::string();
 }
 
-}  // namespace
 
-ReadResult readNifti(const std::string& path, MriImage& image) {
+// The header checks against the file and, with an image, the read of the first volume.
+ReadResult readOrCheck(const std::string& path, MriImage* image, NiftiBricks* bricks) {
   ReadResult r;
   nifti_set_debug_level(0);
   char* found = nifti_findhdrname(path.c_str());
@@ -296,7 +267,14 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
   r.error = checkSizes(h.dim, n, volumes);
   if (!r.error.empty()) return r;
   const int64_t count = n[0] * n[1] * n[2];
-  const int bytes = bytesPerVoxel(h.datatype);
+  // The read takes one volume of scalars; the check counts every volume in the datatype's own
+  // voxel size (for readers that take them all through the library).
+  int bytes = bytesPerVoxel(h.datatype);
+  if (!image) {
+    int swapSize = 0;
+    bytes = 0;
+    nifti_datatype_sizes(h.datatype, &bytes, &swapSize);
+  }
   if (bytes == 0) {
     r.error = std::string("The NIfTI data type ") + nifti_datatype_string(h.datatype) + " (" +
               std::to_string(h.datatype) + ") is not supported.";
@@ -329,7 +307,12 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
     r.error = "The voxel file of " + named(hname) + " was not found.";
     return r;
   }
-  const int64_t need = h.voxOffset + count * bytes;
+  const int64_t taken = image ? 1 : volumes;
+  if (taken > kMaxAllBytes / (count * bytes)) {
+    r.error = "The image is too large: its volumes hold more than " + std::to_string(kMaxAllBytes >> 30) + " GiB.";
+    return r;
+  }
+  const int64_t need = h.voxOffset + count * bytes * taken;
   const int64_t have = contentBytes(iname);
   const bool wraps = isGzip(iname) && need > 0xFFFFFFFFLL;  // a stored length modulo 2^32 tells nothing
   if (have < 0 || (!wraps && have < need)) {
@@ -337,6 +320,26 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
     return r;
   }
 
+  if (!image) {
+    if (bricks) {
+      // Every volume's stored bytes, in native byte order; non-finite floats stay as stored.
+      int swapSize = 0, voxelBytes = 0;
+      nifti_datatype_sizes(h.datatype, &voxelBytes, &swapSize);
+      NiftiBricks out;
+      out.datatype = h.datatype;
+      out.voxels = count;
+      out.voxelBytes = voxelBytes;
+      out.volumes = volumes;
+      if (!readBytes(iname, h.voxOffset, count * voxelBytes * volumes, out.bytes)) {
+        r.error = "The voxels of " + named(iname) + " could not be read.";
+        return r;
+      }
+      if (h.swapped) swapWords(out.bytes, swapSize);
+      *bricks = std::move(out);
+    }
+    r.ok = true;
+    return r;
+  }
   // The voxels of every version are read here rather than by nifticlib, whose reader sets
   // not-a-number and infinite floats to 0: those voxels stay as they are (masked), so that the
   // value range is the data's own.
@@ -346,27 +349,32 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
     return r;
   }
 
-  double m[3][4] = {{h.pixdim[1], 0, 0, 0}, {0, h.pixdim[2], 0, 0}, {0, 0, h.pixdim[3], 0}};
-  if (useS) {
-    for (int row = 0; row < 3; ++row)
-      for (int c = 0; c < 4; ++c) m[row][c] = h.srow[row][c];
-  } else if (h.version != 0 && h.qcode > 0) {
-    qformMatrix(h, m);
-  }
-  image = MriImage();
-  image.nx = n[0];
-  image.ny = n[1];
-  image.nz = n[2];
-  image.values.swap(values);
+  double m[3][4];
+  const double pixdim[4] = {h.pixdim[0], h.pixdim[1], h.pixdim[2], h.pixdim[3]};
+  const int qcode = h.version != 0 ? h.qcode : 0;
+  volframe::niftiVoxelToPatient(useS ? h.scode : 0, h.srow, qcode, h.quat, pixdim, m);
+  *image = MriImage();
+  image->nx = n[0];
+  image->ny = n[1];
+  image->nz = n[2];
+  image->values.swap(values);
   for (int row = 0; row < 3; ++row)
-    for (int c = 0; c < 4; ++c) image.affine[row][c] = row < 2 ? -m[row][c] : m[row][c];  // RAS to LPS
-  image.hasWorld = true;
-  image.volumes = static_cast<int>(std::min<int64_t>(volumes, 1 << 30));
-  image.description = h.descrip;
+    for (int c = 0; c < 4; ++c) image->affine[row][c] = m[row][c];
+  image->hasWorld = true;
+  image->volumes = static_cast<int>(std::min<int64_t>(volumes, 1 << 30));
+  image->description = h.descrip;
   r.ok = true;
   if (volumes > 1)
     r.note = named(path) + " holds " + std::to_string(volumes) + " volumes; the first one was read.";
   return r;
 }
+
+}  // namespace
+
+ReadResult readNifti(const std::string& path, MriImage& image) { return readOrCheck(path, &image, nullptr); }
+
+ReadResult checkNiftiFile(const std::string& path) { return readOrCheck(path, nullptr, nullptr); }
+
+ReadResult readNiftiBricks(const std::string& path, NiftiBricks& bricks) { return readOrCheck(path, nullptr, &bricks); }
 
 }  // namespace mri
