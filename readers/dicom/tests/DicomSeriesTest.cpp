@@ -397,7 +397,6 @@ TEST(DicomSeriesGrouping, ShuffledSeriesWrittenByPydicom) {
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
-#include "readers/dicom/DicomImageVolumes.h"
 
 #include <testsupport/TestSupport.h>
 
@@ -486,18 +485,6 @@ TEST(DicomSeriesImport, PhantomStacksReachTheVolumeFrame) {
     CAnaDatProcessqv process;
     DicomImportLog log;
     importDicomSeries(&process, records, DicomImportOptions(), files, &volumes, &log);
-    if (log.message().find("no volume was made from its image") != std::string::npos) {
-      // The stacked image exists; whether the conversion makes any volume at all:
-      nifti_1_header probe{};
-      probe.dim[0] = 3, probe.dim[1] = probe.dim[2] = probe.dim[3] = 2;
-      probe.pixdim[1] = probe.pixdim[2] = probe.pixdim[3] = 1;
-      probe.datatype = DT_INT16, probe.bitpix = 16;
-      probe.sform_code = 1, probe.srow_x[0] = probe.srow_y[1] = probe.srow_z[2] = 1;
-      const int16_t words[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-      CFaceAnaDataqv list;
-      convertDicomImageToVolumes(&process, &list, probe, reinterpret_cast<const unsigned char*>(words), sizeof words);
-      if (list.getTotalVolumeItem() == 0) GTEST_SKIP() << "the conversion into volumes is not on this branch yet";
-    }
     ASSERT_EQ(log.volumesMade, 1) << log.message();
     ASSERT_EQ(volumes.getTotalVolumeItem(), 1);
     const CAnaDataqv* v = volumes.getAnaData(0);
