@@ -156,3 +156,59 @@ TEST(FaceDicomReader, ImportWithoutAVolumeSaysWhichFilesWereLeftOut) {
   EXPECT_NE(text.find("\nIM0001: "), std::string::npos) << text;
   EXPECT_NE(text.find("\nIM0002: "), std::string::npos) << text;
 }
+
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "readers/dicom/DicomParse.h"
+
+#include <zlib.h>
+
+#include <memory>
+
+// A Philips multi-frame file (176 frames, nibabel's test data, whose pixels are all 0) is
+// converted on its own during the header pass: a second copy of it is converted again rather
+// than dropped as a file selected twice. Every file left out is named in the closing message.
+TEST(FaceDicomReader, AMultiFrameFileIsConvertedAlone) {
+  const std::string gz = "/usr/lib/python3/dist-packages/nibabel/nicom/tests/data/philips_mprage.dcm.gz";
+  if (!std::filesystem::exists(gz)) GTEST_SKIP() << "nibabel's test data is not installed (python3-nibabel)";
+  testsupport::TempDir dir;
+  const std::string file = dir.path() + "/mprage";
+  {
+    gzFile in = gzopen(gz.c_str(), "rb");
+    ASSERT_TRUE(in);
+    std::vector<unsigned char> bytes, chunk(1 << 16);
+    for (int n; (n = gzread(in, chunk.data(), unsigned(chunk.size()))) > 0;) bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    gzclose(in);
+    testsupport::writeFileBytes(file, bytes);
+  }
+  auto table = std::make_unique<DicomVolumeTable>();
+  const DicomFileHeader record = parseDicomHeader(file, table.get());
+  ASSERT_TRUE(record.isValid);
+  ASSERT_GT(record.philipsSliceCount, 1);
+  std::filesystem::copy_file(file, dir.path() + "/mprage2");
+  writeText(dir.path() + "/readme");
+
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CFaceAnaDataqv volumes;
+  CAnaDatProcessqv process;
+  CFaceDicomReaderqv reader;
+  ASSERT_EQ(reader.setPathSelectAllDicmFiles(CString(file), false), 1);
+  reader.filePaths[1] = CString(dir.path() + "/mprage2");
+  reader.filePaths[2] = CString(dir.path() + "/readme");
+  reader.fileCount = 3;
+  struct Open : CFaceDicomReaderqv {
+    using CFaceDicomReaderqv::openReadFiles;
+  };
+  Open& open = static_cast<Open&>(reader);
+  EXPECT_EQ(open.openReadFiles(&volumes, &process), 0);
+  EXPECT_EQ(volumes.getTotalVolumeItem(), 0);
+  ASSERT_GE(boxes.count(), 1u);
+  const std::string text = boxes.last().toUtf8();
+  EXPECT_EQ(text.rfind("No volume was made from the selected files.\n3 files were not imported (2 series):", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("\nseries of mprage (1 file): no volume was made from its image"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nseries of mprage2 (1 file): no volume was made from its image"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nreadme: "), std::string::npos) << text;
+  EXPECT_EQ(text.find("selected twice"), std::string::npos) << text;
+}
