@@ -192,16 +192,14 @@ TEST(FaceDicomReader, AMultiFrameFileIsConvertedAlone) {
   testsupport::MessageBoxRecorder boxes(IDNO);
   CFaceAnaDataqv volumes;
   CAnaDatProcessqv process;
-  CFaceDicomReaderqv reader;
+  struct Open : CFaceDicomReaderqv {
+    using CFaceDicomReaderqv::openReadFiles;
+  } reader;
   ASSERT_EQ(reader.setPathSelectAllDicmFiles(CString(file), false), 1);
   reader.filePaths[1] = CString(dir.path() + "/mprage2");
   reader.filePaths[2] = CString(dir.path() + "/readme");
   reader.fileCount = 3;
-  struct Open : CFaceDicomReaderqv {
-    using CFaceDicomReaderqv::openReadFiles;
-  };
-  Open& open = static_cast<Open&>(reader);
-  EXPECT_EQ(open.openReadFiles(&volumes, &process), 0);
+  EXPECT_EQ(reader.openReadFiles(&volumes, &process), 0);
   EXPECT_EQ(volumes.getTotalVolumeItem(), 0);
   ASSERT_GE(boxes.count(), 1u);
   const std::string text = boxes.last().toUtf8();
