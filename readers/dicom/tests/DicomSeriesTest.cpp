@@ -502,3 +502,67 @@ TEST(DicomSeriesImport, PhantomStacksReachTheVolumeFrame) {
   }
 }
 #endif
+
+#ifdef SORAVEX_DICOM_SERIES_DATA
+// The slice corrections add their volumes after the series' own one: a tilted signed CT
+// stack gets a sheared volume with more rows, an unevenly spaced stack an equidistant one, a
+// tall 3D acquisition with the neck crop a shorter one; an unsigned tilted stack none.
+TEST(DicomSeriesImport, SliceCorrectionsAddTheirVolumes) {
+  struct Case {
+    const char* name;
+    int slices;
+    float step;
+    bool uneven;
+    float tilt;
+    bool isSigned;
+    bool crop;
+    int volumes;
+  } cases[] = {
+      {"tilt 15 degrees, signed", 6, 2, false, 15, true, false, 2},
+      {"tilt 15 degrees, unsigned words past 32767", 6, 2, false, 15, false, false, 1},
+      {"unequal spacing", 5, 0, true, 0, true, false, 2},
+      {"neck crop of 176 slices", 176, 1, false, 0, true, true, 2},
+      {"plain stack", 6, 2, false, 0, true, false, 1},
+  };
+  const float uneven[] = {0, 3, 6, 12, 22};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DicomFileHeader> records;
+    std::vector<int64_t> list;
+    FakeImages images;
+    for (int i = 0; i < c.slices; ++i) {
+      records.push_back(slice("1", i + 1, c.uneven ? uneven[i] : c.step * float(i)));
+      DicomFileHeader& r = records.back();
+      r.columns = r.rows = 2;
+      r.gantryTilt = c.tilt;
+      r.manufacturer = 2;
+      r.isSigned = c.isSigned;
+      r.is3DAcquisition = c.crop;
+      list.push_back(i);
+      // A bright head over a dark neck: the crop keeps the top 170 slices.
+      images.value["/data/f" + std::to_string(i)] = c.crop ? (i < 20 ? 1 : 1000 + i) : c.isSigned ? 10 * (i + 1) : 33000 + i;
+    }
+    DicomImportOptions options;
+    options.cropNeck = c.crop;
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    CFaceAnaDataqv volumes;
+    CAnaDatProcessqv process;
+    DicomImportLog log;
+    EXPECT_EQ(convertDicomSeries(&process, &volumes, list, records, names(records.size()), options, DicomVolumeTable(),
+                                 &log, images.loader()),
+              0);
+    EXPECT_EQ(volumes.getTotalVolumeItem(), c.volumes) << log.message();
+    EXPECT_EQ(log.volumesMade, c.volumes);
+    if (volumes.getTotalVolumeItem() == 2) {
+      // Sheared: more rows; equidistant: 6 slices for 5; cropped: 170 of 176 slices (the
+      // conversion may resample each to cubic voxels, so only the order of sizes is certain).
+      auto size = [&](int i) {
+        const CAnaDataqv* v = volumes.getAnaData(i);
+        return int64_t(v->dimX) * v->dimY * v->dimZ;
+      };
+      if (c.crop) EXPECT_LT(size(1), size(0));
+      else EXPECT_GT(size(1), size(0));
+    }
+  }
+}
+#endif
