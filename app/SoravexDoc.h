@@ -691,6 +691,8 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   BOOL importStructuralImage(bool professional);
   afx_msg void onImport3DMri();
   afx_msg void onImportMriPro();
+  // Command 33029: DICOM series chosen in the reader's file dialog, each into a new volume.
+  afx_msg void onImportDicomFiles();
   void showDicomInspector(int which);
   afx_msg void onDicomInspector1();
   afx_msg void onDicomInspector2();

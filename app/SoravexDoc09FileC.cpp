@@ -10,6 +10,7 @@
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "outside/mri_reader/M3DReaderFace.h"
+#include "readers/dicom/FaceDicomReader.h"
 #include "readers/nifti/NiftiReadFace.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
@@ -24,6 +25,7 @@ IMPLEMENT_DYNCREATE(CSoravexDoc09FileC, CSoravexDoc09FileB)
 BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
   ON_COMMAND(159, &CSoravexDoc09FileC::onImport3DMri)
   ON_COMMAND(313, &CSoravexDoc09FileC::onImportMriPro)
+  ON_COMMAND(33029, &CSoravexDoc09FileC::onImportDicomFiles)
   ON_COMMAND(33027, &CSoravexDoc09FileC::onImportSourceImaging)
   ON_COMMAND(33015, &CSoravexDoc09FileC::onExportSourceImages)
   ON_COMMAND(33028, &CSoravexDoc09FileC::onImportSourceNetwork)
@@ -62,6 +64,31 @@ BOOL CSoravexDoc09FileC::importStructuralImage(bool professional) {
 void CSoravexDoc09FileC::onImport3DMri() { importStructuralImage(false); }
 
 void CSoravexDoc09FileC::onImportMriPro() { importStructuralImage(true); }
+
+void CSoravexDoc09FileC::onImportDicomFiles() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  std::unique_ptr<CFaceDicomReaderqv> reader(new (std::nothrow) CFaceDicomReaderqv);
+  if (!reader) {
+    AfxMessageBox("Not enough memory");
+    return;
+  }
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
+  if (!m_pAnaData || !processor) {
+    AfxMessageBox("Please make sure you have enough memory!");
+    if (made) deleteAnatomy();
+    return;
+  }
+  // The reader asks for the files, adds a volume for each series it can read and names the
+  // files it left out; the last volume it added is current.
+  if (reader->import3DDataStd(m_pAnaData, processor, 1)) {
+    if (CAnaDataqv* volume = m_pAnaData->getAnaData(-1)) showNewVolume(volume);
+    return;
+  }
+  if (made && m_pAnaData->getTotalVolumeItem() == 0) deleteAnatomy();
+}
 
 void CSoravexDoc09FileC::showDicomInspector(int which) {
   std::unique_ptr<CM3DReaderFaceqv> reader(new (std::nothrow) CM3DReaderFaceqv);

@@ -125,7 +125,6 @@ const Pending kLibrariesNotBuilt[] = {
     {"msi_3d_viewer", {308}},
     {"msi_2d_viewer", {373, 374, 375}},
     {"mri_manag_segment", {376, 377}},
-    {"mri_read_dicom", {33029}},
     {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
     {"aimed_eeg_meg, aimed_eeg_meg_process (AI)", {33041, 33042, 33043, 33044}},
 };

@@ -1,25 +1,23 @@
-// DICOM series on DCMTK: the chosen file and the files of its series in the same folder, ordered
-// along the slice normal by their positions (instance numbers where positions are missing),
-// rescaled, with spacing and orientation from the position and orientation tags. Compressed
-// pixel data is decoded by DCMTK's registered JPEG, JPEG-LS and RLE decoders; a deflated data
-// set is inflated here, within bounds, and read by DCMTK from memory.
+// DICOM series through the DICOM import's own steps (the chosen file's series among every file
+// of its folder, stacked, its values rescaled and its sform as the image's matrix), and the tag
+// listing of one file on DCMTK, which inflates a deflated data set here, within bounds, and
+// reads it from memory.
 #include "outside/mri_reader/DicomTags.h"
 #include "outside/mri_reader/MriImage.h"
+#include "readers/dicom/DicomSeries.h"
+#include "readers/dicom/FaceDicomReader.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcistrma.h>
 #include <dcmtk/dcmdata/dctk.h>
-#include <dcmtk/dcmdata/dcrledrg.h>
-#include <dcmtk/dcmjpeg/djdecode.h>
-#include <dcmtk/dcmjpls/djdecode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <zlib.h>
 
 namespace mri {
@@ -263,168 +261,6 @@ std::string loadDicom(const std::string& path, DcmFileFormat& file, uint64_t& st
   return c.bad() ? refusal(path, preamble, c) : std::string();
 }
 
-struct Slice {
-  std::string path;
-  std::string series;
-  unsigned rows = 0, cols = 0, bitsAllocated = 0, bitsStored = 0, pixelRep = 0, samples = 1;
-  long frames = 1;
-  std::string photometric;
-  bool hasOrientation = false, hasPosition = false;
-  double iop[6] = {};
-  double ipp[3] = {};
-  double spacing[2] = {1, 1};  // between rows, between columns
-  double slope = 1, intercept = 0;
-  long instance = 0;
-  double thickness = 0, between = 0;
-  std::string modality;
-  double key = 0;  // position along the normal
-  uint64_t streamBytes = 0;  // the bytes the elements are read from (a deflated data set inflated)
-  std::string repaired;      // what was set right to read the file
-};
-
-void registerDecoders() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    DJDecoderRegistration::registerCodecs();
-    DJLSDecoderRegistration::registerCodecs();
-    DcmRLEDecoderRegistration::registerCodecs();
-    // The decoders are deregistered and freed at exit, while DCMTK's codec list still exists
-    // (it was made before them, so it is destroyed after this handler runs).
-    std::atexit([] {
-      DcmRLEDecoderRegistration::cleanup();
-      DJLSDecoderRegistration::cleanup();
-      DJDecoderRegistration::cleanup();
-    });
-  });
-}
-
-bool getDoubles(DcmDataset* ds, const DcmTagKey& key, double* out, unsigned long n) {
-  for (unsigned long i = 0; i < n; ++i) {
-    Float64 v = 0;
-    if (ds->findAndGetFloat64(key, v, i).bad() || !std::isfinite(v)) return false;
-    out[i] = v;
-  }
-  return true;
-}
-
-// Reads the header tags of one file (pixel data stays on disk). Empty error on success.
-std::string readSlice(const std::string& path, DcmFileFormat& file, Slice& s) {
-  const std::string error = loadDicom(path, file, s.streamBytes, s.repaired);
-  if (!error.empty()) return error;
-  DcmDataset* ds = file.getDataset();
-  s.path = path;
-  OFString text;
-  if (ds->findAndGetOFString(DCM_SeriesInstanceUID, text).good()) s.series = text.c_str();
-  if (ds->findAndGetOFString(DCM_PhotometricInterpretation, text).good()) s.photometric = text.c_str();
-  if (ds->findAndGetOFString(DCM_Modality, text).good()) s.modality = text.c_str();
-  Uint16 u = 0;
-  if (ds->findAndGetUint16(DCM_Rows, u).good()) s.rows = u;
-  if (ds->findAndGetUint16(DCM_Columns, u).good()) s.cols = u;
-  if (ds->findAndGetUint16(DCM_BitsAllocated, u).good()) s.bitsAllocated = u;
-  s.bitsStored = s.bitsAllocated;
-  if (ds->findAndGetUint16(DCM_BitsStored, u).good()) s.bitsStored = u;
-  if (ds->findAndGetUint16(DCM_PixelRepresentation, u).good()) s.pixelRep = u;
-  if (ds->findAndGetUint16(DCM_SamplesPerPixel, u).good()) s.samples = u;
-  Sint32 frames = 1;
-  if (ds->findAndGetSint32(DCM_NumberOfFrames, frames).good()) s.frames = frames;
-  Sint32 instance = 0;
-  if (ds->findAndGetSint32(DCM_InstanceNumber, instance).good()) s.instance = instance;
-  s.hasOrientation = getDoubles(ds, DCM_ImageOrientationPatient, s.iop, 6);
-  s.hasPosition = getDoubles(ds, DCM_ImagePositionPatient, s.ipp, 3);
-  if (!getDoubles(ds, DCM_PixelSpacing, s.spacing, 2)) s.spacing[0] = s.spacing[1] = 1.0;
-  Float64 v = 0;
-  if (ds->findAndGetFloat64(DCM_RescaleSlope, v).good()) s.slope = v;
-  if (ds->findAndGetFloat64(DCM_RescaleIntercept, v).good()) s.intercept = v;
-  if (ds->findAndGetFloat64(DCM_SliceThickness, v).good() && std::isfinite(v)) s.thickness = v;
-  if (ds->findAndGetFloat64(DCM_SpacingBetweenSlices, v).good() && std::isfinite(v)) s.between = v;
-  return std::string();
-}
-
-// The checks of one slice's layout; empty when it can be read.
-std::string checkSlice(const Slice& s) {
-  if (s.rows < 1 || s.cols < 1) return named(s.path) + " holds no image.";
-  if (s.samples != 1 || (s.photometric != "MONOCHROME2" && s.photometric != "MONOCHROME1"))
-    return named(s.path) + " is not a monochrome image (" + s.photometric + "); only grey images are read.";
-  if (s.bitsAllocated != 8 && s.bitsAllocated != 16)
-    return named(s.path) + " has " + std::to_string(s.bitsAllocated) +
-           "-bit pixels; only 8- and 16-bit grey images are read.";
-  if (s.bitsStored < 1 || s.bitsStored > s.bitsAllocated) return named(s.path) + " has a damaged BitsStored.";
-  if (s.frames != 1) return named(s.path) + " holds several frames; multi-frame images are not read.";
-  if (!std::isfinite(s.slope) || s.slope == 0 || !std::isfinite(s.intercept))
-    return named(s.path) + " has a rescale slope or intercept that is not usable.";
-  if (!(s.spacing[0] > 0) || !(s.spacing[1] > 0)) return named(s.path) + " has a pixel spacing that is not positive.";
-  if (s.hasOrientation) {
-    const double* o = s.iop;
-    const double r = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
-    const double c = std::sqrt(o[3] * o[3] + o[4] * o[4] + o[5] * o[5]);
-    if (std::fabs(r - 1) > 1e-2 || std::fabs(c - 1) > 1e-2 || std::fabs(o[0] * o[3] + o[1] * o[4] + o[2] * o[5]) > 1e-2)
-      return named(s.path) + " has a damaged image orientation.";
-  }
-  return std::string();
-}
-
-// The slice's stored values times the rescale, appended to `out`.
-std::string readPixels(const Slice& s, DcmFileFormat& file, std::vector<double>& out) {
-  DcmDataset* ds = file.getDataset();
-  DcmElement* element = nullptr;
-  if (ds->findAndGetElement(DCM_PixelData, element).bad() || !element)
-    return named(s.path) + " has no pixel data.";
-  const size_t count = static_cast<size_t>(s.rows) * s.cols;
-  const size_t bytes = count * (s.bitsAllocated / 8);
-  const E_TransferSyntax xfer = ds->getOriginalXfer();
-  if (DcmXfer(xfer).isEncapsulated()) {
-    registerDecoders();
-    if (ds->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad() ||
-        !ds->canWriteXfer(EXS_LittleEndianExplicit))
-      return named(s.path) + " is compressed as " + DcmXfer(xfer).getXferName() +
-             ", for which no decoder is available.";
-    if (ds->findAndGetElement(DCM_PixelData, element).bad() || !element) return named(s.path) + " has no pixel data.";
-  } else if (element->getLength() > s.streamBytes) {
-    // The value is read only when asked for: its length must be there.
-    return named(s.path) + " is truncated inside its pixel data.";
-  }
-  if (element->getLength() < bytes) return named(s.path) + " holds fewer pixels than its rows and columns say.";
-  auto stored = [&](uint32_t raw) -> double {
-    // Pixels in the low BitsStored bits; signed ones extended from their top stored bit.
-    const uint32_t mask = s.bitsStored >= 32 ? 0xFFFFFFFFu : ((1u << s.bitsStored) - 1u);
-    uint32_t v = raw & mask;
-    if (s.pixelRep == 1 && ((v >> (s.bitsStored - 1)) & 1u))
-      return static_cast<double>(static_cast<int64_t>(v) - (int64_t(1) << s.bitsStored));
-    return static_cast<double>(v);
-  };
-  const size_t base = out.size();
-  out.resize(base + count);
-  if (s.bitsAllocated == 16) {
-    const Uint16* p = nullptr;
-    unsigned long n = 0;
-    if (ds->findAndGetUint16Array(DCM_PixelData, p, &n).bad() || !p || n < count)
-      return named(s.path) + " has unreadable pixel data.";
-    for (size_t i = 0; i < count; ++i) out[base + i] = stored(p[i]) * s.slope + s.intercept;
-  } else {
-    const Uint8* p = nullptr;
-    unsigned long n = 0;
-    if (ds->findAndGetUint8Array(DCM_PixelData, p, &n).bad() || !p || n < count)
-      return named(s.path) + " has unreadable pixel data.";
-    for (size_t i = 0; i < count; ++i) out[base + i] = stored(p[i]) * s.slope + s.intercept;
-  }
-  return std::string();
-}
-
-bool looksLikeDicom(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  char magic[4] = {};
-  f.seekg(128);
-  return f.read(magic, 4) && std::equal(magic, magic + 4, "DICM");
-}
-
-bool sameLayout(const Slice& a, const Slice& b) {
-  if (a.rows != b.rows || a.cols != b.cols || a.bitsAllocated != b.bitsAllocated || a.hasOrientation != b.hasOrientation)
-    return false;
-  for (int i = 0; i < 6; ++i)
-    if (std::fabs(a.iop[i] - b.iop[i]) > 1e-4) return false;
-  return std::fabs(a.spacing[0] - b.spacing[0]) < 1e-4 && std::fabs(a.spacing[1] - b.spacing[1]) < 1e-4;
-}
-
 }  // namespace
 
 ReadResult readDicomSeries(const std::string& given, MriImage& image) {
@@ -437,7 +273,7 @@ ReadResult readDicomSeries(const std::string& given, MriImage& image) {
     for (fs::directory_iterator it(fs::path(given), dirError), end; !dirError && it != end && files.size() < kMaxFolderFiles;
          it.increment(dirError)) {
       std::error_code e2;
-      if (it->is_regular_file(e2) && looksLikeDicom(it->path())) files.push_back(it->path());
+      if (it->is_regular_file(e2) && looksLikeDicomFile(it->path().string())) files.push_back(it->path());
     }
     if (files.empty()) {
       r.error = "The folder " + named(given) + " holds no DICOM files.";
@@ -445,108 +281,69 @@ ReadResult readDicomSeries(const std::string& given, MriImage& image) {
     }
     path = std::min_element(files.begin(), files.end())->string();
   }
-  Slice chosen;
-  {
-    DcmFileFormat file;
-    r.error = readSlice(path, file, chosen);
-    if (r.error.empty()) r.error = checkSlice(chosen);
-    if (!r.error.empty()) return r;
+  // The DICOM import's own steps: every file of the folder parsed, the chosen file's series
+  // grouped, ordered and stacked.
+  DicomSeriesImage series;
+  std::string why;
+  if (!readDicomSeriesImage(path, series, &why)) {
+    r.error = named(path) + " cannot be read: " + why + (why.empty() || why.back() == '.' ? "" : ".");
+    return r;
   }
-  std::vector<Slice> slices{chosen};
-  // The other files of the chosen file's series in its folder.
-  std::error_code ec;
-  const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
-  if (!chosen.series.empty()) {
-    size_t seen = 0;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end && seen < kMaxFolderFiles; it.increment(ec), ++seen) {
-      std::error_code e2;
-      if (!it->is_regular_file(e2) || fs::equivalent(it->path(), fs::path(path), e2)) continue;
-      if (!looksLikeDicom(it->path())) continue;
-      Slice s;
-      DcmFileFormat file;
-      if (!readSlice(it->path().string(), file, s).empty() || s.series != chosen.series) continue;
-      if (!checkSlice(s).empty() || !sameLayout(s, chosen)) continue;
-      slices.push_back(s);
-    }
+  if (!series.slicePositions.empty()) {
+    r.error = "The slices of the series are not evenly spaced (the series holds " +
+              std::to_string(series.slicePositions.size()) + " slices over " +
+              std::to_string(series.slicePositions.back()) + " mm).";
+    return r;
   }
-  const int64_t count = static_cast<int64_t>(slices.size());
-  if (static_cast<int64_t>(chosen.rows) * chosen.cols > kMaxVoxels / count) {
+  const nifti_1_header& h = series.header;
+  const int64_t nx = std::max<int64_t>(h.dim[1], 1), ny = std::max<int64_t>(h.dim[2], 1),
+                nz = std::max<int64_t>(h.dim[3], 1);
+  if (nx * ny > kMaxVoxels / nz) {
     r.error = "The series is too large (more than " + std::to_string(kMaxVoxels) + " voxels).";
     return r;
   }
-
-  // Axes: along a row (columns), down a column (rows), and the normal.
-  double rowDir[3] = {1, 0, 0}, colDir[3] = {0, 1, 0};
-  if (chosen.hasOrientation) {
-    for (int i = 0; i < 3; ++i) {
-      rowDir[i] = chosen.iop[i];
-      colDir[i] = chosen.iop[3 + i];
-    }
+  const int64_t count = nx * ny * nz;
+  const int bytes = h.bitpix / 8;
+  if (bytes <= 0 || int64_t(series.buffer.size()) < count * bytes || h.datatype == DT_RGB24) {
+    r.error = named(path) + " holds pixels this reader does not take (NIfTI data type " + std::to_string(h.datatype) + ").";
+    return r;
   }
-  const double normal[3] = {rowDir[1] * colDir[2] - rowDir[2] * colDir[1], rowDir[2] * colDir[0] - rowDir[0] * colDir[2],
-                            rowDir[0] * colDir[1] - rowDir[1] * colDir[0]};
-  const bool byPosition = chosen.hasOrientation &&
-                          std::all_of(slices.begin(), slices.end(), [](const Slice& s) { return s.hasPosition; });
-  for (Slice& s : slices) s.key = byPosition ? s.ipp[0] * normal[0] + s.ipp[1] * normal[1] + s.ipp[2] * normal[2] : 0;
-  std::stable_sort(slices.begin(), slices.end(), [&](const Slice& a, const Slice& b) {
-    return byPosition ? a.key < b.key : a.instance < b.instance;
-  });
-  double step[3] = {normal[0], normal[1], normal[2]};
-  double thickness = chosen.between > 0 ? chosen.between : (chosen.thickness > 0 ? chosen.thickness : 1.0);
-  if (byPosition && count > 1) {
-    const double span = slices.back().key - slices.front().key;
-    const double gap = span / static_cast<double>(count - 1);
-    for (int64_t k = 1; k < count; ++k) {
-      const double d = slices[k].key - slices[k - 1].key;
-      if (d < 1e-4) {
-        r.error = "Several images of the series lie at one slice position (" + named(slices[k - 1].path) + ", " +
-                  named(slices[k].path) + "); the series cannot be stacked.";
+  const double slope = h.scl_slope != 0 && std::isfinite(h.scl_slope) ? h.scl_slope : 1.0;
+  const double inter = std::isfinite(h.scl_inter) ? h.scl_inter : 0.0;
+  std::vector<double> values(static_cast<size_t>(count));
+  const unsigned char* p = series.buffer.data();
+  for (int64_t i = 0; i < count; ++i) {
+    double v = 0;
+    switch (h.datatype) {
+      case DT_UINT8: v = p[i]; break;
+      case DT_INT8: v = static_cast<int8_t>(p[i]); break;
+      case DT_INT16: { int16_t w; std::memcpy(&w, p + 2 * i, 2); v = w; break; }
+      case DT_UINT16: { uint16_t w; std::memcpy(&w, p + 2 * i, 2); v = w; break; }
+      case DT_INT32: { int32_t w; std::memcpy(&w, p + 4 * i, 4); v = w; break; }
+      case DT_UINT32: { uint32_t w; std::memcpy(&w, p + 4 * i, 4); v = w; break; }
+      case DT_FLOAT32: { float w; std::memcpy(&w, p + 4 * i, 4); v = w; break; }
+      case DT_FLOAT64: { std::memcpy(&v, p + 8 * i, 8); break; }
+      default:
+        r.error = named(path) + " holds pixels this reader does not take (NIfTI data type " + std::to_string(h.datatype) + ").";
         return r;
-      }
-      if (std::fabs(d - gap) > 0.05 * gap) {
-        r.error = "The slices of the series are not evenly spaced (a gap of " + std::to_string(d) +
-                  " mm where the mean is " + std::to_string(gap) + " mm).";
-        return r;
-      }
     }
-    for (int i = 0; i < 3; ++i) step[i] = (slices.back().ipp[i] - slices.front().ipp[i]) / static_cast<double>(count - 1);
-  } else {
-    for (double& v : step) v *= thickness;
-  }
-
-  std::vector<double> values;
-  values.reserve(static_cast<size_t>(chosen.rows) * chosen.cols * static_cast<size_t>(count));
-  for (const Slice& s : slices) {
-    DcmFileFormat file;
-    Slice again;
-    std::string error = readSlice(s.path, file, again);
-    if (error.empty()) error = readPixels(s, file, values);
-    if (!error.empty()) {
-      r.error = error;
-      return r;
-    }
+    values[static_cast<size_t>(i)] = v * slope + inter;
   }
   image = MriImage();
-  image.nx = chosen.cols;
-  image.ny = chosen.rows;
-  image.nz = count;
+  image.nx = nx;
+  image.ny = ny;
+  image.nz = nz;
   image.values.swap(values);
-  const double* origin = byPosition ? slices.front().ipp : chosen.ipp;
-  for (int i = 0; i < 3; ++i) {
-    image.affine[i][0] = rowDir[i] * chosen.spacing[1];
-    image.affine[i][1] = colDir[i] * chosen.spacing[0];
-    image.affine[i][2] = step[i];
-    image.affine[i][3] = origin[i];
-  }
-  image.hasWorld = chosen.hasOrientation;
-  image.sliceThickness = chosen.thickness;
-  image.modality = chosen.modality;
-  size_t repairs = 0;
-  for (const Slice& s : slices) {
-    if (s.repaired.empty()) continue;
-    if (repairs++ == 0) r.note = s.repaired;
-  }
-  if (repairs > 1) r.note += " The same was set right in " + std::to_string(repairs - 1) + " more files of the series.";
+  const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) image.affine[i][j] = rows[i][j];
+  image.hasWorld = h.sform_code > 0;
+  image.sliceThickness = h.pixdim[3];
+  int volumes = 1;
+  for (int d = 4; d <= 7; ++d)
+    if (h.dim[d] > 1) volumes *= h.dim[d];
+  image.volumes = volumes;
+  if (volumes > 1) r.note = named(path) + " holds " + std::to_string(volumes) + " volumes; the first one was read.";
   r.ok = true;
   return r;
 }
