@@ -266,12 +266,17 @@ int64_t inflateStream(const unsigned char* in, size_t count, uint64_t limit, std
 constexpr int64_t kMaxDataBytes = INT32_MAX;
 // Deflate cannot expand its input by more than about 1032 times.
 constexpr uint64_t kMaxInflateRatio = 1032;
+// An inflated data set holds the 16-bit pixels of the largest image the readers take (2^27
+// voxels) and room for its other elements; a stream that inflates past it is refused before it
+// takes memory.
+constexpr uint64_t kMaxInflatedBytes = (uint64_t(2) << 27) + (uint64_t(16) << 20);
 
 // Replaces `bytes` by the meta group (the first `metaEnd` bytes) followed by the inflated data
 // set. False with the reason when the stream is damaged or inflates past the bounds.
 bool inflateDataSet(std::vector<unsigned char>& bytes, size_t metaEnd, std::string& why) {
   const uint64_t deflated = bytes.size() - metaEnd;
-  const uint64_t limit = std::min<uint64_t>(kMaxInflateRatio * deflated + 1024, kMaxDataBytes - metaEnd);
+  const uint64_t limit =
+      std::min<uint64_t>({kMaxInflateRatio * deflated + 1024, kMaxInflatedBytes, kMaxDataBytes - metaEnd});
   std::string reason;
   // Counted first, so that a stream that inflates past the bounds takes no memory.
   const int64_t inflated = inflateStream(bytes.data() + metaEnd, deflated, limit, nullptr, reason);
