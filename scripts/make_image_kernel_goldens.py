@@ -7,7 +7,7 @@ Writes anatomy/image_process_basic/tests/ImageKernelGoldens.inc:
 - the 2D Sobel correlation kernel from scipy.ndimage.sobel of a unit impulse;
 - bilinear enlargement by separable np.interp at u / scale (rows, then columns);
 - reduction of a smooth picture by Pillow's BOX filter;
-- area resampling (exact area averages, truncated) and Pillow BOX on random bytes.
+- area resampling (exact area averages) and Pillow BOX at whole ratios on random bytes.
 """
 from fractions import Fraction
 import os
@@ -110,12 +110,16 @@ for n, (w, h, nw, nh) in enumerate(cases):
     out.append(arr(f"kAreaOut{n}", "unsigned char", exact.ravel()))
 out.append(f"inline const int kAreaCases = {len(cases)};\n")
 
-# Area reduction against Pillow BOX at ratios that do not divide: 23 x 17 -> 7 x 5 and
-# enlargement 5 x 4 -> 13 x 11 (exact area averages, as doubles).
+# Area reduction at a ratio that does not divide, 23 x 17 -> 7 x 5, as exact area averages
+# (Pillow's BOX weighs whole source pixels by their centres there), and at whole ratios,
+# 24 x 16 -> 8 x 4, against Pillow BOX, which is the area average there.
 big = rng.integers(0, 256, size=(17, 23, 3)).astype(np.uint8)
 out.append(arr("kAreaBig", "unsigned char", big.ravel()))
-out.append(arr("kAreaBigBox", "unsigned char",
-               np.asarray(Image.fromarray(big, "RGB").resize((7, 5), Image.BOX)).ravel()))
+out.append(arr("kAreaBigExact", "double", [float(v) for v in area(area(big, 7, 1), 5, 0).ravel()], "{:.6f}"))
+whole = rng.integers(0, 256, size=(16, 24, 3)).astype(np.uint8)
+out.append(arr("kAreaWhole", "unsigned char", whole.ravel()))
+out.append(arr("kAreaWholeBox", "unsigned char",
+               np.asarray(Image.fromarray(whole, "RGB").resize((8, 4), Image.BOX)).ravel()))
 small = rng.integers(0, 256, size=(4, 5, 3)).astype(np.uint8)
 grown = area(area(small, 13, 1), 11, 0)
 out.append(arr("kAreaSmall", "unsigned char", small.ravel()))
