@@ -82,12 +82,31 @@ bool twoPass(const std::uint32_t* src, Index srcWidth, Index srcHeight, std::uin
     std::uint32_t* out = tmp + y * dstWidth;
     for (Index x = 0; x < dstWidth; ++x) out[x] = mix<Index>(in, 1, across.rows[static_cast<size_t>(x)]);
   }
+  // Columns: each output row adds its few source rows whole, one plane of sums per byte, so
+  // the inner loops run along memory and vectorise.
   const auto down = contributions<Index>(dstHeight, srcHeight);
+  std::vector<double> b0(static_cast<size_t>(dstWidth)), b1(b0.size()), b2(b0.size());
   for (Index y = 0; y < dstHeight; ++y) {
     if (!progress(50 + static_cast<int>(double(y) / double(dstHeight) * 50))) return false;
     const auto& row = down.rows[static_cast<size_t>(y)];
+    std::fill(b0.begin(), b0.end(), 0.0);
+    std::fill(b1.begin(), b1.end(), 0.0);
+    std::fill(b2.begin(), b2.end(), 0.0);
+    for (Index i = row.left; i <= row.right; ++i) {
+      const double w = row.weights[static_cast<size_t>(i - row.left)];
+      if (w == 0) continue;
+      const std::uint32_t* in = tmp + i * dstWidth;
+      for (Index x = 0; x < dstWidth; ++x) {
+        const std::uint32_t p = in[x];
+        b0[size_t(x)] += double(p & 0xFF) * w;
+        b1[size_t(x)] += double((p >> 8) & 0xFF) * w;
+        b2[size_t(x)] += double((p >> 16) & 0xFF) * w;
+      }
+    }
     std::uint32_t* out = dst + y * dstWidth;
-    for (Index x = 0; x < dstWidth; ++x) out[x] = mix<Index>(tmp + x, dstWidth, row);
+    for (Index x = 0; x < dstWidth; ++x)
+      out[x] = std::uint32_t(roundByte(b0[size_t(x)])) | (std::uint32_t(roundByte(b1[size_t(x)])) << 8) |
+               (std::uint32_t(roundByte(b2[size_t(x)])) << 16);
   }
   return true;
 }
