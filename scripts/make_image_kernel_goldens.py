@@ -84,7 +84,7 @@ for tag, (w, h) in (("A", (20, 15)), ("B", (13, 11))):
     out.append(arr(f"kBox{tag}Out", "unsigned char", box.ravel()))
 
 
-# Area resampling: exact area averages, truncated. Rows here are listed bottom row first, as
+# Area resampling: exact area averages, rounded half up. Rows here are listed bottom row first, as
 # the bitmap rows are stored; area averaging treats both ends alike.
 def area(a, n_out, axis):
     n_in = a.shape[axis]
@@ -104,7 +104,7 @@ cases = [(2, 2, 3, 3), (4, 4, 2, 2), (6, 4, 3, 2), (2, 3, 4, 6), (4, 2, 2, 2)]
 for n, (w, h, nw, nh) in enumerate(cases):
     a = rng.integers(128, 256, size=(h, w, 3))
     r = area(area(a, nw, 1), nh, 0)
-    exact = np.array([[[int(v) for v in px] for px in row] for row in r])  # floor of positives
+    exact = np.array([[[int(v + Fraction(1, 2)) for v in px] for px in row] for row in r])
     out.append(f"inline const int kAreaCase{n}[4] = {{{w}, {h}, {nw}, {nh}}};\n")
     out.append(arr(f"kAreaIn{n}", "unsigned char", a.ravel()))
     out.append(arr(f"kAreaOut{n}", "unsigned char", exact.ravel()))

@@ -47,11 +47,12 @@ inline bool nonzero(float v) { return std::fabs(v) > 0.0001f; }
 inline bool positive(int v) { return v > 0; }
 inline bool nonzero(int v) { return v != 0; }
 
-// Output byte from a weighted sum: float sums truncated, fixed-point sums (weights 4096^2)
-// shifted down by 24 bits.
-inline BYTE toByte(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : BYTE(v); }
+// Output byte from a weighted sum, rounded once: float sums directly, fixed-point sums
+// (weights 4096^2) at bit 24. Truncating would turn a flat 255 into 254 wherever the weights
+// of a pixel sum to a little less than 1.
+inline BYTE toByte(double v) { return v <= 0 ? 0 : v >= 254.5 ? 255 : BYTE(v + 0.5); }
 inline BYTE toByte(std::int64_t v) {
-  const std::int64_t b = v >> 24;
+  const std::int64_t b = (v + (std::int64_t(1) << 23)) >> 24;
   return b <= 0 ? 0 : b >= 255 ? 255 : BYTE(b);
 }
 

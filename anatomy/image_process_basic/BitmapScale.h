@@ -1,7 +1,8 @@
 // Area resampling of 24-bit bitmaps: every source pixel is weighed by the share of its area
 // that falls into each destination pixel. Pixel buffers are bottom-up 24-bit DIB rows (blue,
 // green, red), each padded to a multiple of 4 bytes. Sizes are 16-bit. Two numeric forms:
-// float coefficients, and 12-bit fixed point (weights x 4096) with 64-bit accumulators.
+// float coefficients, and 12-bit fixed point (weights x 4096) with 64-bit accumulators. Each
+// output byte is its weighted sum rounded once.
 #pragma once
 
 #include "afx/Types.h"

@@ -1,6 +1,6 @@
 // Tests of area resampling of 24-bit rows in both numeric forms: the coefficient tables, exact
-// area averages of bytes >= 128 (where 32-bit fixed-point sums would overflow), agreement with
-// Pillow BOX at ratios that do not divide, flat pictures, and the bitmap entry points.
+// area averages of bytes >= 128 (where 32-bit fixed-point sums would overflow), ratios that do
+// not divide, Pillow BOX at whole ratios, flat pictures at any ratio, and the bitmap entry points.
 #include "anatomy/image_process_basic/BitmapScale.h"
 
 #include "ImageKernelGoldens.inc"
@@ -33,9 +33,10 @@ using Routine = void (*)(const BYTE*, unsigned short, unsigned short, BYTE*, uns
 struct Form {
   const char* name;
   Routine enlarge, shrink;
+  double tolerance;  // from the exact area average: rounding, and for fixed point its weights
 };
-const Form kForms[] = {{"float", &CBitmapScale1Float::EnlargeData, &CBitmapScale1Float::ShrinkData},
-                       {"int", &CBitmapScale2Int::EnlargeDataInt, &CBitmapScale2Int::ShrinkDataInt}};
+const Form kForms[] = {{"float", &CBitmapScale1Float::EnlargeData, &CBitmapScale1Float::ShrinkData, 0.5 + 1e-3},
+                       {"int", &CBitmapScale2Int::EnlargeDataInt, &CBitmapScale2Int::ShrinkDataInt, 1.0}};
 
 std::vector<BYTE> run(const Form& f, const std::vector<BYTE>& in, int w, int h, int nw, int nh) {
   std::vector<BYTE> out(CBitmapScale::rowBytes(static_cast<unsigned short>(nw)) * nh, 0);
@@ -91,19 +92,14 @@ TEST(BitmapScale, ExactAreaAveragesOfBrightBytes) {
 }
 
 TEST(BitmapScale, UnevenRatiosGiveAreaAveragesAndWholeRatiosPillowBox) {
-  // Truncated area averages: at most the exact value, at most one below its floor (the fixed
-  // point form truncates its weights too).
-  const auto within = [](const std::vector<BYTE>& got, int w, int h, const double* exact, const char* what) {
+  const auto within = [](const std::vector<BYTE>& got, int w, int h, const double* exact, const Form& f) {
     for (int i = 0; i < w * h; ++i)
-      for (int k = 0; k < 3; ++k) {
-        const int v = at(got, w, i % w, i / w, k);
-        ASSERT_LE(v, exact[3 * i + k] + 1e-4) << what << " " << i;
-        ASSERT_GE(v, std::floor(exact[3 * i + k] + 1e-4) - 1) << what << " " << i;
-      }
+      for (int k = 0; k < 3; ++k)
+        ASSERT_LE(std::fabs(at(got, w, i % w, i / w, k) - exact[3 * i + k]), f.tolerance) << f.name << " " << i;
   };
   for (const Form& f : kForms) {
-    within(run(f, padded(golden::kAreaBig, 23, 17), 23, 17, 7, 5), 7, 5, golden::kAreaBigExact, f.name);
-    within(run(f, padded(golden::kAreaSmall, 5, 4), 5, 4, 13, 11), 13, 11, golden::kAreaSmallGrown, f.name);
+    within(run(f, padded(golden::kAreaBig, 23, 17), 23, 17, 7, 5), 7, 5, golden::kAreaBigExact, f);
+    within(run(f, padded(golden::kAreaSmall, 5, 4), 5, 4, 13, 11), 13, 11, golden::kAreaSmallGrown, f);
 
     const auto shrunk = run(f, padded(golden::kAreaWhole, 24, 16), 24, 16, 8, 4);
     int worst = 0;
@@ -116,7 +112,8 @@ TEST(BitmapScale, UnevenRatiosGiveAreaAveragesAndWholeRatiosPillowBox) {
 
 TEST(BitmapScale, FlatPicturesStayFlatAndPaddingIsNotWritten) {
   for (const Form& f : kForms)
-    for (auto [w, h, nw, nh] : {std::array{2, 2, 3, 3}, {4, 4, 2, 2}, {3, 3, 3, 3}, {8, 6, 8, 3}, {6, 2, 12, 2}}) {
+    for (auto [w, h, nw, nh] : {std::array{2, 2, 3, 3}, {4, 4, 2, 2}, {3, 3, 3, 3}, {8, 6, 8, 3}, {6, 2, 12, 2},
+                               {5, 7, 3, 7}, {7, 3, 13, 11}, {40, 9, 39, 2}, {3, 2, 40, 37}, {33, 31, 7, 30}}) {
       std::vector<unsigned char> px(size_t(w) * h * 3);
       for (size_t i = 0; i < px.size(); ++i) px[i] = i % 3 == 0 ? 255 : i % 3 == 1 ? 128 : 200;
       const auto out = run(f, padded(px.data(), w, h), w, h, nw, nh);
