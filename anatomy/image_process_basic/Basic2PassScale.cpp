@@ -2,6 +2,7 @@
 
 #include "afxui/DCHandles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>

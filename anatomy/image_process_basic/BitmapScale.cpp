@@ -1,5 +1,6 @@
 #include "anatomy/image_process_basic/BitmapScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
