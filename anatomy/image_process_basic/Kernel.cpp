@@ -13,6 +13,13 @@ int radiusOf(double sigma) {
   return n / 2;
 }
 
+// The largest radius a kernel of the given dimensions is built for (1D: 2^20 taps a side; 2D:
+// 2049^2; 3D: 129^3 coefficients, 17 MB); a sigma beyond it, or not finite, builds nothing.
+bool sigmaFits(double sigma, int dimensions) {
+  const double limit = dimensions == 1 ? double(1 << 20) : dimensions == 2 ? 1024.0 : 64.0;
+  return std::isfinite(sigma) && (6.0 * std::fabs(sigma) + 1.0) / 2.0 <= limit;
+}
+
 double gauss(int i, double sigma) {
   return std::exp(-(double(i) * i) / (2.0 * sigma * sigma)) / (std::sqrt(kTwoPi) * sigma);
 }
@@ -34,6 +41,7 @@ int CKernel1D1CentralDifference::CentralDiff() {
 
 int CKernel1D1GaborCos::GaborCos(double sigma, double omega) {
   if (sigma == 0) return 1;
+  if (!sigmaFits(sigma, 1)) return 0;
   r = radiusOf(sigma);
   k.assign(static_cast<size_t>(2 * r + 1), 0.0);
   for (int i = -r; i <= r; ++i) k[static_cast<size_t>(r - i)] = gauss(i, sigma) * std::cos(i * omega);
@@ -42,6 +50,7 @@ int CKernel1D1GaborCos::GaborCos(double sigma, double omega) {
 
 int CKernel1D1GaborSin::GaborSin(double sigma, double omega) {
   if (sigma == 0) return 1;
+  if (!sigmaFits(sigma, 1)) return 0;
   r = radiusOf(sigma);
   k.assign(static_cast<size_t>(2 * r + 1), 0.0);
   for (int i = -r; i <= r; ++i) k[static_cast<size_t>(r - i)] = gauss(i, sigma) * std::sin(i * omega);
@@ -60,6 +69,7 @@ int CKernel1D1Gaussian::Gaussian(int taps) {
 }
 
 int CKernel1D1Gaussian::Gaussian(double s) {
+  if (!sigmaFits(s, 1)) return 0;
   sigma = s;
   if (s == 0) {
     r = 0;
@@ -72,6 +82,7 @@ int CKernel1D1Gaussian::Gaussian(double s) {
 }
 
 int CKernel1D1GaussianDerivative::GaussianDerivative(double s) {
+  if (!sigmaFits(s, 1)) return 0;
   sigma = s;
   if (s == 0) {
     r = 0;
@@ -84,6 +95,7 @@ int CKernel1D1GaussianDerivative::GaussianDerivative(double s) {
 }
 
 int CKernel1D1GaussianDerivative::GaussianDerivative(double s, int o) {
+  if (!sigmaFits(s, 1)) return 0;
   sigma = s;
   order = o;
   if (s == 0) return 1;
@@ -130,6 +142,7 @@ int CKernel2D1Sobel::Sobel() {
 }
 
 int CKernel2D1Gaussian2D::Gaussian2D(double s) {
+  if (!sigmaFits(s, 2)) return 0;
   sigma = s;
   if (s == 0) {
     r = 0;
@@ -159,6 +172,7 @@ int CKernel3D1Sobel3D::Sobel3D() {
 }
 
 int CKernel3D1Gaussian3D::Gaussian3D(double s) {
+  if (!sigmaFits(s, 3)) return 0;
   sigma = s;
   if (s == 0) {
     r = 0;

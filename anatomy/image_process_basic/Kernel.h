@@ -2,7 +2,8 @@
 // derivatives in 1D; Gaussian, Sobel and an all-zero Beaudet placeholder in 2D; Gaussian and
 // Sobel in 3D; Sobel in 4D. A kernel holds its radius r and (2r + 1)^d coefficients in a sized
 // vector owned by the kernel (copies are independent); a builder of the concrete class fills
-// them. Callers apply the coefficients themselves.
+// them. Callers apply the coefficients themselves. Builders return 1; a sigma that is not
+// finite or too large for the kernel's storage (see Kernel.cpp) returns 0 and changes nothing.
 #pragma once
 
 #include <cstddef>

@@ -169,7 +169,24 @@ TEST(Kernel, MultiDimensionalGaussiansAreSizedAndSumToOne) {
     EXPECT_NEAR(std::accumulate(g3.k.begin(), g3.k.end(), 0.0), 1.0, 1e-12);
     EXPECT_NEAR(g3.at(g3.r, g3.r, g3.r), std::pow(g1.k[size_t(g1.r)] / s1, 3), 1e-15);
   }
+  // A sigma beyond the storage, or not finite, builds nothing and says so.
+  CKernel3D1Gaussian3D big;
+  big.Gaussian3D(1.0);
+  const auto kept = big.k;
+  for (double sigma : {21.5, 1e12, std::nan(""), HUGE_VAL}) {
+    EXPECT_EQ(big.Gaussian3D(sigma), 0) << sigma;
+    EXPECT_EQ(big.k, kept);
+    EXPECT_EQ(big.getSigma(), 1.0);
+  }
+  EXPECT_EQ(big.Gaussian3D(10.0), 1);  // radius 30
+  EXPECT_EQ(big.k.size(), 61u * 61 * 61);
+  CKernel1D1Gaussian g1;
+  EXPECT_EQ(g1.Gaussian(1e9), 0);
+  EXPECT_EQ(g1.support(), 0);
+  CKernel1D1GaborCos gabor;
+  EXPECT_EQ(gabor.GaborCos(std::nan(""), 1.0), 0);
   CKernel2D1Gaussian2D z;
+  EXPECT_EQ(z.Gaussian2D(400.0), 0);
   z.Gaussian2D(0.0);
   EXPECT_EQ(z.support(), 0);
   EXPECT_TRUE(z.k.empty());
