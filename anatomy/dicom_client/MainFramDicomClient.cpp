@@ -79,12 +79,17 @@ int CMainFramDicomClient::connectServer(const CString& address, UINT port, const
   QElapsedTimer clock;
   clock.start();
   QPointer<QTcpSocket> alive(socket);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+  auto check = [&] {
     if (!alive || m_pConnection != connection || !connection->archivesOpen() ||
         connection->loginResult() != dicom_client::kNoLoginResult || clock.elapsed() >= m_nLoginTimeoutMs)
       loop.quit();
-  });
-  poll.start(1);
+  };
+  // The reply is parsed by the connection's own handler, connected before this one.
+  QObject::connect(socket, &QTcpSocket::readyRead, &loop, check);
+  QObject::connect(socket, &QTcpSocket::disconnected, &loop, check);
+  // The user may close the connection from a button meanwhile, and the time-out must end it.
+  QObject::connect(&poll, &QTimer::timeout, &loop, check);
+  poll.start(10);
   if (connection->loginResult() == dicom_client::kNoLoginResult) loop.exec();
   if (m_pConnection != connection) return 0;  // closed while waiting
   if (connection->loginResult() == dicom_client::kNoLoginResult) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -120,6 +122,16 @@ TEST_F(Connection, NoLoginAnswerTimesOut) {
   EXPECT_EQ(frame.connectServer(CString("127.0.0.1"), server.port(), CString("u"), CString("p")), 0);
   EXPECT_TRUE(traced(CString("No login answer from the server"), kRed));
   EXPECT_FALSE(connection().archivesOpen());
+}
+
+// "Close" pressed while the login waits for its answer: the wait ends on the freed connection.
+TEST_F(Connection, CloseWhileWaitingForTheLogin) {
+  QTimer::singleShot(50, [&] { frame.closeConnection(); });
+  EXPECT_EQ(frame.connectServer(CString("127.0.0.1"), server.port(), CString("u"), CString("p")), 0);
+  EXPECT_FALSE(frame.m_bConnected);
+  EXPECT_EQ(frame.m_pConnection, nullptr);
+  server.send(loginReply(0));
+  pumpFor(20);
 }
 
 TEST_F(Connection, FindQueryAndRepliesByteByByte) {
