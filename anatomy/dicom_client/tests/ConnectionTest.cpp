@@ -149,7 +149,9 @@ TEST_F(Connection, FindQueryAndRepliesByteByByte) {
   for (int i = 0; i < reply.size(); ++i) {
     server.send(reply.mid(i, 1));
     pumpFor(i % 16 == 0 ? 2 : 0);
-    if (i + 1 < reply.size()) EXPECT_EQ(connection().lastPatientRecord(), nullptr);
+    if (i + 1 < reply.size()) {
+      EXPECT_EQ(connection().lastPatientRecord(), nullptr);
+    }
   }
   ASSERT_TRUE(pumpUntil([&] { return connection().lastPatientRecord() != nullptr; }));
   EXPECT_EQ(connection().lastPatientRecord()->m_strPatientData, CString("ROE^RICHARD"));
