@@ -22,7 +22,10 @@ TraceHost::TraceHost() : m_dialog(IDD_TRACE_HOST) {
   view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 400, 300), &m_dialog, 1);
 }
 
-TraceHost::~TraceHost() { m_dialog.DestroyWindow(); }
+TraceHost::~TraceHost() {
+  view->DestroyWindow();  // a view deletes itself with its window
+  m_dialog.DestroyWindow();
+}
 
 int TraceHost::count() const { return view->traceList().GetCount(); }
 
