@@ -5,6 +5,7 @@
 #include "outside/dicom_base/FindPatientPkg.h"
 
 #include "afx/Archive.h"
+#include "anatomy/dicom_client/PackageString.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,14 +24,7 @@ namespace {
 
 template <class Fill>
 QByteArray archived(Fill fill) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    fill(ar);
-    ar.Close();
-  }
-  const std::vector<BYTE>& d = file.GetData();
-  return QByteArray(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size()));
+  return dicom_client::archiveBytes(fill);
 }
 
 template <class Fill>

@@ -1,6 +1,7 @@
 #include "anatomy/dicom_client/PackageString.h"
 
 #include <string>
+#include <vector>
 
 namespace dicom_client {
 
@@ -48,6 +49,17 @@ CString readBoundedString(CArchive& ar) {
   std::string text(static_cast<size_t>(length), '\0');
   ar.ReadExact(text.data(), text.size());
   return CString(afx::cp1252ToUtf16(text));
+}
+
+QByteArray archiveBytes(const std::function<void(CArchive&)>& fill) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store, 4096);
+    fill(ar);
+    ar.Close();
+  }
+  const std::vector<BYTE>& data = file.GetData();
+  return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
 }
 
 }  // namespace dicom_client

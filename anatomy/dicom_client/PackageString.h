@@ -4,7 +4,10 @@
 
 #include "afx/Archive.h"
 
+#include <QByteArray>
+
 #include <cstddef>
+#include <functional>
 
 namespace dicom_client {
 
@@ -15,5 +18,8 @@ inline constexpr size_t kMaxPackageBytes = 1u << 20;
 // kMaxPackageBytes throws CArchiveException(badIndex); data cut off by the end of the received
 // bytes throws CArchiveException(endOfFile).
 CString readBoundedString(CArchive& ar);
+
+// The bytes that fill writes into a storing archive.
+QByteArray archiveBytes(const std::function<void(CArchive&)>& fill);
 
 }  // namespace dicom_client

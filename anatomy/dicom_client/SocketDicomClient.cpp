@@ -19,27 +19,10 @@ constexpr int kDefaultPackageTimeoutMs = 10000;
 
 // The package head and body in archive form.
 QByteArray packageBytes(int type, const QByteArray& body) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store, 4096);
+  return archiveBytes([&](CArchive& ar) {
     ar << CString(kServerTag) << kProtocolVersion << type;
     ar.Write(body.constData(), static_cast<size_t>(body.size()));
-    ar.Close();
-  }
-  const std::vector<BYTE>& data = file.GetData();
-  return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-}
-
-template <class Fill>
-QByteArray archiveBytes(Fill fill) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store, 4096);
-    fill(ar);
-    ar.Close();
-  }
-  const std::vector<BYTE>& data = file.GetData();
-  return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "anatomy/dicom_client/TraceView.h"
 
 #include "afx/Archive.h"
+#include "anatomy/dicom_client/PackageString.h"
 #include "afxui/Dialog.h"
 
 #include <QByteArray>
@@ -61,14 +62,7 @@ class FakeServer {
 
 template <class Fill>
 QByteArray archived(Fill fill) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    fill(ar);
-    ar.Close();
-  }
-  const std::vector<BYTE>& d = file.GetData();
-  return QByteArray(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size()));
+  return dicom_client::archiveBytes(fill);
 }
 
 // A server package: tag, version, type, then the body's fields.
