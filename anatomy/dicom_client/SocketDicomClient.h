@@ -67,6 +67,8 @@ class CSocketDicomClient {
   int loginResult() const { return m_nLoginResult; }
   CPatientRecordFaceqv* lastPatientRecord() const { return m_pLastRecord; }
   QTcpSocket* socket() const { return m_pSocket; }
+  // Received bytes of a package not yet complete.
+  qsizetype pendingBytes() const { return m_received.size(); }
   // Milliseconds an incomplete package may wait for the rest of its bytes.
   void setPackageTimeout(int milliseconds);
 

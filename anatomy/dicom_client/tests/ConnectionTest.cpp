@@ -7,6 +7,7 @@
 #include "outside/dicom_base/FindPatientPkg.h"
 
 #include "afx/MessageBox.h"
+#include "testsupport/Mutate.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,39 @@ TEST_F(Connection, SecondConnectWhileConnectedIsRefused) {
   ASSERT_EQ(login(0), 1);
   EXPECT_EQ(frame.connectServer(CString("127.0.0.1"), server.port(), CString("u"), CString("p")), 0);
   EXPECT_EQ(host.line(host.count() - 1), CString("Already connected to..."));
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged reply streams: each is read whole or closes the connection (within the package
+// time-out when it ends inside a package); never a crash, a hang or a huge allocation.
+TEST(ConnectionMutants, DamagedRepliesAreReadOrClosed) {
+  const QByteArray stream = loginReply(2) + findReply(1);
+  const std::vector<unsigned char> original(stream.begin(), stream.end());
+  TraceHost host;
+  FakeServer server;
+  for (const testsupport::Mutant& m : testsupport::makeMutants(original, 80, 17, 64)) {
+    SCOPED_TRACE(m.what);
+    host.view->traceList().ResetContent();
+    CMainFramDicomClient frame;
+    frame.m_pTraceView = host.view;
+    server.responder = [](QTcpSocket& peer, const QByteArray&) { peer.write(loginReply(0)); };
+    ASSERT_EQ(frame.connectServer(CString("127.0.0.1"), server.port(), CString("u"), CString("p")), 1);
+    server.responder = nullptr;
+    CSocketDicomClientqv& c = *frame.m_pConnection;
+    c.setPackageTimeout(60);
+    server.send(QByteArray(reinterpret_cast<const char*>(m.bytes.data()), static_cast<qsizetype>(m.bytes.size())));
+    auto settled = [&] {
+      if (!c.archivesOpen()) return true;
+      const CString last = host.line(host.count() - 1);
+      return last == CString("Find patient ok...") || last == CString("Find patient failed...");
+    };
+    pumpUntil(settled, 1500);
+    // Read whole, or closed: never left open over unread bytes past the time-out.
+    EXPECT_TRUE(!c.archivesOpen() || c.pendingBytes() == 0) << c.pendingBytes() << " bytes left unread";
+  }
 }
 
 }  // namespace
