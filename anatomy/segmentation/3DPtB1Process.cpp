@@ -93,17 +93,23 @@ int C3DPtB1Process::getCubeVoxelRange(int xFrom, int xTo, int yFrom, int yTo, in
   return static_cast<int>(std::min<INT64>(count, 0x7FFFFFFF));
 }
 
-int C3DPtB1Process::getRectVoxelRange(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey,
-                                      int position, int plane, bool mark, unsigned short code) {
+bool C3DPtB1Process::openBox(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey, int position,
+                             int plane, Slice& s) {
   plane = resolvePlane(plane);
-  if (!(uFrom < uTo && vFrom < vTo)) return 0;
-  if (m_pAnaData == nullptr) return 0;
+  if (!(uFrom < uTo && vFrom < vTo)) return false;
+  if (m_pAnaData == nullptr) return false;
   minGrey = maxGrey = 0;
-  Slice s;
   if (!sliceOf(plane, position, s)) {
     AfxMessageBox("Wrong plan ");
-    return 0;
+    return false;
   }
+  return true;
+}
+
+int C3DPtB1Process::getRectVoxelRange(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey,
+                                      int position, int plane, bool mark, unsigned short code) {
+  Slice s;
+  if (!openBox(uFrom, vFrom, uTo, vTo, minGrey, maxGrey, position, plane, s)) return 0;
   if (s.nu == 0 || s.nv == 0) return 1;
   // The far ends are exclusive and may reach the axis size.
   const INT64 u0 = clampTo(uFrom, s.nu), v0 = clampTo(vFrom, s.nv);
@@ -122,15 +128,8 @@ int C3DPtB1Process::getRectVoxelRange(int uFrom, int vFrom, int uTo, int vTo, in
 
 int C3DPtB1Process::getEllipseVoxelRange(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey,
                                          int position, int plane, bool mark, unsigned short code) {
-  plane = resolvePlane(plane);
-  if (!(uFrom < uTo && vFrom < vTo)) return 0;
-  if (m_pAnaData == nullptr) return 0;
-  minGrey = maxGrey = 0;
   Slice s;
-  if (!sliceOf(plane, position, s)) {
-    AfxMessageBox("Wrong plan ");
-    return 0;
-  }
+  if (!openBox(uFrom, vFrom, uTo, vTo, minGrey, maxGrey, position, plane, s)) return 0;
   if (s.nu == 0 || s.nv == 0) return 0;
   const INT64 u0 = clampTo(uFrom, s.nu), v0 = clampTo(vFrom, s.nv);
   const INT64 u1 = clampTo(uTo == -1 ? s.nu - 1 : uTo, s.nu), v1 = clampTo(vTo == -1 ? s.nv - 1 : vTo, s.nv);

@@ -36,4 +36,8 @@ class C3DPtB1Process : public C3DPtB {
   };
   bool sliceOf(int plane, int position, Slice& s) const;
   int resolvePlane(int plane);
+  // The common start of the rectangle and the ellipse: the box test as passed, the outputs
+  // set to 0, the slice; false (after "Wrong plan " for an unknown plane) when refused.
+  bool openBox(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey, int position, int plane,
+               Slice& s);
 };

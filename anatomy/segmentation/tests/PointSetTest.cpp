@@ -110,6 +110,17 @@ TEST(PointSet, VolumeListBindsItsCurrentVolume) {
   EXPECT_EQ(p.get3DPtInformation(), 1);
   EXPECT_EQ(boxes.last(), CString("Dimension:w4 h4 d4 \nSpace: x:0.500000 y:1.000000 z:1.250000 \n"));
   EXPECT_EQ(p.setNmlGradientThreshold(nullptr), 1);
+  // A volume of a new tissue is appended as a copy of the first; the current one stays.
+  boxes.clear();
+  EXPECT_EQ(p.initSegmentExtract(CString("skin"), 7), 1);
+  EXPECT_EQ(list.getTotalVolumeItem(), 3);
+  EXPECT_EQ(list.getAnaData(2)->getTissueType(), 7u);
+  EXPECT_EQ(list.getAnaData(2)->dimX, 3);
+  EXPECT_EQ(p.m_pAnaData, list.getAnaData(1));
+  EXPECT_EQ(p.getAnaDataRnd(false)->anaData, list.getAnaData(1));
+  EXPECT_EQ(p.initSegmentExtract(CString("skin"), 7), 1);
+  EXPECT_EQ(list.getTotalVolumeItem(), 3);
+  EXPECT_EQ(boxes.count(), 0u);
   // Unbinding the list keeps the volume.
   EXPECT_EQ(p.setFaceAna(nullptr), 1);
   EXPECT_EQ(p.m_pAnaData, list.getAnaData(1));
@@ -120,6 +131,11 @@ TEST(PointSet, WithoutVolumeInformationIsRefused) {
   C3DPtBqv p;
   EXPECT_EQ(p.get3DPtInformation(), 0);
   EXPECT_EQ(boxes.count(), 0u);
+  // An empty list has no structural data to copy.
+  CFaceAnaDataqv empty;
+  p.setFaceAna(&empty);
+  EXPECT_EQ(p.initSegmentExtract(CString("skin"), 7), 0);
+  EXPECT_EQ(boxes.last(), CString("No structural data"));
 }
 
 }  // namespace
