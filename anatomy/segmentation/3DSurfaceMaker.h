@@ -4,6 +4,7 @@
 #pragma once
 
 class C3DPtBqv;
+class CArchive;
 class CFaceAnaDataqv;
 class CWnd;
 
@@ -25,7 +26,25 @@ class C3DSurfaceMaker {
   C3DPtBqv* m_p3DPtB = nullptr;  // owned
 };
 
-class C3DSurfaceMakerqv : public C3DSurfaceMaker {
+// The facade's settings block "FACESEGAMENTDATA", nesting its point set's block.
+class C3DSurfaceMaker8File : public C3DSurfaceMaker {
+ public:
+  static constexpr int kVersion = 20101004;
+
+  C3DSurfaceMaker8File() = default;
+  ~C3DSurfaceMaker8File() override = default;
+
+  // Stores or loads the block: tag, version, a flag, the point set's block when the flag is
+  // set. Loading: 0 with a message for another tag (case does not matter) or version; a flag
+  // of 0 removes the point set; otherwise a new point set is read and replaces the old one
+  // only when its block was read whole (0 when it was refused, the old point set kept).
+  int serialize(CArchive& ar);
+
+ private:
+  int serialize20101004(CArchive& ar);
+};
+
+class C3DSurfaceMakerqv : public C3DSurfaceMaker8File {
  public:
   C3DSurfaceMakerqv() = default;
   ~C3DSurfaceMakerqv() override = default;

@@ -37,6 +37,30 @@ int C3DPickqv::serialize(CArchive& ar) {
   return 1;
 }
 
+int C3DPickqv::newPick(int grey) {
+  value = static_cast<WORD>(std::clamp(grey, 0, 0xFFFF));
+  if (picks == 0) {
+    minimum = maximum = value;
+  } else {
+    minimum = std::min<INT32>(minimum, value);
+    maximum = std::max<INT32>(maximum, value);
+  }
+  ++picks;
+  return 1;
+}
+
+int C3DPickqv::resetPick() {
+  value = 0;
+  minimum = maximum = 0;
+  picks = 0;
+  return 1;
+}
+
+int C3DPickqv::setPickedColor() {
+  planeColor = (planeColor < 0 || planeColor >= 3) ? 0 : planeColor + 1;
+  return 1;
+}
+
 int CAMaterial9File::serialize(CArchive& ar) {
   if (!head(ar, "AMATERIAL", kVersion)) return 0;
   exchange(ar, transparency);
@@ -54,7 +78,55 @@ int CPolyGonqv::drawPolygon(CDC* dc) const {
   return 1;
 }
 
+int CPolyGonqv::resetPolygon() {
+  vertices.clear();
+  work.clear();
+  hasWork = false;
+  closed = false;
+  return 1;
+}
+
+int CPolyGonqv::addPt2PolygonFill(CPoint p) {
+  vertices.push_back(POINT{p.x, p.y});
+  closed = false;
+  return 1;
+}
+
+int CPolyGonqv::closePolygon() {
+  if (vertices.size() < 3) return 0;
+  closed = true;
+  return 1;
+}
+
+int CPolyGonqv::initWorkPolygon() {
+  if (vertices.empty()) return 0;
+  work = vertices;
+  hasWork = true;
+  return 1;
+}
+
+int CPolyGonqv::shiftZoom(int left, int top, int zoom) {
+  if (!hasWork || zoom < 1) return 0;
+  // Floor division, so that a pixel left of or above the image lands outside it.
+  auto down = [zoom](long long a) {
+    const long long q = a / zoom;
+    return (a % zoom != 0 && a < 0) ? q - 1 : q;
+  };
+  for (POINT& p : work) {
+    p.x = static_cast<decltype(p.x)>(down(static_cast<long long>(p.x) - left));
+    p.y = static_cast<decltype(p.y)>(down(static_cast<long long>(p.y) - top));
+  }
+  return 1;
+}
+
+int CPolyGonqv::reverseY(int n) {
+  if (!hasWork) return 0;
+  for (POINT& p : work) p.y = static_cast<decltype(p.y)>(static_cast<long long>(n) - p.y);
+  return 1;
+}
+
 int CPolyGonqv::isInPolygon01(int u, int v) const {
+  const std::vector<POINT>& vertices = hasWork ? work : this->vertices;
   const size_t n = vertices.size();
   if (n == 0) return 0;
   bool inside = false;

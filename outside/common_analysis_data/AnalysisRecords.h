@@ -26,9 +26,27 @@ class C3DPickqv {
   // the pick left as it was.
   int serialize(CArchive& ar);
 
+  // Takes the grey value of the voxel just picked: it becomes the value, and the grey range
+  // of the picks widens to hold it (the first pick after a reset starts the range). 1.
+  int newPick(int grey);
+  // Forgets the picks: value, minimum and maximum 0, the next pick starts the range. 1.
+  int resetPick();
+  // Steps the plane colour through gray, red, green, blue and back to gray. 1.
+  int setPickedColor();
+
+  // The slice indices double as the side radio indices of the pick dialog and the sizes as
+  // the volume's extents; these and the spacings are what the record stores.
   INT32 sliceX = 0, sliceY = 0, sliceZ = 0;
   INT32 sizeX = 0, sizeY = 0, sizeZ = 0;
   double spaceX = 1.0, spaceY = 1.0, spaceZ = 1.0;
+  // Not stored: the state of the picker while the program runs.
+  INT32 planeColor = 0;  // 0 gray, 1 red, 2 green, 3 blue
+  INT32 maximum = 0, minimum = 0;
+  WORD value = 0;
+  INT32 x = 0, y = 0, z = 0;
+  INT32 pickerShown = 1;
+  INT32 dynamic = 0;
+  INT32 picks = 0;  // picks since the last reset
 };
 
 // The light material of a volume's 3D rendering: the window its dialogs are owned by and the
@@ -70,13 +88,24 @@ class CRawVtxNmls {
   int serialize(CArchive& ar);
 };
 
-// The point bag a volume carries; nothing of it is used beyond its life with the volume.
+// The point bag a volume carries: voxel indices with the words they held before a change, in
+// the order they were recorded.
 class C3DPtBagIqv {
  public:
+  struct Entry {
+    int voxelIndex;
+    unsigned short oldWord;
+  };
+
   C3DPtBagIqv() = default;
   C3DPtBagIqv(const C3DPtBagIqv&) = delete;
   C3DPtBagIqv& operator=(const C3DPtBagIqv&) = delete;
   virtual ~C3DPtBagIqv() = default;
+
+  void addPt(int voxelIndex, unsigned short oldWord) { entries.push_back({voxelIndex, oldWord}); }
+  void emptyBag() { entries.clear(); }
+
+  std::vector<Entry> entries;
 };
 
 class CDC;
@@ -95,13 +124,32 @@ class CPolyGonqv {
   // without a device context, 1 otherwise (nothing is drawn below two vertices).
   int drawPolygon(CDC* dc) const;
   // Non-zero when (u, v) lies inside (even-odd rule; points on the outline count as inside).
+  // After initWorkPolygon the working copy is asked, else the drawn vertices.
   int isInPolygon01(int u, int v) const;
+
+  // Empties the drawn vertices and the working copy. 1.
+  int resetPolygon();
+  // Appends a drawn vertex. 1.
+  int addPt2PolygonFill(CPoint p);
+  // Closes the outline after the last vertex; 0 below three vertices.
+  int closePolygon();
+  // Makes the working copy of the drawn vertices; 0 when there are none.
+  int initWorkPolygon();
+  // Turns the canvas pixels of the working copy into voxel columns and rows: subtracts the
+  // image origin and divides by the zoom, rounding down. 0 without a working copy or for a
+  // zoom below 1.
+  int shiftZoom(int left, int top, int zoom);
+  // Replaces each row r of the working copy by n - r; 0 without a working copy.
+  int reverseY(int n);
   // Record "POLYGONQV": version, vertex count (int32), then u, v (int32 each) per vertex.
   // Loading: 0 for another tag or version, or a count that is negative or more than the
   // archive holds; the polygon is then left as it was.
   int serialize(CArchive& ar);
 
   std::vector<POINT> vertices;
+  std::vector<POINT> work;  // the working copy; not stored
+  bool hasWork = false;
+  bool closed = false;
 };
 
 // A block of 32-bit pixels with its width and height.

@@ -93,7 +93,7 @@ TEST(FunctionAverage, RefusalsShowTheirMessageAndChangeNothing) {
       {0, owner.get(), "Not enough memory?!"},  // the sums
       {1, owner.get(), "Not enough memory?!"},  // the cube
       {3, owner.get(), "Initializing CSam3Dqv error!"},
-      {4, owner.get(), "Initializing CCtfSamFaceqv error!"},
+      {5, owner.get(), "Initializing CCtfSamFaceqv error!"},  // after the point set's renderer
       {-1, nullptr, "No volume list to hold the average!"},
   };
   for (const Case& c : cases) {

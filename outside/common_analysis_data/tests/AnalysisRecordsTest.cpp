@@ -161,3 +161,74 @@ TEST(AnalysisRecords, PixelBlockSizesAndCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalysisRecords, PolygonWorkingCopyTurnsCanvasPixelsIntoVoxels) {
+  CPolyGonqv polygon;
+  EXPECT_EQ(polygon.initWorkPolygon(), 0);
+  EXPECT_EQ(polygon.shiftZoom(0, 0, 2), 0);
+  EXPECT_EQ(polygon.reverseY(10), 0);
+  // A triangle drawn at zoom 3 on an image whose origin is (10, 20), one vertex left of it.
+  for (CPoint p : {CPoint(10, 20), CPoint(22, 20), CPoint(8, 32)}) EXPECT_EQ(polygon.addPt2PolygonFill(p), 1);
+  EXPECT_EQ(polygon.closePolygon(), 1);
+  ASSERT_EQ(polygon.initWorkPolygon(), 1);
+  EXPECT_EQ(polygon.shiftZoom(10, 20, 0), 0);
+  ASSERT_EQ(polygon.shiftZoom(10, 20, 3), 1);
+  ASSERT_EQ(polygon.work.size(), 3u);
+  EXPECT_EQ(polygon.work[0].x, 0);
+  EXPECT_EQ(polygon.work[1].x, 4);
+  EXPECT_EQ(polygon.work[2].x, -1);  // rounded down, so it stays left of the image
+  EXPECT_EQ(polygon.work[2].y, 4);
+  // The drawn vertices stay as drawn; the inside test asks the working copy.
+  EXPECT_EQ(polygon.vertices[1].x, 22);
+  EXPECT_EQ(polygon.isInPolygon01(1, 1), 1);
+  EXPECT_EQ(polygon.isInPolygon01(10, 21), 0);
+  ASSERT_EQ(polygon.reverseY(9), 1);
+  EXPECT_EQ(polygon.work[0].y, 9);
+  EXPECT_EQ(polygon.work[2].y, 5);
+  EXPECT_EQ(polygon.resetPolygon(), 1);
+  EXPECT_TRUE(polygon.vertices.empty());
+  EXPECT_EQ(polygon.isInPolygon01(1, 1), 0);
+  polygon.addPt2PolygonFill(CPoint(0, 0));
+  polygon.addPt2PolygonFill(CPoint(1, 1));
+  EXPECT_EQ(polygon.closePolygon(), 0);
+}
+
+TEST(AnalysisRecords, PointBagKeepsTheOrderOfItsCalls) {
+  C3DPtBagIqv bag;
+  bag.addPt(7, 0x1234);
+  bag.addPt(2, 0);
+  bag.addPt(7, 0x0FFF);
+  ASSERT_EQ(bag.entries.size(), 3u);
+  EXPECT_EQ(bag.entries[0].voxelIndex, 7);
+  EXPECT_EQ(bag.entries[0].oldWord, 0x1234);
+  EXPECT_EQ(bag.entries[2].oldWord, 0x0FFF);
+  bag.emptyBag();
+  EXPECT_TRUE(bag.entries.empty());
+}
+
+TEST(AnalysisRecords, PickRangeFollowsThePicks) {
+  C3DPickqv pick;
+  pick.newPick(500);
+  EXPECT_EQ(pick.value, 500);
+  EXPECT_EQ(pick.minimum, 500);
+  EXPECT_EQ(pick.maximum, 500);
+  pick.newPick(80);
+  pick.newPick(900);
+  EXPECT_EQ(pick.value, 900);
+  EXPECT_EQ(pick.minimum, 80);
+  EXPECT_EQ(pick.maximum, 900);
+  C3DPickqv copy(pick);
+  EXPECT_EQ(copy.minimum, 80);
+  pick.resetPick();
+  EXPECT_EQ(pick.value + pick.minimum + pick.maximum, 0);
+  pick.newPick(300);
+  EXPECT_EQ(pick.minimum, 300);
+  for (int expected : {1, 2, 3, 0, 1}) {
+    pick.setPickedColor();
+    EXPECT_EQ(pick.planeColor, expected);
+  }
+}
+
+}  // namespace

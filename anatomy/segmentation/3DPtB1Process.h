@@ -1,0 +1,43 @@
+// C3DPtB1Process: the lowest and highest grey inside a cube, or inside a rectangle, ellipse or
+// polygon of one slice, optionally marking the unmarked voxels inside.
+#pragma once
+
+#include "anatomy/segmentation/3DPtB0Base.h"
+
+class C3DPtB1Process : public C3DPtB {
+ public:
+  C3DPtB1Process() = default;
+  ~C3DPtB1Process() override = default;
+
+  // All bounds inclusive, each clamped into its axis. The number of voxels inside; 0 when
+  // none (minGrey and maxGrey then hold the grey at the clamped first corner) or, with
+  // "Clean empty cube", without voxel data.
+  int getCubeVoxelRange(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int& minGrey, int& maxGrey,
+                        bool mark, unsigned short code);
+  // Plane -1 is the renderer's plane, position -1 the volume's slice along the fixed axis;
+  // the position is clamped into that axis. The rectangle covers uFrom .. uTo-1 and
+  // vFrom .. vTo-1; an end of -1, or one past the volume, is the axis size, so the last row
+  // and column can be reached. 1 when the plane is known.
+  int getRectVoxelRange(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey, int position, int plane,
+                        bool mark, unsigned short code);
+  // The axis-aligned ellipse inscribed in the (clamped) box; 1 when it was scanned.
+  int getEllipseVoxelRange(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey, int position,
+                           int plane, bool mark, unsigned short code);
+  // The renderer's working polygon on the slice; 1 when the plane was scanned.
+  int getPolygonVoxelRange(int& minGrey, int& maxGrey, int position, int plane, bool mark, unsigned short code);
+
+ protected:
+  // The slice of a plane: its in-plane sizes, the clamped position, and the word steps of u
+  // and v from the slice's first word. False for an unknown plane code or without a volume.
+  struct Slice {
+    INT64 nu = 0, nv = 0;
+    INT64 position = 0;
+    INT64 base = 0, du = 0, dv = 0;
+  };
+  bool sliceOf(int plane, int position, Slice& s) const;
+  int resolvePlane(int plane);
+  // The common start of the rectangle and the ellipse: the box test as passed, the outputs
+  // set to 0, the slice; false (after "Wrong plan " for an unknown plane) when refused.
+  bool openBox(int uFrom, int vFrom, int uTo, int vTo, int& minGrey, int& maxGrey, int position, int plane,
+               Slice& s);
+};
