@@ -4,6 +4,7 @@
 // reads it from memory.
 #include "outside/mri_reader/DicomTags.h"
 #include "outside/mri_reader/MriImage.h"
+#include "readers/dicom/DicomParse.h"
 #include "readers/dicom/DicomSeries.h"
 #include "readers/dicom/FaceDicomReader.h"
 
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <zlib.h>
 
 namespace mri {
 
@@ -141,40 +141,6 @@ bool metaInformation(const std::vector<unsigned char>& b, size_t& end, std::stri
   return true;
 }
 
-// Inflates the raw deflate stream of `in` into `out` (when given), stopping past `limit` bytes.
-// The bytes inflated, or -1 when the stream is damaged; a stream that ends early gives what it
-// holds.
-int64_t inflateStream(const unsigned char* in, size_t count, uint64_t limit, std::vector<unsigned char>* out,
-                      std::string& why) {
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-    why = "zlib could not be started";
-    return -1;
-  }
-  std::vector<unsigned char> chunk(1 << 16);
-  uint64_t total = 0;
-  int rc = Z_OK;
-  size_t left = count;
-  z.next_in = const_cast<unsigned char*>(in);
-  while (rc == Z_OK && total <= limit) {
-    if (z.avail_in == 0 && left > 0) {
-      z.avail_in = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
-      left -= z.avail_in;
-    }
-    z.next_out = chunk.data();
-    z.avail_out = static_cast<uInt>(chunk.size());
-    rc = inflate(&z, Z_NO_FLUSH);
-    const size_t got = chunk.size() - z.avail_out;
-    total += got;
-    if (out && total <= limit) out->insert(out->end(), chunk.data(), chunk.data() + got);
-    if (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0) rc = Z_STREAM_END;  // cut short
-  }
-  if (rc != Z_STREAM_END && rc != Z_OK) why = z.msg ? z.msg : "zlib error " + std::to_string(rc);
-  inflateEnd(&z);
-  if (rc != Z_STREAM_END && rc != Z_OK) return -1;
-  return static_cast<int64_t>(total);
-}
-
 // The message for a file DCMTK refused: with DCMTK's reason (in the user's words where it has
 // a common cause) when the file has the DICOM preamble, so that it is a damaged DICOM file.
 std::string refusal(const std::string& path, bool preamble, const OFCondition& c) {
@@ -231,7 +197,7 @@ std::string loadDicom(const std::string& path, DcmFileFormat& file, uint64_t& st
   const uint64_t deflated = bytes.size() - metaEnd;
   const uint64_t limit = std::min(kMaxInflateRatio * deflated + 1024, kMaxInflatedBytes);
   std::string why;
-  const int64_t inflated = inflateStream(bytes.data() + metaEnd, deflated, limit, nullptr, why);
+  const int64_t inflated = inflateDicomStream(bytes.data() + metaEnd, deflated, limit, nullptr, why);
   if (inflated < 0) return named(path) + " is not a readable DICOM file (its deflated data set is damaged: " + why + ").";
   if (static_cast<uint64_t>(inflated) > limit) {
     if (limit == kMaxInflatedBytes)
@@ -251,7 +217,7 @@ std::string loadDicom(const std::string& path, DcmFileFormat& file, uint64_t& st
     repaired = "The file meta information of " + named(path) + " gives its length as " + std::to_string(stated) +
                " bytes where its elements take " + std::to_string(group) + "; their own lengths were followed.";
   }
-  inflateStream(bytes.data() + metaEnd, deflated, limit, whole.get(), why);
+  inflateDicomStream(bytes.data() + metaEnd, deflated, limit, whole.get(), why);
   std::vector<unsigned char>().swap(bytes);
   streamBytes = whole->size();
   MemoryInputStream stream(whole, 0);

@@ -117,6 +117,40 @@ double readDicomDouble(int length, const unsigned char* bytes, bool littleEndian
   return v;
 }
 
+// Bounded inflate of a raw deflate stream: at most `limit` bytes are counted, and written to
+// `out` when given. The number of inflated bytes (more than `limit` when the stream holds
+// more), or -1 with the reason when the stream is damaged.
+int64_t inflateDicomStream(const unsigned char* in, size_t count, uint64_t limit, std::vector<unsigned char>* out,
+                           std::string& why) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+    why = "zlib could not be started";
+    return -1;
+  }
+  std::vector<unsigned char> chunk(1 << 16);
+  uint64_t total = 0;
+  int rc = Z_OK;
+  size_t left = count;
+  z.next_in = const_cast<unsigned char*>(in);
+  while (rc == Z_OK && total <= limit) {
+    if (z.avail_in == 0 && left > 0) {
+      z.avail_in = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+      left -= z.avail_in;
+    }
+    z.next_out = chunk.data();
+    z.avail_out = static_cast<uInt>(chunk.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    const size_t got = chunk.size() - z.avail_out;
+    total += got;
+    if (out && total <= limit) out->insert(out->end(), chunk.data(), chunk.data() + got);
+    if (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0) rc = Z_STREAM_END;  // cut short
+  }
+  if (rc != Z_STREAM_END && rc != Z_OK) why = z.msg ? z.msg : "zlib error " + std::to_string(rc);
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END && rc != Z_OK) return -1;
+  return static_cast<int64_t>(total);
+}
+
 namespace {
 
 constexpr uint32_t kItem = 0xE000FFFE;               // (FFFE,E000) as element << 16 | group
@@ -228,40 +262,6 @@ const char* syntaxName(std::string_view uid) {
   return "unknown";
 }
 
-// Bounded inflate of a raw deflate stream: at most `limit` bytes are counted, and written to
-// `out` when given. The number of inflated bytes (more than `limit` when the stream holds
-// more), or -1 with the reason when the stream is damaged.
-int64_t inflateStream(const unsigned char* in, size_t count, uint64_t limit, std::vector<unsigned char>* out,
-                      std::string& why) {
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-    why = "zlib could not be started";
-    return -1;
-  }
-  std::vector<unsigned char> chunk(1 << 16);
-  uint64_t total = 0;
-  int rc = Z_OK;
-  size_t left = count;
-  z.next_in = const_cast<unsigned char*>(in);
-  while (rc == Z_OK && total <= limit) {
-    if (z.avail_in == 0 && left > 0) {
-      z.avail_in = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
-      left -= z.avail_in;
-    }
-    z.next_out = chunk.data();
-    z.avail_out = static_cast<uInt>(chunk.size());
-    rc = inflate(&z, Z_NO_FLUSH);
-    const size_t got = chunk.size() - z.avail_out;
-    total += got;
-    if (out && total <= limit) out->insert(out->end(), chunk.data(), chunk.data() + got);
-    if (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0) rc = Z_STREAM_END;  // cut short
-  }
-  if (rc != Z_STREAM_END && rc != Z_OK) why = z.msg ? z.msg : "zlib error " + std::to_string(rc);
-  inflateEnd(&z);
-  if (rc != Z_STREAM_END && rc != Z_OK) return -1;
-  return static_cast<int64_t>(total);
-}
-
 // Positions are int32 in the record: larger files are refused.
 constexpr int64_t kMaxDataBytes = INT32_MAX;
 // Deflate cannot expand its input by more than about 1032 times.
@@ -279,7 +279,7 @@ bool inflateDataSet(std::vector<unsigned char>& bytes, size_t metaEnd, std::stri
       std::min<uint64_t>({kMaxInflateRatio * deflated + 1024, kMaxInflatedBytes, kMaxDataBytes - metaEnd});
   std::string reason;
   // Counted first, so that a stream that inflates past the bounds takes no memory.
-  const int64_t inflated = inflateStream(bytes.data() + metaEnd, deflated, limit, nullptr, reason);
+  const int64_t inflated = inflateDicomStream(bytes.data() + metaEnd, deflated, limit, nullptr, reason);
   if (inflated < 0) {
     why = "Its deflated data set is damaged (" + reason + ").";
     return false;
@@ -291,7 +291,7 @@ bool inflateDataSet(std::vector<unsigned char>& bytes, size_t metaEnd, std::stri
   std::vector<unsigned char> whole;
   whole.reserve(metaEnd + static_cast<size_t>(inflated));
   whole.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(metaEnd));
-  inflateStream(bytes.data() + metaEnd, deflated, limit, &whole, reason);
+  inflateDicomStream(bytes.data() + metaEnd, deflated, limit, &whole, reason);
   bytes.swap(whole);
   return true;
 }

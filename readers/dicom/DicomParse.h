@@ -5,6 +5,8 @@
 
 #include "readers/dicom/DicomFileHeader.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
 // when the file cannot be read.
 bool readDicomDataBytes(const std::string& path, const DicomFileHeader& record, std::vector<unsigned char>& bytes,
                         std::string* why = nullptr);
+
+// Bounded inflate of a raw deflate stream: at most `limit` bytes are counted, and written to
+// `out` when given. The number of inflated bytes (more than `limit` when the stream holds
+// more), or -1 with the reason when the stream is damaged; a stream cut short gives what it holds.
+int64_t inflateDicomStream(const unsigned char* in, size_t count, uint64_t limit, std::vector<unsigned char>* out,
+                           std::string& why);
 
 // Text cleaner: writes at most 39 characters and a NUL; a value of length 0 writes nothing.
 void cleanDicomText(int length, const unsigned char* bytes, char* destination);
