@@ -1,9 +1,9 @@
 // C3DPtB9File: the point set's settings block "SETMENTATIONDATA" in the archives that nest it.
 #pragma once
 
-#include "anatomy/segmentation/3DPtB1Process.h"
+#include "anatomy/segmentation/3DPtB7SrcOperate.h"
 
-class C3DPtB9File : public C3DPtB1Process {
+class C3DPtB9File : public C3DPtB7SrcOperate {
  public:
   static constexpr INT32 kVersion = 20101004;
 
