@@ -2,8 +2,11 @@
 
 #include "anatomy/dicom_client/DlgDicomSearch.h"
 #include "anatomy/dicom_client/DlgToolbar.h"
+#include "anatomy/dicom_client/MainFramDicomClient.h"
 
 #include "afx/MessageBox.h"
+
+#include <cerrno>
 
 CDicomClientFace::~CDicomClientFace() {
   delete m_pDlgBar;
@@ -18,6 +21,23 @@ CDialogBar* CDicomClientFace::getDicomClientDlgBar(CFrameWnd* host, UINT id) {
     return nullptr;
   m_pDlgBar->SetWindowText(CString("Quick Connect"));
   return m_pDlgBar;
+}
+
+int CDicomClientFace::initDicomClientMainWnd() {
+  CObject* object = RUNTIME_CLASS(CMainFramDicomClient)->CreateObject();
+  auto* frame = dynamic_cast<CMainFramDicomClient*>(object);
+  if (!frame || !frame->LoadFrame(CMainFramDicomClient::kResourceId, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
+                                  nullptr)) {
+    delete object;
+    CString text;
+    text.Format("Initialize failed:%d ", errno);
+    AfxMessageBox(text);
+    return 0;
+  }
+  frame->ShowWindow(SW_SHOW);
+  frame->UpdateWindow();
+  m_pMainWnd = frame;
+  return 1;
 }
 
 CDicomClientFaceqv::~CDicomClientFaceqv() = default;

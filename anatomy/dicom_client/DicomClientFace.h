@@ -21,6 +21,9 @@ class CDicomClientFace {
   // (titled "Quick Connect"), the same bar afterwards whatever the host; null for a null host
   // or when the bar cannot be made. The bar has no frame or connection attached.
   CDialogBar* getDicomClientDlgBar(CFrameWnd* host, UINT id);
+  // A new client frame, shown: 1; "Initialize failed:%d " and 0 when it cannot be made. Each
+  // call makes another frame and remembers the newest.
+  int initDicomClientMainWnd();
 
   CWnd* m_pMainWnd = nullptr;      // the client frame; not owned
   CDialogBar* m_pDlgBar = nullptr;  // owned

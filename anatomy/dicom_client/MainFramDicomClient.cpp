@@ -27,6 +27,7 @@ int connectErrorCode(QAbstractSocket::SocketError e) {
 }  // namespace
 
 CMainFramDicomClient::~CMainFramDicomClient() {
+  closeConnection();
   delete m_pConnection;
   m_pConnection = nullptr;
 }

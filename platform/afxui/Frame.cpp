@@ -680,6 +680,10 @@ void CFrameWnd::RecalcLayout(BOOL) {
   }
   if (area.height() < 0) area.setHeight(0);
   if (m_layout->mdi) m_layout->mdi->setGeometry(area);
+  if (m_layout->pane) {
+    m_layout->pane->setGeometry(area);
+    if (WindowImpl* impl = implOfWidget(m_layout->pane)) sendSizeIfChanged(impl);
+  }
   for (CView* v : m_views) {
     if (QWidget* w = widgetOf(v->GetSafeHwnd())) {
       w->setGeometry(area);

@@ -19,6 +19,7 @@ struct CFrameWnd::Layout {
   QPointer<QMenuBar> menuBar;
   QPointer<QWidget> body;
   QPointer<QMdiArea> mdi;
+  QPointer<QWidget> pane;  // a splitter filling the client area (AFX_IDW_PANE_FIRST)
   struct Row {
     std::vector<CControlBar*> bars;
   };
