@@ -230,18 +230,15 @@ int C3DPtB4Mark2D::markSlice(int plane, int position, bool set, WORD code, INT64
   return 1;
 }
 
+int C3DPtB4Mark2D::dispatchSlice(int plane, const std::function<int(int)>& slice) {
+  plane = resolvePlane(plane);
+  if (plane >= 10 && plane <= 12) return slice(plane);
+  AfxMessageBox("Wrong paint plane");
+  return 0;
+}
+
 int C3DPtB4Mark2D::mk1AllPt2D(int plane, int position, int set) {
-  switch (resolvePlane(plane)) {
-    case 10:
-      return mk1AllPt2D_Coronal(position, set);
-    case 11:
-      return mk1AllPt2D_Sagital(position, set);
-    case 12:
-      return mk1AllPt2D_Axial(position, set);
-    default:
-      AfxMessageBox("Wrong paint plane");
-      return 0;
-  }
+  return dispatchSlice(plane, [&](int p) { return markSlice(p, position, set != 0, kMk1, nullptr); });
 }
 
 int C3DPtB4Mark2D::mk1AllPt2D_Axial(int position, int set) { return markSlice(12, position, set != 0, kMk1, nullptr); }
@@ -251,17 +248,7 @@ int C3DPtB4Mark2D::mk1AllPt2D_Coronal(int position, int set) { return markSlice(
 int C3DPtB4Mark2D::mk1AllPt2D_Sagital(int position, int set) { return markSlice(11, position, set != 0, kMk1, nullptr); }
 
 int C3DPtB4Mark2D::mk2AllPt2D(int plane, int position, bool set) {
-  switch (resolvePlane(plane)) {
-    case 10:
-      return mk2AllPt2D_Coronal(position, set);
-    case 11:
-      return mk2AllPt2D_Sagital(position, set);
-    case 12:
-      return mk2AllPt2D_Axial(position, set);
-    default:
-      AfxMessageBox("Wrong paint plane");
-      return 0;
-  }
+  return dispatchSlice(plane, [&](int p) { return markSlice(p, position, set, kMk2, nullptr); });
 }
 
 int C3DPtB4Mark2D::mk2AllPt2D_Axial(int position, int set) { return markSlice(12, position, set != 0, kMk2, nullptr); }
@@ -271,17 +258,10 @@ int C3DPtB4Mark2D::mk2AllPt2D_Coronal(int position, int set) { return markSlice(
 int C3DPtB4Mark2D::mk2AllPt2D_Sagital(int position, int set) { return markSlice(11, position, set != 0, kMk2, nullptr); }
 
 int C3DPtB4Mark2D::mkMkAllPt2D(unsigned short code, int plane, int position, bool set) {
-  switch (resolvePlane(plane)) {
-    case 10:
-      return mkMkAllPt2D_Coronal(code, position, set);
-    case 11:
-      return mkMkAllPt2D_Sagittal(code, position, set);
-    case 12:
-      return mkMkAllPt2D_Axial(code, position, set);
-    default:
-      AfxMessageBox("Wrong paint plane");
-      return 0;
-  }
+  return dispatchSlice(plane, [&](int p) {
+    return p == 10 ? mkMkAllPt2D_Coronal(code, position, set)
+                   : p == 11 ? mkMkAllPt2D_Sagittal(code, position, set) : mkMkAllPt2D_Axial(code, position, set);
+  });
 }
 
 int C3DPtB4Mark2D::mkMkAllPt2D_Axial(unsigned short code, int position, bool set) {

@@ -9,6 +9,8 @@
 
 #include "anatomy/segmentation/3DPtB3Edit.h"
 
+#include <functional>
+
 class C3DPtB4Mark2D : public C3DPtB3Edit {
  public:
   // Seeded marking connects clusters, with a grey tolerance of 36.
@@ -123,5 +125,11 @@ class C3DPtB4Mark2D : public C3DPtB3Edit {
   // The seed voxel of a slice position; false when it lies outside the volume.
   bool seedVoxel(int plane, int position, int u, int v, INT64& x, INT64& y, INT64& z);
   INT64 displaySlice(int plane) const;
+  // The word index of the seed (u, v) in the display slice of a plane when it is unmarked
+  // tissue inside the volume, else -1.
+  INT64 freeSeed(int plane, int u, int v);
+  // Sends plane 10, 11 and 12 to the coronal, sagittal and axial forms; "Wrong paint plane" and
+  // 0 for other codes.
+  int dispatchSlice(int plane, const std::function<int(int)>& slice);
   int markSamePixel3D(int plane, int u, int v, int tolerance, WORD code);
 };

@@ -53,6 +53,16 @@ int planeSteps(int plane, Step (&steps)[4]) {
 
 constexpr Step kSteps3D[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
 
+// Gives the mark to the seed and to the unmarked tissue in [low, high] 6-connected to it
+// inside the box.
+void growFrom(const seggrid::Grid& g, const seggrid::Box& box, INT64 seed, long long low, long long high,
+              WORD code) {
+  seggrid::fill6(
+      g, box, {seed},
+      [&](WORD w, INT64 i) { return i == seed || (grey(w) != 0 && unmarked(w) && inWindow(w, low, high)); },
+      [&](INT64 i) { g.words[i] = marked(g.words[i], code); });
+}
+
 }  // namespace
 
 INT64 C3DPtB4Mark2D::displaySlice(int plane) const {
@@ -123,36 +133,32 @@ int C3DPtB4Mark2D::markConnectPt2DMkMk(unsigned short code, int plane, int posit
   if (plane == 10) box.z0 = box.z1 = z;
   if (plane == 11) box.x0 = box.x1 = x;
   if (plane == 12) box.y0 = box.y1 = y;
-  seggrid::fill6(
-      g, box, {seed},
-      [&](WORD w, INT64 i) { return i == seed || (grey(w) != 0 && unmarked(w) && inWindow(w, low, high)); },
-      [&](INT64 i) { g.words[i] = marked(g.words[i], code); });
+  growFrom(g, box, seed, low, high, code);
   m_nGreyTolerance = t;
   return static_cast<int>(centre);
 }
 
+INT64 C3DPtB4Mark2D::freeSeed(int plane, int u, int v) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  INT64 x = 0, y = 0, z = 0;
+  if (!g.valid() || !seedVoxel(plane, -1, u, v, x, y, z)) return -1;
+  const INT64 seed = g.index(x, y, z);
+  return unmarked(g.words[seed]) && grey(g.words[seed]) != 0 ? seed : -1;
+}
+
 int C3DPtB4Mark2D::markConnectPt3DMkMk(unsigned short code, int plane, int u, int v, int tolerance) {
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return 0;
-  plane = resolvePlane(plane);
-  if (plane < 10 || plane > 12) return 0;
   const int t = clampTolerance(tolerance);
-  INT64 x = 0, y = 0, z = 0;
-  if (!seedVoxel(plane, -1, u, v, x, y, z)) return 0;
-  const INT64 seed = g.index(x, y, z);
-  const WORD seedWord = g.words[seed];
-  if (!unmarked(seedWord) || grey(seedWord) == 0) return 0;
+  const INT64 seed = freeSeed(resolvePlane(plane), u, v);
+  if (seed < 0) return 0;
   int low = 0, high = 0;
-  greyWindow(grey(seedWord), t, low, high);
+  greyWindow(grey(g.words[seed]), t, low, high);
 
   CProgressqv progress;
   progress.showProgress("Finding connecting 3D points ...");
   progress.setRange(0, 200);
   // One queue fill over the whole volume, faces included.
-  seggrid::fill6(
-      g, seggrid::Box::all(g), {seed},
-      [&](WORD w, INT64 i) { return i == seed || (grey(w) != 0 && unmarked(w) && inWindow(w, low, high)); },
-      [&](INT64 i) { g.words[i] = marked(g.words[i], code); });
+  growFrom(g, seggrid::Box::all(g), seed, low, high, code);
   progress.setPosition(200);
   m_nGreyTolerance = t;
   return 0;
@@ -162,14 +168,10 @@ int C3DPtB4Mark2D::markConnectPt3DMkMk(unsigned short code, int plane, int u, in
 
 int C3DPtB4Mark2D::markSamePixel2DMkMk(unsigned short code, int plane, int /*unused*/, int u, int v, int tolerance) {
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return 0;
-  plane = resolvePlane(plane);
-  if (plane < 10 || plane > 12) return 0;
   const int t = clampTolerance(tolerance);
-  INT64 x = 0, y = 0, z = 0;
-  if (!seedVoxel(plane, -1, u, v, x, y, z)) return 0;
-  WORD& seedWord = g.at(x, y, z);
-  if (!unmarked(seedWord) || grey(seedWord) == 0) return 0;
+  const INT64 seed = freeSeed(resolvePlane(plane), u, v);
+  if (seed < 0) return 0;
+  WORD& seedWord = g.words[seed];
   seedWord = marked(seedWord, code);
   int low = 0, high = 0;
   greyWindow(grey(seedWord), t, low, high);
