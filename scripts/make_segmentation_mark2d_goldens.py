@@ -194,6 +194,35 @@ def main():
         after, res = connect3d(volumes[4][3], volumes[4][1], plane, u, v, 0, 0x1000)
         cases.append((1, 4, plane, -1, u, v, -1, 0, 0x1000, 0, res, after))
 
+    # A larger volume with long winding regions, so that a fill has to turn back along every
+    # axis; seeds in all three planes.
+    shape = (14, 11, 12)
+    big = make_volume(shape, rng, [0, 50, 50, 50, 50, 52, 60], 0.03)
+    volumes.append((shape, (6, 5, 7), 45, big))
+    vi = len(volumes) - 1
+    for plane in (10, 11, 12):
+        for k in range(3):
+            while True:
+                x, y, z = (int(rng.integers(0, n)) for n in shape)
+                if int(big[x, y, z]) == 50:
+                    break
+            u, v = {10: (x, y), 11: (z, y), 12: (x, z)}[plane]
+            position = (x, y, z)[fixed_axis(plane)]
+            after, res = connect2d(big, volumes[vi][1], plane, position, u, v, -1, k, 0x2000)
+            cases.append((0, vi, plane, position, u, v, -1, k, 0x2000, 0, res, after))
+        disp = volumes[vi][1]
+        for k in range(2):
+            axis = fixed_axis(plane)
+            while True:
+                p3 = [int(rng.integers(0, n)) for n in shape]
+                p3[axis] = disp[axis]
+                if int(big[tuple(p3)]) == 50:
+                    break
+            x, y, z = p3
+            u, v = {10: (x, y), 11: (z, y), 12: (x, z)}[plane]
+            after, res = connect3d(big, disp, plane, u, v, k, 0x1000)
+            cases.append((1, vi, plane, -1, u, v, -1, k, 0x1000, 0, res, after))
+
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, 'w') as f:
         f.write('// Written by scripts/make_segmentation_mark2d_goldens.py; do not edit.\n')
