@@ -280,26 +280,28 @@ void fixedFromDisplay(const CAnaDataqv& a, int plane, int& x, int& y, int& z) {
   if (plane == 12 && y == -1) y = slice(a.planeY, a.dimY);
 }
 
+// Calls f on every in-plane neighbour of (x, y, z) inside the volume, the fixed coordinate -1
+// taken from the display slice; how many times f returned true. 0 without voxels or for an
+// unknown plane.
+template <class F>
+int inPlaneNeighbours(CAnaDataqv* volume, int plane, int x, int y, int z, F f) {
+  const seggrid::Grid g = seggrid::gridOf(volume);
+  if (!g.valid()) return 0;
+  Step steps[4];
+  const int count = planeSteps(plane, steps);
+  fixedFromDisplay(*volume, plane, x, y, z);
+  return forNeighbours(g, x, y, z, steps, count, f);
+}
+
 }  // namespace
 
 int C3DPtB4Mark2D::markNeighbor2DMkMk(unsigned short code, int plane, int x, int y, int z, int low, int high) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return 0;
-  plane = resolvePlane(plane);
-  Step steps[4];
-  const int count = planeSteps(plane, steps);
-  fixedFromDisplay(*m_pAnaData, plane, x, y, z);
-  return forNeighbours(g, x, y, z, steps, count,
-                       [&](WORD& w) { return inWindow(w, low, high) && markTissue(w, code); });
+  return inPlaneNeighbours(m_pAnaData, resolvePlane(plane), x, y, z,
+                           [&](WORD& w) { return inWindow(w, low, high) && markTissue(w, code); });
 }
 
 int C3DPtB4Mark2D::markNeighbor2DMk1(int plane, int x, int y, int z, int low, int high) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return 0;
-  Step steps[4];
-  const int count = planeSteps(plane, steps);
-  fixedFromDisplay(*m_pAnaData, plane, x, y, z);
-  return forNeighbours(g, x, y, z, steps, count, [&](WORD& w) {
+  return inPlaneNeighbours(m_pAnaData, plane, x, y, z, [&](WORD& w) {
     if (grey(w) == 0 || !inWindow(w, low, high) || mark(w) == kMk1 || mark(w) == kMk2) return false;
     markTissue(w, kMk1);
     return true;
@@ -307,12 +309,7 @@ int C3DPtB4Mark2D::markNeighbor2DMk1(int plane, int x, int y, int z, int low, in
 }
 
 int C3DPtB4Mark2D::markNeighbor2DMk2(int plane, int x, int y, int z, int low, int high) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return 0;
-  Step steps[4];
-  const int count = planeSteps(plane, steps);
-  fixedFromDisplay(*m_pAnaData, plane, x, y, z);
-  return forNeighbours(g, x, y, z, steps, count, [&](WORD& w) {
+  return inPlaneNeighbours(m_pAnaData, plane, x, y, z, [&](WORD& w) {
     if (grey(w) == 0 || !inWindow(w, low, high) || !(unmarked(w) || mark(w) > kMk4)) return false;
     markTissue(w, kMk2);
     return true;
