@@ -1,15 +1,14 @@
 // The neighbour-gradient darkening pass.
 #include "anatomy/segmentation/3DPtB2cNeighborGradientOperator.h"
 
-#include "anatomy/analysis_data/AnaData9File.h"
-#include "anatomy/segmentation/SegmentGrid.h"
-#include "ui/Progress.h"
-
-#include "afx/MessageBox.h"
-
 #include <algorithm>
 #include <new>
 #include <vector>
+
+#include "afx/MessageBox.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/SegmentGrid.h"
+#include "ui/Progress.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ struct Offset {
 
 }  // namespace
 
-int C3DPtB2cNeighborGradientOperator::gradntNeighbWaterShed(int distance, int gradient, int threshold,
-                                                            int lowReduce, int /*highRaise*/) {
+int C3DPtB2cNeighborGradientOperator::gradntNeighbWaterShed(int distance, int gradient, int threshold, int lowReduce,
+                                                            int /*highRaise*/) {
   if (distance <= 0 || gradient <= 0 || threshold <= 0 || lowReduce <= 0) return 0;
   if (m_pAnaData == nullptr || !m_pAnaData->hasAnaData()) return 0;
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
@@ -45,8 +44,8 @@ int C3DPtB2cNeighborGradientOperator::gradntNeighbWaterShed(int distance, int gr
     for (INT64 dy = -ry; dy <= ry; ++dy)
       for (INT64 dz = -rz; dz <= rz; ++dz) {
         if (dx * dx + dy * dy + dz * dz >= limit || (dx == 0 && dy == 0 && dz == 0)) continue;
-        ball.push_back(Offset{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz),
-                              (dx * g.ny + dy) * g.nz + dz});
+        ball.push_back(
+            Offset{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz), (dx * g.ny + dy) * g.nz + dz});
       }
 
   CProgressqv progress;

@@ -1,17 +1,16 @@
 // Skin cuts, deletions and the slice brush.
 #include "anatomy/segmentation/3DPtB3Edit.h"
 
-#include "anatomy/analysis_data/AnaData9File.h"
-#include "anatomy/segmentation/SegmentGrid.h"
-#include "display/slice_renderer/AtmDta2DRnd.h"
-#include "ui/Progress.h"
-
-#include "afx/MessageBox.h"
-
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <vector>
+
+#include "afx/MessageBox.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/SegmentGrid.h"
+#include "display/slice_renderer/AtmDta2DRnd.h"
+#include "ui/Progress.h"
 
 namespace {
 
@@ -62,7 +61,8 @@ void peelWhole(const seggrid::Grid& g, const SideInfo& side, CProgressqv& progre
   const int outer = side.outerAxis, other = 3 - side.lineAxis - side.outerAxis;
   for (INT64 o = 0; o < a.n[outer]; ++o) {
     progress.setPosition(progressValue(base + o));
-    for (INT64 p = 0; p < a.n[other]; ++p) peelLine(g.words, a, side.lineAxis, side.fromHigh, o * a.step[outer] + p * a.step[other]);
+    for (INT64 p = 0; p < a.n[other]; ++p)
+      peelLine(g.words, a, side.lineAxis, side.fromHigh, o * a.step[outer] + p * a.step[other]);
   }
 }
 
@@ -140,13 +140,21 @@ int C3DPtB3Edit::cutSkin(Side side, int whole, int plane, int posA, int posB) {
   return 1;
 }
 
-int C3DPtB3Edit::cutSkinBack(int whole, int plane, int posA, int posB) { return cutSkin(kBack, whole, plane, posA, posB); }
-int C3DPtB3Edit::cutSkinFront(int whole, int plane, int posA, int posB) { return cutSkin(kFront, whole, plane, posA, posB); }
+int C3DPtB3Edit::cutSkinBack(int whole, int plane, int posA, int posB) {
+  return cutSkin(kBack, whole, plane, posA, posB);
+}
+int C3DPtB3Edit::cutSkinFront(int whole, int plane, int posA, int posB) {
+  return cutSkin(kFront, whole, plane, posA, posB);
+}
 int C3DPtB3Edit::cutSkinBottom(int whole, int plane, int posA, int posB) {
   return cutSkin(kBottom, whole, plane, posA, posB);
 }
-int C3DPtB3Edit::cutSkinTop(int whole, int plane, int posA, int posB) { return cutSkin(kTop, whole, plane, posA, posB); }
-int C3DPtB3Edit::cutSkinLeft(int whole, int plane, int posA, int posB) { return cutSkin(kLeft, whole, plane, posA, posB); }
+int C3DPtB3Edit::cutSkinTop(int whole, int plane, int posA, int posB) {
+  return cutSkin(kTop, whole, plane, posA, posB);
+}
+int C3DPtB3Edit::cutSkinLeft(int whole, int plane, int posA, int posB) {
+  return cutSkin(kLeft, whole, plane, posA, posB);
+}
 int C3DPtB3Edit::cutSkinRight(int whole, int plane, int posA, int posB) {
   return cutSkin(kRight, whole, plane, posA, posB);
 }
@@ -238,7 +246,8 @@ int C3DPtB3Edit::deleteByWindow(bool inside) {
   int low = 0, high = 0;
   m_pAnaData->getVisibleRange(&low, &high);
   CProgressqv progress;
-  progress.showProgress(inside ? "Deleting visible 3D points ..." : "Deleting non-visible (low voxel value) 3D points ...");
+  progress.showProgress(inside ? "Deleting visible 3D points ..."
+                               : "Deleting non-visible (low voxel value) 3D points ...");
   progress.setRange(0, progressValue(g.nx));
   const INT64 slab = g.ny * g.nz;
   for (INT64 x = 0; x < g.nx; ++x) {

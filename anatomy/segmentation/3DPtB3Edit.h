@@ -6,9 +6,8 @@
 // position of -1 is the volume's display slice along the fixed axis.
 #pragma once
 
-#include "anatomy/segmentation/3DPtB2cNeighborGradientOperator.h"
-
 #include "afx/Types.h"
+#include "anatomy/segmentation/3DPtB2cNeighborGradientOperator.h"
 
 class C3DPtB3Edit : public C3DPtB2cNeighborGradientOperator {
  public:

@@ -1,34 +1,14 @@
 // Skin cuts, deletions and the slice brush of the point set: the NumPy/scipy goldens of
 // scripts/make_segmentation_edit_goldens.py, the refusals with their texts, clamped slices and
 // brush ends, and the undo records of the brush.
-#include "anatomy/segmentation/3DPtB.h"
-
-#include "anatomy/analysis_data/AnaData9File.h"
-#include "display/slice_renderer/AtmDta2DRnd.h"
-#include "testsupport/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-namespace editgoldens {
-struct WatershedCase {
-  int volume, distance, gradient, threshold, lowReduce;
-  std::vector<int> changes;
-};
-struct InteriorCase {
-  int volume, minimum;
-  std::vector<int> changes;
-};
-struct SkinCase {
-  int volume, side, whole, plane, posA, posB;
-  std::vector<int> changes;
-};
-}  // namespace editgoldens
-
-#include "anatomy/segmentation/tests/data/p17eng1/EditGoldens.inc"
+#include "anatomy/segmentation/tests/PointEditFixture.h"
+#include "testsupport/TestSupport.h"
 
 namespace {
 
@@ -41,42 +21,25 @@ class Points : public C3DPtBqv {
   using C3DPtB3Edit::ptMk2_2D;
 };
 
-struct Volume {
-  Volume(int nx, int ny, int nz, const std::vector<WORD>& words) {
-    WORD* block = new WORD[words.size()];
-    std::copy(words.begin(), words.end(), block);
-    ana.setVoxels(block, nx, ny, nz);
-    ana.planeX = nx / 2, ana.planeY = ny / 2, ana.planeZ = nz / 2;
-    points.m_pAnaData = &ana;
-    points.getAnaDataRnd(true)->anaData = &ana;
-  }
-  explicit Volume(int golden)
-      : Volume(editgoldens::kSizes.at(golden), editgoldens::kSizes.at(golden), editgoldens::kSizes.at(golden),
-               editgoldens::kVolumes.at(golden)) {}
-  std::vector<WORD> words() const {
-    return std::vector<WORD>(ana.get3DPtData(), ana.get3DPtData() + ana.dimX * ana.dimY * ana.dimZ);
-  }
-  WORD at(INT64 x, INT64 y, INT64 z) const { return ana.get3DPtData()[(x * ana.dimY + y) * ana.dimZ + z]; }
-  INT64 index(INT64 x, INT64 y, INT64 z) const { return (x * ana.dimY + y) * ana.dimZ + z; }
-  CAnaDataqv ana;
-  Points points;
-};
-
-std::vector<WORD> applied(const std::vector<WORD>& before, const std::vector<int>& changes) {
-  std::vector<WORD> w = before;
-  for (size_t i = 0; i + 1 < changes.size(); i += 2) w.at(static_cast<size_t>(changes[i])) = static_cast<WORD>(changes[i + 1]);
-  return w;
-}
+using Volume = pointedit::Volume<Points>;
+using pointedit::applied;
 
 int cut(C3DPtBqv& p, int side, int whole, int plane, int a, int b) {
   switch (side) {
-    case 0: return p.cutSkinBack(whole, plane, a, b);
-    case 1: return p.cutSkinFront(whole, plane, a, b);
-    case 2: return p.cutSkinBottom(whole, plane, a, b);
-    case 3: return p.cutSkinTop(whole, plane, a, b);
-    case 4: return p.cutSkinLeft(whole, plane, a, b);
-    case 5: return p.cutSkinRight(whole, plane, a, b);
-    default: return p.cutSkinAll();
+    case 0:
+      return p.cutSkinBack(whole, plane, a, b);
+    case 1:
+      return p.cutSkinFront(whole, plane, a, b);
+    case 2:
+      return p.cutSkinBottom(whole, plane, a, b);
+    case 3:
+      return p.cutSkinTop(whole, plane, a, b);
+    case 4:
+      return p.cutSkinLeft(whole, plane, a, b);
+    case 5:
+      return p.cutSkinRight(whole, plane, a, b);
+    default:
+      return p.cutSkinAll();
   }
 }
 
@@ -121,7 +84,7 @@ TEST(Edit, SlicePeelsOfThePlaneCuts) {
     SCOPED_TRACE(::testing::Message() << "plane " << r.plane << " position " << r.position);
     Volume v(3, 3, 3, std::vector<WORD>(27, 40));
     const int slice = r.position == -1 ? 1 : r.position;
-    const int result = r.plane == 10 ? v.points.cutSkinPlaneCoronal(r.position)
+    const int result = r.plane == 10   ? v.points.cutSkinPlaneCoronal(r.position)
                        : r.plane == 11 ? v.points.cutSkinPlaneSagittal(r.position)
                                        : v.points.cutSkinPlaneAxial(r.position);
     EXPECT_EQ(result, 1);
@@ -143,14 +106,14 @@ TEST(Edit, SkinCutRefusalsNameTheirCause) {
     const char* text;
   };
   const Row rows[] = {
-      {0, 10, 1, 1, "Cut skin back pass wrong plane"},  {1, -1, 1, 1, "Cut skin front pass wrong plane"},
-      {2, 12, 1, 1, "Cut skin top pass wrong plane"},   {3, 13, 1, 1, "Cut skin top pass wrong plane"},
-      {4, 11, 1, 1, "Cut skin left pass wrong plane"},  {5, 11, 1, 1, "Cut skin right pass wrong plane"},
-      {0, 11, 5, 1, "cut skin top X0 error"},           {0, 12, 1, -2, "cut skin top Z0 error"},
-      {1, 11, -2, 1, "cut skin top X0 error"},          {1, 12, 1, 5, "cut skin top Z0 error"},
-      {2, 10, 1, 5, "cut skin top Z0 error"},           {3, 11, 5, 1, "cut skin top X0 error"},
-      {4, 10, 1, 5, "cut skin left Y Slice error"},     {4, 12, 5, 1, "cut skin left Y Slice error"},
-      {5, 10, 1, -2, "cut skin right Z slice error"},   {5, 12, 5, 1, "cut skin right Y slice error"},
+      {0, 10, 1, 1, "Cut skin back pass wrong plane"}, {1, -1, 1, 1, "Cut skin front pass wrong plane"},
+      {2, 12, 1, 1, "Cut skin top pass wrong plane"},  {3, 13, 1, 1, "Cut skin top pass wrong plane"},
+      {4, 11, 1, 1, "Cut skin left pass wrong plane"}, {5, 11, 1, 1, "Cut skin right pass wrong plane"},
+      {0, 11, 5, 1, "cut skin top X0 error"},          {0, 12, 1, -2, "cut skin top Z0 error"},
+      {1, 11, -2, 1, "cut skin top X0 error"},         {1, 12, 1, 5, "cut skin top Z0 error"},
+      {2, 10, 1, 5, "cut skin top Z0 error"},          {3, 11, 5, 1, "cut skin top X0 error"},
+      {4, 10, 1, 5, "cut skin left Y Slice error"},    {4, 12, 5, 1, "cut skin left Y Slice error"},
+      {5, 10, 1, -2, "cut skin right Z slice error"},  {5, 12, 5, 1, "cut skin right Y slice error"},
   };
   Volume v(2);  // 5^3
   const std::vector<WORD> before = v.words();
@@ -297,30 +260,46 @@ TEST(Edit, BrushChangesAndUndoRecords) {
     int recorded;
   };
   const std::vector<Row> rows = {
-      {"erase mark 2 only", [](Points& p) { return p.ptEraseMkMks_2D(0x2000, 0, 0, 2, 1, 10); },
-       {{0, 1, 1, 22}}, 4},
-      {"mark 3 skips empty and marked words", [](Points& p) { return p.ptMkMk_2D(0x3000, 0, 0, 3, 1, 10); },
-       {{2, 0, 1, 0x3000 | 25}, {0, 2, 1, 0x3000 | 25}, {1, 2, 1, 0x3000 | 25}, {2, 1, 1, 0x3000 | 25},
+      {"erase mark 2 only", [](Points& p) { return p.ptEraseMkMks_2D(0x2000, 0, 0, 2, 1, 10); }, {{0, 1, 1, 22}}, 4},
+      {"mark 3 skips empty and marked words",
+       [](Points& p) { return p.ptMkMk_2D(0x3000, 0, 0, 3, 1, 10); },
+       {{2, 0, 1, 0x3000 | 25},
+        {0, 2, 1, 0x3000 | 25},
+        {1, 2, 1, 0x3000 | 25},
+        {2, 1, 1, 0x3000 | 25},
         {2, 2, 1, 0x3000 | 25}},
        9},
-      {"delete voxels", [](Points& p) { return p.ptEraseVxl_2D(1, 0, 0, 2, 10); },
-       {{1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0}}, 4},
-      {"unmark any mark", [](Points& p) { return p.ptEraseMk1_2D(1, 0, 0, 2, 10); },
-       {{1, 0, 1, 11}, {0, 1, 1, 22}, {1, 1, 1, 33}}, 4},
-      {"unmark any mark, second form", [](Points& p) { return p.ptEraseMk2_2D(1, 1, 1, 3, 10); },
-       {{1, 1, 1, 33}, {3, 3, 1, 44}}, 9},
+      {"delete voxels",
+       [](Points& p) { return p.ptEraseVxl_2D(1, 0, 0, 2, 10); },
+       {{1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0}},
+       4},
+      {"unmark any mark",
+       [](Points& p) { return p.ptEraseMk1_2D(1, 0, 0, 2, 10); },
+       {{1, 0, 1, 11}, {0, 1, 1, 22}, {1, 1, 1, 33}},
+       4},
+      {"unmark any mark, second form",
+       [](Points& p) { return p.ptEraseMk2_2D(1, 1, 1, 3, 10); },
+       {{1, 1, 1, 33}, {3, 3, 1, 44}},
+       9},
       {"mark 1", [](Points& p) { return p.ptMk1_2D(1, 0, 0, 1, 10); }, {}, 1},
       {"mark 2", [](Points& p) { return p.ptMk2_2D(1, 2, 0, 1, 10); }, {{2, 0, 1, 0x2000 | 25}}, 1},
-      {"write keeps the mark and clamps the grey", [](Points& p) { return p.write2D(10, 1, 1, 1, 1, 5000); },
-       {{1, 1, 1, 0x3000 | 4095}}, 1},
-      {"write 0 deletes", [](Points& p) { return p.write2D(10, 1, 0, 1, 2, 0); }, {{0, 1, 1, 0}, {1, 1, 1, 0}, {0, 2, 1, 0}, {1, 2, 1, 0}}, 4},
+      {"write keeps the mark and clamps the grey",
+       [](Points& p) { return p.write2D(10, 1, 1, 1, 1, 5000); },
+       {{1, 1, 1, 0x3000 | 4095}},
+       1},
+      {"write 0 deletes",
+       [](Points& p) { return p.write2D(10, 1, 0, 1, 2, 0); },
+       {{0, 1, 1, 0}, {1, 1, 1, 0}, {0, 2, 1, 0}, {1, 2, 1, 0}},
+       4},
       // The last row and column are reachable; a brush beyond them or before them shrinks.
       {"last column", [](Points& p) { return p.ptEraseVxl_2D(1, 3, 3, 1, 10); }, {{3, 3, 1, 0}}, 1},
       {"overhanging the far corner", [](Points& p) { return p.ptEraseVxl_2D(1, 3, 3, 5, 10); }, {{3, 3, 1, 0}}, 1},
       {"overhanging the near corner", [](Points& p) { return p.ptEraseVxl_2D(1, -1, -1, 2, 10); }, {}, 1},
       {"beyond the slice", [](Points& p) { return p.ptEraseVxl_2D(1, 4, 0, 3, 10); }, {}, 0},
-      {"position clamped to the last slice", [](Points& p) { return p.write2D(10, 99, 0, 0, 1, 7); },
-       {{0, 0, 3, 7}}, 1},
+      {"position clamped to the last slice",
+       [](Points& p) { return p.write2D(10, 99, 0, 0, 1, 7); },
+       {{0, 0, 3, 7}},
+       1},
       {"sagittal: u is z", [](Points& p) { return p.ptEraseVxl_2D(0, 2, 1, 1, 11); }, {{0, 1, 2, 0}}, 1},
       {"axial: v is z", [](Points& p) { return p.ptEraseVxl_2D(0, 1, 1, 1, 12); }, {{1, 0, 1, 0}}, 1},
       {"renderer's plane", [](Points& p) { return p.ptMkMk_2D(0x1000, 2, 2, 1, 1, -1); }, {{2, 2, 1, 0x1000 | 25}}, 1},

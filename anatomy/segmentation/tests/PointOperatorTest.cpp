@@ -1,59 +1,17 @@
 // The neighbour-gradient darkening pass, against the NumPy goldens of
 // scripts/make_segmentation_edit_goldens.py, with its refusals and the symmetric window.
-#include "anatomy/segmentation/3DPtB.h"
-
-#include "anatomy/analysis_data/AnaData9File.h"
-#include "display/slice_renderer/AtmDta2DRnd.h"
-#include "testsupport/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace editgoldens {
-struct WatershedCase {
-  int volume, distance, gradient, threshold, lowReduce;
-  std::vector<int> changes;  // index, new word pairs
-};
-struct InteriorCase {
-  int volume, minimum;
-  std::vector<int> changes;
-};
-struct SkinCase {
-  int volume, side, whole, plane, posA, posB;
-  std::vector<int> changes;
-};
-}  // namespace editgoldens
-
-#include "anatomy/segmentation/tests/data/p17eng1/EditGoldens.inc"
+#include "anatomy/segmentation/tests/PointEditFixture.h"
+#include "testsupport/TestSupport.h"
 
 namespace {
 
-struct Volume {
-  Volume(int nx, int ny, int nz, const std::vector<WORD>& words) {
-    WORD* block = new WORD[words.size()];
-    std::copy(words.begin(), words.end(), block);
-    ana.setVoxels(block, nx, ny, nz);
-    ana.planeX = nx / 2, ana.planeY = ny / 2, ana.planeZ = nz / 2;
-    points.m_pAnaData = &ana;
-    points.getAnaDataRnd(true)->anaData = &ana;
-  }
-  explicit Volume(int golden)
-      : Volume(editgoldens::kSizes.at(golden), editgoldens::kSizes.at(golden), editgoldens::kSizes.at(golden),
-               editgoldens::kVolumes.at(golden)) {}
-  std::vector<WORD> words() const {
-    return std::vector<WORD>(ana.get3DPtData(), ana.get3DPtData() + ana.dimX * ana.dimY * ana.dimZ);
-  }
-  CAnaDataqv ana;
-  C3DPtBqv points;
-};
-
-std::vector<WORD> applied(const std::vector<WORD>& before, const std::vector<int>& changes) {
-  std::vector<WORD> w = before;
-  for (size_t i = 0; i + 1 < changes.size(); i += 2) w.at(static_cast<size_t>(changes[i])) = static_cast<WORD>(changes[i + 1]);
-  return w;
-}
+using Volume = pointedit::Volume<C3DPtBqv>;
+using pointedit::applied;
 
 TEST(PointOperator, WatershedMatchesGoldens) {
   for (const auto& c : editgoldens::kWatershed) {
@@ -73,8 +31,8 @@ TEST(PointOperator, WatershedRefusesAndLeavesTheVolume) {
   Volume v(3);
   const std::vector<WORD> before = v.words();
   const WORD* block = v.ana.get3DPtData();
-  for (const Row& r : {Row{0, 10, 100, 3}, Row{1, 0, 100, 3}, Row{1, 10, 0, 3}, Row{1, 10, 100, 0},
-                       Row{-2, 10, 100, 3}, Row{1, -1, 100, 3}, Row{1, 10, -5, 3}, Row{1, 10, 100, -3}}) {
+  for (const Row& r : {Row{0, 10, 100, 3}, Row{1, 0, 100, 3}, Row{1, 10, 0, 3}, Row{1, 10, 100, 0}, Row{-2, 10, 100, 3},
+                       Row{1, -1, 100, 3}, Row{1, 10, -5, 3}, Row{1, 10, 100, -3}}) {
     EXPECT_EQ(v.points.gradntNeighbWaterShed(r.distance, r.gradient, r.threshold, r.lowReduce, 0), 0);
     EXPECT_EQ(v.words(), before);
     EXPECT_EQ(v.ana.get3DPtData(), block);
@@ -99,11 +57,11 @@ TEST(PointOperator, WatershedWindowIsSymmetric) {
   ASSERT_EQ(v.points.gradntNeighbWaterShed(1, 20, 50, 4, 0), 1);
   const std::vector<WORD> out = v.words();
   auto got = [&](int x, int y, int z) { return out[static_cast<size_t>((x * n + y) * n + z)]; };
-  EXPECT_EQ(got(2, 2, 2), 0x3000);  // three bright faces take 12 off grey 10: clamped to 0
-  EXPECT_EQ(got(3, 2, 2), 100);     // at or above the threshold: unchanged
-  EXPECT_EQ(got(0, 2, 2), 10);      // two steps away from every bright voxel at d = 1
+  EXPECT_EQ(got(2, 2, 2), 0x3000);      // three bright faces take 12 off grey 10: clamped to 0
+  EXPECT_EQ(got(3, 2, 2), 100);         // at or above the threshold: unchanged
+  EXPECT_EQ(got(0, 2, 2), 10);          // two steps away from every bright voxel at d = 1
   EXPECT_EQ(got(1, 2, 2), 10 - 2 * 4);  // diagonal to two bright voxels (length 1.41 truncates to 1)
-  EXPECT_EQ(got(1, 1, 1), 10);      // (2, 2, 3) is at length 2.45 from it
+  EXPECT_EQ(got(1, 1, 1), 10);          // (2, 2, 3) is at length 2.45 from it
   EXPECT_EQ(got(0, 0, 0), 0);
   EXPECT_EQ(got(4, 4, 4), 0x1000);
 }
