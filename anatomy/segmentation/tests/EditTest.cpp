@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "anatomy/segmentation/tests/PointEditFixture.h"
@@ -350,6 +351,61 @@ TEST(Edit, BrushRefusals) {
   EXPECT_EQ(v.at(2, 2, 1), 0);
   EXPECT_EQ(v.at(1, 1, 1), 0x3000 | 33);
   EXPECT_TRUE(v.ana.pointBag.entries.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Volumes of extent 1 and 2 with slices, corners and sizes far outside: every word index stays
+// inside the volume (the sanitizer run checks the reads), and every undo record names a voxel
+// of the volume.
+TEST(Edit, TinyVolumesAndWildArgumentsStayInside) {
+  testsupport::MessageBoxRecorder boxes;
+  struct Shape {
+    int nx, ny, nz;
+  };
+  const int wild[] = {-1, -2, 0, 1, 2, 99, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  for (const Shape& s : {Shape{1, 1, 1}, Shape{2, 1, 1}, Shape{1, 2, 2}, Shape{2, 2, 2}, Shape{1, 3, 2}}) {
+    SCOPED_TRACE(::testing::Message() << s.nx << "x" << s.ny << "x" << s.nz);
+    const int n = s.nx * s.ny * s.nz;
+    std::vector<WORD> words(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) words[static_cast<size_t>(i)] = static_cast<WORD>((i % 3) * 0x1000 + 10 + 7 * i);
+    Volume v(s.nx, s.ny, s.nz, words);
+    for (int d : {1, 3, std::numeric_limits<int>::max()})
+      EXPECT_EQ(v.points.gradntNeighbWaterShed(d, 1, 4000, 1, 0), 1);
+    // Fewer than three voxels on an axis: no voxel has six neighbours.
+    const std::vector<WORD> beforeInterior = v.words();
+    EXPECT_EQ(v.points.deleteNonSurfacePts(), 1);
+    EXPECT_EQ(v.words(), beforeInterior);
+    for (int plane : {10, 11, 12, -1, 0, 13}) {
+      for (int p : wild) {
+        v.ana.planeX = v.ana.planeY = v.ana.planeZ = p;
+        for (int side = 0; side < 6; ++side) {
+          cut(v.points, side, 0, plane, p, p);
+          cut(v.points, side, 0, plane, -1, -1);
+        }
+        v.points.cutSkinPlaneAxial(p);
+        v.points.cutSkinPlaneCoronal(p);
+        v.points.cutSkinPlaneSagittal(p);
+        for (int q : wild) {
+          EXPECT_EQ(v.points.deleteRectOut(0, plane, p, q, p, p, q), 1);
+          v.points.erasher(0, plane, p, q, p, static_cast<unsigned>(q));
+          v.points.ptEraseVxl_2D(p, q, p, q, plane);
+          v.points.ptEraseMkMks_2D(0x1000, p, q, q, p, plane);
+          v.points.ptMkMk_2D(0x2000, q, q, p, p, plane);
+          v.points.write2D(plane, p, q, p, static_cast<unsigned>(q), 77);
+          v.points.ptMk1_2D(p, q, q, static_cast<unsigned>(p), plane);
+          v.points.ptEraseMk1_2D(p, p, q, q, plane);
+        }
+      }
+    }
+    for (const auto& e : v.ana.pointBag.entries) {
+      EXPECT_GE(e.voxelIndex, 0);
+      EXPECT_LT(e.voxelIndex, n);
+    }
+    EXPECT_EQ(v.points.cutSkinAll(), 1);
+  }
 }
 
 }  // namespace
