@@ -1,2 +1,2 @@
-// C3DPtB2aBasicOperate: basic point operations: grey thresholds, clears and copies over the whole volume.
+// The basic-operation layer has no operations of its own.
 #include "anatomy/segmentation/3DPtB2aBasicOperate.h"

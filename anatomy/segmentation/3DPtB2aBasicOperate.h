@@ -1,4 +1,5 @@
-// C3DPtB2aBasicOperate: basic point operations: grey thresholds, clears and copies over the whole volume.
+// C3DPtB2aBasicOperate: a layer of the point-set chain that adds nothing of its own; it keeps
+// the chain's shape between the shape ranges and the visibility layer.
 #pragma once
 
 #include "anatomy/segmentation/3DPtB1Process.h"

@@ -1,2 +1,2 @@
-// C3DPtB2bVisibilityOperate: visibility operations on the volume's points.
+// The visibility layer has no operations of its own.
 #include "anatomy/segmentation/3DPtB2bVisibilityOperate.h"

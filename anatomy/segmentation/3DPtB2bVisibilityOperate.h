@@ -1,4 +1,5 @@
-// C3DPtB2bVisibilityOperate: visibility operations on the volume's points.
+// C3DPtB2bVisibilityOperate: a layer of the point-set chain that adds nothing of its own; it
+// keeps the chain's shape between the basic layer and the neighbour-gradient layer.
 #pragma once
 
 #include "anatomy/segmentation/3DPtB2aBasicOperate.h"
