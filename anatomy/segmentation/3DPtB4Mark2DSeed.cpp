@@ -55,60 +55,12 @@ int planeSteps(int plane, Step (&steps)[4]) {
 
 constexpr Step kSteps3D[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
 
-// The closure of seggrid::fill6 (every voxel inside the box 6-connected to a seed through
-// admitted voxels, visited once), found run by run along Z: a run is taken whole and the rows
-// beside it are scanned for new runs. Walking the words in memory order makes it several times
-// faster than a voxel queue on whole volumes (47 ms against 355 ms for 4.1 million voxels of a
-// 256^3 volume). The visiting order is by runs, not breadth-first.
-template <class Accept, class Visit>
-INT64 fillRuns6(const seggrid::Grid& g, const seggrid::Box& box, INT64 seed, Accept accept, Visit visit) {
-  if (!g.valid() || box.empty() || seed < 0 || seed >= g.size()) return 0;
-  INT64 sx0, sy0, sz0;
-  g.coords(seed, sx0, sy0, sz0);
-  if (!box.contains(sx0, sy0, sz0)) return 0;
-  std::vector<std::uint8_t> seen(static_cast<size_t>(g.size()), 0);
-  auto open = [&](INT64 i) { return !seen[static_cast<size_t>(i)] && accept(g.words[i], i); };
-  const INT64 stepX = g.ny * g.nz, stepY = g.nz;
-  std::vector<INT64> pending{seed};
-  INT64 count = 0;
-  while (!pending.empty()) {
-    const INT64 i = pending.back();
-    pending.pop_back();
-    if (!open(i)) continue;
-    INT64 x, y, z;
-    g.coords(i, x, y, z);
-    const INT64 row = i - z;
-    INT64 z0 = z, z1 = z;
-    while (z0 > box.z0 && open(row + z0 - 1)) --z0;
-    while (z1 < box.z1 && open(row + z1 + 1)) ++z1;
-    for (INT64 k = z0; k <= z1; ++k) {
-      seen[static_cast<size_t>(row + k)] = 1;
-      visit(row + k);
-      ++count;
-    }
-    // The start of every open run of the neighbouring row over z0 .. z1 waits its turn.
-    auto scan = [&](INT64 other) {
-      bool inside = false;
-      for (INT64 k = z0; k <= z1; ++k) {
-        const bool now = open(other + k);
-        if (now && !inside) pending.push_back(other + k);
-        inside = now;
-      }
-    };
-    if (x > box.x0) scan(row - stepX);
-    if (x < box.x1) scan(row + stepX);
-    if (y > box.y0) scan(row - stepY);
-    if (y < box.y1) scan(row + stepY);
-  }
-  return count;
-}
-
 // Gives the mark to the seed and to the unmarked tissue in [low, high] 6-connected to it
 // inside the box.
 void growFrom(const seggrid::Grid& g, const seggrid::Box& box, INT64 seed, long long low, long long high,
               WORD code) {
-  fillRuns6(
-      g, box, seed,
+  seggrid::fill6(
+      g, box, {seed},
       [&](WORD w, INT64 i) { return i == seed || (grey(w) != 0 && unmarked(w) && inWindow(w, low, high)); },
       [&](INT64 i) { g.words[i] = marked(g.words[i], code); });
 }

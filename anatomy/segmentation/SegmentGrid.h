@@ -1,5 +1,5 @@
-// The voxel grid of the volume being segmented, clamped boxes on it and the 6-connected queue
-// fill that every growing, filling and connected-marking operation of the point set uses.
+// The voxel grid of the volume being segmented, clamped boxes on it and the 6-connected
+// region fill that every growing, filling and connected-marking operation of the point set uses.
 // Words are stored x-major: index = (x * ny + y) * nz + z.
 #pragma once
 
@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 class CAnaDataqv;
@@ -55,40 +54,52 @@ struct Box {
 };
 
 // Visits, once each, every voxel inside the box that is 6-connected to a seed through voxels
-// that accept(word, index) admits; seeds outside the box or not admitted are skipped. visit is
-// called with the word index in breadth-first order. The number of voxels visited.
+// that accept(word, index) admits; seeds outside the box or not admitted are skipped. The region
+// is walked run by run along z (the fastest axis), which keeps memory access in order: visit is
+// called with the word index, a whole run at a time, in no particular order between runs.
+// accept is asked before a run is visited, so visit may change the words it is given. The number
+// of voxels visited.
 template <class Accept, class Visit>
 INT64 fill6(const Grid& g, const Box& box, const std::vector<INT64>& seeds, Accept accept, Visit visit) {
   if (!g.valid() || box.empty()) return 0;
   std::vector<std::uint8_t> seen(static_cast<size_t>(g.size()), 0);
-  std::deque<INT64> queue;
-  auto push = [&](INT64 x, INT64 y, INT64 z) {
-    if (!box.contains(x, y, z)) return;
-    const INT64 i = g.index(x, y, z);
-    if (seen[static_cast<size_t>(i)] || !accept(g.words[i], i)) return;
-    seen[static_cast<size_t>(i)] = 1;
-    queue.push_back(i);
-  };
+  auto open = [&](INT64 i) { return !seen[static_cast<size_t>(i)] && accept(g.words[i], i); };
+  const INT64 stepX = g.ny * g.nz, stepY = g.nz;
+  std::vector<INT64> pending;
   for (INT64 s : seeds) {
     if (s < 0 || s >= g.size()) continue;
     INT64 x, y, z;
     g.coords(s, x, y, z);
-    push(x, y, z);
+    if (box.contains(x, y, z)) pending.push_back(s);
   }
   INT64 count = 0;
-  while (!queue.empty()) {
-    const INT64 i = queue.front();
-    queue.pop_front();
-    visit(i);
-    ++count;
+  while (!pending.empty()) {
+    const INT64 i = pending.back();
+    pending.pop_back();
+    if (!open(i)) continue;
     INT64 x, y, z;
     g.coords(i, x, y, z);
-    push(x - 1, y, z);
-    push(x + 1, y, z);
-    push(x, y - 1, z);
-    push(x, y + 1, z);
-    push(x, y, z - 1);
-    push(x, y, z + 1);
+    const INT64 row = i - z;
+    INT64 z0 = z, z1 = z;
+    while (z0 > box.z0 && open(row + z0 - 1)) --z0;
+    while (z1 < box.z1 && open(row + z1 + 1)) ++z1;
+    for (INT64 k = z0; k <= z1; ++k) seen[static_cast<size_t>(row + k)] = 1;
+    // The start of every open run of the four neighbouring rows over z0 .. z1 waits its turn;
+    // they are found before this run's words are handed to visit.
+    auto scan = [&](INT64 other) {
+      bool inside = false;
+      for (INT64 k = z0; k <= z1; ++k) {
+        const bool now = open(other + k);
+        if (now && !inside) pending.push_back(other + k);
+        inside = now;
+      }
+    };
+    if (x > box.x0) scan(row - stepX);
+    if (x < box.x1) scan(row + stepX);
+    if (y > box.y0) scan(row - stepY);
+    if (y < box.y1) scan(row + stepY);
+    for (INT64 k = z0; k <= z1; ++k) visit(row + k);
+    count += z1 - z0 + 1;
   }
   return count;
 }
