@@ -3,6 +3,7 @@
 #include "anatomy/segmentation/3DPtB4Mark3D.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/Mark3DSpanFill.h"
 #include "anatomy/segmentation/SegmentGrid.h"
 #include "ui/Progress.h"
 
@@ -27,15 +28,18 @@ bool takeable(WORD w, int low, int high) { return unmarked(w) && grey(w) != 0 &&
 
 int clampCount(INT64 n) { return static_cast<int>(std::min<INT64>(n, INT_MAX)); }
 
-// Grows code from the seeds through every 6-connected voxel that carries code and passes
-// spreads, or that is takeable; the takeable ones get code. The number of voxels marked.
+// Grows code from every voxel of the box that carries code and passes spreads, through every
+// 6-connected voxel that does so too or that is takeable; the takeable ones get code. The
+// number of voxels marked.
 template <class Spreads>
-INT64 grow(const seggrid::Grid& g, const seggrid::Box& box, const std::vector<INT64>& seeds, WORD code, int low,
-           int high, Spreads spreads) {
+INT64 grow(const seggrid::Grid& g, const seggrid::Box& box, WORD code, int low, int high, Spreads spreads) {
   INT64 marked = 0;
-  seggrid::fill6(
-      g, box, seeds,
-      [&](WORD w, INT64) { return (segword::mark(w) == code && spreads(w)) || takeable(w, low, high); },
+  mark3dfill::spanFill6Classified(
+      g, box,
+      [&](WORD w, INT64) {
+        if (segword::mark(w) == code && spreads(w)) return 2;
+        return takeable(w, low, high) ? 1 : 0;
+      },
       [&](INT64 i) {
         WORD& w = g.words[i];
         if (unmarked(w)) {
@@ -44,21 +48,6 @@ INT64 grow(const seggrid::Grid& g, const seggrid::Box& box, const std::vector<IN
         }
       });
   return marked;
-}
-
-// Every voxel of the box that carries code and passes spreads.
-template <class Spreads>
-std::vector<INT64> seedsOf(const seggrid::Grid& g, const seggrid::Box& box, WORD code, Spreads spreads) {
-  std::vector<INT64> seeds;
-  for (INT64 x = box.x0; x <= box.x1; ++x)
-    for (INT64 y = box.y0; y <= box.y1; ++y) {
-      const INT64 row = g.index(x, y, 0);
-      for (INT64 z = box.z0; z <= box.z1; ++z) {
-        const WORD w = g.words[row + z];
-        if (segword::mark(w) == code && spreads(w)) seeds.push_back(row + z);
-      }
-    }
-  return seeds;
 }
 
 // The box of inclusive ends, each clamped into its axis without reordering: an end below its
@@ -72,6 +61,24 @@ seggrid::Box inclusiveBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, 
 seggrid::Box exclusiveBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
   return seggrid::Box{std::max<INT64>(x0, 0), std::min(x1, g.nx) - 1, std::max<INT64>(y0, 0),
                       std::min(y1, g.ny) - 1, std::max<INT64>(z0, 0), std::min(z1, g.nz) - 1};
+}
+
+// The volume's grid for the cube operations, after "Clean empty cube" when it has no voxels.
+seggrid::Grid cubeGrid(CAnaDataqv* volume) {
+  const seggrid::Grid g = seggrid::gridOf(volume);
+  if (!g.valid()) AfxMessageBox("Clean empty cube");
+  return g;
+}
+
+// Calls f(word) for every voxel of the box.
+template <class F>
+void eachInBox(const seggrid::Grid& g, const seggrid::Box& box, F f) {
+  if (box.empty()) return;
+  for (INT64 x = box.x0; x <= box.x1; ++x)
+    for (INT64 y = box.y0; y <= box.y1; ++y) {
+      WORD* row = g.words + g.index(x, y, 0);
+      for (INT64 z = box.z0; z <= box.z1; ++z) f(row[z]);
+    }
 }
 
 // Calls f(word) for each voxel of the six axis rays of reach voxels from (x, y, z), clipped
@@ -101,7 +108,7 @@ int C3DPtB4Mark3D::aggregatePtsMk1(int low, int high) {
   if (!g.valid()) return 0;
   auto spreads = [&](WORD w) { return grey(w) != 0 && inWindow(w, low, high); };
   const seggrid::Box box = seggrid::Box::all(g);
-  grow(g, box, seedsOf(g, box, segword::kMk1, spreads), segword::kMk1, low, high, spreads);
+  grow(g, box, segword::kMk1, low, high, spreads);
   return 1;
 }
 
@@ -114,7 +121,7 @@ int C3DPtB4Mark3D::markMarkedQaulifyNeighbor3D(unsigned short mark, int low, int
   progress.setRange(0, 100);
   auto spreads = [](WORD) { return true; };
   const seggrid::Box box = seggrid::Box::all(g);
-  const INT64 marked = grow(g, box, seedsOf(g, box, code, spreads), code, low, high, spreads);
+  const INT64 marked = grow(g, box, code, low, high, spreads);
   progress.setPosition(100);
   return clampCount(marked);
 }
@@ -128,7 +135,7 @@ int C3DPtB4Mark3D::marksMatchNeighbors3D(int low, int high, unsigned short mark)
   progress.setRange(0, 100);
   auto spreads = [&](WORD w) { return inWindow(w, low, high); };
   const seggrid::Box box = seggrid::Box::all(g);
-  grow(g, box, seedsOf(g, box, code, spreads), code, low, high, spreads);
+  grow(g, box, code, low, high, spreads);
   progress.setPosition(100);
   return 1;
 }
@@ -146,8 +153,7 @@ int C3DPtB4Mark3D::cubeFindConnectMk1(int xFrom, int xTo, int yFrom, int yTo, in
   const seggrid::Box box = exclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo);
   if (!box.empty()) {
     auto spreads = [](WORD) { return true; };
-    std::vector<INT64> seeds = seedsOf(g, box, segword::kMk1, spreads);
-    grow(g, box, seeds, segword::kMk1, low, high, spreads);
+    grow(g, box, segword::kMk1, low, high, spreads);
   }
   progress.setPosition(200);
   m_nGreyTolerance = high - low;
@@ -204,18 +210,14 @@ int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int rad
   int most = value, least = value;
   const seggrid::Box box = inclusiveBox(g, INT64{x} - radius, INT64{x} + radius, INT64{y} - radius,
                                         INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
-  if (radius >= 0) {
-    for (INT64 i = box.x0; i <= box.x1; ++i)
-      for (INT64 j = box.y0; j <= box.y1; ++j)
-        for (INT64 k = box.z0; k <= box.z1; ++k) {
-          WORD& w = g.at(i, j, k);
-          const int v = grey(w);
-          if (v == 0 || v < low || v > high) continue;
-          w = segword::marked(w, segword::kMk1);
-          most = std::max(most, v);
-          least = std::min(least, v);
-        }
-  }
+  if (radius >= 0)
+    eachInBox(g, box, [&](WORD& w) {
+      const int v = grey(w);
+      if (v == 0 || v < low || v > high) return;
+      w = segword::marked(w, segword::kMk1);
+      most = std::max(most, v);
+      least = std::min(least, v);
+    });
   m_dilation.m_nGreyMax = most;
   m_dilation.m_nGreyMin = least;
   m_dilation.m_nSeedX = x;
@@ -225,39 +227,23 @@ int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int rad
 }
 
 int C3DPtB4Mark3D::mk1Cube(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int set) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  const seggrid::Box box = inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo);
-  if (box.empty()) return 1;
-  for (INT64 x = box.x0; x <= box.x1; ++x)
-    for (INT64 y = box.y0; y <= box.y1; ++y)
-      for (INT64 z = box.z0; z <= box.z1; ++z) {
-        WORD& w = g.at(x, y, z);
-        if (set)
-          w = w != 0 ? segword::marked(w, segword::kMk1) : w;
-        else if (segword::mark(w) == segword::kMk1)
-          w = segword::unmarkedWord(w);
-      }
+  const seggrid::Grid g = cubeGrid(m_pAnaData);
+  if (!g.valid()) return 0;
+  eachInBox(g, inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo), [&](WORD& w) {
+    if (set)
+      w = w != 0 ? segword::marked(w, segword::kMk1) : w;
+    else if (segword::mark(w) == segword::kMk1)
+      w = segword::unmarkedWord(w);
+  });
   return 1;
 }
 
 int C3DPtB4Mark3D::deleteCubePtMk1(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int insideMk1) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  const seggrid::Box box = inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo);
-  if (box.empty()) return 1;
-  for (INT64 x = box.x0; x <= box.x1; ++x)
-    for (INT64 y = box.y0; y <= box.y1; ++y)
-      for (INT64 z = box.z0; z <= box.z1; ++z) {
-        WORD& w = g.at(x, y, z);
-        if ((segword::mark(w) == segword::kMk1) == (insideMk1 != 0)) w = 0;
-      }
+  const seggrid::Grid g = cubeGrid(m_pAnaData);
+  if (!g.valid()) return 0;
+  eachInBox(g, inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo), [&](WORD& w) {
+    if ((segword::mark(w) == segword::kMk1) == (insideMk1 != 0)) w = 0;
+  });
   return 1;
 }
 

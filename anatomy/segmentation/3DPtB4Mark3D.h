@@ -1,7 +1,8 @@
 // C3DPtB4Mark3D: marking in 3D, region growing and directional layers.
 //
-// Every growth is one 6-connected queue fill (seggrid::fill6), so a region is the whole
-// connected closure however it winds, and a voxel of grey 0 (no tissue) is never marked.
+// Every growth is one 6-connected fill (the run-wise form of seggrid::fill6), so a region is
+// the whole connected closure however it winds, and a voxel of grey 0 (no tissue) is never
+// marked.
 #pragma once
 
 #include "anatomy/segmentation/3DPtB4Mark2D.h"

@@ -101,10 +101,6 @@ struct CleanLine {
 // The order in which the six-side passes run.
 constexpr Side kAllSides[] = {Side::Back, Side::Bottom, Side::Front, Side::Left, Side::Right, Side::Top};
 
-}  // namespace
-
-namespace {
-
 // One Mk1 layer pass of a side with the point set's settings.
 int markLayerMk1(CAnaDataqv* volume, Side side, const char* text, UINT32 layers, bool all, bool visible) {
   const seggrid::Grid g = seggrid::gridOf(volume);

@@ -3,6 +3,8 @@
 #include "anatomy/segmentation/3DPtB.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/Mark3DSpanFill.h"
+#include "anatomy/segmentation/SegmentGrid.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -454,6 +456,33 @@ TEST(Mark3D, AllDirectionLayerOfASolidBlockIsItsShell) {
   // Cleaning one Mk1 layer from every face takes the shell's marks off again.
   EXPECT_EQ(v.points.cleanAllDirectionLayerMk1(1, false), 1);
   for (WORD w : v.words()) EXPECT_LT(w, 0x1000);
+}
+
+// The run-wise fill visits exactly the voxels of the queue fill, once each, for random masks
+// around the percolation density, boxes that cut the volume, and seeds inside, outside and
+// rejected.
+TEST(Mark3D, RunWiseFillVisitsTheQueueFillsVoxels) {
+  unsigned s = 12345;
+  auto next = [&] { return (s = s * 1103515245u + 12345u) >> 16; };
+  for (int trial = 0; trial < 40; ++trial) {
+    SCOPED_TRACE(::testing::Message() << "trial " << trial);
+    const INT64 nx = 1 + next() % 9, ny = 1 + next() % 9, nz = 1 + next() % 9;
+    std::vector<WORD> words(static_cast<size_t>(nx * ny * nz));
+    const unsigned density = 30 + next() % 50;
+    for (WORD& w : words) w = static_cast<WORD>(next() % 100 < density ? 1 : 0);
+    seggrid::Grid g{words.data(), nx, ny, nz};
+    const seggrid::Box box = trial % 3 == 0 ? seggrid::Box::all(g)
+                                            : seggrid::Box::clamped(g, next() % nx, next() % nx, next() % ny,
+                                                                    next() % ny, next() % nz, next() % nz);
+    std::vector<INT64> seeds = {-1, g.size()};
+    for (int k = 0; k < 3; ++k) seeds.push_back(next() % g.size());
+    auto accept = [](WORD w, INT64) { return w != 0; };
+    std::vector<int> byQueue(words.size(), 0), byRuns(words.size(), 0);
+    const INT64 a = seggrid::fill6(g, box, seeds, accept, [&](INT64 i) { ++byQueue[static_cast<size_t>(i)]; });
+    const INT64 b = mark3dfill::spanFill6(g, box, seeds, accept, [&](INT64 i) { ++byRuns[static_cast<size_t>(i)]; });
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(byQueue, byRuns);
+  }
 }
 
 }  // namespace
