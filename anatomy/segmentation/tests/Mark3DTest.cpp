@@ -458,6 +458,60 @@ TEST(Mark3D, AllDirectionLayerOfASolidBlockIsItsShell) {
   for (WORD w : v.words()) EXPECT_LT(w, 0x1000);
 }
 
+// Every operation on volumes of extents 1 and 2 with coordinates, reaches and radii far
+// outside: nothing is read or written outside the volume (the sanitizer run watches), and no
+// operation gives a mark to air.
+TEST(Mark3D, TinyVolumesAndFarCoordinates) {
+  constexpr int kFar = 2147483647, kNear = -2147483647 - 1;
+  const std::vector<std::function<void(C3DPtBqv&)>> ops = {
+      [](C3DPtBqv& p) { p.aggregatePtsMk1(kNear, kFar); },
+      [](C3DPtBqv& p) { p.markMarkedQaulifyNeighbor3D(kMk1, 0, kFar); },
+      [](C3DPtBqv& p) { p.marksMatchNeighbors3D(kNear, kFar, kMk2); },
+      [](C3DPtBqv& p) { p.cubeFindConnectMk1(kNear, kFar, kNear, kFar, kNear, kFar, 0, 0, 0, 0, 4095); },
+      [](C3DPtBqv& p) { p.cubeFindConnectMk1(kFar, kNear, 1, 0, 5, -5, 1, 1, 1, 0, 4095); },
+      [](C3DPtBqv& p) {
+        int w[2];
+        p.cubePickConnectMk1(kNear, kFar, kNear, kFar, kNear, kFar, 1, 0, 1, kFar, w);
+      },
+      [](C3DPtBqv& p) { p.mark3DPtMk1(kFar, kNear, 1); },
+      [](C3DPtBqv& p) {
+        int r[2] = {kNear, kFar};
+        p.mark3DPtMk1Range(kFar, kNear, kFar, r, kFar);
+      },
+      [](C3DPtBqv& p) {
+        int r[2] = {0, 4095};
+        p.mark3DPtMk1Range(kNear, 0, kNear, r, -3);
+      },
+      [](C3DPtBqv& p) { p.mk1Cube(kNear, kFar, kNear, kFar, kNear, kFar, 1); },
+      [](C3DPtBqv& p) { p.deleteCubePtMk1(kFar, kFar, kNear, kNear, 0, 0, 0); },
+      [](C3DPtBqv& p) { p.turnNeighborNonMkToMk4(0, 1, 1, 1, 0, 4095, kFar); },
+      [](C3DPtBqv& p) { p.turnMkMkToMk4(kMk1, 0, 0, 0, 0, 4095, kFar); },
+      [](C3DPtBqv& p) { p.turnMkMkToMk4(kMk1, 0, 0, 0, 0, 4095, kNear); },
+      [](C3DPtBqv& p) {
+        p.setMarkLayerMk1(0xFFFFFFFFu);
+        p.markAllDirectionLayerMk1();
+      },
+      [](C3DPtBqv& p) { p.markAllDirectionLayerMk2(kNear, false); },
+      [](C3DPtBqv& p) { p.cleanAllDirectionLayerMk1(kFar, false); },
+      [](C3DPtBqv& p) { p.cleanAllDirectionLayerMk2(kNear, false); },
+  };
+  for (const auto& [nx, ny, nz] : {std::make_tuple(1, 1, 1), std::make_tuple(2, 1, 1), std::make_tuple(1, 2, 1),
+                                   std::make_tuple(1, 1, 2), std::make_tuple(2, 2, 2), std::make_tuple(1, 2, 2)}) {
+    for (size_t k = 0; k < ops.size(); ++k) {
+      SCOPED_TRACE(::testing::Message() << nx << "x" << ny << "x" << nz << " op " << k);
+      testsupport::MessageBoxRecorder boxes;
+      // Air at the first word, Mk1 tissue at the last, tissue between.
+      const int n = nx * ny * nz;
+      Vol v(nx, ny, nz, [&](int x, int y, int z) -> WORD {
+        const int i = (x * ny + y) * nz + z;
+        return i == 0 ? WORD{0} : static_cast<WORD>((100 + i) | (i == n - 1 ? kMk1 : 0));
+      });
+      ops[k](v.points);
+      if (n > 1) EXPECT_EQ(v.words()[0], 0);
+    }
+  }
+}
+
 // The run-wise fill visits exactly the voxels of the queue fill, once each, for random masks
 // around the percolation density, boxes that cut the volume, and seeds inside, outside and
 // rejected.
