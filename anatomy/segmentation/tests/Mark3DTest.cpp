@@ -507,7 +507,7 @@ TEST(Mark3D, TinyVolumesAndFarCoordinates) {
         return i == 0 ? WORD{0} : static_cast<WORD>((100 + i) | (i == n - 1 ? kMk1 : 0));
       });
       ops[k](v.points);
-      if (n > 1) EXPECT_EQ(v.words()[0], 0);
+      EXPECT_EQ(v.words()[0], 0);
     }
   }
 }
