@@ -163,13 +163,15 @@ def main():
     assert n == len(path) - 1, n
     add('aggregatePtsMk1', 1, [50, 150], after)
     # Growth from every voxel that carries the mark, of any grey.
-    for code, lo, hi in [(MK1, 60, 140), (MK2, 0, 120), (MK1, 0, 4095)]:
+    # (The windows 90..120 and 130..190 leave marked voxels outside them that reach further
+    # voxels: those spread here and not in the matched growth below.)
+    for code, lo, hi in [(MK1, 60, 140), (MK2, 0, 120), (MK1, 0, 4095), (MK1, 90, 120), (MK2, 130, 190)]:
         after, n = grow(field, code, lo, hi, np.ones(field.shape, bool))
         add('markMarkedQaulifyNeighbor3D', 0, [code, lo, hi], after, n)
     after, n = grow(snake, MK1, 50, 150, np.ones(snake.shape, bool))
     add('markMarkedQaulifyNeighbor3D', 1, [MK1, 50, 150], after, n)
     # Growth from the voxels that carry the mark with grey in the window.
-    for code, lo, hi in [(MK1, 60, 140), (MK2, 0, 120)]:
+    for code, lo, hi in [(MK1, 60, 140), (MK2, 0, 120), (MK1, 90, 120), (MK2, 130, 190)]:
         after, _ = grow(field, code, lo, hi, (gf >= lo) & (gf <= hi))
         add('marksMatchNeighbors3D', 0, [lo, hi, code], after)
     # Growth from a seed inside a cube given with exclusive ends, partly outside the volume.
