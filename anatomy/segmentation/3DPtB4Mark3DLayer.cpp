@@ -13,21 +13,21 @@ namespace {
 using segword::grey;
 
 // The six sides: the axis a scan line runs along and whether it starts at index 0.
-enum class Side { Left, Right, Back, Front, Bottom, Top };
+enum class LayerSide { Left, Right, Back, Front, Bottom, Top };
 
 struct Walk {
   int axis;      // 0 x, 1 y, 2 z
   bool upwards;  // from index 0 towards N-1
 };
 
-Walk walkOf(Side s) {
+Walk walkOf(LayerSide s) {
   switch (s) {
-    case Side::Left: return {0, true};
-    case Side::Right: return {0, false};
-    case Side::Back: return {2, true};
-    case Side::Front: return {2, false};
-    case Side::Bottom: return {1, true};
-    case Side::Top: return {1, false};
+    case LayerSide::Left: return {0, true};
+    case LayerSide::Right: return {0, false};
+    case LayerSide::Back: return {2, true};
+    case LayerSide::Front: return {2, false};
+    case LayerSide::Bottom: return {1, true};
+    case LayerSide::Top: return {1, false};
   }
   return {0, true};
 }
@@ -35,7 +35,7 @@ Walk walkOf(Side s) {
 // Walks every scan line of the side; line(first word, step, length) handles one line. The
 // progress bar follows the outer axis (y for lines along x or z, z for lines along y).
 template <class Line>
-void walkSide(const seggrid::Grid& g, Side side, CProgressqv& progress, Line line) {
+void walkSide(const seggrid::Grid& g, LayerSide side, CProgressqv& progress, Line line) {
   const Walk w = walkOf(side);
   const INT64 n[3] = {g.nx, g.ny, g.nz};
   const INT64 step[3] = {g.ny * g.nz, g.nz, 1};
@@ -99,10 +99,10 @@ struct CleanLine {
 };
 
 // The order in which the six-side passes run.
-constexpr Side kAllSides[] = {Side::Back, Side::Bottom, Side::Front, Side::Left, Side::Right, Side::Top};
+constexpr LayerSide kAllSides[] = {LayerSide::Back, LayerSide::Bottom, LayerSide::Front, LayerSide::Left, LayerSide::Right, LayerSide::Top};
 
 // One Mk1 layer pass of a side with the point set's settings.
-int markLayerMk1(CAnaDataqv* volume, Side side, const char* text, UINT32 layers, bool all, bool visible) {
+int markLayerMk1(CAnaDataqv* volume, LayerSide side, const char* text, UINT32 layers, bool all, bool visible) {
   const seggrid::Grid g = seggrid::gridOf(volume);
   if (!g.valid()) return 1;
   int low = 0, high = 0;
@@ -117,32 +117,32 @@ int markLayerMk1(CAnaDataqv* volume, Side side, const char* text, UINT32 layers,
 }  // namespace
 
 int C3DPtB4Mark3D::markLeftLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Left, "Left side layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, LayerSide::Left, "Left side layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markRightLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Right, "Mark front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, LayerSide::Right, "Mark front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markFrontLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Front, "Front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, LayerSide::Front, "Front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markBackLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Back, "Back layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, LayerSide::Back, "Back layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markTopLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Top, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, LayerSide::Top, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markBottomLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Bottom, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, LayerSide::Bottom, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
@@ -164,7 +164,7 @@ int C3DPtB4Mark3D::markAllDirectionLayerMk2(int count, bool visibleOnly) {
   CProgressqv progress;
   progress.showProgress(CString("All layer mark2..."));
   const INT64 limit = count < 0 ? 0 : std::max(count, 1);
-  for (Side s : kAllSides) walkSide(g, s, progress, MarkLine{segword::kMk2, limit, visibleOnly, low, high});
+  for (LayerSide s : kAllSides) walkSide(g, s, progress, MarkLine{segword::kMk2, limit, visibleOnly, low, high});
   return 1;
 }
 
@@ -175,7 +175,7 @@ int C3DPtB4Mark3D::cleanAllDirectionLayerMk1(int count, bool) {
   m_pAnaData->getVisibleRange(&low, &high);
   CProgressqv progress;
   progress.showProgress(CString("Clean layer mark1..."));
-  for (Side s : kAllSides) walkSide(g, s, progress, CleanLine{segword::kMk1, std::max(count, 1), low});
+  for (LayerSide s : kAllSides) walkSide(g, s, progress, CleanLine{segword::kMk1, std::max(count, 1), low});
   return 1;
 }
 
@@ -186,7 +186,7 @@ int C3DPtB4Mark3D::cleanAllDirectionLayerMk2(int count, bool) {
   m_pAnaData->getVisibleRange(&low, &high);
   CProgressqv progress;
   progress.showProgress(CString("Clean layer mark2..."));
-  for (Side s : kAllSides) walkSide(g, s, progress, CleanLine{0, std::max(count, 1), low});
+  for (LayerSide s : kAllSides) walkSide(g, s, progress, CleanLine{0, std::max(count, 1), low});
   return 1;
 }
 
