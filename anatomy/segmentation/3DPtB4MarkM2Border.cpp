@@ -17,7 +17,6 @@ namespace {
 using seggrid::Grid;
 using namespace segword;
 
-INT64 clampTo(INT64 v, INT64 n) { return std::max<INT64>(0, std::min<INT64>(v, n - 1)); }
 bool within(int g, INT64 lo, INT64 hi) { return g >= lo && g <= hi; }
 
 // Range corrections of the border wrappers: upper at least lower, both within 0 .. 4094.
@@ -227,16 +226,15 @@ int C3DPtB4MarkM2::markMksA_NeighborB(int x0, int x1, int y0, int y1, int z0, in
     return 0;
   }
   if (!useGivenRange) {
-    const INT64 ax = clampTo(x0, g.nx), bx = clampTo(x1, g.nx), ay = clampTo(y0, g.ny), by = clampTo(y1, g.ny);
-    const INT64 az = clampTo(z0, g.nz), bz = clampTo(z1, g.nz);
+    const seggrid::Box c = clampedCube(g, x0, x1, y0, y1, z0, z1);
     CProgressqv progress;
     progress.showProgress("Finding voxels  ...");
     progress.setRange(0, static_cast<int>(std::min<INT64>(g.nx, 0x7FFFFFFF)));
-    lower = upper = grey(g.at(ax, ay, az));
-    for (INT64 x = ax; x <= bx; ++x) {
+    lower = upper = grey(g.at(c.x0, c.y0, c.z0));
+    for (INT64 x = c.x0; x <= c.x1; ++x) {
       progress.setPosition(static_cast<int>(x));
-      for (INT64 y = ay; y <= by; ++y)
-        for (INT64 z = az; z <= bz; ++z) {
+      for (INT64 y = c.y0; y <= c.y1; ++y)
+        for (INT64 z = c.z0; z <= c.z1; ++z) {
           const int gv = grey(g.at(x, y, z));
           lower = std::min(lower, gv);
           upper = std::max(upper, gv);
@@ -262,12 +260,11 @@ int C3DPtB4MarkM2::setCube2WM1(int x0, int x1, int y0, int y1, int z0, int z1, i
     AfxMessageBox("Clean empty cube");
     return 0;
   }
-  const INT64 ax = clampTo(x0, g.nx), bx = clampTo(x1, g.nx), ay = clampTo(y0, g.ny), by = clampTo(y1, g.ny);
-  const INT64 az = clampTo(z0, g.nz), bz = clampTo(z1, g.nz);
-  lower = upper = grey(g.at(ax, ay, az));
-  for (INT64 x = ax; x <= bx; ++x)
-    for (INT64 y = ay; y <= by; ++y)
-      for (INT64 z = az; z <= bz; ++z) {
+  const seggrid::Box c = clampedCube(g, x0, x1, y0, y1, z0, z1);
+  lower = upper = grey(g.at(c.x0, c.y0, c.z0));
+  for (INT64 x = c.x0; x <= c.x1; ++x)
+    for (INT64 y = c.y0; y <= c.y1; ++y)
+      for (INT64 z = c.z0; z <= c.z1; ++z) {
         WORD& w = g.at(x, y, z);
         lower = std::min<int>(lower, grey(w));
         upper = std::max<int>(upper, grey(w));
@@ -283,11 +280,10 @@ int C3DPtB4MarkM2::setCube2WM1seed(int x0, int x1, int y0, int y1, int z0, int z
     AfxMessageBox("Clean empty cube");
     return 0;
   }
-  const INT64 ax = clampTo(x0, g.nx), bx = clampTo(x1, g.nx), ay = clampTo(y0, g.ny), by = clampTo(y1, g.ny);
-  const INT64 az = clampTo(z0, g.nz), bz = clampTo(z1, g.nz);
-  for (INT64 x = ax; x <= bx; ++x)
-    for (INT64 y = ay; y <= by; ++y)
-      for (INT64 z = az; z <= bz; ++z) {
+  const seggrid::Box c = clampedCube(g, x0, x1, y0, y1, z0, z1);
+  for (INT64 x = c.x0; x <= c.x1; ++x)
+    for (INT64 y = c.y0; y <= c.y1; ++y)
+      for (INT64 z = c.z0; z <= c.z1; ++z) {
         WORD& w = g.at(x, y, z);
         if (grey(w) != 0 && within(grey(w), lower, upper)) w = marked(w, kMk1);
       }
