@@ -5,7 +5,6 @@
 #include "anatomy/segmentation/SegmentGrid.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "ui/3DSelect.h"
-#include "ui/Progress.h"
 
 #include "afx/MessageBox.h"
 
@@ -211,35 +210,6 @@ int C3DPtB4MarkM2::cleanMkm_2D(unsigned short mark, int position, int plane) {
   return static_cast<int>(std::min<INT64>(count, 0x7FFFFFFF));
 }
 
-INT64 C3DPtB4MarkM2::growMark(unsigned short mark, int lower, int upper, bool rangeOnSeeds, const char* caption) {
-  const Grid g = seggrid::gridOf(m_pAnaData);
-  const WORD code = static_cast<WORD>(mark & kMark);
-  if (!g.valid() || code == 0) return 0;
-  CProgressqv progress;
-  progress.showProgress(caption);
-  progress.setRange(0, 100);
-  // Air never conducts and is never marked.
-  const INT64 lo = std::max(lower, 1), hi = upper;
-  auto seed = [&](WORD w) {
-    return segword::mark(w) == code && grey(w) != 0 && (!rangeOnSeeds || within(grey(w), lo, hi));
-  };
-  std::vector<INT64> seeds;
-  for (INT64 i = 0; i < g.size(); ++i)
-    if (seed(g.words[i])) seeds.push_back(i);
-  INT64 count = 0;
-  seggrid::fill6(
-      g, seggrid::Box::all(g), seeds,
-      [&](WORD w, INT64) { return seed(w) || (unmarked(w) && within(grey(w), lo, hi)); },
-      [&](INT64 i) {
-        WORD& w = g.words[i];
-        if (!unmarked(w)) return;
-        w = static_cast<WORD>(w | code);
-        ++count;
-      });
-  progress.setPosition(100);
-  return count;
-}
-
 int C3DPtB4MarkM2::findMksCube(int x0, int x1, int y0, int y1, int z0, int z1, int& lower, int& upper,
                                unsigned short mark, bool useGivenRange) {
   const Grid g = gridOrSay(m_pAnaData, "Clean empty cube");
@@ -260,7 +230,7 @@ int C3DPtB4MarkM2::findMksCube(int x0, int x1, int y0, int y1, int z0, int z1, i
         }
         if (gv != 0) w = marked(w, code);
       }
-  growMark(mark, lower, upper, true, "Please wait...");
+  marksMatchNeighbors3D(lower, upper, mark);
   return 1;
 }
 
@@ -376,6 +346,6 @@ int C3DPtB4MarkM2::markMk3DPickPtConnect(int x, int y, int z, unsigned short mar
     upper = std::min(std::max(INT64(gv) + tolerance, vmin), vmax);
   }
   if (grey(w) != 0) w = marked(w, mark);
-  growMark(mark, static_cast<int>(lower), static_cast<int>(upper), false, "Finding similar ...");
+  markMarkedQaulifyNeighbor3D(mark, static_cast<int>(lower), static_cast<int>(upper));
   return gv;
 }

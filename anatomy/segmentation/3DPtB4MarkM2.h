@@ -119,8 +119,8 @@ class C3DPtB4MarkM2 : public C3DPtB4Mark3D {
   // The border rules' common part: centres from a copy of the words, candidates within the
   // ball (truncated distance at most d) or on the axis lines.
   int markBorder(unsigned short a, unsigned short b, int lower, int upper, int d, bool ball, bool rangeOnCentre);
-  // Grows mark from seeds through 6-connected unmarked voxels of grey in [lower, upper] (never
-  // grey 0); the number of voxels marked. With rangeOnSeeds a seed needs grey in the range,
-  // otherwise any grey other than 0.
+  // Grows mark from its voxels through 6-connected unmarked voxels of grey in [lower, upper]
+  // (never grey 0, and air never spreads); the number of voxels marked. With rangeOnSeeds a
+  // marked voxel spreads only with its grey in the range, otherwise with any grey but 0.
   INT64 growMark(unsigned short mark, int lower, int upper, bool rangeOnSeeds, const char* caption);
 };

@@ -2,6 +2,7 @@
 #include "anatomy/segmentation/3DPtB4MarkM2.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/Mark3DSpanFill.h"
 #include "anatomy/segmentation/SegmentGrid.h"
 #include "ui/Progress.h"
 
@@ -252,6 +253,32 @@ int C3DPtB4MarkM2::markMksA_NeighborB(int x0, int x1, int y0, int y1, int z0, in
 
 int C3DPtB4MarkM2::setCube2GM2(int x0, int x1, int y0, int y1, int z0, int z1, int d, int& lower, int& upper) {
   return markMksA_NeighborB(x0, x1, y0, y1, z0, z1, d, lower, upper, kMk1, kMk2, false);
+}
+
+INT64 C3DPtB4MarkM2::growMark(unsigned short mark, int lower, int upper, bool rangeOnSeeds, const char* caption) {
+  const Grid g = seggrid::gridOf(m_pAnaData);
+  const WORD code = static_cast<WORD>(mark & kMark);
+  if (!g.valid() || code == 0) return 0;
+  CProgressqv progress;
+  progress.showProgress(caption);
+  progress.setRange(0, 100);
+  // Air never conducts and is never marked.
+  const INT64 lo = std::max(lower, 1), hi = upper;
+  INT64 count = 0;
+  mark3dfill::spanFill6Classified(
+      g, seggrid::Box::all(g),
+      [&](WORD w, INT64) {
+        if (segword::mark(w) == code && grey(w) != 0 && (!rangeOnSeeds || within(grey(w), lo, hi))) return 2;
+        return unmarked(w) && within(grey(w), lo, hi) ? 1 : 0;
+      },
+      [&](INT64 i) {
+        WORD& w = g.words[i];
+        if (!unmarked(w)) return;
+        w = static_cast<WORD>(w | code);
+        ++count;
+      });
+  progress.setPosition(100);
+  return count;
 }
 
 int C3DPtB4MarkM2::setCube2WM1(int x0, int x1, int y0, int y1, int z0, int z1, int& lower, int& upper) {
