@@ -140,13 +140,26 @@ TEST(MarkM2Border, WrappersCorrectTheRangeAndRaiseTheDistance) {
     EXPECT_EQ(v.points.matchMkA_BorderMkB(-4, -9, 99999, kMk1, kMk2), 1);
     EXPECT_EQ(count(v, kMk2), ball1);
   }
-  {
-    Centred v;
-    int lower = -20, upper = 4095;
-    EXPECT_EQ(v.points.markMksA_NeighborB(0, 0, 0, 0, 0, 0, 0, lower, upper, kMk1, kMk3, true), 1);
-    EXPECT_EQ(lower, 0);
-    EXPECT_EQ(upper, 4094);
-    EXPECT_EQ(count(v, kMk3), ball1);
+  // Given ranges come back corrected: a low end below 0 becomes 0, 4095 becomes 4094, and an
+  // upper end below the lower is raised to it.
+  struct Given {
+    int lower, upper, wantLower, wantUpper, marked;
+  };
+  for (const Given& r : {Given{-20, 4095, 0, 4094, ball1}, Given{50, 10, 50, 50, ball1}, Given{51, 4095, 51, 4094, 0}}) {
+    for (int op = 0; op < 3; ++op) {
+      SCOPED_TRACE(::testing::Message() << op << " " << r.lower << " " << r.upper);
+      Centred v;
+      int lower = r.lower, upper = r.upper;
+      int result = 0;
+      if (op == 0) result = v.points.marKElpsMkA_BorderB(0, 0, 3, 3, 0, lower, upper, false, 0, 10, kMk1, kMk3);
+      if (op == 1) result = v.points.markPlgnMkA_BorderB(lower, upper, 0, false, 0, 10, kMk1, kMk3);
+      if (op == 2) result = v.points.markMksA_NeighborB(0, 0, 0, 0, 0, 0, 0, lower, upper, kMk1, kMk3, true);
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(lower, r.wantLower);
+      // markMksA_NeighborB leaves an upper end below the lower as it is (and marks nothing).
+      EXPECT_EQ(upper, op == 2 && r.upper < r.lower ? r.upper : r.wantUpper);
+      EXPECT_EQ(count(v, kMk3), op == 2 && r.upper < r.lower ? 0 : r.marked);
+    }
   }
   {
     // The range from the box: grey 50 .. 70 marks the 50s and the 70 on the border.
