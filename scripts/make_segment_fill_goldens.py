@@ -212,6 +212,101 @@ def shape_grey(w, threshold, amount, bright):
     return (mark(w) | ng).astype(np.uint16)
 
 
+SHAPES = []
+
+
+def ellipse_points(nu, nv, u0, v0, u1, v1):
+    cu, cv = int((u0 + u1) * 0.5), int((v0 + v1) * 0.5)
+    ru, rv = int((u1 - u0) * 0.5), int((v1 - v0) * 0.5)
+    if ru <= 0 or rv <= 0:
+        return None
+    r = max(ru, rv)
+    pts = np.zeros((nu, nv), dtype=bool)
+    for du in range(-r, r + 1):
+        for dv in range(-r, r + 1):
+            if (dv / rv) ** 2 + (du / ru) ** 2 < 1 and 0 <= cu + du < nu and 0 <= cv + dv < nv:
+                pts[cu + du, cv + dv] = True
+    return pts
+
+
+def shape_case(op, words, plane, pos, corners, extra):
+    w = words.copy()
+    s_w = slice_view(w, plane, pos)
+    nu, nv = s_w.shape
+    u0, v0, u1, v1 = corners
+    result = 0
+    back = list(corners)
+    if op == 'ellipseCut2D':
+        if u0 < u1 and v0 < v1:
+            c = [min(max(u0, 0.0), nu - 1.0), min(max(v0, 0.0), nv - 1.0), min(max(u1, 0.0), nu - 1.0),
+                 min(max(v1, 0.0), nv - 1.0)]
+            back = c
+            ru, rv = (c[2] - c[0]) * 0.5, (c[3] - c[1]) * 0.5
+            if ru >= 1 and rv >= 1:
+                cu, cv = (c[0] + c[2]) * 0.5, (c[1] + c[3]) * 0.5
+                r = int(max(ru, rv))
+                for du in range(-r, r + 1):
+                    for dv in range(-r, r + 1):
+                        pu, pv = cu + du, cv + dv
+                        if (du / ru) ** 2 + (dv / rv) ** 2 < 1 and pu >= 0 and pv >= 0 and int(pu) < nu and int(pv) < nv:
+                            s_w[int(pu), int(pv)] = 0
+                result = 1
+        SHAPES.append((op, words, plane, pos, list(corners) + extra, w, back, result))
+        return
+    if u0 < u1 and v0 < v1:
+        rect = op == 'rect'
+        cu0, cv0 = min(max(u0, 0), nu - 1), min(max(v0, 0), nv - 1)
+        if rect:
+            cu1 = nu if u1 == -1 else min(max(u1, 0), nu)
+            cv1 = nv if v1 == -1 else min(max(v1, 0), nv)
+        else:
+            cu1 = nu - 1 if u1 == -1 else min(max(u1, 0), nu - 1)
+            cv1 = nv - 1 if v1 == -1 else min(max(v1, 0), nv - 1)
+        back = [cu0, cv0, cu1, cv1]
+        g, mk = grey(s_w), mark(s_w)
+        if rect:
+            inside = np.zeros((nu, nv), dtype=bool)
+            inside[cu0:cu1, cv0:cv1] = True
+        else:
+            inside = ellipse_points(nu, nv, cu0, cv0, cu1, cv1)
+        if inside is not None:
+            result = 1
+            if op == 'crop':
+                box = np.zeros((nu, nv), dtype=bool)
+                box[cu0 + 1:cu1, cv0 + 1:cv1] = True
+                s_w[~(inside & box)] = 0
+            elif op == 'cut':
+                s_w[inside] = 0
+            elif op == 'fill':
+                s_w[inside] = min(extra[0], 4094)
+            else:
+                m, lo, hi = extra
+                sel = inside & (mk == 0) & (g != 0) & (g >= lo) & (g <= hi)
+                s_w[sel] |= m
+    SHAPES.append((op, words, plane, pos, list(corners) + extra, w, back, result))
+
+
+def shapes():
+    rng = np.random.default_rng(7)
+    for n in range(3, 8):
+        grey_v = rng.integers(0, 100, size=(n, n, n))
+        marks = rng.choice([0, 0, 0, 0, MK1, MK3], size=(n, n, n))
+        words = (grey_v | marks).astype(np.uint16)
+        for plane in (10, 11, 12):
+            for pos in sorted({0, n // 2, n - 1}):
+                corner_sets = [(0, 0, n - 1, n - 1), (-5, 1, n + 3, n - 2), (1, 0, 3, 4), (0, 0, 1, 2), (2, 2, 1, 5)]
+                for corners in corner_sets:
+                    for op, extra in [('crop', []), ('cut', []), ('fill', [5000]), ('mks', [MK2, 20, 70]),
+                                      ('rect', [MK2, 20, 70])]:
+                        shape_case(op, words, plane, pos, corners, extra)
+                for corners in [(0.0, 0.0, n - 1.0, n - 1.0), (0.5, -3.0, n - 1.5, n + 2.0), (1.0, 1.0, 2.5, 3.0)]:
+                    shape_case('ellipseCut2D', words, plane, pos, corners, [])
+    # A rectangle reaching the far edge marks the last row and column (-1 is the axis size).
+    words = np.full((4, 4, 4), 50, dtype=np.uint16)
+    for plane in (10, 11, 12):
+        shape_case('rect', words, plane, 1, (1, 2, -1, 4), [MK1, 0, 4094])
+
+
 def main():
     rng = np.random.default_rng(20260517)
     a = tissue(rng, (7, 6, 5)).astype(np.uint16)
@@ -282,6 +377,7 @@ def main():
     for thr, amount in [(40, 25), (0, 0), (100, 500)]:
         add('wash', marked, [thr, amount], shape_grey(marked, thr, amount, False), 1)
 
+    shapes()
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, 'w') as fh:
         fh.write('// Written by scripts/make_segment_fill_goldens.py; do not edit.\n')
@@ -293,7 +389,27 @@ def main():
             ar = ','.join(str(int(v)) for v in args)
             fh.write('  {"%s", %d, %d, %d, {%s}, {%s}, {%s}, %d},\n' % (op, *shape, wi, ar, wo, result))
         fh.write('};\n')
-    print(len(CASES), 'cases ->', OUT)
+        # Shape cases name their volume (words written once) and list the changed words only.
+        vols = []
+        for case in SHAPES:
+            if not any(v is case[1] for v in vols):
+                vols.append(case[1])
+        fh.write('const std::vector<std::vector<unsigned short>> kShapeVolumes = {\n')
+        for v in vols:
+            fh.write('  {%s},\n' % ','.join(str(int(x)) for x in v.ravel()))
+        fh.write('};\n')
+        fh.write('// op, volume, edge, plane, position, corners and arguments, changed (index, word) pairs,\n')
+        fh.write('// corners written back, result\n')
+        fh.write('const std::vector<ShapeGolden> kShapeGoldens = {\n')
+        for op, words, plane, pos, args, out, back, result in SHAPES:
+            vi = next(i for i, v in enumerate(vols) if v is words)
+            diff = np.nonzero(out.ravel() != words.ravel())[0]
+            ch = ','.join('%d,%d' % (i, int(out.ravel()[i])) for i in diff)
+            fh.write('  {"%s", %d, %d, %d, %d, {%s}, {%s}, {%s}, %d},\n' % (
+                op, vi, words.shape[0], plane, pos, ','.join(repr(float(v)) for v in args), ch,
+                ','.join(repr(float(v)) for v in back), result))
+        fh.write('};\n')
+    print(len(CASES), 'cases,', len(SHAPES), 'shape cases ->', OUT)
 
 
 if __name__ == '__main__':

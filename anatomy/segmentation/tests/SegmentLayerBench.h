@@ -22,6 +22,15 @@ struct SegmentGolden {
   int result;
 };
 
+struct ShapeGolden {
+  std::string op;
+  int volume, n, plane, position;
+  std::vector<double> args;
+  std::vector<int> changes;  // (index, word) pairs
+  std::vector<double> back;
+  int result;
+};
+
 struct Bench {
   Bench(int nx, int ny, int nz, const std::vector<unsigned short>& words) { load(nx, ny, nz, words); }
   // A volume of one word everywhere.
