@@ -59,16 +59,19 @@ TEST(SegmentDilate, ShellOfOneVoxelAlongTheAxesOnly) {
   EXPECT_EQ(b.at(4, 4, 3), kMk2 | 64);
 }
 
-// Two seeds two voxels apart along x: the voxel between them is reached by both walks, and
-// the walk that comes second must still pass it to reach the far side.
+// Seed A at (2, 0, 0) is visited first and walks +z over (2, 0, 2); seed B at (3, 0, 2) then
+// walks -x through that voxel and must still reach (1, 0, 2) and (0, 0, 2) beyond it.
 TEST(SegmentDilate, WalksAreNotEndedByAnEarlierWalksShell) {
-  Bench b(9, 1, 1, static_cast<unsigned short>(50));
+  Bench b(5, 1, 5, static_cast<unsigned short>(50));
   b.at(2, 0, 0) = kMk1 | 50;
-  b.at(4, 0, 0) = kMk1 | 50;
-  b.at(8, 0, 0) = kMk3 | 50;
+  b.at(3, 0, 2) = kMk1 | 50;
   EXPECT_EQ(b.points.dilateMarkPtsT(0, 100, 3), 1);
-  EXPECT_EQ(b.words(), (std::vector<unsigned short>{kMk2 | 50, kMk2 | 50, kMk1 | 50, kMk2 | 50, kMk1 | 50,
-                                                    kMk2 | 50, kMk2 | 50, kMk2 | 50, kMk3 | 50}));
+  for (int x = 0; x < 5; ++x)
+    for (int z = 0; z < 5; ++z) {
+      const bool seed = (x == 2 && z == 0) || (x == 3 && z == 2);
+      const bool shell = (x == 2 && z <= 3) || (z == 0 && x != 2) || (z == 2) || (x == 3);
+      EXPECT_EQ(b.at(x, 0, z), seed ? (kMk1 | 50) : shell ? (kMk2 | 50) : 50) << x << "," << z;
+    }
   // A marked voxel ends a walk; the in-slice walk passes a marked voxel of the range.
   Bench c(7, 1, 1, static_cast<unsigned short>(50));
   c.at(0, 0, 0) = kMk1 | 50;
