@@ -109,6 +109,9 @@ class C3DPtB4Segment : public C3DPtB4MarkM2 {
   bool forEllipse(const Slice& s, int u0, int v0, int u1, int v1, F inside);
   template <class F>
   int forPolygon(int position, int plane, F op);
+  // The connected marking of an ellipse or a rectangle.
+  int connectShape(bool ellipse, int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower, int& upper,
+                   int position, int plane, bool useGivenRange);
   // Spreads mark from the slice's voxels that carry it into 4-connected unmarked voxels of
   // grey 1 .. 4094 within [lower, upper].
   void spreadInSlice(const Slice& s, int plane, unsigned short mark, int lower, int upper);
