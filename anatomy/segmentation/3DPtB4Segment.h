@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CPolyGonqv;
 class CWnd;
 
 class C3DPtB4Segment : public C3DPtB4MarkM2 {
@@ -107,6 +108,9 @@ class C3DPtB4Segment : public C3DPtB4MarkM2 {
   // false when a radius is 0.
   template <class F>
   bool forEllipse(const Slice& s, int u0, int v0, int u1, int v1, F inside);
+  // The slice of a polygon operation and the renderer's polygon; null without voxels or a
+  // renderer, and after "Wrong plan " for an unknown plane.
+  const CPolyGonqv* polygonSlice(int position, int plane, Slice& s);
   template <class F>
   int forPolygon(int position, int plane, F op);
   // The connected marking of an ellipse or a rectangle.

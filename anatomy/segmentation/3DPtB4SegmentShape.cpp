@@ -151,18 +151,24 @@ int C3DPtB4Segment::ellipseCut2D(double& u0, double& v0, double& u1, double& v1,
   return 1;
 }
 
-template <class F>
-int C3DPtB4Segment::forPolygon(int position, int plane, F op) {
-  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
+const CPolyGonqv* C3DPtB4Segment::polygonSlice(int position, int plane, Slice& s) {
+  if (!seggrid::gridOf(m_pAnaData).valid()) return nullptr;
   plane = resolvePlane(plane);
-  Slice s;
   if (!sliceOf(plane, position, s)) {
     AfxMessageBox("Wrong plan ");
-    return 0;
+    return nullptr;
   }
   const CAtmDta2DRndqv* renderer = getAnaDataRnd(false);
-  if (renderer == nullptr) return 0;
-  const CPolyGonqv& polygon = renderer->polygon;
+  return renderer != nullptr ? &renderer->polygon : nullptr;
+}
+
+template <class F>
+int C3DPtB4Segment::forPolygon(int position, int plane, F op) {
+  Slice s;
+  const CPolyGonqv* found = polygonSlice(position, plane, s);
+  if (found == nullptr) return 0;
+  const CPolyGonqv& polygon = *found;
+  plane = resolvePlane(plane);
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   auto visit = [&](INT64 u, INT64 v) {
     op(polygon.isInPolygon01(static_cast<int>(u), static_cast<int>(v)) != 0, words[u * s.du + v * s.dv]);
@@ -212,16 +218,10 @@ int C3DPtB4Segment::polygonMks(int lower, int upper, unsigned short mark, int po
 }
 
 int C3DPtB4Segment::polygonIsolate(int position, int plane) {
-  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
-  plane = resolvePlane(plane);
   Slice s;
-  if (!sliceOf(plane, position, s)) {
-    AfxMessageBox("Wrong plan ");
-    return 0;
-  }
-  const CAtmDta2DRndqv* renderer = getAnaDataRnd(false);
-  if (renderer == nullptr) return 0;
-  const CPolyGonqv& polygon = renderer->polygon;
+  const CPolyGonqv* found = polygonSlice(position, plane, s);
+  if (found == nullptr) return 0;
+  const CPolyGonqv& polygon = *found;
   const std::vector<POINT>& points = polygon.hasWork ? polygon.work : polygon.vertices;
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   for (const POINT& p : points) {
