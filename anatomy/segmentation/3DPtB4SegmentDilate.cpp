@@ -43,10 +43,12 @@ void remarkAll(const seggrid::Grid& g, WORD code, int lower, int upper, WORD tar
   }
 }
 
+// The word with its grey lowered by delta; below 1 the grey (wordToZero: the whole word)
+// becomes 0. A negative delta raises the grey, at most to 4094.
 WORD lowered(WORD w, int delta, bool wordToZero) {
-  const int grey = segword::grey(w) - delta;
+  const INT64 grey = static_cast<INT64>(segword::grey(w)) - delta;
   if (grey < 1) return wordToZero ? WORD(0) : segword::mark(w);
-  return static_cast<WORD>(segword::mark(w) | std::min(grey, segword::kWindowTop));
+  return static_cast<WORD>(segword::mark(w) | std::min<INT64>(grey, segword::kWindowTop));
 }
 
 // Walks from every Mk1 voxel of the window along the six axes up to d, giving Mk2 to unmarked

@@ -282,6 +282,10 @@ TEST(SegmentShape, TinyVolumesAndArgumentsOutsideTheVolume) {
         b.points.erode3DMkMk_tmpMk4(0x1000, 0, 4094, 5);
         int x = position * 9, y = -40, z = 40;
         b.points.erodeHole(x, y, z, 4094, 3, 5);
+        b.points.erodeHole(x, y, z, 4094, 0x7FFFFFFF, -0x7FFFFFFF - 1);
+        b.points.erodeShell(0x7FFFFFFF, 4094, -0x7FFFFFFF - 1);
+        b.points.dilateMkMk2D_tmpMk4(0x1000, -5, 99999, plane, position, 0x7FFFFFFF, true);
+        b.points.fat(0xFFFF, 0x7FFFFFFF);
         b.points.fat(1, 3);
         b.points.wash(4094, 3);
         b.points.cutDipoleShow(-1e30, 1e30, 0.0, nullptr);
