@@ -14,7 +14,8 @@ computed with NumPy and scipy.ndimage from the published rules (independent of t
   itself and its six face neighbours once.
 
 Volumes are small and not cubic (7 x 6 x 5 and 4 x 5 x 3) so that axis mix-ups show.
-Writes anatomy/segmentation/tests/data/p17eng5/SegmentGoldens.inc."""
+Writes anatomy/segmentation/tests/data/p17eng5/SegmentGoldens.inc (fills, spreads, dilations,
+erosions, shaping) and SegmentShapeGoldens.inc (the slice shape tables)."""
 import os
 
 import numpy as np
@@ -22,6 +23,7 @@ from scipy import ndimage
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'anatomy', 'segmentation', 'tests', 'data',
                    'p17eng5', 'SegmentGoldens.inc')
+OUT_SHAPES = os.path.join(os.path.dirname(OUT), 'SegmentShapeGoldens.inc')
 
 MK1, MK2, MK3, MK4 = 0x1000, 0x2000, 0x3000, 0x4000
 AXES = [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]
@@ -389,6 +391,8 @@ def main():
             ar = ','.join(str(int(v)) for v in args)
             fh.write('  {"%s", %d, %d, %d, {%s}, {%s}, {%s}, %d},\n' % (op, *shape, wi, ar, wo, result))
         fh.write('};\n')
+    with open(OUT_SHAPES, 'w') as fh:
+        fh.write('// Written by scripts/make_segment_fill_goldens.py; do not edit.\n')
         # Shape cases name their volume (words written once) and list the changed words only.
         vols = []
         for case in SHAPES:
@@ -409,7 +413,8 @@ def main():
                 op, vi, words.shape[0], plane, pos, ','.join(repr(float(v)) for v in args), ch,
                 ','.join(repr(float(v)) for v in back), result))
         fh.write('};\n')
-    print(len(CASES), 'cases,', len(SHAPES), 'shape cases ->', OUT)
+    print(len(CASES), 'cases ->', OUT)
+    print(len(SHAPES), 'shape cases ->', OUT_SHAPES)
 
 
 if __name__ == '__main__':

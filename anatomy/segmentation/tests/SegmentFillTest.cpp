@@ -10,7 +10,6 @@
 namespace {
 using segbench::Bench;
 using segbench::SegmentGolden;
-using segbench::ShapeGolden;
 #include "anatomy/segmentation/tests/data/p17eng5/SegmentGoldens.inc"
 
 constexpr WORD kMk1 = 0x1000, kMk2 = 0x2000, kMk3 = 0x3000;
