@@ -222,6 +222,7 @@ BEGIN_MESSAGE_MAP(CDlgSegmentMainWnd01, CDialog)
   ON_WM_SETFOCUS()
   ON_WM_SHOWWINDOW()
   ON_WM_CONTEXTMENU()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDlgSegmentMainWnd01::CDlgSegmentMainWnd01() : CDialog(IDD, nullptr) {}
@@ -657,6 +658,14 @@ void CDlgSegmentMainWnd01::OnContextMenu(CWnd*, CPoint point) {
   if (!menu.LoadMenu(kContextMenu)) return;
   if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
   menu.DestroyMenu();
+}
+
+void CDlgSegmentMainWnd01::OnDestroy() {
+  if (m_nTimerId) KillTimer(kCineTimer);
+  m_nTimerId = 0;
+  m_bPlaying = 0;
+  CSegmentToolbarLink::forget(&m_canvas, this);
+  CDialog::OnDestroy();
 }
 
 // CDlgSegmentMainWndqv

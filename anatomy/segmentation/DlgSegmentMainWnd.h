@@ -83,6 +83,8 @@ class CDlgSegmentMainWnd01 : public CDialog {
   afx_msg void OnSetFocus(CWnd* oldWindow);
   afx_msg void OnShowWindow(BOOL show, UINT status);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  // The cine stops and the toolbars forget this window and its canvas.
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -161,10 +161,14 @@ bool mouseDoubleClick(CWnd& window, CPoint point) {
   return sendMouse(window, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
 }
 bool mouseWheel(CWnd& window, CPoint point, int delta) {
-  QWidget* widget = detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd()));
-  if (!widget) return false;
-  const QPointF p(point.x, point.y);
-  QWheelEvent event(p, widget->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+  // A wheel event made by the program does not go up to the parents as the real one does:
+  // it goes to the window's own widget, below whose menu bar the client area lies.
+  WindowImpl* impl = detail::implOf(window.GetSafeHwnd());
+  QWidget* client = detail::clientWidgetOf(impl);
+  QWidget* widget = impl ? impl->widget.data() : nullptr;
+  if (!client || !widget) return false;
+  const QPointF global(client->mapToGlobal(QPoint(point.x, point.y)));
+  QWheelEvent event(widget->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(widget, &event);
   return true;
