@@ -62,7 +62,7 @@ const afxui::DialogTemplateRegistration registerMainWindow({
             {ID_TOOL_POINT, Control::PushButton, "Point...", 252, 2, 40, 14},
             {ID_TOOL_VIEW, Control::PushButton, "View...", 294, 2, 40, 14},
             {IDC_START, Control::PushButton, "Start", 336, 2, 40, 14},
-            {IDC_CANVAS, Control::Text, "", 2, 19, 462, 322, SS_NOTIFY},
+            {IDC_CANVAS, Control::Text, "", 2, 19, 462, 322},
             {IDC_SLICE_SCROLL, Control::ScrollBar, "", 55, 347, 365, 10, SBS_HORZ},
             {IDC_LOW_LABEL, Control::CenteredText, "Anterior", 2, 350, 50, 8},
             {IDC_HIGH_LABEL, Control::CenteredText, "Posterior", 423, 350, 44, 8},
