@@ -246,6 +246,14 @@ TEST(SegmentMainWnd, ARectangleGestureHandsItsToolbarTheVoxelBoxUnderIt) {
     EXPECT_EQ(c.m_bShowSelection, 1);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
   }
+  // Pressed, moved and released on the canvas control itself: the window takes the gesture.
+  seen.clear();
+  afxui::input::mouseDown(c, at(5, 7));
+  afxui::input::dragMove(c, c, at(40, 30));
+  afxui::input::dragRelease(c, c, at(40, 30));
+  ASSERT_EQ(seen.size(), 1u);
+  const auto a = voxel(at(5, 7)), b = voxel(at(40, 30));
+  EXPECT_EQ(seen[0].box, (std::array<int, 6>{a[0], b[0], b[1], a[1], a[2], a[2]}));
   // A code without a toolbar entry does nothing but show the selection; a press off the canvas
   // does nothing.
   g_nSegmentTool = 21;
