@@ -668,6 +668,7 @@ void CDlgSegmentMainWnd01::OnDestroy() {
   m_nTimerId = 0;
   m_bPlaying = 0;
   CSegmentToolbarLink::forget(&m_canvas, this);
+  m_canvas.m_pFacade = nullptr;
   if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kCanvasGone, m_canvas, this);
   CDialog::OnDestroy();
 }

@@ -147,7 +147,8 @@ class CSegmentToolbarLink {
   // kWireToolbars (hand every existing toolbar the canvas, its point set and facade, the window
   // and the tool reference), kWindowHidden (the window was hidden), kEditCanvas (the visible
   // toolbars now work on this canvas) or kCanvasGone (the canvas or its window is being
-  // destroyed: no toolbar may keep it). 0 when nothing was done; nothing happens while it is
+  // destroyed: no toolbar may keep it; the canvas's facade reference is cleared first, since
+  // the facade may be going away itself). 0 when nothing was done; nothing happens while it is
   // empty.
   static constexpr UINT kWireToolbars = 0;
   static constexpr UINT kWindowHidden = 1;
