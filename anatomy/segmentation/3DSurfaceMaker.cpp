@@ -26,10 +26,10 @@ int C3DSurfaceMakerqv::extractTissue(const char* name, int code, const char* kep
                                      int (*updateViewers)(bool)) {
   if (m_p3DPtB == nullptr) return 0;
   if (!m_p3DPtB->initSegmentExtract(CString(name), code)) return 0;
-  if (AfxMessageBox("Would you like to reset the open data?", MB_YESNO) == IDNO) {
+  if (AfxMessageBox("Would you like to reset the open data?", MB_YESNO) == IDNO)
     AfxMessageBox(keptMessage);
-  } else {
-  }
+  else
+    m_p3DPtB->cleanAllMks_3D();
   show3DPtSegmentStd(m_p3DPtB->m_pFaceAna, parent, updateViewers);
   return 1;
 }

@@ -50,6 +50,19 @@ void C3DSurfaceMaker::replacePointSet(C3DPtBqv* points) {
   delete old;
 }
 
+int C3DSurfaceMaker::cutEdgeShow(int x, int y, int z, CWnd* view) {
+  return m_p3DPtB != nullptr ? m_p3DPtB->cutEdgeShow(x, y, z, view) : 0;
+}
+
+int C3DSurfaceMaker1Display::markSurfacePoints() {
+  if (m_p3DPtB != nullptr) m_p3DPtB->markSurfacePointsMk1(1);
+  return 1;
+}
+
+int C3DSurfaceMaker1Display::markVisibleSam2VolumeMk1(CFaceVolumSourceImageqv* images, int) {
+  return m_p3DPtB != nullptr ? m_p3DPtB->markVisibleSam2VolumeMk1(images) : 0;
+}
+
 int C3DSurfaceMaker1Display::setSam2Volume(CFaceVolumSourceImageqv*) {
   initSurfaceMake();
   return m_p3DPtB != nullptr ? 1 : 0;
@@ -114,6 +127,58 @@ int C3DSurfaceMaker2AViewer::set2DPlanes4voxel(int x, int y, int z) {
   r->update3PlaneDisplay(false, true);
   volumeOf(m_p3DPtB)->set2DPlanes4voxel(x, y, z);
   invalidate2DViewers();
+  return 1;
+}
+
+namespace {
+// Runs a point-set operation when there is a point set; 1 either way.
+template <class Op>
+int onPoints(C3DPtBqv* points, Op op) {
+  if (points != nullptr) op(*points);
+  return 1;
+}
+}  // namespace
+
+int C3DSurfaceMaker2Process::deleteMk1Pt3D() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteMk1Pt3D(); });
+}
+int C3DSurfaceMaker2Process::deleteMk2Pt3D() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteMk2Pt3D(); });
+}
+int C3DSurfaceMaker2Process::deleteNonMk1Pt3D() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteNonMk1Pt3D(); });
+}
+int C3DSurfaceMaker2Process::deleteNonMk2Pt3D() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteNonMk2Pt3D(); });
+}
+int C3DSurfaceMaker2Process::doMk1ToMk2() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.doMk1ToMk2(); });
+}
+int C3DSurfaceMaker2Process::doMk2ToMk1() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.doMk2ToMk1(); });
+}
+int C3DSurfaceMaker2Process::doMkExchange1_2() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.doMkExchange1_2(); });
+}
+int C3DSurfaceMaker2Process::reverseMk1Pt3D() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.reverseMarkPt3DMk1(); });
+}
+int C3DSurfaceMaker2Process::reverseMk2Pt3D() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.reverseMark2Pt3D(); });
+}
+int C3DSurfaceMaker2Process::markAllPtMk1(int on) {
+  onPoints(m_p3DPtB, [on](C3DPtBqv& p) { p.markM1AllPt(on); });
+  updateDlgTools();
+  return 1;
+}
+int C3DSurfaceMaker2Process::markAllPtMk2(int on) {
+  onPoints(m_p3DPtB, [on](C3DPtBqv& p) { p.markAllPtMk2(on); });
+  updateDlgTools();
+  return 1;
+}
+int C3DSurfaceMaker2Process::markMkMkAllPt(unsigned short mark, bool on) {
+  onPoints(m_p3DPtB, [mark, on](C3DPtBqv& p) { p.markMkMkAllPt(mark, on); });
+  updateDlgTools();
   return 1;
 }
 

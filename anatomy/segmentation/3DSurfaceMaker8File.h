@@ -5,6 +5,7 @@
 #pragma once
 
 class C3DPtBqv;
+class C3DSelectqv;
 class CArchive;
 class CFaceAnaDataqv;
 class CFaceVolumSourceImageqv;
@@ -28,6 +29,8 @@ class C3DSurfaceMaker {
   C3DPtBqv* get3DPtBqv() const { return m_p3DPtB; }
   // Deletes the point set; 1.
   int clean3DPts();
+  // The octant beyond the voxel cut open in the 3D views; 0 without a point set.
+  int cutEdgeShow(int x, int y, int z, CWnd* view);
   // Shows "Should not call C3DSurfaceMaker::updateDlgTools() "; 1. The facade overrides it.
   virtual int updateDlgTools();
 
@@ -44,6 +47,10 @@ class C3DSurfaceMaker {
 
 class C3DSurfaceMaker1Display : public C3DSurfaceMaker {
  public:
+  // The first and last tissue voxel of every line get Mk1; 1.
+  int markSurfacePoints();
+  // Mk1 for the voxels the source images show; 0 without a point set.
+  int markVisibleSam2VolumeMk1(CFaceVolumSourceImageqv* images, int);
   // Makes sure there is a point set; 1 when there is one. The images are not kept.
   int setSam2Volume(CFaceVolumSourceImageqv* images);
 };
@@ -73,8 +80,22 @@ class C3DSurfaceMaker2AViewer : public C3DSurfaceMaker1Display {
   void invalidate2DViewers();
 };
 
+// Whole-volume deletions and mark changes of the point set; each answers 1, also without a
+// point set. The mark-all operations then let the facade refresh its tools.
 class C3DSurfaceMaker2Process : public C3DSurfaceMaker2AViewer {
  public:
+  int deleteMk1Pt3D();
+  int deleteMk2Pt3D();
+  int deleteNonMk1Pt3D();
+  int deleteNonMk2Pt3D();
+  int doMk1ToMk2();
+  int doMk2ToMk1();
+  int doMkExchange1_2();
+  int reverseMk1Pt3D();
+  int reverseMk2Pt3D();
+  int markAllPtMk1(int on);
+  int markAllPtMk2(int on);
+  int markMkMkAllPt(unsigned short mark, bool on);
   int expandXYZ(bool, bool, bool) { return 1; }
   int shrinkXYZ(bool, bool, bool) { return 1; }
   int scaleTo32() { return 1; }
@@ -88,6 +109,18 @@ class C3DSurfaceMaker2Process1 : public C3DSurfaceMaker2Process {
  public:
   // The volume's 3D render merge modality: 2 (dipoles) when merge, else 0; 1.
   int setMergeDpl(bool merge);
+  // Hooks of the 3D views that have nothing to do here; 1.
+  int cutEgeShowAllVlmItm(C3DSelectqv*, bool) { return 1; }
+  int virtualScopeAllVlmItm(C3DSelectqv*, int) { return 1; }
+  int virtualEndScopeX(int, int, int) { return 1; }
+  int virtualEndScopeY(int, int, int) { return 1; }
+  int virtualEndScopeZ(int, int, int) { return 1; }
+
+ protected:
+  int selectCurrentVlmItm() { return 0; }
+
+ private:
+  int exploreVlm(int, int, int, int, int, int, int) { return 1; }
 };
 
 class C3DSurfaceMaker6Operation : public C3DSurfaceMaker2Process1 {};

@@ -170,6 +170,7 @@ int CDlg3DPick::initFromPick() {
 }
 
 void CDlg3DPick::markPickEdge() {
+  m_pPtSet->mark3DPtPickEdge(m_x, m_y, m_z);
   if (CAnaDataqv* v = volume()) {
     v->selectorViewMode = 2;  // "View Out"
     v->viewer3DInvalidate(0, nullptr, true);
@@ -227,6 +228,21 @@ void CDlg3DPick::OnApply() { applySettings(); }
 void CDlg3DPick::OnPick() {
   if (m_pPtSet == nullptr) return;
   takeValues();
+  if (m_pPick != nullptr) {
+    m_pPick->x = m_x;
+    m_pPick->y = m_y;
+    m_pPick->z = m_z;
+  }
+  if (!keepUndo()) return;
+  const int grey = m_pPtSet->mark3DPtMk1(m_x, m_y, m_z);
+  invalidate3DViewers();
+  if (m_pPick == nullptr) return;
+  m_pPick->newPick(grey);
+  m_sliderX.SetPos(m_posX = m_pPick->x);
+  m_sliderY.SetPos(m_posY = m_pPick->y);
+  m_sliderZ.SetPos(m_posZ = m_pPick->z);
+  loadPickValues();
+  showValues();
 }
 
 void CDlg3DPick::OnAggregate() {
@@ -237,11 +253,27 @@ void CDlg3DPick::OnAggregate() {
     m_pPick->minimum = m_minimum;
     m_pPick->maximum = m_maximum;
   }
+  if (!keepUndo()) return;
+  m_pPtSet->aggregatePtsMk1(m_minimum, m_maximum);
+  invalidate3DViewers();
 }
 
 void CDlg3DPick::OnReset() {
   takeValues();
   if (m_pPtSet == nullptr) return;
+  if (!keepUndo()) return;
+  m_pPtSet->markM1AllPt(0);
+  if (m_pPick != nullptr) {
+    m_pPick->resetPick();
+    loadPickValues();
+  }
+  invalidate3DViewers();
+  showValues();
+}
+
+bool CDlg3DPick::keepUndo() {
+  CAnaDataqv* v = volume();
+  return v == nullptr || v->_11keepUdAnaData() != 0;
 }
 
 void CDlg3DPick::OnDynamic() {

@@ -71,4 +71,7 @@ class CDlg3DPick : public CDialog {
   // Places the 3D selection box at the point and redraws the 3D views ("View Out").
   void markPickEdge();
   void invalidate3DViewers();
+  // One undo copy of the volume before a button changes marks; false when it could not be
+  // kept (the button then changes nothing).
+  bool keepUndo();
 };

@@ -95,6 +95,9 @@ BEGIN_MESSAGE_MAP(CDlgSegmentToolbar3D, CDialog)
   ON_BN_CLICKED(CDlgSegmentToolbar3D::IDC_PICK_RANGE, &CDlgSegmentToolbar3D::OnPickRange)
   ON_CBN_SELCHANGE(CDlgSegmentToolbar3D::IDC_MARK, &CDlgSegmentToolbar3D::OnSelchangeMark)
   ON_COMMAND(CDlgSegmentToolbar3D::ID_FILE_EXIT, &CDlgSegmentToolbar3D::OnExit)
+  // The nine mark buttons lie in 2591 .. 2639 (with Undo among them, taken above).
+  ON_CONTROL_RANGE(BN_CLICKED, CDlgSegmentToolbar3D::IDC_DILATE2, CDlgSegmentToolbar3D::IDC_FIND3,
+                   &CDlgSegmentToolbar3D::OnMarkButton)
 END_MESSAGE_MAP()
 
 void CDlgSegmentToolbar3D::DoDataExchange(CDataExchange* pDX) {
@@ -163,6 +166,9 @@ void CDlgSegmentToolbar3D::redrawAll() {
 int CDlgSegmentToolbar3D::refreshMarkColorRanges() {
   if (m_pFacade == nullptr) return 0;
   if (pointSet() == nullptr) return 0;
+  m_pPtSet->getMkMkColorRange(&m_min1, &m_max1, 0x1000);
+  m_pPtSet->getMkMkColorRange(&m_min2, &m_max2, 0x2000);
+  m_pPtSet->getMkMkColorRange(&m_min3, &m_max3, 0x3000);
   showValues();
   return 1;
 }
@@ -172,6 +178,7 @@ int CDlgSegmentToolbar3D::pick3DPtConnect(int x, int y, int z) {
   pointSet();
   if (m_pPtSet == nullptr || volume() == nullptr) return 0;
   if (!keepUndo()) return 0;
+  m_pPtSet->markMk3DPickPtConnect(x, y, z, m_mark, m_bPickRange != 0, static_cast<int>(m_pickRange));
   if (m_mark == 0x2000) {
     m_x2 = x, m_y2 = y, m_z2 = z;
   } else if (m_mark == 0x3000) {
@@ -184,12 +191,43 @@ int CDlgSegmentToolbar3D::pick3DPtConnect(int x, int y, int z) {
   return 1;
 }
 
-void CDlgSegmentToolbar3D::OnMarkButton(UINT) {}
+void CDlgSegmentToolbar3D::OnMarkButton(UINT id) {
+  enum Op { kFind, kDilate, kErode };
+  struct Button {
+    UINT id;
+    Op op;
+    unsigned short mark;
+  };
+  static constexpr Button kButtons[] = {
+      {IDC_FIND1, kFind, 0x1000}, {IDC_DILATE1, kDilate, 0x1000}, {IDC_ERODE1, kErode, 0x1000},
+      {IDC_FIND2, kFind, 0x2000}, {IDC_DILATE2, kDilate, 0x2000}, {IDC_ERODE2, kErode, 0x2000},
+      {IDC_FIND3, kFind, 0x3000}, {IDC_DILATE3, kDilate, 0x3000}, {IDC_ERODE3, kErode, 0x3000},
+  };
+  const Button* button = nullptr;
+  for (const Button& b : kButtons)
+    if (b.id == id) button = &b;
+  if (button == nullptr) return;
+  takeValues();
+  if (m_pFacade == nullptr) return;
+  pointSet();
+  if (m_pPtSet == nullptr || !keepUndo()) return;
+  const int low = button->mark == 0x1000 ? m_min1 : button->mark == 0x2000 ? m_min2 : m_min3;
+  const int high = button->mark == 0x1000 ? m_max1 : button->mark == 0x2000 ? m_max2 : m_max3;
+  const int step = button->mark == 0x1000 ? m_step1 : button->mark == 0x2000 ? m_step2 : m_step3;
+  switch (button->op) {
+    case kFind: m_pPtSet->markMarkedQaulifyNeighbor3D(button->mark, low, high); break;
+    case kDilate: m_pPtSet->dilateMkMk3D_tmpMk4(button->mark, low, high, step, false); break;
+    case kErode: m_pPtSet->erode3DMkMk_tmpMk4(button->mark, low, high, step); break;
+  }
+  redrawAll();
+  refreshMarkColorRanges();
+}
 
 void CDlgSegmentToolbar3D::OnReset() {
   pointSet();
   if (m_pPtSet == nullptr) return;
   if (!keepUndo()) return;
+  m_pPtSet->cleanAllMks_3D();
   if (CAnaDataqv* v = volume()) {
     INT64 nx = 0, ny = 0, nz = 0;
     v->getDimensionXYZ(&nx, &ny, &nz);
