@@ -5,21 +5,31 @@
 #include "afx/String.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "afxui/WndClass.h"
 #include "anatomy/segmentation/3DPtB.h"
+#include "anatomy/segmentation/DlgSegmentMainWnd.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 
-int C3DSurfaceMakerqv::show3DPtSegmentStd(CFaceAnaDataqv* faceAna, CWnd*, int (*)(bool)) {
+int C3DSurfaceMakerqv::show3DPtSegmentStd(CFaceAnaDataqv* faceAna, CWnd*, int (*updateViewers)(bool)) {
   if (!setFaceAna(faceAna)) return 0;
   if (CAnaDataqv* volume = m_p3DPtB->m_pAnaData) volume->set3DRendMkCompnents(101);
   askShowCurrentItemOnly(faceAna);
-  return 0;
+  return openMainWnd(0, faceAna, 10, updateViewers) != nullptr ? 1 : 0;
 }
 
-int C3DSurfaceMakerqv::show3DPtSegmentProf(CFaceAnaDataqv* faceAna, CWnd*, int (*)(bool)) {
+int C3DSurfaceMakerqv::show3DPtSegmentProf(CFaceAnaDataqv* faceAna, CWnd*, int (*updateViewers)(bool)) {
   if (!setFaceAna(faceAna)) return 0;
   if (CAnaDataqv* volume = m_p3DPtB->m_pAnaData) volume->set3DRendMkCompnents(101);
   askShowCurrentItemOnly(faceAna);
-  return 0;
+  const int planes[3] = {10, 12, 11};  // coronal, axial, sagittal
+  for (int i = 0; i < 3; ++i)
+    if (openMainWnd(i, faceAna, planes[i], updateViewers) == nullptr) return 0;
+  const int w = static_cast<int>(GetSystemMetrics(SM_CXSCREEN) * 0.5);
+  const int h = static_cast<int>(GetSystemMetrics(SM_CYSCREEN) * 0.5);
+  m_pDlgSegmentMainWnd[0]->MoveWindow(0, 0, w, h);
+  m_pDlgSegmentMainWnd[1]->MoveWindow(w, 0, w, h);
+  m_pDlgSegmentMainWnd[2]->MoveWindow(0, h, w, h);
+  return 1;
 }
 
 int C3DSurfaceMakerqv::extractTissue(const char* name, int code, const char* keptMessage, CWnd* parent,

@@ -8,6 +8,9 @@
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/DlgSegment3DPick.h"
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
+#include "anatomy/segmentation/DlgSegmentMainWnd.h"
+#include "anatomy/segmentation/StaticCanvas.h"
+#include "afxui/WndClass.h"
 
 #include <map>
 #include <memory>
@@ -55,6 +58,77 @@ void destroyToolbar(CDialog*& entry) {
   delete toolbar;
 }
 
+// What the main windows' toolbar commands do: wire the toolbars to a window, hide the
+// Area-Cluster toolbar with its window, or open one toolbar.
+int toolbarCommand(UINT command, CStaticCanvas& canvas, CWnd* window) {
+  auto* facade = dynamic_cast<C3DSurfaceMaker9CmnTb2D*>(canvas.m_pFacade);
+  if (command == CSegmentToolbarLink::kWindowHidden) {
+    if (T::m_pDlgSegmentToolbarAreaCluster != nullptr && T::m_pDlgSegmentToolbarAreaCluster->GetSafeHwnd() != nullptr)
+      T::m_pDlgSegmentToolbarAreaCluster->ShowWindow(SW_HIDE);
+    return 1;
+  }
+  if (facade == nullptr) return 0;
+  C3DPtBqv* points = facade->get3DPtBqv();
+  auto wire = [&](CDialog* toolbar, bool withWindow) {
+    CSegmentToolbarLinks* links = linksOf(toolbar);
+    if (links == nullptr) return;
+    links->m_pFacade = facade;
+    links->m_pPtSet = points;
+    links->m_pCanvas = &canvas;
+    if (withWindow) {
+      links->m_pMainWnd = window;
+      links->m_pTool = canvas.m_pTool;
+    }
+  };
+  if (command == CSegmentToolbarLink::kWireToolbars) {
+    for (CDialog* t : {T::m_pDlgSegmentToolbarCoreAround, T::m_pDlgSegmentToolbarAreaCluster,
+                       T::m_pDlg3DPtSegmntToolbarWizard, T::m_pDlg3DPtSegmntToolbarSelect,
+                       T::m_pDlg3DPtSegmntToolbarTrace, T::m_pDlg3DPtSegmntToolbarOperate,
+                       T::m_pDlg3DPtSegmntToolbarChannel, T::m_pDlgFillLowVoxelToolbar,
+                       T::m_pDlgSegmntToolbarVisibility, T::m_pDlgSegmentToolbarGradientNeighbor})
+      wire(t, true);
+    wire(T::m_pDlgSurfaceCut2D, false);
+    wire(T::m_pDlgSurfaceCut3D, false);
+    return 1;
+  }
+  using Getter = CDialog* (C3DSurfaceMaker9CmnTb2D::*)(CStatic*);
+  struct Command {
+    UINT id;
+    CDialog** slot;
+    Getter get;
+    bool reload;  // the toolbar reloads its controls once shown
+  };
+  static const Command kCommands[] = {
+      {2957, &T::m_pDlgSegmentToolbarCoreAround, &T::_getDlgSgmntToolbarCoreAround, false},
+      {2962, &T::m_pDlgSegmentToolbarAreaCluster, &T::_getDlgSgmntToolbarAreaCluster, false},
+      {2868, &T::m_pDlg3DPtSegmntToolbarWizard, &T::_getDlg3DPtSegmntToolbarWizard, true},
+      {2872, &T::m_pDlg3DPtSegmntToolbarSelect, &T::_getDlg3DPtSegmntToolbarSelect, true},
+      {2876, &T::m_pDlg3DPtSegmntToolbarTrace, &T::_getDlg3DPtSegmntToolbarTrace, true},
+      {2880, &T::m_pDlg3DPtSegmntToolbarOperate, &T::_getDlg3DPtSegmntToolbarOperate, true},
+      {2886, &T::m_pDlg3DPtSegmntToolbarChannel, &T::_getDlg3DPtSegmntToolbarChannel, true},
+      {2952, &T::m_pDlgSegmntToolbarVisibility, &T::_getDlgSegmntToolbarVisibility, true},
+      {3018, &T::m_pDlgSegmentToolbarGradientNeighbor, &T::_getDlgSgmntTlbaGradientNeighbor, true},
+      {2799, &T::m_pDlgSurfaceCut2D, &T::_getDlgSurfaceCut2D, false},
+      {3020, &T::m_pDlgSurfaceCut3D, &T::_getDlgSegmntToolbarCut3D, false},
+      {2400, &T::m_pDlgFillLowVoxelToolbar, &T::_getDlgSgmntTlbaFillLowVoxel, false},
+      {2980, &T::m_pDlgMarkLayer, &T::_getDlgSgmntTlbaMarkLayers, false},
+  };
+  for (const Command& c : kCommands) {
+    if (c.id != command) continue;
+    CDialog* toolbar = *c.slot != nullptr ? *c.slot : (facade->*c.get)(&canvas);
+    if (toolbar == nullptr) return 0;
+    if (auto* main = dynamic_cast<CDlgSegmentMainWnd01*>(window)) main->attachSegmentData();
+    wire(toolbar, true);
+    toolbar->ShowWindow(SW_SHOW);
+    if (c.reload) {
+      if (CSegmentToolbarLinks* links = linksOf(toolbar)) links->loadFromPtSet();
+    }
+    toolbar->SetForegroundWindow();
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 SegmentToolbarMaker::SegmentToolbarMaker(UINT dialogId, SegmentToolbarMakeFn make) { makers()[dialogId] = make; }
@@ -89,6 +163,17 @@ CDialog* C3DSurfaceMaker9CmnTb2D::m_pDlgSurfaceCut3D = nullptr;
 CDialog* C3DSurfaceMaker9CmnTb2D::m_pDlg3DPtViewCtl = nullptr;
 
 C3DSurfaceMaker9CmnTb2D::~C3DSurfaceMaker9CmnTb2D() {
+  for (CDlgSegmentMainWndqv*& window : m_pDlgSegmentMainWnd) {
+    if (window == nullptr) continue;
+    CStatic* canvas = &window->m_canvas;
+    CFaceAnaDataqv* list = m_p3DPtB != nullptr ? m_p3DPtB->m_pFaceAna : nullptr;
+    for (int i = 0; list != nullptr && i < list->getTotalVolumeItem(); ++i)
+      if (CAnaDataqv* v = list->getAnaData(i)) v->viewerSgmnt2DRemove(canvas, false);
+    forgetCanvas(canvas);
+    if (window->GetSafeHwnd() != nullptr) window->DestroyWindow();
+    delete window;
+    window = nullptr;
+  }
   for (const Entry& e : kEntries) {
     if (e.keptByDestructor)
       continue;
@@ -115,7 +200,37 @@ void C3DSurfaceMaker9CmnTb2D::forgetCanvas(CStatic* canvas) {
   }
 }
 
+int C3DSurfaceMaker9CmnTb2D::selectSgmntStatic(bool on) {
+  for (CDlgSegmentMainWndqv* window : m_pDlgSegmentMainWnd)
+    if (window != nullptr) window->m_canvas.m_bShowSelection = on ? 1 : 0;
+  return 0;
+}
+
+CDlgSegmentMainWndqv* C3DSurfaceMaker9CmnTb2D::openMainWnd(int i, CFaceAnaDataqv* faceAna, int plane,
+                                                             int (*updateViewers)(bool)) {
+  if (!CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand = &toolbarCommand;
+  CDlgSegmentMainWndqv*& window = m_pDlgSegmentMainWnd[i];
+  if (window == nullptr) {
+    std::unique_ptr<CDlgSegmentMainWndqv> made(new (std::nothrow) CDlgSegmentMainWndqv);
+    if (!made || !made->createWindow()) return nullptr;
+    window = made.release();
+  }
+  CStaticCanvas& canvas = window->m_canvas;
+  faceAna->viewer2DSgmntAdd(&canvas);
+  canvas.m_pFacade = this;
+  canvas.m_pPtSet = m_p3DPtB;
+  canvas.m_pRefresh = updateViewers;
+  canvas.m_plane = plane;
+  window->attachSegmentData();
+  window->ShowWindow(SW_SHOW);
+  viewerSgmnt2DAdd(&canvas);
+  return window;
+}
+
 void C3DSurfaceMaker9CmnTb2D::pointSetGone(C3DPtBqv* old) {
+  // The windows' canvases take the new point set (or none) at once.
+  for (CDlgSegmentMainWndqv* window : m_pDlgSegmentMainWnd)
+    if (window != nullptr && window->m_canvas.m_pPtSet == old) window->m_canvas.m_pPtSet = m_p3DPtB;
   forgetInToolbars(old, false);
   C3DSurfaceMaker8File::pointSetGone(old);
 }

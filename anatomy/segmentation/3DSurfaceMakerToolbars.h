@@ -12,6 +12,7 @@
 class C3DSurfaceMaker9CmnTb2D;
 class CDialog;
 class CDlg3DPick;
+class CDlgSegmentMainWndqv;
 class CDlgSegmentToolbar3D;
 class CStatic;
 
@@ -26,6 +27,9 @@ class CSegmentToolbarLinks {
   C3DPtBqv* m_pPtSet = nullptr;                 // not owned
   C3DSurfaceMaker9CmnTb2D* m_pFacade = nullptr;  // not owned
   CStatic* m_pCanvas = nullptr;                  // not owned
+  // Set by the main window that wires the toolbars: that window and the tool code.
+  CWnd* m_pMainWnd = nullptr;  // not owned
+  int* m_pTool = nullptr;      // not owned
 };
 
 // The maker of one toolbar of the registry, by its dialog resource id: a new hidden toolbar
@@ -43,8 +47,9 @@ struct SegmentToolbarMaker {
 class C3DSurfaceMaker9CmnTb2D : public C3DSurfaceMaker8File {
  public:
   C3DSurfaceMaker9CmnTb2D() = default;
-  // Destroys the registered toolbars except the Area-Cluster and Core-Around ones, which
-  // forget this facade and its point set instead.
+  // Destroys the main windows (their canvases leave the volumes' viewer lists), then the
+  // registered toolbars except the Area-Cluster and Core-Around ones, which forget this facade
+  // and its point set instead.
   ~C3DSurfaceMaker9CmnTb2D() override;
 
   // The plain getters: the toolbar, made hidden on the first request, given the canvas, the
@@ -72,8 +77,14 @@ class C3DSurfaceMaker9CmnTb2D : public C3DSurfaceMaker8File {
   // and the canvas; 0 for a null canvas.
   int setEditCanvas2Toolbars(CStatic* canvas);
 
+  // The selection outline of every main window's canvas on or off; 0.
+  int selectSgmntStatic(bool on);
+
   // No registered toolbar keeps this canvas any more (its window is going away).
   static void forgetCanvas(CStatic* canvas);
+
+  // Entry 0 serves the standard and the professional layout, 1 and 2 only the professional.
+  CDlgSegmentMainWndqv* m_pDlgSegmentMainWnd[3] = {};  // owned
 
   static CDialog* m_pDlg3DPtSegmntToolbarWizard;
   static CDialog* m_pDlg3DPtSegmntToolbarSelect;
@@ -95,6 +106,9 @@ class C3DSurfaceMaker9CmnTb2D : public C3DSurfaceMaker8File {
   // With more than one volume item, asks whether to show the segmentation item only and on
   // Yes hides the others.
   static void askShowCurrentItemOnly(CFaceAnaDataqv* faceAna);
+  // Main window i (made hidden when missing) on the point set, the list and the plane, shown;
+  // null when it cannot be made.
+  CDlgSegmentMainWndqv* openMainWnd(int i, CFaceAnaDataqv* faceAna, int plane, int (*updateViewers)(bool));
 
  private:
   CDialog* plainToolbar(CDialog*& entry, UINT dialogId, CStatic* canvas, bool giveFacade);

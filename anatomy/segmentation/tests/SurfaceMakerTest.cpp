@@ -8,6 +8,8 @@
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/DlgSegment3DPick.h"
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
+#include "anatomy/segmentation/DlgSegmentMainWnd.h"
+#include "afxui/WndClass.h"
 #include "anatomy/segmentation/tests/FacadeFixture.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "testsupport/ArchiveBytes.h"
@@ -394,4 +396,101 @@ TEST(SurfaceMaker, PickDialogOpensOnTheListsPickRecord) {
   EXPECT_EQ(face.show3DPickDlg(list.get(), nullptr), 1);
   EXPECT_EQ(face.m_pDlg3DPick, dlg);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+namespace {
+int g_updates = 0;
+int updateViewers(bool) { return ++g_updates; }
+}  // namespace
+
+TEST(SurfaceMaker, StandardThenProfessionalReuseWindowZero) {
+  MessageBoxRecorder boxes;
+  auto list = listOf({"a", "b"});
+  {
+    C3DSurfaceMakerqv face;
+    EXPECT_EQ(face.show3DPtSegmentStd(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(face.m_pDlgSegmentMainWnd[0], nullptr);
+    boxes.answer(IDNO);
+    ASSERT_EQ(face.show3DPtSegmentStd(list.get(), nullptr, updateViewers), 1);
+    CDlgSegmentMainWndqv* first = face.m_pDlgSegmentMainWnd[0];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(face.m_pDlgSegmentMainWnd[1], nullptr);
+    EXPECT_TRUE(first->IsWindowVisible());
+    CStaticCanvas& canvas = first->m_canvas;
+    EXPECT_EQ(canvas.m_pFacade, &face);
+    EXPECT_EQ(canvas.m_pPtSet, face.get3DPtBqv());
+    EXPECT_EQ(canvas.m_pRefresh, &updateViewers);
+    EXPECT_EQ(canvas.m_plane, 10);
+    EXPECT_EQ(list->getAnaData(0)->mkComponents, 101);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(list->getAnaData(i)->sgmnt2DViewers.GetSize(), 1) << i;
+
+    // Again: the same window, registered once.
+    canvas.m_plane = 12;
+    boxes.answer(IDNO);
+    ASSERT_EQ(face.show3DPtSegmentStd(list.get(), nullptr, updateViewers), 1);
+    EXPECT_EQ(face.m_pDlgSegmentMainWnd[0], first);
+    EXPECT_EQ(canvas.m_plane, 10);
+    EXPECT_EQ(list->getAnaData(0)->sgmnt2DViewers.GetSize(), 1);
+
+    // The professional layout adds the axial and sagittal windows.
+    canvas.m_plane = 11;
+    boxes.answer(IDNO);
+    ASSERT_EQ(face.show3DPtSegmentProf(list.get(), nullptr, updateViewers), 1);
+    EXPECT_EQ(face.m_pDlgSegmentMainWnd[0], first);
+    const int planes[3] = {10, 12, 11};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(face.m_pDlgSegmentMainWnd[i], nullptr) << i;
+      EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_plane, planes[i]) << i;
+      EXPECT_TRUE(face.m_pDlgSegmentMainWnd[i]->IsWindowVisible()) << i;
+    }
+    EXPECT_EQ(list->getAnaData(1)->sgmnt2DViewers.GetSize(), 3);
+    const int w = GetSystemMetrics(SM_CXSCREEN) / 2, h = GetSystemMetrics(SM_CYSCREEN) / 2;
+    CRect r0, r1, r2;
+    face.m_pDlgSegmentMainWnd[0]->GetWindowRect(&r0);
+    face.m_pDlgSegmentMainWnd[1]->GetWindowRect(&r1);
+    face.m_pDlgSegmentMainWnd[2]->GetWindowRect(&r2);
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(r1.left - r0.left, w);
+    EXPECT_EQ(r1.top, r0.top);
+    EXPECT_EQ(r2.left, r0.left);
+    EXPECT_EQ(r2.top - r0.top, h);
+
+    EXPECT_EQ(face.selectSgmntStatic(true), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_bShowSelection, 1);
+    EXPECT_EQ(boxes.count(), 3u);  // the show-only question each time
+  }
+  // The destroyed windows' canvases left the viewer lists.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(list->getAnaData(i)->sgmnt2DViewers.GetSize(), 0) << i;
+}
+
+TEST(SurfaceMaker, SkinPresetKeepsOrClearsTheMarks) {
+  struct Case {
+    int answer;
+    std::vector<CString> texts;
+    WORD word;  // the first voxel after
+  };
+  const Case cases[] = {
+      // The skin item made for the preset makes two items, so the show-only question follows.
+      {IDNO,
+       {"Would you like to reset the open data?", "Skin is red (mark 1)",
+        "Would you like to show segmentation item only?"},
+       0x1064},
+      {IDYES, {"Would you like to reset the open data?", "Would you like to show segmentation item only?"}, 0x0064},
+  };
+  for (const Case& c : cases) {
+    MessageBoxRecorder boxes;
+    auto list = listOf({"a"});
+    C3DSurfaceMakerqv face;
+    EXPECT_EQ(face.show3DPtExtractSkin(nullptr, nullptr), 0);  // no point set yet
+    face.setFaceAna(list.get());
+    list->getAnaData(0)->get3DPtData()[0] = 0x1064;
+    boxes.answer(c.answer);
+    ASSERT_EQ(face.show3DPtExtractSkin(nullptr, nullptr), 1);
+    EXPECT_EQ(boxes.texts(), c.texts);
+    EXPECT_EQ(list->getAnaData(0)->get3DPtData()[0], c.word);
+    ASSERT_EQ(list->getTotalVolumeItem(), 2);
+    EXPECT_EQ(list->getAnaData(1)->name, CString("Skin"));
+    EXPECT_NE(face.m_pDlgSegmentMainWnd[0], nullptr);
+    EXPECT_TRUE(face.m_pDlgSegmentMainWnd[0]->IsWindowVisible());
+  }
 }
