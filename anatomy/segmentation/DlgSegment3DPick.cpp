@@ -2,7 +2,6 @@
 // numbers, and the buttons that mark from the picked point.
 #include "anatomy/segmentation/DlgSegment3DPick.h"
 
-#include "afxui/CmdUI.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Menu.h"
 #include "afxui/ScrollBar.h"
@@ -95,7 +94,6 @@ BEGIN_MESSAGE_MAP(CDlg3DPick, CDialog)
   ON_BN_CLICKED(CDlg3DPick::IDC_FACE_BACK, &CDlg3DPick::OnApply)
   ON_COMMAND(CDlg3DPick::ID_FILE_EXIT, &CDlg3DPick::OnExit)
   ON_COMMAND(CDlg3DPick::ID_HIDE_PICKER, &CDlg3DPick::OnHidePicker)
-  ON_UPDATE_COMMAND_UI(CDlg3DPick::ID_HIDE_PICKER, &CDlg3DPick::OnUpdateHidePicker)
   ON_COMMAND_RANGE(CDlg3DPick::ID_COLOR_RED, CDlg3DPick::ID_COLOR_GRAY, &CDlg3DPick::OnPlaneColor)
   ON_COMMAND(CDlg3DPick::ID_PICKED_COLOR, &CDlg3DPick::OnPickedColor)
 END_MESSAGE_MAP()
@@ -164,6 +162,7 @@ int CDlg3DPick::initFromPick() {
     m_faceFB = m_pPick->sliceZ;
     m_btnDynamic.SetCheck(m_pPick->dynamic != 0 ? BST_CHECKED : BST_UNCHECKED);
     loadPickValues();
+    updatePickerMenu();
   }
   showValues();
   return 1;
@@ -285,6 +284,7 @@ void CDlg3DPick::OnExit() { EndDialog(IDOK); }
 void CDlg3DPick::OnHidePicker() {
   if (m_pPick == nullptr) return;
   m_pPick->pickerShown = m_pPick->pickerShown != 0 ? 0 : 1;
+  updatePickerMenu();
   applySettings();
 }
 
@@ -306,7 +306,9 @@ void CDlg3DPick::OnPickedColor() {
   applySettings();
 }
 
-void CDlg3DPick::OnUpdateHidePicker(CCmdUI* ui) {
-  if (m_pPick == nullptr) return;
-  ui->SetText(m_pPick->pickerShown != 0 ? "Hide picker" : "Show picker");
+void CDlg3DPick::updatePickerMenu() {
+  CMenu* menu = GetSafeHwnd() != nullptr ? GetMenu() : nullptr;
+  if (menu == nullptr || m_pPick == nullptr) return;
+  menu->ModifyMenu(ID_HIDE_PICKER, MF_BYCOMMAND | MF_STRING, ID_HIDE_PICKER,
+                   CString(m_pPick->pickerShown != 0 ? "Hide picker" : "Show picker"));
 }

@@ -9,7 +9,6 @@
 class C3DPickqv;
 class C3DPtBqv;
 class CAnaDataqv;
-class CCmdUI;
 class CScrollBar;
 
 class CDlg3DPick : public CDialog {
@@ -59,7 +58,6 @@ class CDlg3DPick : public CDialog {
   afx_msg void OnHidePicker();
   afx_msg void OnPlaneColor(UINT id);
   afx_msg void OnPickedColor();
-  afx_msg void OnUpdateHidePicker(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -71,6 +69,8 @@ class CDlg3DPick : public CDialog {
   // Places the 3D selection box at the point and redraws the 3D views ("View Out").
   void markPickEdge();
   void invalidate3DViewers();
+  // "Hide picker" while the picker is drawn, "Show picker" while it is not.
+  void updatePickerMenu();
   // One undo copy of the volume before a button changes marks; false when it could not be
   // kept (the button then changes nothing).
   bool keepUndo();
