@@ -3,6 +3,7 @@
 
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
+#include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
@@ -356,6 +357,7 @@ int CDlgSegmentMainWnd01::mapPointsToCanvas() {
 
 void CDlgSegmentMainWnd01::setEditCanvas2Toolbars() {
   CSegmentToolbarLink::setEditCanvas(&m_canvas, this);
+  if (auto* facade = dynamic_cast<C3DSurfaceMaker9CmnTb2D*>(m_canvas.m_pFacade)) facade->setEditCanvas2Toolbars(&m_canvas);
   if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kEditCanvas, m_canvas, this);
 }
 
@@ -668,6 +670,7 @@ void CDlgSegmentMainWnd01::OnDestroy() {
   m_nTimerId = 0;
   m_bPlaying = 0;
   CSegmentToolbarLink::forget(&m_canvas, this);
+  C3DSurfaceMaker9CmnTb2D::forgetCanvas(&m_canvas);
   m_canvas.m_pFacade = nullptr;
   if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kCanvasGone, m_canvas, this);
   CDialog::OnDestroy();

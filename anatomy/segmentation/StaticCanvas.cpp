@@ -3,6 +3,7 @@
 
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
+#include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
@@ -64,6 +65,7 @@ CStaticCanvas::CStaticCanvas() {
 CStaticCanvas::~CStaticCanvas() {
   freeCanvasBuffer();
   CSegmentToolbarLink::forget(this, nullptr);
+  C3DSurfaceMaker9CmnTb2D::forgetCanvas(this);
   m_pFacade = nullptr;
   if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kCanvasGone, *this, nullptr);
   auto& live = liveCanvases();

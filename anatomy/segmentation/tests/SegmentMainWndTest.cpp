@@ -6,6 +6,8 @@
 
 #include "anatomy/segmentation/tests/StaticCanvasFixture.h"
 
+#include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
+
 #include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -60,6 +62,29 @@ struct Window {
     afxui::input::mouseUp(w, onWindow(canvasPoints.back()));
   }
   CDlgSegmentMainWndqv w;
+};
+
+// A toolbar of the facade's registry, made from its own template under the Wizard's id while
+// a test runs.
+class CRegistryToolbar : public CDialog, public CSegmentToolbarLinks {
+ public:
+  CRegistryToolbar() : CDialog(afxui::DialogTemplate{.id = 2800, .caption = "Toolbar", .cx = 40, .cy = 30}) {}
+};
+
+struct RegistryWizard {
+  RegistryWizard()
+      : saved(SegmentToolbarMaker::replace(2800, [] { return static_cast<CDialog*>(new CRegistryToolbar); })) {}
+  ~RegistryWizard() {
+    SegmentToolbarMaker::replace(2800, saved);
+    CDialog*& entry = C3DSurfaceMaker9CmnTb2D::m_pDlg3DPtSegmntToolbarWizard;
+    if (entry && entry->GetSafeHwnd()) entry->DestroyWindow();
+    delete entry;
+    entry = nullptr;
+  }
+  static CRegistryToolbar* toolbar() {
+    return dynamic_cast<CRegistryToolbar*>(C3DSurfaceMaker9CmnTb2D::m_pDlg3DPtSegmntToolbarWizard);
+  }
+  SegmentToolbarMakeFn saved;
 };
 
 }  // namespace
@@ -301,6 +326,30 @@ TEST(SegmentMainWnd, APressInOneWindowTurnsTheOthersSelectionOffAndTakesTheToolb
   EXPECT_EQ(CSegmentToolbarLink::editCanvas(), &two.w.m_canvas);
   EXPECT_EQ(CSegmentToolbarLink::editWindow(), &two.w);
   afxui::input::mouseUp(two.w, two.onWindow(CPoint(40, 40)));
+}
+
+TEST(SegmentMainWnd, TheRegistrysToolbarsTakeTheCanvasPressedInAndForgetItWithItsWindow) {
+  RegistryWizard wizard;
+  Segmentation s;
+  ToolGuard tool(20);
+  auto one = std::make_unique<Window>(s);
+  Window two(s);
+  CDialog* made = s.facade._getDlg3DPtSegmntToolbarWizard(&two.w.m_canvas);
+  ASSERT_NE(made, nullptr);
+  made->ShowWindow(SW_SHOW);
+  CRegistryToolbar* toolbar = RegistryWizard::toolbar();
+  ASSERT_EQ(toolbar, made);
+  afxui::input::mouseDown(one->w, one->onWindow(CPoint(30, 30)));
+  afxui::input::mouseUp(one->w, one->onWindow(CPoint(40, 40)));
+  EXPECT_EQ(toolbar->m_pCanvas, &one->w.m_canvas);
+  EXPECT_EQ(toolbar->m_pPtSet, s.points);
+  one->w.DestroyWindow();
+  EXPECT_EQ(toolbar->m_pCanvas, nullptr);
+  one.reset();
+  // The other window still hands it its canvas.
+  afxui::input::mouseDown(two.w, two.onWindow(CPoint(30, 30)));
+  afxui::input::mouseUp(two.w, two.onWindow(CPoint(40, 40)));
+  EXPECT_EQ(toolbar->m_pCanvas, &two.w.m_canvas);
 }
 
 TEST(SegmentMainWnd, ToolbarsForgetTheWindowWhenItIsDestroyed) {
