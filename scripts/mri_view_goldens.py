@@ -13,13 +13,13 @@ image, top row first, as 0xRRGGBB.
 import os
 import numpy as np
 
-X, Y, Z = 6, 5, 4
+X, Y, Z = 24, 20, 16
 SHOW_MIN, SHOW_MAX, BRIGHT, CONTRAST = 200, 3200, 10, 1.0
 
 
 def volume():
     x, y, z = np.meshgrid(np.arange(X), np.arange(Y), np.arange(Z), indexing="ij")
-    return ((x * 523 + y * 191 + z * 77 + 40) % 4096).astype(np.uint16)
+    return ((x * 131 + y * 97 + z * 61 + 40) % 4096).astype(np.uint16)
 
 
 def window(g):
@@ -41,7 +41,7 @@ def main():
     vol = volume()
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "anatomy", "mri_view", "tests", "data", "p17viewer", "ViewSliceGoldens.inc")
-    slices = {10: 2, 11: 3, 12: 1}
+    slices = {10: 7, 11: 13, 12: 4}
     out = ["// Made by scripts/mri_view_goldens.py; do not edit.",
            f"inline constexpr int kDimX = {X}, kDimY = {Y}, kDimZ = {Z};",
            f"inline constexpr int kShowMin = {SHOW_MIN}, kShowMax = {SHOW_MAX}, kBrightness = {BRIGHT};",

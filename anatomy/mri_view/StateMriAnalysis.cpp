@@ -339,7 +339,8 @@ void CStateMriAnalysis::angleStep(CPoint point, bool buttonDown) {
     angle.step = 1;
     return;
   }
-  if (buttonDown || !hasCapture()) return;
+  // A press always takes the step; a release only while the view holds the capture.
+  if (!buttonDown && !hasCapture()) return;
   if (angle.step == 1) {
     if (farFrom(angle.first)) {
       angle.second = point;

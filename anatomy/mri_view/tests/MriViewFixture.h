@@ -39,6 +39,7 @@ inline std::unique_ptr<CAnaDataqv> goldenVolume() {
   auto v = makeVolume(golden::kDimX, golden::kDimY, golden::kDimZ, [](int x, int y, int z) {
     return golden::kVolume[(x * golden::kDimY + y) * golden::kDimZ + z];
   });
+  v->checkDataRange();
   v->showMin2D = golden::kShowMin, v->showMax2D = golden::kShowMax;
   v->brightness2D = golden::kBrightness, v->contrast2D = golden::kContrast;
   return v;
@@ -75,6 +76,7 @@ struct Scene {
     renderer.showOrientation = false;
     renderer.showSpinInfo = false;
     renderer.showSubjectInfo = 0;
+    renderer.setShowSam2D(false);
   }
   CAnaDataqv* volume() const { return list->getAnaData(-1); }
   std::unique_ptr<CFaceAnaDataqv> list;
