@@ -111,6 +111,12 @@ int CMRIViewFace::_linkToolbar2Viewer() {
   return 1;
 }
 
+// The views' active toolbar becomes the shared one; a null active pointer (no facade linked
+// yet) must not drop the toolbar already made.
+void CMRIViewFace::adoptActiveViewTools() {
+  if (CStateMriAnalysis::m_pActiveViewTools) m_pMITB_ViewTools = CStateMriAnalysis::m_pActiveViewTools;
+}
+
 CDialog* CMRIViewFace::getFullScreenDlg() const { return m_viewer.get(); }
 
 int CMRIViewFace::hideImagex2DPro() {
@@ -129,7 +135,7 @@ int CMRIViewFace::setLocalRemoteFileManager(CWnd* local, CWnd* remote, bool crea
 int CMRIViewFace::showFullScreenDlg(CWnd*) {
   if (!makeViewer(true)) return 1;
   m_viewer->ShowWindow(SW_SHOWNORMAL);
-  m_pMITB_ViewTools = CStateMriAnalysis::m_pActiveViewTools;
+  adoptActiveViewTools();
   return 1;
 }
 
@@ -137,7 +143,7 @@ int CMRIViewFace::showImage(CAnaDataqv* volume) {
   if (!makeViewer(true)) return 1;
   m_viewer->ShowWindow(SW_SHOWNORMAL);
   m_viewer->view.setAnaData(volume);
-  m_pMITB_ViewTools = CStateMriAnalysis::m_pActiveViewTools;
+  adoptActiveViewTools();
   return 1;
 }
 
@@ -155,7 +161,7 @@ CDialog* CMRIViewFace::showImage3(CFaceAnaDataqv* list, CDialog* owner) {
   view.setAnaData(volume);
   view.volumeList = list;
   view.ownerDialog = owner;
-  m_pMITB_ViewTools = CStateMriAnalysis::m_pActiveViewTools;
+  adoptActiveViewTools();
   return m_viewer.get();
 }
 

@@ -53,6 +53,7 @@ class CMRIViewFace {
  protected:
   // Makes the window when there is none; with `caption` false a new window has no caption.
   CDlgDavaredar2DViewerqv* makeViewer(bool caption);
+  void adoptActiveViewTools();
 
   std::unique_ptr<CDlgDavaredar2DViewerqv> m_viewer;
   // The lists and volumes that the archive made for the view; kept while the facade lives, so
