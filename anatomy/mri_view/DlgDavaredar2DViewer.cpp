@@ -589,6 +589,7 @@ void CDlgDavaredar2DViewerqv::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CDlgDavaredar2DViewerqv::doubleClick(CPoint p) {
+  if (GetSafeHwnd()) ShowWindow(IsZoomed() ? SW_RESTORE : SW_MAXIMIZE);
   if (!view.volume || !view.renderer) {
     view.moveOutOfAttachedDlg();
     return;

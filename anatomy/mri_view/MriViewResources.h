@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/Types.h"
+#include "afxui/MouseWheel.h"
 
 class CAnaDatAnalyzeqv;
 
@@ -79,7 +80,7 @@ inline constexpr DWORD kStyleSetForeground = 0x0200;
 inline constexpr DWORD kStyleCenterMouse = 0x1000;
 
 // The mouse wheel message and the animation timer of the view and analysis toolbar.
-inline constexpr UINT kWmMouseWheel = 0x020A;
+inline constexpr UINT kWmMouseWheel = WM_MOUSEWHEEL;
 inline constexpr UINT_PTR kAnimationTimer = 1000;
 
 // Mouse tool codes of the image view.

@@ -736,7 +736,13 @@ BEGIN_MESSAGE_MAP(CStateMriAnalysisqv, CStatic)
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(WM_LBUTTONDBLCLK, &CStateMriAnalysisqv::OnDoubleClick)
 END_MESSAGE_MAP()
+
+LRESULT CStateMriAnalysisqv::OnDoubleClick(WPARAM, LPARAM point) {
+  if (ownerViewer) ownerViewer->doubleClick(pointFromLParam(point));
+  return 0;
+}
 
 void CStateMriAnalysisqv::OnPaint() {
   CPaintDC dc(this);

@@ -153,6 +153,7 @@ class CStateMriAnalysisqv : public CStateMriAnalysis03PopupMen {
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg LRESULT OnDoubleClick(WPARAM, LPARAM point);
   DECLARE_MESSAGE_MAP()
 };
 

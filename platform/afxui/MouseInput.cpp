@@ -3,10 +3,12 @@
 #include "afxui/MouseInput.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/MouseWheel.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace afxui {
 namespace {
@@ -48,6 +50,7 @@ class MouseRouter : public QObject {
   MouseRouter(QWidget* widget, HWND handle) : QObject(widget), m_handle(handle) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) return wheel(static_cast<QWheelEvent*>(event));
     UINT message = 0;
     switch (event->type()) {
       case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
@@ -80,6 +83,21 @@ class MouseRouter : public QObject {
   }
 
  private:
+  // As on Windows, the wheel goes to the top-level window (the focus window's parent chain ends
+  // there), with the delta in the high word of wParam and the screen point in lParam.
+  bool wheel(QWheelEvent* wheelEvent) {
+    const int delta = wheelEvent->angleDelta().y();
+    if (delta == 0) return false;
+    QWidget* own = detail::widgetOf(m_handle);
+    WindowImpl* top = own ? detail::implOfWidget(own->window()) : nullptr;
+    const HWND target = top ? top->handle : m_handle;
+    const QPoint global = wheelEvent->globalPosition().toPoint();
+    WPARAM keys = keyFlags(wheelEvent->buttons(), wheelEvent->modifiers());
+    const WPARAM w = (static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16) | (keys & 0xFFFF);
+    detail::deliver(target, WM_MOUSEWHEEL, w, makePointLParam(global.x(), global.y()));
+    return true;
+  }
+
   HWND m_handle;
 };
 
@@ -134,6 +152,16 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT hitTest, UINT message) {
 }
 
 namespace afxui::input {
+
+bool mouseWheel(CWnd& window, CPoint point, int delta) {
+  QWidget* widget = detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd()));
+  if (!widget) return false;
+  const QPointF p(point.x, point.y);
+  QWheelEvent event(p, widget->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(widget, &event);
+  return true;
+}
 
 bool mouseDown(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton); }
 bool mouseMove(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseMove, point, Qt::LeftButton); }
