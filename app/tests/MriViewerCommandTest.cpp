@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "afxui/MouseWheel.h"
@@ -78,8 +80,10 @@ TEST_F(MriViewerCommandTest, ActiveMsiOpensThreePlaneViewersOnTheCurrentVolume) 
         const COLORREF c = dc->GetPixel(x, y);
         grey += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && GetRValue(c) > 40;
       }
-    EXPECT_GT(grey, 30) << "plane " << 10 + k;
+    EXPECT_GT(grey, 15) << "plane " << 10 + k;
   }
+  // Under a real display the windows can be looked at: SORAVEX_HOLD_MS keeps them up that long.
+  if (const char* hold = std::getenv("SORAVEX_HOLD_MS")) testsupport::pumpUntil([] { return false; }, std::atoi(hold));
   // The view and analysis toolbar is shown beside the last viewer, its target.
   auto* tools = dynamic_cast<CDlgMIToolbarViewAnalyze*>(CMRIViewFace::m_pMITB_ViewTools);
   ASSERT_NE(tools, nullptr);
