@@ -190,6 +190,7 @@ CDialog* CMRIViewFace::showZQWImage(CFaceAnaDataqv* list, CAtmDta2DRndqv* render
   view.renderer = renderer;
   view.processor = processor;
   view.ownerDialog = owner;
+  const bool planeChanged = plane >= 10 && plane <= 12 && plane != view.plane;
   if (plane >= 10 && plane <= 12) view.plane = plane;
   m_viewer->ShowWindow(SW_SHOWMAXIMIZED);
   if (list) {
@@ -197,7 +198,15 @@ CDialog* CMRIViewFace::showZQWImage(CFaceAnaDataqv* list, CAtmDta2DRndqv* render
     view.volume = volume;
     if (volume) {
       volume->viewerAnalyz2DAdd(m_viewer.get());
+      const bool first = view.firstDisplayPending;
       view.setAnaData(volume);
+      // A window shown again for another plane places that plane's image too; otherwise it
+      // would stay where the renderer last left that plane (the window's corner at first).
+      if (!first && planeChanged && renderer) {
+        renderer->prepare2Display(-1, view.plane);
+        renderer->getDefaultLocationPlane(view.viewClient(), true, true, view.plane);
+        view.activateView(true);
+      }
     }
   }
   m_viewer->runCommand(ID_CONTROL);
