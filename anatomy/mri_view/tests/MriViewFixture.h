@@ -1,5 +1,5 @@
 // Small fixtures of the MRI viewer tests: the golden volume, a renderer and a processor bound
-// to it, and a message recorder.
+// to it; the message recorder of the renderer's tests.
 #pragma once
 
 #include "afx/MessageBox.h"
@@ -7,6 +7,7 @@
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "display/slice_renderer/tests/RendererFixture.h"
 
 #include <functional>
 #include <memory>
@@ -22,14 +23,11 @@ struct ViewCase {
 #include "anatomy/mri_view/tests/data/p17viewer/ViewSliceGoldens.inc"
 }  // namespace golden
 
-// A volume of the given sizes whose words come from word(x, y, z).
+using rendtest::Messages;
+
+// A volume of the given sizes whose words come from word(x, y, z), its planes at the centre.
 inline std::unique_ptr<CAnaDataqv> makeVolume(int nx, int ny, int nz, const std::function<WORD(int, int, int)>& word) {
-  auto v = std::make_unique<CAnaDataqv>();
-  WORD* block = new WORD[static_cast<size_t>(nx) * ny * nz];
-  for (int x = 0; x < nx; ++x)
-    for (int y = 0; y < ny; ++y)
-      for (int z = 0; z < nz; ++z) block[(static_cast<size_t>(x) * ny + y) * nz + z] = word(x, y, z);
-  v->setVoxels(block, nx, ny, nz);
+  auto v = rendtest::makeVolume(nx, ny, nz, word);
   v->planeX = nx / 2, v->planeY = ny / 2, v->planeZ = nz / 2;
   return v;
 }
@@ -44,29 +42,6 @@ inline std::unique_ptr<CAnaDataqv> goldenVolume() {
   v->brightness2D = golden::kBrightness, v->contrast2D = golden::kContrast;
   return v;
 }
-
-// Keeps every message text and answers from a queue (IDOK when it is empty).
-class Messages {
- public:
-  Messages() {
-    m_previous = AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-      texts.push_back(text);
-      if (answers.empty()) return static_cast<int>(IDOK);
-      const int a = answers.front();
-      answers.erase(answers.begin());
-      return a;
-    });
-  }
-  ~Messages() { AfxSetMessageBoxHandler(m_previous); }
-  Messages(const Messages&) = delete;
-  Messages& operator=(const Messages&) = delete;
-
-  std::vector<CString> texts;
-  std::vector<int> answers;
-
- private:
-  AfxMessageBoxHandler m_previous;
-};
 
 // A volume list holding one volume, a renderer without overlays and a processor.
 struct Scene {
