@@ -2,6 +2,8 @@
 // window state and geometry, timers and icons.
 #include "afxui/Wnd.h"
 
+#include "afxui/MouseInput.h"
+
 #include "afxui/CmdUI.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
@@ -920,6 +922,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(wParam) == m_hWnd) showClassCursor(implOf(m_hWnd));
   }
   if (message == WM_DRAWITEM || message == WM_MEASUREITEM) return reflectOwnerDraw(message, wParam, lParam);
+  // A wheel turn that a child window did not handle goes up to its parent.
+  if (message == WM_MOUSEWHEEL) {
+    QWidget* widget = widgetOf(m_hWnd);
+    CWnd* parent = widget && !widget->isWindow() ? GetParent() : nullptr;
+    if (parent && parent->GetSafeHwnd()) return parent->SendMessage(message, wParam, lParam);
+  }
   return 0;
 }
 

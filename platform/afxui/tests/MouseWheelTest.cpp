@@ -79,4 +79,22 @@ TEST(MouseWheel, TheRoutingWindowGetsTheSignedDeltaAndTheScreenPoint) {
   other.DestroyWindow();
 }
 
+// A child that routes mouse messages but has no wheel handler passes the wheel to its parent,
+// as Windows' default handling does; a child whose window takes no mouse messages gets nothing.
+TEST(MouseWheel, AChildWithoutAHandlerPassesTheWheelToItsParent) {
+  CWheelDialog parent;
+  ASSERT_TRUE(parent.Create(IDD_WHEEL_DIALOG, nullptr));
+  parent.ShowWindow(SW_SHOW);
+  CWnd* picture = parent.GetDlgItem(IDC_WHEEL_PICTURE);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(afxui::routeMouseMessages(picture, false));
+  ASSERT_TRUE(afxui::input::mouseWheel(*picture, CPoint(4, 5), -WHEEL_DELTA));
+  ASSERT_EQ(parent.turns.size(), 1u);
+  EXPECT_EQ(parent.turns[0].delta, -WHEEL_DELTA);
+  CPoint screen(4, 5);
+  picture->ClientToScreen(&screen);
+  EXPECT_EQ(parent.turns[0].screen, screen);
+  parent.DestroyWindow();
+}
+
 }  // namespace

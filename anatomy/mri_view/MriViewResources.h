@@ -1,0 +1,98 @@
+// Resource numbers of the MRI viewer: dialog templates, menus, controls, commands, icons and the
+// tool cursors, and the library-wide objects that all viewer windows share.
+#pragma once
+
+#include "afx/Types.h"
+#include "afxui/MouseInput.h"
+
+class CAnaDatAnalyzeqv;
+
+namespace mriview {
+
+// Dialog templates and menus.
+enum : UINT {
+  IDD_ANIMATION_SETTINGS = 10048,
+  IDD_VIEWER = 10049,
+  IDD_MI_TOOLBAR = 10051,
+  IDD_MI_EDITOR = 10052,
+  IDD_MI_VIEW_TOOLS = 10053,
+  IDM_CONTEXT = 10091,
+  IDM_VIEWER = 10097,
+  IDS_CENTER_IMAGE = 10142,
+};
+
+// Controls.
+enum : int {
+  IDC_ANIMATION_TIME = 10037,
+  IDC_TOOLBAR_HANDLE = 10038,
+  IDC_VIEW_TOOLS_HANDLE = 10039,
+  IDC_SHOW_VIEW_TOOLS = 10041,
+  IDC_SHOW_EDITOR = 10040,
+  IDC_EDITOR_HANDLE = 10042,
+  IDC_IMAGE_VIEW = 10143,
+};
+
+// Commands of the window, its context menu and the toolbars.
+enum : UINT {
+  ID_REPORT = 10000, ID_ADD_SLICE = 10001, ID_ANIMATION_SETTINGS = 10002, ID_CLEAN_MARKS = 10003,
+  ID_MOVE_SLICE = 10004, ID_SHOW_MARKS = 10006, ID_UNDO = 10007, ID_SOURCES_SETTINGS = 10008,
+  ID_TEXT_SETTING = 10009, ID_HISTOGRAM = 10010, ID_NOTES = 10011, ID_POPUP_ZOOM = 10012,
+  ID_STATISTICS = 10013, ID_TEXT_FONT = 10014, ID_SOURCES_MANAGER = 10015, ID_SOURCES_SHOW = 10016,
+  ID_PIXEL = 10017, ID_IMAGE_DIRECTION = 10018, ID_WINDOW_MANAGER = 10019,
+  ID_FIDUCIAL_BOTTOM = 10082, ID_FIDUCIAL_BACK = 10083, ID_FIDUCIAL_LEFT = 10084, ID_FIDUCIAL_FRONT = 10085,
+  ID_FIDUCIAL_RIGHT = 10086, ID_FIDUCIAL_TOP = 10087, ID_DIPOLE_MANAGEMENT = 10088, ID_DIPOLE_SHOW = 10089,
+  ID_IMAGE_SETTING = 10090, ID_ANGLE = 10092, ID_ELLIPSE = 10093, ID_POLYGON = 10094, ID_RECTANGLE = 10095,
+  ID_LINE = 10096, ID_AUTOFOCUS = 10098, ID_DEFAULT_DISPLAY = 10099, ID_AXIAL = 10100, ID_BACKGROUND = 10101,
+  ID_BRIGHTNESS = 10102, ID_CONTRAST = 10103, ID_CORONAL = 10104, ID_DEFAULT_POSITION = 10105,
+  ID_CLEAN_SLICE = 10106, ID_DELETE_SLICE = 10107, ID_EXCHANGE_SLICE = 10108, ID_EXIT = 10109,
+  ID_FLIP_X2Y = 10110, ID_FLIP_X2Z = 10111, ID_FLIP_Y2Z = 10112, ID_CODES_1024 = 10113, ID_CODES_256 = 10114,
+  ID_CODES_512 = 10115, ID_CODES_768 = 10116, ID_MOVING = 10117, ID_PATIENT_RECORDS = 10118, ID_REFRESH = 10119,
+  ID_REVERSE_X = 10120, ID_REVERSE_Y = 10121, ID_REVERSE_Z = 10122, ID_SAGITTAL = 10123, ID_DIM_128 = 10124,
+  ID_DIM_256 = 10125, ID_DIM_64 = 10126, ID_CONTROL = 10127, ID_IMAGE_INFO = 10128, ID_POINTER = 10129,
+  ID_RANGE = 10130, ID_ZOOM_IN = 10131, ID_ZOOM_OUT = 10132, ID_ZOOM_1_1 = 10133, ID_ZOOM_1_2 = 10134,
+  ID_ZOOM_1_4 = 10135, ID_ZOOM_2_1 = 10136, ID_ZOOM_4_1 = 10137, ID_ANIMATION = 10138, ID_FULL_SCREEN = 10139,
+  ID_VIEW_MODE_BUTTON = 10140, ID_CONTEXT_UNDO = 10140, ID_CENTER_IMAGE = 10142, ID_VIEW_MODE = 10146,
+  ID_AUTO_PLACE_MEASURE = 10147, ID_AUTO_PLACE_TOOLBARS = 10148, ID_SETUP_PEN = 10149,
+};
+
+// Icons.
+enum : UINT {
+  IDI_ANGLE = 10054, IDI_ELLIPSE = 10055, IDI_LINE = 10056, IDI_POLYGON = 10057,
+  IDI_RECT = 10058, IDI_VIEW_MONTAGE = 10059, IDI_VIEW_PLANE = 10060, IDI_ANIMATION = 10061,
+  IDI_ANIMATION_RUNNING = 10062, IDI_EDITOR = 10064, IDI_CLEAN = 10065, IDI_CUT = 10066, IDI_RELOCATE = 10067,
+  IDI_VIEW_TOOLS = 10068, IDI_EXIT = 10069, IDI_HANDLE = 10070, IDI_PATIENT_INFO = 10071, IDI_TOOLBAR = 10072,
+  IDI_VIEWER = 10073, IDI_AUTOFIT = 10074, IDI_CONTRAST = 10076, IDI_VIEW_CTL = 10077, IDI_AUTOFOCUS = 10078,
+  IDI_MOVE = 10079, IDI_ZOOM_IN = 10080, IDI_ZOOM_OUT = 10081, IDI_NOTES = 10153,
+};
+
+// Tool cursors.
+enum : UINT {
+  IDR_EXCHANGE = 10020, IDR_MOVE_SLICE = 10021, IDR_LINE_ANGLE = 10022, IDR_ANGLE_0 = 10023, IDR_ANGLE_1 = 10024,
+  IDR_ANGLE_2 = 10025, IDR_ELLIPSE = 10026, IDR_POLYGON = 10027, IDR_RECT = 10028, IDR_DISTANCE = 10029,
+  IDR_BRIGHTNESS = 10030, IDR_CONTRAST = 10031, IDR_ANIMATION = 10032, IDR_TOOL_20 = 10033, IDR_POINTER = 10034,
+  IDR_RANGE = 10035, IDR_ZOOM = 10036, IDR_POPUP_ZOOM = 10043, IDR_NOTE_LINE = 10044, IDR_NOTE_ELLIPSE = 10045,
+  IDR_NOTE_POLYGON = 10046, IDR_NOTE_RECT = 10047,
+};
+
+// Dialog styles of the toolbar templates that the platform does not name.
+inline constexpr DWORD kStyleSysModal = 0x0002;
+inline constexpr DWORD kStyleSetForeground = 0x0200;
+inline constexpr DWORD kStyleCenterMouse = 0x1000;
+
+// The mouse wheel message and the animation timer of the view and analysis toolbar.
+inline constexpr UINT kWmMouseWheel = WM_MOUSEWHEEL;
+inline constexpr UINT_PTR kAnimationTimer = 1000;
+
+// Mouse tool codes of the image view.
+enum : int {
+  kToolView = 10, kToolPointer = 11, kToolRange = 12, kToolBrightness = 13, kToolContrast = 14, kToolMove = 16,
+  kToolAnimation = 17, kToolContrastBrightness = 18, kTool20 = 20, kToolPopupZoom = 26, kToolZoom = 30,
+  kToolCleanSlice = 41, kToolCleanSliceRenderer = 42, kToolMoveSlice = 43, kToolExchangeSlices = 44,
+  kToolDistance = 100, kToolLineAngle = 101, kToolAngle = 102, kToolRectArea = 103, kToolEllipseArea = 104,
+  kToolPolygonArea = 105, kToolNoteLine = 200, kToolNoteRect = 201, kToolNoteEllipse = 202, kToolNotePolygon = 203,
+};
+
+// The analyzer that all image views share (made on first use, kept for the process).
+CAnaDatAnalyzeqv& sharedAnalyzer();
+
+}  // namespace mriview

@@ -1,0 +1,223 @@
+// The MRI viewer window and the view and analysis toolbar driven offscreen: menu commands, the
+// wheel, the context menu, resizing and the animation.
+#include "anatomy/mri_view/DlgDavaredar2DViewer.h"
+
+#include "afxui/Cursor.h"
+#include "afxui/MessageMap.h"
+#include "anatomy/mri_view/DlgMIToolbar.h"
+#include "anatomy/mri_view/MriViewResources.h"
+#include "anatomy/mri_view/tests/MriViewFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace mriviewtest;
+using namespace mriview;
+
+namespace {
+
+struct WindowScene : Scene {
+  WindowScene() {
+    window = std::make_unique<CDlgDavaredar2DViewerqv>();
+    EXPECT_TRUE(window->Create(CDlgDavaredar2DViewerqv::IDD, nullptr));
+    window->ShowWindow(SW_SHOW);
+    view().renderer = &renderer;
+    view().processor = &processor;
+    view().volumeList = list.get();
+    view().setAnaData(volume());
+  }
+  CStateMriAnalysisqv& view() { return window->view; }
+  void command(UINT id) { window->SendMessage(WM_COMMAND, id, 0); }
+  std::unique_ptr<CDlgDavaredar2DViewerqv> window;
+};
+
+}  // namespace
+
+TEST(DlgDavaredar2DViewer, TemplateCaptionAndTheViewControl) {
+  WindowScene s;
+  CString caption;
+  s.window->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Medical Imaging 2D Viewer"));
+  EXPECT_NE(s.view().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(s.view().ownerViewer, s.window.get());
+}
+
+TEST(DlgDavaredar2DViewer, ZoomCommandsSetTheirFactors) {
+  const std::pair<UINT, float> cases[] = {
+      {ID_ZOOM_4_1, 0.25f}, {ID_ZOOM_2_1, 0.5f}, {ID_ZOOM_1_1, 1.0f}, {ID_ZOOM_1_2, 2.0f}, {ID_ZOOM_1_4, 4.0f}};
+  WindowScene s;
+  for (const auto& [id, factor] : cases) {
+    s.command(id);
+    EXPECT_FLOAT_EQ(s.renderer.getViewPlaneZoom(10), factor) << id;
+  }
+  // In the montage the montage zoom takes the factor.
+  s.renderer.fullScreenOn = 1;
+  s.command(ID_ZOOM_1_2);
+  EXPECT_FLOAT_EQ(s.renderer.getFullScreenZoom(), 2.0f);
+}
+
+TEST(DlgDavaredar2DViewer, WheelMovesTheSliceInsideThePlaneAndNeedsAVolume) {
+  WindowScene s;
+  CAnaDataqv* v = s.volume();
+  s.view().plane = 12;
+  v->planeY = 1;
+  EXPECT_EQ(s.window->SendMessage(kWmMouseWheel, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 1);
+  EXPECT_EQ(v->planeY, 0);
+  s.window->SendMessage(kWmMouseWheel, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(v->planeY, 0) << "no step below the first slice";
+  v->planeY = golden::kDimY - 1;
+  s.window->SendMessage(kWmMouseWheel, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(v->planeY, golden::kDimY - 1) << "no step past the last slice";
+  s.window->SendMessage(kWmMouseWheel, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(v->planeY, golden::kDimY - 2);
+  // A window without volume answers 0 and moves nothing.
+  s.view().volumeList = nullptr;
+  s.view().volume = nullptr;
+  EXPECT_EQ(s.window->SendMessage(kWmMouseWheel, MAKEWPARAM(0, 120), 0), 0);
+  EXPECT_EQ(v->planeY, golden::kDimY - 2);
+}
+
+TEST(DlgDavaredar2DViewer, ContextMenuDropsExitWithoutVolumeAndTheSecondLastInTheMontage) {
+  WindowScene s;
+  const std::vector<UINT> full = s.window->contextMenuItems();
+  ASSERT_EQ(full.size(), 20u);
+  EXPECT_EQ(full.front(), UINT(ID_VIEW_MODE));
+  EXPECT_EQ(full.back(), UINT(ID_EXIT));
+  s.renderer.fullScreenOn = 1;
+  const std::vector<UINT> montage = s.window->contextMenuItems();
+  ASSERT_EQ(montage.size(), 19u);
+  EXPECT_EQ(montage.back(), UINT(ID_EXIT));
+  EXPECT_EQ(montage[montage.size() - 2], UINT(ID_POLYGON));  // the separator went
+  s.view().volume = nullptr;
+  // Without volume "Exit" goes first, then in the montage the item now second from the end.
+  const std::vector<UINT> bareMontage = s.window->contextMenuItems();
+  ASSERT_EQ(bareMontage.size(), 18u);
+  EXPECT_EQ(bareMontage[bareMontage.size() - 2], UINT(ID_ELLIPSE));
+  EXPECT_EQ(bareMontage.back(), 0u);
+  s.renderer.fullScreenOn = 0;
+  const std::vector<UINT> bare = s.window->contextMenuItems();
+  ASSERT_EQ(bare.size(), 19u);
+  EXPECT_EQ(bare[bare.size() - 2], UINT(ID_POLYGON));
+  EXPECT_EQ(bare.back(), 0u);
+}
+
+TEST(DlgDavaredar2DViewer, MoveSlicePreparesTheMontageOnceThenShowsIt) {
+  WindowScene s;
+  ASSERT_EQ(s.renderer.fullScreenOn, 0);
+  ASSERT_TRUE(s.view().montagePending);
+  s.command(ID_MOVE_SLICE);
+  EXPECT_EQ(s.renderer.fullScreenOn, 1);
+  EXPECT_FALSE(s.view().montagePending);
+  EXPECT_EQ(s.view().tool, kToolMoveSlice);
+  s.command(ID_EXCHANGE_SLICE);
+  EXPECT_EQ(s.view().tool, kToolExchangeSlices);
+}
+
+TEST(DlgDavaredar2DViewer, ReverseZNeedsAThreeDimensionalImage) {
+  WindowScene s;
+  Messages messages;
+  const WORD first = s.volume()->voxels[0], lastZ = s.volume()->voxels[golden::kDimZ - 1];
+  ASSERT_NE(first, lastZ);
+  s.command(ID_REVERSE_Z);
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], CString("Only 3D image can reverse Z"));
+  EXPECT_EQ(s.volume()->voxels[0], first);
+  s.view().threeDimensional = 1;
+  s.command(ID_REVERSE_Z);
+  EXPECT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(s.volume()->voxels[0], lastZ);
+}
+
+TEST(DlgDavaredar2DViewer, ToolCommandsAndToggles) {
+  WindowScene s;
+  const std::pair<UINT, int> tools[] = {{ID_POINTER, kToolPointer},   {ID_RANGE, kToolRange},
+                                        {ID_BRIGHTNESS, kToolBrightness}, {ID_CONTRAST, kToolContrast},
+                                        {ID_MOVING, kToolMove},       {ID_POPUP_ZOOM, kToolPopupZoom},
+                                        {ID_VIEW_MODE, kToolView}};
+  for (const auto& [id, tool] : tools) {
+    s.command(id);
+    EXPECT_EQ(s.view().tool, tool) << id;
+  }
+  const INT32 autoPlace = s.view().autoPlaceToolbars;
+  s.command(ID_AUTO_PLACE_TOOLBARS);
+  EXPECT_NE(s.view().autoPlaceToolbars, autoPlace);
+  const bool full = s.view().fullScreenOption;
+  s.command(ID_FULL_SCREEN);
+  EXPECT_NE(s.view().fullScreenOption, full);
+  const int marks = s.renderer.getShowColorCodeMarks();
+  s.command(ID_SHOW_MARKS);
+  EXPECT_NE(s.renderer.getShowColorCodeMarks(), marks);
+  // "Clean Marks" keeps a backup and clears the mark bits only.
+  s.volume()->voxels[3] = 0x2000 | 123;
+  s.command(ID_CLEAN_MARKS);
+  EXPECT_EQ(s.volume()->voxels[3], 123);
+  // "Exit" hides the window.
+  s.command(ID_EXIT);
+  EXPECT_FALSE(s.window->IsWindowVisible());
+}
+
+TEST(DlgDavaredar2DViewer, ResizingKeepsTheViewTwelvePixelsInside) {
+  WindowScene s;
+  s.window->SendMessage(WM_SIZE, 0, MAKELPARAM(500, 400));
+  CRect r;
+  s.view().GetWindowRect(&r);
+  s.window->ScreenToClient(&r);
+  EXPECT_EQ(r.right, 500 - 12);
+  EXPECT_EQ(r.bottom, 400 - 12);
+}
+
+TEST(DlgDavaredar2DViewer, AnimationRunsOnTheTimerAndRestoresItsToolOnTheNextTick) {
+  WindowScene s;
+  CDlgMIToolbarViewAnalyze tools;
+  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+  tools.target = s.window.get();
+  s.view().tool = kToolView;
+  CAnaDataqv* v = s.volume();
+  v->planeZ = golden::kDimZ - 1;
+  tools.runCommand(ID_ANIMATION);
+  EXPECT_EQ(s.view().tool, kToolAnimation);
+  EXPECT_EQ(afxui::iconResourceId(tools.buttons[15].GetIcon()), UINT(IDI_ANIMATION_RUNNING));
+  tools.SendMessage(WM_TIMER, kAnimationTimer, 0);
+  EXPECT_EQ(v->planeZ, 0) << "the animation wraps to the first slice";
+  // Another tool chosen meanwhile: the next tick only restores the animation tool.
+  s.view().tool = kToolMove;
+  tools.SendMessage(WM_TIMER, kAnimationTimer, 0);
+  EXPECT_EQ(s.view().tool, kToolAnimation);
+  EXPECT_EQ(v->planeZ, 0);
+  tools.SendMessage(WM_TIMER, kAnimationTimer, 0);
+  EXPECT_EQ(v->planeZ, 1);
+  // Pressed again: stopped, the view tool back, the icon back.
+  tools.runCommand(ID_ANIMATION);
+  EXPECT_EQ(s.view().tool, kToolView);
+  EXPECT_FALSE(tools.animationRunning);
+  EXPECT_EQ(afxui::iconResourceId(tools.buttons[15].GetIcon()), UINT(IDI_ANIMATION));
+  // Ticks of a hidden viewer move nothing.
+  tools.runCommand(ID_ANIMATION);
+  s.window->ShowWindow(SW_HIDE);
+  tools.SendMessage(WM_TIMER, kAnimationTimer, 0);
+  EXPECT_EQ(v->planeZ, 1);
+}
+
+TEST(DlgDavaredar2DViewer, ToolbarToolButtonsSelectTheirTools) {
+  WindowScene s;
+  CDlgMIToolbarViewAnalyze tools;
+  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+  tools.target = s.window.get();
+  const std::pair<UINT, int> cases[] = {{ID_MOVING, kToolMove},         {ID_ZOOM_IN, kToolZoom},
+                                        {ID_ZOOM_OUT, kToolView},       {ID_CONTRAST, kToolContrastBrightness},
+                                        {ID_BRIGHTNESS, kToolBrightness}, {ID_LINE, kToolDistance},
+                                        {ID_ANGLE, kToolAngle},         {ID_RECTANGLE, kToolRectArea},
+                                        {ID_ELLIPSE, kToolEllipseArea}, {ID_POLYGON, kToolPolygonArea}};
+  for (const auto& [id, tool] : cases) {
+    tools.SendMessage(WM_COMMAND, id, 0);
+    EXPECT_EQ(s.view().tool, tool) << id;
+  }
+  // The view mode icon follows the renderer's mode.
+  s.renderer.fullScreenOn = 1;
+  EXPECT_EQ(tools.toggleViewMode(), 1);
+  EXPECT_EQ(afxui::iconResourceId(tools.buttons[0].GetIcon()), UINT(IDI_VIEW_MONTAGE));
+  EXPECT_EQ(s.renderer.fullScreenActive, 1);
+  s.renderer.fullScreenOn = 0;
+  tools.toggleViewMode();
+  EXPECT_EQ(afxui::iconResourceId(tools.buttons[0].GetIcon()), UINT(IDI_VIEW_PLANE));
+  EXPECT_EQ(s.renderer.fullScreenActive, 0);
+}

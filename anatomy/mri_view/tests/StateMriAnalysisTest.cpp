@@ -1,0 +1,266 @@
+// The image view: its pixels against the window map, and the mouse tools driven without a
+// screen.
+#include "anatomy/mri_view/StateMriAnalysis.h"
+
+#include "afxui/DC.h"
+#include "afxui/MouseInput.h"
+#include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
+#include "anatomy/analysis_data_analyze/DlgMedImagAnalyze.h"
+#include "anatomy/mri_view/MriViewResources.h"
+#include "anatomy/mri_view/tests/MriViewFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace mriviewtest;
+using namespace mriview;
+
+namespace {
+
+// A view bound to the scene's volume, renderer and processor, for a client rectangle.
+struct ViewScene : Scene {
+  explicit ViewScene(int plane = 10, CRect client = CRect(0, 0, 120, 100)) {
+    view.renderer = &renderer;
+    view.processor = &processor;
+    view.plane = plane;
+    view.backRect = client;
+    renderer.attachAnaData(volume());
+    view.setAnaData(volume());
+  }
+  CStateMriAnalysisqv view;
+};
+
+unsigned rgbAt(CDC* dc, int x, int y) {
+  const COLORREF c = dc->GetPixel(x, y);
+  return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+void drag(CStateMriAnalysis& view, CPoint from, CPoint to) {
+  view.handleLButtonDown(MK_LBUTTON, from);
+  view.handleMouseMove(MK_LBUTTON, to);
+  view.handleLButtonUp(0, to);
+}
+
+}  // namespace
+
+TEST(StateMriAnalysis, PaintedSliceEqualsTheWindowMapAtIntegerZooms) {
+  // The renderer writes its text overlay over the image; those pixels are found by painting the
+  // same view of a volume of one mid grey (level 128), and left out.
+  for (const golden::ViewCase& c : golden::kViewCases) {
+    const CRect client(0, 0, 120, 100);
+    auto paint = [&](bool white, std::vector<unsigned>& out, int& x0, int& y0) {
+      ViewScene s(c.plane, client);
+      CAnaDataqv* v = s.volume();
+      if (white)
+        for (INT64 i = 0; i < v->dimX * v->dimY * v->dimZ; ++i) v->voxels[i] = 1690;
+      (c.plane == 10 ? v->planeZ : c.plane == 11 ? v->planeX : v->planeY) = c.slice;
+      s.view.tool = kToolMove;  // no pointer readout over the image
+      s.renderer.highQualityScaling = 0;  // voxels as zoom x zoom blocks
+      s.view.backgroundColour = RGB(0, 0, 80);
+      s.renderer.setViewPlaneZoom(static_cast<float>(c.zoom), c.plane);
+      s.renderer.getDefaultLocationPlane(client, true, false, c.plane);
+      s.renderer.prepare2Display(-1, c.plane);
+      ASSERT_EQ(s.view.render(nullptr, client), 1);
+      int x1, y1;
+      float zoom;
+      s.renderer.getPlaneViewPm(x0, y0, x1, y1, zoom, c.plane);
+      ASSERT_EQ(x1 - x0, c.cols) << c.plane << " zoom " << c.zoom;
+      ASSERT_EQ(y1 - y0, c.rows) << c.plane << " zoom " << c.zoom;
+      CDC* dc = s.view.backBuffer();
+      ASSERT_NE(dc, nullptr);
+      for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.cols; ++col) out.push_back(rgbAt(dc, x0 + col, y0 + r));
+      EXPECT_EQ(rgbAt(dc, client.right - 1, client.bottom - 1), 0x000050u) << "the background";
+    };
+    std::vector<unsigned> shown, mask;
+    int x0 = 0, y0 = 0, mx = 0, my = 0;
+    paint(false, shown, x0, y0);
+    paint(true, mask, mx, my);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(c.cols * c.rows));
+    ASSERT_EQ(mask.size(), shown.size());
+    ASSERT_EQ(x0, mx);
+    size_t compared = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (mask[i] != 0x808080u) continue;
+      ++compared;
+      ASSERT_EQ(shown[i], c.pixels[i]) << "plane " << c.plane << " zoom " << c.zoom << " pixel " << i % c.cols << ","
+                                       << i / c.cols;
+    }
+    EXPECT_GT(compared, c.zoom == 1 ? size_t(40) : shown.size() / 4) << "plane " << c.plane << " zoom " << c.zoom;
+  }
+}
+
+TEST(StateMriAnalysis, WithoutVolumeItPaintsTheWaitingTextAndClicksOnlyStoreThePoint) {
+  CStateMriAnalysisqv view;
+  const CRect client(0, 0, 200, 80);
+  view.backgroundColour = RGB(10, 20, 30);
+  ASSERT_EQ(view.render(nullptr, client), 1);
+  CDC* dc = view.backBuffer();
+  int white = 0;
+  for (int y = 40; y < 60; ++y)
+    for (int x = 100; x < 200; ++x) white += rgbAt(dc, x, y) == 0xFFFFFFu;
+  EXPECT_GT(white, 10);  // the text starts at the centre
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(rgbAt(dc, x, y), 0x0A141Eu);
+  view.tool = kToolView;
+  EXPECT_EQ(view.handleLButtonDown(MK_LBUTTON, CPoint(7, 9)), 0);
+  EXPECT_EQ(view.toolStart, CPoint(7, 9));
+}
+
+TEST(StateMriAnalysis, SliceStepsEveryTenPixelsAndStaysInsideThePlane) {
+  ViewScene s(10);
+  CAnaDataqv* v = s.volume();
+  v->planeZ = 1;
+  s.view.tool = kToolView;
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(50, 20));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(50, 29));  // 9 pixels: nothing yet
+  EXPECT_EQ(v->planeZ, 1);
+  EXPECT_EQ(s.view.toolStart, CPoint(50, 20));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(50, 30));  // 10 pixels: one slice down the stack
+  EXPECT_EQ(v->planeZ, 2);
+  EXPECT_EQ(s.view.toolStart, CPoint(50, 30));
+  // A long drag past the last slice stops at it, and upward past the first at 0.
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(50, 230));
+  EXPECT_EQ(v->planeZ, golden::kDimZ - 1);
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(50, -400));
+  EXPECT_EQ(v->planeZ, 0);
+  s.view.handleLButtonUp(0, CPoint(50, -400));
+  // Without the button held nothing moves.
+  s.view.handleMouseMove(0, CPoint(50, 400));
+  EXPECT_EQ(v->planeZ, 0);
+}
+
+TEST(StateMriAnalysis, ZoomDragStepsByAnEighthPastTwentyPixelsAndNeverBelowAnEighth) {
+  ViewScene s(12);
+  s.view.tool = kToolZoom;
+  s.renderer.setViewPlaneZoom(1.0f, 12);
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(40, 60));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(40, 41));  // 19 pixels up
+  EXPECT_FLOAT_EQ(s.renderer.getViewPlaneZoom(12), 1.0f);
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(40, 40));  // 20 pixels up
+  EXPECT_FLOAT_EQ(s.renderer.getViewPlaneZoom(12), 1.125f);
+  s.view.handleLButtonUp(0, CPoint(40, 40));
+  s.renderer.setViewPlaneZoom(0.125f, 12);
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(40, 10));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(40, 90));  // down: smaller, but not below 1/8
+  EXPECT_FLOAT_EQ(s.renderer.getViewPlaneZoom(12), 0.125f);
+}
+
+TEST(StateMriAnalysis, PanMovesTheImageOriginByTheDrag) {
+  ViewScene s(10);
+  s.view.tool = kToolMove;
+  const CRect client(0, 0, 120, 100);
+  s.renderer.getDefaultLocationPlane(client, true, false, 10);
+  int x0, y0, x1, y1;
+  float zoom;
+  s.renderer.getPlaneViewPm(x0, y0, x1, y1, zoom, 10);
+  drag(s.view, CPoint(30, 30), CPoint(41, 23));
+  int a0, b0, a1, b1;
+  s.renderer.getPlaneViewPm(a0, b0, a1, b1, zoom, 10);
+  EXPECT_EQ(a0 - x0, 11);
+  EXPECT_EQ(b0 - y0, -7);
+}
+
+TEST(StateMriAnalysis, DisplayWindowToolsChangeTheVolumesWindow) {
+  struct Case {
+    int tool;
+    CPoint to;  // from (60, 60)
+  };
+  const Case cases[] = {{kToolPointer, CPoint(60, 30)}, {kToolRange, CPoint(90, 60)},
+                        {kToolBrightness, CPoint(60, 30)}, {kToolContrast, CPoint(90, 60)},
+                        {kToolContrastBrightness, CPoint(90, 30)}};
+  for (const Case& c : cases) {
+    ViewScene s(10);
+    CAnaDataqv* v = s.volume();
+    v->showMin2D = 1000, v->showMax2D = 2000;
+    v->grayMin = 0, v->grayMax = 4094;
+    s.view.tool = c.tool;
+    const INT64 min0 = v->showMin2D, max0 = v->showMax2D, bright0 = v->brightness2D;
+    const double contrast0 = v->contrast2D;
+    drag(s.view, CPoint(60, 60), c.to);
+    const bool changed = v->showMin2D != min0 || v->showMax2D != max0 || v->brightness2D != bright0 ||
+                         v->contrast2D != contrast0;
+    EXPECT_TRUE(changed) << c.tool;
+    if (c.tool == kToolBrightness) EXPECT_EQ(v->brightness2D - bright0, 10) << "(60 - 30) / 3";
+    if (c.tool == kToolPointer) {
+      EXPECT_EQ(v->showMax2D - v->showMin2D, max0 - min0) << "the width stays";
+      EXPECT_GT(v->showMin2D, min0);
+    }
+  }
+}
+
+TEST(StateMriAnalysis, DistanceIsMeasuredInMillimetres) {
+  ViewScene s(10);
+  CAnaDataqv* v = s.volume();
+  v->spaceX = 1.5, v->spaceY = 0.5;
+  s.renderer.setViewPlaneZoom(2.0f, 10);
+  s.renderer.getDefaultLocationPlane(CRect(0, 0, 120, 100), true, false, 10);
+  s.view.tool = kToolDistance;
+  CAnaDatAnalyzeqv& analyzer = sharedAnalyzer();
+  analyzer.showAnalyzeResult(nullptr);
+  // 30 pixels across and 40 down at zoom 2: 22.5 mm and 10 mm, 24.6221 mm apart.
+  drag(s.view, CPoint(10, 10), CPoint(40, 50));
+  ASSERT_NE(analyzer.resultWindow(), nullptr);
+  EXPECT_NE(analyzer.resultWindow()->m_szResult.Find(CString(" 24.6221 ")), -1)
+      << analyzer.resultWindow()->m_szResult.toUtf8();
+  EXPECT_EQ(analyzer.anaData, v);
+}
+
+TEST(StateMriAnalysis, ThreePointAngleNeedsPointsMoreThanSixtyPixelsApart) {
+  ViewScene s(10);
+  s.view.tool = kToolAngle;
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(10, 10));
+  EXPECT_EQ(s.view.angle.step, 1);
+  s.view.handleLButtonUp(0, CPoint(50, 50));  // 56 pixels away: still step 1
+  EXPECT_EQ(s.view.angle.step, 1);
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(80, 10));
+  s.view.handleLButtonUp(0, CPoint(80, 10));  // 70 pixels: the vertex
+  EXPECT_EQ(s.view.angle.step, 2);
+  EXPECT_EQ(s.view.angle.second, CPoint(80, 10));
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(80, 90));
+  s.view.handleLButtonUp(0, CPoint(80, 90));
+  EXPECT_EQ(s.view.angle.step, 0);
+  EXPECT_EQ(s.view.angle.third, CPoint(80, 90));
+}
+
+TEST(StateMriAnalysis, NoteRectangleIsStoredTopLeftFirst) {
+  ViewScene s(10);
+  s.view.tool = kToolNoteRect;
+  drag(s.view, CPoint(90, 80), CPoint(20, 30));
+  ASSERT_NE(s.view.noteFace, nullptr);
+  const auto& items = noteItemsOf(s.view.noteFace);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].kind, kToolNoteRect);
+  ASSERT_EQ(items[0].points.size(), 2u);
+  EXPECT_LE(items[0].points[0].x, items[0].points[1].x);
+  EXPECT_LE(items[0].points[0].y, items[0].points[1].y);
+  forgetNotes(s.view.noteFace);
+}
+
+TEST(StateMriAnalysis, MoveSliceInTheMontageRelocatesOnlyBetweenDifferentSlices) {
+  ViewScene s(10);
+  CAnaDataqv* v = s.volume();
+  const CRect client(0, 0, 400, 200);
+  s.view.backRect = client;
+  s.renderer.setFSColumnRow(4, 1, 10, 0);
+  s.renderer.fullScreenOn = 1;
+  s.renderer.prepare2DisplayFS(10);
+  s.renderer.getDefaultLocationFS(client, true, true, 10);
+  s.view.tool = kToolMoveSlice;
+  int ox = 0, oy = 0;
+  s.renderer.getDrawOriginFullScreen(10, ox, oy);
+  // Cells of dimX x dimY pixels at the montage zoom, the border between them.
+  const int w = static_cast<int>(golden::kDimX * s.renderer.getFullScreenZoom());
+  const int h = static_cast<int>(golden::kDimY * s.renderer.getFullScreenZoom());
+  const CPoint first(ox + w / 2, oy + h / 2), last(ox + 3 * (w + s.renderer.imageBorder) + w / 2, oy + h / 2);
+  auto word = [&](int x, int y, int z) { return v->voxels[(x * v->dimY + y) * v->dimZ + z]; };
+  const WORD z0 = word(2, 2, 0), z3 = word(2, 2, 3);
+  // The same slice at both ends: nothing moves.
+  drag(s.view, first, first);
+  EXPECT_EQ(word(2, 2, 0), z0);
+  drag(s.view, first, last);
+  EXPECT_EQ(s.view.startSlice, 0);
+  EXPECT_EQ(s.view.endSlice, 3);
+  EXPECT_EQ(word(2, 2, 3), z0);
+  EXPECT_NE(word(2, 2, 0), z0);
+  (void)z3;
+}
