@@ -458,6 +458,13 @@ TEST(SurfaceMaker, StandardThenProfessionalReuseWindowZero) {
     EXPECT_EQ(face.selectSgmntStatic(true), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_bShowSelection, 1);
     EXPECT_EQ(boxes.count(), 3u);  // the show-only question each time
+
+    // The point set cleaned away: no canvas keeps it or its renderer.
+    face.clean3DPts();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_pPtSet, nullptr);
+      EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_pRender, nullptr);
+    }
   }
   // The destroyed windows' canvases left the viewer lists.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(list->getAnaData(i)->sgmnt2DViewers.GetSize(), 0) << i;
