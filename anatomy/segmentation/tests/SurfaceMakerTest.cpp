@@ -9,6 +9,7 @@
 #include "anatomy/segmentation/DlgSegment3DPick.h"
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
 #include "anatomy/segmentation/DlgSegmentMainWnd.h"
+#include "afxui/UserInput.h"
 #include "afxui/WndClass.h"
 #include "anatomy/segmentation/tests/FacadeFixture.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
@@ -500,4 +501,45 @@ TEST(SurfaceMaker, SkinPresetKeepsOrClearsTheMarks) {
     EXPECT_NE(face.m_pDlgSegmentMainWnd[0], nullptr);
     EXPECT_TRUE(face.m_pDlgSegmentMainWnd[0]->IsWindowVisible());
   }
+}
+
+TEST(SurfaceMaker, MainWindowToolbarCommandsOpenAndWireTheToolbars) {
+  FakeToolbars fakes;
+  MessageBoxRecorder boxes;
+  auto list = listOf({"a"});
+  C3DSurfaceMakerqv face;
+  ASSERT_EQ(face.show3DPtSegmentStd(list.get(), nullptr, nullptr), 1);
+  CDlgSegmentMainWndqv* window = face.m_pDlgSegmentMainWnd[0];
+  ASSERT_NE(window, nullptr);
+
+  struct Case {
+    UINT command;
+    CDialog** slot;
+    int loads;  // reloads of its controls once shown
+  };
+  const Case cases[] = {
+      {2868, &T::m_pDlg3DPtSegmntToolbarWizard, 1},
+      {2962, &T::m_pDlgSegmentToolbarAreaCluster, 0},
+      {3020, &T::m_pDlgSurfaceCut3D, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, c.command));
+    CFakeToolbar* t = fake(*c.slot);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->IsWindowVisible());
+    EXPECT_EQ(t->m_pFacade, &face);
+    EXPECT_EQ(t->m_pPtSet, face.get3DPtBqv());
+    EXPECT_EQ(t->m_pCanvas, &window->m_canvas);
+    EXPECT_EQ(t->m_pMainWnd, window);
+    EXPECT_EQ(t->m_pTool, &g_nSegmentTool);
+    EXPECT_EQ(t->loads, c.loads);
+  }
+  // Every existing toolbar is wired again when the window attaches; hiding the window hides
+  // the Area-Cluster toolbar.
+  fake(T::m_pDlg3DPtSegmntToolbarWizard)->m_pCanvas = nullptr;
+  window->attachSegmentData();
+  EXPECT_EQ(fake(T::m_pDlg3DPtSegmntToolbarWizard)->m_pCanvas, &window->m_canvas);
+  window->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(T::m_pDlgSegmentToolbarAreaCluster->IsWindowVisible());
 }
