@@ -543,3 +543,38 @@ TEST(SurfaceMaker, MainWindowToolbarCommandsOpenAndWireTheToolbars) {
   window->ShowWindow(SW_HIDE);
   EXPECT_FALSE(T::m_pDlgSegmentToolbarAreaCluster->IsWindowVisible());
 }
+
+TEST(SurfaceMaker, EveryPresetMakesItsTissueItemAndNamesTheMarksKept) {
+  using Preset = int (C3DSurfaceMakerqv::*)(CWnd*, int (*)(bool));
+  struct Case {
+    Preset open;
+    const char* name;
+    unsigned tissue;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {&C3DSurfaceMakerqv::show3DPtExtractSkin, "Skin", 1, "Skin is red (mark 1)"},
+      {&C3DSurfaceMakerqv::show3DPtExtractBone, "Bone", 2, "Mark1 is bone (red)!"},
+      {&C3DSurfaceMakerqv::show3DPtExtractVessel, "Vessel", 3, "Mark1 is vessel matter (red)"},
+      {&C3DSurfaceMakerqv::show3DPtExtractBrain, "Brain", 5, "Mark1 is white matter (red), Mark2 is gray matter (yellow)!"},
+      {&C3DSurfaceMakerqv::show3DPtExtractTumor, "Tumor", 6, "tumor is red in 2D images"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageBoxRecorder boxes;
+    auto list = listOf({"a"});
+    C3DSurfaceMakerqv face;
+    face.setFaceAna(list.get());
+    boxes.answer(IDNO);
+    ASSERT_EQ((face.*c.open)(nullptr, nullptr), 1);
+    ASSERT_GE(boxes.count(), 2u);
+    EXPECT_EQ(boxes.texts()[1], CString(c.kept));
+    ASSERT_EQ(list->getTotalVolumeItem(), 2);
+    EXPECT_EQ(list->getAnaData(1)->name, CString(c.name));
+    EXPECT_EQ(list->getAnaData(1)->getTissueType(), c.tissue);
+  }
+  // The brain preset also wants the point set's volume list.
+  C3DSurfaceMakerqv bare;
+  bare.initSurfaceMake();
+  EXPECT_EQ(bare.show3DPtExtractBrain(nullptr, nullptr), 0);
+}
