@@ -139,6 +139,15 @@ int onPoints(C3DPtBqv* points, Op op) {
 }
 }  // namespace
 
+int C3DSurfaceMaker2Process::cutSkinAll() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.cutSkinAll(); });
+}
+int C3DSurfaceMaker2Process::deleteVisible3DPts() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteVisible3DPts(); });
+}
+int C3DSurfaceMaker2Process::deleteNonVisible3DPts() {
+  return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteNonVisible3DPts(); });
+}
 int C3DSurfaceMaker2Process::deleteMk1Pt3D() {
   return onPoints(m_p3DPtB, [](C3DPtBqv& p) { p.deleteMk1Pt3D(); });
 }

@@ -84,6 +84,9 @@ class C3DSurfaceMaker2AViewer : public C3DSurfaceMaker1Display {
 // point set. The mark-all operations then let the facade refresh its tools.
 class C3DSurfaceMaker2Process : public C3DSurfaceMaker2AViewer {
  public:
+  int cutSkinAll();
+  int deleteVisible3DPts();
+  int deleteNonVisible3DPts();
   int deleteMk1Pt3D();
   int deleteMk2Pt3D();
   int deleteNonMk1Pt3D();

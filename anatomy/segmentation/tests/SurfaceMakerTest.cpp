@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace facadetest;
 using testsupport::MessageBoxRecorder;
 using T = C3DSurfaceMaker9CmnTb2D;
@@ -578,3 +580,45 @@ TEST(SurfaceMaker, EveryPresetMakesItsTissueItemAndNamesTheMarksKept) {
   bare.initSurfaceMake();
   EXPECT_EQ(bare.show3DPtExtractBrain(nullptr, nullptr), 0);
 }
+
+namespace {
+
+// The whole-volume edits reach the point set's volume and answer 1 also without a point set.
+TEST(SurfaceMaker, WholeVolumeEditsReachThePointSet) {
+  {
+    C3DSurfaceMakerqv none;
+    EXPECT_EQ(none.cutSkinAll(), 1);
+    EXPECT_EQ(none.deleteVisible3DPts(), 1);
+    EXPECT_EQ(none.deleteNonVisible3DPts(), 1);
+  }
+  // Grey 100 for x < 3 and 200 beyond; the display window 150 .. 250 shows only the second.
+  struct Case {
+    const char* what;
+    int (C3DSurfaceMakerqv::*edit)();
+    int left100, left200;  // voxels of each grey left afterwards
+  };
+  for (const Case& c : {Case{"delete visible", &C3DSurfaceMakerqv::deleteVisible3DPts, 60, 0},
+                        Case{"delete non-visible", &C3DSurfaceMakerqv::deleteNonVisible3DPts, 0, 60}}) {
+    auto list = std::make_unique<CFaceAnaDataqv>();
+    list->addAnaData(-1, splitVolume(150, 250));
+    list->setCurrentVolumeItem(0);
+    C3DSurfaceMakerqv face;
+    ASSERT_EQ(face.setFaceAna(list.get()), 1);
+    EXPECT_EQ((face.*c.edit)(), 1) << c.what;
+    const WORD* w = list->getAnaData(0)->get3DPtData();
+    EXPECT_EQ(std::count(w, w + 120, WORD(100)), c.left100) << c.what;
+    EXPECT_EQ(std::count(w, w + 120, WORD(200)), c.left200) << c.what;
+  }
+  // Peeling all six sides of a solid 3 x 3 x 3 block leaves its centre.
+  auto list = std::make_unique<CFaceAnaDataqv>();
+  list->addAnaData(-1, volume("block", 3, 3, 3, 100));
+  list->setCurrentVolumeItem(0);
+  C3DSurfaceMakerqv face;
+  ASSERT_EQ(face.setFaceAna(list.get()), 1);
+  EXPECT_EQ(face.cutSkinAll(), 1);
+  const WORD* w = list->getAnaData(0)->get3DPtData();
+  EXPECT_EQ(std::count(w, w + 27, WORD(0)), 26);
+  EXPECT_EQ(w[13], 100);
+}
+
+}  // namespace
