@@ -354,7 +354,10 @@ int CDlgSegmentMainWnd01::mapPointsToCanvas() {
   return 1;
 }
 
-void CDlgSegmentMainWnd01::setEditCanvas2Toolbars() { CSegmentToolbarLink::setEditCanvas(&m_canvas, this); }
+void CDlgSegmentMainWnd01::setEditCanvas2Toolbars() {
+  CSegmentToolbarLink::setEditCanvas(&m_canvas, this);
+  if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kEditCanvas, m_canvas, this);
+}
 
 int CDlgSegmentMainWnd01::stepSlice(int step, bool wrap) {
   INT64 extent = 0;
@@ -665,6 +668,7 @@ void CDlgSegmentMainWnd01::OnDestroy() {
   m_nTimerId = 0;
   m_bPlaying = 0;
   CSegmentToolbarLink::forget(&m_canvas, this);
+  if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kCanvasGone, m_canvas, this);
   CDialog::OnDestroy();
 }
 

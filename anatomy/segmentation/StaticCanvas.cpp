@@ -64,6 +64,7 @@ CStaticCanvas::CStaticCanvas() {
 CStaticCanvas::~CStaticCanvas() {
   freeCanvasBuffer();
   CSegmentToolbarLink::forget(this, nullptr);
+  if (CSegmentToolbarLink::toolbarCommand) CSegmentToolbarLink::toolbarCommand(CSegmentToolbarLink::kCanvasGone, *this, nullptr);
   auto& live = liveCanvases();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

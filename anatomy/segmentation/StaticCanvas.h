@@ -145,9 +145,13 @@ class CSegmentToolbarLink {
 
   // What the toolbar registry does for the main window: a toolbar menu command (its id), or
   // kWireToolbars (hand every existing toolbar the canvas, its point set and facade, the window
-  // and the tool reference) or kWindowHidden (the window was hidden). 0 when nothing was done;
-  // nothing happens while it is empty.
+  // and the tool reference), kWindowHidden (the window was hidden), kEditCanvas (the visible
+  // toolbars now work on this canvas) or kCanvasGone (the canvas or its window is being
+  // destroyed: no toolbar may keep it). 0 when nothing was done; nothing happens while it is
+  // empty.
   static constexpr UINT kWireToolbars = 0;
   static constexpr UINT kWindowHidden = 1;
+  static constexpr UINT kEditCanvas = 2;
+  static constexpr UINT kCanvasGone = 3;
   static std::function<int(UINT command, CStaticCanvas& canvas, CWnd* window)> toolbarCommand;
 };

@@ -308,8 +308,12 @@ TEST(SegmentMainWnd, ToolbarsForgetTheWindowWhenItIsDestroyed) {
   int calls = 0, wired = 0;
   CSegmentToolbarLink::setGesture(20, CSegmentToolbarLink::kUp,
                                   [&calls](CStaticCanvas&, int, CSegmentToolbarLink::Phase) { return ++calls; });
-  CSegmentToolbarLink::toolbarCommand = [&wired](UINT command, CStaticCanvas&, CWnd*) {
+  // A registry that keeps the canvas its toolbars work on, as the process-wide toolbars do.
+  CStaticCanvas* kept = nullptr;
+  CSegmentToolbarLink::toolbarCommand = [&wired, &kept](UINT command, CStaticCanvas& canvas, CWnd*) {
     wired += command == CSegmentToolbarLink::kWireToolbars;
+    if (command == CSegmentToolbarLink::kEditCanvas) kept = &canvas;
+    if (command == CSegmentToolbarLink::kCanvasGone && kept == &canvas) kept = nullptr;
     return 1;
   };
   ToolGuard tool(20);
@@ -319,7 +323,9 @@ TEST(SegmentMainWnd, ToolbarsForgetTheWindowWhenItIsDestroyed) {
     win->drag({CPoint(30, 30), CPoint(50, 50)});
     ASSERT_EQ(calls, 1);
     ASSERT_EQ(CSegmentToolbarLink::editCanvas(), &win->w.m_canvas);
+    ASSERT_EQ(kept, &win->w.m_canvas);
     win->w.DestroyWindow();
+    EXPECT_EQ(kept, nullptr);
     EXPECT_EQ(CSegmentToolbarLink::editCanvas(), nullptr);
     EXPECT_EQ(CSegmentToolbarLink::editWindow(), nullptr);
   }

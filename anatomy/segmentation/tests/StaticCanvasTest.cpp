@@ -152,53 +152,66 @@ TEST(StaticCanvas, TheRuleIsTheRendererInverseAtFractionalZooms) {
     }
 }
 
-TEST(StaticCanvas, APolygonOverARectangleMarksTheVoxelsOfTheBoxAtFiveZoomsAndThreePlanes) {
-  // Corners in voxel units from the image origin (3, 2), placed at each zoom: inside the
-  // image, over its top left corner, over its bottom right corner, one pixel.
-  struct Selection {
-    double u0, v0, u1, v1;
-  };
-  const Selection selections[] = {
-      {2.4, 1.7, 7.2, 5.5}, {-2.3, -1.2, 4.6, 3.3}, {6.5, 4.5, 30, 30}, {5.2, 3.9, 5.2, 3.9}};
-  for (int plane : {10, 11, 12})
-    for (float zoom : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f})
-      for (const Selection& sel0 : selections) {
-        const auto at = [zoom](double u, double v) {
-          return CPoint(static_cast<int>(std::lround(3 + zoom * u)), static_cast<int>(std::lround(2 + zoom * v)));
-        };
-        const struct {
-          CPoint start, end;
-        } sel{at(sel0.u0, sel0.v0), at(sel0.u1, sel0.v1)};
-        const std::string where = std::to_string(plane) + " zoom " + std::to_string(zoom) + " from " +
-                                  std::to_string(sel.start.x) + "," + std::to_string(sel.start.y) + " to " +
-                                  std::to_string(sel.end.x) + "," + std::to_string(sel.end.y);
-        Segmentation box, polygon;
-        CStaticCanvas c[2];
-        Segmentation* sets[2] = {&box, &polygon};
-        for (int i = 0; i < 2; ++i) {
-          CAtmDta2DRndqv& r = sets[i]->renderer();
-          r.anaData = &sets[i]->volume();
-          c[i].m_pPtSet = sets[i]->points;
-          c[i].m_pRender = &r;
-          c[i].m_pPolygon = &r.polygon;
-          c[i].m_plane = plane;
-          c[i].m_imageLeft = 3, c[i].m_imageTop = 2, c[i].m_zoom = zoom;
-          c[i].m_slice = 3;
-          c[i].m_ptStart = sel.start, c[i].m_ptEnd = sel.end;
-        }
-        int x0, x1, y0, y1, z0, z1, lo, hi;
-        ASSERT_EQ(c[0].getSelectBox(x0, x1, y0, y1, z0, z1), 1) << where;
-        const int count = box.points->getCubeVoxelRange(x0, x1, y0, y1, z0, z1, lo, hi, true, segword::kMk1);
-        ASSERT_GT(count, 0) << where;
-        CPolyGonqv& shape = polygon.renderer().polygon;
-        shape.resetPolygon();
-        for (CPoint p : {sel.start, CPoint(sel.end.x, sel.start.y), sel.end, CPoint(sel.start.x, sel.end.y)})
-          shape.addPt2PolygonFill(p);
-        shape.closePolygon();
-        ASSERT_EQ(c[1].prepareSelectPolygon(), 1) << where;
-        ASSERT_EQ(polygon.points->getPolygonVoxelRange(lo, hi, 3, plane, true, segword::kMk1), 1) << where;
-        ASSERT_EQ(box.words(), polygon.words()) << where;
-      }
+namespace {
+struct SelectionGolden {
+  int plane;
+  float zoom;
+  int sx, sy, ex, ey, result;
+  std::array<int, 6> box;
+};
+const SelectionGolden kSelectionGoldens[] = {
+#include "anatomy/segmentation/tests/data/p17canvas/CanvasSelectionGoldens.inc"
+};
+}  // namespace
+
+TEST(StaticCanvas, SelectionBoxesAndTheirPolygonsMarkTheGoldenVoxelsAtFiveZoomsAndThreePlanes) {
+  // The image at (3, 2) on slice 3; the goldens search the drawn voxel squares one by one.
+  int planes = 0, refused = 0;
+  for (const SelectionGolden& g : kSelectionGoldens) {
+    const std::string where = std::to_string(g.plane) + " zoom " + std::to_string(g.zoom) + " from " +
+                              std::to_string(g.sx) + "," + std::to_string(g.sy) + " to " + std::to_string(g.ex) +
+                              "," + std::to_string(g.ey);
+    Segmentation box, polygon;
+    CStaticCanvas c[2];
+    Segmentation* sets[2] = {&box, &polygon};
+    for (int i = 0; i < 2; ++i) {
+      CAtmDta2DRndqv& r = sets[i]->renderer();
+      r.anaData = &sets[i]->volume();
+      c[i].m_pPtSet = sets[i]->points;
+      c[i].m_pRender = &r;
+      c[i].m_pPolygon = &r.polygon;
+      c[i].m_plane = g.plane;
+      c[i].m_imageLeft = 3, c[i].m_imageTop = 2, c[i].m_zoom = g.zoom;
+      c[i].m_slice = 3;
+      c[i].m_ptStart = CPoint(g.sx, g.sy), c[i].m_ptEnd = CPoint(g.ex, g.ey);
+    }
+    std::array<int, 6> b{};
+    ASSERT_EQ(c[0].getSelectBox(b[0], b[1], b[2], b[3], b[4], b[5]), g.result) << where;
+    planes |= 1 << (g.plane - 10);
+    const std::vector<WORD> before = box.words();
+    if (g.result) {
+      ASSERT_EQ(b, g.box) << where;
+      int lo, hi;
+      const int count = box.points->getCubeVoxelRange(b[0], b[1], b[2], b[3], b[4], b[5], lo, hi, true, segword::kMk1);
+      ASSERT_EQ(count, (b[1] - b[0] + 1) * (b[3] - b[2] + 1) * (b[5] - b[4] + 1)) << where;
+    } else {
+      ++refused;
+    }
+    // The polygon over the rectangle's four corners, prepared by the same rule, marks the same
+    // voxels (none for a selection off the image).
+    CPolyGonqv& shape = polygon.renderer().polygon;
+    shape.resetPolygon();
+    for (CPoint p : {CPoint(g.sx, g.sy), CPoint(g.ex, g.sy), CPoint(g.ex, g.ey), CPoint(g.sx, g.ey)})
+      shape.addPt2PolygonFill(p);
+    shape.closePolygon();
+    ASSERT_EQ(c[1].prepareSelectPolygon(), 1) << where;
+    int lo, hi;
+    polygon.points->getPolygonVoxelRange(lo, hi, 3, g.plane, true, segword::kMk1);
+    ASSERT_EQ(box.words(), polygon.words()) << where;
+    if (!g.result) ASSERT_EQ(polygon.words(), before) << where;
+  }
+  EXPECT_EQ(planes, 7);
+  EXPECT_EQ(refused, 15);
 }
 
 TEST(StaticCanvas, SelectionsAreOrderedClippedToTheImageAndRefusedOffIt) {
