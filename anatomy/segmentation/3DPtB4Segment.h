@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CPolyGonqv;
 class CWnd;
 
 class C3DPtB4Segment : public C3DPtB4MarkM2 {
@@ -107,8 +108,14 @@ class C3DPtB4Segment : public C3DPtB4MarkM2 {
   // false when a radius is 0.
   template <class F>
   bool forEllipse(const Slice& s, int u0, int v0, int u1, int v1, F inside);
+  // The slice of a polygon operation and the renderer's polygon; null without voxels or a
+  // renderer, and after "Wrong plan " for an unknown plane.
+  const CPolyGonqv* polygonSlice(int position, int plane, Slice& s);
   template <class F>
   int forPolygon(int position, int plane, F op);
+  // The connected marking of an ellipse or a rectangle.
+  int connectShape(bool ellipse, int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower, int& upper,
+                   int position, int plane, bool useGivenRange);
   // Spreads mark from the slice's voxels that carry it into 4-connected unmarked voxels of
   // grey 1 .. 4094 within [lower, upper].
   void spreadInSlice(const Slice& s, int plane, unsigned short mark, int lower, int upper);

@@ -43,20 +43,19 @@ void remarkAll(const seggrid::Grid& g, WORD code, int lower, int upper, WORD tar
   }
 }
 
+// The word with its grey lowered by delta; below 1 the grey (wordToZero: the whole word)
+// becomes 0. A negative delta raises the grey, at most to 4094.
 WORD lowered(WORD w, int delta, bool wordToZero) {
-  const int grey = segword::grey(w) - delta;
+  const INT64 grey = static_cast<INT64>(segword::grey(w)) - delta;
   if (grey < 1) return wordToZero ? WORD(0) : segword::mark(w);
-  return static_cast<WORD>(segword::mark(w) | std::min(grey, segword::kWindowTop));
+  return static_cast<WORD>(segword::mark(w) | std::min<INT64>(grey, segword::kWindowTop));
 }
 
-}  // namespace
-
-int C3DPtB4Segment::dilateMarkPtsT(int lower, int upper, int d) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return 0;
-  remarkAll(g, segword::kMk2, lower, upper, segword::kMk1);
-  // Walks decide from the marks as they were before any walk, so one walk's new Mk2 never
-  // ends another walk and the result does not depend on the visiting order.
+// Walks from every Mk1 voxel of the window along the six axes up to d, giving Mk2 to unmarked
+// voxels of the window (grey 0 never). The walks decide from the marks as they were before any
+// walk, so one walk's new Mk2 never ends another walk and the result does not depend on the
+// visiting order.
+void shellMk2(const seggrid::Grid& g, int lower, int upper, int d) {
   const std::vector<WORD> before(g.words, g.words + g.size());
   const int lo = std::max(lower, 1);
   for (INT64 x = 0; x < g.nx; ++x)
@@ -72,6 +71,15 @@ int C3DPtB4Segment::dilateMarkPtsT(int lower, int upper, int d) {
             return true;
           });
       }
+}
+
+}  // namespace
+
+int C3DPtB4Segment::dilateMarkPtsT(int lower, int upper, int d) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) return 0;
+  remarkAll(g, segword::kMk2, lower, upper, segword::kMk1);
+  shellMk2(g, lower, upper, d);
   m_dilation.m_nGreyMax = upper;
   m_dilation.m_nGreyMin = lower;
   m_pAnaData->mkComponents = 102;
@@ -82,21 +90,7 @@ int C3DPtB4Segment::dilateMk1(int lower, int upper, int d) {
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
   remarkAll(g, segword::kMk2, lower, upper, 0);
-  const std::vector<WORD> before(g.words, g.words + g.size());
-  const int lo = std::max(lower, 1);
-  for (INT64 x = 0; x < g.nx; ++x)
-    for (INT64 y = 0; y < g.ny; ++y)
-      for (INT64 z = 0; z < g.nz; ++z) {
-        const WORD w = before[static_cast<size_t>(g.index(x, y, z))];
-        if (segword::mark(w) != segword::kMk1 || !inRange(w, lower, upper)) continue;
-        for (const Dir& dir : kAxes)
-          walk(g, x, y, z, dir, 1, d, [&](INT64 i) {
-            const WORD old = before[static_cast<size_t>(i)];
-            if (!segword::unmarked(old) || !inRange(old, lo, upper)) return false;
-            g.words[i] = segword::marked(g.words[i], segword::kMk2);
-            return true;
-          });
-      }
+  shellMk2(g, lower, upper, d);
   remarkAll(g, segword::kMk2, lower, upper, segword::kMk1);
   return 1;
 }
@@ -305,24 +299,35 @@ int C3DPtB4Segment::erodeShell(int count, int maxGrey, int delta) {
   return 1;
 }
 
+namespace {
+
+// Every voxel of x, y, z = first .. N-2 that test() picks in the original volume changes itself
+// and its six face neighbours by change(grey); marks stay. Decisions come from a copy, so a
+// changed voxel does not spread the change along the scan direction.
+template <class Test, class Change>
+void shapeAround(const seggrid::Grid& g, INT64 first, Test test, Change change) {
+  const std::vector<WORD> before(g.words, g.words + g.size());
+  const INT64 sx = g.ny * g.nz, sy = g.nz;
+  for (INT64 x = first; x <= g.nx - 2; ++x)
+    for (INT64 y = first; y <= g.ny - 2; ++y)
+      for (INT64 z = first; z <= g.nz - 2; ++z) {
+        const INT64 i = g.index(x, y, z);
+        if (!test(segword::grey(before[static_cast<size_t>(i)]))) continue;
+        for (INT64 j : {i, i + sx, i - sx, i + 1, i - 1, i + sy, i - sy})
+          g.words[j] = static_cast<WORD>(segword::mark(g.words[j]) | change(segword::grey(g.words[j])));
+      }
+}
+
+}  // namespace
+
 int C3DPtB4Segment::fat(unsigned short threshold, int amount) {
   const int thr = threshold == 0 ? 1 : threshold;
   const int step = std::min(thr, std::max(amount, 1));
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid() || g.nx - 1 <= 2) return 1;
-  // Bright voxels are found in a copy, so a raised voxel does not raise its neighbours in turn.
-  const std::vector<WORD> before(g.words, g.words + g.size());
-  const INT64 sx = g.ny * g.nz, sy = g.nz;
-  for (INT64 x = 2; x <= g.nx - 2; ++x)
-    for (INT64 y = 2; y <= g.ny - 2; ++y)
-      for (INT64 z = 2; z <= g.nz - 2; ++z) {
-        const INT64 i = g.index(x, y, z);
-        if (segword::grey(before[static_cast<size_t>(i)]) < thr) continue;
-        for (INT64 j : {i, i + sx, i - sx, i + 1, i - 1, i + sy, i - sy}) {
-          WORD& w = g.words[j];
-          w = static_cast<WORD>(segword::mark(w) | std::min(segword::grey(w) + step, segword::kWindowTop));
-        }
-      }
+  shapeAround(
+      g, 2, [thr](int grey) { return grey >= thr; },
+      [step](int grey) { return std::min(grey + step, segword::kWindowTop); });
   return 1;
 }
 
@@ -331,18 +336,7 @@ int C3DPtB4Segment::wash(unsigned short threshold, int amount) {
   const int step = std::min(thr, std::max(amount, 1));
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid() || g.nx - 1 <= 1) return 1;
-  const std::vector<WORD> before(g.words, g.words + g.size());
-  const INT64 sx = g.ny * g.nz, sy = g.nz;
-  for (INT64 x = 1; x <= g.nx - 2; ++x)
-    for (INT64 y = 1; y <= g.ny - 2; ++y)
-      for (INT64 z = 1; z <= g.nz - 2; ++z) {
-        const INT64 i = g.index(x, y, z);
-        if (segword::grey(before[static_cast<size_t>(i)]) > thr) continue;
-        for (INT64 j : {i, i + sx, i - sx, i + 1, i - 1, i + sy, i - sy}) {
-          WORD& w = g.words[j];
-          const int grey = segword::grey(w);
-          w = static_cast<WORD>(segword::mark(w) | (grey < step ? 0 : grey - step));
-        }
-      }
+  shapeAround(
+      g, 1, [thr](int grey) { return grey <= thr; }, [step](int grey) { return grey < step ? 0 : grey - step; });
   return 1;
 }

@@ -151,18 +151,24 @@ int C3DPtB4Segment::ellipseCut2D(double& u0, double& v0, double& u1, double& v1,
   return 1;
 }
 
-template <class F>
-int C3DPtB4Segment::forPolygon(int position, int plane, F op) {
-  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
+const CPolyGonqv* C3DPtB4Segment::polygonSlice(int position, int plane, Slice& s) {
+  if (!seggrid::gridOf(m_pAnaData).valid()) return nullptr;
   plane = resolvePlane(plane);
-  Slice s;
   if (!sliceOf(plane, position, s)) {
     AfxMessageBox("Wrong plan ");
-    return 0;
+    return nullptr;
   }
   const CAtmDta2DRndqv* renderer = getAnaDataRnd(false);
-  if (renderer == nullptr) return 0;
-  const CPolyGonqv& polygon = renderer->polygon;
+  return renderer != nullptr ? &renderer->polygon : nullptr;
+}
+
+template <class F>
+int C3DPtB4Segment::forPolygon(int position, int plane, F op) {
+  Slice s;
+  const CPolyGonqv* found = polygonSlice(position, plane, s);
+  if (found == nullptr) return 0;
+  const CPolyGonqv& polygon = *found;
+  plane = resolvePlane(plane);
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   auto visit = [&](INT64 u, INT64 v) {
     op(polygon.isInPolygon01(static_cast<int>(u), static_cast<int>(v)) != 0, words[u * s.du + v * s.dv]);
@@ -212,16 +218,10 @@ int C3DPtB4Segment::polygonMks(int lower, int upper, unsigned short mark, int po
 }
 
 int C3DPtB4Segment::polygonIsolate(int position, int plane) {
-  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
-  plane = resolvePlane(plane);
   Slice s;
-  if (!sliceOf(plane, position, s)) {
-    AfxMessageBox("Wrong plan ");
-    return 0;
-  }
-  const CAtmDta2DRndqv* renderer = getAnaDataRnd(false);
-  if (renderer == nullptr) return 0;
-  const CPolyGonqv& polygon = renderer->polygon;
+  const CPolyGonqv* found = polygonSlice(position, plane, s);
+  if (found == nullptr) return 0;
+  const CPolyGonqv& polygon = *found;
   const std::vector<POINT>& points = polygon.hasWork ? polygon.work : polygon.vertices;
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   for (const POINT& p : points) {
@@ -268,34 +268,34 @@ void C3DPtB4Segment::spreadInSlice(const Slice& s, int plane, unsigned short mar
       [&](INT64 i) { g.words[i] = segword::marked(g.words[i], m); });
 }
 
-int C3DPtB4Segment::ellipse2DMkMkConnect(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower,
-                                         int& upper, int position, int plane, bool useGivenRange) {
+int C3DPtB4Segment::connectShape(bool ellipse, int& u0, int& v0, int& u1, int& v1, unsigned short mark,
+                                 int& lower, int& upper, int position, int plane, bool useGivenRange) {
   plane = resolvePlane(plane);
   if (!(u0 < u1 && v0 < v1)) return 0;
   lower = std::max(lower, 0);
   upper = std::min(upper, segword::kWindowTop);
-  if (!useGivenRange && !getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, segword::kMk1))
-    return 0;
-  if (!ellipse2DMks(u0, v0, u1, v1, mark, lower, upper, position, plane)) return 0;
+  if (!useGivenRange) {
+    const int measured = ellipse ? getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, segword::kMk1)
+                                 : getRectVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, segword::kMk1);
+    if (!measured) return 0;
+  }
+  const int marked = ellipse ? ellipse2DMks(u0, v0, u1, v1, mark, lower, upper, position, plane)
+                             : rect2DMkMk(u0, v0, u1, v1, mark, lower, upper, position, plane);
+  if (!marked) return 0;
   Slice s;
   if (!sliceOf(plane, position, s)) return 0;
   spreadInSlice(s, plane, mark, lower, upper);
   return 1;
 }
 
+int C3DPtB4Segment::ellipse2DMkMkConnect(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower,
+                                         int& upper, int position, int plane, bool useGivenRange) {
+  return connectShape(true, u0, v0, u1, v1, mark, lower, upper, position, plane, useGivenRange);
+}
+
 int C3DPtB4Segment::rect2DMkMkConnect(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower,
                                       int& upper, int position, int plane, bool useGivenRange) {
-  plane = resolvePlane(plane);
-  if (!(u0 < u1 && v0 < v1)) return 0;
-  lower = std::max(lower, 0);
-  upper = std::min(upper, segword::kWindowTop);
-  if (!useGivenRange && !getRectVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, segword::kMk1))
-    return 0;
-  if (!rect2DMkMk(u0, v0, u1, v1, mark, lower, upper, position, plane)) return 0;
-  Slice s;
-  if (!sliceOf(plane, position, s)) return 0;
-  spreadInSlice(s, plane, mark, lower, upper);
-  return 1;
+  return connectShape(false, u0, v0, u1, v1, mark, lower, upper, position, plane, useGivenRange);
 }
 
 int C3DPtB4Segment::polygonMkMkConnect(unsigned short mark, int& lower, int& upper, int position, int plane,

@@ -16,16 +16,21 @@ void C3DPtB7SrcOperate::cutPoint(double x, double y, double z, int& i, int& j, i
   k = static_cast<int>(c) - 2;
 }
 
+void C3DPtB7SrcOperate::markOctant(int i, int j, int k) {
+  const int nx = static_cast<int>(m_pAnaData->dimX) - 1, ny = static_cast<int>(m_pAnaData->dimY) - 1,
+            nz = static_cast<int>(m_pAnaData->dimZ) - 1;
+  markBox(i, nx, j, ny, k, nz, segword::kMk2, true);
+  markBox(i + 1, nx, j + 1, ny, k + 1, nz, segword::kMk1, true);
+  m_pAnaData->selectorViewMode = 2;
+}
+
 int C3DPtB7SrcOperate::cutDipoleShow(double x, double y, double z, CWnd* view) {
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
   int i = 0, j = 0, k = 0;
   cutPoint(x, y, z, i, j, k);
   clearAllMarks();
-  const int nx = static_cast<int>(g.nx) - 1, ny = static_cast<int>(g.ny) - 1, nz = static_cast<int>(g.nz) - 1;
-  markBox(i, nx, j, ny, k, nz, segword::kMk2, true);
-  markBox(i + 1, nx, j + 1, ny, k + 1, nz, segword::kMk1, true);
-  m_pAnaData->selectorViewMode = 2;
+  markOctant(i, j, k);
   if (view != nullptr) view->Invalidate(FALSE);
   return 1;
 }
@@ -42,9 +47,7 @@ int C3DPtB7SrcOperate::cutShowSam(double x, double y, double z, int mode, CWnd* 
     markBox(i + 1, nx, j + 1, ny, k + 1, nz, segword::kMk1, false);
     m_pAnaData->mkComponents = 103;
   } else if (mode == 1) {
-    markBox(i, nx, j, ny, k, nz, segword::kMk2, true);
-    markBox(i + 1, nx, j + 1, ny, k + 1, nz, segword::kMk1, true);
-    m_pAnaData->selectorViewMode = 2;
+    markOctant(i, j, k);
   }
   if (mode == 0 || mode == 1) {
     m_pAnaData->mergeModality = 1;

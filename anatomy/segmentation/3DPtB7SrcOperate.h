@@ -27,4 +27,7 @@ class C3DPtB7SrcOperate : public C3DPtB4Segment {
  private:
   // The voxel of a position in mm, clamped, less 2 on each axis.
   void cutPoint(double x, double y, double z, int& i, int& j, int& k) const;
+  // Mk2 in the box from (i, j, k) to the far corner (a Mk1 box from (i + 1, j + 1, k + 1) finds
+  // its voxels marked), and the 3D views cut it open.
+  void markOctant(int i, int j, int k);
 };

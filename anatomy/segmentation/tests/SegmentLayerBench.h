@@ -52,8 +52,9 @@ struct Bench {
   }
   WORD& at(int x, int y, int z) { return ana.get3DPtData()[(x * ana.dimY + y) * ana.dimZ + z]; }
   int count(unsigned short mark) const {
-    const std::vector<unsigned short> w = words();
-    return static_cast<int>(std::count_if(w.begin(), w.end(), [mark](unsigned short v) { return (v & 0xF000) == mark; }));
+    const WORD* w = ana.get3DPtData();
+    return static_cast<int>(std::count_if(w, w + ana.dimX * ana.dimY * ana.dimZ,
+                                          [mark](WORD v) { return (v & 0xF000) == mark; }));
   }
 
   CAnaDataqv ana;

@@ -219,3 +219,94 @@ TEST(SegmentShape, ConnectedMarkingStaysInTheSliceAndWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every operation of the layer over volumes with extents 1 and 2, with planes, positions,
+// corners and points far outside: nothing is read or written outside the volume (the
+// sanitizer build checks), unknown planes leave the words as they were, and plane -1 is the
+// renderer's plane.
+TEST(SegmentShape, TinyVolumesAndArgumentsOutsideTheVolume) {
+  testsupport::MessageBoxRecorder boxes;
+  const int sizes[][3] = {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 2}, {2, 2, 2}, {1, 2, 2}};
+  for (const auto& n : sizes) {
+    for (int plane : {-1, 10, 11, 12, 13, 0}) {
+      for (int position : {-1, -50, 0, 1, 50}) {
+        SCOPED_TRACE(::testing::Message() << n[0] << "x" << n[1] << "x" << n[2] << " plane " << plane << " pos "
+                                          << position);
+        Bench b(n[0], n[1], n[2], static_cast<unsigned short>(0x1000 | 40));
+        b.at(0, 0, 0) = 30;
+        CPolyGonqv& polygon = b.points.getAnaDataRnd(false)->polygon;
+        for (auto [u, v] : {std::pair{-3, -3}, std::pair{5, -3}, std::pair{5, 5}, std::pair{-3, 5}})
+          polygon.addPt2PolygonFill(CPoint(u, v));
+        polygon.closePolygon();
+        const std::vector<unsigned short> before = b.words();
+        const bool known = plane == -1 || (plane >= 10 && plane <= 12);
+        int u0 = -9, v0 = -9, u1 = 40, v1 = 40, lower = 0, upper = 4094, outUpper = 0, fill = 50;
+        b.points.ellipse2DMks(u0, v0, u1, v1, 0x2000, 0, 4094, position, plane);
+        u0 = -9, v0 = -9, u1 = 40, v1 = 40;
+        b.points.rect2DMkMk(u0, v0, u1, v1, 0x2000, 0, 4094, position, plane);
+        b.points.polygonMks(0, 4094, 0x2000, position, plane);
+        b.points.polygonIsolate(position, plane);
+        u0 = -9, v0 = -9, u1 = 40, v1 = 40;
+        b.points.ellipse2DMkMkConnect(u0, v0, u1, v1, 0x2000, lower, upper, position, plane, false);
+        u0 = -9, v0 = -9, u1 = 40, v1 = 40;
+        b.points.rect2DMkMkConnect(u0, v0, u1, v1, 0x2000, lower, upper, position, plane, false);
+        b.points.polygonMkMkConnect(0x2000, lower, upper, position, plane, false);
+        b.points.dilateMkMk2D_tmpMk4(0x1000, 0, 4094, plane, position, 3, false);
+        double d0 = -9, e0 = -9, d1 = 40, e1 = 40;
+        b.points.ellipseCut2D(d0, e0, d1, e1, position, plane);
+        if (!known) {
+          EXPECT_EQ(b.words(), before);
+        }
+        u0 = -9, v0 = -9, u1 = 40, v1 = 40;
+        b.points.ellipse2DCrop(u0, v0, u1, v1, position, plane);
+        u0 = -9, v0 = -9, u1 = 40, v1 = 40;
+        b.points.markFillLinkLowVoxElps(u0, v0, u1, v1, outUpper, 0x3000, position, plane, 20, true);
+        b.points.markFillLinkLowVoxPlgn(outUpper, 0x3000, position, plane, 20, true);
+        b.points.findMksElps3D(-9, -9, 40, 40, lower, upper, position, plane, 0x3000, false);
+        b.points.findMksPlgn3D(lower, upper, position, plane, 0x3000, false);
+        b.points.polygonCrop(position, plane);
+        if (!known) {
+          EXPECT_EQ(b.words(), before);
+        }
+        // The operations without a plane, at points far outside.
+        b.points.markFillLinkLowVoxelRect(-9, 40, -9, 40, -9, 40, outUpper, 0x1000, false, fill, true);
+        b.points.markFillPickLinkLowVox(position * 9, -position, 40, outUpper, 0x2000, 4, fill, true);
+        b.points.cubeFill(9, -9, 40, -9, 40, -9, 40, 0);
+        b.points.cutEdgeShow(position * 9, -40, 40, nullptr);
+        b.points.cutEdgeShowX(-40, position * 9, 40, 0);
+        b.points.markPtCutEdges(40, -40, position, 1, 0, 1);
+        b.points.dilateMarkPtsT(0, 4094, 5);
+        b.points.dilateMkMk3D_tmpMk4(0x1000, 0, 4094, 5, true);
+        b.points.erode3DMkMk_tmpMk4(0x1000, 0, 4094, 5);
+        int x = position * 9, y = -40, z = 40;
+        b.points.erodeHole(x, y, z, 4094, 3, 5);
+        b.points.erodeHole(x, y, z, 4094, 0x7FFFFFFF, -0x7FFFFFFF - 1);
+        b.points.erodeShell(0x7FFFFFFF, 4094, -0x7FFFFFFF - 1);
+        b.points.dilateMkMk2D_tmpMk4(0x1000, -5, 99999, plane, position, 0x7FFFFFFF, true);
+        b.points.fat(0xFFFF, 0x7FFFFFFF);
+        b.points.fat(1, 3);
+        b.points.wash(4094, 3);
+        b.points.cutDipoleShow(-1e30, 1e30, 0.0, nullptr);
+        b.points.cutShowSam(1e30, -1e30, 0.0, 1, nullptr);
+      }
+    }
+  }
+}
+
+TEST(SegmentShape, PlaneMinusOneIsTheRenderersPlane) {
+  for (int plane : {10, 11, 12}) {
+    SCOPED_TRACE(plane);
+    Bench a(3, 4, 5, static_cast<unsigned short>(30));
+    Bench b(3, 4, 5, static_cast<unsigned short>(30));
+    ASSERT_EQ(a.points.getAnaDataRnd(false)->setCurrentViewPlane(plane), 1);
+    int u0 = 0, v0 = 0, u1 = 2, v1 = 3, p0 = 0, q0 = 0, p1 = 2, q1 = 3;
+    EXPECT_EQ(a.points.rect2DMkMk(u0, v0, u1, v1, 0x1000, 0, 100, -1, -1), 1);
+    EXPECT_EQ(b.points.rect2DMkMk(p0, q0, p1, q1, 0x1000, 0, 100, -1, plane), 1);
+    EXPECT_EQ(a.words(), b.words());
+    EXPECT_EQ(a.count(0x1000), 6);
+  }
+}
+
+}  // namespace
