@@ -121,32 +121,32 @@ int markLayerMk1(CAnaDataqv* volume, Side side, const char* text, UINT32 layers,
 }  // namespace
 
 int C3DPtB4Mark3D::markLeftLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Left, "Left side layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, ::Side::Left, "Left side layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markRightLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Right, "Mark front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, ::Side::Right, "Mark front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markFrontLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Front, "Front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, ::Side::Front, "Front layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markBackLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Back, "Back layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, ::Side::Back, "Back layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markTopLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Top, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, ::Side::Top, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
 int C3DPtB4Mark3D::markBottomLayerMk1() {
-  return markLayerMk1(m_pAnaData, Side::Bottom, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
+  return markLayerMk1(m_pAnaData, ::Side::Bottom, "Top layer", m_nMarkLayerMk1, m_bMarkLayerAll != 0,
                       m_bMarkVisiblePtMk1 != 0);
 }
 
@@ -168,7 +168,7 @@ int C3DPtB4Mark3D::markAllDirectionLayerMk2(int count, bool visibleOnly) {
   CProgressqv progress;
   progress.showProgress(CString("All layer mark2..."));
   const INT64 limit = count < 0 ? 0 : std::max(count, 1);
-  for (Side s : kAllSides) walkSide(g, s, progress, MarkLine{segword::kMk2, limit, visibleOnly, low, high});
+  for (::Side s : kAllSides) walkSide(g, s, progress, MarkLine{segword::kMk2, limit, visibleOnly, low, high});
   return 1;
 }
 
@@ -179,7 +179,7 @@ int C3DPtB4Mark3D::cleanAllDirectionLayerMk1(int count, bool) {
   m_pAnaData->getVisibleRange(&low, &high);
   CProgressqv progress;
   progress.showProgress(CString("Clean layer mark1..."));
-  for (Side s : kAllSides) walkSide(g, s, progress, CleanLine{segword::kMk1, std::max(count, 1), low});
+  for (::Side s : kAllSides) walkSide(g, s, progress, CleanLine{segword::kMk1, std::max(count, 1), low});
   return 1;
 }
 
@@ -190,7 +190,7 @@ int C3DPtB4Mark3D::cleanAllDirectionLayerMk2(int count, bool) {
   m_pAnaData->getVisibleRange(&low, &high);
   CProgressqv progress;
   progress.showProgress(CString("Clean layer mark2..."));
-  for (Side s : kAllSides) walkSide(g, s, progress, CleanLine{0, std::max(count, 1), low});
+  for (::Side s : kAllSides) walkSide(g, s, progress, CleanLine{0, std::max(count, 1), low});
   return 1;
 }
 
