@@ -1,0 +1,25 @@
+// What the canvas toolbars of this folder share: the canvas, point set and volume they are
+// bound to, the one undo copy before a change, and the refresh after it.
+#pragma once
+
+#include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
+
+class CAnaDataqv;
+class CStaticCanvas;
+
+namespace segtoolbar {
+
+// The bound canvas as the segmentation canvas; null when none is bound.
+CStaticCanvas* canvasOf(const CSegmentToolbarLinks& links);
+// The point set's current volume; null without a point set or volume.
+CAnaDataqv* volumeOf(const CSegmentToolbarLinks& links);
+// One undo copy of the whole volume before a change. False (after a message) when the copy
+// cannot be kept, so that the caller changes nothing.
+bool keepUndo(CAnaDataqv* volume);
+// The canvas redraws itself; without one the point set's renderer drops its plane colours and
+// the segmentation viewers are repainted. 0 when there is nothing to refresh.
+int refresh(const CSegmentToolbarLinks& links);
+// The tool code the toolbar writes and reads: its own pointer, the canvas's, or the process's.
+int& toolCode(const CSegmentToolbarLinks& links);
+
+}  // namespace segtoolbar
