@@ -273,15 +273,8 @@ void CDlgSegmentToolbarAreaCluster::OnToolButton(UINT id) {
 
 void CDlgSegmentToolbarAreaCluster::OnSwitch() { applyAndFocusCanvas(); }
 
-void CDlgSegmentToolbarAreaCluster::clampEdits() {
-  for (int k = 1; k <= 3; ++k) {
-    range(k) = std::clamp(range(k), 0, 2047);
-    value(k) = std::clamp(value(k), 0, 4094);
-  }
-}
-
 void CDlgSegmentToolbarAreaCluster::OnChangeRange() {
-  if (m_bShowing) return;
+  if (m_bShowing || editsUnfinished()) return;
   takeValues();
   for (int k = 1; k <= 3; ++k) range(k) = std::clamp(range(k), 0, 2047);
   showValues();
@@ -289,7 +282,7 @@ void CDlgSegmentToolbarAreaCluster::OnChangeRange() {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeValue() {
-  if (m_bShowing) return;
+  if (m_bShowing || editsUnfinished()) return;
   takeValues();
   for (int k = 1; k <= 3; ++k) value(k) = std::clamp(value(k), 0, 4094);
   showValues();
@@ -297,11 +290,16 @@ void CDlgSegmentToolbarAreaCluster::OnChangeValue() {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeStep1() {
-  if (m_bShowing) return;
+  if (m_bShowing || editsUnfinished()) return;
   takeValues();
   m_step1 = std::max(m_step1, 1);
   showValues();
   applyAndFocusCanvas();
+}
+
+bool CDlgSegmentToolbarAreaCluster::editsUnfinished() {
+  return segtoolbar::anyEditUnfinished(*this, {IDC_RANGE1, IDC_VALUE1, IDC_STEP1, IDC_RANGE2, IDC_VALUE2, IDC_STEP2,
+                                               IDC_RANGE3, IDC_VALUE3, IDC_STEP3});
 }
 
 void CDlgSegmentToolbarAreaCluster::OnDilate1() { dilateMark(1); }

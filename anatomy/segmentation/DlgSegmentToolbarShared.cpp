@@ -34,6 +34,17 @@ int refresh(const CSegmentToolbarLinks& links) {
   return 1;
 }
 
+bool anyEditUnfinished(CWnd& dialog, std::initializer_list<int> ids) {
+  if (dialog.GetSafeHwnd() == nullptr) return false;
+  for (int id : ids) {
+    CString text;
+    dialog.GetDlgItemText(id, text);
+    text.Trim();
+    if (text.IsEmpty() || text == "-" || text == "+") return true;
+  }
+  return false;
+}
+
 int& toolCode(const CSegmentToolbarLinks& links) {
   if (links.m_pTool != nullptr) return *links.m_pTool;
   if (CStaticCanvas* canvas = canvasOf(links); canvas != nullptr && canvas->m_pTool != nullptr) return *canvas->m_pTool;

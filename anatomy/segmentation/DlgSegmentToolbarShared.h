@@ -4,6 +4,8 @@
 
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+#include <initializer_list>
+
 class CAnaDataqv;
 class CStaticCanvas;
 
@@ -19,6 +21,9 @@ bool keepUndo(CAnaDataqv* volume);
 // The canvas redraws itself; without one the point set's renderer drops its plane colours and
 // the segmentation viewers are repainted. 0 when there is nothing to refresh.
 int refresh(const CSegmentToolbarLinks& links);
+// True while one of the edits holds no number yet (empty, or a lone sign as typing begins): the
+// change handlers then wait for the next change instead of reporting a half-typed value.
+bool anyEditUnfinished(CWnd& dialog, std::initializer_list<int> ids);
 // The tool code the toolbar writes and reads: its own pointer, the canvas's, or the process's.
 int& toolCode(const CSegmentToolbarLinks& links);
 

@@ -4,6 +4,8 @@
 #include "anatomy/segmentation/DlgSegmentToolbarSelect.h"
 
 #include "anatomy/segmentation/tests/SegmentToolbarTb2Fixture.h"
+
+#include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
