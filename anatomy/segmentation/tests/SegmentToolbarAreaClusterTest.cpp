@@ -351,3 +351,28 @@ TEST(SegmentToolbarAreaCluster, ForgetsThePointSetAndFacadeThatGoAway) {
   EXPECT_EQ(bar->refreshMarkLabels(), 0);
   dropToolbar();
 }
+
+TEST(SegmentToolbarAreaCluster, ARectangleDraggedInTheMainWindowMeasuresAndMarksTheBlockUnderIt) {
+  Segmentation s;
+  blockOn(s);
+  toolbartest::MainWindow win(s);
+  dropToolbar();
+  auto* bar = dynamic_cast<D*>(s.facade._getDlgSgmntToolbarAreaCluster(&win.w.m_canvas));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(win.w.m_canvas.m_slice, 4);
+  clickButton(*bar, 2917);  // rectangle select, mark 1
+  ASSERT_EQ(g_nSegmentTool, 20);
+  // From the block's upper left pixel to its lower right one.
+  win.drag(win.overPixel(2, 5), win.overPixel(6, 1));
+  EXPECT_EQ(bar->m_value1, 700);
+  EXPECT_EQ(bar->m_range1, 0);
+  const CAnaDataqv& v = s.volume();
+  const std::vector<WORD> w = s.words();
+  for (INT64 x = 0; x < v.dimX; ++x)
+    for (INT64 y = 0; y < v.dimY; ++y)
+      for (INT64 z = 0; z < v.dimZ; ++z) {
+        const bool block = x >= 2 && x <= 6 && y >= 1 && y <= 5 && z == 4;
+        ASSERT_EQ(w[at(v, x, y, z)], block ? 0x1000 | 700 : 1 + x + y + z) << x << "," << y << "," << z;
+      }
+  dropToolbar();
+}

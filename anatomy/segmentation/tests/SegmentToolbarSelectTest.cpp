@@ -235,3 +235,23 @@ TEST(SegmentToolbarSelect, HidesOnAMouseMoveOnceItsCanvasIsHidden) {
   b.bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_FALSE(b.bar->IsWindowVisible());
 }
+
+TEST(SegmentToolbarSelect, ARectangleDraggedInTheMainWindowIsMarkedWithMarkOne) {
+  Segmentation s;
+  toolbartest::MainWindow win(s);
+  auto* bar = dynamic_cast<D*>(s.facade._getDlg3DPtSegmntToolbarSelect(&win.w.m_canvas));
+  ASSERT_NE(bar, nullptr);
+  clickButton(*bar, D::IDC_RECT);
+  ASSERT_EQ(g_nSegmentTool, D::kToolRect);
+  win.drag(win.overPixel(1, 6), win.overPixel(9, 2));
+  clickButton(*bar, D::IDC_MARK1);
+  const CAnaDataqv& v = s.volume();
+  const std::vector<WORD> w = s.words();
+  const INT64 slice = win.w.m_canvas.m_slice;
+  for (INT64 x = 0; x < v.dimX; ++x)
+    for (INT64 y = 0; y < v.dimY; ++y)
+      for (INT64 z = 0; z < v.dimZ; ++z) {
+        const bool box = x >= 1 && x <= 9 && y >= 2 && y <= 6 && z == slice;
+        ASSERT_EQ(w[at(v, x, y, z)], box ? 0x1000 | (1 + x + y + z) : 1 + x + y + z) << x << "," << y << "," << z;
+      }
+}

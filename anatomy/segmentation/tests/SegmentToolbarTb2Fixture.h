@@ -6,6 +6,8 @@
 #include "anatomy/segmentation/tests/StaticCanvasFixture.h"
 
 #include "afxui/Dialog.h"
+#include "afxui/MouseInput.h"
+#include "anatomy/segmentation/DlgSegmentMainWnd.h"
 
 #include <vector>
 
@@ -50,5 +52,42 @@ struct CanvasHost {
 inline size_t at(const CAnaDataqv& v, INT64 x, INT64 y, INT64 z) {
   return static_cast<size_t>((x * v.dimY + y) * v.dimZ + z);
 }
+
+}  // namespace toolbartest
+
+
+namespace toolbartest {
+
+// A shown segmentation main window on the facade (coronal, the volume's middle slice), with
+// drags made on its canvas in image pixels.
+struct MainWindow {
+  explicit MainWindow(canvastest::Segmentation& s) {
+    w.m_canvas.m_pFacade = &s.facade;
+    EXPECT_TRUE(w.createWindow());
+    w.ShowWindow(SW_SHOW);
+    EXPECT_EQ(w.m_canvas.drawCanvasBuffer(), 1);
+  }
+  ~MainWindow() {
+    if (w.GetSafeHwnd()) w.DestroyWindow();
+  }
+  // The window point over the centre of image pixel (column, row), rows counted upward.
+  CPoint overPixel(int column, int row) {
+    CStaticCanvas& c = w.m_canvas;
+    INT64 columns = 0, rows = 0;
+    c.planeSize(columns, rows);
+    const CPoint p(c.m_imageLeft + static_cast<int>((column + 0.5) * c.m_zoom),
+                   c.m_imageTop + static_cast<int>((rows - 1 - row + 0.5) * c.m_zoom));
+    CRect r;
+    c.GetWindowRect(&r);
+    w.ScreenToClient(&r);
+    return CPoint(r.left + p.x, r.top + p.y);
+  }
+  void drag(CPoint from, CPoint to) {
+    afxui::input::mouseDown(w, from);
+    afxui::input::mouseMove(w, to);
+    afxui::input::mouseUp(w, to);
+  }
+  CDlgSegmentMainWndqv w;
+};
 
 }  // namespace toolbartest
