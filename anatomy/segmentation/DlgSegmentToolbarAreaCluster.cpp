@@ -194,7 +194,7 @@ BOOL CDlgSegmentToolbarAreaCluster::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnMouseMove(UINT flags, CPoint point) {
-  if (m_pCanvas == nullptr || m_pCanvas->GetSafeHwnd() == nullptr || !m_pCanvas->IsWindowVisible()) ShowWindow(SW_HIDE);
+  segtoolbar::hideWithoutCanvas(*this, *this);
   CDialog::OnMouseMove(flags, point);
 }
 
@@ -327,6 +327,18 @@ int CDlgSegmentToolbarAreaCluster::runGesture(int tool, CStaticCanvas& canvas) {
   return 0;
 }
 
+bool CDlgSegmentToolbarAreaCluster::beginGesture(CStaticCanvas*& canvas, CAnaDataqv*& volume) {
+  canvas = segtoolbar::canvasOf(*this);
+  volume = segtoolbar::volumeOf(*this);
+  return volume != nullptr && canvas != nullptr && segtoolbar::keepUndo(volume);
+}
+
+void CDlgSegmentToolbarAreaCluster::storeWindow(int k, int low, int high) {
+  value(k) = static_cast<int>((low + high) * 0.5);
+  range(k) = high - low;
+  showValues();
+}
+
 int CDlgSegmentToolbarAreaCluster::pickPointRange(CPoint point, CStaticCanvas* canvas) {
   return pointGesture(true, point, canvas);
 }
@@ -337,10 +349,9 @@ int CDlgSegmentToolbarAreaCluster::markPointRange(CPoint point, CStaticCanvas* c
 int CDlgSegmentToolbarAreaCluster::pointGesture(bool pick, CPoint point, CStaticCanvas* canvas) {
   CWaitCursor wait;
   bindCanvas(canvas);
-  CStaticCanvas* c = segtoolbar::canvasOf(*this);
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || c == nullptr) return 0;
-  if (!segtoolbar::keepUndo(volume)) return 0;
+  CStaticCanvas* c = nullptr;
+  CAnaDataqv* volume = nullptr;
+  if (!beginGesture(c, volume)) return 0;
   if (!pick) takeValues();
   const int plane = c->m_plane, slice = c->m_slice;
   int column = 0, row = 0;
@@ -370,10 +381,9 @@ int CDlgSegmentToolbarAreaCluster::markShapeRange(CStaticCanvas* canvas) {
 
 int CDlgSegmentToolbarAreaCluster::shapeGesture(bool pick) {
   CWaitCursor wait;
-  CStaticCanvas* c = segtoolbar::canvasOf(*this);
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || c == nullptr) return 0;
-  if (!segtoolbar::keepUndo(volume)) return 0;
+  CStaticCanvas* c = nullptr;
+  CAnaDataqv* volume = nullptr;
+  if (!beginGesture(c, volume)) return 0;
   const int plane = c->m_plane;
   if (!knownPlane(plane)) {
     AfxMessageBox("Wrong plane!");
@@ -410,11 +420,7 @@ int CDlgSegmentToolbarAreaCluster::shapeGesture(bool pick) {
   } else {
     m_pPtSet->ellipse2DMkMkConnect(left, lower, right, upper, mark, low, high, slice, plane, useGiven);
   }
-  if (pick) {
-    value(k) = static_cast<int>((low + high) * 0.5);
-    range(k) = high - low;
-    showValues();
-  }
+  if (pick) storeWindow(k, low, high);
   refreshCanvas();
   return 1;
 }
@@ -430,10 +436,9 @@ int CDlgSegmentToolbarAreaCluster::markPolygonRange(CStaticCanvas* canvas) {
 
 int CDlgSegmentToolbarAreaCluster::polygonGesture(bool pick) {
   CWaitCursor wait;
-  CStaticCanvas* c = segtoolbar::canvasOf(*this);
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || c == nullptr) return 0;
-  if (!segtoolbar::keepUndo(volume)) return 0;
+  CStaticCanvas* c = nullptr;
+  CAnaDataqv* volume = nullptr;
+  if (!beginGesture(c, volume)) return 0;
   // The drawn polygon turned into plane columns and rows by the canvas's rule (its exact zoom).
   if (!c->prepareSelectPolygon()) return 0;
   const int plane = c->m_plane, slice = c->m_slice;
@@ -447,11 +452,7 @@ int CDlgSegmentToolbarAreaCluster::polygonGesture(bool pick) {
   }
   if (m_b3D != 0) m_pPtSet->findMksPlgn3D(low, high, slice, plane, mark, !pick);
   else m_pPtSet->polygonMkMkConnect(static_cast<unsigned short>(mark), low, high, slice, plane, !pick);
-  if (pick) {
-    value(k) = static_cast<int>((low + high) * 0.5);
-    range(k) = high - low;
-    showValues();
-  }
+  if (pick) storeWindow(k, low, high);
   refreshCanvas();
   return 1;
 }

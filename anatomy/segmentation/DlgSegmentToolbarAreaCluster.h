@@ -13,6 +13,7 @@
 #include "afxui/ToolTip.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+class CAnaDataqv;
 class CStaticCanvas;
 
 class CDlgSegmentToolbarAreaCluster : public CDialog, public CSegmentToolbarLinks {
@@ -102,6 +103,10 @@ class CDlgSegmentToolbarAreaCluster : public CDialog, public CSegmentToolbarLink
   int& range(int k) { return k == 1 ? m_range1 : k == 2 ? m_range2 : m_range3; }
   int& step(int k) { return k == 1 ? m_step1 : k == 2 ? m_step2 : m_step3; }
   void bindCanvas(CStaticCanvas* canvas);
+  // A gesture's start: the bound canvas, the volume and its undo copy; false when one is missing.
+  bool beginGesture(CStaticCanvas*& canvas, CAnaDataqv*& volume);
+  // A measured window [low, high] becomes mark k's Value and Range, shown.
+  void storeWindow(int k, int low, int high);
   bool takeValues();
   void showValues();
   // The shape gestures; pick measures the window and stores it.

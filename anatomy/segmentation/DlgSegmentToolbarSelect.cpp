@@ -117,7 +117,7 @@ BOOL CDlgSegmentToolbarSelect::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CDlgSegmentToolbarSelect::OnMouseMove(UINT flags, CPoint point) {
-  if (m_pCanvas == nullptr || m_pCanvas->GetSafeHwnd() == nullptr || !m_pCanvas->IsWindowVisible()) ShowWindow(SW_HIDE);
+  segtoolbar::hideWithoutCanvas(*this, *this);
   CDialog::OnMouseMove(flags, point);
 }
 
@@ -162,12 +162,18 @@ int CDlgSegmentToolbarSelect::runAction(Action action) {
   }
 }
 
-int CDlgSegmentToolbarSelect::rectForm(Action action) {
-  CStaticCanvas* canvas = segtoolbar::canvasOf(*this);
-  if (m_pPtSet == nullptr || canvas == nullptr) return 0;
+bool CDlgSegmentToolbarSelect::prepare(CStaticCanvas*& canvas, CAnaDataqv*& volume) {
+  canvas = segtoolbar::canvasOf(*this);
+  if (m_pPtSet == nullptr || canvas == nullptr) return false;
   takeValuesAndFocus();
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return 0;
+  volume = segtoolbar::volumeOf(*this);
+  return volume != nullptr && segtoolbar::keepUndo(volume);
+}
+
+int CDlgSegmentToolbarSelect::rectForm(Action action) {
+  CStaticCanvas* canvas = nullptr;
+  CAnaDataqv* volume = nullptr;
+  if (!prepare(canvas, volume)) return 0;
   const int plane = canvas->m_plane, slice = canvas->m_slice;
   if (!knownPlane(plane)) {
     refreshSegmentViews();
@@ -201,11 +207,9 @@ int CDlgSegmentToolbarSelect::rectForm(Action action) {
 }
 
 int CDlgSegmentToolbarSelect::ellipseForm(Action action) {
-  CStaticCanvas* canvas = segtoolbar::canvasOf(*this);
-  if (m_pPtSet == nullptr || canvas == nullptr) return 0;
-  takeValuesAndFocus();
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return 0;
+  CStaticCanvas* canvas = nullptr;
+  CAnaDataqv* volume = nullptr;
+  if (!prepare(canvas, volume)) return 0;
   const int plane = canvas->m_plane, slice = canvas->m_slice;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (!knownPlane(plane) || !canvas->getSelectCorners(x1, y1, x2, y2)) {
@@ -227,11 +231,9 @@ int CDlgSegmentToolbarSelect::ellipseForm(Action action) {
 }
 
 int CDlgSegmentToolbarSelect::polygonForm(Action action) {
-  CStaticCanvas* canvas = segtoolbar::canvasOf(*this);
-  if (m_pPtSet == nullptr || canvas == nullptr) return 0;
-  takeValuesAndFocus();
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return 0;
+  CStaticCanvas* canvas = nullptr;
+  CAnaDataqv* volume = nullptr;
+  if (!prepare(canvas, volume)) return 0;
   if (!canvas->prepareSelectPolygon()) return 0;
   const int plane = canvas->m_plane, slice = canvas->m_slice;
   int dmin = 0, dmax = 0;

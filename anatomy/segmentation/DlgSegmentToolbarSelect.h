@@ -12,6 +12,9 @@
 #include "afxui/ToolTip.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+class CAnaDataqv;
+class CStaticCanvas;
+
 class CDlgSegmentToolbarSelect : public CDialog, public CSegmentToolbarLinks {
   DECLARE_DYNAMIC(CDlgSegmentToolbarSelect)
  public:
@@ -69,6 +72,9 @@ class CDlgSegmentToolbarSelect : public CDialog, public CSegmentToolbarLinks {
   void chooseShape(int tool);
   // Takes the edit values and gives the canvas the focus.
   void takeValuesAndFocus();
+  // What every form needs first: point set and canvas, the values taken, the volume and its
+  // undo copy. False when one is missing.
+  bool prepare(CStaticCanvas*& canvas, CAnaDataqv*& volume);
   int rectForm(Action action);
   int ellipseForm(Action action);
   int polygonForm(Action action);

@@ -45,6 +45,11 @@ bool anyEditUnfinished(CWnd& dialog, std::initializer_list<int> ids) {
   return false;
 }
 
+void hideWithoutCanvas(CWnd& toolbar, const CSegmentToolbarLinks& links) {
+  CStatic* canvas = links.m_pCanvas;
+  if (canvas == nullptr || canvas->GetSafeHwnd() == nullptr || !canvas->IsWindowVisible()) toolbar.ShowWindow(SW_HIDE);
+}
+
 int& toolCode(const CSegmentToolbarLinks& links) {
   if (links.m_pTool != nullptr) return *links.m_pTool;
   if (CStaticCanvas* canvas = canvasOf(links); canvas != nullptr && canvas->m_pTool != nullptr) return *canvas->m_pTool;

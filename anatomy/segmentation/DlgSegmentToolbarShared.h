@@ -24,6 +24,8 @@ int refresh(const CSegmentToolbarLinks& links);
 // True while one of the edits holds no number yet (empty, or a lone sign as typing begins): the
 // change handlers then wait for the next change instead of reporting a half-typed value.
 bool anyEditUnfinished(CWnd& dialog, std::initializer_list<int> ids);
+// A mouse move over a toolbar whose canvas is gone or hidden hides the toolbar.
+void hideWithoutCanvas(CWnd& toolbar, const CSegmentToolbarLinks& links);
 // The tool code the toolbar writes and reads: its own pointer, the canvas's, or the process's.
 int& toolCode(const CSegmentToolbarLinks& links);
 

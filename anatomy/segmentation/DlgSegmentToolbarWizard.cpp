@@ -9,6 +9,8 @@
 #include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 #include "anatomy/segmentation/StaticCanvas.h"
 
+#include <functional>
+
 namespace {
 
 using C = afxui::Control;
@@ -171,7 +173,7 @@ BOOL CDlgSegmentToolbarWizard::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CDlgSegmentToolbarWizard::OnMouseMove(UINT flags, CPoint point) {
-  if (m_pCanvas == nullptr || m_pCanvas->GetSafeHwnd() == nullptr || !m_pCanvas->IsWindowVisible()) ShowWindow(SW_HIDE);
+  segtoolbar::hideWithoutCanvas(*this, *this);
   CDialog::OnMouseMove(flags, point);
 }
 
@@ -213,36 +215,28 @@ void CDlgSegmentToolbarWizard::OnChangeRangeS() {
   }
 }
 
-void CDlgSegmentToolbarWizard::OnDilate() {
+bool CDlgSegmentToolbarWizard::runOnVolume(bool needPointSet, const std::function<void(C3DPtBqv&)>& operation) {
   CWaitCursor wait;
-  if (m_pPtSet == nullptr) return;
+  if (needPointSet && m_pPtSet == nullptr) return false;
   takeValuesAndFocus();
   CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return;
-  m_pPtSet->fat(static_cast<unsigned short>(m_limitD), m_rangeD);
+  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return false;
+  operation(*m_pPtSet);
   refresh();
   showValues();
+  return true;
+}
+
+void CDlgSegmentToolbarWizard::OnDilate() {
+  runOnVolume(true, [this](C3DPtBqv& p) { p.fat(static_cast<unsigned short>(m_limitD), m_rangeD); });
 }
 
 void CDlgSegmentToolbarWizard::OnErode() {
-  CWaitCursor wait;
-  if (m_pPtSet == nullptr) return;
-  takeValuesAndFocus();
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return;
-  m_pPtSet->wash(static_cast<unsigned short>(m_limitE), m_rangeE);
-  refresh();
-  showValues();
+  runOnVolume(true, [this](C3DPtBqv& p) { p.wash(static_cast<unsigned short>(m_limitE), m_rangeE); });
 }
 
 void CDlgSegmentToolbarWizard::OnShell() {
-  CWaitCursor wait;
-  takeValuesAndFocus();
-  CAnaDataqv* volume = segtoolbar::volumeOf(*this);
-  if (volume == nullptr || !segtoolbar::keepUndo(volume)) return;
-  m_pPtSet->erodeShell(m_layerS, m_limitS, m_rangeS);
-  refresh();
-  showValues();
+  runOnVolume(false, [this](C3DPtBqv& p) { p.erodeShell(m_layerS, m_limitS, m_rangeS); });
 }
 
 void CDlgSegmentToolbarWizard::OnHole() {

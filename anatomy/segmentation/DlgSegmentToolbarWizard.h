@@ -13,6 +13,8 @@
 #include "afxui/ToolTip.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+#include <functional>
+
 class CDlgSegmentToolbarWizard : public CDialog, public CSegmentToolbarLinks {
   DECLARE_DYNAMIC(CDlgSegmentToolbarWizard)
  public:
@@ -67,6 +69,9 @@ class CDlgSegmentToolbarWizard : public CDialog, public CSegmentToolbarLinks {
   void takeValuesAndFocus();
   void refresh();
   bool editsUnfinished();
+  // The steps of Dilate, Erode and Shell around their operation: the values taken, the undo
+  // copy, the refresh. False when the point set (if needed), the volume or the copy is missing.
+  bool runOnVolume(bool needPointSet, const std::function<void(C3DPtBqv&)>& operation);
   bool m_bShowing = false;  // values being shown: the edits' change notices are ignored
   bool m_bRegistered = false;
 };
