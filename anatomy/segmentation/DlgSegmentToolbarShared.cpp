@@ -1,7 +1,6 @@
 // The shared bindings of the canvas toolbars.
 #include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 
-#include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/StaticCanvas.h"
@@ -17,9 +16,10 @@ CAnaDataqv* volumeOf(const CSegmentToolbarLinks& links) {
 
 bool keepUndo(CAnaDataqv* volume) {
   if (volume == nullptr) return false;
-  if (volume->_11keepUdAnaData() != 0) return true;
-  AfxMessageBox("Cannot keep an undo copy of the volume: nothing was changed");
-  return false;
+  // A volume without voxels has nothing to copy; the operation itself reports it.
+  if (!volume->hasAnaData()) return true;
+  // When the copy cannot be made the volume has said so ("Not enough memory for cloning").
+  return volume->_11keepUdAnaData() != 0;
 }
 
 int refresh(const CSegmentToolbarLinks& links) {

@@ -15,8 +15,8 @@ namespace segtoolbar {
 CStaticCanvas* canvasOf(const CSegmentToolbarLinks& links);
 // The point set's current volume; null without a point set or volume.
 CAnaDataqv* volumeOf(const CSegmentToolbarLinks& links);
-// One undo copy of the whole volume before a change. False (after a message) when the copy
-// cannot be kept, so that the caller changes nothing.
+// One undo copy of the whole volume before a change. False (after the volume's message) when
+// the copy cannot be kept, so that the caller changes nothing.
 bool keepUndo(CAnaDataqv* volume);
 // The canvas redraws itself; without one the point set's renderer drops its plane colours and
 // the segmentation viewers are repainted. 0 when there is nothing to refresh.

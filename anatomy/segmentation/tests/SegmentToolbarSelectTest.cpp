@@ -255,3 +255,12 @@ TEST(SegmentToolbarSelect, ARectangleDraggedInTheMainWindowIsMarkedWithMarkOne) 
         ASSERT_EQ(w[at(v, x, y, z)], box ? 0x1000 | (1 + x + y + z) : 1 + x + y + z) << x << "," << y << "," << z;
       }
 }
+
+TEST(SegmentToolbarSelect, TheCloseBoxHidesTheToolbar) {
+  Segmentation s;
+  Bar b(s);
+  b.bar->ShowWindow(SW_SHOW);
+  b.bar->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_FALSE(b.bar->IsWindowVisible());
+  EXPECT_NE(b.bar->GetSafeHwnd(), nullptr);
+}
