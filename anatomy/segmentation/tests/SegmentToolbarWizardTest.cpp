@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using canvastest::Segmentation;
 using testsupport::clickButton;
@@ -186,5 +187,23 @@ TEST(SegmentToolbarWizard, HidesOnAMouseMoveOnceItsCanvasIsHiddenAndDoesNothingU
   clickButton(*b.bar, D::IDC_DILATE);
   clickButton(*b.bar, D::IDC_SHELL);
   EXPECT_EQ(b.bar->eraseHoleAtCanvasPt(), 0);
+  EXPECT_EQ(s.words(), before);
+}
+
+TEST(SegmentToolbarWizard, DoesNothingOnceTheRegistryForgetsItsCanvas) {
+  Segmentation s;
+  auto host = std::make_unique<CanvasHost>(s);
+  auto* bar = dynamic_cast<D*>(s.facade._getDlg3DPtSegmntToolbarWizard(&host->canvas));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->m_pCanvas, &host->canvas);
+  // What the segmentation main window has the registry do when its canvas goes away.
+  C3DSurfaceMaker9CmnTb2D::forgetCanvas(&host->canvas);
+  host.reset();
+  EXPECT_EQ(bar->m_pCanvas, nullptr);
+  const std::vector<WORD> before = s.words();
+  g_nSegmentTool = D::kToolHole;
+  clickButton(*bar, D::IDC_HOLE);
+  clickButton(*bar, D::IDC_EDGE);
+  EXPECT_EQ(bar->eraseHoleAtCanvasPt(), 0);
   EXPECT_EQ(s.words(), before);
 }
