@@ -349,6 +349,9 @@ int CDlgSegmentToolbarAreaCluster::markPointRange(CPoint point, CStaticCanvas* c
 int CDlgSegmentToolbarAreaCluster::pointGesture(bool pick, CPoint point, CStaticCanvas* canvas) {
   CWaitCursor wait;
   bindCanvas(canvas);
+  // The mark comes from the tool code, which must be one of this gesture's.
+  const int first = pick ? 10 : 13;
+  if (segtoolbar::toolCode(*this) < first || segtoolbar::toolCode(*this) > first + 2) return 0;
   CStaticCanvas* c = nullptr;
   CAnaDataqv* volume = nullptr;
   if (!beginGesture(c, volume)) return 0;
@@ -381,6 +384,8 @@ int CDlgSegmentToolbarAreaCluster::markShapeRange(CStaticCanvas* canvas) {
 
 int CDlgSegmentToolbarAreaCluster::shapeGesture(bool pick) {
   CWaitCursor wait;
+  const int code = segtoolbar::toolCode(*this), first = pick ? 0 : 3;
+  if (!((code >= 20 + first && code <= 22 + first) || (code >= 30 + first && code <= 32 + first))) return 0;
   CStaticCanvas* c = nullptr;
   CAnaDataqv* volume = nullptr;
   if (!beginGesture(c, volume)) return 0;
@@ -436,6 +441,8 @@ int CDlgSegmentToolbarAreaCluster::markPolygonRange(CStaticCanvas* canvas) {
 
 int CDlgSegmentToolbarAreaCluster::polygonGesture(bool pick) {
   CWaitCursor wait;
+  const int code = segtoolbar::toolCode(*this), first = pick ? 40 : 43;
+  if (code < first || code > first + 2) return 0;
   CStaticCanvas* c = nullptr;
   CAnaDataqv* volume = nullptr;
   if (!beginGesture(c, volume)) return 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using canvastest::Segmentation;
@@ -375,4 +376,28 @@ TEST(SegmentToolbarAreaCluster, ARectangleDraggedInTheMainWindowMeasuresAndMarks
         ASSERT_EQ(w[at(v, x, y, z)], block ? 0x1000 | 700 : 1 + x + y + z) << x << "," << y << "," << z;
       }
   dropToolbar();
+}
+
+TEST(SegmentToolbarAreaCluster, AGestureCalledUnderAnotherToolsCodeDoesNothing) {
+  Segmentation s;
+  blockOn(s);
+  Bar b(s);
+  b.drag();
+  const std::vector<WORD> before = s.words();
+  const struct {
+    int tool;
+    std::function<int(D&, CStaticCanvas&)> call;
+  } cases[] = {
+      {23, [](D& d, CStaticCanvas& c) { return d.pickShapeRange(&c); }},
+      {20, [](D& d, CStaticCanvas& c) { return d.markShapeRange(&c); }},
+      {13, [](D& d, CStaticCanvas& c) { return d.pickPointRange(c.m_ptEnd, &c); }},
+      {43, [](D& d, CStaticCanvas& c) { return d.pickPolygonRange(&c); }},
+      {1, [](D& d, CStaticCanvas& c) { return d.markPolygonRange(&c); }},
+  };
+  for (const auto& c : cases) {
+    g_nSegmentTool = c.tool;
+    EXPECT_EQ(c.call(*b.bar, b.host.canvas), 0) << c.tool;
+  }
+  EXPECT_EQ(s.words(), before);
+  EXPECT_EQ(s.volume()._11hasUdAnaData(), 0);
 }
