@@ -92,6 +92,8 @@ TEST(SegmentToolbarAreaCluster, ControlsDefaultsAndGroupTitlesByTissue) {
   for (const auto& v : values) EXPECT_EQ(textOf(*b.bar, v.id), CString(v.text)) << v.id;
   EXPECT_EQ(checkOf(*b.bar, D::IDC_CONNECT), 1);
   EXPECT_EQ(checkOf(*b.bar, D::IDC_3D), 0);
+  // The toolbar's own tip and one for each control that has one.
+  EXPECT_EQ(b.bar->m_toolTip.GetToolCount(), 28);
 
   const struct {
     UINT32 type;

@@ -82,6 +82,8 @@ TEST(SegmentToolbarSelect, ControlsCaptionsAndFillValue) {
   typeInto(*b.bar, D::IDC_FILL_VALUE, "300");
   EXPECT_EQ(b.bar->m_fillValue, 300);
   EXPECT_EQ(b.bar->m_pPtSet, s.points);
+  // The toolbar's own tip and one for each control that has one.
+  EXPECT_EQ(b.bar->m_toolTip.GetToolCount(), 11);
 }
 
 TEST(SegmentToolbarSelect, RectangleActionsChangeTheSelectedVoxelsOfTheSlice) {

@@ -55,6 +55,8 @@ TEST(SegmentToolbarWizard, ParametersTheirChecksAndTheLimitsSetTogether) {
   EXPECT_EQ(textOf(*b.bar, D::IDC_LIMIT_D), CString("666"));
   EXPECT_EQ(textOf(*b.bar, D::IDC_RADIUS_H), CString("3"));
   EXPECT_EQ(textOf(*b.bar, D::IDC_GRADIENT_B), CString("10"));
+  // The toolbar's own tip and one for each control that has one.
+  EXPECT_EQ(b.bar->m_toolTip.GetToolCount(), 13);
 
   MessageBoxRecorder boxes;
   // LimitS takes any integer; the others only 1 .. 4094.
