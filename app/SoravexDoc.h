@@ -512,25 +512,35 @@ class CSoravexDoc06VolumImagSourceCoherence : public CSoravexDoc06SourceLocaliza
   std::unique_ptr<CFaceVolumSourceCoherenShow3DDxqv> m_pVolumSourceCoherenShow3D;
 };
 
+class C3DSurfaceMakerqv;
 class CFaceAnaTempNatvDataqv;
 class CFaceAnaTempNativeShow2Dqv;
 
-// The structural image commands of the "&MSI" menu; so far the template coordinate window.
+// The structural image commands of the "&MSI" menu: the segmentation windows and the template
+// coordinate window.
 class CSoravexDoc07StructImage : public CSoravexDoc06VolumImagSourceCoherence {
   DECLARE_DYNCREATE(CSoravexDoc07StructImage)
  public:
   CSoravexDoc07StructImage();
-  // The template and native viewer goes before the pairs it shows.
+  // The template and native viewer goes before the pairs it shows; the segmentation maker
+  // goes before the volume list its windows show.
   ~CSoravexDoc07StructImage() override;
+  // The segmentation maker, made first when create is set and there is none (after
+  // "Initializing MRI/CT segmentation class error!" null when it cannot be made).
+  C3DSurfaceMakerqv* getSurfaceMaker(bool create);
   // The template and native pairs and their viewer; null until the command first made them.
   CFaceAnaTempNatvDataqv* getTempNativeData() const { return m_pTempNatvData.get(); }
   CFaceAnaTempNativeShow2Dqv* getTempNativeShow() const { return m_pTempNativeShow.get(); }
 
  protected:
   afx_msg void onTemplateCommonCoordinates();
+  afx_msg void onSegmentationStandard();
+  afx_msg void onSegmentationProfessional();
+  afx_msg void onUpdateHasVolumeList(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
+  std::unique_ptr<C3DSurfaceMakerqv> m_pSurfaceMaker;
   std::unique_ptr<CFaceAnaTempNatvDataqv> m_pTempNatvData;
   std::unique_ptr<CFaceAnaTempNativeShow2Dqv> m_pTempNativeShow;
 };

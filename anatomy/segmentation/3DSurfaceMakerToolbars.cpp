@@ -163,13 +163,10 @@ CDialog* C3DSurfaceMaker9CmnTb2D::m_pDlgSurfaceCut3D = nullptr;
 CDialog* C3DSurfaceMaker9CmnTb2D::m_pDlg3DPtViewCtl = nullptr;
 
 C3DSurfaceMaker9CmnTb2D::~C3DSurfaceMaker9CmnTb2D() {
+  unregisterCanvases();
   for (CDlgSegmentMainWndqv*& window : m_pDlgSegmentMainWnd) {
     if (window == nullptr) continue;
-    CStatic* canvas = &window->m_canvas;
-    CFaceAnaDataqv* list = m_p3DPtB != nullptr ? m_p3DPtB->m_pFaceAna : nullptr;
-    for (int i = 0; list != nullptr && i < list->getTotalVolumeItem(); ++i)
-      if (CAnaDataqv* v = list->getAnaData(i)) v->viewerSgmnt2DRemove(canvas, false);
-    forgetCanvas(canvas);
+    forgetCanvas(&window->m_canvas);
     if (window->GetSafeHwnd() != nullptr) window->DestroyWindow();
     delete window;
     window = nullptr;
@@ -200,6 +197,17 @@ void C3DSurfaceMaker9CmnTb2D::forgetCanvas(CStatic* canvas) {
   }
 }
 
+void C3DSurfaceMaker9CmnTb2D::unregisterCanvases() {
+  CFaceAnaDataqv* list = m_pViewerList;
+  m_pViewerList = nullptr;
+  if (list == nullptr) return;
+  for (CDlgSegmentMainWndqv* window : m_pDlgSegmentMainWnd) {
+    if (window == nullptr) continue;
+    for (int i = 0; i < list->getTotalVolumeItem(); ++i)
+      if (CAnaDataqv* v = list->getAnaData(i)) v->viewerSgmnt2DRemove(&window->m_canvas, false);
+  }
+}
+
 int C3DSurfaceMaker9CmnTb2D::selectSgmntStatic(bool on) {
   for (CDlgSegmentMainWndqv* window : m_pDlgSegmentMainWnd)
     if (window != nullptr) window->m_canvas.m_bShowSelection = on ? 1 : 0;
@@ -215,6 +223,8 @@ CDlgSegmentMainWndqv* C3DSurfaceMaker9CmnTb2D::openMainWnd(int i, CFaceAnaDataqv
     if (!made || !made->createWindow()) return nullptr;
     window = made.release();
   }
+  if (m_pViewerList != faceAna) unregisterCanvases();
+  m_pViewerList = faceAna;
   CStaticCanvas& canvas = window->m_canvas;
   faceAna->viewer2DSgmntAdd(&canvas);
   canvas.m_pFacade = this;
@@ -228,9 +238,14 @@ CDlgSegmentMainWndqv* C3DSurfaceMaker9CmnTb2D::openMainWnd(int i, CFaceAnaDataqv
 }
 
 void C3DSurfaceMaker9CmnTb2D::pointSetGone(C3DPtBqv* old) {
-  // The windows' canvases take the new point set (or none) at once.
-  for (CDlgSegmentMainWndqv* window : m_pDlgSegmentMainWnd)
-    if (window != nullptr && window->m_canvas.m_pPtSet == old) window->m_canvas.m_pPtSet = m_p3DPtB;
+  // The windows' canvases let go of the old point set and its renderer at once; they bind the
+  // new one (if any) when they next attach.
+  for (CDlgSegmentMainWndqv* window : m_pDlgSegmentMainWnd) {
+    if (window == nullptr || window->m_canvas.m_pPtSet != old) continue;
+    window->m_canvas.m_pPtSet = nullptr;
+    window->m_canvas.m_pRender = nullptr;
+    window->m_canvas.m_pPolygon = nullptr;
+  }
   forgetInToolbars(old, false);
   C3DSurfaceMaker8File::pointSetGone(old);
 }
@@ -294,12 +309,12 @@ CDialog* C3DSurfaceMaker9CmnTb2D::_getDlgSurfaceCut2D(CStatic* canvas) {
   return plainToolbar(m_pDlgSurfaceCut2D, 2653, canvas, false);
 }
 
-CDialog* C3DSurfaceMaker9CmnTb2D::_getDlgSegmntToolbarCut2D(CStatic* canvas) {
+CDialog* C3DSurfaceMaker9CmnTb2D::cutToolbar(CDialog*& entry, UINT dialogId, CStatic* canvas) {
   if (m_p3DPtB == nullptr) {
     AfxMessageBox("No 3D point data");
     return nullptr;
   }
-  CDialog* toolbar = plainToolbar(m_pDlgSurfaceCut2D, 2653, canvas, true);
+  CDialog* toolbar = plainToolbar(entry, dialogId, canvas, true);
   if (toolbar != nullptr) {
     toolbar->ShowWindow(SW_SHOW);
     toolbar->SetForegroundWindow();
@@ -307,17 +322,12 @@ CDialog* C3DSurfaceMaker9CmnTb2D::_getDlgSegmntToolbarCut2D(CStatic* canvas) {
   return toolbar;
 }
 
+CDialog* C3DSurfaceMaker9CmnTb2D::_getDlgSegmntToolbarCut2D(CStatic* canvas) {
+  return cutToolbar(m_pDlgSurfaceCut2D, 2653, canvas);
+}
+
 CDialog* C3DSurfaceMaker9CmnTb2D::_getDlgSegmntToolbarCut3D(CStatic* canvas) {
-  if (m_p3DPtB == nullptr) {
-    AfxMessageBox("No 3D point data");
-    return nullptr;
-  }
-  CDialog* toolbar = plainToolbar(m_pDlgSurfaceCut3D, 2489, canvas, true);
-  if (toolbar != nullptr) {
-    toolbar->ShowWindow(SW_SHOW);
-    toolbar->SetForegroundWindow();
-  }
-  return toolbar;
+  return cutToolbar(m_pDlgSurfaceCut3D, 2489, canvas);
 }
 
 CDialog* C3DSurfaceMaker9CmnTb2D::markLayerToolbar(CStatic* canvas, bool show) {

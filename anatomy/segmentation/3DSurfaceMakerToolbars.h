@@ -112,9 +112,14 @@ class C3DSurfaceMaker9CmnTb2D : public C3DSurfaceMaker8File {
 
  private:
   CDialog* plainToolbar(CDialog*& entry, UINT dialogId, CStatic* canvas, bool giveFacade);
+  CDialog* cutToolbar(CDialog*& entry, UINT dialogId, CStatic* canvas);
   CDialog* markLayerToolbar(CStatic* canvas, bool show);
   // References to this facade or to the point set are cleared in every registered toolbar.
   void forgetInToolbars(const C3DPtBqv* points, bool facade);
+  // The windows' canvases leave the viewer lists of the volumes they were registered with.
+  void unregisterCanvases();
+
+  CFaceAnaDataqv* m_pViewerList = nullptr;  // not owned: the list the canvases are registered with
 };
 
 class C3DSurfaceMaker9CmnTb3D : public C3DSurfaceMaker9CmnTb2D {

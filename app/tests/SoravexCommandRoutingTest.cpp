@@ -124,7 +124,6 @@ const Pending kLibrariesNotBuilt[] = {
     {"meg_source_scan (source-imaging workspace)", {284}},
     {"msi_3d_viewer", {308}},
     {"msi_2d_viewer", {373, 374, 375}},
-    {"mri_manag_segment", {376, 377}},
     {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
     {"aimed_eeg_meg, aimed_eeg_meg_process (AI)", {33041, 33042, 33043, 33044}},
 };

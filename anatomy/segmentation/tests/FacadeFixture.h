@@ -22,6 +22,16 @@ inline CAnaDataqv* volume(const char* name, INT64 nx, INT64 ny, INT64 nz, WORD f
   return v;
 }
 
+// A 6 x 5 x 4 volume: grey 100 for x < 3, 200 beyond; display window low .. high.
+inline CAnaDataqv* splitVolume(INT64 low, INT64 high) {
+  CAnaDataqv* v = volume("head", 6, 5, 4);
+  for (INT64 x = 0; x < 6; ++x)
+    for (INT64 i = 0; i < 20; ++i) v->get3DPtData()[x * 20 + i] = x < 3 ? 100 : 200;
+  v->showMin2D = low;
+  v->showMax2D = high;
+  return v;
+}
+
 // A list holding the named volumes of 4 x 5 x 6 voxels; the first is current.
 inline std::unique_ptr<CFaceAnaDataqv> listOf(std::vector<const char*> names, WORD fill = 100) {
   auto list = std::make_unique<CFaceAnaDataqv>();

@@ -26,7 +26,7 @@ CString captionOf(const CWnd& w) {
   return text;
 }
 
-// A 6 x 5 x 4 volume: grey 100 for x < 3, 200 beyond; display window 1 .. 4094.
+// The split volume with the display window 1 .. 4094.
 struct Opened {
   MessageBoxRecorder boxes;
   std::unique_ptr<CFaceAnaDataqv> list = std::make_unique<CFaceAnaDataqv>();
@@ -34,12 +34,7 @@ struct Opened {
   D* dlg = nullptr;
 
   Opened() {
-    CAnaDataqv* v = volume("head", 6, 5, 4);
-    for (INT64 x = 0; x < 6; ++x)
-      for (INT64 i = 0; i < 20; ++i) v->get3DPtData()[x * 20 + i] = x < 3 ? 100 : 200;
-    v->showMin2D = 1;
-    v->showMax2D = 4094;
-    list->addAnaData(-1, v);
+    list->addAnaData(-1, splitVolume(1, 4094));
     list->setCurrentVolumeItem(0);
     list->setSelector2AnaData(nullptr, true);
     EXPECT_EQ(face.show3DPickDlg(list.get(), nullptr), 1);

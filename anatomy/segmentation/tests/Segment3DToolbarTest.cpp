@@ -24,7 +24,7 @@ int refresh3D(bool on) {
   return ++g_refreshed;
 }
 
-// A 6 x 5 x 4 volume: grey 100 for x < 3, 200 beyond; display window 10 .. 300.
+// The split volume with the display window 10 .. 300.
 struct Opened {
   MessageBoxRecorder boxes;
   std::unique_ptr<CFaceAnaDataqv> list = std::make_unique<CFaceAnaDataqv>();
@@ -33,12 +33,7 @@ struct Opened {
   D* bar = nullptr;
 
   Opened() {
-    CAnaDataqv* v = volume("head", 6, 5, 4);
-    for (INT64 x = 0; x < 6; ++x)
-      for (INT64 i = 0; i < 20; ++i) v->get3DPtData()[x * 20 + i] = x < 3 ? 100 : 200;
-    v->showMin2D = 10;
-    v->showMax2D = 300;
-    list->addAnaData(-1, v);
+    list->addAnaData(-1, splitVolume(10, 300));
     list->setCurrentVolumeItem(0);
     EXPECT_EQ(face.show3DPtSegment3D(list.get(), &view, refresh3D, nullptr), 1);
     bar = face.m_pDlgSegmentToolbar3D;

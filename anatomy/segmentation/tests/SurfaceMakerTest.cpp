@@ -9,6 +9,7 @@
 #include "anatomy/segmentation/DlgSegment3DPick.h"
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
 #include "anatomy/segmentation/DlgSegmentMainWnd.h"
+#include "afxui/UserInput.h"
 #include "afxui/WndClass.h"
 #include "anatomy/segmentation/tests/FacadeFixture.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
@@ -458,6 +459,13 @@ TEST(SurfaceMaker, StandardThenProfessionalReuseWindowZero) {
     EXPECT_EQ(face.selectSgmntStatic(true), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_bShowSelection, 1);
     EXPECT_EQ(boxes.count(), 3u);  // the show-only question each time
+
+    // The point set cleaned away: no canvas keeps it or its renderer.
+    face.clean3DPts();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_pPtSet, nullptr);
+      EXPECT_EQ(face.m_pDlgSegmentMainWnd[i]->m_canvas.m_pRender, nullptr);
+    }
   }
   // The destroyed windows' canvases left the viewer lists.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(list->getAnaData(i)->sgmnt2DViewers.GetSize(), 0) << i;
@@ -493,4 +501,80 @@ TEST(SurfaceMaker, SkinPresetKeepsOrClearsTheMarks) {
     EXPECT_NE(face.m_pDlgSegmentMainWnd[0], nullptr);
     EXPECT_TRUE(face.m_pDlgSegmentMainWnd[0]->IsWindowVisible());
   }
+}
+
+TEST(SurfaceMaker, MainWindowToolbarCommandsOpenAndWireTheToolbars) {
+  FakeToolbars fakes;
+  MessageBoxRecorder boxes;
+  auto list = listOf({"a"});
+  C3DSurfaceMakerqv face;
+  ASSERT_EQ(face.show3DPtSegmentStd(list.get(), nullptr, nullptr), 1);
+  CDlgSegmentMainWndqv* window = face.m_pDlgSegmentMainWnd[0];
+  ASSERT_NE(window, nullptr);
+
+  struct Case {
+    UINT command;
+    CDialog** slot;
+    int loads;  // reloads of its controls once shown
+  };
+  const Case cases[] = {
+      {2868, &T::m_pDlg3DPtSegmntToolbarWizard, 1},
+      {2962, &T::m_pDlgSegmentToolbarAreaCluster, 0},
+      {3020, &T::m_pDlgSurfaceCut3D, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, c.command));
+    CFakeToolbar* t = fake(*c.slot);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->IsWindowVisible());
+    EXPECT_EQ(t->m_pFacade, &face);
+    EXPECT_EQ(t->m_pPtSet, face.get3DPtBqv());
+    EXPECT_EQ(t->m_pCanvas, &window->m_canvas);
+    EXPECT_EQ(t->m_pMainWnd, window);
+    EXPECT_EQ(t->m_pTool, &g_nSegmentTool);
+    EXPECT_EQ(t->loads, c.loads);
+  }
+  // Every existing toolbar is wired again when the window attaches; hiding the window hides
+  // the Area-Cluster toolbar.
+  fake(T::m_pDlg3DPtSegmntToolbarWizard)->m_pCanvas = nullptr;
+  window->attachSegmentData();
+  EXPECT_EQ(fake(T::m_pDlg3DPtSegmntToolbarWizard)->m_pCanvas, &window->m_canvas);
+  window->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(T::m_pDlgSegmentToolbarAreaCluster->IsWindowVisible());
+}
+
+TEST(SurfaceMaker, EveryPresetMakesItsTissueItemAndNamesTheMarksKept) {
+  using Preset = int (C3DSurfaceMakerqv::*)(CWnd*, int (*)(bool));
+  struct Case {
+    Preset open;
+    const char* name;
+    unsigned tissue;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {&C3DSurfaceMakerqv::show3DPtExtractSkin, "Skin", 1, "Skin is red (mark 1)"},
+      {&C3DSurfaceMakerqv::show3DPtExtractBone, "Bone", 2, "Mark1 is bone (red)!"},
+      {&C3DSurfaceMakerqv::show3DPtExtractVessel, "Vessel", 3, "Mark1 is vessel matter (red)"},
+      {&C3DSurfaceMakerqv::show3DPtExtractBrain, "Brain", 5, "Mark1 is white matter (red), Mark2 is gray matter (yellow)!"},
+      {&C3DSurfaceMakerqv::show3DPtExtractTumor, "Tumor", 6, "tumor is red in 2D images"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageBoxRecorder boxes;
+    auto list = listOf({"a"});
+    C3DSurfaceMakerqv face;
+    face.setFaceAna(list.get());
+    boxes.answer(IDNO);
+    ASSERT_EQ((face.*c.open)(nullptr, nullptr), 1);
+    ASSERT_GE(boxes.count(), 2u);
+    EXPECT_EQ(boxes.texts()[1], CString(c.kept));
+    ASSERT_EQ(list->getTotalVolumeItem(), 2);
+    EXPECT_EQ(list->getAnaData(1)->name, CString(c.name));
+    EXPECT_EQ(list->getAnaData(1)->getTissueType(), c.tissue);
+  }
+  // The brain preset also wants the point set's volume list.
+  C3DSurfaceMakerqv bare;
+  bare.initSurfaceMake();
+  EXPECT_EQ(bare.show3DPtExtractBrain(nullptr, nullptr), 0);
 }
