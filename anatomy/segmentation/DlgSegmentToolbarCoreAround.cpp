@@ -105,6 +105,16 @@ void correctMin(int& low, int& high) {
   if (low >= high) high = low + 1;
 }
 
+// True while an edit holds no number yet (empty, or a lone sign as typing begins): its change
+// waits for the next one instead of putting the old value back under the user's cursor.
+bool editUnfinished(CWnd& dialog, int id) {
+  if (dialog.GetSafeHwnd() == nullptr) return false;
+  CString text;
+  dialog.GetDlgItemText(id, text);
+  text.Trim();
+  return text.IsEmpty() || text == "-" || text == "+";
+}
+
 }  // namespace
 
 const D::ToolButton D::kToolButtons[18] = {
@@ -178,7 +188,10 @@ void CDlgSegmentToolbarCoreAround::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSegmentToolbarCoreAround::OnInitDialog() {
+  // The first showing of the values is no user's change.
+  m_bShowing = true;
   CDialog::OnInitDialog();
+  m_bShowing = false;
   addToolTips();
   refreshMarkLabels();
   showValues();
@@ -314,51 +327,51 @@ void CDlgSegmentToolbarCoreAround::shrinkWindow() {
 }
 
 void CDlgSegmentToolbarCoreAround::OnChangeMax1() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MAX1)) return;
   takeValues();
   correctMax(m_min1, m_max1);
   showValues();
   applyAndFocusCanvas();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin1() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MIN1)) return;
   takeValues();
   correctMin(m_min1, m_max1);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMax2() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MAX2)) return;
   takeValues();
   correctMax(m_min2, m_max2);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin2() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MIN2)) return;
   takeValues();
   correctMin(m_min2, m_max2);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMax3() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MAX3)) return;
   takeValues();
   correctMax(m_min3, m_max3);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin3() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MIN3)) return;
   takeValues();
   correctMin(m_min3, m_max3);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeWide() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_WIDE2) || editUnfinished(*this, IDC_WIDE3)) return;
   takeValues();
   m_wide2 = std::max(m_wide2, 1);
   m_wide3 = std::max(m_wide3, 1);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeStep() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_STEP)) return;
   takeValues();
 }
 
@@ -381,7 +394,7 @@ int CDlgSegmentToolbarCoreAround::finish() {
   return 1;
 }
 
-bool CDlgSegmentToolbarCoreAround::begin(CStaticCanvas* canvas, Form form, Shape& s) {
+bool CDlgSegmentToolbarCoreAround::begin(CStaticCanvas* canvas, Form form, Shape& s, bool preparePolygon) {
   if (canvas != nullptr) m_pCanvas = canvas;
   if (m_pPtSet == nullptr || m_pPtSet->m_pAnaData == nullptr || !m_pPtSet->m_pAnaData->hasAnaData()) return false;
   if (form == Form::None) return true;
@@ -391,7 +404,7 @@ bool CDlgSegmentToolbarCoreAround::begin(CStaticCanvas* canvas, Form form, Shape
   s.plane = s.canvas->m_plane;
   const INT64 n = s.plane == 10 ? v.dimZ : s.plane == 11 ? v.dimX : v.dimY;
   s.slice = static_cast<int>(std::clamp<INT64>(s.canvas->m_slice, 0, std::max<INT64>(n - 1, 0)));
-  if (form == Form::Polygon) return s.canvas->prepareSelectPolygon() != 0;
+  if (form == Form::Polygon) return !preparePolygon || s.canvas->prepareSelectPolygon() != 0;
   if (s.canvas->getSelectCorners(s.left, s.lower, s.right, s.upper) == 0) return false;
   return s.canvas->getSelectBox(s.x0, s.x1, s.y0, s.y1, s.z0, s.z1) != 0;
 }
@@ -419,9 +432,11 @@ int CDlgSegmentToolbarCoreAround::matchArea(CStaticCanvas* canvas, Form form) {
 int CDlgSegmentToolbarCoreAround::markArea(CStaticCanvas* canvas, Form form) {
   CWaitCursor wait;
   Shape s;
-  if (!begin(canvas, form, s)) return 0;
+  if (!begin(canvas, form, s, false)) return 0;
   applyAndFocusCanvas();
-  if (windowInverted() || !keepUndo()) return 0;
+  if (windowInverted()) return 0;
+  if (form == Form::Polygon && s.canvas->prepareSelectPolygon() == 0) return 0;
+  if (!keepUndo()) return 0;
   int low = m_min1, high = m_max1;
   if (form == Form::Rect) m_pPtSet->setCube2WM1seed(s.x0, s.x1, s.y0, s.y1, s.z0, s.z1, low, high);
   else if (form == Form::Ellipse) m_pPtSet->ellipse2DMk1(s.left, s.lower, s.right, s.upper, low, high, s.slice, s.plane);

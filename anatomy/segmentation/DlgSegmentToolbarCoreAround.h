@@ -119,9 +119,9 @@ class CDlgSegmentToolbarCoreAround : public CDialog, public CSegmentToolbarLinks
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
   };
   enum class Form { None, Rect, Ellipse, Polygon };
-  // Binds the canvas and checks point set and volume; with a form, also the selection. False
-  // when the gesture cannot run.
-  bool begin(CStaticCanvas* canvas, Form form, Shape& s);
+  // Binds the canvas and checks point set and volume; with a form, also the selection (the
+  // polygon prepared unless told not to). False when the gesture cannot run.
+  bool begin(CStaticCanvas* canvas, Form form, Shape& s, bool preparePolygon = true);
   bool takeValues();
   void showValues();
   bool keepUndo();

@@ -81,6 +81,16 @@ bool knownPlane(int plane) { return plane == 10 || plane == 11 || plane == 12; }
 // always shown it.
 int boundedGrey(int v) { return v < 1 ? 1 : v > 4094 ? 4093 : v; }
 
+// True while an edit holds no number yet (empty, or a lone sign as typing begins): its change
+// waits for the next one instead of putting the old value back under the user's cursor.
+bool editUnfinished(CWnd& dialog, int id) {
+  if (dialog.GetSafeHwnd() == nullptr) return false;
+  CString text;
+  dialog.GetDlgItemText(id, text);
+  text.Trim();
+  return text.IsEmpty() || text == "-" || text == "+";
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSegmentToolbarFill, CDialog)
@@ -117,7 +127,10 @@ void CDlgSegmentToolbarFill::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSegmentToolbarFill::OnInitDialog() {
+  // The first showing of the values is no user's change.
+  m_bShowing = true;
   CDialog::OnInitDialog();
+  m_bShowing = false;
   addToolTips();
   registerGestures();
   return TRUE;
@@ -191,25 +204,25 @@ void CDlgSegmentToolbarFill::correctMin() {
 void CDlgSegmentToolbarFill::correctFillValue() { m_fillValue = boundedGrey(m_fillValue); }
 
 void CDlgSegmentToolbarFill::OnChangeRange() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_RANGE)) return;
   takeValues();
   correctRange();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeMax() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MAX)) return;
   takeValues();
   correctMax();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeMin() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_MIN)) return;
   takeValues();
   correctMin();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeFillValue() {
-  if (m_bShowing) return;
+  if (m_bShowing || editUnfinished(*this, IDC_FILL_VALUE)) return;
   takeValues();
   correctFillValue();
   showValues();
