@@ -433,3 +433,32 @@ TEST(SegmentToolbarCoreAround, NothingRunsWithoutAPointSetAndTheFacadeGoingAwayI
   delete entry;
   entry = nullptr;
 }
+
+TEST(SegmentToolbarCoreAround, ARectangleDraggedInTheMainWindowMatchesTheCoreFromItsVoxels) {
+  Segmentation viaWindow, direct;
+  corefilltest::MainWindow m(viaWindow);
+  CDialog*& entry = T::m_pDlgSegmentToolbarCoreAround;
+  if (entry != nullptr) {
+    entry->DestroyWindow();
+    delete entry;
+    entry = nullptr;
+  }
+  auto* bar = dynamic_cast<D*>(viaWindow.facade._getDlgSgmntToolbarCoreAround(&m.w.m_canvas));
+  ASSERT_NE(bar, nullptr);
+  clickButton(*bar, 2730);
+  ASSERT_EQ(g_nSegmentTool, 60);
+  const std::vector<WORD> before = viaWindow.words();
+  m.drag(m.overPixel(2, 5), m.overPixel(6, 1));
+  const int slice = m.w.m_canvas.m_slice;
+  int low = 0, high = 0;
+  direct.points->findMksCube(2, 6, 1, 5, slice, slice, low, high, kMk1, false);
+  normalised(low, high);
+  EXPECT_EQ(viaWindow.words(), direct.words());
+  EXPECT_NE(viaWindow.words(), before);
+  EXPECT_EQ(bar->m_min1, low);
+  EXPECT_EQ(bar->m_max1, high);
+  EXPECT_EQ(undoWords(viaWindow), before);
+  entry->DestroyWindow();
+  delete entry;
+  entry = nullptr;
+}

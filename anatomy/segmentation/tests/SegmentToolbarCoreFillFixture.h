@@ -6,6 +6,8 @@
 #include "anatomy/segmentation/tests/StaticCanvasFixture.h"
 
 #include "afxui/Dialog.h"
+#include "afxui/MouseInput.h"
+#include "anatomy/segmentation/DlgSegmentMainWnd.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
@@ -122,5 +124,37 @@ inline std::vector<WORD> undoWords(canvastest::Segmentation& s) {
   std::copy(now.begin(), now.end(), s.volume().get3DPtData());
   return before;
 }
+
+// A shown segmentation main window on the facade (coronal, the volume's middle slice), with
+// drags made on its canvas over image pixels.
+struct MainWindow {
+  explicit MainWindow(canvastest::Segmentation& s) {
+    w.m_canvas.m_pFacade = &s.facade;
+    EXPECT_TRUE(w.createWindow());
+    w.ShowWindow(SW_SHOW);
+    EXPECT_EQ(w.m_canvas.drawCanvasBuffer(), 1);
+  }
+  ~MainWindow() {
+    if (w.GetSafeHwnd()) w.DestroyWindow();
+  }
+  // The window point over the centre of image pixel (column, row), rows counted upward.
+  CPoint overPixel(int column, int row) {
+    CStaticCanvas& c = w.m_canvas;
+    INT64 columns = 0, rows = 0;
+    c.planeSize(columns, rows);
+    const CPoint p(c.m_imageLeft + static_cast<int>((column + 0.5) * c.m_zoom),
+                   c.m_imageTop + static_cast<int>((rows - 1 - row + 0.5) * c.m_zoom));
+    CRect r;
+    c.GetWindowRect(&r);
+    w.ScreenToClient(&r);
+    return CPoint(r.left + p.x, r.top + p.y);
+  }
+  void drag(CPoint from, CPoint to) {
+    afxui::input::mouseDown(w, from);
+    afxui::input::mouseMove(w, to);
+    afxui::input::mouseUp(w, to);
+  }
+  CDlgSegmentMainWndqv w;
+};
 
 }  // namespace corefilltest

@@ -298,3 +298,29 @@ TEST(SegmentToolbarFill, NothingIsDoneWithoutAPointSetOrAPolygon) {
   EXPECT_EQ(s.words(), before);
   EXPECT_EQ(s.volume()._11hasUdAnaData(), 0);
 }
+
+TEST(SegmentToolbarFill, ARectangleDraggedInTheMainWindowFillsFromItsVoxels) {
+  Segmentation viaWindow, direct;
+  corefilltest::MainWindow m(viaWindow);
+  CDialog*& entry = T::m_pDlgFillLowVoxelToolbar;
+  if (entry != nullptr) {
+    entry->DestroyWindow();
+    delete entry;
+    entry = nullptr;
+  }
+  auto* bar = dynamic_cast<D*>(viaWindow.facade._getDlgSgmntTlbaFillLowVoxel(&m.w.m_canvas));
+  ASSERT_NE(bar, nullptr);
+  clickButton(*bar, D::IDC_RECT);
+  const std::vector<WORD> before = viaWindow.words();
+  m.drag(m.overPixel(2, 5), m.overPixel(6, 1));
+  const int slice = m.w.m_canvas.m_slice;
+  int upper = 40, fill = 2047;
+  direct.points->markFillLinkLowVoxelRect(2, 6, 1, 5, slice, slice, upper, kMark4, false, fill, true);
+  EXPECT_EQ(viaWindow.words(), direct.words());
+  EXPECT_NE(viaWindow.words(), before);
+  EXPECT_EQ(bar->m_max, upper);
+  EXPECT_EQ(undoWords(viaWindow), before);
+  entry->DestroyWindow();
+  delete entry;
+  entry = nullptr;
+}
