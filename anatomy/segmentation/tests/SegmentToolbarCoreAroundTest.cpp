@@ -79,6 +79,11 @@ TEST(SegmentToolbarCoreAround, ControlsDefaultsTipsAndGroupTitlesByTissue) {
                {D::IDC_MAX3, "500"}};
   for (const auto& v : shown) EXPECT_EQ(textOf(*b.bar, v.id), CString(v.text)) << v.id;
   EXPECT_EQ(checkOf(*b.bar, D::IDC_VISIBLE), 1);
+  // The close box hides the toolbar; it lives on with its values.
+  b.bar->ShowWindow(SW_SHOW);
+  b.bar->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(b.bar->IsWindowVisible());
+  EXPECT_NE(b.bar->GetSafeHwnd(), nullptr);
   EXPECT_EQ(afxui::input::controlToolTip(*b.bar, 2796), CString("Mark pixels in Min1->Max1 range in the rectangle "));
   EXPECT_EQ(afxui::input::controlToolTip(*b.bar, D::IDC_SHRINK), CString("Shrink Min1-Max1 range"));
 

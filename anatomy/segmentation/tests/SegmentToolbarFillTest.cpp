@@ -52,6 +52,11 @@ TEST(SegmentToolbarFill, ControlsDefaultsTipsAndGroupTitle) {
   } shown[] = {{D::IDC_RANGE, "10"}, {D::IDC_MAX, "40"}, {D::IDC_MIN, "0"}, {D::IDC_FILL_VALUE, "2047"}};
   for (const auto& v : shown) EXPECT_EQ(textOf(*b.bar, v.id), CString(v.text)) << v.id;
   EXPECT_EQ(checkOf(*b.bar, D::IDC_AUTOFILL), 1);
+  // The close box hides the toolbar; it lives on with its values.
+  b.bar->ShowWindow(SW_SHOW);
+  b.bar->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(b.bar->IsWindowVisible());
+  EXPECT_NE(b.bar->GetSafeHwnd(), nullptr);
   EXPECT_EQ(afxui::input::controlToolTip(*b.bar, D::IDC_CROP), CString("Crop voxles marked as Mark4"));
   EXPECT_EQ(afxui::input::controlToolTip(*b.bar, D::IDC_PICK), CString("Markvoxels in the Min-Max range as Mark4"));
 
