@@ -70,6 +70,11 @@ class CDlgSegmentToolbarCoreAround : public CDialog, public CSegmentToolbarLinks
   // Takes the facade's point set, titles the groups by the tissue type, shows the values; 0
   // without facade or point set.
   int refreshMarkLabels();
+  // What the registry asks of a toolbar it reloads: the group titles and values again. 1.
+  int loadFromPtSet() override {
+    refreshMarkLabels();
+    return 1;
+  }
   // Takes the dialog values and gives the canvas the focus. 1.
   int applyAndFocusCanvas();
   int refreshCanvas();

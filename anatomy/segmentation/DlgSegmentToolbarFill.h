@@ -60,6 +60,11 @@ class CDlgSegmentToolbarFill : public CDialog, public CSegmentToolbarLinks {
   int refreshCanvas();
   // Takes the facade's point set and titles the group by the volume's tissue type. 0.
   int refreshMarkLabels();
+  // What the registry asks of a toolbar it reloads: the group titles and values again. 1.
+  int loadFromPtSet() override {
+    refreshMarkLabels();
+    return 1;
+  }
   int addToolTips();
 
   // Action buttons (also reached by their clicks).

@@ -103,6 +103,10 @@ TEST(SegmentToolbarCoreAround, ControlsDefaultsTipsAndGroupTitlesByTissue) {
     EXPECT_EQ(textOf(*b.bar, D::IDC_GROUP2), CString(t.second)) << t.type;
     EXPECT_EQ(textOf(*b.bar, D::IDC_GROUP3), CString(t.third)) << t.type;
   }
+  // The registry's reload shows them too.
+  s.volume().setTissueType(2);
+  EXPECT_EQ(b.bar->loadFromPtSet(), 1);
+  EXPECT_EQ(textOf(*b.bar, D::IDC_GROUP1), CString("Bone"));
 }
 
 TEST(SegmentToolbarCoreAround, EditsKeepEachWindowInRangeAndInOrder) {
