@@ -325,6 +325,19 @@ TEST(SegmentToolbarFill, ARectangleDraggedInTheMainWindowFillsFromItsVoxels) {
   EXPECT_NE(viaWindow.words(), before);
   EXPECT_EQ(bar->m_max, upper);
   EXPECT_EQ(undoWords(viaWindow), before);
+
+  // The pick runs at the press, on the voxel under it.
+  typeInto(*bar, D::IDC_RANGE, "4");
+  clickButton(*bar, D::IDC_PICK);
+  const std::vector<WORD> beforePick = viaWindow.words();
+  const CPoint press = m.overPixel(8, 6);
+  afxui::input::mouseDown(m.w, press);
+  afxui::input::mouseUp(m.w, press);
+  int upperPick = bar->m_max, fillPick = 2047;
+  direct.points->markFillPickLinkLowVox(8, 6, slice, upperPick, kMark4, 4, fillPick, true);
+  EXPECT_EQ(viaWindow.words(), direct.words());
+  EXPECT_NE(viaWindow.words(), beforePick);
+  EXPECT_EQ(undoWords(viaWindow), beforePick);
   entry->DestroyWindow();
   delete entry;
   entry = nullptr;
