@@ -9,6 +9,8 @@
 #include "anatomy/segmentation/DlgSegment3DPick.h"
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
 #include "anatomy/segmentation/DlgSegmentMainWnd.h"
+#include "anatomy/segmentation/DlgSegmentToolbarCoreAround.h"
+#include "anatomy/segmentation/DlgSegmentToolbarWizard.h"
 #include "anatomy/segmentation/StaticCanvas.h"
 #include "afxui/WndClass.h"
 
@@ -119,6 +121,13 @@ int toolbarCommand(UINT command, CStaticCanvas& canvas, CWnd* window) {
     if (toolbar == nullptr) return 0;
     if (auto* main = dynamic_cast<CDlgSegmentMainWnd01*>(window)) main->attachSegmentData();
     wire(toolbar, true);
+    // The Wizard starts from half the width of the Core-Around toolbar's Mark1 window.
+    if (auto* wizard = dynamic_cast<CDlgSegmentToolbarWizard*>(toolbar))
+      if (auto* core = dynamic_cast<CDlgSegmentToolbarCoreAround*>(T::m_pDlgSegmentToolbarCoreAround))
+      {
+        wizard->setAllLimits((core->m_max1 - core->m_min1) / 2);
+        wizard->showValues();
+      }
     toolbar->ShowWindow(SW_SHOW);
     if (c.reload) {
       if (CSegmentToolbarLinks* links = linksOf(toolbar)) links->loadFromPtSet();

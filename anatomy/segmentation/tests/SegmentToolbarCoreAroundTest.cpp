@@ -4,6 +4,7 @@
 // canvas rule at zoom 1.5), the windows they store, one undo copy per gesture, the inverted
 // window refused, and the references dropped when the facade goes.
 #include "anatomy/segmentation/DlgSegmentToolbarCoreAround.h"
+#include "anatomy/segmentation/DlgSegmentToolbarWizard.h"
 
 #include "anatomy/segmentation/tests/SegmentToolbarCoreFillFixture.h"
 
@@ -467,6 +468,34 @@ TEST(SegmentToolbarCoreAround, ARectangleDraggedInTheMainWindowMatchesTheCoreFro
   EXPECT_EQ(bar->m_min1, low);
   EXPECT_EQ(bar->m_max1, high);
   EXPECT_EQ(undoWords(viaWindow), before);
+  entry->DestroyWindow();
+  delete entry;
+  entry = nullptr;
+}
+
+// The main window's Wizard command starts the Wizard from half the width of the Core-Around
+// Mark1 window.
+TEST(SegmentToolbarCoreAround, TheWizardStartsFromHalfTheCoreWindow) {
+  Segmentation s;
+  ASSERT_EQ(s.facade.show3DPtSegmentStd(&s.list, nullptr, nullptr), 1);
+  CDlgSegmentMainWndqv* window = s.facade.m_pDlgSegmentMainWnd[0];
+  ASSERT_NE(window, nullptr);
+  CDialog*& entry = T::m_pDlgSegmentToolbarCoreAround;
+  if (entry != nullptr) {
+    entry->DestroyWindow();
+    delete entry;
+    entry = nullptr;
+  }
+  auto* core = dynamic_cast<D*>(s.facade._getDlgSgmntToolbarCoreAround(&window->m_canvas));
+  ASSERT_NE(core, nullptr);
+  core->m_min1 = 300;
+  core->m_max1 = 420;
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, 2868));
+  auto* wizard = dynamic_cast<CDlgSegmentToolbarWizard*>(T::m_pDlg3DPtSegmntToolbarWizard);
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(wizard->m_limitD, 60);
+  EXPECT_EQ(wizard->m_limitS, 60);
+  EXPECT_EQ(textOf(*wizard, CDlgSegmentToolbarWizard::IDC_LIMIT_S), CString("60"));
   entry->DestroyWindow();
   delete entry;
   entry = nullptr;
