@@ -1,2 +1,317 @@
-// C3DPtB4Mark3D: marking in 3D, region growing and directional layers.
+// C3DPtB4Mark3D: region growing, picked points and cubes, grey erasure and the axis rays that
+// move marks to the work mark.
 #include "anatomy/segmentation/3DPtB4Mark3D.h"
+
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/SegmentGrid.h"
+#include "ui/Progress.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+using segword::grey;
+using segword::unmarked;
+
+bool inWindow(WORD w, int low, int high) {
+  const int g = grey(w);
+  return g >= low && g <= high;
+}
+
+// An unmarked word with tissue whose grey lies in [low, high]: a voxel a growth may take.
+bool takeable(WORD w, int low, int high) { return unmarked(w) && grey(w) != 0 && inWindow(w, low, high); }
+
+int clampCount(INT64 n) { return static_cast<int>(std::min<INT64>(n, INT_MAX)); }
+
+// Grows code from the seeds through every 6-connected voxel that carries code and passes
+// spreads, or that is takeable; the takeable ones get code. The number of voxels marked.
+template <class Spreads>
+INT64 grow(const seggrid::Grid& g, const seggrid::Box& box, const std::vector<INT64>& seeds, WORD code, int low,
+           int high, Spreads spreads) {
+  INT64 marked = 0;
+  seggrid::fill6(
+      g, box, seeds,
+      [&](WORD w, INT64) { return (segword::mark(w) == code && spreads(w)) || takeable(w, low, high); },
+      [&](INT64 i) {
+        WORD& w = g.words[i];
+        if (unmarked(w)) {
+          w = segword::marked(w, code);
+          ++marked;
+        }
+      });
+  return marked;
+}
+
+// Every voxel of the box that carries code and passes spreads.
+template <class Spreads>
+std::vector<INT64> seedsOf(const seggrid::Grid& g, const seggrid::Box& box, WORD code, Spreads spreads) {
+  std::vector<INT64> seeds;
+  for (INT64 x = box.x0; x <= box.x1; ++x)
+    for (INT64 y = box.y0; y <= box.y1; ++y) {
+      const INT64 row = g.index(x, y, 0);
+      for (INT64 z = box.z0; z <= box.z1; ++z) {
+        const WORD w = g.words[row + z];
+        if (segword::mark(w) == code && spreads(w)) seeds.push_back(row + z);
+      }
+    }
+  return seeds;
+}
+
+// The box of inclusive ends, each clamped into its axis without reordering: an end below its
+// start leaves the box empty.
+seggrid::Box inclusiveBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
+  auto c = [](INT64 v, INT64 n) { return std::clamp<INT64>(v, 0, n - 1); };
+  return seggrid::Box{c(x0, g.nx), c(x1, g.nx), c(y0, g.ny), c(y1, g.ny), c(z0, g.nz), c(z1, g.nz)};
+}
+
+// The box of from .. to-1 on every axis, clipped to the volume.
+seggrid::Box exclusiveBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
+  return seggrid::Box{std::max<INT64>(x0, 0), std::min(x1, g.nx) - 1, std::max<INT64>(y0, 0),
+                      std::min(y1, g.ny) - 1, std::max<INT64>(z0, 0), std::min(z1, g.nz) - 1};
+}
+
+// Calls f(word) for each voxel of the six axis rays of reach voxels from (x, y, z), clipped
+// to the volume; the start voxel is visited once.
+template <class F>
+void eachOnRays(const seggrid::Grid& g, INT64 x, INT64 y, INT64 z, INT64 reach, F f) {
+  f(g.at(x, y, z));
+  if (reach < 1) return;
+  for (INT64 i = std::max<INT64>(0, x - reach); i <= std::min(g.nx - 1, x + reach); ++i)
+    if (i != x) f(g.at(i, y, z));
+  for (INT64 j = std::max<INT64>(0, y - reach); j <= std::min(g.ny - 1, y + reach); ++j)
+    if (j != y) f(g.at(x, j, z));
+  for (INT64 k = std::max<INT64>(0, z - reach); k <= std::min(g.nz - 1, z + reach); ++k)
+    if (k != z) f(g.at(x, y, k));
+}
+
+}  // namespace
+
+C3DPtB4Mark3D::C3DPtB4Mark3D() {
+  m_nMarkLayerMk1 = 1;
+  m_bMarkLayerAll = 0;
+  m_bMarkVisiblePtMk1 = 1;
+}
+
+int C3DPtB4Mark3D::aggregatePtsMk1(int low, int high) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) return 0;
+  auto spreads = [&](WORD w) { return grey(w) != 0 && inWindow(w, low, high); };
+  const seggrid::Box box = seggrid::Box::all(g);
+  grow(g, box, seedsOf(g, box, segword::kMk1, spreads), segword::kMk1, low, high, spreads);
+  return 1;
+}
+
+int C3DPtB4Mark3D::markMarkedQaulifyNeighbor3D(unsigned short mark, int low, int high) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  const WORD code = segword::mark(mark);
+  if (!g.valid() || code == 0) return 0;
+  CProgressqv progress;
+  progress.showProgress(CString("Finding similar ..."));
+  progress.setRange(0, 100);
+  auto spreads = [](WORD) { return true; };
+  const seggrid::Box box = seggrid::Box::all(g);
+  const INT64 marked = grow(g, box, seedsOf(g, box, code, spreads), code, low, high, spreads);
+  progress.setPosition(100);
+  return clampCount(marked);
+}
+
+int C3DPtB4Mark3D::marksMatchNeighbors3D(int low, int high, unsigned short mark) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  const WORD code = segword::mark(mark);
+  if (!g.valid() || code == 0) return 0;
+  CProgressqv progress;
+  progress.showProgress(CString("Please wait..."));
+  progress.setRange(0, 100);
+  auto spreads = [&](WORD w) { return inWindow(w, low, high); };
+  const seggrid::Box box = seggrid::Box::all(g);
+  grow(g, box, seedsOf(g, box, code, spreads), code, low, high, spreads);
+  progress.setPosition(100);
+  return 1;
+}
+
+int C3DPtB4Mark3D::cubeFindConnectMk1(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int seedX,
+                                      int seedY, int seedZ, int low, int high) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid() || !g.inside(seedX, seedY, seedZ) || high < low) return 0;
+  WORD& seed = g.at(seedX, seedY, seedZ);
+  if (grey(seed) == 0 || !inWindow(seed, low, high)) return 0;
+  seed = segword::marked(seed, segword::kMk1);
+  CProgressqv progress;
+  progress.showProgress(CString("Finding similar voxels ..."));
+  progress.setRange(0, 200);
+  const seggrid::Box box = exclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo);
+  if (!box.empty()) {
+    auto spreads = [](WORD) { return true; };
+    std::vector<INT64> seeds = seedsOf(g, box, segword::kMk1, spreads);
+    grow(g, box, seeds, segword::kMk1, low, high, spreads);
+  }
+  progress.setPosition(200);
+  m_nGreyTolerance = high - low;
+  return 1;
+}
+
+int C3DPtB4Mark3D::cubePickConnectMk1(int, int, int, int, int, int, int seedX, int seedY, int seedZ,
+                                      int tolerance, int* window) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid() || !g.inside(seedX, seedY, seedZ)) return 0;
+  WORD& seed = g.at(seedX, seedY, seedZ);
+  if (grey(seed) != 0) seed = segword::marked(seed, segword::kMk1);
+  tolerance = std::min(tolerance, segword::kWindowTop);
+  m_nGreyTolerance = tolerance;
+  if (window != nullptr) {
+    window[0] = grey(seed) - tolerance;
+    window[1] = grey(seed) + tolerance;
+  }
+  return 1;
+}
+
+int C3DPtB4Mark3D::mark3DPtMk1(int x, int y, int z) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid() || !g.inside(x, y, z)) {
+    AfxMessageBox("Can't mark wrong point");
+    return 0;
+  }
+  int shownLow = 0, shownHigh = 0;
+  m_pAnaData->getVisibleRange(&shownLow, &shownHigh);
+  WORD& w = g.at(x, y, z);
+  const int value = grey(w);
+  if (value == 0 || value < shownLow || value > shownHigh) AfxMessageBox("Mark non-visible point");
+  if (value != 0) w = segword::marked(w, segword::kMk1);
+  m_dilation.m_nSeedX = x;
+  m_dilation.m_nSeedY = y;
+  m_dilation.m_nSeedZ = z;
+  m_dilation.m_nGreyMax = m_dilation.m_nGreyMin = value;
+  return value;
+}
+
+int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int radius) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) return 0;
+  m_pAnaData->correctPt(&x, &y, &z);
+  int low = 0, high = 0;
+  m_pAnaData->getVisibleRange(&low, &high);
+  if (greyRange != nullptr) {
+    low = std::max(greyRange[0], low);
+    high = std::min(greyRange[1], high);
+  }
+  WORD& centre = g.at(x, y, z);
+  const int value = grey(centre);
+  if (value != 0) centre = segword::marked(centre, segword::kMk1);
+  int most = value, least = value;
+  const seggrid::Box box = inclusiveBox(g, INT64{x} - radius, INT64{x} + radius, INT64{y} - radius,
+                                        INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
+  if (radius >= 0) {
+    for (INT64 i = box.x0; i <= box.x1; ++i)
+      for (INT64 j = box.y0; j <= box.y1; ++j)
+        for (INT64 k = box.z0; k <= box.z1; ++k) {
+          WORD& w = g.at(i, j, k);
+          const int v = grey(w);
+          if (v == 0 || v < low || v > high) continue;
+          w = segword::marked(w, segword::kMk1);
+          most = std::max(most, v);
+          least = std::min(least, v);
+        }
+  }
+  m_dilation.m_nGreyMax = most;
+  m_dilation.m_nGreyMin = least;
+  m_dilation.m_nSeedX = x;
+  m_dilation.m_nSeedY = y;
+  m_dilation.m_nSeedZ = z;
+  return value;
+}
+
+int C3DPtB4Mark3D::mk1Cube(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int set) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) {
+    AfxMessageBox("Clean empty cube");
+    return 0;
+  }
+  const seggrid::Box box = inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo);
+  if (box.empty()) return 1;
+  for (INT64 x = box.x0; x <= box.x1; ++x)
+    for (INT64 y = box.y0; y <= box.y1; ++y)
+      for (INT64 z = box.z0; z <= box.z1; ++z) {
+        WORD& w = g.at(x, y, z);
+        if (set)
+          w = w != 0 ? segword::marked(w, segword::kMk1) : w;
+        else if (segword::mark(w) == segword::kMk1)
+          w = segword::unmarkedWord(w);
+      }
+  return 1;
+}
+
+int C3DPtB4Mark3D::deleteCubePtMk1(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int insideMk1) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) {
+    AfxMessageBox("Clean empty cube");
+    return 0;
+  }
+  const seggrid::Box box = inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo);
+  if (box.empty()) return 1;
+  for (INT64 x = box.x0; x <= box.x1; ++x)
+    for (INT64 y = box.y0; y <= box.y1; ++y)
+      for (INT64 z = box.z0; z <= box.z1; ++z) {
+        WORD& w = g.at(x, y, z);
+        if ((segword::mark(w) == segword::kMk1) == (insideMk1 != 0)) w = 0;
+      }
+  return 1;
+}
+
+int C3DPtB4Mark3D::deleteMksPts3D(bool matching, unsigned short mark) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) return 0;
+  const WORD code = segword::mark(mark);
+  INT64 count = 0;
+  for (INT64 i = 0, n = g.size(); i < n; ++i) {
+    WORD& w = g.words[i];
+    if ((segword::mark(w) == code) != matching) continue;
+    w = segword::mark(w);
+    ++count;
+  }
+  return clampCount(count);
+}
+
+int C3DPtB4Mark3D::getMkMkColorRange(int* low, int* high, unsigned short mark) {
+  if (low != nullptr) *low = 0;
+  if (high != nullptr) *high = 0;
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid()) return 0;
+  const WORD code = segword::mark(mark);
+  int least = segword::kWindowTop, most = 0;
+  for (INT64 i = 0, n = g.size(); i < n; ++i) {
+    const WORD w = g.words[i];
+    if (segword::mark(w) != code) continue;
+    least = std::min<int>(least, grey(w));
+    most = std::max<int>(most, grey(w));
+  }
+  if (low != nullptr) *low = least;
+  if (high != nullptr) *high = most;
+  return 1;
+}
+
+int C3DPtB4Mark3D::turnMkMkToMk4(unsigned short mark, int x, int y, int z, int low, int high, int reach) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid() || !g.inside(x, y, z) || !unmarked(g.at(x, y, z))) return 0;
+  const WORD code = segword::mark(mark);
+  eachOnRays(g, x, y, z, reach, [&](WORD& w) {
+    if (segword::mark(w) != code || !inWindow(w, low, high)) return;
+    // Unmarked words become work marks only when they hold tissue.
+    if (code == 0 && grey(w) == 0) return;
+    w = segword::remarked(w, segword::kMk4);
+  });
+  return 1;
+}
+
+int C3DPtB4Mark3D::turnNeighborNonMkToMk4(unsigned short mark, int x, int y, int z, int low, int high,
+                                          int reach) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid() || !g.inside(x, y, z) || segword::mark(g.at(x, y, z)) != segword::mark(mark)) return 0;
+  eachOnRays(g, x, y, z, reach, [&](WORD& w) {
+    if (takeable(w, low, high)) w = segword::marked(w, segword::kMk4);
+  });
+  return 1;
+}

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace afxui {
 namespace {
@@ -48,6 +49,7 @@ class MouseRouter : public QObject {
   MouseRouter(QWidget* widget, HWND handle) : QObject(widget), m_handle(handle) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) return wheel(static_cast<QWheelEvent*>(event));
     UINT message = 0;
     switch (event->type()) {
       case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
@@ -80,6 +82,18 @@ class MouseRouter : public QObject {
   }
 
  private:
+  bool wheel(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) return false;
+    CWnd* capture = CWnd::GetCapture();
+    const HWND target = capture ? capture->GetSafeHwnd() : m_handle;
+    const QPoint global = event->globalPosition().toPoint();
+    const WPARAM keys = keyFlags(event->buttons(), event->modifiers());
+    const WPARAM w = (static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16) | (keys & 0xFFFF);
+    detail::deliver(target, WM_MOUSEWHEEL, w, makePointLParam(global.x(), global.y()));
+    return true;
+  }
+
   HWND m_handle;
 };
 
@@ -145,6 +159,19 @@ bool dragRelease(CWnd& pressed, CWnd& over, CPoint point) {
 }
 bool mouseDoubleClick(CWnd& window, CPoint point) {
   return sendMouse(window, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+}
+bool mouseWheel(CWnd& window, CPoint point, int delta) {
+  // A wheel event made by the program does not go up to the parents as the real one does:
+  // it goes to the window's own widget, below whose menu bar the client area lies.
+  WindowImpl* impl = detail::implOf(window.GetSafeHwnd());
+  QWidget* client = detail::clientWidgetOf(impl);
+  QWidget* widget = impl ? impl->widget.data() : nullptr;
+  if (!client || !widget) return false;
+  const QPointF global(client->mapToGlobal(QPoint(point.x, point.y)));
+  QWheelEvent event(widget->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(widget, &event);
+  return true;
 }
 bool mouseDownShift(CWnd& window, CPoint point) {
   return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::ShiftModifier);

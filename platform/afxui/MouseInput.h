@@ -44,6 +44,22 @@ MessageMapEntry mouse(UINT msg, void (C::*fn)(UINT, CPoint)) {
 #define ON_WM_LBUTTONUP() ::afxui::mm::mouse<ThisClass>(WM_LBUTTONUP, &ThisClass::OnLButtonUp),
 #define ON_WM_MOUSEMOVE() ::afxui::mm::mouse<ThisClass>(WM_MOUSEMOVE, &ThisClass::OnMouseMove),
 
+// The wheel: WM_MOUSEWHEEL goes to the window that holds the capture, else to the window that
+// routes mouse messages, with the key flags in the low word of wParam, the signed delta (one
+// notch is WHEEL_DELTA, forward positive) in the high word, and the screen point in lParam.
+// ON_WM_MOUSEWHEEL(): afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint).
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr int WHEEL_DELTA = 120;
+namespace afxui::mm {
+template <class T, class C>
+MessageMapEntry mouseWheel(BOOL (C::*fn)(UINT, short, CPoint)) {
+  return {WM_MOUSEWHEEL, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            return (static_cast<T*>(t)->*fn)(LOWORD(w), static_cast<short>(HIWORD(w)), pointFromLParam(l));
+          }};
+}
+}  // namespace afxui::mm
+#define ON_WM_MOUSEWHEEL() ::afxui::mm::mouseWheel<ThisClass>(&ThisClass::OnMouseWheel),
+
 namespace afxui {
 // Starts delivering the mouse messages of the window (and makes the cross its own cursor when
 // crossCursor is true); FALSE when the window does not exist.
@@ -66,4 +82,6 @@ bool dragRelease(CWnd& pressed, CWnd& over, CPoint point);
 bool mouseDoubleClick(CWnd& window, CPoint point);
 // A press with the Shift key held.
 bool mouseDownShift(CWnd& window, CPoint point);
+// The wheel turned by delta (WHEEL_DELTA per notch, forward positive) over a client point.
+bool mouseWheel(CWnd& window, CPoint point, int delta);
 }  // namespace afxui::input

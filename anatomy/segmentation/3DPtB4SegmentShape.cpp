@@ -1,0 +1,319 @@
+// Ellipses, rectangles and the renderer's polygon applied to one slice: crops, cuts, fills,
+// marks and marks spread through the slice.
+#include "anatomy/segmentation/3DPtB4Segment.h"
+
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/SegmentGrid.h"
+#include "display/slice_renderer/AtmDta2DRnd.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int clampIndex(int v, INT64 n) { return static_cast<int>(std::max<INT64>(0, std::min<INT64>(v, n - 1))); }
+
+WORD greyWord(int value) { return static_cast<WORD>(std::clamp(value, 0, segword::kWindowTop)); }
+
+// Marking of one word by a shape: unmarked, grey in [lower, upper] and never grey 0.
+void markInRange(WORD& w, WORD mark, int lower, int upper) {
+  const int grey = segword::grey(w);
+  if (grey != 0 && grey >= lower && grey <= upper) w = segword::marked(w, mark);
+}
+
+std::vector<WORD> snapshotOf(CAnaDataqv* volume) {
+  const seggrid::Grid g = seggrid::gridOf(volume);
+  if (!g.valid()) return {};
+  return std::vector<WORD>(g.words, g.words + g.size());
+}
+
+}  // namespace
+
+bool C3DPtB4Segment::openShape(int& u0, int& v0, int& u1, int& v1, int position, int& plane, Slice& s,
+                               bool exclusiveEnds) {
+  plane = resolvePlane(plane);
+  if (!(u0 < u1 && v0 < v1)) return false;
+  if (!seggrid::gridOf(m_pAnaData).valid()) return false;
+  if (!sliceOf(plane, position, s)) {
+    AfxMessageBox("Wrong plan ");
+    return false;
+  }
+  u0 = clampIndex(u0, s.nu);
+  v0 = clampIndex(v0, s.nv);
+  if (exclusiveEnds) {
+    // An exclusive end may reach the axis size, so the last row and column can be reached.
+    u1 = u1 == -1 ? static_cast<int>(s.nu) : static_cast<int>(std::clamp<INT64>(u1, 0, s.nu));
+    v1 = v1 == -1 ? static_cast<int>(s.nv) : static_cast<int>(std::clamp<INT64>(v1, 0, s.nv));
+  } else {
+    u1 = u1 == -1 ? static_cast<int>(s.nu - 1) : clampIndex(u1, s.nu);
+    v1 = v1 == -1 ? static_cast<int>(s.nv - 1) : clampIndex(v1, s.nv);
+  }
+  return true;
+}
+
+template <class F>
+bool C3DPtB4Segment::forEllipse(const Slice& s, int u0, int v0, int u1, int v1, F inside) {
+  const INT64 cu = static_cast<INT64>((u0 + u1) * 0.5), cv = static_cast<INT64>((v0 + v1) * 0.5);
+  const INT64 ru = static_cast<INT64>((u1 - u0) * 0.5), rv = static_cast<INT64>((v1 - v0) * 0.5);
+  if (ru <= 0 || rv <= 0) return false;
+  const INT64 r = std::max(ru, rv);
+  for (INT64 du = -r; du <= r; ++du)
+    for (INT64 dv = -r; dv <= r; ++dv) {
+      const double a = static_cast<double>(dv) / static_cast<double>(rv);
+      const double b = static_cast<double>(du) / static_cast<double>(ru);
+      if (a * a + b * b >= 1.0) continue;
+      const INT64 u = cu + du, v = cv + dv;
+      if (u < 0 || u >= s.nu || v < 0 || v >= s.nv) continue;
+      inside(u, v, m_pAnaData->get3DPtData()[s.base + u * s.du + v * s.dv]);
+    }
+  return true;
+}
+
+int C3DPtB4Segment::ellipse2DCrop(int& u0, int& v0, int& u1, int& v1, int position, int plane) {
+  Slice s;
+  if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
+  std::vector<std::uint8_t> keep(static_cast<size_t>(s.nu * s.nv), 0);
+  if (!forEllipse(s, u0, v0, u1, v1, [&](INT64 u, INT64 v, WORD&) { keep[static_cast<size_t>(u * s.nv + v)] = 1; }))
+    return 0;
+  WORD* words = m_pAnaData->get3DPtData() + s.base;
+  for (INT64 u = 0; u < s.nu; ++u)
+    for (INT64 v = 0; v < s.nv; ++v) {
+      // Outside the ellipse, or on or beyond the lines of its bounding box.
+      const bool inBox = u > u0 && u < u1 && v > v0 && v < v1;
+      if (!inBox || !keep[static_cast<size_t>(u * s.nv + v)]) words[u * s.du + v * s.dv] = 0;
+    }
+  return 1;
+}
+
+int C3DPtB4Segment::ellipse2DCut(int& u0, int& v0, int& u1, int& v1, int position, int plane) {
+  Slice s;
+  if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
+  return forEllipse(s, u0, v0, u1, v1, [](INT64, INT64, WORD& w) { w = 0; }) ? 1 : 0;
+}
+
+int C3DPtB4Segment::ellipse2DFill(int value, int& u0, int& v0, int& u1, int& v1, int position, int plane) {
+  Slice s;
+  if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
+  const WORD word = greyWord(value);
+  return forEllipse(s, u0, v0, u1, v1, [&](INT64, INT64, WORD& w) { w = word; }) ? 1 : 0;
+}
+
+int C3DPtB4Segment::ellipse2DMk1(int& u0, int& v0, int& u1, int& v1, int lower, int upper, int position, int plane) {
+  return ellipse2DMks(u0, v0, u1, v1, segword::kMk1, lower, upper, position, plane);
+}
+
+int C3DPtB4Segment::ellipse2DMk2(int& u0, int& v0, int& u1, int& v1, int lower, int upper, int position, int plane) {
+  return ellipse2DMks(u0, v0, u1, v1, segword::kMk2, lower, upper, position, plane);
+}
+
+int C3DPtB4Segment::ellipse2DMks(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int lower, int upper,
+                                 int position, int plane) {
+  Slice s;
+  if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
+  const WORD m = segword::mark(mark);
+  return forEllipse(s, u0, v0, u1, v1, [&](INT64, INT64, WORD& w) { markInRange(w, m, lower, upper); }) ? 1 : 0;
+}
+
+int C3DPtB4Segment::ellipseCut2D(double& u0, double& v0, double& u1, double& v1, int position, int plane) {
+  plane = resolvePlane(plane);
+  if (!(u0 < u1 && v0 < v1)) return 0;
+  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
+  Slice s;
+  if (!sliceOf(plane, position, s)) {
+    AfxMessageBox("Wrong plan ");
+    return 0;
+  }
+  auto clampCorner = [](double& c, INT64 n) {
+    c = std::clamp(c, 0.0, static_cast<double>(n - 1));
+    if (std::fabs(c) < 0x1p-52) c = 0.0;
+  };
+  clampCorner(u0, s.nu);
+  clampCorner(v0, s.nv);
+  clampCorner(u1, s.nu);
+  clampCorner(v1, s.nv);
+  const double ru = (u1 - u0) * 0.5, rv = (v1 - v0) * 0.5;
+  if (ru < 1.0 || rv < 1.0) return 0;
+  const double cu = (u0 + u1) * 0.5, cv = (v0 + v1) * 0.5;
+  const INT64 r = static_cast<INT64>(std::max(ru, rv));
+  WORD* words = m_pAnaData->get3DPtData() + s.base;
+  for (INT64 du = -r; du <= r; ++du)
+    for (INT64 dv = -r; dv <= r; ++dv) {
+      const double a = static_cast<double>(du) / ru, b = static_cast<double>(dv) / rv;
+      if (a * a + b * b >= 1.0) continue;
+      const double pu = cu + static_cast<double>(du), pv = cv + static_cast<double>(dv);
+      if (pu < 0.0 || pv < 0.0) continue;
+      const INT64 u = static_cast<INT64>(pu), v = static_cast<INT64>(pv);
+      if (u >= s.nu || v >= s.nv) continue;
+      words[u * s.du + v * s.dv] = 0;
+    }
+  return 1;
+}
+
+template <class F>
+int C3DPtB4Segment::forPolygon(int position, int plane, F op) {
+  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
+  plane = resolvePlane(plane);
+  Slice s;
+  if (!sliceOf(plane, position, s)) {
+    AfxMessageBox("Wrong plan ");
+    return 0;
+  }
+  const CAtmDta2DRndqv* renderer = getAnaDataRnd(false);
+  if (renderer == nullptr) return 0;
+  const CPolyGonqv& polygon = renderer->polygon;
+  WORD* words = m_pAnaData->get3DPtData() + s.base;
+  auto visit = [&](INT64 u, INT64 v) {
+    op(polygon.isInPolygon01(static_cast<int>(u), static_cast<int>(v)) != 0, words[u * s.du + v * s.dv]);
+  };
+  if (plane == 11) {
+    for (INT64 v = 0; v < s.nv; ++v)
+      for (INT64 u = 0; u < s.nu; ++u) visit(u, v);
+  } else {
+    for (INT64 u = 0; u < s.nu; ++u)
+      for (INT64 v = 0; v < s.nv; ++v) visit(u, v);
+  }
+  return 1;
+}
+
+int C3DPtB4Segment::polygonCrop(int position, int plane) {
+  return forPolygon(position, plane, [](bool inside, WORD& w) {
+    if (!inside) w = 0;
+  });
+}
+
+int C3DPtB4Segment::polygonCut(int position, int plane) {
+  return forPolygon(position, plane, [](bool inside, WORD& w) {
+    if (inside) w = 0;
+  });
+}
+
+int C3DPtB4Segment::polygonFill(int value, int position, int plane) {
+  const WORD word = greyWord(value);
+  return forPolygon(position, plane, [word](bool inside, WORD& w) {
+    if (inside) w = word;
+  });
+}
+
+int C3DPtB4Segment::polygonMk1(int lower, int upper, int position, int plane) {
+  return polygonMks(lower, upper, segword::kMk1, position, plane);
+}
+
+int C3DPtB4Segment::polygonMk2(int lower, int upper, int position, int plane) {
+  return polygonMks(lower, upper, segword::kMk2, position, plane);
+}
+
+int C3DPtB4Segment::polygonMks(int lower, int upper, unsigned short mark, int position, int plane) {
+  const WORD m = segword::mark(mark);
+  return forPolygon(position, plane, [&](bool inside, WORD& w) {
+    if (inside) markInRange(w, m, lower, upper);
+  });
+}
+
+int C3DPtB4Segment::polygonIsolate(int position, int plane) {
+  if (!seggrid::gridOf(m_pAnaData).valid()) return 0;
+  plane = resolvePlane(plane);
+  Slice s;
+  if (!sliceOf(plane, position, s)) {
+    AfxMessageBox("Wrong plan ");
+    return 0;
+  }
+  const CAtmDta2DRndqv* renderer = getAnaDataRnd(false);
+  if (renderer == nullptr) return 0;
+  const CPolyGonqv& polygon = renderer->polygon;
+  const std::vector<POINT>& points = polygon.hasWork ? polygon.work : polygon.vertices;
+  WORD* words = m_pAnaData->get3DPtData() + s.base;
+  for (const POINT& p : points) {
+    if (p.x < 0 || p.y < 0 || p.x >= s.nu || p.y >= s.nv) continue;
+    words[static_cast<INT64>(p.x) * s.du + static_cast<INT64>(p.y) * s.dv] = 0;
+  }
+  return 1;
+}
+
+int C3DPtB4Segment::rect2DMkMk(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int lower, int upper,
+                               int position, int plane) {
+  Slice s;
+  if (!openShape(u0, v0, u1, v1, position, plane, s, true)) return 0;
+  const WORD m = segword::mark(mark);
+  WORD* words = m_pAnaData->get3DPtData() + s.base;
+  for (INT64 u = u0; u < u1; ++u)
+    for (INT64 v = v0; v < v1; ++v) markInRange(words[u * s.du + v * s.dv], m, lower, upper);
+  return 1;
+}
+
+void C3DPtB4Segment::spreadInSlice(const Slice& s, int plane, unsigned short mark, int lower, int upper) {
+  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
+  if (!g.valid() || s.nu == 0 || s.nv == 0) return;
+  seggrid::Box box = seggrid::Box::all(g);
+  if (plane == 10) box.z0 = box.z1 = s.position;
+  if (plane == 11) box.x0 = box.x1 = s.position;
+  if (plane == 12) box.y0 = box.y1 = s.position;
+  const WORD m = segword::mark(mark);
+  std::vector<INT64> seeds;
+  for (INT64 x = box.x0; x <= box.x1; ++x)
+    for (INT64 y = box.y0; y <= box.y1; ++y)
+      for (INT64 z = box.z0; z <= box.z1; ++z) {
+        const WORD w = g.at(x, y, z);
+        if (segword::mark(w) == m && segword::grey(w) != 0) seeds.push_back(g.index(x, y, z));
+      }
+  seggrid::fill6(
+      g, box, seeds,
+      [&](WORD w, INT64) {
+        const int grey = segword::grey(w);
+        if (grey == 0) return false;
+        if (segword::mark(w) == m) return true;
+        return segword::unmarked(w) && grey >= lower && grey <= upper;
+      },
+      [&](INT64 i) { g.words[i] = segword::marked(g.words[i], m); });
+}
+
+int C3DPtB4Segment::ellipse2DMkMkConnect(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower,
+                                         int& upper, int position, int plane, bool useGivenRange) {
+  plane = resolvePlane(plane);
+  if (!(u0 < u1 && v0 < v1)) return 0;
+  lower = std::max(lower, 0);
+  upper = std::min(upper, segword::kWindowTop);
+  if (!useGivenRange && !getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, segword::kMk1))
+    return 0;
+  if (!ellipse2DMks(u0, v0, u1, v1, mark, lower, upper, position, plane)) return 0;
+  Slice s;
+  if (!sliceOf(plane, position, s)) return 0;
+  spreadInSlice(s, plane, mark, lower, upper);
+  return 1;
+}
+
+int C3DPtB4Segment::rect2DMkMkConnect(int& u0, int& v0, int& u1, int& v1, unsigned short mark, int& lower,
+                                      int& upper, int position, int plane, bool useGivenRange) {
+  plane = resolvePlane(plane);
+  if (!(u0 < u1 && v0 < v1)) return 0;
+  lower = std::max(lower, 0);
+  upper = std::min(upper, segword::kWindowTop);
+  if (!useGivenRange && !getRectVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, segword::kMk1))
+    return 0;
+  if (!rect2DMkMk(u0, v0, u1, v1, mark, lower, upper, position, plane)) return 0;
+  Slice s;
+  if (!sliceOf(plane, position, s)) return 0;
+  spreadInSlice(s, plane, mark, lower, upper);
+  return 1;
+}
+
+int C3DPtB4Segment::polygonMkMkConnect(unsigned short mark, int& lower, int& upper, int position, int plane,
+                                       bool useGivenRange) {
+  if (!seggrid::gridOf(m_pAnaData).valid()) {
+    AfxMessageBox("Mark empty polygon");
+    return 0;
+  }
+  plane = resolvePlane(plane);
+  if (useGivenRange) {
+    if (!polygonMks(lower, upper, mark, position, plane)) return 0;
+  } else {
+    const std::vector<WORD> before = snapshotOf(m_pAnaData);
+    if (!getPolygonVoxelRange(lower, upper, position, plane, true, mark)) return 0;
+    newlyMarked(before, mark);  // grey 0 voxels the scan marked are unmarked again
+  }
+  Slice s;
+  if (!sliceOf(plane, position, s)) return 0;
+  spreadInSlice(s, plane, mark, lower, upper);
+  return 1;
+}

@@ -1,0 +1,399 @@
+// The segmentation canvas: its canvas-point rule against the pixels the renderer drew and
+// against the renderer's own inverse at five zooms and three planes, the rectangle and polygon
+// forms of one selection marking the same voxels, selections clipped to the image, the buffer,
+// the overlays, and the refusals.
+#include "anatomy/segmentation/StaticCanvas.h"
+
+#include "anatomy/segmentation/tests/StaticCanvasFixture.h"
+
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using canvastest::Segmentation;
+
+namespace {
+
+constexpr UINT kHostId = 59317;
+const afxui::DialogTemplateRegistration registerHost({.id = kHostId,
+                                                      .caption = "host",
+                                                      .cx = 400,
+                                                      .cy = 300,
+                                                      .style = WS_POPUP | WS_CAPTION,
+                                                      .controls = {{5000, afxui::Control::Text, "", 0, 0, 100, 80}}});
+
+// A shown host dialog with the canvas bound to its static control, sized w x h pixels, bound
+// to the facade.
+struct Host {
+  Host(Segmentation& s, int w, int h, int plane) {
+    EXPECT_TRUE(dialog.Create(kHostId));
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(canvas.SubclassDlgItem(5000, &dialog));
+    canvas.MoveWindow(0, 0, w, h);
+    canvas.m_pFacade = &s.facade;
+    canvas.m_plane = plane;
+    canvas.m_pTool = &g_nSegmentTool;
+    canvas.m_pPolygon = &s.renderer().polygon;
+  }
+  ~Host() {
+    canvas.freeCanvasBuffer();
+    dialog.DestroyWindow();
+  }
+  CDialog dialog{kHostId};
+  CStaticCanvas canvas;
+};
+
+// The plane column and row (rows counted upward) that a pattern colour names.
+std::array<int, 2> decode(COLORREF c, int plane) {
+  const int red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+  if (plane == 10) return {red, green};
+  if (plane == 11) return {blue, green};
+  return {red, blue};
+}
+
+struct ToolGuard {
+  explicit ToolGuard(int tool) : previous(g_nSegmentTool) { g_nSegmentTool = tool; }
+  ~ToolGuard() { g_nSegmentTool = previous; }
+  int previous;
+};
+
+}  // namespace
+
+TEST(StaticCanvas, CanvasPointsGiveThePixelsTheRendererDrewAtThreeZoomsAndThreePlanes) {
+  Segmentation s;
+  for (int plane : {10, 11, 12})
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+      CAtmDta2DRndqv& r = s.renderer();
+      r.highQualityScaling = 0;
+      r.showOrientation = false;
+      INT64 cols, rows;
+      r.anaData = &s.volume();
+      r.planeSize(plane, cols, rows);
+      const int w = static_cast<int>(cols * zoom + 7), h = static_cast<int>(rows * zoom + 5);
+      Host host(s, w, h, plane);
+      CStaticCanvas& c = host.canvas;
+      ASSERT_EQ(r.prepare2StdPlane(plane), 1);
+      ASSERT_EQ(c.drawCanvasBuffer(), 1);
+      ASSERT_EQ(c.m_zoom, static_cast<float>(zoom));
+      ASSERT_EQ(c.m_imageLeft, 3);
+      ASSERT_EQ(c.m_imageTop, 2);
+      ASSERT_GE(r.showStructImag2DPlane(c.m_pMemDC, CRect(0, 0, w, h), plane), 0);
+      int on = 0;
+      for (int py = -3; py < h + 3; ++py)
+        for (int px = -3; px < w + 3; ++px) {
+          const std::string where = std::to_string(plane) + " zoom " + std::to_string(zoom) + " at " +
+                                    std::to_string(px) + "," + std::to_string(py);
+          const bool inside = px >= c.m_imageLeft && px < c.m_imageLeft + c.m_imageWidth && py >= c.m_imageTop &&
+                              py < c.m_imageTop + c.m_imageHeight;
+          int column = -9, row = -9, x = -9, y = -9, z = -9;
+          ASSERT_EQ(c.canvasPt2PlanePt(CPoint(px, py), column, row), inside) << where;
+          const int grey = c.getVoxel4CanvasPt(&x, &y, &z, CPoint(px, py));
+          if (!inside) {
+            ASSERT_EQ(grey, -1) << where;
+            ASSERT_EQ((std::array<int, 3>{x, y, z}), (std::array<int, 3>{-9, -9, -9})) << where;
+            continue;
+          }
+          ++on;
+          const auto want = decode(c.m_pMemDC->GetPixel(px, py), plane);
+          ASSERT_EQ((std::array<int, 2>{column, row}), want) << where;
+          // The renderer's inverse names the same voxel, with the slice on the fixed axis.
+          const CAnaDataqv& v = s.volume();
+          const std::array<int, 3> voxel = plane == 10   ? std::array<int, 3>{column, row, int(v.planeZ)}
+                                           : plane == 11 ? std::array<int, 3>{int(v.planeX), row, column}
+                                                         : std::array<int, 3>{column, int(v.planeY), row};
+          ASSERT_EQ((std::array<int, 3>{x, y, z}), voxel) << where;
+          ASSERT_EQ(grey, 1 + voxel[0] + voxel[1] + voxel[2]) << where;
+        }
+      EXPECT_EQ(on, cols * rows * zoom * zoom);
+    }
+}
+
+TEST(StaticCanvas, TheRuleIsTheRendererInverseAtFractionalZooms) {
+  // The renderer at a stored zoom and origin (no fitting): its inverse and the canvas rule,
+  // for points on, left of, above and beyond the image, zooms below 1 included.
+  Segmentation s;
+  CAtmDta2DRndqv& r = s.renderer();
+  r.anaData = &s.volume();
+  for (int plane : {10, 11, 12})
+    for (float zoom : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f}) {
+      const int k = planeSlot(plane);
+      INT64 cols, rows;
+      r.planeSize(plane, cols, rows);
+      r.setViewPlaneZoom(zoom, plane);
+      r.imgLeft[k] = 5, r.imgTop[k] = 4;
+      r.imgRight[k] = 5 + static_cast<int>(cols * zoom), r.imgBottom[k] = 4 + static_cast<int>(rows * zoom);
+      CStaticCanvas c;
+      c.m_pPtSet = s.points;
+      c.m_pRender = &r;
+      c.m_plane = plane;
+      c.m_imageLeft = 5, c.m_imageTop = 4, c.m_zoom = zoom;
+      c.m_imageWidth = r.imgRight[k] - 5, c.m_imageHeight = r.imgBottom[k] - 4;
+      for (int py = -6; py < 40; ++py)
+        for (int px = -6; px < 45; ++px) {
+          int column = 0, row = 0, x = 0, y = 0, z = 0;
+          const bool on = c.canvasPt2PlanePt(CPoint(px, py), column, row);
+          r.getVoxel4PtPlaneX(x, y, z, CPoint(px, py), plane, false);
+          const int u = plane == 11 ? z : x, w = plane == 12 ? z : y;
+          ASSERT_EQ(column, u) << plane << " " << zoom << " at " << px << "," << py;
+          ASSERT_EQ(row, w) << plane << " " << zoom << " at " << px << "," << py;
+          ASSERT_EQ(on, u >= 0 && u < cols && w >= 0 && w < rows);
+          int gx = -9, gy = -9, gz = -9;
+          ASSERT_EQ(c.getVoxel4CanvasPt(&gx, &gy, &gz, CPoint(px, py)) >= 0, on);
+          if (on) ASSERT_EQ((std::array<int, 3>{gx, gy, gz}), (std::array<int, 3>{x, y, z}));
+        }
+    }
+}
+
+TEST(StaticCanvas, APolygonOverARectangleMarksTheVoxelsOfTheBoxAtFiveZoomsAndThreePlanes) {
+  // Corners in voxel units from the image origin (3, 2), placed at each zoom: inside the
+  // image, over its top left corner, over its bottom right corner, one pixel.
+  struct Selection {
+    double u0, v0, u1, v1;
+  };
+  const Selection selections[] = {
+      {2.4, 1.7, 7.2, 5.5}, {-2.3, -1.2, 4.6, 3.3}, {6.5, 4.5, 30, 30}, {5.2, 3.9, 5.2, 3.9}};
+  for (int plane : {10, 11, 12})
+    for (float zoom : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f})
+      for (const Selection& sel0 : selections) {
+        const auto at = [zoom](double u, double v) {
+          return CPoint(static_cast<int>(std::lround(3 + zoom * u)), static_cast<int>(std::lround(2 + zoom * v)));
+        };
+        const struct {
+          CPoint start, end;
+        } sel{at(sel0.u0, sel0.v0), at(sel0.u1, sel0.v1)};
+        const std::string where = std::to_string(plane) + " zoom " + std::to_string(zoom) + " from " +
+                                  std::to_string(sel.start.x) + "," + std::to_string(sel.start.y) + " to " +
+                                  std::to_string(sel.end.x) + "," + std::to_string(sel.end.y);
+        Segmentation box, polygon;
+        CStaticCanvas c[2];
+        Segmentation* sets[2] = {&box, &polygon};
+        for (int i = 0; i < 2; ++i) {
+          CAtmDta2DRndqv& r = sets[i]->renderer();
+          r.anaData = &sets[i]->volume();
+          c[i].m_pPtSet = sets[i]->points;
+          c[i].m_pRender = &r;
+          c[i].m_pPolygon = &r.polygon;
+          c[i].m_plane = plane;
+          c[i].m_imageLeft = 3, c[i].m_imageTop = 2, c[i].m_zoom = zoom;
+          c[i].m_slice = 3;
+          c[i].m_ptStart = sel.start, c[i].m_ptEnd = sel.end;
+        }
+        int x0, x1, y0, y1, z0, z1, lo, hi;
+        ASSERT_EQ(c[0].getSelectBox(x0, x1, y0, y1, z0, z1), 1) << where;
+        const int count = box.points->getCubeVoxelRange(x0, x1, y0, y1, z0, z1, lo, hi, true, segword::kMk1);
+        ASSERT_GT(count, 0) << where;
+        CPolyGonqv& shape = polygon.renderer().polygon;
+        shape.resetPolygon();
+        for (CPoint p : {sel.start, CPoint(sel.end.x, sel.start.y), sel.end, CPoint(sel.start.x, sel.end.y)})
+          shape.addPt2PolygonFill(p);
+        shape.closePolygon();
+        ASSERT_EQ(c[1].prepareSelectPolygon(), 1) << where;
+        ASSERT_EQ(polygon.points->getPolygonVoxelRange(lo, hi, 3, plane, true, segword::kMk1), 1) << where;
+        ASSERT_EQ(box.words(), polygon.words()) << where;
+      }
+}
+
+TEST(StaticCanvas, SelectionsAreOrderedClippedToTheImageAndRefusedOffIt) {
+  Segmentation s;
+  CStaticCanvas c;
+  c.m_pPtSet = s.points;
+  c.m_pRender = &s.renderer();
+  c.m_imageLeft = 10, c.m_imageTop = 20, c.m_zoom = 2.0f;
+  struct Row {
+    int plane;
+    CPoint start, end;
+    int result;
+    std::array<int, 4> corners;  // x1, y1, x2, y2
+    std::array<int, 6> box;
+  };
+  // Coronal 11 x 8 (rows from the bottom: raw row r is 7 - r), sagittal 9 x 8, axial 11 x 9;
+  // the slice 4 is kept inside the axis.
+  const Row rows[] = {
+      {10, {12, 22}, {15, 25}, 1, {1, 5, 2, 6}, {1, 2, 5, 6, 4, 4}},
+      {10, {15, 25}, {12, 22}, 1, {1, 5, 2, 6}, {1, 2, 5, 6, 4, 4}},       // dragged up and left
+      {10, {0, 0}, {500, 500}, 1, {0, 0, 10, 7}, {0, 10, 0, 7, 4, 4}},    // the whole image
+      {11, {10, 20}, {11, 21}, 1, {0, 7, 0, 7}, {4, 4, 7, 7, 0, 0}},
+      {12, {31, 37}, {31, 37}, 1, {10, 0, 10, 0}, {10, 10, 4, 4, 0, 0}},  // last column, bottom row
+      {10, {0, 0}, {9, 19}, 0, {}, {}},                                   // left of and above
+      {10, {32, 10}, {60, 60}, 0, {}, {}},                                // right of the image
+      {13, {12, 22}, {15, 25}, 0, {}, {}},                                // another plane code
+  };
+  s.volume().planeX = s.volume().planeY = s.volume().planeZ = 4;
+  for (const Row& r : rows) {
+    c.m_plane = r.plane;
+    c.m_slice = 4;
+    c.m_ptStart = r.start, c.m_ptEnd = r.end;
+    std::array<int, 4> corners{-1, -1, -1, -1};
+    std::array<int, 6> box{-1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(c.getSelectCorners(corners[0], corners[1], corners[2], corners[3]), r.result) << r.start.x;
+    EXPECT_EQ(c.getSelectBox(box[0], box[1], box[2], box[3], box[4], box[5]), r.result) << r.start.x;
+    if (r.result) {
+      EXPECT_EQ(corners, r.corners) << r.plane << " " << r.start.x;
+      EXPECT_EQ(box, r.box) << r.plane << " " << r.start.x;
+    }
+  }
+  // A slice beyond its axis is kept on the last slice.
+  c.m_plane = 10, c.m_slice = 40, c.m_ptStart = CPoint(12, 22), c.m_ptEnd = CPoint(12, 22);
+  std::array<int, 6> box{};
+  ASSERT_EQ(c.getSelectBox(box[0], box[1], box[2], box[3], box[4], box[5]), 1);
+  EXPECT_EQ(box[4], 8);
+  // Another plane code: the polygon is converted, its rows are not flipped.
+  c.m_plane = 13;
+  c.m_pPolygon = &s.renderer().polygon;
+  c.m_pPolygon->resetPolygon();
+  c.m_pPolygon->addPt2PolygonFill(CPoint(15, 25));
+  ASSERT_EQ(c.prepareSelectPolygon(), 1);
+  EXPECT_EQ(c.m_pPolygon->work.at(0).x, 2);
+  EXPECT_EQ(c.m_pPolygon->work.at(0).y, 2);
+  // No polygon, no vertices, no zoom.
+  c.m_pPolygon->resetPolygon();
+  EXPECT_EQ(c.prepareSelectPolygon(), 0);
+  c.m_pPolygon = nullptr;
+  EXPECT_EQ(c.prepareSelectPolygon(), 0);
+  EXPECT_EQ(c.addPolygonPt(true), 0);
+}
+
+TEST(StaticCanvas, TheBufferFollowsTheClientSizeAndNothingIsDrawnWithoutData) {
+  Segmentation s;
+  Host host(s, 120, 90, 10);
+  CStaticCanvas& c = host.canvas;
+  ASSERT_EQ(c.drawCanvasBuffer(), 1);
+  CBitmap* first = c.m_pBitmap;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CRect(c.m_rectBuffer), CRect(0, 0, 120, 90));
+  ASSERT_EQ(c.drawCanvasBuffer(), 1);
+  EXPECT_EQ(c.m_pBitmap, first);  // same size: kept
+  c.MoveWindow(0, 0, 150, 70);
+  ASSERT_EQ(c.drawCanvasBuffer(), 1);
+  EXPECT_EQ(CRect(c.m_rectBuffer), CRect(0, 0, 150, 70));
+  // The slice of the plane comes from the volume after each draw.
+  s.volume().planeZ = 6;
+  ASSERT_EQ(c.drawCanvasBuffer(), 1);
+  EXPECT_EQ(c.m_slice, 6);
+  // A paint binds the facade's point set.
+  c.m_pPtSet = nullptr;
+  c.Invalidate(FALSE);
+  CBitmap shown;
+  ASSERT_TRUE(afxui::renderWindow(&c, shown));
+  EXPECT_EQ(c.m_pPtSet, s.points);
+  // No volume item at the index, no volume list, no facade: nothing to draw.
+  c.m_volumeItem = 3;
+  EXPECT_EQ(c.getCanvasAnaData(), nullptr);
+  EXPECT_EQ(c.drawCanvasBuffer(), 0);
+  c.m_volumeItem = 0;
+  s.points->m_pFaceAna = nullptr;
+  EXPECT_EQ(c.drawCanvasBuffer(), 0);
+  s.points->m_pFaceAna = &s.list;
+  c.m_pFacade = nullptr;
+  EXPECT_EQ(c.drawCanvasBuffer(), 0);
+  EXPECT_EQ(c.refreshCanvas(), 0);
+}
+
+TEST(StaticCanvas, TheVolumeItemIsBoundToThePointSetAndRefreshTellsTheViewers) {
+  Segmentation s(2);
+  Host host(s, 120, 90, 11);
+  CStaticCanvas& c = host.canvas;
+  c.m_volumeItem = 1;
+  ASSERT_EQ(c.getCanvasAnaData(), &s.volume(1));
+  EXPECT_EQ(s.points->m_pAnaData, &s.volume(1));
+  EXPECT_EQ(s.renderer().anaData, &s.volume(1));
+  EXPECT_EQ(s.list.getCurrentAnaDataID(), 1);
+  ASSERT_EQ(c.drawCanvasBuffer(), 1);
+  int told = 0;
+  CSegmentToolbarLink::invalidateViewers = [&told](bool erase) { told += erase ? 100 : 1; };
+  s.renderer().setCurrentViewPlane(12);
+  EXPECT_EQ(c.refreshCanvas(), 1);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(s.renderer().getCurrentViewPlane(), 11);
+}
+
+TEST(StaticCanvas, OverlaysStayOnTheImageAndTheHoleMarkerSpansSixPixels) {
+  Segmentation s;
+  Host host(s, 100, 80, 10);
+  CStaticCanvas& c = host.canvas;
+  s.renderer().showOrientation = false;
+  const COLORREF pen = RGB(240, 255, 255), magenta = RGB(255, 0, 255);
+  const auto box = [&c](COLORREF colour) {
+    CRect b(1000, 1000, -1, -1);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (c.m_pMemDC->GetPixel(x, y) == colour) {
+          b.left = std::min<LONG>(b.left, x), b.top = std::min<LONG>(b.top, y);
+          b.right = std::max<LONG>(b.right, x), b.bottom = std::max<LONG>(b.bottom, y);
+        }
+    return b;
+  };
+  {
+    ToolGuard tool(20);
+    c.m_bShowSelection = 1;
+    c.m_ptStart = CPoint(-30, -40), c.m_ptEnd = CPoint(500, 500);
+    ASSERT_EQ(c.drawCanvasBuffer(), 1);
+    // 11 x 8 at zoom 9 in 100 x 80: the image is 99 x 72 from (0, 4); the outline goes from
+    // (0, 0), not the image's top, to the image's right and bottom edges.
+    ASSERT_EQ(c.m_zoom, 9.0f);
+    const CRect outline = box(pen);
+    EXPECT_EQ(outline.left, 0);
+    EXPECT_EQ(outline.top, 0);
+    EXPECT_LE(outline.right, c.m_imageLeft + c.m_imageWidth);
+    EXPECT_LE(outline.bottom, c.m_imageTop + c.m_imageHeight);
+    EXPECT_GE(outline.right, c.m_imageLeft + c.m_imageWidth - 1);
+    // Without the overlay switch nothing is outlined.
+    c.m_bShowSelection = 0;
+    ASSERT_EQ(c.drawCanvasBuffer(), 1);
+    EXPECT_EQ(box(pen).right, -1);
+  }
+  {
+    // The marker changes the pixels of the box from (x - 2, y - 2) to (x + 4, y + 4), right
+    // and bottom edges excluded, and is filled magenta.
+    c.m_ptEnd = CPoint(40, 30);
+    std::vector<COLORREF> plain;
+    {
+      ToolGuard tool(0);
+      ASSERT_EQ(c.drawCanvasBuffer(), 1);
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) plain.push_back(c.m_pMemDC->GetPixel(x, y));
+    }
+    ToolGuard tool(101);
+    ASSERT_EQ(c.drawCanvasBuffer(), 1);
+    CRect changed(1000, 1000, -1, -1);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (c.m_pMemDC->GetPixel(x, y) != plain[static_cast<size_t>(y * 100 + x)]) {
+          changed.left = std::min<LONG>(changed.left, x), changed.top = std::min<LONG>(changed.top, y);
+          changed.right = std::max<LONG>(changed.right, x), changed.bottom = std::max<LONG>(changed.bottom, y);
+        }
+    EXPECT_EQ(changed.left, 38);
+    EXPECT_EQ(changed.top, 28);
+    // The outline pen may leave the last column and row of the box (Windows keeps them too).
+    EXPECT_GE(changed.right, 42);
+    EXPECT_LE(changed.right, 43);
+    EXPECT_GE(changed.bottom, 32);
+    EXPECT_LE(changed.bottom, 33);
+    EXPECT_EQ(c.m_pMemDC->GetPixel(40, 30), magenta);
+  }
+}
+
+TEST(StaticCanvas, TheToolbarLinkForgetsADestroyedCanvas) {
+  Segmentation s;
+  int calls = 0;
+  CSegmentToolbarLink::setGesture(20, CSegmentToolbarLink::kUp, [&calls](CStaticCanvas&, int, CSegmentToolbarLink::Phase) {
+    return ++calls;
+  });
+  {
+    CStaticCanvas c;
+    CSegmentToolbarLink::setEditCanvas(&c, nullptr);
+    EXPECT_EQ(CSegmentToolbarLink::runGesture(20, CSegmentToolbarLink::kUp), 1);
+    EXPECT_EQ(CSegmentToolbarLink::runGesture(21, CSegmentToolbarLink::kUp), 0);  // no entry
+  }
+  EXPECT_EQ(CSegmentToolbarLink::editCanvas(), nullptr);
+  EXPECT_EQ(CSegmentToolbarLink::runGesture(20, CSegmentToolbarLink::kUp), 0);
+  EXPECT_EQ(calls, 1);
+}
