@@ -3,6 +3,7 @@
 // the facade's registry, a voxel accessor and the tip of a control.
 #pragma once
 
+#include "afxui/FrameInput.h"
 #include "anatomy/segmentation/DlgSegmentToolbarCanvasBase.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 #include "anatomy/segmentation/tests/StaticCanvasFixture.h"
@@ -88,12 +89,11 @@ struct Bench {
   T* bar = nullptr;
 };
 
-// The tip of a control of the toolbar (id 0: of the toolbar itself).
+// The tip a control of the toolbar shows (id 0: the tip registered for the toolbar itself).
 inline CString tipOf(CSegmentCanvasToolbar& bar, int id) {
-  CWnd* w = id == 0 ? &bar : bar.GetDlgItem(id);
-  if (w == nullptr) return CString("(no control)");
+  if (id != 0) return afxui::input::controlToolTip(bar, id);
   CString text;
-  bar.m_toolTip.GetText(text, w);
+  bar.m_toolTip.GetText(text, &bar);
   return text;
 }
 
