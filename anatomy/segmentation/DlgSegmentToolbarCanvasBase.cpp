@@ -27,6 +27,11 @@ int CSegmentCanvasToolbar::applyAndFocusCanvas() {
   return 1;
 }
 
+int CSegmentCanvasToolbar::loadFromPtSet() {
+  showValues();
+  return 1;
+}
+
 bool CSegmentCanvasToolbar::keepUndo() {
   CAnaDataqv* v = volume();
   return v != nullptr && v->_11keepUdAnaData() != 0;

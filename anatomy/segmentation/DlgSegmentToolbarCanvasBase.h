@@ -29,6 +29,8 @@ class CSegmentCanvasToolbar : public CDialog, public CSegmentToolbarLinks {
   int refreshCanvas();
   // Takes the dialog values and gives the canvas the focus; 1.
   int applyAndFocusCanvas();
+  // Shows the dialog values (what the main window asks of a toolbar it opens). 1.
+  int loadFromPtSet() override;
 
   CToolTipCtrl m_toolTip;
 

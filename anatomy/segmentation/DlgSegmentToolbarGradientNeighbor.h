@@ -23,6 +23,11 @@ class CDlgSegmentToolbarGradientNeighbor : public CSegmentCanvasToolbar {
 
   // Shows the values and takes the point set anew from the facade; that point set, or null.
   C3DPtBqv* rebindPtSet();
+  // rebindPtSet (the main window's command opens the toolbar with it). 1.
+  int loadFromPtSet() override {
+    rebindPtSet();
+    return 1;
+  }
   // Gradient, Threshold and Low Reduce from the grey range of the canvas selection (the canvas
   // given becomes the bound one when not null); 1, or 0 without point set, volume or a
   // selection on the image (the values stay).

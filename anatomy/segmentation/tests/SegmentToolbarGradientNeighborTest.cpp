@@ -140,6 +140,7 @@ TEST(SegmentToolbarGradientNeighbor, WithoutPointSetNothingChanges) {
   EXPECT_EQ(b.bar->m_gradient, 1000);
   clickButton(*b.bar, D::IDC_SCAN);
   EXPECT_EQ(b.s.words(), before);
-  // rebindPtSet takes the facade's point set again.
-  EXPECT_EQ(b.bar->rebindPtSet(), b.s.points);
+  // Opening the toolbar takes the facade's point set again.
+  EXPECT_EQ(b.bar->loadFromPtSet(), 1);
+  EXPECT_EQ(b.bar->m_pPtSet, b.s.points);
 }
