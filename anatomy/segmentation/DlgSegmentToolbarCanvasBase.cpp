@@ -55,13 +55,32 @@ BOOL CSegmentCanvasToolbar::OnInitDialog() {
   return result;
 }
 
-int CSegmentCanvasToolbar::addTips(const char* dialogTip, std::initializer_list<std::pair<int, const char*>> tips) {
+afxui::DialogTemplate segtoolbar::toolbarTemplate(UINT id, const char* caption, int cx, int cy, const char* fontName) {
+  return afxui::DialogTemplate{
+      .id = id,
+      .caption = caption,
+      .cx = cx,
+      .cy = cy,
+      .fontName = fontName,
+      .fontSize = 8,
+      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      .controls = {},
+      .exStyle = WS_EX_TOOLWINDOW,
+  };
+}
+
+bool CSegmentCanvasToolbar::makeTips(const char* dialogTip) {
   m_toolTip.Create(this);
-  if (m_toolTip.GetSafeHwnd() == nullptr || GetSafeHwnd() == nullptr) return 0;
+  if (m_toolTip.GetSafeHwnd() == nullptr || GetSafeHwnd() == nullptr) return false;
   if (dialogTip != nullptr) m_toolTip.AddTool(this, dialogTip);
+  m_toolTip.Activate(TRUE);
+  return true;
+}
+
+int CSegmentCanvasToolbar::addTips(const char* dialogTip, std::initializer_list<std::pair<int, const char*>> tips) {
+  if (!makeTips(dialogTip)) return 0;
   for (const auto& [id, text] : tips)
     if (CWnd* control = GetDlgItem(id)) m_toolTip.AddTool(control, text);
-  m_toolTip.Activate(TRUE);
   return 1;
 }
 

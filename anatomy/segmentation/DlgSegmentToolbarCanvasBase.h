@@ -6,14 +6,40 @@
 #pragma once
 
 #include "afxui/Dialog.h"
+#include "afxui/DialogTemplate.h"
 #include "afxui/ToolTip.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
 class CAnaDataqv;
 class CStaticCanvas;
+
+namespace segtoolbar {
+
+// The template of a floating toolbar (popup with caption and system menu, tool window) of
+// the given client size in dialog units, without controls.
+afxui::DialogTemplate toolbarTemplate(UINT id, const char* caption, int cx, int cy,
+                                      const char* fontName = "MS Sans Serif");
+
+// Adds a push button of cx x cy for every row of a table whose rows have id, caption, x, y.
+template <class Table>
+void addButtons(afxui::DialogTemplate& t, const Table& table, int cx, int cy) {
+  for (const auto& b : table)
+    t.controls.push_back({b.id, afxui::Control::PushButton, b.caption, b.x, b.y, cx, cy, WS_TABSTOP});
+}
+
+// The row of a table with that control id; null when none has it.
+template <class Row, size_t N>
+const Row* rowOf(const Row (&table)[N], UINT id) {
+  for (const Row& r : table)
+    if (static_cast<UINT>(r.id) == id) return &r;
+  return nullptr;
+}
+
+}  // namespace segtoolbar
 
 class CSegmentCanvasToolbar : public CDialog, public CSegmentToolbarLinks {
  public:
@@ -41,6 +67,14 @@ class CSegmentCanvasToolbar : public CDialog, public CSegmentToolbarLinks {
   void showValues();
   // Makes the tip control and gives the dialog and each control its tip; 0 without a window.
   int addTips(const char* dialogTip, std::initializer_list<std::pair<int, const char*>> tips);
+  // The same from a table whose rows have id and tip.
+  template <class Table>
+  int addTableTips(const char* dialogTip, const Table& table) {
+    if (!makeTips(dialogTip)) return 0;
+    for (const auto& row : table)
+      if (CWnd* control = GetDlgItem(row.id)) m_toolTip.AddTool(control, row.tip);
+    return 1;
+  }
   // Hides the toolbar when its canvas is gone or not shown (the floating toolbars follow it).
   void hideWithoutCanvas();
 
@@ -49,6 +83,9 @@ class CSegmentCanvasToolbar : public CDialog, public CSegmentToolbarLinks {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Enter in an edit takes the values; the toolbar stays.
   void OnOK() override;
+
+  // The tip control made, with the dialog's own tip, and activated; false without a window.
+  bool makeTips(const char* dialogTip);
 
  private:
   bool m_showing = false;  // the controls are being filled: their change notes take nothing

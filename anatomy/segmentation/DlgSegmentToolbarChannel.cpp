@@ -10,7 +10,6 @@
 
 namespace {
 
-using C = afxui::Control;
 using D = CDlgSegmentToolbarChannel;
 
 // One button: id, caption, top and tip; the erasing ones with their mark (0: all marks) and
@@ -18,44 +17,28 @@ using D = CDlgSegmentToolbarChannel;
 struct Button {
   int id;
   const char* caption;
-  int y;
+  int x, y;
   const char* tip;
   unsigned short mark;
   bool slice;
 };
 
 const Button kButtons[] = {
-    {D::IDC_REDO, "Redo", 0, "Redo, return to previous images", 0, false},
-    {D::IDC_NORMAL, "Normal", 20, "Set segmentation mode to selection", 0, false},
-    {D::IDC_2D_CLEAN_MK1, "Clean 2D Red", 40, "Erase Mark 1 in 2D image", 0x1000, true},
-    {D::IDC_2D_CLEAN_MK2, "Mark1", 60, "Erase Mark 2 in 2D image", 0x2000, true},
-    {D::IDC_2D_CLEAN_MK3, "Mark3", 80, "Erase Mark 3 in 2D image", 0x3000, true},
-    {D::IDC_2D_CLEAN_ALL, "Mark2", 100, "Erase Marks 1-3 in 2D image", 0, true},
-    {D::IDC_3D_CLEAN_MK1, "Clean 3D Red", 120, "Erase voxels with Mark 1 in 3D image", 0x1000, false},
-    {D::IDC_3D_CLEAN_MK2, "Mark1", 140, "Erase voxels with Mark 2 in 3D image", 0x2000, false},
-    {D::IDC_3D_CLEAN_MK3, "Mark3", 160, "Erase voxels with Mark 3 in 3D image", 0x3000, false},
-    {D::IDC_3D_CLEAN_ALL, "Mark3", 180, "Erase voxels with Marks 1-3 in 3D image", 0, false},
+    {D::IDC_REDO, "Redo", 2, 0, "Redo, return to previous images", 0, false},
+    {D::IDC_NORMAL, "Normal", 2, 20, "Set segmentation mode to selection", 0, false},
+    {D::IDC_2D_CLEAN_MK1, "Clean 2D Red", 2, 40, "Erase Mark 1 in 2D image", 0x1000, true},
+    {D::IDC_2D_CLEAN_MK2, "Mark1", 2, 60, "Erase Mark 2 in 2D image", 0x2000, true},
+    {D::IDC_2D_CLEAN_MK3, "Mark3", 2, 80, "Erase Mark 3 in 2D image", 0x3000, true},
+    {D::IDC_2D_CLEAN_ALL, "Mark2", 2, 100, "Erase Marks 1-3 in 2D image", 0, true},
+    {D::IDC_3D_CLEAN_MK1, "Clean 3D Red", 2, 120, "Erase voxels with Mark 1 in 3D image", 0x1000, false},
+    {D::IDC_3D_CLEAN_MK2, "Mark1", 2, 140, "Erase voxels with Mark 2 in 3D image", 0x2000, false},
+    {D::IDC_3D_CLEAN_MK3, "Mark3", 2, 160, "Erase voxels with Mark 3 in 3D image", 0x3000, false},
+    {D::IDC_3D_CLEAN_ALL, "Mark3", 2, 180, "Erase voxels with Marks 1-3 in 3D image", 0, false},
 };
 
-const Button* buttonOf(UINT id) {
-  for (const Button& b : kButtons)
-    if (static_cast<UINT>(b.id) == id) return &b;
-  return nullptr;
-}
-
 afxui::DialogTemplate toolbarTemplate() {
-  afxui::DialogTemplate t{
-      .id = D::IDD,
-      .caption = "Channel",
-      .cx = 29,
-      .cy = 204,
-      .fontName = "MS Sans Serif",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls = {},
-      .exStyle = WS_EX_TOOLWINDOW,
-  };
-  for (const Button& b : kButtons) t.controls.push_back({b.id, C::PushButton, b.caption, 2, b.y, 25, 20, WS_TABSTOP});
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "Channel", 29, 204);
+  segtoolbar::addButtons(t, kButtons, 25, 20);
   return t;
 }
 
@@ -84,17 +67,11 @@ BOOL CDlgSegmentToolbarChannel::OnInitDialog() {
 }
 
 int CDlgSegmentToolbarChannel::addToolTips() {
-  m_toolTip.Create(this);
-  if (m_toolTip.GetSafeHwnd() == nullptr || GetSafeHwnd() == nullptr) return 0;
-  m_toolTip.AddTool(this, "Toolbar to segment core-tissue and around tisses by markingpixels for all slices");
-  for (const Button& b : kButtons)
-    if (CWnd* w = GetDlgItem(b.id)) m_toolTip.AddTool(w, b.tip);
-  m_toolTip.Activate(TRUE);
-  return 1;
+  return addTableTips("Toolbar to segment core-tissue and around tisses by markingpixels for all slices", kButtons);
 }
 
 void CDlgSegmentToolbarChannel::OnErase(UINT id) {
-  const Button* b = buttonOf(id);
+  const Button* b = segtoolbar::rowOf(kButtons, id);
   if (b == nullptr || id == IDC_REDO || id == IDC_NORMAL) return;
   CWaitCursor wait;
   CStaticCanvas* c = canvas();

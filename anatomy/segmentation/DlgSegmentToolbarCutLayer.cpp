@@ -10,52 +10,30 @@
 
 namespace {
 
-using C = afxui::Control;
 using D3 = CDlgSegmentToolbarCutLayer3D;
 using D2 = CDlgSegmentToolbarCutLayer2D;
 
+// Plain push buttons in one row.
+struct Place {
+  int id;
+  const char* caption;
+  int x, y;
+};
+
 afxui::DialogTemplate template3D() {
-  afxui::DialogTemplate t{
-      .id = D3::IDD,
-      .caption = "3D Surface Cut",
-      .cx = 273,
-      .cy = 30,
-      .fontName = "MS Sans Serif",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls = {},
-      .exStyle = WS_EX_TOOLWINDOW,
-  };
-  const struct {
-    int id;
-    const char* caption;
-    int x;
-  } buttons[] = {{D3::IDC_ALL, "All", 7},     {D3::IDC_LEFT, "Left", 44}, {D3::IDC_RIGHT, "Right", 81},
-                 {D3::IDC_FRONT, "Front", 118}, {D3::IDC_BACK, "Back", 155}, {D3::IDC_TOP, "Top", 192},
-                 {D3::IDC_BOTTOM, "Bottom", 229}};
-  for (const auto& b : buttons) t.controls.push_back({b.id, C::PushButton, b.caption, b.x, 7, 35, 16, WS_TABSTOP});
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D3::IDD, "3D Surface Cut", 273, 30);
+  const Place buttons[] = {{D3::IDC_ALL, "All", 7, 7},       {D3::IDC_LEFT, "Left", 44, 7}, {D3::IDC_RIGHT, "Right", 81, 7},
+                           {D3::IDC_FRONT, "Front", 118, 7}, {D3::IDC_BACK, "Back", 155, 7}, {D3::IDC_TOP, "Top", 192, 7},
+                           {D3::IDC_BOTTOM, "Bottom", 229, 7}};
+  segtoolbar::addButtons(t, buttons, 35, 16);
   return t;
 }
 
 afxui::DialogTemplate template2D() {
-  afxui::DialogTemplate t{
-      .id = D2::IDD,
-      .caption = "2D Surface Cut",
-      .cx = 165,
-      .cy = 25,
-      .fontName = "MS Sans Serif",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls = {},
-      .exStyle = WS_EX_TOOLWINDOW,
-  };
-  const struct {
-    int id;
-    const char* caption;
-    int x;
-  } buttons[] = {{D2::IDC_ALL, "All", 1},    {D2::IDC_LEFT, "Left", 34},      {D2::IDC_RIGHT, "Right", 67},
-                 {D2::IDC_TOP, "Top", 100}, {D2::IDC_BOTTOM, "Bottom", 133}};
-  for (const auto& b : buttons) t.controls.push_back({b.id, C::PushButton, b.caption, b.x, 0, 28, 23, WS_TABSTOP});
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D2::IDD, "2D Surface Cut", 165, 25);
+  const Place buttons[] = {{D2::IDC_ALL, "All", 1, 0},   {D2::IDC_LEFT, "Left", 34, 0},       {D2::IDC_RIGHT, "Right", 67, 0},
+                           {D2::IDC_TOP, "Top", 100, 0}, {D2::IDC_BOTTOM, "Bottom", 133, 0}};
+  segtoolbar::addButtons(t, buttons, 28, 23);
   return t;
 }
 

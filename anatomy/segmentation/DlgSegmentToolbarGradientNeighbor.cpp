@@ -17,33 +17,24 @@ using D = CDlgSegmentToolbarGradientNeighbor;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | ES_CENTER | WS_BORDER | WS_TABSTOP;
 
 afxui::DialogTemplate toolbarTemplate() {
-  return afxui::DialogTemplate{
-      .id = D::IDD,
-      .caption = "Gradient",
-      .cx = 43,
-      .cy = 209,
-      .fontName = "MS Sans Serif",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls =
-          {
-              {IDC_STATIC, C::Text, "Distance", 2, 2, 39, 8, SS_CENTER},
-              {D::IDC_DISTANCE, C::Edit, "", 2, 11, 39, 13, kEdit},
-              {IDC_STATIC, C::Text, "Gradient", 2, 27, 39, 8, SS_CENTER},
-              {D::IDC_GRADIENT, C::Edit, "", 2, 36, 39, 13, kEdit},
-              {IDC_STATIC, C::Text, "Threshold", 2, 52, 39, 8, SS_CENTER},
-              {D::IDC_THRESHOLD, C::Edit, "", 2, 61, 39, 13, kEdit},
-              {IDC_STATIC, C::Text, "Low Reduce", 2, 77, 39, 8, SS_CENTER},
-              {D::IDC_LOW_REDUCE, C::Edit, "", 2, 86, 39, 13, kEdit},
-              {IDC_STATIC, C::Text, "High Raise", 2, 102, 39, 8, SS_CENTER},
-              {D::IDC_HIGH_RAISE, C::Edit, "", 2, 111, 39, 13, kEdit},
-              {D::IDC_RECT, C::PushButton, "Rectangle", 2, 128, 39, 16, WS_TABSTOP},
-              {D::IDC_ELLIPSE, C::PushButton, "Ellipse", 2, 147, 39, 16, WS_TABSTOP},
-              {D::IDC_POLYGON, C::PushButton, "Polygon", 2, 166, 39, 16, WS_TABSTOP},
-              {D::IDC_SCAN, C::PushButton, "Scan...", 2, 188, 39, 16, WS_TABSTOP},
-          },
-      .exStyle = WS_EX_TOOLWINDOW,
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "Gradient", 43, 209);
+  t.controls = {
+      {IDC_STATIC, C::Text, "Distance", 2, 2, 39, 8, SS_CENTER},
+      {D::IDC_DISTANCE, C::Edit, "", 2, 11, 39, 13, kEdit},
+      {IDC_STATIC, C::Text, "Gradient", 2, 27, 39, 8, SS_CENTER},
+      {D::IDC_GRADIENT, C::Edit, "", 2, 36, 39, 13, kEdit},
+      {IDC_STATIC, C::Text, "Threshold", 2, 52, 39, 8, SS_CENTER},
+      {D::IDC_THRESHOLD, C::Edit, "", 2, 61, 39, 13, kEdit},
+      {IDC_STATIC, C::Text, "Low Reduce", 2, 77, 39, 8, SS_CENTER},
+      {D::IDC_LOW_REDUCE, C::Edit, "", 2, 86, 39, 13, kEdit},
+      {IDC_STATIC, C::Text, "High Raise", 2, 102, 39, 8, SS_CENTER},
+      {D::IDC_HIGH_RAISE, C::Edit, "", 2, 111, 39, 13, kEdit},
+      {D::IDC_RECT, C::PushButton, "Rectangle", 2, 128, 39, 16, WS_TABSTOP},
+      {D::IDC_ELLIPSE, C::PushButton, "Ellipse", 2, 147, 39, 16, WS_TABSTOP},
+      {D::IDC_POLYGON, C::PushButton, "Polygon", 2, 166, 39, 16, WS_TABSTOP},
+      {D::IDC_SCAN, C::PushButton, "Scan...", 2, 188, 39, 16, WS_TABSTOP},
   };
+  return t;
 }
 
 const afxui::DialogTemplateRegistration registerTemplate(toolbarTemplate());
@@ -90,7 +81,7 @@ void CDlgSegmentToolbarGradientNeighbor::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSegmentToolbarGradientNeighbor::OnInitDialog() {
   CSegmentCanvasToolbar::OnInitDialog();
   addTips("Toolbar for Segmenting voxels with gradient between neighbors",
-          {{IDC_DISTANCE, "Distance of neighboring voxels in space"},
+      {{IDC_DISTANCE, "Distance of neighboring voxels in space"},
            {IDC_GRADIENT, "Gradient or difference of voxel values among voxels, typically between highest - lowest voxels"},
            {IDC_THRESHOLD, "Minimum value (threshold) for watershed or erase"},
            {IDC_LOW_REDUCE,

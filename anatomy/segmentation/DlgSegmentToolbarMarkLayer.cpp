@@ -15,36 +15,27 @@ using D = CDlgSegmentToolbarMarkLayer;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | ES_CENTER | WS_BORDER | WS_TABSTOP;
 
 afxui::DialogTemplate toolbarTemplate() {
-  return afxui::DialogTemplate{
-      .id = D::IDD,
-      .caption = "3D Surface Mark (Layers)",
-      .cx = 260,
-      .cy = 46,
-      .fontName = "MS Sans Serif",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls =
-          {
-              {D::IDC_LEFT, C::PushButton, "Left", 2, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_RIGHT, C::PushButton, "Right", 34, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_FRONT, C::PushButton, "Front", 66, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_BACK, C::PushButton, "Back", 98, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_TOP, C::PushButton, "Top", 130, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_BOTTOM, C::PushButton, "Bottom", 162, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_ALL, C::PushButton, "All", 194, 2, 30, 14, WS_TABSTOP},
-              {D::IDC_EXPAND, C::PushButton, "Expand", 226, 2, 32, 14, WS_TABSTOP},
-              {D::IDC_FULL_LAYER, C::CheckBox, "Full layer", 2, 20, 44, 10, WS_TABSTOP},
-              {D::IDC_MARK_VISIBLE, C::CheckBox, "Mark visible", 2, 32, 52, 10, WS_TABSTOP},
-              {D::IDC_CONTINUOUS, C::CheckBox, "Mark Continuous", 58, 20, 68, 10, WS_TABSTOP},
-              {IDC_STATIC, C::Text, "Min", 130, 22, 14, 8},
-              {D::IDC_MIN, C::Edit, "", 146, 20, 26, 12, kEdit},
-              {IDC_STATIC, C::Text, "Max", 176, 22, 14, 8},
-              {D::IDC_MAX, C::Edit, "", 192, 20, 26, 12, kEdit},
-              {IDC_STATIC, C::Text, "Layer", 222, 22, 18, 8},
-              {D::IDC_LAYER, C::Edit, "", 240, 20, 18, 12, kEdit},
-          },
-      .exStyle = WS_EX_TOOLWINDOW,
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "3D Surface Mark (Layers)", 260, 46);
+  t.controls = {
+      {D::IDC_LEFT, C::PushButton, "Left", 2, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_RIGHT, C::PushButton, "Right", 34, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_FRONT, C::PushButton, "Front", 66, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_BACK, C::PushButton, "Back", 98, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_TOP, C::PushButton, "Top", 130, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_BOTTOM, C::PushButton, "Bottom", 162, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_ALL, C::PushButton, "All", 194, 2, 30, 14, WS_TABSTOP},
+      {D::IDC_EXPAND, C::PushButton, "Expand", 226, 2, 32, 14, WS_TABSTOP},
+      {D::IDC_FULL_LAYER, C::CheckBox, "Full layer", 2, 20, 44, 10, WS_TABSTOP},
+      {D::IDC_MARK_VISIBLE, C::CheckBox, "Mark visible", 2, 32, 52, 10, WS_TABSTOP},
+      {D::IDC_CONTINUOUS, C::CheckBox, "Mark Continuous", 58, 20, 68, 10, WS_TABSTOP},
+      {IDC_STATIC, C::Text, "Min", 130, 22, 14, 8},
+      {D::IDC_MIN, C::Edit, "", 146, 20, 26, 12, kEdit},
+      {IDC_STATIC, C::Text, "Max", 176, 22, 14, 8},
+      {D::IDC_MAX, C::Edit, "", 192, 20, 26, 12, kEdit},
+      {IDC_STATIC, C::Text, "Layer", 222, 22, 18, 8},
+      {D::IDC_LAYER, C::Edit, "", 240, 20, 18, 12, kEdit},
   };
+  return t;
 }
 
 const afxui::DialogTemplateRegistration registerTemplate(toolbarTemplate());
@@ -81,7 +72,7 @@ void CDlgSegmentToolbarMarkLayer::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSegmentToolbarMarkLayer::OnInitDialog() {
   CSegmentCanvasToolbar::OnInitDialog();
   addTips("Toolbar to segment core-tissue and around tisses by markingpixels for all slices",
-          {{IDC_LEFT, "Mark surface voxels on left in 3D image"},
+      {{IDC_LEFT, "Mark surface voxels on left in 3D image"},
            {IDC_RIGHT, "Mark surface voxels on right in 3D image"},
            {IDC_FRONT, "Mark surface voxels in frontal direction  in 3D image"},
            {IDC_BACK, "Mark surface voxels in back direction in 3D image"},

@@ -25,33 +25,24 @@ const struct {
               {D::IDC_ERASE_MK2, D::kEraseMark2},   {D::IDC_ERASE_MK3, D::kEraseMark3}};
 
 afxui::DialogTemplate toolbarTemplate() {
-  return afxui::DialogTemplate{
-      .id = D::IDD,
-      .caption = "Trace...",
-      .cx = 35,
-      .cy = 232,
-      .fontName = "MS Sans Serif",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls =
-          {
-              {IDC_STATIC, C::Text, "Value", 2, 0, 31, 8, SS_CENTER},
-              {D::IDC_VALUE, C::Edit, "", 2, 10, 31, 15, kEdit},
-              {IDC_STATIC, C::Text, "Width", 2, 26, 31, 8, SS_CENTER},
-              {D::IDC_PEN_WIDTH, C::Edit, "", 2, 35, 31, 15, kEdit},
-              {D::IDC_PEN_VALUE, C::PushButton, "", 2, 51, 31, 18, WS_TABSTOP},
-              {D::IDC_PEN_MK1, C::PushButton, "Mark1", 2, 70, 31, 18, WS_TABSTOP},
-              {D::IDC_PEN_MK2, C::PushButton, "Mark1", 2, 89, 31, 18, WS_TABSTOP},
-              {D::IDC_PEN_MK3, C::PushButton, "Mark2", 2, 108, 31, 18, WS_TABSTOP},
-              {IDC_STATIC, C::Text, "Width", 2, 127, 31, 8, SS_CENTER},
-              {D::IDC_ERASER_WIDTH, C::Edit, "", 2, 135, 31, 15, kEdit},
-              {D::IDC_ERASE_VALUE, C::PushButton, "Erasher", 2, 152, 31, 18, WS_TABSTOP},
-              {D::IDC_ERASE_MK1, C::PushButton, "Mark1", 2, 171, 31, 18, WS_TABSTOP},
-              {D::IDC_ERASE_MK2, C::PushButton, "Mark2", 2, 190, 31, 18, WS_TABSTOP},
-              {D::IDC_ERASE_MK3, C::PushButton, "Mark3", 2, 209, 31, 18, WS_TABSTOP},
-          },
-      .exStyle = WS_EX_TOOLWINDOW,
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "Trace...", 35, 232);
+  t.controls = {
+      {IDC_STATIC, C::Text, "Value", 2, 0, 31, 8, SS_CENTER},
+      {D::IDC_VALUE, C::Edit, "", 2, 10, 31, 15, kEdit},
+      {IDC_STATIC, C::Text, "Width", 2, 26, 31, 8, SS_CENTER},
+      {D::IDC_PEN_WIDTH, C::Edit, "", 2, 35, 31, 15, kEdit},
+      {D::IDC_PEN_VALUE, C::PushButton, "", 2, 51, 31, 18, WS_TABSTOP},
+      {D::IDC_PEN_MK1, C::PushButton, "Mark1", 2, 70, 31, 18, WS_TABSTOP},
+      {D::IDC_PEN_MK2, C::PushButton, "Mark1", 2, 89, 31, 18, WS_TABSTOP},
+      {D::IDC_PEN_MK3, C::PushButton, "Mark2", 2, 108, 31, 18, WS_TABSTOP},
+      {IDC_STATIC, C::Text, "Width", 2, 127, 31, 8, SS_CENTER},
+      {D::IDC_ERASER_WIDTH, C::Edit, "", 2, 135, 31, 15, kEdit},
+      {D::IDC_ERASE_VALUE, C::PushButton, "Erasher", 2, 152, 31, 18, WS_TABSTOP},
+      {D::IDC_ERASE_MK1, C::PushButton, "Mark1", 2, 171, 31, 18, WS_TABSTOP},
+      {D::IDC_ERASE_MK2, C::PushButton, "Mark2", 2, 190, 31, 18, WS_TABSTOP},
+      {D::IDC_ERASE_MK3, C::PushButton, "Mark3", 2, 209, 31, 18, WS_TABSTOP},
   };
+  return t;
 }
 
 const afxui::DialogTemplateRegistration registerTemplate(toolbarTemplate());

@@ -12,23 +12,14 @@ using C = afxui::Control;
 using D = CDlgSegmentToolbarVisibility;
 
 afxui::DialogTemplate toolbarTemplate() {
-  return afxui::DialogTemplate{
-      .id = D::IDD,
-      .caption = "Visibility Segmentation",
-      .cx = 229,
-      .cy = 22,
-      .fontName = "MS Shell Dlg",
-      .fontSize = 8,
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-      .controls =
-          {
-              {D::IDC_CUT_NON_VISIBLE, C::PushButton, "Cut Non-visible", 7, 1, 56, 14, WS_TABSTOP},
-              {D::IDC_CUT_VISIBLE, C::PushButton, "Cut Visible", 67, 1, 48, 14, WS_TABSTOP},
-              {D::IDC_CUT_HIDING, C::PushButton, "Cut Hiding", 119, 1, 56, 14, WS_TABSTOP},
-              {D::IDC_VISIBILITY, C::PushButton, "Visibility", 179, 1, 40, 14, WS_TABSTOP},
-          },
-      .exStyle = WS_EX_TOOLWINDOW,
+  afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "Visibility Segmentation", 229, 22, "MS Shell Dlg");
+  t.controls = {
+      {D::IDC_CUT_NON_VISIBLE, C::PushButton, "Cut Non-visible", 7, 1, 56, 14, WS_TABSTOP},
+      {D::IDC_CUT_VISIBLE, C::PushButton, "Cut Visible", 67, 1, 48, 14, WS_TABSTOP},
+      {D::IDC_CUT_HIDING, C::PushButton, "Cut Hiding", 119, 1, 56, 14, WS_TABSTOP},
+      {D::IDC_VISIBILITY, C::PushButton, "Visibility", 179, 1, 40, 14, WS_TABSTOP},
   };
+  return t;
 }
 
 const afxui::DialogTemplateRegistration registerTemplate(toolbarTemplate());
