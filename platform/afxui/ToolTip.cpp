@@ -44,3 +44,10 @@ void CToolTipCtrl::Activate(BOOL active) {
   m_active = active != FALSE;
   for (const Tool& t : m_tools) apply(t);
 }
+
+void CToolTipCtrl::GetText(CString& text, CWnd* window, UINT_PTR) const {
+  text = CString();
+  if (!window) return;
+  for (const Tool& t : m_tools)
+    if (t.window == window->GetSafeHwnd()) text = t.text;
+}

@@ -21,6 +21,8 @@ class CToolTipCtrl : public CObject {
   void Activate(BOOL active);
   void RelayEvent(LPMSG) {}
   int GetToolCount() const { return static_cast<int>(m_tools.size()); }
+  // The tip registered for the window (empty when it has none).
+  void GetText(CString& text, CWnd* window, UINT_PTR id = 0) const;
   HWND GetSafeHwnd() const { return m_created ? reinterpret_cast<HWND>(const_cast<CToolTipCtrl*>(this)) : nullptr; }
 
  private:

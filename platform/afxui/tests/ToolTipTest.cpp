@@ -53,4 +53,21 @@ TEST(ToolTips, ControlsShowTheirTipsWhileTheControlIsActive) {
   dlg.DestroyWindow();
 }
 
+TEST(ToolTips, TheTextRegisteredForAWindowReadsBack) {
+  CDialog dlg(IDD_TIPS);
+  ASSERT_TRUE(dlg.Create(IDD_TIPS));
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&dlg));
+  ASSERT_TRUE(tips.AddTool(&dlg, u"The whole window"));
+  ASSERT_TRUE(tips.AddTool(dlg.GetDlgItem(IDC_BEGIN), u"Begin"));
+  CString text;
+  tips.GetText(text, &dlg);
+  EXPECT_EQ(text, CString("The whole window"));
+  tips.GetText(text, dlg.GetDlgItem(IDC_BEGIN));
+  EXPECT_EQ(text, CString("Begin"));
+  tips.GetText(text, dlg.GetDlgItem(IDC_SAMPLE));  // none registered
+  EXPECT_TRUE(text.IsEmpty());
+  dlg.DestroyWindow();
+}
+
 }  // namespace
