@@ -10,6 +10,7 @@
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
 #include "anatomy/segmentation/DlgSegmentMainWnd.h"
 #include "anatomy/segmentation/DlgSegmentToolbarCoreAround.h"
+#include "anatomy/segmentation/DlgSegmentToolbarTrace.h"
 #include "anatomy/segmentation/DlgSegmentToolbarWizard.h"
 #include "anatomy/segmentation/StaticCanvas.h"
 #include "afxui/WndClass.h"
@@ -81,6 +82,9 @@ int toolbarCommand(UINT command, CStaticCanvas& canvas, CWnd* window) {
       links->m_pMainWnd = window;
       links->m_pTool = canvas.m_pTool;
     }
+    // The eraser is as wide as the point set's trace width.
+    if (auto* trace = dynamic_cast<CDlgSegmentToolbarTrace*>(toolbar); trace && points)
+      trace->m_eraserWidth = points->m_nTraceWidth;
   };
   if (command == CSegmentToolbarLink::kWireToolbars) {
     for (CDialog* t : {T::m_pDlgSegmentToolbarCoreAround, T::m_pDlgSegmentToolbarAreaCluster,

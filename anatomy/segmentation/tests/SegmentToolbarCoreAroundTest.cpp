@@ -4,6 +4,7 @@
 // canvas rule at zoom 1.5), the windows they store, one undo copy per gesture, the inverted
 // window refused, and the references dropped when the facade goes.
 #include "anatomy/segmentation/DlgSegmentToolbarCoreAround.h"
+#include "anatomy/segmentation/DlgSegmentToolbarTrace.h"
 #include "anatomy/segmentation/DlgSegmentToolbarWizard.h"
 
 #include "anatomy/segmentation/tests/SegmentToolbarCoreFillFixture.h"
@@ -499,4 +500,17 @@ TEST(SegmentToolbarCoreAround, TheWizardStartsFromHalfTheCoreWindow) {
   entry->DestroyWindow();
   delete entry;
   entry = nullptr;
+}
+
+// The Trace toolbar opened from the segmentation window erases as wide as the point set traces.
+TEST(SegmentToolbarCoreAround, TheTraceToolbarTakesThePointSetsTraceWidth) {
+  Segmentation s;
+  ASSERT_EQ(s.facade.show3DPtSegmentStd(&s.list, nullptr, nullptr), 1);
+  CDlgSegmentMainWndqv* window = s.facade.m_pDlgSegmentMainWnd[0];
+  ASSERT_NE(window, nullptr);
+  s.points->m_nTraceWidth = 5;
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, 2876));
+  auto* trace = dynamic_cast<CDlgSegmentToolbarTrace*>(T::m_pDlg3DPtSegmntToolbarTrace);
+  ASSERT_NE(trace, nullptr);
+  EXPECT_EQ(trace->m_eraserWidth, 5);
 }
