@@ -201,6 +201,8 @@ class CAnaData2DShow : public CAnaData1Info {
   INT32 switchPts = 1;
   INT32 showFiducialPt = 1;
   INT32 show2DDataID = 0;
+  // 1 while the MRI viewer's view toolbar shows the plane display, 0 in its montage.
+  INT32 planeDisplay = 0;
   INT32 listIndex = 0;
   COLORREF colorBasic = 0;
   COLORREF colorMark1 = 0x0000FF, colorMark2 = 0xFF0000, colorMark3 = 0x00FF00, colorMark4 = 0x00FFFF;

@@ -264,7 +264,27 @@ BEGIN_MESSAGE_MAP(CDlgDavaredar2DViewerqv, CDialog)
   ON_WM_CLOSE()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kWmMouseWheel, &CDlgDavaredar2DViewerqv::OnMouseWheelMessage)
+  ON_WM_INITMENUPOPUP()
+  ON_UPDATE_COMMAND_UI(ID_AXIAL, &CDlgDavaredar2DViewerqv::OnUpdatePlane)
+  ON_UPDATE_COMMAND_UI(ID_CORONAL, &CDlgDavaredar2DViewerqv::OnUpdatePlane)
+  ON_UPDATE_COMMAND_UI(ID_SAGITTAL, &CDlgDavaredar2DViewerqv::OnUpdatePlane)
+  ON_UPDATE_COMMAND_UI(ID_CONTROL, &CDlgDavaredar2DViewerqv::OnUpdateControl)
 END_MESSAGE_MAP()
+
+void CDlgDavaredar2DViewerqv::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
+  if (!sysMenu) afxui::updateMenuCommands(popup, this, FALSE);
+}
+
+void CDlgDavaredar2DViewerqv::OnUpdatePlane(CCmdUI* ui) {
+  const int plane = view.renderer ? view.renderer->getCurrentViewPlane() : -1;
+  switch (ui->m_nID) {
+    case ID_AXIAL: ui->SetCheck(plane == 12); break;
+    case ID_CORONAL: ui->SetCheck(plane == 10); break;
+    default: ui->SetCheck(view.volume && plane == 11); break;
+  }
+}
+
+void CDlgDavaredar2DViewerqv::OnUpdateControl(CCmdUI* ui) { ui->Enable(TRUE); }
 
 CDlgDavaredar2DViewerqv::CDlgDavaredar2DViewerqv() { view.ownerViewer = this; }
 
@@ -583,8 +603,12 @@ void CDlgDavaredar2DViewerqv::OnContextMenu(CWnd*, CPoint point) {
   if (!popup) return;
   if (!view.volume) popup->RemoveMenu(popup->GetMenuItemCount() - 1, MF_BYPOSITION);
   if (view.inMontage()) popup->RemoveMenu(popup->GetMenuItemCount() - 2, MF_BYPOSITION);
+  // The right button reaches the window only as this message: its point (in the window's
+  // client coordinates) is the view's context point before a command of the menu runs.
+  CPoint client = point;
+  ScreenToClient(&client);
+  view.contextPoint = client;
   popup->TrackPopupMenu(TPM_LEFTBUTTON, point.x, point.y, this);
-  view.contextPoint = point;
   menu.DestroyMenu();
 }
 

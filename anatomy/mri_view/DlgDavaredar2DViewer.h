@@ -6,7 +6,9 @@
 
 #include "afx/Geometry.h"
 #include "afx/Types.h"
+#include "afxui/CmdUI.h"
 #include "afxui/Dialog.h"
+#include "afxui/Menu.h"
 #include "anatomy/mri_view/StateMriAnalysis.h"
 
 class CDlgDavaredar2DViewer00 : public CDialog {
@@ -62,6 +64,12 @@ class CDlgDavaredar2DViewerqv : public CDlgDavaredar2DViewer01 {
   afx_msg void OnClose();
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+  // A menu of the bar opens: its items' update handlers run.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  // "Axial", "Coronal" and "Sagittal" are checked while the renderer shows that plane
+  // ("Sagittal" only with a volume); "Control" is always enabled.
+  afx_msg void OnUpdatePlane(CCmdUI* ui);
+  afx_msg void OnUpdateControl(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
   // Closing: the toolbars that drive this window lose it and hide, the back buffer goes.

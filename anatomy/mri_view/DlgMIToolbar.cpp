@@ -246,10 +246,12 @@ int CDlgMIToolbarViewAnalyze::toggleViewMode() {
   if (!view->volume || !view->renderer) return 0;
   if (view->inMontage()) {
     setButtonIcon(ID_VIEW_MODE_BUTTON, IDI_VIEW_MONTAGE);
+    view->volume->planeDisplay = 0;
     view->renderer->fullScreenActive = 1;
   } else {
     setButtonIcon(ID_VIEW_MODE_BUTTON, IDI_VIEW_PLANE);
     view->renderer->fullScreenActive = 0;
+    view->volume->planeDisplay = 1;
   }
   return 1;
 }

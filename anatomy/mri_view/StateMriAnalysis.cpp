@@ -159,6 +159,10 @@ int CStateMriAnalysis::setAnaData(CAnaDataqv* v) {
   CWaitCursor wait;
   volume = v;
   if (!v) return 0;
+  if (renderer) {
+    tool = renderer->viewerMouseTool;
+    backgroundColour = renderer->viewerBackground;
+  }
   if (firstDisplayPending && renderer) {
     renderer->fullScreenOn = 0;
     if (renderer->anaData != v) renderer->attachAnaData(v);

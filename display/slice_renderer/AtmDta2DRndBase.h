@@ -78,6 +78,10 @@ class CAtmDta2DRnd {
   INT32 autoZoom = 1;
   UINT32 autoCentre = 1;
   UINT32 currentViewPlane = kPlaneCoronal;
+  // What the MRI viewer takes over into its view when a volume is attached: its mouse-tool code
+  // and background colour (the viewer's own starting values).
+  INT32 viewerMouseTool = 16;
+  COLORREF viewerBackground = 0;
   double zoomCoronal = 1.0, zoomSagittal = 1.0, zoomAxial = 1.0;
   INT32 imgLeft[3] = {}, imgTop[3] = {}, imgRight[3] = {}, imgBottom[3] = {};
   INT32 displaySwitches[6] = {0, 0, 1, 1, 0, 0};

@@ -36,6 +36,13 @@ class CCmdUI {
 };
 
 namespace afxui {
+// Runs the update handlers of every item of a pop-up menu against the target (what a frame does
+// on WM_INITMENUPOPUP, and what a dialog with a menu bar does in its OnInitMenuPopup): each item
+// is enabled, checked or renamed by its ON_UPDATE_COMMAND_UI handler; a pop-up is updated
+// through its first command and never disabled for want of a handler; items of commands below
+// 0xF000 without handler are disabled when disableIfNoHandler is set and nobody handles them.
+void updateMenuCommands(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandler);
+
 // The command whose handler runs now (0 outside one): handlers shared by several commands, such
 // as CView::OnFilePrint for Print and Print Direct, tell them apart by it.
 UINT currentCommandId();

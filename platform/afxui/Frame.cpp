@@ -518,32 +518,7 @@ void CFrameWnd::setShownMenu(CMenu* menu) {
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
   if (!popup || sysMenu) return;
-  CCmdUI state;
-  state.m_pMenu = popup;
-  state.m_nIndexMax = static_cast<UINT>(popup->GetMenuItemCount());
-  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
-    state.m_nID = popup->GetMenuItemID(static_cast<int>(state.m_nIndex));
-    if (state.m_nID == 0) continue;  // a separator
-    if (state.m_nID == static_cast<UINT>(-1)) {
-      // A pop-up is updated through its first item, and never disabled for want of a handler.
-      state.m_pSubMenu = popup->GetSubMenu(static_cast<int>(state.m_nIndex));
-      if (!state.m_pSubMenu) continue;
-      state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
-      if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
-      state.DoUpdate(this, FALSE);
-    } else {
-      state.m_pSubMenu = nullptr;
-      state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
-    }
-    // An update handler may have added or removed items (the recent-file list does).
-    const UINT count = static_cast<UINT>(popup->GetMenuItemCount());
-    if (count < state.m_nIndexMax) {
-      state.m_nIndex -= (state.m_nIndexMax - count);
-      while (state.m_nIndex < count && popup->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
-        state.m_nIndex++;
-    }
-    state.m_nIndexMax = count;
-  }
+  afxui::updateMenuCommands(popup, this, m_bAutoMenuEnable);
 }
 
 void CFrameWnd::GetMessageString(UINT id, CString& message) const { message = afxui::promptOf(id); }

@@ -66,25 +66,36 @@ QToolButton* buttonOf(CToolBar& bar, UINT id) {
 
 namespace afxui::input {
 
-std::vector<PopupMenuEntry> openMenu(CFrameWnd& frame, int index) {
+std::vector<PopupMenuEntry> openMenuPath(CWnd& window, const std::vector<int>& path) {
   std::vector<PopupMenuEntry> out;
-  QMenuBar* bar = menuBarOf(frame);
-  if (!bar || index < 0 || index >= bar->actions().size()) return out;
-  QMenu* menu = bar->actions()[index]->menu();
-  if (!menu) return out;
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions()) {
-    PopupMenuEntry e;
-    e.separator = a->isSeparator();
-    e.id = a->menu() ? 0 : a->data().toUInt();
-    e.text = fromQ(a->text());
-    e.enabled = a->isEnabled();
-    e.checked = a->isChecked();
-    out.push_back(e);
+  QMenuBar* bar = menuBarOf(window);
+  if (!bar || path.empty()) return out;
+  std::vector<QMenu*> opened;
+  QList<QAction*> actions = bar->actions();
+  for (const int index : path) {
+    if (index < 0 || index >= actions.size()) break;
+    QMenu* menu = actions[index]->menu();
+    if (!menu) break;
+    emit menu->aboutToShow();  // fills the menu after its update handlers ran
+    opened.push_back(menu);
+    actions = menu->actions();
   }
-  emit menu->aboutToHide();
+  if (opened.size() == path.size()) {
+    for (QAction* a : opened.back()->actions()) {
+      PopupMenuEntry e;
+      e.separator = a->isSeparator();
+      e.id = a->menu() ? 0 : a->data().toUInt();
+      e.text = fromQ(a->text());
+      e.enabled = a->isEnabled();
+      e.checked = a->isChecked();
+      out.push_back(e);
+    }
+  }
+  for (auto it = opened.rbegin(); it != opened.rend(); ++it) emit (*it)->aboutToHide();
   return out;
 }
+
+std::vector<PopupMenuEntry> openMenu(CWnd& window, int index) { return openMenuPath(window, {index}); }
 
 bool chooseMenuCommand(CWnd& window, UINT id) {
   QAction* a = findMenuCommand(window, id);

@@ -18,9 +18,13 @@ class CWnd;
 
 namespace afxui::input {
 
-// Opens pop-up `index` of the frame's menu bar: its update handlers run, in menu order, and
-// the entries show what the menu shows (sub-menus as entries with id 0).
-std::vector<PopupMenuEntry> openMenu(CFrameWnd& frame, int index);
+// Opens pop-up `index` of the menu bar of a frame or of a dialog with a menu: its update
+// handlers run, in menu order, and the entries show what the menu shows (sub-menus as entries
+// with id 0).
+std::vector<PopupMenuEntry> openMenu(CWnd& window, int index);
+// Opens the pop-ups along the path (positions from the bar down, one per level) as the user
+// does, each one's update handlers running as it opens, and gives the last one's entries.
+std::vector<PopupMenuEntry> openMenuPath(CWnd& window, const std::vector<int>& path);
 // Choosing a command of the frame's menu bar: chooseMenuCommand (UserInput.h).
 // The mouse rests on the command's menu item (its prompt goes to the status bar).
 bool hoverMenuCommand(CFrameWnd& frame, UINT id);

@@ -318,7 +318,10 @@ void fillMenu(QMenu* qmenu, CMenu* popup, HWND target);
 void connectPopup(QMenu* qmenu, CMenu* popup, UINT index, HWND target) {
   QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, popup, index, target] {
     if (!implOf(target)) return;
-    if (CFrameWnd* f = frameOfHandle(target)) f->OnInitMenuPopup(popup, index, FALSE);
+    if (CFrameWnd* f = frameOfHandle(target))
+      f->OnInitMenuPopup(popup, index, FALSE);
+    else
+      deliver(target, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(index, 0));
     if (implOf(target)) fillMenu(qmenu, popup, target);
   });
   QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [target] {

@@ -23,6 +23,7 @@
 #include <vector>
 
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
 
 // TrackPopupMenu flags.
 inline constexpr UINT TPM_LEFTBUTTON = 0x0000;
@@ -150,3 +151,18 @@ MessageMapEntry contextMenu(void (C::*fn)(CWnd*, CPoint)) {
 }
 }  // namespace afxui::mm
 #define ON_WM_CONTEXTMENU() ::afxui::mm::contextMenu<ThisClass>(&ThisClass::OnContextMenu),
+
+// ON_WM_INITMENUPOPUP(): afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+// sent to a window other than a frame (a dialog with a menu bar) just before one of its menus
+// opens, so that it can update the items (afxui::updateMenuCommands runs its update handlers).
+// The message's wParam carries the CMenu's address in place of a menu handle.
+namespace afxui::mm {
+template <class T, class C>
+MessageMapEntry initMenuPopup(void (C::*fn)(CMenu*, UINT, BOOL)) {
+  return {WM_INITMENUPOPUP, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(reinterpret_cast<CMenu*>(w), LOWORD(l), HIWORD(l) != 0);
+            return 0;
+          }};
+}
+}  // namespace afxui::mm
+#define ON_WM_INITMENUPOPUP() ::afxui::mm::initMenuPopup<ThisClass>(&ThisClass::OnInitMenuPopup),

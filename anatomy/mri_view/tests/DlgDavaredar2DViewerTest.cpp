@@ -3,6 +3,7 @@
 #include "anatomy/mri_view/DlgDavaredar2DViewer.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/FrameInput.h"
 #include "afxui/MessageMap.h"
 #include "anatomy/mri_view/DlgMIToolbar.h"
 #include "anatomy/mri_view/MriViewResources.h"
@@ -216,8 +217,36 @@ TEST(DlgDavaredar2DViewer, ToolbarToolButtonsSelectTheirTools) {
   EXPECT_EQ(tools.toggleViewMode(), 1);
   EXPECT_EQ(afxui::iconResourceId(tools.buttons[0].GetIcon()), UINT(IDI_VIEW_MONTAGE));
   EXPECT_EQ(s.renderer.fullScreenActive, 1);
+  EXPECT_EQ(s.volume()->planeDisplay, 0);
   s.renderer.fullScreenOn = 0;
   tools.toggleViewMode();
   EXPECT_EQ(afxui::iconResourceId(tools.buttons[0].GetIcon()), UINT(IDI_VIEW_PLANE));
   EXPECT_EQ(s.renderer.fullScreenActive, 0);
+  EXPECT_EQ(s.volume()->planeDisplay, 1);
+}
+
+TEST(DlgDavaredar2DViewer, ThePlaneMenuChecksThePlaneShown) {
+  WindowScene s;
+  // View (third on the bar) > View Plane (its first pop-up): Axial, Coronal, Sagittal.
+  auto checks = [&] {
+    std::vector<bool> out;
+    for (const auto& e : afxui::input::openMenuPath(*s.window, {2, 0})) out.push_back(e.checked);
+    return out;
+  };
+  const std::pair<UINT, std::vector<bool>> cases[] = {{ID_SAGITTAL, {false, false, true}},
+                                                      {ID_AXIAL, {true, false, false}},
+                                                      {ID_CORONAL, {false, true, false}}};
+  for (const auto& [id, expected] : cases) {
+    s.command(id);
+    EXPECT_EQ(checks(), expected) << id;
+  }
+  // Without a volume "Sagittal" is not checked even while the renderer keeps the plane.
+  s.command(ID_SAGITTAL);
+  s.window->view.volume = nullptr;
+  EXPECT_EQ(checks(), (std::vector<bool>{false, false, false}));
+  // "Control" stays enabled.
+  const auto control = afxui::input::openMenuPath(*s.window, {2, 1});
+  ASSERT_FALSE(control.empty());
+  EXPECT_EQ(control[0].id, static_cast<UINT>(ID_CONTROL));
+  EXPECT_TRUE(control[0].enabled);
 }

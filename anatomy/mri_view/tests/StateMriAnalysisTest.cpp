@@ -264,3 +264,15 @@ TEST(StateMriAnalysis, MoveSliceInTheMontageRelocatesOnlyBetweenDifferentSlices)
   EXPECT_NE(word(2, 2, 0), z0);
   (void)z3;
 }
+
+TEST(StateMriAnalysis, AttachingAVolumeTakesTheRenderersToolAndBackground) {
+  ViewScene s;
+  s.renderer.viewerMouseTool = kToolPointer;
+  s.renderer.viewerBackground = RGB(10, 20, 30);
+  s.view.tool = kToolMove;
+  EXPECT_EQ(s.view.setAnaData(nullptr), 0);  // no volume: nothing taken over
+  EXPECT_EQ(s.view.tool, kToolMove);
+  EXPECT_EQ(s.view.setAnaData(s.volume()), 1);
+  EXPECT_EQ(s.view.tool, kToolPointer);
+  EXPECT_EQ(s.view.backgroundColour, RGB(10, 20, 30));
+}

@@ -3,7 +3,9 @@
 // and the cursor the dialog chooses over its controls through WM_SETCURSOR.
 #include "afxui/Cursor.h"
 
+#include "afxui/CmdUI.h"
 #include "afxui/Dialog.h"
+#include "afxui/FrameInput.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
@@ -206,6 +208,65 @@ TEST(DialogCursor, TheDialogChoosesTheCursorOverItsControls) {
   EXPECT_EQ(afxui::input::cursorOver(dlg, IDC_PICTURE), nullptr);
   EXPECT_FALSE(afxui::input::pointAt(dlg, 999));
   EXPECT_EQ(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_PICK_CURSOR)), shown);
+}
+
+// A dialog that runs its update handlers when one of its menus opens, as the MRI viewer does
+// for its plane items.
+class CUpdatingDialog : public CMenuDialog {
+ public:
+  CUpdatingDialog() : CMenuDialog(IDD_MENU_DIALOG) {}
+  int plane = 1;  // 1 first, 2 second
+  bool secondAllowed = true;
+  std::vector<UINT> opened;
+
+ protected:
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
+    opened.push_back(index);
+    if (!sysMenu) afxui::updateMenuCommands(popup, this, FALSE);
+  }
+  void OnUpdateFirst(CCmdUI* ui) { ui->SetCheck(plane == 1); }
+  void OnUpdateSecond(CCmdUI* ui) {
+    ui->SetCheck(plane == 2);
+    ui->Enable(secondAllowed);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CUpdatingDialog, CMenuDialog)
+  ON_WM_INITMENUPOPUP()
+  ON_UPDATE_COMMAND_UI(ID_CHOOSE_FIRST, &CUpdatingDialog::OnUpdateFirst)
+  ON_UPDATE_COMMAND_UI(ID_CHOOSE_SECOND, &CUpdatingDialog::OnUpdateSecond)
+END_MESSAGE_MAP()
+
+TEST(DialogMenu, UpdateHandlersSetTheItemsEachTimeAMenuOpens) {
+  CUpdatingDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_MENU_DIALOG, nullptr));
+  auto checks = [&] {
+    std::vector<bool> out;
+    for (const auto& e : afxui::input::openMenu(dlg, 0))
+      if (!e.separator) out.push_back(e.checked);
+    return out;
+  };
+  EXPECT_EQ(checks(), (std::vector<bool>{true, false}));
+  dlg.plane = 2;  // the state changed while the menu was closed
+  EXPECT_EQ(checks(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(dlg.opened, (std::vector<UINT>{0, 0}));
+  // A handler greys an item when the menu opens; choosing it then fails.
+  dlg.secondAllowed = false;
+  const auto entries = afxui::input::openMenu(dlg, 0);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[0].enabled);
+  EXPECT_FALSE(entries[2].enabled);
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(dlg, ID_CHOOSE_SECOND));
+  EXPECT_TRUE(dlg.commands.empty());
+  // A dialog without the message keeps the states it set itself.
+  CMenuDialog plain(IDD_MENU_DIALOG);
+  ASSERT_TRUE(plain.Create(IDD_MENU_DIALOG, nullptr));
+  plain.GetMenu()->CheckMenuItem(ID_CHOOSE_SECOND, MF_CHECKED);
+  std::vector<bool> plainChecks;
+  for (const auto& e : afxui::input::openMenu(plain, 0))
+    if (!e.separator) plainChecks.push_back(e.checked);
+  EXPECT_EQ(plainChecks, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
