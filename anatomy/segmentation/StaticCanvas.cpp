@@ -269,6 +269,8 @@ int CStaticCanvas::prepareSelectPolygon() {
 int CStaticCanvas::refreshCanvas() {
   if (!m_pFacade || !m_pRender || !m_pPtSet || !m_pPtSet->m_pAnaData) return 0;
   m_pRender->_clean3PlaneColor();
+  // Every segmentation 2D viewer of the volume shows the change, not only this one.
+  if (auto* viewers = dynamic_cast<C3DSurfaceMaker2AViewer*>(m_pFacade)) viewers->viewerSgmnt2DInvalidate(0, nullptr, true);
   if (CSegmentToolbarLink::invalidateViewers) CSegmentToolbarLink::invalidateViewers(false);
   else if (m_pRefresh) m_pRefresh(false);
   m_pRender->setCurrentViewPlane(m_plane);

@@ -7,6 +7,7 @@
 #include "anatomy/segmentation/tests/StaticCanvasFixture.h"
 
 #include "afxui/DC.h"
+#include "afxui/Dialog.h"
 #include "afxui/Gdi.h"
 #include "testsupport/TestSupport.h"
 
@@ -310,6 +311,24 @@ TEST(StaticCanvas, TheBufferFollowsTheClientSizeAndNothingIsDrawnWithoutData) {
   EXPECT_EQ(c.refreshCanvas(), 0);
 }
 
+// Another segmentation viewer of the volume: it counts its paints.
+class CCountingViewer : public CDialog {
+ public:
+  CCountingViewer() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "Viewer", .cx = 80, .cy = 40, .controls = {}}) {}
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingViewer, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 TEST(StaticCanvas, TheVolumeItemIsBoundToThePointSetAndRefreshTellsTheViewers) {
   Segmentation s(2);
   Host host(s, 120, 90, 11);
@@ -326,6 +345,18 @@ TEST(StaticCanvas, TheVolumeItemIsBoundToThePointSetAndRefreshTellsTheViewers) {
   EXPECT_EQ(c.refreshCanvas(), 1);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(s.renderer().getCurrentViewPlane(), 11);
+
+  // The other planes' windows of the same volume repaint too (without the test hook as well).
+  CSegmentToolbarLink::invalidateViewers = nullptr;
+  CCountingViewer other;
+  ASSERT_TRUE(other.Create(0u));
+  other.ShowWindow(SW_SHOW);
+  s.volume(1).viewerSgmnt2DAdd(&other);
+  testsupport::pumpUntil([] { return false; }, 50);
+  const int before = other.paints;
+  EXPECT_EQ(c.refreshCanvas(), 1);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return other.paints > before; }));
+  s.volume(1).viewerSgmnt2DRemove(&other, false);
 }
 
 TEST(StaticCanvas, OverlaysStayOnTheImageAndTheHoleMarkerSpansSixPixels) {
