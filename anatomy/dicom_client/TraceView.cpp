@@ -4,6 +4,7 @@
 #include "afxui/Gdi.h"
 #include "afxui/SystemColors.h"
 #include "afxui/WndClass.h"
+#include "afxui/detail/GdiImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
 namespace {
@@ -107,6 +108,8 @@ int CTraceView::OnCreate(LPCREATESTRUCT createStruct) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
                       kListNoIntegralHeight;
   if (!m_list.Create(style, CRect(0, 0, 0, 0), this, kTraceListId)) return -1;
+  // The stock variable-pitch font, set without redrawing.
+  if (CFont* font = afxui::detail::stockFont(ANSI_VAR_FONT)) m_list.SetFont(font, FALSE);
   m_list.ShowWindow(SW_SHOW);
   return 0;
 }
