@@ -202,7 +202,7 @@ int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int rad
   if (value != 0) centre = segword::marked(centre, segword::kMk1);
   int most = value, least = value;
   const seggrid::Box box = seggrid::Box::clampedEnds(g, INT64{x} - radius, INT64{x} + radius, INT64{y} - radius,
-                                        INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
+                                                     INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
   if (radius >= 0)
     eachInBox(g, box, [&](WORD& w) {
       const int v = grey(w);

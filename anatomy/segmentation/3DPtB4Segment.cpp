@@ -20,8 +20,6 @@ void forBox(const seggrid::Grid& g, const seggrid::Box& b, F f) {
     }
 }
 
-WORD greyWord(int value) { return static_cast<WORD>(std::clamp(value, 0, segword::kWindowTop)); }
-
 void invalidate(CWnd* view) {
   if (view != nullptr) view->Invalidate(FALSE);
 }
@@ -46,7 +44,7 @@ int C3DPtB4Segment::cubeFill(int value, int x0, int x1, int y0, int y1, int z0, 
     AfxMessageBox("Mark empty cube");
     return 0;
   }
-  const WORD word = greyWord(value);
+  const WORD word = segword::greyWord(value);
   forBox(g, seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1), [&](WORD& w, INT64, INT64, INT64) { w = word; });
   return 1;
 }
@@ -66,8 +64,8 @@ int C3DPtB4Segment::cutEdgeShowX(int x, int y, int z, int farSide) {
   const int nx = static_cast<int>(g.nx), ny = static_cast<int>(g.ny), nz = static_cast<int>(g.nz);
   if (farSide != 0) {
     markBox(x, nx - 1, y, ny - 1, z, nz - 1, segword::kMk2, true);
-    const seggrid::Box inner =
-        seggrid::Box::clampedEnds(g, std::min(x + 1, nx - 1), nx - 1, std::min(y + 1, ny - 1), ny - 1, std::min(z + 1, nz - 1), nz - 1);
+    const seggrid::Box inner = seggrid::Box::clampedEnds(g, std::min(x + 1, nx - 1), nx - 1, std::min(y + 1, ny - 1),
+                                                         ny - 1, std::min(z + 1, nz - 1), nz - 1);
     forBox(g, inner, [](WORD& w, INT64, INT64, INT64) { w = segword::remarked(w, segword::kMk1); });
   } else {
     markBox(0, std::min(nx - x, nx - 1), 0, std::min(ny - y, ny - 1), 0, std::min(nz - z, nz - 1), segword::kMk2,

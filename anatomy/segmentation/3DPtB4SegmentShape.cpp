@@ -15,8 +15,6 @@ namespace {
 
 int clampIndex(int v, INT64 n) { return static_cast<int>(std::max<INT64>(0, std::min<INT64>(v, n - 1))); }
 
-WORD greyWord(int value) { return static_cast<WORD>(std::clamp(value, 0, segword::kWindowTop)); }
-
 // Marking of one word by a shape: unmarked, grey in [lower, upper] and never grey 0.
 void markInRange(WORD& w, WORD mark, int lower, int upper) {
   const int grey = segword::grey(w);
@@ -78,7 +76,7 @@ int C3DPtB4Segment::ellipse2DCut(int& u0, int& v0, int& u1, int& v1, int positio
 int C3DPtB4Segment::ellipse2DFill(int value, int& u0, int& v0, int& u1, int& v1, int position, int plane) {
   Slice s;
   if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
-  const WORD word = greyWord(value);
+  const WORD word = segword::greyWord(value);
   return forEllipse(s, u0, v0, u1, v1, [&](INT64, INT64, WORD& w) { w = word; }) ? 1 : 0;
 }
 
@@ -171,7 +169,7 @@ int C3DPtB4Segment::polygonCut(int position, int plane) {
 }
 
 int C3DPtB4Segment::polygonFill(int value, int position, int plane) {
-  const WORD word = greyWord(value);
+  const WORD word = segword::greyWord(value);
   return forPolygon(position, plane, [word](bool inside, WORD& w) {
     if (inside) w = word;
   });

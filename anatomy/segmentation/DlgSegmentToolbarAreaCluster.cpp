@@ -192,8 +192,8 @@ void CDlgSegmentToolbarAreaCluster::OnMouseMove(UINT flags, CPoint point) {
 }
 
 int CDlgSegmentToolbarAreaCluster::addToolTips() {
-  return segtoolbar::addTips(*this, m_toolTip, "Standard Segmentation Toolbar marks pixels for all slices", kToolButtons,
-                             std::size(kToolButtons),
+  return segtoolbar::addTips(*this, m_toolTip, "Standard Segmentation Toolbar marks pixels for all slices",
+                             kToolButtons, std::size(kToolButtons),
                              {{IDC_DILATE1, "Dilate or expand mark 1"},
                               {IDC_DILATE2, "Dilate or expand mark 2"},
                               {IDC_DILATE3, "Dilate or expand mark 3"}});

@@ -325,7 +325,8 @@ int CDlgSegmentToolbarFill::pickFill(CStaticCanvas* canvas) {
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   CAnaDataqv* v = m_pPtSet->m_pAnaData;
   int column = 0, row = 0;
-  if (c != nullptr && v != nullptr && segtoolbar::knownPlane(c->m_plane) && c->canvasPt2PlanePt(c->m_ptStart, column, row)) {
+  if (c != nullptr && v != nullptr && segtoolbar::knownPlane(c->m_plane) &&
+      c->canvasPt2PlanePt(c->m_ptStart, column, row)) {
     const int plane = c->m_plane, slice = clampedSlice(*v, plane, c->m_slice);
     int x = column, y = row, z = slice;
     if (plane == 11) x = slice, y = row, z = column;
