@@ -22,6 +22,8 @@ inline constexpr WORD kMk3 = 0x3000;
 inline constexpr WORD kMk4 = 0x4000;
 // The highest grey a window derived from a seed may reach.
 inline constexpr int kWindowTop = 4094;
+// An unmarked word of grey value, kept in 0 .. kWindowTop.
+inline WORD greyWord(int value) { return static_cast<WORD>(value < 0 ? 0 : value > kWindowTop ? kWindowTop : value); }
 
 inline WORD grey(WORD w) { return static_cast<WORD>(w & kGrey); }
 inline WORD mark(WORD w) { return static_cast<WORD>(w & kMark); }

@@ -133,24 +133,15 @@ int C3DPtB1Process::getEllipseVoxelRange(int uFrom, int vFrom, int uTo, int vTo,
   if (s.nu == 0 || s.nv == 0) return 0;
   const INT64 u0 = clampTo(uFrom, s.nu), v0 = clampTo(vFrom, s.nv);
   const INT64 u1 = clampTo(uTo == -1 ? s.nu - 1 : uTo, s.nu), v1 = clampTo(vTo == -1 ? s.nv - 1 : vTo, s.nv);
-  const INT64 cu = static_cast<INT64>((u0 + u1) * 0.5), cv = static_cast<INT64>((v0 + v1) * 0.5);
-  const INT64 ru = static_cast<INT64>((u1 - u0) * 0.5), rv = static_cast<INT64>((v1 - v0) * 0.5);
-  if (ru <= 0 || rv <= 0) return 0;
-  const INT64 r = std::max(ru, rv);
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   bool first = true;
-  for (INT64 du = -r; du <= r; ++du)
-    for (INT64 dv = -r; dv <= r; ++dv) {
-      const double a = static_cast<double>(dv) / static_cast<double>(rv);
-      const double b = static_cast<double>(du) / static_cast<double>(ru);
-      if (a * a + b * b >= 1.0) continue;
-      const INT64 u = cu + du, v = cv + dv;
-      if (u < 0 || u >= s.nu || v < 0 || v >= s.nv) continue;
-      WORD& w = words[u * s.du + v * s.dv];
-      widen(w, first, minGrey, maxGrey);
-      markWord(w, mark, code);
-    }
-  return 1;
+  return forEllipsePoints(s, u0, v0, u1, v1, [&](INT64 u, INT64 v) {
+           WORD& w = words[u * s.du + v * s.dv];
+           widen(w, first, minGrey, maxGrey);
+           markWord(w, mark, code);
+         })
+             ? 1
+             : 0;
 }
 
 int C3DPtB1Process::getPolygonVoxelRange(int& minGrey, int& maxGrey, int position, int plane, bool mark,
@@ -174,13 +165,6 @@ int C3DPtB1Process::getPolygonVoxelRange(int& minGrey, int& maxGrey, int positio
     widen(w, first, minGrey, maxGrey);
     markWord(w, mark, code);
   };
-  if (plane == 11) {
-    // Sagittal: Y (v) outer, Z (u) inner.
-    for (INT64 v = 0; v < s.nv; ++v)
-      for (INT64 u = 0; u < s.nu; ++u) visit(u, v);
-  } else {
-    for (INT64 u = 0; u < s.nu; ++u)
-      for (INT64 v = 0; v < s.nv; ++v) visit(u, v);
-  }
+  forSlicePoints(s, plane, visit);
   return 1;
 }

@@ -35,6 +35,39 @@ class C3DPtB1Process : public C3DPtB {
     INT64 base = 0, du = 0, dv = 0;
   };
   bool sliceOf(int plane, int position, Slice& s) const;
+  // Calls visit(u, v) for every point of the slice: v outer on the sagittal plane (11), u outer
+  // on the others.
+  template <class F>
+  static void forSlicePoints(const Slice& s, int plane, F visit) {
+    if (plane == 11) {
+      for (INT64 v = 0; v < s.nv; ++v)
+        for (INT64 u = 0; u < s.nu; ++u) visit(u, v);
+    } else {
+      for (INT64 u = 0; u < s.nu; ++u)
+        for (INT64 v = 0; v < s.nv; ++v) visit(u, v);
+    }
+  }
+  // Calls visit(u, v) for every slice point inside the axis-aligned ellipse inscribed in the box
+  // of the (clamped, inclusive) corners; false, visiting nothing, when a radius is 0.
+  template <class F>
+  static bool forEllipsePoints(const Slice& s, INT64 u0, INT64 v0, INT64 u1, INT64 v1, F visit) {
+    const INT64 cu = static_cast<INT64>(static_cast<double>(u0 + u1) * 0.5);
+    const INT64 cv = static_cast<INT64>(static_cast<double>(v0 + v1) * 0.5);
+    const INT64 ru = static_cast<INT64>(static_cast<double>(u1 - u0) * 0.5);
+    const INT64 rv = static_cast<INT64>(static_cast<double>(v1 - v0) * 0.5);
+    if (ru <= 0 || rv <= 0) return false;
+    const INT64 r = ru > rv ? ru : rv;
+    for (INT64 du = -r; du <= r; ++du)
+      for (INT64 dv = -r; dv <= r; ++dv) {
+        const double a = static_cast<double>(dv) / static_cast<double>(rv);
+        const double b = static_cast<double>(du) / static_cast<double>(ru);
+        if (a * a + b * b >= 1.0) continue;
+        const INT64 u = cu + du, v = cv + dv;
+        if (u < 0 || u >= s.nu || v < 0 || v >= s.nv) continue;
+        visit(u, v);
+      }
+    return true;
+  }
   int resolvePlane(int plane);
   // The common start of the rectangle and the ellipse: the box test as passed, the outputs
   // set to 0, the slice; false (after "Wrong plan " for an unknown plane) when refused.

@@ -50,13 +50,6 @@ INT64 grow(const seggrid::Grid& g, const seggrid::Box& box, WORD code, int low, 
   return marked;
 }
 
-// The box of inclusive ends, each clamped into its axis without reordering: an end below its
-// start leaves the box empty.
-seggrid::Box inclusiveBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  auto c = [](INT64 v, INT64 n) { return std::clamp<INT64>(v, 0, n - 1); };
-  return seggrid::Box{c(x0, g.nx), c(x1, g.nx), c(y0, g.ny), c(y1, g.ny), c(z0, g.nz), c(z1, g.nz)};
-}
-
 // The box of from .. to-1 on every axis, clipped to the volume.
 seggrid::Box exclusiveBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
   return seggrid::Box{std::max<INT64>(x0, 0), std::min(x1, g.nx) - 1, std::max<INT64>(y0, 0),
@@ -208,8 +201,8 @@ int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int rad
   const int value = grey(centre);
   if (value != 0) centre = segword::marked(centre, segword::kMk1);
   int most = value, least = value;
-  const seggrid::Box box = inclusiveBox(g, INT64{x} - radius, INT64{x} + radius, INT64{y} - radius,
-                                        INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
+  const seggrid::Box box = seggrid::Box::clampedEnds(g, INT64{x} - radius, INT64{x} + radius, INT64{y} - radius,
+                                                     INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
   if (radius >= 0)
     eachInBox(g, box, [&](WORD& w) {
       const int v = grey(w);
@@ -229,7 +222,7 @@ int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int rad
 int C3DPtB4Mark3D::mk1Cube(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int set) {
   const seggrid::Grid g = cubeGrid(m_pAnaData);
   if (!g.valid()) return 0;
-  eachInBox(g, inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo), [&](WORD& w) {
+  eachInBox(g, seggrid::Box::clampedEnds(g, xFrom, xTo, yFrom, yTo, zFrom, zTo), [&](WORD& w) {
     if (set)
       w = w != 0 ? segword::marked(w, segword::kMk1) : w;
     else if (segword::mark(w) == segword::kMk1)
@@ -241,7 +234,7 @@ int C3DPtB4Mark3D::mk1Cube(int xFrom, int xTo, int yFrom, int yTo, int zFrom, in
 int C3DPtB4Mark3D::deleteCubePtMk1(int xFrom, int xTo, int yFrom, int yTo, int zFrom, int zTo, int insideMk1) {
   const seggrid::Grid g = cubeGrid(m_pAnaData);
   if (!g.valid()) return 0;
-  eachInBox(g, inclusiveBox(g, xFrom, xTo, yFrom, yTo, zFrom, zTo), [&](WORD& w) {
+  eachInBox(g, seggrid::Box::clampedEnds(g, xFrom, xTo, yFrom, yTo, zFrom, zTo), [&](WORD& w) {
     if ((segword::mark(w) == segword::kMk1) == (insideMk1 != 0)) w = 0;
   });
   return 1;

@@ -38,11 +38,6 @@ constexpr INT32 kShowMks123 = 102;
 
 }  // namespace
 
-seggrid::Box C3DPtB4MarkM2::clampedCube(const Grid& g, int x0, int x1, int y0, int y1, int z0, int z1) {
-  return seggrid::Box{clampTo(x0, g.nx), clampTo(x1, g.nx), clampTo(y0, g.ny),
-                      clampTo(y1, g.ny), clampTo(z0, g.nz), clampTo(z1, g.nz)};
-}
-
 int C3DPtB4MarkM2::cleanAllMarkMk1Mk2() {
   const Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
@@ -214,7 +209,7 @@ int C3DPtB4MarkM2::findMksCube(int x0, int x1, int y0, int y1, int z0, int z1, i
                                unsigned short mark, bool useGivenRange) {
   const Grid g = gridOrSay(m_pAnaData, "Clean empty cube");
   if (!g.valid()) return 0;
-  const seggrid::Box b = clampedCube(g, x0, x1, y0, y1, z0, z1);
+  const seggrid::Box b = seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1);
   const WORD code = static_cast<WORD>(mark & kMark);
   if (!useGivenRange) lower = upper = grey(g.at(b.x0, b.y0, b.z0));
   for (INT64 x = b.x0; x <= b.x1; ++x)
@@ -238,7 +233,7 @@ int C3DPtB4MarkM2::markCubeMkMk_P4(unsigned short mark, int x0, int x1, int y0, 
                                    bool inDisplayWindow) {
   const Grid g = gridOrSay(m_pAnaData, "Mark empty cube");
   if (!g.valid()) return 0;
-  const seggrid::Box b = clampedCube(g, x0, x1, y0, y1, z0, z1);
+  const seggrid::Box b = seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1);
   const WORD code = static_cast<WORD>(mark & kMark);
   const INT64 lo = m_pAnaData->showMin2D, hi = m_pAnaData->showMax2D;
   for (INT64 x = b.x0; x <= b.x1; ++x)

@@ -114,8 +114,6 @@ class C3DPtB4MarkM2 : public C3DPtB4Mark3D {
 
  private:
   int cleanAllMarkMk1Mk2();
-  // The box with every end clamped into its axis, in the order given (x1 < x0 is empty).
-  static seggrid::Box clampedCube(const seggrid::Grid& g, int x0, int x1, int y0, int y1, int z0, int z1);
   // The border rules' common part: centres from a copy of the words, candidates within the
   // ball (truncated distance at most d) or on the axis lines.
   int markBorder(unsigned short a, unsigned short b, int lower, int upper, int d, bool ball, bool rangeOnCentre);

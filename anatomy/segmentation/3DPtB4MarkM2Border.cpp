@@ -227,7 +227,7 @@ int C3DPtB4MarkM2::markMksA_NeighborB(int x0, int x1, int y0, int y1, int z0, in
     return 0;
   }
   if (!useGivenRange) {
-    const seggrid::Box c = clampedCube(g, x0, x1, y0, y1, z0, z1);
+    const seggrid::Box c = seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1);
     CProgressqv progress;
     progress.showProgress("Finding voxels  ...");
     progress.setRange(0, static_cast<int>(std::min<INT64>(g.nx, 0x7FFFFFFF)));
@@ -287,7 +287,7 @@ int C3DPtB4MarkM2::setCube2WM1(int x0, int x1, int y0, int y1, int z0, int z1, i
     AfxMessageBox("Clean empty cube");
     return 0;
   }
-  const seggrid::Box c = clampedCube(g, x0, x1, y0, y1, z0, z1);
+  const seggrid::Box c = seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1);
   lower = upper = grey(g.at(c.x0, c.y0, c.z0));
   for (INT64 x = c.x0; x <= c.x1; ++x)
     for (INT64 y = c.y0; y <= c.y1; ++y)
@@ -307,7 +307,7 @@ int C3DPtB4MarkM2::setCube2WM1seed(int x0, int x1, int y0, int y1, int z0, int z
     AfxMessageBox("Clean empty cube");
     return 0;
   }
-  const seggrid::Box c = clampedCube(g, x0, x1, y0, y1, z0, z1);
+  const seggrid::Box c = seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1);
   for (INT64 x = c.x0; x <= c.x1; ++x)
     for (INT64 y = c.y0; y <= c.y1; ++y)
       for (INT64 z = c.z0; z <= c.z1; ++z) {

@@ -11,15 +11,6 @@
 
 namespace {
 
-INT64 clampTo(INT64 v, INT64 n) { return std::max<INT64>(0, std::min<INT64>(v, n - 1)); }
-
-// The box with each bound clamped into its axis; bounds keep their order, so a box given
-// backwards stays empty.
-seggrid::Box clampedBox(const seggrid::Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  return seggrid::Box{clampTo(x0, g.nx), clampTo(x1, g.nx), clampTo(y0, g.ny),
-                      clampTo(y1, g.ny), clampTo(z0, g.nz), clampTo(z1, g.nz)};
-}
-
 template <class F>
 void forBox(const seggrid::Grid& g, const seggrid::Box& b, F f) {
   for (INT64 x = b.x0; x <= b.x1; ++x)
@@ -29,26 +20,17 @@ void forBox(const seggrid::Grid& g, const seggrid::Box& b, F f) {
     }
 }
 
-WORD greyWord(int value) { return static_cast<WORD>(std::clamp(value, 0, segword::kWindowTop)); }
-
 void invalidate(CWnd* view) {
   if (view != nullptr) view->Invalidate(FALSE);
 }
 
 }  // namespace
 
-bool C3DPtB4Segment::clearAllMarks() {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return false;
-  for (INT64 i = 0, n = g.size(); i < n; ++i) g.words[i] = segword::grey(g.words[i]);
-  return true;
-}
-
 void C3DPtB4Segment::markBox(int x0, int x1, int y0, int y1, int z0, int z1, unsigned short code, bool on) {
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return;
   const WORD m = segword::mark(code);
-  forBox(g, clampedBox(g, x0, x1, y0, y1, z0, z1), [&](WORD& w, INT64, INT64, INT64) {
+  forBox(g, seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1), [&](WORD& w, INT64, INT64, INT64) {
     if (on)
       w = segword::marked(w, m);
     else if (segword::mark(w) == m)
@@ -62,8 +44,8 @@ int C3DPtB4Segment::cubeFill(int value, int x0, int x1, int y0, int y1, int z0, 
     AfxMessageBox("Mark empty cube");
     return 0;
   }
-  const WORD word = greyWord(value);
-  forBox(g, clampedBox(g, x0, x1, y0, y1, z0, z1), [&](WORD& w, INT64, INT64, INT64) { w = word; });
+  const WORD word = segword::greyWord(value);
+  forBox(g, seggrid::Box::clampedEnds(g, x0, x1, y0, y1, z0, z1), [&](WORD& w, INT64, INT64, INT64) { w = word; });
   return 1;
 }
 
@@ -78,17 +60,17 @@ int C3DPtB4Segment::cutEdgeShowX(int x, int y, int z, int farSide) {
   if (!g.valid()) return 0;
   m_pAnaData->correctPt(&x, &y, &z);
   m_pAnaData->selectorViewMode = 2;
-  clearAllMarks();
+  cleanAllMks_3D();
   const int nx = static_cast<int>(g.nx), ny = static_cast<int>(g.ny), nz = static_cast<int>(g.nz);
   if (farSide != 0) {
     markBox(x, nx - 1, y, ny - 1, z, nz - 1, segword::kMk2, true);
-    const seggrid::Box inner =
-        clampedBox(g, std::min(x + 1, nx - 1), nx - 1, std::min(y + 1, ny - 1), ny - 1, std::min(z + 1, nz - 1), nz - 1);
+    const seggrid::Box inner = seggrid::Box::clampedEnds(g, std::min(x + 1, nx - 1), nx - 1, std::min(y + 1, ny - 1),
+                                                         ny - 1, std::min(z + 1, nz - 1), nz - 1);
     forBox(g, inner, [](WORD& w, INT64, INT64, INT64) { w = segword::remarked(w, segword::kMk1); });
   } else {
     markBox(0, std::min(nx - x, nx - 1), 0, std::min(ny - y, ny - 1), 0, std::min(nz - z, nz - 1), segword::kMk2,
             true);
-    const seggrid::Box inner = clampedBox(g, 0, nx - x - 1, 0, ny - y - 1, 0, nz - z - 1);
+    const seggrid::Box inner = seggrid::Box::clampedEnds(g, 0, nx - x - 1, 0, ny - y - 1, 0, nz - z - 1);
     forBox(g, inner, [](WORD& w, INT64, INT64, INT64) {
       if (segword::mark(w) == segword::kMk2) w = segword::remarked(w, segword::kMk1);
     });
@@ -122,7 +104,7 @@ int C3DPtB4Segment::markPtCutEdges(int x, int y, int z, int lowX, int lowY, int 
   m_pAnaData->correctPt(&x, &y, &z);
   int dmin = 0, dmax = 0;
   m_pAnaData->getVisibleRange(&dmin, &dmax);
-  clearAllMarks();
+  cleanAllMks_3D();
   const seggrid::Box box{lowX ? 0 : x, lowX ? x : g.nx - 1, lowY ? 0 : y, lowY ? y : g.ny - 1,
                          lowZ ? 0 : z, lowZ ? z : g.nz - 1};
   forBox(g, box, [&](WORD& w, INT64 u, INT64 v, INT64 t) {
@@ -216,21 +198,13 @@ std::vector<INT64> C3DPtB4Segment::newlyMarked(const std::vector<WORD>& before, 
   return seeds;
 }
 
-namespace {
-std::vector<WORD> snapshot(CAnaDataqv* volume) {
-  const seggrid::Grid g = seggrid::gridOf(volume);
-  if (!g.valid()) return {};
-  return std::vector<WORD>(g.words, g.words + g.size());
-}
-}  // namespace
-
 int C3DPtB4Segment::markFillLinkLowVoxElps(int& u0, int& v0, int& u1, int& v1, int& outUpper, unsigned short mark,
                                            int position, int plane, int fill, bool doFill) {
   if (!seggrid::gridOf(m_pAnaData).valid()) {
     AfxMessageBox("Clean empty cube");
     return 0;
   }
-  const std::vector<WORD> before = snapshot(m_pAnaData);
+  const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
   int lower = 0, upper = 0;
   if (!getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, true, mark)) return 0;
   if (spread3D(newlyMarked(before, mark), mark, 1, upper) == 0) return 0;
@@ -244,7 +218,7 @@ int C3DPtB4Segment::markFillLinkLowVoxPlgn(int& outUpper, unsigned short mark, i
     AfxMessageBox("Clean empty polygon");
     return 0;
   }
-  const std::vector<WORD> before = snapshot(m_pAnaData);
+  const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
   int lower = 0, upper = 0;
   if (!getPolygonVoxelRange(lower, upper, position, plane, true, mark)) return 0;
   outUpper = upper;
@@ -255,7 +229,7 @@ int C3DPtB4Segment::markFillLinkLowVoxPlgn(int& outUpper, unsigned short mark, i
 
 int C3DPtB4Segment::markFillLinkLowVoxelRect(int x0, int x1, int y0, int y1, int z0, int z1, int& outUpper,
                                              unsigned short mark, bool noGrowth, int& fill, bool doFill) {
-  const std::vector<WORD> before = snapshot(m_pAnaData);
+  const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
   int lower = 0, upper = 0;
   if (!getCubeVoxelRange(x0, x1, y0, y1, z0, z1, lower, upper, true, mark)) return 0;
   outUpper = upper;
@@ -292,7 +266,7 @@ int C3DPtB4Segment::findMksElps3D(int u0, int v0, int u1, int v1, int& lower, in
     int a = u0, b = v0, c = u1, d = v1;
     ellipse2DMks(a, b, c, d, code, lower, upper, position, plane);
   } else {
-    const std::vector<WORD> before = snapshot(m_pAnaData);
+    const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
     if (!getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, true, code)) return 0;
     newlyMarked(before, code);  // grey 0 voxels the scan marked are unmarked again
   }
@@ -306,7 +280,7 @@ int C3DPtB4Segment::findMksPlgn3D(int& lower, int& upper, int position, int plan
   if (useGivenRange) {
     if (!polygonMks(lower, upper, code, position, plane)) return 0;
   } else {
-    const std::vector<WORD> before = snapshot(m_pAnaData);
+    const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
     if (!getPolygonVoxelRange(lower, upper, position, plane, true, code)) return 0;
     newlyMarked(before, code);
   }

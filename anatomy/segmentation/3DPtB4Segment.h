@@ -90,8 +90,6 @@ class C3DPtB4Segment : public C3DPtB4MarkM2 {
   int wash(unsigned short threshold, int amount);
 
  protected:
-  // Removes every mark of the volume; false without voxels.
-  bool clearAllMarks();
   // Gives code to the unmarked voxels of the clamped box; on = false removes code from the
   // voxels of the box that carry it.
   void markBox(int x0, int x1, int y0, int y1, int z0, int z1, unsigned short code, bool on);

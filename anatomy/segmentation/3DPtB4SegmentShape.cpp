@@ -15,18 +15,10 @@ namespace {
 
 int clampIndex(int v, INT64 n) { return static_cast<int>(std::max<INT64>(0, std::min<INT64>(v, n - 1))); }
 
-WORD greyWord(int value) { return static_cast<WORD>(std::clamp(value, 0, segword::kWindowTop)); }
-
 // Marking of one word by a shape: unmarked, grey in [lower, upper] and never grey 0.
 void markInRange(WORD& w, WORD mark, int lower, int upper) {
   const int grey = segword::grey(w);
   if (grey != 0 && grey >= lower && grey <= upper) w = segword::marked(w, mark);
-}
-
-std::vector<WORD> snapshotOf(CAnaDataqv* volume) {
-  const seggrid::Grid g = seggrid::gridOf(volume);
-  if (!g.valid()) return {};
-  return std::vector<WORD>(g.words, g.words + g.size());
 }
 
 }  // namespace
@@ -55,20 +47,8 @@ bool C3DPtB4Segment::openShape(int& u0, int& v0, int& u1, int& v1, int position,
 
 template <class F>
 bool C3DPtB4Segment::forEllipse(const Slice& s, int u0, int v0, int u1, int v1, F inside) {
-  const INT64 cu = static_cast<INT64>((u0 + u1) * 0.5), cv = static_cast<INT64>((v0 + v1) * 0.5);
-  const INT64 ru = static_cast<INT64>((u1 - u0) * 0.5), rv = static_cast<INT64>((v1 - v0) * 0.5);
-  if (ru <= 0 || rv <= 0) return false;
-  const INT64 r = std::max(ru, rv);
-  for (INT64 du = -r; du <= r; ++du)
-    for (INT64 dv = -r; dv <= r; ++dv) {
-      const double a = static_cast<double>(dv) / static_cast<double>(rv);
-      const double b = static_cast<double>(du) / static_cast<double>(ru);
-      if (a * a + b * b >= 1.0) continue;
-      const INT64 u = cu + du, v = cv + dv;
-      if (u < 0 || u >= s.nu || v < 0 || v >= s.nv) continue;
-      inside(u, v, m_pAnaData->get3DPtData()[s.base + u * s.du + v * s.dv]);
-    }
-  return true;
+  WORD* words = m_pAnaData->get3DPtData() + s.base;
+  return forEllipsePoints(s, u0, v0, u1, v1, [&](INT64 u, INT64 v) { inside(u, v, words[u * s.du + v * s.dv]); });
 }
 
 int C3DPtB4Segment::ellipse2DCrop(int& u0, int& v0, int& u1, int& v1, int position, int plane) {
@@ -96,7 +76,7 @@ int C3DPtB4Segment::ellipse2DCut(int& u0, int& v0, int& u1, int& v1, int positio
 int C3DPtB4Segment::ellipse2DFill(int value, int& u0, int& v0, int& u1, int& v1, int position, int plane) {
   Slice s;
   if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
-  const WORD word = greyWord(value);
+  const WORD word = segword::greyWord(value);
   return forEllipse(s, u0, v0, u1, v1, [&](INT64, INT64, WORD& w) { w = word; }) ? 1 : 0;
 }
 
@@ -170,16 +150,9 @@ int C3DPtB4Segment::forPolygon(int position, int plane, F op) {
   const CPolyGonqv& polygon = *found;
   plane = resolvePlane(plane);
   WORD* words = m_pAnaData->get3DPtData() + s.base;
-  auto visit = [&](INT64 u, INT64 v) {
+  forSlicePoints(s, plane, [&](INT64 u, INT64 v) {
     op(polygon.isInPolygon01(static_cast<int>(u), static_cast<int>(v)) != 0, words[u * s.du + v * s.dv]);
-  };
-  if (plane == 11) {
-    for (INT64 v = 0; v < s.nv; ++v)
-      for (INT64 u = 0; u < s.nu; ++u) visit(u, v);
-  } else {
-    for (INT64 u = 0; u < s.nu; ++u)
-      for (INT64 v = 0; v < s.nv; ++v) visit(u, v);
-  }
+  });
   return 1;
 }
 
@@ -196,7 +169,7 @@ int C3DPtB4Segment::polygonCut(int position, int plane) {
 }
 
 int C3DPtB4Segment::polygonFill(int value, int position, int plane) {
-  const WORD word = greyWord(value);
+  const WORD word = segword::greyWord(value);
   return forPolygon(position, plane, [word](bool inside, WORD& w) {
     if (inside) w = word;
   });
@@ -308,7 +281,7 @@ int C3DPtB4Segment::polygonMkMkConnect(unsigned short mark, int& lower, int& upp
   if (useGivenRange) {
     if (!polygonMks(lower, upper, mark, position, plane)) return 0;
   } else {
-    const std::vector<WORD> before = snapshotOf(m_pAnaData);
+    const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
     if (!getPolygonVoxelRange(lower, upper, position, plane, true, mark)) return 0;
     newlyMarked(before, mark);  // grey 0 voxels the scan marked are unmarked again
   }

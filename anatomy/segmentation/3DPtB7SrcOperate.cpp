@@ -29,7 +29,7 @@ int C3DPtB7SrcOperate::cutDipoleShow(double x, double y, double z, CWnd* view) {
   if (!g.valid()) return 0;
   int i = 0, j = 0, k = 0;
   cutPoint(x, y, z, i, j, k);
-  clearAllMarks();
+  cleanAllMks_3D();
   markOctant(i, j, k);
   if (view != nullptr) view->Invalidate(FALSE);
   return 1;
@@ -40,7 +40,7 @@ int C3DPtB7SrcOperate::cutShowSam(double x, double y, double z, int mode, CWnd* 
   if (!g.valid()) return 0;
   int i = 0, j = 0, k = 0;
   cutPoint(x, y, z, i, j, k);
-  clearAllMarks();
+  cleanAllMks_3D();
   const int nx = static_cast<int>(g.nx) - 1, ny = static_cast<int>(g.ny) - 1, nz = static_cast<int>(g.nz) - 1;
   if (mode == 0) {
     markBox(0, nx, 0, ny, 0, nz, segword::kMk1, true);
@@ -65,7 +65,7 @@ int C3DPtB7SrcOperate::markVisibleSam2VolumeMk1(CFaceVolumSourceImageqv* images)
   }
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
-  clearAllMarks();
+  cleanAllMks_3D();
   int lower = 0, upper = 0;
   m_pAnaData->getVisibleRange(&lower, &upper);
   const CAnaDataqv& a = *m_pAnaData;

@@ -12,6 +12,7 @@
 #include "anatomy/segmentation/StaticCanvas.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +21,9 @@ using D = CDlgSegmentToolbarAreaCluster;
 
 constexpr DWORD kEdit = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kButton = WS_TABSTOP;
+
+// The pointer tools (10 to 15) act on button down, the shape tools on button up.
+constexpr int kFirstUpTool = 20;
 
 // The ids bound to the thirty button members, in their declared order.
 constexpr int kButtonIds[30] = {2946, 2947, 2948, 2672, 2669, 2667, 2663, 2661, 2660, 2668, 2666, 2665, 2737, 2732, 2917,
@@ -78,8 +82,6 @@ afxui::DialogTemplate toolbarTemplate() {
 const afxui::DialogTemplateRegistration registerTemplate(toolbarTemplate());
 const SegmentToolbarMaker registerMaker(D::IDD,
                                         [] { return static_cast<CDialog*>(new CDlgSegmentToolbarAreaCluster); });
-
-bool knownPlane(int plane) { return plane == 10 || plane == 11 || plane == 12; }
 
 // The volume's current slice along the axis that the plane holds fixed, inside that axis.
 int currentSlice(const CAnaDataqv& v, int plane) {
@@ -141,11 +143,7 @@ BEGIN_MESSAGE_MAP(CDlgSegmentToolbarAreaCluster, CDialog)
 END_MESSAGE_MAP()
 
 CDlgSegmentToolbarAreaCluster::~CDlgSegmentToolbarAreaCluster() {
-  if (!m_bRegistered) return;
-  for (const ToolButton& b : kToolButtons) {
-    const auto phase = b.tool < 20 ? CSegmentToolbarLink::kDown : CSegmentToolbarLink::kUp;
-    CSegmentToolbarLink::setGesture(b.tool, phase, {});
-  }
+  if (m_bRegistered) segtoolbar::setGestures(kToolButtons, std::size(kToolButtons), kFirstUpTool, {});
 }
 
 void CDlgSegmentToolbarAreaCluster::DoDataExchange(CDataExchange* pDX) {
@@ -178,13 +176,8 @@ BOOL CDlgSegmentToolbarAreaCluster::OnInitDialog() {
 }
 
 void CDlgSegmentToolbarAreaCluster::registerGestures() {
-  for (const ToolButton& b : kToolButtons) {
-    const int tool = b.tool;
-    const auto phase = tool < 20 ? CSegmentToolbarLink::kDown : CSegmentToolbarLink::kUp;
-    CSegmentToolbarLink::setGesture(tool, phase, [this](CStaticCanvas& canvas, int t, CSegmentToolbarLink::Phase) {
-      return runGesture(t, canvas);
-    });
-  }
+  segtoolbar::setGestures(kToolButtons, std::size(kToolButtons), kFirstUpTool,
+                          [this](CStaticCanvas& canvas, int tool) { return runGesture(tool, canvas); });
   m_bRegistered = true;
 }
 
@@ -199,20 +192,11 @@ void CDlgSegmentToolbarAreaCluster::OnMouseMove(UINT flags, CPoint point) {
 }
 
 int CDlgSegmentToolbarAreaCluster::addToolTips() {
-  if (GetSafeHwnd() == nullptr || !m_toolTip.Create(this)) return 0;
-  m_toolTip.AddTool(this, "Standard Segmentation Toolbar marks pixels for all slices");
-  for (const ToolButton& b : kToolButtons)
-    if (CWnd* control = GetDlgItem(b.id)) m_toolTip.AddTool(control, b.tip);
-  const struct {
-    int id;
-    const char* tip;
-  } dilate[] = {{IDC_DILATE1, "Dilate or expand mark 1"},
-                {IDC_DILATE2, "Dilate or expand mark 2"},
-                {IDC_DILATE3, "Dilate or expand mark 3"}};
-  for (const auto& d : dilate)
-    if (CWnd* control = GetDlgItem(d.id)) m_toolTip.AddTool(control, d.tip);
-  m_toolTip.Activate(TRUE);
-  return 1;
+  return segtoolbar::addTips(*this, m_toolTip, "Standard Segmentation Toolbar marks pixels for all slices",
+                             kToolButtons, std::size(kToolButtons),
+                             {{IDC_DILATE1, "Dilate or expand mark 1"},
+                              {IDC_DILATE2, "Dilate or expand mark 2"},
+                              {IDC_DILATE3, "Dilate or expand mark 3"}});
 }
 
 bool CDlgSegmentToolbarAreaCluster::takeValues() { return GetSafeHwnd() != nullptr && UpdateData(TRUE) != FALSE; }
@@ -254,16 +238,14 @@ int CDlgSegmentToolbarAreaCluster::refreshMarkLabels() {
 int CDlgSegmentToolbarAreaCluster::applyAndFocusCanvas() {
   takeValues();
   if (m_pPtSet != nullptr) m_pPtSet->m_bClusterConnect = m_bConnect != 0 ? 1 : 0;
-  if (m_pCanvas != nullptr && m_pCanvas->GetSafeHwnd() != nullptr) m_pCanvas->SetFocus();
+  segtoolbar::focusCanvas(*this);
   return 1;
 }
 
 int CDlgSegmentToolbarAreaCluster::refreshCanvas() { return segtoolbar::refresh(*this); }
 
 void CDlgSegmentToolbarAreaCluster::OnToolButton(UINT id) {
-  const ToolButton* found = nullptr;
-  for (const ToolButton& b : kToolButtons)
-    if (b.id == static_cast<int>(id)) found = &b;
+  const ToolButton* found = segtoolbar::buttonOf(kToolButtons, std::size(kToolButtons), static_cast<int>(id));
   if (found == nullptr) return;  // a Dilate button inside a range, handled below
   segtoolbar::toolCode(*this) = found->tool;
   // The mark-1 pointer buttons redraw the canvas; every other button hands over the values.
@@ -358,7 +340,7 @@ int CDlgSegmentToolbarAreaCluster::pointGesture(bool pick, CPoint point, CStatic
   if (!pick) takeValues();
   const int plane = c->m_plane, slice = c->m_slice;
   int column = 0, row = 0;
-  if (!knownPlane(plane) || !c->canvasPt2PlanePt(point, column, row)) return 0;
+  if (!segtoolbar::knownPlane(plane) || !c->canvasPt2PlanePt(point, column, row)) return 0;
   const int tool = segtoolbar::toolCode(*this);
   const int k = std::clamp(pick ? tool - 9 : tool - 12, 1, 3);
   const auto mark = static_cast<unsigned short>(0x1000 * k);
@@ -390,7 +372,7 @@ int CDlgSegmentToolbarAreaCluster::shapeGesture(bool pick) {
   CAnaDataqv* volume = nullptr;
   if (!beginGesture(c, volume)) return 0;
   const int plane = c->m_plane;
-  if (!knownPlane(plane)) {
+  if (!segtoolbar::knownPlane(plane)) {
     AfxMessageBox("Wrong plane!");
     return 0;
   }

@@ -12,6 +12,7 @@
 #include "afxui/Dialog.h"
 #include "afxui/ToolTip.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
+#include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 
 class CAnaDataqv;
 class CStaticCanvas;
@@ -32,12 +33,7 @@ class CDlgSegmentToolbarAreaCluster : public CDialog, public CSegmentToolbarLink
     IDC_DILATE1 = 2667, IDC_DILATE2 = 2669, IDC_DILATE3 = 2672,
   };
   // The buttons that choose a tool, with the tool code each sets (see kToolButtons).
-  struct ToolButton {
-    int id;
-    int tool;
-    const char* caption;
-    const char* tip;
-  };
+  using ToolButton = segtoolbar::ToolButton;
   static const ToolButton kToolButtons[24];
 
   CDlgSegmentToolbarAreaCluster() : CDialog(IDD, nullptr) {}

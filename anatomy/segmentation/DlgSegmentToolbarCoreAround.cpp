@@ -8,9 +8,9 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/StaticCanvas.h"
-#include "display/slice_renderer/AtmDta2DRnd.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -86,8 +86,6 @@ const afxui::DialogTemplateRegistration registerTemplate(toolbarTemplate());
 const SegmentToolbarMaker registerMaker(D::IDD,
                                         [] { return static_cast<CDialog*>(new CDlgSegmentToolbarCoreAround); });
 
-bool knownPlane(int plane) { return plane == 10 || plane == 11 || plane == 12; }
-
 // A measured window kept inside 0 .. 4094 with its low end below its high end.
 void normalise(int& low, int& high) {
   if (high < low) low = high - 1;
@@ -105,15 +103,9 @@ void correctMin(int& low, int& high) {
   if (low >= high) high = low + 1;
 }
 
-// True while an edit holds no number yet (empty, or a lone sign as typing begins): its change
-// waits for the next one instead of putting the old value back under the user's cursor.
-bool editUnfinished(CWnd& dialog, int id) {
-  if (dialog.GetSafeHwnd() == nullptr) return false;
-  CString text;
-  dialog.GetDlgItemText(id, text);
-  text.Trim();
-  return text.IsEmpty() || text == "-" || text == "+";
-}
+// True while the edit holds no number yet: its change waits for the next one instead of putting
+// the old value back under the user's cursor.
+bool editUnfinished(CWnd& dialog, int id) { return segtoolbar::anyEditUnfinished(dialog, {id}); }
 
 }  // namespace
 
@@ -161,8 +153,7 @@ BEGIN_MESSAGE_MAP(CDlgSegmentToolbarCoreAround, CDialog)
 END_MESSAGE_MAP()
 
 CDlgSegmentToolbarCoreAround::~CDlgSegmentToolbarCoreAround() {
-  if (!m_bRegistered) return;
-  for (const ToolButton& b : kToolButtons) CSegmentToolbarLink::setGesture(b.tool, CSegmentToolbarLink::kUp, {});
+  if (m_bRegistered) segtoolbar::setGestures(kToolButtons, std::size(kToolButtons), 0, {});
 }
 
 void CDlgSegmentToolbarCoreAround::DoDataExchange(CDataExchange* pDX) {
@@ -200,11 +191,9 @@ BOOL CDlgSegmentToolbarCoreAround::OnInitDialog() {
 }
 
 void CDlgSegmentToolbarCoreAround::registerGestures() {
-  for (const ToolButton& b : kToolButtons)
-    CSegmentToolbarLink::setGesture(b.tool, CSegmentToolbarLink::kUp,
-                                    [this](CStaticCanvas& canvas, int t, CSegmentToolbarLink::Phase) {
-                                      return runGesture(t, canvas);
-                                    });
+  // Every tool of this toolbar acts on button up.
+  segtoolbar::setGestures(kToolButtons, std::size(kToolButtons), 0,
+                          [this](CStaticCanvas& canvas, int tool) { return runGesture(tool, canvas); });
   m_bRegistered = true;
 }
 
@@ -214,20 +203,12 @@ BOOL CDlgSegmentToolbarCoreAround::PreTranslateMessage(MSG* pMsg) {
 }
 
 int CDlgSegmentToolbarCoreAround::addToolTips() {
-  if (GetSafeHwnd() == nullptr || !m_toolTip.Create(this)) return 0;
-  m_toolTip.AddTool(this, "Toolbar to segment core-tissue and around tisses by markingpixels for all slices");
-  for (const ToolButton& b : kToolButtons)
-    if (CWnd* control = GetDlgItem(b.id)) m_toolTip.AddTool(control, b.tip);
-  const struct {
-    int id;
-    const char* tip;
-  } others[] = {{IDC_DILATE, "Dilate Min1-Max1 range and mark"},
-                {IDC_EXTEND, "Expand Min1->Max1 range"},
-                {IDC_SHRINK, "Shrink Min1-Max1 range"}};
-  for (const auto& o : others)
-    if (CWnd* control = GetDlgItem(o.id)) m_toolTip.AddTool(control, o.tip);
-  m_toolTip.Activate(TRUE);
-  return 1;
+  return segtoolbar::addTips(*this, m_toolTip,
+                             "Toolbar to segment core-tissue and around tisses by markingpixels for all slices",
+                             kToolButtons, std::size(kToolButtons),
+                             {{IDC_DILATE, "Dilate Min1-Max1 range and mark"},
+                              {IDC_EXTEND, "Expand Min1->Max1 range"},
+                              {IDC_SHRINK, "Shrink Min1-Max1 range"}});
 }
 
 bool CDlgSegmentToolbarCoreAround::takeValues() {
@@ -279,25 +260,14 @@ int CDlgSegmentToolbarCoreAround::refreshMarkLabels() {
 
 int CDlgSegmentToolbarCoreAround::applyAndFocusCanvas() {
   takeValues();
-  if (m_pCanvas != nullptr && m_pCanvas->GetSafeHwnd() != nullptr) m_pCanvas->SetFocus();
+  segtoolbar::focusCanvas(*this);
   return 1;
 }
 
-int CDlgSegmentToolbarCoreAround::refreshCanvas() {
-  if (CStaticCanvas* canvas = dynamic_cast<CStaticCanvas*>(m_pCanvas)) {
-    if (canvas->refreshCanvas() == 0 && canvas->GetSafeHwnd() != nullptr) canvas->Invalidate(FALSE);
-    return 1;
-  }
-  if (m_pPtSet == nullptr || m_pFacade == nullptr) return 0;
-  if (CAtmDta2DRndqv* r = m_pPtSet->getAnaDataRnd(false)) r->_clean3PlaneColor();
-  m_pFacade->viewerSgmnt2DInvalidate(0, nullptr, true);
-  return 1;
-}
+int CDlgSegmentToolbarCoreAround::refreshCanvas() { return segtoolbar::refresh(*this); }
 
 void CDlgSegmentToolbarCoreAround::OnToolButton(UINT id) {
-  const ToolButton* found = nullptr;
-  for (const ToolButton& b : kToolButtons)
-    if (b.id == static_cast<int>(id)) found = &b;
+  const ToolButton* found = segtoolbar::buttonOf(kToolButtons, std::size(kToolButtons), static_cast<int>(id));
   if (found == nullptr) return;
   takeValues();
   if (m_pTool != nullptr) *m_pTool = found->tool;
@@ -399,7 +369,7 @@ bool CDlgSegmentToolbarCoreAround::begin(CStaticCanvas* canvas, Form form, Shape
   if (m_pPtSet == nullptr || m_pPtSet->m_pAnaData == nullptr || !m_pPtSet->m_pAnaData->hasAnaData()) return false;
   if (form == Form::None) return true;
   s.canvas = dynamic_cast<CStaticCanvas*>(m_pCanvas);
-  if (s.canvas == nullptr || !knownPlane(s.canvas->m_plane)) return false;
+  if (s.canvas == nullptr || !segtoolbar::knownPlane(s.canvas->m_plane)) return false;
   const CAnaDataqv& v = *m_pPtSet->m_pAnaData;
   s.plane = s.canvas->m_plane;
   const INT64 n = s.plane == 10 ? v.dimZ : s.plane == 11 ? v.dimX : v.dimY;

@@ -13,6 +13,7 @@
 #include "afxui/Dialog.h"
 #include "afxui/ToolTip.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
+#include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 
 class CStaticCanvas;
 
@@ -31,12 +32,7 @@ class CDlgSegmentToolbarCoreAround : public CDialog, public CSegmentToolbarLinks
     IDC_VISIBLE = 3009, IDC_TIPS = 3012,
   };
   // The buttons that choose a tool, with the tool code each sets.
-  struct ToolButton {
-    int id;
-    int tool;
-    const char* caption;
-    const char* tip;
-  };
+  using ToolButton = segtoolbar::ToolButton;
   static const ToolButton kToolButtons[18];
 
   CDlgSegmentToolbarCoreAround() : CDialog(IDD, nullptr) {}

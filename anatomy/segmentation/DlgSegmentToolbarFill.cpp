@@ -7,8 +7,8 @@
 #include "afxui/DataExchange.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
+#include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 #include "anatomy/segmentation/StaticCanvas.h"
-#include "display/slice_renderer/AtmDta2DRnd.h"
 
 #include <algorithm>
 
@@ -75,21 +75,13 @@ int clampedSlice(const CAnaDataqv& v, int plane, int slice) {
   return static_cast<int>(std::clamp<INT64>(slice, 0, std::max<INT64>(n - 1, 0)));
 }
 
-bool knownPlane(int plane) { return plane == 10 || plane == 11 || plane == 12; }
-
 // A grey bound kept inside 1 .. 4094; a value above 4094 becomes 4093, as the toolbar has
 // always shown it.
 int boundedGrey(int v) { return v < 1 ? 1 : v > 4094 ? 4093 : v; }
 
-// True while an edit holds no number yet (empty, or a lone sign as typing begins): its change
-// waits for the next one instead of putting the old value back under the user's cursor.
-bool editUnfinished(CWnd& dialog, int id) {
-  if (dialog.GetSafeHwnd() == nullptr) return false;
-  CString text;
-  dialog.GetDlgItemText(id, text);
-  text.Trim();
-  return text.IsEmpty() || text == "-" || text == "+";
-}
+// True while the edit holds no number yet: its change waits for the next one instead of putting
+// the old value back under the user's cursor.
+bool editUnfinished(CWnd& dialog, int id) { return segtoolbar::anyEditUnfinished(dialog, {id}); }
 
 }  // namespace
 
@@ -230,20 +222,11 @@ void CDlgSegmentToolbarFill::OnChangeFillValue() {
 
 int CDlgSegmentToolbarFill::applyAndFocusCanvas() {
   takeValues();
-  if (m_pCanvas != nullptr && m_pCanvas->GetSafeHwnd() != nullptr) m_pCanvas->SetFocus();
+  segtoolbar::focusCanvas(*this);
   return 1;
 }
 
-int CDlgSegmentToolbarFill::refreshCanvas() {
-  if (CStaticCanvas* canvas = dynamic_cast<CStaticCanvas*>(m_pCanvas)) {
-    if (canvas->refreshCanvas() == 0 && canvas->GetSafeHwnd() != nullptr) canvas->Invalidate(FALSE);
-    return 1;
-  }
-  if (m_pPtSet == nullptr || m_pFacade == nullptr) return 0;
-  if (CAtmDta2DRndqv* r = m_pPtSet->getAnaDataRnd(false)) r->_clean3PlaneColor();
-  m_pFacade->viewerSgmnt2DInvalidate(0, nullptr, true);
-  return 1;
-}
+int CDlgSegmentToolbarFill::refreshCanvas() { return segtoolbar::refresh(*this); }
 
 int CDlgSegmentToolbarFill::refreshMarkLabels() {
   if (m_pFacade == nullptr) return 0;
@@ -342,7 +325,8 @@ int CDlgSegmentToolbarFill::pickFill(CStaticCanvas* canvas) {
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   CAnaDataqv* v = m_pPtSet->m_pAnaData;
   int column = 0, row = 0;
-  if (c != nullptr && v != nullptr && knownPlane(c->m_plane) && c->canvasPt2PlanePt(c->m_ptStart, column, row)) {
+  if (c != nullptr && v != nullptr && segtoolbar::knownPlane(c->m_plane) &&
+      c->canvasPt2PlanePt(c->m_ptStart, column, row)) {
     const int plane = c->m_plane, slice = clampedSlice(*v, plane, c->m_slice);
     int x = column, y = row, z = slice;
     if (plane == 11) x = slice, y = row, z = column;
@@ -360,7 +344,7 @@ int CDlgSegmentToolbarFill::fillRect(CStaticCanvas* canvas) {
   CStaticCanvas* c = bindCanvas(canvas);
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
-  if (c != nullptr && knownPlane(c->m_plane) && c->getSelectBox(x0, x1, y0, y1, z0, z1) != 0) {
+  if (c != nullptr && segtoolbar::knownPlane(c->m_plane) && c->getSelectBox(x0, x1, y0, y1, z0, z1) != 0) {
     m_pPtSet->markFillLinkLowVoxelRect(x0, x1, y0, y1, z0, z1, m_max, kMark, false, m_fillValue, m_bAutofill != 0);
     showValues();
   }
@@ -374,7 +358,7 @@ int CDlgSegmentToolbarFill::fillEllipse(CStaticCanvas* canvas) {
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   int u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   CAnaDataqv* v = m_pPtSet->m_pAnaData;
-  if (c != nullptr && v != nullptr && knownPlane(c->m_plane) && c->getSelectCorners(u0, v0, u1, v1) != 0) {
+  if (c != nullptr && v != nullptr && segtoolbar::knownPlane(c->m_plane) && c->getSelectCorners(u0, v0, u1, v1) != 0) {
     const int slice = clampedSlice(*v, c->m_plane, c->m_slice);
     m_pPtSet->markFillLinkLowVoxElps(u0, v0, u1, v1, m_max, kMark, slice, c->m_plane, m_fillValue, m_bAutofill != 0);
   }

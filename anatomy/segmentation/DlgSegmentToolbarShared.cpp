@@ -6,7 +6,42 @@
 #include "anatomy/segmentation/StaticCanvas.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 
+#include "afxui/ToolTip.h"
+
 namespace segtoolbar {
+
+const ToolButton* buttonOf(const ToolButton* table, size_t count, int id) {
+  for (size_t i = 0; i < count; ++i)
+    if (table[i].id == id) return &table[i];
+  return nullptr;
+}
+
+void setGestures(const ToolButton* table, size_t count, int firstUpTool,
+                 const std::function<int(CStaticCanvas& canvas, int tool)>& run) {
+  for (size_t i = 0; i < count; ++i) {
+    const int tool = table[i].tool;
+    const auto phase = tool < firstUpTool ? CSegmentToolbarLink::kDown : CSegmentToolbarLink::kUp;
+    CSegmentToolbarLink::Gesture gesture;
+    if (run) gesture = [run](CStaticCanvas& canvas, int t, CSegmentToolbarLink::Phase) { return run(canvas, t); };
+    CSegmentToolbarLink::setGesture(tool, phase, std::move(gesture));
+  }
+}
+
+int addTips(CWnd& dialog, CToolTipCtrl& tips, const char* dialogTip, const ToolButton* table, size_t count,
+            std::initializer_list<std::pair<int, const char*>> extra) {
+  if (dialog.GetSafeHwnd() == nullptr || !tips.Create(&dialog)) return 0;
+  tips.AddTool(&dialog, dialogTip);
+  for (size_t i = 0; i < count; ++i)
+    if (CWnd* control = dialog.GetDlgItem(table[i].id)) tips.AddTool(control, table[i].tip);
+  for (const auto& [id, text] : extra)
+    if (CWnd* control = dialog.GetDlgItem(id)) tips.AddTool(control, text);
+  tips.Activate(TRUE);
+  return 1;
+}
+
+void focusCanvas(const CSegmentToolbarLinks& links) {
+  if (links.m_pCanvas != nullptr && links.m_pCanvas->GetSafeHwnd() != nullptr) links.m_pCanvas->SetFocus();
+}
 
 CStaticCanvas* canvasOf(const CSegmentToolbarLinks& links) { return dynamic_cast<CStaticCanvas*>(links.m_pCanvas); }
 

@@ -4,12 +4,39 @@
 
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 class CAnaDataqv;
 class CStaticCanvas;
+class CToolTipCtrl;
 
 namespace segtoolbar {
+
+// A button that chooses a canvas tool: its control id, the tool code it sets, caption and tip.
+struct ToolButton {
+  int id;
+  int tool;
+  const char* caption;
+  const char* tip;
+};
+
+// The button of the table with that control id; null when none has it.
+const ToolButton* buttonOf(const ToolButton* table, size_t count, int id);
+// Registers run as the canvas gesture of every tool code of the table: at button down for the
+// codes below firstUpTool, at button up for the others. With run empty the entries are removed.
+void setGestures(const ToolButton* table, size_t count, int firstUpTool,
+                 const std::function<int(CStaticCanvas& canvas, int tool)>& run);
+// Makes the tip control with the dialog's own tip, the tip of every table button and the extra
+// ones, and activates it; 0 without a window or when the control cannot be made.
+int addTips(CWnd& dialog, CToolTipCtrl& tips, const char* dialogTip, const ToolButton* table, size_t count,
+            std::initializer_list<std::pair<int, const char*>> extra);
+// The canvas planes the toolbars work on: 10 coronal, 11 sagittal, 12 axial.
+inline bool knownPlane(int plane) { return plane == 10 || plane == 11 || plane == 12; }
+// Gives the bound canvas the keyboard focus when it has a window.
+void focusCanvas(const CSegmentToolbarLinks& links);
 
 // The bound canvas as the segmentation canvas; null when none is bound.
 CStaticCanvas* canvasOf(const CSegmentToolbarLinks& links);

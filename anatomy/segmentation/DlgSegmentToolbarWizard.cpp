@@ -186,7 +186,7 @@ void CDlgSegmentToolbarWizard::showValues() {
 
 void CDlgSegmentToolbarWizard::takeValuesAndFocus() {
   if (GetSafeHwnd() != nullptr) UpdateData(TRUE);
-  if (m_pCanvas != nullptr && m_pCanvas->GetSafeHwnd() != nullptr) m_pCanvas->SetFocus();
+  segtoolbar::focusCanvas(*this);
 }
 
 void CDlgSegmentToolbarWizard::refresh() { segtoolbar::refresh(*this); }

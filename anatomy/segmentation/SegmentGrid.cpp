@@ -17,4 +17,10 @@ Grid gridOf(CAnaDataqv* volume) {
   return g;
 }
 
+std::vector<WORD> snapshot(CAnaDataqv* volume) {
+  const Grid g = gridOf(volume);
+  if (!g.valid()) return {};
+  return std::vector<WORD>(g.words, g.words + g.size());
+}
+
 }  // namespace seggrid

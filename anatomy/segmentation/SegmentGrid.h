@@ -34,6 +34,9 @@ struct Grid {
 // The grid of the volume's words; invalid (words null) without a volume or voxel data.
 Grid gridOf(CAnaDataqv* volume);
 
+// A copy of the volume's words, to compare against after an operation; empty without voxels.
+std::vector<WORD> snapshot(CAnaDataqv* volume);
+
 // A box with inclusive ends on every axis.
 struct Box {
   INT64 x0 = 0, x1 = -1, y0 = 0, y1 = -1, z0 = 0, z1 = -1;
@@ -46,10 +49,15 @@ struct Box {
   static Box all(const Grid& g) { return Box{0, g.nx - 1, 0, g.ny - 1, 0, g.nz - 1}; }
   // The bounds put in order and clamped into the grid; empty when the grid is.
   static Box clamped(const Grid& g, INT64 xa, INT64 xb, INT64 ya, INT64 yb, INT64 za, INT64 zb) {
+    return clampedEnds(g, std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), std::min(za, zb),
+                       std::max(za, zb));
+  }
+  // Each bound clamped into its axis, in the order given: a box given backwards stays empty.
+  // Empty when the grid is.
+  static Box clampedEnds(const Grid& g, INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
     auto c = [](INT64 v, INT64 n) { return std::max<INT64>(0, std::min<INT64>(v, n - 1)); };
     if (!g.valid()) return Box{};
-    return Box{c(std::min(xa, xb), g.nx), c(std::max(xa, xb), g.nx), c(std::min(ya, yb), g.ny),
-               c(std::max(ya, yb), g.ny), c(std::min(za, zb), g.nz), c(std::max(za, zb), g.nz)};
+    return Box{c(x0, g.nx), c(x1, g.nx), c(y0, g.ny), c(y1, g.ny), c(z0, g.nz), c(z1, g.nz)};
   }
 };
 

@@ -3,11 +3,8 @@
 // origin), and a twin facade on which the tests call the engine directly.
 #pragma once
 
-#include "anatomy/segmentation/tests/StaticCanvasFixture.h"
+#include "anatomy/segmentation/tests/SegmentToolbarFixture.h"
 
-#include "afxui/Dialog.h"
-#include "afxui/MouseInput.h"
-#include "anatomy/segmentation/DlgSegmentMainWnd.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
@@ -17,45 +14,9 @@
 
 namespace corefilltest {
 
-inline constexpr UINT kCanvasHostId = 59417;
-
-inline void registerCanvasHost() {
-  static const afxui::DialogTemplateRegistration host({.id = kCanvasHostId,
-                                                       .caption = "host",
-                                                       .cx = 300,
-                                                       .cy = 200,
-                                                       .style = WS_POPUP | WS_CAPTION,
-                                                       .controls = {{5001, afxui::Control::Text, "", 0, 0, 100, 80}}});
-}
-
-struct CanvasHost {
-  explicit CanvasHost(canvastest::Segmentation& s, int plane, float zoom) {
-    registerCanvasHost();
-    EXPECT_TRUE(dialog.Create(kCanvasHostId));
-    dialog.ShowWindow(SW_SHOW);
-    EXPECT_TRUE(canvas.SubclassDlgItem(5001, &dialog));
-    canvas.MoveWindow(0, 0, 200, 160);
-    canvas.m_pFacade = &s.facade;
-    canvas.m_pTool = &g_nSegmentTool;
-    canvas.m_pPolygon = &s.renderer().polygon;
-    canvas.getCanvasAnaData();
-    canvas.m_pRender = &s.renderer();
-    canvas.m_plane = plane;
-    canvas.m_zoom = zoom;
-    canvas.m_imageLeft = 0, canvas.m_imageTop = 0;
-  }
-  ~CanvasHost() {
-    canvas.freeCanvasBuffer();
-    dialog.DestroyWindow();
-  }
-  CDialog dialog{kCanvasHostId};
-  CStaticCanvas canvas;
-};
-
-// The word index of voxel (x, y, z).
-inline size_t at(const CAnaDataqv& v, INT64 x, INT64 y, INT64 z) {
-  return static_cast<size_t>((x * v.dimY + y) * v.dimZ + z);
-}
+using CanvasHost = canvastest::BoundCanvasHost;
+using canvastest::at;
+using canvastest::MainWindow;
 
 // A toolbar of the registry, made new for each test through the facade's getter and dropped
 // afterwards (the toolbars live for the process otherwise).
@@ -124,37 +85,5 @@ inline std::vector<WORD> undoWords(canvastest::Segmentation& s) {
   std::copy(now.begin(), now.end(), s.volume().get3DPtData());
   return before;
 }
-
-// A shown segmentation main window on the facade (coronal, the volume's middle slice), with
-// drags made on its canvas over image pixels.
-struct MainWindow {
-  explicit MainWindow(canvastest::Segmentation& s) {
-    w.m_canvas.m_pFacade = &s.facade;
-    EXPECT_TRUE(w.createWindow());
-    w.ShowWindow(SW_SHOW);
-    EXPECT_EQ(w.m_canvas.drawCanvasBuffer(), 1);
-  }
-  ~MainWindow() {
-    if (w.GetSafeHwnd()) w.DestroyWindow();
-  }
-  // The window point over the centre of image pixel (column, row), rows counted upward.
-  CPoint overPixel(int column, int row) {
-    CStaticCanvas& c = w.m_canvas;
-    INT64 columns = 0, rows = 0;
-    c.planeSize(columns, rows);
-    const CPoint p(c.m_imageLeft + static_cast<int>((column + 0.5) * c.m_zoom),
-                   c.m_imageTop + static_cast<int>((rows - 1 - row + 0.5) * c.m_zoom));
-    CRect r;
-    c.GetWindowRect(&r);
-    w.ScreenToClient(&r);
-    return CPoint(r.left + p.x, r.top + p.y);
-  }
-  void drag(CPoint from, CPoint to) {
-    afxui::input::mouseDown(w, from);
-    afxui::input::mouseMove(w, to);
-    afxui::input::mouseUp(w, to);
-  }
-  CDlgSegmentMainWndqv w;
-};
 
 }  // namespace corefilltest

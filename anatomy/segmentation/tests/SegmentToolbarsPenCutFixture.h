@@ -6,43 +6,21 @@
 #include "afxui/FrameInput.h"
 #include "anatomy/segmentation/DlgSegmentToolbarCanvasBase.h"
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
-#include "anatomy/segmentation/tests/StaticCanvasFixture.h"
+#include "anatomy/segmentation/tests/SegmentToolbarFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace toolbartest {
 
-constexpr UINT kHostId = 59411;
-inline const afxui::DialogTemplateRegistration registerHost({.id = kHostId,
-                                                             .caption = "host",
-                                                             .cx = 400,
-                                                             .cy = 300,
-                                                             .style = WS_POPUP | WS_CAPTION,
-                                                             .controls = {{5000, afxui::Control::Text, "", 0, 0, 100, 80}}});
-
-// A shown host dialog whose static control is the canvas, bound to the facade and its point
-// set, zoom 1 with the image at the canvas origin.
-struct Host {
-  Host(canvastest::Segmentation& s, int plane) {
-    EXPECT_TRUE(dialog.Create(kHostId));
-    dialog.ShowWindow(SW_SHOW);
-    EXPECT_TRUE(canvas.SubclassDlgItem(5000, &dialog));
-    canvas.MoveWindow(0, 0, 200, 200);
-    canvas.m_pFacade = &s.facade;
+// The canvas of 200 x 200 pixels bound to the facade and its point set, zoom 1 with the image
+// at the canvas origin.
+struct Host : canvastest::CanvasHost {
+  Host(canvastest::Segmentation& s, int plane) : canvastest::CanvasHost(s, 200, 200, plane) {
     canvas.m_pPtSet = s.points;
-    canvas.m_plane = plane;
-    canvas.m_pTool = &g_nSegmentTool;
-    canvas.m_pPolygon = &s.renderer().polygon;
     canvas.m_zoom = 1.0f;
     canvas.m_imageLeft = canvas.m_imageTop = 0;
   }
-  ~Host() {
-    canvas.freeCanvasBuffer();
-    dialog.DestroyWindow();
-  }
-  CDialog dialog{kHostId};
-  CStaticCanvas canvas;
 };
 
 // The volume with the canvas and the toolbar T made by the getter, wired as the main window

@@ -4,7 +4,7 @@
 // the overlays, and the refusals.
 #include "anatomy/segmentation/StaticCanvas.h"
 
-#include "anatomy/segmentation/tests/StaticCanvasFixture.h"
+#include "anatomy/segmentation/tests/SegmentToolbarFixture.h"
 
 #include "afxui/DC.h"
 #include "afxui/Dialog.h"
@@ -23,34 +23,7 @@ using canvastest::Segmentation;
 
 namespace {
 
-constexpr UINT kHostId = 59317;
-const afxui::DialogTemplateRegistration registerHost({.id = kHostId,
-                                                      .caption = "host",
-                                                      .cx = 400,
-                                                      .cy = 300,
-                                                      .style = WS_POPUP | WS_CAPTION,
-                                                      .controls = {{5000, afxui::Control::Text, "", 0, 0, 100, 80}}});
-
-// A shown host dialog with the canvas bound to its static control, sized w x h pixels, bound
-// to the facade.
-struct Host {
-  Host(Segmentation& s, int w, int h, int plane) {
-    EXPECT_TRUE(dialog.Create(kHostId));
-    dialog.ShowWindow(SW_SHOW);
-    EXPECT_TRUE(canvas.SubclassDlgItem(5000, &dialog));
-    canvas.MoveWindow(0, 0, w, h);
-    canvas.m_pFacade = &s.facade;
-    canvas.m_plane = plane;
-    canvas.m_pTool = &g_nSegmentTool;
-    canvas.m_pPolygon = &s.renderer().polygon;
-  }
-  ~Host() {
-    canvas.freeCanvasBuffer();
-    dialog.DestroyWindow();
-  }
-  CDialog dialog{kHostId};
-  CStaticCanvas canvas;
-};
+using Host = canvastest::CanvasHost;
 
 // The plane column and row (rows counted upward) that a pattern colour names.
 std::array<int, 2> decode(COLORREF c, int plane) {
