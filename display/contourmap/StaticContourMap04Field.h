@@ -5,7 +5,7 @@
 
 #include "core/colour/ADRindex2Color.h"
 #include "core/colour/MegIndex2Color.h"
-#include "display/contourmap/BitmapHighQualityDraw.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "display/contourmap/DrawClips.h"
 #include "display/contourmap/StaticContourMap03Grid.h"
 

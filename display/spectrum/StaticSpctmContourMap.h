@@ -11,7 +11,7 @@
 #include "afxui/Controls.h"
 #include "afxui/Gdi.h"
 #include "core/colour/ADRindex2Color.h"
-#include "display/contourmap/BitmapHighQualityDraw.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "display/contourmap/DrawClips.h"
 #include "outside/meg_data_show_2d_contour_map/ContourLineMap.h"
 #include "outside/meg_data_show_2d_contour_map/DataGridRect.h"

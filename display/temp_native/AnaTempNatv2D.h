@@ -10,7 +10,7 @@
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
 #include "core/colour/AnaMutiDataIndex2Color.h"
-#include "display/contourmap/BitmapHighQualityDraw.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 class CAnaDataqv;
