@@ -8,6 +8,11 @@ corner at the screen point of the volume's voxel (0, 0, 0); the native is drawn 
 at the native slice nearest the template slice's millimetre position, or not at all when that
 position lies outside the native.
 
+The smooth canvases draw each enlarged image as the two-pass bilinear scaler does: rows first, then
+columns, output pixel u at source position u / factor (the first output pixel on the first source
+pixel, the last source pixel held beyond), each pass np.interp of every byte rounded half up; the
+bottom image row is source row 0.
+
 Writes display/temp_native/tests/data/TempNativeGoldens.inc.
 """
 import pathlib
@@ -72,12 +77,33 @@ def plane_image(vol, plane, kind, slice_):
     return colour(img, kind)
 
 
-def draw(canvas, vol, plane, kind, slice_):
+def enlarge(channel, factor, axis):
+    n = channel.shape[axis]
+    at = np.arange(n * factor) / factor
+    line = lambda v: np.clip(np.floor(np.interp(at, np.arange(n), v) + 0.5), 0, 255)
+    return np.apply_along_axis(line, axis, channel)
+
+
+def bilinear(img, rh, rv):
+    """img rows top-down, 0xRRGGBB; enlarged rh x rv with rows bottom-up as the scaler sees them."""
+    up = img[::-1, :]
+    out = np.zeros((up.shape[0] * rv, up.shape[1] * rh), dtype=np.int64)
+    for shift in (16, 8, 0):
+        channel = ((up >> shift) & 0xFF).astype(np.float64)
+        channel = enlarge(enlarge(channel, rh, 1), rv, 0)
+        out |= channel.astype(np.int64) << shift
+    return out[::-1, :]
+
+
+def draw(canvas, vol, plane, kind, slice_, smooth=False):
     _, (sh, sv, _), (oh, ov, _) = axes(vol, plane)
     img = plane_image(vol, plane, kind, slice_)
     rh, rv = ZOOM * sh, ZOOM * sv
     assert rh == int(rh) and rv == int(rv)
-    big = np.repeat(np.repeat(img, int(rv), axis=0), int(rh), axis=1)
+    if smooth:
+        big = bilinear(img, int(rh), int(rv))
+    else:
+        big = np.repeat(np.repeat(img, int(rv), axis=0), int(rh), axis=1)
     x0 = int(ORIGIN[0] + oh * ZOOM)
     y0 = int(ORIGIN[1] - ov * ZOOM)
     top = y0 - big.shape[0]
@@ -100,12 +126,15 @@ def main():
     cases = []
     for plane, slices in ((10, (0, 2, 3)), (11, (1, 3)), (12, (2, 4))):
         for ts in slices:
-            canvas = np.full((HEIGHT, WIDTH), BACKGROUND, dtype=np.int64)
-            draw(canvas, TEMPLATE, plane, 0, ts)
             ns = native_slice(plane, ts)
-            if ns >= 0:
-                draw(canvas, NATIVE, plane, 1, ns)
-            cases.append((plane, ts, ns, canvas))
+            canvases = []
+            for smooth in (False, True):
+                canvas = np.full((HEIGHT, WIDTH), BACKGROUND, dtype=np.int64)
+                draw(canvas, TEMPLATE, plane, 0, ts, smooth)
+                if ns >= 0:
+                    draw(canvas, NATIVE, plane, 1, ns, smooth)
+                canvases.append(canvas)
+            cases.append((plane, ts, ns, canvases[0], canvases[1]))
 
     lines = ["// Written by scripts/make_temp_native_goldens.py; do not edit.", ""]
 
@@ -126,14 +155,17 @@ def main():
     lines.append(f"constexpr int kWidth = {WIDTH}, kHeight = {HEIGHT};")
     lines.append(f"constexpr int kOriginX = {ORIGIN[0]}, kOriginY = {ORIGIN[1]};")
     lines.append(f"constexpr unsigned kBackground = 0x{BACKGROUND:06X};")
-    for i, (_, _, _, canvas) in enumerate(cases):
+    for i, (_, _, _, canvas, smooth) in enumerate(cases):
         flat = ", ".join(f"0x{int(v):06X}" for v in canvas.reshape(-1))
         lines.append(f"constexpr unsigned kCanvas{i}[] = {{{flat}}};")
+        flat = ", ".join(f"0x{int(v):06X}" for v in smooth.reshape(-1))
+        lines.append(f"constexpr unsigned kSmoothCanvas{i}[] = {{{flat}}};")
     lines.append("struct DrawCase {")
     lines.append("  int plane, templateSlice, nativeSlice;  // nativeSlice -1: the native is not drawn")
     lines.append("  const unsigned* canvas;  // 0xRRGGBB, rows top-down")
+    lines.append("  const unsigned* smoothCanvas;  // the same through the bilinear scaler")
     lines.append("};")
-    body = ", ".join(f"{{{p}, {t}, {n}, kCanvas{i}}}" for i, (p, t, n, _) in enumerate(cases))
+    body = ", ".join(f"{{{p}, {t}, {n}, kCanvas{i}, kSmoothCanvas{i}}}" for i, (p, t, n, _, _) in enumerate(cases))
     lines.append(f"constexpr DrawCase kDrawCases[] = {{{body}}};")
     OUT.write_text("\n".join(lines) + "\n")
 

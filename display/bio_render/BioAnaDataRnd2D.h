@@ -7,7 +7,7 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
-#include "display/contourmap/BitmapHighQualityDraw.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "display/slice_renderer/AtmDta2DRndBase.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 

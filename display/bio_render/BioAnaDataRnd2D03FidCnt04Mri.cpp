@@ -71,6 +71,9 @@ int CBioAnaDataRnd2D03FidCnt04Mri::preparePlane(int plane, int slice) {
   }
   if (plane == kPlaneCoronal) fillCoronal(s, buffer.get());
   else fillGrey(plane, s, buffer.get(), w, h);
+  // The smooth drawer keys its picture by the buffer's address, which stays while the colours
+  // behind it change (table kind, window, marks, words): it must scale them again.
+  planeDrawer(plane)->cleanData();
   position = s;
   return 1;
 }

@@ -67,8 +67,8 @@ void CBioAnaDataRnd2D04Plane::blitPlane(CDC& dc, int plane, int left, int top, i
   dc.SetStretchBltMode(COLORONCOLOR);
   bool drawn = false;
   if (highQualityDraw)
-    drawn = planeDrawer(plane)->drawHighQualityImage(&dc, planePixels(plane), w, h, width, height, left, top, slice,
-                                                     plane) != 0;
+    drawn = planeDrawer(plane)->drawHighQualityImage(dc.GetSafeHdc(), planePixels(plane), w, h, width, height,
+                                                     left, top, slice, plane) != 0;
   if (!drawn)
     dc.StretchDIBits(left, top, width, height, 0, 0, static_cast<int>(w), static_cast<int>(h), planePixels(plane),
                      planeHeader(plane)->info(), DIB_RGB_COLORS, SRCCOPY);

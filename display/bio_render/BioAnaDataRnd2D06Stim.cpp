@@ -42,8 +42,8 @@ int CBioAnaDataRnd2D06Stim::stimBlit(CDC& dc, int x, int y, int width, int heigh
   const CBioAnaDataqv& v = *bioImage;
   const INT64 slice = v.planeZ;
   dc.SetStretchBltMode(COLORONCOLOR);
-  if (smooth && hqCoronal.drawHighQualityImage(&dc, coronalPixels.get(), v.dimX, v.dimY, width, height, x, y, slice,
-                                               kPlaneCoronal))
+  if (smooth && hqCoronal.drawHighQualityImage(dc.GetSafeHdc(), coronalPixels.get(), v.dimX, v.dimY, width, height,
+                                               x, y, slice, kPlaneCoronal))
     return static_cast<int>(slice);
   if (!dc.StretchDIBits(x, y, width, height, 0, 0, static_cast<int>(v.dimX), static_cast<int>(v.dimY),
                         coronalPixels.get(), bmiCoronal->info(), DIB_RGB_COLORS, SRCCOPY))

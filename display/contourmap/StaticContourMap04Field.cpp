@@ -88,8 +88,8 @@ int CStaticContourMap04Field::drawField(CDC* target, int x0, int y0) {
   target->SetStretchBltMode(COLORONCOLOR);
   highQualityDraw.cleanData();
   const int width = truncInt(columns * scaleX), height = truncInt(rows * scaleY);
-  if (!highQualityDraw.drawHighQualityImage(target, dibPixels, columns, rows, width, height, truncInt(x0 - scaleX),
-                                            truncInt(y0 - scaleY), 1, 12))
+  if (!highQualityDraw.drawHighQualityImage(target->GetSafeHdc(), dibPixels, columns, rows, width, height,
+                                            truncInt(x0 - scaleX), truncInt(y0 - scaleY), 1, 12))
     target->StretchDIBits(x0, y0, width, height, 0, 0, columns, rows, dibPixels, dibInfo, DIB_RGB_COLORS, SRCCOPY);
   return 1;
 }

@@ -3,9 +3,9 @@
 // with their pens.
 #pragma once
 
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "core/colour/ADRindex2Color.h"
 #include "core/colour/MegIndex2Color.h"
-#include "display/contourmap/BitmapHighQualityDraw.h"
 #include "display/contourmap/DrawClips.h"
 #include "display/contourmap/StaticContourMap03Grid.h"
 

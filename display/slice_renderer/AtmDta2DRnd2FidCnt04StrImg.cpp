@@ -109,6 +109,9 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
     buffer.count = g.cols * g.rows;
   }
   fill(plane, s, buffer.pixels.get(), g.cols, g.rows);
+  // The smooth drawer keys its picture by the buffer's address, which stays while the colours
+  // behind it change (grey mode, window, marks, voxels): it must scale them again.
+  drawers[planeSlot(plane)].cleanData();
   sliceOf(v, plane) = s;
   return 1;
 }
@@ -216,7 +219,8 @@ int CAtmDta2DRnd2FidCnt04StrImg::drawComposed(CDC* dc, int plane, const RGBQUAD*
   const INT64 slice = sliceOf(v, plane);
   bool drawn = false;
   if (highQualityScaling)
-    drawn = drawers[k].drawHighQualityImage(dc, pixels, g.cols, g.rows, w, h, x0, y0 - h, slice, plane) != 0;
+    drawn =
+        drawers[k].drawHighQualityImage(dc->GetSafeHdc(), pixels, g.cols, g.rows, w, h, x0, y0 - h, slice, plane) != 0;
   if (!drawn)
     dc->StretchDIBits(x0, y0 - h, w, h, 0, 0, static_cast<int>(g.cols), static_cast<int>(g.rows), pixels,
                       headerOf(plane)->info(), DIB_RGB_COLORS, SRCCOPY);

@@ -5,7 +5,7 @@
 
 #include "display/slice_renderer/AtmDta2DRnd2FidCnt03Snsr.h"
 
-#include "display/contourmap/BitmapHighQualityDraw.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 
 #include <memory>
 

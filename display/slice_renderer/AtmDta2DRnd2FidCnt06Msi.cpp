@@ -59,6 +59,8 @@ int CAtmDta2DRnd2FidCnt06Msi::buildMerged(const CVolumSourcImagqv& image, int pl
   CMBitmapx& merged = mergedBitmaps[planeSlot(plane)];
   if (!merged.checkInit(cols, rows) || !merged.pixels) return 0;
   std::memcpy(merged.pixels, plain, count * sizeof(DWORD));
+  // New colours at the merged bitmap's address: the smooth drawer must not show the old ones.
+  drawers[planeSlot(plane)].cleanData();
 
   SourceLayout l;
   if (!sourceLayout(image, plane, l) || l.fixed < 0 || l.fixed >= l.fixedCount) return 1;

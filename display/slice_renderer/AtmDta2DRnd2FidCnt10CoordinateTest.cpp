@@ -28,6 +28,8 @@ int CAtmDta2DRnd2FidCnt10CoordinateTest::prepare2StdPlane(int plane) {
       else line[c] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(col, 0, row);
     }
   }
+  // The pattern replaced the slice at the same address: the smooth drawer scales it anew.
+  drawers[planeSlot(plane)].cleanData();
   return 1;
 }
 

@@ -89,7 +89,8 @@ int CAtmDta2DRnd2Plane::drawImage(CDC* dc, int plane) {
   const RGBQUAD* pixels = planePixels(plane);
   const INT64 slice = *sliceRef(plane);
   dc->SetStretchBltMode(COLORONCOLOR);
-  if (highQualityScaling && drawers[k].drawHighQualityImage(dc, pixels, cols, rows, w, h, x, y, slice, plane))
+  if (highQualityScaling &&
+      drawers[k].drawHighQualityImage(dc->GetSafeHdc(), pixels, cols, rows, w, h, x, y, slice, plane))
     return static_cast<int>(slice);
   dc->StretchDIBits(x, y, w, h, 0, 0, static_cast<int>(cols), static_cast<int>(rows), pixels,
                     planeHeader(plane)->info(), DIB_RGB_COLORS, SRCCOPY);

@@ -228,8 +228,8 @@ int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirro
   const int width = truncInt(nx * m_scaleX), height = truncInt(ny * m_scaleY);
   dc->SetStretchBltMode(COLORONCOLOR);
   m_hqDraw.cleanData();
-  if (!m_hqDraw.drawHighQualityImage(dc, m_fieldPixels, nx, ny, width, height, truncInt(x0 - m_scaleX),
-                                     truncInt(y0 - m_scaleY), 1, 12))
+  if (!m_hqDraw.drawHighQualityImage(dc->GetSafeHdc(), m_fieldPixels, nx, ny, width, height,
+                                     truncInt(x0 - m_scaleX), truncInt(y0 - m_scaleY), 1, 12))
     dc->StretchDIBits(x0, y0, width, height, 0, 0, nx, ny, m_fieldPixels, m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
   return 1;
 }

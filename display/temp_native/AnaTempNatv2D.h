@@ -9,8 +9,8 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "core/colour/AnaMutiDataIndex2Color.h"
-#include "display/contourmap/BitmapHighQualityDraw.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 class CAnaDataqv;

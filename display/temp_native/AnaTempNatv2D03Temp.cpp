@@ -73,6 +73,9 @@ int CAnaTempNatv2D03Temp::prepare2DisplayPlane(CAnaDataqv* vol, int kind, int sl
     const WORD* src = vox + base + r * rowStride;
     for (INT64 c = 0; c < a.cols; ++c) out[c] = lut[src[c * colStride] & 0x0FFF];
   }
+  // The smooth drawer keys its picture by the buffer's address, which stays while the colours
+  // behind it change (palette, window, voxels): it must scale them again.
+  drawers[k][kind].cleanData();
   return 1;
 }
 
@@ -106,8 +109,8 @@ int CAnaTempNatv2D03Temp::drawPlane(int kind, CDC* dc, int plane) {
   const RGBQUAD* pixels = colours[k][kind];
   bool drawn = false;
   if (highQuality)
-    drawn = drawers[k][kind].drawHighQualityImage(dc, pixels, a.cols, a.rows, width, height, x0, y0 - height, s,
-                                                  plane) != 0;
+    drawn = drawers[k][kind].drawHighQualityImage(dc->GetSafeHdc(), pixels, a.cols, a.rows, width, height, x0,
+                                                  y0 - height, s, plane) != 0;
   if (!drawn)
     dc->StretchDIBits(x0, y0 - height, width, height, 0, 0, static_cast<int>(a.cols), static_cast<int>(a.rows),
                       pixels, headers[k][kind], DIB_RGB_COLORS, SRCCOPY);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace biotest;
 
@@ -67,18 +68,96 @@ TEST(BioAnaDataRnd2DPlane, DrawnPlanesMatchNumPy) {
       EXPECT_EQ(width, g.width);
       EXPECT_EQ(height, g.height);
       EXPECT_FLOAT_EQ(zoom, static_cast<float>(g.zoom));
+      // Smooth: the bilinear picture of the prepared plane (the plain pass checks those pixels
+      // against NumPy), bottom row first; at each zoom square's lower-left pixel it samples the
+      // voxel itself, so the NumPy colour holds there exactly.
+      std::unique_ptr<RGBQUAD[]> scaled;
+      if (smooth) {
+        INT64 w = 0, h = 0;
+        ASSERT_TRUE(r->planeSize(g.plane, w, h));
+        CBasic2PassScaleRgbq scaler;
+        scaled.reset(scaler.AllocAndScale(r->planePixels(g.plane), w, h, g.width, g.height));
+        ASSERT_TRUE(scaled);
+      }
       int wrong = 0;
       for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
           const int n = y * g.width + x;
-          const COLORREF want = expectedColour(*r, g.kind, g.source[n], g.value[n]);
-          if (canvas.dc.GetPixel(g.left + x, g.top + y) != want && ++wrong < 4)
-            ADD_FAILURE() << "pixel " << x << "," << y;
+          const COLORREF got = canvas.dc.GetPixel(g.left + x, g.top + y);
+          const COLORREF golden = expectedColour(*r, g.kind, g.source[n], g.value[n]);
+          COLORREF want = golden;
+          if (smooth) {
+            const RGBQUAD& q = scaled[static_cast<size_t>(g.height - 1 - y) * g.width + x];
+            want = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+            const bool onVoxel = x % g.zoom == 0 && (g.height - 1 - y) % g.zoom == 0;
+            if (onVoxel && got != golden && ++wrong < 4) ADD_FAILURE() << "voxel pixel " << x << "," << y;
+          }
+          if (got != want && ++wrong < 4) ADD_FAILURE() << "pixel " << x << "," << y;
         }
       EXPECT_EQ(wrong, 0);
       // Outside the plane the window is untouched.
       if (g.left > 0) EXPECT_EQ(canvas.dc.GetPixel(g.left - 1, g.top), RGB(1, 2, 3));
     }
+  }
+}
+
+TEST(BioAnaDataRnd2DPlane, ASmoothPlaneIsScaledAgainWhenItsColoursAreRewrittenInPlace) {
+  // The smooth drawer keys its picture by the plane buffer's address, slice and plane; a new
+  // window or table kind rewrites the buffer in place, and the next paint must show it.
+  const GoldPlane& g = kGoldPlanes[3];  // an axial plane, windowed, at zoom 4
+  const auto paint = [&g](CBioAnaDataRnd2Dqv& r, Canvas& canvas) {
+    r.highQualityDraw = 1;
+    r.showOrientation = false;
+    CRect window(0, 0, g.windowWidth, g.windowHeight);
+    int left, top, width, height;
+    float zoom;
+    return r.show2Plane(canvas.dc.GetSafeHdc(), &window, left, top, width, height, zoom, 1, 1, g.plane);
+  };
+  const struct {
+    const char* what;
+    void (*change)(CBioAnaDataRnd2Dqv&, CBioAnaDataqv&);
+  } changes[] = {
+      {"window", [](CBioAnaDataRnd2Dqv&, CBioAnaDataqv& v) {
+         v.displayMin = (kGoldDisplayMin + kGoldDisplayMax) / 2;
+       }},
+      {"table kind", [](CBioAnaDataRnd2Dqv& r, CBioAnaDataqv&) { r.showFocusScale = 0; }},
+      {"words", [](CBioAnaDataRnd2Dqv&, CBioAnaDataqv& v) {
+         for (INT64 i = 0; i < v.dimX * v.dimY * v.dimZ; ++i) v.get3DPtData()[i] ^= 0x200;
+       }},
+  };
+  ASSERT_GT(g.zoom, 1);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    auto image = goldImage();
+    auto r = makeRenderer(image.get());
+    r->showFocusScale = g.kind;
+    r->showColorCodeMarks = g.marks;
+    *r->planeSliceOf(g.plane) = g.slice;
+    Canvas before(g.windowWidth, g.windowHeight, RGB(1, 2, 3)), after(g.windowWidth, g.windowHeight, RGB(1, 2, 3));
+    ASSERT_GE(paint(*r, before), 0);
+    const RGBQUAD* pixels = r->planePixels(g.plane);
+    c.change(*r, *image);
+    ASSERT_EQ(r->prepare2Display(-1, g.plane), 1);
+    ASSERT_EQ(r->planePixels(g.plane), pixels);
+    ASSERT_GE(paint(*r, after), 0);
+
+    auto freshImage = goldImage();
+    auto fresh = makeRenderer(freshImage.get());
+    fresh->showFocusScale = g.kind;
+    fresh->showColorCodeMarks = g.marks;
+    *fresh->planeSliceOf(g.plane) = g.slice;
+    c.change(*fresh, *freshImage);
+    Canvas want(g.windowWidth, g.windowHeight, RGB(1, 2, 3));
+    ASSERT_GE(paint(*fresh, want), 0);
+    int changed = 0, wrong = 0;
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < g.width; ++x) {
+        const COLORREF a = after.dc.GetPixel(g.left + x, g.top + y);
+        changed += a != before.dc.GetPixel(g.left + x, g.top + y);
+        if (a != want.dc.GetPixel(g.left + x, g.top + y) && ++wrong < 4) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(changed, g.width * g.height / 4);
   }
 }
 

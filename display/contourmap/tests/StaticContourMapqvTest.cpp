@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 using maptest::MapData;
@@ -39,14 +40,6 @@ struct Canvas {
   CBitmap bitmap;
 };
 
-// The grid cell one source pixel of the stretched raster covers alone: for target index i of
-// n pixels over m source pixels, the source pixel when i lies within it, else -1.
-int soleSource(int i, int n, int m) {
-  const double s = static_cast<double>(m) / n;
-  const int a = static_cast<int>(std::floor(i * s)), b = static_cast<int>(std::ceil((i + 1) * s)) - 1;
-  return a == b ? a : -1;
-}
-
 int count(CDC& dc, int w, int h, COLORREF c) {
   int n = 0;
   for (int y = 0; y < h; ++y)
@@ -74,23 +67,42 @@ TEST(StaticContourMapqv, FieldPixelsTakeTheTableEntryOfTheirCellsValue) {
     const int width = static_cast<int>(columns * map.scaleX), height = static_cast<int>(rows * map.scaleY);
     const int left = static_cast<int>(60 - map.scaleX), top = static_cast<int>(60 - map.scaleY);
     const double step = (map.grid.maxAbs - map.viewLevel) / 512;
-    int checked = 0;
-    for (int j = 0; j < height; ++j) {
-      // Screen rows run down the raster's rows from its top, which is grid row 0.
-      const int row = soleSource(j, height, rows);
-      if (row < 0) continue;
-      for (int i = 0; i < width; ++i) {
-        const int column = soleSource(i, width, columns);
-        if (column < 0) continue;
+    const auto tableEntry = [&](int c, int row) {
+      const double v = map.grid.values[c][row];
+      const int index = std::min(511, static_cast<int>(std::fabs(v) / step));
+      return colourOf(v > 0 ? map.colourIndex.rgbqNp512Positive[index] : map.colourIndex.rgbqNp512Negative[index]);
+    };
+    // The raster: one pixel per cell, its top row grid row 0, mirrored on request.
+    ASSERT_NE(map.dibPixels, nullptr);
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
         const int c = mirror ? columns - 1 - column : column;
-        const double v = map.grid.values[c][row];
-        const int index = std::min(511, static_cast<int>(std::fabs(v) / step));
-        const COLORREF expected = colourOf(v > 0 ? map.colourIndex.rgbqNp512Positive[index]
-                                                 : map.colourIndex.rgbqNp512Negative[index]);
-        ASSERT_EQ(canvas.dc.GetPixel(left + i, top + j), expected) << "pixel " << left + i << "," << top + j;
+        ASSERT_EQ(colourOf(map.dibPixels[static_cast<size_t>(rows - 1 - row) * columns + column]), tableEntry(c, row))
+            << "cell " << column << "," << row;
+      }
+    // On screen the raster is enlarged bilinearly: the scaler's own picture, bottom row first
+    // (the scaler's tests check its values and row order). Where a screen pixel samples a raster
+    // pixel exactly, it shows that cell's table entry.
+    CBasic2PassScaleRgbq scaler;
+    std::unique_ptr<RGBQUAD[]> scaled(scaler.AllocAndScale(map.dibPixels, columns, rows, width, height));
+    ASSERT_TRUE(scaled);
+    int checked = 0, onCells = 0;
+    for (int j = 0; j < height; ++j) {
+      const int up = height - 1 - j;  // raster rows from the bottom
+      for (int i = 0; i < width; ++i) {
+        const COLORREF got = canvas.dc.GetPixel(left + i, top + j);
+        ASSERT_EQ(got, colourOf(scaled[static_cast<size_t>(up) * width + i])) << "pixel " << left + i << "," << top + j;
         ++checked;
+        if ((static_cast<long long>(i) * columns) % width || (static_cast<long long>(up) * rows) % height) continue;
+        const int column = static_cast<int>(static_cast<long long>(i) * columns / width);
+        const int row = rows - 1 - static_cast<int>(static_cast<long long>(up) * rows / height);
+        ASSERT_EQ(got, tableEntry(mirror ? columns - 1 - column : column, row)) << "cell pixel " << i << "," << j;
+        ++onCells;
       }
     }
+    // Exact samples fall where i * columns / width and up * rows / height are whole: how many
+    // follows from the sizes' common divisors (102 x 92 cells to 495 x 501 here: three).
+    EXPECT_GT(onCells, 0) << columns << "x" << rows << " to " << width << "x" << height;
     EXPECT_GT(checked, 100000);
     EXPECT_EQ(canvas.dc.GetPixel(left - 1, 300), RGB(1, 2, 3));
     EXPECT_EQ(canvas.dc.GetPixel(left + width, 300), RGB(1, 2, 3));
@@ -114,6 +126,39 @@ TEST(StaticContourMapqv, FieldPixelsTakeTheTableEntryOfTheirCellsValue) {
     }
     EXPECT_GT(lobes, 40);
   }
+}
+
+TEST(StaticContourMapqv, NewFieldValuesReachTheScreenThroughTheSameRaster) {
+  // The smooth drawer keys its picture by the raster's address; new values written into the
+  // same raster must be scaled anew, not shown from the picture of the old ones.
+  MapData data(maptest::goldenLayout());
+  maptest::Screen screen;
+  CStaticContourMapqv map;
+  maptest::bind(map, data);
+  quiet(map);
+  ASSERT_EQ(map.rebuildMap(), 1);
+  ASSERT_EQ(map.renderMap(&screen.dc), 1);
+  Canvas before(600, 600), after(600, 600);
+  ASSERT_EQ(map.drawField(&before.dc, 60, 60), 1);
+  const RGBQUAD* raster = map.dibPixels;
+  for (int c = 0; c < map.grid.columns; ++c)
+    for (int r = 0; r < map.grid.rows; ++r) map.grid.values[c][r] = -map.grid.values[c][r];
+  ASSERT_EQ(map.drawField(&after.dc, 60, 60), 1);
+  ASSERT_EQ(map.dibPixels, raster);
+  const int columns = map.grid.columns, rows = map.grid.rows;
+  const int width = static_cast<int>(columns * map.scaleX), height = static_cast<int>(rows * map.scaleY);
+  const int left = static_cast<int>(60 - map.scaleX), top = static_cast<int>(60 - map.scaleY);
+  CBasic2PassScaleRgbq scaler;
+  std::unique_ptr<RGBQUAD[]> scaled(scaler.AllocAndScale(raster, columns, rows, width, height));
+  ASSERT_TRUE(scaled);
+  int changed = 0;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      const COLORREF got = after.dc.GetPixel(left + i, top + j);
+      changed += got != before.dc.GetPixel(left + i, top + j);
+      ASSERT_EQ(got, colourOf(scaled[static_cast<size_t>(height - 1 - j) * width + i])) << i << "," << j;
+    }
+  EXPECT_GT(changed, width * height / 2);
 }
 
 TEST(StaticContourMapqv, FieldEntriesAtTheEdgesOfTheTables) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using rendtest::Canvas;
 using rendtest::makeVolume;
 using rendtest::Messages;
@@ -126,8 +129,9 @@ TEST(AtmDta2DRnd2FidCnt04StrImg, ModeFiveWritesNothingAndAFreshBufferIsBlack) {
   EXPECT_EQ(rgbOf(r.planePixels(10)[6]), rgbOf(first));
 }
 
-TEST(AtmDta2DRnd2FidCnt04StrImg, DrawingEnlargesEachVoxelToAZoomSquareWithTheBottomRowLowest) {
-  // Every voxel a different grey: g = 10 * (x + 5 * y) + 5 on the coronal slice.
+TEST(AtmDta2DRnd2FidCnt04StrImg, DrawingEnlargesEachVoxelWithTheBottomRowLowest) {
+  // Every voxel a different grey: g = 10 * (x + 5 * y) + 5 on the coronal slice. The plain copy
+  // makes a zoom square of each voxel; the smooth drawer interpolates bilinearly between voxels.
   auto v = makeVolume(5, 3, 2, [](int x, int y, int) { return WORD(10 * (x + 5 * y) + 5); });
   v->showMin2D = 0, v->showMax2D = 256, v->brightness2D = 0, v->contrast2D = 1.0;
   v->lftPstBtmMm.setSphere(0, 0, 0, 0);
@@ -149,10 +153,71 @@ TEST(AtmDta2DRnd2FidCnt04StrImg, DrawingEnlargesEachVoxelToAZoomSquareWithTheBot
           ASSERT_EQ(got, RGB(1, 2, 3)) << px << "," << py;
           continue;
         }
-        const int x = (px - 4) / 3, y = (19 - py) / 3;
-        const int g = 10 * (x + 5 * y) + 5;
-        ASSERT_EQ(got, RGB(g, g, g)) << "smooth " << smooth << " at " << px << "," << py;
+        const int u = px - 4, w = 19 - py;  // from the image's lower-left pixel, rows upward
+        if (!smooth) {
+          const int g = 10 * (u / 3 + 5 * (w / 3)) + 5;
+          ASSERT_EQ(got, RGB(g, g, g)) << "at " << px << "," << py;
+          continue;
+        }
+        // Output pixel u samples the slice at u / 3 (held at the last voxel), rows first and then
+        // columns, each pass rounded half up. The grey is linear in both, so the row pass gives
+        // round(10 * cx + 5) and the column pass adds round(50 * cy).
+        const double cx = std::min(u / 3.0, 4.0), cy = std::min(w / 3.0, 2.0);
+        const int g = static_cast<int>(std::floor(10 * cx + 5.5)) + static_cast<int>(std::floor(50 * cy + 0.5));
+        ASSERT_EQ(got, RGB(g, g, g)) << "smooth at " << px << "," << py;
       }
+  }
+}
+
+TEST(AtmDta2DRnd2FidCnt04StrImg, ASmoothSliceIsScaledAgainWhenItsColoursChangeInPlace) {
+  // The smooth drawer keys its picture by the bitmap's address, slice and plane; each change
+  // below rewrites the colours at the same address and must reach the screen.
+  const auto paint = [](CAtmDta2DRnd2FidCnt04StrImg& r, Canvas& canvas) {
+    r.highQualityScaling = 1;
+    r.zoomCoronal = 3;
+    r.imgLeft[1] = 4, r.imgTop[1] = 20;
+    return r.drawFidCntMriCoronal(&canvas.dc);
+  };
+  const struct {
+    const char* what;
+    void (*change)(CAtmDta2DRnd2FidCnt04StrImg&, CAnaDataqv&);
+  } changes[] = {
+      {"window", [](CAtmDta2DRnd2FidCnt04StrImg&, CAnaDataqv& v) { v.showMin2D = 60, v.showMax2D = 120; }},
+      {"grey mode", [](CAtmDta2DRnd2FidCnt04StrImg& r, CAnaDataqv&) { r.focusScale = 1; }},
+      {"voxels", [](CAtmDta2DRnd2FidCnt04StrImg&, CAnaDataqv& v) {
+         for (INT64 i = 0; i < v.dimX * v.dimY * v.dimZ; ++i) v.voxels[static_cast<size_t>(i)] ^= 0x80;
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const auto volume = [] {
+      auto v = makeVolume(5, 3, 2, [](int x, int y, int) { return WORD(10 * (x + 5 * y) + 5); });
+      v->showMin2D = 0, v->showMax2D = 256, v->brightness2D = 0, v->contrast2D = 1.0;
+      v->lftPstBtmMm.setSphere(0, 0, 0, 0);
+      return v;
+    };
+    auto v = volume();
+    CAtmDta2DRnd2FidCnt04StrImg r;
+    r.attachAnaData(v.get());
+    Canvas before(40, 30), after(40, 30), want(40, 30);
+    ASSERT_GE(paint(r, before), 0);
+    const RGBQUAD* pixels = r.planePixels(10);
+    c.change(r, *v);
+    ASSERT_GE(paint(r, after), 0);
+    ASSERT_EQ(r.planePixels(10), pixels);
+
+    auto w = volume();
+    CAtmDta2DRnd2FidCnt04StrImg fresh;
+    fresh.attachAnaData(w.get());
+    c.change(fresh, *w);
+    ASSERT_GE(paint(fresh, want), 0);
+    int changed = 0;
+    for (int py = 11; py < 20; ++py)
+      for (int px = 4; px < 19; ++px) {
+        changed += after.dc.GetPixel(px, py) != before.dc.GetPixel(px, py);
+        ASSERT_EQ(after.dc.GetPixel(px, py), want.dc.GetPixel(px, py)) << px << "," << py;
+      }
+    EXPECT_GT(changed, 15 * 9 / 2);
   }
 }
 

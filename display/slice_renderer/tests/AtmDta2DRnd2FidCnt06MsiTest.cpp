@@ -78,6 +78,40 @@ TEST(AtmDta2DRnd2FidCnt06Msi, MergedDrawShowsTheMergedPixelsWhereThePlainSliceWo
   }
 }
 
+TEST(AtmDta2DRnd2FidCnt06Msi, ASmoothMergedDrawShowsEachNewMergeAtTheSameAddress) {
+  // The smooth drawer keys its picture by the merged bitmap's address, slice and plane; a new
+  // window rewrites the merge in place, and the next paint must show what a fresh renderer shows.
+  const auto paint = [](Msi& r, CAnaDataqv* v, CVolumSourcImagqv* image, Canvas& canvas) {
+    r.attachAnaData(v);
+    srctest::place(r);
+    r.highQualityScaling = 1;
+    r.setSamFile(image);
+    return r.showMergeMriSam(&canvas.dc, image, v, 10);
+  };
+  const auto window = [](CAnaDataqv& v) { v.showMin2D = 20, v.showMax2D = 90; };
+  auto v = goldenVolume();
+  auto image = goldenImage();
+  Msi r;
+  Canvas before(200, 200, kBackground), after(200, 200, kBackground), want(200, 200, kBackground);
+  ASSERT_EQ(paint(r, v.get(), image.get(), before), golden::kSliceCoronal);
+  const DWORD* merged = r.mergedPixels(10);
+  window(*v);
+  ASSERT_EQ(paint(r, v.get(), image.get(), after), golden::kSliceCoronal);
+  ASSERT_EQ(r.mergedPixels(10), merged);
+
+  auto w = goldenVolume();
+  window(*w);
+  Msi fresh;
+  ASSERT_EQ(paint(fresh, w.get(), image.get(), want), golden::kSliceCoronal);
+  int changed = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      changed += after.dc.GetPixel(x, y) != before.dc.GetPixel(x, y);
+      ASSERT_EQ(after.dc.GetPixel(x, y), want.dc.GetPixel(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(changed, 100);
+}
+
 TEST(AtmDta2DRnd2FidCnt06Msi, SwitchArgumentsAndResults) {
   Messages messages;
   auto v = goldenVolume();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 using rendtest::Canvas;
@@ -34,6 +35,8 @@ std::unique_ptr<CAnaDataqv> patternVolume() {
 }  // namespace
 
 TEST(AtmDta2DRnd2Plane, DrawnPatternDecodesToTheVoxelOfTheInverseAtStoredGeometry) {
+  // Plain: every pixel decodes to the voxel under it. Smooth: to the voxel its bilinear sample
+  // position rounds to.
   for (int plane : {10, 11, 12})
     for (int zoom : {1, 2, 3})
       for (UINT32 smooth : {0u, 1u}) {
@@ -58,6 +61,15 @@ TEST(AtmDta2DRnd2Plane, DrawnPatternDecodesToTheVoxelOfTheInverseAtStoredGeometr
               continue;
             }
             ++inside;
+            if (smooth) {
+              // The pattern is linear in both image axes, and the bilinear picture samples the
+              // image at u / zoom from its lower-left pixel: each pixel shows the voxel its
+              // position rounds to, that is the voxel under the point half a voxel right and up
+              // (held at the image's right and top edges).
+              const int k = planeSlot(plane);
+              const CPoint at(std::min(px + zoom / 2, r.imgRight[k] - 1), std::max(py - zoom / 2, r.imgTop[k]));
+              ASSERT_EQ(r.getVoxel4PtPlaneX(x, y, z, at, plane, true), 1);
+            }
             const auto want = decode(got, plane, *v);
             ASSERT_EQ((std::array<int, 3>{x, y, z}), want)
                 << "plane " << plane << " zoom " << zoom << " smooth " << smooth << " at " << px << "," << py;
@@ -66,6 +78,49 @@ TEST(AtmDta2DRnd2Plane, DrawnPatternDecodesToTheVoxelOfTheInverseAtStoredGeometr
         r.planeSize(plane, cols, rows);
         EXPECT_EQ(inside, cols * rows * zoom * zoom) << plane << " " << zoom;
       }
+}
+
+TEST(AtmDta2DRnd2Plane, ASmoothPlaneShowsTheSliceComposedAgainAtTheSameAddress) {
+  // Repaints reuse the smooth picture, keyed by the slice bitmap's address, slice and plane; a
+  // composition after a window change rewrites that bitmap in place and must reach the screen.
+  const auto paint = [](CAtmDta2DRnd2Plane& r, Canvas& canvas) {
+    r.highQualityScaling = 1;
+    r.setViewPlaneZoom(3.0f, 10);
+    r.imgLeft[1] = 4, r.imgTop[1] = 3;
+    return r.showStructImag2DPlane(&canvas.dc, CRect(0, 0, 40, 30), 10);
+  };
+  const auto volume = [] {
+    auto v = patternVolume();
+    v->showMin2D = 0, v->showMax2D = 1024, v->brightness2D = 0, v->contrast2D = 1.0;
+    return v;
+  };
+  auto v = volume();
+  CAtmDta2DRnd2Plane r;
+  r.attachAnaData(v.get());
+  Canvas before(40, 30, kFill), again(40, 30, kFill), after(40, 30, kFill), want(40, 30, kFill);
+  ASSERT_EQ(r.prepare2Display(-1, 10), 1);
+  ASSERT_EQ(paint(r, before), 4);
+  ASSERT_EQ(paint(r, again), 4);  // unchanged: the same picture
+  const RGBQUAD* pixels = r.planePixels(10);
+  v->showMax2D = 256;
+  ASSERT_EQ(r.prepare2Display(-1, 10), 1);
+  ASSERT_EQ(r.planePixels(10), pixels);
+  ASSERT_EQ(paint(r, after), 4);
+
+  auto w = volume();
+  w->showMax2D = 256;
+  CAtmDta2DRnd2Plane fresh;
+  fresh.attachAnaData(w.get());
+  ASSERT_EQ(fresh.prepare2Display(-1, 10), 1);
+  ASSERT_EQ(paint(fresh, want), 4);
+  int changed = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(again.dc.GetPixel(x, y), before.dc.GetPixel(x, y)) << x << "," << y;
+      changed += after.dc.GetPixel(x, y) != before.dc.GetPixel(x, y);
+      ASSERT_EQ(after.dc.GetPixel(x, y), want.dc.GetPixel(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(changed, 7 * 5 * 9 / 2);
 }
 
 TEST(AtmDta2DRnd2Plane, DrawnPatternDecodesToTheVoxelOfTheInverseAtFittedGeometry) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using spectest::Canvas;
@@ -127,8 +128,9 @@ TEST(SpctmMapPaint, TheFieldPictureHasOneCellPerGridPoint) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) l.map.m_grid.values[i][j] = i + 4 * j;
   auto colour = [&](double v) { return l.drawer.ramps().single[static_cast<int>(1024 / 16.0 * v)]; };
-  // Enlarged, the picture is scaled one cell up and left of the origin; the cells' insides
-  // keep their colours. Row 0 is at the top with the nose up.
+  // Enlarged, the picture is scaled one cell up and left of the origin, bilinearly: the whole
+  // 40 x 40 picture is the scaler's own of the cells (bottom row first), and the lower-left
+  // pixel of each cell's square samples the cell alone. Row 0 is at the top with the nose up.
   for (bool mirror : {false, true}) {
     SCOPED_TRACE(mirror);
     Canvas c(100, 100);
@@ -136,7 +138,15 @@ TEST(SpctmMapPaint, TheFieldPictureHasOneCellPerGridPoint) {
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) {
         const int column = mirror ? 3 - i : i;
-        EXPECT_EQ(c.at(10 + 10 * column + 5, 20 + 10 * j + 5), colour(i + 4 * j)) << i << " " << j;
+        EXPECT_EQ(c.at(10 + 10 * column, 20 + 10 * j + 9), colour(i + 4 * j)) << i << " " << j;
+      }
+    CBasic2PassScaleRgbq scaler;
+    std::unique_ptr<RGBQUAD[]> scaled(scaler.AllocAndScale(l.map.m_fieldPixels, 4, 4, 40, 40));
+    ASSERT_TRUE(scaled);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const RGBQUAD& q = scaled[static_cast<size_t>(39 - y) * 40 + x];
+        ASSERT_EQ(c.at(10 + x, 20 + y), RGB(q.rgbRed, q.rgbGreen, q.rgbBlue)) << x << "," << y;
       }
     EXPECT_EQ(c.at(5, 40), white);
     EXPECT_EQ(c.at(55, 40), white);
@@ -157,8 +167,8 @@ TEST(SpctmMapPaint, TheFieldPictureHasOneCellPerGridPoint) {
   l.map.m_grid.values[0][0] = -8;
   Canvas p(100, 100);
   ASSERT_EQ(l.map.drawFieldPolarity(&p.dc, 20, 30, 0, 0, false), 1);
-  EXPECT_EQ(p.at(15, 25), l.drawer.ramps().negative[384]);
-  EXPECT_EQ(p.at(25, 25), l.drawer.ramps().positive[48]);
+  EXPECT_EQ(p.at(10, 29), l.drawer.ramps().negative[384]);
+  EXPECT_EQ(p.at(20, 29), l.drawer.ramps().positive[48]);
   EXPECT_EQ(l.map.drawFieldAbsolute(nullptr, 0, 0, 0, 0, false), 0);
 }
 

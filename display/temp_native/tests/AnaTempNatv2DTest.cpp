@@ -80,18 +80,51 @@ TEST(AnaTempNatv2D, BothVolumesAreDrawnInSharedMillimetresAsTheReference) {
       Canvas canvas(golden::kWidth, golden::kHeight, bgr(golden::kBackground));
       ASSERT_EQ(g.renderer.showAnaTmpNtv(&canvas.dc, c.plane), 1);
       EXPECT_EQ(g.renderer.getCurrentViewPlane(), c.plane);
+      // The smooth drawer enlarges bilinearly; the plain copy repeats every pixel.
+      const unsigned* want = highQuality ? c.smoothCanvas : c.canvas;
       int wrong = 0;
       for (int y = 0; y < golden::kHeight; ++y)
         for (int x = 0; x < golden::kWidth; ++x)
-          if (canvas.rgb(x, y) != c.canvas[y * golden::kWidth + x] && wrong++ < 5)
+          if (canvas.rgb(x, y) != want[y * golden::kWidth + x] && wrong++ < 5)
             ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << canvas.rgb(x, y) << " want "
-                          << c.canvas[y * golden::kWidth + x];
+                          << want[y * golden::kWidth + x];
       EXPECT_EQ(wrong, 0);
       // Drawing reads the volumes only: the native keeps its own current slice.
       EXPECT_EQ(sliceOf(g.native(), c.plane), nativeBefore);
       EXPECT_EQ(sliceOf(g.templ(), c.plane), c.templateSlice);
     }
   }
+}
+
+TEST(AnaTempNatv2D, ASmoothPictureFollowsColoursRewrittenAtTheSameAddress) {
+  // The smooth drawer keys its picture by the address of the slice's colours; a window change
+  // rewrites them in place, and the next paint must show what a fresh renderer shows.
+  const auto draw = [](GoldenPair& g, Canvas& canvas) {
+    g.place();
+    g.renderer.highQuality = 1;
+    g.templ()->planeZ = 2;
+    return g.renderer.showStrImg2FidCnt(0, &canvas.dc, 10);
+  };
+  GoldenPair g;
+  Canvas before(golden::kWidth, golden::kHeight, 0), after(golden::kWidth, golden::kHeight, 0);
+  ASSERT_EQ(draw(g, before), 2);
+  const RGBQUAD* pixels = g.renderer.planePixels(10, 0);
+  g.templ()->showMin2D = 1000, g.templ()->showMax2D = 1500;
+  ASSERT_EQ(draw(g, after), 2);
+  ASSERT_EQ(g.renderer.planePixels(10, 0), pixels);
+
+  GoldenPair fresh;
+  fresh.templ()->showMin2D = 1000, fresh.templ()->showMax2D = 1500;
+  Canvas want(golden::kWidth, golden::kHeight, 0);
+  ASSERT_EQ(draw(fresh, want), 2);
+  int changed = 0, wrong = 0;
+  for (int y = 0; y < golden::kHeight; ++y)
+    for (int x = 0; x < golden::kWidth; ++x) {
+      changed += after.rgb(x, y) != before.rgb(x, y);
+      if (after.rgb(x, y) != want.rgb(x, y) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(changed, golden::kWidth * golden::kHeight / 10);
 }
 
 TEST(AnaTempNatv2D, DrawResultsAndRefusals) {
