@@ -215,10 +215,12 @@ int CBitmapHighQualityDrawBase<Pixel, Size>::setNewBitmap(const Pixel* src, Size
                                                           int key2) {
   if (srcWidth == dstWidth && srcHeight == dstHeight) return 0;
   cleanData();
-  // The picture goes through StretchDIBits: int sizes, and a 32-bit image size.
+  // The picture goes through StretchDIBits: int sizes, and a 32-bit image size. A picture larger
+  // than any screen shows (a slice at extreme zoom) is not made: it would hold gigabytes and be
+  // rescaled on every paint; the caller's plain stretch draws it, clipped to its DC.
   if (!src || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0 || srcWidth > INT_MAX ||
       srcHeight > INT_MAX || dstWidth > INT_MAX || dstHeight > INT_MAX ||
-      double(dstWidth) * double(dstHeight) * 4 > double(UINT32_MAX))
+      double(dstWidth) * double(dstHeight) > double(kMaxPicturePixels))
     return 0;
   const size_t n = size_t(dstWidth) * size_t(dstHeight);
   std::unique_ptr<Pixel[]> pixels(new (std::nothrow) Pixel[n]);

@@ -95,6 +95,9 @@ class CBasic2PassScaleRgbq {
 template <typename Pixel, typename Size>
 class CBitmapHighQualityDrawBase {
  public:
+  // The largest picture made (8192 x 8192 pixels, 256 MB); larger ones are the caller's to draw.
+  static constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 26;
+
   CBitmapHighQualityDrawBase() { m_info.bmiHeader.biBitCount = 32; }
   CBitmapHighQualityDrawBase(const CBitmapHighQualityDrawBase&) = delete;
   CBitmapHighQualityDrawBase& operator=(const CBitmapHighQualityDrawBase&) = delete;

@@ -224,12 +224,16 @@ TEST(BitmapHighQualityDraw, RefusesWhatItNeedNotOrCannotDraw) {
   EXPECT_EQ(d.rescaleCount(), 1);
   EXPECT_EQ(t.dc.GetPixel(5, 3), RGB(1, 1, 1));
 
-  // Sizes beyond what a DIB can hold are refused before anything is allocated, and leave the
-  // drawer empty.
+  // Sizes beyond what a DIB can hold or any screen shows are refused before anything is
+  // allocated, and leave the drawer empty.
   std::vector<RGBQUAD> q(6);
   CBitmapHighQualityDrawqv big;
-  for (auto [dw, dh] : {std::array<std::int64_t, 2>{1LL << 40, 4}, {4, 1LL << 33}, {70000, 70000}}) {
+  for (auto [dw, dh] : {std::array<std::int64_t, 2>{1LL << 40, 4}, {4, 1LL << 33}, {70000, 70000}, {8193, 8192},
+                        {1LL << 27, 1}}) {
     EXPECT_EQ(big.drawHighQualityImage(hdc, q.data(), 3, 2, dw, dh, 0, 0, 1, 1), 0) << dw << "x" << dh;
     EXPECT_EQ(big.pixels(), nullptr);
   }
+  // The largest picture it makes.
+  EXPECT_EQ(big.setNewBitmap(q.data(), 3, 2, 8192, 8192, 1, 1), 1);
+  EXPECT_NE(big.pixels(), nullptr);
 }
