@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #ifndef XM_CALLCONV
 #define XM_CALLCONV
@@ -133,6 +134,9 @@ struct alignas(16) XMVECTORF32 {
 static_assert(sizeof(XMVECTOR) == 16 && alignof(XMVECTOR) == 16);
 static_assert(sizeof(XMMATRIX) == 64 && sizeof(XMFLOAT4X4) == 64);
 static_assert(sizeof(XMFLOAT3) == 12 && sizeof(XMFLOAT4) == 16 && sizeof(XMVECTORF32) == 16);
+// Plain data, so that records holding them can be copied and stored byte for byte.
+static_assert(std::is_trivial_v<XMVECTOR> && std::is_trivial_v<XMMATRIX> && std::is_trivial_v<XMFLOAT4X4>);
+static_assert(std::is_trivial_v<XMFLOAT3> && std::is_trivial_v<XMFLOAT4> && std::is_trivial_v<XMVECTORF32>);
 
 // Scalars. Sine and cosine are the single-precision library ones.
 void XMScalarSinCos(float* sine, float* cosine, float value);

@@ -72,8 +72,11 @@ TEST(TriangleTests, ExactCasesOfTheTwoSidedRayTest) {
       {"edge u = 0", XMVectorSet(0, 2, -1, 0), XMVectorSet(0, 0, 1, 0), true, 1.0f},
       {"edge v = 0", XMVectorSet(2, 0, -1, 0), XMVectorSet(0, 0, 1, 0), true, 1.0f},
       {"edge u + v = 1", XMVectorSet(2, 2, -1, 0), XMVectorSet(0, 0, 1, 0), true, 1.0f},
-      {"edge from the back", XMVectorSet(2, 2, 1, 0), XMVectorSet(0, 0, -1, 0), true, 1.0f},
+      {"edge u + v = 1 from the other side", XMVectorSet(2, 2, 1, 0), XMVectorSet(0, 0, -1, 0), true, 1.0f},
+      {"edge u = 0 from the other side", XMVectorSet(0, 2, 1, 0), XMVectorSet(0, 0, -1, 0), true, 1.0f},
+      {"edge v = 0 from the other side", XMVectorSet(2, 0, 1, 0), XMVectorSet(0, 0, -1, 0), true, 1.0f},
       {"corner", XMVectorSet(4, 0, -5, 0), XMVectorSet(0, 0, 1, 0), true, 5.0f},
+      {"corner from the other side", XMVectorSet(0, 4, 2, 0), XMVectorSet(0, 0, -1, 0), true, 2.0f},
       {"just outside the hypotenuse", XMVectorSet(2, 2.0001f, -1, 0), XMVectorSet(0, 0, 1, 0), false, 0.0f},
       {"outside beyond a corner", XMVectorSet(-1, -1, -1, 0), XMVectorSet(0, 0, 1, 0), false, 0.0f},
       {"parallel above the plane", XMVectorSet(1, 1, 1, 0), XMVectorSet(1, 0, 0, 0), false, 0.0f},
@@ -103,6 +106,21 @@ TEST(TriangleTests, DegenerateTrianglesNeverHit) {
     EXPECT_FALSE(TriangleTests::Intersects(o, d, c.a, c.b, c.c, dist)) << c.name;
     EXPECT_EQ(dist, 0.0f) << c.name;
   }
+}
+
+TEST(TriangleTests, OnlyADeterminantBelow1e20CountsAsParallel) {
+  // Triangles of edge 2^-20 and 2^-40 (exact), hit through their inside along +z: the
+  // determinant is the product of the edges, 2^-40 (about 9e-13, still a hit) and 2^-80
+  // (about 8e-25, taken as parallel).
+  for (const int e : {20, 40})
+    for (const float side : {-1.0f, 1.0f}) {  // both signs of the determinant
+      const float edge = std::ldexp(1.0f, -e);
+      float dist = -1.0f;
+      const bool hit = TriangleTests::Intersects(XMVectorSet(edge / 4, edge / 4, side, 0), XMVectorSet(0, 0, -side, 0),
+                                                 kA, XMVectorSet(edge, 0, 0, 0), XMVectorSet(0, edge, 0, 0), dist);
+      EXPECT_EQ(hit, e == 20) << e << " " << side;
+      EXPECT_EQ(dist, e == 20 ? 1.0f : 0.0f) << e << " " << side;
+    }
 }
 
 TEST(TriangleTests, AgreesWithGlmExceptBehindTheOrigin) {
@@ -232,8 +250,10 @@ TEST(BoundingBox, ExactCasesOfTheSlabTest) {
       {"grazing an edge", XMVectorSet(-3, 2, 2, 0), XMVectorSet(1, 0, 0, 0), true, 2.0f},
       {"missing a corner", XMVectorSet(-3, 0, -1, 0), XMVectorSet(1, 0, 0.2f, 0), false, 0.0f},
       {"parallel, outside its slab", XMVectorSet(0, 3, -3, 0), XMVectorSet(0, 0, 1, 0), false, 0.0f},
-      {"parallel, on the slab's face", XMVectorSet(1, 0, -3, 0), XMVectorSet(0, 0, 1, 0), true, 3.0f},
-      {"below the parallel epsilon", XMVectorSet(0, 0, -3, 0), XMVectorSet(1e-21f, 0, 1, 0), true, 3.0f},
+      {"parallel, on the slab's upper face", XMVectorSet(1, 0, -3, 0), XMVectorSet(0, 0, 1, 0), true, 3.0f},
+      {"parallel, on the slab's lower face", XMVectorSet(0, -2, -3, 0), XMVectorSet(0, 0, 1, 0), true, 3.0f},
+      // Leaving the x slab at once, but |1e-21| counts as parallel, and on the face is inside.
+      {"below the parallel epsilon", XMVectorSet(1, 0, -3, 0), XMVectorSet(1e-21f, 0, 1, 0), true, 3.0f},
   };
   for (const auto& c : cases) {
     float dist = -99.0f;
