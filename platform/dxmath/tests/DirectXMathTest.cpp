@@ -196,6 +196,12 @@ TEST(DirectXMath, PerComponentOperationsMatchGlm) {
 TEST(DirectXMath, RoundingAndSaturationFollowTheLibrary) {
   const XMVECTOR r = XMVectorRound(XMVectorSet(0.5f, 1.5f, -2.5f, 2.4f));
   EXPECT_TRUE(XMVector4Equal(r, XMVectorSet(0.0f, 2.0f, -2.0f, 2.0f)));  // halves to even
+  Random rnd(12);
+  for (int i = 0; i < kCases; ++i) {
+    // Quarters, so that halves come up often.
+    const XMVECTOR v = XMVectorRound(rnd.vec(-40.0f, 40.0f)) * 0.25f;
+    EXPECT_TRUE(vecNear(XMVectorRound(v), glm::roundEven(gv(v)), 0.0)) << i;
+  }
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_TRUE(XMVector4Equal(XMVectorSaturate(XMVectorSet(nan, -1.0f, 7.0f, 0.25f)), XMVectorSet(0, 0, 1, 0.25f)));
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+#include <glm/packing.hpp>
+
 #include <cstring>
 #include <limits>
+#include <random>
 
 using namespace DirectX;
 using namespace DirectX::PackedVector;
@@ -54,5 +58,24 @@ TEST(XMCOLOR, StoringSaturatesAndRoundsHalvesToEven) {
     XMCOLOR back;
     XMStoreColor(&back, XMLoadColor(&c));
     EXPECT_EQ(back.c, c.c) << k;
+  }
+}
+
+TEST(XMCOLOR, StoringMatchesGlmUnormPacking) {
+  // GLM packs x into the lowest byte and rounds halves away from zero; the random channels
+  // never fall on a half.
+  std::mt19937 engine(13);
+  std::uniform_real_distribution<float> channel(-0.2f, 1.2f);
+  for (int i = 0; i < 1000; ++i) {
+    const float r = channel(engine), g = channel(engine), b = channel(engine), a = channel(engine);
+    const uint32_t want = glm::packUnorm4x8(glm::vec4(r, g, b, a));
+    const XMCOLOR c(r, g, b, a);
+    EXPECT_EQ(c.r, want & 0xFF) << i;
+    EXPECT_EQ(c.g, (want >> 8) & 0xFF) << i;
+    EXPECT_EQ(c.b, (want >> 16) & 0xFF) << i;
+    EXPECT_EQ(c.a, want >> 24) << i;
+    const glm::vec4 back = glm::unpackUnorm4x8(want);
+    EXPECT_NEAR(XMVectorGetX(XMLoadColor(&c)), back.x, 1e-6) << i;
+    EXPECT_NEAR(XMVectorGetW(XMLoadColor(&c)), back.w, 1e-6) << i;
   }
 }
