@@ -520,6 +520,7 @@ class Device final : public ID3D11Device {
   }
 
   D3D_FEATURE_LEVEL level_ = D3D_FEATURE_LEVEL_11_0;
+  const std::shared_ptr<DeviceCore>& core() const { return core_; }
 
  private:
   std::shared_ptr<DeviceCore> core_;
@@ -530,6 +531,11 @@ class Device final : public ID3D11Device {
 };
 
 }  // namespace
+
+std::shared_ptr<DeviceCore> coreOf(ID3D11Device* device) {
+  auto* d = dynamic_cast<Device*>(device);
+  return d ? d->core() : nullptr;
+}
 
 GLuint programFor(DeviceCore& core, VertexShader* vs, PixelShader* ps) {
   const auto key = std::make_pair(vs->id, ps->id);

@@ -189,6 +189,9 @@ class ContextBase : public ID3D11DeviceContext {
 };
 std::unique_ptr<ContextBase> makeContext(std::shared_ptr<DeviceCore> core, ID3D11Device* device);
 
+// The shared state of a device of this layer, or null for any other object.
+std::shared_ptr<DeviceCore> coreOf(ID3D11Device* device);
+
 // Links (or finds) the program of a shader pair and sets its block bindings and sampler units;
 // 0 with the log in core.shaderLog when linking fails.
 GLuint programFor(DeviceCore& core, VertexShader* vs, PixelShader* ps);
