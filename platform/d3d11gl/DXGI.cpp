@@ -4,6 +4,7 @@
 
 #include "d3d11gl/Objects.h"
 
+#include <atomic>
 #include <string>
 
 namespace d3d11gl {
@@ -34,7 +35,7 @@ class DxgiObject : public Iface {
   }
 
  private:
-  ULONG refs_ = 1;
+  std::atomic<ULONG> refs_{1};
 };
 
 class Factory;

@@ -225,7 +225,9 @@ class Device final : public ID3D11Device {
     // A depth target needs a depth format, and a depth format is nothing else.
     if ((bind & D3D11_BIND_DEPTH_STENCIL) && !f.depth) return E_INVALIDARG;
     if (f.depth && (bind & (D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE))) return E_INVALIDARG;
-    if (desc->MipLevels > 1) return E_INVALIDARG;  // the engine's textures have one level
+    // One level only, which the engine's textures have; 0 asks for the whole chain, which is
+    // one level for a 1 x 1 texture.
+    if (desc->MipLevels > 1 || (desc->MipLevels == 0 && (desc->Width > 1 || desc->Height > 1))) return E_INVALIDARG;
     if (initial && initial->SysMemPitch != 0 && initial->SysMemPitch < desc->Width * f.bytes) return E_INVALIDARG;
     if (!out) return S_FALSE;
     if (!core_->current()) return DXGI_ERROR_DEVICE_REMOVED;

@@ -5,6 +5,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdio>
+
 namespace d3d11gl {
 
 namespace {
@@ -29,8 +31,9 @@ EGLDisplay surfacelessDisplay(std::string* reason) {
       if (d == EGL_NO_DISPLAY) {
         failure = "no EGL display on the surfaceless platform";
       } else if (!eglInitialize(d, &major, &minor)) {
-        failure = "eglInitialize failed on the surfaceless display (error 0x" +
-                  std::to_string(eglGetError()) + ")";
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", unsigned(eglGetError()));
+        failure = std::string("eglInitialize failed on the surfaceless display (error ") + code + ")";
       } else {
         display = d;
       }

@@ -120,6 +120,62 @@ TEST_P(DeviceTest, MapFollowsUsageAndCpuAccess) {
   }
 }
 
+struct TextureCase {
+  const char* name;
+  D3D11_TEXTURE2D_DESC desc;
+  bool withData;
+  HRESULT expected;
+};
+
+TEST_P(DeviceTest, TextureDescriptionsAreCheckedAsDirect3DChecksThem) {
+  const UINT rt = D3D11_BIND_RENDER_TARGET, sr = D3D11_BIND_SHADER_RESOURCE, ds = D3D11_BIND_DEPTH_STENCIL;
+  const TextureCase cases[] = {
+      {"1x1 colour texture", {1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, sr, 0, 0}, true,
+       S_OK},
+      {"immutable without data", {1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, sr, 0, 0},
+       false, E_INVALIDARG},
+      {"depth buffer", {8, 8, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT, {1, 0}, D3D11_USAGE_DEFAULT, ds, 0, 0}, false, S_OK},
+      {"depth format as a render target",
+       {8, 8, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT, {1, 0}, D3D11_USAGE_DEFAULT, rt, 0, 0}, false, E_INVALIDARG},
+      {"colour format as a depth buffer", {8, 8, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, ds, 0, 0},
+       false, E_INVALIDARG},
+      {"float target", {4, 4, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT, rt | sr, 0, 0}, false,
+       S_OK},
+      {"whole mip chain of 1x1", {1, 1, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0}, false,
+       S_OK},
+      {"whole mip chain of 4x4", {4, 4, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0}, false,
+       E_INVALIDARG},
+      {"zero size", {0, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0}, false, E_INVALIDARG},
+      {"multisampled", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {4, 0}, D3D11_USAGE_DEFAULT, rt, 0, 0}, false,
+       E_INVALIDARG},
+      {"staging bound to the pipeline",
+       {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_STAGING, sr, D3D11_CPU_ACCESS_READ, 0}, false,
+       E_INVALIDARG},
+  };
+  const uint32_t pixels[16] = {};
+  for (const TextureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const D3D11_SUBRESOURCE_DATA data{pixels, 4 * c.desc.Width, 0};
+    ComPtr<ID3D11Texture2D> t;
+    EXPECT_EQ(device->CreateTexture2D(&c.desc, c.withData ? &data : nullptr, t.GetAddressOf()), c.expected);
+    EXPECT_EQ(t.Get() != nullptr, c.expected == S_OK);
+  }
+  // A view needs the binding for it: a shader-resource texture has no render-target view.
+  const D3D11_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0};
+  ComPtr<ID3D11Texture2D> t;
+  ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, t.GetAddressOf()), S_OK);
+  ComPtr<ID3D11RenderTargetView> rtv;
+  EXPECT_EQ(device->CreateRenderTargetView(t.Get(), nullptr, rtv.GetAddressOf()), E_INVALIDARG);
+  ComPtr<ID3D11ShaderResourceView> srv;
+  D3D11_SHADER_RESOURCE_VIEW_DESC sd{};
+  sd.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
+  sd.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
+  sd.Texture2D = {0, 1};
+  EXPECT_EQ(device->CreateShaderResourceView(t.Get(), &sd, srv.GetAddressOf()), S_OK);
+  sd.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  EXPECT_EQ(device->CreateShaderResourceView(t.Get(), &sd, srv.ReleaseAndGetAddressOf()), E_INVALIDARG);
+}
+
 TEST_P(DeviceTest, UpdatesAndCopiesReachAStagingBufferByteForByte) {
   uint8_t initial[64];
   for (int i = 0; i < 64; ++i) initial[i] = uint8_t(i);
