@@ -159,7 +159,10 @@ class Context final : public ContextBase {
     attachTargets();
   }
   void OMGetRenderTargets(UINT count, ID3D11RenderTargetView** views, ID3D11DepthStencilView** depth) override {
-    for (UINT i = 0; views && i < count; ++i) rtv_[i].CopyTo(&views[i]);
+    for (UINT i = 0; views && i < count; ++i) {
+      views[i] = nullptr;
+      if (i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT) rtv_[i].CopyTo(&views[i]);
+    }
     if (depth) dsv_.CopyTo(depth);
   }
   void OMSetDepthStencilState(ID3D11DepthStencilState* state, UINT stencilRef) override {

@@ -3,8 +3,9 @@
 
 #include "d3d11gl/Objects.h"
 
+#include <cctype>
 #include <cstring>
-#include <regex>
+#include <string_view>
 
 namespace d3d11gl {
 
@@ -100,11 +101,34 @@ GLuint compileStage(DeviceCore& core, GLenum stage, const void* code, SIZE_T len
 
 // The "#pragma register(Name, bN)" lines of a source.
 std::vector<std::pair<std::string, UINT>> blockSlotsOf(const void* code, SIZE_T length) {
-  static const std::regex pragma(R"(#[ \t]*pragma[ \t]+register[ \t]*\([ \t]*(\w+)[ \t]*,[ \t]*b(\d+)[ \t]*\))");
   std::vector<std::pair<std::string, UINT>> slots;
-  const std::string text(static_cast<const char*>(code), length);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pragma); it != std::sregex_iterator(); ++it)
-    slots.emplace_back((*it)[1].str(), static_cast<UINT>(std::stoul((*it)[2].str())));
+  const std::string_view text(static_cast<const char*>(code), length);
+  size_t at = 0;
+  auto blanks = [&] {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  };
+  auto take = [&](std::string_view word) {
+    blanks();
+    if (text.substr(at, word.size()) != word) return false;
+    at += word.size();
+    return true;
+  };
+  auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
+    at = hash + 1;
+    if (!take("pragma") || !take("register") || !take("(")) continue;
+    blanks();
+    const size_t nameStart = at;
+    while (at < text.size() && isWord(text[at])) ++at;
+    const std::string name(text.substr(nameStart, at - nameStart));
+    if (name.empty() || !take(",") || !take("b")) continue;
+    UINT slot = 0;
+    const size_t digits = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - digits < 3)
+      slot = slot * 10 + UINT(text[at++] - '0');
+    if (at == digits || !take(")")) continue;
+    slots.emplace_back(name, slot);
+  }
   return slots;
 }
 

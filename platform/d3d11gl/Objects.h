@@ -100,7 +100,7 @@ class Texture2D final : public Child<ID3D11Texture2D> {
   D3D11_TEXTURE2D_DESC desc;
   GlFormat fmt;
   GLuint name = 0;              // none for STAGING
-  std::vector<uint8_t> memory;  // STAGING and DYNAMIC contents, rows bottom-up
+  std::vector<uint8_t> memory;  // STAGING and DYNAMIC contents; row r is GL's row r
   bool mapped = false;
   D3D11_MAP mapType = D3D11_MAP_READ;
 };

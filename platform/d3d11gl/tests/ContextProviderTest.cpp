@@ -48,9 +48,7 @@ void expectClearReadsBack(GLContextProvider& provider) {
 class EglProvider : public ::testing::TestWithParam<GLProfile> {};
 
 TEST_P(EglProvider, GivesACurrentContextOfTheProfileWithoutASurface) {
-  std::string reason;
-  auto provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-  if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
+  D3D11GL_EGL_OR_SKIP(provider, GetParam());
   EXPECT_EQ(provider->profile(), GetParam());
   EXPECT_FALSE(provider->canPresent());
   EXPECT_TRUE(provider->makeCurrent());
@@ -59,11 +57,8 @@ TEST_P(EglProvider, GivesACurrentContextOfTheProfileWithoutASurface) {
 }
 
 TEST_P(EglProvider, TwoContextsTakeTurnsOnOneThread) {
-  std::string reason;
-  auto first = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-  if (!first) GTEST_SKIP() << "no OpenGL context: " << reason;
-  auto second = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-  ASSERT_NE(second, nullptr) << reason;
+  D3D11GL_EGL_OR_SKIP(first, GetParam());
+  D3D11GL_EGL_OR_SKIP(second, GetParam());
   expectClearReadsBack(*first);
   expectClearReadsBack(*second);
   second.reset();

@@ -2,7 +2,7 @@
 // engine's constant buffers.
 #include "d3d11gl/D3D11.h"
 
-#include "GlTestContext.h"
+#include "TestShaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// Test helpers: a fixture that runs each test on a surfaceless EGL context of each profile
-// (skipped, with the reason, where EGL has no display), a device on it, and the test shaders.
+// Test helpers for code that draws through the Direct3D layer: a fixture that runs each test on
+// a surfaceless EGL context of each profile, with a device on it, and a macro for a single
+// context. Both skip the test, with the reason, where EGL has no display or no such context.
 #pragma once
 
 #include "d3d11gl/D3D11.h"
@@ -7,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 namespace d3d11gl {
@@ -19,20 +18,15 @@ inline void PrintTo(GLProfile p, std::ostream* os) { *os << (p == GLProfile::Cor
 
 namespace d3d11gltest {
 
-// The GLSL source of a test shader in tests/shaders.
-inline std::string shaderSource(const std::string& file) {
-  std::string path = D3D11GL_TEST_SHADERS;
-  path += '/';
-  path += file;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 inline std::string profileName(const ::testing::TestParamInfo<d3d11gl::GLProfile>& info) {
   return info.param == d3d11gl::GLProfile::Core ? "Core" : "Compatibility";
 }
+
+// Declares `var`, a current EGL context provider of the profile, or skips the test.
+#define D3D11GL_EGL_OR_SKIP(var, profile)                                          \
+  std::string var##Reason;                                                         \
+  auto var = ::d3d11gl::EglContextProvider::create(profile, &var##Reason);         \
+  if (!var) GTEST_SKIP() << "no OpenGL context: " << var##Reason
 
 // Skips the test when no EGL context of the profile can be made; else a device on one.
 class GlDeviceTest : public ::testing::TestWithParam<d3d11gl::GLProfile> {
@@ -49,31 +43,24 @@ class GlDeviceTest : public ::testing::TestWithParam<d3d11gl::GLProfile> {
     device = nullptr;
   }
 
-  template <class Shader>
-  ComPtr<Shader> shader(const std::string& file);
+  // Shaders from GLSL source; a failure reports the compiler's log under `name`.
+  ComPtr<ID3D11VertexShader> vertexShader(const std::string& source, const std::string& name) {
+    ComPtr<ID3D11VertexShader> s;
+    EXPECT_EQ(device->CreateVertexShader(source.data(), source.size(), nullptr, s.GetAddressOf()), S_OK)
+        << name << ": " << device->GetShaderLog();
+    return s;
+  }
+  ComPtr<ID3D11PixelShader> pixelShader(const std::string& source, const std::string& name) {
+    ComPtr<ID3D11PixelShader> s;
+    EXPECT_EQ(device->CreatePixelShader(source.data(), source.size(), nullptr, s.GetAddressOf()), S_OK)
+        << name << ": " << device->GetShaderLog();
+    return s;
+  }
 
   std::unique_ptr<d3d11gl::EglContextProvider> provider;
   ComPtr<ID3D11Device> device;
   ComPtr<ID3D11DeviceContext> context;
   D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_1_0_CORE;
 };
-
-template <>
-inline ComPtr<ID3D11VertexShader> GlDeviceTest::shader(const std::string& file) {
-  const std::string src = shaderSource(file);
-  ComPtr<ID3D11VertexShader> s;
-  EXPECT_EQ(device->CreateVertexShader(src.data(), src.size(), nullptr, s.GetAddressOf()), S_OK)
-      << file << ": " << device->GetShaderLog();
-  return s;
-}
-
-template <>
-inline ComPtr<ID3D11PixelShader> GlDeviceTest::shader(const std::string& file) {
-  const std::string src = shaderSource(file);
-  ComPtr<ID3D11PixelShader> s;
-  EXPECT_EQ(device->CreatePixelShader(src.data(), src.size(), nullptr, s.GetAddressOf()), S_OK)
-      << file << ": " << device->GetShaderLog();
-  return s;
-}
 
 }  // namespace d3d11gltest

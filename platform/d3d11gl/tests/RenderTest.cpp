@@ -1,7 +1,7 @@
 // Drawing through the layer on a real GL context, read back pixel by pixel.
 #include "d3d11gl/D3D11.h"
 
-#include "GlTestContext.h"
+#include "TestShaders.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,8 @@ class RenderTest : public GlDeviceTest {
     ASSERT_EQ(device->CreateDepthStencilState(&ds, dss.GetAddressOf()), S_OK);
     context->OMSetDepthStencilState(dss.Get(), 0);
 
-    vs = shader<ID3D11VertexShader>("flat.vert");
-    ps = shader<ID3D11PixelShader>("flat.frag");
+    vs = D3D11GL_TEST_VS("flat.vert");
+    ps = D3D11GL_TEST_PS("flat.frag");
     const std::string src = d3d11gltest::shaderSource("flat.vert");
     const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
                                            D3D11_INPUT_PER_VERTEX_DATA, 0};
@@ -261,8 +261,8 @@ TEST_P(RenderTest, VertexColoursArriveThroughAppendedOffsetsAndAnIndexedDraw) {
       {"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"NORMAL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0}};
-  auto cvs = shader<ID3D11VertexShader>("vertexcolour.vert");
-  auto cps = shader<ID3D11PixelShader>("vertexcolour.frag");
+  auto cvs = D3D11GL_TEST_VS("vertexcolour.vert");
+  auto cps = D3D11GL_TEST_PS("vertexcolour.frag");
   const std::string src = d3d11gltest::shaderSource("vertexcolour.vert");
   ComPtr<ID3D11InputLayout> pnc;
   ASSERT_EQ(device->CreateInputLayout(elements, 3, src.data(), src.size(), pnc.GetAddressOf()), S_OK);
@@ -311,7 +311,7 @@ TEST_P(RenderTest, APixelShaderSamplesTheTextureOnSlotZero) {
   sd.MaxLOD = 1000.0f;
   ComPtr<ID3D11SamplerState> sampler;
   ASSERT_EQ(device->CreateSamplerState(&sd, sampler.GetAddressOf()), S_OK);
-  auto tps = shader<ID3D11PixelShader>("textured.frag");
+  auto tps = D3D11GL_TEST_PS("textured.frag");
   context->PSSetShader(tps.Get(), nullptr, 0);
   context->PSSetShaderResources(0, 1, srv.GetAddressOf());
   context->PSSetSamplers(0, 1, sampler.GetAddressOf());
