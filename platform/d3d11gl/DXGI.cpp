@@ -195,6 +195,15 @@ HRESULT Adapter::GetParent(REFIID riid, void** parent) {
 
 }  // namespace
 
+HRESULT adapterFor(GLContextProvider* provider, IDXGIAdapter** adapter) {
+  if (!adapter) return E_INVALIDARG;
+  *adapter = nullptr;
+  if (!provider) return E_FAIL;
+  ComPtr<Factory> factory;
+  factory.Attach(new Factory(provider));
+  return factory->EnumAdapters(0, adapter);
+}
+
 void setCurrentProvider(GLContextProvider* provider) { g_currentProvider = provider; }
 
 GLContextProvider* currentProvider() { return g_currentProvider; }

@@ -38,6 +38,12 @@ struct IDXGIAdapter : IDXGIObject {
   virtual HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) = 0;
 };
 
+// What a device of this layer also is; its parent is its adapter.
+struct IDXGIDevice : IDXGIObject {
+  D3D11GL_INTERFACE(IDXGIDevice, IDXGIObject)
+  virtual HRESULT GetAdapter(IDXGIAdapter** adapter) = 0;
+};
+
 struct IDXGISwapChain : IDXGIObject {
   D3D11GL_INTERFACE(IDXGISwapChain, IDXGIObject)
   // Shows the back buffer in the provider's framebuffer (a surfaceless provider keeps it for

@@ -1,6 +1,7 @@
 // The device: checks each description as Direct3D 11 does and makes the GL object behind it.
 #include "d3d11gl/D3D11.h"
 
+#include "d3d11gl/DXGI.h"
 #include "d3d11gl/Objects.h"
 
 #include <cctype>
@@ -168,7 +169,7 @@ bool validAccess(D3D11_USAGE usage, UINT cpu, UINT bind, bool hasData) {
   return false;
 }
 
-class Device final : public ID3D11Device {
+class Device final : public ID3D11Device, public IDXGIDevice {
  public:
   explicit Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {
     core_->device = this;
@@ -182,13 +183,25 @@ class Device final : public ID3D11Device {
 
   HRESULT QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
-    if (!implements<ID3D11Device>(riid)) {
+    if (implements<ID3D11Device>(riid)) {
+      *out = static_cast<ID3D11Device*>(this);
+    } else if (implements<IDXGIDevice>(riid)) {
+      *out = static_cast<IDXGIDevice*>(this);
+    } else {
       *out = nullptr;
       return E_NOINTERFACE;
     }
     AddRef();
-    *out = static_cast<ID3D11Device*>(this);
     return S_OK;
+  }
+
+  HRESULT GetAdapter(IDXGIAdapter** adapter) override { return adapterFor(core_->provider, adapter); }
+  HRESULT GetParent(REFIID riid, void** parent) override {
+    if (!parent) return E_INVALIDARG;
+    *parent = nullptr;
+    ComPtr<IDXGIAdapter> adapter;
+    const HRESULT hr = GetAdapter(adapter.GetAddressOf());
+    return FAILED(hr) ? hr : adapter->QueryInterface(riid, parent);
   }
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {

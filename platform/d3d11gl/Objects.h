@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+struct IDXGIAdapter;
+
 namespace d3d11gl {
 
 // What a device and all its objects share. It lives as long as the last of them, so an object
@@ -188,6 +190,9 @@ class ContextBase : public ID3D11DeviceContext {
   ~ContextBase() override = default;
 };
 std::unique_ptr<ContextBase> makeContext(std::shared_ptr<DeviceCore> core, ID3D11Device* device);
+
+// Adapter 0 of a new factory on the provider.
+HRESULT adapterFor(GLContextProvider* provider, IDXGIAdapter** adapter);
 
 // The shared state of a device of this layer, or null for any other object.
 std::shared_ptr<DeviceCore> coreOf(ID3D11Device* device);

@@ -122,6 +122,30 @@ TEST_P(SwapChainTest, OneAdapterNamedAfterTheRendererCarriesTheDevice) {
   EXPECT_EQ(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(none.GetAddressOf())), E_FAIL);
 }
 
+// The engine's path from a device to its adapter and factory, and on to a swap chain.
+TEST_P(SwapChainTest, TheDeviceLeadsToItsAdapterAndFactory) {
+  ComPtr<IDXGIDevice> dxgi;
+  ASSERT_EQ(device.As(&dxgi), S_OK);
+  ComPtr<ID3D11Device> back;
+  ASSERT_EQ(dxgi.As(&back), S_OK);
+  EXPECT_EQ(back.Get(), device.Get());
+  ComPtr<IDXGIAdapter> adapter;
+  ASSERT_EQ(dxgi->GetParent(__uuidof(IDXGIAdapter), reinterpret_cast<void**>(adapter.GetAddressOf())), S_OK);
+  DXGI_ADAPTER_DESC desc;
+  ASSERT_EQ(adapter->GetDesc(&desc), S_OK);
+  EXPECT_NE(desc.Description[0], 0);
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_EQ(adapter->GetParent(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
+  DXGI_SWAP_CHAIN_DESC d = windowDesc(3, 2);
+  ComPtr<IDXGISwapChain> chain;
+  EXPECT_EQ(factory->CreateSwapChain(device.Get(), &d, chain.GetAddressOf()), S_OK);
+  ComPtr<IDXGIOutput> output;
+  EXPECT_EQ(adapter->EnumOutputs(0, output.GetAddressOf()), DXGI_ERROR_NOT_FOUND);
+  // Interfaces the device is not are refused.
+  ComPtr<IDXGISwapChain> notADevice;
+  EXPECT_EQ(device.As(&notADevice), E_NOINTERFACE);
+}
+
 TEST_P(SwapChainTest, TheFactoryRefusesWhatDxgiRefuses) {
   ComPtr<IDXGIFactory1> factory;
   ASSERT_EQ(D3D11GLCreateDXGIFactory(provider.get(), factory.GetAddressOf()), S_OK);
