@@ -13,6 +13,8 @@
 //   viewports are given from the top left, as in Direct3D.
 // - Read-back (CopyResource into a STAGING texture, then Map) gives rows bottom-up, as GL
 //   stores them: the order of a Windows DIB.
+// - GL entry points come from the context provider's getProcAddress (GlFunctions, inside the
+//   layer): no GL library is linked and no GL header reaches these headers.
 // - Every object made by a device needs the device's context provider alive until it is freed.
 #pragma once
 
