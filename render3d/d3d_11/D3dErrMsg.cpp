@@ -1,0 +1,31 @@
+#include "render3d/d3d_11/D3dErrMsg.h"
+
+#include "afxui/Wnd.h"
+
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <fstream>
+
+CString CD3dErrMsg::errorFilePath() {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (cache.isEmpty()) return CString();
+  return CString(cache.toUtf8().constData()) + u"/Soravex/shader-error.txt";
+}
+
+int CD3dErrMsg::errShader(const void* message, size_t size, HWND owner, CString caption) {
+  const CString path = errorFilePath();
+  if (!path.IsEmpty()) {
+    const std::filesystem::path file(path.toUtf8());
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out && message && size) out.write(static_cast<const char*>(message), static_cast<std::streamsize>(size));
+  }
+  const CString text(u"Error compiling shader.  Check shader-error.txt for message.");
+  if (CWnd* window = owner ? CWnd::FromHandle(owner) : nullptr)
+    window->MessageBox(text, caption, MB_OK);
+  else
+    AfxMessageBox(text, MB_OK);
+  return 0;
+}
