@@ -50,7 +50,7 @@ struct D3DVTX_TRI {
   float v[3][4];
 };
 
-// Fields the specification leaves unset start at zero (the matrices at the identity), so that
+// Fields without a value of their own start at zero (the matrices at the identity), so that
 // copies never read indeterminate values; the engine layers set them before use.
 class CFmd3D {
  public:

@@ -18,7 +18,7 @@ using namespace DirectX;
 
 namespace {
 
-TEST(Fmd3D, FieldsAfterConstructionAreThoseOfTheTable) {
+TEST(Fmd3D, FieldsAfterConstructionHaveTheirDefaults) {
   CFmd3Dqv e;
   EXPECT_FALSE(e.m_pDxgiFactory1);
   EXPECT_FALSE(e.m_pDxgiFactory6);

@@ -157,7 +157,7 @@ TEST_P(EngineOnProvider, CoreInitialisationMakesDeviceChainTargetsAndStatesOfThe
   EXPECT_EQ(vp.Height, float(client.Height()));
   EXPECT_EQ(vp.MaxDepth, 1.0f);
 
-  // The render states of the Part: depth LESS with writes and no stencil; solid, no culling.
+  // The engine's render states: depth LESS with writes and no stencil; solid, no culling.
   D3D11_DEPTH_STENCIL_DESC dsd{};
   e.m_pDepthStencilState->GetDesc(&dsd);
   EXPECT_TRUE(dsd.DepthEnable);
