@@ -5,6 +5,10 @@
 
 #include "render3d/d3d_11/tests/EngineMatrixTest.h"
 
+#include "afx/String.h"
+#include "afxui/Wnd.h"
+#include "afxui/WndClass.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -96,6 +100,45 @@ TEST(M3D02Rsc03Coordinates, ReshapeViewportAndNormalise) {
   EXPECT_EQ(engine.normalize, 1);
   m3dlayers::switchRSnormalize(engine);
   EXPECT_EQ(engine.normalize, 0);
+}
+
+// With a window of 200 x 100 client pixels: the ball's size and mouse capture, the camera's
+// preset rectangle and viewport.
+TEST(M3D02Rsc03Coordinates, WindowSizesReachTheBallAndTheCamera) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), CString("view").GetString(), WS_POPUP | WS_VISIBLE, 0, 0,
+                              200, 100, nullptr, 0));
+  CTRSmArchBallqv ball;
+  EXPECT_EQ(m3dlayers::initArcball4MouseMove(ball, nullptr, &window, 0.8f), 1);
+  EXPECT_EQ(ball.GetWidth(), 200);
+  EXPECT_EQ(ball.GetHeight(), 100);
+  EXPECT_FLOAT_EQ(ball.GetRadius(), 0.8f);
+  ball.Init();  // the stored window's size again
+  EXPECT_EQ(ball.GetWidth(), 200);
+  EXPECT_FLOAT_EQ(ball.GetRadius(), 0.9f);
+
+  const HWND hwnd = window.GetSafeHwnd();
+  ball.HandleMouseMessages(hwnd, 0x0201, 0x0001, (50 << 16) | 100);
+  EXPECT_EQ(CWnd::GetCapture(), &window);
+  EXPECT_TRUE(ball.IsBeingDragged());
+  ball.HandleMouseMessages(hwnd, 0x0202, 0, (50 << 16) | 100);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_FALSE(ball.IsBeingDragged());
+
+  CETUPcameraqv camera;
+  M3DWorldViewProj engine;
+  m3dlayers::initCamera4MEG(camera, nullptr, &window);
+  EXPECT_EQ(camera.clientRect().right, 200);
+  EXPECT_EQ(camera.clientRect().bottom, 100);
+  EXPECT_EQ(camera.aspect(), 2.0f);
+  EXPECT_TRUE(sameMatrix(camera.projMatrix(), glm::perspectiveLH_ZO(0.7853982f, 2.0f, 1.0f, 1024.0f)));
+  EXPECT_EQ(m3dlayers::setViewPort(camera, &window, nullptr, engine), E_FAIL);
+  const float expected[6] = {0, 0, 200, 100, 0, 1};
+  EXPECT_EQ(std::memcmp(&engine.viewport, expected, sizeof expected), 0);
+  EXPECT_EQ(std::memcmp(&camera.viewport(), expected, sizeof expected), 0);
+  camera.initCameraStd(&window, 400.0f);
+  EXPECT_EQ(camera.aspect(), 2.0f);
+  window.DestroyWindow();
 }
 
 }  // namespace
