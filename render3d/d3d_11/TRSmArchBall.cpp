@@ -187,8 +187,9 @@ LRESULT CTRSmArchBall::HandleMouseMessages(HWND hWnd, UINT msg, WPARAM wParam, L
       ReleaseCapture();
       return 1;
     case kCaptureChanged:
+      // The capture went elsewhere: the drag ends, but releasing now would take the capture
+      // from the window that has just got it.
       if (reinterpret_cast<HWND>(lParam) == hWnd) return 1;
-      ReleaseCapture();
       OnEnd();
       return 1;
     case kLButtonUp:

@@ -125,6 +125,18 @@ TEST(M3D02Rsc03Coordinates, WindowSizesReachTheBallAndTheCamera) {
   EXPECT_EQ(CWnd::GetCapture(), nullptr);
   EXPECT_FALSE(ball.IsBeingDragged());
 
+  // Losing the capture to another window ends the drag and leaves that window its capture.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), CString("other").GetString(), WS_POPUP | WS_VISIBLE, 300, 0,
+                             50, 50, nullptr, 0));
+  ball.HandleMouseMessages(hwnd, 0x0201, 0x0001, (50 << 16) | 100);
+  other.SetCapture();
+  ball.HandleMouseMessages(hwnd, 0x0215, 0, reinterpret_cast<LPARAM>(other.GetSafeHwnd()));
+  EXPECT_FALSE(ball.IsBeingDragged());
+  EXPECT_EQ(CWnd::GetCapture(), &other);
+  ReleaseCapture();
+  other.DestroyWindow();
+
   CETUPcameraqv camera;
   M3DWorldViewProj engine;
   m3dlayers::initCamera4MEG(camera, nullptr, &window);
