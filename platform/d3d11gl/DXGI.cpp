@@ -1,0 +1,265 @@
+// DXGI on a context provider: the adapter is the provider's GL renderer, and the swap chain's
+// back buffer a render-target texture that Present blits into the provider's framebuffer.
+#include "d3d11gl/DXGI.h"
+
+#include "d3d11gl/Objects.h"
+
+#include <atomic>
+#include <string>
+
+namespace d3d11gl {
+
+namespace {
+
+GLContextProvider* g_currentProvider = nullptr;
+
+// QueryInterface and counting for the DXGI objects.
+template <class Iface>
+class DxgiObject : public Iface {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    if (!out) return E_POINTER;
+    if (!implements<Iface>(riid)) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    *out = static_cast<Iface*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+class Factory;
+
+class Adapter final : public DxgiObject<IDXGIAdapter> {
+ public:
+  Adapter(Factory* factory, GLContextProvider* provider);
+  HRESULT GetParent(REFIID riid, void** parent) override;
+  HRESULT EnumOutputs(UINT, IDXGIOutput** output) override {
+    if (output) *output = nullptr;
+    return DXGI_ERROR_NOT_FOUND;
+  }
+  HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) override {
+    if (!desc) return E_INVALIDARG;
+    *desc = {};
+    // GL_RENDERER is ASCII; the description keeps its first 127 characters.
+    for (size_t i = 0; i < renderer_.size() && i < 127; ++i) desc->Description[i] = char16_t(uint8_t(renderer_[i]));
+    return S_OK;
+  }
+  GLContextProvider* provider() const { return provider_; }
+
+ private:
+  ComPtr<IDXGIFactory1> factory_;
+  GLContextProvider* provider_;
+  std::string renderer_;
+};
+
+class SwapChain final : public DxgiObject<IDXGISwapChain> {
+ public:
+  SwapChain(ComPtr<ID3D11Device> device, const DXGI_SWAP_CHAIN_DESC& desc)
+      : device_(std::move(device)), core_(coreOf(device_.Get())), desc_(desc) {}
+
+  // Makes the back buffer at the description's size and format.
+  HRESULT makeBuffer() {
+    const D3D11_TEXTURE2D_DESC td{desc_.BufferDesc.Width, desc_.BufferDesc.Height, 1, 1, desc_.BufferDesc.Format,
+                                  {1, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE,
+                                  0, 0};
+    return device_->CreateTexture2D(&td, nullptr, buffer_.ReleaseAndGetAddressOf());
+  }
+
+  HRESULT GetParent(REFIID riid, void** parent) override {
+    if (parent) *parent = nullptr;
+    return E_NOINTERFACE;
+  }
+
+  HRESULT Present(UINT, UINT flags) override {
+    if (flags & DXGI_PRESENT_TEST) return S_OK;
+    GLContextProvider& provider = *core_->provider;
+    if (!provider.canPresent()) return S_OK;
+    if (!core_->current()) return DXGI_ERROR_DEVICE_REMOVED;
+    GlFunctions& gl = core_->gl;
+    auto* t = static_cast<Texture2D*>(buffer_.Get());
+    const GLint w = GLint(desc_.BufferDesc.Width), h = GLint(desc_.BufferDesc.Height);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, core_->scratchFbo[1]);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, provider.presentFramebuffer());
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    provider.afterPresent();
+    return S_OK;
+  }
+
+  HRESULT GetBuffer(UINT index, REFIID riid, void** surface) override {
+    if (!surface) return E_INVALIDARG;
+    *surface = nullptr;
+    if (index != 0) return DXGI_ERROR_INVALID_CALL;
+    return buffer_->QueryInterface(riid, surface);
+  }
+
+  HRESULT ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT) override {
+    buffer_->AddRef();
+    const ULONG refs = buffer_->Release();
+    if (refs > 1) return DXGI_ERROR_INVALID_CALL;
+    if (format != DXGI_FORMAT_UNKNOWN && format != DXGI_FORMAT_R8G8B8A8_UNORM && format != DXGI_FORMAT_B8G8R8A8_UNORM)
+      return DXGI_ERROR_INVALID_CALL;
+    const DXGI_SWAP_CHAIN_DESC before = desc_;
+    if (count) desc_.BufferCount = count;
+    if (width) desc_.BufferDesc.Width = width;
+    if (height) desc_.BufferDesc.Height = height;
+    if (format != DXGI_FORMAT_UNKNOWN) desc_.BufferDesc.Format = format;
+    const HRESULT hr = makeBuffer();
+    if (FAILED(hr)) {
+      desc_ = before;
+      makeBuffer();
+    }
+    return hr;
+  }
+
+  HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override {
+    if (!desc) return E_INVALIDARG;
+    *desc = desc_;
+    return S_OK;
+  }
+
+ private:
+  ComPtr<ID3D11Device> device_;
+  std::shared_ptr<DeviceCore> core_;
+  DXGI_SWAP_CHAIN_DESC desc_;
+  ComPtr<ID3D11Texture2D> buffer_;
+};
+
+class Factory final : public DxgiObject<IDXGIFactory1> {
+ public:
+  explicit Factory(GLContextProvider* provider) : provider_(provider) {}
+  HRESULT GetParent(REFIID riid, void** parent) override {
+    if (parent) *parent = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT EnumAdapters(UINT index, IDXGIAdapter** adapter) override {
+    if (!adapter) return E_INVALIDARG;
+    *adapter = nullptr;
+    if (index != 0) return DXGI_ERROR_NOT_FOUND;
+    *adapter = new Adapter(this, provider_);
+    return S_OK;
+  }
+  HRESULT CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain) override {
+    if (chain) *chain = nullptr;
+    if (!device || !desc || !chain) return DXGI_ERROR_INVALID_CALL;
+    ComPtr<ID3D11Device> d;
+    if (FAILED(device->QueryInterface(__uuidof(ID3D11Device), reinterpret_cast<void**>(d.GetAddressOf()))) ||
+        !coreOf(d.Get()))
+      return DXGI_ERROR_INVALID_CALL;
+    const DXGI_FORMAT f = desc->BufferDesc.Format;
+    const bool flip =
+        desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL || desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    if (desc->BufferCount == 0 || (flip && desc->BufferCount < 2) || desc->SampleDesc.Count != 1 ||
+        (f != DXGI_FORMAT_R8G8B8A8_UNORM && f != DXGI_FORMAT_B8G8R8A8_UNORM))
+      return DXGI_ERROR_INVALID_CALL;
+    // Without a size DXGI takes the window's; the layer knows no window, so 1 x 1 until resized.
+    if (desc->BufferDesc.Width == 0) desc->BufferDesc.Width = 1;
+    if (desc->BufferDesc.Height == 0) desc->BufferDesc.Height = 1;
+    ComPtr<SwapChain> c;
+    c.Attach(new SwapChain(d, *desc));
+    const HRESULT hr = c->makeBuffer();
+    if (FAILED(hr)) return hr;
+    *chain = c.Detach();
+    return S_OK;
+  }
+
+ private:
+  GLContextProvider* provider_;
+};
+
+Adapter::Adapter(Factory* factory, GLContextProvider* provider) : factory_(factory), provider_(provider) {
+  if (provider_->makeCurrent())
+    if (auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(provider_->getProcAddress("glGetString")))
+      if (const GLubyte* r = getString(GL_RENDERER)) renderer_ = reinterpret_cast<const char*>(r);
+}
+
+HRESULT Adapter::GetParent(REFIID riid, void** parent) {
+  if (!parent) return E_INVALIDARG;
+  return factory_->QueryInterface(riid, parent);
+}
+
+}  // namespace
+
+void setCurrentProvider(GLContextProvider* provider) { g_currentProvider = provider; }
+
+GLContextProvider* currentProvider() { return g_currentProvider; }
+
+}  // namespace d3d11gl
+
+HRESULT D3D11GLCreateDXGIFactory(d3d11gl::GLContextProvider* provider, IDXGIFactory1** factory) {
+  if (!factory) return E_INVALIDARG;
+  *factory = nullptr;
+  if (!provider) return E_FAIL;
+  *factory = new d3d11gl::Factory(provider);
+  return S_OK;
+}
+
+HRESULT CreateDXGIFactory1(REFIID riid, void** factory) {
+  if (!factory) return E_INVALIDARG;
+  *factory = nullptr;
+  ComPtr<IDXGIFactory1> f;
+  const HRESULT hr = D3D11GLCreateDXGIFactory(d3d11gl::currentProvider(), f.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  return f->QueryInterface(riid, factory);
+}
+
+HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE, UINT,
+                          const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, ID3D11Device** device,
+                          D3D_FEATURE_LEVEL* obtained, ID3D11DeviceContext** context) {
+  if (device) *device = nullptr;
+  if (context) *context = nullptr;
+  if (sdkVersion != D3D11_SDK_VERSION) return E_INVALIDARG;
+  d3d11gl::GLContextProvider* provider = nullptr;
+  if (adapter) {
+    if (driverType != D3D_DRIVER_TYPE_UNKNOWN) return E_INVALIDARG;
+    auto* a = dynamic_cast<d3d11gl::Adapter*>(adapter);
+    if (!a) return E_INVALIDARG;
+    provider = a->provider();
+  } else {
+    if (driverType == D3D_DRIVER_TYPE_UNKNOWN) return E_INVALIDARG;
+    if (driverType != D3D_DRIVER_TYPE_HARDWARE) return DXGI_ERROR_UNSUPPORTED;
+    provider = d3d11gl::currentProvider();
+    if (!provider) return E_FAIL;
+  }
+  return D3D11GLCreateDevice(provider, levels, levelCount, device, obtained, context);
+}
+
+HRESULT D3D11CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
+                                      const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion,
+                                      const DXGI_SWAP_CHAIN_DESC* chainDesc, IDXGISwapChain** chain,
+                                      ID3D11Device** device, D3D_FEATURE_LEVEL* obtained,
+                                      ID3D11DeviceContext** context) {
+  if (chain) *chain = nullptr;
+  if (!chainDesc || !chain) return E_INVALIDARG;
+  ComPtr<ID3D11Device> d;
+  ComPtr<ID3D11DeviceContext> c;
+  HRESULT hr = D3D11CreateDevice(adapter, driverType, software, flags, levels, levelCount, sdkVersion,
+                                 d.GetAddressOf(), obtained, c.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  ComPtr<IDXGIFactory1> factory;
+  d3d11gl::GLContextProvider* provider =
+      adapter ? static_cast<d3d11gl::Adapter*>(adapter)->provider() : d3d11gl::currentProvider();
+  hr = D3D11GLCreateDXGIFactory(provider, factory.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  DXGI_SWAP_CHAIN_DESC desc = *chainDesc;
+  hr = factory->CreateSwapChain(d.Get(), &desc, chain);
+  if (FAILED(hr)) return hr;
+  if (device) *device = d.Detach();
+  if (context) *context = c.Detach();
+  return S_OK;
+}

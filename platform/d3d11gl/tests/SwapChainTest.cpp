@@ -1,0 +1,245 @@
+// The DXGI look-alike: adapter, factory, device creation through the Windows entry points,
+// and the swap chain's back buffer, resize and Present.
+#include "d3d11gl/DXGI.h"
+
+#include "d3d11gl/Objects.h"
+#include "GlTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using d3d11gl::GLProfile;
+using d3d11gltest::GlDeviceTest;
+
+// A surfaceless provider that presents into a framebuffer of the test's own.
+class PresentingProvider final : public d3d11gl::GLContextProvider {
+ public:
+  explicit PresentingProvider(d3d11gl::GLContextProvider& inner) : inner_(inner) {}
+  bool makeCurrent() override { return inner_.makeCurrent(); }
+  void* getProcAddress(const char* name) override { return inner_.getProcAddress(name); }
+  bool canPresent() const override { return true; }
+  unsigned presentFramebuffer() const override { return framebuffer; }
+  void afterPresent() override { ++presents; }
+  d3d11gl::GLProfile profile() const override { return inner_.profile(); }
+  unsigned framebuffer = 0;
+  int presents = 0;
+
+ private:
+  d3d11gl::GLContextProvider& inner_;
+};
+
+class SwapChainTest : public GlDeviceTest {
+ protected:
+  void TearDown() override {
+    d3d11gl::setCurrentProvider(nullptr);
+    GlDeviceTest::TearDown();
+  }
+
+  // The engine's window swap chain: client size, R8G8B8A8, two buffers, discard.
+  static DXGI_SWAP_CHAIN_DESC windowDesc(UINT width, UINT height) {
+    DXGI_SWAP_CHAIN_DESC d{};
+    d.BufferDesc = {width, height, {0, 0}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
+                    DXGI_MODE_SCALING_UNSPECIFIED};
+    d.SampleDesc = {1, 0};
+    d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    d.BufferCount = 2;
+    d.Windowed = TRUE;
+    d.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+    return d;
+  }
+
+  // Pixel 0 of a 2D texture, read back through a STAGING copy.
+  uint32_t firstPixel(ID3D11Device* d, ID3D11DeviceContext* c, ID3D11Texture2D* texture) {
+    D3D11_TEXTURE2D_DESC td;
+    texture->GetDesc(&td);
+    td.Usage = D3D11_USAGE_STAGING;
+    td.BindFlags = 0;
+    td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    ComPtr<ID3D11Texture2D> staging;
+    EXPECT_EQ(d->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
+    c->CopyResource(staging.Get(), texture);
+    D3D11_MAPPED_SUBRESOURCE m;
+    EXPECT_EQ(c->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+    uint32_t v = 0;
+    std::memcpy(&v, m.pData, 4);
+    c->Unmap(staging.Get(), 0);
+    return v;
+  }
+};
+
+TEST_P(SwapChainTest, OneAdapterNamedAfterTheRendererCarriesTheDevice) {
+  d3d11gl::setCurrentProvider(provider.get());
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_EQ(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
+  ComPtr<IDXGIAdapter> adapter, second;
+  ASSERT_EQ(factory->EnumAdapters(0, adapter.GetAddressOf()), S_OK);
+  EXPECT_EQ(factory->EnumAdapters(1, second.GetAddressOf()), DXGI_ERROR_NOT_FOUND);
+  DXGI_ADAPTER_DESC desc;
+  ASSERT_EQ(adapter->GetDesc(&desc), S_OK);
+  auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(provider->getProcAddress("glGetString"));
+  const std::string renderer = reinterpret_cast<const char*>(getString(GL_RENDERER));
+  ASSERT_FALSE(renderer.empty());
+  EXPECT_EQ(std::u16string(desc.Description), std::u16string(renderer.begin(), renderer.end()));
+  ComPtr<IDXGIFactory> parent;
+  ASSERT_EQ(adapter->GetParent(__uuidof(IDXGIFactory), reinterpret_cast<void**>(parent.GetAddressOf())), S_OK);
+  EXPECT_EQ(static_cast<IDXGIFactory*>(factory.Get()), parent.Get());
+
+  const D3D_FEATURE_LEVEL seven[] = {D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1,
+                                     D3D_FEATURE_LEVEL_10_0, D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,
+                                     D3D_FEATURE_LEVEL_9_1};
+  struct Case {
+    const char* name;
+    bool withAdapter;
+    D3D_DRIVER_TYPE type;
+    UINT sdk;
+    HRESULT expected;
+  } cases[] = {
+      {"chosen adapter", true, D3D_DRIVER_TYPE_UNKNOWN, D3D11_SDK_VERSION, S_OK},
+      {"adapter with a driver type", true, D3D_DRIVER_TYPE_HARDWARE, D3D11_SDK_VERSION, E_INVALIDARG},
+      {"no adapter, hardware", false, D3D_DRIVER_TYPE_HARDWARE, D3D11_SDK_VERSION, S_OK},
+      {"no adapter, no driver type", false, D3D_DRIVER_TYPE_UNKNOWN, D3D11_SDK_VERSION, E_INVALIDARG},
+      {"another SDK version", false, D3D_DRIVER_TYPE_HARDWARE, 6, E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<ID3D11Device> d;
+    ComPtr<ID3D11DeviceContext> ctx;
+    D3D_FEATURE_LEVEL got = D3D_FEATURE_LEVEL_1_0_CORE;
+    EXPECT_EQ(D3D11CreateDevice(c.withAdapter ? adapter.Get() : nullptr, c.type, nullptr, 0, seven, 7, c.sdk,
+                                d.GetAddressOf(), &got, ctx.GetAddressOf()),
+              c.expected);
+    EXPECT_EQ(d.Get() != nullptr, c.expected == S_OK);
+    if (c.expected == S_OK) {
+      EXPECT_EQ(got, D3D_FEATURE_LEVEL_11_0);
+    }
+  }
+  d3d11gl::setCurrentProvider(nullptr);
+  ComPtr<IDXGIFactory1> none;
+  EXPECT_EQ(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(none.GetAddressOf())), E_FAIL);
+}
+
+TEST_P(SwapChainTest, TheFactoryRefusesWhatDxgiRefuses) {
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_EQ(D3D11GLCreateDXGIFactory(provider.get(), factory.GetAddressOf()), S_OK);
+  struct Case {
+    const char* name;
+    void (*change)(DXGI_SWAP_CHAIN_DESC&);
+    HRESULT expected;
+  } cases[] = {
+      {"the engine's window chain", [](DXGI_SWAP_CHAIN_DESC&) {}, S_OK},
+      {"flip model, one buffer, no format (the engine's first fallback)",
+       [](DXGI_SWAP_CHAIN_DESC& d) {
+         d.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+         d.BufferCount = 1;
+         d.BufferDesc.Format = DXGI_FORMAT_UNKNOWN;
+       },
+       DXGI_ERROR_INVALID_CALL},
+      {"flip model, one buffer", [](DXGI_SWAP_CHAIN_DESC& d) { d.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL, d.BufferCount = 1; },
+       DXGI_ERROR_INVALID_CALL},
+      {"no buffers", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferCount = 0; }, DXGI_ERROR_INVALID_CALL},
+      {"multisampled", [](DXGI_SWAP_CHAIN_DESC& d) { d.SampleDesc.Count = 4; }, DXGI_ERROR_INVALID_CALL},
+      {"BGRA", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM; }, S_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DXGI_SWAP_CHAIN_DESC d = windowDesc(6, 4);
+    c.change(d);
+    ComPtr<IDXGISwapChain> chain;
+    EXPECT_EQ(factory->CreateSwapChain(device.Get(), &d, chain.GetAddressOf()), c.expected);
+    EXPECT_EQ(chain.Get() != nullptr, c.expected == S_OK);
+  }
+}
+
+TEST_P(SwapChainTest, TheBackBufferResizesOnlyWhenNoViewHoldsIt) {
+  d3d11gl::setCurrentProvider(provider.get());
+  const DXGI_SWAP_CHAIN_DESC desc = windowDesc(6, 4);
+  ComPtr<IDXGISwapChain> chain;
+  ComPtr<ID3D11Device> d;
+  ComPtr<ID3D11DeviceContext> c;
+  ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
+                                          &desc, chain.GetAddressOf(), d.GetAddressOf(), nullptr, c.GetAddressOf()),
+            S_OK);
+  ComPtr<ID3D11Texture2D> back;
+  ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+  D3D11_TEXTURE2D_DESC td;
+  back->GetDesc(&td);
+  EXPECT_EQ(td.Width, 6u);
+  EXPECT_EQ(td.Height, 4u);
+  EXPECT_EQ(td.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+  ComPtr<ID3D11Texture2D> other;
+  EXPECT_EQ(chain->GetBuffer(1, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(other.GetAddressOf())),
+            DXGI_ERROR_INVALID_CALL);
+
+  ComPtr<ID3D11RenderTargetView> rtv;
+  ASSERT_EQ(d->CreateRenderTargetView(back.Get(), nullptr, rtv.GetAddressOf()), S_OK);
+  const float green[4] = {0, 1, 0, 1};
+  c->ClearRenderTargetView(rtv.Get(), green);
+  // Without a framebuffer to show it in, Present keeps the frame for read-back.
+  EXPECT_EQ(chain->Present(0, 0), S_OK);
+  EXPECT_EQ(chain->Present(0, DXGI_PRESENT_TEST), S_OK);
+  EXPECT_EQ(firstPixel(d.Get(), c.Get(), back.Get()), 0xff00ff00u);
+
+  back = nullptr;  // the view still holds the buffer
+  EXPECT_EQ(chain->ResizeBuffers(1, 5, 3, DXGI_FORMAT_R8G8B8A8_UNORM, 0), DXGI_ERROR_INVALID_CALL);
+  rtv = nullptr;
+  EXPECT_EQ(chain->ResizeBuffers(1, 5, 3, DXGI_FORMAT_R8G8B8A8_UNORM, 0), S_OK);
+  ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+  back->GetDesc(&td);
+  EXPECT_EQ(td.Width, 5u);
+  EXPECT_EQ(td.Height, 3u);
+  DXGI_SWAP_CHAIN_DESC now;
+  ASSERT_EQ(chain->GetDesc(&now), S_OK);
+  EXPECT_EQ(now.BufferCount, 1u);
+  EXPECT_EQ(now.BufferDesc.Width, 5u);
+}
+
+TEST_P(SwapChainTest, PresentBlitsTheBackBufferIntoTheProvidersFramebuffer) {
+  PresentingProvider presenting(*provider);
+  ComPtr<ID3D11Device> d;
+  ComPtr<ID3D11DeviceContext> c;
+  ASSERT_EQ(D3D11GLCreateDevice(&presenting, nullptr, 0, d.GetAddressOf(), nullptr, c.GetAddressOf()), S_OK);
+  // The "screen": a texture of the device in a framebuffer of the test's own.
+  const D3D11_TEXTURE2D_DESC sd{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                                D3D11_BIND_RENDER_TARGET, 0, 0};
+  ComPtr<ID3D11Texture2D> screen;
+  ASSERT_EQ(d->CreateTexture2D(&sd, nullptr, screen.GetAddressOf()), S_OK);
+  ComPtr<ID3D11RenderTargetView> screenView;
+  ASSERT_EQ(d->CreateRenderTargetView(screen.Get(), nullptr, screenView.GetAddressOf()), S_OK);
+  const float clear[4] = {0, 0, 0, 0};
+  c->ClearRenderTargetView(screenView.Get(), clear);
+  d3d11gl::GlFunctions gl;
+  ASSERT_TRUE(gl.load(presenting, nullptr));
+  gl.GenFramebuffers(1, &presenting.framebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, presenting.framebuffer);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                          static_cast<d3d11gl::Texture2D*>(screen.Get())->name, 0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_EQ(D3D11GLCreateDXGIFactory(&presenting, factory.GetAddressOf()), S_OK);
+  DXGI_SWAP_CHAIN_DESC desc = windowDesc(4, 4);
+  ComPtr<IDXGISwapChain> chain;
+  ASSERT_EQ(factory->CreateSwapChain(d.Get(), &desc, chain.GetAddressOf()), S_OK);
+  ComPtr<ID3D11Texture2D> back;
+  ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+  ComPtr<ID3D11RenderTargetView> rtv;
+  ASSERT_EQ(d->CreateRenderTargetView(back.Get(), nullptr, rtv.GetAddressOf()), S_OK);
+  const float red[4] = {1, 0, 0, 1};
+  c->ClearRenderTargetView(rtv.Get(), red);
+  EXPECT_EQ(chain->Present(0, DXGI_PRESENT_TEST), S_OK);
+  EXPECT_EQ(presenting.presents, 0);
+  EXPECT_EQ(firstPixel(d.Get(), c.Get(), screen.Get()), 0u) << "a test present shows nothing";
+  EXPECT_EQ(chain->Present(1, 0), S_OK);
+  EXPECT_EQ(presenting.presents, 1);
+  EXPECT_EQ(firstPixel(d.Get(), c.Get(), screen.Get()), 0xff0000ffu);
+  gl.DeleteFramebuffers(1, &presenting.framebuffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SwapChainTest, ::testing::Values(GLProfile::Core, GLProfile::Compatibility),
+                         d3d11gltest::profileName);
+
+}  // namespace
