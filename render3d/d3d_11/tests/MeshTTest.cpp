@@ -457,6 +457,94 @@ TEST_P(MeshDevice, CopiesShareTheBuffersAndReleaseTheirOwn) {
   EXPECT_EQ(readBack(assigned->m_pIndexBuffer.Get()).size(), 72u);
 }
 
+// Draws a unit cube into an 8 x 8 target with back faces culled and clockwise fronts (the
+// engine's convention), colouring each pixel by the normal it got; z is moved into 0..1.
+const char kNormalVs[] = R"(#version 330 core
+layout(location = 0) in vec4 inPos;
+layout(location = 1) in vec4 inNormal;
+out vec3 normal;
+void main() { gl_Position = vec4(inPos.x, inPos.y, inPos.z * 0.5 + 0.5, 1.0); normal = inNormal.xyz; }
+)";
+const char kNormalPs[] = R"(#version 330 core
+in vec3 normal;
+out vec4 fragColour;
+void main() { fragColour = vec4(normal * 0.5 + 0.5, 1.0); }
+)";
+
+TEST_P(MeshDevice, DrawBindsTheMeshAndTheReversedWindingFacesTheViewer) {
+  constexpr UINT kSize = 8;
+  D3D11_TEXTURE2D_DESC td{kSize, kSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                          D3D11_BIND_RENDER_TARGET, 0, 0};
+  ComPtr<ID3D11Texture2D> target;
+  ComPtr<ID3D11RenderTargetView> rtv;
+  ASSERT_EQ(device->CreateTexture2D(&td, nullptr, target.GetAddressOf()), S_OK);
+  ASSERT_EQ(device->CreateRenderTargetView(target.Get(), nullptr, rtv.GetAddressOf()), S_OK);
+  ComPtr<ID3D11VertexShader> vs;
+  ComPtr<ID3D11PixelShader> ps;
+  ASSERT_EQ(device->CreateVertexShader(kNormalVs, sizeof kNormalVs - 1, nullptr, vs.GetAddressOf()), S_OK)
+      << device->GetShaderLog();
+  ASSERT_EQ(device->CreatePixelShader(kNormalPs, sizeof kNormalPs - 1, nullptr, ps.GetAddressOf()), S_OK)
+      << device->GetShaderLog();
+  const D3D11_INPUT_ELEMENT_DESC elements[] = {
+      {"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+      {"NORMAL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+  ComPtr<ID3D11InputLayout> layout;
+  ASSERT_EQ(device->CreateInputLayout(elements, 2, kNormalVs, sizeof kNormalVs - 1, layout.GetAddressOf()), S_OK);
+  const D3D11_RASTERIZER_DESC rd{D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
+  ComPtr<ID3D11RasterizerState> rs;
+  ASSERT_EQ(device->CreateRasterizerState(&rd, rs.GetAddressOf()), S_OK);
+  const D3D11_VIEWPORT vp{0, 0, float(kSize), float(kSize), 0, 1};
+
+  // Handedness false: the near face (normal -z) is front; true: only the far face's inside is.
+  for (bool handed : {false, true}) {
+    SCOPED_TRACE(handed ? "handed" : "reversed");
+    auto cube = CMeshTqv::CreateCube(context.Get(), 1, handed);
+    const float clear[4] = {0, 0, 0, 0};
+    context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
+    context->ClearRenderTargetView(rtv.Get(), clear);
+    context->RSSetViewports(1, &vp);
+    context->RSSetState(rs.Get());
+    context->IASetInputLayout(layout.Get());
+    context->VSSetShader(vs.Get(), nullptr, 0);
+    context->PSSetShader(ps.Get(), nullptr, 0);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);  // Draw sets its own
+    cube->Draw(context.Get());
+
+    td.Usage = D3D11_USAGE_STAGING;
+    td.BindFlags = 0;
+    td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    ComPtr<ID3D11Texture2D> staging;
+    ASSERT_EQ(device->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
+    td.Usage = D3D11_USAGE_DEFAULT;
+    td.BindFlags = D3D11_BIND_RENDER_TARGET;
+    td.CPUAccessFlags = 0;
+    context->CopyResource(staging.Get(), target.Get());
+    D3D11_MAPPED_SUBRESOURCE m{};
+    ASSERT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+    std::vector<unsigned char> px(static_cast<const unsigned char*>(m.pData),
+                                  static_cast<const unsigned char*>(m.pData) + kSize * kSize * 4);
+    context->Unmap(staging.Get(), 0);
+
+    // The cube spans NDC -0.5..0.5: pixels 2..5 in both directions.
+    const int blue = handed ? 255 : 0;
+    for (UINT row = 0; row < kSize; ++row) {
+      for (UINT col = 0; col < kSize; ++col) {
+        const unsigned char* p = &px[(row * kSize + col) * 4];
+        const bool inside = row >= 2 && row <= 5 && col >= 2 && col <= 5;
+        SCOPED_TRACE("column " + std::to_string(col) + ", row " + std::to_string(row));
+        if (inside) {
+          EXPECT_NEAR(p[0], 128, 1);
+          EXPECT_NEAR(p[1], 128, 1);
+          EXPECT_EQ(p[2], blue);
+          EXPECT_EQ(p[3], 255);
+        } else {
+          EXPECT_EQ(p[3], 0);
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, MeshDevice,
                          ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
                          [](const ::testing::TestParamInfo<d3d11gl::GLProfile>& info) {
