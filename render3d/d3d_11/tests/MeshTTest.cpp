@@ -253,7 +253,25 @@ TEST(MeshGeometry, VertexCountsAtTheSixteenBitLimit) {
   EXPECT_LT(d3dmesh::geoSphere(1, 6, true).vertices.size(), 65535u);
 }
 
+// Reaches the protected Initialize for the failure cases.
+struct TestMesh : CMeshTqv {
+  using CMeshT::Initialize;
+};
+
+std::string initializeError(std::size_t vertexCount) {
+  TestMesh mesh;
+  try {
+    mesh.Initialize(nullptr, std::vector<D3DVTX_PNT>(vertexCount), {0, 1, 2});
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no exception";
+}
+
 TEST(MeshT, TooManyVerticesAreRefusedBeforeTheDeviceIsAsked) {
+  EXPECT_EQ(initializeError(65535), "Too many vertices for 16-bit index buffer");
+  EXPECT_EQ(initializeError(65534), "Failed to create buffer.");  // passes the limit, finds no device
+
   for (auto make : {std::function<void()>([] { CMeshTqv::CreateSphere(nullptr, 1, 181, true); }),
                     std::function<void()>([] { CMeshTqv::CreateSphereGeo(nullptr, 1, 7, true); })}) {
     try {
@@ -294,11 +312,6 @@ TEST(MeshT, AnEmptyMeshHasDefaultsAndCleansToZero) {
   EXPECT_EQ(m->cleanData(), 0);
   EXPECT_EQ(m->hasVtx(), 0);
 }
-
-// Reaches the protected Initialize for the failure cases.
-struct TestMesh : CMeshTqv {
-  using CMeshT::Initialize;
-};
 
 class MeshDevice : public ::testing::TestWithParam<d3d11gl::GLProfile> {
  protected:
