@@ -26,11 +26,12 @@ POINT = light(1, pos=(0.2, 0.3, -0.6), diffuse=(0.8, 0.7, 0.6, 1), specular=(0.5
 
 
 def case(name, pair, shade, lights, spec=0, sat=1, ga=(0.3, 0.3, 0.3, 1), eye=(0, 0, -2, 1), mat=None,
-         src=(0, 0, 0, 0, 0), colour=(0.9, 0.3, 0.5, 0.6), normal=(0, 0, -1)):
+         src=(0, 0, 0, 0, 0), colour=(0.9, 0.3, 0.5, 0.6), normal=(0, 0, -1), objscale=(1, 1, 1), texture=0, world_roty=0.0):
     m = dict(BASE_MAT)
     m.update(mat or {})
     return dict(name=name, pair=pair, shade=shade, lights=lights, spec=spec, sat=sat, ga=ga, eye=eye, mat=m,
-                src=src, colour=colour, normal=normal)
+                src=src, colour=colour, normal=normal, objscale=objscale, texture=texture,
+                world_roty=world_roty)
 
 
 DEG = math.pi / 180
@@ -76,7 +77,22 @@ CASES = [
     case("EnhanceAmbient", 1, 2, [POINT], mat=dict(enhance=4, am=(0.9, 0.5, 0.7, 0.8))),
     case("EnhanceSpecularPerVertex", 1, 0, [DIRECTIONAL], mat=dict(enhance=6, sp=(0.9, 0.8, 0.6, 1.0))),
     case("EnhanceUnknownUnchanged", 2, 2, [POINT], mat=dict(enhance=9)),
+    case("EyeDistanceTakesAllFourComponents", 1, 3, [POINT], spec=1, eye=(0.3, -0.2, -2, 0.5)),
+    case("ObjectScaleTurnsNormalsByInverseTranspose", 1, 2, [POINT], normal=(0.6, 0, -0.8), objscale=(2, 1, 0.5)),
+    case("ObjectScalePerVertexPair3", 3, 1, [POINT], normal=(0.6, 0, -0.8), objscale=(2, 1, 0.5)),
+    case("ObjectScalePair0", 0, 3, [POINT], spec=1, normal=(0, 0.6, -0.8), objscale=(1, 3, 1)),
+    case("ObjectScalePair5PositionAsNormal", 5, 2, [POINT], objscale=(1.5, 1, 1)),
+    case("TexturedPairPerPixel", 4, 2, [POINT], texture=1),
+    case("TexturedPairPerVertex", 4, 0, [POINT], texture=1),
+    case("TexturedPairWithoutTexture", 4, 3, [POINT], spec=1),
+    case("TexturedPairOtherShadeType", 4, 5, [POINT], texture=1),
+    case("TexturedPairWorldTurnsPositionAndNormal", 4, 2, [POINT], spec=1, normal=(0.6, 0, -0.8), texture=1,
+         world_roty=25 * DEG),
+    case("TexturedPairWorldPerVertex", 4, 1, [POINT], normal=(0.6, 0, -0.8), world_roty=25 * DEG),
+    case("TexturedPairIgnoresColourSources", 4, 2, [POINT], src=(1, 1, 1, 1, 1), mat=dict(enhance=1)),
 ]
+
+TEXEL = np.array([128, 255, 191, 204]) / 255.0
 
 
 def sat(x):
@@ -169,15 +185,27 @@ def shade_point(k, P, N, c0, c1):
 
 
 def vertex_inputs(k, x, y):
-    """Position, normal and vertex colour of the quad vertex at (x, y)."""
+    """Surface position and normal (the object scale applied, normals by its inverse transpose)
+    and vertex colour of the quad vertex at (x, y)."""
     p = np.array([x, y, 0.5, 1.0])
-    colour = np.array(k["colour"], float) if k["pair"] != 0 else np.array([0, 0, 0, 1.0])
+    colour = np.array(k["colour"], float) if k["pair"] not in (0, 4) else np.array([0, 0, 0, 1.0])
     normal = p[:3].copy() if k["pair"] == 5 else np.array(k["normal"], float)
+    scale = np.array(k["objscale"], float)
+    if k["pair"] != 4:
+        p = np.append(p[:3] * scale, 1.0)
+        normal = normal / scale
+    else:  # the world rotation about Y (row vectors); a rotation is its own inverse transpose
+        c, s_ = math.cos(k["world_roty"]), math.sin(k["world_roty"])
+        R = np.array([[c, 0, -s_], [0, 1, 0], [s_, 0, c]])
+        p = np.append(p[:3] @ R, 1.0)
+        normal = normal @ R
     return p, normal, colour
 
 
 def quad_case(k):
     shade, pair = k["shade"], k["pair"]
+    if pair == 4:
+        return textured_case(k)
     out = np.zeros((QUAD, QUAD, 4))
     corners = {}
     for x in (-1, 1):
@@ -206,6 +234,33 @@ def quad_case(k):
             else:
                 colour = np.array([1, 0.5, 0.5, 1])
             out[row, col] = colour
+    return np.clip(np.round(np.clip(out, 0, 1) * 255), 0, 255).astype(int)
+
+
+def textured_case(k):
+    """Pair 4: material colours only; the texel multiplies when the material says so."""
+    shade = k["shade"]
+    texel = TEXEL if k["texture"] else np.ones(4)
+    out = np.zeros((QUAD, QUAD, 4))
+    corners = {}
+    for x in (-1, 1):
+        for y in (-1, 1):
+            p, n, c = vertex_inputs(k, x, y)
+            corners[(x, y)] = shade_point(k, p, n, c, c) if shade in (0, 1) else np.zeros(4)
+    for row in range(QUAD):
+        for col in range(QUAD):
+            x = (col + 0.5) * 2 / QUAD - 1
+            y = (row + 0.5) * 2 / QUAD - 1
+            u, v = (x + 1) / 2, (y + 1) / 2
+            if u + v <= 1:
+                vc = corners[(-1, -1)] + u * (corners[(1, -1)] - corners[(-1, -1)]) + v * (
+                    corners[(-1, 1)] - corners[(-1, -1)])
+            else:
+                vc = corners[(1, 1)] + (1 - u) * (corners[(-1, 1)] - corners[(1, 1)]) + (1 - v) * (
+                    corners[(1, -1)] - corners[(1, 1)])
+            p, n, c = vertex_inputs(k, x, y)
+            colour = shade_point(k, p, n, c, c) if shade in (2, 3) else vc
+            out[row, col] = texel * colour
     return np.clip(np.round(np.clip(out, 0, 1) * 255), 0, 255).astype(int)
 
 
@@ -252,7 +307,7 @@ def main():
              "struct Case {", "  const char* name;", "  int pair, shadeType, speculType, saturate;",
              "  float globalAmbient[4], eye[4];", "  int lightCount;", "  Light lights[2];",
              "  float em[4], am[4], di[4], sp[4], power;", "  int enhance;", "  int colorSrc[5];",
-             "  float colour[4], normal[3];", "  unsigned char expected[kQuad * kQuad * 4];", "};", "",
+             "  float colour[4], normal[3], objScale[3];", "  int useTexture;", "  float worldRotY;", "  unsigned char expected[kQuad * kQuad * 4];", "};", "",
              "inline const Case kCases[] = {"]
     for k in CASES:
         m = k["mat"]
@@ -265,11 +320,16 @@ def main():
         lines.append("  {\"%s\", %d, %d, %d, %d, %s, %s, %d, {%s}," % (
             k["name"], k["pair"], k["shade"], k["spec"], k["sat"], floats(k["ga"]), floats(k["eye"]),
             len(ls), ", ".join(ls)))
-        lines.append("   %s, %s, %s, %s, %s, %d, {%s}, %s, %s," % (
+        lines.append("   %s, %s, %s, %s, %s, %d, {%s}, %s, %s, %s, %d," % (
             floats(m["em"]), floats(m["am"]), floats(m["di"]), floats(m["sp"]), lit_float(m["power"]), m["enhance"],
-            ", ".join(str(s) for s in k["src"]), floats(k["colour"]), floats(k["normal"])))
+            ", ".join(str(s) for s in k["src"]), floats(k["colour"]), floats(k["normal"]), floats(k["objscale"]),
+            k["texture"]))
+        lines.append("   %s," % lit_float(k["world_roty"]))
         lines.append("   {" + ", ".join(str(v) for v in px) + "}},")
     lines.append("};")
+    lines.append("")
+    lines.append("// The 1x1 texture of the textured pair (RGBA bytes).")
+    lines.append("inline const unsigned char kTexel[4] = {%s};" % ", ".join(str(int(round(t * 255))) for t in TEXEL))
     lines.append("")
     lines.append("// The sphere: directional light %s, diffuse %s; ambient %s, diffuse %s; global ambient %s." % (
         SPHERE_LIGHT["dir"], SPHERE_LIGHT["diffuse"], SPHERE_MAT["am"], SPHERE_MAT["di"], SPHERE_MAT["ga"]))

@@ -264,7 +264,26 @@ class ShaderPairTest : public d3d11gltest::GlDeviceTest {
     constbuf4shade::bind(link, 1, materialBuf.Get());
   }
 
+  // A 1x1 texture of the colour at t0 with a point sampler at s0.
+  void bindTexel(const unsigned char rgba[4]) {
+    D3D11_TEXTURE2D_DESC td{1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                            D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data{rgba, 4, 0};
+    ASSERT_EQ(device->CreateTexture2D(&td, &data, texture.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_EQ(device->CreateShaderResourceView(texture.Get(), nullptr, srv.ReleaseAndGetAddressOf()), S_OK);
+    D3D11_SAMPLER_DESC sd{};
+    sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+    sd.MaxLOD = 1000;
+    ASSERT_EQ(device->CreateSamplerState(&sd, sampler.ReleaseAndGetAddressOf()), S_OK);
+    context->PSSetShaderResources(0, 1, srv.GetAddressOf());
+    context->PSSetSamplers(0, 1, sampler.GetAddressOf());
+  }
+
   D3dDeviceLink link;
+  ComPtr<ID3D11Texture2D> texture;
+  ComPtr<ID3D11ShaderResourceView> srv;
+  ComPtr<ID3D11SamplerState> sampler;
   ComPtr<ID3D11Texture2D> target, depth;
   ComPtr<ID3D11RenderTargetView> rtv;
   ComPtr<ID3D11DepthStencilView> dsv;
@@ -382,6 +401,27 @@ void fill(const shadinggoldens::Case& k, CMLight0Shade& light, CMOutputMerg00Sha
   std::memcpy(mat.sp, k.sp, 16);
   mat.power = k.power;
   mat.enhance = k.enhance;
+  mat.useTexture = k.useTexture;
+}
+
+// Identity matrices but for a projection that moves depth (z' = 0.5 z + 0.5, so the clip-space
+// position is not the surface position), the case's object scale in mObjSRTworld with its
+// inverse transpose (diagonal: the same transposed), and for the textured pair, whose users
+// upload untransposed, the world rotation about Y in mWorld and (its own inverse transpose) in
+// mInvTrnsWorldviewProj.
+Wvp caseWvp(const shadinggoldens::Case& k) {
+  Wvp w = identityWvp();
+  const float c = std::cos(k.worldRotY), s = std::sin(k.worldRotY);
+  const float rotY[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+  std::memcpy(w.m[0], rotY, sizeof(rotY));
+  std::memcpy(w.m[4], rotY, sizeof(rotY));
+  w.m[2][10] = 0.5f;
+  w.m[2][11] = 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    w.m[5][i * 5] = k.objScale[i];
+    w.m[6][i * 5] = 1.0f / k.objScale[i];
+  }
+  return w;
 }
 
 // Compares a read-back with expected bytes (negative: not compared), within 1 of 255.
@@ -398,7 +438,7 @@ void expectPixels(const std::vector<uint8_t>& got, const auto* expected, UINT si
 
 TEST_P(ShaderPairTest, QuadsMatchTheShadingModel) {
   makeTarget(shadinggoldens::kQuad);
-  setWvp(identityWvp());
+  bindTexel(shadinggoldens::kTexel);
   CMLight0Shade light;
   light.m_d3d = link;
   CMOutputMerg00Shade sources;
@@ -407,6 +447,7 @@ TEST_P(ShaderPairTest, QuadsMatchTheShadingModel) {
     SCOPED_TRACE(k.name);
     Material mat;
     fill(k, light, sources, mat);
+    setWvp(caseWvp(k));
     ASSERT_EQ(light.constBufPxlShadMake(), S_OK);
     light.constBufPxlShadRendSet();
     ASSERT_EQ(sources.cbOsColorSrcShadMake(), S_OK);
