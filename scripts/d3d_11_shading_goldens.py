@@ -35,7 +35,7 @@ def case(name, pair, shade, lights, spec=0, sat=1, ga=(0.3, 0.3, 0.3, 1), eye=(0
 
 
 DEG = math.pi / 180
-SPOT = light(2, pos=(0, 0, -1), dir_=(0, 0, 1), diffuse=(0.9, 0.8, 0.7, 1), specular=(0.3, 0.3, 0.3, 1),
+SPOT = light(2, pos=(0, 0, -0.5), dir_=(0, 0, 1), diffuse=(0.9, 0.8, 0.7, 1), specular=(0.3, 0.3, 0.3, 1),
              cone_in=20 * DEG, cone_out=40 * DEG)
 DIRECTIONAL = light(0, dir_=(0.3, -0.2, 0.8), diffuse=(0.7, 0.6, 0.5, 1), specular=(0.4, 0.4, 0.4, 1))
 OFF = dict(POINT, on=0)
