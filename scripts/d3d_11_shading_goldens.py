@@ -25,11 +25,11 @@ BASE_MAT = dict(em=(0.05, 0.02, 0.01, 0.1), am=(0.2, 0.25, 0.3, 0.3), di=(0.6, 0
 POINT = light(1, pos=(0.2, 0.3, -0.6), diffuse=(0.8, 0.7, 0.6, 1), specular=(0.5, 0.6, 0.7, 1), att=(1.0, 0.2, 0.1))
 
 
-def case(name, pair, shade, lights, spec=0, sat=1, ga=(0.3, 0.3, 0.3, 1), eye=(0, 0, -2, 1), mat=None,
+def case(name, pair, shade, lights, specular_model=0, sat=1, ga=(0.3, 0.3, 0.3, 1), eye=(0, 0, -2, 1), mat=None,
          src=(0, 0, 0, 0, 0), colour=(0.9, 0.3, 0.5, 0.6), normal=(0, 0, -1), objscale=(1, 1, 1), texture=0, world_roty=0.0):
     m = dict(BASE_MAT)
     m.update(mat or {})
-    return dict(name=name, pair=pair, shade=shade, lights=lights, spec=spec, sat=sat, ga=ga, eye=eye, mat=m,
+    return dict(name=name, pair=pair, shade=shade, lights=lights, specular_model=specular_model, sat=sat, ga=ga, eye=eye, mat=m,
                 src=src, colour=colour, normal=normal, objscale=objscale, texture=texture,
                 world_roty=world_roty)
 
@@ -44,18 +44,18 @@ STRONG = [light(1, pos=(-0.5, 0, -0.5), diffuse=(0.9, 0.9, 0.2, 1), att=(0.5, 0,
           light(1, pos=(0.5, 0.2, -0.4), diffuse=(0.8, 0.3, 0.9, 1), att=(0.6, 0.1, 0))]
 
 CASES = [
-    case("PointPhongPerPixel", 1, 2, [POINT], spec=0),
-    case("PointBlinnPerPixel", 1, 3, [POINT], spec=1),
-    case("SpecularType7IsBlinn", 1, 2, [POINT], spec=7),
-    case("PointPhongPair2", 2, 2, [POINT], spec=0),
-    case("PointPhongPair0", 0, 2, [POINT], spec=0),
+    case("PointPhongPerPixel", 1, 2, [POINT], specular_model=0),
+    case("PointBlinnPerPixel", 1, 3, [POINT], specular_model=1),
+    case("SpecularType7IsBlinn", 1, 2, [POINT], specular_model=7),
+    case("PointPhongPair2", 2, 2, [POINT], specular_model=0),
+    case("PointPhongPair0", 0, 2, [POINT], specular_model=0),
     case("SpotInsideEdgeOutside", 1, 2, [SPOT], sat=0, mat=dict(am=(0, 0, 0, 0.2), em=(0, 0, 0, 0.1))),
     case("TwoLightsSumClamped", 1, 2, STRONG, sat=0),
     case("UnsaturatedDiffuseOverOne", 1, 2, [light(0, dir_=(0, 0, 1.8), diffuse=(0.4, 0.5, 0.6, 1))], sat=1),
     case("SaturatedDiffuseClampedAtOne", 1, 2, [light(0, dir_=(0, 0, 1.8), diffuse=(0.7, 0.5, 0.6, 1))], sat=0),
-    case("DirectionalPerVertex", 1, 0, [DIRECTIONAL], spec=1),
-    case("PointPerVertexInterpolated", 1, 1, [POINT], spec=0),
-    case("PointPerVertexPair3", 3, 0, [POINT], spec=0),
+    case("DirectionalPerVertex", 1, 0, [DIRECTIONAL], specular_model=1),
+    case("PointPerVertexInterpolated", 1, 1, [POINT], specular_model=0),
+    case("PointPerVertexPair3", 3, 0, [POINT], specular_model=0),
     case("AllLightsOffPerPixel", 1, 2, [OFF], mat=dict(enhance=5)),
     case("AllLightsOffPerVertex", 1, 0, [OFF]),
     case("LightType3GivesNothing", 2, 3, [TYPE3]),
@@ -77,16 +77,16 @@ CASES = [
     case("EnhanceAmbient", 1, 2, [POINT], mat=dict(enhance=4, am=(0.9, 0.5, 0.7, 0.8))),
     case("EnhanceSpecularPerVertex", 1, 0, [DIRECTIONAL], mat=dict(enhance=6, sp=(0.9, 0.8, 0.6, 1.0))),
     case("EnhanceUnknownUnchanged", 2, 2, [POINT], mat=dict(enhance=9)),
-    case("EyeDistanceTakesAllFourComponents", 1, 3, [POINT], spec=1, eye=(0.3, -0.2, -2, 0.5)),
+    case("EyeDistanceTakesAllFourComponents", 1, 3, [POINT], specular_model=1, eye=(0.3, -0.2, -2, 0.5)),
     case("ObjectScaleTurnsNormalsByInverseTranspose", 1, 2, [POINT], normal=(0.6, 0, -0.8), objscale=(2, 1, 0.5)),
     case("ObjectScalePerVertexPair3", 3, 1, [POINT], normal=(0.6, 0, -0.8), objscale=(2, 1, 0.5)),
-    case("ObjectScalePair0", 0, 3, [POINT], spec=1, normal=(0, 0.6, -0.8), objscale=(1, 3, 1)),
+    case("ObjectScalePair0", 0, 3, [POINT], specular_model=1, normal=(0, 0.6, -0.8), objscale=(1, 3, 1)),
     case("ObjectScalePair5PositionAsNormal", 5, 2, [POINT], objscale=(1.5, 1, 1)),
     case("TexturedPairPerPixel", 4, 2, [POINT], texture=1),
     case("TexturedPairPerVertex", 4, 0, [POINT], texture=1),
-    case("TexturedPairWithoutTexture", 4, 3, [POINT], spec=1),
+    case("TexturedPairWithoutTexture", 4, 3, [POINT], specular_model=1),
     case("TexturedPairOtherShadeType", 4, 5, [POINT], texture=1),
-    case("TexturedPairWorldTurnsPositionAndNormal", 4, 2, [POINT], spec=1, normal=(0.6, 0, -0.8), texture=1,
+    case("TexturedPairWorldTurnsPositionAndNormal", 4, 2, [POINT], specular_model=1, normal=(0.6, 0, -0.8), texture=1,
          world_roty=25 * DEG),
     case("TexturedPairWorldPerVertex", 4, 1, [POINT], normal=(0.6, 0, -0.8), world_roty=25 * DEG),
     case("TexturedPairIgnoresColourSources", 4, 2, [POINT], src=(1, 1, 1, 1, 1), mat=dict(enhance=1)),
@@ -103,7 +103,7 @@ def normalise(v):
     return v / np.linalg.norm(v)
 
 
-def lit(N, P, c, lights, spec, saturate, ga, eye, power):
+def lit(N, P, c, lights, specular_model, saturate, ga, eye, power):
     """The lit colour at P (4) with unit normal N (3) and resolved colours c = (Em, Am, Di, Sp)."""
     to_eye = np.array(eye, float) - P
     V = to_eye[:3] / np.linalg.norm(to_eye)
@@ -129,7 +129,7 @@ def lit(N, P, c, lights, spec, saturate, ga, eye, power):
         k = max(np.dot(N, L), 0.0)
         diff = np.array(l["diffuse"], float)
         dsum += (k * diff if saturate else sat(min(k, 1.0) * diff)) * a * f
-        if spec == 0:
+        if specular_model == 0:
             R = normalise(-L - 2 * np.dot(-L, N) * N)
             e = max(np.dot(R, V), 0.0)
         else:
@@ -179,7 +179,7 @@ def enhance(k, colour, v1, v2):
 
 def shade_point(k, P, N, c0, c1):
     m = k["mat"]
-    col = lit(normalise(N), P, resolve(k, c0, c1, None), k["lights"], k["spec"], k["sat"], k["ga"], k["eye"],
+    col = lit(normalise(N), P, resolve(k, c0, c1, None), k["lights"], k["specular_model"], k["sat"], k["ga"], k["eye"],
               m["power"])
     return enhance(k, col, c1, c0)
 
@@ -318,7 +318,7 @@ def main():
                 floats(l["att"]), lit_float(l["cone_in"]), lit_float(l["cone_out"])))
         px = quad_case(k).reshape(-1)
         lines.append("  {\"%s\", %d, %d, %d, %d, %s, %s, %d, {%s}," % (
-            k["name"], k["pair"], k["shade"], k["spec"], k["sat"], floats(k["ga"]), floats(k["eye"]),
+            k["name"], k["pair"], k["shade"], k["specular_model"], k["sat"], floats(k["ga"]), floats(k["eye"]),
             len(ls), ", ".join(ls)))
         lines.append("   %s, %s, %s, %s, %s, %d, {%s}, %s, %s, %s, %d," % (
             floats(m["em"]), floats(m["am"]), floats(m["di"]), floats(m["sp"]), lit_float(m["power"]), m["enhance"],
