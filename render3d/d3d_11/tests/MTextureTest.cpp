@@ -285,6 +285,67 @@ TEST_P(MTextureTest, SolidColourViewsHoldTheColourWithOpaqueAlpha) {
   }
 }
 
+TEST_P(MTextureTest, ASolidColourViewSamplesAsItsColourEverywhere) {
+  // A triangle over a 2 x 2 float target whose pixel shader samples t0 at the pixel's place.
+  const std::string vsSource =
+      "#version 330 core\nlayout(location = 0) in vec4 inPos;\nvoid main() { gl_Position = vec4(inPos.xyz, 1.0); }\n";
+  const std::string psSource =
+      "#version 330 core\nuniform sampler2D MeTexture;\nout vec4 fragColour;\n"
+      "void main() { fragColour = texture(MeTexture, gl_FragCoord.xy / 2.0); }\n";
+  auto vs = vertexShader(vsSource, "position");
+  auto ps = pixelShader(psSource, "sample t0");
+  ASSERT_TRUE(vs && ps);
+  const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
+                                         D3D11_INPUT_PER_VERTEX_DATA, 0};
+  ComPtr<ID3D11InputLayout> layout;
+  ASSERT_EQ(device->CreateInputLayout(&element, 1, vsSource.data(), vsSource.size(), layout.GetAddressOf()), S_OK);
+  D3D11_TEXTURE2D_DESC td{2, 2, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT,
+                          D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE, 0, 0};
+  ComPtr<ID3D11Texture2D> target;
+  ComPtr<ID3D11RenderTargetView> rtv;
+  ASSERT_EQ(device->CreateTexture2D(&td, nullptr, target.GetAddressOf()), S_OK);
+  ASSERT_EQ(device->CreateRenderTargetView(target.Get(), nullptr, rtv.GetAddressOf()), S_OK);
+  const float vertices[3][4] = {{-1, -1, 0, 1}, {3, -1, 0, 1}, {-1, 3, 0, 1}};
+  const D3D11_BUFFER_DESC bd{sizeof vertices, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+  const D3D11_SUBRESOURCE_DATA vdata{vertices, 0, 0};
+  ComPtr<ID3D11Buffer> vb;
+  ASSERT_EQ(device->CreateBuffer(&bd, &vdata, vb.GetAddressOf()), S_OK);
+  const D3D11_RASTERIZER_DESC rd{D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
+  ComPtr<ID3D11RasterizerState> rs;
+  ASSERT_EQ(device->CreateRasterizerState(&rd, rs.GetAddressOf()), S_OK);
+
+  const float colours[][3] = {{1, 0, 0}, {0.25f, 0.5f, 0.75f}};
+  for (const auto& c : colours) {
+    ComPtr<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(tex.makeColorShaderResourceView(c[0], c[1], c[2], view), 0);
+    const float clear[4] = {0, 0, 0, 0};
+    context->ClearRenderTargetView(rtv.Get(), clear);
+    context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
+    const D3D11_VIEWPORT vp{0, 0, 2, 2, 0, 1};
+    context->RSSetViewports(1, &vp);
+    context->RSSetState(rs.Get());
+    context->IASetInputLayout(layout.Get());
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    const UINT stride = 16, offset = 0;
+    context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
+    context->VSSetShader(vs.Get(), nullptr, 0);
+    context->PSSetShader(ps.Get(), nullptr, 0);
+    context->PSSetShaderResources(0, 1, view.GetAddressOf());
+    context->Draw(3, 0);
+    ComPtr<ID3D11ShaderResourceView> targetView;
+    ASSERT_EQ(device->CreateShaderResourceView(target.Get(), nullptr, targetView.GetAddressOf()), S_OK);
+    const std::vector<uint8_t> pixels = readBack(targetView.Get(), 16);
+    for (size_t i = 0; i < 4; ++i) {
+      float f[4];
+      std::memcpy(f, pixels.data() + i * 16, 16);
+      EXPECT_EQ(f[0], c[0]) << "pixel " << i;
+      EXPECT_EQ(f[1], c[1]) << "pixel " << i;
+      EXPECT_EQ(f[2], c[2]) << "pixel " << i;
+      EXPECT_EQ(f[3], 1.0f) << "pixel " << i;
+    }
+  }
+}
+
 TEST_P(MTextureTest, ANewColourViewReplacesTheOldOne) {
   ComPtr<ID3D11ShaderResourceView> view;
   ASSERT_EQ(tex.makeColorShaderResourceView(1, 0, 0, view), 0);
