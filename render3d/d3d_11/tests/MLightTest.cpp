@@ -4,6 +4,7 @@
 #include "render3d/d3d_11/MLight.h"
 
 #include "platform/d3d11gl/tests/GlTestContext.h"
+#include "render3d/d3d_11/MMaterial.h"
 #include "render3d/d3d_11/MOutputMerg.h"
 #include "render3d/d3d_11/MShader.h"
 
@@ -49,8 +50,9 @@ class ConstBufOwnerTest : public d3d11gltest::GlDeviceTest {
   }
 
   // A 1x1 target drawn by pair 1 per pixel with every light off: the pixel is
-  // Em + Am x globalAmbient, so it shows which light block is bound at b2.
-  std::vector<uint8_t> drawPixel() {
+  // Em + Am x globalAmbient, so it shows which light block is bound at b2. Without
+  // `ownMaterial` the material bound at b1 before the call is drawn with.
+  std::vector<uint8_t> drawPixel(bool ownMaterial = true) {
     D3D11_TEXTURE2D_DESC td{1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
                             D3D11_BIND_RENDER_TARGET, 0, 0};
     ComPtr<ID3D11Texture2D> target;
@@ -71,7 +73,7 @@ class ConstBufOwnerTest : public d3d11gltest::GlDeviceTest {
     EXPECT_EQ(constbuf4shade::make(link, sizeof(wvp), wvp, b0), S_OK);
     EXPECT_EQ(constbuf4shade::make(link, sizeof(material), material, b1), S_OK);
     constbuf4shade::bind(link, 0, b0.Get());
-    constbuf4shade::bind(link, 1, b1.Get());
+    if (ownMaterial) constbuf4shade::bind(link, 1, b1.Get());
     CMOutputMerg00Shade sources;
     sources.m_d3d = link;
     EXPECT_EQ(sources.cbOsColorSrcShadMake(), S_OK);
@@ -176,6 +178,34 @@ TEST_P(ConstBufOwnerTest, TheRecordReachesTheShadersAndACopyUpdatesTheSharedBuff
   copy.constBufPxlShadUpdate();
   light.constBufPxlShadRendSet();
   EXPECT_EQ(drawPixel(), (std::vector<uint8_t>{204, 153, 102, 255}));
+}
+
+// The material's buffer reaches b1 only when bound: an update without binding leaves the
+// material drawn with as it was. With a white global ambient the pixel is the material's
+// ambient.
+TEST_P(ConstBufOwnerTest, TheMaterialIsDrawnFromB1OnlyOnceBound) {
+  CMLight0Shade light;
+  light.m_d3d = link;
+  ambientOnly(light, 1.0f, 1.0f, 1.0f);
+  ASSERT_EQ(light.constBufPxlShadMake(), S_OK);
+  light.constBufPxlShadRendSet();
+  auto ambientMaterial = [&](float r, float g, float b) {
+    CMMaterialqv m;
+    m.m_d3d = link;
+    m.zeroMaterial();
+    m.m_mat.Ambient = {r, g, b, 1};
+    EXPECT_EQ(m.ConstBufPxlShadMake(), S_OK);
+    return m;
+  };
+  CMMaterialqv first = ambientMaterial(0.2f, 0.4f, 0.6f);
+  EXPECT_EQ(first.constBufPxlShadRenderSet(), 0);
+  EXPECT_EQ(drawPixel(false), (std::vector<uint8_t>{51, 102, 153, 255}));
+
+  CMMaterialqv second = ambientMaterial(0.8f, 0.6f, 0.4f);
+  EXPECT_EQ(second.constBufPxlShadUpdate(0, 0), 0);
+  EXPECT_EQ(drawPixel(false), (std::vector<uint8_t>{51, 102, 153, 255}));
+  EXPECT_EQ(second.constBufPxlShadUpdate(0, 1), 0);
+  EXPECT_EQ(drawPixel(false), (std::vector<uint8_t>{204, 153, 102, 255}));
 }
 
 TEST_P(ConstBufOwnerTest, TheMappedUpdateIsRefusedAndLeavesTheBuffer) {
