@@ -235,3 +235,24 @@ CMMaterial3setup& CMMaterial3setup::operator=(const CMMaterial3setup& other) {
 }
 
 CMMaterial3setup::~CMMaterial3setup() = default;
+
+namespace {
+constexpr UINT kMaterialSlot = 1;
+}
+
+int CMMaterial01Shade::ConstBufPxlShadMake() {
+  m_hr = constbuf4shade::make(m_d3d, sizeof(MeMaterial4CB), &m_mat, m_pConstBuf);
+  return m_hr;
+}
+
+int CMMaterial01Shade::constBufPxlShadRenderSet() {
+  constbuf4shade::bind(m_d3d, kMaterialSlot, m_pConstBuf.Get());
+  return 0;
+}
+
+int CMMaterial01Shade::constBufPxlShadUpdate(int useTexture, int bind) {
+  m_mat.bUseTexture = useTexture;
+  constbuf4shade::update(m_d3d, m_pConstBuf.Get(), &m_mat);
+  if (bind) constBufPxlShadRenderSet();
+  return 0;
+}

@@ -10,8 +10,10 @@
 #include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "d3d11gl/D3D11.h"
 #include "dxmath/DirectXMath.h"
 #include "dxmath/DirectXPackedVector.h"
+#include "render3d/d3d_11/ConstBuf4Shade.h"
 #include "render3d/d3d_11/MeMaterial4CB.h"
 
 #include <memory>
@@ -19,11 +21,10 @@
 class CArchive;
 class CM3Dqv;
 class CWnd;
-struct ID3D11Buffer;
 
-// The material's constant buffer: one shared reference to the GPU object (the buffer layer
-// adopts a new buffer with a deleter that releases it); copies share it, the last one releases.
-using MaterialConstBuf = std::shared_ptr<ID3D11Buffer>;
+// The material's constant buffer: a counted reference to the GPU object; copies share it, the
+// last one releases it.
+using MaterialConstBuf = ComPtr<ID3D11Buffer>;
 
 class CMaterialBscqv {
  public:
@@ -95,16 +96,25 @@ class CMMaterial : public CMaterialBscqv {
   CString m_strName;
   CWnd* m_pParentWnd = nullptr;  // parent of the material's dialogs
   CM3Dqv* m_pEngine = nullptr;   // the engine whose device makes the buffer; not owned
+  D3dDeviceLink m_d3d;           // that engine's device and context, set with it
   int m_hr = 0;                  // the last Direct3D result
 };
 
-// The constant-buffer operations (make, update, bind at b1) come with the device layer.
+// The 80-byte MeMaterial buffer at b1.
 class CMMaterial01Shade : public CMMaterial {
  public:
   CMMaterial01Shade() = default;
   CMMaterial01Shade(const CMMaterial01Shade&) = default;
   CMMaterial01Shade& operator=(const CMMaterial01Shade&) = default;
   ~CMMaterial01Shade() override = default;
+
+  // Makes the buffer from the colour block (the previous one released); stores and returns the
+  // result code (E_POINTER without a device, the buffer then empty).
+  int ConstBufPxlShadMake();
+  // Binds the buffer to slot 1 of the pixel, then the vertex stage. 0.
+  int constBufPxlShadRenderSet();
+  // Sets bUseTexture, copies the block into the buffer and, when `bind`, binds it. 0.
+  int constBufPxlShadUpdate(int useTexture, int bind);
 };
 
 class CMMaterial02Set : public CMMaterial01Shade {

@@ -7,6 +7,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afxui/Wnd.h"
+#include "render3d/d3d_11/tests/CountedBuffer.h"
 #include "render3d/d3d_11/tests/MaterialBytes.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
@@ -108,11 +109,11 @@ TEST(MMatSets, GetMatUsesTheCurrentIndexAndClamps) {
 // Copying a set of ten gives ten materials that share their GPU buffers with the source and
 // have no dialogs; assigning a set keeps the materials' values and the current index.
 TEST(MMatSets, CopiesShareBuffersAndOpenNoDialogs) {
-  static int tokens[10];
+  CountedBuffer buffers[10];
   CMMatSetsqv s = setOf(10, 4);
   for (int i = 0; i < 10; ++i) {
     CMMaterialqv& m = s.m_arMaterials[static_cast<size_t>(i)];
-    m.m_pConstBuf = MaterialConstBuf(reinterpret_cast<ID3D11Buffer*>(&tokens[i]), [](ID3D11Buffer*) {});
+    m.m_pConstBuf = MaterialConstBuf(&buffers[i]);
     m.m_pDlgAmbient = std::make_unique<CWnd>();
   }
   const CMMatSetsqv copy(s);
@@ -124,13 +125,13 @@ TEST(MMatSets, CopiesShareBuffersAndOpenNoDialogs) {
     for (size_t i = 0; i < 10; ++i) {
       SCOPED_TRACE(i);
       const CMMaterialqv& m = c->m_arMaterials[i];
-      EXPECT_EQ(m.m_pConstBuf.get(), reinterpret_cast<ID3D11Buffer*>(&tokens[i]));
+      EXPECT_EQ(m.m_pConstBuf.Get(), &buffers[i]);
       EXPECT_EQ(m.m_pDlgAmbient, nullptr);
       EXPECT_EQ(m.m_strName, s.m_arMaterials[i].m_strName);
       EXPECT_EQ(m.m_mat.SpecularPower, s.m_arMaterials[i].m_mat.SpecularPower);
     }
   }
-  EXPECT_EQ(s.m_arMaterials[3].m_pConstBuf.use_count(), 3);
+  EXPECT_EQ(buffers[3].m_refs, 3u);
 }
 
 // The writer puts out the hand-built file: the tag, the version, each material's own record and

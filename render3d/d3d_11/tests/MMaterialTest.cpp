@@ -3,6 +3,8 @@
 #include "render3d/d3d_11/MMaterial.h"
 
 #include "afxui/Wnd.h"
+#include "platform/d3d11gl/tests/GlTestContext.h"
+#include "render3d/d3d_11/tests/CountedBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -277,10 +279,11 @@ TEST(MMaterial, RedGreenBluePresets) {
 TEST(MMaterial, CopiesShareTheBufferButNotTheDialogs) {
   static int token = 0;
   int released = 0;
+  CountedBuffer buffer(&released);
   int dialogsDestroyed = 0;
   {
     CMMaterialqv a;
-    a.m_pConstBuf = MaterialConstBuf(reinterpret_cast<ID3D11Buffer*>(&token), [&](ID3D11Buffer*) { ++released; });
+    a.m_pConstBuf = MaterialConstBuf(&buffer);
     a.setMaterial2Tissue(6);
     a.m_mat.nColorEnhance = 4;
     a.m_mat.bUseTexture = 1;
@@ -303,13 +306,13 @@ TEST(MMaterial, CopiesShareTheBufferButNotTheDialogs) {
       EXPECT_EQ(b.m_pEngine, a.m_pEngine);
       EXPECT_EQ(b.m_pParentWnd, a.m_pParentWnd);
       EXPECT_EQ(b.m_hr, -5);
-      EXPECT_EQ(b.m_pConstBuf.get(), a.m_pConstBuf.get());
+      EXPECT_EQ(b.m_pConstBuf.Get(), a.m_pConstBuf.Get());
     };
 
     const CMMaterialqv copy(a);
     expectSameValues(copy);
     EXPECT_EQ(copy.m_pDlgDiffuse, nullptr);
-    EXPECT_EQ(a.m_pConstBuf.use_count(), 2);
+    EXPECT_EQ(buffer.m_refs, 2u);
 
     int ownDestroyed = 0;
     CMMaterialqv assigned;
@@ -320,16 +323,111 @@ TEST(MMaterial, CopiesShareTheBufferButNotTheDialogs) {
     EXPECT_EQ(assigned.m_pDlgMaterialSetup.get(), own);
     EXPECT_EQ(assigned.m_pDlgDiffuse, nullptr);
     EXPECT_EQ(ownDestroyed, 0);
-    EXPECT_EQ(a.m_pConstBuf.use_count(), 3);
+    EXPECT_EQ(buffer.m_refs, 3u);
 
     assigned = a;  // the same buffer again: still one reference each
-    EXPECT_EQ(a.m_pConstBuf.use_count(), 3);
+    EXPECT_EQ(buffer.m_refs, 3u);
 
     // Assigning a material without a buffer lets go of the shared one.
     assigned = CMMaterialqv();
-    EXPECT_EQ(a.m_pConstBuf.use_count(), 2);
+    EXPECT_EQ(buffer.m_refs, 2u);
     EXPECT_EQ(released, 0);
   }
   EXPECT_EQ(released, 1);
   EXPECT_EQ(dialogsDestroyed, 1);
 }
+
+// Without a device the buffer layer makes nothing and binds nothing.
+TEST(MMaterialShade, WithoutADeviceNothingIsMade) {
+  CMMaterialqv m;
+  EXPECT_EQ(m.ConstBufPxlShadMake(), E_POINTER);
+  EXPECT_EQ(m.m_hr, E_POINTER);
+  EXPECT_EQ(m.m_pConstBuf, nullptr);
+  EXPECT_EQ(m.constBufPxlShadUpdate(1, 1), 0);
+  EXPECT_EQ(m.m_mat.bUseTexture, 1);
+  EXPECT_EQ(m.constBufPxlShadRenderSet(), 0);
+}
+
+class MaterialShadeTest : public d3d11gltest::GlDeviceTest {
+ protected:
+  void SetUp() override {
+    GlDeviceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    mat.m_d3d = {device.Get(), context.Get()};
+    mat.setMaterial2Tissue(3);
+    mat.m_mat.nColorEnhance = 2;
+  }
+
+  // The 80 bytes the GPU holds in `buffer`, through a staging copy.
+  MeMaterial4CB gpuCopy(ID3D11Buffer* buffer) {
+    D3D11_BUFFER_DESC sd{sizeof(MeMaterial4CB), D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_READ, 0, 0};
+    ComPtr<ID3D11Buffer> staging;
+    EXPECT_EQ(device->CreateBuffer(&sd, nullptr, staging.GetAddressOf()), S_OK);
+    context->CopyResource(staging.Get(), buffer);
+    D3D11_MAPPED_SUBRESOURCE m{};
+    MeMaterial4CB out{};
+    EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+    if (m.pData) std::memcpy(&out, m.pData, sizeof out);
+    context->Unmap(staging.Get(), 0);
+    return out;
+  }
+
+  static ULONG refsOf(IUnknown* p) {
+    p->AddRef();
+    return p->Release();
+  }
+
+  CMMaterialqv mat;
+};
+
+// The buffer is 80 bytes, DEFAULT, constant-buffer bound, without CPU access, and starts as the
+// colour block; making it again lets go of the first one.
+TEST_P(MaterialShadeTest, MakeCopiesTheBlockAndReplacesTheOldBuffer) {
+  ASSERT_EQ(mat.ConstBufPxlShadMake(), S_OK);
+  ASSERT_NE(mat.m_pConstBuf, nullptr);
+  D3D11_BUFFER_DESC desc{};
+  mat.m_pConstBuf->GetDesc(&desc);
+  EXPECT_EQ(desc.ByteWidth, 80u);
+  EXPECT_EQ(desc.Usage, static_cast<UINT>(D3D11_USAGE_DEFAULT));
+  EXPECT_EQ(desc.BindFlags, static_cast<UINT>(D3D11_BIND_CONSTANT_BUFFER));
+  EXPECT_EQ(desc.CPUAccessFlags, 0u);
+  const MeMaterial4CB first = gpuCopy(mat.m_pConstBuf.Get());
+  EXPECT_EQ(std::memcmp(&first, &mat.m_mat, sizeof first), 0);
+
+  ComPtr<ID3D11Buffer> old = mat.m_pConstBuf;
+  EXPECT_EQ(refsOf(old.Get()), 2u);
+  mat.m_mat.SpecularPower = 77;
+  ASSERT_EQ(mat.ConstBufPxlShadMake(), S_OK);
+  EXPECT_NE(mat.m_pConstBuf.Get(), old.Get());
+  EXPECT_EQ(refsOf(old.Get()), 1u);
+  EXPECT_EQ(gpuCopy(mat.m_pConstBuf.Get()).SpecularPower, 77.0f);
+  EXPECT_EQ(gpuCopy(old.Get()).SpecularPower, first.SpecularPower);
+}
+
+// Updating writes the whole block with the texture switch given, also when not binding; a copy updates
+// the same GPU buffer until it makes its own.
+TEST_P(MaterialShadeTest, UpdateWritesTheBlockIntoTheSharedBuffer) {
+  ASSERT_EQ(mat.ConstBufPxlShadMake(), S_OK);
+  EXPECT_EQ(mat.constBufPxlShadUpdate(1, 0), 0);
+  EXPECT_EQ(mat.m_mat.bUseTexture, 1);
+  MeMaterial4CB gpu = gpuCopy(mat.m_pConstBuf.Get());
+  EXPECT_EQ(gpu.bUseTexture, 1);
+  EXPECT_EQ(std::memcmp(&gpu, &mat.m_mat, sizeof gpu), 0);
+
+  CMMaterialqv copy(mat);
+  ASSERT_EQ(copy.m_pConstBuf.Get(), mat.m_pConstBuf.Get());
+  copy.setRed(5);
+  EXPECT_EQ(copy.constBufPxlShadUpdate(0, 1), 0);
+  gpu = gpuCopy(mat.m_pConstBuf.Get());
+  EXPECT_EQ(std::memcmp(&gpu, &copy.m_mat, sizeof gpu), 0);
+  EXPECT_EQ(gpu.Diffuse.x, 1.0f);
+  EXPECT_EQ(gpu.bUseTexture, 0);
+
+  ASSERT_EQ(copy.ConstBufPxlShadMake(), S_OK);
+  copy.setGreen(9);
+  copy.constBufPxlShadUpdate(0, 0);
+  EXPECT_EQ(gpuCopy(mat.m_pConstBuf.Get()).Diffuse.x, 1.0f);
+  EXPECT_EQ(gpuCopy(copy.m_pConstBuf.Get()).Diffuse.y, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Egl, MaterialShadeTest, ::testing::Values(d3d11gl::GLProfile::Core), d3d11gltest::profileName);
