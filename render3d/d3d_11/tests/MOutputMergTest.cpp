@@ -402,6 +402,7 @@ class OutputMergDrawTest : public d3d11gltest::GlDeviceTest {
     // Every light off, global ambient one half, per-vertex shading: the colour is
     // Em + Am x 0.5 with the sources resolved.
     light.m_d3d = link;
+    for (auto& l : light.m_light.meLit) l.bOnOff = 0;  // the set starts with its default lights on
     light.m_light.globalAmbient = {0.5f, 0.5f, 0.5f, 0.5f};
     light.m_light.shadeType = 0;
     ASSERT_EQ(light.constBufPxlShadMake(), S_OK);
