@@ -15,28 +15,7 @@ GLContextProvider* g_currentProvider = nullptr;
 
 // QueryInterface and counting for the DXGI objects.
 template <class Iface>
-class DxgiObject : public Iface {
- public:
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (!implements<Iface>(riid)) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    *out = static_cast<Iface*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::atomic<ULONG> refs_{1};
-};
+using DxgiObject = ComObject<Iface>;
 
 class Factory;
 

@@ -36,11 +36,10 @@ struct DeviceCore {
   ~DeviceCore();
 };
 
-// Reference counting, QueryInterface and GetDevice for every object a device makes.
+// Reference counting and QueryInterface for an object of one interface.
 template <class Iface>
-class Child : public Iface {
+class ComObject : public Iface {
  public:
-  explicit Child(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
   HRESULT QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
     if (!implements<Iface>(riid)) {
@@ -57,6 +56,16 @@ class Child : public Iface {
     if (left == 0) delete this;
     return left;
   }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+// Reference counting, QueryInterface and GetDevice for every object a device makes.
+template <class Iface>
+class Child : public ComObject<Iface> {
+ public:
+  explicit Child(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
   void GetDevice(ID3D11Device** device) override {
     if (!device) return;
     *device = core_->device;
@@ -66,9 +75,6 @@ class Child : public Iface {
 
  protected:
   std::shared_ptr<DeviceCore> core_;
-
- private:
-  std::atomic<ULONG> refs_{1};
 };
 
 // A GL pixel format for a DXGI format.
