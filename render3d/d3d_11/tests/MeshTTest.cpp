@@ -6,6 +6,8 @@
 #include "d3d11gl/EglContextProvider.h"
 #include "render3d/d3d_11/MeshGeometry.h"
 
+#include "d3d11gl/tests/GlTestContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -313,20 +315,8 @@ TEST(MeshT, AnEmptyMeshHasDefaultsAndCleansToZero) {
   EXPECT_EQ(m->hasVtx(), 0);
 }
 
-class MeshDevice : public ::testing::TestWithParam<d3d11gl::GLProfile> {
+class MeshDevice : public d3d11gltest::GlDeviceTest {
  protected:
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    ASSERT_EQ(D3D11GLCreateDevice(provider.get(), nullptr, 0, device.GetAddressOf(), &level, context.GetAddressOf()),
-              S_OK);
-  }
-  void TearDown() override {
-    context = nullptr;
-    device = nullptr;
-  }
-
   // The bytes of a default-usage buffer, copied through a staging buffer.
   std::vector<unsigned char> readBack(ID3D11Buffer* buffer) {
     D3D11_BUFFER_DESC desc;
@@ -346,11 +336,6 @@ class MeshDevice : public ::testing::TestWithParam<d3d11gl::GLProfile> {
     context->Unmap(copy.Get(), 0);
     return bytes;
   }
-
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
-  ComPtr<ID3D11Device> device;
-  ComPtr<ID3D11DeviceContext> context;
-  D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_1_0_CORE;
 };
 
 TEST_P(MeshDevice, GeneratorsPutTheirListsIntoBuffers) {
