@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace d3d11gl {
 inline void PrintTo(GLProfile p, std::ostream* os) { *os << (p == GLProfile::Core ? "core" : "compatibility"); }
@@ -62,5 +65,28 @@ class GlDeviceTest : public ::testing::TestWithParam<d3d11gl::GLProfile> {
   ComPtr<ID3D11DeviceContext> context;
   D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_1_0_CORE;
 };
+
+// The bytes of a 4-byte-per-pixel texture through a STAGING copy, rows packed, row 0 at the
+// bottom; empty when the copy cannot be made or mapped.
+inline std::vector<uint8_t> readTexture(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture) {
+  D3D11_TEXTURE2D_DESC td;
+  texture->GetDesc(&td);
+  td.Usage = D3D11_USAGE_STAGING;
+  td.BindFlags = 0;
+  td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Texture2D> staging;
+  EXPECT_EQ(device->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
+  if (!staging) return {};
+  context->CopyResource(staging.Get(), texture);
+  D3D11_MAPPED_SUBRESOURCE m{};
+  EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+  if (!m.pData) return {};
+  const size_t row = size_t(td.Width) * 4;
+  std::vector<uint8_t> pixels(row * td.Height);
+  for (UINT y = 0; y < td.Height; ++y)
+    std::memcpy(pixels.data() + y * row, static_cast<const uint8_t*>(m.pData) + y * m.RowPitch, row);
+  context->Unmap(staging.Get(), 0);
+  return pixels;
+}
 
 }  // namespace d3d11gltest

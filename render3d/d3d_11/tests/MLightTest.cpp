@@ -106,18 +106,7 @@ class ConstBufOwnerTest : public d3d11gltest::GlDeviceTest {
     context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
     context->Draw(3, 0);
 
-    td.Usage = D3D11_USAGE_STAGING;
-    td.BindFlags = 0;
-    td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ComPtr<ID3D11Texture2D> staging;
-    EXPECT_EQ(device->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
-    context->CopyResource(staging.Get(), target.Get());
-    D3D11_MAPPED_SUBRESOURCE m;
-    std::vector<uint8_t> px(4);
-    EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-    std::memcpy(px.data(), m.pData, 4);
-    context->Unmap(staging.Get(), 0);
-    return px;
+    return d3d11gltest::readTexture(device.Get(), context.Get(), target.Get());
   }
 
   // Every light off, per pixel, the global ambient (r, g, b, 1) showing through.

@@ -445,25 +445,16 @@ class OutputMergDrawTest : public d3d11gltest::GlDeviceTest {
 
   // Every pixel of the target within 1 of `want` (RGBA bytes).
   void expectEvery(const std::array<int, 4>& want) {
-    D3D11_TEXTURE2D_DESC td;
-    target->GetDesc(&td);
-    td.Usage = D3D11_USAGE_STAGING;
-    td.BindFlags = 0;
-    td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ComPtr<ID3D11Texture2D> staging;
-    ASSERT_EQ(device->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
-    context->CopyResource(staging.Get(), target.Get());
-    D3D11_MAPPED_SUBRESOURCE m;
-    ASSERT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+    const std::vector<uint8_t> pixels = d3d11gltest::readTexture(device.Get(), context.Get(), target.Get());
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize * 4);
     int bad = 0;
     for (UINT row = 0; row < kSize; ++row)
       for (UINT x = 0; x < kSize; ++x)
         for (int c = 0; c < 4; ++c) {
-          const int got = static_cast<const uint8_t*>(m.pData)[row * m.RowPitch + x * 4 + c];
+          const int got = pixels[(size_t(row) * kSize + x) * 4 + c];
           if (std::abs(got - want[c]) > 1 && bad++ < 4)
             ADD_FAILURE() << "pixel " << x << "," << row << " channel " << c << ": " << got << " want " << want[c];
         }
-    context->Unmap(staging.Get(), 0);
   }
 
   D3dDeviceLink link;

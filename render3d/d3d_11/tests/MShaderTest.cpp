@@ -235,24 +235,7 @@ class ShaderPairTest : public d3d11gltest::GlDeviceTest {
   }
 
   // RGBA bytes, row 0 at the bottom.
-  std::vector<uint8_t> readBack() {
-    D3D11_TEXTURE2D_DESC td;
-    target->GetDesc(&td);
-    td.Usage = D3D11_USAGE_STAGING;
-    td.BindFlags = 0;
-    td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ComPtr<ID3D11Texture2D> staging;
-    EXPECT_EQ(device->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
-    context->CopyResource(staging.Get(), target.Get());
-    D3D11_MAPPED_SUBRESOURCE m;
-    std::vector<uint8_t> pixels(size_t(size_) * size_ * 4);
-    EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-    for (UINT row = 0; row < size_; ++row)
-      std::memcpy(pixels.data() + size_t(row) * size_ * 4, static_cast<const uint8_t*>(m.pData) + row * m.RowPitch,
-                  size_ * 4);
-    context->Unmap(staging.Get(), 0);
-    return pixels;
-  }
+  std::vector<uint8_t> readBack() { return d3d11gltest::readTexture(device.Get(), context.Get(), target.Get()); }
 
   // b0 and b1 from records; b2 and b3 through their owners.
   void setWvp(const Wvp& w) {

@@ -6,7 +6,7 @@
 #include "d3d11gl/EglContextProvider.h"
 #include "render3d/d3d_11/MeshGeometry.h"
 
-#include "d3d11gl/tests/GlTestContext.h"
+#include "platform/d3d11gl/tests/GlTestContext.h"
 
 #include <gtest/gtest.h>
 
