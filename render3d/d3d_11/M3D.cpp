@@ -21,6 +21,21 @@ const char kNoDxgiDevice[] = "Make DxgiDevice before querying adapter and factor
 
 HWND handleOf(const CWnd* wnd) { return wnd ? wnd->GetSafeHwnd() : nullptr; }
 
+// A two-buffer flip-model chain of the window's size in BGRA.
+DXGI_SWAP_CHAIN_DESC1 flipChainDesc(const CRect& window, DXGI_SCALING scaling, DXGI_ALPHA_MODE alpha) {
+  DXGI_SWAP_CHAIN_DESC1 d{};
+  d.Width = UINT(window.Width());
+  d.Height = UINT(window.Height());
+  d.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  d.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
+  d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+  d.BufferCount = 2;
+  d.Scaling = scaling;
+  d.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+  d.AlphaMode = alpha;
+  return d;
+}
+
 // The outputs of an adapter. The device layer lists none, so the records stay without modes.
 template <class Record>
 void addOutputs(IDXGIAdapter* adapter, Record* record) {
@@ -333,16 +348,7 @@ int CM3D01Devices::_a011dxgiFactory2Swapchain4Hwnd(CWnd* renderWnd, CWnd* presen
   }
   if (m_pDxgiFactory6) {
     m_pSwapChain1 = nullptr;
-    m_sd1 = DXGI_SWAP_CHAIN_DESC1{};
-    m_sd1.Width = UINT(m_rcWnd.Width());
-    m_sd1.Height = UINT(m_rcWnd.Height());
-    m_sd1.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    m_sd1.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
-    m_sd1.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-    m_sd1.BufferCount = 2;
-    m_sd1.Scaling = DXGI_SCALING_STRETCH;
-    m_sd1.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
-    m_sd1.AlphaMode = DXGI_ALPHA_MODE_UNSPECIFIED;
+    m_sd1 = flipChainDesc(m_rcWnd, DXGI_SCALING_STRETCH, DXGI_ALPHA_MODE_UNSPECIFIED);
     m_hr = m_pDxgiFactory6->CreateSwapChainForHwnd(m_pd3dDevice.Get(), handleOf(m_pWnd), &m_sd1, nullptr, nullptr,
                                                    m_pSwapChain1.GetAddressOf());
     if (SUCCEEDED(m_hr)) m_iSwapChainLevel = 1;
@@ -359,16 +365,7 @@ int CM3D01Devices::_a011dxgiFactory2Swapchain4Hwnd(CWnd* renderWnd, CWnd* presen
 int CM3D01Devices::_a011dxgiFactory2Swapchain4CoreWnd(CWnd* renderWnd, CWnd* presentWnd) {
   if (checkWinds(renderWnd, presentWnd)) return 1;
   if (!m_pDxgiFactory6) return -1;
-  m_sd1 = DXGI_SWAP_CHAIN_DESC1{};
-  m_sd1.Width = UINT(m_rcWnd.Width());
-  m_sd1.Height = UINT(m_rcWnd.Height());
-  m_sd1.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-  m_sd1.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
-  m_sd1.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-  m_sd1.BufferCount = 2;
-  m_sd1.Scaling = DXGI_SCALING_NONE;
-  m_sd1.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
-  m_sd1.AlphaMode = DXGI_ALPHA_MODE_PREMULTIPLIED;
+  m_sd1 = flipChainDesc(m_rcWnd, DXGI_SCALING_NONE, DXGI_ALPHA_MODE_PREMULTIPLIED);
   m_sd1.Flags = DXGI_SWAP_CHAIN_FLAG_FOREGROUND_LAYER;
   // The window stands in for the core window object of the original platform.
   m_hr = m_pDxgiFactory6->CreateSwapChainForCoreWindow(m_pd3dDevice.Get(), nullptr, &m_sd1, nullptr,
