@@ -55,6 +55,19 @@ CM3D::CM3D() {
   m_iNormalize = 1;
 }
 
+void CM3D::linkMembers() {
+  const D3dDeviceLink link{m_pd3dDevice.Get(), m_pImmediateContext.Get()};
+  m_worldViewProj.m_pEngine = m_self.engine;
+  m_light.m_pEngine = m_self.engine;
+  m_light.m_d3d = link;
+  m_light.m_pCamera = &m_worldViewProj.m_camera;
+  m_material.m_pEngine = m_self.engine;
+  m_material.m_d3d = link;
+  m_outputMerg.m_pEngine = m_self.engine;
+  m_outputMerg.m_d3d = link;
+  m_texture.m_pM3D = this;
+}
+
 int CM3D::checkWinds(CWnd* renderWnd, CWnd* presentWnd) {
   if (renderWnd) m_pWnd = renderWnd;
   if (!handleOf(m_pWnd)) {

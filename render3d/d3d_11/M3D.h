@@ -2,16 +2,22 @@
 // viewport and clear colour (CM3D), and adapter enumeration, device and swap-chain creation and
 // the device-loss test (CM3D01Devices).
 //
-// The camera, light, material, output-merger, texture and effect members of CM3D, and the
-// built-in scene objects of CM3D00GO between CM3D and CM3D01Devices, come with their own classes;
-// until then CM3D01Devices derives from CM3D directly.
+// CM3D also owns the engine's camera-and-arc-ball object, light set, material, output-merger
+// settings and texture holder; CM3D00GO adds the built-in scene objects behind their switches.
 #pragma once
 
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "render3d/d3d_11/D3dErrMsg.h"
 #include "render3d/d3d_11/Fmd3D.h"
+#include "render3d/d3d_11/MLight.h"
+#include "render3d/d3d_11/MMaterial.h"
+#include "render3d/d3d_11/MOutputMerg.h"
+#include "render3d/d3d_11/MShader.h"
+#include "render3d/d3d_11/MTexture.h"
+#include "render3d/d3d_11/WorldViewProject4CameraArcBall.h"
 
+class CM3Dqv;
 class CWnd;
 
 typedef DWORD D3DFORMAT;
@@ -59,9 +65,45 @@ class CM3D : public CFmd3Dqv {
   CD3dErrMsgqv m_errMsg;
   // Texts of the device-loss test.
   CD3dErrMsgqv m_errMsgDeviceLost;
+  CMShaderqv m_shader;
+  // The engine's own camera and arc ball with the b0 buffer, light set (b2), material (b1),
+  // colour sources (b3) and textures; released in the reverse order.
+  CWorldViewProject4CameraArcBallqv m_worldViewProj;
+  CMLightqv m_light;
+  CMMaterialqv m_material;
+  CMOutputMergqv m_outputMerg;
+  CMTextureqv m_texture;
+
+ protected:
+  // Points the members above at the complete engine and its current device and context; the
+  // engine runs it whenever it makes their buffers, so copies and new devices are followed.
+  void linkMembers();
+  // The complete engine this object is, set by its constructor (null for a bare layer); a copy
+  // or assignment keeps its own.
+  struct SelfLink {
+    SelfLink() = default;
+    SelfLink(const SelfLink&) {}
+    SelfLink& operator=(const SelfLink&) { return *this; }
+    CM3Dqv* engine = nullptr;
+  } m_self;
+  friend class CM3Dqv;
 };
 
-class CM3D01Devices : public CM3D {
+// The built-in scene objects: the coordinate axes (on), the axis tori (off) and the test mesh
+// (off). The render layer reads the switches and draws the objects.
+class CM3D00GO : public CM3D {
+ public:
+  CM3D00GO() = default;
+  CM3D00GO(const CM3D00GO&) = default;
+  CM3D00GO& operator=(const CM3D00GO&) = default;
+  ~CM3D00GO() override = default;
+
+  INT32 m_bShowTorus = 0;
+  INT32 m_bShowXYZ = 1;
+  INT32 m_bShowMesh = 0;
+};
+
+class CM3D01Devices : public CM3D00GO {
  public:
   CM3D01Devices() = default;
   CM3D01Devices(const CM3D01Devices&) = default;

@@ -1,10 +1,6 @@
 // The resource layers of the engine object over the device: swap-chain resize and render states
 // (CM3D02Rsc01BufferSwapChain), back buffer, depth buffer and small textures
-// (CM3D02Rsc02aBkBufTexRgtView), and the current targets (CM3D02Rsc07bSurfaceCDC).
-//
-// The camera, world, light, material and output-merger layers (CM3D02Rsc03Coordinates to
-// CM3D02Rsc07aOutputMerg) sit between CM3D02Rsc02aBkBufTexRgtView and CM3D02Rsc07bSurfaceCDC;
-// until they are built CM3D02Rsc07bSurfaceCDC derives from CM3D02Rsc02aBkBufTexRgtView directly.
+// (CM3D02Rsc02aBkBufTexRgtView).
 #pragma once
 
 #include "render3d/d3d_11/M3D.h"
@@ -55,21 +51,4 @@ class CM3D02Rsc02aBkBufTexRgtView : public CM3D02Rsc01BufferSwapChain {
   // An RGBA8 texture from 32-bit pixels and its view, replacing those in the out arguments.
   int makeColorArrayTexShadRscView(const DWORD* pixels, int width, int height, ID3D11Texture2D** texture,
                                    ID3D11ShaderResourceView** view);
-};
-
-class CM3D02Rsc07bSurfaceCDC : public CM3D02Rsc02aBkBufTexRgtView {
- public:
-  CM3D02Rsc07bSurfaceCDC() = default;
-  CM3D02Rsc07bSurfaceCDC(const CM3D02Rsc07bSurfaceCDC&) = default;
-  CM3D02Rsc07bSurfaceCDC& operator=(const CM3D02Rsc07bSurfaceCDC&) = default;
-  ~CM3D02Rsc07bSurfaceCDC() override = default;
-
-  ID3D11Texture2D* getBackBuffer() { return m_pBackBuffer.Get(); }
-  // Fills desc from the back buffer (or the stored description without one); 0 for null, else 1.
-  int getBackBuffSurfDesc(D3D11_TEXTURE2D_DESC* desc);
-  // The stored description, null without back buffer.
-  D3D11_TEXTURE2D_DESC* getBackBuffSurfDesc();
-  // Clears the bound targets (or, when none are bound, binds and clears the engine's own) with
-  // the clear colour, depth 1 and stencil 0; E_FAIL without device or context, else 0.
-  int checkSetRendTargetViews(int, int);
 };

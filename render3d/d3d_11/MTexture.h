@@ -12,8 +12,10 @@ class CM3D;
 class CMTexture {
  public:
   CMTexture() = default;
-  CMTexture(const CMTexture&) = delete;
-  CMTexture& operator=(const CMTexture&) = delete;
+  // The textures, views and factory are owned one by one: a copy starts empty and without an
+  // engine, and an assigned holder keeps its own.
+  CMTexture(const CMTexture&) {}
+  CMTexture& operator=(const CMTexture&) { return *this; }
   // Releases the views and textures in reverse order and deletes the effect factory.
   ~CMTexture();
 

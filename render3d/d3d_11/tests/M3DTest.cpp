@@ -2,7 +2,7 @@
 // context provider, the back buffer and viewport of the window's client area, resize, clearing,
 // render states, and the texts and results when no context can be had.
 #include "render3d/d3d_11/M3D.h"
-#include "render3d/d3d_11/M3D02Rsc01BufferSwapChain.h"
+#include "render3d/d3d_11/M3Dqv.h"
 
 #include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
@@ -19,30 +19,13 @@ namespace {
 
 using d3d11gl::GLProfile;
 
-using Engine = CM3D02Rsc07bSurfaceCDC;
+using Engine = CM3Dqv;
 
 const CString kNoWindow("The window for 3D render (device) must be defined!");
 const CString kNoDevice("Failed to create DirectX 11 Device.!?");
 
-// The first steps of the engine's core initialisation, as the render layer runs them; 0 when the
-// window has become a Direct3D surface.
-int initCore(Engine& e, CWnd* wnd) {
-  if (e.checkWinds(wnd, nullptr)) return 1;
-  if (!e.checkDirectXMathSupport()) return 1;
-  e.m_iCoreInitialised = 1;
-  e._a00createDxgiFactoryAdapter();
-  if (FAILED(e._a012makeDvcCntSwpChn4Hwnd(wnd, nullptr))) {
-    if (e._a011makeDvcCnt() != 0) return 1;
-    if (e._a011dxgiFactory2Swapchain4Hwnd(wnd, nullptr, 0) != 0) return 1;
-  }
-  e._a02D3Device2dxgiDevice();
-  e._a02SwpChn2BkBuf4TgtView();
-  e.checkSetWndSz2ViewportSz(wnd);
-  e.createSetDepthStencilState();
-  e.createSetRasterizerState();
-  e.m_presentParameters = DXGI_PRESENT_PARAMETERS{};
-  return 0;
-}
+// The engine's core initialisation on the window; 0 when it has become a Direct3D surface.
+int initCore(Engine& e, CWnd* wnd) { return e.rend00Init3DCore(false, wnd, nullptr); }
 
 // A top-level window whose client area is the Direct3D surface.
 void makeWindow(CWnd& w, int width, int height) {
