@@ -1,0 +1,75 @@
+// A complete engine on a window of its own, on a surfaceless EGL context of each profile; the
+// test is skipped, with the reason, where EGL has no display or no such context.
+#pragma once
+
+#include "afxui/Wnd.h"
+#include "afxui/WndClass.h"
+#include "d3d11gl/EglContextProvider.h"
+#include "d3d11gl/tests/GlTestContext.h"
+#include "render3d/d3d_11/M3Dqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace enginetest {
+
+// The engine's core initialisation on the window; 0 when it has become a Direct3D surface.
+inline int initCore(CM3Dqv& e, CWnd* wnd) { return e.rend00Init3DCore(false, wnd, nullptr); }
+
+// A top-level window whose client area is the Direct3D surface.
+inline void makeWindow(CWnd& w, int width, int height) {
+  ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), CString("3d").GetString(), WS_POPUP, 0, 0, width, height,
+                         nullptr, 0));
+}
+
+// Every pixel of a 2D RGBA8 texture through a STAGING copy, rows bottom-up.
+inline std::vector<uint32_t> pixels(ID3D11Device* d, ID3D11DeviceContext* c, ID3D11Texture2D* texture) {
+  D3D11_TEXTURE2D_DESC td;
+  texture->GetDesc(&td);
+  td.Usage = D3D11_USAGE_STAGING;
+  td.BindFlags = 0;
+  td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Texture2D> staging;
+  EXPECT_EQ(d->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
+  if (!staging) return {};
+  c->CopyResource(staging.Get(), texture);
+  D3D11_MAPPED_SUBRESOURCE m;
+  EXPECT_EQ(c->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+  std::vector<uint32_t> out(size_t(td.Width) * td.Height);
+  for (UINT y = 0; y < td.Height; ++y) {
+    std::memcpy(out.data() + size_t(y) * td.Width, static_cast<const uint8_t*>(m.pData) + size_t(y) * m.RowPitch,
+                td.Width * 4);
+  }
+  c->Unmap(staging.Get(), 0);
+  return out;
+}
+
+class EngineOnProvider : public ::testing::TestWithParam<d3d11gl::GLProfile> {
+ protected:
+  void SetUp() override {
+    std::string reason;
+    provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
+    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
+    d3d11gl::setCurrentProvider(provider.get());
+    makeWindow(window, 64, 48);
+    engine = std::make_unique<CM3Dqv>();
+  }
+  void TearDown() override {
+    engine.reset();
+    d3d11gl::setCurrentProvider(nullptr);
+  }
+  void init() { ASSERT_EQ(initCore(*engine, &window), 0) << (messages.count() ? messages.last().toUtf8() : ""); }
+
+  testsupport::MessageBoxRecorder messages;
+  std::unique_ptr<d3d11gl::EglContextProvider> provider;
+  CWnd window;
+  std::unique_ptr<CM3Dqv> engine;
+};
+
+}  // namespace enginetest

@@ -1,0 +1,241 @@
+// The complete engine: its camera-and-arc-ball b0 record, the frame (rendB, rendE, show), the
+// render-state switches and the light and material layers.
+#include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/WorldViewProject4CameraArcBall.h"
+
+#include "render3d/d3d_11/tests/EngineMatrixTest.h"
+#include "render3d/d3d_11/tests/EngineOnProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace DirectX;
+using enginetest::sameMatrix;
+
+namespace {
+
+const CString kCantScale("Can't scale, rotate and translate object!");
+
+XMFLOAT4X4 transposeOf(const XMFLOAT4X4& m) {
+  XMFLOAT4X4 t;
+  XMStoreFloat4x4(&t, XMMatrixTranspose(XMLoadFloat4x4(&m)));
+  return t;
+}
+
+XMFLOAT4X4 stored(const XMMATRIX& m) {
+  XMFLOAT4X4 f;
+  XMStoreFloat4x4(&f, m);
+  return f;
+}
+
+// Without an engine, or with one that has no immediate context, nothing is prepared.
+TEST(WorldViewProject4CameraArcBall, NeedsAnEngineWithAContext) {
+  testsupport::MessageBoxRecorder messages;
+  CWorldViewProject4CameraArcBallqv wvp;
+  EXPECT_EQ(wvp.m_hr, 1);
+  EXPECT_EQ(wvp.makeCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1), 1);
+  EXPECT_EQ(wvp.updateCnstBuf4Wvp(1, nullptr, nullptr, nullptr, 1), 1);
+  EXPECT_EQ(wvp.setVPCamera(nullptr), E_FAIL);
+  EXPECT_FALSE(wvp.m_pCBWorldViewProj);
+
+  CM3Dqv engine;  // no device yet
+  EXPECT_EQ(engine.m_worldViewProj.m_pEngine, &engine);
+  EXPECT_EQ(engine.m_worldViewProj.checkSetWvpObjSRT(0, nullptr, nullptr, nullptr), -1);
+  EXPECT_EQ(engine.m_worldViewProj.makeCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1), 1);
+  EXPECT_EQ(messages.count(), 0u);
+  // The camera transfer needs no device.
+  EXPECT_EQ(engine.setVPCamera(nullptr), 0);
+  EXPECT_TRUE(sameMatrix(stored(engine.m_View), engine.camera().viewMatrix()));
+}
+
+// A copy links its members to itself, not to the engine it came from.
+TEST(CM3Dqv, ACopyIsItsOwnEngine) {
+  CM3Dqv a;
+  CM3Dqv b(a);
+  EXPECT_EQ(b.m_worldViewProj.m_pEngine, &b);
+  EXPECT_EQ(b.m_light.m_pEngine, &b);
+  EXPECT_EQ(b.m_material.m_pEngine, &b);
+  EXPECT_EQ(b.m_outputMerg.m_pEngine, &b);
+  EXPECT_EQ(b.m_texture.m_pM3D, &b);
+  EXPECT_EQ(b.m_light.m_pCamera, &b.m_worldViewProj.m_camera);
+  CM3Dqv c;
+  c = a;
+  EXPECT_EQ(c.m_worldViewProj.m_pEngine, &c);
+  EXPECT_EQ(a.m_worldViewProj.m_pEngine, &a);
+}
+
+TEST(CM3Dqv, RenderStateSwitchesCycle) {
+  CM3Dqv e;
+  ASSERT_EQ(e.m_iCullMode, D3D11_CULL_NONE);
+  const int cull[] = {D3D11_CULL_FRONT, D3D11_CULL_BACK, D3D11_CULL_NONE};
+  for (int expected : cull) {
+    e.toggleCullMode();
+    EXPECT_EQ(e.m_iCullMode, expected);
+  }
+  ASSERT_EQ(e.m_iFillMode, D3D11_FILL_SOLID);
+  e.toggleFillMode();
+  EXPECT_EQ(e.m_iFillMode, D3D11_FILL_WIREFRAME);
+  e.toggleFillMode();
+  EXPECT_EQ(e.m_iFillMode, D3D11_FILL_SOLID);
+  e.m_iFillMode = 7;
+  e.toggleFillMode();
+  EXPECT_EQ(e.m_iFillMode, D3D11_FILL_SOLID);
+  EXPECT_EQ(e.rendB(), E_FAIL);  // before initialisation
+
+  EXPECT_EQ(e.m_iSpecular, 1);
+  e.m_light.m_nLighting = 0;
+  e.switchRSspecular2LightMaterial();
+  EXPECT_EQ(e.m_iSpecular, 0);
+  EXPECT_EQ(e.m_light.m_nLighting, 0);
+  e.switchRSspecular2LightMaterial();
+  EXPECT_EQ(e.m_light.m_nLighting, 1);
+  e.switchRS_Lighting();
+  EXPECT_EQ(e.m_light.m_nLighting, 0);
+  EXPECT_EQ(e.m_iNormalize, 1);
+  e.switchRSnormalize();
+  EXPECT_EQ(e.m_iNormalize, 0);
+}
+
+TEST(CM3Dqv, LightSlotAmbientAndSpecularColours) {
+  CM3Dqv e;
+  MeLIGHT11 light{};
+  light.Diffuse = XMFLOAT4(0.1f, 0.2f, 0.3f, 1.0f);
+  light.Type = 2;
+  struct Case {
+    int index, slot;
+  };
+  for (Case c : {Case{9, 7}, Case{-3, 0}, Case{4, 4}}) {
+    e.m_light.m_nLightEdit = c.index;
+    EXPECT_EQ(e.setLight(&light), 0);
+    EXPECT_EQ(std::memcmp(&e.m_light.m_light.meLit[c.slot], &light, sizeof light), 0) << c.index;
+  }
+  const MeLIGHT before = e.m_light.m_light;
+  EXPECT_EQ(e.setLight(nullptr), 0);
+  EXPECT_EQ(std::memcmp(&before, &e.m_light.m_light, sizeof before), 0);
+
+  // Red in bits 16..23, green 8..15, blue 0..7, alpha 24..31.
+  e.setRS_GAmbientLight(0x80FF3300ul);
+  const XMFLOAT4 g = e.m_light.m_light.globalAmbient;
+  EXPECT_FLOAT_EQ(g.x, 1.0f);
+  EXPECT_FLOAT_EQ(g.y, 0x33 / 255.0f);
+  EXPECT_FLOAT_EQ(g.z, 0.0f);
+  EXPECT_FLOAT_EQ(g.w, 0x80 / 255.0f);
+  const unsigned long grey = 0xFF808080ul;
+  e.setRS_GAmbientLightP(&grey);
+  EXPECT_FLOAT_EQ(e.m_light.m_light.globalAmbient.x, 128 / 255.0f);
+  e.setRS_GAmbientLightP(nullptr);
+  e.initRS_GAmbientLight(PackedVector::XMCOLOR(0xFF0000FFu));
+  EXPECT_FLOAT_EQ(e.m_light.m_light.globalAmbient.z, 1.0f);
+  EXPECT_FLOAT_EQ(e.m_light.m_light.globalAmbient.x, 0.0f);
+
+  e.m_light.m_nLighting = 0;
+  e.m_material.m_nSpecular = 0;
+  EXPECT_EQ(e.setRSspecularColor1LightMaterial(PackedVector::XMCOLOR(0xFF00FF00u)), 1);
+  EXPECT_EQ(e.m_light.m_nLighting, 1);
+  EXPECT_EQ(e.m_material.m_nSpecular, 1);
+  EXPECT_FLOAT_EQ(e.m_light.m_light.meLit[0].Specular.y, 1.0f);
+  EXPECT_FLOAT_EQ(e.m_material.m_mat.Specular.y, 1.0f);
+  EXPECT_FLOAT_EQ(e.m_material.m_mat.Specular.x, 0.0f);
+}
+
+TEST(CM3Dqv, SetMaterialCopiesTheValuesOnly) {
+  CM3Dqv e;
+  CMMaterialqv view;
+  view.setMaterial2Tissue(5);
+  view.m_strName = "cortex";
+  view.m_nSpecular = 0;
+  view.m_pEngine = reinterpret_cast<CM3Dqv*>(&view);  // any other engine
+  EXPECT_EQ(e.setMaterial(&view), 0);
+  EXPECT_EQ(std::memcmp(&e.m_material.m_mat, &view.m_mat, sizeof view.m_mat), 0);
+  EXPECT_EQ(e.m_material.m_nTissueType, view.m_nTissueType);
+  EXPECT_EQ(e.m_material.m_strName, CString("cortex"));
+  EXPECT_EQ(e.m_material.m_nSpecular, 0);
+  EXPECT_EQ(e.m_material.m_pEngine, &e);
+  EXPECT_EQ(e.setMaterial(nullptr), 0);
+}
+
+class EngineFrame : public enginetest::EngineOnProvider {};
+
+TEST_P(EngineFrame, RecordTakesTheArcBallWorldTransposedAndTheObjectTransform) {
+  init();
+  CM3Dqv& e = *engine;
+  CWorldViewProject4CameraArcBallqv& wvp = e.m_worldViewProj;
+  wvp.m_arcBall.setRotateWorld(30.0f, 20.0f, 10.0f);
+  wvp.m_arcBall.setTransltWorld(5.0f, -4.0f, 3.0f);
+  ASSERT_EQ(wvp.makeCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1), 0);
+  ASSERT_TRUE(wvp.m_pCBWorldViewProj);
+  const XMFLOAT4X4 world = *wvp.m_arcBall.getWorldMtxRT();
+  EXPECT_TRUE(sameMatrix(stored(e.m_World), world));
+  EXPECT_TRUE(sameMatrix(wvp.m_wvp.mWorld, transposeOf(world)));
+  EXPECT_TRUE(sameMatrix(wvp.m_wvp.mView, transposeOf(wvp.m_camera.viewMatrix())));
+  EXPECT_TRUE(sameMatrix(wvp.m_wvp.mProject, transposeOf(wvp.m_camera.projMatrix())));
+  EXPECT_EQ(wvp.m_wvp.bObjScale, 0);
+
+  // apply without any vector: the message, and nothing copied.
+  e.m_World = XMMatrixTranslation(1, 2, 3);
+  EXPECT_EQ(wvp.updateCnstBuf4Wvp(1, nullptr, nullptr, nullptr, 1), 1);
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last(), kCantScale);
+  EXPECT_TRUE(sameMatrix(stored(e.m_World), stored(XMMatrixTranslation(1, 2, 3))));
+
+  // apply with a scale only: all three switches on, rotation and translation at their initial values.
+  const float scale[3] = {2.0f, 3.0f, 4.0f};
+  EXPECT_EQ(wvp.updateCnstBuf4Wvp(1, scale, nullptr, nullptr, 1), 0);
+  const MeWorldViewProj4CB& r = wvp.m_wvp;
+  EXPECT_EQ(r.bObjScale, 1);
+  EXPECT_EQ(r.bObjRotate, 1);
+  EXPECT_EQ(r.bObjTrnslt, 1);
+  EXPECT_EQ(r.fObjScale.x, 2.0f);
+  EXPECT_EQ(r.fObjScale.z, 4.0f);
+  EXPECT_EQ(r.fObjScale.w, 1.0f);
+  EXPECT_EQ(r.fObjRotate.x, 0.0f);
+  EXPECT_EQ(r.fObjTrnslt.w, 1.0f);
+  EXPECT_EQ(r.bRotatValuDeg, 1);
+
+  // Back from the engine.
+  e.m_World = XMMatrixRotationZ(0.5f);
+  EXPECT_EQ(wvp.getWorldViewProjMtx4Devic(), 0);
+  EXPECT_TRUE(sameMatrix(*wvp.m_arcBall.getWorldMtxRT(), stored(XMMatrixRotationZ(0.5f))));
+}
+
+TEST_P(EngineFrame, AFrameClearsBuildsTheLightBufferAndPresents) {
+  init();
+  CM3Dqv& e = *engine;
+  e.setClearColor255(64, 128, 191);
+  e.m_light.m_bEyeFollowCamera = 1;
+  e.addViewDistanceZ(112.0f);  // eye at z -400
+  ASSERT_EQ(e.rendB(), 0);
+  ASSERT_TRUE(e.m_light.m_pConstBuf);
+  const auto p = enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  ASSERT_FALSE(p.empty());
+  const uint32_t expected = 0xFF000000u | (191u << 16) | (128u << 8) | 64u;  // RGBA8 bytes as a little-endian word
+  EXPECT_EQ(p[0], expected);
+  EXPECT_EQ(p[p.size() / 2], expected);
+  EXPECT_TRUE(sameMatrix(stored(e.m_View), e.camera().viewMatrix()));
+
+  EXPECT_EQ(e.rendE(), 0);
+  EXPECT_FLOAT_EQ(e.m_light.m_light.eyePosition.z, -400.0f);
+  EXPECT_FLOAT_EQ(e.m_light.m_light.eyePosition.w, 1.0f);
+
+  // The sync interval is kept to 4 when vertical sync is on.
+  e.m_iVerticalSync = 1;
+  e.m_iSyncInterval = 7;
+  EXPECT_EQ(e.show(0, nullptr), 0);
+  EXPECT_EQ(e.m_iSyncInterval, 4);
+  e.m_iVerticalSync = 0;
+  EXPECT_EQ(e.show(0, nullptr), 0);
+
+  // The material buffer at b1 from the engine's material, without texture.
+  e.m_material.m_mat.bUseTexture = 1;
+  EXPECT_EQ(e.materialShadeMake(1), 0);
+  EXPECT_EQ(e.m_material.m_mat.bUseTexture, 0);
+  EXPECT_TRUE(e.m_material.m_pConstBuf);
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, EngineFrame,
+                         ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
+                         d3d11gltest::profileName);
+
+}  // namespace
