@@ -63,7 +63,7 @@ TEST(DlgColorSet256, PositionsComeFromTheFirstFloatColourThenThePackedOneThenThe
     SCOPED_TRACE(c.what);
     Opened o(c.first, c.packed, c.second);
     EXPECT_EQ(positionsOf(o.dlg), c.positions);
-    EXPECT_EQ(o.dlg.m_nRed, std::min(c.positions[0], 255));
+    EXPECT_EQ(o.dlg.m_nRed, c.positions[0]);  // the member holds what the slider shows
   }
   // Before the opener sets a title, the window says what the sliders hold.
   Opened o(first);
