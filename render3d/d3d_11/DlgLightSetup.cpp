@@ -296,11 +296,14 @@ void CDlgLightSetup::OnEyePosition() {
 
 INT_PTR CDlgLightSetup::runTranslateSetup(XMFLOAT4* position, XMFLOAT4* direction, const CString& title) {
   // CALL SITE for the position editor (CDlgTranslateSetup, DlgTranslateSetup.h, made with the
-  // engine's geometry dialogs): run it modally with this dialog as parent, the first three
-  // floats of `position` as its preferred position target (position B), those of `direction`
-  // as its preferred direction target (direction A), m_pWndRedraw as its redraw window and
-  // `title` as its title, and return DoModal's result. Until it is connected nothing is shown
-  // and the callers keep what they saved.
+  // engine's geometry dialogs). Connected, this body is:
+  //   CDlgTranslateSetup dlg(this);
+  //   dlg.m_pPositionB = reinterpret_cast<XMFLOAT3*>(position);   // x, y, z of the XMFLOAT4
+  //   dlg.m_pDirectionA = reinterpret_cast<XMFLOAT3*>(direction);
+  //   dlg.m_pWnd = m_pWndRedraw;
+  //   dlg.m_strTitle = title;
+  //   return dlg.DoModal();
+  // Until then nothing is shown and the callers keep what they saved.
   (void)position;
   (void)direction;
   (void)title;
