@@ -2,6 +2,7 @@
 // layout read by introspection and the presets.
 #include "render3d/d3d_11/MLight.h"
 
+#include "render3d/d3d_11/DlgLightSetup.h"
 #include "render3d/d3d_11/MShader.h"
 
 #include <algorithm>
@@ -341,6 +342,31 @@ int CMLight2Set::setLightProx(int i, int type, float px, float py, float pz, flo
     l.QuadraticAttenuation = 100;
     l.ConeInSpotLit = 0.5235988f;
     l.ConeOutSpotLit = 0.7853982f;
+  }
+  return 0;
+}
+
+int CMLightqv::setupLight(int index, ID3D11Device* device, CWnd* parent) {
+  if (index >= 0) m_nLightEdit = clampIndex(index);
+  m_nLightEdit = clampIndex(m_nLightEdit);
+  // The dialog changes more than the one light live (shading, global ambient, eye position,
+  // name, camera link), so a cancel puts all of it back.
+  const MeLIGHT savedBlock = m_light;
+  const CString savedName = m_strLightName[m_nLightEdit];
+  const int savedLink = m_bEyeFollowCamera;
+  CDlgLightSetup dlg(parent);
+  dlg.m_pLight = this;
+  dlg.m_pDevice = device;
+  dlg.m_pWndRedraw = parent;
+  dlg.m_nLightIndex = m_nLightEdit;
+  dlg.m_pCamera = m_pCamera;
+  dlg.m_strTitle = "Setup light";
+  if (dlg.DoModal() == IDOK) return 1;
+  if (device) {
+    m_light = savedBlock;
+    m_strLightName[m_nLightEdit] = savedName;
+    m_bEyeFollowCamera = savedLink;
+    if (parent) parent->InvalidateRect(nullptr, FALSE);  // it showed the cancelled edits
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 
 class CETUPcamera;
 class CM3Dqv;
+class CWnd;
 
 // One light as the shaders' _MeLIGHT11 lays it out (std140 and HLSL alike: 144 bytes).
 struct MeLIGHT11 {
@@ -205,4 +206,9 @@ class CMLightqv : public CMLight9File {
   CMLightqv(const CMLightqv&) = default;
   CMLightqv& operator=(const CMLightqv&) = default;
   ~CMLightqv() override = default;
+
+  // The modal light dialog "Setup light" on light `index` (negative: the edited one; limited to
+  // 0..7), which becomes the edited light. 1 after OK; else 0, and with a device given the light
+  // set is put back as it was before: the whole block, the light's name and the camera link.
+  int setupLight(int index, ID3D11Device* device, CWnd* parent);
 };

@@ -2,6 +2,9 @@
 #include "render3d/d3d_11/MMaterial.h"
 
 #include "afxui/Wnd.h"
+#include "render3d/d3d_11/DlgColorSet256.h"
+#include "render3d/d3d_11/DlgM3DMaterialSetup.h"
+#include "render3d/d3d_11/DlgMColor2Material.h"
 
 #include <cstring>
 
@@ -235,6 +238,74 @@ CMMaterial3setup& CMMaterial3setup::operator=(const CMMaterial3setup& other) {
 }
 
 CMMaterial3setup::~CMMaterial3setup() = default;
+
+namespace {
+
+// The dialog a slot holds, made (as an object) on first use.
+template <class Dlg>
+Dlg& dialogIn(std::unique_ptr<CWnd>& slot) {
+  if (!slot) slot = std::make_unique<Dlg>();
+  return static_cast<Dlg&>(*slot);
+}
+
+// Makes the window when it does not exist yet (its OnInitDialog loads the targets set before),
+// else reloads the controls; then shows it in front.
+template <class Dlg>
+void showModeless(Dlg& dlg) {
+  if (!dlg.GetSafeHwnd()) dlg.Create(Dlg::IDD, nullptr);
+  else dlg.resetControls();
+  dlg.ShowWindow(SW_SHOW);
+  dlg.SetForegroundWindow();
+}
+
+}  // namespace
+
+int CMMaterial3setup::setMaterialColour(std::unique_ptr<CWnd>& slot, XMFLOAT4& colour, const char* title,
+                                        CWnd* parent) {
+  if (parent) m_pParentWnd = parent;
+  auto& dlg = dialogIn<CDlgColorSet256>(slot);
+  dlg.m_pfColor = &colour.x;
+  dlg.m_pWndRedraw = m_pParentWnd;
+  dlg.m_strTitle = title;
+  if (dlg.GetSafeHwnd()) dlg.SetWindowText(dlg.m_strTitle);
+  showModeless(dlg);
+  return 1;
+}
+
+int CMMaterial3setup::setMaterialAmbient(CWnd* parent) {
+  return setMaterialColour(m_pDlgAmbient, m_mat.Ambient, "Set ambient: red, green and blue", parent);
+}
+
+int CMMaterial3setup::setMaterialDiffuse(CWnd* parent) {
+  return setMaterialColour(m_pDlgDiffuse, m_mat.Diffuse, "Set Diffusive: red, green and blue", parent);
+}
+
+int CMMaterial3setup::setMaterialSpecular(CWnd* parent) {
+  return setMaterialColour(m_pDlgSpecular, m_mat.Specular, "Set specular: red, green and blue", parent);
+}
+
+int CMMaterial3setup::setMaterialEmission(CWnd* parent) {
+  return setMaterialColour(m_pDlgEmissive, m_mat.Emissive, "Set emissive: red, green and blue", parent);
+}
+
+int CMMaterial3setup::setUpMaterial(CWnd* parent) {
+  if (parent) m_pParentWnd = parent;
+  auto& dlg = dialogIn<CDlgM3DMaterialSetup>(m_pDlgMaterialSetup);
+  dlg.m_pMaterial = this;
+  dlg.m_pWndRedraw = m_pParentWnd;
+  dlg.m_pWndParent = m_pParentWnd;
+  showModeless(dlg);
+  return 1;
+}
+
+int CMMaterial3setup::setupMColor2Material(CWnd* parent) {
+  if (parent) m_pParentWnd = parent;
+  auto& dlg = dialogIn<CDlgMColor2Material>(m_pDlgColor2Material);
+  dlg.m_pMapColor = &m_mapColor;
+  dlg.m_pWndRedraw = m_pParentWnd;
+  showModeless(dlg);
+  return 1;
+}
 
 namespace {
 constexpr UINT kMaterialSlot = 1;

@@ -141,12 +141,28 @@ class CMMaterial3setup : public CMMaterial02Set {
   CMMaterial3setup& operator=(const CMMaterial3setup& other);
   ~CMMaterial3setup() override;
 
+  // Each shows its modeless dialog (made on first use, without an owner, and kept) on this
+  // material, refreshed and in front; a given window becomes the parent window, which the
+  // dialogs repaint. 1.
+  // The colour editors on Ambient, Diffuse, Specular and Emissive.
+  int setMaterialAmbient(CWnd* parent = nullptr);
+  int setMaterialDiffuse(CWnd* parent = nullptr);
+  int setMaterialSpecular(CWnd* parent = nullptr);
+  int setMaterialEmission(CWnd* parent = nullptr);
+  // The material editor on the whole material.
+  int setUpMaterial(CWnd* parent = nullptr);
+  // The colour-to-material mapping editor on m_mapColor.
+  int setupMColor2Material(CWnd* parent = nullptr);
+
   std::unique_ptr<CWnd> m_pDlgAmbient;
   std::unique_ptr<CWnd> m_pDlgDiffuse;
   std::unique_ptr<CWnd> m_pDlgSpecular;
   std::unique_ptr<CWnd> m_pDlgEmissive;
   std::unique_ptr<CWnd> m_pDlgMaterialSetup;
   std::unique_ptr<CWnd> m_pDlgColor2Material;
+
+ private:
+  int setMaterialColour(std::unique_ptr<CWnd>& dialog, DirectX::XMFLOAT4& colour, const char* title, CWnd* parent);
 };
 
 class CMMaterial9File : public CMMaterial3setup {

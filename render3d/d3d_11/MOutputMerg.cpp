@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "render3d/d3d_11/DlgMColor4Vertex.h"
 
 namespace {
 constexpr UINT kSlot = 3;
@@ -217,6 +218,25 @@ int CMOutputMerg09File::serialize(CArchive& ar) {
   m_nVtxColor1SrcModeBackup = backup1;
   m_nVtxColor2SrcModeBackup = backup2;
   return 1;
+}
+
+CMOutputMergqv::CMOutputMergqv() = default;
+
+CMOutputMergqv::CMOutputMergqv(const CMOutputMergqv& other) : CMOutputMerg09File(other) {}
+
+CMOutputMergqv::~CMOutputMergqv() = default;
+
+int CMOutputMergqv::setupMColor4Vtx(CWnd* window, unsigned long count) {
+  if (!m_pDlgColor4Vtx) m_pDlgColor4Vtx = std::make_unique<CDlgMColor4Vertex>();
+  auto& dlg = static_cast<CDlgMColor4Vertex&>(*m_pDlgColor4Vtx);
+  dlg.m_pColorSrc = &m_colorSrc;
+  dlg.m_pWndRedraw = window;
+  dlg.setVtxColorCount(count);
+  if (!dlg.GetSafeHwnd()) dlg.Create(CDlgMColor4Vertex::IDD, nullptr);
+  dlg.ShowWindow(SW_SHOW);
+  dlg.resetControls();
+  dlg.SetForegroundWindow();
+  return 0;
 }
 
 CMOutputMergqv& CMOutputMergqv::operator=(const CMOutputMergqv& other) {

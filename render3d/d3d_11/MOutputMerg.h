@@ -10,9 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 class CM3Dqv;
+class CWnd;
 
 // A source is 0 material, 1 vertex colour 1, 2 vertex colour 2, 3 a mix of vertex colour and
 // material.
@@ -125,12 +127,19 @@ class CMOutputMerg09File : public CMOutputMerg06Sampler {
   int serialize(CArchive& ar);
 };
 
-// The vertex-colour dialog comes with the engine's dialogs. Assignment copies only the choice:
-// the record, the modes and their backups; buffer, engine, result and states stay.
+// Adds the modeless vertex-colour dialog, made on first use and kept; a copy starts without
+// one. Assignment copies only the choice: the record, the modes and their backups; buffer,
+// engine, result, states and dialog stay.
 class CMOutputMergqv : public CMOutputMerg09File {
  public:
-  CMOutputMergqv() = default;
-  CMOutputMergqv(const CMOutputMergqv&) = default;
+  CMOutputMergqv();
+  CMOutputMergqv(const CMOutputMergqv& other);
   CMOutputMergqv& operator=(const CMOutputMergqv& other);
-  ~CMOutputMergqv() override = default;
+  ~CMOutputMergqv() override;
+
+  // Shows the dialog on the colour-source record, repainting `window`, refreshed from the record
+  // with its label naming the `count` colours per vertex of the drawn buffer, in front. 0.
+  int setupMColor4Vtx(CWnd* window, unsigned long count);
+
+  std::unique_ptr<CWnd> m_pDlgColor4Vtx;
 };
