@@ -1,6 +1,9 @@
 // The engine's render-state switches, light block, current material and vertex-colour source.
 #include "render3d/d3d_11/M3D02Rsc05Operation.h"
 
+#include "render3d/d3d_11/DlgColorSet256.h"
+#include "render3d/d3d_11/DlgLightSetup.h"
+
 #include <algorithm>
 
 using namespace DirectX;
@@ -64,6 +67,31 @@ int CM3D02Rsc06Light::setRS_GAmbientLightP(const unsigned long* colour) {
   return 0;
 }
 
+int CM3D02Rsc06Light::setupRS_GAmbientLightW(CWnd* parent) {
+  XMFLOAT4& ambient = m_light.m_light.globalAmbient;
+  const XMFLOAT4 saved = ambient;
+  CDlgColorSet256 dialog(parent);
+  dialog.m_pfColor = &ambient.x;
+  dialog.m_pWndRedraw = parent ? parent : m_pWnd;
+  if (dialog.DoModal() != IDOK) ambient = saved;
+  return 0;
+}
+
+int CM3D02Rsc06Light::setupLightParam(CWnd* parent) {
+  const MeLIGHT saved = m_light.m_light;
+  linkMembers();
+  CWnd* owner = parent ? parent : m_pWnd;
+  CDlgLightSetup dialog(owner);
+  dialog.m_pLight = &m_light;
+  dialog.m_pDevice = m_pd3dDevice.Get();
+  dialog.m_pWndRedraw = owner;
+  dialog.m_nLightIndex = m_light.m_nLightEdit;
+  dialog.m_pCamera = &camera();
+  dialog.m_strTitle = "Setup lights";
+  if (dialog.DoModal() != IDOK) m_light.m_light = saved;
+  return 0;
+}
+
 int CM3D02Rsc06Light::switchRS_Lighting() {
   linkMembers();
   m_light.m_nLighting = !m_light.m_nLighting;
@@ -112,6 +140,11 @@ int CM3D02Rsc06Materials::mapFrgba2Material(float r, float g, float b, float a) 
 int CM3D02Rsc06Materials::switchRSspecular2LightMaterial() {
   m_iSpecular = !m_iSpecular;
   if (m_iSpecular) m_light.m_nLighting = 1;
+  return 0;
+}
+
+int CM3D02Rsc06Materials::setupMaterial3DAxies() {
+  m_material.setUpMaterial(m_pWnd);
   return 0;
 }
 

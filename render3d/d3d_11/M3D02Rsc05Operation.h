@@ -44,6 +44,10 @@ class CM3D02Rsc06Light : public CM3D02Rsc05Operation {
   int initRS_GAmbientLight(DirectX::PackedVector::XMCOLOR colour);
   int setRS_GAmbientLight(unsigned long colour);
   int setRS_GAmbientLightP(const unsigned long* colour);
+  // The colour dialog on the global ambient; Cancel restores it. 0.
+  int setupRS_GAmbientLightW(CWnd* parent);
+  // The light dialog "Setup lights" on the whole block; anything but OK restores all of it. 0.
+  int setupLightParam(CWnd* parent);
   // Links the light set to this engine and toggles the lighting switch. 0.
   int switchRS_Lighting();
   // A new light buffer from the block (makeConstBufLight), or the buffer bound to slot 2 of the
@@ -71,6 +75,8 @@ class CM3D02Rsc06Materials : public CM3D02Rsc06Light {
   int mapFrgba2Material(float r, float g, float b, float a);
   // Toggles the specular switch; switching it on turns lighting on. 0.
   int switchRSspecular2LightMaterial();
+  // The engine material's dialog, owned by the render window. 0.
+  int setupMaterial3DAxies();
   // Links the material, makes its 80-byte buffer, uploads it without texture and binds it to
   // slot 1 when `bind`. 0.
   int materialShadeMake(int bind);

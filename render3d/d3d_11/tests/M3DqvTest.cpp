@@ -3,6 +3,10 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/WorldViewProject4CameraArcBall.h"
 
+#include "afxui/Slider.h"
+#include "render3d/d3d_11/DlgColorSet256.h"
+#include "render3d/d3d_11/DlgLightSetup.h"
+
 #include "render3d/d3d_11/tests/EngineMatrixTest.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 
@@ -153,6 +157,44 @@ TEST(CM3Dqv, SetMaterialCopiesTheValuesOnly) {
   EXPECT_EQ(e.m_material.m_nSpecular, 0);
   EXPECT_EQ(e.m_material.m_pEngine, &e);
   EXPECT_EQ(e.setMaterial(nullptr), 0);
+}
+
+// The engine's light dialogs: "Setup lights" on the whole block, restored unless it ends with OK;
+// the colour dialog on the global ambient, restored on Cancel.
+TEST(CM3Dqv, LightDialogsRestoreUnlessOk) {
+  CM3Dqv e;
+  e.m_light.m_nLightEdit = 3;
+  const MeLIGHT before = e.m_light.m_light;
+  testsupport::DialogScript script;
+  script.then([&](CDialog& d) {
+    testsupport::typeInto(d, IDC_LIGHT_RANGE, "5");
+    testsupport::clickButton(d, IDC_LIGHT_APPLY);
+    EXPECT_EQ(e.m_light.m_light.meLit[3].Range, 5.0f);
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(e.setupLightParam(nullptr), 0);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{"Setup lights"}));
+  EXPECT_EQ(std::memcmp(&e.m_light.m_light, &before, sizeof before), 0);
+  script.then([&](CDialog& d) {
+    testsupport::typeInto(d, IDC_LIGHT_RANGE, "6");
+    testsupport::clickButton(d, IDOK);
+  });
+  e.setupLightParam(nullptr);
+  EXPECT_EQ(e.m_light.m_light.meLit[3].Range, 6.0f);
+
+  const XMFLOAT4 ambient = e.m_light.m_light.globalAmbient;
+  script.then([](CDialog& d) {
+    ASSERT_TRUE(afxui::input::sliderDrag(d, IDC_COLOR256_RED, {255}));
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(e.setupRS_GAmbientLightW(nullptr), 0);
+  EXPECT_EQ(std::memcmp(&e.m_light.m_light.globalAmbient, &ambient, sizeof ambient), 0);
+  script.then([](CDialog& d) {
+    ASSERT_TRUE(afxui::input::sliderDrag(d, IDC_COLOR256_RED, {255}));
+    testsupport::clickButton(d, IDOK);
+  });
+  e.setupRS_GAmbientLightW(nullptr);
+  EXPECT_EQ(e.m_light.m_light.globalAmbient.x, 1.0f);
 }
 
 class EngineFrame : public enginetest::EngineOnProvider {};
