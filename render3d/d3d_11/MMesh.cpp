@@ -10,14 +10,13 @@
 #include <utility>
 
 using namespace DirectX;
+using vtxshade::contextOf;
+using vtxshade::deviceOf;
 
 namespace {
 
 constexpr size_t kMaxVertices = 0xFFFE;  // every vertex addressable by a 16-bit index
 constexpr UINT kStride = sizeof(D3DVTX_PNCs);
-
-ID3D11Device* deviceOf(const CM3Dqv* engine) { return engine ? engine->m_pd3dDevice.Get() : nullptr; }
-ID3D11DeviceContext* contextOf(const CM3Dqv* engine) { return engine ? engine->m_pImmediateContext.Get() : nullptr; }
 
 XMFLOAT4 stored(FXMVECTOR v) {
   XMFLOAT4 f;

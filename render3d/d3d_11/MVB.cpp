@@ -15,12 +15,15 @@ namespace {
 const char* const kNoBlock = "Makin buffer error!?";
 const char* const kNoVtxBuf = "No memory for creating vertex buffer";
 
-ID3D11Device* deviceOf(const CM3Dqv* engine) { return engine ? engine->m_pd3dDevice.Get() : nullptr; }
-ID3D11DeviceContext* contextOf(const CM3Dqv* engine) { return engine ? engine->m_pImmediateContext.Get() : nullptr; }
-
 }  // namespace
 
+using vtxshade::contextOf;
+using vtxshade::deviceOf;
+
 namespace vtxshade {
+
+ID3D11Device* deviceOf(const CM3Dqv* engine) { return engine ? engine->m_pd3dDevice.Get() : nullptr; }
+ID3D11DeviceContext* contextOf(const CM3Dqv* engine) { return engine ? engine->m_pImmediateContext.Get() : nullptr; }
 
 HRESULT createVtxShadLayout(ID3D11Device* device, ID3D11DeviceContext* context, int type, int set,
                             ComPtr<ID3D11VertexShader>& shader, ComPtr<ID3D11InputLayout>& layout) {

@@ -20,6 +20,10 @@ class CWnd;
 // The vertex-stage helpers the vertex buffers and the meshes share.
 namespace vtxshade {
 
+// The engine's device and immediate context; null without an engine.
+ID3D11Device* deviceOf(const CM3Dqv* engine);
+ID3D11DeviceContext* contextOf(const CM3Dqv* engine);
+
 // The vertex stage of shader index `type` (empty byte code outside 0..5) into `shader`, set on
 // the context when `set`; then the input layout of the index against it into `layout`, set
 // when `set`. The old objects are released first. The first failing creation's code, else 0.
