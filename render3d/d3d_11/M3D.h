@@ -10,8 +10,10 @@
 #include "afx/Types.h"
 #include "render3d/d3d_11/D3dErrMsg.h"
 #include "render3d/d3d_11/Fmd3D.h"
+#include "render3d/d3d_11/MEffect.h"
 #include "render3d/d3d_11/MLight.h"
 #include "render3d/d3d_11/MMaterial.h"
+#include "render3d/d3d_11/MMesh.h"
 #include "render3d/d3d_11/MOutputMerg.h"
 #include "render3d/d3d_11/MShader.h"
 #include "render3d/d3d_11/MTexture.h"
@@ -67,12 +69,13 @@ class CM3D : public CFmd3Dqv {
   CD3dErrMsgqv m_errMsgDeviceLost;
   CMShaderqv m_shader;
   // The engine's own camera and arc ball with the b0 buffer, light set (b2), material (b1),
-  // colour sources (b3) and textures; released in the reverse order.
+  // colour sources (b3), textures and the effect holder; released in the reverse order.
   CWorldViewProject4CameraArcBallqv m_worldViewProj;
   CMLightqv m_light;
   CMMaterialqv m_material;
   CMOutputMergqv m_outputMerg;
   CMTextureqv m_texture;
+  CMEffectqv m_effect;
 
  protected:
   // Points the members above at the complete engine and its current device and context; the
@@ -101,6 +104,16 @@ class CM3D00GO : public CM3D {
   INT32 m_bShowTorus = 0;
   INT32 m_bShowXYZ = 1;
   INT32 m_bShowMesh = 0;
+  CMMeshqv m_mesh;
+
+ protected:
+  // The device the mesh was made on: it is made once per device, and a copy makes its own.
+  struct MadeOn {
+    MadeOn() = default;
+    MadeOn(const MadeOn&) {}
+    MadeOn& operator=(const MadeOn&) { return *this; }
+    ID3D11Device* device = nullptr;
+  } m_meshMadeOn;
 };
 
 class CM3D01Devices : public CM3D00GO {

@@ -71,9 +71,21 @@ int CM3D02Rsc08Render::show(int, CWnd*) {
   return 0;
 }
 
-int CM3D02Rsc08Render::basicObjMake() { return 0; }
+int CM3D02Rsc08Render::basicObjMake() {
+  if (m_bShowMesh && m_meshMadeOn.device != m_pd3dDevice.Get()) {
+    m_mesh.m_pM3D = m_self.engine;
+    m_mesh.m_pLight = &m_light;
+    m_mesh.m_pWvp = &m_worldViewProj;
+    m_mesh.makeContent();
+    m_meshMadeOn.device = m_pd3dDevice.Get();
+  }
+  return 0;
+}
 
-int CM3D02Rsc08Render::basicObjShow() { return 0; }
+int CM3D02Rsc08Render::basicObjShow() {
+  if (m_bShowMesh && m_meshMadeOn.device && m_meshMadeOn.device == m_pd3dDevice.Get()) m_mesh.rend();
+  return 0;
+}
 
 CM3Dqv::CM3Dqv() {
   m_self.engine = this;

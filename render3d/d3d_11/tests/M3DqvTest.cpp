@@ -276,6 +276,35 @@ TEST_P(EngineFrame, AFrameClearsBuildsTheLightBufferAndPresents) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
+// The built-in test mesh: off, the frame shows the clear colour only; on, rendC draws the cube of
+// edge 60 at the centre of the view, made once for the device.
+TEST_P(EngineFrame, TheBuiltInMeshDrawsWhenSwitchedOn) {
+  init();
+  CM3Dqv& e = *engine;
+  e.m_bShowXYZ = 0;
+  auto centre = [&] {
+    const auto p = enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+    return p.empty() ? 0u : p[(48 / 2) * 64 + 64 / 2];
+  };
+  ASSERT_EQ(e.rendB(), 0);
+  EXPECT_EQ(e.rendC(), 1);
+  const uint32_t clear = 0xFF000000u;
+  EXPECT_EQ(centre(), clear);
+  EXPECT_FALSE(e.m_mesh.m_pM3D);
+
+  e.m_bShowMesh = 1;
+  ASSERT_EQ(e.rendB(), 0);
+  ASSERT_EQ(e.m_mesh.m_pM3D, &e);
+  e.rendC();
+  EXPECT_NE(centre(), clear);
+  EXPECT_EQ(e.m_mesh.m_indices.size(), 36u);
+  ID3D11Buffer* made = e.m_mesh.m_pVertexBuffer.Get();
+  ASSERT_EQ(e.rendB(), 0);  // not made again
+  EXPECT_EQ(e.m_mesh.m_pVertexBuffer.Get(), made);
+  e.rendE();
+  EXPECT_EQ(messages.count(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, EngineFrame,
                          ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
                          d3d11gltest::profileName);
