@@ -4,6 +4,8 @@
 #include "afx/Geometry.h"
 #include "afxui/ScreenGrab.h"
 #include "afxui/Wnd.h"
+#include "render3d/d3d_11/DlgRotateSetup.h"
+#include "render3d/d3d_11/DlgTranslateSetup.h"
 
 #include <cmath>
 
@@ -302,4 +304,65 @@ int CTRSmArchBall02Xway::keyTranslate(UINT key) {
     default: return 0;
   }
   return updateTranslateMtx();
+}
+
+// The dialogs edit copies of the ball's values and hand them back after every "Apply", spin
+// step and OK, so the view that the ball drives follows the edit.
+int CTRSmArchBallqv::setupTranslate(CWnd* parent, void*, CString title) {
+  class Dialog : public CDlgTranslateSetup {
+   public:
+    Dialog(CWnd* parent, CTRSmArchBallqv& ball) : CDlgTranslateSetup(parent), m_ball(ball) {
+      m_position = XMFLOAT3(ball.m_fWorldTx, ball.m_fWorldTy, ball.m_fWorldTz);
+      m_translation = XMLoadFloat4x4(&ball.m_mTranslation);
+      m_pPositionA = &m_position;
+      m_pMatrix = &m_translation;
+      m_pWnd = ball.m_pWnd;
+    }
+
+   protected:
+    void onTargetsWritten() override {
+      m_ball.m_fWorldTx = m_position.x;
+      m_ball.m_fWorldTy = m_position.y;
+      m_ball.m_fWorldTz = m_position.z;
+      XMStoreFloat4x4(&m_ball.m_mTranslation, m_translation);
+    }
+
+   private:
+    CTRSmArchBallqv& m_ball;
+    XMFLOAT3 m_position;
+    XMMATRIX m_translation;
+  };
+  Dialog dlg(parent, *this);
+  dlg.m_strTitle = title;
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
+int CTRSmArchBallqv::setupRotate(CWnd* parent, void*, CString title) {
+  class Dialog : public CDlgRotateSetup {
+   public:
+    Dialog(CWnd* parent, CTRSmArchBallqv& ball) : CDlgRotateSetup(parent), m_ball(ball) {
+      m_angles = XMFLOAT3(ball.m_fWorldRx, ball.m_fWorldRy, ball.m_fWorldRz);
+      m_rotation = XMLoadFloat4x4(&ball.m_mRotation);
+      m_pDegree = &m_angles;
+      m_pMatrix = &m_rotation;
+      m_pWnd = ball.m_pWnd;
+    }
+
+   protected:
+    void onTargetsWritten() override {
+      m_ball.m_fWorldRx = m_angles.x;
+      m_ball.m_fWorldRy = m_angles.y;
+      m_ball.m_fWorldRz = m_angles.z;
+      XMStoreFloat4x4(&m_ball.m_mRotation, m_rotation);
+    }
+
+   private:
+    CTRSmArchBallqv& m_ball;
+    XMFLOAT3 m_angles;
+    XMMATRIX m_rotation;
+  };
+  Dialog dlg(parent, *this);
+  dlg.m_fAccuracy = 1.0f;
+  dlg.m_strTitle = title;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }

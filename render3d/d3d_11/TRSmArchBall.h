@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afx/HResult.h"
+#include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/MessageMap.h"
 #include "dxmath/DirectXMath.h"
@@ -110,5 +111,13 @@ class CTRSmArchBall02Xway : public CTRSmArchBall {
 // No archive of its own: no stored layout names the arc ball.
 class CTRSmArchBall09File : public CTRSmArchBall02Xway {};
 
-// The translation and rotation set-up dialogs come with the engine's dialogs.
-class CTRSmArchBallqv : public CTRSmArchBall09File {};
+class CTRSmArchBallqv : public CTRSmArchBall09File {
+ public:
+  // The modal translation dialog on the world translation and the translation matrix, titled
+  // `title`; the view window follows every "Apply" and spin step. 1 when it ends with OK, else
+  // 0. The second argument is not used.
+  int setupTranslate(CWnd* parent, void* unused, CString title);
+  // The modal rotation dialog on the world rotation angles (degrees) and the rotation matrix,
+  // as setupTranslate.
+  int setupRotate(CWnd* parent, void* unused, CString title);
+};

@@ -1,0 +1,192 @@
+// The rotation dialog: degree and radian fields kept in step, spin steps of the accuracy that
+// apply at once, and the rotation matrix Rx * Ry * Rz (row vectors) of the degree angles.
+#include "render3d/d3d_11/DlgRotateSetup.h"
+
+#include "afxui/DataExchange.h"
+
+#include <cmath>
+
+using namespace DirectX;
+using afxui::Control;
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kDegToRadSpin = 0.017453293f;
+constexpr float kRadToDeg = 57.295776f;
+
+const afxui::DialogTemplateRegistration registerRotateSetup({
+    .id = IDD_DLG_ROTATE_SETUP,
+    .caption = "Rotate  setting",
+    .cx = 146,
+    .cy = 230,
+    .controls = {
+        {IDC_STATIC, Control::Text, "- X", 14, 12, 14, 8},
+        {CDlgRotateSetup::IDC_SPIN_X, Control::Spin, "", 32, 8, 82, 14, UDS_HORZ | UDS_ARROWKEYS},
+        {IDC_STATIC, Control::Text, "+ X", 118, 12, 14, 8},
+        {IDC_STATIC, Control::Text, "+ Y", 14, 28, 14, 8},
+        {CDlgRotateSetup::IDC_SPIN_Y, Control::Spin, "", 16, 38, 11, 40, UDS_ARROWKEYS},
+        {IDC_STATIC, Control::Text, "- Y", 14, 80, 14, 8},
+        {IDC_STATIC, Control::Text, "+ Z", 118, 28, 14, 8},
+        {CDlgRotateSetup::IDC_SPIN_Z, Control::Spin, "", 120, 38, 11, 40, UDS_ARROWKEYS},
+        {IDC_STATIC, Control::Text, "- Z", 118, 80, 14, 8},
+        {IDC_STATIC, Control::GroupBox, "Degree", 7, 94, 64, 66},
+        {IDC_STATIC, Control::Text, "X", 13, 108, 8, 8},
+        {CDlgRotateSetup::IDC_DEGREE_X, Control::Edit, "", 23, 106, 42, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Y", 13, 124, 8, 8},
+        {CDlgRotateSetup::IDC_DEGREE_Y, Control::Edit, "", 23, 122, 42, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Z", 13, 140, 8, 8},
+        {CDlgRotateSetup::IDC_DEGREE_Z, Control::Edit, "", 23, 138, 42, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::GroupBox, "Radian", 75, 94, 64, 66},
+        {IDC_STATIC, Control::Text, "X", 81, 108, 8, 8},
+        {CDlgRotateSetup::IDC_RADIAN_X, Control::Edit, "", 91, 106, 42, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Y", 81, 124, 8, 8},
+        {CDlgRotateSetup::IDC_RADIAN_Y, Control::Edit, "", 91, 122, 42, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Z", 81, 140, 8, 8},
+        {CDlgRotateSetup::IDC_RADIAN_Z, Control::Edit, "", 91, 138, 42, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Accuracy", 13, 170, 34, 8},
+        {CDlgRotateSetup::IDC_ACCURACY, Control::Edit, "", 51, 168, 42, 13, ES_AUTOHSCROLL},
+        {CDlgRotateSetup::IDC_APPLY, Control::PushButton, "Apply", 7, 188, 64, 14},
+        {CDlgRotateSetup::IDC_UPDATE, Control::PushButton, "Update", 75, 188, 64, 14},
+        {IDOK, Control::DefPushButton, "OK", 7, 209, 64, 14},
+        {IDCANCEL, Control::PushButton, "Cancel", 75, 209, 64, 14},
+    }});
+
+float& axisOf(XMFLOAT3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// An angle reduced by whole turns while above 360 degrees, as one subtraction (a loop of
+// subtractions never ends for a huge typed angle).
+float reducedDegrees(float degrees) {
+  if (!(degrees > 360.0f)) return degrees;
+  const float r = std::fmod(degrees, 360.0f);
+  return r == 0.0f ? 360.0f : r;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgRotateSetup, CDialog)
+
+BEGIN_MESSAGE_MAP(CDlgRotateSetup, CDialog)
+  ON_BN_CLICKED(CDlgRotateSetup::IDC_APPLY, &CDlgRotateSetup::OnBnClickedApply)
+  ON_BN_CLICKED(CDlgRotateSetup::IDC_UPDATE, &CDlgRotateSetup::OnBnClickedUpdate)
+  ON_CONTROL_RANGE(EN_CHANGE, CDlgRotateSetup::IDC_DEGREE_X, CDlgRotateSetup::IDC_DEGREE_Z,
+                   &CDlgRotateSetup::OnChangeDegree)
+  ON_CONTROL_RANGE(EN_CHANGE, CDlgRotateSetup::IDC_RADIAN_X, CDlgRotateSetup::IDC_RADIAN_Z,
+                   &CDlgRotateSetup::OnChangeRadian)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgRotateSetup::IDC_SPIN_X, &CDlgRotateSetup::OnDeltaposSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgRotateSetup::IDC_SPIN_Y, &CDlgRotateSetup::OnDeltaposSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgRotateSetup::IDC_SPIN_Z, &CDlgRotateSetup::OnDeltaposSpin)
+END_MESSAGE_MAP()
+
+CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDialog(IDD, parent), m_strTitle("Rotate  setting") {}
+
+int CDlgRotateSetup::spinAxis(UINT_PTR id) {
+  switch (id) {
+    case IDC_SPIN_X: return 0;
+    case IDC_SPIN_Y: return 1;
+    case IDC_SPIN_Z: return 2;
+    default: return -1;
+  }
+}
+
+void CDlgRotateSetup::showField(CWnd* dialog, int id, float& value) {
+  CDataExchange dx(dialog, FALSE);
+  DDX_Text(&dx, id, value);
+}
+
+void CDlgRotateSetup::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_SPIN_X, m_spin[0]);
+  DDX_Control(pDX, IDC_SPIN_Y, m_spin[1]);
+  DDX_Control(pDX, IDC_SPIN_Z, m_spin[2]);
+  DDX_Text(pDX, IDC_DEGREE_X, m_vDegree.x);
+  DDX_Text(pDX, IDC_DEGREE_Y, m_vDegree.y);
+  DDX_Text(pDX, IDC_DEGREE_Z, m_vDegree.z);
+  DDX_Text(pDX, IDC_RADIAN_X, m_vRadian.x);
+  DDX_Text(pDX, IDC_RADIAN_Y, m_vRadian.y);
+  DDX_Text(pDX, IDC_RADIAN_Z, m_vRadian.z);
+  DDX_Text(pDX, IDC_ACCURACY, m_fAccuracy);
+}
+
+BOOL CDlgRotateSetup::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // Both arrows point the way their labels say: "+" raises the angle.
+  for (CSpinButtonCtrl& spin : m_spin) spin.SetRange32(-10000, 10000);
+  SetWindowText(m_strTitle);
+  resetControls();
+  m_bShowing = false;
+  return TRUE;
+}
+
+void CDlgRotateSetup::showValues() {
+  const bool was = m_bShowing;
+  m_bShowing = true;
+  UpdateData(FALSE);
+  m_bShowing = was;
+}
+
+int CDlgRotateSetup::resetControls() {
+  if (m_pDegree) m_vDegree = *m_pDegree;
+  if (m_pRadian) {
+    m_vRadian = *m_pRadian;
+  } else if (m_pDegree) {
+    m_vRadian = XMFLOAT3(m_vDegree.x * kDegToRad, m_vDegree.y * kDegToRad, m_vDegree.z * kDegToRad);
+  }
+  showValues();
+  return 1;
+}
+
+int CDlgRotateSetup::applyControls() {
+  if (!UpdateData(TRUE)) return 0;
+  if (m_pDegree) *m_pDegree = m_vDegree;
+  if (m_pRadian) *m_pRadian = m_vRadian;
+  return 1;
+}
+
+void CDlgRotateSetup::OnBnClickedApply() {
+  if (!applyControls()) return;
+  if (m_pMatrix && m_pDegree) {
+    *m_pMatrix = XMMatrixRotationX(m_pDegree->x * kDegToRad) * XMMatrixRotationY(m_pDegree->y * kDegToRad) *
+                 XMMatrixRotationZ(m_pDegree->z * kDegToRad);
+  }
+  onTargetsWritten();
+  if (m_pWnd) m_pWnd->InvalidateRect(nullptr, TRUE);
+}
+
+void CDlgRotateSetup::OnBnClickedUpdate() { resetControls(); }
+
+void CDlgRotateSetup::OnOK() {
+  if (!applyControls()) return;
+  onTargetsWritten();
+  EndDialog(IDOK);
+}
+
+void CDlgRotateSetup::OnChangeDegree(UINT id) {
+  if (m_bShowing || !UpdateData(TRUE)) return;
+  const int axis = static_cast<int>(id) - IDC_DEGREE_X;
+  axisOf(m_vRadian, axis) = axisOf(m_vDegree, axis) * kDegToRad;
+  m_bShowing = true;
+  showField(this, IDC_RADIAN_X + axis, axisOf(m_vRadian, axis));
+  m_bShowing = false;
+}
+
+void CDlgRotateSetup::OnChangeRadian(UINT id) {
+  if (m_bShowing || !UpdateData(TRUE)) return;
+  const int axis = static_cast<int>(id) - IDC_RADIAN_X;
+  axisOf(m_vDegree, axis) = axisOf(m_vRadian, axis) * kRadToDeg;
+  m_bShowing = true;
+  showField(this, IDC_DEGREE_X + axis, axisOf(m_vDegree, axis));
+  m_bShowing = false;
+}
+
+void CDlgRotateSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int axis = spinAxis(header->idFrom);
+  if (axis < 0 || !UpdateData(TRUE)) return;
+  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
+  float& degrees = axisOf(m_vDegree, axis);
+  degrees += static_cast<float>(delta) * m_fAccuracy;
+  axisOf(m_vRadian, axis) = reducedDegrees(degrees) * kDegToRadSpin;
+  showValues();
+  OnBnClickedApply();
+}

@@ -1,0 +1,61 @@
+// CDlgTranslateSetup: a position and a direction, moved by the up-down controls in steps of the
+// accuracy and written into the opener's targets (two positions, two directions, a
+// translation matrix), each optional.
+#pragma once
+
+#include "afxui/Controls.h"
+#include "afxui/Dialog.h"
+#include "dxmath/DirectXMath.h"
+
+inline constexpr UINT IDD_DLG_TRANSLATE_SETUP = 2997;
+
+class CDlgTranslateSetup : public CDialog {
+  DECLARE_DYNAMIC(CDlgTranslateSetup)
+ public:
+  enum { IDD = IDD_DLG_TRANSLATE_SETUP };
+  // The up-down controls and the accuracy are those of CDlgRotateSetup.
+  enum : int { IDC_SPIN_X = 109, IDC_SPIN_Y = 108, IDC_SPIN_Z = 110, IDC_ACCURACY = 4005 };
+  enum : int { IDC_POSITION_X = 133, IDC_POSITION_Y = 134, IDC_POSITION_Z = 135 };
+  enum : int { IDC_NORMAL_X = 137, IDC_NORMAL_Y = 138, IDC_NORMAL_Z = 139 };
+  enum : int { IDC_APPLY = 136, IDC_UPDATE = 140, IDC_POSIT_TO_DIR = 141 };
+
+  explicit CDlgTranslateSetup(CWnd* parent = nullptr);
+
+  // Position from position B (else A), direction from direction A (else B); the up-down
+  // controls take the coordinates as 16-bit integers; shown. 1.
+  int resetControls();
+  // The controls into the targets, the direction normalised when position B is given; 0
+  // (nothing written) when a field does not parse.
+  int applyControls();
+
+  CString m_strTitle;
+  CWnd* m_pWnd = nullptr;  // redrawn by "Apply", not owned
+  // The targets, not owned. Position B and direction A are used when both of a kind are given.
+  DirectX::XMFLOAT3* m_pPositionA = nullptr;
+  DirectX::XMFLOAT3* m_pDirectionB = nullptr;
+  DirectX::XMFLOAT3* m_pPositionB = nullptr;
+  DirectX::XMFLOAT3* m_pDirectionA = nullptr;
+  DirectX::XMMATRIX* m_pMatrix = nullptr;
+  DirectX::XMFLOAT3 m_vPosition{0.0f, 0.0f, 0.0f};
+  DirectX::XMFLOAT3 m_vDirection{0.0f, 0.0f, 0.0f};
+  float m_fAccuracy = 1.0f;  // units per spin step
+  CSpinButtonCtrl m_spin[3];  // x, y, z
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // As CDlgRotateSetup's: after "Apply" or OK wrote the targets, before the redraw.
+  virtual void onTargetsWritten() {}
+  afx_msg void OnBnClickedApply();
+  afx_msg void OnBnClickedUpdate();
+  afx_msg void OnBnClickedPositToDir();
+  afx_msg void OnChangeEdit(UINT id);
+  afx_msg void OnDeltaposSpin(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // UpdateData(FALSE) without reading back the edits it rewrites.
+  void showValues();
+  bool m_bReady = false;  // edits answer their change notices once the dialog is initialised
+};
