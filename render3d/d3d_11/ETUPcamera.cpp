@@ -2,6 +2,7 @@
 #include "render3d/d3d_11/ETUPcamera.h"
 
 #include "afxui/Wnd.h"
+#include "render3d/d3d_11/DlgVPCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,4 +209,31 @@ int CETUPcamera::identityProject() {
 int CETUPcamera::identityViewProject() {
   identityView();
   return identityProject();
+}
+
+CETUPcameraqv::CETUPcameraqv() = default;
+
+CETUPcameraqv::CETUPcameraqv(const CETUPcameraqv& other) : CETUPcamera09File(other) {}
+
+CETUPcameraqv& CETUPcameraqv::operator=(const CETUPcameraqv& other) {
+  CETUPcamera09File::operator=(other);
+  return *this;
+}
+
+CETUPcameraqv::~CETUPcameraqv() = default;
+
+int CETUPcameraqv::setupCamera(CWnd* window, CFmd3Dqv* engine) {
+  if (!m_pDlgCamera) m_pDlgCamera = std::make_unique<CDlgVPCamera>(window);
+  CDlgVPCamera& dlg = *m_pDlgCamera;
+  dlg.m_pCamera = this;
+  dlg.m_pEngine = engine;
+  // Made again when its window went with the window that owned it.
+  if (!dlg.GetSafeHwnd()) {
+    dlg.Create(CDlgVPCamera::IDD, window);
+  } else {
+    dlg.resetControls();
+  }
+  dlg.ShowWindow(SW_SHOW);
+  dlg.SetForegroundWindow();
+  return 1;
 }

@@ -7,6 +7,10 @@
 #include "afx/HResult.h"
 #include "dxmath/DirectXMath.h"
 
+#include <memory>
+
+class CDlgVPCamera;
+class CFmd3Dqv;
 class CWnd;
 
 // The viewport rectangle and depth range, laid out as the device's viewport record.
@@ -58,6 +62,11 @@ class CETUPcamera {
   const DirectX::XMFLOAT4X4& cameraWorld() const { return m_mCameraWorld; }
   void setViewMatrix(const DirectX::XMFLOAT4X4& m) { m_mView = m; }
   void setProjMatrix(const DirectX::XMFLOAT4X4& m) { m_mProj = m; }
+  // What the camera dialog edits besides the view and projection parameters.
+  void setFovDegrees(float degrees) { m_fFovDegrees = degrees; }
+  void setOpenGL(int on) { m_bOpenGL = on; }
+  void setViewportRecord(const CameraViewport& viewport) { m_viewport = viewport; }
+  void setClientRect(const RECT& rect) { m_rcClient = rect; }
   float fov() const { return m_fFOV; }
   float aspect() const { return m_fAspect; }
   float nearPlane() const { return m_fNearPlane; }
@@ -95,5 +104,20 @@ class CETUPcamera {
 // No archive of its own: no stored layout names the camera.
 class CETUPcamera09File : public CETUPcamera {};
 
-// The camera set-up dialog comes with the engine's dialogs.
-class CETUPcameraqv : public CETUPcamera09File {};
+// The camera with its set-up dialog, which it owns: a copy takes the camera's values and starts
+// without a dialog; the dialog goes with the camera it edits.
+class CETUPcameraqv : public CETUPcamera09File {
+ public:
+  CETUPcameraqv();
+  CETUPcameraqv(const CETUPcameraqv& other);
+  CETUPcameraqv& operator=(const CETUPcameraqv& other);
+  ~CETUPcameraqv();
+
+  // Shows the modeless camera dialog (made on first use, owned by `window`) on this camera and
+  // the engine, with the controls reloaded, in the foreground. 1.
+  int setupCamera(CWnd* window, CFmd3Dqv* engine);
+  CDlgVPCamera* cameraDialog() const { return m_pDlgCamera.get(); }
+
+ private:
+  std::unique_ptr<CDlgVPCamera> m_pDlgCamera;
+};
