@@ -1,6 +1,8 @@
 // One frame of the engine, its core initialisation and the complete engine object.
 #include "render3d/d3d_11/M3Dqv.h"
 
+#include "render3d/d3d_11/DlgM3DRenderStateSettings.h"
+
 #include <algorithm>
 
 using namespace DirectX;
@@ -101,4 +103,19 @@ CM3Dqv& CM3Dqv::operator=(const CM3Dqv& other) {
   CM3D02Rsc09File::operator=(other);
   linkMembers();
   return *this;
+}
+
+CM3Dqv::~CM3Dqv() = default;
+
+int CM3Dqv::showDlgM3DRendStates(CWnd* window) {
+  if (!m_pDlgRendStates) m_pDlgRendStates = std::make_unique<CDlgM3DRenderStateSettings>(window);
+  CDlgM3DRenderStateSettings& dlg = *m_pDlgRendStates;
+  dlg.m_pEngine = this;
+  dlg.m_pWnd = window;
+  // Made again when its window went with the window that owned it.
+  if (!dlg.GetSafeHwnd()) dlg.Create(CDlgM3DRenderStateSettings::IDD, window);
+  dlg.ShowWindow(SW_SHOW);
+  dlg.resetControls();
+  dlg.SetForegroundWindow();
+  return 1;
 }

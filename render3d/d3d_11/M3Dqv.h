@@ -7,6 +7,9 @@
 
 #include "render3d/d3d_11/M3D02Rsc07bSurfaceCDC.h"
 
+#include <memory>
+
+class CDlgM3DRenderStateSettings;
 class CWnd;
 
 class CM3D02Rsc08Render : public CM3D02Rsc07bSurfaceCDC {
@@ -44,10 +47,19 @@ class CM3D02Rsc09File : public CM3D02Rsc08Render {
   ~CM3D02Rsc09File() override = default;
 };
 
+// Owns its render-state panel: a copy or an assigned engine keeps its own (or none).
 class CM3Dqv : public CM3D02Rsc09File {
  public:
   CM3Dqv();
   CM3Dqv(const CM3Dqv& other);
   CM3Dqv& operator=(const CM3Dqv& other);
-  ~CM3Dqv() override = default;
+  ~CM3Dqv() override;
+
+  // The modeless render-state panel (made on first use, owned by `window`) on this engine and
+  // the window, shown with the controls reloaded, in the foreground. 1.
+  int showDlgM3DRendStates(CWnd* window);
+  CDlgM3DRenderStateSettings* renderStatesDialog() const { return m_pDlgRendStates.get(); }
+
+ private:
+  std::unique_ptr<CDlgM3DRenderStateSettings> m_pDlgRendStates;
 };
