@@ -15,42 +15,32 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kDegToRadSpin = 0.017453293f;
 constexpr float kRadToDeg = 57.295776f;
 
-const afxui::DialogTemplateRegistration registerRotateSetup({
-    .id = IDD_DLG_ROTATE_SETUP,
-    .caption = "Rotate  setting",
-    .cx = 146,
-    .cy = 230,
-    .controls = {
-        {IDC_STATIC, Control::Text, "- X", 14, 12, 14, 8},
-        {CDlgRotateSetup::IDC_SPIN_X, Control::Spin, "", 32, 8, 82, 14, UDS_HORZ | UDS_ARROWKEYS},
-        {IDC_STATIC, Control::Text, "+ X", 118, 12, 14, 8},
-        {IDC_STATIC, Control::Text, "+ Y", 14, 28, 14, 8},
-        {CDlgRotateSetup::IDC_SPIN_Y, Control::Spin, "", 16, 38, 11, 40, UDS_ARROWKEYS},
-        {IDC_STATIC, Control::Text, "- Y", 14, 80, 14, 8},
-        {IDC_STATIC, Control::Text, "+ Z", 118, 28, 14, 8},
-        {CDlgRotateSetup::IDC_SPIN_Z, Control::Spin, "", 120, 38, 11, 40, UDS_ARROWKEYS},
-        {IDC_STATIC, Control::Text, "- Z", 118, 80, 14, 8},
-        {IDC_STATIC, Control::GroupBox, "Degree", 7, 94, 64, 66},
-        {IDC_STATIC, Control::Text, "X", 13, 108, 8, 8},
-        {CDlgRotateSetup::IDC_DEGREE_X, Control::Edit, "", 23, 106, 42, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Y", 13, 124, 8, 8},
-        {CDlgRotateSetup::IDC_DEGREE_Y, Control::Edit, "", 23, 122, 42, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Z", 13, 140, 8, 8},
-        {CDlgRotateSetup::IDC_DEGREE_Z, Control::Edit, "", 23, 138, 42, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::GroupBox, "Radian", 75, 94, 64, 66},
-        {IDC_STATIC, Control::Text, "X", 81, 108, 8, 8},
-        {CDlgRotateSetup::IDC_RADIAN_X, Control::Edit, "", 91, 106, 42, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Y", 81, 124, 8, 8},
-        {CDlgRotateSetup::IDC_RADIAN_Y, Control::Edit, "", 91, 122, 42, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Z", 81, 140, 8, 8},
-        {CDlgRotateSetup::IDC_RADIAN_Z, Control::Edit, "", 91, 138, 42, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Accuracy", 13, 170, 34, 8},
-        {CDlgRotateSetup::IDC_ACCURACY, Control::Edit, "", 51, 168, 42, 13, ES_AUTOHSCROLL},
-        {CDlgRotateSetup::IDC_APPLY, Control::PushButton, "Apply", 7, 188, 64, 14},
-        {CDlgRotateSetup::IDC_UPDATE, Control::PushButton, "Update", 75, 188, 64, 14},
-        {IDOK, Control::DefPushButton, "OK", 7, 209, 64, 14},
-        {IDCANCEL, Control::PushButton, "Cancel", 75, 209, 64, 14},
-    }});
+afxui::DialogTemplate rotateTemplate() {
+  using D = CDlgRotateSetup;
+  std::vector<afxui::DialogControl> rows;
+  AxisSpinControls::addSpinRows(rows, 146);
+  const int degree[3] = {D::IDC_DEGREE_X, D::IDC_DEGREE_Y, D::IDC_DEGREE_Z};
+  const int radian[3] = {D::IDC_RADIAN_X, D::IDC_RADIAN_Y, D::IDC_RADIAN_Z};
+  const char* const axes[3] = {"X", "Y", "Z"};
+  rows.push_back({IDC_STATIC, Control::GroupBox, "Degree", 7, 94, 64, 66});
+  rows.push_back({IDC_STATIC, Control::GroupBox, "Radian", 75, 94, 64, 66});
+  for (int i = 0; i < 3; ++i) {
+    const int y = 106 + 16 * i;
+    rows.push_back({IDC_STATIC, Control::Text, axes[i], 13, y + 2, 8, 8});
+    rows.push_back({degree[i], Control::Edit, "", 23, y, 42, 13, ES_AUTOHSCROLL});
+    rows.push_back({IDC_STATIC, Control::Text, axes[i], 81, y + 2, 8, 8});
+    rows.push_back({radian[i], Control::Edit, "", 91, y, 42, 13, ES_AUTOHSCROLL});
+  }
+  rows.push_back({IDC_STATIC, Control::Text, "Accuracy", 13, 170, 34, 8});
+  rows.push_back({D::IDC_ACCURACY, Control::Edit, "", 51, 168, 42, 13, ES_AUTOHSCROLL});
+  rows.push_back({D::IDC_APPLY, Control::PushButton, "Apply", 7, 188, 64, 14});
+  rows.push_back({D::IDC_UPDATE, Control::PushButton, "Update", 75, 188, 64, 14});
+  rows.push_back({IDOK, Control::DefPushButton, "OK", 7, 209, 64, 14});
+  rows.push_back({IDCANCEL, Control::PushButton, "Cancel", 75, 209, 64, 14});
+  return {.id = IDD_DLG_ROTATE_SETUP, .caption = "Rotate  setting", .cx = 146, .cy = 230, .controls = rows};
+}
+
+const afxui::DialogTemplateRegistration registerRotateSetup(rotateTemplate());
 
 float& axisOf(XMFLOAT3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
@@ -80,7 +70,7 @@ END_MESSAGE_MAP()
 
 CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDialog(IDD, parent), m_strTitle("Rotate  setting") {}
 
-int CDlgRotateSetup::spinAxis(UINT_PTR id) {
+int AxisSpinControls::spinAxis(UINT_PTR id) {
   switch (id) {
     case IDC_SPIN_X: return 0;
     case IDC_SPIN_Y: return 1;
@@ -89,9 +79,34 @@ int CDlgRotateSetup::spinAxis(UINT_PTR id) {
   }
 }
 
-void CDlgRotateSetup::showField(CWnd* dialog, int id, float& value) {
-  CDataExchange dx(dialog, FALSE);
-  DDX_Text(&dx, id, value);
+void AxisSpinControls::addSpinRows(std::vector<afxui::DialogControl>& rows, int cx) {
+  const int right = cx - 26;
+  rows.push_back({IDC_STATIC, Control::Text, "- X", 12, 12, 14, 8});
+  rows.push_back({IDC_SPIN_X, Control::Spin, "", 30, 8, right - 34, 14, UDS_HORZ | UDS_ARROWKEYS});
+  rows.push_back({IDC_STATIC, Control::Text, "+ X", right, 12, 14, 8});
+  rows.push_back({IDC_STATIC, Control::Text, "+ Y", 12, 28, 14, 8});
+  rows.push_back({IDC_SPIN_Y, Control::Spin, "", 14, 38, 11, 40, UDS_ARROWKEYS});
+  rows.push_back({IDC_STATIC, Control::Text, "- Y", 12, 80, 14, 8});
+  rows.push_back({IDC_STATIC, Control::Text, "+ Z", right, 28, 14, 8});
+  rows.push_back({IDC_SPIN_Z, Control::Spin, "", right + 2, 38, 11, 40, UDS_ARROWKEYS});
+  rows.push_back({IDC_STATIC, Control::Text, "- Z", right, 80, 14, 8});
+}
+
+void AxisSpinControls::followField(CWnd& dialog, bool& showing, const float& source, float factor, int id,
+                                   float& target) {
+  if (showing || !dialog.UpdateData(TRUE)) return;
+  target = source * factor;
+  showing = true;
+  CDataExchange dx(&dialog, FALSE);
+  DDX_Text(&dx, id, target);
+  showing = false;
+}
+
+void AxisSpinControls::showValues(CWnd& dialog, bool& showing) {
+  const bool was = showing;
+  showing = true;
+  dialog.UpdateData(FALSE);
+  showing = was;
 }
 
 void CDlgRotateSetup::DoDataExchange(CDataExchange* pDX) {
@@ -118,13 +133,6 @@ BOOL CDlgRotateSetup::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgRotateSetup::showValues() {
-  const bool was = m_bShowing;
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = was;
-}
-
 int CDlgRotateSetup::resetControls() {
   if (m_pDegree) m_vDegree = *m_pDegree;
   if (m_pRadian) {
@@ -132,7 +140,7 @@ int CDlgRotateSetup::resetControls() {
   } else if (m_pDegree) {
     m_vRadian = XMFLOAT3(m_vDegree.x * kDegToRad, m_vDegree.y * kDegToRad, m_vDegree.z * kDegToRad);
   }
-  showValues();
+  showValues(*this, m_bShowing);
   return 1;
 }
 
@@ -162,21 +170,13 @@ void CDlgRotateSetup::OnOK() {
 }
 
 void CDlgRotateSetup::OnChangeDegree(UINT id) {
-  if (m_bShowing || !UpdateData(TRUE)) return;
   const int axis = static_cast<int>(id) - IDC_DEGREE_X;
-  axisOf(m_vRadian, axis) = axisOf(m_vDegree, axis) * kDegToRad;
-  m_bShowing = true;
-  showField(this, IDC_RADIAN_X + axis, axisOf(m_vRadian, axis));
-  m_bShowing = false;
+  followField(*this, m_bShowing, axisOf(m_vDegree, axis), kDegToRad, IDC_RADIAN_X + axis, axisOf(m_vRadian, axis));
 }
 
 void CDlgRotateSetup::OnChangeRadian(UINT id) {
-  if (m_bShowing || !UpdateData(TRUE)) return;
   const int axis = static_cast<int>(id) - IDC_RADIAN_X;
-  axisOf(m_vDegree, axis) = axisOf(m_vRadian, axis) * kRadToDeg;
-  m_bShowing = true;
-  showField(this, IDC_DEGREE_X + axis, axisOf(m_vDegree, axis));
-  m_bShowing = false;
+  followField(*this, m_bShowing, axisOf(m_vRadian, axis), kRadToDeg, IDC_DEGREE_X + axis, axisOf(m_vDegree, axis));
 }
 
 void CDlgRotateSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
@@ -187,6 +187,6 @@ void CDlgRotateSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
   float& degrees = axisOf(m_vDegree, axis);
   degrees += static_cast<float>(delta) * m_fAccuracy;
   axisOf(m_vRadian, axis) = reducedDegrees(degrees) * kDegToRadSpin;
-  showValues();
+  showValues(*this, m_bShowing);
   OnBnClickedApply();
 }

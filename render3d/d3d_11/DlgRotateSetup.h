@@ -7,14 +7,33 @@
 #include "afxui/Dialog.h"
 #include "dxmath/DirectXMath.h"
 
+#include <vector>
+
 inline constexpr UINT IDD_DLG_ROTATE_SETUP = 2998;
 
-class CDlgRotateSetup : public CDialog {
+// What the rotation and position dialogs share: the up-down controls of x, y and z with the
+// accuracy edit, and fields that follow one another.
+struct AxisSpinControls {
+  enum : int { IDC_SPIN_X = 109, IDC_SPIN_Y = 108, IDC_SPIN_Z = 110, IDC_ACCURACY = 4005 };
+  // The x, y or z index of one of the three up-down controls, -1 for another id.
+  static int spinAxis(UINT_PTR id);
+  // The template rows of the three up-down controls and their labels ("- X" left and "+ X"
+  // right of the horizontal one, "+ Y" over and "- Y" under the left one, "+ Z" and "- Z" at
+  // the right one), across a dialog `cx` wide.
+  static void addSpinRows(std::vector<afxui::DialogControl>& rows, int cx);
+  // A typed field that another follows: UpdateData(TRUE), then `target` := `source` x `factor`,
+  // shown in the edit `id` alone (the edit being typed in keeps its text, and the shown one
+  // does not convert back while `showing`). Nothing while `showing` or when a field does not
+  // parse.
+  static void followField(CWnd& dialog, bool& showing, const float& source, float factor, int id, float& target);
+  // UpdateData(FALSE) with `showing` set, so that the edits it rewrites do not answer.
+  static void showValues(CWnd& dialog, bool& showing);
+};
+
+class CDlgRotateSetup : public CDialog, public AxisSpinControls {
   DECLARE_DYNAMIC(CDlgRotateSetup)
  public:
   enum { IDD = IDD_DLG_ROTATE_SETUP };
-  // The up-down controls of the x, y and z angles (also those of CDlgTranslateSetup).
-  enum : int { IDC_SPIN_X = 109, IDC_SPIN_Y = 108, IDC_SPIN_Z = 110, IDC_ACCURACY = 4005 };
   enum : int { IDC_DEGREE_X = 138, IDC_DEGREE_Y = 139, IDC_DEGREE_Z = 140 };
   enum : int { IDC_RADIAN_X = 141, IDC_RADIAN_Y = 142, IDC_RADIAN_Z = 143 };
   enum : int { IDC_APPLY = 137, IDC_UPDATE = 144 };
@@ -26,12 +45,6 @@ class CDlgRotateSetup : public CDialog {
   int resetControls();
   // The controls into the targets; 0 (nothing written) when a field does not parse.
   int applyControls();
-
-  // The x, y or z index of one of the three up-down controls, -1 for another id.
-  static int spinAxis(UINT_PTR id);
-  // Shows one float field of a dialog as UpdateData(FALSE) would, leaving the others (and the
-  // one being typed in) alone.
-  static void showField(CWnd* dialog, int id, float& value);
 
   CWnd* m_pWnd = nullptr;  // redrawn by "Apply", not owned
   CString m_strTitle;
@@ -58,8 +71,5 @@ class CDlgRotateSetup : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // UpdateData(FALSE) without answering the change notices of the edits it rewrites (they would
-  // convert the values back and forth).
-  void showValues();
-  bool m_bShowing = true;  // also until the dialog is initialised
+  bool m_bShowing = true;  // the edits do not answer their change notices (until initialised)
 };

@@ -3,7 +3,6 @@
 #include "render3d/d3d_11/DlgTranslateSetup.h"
 
 #include "afxui/DataExchange.h"
-#include "render3d/d3d_11/DlgRotateSetup.h"
 
 #include <cmath>
 
@@ -12,42 +11,31 @@ using afxui::Control;
 
 namespace {
 
-const afxui::DialogTemplateRegistration registerTranslateSetup({
-    .id = IDD_DLG_TRANSLATE_SETUP,
-    .caption = "Location setting",
-    .cx = 134,
-    .cy = 239,
-    .controls = {
-        {IDC_STATIC, Control::Text, "- X", 10, 12, 14, 8},
-        {CDlgTranslateSetup::IDC_SPIN_X, Control::Spin, "", 28, 8, 78, 14, UDS_HORZ | UDS_ARROWKEYS},
-        {IDC_STATIC, Control::Text, "+ X", 110, 12, 14, 8},
-        {IDC_STATIC, Control::Text, "+ Y", 10, 28, 14, 8},
-        {CDlgTranslateSetup::IDC_SPIN_Y, Control::Spin, "", 12, 38, 11, 40, UDS_ARROWKEYS},
-        {IDC_STATIC, Control::Text, "- Y", 10, 80, 14, 8},
-        {IDC_STATIC, Control::Text, "+ Z", 110, 28, 14, 8},
-        {CDlgTranslateSetup::IDC_SPIN_Z, Control::Spin, "", 112, 38, 11, 40, UDS_ARROWKEYS},
-        {IDC_STATIC, Control::Text, "- Z", 110, 80, 14, 8},
-        {IDC_STATIC, Control::Text, "Accuracy", 34, 44, 34, 8},
-        {CDlgTranslateSetup::IDC_ACCURACY, Control::Edit, "", 34, 54, 60, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "X", 10, 98, 8, 8},
-        {CDlgTranslateSetup::IDC_POSITION_X, Control::Edit, "", 20, 96, 104, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Y", 10, 114, 8, 8},
-        {CDlgTranslateSetup::IDC_POSITION_Y, Control::Edit, "", 20, 112, 104, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Z", 10, 130, 8, 8},
-        {CDlgTranslateSetup::IDC_POSITION_Z, Control::Edit, "", 20, 128, 104, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::GroupBox, "Normal (direction)", 7, 146, 120, 56},
-        {IDC_STATIC, Control::Text, "X", 12, 158, 8, 8},
-        {CDlgTranslateSetup::IDC_NORMAL_X, Control::Edit, "", 22, 156, 100, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Y", 12, 172, 8, 8},
-        {CDlgTranslateSetup::IDC_NORMAL_Y, Control::Edit, "", 22, 170, 100, 12, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Z", 12, 186, 8, 8},
-        {CDlgTranslateSetup::IDC_NORMAL_Z, Control::Edit, "", 22, 184, 100, 12, ES_AUTOHSCROLL},
-        {CDlgTranslateSetup::IDC_APPLY, Control::PushButton, "Apply", 7, 206, 38, 12},
-        {CDlgTranslateSetup::IDC_UPDATE, Control::PushButton, "Update", 48, 206, 38, 12},
-        {CDlgTranslateSetup::IDC_POSIT_TO_DIR, Control::PushButton, "Posit To Dir (Nml)", 89, 206, 38, 12},
-        {IDOK, Control::DefPushButton, "OK", 7, 222, 56, 13},
-        {IDCANCEL, Control::PushButton, "Cancel", 71, 222, 56, 13},
-    }});
+afxui::DialogTemplate translateTemplate() {
+  using D = CDlgTranslateSetup;
+  std::vector<afxui::DialogControl> rows;
+  AxisSpinControls::addSpinRows(rows, 134);
+  rows.push_back({IDC_STATIC, Control::Text, "Accuracy", 34, 44, 34, 8});
+  rows.push_back({D::IDC_ACCURACY, Control::Edit, "", 34, 54, 60, 13, ES_AUTOHSCROLL});
+  const char* const axes[3] = {"X", "Y", "Z"};
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back({IDC_STATIC, Control::Text, axes[i], 10, 98 + 16 * i, 8, 8});
+    rows.push_back({D::IDC_POSITION_X + i, Control::Edit, "", 20, 96 + 16 * i, 104, 13, ES_AUTOHSCROLL});
+  }
+  rows.push_back({IDC_STATIC, Control::GroupBox, "Normal (direction)", 7, 146, 120, 56});
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back({IDC_STATIC, Control::Text, axes[i], 12, 158 + 14 * i, 8, 8});
+    rows.push_back({D::IDC_NORMAL_X + i, Control::Edit, "", 22, 156 + 14 * i, 100, 12, ES_AUTOHSCROLL});
+  }
+  rows.push_back({D::IDC_APPLY, Control::PushButton, "Apply", 7, 206, 38, 12});
+  rows.push_back({D::IDC_UPDATE, Control::PushButton, "Update", 48, 206, 38, 12});
+  rows.push_back({D::IDC_POSIT_TO_DIR, Control::PushButton, "Posit To Dir (Nml)", 89, 206, 38, 12});
+  rows.push_back({IDOK, Control::DefPushButton, "OK", 7, 222, 56, 13});
+  rows.push_back({IDCANCEL, Control::PushButton, "Cancel", 71, 222, 56, 13});
+  return {.id = IDD_DLG_TRANSLATE_SETUP, .caption = "Location setting", .cx = 134, .cy = 239, .controls = rows};
+}
+
+const afxui::DialogTemplateRegistration registerTranslateSetup(translateTemplate());
 
 float& axisOf(XMFLOAT3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
@@ -99,7 +87,7 @@ BOOL CDlgTranslateSetup::OnInitDialog() {
   for (CSpinButtonCtrl& spin : m_spin) spin.SetRange32(-10000, 10000);
   SetWindowText(m_strTitle);
   resetControls();
-  m_bReady = true;
+  m_bShowing = false;
   return TRUE;
 }
 
@@ -119,21 +107,14 @@ int CDlgTranslateSetup::resetControls() {
     const float v = std::fmax(-2147483648.0f, std::fmin(2147483520.0f, axisOf(m_vPosition, axis)));
     if (m_spin[axis].GetSafeHwnd()) m_spin[axis].SetPos(static_cast<short>(static_cast<int>(v)));
   }
-  showValues();
+  showValues(*this, m_bShowing);
   return 1;
-}
-
-void CDlgTranslateSetup::showValues() {
-  const bool was = m_bReady;
-  m_bReady = false;
-  UpdateData(FALSE);
-  m_bReady = was;
 }
 
 int CDlgTranslateSetup::applyControls() {
   if (!UpdateData(TRUE)) return 0;
   if (m_pPositionB) m_vDirection = normalised(m_vDirection);
-  showValues();
+  showValues(*this, m_bShowing);
   if (m_pPositionB) {
     *m_pPositionB = m_vPosition;
   } else if (m_pPositionA) {
@@ -162,7 +143,7 @@ void CDlgTranslateSetup::OnBnClickedUpdate() { resetControls(); }
 void CDlgTranslateSetup::OnBnClickedPositToDir() {
   if (!UpdateData(TRUE)) return;
   m_vDirection = normalised(m_vPosition);
-  showValues();
+  showValues(*this, m_bShowing);
 }
 
 void CDlgTranslateSetup::OnOK() {
@@ -172,14 +153,14 @@ void CDlgTranslateSetup::OnOK() {
 }
 
 void CDlgTranslateSetup::OnChangeEdit(UINT) {
-  if (m_bReady) UpdateData(TRUE);
+  if (!m_bShowing) UpdateData(TRUE);
 }
 
 void CDlgTranslateSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
-  const int axis = CDlgRotateSetup::spinAxis(header->idFrom);
+  const int axis = spinAxis(header->idFrom);
   if (axis < 0 || !UpdateData(TRUE)) return;
   axisOf(m_vPosition, axis) += static_cast<float>(reinterpret_cast<NMUPDOWN*>(header)->iDelta) * m_fAccuracy;
-  showValues();
+  showValues(*this, m_bShowing);
   OnBnClickedApply();
 }

@@ -3,18 +3,14 @@
 // translation matrix), each optional.
 #pragma once
 
-#include "afxui/Controls.h"
-#include "afxui/Dialog.h"
-#include "dxmath/DirectXMath.h"
+#include "render3d/d3d_11/DlgRotateSetup.h"
 
 inline constexpr UINT IDD_DLG_TRANSLATE_SETUP = 2997;
 
-class CDlgTranslateSetup : public CDialog {
+class CDlgTranslateSetup : public CDialog, public AxisSpinControls {
   DECLARE_DYNAMIC(CDlgTranslateSetup)
  public:
   enum { IDD = IDD_DLG_TRANSLATE_SETUP };
-  // The up-down controls and the accuracy are those of CDlgRotateSetup.
-  enum : int { IDC_SPIN_X = 109, IDC_SPIN_Y = 108, IDC_SPIN_Z = 110, IDC_ACCURACY = 4005 };
   enum : int { IDC_POSITION_X = 133, IDC_POSITION_Y = 134, IDC_POSITION_Z = 135 };
   enum : int { IDC_NORMAL_X = 137, IDC_NORMAL_Y = 138, IDC_NORMAL_Z = 139 };
   enum : int { IDC_APPLY = 136, IDC_UPDATE = 140, IDC_POSIT_TO_DIR = 141 };
@@ -55,7 +51,5 @@ class CDlgTranslateSetup : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // UpdateData(FALSE) without reading back the edits it rewrites.
-  void showValues();
-  bool m_bReady = false;  // edits answer their change notices once the dialog is initialised
+  bool m_bShowing = true;  // the edits do not answer their change notices (until initialised)
 };

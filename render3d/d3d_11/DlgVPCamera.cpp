@@ -146,10 +146,7 @@ int CDlgVPCamera::resetControls() {
     m_mSavedView = stored(m_pEngine->m_View);
     m_mSavedProject = stored(m_pEngine->m_Projection);
   }
-  const bool was = m_bShowing;
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = was;
+  AxisSpinControls::showValues(*this, m_bShowing);
   return 1;
 }
 
@@ -207,9 +204,7 @@ void CDlgVPCamera::OnBnClickedGetViewport() {
   m_pEngine->m_pImmediateContext->RSGetViewports(&count, &vp);
   m_pCamera->setViewportRecord(CameraViewport{vp.TopLeftX, vp.TopLeftY, vp.Width, vp.Height, vp.MinDepth, vp.MaxDepth});
   m_viewport = m_pCamera->viewport();
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = false;
+  AxisSpinControls::showValues(*this, m_bShowing);
 }
 
 void CDlgVPCamera::OnBnClickedGetWindow() {
@@ -222,9 +217,7 @@ void CDlgVPCamera::OnBnClickedGetWindow() {
   if (m_pCamera) m_pCamera->setClientRect(rc);
   m_nWidth = rc.Width();
   m_nHeight = rc.Height();
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = false;
+  AxisSpinControls::showValues(*this, m_bShowing);
 }
 
 void CDlgVPCamera::OnBnClickedRestore() {
@@ -239,17 +232,9 @@ void CDlgVPCamera::OnBnClickedRestore() {
 void CDlgVPCamera::OnBnClickedPortOpenGL() { UpdateData(TRUE); }
 
 void CDlgVPCamera::OnChangeFovDegree() {
-  if (m_bShowing || !UpdateData(TRUE)) return;
-  m_fFovRadians = m_fFovDegrees * kDegToRad;
-  m_bShowing = true;
-  CDlgRotateSetup::showField(this, IDC_FOV_RADIAN, m_fFovRadians);
-  m_bShowing = false;
+  AxisSpinControls::followField(*this, m_bShowing, m_fFovDegrees, kDegToRad, IDC_FOV_RADIAN, m_fFovRadians);
 }
 
 void CDlgVPCamera::OnChangeFovRadian() {
-  if (m_bShowing || !UpdateData(TRUE)) return;
-  m_fFovDegrees = m_fFovRadians * kRadToDeg;
-  m_bShowing = true;
-  CDlgRotateSetup::showField(this, IDC_FOV_DEGREE, m_fFovDegrees);
-  m_bShowing = false;
+  AxisSpinControls::followField(*this, m_bShowing, m_fFovRadians, kRadToDeg, IDC_FOV_DEGREE, m_fFovDegrees);
 }

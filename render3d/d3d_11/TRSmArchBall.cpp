@@ -306,62 +306,49 @@ int CTRSmArchBall02Xway::keyTranslate(UINT key) {
   return updateTranslateMtx();
 }
 
-// The dialogs edit copies of the ball's values and hand them back after every "Apply", spin
-// step and OK, so the view that the ball drives follows the edit.
+namespace {
+
+// A dialog of the ball on copies of three of its values and of one of its matrices; the copies
+// go back into the ball after every "Apply", spin step and OK, so the view that the ball
+// drives follows the edit.
+template <class Base>
+class BallDialog : public Base {
+ public:
+  BallDialog(CWnd* parent, CWnd* view, float& x, float& y, float& z, XMFLOAT4X4& matrix)
+      : Base(parent), m_values(x, y, z), m_x(x), m_y(y), m_z(z), m_ballMatrix(matrix),
+        m_matrix(XMLoadFloat4x4(&matrix)) {
+    this->m_pWnd = view;
+    this->m_pMatrix = &m_matrix;
+  }
+
+  XMFLOAT3 m_values;  // the dialog's vector target
+
+ protected:
+  void onTargetsWritten() override {
+    m_x = m_values.x;
+    m_y = m_values.y;
+    m_z = m_values.z;
+    XMStoreFloat4x4(&m_ballMatrix, m_matrix);
+  }
+
+ private:
+  float &m_x, &m_y, &m_z;
+  XMFLOAT4X4& m_ballMatrix;
+  XMMATRIX m_matrix;
+};
+
+}  // namespace
+
 int CTRSmArchBallqv::setupTranslate(CWnd* parent, void*, CString title) {
-  class Dialog : public CDlgTranslateSetup {
-   public:
-    Dialog(CWnd* parent, CTRSmArchBallqv& ball) : CDlgTranslateSetup(parent), m_ball(ball) {
-      m_position = XMFLOAT3(ball.m_fWorldTx, ball.m_fWorldTy, ball.m_fWorldTz);
-      m_translation = XMLoadFloat4x4(&ball.m_mTranslation);
-      m_pPositionA = &m_position;
-      m_pMatrix = &m_translation;
-      m_pWnd = ball.m_pWnd;
-    }
-
-   protected:
-    void onTargetsWritten() override {
-      m_ball.m_fWorldTx = m_position.x;
-      m_ball.m_fWorldTy = m_position.y;
-      m_ball.m_fWorldTz = m_position.z;
-      XMStoreFloat4x4(&m_ball.m_mTranslation, m_translation);
-    }
-
-   private:
-    CTRSmArchBallqv& m_ball;
-    XMFLOAT3 m_position;
-    XMMATRIX m_translation;
-  };
-  Dialog dlg(parent, *this);
+  BallDialog<CDlgTranslateSetup> dlg(parent, m_pWnd, m_fWorldTx, m_fWorldTy, m_fWorldTz, m_mTranslation);
+  dlg.m_pPositionA = &dlg.m_values;
   dlg.m_strTitle = title;
   return dlg.DoModal() == IDOK ? 1 : 0;
 }
 
 int CTRSmArchBallqv::setupRotate(CWnd* parent, void*, CString title) {
-  class Dialog : public CDlgRotateSetup {
-   public:
-    Dialog(CWnd* parent, CTRSmArchBallqv& ball) : CDlgRotateSetup(parent), m_ball(ball) {
-      m_angles = XMFLOAT3(ball.m_fWorldRx, ball.m_fWorldRy, ball.m_fWorldRz);
-      m_rotation = XMLoadFloat4x4(&ball.m_mRotation);
-      m_pDegree = &m_angles;
-      m_pMatrix = &m_rotation;
-      m_pWnd = ball.m_pWnd;
-    }
-
-   protected:
-    void onTargetsWritten() override {
-      m_ball.m_fWorldRx = m_angles.x;
-      m_ball.m_fWorldRy = m_angles.y;
-      m_ball.m_fWorldRz = m_angles.z;
-      XMStoreFloat4x4(&m_ball.m_mRotation, m_rotation);
-    }
-
-   private:
-    CTRSmArchBallqv& m_ball;
-    XMFLOAT3 m_angles;
-    XMMATRIX m_rotation;
-  };
-  Dialog dlg(parent, *this);
+  BallDialog<CDlgRotateSetup> dlg(parent, m_pWnd, m_fWorldRx, m_fWorldRy, m_fWorldRz, m_mRotation);
+  dlg.m_pDegree = &dlg.m_values;
   dlg.m_fAccuracy = 1.0f;
   dlg.m_strTitle = title;
   return dlg.DoModal() == IDOK ? 1 : 0;
