@@ -18,7 +18,7 @@ constexpr float kRadToDeg = 57.295776f;
 afxui::DialogTemplate rotateTemplate() {
   using D = CDlgRotateSetup;
   std::vector<afxui::DialogControl> rows;
-  AxisSpinControls::addSpinRows(rows, 146);
+  CDlgAxisSpinSetup::addSpinRows(rows, 146);
   const int degree[3] = {D::IDC_DEGREE_X, D::IDC_DEGREE_Y, D::IDC_DEGREE_Z};
   const int radian[3] = {D::IDC_RADIAN_X, D::IDC_RADIAN_Y, D::IDC_RADIAN_Z};
   const char* const axes[3] = {"X", "Y", "Z"};
@@ -54,23 +54,18 @@ float reducedDegrees(float degrees) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgRotateSetup, CDialog)
+IMPLEMENT_DYNAMIC(CDlgAxisSpinSetup, CDialog)
 
-BEGIN_MESSAGE_MAP(CDlgRotateSetup, CDialog)
-  ON_BN_CLICKED(CDlgRotateSetup::IDC_APPLY, &CDlgRotateSetup::OnBnClickedApply)
-  ON_BN_CLICKED(CDlgRotateSetup::IDC_UPDATE, &CDlgRotateSetup::OnBnClickedUpdate)
-  ON_CONTROL_RANGE(EN_CHANGE, CDlgRotateSetup::IDC_DEGREE_X, CDlgRotateSetup::IDC_DEGREE_Z,
-                   &CDlgRotateSetup::OnChangeDegree)
-  ON_CONTROL_RANGE(EN_CHANGE, CDlgRotateSetup::IDC_RADIAN_X, CDlgRotateSetup::IDC_RADIAN_Z,
-                   &CDlgRotateSetup::OnChangeRadian)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgRotateSetup::IDC_SPIN_X, &CDlgRotateSetup::OnDeltaposSpin)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgRotateSetup::IDC_SPIN_Y, &CDlgRotateSetup::OnDeltaposSpin)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgRotateSetup::IDC_SPIN_Z, &CDlgRotateSetup::OnDeltaposSpin)
+BEGIN_MESSAGE_MAP(CDlgAxisSpinSetup, CDialog)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgAxisSpinSetup::IDC_SPIN_X, &CDlgAxisSpinSetup::OnDeltaposSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgAxisSpinSetup::IDC_SPIN_Y, &CDlgAxisSpinSetup::OnDeltaposSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgAxisSpinSetup::IDC_SPIN_Z, &CDlgAxisSpinSetup::OnDeltaposSpin)
 END_MESSAGE_MAP()
 
-CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDialog(IDD, parent), m_strTitle("Rotate  setting") {}
+CDlgAxisSpinSetup::CDlgAxisSpinSetup(UINT templateId, CWnd* parent, const char* title)
+    : CDialog(templateId, parent), m_strTitle(title) {}
 
-int AxisSpinControls::spinAxis(UINT_PTR id) {
+int CDlgAxisSpinSetup::spinAxis(UINT_PTR id) {
   switch (id) {
     case IDC_SPIN_X: return 0;
     case IDC_SPIN_Y: return 1;
@@ -79,7 +74,7 @@ int AxisSpinControls::spinAxis(UINT_PTR id) {
   }
 }
 
-void AxisSpinControls::addSpinRows(std::vector<afxui::DialogControl>& rows, int cx) {
+void CDlgAxisSpinSetup::addSpinRows(std::vector<afxui::DialogControl>& rows, int cx) {
   const int right = cx - 26;
   rows.push_back({IDC_STATIC, Control::Text, "- X", 12, 12, 14, 8});
   rows.push_back({IDC_SPIN_X, Control::Spin, "", 30, 8, right - 34, 14, UDS_HORZ | UDS_ARROWKEYS});
@@ -92,8 +87,8 @@ void AxisSpinControls::addSpinRows(std::vector<afxui::DialogControl>& rows, int 
   rows.push_back({IDC_STATIC, Control::Text, "- Z", right, 80, 14, 8});
 }
 
-void AxisSpinControls::followField(CWnd& dialog, bool& showing, const float& source, float factor, int id,
-                                   float& target) {
+void CDlgAxisSpinSetup::followField(CWnd& dialog, bool& showing, const float& source, float factor, int id,
+                                    float& target) {
   if (showing || !dialog.UpdateData(TRUE)) return;
   target = source * factor;
   showing = true;
@@ -102,35 +97,74 @@ void AxisSpinControls::followField(CWnd& dialog, bool& showing, const float& sou
   showing = false;
 }
 
-void AxisSpinControls::showValues(CWnd& dialog, bool& showing) {
+void CDlgAxisSpinSetup::showValues(CWnd& dialog, bool& showing) {
   const bool was = showing;
   showing = true;
   dialog.UpdateData(FALSE);
   showing = was;
 }
 
-void CDlgRotateSetup::DoDataExchange(CDataExchange* pDX) {
+void CDlgAxisSpinSetup::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_SPIN_X, m_spin[0]);
   DDX_Control(pDX, IDC_SPIN_Y, m_spin[1]);
   DDX_Control(pDX, IDC_SPIN_Z, m_spin[2]);
+  DDX_Text(pDX, IDC_ACCURACY, m_fAccuracy);
+}
+
+BOOL CDlgAxisSpinSetup::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // An upward range: the "+" arrow of each axis raises its value.
+  for (CSpinButtonCtrl& spin : m_spin) spin.SetRange32(-10000, 10000);
+  SetWindowText(m_strTitle);
+  resetControls();
+  m_bShowing = false;
+  return TRUE;
+}
+
+void CDlgAxisSpinSetup::apply() {
+  if (!applyControls()) return;
+  if (m_pMatrix) buildMatrix();
+  onTargetsWritten();
+  if (m_pWnd) m_pWnd->InvalidateRect(nullptr, TRUE);
+}
+
+void CDlgAxisSpinSetup::OnOK() {
+  if (!applyControls()) return;
+  onTargetsWritten();
+  EndDialog(IDOK);
+}
+
+void CDlgAxisSpinSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int axis = spinAxis(header->idFrom);
+  if (axis < 0 || !UpdateData(TRUE)) return;
+  spinStep(axis, static_cast<float>(reinterpret_cast<NMUPDOWN*>(header)->iDelta) * m_fAccuracy);
+  showValues(*this, m_bShowing);
+  apply();
+}
+
+IMPLEMENT_DYNAMIC(CDlgRotateSetup, CDlgAxisSpinSetup)
+
+BEGIN_MESSAGE_MAP(CDlgRotateSetup, CDlgAxisSpinSetup)
+  ON_BN_CLICKED(CDlgRotateSetup::IDC_APPLY, &CDlgRotateSetup::OnBnClickedApply)
+  ON_BN_CLICKED(CDlgRotateSetup::IDC_UPDATE, &CDlgRotateSetup::OnBnClickedUpdate)
+  ON_CONTROL_RANGE(EN_CHANGE, CDlgRotateSetup::IDC_DEGREE_X, CDlgRotateSetup::IDC_DEGREE_Z,
+                   &CDlgRotateSetup::OnChangeDegree)
+  ON_CONTROL_RANGE(EN_CHANGE, CDlgRotateSetup::IDC_RADIAN_X, CDlgRotateSetup::IDC_RADIAN_Z,
+                   &CDlgRotateSetup::OnChangeRadian)
+END_MESSAGE_MAP()
+
+CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDlgAxisSpinSetup(IDD, parent, "Rotate  setting") {}
+
+void CDlgRotateSetup::DoDataExchange(CDataExchange* pDX) {
+  CDlgAxisSpinSetup::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_DEGREE_X, m_vDegree.x);
   DDX_Text(pDX, IDC_DEGREE_Y, m_vDegree.y);
   DDX_Text(pDX, IDC_DEGREE_Z, m_vDegree.z);
   DDX_Text(pDX, IDC_RADIAN_X, m_vRadian.x);
   DDX_Text(pDX, IDC_RADIAN_Y, m_vRadian.y);
   DDX_Text(pDX, IDC_RADIAN_Z, m_vRadian.z);
-  DDX_Text(pDX, IDC_ACCURACY, m_fAccuracy);
-}
-
-BOOL CDlgRotateSetup::OnInitDialog() {
-  CDialog::OnInitDialog();
-  // Both arrows point the way their labels say: "+" raises the angle.
-  for (CSpinButtonCtrl& spin : m_spin) spin.SetRange32(-10000, 10000);
-  SetWindowText(m_strTitle);
-  resetControls();
-  m_bShowing = false;
-  return TRUE;
 }
 
 int CDlgRotateSetup::resetControls() {
@@ -151,22 +185,16 @@ int CDlgRotateSetup::applyControls() {
   return 1;
 }
 
-void CDlgRotateSetup::OnBnClickedApply() {
-  if (!applyControls()) return;
-  if (m_pMatrix && m_pDegree) {
-    *m_pMatrix = XMMatrixRotationX(m_pDegree->x * kDegToRad) * XMMatrixRotationY(m_pDegree->y * kDegToRad) *
-                 XMMatrixRotationZ(m_pDegree->z * kDegToRad);
-  }
-  onTargetsWritten();
-  if (m_pWnd) m_pWnd->InvalidateRect(nullptr, TRUE);
+void CDlgRotateSetup::buildMatrix() {
+  if (!m_pDegree) return;
+  *m_pMatrix = XMMatrixRotationX(m_pDegree->x * kDegToRad) * XMMatrixRotationY(m_pDegree->y * kDegToRad) *
+               XMMatrixRotationZ(m_pDegree->z * kDegToRad);
 }
 
-void CDlgRotateSetup::OnBnClickedUpdate() { resetControls(); }
-
-void CDlgRotateSetup::OnOK() {
-  if (!applyControls()) return;
-  onTargetsWritten();
-  EndDialog(IDOK);
+void CDlgRotateSetup::spinStep(int axis, float step) {
+  float& degrees = axisOf(m_vDegree, axis);
+  degrees += step;
+  axisOf(m_vRadian, axis) = reducedDegrees(degrees) * kDegToRadSpin;
 }
 
 void CDlgRotateSetup::OnChangeDegree(UINT id) {
@@ -177,16 +205,4 @@ void CDlgRotateSetup::OnChangeDegree(UINT id) {
 void CDlgRotateSetup::OnChangeRadian(UINT id) {
   const int axis = static_cast<int>(id) - IDC_RADIAN_X;
   followField(*this, m_bShowing, axisOf(m_vRadian, axis), kRadToDeg, IDC_DEGREE_X + axis, axisOf(m_vDegree, axis));
-}
-
-void CDlgRotateSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const int axis = spinAxis(header->idFrom);
-  if (axis < 0 || !UpdateData(TRUE)) return;
-  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
-  float& degrees = axisOf(m_vDegree, axis);
-  degrees += static_cast<float>(delta) * m_fAccuracy;
-  axisOf(m_vRadian, axis) = reducedDegrees(degrees) * kDegToRadSpin;
-  showValues(*this, m_bShowing);
-  OnBnClickedApply();
 }

@@ -14,7 +14,7 @@ namespace {
 afxui::DialogTemplate translateTemplate() {
   using D = CDlgTranslateSetup;
   std::vector<afxui::DialogControl> rows;
-  AxisSpinControls::addSpinRows(rows, 134);
+  CDlgAxisSpinSetup::addSpinRows(rows, 134);
   rows.push_back({IDC_STATIC, Control::Text, "Accuracy", 34, 44, 34, 8});
   rows.push_back({D::IDC_ACCURACY, Control::Edit, "", 34, 54, 60, 13, ES_AUTOHSCROLL});
   const char* const axes[3] = {"X", "Y", "Z"};
@@ -46,11 +46,14 @@ XMFLOAT3 normalised(const XMFLOAT3& v) {
   return XMFLOAT3(v.x / length, v.y / length, v.z / length);
 }
 
+// The target of a kind: the preferred one when it is given.
+XMFLOAT3* either(XMFLOAT3* preferred, XMFLOAT3* other) { return preferred ? preferred : other; }
+
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgTranslateSetup, CDialog)
+IMPLEMENT_DYNAMIC(CDlgTranslateSetup, CDlgAxisSpinSetup)
 
-BEGIN_MESSAGE_MAP(CDlgTranslateSetup, CDialog)
+BEGIN_MESSAGE_MAP(CDlgTranslateSetup, CDlgAxisSpinSetup)
   ON_BN_CLICKED(CDlgTranslateSetup::IDC_APPLY, &CDlgTranslateSetup::OnBnClickedApply)
   ON_BN_CLICKED(CDlgTranslateSetup::IDC_UPDATE, &CDlgTranslateSetup::OnBnClickedUpdate)
   ON_BN_CLICKED(CDlgTranslateSetup::IDC_POSIT_TO_DIR, &CDlgTranslateSetup::OnBnClickedPositToDir)
@@ -60,20 +63,13 @@ BEGIN_MESSAGE_MAP(CDlgTranslateSetup, CDialog)
                    &CDlgTranslateSetup::OnChangeEdit)
   ON_CONTROL_RANGE(EN_CHANGE, CDlgTranslateSetup::IDC_ACCURACY, CDlgTranslateSetup::IDC_ACCURACY,
                    &CDlgTranslateSetup::OnChangeEdit)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgTranslateSetup::IDC_SPIN_X, &CDlgTranslateSetup::OnDeltaposSpin)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgTranslateSetup::IDC_SPIN_Y, &CDlgTranslateSetup::OnDeltaposSpin)
-  ON_NOTIFY(UDN_DELTAPOS, CDlgTranslateSetup::IDC_SPIN_Z, &CDlgTranslateSetup::OnDeltaposSpin)
 END_MESSAGE_MAP()
 
 CDlgTranslateSetup::CDlgTranslateSetup(CWnd* parent)
-    : CDialog(IDD, parent), m_strTitle("Setup position/orientation") {}
+    : CDlgAxisSpinSetup(IDD, parent, "Setup position/orientation") {}
 
 void CDlgTranslateSetup::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_SPIN_X, m_spin[0]);
-  DDX_Control(pDX, IDC_SPIN_Y, m_spin[1]);
-  DDX_Control(pDX, IDC_SPIN_Z, m_spin[2]);
-  DDX_Text(pDX, IDC_ACCURACY, m_fAccuracy);
+  CDlgAxisSpinSetup::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_POSITION_X, m_vPosition.x);
   DDX_Text(pDX, IDC_POSITION_Y, m_vPosition.y);
   DDX_Text(pDX, IDC_POSITION_Z, m_vPosition.z);
@@ -82,26 +78,9 @@ void CDlgTranslateSetup::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_NORMAL_Z, m_vDirection.z);
 }
 
-BOOL CDlgTranslateSetup::OnInitDialog() {
-  CDialog::OnInitDialog();
-  for (CSpinButtonCtrl& spin : m_spin) spin.SetRange32(-10000, 10000);
-  SetWindowText(m_strTitle);
-  resetControls();
-  m_bShowing = false;
-  return TRUE;
-}
-
 int CDlgTranslateSetup::resetControls() {
-  if (m_pPositionB) {
-    m_vPosition = *m_pPositionB;
-  } else if (m_pPositionA) {
-    m_vPosition = *m_pPositionA;
-  }
-  if (m_pDirectionA) {
-    m_vDirection = *m_pDirectionA;
-  } else if (m_pDirectionB) {
-    m_vDirection = *m_pDirectionB;
-  }
+  if (XMFLOAT3* position = either(m_pPositionB, m_pPositionA)) m_vPosition = *position;
+  if (XMFLOAT3* direction = either(m_pDirectionA, m_pDirectionB)) m_vDirection = *direction;
   for (int axis = 0; axis < 3; ++axis) {
     // A coordinate beyond what an int holds is clamped first (converting it is undefined).
     const float v = std::fmax(-2147483648.0f, std::fmin(2147483520.0f, axisOf(m_vPosition, axis)));
@@ -115,30 +94,17 @@ int CDlgTranslateSetup::applyControls() {
   if (!UpdateData(TRUE)) return 0;
   if (m_pPositionB) m_vDirection = normalised(m_vDirection);
   showValues(*this, m_bShowing);
-  if (m_pPositionB) {
-    *m_pPositionB = m_vPosition;
-  } else if (m_pPositionA) {
-    *m_pPositionA = m_vPosition;
-  }
-  if (m_pDirectionA) {
-    *m_pDirectionA = m_vDirection;
-  } else if (m_pDirectionB) {
-    *m_pDirectionB = m_vDirection;
-  }
+  if (XMFLOAT3* position = either(m_pPositionB, m_pPositionA)) *position = m_vPosition;
+  if (XMFLOAT3* direction = either(m_pDirectionA, m_pDirectionB)) *direction = m_vDirection;
   return 1;
 }
 
-void CDlgTranslateSetup::OnBnClickedApply() {
-  if (!applyControls()) return;
-  if (m_pMatrix) {
-    const XMFLOAT3* position = m_pPositionB ? m_pPositionB : m_pPositionA;
-    *m_pMatrix = position ? XMMatrixTranslation(position->x, position->y, position->z) : XMMatrixIdentity();
-  }
-  onTargetsWritten();
-  if (m_pWnd) m_pWnd->InvalidateRect(nullptr, TRUE);
+void CDlgTranslateSetup::buildMatrix() {
+  const XMFLOAT3* position = either(m_pPositionB, m_pPositionA);
+  *m_pMatrix = position ? XMMatrixTranslation(position->x, position->y, position->z) : XMMatrixIdentity();
 }
 
-void CDlgTranslateSetup::OnBnClickedUpdate() { resetControls(); }
+void CDlgTranslateSetup::spinStep(int axis, float step) { axisOf(m_vPosition, axis) += step; }
 
 void CDlgTranslateSetup::OnBnClickedPositToDir() {
   if (!UpdateData(TRUE)) return;
@@ -146,21 +112,6 @@ void CDlgTranslateSetup::OnBnClickedPositToDir() {
   showValues(*this, m_bShowing);
 }
 
-void CDlgTranslateSetup::OnOK() {
-  if (!applyControls()) return;
-  onTargetsWritten();
-  EndDialog(IDOK);
-}
-
 void CDlgTranslateSetup::OnChangeEdit(UINT) {
   if (!m_bShowing) UpdateData(TRUE);
-}
-
-void CDlgTranslateSetup::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const int axis = spinAxis(header->idFrom);
-  if (axis < 0 || !UpdateData(TRUE)) return;
-  axisOf(m_vPosition, axis) += static_cast<float>(reinterpret_cast<NMUPDOWN*>(header)->iDelta) * m_fAccuracy;
-  showValues(*this, m_bShowing);
-  OnBnClickedApply();
 }

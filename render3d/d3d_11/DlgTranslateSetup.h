@@ -7,7 +7,7 @@
 
 inline constexpr UINT IDD_DLG_TRANSLATE_SETUP = 2997;
 
-class CDlgTranslateSetup : public CDialog, public AxisSpinControls {
+class CDlgTranslateSetup : public CDlgAxisSpinSetup {
   DECLARE_DYNAMIC(CDlgTranslateSetup)
  public:
   enum { IDD = IDD_DLG_TRANSLATE_SETUP };
@@ -18,38 +18,27 @@ class CDlgTranslateSetup : public CDialog, public AxisSpinControls {
   explicit CDlgTranslateSetup(CWnd* parent = nullptr);
 
   // Position from position B (else A), direction from direction A (else B); the up-down
-  // controls take the coordinates as 16-bit integers; shown. 1.
-  int resetControls();
-  // The controls into the targets, the direction normalised when position B is given; 0
-  // (nothing written) when a field does not parse.
-  int applyControls();
+  // controls take the coordinates as 16-bit integers. 1.
+  int resetControls() override;
+  // The direction is normalised first when position B is given.
+  int applyControls() override;
 
-  CString m_strTitle;
-  CWnd* m_pWnd = nullptr;  // redrawn by "Apply", not owned
   // The targets, not owned. Position B and direction A are used when both of a kind are given.
   DirectX::XMFLOAT3* m_pPositionA = nullptr;
   DirectX::XMFLOAT3* m_pDirectionB = nullptr;
   DirectX::XMFLOAT3* m_pPositionB = nullptr;
   DirectX::XMFLOAT3* m_pDirectionA = nullptr;
-  DirectX::XMMATRIX* m_pMatrix = nullptr;
   DirectX::XMFLOAT3 m_vPosition{0.0f, 0.0f, 0.0f};
   DirectX::XMFLOAT3 m_vDirection{0.0f, 0.0f, 0.0f};
-  float m_fAccuracy = 1.0f;  // units per spin step
-  CSpinButtonCtrl m_spin[3];  // x, y, z
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  // As CDlgRotateSetup's: after "Apply" or OK wrote the targets, before the redraw.
-  virtual void onTargetsWritten() {}
-  afx_msg void OnBnClickedApply();
-  afx_msg void OnBnClickedUpdate();
+  // The translation by position B (else A); the identity without either.
+  void buildMatrix() override;
+  void spinStep(int axis, float step) override;
+  afx_msg void OnBnClickedApply() { apply(); }
+  afx_msg void OnBnClickedUpdate() { resetControls(); }
   afx_msg void OnBnClickedPositToDir();
   afx_msg void OnChangeEdit(UINT id);
-  afx_msg void OnDeltaposSpin(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
-
- private:
-  bool m_bShowing = true;  // the edits do not answer their change notices (until initialised)
 };

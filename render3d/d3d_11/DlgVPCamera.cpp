@@ -146,7 +146,7 @@ int CDlgVPCamera::resetControls() {
     m_mSavedView = stored(m_pEngine->m_View);
     m_mSavedProject = stored(m_pEngine->m_Projection);
   }
-  AxisSpinControls::showValues(*this, m_bShowing);
+  CDlgAxisSpinSetup::showValues(*this, m_bShowing);
   return 1;
 }
 
@@ -204,7 +204,7 @@ void CDlgVPCamera::OnBnClickedGetViewport() {
   m_pEngine->m_pImmediateContext->RSGetViewports(&count, &vp);
   m_pCamera->setViewportRecord(CameraViewport{vp.TopLeftX, vp.TopLeftY, vp.Width, vp.Height, vp.MinDepth, vp.MaxDepth});
   m_viewport = m_pCamera->viewport();
-  AxisSpinControls::showValues(*this, m_bShowing);
+  CDlgAxisSpinSetup::showValues(*this, m_bShowing);
 }
 
 void CDlgVPCamera::OnBnClickedGetWindow() {
@@ -217,7 +217,7 @@ void CDlgVPCamera::OnBnClickedGetWindow() {
   if (m_pCamera) m_pCamera->setClientRect(rc);
   m_nWidth = rc.Width();
   m_nHeight = rc.Height();
-  AxisSpinControls::showValues(*this, m_bShowing);
+  CDlgAxisSpinSetup::showValues(*this, m_bShowing);
 }
 
 void CDlgVPCamera::OnBnClickedRestore() {
@@ -232,9 +232,9 @@ void CDlgVPCamera::OnBnClickedRestore() {
 void CDlgVPCamera::OnBnClickedPortOpenGL() { UpdateData(TRUE); }
 
 void CDlgVPCamera::OnChangeFovDegree() {
-  AxisSpinControls::followField(*this, m_bShowing, m_fFovDegrees, kDegToRad, IDC_FOV_RADIAN, m_fFovRadians);
+  CDlgAxisSpinSetup::followField(*this, m_bShowing, m_fFovDegrees, kDegToRad, IDC_FOV_RADIAN, m_fFovRadians);
 }
 
 void CDlgVPCamera::OnChangeFovRadian() {
-  AxisSpinControls::followField(*this, m_bShowing, m_fFovRadians, kRadToDeg, IDC_FOV_DEGREE, m_fFovDegrees);
+  CDlgAxisSpinSetup::followField(*this, m_bShowing, m_fFovRadians, kRadToDeg, IDC_FOV_DEGREE, m_fFovDegrees);
 }
