@@ -104,6 +104,12 @@ void CDlgAxisSpinSetup::showValues(CWnd& dialog, bool& showing) {
   showing = was;
 }
 
+void CDlgAxisSpinSetup::exchangeVector(CDataExchange* pDX, int firstId, XMFLOAT3& v) {
+  DDX_Text(pDX, firstId, v.x);
+  DDX_Text(pDX, firstId + 1, v.y);
+  DDX_Text(pDX, firstId + 2, v.z);
+}
+
 void CDlgAxisSpinSetup::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_SPIN_X, m_spin[0]);
@@ -159,12 +165,8 @@ CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDlgAxisSpinSetup(IDD, parent, 
 
 void CDlgRotateSetup::DoDataExchange(CDataExchange* pDX) {
   CDlgAxisSpinSetup::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_DEGREE_X, m_vDegree.x);
-  DDX_Text(pDX, IDC_DEGREE_Y, m_vDegree.y);
-  DDX_Text(pDX, IDC_DEGREE_Z, m_vDegree.z);
-  DDX_Text(pDX, IDC_RADIAN_X, m_vRadian.x);
-  DDX_Text(pDX, IDC_RADIAN_Y, m_vRadian.y);
-  DDX_Text(pDX, IDC_RADIAN_Z, m_vRadian.z);
+  exchangeVector(pDX, IDC_DEGREE_X, m_vDegree);
+  exchangeVector(pDX, IDC_RADIAN_X, m_vRadian);
 }
 
 int CDlgRotateSetup::resetControls() {

@@ -39,6 +39,8 @@ class CDlgAxisSpinSetup : public CDialog {
   static void followField(CWnd& dialog, bool& showing, const float& source, float factor, int id, float& target);
   // UpdateData(FALSE) with `showing` set, so that the edits it rewrites do not answer.
   static void showValues(CWnd& dialog, bool& showing);
+  // x, y and z exchanged with the edits `firstId`, `firstId` + 1 and `firstId` + 2.
+  static void exchangeVector(CDataExchange* pDX, int firstId, DirectX::XMFLOAT3& v);
 
   CString m_strTitle;
   CWnd* m_pWnd = nullptr;                  // redrawn by "Apply", not owned
@@ -60,6 +62,8 @@ class CDlgAxisSpinSetup : public CDialog {
   // copies of its own values hands them on here, so the view follows the edit.
   virtual void onTargetsWritten() {}
   afx_msg void OnDeltaposSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnBnClickedApply() { apply(); }
+  afx_msg void OnBnClickedUpdate() { resetControls(); }
   DECLARE_MESSAGE_MAP()
 
   bool m_bShowing = true;  // the edits do not answer their change notices (until initialised)
@@ -91,8 +95,6 @@ class CDlgRotateSetup : public CDlgAxisSpinSetup {
   void buildMatrix() override;
   // The degrees unreduced, the radians from the degrees reduced below 360.
   void spinStep(int axis, float step) override;
-  afx_msg void OnBnClickedApply() { apply(); }
-  afx_msg void OnBnClickedUpdate() { resetControls(); }
   afx_msg void OnChangeDegree(UINT id);
   afx_msg void OnChangeRadian(UINT id);
   DECLARE_MESSAGE_MAP()

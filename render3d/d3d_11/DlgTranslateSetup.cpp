@@ -70,12 +70,8 @@ CDlgTranslateSetup::CDlgTranslateSetup(CWnd* parent)
 
 void CDlgTranslateSetup::DoDataExchange(CDataExchange* pDX) {
   CDlgAxisSpinSetup::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_POSITION_X, m_vPosition.x);
-  DDX_Text(pDX, IDC_POSITION_Y, m_vPosition.y);
-  DDX_Text(pDX, IDC_POSITION_Z, m_vPosition.z);
-  DDX_Text(pDX, IDC_NORMAL_X, m_vDirection.x);
-  DDX_Text(pDX, IDC_NORMAL_Y, m_vDirection.y);
-  DDX_Text(pDX, IDC_NORMAL_Z, m_vDirection.z);
+  exchangeVector(pDX, IDC_POSITION_X, m_vPosition);
+  exchangeVector(pDX, IDC_NORMAL_X, m_vDirection);
 }
 
 int CDlgTranslateSetup::resetControls() {

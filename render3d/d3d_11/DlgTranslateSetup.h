@@ -36,8 +36,6 @@ class CDlgTranslateSetup : public CDlgAxisSpinSetup {
   // The translation by position B (else A); the identity without either.
   void buildMatrix() override;
   void spinStep(int axis, float step) override;
-  afx_msg void OnBnClickedApply() { apply(); }
-  afx_msg void OnBnClickedUpdate() { resetControls(); }
   afx_msg void OnBnClickedPositToDir();
   afx_msg void OnChangeEdit(UINT id);
   DECLARE_MESSAGE_MAP()

@@ -94,15 +94,9 @@ CDlgVPCamera::CDlgVPCamera(CWnd* parent) : CDialog(IDD, parent) {
 
 void CDlgVPCamera::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_EYE_X, m_vEye.x);
-  DDX_Text(pDX, IDC_EYE_Y, m_vEye.y);
-  DDX_Text(pDX, IDC_EYE_Z, m_vEye.z);
-  DDX_Text(pDX, IDC_LOOK_X, m_vLookAt.x);
-  DDX_Text(pDX, IDC_LOOK_Y, m_vLookAt.y);
-  DDX_Text(pDX, IDC_LOOK_Z, m_vLookAt.z);
-  DDX_Text(pDX, IDC_UP_X, m_vUp.x);
-  DDX_Text(pDX, IDC_UP_Y, m_vUp.y);
-  DDX_Text(pDX, IDC_UP_Z, m_vUp.z);
+  CDlgAxisSpinSetup::exchangeVector(pDX, IDC_EYE_X, m_vEye);
+  CDlgAxisSpinSetup::exchangeVector(pDX, IDC_LOOK_X, m_vLookAt);
+  CDlgAxisSpinSetup::exchangeVector(pDX, IDC_UP_X, m_vUp);
   DDX_Text(pDX, IDC_FOV_DEGREE, m_fFovDegrees);
   DDX_Text(pDX, IDC_FOV_RADIAN, m_fFovRadians);
   DDX_Text(pDX, IDC_ASPECT, m_fAspect);

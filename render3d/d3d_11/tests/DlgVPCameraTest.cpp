@@ -218,3 +218,18 @@ TEST(DlgVPCamera, TheCameraOwnsOneDialogThatCopiesDoNotShare) {
   EXPECT_EQ(copy.cameraDialog(), nullptr);
   EXPECT_EQ(camera.cameraDialog()->m_pCamera, &camera);
 }
+
+TEST(DlgVPCamera, TheDialogStillOpensAfterItsOwnerWindowWentAway) {
+  CFmd3Dqv engine;
+  CRenderWindow view;
+  ASSERT_TRUE(view.Create(0));
+  {
+    CETUPcameraqv camera;
+    EXPECT_EQ(camera.setupCamera(&view, &engine), 1);
+    ASSERT_NE(camera.cameraDialog()->GetSafeHwnd(), nullptr);
+    view.DestroyWindow();
+    EXPECT_EQ(camera.setupCamera(nullptr, &engine), 1);
+    EXPECT_NE(camera.cameraDialog()->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(camera.cameraDialog()->IsWindowVisible());
+  }  // the camera deletes its shown dialog
+}
