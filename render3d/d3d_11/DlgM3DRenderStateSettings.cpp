@@ -165,15 +165,11 @@ void CDlgM3DRenderStateSettings::OnBnClickedCamera() {
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedLights() {
-  if (!m_pEngine) return;
-  // TODO(light editor): m_pEngine->setupLightParam(m_pWnd) once the engine's light-set opener
-  // exists.
+  if (m_pEngine) m_pEngine->setupLightParam(m_pWnd);
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedMaterials() {
-  if (!m_pEngine) return;
-  // TODO(material editor): m_pEngine->m_material.setupMColor2Material(m_pWnd) once the
-  // material's colour-to-material opener exists.
+  if (m_pEngine) m_pEngine->m_material.setupMColor2Material(m_pWnd);
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedBackgroundColor() {
@@ -183,7 +179,5 @@ void CDlgM3DRenderStateSettings::OnBnClickedBackgroundColor() {
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedAmbientColor() {
-  if (!m_pEngine) return;
-  // TODO(ambient editor): m_pEngine->setupRS_GAmbientLightW(m_pWnd) once the engine's global
-  // ambient opener exists.
+  if (m_pEngine) m_pEngine->setupRS_GAmbientLightW(m_pWnd);
 }

@@ -139,6 +139,19 @@ TEST(DlgM3DRenderStateSettings, ButtonsOpenTheEnginesEditors) {
   testsupport::clickButton(f.dlg, D::IDC_BACKGROUND_COLOR);
   EXPECT_FLOAT_EQ(f.engine.m_fClearColor[0], 1.0f);
   EXPECT_FLOAT_EQ(f.engine.m_fClearColor[2], 0.2f);
+
+  // The light and global-ambient editors run modally (both cancelled here); the material's
+  // colour mapping is modeless and kept by the material.
+  script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); })
+      .then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  testsupport::clickButton(f.dlg, D::IDC_LIGHTS);
+  testsupport::clickButton(f.dlg, D::IDC_AMBIENT_COLOR);
+  ASSERT_EQ(script.runs(), 4);
+  EXPECT_EQ(script.captions()[2], "Setup lights");
+  EXPECT_EQ(f.engine.m_material.m_pDlgColor2Material, nullptr);
+  testsupport::clickButton(f.dlg, D::IDC_MATERIALS);
+  ASSERT_NE(f.engine.m_material.m_pDlgColor2Material, nullptr);
+  EXPECT_TRUE(f.engine.m_material.m_pDlgColor2Material->IsWindowVisible());
 }
 
 TEST(DlgM3DRenderStateSettings, TheEngineKeepsOnePanelThatCopiesDoNotShare) {
