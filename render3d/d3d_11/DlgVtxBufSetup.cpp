@@ -1,8 +1,10 @@
 // The vertex-buffer dialog: a new vertex type frees the buffer's vertices (their layout no
-// longer fits), usage and polygon ratio are stored as chosen.
+// longer fits); the usage value (the int after the stride) and the polygon ratio are stored as
+// chosen.
 #include "render3d/d3d_11/DlgVtxBufSetup.h"
 
 #include "afxui/DataExchange.h"
+#include "render3d/d3d_11/MVB.h"
 
 using afxui::Control;
 using D = CDlgVtxBufSetup;
@@ -52,8 +54,8 @@ BOOL CDlgVtxBufSetup::OnInitDialog() {
   CDialog::OnInitDialog();
   for (const char* text : {"FVF_PN  ", "FVF_PNCd", "FVF_PNCs", "FVF_PNCds"}) m_cbVertexType.AddString(text);
   for (const char* text : {"Default", "Immutable", "Dynamic", "Staging"}) m_cbUsage.AddString(text);
-  m_cbVertexType.SetCurSel(m_pVB ? m_pVB->vertexType() : 1);
-  m_cbUsage.SetCurSel(m_pVB ? m_pVB->usage() : 0);
+  m_cbVertexType.SetCurSel(m_pVB ? m_pVB->m_nVtxType : 1);
+  m_cbUsage.SetCurSel(m_pVB ? m_pVB->m_nReserved : 0);
   UpdateData(FALSE);
   return TRUE;
 }
@@ -61,17 +63,17 @@ BOOL CDlgVtxBufSetup::OnInitDialog() {
 int CDlgVtxBufSetup::resetControls() {
   if (!m_pVB) return 0;
   // A count beyond the edit's range shows as out of range, not as a wrapped number.
-  const long long perCell = m_pVB->verticesPerGridCell();
+  const int64_t perCell = m_pVB->m_nVtxPerCell;
   m_nPolygonRatio = perCell > 0x7FFFFFFF ? 0x7FFFFFFF : perCell < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<int>(perCell);
-  m_cbVertexType.SetCurSel(m_pVB->vertexType());
-  m_cbUsage.SetCurSel(m_pVB->usage());
+  m_cbVertexType.SetCurSel(m_pVB->m_nVtxType);
+  m_cbUsage.SetCurSel(m_pVB->m_nReserved);
   UpdateData(FALSE);
   return 1;
 }
 
 int CDlgVtxBufSetup::applyControls() {
   if (!m_pVB || !UpdateData(TRUE)) return 0;
-  m_pVB->setVerticesPerGridCell(m_nPolygonRatio);
+  m_pVB->m_nVtxPerCell = m_nPolygonRatio;
   return 1;
 }
 
@@ -83,14 +85,14 @@ void CDlgVtxBufSetup::OnSelchangeVertexType() {
   if (!m_pVB || m_cbVertexType.GetCount() < 2 || m_cbVertexType.GetCurSel() < 0) return;
   UpdateData(TRUE);
   const int type = m_cbVertexType.GetCurSel();
-  if (type != m_pVB->vertexType()) m_pVB->releaseMVB();
-  m_pVB->setVertexType(type);
+  if (type != m_pVB->m_nVtxType) m_pVB->releaseMVB();
+  m_pVB->m_nVtxType = type;
   redraw();
 }
 
 void CDlgVtxBufSetup::OnSelchangeUsage() {
   if (!m_pVB || m_cbUsage.GetCount() < 2 || m_cbUsage.GetCurSel() < 0) return;
-  m_pVB->setUsage(m_cbUsage.GetCurSel());
+  m_pVB->m_nReserved = m_cbUsage.GetCurSel();
   redraw();
 }
 

@@ -1,7 +1,8 @@
-// The vertex-buffer dialog: the buffer's fields shown, a new vertex type freeing the vertices
-// (the same type keeping them), usage, and the polygon ratio's range check.
+// The vertex-buffer dialog on a vertex buffer: its fields shown, a new vertex type freeing the
+// vertices (the same type keeping them), usage, and the polygon ratio's range check.
 #include "render3d/d3d_11/DlgVtxBufSetup.h"
 
+#include "render3d/d3d_11/MVB.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +13,16 @@ namespace {
 
 using D = CDlgVtxBufSetup;
 
-// A buffer with some vertices, counting how often they were freed.
-struct FakeBuffer : CVtxBufSetupTarget {
-  int type = 2, usageValue = 0;
-  long long perCell = 4;
-  std::vector<float> vertices = std::vector<float>(48, 1.0f);
-  int released = 0;
-  int vertexType() const override { return type; }
-  void setVertexType(int t) override { type = t; }
-  int usage() const override { return usageValue; }
-  void setUsage(int u) override { usageValue = u; }
-  long long verticesPerGridCell() const override { return perCell; }
-  void setVerticesPerGridCell(long long n) override { perCell = n; }
-  int releaseMVB() override {
-    vertices.clear();
-    ++released;
-    return 1;
-  }
-};
-
+// A buffer of type 2 with a block of 12 vertices, usage 2 and 5 vertices per grid cell.
 struct VtxBufFixture {
-  FakeBuffer vb;
+  CMVBqv vb;
   CDlgVtxBufSetup dlg;
   VtxBufFixture() {
-    vb.usageValue = 2;
-    vb.perCell = 5;
+    vb.m_nVtxType = 2;
+    EXPECT_EQ(vb.initBuf4triangVtx(12), 1);
+    vb.m_nVtxUsed = 12;
+    vb.m_nReserved = 2;
+    vb.m_nVtxPerCell = 5;
     dlg.m_pVB = &vb;
     EXPECT_TRUE(dlg.Create(D::IDD));
     dlg.resetControls();
@@ -56,7 +42,7 @@ TEST(DlgVtxBufSetup, ShowsTheBuffer) {
   EXPECT_EQ(testsupport::textOf(f.dlg, D::IDC_POLYGON_RATIO), "5");
   EXPECT_FALSE(afxui::input::isEnabled(f.dlg, D::IDC_MATERIAL));
   // A type the box does not list shows no selection.
-  f.vb.type = 9;
+  f.vb.m_nVtxType = 9;
   testsupport::clickButton(f.dlg, D::IDC_UPDATE);
   EXPECT_EQ(testsupport::selectionOf(f.dlg, D::IDC_VERTEX_TYPE), -1);
 
@@ -72,23 +58,29 @@ TEST(DlgVtxBufSetup, ShowsTheBuffer) {
 
 TEST(DlgVtxBufSetup, ANewVertexTypeFreesTheVerticesAndTheSameTypeKeepsThem) {
   VtxBufFixture f;
+  void* const block = f.vb.getBufPtr();
+  ASSERT_NE(block, nullptr);
+  static_cast<float*>(block)[0] = 7.5f;
   testsupport::chooseItem(f.dlg, D::IDC_VERTEX_TYPE, 2);  // the buffer's own type
-  EXPECT_EQ(f.vb.released, 0);
-  EXPECT_EQ(f.vb.vertices.size(), 48u);
+  EXPECT_EQ(f.vb.getBufPtr(), block);
+  EXPECT_FLOAT_EQ(static_cast<float*>(f.vb.getBufPtr())[0], 7.5f);
+  EXPECT_EQ(f.vb.m_nVtxUsed, 12);
   testsupport::chooseItem(f.dlg, D::IDC_VERTEX_TYPE, CString("FVF_PNCds"));
-  EXPECT_EQ(f.vb.type, 3);
-  EXPECT_EQ(f.vb.released, 1);
-  EXPECT_TRUE(f.vb.vertices.empty());
+  EXPECT_EQ(f.vb.m_nVtxType, 3);
+  EXPECT_EQ(f.vb.getBufPtr(), nullptr);
+  EXPECT_EQ(f.vb.getBufSize(), 0);
+  EXPECT_EQ(f.vb.m_nVtxCount, 0);
+  EXPECT_EQ(f.vb.m_nVtxUsed, 0);
   testsupport::chooseItem(f.dlg, D::IDC_USAGE, CString("Staging"));
-  EXPECT_EQ(f.vb.usageValue, 3);
-  EXPECT_EQ(f.vb.released, 1);
+  EXPECT_EQ(f.vb.m_nReserved, 3);
+  EXPECT_EQ(f.vb.m_nVtxType, 3);
 }
 
 TEST(DlgVtxBufSetup, PolygonRatioIsStoredWithinOneToSix) {
   struct Case {
     int button;
     const char* text;
-    long long stored;  // the buffer's vertices per grid cell afterwards (5 before)
+    int64_t stored;  // the buffer's vertices per grid cell afterwards (5 before)
     const char* message;
   };
   const Case cases[] = {
@@ -105,7 +97,7 @@ TEST(DlgVtxBufSetup, PolygonRatioIsStoredWithinOneToSix) {
     VtxBufFixture f;
     testsupport::typeInto(f.dlg, D::IDC_POLYGON_RATIO, c.text);
     testsupport::clickButton(f.dlg, c.button);
-    EXPECT_EQ(f.vb.perCell, c.stored);
+    EXPECT_EQ(f.vb.m_nVtxPerCell, c.stored);
     if (c.message) {
       ASSERT_EQ(boxes.count(), 1u);
       EXPECT_EQ(boxes.last(), c.message);
