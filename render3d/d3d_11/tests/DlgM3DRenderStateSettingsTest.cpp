@@ -6,6 +6,7 @@
 #include "render3d/d3d_11/DlgTranslateSetup.h"
 #include "render3d/d3d_11/DlgVPCamera.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/tests/RedrawCounter.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +76,14 @@ TEST(DlgM3DRenderStateSettings, SelectionsSetTheEnginesModesAtOnce) {
       {D::IDC_SHADING, "Phong", &CM3Dqv::m_iSetting, 3},   {D::IDC_SHADING, "Flat", &CM3Dqv::m_iSetting, 1},
   };
   PanelFixture f;
+  CRedrawCounter view;
+  f.dlg.m_pWnd = &view;
   f.engine.m_light.m_bEyeFollowCamera = 1;
   f.engine.camera().setViewPtZ(-40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     f.engine.m_light.m_light.eyePosition = XMFLOAT4(0, 0, 0, 0);
-    testsupport::chooseItem(f.dlg, c.box, CString(c.entry));
+    EXPECT_TRUE(view.repaintsAfter([&] { testsupport::chooseItem(f.dlg, c.box, CString(c.entry)); }));
     EXPECT_EQ(f.engine.*c.field, c.value);
     // The light's eye follows the camera with the change.
     EXPECT_FLOAT_EQ(f.engine.m_light.m_light.eyePosition.z, -40.0f);

@@ -3,9 +3,9 @@
 // opener.
 #include "render3d/d3d_11/DlgRotateSetup.h"
 
-#include "afxui/DC.h"
 #include "render3d/d3d_11/TRSmArchBall.h"
 #include "render3d/d3d_11/tests/EngineMatrixTest.h"
+#include "render3d/d3d_11/tests/RedrawCounter.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -203,42 +203,14 @@ TEST(DlgRotateSetup, TheArcBallsOpenerEditsItsWorldAnglesLive) {
   EXPECT_FLOAT_EQ(x, 90.0f);
 }
 
-namespace {
-
-// The view window of the arc ball, counting its paints.
-class CPaintCounter : public CDialog {
- public:
-  CPaintCounter() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "View", .cx = 80, .cy = 40, .controls = {}}) {}
-  int paints = 0;
-
- protected:
-  afx_msg void OnPaint() {
-    CPaintDC dc(this);
-    ++paints;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPaintCounter, CDialog)
-  ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-}  // namespace
-
 TEST(DlgRotateSetup, ASpinStepRedrawsTheBallsWindow) {
-  CPaintCounter view;
-  ASSERT_TRUE(view.Create(0u));
-  view.ShowWindow(SW_SHOW);
+  CRedrawCounter view;
   CTRSmArchBallqv ball;
   ball.setWindowX(&view, 0.9f);
   testsupport::DialogScript script;
   script.then([&](CDialog& d) {
-    testsupport::pumpUntil([] { return false; }, 30);
-    const int before = view.paints;
-    testsupport::pressSpin(d, D::IDC_SPIN_X, true);
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return view.paints > before; }));
+    EXPECT_TRUE(view.repaintsAfter([&] { testsupport::pressSpin(d, D::IDC_SPIN_X, true); }));
     testsupport::clickButton(d, IDCANCEL);
   });
   EXPECT_EQ(ball.setupRotate(&view, nullptr, "Setup 3D world rotation"), 0);
-  view.DestroyWindow();
 }

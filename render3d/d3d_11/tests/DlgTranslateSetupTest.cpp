@@ -5,6 +5,7 @@
 
 #include "render3d/d3d_11/TRSmArchBall.h"
 #include "render3d/d3d_11/tests/EngineMatrixTest.h"
+#include "render3d/d3d_11/tests/RedrawCounter.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +82,14 @@ TEST(DlgTranslateSetup, SpinStepsMoveByTheAccuracyAndApplyAtOnce) {
   XMFLOAT3 position(1, 2, 3);
   XMMATRIX matrix = XMMatrixIdentity();
   CDlgTranslateSetup dlg;
+  CRedrawCounter view;
   dlg.m_pPositionA = &position;
   dlg.m_pMatrix = &matrix;
+  dlg.m_pWnd = &view;
   ASSERT_TRUE(dlg.Create(D::IDD));
   testsupport::typeInto(dlg, D::IDC_ACCURACY, "0.5");
+  EXPECT_TRUE(view.repaintsAfter([&] { testsupport::pressSpin(dlg, D::IDC_SPIN_Y, false); }));
+  testsupport::pressSpin(dlg, D::IDC_SPIN_Y, true);  // back
   for (int i = 0; i < 3; ++i) testsupport::pressSpin(dlg, D::IDC_SPIN_Y, false);
   testsupport::pressSpin(dlg, D::IDC_SPIN_X, true);  // the "+ X" arrow
   testsupport::pressSpin(dlg, D::IDC_SPIN_Z, true);  // the "+ Z" arrow

@@ -6,6 +6,7 @@
 #include "d3d11gl/tests/GlTestContext.h"
 #include "render3d/d3d_11/Fmd3D.h"
 #include "render3d/d3d_11/tests/EngineMatrixTest.h"
+#include "render3d/d3d_11/tests/RedrawCounter.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,9 @@ TEST(DlgVPCamera, ApplyRebuildsTheCamerasViewAndProjectionAndHandsThemToTheEngin
   f.type(D::IDC_VP_X, "8");
   f.type(D::IDC_WIDTH, "9999");  // shown only
   testsupport::setChecked(f.dlg, D::IDC_PORT_OPENGL, 1);
-  testsupport::clickButton(f.dlg, D::IDC_APPLY);
+  CRedrawCounter render;
+  f.engine.m_pWnd = &render;
+  EXPECT_TRUE(render.repaintsAfter([&] { testsupport::clickButton(f.dlg, D::IDC_APPLY); }));
 
   EXPECT_FLOAT_EQ(f.camera.eye().x, 10.0f);
   EXPECT_FLOAT_EQ(f.camera.lookAt().y, 5.0f);
