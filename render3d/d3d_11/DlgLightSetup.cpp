@@ -5,6 +5,7 @@
 
 #include "afx/MessageBox.h"
 #include "render3d/d3d_11/DlgColorSet256.h"
+#include "render3d/d3d_11/DlgTranslateSetup.h"
 #include "render3d/d3d_11/ETUPcamera.h"
 #include "render3d/d3d_11/MLight.h"
 
@@ -295,19 +296,20 @@ void CDlgLightSetup::OnEyePosition() {
 }
 
 INT_PTR CDlgLightSetup::runTranslateSetup(XMFLOAT4* position, XMFLOAT4* direction, const CString& title) {
-  // CALL SITE for the position editor (CDlgTranslateSetup, DlgTranslateSetup.h, made with the
-  // engine's geometry dialogs). Connected, this body is:
-  //   CDlgTranslateSetup dlg(this);
-  //   dlg.m_pPositionB = reinterpret_cast<XMFLOAT3*>(position);   // x, y, z of the XMFLOAT4
-  //   dlg.m_pDirectionA = reinterpret_cast<XMFLOAT3*>(direction);
-  //   dlg.m_pWnd = m_pWndRedraw;
-  //   dlg.m_strTitle = title;
-  //   return dlg.DoModal();
-  // Until then nothing is shown and the callers keep what they saved.
-  (void)position;
-  (void)direction;
-  (void)title;
-  return IDCANCEL;
+  // The editor works on x, y and z; w stays as it is.
+  XMFLOAT3 p(position->x, position->y, position->z);
+  XMFLOAT3 d = direction ? XMFLOAT3(direction->x, direction->y, direction->z) : XMFLOAT3();
+  CDlgTranslateSetup dlg(this);
+  dlg.m_pPositionB = &p;
+  dlg.m_pDirectionA = direction ? &d : nullptr;
+  dlg.m_pWnd = m_pWndRedraw;
+  dlg.m_strTitle = title;
+  const INT_PTR result = dlg.DoModal();
+  if (result == IDOK) {
+    *position = XMFLOAT4(p.x, p.y, p.z, position->w);
+    if (direction) *direction = XMFLOAT4(d.x, d.y, d.z, direction->w);
+  }
+  return result;
 }
 
 void CDlgLightSetup::OnApply() {

@@ -153,15 +153,15 @@ void CDlgM3DRenderStateSettings::OnSelchangeFill() {
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedRotation() {
-  if (m_pEngine) m_pEngine->arcBall().setupRotate(m_pWnd, nullptr, "Setup 3D world rotation");
+  if (m_pEngine) m_pEngine->setupWorldRotate(m_pWnd);
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedTranslation() {
-  if (m_pEngine) m_pEngine->arcBall().setupTranslate(m_pWnd, nullptr, "Setup 3D world translation");
+  if (m_pEngine) m_pEngine->setupWorldTranslate(m_pWnd);
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedCamera() {
-  if (m_pEngine) m_pEngine->camera().setupCamera(m_pWnd, m_pEngine);
+  if (m_pEngine) m_pEngine->setupCamera(m_pWnd);
 }
 
 void CDlgM3DRenderStateSettings::OnBnClickedLights() {

@@ -28,6 +28,18 @@ int CM3D02Rsc03Coordinates::setWorldTRS(CTRSmArchBallqv* ball) {
   return 1;
 }
 
+int CM3D02Rsc03Coordinates::setupWorldTranslate(CWnd* parent) {
+  arcBall().setupTranslate(parent, nullptr, CString("Setup 3D world translation"));
+  return 1;
+}
+
+int CM3D02Rsc03Coordinates::setupWorldRotate(CWnd* parent) {
+  arcBall().setupRotate(parent, nullptr, CString("Setup 3D world rotation"));
+  return 1;
+}
+
+int CM3D02Rsc04WorldViewProjectTRS::setupCamera(CWnd* parent) { return camera().setupCamera(parent, this); }
+
 int CM3D02Rsc04WorldViewProjectTRS::_03InitCamera4MEG(CWnd* window) {
   return camera().initCamera4MEG(window ? window : m_pWnd);
 }

@@ -25,6 +25,10 @@ class CM3D02Rsc03Coordinates : public CM3D02Rsc02aBkBufTexRgtView {
   // The given arc ball (the engine's when null) recomputes its matrix, which becomes the
   // engine's world. 1.
   int setWorldTRS(CTRSmArchBallqv* ball);
+  // The arc ball's translation (rotation) dialog titled "Setup 3D world translation" ("Setup 3D
+  // world rotation"). 1.
+  int setupWorldTranslate(CWnd* parent);
+  int setupWorldRotate(CWnd* parent);
 
   CTRSmArchBallqv& arcBall() { return m_worldViewProj.m_arcBall; }
   CETUPcameraqv& camera() { return m_worldViewProj.m_camera; }
@@ -46,6 +50,8 @@ class CM3D02Rsc04WorldViewProjectTRS : public CM3D02Rsc03Coordinates {
   HRESULT setVPCamera(CETUPcameraqv* camera);
   // The camera's distance change, then setVPCamera(null). 0.
   int addViewDistanceZ(float dz);
+  // The camera's setup dialog; its result.
+  int setupCamera(CWnd* parent);
   // Viewport (0, 0, width, height, 0, 1), applied when a context exists, and the camera's
   // reshape. 0.
   int reshape(int width, int height);

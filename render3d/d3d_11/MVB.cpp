@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "render3d/d3d_11/DlgVtxBufSetup.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MShader.h"
 
@@ -239,14 +240,14 @@ CMVBqv& CMVBqv::operator=(const CMVBqv& other) {
 CMVBqv::~CMVBqv() = default;
 
 int CMVBqv::showDlgVtxBufSetup(CWnd* parent) {
-  (void)parent;
-  // TODO(lead): make CDlgVtxBufSetup (resource 7002) here on first use, for this buffer and with
-  // `parent` as its parent window, and keep it in m_pDlgVtxBufSetup; then refresh it.
-  if (m_pDlgVtxBufSetup) {
-    m_pDlgVtxBufSetup->ShowWindow(SW_SHOW);
-    m_pDlgVtxBufSetup->UpdateWindow();
-    m_pDlgVtxBufSetup->SetForegroundWindow();
-  }
+  if (!m_pDlgVtxBufSetup) m_pDlgVtxBufSetup = std::make_unique<CDlgVtxBufSetup>(parent);
+  CDlgVtxBufSetup& dlg = *m_pDlgVtxBufSetup;
+  dlg.m_pVB = this;
+  dlg.m_pWnd = parent;
+  if (!dlg.GetSafeHwnd()) dlg.Create(CDlgVtxBufSetup::IDD, parent);
+  dlg.ShowWindow(SW_SHOW);
+  dlg.resetControls();
+  dlg.SetForegroundWindow();
   return 1;
 }
 

@@ -119,6 +119,8 @@ class CMVB06Rend : public CMVB03Dx {
 
 // Adds the modeless setup dialog (resource 7002), made on first use and deleted with the
 // object. A copy starts without a dialog; an assigned object keeps its own.
+class CDlgVtxBufSetup;
+
 class CMVBqv : public CMVB06Rend {
  public:
   CMVBqv();
@@ -129,7 +131,7 @@ class CMVBqv : public CMVB06Rend {
   // Shows the setup dialog for this buffer, refreshed and in front. 1.
   int showDlgVtxBufSetup(CWnd* parent);
 
-  std::unique_ptr<CWnd> m_pDlgVtxBufSetup;
+  std::unique_ptr<CDlgVtxBufSetup> m_pDlgVtxBufSetup;
 };
 
 // A point primitive's holder. Copies and assignments take the values, not the vertex buffer.

@@ -1,6 +1,7 @@
 // The vertex-buffer renderer: the CPU block (sizes, reuse, failures), copies, and the first
 // draw and the empty buffer on an engine of an EGL context.
 #include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_11/DlgVtxBufSetup.h"
 
 #include "afxui/Wnd.h"
 #include "render3d/d3d_11/MDXdefine.h"
@@ -136,7 +137,7 @@ TEST(CMVBqv, CopiesOwnTheirBlockAndShareTheBuffers) {
   static_cast<float*>(a.getBufPtr())[0] = 7.5f;
   a.m_nVtxUsed = 2;
   a.m_pVtxBuf = &buffer;
-  a.m_pDlgVtxBufSetup = std::make_unique<CWnd>();
+  a.m_pDlgVtxBufSetup = std::make_unique<CDlgVtxBufSetup>();
 
   CMVBqv b(a);
   EXPECT_NE(b.getBufPtr(), a.getBufPtr());
@@ -152,14 +153,17 @@ TEST(CMVBqv, CopiesOwnTheirBlockAndShareTheBuffers) {
   EXPECT_EQ(static_cast<float*>(b.getBufPtr())[0], 7.5f);
 
   CMVBqv c;
-  c.m_pDlgVtxBufSetup = std::make_unique<CWnd>();
-  CWnd* own = c.m_pDlgVtxBufSetup.get();
+  c.m_pDlgVtxBufSetup = std::make_unique<CDlgVtxBufSetup>();
+  CDlgVtxBufSetup* own = c.m_pDlgVtxBufSetup.get();
   c = b;
   EXPECT_EQ(c.m_pDlgVtxBufSetup.get(), own) << "an assigned object keeps its own dialog";
   EXPECT_NE(c.getBufPtr(), b.getBufPtr());
   EXPECT_EQ(static_cast<float*>(c.getBufPtr())[0], 7.5f);
   EXPECT_EQ(buffer.m_refs, 3u);
+  // The dialog shows this buffer.
   EXPECT_EQ(c.showDlgVtxBufSetup(nullptr), 1);
+  EXPECT_EQ(own->m_pVB, &c);
+  EXPECT_TRUE(own->GetSafeHwnd());
 
   a.m_pVtxBuf = nullptr;
   b.m_pVtxBuf = nullptr;
