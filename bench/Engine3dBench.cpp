@@ -12,12 +12,14 @@
 // process of its own (this program again, with --gl and LP_NUM_THREADS set); two contexts in one
 // process would share the first count. The default counts are 1 and every processor.
 // Each frame ends with glFinish, on both paths, so a frame's time is the whole rendering; the two
-// paths run in alternate blocks in their own contexts and the medians are compared. Goals: engine
-// frame and read-back times within 1.1x of raw GL, four views' memory within 1.2x of one view's.
+// paths run in short alternate blocks in their own contexts, and their medians and best runs are
+// compared. Goals: engine frame and read-back times within 1.1x of raw GL's, four views' memory
+// within 1.2x of one view's.
 // Without an EGL display the GL part says why and the program still exits 0.
 #include "Engine3dScene.h"
 
 #include "d3d11gl/EglContextProvider.h"
+#include "d3d11gl/GlFunctions.h"
 #include "render3d/d3d_11/D3DIndex2Color.h"
 #include "render3d/d3d_11/M3D.h"
 #include "render3d/d3d_11/MShader.h"
@@ -38,7 +40,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 using namespace engine3dbench;
@@ -52,71 +53,17 @@ constexpr float kAspect = float(kWidth) / float(kHeight);
 
 // ---- Raw GL ------------------------------------------------------------------------------------
 
-#define RAW_GL_FUNCTIONS(X)                                        \
-  X(PFNGLGETSTRINGPROC, GetString)                                 \
-  X(PFNGLENABLEPROC, Enable)                                       \
-  X(PFNGLDISABLEPROC, Disable)                                     \
-  X(PFNGLVIEWPORTPROC, Viewport)                                   \
-  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                 \
-  X(PFNGLDEPTHMASKPROC, DepthMask)                                 \
-  X(PFNGLCLEARBUFFERFVPROC, ClearBufferfv)                         \
-  X(PFNGLGENBUFFERSPROC, GenBuffers)                               \
-  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                         \
-  X(PFNGLBINDBUFFERPROC, BindBuffer)                               \
-  X(PFNGLBUFFERDATAPROC, BufferData)                               \
-  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                         \
-  X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                       \
-  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                     \
-  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)               \
-  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                     \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)     \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)             \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays)                               \
-  X(PFNGLCREATESHADERPROC, CreateShader)                           \
-  X(PFNGLSHADERSOURCEPROC, ShaderSource)                           \
-  X(PFNGLCOMPILESHADERPROC, CompileShader)                         \
-  X(PFNGLGETSHADERIVPROC, GetShaderiv)                             \
-  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                   \
-  X(PFNGLDELETESHADERPROC, DeleteShader)                           \
-  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                         \
-  X(PFNGLATTACHSHADERPROC, AttachShader)                           \
-  X(PFNGLLINKPROGRAMPROC, LinkProgram)                             \
-  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                           \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                 \
-  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                         \
-  X(PFNGLUSEPROGRAMPROC, UseProgram)                               \
-  X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)           \
-  X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)             \
-  X(PFNGLGENTEXTURESPROC, GenTextures)                             \
-  X(PFNGLBINDTEXTUREPROC, BindTexture)                             \
-  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                               \
-  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                         \
-  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                     \
-  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                     \
-  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)           \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)       \
-  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                             \
-  X(PFNGLREADBUFFERPROC, ReadBuffer)                               \
-  X(PFNGLPIXELSTOREIPROC, PixelStorei)                             \
-  X(PFNGLREADPIXELSPROC, ReadPixels)                               \
-  X(PFNGLFINISHPROC, Finish)
-
-// GL entry points from EGL. With Mesa's dispatch they call into whichever context is current, so
-// one table serves the raw context and, for glFinish, the engine's.
-struct RawGl {
-#define RAW_GL_DECLARE(type, name) type name = nullptr;
-  RAW_GL_FUNCTIONS(RAW_GL_DECLARE)
-#undef RAW_GL_DECLARE
-  PFNGLCLIPCONTROLPROC ClipControl = nullptr;  // GL 4.5; the engine uses it where it is there
+// The layer's own table of GL entry points (so that no GL library is linked here either) and
+// glFinish. With Mesa's dispatch they call into whichever context is current, so one table
+// serves the raw context and, for glFinish, the engine's.
+struct RawGl : d3d11gl::GlFunctions {
+  PFNGLFINISHPROC Finish = nullptr;
 
   std::string load(d3d11gl::GLContextProvider& p) {
-#define RAW_GL_LOAD(type, name)                                                  \
-  name = reinterpret_cast<type>(p.getProcAddress("gl" #name));                   \
-  if (!name) return "no gl" #name;
-    RAW_GL_FUNCTIONS(RAW_GL_LOAD)
-#undef RAW_GL_LOAD
-    ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(p.getProcAddress("glClipControl"));
-    return {};
+    const char* missing = nullptr;
+    if (!GlFunctions::load(p, &missing)) return std::string("no ") + (missing ? missing : "GL entry point");
+    Finish = reinterpret_cast<PFNGLFINISHPROC>(p.getProcAddress("glFinish"));
+    return Finish ? "" : "no glFinish";
   }
 };
 
@@ -169,24 +116,6 @@ void clearRawTarget(RawGl& gl, const RawTarget& t) {
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
   gl.ClearBufferfv(GL_COLOR, 0, black);
   gl.ClearBufferfv(GL_DEPTH, 0, &far);
-}
-
-// The clears as the Direct3D layer makes them: each buffer attached alone to a framebuffer of
-// the clear's own and detached again, then the target's framebuffer bound for the draw. This
-// tells the cost of those clears apart from the rest of the engine path.
-void clearRawLikeLayer(RawGl& gl, const RawTarget& t, GLuint scratch) {
-  const float black[4] = {0, 0, 0, 1}, far = 1.0f;
-  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch);
-  gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-  const GLenum colour = GL_COLOR_ATTACHMENT0, none = GL_NONE;
-  gl.DrawBuffers(1, &colour);
-  gl.ClearBufferfv(GL_COLOR, 0, black);
-  gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-  gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
-  gl.DrawBuffers(1, &none);
-  gl.ClearBufferfv(GL_DEPTH, 0, &far);
-  gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
 }
 
 // The same scene in plain GL objects.
@@ -314,8 +243,12 @@ struct Path {
 std::vector<Timing> alternate(const std::vector<Path>& paths, double seconds, int minRuns) {
   std::vector<std::vector<double>> times(paths.size());
   std::vector<double> spent(paths.size(), 0.0);
-  auto done = [&](size_t i) { return spent[i] >= seconds && int(times[i].size()) >= minRuns; };
-  while (!std::all_of(times.begin(), times.end(), [&](const auto& t) { return done(size_t(&t - times.data())); })) {
+  auto done = [&] {
+    for (size_t i = 0; i < paths.size(); ++i)
+      if (spent[i] < seconds || int(times[i].size()) < minRuns) return false;
+    return true;
+  };
+  while (!done()) {
     for (size_t i = 0; i < paths.size(); ++i) {
       paths[i].enter();
       double block = 0;
@@ -334,16 +267,17 @@ std::vector<Timing> alternate(const std::vector<Path>& paths, double seconds, in
 
 const char* verdict(double ratio, double goal) { return ratio <= goal ? "within goal" : "OVER GOAL"; }
 
-// "A x fps, B y fps, A/B r (verdict) [best: ...]" for frames, the same in milliseconds otherwise;
-// the ratio is of times, against the goal of 1.1.
+// The two timings side by side, in frames per second or milliseconds, and the ratio of their
+// times (median and best) against the goal of 1.1.
 std::string compare(const char* a, const Timing& ta, const char* b, const Timing& tb, bool fps) {
   char text[256];
   auto value = [&](double seconds) { return fps ? 1.0 / seconds : seconds * 1e3; };
   const char* unit = fps ? "fps" : "ms";
   const double ratio = ta.median / tb.median, bestRatio = ta.best / tb.best;
-  std::snprintf(text, sizeof text, "%s %.3g %s, %s %.3g %s, time engine/raw %.3f (%s) [best runs: %.3g and %.3g %s, %.3f (%s)]",
-                a, value(ta.median), unit, b, value(tb.median), unit, ratio,
-                verdict(ratio, 1.1), value(ta.best), value(tb.best), unit, bestRatio, verdict(bestRatio, 1.1));
+  std::snprintf(text, sizeof text,
+                "%s %.3g %s, %s %.3g %s, time engine/raw %.3f (%s) [best runs: %.3g and %.3g %s, %.3f (%s)]", a,
+                value(ta.median), unit, b, value(tb.median), unit, ratio, verdict(ratio, 1.1), value(ta.best),
+                value(tb.best), unit, bestRatio, verdict(bestRatio, 1.1));
   return text;
 }
 
@@ -383,24 +317,11 @@ struct EngineReadBack {
   }
 };
 
-void rawReadBack(RawGl& gl, const RawTarget& t, std::vector<uint8_t>& out) {
-  out.resize(size_t(kWidth) * kHeight * 4);
+void rawReadBack(RawGl& gl, const RawTarget& t, uint8_t* out) {
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
   gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-}
-
-// glReadPixels with the texture attached to a framebuffer of its own for the read and detached
-// after, as the layer's CopyResource into a STAGING texture does.
-void rawReadBackLayerAttach(RawGl& gl, const RawTarget& t, GLuint scratch, std::vector<uint8_t>& out) {
-  out.resize(size_t(kWidth) * kHeight * 4);
-  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, scratch);
-  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-  gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  gl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
 int runGl(const Args& args) {
@@ -434,8 +355,6 @@ int runGl(const Args& args) {
               reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)), kWidth, kHeight, args.seconds);
   RawTarget rawTarget;
   if (std::string e = makeRawTarget(gl, rawTarget); !e.empty()) return std::printf("%s\n", e.c_str()), 1;
-  GLuint rawScratch = 0;
-  gl.GenFramebuffers(1, &rawScratch);
   useEngine();
   EngineTarget engineTarget;
   if (std::string e = makeEngineTarget(link, kWidth, kHeight, engineTarget); !e.empty())
@@ -469,12 +388,6 @@ int runGl(const Args& args) {
       rawDraw(gl, rawScene, records.wvp);
       gl.Finish();
     };
-    auto rawFrameLayerClears = [&] {
-      clearRawLikeLayer(gl, rawTarget, rawScratch);
-      turnWorld(records.wvp, angle += 0.01f, kAspect);
-      rawDraw(gl, rawScene, records.wvp);
-      gl.Finish();
-    };
 
     // Both paths at one angle first: the pictures must be the same bytes, or the two would not
     // be doing the same work.
@@ -486,36 +399,32 @@ int runGl(const Args& args) {
     useRaw();
     angle = 0.3f;
     rawFrame();
-    rawReadBack(gl, rawTarget, rawPixels);
+    rawPixels.resize(size_t(kWidth) * kHeight * 4);
+    rawReadBack(gl, rawTarget, rawPixels.data());
     size_t differing = 0, lit = 0;
     for (size_t i = 0; i < rawPixels.size(); ++i) differing += enginePixels[i] != rawPixels[i];
     for (size_t i = 0; i < rawPixels.size(); i += 4) lit += rawPixels[i] | rawPixels[i + 1] | rawPixels[i + 2] ? 1 : 0;
 
-    const std::vector<Timing> t = alternate({{useEngine, engineFrame}, {useRaw, rawFrame}, {useRaw, rawFrameLayerClears}},
-                                            args.seconds, 6);
+    const std::vector<Timing> t = alternate({{useEngine, engineFrame}, {useRaw, rawFrame}}, args.seconds, 6);
     std::printf("  %7zu triangles: %s; pictures %s, %.0f%% of pixels lit\n", vertices.size() / 3,
                 compare("engine", t[0], "raw GL", t[1], true).c_str(),
                 differing ? ("DIFFER in " + std::to_string(differing) + " bytes").c_str() : "identical",
                 100.0 * double(lit) / double(kWidth * kHeight));
-    std::printf("                     against raw GL clearing through a framebuffer of its own, as the layer does: %s\n",
-                compare("engine", t[0], "raw GL", t[2], true).c_str());
     std::fflush(stdout);
     releaseRawScene(gl, rawScene);
   }
 
   // Read-back of the last frame, which both targets hold.
-  std::vector<uint8_t> pixels;
-  const std::vector<Timing> r = alternate(
-      {{useEngine, [&] { engineRead.read(link, engineTarget.colour.Get(), nullptr); }},
-       {useRaw, [&] { rawReadBack(gl, rawTarget, pixels); }},
-       {useEngine, [&] { engineRead.read(link, engineTarget.colour.Get(), &pixels); }},
-       {useRaw, [&] { rawReadBackLayerAttach(gl, rawTarget, rawScratch, pixels); }}},
-      1.0, 40);
-  std::printf("  read-back %ux%u: %s\n", kWidth, kHeight, compare("CopyResource + Map", r[0], "glReadPixels", r[1], false).c_str());
+  std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+  const std::vector<Timing> r =
+      alternate({{useEngine, [&] { engineRead.read(link, engineTarget.colour.Get(), nullptr); }},
+                 {useRaw, [&] { rawReadBack(gl, rawTarget, pixels.data()); }},
+                 {useEngine, [&] { engineRead.read(link, engineTarget.colour.Get(), &pixels); }}},
+                1.0, 40);
+  std::printf("  read-back %ux%u: %s\n", kWidth, kHeight,
+              compare("CopyResource + Map", r[0], "glReadPixels", r[1], false).c_str());
   std::printf("             with the rows copied out of the mapping: %s\n",
               compare("CopyResource + Map + copy", r[2], "glReadPixels", r[1], false).c_str());
-  std::printf("             glReadPixels attaching the texture for each read, as the layer does: %s\n",
-              compare("CopyResource + Map", r[0], "glReadPixels", r[3], false).c_str());
   return 0;
 }
 
@@ -543,11 +452,12 @@ void runMemory() {
   while (views.size() < 4) views.push_back(std::make_unique<EngineView>());
   const long four = residentBytes() - before;
   const double ratio = double(four) / double(one);
-  const double tables = double(sizeof(d3dcolour::Tables<CD3DIndx2ColorVct32::Entry>) +
-                               sizeof(d3dcolour::Tables<CD3DIndex2Color::Entry>));
-  std::printf("memory (resident growth, /proc/self/statm): one view %.1f MB, four views %.1f MB, four/one %.3f (%s; "
-              "goal <= 1.2); the colour tables are %.1f MB a set\n",
-              one / 1e6, four / 1e6, ratio, verdict(ratio, 1.2), tables / 1e6);
+  const double tables =
+      double(sizeof(d3dcolour::Tables<CD3DIndx2ColorVct32::Entry>) + sizeof(d3dcolour::Tables<CD3DIndex2Color::Entry>));
+  std::printf(
+      "memory (resident growth, /proc/self/statm): one view %.1f MB, four views %.1f MB, four/one %.3f (%s; "
+      "goal <= 1.2); the colour tables are %.1f MB a set\n",
+      one / 1e6, four / 1e6, ratio, verdict(ratio, 1.2), tables / 1e6);
   std::fflush(stdout);
 }
 
