@@ -21,7 +21,7 @@
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/GlFunctions.h"
 #include "render3d/d3d_11/D3DIndex2Color.h"
-#include "render3d/d3d_11/M3D.h"
+#include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MShader.h"
 
 #include <GL/glcorearb.h>
@@ -401,6 +401,7 @@ int runGl(const Args& args) {
     rawFrame();
     rawPixels.resize(size_t(kWidth) * kHeight * 4);
     rawReadBack(gl, rawTarget, rawPixels.data());
+    if (enginePixels.size() != rawPixels.size()) return std::printf("the engine's frame does not read back\n"), 1;
     size_t differing = 0, lit = 0;
     for (size_t i = 0; i < rawPixels.size(); ++i) differing += enginePixels[i] != rawPixels[i];
     for (size_t i = 0; i < rawPixels.size(); i += 4) lit += rawPixels[i] | rawPixels[i + 1] | rawPixels[i + 2] ? 1 : 0;
@@ -437,9 +438,10 @@ long residentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-// What a 3D view holds of the engine: the engine object and the colour tables in both forms.
+// What a 3D view holds of the engine: the complete engine object and the colour tables in both
+// forms (the engine object does not hold them itself yet).
 struct EngineView {
-  CM3D01Devices engine;
+  CM3Dqv engine;
   CD3DIndx2ColorVct32 floatColours;
   CD3DIndex2Color packedColours;
 };
