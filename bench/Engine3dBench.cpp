@@ -421,11 +421,13 @@ int runGl(const Args& args) {
       alternate({{useEngine, [&] { engineRead.read(link, engineTarget.colour.Get(), nullptr); }},
                  {useRaw, [&] { rawReadBack(gl, rawTarget, pixels.data()); }},
                  {useEngine, [&] { engineRead.read(link, engineTarget.colour.Get(), &pixels); }}},
-                1.0, 40);
+                args.seconds, 40);
   std::printf("  read-back %ux%u: %s\n", kWidth, kHeight,
               compare("CopyResource + Map", r[0], "glReadPixels", r[1], false).c_str());
-  std::printf("             with the rows copied out of the mapping: %s\n",
-              compare("CopyResource + Map + copy", r[2], "glReadPixels", r[1], false).c_str());
+  // A reader that wants the rows in memory of its own (as the engine tests' read-back does) pays
+  // one more copy of the frame; no goal is set for it.
+  std::printf("             with the rows copied out of the mapping: %.3g ms (best %.3g ms), %.2fx glReadPixels\n",
+              r[2].median * 1e3, r[2].best * 1e3, r[2].median / r[1].median);
   return 0;
 }
 
