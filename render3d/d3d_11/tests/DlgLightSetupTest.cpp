@@ -6,6 +6,7 @@
 #include "afxui/Slider.h"
 #include "platform/d3d11gl/tests/GlTestContext.h"
 #include "render3d/d3d_11/DlgColorSet256.h"
+#include "render3d/d3d_11/DlgTranslateSetup.h"
 #include "render3d/d3d_11/ETUPcamera.h"
 #include "render3d/d3d_11/MLight.h"
 #include "testsupport/TestSupport.h"
@@ -218,6 +219,45 @@ TEST(DlgLightSetup, LinkToCameraMovesTheCameraEyeAndIsShownFromTheSwitch) {
   });
   EXPECT_EQ(lights.setupLight(0, nullptr, nullptr), 1);
   EXPECT_EQ(lights.setupLight(0, nullptr, nullptr), 1);
+}
+
+// "Position" opens the position editor on the light's position and direction: OK stores x, y, z
+// (the direction normalised) and keeps w; Cancel keeps both as they were.
+TEST(DlgLightSetup, PositionButtonEditsTheLightsPositionAndDirection) {
+  CMLightqv lights = spotAt7();
+  lights.m_nLightEdit = 7;
+  lights.m_light.meLit[7].Position = XMFLOAT4(1, 2, 3, 0.5f);
+  lights.m_light.meLit[7].Direction = XMFLOAT4(0, 1, 0, 0.25f);
+  testsupport::DialogScript script;
+  auto edit = [&](int button, bool ok) {
+    script.then([=](CDialog& d) {
+      clickButton(d, button);
+      clickButton(d, IDOK);
+    });
+    script.then([=](CDialog& d) {
+      typeInto(d, CDlgTranslateSetup::IDC_POSITION_X, "10");
+      typeInto(d, CDlgTranslateSetup::IDC_POSITION_Y, "20");
+      typeInto(d, CDlgTranslateSetup::IDC_POSITION_Z, "30");
+      typeInto(d, CDlgTranslateSetup::IDC_NORMAL_X, "0");
+      typeInto(d, CDlgTranslateSetup::IDC_NORMAL_Y, "0");
+      typeInto(d, CDlgTranslateSetup::IDC_NORMAL_Z, "2");
+      clickButton(d, ok ? IDOK : IDCANCEL);
+    });
+  };
+  edit(IDC_LIGHT_POSITION, false);
+  EXPECT_EQ(lights.setupLight(7, nullptr, nullptr), 1);
+  EXPECT_EQ(lights.m_light.meLit[7].Position.x, 1.0f);
+  EXPECT_EQ(lights.m_light.meLit[7].Direction.y, 1.0f);
+
+  edit(IDC_LIGHT_POSITION, true);
+  EXPECT_EQ(lights.setupLight(7, nullptr, nullptr), 1);
+  const MeLIGHT11& l = lights.m_light.meLit[7];
+  EXPECT_EQ(l.Position.x, 10.0f);
+  EXPECT_EQ(l.Position.z, 30.0f);
+  EXPECT_EQ(l.Position.w, 0.5f);
+  EXPECT_EQ(l.Direction.z, 1.0f);
+  EXPECT_EQ(l.Direction.y, 0.0f);
+  EXPECT_EQ(l.Direction.w, 0.25f);
 }
 
 TEST(DlgLightSetup, AFieldThatDoesNotParseKeepsTheDialogOpenAndStoresNothing) {
