@@ -102,14 +102,22 @@ class CShapeT {
   static DirectX::XMMATRIX LookAtMatrix(DirectX::FXMVECTOR eye, DirectX::FXMVECTOR direction,
                                         DirectX::FXMVECTOR up);
 
-  // The light, shader, material, sampler and colour-texture bindings of a draw.
+  // Both arrow meshes (32 divisions) replaced; both empty when they cannot be made.
+  void makeArrowMeshes(std::unique_ptr<CMeshTqv> (&pair)[2], float shaftDiameter, float shaftLength,
+                       float headDiameter, float headLength, bool handedness);
+  // Shaders, layout, the own material at b1 (when on), the sampler at s0 and srvColorB at t0.
+  // Needs the engine's context.
   void bindPipeline();
-  // wvpRecord from the engine's view and projection and `world`, uploaded and bound at b0.
-  void uploadWorld(DirectX::FXMMATRIX world);
+  // wvpRecord from `world` and the engine's view and projection (untransposed, as the textured
+  // pair reads them), also into the object matrices when `objectMatrices`; uploaded and bound
+  // at b0. Needs the engine's context.
+  void uploadWorld(DirectX::FXMMATRIX world, bool objectMatrices = true);
   // The material's record with bUseTexture 0 uploaded and bound at b1.
   void uploadMaterial();
   // Draws a mesh slot, skipping an empty one.
   void drawMesh(const std::unique_ptr<CMeshTqv>& mesh);
+  // Draws the mesh(es) of a kind; nothing for a kind outside 0..5.
+  void drawKind(int kind);
   // Deletes a mesh slot's mesh after releasing its buffers.
   static void emptyMesh(std::unique_ptr<CMeshTqv>& mesh);
   ID3D11Device* engineDevice() const;
@@ -139,6 +147,9 @@ class CShapeTqv : public CShapeT {
   int drwArrow(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
   // The pipeline state and b0 record of one immediate draw. 0.
   int bscTrsMatLit4drw(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
+
+ protected:
+  int drwNow(int kind, float tx, float ty, float tz, float rx, float ry, float rz, int radians);
 };
 
 class CShapeTqvTorus : public CShapeTqv {

@@ -30,4 +30,9 @@ class CShapeTqvArrowXYZ : public CShapeTqv {
   float fShaftLength = 300.0f;
   float fHeadDiameter = 20.0f;
   float fHeadLength = 30.0f;
+
+ protected:
+  // The three blocks at (tx, ty, tz) of the engine's world: in their own colours when `colour`
+  // is null, else all in it (with the own material on).
+  void drawAxes(float tx, float ty, float tz, const DirectX::XMVECTORF32* colour);
 };

@@ -53,6 +53,10 @@ class CTRSmArchBall {
   int GetHeight() const { return m_nHeight; }
   void SetOffset(int x, int y) { m_nOffsetX = x; m_nOffsetY = y; }
 
+  // The ball's 32-byte pose block: an eye position, then a rotation quaternion, written by the
+  // shapes as a fixed viewpoint; nothing here reads it. Copies copy it.
+  alignas(16) DirectX::XMFLOAT4 m_pose[2] = {};
+
  protected:
   DirectX::XMFLOAT4X4 m_mRotation;
   DirectX::XMFLOAT4X4 m_mTranslation;
