@@ -47,6 +47,8 @@ ID3D11Device* CShapeT::engineDevice() const { return engine ? engine->m_pd3dDevi
 
 ID3D11DeviceContext* CShapeT::engineContext() const { return engine ? engine->m_pImmediateContext.Get() : nullptr; }
 
+D3dDeviceLink CShapeT::engineLink() const { return D3dDeviceLink{engineDevice(), engineContext()}; }
+
 void CShapeT::emptyMesh(std::unique_ptr<CMeshTqv>& mesh) {
   if (mesh) mesh->cleanData();
   mesh.reset();
@@ -75,16 +77,8 @@ int CShapeT::makeTexSampler() {
 }
 
 int CShapeT::makeConstBufTRS() {
-  ID3D11Device* device = engineDevice();
-  D3D11_BUFFER_DESC desc{};
-  desc.ByteWidth = sizeof(MeWorldViewProj4CB);
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-  D3D11_SUBRESOURCE_DATA init{};
-  init.pSysMem = &wvpRecord;
-  cbWorldViewProj.Reset();
-  hrLast = device ? device->CreateBuffer(&desc, &init, cbWorldViewProj.GetAddressOf()) : E_POINTER;
-  deviceMade = FAILED(hrLast) ? nullptr : device;
+  hrLast = constbuf4shade::make(engineLink(), sizeof(MeWorldViewProj4CB), &wvpRecord, cbWorldViewProj);
+  deviceMade = FAILED(hrLast) ? nullptr : engineDevice();
   return hrLast;
 }
 
@@ -117,7 +111,7 @@ int CShapeT::makePxlShad() {
   return hrLast;
 }
 
-bool CShapeT::LoadContent(int makeDefault, int kind) {
+void CShapeT::makeResources() {
   makeTexSampler();
   makeConstBufTRS();
   makeVtxShadLayout();
@@ -125,7 +119,13 @@ bool CShapeT::LoadContent(int makeDefault, int kind) {
   if (light) light->constBufPxlShadMake();
   if (bMaterial) {
     material.m_pEngine = engine;
-    material.m_d3d = D3dDeviceLink{engineDevice(), engineContext()};
+    material.m_d3d = engineLink();
+  }
+}
+
+bool CShapeT::LoadContent(int makeDefault, int kind) {
+  makeResources();
+  if (bMaterial) {
     material.ConstBufPxlShadMake();
     uploadMaterial();
   }

@@ -9,6 +9,7 @@
 
 #include "d3d11gl/D3D11.h"
 #include "dxmath/DirectXMath.h"
+#include "render3d/d3d_11/ConstBuf4Shade.h"
 #include "render3d/d3d_11/MMaterial.h"
 #include "render3d/d3d_11/MTexture.h"
 #include "render3d/d3d_11/MeWorldViewProj4CB.h"
@@ -88,6 +89,9 @@ class CShapeT {
   HRESULT hrLast = 0;
 
  protected:
+  // The four creation steps, a new light buffer, and the engine given to the own material (when
+  // on), as every loader starts.
+  void makeResources();
   // The four creation steps; each returns the HRESULT of its last device call.
   int makeTexSampler();
   int makeConstBufTRS();
@@ -122,6 +126,7 @@ class CShapeT {
   static void emptyMesh(std::unique_ptr<CMeshTqv>& mesh);
   ID3D11Device* engineDevice() const;
   ID3D11DeviceContext* engineContext() const;
+  D3dDeviceLink engineLink() const;
 };
 
 class CShapeTqv : public CShapeT {

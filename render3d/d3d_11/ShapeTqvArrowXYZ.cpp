@@ -52,14 +52,8 @@ int CShapeTqvArrowXYZ::make3DirAxes(float shaftDiameter, float shaftLength, floa
 }
 
 bool CShapeTqvArrowXYZ::LoadContent() {
-  makeTexSampler();
-  makeConstBufTRS();
-  makeVtxShadLayout();
-  makePxlShad();
-  if (light) light->constBufPxlShadMake();
+  makeResources();
   if (bMaterial) {
-    material.m_pEngine = engine;
-    material.m_d3d = D3dDeviceLink{engineDevice(), engineContext()};
     setColours(material.m_mat, {0.0f, 0.0f, 0.5f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, 128.0f);
     material.ConstBufPxlShadMake();
     uploadMaterial();

@@ -20,6 +20,12 @@ struct MeshData {
   std::vector<std::uint16_t> indices;
 };
 
+inline DirectX::XMFLOAT4X4 f4x4(DirectX::FXMMATRIX m) {
+  DirectX::XMFLOAT4X4 out;
+  DirectX::XMStoreFloat4x4(&out, m);
+  return out;
+}
+
 // The bytes of a DEFAULT buffer through a STAGING copy.
 inline std::vector<std::uint8_t> readBuffer(ID3D11Device* d, ID3D11DeviceContext* c, ID3D11Buffer* buffer) {
   if (!buffer) return {};
@@ -71,6 +77,15 @@ inline void beginFrame(CM3Dqv& e, DirectX::FXMMATRIX world) {
                                        DirectX::XMVectorSet(0, 1, 0, 0));
   e.m_Projection = orthographic(kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel, 1, 1000);
 }
+
+// The engine on its window, initialised.
+class EngineReady : public enginetest::EngineOnProvider {
+ protected:
+  void SetUp() override {
+    enginetest::EngineOnProvider::SetUp();
+    if (!IsSkipped()) init();
+  }
+};
 
 // Binds a shape to the engine as the engine's own objects do.
 inline void bind(CShapeT& s, CM3Dqv& e) {

@@ -21,15 +21,10 @@
 
 using namespace DirectX;
 using enginetest::sameMatrix;
+using shapetest::f4x4;
 using shapetest::MeshData;
 
 namespace {
-
-XMFLOAT4X4 f4x4(FXMMATRIX m) {
-  XMFLOAT4X4 out;
-  XMStoreFloat4x4(&out, m);
-  return out;
-}
 
 XMFLOAT3 rowTimes(const XMFLOAT3& p, FXMMATRIX m, float w = 1.0f) {
   XMFLOAT3 out;
@@ -250,15 +245,8 @@ TEST(CShapeTqv2PtLine, TurnsYOntoTheSegmentAndMovesToItsMiddle) {
   EXPECT_TRUE(sameMatrix(f4x4(t.mtxRotate), r, 0));
 }
 
-// ---- on a device ----
-
-class ShapeOnEngine : public enginetest::EngineOnProvider {
+class ShapeOnEngine : public shapetest::EngineReady {
  protected:
-  void SetUp() override {
-    enginetest::EngineOnProvider::SetUp();
-    if (IsSkipped()) return;
-    init();
-  }
   MeshData read(const std::unique_ptr<CMeshTqv>& mesh) {
     EXPECT_TRUE(mesh);
     return mesh ? shapetest::readMesh(*engine, *mesh) : MeshData{};

@@ -18,14 +18,9 @@
 
 using namespace DirectX;
 using enginetest::sameMatrix;
+using shapetest::f4x4;
 
 namespace {
-
-XMFLOAT4X4 f4x4(FXMMATRIX m) {
-  XMFLOAT4X4 out;
-  XMStoreFloat4x4(&out, m);
-  return out;
-}
 
 enum class Hue { Red, Green, Blue, Yellow, None };
 
@@ -42,13 +37,11 @@ Hue hueOf(std::uint32_t pixel) {
 
 }  // namespace
 
-class AxesOnEngine : public enginetest::EngineOnProvider {
+class AxesOnEngine : public shapetest::EngineReady {
  protected:
   void SetUp() override {
-    enginetest::EngineOnProvider::SetUp();
-    if (IsSkipped()) return;
-    init();
-    shapetest::bind(axes, *engine);
+    shapetest::EngineReady::SetUp();
+    if (!IsSkipped()) shapetest::bind(axes, *engine);
   }
   std::vector<std::uint32_t> draw(FXMMATRIX world, const std::function<void()>& render) {
     shapetest::beginFrame(*engine, world);
