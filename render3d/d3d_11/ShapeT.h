@@ -46,7 +46,7 @@ class CShapeT {
   virtual bool LoadContent(int makeDefault, int kind);
   virtual void UnloadContent() {}
   // One pass of the current kind with S x R x T in the engine's world; nothing while the
-  // resources were made on another device than the engine's current one.
+  // resources were made on another device than the engine's current one (or on none).
   virtual void OnRender();
   virtual void OnUpdate() {}
 
@@ -134,26 +134,30 @@ class CShapeTqv : public CShapeT {
   CShapeTqv() = default;
   ~CShapeTqv() override = default;
 
-  // Replace the kind's mesh with a new one about the origin, +Y its axis, and set the kind; a
-  // negative size changes nothing. Need `engine` bound. All return 0.
+  // Replace the kind's mesh with a new one about the origin, +Y its axis, made on the engine's
+  // context, and set the kind; a negative size changes nothing. The slot stays empty when the
+  // mesh cannot be made (no engine or context). All return 0.
   int mkCube(float size);
   int mkSphere(float diameter);
   int mkCone(float diameter, float height);
   int mkCylinder(float diameter, float height);
   int mkArrow(float shaftDiameter, float shaftLength, float headDiameter, float headLength);
 
-  // Draw the mesh of their own kind at once, turned by (rx, ry, rz) (radians when `radians` is
-  // non-zero, else degrees) and moved to (tx, ty, tz) in the engine's world. 0.
+  // Draw the mesh of their own kind at once (whatever nShapeKind says; an empty slot is skipped),
+  // turned by (rx, ry, rz) (radians when `radians` is non-zero, else degrees) and moved to
+  // (tx, ty, tz) in the engine's world; the shape's own matrices are not used. 0.
   int drwCube(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
   int drwSphere(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
   int drwCone(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
   int drwTorus(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
   int drwCylinder(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
   int drwArrow(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
-  // The pipeline state and b0 record of one immediate draw. 0.
+  // The pipeline state and b0 record of one immediate draw; the rotation is about Z, then X,
+  // then Y (roll, pitch, yaw). Nothing without the engine's context. 0.
   int bscTrsMatLit4drw(float tx, float ty, float tz, float rx, float ry, float rz, int radians);
 
  protected:
+  // bscTrsMatLit4drw, then the mesh(es) of `kind`. 0.
   int drwNow(int kind, float tx, float ty, float tz, float rx, float ry, float rz, int radians);
 };
 
