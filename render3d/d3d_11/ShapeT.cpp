@@ -4,7 +4,7 @@
 #include "render3d/d3d_11/ConstBuf4Shade.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MLight.h"
-#include "render3d/d3d_11/MShader.h"
+#include "render3d/d3d_11/MVB.h"
 #include "render3d/d3d_11/WorldViewProject4CameraArcBall.h"
 
 #include <algorithm>
@@ -43,9 +43,9 @@ CShapeT::CShapeT() : mtxRotate(XMMatrixIdentity()), mtxTranslate(XMMatrixIdentit
 
 CShapeT::~CShapeT() { deviceMade = nullptr; }
 
-ID3D11Device* CShapeT::engineDevice() const { return engine ? engine->m_pd3dDevice.Get() : nullptr; }
+ID3D11Device* CShapeT::engineDevice() const { return vtxshade::deviceOf(engine); }
 
-ID3D11DeviceContext* CShapeT::engineContext() const { return engine ? engine->m_pImmediateContext.Get() : nullptr; }
+ID3D11DeviceContext* CShapeT::engineContext() const { return vtxshade::contextOf(engine); }
 
 D3dDeviceLink CShapeT::engineLink() const { return D3dDeviceLink{engineDevice(), engineContext()}; }
 
@@ -84,29 +84,16 @@ int CShapeT::makeConstBufTRS() {
 
 int CShapeT::makeVtxShadLayout() {
   ID3D11Device* device = engineDevice();
-  size_t size = 0;
-  const void* code = CMShader::getVtxShadByteCodeSz(nShaderIndex, size);
-  vertexShader.Reset();
-  hrLast = device && code ? device->CreateVertexShader(code, size, nullptr, vertexShader.GetAddressOf()) : E_FAIL;
-  if (FAILED(hrLast)) {
-    deviceMade = nullptr;
-    return hrLast;
-  }
-  deviceMade = device;
-  unsigned count = 0;
-  D3D11_INPUT_ELEMENT_DESC* elements = CMShader::getD3d11InpElmLayout(nShaderIndex, count);
-  inputLayout.Reset();
-  hrLast = device->CreateInputLayout(elements, count, code, size, inputLayout.GetAddressOf());
-  delete[] elements;
+  hrLast = vtxshade::createVtxShadLayout(device, engineContext(), nShaderIndex, 0, vertexShader, inputLayout);
+  // The layout's result is kept but does not decide: the device counts as used once the
+  // vertex stage is made.
+  deviceMade = vertexShader ? device : nullptr;
   return hrLast;
 }
 
 int CShapeT::makePxlShad() {
   ID3D11Device* device = engineDevice();
-  size_t size = 0;
-  const void* code = CMShader::getPxlShadByteCodeSz(nShaderIndex, size);
-  pixelShader.Reset();
-  hrLast = device && code ? device->CreatePixelShader(code, size, nullptr, pixelShader.GetAddressOf()) : E_FAIL;
+  hrLast = vtxshade::createPxlShad(device, engineContext(), nShaderIndex, 0, pixelShader);
   if (SUCCEEDED(hrLast)) deviceMade = device;
   return hrLast;
 }

@@ -89,4 +89,26 @@ inline std::vector<uint8_t> readTexture(ID3D11Device* device, ID3D11DeviceContex
   return pixels;
 }
 
+// The bytes of a buffer through a STAGING copy; empty when the copy cannot be made or mapped.
+inline std::vector<uint8_t> readBuffer(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Buffer* buffer) {
+  if (!buffer) return {};
+  D3D11_BUFFER_DESC desc;
+  buffer->GetDesc(&desc);
+  D3D11_BUFFER_DESC sd{};
+  sd.ByteWidth = desc.ByteWidth;
+  sd.Usage = D3D11_USAGE_STAGING;
+  sd.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Buffer> staging;
+  EXPECT_EQ(device->CreateBuffer(&sd, nullptr, staging.GetAddressOf()), S_OK);
+  if (!staging) return {};
+  context->CopyResource(staging.Get(), buffer);
+  D3D11_MAPPED_SUBRESOURCE m{};
+  EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+  if (!m.pData) return {};
+  const auto* p = static_cast<const uint8_t*>(m.pData);
+  std::vector<uint8_t> bytes(p, p + desc.ByteWidth);
+  context->Unmap(staging.Get(), 0);
+  return bytes;
+}
+
 }  // namespace d3d11gltest

@@ -319,22 +319,7 @@ class MeshDevice : public d3d11gltest::GlDeviceTest {
  protected:
   // The bytes of a default-usage buffer, copied through a staging buffer.
   std::vector<unsigned char> readBack(ID3D11Buffer* buffer) {
-    D3D11_BUFFER_DESC desc;
-    buffer->GetDesc(&desc);
-    D3D11_BUFFER_DESC staging{};
-    staging.ByteWidth = desc.ByteWidth;
-    staging.Usage = D3D11_USAGE_STAGING;
-    staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ComPtr<ID3D11Buffer> copy;
-    EXPECT_EQ(device->CreateBuffer(&staging, nullptr, copy.GetAddressOf()), S_OK);
-    if (!copy) return {};
-    context->CopyResource(copy.Get(), buffer);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    EXPECT_EQ(context->Map(copy.Get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
-    const auto* p = static_cast<const unsigned char*>(mapped.pData);
-    std::vector<unsigned char> bytes(p, p + desc.ByteWidth);
-    context->Unmap(copy.Get(), 0);
-    return bytes;
+    return d3d11gltest::readBuffer(device.Get(), context.Get(), buffer);
   }
 };
 

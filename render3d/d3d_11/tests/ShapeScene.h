@@ -5,6 +5,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MeshT.h"
 #include "render3d/d3d_11/ShapeT.h"
+#include "platform/d3d11gl/tests/GlTestContext.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 
 #include <gtest/gtest.h>
@@ -26,31 +27,12 @@ inline DirectX::XMFLOAT4X4 f4x4(DirectX::FXMMATRIX m) {
   return out;
 }
 
-// The bytes of a DEFAULT buffer through a STAGING copy.
-inline std::vector<std::uint8_t> readBuffer(ID3D11Device* d, ID3D11DeviceContext* c, ID3D11Buffer* buffer) {
-  if (!buffer) return {};
-  D3D11_BUFFER_DESC desc;
-  buffer->GetDesc(&desc);
-  desc.Usage = D3D11_USAGE_STAGING;
-  desc.BindFlags = 0;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  ComPtr<ID3D11Buffer> staging;
-  EXPECT_EQ(d->CreateBuffer(&desc, nullptr, staging.GetAddressOf()), S_OK);
-  if (!staging) return {};
-  c->CopyResource(staging.Get(), buffer);
-  D3D11_MAPPED_SUBRESOURCE m{};
-  EXPECT_EQ(c->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-  if (!m.pData) return {};
-  std::vector<std::uint8_t> bytes(desc.ByteWidth);
-  std::memcpy(bytes.data(), m.pData, bytes.size());
-  c->Unmap(staging.Get(), 0);
-  return bytes;
-}
-
 inline MeshData readMesh(CM3Dqv& e, const CMeshTqv& mesh) {
   MeshData out;
-  const auto v = readBuffer(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), mesh.m_pVertexBuffer.Get());
-  const auto i = readBuffer(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), mesh.m_pIndexBuffer.Get());
+  ID3D11Device* d = e.m_pd3dDevice.Get();
+  ID3D11DeviceContext* c = e.m_pImmediateContext.Get();
+  const auto v = d3d11gltest::readBuffer(d, c, mesh.m_pVertexBuffer.Get());
+  const auto i = d3d11gltest::readBuffer(d, c, mesh.m_pIndexBuffer.Get());
   out.vertices.resize(v.size() / sizeof(D3DVTX_PNT));
   if (!v.empty()) std::memcpy(out.vertices.data(), v.data(), out.vertices.size() * sizeof(D3DVTX_PNT));
   out.indices.resize(i.size() / 2);
