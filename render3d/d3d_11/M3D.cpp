@@ -57,13 +57,13 @@ CM3D::CM3D() {
 
 void CM3D::linkMembers() {
   const D3dDeviceLink link{m_pd3dDevice.Get(), m_pImmediateContext.Get()};
-  m_worldViewProj.m_pEngine = m_self.engine;
-  m_light.m_pEngine = m_self.engine;
+  m_worldViewProj.m_pEngine = *m_self;
+  m_light.m_pEngine = *m_self;
   m_light.m_d3d = link;
   m_light.m_pCamera = &m_worldViewProj.m_camera;
-  m_material.m_pEngine = m_self.engine;
+  m_material.m_pEngine = *m_self;
   m_material.m_d3d = link;
-  m_outputMerg.m_pEngine = m_self.engine;
+  m_outputMerg.m_pEngine = *m_self;
   m_outputMerg.m_d3d = link;
   m_texture.m_pM3D = this;
 }

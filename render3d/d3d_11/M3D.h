@@ -17,12 +17,32 @@
 #include "render3d/d3d_11/MOutputMerg.h"
 #include "render3d/d3d_11/MShader.h"
 #include "render3d/d3d_11/MTexture.h"
+#include "render3d/d3d_11/ShapeT.h"
+#include "render3d/d3d_11/ShapeTqvArrowXYZ.h"
 #include "render3d/d3d_11/WorldViewProject4CameraArcBall.h"
 
 class CM3Dqv;
 class CWnd;
 
 typedef DWORD D3DFORMAT;
+
+// A member that each engine object has for itself: a copy of the engine starts with a fresh one
+// (the shapes own their meshes; links point at their own engine), and an assigned engine keeps
+// its own.
+template <class T>
+class PerEngine {
+ public:
+  PerEngine() = default;
+  PerEngine(const PerEngine&) {}
+  PerEngine& operator=(const PerEngine&) { return *this; }
+  T& operator*() { return value_; }
+  const T& operator*() const { return value_; }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+
+ private:
+  T value_{};
+};
 
 constexpr DWORD D3DMakeFourCC(char a, char b, char c, char d) {
   return DWORD(BYTE(a)) | (DWORD(BYTE(b)) << 8) | (DWORD(BYTE(c)) << 16) | (DWORD(BYTE(d)) << 24);
@@ -81,19 +101,14 @@ class CM3D : public CFmd3Dqv {
   // Points the members above at the complete engine and its current device and context; the
   // engine runs it whenever it makes their buffers, so copies and new devices are followed.
   void linkMembers();
-  // The complete engine this object is, set by its constructor (null for a bare layer); a copy
-  // or assignment keeps its own.
-  struct SelfLink {
-    SelfLink() = default;
-    SelfLink(const SelfLink&) {}
-    SelfLink& operator=(const SelfLink&) { return *this; }
-    CM3Dqv* engine = nullptr;
-  } m_self;
+  // The complete engine this object is, set by its constructor (null for a bare layer).
+  PerEngine<CM3Dqv*> m_self;
   friend class CM3Dqv;
 };
 
 // The built-in scene objects: the coordinate axes (on), the axis tori (off) and the test mesh
-// (off). The render layer reads the switches and draws the objects.
+// (off), a spare shape and the light markers. The render layer reads the switches and makes and
+// draws the objects; they are empty until then.
 class CM3D00GO : public CM3D {
  public:
   CM3D00GO() = default;
@@ -102,18 +117,16 @@ class CM3D00GO : public CM3D {
   ~CM3D00GO() override = default;
 
   INT32 m_bShowTorus = 0;
+  PerEngine<CShapeTqvTorus> m_torus;
   INT32 m_bShowXYZ = 1;
+  PerEngine<CShapeTqv> m_shape;
+  PerEngine<CShapeTqvArrowXYZ> m_axes;
   INT32 m_bShowMesh = 0;
   CMMeshqv m_mesh;
 
  protected:
-  // The device the mesh was made on: it is made once per device, and a copy makes its own.
-  struct MadeOn {
-    MadeOn() = default;
-    MadeOn(const MadeOn&) {}
-    MadeOn& operator=(const MadeOn&) { return *this; }
-    ID3D11Device* device = nullptr;
-  } m_meshMadeOn;
+  // The device the mesh was made on: it is made once per device.
+  PerEngine<ID3D11Device*> m_meshMadeOn;
 };
 
 class CM3D01Devices : public CM3D00GO {

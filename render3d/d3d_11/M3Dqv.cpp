@@ -73,29 +73,79 @@ int CM3D02Rsc08Render::show(int, CWnd*) {
   return 0;
 }
 
+namespace {
+
+// Colours of the three axis tori, their places and turns (degrees) about x and z.
+struct TorusMark {
+  float r, g, b;
+  float tx, ty, tz;
+  float rx, rz;
+};
+constexpr TorusMark kTori[] = {
+    {1, 0, 0, 100, 0, 0, 0, 90},
+    {0, 1, 0, -100, 0, 0, 0, -90},
+    {0, 0, 1, 0, 0, -100, 90, 0},
+};
+
+}  // namespace
+
+void CM3D02Rsc08Render::bindShape(CShapeT& shape) {
+  shape.engine = *m_self;
+  shape.light = &m_light;
+  shape.camera = &m_worldViewProj;
+}
+
+bool CM3D02Rsc08Render::madeHere(const CShapeT& shape) const {
+  return shape.engine == *m_self && shape.deviceMade && shape.deviceMade == m_pd3dDevice.Get();
+}
+
 int CM3D02Rsc08Render::basicObjMake() {
-  if (m_bShowMesh && m_meshMadeOn.device != m_pd3dDevice.Get()) {
-    m_mesh.m_pM3D = m_self.engine;
+  if (m_bShowXYZ && !madeHere(*m_axes)) {
+    bindShape(*m_axes);
+    m_axes->LoadContent();
+  }
+  if (m_bShowTorus && !madeHere(*m_torus)) {
+    CShapeTqvTorus& torus = *m_torus;
+    const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+    std::copy(yellow, yellow + 4, torus.fColor);
+    bindShape(torus);
+    torus.LoadContent(0, -1);
+    torus.mkTorus(40.0f, 20.0f);
+  }
+  if (m_bShowMesh && *m_meshMadeOn != m_pd3dDevice.Get()) {
+    m_mesh.m_pM3D = *m_self;
     m_mesh.m_pLight = &m_light;
     m_mesh.m_pWvp = &m_worldViewProj;
     m_mesh.makeContent();
-    m_meshMadeOn.device = m_pd3dDevice.Get();
+    *m_meshMadeOn = m_pd3dDevice.Get();
   }
   return 0;
 }
 
 int CM3D02Rsc08Render::basicObjShow() {
-  if (m_bShowMesh && m_meshMadeOn.device && m_meshMadeOn.device == m_pd3dDevice.Get()) m_mesh.rend();
+  if (m_bShowXYZ && madeHere(*m_axes)) m_axes->OnRender();
+  if (m_bShowTorus && madeHere(*m_torus)) {
+    CShapeTqvTorus& torus = *m_torus;
+    for (const TorusMark& t : kTori) {
+      torus.fColor[0] = t.r;
+      torus.fColor[1] = t.g;
+      torus.fColor[2] = t.b;
+      torus.material.initMaterialDAS(t.r, t.g, t.b);
+      torus.setRotateTranslate(t.tx, t.ty, t.tz, t.rx, 0.0f, t.rz, 1);
+      torus.OnRender();
+    }
+  }
+  if (m_bShowMesh && *m_meshMadeOn && *m_meshMadeOn == m_pd3dDevice.Get()) m_mesh.rend();
   return 0;
 }
 
 CM3Dqv::CM3Dqv() {
-  m_self.engine = this;
+  *m_self = this;
   linkMembers();
 }
 
 CM3Dqv::CM3Dqv(const CM3Dqv& other) : CM3D02Rsc09File(other) {
-  m_self.engine = this;
+  *m_self = this;
   linkMembers();
 }
 

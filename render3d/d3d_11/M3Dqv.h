@@ -37,6 +37,12 @@ class CM3D02Rsc08Render : public CM3D02Rsc07bSurfaceCDC {
   int basicObjMake();
   int basicObjShow();
   int releaseTargetSCB(int) { return 0; }
+
+ protected:
+  // Binds a built-in shape to this engine, its light set and its camera-and-arc-ball object.
+  void bindShape(CShapeT& shape);
+  // The shape was made for this engine on its current device.
+  bool madeHere(const CShapeT& shape) const;
 };
 
 class CM3D02Rsc09File : public CM3D02Rsc08Render {

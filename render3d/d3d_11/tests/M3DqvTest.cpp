@@ -305,6 +305,51 @@ TEST_P(EngineFrame, TheBuiltInMeshDrawsWhenSwitchedOn) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
+// A new engine draws its coordinate axes; with the tori on, a red one at +x and a green one at -x,
+// seen edge-on from the camera at z -512 (45 degrees, aspect 1 without a window: x = 100 lands
+// 15 pixels off the centre).
+TEST_P(EngineFrame, AxesByDefaultAndToriWhenSwitchedOn) {
+  init();
+  CM3Dqv& e = *engine;
+  EXPECT_EQ(e.m_bShowXYZ, 1);
+  EXPECT_EQ(e.m_bShowTorus, 0);
+  EXPECT_EQ(e.m_bShowMesh, 0);
+  EXPECT_EQ(e.m_torus->fTorusDiameter, 12.0f);
+  auto frame = [&] {
+    EXPECT_EQ(e.rendB(), 0);
+    e.rendC();
+    e.rendE();
+    return enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  };
+  auto lit = [](uint32_t p) { return (p & 0xFFFFFFu) != 0; };
+  auto at = [](const std::vector<uint32_t>& p, int x, int y) { return p[size_t(y) * 64 + x]; };
+  std::vector<uint32_t> p = frame();
+  ASSERT_EQ(p.size(), 64u * 48u);
+  EXPECT_EQ(e.m_axes->engine, &e);
+  int axisPixels = 0;
+  for (uint32_t v : p) axisPixels += lit(v);
+  EXPECT_GT(axisPixels, 20);
+  EXPECT_FALSE(lit(at(p, 47, 24 + 8)));  // off the axes: below the +x axis
+
+  e.m_bShowXYZ = 0;
+  e.m_bShowTorus = 1;
+  p = frame();
+  EXPECT_EQ(e.m_torus->fTorusDiameter, 40.0f);
+  EXPECT_EQ(e.m_torus->fTorusThickness, 20.0f);
+  const uint32_t right = at(p, 47, 24), left = at(p, 16, 24);
+  EXPECT_GT(right & 0xFFu, 40u) << std::hex << right;  // red at +x
+  EXPECT_LT((right >> 8) & 0xFFu, 10u) << std::hex << right;
+  EXPECT_GT((left >> 8) & 0xFFu, 40u) << std::hex << left;  // green at -x
+  EXPECT_LT(left & 0xFFu, 10u) << std::hex << left;
+  EXPECT_FALSE(lit(at(p, 32, 24)));
+  EXPECT_EQ(messages.count(), 0u);
+
+  // A copy of the engine starts with shapes of its own, not yet made.
+  CM3Dqv copy(e);
+  EXPECT_EQ(copy.m_torus->engine, nullptr);
+  EXPECT_EQ(copy.m_axes->engine, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, EngineFrame,
                          ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
                          d3d11gltest::profileName);
