@@ -82,35 +82,6 @@ float halfToFloat(uint16_t h) {
 
 class TextureTest : public GlDeviceTest {
  protected:
-  void SetUp() override {
-    GlDeviceTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    vs = vertexShader(kVertex, "cover");
-    ps = pixelShader(kPixel, "sample at the pixel");
-    ASSERT_TRUE(vs && ps);
-    const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
-                                           D3D11_INPUT_PER_VERTEX_DATA, 0};
-    ASSERT_EQ(device->CreateInputLayout(&element, 1, kVertex, std::strlen(kVertex), layout.GetAddressOf()), S_OK);
-    const float cover[3][4] = {{-1, -1, 0, 1}, {3, -1, 0, 1}, {-1, 3, 0, 1}};
-    const D3D11_BUFFER_DESC bd{sizeof cover, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
-    const D3D11_SUBRESOURCE_DATA data{cover, 0, 0};
-    ASSERT_EQ(device->CreateBuffer(&bd, &data, vb.GetAddressOf()), S_OK);
-    const D3D11_RASTERIZER_DESC rd{D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
-    ASSERT_EQ(device->CreateRasterizerState(&rd, rs.GetAddressOf()), S_OK);
-  }
-
-  // A point sampler whose level of detail is held between minLod and maxLod.
-  ComPtr<ID3D11SamplerState> pointSampler(float minLod, float maxLod) {
-    D3D11_SAMPLER_DESC sd{};
-    sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
-    sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
-    sd.MinLOD = minLod;
-    sd.MaxLOD = maxLod;
-    ComPtr<ID3D11SamplerState> s;
-    EXPECT_EQ(device->CreateSamplerState(&sd, s.GetAddressOf()), S_OK);
-    return s;
-  }
-
   ComPtr<ID3D11ShaderResourceView> viewOf(const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* data) {
     ComPtr<ID3D11Texture2D> t;
     ComPtr<ID3D11ShaderResourceView> v;
@@ -120,59 +91,6 @@ class TextureTest : public GlDeviceTest {
     }
     return v;
   }
-
-  // Draws over a w x h float target (the size of the texture's top level), each pixel sampling the
-  // view at its own place; pixels come back in the texture's row order.
-  std::vector<Rgba> sample(ID3D11ShaderResourceView* view, ID3D11SamplerState* sampler, UINT w, UINT h) {
-    D3D11_TEXTURE2D_DESC td{w, h, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT,
-                            D3D11_BIND_RENDER_TARGET, 0, 0};
-    ComPtr<ID3D11Texture2D> target;
-    ComPtr<ID3D11RenderTargetView> rtv;
-    EXPECT_EQ(device->CreateTexture2D(&td, nullptr, target.GetAddressOf()), S_OK);
-    EXPECT_EQ(device->CreateRenderTargetView(target.Get(), nullptr, rtv.GetAddressOf()), S_OK);
-    if (!rtv) return {};
-    const float clear[4] = {9, 9, 9, 9};
-    context->ClearRenderTargetView(rtv.Get(), clear);
-    context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
-    const D3D11_VIEWPORT vp{0, 0, float(w), float(h), 0, 1};
-    context->RSSetViewports(1, &vp);
-    context->RSSetState(rs.Get());
-    context->IASetInputLayout(layout.Get());
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    const UINT stride = 16, offset = 0;
-    context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
-    context->VSSetShader(vs.Get(), nullptr, 0);
-    context->PSSetShader(ps.Get(), nullptr, 0);
-    context->PSSetShaderResources(0, 1, &view);
-    context->PSSetSamplers(0, 1, &sampler);
-    context->Draw(3, 0);
-
-    td.Usage = D3D11_USAGE_STAGING;
-    td.BindFlags = 0;
-    td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ComPtr<ID3D11Texture2D> staging;
-    EXPECT_EQ(device->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
-    context->CopyResource(staging.Get(), target.Get());
-    D3D11_MAPPED_SUBRESOURCE m{};
-    EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-    std::vector<Rgba> out(size_t(w) * h);
-    for (UINT y = 0; y < h; ++y)
-      std::memcpy(&out[size_t(y) * w], static_cast<const uint8_t*>(m.pData) + y * m.RowPitch, w * sizeof(Rgba));
-    context->Unmap(staging.Get(), 0);
-    return out;
-  }
-
-  static constexpr const char* kVertex =
-      "#version 330 core\nlayout(location = 0) in vec4 inPos;\nvoid main() { gl_Position = vec4(inPos.xyz, 1.0); }\n";
-  static constexpr const char* kPixel =
-      "#version 330 core\nuniform sampler2D MeTexture;\nout vec4 fragColour;\n"
-      "void main() { fragColour = texture(MeTexture, gl_FragCoord.xy / vec2(textureSize(MeTexture, 0))); }\n";
-
-  ComPtr<ID3D11VertexShader> vs;
-  ComPtr<ID3D11PixelShader> ps;
-  ComPtr<ID3D11InputLayout> layout;
-  ComPtr<ID3D11Buffer> vb;
-  ComPtr<ID3D11RasterizerState> rs;
 };
 
 void expectNear(const Rgba& got, const Rgba& want, float tolerance, const std::string& where) {
@@ -195,7 +113,7 @@ TEST_P(TextureTest, Bc1BlocksDecodeToTheirFourAndThreeColourPalettes) {
   const D3D11_SUBRESOURCE_DATA data{row.data(), 24, 0};
   auto view = viewOf(shaderTexture(8, 4, 1, DXGI_FORMAT_BC1_UNORM), &data);
   ASSERT_NE(view, nullptr);
-  const auto pixels = sample(view.Get(), pointSampler(0, 1000).Get(), 8, 4);
+  const auto pixels = sampleView(view.Get(), pointSampler(0, 1000).Get(), 8, 4);
   ASSERT_EQ(pixels.size(), 32u);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) {
@@ -239,7 +157,7 @@ TEST_P(TextureTest, EveryBlockFormatSamplesAsDirect3DDecodesIt) {
     const D3D11_SUBRESOURCE_DATA data{c.block.data(), UINT(c.block.size()), 0};
     auto view = viewOf(shaderTexture(4, 4, 1, c.format), &data);
     if (!view) continue;
-    const auto pixels = sample(view.Get(), sampler.Get(), 4, 4);
+    const auto pixels = sampleView(view.Get(), sampler.Get(), 4, 4);
     for (size_t i : {size_t(0), size_t(5), size_t(15)}) expectNear(pixels[i], c.want, 0.004f, "pixel " + std::to_string(i));
   }
 }
@@ -273,7 +191,7 @@ TEST_P(TextureTest, ALevelOfDetailPicksItsLevelOfTheChain) {
   view->GetDesc(&vd);
   EXPECT_EQ(vd.Texture2D.MipLevels, 3u);
   for (UINT level = 0; level < 3; ++level) {
-    const auto pixels = sample(view.Get(), pointSampler(float(level), float(level)).Get(), 4, 4);
+    const auto pixels = sampleView(view.Get(), pointSampler(float(level), float(level)).Get(), 4, 4);
     ASSERT_EQ(pixels.size(), 16u);
     for (UINT y = 0; y < 4; ++y)
       for (UINT x = 0; x < 4; ++x) {
@@ -303,7 +221,7 @@ TEST_P(TextureTest, ABlockChainGoesDownToLevelsSmallerThanABlock) {
   auto view = viewOf(shaderTexture(8, 8, 4, DXGI_FORMAT_BC1_UNORM), data);
   ASSERT_NE(view, nullptr);
   for (UINT level = 0; level < 4; ++level) {
-    const auto pixels = sample(view.Get(), pointSampler(float(level), float(level)).Get(), 8, 8);
+    const auto pixels = sampleView(view.Get(), pointSampler(float(level), float(level)).Get(), 8, 8);
     ASSERT_EQ(pixels.size(), 64u);
     for (size_t i : {size_t(0), size_t(27), size_t(63)})
       expectNear(pixels[i], want[level], 0.004f, "level " + std::to_string(level) + " pixel " + std::to_string(i));

@@ -350,62 +350,6 @@ class MTextureTest : public d3d11gltest::GlDeviceTest {
     return out;
   }
 
-  // Draws a triangle over a w x h float target whose pixel shader samples t0 (through `sampler`,
-  // or none) at the pixel's place in the texture's top level; RGBA floats in the texture's row
-  // order.
-  std::vector<float> drawSampled(ID3D11ShaderResourceView* view, ID3D11SamplerState* sampler, UINT w, UINT h) {
-    const std::string vsSource =
-        "#version 330 core\nlayout(location = 0) in vec4 inPos;\nvoid main() { gl_Position = vec4(inPos.xyz, 1.0); }\n";
-    const std::string psSource =
-        "#version 330 core\nuniform sampler2D MeTexture;\nout vec4 fragColour;\n"
-        "void main() { fragColour = texture(MeTexture, gl_FragCoord.xy / vec2(textureSize(MeTexture, 0))); }\n";
-    auto vs = vertexShader(vsSource, "position");
-    auto ps = pixelShader(psSource, "sample t0");
-    if (!vs || !ps) return {};
-    const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
-                                           D3D11_INPUT_PER_VERTEX_DATA, 0};
-    ComPtr<ID3D11InputLayout> layout;
-    EXPECT_EQ(device->CreateInputLayout(&element, 1, vsSource.data(), vsSource.size(), layout.GetAddressOf()), S_OK);
-    D3D11_TEXTURE2D_DESC td{w, h, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT,
-                            D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE, 0, 0};
-    ComPtr<ID3D11Texture2D> target;
-    ComPtr<ID3D11RenderTargetView> rtv;
-    EXPECT_EQ(device->CreateTexture2D(&td, nullptr, target.GetAddressOf()), S_OK);
-    EXPECT_EQ(device->CreateRenderTargetView(target.Get(), nullptr, rtv.GetAddressOf()), S_OK);
-    const float vertices[3][4] = {{-1, -1, 0, 1}, {3, -1, 0, 1}, {-1, 3, 0, 1}};
-    const D3D11_BUFFER_DESC bd{sizeof vertices, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
-    const D3D11_SUBRESOURCE_DATA vdata{vertices, 0, 0};
-    ComPtr<ID3D11Buffer> vb;
-    EXPECT_EQ(device->CreateBuffer(&bd, &vdata, vb.GetAddressOf()), S_OK);
-    const D3D11_RASTERIZER_DESC rd{D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
-    ComPtr<ID3D11RasterizerState> rs;
-    EXPECT_EQ(device->CreateRasterizerState(&rd, rs.GetAddressOf()), S_OK);
-    if (!layout || !rtv || !vb || !rs) return {};
-
-    const float clear[4] = {0, 0, 0, 0};
-    context->ClearRenderTargetView(rtv.Get(), clear);
-    context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
-    const D3D11_VIEWPORT vp{0, 0, float(w), float(h), 0, 1};
-    context->RSSetViewports(1, &vp);
-    context->RSSetState(rs.Get());
-    context->IASetInputLayout(layout.Get());
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    const UINT stride = 16, offset = 0;
-    context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
-    context->VSSetShader(vs.Get(), nullptr, 0);
-    context->PSSetShader(ps.Get(), nullptr, 0);
-    context->PSSetShaderResources(0, 1, &view);
-    context->PSSetSamplers(0, 1, &sampler);
-    context->Draw(3, 0);
-    context->OMSetRenderTargets(0, nullptr, nullptr);
-    ComPtr<ID3D11ShaderResourceView> targetView;
-    EXPECT_EQ(device->CreateShaderResourceView(target.Get(), nullptr, targetView.GetAddressOf()), S_OK);
-    const std::vector<uint8_t> bytes = readBack(targetView.Get(), 16);
-    std::vector<float> pixels(bytes.size() / 4);
-    std::memcpy(pixels.data(), bytes.data(), bytes.size());
-    return pixels;
-  }
-
   CM3D engine;
   CMTextureqv tex;
 };
@@ -436,13 +380,14 @@ TEST_P(MTextureTest, ASolidColourViewSamplesAsItsColourEverywhere) {
   for (const auto& c : colours) {
     ComPtr<ID3D11ShaderResourceView> view;
     ASSERT_EQ(tex.makeColorShaderResourceView(c[0], c[1], c[2], view), 0);
-    const std::vector<float> pixels = drawSampled(view.Get(), nullptr, 2, 2);
-    ASSERT_EQ(pixels.size(), 16u);
+    // A 2 x 2 target sampling the 1 x 1 texture at each pixel's place.
+    const auto pixels = sampleView(view.Get(), nullptr, 2, 2);
+    ASSERT_EQ(pixels.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(pixels[i * 4 + 0], c[0]) << "pixel " << i;
-      EXPECT_EQ(pixels[i * 4 + 1], c[1]) << "pixel " << i;
-      EXPECT_EQ(pixels[i * 4 + 2], c[2]) << "pixel " << i;
-      EXPECT_EQ(pixels[i * 4 + 3], 1.0f) << "pixel " << i;
+      EXPECT_EQ(pixels[i][0], c[0]) << "pixel " << i;
+      EXPECT_EQ(pixels[i][1], c[1]) << "pixel " << i;
+      EXPECT_EQ(pixels[i][2], c[2]) << "pixel " << i;
+      EXPECT_EQ(pixels[i][3], 1.0f) << "pixel " << i;
     }
   }
 }
@@ -557,16 +502,10 @@ TEST_P(MTextureTest, ALoadedBlockChainSamplesEachOfItsLevels) {
   EXPECT_EQ(d.MipLevels, 4u);
   EXPECT_EQ(d.Width, 8u);
   for (UINT level = 0; level < 4; ++level) {
-    D3D11_SAMPLER_DESC sd{};
-    sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
-    sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
-    sd.MinLOD = sd.MaxLOD = float(level);
-    ComPtr<ID3D11SamplerState> sampler;
-    ASSERT_EQ(device->CreateSamplerState(&sd, sampler.GetAddressOf()), S_OK);
-    const std::vector<float> pixels = drawSampled(view.Get(), sampler.Get(), 8, 8);
-    ASSERT_EQ(pixels.size(), 256u);
+    const auto pixels = sampleView(view.Get(), pointSampler(float(level), float(level)).Get(), 8, 8);
+    ASSERT_EQ(pixels.size(), 64u);
     for (size_t i : {size_t(0), size_t(36), size_t(63)})
-      for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(pixels[i * 4 + ch], want[level][ch]) << level << " " << i << " " << ch;
+      for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(pixels[i][ch], want[level][ch]) << level << " " << i << " " << ch;
   }
 }
 
