@@ -4,6 +4,7 @@
 #include "d3d11gl/DXGI.h"
 #include "d3d11gl/Objects.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -27,7 +28,25 @@ DeviceCore::~DeviceCore() {
   gl.DeleteFramebuffers(2, scratchFbo);
 }
 
+namespace {
+
+// The S3TC formats, which glcorearb.h leaves out (EXT_texture_compression_s3tc, EXT_texture_sRGB).
+constexpr GLenum kRgbaDxt1 = 0x83F1, kRgbaDxt3 = 0x83F2, kRgbaDxt5 = 0x83F3;
+constexpr GLenum kSrgbAlphaDxt1 = 0x8C4D, kSrgbAlphaDxt3 = 0x8C4E, kSrgbAlphaDxt5 = 0x8C4F;
+
+GlFormat blockFormat(GLenum internal, UINT bytes, GlFormat::Need need) {
+  GlFormat f;
+  f.internal = internal;
+  f.bytes = bytes;
+  f.block = true;
+  f.need = need;
+  return f;
+}
+
+}  // namespace
+
 bool glFormatOf(DXGI_FORMAT format, GlFormat* out) {
+  using N = GlFormat::Need;
   switch (format) {
     case DXGI_FORMAT_R8G8B8A8_UNORM: *out = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4}; return true;
     case DXGI_FORMAT_B8G8R8A8_UNORM: *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, 4}; return true;
@@ -37,8 +56,53 @@ bool glFormatOf(DXGI_FORMAT format, GlFormat* out) {
       *out = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 4, true, true};
       return true;
     case DXGI_FORMAT_D32_FLOAT: *out = {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, 4, true, false}; return true;
+    // BC1 keeps its one-bit alpha, as Direct3D decodes it.
+    case DXGI_FORMAT_BC1_UNORM: *out = blockFormat(kRgbaDxt1, 8, N::S3tc); return true;
+    case DXGI_FORMAT_BC1_UNORM_SRGB: *out = blockFormat(kSrgbAlphaDxt1, 8, N::S3tcSrgb); return true;
+    case DXGI_FORMAT_BC2_UNORM: *out = blockFormat(kRgbaDxt3, 16, N::S3tc); return true;
+    case DXGI_FORMAT_BC2_UNORM_SRGB: *out = blockFormat(kSrgbAlphaDxt3, 16, N::S3tcSrgb); return true;
+    case DXGI_FORMAT_BC3_UNORM: *out = blockFormat(kRgbaDxt5, 16, N::S3tc); return true;
+    case DXGI_FORMAT_BC3_UNORM_SRGB: *out = blockFormat(kSrgbAlphaDxt5, 16, N::S3tcSrgb); return true;
+    case DXGI_FORMAT_BC4_UNORM: *out = blockFormat(GL_COMPRESSED_RED_RGTC1, 8, N::Core); return true;
+    case DXGI_FORMAT_BC4_SNORM: *out = blockFormat(GL_COMPRESSED_SIGNED_RED_RGTC1, 8, N::Core); return true;
+    case DXGI_FORMAT_BC5_UNORM: *out = blockFormat(GL_COMPRESSED_RG_RGTC2, 16, N::Core); return true;
+    case DXGI_FORMAT_BC5_SNORM: *out = blockFormat(GL_COMPRESSED_SIGNED_RG_RGTC2, 16, N::Core); return true;
+    case DXGI_FORMAT_BC6H_UF16: *out = blockFormat(GL_COMPRESSED_RGB_BPTC_UNSIGNED_FLOAT, 16, N::Bptc); return true;
+    case DXGI_FORMAT_BC6H_SF16: *out = blockFormat(GL_COMPRESSED_RGB_BPTC_SIGNED_FLOAT, 16, N::Bptc); return true;
+    case DXGI_FORMAT_BC7_UNORM: *out = blockFormat(GL_COMPRESSED_RGBA_BPTC_UNORM, 16, N::Bptc); return true;
+    case DXGI_FORMAT_BC7_UNORM_SRGB: *out = blockFormat(GL_COMPRESSED_SRGB_ALPHA_BPTC_UNORM, 16, N::Bptc); return true;
     default: return false;
   }
+}
+
+bool DeviceCore::offers(const GlFormat& f) const {
+  switch (f.need) {
+    case GlFormat::Core: return true;
+    case GlFormat::S3tc: return s3tc;
+    case GlFormat::S3tcSrgb: return s3tcSrgb;
+    case GlFormat::Bptc: return bptc;
+  }
+  return false;
+}
+
+void DeviceCore::readCompressedFormats() {
+  GLint major = 0, minor = 0, count = 0;
+  gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+  bptc = major * 10 + minor >= 42;
+  bool srgb = false, s3tcSrgbExt = false;
+  gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(gl.GetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (!name) continue;
+    const std::string_view n(name);
+    if (n == "GL_EXT_texture_compression_s3tc") s3tc = true;
+    else if (n == "GL_EXT_texture_sRGB") srgb = true;
+    else if (n == "GL_EXT_texture_compression_s3tc_srgb") s3tcSrgbExt = true;
+    else if (n == "GL_ARB_texture_compression_bptc") bptc = true;
+  }
+  // EXT_texture_sRGB carries the sRGB S3TC formats only together with S3TC itself.
+  s3tcSrgb = s3tcSrgbExt || (s3tc && srgb);
 }
 
 Buffer::~Buffer() {
@@ -253,32 +317,49 @@ class Device final : public ID3D11Device, public IDXGIDevice {
     GlFormat f;
     if (!desc || desc->Width == 0 || desc->Height == 0 || desc->Width > 16384 || desc->Height > 16384 ||
         desc->ArraySize != 1 || desc->SampleDesc.Count != 1 || !validUsage(desc->Usage) ||
-        !glFormatOf(desc->Format, &f))
+        !glFormatOf(desc->Format, &f) || !core_->offers(f))
       return E_INVALIDARG;
-    if (initial && !initial->pSysMem) return E_INVALIDARG;
     if (!validAccess(desc->Usage, desc->CPUAccessFlags, desc->BindFlags, initial != nullptr)) return E_INVALIDARG;
     const UINT bind = desc->BindFlags;
     if (bind & ~(D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL)) return E_INVALIDARG;
     // A depth target needs a depth format, and a depth format is nothing else.
     if ((bind & D3D11_BIND_DEPTH_STENCIL) && !f.depth) return E_INVALIDARG;
     if (f.depth && (bind & (D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE))) return E_INVALIDARG;
-    // One level only, which the engine's textures have; 0 asks for the whole chain, which is
-    // one level for a 1 x 1 texture.
-    if (desc->MipLevels > 1 || (desc->MipLevels == 0 && (desc->Width > 1 || desc->Height > 1))) return E_INVALIDARG;
-    if (initial && initial->SysMemPitch != 0 && initial->SysMemPitch < desc->Width * f.bytes) return E_INVALIDARG;
+    // Blocks are only read by shaders, and Direct3D 11 wants the top level in whole blocks.
+    // The context maps and copies texels, so CPU-side block textures are not offered.
+    if (f.block && ((bind & ~UINT(D3D11_BIND_SHADER_RESOURCE)) || desc->Width % 4 || desc->Height % 4 ||
+                    desc->Usage == D3D11_USAGE_DYNAMIC || desc->Usage == D3D11_USAGE_STAGING))
+      return E_INVALIDARG;
+    // 0 asks for the whole chain, down to 1 x 1.
+    UINT chain = 1;
+    while ((std::max(desc->Width, desc->Height) >> chain) != 0) ++chain;
+    const UINT levels = desc->MipLevels ? desc->MipLevels : chain;
+    if (levels > chain) return E_INVALIDARG;
+    // The context maps and copies one level: CPU-side textures have only that one.
+    if (levels > 1 && (desc->Usage == D3D11_USAGE_DYNAMIC || desc->Usage == D3D11_USAGE_STAGING)) return E_INVALIDARG;
+    auto levelSize = [&](UINT size, UINT level) { return std::max(1u, size >> level); };
+    if (initial)
+      for (UINT level = 0; level < levels; ++level) {
+        const D3D11_SUBRESOURCE_DATA& data = initial[level];
+        if (!data.pSysMem) return E_INVALIDARG;
+        if (data.SysMemPitch != 0 && data.SysMemPitch < f.rowBytes(levelSize(desc->Width, level))) return E_INVALIDARG;
+      }
     if (!out) return S_FALSE;
     if (!core_->current()) return DXGI_ERROR_DEVICE_REMOVED;
     D3D11_TEXTURE2D_DESC d = *desc;
-    d.MipLevels = 1;
+    d.MipLevels = levels;
     ComPtr<Texture2D> t;
     t.Attach(new Texture2D(core_, d, f));
-    const UINT pitch = initial && initial->SysMemPitch ? initial->SysMemPitch : t->rowPitch();
+    auto pitchOf = [&](UINT level) {
+      const UINT tight = f.rowBytes(levelSize(d.Width, level));
+      return initial && initial[level].SysMemPitch ? initial[level].SysMemPitch : tight;
+    };
     if (d.Usage == D3D11_USAGE_STAGING || d.Usage == D3D11_USAGE_DYNAMIC) {
       t->memory.assign(size_t(t->rowPitch()) * d.Height, 0);
       if (initial)
         for (UINT y = 0; y < d.Height; ++y)
           std::memcpy(t->memory.data() + size_t(y) * t->rowPitch(),
-                      static_cast<const uint8_t*>(initial->pSysMem) + size_t(y) * pitch, t->rowPitch());
+                      static_cast<const uint8_t*>(initial->pSysMem) + size_t(y) * pitchOf(0), t->rowPitch());
     }
     if (d.Usage != D3D11_USAGE_STAGING) {
       GlFunctions& gl = core_->gl;
@@ -287,19 +368,42 @@ class Device final : public ID3D11Device, public IDXGIDevice {
       gl.GenTextures(1, &t->name);
       gl.BindTexture(GL_TEXTURE_2D, t->name);
       gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-      // Without a sampler bound, Direct3D samples linear and clamped.
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f.depth ? GL_NEAREST : GL_LINEAR);
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+      // Without a sampler bound, Direct3D samples linear (between levels too) and clamped.
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f.depth ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
       gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f.depth ? GL_NEAREST : GL_LINEAR);
       gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      gl.BindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
       gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      gl.PixelStorei(GL_UNPACK_ROW_LENGTH, initial ? GLint(pitch / f.bytes) : 0);
-      gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(d.Width), GLsizei(d.Height), 0, f.format, f.type,
-                    initial ? initial->pSysMem : nullptr);
       gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      std::vector<uint8_t> packed;
+      for (UINT level = 0; level < levels; ++level) {
+        const UINT w = levelSize(d.Width, level), h = levelSize(d.Height, level);
+        const UINT rowBytes = f.rowBytes(w), rows = f.rows(h);
+        const void* pixels = nullptr;
+        if (initial) {
+          // Rows given with a wider pitch are packed first.
+          pixels = initial[level].pSysMem;
+          if (pitchOf(level) != rowBytes) {
+            packed.resize(size_t(rowBytes) * rows);
+            for (UINT y = 0; y < rows; ++y)
+              std::memcpy(packed.data() + size_t(y) * rowBytes,
+                          static_cast<const uint8_t*>(pixels) + size_t(y) * pitchOf(level), rowBytes);
+            pixels = packed.data();
+          }
+        }
+        if (f.block)
+          gl.CompressedTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(w), GLsizei(h), 0,
+                                  GLsizei(size_t(rowBytes) * rows), pixels);
+        else
+          gl.TexImage2D(GL_TEXTURE_2D, GLint(level), GLint(f.internal), GLsizei(w), GLsizei(h), 0, f.format, f.type,
+                        pixels);
+      }
       gl.BindTexture(GL_TEXTURE_2D, 0);
-      if (gl.GetError() == GL_OUT_OF_MEMORY) return E_OUTOFMEMORY;
+      const GLenum error = gl.GetError();
+      if (error == GL_OUT_OF_MEMORY) return E_OUTOFMEMORY;
+      if (error != GL_NO_ERROR) return E_INVALIDARG;
     }
     *out = t.Detach();
     return S_OK;
@@ -330,14 +434,16 @@ class Device final : public ID3D11Device, public IDXGIDevice {
       return E_INVALIDARG;
     auto* tex = static_cast<Texture2D*>(t.Get());
     if (!(tex->desc.BindFlags & D3D11_BIND_SHADER_RESOURCE)) return E_INVALIDARG;
+    const UINT levels = tex->desc.MipLevels;
     D3D11_SHADER_RESOURCE_VIEW_DESC d{};
     d.Format = tex->desc.Format;
     d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
-    d.Texture2D = {0, 1};
+    d.Texture2D = {0, levels};
+    // A view sees the whole chain: GL 3.3 has no texture views to show a part of it.
     if (desc) {
       if ((desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != tex->desc.Format) ||
           desc->ViewDimension != D3D11_SRV_DIMENSION_TEXTURE2D || desc->Texture2D.MostDetailedMip != 0 ||
-          (desc->Texture2D.MipLevels != 1 && desc->Texture2D.MipLevels != UINT(-1)))
+          (desc->Texture2D.MipLevels != levels && desc->Texture2D.MipLevels != UINT(-1)))
         return E_INVALIDARG;
     }
     if (!out) return S_FALSE;
@@ -494,9 +600,9 @@ class Device final : public ID3D11Device, public IDXGIDevice {
     GlFunctions& gl = core_->gl;
     gl.GenSamplers(1, &s->name);
     const bool minLinear = desc->Filter & 0x10, magLinear = desc->Filter & 0x4, mipLinear = desc->Filter & 0x1;
-    // Textures have one level: the mip filter only chooses between the level and itself.
-    (void)mipLinear;
-    gl.SamplerParameteri(s->name, GL_TEXTURE_MIN_FILTER, minLinear ? GL_LINEAR : GL_NEAREST);
+    const GLint minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                      : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    gl.SamplerParameteri(s->name, GL_TEXTURE_MIN_FILTER, minFilter);
     gl.SamplerParameteri(s->name, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
     gl.SamplerParameteri(s->name, GL_TEXTURE_WRAP_S, u);
     gl.SamplerParameteri(s->name, GL_TEXTURE_WRAP_T, v);
@@ -630,6 +736,7 @@ HRESULT D3D11GLCreateDevice(d3d11gl::GLContextProvider* provider, const D3D_FEAT
   core->gl.GetIntegerv(GL_MAJOR_VERSION, &major);
   core->gl.GetIntegerv(GL_MINOR_VERSION, &minor);
   if (major * 10 + minor < 33) return DXGI_ERROR_UNSUPPORTED;
+  core->readCompressedFormats();
   core->gl.GenFramebuffers(2, core->scratchFbo);
   auto* d = new Device(core);
   d->level_ = level;

@@ -11,6 +11,7 @@ class GLContextProvider;
 
 #define D3D11GL_GL_FUNCTIONS(X)                                                                     \
   X(PFNGLGETSTRINGPROC, GetString)                                                                  \
+  X(PFNGLGETSTRINGIPROC, GetStringi)                                                                \
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                              \
   X(PFNGLGETERRORPROC, GetError)                                                                    \
   X(PFNGLENABLEPROC, Enable)                                                                        \
@@ -76,6 +77,7 @@ class GLContextProvider;
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                          \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                          \
+  X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                            \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                          \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                              \
   X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                              \

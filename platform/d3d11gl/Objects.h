@@ -18,6 +18,8 @@ struct IDXGIAdapter;
 
 namespace d3d11gl {
 
+struct GlFormat;
+
 // What a device and all its objects share. It lives as long as the last of them, so an object
 // released after its device still frees its GL names.
 struct DeviceCore {
@@ -29,6 +31,10 @@ struct DeviceCore {
   std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;
   uint64_t nextShaderId = 1;
   GLuint scratchFbo[2] = {0, 0};  // for clears, copies and read-back
+  // Block-compressed formats beyond GL 3.3 core (which has RGTC), read from the context.
+  bool s3tc = false, s3tcSrgb = false, bptc = false;
+  void readCompressedFormats();
+  bool offers(const GlFormat& f) const;
 
   bool current() { return provider->makeCurrent(); }
   // Deletes the programs that use shader `id`.
@@ -77,11 +83,18 @@ class Child : public ComObject<Iface> {
   std::shared_ptr<DeviceCore> core_;
 };
 
-// A GL pixel format for a DXGI format.
+// A GL pixel format for a DXGI format. A block-compressed format has no format and type; it is
+// stored in 4 x 4 blocks of `bytes` each, and `need` names what the context must offer.
 struct GlFormat {
+  enum Need { Core, S3tc, S3tcSrgb, Bptc };
   GLenum internal = 0, format = 0, type = 0;
-  UINT bytes = 0;  // per pixel
+  UINT bytes = 0;  // per pixel, or per block
   bool depth = false, stencil = false;
+  bool block = false;
+  Need need = Core;
+  // Bytes of one row of pixels (or of blocks) of a level `width` wide, and its number of rows.
+  UINT rowBytes(UINT width) const { return (block ? (width + 3) / 4 : width) * bytes; }
+  UINT rows(UINT height) const { return block ? (height + 3) / 4 : height; }
 };
 // False for a format the layer does not offer as a texture.
 bool glFormatOf(DXGI_FORMAT format, GlFormat* out);
@@ -104,7 +117,7 @@ class Texture2D final : public Child<ID3D11Texture2D> {
       : Child(std::move(core)), desc(desc), fmt(f) {}
   ~Texture2D() override;
   void GetDesc(D3D11_TEXTURE2D_DESC* out) override { *out = desc; }
-  UINT rowPitch() const { return desc.Width * fmt.bytes; }
+  UINT rowPitch() const { return fmt.rowBytes(desc.Width); }
   D3D11_TEXTURE2D_DESC desc;
   GlFormat fmt;
   GLuint name = 0;              // none for STAGING

@@ -2,6 +2,7 @@
 
 #include "afxui/Image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,57 @@ HRESULT refuse(HRESULT hr, const char* text, std::string* error) {
   return hr;
 }
 
+// The format a legacy FourCC names, or UNKNOWN.
+DXGI_FORMAT formatOfFourCC(uint32_t code) {
+  switch (code) {
+    case fourCC('D', 'X', 'T', '1'): return DXGI_FORMAT_BC1_UNORM;
+    case fourCC('D', 'X', 'T', '3'): return DXGI_FORMAT_BC2_UNORM;
+    case fourCC('D', 'X', 'T', '5'): return DXGI_FORMAT_BC3_UNORM;
+    case fourCC('A', 'T', 'I', '1'):
+    case fourCC('B', 'C', '4', 'U'): return DXGI_FORMAT_BC4_UNORM;
+    case fourCC('A', 'T', 'I', '2'):
+    case fourCC('B', 'C', '5', 'U'): return DXGI_FORMAT_BC5_UNORM;
+    default: return DXGI_FORMAT_UNKNOWN;
+  }
+}
+
+// The formats the DX10 header may name.
+DXGI_FORMAT formatOfDxgi(uint32_t dxgi) {
+  switch (dxgi) {
+    case DXGI_FORMAT_R8G8B8A8_UNORM:
+    case DXGI_FORMAT_B8G8R8A8_UNORM:
+    case DXGI_FORMAT_BC1_UNORM:
+    case DXGI_FORMAT_BC1_UNORM_SRGB:
+    case DXGI_FORMAT_BC2_UNORM:
+    case DXGI_FORMAT_BC2_UNORM_SRGB:
+    case DXGI_FORMAT_BC3_UNORM:
+    case DXGI_FORMAT_BC3_UNORM_SRGB:
+    case DXGI_FORMAT_BC4_UNORM:
+    case DXGI_FORMAT_BC4_SNORM:
+    case DXGI_FORMAT_BC5_UNORM:
+    case DXGI_FORMAT_BC5_SNORM:
+    case DXGI_FORMAT_BC6H_UF16:
+    case DXGI_FORMAT_BC6H_SF16:
+    case DXGI_FORMAT_BC7_UNORM:
+    case DXGI_FORMAT_BC7_UNORM_SRGB: return DXGI_FORMAT(dxgi);
+    default: return DXGI_FORMAT_UNKNOWN;
+  }
+}
+
+// Bytes of one row of a level `width` wide and its number of rows: rows of pixels, 4 bytes
+// each, or rows of 4 x 4 blocks of 8 (BC1, BC4) or 16 bytes.
+void rowsOf(DXGI_FORMAT format, UINT width, UINT height, UINT* rowBytes, UINT* rows) {
+  if (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM) {
+    *rowBytes = width * 4;
+    *rows = height;
+    return;
+  }
+  const bool half = format == DXGI_FORMAT_BC1_UNORM || format == DXGI_FORMAT_BC1_UNORM_SRGB ||
+                    format == DXGI_FORMAT_BC4_UNORM || format == DXGI_FORMAT_BC4_SNORM;
+  *rowBytes = (width + 3) / 4 * (half ? 8 : 16);
+  *rows = (height + 3) / 4;
+}
+
 }  // namespace
 
 HRESULT parseDds(const uint8_t* data, size_t size, Pixels& out, std::string* error) {
@@ -47,6 +99,7 @@ HRESULT parseDds(const uint8_t* data, size_t size, Pixels& out, std::string* err
   const uint8_t* h = data;
   if (word(h, 1) != 124 || word(h, 19) != 32) return refuse(E_FAIL, kNotDds, error);
   const uint32_t height = word(h, 3), width = word(h, 4);
+  const uint32_t mipCount = std::max<uint32_t>(word(h, 7), 1);
   const uint32_t pfFlags = word(h, 20), pfFourCC = word(h, 21), bits = word(h, 22);
   const uint32_t r = word(h, 23), g = word(h, 24), b = word(h, 25), a = word(h, 26);
   if (word(h, 28) & (kCaps2Cubemap | kCaps2Volume)) return refuse(kNotSupported, kUnsupportedLayout, error);
@@ -58,8 +111,10 @@ HRESULT parseDds(const uint8_t* data, size_t size, Pixels& out, std::string* err
     const uint32_t dxgi = word(x, 0), dimension = word(x, 1), misc = word(x, 2), arraySize = word(x, 3);
     if (dimension != kDimTexture2D || (misc & kMiscTextureCube) || arraySize != 1)
       return refuse(kNotSupported, kUnsupportedLayout, error);
-    if (dxgi == DXGI_FORMAT_R8G8B8A8_UNORM || dxgi == DXGI_FORMAT_B8G8R8A8_UNORM) format = DXGI_FORMAT(dxgi);
+    format = formatOfDxgi(dxgi);
     offset += kDx10Bytes;
+  } else if (pfFlags & kPfFourCC) {
+    format = formatOfFourCC(pfFourCC);
   } else if ((pfFlags & kPfRgb) && bits == 32) {
     // Without the alpha flag the fourth byte is padding, which reads as opaque.
     const uint32_t alpha = (pfFlags & kPfAlpha) ? a : 0;
@@ -70,14 +125,26 @@ HRESULT parseDds(const uint8_t* data, size_t size, Pixels& out, std::string* err
   }
   if (format == DXGI_FORMAT_UNKNOWN) return refuse(kNotSupported, kUnsupportedFormat, error);
   if (width == 0 || height == 0 || width > 16384 || height > 16384) return refuse(E_FAIL, kNotDds, error);
-  const size_t bytes = size_t(width) * height * 4;
-  if (size - offset < bytes) return refuse(E_FAIL, kTruncated, error);
+  // A chain goes down to 1 x 1 and no further.
+  uint32_t chain = 1;
+  while ((std::max(width, height) >> chain) != 0) ++chain;
+  if (mipCount > chain) return refuse(E_FAIL, kNotDds, error);
+  std::vector<Pixels::Level> levels;
+  size_t total = 0;
+  for (uint32_t level = 0; level < mipCount; ++level) {
+    UINT rowBytes = 0, rows = 0;
+    rowsOf(format, std::max(width >> level, 1u), std::max(height >> level, 1u), &rowBytes, &rows);
+    levels.push_back({total, rowBytes, size_t(rowBytes) * rows});
+    total += levels.back().size;
+  }
+  if (size - offset < total) return refuse(E_FAIL, kTruncated, error);
   out.width = width;
   out.height = height;
   out.format = format;
-  out.bytes.assign(data + offset, data + offset + bytes);
+  out.levels = std::move(levels);
+  out.bytes.assign(data + offset, data + offset + total);
   if (!(pfFlags & kPfFourCC) && !(pfFlags & kPfAlpha))
-    for (size_t i = 3; i < bytes; i += 4) out.bytes[i] = 0xFF;
+    for (size_t i = 3; i < total; i += 4) out.bytes[i] = 0xFF;
   return S_OK;
 }
 
@@ -91,6 +158,7 @@ HRESULT readPicture(const CString& path, Pixels& out, std::string* error) {
   out.height = UINT(h);
   out.format = DXGI_FORMAT_R8G8B8A8_UNORM;
   out.bytes.resize(size_t(w) * h * 4);
+  out.levels = {{0, UINT(w) * 4, out.bytes.size()}};
   const bool alpha = image.GetBPP() == 32;
   const auto* top = static_cast<const uint8_t*>(image.GetBits());
   const int pitch = image.GetPitch();
@@ -133,15 +201,21 @@ HRESULT createTexture(ID3D11Device* device, const Pixels& pixels, ID3D11Texture2
   D3D11_TEXTURE2D_DESC desc{};
   desc.Width = pixels.width;
   desc.Height = pixels.height;
-  desc.MipLevels = 1;
+  desc.MipLevels = UINT(pixels.levels.size());
   desc.ArraySize = 1;
   desc.Format = pixels.format;
   desc.SampleDesc.Count = 1;
   desc.Usage = D3D11_USAGE_DEFAULT;
   desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-  const D3D11_SUBRESOURCE_DATA initial{pixels.bytes.data(), pixels.width * 4, 0};
+  // MipLevels 0 would ask the device for a whole chain: pixels without levels make nothing.
+  if (pixels.levels.empty()) return E_INVALIDARG;
+  std::vector<D3D11_SUBRESOURCE_DATA> initial;
+  for (const Pixels::Level& level : pixels.levels) {
+    if (level.offset + level.size > pixels.bytes.size()) return E_INVALIDARG;
+    initial.push_back({pixels.bytes.data() + level.offset, level.rowPitch, 0});
+  }
   ComPtr<ID3D11Texture2D> t;
-  HRESULT hr = device->CreateTexture2D(&desc, &initial, t.GetAddressOf());
+  HRESULT hr = device->CreateTexture2D(&desc, initial.data(), t.GetAddressOf());
   if (FAILED(hr)) return hr;
   if (view) {
     hr = device->CreateShaderResourceView(t.Get(), nullptr, view);

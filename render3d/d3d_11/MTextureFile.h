@@ -1,9 +1,9 @@
 // Texture loading from files, the engine's stand-in for the picture and DDS loaders of its
 // effect kit: pictures through CImage (BMP, PNG, JPEG, GIF) become R8G8B8A8_UNORM textures;
-// DDS files are read here (Qt has no DDS plugin). The device takes only uncompressed 32-bit
-// colour in one level, so a DDS file is accepted with R8G8B8A8 or B8G8R8A8 pixels (by masks or
-// through the DX10 header) and only its top level is uploaded; block-compressed (BC1-BC7),
-// other formats, cube maps, arrays and volumes are refused.
+// DDS files are read here (Qt has no DDS plugin) with their mip chains: R8G8B8A8 or B8G8R8A8
+// pixels (by masks or through the DX10 header), and the block-compressed formats by FourCC
+// (DXT1, DXT3, DXT5, ATI1/BC4U, ATI2/BC5U) or through the DX10 header (BC1-BC7). Other formats,
+// cube maps, arrays and volumes are refused.
 #pragma once
 
 #include "afx/String.h"
@@ -16,11 +16,19 @@
 
 namespace mtexturefile {
 
-// Pixels of a picture, top row first, 4 bytes per pixel in `format`.
+// Pixels of a picture or the levels of a DDS texture in `format`, largest level first, one after
+// another in `bytes`. A level's rows (of 4 x 4 blocks for a block-compressed format) come top
+// first and without padding.
 struct Pixels {
+  struct Level {
+    size_t offset = 0;  // into bytes
+    UINT rowPitch = 0;
+    size_t size = 0;
+  };
   UINT width = 0;
   UINT height = 0;
   DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+  std::vector<Level> levels;
   std::vector<uint8_t> bytes;
 };
 
@@ -35,15 +43,16 @@ inline constexpr const char kUnsupportedLayout[] = "Only single 2D DDS textures 
 inline constexpr const char kNoPicture[] = "The picture file cannot be read.";
 
 // Parses a DDS file in memory. S_OK; E_FAIL for a wrong magic or header size, a truncated file
-// or a bad size; kNotSupported for a format or layout refused (see
-// above). `error` gets the text of the refusal.
+// (any of its levels short) or a bad size or mip count; kNotSupported for a format or layout
+// refused (see above). `error` gets the text of the refusal.
 HRESULT parseDds(const uint8_t* data, size_t size, Pixels& out, std::string* error = nullptr);
 // Reads a picture file; E_FAIL when it cannot be read or decoded.
 HRESULT readPicture(const CString& path, Pixels& out, std::string* error = nullptr);
 // Reads a file: DDS when its name ends in ".dds" (any case), else a picture.
 HRESULT readTextureFile(const CString& path, Pixels& out, std::string* error = nullptr);
 
-// A DEFAULT shader-resource texture of the pixels and a view of it (either out may be null).
+// A DEFAULT shader-resource texture of the pixels, all their levels, and a view of it (either
+// out may be null).
 HRESULT createTexture(ID3D11Device* device, const Pixels& pixels, ID3D11Texture2D** texture,
                       ID3D11ShaderResourceView** view);
 // readTextureFile, then createTexture.

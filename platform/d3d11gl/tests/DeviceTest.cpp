@@ -144,7 +144,7 @@ TEST_P(DeviceTest, TextureDescriptionsAreCheckedAsDirect3DChecksThem) {
       {"whole mip chain of 1x1", {1, 1, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0}, false,
        S_OK},
       {"whole mip chain of 4x4", {4, 4, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0}, false,
-       E_INVALIDARG},
+       S_OK},
       {"zero size", {0, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, sr, 0, 0}, false, E_INVALIDARG},
       {"multisampled", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {4, 0}, D3D11_USAGE_DEFAULT, rt, 0, 0}, false,
        E_INVALIDARG},

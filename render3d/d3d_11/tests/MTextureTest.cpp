@@ -167,10 +167,10 @@ TEST(MTextureDds, RefusesTruncatedWrongAndUnsupportedFiles) {
       {"header size", set(rgba, 4, 120), E_FAIL, kNotDds},
       {"pixel format size", set(rgba, 76, 24), E_FAIL, kNotDds},
       {"zero width", set(rgba, 16, 0), E_FAIL, kNotDds},
-      {"bc1", bytesOf(kDdsBc1_4x4), kNotSupported, kUnsupportedFormat},
+      {"dxt2 (premultiplied)", set(bytesOf(kDdsBc1_4x4), 84, 0x32545844), kNotSupported, kUnsupportedFormat},
       {"24-bit rgb", set(rgba, 88, 24), kNotSupported, kUnsupportedFormat},
       {"r5g6b5 masks", set(rgba, 92, 0xF800), kNotSupported, kUnsupportedFormat},
-      {"dx10 bc7", set(dx10, 128, 98), kNotSupported, kUnsupportedFormat},
+      {"dx10 bc7 typeless", set(dx10, 128, 97), kNotSupported, kUnsupportedFormat},
       {"dx10 float", set(dx10, 128, DXGI_FORMAT_R32G32B32A32_FLOAT), kNotSupported, kUnsupportedFormat},
       {"cube map", set(rgba, 112, 0x200 | 0xFE00), kNotSupported, kUnsupportedLayout},
       {"volume", set(rgba, 112, 0x200000), kNotSupported, kUnsupportedLayout},
@@ -184,6 +184,96 @@ TEST(MTextureDds, RefusesTruncatedWrongAndUnsupportedFiles) {
     EXPECT_EQ(error, c.error) << c.name;
     EXPECT_TRUE(p.bytes.empty()) << c.name;
   }
+}
+
+constexpr uint32_t fourCC(const char (&c)[5]) {
+  return uint32_t(uint8_t(c[0])) | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2])) << 16 |
+         uint32_t(uint8_t(c[3])) << 24;
+}
+
+// A DDS file of w x h with `mips` levels, by FourCC (dxgi 0) or through the DX10 header, and
+// `payload` bytes counting 0, 1, 2, ... after the headers.
+std::vector<uint8_t> ddsFile(uint32_t w, uint32_t h, uint32_t mips, uint32_t code, uint32_t dxgi, size_t payload) {
+  std::vector<uint8_t> f(dxgi ? 148 : 128, 0);
+  auto put = [&](size_t word, uint32_t v) { std::memcpy(&f[word * 4], &v, 4); };
+  put(0, fourCC("DDS "));
+  put(1, 124);
+  put(2, 0x1007 | (mips > 1 ? 0x20000 : 0));  // caps, height, width, pixel format, mip count
+  put(3, h);
+  put(4, w);
+  put(7, mips);
+  put(19, 32);
+  put(20, 0x4);  // FourCC
+  put(21, dxgi ? fourCC("DX10") : code);
+  put(27, 0x1000 | (mips > 1 ? 0x400008 : 0));  // texture, mip map, complex
+  if (dxgi) {
+    put(32, dxgi);
+    put(33, 3);  // 2D
+    put(35, 1);  // one texture
+  }
+  for (size_t i = 0; i < payload; ++i) f.push_back(uint8_t(i % 251));
+  return f;
+}
+
+TEST(MTextureDds, ReadsBlockFormatsAndMipChainsLevelByLevel) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    DXGI_FORMAT format;
+    std::vector<UINT> pitches, sizes;
+  } cases[] = {
+      {"DXT1 8x8, whole chain", ddsFile(8, 8, 4, fourCC("DXT1"), 0, 56), DXGI_FORMAT_BC1_UNORM, {16, 8, 8, 8},
+       {32, 8, 8, 8}},
+      {"DXT3 4x4, whole chain", ddsFile(4, 4, 3, fourCC("DXT3"), 0, 48), DXGI_FORMAT_BC2_UNORM, {16, 16, 16},
+       {16, 16, 16}},
+      {"DXT5 8x4, two levels", ddsFile(8, 4, 2, fourCC("DXT5"), 0, 48), DXGI_FORMAT_BC3_UNORM, {32, 16}, {32, 16}},
+      {"ATI1", ddsFile(4, 4, 1, fourCC("ATI1"), 0, 8), DXGI_FORMAT_BC4_UNORM, {8}, {8}},
+      {"BC4U", ddsFile(4, 4, 1, fourCC("BC4U"), 0, 8), DXGI_FORMAT_BC4_UNORM, {8}, {8}},
+      {"ATI2", ddsFile(4, 4, 1, fourCC("ATI2"), 0, 16), DXGI_FORMAT_BC5_UNORM, {16}, {16}},
+      {"BC5U", ddsFile(4, 4, 1, fourCC("BC5U"), 0, 16), DXGI_FORMAT_BC5_UNORM, {16}, {16}},
+      {"mip count 0 is one level", ddsFile(4, 4, 0, fourCC("DXT1"), 0, 8), DXGI_FORMAT_BC1_UNORM, {8}, {8}},
+      {"DX10 BC7 16x8, whole chain", ddsFile(16, 8, 5, 0, DXGI_FORMAT_BC7_UNORM, 208), DXGI_FORMAT_BC7_UNORM,
+       {64, 32, 16, 16, 16}, {128, 32, 16, 16, 16}},
+      {"DX10 BC7 sRGB", ddsFile(4, 4, 1, 0, DXGI_FORMAT_BC7_UNORM_SRGB, 16), DXGI_FORMAT_BC7_UNORM_SRGB, {16}, {16}},
+      {"DX10 BC6H signed", ddsFile(4, 4, 1, 0, DXGI_FORMAT_BC6H_SF16, 16), DXGI_FORMAT_BC6H_SF16, {16}, {16}},
+      {"DX10 BC4 signed", ddsFile(8, 8, 1, 0, DXGI_FORMAT_BC4_SNORM, 32), DXGI_FORMAT_BC4_SNORM, {16}, {32}},
+      {"DX10 BC1 sRGB", ddsFile(4, 4, 1, 0, DXGI_FORMAT_BC1_UNORM_SRGB, 8), DXGI_FORMAT_BC1_UNORM_SRGB, {8}, {8}},
+      {"DX10 RGBA8 4x2, whole chain", ddsFile(4, 2, 3, 0, DXGI_FORMAT_R8G8B8A8_UNORM, 44), DXGI_FORMAT_R8G8B8A8_UNORM,
+       {16, 8, 4}, {32, 8, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mtexturefile::Pixels p;
+    ASSERT_EQ(mtexturefile::parseDds(c.file.data(), c.file.size(), p), S_OK);
+    EXPECT_EQ(p.format, c.format);
+    ASSERT_EQ(p.levels.size(), c.sizes.size());
+    size_t offset = 0;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      EXPECT_EQ(p.levels[i].offset, offset) << "level " << i;
+      EXPECT_EQ(p.levels[i].rowPitch, c.pitches[i]) << "level " << i;
+      EXPECT_EQ(p.levels[i].size, c.sizes[i]) << "level " << i;
+      offset += c.sizes[i];
+    }
+    // The levels are the payload as it stands in the file.
+    ASSERT_EQ(p.bytes.size(), offset);
+    for (size_t i = 0; i < offset; ++i) ASSERT_EQ(p.bytes[i], uint8_t(i % 251)) << "byte " << i;
+
+    // A byte short in the last level is a truncated file.
+    std::vector<uint8_t> cut = c.file;
+    cut.pop_back();
+    std::string error;
+    EXPECT_EQ(mtexturefile::parseDds(cut.data(), cut.size(), p, &error), E_FAIL);
+    EXPECT_EQ(error, mtexturefile::kTruncated);
+    EXPECT_TRUE(p.bytes.empty() && p.levels.empty());
+  }
+}
+
+TEST(MTextureDds, RefusesAMipCountBeyondTheChain) {
+  const std::vector<uint8_t> f = ddsFile(8, 8, 5, fourCC("DXT1"), 0, 64);
+  mtexturefile::Pixels p;
+  std::string error;
+  EXPECT_EQ(mtexturefile::parseDds(f.data(), f.size(), p, &error), E_FAIL);
+  EXPECT_EQ(error, mtexturefile::kNotDds);
 }
 
 TEST(MTextureFile, PicturesDecodeToThePixelsPillowReads) {
@@ -286,62 +376,18 @@ TEST_P(MTextureTest, SolidColourViewsHoldTheColourWithOpaqueAlpha) {
 }
 
 TEST_P(MTextureTest, ASolidColourViewSamplesAsItsColourEverywhere) {
-  // A triangle over a 2 x 2 float target whose pixel shader samples t0 at the pixel's place.
-  const std::string vsSource =
-      "#version 330 core\nlayout(location = 0) in vec4 inPos;\nvoid main() { gl_Position = vec4(inPos.xyz, 1.0); }\n";
-  const std::string psSource =
-      "#version 330 core\nuniform sampler2D MeTexture;\nout vec4 fragColour;\n"
-      "void main() { fragColour = texture(MeTexture, gl_FragCoord.xy / 2.0); }\n";
-  auto vs = vertexShader(vsSource, "position");
-  auto ps = pixelShader(psSource, "sample t0");
-  ASSERT_TRUE(vs && ps);
-  const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
-                                         D3D11_INPUT_PER_VERTEX_DATA, 0};
-  ComPtr<ID3D11InputLayout> layout;
-  ASSERT_EQ(device->CreateInputLayout(&element, 1, vsSource.data(), vsSource.size(), layout.GetAddressOf()), S_OK);
-  D3D11_TEXTURE2D_DESC td{2, 2, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT,
-                          D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE, 0, 0};
-  ComPtr<ID3D11Texture2D> target;
-  ComPtr<ID3D11RenderTargetView> rtv;
-  ASSERT_EQ(device->CreateTexture2D(&td, nullptr, target.GetAddressOf()), S_OK);
-  ASSERT_EQ(device->CreateRenderTargetView(target.Get(), nullptr, rtv.GetAddressOf()), S_OK);
-  const float vertices[3][4] = {{-1, -1, 0, 1}, {3, -1, 0, 1}, {-1, 3, 0, 1}};
-  const D3D11_BUFFER_DESC bd{sizeof vertices, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
-  const D3D11_SUBRESOURCE_DATA vdata{vertices, 0, 0};
-  ComPtr<ID3D11Buffer> vb;
-  ASSERT_EQ(device->CreateBuffer(&bd, &vdata, vb.GetAddressOf()), S_OK);
-  const D3D11_RASTERIZER_DESC rd{D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
-  ComPtr<ID3D11RasterizerState> rs;
-  ASSERT_EQ(device->CreateRasterizerState(&rd, rs.GetAddressOf()), S_OK);
-
   const float colours[][3] = {{1, 0, 0}, {0.25f, 0.5f, 0.75f}};
   for (const auto& c : colours) {
     ComPtr<ID3D11ShaderResourceView> view;
     ASSERT_EQ(tex.makeColorShaderResourceView(c[0], c[1], c[2], view), 0);
-    const float clear[4] = {0, 0, 0, 0};
-    context->ClearRenderTargetView(rtv.Get(), clear);
-    context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
-    const D3D11_VIEWPORT vp{0, 0, 2, 2, 0, 1};
-    context->RSSetViewports(1, &vp);
-    context->RSSetState(rs.Get());
-    context->IASetInputLayout(layout.Get());
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    const UINT stride = 16, offset = 0;
-    context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
-    context->VSSetShader(vs.Get(), nullptr, 0);
-    context->PSSetShader(ps.Get(), nullptr, 0);
-    context->PSSetShaderResources(0, 1, view.GetAddressOf());
-    context->Draw(3, 0);
-    ComPtr<ID3D11ShaderResourceView> targetView;
-    ASSERT_EQ(device->CreateShaderResourceView(target.Get(), nullptr, targetView.GetAddressOf()), S_OK);
-    const std::vector<uint8_t> pixels = readBack(targetView.Get(), 16);
+    // A 2 x 2 target sampling the 1 x 1 texture at each pixel's place.
+    const auto pixels = sampleView(view.Get(), nullptr, 2, 2);
+    ASSERT_EQ(pixels.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-      float f[4];
-      std::memcpy(f, pixels.data() + i * 16, 16);
-      EXPECT_EQ(f[0], c[0]) << "pixel " << i;
-      EXPECT_EQ(f[1], c[1]) << "pixel " << i;
-      EXPECT_EQ(f[2], c[2]) << "pixel " << i;
-      EXPECT_EQ(f[3], 1.0f) << "pixel " << i;
+      EXPECT_EQ(pixels[i][0], c[0]) << "pixel " << i;
+      EXPECT_EQ(pixels[i][1], c[1]) << "pixel " << i;
+      EXPECT_EQ(pixels[i][2], c[2]) << "pixel " << i;
+      EXPECT_EQ(pixels[i][3], 1.0f) << "pixel " << i;
     }
   }
 }
@@ -413,16 +459,54 @@ TEST_P(MTextureTest, LoadedFilesGiveTexturesOfTheirPixels) {
     EXPECT_EQ(d.Width, 3u) << c.name;
     EXPECT_EQ(readBack(view.Get(), 4), c.bytes) << c.name;
   }
-  // A refused file makes nothing.
-  ComPtr<ID3D11Texture2D> texture;
-  ComPtr<ID3D11ShaderResourceView> view;
-  EXPECT_EQ(mtexturefile::createTextureFromFile(device.Get(), dir.write("b.dds", bytesOf(kDdsBc1_4x4)),
-                                                texture.GetAddressOf(), view.GetAddressOf()),
-            mtexturefile::kNotSupported);
-  EXPECT_EQ(texture, nullptr);
-  EXPECT_EQ(view, nullptr);
+  // A refused file makes nothing: a format the reader does not take, and blocks the device does
+  // not take (a top level of 6 x 6 is not whole blocks).
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    HRESULT hr;
+  } refused[] = {{"b.dds", ddsFile(4, 4, 1, fourCC("DXT2"), 0, 8), mtexturefile::kNotSupported},
+                 {"b6.dds", ddsFile(6, 6, 1, fourCC("DXT1"), 0, 32), E_INVALIDARG}};
+  for (const auto& r : refused) {
+    ComPtr<ID3D11Texture2D> texture;
+    ComPtr<ID3D11ShaderResourceView> view;
+    EXPECT_EQ(mtexturefile::createTextureFromFile(device.Get(), dir.write(r.name, r.file), texture.GetAddressOf(),
+                                                  view.GetAddressOf()),
+              r.hr)
+        << r.name;
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(view, nullptr);
+  }
   EXPECT_EQ(tex.testLoadSave(dir.write("c.png", bytesOf(kPng3x2))), 0);
   EXPECT_EQ(tex.testLoadSave(dir.write("d.dds", bytesOf(kDdsBc1_4x4))), 0);
+}
+
+TEST_P(MTextureTest, ALoadedBlockChainSamplesEachOfItsLevels) {
+  // DXT1 8 x 8 down to 1 x 1; every block of level n is one colour, c0 = c1 and all indices 0.
+  const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  const float want[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  std::vector<uint8_t> file = ddsFile(8, 8, 4, fourCC("DXT1"), 0, 0);
+  for (UINT level = 0; level < 4; ++level)
+    for (int block = 0; block < (level == 0 ? 4 : 1); ++block) {
+      const uint16_t c = colours[level];
+      const uint8_t bytes[8] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 8), 0, 0, 0, 0};
+      file.insert(file.end(), bytes, bytes + 8);
+    }
+  ScratchDir dir;
+  ComPtr<ID3D11ShaderResourceView> view;
+  ASSERT_EQ(mtexturefile::createTextureFromFile(device.Get(), dir.write("chain.dds", file), nullptr,
+                                                view.GetAddressOf()),
+            S_OK);
+  const D3D11_TEXTURE2D_DESC d = tex.getShaderRscViewSz(view.Get());
+  EXPECT_EQ(d.Format, DXGI_FORMAT_BC1_UNORM);
+  EXPECT_EQ(d.MipLevels, 4u);
+  EXPECT_EQ(d.Width, 8u);
+  for (UINT level = 0; level < 4; ++level) {
+    const auto pixels = sampleView(view.Get(), pointSampler(float(level), float(level)).Get(), 8, 8);
+    ASSERT_EQ(pixels.size(), 64u);
+    for (size_t i : {size_t(0), size_t(36), size_t(63)})
+      for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(pixels[i][ch], want[level][ch]) << level << " " << i << " " << ch;
+  }
 }
 
 TEST_P(MTextureTest, TheEffectFactoryLoadsFromTheTextureFolderAndStopsAtAFailure) {
