@@ -30,14 +30,19 @@ void expectNear(const XMFLOAT3& a, float x, float y, float z, float tol = 1e-4f)
   EXPECT_NEAR(a.z, z, tol);
 }
 
-TEST(CMBasicShape, VectorFunctions) {
-  const double a[3] = {1, 2, 3}, b[3] = {-4, 5, 0.5};
-  EXPECT_DOUBLE_EQ(CMBasicShape::dotProduct(a, b), -4 + 10 + 1.5);
-  double c[3];
-  CMBasicShape::crossProduct(a, b, c);
-  EXPECT_DOUBLE_EQ(c[0], 2 * 0.5 - 3 * 5);
-  EXPECT_DOUBLE_EQ(c[1], 3 * -4 - 1 * 0.5);
-  EXPECT_DOUBLE_EQ(c[2], 1 * 5 - 2 * -4);
+// The toolkit's vector functions are the two-point line's.
+TEST(CMBasicShape, VectorFunctionsAreTheLinesOnes) {
+  const double v[][3] = {{1, 2, 3}, {-4, 5, 0.5}, {0, 0, 0}, {1e300, -2, 7}};
+  for (const auto& a : v) {
+    for (const auto& b : v) {
+      EXPECT_EQ(CMBasicShape::dotProduct(a, b), CShapeTqv2PtLine::dotProduct(a, b));
+      double mine[3], line[3];
+      CMBasicShape::crossProduct(a, b, mine);
+      CShapeTqv2PtLine::crossProduct(a, b, line);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(mine[k], line[k]);
+    }
+    EXPECT_EQ(CMBasicShape::vectorMagnitude(a[0], a[1], a[2]), CShapeTqv2PtLine::vectorMagnitude(a[0], a[1], a[2]));
+  }
   EXPECT_DOUBLE_EQ(CMBasicShape::vectorMagnitude(3, -4, 12), 13);
 }
 
