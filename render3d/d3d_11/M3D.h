@@ -19,6 +19,7 @@
 #include "render3d/d3d_11/MTexture.h"
 #include "render3d/d3d_11/ShapeT.h"
 #include "render3d/d3d_11/ShapeTqvArrowXYZ.h"
+#include "render3d/d3d_11/ShapeTqvLighters.h"
 #include "render3d/d3d_11/WorldViewProject4CameraArcBall.h"
 
 class CM3Dqv;
@@ -116,6 +117,7 @@ class CM3D00GO : public CM3D {
   CM3D00GO& operator=(const CM3D00GO&) = default;
   ~CM3D00GO() override = default;
 
+  PerEngine<CShapeTqvLighters> m_lighters;
   INT32 m_bShowTorus = 0;
   PerEngine<CShapeTqvTorus> m_torus;
   INT32 m_bShowXYZ = 1;
@@ -125,6 +127,11 @@ class CM3D00GO : public CM3D {
   CMMeshqv m_mesh;
 
  protected:
+  // Binds a built-in shape to this engine, its light set and its camera-and-arc-ball object.
+  void bindShape(CShapeT& shape);
+  // The shape was made for this engine on its current device.
+  bool madeHere(const CShapeT& shape) const;
+
   // The device the mesh was made on: it is made once per device.
   PerEngine<ID3D11Device*> m_meshMadeOn;
 };

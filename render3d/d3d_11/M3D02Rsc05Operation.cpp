@@ -11,6 +11,9 @@ using DirectX::PackedVector::XMCOLOR;
 
 namespace {
 
+// The light markers: cones of this diameter and twice its height, spheres of this diameter.
+constexpr float kLightMarkerSize = 20.0f;
+
 XMFLOAT4 unpack255(uint32_t argb) {
   return XMFLOAT4(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
                   float((argb >> 24) & 0xFF) / 255.0f);
@@ -108,7 +111,17 @@ int CM3D02Rsc06Light::setConstBufLight() {
   return m_light.constBufPxlShadRendSet();
 }
 
-int CM3D02Rsc06Light::makeLightObjects() { return m_hr; }
+int CM3D02Rsc06Light::makeLightObjects() {
+  CShapeTqvLighters& markers = *m_lighters;
+  if (!madeHere(markers) || !markers.meshCone || !markers.meshSphere) {
+    bindShape(markers);
+    markers.LoadContent(0, -1);
+    markers.mkCone(kLightMarkerSize, 2.0f * kLightMarkerSize);
+    markers.mkSphere(kLightMarkerSize);
+  }
+  markers.makeLighter8(&m_light);
+  return m_hr;
+}
 
 // ---- CM3D02Rsc06Materials -------------------------------------------------------------------------
 

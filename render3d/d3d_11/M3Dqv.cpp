@@ -89,13 +89,13 @@ constexpr TorusMark kTori[] = {
 
 }  // namespace
 
-void CM3D02Rsc08Render::bindShape(CShapeT& shape) {
+void CM3D00GO::bindShape(CShapeT& shape) {
   shape.engine = *m_self;
   shape.light = &m_light;
   shape.camera = &m_worldViewProj;
 }
 
-bool CM3D02Rsc08Render::madeHere(const CShapeT& shape) const {
+bool CM3D00GO::madeHere(const CShapeT& shape) const {
   return shape.engine == *m_self && shape.deviceMade && shape.deviceMade == m_pd3dDevice.Get();
 }
 
@@ -139,13 +139,17 @@ int CM3D02Rsc08Render::basicObjShow() {
   return 0;
 }
 
+CM3D02Rsc08Render::~CM3D02Rsc08Render() { m_basicShape->releaseAll(); }
+
 CM3Dqv::CM3Dqv() {
   *m_self = this;
+  m_basicShape->m_pEngine = this;
   linkMembers();
 }
 
 CM3Dqv::CM3Dqv(const CM3Dqv& other) : CM3D02Rsc09File(other) {
   *m_self = this;
+  m_basicShape->m_pEngine = this;
   linkMembers();
 }
 

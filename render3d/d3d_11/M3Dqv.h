@@ -6,6 +6,7 @@
 #pragma once
 
 #include "render3d/d3d_11/M3D02Rsc07bSurfaceCDC.h"
+#include "render3d/d3d_11/MBasicShape.h"
 
 #include <memory>
 
@@ -17,7 +18,8 @@ class CM3D02Rsc08Render : public CM3D02Rsc07bSurfaceCDC {
   CM3D02Rsc08Render() = default;
   CM3D02Rsc08Render(const CM3D02Rsc08Render&) = default;
   CM3D02Rsc08Render& operator=(const CM3D02Rsc08Render&) = default;
-  ~CM3D02Rsc08Render() override = default;
+  // The shape drawer's shapes let go of the device first.
+  ~CM3D02Rsc08Render() override;
 
   // Makes the window a Direct3D surface: window check, processor check, adapters, device, swap
   // chain, targets, viewport and states. 0, or 1 at the first failing step.
@@ -38,11 +40,8 @@ class CM3D02Rsc08Render : public CM3D02Rsc07bSurfaceCDC {
   int basicObjShow();
   int releaseTargetSCB(int) { return 0; }
 
- protected:
-  // Binds a built-in shape to this engine, its light set and its camera-and-arc-ball object.
-  void bindShape(CShapeT& shape);
-  // The shape was made for this engine on its current device.
-  bool madeHere(const CShapeT& shape) const;
+  // The engine's basic-shape drawer, bound to this engine.
+  PerEngine<CMBasicShapeqv> m_basicShape;
 };
 
 class CM3D02Rsc09File : public CM3D02Rsc08Render {

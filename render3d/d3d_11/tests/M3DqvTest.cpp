@@ -350,6 +350,36 @@ TEST_P(EngineFrame, AxesByDefaultAndToriWhenSwitchedOn) {
   EXPECT_EQ(copy.m_axes->engine, nullptr);
 }
 
+// The light markers: light 0 (on, at the origin) gets a red marker at the centre of the view, and
+// nothing is drawn with every light off. The engine's basic-shape drawer draws a sphere where it
+// is told to.
+TEST_P(EngineFrame, LightMarkersAndTheShapeDrawer) {
+  init();
+  CM3Dqv& e = *engine;
+  e.m_bShowXYZ = 0;
+  auto centre = [&] {
+    const auto p = enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+    return p.empty() ? 0u : p[(48 / 2) * 64 + 64 / 2];
+  };
+  ASSERT_EQ(e.m_light.m_light.meLit[0].bOnOff, 1);
+  ASSERT_EQ(e.rendB(), 0);
+  e.makeLightObjects();
+  const uint32_t marker = centre();
+  EXPECT_GT(marker & 0xFFu, 100u) << std::hex << marker;  // red emission
+  EXPECT_EQ(e.m_lighters->engine, &e);
+
+  for (MeLIGHT11& l : e.m_light.m_light.meLit) l.bOnOff = 0;
+  ASSERT_EQ(e.rendB(), 0);
+  e.makeLightObjects();
+  EXPECT_EQ(centre() & 0xFFFFFFu, 0u);
+
+  ASSERT_EQ(e.m_basicShape->m_pEngine, &e);
+  ASSERT_EQ(e.rendB(), 0);
+  EXPECT_EQ(e.m_basicShape->bs02Sphere(0.0f, 0.0f, 0.0f, 40.0f), 0);
+  EXPECT_NE(centre() & 0xFFFFFFu, 0u);
+  EXPECT_EQ(messages.count(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, EngineFrame,
                          ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
                          d3d11gltest::profileName);
