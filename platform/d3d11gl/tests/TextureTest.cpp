@@ -24,7 +24,7 @@ struct Block16 {
   unsigned at = 0;
   Block16& put(uint32_t value, unsigned bits) {
     for (unsigned i = 0; i < bits; ++i, ++at)
-      if (value >> i & 1u) bytes[at / 8] |= uint8_t(1u << (at % 8));
+      if (i < 32 && (value >> i & 1u)) bytes[at / 8] |= uint8_t(1u << (at % 8));
     return *this;
   }
 };
