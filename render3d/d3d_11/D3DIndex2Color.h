@@ -3,9 +3,10 @@
 // colour square and a 128 x 128 x 128 colour cube. CD3DIndx2ColorVct32 holds each colour as four
 // floats in 0..1, CD3DIndex2Color as a packed XMCOLOR.
 //
-// The tables are computed once per process and shared by every object of a class (about 69 MB
-// in the float form, 17 MB packed): a view holds one object, and four views cost one table set.
-// The second copies (T6, T7, U2, U3, W2, W3, S1, C1) hold the same colours as their originals.
+// The tables are computed once per process and shared by every object of a class (about 35 MB
+// in the float form, 9 MB packed): a view holds one object, and four views cost one table set.
+// The second copies (T6, T7, U2, U3, W2, W3, S1, C1) hold the same colours as their originals;
+// the square and the cube are stored once.
 #pragma once
 
 #include "core/colour/M3DIndex2Color.h"
