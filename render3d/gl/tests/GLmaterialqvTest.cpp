@@ -215,35 +215,29 @@ TEST(GLmaterialqv, AssignmentKeepsTheTargetsCurrentColourAndSwitches) {
 
 TEST(GLmaterialqv, BlendingOnlyWhileTheSwitchIsSet) {
   GLREC_COMPAT_OR_SKIP(context);
+  // Blending on, depth writes on, blend source and destination.
+  using BlendState = std::array<GLint, 4>;
+  auto blendState = [] {
+    GLboolean mask = GL_FALSE;
+    GLint src = 0, dst = 0;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    return BlendState{glIsEnabled(GL_BLEND), mask, src, dst};
+  };
   CGLmaterialqv m;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBlendFunc(GL_ONE, GL_ZERO);
   EXPECT_EQ(m.enable3DBlending(), 0);
   EXPECT_EQ(m.disable3DBlending(), 0);
-  GLboolean mask = GL_FALSE;
-  GLint src = 0, dst = 0;
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-  glGetIntegerv(GL_BLEND_SRC, &src);
-  glGetIntegerv(GL_BLEND_DST, &dst);
-  EXPECT_FALSE(glIsEnabled(GL_BLEND));
-  EXPECT_EQ(mask, GL_TRUE);
-  EXPECT_EQ(src, GL_ONE);
-  EXPECT_EQ(dst, GL_ZERO);
+  EXPECT_EQ(blendState(), (BlendState{GL_FALSE, GL_TRUE, GL_ONE, GL_ZERO}));
 
   m.blending = 1;
   EXPECT_EQ(m.enable3DBlending(), 1);
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-  glGetIntegerv(GL_BLEND_SRC, &src);
-  glGetIntegerv(GL_BLEND_DST, &dst);
-  EXPECT_TRUE(glIsEnabled(GL_BLEND));
-  EXPECT_EQ(mask, GL_FALSE);
-  EXPECT_EQ(src, GL_SRC_ALPHA);
-  EXPECT_EQ(dst, GL_ONE);
+  EXPECT_EQ(blendState(), (BlendState{GL_TRUE, GL_FALSE, GL_SRC_ALPHA, GL_ONE}));
   EXPECT_EQ(m.disable3DBlending(), 1);
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-  EXPECT_FALSE(glIsEnabled(GL_BLEND));
-  EXPECT_EQ(mask, GL_TRUE);
+  EXPECT_EQ(blendState(), (BlendState{GL_FALSE, GL_TRUE, GL_SRC_ALPHA, GL_ONE}));
 }
 
 TEST(GLmaterialqv0ColorMtl, ColourMaterialTracking) {
