@@ -2,6 +2,7 @@
 #include "render3d/gl/GLPoint.h"
 
 #include "afx/Archive.h"
+#include "render3d/gl/GLRecordFile.h"
 
 #include <GL/gl.h>
 
@@ -33,14 +34,17 @@ int CGLPoint::initGLPoint() {
 }
 
 int CGLPointqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << smooth << pointSize;
+  // Like the other GL records it meets a file error itself, so that none leaves the library.
+  return glrecord::catchFileErrors([&] {
+    if (ar.IsStoring()) {
+      ar << smooth << pointSize;
+      return 1;
+    }
+    int s = 0;
+    float size = 0;
+    ar >> s >> size;
+    smooth = s;
+    pointSize = size;
     return 1;
-  }
-  int s = 0;
-  float size = 0;
-  ar >> s >> size;
-  smooth = s;
-  pointSize = size;
-  return 1;
+  });
 }

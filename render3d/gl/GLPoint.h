@@ -29,7 +29,7 @@ class CGLPointqv : public CGLPoint {
   CGLPointqv& operator=(const CGLPointqv&) = default;
   ~CGLPointqv() override = default;
 
-  // int32 `smooth`, then float32 `pointSize`. 1; a record cut short throws and leaves the
-  // point as it was.
+  // int32 `smooth`, then float32 `pointSize`. 1, or 0 after a file error; a record cut short
+  // throws and leaves the point as it was.
   int serialize(CArchive& ar);
 };

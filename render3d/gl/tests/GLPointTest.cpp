@@ -31,6 +31,11 @@ TEST(GLPoint, RecordIsSmoothThenTheFloatSize) {
                  CArchiveException);
     EXPECT_EQ(cut.smooth, 0);
     EXPECT_EQ(cut.pointSize, 4.0f);
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(glrectest::loadFailingAfter(bytes, n, [&](CArchive& ar) { return cut.serialize(ar); }), 0);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(cut.smooth, 0);
+    EXPECT_EQ(cut.pointSize, 4.0f);
   }
 }
 
