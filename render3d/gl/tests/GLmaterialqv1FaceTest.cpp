@@ -4,6 +4,7 @@
 
 #include "render3d/gl/tests/GlRecordTest.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,26 @@ TEST(GLmaterialqv1Face, RoundTrip) {
   EXPECT_EQ(read.tissue, 7);
   EXPECT_EQ(read.face, static_cast<GLenum>(GL_BACK));
   EXPECT_EQ(read.currentColor.red, 0.125);
+}
+
+// Damage anywhere in a record gives a whole load, a refusal or the archive's end-of-file error;
+// the last two leave the material as it was.
+TEST(GLmaterialqv1Face, DamagedRecordsLoadWholeOrNotAtAll) {
+  const std::vector<BYTE> record = Bytes().i32(20020804).append(body0804()).b;
+  const std::vector<BYTE> unchanged = state(other());
+  const testsupport::SystematicMutants mutants(record);
+  ASSERT_GT(mutants.size(), record.size());
+  for (size_t i = 0; i < mutants.size(); ++i) {
+    const testsupport::Mutant mutant = mutants[i];
+    CGLmaterialqv1Face m = other();
+    testsupport::MessageBoxRecorder boxes;
+    int result = -1;
+    try {
+      result = load(m, mutant.bytes);
+    } catch (CArchiveException&) {
+    }
+    if (result != 1) {
+      EXPECT_EQ(state(m), unchanged) << mutant.what;
+    }
+  }
 }
