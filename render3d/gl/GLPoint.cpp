@@ -1,0 +1,50 @@
+// The OpenGL point style.
+#include "render3d/gl/GLPoint.h"
+
+#include "afx/Archive.h"
+#include "render3d/gl/GLRecordFile.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+int CGLPoint::getGLPointSizeRange(int& min, int& max) {
+  GLint range[2] = {0, 0};
+  glGetIntegerv(GL_POINT_SIZE_RANGE, range);
+  min = range[0];
+  max = range[1];
+  return 1;
+}
+
+int CGLPoint::setPointSize(float size) {
+  int min = 0, max = 0;
+  getGLPointSizeRange(min, max);
+  if (size < static_cast<float>(min)) size = static_cast<float>(min);
+  pointSize = std::min(size, static_cast<float>(max));
+  return 1;
+}
+
+int CGLPoint::initGLPoint() {
+  if (smooth)
+    glEnable(GL_POINT_SMOOTH);
+  else
+    glDisable(GL_POINT_SMOOTH);
+  glPointSize(pointSize);
+  return 1;
+}
+
+int CGLPointqv::serialize(CArchive& ar) {
+  // Like the other GL records it meets a file error itself, so that none leaves the library.
+  return glrecord::catchFileErrors([&] {
+    if (ar.IsStoring()) {
+      ar << smooth << pointSize;
+      return 1;
+    }
+    int s = 0;
+    float size = 0;
+    ar >> s >> size;
+    smooth = s;
+    pointSize = size;
+    return 1;
+  });
+}
