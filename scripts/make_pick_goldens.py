@@ -29,33 +29,15 @@ import os
 
 import numpy as np
 
+# The tests' splitmix64 generator (PickRng in D3DPickTest.cpp), draw for draw.
+from make_dxmath_ray_goldens import SplitMix
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'render3d', 'd3d_pick', 'tests', 'data',
                    'PickGoldens.inc')
 RAYS = 10000
 SEED = 55150
-MASK = (1 << 64) - 1
 UNIT = 2.0 ** -20
 PARALLEL = 1e-4
-
-
-class SplitMix:
-    """The generator of the tests (PickRng in D3DPickTest.cpp), draw for draw."""
-
-    def __init__(self, seed):
-        self.state = seed & MASK
-
-    def next(self):
-        self.state = (self.state + 0x9E3779B97F4A7C15) & MASK
-        z = self.state
-        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK
-        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK
-        return z ^ (z >> 31)
-
-    def integer(self, lo, hi):
-        return lo + (self.next() >> 11) % (hi - lo + 1)
-
-    def point(self, lo, hi):
-        return [self.integer(lo, hi) for _ in range(3)]
 
 
 def triangle_rays():

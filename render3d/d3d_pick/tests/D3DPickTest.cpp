@@ -255,52 +255,57 @@ void addTriangle(std::vector<XMFLOAT3>& corners, float z, float x = 0.0f, float 
   corners.push_back({x, h, z});
 }
 
-TEST_F(PickScene, AllHitsWalkTheListAndRefuseHitsBeforeTheNearPlane) {
+// Picks on vertex buffers with the cursor held at the centre of the view.
+class BufferPick : public PickScene {
+ protected:
+  void SetUp() override {
+    PickScene::SetUp();
+    if (IsSkipped()) return;
+    pick.setM3Dqv(engine.get());
+  }
+  int pickAllAtCentre(CMVBqv* buffer, int allHits) {
+    pick.m_bAllHits = allHits;
+    holdMouseAt(CPoint(32, 24));
+    return pick.pickAllPoint01(buffer, window.get());
+  }
+  CD3DPickqv pick;
+};
+
+TEST_F(BufferPick, AllHitsWalkTheListAndRefuseHitsBeforeTheNearPlane) {
   std::vector<XMFLOAT3> corners;
   addTriangle(corners, -600);    // behind the eye
   addTriangle(corners, -511.5);  // between the eye and the near plane
   addTriangle(corners, 100);
   addTriangle(corners, 40, 50);  // off the ray
   addTriangle(corners, -20);
-  CD3DPickqv pick;
-  pick.setM3Dqv(engine.get());
-  holdMouseAt(CPoint(32, 24));
   for (int type = 0; type <= 3; ++type) {
     auto buffer = vertexBuffer(type, corners);
-    pick.m_bAllHits = 0;
-    ASSERT_EQ(pick.pickAllPoint01(buffer.get(), window.get()), 1) << "type " << type;
+    ASSERT_EQ(pickAllAtCentre(buffer.get(), 0), 1) << "type " << type;
     ASSERT_EQ(pick.m_nHits, 1) << "type " << type;
     EXPECT_EQ(pick.m_hits[0].nFace, 4);
     EXPECT_NEAR(pick.m_hits[0].fDist, 492.0f, 1e-3);
     EXPECT_NEAR(pick.m_hits[0].fU, 0.25f, 1e-4);
     EXPECT_NEAR(pick.m_hits[0].fV, 0.5f, 1e-4);
-    pick.m_bAllHits = 1;
-    ASSERT_EQ(pick.pickAllPoint01(buffer.get(), window.get()), 1);
+    ASSERT_EQ(pickAllAtCentre(buffer.get(), 1), 1);
     ASSERT_EQ(pick.m_nHits, 2) << "type " << type;
     EXPECT_EQ(pick.m_hits[0].nFace, 2);
     EXPECT_EQ(pick.m_hits[1].nFace, 4);
   }
 }
 
-TEST_F(PickScene, AllHitsKeepSixteenInWalkOrder) {
+TEST_F(BufferPick, AllHitsKeepSixteenInWalkOrder) {
   std::vector<XMFLOAT3> corners;
   for (int i = 0; i < 20; ++i) addTriangle(corners, 100.0f - 5.0f * i);
   auto buffer = vertexBuffer(0, corners);
-  CD3DPickqv pick;
-  pick.setM3Dqv(engine.get());
-  pick.m_bAllHits = 1;
-  holdMouseAt(CPoint(32, 24));
-  ASSERT_EQ(pick.pickAllPoint01(buffer.get(), window.get()), 1);
+  ASSERT_EQ(pickAllAtCentre(buffer.get(), 1), 1);
   ASSERT_EQ(pick.m_nHits, CD3DPick::kMaxHits);
   for (int i = 0; i < CD3DPick::kMaxHits; ++i) EXPECT_EQ(pick.m_hits[i].nFace, i);
 }
 
-TEST_F(PickScene, AllHitsNeedCaptureWindowAndBuffer) {
+TEST_F(BufferPick, AllHitsNeedCaptureWindowAndBuffer) {
   std::vector<XMFLOAT3> corners;
   addTriangle(corners, 0);
   auto buffer = vertexBuffer(0, corners);
-  CD3DPickqv pick;
-  pick.setM3Dqv(engine.get());
   EXPECT_EQ(pick.pickAllPoint01(buffer.get(), window.get()), 0) << "no capture";
   holdMouseAt(CPoint(32, 24));
   EXPECT_EQ(pick.pickAllPoint01(nullptr, window.get()), 0);
@@ -309,15 +314,11 @@ TEST_F(PickScene, AllHitsNeedCaptureWindowAndBuffer) {
   EXPECT_NEAR(XMVectorGetZ(pick.m_vPickRayDir), 1.0f, 1e-6);
 }
 
-TEST_F(PickScene, FiveVerticesMakeOneTriangle) {
+TEST_F(BufferPick, FiveVerticesMakeOneTriangle) {
   // Vertices 0-2 are off the ray; the strip triangle of vertices 2-4 would be hit.
   std::vector<XMFLOAT3> corners = {{-30, -10, 0}, {-20, -30, 0}, {-10, -10, 0}, {10, -10, 0}, {0, 10, 0}};
   auto buffer = vertexBuffer(0, corners);
-  CD3DPickqv pick;
-  pick.setM3Dqv(engine.get());
-  pick.m_bAllHits = 1;
-  holdMouseAt(CPoint(32, 24));
-  ASSERT_EQ(pick.pickAllPoint01(buffer.get(), window.get()), 1);
+  ASSERT_EQ(pickAllAtCentre(buffer.get(), 1), 1);
   EXPECT_EQ(pick.m_nHits, 0);
   float x = 5;
   EXPECT_EQ(pick.pickClosePoint02(nullptr, buffer.get(), CPoint(32, 24), &x, &x, &x, &x), 0);
