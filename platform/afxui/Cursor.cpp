@@ -150,6 +150,14 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return g_current; }
 
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) return FALSE;
+  const QPoint p = QCursor::pos();
+  point->x = p.x();
+  point->y = p.y();
+  return TRUE;
+}
+
 namespace afxui {
 
 bool registerCursorResource(UINT id, const CursorPicture& picture) {

@@ -49,6 +49,8 @@ BOOL DestroyCursor(HCURSOR cursor);
 // last mouse message went to); null hides it. The previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// The mouse position in screen coordinates. FALSE for a null point.
+BOOL GetCursorPos(LPPOINT point);
 
 // ON_WM_SETCURSOR(): afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
 // message is the mouse message that follows (WM_MOUSEMOVE, WM_LBUTTONDOWN...).
