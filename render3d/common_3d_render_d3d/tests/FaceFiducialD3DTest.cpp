@@ -7,6 +7,7 @@
 #include "afx/Exception.h"
 #include "core/geometry/Fiducial.h"
 #include "render3d/common_3d_render_d3d/tests/FiducialScene.h"
+#include "render3d/common_3d_render_d3d/tests/HeaderChecks.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
@@ -68,10 +69,12 @@ const std::vector<BYTE> kHeader = {
     '3',  0,    '3',  0,    'D', 0, 0x12, 0xB6, 0x32, 0x01,
 };
 
-int load(const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
+int loadSet(CArchive& ar) {
   CFaceFiducialD3Dqv r;
-  return testsupport::loadWith(bytes, [&](CArchive& ar) { return r.serialize(ar); }, left);
+  return r.serialize(ar);
 }
+
+int load(const std::vector<BYTE>& bytes) { return testsupport::loadWith(bytes, loadSet); }
 
 testsupport::Bytes header(const char* setTag, int setVersion, const char* pointTag, int pointVersion) {
   testsupport::Bytes b;
@@ -87,11 +90,7 @@ TEST(CFaceFiducialD3D9File, StoresBothHeadersAndReadsThemBack) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(header("FID3DRENDERX", 20100626, "FIDPT33D", 20100626).b, kHeader);
 
-  testsupport::MessageBoxRecorder messages;
-  ULONGLONG left = 1;
-  EXPECT_EQ(load(kHeader, &left), 1);
-  EXPECT_EQ(left, 0u);
-  EXPECT_EQ(messages.count(), 0u);
+  fidtest::expectLoaded(kHeader, loadSet);
 }
 
 // Loading stops at the first field that does not match, with one message.
@@ -99,7 +98,7 @@ TEST(CFaceFiducialD3D9File, StopsAtTheFirstWrongField) {
   struct Case {
     const char* name;
     testsupport::Bytes bytes;
-    size_t left;
+    ULONGLONG left;
   };
   const Case cases[] = {
       {"set tag", header("FID3DRENDER", 20100626, "FIDPT33D", 20100626), 4 + 20 + 4},
@@ -111,12 +110,7 @@ TEST(CFaceFiducialD3D9File, StopsAtTheFirstWrongField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::MessageBoxRecorder messages;
-    ULONGLONG left = 99;
-    EXPECT_EQ(load(c.bytes.b, &left), 0);
-    EXPECT_EQ(left, c.left);
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last(), CString("Fiducial point 3D File format error"));
+    fidtest::expectRefused(c.bytes.b, c.left, loadSet);
   }
 }
 

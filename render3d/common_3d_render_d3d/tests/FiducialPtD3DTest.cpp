@@ -6,8 +6,8 @@
 #include "afx/Archive.h"
 #include "core/geometry/FiduciaryPt.h"
 #include "render3d/common_3d_render_d3d/tests/FiducialScene.h"
+#include "render3d/common_3d_render_d3d/tests/HeaderChecks.h"
 #include "testsupport/ArchiveBytes.h"
-#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +215,11 @@ TEST_P(FiducialPt, TheEnginesShapesDrawThePointInItsColour) {
 
 // --- the "FIDPT33D" header
 
+int load(CArchive& ar) {
+  CFiducialPtD3Dqv r;
+  return r.serialize(ar);
+}
+
 testsupport::Bytes header(const char* tag = "FIDPT33D", int version = 20100626) {
   testsupport::Bytes b;
   b.str(tag).i32(version);
@@ -235,18 +240,14 @@ TEST(CFiducialPtD3D9File, StoresTheHeaderAndReadsItBack) {
   EXPECT_EQ(bytes[20], 0x12);
   EXPECT_EQ(bytes[23], 0x01);
 
-  testsupport::MessageBoxRecorder messages;
-  ULONGLONG left = 1;
-  EXPECT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return r.serialize(ar); }, &left), 1);
-  EXPECT_EQ(left, 0u);
-  EXPECT_EQ(messages.count(), 0u);
+  fidtest::expectLoaded(bytes, load);
 }
 
 TEST(CFiducialPtD3D9File, AWrongHeaderIsRefusedWhereItGoesWrong) {
   struct Case {
     const char* name;
     testsupport::Bytes bytes;
-    size_t left;  // bytes not read
+    ULONGLONG left;  // bytes not read
   };
   const Case cases[] = {
       {"other tag", header("FIDPT3D"), 4},
@@ -257,21 +258,12 @@ TEST(CFiducialPtD3D9File, AWrongHeaderIsRefusedWhereItGoesWrong) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::MessageBoxRecorder messages;
-    CFiducialPtD3Dqv r;
-    ULONGLONG left = 99;
-    EXPECT_EQ(testsupport::loadWith(c.bytes.b, [&](CArchive& ar) { return r.serialize(ar); }, &left), 0);
-    EXPECT_EQ(left, c.left);
-    ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last(), CString("Fiducial point 3D File format error"));
+    fidtest::expectRefused(c.bytes.b, c.left, load);
   }
   // The single-byte string form of older writers reads as the same tag.
   testsupport::Bytes old;
   old.str8("FIDPT33D").i32(20100626);
-  testsupport::MessageBoxRecorder messages;
-  CFiducialPtD3Dqv r;
-  EXPECT_EQ(testsupport::loadWith(old.b, [&](CArchive& ar) { return r.serialize(ar); }), 1);
-  EXPECT_EQ(messages.count(), 0u);
+  fidtest::expectLoaded(old.b, load);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FiducialPt,
