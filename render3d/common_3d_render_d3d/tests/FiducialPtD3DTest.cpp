@@ -5,6 +5,7 @@
 
 #include "afx/Archive.h"
 #include "core/geometry/FiduciaryPt.h"
+#include "render3d/d3d_11/DlgM3DMaterialSetup.h"
 #include "render3d/common_3d_render_d3d/tests/FiducialScene.h"
 #include "render3d/common_3d_render_d3d/tests/HeaderChecks.h"
 #include "testsupport/ArchiveBytes.h"
@@ -54,6 +55,14 @@ TEST(CFiducialPtD3D, DefaultsAndAssignmentKeepsShapesEngineAndPoint) {
   EXPECT_FLOAT_EQ(r.m_material.m_mat.Diffuse.y, 0.2f);
   EXPECT_FALSE(r.m_pM3Dqv);
   EXPECT_EQ(r.m_pFidPt, &p);
+}
+
+TEST(CFiducialPtD3D, TheMaterialDialogEditsTheRenderersMaterial) {
+  CFiducialPtD3Dqv r;
+  EXPECT_EQ(r.setFiducialMaterial(nullptr), 1);
+  auto* dlg = dynamic_cast<CDlgM3DMaterialSetup*>(r.m_material.m_pDlgMaterialSetup.get());
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(dlg->m_pMaterial, &r.m_material);
 }
 
 TEST(CFiducialPtD3D, RefusalsWithoutPointEngineOrDrawnKind) {
