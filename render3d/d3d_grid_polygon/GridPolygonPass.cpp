@@ -41,6 +41,16 @@ int makeRoom(CMVB& vb, int64_t need) {
   return vb.initBuf4triangVtx(need);
 }
 
+int startPass(const RNDATA4AD* grid, CMVB* vb, RNDATA4AD& level) {
+  if (!vb) return 0;
+  vb->m_nVtxUsed = 0;
+  if (strideOf(vb->m_nVtxType) == 0) return 0;
+  if (!grid || !grid->pData || grid->nx < 2 || grid->ny < 2 || grid->nz < 2) return 2;
+  level = *grid;
+  level.dIso = polygonLevel(*grid);
+  return makeRoom(*vb, countVertices(level, level.dIso)) ? 1 : -1;
+}
+
 void writeVertex(char* dst, int type, const M3DSRP& v) {
   std::memcpy(dst, &v.position, 16);
   std::memcpy(dst + 16, &v.normal, 16);

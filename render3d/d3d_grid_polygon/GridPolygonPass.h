@@ -29,6 +29,12 @@ int strideOf(int type);
 // vertices used 0. 0 when the block cannot be had.
 int makeRoom(CMVB& vb, int64_t need);
 
+// The start of a whole-grid pass into `vb`: vertices used 0; `level` the grid with its iso
+// replaced by polygonLevel; the vertices counted and the buffer made to hold them. 1 ready;
+// 2 no cubes (or no grid); 0 without a buffer or for a vertex type outside 0..3; -1 when the
+// buffer cannot be made.
+int startPass(const RNDATA4AD* grid, CMVB* vb, RNDATA4AD& level);
+
 // Writes the position, normal and colour of `v` (the colour twice for type 3) at `dst`.
 void writeVertex(char* dst, int type, const M3DSRP& v);
 

@@ -57,11 +57,9 @@ int CKSR2Interpolate4IntersectPoints::twoVtxIso2CutPt03(const M3DSRP* a, const M
   return finishCutPt(a, b, 0.5, 0.5, iso, out);
 }
 
+// The crossing of the iso rather than of 0, so rule 4 places its point as rule 2 does.
 int CKSR2Interpolate4IntersectPoints::twoVtxIso2CutPt04(const M3DSRP* a, const M3DSRP* b, double iso, M3DSRP* out) {
-  const double d = double(b->value - a->value);
-  const double mu = d == 0.0 ? 0.5 : (iso - a->value) / d;
-  lerpPosition(*a, *b, mu, *out);
-  return finishCutPt(a, b, 1.0 - mu, mu, iso, out);
+  return twoVtxIso2CutPt02(a, b, iso, out);
 }
 
 int CKSR2Interpolate4IntersectPoints::twoVtxIso2CutPt05(const M3DSRP* a, const M3DSRP* b, double iso, M3DSRP* out) {

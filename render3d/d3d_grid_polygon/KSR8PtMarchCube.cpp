@@ -6,7 +6,6 @@
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
@@ -27,20 +26,6 @@ int emitTriangles(int c, const M3DSRP* edgePt, M3DSRP* out, bool reverse) {
     out[n + 2] = edgePt[row[reverse ? n : n + 2]];
   }
   return n;
-}
-
-// The cut point of grid2Triang3: snaps within 1e-5, A's fields, value the mean of the ends.
-M3DSRP snappedCutPt(const M3DSRP& a, const M3DSRP& b, double iso) {
-  const double va = a.value, vb = b.value;
-  if (std::fabs(iso - va) < 1e-5) return a;
-  if (std::fabs(iso - vb) < 1e-5) return b;
-  if (std::fabs(va - vb) < 1e-5) return a;
-  M3DSRP r = a;
-  const float mu = float((iso - va) / (vb - va));
-  r.position = {a.position.x + mu * (b.position.x - a.position.x), a.position.y + mu * (b.position.y - a.position.y),
-                a.position.z + mu * (b.position.z - a.position.z), a.position.w + mu * (b.position.w - a.position.w)};
-  r.value = float((va + vb) * 0.5);
-  return r;
 }
 
 }  // namespace
@@ -92,7 +77,11 @@ int CKSR8PtMarchCube01Std::grid2Triang3(const M3DSRP* corners, double iso, M3DSR
   const int edges = CSRBasic::mc256EdgTab[c];
   if (edges == 0) return 0;
   for (int k = 0; k < 12; ++k)
-    if (edges & (1 << k)) m_edgePt[k] = snappedCutPt(c8[CSRBasic::mc12EdgID[k][0]], c8[CSRBasic::mc12EdgID[k][1]], iso);
+    if (edges & (1 << k)) {
+      const M3DSRP& a = c8[CSRBasic::mc12EdgID[k][0]];
+      const M3DSRP& b = c8[CSRBasic::mc12EdgID[k][1]];
+      m_edgePt[k] = getCutPts4Grid01(iso, a, b, a.value, b.value);
+    }
   return setTriangle02(c, out ? out : m_cubeTri);
 }
 
@@ -118,14 +107,9 @@ int CKSR8PtMarchCube02Std::gridID2Triangle01(int64_t id, M3DSRP* out) {
   const int edges = CSRBasic::mc256EdgTab[c];
   for (int k = 0; k < 12; ++k) {
     if (!(edges & (1 << k))) continue;
-    const M3DSRP& a = m_pGrid->pData[ids[CSRBasic::mc12EdgID[k][0]]];
-    const M3DSRP& b = m_pGrid->pData[ids[CSRBasic::mc12EdgID[k][1]]];
-    M3DSRP& e = m_edgePt[k];
-    e = a;
-    const float mu = (iso - a.value) / (b.value - a.value);
-    e.position = {a.position.x + mu * (b.position.x - a.position.x), a.position.y + mu * (b.position.y - a.position.y),
-                  a.position.z + mu * (b.position.z - a.position.z), a.position.w + mu * (b.position.w - a.position.w)};
-    e.value = float((double(a.value) + double(b.value)) * 0.5);
+    // The two values of a cut edge always differ.
+    m_edgePt[k] = getCutPts4Grid02(iso, m_pGrid->pData[ids[CSRBasic::mc12EdgID[k][0]]],
+                                   m_pGrid->pData[ids[CSRBasic::mc12EdgID[k][1]]]);
   }
   return emitTriangles(c, m_edgePt, out ? out : m_cubeTri, true);
 }
@@ -199,16 +183,11 @@ int CKSR8PtMarchCubeqv::updateFunctionSelection() {
 }
 
 int CKSR8PtMarchCubeqv::grid2tris(RNDATA4AD* grid, CMVBqv* vb) {
-  if (!vb) return 0;
-  vb->m_nVtxUsed = 0;
+  RNDATA4AD level;
+  const int start = gridpass::startPass(grid, vb, level);
+  if (start != 1) return start == 2 ? 1 : start;
   const int type = vb->m_nVtxType;
   const int stride = gridpass::strideOf(type);
-  if (stride == 0) return 0;
-  if (!grid || !grid->pData || grid->nx < 2 || grid->ny < 2 || grid->nz < 2) return 1;
-  RNDATA4AD level = *grid;
-  level.dIso = polygonLevel(*grid);
-  const int64_t need = gridpass::countVertices(level, level.dIso);
-  if (!gridpass::makeRoom(*vb, need)) return -1;
   char* dst = static_cast<char*>(vb->m_pBuf);
   int64_t used = 0;
   int result = 1;
@@ -231,21 +210,28 @@ int CKSR8PtMarchCubeqv::grid2tris(RNDATA4AD* grid, CMVBqv* vb) {
 
 int CKSR8PtMarchCubeqv::grid2trisx(RNDATA4AD* grid, TRISETS** sets) {
   if (!grid || !sets || !grid->pData) return 0;
-  int64_t cube = 0;
-  for (int64_t x = 0; x + 1 < grid->nx; ++x)
-    for (int64_t y = 0; y + 1 < grid->ny; ++y)
-      for (int64_t z = 0; z + 1 < grid->nz; ++z, ++cube) {
-        const int n = (this->*m_fnCubeRoutine)(x, y, z, grid, nullptr);
-        if (n <= 0) continue;
-        TRISETS* set = new (std::nothrow) TRISETS;
-        sets[cube] = set;
-        if (!set) return 0;
-        set->pVtx = new (std::nothrow) M3DSRP[size_t(n)];
-        if (!set->pVtx) return 0;
-        for (int i = 0; i < n; ++i) set->pVtx[i] = m_cubeTri[i];
-        set->nVtx = n;
-      }
-  return 1;
+  RNDATA4AD level = *grid;
+  level.dIso = polygonLevel(*grid);
+  const auto fill = [&]() {
+    int64_t cube = 0;
+    for (int64_t x = 0; x + 1 < grid->nx; ++x)
+      for (int64_t y = 0; y + 1 < grid->ny; ++y)
+        for (int64_t z = 0; z + 1 < grid->nz; ++z, ++cube) {
+          const int n = (this->*m_fnCubeRoutine)(x, y, z, &level, nullptr);
+          if (n <= 0) continue;
+          TRISETS* set = new (std::nothrow) TRISETS;
+          sets[cube] = set;
+          if (!set) return 0;
+          set->pVtx = new (std::nothrow) M3DSRP[size_t(n)];
+          if (!set->pVtx) return 0;
+          for (int i = 0; i < n; ++i) set->pVtx[i] = m_cubeTri[i];
+          set->nVtx = n;
+        }
+    return 1;
+  };
+  const int result = fill();
+  m_pGrid = grid;
+  return result;
 }
 
 int CKSR8PtMarchCubeqv::grid2mesh(RNDATA4AD* grid, std::vector<M3DSRP>& vertices, std::vector<uint32_t>& indices) {

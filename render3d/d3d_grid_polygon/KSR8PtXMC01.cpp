@@ -6,16 +6,13 @@
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 
 int CKSR8PtXMC01::mc01(RNDATA4AD* grid, CMVBqv* vb) {
-  if (!vb) return 0;
-  vb->m_nVtxUsed = 0;
+  // The cubes are those of the standard corner order, and so is their vertex count.
+  RNDATA4AD level;
+  const int start = gridpass::startPass(grid, vb, level);
+  if (start != 1) return start == 2 ? 0 : start;
+  const double iso = level.dIso;
   const int type = vb->m_nVtxType;
   const int stride = gridpass::strideOf(type);
-  if (stride == 0) return 0;
-  if (!grid || !grid->pData || grid->nx < 2 || grid->ny < 2 || grid->nz < 2) return 0;
-  const double iso = polygonLevel(*grid);
-  // The cubes are the same as those of the standard order, so is their count.
-  const int64_t need = gridpass::countVertices(*grid, iso);
-  if (!gridpass::makeRoom(*vb, need)) return -1;
   char* dst = static_cast<char*>(vb->m_pBuf);
   int64_t used = 0;
   for (int64_t x = 0; x + 1 < grid->nx; ++x)
