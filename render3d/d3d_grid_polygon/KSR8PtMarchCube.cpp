@@ -16,15 +16,9 @@ const M3DSRP* cornerOf(const RNDATA4AD& g, int64_t x, int64_t y, int64_t z, cons
   return g.at(x + order[i][0], y + order[i][1], z + order[i][2]);
 }
 
-// Writes the triangles of case c from the cut points, in table order or reversed.
-int emitTriangles(int c, const M3DSRP* edgePt, M3DSRP* out, bool reverse) {
-  const int32_t* row = CSRBasic::mc256T16Tri[c];
-  int n = 0;
-  for (; n < 15 && row[n] >= 0; n += 3) {
-    out[n] = edgePt[row[reverse ? n + 2 : n]];
-    out[n + 1] = edgePt[row[n + 1]];
-    out[n + 2] = edgePt[row[reverse ? n : n + 2]];
-  }
+// Turns each of the n / 3 triangles at tri the other way round.
+int reverseWinding(M3DSRP* tri, int n) {
+  for (int i = 0; i + 2 < n; i += 3) std::swap(tri[i], tri[i + 2]);
   return n;
 }
 
@@ -111,7 +105,8 @@ int CKSR8PtMarchCube02Std::gridID2Triangle01(int64_t id, M3DSRP* out) {
     m_edgePt[k] = getCutPts4Grid02(iso, m_pGrid->pData[ids[CSRBasic::mc12EdgID[k][0]]],
                                    m_pGrid->pData[ids[CSRBasic::mc12EdgID[k][1]]]);
   }
-  return emitTriangles(c, m_edgePt, out ? out : m_cubeTri, true);
+  M3DSRP* dst = out ? out : m_cubeTri;
+  return reverseWinding(dst, setTriangle02(c, dst));
 }
 
 int CKSR8PtMarchCube03Melsoar::Melsoar_grid2triangle(int64_t a, int64_t b, int64_t c, int64_t strideA, int64_t strideB,
@@ -121,10 +116,10 @@ int CKSR8PtMarchCube03Melsoar::Melsoar_grid2triangle(int64_t a, int64_t b, int64
   for (int i = 0; i < 8; ++i)
     m_corner[i] = m_pGrid->pData[(a + CSRBasic::mc8PtID[i][2]) * strideA + (b + CSRBasic::mc8PtID[i][1]) * strideB + c +
                                  CSRBasic::mc8PtID[i][0]];
-  return grid2Triang3T(m_corner, iso, m_cubeTri, true);
+  return reverseWinding(m_cubeTri, grid2Triang3T(m_corner, iso, m_cubeTri));
 }
 
-int CKSR8PtMarchCube03Melsoar::grid2Triang3T(const M3DSRP* corners, double iso, M3DSRP* out, bool reverse) {
+int CKSR8PtMarchCube03Melsoar::grid2Triang3T(const M3DSRP* corners, double iso, M3DSRP* out) {
   int c = 0;
   for (int i = 0; i < 8; ++i)
     if (iso > double(corners[i].value)) c |= 1 << i;
@@ -134,11 +129,9 @@ int CKSR8PtMarchCube03Melsoar::grid2Triang3T(const M3DSRP* corners, double iso, 
     if (!(edges & (1 << k))) continue;
     const M3DSRP& a = corners[CSRBasic::mc12EdgID[k][0]];
     const M3DSRP& b = corners[CSRBasic::mc12EdgID[k][1]];
-    const double d = double(b.value - a.value);
-    m_edgePt[k] = a;
-    lerpPosition(a, b, d == 0.0 ? 0.5 : (iso - a.value) / d, m_edgePt[k]);
+    m_edgePt[k] = getCutPts4Grid03(iso, a, b, a.value, b.value);
   }
-  return emitTriangles(c, m_edgePt, out ? out : m_cubeTri, reverse);
+  return setTriangle02(c, out ? out : m_cubeTri);
 }
 
 int CKSR8PtMarchCube03Melsoar::origin_gridXYZ2triangles02(int64_t x, int64_t y, int64_t z, RNDATA4AD*, M3DSRP* out) {
@@ -154,7 +147,8 @@ int CKSR8PtMarchCube03Melsoar::origin_gridXYZ2triangles02(int64_t x, int64_t y, 
     if (!(edges & (1 << k))) continue;
     m_edgePt[k] = getCutPts4Grid7(&m_corner[CSRBasic::mc12EdgID[k][0]], &m_corner[CSRBasic::mc12EdgID[k][1]], iso);
   }
-  return emitTriangles(c, m_edgePt, out ? out : m_cubeTri, true);
+  M3DSRP* dst = out ? out : m_cubeTri;
+  return reverseWinding(dst, setTriangle03(c, dst));
 }
 
 int CKSR8PtMarchCubeqv::gridXYZ2trianglesx(int64_t x, int64_t y, int64_t z, RNDATA4AD* grid, M3DSRP* out) {

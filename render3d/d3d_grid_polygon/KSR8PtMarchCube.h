@@ -70,10 +70,12 @@ class CKSR8PtMarchCube03Melsoar : public CKSR8PtMarchCube02Std {
   CKSR8PtMarchCube03Melsoar& operator=(const CKSR8PtMarchCube03Melsoar&) = default;
 
  protected:
-  // These corner orders are mirror images of mc8PtID, so their triangles are written in
-  // reverse table order to face the low side.
+  // The cube at a*strideA + b*strideB + c of m_pGrid with X along c, Y along b, Z along a: a
+  // mirror image of mc8PtID, so its triangles are turned round to face the low side.
   int Melsoar_grid2triangle(int64_t a, int64_t b, int64_t c, int64_t strideA, int64_t strideB, float iso);
-  int grid2Triang3T(const M3DSRP* corners, double iso, M3DSRP* out, bool reverse);
+  // Explicit corners in mc8PtID order, inside when iso > value; positions only.
+  int grid2Triang3T(const M3DSRP* corners, double iso, M3DSRP* out);
+  // Corners in mcg8PtID order (a mirror image of mc8PtID), so also turned round; reads m_pGrid.
   int origin_gridXYZ2triangles02(int64_t x, int64_t y, int64_t z, RNDATA4AD* grid, M3DSRP* out);
 };
 
