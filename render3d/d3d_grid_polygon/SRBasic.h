@@ -1,0 +1,32 @@
+// CSRBasic, the holder of the marching-cubes tables: corner offsets, edges, edge directions, the
+// case edge table and the case triangle table.
+#pragma once
+
+#include <cstdint>
+
+class CSRBasic {
+ public:
+  CSRBasic() = default;
+  ~CSRBasic() = default;
+  CSRBasic(const CSRBasic&) = default;
+  CSRBasic& operator=(const CSRBasic&) = default;
+
+  // Offset (dx, dy, dz) of cube corner i; corners 0-3 are the face dz = 0 in boundary order and
+  // corner i + 4 lies one step along z above corner i.
+  static const int32_t mc8PtID[8][3];
+  // Start A and end B of cube edge k.
+  static const int32_t mc12EdgID[12][2];
+  // Unit direction of each edge, from A to B.
+  static const float mc12EdgDir[12][3];
+  // Per case, bit k set when edge k is cut; nCubEdgTabN is an identical copy.
+  static const int32_t mc256EdgTab[256];
+  static const int32_t nCubEdgTabN[256];
+  // Per case up to five triangles as edge triples, ended by -1; entry 15 is always -1.
+  static const int32_t mc256T16Tri[256][16];
+  // The corner order with y and z exchanged, and the order of the extended pass (z downwards).
+  static const int32_t mcg8PtID[8][3];
+  static const int32_t mcx8PtID[8][3];
+
+  // Vertices (three per triangle) the triangle table gives case c.
+  static int caseVertexCount(int c);
+};
