@@ -11,6 +11,7 @@ const int32_t CSRBasic::mcg8PtID[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0
                                           {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
 const int32_t CSRBasic::mcx8PtID[8][3] = {{0, 0, 0},  {1, 0, 0}, {1, 0, -1}, {0, 0, -1},
                                           {0, 1, 0}, {1, 1, 0}, {1, 1, -1}, {0, 1, -1}};
+const int32_t CSRBasic::smooth6Pt[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
 
 int CSRBasic::caseVertexCount(int c) {
   if (c < 0 || c > 255) return 0;

@@ -26,6 +26,8 @@ class CSRBasic {
   // The corner order with y and z exchanged, and the order of the extended pass (z downwards).
   static const int32_t mcg8PtID[8][3];
   static const int32_t mcx8PtID[8][3];
+  // The six face neighbours of a cube, -x, +x, -y, +y, -z, +z: the order of the normal smoothing.
+  static const int32_t smooth6Pt[6][3];
 
   // Vertices (three per triangle) the triangle table gives case c.
   static int caseVertexCount(int c);
