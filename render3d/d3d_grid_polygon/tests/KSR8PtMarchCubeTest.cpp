@@ -4,6 +4,7 @@
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 #include "render3d/d3d_grid_polygon/tests/MeshChecks.h"
 #include "render3d/d3d_grid_polygon/tests/PolyAccess.h"
+#include "render3d/d3d_grid_polygon/tests/SpherePhantom.h"
 #include "render3d/d3d_grid_polygon/tests/data/MarchingCubesGoldens.inc"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,10 @@ Grid caseCube(int c, float inside = 0.0f, float outside = 1.0f, double iso = 0.5
       iso);
 }
 
-Grid spherePhantom() {
-  const double* c = mcgolden::kSphereCentre;
-  return Grid(
-      mcgolden::kSphereN, mcgolden::kSphereN, mcgolden::kSphereN,
-      [&](int64_t x, int64_t y, int64_t z) {
-        return float(std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]) + (z - c[2]) * (z - c[2])));
-      },
-      mcgolden::kSphereR);
-}
-
 Grid noiseVolume() {
   const int n = mcgolden::kNoiseN;
   return Grid(n, n, n, [&](int64_t x, int64_t y, int64_t z) { return mcgolden::kNoise[(x * n + y) * n + z]; },
               mcgolden::kNoiseIso);
-}
-
-P3 towardCentre(const P3& p) {
-  const double* c = mcgolden::kSphereCentre;
-  return {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
 }
 
 // The polygoniser as the facade sets it up by default: routine of `mode`, edge rule 1,
