@@ -181,6 +181,13 @@ TEST(NormalSmoothing, WeldsOfSharedPositions) {
     EXPECT_EQ(n.m_nWeldIdx, 6);
     CMVBqv empty;
     EXPECT_EQ((n.*c.weld)(&empty), 0);
+    // Without shared positions nothing changes.
+    CMVBqv apart;
+    fillBuffer(apart, 3, {{{0, 0, 0}, {0, 0, 3, 0}}, {{1, 0, 0}, {0, 2, 0, 0}}, {{0, 1, 0}, {4, 0, 0, 1}}});
+    const std::vector<char> before = bytesOf(apart);
+    ASSERT_EQ((n.*c.weld)(&apart), 1);
+    EXPECT_EQ(bytesOf(apart), before) << c.name;
+    EXPECT_EQ(n.m_nWeldIdx, 3);
   }
   // Within tolerance, from the next triangle on.
   std::vector<TestVtx> v = {{{0, 0, 0}, {1, 0, 0, 0}}, {{9, 0, 0}, {0, 1, 0, 0}}, {{9, 9, 9}, {0, 0, 1, 0}},
