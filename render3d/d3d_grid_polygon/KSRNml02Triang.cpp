@@ -91,9 +91,10 @@ XMFLOAT4& CKSRNml02Triang::triVectNormalP03(XMFLOAT4& out, const XMFLOAT4& p0, c
   const double w[3] = {c[0] - o[0], c[1] - o[1], c[2] - o[2]};
   const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
   const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (l == 0.0 || !std::isfinite(l))
-    out = l == 0.0 ? XMFLOAT4{0.0f, 0.0f, 0.0f, 0.0f} : stored(XMVector3Normalize(XMVectorSet(
-                                                              float(n[0]), float(n[1]), float(n[2]), 0.0f)));
+  if (l == 0.0)
+    out = {0.0f, 0.0f, 0.0f, 0.0f};
+  else if (!std::isfinite(l))
+    out = {NAN, NAN, NAN, NAN};  // the unit-vector convention for an overflowing length
   else
     out = {float(n[0] / l), float(n[1] / l), float(n[2] / l), 0.0f};
   return out;

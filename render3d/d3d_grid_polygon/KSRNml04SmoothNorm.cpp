@@ -178,15 +178,21 @@ int CKSRNml04SmoothNorm::nmlAreaProject02(CMVBqv* vb, double xTolerance) {
     int summed = 1;
     for (int64_t m = exact ? i + 1 : 3 * (i / 3 + 1); m < v.used;) {
       const XMFLOAT4 q = v.position(m);
-      if (exact ? samePosition(q, p)
-                : std::fabs(double(q.x - p.x)) <= xTolerance && std::fabs(double(q.x - p.x)) <= m_dMergeTol &&
-                      std::fabs(double(q.y - p.y)) <= m_dMergeTol && std::fabs(double(q.z - p.z)) <= m_dMergeTol) {
+      const double dx = std::fabs(double(q.x - p.x));
+      if (!exact && dx > xTolerance) {
+        m += 3;
+        continue;
+      }
+      const bool weld = exact ? samePosition(q, p)
+                              : dx <= m_dMergeTol && std::fabs(double(q.y - p.y)) <= m_dMergeTol &&
+                                    std::fabs(double(q.z - p.z)) <= m_dMergeTol;
+      if (weld) {
         const XMFLOAT4 n = v.normal(m);
         s = XMVectorAdd(s, XMLoadFloat4(&n));
         idx[m] = i;
         ++summed;
       }
-      m += !exact && std::fabs(double(q.x - p.x)) > xTolerance ? 3 : 1;
+      ++m;
     }
     if (summed > 1) v.setNormal(i, unitOf(s));
   }
