@@ -1,4 +1,4 @@
-// The corner and edge tables of CSRBasic; the case tables are in SRBasicTables.cpp.
+// The corner, edge and tetrahedra tables of CSRBasic; the cube case tables are in SRBasicTables.cpp.
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 
 const int32_t CSRBasic::mc8PtID[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
@@ -12,6 +12,21 @@ const int32_t CSRBasic::mcg8PtID[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0
 const int32_t CSRBasic::mcx8PtID[8][3] = {{0, 0, 0},  {1, 0, 0}, {1, 0, -1}, {0, 0, -1},
                                           {0, 1, 0}, {1, 1, 0}, {1, 1, -1}, {0, 1, -1}};
 const int32_t CSRBasic::smooth6Pt[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+
+const int32_t CSRBasic::mt6Tet4VtxTavrent[6][4] = {{0, 2, 3, 7}, {0, 2, 6, 7}, {0, 4, 6, 7},
+                                                   {0, 6, 1, 2}, {0, 6, 1, 4}, {5, 6, 1, 4}};
+const int32_t CSRBasic::mt6Tet4Vtx[6][4] = {{0, 5, 1, 6}, {0, 1, 2, 6}, {0, 2, 3, 6},
+                                            {0, 3, 7, 6}, {0, 7, 4, 6}, {0, 4, 5, 6}};
+const int32_t CSRBasic::mt2Orn5Tet4Vtx[2][5][4] = {
+    {{4, 0, 5, 7}, {0, 1, 5, 2}, {7, 3, 2, 0}, {7, 2, 6, 5}, {0, 5, 2, 7}},
+    {{4, 6, 7, 3}, {1, 3, 6, 2}, {4, 0, 1, 3}, {4, 1, 5, 6}, {4, 1, 3, 6}}};
+const int32_t CSRBasic::mt6Edg2GC[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+const int32_t CSRBasic::mt16EdgTab[16] = {0, 13, 19, 30, 38, 43, 53, 56, 56, 53, 43, 38, 30, 19, 13, 0};
+const int32_t CSRBasic::mt16Edg7TriP[16][7] = {
+    {-1, -1, -1, -1, -1, -1, -1}, {0, 3, 2, -1, -1, -1, -1}, {0, 1, 4, -1, -1, -1, -1}, {1, 4, 2, 2, 4, 3, -1},
+    {1, 2, 5, -1, -1, -1, -1},    {0, 3, 5, 0, 5, 1, -1},    {0, 2, 5, 0, 5, 4, -1},    {5, 4, 3, -1, -1, -1, -1},
+    {3, 4, 5, -1, -1, -1, -1},    {4, 5, 0, 5, 2, 0, -1},    {1, 5, 0, 5, 3, 0, -1},    {5, 2, 1, -1, -1, -1, -1},
+    {3, 4, 2, 2, 4, 1, -1},       {4, 1, 0, -1, -1, -1, -1}, {2, 3, 0, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1}};
 
 int CSRBasic::caseVertexCount(int c) {
   if (c < 0 || c > 255) return 0;

@@ -2,6 +2,7 @@
 
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/d3d_grid_polygon/SRBasic.h"
+#include "render3d/d3d_grid_polygon/tests/GoldenGrids.h"
 #include "render3d/d3d_grid_polygon/tests/MeshChecks.h"
 #include "render3d/d3d_grid_polygon/tests/PolyAccess.h"
 #include "render3d/d3d_grid_polygon/tests/SpherePhantom.h"
@@ -31,11 +32,7 @@ Grid caseCube(int c, float inside = 0.0f, float outside = 1.0f, double iso = 0.5
       iso);
 }
 
-Grid noiseVolume() {
-  const int n = mcgolden::kNoiseN;
-  return Grid(n, n, n, [&](int64_t x, int64_t y, int64_t z) { return mcgolden::kNoise[(x * n + y) * n + z]; },
-              mcgolden::kNoiseIso);
-}
+using meshcheck::noiseVolume;
 
 // The polygoniser as the facade sets it up by default: routine of `mode`, edge rule 1,
 // "Norm Color 2", setter 1.
@@ -281,14 +278,7 @@ TEST(MarchCube, NoiseIsClosedAndConsistentlyWound) {
 
 // An integer volume at a whole-number iso is cut between grid points: no zero-area triangles.
 TEST(MarchCube, IntegerVolumeIsCutBetweenItsGreyLevels) {
-  const double* c = mcgolden::kSphereCentre;
-  Grid g(
-      48, 48, 48,
-      [&](int64_t x, int64_t y, int64_t z) {
-        const double d = std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]) + (z - c[2]) * (z - c[2]));
-        return float(std::lround(std::max(0.0, 2000.0 - 100.0 * d)));  // bright ball of 12-bit grey
-      },
-      1000.0);
+  Grid g = meshcheck::integerBall();
   auto p = facadeDefault(0);
   std::vector<M3DSRP> vtx;
   std::vector<uint32_t> idx;

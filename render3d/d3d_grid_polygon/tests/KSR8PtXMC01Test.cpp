@@ -1,6 +1,7 @@
 #include "render3d/d3d_grid_polygon/KSR8PtXMC01.h"
 
 #include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_grid_polygon/tests/GoldenGrids.h"
 #include "render3d/d3d_grid_polygon/tests/MeshChecks.h"
 #include "render3d/d3d_grid_polygon/tests/data/MarchingCubesGoldens.inc"
 
@@ -13,24 +14,11 @@ namespace {
 using meshcheck::Grid;
 using meshcheck::P3;
 
-std::vector<P3> soupOf(const CMVBqv& vb) {
-  std::vector<P3> soup;
-  const int stride = vb.getMVBStride();
-  for (int64_t i = 0; i < vb.m_nVtxUsed; ++i) {
-    const float* v = reinterpret_cast<const float*>(static_cast<const char*>(vb.m_pBuf) + i * stride);
-    soup.push_back({v[0], v[1], v[2]});
-  }
-  return soup;
-}
+using meshcheck::soupOf;
 
 TEST(ExtendedPass, SpherePhantomIsClosedAndFacesTheLowSide) {
   const double* c = mcgolden::kSphereCentre;
-  Grid g(
-      mcgolden::kSphereN, mcgolden::kSphereN, mcgolden::kSphereN,
-      [&](int64_t x, int64_t y, int64_t z) {
-        return float(std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]) + (z - c[2]) * (z - c[2])));
-      },
-      mcgolden::kSphereR);
+  Grid g = spherePhantom();
   CKSR8PtXMC01 pass;
   CMVBqv vb;
   vb.m_nVtxType = 2;
