@@ -29,6 +29,7 @@ int tetCase(Tet c, double iso) {
 // all face its lowest corner rather than its highest. The case tables are written for one
 // handedness of the tetrahedron, and the cell splits mix both.
 int faceBelow(M3DSRP* tri, int nVtx, Tet c) {
+  if (nVtx == 0) return 0;
   int lo = 0, hi = 0;
   for (int n = 1; n < 4; ++n) {
     if (c[n]->value < c[lo]->value) lo = n;
@@ -241,7 +242,10 @@ int CKSR6Tetrahedrons01Tavrent::origin_gridXYZ2tetrahedron01(int64_t i, int64_t 
 
 int CKSR6Tetrahedrons02Melsoar::tetrahedron2triangles02(const M3DSRP* rec4, double iso, M3DSRP* out) {
   const M3DSRP* const c[4] = {&rec4[0], &rec4[1], &rec4[2], &rec4[3]};
-  const auto cut = [&](const M3DSRP* p, const M3DSRP* q, M3DSRP* o) { twoVtxIso2CutPt02(p, q, iso, o); };
+  const auto cut = [&](const M3DSRP* p, const M3DSRP* q, M3DSRP* o) {
+    *o = *p;
+    twoVtxIso2CutPt02(p, q, iso, o);
+  };
   return tableTet(*this, c, iso, out, cut) / 3;
 }
 
@@ -261,7 +265,10 @@ int CKSR6Tetrahedrons02Melsoar::gridXYZ2tetrahedron02(int64_t i, int64_t j, int6
 // the magnitudes, which place it right only for a level of 0.
 int CKSR6Tetrahedrons03Quorvel::tetrahedron2triangles03(const M3DSRP* rec4, double iso, M3DSRP* out) {
   const M3DSRP* const c[4] = {&rec4[0], &rec4[1], &rec4[2], &rec4[3]};
-  const auto cut = [&](const M3DSRP* p, const M3DSRP* q, M3DSRP* o) { twoVtxIso2CutPt02(p, q, iso, o); };
+  const auto cut = [&](const M3DSRP* p, const M3DSRP* q, M3DSRP* o) {
+    *o = *p;
+    twoVtxIso2CutPt02(p, q, iso, o);
+  };
   return listTet(c, iso, out, cut) / 3;
 }
 
