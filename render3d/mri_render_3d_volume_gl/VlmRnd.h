@@ -4,6 +4,7 @@
 // GL_POINTS batch. Every volume drawing procedure is built on them.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "render3d/gl/GLPoint.h"
 #include "render3d/gl/GLmaterialqv.h"
