@@ -24,6 +24,11 @@ bool CVlmRnd1Rnd::canDraw() const {
   return voxels && coordX && coordY && coordZ && nX > 0 && nY > 0 && nZ > 0 && stepX > 0 && stepY > 0 && stepZ > 0;
 }
 
+void CVlmRnd1Rnd::selectionMaterial() {
+  material.initMaterial();
+  material.setCurrentColorAmbt(selection->m_clrNonSelect);
+}
+
 void CVlmRnd1Rnd::rawPoint(Merge merge, unsigned short gray, INT64 x, INT64 y, INT64 z) {
   switch (merge) {
     case Merge::None: rndRawColorPt(gray, x, y, z); break;
@@ -33,11 +38,9 @@ void CVlmRnd1Rnd::rawPoint(Merge merge, unsigned short gray, INT64 x, INT64 y, I
 }
 
 int CVlmRnd1Rnd::centreCross(Merge merge) {
-  if (!begin()) return 0;
-  if (!canDraw()) return 0;
+  if (!begin() || !canDraw()) return 0;
   pointStyle.initGLPoint();
-  material.initMaterial();
-  material.setCurrentColorAmbt(selection->m_clrNonSelect);
+  selectionMaterial();
   const INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
   glBegin(GL_POINTS);
   for (INT64 x = 0; x < nX; x += stepX)
@@ -56,15 +59,12 @@ int CVlmRnd1Rnd::drawCubeCenterCrossEdgeGrayScaleDipole() { return centreCross(M
 int CVlmRnd1Rnd::drawCubeCenterCrossEdgeGrayScaleSAM() { return centreCross(Merge::Sam); }
 
 int CVlmRnd1Rnd::boxFaces(Merge merge) {
-  if (!begin()) return 0;
-  if (!canDraw()) return 0;
+  if (!begin() || !canDraw()) return 0;
   pointStyle.initGLPoint();
-  if (merge == Merge::Sam) {
+  if (merge == Merge::Sam)
     selectBox.setNonSelectMtl();
-  } else {
-    material.initMaterial();
-    material.setCurrentColorAmbt(selection->m_clrNonSelect);
-  }
+  else
+    selectionMaterial();
   INT64 xl, xh, yl, yh, zl, zh;
   if (!get3DSelectRect(xl, xh, yl, yh, zl, zh)) return 0;
   // Every procedure runs up to the high bounds included, never past the last voxel. A sample
@@ -108,9 +108,8 @@ int CVlmRnd1Rnd::shell(Shell mode) {
   }
   if (!canDraw()) return 0;
   pointStyle.initGLPoint();
-  material.initMaterial();
+  selectionMaterial();
   const COLORREF second = selection->m_clrNonSelect;
-  material.setCurrentColorAmbt(second);
   if (mode == Shell::Dipole || mode == Shell::Sam) {
     if (emissionSwitch) {
       baseColor[0] = float(material.emission.red);

@@ -36,6 +36,8 @@ class CVlmRnd1Rnd : public CVlmRnd0Data {
   enum class Merge { None, Dipole, Sam };
   // The common start: the selection test, then the point style; false when nothing may be drawn.
   bool begin();
+  // `material`, with the selection's second colour as current and ambient colour.
+  void selectionMaterial();
   // The volume's voxels and coordinate lists are there to draw from.
   bool canDraw() const;
   int centreCross(Merge merge);
