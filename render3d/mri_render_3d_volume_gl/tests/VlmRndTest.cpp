@@ -8,6 +8,8 @@
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
 #include "testsupport/TestSupport.h"
 
+#include "render3d/mri_render_3d_volume_gl/tests/data/RawSphereGoldens.inc"
+
 #include <gtest/gtest.h>
 
 using namespace volgltest;
@@ -240,17 +242,17 @@ TEST(VlmRnd, BorderNormalsCountOutsideNeighboursAsZero) {
   EXPECT_EQ(n[2], -20.0 * 4);  // the line at x - 1 lies outside
 }
 
-// A sphere of radius 20 about (31.5, 31.5, 31.5) in a 64^3 cube, grey 1000 + 40 z, drawn point
-// by point with the raw grey routine at one voxel per pixel: the mask is the sphere's outline and
-// every pixel holds the grey of its nearest voxel exactly.
+// The sphere of scripts/make_volume_point_goldens.py (radius 20 about (31.5, 31.5, 31.5) in a
+// 64^3 cube, grey 1000 + 40 z) drawn point by point with the raw grey routine at one voxel per
+// pixel: the mask and every pixel's grey equal the NumPy reference exactly.
 TEST(VlmRnd, RawGreyPointsReadBackExactlyAtOneVoxelPerPixel) {
   VOLGL_TARGET_OR_SKIP(target);
   const int n = 64;
-  const double c = 31.5, r2 = 20.0 * 20.0;
-  auto inside = [&](int x, int y, int z) { return (x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c) <= r2; };
+  const double c = 31.5;
   CAnaDataqv v;
   fillVolume(v, n, n, n, [&](INT64 x, INT64 y, INT64 z) {
-    return (unsigned short)(inside(int(x), int(y), int(z)) ? 1000 + 40 * z : 0);
+    const bool inside = (x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c) <= 400.0;
+    return (unsigned short)(inside ? 1000 + 40 * z : 0);
   });
   v.visibleMin3D = 1;
   Probe r;
@@ -265,23 +267,18 @@ TEST(VlmRnd, RawGreyPointsReadBackExactlyAtOneVoxelPerPixel) {
       }
   glEnd();
   target->read();
-  int mask = 0, mismatches = 0, greyDiff = 0;
-  for (int x = 0; x < n; ++x)
-    for (int y = 0; y < n; ++y) {
-      int top = -1;
-      for (int z = 0; z < n; ++z)
-        if (inside(x, y, z)) top = z;
+  int drawn = 0, maskMismatches = 0, greyMismatches = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
       const auto p = target->pixel(x, y);
-      const bool drawn = p[0] != 0 || p[1] != 0 || p[2] != 0;
-      mismatches += drawn != (top >= 0);
-      if (top < 0) continue;
-      ++mask;
-      const int expected = int(std::lround(255.0 * (1000 + 40 * top) / 4096.0));
-      greyDiff = std::max({greyDiff, std::abs(p[0] - expected), std::abs(p[1] - expected), std::abs(p[2] - expected)});
+      const bool on = p[0] != 0 || p[1] != 0 || p[2] != 0;
+      drawn += on;
+      maskMismatches += on != (kRawSphere[y][x] != 0);
+      greyMismatches += p[0] != kRawSphere[y][x] || p[1] != kRawSphere[y][x] || p[2] != kRawSphere[y][x];
     }
-  EXPECT_GT(mask, 1200);
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_EQ(greyDiff, 0);
+  EXPECT_EQ(drawn, kRawSphereDrawn);
+  EXPECT_EQ(maskMismatches, 0);
+  EXPECT_EQ(greyMismatches, 0);
 }
 
 TEST(VlmRnd, PointRoutinesColoursAndNormals) {
