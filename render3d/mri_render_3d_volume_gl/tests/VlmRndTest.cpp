@@ -358,4 +358,41 @@ TEST(VlmRnd, PointRoutinesColoursAndNormals) {
     }
 }
 
+// A dipole near one voxel colours that voxel's raw point; a voxel far from it keeps its grey.
+TEST(VlmRnd, DipoleColourReplacesTheGreyNearTheDipole) {
+  VOLGL_TARGET_OR_SKIP(target);
+  CDipoleFaceqv dipoles;
+  ASSERT_NE(dipoles.addDipoleF(10, 20, 30), 0);
+  ASSERT_EQ(dipoles.getTotalDipoles(), 1u);
+  double p[3];
+  dipoles.dipoles[0]->getDipoleXYZ(&dipoles.headSphere, &dipoles.rotationSphere, p[0], p[1], p[2]);
+  dipoles.dipoles[0]->colourRGB[0] = 0.25f;
+  dipoles.dipoles[0]->colourRGB[1] = 0.5f;
+  dipoles.dipoles[0]->colourRGB[2] = 1.0f;
+  dipoles.mergeRadius = 3.0f;
+  CAnaDataqv v;
+  fillVolume(v, 12, 12, 12, [](INT64, INT64, INT64) { return 2048; });
+  // Voxel (2, 2, 2) sits on the dipole.
+  v.lftPstBtmMm.centreX = p[0] - 2;
+  v.lftPstBtmMm.centreY = p[1] - 2;
+  v.lftPstBtmMm.centreZ = p[2] - 2;
+  v.mergeModality = 2;
+  Probe r;
+  ASSERT_EQ(r.setVlmRndData(&v, nullptr, &dipoles), 1);
+  EXPECT_EQ(r.mergeMode, 2u);
+  const std::vector<Point> points = feedbackPoints([&] {
+    glBegin(GL_POINTS);
+    r.rndRawColorPtDplMerge(2048, 2, 2, 2);
+    r.rndRawColorPtDplMerge(2048, 9, 2, 2);
+    glEnd();
+    return 1;
+  });
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].r, 0.25f);
+  EXPECT_EQ(points[0].g, 0.5f);
+  EXPECT_EQ(points[0].b, 1.0f);
+  EXPECT_EQ(points[1].r, 0.5f);
+  EXPECT_EQ(points[1].b, 0.5f);
+}
+
 }  // namespace
