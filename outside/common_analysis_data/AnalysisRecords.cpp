@@ -59,6 +59,14 @@ int C3DPickqv::resetPick() {
   return 1;
 }
 
+int C3DPickqv::getPickedGrey(const WORD* words, WORD& grey) const {
+  if (!words || sliceX < 0 || sliceY < 0 || sliceZ < 0 || sliceX >= sizeX || sliceY >= sizeY || sliceZ >= sizeZ)
+    return 0;
+  const INT64 i = (INT64(sliceX) * sizeY + sliceY) * INT64(sizeZ) + sliceZ;
+  grey = static_cast<WORD>(words[i] & 0x0FFF);
+  return 1;
+}
+
 int C3DPickqv::setPickedColor() {
   planeColor = (planeColor < 0 || planeColor >= 3) ? 0 : planeColor + 1;
   return 1;

@@ -33,6 +33,10 @@ class C3DPickqv {
   int resetPick();
   // Steps the plane colour through gray, red, green, blue and back to gray. 1.
   int setPickedColor();
+  // The grey level (word & 0x0FFF) of the picked voxel in a block of sizeX x sizeY x sizeZ
+  // words, the word of (x, y, z) at (x * sizeY + y) * sizeZ + z. 0, leaving grey as it was,
+  // without words or when the picked voxel lies outside the sizes; else 1.
+  int getPickedGrey(const WORD* words, WORD& grey) const;
 
   // The slice indices are the picked voxel (x, y, z) of the 3D pick displays and double as the
   // side radio indices of the pick dialog; the sizes are the volume's extents; these and the

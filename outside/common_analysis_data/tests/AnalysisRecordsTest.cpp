@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using testsupport::Bytes;
 using testsupport::loadWith;
 using testsupport::storeWith;
@@ -35,6 +38,35 @@ TEST(AnalysisRecords, PickBytesAndRoundTrip) {
   EXPECT_EQ(back.sliceY, 127);
   EXPECT_EQ(back.sizeZ, 160);
   EXPECT_EQ(back.spaceX, 0.9);
+}
+
+TEST(AnalysisRecords, PickedGreyIsTwelveBitsOfAVoxelInsideTheSizes) {
+  // A 2 x 3 x 4 block whose words are 0x1200 + index: the mark bits must not reach the grey.
+  std::vector<WORD> words(24);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = WORD(0x1200 + i);
+  C3DPickqv pick;
+  pick.sizeX = 2;
+  pick.sizeY = 3;
+  pick.sizeZ = 4;
+  const struct {
+    INT32 x, y, z;
+    int found;
+    WORD grey;
+  } cases[] = {
+      {0, 0, 0, 1, 0x200}, {1, 2, 3, 1, 0x200 + 23}, {1, 0, 2, 1, 0x200 + 14}, {2, 0, 0, 0, 7},
+      {0, 3, 0, 0, 7},     {0, 0, 4, 0, 7},          {-1, 0, 0, 0, 7},         {0, 0, -1, 0, 7},
+  };
+  for (const auto& c : cases) {
+    pick.sliceX = c.x;
+    pick.sliceY = c.y;
+    pick.sliceZ = c.z;
+    WORD grey = 7;
+    EXPECT_EQ(pick.getPickedGrey(words.data(), grey), c.found) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(grey, c.grey) << c.x << "," << c.y << "," << c.z;
+  }
+  WORD grey = 7;
+  pick.sliceX = pick.sliceY = pick.sliceZ = 0;
+  EXPECT_EQ(pick.getPickedGrey(nullptr, grey), 0);
 }
 
 TEST(AnalysisRecords, PickCutShortStaysAsItWas) {
