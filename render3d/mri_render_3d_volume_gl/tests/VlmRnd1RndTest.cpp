@@ -229,4 +229,36 @@ TEST_F(BoxTest, MergedShellBaseColourFromTheSelectionOrTheEmission) {
   EXPECT_EQ(got[1], 0.2f);
 }
 
+// Lit by a light along +x, the shell's border normals point out of the box: the middle of the
+// high x face faces the light, the middle of the low x face turns away from it.
+TEST_F(BoxTest, ShellNormalsPointOutOfTheBox) {
+  volume.visibleMin3D = 1;
+  load();
+  const float off[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, alongX[4] = {1, 0, 0, 0};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, off);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, off);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, off);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_POSITION, alongX);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+  glDisable(GL_COLOR_MATERIAL);
+  const std::vector<Point> points = feedbackPoints([&] { return r.drawCubeEdgeNmlLightMkMk(false); });
+  glDisable(GL_LIGHTING);
+  int seen = 0;
+  for (const Point& p : points) {
+    if (p.y != 25 || p.z != 25) continue;
+    if (p.x == 30) {
+      EXPECT_NEAR(p.r, 0.8f, 1e-5);  // the default diffuse 0.8, the normal along +x
+      ++seen;
+    }
+    if (p.x == 20) {
+      EXPECT_EQ(p.r, 0.0f);
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 2);
+}
+
 }  // namespace
