@@ -11,19 +11,22 @@
 
 namespace {
 
-// Writes or checks the tag and version of a record; true when loading may go on.
-bool head(CArchive& ar, const char* tag, INT32 version) {
+// Writes the tag and version, or reads them; on loading, the version read (0 for another tag).
+INT32 headVersion(CArchive& ar, const char* tag, INT32 version) {
   if (ar.IsStoring()) {
     ar << CString(tag) << version;
-    return true;
+    return version;
   }
   CString readTag;
   ar >> readTag;
-  if (readTag != CString(tag)) return false;
+  if (readTag != CString(tag)) return 0;
   INT32 readVersion = 0;
   ar >> readVersion;
-  return readVersion == version;
+  return readVersion;
 }
+
+// Writes or checks the tag and version of a record; true when loading may go on.
+bool head(CArchive& ar, const char* tag, INT32 version) { return headVersion(ar, tag, version) == version; }
 
 }  // namespace
 
@@ -56,18 +59,50 @@ int C3DPickqv::resetPick() {
   return 1;
 }
 
+int C3DPickqv::getPickedGrey(const WORD* words, WORD& grey) const {
+  if (!words || sliceX < 0 || sliceY < 0 || sliceZ < 0 || sliceX >= sizeX || sliceY >= sizeY || sliceZ >= sizeZ)
+    return 0;
+  const INT64 i = (INT64(sliceX) * sizeY + sliceY) * INT64(sizeZ) + sliceZ;
+  grey = static_cast<WORD>(words[i] & 0x0FFF);
+  return 1;
+}
+
 int C3DPickqv::setPickedColor() {
   planeColor = (planeColor < 0 || planeColor >= 3) ? 0 : planeColor + 1;
   return 1;
 }
 
 int CAMaterial9File::serialize(CArchive& ar) {
-  if (!head(ar, "AMATERIAL", kVersion)) return 0;
-  exchange(ar, transparency);
+  const INT32 version = headVersion(ar, "AMATERIAL", kVersion);
+  if (version != kVersion && version != kVersionSwitchOnly) return 0;
+  // Read into a copy so that a record cut short leaves the material as it was.
+  CAMaterial v = *this;
+  exchange(ar, v.transparency);
+  if (version == kVersion) {
+    // The blending switch leads in both versions; the rest follows in the member order.
+    exchange(ar, {&v.tissue, &v.colorMaterial, &v.pointSmooth});
+    exchange(ar, {&v.shininess, &v.pointSize});
+    exchange(ar, {&v.faceMode, &v.colorMaterialMode});
+    for (double* c : {v.currentColor, v.ambientColor, v.diffuseColor, v.specularColor, v.emissionColor})
+      exchange(ar, {c, c + 1, c + 2, c + 3});
+  }
+  if (ar.IsLoading()) static_cast<CAMaterial&>(*this) = v;
   return 1;
 }
 
-int CRawVtxNmls::serialize(CArchive& ar) { return head(ar, "RAWVTXNMLS", kVersion) ? 1 : 0; }
+int CRawVtxNmls::serialize(CArchive& ar) {
+  const INT32 version = headVersion(ar, "RAWVTXNMLS", kVersion);
+  if (version == kVersionEmpty && ar.IsLoading()) return 1;
+  if (version != kVersion) return 0;
+  CRawVtxNmls v = *this;
+  exchange(ar, v.normalScale);
+  exchange(ar, v.normalThreshold);
+  exchange(ar, {&v.rawNormal[0], &v.rawNormal[1], &v.rawNormal[2]});
+  exchange(ar, v.autoFit);
+  exchange(ar, {&v.divideByVoxelSize, &v.clampSwitch, &v.normalise, &v.markRule, &v.substituteGrey});
+  if (ar.IsLoading()) *this = v;
+  return 1;
+}
 
 int CPolyGonqv::drawPolygon(CDC* dc) const {
   if (!dc) return 0;

@@ -33,59 +33,106 @@ class C3DPickqv {
   int resetPick();
   // Steps the plane colour through gray, red, green, blue and back to gray. 1.
   int setPickedColor();
+  // The grey level (word & 0x0FFF) of the picked voxel in a block of sizeX x sizeY x sizeZ
+  // words, the word of (x, y, z) at (x * sizeY + y) * sizeZ + z. 0, leaving grey as it was,
+  // without words or when the picked voxel lies outside the sizes; else 1.
+  int getPickedGrey(const WORD* words, WORD& grey) const;
 
-  // The slice indices double as the side radio indices of the pick dialog and the sizes as
-  // the volume's extents; these and the spacings are what the record stores.
+  // The slice indices are the picked voxel (x, y, z) of the 3D pick displays and double as the
+  // side radio indices of the pick dialog; the sizes are the volume's extents; these and the
+  // spacings are what the record stores.
   INT32 sliceX = 0, sliceY = 0, sliceZ = 0;
   INT32 sizeX = 0, sizeY = 0, sizeZ = 0;
   double spaceX = 1.0, spaceY = 1.0, spaceZ = 1.0;
   // Not stored: the state of the picker while the program runs.
-  INT32 planeColor = 0;  // 0 gray, 1 red, 2 green, 3 blue
+  INT32 planeColor = 0;  // the colour mode: 0 gray, 1 red, 2 green, 3 blue
+  COLORREF color = 0x0000FF;  // the pick's own colour, red in the lowest byte
   INT32 maximum = 0, minimum = 0;
-  WORD value = 0;
+  WORD value = 0;  // the voxel word last picked
   INT32 x = 0, y = 0, z = 0;
-  INT32 pickerShown = 1;
+  INT32 pickerShown = 1;  // the show switch: 0 hides the pick
   INT32 dynamic = 0;
   INT32 picks = 0;  // picks since the last reset
 };
 
-// The light material of a volume's 3D rendering: the window its dialogs are owned by and the
-// transparency switch. The material dialogs come with the 3D renderers.
+// The light material of a volume's 3D rendering, which the volume renderers turn into their
+// OpenGL material and point style. Colours are four doubles each in the order alpha, blue,
+// green, red (the order of the GL colour record).
 class CAMaterial {
  public:
+  // The OpenGL values of GL_FRONT_AND_BACK and GL_AMBIENT, the defaults of the two modes.
+  static constexpr INT32 kFrontAndBack = 0x0408;
+  static constexpr INT32 kAmbient = 0x1200;
+
   CAMaterial() = default;
   CAMaterial(const CAMaterial&) = default;
   CAMaterial& operator=(const CAMaterial&) = default;
   virtual ~CAMaterial() = default;
 
-  CWnd* ownerWindow = nullptr;  // not owned, not stored
-  INT32 transparency = 0;
+  CWnd* ownerWindow = nullptr;  // the window its dialogs are owned by; not owned, not stored
+  INT32 tissue = 0;
+  INT32 transparency = 0;  // the blending switch
+  INT32 colorMaterial = 1;
+  INT32 pointSmooth = 0;
+  double shininess = 0.0;
+  double pointSize = 1.0;
+  INT32 faceMode = kFrontAndBack;
+  INT32 colorMaterialMode = kAmbient;
+  double currentColor[4] = {1.0, 0.5, 0.5, 0.5};
+  double ambientColor[4] = {1.0, 0.2, 0.2, 0.2};
+  double diffuseColor[4] = {1.0, 0.8, 0.8, 0.8};
+  double specularColor[4] = {1.0, 0.0, 0.0, 0.0};
+  double emissionColor[4] = {1.0, 0.0, 0.0, 0.0};
 };
 
 class CAMaterial9File : public CAMaterial {
  public:
-  static constexpr int kVersion = 20240601;
+  static constexpr int kVersion = 20261230;
+  static constexpr int kVersionSwitchOnly = 20240601;
 
-  // Record "AMATERIAL": version and the transparency switch; 0 for another tag or version.
+  // Record "AMATERIAL": version; tissue, blending, colour-material and point-smoothing switches
+  // (int32); shininess and point size (double); face and colour-material modes (int32); the
+  // five colours current, ambient, diffuse, specular, emission (4 doubles each). Loading also
+  // takes version 20240601 (the blending switch alone). 0 for another tag or version; a refused
+  // or cut-short record leaves the material as it was.
   int serialize(CArchive& ar);
 };
 
 class CAMaterialqv : public CAMaterial9File {};
 
-// The vertex-normal settings of a volume's 3D rendering. It holds nothing yet beyond its
-// record, which keeps its place in the volume archive.
+// The vertex-normal settings of a volume's 3D rendering: how the renderers scale, threshold
+// and substitute their gradient normals, and the fixed normal of raw-colour points.
 class CRawVtxNmls {
  public:
-  static constexpr int kVersion = 20240601;
+  static constexpr int kVersion = 20261230;
+  static constexpr int kVersionEmpty = 20240601;
 
   CRawVtxNmls() = default;
   CRawVtxNmls(const CRawVtxNmls&) = default;
   CRawVtxNmls& operator=(const CRawVtxNmls&) = default;
   virtual ~CRawVtxNmls() = default;
 
-  int setDefault() { return 1; }
-  // Record "RAWVTXNMLS": the version only; 0 for another tag or version.
+  // Every field back to its value after construction. 1.
+  int setDefault() {
+    *this = CRawVtxNmls();
+    return 1;
+  }
+  // Record "RAWVTXNMLS": version, normal scale (double), normal threshold (int32), raw normal
+  // (3 doubles), autofit (bool, one byte), the divide, clamp and normalise switches, the mark
+  // rule and the substitute grey level (int32 each). Loading also takes version 20240601 (no
+  // fields). 0 for another tag or version; a refused or cut-short record leaves the settings
+  // as they were.
   int serialize(CArchive& ar);
+
+  double normalScale = 1.0;  // shown as "Normal Ratio"
+  INT32 normalThreshold = 0;  // a grey level
+  double rawNormal[3] = {0.0, 0.0, 1.0};
+  bool autoFit = false;  // raw-colour points take their position as normal
+  INT32 divideByVoxelSize = 0;
+  INT32 clampSwitch = 0;
+  INT32 normalise = 0;
+  INT32 markRule = 2;  // 0 or 1: the mark-aware differences; any other: plain grey levels
+  INT32 substituteGrey = 0;
 };
 
 // The point bag a volume carries: voxel indices with the words they held before a change, in

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using testsupport::Bytes;
 using testsupport::loadWith;
 using testsupport::storeWith;
@@ -37,6 +40,35 @@ TEST(AnalysisRecords, PickBytesAndRoundTrip) {
   EXPECT_EQ(back.spaceX, 0.9);
 }
 
+TEST(AnalysisRecords, PickedGreyIsTwelveBitsOfAVoxelInsideTheSizes) {
+  // A 2 x 3 x 4 block whose words are 0x1200 + index: the mark bits must not reach the grey.
+  std::vector<WORD> words(24);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = WORD(0x1200 + i);
+  C3DPickqv pick;
+  pick.sizeX = 2;
+  pick.sizeY = 3;
+  pick.sizeZ = 4;
+  const struct {
+    INT32 x, y, z;
+    int found;
+    WORD grey;
+  } cases[] = {
+      {0, 0, 0, 1, 0x200}, {1, 2, 3, 1, 0x200 + 23}, {1, 0, 2, 1, 0x200 + 14}, {2, 0, 0, 0, 7},
+      {0, 3, 0, 0, 7},     {0, 0, 4, 0, 7},          {-1, 0, 0, 0, 7},         {0, 0, -1, 0, 7},
+  };
+  for (const auto& c : cases) {
+    pick.sliceX = c.x;
+    pick.sliceY = c.y;
+    pick.sliceZ = c.z;
+    WORD grey = 7;
+    EXPECT_EQ(pick.getPickedGrey(words.data(), grey), c.found) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(grey, c.grey) << c.x << "," << c.y << "," << c.z;
+  }
+  WORD grey = 7;
+  pick.sliceX = pick.sliceY = pick.sliceZ = 0;
+  EXPECT_EQ(pick.getPickedGrey(nullptr, grey), 0);
+}
+
 TEST(AnalysisRecords, PickCutShortStaysAsItWas) {
   C3DPickqv pick;
   pick.sizeX = 7;
@@ -46,18 +78,138 @@ TEST(AnalysisRecords, PickCutShortStaysAsItWas) {
   EXPECT_EQ(pick.sizeX, 7);
 }
 
-TEST(AnalysisRecords, MaterialAndNormalsBytes) {
-  CAMaterialqv material;
-  material.transparency = 1;
-  EXPECT_EQ(storeWith([&](CArchive& ar) { return material.serialize(ar); }),
-            Bytes().str("AMATERIAL").i32(20240601).i32(1).b);
-  CRawVtxNmls normals;
-  EXPECT_EQ(storeWith([&](CArchive& ar) { return normals.serialize(ar); }), Bytes().str("RAWVTXNMLS").i32(20240601).b);
+// A material and normal settings whose every field differs from its default, with their bytes.
+CAMaterialqv someMaterial() {
+  CAMaterialqv m;
+  m.tissue = 3;
+  m.transparency = 1;
+  m.colorMaterial = 0;
+  m.pointSmooth = 1;
+  m.shininess = 20.5;
+  m.pointSize = 2.0;
+  m.faceMode = 0x0404;
+  m.colorMaterialMode = 0x1201;
+  const double colours[5][4] = {
+      {1.0, 0.1, 0.2, 0.3}, {0.9, 0.4, 0.5, 0.6}, {0.8, 0.7, 0.75, 0.8}, {0.7, 0.05, 0.06, 0.07}, {0.6, 0.0, 0.01, 0.02}};
+  double* fields[5] = {m.currentColor, m.ambientColor, m.diffuseColor, m.specularColor, m.emissionColor};
+  for (int c = 0; c < 5; ++c) std::copy(colours[c], colours[c] + 4, fields[c]);
+  return m;
+}
+const Bytes materialBytes = Bytes()
+                                .str("AMATERIAL")
+                                .i32(20261230)
+                                .i32(1)
+                                .i32(3)
+                                .i32(0)
+                                .i32(1)
+                                .f64s({20.5, 2.0})
+                                .i32(0x0404)
+                                .i32(0x1201)
+                                .f64s({1.0, 0.1, 0.2, 0.3, 0.9, 0.4, 0.5, 0.6, 0.8, 0.7, 0.75, 0.8, 0.7, 0.05, 0.06,
+                                       0.07, 0.6, 0.0, 0.01, 0.02});
 
-  CAMaterialqv back;
-  EXPECT_EQ(loadWith(Bytes().str("AMATERIAL").i32(20240601).i32(1).b, [&](CArchive& ar) { return back.serialize(ar); }),
+CRawVtxNmls someNormals() {
+  CRawVtxNmls n;
+  n.normalScale = 0.25;
+  n.normalThreshold = 300;
+  n.rawNormal[0] = -1.0;
+  n.rawNormal[1] = 0.5;
+  n.rawNormal[2] = 2.0;
+  n.autoFit = true;
+  n.divideByVoxelSize = 1;
+  n.clampSwitch = 1;
+  n.normalise = 1;
+  n.markRule = 0;
+  n.substituteGrey = 77;
+  return n;
+}
+const Bytes normalBytes =
+    Bytes().str("RAWVTXNMLS").i32(20261230).f64(0.25).i32(300).f64s({-1.0, 0.5, 2.0}).boolean(true).i32(1).i32(1).i32(
+        1).i32(0).i32(77);
+
+void expectSameMaterial(const CAMaterial& a, const CAMaterial& b) {
+  EXPECT_EQ(a.tissue, b.tissue);
+  EXPECT_EQ(a.transparency, b.transparency);
+  EXPECT_EQ(a.colorMaterial, b.colorMaterial);
+  EXPECT_EQ(a.pointSmooth, b.pointSmooth);
+  EXPECT_EQ(a.shininess, b.shininess);
+  EXPECT_EQ(a.pointSize, b.pointSize);
+  EXPECT_EQ(a.faceMode, b.faceMode);
+  EXPECT_EQ(a.colorMaterialMode, b.colorMaterialMode);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(a.currentColor[i], b.currentColor[i]);
+    EXPECT_EQ(a.ambientColor[i], b.ambientColor[i]);
+    EXPECT_EQ(a.diffuseColor[i], b.diffuseColor[i]);
+    EXPECT_EQ(a.specularColor[i], b.specularColor[i]);
+    EXPECT_EQ(a.emissionColor[i], b.emissionColor[i]);
+  }
+}
+
+void expectSameNormals(const CRawVtxNmls& a, const CRawVtxNmls& b) {
+  EXPECT_EQ(a.normalScale, b.normalScale);
+  EXPECT_EQ(a.normalThreshold, b.normalThreshold);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(a.rawNormal[i], b.rawNormal[i]);
+  EXPECT_EQ(a.autoFit, b.autoFit);
+  EXPECT_EQ(a.divideByVoxelSize, b.divideByVoxelSize);
+  EXPECT_EQ(a.clampSwitch, b.clampSwitch);
+  EXPECT_EQ(a.normalise, b.normalise);
+  EXPECT_EQ(a.markRule, b.markRule);
+  EXPECT_EQ(a.substituteGrey, b.substituteGrey);
+}
+
+TEST(AnalysisRecords, MaterialAndNormalsBytesAndRoundTrip) {
+  CAMaterialqv material = someMaterial();
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return material.serialize(ar); }), materialBytes.b);
+  CAMaterialqv backMaterial;
+  ULONGLONG left = 99;
+  EXPECT_EQ(loadWith(materialBytes.b, [&](CArchive& ar) { return backMaterial.serialize(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  expectSameMaterial(backMaterial, material);
+
+  CRawVtxNmls normals = someNormals();
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return normals.serialize(ar); }), normalBytes.b);
+  CRawVtxNmls backNormals;
+  EXPECT_EQ(loadWith(normalBytes.b, [&](CArchive& ar) { return backNormals.serialize(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  expectSameNormals(backNormals, normals);
+  EXPECT_EQ(backNormals.setDefault(), 1);
+  expectSameNormals(backNormals, CRawVtxNmls());
+}
+
+TEST(AnalysisRecords, MaterialAndNormalsReadTheEarlierVersion) {
+  CAMaterialqv material = someMaterial();
+  material.transparency = 0;
+  EXPECT_EQ(loadWith(Bytes().str("AMATERIAL").i32(20240601).i32(1).b,
+                     [&](CArchive& ar) { return material.serialize(ar); }),
             1);
-  EXPECT_EQ(back.transparency, 1);
+  CAMaterialqv expected = someMaterial();
+  expectSameMaterial(material, expected);  // the switch came from the record, the rest stayed
+
+  CRawVtxNmls normals = someNormals();
+  ULONGLONG left = 99;
+  EXPECT_EQ(loadWith(Bytes().str("RAWVTXNMLS").i32(20240601).b, [&](CArchive& ar) { return normals.serialize(ar); },
+                     &left),
+            1);
+  EXPECT_EQ(left, 0u);
+  expectSameNormals(normals, someNormals());
+}
+
+TEST(AnalysisRecords, MaterialAndNormalsCutShortStayAsTheyWere) {
+  // Every cut inside the bodies throws and changes nothing of what was there before.
+  const size_t materialHead = Bytes().str("AMATERIAL").i32(0).b.size();
+  for (size_t n = materialHead; n < materialBytes.b.size(); ++n) {
+    CAMaterialqv kept;
+    EXPECT_THROW(loadWith(materialBytes.cut(n).b, [&](CArchive& ar) { return kept.serialize(ar); }), CArchiveException)
+        << n;
+    expectSameMaterial(kept, CAMaterialqv());
+  }
+  const size_t normalHead = Bytes().str("RAWVTXNMLS").i32(0).b.size();
+  for (size_t n = normalHead; n < normalBytes.b.size(); ++n) {
+    CRawVtxNmls kept;
+    EXPECT_THROW(loadWith(normalBytes.cut(n).b, [&](CArchive& ar) { return kept.serialize(ar); }), CArchiveException)
+        << n;
+    expectSameNormals(kept, CRawVtxNmls());
+  }
 }
 
 TEST(AnalysisRecords, RefusesOtherTagsAndVersions) {
@@ -69,7 +221,9 @@ TEST(AnalysisRecords, RefusesOtherTagsAndVersions) {
       {"pick tag", Bytes().str("3DPICKQX").i32(20240601)},
       {"pick version", Bytes().str("3DPICKQV").i32(20240602)},
       {"material tag", Bytes().str("AMATERIAL ").i32(20240601)},
+      {"material version", Bytes().str("AMATERIAL").i32(20261231).i32(1)},
       {"normals version", Bytes().str("RAWVTXNMLS").i32(1)},
+      {"normals tag", Bytes().str("RAWVTXNMLZ").i32(20261230)},
   };
   for (const Case& c : cases) {
     C3DPickqv pick;
