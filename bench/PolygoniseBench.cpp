@@ -39,9 +39,15 @@
 namespace {
 
 constexpr int kRuns = 3;
-constexpr double kRadius = 100.0;
-constexpr double kCentre[3] = {127.6, 128.3, 127.2};
 constexpr double kNoise = 1.0;  // peak-to-peak
+
+// The sphere of an n^3 volume: radius 100 at 256^3, the centre off the grid's middle.
+struct Sphere {
+  double centre[3];
+  double radius;
+  explicit Sphere(int64_t n)
+      : centre{0.5 * double(n) - 0.4, 0.5 * double(n) + 0.3, 0.5 * double(n) - 0.8}, radius(double(n) * 100.0 / 256.0) {}
+};
 
 // The polygoniser with the facade's set-up and the soup pass opened.
 struct Polygoniser : CKSR8PtMarchCubeqv {
@@ -50,7 +56,8 @@ struct Polygoniser : CKSR8PtMarchCubeqv {
 };
 
 // Value (x, y, z) at (x * n + y) * n + z.
-std::vector<float> noisySphere(int64_t n) {
+std::vector<float> noisySphere(int64_t n, const Sphere& sphere) {
+  const double* c = sphere.centre;
   std::vector<float> vol(size_t(n * n * n));
   uint32_t s = 1;
   size_t i = 0;
@@ -59,7 +66,7 @@ std::vector<float> noisySphere(int64_t n) {
       for (int64_t z = 0; z < n; ++z) {
         s = s * 1103515245u + 12345u;
         const double u = double(s >> 16) / 65536.0 - 0.5;
-        const double dx = x - kCentre[0], dy = y - kCentre[1], dz = z - kCentre[2];
+        const double dx = x - c[0], dy = y - c[1], dz = z - c[2];
         vol[i++] = float(std::sqrt(dx * dx + dy * dy + dz * dz) + kNoise * u);
       }
   return vol;
@@ -146,6 +153,7 @@ std::map<std::string, PeerLine> runPeer(const std::string& npy, double iso, std:
     return lines;
   }
   std::ostringstream cmd;
+  cmd.precision(17);
   cmd << python << " '" << SORAVEX_BENCH_DIR << "/PolygonisePeer.py' '" << npy << "' " << iso << " 2>&1";
   FILE* pipe = popen(cmd.str().c_str(), "r");
   if (!pipe) {
@@ -169,7 +177,7 @@ std::map<std::string, PeerLine> runPeer(const std::string& npy, double iso, std:
     if ((key == "lewiner" || key == "lorensen") && (words >> p.seconds >> p.vertices >> p.faces)) lines[key] = p;
   }
   if (lines.empty() && reason.empty())
-    reason = "the peer failed (status " + std::to_string(status) + "): " + output.substr(0, 400);
+    reason = "the peer failed (status " + std::to_string(status) + "): " + output.substr(output.size() > 400 ? output.size() - 400 : 0);
   return lines;
 }
 
@@ -177,17 +185,18 @@ std::map<std::string, PeerLine> runPeer(const std::string& npy, double iso, std:
 
 int main(int argc, char** argv) {
   const int64_t n = argc > 1 ? std::max<int64_t>(2, std::atoll(argv[1])) : 256;
+  const Sphere sphere(n);
   std::printf("Volume: %lld^3 float32, distance from (%.1f, %.1f, %.1f) plus uniform noise of %.1f peak to peak, "
-              "iso %.1f; one thread, best of %d runs\n",
-              (long long)n, kCentre[0], kCentre[1], kCentre[2], kNoise, kRadius, kRuns);
-  const std::vector<float> vol = noisySphere(n);
+              "iso %.3f; one thread, best of %d runs\n",
+              (long long)n, sphere.centre[0], sphere.centre[1], sphere.centre[2], kNoise, sphere.radius, kRuns);
+  const std::vector<float> vol = noisySphere(n, sphere);
 
   const std::string npy =
       (std::filesystem::temp_directory_path() / ("polygonise_bench_" + std::to_string(getpid()) + ".npy")).string();
   std::map<std::string, PeerLine> peer;
   std::string reason;
   if (writeNpy(npy, vol, n))
-    peer = runPeer(npy, kRadius, reason);
+    peer = runPeer(npy, sphere.radius, reason);
   else
     reason = "the volume could not be written to " + npy;
   std::error_code ignored;
@@ -198,7 +207,7 @@ int main(int argc, char** argv) {
   RNDATA4AD grid;
   grid.pData = points.get();
   grid.nx = grid.ny = grid.nz = n;
-  grid.dIso = kRadius;
+  grid.dIso = sphere.radius;
   const double tFill = best([&] { fillGrid(grid, vol); });
 
   CKSRNmlqv nml;
