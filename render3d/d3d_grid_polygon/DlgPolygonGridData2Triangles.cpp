@@ -127,49 +127,30 @@ int CDlgPolygonGridData2Triangles::applySettings() {
   return 1;
 }
 
-int CDlgPolygonGridData2Triangles::chosen(CComboBox& box) {
-  UpdateData(TRUE);
-  if (!m_pFace) return -1;
-  const int sel = box.GetCurSel();
-  return sel >= 0 && box.GetCount() >= 2 ? sel : -1;
-}
-
 void CDlgPolygonGridData2Triangles::repaint() {
   if (m_pParent) m_pParent->InvalidateRect(nullptr, TRUE);
 }
 
+int CDlgPolygonGridData2Triangles::chooseMode(CComboBox& box, int CKSR::*field) {
+  CWaitCursor wait;
+  UpdateData(TRUE);
+  const int sel = box.GetCurSel();
+  if (!m_pFace || sel < 0 || box.GetCount() < 2) return -1;
+  eachPolygoniser(*m_pFace, [&](CKSR& p) { p.*field = sel; });
+  repaint();
+  return sel;
+}
+
 void CDlgPolygonGridData2Triangles::OnSelchangePolygonMode() {
-  CWaitCursor wait;
-  const int mode = chosen(m_cbPolygonMode);
-  if (mode < 0) return;
-  m_pFace->m_nPolygonMode = mode;
-  eachPolygoniser(*m_pFace, [&](CKSR& p) { p.m_nPolygonMode = mode; });
-  repaint();
+  const int mode = chooseMode(m_cbPolygonMode, &CKSR::m_nPolygonMode);
+  if (mode >= 0) m_pFace->m_nPolygonMode = mode;
 }
 
-void CDlgPolygonGridData2Triangles::OnSelchangeEdgePoint() {
-  CWaitCursor wait;
-  const int mode = chosen(m_cbEdgePt);
-  if (mode < 0) return;
-  eachPolygoniser(*m_pFace, [&](CKSR& p) { p.m_nEdgePtMode = mode; });
-  repaint();
-}
+void CDlgPolygonGridData2Triangles::OnSelchangeEdgePoint() { chooseMode(m_cbEdgePt, &CKSR::m_nEdgePtMode); }
 
-void CDlgPolygonGridData2Triangles::OnSelchangeNmlColor() {
-  CWaitCursor wait;
-  const int mode = chosen(m_cbNmlColor);
-  if (mode < 0) return;
-  eachPolygoniser(*m_pFace, [&](CKSR& p) { p.m_nNmlColorMode = mode; });
-  repaint();
-}
+void CDlgPolygonGridData2Triangles::OnSelchangeNmlColor() { chooseMode(m_cbNmlColor, &CKSR::m_nNmlColorMode); }
 
-void CDlgPolygonGridData2Triangles::OnSelchangeSetTriangle() {
-  CWaitCursor wait;
-  const int mode = chosen(m_cbSetTriangle);
-  if (mode < 0) return;
-  eachPolygoniser(*m_pFace, [&](CKSR& p) { p.m_nTriangleMode = mode; });
-  repaint();
-}
+void CDlgPolygonGridData2Triangles::OnSelchangeSetTriangle() { chooseMode(m_cbSetTriangle, &CKSR::m_nTriangleMode); }
 
 void CDlgPolygonGridData2Triangles::OnBnClickedApply() { applySettings(); }
 

@@ -8,6 +8,7 @@
 inline constexpr UINT IDD_DLG_POLYGON_GRID_DATA2TRIANGLES = 7001;
 
 class CFaceGridPolygon;
+class CKSR;
 
 class CDlgPolygonGridData2Triangles : public CDialog {
   DECLARE_DYNAMIC(CDlgPolygonGridData2Triangles)
@@ -50,8 +51,9 @@ class CDlgPolygonGridData2Triangles : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The selected index of `box` when there is a facade, an item is selected and the box holds
-  // at least two items; else -1.
-  int chosen(CComboBox& box);
+  // Writes the selected index of `box` into `field` of both polygonisers and repaints, when
+  // there is a facade, an item is selected and the box holds at least two items; the index
+  // written, else -1.
+  int chooseMode(CComboBox& box, int CKSR::*field);
   void repaint();
 };

@@ -116,36 +116,22 @@ void CDlgTriNmlSet::OnEnChangeRatio() {
   if (afx::parseDouble(GetDlgItemText(IDC_RATIO), value)) m_dRatio = value;
 }
 
-void CDlgTriNmlSet::choose(CComboBox& box, int32_t& field) {
+void CDlgTriNmlSet::choose(CComboBox& box, int32_t CKSRNmlqv::*field) {
+  CWaitCursor wait;
+  UpdateData(TRUE);
   const int sel = box.GetCurSel();
-  if (sel < 0 || box.GetCount() < 2) return;
-  field = sel;
+  if (!m_pOwner || sel < 0 || box.GetCount() < 2) return;
+  m_pOwner->*field = sel;
   repaint();
 }
 
-void CDlgTriNmlSet::OnSelchangeGradient() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  if (m_pOwner) choose(m_cbGradient, m_pOwner->m_nGrdNmlMode);
-}
+void CDlgTriNmlSet::OnSelchangeGradient() { choose(m_cbGradient, &CKSRNmlqv::m_nGrdNmlMode); }
 
-void CDlgTriNmlSet::OnSelchangeRatioType() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  if (m_pOwner) choose(m_cbRatioType, m_pOwner->m_nRatioType);
-}
+void CDlgTriNmlSet::OnSelchangeRatioType() { choose(m_cbRatioType, &CKSRNmlqv::m_nRatioType); }
 
-void CDlgTriNmlSet::OnSelchangeCut() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  if (m_pOwner) choose(m_cbCut, m_pOwner->m_nCutMode);
-}
+void CDlgTriNmlSet::OnSelchangeCut() { choose(m_cbCut, &CKSRNmlqv::m_nCutMode); }
 
-void CDlgTriNmlSet::OnSelchangeTriNml() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  if (m_pOwner) choose(m_cbTriNml, m_pOwner->m_nTriNmlMode);
-}
+void CDlgTriNmlSet::OnSelchangeTriNml() { choose(m_cbTriNml, &CKSRNmlqv::m_nTriNmlMode); }
 
 void CDlgTriNmlSet::OnOK() {
   if (!takeGradient()) return;

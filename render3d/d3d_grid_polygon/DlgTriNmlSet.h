@@ -4,6 +4,8 @@
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 
+#include <cstdint>
+
 inline constexpr UINT IDD_DLG_TRI_NML_SET = 7000;
 
 class CKSRNmlqv;
@@ -46,6 +48,6 @@ class CDlgTriNmlSet : public CDialog {
   bool takeGradient();
   // Writes the selection of `box` into `field` of the owner and repaints, when there is an
   // owner, an item is selected and the box holds at least two items.
-  void choose(CComboBox& box, int32_t& field);
+  void choose(CComboBox& box, int32_t CKSRNmlqv::*field);
   void repaint();
 };
