@@ -4,6 +4,7 @@
 
 #include "render3d/d3d_grid_polygon/KSRNml04SmoothNorm.h"
 
+class CWnd;
 class CDlgTriNmlSet;
 class CDlgNmlGradientThreshold;
 
@@ -16,9 +17,15 @@ class CKSRNmlqv : public CKSRNml04SmoothNorm {
     CKSRNml04SmoothNorm::operator=(other);
     return *this;
   }
-  ~CKSRNmlqv() = default;
+  ~CKSRNmlqv();
 
-  // The two modeless settings dialogs, made on first request; null until then.
+  // Open the modeless normal settings ("Normal Settings for Polygon Grid") and smoothing
+  // threshold ("Smooth Settings") dialogs on this object, made on the first call and repainting
+  // `parent` after a change. 1.
+  int showDlgTriNmlSet(CWnd* parent);
+  int setVolumeNmlGradientThreshold(CWnd* parent);
+
+  // The two modeless settings dialogs, made on first request and owned; null until then.
   CDlgTriNmlSet* m_pDlgTriNmlSet = nullptr;
   CDlgNmlGradientThreshold* m_pDlgNmlGradientThreshold = nullptr;
 };
