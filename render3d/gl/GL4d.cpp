@@ -10,6 +10,7 @@
 #include "afxui/Wnd.h"
 #include "d3d11gl/DXGI.h"
 #include "d3d11gl/GLContextProvider.h"
+#include "render3d/gl/GLUqv.h"
 
 #include <GL/glext.h>
 #include <GL/glu.h>
@@ -263,21 +264,7 @@ int CGL4d::setClearColor() {
 
 int CGL4d::showBitplaneInfo(HDC hdc) {
   if (!setViewGLContextCurrent(hdc)) return 0;
-  struct Line {
-    const char* format;
-    GLenum what;
-  };
-  static constexpr Line kLines[] = {
-      {"Red bits:%d \n", GL_RED_BITS},           {"Green bits:%d \n", GL_GREEN_BITS},
-      {"Blue bits:%d \n", GL_BLUE_BITS},         {"Alpha bits:%d \n", GL_ALPHA_BITS},
-      {"Color index bits:%d \n", GL_INDEX_BITS}, {"Color index model:%d \n", GL_INDEX_MODE},
-  };
-  CString text;
-  for (const Line& line : kLines) {
-    GLint value = 0;
-    glGetIntegerv(line.what, &value);
-    text.AppendFormat(CString(line.format), static_cast<int>(value));
-  }
+  CString text = CGLUqv::bitplaneText();
   GLint range[2] = {0, 0};
   glGetIntegerv(GL_POINT_SIZE_RANGE, range);
   text.AppendFormat(CString("Point size:%d %d \n"), static_cast<int>(range[0]), static_cast<int>(range[1]));

@@ -4,6 +4,7 @@
 
 #include "afxui/afxui.h"
 #include "d3d11gl/DXGI.h"
+#include "d3d11gl/QtContextProvider.h"
 #include "render3d/gl/tests/GlRecordTest.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/ArchiveBytes.h"
@@ -281,8 +282,8 @@ TEST_F(GL4dOnContext, TheInformationBoxesNameTheRendererAndItsBits) {
 }
 
 // A cleared blue frame with a red triangle, apex up, drawn between beginGLqv and endGLqv on the
-// view's framebuffer and painted into the window by the buffer swap.
-TEST_F(GL4dOnContext, AFrameIsPaintedIntoTheWindowTheRightWayUp) {
+// view's framebuffer and painted into the window by the buffer swap; then a bigger window.
+void expectFramesPaintedTheRightWayUp() {
   ViewWindow window(64, 48);
   CGL4dqv view;
   view.viewWindow = &window;
@@ -304,6 +305,7 @@ TEST_F(GL4dOnContext, AFrameIsPaintedIntoTheWindowTheRightWayUp) {
     glVertex3d(100, -100, 0);
     glVertex3d(0, 100, 0);
     glEnd();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "immediate mode needs a compatibility context";
     view.endGLqv();
     EXPECT_EQ(view.glSwapBuffers(dc), 1);
   }
@@ -327,6 +329,19 @@ TEST_F(GL4dOnContext, AFrameIsPaintedIntoTheWindowTheRightWayUp) {
   ASSERT_TRUE(afxui::renderWindow(&window, seen));
   EXPECT_EQ(seen.GetBitmapDimension(), CSize(80, 60));
   EXPECT_EQ(seen.pixel(79, 59), RGB(0, 0, 255));
+}
+
+TEST_F(GL4dOnContext, AFrameIsPaintedIntoTheWindowTheRightWayUp) { expectFramesPaintedTheRightWayUp(); }
+
+// The program's own context: Qt's offscreen compatibility context (none on Qt's offscreen
+// platform; under a display server, e.g. Xvfb, there is one).
+TEST(GL4dOnQt, AFrameIsPaintedIntoTheWindowTheRightWayUp) {
+  std::string reason;
+  auto qt = d3d11gl::QtContextProvider::createOffscreen(d3d11gl::GLProfile::Compatibility, &reason);
+  if (!qt) GTEST_SKIP() << reason;
+  d3d11gl::setCurrentProvider(qt.get());
+  expectFramesPaintedTheRightWayUp();
+  d3d11gl::setCurrentProvider(nullptr);
 }
 
 // The presenter the program gives the Direct3D layer paints a bottom-up frame into the window.
