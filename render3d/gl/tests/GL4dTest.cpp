@@ -359,6 +359,42 @@ TEST(GL4d, TheWindowPresenterPaintsBottomRowLast) {
   EXPECT_EQ(glview::paintFrame(nullptr, nullptr, frame, 2, 2), 0);
 }
 
+// A Direct3D swap chain on the offscreen context shows its frames in its output window through
+// the presenter the program installs.
+TEST_F(GL4dOnContext, ADirect3DFrameReachesItsWindowThroughThePresenter) {
+  ViewWindow window(40, 30);
+  DXGI_SWAP_CHAIN_DESC desc{};
+  desc.BufferDesc = {40, 30, {0, 0}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
+                     DXGI_MODE_SCALING_UNSPECIFIED};
+  desc.SampleDesc = {1, 0};
+  desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+  desc.BufferCount = 2;
+  desc.OutputWindow = window.GetSafeHwnd();
+  desc.Windowed = TRUE;
+  desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+  ComPtr<IDXGISwapChain> chain;
+  ComPtr<ID3D11Device> device;
+  ComPtr<ID3D11DeviceContext> context;
+  ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
+                                          &desc, chain.GetAddressOf(), device.GetAddressOf(), nullptr,
+                                          context.GetAddressOf()),
+            S_OK);
+  ComPtr<ID3D11Texture2D> back;
+  ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+  ComPtr<ID3D11RenderTargetView> target;
+  ASSERT_EQ(device->CreateRenderTargetView(back.Get(), nullptr, target.GetAddressOf()), S_OK);
+  const float green[4] = {0, 1, 0, 1};
+  context->ClearRenderTargetView(target.Get(), green);
+  d3d11gl::setWindowPresenter(&glview::presentToWindow);
+  const HRESULT presented = chain->Present(0, 0);
+  d3d11gl::setWindowPresenter(nullptr);
+  EXPECT_EQ(presented, S_OK);
+  CBitmap seen;
+  ASSERT_TRUE(afxui::renderWindow(&window, seen));
+  EXPECT_EQ(seen.pixel(0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(seen.pixel(39, 29), RGB(0, 255, 0));
+}
+
 // The record of a view with one light and no material, field by field.
 Bytes oneLightRecord(CGL4dqv& view) {
   const std::vector<BYTE> light = testsupport::storeWith([&](CArchive& ar) { return view.lights[0]->serialize(ar); });
