@@ -17,6 +17,9 @@
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
 #include "app/WorkingFolder.h"
+#include "d3d11gl/DXGI.h"
+#include "d3d11gl/QtContextProvider.h"
+#include "render3d/gl/GL4d.h"
 #include "ui/screen_splash/ScrnFlash.h"
 
 #include <QFileInfo>
@@ -561,7 +564,19 @@ END_MESSAGE_MAP()
 
 CSoravexApp::CSoravexApp() : CWinApp(u"Soravex") {}
 
+// The one OpenGL compatibility context that every 3D window of the program draws on, kept for
+// the whole process, and the presenter that shows the Direct3D views' frames in their windows.
+// Where none can be made the 3D windows say that they have no context.
+static void installSharedGLContext() {
+  static d3d11gl::QtContextProvider* provider =
+      d3d11gl::QtContextProvider::createOffscreen(d3d11gl::GLProfile::Compatibility, nullptr).release();
+  if (!provider) return;
+  d3d11gl::setCurrentProvider(provider);
+  d3d11gl::setWindowPresenter(&glview::presentToWindow);
+}
+
 BOOL CSoravexApp::InitInstance() {
+  installSharedGLContext();
   CScrnFlashqv splash;
   if (m_bSplash) registerSplashPicture();
   if (m_bSplash) splash.setShowBmS(u"IDB_MEG_SCREEN_FLASH", 2000);

@@ -25,6 +25,8 @@ std::unique_ptr<QtContextProvider> QtContextProvider::createOffscreen(GLProfile 
   format.setVersion(3, 3);
   format.setProfile(profile == GLProfile::Core ? QSurfaceFormat::CoreProfile
                                                : QSurfaceFormat::CompatibilityProfile);
+  // Without this option Qt asks for a forward-compatible context, which Mesa makes a core one.
+  if (profile == GLProfile::Compatibility) format.setOption(QSurfaceFormat::DeprecatedFunctions);
   std::unique_ptr<QtContextProvider> provider(new QtContextProvider());
   provider->owned_ = std::make_unique<Owned>();
   Owned& o = *provider->owned_;
@@ -36,6 +38,10 @@ std::unique_ptr<QtContextProvider> QtContextProvider::createOffscreen(GLProfile 
   const QSurfaceFormat got = o.context.format();
   if (got.majorVersion() * 10 + got.minorVersion() < 33) {
     why = "Qt's OpenGL context is older than 3.3";
+    return nullptr;
+  }
+  if (profile == GLProfile::Compatibility && got.profile() == QSurfaceFormat::CoreProfile) {
+    why = "Qt gives a core OpenGL context where a compatibility one was asked for";
     return nullptr;
   }
   o.surface.setFormat(got);

@@ -6,7 +6,7 @@
 
 #include <GL/gl.h>
 
-int CGLUqv::getBitplaneInfo() {
+CString CGLUqv::bitplaneText() {
   struct Line {
     const char* format;
     GLenum what;
@@ -22,6 +22,10 @@ int CGLUqv::getBitplaneInfo() {
     glGetIntegerv(line.what, &value);
     text.AppendFormat(CString(line.format), static_cast<int>(value));
   }
-  AfxMessageBox(text);
+  return text;
+}
+
+int CGLUqv::getBitplaneInfo() {
+  AfxMessageBox(bitplaneText());
   return 1;
 }
