@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DataExchange.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 using afxui::Control;
 
@@ -30,10 +31,6 @@ const afxui::DialogTemplateRegistration registerDepth({
         {IDOK, Control::DefPushButton, "OK", 7, 129, 50, 14, WS_TABSTOP | WS_GROUP},
         {IDCANCEL, Control::PushButton, "Cancel", 93, 129, 50, 14, WS_TABSTOP},
     }});
-
-void repaint(CWnd* wnd) {
-  if (wnd) wnd->InvalidateRect(nullptr, FALSE);
-}
 
 }  // namespace
 
@@ -70,10 +67,10 @@ BOOL CDlgDepthTest::OnInitDialog() {
 void CDlgDepthTest::OnEnable() {
   if (!UpdateData(TRUE)) return;
   if (depthTest) *depthTest = m_enable;
-  repaint(viewWindow);
+  glRepaintView(viewWindow);
 }
 
 void CDlgDepthTest::OnFunction(UINT id) {
   if (depthFunction) *depthFunction = GL_NEVER + (id - IDC_NEVER);
-  repaint(viewWindow);
+  glRepaintView(viewWindow);
 }

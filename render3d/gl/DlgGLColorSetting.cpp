@@ -2,6 +2,7 @@
 #include "render3d/gl/DlgGLColorSetting.h"
 
 #include "afxui/DataExchange.h"
+#include "render3d/gl/GLViewRepaint.h"
 #include "render3d/gl/GLightqv.h"
 
 #include <vector>
@@ -103,7 +104,7 @@ void CDlgGLSliders::setSliders(double r, double g, double b, double a) {
 }
 
 void CDlgGLSliders::repaint() {
-  if (viewWindow) viewWindow->InvalidateRect(nullptr, FALSE);
+  glRepaintView(viewWindow);
 }
 
 void CDlgGLSliders::OnHScroll(UINT, UINT, CScrollBar*) {

@@ -3,6 +3,7 @@
 
 #include "afxui/DataExchange.h"
 #include "render3d/gl/GLPoint.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <cmath>
 #include <vector>
@@ -91,10 +92,6 @@ int spinPositionOf(double v, int range) {
   return static_cast<int>(v);
 }
 
-void repaintWindow(CWnd* wnd) {
-  if (wnd) wnd->InvalidateRect(nullptr, FALSE);
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgGLAxes, CDialog)
@@ -136,7 +133,7 @@ void CDlgGLAxes::setSpins() {
   }
 }
 
-void CDlgGLAxes::repaint() { repaintWindow(viewWindow); }
+void CDlgGLAxes::repaint() { glRepaintView(viewWindow); }
 
 void CDlgGLAxes::OnDeltaposSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
@@ -226,7 +223,7 @@ BOOL CDlgNumberInput::OnInitDialog() {
 void CDlgNumberInput::OnApply() {
   if (!UpdateData(TRUE)) return;
   if (number) *number = m_number;
-  repaintWindow(viewWindow);
+  glRepaintView(viewWindow);
 }
 
 IMPLEMENT_DYNAMIC(CDlgPointSet, CDialog)
@@ -258,5 +255,5 @@ void CDlgPointSet::apply() {
     glPoint->smooth = m_smooth;
     glPoint->pointSize = static_cast<float>(m_size);
   }
-  repaintWindow(viewWindow);
+  glRepaintView(viewWindow);
 }

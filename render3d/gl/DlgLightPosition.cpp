@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DataExchange.h"
+#include "render3d/gl/GLViewRepaint.h"
 #include "render3d/gl/GLightqv.h"
 
 #include <cmath>
@@ -128,7 +129,7 @@ int CDlgLightPosition::apply(bool typedW) {
     light->position = CGxyz(m_value[0], m_value[1], m_value[2]);
   }
   setSpins();
-  if (viewWindow) viewWindow->InvalidateRect(nullptr, FALSE);
+  glRepaintView(viewWindow);
   return 1;
 }
 
@@ -196,7 +197,7 @@ void CDlgLightsCtl::refresh() {
 }
 
 void CDlgLightsCtl::repaint() {
-  if (viewWindow) viewWindow->InvalidateRect(nullptr, FALSE);
+  glRepaintView(viewWindow);
 }
 
 int CDlgLightsCtl::apply() {

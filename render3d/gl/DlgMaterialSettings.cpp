@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DataExchange.h"
+#include "render3d/gl/GLViewRepaint.h"
 #include "render3d/gl/GLmaterialqv.h"
 
 using afxui::Control;
@@ -104,10 +105,6 @@ GLenum valueOf(const RadioValue (&table)[N], UINT id) {
 const char* const kTissues[] = {"Raw",   "Skin",  "Bone", "Vessel", "Muscle", "Brain",
                                 "Tumor", "Heart", "Lung", "Liver",  "Blood"};
 
-void repaint(CWnd* wnd, BOOL erase = FALSE) {
-  if (wnd) wnd->InvalidateRect(nullptr, erase);
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgMaterialSettings, CDialog)
@@ -170,17 +167,17 @@ BOOL CDlgColorMaterialSettings::OnInitDialog() {
 void CDlgColorMaterialSettings::OnColorMaterial() {
   if (!UpdateData(TRUE)) return;
   if (material) material->colorMaterialOn = m_colorMaterial;
-  repaint(viewWindow);
+  glRepaintView(viewWindow);
 }
 
 void CDlgColorMaterialSettings::OnFace(UINT id) {
   if (material) material->face = valueOf(kFaces, id);
-  repaint(viewWindow);
+  glRepaintView(viewWindow);
 }
 
 void CDlgColorMaterialSettings::OnMode(UINT id) {
   if (material) material->colorMaterialMode = valueOf(kModes, id);
-  repaint(viewWindow);
+  glRepaintView(viewWindow);
 }
 
 IMPLEMENT_DYNAMIC(CDlgMatTransparency, CDialog)
@@ -215,7 +212,7 @@ void CDlgMatTransparency::apply() {
     material->blending = m_enable;
     material->currentColor.alpha = m_transparency / 100.0;
   }
-  repaint(viewWindow);
+  glRepaintView(viewWindow);
 }
 
 void CDlgMatTransparency::OnOK() {
@@ -243,7 +240,7 @@ BOOL CDlgBiotissueS::OnInitDialog() {
 void CDlgBiotissueS::OnSelectTissue() {
   const int index = static_cast<CComboBox*>(GetDlgItem(IDC_TISSUE))->GetCurSel();
   if (material && index >= 0) material->setMaterial2Tissue(index);
-  repaint(viewWindow, TRUE);
+  glRepaintView(viewWindow, TRUE);
 }
 
 void CDlgBiotissueS::OnDefine() {
@@ -254,6 +251,6 @@ void CDlgBiotissueS::OnDefine() {
   dlg.viewWindow = viewWindow;
   if (dlg.DoModal() != IDOK) {
     material->restoreColors(copy);
-    repaint(viewWindow);
+    glRepaintView(viewWindow);
   }
 }

@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "render3d/gl/DlgGLLocationSetting.h"
 #include "render3d/gl/GLRecordFile.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <GL/gl.h>
 
@@ -65,6 +66,6 @@ int CGLPointqv::setGLPoint(CWnd* wnd) {
   if (dlg.DoModal() == IDOK) return 1;
   pointSize = kept.pointSize;
   smooth = kept.smooth;
-  if (wnd) wnd->InvalidateRect(nullptr, FALSE);
+  glRepaintView(wnd);
   return 0;
 }

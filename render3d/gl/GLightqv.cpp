@@ -6,6 +6,7 @@
 #include "render3d/gl/DlgGLLocationSetting.h"
 #include "render3d/gl/DlgLightPosition.h"
 #include "render3d/gl/GLRecordFile.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <array>
 
@@ -139,10 +140,6 @@ int CLightModel::serialize(CArchive& ar) {
 
 namespace {
 
-void repaintWindow(CWnd* wnd) {
-  if (wnd) wnd->InvalidateRect(nullptr, FALSE);
-}
-
 // The location dialog on `point` with `title`: true after OK; otherwise the point is restored.
 bool editLocation(CGxyz& point, CWnd* wnd, const char* title) {
   const CGxyz kept = point;
@@ -164,7 +161,7 @@ int CGLightqv::editLightColor(CGrgba& color, const char* title) {
   dlg.viewWindow = viewWindow;
   dlg.m_strTitle = title;
   if (dlg.DoModal() != IDOK) color = kept;
-  repaintWindow(viewWindow);
+  glRepaintView(viewWindow);
   return 1;
 }
 
@@ -192,19 +189,19 @@ int CGLightqv::setLightPosition(CWnd* wnd) {
   dlg.m_strTitle = "Setting light position";
   // `positionW` keeps what the dialog set.
   if (dlg.DoModal() != IDOK) position = kept;
-  repaintWindow(viewWindow);
+  glRepaintView(viewWindow);
   return 1;
 }
 
 int CGLightqv::setLightSpotDirect(CWnd* wnd) {
   if (wnd) viewWindow = wnd;
   const bool ok = editLocation(spotDirection, viewWindow, "Spot light direction");
-  repaintWindow(viewWindow);
+  glRepaintView(viewWindow);
   return ok ? 1 : 0;
 }
 
 int CGLightqv1Process::moveLight() {
   if (editLocation(areaTranslation, viewWindow, "Setup light area coordinates")) return 1;
-  repaintWindow(viewWindow);
+  glRepaintView(viewWindow);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "render3d/gl/DlgGLColorSetting.h"
 #include "render3d/gl/DlgGLLocationSetting.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <array>
 
@@ -284,7 +285,7 @@ int CGLmaterialqv0ColorMtl::setColorMaterialcolor255(float r, float g, float b) 
 }
 
 void CGLmaterialqv::repaintView() {
-  if (viewWindow) viewWindow->InvalidateRect(nullptr, FALSE);
+  glRepaintView(viewWindow);
 }
 
 void CGLmaterialqv::restoreColors(const CGLmaterialqv& from) {

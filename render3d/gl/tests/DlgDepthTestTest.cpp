@@ -2,7 +2,7 @@
 // and the switch.
 #include "render3d/gl/DlgDepthTest.h"
 
-#include "ViewWindow.h"
+#include "GlDialogTest.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>

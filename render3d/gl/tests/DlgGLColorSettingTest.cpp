@@ -3,7 +3,7 @@
 // dialog changed.
 #include "render3d/gl/DlgGLColorSetting.h"
 
-#include "ViewWindow.h"
+#include "GlDialogTest.h"
 #include "afxui/Slider.h"
 #include "render3d/gl/GLightqv.h"
 #include "render3d/gl/GLmaterialqv.h"
@@ -20,6 +20,9 @@ using testsupport::checkOf;
 using testsupport::clickButton;
 using testsupport::textOf;
 
+using gldlgtest::openModeless;
+using gldlgtest::sameColor;
+
 namespace {
 
 constexpr int kSliders[4] = {CDlgGLSliders::IDC_RED, CDlgGLSliders::IDC_GREEN, CDlgGLSliders::IDC_BLUE,
@@ -31,23 +34,13 @@ std::array<int, 4> positionsOf(CWnd& d) {
   return p;
 }
 
-template <class Dialog>
-void open(Dialog& d) {
-  ASSERT_TRUE(d.Create(Dialog::IDD));
-  d.ShowWindow(SW_SHOW);
-}
-
-bool sameColor(const CGrgba& a, const CGrgba& b) {
-  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-
 }  // namespace
 
 TEST(DlgGLColorSetting, ShowsTheColourCutToWholePositionsAndAllAt255WithoutOne) {
   CGrgba colour(0.999, 0.5, -0.2, 1.0);
   CDlgGLColorSetting shown;
   shown.color = &colour;
-  open(shown);
+  openModeless(shown);
   EXPECT_EQ(positionsOf(shown), (std::array<int, 4>{254, 127, 0, 255}));
   EXPECT_EQ(checkOf(shown, CDlgGLColorSetting::IDC_BOTH_FACES), 0);
   CString title;
@@ -55,7 +48,7 @@ TEST(DlgGLColorSetting, ShowsTheColourCutToWholePositionsAndAllAt255WithoutOne) 
   EXPECT_EQ(title, CString("Set color component: red, green, blue and alpha"));
 
   CDlgGLColorSetting none;
-  open(none);
+  openModeless(none);
   EXPECT_EQ(positionsOf(none), (std::array<int, 4>{255, 255, 255, 255}));
 }
 
@@ -66,7 +59,7 @@ TEST(DlgGLColorSetting, RedGreenBlueFollowTheSlidersLiveAndAlphaIsNeverRead) {
   CDlgGLColorSetting d;
   d.color = &colour;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
 
   const CGrgba before = colour;
   ASSERT_TRUE(sliderDrag(d, CDlgGLSliders::IDC_ALPHA, {10}));
@@ -86,7 +79,7 @@ TEST(DlgMaterialAmbientDiffuse, ShowsAmbientAndSetsAllFourComponentsOfBoth) {
   d.ambient = &ambient;
   d.diffuse = &diffuse;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(positionsOf(d), (std::array<int, 4>{51, 51, 51, 255}));
   EXPECT_TRUE(view.repaintsAfter([&] { ASSERT_TRUE(sliderDrag(d, CDlgGLSliders::IDC_ALPHA, {51})); }));
   for (const CGrgba* c : {&ambient, &diffuse}) {
@@ -101,7 +94,7 @@ TEST(DlgLightModel, TheBoxesStartFromTheModelSoApplyKeepsItsSwitches) {
   CDlgLightModel d;
   d.model = &model;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(positionsOf(d), (std::array<int, 4>{51, 51, 51, 255}));
   EXPECT_EQ(textOf(d, CDlgLightModel::IDC_LOCAL_VALUE), CString("1"));
   EXPECT_EQ(textOf(d, CDlgLightModel::IDC_TWO_SIDES_VALUE), CString("0"));
@@ -117,7 +110,7 @@ TEST(DlgLightModel, BoxesAndSlidersAllApplyAndTheEditsShowTheSwitches) {
   CLightModel model;
   CDlgLightModel d;
   d.model = &model;
-  open(d);
+  openModeless(d);
   testsupport::setChecked(d, CDlgLightModel::IDC_TWO_SIDES, 1);
   EXPECT_EQ(model.twoSide, 1);
   EXPECT_EQ(textOf(d, CDlgLightModel::IDC_TWO_SIDES_VALUE), CString("1"));

@@ -2,7 +2,7 @@
 // size check, and the openers that put back what a cancelled dialog changed.
 #include "render3d/gl/DlgGLLocationSetting.h"
 
-#include "ViewWindow.h"
+#include "GlDialogTest.h"
 #include "render3d/gl/GLPoint.h"
 #include "render3d/gl/GLightqv.h"
 #include "render3d/gl/GLmaterialqv.h"
@@ -18,17 +18,12 @@ using testsupport::pressSpin;
 using testsupport::textOf;
 using testsupport::typeInto;
 
+using gldlgtest::openModeless;
+using gldlgtest::samePoint;
+
 namespace {
 
-template <class Dialog>
-void open(Dialog& d) {
-  ASSERT_TRUE(d.Create(Dialog::IDD));
-  d.ShowWindow(SW_SHOW);
-}
-
 int spinPos(CWnd& d, int id) { return static_cast<CSpinButtonCtrl*>(d.GetDlgItem(id))->GetPos(); }
-
-bool samePoint(const CGxyz& p, double x, double y, double z) { return p.x == x && p.y == y && p.z == z; }
 
 // Reaches the protected opener.
 class TestLight : public CGLightqvx {
@@ -59,7 +54,7 @@ TEST(DlgGLLocationSetting, OpensOnThePointAndOnlyApplyTakesTypedValues) {
   CDlgGLLocationSetting live;
   live.point = &point;
   live.viewWindow = &view;
-  open(live);
+  openModeless(live);
   typeInto(live, CDlgGLLocationSetting::IDC_X, "12.5");
   EXPECT_TRUE(view.repaintsAfter([&] { clickButton(live, CDlgGLLocationSetting::IDC_APPLY); }));
   EXPECT_TRUE(samePoint(point, 12.5, -2.5, 3));
@@ -72,7 +67,7 @@ TEST(DlgGLLocationSetting, AStepTakesThePositionBeforeItAndLeavesTheEdits) {
   CDlgGLLocationSetting d;
   d.point = &point;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_TRUE(view.repaintsAfter([&] { pressSpin(d, CDlgGLAxes::IDC_SPIN_Z, true); }));
   EXPECT_TRUE(samePoint(point, 4, 5, 6)) << "the position reported is the one before the step";
   EXPECT_EQ(spinPos(d, CDlgGLAxes::IDC_SPIN_Z), 7);
@@ -91,7 +86,7 @@ TEST(DlgRotationSetting, AStepTurnsByTheBaseDegreeAndOneDirectionClearsTheOthers
   CDlgRotationSetting d;
   d.point = &angles;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(testsupport::checkOf(d, CDlgRotationSetting::IDC_ONE_DIRECTION), 1);
   EXPECT_EQ(textOf(d, CDlgRotationSetting::IDC_BASE), CString("10"));
   typeInto(d, CDlgRotationSetting::IDC_BASE, "15");
@@ -149,7 +144,7 @@ TEST(DlgPointSet, ApplyAndSmoothWriteThePointAndASizeOutside1To100IsRefused) {
   d.glPoint = &point;
   d.viewWindow = &view;
   d.m_size = 4;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(textOf(d, CDlgPointSet::IDC_SIZE_LABEL), CString("Size(1 - 10)"));
   typeInto(d, CDlgPointSet::IDC_SIZE, "150");
   clickButton(d, CDlgPointSet::IDC_APPLY);

@@ -2,7 +2,7 @@
 // up-down steps; the parameters' apply with the cut-off check, "Enable" and hiding.
 #include "render3d/gl/DlgLightPosition.h"
 
-#include "ViewWindow.h"
+#include "GlDialogTest.h"
 #include "render3d/gl/DlgGLColorSetting.h"
 #include "render3d/gl/DlgGLLocationSetting.h"
 #include "render3d/gl/GLightqv.h"
@@ -20,24 +20,15 @@ using testsupport::setChecked;
 using testsupport::textOf;
 using testsupport::typeInto;
 
-namespace {
-
-template <class Dialog>
-void open(Dialog& d) {
-  ASSERT_TRUE(d.Create(Dialog::IDD));
-  d.ShowWindow(SW_SHOW);
-}
-
-bool samePoint(const CGxyz& p, double x, double y, double z) { return p.x == x && p.y == y && p.z == z; }
-
-}  // namespace
+using gldlgtest::openModeless;
+using gldlgtest::samePoint;
 
 TEST(DlgLightPosition, RefreshShowsWholeNumbersAndTheDirectionalBoxFromW) {
   CGLightqv light;
   light.position = CGxyz(2.9, -3.9, 7);
   CDlgLightPosition d;
   d.light = &light;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(checkOf(d, CDlgLightPosition::IDC_DIRECTIONAL), 1);
   EXPECT_EQ(textOf(d, CDlgLightPosition::IDC_X), CString("2"));
   EXPECT_EQ(textOf(d, CDlgLightPosition::IDC_Y), CString("-3"));
@@ -54,7 +45,7 @@ TEST(DlgLightPosition, ApplyGivesWOneWhileTheBoxTakesTheTypedW) {
   CDlgLightPosition d;
   d.light = &light;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   typeInto(d, CDlgLightPosition::IDC_X, "5");
   typeInto(d, CDlgLightPosition::IDC_W, "3");
   setChecked(d, CDlgLightPosition::IDC_DIRECTIONAL, 0);
@@ -72,7 +63,7 @@ TEST(DlgLightPosition, AStepTakesThePositionBeforeItAndRefreshes) {
   light.positionW = 1;
   CDlgLightPosition d;
   d.light = &light;
-  open(d);
+  openModeless(d);
   pressSpin(d, CDlgLightPosition::IDC_SPIN_Z, true);
   EXPECT_TRUE(samePoint(light.position, 0, 0, 4));
   pressSpin(d, CDlgLightPosition::IDC_SPIN_Z, true);
@@ -113,7 +104,7 @@ TEST(DlgLightsCtl, ApplyCopiesTheParametersAndHoldsTheCutOffTo90Or180) {
   d.light = &light;
   d.viewWindow = &view;
   d.m_strTitle = "Set light2 parameters";
-  open(d);
+  openModeless(d);
   CString title;
   d.GetWindowText(title);
   EXPECT_EQ(title, CString("Set light2 parameters"));
@@ -159,7 +150,7 @@ TEST(DlgLightsCtl, LightOnSwitchesEnableResetsAnOffSpotAndOkOnlyHides) {
   CDlgLightsCtl d;
   d.light = &light;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_TRUE(view.repaintsAfter([&] { setChecked(d, CDlgLightsCtl::IDC_LIGHT_ON, 0); }));
   EXPECT_EQ(light.lightOn, 0);
   EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
@@ -193,7 +184,7 @@ TEST(DlgLightsCtl, TheColourPositionAndDirectionButtonsOpenTheLightsEditors) {
   CDlgLightsCtl d;
   d.light = &light;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   testsupport::DialogScript script;
   for (int i = 0; i < 5; ++i) script.then([](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
   for (int id : {CDlgLightsCtl::IDC_AMBIENT, CDlgLightsCtl::IDC_DIFFUSE, CDlgLightsCtl::IDC_SPECULAR,

@@ -2,7 +2,7 @@
 // OpenGL values, transparency, the tissue list with "Define", and the openers' restores.
 #include "render3d/gl/DlgMaterialSettings.h"
 
-#include "ViewWindow.h"
+#include "GlDialogTest.h"
 #include "afxui/Slider.h"
 #include "render3d/gl/DlgGLColorSetting.h"
 #include "render3d/gl/GLmaterialqv.h"
@@ -17,17 +17,10 @@ using testsupport::checkOf;
 using testsupport::clickButton;
 using testsupport::setChecked;
 
+using gldlgtest::openModeless;
+using gldlgtest::sameColor;
+
 namespace {
-
-template <class Dialog>
-void open(Dialog& d) {
-  ASSERT_TRUE(d.Create(Dialog::IDD));
-  d.ShowWindow(SW_SHOW);
-}
-
-bool sameColor(const CGrgba& a, const CGrgba& b) {
-  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
 
 int checkedFace(CWnd& d) { return d.GetCheckedRadioButton(CM::IDC_FACE_DEFAULT, CM::IDC_FACE_BACK); }
 int checkedMode(CWnd& d) { return d.GetCheckedRadioButton(CM::IDC_MODE_AMBIENT, CM::IDC_MODE_DEFAULT); }
@@ -52,7 +45,7 @@ TEST(DlgColorMaterialSettings, EveryRadioButtonShowsAndSetsItsValue) {
     (c.face ? m.face : m.colorMaterialMode) = c.value;
     CDlgColorMaterialSettings shown;
     shown.material = &m;
-    open(shown);
+    openModeless(shown);
     EXPECT_EQ(c.face ? checkedFace(shown) : checkedMode(shown), c.id);
 
     CGLmaterialqv set;
@@ -62,7 +55,7 @@ TEST(DlgColorMaterialSettings, EveryRadioButtonShowsAndSetsItsValue) {
     CDlgColorMaterialSettings d;
     d.material = &set;
     d.viewWindow = &view;
-    open(d);
+    openModeless(d);
     // A button that is already checked sends no click: start from another one.
     const int other = c.face ? (c.id == CM::IDC_FACE_BACK ? CM::IDC_FACE_FRONT : CM::IDC_FACE_BACK)
                              : (c.id == CM::IDC_MODE_DIFFUSE ? CM::IDC_MODE_AMBIENT : CM::IDC_MODE_DIFFUSE);
@@ -80,7 +73,7 @@ TEST(DlgColorMaterialSettings, AValueOutsideTheTableIsReportedAndLeavesItsGroupE
   m.colorMaterialOn = 0;
   CDlgColorMaterialSettings d;
   d.material = &m;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Wrong color material face", "Wrong color material mode"}));
   EXPECT_EQ(checkedFace(d), 0);
   EXPECT_EQ(checkedMode(d), 0);
@@ -118,7 +111,7 @@ TEST(DlgMatTransparency, TheSliderGivesHundredthsOfAlphaAndTheBoxTheBlending) {
   CDlgMatTransparency d;
   d.material = &m;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(static_cast<CSliderCtrl*>(d.GetDlgItem(CDlgMatTransparency::IDC_TRANSPARENCY))->GetPos(), 75);
   EXPECT_TRUE(view.repaintsAfter(
       [&] { ASSERT_TRUE(afxui::input::sliderDrag(d, CDlgMatTransparency::IDC_TRANSPARENCY, {35})); }));
@@ -153,7 +146,7 @@ TEST(DlgMaterialSettings, EachButtonRunsItsMaterialOperation) {
   CDlgMaterialSettings d;
   d.material = &m;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   testsupport::DialogScript script;
   for (int i = 0; i < 6; ++i) script.then([](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
   for (int id : {CDlgMaterialSettings::IDC_AMBIENT, CDlgMaterialSettings::IDC_DIFFUSE, CDlgMaterialSettings::IDC_SPECULAR,
@@ -202,7 +195,7 @@ TEST(DlgBiotissueS, ListsTheTissuesAndSelectingOneAppliesItsPreset) {
   CDlgBiotissueS d;
   d.material = &m;
   d.viewWindow = &view;
-  open(d);
+  openModeless(d);
   EXPECT_EQ(testsupport::itemsOf(d, CDlgBiotissueS::IDC_TISSUE),
             (std::vector<CString>{"Raw", "Skin", "Bone", "Vessel", "Muscle", "Brain", "Tumor", "Heart", "Lung", "Liver",
                                   "Blood"}));

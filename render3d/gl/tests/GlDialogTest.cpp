@@ -1,5 +1,5 @@
 // The paint-counting view of the GL dialog tests.
-#include "ViewWindow.h"
+#include "GlDialogTest.h"
 
 #include "testsupport/TestSupport.h"
 
