@@ -185,12 +185,8 @@ TEST(DlgLightsCtl, TheColourPositionAndDirectionButtonsOpenTheLightsEditors) {
   d.light = &light;
   d.viewWindow = &view;
   openModeless(d);
-  testsupport::DialogScript script;
-  for (int i = 0; i < 5; ++i) script.then([](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
-  for (int id : {CDlgLightsCtl::IDC_AMBIENT, CDlgLightsCtl::IDC_DIFFUSE, CDlgLightsCtl::IDC_SPECULAR,
-                 CDlgLightsCtl::IDC_POSITION, CDlgLightsCtl::IDC_DIRECTION})
-    clickButton(d, id);
-  EXPECT_EQ(script.captions(),
+  EXPECT_EQ(gldlgtest::captionsOpenedBy(d, {CDlgLightsCtl::IDC_AMBIENT, CDlgLightsCtl::IDC_DIFFUSE, CDlgLightsCtl::IDC_SPECULAR,
+                 CDlgLightsCtl::IDC_POSITION, CDlgLightsCtl::IDC_DIRECTION}),
             (std::vector<CString>{"Setting light ambient: red, green and blue", "Setting light Diffuse: red, green and blue",
                                   "Setting light speuclar: red, green and blue", "Setting light position",
                                   "Spot light direction"}));

@@ -147,13 +147,9 @@ TEST(DlgMaterialSettings, EachButtonRunsItsMaterialOperation) {
   d.material = &m;
   d.viewWindow = &view;
   openModeless(d);
-  testsupport::DialogScript script;
-  for (int i = 0; i < 6; ++i) script.then([](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
-  for (int id : {CDlgMaterialSettings::IDC_AMBIENT, CDlgMaterialSettings::IDC_DIFFUSE, CDlgMaterialSettings::IDC_SPECULAR,
+  EXPECT_EQ(gldlgtest::captionsOpenedBy(d, {CDlgMaterialSettings::IDC_AMBIENT, CDlgMaterialSettings::IDC_DIFFUSE, CDlgMaterialSettings::IDC_SPECULAR,
                  CDlgMaterialSettings::IDC_EMISSION, CDlgMaterialSettings::IDC_SHININESS,
-                 CDlgMaterialSettings::IDC_ILLUMINATION})
-    clickButton(d, id);
-  EXPECT_EQ(script.captions(),
+                 CDlgMaterialSettings::IDC_ILLUMINATION}),
             (std::vector<CString>{"Setting material ambient: red, green and blue",
                                   "Setting material diffuse: red, green and blue",
                                   "Setting material specular: red, green and blue",

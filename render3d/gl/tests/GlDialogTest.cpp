@@ -24,3 +24,10 @@ void CCountingView::OnPaint() {
   CPaintDC dc(this);
   ++paints;
 }
+
+std::vector<CString> gldlgtest::captionsOpenedBy(CWnd& dialog, const std::vector<int>& ids) {
+  testsupport::DialogScript script;
+  for (size_t i = 0; i < ids.size(); ++i) script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  for (int id : ids) testsupport::clickButton(dialog, id);
+  return script.captions();
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // A shown window that counts its paints, standing for the view the GL dialogs repaint.
 class CCountingView : public CDialog {
@@ -36,5 +37,9 @@ inline bool samePoint(const CGxyz& p, double x, double y, double z) { return p.x
 inline bool sameColor(const CGrgba& a, const CGrgba& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
+
+// Clicks each button of `ids` in turn, cancels every modal dialog a click opens, and gives the
+// captions of those dialogs in order.
+std::vector<CString> captionsOpenedBy(CWnd& dialog, const std::vector<int>& ids);
 
 }  // namespace gldlgtest
