@@ -330,3 +330,22 @@ TEST(GLObject1Torus, KeysAreCaseBlindAndEveryKeyGivesOne) {
   torus.reshape(300, 0);
   for (double v : matrix(GL_PROJECTION_MATRIX)) EXPECT_TRUE(std::isfinite(v));
 }
+
+TEST(GLObject, ALitSphereDrawnOnItsClearedTargetShowsInTheMiddleOnly) {
+  GLOBJ_TARGET_OR_SKIP();
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  CGLObject1Sphere sphere;
+  sphere.reshape(64, 64);
+  sphere.init();
+  EXPECT_EQ(sphere.draw(), 1);
+  std::vector<unsigned char> px(64 * 64 * 4);
+  glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  const auto at = [&](int x, int y) { return &px[(y * 64 + x) * 4]; };
+  // Cleared to the set-up's black, the old red gone; the sphere (radius 0.2 of a box 3 wide,
+  // about 4 pixels) lit in the middle.
+  EXPECT_EQ(at(2, 2)[0], 0);
+  EXPECT_EQ(at(61, 61)[0], 0);
+  EXPECT_GT(at(32, 32)[0] + at(32, 32)[1] + at(32, 32)[2], 0);
+  EXPECT_EQ(at(40, 32)[0] + at(40, 32)[1] + at(40, 32)[2], 0);
+}
