@@ -5,13 +5,16 @@
 #include "d3d11gl/Objects.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace d3d11gl {
 
 namespace {
 
 GLContextProvider* g_currentProvider = nullptr;
+WindowPresenter g_windowPresenter = nullptr;
 
 // QueryInterface and counting for the DXGI objects.
 template <class Iface>
@@ -63,7 +66,9 @@ class SwapChain final : public DxgiObject<IDXGISwapChain> {
   HRESULT Present(UINT, UINT flags) override {
     if (flags & DXGI_PRESENT_TEST) return S_OK;
     GLContextProvider& provider = *core_->provider;
-    if (!provider.canPresent()) return S_OK;
+    const WindowPresenter presenter = g_windowPresenter;
+    const bool toWindow = !provider.canPresent() && presenter && desc_.OutputWindow;
+    if (!provider.canPresent() && !toWindow) return S_OK;
     if (!core_->current()) return DXGI_ERROR_DEVICE_REMOVED;
     GlFunctions& gl = core_->gl;
     auto* t = static_cast<Texture2D*>(buffer_.Get());
@@ -71,6 +76,17 @@ class SwapChain final : public DxgiObject<IDXGISwapChain> {
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, core_->scratchFbo[1]);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (toWindow) {
+      // The frame goes through the CPU into the window (GL reads rows bottom-up, as a DIB).
+      frame_.resize(size_t(w) * size_t(h) * 4);
+      gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+      gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+      gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+      gl.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, frame_.data());
+      gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+      presenter(desc_.OutputWindow, frame_.data(), w, h);
+      return S_OK;
+    }
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, provider.presentFramebuffer());
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -117,6 +133,7 @@ class SwapChain final : public DxgiObject<IDXGISwapChain> {
   std::shared_ptr<DeviceCore> core_;
   DXGI_SWAP_CHAIN_DESC desc_;
   ComPtr<ID3D11Texture2D> buffer_;
+  std::vector<uint8_t> frame_;  // the last frame handed to the window presenter
 };
 
 class Factory final : public DxgiObject<IDXGIFactory1> {
@@ -186,6 +203,10 @@ HRESULT adapterFor(GLContextProvider* provider, IDXGIAdapter** adapter) {
 void setCurrentProvider(GLContextProvider* provider) { g_currentProvider = provider; }
 
 GLContextProvider* currentProvider() { return g_currentProvider; }
+
+void setWindowPresenter(WindowPresenter presenter) { g_windowPresenter = presenter; }
+
+WindowPresenter windowPresenter() { return g_windowPresenter; }
 
 }  // namespace d3d11gl
 

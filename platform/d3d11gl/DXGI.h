@@ -20,6 +20,17 @@ GLContextProvider* currentProvider();
 
 typedef void* HMODULE;
 
+namespace d3d11gl {
+// Shows a presented frame in its window: 32-bit BGRA pixels, rows packed, the bottom row first
+// (the order of a bottom-up DIB).
+using WindowPresenter = void (*)(HWND window, const void* bgraBottomUp, int width, int height);
+// Used by Present when the provider has no framebuffer to show frames in (an offscreen
+// context) and the chain has an output window; null (the default) keeps such frames in the
+// back buffer only.
+void setWindowPresenter(WindowPresenter presenter);
+WindowPresenter windowPresenter();
+}  // namespace d3d11gl
+
 struct IDXGIObject : IUnknown {
   D3D11GL_INTERFACE(IDXGIObject, IUnknown)
   // The object's parent (the factory of an adapter), or E_NOINTERFACE.
@@ -46,8 +57,9 @@ struct IDXGIDevice : IDXGIObject {
 
 struct IDXGISwapChain : IDXGIObject {
   D3D11GL_INTERFACE(IDXGISwapChain, IDXGIObject)
-  // Shows the back buffer in the provider's framebuffer (a surfaceless provider keeps it for
-  // read-back only). DXGI_PRESENT_TEST presents nothing and reports S_OK.
+  // Shows the back buffer in the provider's framebuffer; a provider without one hands it to the
+  // window presenter for the output window, or keeps it for read-back only when there is no
+  // presenter or window. DXGI_PRESENT_TEST presents nothing and reports S_OK.
   virtual HRESULT Present(UINT syncInterval, UINT flags) = 0;
   // Buffer 0, the back buffer, as a texture or resource.
   virtual HRESULT GetBuffer(UINT index, REFIID riid, void** surface) = 0;

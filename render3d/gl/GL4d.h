@@ -20,6 +20,8 @@ class CWnd;
 class CDlgLightsCtl;
 struct HDC__;
 typedef HDC__* HDC;
+struct HWND__;
+typedef HWND__* HWND;
 // A view's rendering context: its framebuffer on the shared context (defined in GL4d.cpp).
 struct HGLRC__;
 typedef HGLRC__* HGLRC;
@@ -229,3 +231,12 @@ class CGL4dqv : public CGL4d6File {
   CGL4dqv() = default;
   ~CGL4dqv() override = default;
 };
+
+namespace glview {
+// A frame of 32-bit BGRA pixels, rows packed, the bottom row first (as glReadPixels gives them),
+// painted at the top left of the DC, or without a live DC of the window's client area. 1 when
+// it was painted.
+int paintFrame(HDC hdc, CWnd* window, const void* bgraBottomUp, int width, int height);
+// The window presenter of the Direct3D layer's offscreen swap chains: the frame into the window.
+void presentToWindow(HWND window, const void* bgraBottomUp, int width, int height);
+}  // namespace glview

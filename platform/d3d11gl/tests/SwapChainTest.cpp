@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,7 @@ class SwapChainTest : public GlDeviceTest {
  protected:
   void TearDown() override {
     d3d11gl::setCurrentProvider(nullptr);
+    d3d11gl::setWindowPresenter(nullptr);
     GlDeviceTest::TearDown();
   }
 
@@ -261,6 +264,77 @@ TEST_P(SwapChainTest, PresentBlitsTheBackBufferIntoTheProvidersFramebuffer) {
   EXPECT_EQ(presenting.presents, 1);
   EXPECT_EQ(firstPixel(d.Get(), c.Get(), screen.Get()), 0xff0000ffu);
   gl.DeleteFramebuffers(1, &presenting.framebuffer);
+}
+
+// What the window presenter of an offscreen provider was handed.
+struct PresentedFrame {
+  static inline int calls = 0;
+  static inline HWND window = nullptr;
+  static inline int width = 0, height = 0;
+  static inline std::vector<uint8_t> pixels;
+  static void record(HWND w, const void* bgra, int cx, int cy) {
+    ++calls;
+    window = w;
+    width = cx;
+    height = cy;
+    const auto* p = static_cast<const uint8_t*>(bgra);
+    pixels.assign(p, p + size_t(cx) * cy * 4);
+  }
+};
+
+// An offscreen provider cannot show the frame itself: Present hands it to the window presenter
+// for the chain's output window, as BGRA rows from the bottom up; without a presenter or a
+// window nothing is handed on.
+TEST_P(SwapChainTest, AnOffscreenPresentHandsTheFrameToTheWindowPresenter) {
+  PresentedFrame::calls = 0;
+  d3d11gl::setCurrentProvider(provider.get());
+  DXGI_SWAP_CHAIN_DESC desc = windowDesc(3, 2);
+  HWND window = reinterpret_cast<HWND>(uintptr_t(0x1234));
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_EQ(D3D11GLCreateDXGIFactory(provider.get(), factory.GetAddressOf()), S_OK);
+  ComPtr<IDXGISwapChain> chain;
+  ASSERT_EQ(factory->CreateSwapChain(device.Get(), &desc, chain.GetAddressOf()), S_OK);
+  ComPtr<ID3D11Texture2D> back;
+  ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+  ComPtr<ID3D11RenderTargetView> rtv;
+  ASSERT_EQ(device->CreateRenderTargetView(back.Get(), nullptr, rtv.GetAddressOf()), S_OK);
+  // Rows of different colours, to see their order: GL row 0 red, row 1 blue.
+  const uint32_t rows[6] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xffff0000u, 0xffff0000u, 0xffff0000u};
+  context->UpdateSubresource(back.Get(), 0, nullptr, rows, 12, 0);
+  const std::vector<uint8_t> stored = d3d11gltest::readTexture(device.Get(), context.Get(), back.Get());
+
+  d3d11gl::setWindowPresenter(&PresentedFrame::record);
+  EXPECT_EQ(chain->Present(0, 0), S_OK);
+  EXPECT_EQ(PresentedFrame::calls, 0) << "the chain has no output window";
+
+  desc.OutputWindow = window;
+  ComPtr<IDXGISwapChain> windowChain;
+  ASSERT_EQ(factory->CreateSwapChain(device.Get(), &desc, windowChain.GetAddressOf()), S_OK);
+  ComPtr<ID3D11Texture2D> windowBack;
+  ASSERT_EQ(windowChain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(windowBack.GetAddressOf())),
+            S_OK);
+  context->UpdateSubresource(windowBack.Get(), 0, nullptr, rows, 12, 0);
+  EXPECT_EQ(windowChain->Present(0, DXGI_PRESENT_TEST), S_OK);
+  EXPECT_EQ(PresentedFrame::calls, 0) << "a test present shows nothing";
+  EXPECT_EQ(windowChain->Present(0, 0), S_OK);
+  EXPECT_EQ(PresentedFrame::calls, 1);
+  EXPECT_EQ(PresentedFrame::window, window);
+  EXPECT_EQ(PresentedFrame::width, 3);
+  EXPECT_EQ(PresentedFrame::height, 2);
+  // Read-back gives RGBA in the same row order; the presenter gets BGRA.
+  ASSERT_EQ(PresentedFrame::pixels.size(), stored.size());
+  for (size_t i = 0; i < stored.size(); i += 4) {
+    EXPECT_EQ(PresentedFrame::pixels[i + 0], stored[i + 2]) << "pixel " << i / 4;
+    EXPECT_EQ(PresentedFrame::pixels[i + 1], stored[i + 1]) << "pixel " << i / 4;
+    EXPECT_EQ(PresentedFrame::pixels[i + 2], stored[i + 0]) << "pixel " << i / 4;
+    EXPECT_EQ(PresentedFrame::pixels[i + 3], stored[i + 3]) << "pixel " << i / 4;
+  }
+  EXPECT_EQ(PresentedFrame::pixels[2], 0xff) << "row 0 is the red one";
+  EXPECT_EQ(PresentedFrame::pixels[12], 0xff) << "row 1 is the blue one";
+
+  d3d11gl::setWindowPresenter(nullptr);
+  EXPECT_EQ(windowChain->Present(0, 0), S_OK);
+  EXPECT_EQ(PresentedFrame::calls, 1) << "no presenter, nothing shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SwapChainTest, ::testing::Values(GLProfile::Core, GLProfile::Compatibility),
