@@ -2,7 +2,9 @@
 #include "render3d/gl/GLPoint.h"
 
 #include "afx/Archive.h"
+#include "render3d/gl/DlgGLLocationSetting.h"
 #include "render3d/gl/GLRecordFile.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <GL/gl.h>
 
@@ -47,4 +49,23 @@ int CGLPointqv::serialize(CArchive& ar) {
     pointSize = size;
     return 1;
   });
+}
+
+int CGLPointqv::setGLPoint(CWnd* wnd) {
+  int min = 0, max = 0;
+  getGLPointSizeRange(min, max);
+  min = std::clamp(min, 1, 100);
+  max = std::clamp(max, 1, 100);
+  const CGLPoint kept = *this;
+  CDlgPointSet dlg;
+  dlg.glPoint = this;
+  dlg.viewWindow = wnd;
+  dlg.m_strSizeLabel.Format("Size(%d - %d)", min, max);
+  dlg.m_size = static_cast<int>(pointSize);
+  dlg.m_smooth = smooth;
+  if (dlg.DoModal() == IDOK) return 1;
+  pointSize = kept.pointSize;
+  smooth = kept.smooth;
+  glRepaintView(wnd);
+  return 0;
 }

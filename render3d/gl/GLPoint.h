@@ -2,6 +2,7 @@
 #pragma once
 
 class CArchive;
+class CWnd;
 
 class CGLPoint {
  public:
@@ -32,4 +33,8 @@ class CGLPointqv : public CGLPoint {
   // int32 `smooth`, then float32 `pointSize`. 1, or 0 after a file error; a record cut short
   // throws and leaves the point as it was.
   int serialize(CArchive& ar);
+  // The point dialog on this point with the supported size range (each bound held in 1..100)
+  // as its label. 1 after OK; otherwise the size and smoothing are restored, `wnd` repainted
+  // and 0.
+  int setGLPoint(CWnd* wnd);
 };

@@ -2,7 +2,11 @@
 #include "render3d/gl/GLightqv.h"
 
 #include "afx/Archive.h"
+#include "render3d/gl/DlgGLColorSetting.h"
+#include "render3d/gl/DlgGLLocationSetting.h"
+#include "render3d/gl/DlgLightPosition.h"
 #include "render3d/gl/GLRecordFile.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <array>
 
@@ -132,4 +136,72 @@ int CLightModel::serialize(CArchive& ar) {
     if (ar.IsLoading()) *this = read;
     return 1;
   });
+}
+
+namespace {
+
+// The location dialog on `point` with `title`: true after OK; otherwise the point is restored.
+bool editLocation(CGxyz& point, CWnd* wnd, const char* title) {
+  const CGxyz kept = point;
+  CDlgGLLocationSetting dlg;
+  dlg.point = &point;
+  dlg.viewWindow = wnd;
+  dlg.m_strTitle = title;
+  if (dlg.DoModal() == IDOK) return true;
+  point = kept;
+  return false;
+}
+
+}  // namespace
+
+int CGLightqv::editLightColor(CGrgba& color, const char* title) {
+  const CGrgba kept = color;
+  CDlgGLColorSetting dlg;
+  dlg.color = &color;
+  dlg.viewWindow = viewWindow;
+  dlg.m_strTitle = title;
+  if (dlg.DoModal() != IDOK) color = kept;
+  glRepaintView(viewWindow);
+  return 1;
+}
+
+int CGLightqv::setLightAmbient(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editLightColor(ambient, "Setting light ambient: red, green and blue");
+}
+
+int CGLightqv::setLightDiffuse(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editLightColor(diffuse, "Setting light Diffuse: red, green and blue");
+}
+
+int CGLightqv::setLightSpecular(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editLightColor(specular, "Setting light speuclar: red, green and blue");
+}
+
+int CGLightqv::setLightPosition(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const CGxyz kept = position;
+  CDlgLightPosition dlg;
+  dlg.light = this;
+  dlg.viewWindow = viewWindow;
+  dlg.m_strTitle = "Setting light position";
+  // `positionW` keeps what the dialog set.
+  if (dlg.DoModal() != IDOK) position = kept;
+  glRepaintView(viewWindow);
+  return 1;
+}
+
+int CGLightqv::setLightSpotDirect(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const bool ok = editLocation(spotDirection, viewWindow, "Spot light direction");
+  glRepaintView(viewWindow);
+  return ok ? 1 : 0;
+}
+
+int CGLightqv1Process::moveLight() {
+  if (editLocation(areaTranslation, viewWindow, "Setup light area coordinates")) return 1;
+  glRepaintView(viewWindow);
+  return 0;
 }

@@ -25,6 +25,16 @@ class CGLightqv {
   int enableLight();
   int setSpotDefault();
 
+  // The dialog openers: a non-null argument becomes `viewWindow`, the dialog edits this light
+  // live, and anything but OK restores what it edited. The colours and the position repaint the
+  // window and give 1 in every case (the position restores x, y, z but keeps w); the spot
+  // direction gives 1 after OK, else 0.
+  int setLightAmbient(CWnd* wnd);
+  int setLightDiffuse(CWnd* wnd);
+  int setLightSpecular(CWnd* wnd);
+  int setLightPosition(CWnd* wnd);
+  int setLightSpotDirect(CWnd* wnd);
+
   CWnd* viewWindow = nullptr;
   int lightOn = 1;
   float positionW = 0.0f;
@@ -42,6 +52,9 @@ class CGLightqv {
   GLenum lightId = GL_LIGHT0;
 
  protected:
+  // The colour dialog on `color` with `title`; anything but OK restores it. The window is
+  // repainted. 1.
+  int editLightColor(CGrgba& color, const char* title);
   int enableAmbientLight();
   int enableDiffuseLight();
   int enableSpecularLight();
@@ -63,6 +76,9 @@ class CGLightqv1Process : public CGLightqv {
   CGxyz areaRotation;  // degrees about x, y and z
 
  protected:
+  // The location dialog on `areaTranslation`: 1 after OK; otherwise it is restored, the window
+  // repainted and 0.
+  int moveLight();
   // Translates by `areaTranslation`, then turns about x, y and z by `areaRotation`. 1.
   int rlocatePosition();
 };

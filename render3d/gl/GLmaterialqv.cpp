@@ -2,6 +2,9 @@
 #include "render3d/gl/GLmaterialqv.h"
 
 #include "afx/MessageBox.h"
+#include "render3d/gl/DlgGLColorSetting.h"
+#include "render3d/gl/DlgGLLocationSetting.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 #include <array>
 
@@ -279,4 +282,80 @@ int CGLmaterialqv0ColorMtl::setColorMaterialColor(DWORD packed) {
 int CGLmaterialqv0ColorMtl::setColorMaterialcolor255(float r, float g, float b) {
   glColor3f(over256(r), over256(g), over256(b));
   return 1;
+}
+
+void CGLmaterialqv::repaintView() {
+  glRepaintView(viewWindow);
+}
+
+void CGLmaterialqv::restoreColors(const CGLmaterialqv& from) {
+  shininess = from.shininess;
+  ambient = from.ambient;
+  diffuse = from.diffuse;
+  emission = from.emission;
+  specular = from.specular;
+}
+
+int CGLmaterialqv::editColor(CGrgba& color, const char* title) {
+  const CGrgba kept = color;
+  CDlgGLColorSetting dlg;
+  dlg.color = &color;
+  dlg.viewWindow = viewWindow;
+  dlg.m_strTitle = title;
+  if (dlg.DoModal() == IDOK) {
+    if (dlg.m_bothFaces) face = GL_FRONT_AND_BACK;
+    return 1;
+  }
+  color = kept;
+  repaintView();
+  return 0;
+}
+
+int CGLmaterialqv::setMaterialAmbient(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editColor(ambient, "Setting material ambient: red, green and blue");
+}
+
+int CGLmaterialqv::setMaterialDiffuse(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editColor(diffuse, "Setting material diffuse: red, green and blue");
+}
+
+int CGLmaterialqv::setMaterialSpecular(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editColor(specular, "Setting material specular: red, green and blue");
+}
+
+int CGLmaterialqv::setMaterialEmission(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  return editColor(emission, "Setting material emission: red, green and blue");
+}
+
+int CGLmaterialqv::setMaterialAmbientDiffuse(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const CGrgba keptAmbient = ambient, keptDiffuse = diffuse;
+  CDlgMaterialAmbientDiffuse dlg;
+  dlg.ambient = &ambient;
+  dlg.diffuse = &diffuse;
+  dlg.viewWindow = viewWindow;
+  if (dlg.DoModal() == IDOK) return 1;
+  ambient = keptAmbient;
+  diffuse = keptDiffuse;
+  repaintView();
+  return 0;
+}
+
+int CGLmaterialqv::setShininess(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const float kept = shininess;
+  CDlgNumberInput dlg;
+  dlg.number = &shininess;
+  dlg.viewWindow = viewWindow;
+  dlg.m_strTitle = "Shininess: 0 to 128";
+  if (dlg.DoModal() == IDOK) {
+    repaintView();
+    return 1;
+  }
+  shininess = kept;
+  return 0;
 }

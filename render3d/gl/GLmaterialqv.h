@@ -40,6 +40,19 @@ class CGLmaterialqv {
   int setMaterial2Tissue(int index);
   int setMaterialAmbientDiffuse(CGrgba& color);
 
+  // The dialog openers: a non-null argument becomes `viewWindow` and the dialog edits this
+  // material live. OK gives 1 (the colours: a checked "Front and back faces" sets `face` to
+  // GL_FRONT_AND_BACK; the shininess repaints); anything else restores what was edited,
+  // repaints and gives 0.
+  int setMaterialAmbient(CWnd* wnd);
+  int setMaterialDiffuse(CWnd* wnd);
+  int setMaterialSpecular(CWnd* wnd);
+  int setMaterialEmission(CWnd* wnd);
+  int setMaterialAmbientDiffuse(CWnd* wnd);
+  int setShininess(CWnd* wnd);
+  // The shininess and the ambient, diffuse, emission and specular colours of `from`.
+  void restoreColors(const CGLmaterialqv& from);
+
   // Colour setters: each sends OpenGL state for `face` at once. Values named 255 or 256 and the
   // bytes of packed colours (red lowest) are divided by 256; the alpha is that of
   // `currentColor` unless said.
@@ -76,6 +89,10 @@ class CGLmaterialqv {
  protected:
   // Every member, as the copy constructor takes them.
   void copyAll(const CGLmaterialqv& other);
+  // The colour dialog on `color` with `title` (see setMaterialAmbient).
+  int editColor(CGrgba& color, const char* title);
+  // The window repainted without erase, when there is one.
+  void repaintView();
 };
 
 class CGLmaterialqv0ColorMtl : public CGLmaterialqv {
@@ -110,6 +127,15 @@ class CGLmaterialqv1Face : public CGLmaterialqv0ColorMtl {
   // 20020804. 1, or 0 for another version (with a message) or a failed body; a refused or
   // cut-short record leaves the material as it was.
   int Serialize(CArchive& ar);
+
+  // The dialog openers, each 1 after OK, else 0 with the window repainted. Colour material
+  // restores its switch, face and mode; the parameters restore the shininess and the four
+  // colours; transparency restores `blending` and the alpha of `currentColor`; tissue presets
+  // chosen stay either way.
+  int setColorMaterial(CWnd* wnd);
+  int setMaterialParameters(CWnd* wnd);
+  int setTissueSelectDlg(CWnd* wnd);
+  int setTransparency(CWnd* wnd);
 
  protected:
   // The bodies of the three versions, each 1 or 0 after a file error; a load changes the

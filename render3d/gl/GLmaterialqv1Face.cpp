@@ -4,6 +4,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "render3d/gl/DlgMaterialSettings.h"
 #include "render3d/gl/GLRecordFile.h"
 
 namespace {
@@ -56,4 +57,56 @@ int CGLmaterialqv1Face::serializeBody(CArchive& ar, int version) {
   });
   if (done && ar.IsLoading()) copyAll(read);
   return done;
+}
+
+// The dialog openers of the material with its faces and tracking. Without a window the
+// argument leaves the material's own.
+int CGLmaterialqv1Face::setColorMaterial(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const int keptOn = colorMaterialOn;
+  const GLenum keptFace = face, keptMode = colorMaterialMode;
+  CDlgColorMaterialSettings dlg;
+  dlg.material = this;
+  dlg.viewWindow = viewWindow;
+  if (dlg.DoModal() == IDOK) return 1;
+  colorMaterialOn = keptOn;
+  face = keptFace;
+  colorMaterialMode = keptMode;
+  repaintView();
+  return 0;
+}
+
+int CGLmaterialqv1Face::setMaterialParameters(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const CGLmaterialqv kept(*this);
+  CDlgMaterialSettings dlg;
+  dlg.material = this;
+  dlg.viewWindow = viewWindow;
+  if (dlg.DoModal() == IDOK) return 1;
+  restoreColors(kept);
+  repaintView();
+  return 0;
+}
+
+int CGLmaterialqv1Face::setTissueSelectDlg(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  CDlgBiotissueS dlg;
+  dlg.material = this;
+  dlg.viewWindow = viewWindow;
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
+int CGLmaterialqv1Face::setTransparency(CWnd* wnd) {
+  if (wnd) viewWindow = wnd;
+  const int keptBlending = blending;
+  const double keptAlpha = currentColor.alpha;
+  CDlgMatTransparency dlg;
+  dlg.material = this;
+  dlg.viewWindow = viewWindow;
+  dlg.m_enable = blending;
+  if (dlg.DoModal() == IDOK) return 1;
+  blending = keptBlending;
+  currentColor.alpha = keptAlpha;
+  repaintView();
+  return 0;
 }

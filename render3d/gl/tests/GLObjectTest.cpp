@@ -1,0 +1,351 @@
+// The stimulus objects on a compatibility context: their geometry read back through feedback
+// mode (identity matrices on a 2 by 2 viewport, so window x = x + 1), their projections, the
+// torus's keys and its one display list.
+#include "render3d/gl/GLObject.h"
+
+#include "render3d/gl/tests/GlRecordTest.h"
+
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A 64 by 64 colour and depth target bound while alive: a surfaceless context has no frame
+// buffer of its own, and draws (feedback ones too) are dropped without one.
+class Target {
+ public:
+  explicit Target(d3d11gl::EglContextProvider& ctx) {
+    load(ctx, genF_, "glGenFramebuffers");
+    load(ctx, bindF_, "glBindFramebuffer");
+    load(ctx, deleteF_, "glDeleteFramebuffers");
+    load(ctx, genR_, "glGenRenderbuffers");
+    load(ctx, bindR_, "glBindRenderbuffer");
+    load(ctx, storageR_, "glRenderbufferStorage");
+    load(ctx, attachR_, "glFramebufferRenderbuffer");
+    load(ctx, deleteR_, "glDeleteRenderbuffers");
+    genF_(1, &fbo_);
+    bindF_(GL_FRAMEBUFFER, fbo_);
+    genR_(2, rbo_);
+    const GLenum formats[2] = {GL_RGBA8, GL_DEPTH_COMPONENT24};
+    const GLenum points[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    for (int i = 0; i < 2; ++i) {
+      bindR_(GL_RENDERBUFFER, rbo_[i]);
+      storageR_(GL_RENDERBUFFER, formats[i], 64, 64);
+      attachR_(GL_FRAMEBUFFER, points[i], GL_RENDERBUFFER, rbo_[i]);
+    }
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  }
+  ~Target() {
+    bindF_(GL_FRAMEBUFFER, 0);
+    deleteR_(2, rbo_);
+    deleteF_(1, &fbo_);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+ private:
+  template <class F>
+  static void load(d3d11gl::EglContextProvider& ctx, F& f, const char* name) {
+    f = reinterpret_cast<F>(ctx.getProcAddress(name));
+  }
+  PFNGLGENFRAMEBUFFERSPROC genF_ = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bindF_ = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC deleteF_ = nullptr;
+  PFNGLGENRENDERBUFFERSPROC genR_ = nullptr;
+  PFNGLBINDRENDERBUFFERPROC bindR_ = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC storageR_ = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC attachR_ = nullptr;
+  PFNGLDELETERENDERBUFFERSPROC deleteR_ = nullptr;
+  GLuint fbo_ = 0;
+  GLuint rbo_[2] = {0, 0};
+};
+
+// A compatibility context with its target, or the test is skipped.
+#define GLOBJ_TARGET_OR_SKIP()  \
+  GLREC_COMPAT_OR_SKIP(ctx);    \
+  Target target(*ctx)
+
+using V3 = std::array<double, 3>;
+using M16 = std::array<double, 16>;
+
+// Object coordinates of the primitives drawn by `draw` (lines as their two ends, polygons as
+// their vertices), with the colour of each vertex.
+struct Feedback {
+  std::vector<std::vector<V3>> lines, polygons;
+  std::vector<std::array<float, 4>> colours;         // of every vertex, in order
+  std::vector<std::array<float, 4>> polygonColours;  // of each polygon's first vertex
+};
+
+template <class Draw>
+Feedback feedbackOf(Draw&& draw) {
+  glViewport(0, 0, 2, 2);
+  std::vector<GLfloat> buf(1 << 20);
+  glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D_COLOR, buf.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const GLint n = glRenderMode(GL_RENDER);
+  Feedback f;
+  GLint i = 0;
+  const auto vertex = [&] {
+    const V3 v{buf[i] - 1.0, buf[i + 1] - 1.0, buf[i + 2] * 2.0 - 1.0};
+    f.colours.push_back({buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]});
+    i += 7;
+    return v;
+  };
+  while (i < n) {
+    const auto token = static_cast<GLint>(buf[i++]);
+    if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      std::vector<V3> line{vertex()};
+      line.push_back(vertex());
+      f.lines.push_back(line);
+    } else if (token == GL_POLYGON_TOKEN) {
+      const auto count = static_cast<int>(buf[i++]);
+      std::vector<V3> polygon;
+      f.polygonColours.push_back({buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]});
+      for (int k = 0; k < count; ++k) polygon.push_back(vertex());
+      f.polygons.push_back(polygon);
+    } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+               token == GL_COPY_PIXEL_TOKEN) {
+      vertex();
+    } else {
+      ++i;  // a pass-through value
+    }
+  }
+  return f;
+}
+
+void identities() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+M16 matrix(GLenum which) {
+  M16 m{};
+  glGetDoublev(which, m.data());
+  return m;
+}
+
+double radiusXY(const V3& v) { return std::hypot(v[0], v[1]); }
+
+}  // namespace
+
+TEST(GLObject, TheBaseDoesNothingAndGivesZero) {
+  CGLObject o;
+  EXPECT_EQ(o.keyDown('I') + o.reshape(10, 10) + o.init() + o.draw(), 0);
+  EXPECT_EQ(o.color.red, 1.0);
+  EXPECT_EQ(o.color.green, 0.0);
+}
+
+TEST(GLObject1Circle, AClosedLoopOfOneHundredPointsInTheObjectsColour) {
+  GLOBJ_TARGET_OR_SKIP();
+  identities();
+  glDisable(GL_LIGHTING);
+  CGLObject1Circle circle;
+  circle.color = CGrgba(0.25, 0.5, 0.75, 1);
+  int result = 0;
+  const Feedback f = feedbackOf([&] { result = circle.draw(); });
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(f.lines.size(), 100u);
+  // The last point, at t = 6.2172, joins the first.
+  EXPECT_NEAR(f.lines[99][0][0], std::cos(6.2172), 1e-5);
+  EXPECT_NEAR(f.lines[99][0][1], std::sin(6.2172), 1e-5);
+  EXPECT_NEAR(f.lines[99][1][0], 1.0, 1e-6);
+  EXPECT_NEAR(f.lines[99][1][1], 0.0, 1e-6);
+  EXPECT_NEAR(f.colours[0][0], 0.25, 1e-6);
+  EXPECT_NEAR(f.colours[0][2], 0.75, 1e-6);
+}
+
+TEST(GLObject, TheOrthographicBoxFollowsTheLongerSideOfTheWindow) {
+  GLREC_COMPAT_OR_SKIP(ctx);
+  struct Case {
+    const char* what;
+    std::unique_ptr<CGLObject> object;
+    int w, h;
+    double halfX, halfY, depth;
+  };
+  Case cases[] = {
+      {"cube 800 by 400", std::make_unique<CGLObject1Cube>(), 800, 400, 3, 1.5, 60},
+      {"circle 300 by 600", std::make_unique<CGLObject1Circle>(), 300, 600, 1.5, 3, 60},
+      {"sphere square", std::make_unique<CGLObject1Sphere>(), 200, 200, 1.5, 1.5, 10},
+      {"cylinder 400 by 100", std::make_unique<CGLObject1Cylinder>(), 400, 100, 6, 1.5, 10},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(1, 2, 3);
+    EXPECT_EQ(c.object->reshape(c.w, c.h), 1);
+    const M16 p = matrix(GL_PROJECTION_MATRIX);
+    EXPECT_NEAR(p[0], 1 / c.halfX, 1e-6);
+    EXPECT_NEAR(p[5], 1 / c.halfY, 1e-6);
+    EXPECT_NEAR(p[10], -1 / c.depth, 1e-6);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX)[12], 0.0) << "the modelview matrix is reset";
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], c.w);
+    EXPECT_EQ(viewport[3], c.h);
+  }
+}
+
+TEST(GLObject, ThePerspectiveObjectsTakeTheWidthAsAspectForAZeroHeight) {
+  GLREC_COMPAT_OR_SKIP(ctx);
+  const double f = 1 / std::tan(30 * std::acos(-1.0) / 180);
+  for (auto [w, h, aspect] : {std::tuple{400, 200, 2.0}, std::tuple{500, 0, 500.0}}) {
+    SCOPED_TRACE(h);
+    CGLObject1Disk disk;
+    CGLObject1Rect rect;
+    for (CGLObject* o : std::initializer_list<CGLObject*>{&disk, &rect}) {
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glTranslated(0, 0, -6);
+      EXPECT_EQ(o->reshape(w, h), 1);
+      const M16 p = matrix(GL_PROJECTION_MATRIX);
+      EXPECT_NEAR(p[5], f, 1e-5);
+      EXPECT_NEAR(p[0], f / aspect, 1e-5 * f / aspect);
+      GLint mode = 0;
+      glGetIntegerv(GL_MATRIX_MODE, &mode);
+      EXPECT_EQ(mode, GL_MODELVIEW);
+      EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX)[14], -6.0) << "the modelview matrix is kept";
+    }
+  }
+}
+
+TEST(GLObject, TheQuadricsAndTheCubeHaveTheirShapes) {
+  GLOBJ_TARGET_OR_SKIP();
+  identities();
+  CGLObject1Cube cube;
+  EXPECT_EQ(cube.init(), 1);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  Feedback f = feedbackOf([&] { cube.draw(); });
+  // Six faces, each one polygon or split in two triangles, all on the cube's surface.
+  ASSERT_TRUE(f.polygons.size() == 6u || f.polygons.size() == 12u) << f.polygons.size();
+  float plusX = -1, minusX = -1;
+  for (size_t k = 0; k < f.polygons.size(); ++k) {
+    bool allPlusX = true, allMinusX = true;
+    for (const V3& v : f.polygons[k]) {
+      for (double c : v) EXPECT_NEAR(std::fabs(c), 0.5, 1e-6);
+      allPlusX = allPlusX && std::fabs(v[0] - 0.5) < 1e-6;
+      allMinusX = allMinusX && std::fabs(v[0] + 0.5) < 1e-6;
+    }
+    if (allPlusX) plusX = f.polygonColours[k][0];
+    if (allMinusX) minusX = f.polygonColours[k][0];
+  }
+  // Lit from 1, 1, 1: the +x face is brighter than the -x face.
+  EXPECT_GT(plusX, minusX);
+  EXPECT_GE(minusX, 0.0f);
+
+  for (int wide : {1, 0}) {
+    SCOPED_TRACE(wide);
+    CGLObject1Cylinder cylinder;
+    cylinder.wideBase = wide;
+    cylinder.init();
+    f = feedbackOf([&] { cylinder.draw(); });
+    ASSERT_FALSE(f.polygons.empty());
+    double baseRadius = -1, topRadius = -1;
+    for (const auto& polygon : f.polygons)
+      for (const V3& v : polygon) {
+        if (std::fabs(v[2]) < 1e-6) baseRadius = std::max(baseRadius, radiusXY(v));
+        if (std::fabs(v[2] - 1) < 1e-6) topRadius = std::max(topRadius, radiusXY(v));
+      }
+    EXPECT_NEAR(baseRadius, wide ? 0.25 : 0.0, 1e-5);
+    EXPECT_NEAR(topRadius, 0.5, 1e-5);
+  }
+
+  CGLObject1Sphere sphere;
+  sphere.init();
+  f = feedbackOf([&] { sphere.draw(); });
+  ASSERT_FALSE(f.polygons.empty());
+  for (const auto& polygon : f.polygons)
+    for (const V3& v : polygon) EXPECT_NEAR(std::hypot(v[0], v[1], v[2]), 0.2, 1e-5);
+
+  glDisable(GL_LIGHTING);
+  CGLObject1Disk disk;
+  f = feedbackOf([&] { disk.draw(); });
+  ASSERT_FALSE(f.lines.empty());
+  double outer = 0;
+  for (const auto& line : f.lines) outer = std::max({outer, radiusXY(line[0]), radiusXY(line[1])});
+  EXPECT_NEAR(outer, 1.0, 1e-5);
+}
+
+TEST(GLObject1Torus, TheTorusIsCompiledOnceAndLiesOnItsTube) {
+  GLOBJ_TARGET_OR_SKIP();
+  GLuint list = 0;
+  {
+    CGLObject1Torus torus;
+    EXPECT_EQ(torus.init(), 1);
+    list = torus.displayList;
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(torus.init(), 1);
+    EXPECT_EQ(torus.displayList, list) << "init before every frame reuses the list";
+
+    identities();
+    glScaled(0.5, 0.5, 0.5);
+    int result = 0;
+    const Feedback f = feedbackOf([&] { result = torus.draw(); });
+    EXPECT_EQ(result, 1);
+    ASSERT_FALSE(f.polygons.empty());
+    for (const auto& polygon : f.polygons)
+      for (const V3& v : polygon) {
+        const V3 p{v[0] * 2, v[1] * 2, v[2] * 2};
+        EXPECT_NEAR(std::hypot(radiusXY(p) - 1, p[2]), 0.1, 1e-5);
+      }
+    EXPECT_NEAR(f.colours[0][1], 1.0, 1e-6);
+  }
+  EXPECT_FALSE(glIsList(list)) << "the list goes with the torus";
+}
+
+TEST(GLObject1Torus, KeysAreCaseBlindAndEveryKeyGivesOne) {
+  GLREC_COMPAT_OR_SKIP(ctx);
+  CGLObject1Torus torus;
+  EXPECT_EQ(torus.reshape(300, 300), 1);
+  const M16 camera = matrix(GL_MODELVIEW_MATRIX);
+  EXPECT_EQ(camera[14], -10.0);
+  const M16 p = matrix(GL_PROJECTION_MATRIX);
+  EXPECT_NEAR(p[5], 1 / std::tan(15 * std::acos(-1.0) / 180), 1e-6);
+
+  for (unsigned lower : {'x', 'y'}) {
+    SCOPED_TRACE(static_cast<char>(lower));
+    EXPECT_EQ(torus.keyDown(lower), 1);
+    const M16 turned = matrix(GL_MODELVIEW_MATRIX);
+    EXPECT_EQ(torus.keyDown('i'), 1);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), camera);
+    EXPECT_EQ(torus.keyDown(lower - 'a' + 'A'), 1);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), turned);
+    EXPECT_NE(turned, camera);
+    EXPECT_EQ(torus.keyDown('I'), 1);
+  }
+  EXPECT_EQ(torus.keyDown('q'), 1);
+  EXPECT_EQ(torus.keyDown(0x25), 1);
+  EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), camera);
+
+  // A window of height 0 still gives a usable projection.
+  torus.reshape(300, 0);
+  for (double v : matrix(GL_PROJECTION_MATRIX)) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(GLObject, ALitSphereDrawnOnItsClearedTargetShowsInTheMiddleOnly) {
+  GLOBJ_TARGET_OR_SKIP();
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  CGLObject1Sphere sphere;
+  sphere.reshape(64, 64);
+  sphere.init();
+  EXPECT_EQ(sphere.draw(), 1);
+  std::vector<unsigned char> px(64 * 64 * 4);
+  glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  const auto at = [&](int x, int y) { return &px[(y * 64 + x) * 4]; };
+  // Cleared to the set-up's black, the old red gone; the sphere (radius 0.2 of a box 3 wide,
+  // about 4 pixels) lit in the middle.
+  EXPECT_EQ(at(2, 2)[0], 0);
+  EXPECT_EQ(at(61, 61)[0], 0);
+  EXPECT_GT(at(32, 32)[0] + at(32, 32)[1] + at(32, 32)[2], 0);
+  EXPECT_EQ(at(40, 32)[0] + at(40, 32)[1] + at(40, 32)[2], 0);
+}
