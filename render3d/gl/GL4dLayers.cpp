@@ -8,6 +8,10 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "render3d/gl/DlgDepthTest.h"
+#include "render3d/gl/DlgGLColorSetting.h"
+#include "render3d/gl/DlgGLLocationSetting.h"
+#include "render3d/gl/DlgLightPosition.h"
 
 #include <GL/glu.h>
 
@@ -27,7 +31,8 @@ void repaint(CWnd* window) {
 CGL4d1Light::CGL4d1Light() { newLight(); }
 
 CGL4d1Light::~CGL4d1Light() {
-  // Dialog: the modeless light dialog is destroyed here once it is wired.
+  delete lightDialog;
+  lightDialog = nullptr;
   for (CGLightqvx*& light : lights) {
     delete light;
     light = nullptr;
@@ -73,9 +78,13 @@ int CGL4d1Light::setLightN(int n, CWnd* window) {
     return 0;
   }
   lights[n - 1]->viewWindow = window;
-  // Dialog: create `lightDialog` on first use (resource 107, no parent, modeless), give it light
-  // n - 1 and the window, title "Set light%d parameters" with n, show it and refresh it from the
-  // light.
+  if (!lightDialog) lightDialog = new CDlgLightsCtl;
+  if (!lightDialog->GetSafeHwnd()) lightDialog->Create(CDlgLightsCtl::IDD);
+  lightDialog->light = lights[n - 1];
+  lightDialog->viewWindow = window;
+  lightDialog->m_strTitle.Format("Set light%d parameters", n);
+  lightDialog->ShowWindow(SW_SHOW);
+  lightDialog->refresh();
   return 1;
 }
 
@@ -86,10 +95,12 @@ int CGL4d1Light::setLight4(CWnd* window) { return setLightN(4, window); }
 int CGL4d1Light::setLight5(CWnd* window) { return setLightN(5, window); }
 int CGL4d1Light::setLight6(CWnd* window) { return setLightN(6, window); }
 
-bool CGL4d1Light::runLightModelDialog(CWnd*) {
-  // Dialog: the modal light-model dialog on `lightModel` with the window, title "Setting light
-  // model ambient: red, green and blue"; true after OK.
-  return false;
+bool CGL4d1Light::runLightModelDialog(CWnd* window) {
+  CDlgLightModel dialog;
+  dialog.model = &lightModel;
+  dialog.viewWindow = window;
+  dialog.m_strTitle = "Setting light model ambient: red, green and blue";
+  return dialog.DoModal() == IDOK;
 }
 
 int CGL4d1Light::setLightModel(CWnd* window) {
@@ -110,11 +121,27 @@ int CGL4d1Light::setLightModel() {
   return 0;
 }
 
-// Dialog: each of the four calls the same-named opener of light `currentLight` with the window.
-int CGL4d1Light::setLightAmbient(CWnd*) { return 1; }
-int CGL4d1Light::setLightDiffuse(CWnd*) { return 1; }
-int CGL4d1Light::setLightSpecular(CWnd*) { return 1; }
-int CGL4d1Light::setLightPosition(CWnd*) { return 1; }
+// Each calls the same-named opener of the current light with the window.
+namespace {
+template <class Open>
+int onCurrentLight(CGLightqvx* const (&lights)[8], int current, Open open) {
+  if (current < 0 || current > 7 || !lights[current]) return 1;
+  return open(*lights[current]);
+}
+}  // namespace
+
+int CGL4d1Light::setLightAmbient(CWnd* w) {
+  return onCurrentLight(lights, currentLight, [w](CGLightqvx& l) { return l.setLightAmbient(w); });
+}
+int CGL4d1Light::setLightDiffuse(CWnd* w) {
+  return onCurrentLight(lights, currentLight, [w](CGLightqvx& l) { return l.setLightDiffuse(w); });
+}
+int CGL4d1Light::setLightSpecular(CWnd* w) {
+  return onCurrentLight(lights, currentLight, [w](CGLightqvx& l) { return l.setLightSpecular(w); });
+}
+int CGL4d1Light::setLightPosition(CWnd* w) {
+  return onCurrentLight(lights, currentLight, [w](CGLightqvx& l) { return l.setLightPosition(w); });
+}
 
 // Material.
 
@@ -139,26 +166,30 @@ int CGL4d2Material::initMaterial() {
 
 int CGL4d2Material::setColorMaterial() {
   const CGrgba kept = colorMaterialColor;
-  // Dialog: the modal colour dialog on `colorMaterialColor` with `viewWindow`, title "Set color
-  // material: red, green and blue"; after OK a checked "Front and back faces" box sets
-  // `colorMaterialFace` to GL_FRONT_AND_BACK and 1 is returned.
+  CDlgGLColorSetting dialog;
+  dialog.color = &colorMaterialColor;
+  dialog.viewWindow = viewWindow;
+  dialog.m_strTitle = "Set color material: red, green and blue";
+  if (dialog.DoModal() == IDOK) {
+    if (dialog.m_bothFaces) colorMaterialFace = GL_FRONT_AND_BACK;
+    return 1;
+  }
   colorMaterialColor = kept;
   repaint(viewWindow);
   return 0;
 }
 
-// Dialog: with a material, each returns the same-named opener of the material given
-// `viewWindow`.
-int CGL4d2Material::setMaterialAmbient() { return 0; }
-int CGL4d2Material::setMaterialDiffuse() { return 0; }
-int CGL4d2Material::setMaterialSpecular() { return 0; }
-int CGL4d2Material::setMaterialEmission() { return 0; }
-int CGL4d2Material::setShininess() { return 0; }
+// With a material, each returns the same-named opener of the material given `viewWindow`.
+int CGL4d2Material::setMaterialAmbient() { return material ? material->setMaterialAmbient(viewWindow) : 0; }
+int CGL4d2Material::setMaterialDiffuse() { return material ? material->setMaterialDiffuse(viewWindow) : 0; }
+int CGL4d2Material::setMaterialSpecular() { return material ? material->setMaterialSpecular(viewWindow) : 0; }
+int CGL4d2Material::setMaterialEmission() { return material ? material->setMaterialEmission(viewWindow) : 0; }
+int CGL4d2Material::setShininess() { return material ? material->setShininess(viewWindow) : 0; }
 
 int CGL4d2Material::setMaterialAmbientDiffuse(CWnd* window) {
   viewWindow = window;
   if (material) {
-    // Dialog: the material's setMaterialAmbientDiffuse dialog with the window.
+    material->setMaterialAmbientDiffuse(window);
     repaint(window);
   }
   return 1;
@@ -225,8 +256,11 @@ int CGL4d3Operator::keyRotate(unsigned int key) {
 
 int CGL4d3Operator::rotateWorld() {
   const CGxyz kept = rotation;
-  // Dialog: the modal rotation dialog on `rotation` with `viewWindow`, title "Setup world
-  // rotation coordinates"; 1 after OK.
+  CDlgRotationSetting dialog;
+  dialog.point = &rotation;
+  dialog.viewWindow = viewWindow;
+  dialog.m_strTitle = "Setup world rotation coordinates";
+  if (dialog.DoModal() == IDOK) return 1;
   rotation = kept;
   repaint(viewWindow);
   return 0;
@@ -234,8 +268,11 @@ int CGL4d3Operator::rotateWorld() {
 
 int CGL4d3Operator::moveWorld() {
   const CGxyz kept = translation;
-  // Dialog: the modal location dialog on `translation` with `viewWindow`, title "Setup world
-  // translation coordinates"; 1 after OK.
+  CDlgGLLocationSetting dialog;
+  dialog.point = &translation;
+  dialog.viewWindow = viewWindow;
+  dialog.m_strTitle = "Setup world translation coordinates";
+  if (dialog.DoModal() == IDOK) return 1;
   translation = kept;
   return 0;
 }
@@ -261,9 +298,11 @@ CGL4d4Data::CGL4d4Data() {
   depthTest = 1;
 }
 
-int CGL4d4Data::setDepthTest(CWnd*) {
-  // Dialog: the modal depth dialog on this view with the window; 1 after OK.
-  return 0;
+int CGL4d4Data::setDepthTest(CWnd* window) {
+  CDlgDepthTest dialog;
+  dialog.setView(this);
+  dialog.viewWindow = window;
+  return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 // Frame, view distance and picking.
