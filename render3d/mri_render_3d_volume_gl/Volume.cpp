@@ -2,6 +2,7 @@
 #include "render3d/mri_render_3d_volume_gl/Volume.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -18,6 +19,20 @@ bool allocate(std::vector<double>& v, size_t n) {
   } catch (const std::length_error&) {
     return false;
   }
+}
+
+// Zeros for a grid of these sizes into values; false (values untouched) for a size outside
+// 1 ... capacity or when they cannot be allocated.
+bool makeGrid(std::vector<double>& values, std::initializer_list<int> sizes, int capacity) {
+  size_t n = 1;
+  for (int size : sizes) {
+    if (size < 1 || size > capacity) return false;
+    n *= static_cast<size_t>(size);
+  }
+  std::vector<double> fresh;
+  if (!allocate(fresh, n)) return false;
+  values = std::move(fresh);
+  return true;
 }
 
 // One dimension of a compact W x H x D block and the inside test of a border.
@@ -67,6 +82,14 @@ int CVolume::isInside2D(int x, int y) const {
   return x >= m_nBorder && x < m_nWidth - m_nBorder && y >= m_nBorder && y < m_nHeight - m_nBorder ? 1 : 0;
 }
 
+int CVolume::setSizes(int width, int height, int depth) {
+  m_nWidth = width;
+  m_nHeight = height;
+  m_nDepth = depth;
+  m_nBorder = 0;
+  return 1;
+}
+
 bool CVolume::kernelFits(const CKernel& kernel, size_t coefficients, int dims, int maxRadius) {
   if (kernel.r < 0 || kernel.r > maxRadius) return false;
   size_t n = 1;
@@ -75,35 +98,19 @@ bool CVolume::kernelFits(const CKernel& kernel, size_t coefficients, int dims, i
 }
 
 int CVolume1Float::create(int width, int height, int depth) {
-  for (int n : {width, height, depth})
-    if (n < 1 || n > kCapacity) return 0;
-  std::vector<double> values;
-  if (!allocate(values, static_cast<size_t>(width) * height * depth)) return 0;
-  m_values = std::move(values);
-  m_nWidth = width;
-  m_nHeight = height;
-  m_nDepth = depth;
-  m_nBorder = 0;
-  return 1;
+  if (!makeGrid(m_values, {width, height, depth}, kCapacity)) return 0;
+  return setSizes(width, height, depth);
 }
 
 int CVolume1Float::convolve2DSlices(CKernel2D kernel) {
-  if (m_values.empty() || !kernelFits(kernel, kernel.k.size(), 2, kMaxRadius)) return 0;
-  std::vector<double> work;
-  if (!allocate(work, m_values.size())) return 0;
-  std::copy(m_values.begin(), m_values.end(), work.begin());
-  m_nBorder = std::max(m_nBorder, kernel.r);
   const int r = kernel.r;
-  for (int z = 0; z < m_nDepth; ++z)
-    for (int y = 0; y < m_nHeight; ++y)
-      for (int x = 0; x < m_nWidth; ++x) {
-        double sum = 0;
-        if (isInside2D(x, y))
-          for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) sum += kernel.at(r + dy, r + dx) * work[index(x + dx, y + dy, z)];
-        at(x, y, z) = sum;
-      }
-  return 1;
+  return convolveCopy(kernel, kernel.k.size(), 2, [&](const double* work, int x, int y, int z) {
+    double sum = 0;
+    if (isInside2D(x, y))
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) sum += kernel.at(r + dy, r + dx) * work[index(x + dx, y + dy, z)];
+    return sum;
+  });
 }
 
 int CVolume1Float::convolveSeparableSlices(CKernel1D kernel) {
@@ -141,38 +148,35 @@ int CVolume1Float::convolveSeparable3D(CKernel1D kernel) {
 }
 
 int CVolume1Float::convolve3D(CKernel3D kernel) {
-  if (m_values.empty() || !kernelFits(kernel, kernel.k.size(), 3, kMaxRadius)) return 0;
+  const int r = kernel.r;
+  return convolveCopy(kernel, kernel.k.size(), 3, [&](const double* work, int x, int y, int z) {
+    double sum = 0;
+    if (isInsideXYZ(x, y, z))
+      for (int dz = -r; dz <= r; ++dz)
+        for (int dy = -r; dy <= r; ++dy)
+          for (int dx = -r; dx <= r; ++dx)
+            sum += kernel.at(r + dz, r + dy, r + dx) * work[index(x + dx, y + dy, z + dz)];
+    return sum;
+  });
+}
+
+template <class Sum>
+int CVolume1Float::convolveCopy(const CKernel& kernel, size_t coefficients, int dims, Sum sum) {
+  if (m_values.empty() || !kernelFits(kernel, coefficients, dims, kMaxRadius)) return 0;
   std::vector<double> work;
   if (!allocate(work, m_values.size())) return 0;
   std::copy(m_values.begin(), m_values.end(), work.begin());
   m_nBorder = std::max(m_nBorder, kernel.r);
-  const int r = kernel.r;
   for (int z = 0; z < m_nDepth; ++z)
     for (int y = 0; y < m_nHeight; ++y)
-      for (int x = 0; x < m_nWidth; ++x) {
-        double sum = 0;
-        if (isInsideXYZ(x, y, z))
-          for (int dz = -r; dz <= r; ++dz)
-            for (int dy = -r; dy <= r; ++dy)
-              for (int dx = -r; dx <= r; ++dx)
-                sum += kernel.at(r + dz, r + dy, r + dx) * work[index(x + dx, y + dy, z + dz)];
-        at(x, y, z) = sum;
-      }
+      for (int x = 0; x < m_nWidth; ++x) at(x, y, z) = sum(work.data(), x, y, z);
   return 1;
 }
 
 int CVolume1FloatHyper::create(int width, int height, int depth, int times) {
-  for (int n : {width, height, depth, times})
-    if (n < 1 || n > kCapacity) return 0;
-  std::vector<double> values;
-  if (!allocate(values, static_cast<size_t>(width) * height * depth * times)) return 0;
-  m_values = std::move(values);
-  m_nWidth = width;
-  m_nHeight = height;
-  m_nDepth = depth;
+  if (!makeGrid(m_values, {width, height, depth, times}, kCapacity)) return 0;
   m_nTimes = times;
-  m_nBorder = 0;
-  return 1;
+  return setSizes(width, height, depth);
 }
 
 int CVolume1FloatHyper::convolveAlongT(CKernel1D kernel) {

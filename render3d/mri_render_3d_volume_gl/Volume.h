@@ -27,6 +27,8 @@ class CVolume {
   bool isInsideXYZ(int x, int y, int z) const { return isInside2D(x, y) && z >= m_nBorder && z < m_nDepth - m_nBorder; }
   // Radius 0 ... 4 (the largest the 2D and 3D kernels hold) and (2r + 1)^dims coefficients.
   static bool kernelFits(const CKernel& kernel, size_t coefficients, int dims, int maxRadius);
+  // The sizes of a new grid, with a border of 0; 1.
+  int setSizes(int width, int height, int depth);
 
   int m_nWidth = 0;
   int m_nHeight = 0;
@@ -61,6 +63,10 @@ class CVolume1Float : public CVolume {
   size_t index(int x, int y, int z) const {
     return (static_cast<size_t>(z) * m_nHeight + y) * m_nWidth + x;
   }
+  // Checks the kernel, copies the values into a work buffer, widens the border and sets every
+  // value to sum(work, x, y, z).
+  template <class Sum>
+  int convolveCopy(const CKernel& kernel, size_t coefficients, int dims, Sum sum);
 
   std::vector<double> m_values;
 };

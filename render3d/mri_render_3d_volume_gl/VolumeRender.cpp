@@ -93,6 +93,8 @@ int CVolumeRender::addNewVertexNormal(double* position, double* normal) {
 }
 
 int CVolumeRender::Interpolate(unsigned short* data, int x, int y, int z, int testOnly) {
+  // The differences read both neighbours on every axis: faces and outside voxels have none.
+  if (!data || x < 1 || y < 1 || z < 1 || x > m_nX - 2 || y > m_nY - 2 || z > m_nZ - 2) return 0;
   const auto v = [&](int i, int j, int k) {
     return static_cast<double>(data[(static_cast<size_t>(i) * m_nY + j) * m_nZ + k]);
   };

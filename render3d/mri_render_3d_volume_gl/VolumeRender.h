@@ -19,7 +19,8 @@ class CVolumeRender {
   int volumeRender(unsigned short* data, unsigned short low, unsigned short high, int nx, int ny, int nz, double sx,
                    double sy, double sz);
   // Whether the voxel (x, y, z) is a surface point; unless testOnly its point is appended, and
-  // an append that fails makes the result 0.
+  // an append that fails makes the result 0. A voxel on a face of the grid of the last
+  // volumeRender, or outside it, is none.
   int Interpolate(unsigned short* data, int x, int y, int z, int testOnly);
   int addNewVertexNormal(double* position, double* normal);
   // Room for n doubles in each array; nothing shrinks. 0 after "Cannot allocate memory".

@@ -82,6 +82,10 @@ TEST(VolumeRender, SmallGridsGiveThePointsOfTheWindowAndGradientRules) {
   EXPECT_EQ(r.getVertices()[0], -0.5);
   EXPECT_EQ(r.getVertices()[1], -0.5);
   EXPECT_EQ(r.getVertices()[2], -0.5);
+  // Faces and voxels outside the grid are never tested against neighbours they lack.
+  EXPECT_EQ(r.Interpolate(centre.v.data(), 1, 1, 1, 1), 1);
+  for (auto [x, y, z] : {std::tuple{0, 1, 1}, {1, 2, 1}, {1, 1, 5}, {-1, 1, 1}})
+    EXPECT_EQ(r.Interpolate(centre.v.data(), x, y, z, 1), 0) << x << "," << y << "," << z;
   // The last point of a pre-sized set still grows both arrays by one step.
   EXPECT_EQ(r.getVertexCapacity(), 3000u);
 }
