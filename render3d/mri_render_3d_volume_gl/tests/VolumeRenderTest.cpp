@@ -179,6 +179,10 @@ TEST(VolumeRender, SetVolumeDataRefusesAVolumeWithoutDataAndKeepsThePreviousSet)
   }
   EXPECT_EQ(r.volumeRender(nullptr, 0, 10, 5, 5, 5, 1, 1, 1), 0);
   EXPECT_EQ(r.getVertexCount(), before);
+  // Sizes whose points could not be counted in 32 bits are refused before any voxel is read.
+  EXPECT_EQ(r.volumeRender(g.v.data(), 0, 10, 2000, 2000, 2000, 1, 1, 1), 0);
+  EXPECT_EQ(r.volumeRender(g.v.data(), 0, 10, -5, 5, 5, 1, 1, 1), 0);
+  EXPECT_EQ(r.getVertexCount(), 0u);
 }
 
 TEST(VolumeRender, ArraysGrowOnlyAndAFailedGrowthKeepsThem) {
