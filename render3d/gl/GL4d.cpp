@@ -33,6 +33,10 @@ struct HGLRC__ {
   PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
   PFNGLBINDBUFFERPROC bindBuffer = nullptr;
+  // The Direct3D layer shares the context: what it leaves bound or set is undone before a frame.
+  PFNGLUSEPROGRAMPROC useProgram = nullptr;
+  PFNGLBINDVERTEXARRAYPROC bindVertexArray = nullptr;
+  PFNGLCLIPCONTROLPROC clipControl = nullptr;  // GL 4.5; absent on older contexts
   GLuint framebuffer = 0;
   GLuint colour = 0;
   GLuint depthStencil = 0;
@@ -52,7 +56,29 @@ struct HGLRC__ {
            load(deleteRenderbuffers, "glDeleteRenderbuffers") && load(bindRenderbuffer, "glBindRenderbuffer") &&
            load(renderbufferStorage, "glRenderbufferStorage") &&
            load(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-           load(checkFramebufferStatus, "glCheckFramebufferStatus") && load(bindBuffer, "glBindBuffer");
+           load(checkFramebufferStatus, "glCheckFramebufferStatus") && load(bindBuffer, "glBindBuffer") &&
+           load(useProgram, "glUseProgram") && load(bindVertexArray, "glBindVertexArray") &&
+           (load(clipControl, "glClipControl") || true);
+  }
+
+  // The fixed-function defaults that the Direct3D layer changes: no program or vertex array,
+  // depth -1..1 with the usual range, counter-clockwise front faces, filled polygons, no depth
+  // clamp or polygon offset, no scissor.
+  void undoSharedState() {
+    useProgram(0);
+    bindVertexArray(0);
+    bindBuffer(GL_ARRAY_BUFFER, 0);
+    bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (clipControl) clipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glDepthRange(0.0, 1.0);
+    glFrontFace(GL_CCW);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
   }
 
   // Storage of w x h for both buffers (kept when the size is the same); the framebuffer is left
@@ -188,6 +214,7 @@ int CGL4d::createViewGLContext(HDC hdc) {
     AfxMessageBox("Make current context error");
     return 0;
   }
+  renderContext->undoSharedState();
   return 1;
 }
 
@@ -203,6 +230,7 @@ int CGL4d::setViewGLContextCurrent(HDC hdc) {
     AfxMessageBox("Make current context error");
     return 0;
   }
+  renderContext->undoSharedState();
   return 1;
 }
 

@@ -361,6 +361,78 @@ TEST(GL4d, TheWindowPresenterPaintsBottomRowLast) {
 
 // A Direct3D swap chain on the offscreen context shows its frames in its output window through
 // the presenter the program installs.
+// A Direct3D draw on the shared context leaves its program, vertex array, zero-to-one depth,
+// clockwise front faces and back-face culling behind; the next GL view frame still draws its
+// fixed-function, counter-clockwise triangle in its own colour.
+TEST_F(GL4dOnContext, AViewFrameAfterADirect3DDrawIsFixedFunctionAgain) {
+  ComPtr<ID3D11Device> device;
+  ComPtr<ID3D11DeviceContext> context;
+  ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
+                              device.GetAddressOf(), nullptr, context.GetAddressOf()),
+            S_OK);
+  const std::string vs =
+      "#version 330 core\nlayout(location = 0) in vec4 inPos;\nvoid main() { gl_Position = inPos; }\n";
+  const std::string ps = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+  ComPtr<ID3D11VertexShader> v;
+  ComPtr<ID3D11PixelShader> p;
+  ASSERT_EQ(device->CreateVertexShader(vs.data(), vs.size(), nullptr, v.GetAddressOf()), S_OK);
+  ASSERT_EQ(device->CreatePixelShader(ps.data(), ps.size(), nullptr, p.GetAddressOf()), S_OK);
+  const D3D11_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0,
+                                         D3D11_INPUT_PER_VERTEX_DATA, 0};
+  ComPtr<ID3D11InputLayout> layout;
+  ASSERT_EQ(device->CreateInputLayout(&element, 1, vs.data(), vs.size(), layout.GetAddressOf()), S_OK);
+  const float tri[3][4] = {{-1, -1, 0.5f, 1}, {0, 1, 0.5f, 1}, {1, -1, 0.5f, 1}};
+  const D3D11_BUFFER_DESC bd{sizeof tri, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+  const D3D11_SUBRESOURCE_DATA data{tri, 0, 0};
+  ComPtr<ID3D11Buffer> vb;
+  ASSERT_EQ(device->CreateBuffer(&bd, &data, vb.GetAddressOf()), S_OK);
+  const D3D11_TEXTURE2D_DESC td{8, 8, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                                D3D11_BIND_RENDER_TARGET, 0, 0};
+  ComPtr<ID3D11Texture2D> tex;
+  ComPtr<ID3D11RenderTargetView> rtv;
+  ASSERT_EQ(device->CreateTexture2D(&td, nullptr, tex.GetAddressOf()), S_OK);
+  ASSERT_EQ(device->CreateRenderTargetView(tex.Get(), nullptr, rtv.GetAddressOf()), S_OK);
+  context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
+  const D3D11_VIEWPORT vp{0, 0, 8, 8, 0, 1};
+  context->RSSetViewports(1, &vp);
+  context->IASetInputLayout(layout.Get());
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  const UINT stride = 16, offset = 0;
+  context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
+  context->VSSetShader(v.Get(), nullptr, 0);
+  context->PSSetShader(p.Get(), nullptr, 0);
+  context->Draw(3, 0);  // default states: clockwise front faces, back faces culled
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  ASSERT_NE(program, 0) << "the Direct3D layer leaves its program bound";
+
+  ViewWindow window(64, 48);
+  CGL4dqv view;
+  view.viewWindow = &window;
+  {
+    CClientDC dc(&window);  // the window shows what was painted once the DC is let go
+    ASSERT_EQ(view.setWindowPixelFormat(dc), 1);
+    ASSERT_EQ(view.setViewGLContextCurrent(dc), 1);
+    view.glqvInit();
+    view.reshape(64, 48);
+    view.setClearColor255(0, 0, 255, 1);
+    view.setAllLightOn(0);
+    view.beginGLqv();
+    glColor3d(1, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glVertex3d(-100, -100, 0);
+    glVertex3d(100, -100, 0);
+    glVertex3d(0, 100, 0);
+    glEnd();
+    view.endGLqv();
+    ASSERT_EQ(view.glSwapBuffers(dc), 1);
+  }
+  CBitmap seen;
+  ASSERT_TRUE(afxui::renderWindow(&window, seen));
+  EXPECT_EQ(seen.pixel(2, 2), RGB(0, 0, 255));
+  EXPECT_EQ(seen.pixel(32, 24), RGB(255, 0, 0));
+}
+
 TEST_F(GL4dOnContext, ADirect3DFrameReachesItsWindowThroughThePresenter) {
   ViewWindow window(40, 30);
   DXGI_SWAP_CHAIN_DESC desc{};
