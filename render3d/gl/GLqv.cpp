@@ -5,7 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "afxui/Wnd.h"
-#include "d3d11gl/GLContextProvider.h"
+#include "d3d11gl/DXGI.h"
 #include "render3d/gl/DlgGLColorSetting.h"
 #include "render3d/gl/DlgGLLocationSetting.h"
 #include "render3d/gl/DlgLightPosition.h"
