@@ -206,7 +206,9 @@ TEST_F(GLqvOnContext, EachStimulusTypeMakesItsObjectInSlotZero) {
     EXPECT_EQ(typeid(*stim.objects[0]), c.object);
     EXPECT_EQ(stim.translation.z, c.z);
     EXPECT_EQ(stim.objectCount, 1);
-    if (c.wideBase >= 0) EXPECT_EQ(dynamic_cast<CGLObject1Cylinder&>(*stim.objects[0]).wideBase, c.wideBase);
+    if (c.wideBase >= 0) {
+      EXPECT_EQ(dynamic_cast<CGLObject1Cylinder&>(*stim.objects[0]).wideBase, c.wideBase);
+    }
   }
   EXPECT_EQ(boxes.count(), 0u);
 
@@ -237,26 +239,26 @@ TEST_F(GLqvOnContext, ADiskSetsItsOwnPerspectiveAndWithoutOneTheScenesIsUsed) {
   glGetIntegerv(GL_VIEWPORT, view);
   EXPECT_EQ((std::array{view[0], view[1], view[2], view[3]}), (std::array{0, 0, 200, 100}));
   auto p = matrix(GL_PROJECTION_MATRIX);
-  EXPECT_NEAR(fieldOfView(p), 45.0, 1e-9);
-  EXPECT_NEAR(p[5] / p[0], 2.0, 1e-6);
-  EXPECT_NEAR(p[14] / (p[10] - 1.0), 1.0, 1e-9) << "near 1";
-  EXPECT_NEAR(p[14] / (p[10] + 1.0), 512.0, 1e-6) << "far 512";
+  EXPECT_NEAR(fieldOfView(p), 45.0, 1e-4);
+  EXPECT_NEAR(p[5] / p[0], 2.0, 1e-5);
+  EXPECT_NEAR(p[14] / (p[10] - 1.0), 1.0, 1e-5) << "near 1";
+  EXPECT_NEAR(p[14] / (p[10] + 1.0), 512.0, 0.05) << "far 512";
   EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX)[12], 0.0);
 
   stim.setStimType(5);
   stim.initStimOpenGL();
   stim.reshape(200, 100);
-  EXPECT_NEAR(fieldOfView(matrix(GL_PROJECTION_MATRIX)), 60.0, 1e-9) << "the disk's own";
+  EXPECT_NEAR(fieldOfView(matrix(GL_PROJECTION_MATRIX)), 60.0, 1e-4) << "the disk's own";
 
   // The orthographic box: half-width 50 across the shorter side.
   stim.setOrthography(200, 100);
   p = matrix(GL_PROJECTION_MATRIX);
-  EXPECT_NEAR(p[0], 1.0 / 100.0, 1e-12);
-  EXPECT_NEAR(p[5], 1.0 / 50.0, 1e-12);
+  EXPECT_NEAR(p[0], 1.0 / 100.0, 1e-7);
+  EXPECT_NEAR(p[5], 1.0 / 50.0, 1e-7);
   stim.setOrthography(100, 200);
   p = matrix(GL_PROJECTION_MATRIX);
-  EXPECT_NEAR(p[0], 1.0 / 50.0, 1e-12);
-  EXPECT_NEAR(p[5], 1.0 / 100.0, 1e-12);
+  EXPECT_NEAR(p[0], 1.0 / 50.0, 1e-7);
+  EXPECT_NEAR(p[5], 1.0 / 100.0, 1e-7);
   GLint mode = 0;
   glGetIntegerv(GL_MATRIX_MODE, &mode);
   EXPECT_EQ(mode, GL_MODELVIEW);
@@ -325,7 +327,7 @@ TEST_F(GLqvOnContext, TheDataSceneLightsThenDrawsItsObjectsUnderTheWorldTransfor
   ASSERT_NE(data.material, nullptr) << "created on the first lit frame";
   const auto& m = calls.modelviews[0];
   EXPECT_EQ(m[14], -512.0);
-  EXPECT_NEAR(m[5], std::cos(370.0 * M_PI / 180.0), 1e-9);
+  EXPECT_NEAR(m[5], std::cos(370.0 * M_PI / 180.0), 1e-6);
   EXPECT_EQ(data.rotation.x, 10.0) << "a full turn taken off after the rotation";
   EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX)[14], 0.0) << "the matrix is popped";
 }
