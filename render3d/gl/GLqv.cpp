@@ -31,6 +31,34 @@ void withQuadric(GLenum style, GLenum normals, Draw&& draw) {
   gluDeleteQuadric(q);
 }
 
+// A modal dialog of type Dialog on `value` (set up by `setup`): true after OK, with `onOk` given
+// the dialog; otherwise `value` restored and false.
+template <class Dialog, class Value, class Setup, class OnOk>
+bool editOrRestore(Value& value, Setup&& setup, OnOk&& onOk) {
+  const Value kept = value;
+  Dialog dialog;
+  setup(dialog);
+  if (dialog.DoModal() == IDOK) {
+    onOk(dialog);
+    return true;
+  }
+  value = kept;
+  return false;
+}
+
+// A point dialog on `point` with a title.
+template <class Dialog>
+bool editPoint(CGxyz& point, CWnd* window, const char* title) {
+  return editOrRestore<Dialog>(
+      point,
+      [&](Dialog& d) {
+        d.point = &point;
+        d.viewWindow = window;
+        d.m_strTitle = title;
+      },
+      [](Dialog&) {});
+}
+
 }  // namespace
 
 // Context, projection and objects.
@@ -268,29 +296,27 @@ int CGLqv5Light::setLight5(CWnd* window) { return setLightN(5, window); }
 int CGLqv5Light::setLight6(CWnd* window) { return setLightN(6, window); }
 
 int CGLqv5Light::setLightModel() {
-  const CLightModel kept = lightModel;
-  CDlgLightModel dialog;
-  dialog.model = &lightModel;
-  dialog.viewWindow = viewWindow;
-  dialog.m_strTitle = "Setting light model ambient: red, green and blue";
-  if (dialog.DoModal() == IDOK) return 1;
-  lightModel = kept;
-  repaint(viewWindow);
-  return 0;
+  const bool ok = editOrRestore<CDlgLightModel>(
+      lightModel,
+      [this](CDlgLightModel& d) {
+        d.model = &lightModel;
+        d.viewWindow = viewWindow;
+        d.m_strTitle = "Setting light model ambient: red, green and blue";
+      },
+      [](CDlgLightModel&) {});
+  if (!ok) repaint(viewWindow);
+  return ok ? 1 : 0;
 }
 
-int CGLqv5Light::setLightAmbient(CWnd* w) {
-  return currentLight >= 0 && lights[currentLight] ? lights[currentLight]->setLightAmbient(w) : 0;
+int CGLqv5Light::onCurrentLight(int (CGLightqv::*open)(CWnd*), CWnd* window) {
+  CGLightqv* light = currentLight >= 0 && currentLight < kMaxLights ? lights[currentLight] : nullptr;
+  return light ? (light->*open)(window) : 0;
 }
-int CGLqv5Light::setLightDiffuse(CWnd* w) {
-  return currentLight >= 0 && lights[currentLight] ? lights[currentLight]->setLightDiffuse(w) : 0;
-}
-int CGLqv5Light::setLightSpecular(CWnd* w) {
-  return currentLight >= 0 && lights[currentLight] ? lights[currentLight]->setLightSpecular(w) : 0;
-}
-int CGLqv5Light::setLightPosition(CWnd* w) {
-  return currentLight >= 0 && lights[currentLight] ? lights[currentLight]->setLightPosition(w) : 0;
-}
+
+int CGLqv5Light::setLightAmbient(CWnd* w) { return onCurrentLight(&CGLightqv::setLightAmbient, w); }
+int CGLqv5Light::setLightDiffuse(CWnd* w) { return onCurrentLight(&CGLightqv::setLightDiffuse, w); }
+int CGLqv5Light::setLightSpecular(CWnd* w) { return onCurrentLight(&CGLightqv::setLightSpecular, w); }
+int CGLqv5Light::setLightPosition(CWnd* w) { return onCurrentLight(&CGLightqv::setLightPosition, w); }
 
 // Material.
 
@@ -312,17 +338,17 @@ int CGLqv6Materials::initMaterial() {
 }
 
 int CGLqv6Materials::setColorMaterial() {
-  const CGrgba kept = colorMaterialColor;
-  CDlgGLColorSetting dialog;
-  dialog.color = &colorMaterialColor;
-  dialog.viewWindow = viewWindow;
-  dialog.m_strTitle = "Set color material: red, green and blue";
-  if (dialog.DoModal() == IDOK) {
-    if (dialog.m_bothFaces) colorMaterialFace = GL_FRONT_AND_BACK;
-    return 1;
-  }
-  colorMaterialColor = kept;
-  repaint(viewWindow);
+  const bool ok = editOrRestore<CDlgGLColorSetting>(
+      colorMaterialColor,
+      [this](CDlgGLColorSetting& d) {
+        d.color = &colorMaterialColor;
+        d.viewWindow = viewWindow;
+        d.m_strTitle = "Set color material: red, green and blue";
+      },
+      [this](CDlgGLColorSetting& d) {
+        if (d.m_bothFaces) colorMaterialFace = GL_FRONT_AND_BACK;
+      });
+  if (!ok) repaint(viewWindow);
   return 1;
 }
 
@@ -355,26 +381,13 @@ int CGLqvx::setRotateBoolean(int x, int y, int z) {
 }
 
 int CGLqvx::rotateWorld() {
-  const CGxyz kept = rotation;
-  CDlgRotationSetting dialog;
-  dialog.point = &rotation;
-  dialog.viewWindow = viewWindow;
-  dialog.m_strTitle = "Setup world rotation coordinates";
-  if (dialog.DoModal() == IDOK) return 1;
-  rotation = kept;
+  if (editPoint<CDlgRotationSetting>(rotation, viewWindow, "Setup world rotation coordinates")) return 1;
   repaint(viewWindow);
   return 0;
 }
 
 int CGLqvx::moveWorld() {
-  const CGxyz kept = translation;
-  CDlgGLLocationSetting dialog;
-  dialog.point = &translation;
-  dialog.viewWindow = viewWindow;
-  dialog.m_strTitle = "Setup world translation coordinates";
-  if (dialog.DoModal() == IDOK) return 1;
-  translation = kept;
-  return 0;
+  return editPoint<CDlgGLLocationSetting>(translation, viewWindow, "Setup world translation coordinates") ? 1 : 0;
 }
 
 int CGLqvx::worldRotation() {

@@ -123,6 +123,7 @@ class CGLqv5Light : public CGLqv2Operator {
 
  private:
   int setLightN(int n, CWnd* window);
+  int onCurrentLight(int (CGLightqv::*open)(CWnd*), CWnd* window);
   // Each returns the current light's result, or 0 without lights.
   int setLightAmbient(CWnd* window);
   int setLightDiffuse(CWnd* window);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -359,4 +360,48 @@ TEST_F(GLqvOnContext, AStimulusFrameIsPaintedIntoTheWindow) {
   EXPECT_EQ(seen.pixel(1, 1), seen.pixel(62, 62));
   EXPECT_EQ(stim.killGLCurrentContext(), 1);
   EXPECT_EQ(stim.renderContext, nullptr);
+}
+
+// Each modal edit keeps what OK leaves and restores what cancel leaves; the scripted step edits
+// the scene directly, as the dialog's live controls would.
+TEST(GLqv, CancelledDialogsRestoreTheirValuesAndOKKeepsThem) {
+  CGLqvx1DigitalData data;
+  testsupport::DialogScript script;
+  const auto edit = [](std::function<void()> change, int button) {
+    return [=](CDialog& d) {
+      change();
+      testsupport::clickButton(d, button);
+    };
+  };
+  const auto turn = [&] { data.rotation.x = 99; };
+  const auto move = [&] { data.translation.y = 7; };
+  const auto model = [&] { data.lightModel.ambient[0] = 0.9; };
+  const auto colour = [&] { data.colorMaterialColor.red = 0.1; };
+  script.then(edit(turn, IDCANCEL)).then(edit(turn, IDOK));
+  script.then(edit(move, IDCANCEL)).then(edit(move, IDOK));
+  script.then(edit(model, IDCANCEL)).then(edit(model, IDOK));
+  script.then(edit(colour, IDCANCEL)).then(edit(colour, IDOK));
+
+  EXPECT_EQ(data.rotateWorld(), 0);
+  EXPECT_EQ(data.rotation.x, 0);
+  EXPECT_EQ(data.rotateWorld(), 1);
+  EXPECT_EQ(data.rotation.x, 99);
+  EXPECT_EQ(data.moveWorld(), 0);
+  EXPECT_EQ(data.translation.y, 0);
+  EXPECT_EQ(data.moveWorld(), 1);
+  EXPECT_EQ(data.translation.y, 7);
+  EXPECT_EQ(data.setLightModel(), 0);
+  EXPECT_EQ(data.lightModel.ambient[0], 0.2);
+  EXPECT_EQ(data.setLightModel(), 1);
+  EXPECT_EQ(data.lightModel.ambient[0], 0.9);
+  EXPECT_EQ(data.setColorMaterial(), 1) << "1 after cancel too";
+  EXPECT_EQ(data.colorMaterialColor.red, 0.5);
+  EXPECT_EQ(data.setColorMaterial(), 1);
+  EXPECT_EQ(data.colorMaterialColor.red, 0.1);
+
+  ASSERT_EQ(script.runs(), 8);
+  EXPECT_EQ(script.captions()[0], CString("Setup world rotation coordinates"));
+  EXPECT_EQ(script.captions()[2], CString("Setup world translation coordinates"));
+  EXPECT_EQ(script.unfinished(), 0);
+  EXPECT_EQ(data.setMaterialAmbient(), 0) << "no material yet";
 }
