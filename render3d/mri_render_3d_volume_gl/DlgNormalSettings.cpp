@@ -2,7 +2,7 @@
 #include "render3d/mri_render_3d_volume_gl/DlgNormalSettings.h"
 
 #include "afxui/DataExchange.h"
-#include "anatomy/analysis_data/AnaData.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 
 using afxui::Control;
 

@@ -1,7 +1,7 @@
 // The normal settings dialog: loading, applying, the range check, the arrows and the repaint.
 #include "render3d/mri_render_3d_volume_gl/DlgNormalSettings.h"
 
-#include "anatomy/analysis_data/AnaData.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ BEGIN_MESSAGE_MAP(CPaintedView, CDialog)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-double numberIn(CDlgNormalSettings& d, int id) { return std::atof(static_cast<const char*>(textOf(d, id))); }
+double numberIn(CDlgNormalSettings& d, int id) { return std::atof(textOf(d, id).toUtf8().c_str()); }
 
 struct NormalDialog : ::testing::Test {
   CAnaDataqv volume;
@@ -137,7 +137,7 @@ TEST_F(NormalDialog, ARatioOutOfRangeIsRefusedWithTheRangeMessage) {
     boxes.clear();
     clickButton(dlg, D::IDC_APPLY);
     ASSERT_GE(boxes.count(), 1u) << ratio;
-    EXPECT_NE(boxes.last().Find("0.1"), -1) << static_cast<const char*>(boxes.last());
+    EXPECT_NE(boxes.last().Find("0.1"), -1) << boxes.last().toUtf8();
     EXPECT_EQ(record().rawNormal[0], before.rawNormal[0]) << ratio;
     EXPECT_EQ(record().normalScale, before.normalScale) << ratio;
   }
