@@ -106,6 +106,7 @@ TEST_P(PickOnEngine, TheBoxSurroundsThePickedVoxel) {
 // An off-centre pick moves the box by (p - n/2) voxel sizes; a hidden pick draws nothing.
 TEST_P(PickOnEngine, TheBoxMovesWithThePickAndAHiddenPickIsNotDrawn) {
   C3DPickqv p = pickAt(7, 3, 2);  // x centre (7 - 4) * 3 = 9: box edges at x 6 and 12
+  p.spaceY = 8;                    // edges along x at y -8 and 8, clear of the centre
   ASSERT_EQ(show.drawPick(&p), 1);
   readBack();
   EXPECT_TRUE(drawn(6, 0));
