@@ -43,11 +43,11 @@ int CShowM3Dpickqv::drawPick(C3DPickqv* record) {
 }
 
 int CShowM3Dpickqv::drawPickPoint(const unsigned short* voxels, int low, int high) {
-  if (!pick || !pick->pickerShown) return 0;
+  if (!pick) return 0;
   WORD grey = 0;
   if (!pick->getPickedGrey(voxels, grey)) return 0;
   pick->value = grey;
-  if (grey == 0 || grey < low || grey > high) return 0;
+  if (!pick->pickerShown || grey == 0 || grey < low || grey > high) return 0;
   setMK2Color(static_cast<unsigned char>(grey >> 4));  // the 12-bit level on the 8-bit colour scale
   double x = 0, y = 0, z = 0;
   pickCentre(x, y, z);

@@ -39,8 +39,8 @@ class CShowM3Dpickqv {
 
  protected:
   // The sphere at the picked voxel of the kept record, from its voxel words: the grey level
-  // (word & 0x0FFF) becomes the record's value, and a voxel outside the volume, grey 0 or a grey
-  // level outside [low, high] draws nothing (0). 1 when drawn.
+  // (word & 0x0FFF) becomes the record's value; a voxel outside the volume (value kept), a
+  // hidden pick, grey 0 or a grey level outside [low, high] draws nothing (0). 1 when drawn.
   int drawPickPoint(const unsigned short* voxels, int low, int high);
   // A sphere of diameter `size` at (x, y, z) in the point material. 0 without engine.
   int drawSphere(double x, double y, double z, double size);

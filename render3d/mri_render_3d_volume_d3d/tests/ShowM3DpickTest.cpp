@@ -50,7 +50,7 @@ TEST(CShowM3Dpick, WithoutEngineOrRecordNothingIsDrawn) {
   p.pickerShown = 0;
   const auto words = volumeWith(p, 100);
   EXPECT_EQ(s.drawPickPoint(words.data(), 0, 4095), 0);
-  EXPECT_EQ(p.value, 0);
+  EXPECT_EQ(p.value, 100);  // a hidden pick still takes the picked value
 }
 
 // The colour of the sphere by the colour mode, and the pick's own colour.
