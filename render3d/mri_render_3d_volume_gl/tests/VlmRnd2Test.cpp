@@ -500,15 +500,18 @@ TEST_F(CloudTest, LitSphereMatchesTheLightModel) {
     target->clear();
     EXPECT_EQ(draw(), 1) << what;
     target->read();
-    int drawn = 0, worst = 0;
+    int lit = 0, expectedLit = 0, worst = 0;
     for (int py = 0; py < 64; ++py)
       for (int px = 0; px < 64; ++px) {
         const auto p = target->pixel(px, py);
         worst = std::max(worst, std::abs(int(p[0]) - int(golden[py][px])));
-        drawn += golden[py][px] != 0;
+        lit += p[0] != 0;
+        expectedLit += golden[py][px] != 0;
       }
     EXPECT_LE(worst, 2) << what;
-    EXPECT_GT(drawn, kLitSphereDrawn / 2) << what;
+    // Most of the sphere faces the light; the rim turns dark.
+    EXPECT_GT(expectedLit, kLitSphereDrawn * 3 / 4) << what;
+    EXPECT_EQ(lit, expectedLit) << what;
   }
   glDisable(GL_NORMALIZE);
   glDisable(GL_LIGHTING);
