@@ -97,6 +97,29 @@ unsigned short markAt(int x, int, int) {
   return marks[x];
 }
 
+// A drawing by mark: the mark codes it keeps and the colour they take.
+struct MarkCase {
+  const char* what;
+  std::function<int()> draw;
+  std::function<bool(unsigned short)> keep;
+  COLORREF colour;
+};
+
+// Each case succeeds and draws exactly the fixture's voxels of its marks, from `border` to
+// N - 1 - `border`, in its colour.
+template <size_t N>
+void checkMarkCases(const MarkCase (&cases)[N], int border) {
+  for (const MarkCase& c : cases) {
+    int result = 0;
+    const auto points = feedbackPoints(c.draw, &result);
+    EXPECT_EQ(result, 1) << c.what;
+    EXPECT_EQ(voxelsOf(points),
+              expected(kN, border, border, [&](int x, int y, int z) { return c.keep(markAt(x, y, z)); }))
+        << c.what;
+    expectColour(points, c.colour, c.what);
+  }
+}
+
 // An 8^3 volume of grey 100 + z with the marks of `markAt`, colours set, no selection.
 class CloudTest : public ::testing::Test {
  protected:
@@ -126,13 +149,7 @@ class CloudTest : public ::testing::Test {
 TEST_F(CloudTest, MarkProceduresDrawTheirVoxelsInTheirColour) {
   MProbe r;
   load(r);
-  struct Case {
-    const char* what;
-    std::function<int()> draw;
-    std::function<bool(unsigned short)> keep;
-    COLORREF colour;
-  };
-  const Case cases[] = {
+  const MarkCase cases[] = {
       {"all", [&] { return r.drawMAll(); }, [](unsigned short) { return true; }, kBasic},
       {"mark 4 inside", [&] { return r.drawMMkMk(0x4000, true); }, [](unsigned short m) { return m == 0x4000; },
        kBasic},
@@ -143,14 +160,7 @@ TEST_F(CloudTest, MarkProceduresDrawTheirVoxelsInTheirColour) {
       {"unmarked", [&] { return r.drawMMKS(false); }, [](unsigned short m) { return m == 0; }, kMarks},
       {"marked", [&] { return r.drawMMKS(true); }, [](unsigned short m) { return m != 0; }, kMarks},
   };
-  for (const Case& c : cases) {
-    int result = 0;
-    const auto points = feedbackPoints(c.draw, &result);
-    EXPECT_EQ(result, 1) << c.what;
-    EXPECT_EQ(voxelsOf(points), expected(kN, 0, 0, [&](int x, int y, int z) { return c.keep(markAt(x, y, z)); }))
-        << c.what;
-    expectColour(points, c.colour, c.what);
-  }
+  checkMarkCases(cases, 0);
 }
 
 TEST_F(CloudTest, ColourByMarkGivesMarkFourTheBasicColour) {
@@ -358,13 +368,7 @@ TEST_F(CloudTest, XMarkFilters) {
   CFaceVolumSourceImageqv source;
   x.dipoleFace = &dipoles;
   x.sourceImage = &source;
-  struct Case {
-    const char* what;
-    std::function<int()> draw;
-    std::function<bool(unsigned short)> keep;
-    COLORREF colour;
-  };
-  const Case cases[] = {
+  const MarkCase cases[] = {
       {"mark 4", [&] { return x.drawXMkMk(0x4000, 1); }, [](unsigned short m) { return m == 0x4000; }, kBasic},
       {"not mark 1", [&] { return x.drawXMkMk(0x1000, 0); }, [](unsigned short m) { return m != 0x1000; }, kMark1},
       {"marked", [&] { return x.drawXMksAll(1); }, [](unsigned short m) { return m != 0; }, kBasic},
@@ -380,14 +384,7 @@ TEST_F(CloudTest, XMarkFilters) {
        [](unsigned short m) { return m == 0; }, kMarks},
       {"sam marked", [&] { return x.drawXSamColorMksAll(true); }, [](unsigned short m) { return m != 0; }, kBasic},
   };
-  for (const Case& c : cases) {
-    int result = 0;
-    const auto points = feedbackPoints(c.draw, &result);
-    EXPECT_EQ(result, 1) << c.what;
-    EXPECT_EQ(voxelsOf(points), expected(kN, 1, 1, [&](int i, int j, int k) { return c.keep(markAt(i, j, k)); }))
-        << c.what;
-    expectColour(points, c.colour, c.what);
-  }
+  checkMarkCases(cases, 1);
 }
 
 // Mode 110 names no mark component: drawn as the X mark procedure with what the volume gives
