@@ -88,20 +88,15 @@ bool samOrRefuse(const CFaceVolumSourceImageqv* source) {
 int CVlmRnd2XMkMk::drawXAll() { return cloud(basicColor, Emit::Plain, kAll); }
 
 int CVlmRnd2XMkMk::drawXAllLightMks() {
-  if (anaData) {
-    unsigned long m1, m2, m3, m4, basic;
-    anaData->getMkColors(m1, m2, m3, m4, basic);
-    mark1Color = m1;
-    mark2Color = m2;
-    mark3Color = m3;
-    basicColor = basic;
-  }
-  const COLORREF order[4] = {basicColor, mark1Color, mark2Color, mark3Color};
-  for (int i = 0; i < 4; ++i) vlmrnd::toBase(order[i], markColours[i]);
+  // The colours as the volume holds them now, as float triples: basic, marks 1 to 3.
+  unsigned long colour[5] = {basicColor, mark1Color, mark2Color, mark3Color, marksColor};
+  if (anaData) anaData->getMkColors(colour[1], colour[2], colour[3], colour[4], colour[0]);
+  float markColours[4][3];
+  for (int i = 0; i < 4; ++i) vlmrnd::toBase(COLORREF(colour[i]), markColours[i]);
   if (!vlmrnd::canWalk(*this) || !normalField) return 0;
   pointStyle.initGLPoint();
   material.initMaterial();
-  material.setCurrentColorAmbt(basicColor);
+  material.setCurrentColorAmbt(COLORREF(colour[0]));
   glBegin(GL_POINTS);
   vlmrnd::walkWindow(*this, 1, 1, [&](WORD w, INT64 x, INT64 y, INT64 z, INT64 i) {
     const unsigned short m = w & 0xF000;

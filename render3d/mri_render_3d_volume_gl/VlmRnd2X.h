@@ -55,7 +55,6 @@ class CVlmRnd2XMkMk : public CVlmRnd2XBasic {
  private:
   // The voxels of mark 4, basic colour.
   int drawXLowFillReverse();
-  float markColours[4][3] = {};
 };
 
 class CVlmRnd3XSelect : public CVlmRnd2XMkMk {
