@@ -32,25 +32,20 @@ int CShow3Dpickqv::drawPick(C3DPickqv* record) {
   const float z0 = float(c[2]) - vz, z1 = float(c[2]) + vz;
   pointMaterial.setCurrentColorAmbt255(255, 255, 0);
   glLineWidth(6.0f);
-  auto vertex = [](float x, float y, float z) {
-    glNormal3f(x, y, z);
-    glVertex3f(x, y, z);
+  // Two loops on the z faces and two on the y faces give all twelve edges; each vertex has its
+  // own coordinates as normal.
+  const float loops[4][4][3] = {
+      {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+      {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}},
+      {{x0, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}},
+      {{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}},
   };
-  // Two loops on the z faces and two on the y faces give all twelve edges.
-  for (const float z : {z1, z0}) {
+  for (const auto& loop : loops) {
     glBegin(GL_LINE_LOOP);
-    vertex(x0, y0, z);
-    vertex(x1, y0, z);
-    vertex(x1, y1, z);
-    vertex(x0, y1, z);
-    glEnd();
-  }
-  for (const float y : {y1, y0}) {
-    glBegin(GL_LINE_LOOP);
-    vertex(x0, y, z1);
-    vertex(x0, y, z0);
-    vertex(x1, y, z0);
-    vertex(x1, y, z1);
+    for (const float* v : loop) {
+      glNormal3fv(v);
+      glVertex3fv(v);
+    }
     glEnd();
   }
   return 1;

@@ -38,7 +38,7 @@ unsigned short word(INT64 x, INT64 y, INT64 z) {
   return (unsigned short)((((x + 2 * y + z) % 5) << 12) | (1 + (x * y + z) % 50));
 }
 
-class PickTest : public ::testing::Test {
+class VlmRnd2PickingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string reason;
@@ -97,7 +97,7 @@ class PickTest : public ::testing::Test {
 };
 
 // Picking finds exactly what the selection-box drawings show, at steps 1 and 2.
-TEST_F(PickTest, PicksWhatTheBoxDrawingsShow) {
+TEST_F(VlmRnd2PickingTest, PicksWhatTheBoxDrawingsShow) {
   for (int step : {1, 2}) {
     load(step);
     const std::tuple<const char*, std::function<int()>, std::function<int()>> pairs[] = {
@@ -113,7 +113,7 @@ TEST_F(PickTest, PicksWhatTheBoxDrawingsShow) {
   }
 }
 
-TEST_F(PickTest, PicksTheNearestVoxelOfEachVolumeMode) {
+TEST_F(VlmRnd2PickingTest, PicksTheNearestVoxelOfEachVolumeMode) {
   for (int step : {1, 2}) {
     load(step);
     const std::tuple<const char*, std::function<int()>, std::function<bool(unsigned short)>> cases[] = {
@@ -139,7 +139,7 @@ TEST_F(PickTest, PicksTheNearestVoxelOfEachVolumeMode) {
 }
 
 // An oblique ray enters the grid from outside and stops at the first voxel in the window.
-TEST_F(PickTest, ObliqueRayStopsAtTheFirstVoxelInTheWindow) {
+TEST_F(VlmRnd2PickingTest, ObliqueRayStopsAtTheFirstVoxelInTheWindow) {
   CAnaDataqv v;
   fillVolume(v, 8, 8, 8, [](INT64 x, INT64 y, INT64 z) { return (unsigned short)(x == 5 && y == 3 && z == 4 ? 900 : 0); });
   v.visibleMin3D = 1;
@@ -155,7 +155,7 @@ TEST_F(PickTest, ObliqueRayStopsAtTheFirstVoxelInTheWindow) {
   EXPECT_FALSE(r.picked);
 }
 
-TEST_F(PickTest, BoxModesRefuseWithoutASelection) {
+TEST_F(VlmRnd2PickingTest, BoxModesRefuseWithoutASelection) {
   volume.set3DSelect(nullptr);
   load(1);
   testsupport::MessageBoxRecorder boxes;
