@@ -90,8 +90,7 @@ int CVlmRnd2Picking::march(Range range, Keep&& keep) {
     }
     if (sampled) {
       const unsigned short word = voxels[(cell[0] * nY + cell[1]) * nZ + cell[2]];
-      const unsigned short g = word & 0x0FFF;
-      if (g >= grayLow && g <= grayHigh && keep(cell[0], cell[1], cell[2], word)) {
+      if ((range == Range::Box || inWindow(word)) && keep(cell[0], cell[1], cell[2], word)) {
         picked = true;
         pickedX = cell[0];
         pickedY = cell[1];
@@ -129,9 +128,9 @@ int CVlmRnd2Picking::pickCubeEdgeGrayscale() {
   auto onFace = [](INT64 v, INT64 low, INT64 high, INT64 step) {
     return (v - low >= 0 && v - low <= step) || (high - v >= 0 && high - v < step);
   };
-  return march(Range::Box, [&](INT64 x, INT64 y, INT64 z, unsigned short) {
+  return march(Range::Box, [&](INT64 x, INT64 y, INT64 z, unsigned short w) {
     if (x < xl || x > xh || y < yl || y > yh || z < zl || z > zh) return false;
-    if ((x - xl) % stepX || (y - yl) % stepY || (z - zl) % stepZ) return false;
+    if ((x - xl) % stepX || (y - yl) % stepY || (z - zl) % stepZ || !inWindow(w)) return false;
     const bool inX = xl < x && x < xh, inY = yl < y && y < yh, inZ = zl < z && z < zh;
     if (onFace(x, xl, xh, stepX)) return inY && inZ;
     if (onFace(y, yl, yh, stepY)) return inX && inZ;
@@ -152,13 +151,12 @@ int CVlmRnd2Picking::pickCubeEdgeNml() {
   if (cx < 1 || cy < 1 || cz < 1) return 0;
   const bool hollow = cx > 6 && cy > 6 && cz > 6;
   // The samples of the box; those three samples or more inside every face count as grey 0.
-  const INT64 lowGrey = grayLow;
-  return march(Range::Box, [&](INT64 x, INT64 y, INT64 z, unsigned short) {
+  return march(Range::Box, [&](INT64 x, INT64 y, INT64 z, unsigned short w) {
     if (x < xl || y < yl || z < zl || (x - xl) % stepX || (y - yl) % stepY || (z - zl) % stepZ) return false;
     const INT64 i = (x - xl) / stepX, j = (y - yl) / stepY, k = (z - zl) / stepZ;
     if (i >= cx || j >= cy || k >= cz) return false;
     const bool cut = hollow && i >= 3 && i < cx - 3 && j >= 3 && j < cy - 3 && k >= 3 && k < cz - 3;
-    return !cut || lowGrey <= 0;
+    return inWindow(cut ? 0 : w);
   });
 }
 

@@ -43,11 +43,12 @@ class CVlmRnd2Picking : public CVlmRnd1Rnd {
   int pickMksAll(bool marked);
 
  private:
-  // Full and inner range sample from index 0 and 1 by the steps; the box procedures sample
-  // from the box's low bounds themselves.
+  // Full and inner range sample from index 0 and 1 by the steps and keep the grey window; the
+  // box procedures sample from the box's low bounds and test the window themselves.
   enum class Range { Full, Inner, Box };
   template <class Keep>
   int march(Range range, Keep&& keep);
+  bool inWindow(unsigned short word) const { return (word & 0x0FFF) >= grayLow && (word & 0x0FFF) <= grayHigh; }
 
   double rayOrigin[3] = {0, 0, 0};
   double rayDirection[3] = {0, 0, -1};

@@ -96,9 +96,14 @@ class VlmRnd2PickingTest : public ::testing::Test {
   PickingProbe r;
 };
 
-// Picking finds exactly what the selection-box drawings show, at steps 1 and 2.
+// Picking finds exactly what the selection-box drawings show, at steps 1 and 2, and with a
+// window of grey 0 .. 30, where the hollowed inside of the shell counts as grey 0 and shows
+// through the shell voxels above the window.
 TEST_F(VlmRnd2PickingTest, PicksWhatTheBoxDrawingsShow) {
-  for (int step : {1, 2}) {
+  for (auto [step, minGrey, maxGrey] : {std::tuple{1, 1, 4095}, std::tuple{2, 1, 4095}, std::tuple{1, 0, 30},
+                                        std::tuple{2, 0, 30}}) {
+    volume.visibleMin3D = minGrey;
+    volume.visibleMax3D = maxGrey;
     load(step);
     const std::tuple<const char*, std::function<int()>, std::function<int()>> pairs[] = {
         {"cross", [&] { return r.pickCubeCrossEdgeGrayscale(); }, [&] { return r.drawCubeCenterCrossEdgeGrayScale(); }},
@@ -108,7 +113,7 @@ TEST_F(VlmRnd2PickingTest, PicksWhatTheBoxDrawingsShow) {
     for (const auto& [what, pick, draw] : pairs) {
       const auto drawn = nearest(feedbackPoints(draw));
       ASSERT_FALSE(drawn.empty()) << what;
-      EXPECT_EQ(picks(pick), drawn) << what << " at step " << step;
+      EXPECT_EQ(picks(pick), drawn) << what << " at step " << step << " from grey " << minGrey;
     }
   }
 }
