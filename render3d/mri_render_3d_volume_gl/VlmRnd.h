@@ -9,6 +9,7 @@
 #include "render3d/gl/GLPoint.h"
 #include "render3d/gl/GLmaterialqv.h"
 #include "render3d/mri_render_3d_volume_gl/Show3DSelect.h"
+#include "render3d/mri_render_3d_volume_gl/Show3Dpick.h"
 
 class C3DPickqv;
 class C3DSelectqv;
@@ -66,6 +67,7 @@ class CVlmRnd {
   bool autoFitRawNormal = false;
   CGLPointqv pointStyle;
   CGLmaterialqv1Face material;
+  CShow3Dpickqv pickMarks;
   CShow3DSelectqv selectBox;
   COLORREF basicColor = 0x000000;
   COLORREF mark1Color = 0x0000FF;
