@@ -165,10 +165,12 @@ TEST_F(CloudTest, MarkProceduresDrawTheirVoxelsInTheirColour) {
 
 TEST_F(CloudTest, ColourByMarkGivesMarkFourTheBasicColour) {
   MProbe m;
-  load(m);
   XProbe x;
   load(x);
   ASSERT_EQ(x.initNormal4AnaData(&volume), 1);
+  // The normal field rebuilds the volume's coordinate lists; a renderer takes them from the
+  // volume before it draws, as every show does.
+  load(m);
   const std::map<unsigned short, COLORREF> colour = {
       {0, kBasic}, {0x1000, kMark1}, {0x2000, kMark2}, {0x3000, kMark3}, {0x4000, kBasic}};
   for (const auto& [what, draw] : std::vector<std::pair<const char*, std::function<int()>>>{
@@ -221,10 +223,12 @@ TEST_F(CloudTest, GreyWindowAndStepsThinTheCloud) {
 
 TEST_F(CloudTest, MissingSourcesAndSelectionsRefuse) {
   MProbe m;
-  load(m);
   XProbe x;
   load(x);
   ASSERT_EQ(x.initNormal4AnaData(&volume), 1);
+  // The normal field rebuilds the volume's coordinate lists; a renderer takes them from the
+  // volume before it draws, as every show does.
+  load(m);
   struct Case {
     const char* what;
     std::function<int()> draw;
@@ -266,10 +270,12 @@ TEST_F(CloudTest, CutAwayDrawsExactlyTheVoxelsOutsideTheBox) {
   select.m_nSizeX = select.m_nSizeY = select.m_nSizeZ = 4;
   volume.set3DSelect(&select);
   MProbe m;
-  load(m);
   XProbe x;
   load(x);
   ASSERT_EQ(x.initNormal4AnaData(&volume), 1);
+  // The normal field rebuilds the volume's coordinate lists; a renderer takes them from the
+  // volume before it draws, as every show does.
+  load(m);
   INT64 b[6];
   ASSERT_EQ(volume.get3DSelectRect(b[0], b[1], b[2], b[3], b[4], b[5], true), 1);
   auto outside = [&](int i, int j, int k) {
