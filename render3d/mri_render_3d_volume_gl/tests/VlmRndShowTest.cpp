@@ -531,24 +531,30 @@ TEST_F(VlmRndShowTest, NormalFieldIsBuiltOnceUntilReleasedOrResized) {
   EXPECT_EQ(lists->normals, field);
   EXPECT_EQ(field[inner], 1234.5);
 
-  // Other dimensions: the lists follow the volume, and so must the field.
-  fillVolume(volume, 9, 7, 5, [](INT64, INT64, INT64) { return 300; });
-  volume.lftPstBtmMm.centreX = volume.lftPstBtmMm.centreY = volume.lftPstBtmMm.centreZ = 0;
+  // Other dimensions: the lists follow the volume, and so must the field, also for the same
+  // number of voxels in another shape.
+  const auto slope = [](INT64 x, INT64 y, INT64 z) { return (unsigned short)(100 + 5 * x + 3 * y * y + 2 * z * z); };
   glLoadIdentity();
-  Drawing resized = capture([&] { return r.showAllVR(&volume, nullptr, nullptr); });
-  lists = volume.get3Dxyz2liqv(false, false);
-  ASSERT_NE(lists, nullptr);
-  EXPECT_EQ(lists->getVlmRndAllocateStatus(), 3 * 9 * 7 * 5);
-  EXPECT_EQ(r.normalField, lists->normals);
-  EXPECT_EQ(resized.result, 1);
-  EXPECT_EQ(resized.points.size(), size_t(7 * 5 * 3));
-  // The field of a voxel of the new grid: the same normal a fresh build gives.
-  XShow fresh;
-  CAnaDataqv same;
-  fillVolume(same, 9, 7, 5, [](INT64, INT64, INT64) { return 300; });
-  same.mkComponents = 100;
-  ASSERT_EQ(fresh.showAllVR(&same, nullptr, nullptr), 1);
-  EXPECT_TRUE(std::equal(lists->normals, lists->normals + 3 * 9 * 7 * 5, same.get3Dxyz2liqv(false, false)->normals));
+  Drawing resized;
+  for (const auto& [nx, ny, nz] : {std::tuple<INT64, INT64, INT64>{9, 7, 5}, {5, 9, 7}}) {
+    fillVolume(volume, nx, ny, nz, slope);
+    resized = capture([&] { return r.showAllVR(&volume, nullptr, nullptr); });
+    lists = volume.get3Dxyz2liqv(false, false);
+    ASSERT_NE(lists, nullptr);
+    EXPECT_EQ(lists->getVlmRndAllocateStatus(), 3 * nx * ny * nz);
+    EXPECT_EQ(r.normalField, lists->normals);
+    EXPECT_EQ(resized.result, 1);
+    EXPECT_EQ(resized.points.size(), size_t((nx - 2) * (ny - 2) * (nz - 2)));
+    // The same field a fresh build gives.
+    XShow fresh;
+    CAnaDataqv same;
+    fillVolume(same, nx, ny, nz, slope);
+    same.mkComponents = 100;
+    ASSERT_EQ(fresh.showAllVR(&same, nullptr, nullptr), 1);
+    const double* expected = same.get3Dxyz2liqv(false, false)->normals;
+    EXPECT_TRUE(std::equal(lists->normals, lists->normals + 3 * nx * ny * nz, expected)) << nx << " " << ny << " " << nz;
+    EXPECT_TRUE(std::any_of(expected, expected + 3 * nx * ny * nz, [](double v) { return v != 0; }));
+  }
 
   // Released: the volume holds no normal object until the next show builds it.
   EXPECT_EQ(r.releaseAllResource(), 1);
