@@ -110,7 +110,7 @@ void PrintTo(const Drawing& d, std::ostream* os) { *os << "result " << d.result 
 using Draw = std::function<int()>;
 // A procedure a mode stands for, by name; a null procedure draws nothing.
 struct Proc {
-  const char* name = nullptr;
+  std::string name;
   Draw draw;
 };
 // The procedures of one display mode without merge, with dipole merge and with source-image merge.
@@ -120,9 +120,9 @@ struct ModeRow {
 };
 
 // The 12^3 ball with its colours and a selection box about voxel 6; a dipole of its own colour
-// on voxel (5, 5, 9) colours the voxels near it, a source image those of one corner. The view is moved so that voxel (i, j, k) still
-// lands on pixel (i, j); lighting is on without lights, so the ambient and emitted colours of
-// the merged points show in the feedback colours.
+// on voxel (5, 5, 9) colours the voxels near it, a source image those of one corner. The view
+// is moved so that voxel (i, j, k) still lands on pixel (i, j); lighting is on without lights,
+// so the ambient and emitted colours of the merged points show in the feedback colours.
 class VlmRndShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,7 +152,7 @@ class VlmRndShowTest : public ::testing::Test {
     select.m_nLocZ = std::lround(volume.lftPstBtmMm.centreZ) + 6;
     select.m_nSizeX = select.m_nSizeY = select.m_nSizeZ = 6;
     volume.set3DSelect(&select);
-    // A source image of 3^3 samples 2 mm apart over voxels 6 .. 12, 4 .. 9, 6 .. 12: red 200
+    // A source image of 3^3 samples 2 mm apart over voxels 6 .. 12, 3 .. 9, 6 .. 12: red 200
     // where its value passes the cut.
     auto* image = new CVolumSourcImagqv;
     double* values = new double[27];
@@ -243,17 +243,10 @@ std::string call(const char* name, unsigned short mark, bool in) {
   return s;
 }
 
-// Names live as long as the test: the tables keep them here.
-const char* keep(std::string s) {
-  static std::vector<std::unique_ptr<std::string>> names;
-  names.push_back(std::make_unique<std::string>(std::move(s)));
-  return names.back()->c_str();
-}
-
 TEST_F(VlmRndShowTest, PositionNormalModuleRunsTheProcedureOfEachMode) {
   MShow r;
   r.emissionSwitch = 1;
-  auto proc = [&](const char* name, std::function<int(MShow&)> f) { return Proc{name, [&r, f] { return f(r); }}; };
+  auto proc = [&](std::string name, std::function<int(MShow&)> f) { return Proc{std::move(name), [&r, f] { return f(r); }}; };
   std::vector<ModeRow> rows = {
       {21, proc("edge", [](MShow& m) { return m.drawCubeEdgeGrayScale(); }),
        proc("edge dipole", [](MShow& m) { return m.drawCubeEdgeGrayScaleDipole(); }),
@@ -272,10 +265,10 @@ TEST_F(VlmRndShowTest, PositionNormalModuleRunsTheProcedureOfEachMode) {
        proc("drawMSamColorMkS(0)", [](MShow& m) { return m.drawMSamColorMkS(false); })},
   };
   addMarkRows(rows, [&](UINT32 mode, unsigned short mk, bool in) {
-    return ModeRow{mode, proc(keep(call("drawMMkMk", mk, in)), [=](MShow& m) { return m.drawMMkMk(mk, in); }),
-                   proc(keep(call("drawMDipoleColorMkMk", mk, in)),
+    return ModeRow{mode, proc(call("drawMMkMk", mk, in), [=](MShow& m) { return m.drawMMkMk(mk, in); }),
+                   proc(call("drawMDipoleColorMkMk", mk, in),
                         [=](MShow& m) { return m.drawMDipoleColorMkMk(mk, in); }),
-                   proc(keep(call("drawMSamColorMkMk", mk, in)), [=](MShow& m) { return m.drawMSamColorMkMk(mk, in); })};
+                   proc(call("drawMSamColorMkMk", mk, in), [=](MShow& m) { return m.drawMSamColorMkMk(mk, in); })};
   });
   addEmptyRows(rows);
   checkTable([&] { return r.showAllVR(&volume, &source, &dipoles); }, rows);
@@ -284,7 +277,7 @@ TEST_F(VlmRndShowTest, PositionNormalModuleRunsTheProcedureOfEachMode) {
 TEST_F(VlmRndShowTest, KeptNormalModuleRunsTheProcedureOfEachMode) {
   XShow r;
   r.emissionSwitch = 1;
-  auto proc = [&](const char* name, std::function<int(XShow&)> f) { return Proc{name, [&r, f] { return f(r); }}; };
+  auto proc = [&](std::string name, std::function<int(XShow&)> f) { return Proc{std::move(name), [&r, f] { return f(r); }}; };
   std::vector<ModeRow> rows = {
       {21, proc("edge", [](XShow& x) { return x.drawCubeEdgeGrayScale(); }),
        proc("edge dipole", [](XShow& x) { return x.drawCubeEdgeGrayScaleDipole(); }),
@@ -304,10 +297,10 @@ TEST_F(VlmRndShowTest, KeptNormalModuleRunsTheProcedureOfEachMode) {
        proc("drawXSamColorMksAll(0)", [](XShow& x) { return x.drawXSamColorMksAll(false); })},
   };
   addMarkRows(rows, [&](UINT32 mode, unsigned short mk, bool in) {
-    return ModeRow{mode, proc(keep(call("drawXMkMk", mk, in)), [=](XShow& x) { return x.drawXMkMk(mk, in); }),
-                   proc(keep(call("drawXDipoleColorMkMk", mk, in)),
+    return ModeRow{mode, proc(call("drawXMkMk", mk, in), [=](XShow& x) { return x.drawXMkMk(mk, in); }),
+                   proc(call("drawXDipoleColorMkMk", mk, in),
                         [=](XShow& x) { return x.drawXDipoleColorMkMk(mk, in, true); }),
-                   proc(keep(call("drawXSamColorMkMk", mk, in)),
+                   proc(call("drawXSamColorMkMk", mk, in),
                         [=](XShow& x) { return x.drawXSamColorMkMk(mk, in, true); })};
   });
   addEmptyRows(rows);
@@ -316,7 +309,7 @@ TEST_F(VlmRndShowTest, KeptNormalModuleRunsTheProcedureOfEachMode) {
 
 TEST_F(VlmRndShowTest, RawModuleRunsTheProcedureOfEachMode) {
   RShow r;
-  auto proc = [&](const char* name, std::function<int(RShow&)> f) { return Proc{name, [&r, f] { return f(r); }}; };
+  auto proc = [&](std::string name, std::function<int(RShow&)> f) { return Proc{std::move(name), [&r, f] { return f(r); }}; };
   std::vector<ModeRow> rows = {
       {21, proc("drawRawCubeHide", [](RShow& m) { return m.drawRawCubeHide(); }),
        proc("drawRawCubeHideDipoleMerge", [](RShow& m) { return m.drawRawCubeHideDipoleMerge(); }),
@@ -335,9 +328,9 @@ TEST_F(VlmRndShowTest, RawModuleRunsTheProcedureOfEachMode) {
        proc("drawRSamRawMarksAll(0)", [](RShow& m) { return m.drawRSamRawMarksAll(0); })},
   };
   addMarkRows(rows, [&](UINT32 mode, unsigned short mk, bool in) {
-    return ModeRow{mode, proc(keep(call("drawRRawColorMkMk", mk, in)), [=](RShow& m) { return m.drawRRawColorMkMk(mk, in); }),
-                   proc(keep(call("drawRDipoleRawMkMk", mk, in)), [=](RShow& m) { return m.drawRDipoleRawMkMk(mk, in); }),
-                   proc(keep(call("drawRSamRawMkMk", mk, in)), [=](RShow& m) { return m.drawRSamRawMkMk(mk, in); })};
+    return ModeRow{mode, proc(call("drawRRawColorMkMk", mk, in), [=](RShow& m) { return m.drawRRawColorMkMk(mk, in); }),
+                   proc(call("drawRDipoleRawMkMk", mk, in), [=](RShow& m) { return m.drawRDipoleRawMkMk(mk, in); }),
+                   proc(call("drawRSamRawMkMk", mk, in), [=](RShow& m) { return m.drawRSamRawMkMk(mk, in); })};
   });
   addEmptyRows(rows);
   // The mark colours are set before each raw point and then replaced by its grey.
