@@ -562,4 +562,26 @@ TEST_F(VlmRndShowTest, NormalFieldIsBuiltOnceUntilReleasedOrResized) {
   EXPECT_EQ(r.showAllVR(nullptr, nullptr, nullptr), 0);
 }
 
+TEST_F(VlmRndShowTest, NoVolumeOrAnEmptyOneShowsNothing) {
+  CAnaDataqv empty;
+  empty.mkComponents = 100;
+  CVlmRndXqv x;
+  CVlmRndqv m;
+  CVlmRndRqv r;
+  CVlmRndqvPicking p;
+  for (CAnaDataqv* v : {static_cast<CAnaDataqv*>(nullptr), &empty}) {
+    const std::pair<const char*, Draw> shows[] = {
+        {"kept normals", [&] { return x.showAllVR(v, &source, &dipoles); }},
+        {"position normals", [&] { return m.showAllVR(v, &source, &dipoles); }},
+        {"raw", [&] { return r.showAllVR(v, &source, &dipoles); }},
+        {"picking", [&] { return p.picking(v); }},
+    };
+    for (const auto& [what, show] : shows) {
+      const Drawing d = capture(show);
+      EXPECT_EQ(d.result, 0) << what << (v ? " empty" : " null");
+      EXPECT_TRUE(d.points.empty()) << what;
+    }
+  }
+}
+
 }  // namespace
