@@ -304,7 +304,9 @@ TEST_F(SVolumeTest, MergeColoursFollowTheEmissionSwitch) {
         else
           expectRgb(p, m ? rgbOf(c.setUp) + *m : rgbOf(c.setUp), what);
       }
-      if (c.keep(0x2000)) EXPECT_GT(coloured, 0) << what;
+      if (c.keep(0x2000)) {
+        EXPECT_GT(coloured, 0) << what;
+      }
     }
   // A source-image colour of (1, 1, 1) is none: the set-up colour (off) or the fallback (on).
   setImage(RGB(1, 1, 1));
@@ -583,45 +585,19 @@ TEST_F(SVolumeTest, BestNormalsPointOutOfABrightBall) {
 TEST_F(SVolumeTest, LitSphereMatchesTheLightModel) {
   plainView();
   CAnaDataqv sphere;
-  fillVolume(sphere, 64, 64, 64, [](INT64 x, INT64 y, INT64 z) {
-    const double dx = x - 31.5, dy = y - 31.5, dz = z - 31.5;
-    return static_cast<unsigned short>(dx * dx + dy * dy + dz * dz <= 400.0 ? 1000 : 0);
-  });
-  sphere.visibleMin3D = 1;
+  fillLitSphere(sphere);
   SProbe r;
   ASSERT_EQ(r.setVlmRndData(&sphere, nullptr, nullptr), 1);
-  r.material.colorMaterialOn = 0;
-  r.material.face = GL_FRONT_AND_BACK;
-  r.material.diffuse = CGrgba(0.8, 0.8, 0.8, 1.0);
-  r.material.emission = CGrgba(0, 0, 0, 1);
-  r.material.specular = CGrgba(0, 0, 0, 1);
-  r.pointStyle.smooth = 0;
-  r.pointStyle.pointSize = 1;
-  const float off[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, alongZ[4] = {0, 0, 1, 0};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, off);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, off);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, off);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-  glLightfv(GL_LIGHT0, GL_POSITION, alongZ);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_NORMALIZE);
+  diffuseOnly(r.material, r.pointStyle);
+  lightAlongZ();
   target->clear();
   EXPECT_EQ(r.drawSAll(), 1);
   target->read();
-  int lit = 0, expectedLit = 0, worst = 0;
-  for (int py = 0; py < 64; ++py)
-    for (int px = 0; px < 64; ++px) {
-      const auto p = target->pixel(px, py);
-      worst = std::max(worst, std::abs(int(p[0]) - int(kLitSphereField[py][px])));
-      lit += p[0] != 0;
-      expectedLit += kLitSphereField[py][px] != 0;
-    }
-  EXPECT_LE(worst, 2);
-  EXPECT_GT(expectedLit, kLitSphereDrawn * 3 / 4);
-  EXPECT_EQ(lit, expectedLit);
-  glDisable(GL_NORMALIZE);
-  glDisable(GL_LIGHTING);
+  const GoldenMatch g = matchGolden(*target, kLitSphereField);
+  EXPECT_LE(g.worst, 2);
+  EXPECT_GT(g.expectedLit, kLitSphereDrawn * 3 / 4);
+  EXPECT_EQ(g.lit, g.expectedLit);
+  lightsOff();
 }
 
 // The show layer against the procedures it names: for every display mode and merge mode the
@@ -778,7 +754,9 @@ TEST_F(SVolumeTest, MergeSelectorsRefuseWithoutTheirModel) {
     EXPECT_TRUE(feedbackPoints(c.draw, &result).empty()) << c.what;
     EXPECT_EQ(result, 0) << c.what;
     EXPECT_EQ(boxes.count(), c.message ? 1u : 0u) << c.what;
-    if (c.message) EXPECT_EQ(boxes.last(), CString(c.message)) << c.what;
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), CString(c.message)) << c.what;
+    }
     EXPECT_EQ(r.mergeMode, c.mergeAfter) << c.what;
   }
   // A show without its model falls back to the unmerged drawing; a null volume draws nothing.
