@@ -551,8 +551,9 @@ TEST_F(SVolumeTest, BestNormalIsTheCentralDifferenceGradient) {
   r.normalSettings->normalise = 0;
 }
 
-// The best normals point out of a bright ball, like the fast ones.
-TEST_F(SVolumeTest, BestNormalsPointOutOfABrightBall) {
+// The normals drawn point out of a bright ball, the same way as the positions from its centre:
+// the fast ones as they are, the best ones normalised.
+TEST_F(SVolumeTest, NormalsPointOutOfABrightBall) {
   plainView();
   CAnaDataqv ball;
   fillVolume(ball, 24, 24, 24, [](INT64 x, INT64 y, INT64 z) {
@@ -562,22 +563,32 @@ TEST_F(SVolumeTest, BestNormalsPointOutOfABrightBall) {
   SProbe r;
   ASSERT_EQ(r.setVlmRndData(&ball, nullptr, nullptr), 1);
   r.normalSettings->normalise = 1;
-  int checked = 0;
-  for (int i = 1; i <= 22; ++i)
-    for (int j = 1; j <= 22; ++j)
-      for (int k = 1; k <= 22; ++k) {
-        glBegin(GL_POINTS);
-        const int drawn = r.drawNVbest(i, j, k, 24 * 24, 24, 1);
-        glEnd();
-        if (!drawn) continue;
-        float n[3];
-        glGetFloatv(GL_CURRENT_NORMAL, n);
-        ASSERT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0, 1e-5);
-        ASSERT_GT(n[0] * (i - 11.5) + n[1] * (j - 11.5) + n[2] * (k - 11.5), 0) << i << " " << j << " " << k;
-        ++checked;
-      }
+  const std::pair<const char*, std::function<int(int, int, int)>> drawers[] = {
+      {"fast", [&](int i, int j, int k) { return r.drawNVfast(i, j, k, 24 * 24); }},
+      {"best", [&](int i, int j, int k) { return r.drawNVbest(i, j, k, 24 * 24, 24, 1); }},
+  };
+  for (const auto& [what, draw] : drawers) {
+    int checked = 0;
+    for (int i = 1; i <= 22; ++i)
+      for (int j = 1; j <= 22; ++j)
+        for (int k = 1; k <= 22; ++k) {
+          glNormal3d(0, 0, 0);
+          glBegin(GL_POINTS);
+          const int drawn = draw(i, j, k);
+          glEnd();
+          float n[3];
+          glGetFloatv(GL_CURRENT_NORMAL, n);
+          const float length2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+          if (!drawn || length2 == 0) continue;
+          if (what[0] == 'b') {
+            ASSERT_NEAR(length2, 1.0, 1e-5) << i << " " << j << " " << k;
+          }
+          ASSERT_GT(n[0] * (i - 11.5) + n[1] * (j - 11.5) + n[2] * (k - 11.5), 0) << what << " " << i << " " << j << " " << k;
+          ++checked;
+        }
+    EXPECT_GT(checked, 100) << what;
+  }
   r.normalSettings->normalise = 0;
-  EXPECT_GT(checked, 100);
 }
 
 // The S cloud of the lit sphere gives the pixels of the X variant's field normals: light 0
