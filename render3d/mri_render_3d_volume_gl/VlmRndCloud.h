@@ -30,18 +30,24 @@ inline bool canWalk(const CVlmRnd& r) {
 }
 
 // Calls visit(word, x, y, z, index) for every sampled voxel from `first` by the steps up to
-// n - 1 - `last` on each axis (inclusive) whose grey level lies in the window.
+// n - 1 - `last` on each axis (inclusive) whose grey level lies in low .. high (both included).
 template <class Visit>
-void walkWindow(const CVlmRnd& r, INT64 first, INT64 last, Visit&& visit) {
+void walkWindow(const CVlmRnd& r, INT64 first, INT64 last, INT64 low, INT64 high, Visit&& visit) {
   for (INT64 x = first; x <= r.nX - 1 - last; x += r.stepX)
     for (INT64 y = first; y <= r.nY - 1 - last; y += r.stepY)
       for (INT64 z = first; z <= r.nZ - 1 - last; z += r.stepZ) {
         const INT64 i = (x * r.nY + y) * r.nZ + z;
         const WORD w = r.voxels[i];
         const INT64 g = w & 0x0FFF;
-        if (g < r.grayLow || g > r.grayHigh) continue;
+        if (g < low || g > high) continue;
         visit(w, x, y, z, i);
       }
+}
+
+// The same over the renderer's grey window.
+template <class Visit>
+void walkWindow(const CVlmRnd& r, INT64 first, INT64 last, Visit&& visit) {
+  walkWindow(r, first, last, r.grayLow, r.grayHigh, static_cast<Visit&&>(visit));
 }
 
 // The selection box in voxel indices, bounds belonging to the box.

@@ -467,34 +467,15 @@ TEST_F(CloudTest, CutAwayLeavesNoPixelOfTheBox) {
 // against the NumPy model within 2/255.
 TEST_F(CloudTest, LitSphereMatchesTheLightModel) {
   CAnaDataqv sphere;
-  fillVolume(sphere, 64, 64, 64, [](INT64 x, INT64 y, INT64 z) {
-    const double dx = x - 31.5, dy = y - 31.5, dz = z - 31.5;
-    return static_cast<unsigned short>(dx * dx + dy * dy + dz * dz <= 400.0 ? 1000 : 0);
-  });
-  sphere.visibleMin3D = 1;
+  fillLitSphere(sphere);
   XProbe x;
   ASSERT_EQ(x.setVlmRndData(&sphere, nullptr, nullptr), 1);
   ASSERT_EQ(x.initNormal4AnaData(&sphere), 1);
   MProbe m;
   ASSERT_EQ(m.setVlmRndData(&sphere, nullptr, nullptr), 1);
-  for (CGLmaterialqv1Face* mat : {&x.material, &m.material}) {
-    mat->colorMaterialOn = 0;
-    mat->face = GL_FRONT_AND_BACK;
-    mat->diffuse = CGrgba(0.8, 0.8, 0.8, 1.0);
-    mat->emission = CGrgba(0, 0, 0, 1);
-    mat->specular = CGrgba(0, 0, 0, 1);
-  }
-  x.pointStyle.smooth = m.pointStyle.smooth = 0;
-  x.pointStyle.pointSize = m.pointStyle.pointSize = 1;
-  const float off[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, alongZ[4] = {0, 0, 1, 0};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, off);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, off);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, off);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-  glLightfv(GL_LIGHT0, GL_POSITION, alongZ);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_NORMALIZE);
+  diffuseOnly(x.material, x.pointStyle);
+  diffuseOnly(m.material, m.pointStyle);
+  lightAlongZ();
   const std::tuple<const char*, std::function<int()>, const unsigned char(*)[64]> cases[] = {
       {"X field", [&] { return x.drawXAll(); }, kLitSphereField},
       {"position", [&] { return m.drawMAll(); }, kLitSpherePosition},
@@ -503,21 +484,13 @@ TEST_F(CloudTest, LitSphereMatchesTheLightModel) {
     target->clear();
     EXPECT_EQ(draw(), 1) << what;
     target->read();
-    int lit = 0, expectedLit = 0, worst = 0;
-    for (int py = 0; py < 64; ++py)
-      for (int px = 0; px < 64; ++px) {
-        const auto p = target->pixel(px, py);
-        worst = std::max(worst, std::abs(int(p[0]) - int(golden[py][px])));
-        lit += p[0] != 0;
-        expectedLit += golden[py][px] != 0;
-      }
-    EXPECT_LE(worst, 2) << what;
+    const GoldenMatch g = matchGolden(*target, golden);
+    EXPECT_LE(g.worst, 2) << what;
     // Most of the sphere faces the light; the rim turns dark.
-    EXPECT_GT(expectedLit, kLitSphereDrawn * 3 / 4) << what;
-    EXPECT_EQ(lit, expectedLit) << what;
+    EXPECT_GT(g.expectedLit, kLitSphereDrawn * 3 / 4) << what;
+    EXPECT_EQ(g.lit, g.expectedLit) << what;
   }
-  glDisable(GL_NORMALIZE);
-  glDisable(GL_LIGHTING);
+  lightsOff();
 }
 
 // The X normals point out of a bright ball, the same way as the positions from its centre.

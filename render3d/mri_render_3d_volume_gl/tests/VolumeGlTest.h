@@ -186,3 +186,66 @@ inline std::vector<Point> feedbackPoints(const std::function<int()>& draw, int* 
 }
 
 }  // namespace volgltest
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace volgltest {
+
+// The lit-sphere scene: a 64^3 volume holding a ball of grey 1000 and radius 20 about the cube
+// centre, window from 1.
+inline void fillLitSphere(CAnaDataqv& v) {
+  fillVolume(v, 64, 64, 64, [](INT64 x, INT64 y, INT64 z) {
+    const double dx = x - 31.5, dy = y - 31.5, dz = z - 31.5;
+    return static_cast<unsigned short>(dx * dx + dy * dy + dz * dz <= 400.0 ? 1000 : 0);
+  });
+  v.visibleMin3D = 1;
+}
+
+// A material of 0.8 diffuse and nothing else on both faces; points of one pixel, not smoothed.
+inline void diffuseOnly(CGLmaterialqv1Face& material, CGLPointqv& point) {
+  material.colorMaterialOn = 0;
+  material.face = GL_FRONT_AND_BACK;
+  material.diffuse = CGrgba(0.8, 0.8, 0.8, 1.0);
+  material.emission = CGrgba(0, 0, 0, 1);
+  material.specular = CGrgba(0, 0, 0, 1);
+  point.smooth = 0;
+  point.pointSize = 1;
+}
+
+// Light 0 along +z, white diffuse only, no ambient light; GL normalises the normals. Undone by
+// lightsOff.
+inline void lightAlongZ() {
+  const float off[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, alongZ[4] = {0, 0, 1, 0};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, off);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, off);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, off);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_POSITION, alongZ);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+}
+inline void lightsOff() {
+  glDisable(GL_NORMALIZE);
+  glDisable(GL_LIGHTING);
+}
+
+// The red channel read back against a 64 x 64 golden: the largest difference and the lit pixels
+// of both.
+struct GoldenMatch {
+  int worst = 0, lit = 0, expectedLit = 0;
+};
+inline GoldenMatch matchGolden(const Target& target, const unsigned char (*golden)[64]) {
+  GoldenMatch m;
+  for (int py = 0; py < 64; ++py)
+    for (int px = 0; px < 64; ++px) {
+      const auto p = target.pixel(px, py);
+      m.worst = std::max(m.worst, std::abs(int(p[0]) - int(golden[py][px])));
+      m.lit += p[0] != 0;
+      m.expectedLit += golden[py][px] != 0;
+    }
+  return m;
+}
+
+}  // namespace volgltest
