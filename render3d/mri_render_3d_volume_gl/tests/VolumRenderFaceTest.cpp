@@ -49,6 +49,7 @@ void ball(CAnaDataqv& v) {
   });
   v.visibleMin3D = 1;
   v.visibleMax3D = 4094;
+  v.colorBasic = 0x00FFFFFF;  // black by default, which shows nothing on black
 }
 
 C3Dxyz2liqv* normalObject(CAnaDataqv& v) { return v.get3Dxyz2liqv(false, false); }
@@ -104,9 +105,10 @@ TEST(VolumRenderFace, MemoryQuestionOfModuleZeroIsAskedOnceAndHonoured) {
     ASSERT_EQ(answers.texts.size(), c.questions) << c.free;
     EXPECT_EQ(face.renderModule, c.module);
     EXPECT_EQ(v.renderModule, c.module);
-    if (c.questions)
+    if (c.questions) {
       EXPECT_EQ(answers.texts[0],
                 CString("Surface Render needs at least 0 MB memory (0 MB available!), Would you like to continue?\n"));
+    }
   }
 }
 
@@ -165,7 +167,8 @@ TEST(VolumRenderFace, ModulesDrawAndTheNormalFieldFollowsModuleZero) {
   EXPECT_EQ(normalObject(v), field) << "the normal field is built once";
 
   EXPECT_GT(drawn(2), 50);
-  EXPECT_EQ(normalObject(v), nullptr) << "leaving module 0 drops the field";
+  // The point module makes the coordinate lists again, but the field is gone.
+  EXPECT_TRUE(!normalObject(v) || !normalObject(v)->getVlmRndNmlInitStatus()) << "leaving module 0 drops the field";
   EXPECT_GT(drawn(3), 50);
   EXPECT_GT(drawn(1), 50);
   EXPECT_GT(drawn(0), 50);
