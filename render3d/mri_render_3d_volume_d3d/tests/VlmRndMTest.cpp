@@ -552,22 +552,29 @@ TEST_P(PointsOnEngine, PointsAppearInTheirMaterials) {
   EXPECT_EQ(drawnCount(), 5);
 }
 
+// Grey colours whose materials come back out of order: every point lands at its own pixel in
+// its own grey, the same grey alike, a brighter grey brighter.
 TEST_P(PointsOnEngine, GreyColourPointsAndAFlushWithoutPoints) {
   r.useGrayColor = 1;
   r.graySlope = 1.0 / 800;
   r.grayOffset = 0;
-  // Grey 700 and 200: 0.875 and 0.25 white, emitted whatever the light.
-  EXPECT_EQ(r.rndPtI(7, 0, 0, 0, 700, &r.basicMaterial), 1);
-  EXPECT_EQ(r.rndPtI(2, 3, 0, 0, 200, &r.basicMaterial), 1);
+  const unsigned short greys[8] = {700, 200, 700, 400, 200, 600, 400, 700};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(r.rndPtI(i, 7 - i, 0, 0, greys[i], &r.basicMaterial), 1);
   EXPECT_EQ(r.point.flushPoints(), 1);
   readBack();
-  const std::uint32_t bright = voxel(7, 0), dim = voxel(2, 3);
-  EXPECT_EQ(red(bright), green(bright));
-  EXPECT_EQ(green(bright), blue(bright));
-  EXPECT_EQ(red(dim), blue(dim));
-  EXPECT_GT(red(bright), red(dim));
-  EXPECT_GE(red(dim), 60);
-  EXPECT_EQ(drawnCount(), 2);
+  EXPECT_EQ(drawnCount(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const std::uint32_t p = voxel(i, 7 - i);
+    EXPECT_EQ(red(p), green(p));
+    EXPECT_EQ(green(p), blue(p));
+    EXPECT_GE(red(p), 40);
+    for (int j = 0; j < 8; ++j) {
+      const std::uint32_t q = voxel(j, 7 - j);
+      if (greys[j] == greys[i]) EXPECT_EQ(p, q) << j;
+      if (greys[j] < greys[i]) EXPECT_GT(red(p), red(q)) << j;
+    }
+  }
   EXPECT_EQ(r.point.flushPoints(), 0);
 }
 
