@@ -464,6 +464,24 @@ TEST(CVlmRndM, SettingsFromTheVolume) {
   EXPECT_EQ(Renderer().releaseAllResource(), 1);
 }
 
+// A later show keeps the lists and the field built for the cube; a cube of another size gets
+// new lists and no field until it is built again.
+TEST_F(GoldenVolume, ListsAndFieldFollowTheCube) {
+  ASSERT_EQ(r.initNormal4AnaData(&volume), 1);
+  double* field = r.normalField;
+  double* xs = r.coordX;
+  Renderer later;
+  ASSERT_EQ(later.setVlmRndData(&volume, nullptr), 1);
+  EXPECT_EQ(later.normalField, field);
+  EXPECT_EQ(later.coordX, xs);
+
+  fillVolume(volume, 12, 3, 2, [](INT64, INT64, INT64) { return 1; });
+  ASSERT_EQ(later.setVlmRndData(&volume, nullptr), 1);
+  EXPECT_EQ(later.normalField, nullptr);
+  ASSERT_NE(later.coordX, nullptr);
+  EXPECT_DOUBLE_EQ(later.coordX[11] - later.coordX[0], 11.0);
+}
+
 // Without an engine (or coordinate lists, or a source image for the merged drawers) nothing is
 // gathered.
 TEST(CVlmRndM04BasicDraw, NothingWithoutEngineListsOrSource) {
