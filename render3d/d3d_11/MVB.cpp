@@ -261,6 +261,7 @@ CMVPointqv& CMVPointqv::operator=(const CMVPointqv& other) {
   m_nReserved2 = other.m_nReserved2;
   m_nReserved3 = other.m_nReserved3;
   m_nReserved64b = other.m_nReserved64b;
+  m_pM3D = other.m_pM3D;
   return *this;
 }
 

@@ -549,7 +549,12 @@ TEST_P(PointsOnEngine, PointsAppearInTheirMaterials) {
   CFaceVolumSourceImageqv empty;
   r.sourceImage = &empty;
   EXPECT_EQ(r.rndPtSamMergeI(5, 6, 0, 0, 500, &blueMaterial), 1);  // no source colour: the fallback
-  EXPECT_EQ(r.point.getPointCount(), 5);
+  // A material that only emits shows its colour as it is, whatever the light.
+  CMMaterialqv glow;
+  glow.zeroMaterial();
+  glow.m_mat.Emissive = {0.25f, 0.5f, 1.0f, 1.0f};
+  EXPECT_EQ(r.rndPtI(0, 0, 0, 0, 0, &glow), 1);
+  EXPECT_EQ(r.point.getPointCount(), 6);
   engine->setMaterial(&r.selectMaterial);
   const MeMaterial4CB current = engine->m_material.m_mat;
   EXPECT_EQ(r.point.flushPoints(), 1);
@@ -567,7 +572,11 @@ TEST_P(PointsOnEngine, PointsAppearInTheirMaterials) {
     EXPECT_EQ(red(voxel(x, y)), 0);
     EXPECT_GT(blue(voxel(x, y)), 0);
   }
-  EXPECT_EQ(drawnCount(), 5);
+  const std::uint32_t g = voxel(0, 0);
+  EXPECT_NEAR(red(g), 64, 1);
+  EXPECT_NEAR(green(g), 128, 1);
+  EXPECT_NEAR(blue(g), 255, 1);
+  EXPECT_EQ(drawnCount(), 6);
 }
 
 // Grey colours whose materials come back out of order: every point lands at its own pixel in
