@@ -97,8 +97,12 @@ bool editRotation(CGxyz& rotation, CWnd* window) {
   return false;
 }
 
+bool editLocation(CGxyz& point, CWnd* window, const char* title) {
+  return editPoint<CDlgGLLocationSetting>(point, window, title);
+}
+
 bool editTranslation(CGxyz& translation, CWnd* window) {
-  return editPoint<CDlgGLLocationSetting>(translation, window, "Setup world translation coordinates");
+  return editLocation(translation, window, "Setup world translation coordinates");
 }
 
 void rotateWorld(CGxyz& rotation, int useX, int useY, int useZ) {

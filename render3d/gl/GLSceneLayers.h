@@ -118,6 +118,9 @@ inline int onMaterial(CGLmaterialqv* material, int (CGLmaterialqv::*open)(CWnd*)
 
 // World motion.
 
+// The location dialog on `point` with `title`; anything but OK restores the point. True after OK.
+bool editLocation(CGxyz& point, CWnd* window, const char* title);
+
 // The rotation dialog on `rotation`; anything but OK restores it and repaints. True after OK.
 bool editRotation(CGxyz& rotation, CWnd* window);
 // The translation dialog on `translation`; anything but OK restores it. True after OK.

@@ -11,21 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// A quadric of the given style and normals for one drawing.
-template <class Draw>
-void withQuadric(GLenum style, GLenum normals, Draw&& draw) {
-  GLUquadric* q = gluNewQuadric();
-  if (!q) return;
-  gluQuadricDrawStyle(q, style);
-  gluQuadricNormals(q, normals);
-  draw(q);
-  gluDeleteQuadric(q);
-}
-
-}  // namespace
-
 // Context, projection and objects.
 
 CGLqv::CGLqv() : surface_(std::make_unique<CGL4d>()) {}
@@ -157,7 +142,7 @@ int CGLqv1BasicShapes::drawCylinder(double x, double y, double z, double base, d
   glShadeModel(GL_FLAT);
   glPushMatrix();
   glTranslated(x, y, z);
-  withQuadric(GLU_FILL, GLU_FLAT, [&](GLUquadric* q) { gluCylinder(q, base, top, height, 15, 5); });
+  drawQuadric(GLU_FILL, GLU_FLAT, [&](GLUquadric* q) { gluCylinder(q, base, top, height, 15, 5); });
   glPopMatrix();
   return 1;
 }
@@ -165,7 +150,7 @@ int CGLqv1BasicShapes::drawCylinder(double x, double y, double z, double base, d
 int CGLqv1BasicShapes::drawDisk(double x, double y, double z, double inner, double outer) {
   glPushMatrix();
   glTranslated(x, y, z);
-  withQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluDisk(q, inner, outer, 20, 4); });
+  drawQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluDisk(q, inner, outer, 20, 4); });
   glPopMatrix();
   return 1;
 }
@@ -174,7 +159,7 @@ int CGLqv1BasicShapes::drawDiskPartial(double x, double y, double z, double inne
                                        double sweep) {
   glPushMatrix();
   glTranslated(x, y, z);
-  withQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluPartialDisk(q, inner, outer, 20, 4, start, sweep); });
+  drawQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluPartialDisk(q, inner, outer, 20, 4, start, sweep); });
   glPopMatrix();
   return 1;
 }
@@ -188,7 +173,7 @@ int CGLqv1BasicShapes::drawSphere(double x, double y, double z, double radius) {
   glPushMatrix();
   glShadeModel(GL_SMOOTH);
   glTranslated(x, y, z);
-  withQuadric(GLU_FILL, GLU_SMOOTH, [&](GLUquadric* q) { gluSphere(q, radius, 15, 10); });
+  drawQuadric(GLU_FILL, GLU_SMOOTH, [&](GLUquadric* q) { gluSphere(q, radius, 15, 10); });
   glPopMatrix();
   return 1;
 }
