@@ -1,5 +1,6 @@
-// The layers of the OpenGL view base above the context: lights, material, world motion, depth
-// settings, frame and picking.
+// The layers of the OpenGL view base above the context that are its own (the light, material
+// and world workings it shares with the stimulus scene are in GLSceneLayers.h): lights,
+// material, world motion, depth settings, frame and picking.
 //
 // The dialogs these layers open (the light dialog and the light-model and colour dialogs, the
 // rotation, location and depth dialogs) live in their own files; each place that opens one is
@@ -17,36 +18,6 @@
 
 // Lights.
 
-CGL4d1Light::CGL4d1Light() { newLight(); }
-
-CGL4d1Light::~CGL4d1Light() { glscene::deleteLights(lightDialog, lights); }
-
-int CGL4d1Light::newLight() { return glscene::newLight(lights, lightCount, currentLight, viewWindow); }
-
-int CGL4d1Light::enableAllLight() {
-  if (allLightOn) glscene::enableLights(lights, lightCount);
-  return 1;
-}
-
-int CGL4d1Light::enableLightModel() { return lightModel.apply(), 1; }
-
-int CGL4d1Light::setAllLightOn(int on) {
-  allLightOn = on;
-  glscene::switchLights(lights, lightCount, on);
-  return 1;
-}
-
-int CGL4d1Light::setLightN(int n, CWnd* window) {
-  return glscene::openLightDialog(lightDialog, lights, lightCount, n, window, true);
-}
-
-int CGL4d1Light::setLight1(CWnd* window) { return setLightN(1, window); }
-int CGL4d1Light::setLight2(CWnd* window) { return setLightN(2, window); }
-int CGL4d1Light::setLight3(CWnd* window) { return setLightN(3, window); }
-int CGL4d1Light::setLight4(CWnd* window) { return setLightN(4, window); }
-int CGL4d1Light::setLight5(CWnd* window) { return setLightN(5, window); }
-int CGL4d1Light::setLight6(CWnd* window) { return setLightN(6, window); }
-
 bool CGL4d1Light::runLightModelDialog(CWnd* window) { return glscene::runLightModelDialog(lightModel, window); }
 
 int CGL4d1Light::setLightModel(CWnd* window) {
@@ -55,53 +26,7 @@ int CGL4d1Light::setLightModel(CWnd* window) {
   return 1;
 }
 
-int CGL4d1Light::setLightModel() { return glscene::editLightModel(lightModel, viewWindow, viewWindow) ? 1 : 0; }
-
-// Each calls the same-named opener of the current light with the window; 1 without one.
-int CGL4d1Light::setLightAmbient(CWnd* w) {
-  return glscene::onCurrentLight(lights, currentLight, &CGLightqv::setLightAmbient, w, 1);
-}
-int CGL4d1Light::setLightDiffuse(CWnd* w) {
-  return glscene::onCurrentLight(lights, currentLight, &CGLightqv::setLightDiffuse, w, 1);
-}
-int CGL4d1Light::setLightSpecular(CWnd* w) {
-  return glscene::onCurrentLight(lights, currentLight, &CGLightqv::setLightSpecular, w, 1);
-}
-int CGL4d1Light::setLightPosition(CWnd* w) {
-  return glscene::onCurrentLight(lights, currentLight, &CGLightqv::setLightPosition, w, 1);
-}
-
 // Material.
-
-CGL4d2Material::CGL4d2Material() = default;
-
-CGL4d2Material::~CGL4d2Material() { delete material; }
-
-int CGL4d2Material::initColorMaterial() {
-  glscene::applyColorMaterial(colorMaterialColor, colorMaterialFace);
-  return 1;
-}
-
-int CGL4d2Material::initMaterial() { return glscene::initMaterial(material, viewWindow); }
-
-int CGL4d2Material::setColorMaterial() {
-  return glscene::editColorMaterial(colorMaterialColor, colorMaterialFace, viewWindow) ? 1 : 0;
-}
-
-// With a material, each returns the same-named opener of the material given `viewWindow`.
-int CGL4d2Material::setMaterialAmbient() {
-  return glscene::onMaterial(material, &CGLmaterialqv::setMaterialAmbient, viewWindow);
-}
-int CGL4d2Material::setMaterialDiffuse() {
-  return glscene::onMaterial(material, &CGLmaterialqv::setMaterialDiffuse, viewWindow);
-}
-int CGL4d2Material::setMaterialSpecular() {
-  return glscene::onMaterial(material, &CGLmaterialqv::setMaterialSpecular, viewWindow);
-}
-int CGL4d2Material::setMaterialEmission() {
-  return glscene::onMaterial(material, &CGLmaterialqv::setMaterialEmission, viewWindow);
-}
-int CGL4d2Material::setShininess() { return glscene::onMaterial(material, &CGLmaterialqv::setShininess, viewWindow); }
 
 int CGL4d2Material::setMaterialAmbientDiffuse(CWnd* window) {
   viewWindow = window;
