@@ -70,7 +70,8 @@ class CGL4d : public CObject {
   double aspectRatio = 1.0;
 };
 
-// The lights of the view base; every opener answers 1 where nothing could be done.
+// The lights of the view base: enableAllLight and setAllLightOn answer 1 whatever the switch,
+// the current light's openers 1 without a light; the light dialog names the light it edits.
 class CGL4d1Light : public glscene::LightLayer<CGL4d, CGLightqvx, glscene::kViewLights> {
  public:
   // The modal light-model dialog with `window` (which becomes `viewWindow` when not null);
