@@ -10,6 +10,7 @@
 
 #include "afx/Object.h"
 #include "render3d/gl/GLightqv.h"
+#include "render3d/gl/GLSceneLayers.h"
 #include "render3d/gl/GLmaterialqv.h"
 #include "render3d/gl/Grgba.h"
 
@@ -69,73 +70,26 @@ class CGL4d : public CObject {
   double aspectRatio = 1.0;
 };
 
-class CGL4d1Light : public CGL4d {
+// The lights of the view base: enableAllLight and setAllLightOn answer 1 whatever the switch,
+// the current light's openers 1 without a light; the light dialog names the light it edits.
+class CGL4d1Light : public glscene::LightLayer<CGL4d, CGLightqvx, glscene::kViewLights> {
  public:
-  static constexpr int kMaxLights = 8;
-
-  CGL4d1Light();
-  ~CGL4d1Light() override;
-
-  // A new light at index `lightCount`, which becomes `currentLight`; "No more light available"
-  // and 0 when eight exist.
-  int newLight();
-  unsigned int getTotalLight() const { return lightCount; }
-  int isAllLightOn() const { return allLightOn; }
-  int enableAllLight();
-  int enableLightModel();
-  int setAllLightOn(int on);
-  // The modeless light dialog on light N (index N - 1); "Please make new light1 first" and 0
-  // when fewer than N lights exist.
-  int setLight1(CWnd* window);
-  int setLight2(CWnd* window);
-  int setLight3(CWnd* window);
-  int setLight4(CWnd* window);
-  int setLight5(CWnd* window);
-  int setLight6(CWnd* window);
-  // The modal light-model dialog; anything but OK restores the model.
+  // The modal light-model dialog with `window` (which becomes `viewWindow` when not null);
+  // anything but OK restores the model. 1.
   int setLightModel(CWnd* window);
-  int setLightModel();
-
-  CDlgLightsCtl* lightDialog = nullptr;
-  CGLightqvx* lights[kMaxLights] = {};
-  int currentLight = -1;
-  unsigned int lightCount = 0;
-  CLightModel lightModel;
-  int allLightOn = 1;
+  using LightLayer::setLightModel;
 
  protected:
-  // The dialog on light index n - 1 (setLight1 .. setLight6).
-  int setLightN(int n, CWnd* window);
   // The light-model dialog with the given window; true after OK.
   bool runLightModelDialog(CWnd* window);
-
- private:
-  int setLightAmbient(CWnd* window);
-  int setLightDiffuse(CWnd* window);
-  int setLightSpecular(CWnd* window);
-  int setLightPosition(CWnd* window);
 };
 
-class CGL4d2Material : public CGL4d1Light {
+// The material of the view base, with both faces; a cancelled colour-material dialog answers 0.
+class CGL4d2Material : public glscene::MaterialLayer<CGL4d1Light, CGLmaterialqv1Face, 0> {
  public:
-  CGL4d2Material();
-  ~CGL4d2Material() override;
-
-  int initColorMaterial();
-  // Creates the material on first use, then sends it to OpenGL.
-  int initMaterial();
-  int setColorMaterial();
-  int setMaterialAmbient();
-  int setMaterialDiffuse();
-  int setMaterialSpecular();
-  int setMaterialEmission();
-  int setShininess();
   int setMaterialAmbientDiffuse(CWnd* window);
   int setMaterialDefault(CWnd* window);
 
-  CGLmaterialqv1Face* material = nullptr;
-  GLenum colorMaterialFace = GL_FRONT_AND_BACK;
-  CGrgba colorMaterialColor{0.5, 0.5, 0.5, 1.0};
   int reservedFlag = 0;
 };
 

@@ -57,9 +57,9 @@ void torusCamera() {
   gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
 }
 
-// A quadric drawn once with the given style and normals.
-template <class Draw>
-void withQuadric(GLenum style, GLenum normals, Draw&& draw) {
+}  // namespace
+
+void drawQuadric(GLenum style, GLenum normals, const std::function<void(GLUquadric*)>& draw) {
   GLUquadric* q = gluNewQuadric();
   if (!q) return;
   gluQuadricDrawStyle(q, style);
@@ -67,8 +67,6 @@ void withQuadric(GLenum style, GLenum normals, Draw&& draw) {
   draw(q);
   gluDeleteQuadric(q);
 }
-
-}  // namespace
 
 void glDrawCube(double x, double y, double z, double h) {
   struct Face {
@@ -154,7 +152,7 @@ int CGLObject1Cylinder::draw() {
   glShadeModel(GL_FLAT);
   glPushMatrix();
   const double base = wideBase ? 0.25 : 0.0;
-  withQuadric(GLU_FILL, GLU_FLAT, [&](GLUquadric* q) { gluCylinder(q, base, 0.5, 1.0, 15, 5); });
+  drawQuadric(GLU_FILL, GLU_FLAT, [&](GLUquadric* q) { gluCylinder(q, base, 0.5, 1.0, 15, 5); });
   glPopMatrix();
   return 1;
 }
@@ -166,7 +164,7 @@ int CGLObject1Disk::reshape(int width, int height) {
 
 int CGLObject1Disk::draw() {
   glPushMatrix();
-  withQuadric(GLU_LINE, GLU_NONE, [](GLUquadric* q) { gluDisk(q, 0, 1.0, 20, 4); });
+  drawQuadric(GLU_LINE, GLU_NONE, [](GLUquadric* q) { gluDisk(q, 0, 1.0, 20, 4); });
   glPopMatrix();
   return 1;
 }
@@ -204,7 +202,7 @@ int CGLObject1Sphere::draw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
   glShadeModel(GL_SMOOTH);
-  withQuadric(GLU_FILL, GLU_SMOOTH, [](GLUquadric* q) { gluSphere(q, 0.2, 25, 25); });
+  drawQuadric(GLU_FILL, GLU_SMOOTH, [](GLUquadric* q) { gluSphere(q, 0.2, 25, 25); });
   glPopMatrix();
   glPopMatrix();
   glFlush();

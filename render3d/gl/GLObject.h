@@ -7,9 +7,17 @@
 
 #include <GL/gl.h>
 
+#include <functional>
+
+struct GLUquadric;
+
 // The axis-aligned cube centred on x, y, z with half edge `half`: six polygons with outward
 // normals, in the order +x, -x, +y, -y, +z, -z.
 void glDrawCube(double x, double y, double z, double half);
+
+// A quadric of the given style and normals made for one drawing, `draw(quadric)`; nothing is
+// drawn when no quadric can be made.
+void drawQuadric(GLenum style, GLenum normals, const std::function<void(GLUquadric*)>& draw);
 
 class CGLObject {
  public:

@@ -3,9 +3,9 @@
 
 #include "afx/Archive.h"
 #include "render3d/gl/DlgGLColorSetting.h"
-#include "render3d/gl/DlgGLLocationSetting.h"
 #include "render3d/gl/DlgLightPosition.h"
 #include "render3d/gl/GLRecordFile.h"
+#include "render3d/gl/GLSceneLayers.h"
 #include "render3d/gl/GLViewRepaint.h"
 
 #include <array>
@@ -138,22 +138,6 @@ int CLightModel::serialize(CArchive& ar) {
   });
 }
 
-namespace {
-
-// The location dialog on `point` with `title`: true after OK; otherwise the point is restored.
-bool editLocation(CGxyz& point, CWnd* wnd, const char* title) {
-  const CGxyz kept = point;
-  CDlgGLLocationSetting dlg;
-  dlg.point = &point;
-  dlg.viewWindow = wnd;
-  dlg.m_strTitle = title;
-  if (dlg.DoModal() == IDOK) return true;
-  point = kept;
-  return false;
-}
-
-}  // namespace
-
 int CGLightqv::editLightColor(CGrgba& color, const char* title) {
   const CGrgba kept = color;
   CDlgGLColorSetting dlg;
@@ -195,13 +179,13 @@ int CGLightqv::setLightPosition(CWnd* wnd) {
 
 int CGLightqv::setLightSpotDirect(CWnd* wnd) {
   if (wnd) viewWindow = wnd;
-  const bool ok = editLocation(spotDirection, viewWindow, "Spot light direction");
+  const bool ok = glscene::editLocation(spotDirection, viewWindow, "Spot light direction");
   glRepaintView(viewWindow);
   return ok ? 1 : 0;
 }
 
 int CGLightqv1Process::moveLight() {
-  if (editLocation(areaTranslation, viewWindow, "Setup light area coordinates")) return 1;
+  if (glscene::editLocation(areaTranslation, viewWindow, "Setup light area coordinates")) return 1;
   glRepaintView(viewWindow);
   return 0;
 }

@@ -4,62 +4,12 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
-#include "afxui/Wnd.h"
 #include "d3d11gl/DXGI.h"
-#include "render3d/gl/DlgGLColorSetting.h"
-#include "render3d/gl/DlgGLLocationSetting.h"
-#include "render3d/gl/DlgLightPosition.h"
+#include "render3d/gl/GLSceneLayers.h"
 
 #include <GL/glu.h>
 
 #include <algorithm>
-
-namespace {
-
-void repaint(CWnd* window) {
-  if (window && window->GetSafeHwnd()) window->InvalidateRect(nullptr, FALSE);
-}
-
-// A quadric of the given style and normals for one drawing.
-template <class Draw>
-void withQuadric(GLenum style, GLenum normals, Draw&& draw) {
-  GLUquadric* q = gluNewQuadric();
-  if (!q) return;
-  gluQuadricDrawStyle(q, style);
-  gluQuadricNormals(q, normals);
-  draw(q);
-  gluDeleteQuadric(q);
-}
-
-// A modal dialog of type Dialog on `value` (set up by `setup`): true after OK, with `onOk` given
-// the dialog; otherwise `value` restored and false.
-template <class Dialog, class Value, class Setup, class OnOk>
-bool editOrRestore(Value& value, Setup&& setup, OnOk&& onOk) {
-  const Value kept = value;
-  Dialog dialog;
-  setup(dialog);
-  if (dialog.DoModal() == IDOK) {
-    onOk(dialog);
-    return true;
-  }
-  value = kept;
-  return false;
-}
-
-// A point dialog on `point` with a title.
-template <class Dialog>
-bool editPoint(CGxyz& point, CWnd* window, const char* title) {
-  return editOrRestore<Dialog>(
-      point,
-      [&](Dialog& d) {
-        d.point = &point;
-        d.viewWindow = window;
-        d.m_strTitle = title;
-      },
-      [](Dialog&) {});
-}
-
-}  // namespace
 
 // Context, projection and objects.
 
@@ -192,7 +142,7 @@ int CGLqv1BasicShapes::drawCylinder(double x, double y, double z, double base, d
   glShadeModel(GL_FLAT);
   glPushMatrix();
   glTranslated(x, y, z);
-  withQuadric(GLU_FILL, GLU_FLAT, [&](GLUquadric* q) { gluCylinder(q, base, top, height, 15, 5); });
+  drawQuadric(GLU_FILL, GLU_FLAT, [&](GLUquadric* q) { gluCylinder(q, base, top, height, 15, 5); });
   glPopMatrix();
   return 1;
 }
@@ -200,7 +150,7 @@ int CGLqv1BasicShapes::drawCylinder(double x, double y, double z, double base, d
 int CGLqv1BasicShapes::drawDisk(double x, double y, double z, double inner, double outer) {
   glPushMatrix();
   glTranslated(x, y, z);
-  withQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluDisk(q, inner, outer, 20, 4); });
+  drawQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluDisk(q, inner, outer, 20, 4); });
   glPopMatrix();
   return 1;
 }
@@ -209,7 +159,7 @@ int CGLqv1BasicShapes::drawDiskPartial(double x, double y, double z, double inne
                                        double sweep) {
   glPushMatrix();
   glTranslated(x, y, z);
-  withQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluPartialDisk(q, inner, outer, 20, 4, start, sweep); });
+  drawQuadric(GLU_LINE, GLU_NONE, [&](GLUquadric* q) { gluPartialDisk(q, inner, outer, 20, 4, start, sweep); });
   glPopMatrix();
   return 1;
 }
@@ -223,140 +173,10 @@ int CGLqv1BasicShapes::drawSphere(double x, double y, double z, double radius) {
   glPushMatrix();
   glShadeModel(GL_SMOOTH);
   glTranslated(x, y, z);
-  withQuadric(GLU_FILL, GLU_SMOOTH, [&](GLUquadric* q) { gluSphere(q, radius, 15, 10); });
+  drawQuadric(GLU_FILL, GLU_SMOOTH, [&](GLUquadric* q) { gluSphere(q, radius, 15, 10); });
   glPopMatrix();
   return 1;
 }
-
-// Lights.
-
-CGLqv5Light::CGLqv5Light() { newLight(); }
-
-CGLqv5Light::~CGLqv5Light() {
-  delete lightDialog;
-  lightDialog = nullptr;
-  for (CGLightqv*& light : lights) {
-    delete light;
-    light = nullptr;
-  }
-}
-
-int CGLqv5Light::newLight() {
-  if (lightCount >= static_cast<unsigned int>(kMaxLights)) {
-    AfxMessageBox("No more light available");
-    return 0;
-  }
-  auto* light = new CGLightqv;
-  light->setLightID(lightCount);
-  light->viewWindow = viewWindow;
-  lights[lightCount] = light;
-  currentLight = static_cast<int>(lightCount);
-  ++lightCount;
-  return 1;
-}
-
-int CGLqv5Light::enableAllLight() {
-  if (!allLightOn) return 0;
-  glEnable(GL_LIGHTING);
-  for (unsigned int i = 0; i < lightCount; ++i)
-    if (lights[i]) lights[i]->enableLight();
-  return 1;
-}
-
-int CGLqv5Light::enableLightModel() { return lightModel.apply(), 1; }
-
-int CGLqv5Light::setAllLightOn(int on) {
-  allLightOn = on;
-  if (on) glEnable(GL_LIGHTING);
-  for (unsigned int i = 0; i < lightCount; ++i)
-    if (lights[i]) lights[i]->setLightOn(on ? 1 : 0);
-  if (!on) glDisable(GL_LIGHTING);
-  return allLightOn;
-}
-
-int CGLqv5Light::setLightN(int n, CWnd* window) {
-  if (lightCount < static_cast<unsigned int>(n) || !lights[n - 1]) {
-    AfxMessageBox("Please make new light1 first");
-    return 0;
-  }
-  lights[n - 1]->viewWindow = window;
-  if (!lightDialog) lightDialog = new CDlgLightsCtl;
-  if (!lightDialog->GetSafeHwnd()) lightDialog->Create(CDlgLightsCtl::IDD);
-  lightDialog->light = lights[n - 1];
-  lightDialog->viewWindow = window;
-  lightDialog->ShowWindow(SW_SHOW);
-  return 1;
-}
-
-int CGLqv5Light::setLight1(CWnd* window) { return setLightN(1, window); }
-int CGLqv5Light::setLight2(CWnd* window) { return setLightN(2, window); }
-int CGLqv5Light::setLight3(CWnd* window) { return setLightN(3, window); }
-int CGLqv5Light::setLight4(CWnd* window) { return setLightN(4, window); }
-int CGLqv5Light::setLight5(CWnd* window) { return setLightN(5, window); }
-int CGLqv5Light::setLight6(CWnd* window) { return setLightN(6, window); }
-
-int CGLqv5Light::setLightModel() {
-  const bool ok = editOrRestore<CDlgLightModel>(
-      lightModel,
-      [this](CDlgLightModel& d) {
-        d.model = &lightModel;
-        d.viewWindow = viewWindow;
-        d.m_strTitle = "Setting light model ambient: red, green and blue";
-      },
-      [](CDlgLightModel&) {});
-  if (!ok) repaint(viewWindow);
-  return ok ? 1 : 0;
-}
-
-int CGLqv5Light::onCurrentLight(int (CGLightqv::*open)(CWnd*), CWnd* window) {
-  CGLightqv* light = currentLight >= 0 && currentLight < kMaxLights ? lights[currentLight] : nullptr;
-  return light ? (light->*open)(window) : 0;
-}
-
-int CGLqv5Light::setLightAmbient(CWnd* w) { return onCurrentLight(&CGLightqv::setLightAmbient, w); }
-int CGLqv5Light::setLightDiffuse(CWnd* w) { return onCurrentLight(&CGLightqv::setLightDiffuse, w); }
-int CGLqv5Light::setLightSpecular(CWnd* w) { return onCurrentLight(&CGLightqv::setLightSpecular, w); }
-int CGLqv5Light::setLightPosition(CWnd* w) { return onCurrentLight(&CGLightqv::setLightPosition, w); }
-
-// Material.
-
-CGLqv6Materials::~CGLqv6Materials() { delete material; }
-
-int CGLqv6Materials::initColorMaterial() {
-  glColor4fv(colorMaterialColor.toFloats().data());
-  glColorMaterial(colorMaterialFace, GL_AMBIENT_AND_DIFFUSE);
-  glEnable(GL_COLOR_MATERIAL);
-  return 1;
-}
-
-int CGLqv6Materials::initMaterial() {
-  if (!material) {
-    material = new CGLmaterialqv;
-    material->viewWindow = viewWindow;
-  }
-  return material->initMaterial();
-}
-
-int CGLqv6Materials::setColorMaterial() {
-  const bool ok = editOrRestore<CDlgGLColorSetting>(
-      colorMaterialColor,
-      [this](CDlgGLColorSetting& d) {
-        d.color = &colorMaterialColor;
-        d.viewWindow = viewWindow;
-        d.m_strTitle = "Set color material: red, green and blue";
-      },
-      [this](CDlgGLColorSetting& d) {
-        if (d.m_bothFaces) colorMaterialFace = GL_FRONT_AND_BACK;
-      });
-  if (!ok) repaint(viewWindow);
-  return 1;
-}
-
-int CGLqv6Materials::setMaterialAmbient() { return material ? material->setMaterialAmbient(viewWindow) : 0; }
-int CGLqv6Materials::setMaterialDiffuse() { return material ? material->setMaterialDiffuse(viewWindow) : 0; }
-int CGLqv6Materials::setMaterialSpecular() { return material ? material->setMaterialSpecular(viewWindow) : 0; }
-int CGLqv6Materials::setMaterialEmission() { return material ? material->setMaterialEmission(viewWindow) : 0; }
-int CGLqv6Materials::setShininess() { return material ? material->setShininess(viewWindow) : 0; }
 
 // Blending.
 
@@ -380,27 +200,17 @@ int CGLqvx::setRotateBoolean(int x, int y, int z) {
   return 1;
 }
 
-int CGLqvx::rotateWorld() {
-  if (editPoint<CDlgRotationSetting>(rotation, viewWindow, "Setup world rotation coordinates")) return 1;
-  repaint(viewWindow);
-  return 0;
-}
+int CGLqvx::rotateWorld() { return glscene::editRotation(rotation, viewWindow) ? 1 : 0; }
 
-int CGLqvx::moveWorld() {
-  return editPoint<CDlgGLLocationSetting>(translation, viewWindow, "Setup world translation coordinates") ? 1 : 0;
-}
+int CGLqvx::moveWorld() { return glscene::editTranslation(translation, viewWindow) ? 1 : 0; }
 
 int CGLqvx::worldRotation() {
-  if (useRotX) glRotated(rotation.x, 1, 0, 0);
-  if (useRotY) glRotated(rotation.y, 0, 1, 0);
-  if (useRotZ) glRotated(rotation.z, 0, 0, 1);
-  for (double* angle : {&rotation.z, &rotation.x, &rotation.y})
-    if (*angle > 360.0) *angle -= 360.0;
+  glscene::rotateWorld(rotation, useRotX, useRotY, useRotZ);
   return 1;
 }
 
 int CGLqvx::worldTranslation() {
-  glTranslated(translation.x, translation.y, translation.z);
+  glscene::translateWorld(translation);
   return 1;
 }
 
@@ -425,23 +235,7 @@ int CGLqvx::renderScene() {
 CGLqvx1DigitalData::CGLqvx1DigitalData() { translation.z = -512.0; }
 
 int CGLqvx1DigitalData::keyRotate(unsigned int key) {
-  constexpr double kStep = 10.0;
-  CGxyz r = rotation;
-  switch (key) {
-    case 27:  // Esc
-      rotation = CGxyz(0, 0, 0);
-      setRotateBoolean(0, 0, 0);
-      return 1;
-    case 33: r.y += kStep; break;  // Page Up
-    case 34: r.y -= kStep; break;  // Page Down
-    case 37: r.z += kStep; break;  // Left
-    case 38: r.x -= kStep; break;  // Up
-    case 39: r.z -= kStep; break;  // Right
-    case 40: r.x += kStep; break;  // Down
-    default: return 1;
-  }
-  rotation = r;
-  setRotateBoolean(1, 1, 1);
+  glscene::keyRotate(key, rotation, useRotX, useRotY, useRotZ);
   return 1;
 }
 

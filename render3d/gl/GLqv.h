@@ -11,6 +11,7 @@
 #include "afx/Object.h"
 #include "render3d/gl/GL4d.h"
 #include "render3d/gl/GLObject.h"
+#include "render3d/gl/GLSceneLayers.h"
 #include "render3d/gl/GLightqv.h"
 #include "render3d/gl/GLmaterialqv.h"
 #include "render3d/gl/Grgba.h"
@@ -87,70 +88,12 @@ class CGLqv1BasicShapes : public CGLqv {
 
 class CGLqv2Operator : public CGLqv1BasicShapes {};
 
-class CGLqv5Light : public CGLqv2Operator {
- public:
-  static constexpr int kMaxLights = 8;
+// The lights of the scene: enableAllLight answers 0 while lighting is off, setAllLightOn the
+// switch, the current light's openers 0 without one.
+class CGLqv5Light : public glscene::LightLayer<CGLqv2Operator, CGLightqv, glscene::kSceneLights> {};
 
-  // Creates light 0.
-  CGLqv5Light();
-  ~CGLqv5Light() override;
-
-  // "No more light available" and 0 when eight exist.
-  int newLight();
-  unsigned int getTotalLight() const { return lightCount; }
-  int isAllLightOn() const { return allLightOn; }
-  // 0 when lighting is switched off.
-  int enableAllLight();
-  int enableLightModel();
-  // The switch it stored.
-  int setAllLightOn(int on);
-  // The light dialog on light N; "Please make new light1 first" and 0 when it does not exist.
-  int setLight1(CWnd* window);
-  int setLight2(CWnd* window);
-  int setLight3(CWnd* window);
-  int setLight4(CWnd* window);
-  int setLight5(CWnd* window);
-  int setLight6(CWnd* window);
-  // The light-model dialog on `viewWindow`: 1 after OK; otherwise the model is restored and 0.
-  int setLightModel();
-
-  CDlgLightsCtl* lightDialog = nullptr;
-  CGLightqv* lights[kMaxLights] = {};
-  int currentLight = -1;
-  unsigned int lightCount = 0;
-  CLightModel lightModel;
-  int allLightOn = 1;
-
- private:
-  int setLightN(int n, CWnd* window);
-  int onCurrentLight(int (CGLightqv::*open)(CWnd*), CWnd* window);
-  // Each returns the current light's result, or 0 without lights.
-  int setLightAmbient(CWnd* window);
-  int setLightDiffuse(CWnd* window);
-  int setLightSpecular(CWnd* window);
-  int setLightPosition(CWnd* window);
-};
-
-class CGLqv6Materials : public CGLqv5Light {
- public:
-  ~CGLqv6Materials() override;
-
-  int initColorMaterial();
-  // Creates the material on first use, then sends it to OpenGL.
-  int initMaterial();
-  // The colour-material dialog. Always 1.
-  int setColorMaterial();
-  // With a material, its dialog on `viewWindow`; 0 without one.
-  int setMaterialAmbient();
-  int setMaterialDiffuse();
-  int setMaterialSpecular();
-  int setMaterialEmission();
-  int setShininess();
-
-  CGLmaterialqv* material = nullptr;
-  GLenum colorMaterialFace = GL_FRONT_AND_BACK;
-  CGrgba colorMaterialColor{0.5, 0.5, 0.5, 1.0};
-};
+// The material of the scene; the colour-material dialog answers 1 even when cancelled.
+class CGLqv6Materials : public glscene::MaterialLayer<CGLqv5Light, CGLmaterialqv, 1> {};
 
 class CGLqv7Blending : public CGLqv6Materials {
  private:

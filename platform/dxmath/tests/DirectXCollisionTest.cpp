@@ -1,4 +1,5 @@
 #include "dxmath/DirectXCollision.h"
+#include "dxmath/tests/SplitMix.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,7 @@ namespace {
 
 // The seeded rays of scripts/make_dxmath_ray_goldens.py, drawn in the same order: integers,
 // turned into coordinates by the exact factor 2^-18.
-struct RayFixture {
-  uint64_t state;
-  explicit RayFixture(uint64_t seed) : state(seed) {}
-  uint64_t next() {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int64_t integer(int64_t lo, int64_t hi) { return lo + int64_t((next() >> 11) % uint64_t(hi - lo + 1)); }
-  void point(int64_t lo, int64_t hi, int64_t (&p)[3]) {
-    for (int64_t& c : p) c = integer(lo, hi);
-  }
-};
+using RayFixture = dxmathtest::SplitMix;
 
 XMVECTOR grid(const int64_t (&p)[3]) {
   const float k = 1.0f / float(1 << 18);

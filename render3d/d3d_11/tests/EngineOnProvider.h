@@ -28,25 +28,12 @@ inline void makeWindow(CWnd& w, int width, int height) {
                          nullptr, 0));
 }
 
-// Every pixel of a 2D RGBA8 texture through a STAGING copy, rows bottom-up.
+// Every pixel of a 2D RGBA8 texture through a STAGING copy, rows bottom-up; empty when the copy
+// cannot be made or mapped.
 inline std::vector<uint32_t> pixels(ID3D11Device* d, ID3D11DeviceContext* c, ID3D11Texture2D* texture) {
-  D3D11_TEXTURE2D_DESC td;
-  texture->GetDesc(&td);
-  td.Usage = D3D11_USAGE_STAGING;
-  td.BindFlags = 0;
-  td.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  ComPtr<ID3D11Texture2D> staging;
-  EXPECT_EQ(d->CreateTexture2D(&td, nullptr, staging.GetAddressOf()), S_OK);
-  if (!staging) return {};
-  c->CopyResource(staging.Get(), texture);
-  D3D11_MAPPED_SUBRESOURCE m;
-  EXPECT_EQ(c->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-  std::vector<uint32_t> out(size_t(td.Width) * td.Height);
-  for (UINT y = 0; y < td.Height; ++y) {
-    std::memcpy(out.data() + size_t(y) * td.Width, static_cast<const uint8_t*>(m.pData) + size_t(y) * m.RowPitch,
-                td.Width * 4);
-  }
-  c->Unmap(staging.Get(), 0);
+  const std::vector<uint8_t> bytes = d3d11gltest::readTexture(d, c, texture, 4);
+  std::vector<uint32_t> out(bytes.size() / 4);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), bytes.size());
   return out;
 }
 

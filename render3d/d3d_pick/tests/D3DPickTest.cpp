@@ -1,5 +1,6 @@
 #include "render3d/d3d_pick/D3DPick.h"
 
+#include "dxmath/tests/SplitMix.h"
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/d3d_11/MeshT.h"
 #include "render3d/d3d_pick/tests/PickScene.h"
@@ -20,21 +21,7 @@ using namespace DirectX;
 using picktest::PickScene;
 
 // The generator of scripts/make_pick_goldens.py, draw for draw.
-struct PickRng {
-  uint64_t state;
-  explicit PickRng(uint64_t seed) : state(seed) {}
-  uint64_t next() {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int64_t integer(int64_t lo, int64_t hi) { return lo + int64_t((next() >> 11) % uint64_t(hi - lo + 1)); }
-  void point(int64_t lo, int64_t hi, int64_t (&p)[3]) {
-    for (int64_t& c : p) c = integer(lo, hi);
-  }
-};
+using PickRng = dxmathtest::SplitMix;
 
 struct TriangleRay {
   XMVECTOR v0, v1, v2, origin, direction;

@@ -6,6 +6,7 @@
 #include "d3d11gl/DXGI.h"
 #include "d3d11gl/QtContextProvider.h"
 #include "render3d/gl/tests/GlRecordTest.h"
+#include "render3d/gl/tests/GlViewTest.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -29,35 +30,18 @@ class TestView : public CGL4dqv {
   using CGL4d3Operator::worldRotation;
 };
 
-// A shown window of a given client size for the view to paint.
-class ViewWindow : public CDialog {
- public:
-  ViewWindow(int width, int height)
-      : CDialog(afxui::DialogTemplate{.id = 0, .caption = "GL view", .cx = 80, .cy = 40, .controls = {}}) {
-    Create(0u);
-    ShowWindow(SW_SHOW);
-    testsupport::resizeClient(*this, width, height);
-  }
-};
+using glviewtest::matrix;
+using glviewtest::ViewWindow;
+using GL4dOnContext = glviewtest::OnSharedContext;
 
-// Tests on the shared compatibility context: an EGL provider made the current one.
-class GL4dOnContext : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-  }
-  void TearDown() override { d3d11gl::setCurrentProvider(nullptr); }
-
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
-};
-
-std::array<double, 16> matrix(GLenum which) {
-  std::array<double, 16> m{};
-  glGetDoublev(which, m.data());
-  return m;
+// A red triangle about the origin in immediate mode.
+void redTriangle() {
+  glColor3d(1, 0, 0);
+  glBegin(GL_TRIANGLES);
+  glVertex3d(-100, -100, 0);
+  glVertex3d(100, -100, 0);
+  glVertex3d(0, 100, 0);
+  glEnd();
 }
 
 std::vector<BYTE> recordOf(CGL4dqv& view) {
@@ -299,12 +283,7 @@ void expectFramesPaintedTheRightWayUp() {
     view.setClearColor255(0, 0, 255, 1);
     view.setAllLightOn(0);
     view.beginGLqv();
-    glColor3d(1, 0, 0);
-    glBegin(GL_TRIANGLES);
-    glVertex3d(-100, -100, 0);
-    glVertex3d(100, -100, 0);
-    glVertex3d(0, 100, 0);
-    glEnd();
+    redTriangle();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "immediate mode needs a compatibility context";
     view.endGLqv();
     EXPECT_EQ(view.glSwapBuffers(dc), 1);
@@ -418,12 +397,7 @@ TEST_F(GL4dOnContext, AViewFrameAfterADirect3DDrawIsFixedFunctionAgain) {
     view.setClearColor255(0, 0, 255, 1);
     view.setAllLightOn(0);
     view.beginGLqv();
-    glColor3d(1, 0, 0);
-    glBegin(GL_TRIANGLES);
-    glVertex3d(-100, -100, 0);
-    glVertex3d(100, -100, 0);
-    glVertex3d(0, 100, 0);
-    glEnd();
+    redTriangle();
     view.endGLqv();
     ASSERT_EQ(view.glSwapBuffers(dc), 1);
   }

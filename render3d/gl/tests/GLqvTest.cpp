@@ -5,6 +5,7 @@
 #include "afxui/afxui.h"
 #include "d3d11gl/DXGI.h"
 #include "d3d11gl/tests/GlTestContext.h"
+#include "render3d/gl/tests/GlViewTest.h"
 #include "testsupport/TestSupport.h"
 
 #include <GL/glu.h>
@@ -58,35 +59,14 @@ class Probe : public CGLObject {
   int reshapeAnswer_;
 };
 
-class ViewWindow : public CDialog {
+// A window captioned as a scene's.
+class ViewWindow : public glviewtest::ViewWindow {
  public:
-  ViewWindow(int width, int height)
-      : CDialog(afxui::DialogTemplate{.id = 0, .caption = "GL scene", .cx = 80, .cy = 40, .controls = {}}) {
-    Create(0u);
-    ShowWindow(SW_SHOW);
-    testsupport::resizeClient(*this, width, height);
-  }
+  ViewWindow(int width, int height) : glviewtest::ViewWindow(width, height, "GL scene") {}
 };
 
-// The shared compatibility context: an EGL provider made the current one.
-class GLqvOnContext : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-  }
-  void TearDown() override { d3d11gl::setCurrentProvider(nullptr); }
-
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
-};
-
-std::array<double, 16> matrix(GLenum which) {
-  std::array<double, 16> m{};
-  glGetDoublev(which, m.data());
-  return m;
-}
+using glviewtest::matrix;
+using GLqvOnContext = glviewtest::OnSharedContext;
 
 // The vertical field of view in degrees of a perspective projection.
 double fieldOfView(const std::array<double, 16>& p) { return 2.0 * std::atan(1.0 / p[5]) * 180.0 / M_PI; }

@@ -2,8 +2,8 @@
 // pass keeps (caught in feedback mode), the cut-out box and the refusals.
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2Raw.h"
 
+#include "render3d/mri_render_3d_volume_gl/tests/RawSphere.h"
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
-#include "render3d/mri_render_3d_volume_gl/tests/data/RawSphereGoldens.inc"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +49,8 @@ std::set<Voxel> voxelsOf(const std::vector<Point>& points) {
 // falls back to the grey level, so all three give the same image.
 TEST(VlmRnd2Raw, SphereReadsBackExactlyAtOneVoxelPerPixel) {
   VOLGL_TARGET_OR_SKIP(target);
-  const int n = 64;
-  const double c = 31.5;
   CAnaDataqv v;
-  fillVolume(v, n, n, n, [&](INT64 x, INT64 y, INT64 z) {
-    const bool inside = (x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c) <= 400.0;
-    return (unsigned short)(inside ? 1000 + 40 * z : 0);
-  });
-  v.visibleMin3D = 1;
+  fillRawSphere(v);
   RawProbe r;
   ASSERT_EQ(r.setVlmRndData(&v, nullptr, nullptr), 1);
   const std::pair<const char*, std::function<int()>> passes[] = {
@@ -68,18 +62,7 @@ TEST(VlmRnd2Raw, SphereReadsBackExactlyAtOneVoxelPerPixel) {
     target->clear();
     EXPECT_EQ(pass(), 1) << what;
     target->read();
-    int drawn = 0, maskMismatches = 0, greyMismatches = 0;
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        const auto p = target->pixel(x, y);
-        const bool on = p[0] != 0 || p[1] != 0 || p[2] != 0;
-        drawn += on;
-        maskMismatches += on != (kRawSphere[y][x] != 0);
-        greyMismatches += p[0] != kRawSphere[y][x] || p[1] != kRawSphere[y][x] || p[2] != kRawSphere[y][x];
-      }
-    EXPECT_EQ(drawn, kRawSphereDrawn) << what;
-    EXPECT_EQ(maskMismatches, 0) << what;
-    EXPECT_EQ(greyMismatches, 0) << what;
+    expectRawSphere(*target, what);
   }
 }
 

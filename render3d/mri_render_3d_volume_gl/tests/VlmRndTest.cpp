@@ -5,10 +5,9 @@
 #include "anatomy/analysis_data/3Dxyz2li.h"
 #include "source/dipole/DipoleFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "render3d/mri_render_3d_volume_gl/tests/RawSphere.h"
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
 #include "testsupport/TestSupport.h"
-
-#include "render3d/mri_render_3d_volume_gl/tests/data/RawSphereGoldens.inc"
 
 #include <gtest/gtest.h>
 
@@ -247,14 +246,9 @@ TEST(VlmRnd, BorderNormalsCountOutsideNeighboursAsZero) {
 // pixel: the mask and every pixel's grey equal the NumPy reference exactly.
 TEST(VlmRnd, RawGreyPointsReadBackExactlyAtOneVoxelPerPixel) {
   VOLGL_TARGET_OR_SKIP(target);
-  const int n = 64;
-  const double c = 31.5;
+  const int n = kRawSphereSize;
   CAnaDataqv v;
-  fillVolume(v, n, n, n, [&](INT64 x, INT64 y, INT64 z) {
-    const bool inside = (x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c) <= 400.0;
-    return (unsigned short)(inside ? 1000 + 40 * z : 0);
-  });
-  v.visibleMin3D = 1;
+  fillRawSphere(v);
   Probe r;
   ASSERT_EQ(r.setVlmRndData(&v, nullptr, nullptr), 1);
   target->clear();
@@ -267,18 +261,7 @@ TEST(VlmRnd, RawGreyPointsReadBackExactlyAtOneVoxelPerPixel) {
       }
   glEnd();
   target->read();
-  int drawn = 0, maskMismatches = 0, greyMismatches = 0;
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const auto p = target->pixel(x, y);
-      const bool on = p[0] != 0 || p[1] != 0 || p[2] != 0;
-      drawn += on;
-      maskMismatches += on != (kRawSphere[y][x] != 0);
-      greyMismatches += p[0] != kRawSphere[y][x] || p[1] != kRawSphere[y][x] || p[2] != kRawSphere[y][x];
-    }
-  EXPECT_EQ(drawn, kRawSphereDrawn);
-  EXPECT_EQ(maskMismatches, 0);
-  EXPECT_EQ(greyMismatches, 0);
+  expectRawSphere(*target);
 }
 
 TEST(VlmRnd, PointRoutinesColoursAndNormals) {
