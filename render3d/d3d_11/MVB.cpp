@@ -268,3 +268,12 @@ int CMVPointqv::realeasVtxBuf() {
   m_pVtxBuf.Reset();
   return 1;
 }
+
+int CMVPointqv::point01(float, float, float, float, float, float) { return 0; }
+int CMVPointqv::flushPoints() { return 0; }
+int CMVPointqv::clearPoints() {
+  m_points.clear();
+  m_materials.clear();
+  return 1;
+}
+uint32_t CMVPointqv::materialIndex(const MeMaterial4CB&) { return 0; }

@@ -10,9 +10,11 @@
 
 #include "d3d11gl/ComPtr.h"
 #include "d3d11gl/D3D11.h"
+#include "render3d/d3d_11/MeMaterial4CB.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CM3Dqv;
 class CWnd;
@@ -134,7 +136,10 @@ class CMVBqv : public CMVB06Rend {
   std::unique_ptr<CDlgVtxBufSetup> m_pDlgVtxBufSetup;
 };
 
-// A point primitive's holder. Copies and assignments take the values, not the vertex buffer.
+// A point primitive's holder. point01 gathers points (position, normal and the engine's current
+// material at the call) into a list; flushPoints draws the whole list as one point-list vertex
+// buffer lit with the engine's light, each material's points as one range in that material.
+// Copies and assignments take the values, not the vertex buffer, shaders or gathered points.
 class CMVPointqv {
  public:
   CMVPointqv() = default;
@@ -147,13 +152,42 @@ class CMVPointqv {
   int point00() { return 0; }
   int point01() { return 0; }
   int point02() { return 0; }
+  // One point at (x, y, z) with normal (nx, ny, nz) in the current material of m_pM3D, kept
+  // for the next flushPoints. 0 without an engine, else 1.
+  int point01(float x, float y, float z, float nx, float ny, float nz);
+  // Draws the gathered points on m_pM3D (point list, shader pair 1, vertex colours off, the
+  // engine's light and camera), then empties the list; the engine's current material is the
+  // same afterwards. 1 when points were drawn; 0 (the list emptied as well) without points,
+  // engine or device, or when a shader or the buffer cannot be made.
+  int flushPoints();
+  // Empties the gathered list. 1.
+  int clearPoints();
+  int64_t getPointCount() const { return int64_t(m_points.size()); }
 
   int64_t m_nReserved64 = 0;
-  int m_nReserved = 0;
+  int m_nReserved = 0;  // the point style (the volume material's point smoothing switch)
   float m_fPointSize = 3.0f;
   int m_nReserved1 = 0;
   int m_nReserved2 = 0;
   int m_nReserved3 = 1;
   int64_t m_nReserved64b = 0;
   ComPtr<ID3D11Buffer> m_pVtxBuf;  // owned
+  CM3Dqv* m_pM3D = nullptr;  // the engine the points are drawn with; not owned
+
+ private:
+  // A gathered point: position, normal and the material's diffuse colour (the vertex record
+  // of shader pair 1), and the index of its material in m_materials.
+  struct Gathered {
+    float vertex[12];
+    uint32_t material;
+  };
+  uint32_t materialIndex(const MeMaterial4CB& material);
+
+  std::vector<Gathered> m_points;
+  std::vector<MeMaterial4CB> m_materials;  // distinct materials of the gathered points
+  uint32_t m_lastMaterial = 0;
+  ComPtr<ID3D11VertexShader> m_pVtxShader;
+  ComPtr<ID3D11InputLayout> m_pInputLayout;
+  ComPtr<ID3D11PixelShader> m_pPxlShader;
+  ID3D11Device* m_pShaderDevice = nullptr;  // the device the shaders were made on
 };
