@@ -3,7 +3,7 @@
 #include "render3d/mri_render_3d_volume_d3d/DlgNmlStdSet.h"
 
 #include "afxui/DataExchange.h"
-#include "anatomy/analysis_data/AnaData.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 
 using afxui::Control;
 

@@ -1,7 +1,7 @@
 // The Direct3D normal settings dialog: its template, loading, Apply and OK, and the arrows.
 #include "render3d/mri_render_3d_volume_d3d/DlgNmlStdSet.h"
 
-#include "anatomy/analysis_data/AnaData.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
