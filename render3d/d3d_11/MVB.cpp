@@ -269,11 +269,87 @@ int CMVPointqv::realeasVtxBuf() {
   return 1;
 }
 
-int CMVPointqv::point01(float, float, float, float, float, float) { return 0; }
-int CMVPointqv::flushPoints() { return 0; }
+int CMVPointqv::point01(float x, float y, float z, float nx, float ny, float nz) {
+  if (!m_pM3D) return 0;
+  const MeMaterial4CB& m = m_pM3D->m_material.m_mat;
+  const DirectX::XMFLOAT4& c = m.Diffuse;
+  m_points.push_back({{x, y, z, 1.0f, nx, ny, nz, 0.0f, c.x, c.y, c.z, c.w}, materialIndex(m)});
+  return 1;
+}
+
+uint32_t CMVPointqv::materialIndex(const MeMaterial4CB& material) {
+  // Points come in runs of one material; a new one is looked for among those gathered.
+  auto same = [&material](const MeMaterial4CB& m) { return std::memcmp(&m, &material, sizeof m) == 0; };
+  if (m_lastMaterial < m_materials.size() && same(m_materials[m_lastMaterial])) return m_lastMaterial;
+  for (uint32_t i = 0; i < m_materials.size(); ++i) {
+    if (same(m_materials[i])) return m_lastMaterial = i;
+  }
+  m_materials.push_back(material);
+  return m_lastMaterial = uint32_t(m_materials.size() - 1);
+}
+
 int CMVPointqv::clearPoints() {
   m_points.clear();
   m_materials.clear();
+  m_lastMaterial = 0;
   return 1;
 }
-uint32_t CMVPointqv::materialIndex(const MeMaterial4CB&) { return 0; }
+
+int CMVPointqv::flushPoints() {
+  struct Clear {
+    CMVPointqv* p;
+    ~Clear() { p->clearPoints(); }
+  } clear{this};
+  ID3D11Device* device = deviceOf(m_pM3D);
+  ID3D11DeviceContext* context = contextOf(m_pM3D);
+  if (m_points.empty() || !device || !context) return 0;
+  constexpr int kPair = 1;  // position, normal and colour
+  constexpr UINT kStride = 12 * sizeof(float);
+  if (m_pShaderDevice != device || !m_pVtxShader || !m_pInputLayout || !m_pPxlShader) {
+    m_pShaderDevice = nullptr;
+    if (FAILED(vtxshade::createVtxShadLayout(device, context, kPair, 0, m_pVtxShader, m_pInputLayout)) ||
+        FAILED(vtxshade::createPxlShad(device, context, kPair, 0, m_pPxlShader)))
+      return 0;
+    m_pShaderDevice = device;
+  }
+  // The vertices ordered by material, so that each material is one range of the buffer.
+  std::vector<size_t> start(m_materials.size() + 1, 0);
+  for (const Gathered& g : m_points) ++start[g.material + 1];
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  if (start.back() > std::numeric_limits<UINT>::max() / kStride) return 0;
+  std::vector<float> vertices(m_points.size() * 12);
+  std::vector<size_t> next(start.begin(), start.end() - 1);
+  for (const Gathered& g : m_points) std::memcpy(&vertices[12 * next[g.material]++], g.vertex, sizeof g.vertex);
+  if (FAILED(vtxshade::createBuffer(device, UINT(m_points.size()) * kStride, D3D11_BIND_VERTEX_BUFFER, vertices.data(),
+                                    m_pVtxBuf)))
+    return 0;
+
+  CM3Dqv& e = *m_pM3D;
+  e.m_worldViewProj.updateCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1);
+  e.m_light.constBufPxlShadRendSet();
+  // The colours come from the materials; the engine's colour sources come back afterwards.
+  const CB4COLORSRC_OUTMERGE sources = e.m_outputMerg.m_colorSrc;
+  const int modes[2] = {e.m_outputMerg.m_nVtxColor1SrcMode, e.m_outputMerg.m_nVtxColor2SrcMode};
+  e.m_outputMerg.setMat2disableVtxColor(1);
+  context->VSSetShader(m_pVtxShader.Get(), nullptr, 0);
+  context->IASetInputLayout(m_pInputLayout.Get());
+  context->PSSetShader(m_pPxlShader.Get(), nullptr, 0);
+  vtxshade::setVtxBuf(context, m_pVtxBuf.Get(), kStride);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
+  // Each range in its material; the engine's own material comes back afterwards.
+  const MeMaterial4CB current = e.m_material.m_mat;
+  if (!e.m_material.m_pConstBuf) e.materialShadeMake(0);
+  for (size_t m = 0; m < m_materials.size(); ++m) {
+    if (start[m + 1] == start[m]) continue;
+    e.m_material.m_mat = m_materials[m];
+    e.materialShadeUpdate(0, 1);
+    context->Draw(UINT(start[m + 1] - start[m]), UINT(start[m]));
+  }
+  e.m_material.m_mat = current;
+  e.materialShadeUpdate(0, 1);
+  e.m_outputMerg.m_colorSrc = sources;
+  e.m_outputMerg.m_nVtxColor1SrcMode = modes[0];
+  e.m_outputMerg.m_nVtxColor2SrcMode = modes[1];
+  e.m_outputMerg.cbOsColorSrcShadUpdate(1);
+  return 1;
+}

@@ -1,6 +1,20 @@
 // The voxel cell tables and their corner and face gradients.
 #include "render3d/mri_render_3d_volume_d3d/VlmPt2RndCell.h"
 
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "outside/common_analysis_data/AnalysisRecords.h"
+
+namespace {
+
+constexpr int kCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+                                {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
+constexpr int kFaces[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+// The float face points list the y and z pairs the other way round.
+constexpr float kFacesF[6][3] = {{-0.25f, 0, 0}, {0.25f, 0, 0}, {0, 0.25f, 0},
+                                 {0, -0.25f, 0}, {0, 0, 0.25f}, {0, 0, -0.25f}};
+
+}  // namespace
+
 CVlmPt2RndCell::CVlmPt2RndCell() {
   initVF6();
   initNF6();
@@ -8,11 +22,93 @@ CVlmPt2RndCell::CVlmPt2RndCell() {
   initVF8();
   initVI8();
 }
-int CVlmPt2RndCell::initVI8() { return 1; }
-int CVlmPt2RndCell::initVF8() { return 1; }
-int CVlmPt2RndCell::initVI6() { return 1; }
-int CVlmPt2RndCell::initVF6() { return 1; }
-int CVlmPt2RndCell::initNF6() { return 1; }
-int CVlmPt2RndCell::getNml8Pt(INT64, INT64, INT64, INT64, unsigned short, float**) { return 0; }
-int CVlmPt2RndCell::getNml6Pt(INT64, INT64, INT64, INT64, unsigned short, float**) { return 0; }
-double CVlmPt2RndCell::scale() const { return 1.0; }
+
+int CVlmPt2RndCell::initVI8() {
+  for (int i = 0; i < 8; ++i) {
+    for (int a = 0; a < 3; ++a) cornerI8[i][a] = kCorners[i][a];
+    cornerI8[i][3] = 1;
+  }
+  return 1;
+}
+
+int CVlmPt2RndCell::initVF8() {
+  for (int i = 0; i < 8; ++i) {
+    for (int a = 0; a < 3; ++a) cornerF8[i][a] = 0.25f * float(kCorners[i][a]);
+    cornerF8[i][3] = 1.0f;
+  }
+  return 1;
+}
+
+int CVlmPt2RndCell::initVI6() {
+  for (int i = 0; i < 6; ++i) {
+    for (int a = 0; a < 3; ++a) faceI6[i][a] = kFaces[i][a];
+    faceI6[i][3] = 1;
+  }
+  return 1;
+}
+
+int CVlmPt2RndCell::initVF6() {
+  for (int i = 0; i < 6; ++i) {
+    for (int a = 0; a < 3; ++a) faceF6[i][a] = kFacesF[i][a];
+    faceF6[i][3] = 1.0f;
+  }
+  return 1;
+}
+
+int CVlmPt2RndCell::initNF6() {
+  for (int i = 0; i < 6; ++i) {
+    for (int a = 0; a < 3; ++a) faceN6[i][a] = float(kFaces[i][a]);
+    faceN6[i][3] = 1.0f;
+  }
+  return 1;
+}
+
+double CVlmPt2RndCell::scale() const { return normalSettings ? normalSettings->normalScale : 1.0; }
+
+int CVlmPt2RndCell::getNml6Pt(INT64 x, INT64 y, INT64 z, INT64 slice, unsigned short c, float** out) {
+  if (!anaData || !anaData->get3DPtData() || !out) return 0;
+  const WORD* w = anaData->get3DPtData();
+  const INT64 nz = anaData->dimZ;
+  const INT64 i = x * slice + y * nz + z;
+  const double s = scale();
+  // The lower and upper neighbour on each axis.
+  const int lo[3] = {w[i - slice] & 0x0FFF, w[i - nz] & 0x0FFF, w[i - 1] & 0x0FFF};
+  const int hi[3] = {w[i + slice] & 0x0FFF, w[i + nz] & 0x0FFF, w[i + 1] & 0x0FFF};
+  for (int f = 0; f < 6; ++f) {
+    const int axis = f / 2;
+    for (int a = 0; a < 3; ++a) {
+      int d = lo[a] - hi[a];
+      // On its own axis a face takes the one-sided difference toward its side.
+      if (a == axis) d = f % 2 == 0 ? lo[a] - int(c) : int(c) - hi[a];
+      out[f][a] = float(double(d) * s);
+    }
+  }
+  // The two y faces both take the upper neighbour, in the order of the float face points
+  // (face 2 at +y, face 3 at -y).
+  out[2][1] = float(double(int(c) - hi[1]) * s);
+  out[3][1] = float(double(hi[1] - int(c)) * s);
+  return 1;
+}
+
+int CVlmPt2RndCell::getNml8Pt(INT64 x, INT64 y, INT64 z, INT64 slice, unsigned short c, float** out) {
+  if (!anaData || !anaData->get3DPtData() || !out) return 0;
+  const WORD* w = anaData->get3DPtData();
+  const INT64 nz = anaData->dimZ;
+  const INT64 i = x * slice + y * nz + z;
+  const double s = scale();
+  const int cc = c;
+  const int A = w[i - slice] & 0x0FFF;
+  const int B = w[i - nz] & 0x0FFF;
+  const int C = w[i - 1] & 0x0FFF;
+  const int D = w[i + nz] & 0x0FFF;
+  const int E = w[i - slice + nz] & 0x0FFF;
+  const int F = w[i + nz - 1] & 0x0FFF;
+  const int G = w[i + 1] & 0x0FFF;
+  const int v[8][3] = {
+      {A - cc, B - cc, C - cc}, {cc - A, B - cc, C - cc}, {A - cc, cc - D, F - cc}, {cc - E, cc - D, F - cc},
+      {A - cc, B - cc, cc - G}, {cc - A, B - cc, cc - C}, {A - cc, cc - D, cc - F}, {cc - E, cc - D, cc - F},
+  };
+  for (int k = 0; k < 8; ++k)
+    for (int a = 0; a < 3; ++a) out[k][a] = float(double(v[k][a]) * s);
+  return 1;
+}

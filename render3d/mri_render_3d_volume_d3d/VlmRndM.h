@@ -116,9 +116,10 @@ class CVlmRndM02Normal : public CVlmRndM01Vertex {
   static int nmlBorder(INT64 i, INT64 j, INT64 k, INT64 ni, INT64 nj, INT64 nk, double s, const unsigned short* words,
                        double* out);
   // The normal of a point by the normal mode (the position is the point's own for mode 1).
-  // Null when the mode asks for the normal field and there is none.
+  // The normal field's entry at `index`; without a field, the gradient normal.
   double* getNml4Pxyz(INT64 x, INT64 y, INT64 z, INT64 index, double px, double py, double pz);
-  // Mode 0 the fixed normal, 1 the given normal, 2 the gradient normal; null otherwise.
+  // Mode 0 the fixed normal, 1 the given normal, 2 the gradient normal; null otherwise. The
+  // gradient of a voxel on the cube's faces counts the neighbours outside as grey 0.
   double* getD3DNmal4Pt(INT64 x, INT64 y, INT64 z, double* given);
   // nmlFast plus, per axis, |boundaryValue| * s when a neighbour on that axis lies below the
   // grey window's low limit. 1.
@@ -131,6 +132,8 @@ class CVlmRndM02Normal : public CVlmRndM01Vertex {
 
  protected:
   double normalScale() const;
+  // nmlFast for an inner voxel, else nmlBorder on the whole cube.
+  void gradientAt(INT64 x, INT64 y, INT64 z, double* out);
 };
 
 class CVlmRndM03Color : public CVlmRndM02Normal {
