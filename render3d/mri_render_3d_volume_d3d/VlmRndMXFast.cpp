@@ -183,7 +183,8 @@ int CVlmRndMXFast02Select::boxFaces(Face kind) {
   // Bounds belong to the box (both variants visit the high faces); the volume may report a
   // bound equal to the dimension, and positions past the last voxel are skipped. A sample lies
   // on a low face within one step above the bound, on a high face when it is the last sample
-  // at or below the bound, so that every face appears at any step.
+  // at or below the bound, so that every face appears at any step; it is drawn when it lies on
+  // a face with the two other coordinates strictly inside (so the box edges are left out).
   const INT64 xe = std::min(xh, g.nx - 1), ye = std::min(yh, g.ny - 1), ze = std::min(zh, g.nz - 1);
   auto onFace = [](INT64 v, INT64 low, INT64 high, INT64 step) {
     return (v - low >= 0 && v - low <= step) || (high - v >= 0 && high - v < step);
@@ -195,13 +196,8 @@ int CVlmRndMXFast02Select::boxFaces(Face kind) {
         const unsigned short w = g.voxels[i];
         if (!g.inWindow(w)) continue;
         const bool inX = xl < x && x < xh, inY = yl < y && y < yh, inZ = zl < z && z < zh;
-        bool drawn = false;
-        if (onFace(x, xl, xh, g.sx))
-          drawn = inY && inZ;
-        else if (onFace(y, yl, yh, g.sy))
-          drawn = inX && inZ;
-        else if (onFace(z, zl, zh, g.sz))
-          drawn = inX && inY;
+        const bool drawn = (onFace(x, xl, xh, g.sx) && inY && inZ) || (onFace(y, yl, yh, g.sy) && inX && inZ) ||
+                           (onFace(z, zl, zh, g.sz) && inX && inY);
         if (!drawn) continue;
         if (kind == Face::Grey)
           rndPtMriColor(w & 0x0FFF, x, y, z, i);
@@ -333,9 +329,10 @@ int CVlmRndMXFast02Select::drawXCubeHideMergeSAM(bool lightMarks) {
 int CVlmRndMXFast03Show::showAllVR(CAnaDataqv* volume, CFaceVolumSourceImageqv* source) {
   if (!volume) return 0;
   if (!setVlmRndData(volume, source)) return 0;
-  // The normal field is built once per volume: again only when the volume has dropped it.
+  // The normal field is built once per volume: again only when the volume has dropped it or
+  // holds one made for other sizes.
   C3Dxyz2liqv* normals = volume->get3Dxyz2liqv(false, false);
-  if (!normals || !normals->getVlmRndNmlInitStatus()) {
+  if (!normals || !normals->getVlmRndNmlInitStatus() || !normalField) {
     if (!initNormal4AnaData(volume)) return 0;
     normals = volume->get3Dxyz2liqv(false, false);
   }
