@@ -325,7 +325,10 @@ int CMVPointqv::flushPoints() {
     return 0;
 
   CM3Dqv& e = *m_pM3D;
-  e.m_worldViewProj.updateCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1);
+  if (e.m_worldViewProj.m_pCBWorldViewProj)
+    e.m_worldViewProj.updateCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1);
+  else
+    e.m_worldViewProj.makeCnstBuf4Wvp(0, nullptr, nullptr, nullptr, 1);
   e.m_light.constBufPxlShadRendSet();
   // The colours come from the materials; the engine's colour sources come back afterwards.
   const CB4COLORSRC_OUTMERGE sources = e.m_outputMerg.m_colorSrc;

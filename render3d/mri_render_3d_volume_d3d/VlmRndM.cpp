@@ -321,11 +321,15 @@ int CVlmRndM03Color::mriColor2Material(unsigned short grey, CMMaterialqv* materi
   return material->mapFrgba2Material(pointColor[0], pointColor[1], pointColor[2], 1.0f);
 }
 
+int CVlmRndM03Color::samColorCounts(int found, float* colour) {
+  if (!found || !(colour[0] > 1.0f || colour[1] > 1.0f || colour[2] > 1.0f)) return 0;
+  for (int i = 0; i < 3; ++i) colour[i] *= 0.00390625f;
+  return 1;
+}
+
 int CVlmRndM03Color::samColor2Material(CMMaterialqv* material) {
   if (!sourceImage) return 0;
-  const int found = sourceImage->getSamPtColorF(pointPos, pointColor);
-  if (!found || !(pointColor[0] > 1.0f || pointColor[1] > 1.0f || pointColor[2] > 1.0f)) return 0;
-  for (float& c : pointColor) c *= 0.00390625f;
+  if (!samColorCounts(sourceImage->getSamPtColorF(pointPos, pointColor), pointColor)) return 0;
   if (material) material->mapFrgba2Material(pointColor[0], pointColor[1], pointColor[2], 1.0f);
   return 1;
 }

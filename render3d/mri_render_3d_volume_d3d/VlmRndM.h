@@ -145,6 +145,9 @@ class CVlmRndM03Color : public CVlmRndM02Normal {
   // above 1.0) it is scaled by 1/256 and mapped from (r, g, b, 1) into `material`: 1. 0 when
   // there is no source image or the colour does not count.
   int samColor2Material(CMMaterialqv* material);
+  // Whether a source colour on the 0..255 scale counts (found, a component above 1.0); when
+  // it does it is scaled by 1/256 in place. 1 or 0.
+  static int samColorCounts(int found, float* colour);
 };
 
 class CVlmRndM04BasicDraw : public CVlmRndM03Color {
