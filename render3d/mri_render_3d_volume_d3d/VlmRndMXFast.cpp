@@ -169,6 +169,11 @@ int CVlmRndMXFast01MkMk::drawXLowFillReverse() {
 
 // ---- selection drawings --------------------------------------------------------------------
 
+int CVlmRndMXFast02Select::greyPoint(Face kind, unsigned short word, INT64 x, INT64 y, INT64 z, INT64 index) {
+  return kind == Face::Grey ? rndPtMriColor(word & 0x0FFF, x, y, z, index)
+                            : rndPtMriColorSamMerge(word & 0x0FFF, x, y, z, index);
+}
+
 int CVlmRndMXFast02Select::boxFaces(Face kind) {
   if (!selectionOrRefuse("3DSelectqv is not initialized \n")) return 0;
   if (kind == Face::Grey && engine) {
@@ -198,11 +203,7 @@ int CVlmRndMXFast02Select::boxFaces(Face kind) {
         const bool inX = xl < x && x < xh, inY = yl < y && y < yh, inZ = zl < z && z < zh;
         const bool drawn = (onFace(x, xl, xh, g.sx) && inY && inZ) || (onFace(y, yl, yh, g.sy) && inX && inZ) ||
                            (onFace(z, zl, zh, g.sz) && inX && inY);
-        if (!drawn) continue;
-        if (kind == Face::Grey)
-          rndPtMriColor(w & 0x0FFF, x, y, z, i);
-        else
-          rndPtMriColorSamMerge(w & 0x0FFF, x, y, z, i);
+        if (drawn) greyPoint(kind, w, x, y, z, i);
       }
   return 1;
 }
@@ -218,11 +219,7 @@ int CVlmRndMXFast02Select::centreCross(Face kind) {
   engine->setMaterial(&selectMaterial);
   const INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
   walk(g, 0, 0, [&](unsigned short w, INT64 x, INT64 y, INT64 z, INT64 i) {
-    if (x != cx && y != cy && z != cz) return;
-    if (kind == Face::Grey)
-      rndPtMriColor(w & 0x0FFF, x, y, z, i);
-    else
-      rndPtMriColorSamMerge(w & 0x0FFF, x, y, z, i);
+    if (x == cx || y == cy || z == cz) greyPoint(kind, w, x, y, z, i);
   });
   return 1;
 }

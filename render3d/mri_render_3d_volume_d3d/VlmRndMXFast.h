@@ -87,6 +87,8 @@ class CVlmRndMXFast02Select : public CVlmRndMXFast01MkMk {
 
  private:
   enum class Face { Grey, Sam };
+  // One point in its grey colour, or its source colour falling back to grey.
+  int greyPoint(Face kind, unsigned short word, INT64 x, INT64 y, INT64 z, INT64 index);
   int boxFaces(Face kind);
   int centreCross(Face kind);
   enum class Shell { Light, Sam };
