@@ -261,6 +261,7 @@ CMVPointqv& CMVPointqv::operator=(const CMVPointqv& other) {
   m_nReserved2 = other.m_nReserved2;
   m_nReserved3 = other.m_nReserved3;
   m_nReserved64b = other.m_nReserved64b;
+  m_pM3D = other.m_pM3D;
   return *this;
 }
 
@@ -277,20 +278,31 @@ int CMVPointqv::point01(float x, float y, float z, float nx, float ny, float nz)
   return 1;
 }
 
+size_t CMVPointqv::MaterialBytes::operator()(const MeMaterial4CB& m) const {
+  // FNV-1a over the block.
+  const auto* b = reinterpret_cast<const unsigned char*>(&m);
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < sizeof m; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return size_t(h);
+}
+
+bool CMVPointqv::MaterialBytes::operator()(const MeMaterial4CB& a, const MeMaterial4CB& b) const {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 uint32_t CMVPointqv::materialIndex(const MeMaterial4CB& material) {
-  // Points come in runs of one material; a new one is looked for among those gathered.
-  auto same = [&material](const MeMaterial4CB& m) { return std::memcmp(&m, &material, sizeof m) == 0; };
-  if (m_lastMaterial < m_materials.size() && same(m_materials[m_lastMaterial])) return m_lastMaterial;
-  for (uint32_t i = 0; i < m_materials.size(); ++i) {
-    if (same(m_materials[i])) return m_lastMaterial = i;
-  }
-  m_materials.push_back(material);
-  return m_lastMaterial = uint32_t(m_materials.size() - 1);
+  // Points come in runs of one material; a new one is looked up among those gathered.
+  if (m_lastMaterial < m_materials.size() && MaterialBytes()(m_materials[m_lastMaterial], material))
+    return m_lastMaterial;
+  const auto [it, added] = m_materialIndex.try_emplace(material, uint32_t(m_materials.size()));
+  if (added) m_materials.push_back(material);
+  return m_lastMaterial = it->second;
 }
 
 int CMVPointqv::clearPoints() {
   m_points.clear();
   m_materials.clear();
+  m_materialIndex.clear();
   m_lastMaterial = 0;
   return 1;
 }

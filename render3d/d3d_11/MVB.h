@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CM3Dqv;
@@ -181,10 +182,16 @@ class CMVPointqv {
     float vertex[12];
     uint32_t material;
   };
+  // The material block's bytes, hashed and compared.
+  struct MaterialBytes {
+    size_t operator()(const MeMaterial4CB& m) const;
+    bool operator()(const MeMaterial4CB& a, const MeMaterial4CB& b) const;
+  };
   uint32_t materialIndex(const MeMaterial4CB& material);
 
   std::vector<Gathered> m_points;
   std::vector<MeMaterial4CB> m_materials;  // distinct materials of the gathered points
+  std::unordered_map<MeMaterial4CB, uint32_t, MaterialBytes, MaterialBytes> m_materialIndex;
   uint32_t m_lastMaterial = 0;
   ComPtr<ID3D11VertexShader> m_pVtxShader;
   ComPtr<ID3D11InputLayout> m_pInputLayout;

@@ -13,6 +13,16 @@ constexpr int kFaces[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 
 constexpr float kFacesF[6][3] = {{-0.25f, 0, 0}, {0.25f, 0, 0}, {0, 0.25f, 0},
                                  {0, -0.25f, 0}, {0, 0, 0.25f}, {0, 0, -0.25f}};
 
+// Each row (x, y, z) of `source` times `scale`, with w 1.
+template <class T, class S, size_t N>
+int fillTable(T (&table)[N][4], const S (&source)[N][3], T scale) {
+  for (size_t i = 0; i < N; ++i) {
+    for (int a = 0; a < 3; ++a) table[i][a] = T(source[i][a]) * scale;
+    table[i][3] = T(1);
+  }
+  return 1;
+}
+
 }  // namespace
 
 CVlmPt2RndCell::CVlmPt2RndCell() {
@@ -23,45 +33,11 @@ CVlmPt2RndCell::CVlmPt2RndCell() {
   initVI8();
 }
 
-int CVlmPt2RndCell::initVI8() {
-  for (int i = 0; i < 8; ++i) {
-    for (int a = 0; a < 3; ++a) cornerI8[i][a] = kCorners[i][a];
-    cornerI8[i][3] = 1;
-  }
-  return 1;
-}
-
-int CVlmPt2RndCell::initVF8() {
-  for (int i = 0; i < 8; ++i) {
-    for (int a = 0; a < 3; ++a) cornerF8[i][a] = 0.25f * float(kCorners[i][a]);
-    cornerF8[i][3] = 1.0f;
-  }
-  return 1;
-}
-
-int CVlmPt2RndCell::initVI6() {
-  for (int i = 0; i < 6; ++i) {
-    for (int a = 0; a < 3; ++a) faceI6[i][a] = kFaces[i][a];
-    faceI6[i][3] = 1;
-  }
-  return 1;
-}
-
-int CVlmPt2RndCell::initVF6() {
-  for (int i = 0; i < 6; ++i) {
-    for (int a = 0; a < 3; ++a) faceF6[i][a] = kFacesF[i][a];
-    faceF6[i][3] = 1.0f;
-  }
-  return 1;
-}
-
-int CVlmPt2RndCell::initNF6() {
-  for (int i = 0; i < 6; ++i) {
-    for (int a = 0; a < 3; ++a) faceN6[i][a] = float(kFaces[i][a]);
-    faceN6[i][3] = 1.0f;
-  }
-  return 1;
-}
+int CVlmPt2RndCell::initVI8() { return fillTable(cornerI8, kCorners, 1); }
+int CVlmPt2RndCell::initVF8() { return fillTable(cornerF8, kCorners, 0.25f); }
+int CVlmPt2RndCell::initVI6() { return fillTable(faceI6, kFaces, 1); }
+int CVlmPt2RndCell::initVF6() { return fillTable(faceF6, kFacesF, 1.0f); }
+int CVlmPt2RndCell::initNF6() { return fillTable(faceN6, kFaces, 1.0f); }
 
 double CVlmPt2RndCell::scale() const { return normalSettings ? normalSettings->normalScale : 1.0; }
 

@@ -68,13 +68,16 @@ int CVlmRndM::setVlmRndData(CAnaDataqv* volume, CFaceVolumSourceImageqv* source)
   normalObject = volume->get3Dxyz2liqv(true, false);
   coordX = coordY = coordZ = nullptr;
   normalField = nullptr;
-  // Lists made for another size of cube would place points past their ends: rebuild them.
-  if (normalObject && (!normalObject->getPLxyzStatus() || !normalObject->checkSize(volume->dimX, volume->dimY, volume->dimZ)))
-    normalObject->initPLxyz(volume, volume->getLftPstBtmMm());
+  // Lists and a field made for another size of cube would place points past their ends and
+  // give other voxels' normals: the object is emptied and the lists made again.
+  if (normalObject && (normalObject->nX != volume->dimX || normalObject->nY != volume->dimY ||
+                       normalObject->nZ != volume->dimZ))
+    normalObject->cleanAllData();
+  if (normalObject && !normalObject->getPLxyzStatus()) normalObject->initPLxyz(volume, volume->getLftPstBtmMm());
   const bool placed = normalObject && normalObject->getPLxyz(&coordX, &coordY, &coordZ);
   // A field built for this cube is used as it is; otherwise the show builds it.
   if (placed && normalObject->getVlmRndNmlInitStatus() &&
-      normalObject->getVlmRndNmlPLxyz(volume, &normalField, nullptr, nullptr, nullptr) < 3 * volume->dimX * volume->dimY * volume->dimZ)
+      normalObject->getVlmRndNmlPLxyz(volume, &normalField, nullptr, nullptr, nullptr) != 3 * volume->dimX * volume->dimY * volume->dimZ)
     normalField = nullptr;
   sourceImage = source;
   pick = volume->pick;

@@ -464,6 +464,24 @@ TEST(CVlmRndM, SettingsFromTheVolume) {
   EXPECT_EQ(Renderer().releaseAllResource(), 1);
 }
 
+// A later show keeps the lists and the field built for the cube; a cube of another size gets
+// new lists and no field until it is built again.
+TEST_F(GoldenVolume, ListsAndFieldFollowTheCube) {
+  ASSERT_EQ(r.initNormal4AnaData(&volume), 1);
+  double* field = r.normalField;
+  double* xs = r.coordX;
+  Renderer later;
+  ASSERT_EQ(later.setVlmRndData(&volume, nullptr), 1);
+  EXPECT_EQ(later.normalField, field);
+  EXPECT_EQ(later.coordX, xs);
+
+  fillVolume(volume, 12, 3, 2, [](INT64, INT64, INT64) { return 1; });
+  ASSERT_EQ(later.setVlmRndData(&volume, nullptr), 1);
+  EXPECT_EQ(later.normalField, nullptr);
+  ASSERT_NE(later.coordX, nullptr);
+  EXPECT_DOUBLE_EQ(later.coordX[11] - later.coordX[0], 11.0);
+}
+
 // Without an engine (or coordinate lists, or a source image for the merged drawers) nothing is
 // gathered.
 TEST(CVlmRndM04BasicDraw, NothingWithoutEngineListsOrSource) {
@@ -531,7 +549,12 @@ TEST_P(PointsOnEngine, PointsAppearInTheirMaterials) {
   CFaceVolumSourceImageqv empty;
   r.sourceImage = &empty;
   EXPECT_EQ(r.rndPtSamMergeI(5, 6, 0, 0, 500, &blueMaterial), 1);  // no source colour: the fallback
-  EXPECT_EQ(r.point.getPointCount(), 5);
+  // A material that only emits shows its colour as it is, whatever the light.
+  CMMaterialqv glow;
+  glow.zeroMaterial();
+  glow.m_mat.Emissive = {0.25f, 0.5f, 1.0f, 1.0f};
+  EXPECT_EQ(r.rndPtI(0, 0, 0, 0, 0, &glow), 1);
+  EXPECT_EQ(r.point.getPointCount(), 6);
   engine->setMaterial(&r.selectMaterial);
   const MeMaterial4CB current = engine->m_material.m_mat;
   EXPECT_EQ(r.point.flushPoints(), 1);
@@ -549,25 +572,36 @@ TEST_P(PointsOnEngine, PointsAppearInTheirMaterials) {
     EXPECT_EQ(red(voxel(x, y)), 0);
     EXPECT_GT(blue(voxel(x, y)), 0);
   }
-  EXPECT_EQ(drawnCount(), 5);
+  const std::uint32_t g = voxel(0, 0);
+  EXPECT_NEAR(red(g), 64, 1);
+  EXPECT_NEAR(green(g), 128, 1);
+  EXPECT_NEAR(blue(g), 255, 1);
+  EXPECT_EQ(drawnCount(), 6);
 }
 
+// Grey colours whose materials come back out of order: every point lands at its own pixel in
+// its own grey, the same grey alike, a brighter grey brighter.
 TEST_P(PointsOnEngine, GreyColourPointsAndAFlushWithoutPoints) {
   r.useGrayColor = 1;
   r.graySlope = 1.0 / 800;
   r.grayOffset = 0;
-  // Grey 700 and 200: 0.875 and 0.25 white, emitted whatever the light.
-  EXPECT_EQ(r.rndPtI(7, 0, 0, 0, 700, &r.basicMaterial), 1);
-  EXPECT_EQ(r.rndPtI(2, 3, 0, 0, 200, &r.basicMaterial), 1);
+  const unsigned short greys[8] = {700, 200, 700, 400, 200, 600, 400, 700};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(r.rndPtI(i, 7 - i, 0, 0, greys[i], &r.basicMaterial), 1);
   EXPECT_EQ(r.point.flushPoints(), 1);
   readBack();
-  const std::uint32_t bright = voxel(7, 0), dim = voxel(2, 3);
-  EXPECT_EQ(red(bright), green(bright));
-  EXPECT_EQ(green(bright), blue(bright));
-  EXPECT_EQ(red(dim), blue(dim));
-  EXPECT_GT(red(bright), red(dim));
-  EXPECT_GE(red(dim), 60);
-  EXPECT_EQ(drawnCount(), 2);
+  EXPECT_EQ(drawnCount(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const std::uint32_t p = voxel(i, 7 - i);
+    EXPECT_EQ(red(p), green(p));
+    EXPECT_EQ(green(p), blue(p));
+    EXPECT_GE(red(p), 40);
+    for (int j = 0; j < 8; ++j) {
+      const std::uint32_t q = voxel(j, 7 - j);
+      if (greys[j] == greys[i]) EXPECT_EQ(p, q) << j;
+      if (greys[j] < greys[i]) EXPECT_GT(red(p), red(q)) << j;
+    }
+  }
   EXPECT_EQ(r.point.flushPoints(), 0);
 }
 
