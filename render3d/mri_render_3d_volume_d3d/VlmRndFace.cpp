@@ -86,12 +86,19 @@ int CVlmRndFace::initNormal4AnaData(CAnaDataqv* volume, int index) {
   return renderer ? renderer->initNormal4AnaData(volume) : 0;
 }
 
+// A normal field built for the volume as it is now (a field of other sizes does not count).
+bool CVlmRndFace::hasNormalField(CAnaDataqv* volume) {
+  const C3Dxyz2liqv* normals = volume->get3Dxyz2liqv(false, false);
+  if (!normals || !normals->getVlmRndNmlInitStatus()) return false;
+  double *field = nullptr, *x = nullptr, *y = nullptr, *z = nullptr;
+  return normals->getVlmRndNmlPLxyz(volume, &field, &x, &y, &z) >= 3 * volume->dimX * volume->dimY * volume->dimZ;
+}
+
 int CVlmRndFace::showAllVR(CAnaDataqv* volume, CFaceVolumSourceImageqv* source, int index) {
   if (!volume) return 0;
-  C3Dxyz2liqv* normals = volume->get3Dxyz2liqv(false, false);
-  if (!normals || !normals->getVlmRndNmlInitStatus()) {
+  if (!hasNormalField(volume)) {
     if (!initNormal4AnaData(volume, index)) return 0;
-  } else if (!memoryOnce(volume) || !prepareRenderer(index)) {
+  } else if (!prepareRenderer(index)) {  // the field is there: no memory to ask about
     return 0;
   }
   CVlmRndMXFastqv* renderer = getVlmRnd(-1);

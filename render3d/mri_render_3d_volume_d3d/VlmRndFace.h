@@ -48,6 +48,7 @@ class CVlmRndFace {
  protected:
   // The list holds a renderer and the current index points into it; null when none can be made.
   CVlmRndMXFastqv* prepareRenderer(int index);
+  static bool hasNormalField(CAnaDataqv* volume);
   // The memory check, asked once for a volume of given sizes: a later call for the same volume
   // gives the first answer.
   int memoryOnce(CAnaDataqv* volume);
