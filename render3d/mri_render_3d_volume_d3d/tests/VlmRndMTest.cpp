@@ -501,6 +501,9 @@ TEST(CVlmRndM04BasicDraw, NothingWithoutEngineListsOrSource) {
   EXPECT_EQ(r.rndPtI(1, 1, 1, 13, 100, nullptr), 1);
   EXPECT_EQ(r.point.getPointCount(), 1);
   EXPECT_EQ(r.point.m_pM3D, &engine);
+  const CMVPointqv copy(r.point);  // the values, not the gathered points
+  EXPECT_EQ(copy.m_pM3D, &engine);
+  EXPECT_EQ(copy.getPointCount(), 0);
   EXPECT_EQ(r.point.flushPoints(), 0);  // no device: nothing drawn, the list emptied
   EXPECT_EQ(r.point.getPointCount(), 0);
 }
