@@ -354,16 +354,19 @@ int CVlmRndMXFast03Show::showAllVR(CAnaDataqv* volume, CFaceVolumSourceImageqv* 
   return result;
 }
 
+// Marks 1 to 3 in their colours, then the centre cross in grey, with or without merge.
+void CVlmRndMXFast03Show::showMarksAndCross() {
+  drawXMkMk(0x1000, 1);
+  drawXMkMk(0x2000, 1);
+  drawXMkMk(0x3000, 1);
+  drawCubeCenterCrossEdgeGrayScale();
+}
+
 int CVlmRndMXFast03Show::showBasic() {
   const int mode = displayMode;
   switch (mode) {
     case 21: drawCubeEdgeGrayScale(); return 1;
-    case 31:
-      drawXMkMk(0x1000, 1);
-      drawXMkMk(0x2000, 1);
-      drawXMkMk(0x3000, 1);
-      drawCubeCenterCrossEdgeGrayScale();
-      return 1;
+    case 31: showMarksAndCross(); return 1;
     case 100: drawXAll(); return 1;
     case 101: drawXMksAll(1); return 1;
     case 102: drawXAllLightMks(); return 1;
@@ -388,12 +391,7 @@ int CVlmRndMXFast03Show::showMergeSAM() {
   const int mode = displayMode;
   switch (mode) {
     case 21: drawCubeEdgeGrayScaleSAM(); return 1;
-    case 31:
-      drawXMkMk(0x1000, 1);
-      drawXMkMk(0x2000, 1);
-      drawXMkMk(0x3000, 1);
-      drawCubeCenterCrossEdgeGrayScale();
-      return 1;
+    case 31: showMarksAndCross(); return 1;
     case 100: drawXSamColorAll(); return 1;
     case 101: drawXSamColorMksAll(true); return 1;
     case 102: drawXSamColorAll(); return 1;

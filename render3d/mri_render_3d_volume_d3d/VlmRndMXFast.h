@@ -106,6 +106,9 @@ class CVlmRndMXFast03Show : public CVlmRndMXFast02Select {
  protected:
   int showBasic();
   int showMergeSAM();
+
+ private:
+  void showMarksAndCross();
 };
 
 class CVlmRndMXFast09File : public CVlmRndMXFast03Show {};
