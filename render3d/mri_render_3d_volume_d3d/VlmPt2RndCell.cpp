@@ -39,17 +39,21 @@ int CVlmPt2RndCell::initVI6() { return fillTable(faceI6, kFaces, 1); }
 int CVlmPt2RndCell::initVF6() { return fillTable(faceF6, kFacesF, 1.0f); }
 int CVlmPt2RndCell::initNF6() { return fillTable(faceN6, kFaces, 1.0f); }
 
+const WORD* CVlmPt2RndCell::centreWord(INT64 x, INT64 y, INT64 z, INT64 slice, float** out) const {
+  if (!anaData || !anaData->get3DPtData() || !out) return nullptr;
+  return anaData->get3DPtData() + x * slice + y * anaData->dimZ + z;
+}
+
 double CVlmPt2RndCell::scale() const { return normalSettings ? normalSettings->normalScale : 1.0; }
 
 int CVlmPt2RndCell::getNml6Pt(INT64 x, INT64 y, INT64 z, INT64 slice, unsigned short c, float** out) {
-  if (!anaData || !anaData->get3DPtData() || !out) return 0;
-  const WORD* w = anaData->get3DPtData();
+  const WORD* w = centreWord(x, y, z, slice, out);
+  if (!w) return 0;
   const INT64 nz = anaData->dimZ;
-  const INT64 i = x * slice + y * nz + z;
   const double s = scale();
   // The lower and upper neighbour on each axis.
-  const int lo[3] = {w[i - slice] & 0x0FFF, w[i - nz] & 0x0FFF, w[i - 1] & 0x0FFF};
-  const int hi[3] = {w[i + slice] & 0x0FFF, w[i + nz] & 0x0FFF, w[i + 1] & 0x0FFF};
+  const int lo[3] = {w[-slice] & 0x0FFF, w[-nz] & 0x0FFF, w[-1] & 0x0FFF};
+  const int hi[3] = {w[slice] & 0x0FFF, w[nz] & 0x0FFF, w[1] & 0x0FFF};
   for (int f = 0; f < 6; ++f) {
     const int axis = f / 2;
     for (int a = 0; a < 3; ++a) {
@@ -67,19 +71,18 @@ int CVlmPt2RndCell::getNml6Pt(INT64 x, INT64 y, INT64 z, INT64 slice, unsigned s
 }
 
 int CVlmPt2RndCell::getNml8Pt(INT64 x, INT64 y, INT64 z, INT64 slice, unsigned short c, float** out) {
-  if (!anaData || !anaData->get3DPtData() || !out) return 0;
-  const WORD* w = anaData->get3DPtData();
+  const WORD* w = centreWord(x, y, z, slice, out);
+  if (!w) return 0;
   const INT64 nz = anaData->dimZ;
-  const INT64 i = x * slice + y * nz + z;
   const double s = scale();
   const int cc = c;
-  const int A = w[i - slice] & 0x0FFF;
-  const int B = w[i - nz] & 0x0FFF;
-  const int C = w[i - 1] & 0x0FFF;
-  const int D = w[i + nz] & 0x0FFF;
-  const int E = w[i - slice + nz] & 0x0FFF;
-  const int F = w[i + nz - 1] & 0x0FFF;
-  const int G = w[i + 1] & 0x0FFF;
+  const int A = w[-slice] & 0x0FFF;
+  const int B = w[-nz] & 0x0FFF;
+  const int C = w[-1] & 0x0FFF;
+  const int D = w[nz] & 0x0FFF;
+  const int E = w[nz - slice] & 0x0FFF;
+  const int F = w[nz - 1] & 0x0FFF;
+  const int G = w[1] & 0x0FFF;
   const int v[8][3] = {
       {A - cc, B - cc, C - cc}, {cc - A, B - cc, C - cc}, {A - cc, cc - D, F - cc}, {cc - E, cc - D, F - cc},
       {A - cc, B - cc, cc - G}, {cc - A, B - cc, cc - C}, {A - cc, cc - D, cc - F}, {cc - E, cc - D, cc - F},

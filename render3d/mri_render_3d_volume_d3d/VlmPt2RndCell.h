@@ -36,6 +36,8 @@ class CVlmPt2RndCell {
 
  private:
   double scale() const;
+  // The word of voxel (x, y, z); null without volume, voxels or output.
+  const WORD* centreWord(INT64 x, INT64 y, INT64 z, INT64 slice, float** out) const;
 };
 
 class CVlmPt2RndCellqv : public CVlmPt2RndCell {
