@@ -7,8 +7,10 @@
 // like the SSE register it stands for, so records that embed one keep their layout.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #ifndef XM_CALLCONV
@@ -144,99 +146,99 @@ float XMScalarSin(float value);
 float XMScalarCos(float value);
 
 // Building and reading vectors.
-XMVECTOR XM_CALLCONV XMVectorZero();
-XMVECTOR XM_CALLCONV XMVectorSet(float x, float y, float z, float w);
-XMVECTOR XM_CALLCONV XMVectorReplicate(float value);
-XMVECTOR XM_CALLCONV XMVectorSplatOne();
-float XM_CALLCONV XMVectorGetX(FXMVECTOR v);
-float XM_CALLCONV XMVectorGetY(FXMVECTOR v);
-float XM_CALLCONV XMVectorGetZ(FXMVECTOR v);
-float XM_CALLCONV XMVectorGetW(FXMVECTOR v);
-XMVECTOR XM_CALLCONV XMVectorSetX(FXMVECTOR v, float x);
-XMVECTOR XM_CALLCONV XMVectorSetY(FXMVECTOR v, float y);
-XMVECTOR XM_CALLCONV XMVectorSetZ(FXMVECTOR v, float z);
-XMVECTOR XM_CALLCONV XMVectorSetW(FXMVECTOR v, float w);
+inline XMVECTOR XM_CALLCONV XMVectorZero();
+inline XMVECTOR XM_CALLCONV XMVectorSet(float x, float y, float z, float w);
+inline XMVECTOR XM_CALLCONV XMVectorReplicate(float value);
+inline XMVECTOR XM_CALLCONV XMVectorSplatOne();
+inline float XM_CALLCONV XMVectorGetX(FXMVECTOR v);
+inline float XM_CALLCONV XMVectorGetY(FXMVECTOR v);
+inline float XM_CALLCONV XMVectorGetZ(FXMVECTOR v);
+inline float XM_CALLCONV XMVectorGetW(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVectorSetX(FXMVECTOR v, float x);
+inline XMVECTOR XM_CALLCONV XMVectorSetY(FXMVECTOR v, float y);
+inline XMVECTOR XM_CALLCONV XMVectorSetZ(FXMVECTOR v, float z);
+inline XMVECTOR XM_CALLCONV XMVectorSetW(FXMVECTOR v, float w);
 
 // Loads fill the missing components with 0; stores drop them.
-XMVECTOR XM_CALLCONV XMLoadFloat2(const XMFLOAT2* source);
-XMVECTOR XM_CALLCONV XMLoadFloat3(const XMFLOAT3* source);
-XMVECTOR XM_CALLCONV XMLoadFloat4(const XMFLOAT4* source);
-XMMATRIX XM_CALLCONV XMLoadFloat4x4(const XMFLOAT4X4* source);
-void XM_CALLCONV XMStoreFloat(float* destination, FXMVECTOR v);
-void XM_CALLCONV XMStoreFloat2(XMFLOAT2* destination, FXMVECTOR v);
-void XM_CALLCONV XMStoreFloat3(XMFLOAT3* destination, FXMVECTOR v);
-void XM_CALLCONV XMStoreFloat4(XMFLOAT4* destination, FXMVECTOR v);
-void XM_CALLCONV XMStoreFloat4x4(XMFLOAT4X4* destination, FXMMATRIX m);
+inline XMVECTOR XM_CALLCONV XMLoadFloat2(const XMFLOAT2* source);
+inline XMVECTOR XM_CALLCONV XMLoadFloat3(const XMFLOAT3* source);
+inline XMVECTOR XM_CALLCONV XMLoadFloat4(const XMFLOAT4* source);
+inline XMMATRIX XM_CALLCONV XMLoadFloat4x4(const XMFLOAT4X4* source);
+inline void XM_CALLCONV XMStoreFloat(float* destination, FXMVECTOR v);
+inline void XM_CALLCONV XMStoreFloat2(XMFLOAT2* destination, FXMVECTOR v);
+inline void XM_CALLCONV XMStoreFloat3(XMFLOAT3* destination, FXMVECTOR v);
+inline void XM_CALLCONV XMStoreFloat4(XMFLOAT4* destination, FXMVECTOR v);
+inline void XM_CALLCONV XMStoreFloat4x4(XMFLOAT4X4* destination, FXMMATRIX m);
 
 // Per-component arithmetic.
-XMVECTOR XM_CALLCONV XMVectorAdd(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVectorSubtract(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVectorMultiply(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVectorDivide(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVectorMultiplyAdd(FXMVECTOR a, FXMVECTOR b, FXMVECTOR c);
-XMVECTOR XM_CALLCONV XMVectorScale(FXMVECTOR v, float s);
-XMVECTOR XM_CALLCONV XMVectorNegate(FXMVECTOR v);
-XMVECTOR XM_CALLCONV XMVectorMin(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVectorMax(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVectorAdd(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVectorSubtract(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVectorMultiply(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVectorDivide(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVectorMultiplyAdd(FXMVECTOR a, FXMVECTOR b, FXMVECTOR c);
+inline XMVECTOR XM_CALLCONV XMVectorScale(FXMVECTOR v, float s);
+inline XMVECTOR XM_CALLCONV XMVectorNegate(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVectorMin(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVectorMax(FXMVECTOR a, FXMVECTOR b);
 // Each component limited to 0..1 (NaN to 0).
-XMVECTOR XM_CALLCONV XMVectorSaturate(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVectorSaturate(FXMVECTOR v);
 // Nearest integer, halves to even.
 XMVECTOR XM_CALLCONV XMVectorRound(FXMVECTOR v);
 // a + t (b - a), per component.
-XMVECTOR XM_CALLCONV XMVectorLerp(FXMVECTOR a, FXMVECTOR b, float t);
+inline XMVECTOR XM_CALLCONV XMVectorLerp(FXMVECTOR a, FXMVECTOR b, float t);
 
 // Tests on x, y and z only.
-bool XM_CALLCONV XMVector3Equal(FXMVECTOR a, FXMVECTOR b);
-bool XM_CALLCONV XMVector3NotEqual(FXMVECTOR a, FXMVECTOR b);
-bool XM_CALLCONV XMVector3NearEqual(FXMVECTOR a, FXMVECTOR b, FXMVECTOR epsilon);
-bool XM_CALLCONV XMVector3IsInfinite(FXMVECTOR v);
-bool XM_CALLCONV XMVector3IsNaN(FXMVECTOR v);
-bool XM_CALLCONV XMVector4Equal(FXMVECTOR a, FXMVECTOR b);
+inline bool XM_CALLCONV XMVector3Equal(FXMVECTOR a, FXMVECTOR b);
+inline bool XM_CALLCONV XMVector3NotEqual(FXMVECTOR a, FXMVECTOR b);
+inline bool XM_CALLCONV XMVector3NearEqual(FXMVECTOR a, FXMVECTOR b, FXMVECTOR epsilon);
+inline bool XM_CALLCONV XMVector3IsInfinite(FXMVECTOR v);
+inline bool XM_CALLCONV XMVector3IsNaN(FXMVECTOR v);
+inline bool XM_CALLCONV XMVector4Equal(FXMVECTOR a, FXMVECTOR b);
 
 // Three-component operations. Dot products and lengths come back in all four components; the
 // cross product has w = 0.
-XMVECTOR XM_CALLCONV XMVector3Dot(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVector3Cross(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVector3LengthSq(FXMVECTOR v);
-XMVECTOR XM_CALLCONV XMVector3Length(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVector3Dot(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVector3Cross(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVector3LengthSq(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVector3Length(FXMVECTOR v);
 // All four components divided by the length of (x, y, z): a zero vector stays zero, a vector of
 // infinite length becomes NaN.
-XMVECTOR XM_CALLCONV XMVector3Normalize(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVector3Normalize(FXMVECTOR v);
 // (x, y, z, 1) * M, the whole four-component result.
-XMVECTOR XM_CALLCONV XMVector3Transform(FXMVECTOR v, FXMMATRIX m);
+inline XMVECTOR XM_CALLCONV XMVector3Transform(FXMVECTOR v, FXMMATRIX m);
 // (x, y, z, 1) * M divided by its w.
-XMVECTOR XM_CALLCONV XMVector3TransformCoord(FXMVECTOR v, FXMMATRIX m);
+inline XMVECTOR XM_CALLCONV XMVector3TransformCoord(FXMVECTOR v, FXMMATRIX m);
 // (x, y, z, 0) * M: a direction, without the translation.
-XMVECTOR XM_CALLCONV XMVector3TransformNormal(FXMVECTOR v, FXMMATRIX m);
+inline XMVECTOR XM_CALLCONV XMVector3TransformNormal(FXMVECTOR v, FXMMATRIX m);
 // (x, y, z) turned by the unit quaternion q (conj(q) v q in the product above); w of the result
 // is 0 up to rounding.
 XMVECTOR XM_CALLCONV XMVector3Rotate(FXMVECTOR v, FXMVECTOR q);
 
 // Four-component operations.
-XMVECTOR XM_CALLCONV XMVector4Dot(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV XMVector4Length(FXMVECTOR v);
-XMVECTOR XM_CALLCONV XMVector4Normalize(FXMVECTOR v);
-XMVECTOR XM_CALLCONV XMVector4Transform(FXMVECTOR v, FXMMATRIX m);
+inline XMVECTOR XM_CALLCONV XMVector4Dot(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV XMVector4Length(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVector4Normalize(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV XMVector4Transform(FXMVECTOR v, FXMMATRIX m);
 
 // Matrices.
-XMMATRIX XM_CALLCONV XMMatrixIdentity();
-XMMATRIX XM_CALLCONV XMMatrixSet(float m00, float m01, float m02, float m03, float m10, float m11, float m12,
+inline XMMATRIX XM_CALLCONV XMMatrixIdentity();
+inline XMMATRIX XM_CALLCONV XMMatrixSet(float m00, float m01, float m02, float m03, float m10, float m11, float m12,
                                  float m13, float m20, float m21, float m22, float m23, float m30, float m31,
                                  float m32, float m33);
 // a * b: a applied first.
-XMMATRIX XM_CALLCONV XMMatrixMultiply(FXMMATRIX a, CXMMATRIX b);
+inline XMMATRIX XM_CALLCONV XMMatrixMultiply(FXMMATRIX a, CXMMATRIX b);
 // transpose(a * b), the form a shader constant buffer takes.
-XMMATRIX XM_CALLCONV XMMatrixMultiplyTranspose(FXMMATRIX a, CXMMATRIX b);
-XMMATRIX XM_CALLCONV XMMatrixTranspose(FXMMATRIX m);
+inline XMMATRIX XM_CALLCONV XMMatrixMultiplyTranspose(FXMMATRIX a, CXMMATRIX b);
+inline XMMATRIX XM_CALLCONV XMMatrixTranspose(FXMMATRIX m);
 // The determinant in all four components.
 XMVECTOR XM_CALLCONV XMMatrixDeterminant(FXMMATRIX m);
 // The inverse by cofactors divided by the determinant, with no test for a singular matrix (its
 // inverse holds infinities or NaNs); the determinant goes to *determinant when it is given.
 XMMATRIX XM_CALLCONV XMMatrixInverse(XMVECTOR* determinant, FXMMATRIX m);
-XMMATRIX XM_CALLCONV XMMatrixTranslation(float x, float y, float z);
-XMMATRIX XM_CALLCONV XMMatrixTranslationFromVector(FXMVECTOR offset);
-XMMATRIX XM_CALLCONV XMMatrixScaling(float x, float y, float z);
-XMMATRIX XM_CALLCONV XMMatrixScalingFromVector(FXMVECTOR scale);
+inline XMMATRIX XM_CALLCONV XMMatrixTranslation(float x, float y, float z);
+inline XMMATRIX XM_CALLCONV XMMatrixTranslationFromVector(FXMVECTOR offset);
+inline XMMATRIX XM_CALLCONV XMMatrixScaling(float x, float y, float z);
+inline XMMATRIX XM_CALLCONV XMMatrixScalingFromVector(FXMVECTOR scale);
 // Turns by an angle in radians about one axis, clockwise when looking along the axis towards
 // the origin in the left-handed frame (XMMatrixRotationX rows (1,0,0), (0,c,s), (0,-s,c)).
 XMMATRIX XM_CALLCONV XMMatrixRotationX(float angle);
@@ -277,20 +279,341 @@ XMVECTOR XM_CALLCONV XMQuaternionRotationRollPitchYawFromVector(FXMVECTOR angles
 XMVECTOR XM_CALLCONV XMQuaternionRotationMatrix(FXMMATRIX m);
 
 // Per-component operators on vectors.
-XMVECTOR XM_CALLCONV operator+(FXMVECTOR v);
-XMVECTOR XM_CALLCONV operator-(FXMVECTOR v);
-XMVECTOR& XM_CALLCONV operator+=(XMVECTOR& a, FXMVECTOR b);
-XMVECTOR& XM_CALLCONV operator-=(XMVECTOR& a, FXMVECTOR b);
-XMVECTOR& XM_CALLCONV operator*=(XMVECTOR& a, FXMVECTOR b);
-XMVECTOR& XM_CALLCONV operator/=(XMVECTOR& a, FXMVECTOR b);
-XMVECTOR& operator*=(XMVECTOR& v, float s);
-XMVECTOR& operator/=(XMVECTOR& v, float s);
-XMVECTOR XM_CALLCONV operator+(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV operator-(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV operator*(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV operator/(FXMVECTOR a, FXMVECTOR b);
-XMVECTOR XM_CALLCONV operator*(FXMVECTOR v, float s);
-XMVECTOR XM_CALLCONV operator*(float s, FXMVECTOR v);
-XMVECTOR XM_CALLCONV operator/(FXMVECTOR v, float s);
+inline XMVECTOR XM_CALLCONV operator+(FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV operator-(FXMVECTOR v);
+inline XMVECTOR& XM_CALLCONV operator+=(XMVECTOR& a, FXMVECTOR b);
+inline XMVECTOR& XM_CALLCONV operator-=(XMVECTOR& a, FXMVECTOR b);
+inline XMVECTOR& XM_CALLCONV operator*=(XMVECTOR& a, FXMVECTOR b);
+inline XMVECTOR& XM_CALLCONV operator/=(XMVECTOR& a, FXMVECTOR b);
+inline XMVECTOR& operator*=(XMVECTOR& v, float s);
+inline XMVECTOR& operator/=(XMVECTOR& v, float s);
+inline XMVECTOR XM_CALLCONV operator+(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV operator-(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV operator*(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV operator/(FXMVECTOR a, FXMVECTOR b);
+inline XMVECTOR XM_CALLCONV operator*(FXMVECTOR v, float s);
+inline XMVECTOR XM_CALLCONV operator*(float s, FXMVECTOR v);
+inline XMVECTOR XM_CALLCONV operator/(FXMVECTOR v, float s);
+
+// ---- Definitions of the small functions, in the header so that inner loops inline them.
+
+namespace internal {
+
+inline XMVECTOR make(float x, float y, float z, float w) {
+  XMVECTOR v;
+  v.vector4_f32[0] = x;
+  v.vector4_f32[1] = y;
+  v.vector4_f32[2] = z;
+  v.vector4_f32[3] = w;
+  return v;
+}
+
+inline float x_of(FXMVECTOR v) { return v.vector4_f32[0]; }
+inline float y_of(FXMVECTOR v) { return v.vector4_f32[1]; }
+inline float z_of(FXMVECTOR v) { return v.vector4_f32[2]; }
+inline float w_of(FXMVECTOR v) { return v.vector4_f32[3]; }
+
+template <class Op>
+inline XMVECTOR each(FXMVECTOR a, FXMVECTOR b, Op op) {
+  return make(op(a.vector4_f32[0], b.vector4_f32[0]), op(a.vector4_f32[1], b.vector4_f32[1]),
+              op(a.vector4_f32[2], b.vector4_f32[2]), op(a.vector4_f32[3], b.vector4_f32[3]));
+}
+
+template <class Op>
+inline XMVECTOR each(FXMVECTOR a, Op op) {
+  return make(op(a.vector4_f32[0]), op(a.vector4_f32[1]), op(a.vector4_f32[2]), op(a.vector4_f32[3]));
+}
+
+inline float dot3(FXMVECTOR a, FXMVECTOR b) { return x_of(a) * x_of(b) + y_of(a) * y_of(b) + z_of(a) * z_of(b); }
+
+inline float dot4(FXMVECTOR a, FXMVECTOR b) {
+  return x_of(a) * x_of(b) + y_of(a) * y_of(b) + z_of(a) * z_of(b) + w_of(a) * w_of(b);
+}
+
+// v divided by the square root of lengthSq, with the SSE library's special cases: a zero length
+// gives zeros, an infinite one NaNs.
+inline XMVECTOR divide_by_length(FXMVECTOR v, float lengthSq) {
+  if (std::isinf(lengthSq)) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return make(nan, nan, nan, nan);
+  }
+  const float length = std::sqrt(lengthSq);
+  if (length == 0.0f) return make(0.0f, 0.0f, 0.0f, 0.0f);
+  return each(v, [length](float c) { return c / length; });
+}
+
+// x * r0 + y * r1 + z * r2 + w * r3.
+inline XMVECTOR combine_rows(float x, float y, float z, float w, FXMMATRIX m) {
+  XMVECTOR out;
+  for (int c = 0; c < 4; ++c) out.vector4_f32[c] = x * m.m[0][c] + y * m.m[1][c] + z * m.m[2][c] + w * m.m[3][c];
+  return out;
+}
+
+}  // namespace internal
+
+// ---- XMMATRIX and XMFLOAT4X4 members
+
+inline XMMATRIX::XMMATRIX(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                          float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+    : r{internal::make(m00, m01, m02, m03), internal::make(m10, m11, m12, m13), internal::make(m20, m21, m22, m23),
+        internal::make(m30, m31, m32, m33)} {}
+
+inline XMMATRIX::XMMATRIX(const float* array) {
+  for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = array[i];
+}
+
+inline XMMATRIX XMMATRIX::operator-() const {
+  XMMATRIX out;
+  for (int i = 0; i < 4; ++i) out.r[i] = XMVectorNegate(r[i]);
+  return out;
+}
+
+inline XMMATRIX& XMMATRIX::operator+=(const XMMATRIX& o) {
+  for (int i = 0; i < 4; ++i) r[i] = XMVectorAdd(r[i], o.r[i]);
+  return *this;
+}
+
+inline XMMATRIX& XMMATRIX::operator-=(const XMMATRIX& o) {
+  for (int i = 0; i < 4; ++i) r[i] = XMVectorSubtract(r[i], o.r[i]);
+  return *this;
+}
+
+inline XMMATRIX& XMMATRIX::operator*=(const XMMATRIX& o) { return *this = XMMatrixMultiply(*this, o); }
+
+inline XMMATRIX& XMMATRIX::operator*=(float s) {
+  for (int i = 0; i < 4; ++i) r[i] = XMVectorScale(r[i], s);
+  return *this;
+}
+
+inline XMMATRIX& XMMATRIX::operator/=(float s) {
+  for (int i = 0; i < 4; ++i) r[i] = internal::each(r[i], [s](float c) { return c / s; });
+  return *this;
+}
+
+inline XMMATRIX XMMATRIX::operator+(const XMMATRIX& o) const { return XMMATRIX(*this) += o; }
+inline XMMATRIX XMMATRIX::operator-(const XMMATRIX& o) const { return XMMATRIX(*this) -= o; }
+inline XMMATRIX XMMATRIX::operator*(const XMMATRIX& o) const { return XMMatrixMultiply(*this, o); }
+inline XMMATRIX XMMATRIX::operator*(float s) const { return XMMATRIX(*this) *= s; }
+inline XMMATRIX XMMATRIX::operator/(float s) const { return XMMATRIX(*this) /= s; }
+inline XMMATRIX operator*(float s, const XMMATRIX& m) { return m * s; }
+
+inline XMFLOAT4X4::XMFLOAT4X4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                              float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+    : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}} {}
+
+inline XMFLOAT4X4::XMFLOAT4X4(const float* array) {
+  for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = array[i];
+}
+
+// ---- Building, reading, loading and storing
+
+inline XMVECTOR XMVectorZero() { return internal::make(0.0f, 0.0f, 0.0f, 0.0f); }
+inline XMVECTOR XMVectorSet(float x, float y, float z, float w) { return internal::make(x, y, z, w); }
+inline XMVECTOR XMVectorReplicate(float value) { return internal::make(value, value, value, value); }
+inline XMVECTOR XMVectorSplatOne() { return XMVectorReplicate(1.0f); }
+inline float XMVectorGetX(FXMVECTOR v) { return internal::x_of(v); }
+inline float XMVectorGetY(FXMVECTOR v) { return internal::y_of(v); }
+inline float XMVectorGetZ(FXMVECTOR v) { return internal::z_of(v); }
+inline float XMVectorGetW(FXMVECTOR v) { return internal::w_of(v); }
+inline XMVECTOR XMVectorSetX(FXMVECTOR v, float x) {
+  return internal::make(x, v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3]);
+}
+inline XMVECTOR XMVectorSetY(FXMVECTOR v, float y) {
+  return internal::make(v.vector4_f32[0], y, v.vector4_f32[2], v.vector4_f32[3]);
+}
+inline XMVECTOR XMVectorSetZ(FXMVECTOR v, float z) {
+  return internal::make(v.vector4_f32[0], v.vector4_f32[1], z, v.vector4_f32[3]);
+}
+inline XMVECTOR XMVectorSetW(FXMVECTOR v, float w) {
+  return internal::make(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], w);
+}
+
+inline XMVECTOR XMLoadFloat2(const XMFLOAT2* s) { return internal::make(s->x, s->y, 0.0f, 0.0f); }
+inline XMVECTOR XMLoadFloat3(const XMFLOAT3* s) { return internal::make(s->x, s->y, s->z, 0.0f); }
+inline XMVECTOR XMLoadFloat4(const XMFLOAT4* s) { return internal::make(s->x, s->y, s->z, s->w); }
+inline XMMATRIX XMLoadFloat4x4(const XMFLOAT4X4* s) { return XMMATRIX(&s->m[0][0]); }
+inline void XMStoreFloat(float* d, FXMVECTOR v) { *d = internal::x_of(v); }
+inline void XMStoreFloat2(XMFLOAT2* d, FXMVECTOR v) { *d = XMFLOAT2(v.vector4_f32[0], v.vector4_f32[1]); }
+inline void XMStoreFloat3(XMFLOAT3* d, FXMVECTOR v) {
+  *d = XMFLOAT3(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2]);
+}
+inline void XMStoreFloat4(XMFLOAT4* d, FXMVECTOR v) {
+  *d = XMFLOAT4(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3]);
+}
+
+inline void XMStoreFloat4x4(XMFLOAT4X4* d, FXMMATRIX m) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) d->m[i][j] = m.m[i][j];
+}
+
+// ---- Per-component arithmetic
+
+inline XMVECTOR XMVectorAdd(FXMVECTOR a, FXMVECTOR b) {
+  return internal::each(a, b, [](float p, float q) { return p + q; });
+}
+inline XMVECTOR XMVectorSubtract(FXMVECTOR a, FXMVECTOR b) {
+  return internal::each(a, b, [](float p, float q) { return p - q; });
+}
+inline XMVECTOR XMVectorMultiply(FXMVECTOR a, FXMVECTOR b) {
+  return internal::each(a, b, [](float p, float q) { return p * q; });
+}
+inline XMVECTOR XMVectorDivide(FXMVECTOR a, FXMVECTOR b) {
+  return internal::each(a, b, [](float p, float q) { return p / q; });
+}
+
+inline XMVECTOR XMVectorMultiplyAdd(FXMVECTOR a, FXMVECTOR b, FXMVECTOR c) {
+  return XMVectorAdd(XMVectorMultiply(a, b), c);
+}
+
+inline XMVECTOR XMVectorScale(FXMVECTOR v, float s) { return internal::each(v, [s](float c) { return c * s; }); }
+inline XMVECTOR XMVectorNegate(FXMVECTOR v) { return internal::each(v, [](float c) { return -c; }); }
+
+// As the library compares: the first operand unless the second is strictly smaller (larger).
+inline XMVECTOR XMVectorMin(FXMVECTOR a, FXMVECTOR b) {
+  return internal::each(a, b, [](float p, float q) { return p < q ? p : q; });
+}
+inline XMVECTOR XMVectorMax(FXMVECTOR a, FXMVECTOR b) {
+  return internal::each(a, b, [](float p, float q) { return p > q ? p : q; });
+}
+
+// NaN becomes 0, as with the SSE maximum against zero.
+inline XMVECTOR XMVectorSaturate(FXMVECTOR v) {
+  return internal::each(v, [](float c) { return !(c > 0.0f) ? 0.0f : (c > 1.0f ? 1.0f : c); });
+}
+
+inline XMVECTOR XMVectorLerp(FXMVECTOR a, FXMVECTOR b, float t) {
+  return XMVectorAdd(a, XMVectorScale(XMVectorSubtract(b, a), t));
+}
+
+// ---- Tests
+
+inline bool XMVector3Equal(FXMVECTOR a, FXMVECTOR b) {
+  return a.vector4_f32[0] == b.vector4_f32[0] && a.vector4_f32[1] == b.vector4_f32[1] &&
+         a.vector4_f32[2] == b.vector4_f32[2];
+}
+
+inline bool XMVector3NotEqual(FXMVECTOR a, FXMVECTOR b) {
+  return a.vector4_f32[0] != b.vector4_f32[0] || a.vector4_f32[1] != b.vector4_f32[1] ||
+         a.vector4_f32[2] != b.vector4_f32[2];
+}
+
+inline bool XMVector3NearEqual(FXMVECTOR a, FXMVECTOR b, FXMVECTOR epsilon) {
+  for (int c = 0; c < 3; ++c)
+    if (!(std::fabs(a.vector4_f32[c] - b.vector4_f32[c]) <= epsilon.vector4_f32[c])) return false;
+  return true;
+}
+
+inline bool XMVector3IsInfinite(FXMVECTOR v) {
+  return std::isinf(v.vector4_f32[0]) || std::isinf(v.vector4_f32[1]) || std::isinf(v.vector4_f32[2]);
+}
+inline bool XMVector3IsNaN(FXMVECTOR v) {
+  return std::isnan(v.vector4_f32[0]) || std::isnan(v.vector4_f32[1]) || std::isnan(v.vector4_f32[2]);
+}
+inline bool XMVector4Equal(FXMVECTOR a, FXMVECTOR b) {
+  return XMVector3Equal(a, b) && a.vector4_f32[3] == b.vector4_f32[3];
+}
+
+// ---- Three and four components
+
+inline XMVECTOR XMVector3Dot(FXMVECTOR a, FXMVECTOR b) { return XMVectorReplicate(internal::dot3(a, b)); }
+
+inline XMVECTOR XMVector3Cross(FXMVECTOR a, FXMVECTOR b) {
+  using namespace internal;
+  return make(y_of(a) * z_of(b) - z_of(a) * y_of(b), z_of(a) * x_of(b) - x_of(a) * z_of(b),
+              x_of(a) * y_of(b) - y_of(a) * x_of(b), 0.0f);
+}
+
+inline XMVECTOR XMVector3LengthSq(FXMVECTOR v) { return XMVectorReplicate(internal::dot3(v, v)); }
+inline XMVECTOR XMVector3Length(FXMVECTOR v) { return XMVectorReplicate(std::sqrt(internal::dot3(v, v))); }
+inline XMVECTOR XMVector3Normalize(FXMVECTOR v) { return internal::divide_by_length(v, internal::dot3(v, v)); }
+
+inline XMVECTOR XMVector3Transform(FXMVECTOR v, FXMMATRIX m) {
+  return internal::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], 1.0f, m);
+}
+
+inline XMVECTOR XMVector3TransformCoord(FXMVECTOR v, FXMMATRIX m) {
+  const XMVECTOR h = XMVector3Transform(v, m);
+  return XMVectorDivide(h, XMVectorReplicate(h.vector4_f32[3]));
+}
+
+inline XMVECTOR XMVector3TransformNormal(FXMVECTOR v, FXMMATRIX m) {
+  return internal::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], 0.0f, m);
+}
+
+inline XMVECTOR XMVector4Dot(FXMVECTOR a, FXMVECTOR b) { return XMVectorReplicate(internal::dot4(a, b)); }
+inline XMVECTOR XMVector4Length(FXMVECTOR v) { return XMVectorReplicate(std::sqrt(internal::dot4(v, v))); }
+inline XMVECTOR XMVector4Normalize(FXMVECTOR v) { return internal::divide_by_length(v, internal::dot4(v, v)); }
+
+inline XMVECTOR XMVector4Transform(FXMVECTOR v, FXMMATRIX m) {
+  return internal::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3], m);
+}
+
+// ---- Matrices
+
+inline XMMATRIX XMMatrixIdentity() {
+  return XMMATRIX(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+inline XMMATRIX XMMatrixSet(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                            float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33) {
+  return XMMATRIX(m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33);
+}
+
+inline XMMATRIX XMMatrixMultiply(FXMMATRIX a, CXMMATRIX b) {
+  XMMATRIX out;
+  for (int i = 0; i < 4; ++i) {
+    const XMVECTOR& row = a.r[i];
+    out.r[i] =
+        internal::combine_rows(row.vector4_f32[0], row.vector4_f32[1], row.vector4_f32[2], row.vector4_f32[3], b);
+  }
+  return out;
+}
+
+inline XMMATRIX XMMatrixMultiplyTranspose(FXMMATRIX a, CXMMATRIX b) {
+  return XMMatrixTranspose(XMMatrixMultiply(a, b));
+}
+
+inline XMMATRIX XMMatrixTranspose(FXMMATRIX m) {
+  XMMATRIX out;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) out.m[i][j] = m.m[j][i];
+  return out;
+}
+
+inline XMMATRIX XMMatrixTranslation(float x, float y, float z) {
+  XMMATRIX out = XMMatrixIdentity();
+  out.r[3] = internal::make(x, y, z, 1.0f);
+  return out;
+}
+
+inline XMMATRIX XMMatrixTranslationFromVector(FXMVECTOR offset) {
+  return XMMatrixTranslation(offset.vector4_f32[0], offset.vector4_f32[1], offset.vector4_f32[2]);
+}
+
+inline XMMATRIX XMMatrixScaling(float x, float y, float z) {
+  return XMMATRIX(x, 0.0f, 0.0f, 0.0f, 0.0f, y, 0.0f, 0.0f, 0.0f, 0.0f, z, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+inline XMMATRIX XMMatrixScalingFromVector(FXMVECTOR scale) {
+  return XMMatrixScaling(scale.vector4_f32[0], scale.vector4_f32[1], scale.vector4_f32[2]);
+}
+
+// ---- Operators
+
+inline XMVECTOR operator+(FXMVECTOR v) { return v; }
+inline XMVECTOR operator-(FXMVECTOR v) { return XMVectorNegate(v); }
+inline XMVECTOR& operator+=(XMVECTOR& a, FXMVECTOR b) { return a = XMVectorAdd(a, b); }
+inline XMVECTOR& operator-=(XMVECTOR& a, FXMVECTOR b) { return a = XMVectorSubtract(a, b); }
+inline XMVECTOR& operator*=(XMVECTOR& a, FXMVECTOR b) { return a = XMVectorMultiply(a, b); }
+inline XMVECTOR& operator/=(XMVECTOR& a, FXMVECTOR b) { return a = XMVectorDivide(a, b); }
+inline XMVECTOR& operator*=(XMVECTOR& v, float s) { return v = XMVectorScale(v, s); }
+inline XMVECTOR& operator/=(XMVECTOR& v, float s) { return v = XMVectorDivide(v, XMVectorReplicate(s)); }
+inline XMVECTOR operator+(FXMVECTOR a, FXMVECTOR b) { return XMVectorAdd(a, b); }
+inline XMVECTOR operator-(FXMVECTOR a, FXMVECTOR b) { return XMVectorSubtract(a, b); }
+inline XMVECTOR operator*(FXMVECTOR a, FXMVECTOR b) { return XMVectorMultiply(a, b); }
+inline XMVECTOR operator/(FXMVECTOR a, FXMVECTOR b) { return XMVectorDivide(a, b); }
+inline XMVECTOR operator*(FXMVECTOR v, float s) { return XMVectorScale(v, s); }
+inline XMVECTOR operator*(float s, FXMVECTOR v) { return XMVectorScale(v, s); }
+inline XMVECTOR operator/(FXMVECTOR v, float s) { return XMVectorDivide(v, XMVectorReplicate(s)); }
 
 }  // namespace DirectX
