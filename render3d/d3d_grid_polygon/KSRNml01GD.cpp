@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace DirectX;
 
@@ -35,6 +36,16 @@ int writeStd(const float g[3], XMFLOAT4& out) {
   return 1;
 }
 
+// float(double(g) + wd), rounded to float here: without the barrier the compiler may keep a run
+// of these sums in double, which gives other bits than the record stencils' step-by-step sums.
+inline float addRounded(float g, double wd) {
+  float r = float(double(g) + wd);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("" : "+x"(r));
+#endif
+  return r;
+}
+
 void writeUnit(float x, float y, float z, float w, XMFLOAT4& out) {
   XMStoreFloat4(&out, XMVector3Normalize(XMVectorSet(x, y, z, w)));
 }
@@ -63,27 +74,86 @@ int CKSRNml01GD::setNormRatioXYZ(int32_t, RNDATA4AD* grid) {
   return 1;
 }
 
+// The interior runs along z through rolling planes of the records' values (clamped first for
+// the clamped stencil, which clamps every value it reads), so that the stencil reads contiguous
+// floats instead of one 64-byte record per neighbour; the arithmetic is that of getNmlBsc,
+// getNmlStd and getNmlPro, step for step.
 int CKSRNml01GD::computeNmlDataGrd(RNDATA4AD* grid) {
   setNormRatioXYZ(0, grid);
   if (!grid || !grid->pData || grid->nx < 1 || grid->ny < 1 || grid->nz < 1) return 1;
   const RNDATA4AD& g = *grid;
-  const int64_t sx = g.ny * g.nz, sy = g.nz;
+  const int64_t nx = g.nx, ny = g.ny, nz = g.nz, sx = ny * nz;
   const float low = float(g.dLow), high = float(g.dHigh);
-  for (int64_t x = 0; x < g.nx; ++x)
-    for (int64_t y = 0; y < g.ny; ++y) {
-      const bool faceXY = x == 0 || y == 0 || x == g.nx - 1 || y == g.ny - 1;
-      for (int64_t z = 0; z < g.nz; ++z) {
-        if (faceXY || z == 0 || z == g.nz - 1) {
-          getNmlFace(g, x, y, z, low, high);
-          continue;
+  for (int64_t x = 0; x < nx; ++x)
+    for (int64_t y = 0; y < ny; ++y) {
+      const bool faceXY = x == 0 || y == 0 || x == nx - 1 || y == ny - 1;
+      for (int64_t z = 0; z < nz; z += faceXY || z + 1 == nz ? 1 : nz - 1) getNmlFace(g, x, y, z, low, high);
+    }
+  if (nx < 3 || ny < 3 || nz < 3) return 1;
+
+  const int mode = m_nGrdNmlMode;
+  const auto valueOf = [&](float v) {
+    if (mode != 2) return v;
+    switch (m_nCutMode) {
+      case 0: return std::max(low, v);
+      case 1: return std::min(high, v);
+      case 2: return v < low ? low : std::min(high, v);
+      default: return v;
+    }
+  };
+  std::vector<float> planes(size_t(3 * sx));
+  const auto load = [&](int64_t x) {
+    float* dst = planes.data() + size_t((x % 3) * sx);
+    const M3DSRP* src = g.pData + x * sx;
+    for (int64_t i = 0; i < sx; ++i) dst[i] = valueOf(src[i].value);
+  };
+  load(0);
+  load(1);
+  const double wx = m_dRatioX, wy = m_dRatioY, wz = m_dRatioZ;
+  for (int64_t x = 1; x + 1 < nx; ++x) {
+    load(x + 1);
+    const float* pm = planes.data() + size_t(((x - 1) % 3) * sx);
+    const float* p0 = planes.data() + size_t((x % 3) * sx);
+    const float* pp = planes.data() + size_t(((x + 1) % 3) * sx);
+    for (int64_t y = 1; y + 1 < ny; ++y) {
+      // Rows (x + dx, y + dy) of the values, indexed by z.
+      const int64_t r = y * nz;
+      const float *m0 = pm + r, *mN = pm + r - nz, *mP = pm + r + nz;
+      const float *c0 = p0 + r, *cN = p0 + r - nz, *cP = p0 + r + nz;
+      const float *q0 = pp + r, *qN = pp + r - nz, *qP = pp + r + nz;
+      M3DSRP* rec = g.pData + x * sx + r;
+      if (mode != 1 && mode != 2) {
+        for (int64_t z = 1; z + 1 < nz; ++z) {
+          const float gx = float(wx * (m0[z] - q0[z]));
+          const float gy = float(wy * (cN[z] - cP[z]));
+          const float gz = float(wz * (c0[z - 1] - c0[z + 1]));
+          writeUnit(gx, gy, gz, 1.0f, rec[z].normal);
         }
-        switch (m_nGrdNmlMode) {
-          case 1: getNmlStd(g.pData, x, y, z, sx, sy); break;
-          case 2: getNmlPro(g.pData, x, y, z, sx, sy, low, high); break;
-          default: getNmlBsc(g.pData, x, y, z, sx, sy); break;
-        }
+        continue;
+      }
+      for (int64_t z = 1; z + 1 < nz; ++z) {
+        // The pairs of kPairs, in its order per axis, each sum starting from 0 as there (so a
+        // first difference of -0 gives +0).
+        float g0 = addRounded(0.0f, wx * (m0[z] - q0[z]));
+        g0 = addRounded(g0, wx * (mP[z] - qP[z]));
+        g0 = addRounded(g0, wx * (mN[z] - qN[z]));
+        g0 = addRounded(g0, wx * (m0[z - 1] - q0[z - 1]));
+        g0 = addRounded(g0, wx * (m0[z + 1] - q0[z + 1]));
+        float g1 = addRounded(0.0f, wy * (cN[z] - cP[z]));
+        g1 = addRounded(g1, wy * (mN[z] - mP[z]));
+        g1 = addRounded(g1, wy * (qN[z] - qP[z]));
+        g1 = addRounded(g1, wy * (cN[z - 1] - cP[z - 1]));
+        g1 = addRounded(g1, wy * (cN[z + 1] - cP[z + 1]));
+        float g2 = addRounded(0.0f, wz * (c0[z - 1] - c0[z + 1]));
+        g2 = addRounded(g2, wz * (m0[z - 1] - m0[z + 1]));
+        g2 = addRounded(g2, wz * (q0[z - 1] - q0[z + 1]));
+        g2 = addRounded(g2, wz * (cN[z - 1] - cN[z + 1]));
+        g2 = addRounded(g2, wz * (cP[z - 1] - cP[z + 1]));
+        const float gv[3] = {g0, g1, g2};
+        writeStd(gv, rec[z].normal);
       }
     }
+  }
   return 1;
 }
 
