@@ -5,21 +5,90 @@
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 
 #include <cstring>
+#include <new>
 
 namespace gridpass {
 
+namespace {
+
+// Vertices of each case of the triangle table.
+struct CaseCounts {
+  uint8_t n[256];
+  CaseCounts() {
+    for (int c = 0; c < 256; ++c) n[c] = uint8_t(CSRBasic::caseVertexCount(c));
+  }
+};
+const CaseCounts kCaseCounts;
+
+}  // namespace
+
 int64_t countVertices(const RNDATA4AD& grid, double level) {
-  if (!grid.pData || grid.nx < 2 || grid.ny < 2 || grid.nz < 2) return 0;
-  int64_t total = 0;
-  const M3DSRP* corners[8];
-  for (int64_t x = 0; x + 1 < grid.nx; ++x)
-    for (int64_t y = 0; y + 1 < grid.ny; ++y)
-      for (int64_t z = 0; z + 1 < grid.nz; ++z) {
-        for (int i = 0; i < 8; ++i)
-          corners[i] = grid.at(x + CSRBasic::mc8PtID[i][0], y + CSRBasic::mc8PtID[i][1], z + CSRBasic::mc8PtID[i][2]);
-        total += CSRBasic::caseVertexCount(caseOf(corners, level));
+  CubeCases cases;
+  cases.scan(grid, level, false);
+  return cases.vertices;
+}
+
+bool CubeCases::scan(const RNDATA4AD& g, double level, bool keep) {
+  cases.clear();
+  vertices = 0;
+  cutEdges = 0;
+  if (!g.pData || g.nx < 1 || g.ny < 1 || g.nz < 1) return true;
+  const int64_t nx = g.nx, ny = g.ny, nz = g.nz, plane = ny * nz;
+  const bool cubes = nx > 1 && ny > 1 && nz > 1;
+  bool kept = true;
+  if (keep && cubes) {
+    try {
+      cases.assign(size_t((nx - 1) * (ny - 1) * (nz - 1)), 0);
+    } catch (const std::bad_alloc&) {
+      cases.clear();
+      keep = kept = false;
+    }
+  }
+  // The side of each point of planes x and x + 1: 1 at or below the level.
+  std::vector<uint8_t> lo(static_cast<size_t>(plane)), hi(static_cast<size_t>(plane));
+  const auto sides = [&](int64_t x, uint8_t* b) {
+    const M3DSRP* p = g.pData + x * plane;
+    for (int64_t i = 0; i < plane; ++i) b[i] = double(p[i].value) <= level ? 1 : 0;
+    int64_t cut = 0;
+    for (int64_t y = 0; y < ny; ++y) {
+      const uint8_t* row = b + y * nz;
+      for (int64_t z = 0; z + 1 < nz; ++z) cut += row[z] != row[z + 1];
+      if (y + 1 < ny)
+        for (int64_t z = 0; z < nz; ++z) cut += row[z] != row[z + nz];
+    }
+    cutEdges += cut;
+  };
+  sides(0, lo.data());
+  uint8_t* out = cases.data();
+  for (int64_t x = 0; x + 1 < nx; ++x) {
+    sides(x + 1, hi.data());
+    int64_t cut = 0;
+    for (int64_t i = 0; i < plane; ++i) cut += lo[size_t(i)] != hi[size_t(i)];
+    cutEdges += cut;
+    if (!cubes) {
+      lo.swap(hi);
+      continue;
+    }
+    int64_t total = 0;
+    for (int64_t y = 0; y + 1 < ny; ++y) {
+      // Corners 0, 3, 4, 7 lie on plane x, corners 1, 2, 5, 6 on plane x + 1 (mc8PtID).
+      const uint8_t* a0 = lo.data() + y * nz;
+      const uint8_t* a1 = a0 + nz;
+      const uint8_t* b0 = hi.data() + y * nz;
+      const uint8_t* b1 = b0 + nz;
+      for (int64_t z = 0; z + 1 < nz; ++z) {
+        const int c = a0[z] | b0[z] << 1 | b1[z] << 2 | a1[z] << 3 | a0[z + 1] << 4 | b0[z + 1] << 5 |
+                      b1[z + 1] << 6 | a1[z + 1] << 7;
+        if (c == 0 || c == 255) continue;
+        total += kCaseCounts.n[c];
+        if (keep) out[z] = uint8_t(c);
       }
-  return total;
+      if (keep) out += nz - 1;
+    }
+    vertices += total;
+    lo.swap(hi);
+  }
+  return kept;
 }
 
 int strideOf(int type) {
@@ -41,14 +110,17 @@ int makeRoom(CMVB& vb, int64_t need) {
   return vb.initBuf4triangVtx(need);
 }
 
-int startPass(const RNDATA4AD* grid, CMVB* vb, RNDATA4AD& level) {
+int startPass(const RNDATA4AD* grid, CMVB* vb, RNDATA4AD& level, CubeCases* cases) {
   if (!vb) return 0;
   vb->m_nVtxUsed = 0;
   if (strideOf(vb->m_nVtxType) == 0) return 0;
   if (!grid || !grid->pData || grid->nx < 2 || grid->ny < 2 || grid->nz < 2) return 2;
   level = *grid;
   level.dIso = polygonLevel(*grid);
-  return makeRoom(*vb, countVertices(level, level.dIso)) ? 1 : -1;
+  CubeCases counted;
+  CubeCases& scanned = cases ? *cases : counted;
+  scanned.scan(level, level.dIso, cases != nullptr);
+  return makeRoom(*vb, scanned.vertices) ? 1 : -1;
 }
 
 void writeVertex(char* dst, int type, const M3DSRP& v) {

@@ -5,6 +5,8 @@
 #include "render3d/d3d_grid_polygon/KSR.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 class CMVB;
 
@@ -22,6 +24,45 @@ inline int caseOf(const M3DSRP* const corners[8], double level) {
 // x..x+1, y..y+1, z..z+1 for x < nx-1, y < ny-1, z < nz-1.
 int64_t countVertices(const RNDATA4AD& grid, double level);
 
+// One pass over a grid at a level, reading each record's value once: the case (as caseOf) of
+// every cube, kept when asked for, cube (x, y, z) at (x (ny-1) + y)(nz-1) + z with 0 standing
+// for both cases the surface misses (0 and 255); the vertices the case table gives them all;
+// and the grid edges whose two ends lie on different sides.
+struct CubeCases {
+  std::vector<uint8_t> cases;
+  int64_t vertices = 0;
+  int64_t cutEdges = 0;
+  // False (the counts made, nothing kept) when the case array cannot be had.
+  bool scan(const RNDATA4AD& grid, double level, bool keep);
+  // Whether `cases` holds a case for each of the grid's cubes.
+  bool covers(const RNDATA4AD& grid) const {
+    return grid.nx > 1 && grid.ny > 1 && grid.nz > 1 &&
+           cases.size() == size_t((grid.nx - 1) * (grid.ny - 1) * (grid.nz - 1));
+  }
+};
+
+// Calls take(x, y, z, case) for every cube of `cases` the surface cuts, in the order x, y, z;
+// stops at the first take that gives false. False then, else true.
+template <class Take>
+bool eachCutCube(const CubeCases& cases, const RNDATA4AD& grid, Take&& take) {
+  const int64_t cy = grid.ny - 1, cz = grid.nz - 1;
+  const uint8_t* row = cases.cases.data();
+  for (int64_t x = 0; x + 1 < grid.nx; ++x)
+    for (int64_t y = 0; y < cy; ++y, row += cz) {
+      int64_t z = 0;
+      for (; z + 8 <= cz; z += 8) {  // eight cubes at a time past the empty ones
+        uint64_t word;
+        std::memcpy(&word, row + z, 8);
+        if (word == 0) continue;
+        for (int64_t k = z; k < z + 8; ++k)
+          if (row[k] && !take(x, y, k, int(row[k]))) return false;
+      }
+      for (; z < cz; ++z)
+        if (row[z] && !take(x, y, z, int(row[z]))) return false;
+    }
+  return true;
+}
+
 // Bytes of a vertex of type 0..3 (32, 48, 48, 64); 0 for another type.
 int strideOf(int type);
 
@@ -33,7 +74,9 @@ int makeRoom(CMVB& vb, int64_t need);
 // replaced by polygonLevel; the vertices counted and the buffer made to hold them. 1 ready;
 // 2 no cubes (or no grid); 0 without a buffer or for a vertex type outside 0..3; -1 when the
 // buffer cannot be made.
-int startPass(const RNDATA4AD* grid, CMVB* vb, RNDATA4AD& level);
+// With `cases`, the cube cases are kept there from the counting scan (left empty when the array
+// cannot be had).
+int startPass(const RNDATA4AD* grid, CMVB* vb, RNDATA4AD& level, CubeCases* cases = nullptr);
 
 // Writes the position, normal and colour of `v` (the colour twice for type 3) at `dst`.
 void writeVertex(char* dst, int type, const M3DSRP& v);

@@ -16,6 +16,13 @@ const M3DSRP* cornerOf(const RNDATA4AD& g, int64_t x, int64_t y, int64_t z, cons
   return g.at(x + order[i][0], y + order[i][1], z + order[i][2]);
 }
 
+// Whether f is one of the three cube routines, which write nothing for a cube whose case the
+// edge table gives no cut edge, so that a whole-grid pass may skip such cubes.
+bool standardRoutine(CKSR8PtMarchCube00Basic::CubeRoutineFn f) {
+  return f == &CKSR8PtMarchCube00Basic::gridXYZ2triangles01 || f == &CKSR8PtMarchCube00Basic::gridXYZ2triangles02 ||
+         f == &CKSR8PtMarchCube00Basic::gridXYZ2triangles03;
+}
+
 // Turns each of the n / 3 triangles at tri the other way round.
 int reverseWinding(M3DSRP* tri, int n) {
   for (int i = 0; i + 2 < n; i += 3) std::swap(tri[i], tri[i + 2]);
@@ -178,25 +185,42 @@ int CKSR8PtMarchCubeqv::updateFunctionSelection() {
 
 int CKSR8PtMarchCubeqv::grid2tris(RNDATA4AD* grid, CMVBqv* vb) {
   RNDATA4AD level;
-  const int start = gridpass::startPass(grid, vb, level);
+  gridpass::CubeCases cases;
+  const bool sparse = standardRoutine(m_fnCubeRoutine);
+  const int start = gridpass::startPass(grid, vb, level, sparse ? &cases : nullptr);
   if (start != 1) return start == 2 ? 1 : start;
   const int type = vb->m_nVtxType;
   const int stride = gridpass::strideOf(type);
   char* dst = static_cast<char*>(vb->m_pBuf);
   int64_t used = 0;
   int result = 1;
-  for (int64_t x = 0; x + 1 < grid->nx && result == 1; ++x)
-    for (int64_t y = 0; y + 1 < grid->ny && result == 1; ++y)
-      for (int64_t z = 0; z + 1 < grid->nz; ++z) {
-        const int n = (this->*m_fnCubeRoutine)(x, y, z, &level, nullptr);
-        if (n <= 0) continue;
-        if (used + n > vb->m_nVtxCount) {  // a rebound routine that disagrees with the count
-          result = -1;
-          break;
+  const auto take = [&](int64_t x, int64_t y, int64_t z) {
+    const int n = (this->*m_fnCubeRoutine)(x, y, z, &level, nullptr);
+    if (n <= 0) return true;
+    if (used + n > vb->m_nVtxCount) {  // a rebound routine that disagrees with the count
+      result = -1;
+      return false;
+    }
+    for (int i = 0; i < n; ++i) gridpass::writeVertex(dst + (used + i) * stride, type, m_cubeTri[i]);
+    used += n;
+    return true;
+  };
+  if (cases.covers(*grid)) {
+    // Only the cubes the surface cuts; the last cube is visited too, so the routine's working
+    // records end as a visit of every cube leaves them.
+    const int64_t lx = grid->nx - 2, ly = grid->ny - 2, lz = grid->nz - 2;
+    bool last = false;
+    gridpass::eachCutCube(cases, *grid, [&](int64_t x, int64_t y, int64_t z, int) {
+      last = x == lx && y == ly && z == lz;
+      return take(x, y, z);
+    });
+    if (result == 1 && !last) take(lx, ly, lz);
+  } else {
+    for (int64_t x = 0; x + 1 < grid->nx && result == 1; ++x)
+      for (int64_t y = 0; y + 1 < grid->ny && result == 1; ++y)
+        for (int64_t z = 0; z + 1 < grid->nz && take(x, y, z); ++z) {
         }
-        for (int i = 0; i < n; ++i) gridpass::writeVertex(dst + (used + i) * stride, type, m_cubeTri[i]);
-        used += n;
-      }
+  }
   vb->m_nVtxUsed = used;
   m_pGrid = grid;
   return result;
@@ -236,26 +260,21 @@ int CKSR8PtMarchCubeqv::grid2mesh(RNDATA4AD* grid, std::vector<M3DSRP>& vertices
   const RNDATA4AD& g = *grid;
   if (g.nx < 2 || g.ny < 2 || g.nz < 2) return 1;
   const double level = polygonLevel(g);
-  const auto below = [&](int64_t x, int64_t y, int64_t z) { return double(g.at(x, y, z)->value) <= level; };
 
-  // Count: one vertex per grid edge whose ends lie on different sides, three indices per
-  // triangle vertex of the table.
-  int64_t nVtx = 0;
-  for (int64_t x = 0; x < g.nx; ++x)
-    for (int64_t y = 0; y < g.ny; ++y)
-      for (int64_t z = 0; z < g.nz; ++z) {
-        const bool b = below(x, y, z);
-        if (x + 1 < g.nx && below(x + 1, y, z) != b) ++nVtx;
-        if (y + 1 < g.ny && below(x, y + 1, z) != b) ++nVtx;
-        if (z + 1 < g.nz && below(x, y, z + 1) != b) ++nVtx;
-      }
+  // Count in one scan: one vertex per grid edge whose ends lie on different sides, one index per
+  // triangle vertex of the table; the cube cases are kept for the fill.
+  gridpass::CubeCases cases;
+  const bool kept = cases.scan(g, level, true);
+  const int64_t nVtx = cases.cutEdges;
   if (nVtx > int64_t(std::numeric_limits<uint32_t>::max())) return 0;
-  const int64_t nIdx = gridpass::countVertices(g, level);
   vertices.reserve(size_t(nVtx));
-  indices.reserve(size_t(nIdx));
+  indices.reserve(size_t(cases.vertices));
 
   // Fill: the cut point of a grid edge is made by the first cube that meets it and kept in the
-  // slot of that edge; two planes of y and z edges and the x edges between them are live.
+  // slot of that edge. The y and z edges of planes x and x + 1 and the x edges between them are
+  // live; a slot holds a vertex of this mesh only when the vertex was made while its plane was
+  // live (by the cubes of slab x - 1 or x for plane x, of slab x for plane x + 1 and the x
+  // edges), so the slots need no clearing between slabs.
   struct EdgeSlot {
     int dir, bx, by, bz;
   };
@@ -266,35 +285,41 @@ int CKSR8PtMarchCubeqv::grid2mesh(RNDATA4AD* grid, std::vector<M3DSRP>& vertices
   std::vector<int64_t> yz[2][2] = {{std::vector<int64_t>(plane, -1), std::vector<int64_t>(plane, -1)},
                                    {std::vector<int64_t>(plane, -1), std::vector<int64_t>(plane, -1)}};
   std::vector<int64_t> xs(plane, -1);
+  int64_t slabStart = 0, prevStart = 0, slab = -1;
   const M3DSRP* corners[8];
-  for (int64_t x = 0; x + 1 < g.nx; ++x) {
-    if (x > 0) {
-      std::swap(yz[0][0], yz[1][0]);
-      std::swap(yz[0][1], yz[1][1]);
-      std::fill(yz[1][0].begin(), yz[1][0].end(), -1);
-      std::fill(yz[1][1].begin(), yz[1][1].end(), -1);
-      std::fill(xs.begin(), xs.end(), -1);
+  const auto cube = [&](int64_t x, int64_t y, int64_t z, int c) {
+    if (x != slab) {
+      prevStart = x == slab + 1 ? slabStart : int64_t(vertices.size());
+      slabStart = int64_t(vertices.size());
+      slab = x;
     }
-    for (int64_t y = 0; y + 1 < g.ny; ++y)
-      for (int64_t z = 0; z + 1 < g.nz; ++z) {
-        for (int i = 0; i < 8; ++i) corners[i] = cornerOf(g, x, y, z, CSRBasic::mc8PtID, i);
-        const int c = gridpass::caseOf(corners, level);
-        const int32_t* row = CSRBasic::mc256T16Tri[c];
-        for (int n = 0; n < 15 && row[n] >= 0; ++n) {
-          const int k = row[n];
-          const EdgeSlot& s = kSlot[k];
-          const size_t at = size_t((y + s.by) * g.nz + z + s.bz);
-          int64_t& slot = s.dir == 0 ? xs[at] : yz[s.bx][s.dir - 1][at];
-          if (slot < 0) {
-            M3DSRP cut = *corners[CSRBasic::mc12EdgID[k][0]];
-            (this->*m_fnEdgeCutPt)(corners[CSRBasic::mc12EdgID[k][0]], corners[CSRBasic::mc12EdgID[k][1]], level,
-                                   &cut);
-            slot = int64_t(vertices.size());
-            vertices.push_back(cut);
-          }
-          indices.push_back(uint32_t(slot));
-        }
+    for (int i = 0; i < 8; ++i) corners[i] = cornerOf(g, x, y, z, CSRBasic::mc8PtID, i);
+    const int32_t* row = CSRBasic::mc256T16Tri[c];
+    for (int n = 0; n < 15 && row[n] >= 0; ++n) {
+      const int k = row[n];
+      const EdgeSlot& s = kSlot[k];
+      const size_t at = size_t((y + s.by) * g.nz + z + s.bz);
+      int64_t& slot = s.dir == 0 ? xs[at] : yz[(x + s.bx) & 1][s.dir - 1][at];
+      const int64_t live = s.dir != 0 && s.bx == 0 ? prevStart : slabStart;
+      if (slot < live) {
+        M3DSRP cut = *corners[CSRBasic::mc12EdgID[k][0]];
+        (this->*m_fnEdgeCutPt)(corners[CSRBasic::mc12EdgID[k][0]], corners[CSRBasic::mc12EdgID[k][1]], level, &cut);
+        slot = int64_t(vertices.size());
+        vertices.push_back(cut);
       }
+      indices.push_back(uint32_t(slot));
+    }
+    return true;
+  };
+  if (kept) {
+    gridpass::eachCutCube(cases, g, cube);
+  } else {
+    for (int64_t x = 0; x + 1 < g.nx; ++x)
+      for (int64_t y = 0; y + 1 < g.ny; ++y)
+        for (int64_t z = 0; z + 1 < g.nz; ++z) {
+          for (int i = 0; i < 8; ++i) corners[i] = cornerOf(g, x, y, z, CSRBasic::mc8PtID, i);
+          cube(x, y, z, gridpass::caseOf(corners, level));
+        }
   }
   return 1;
 }
