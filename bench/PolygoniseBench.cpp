@@ -6,12 +6,14 @@
 // bench writes it to a temporary float32 .npy file for the peer. Our parts: the grid fill (the
 // M3DSRP grid built from the volume), the gradient normals of the grid, the polygonising as
 // shared vertices (grid2mesh) and as a triangle soup (grid2tris), and the normal smoothing of
-// the soup (the per-cube smoothing data, then nmlAvg7Cubes). The peer's time is compared with
+// the soup (the per-cube smoothing data, then nmlAvg7Cubes), and the facade's whole pass that
+// the program runs (grid2triangSD: gradient normals, soup and cube runs). The peer's time is compared with
 // the gradient normals plus the polygonising, the grid fill left out (the peer reads the volume
 // as it is).
 //
 // Usage: polygonise_bench [points per axis, default 256]
 #include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_grid_polygon/FaceGridPolygon.h"
 #include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 #include "render3d/d3d_grid_polygon/KSR8PtMarchCube.h"
 #include "render3d/d3d_grid_polygon/KSRNmlqv.h"
@@ -116,23 +118,20 @@ void fillGrid(RNDATA4AD& grid, const std::vector<float>& vol) {
 }
 
 // The smoothing data of a soup grid2tris wrote: each cube's run of vertices, in the pass's cube
-// order, counted by the case table at the pass's level. The vertices counted, or -1 when the
-// cube arrays cannot be had.
+// order, counted by the case table at the pass's level (the cases from the passes' own scan).
+// The vertices counted, or -1 when the cube arrays cannot be had.
 int64_t smoothingData(const RNDATA4AD& grid, CMVBqv& vb, CSmoothDataqv& sd) {
   if (!sd.checkInitPSBuf(grid.nx - 1, grid.ny - 1, grid.nz - 1)) return -1;
-  const double level = polygonLevel(grid);
-  int64_t used = 0, cube = 0;
-  const M3DSRP* corners[8];
-  for (int64_t x = 0; x + 1 < grid.nx; ++x)
-    for (int64_t y = 0; y + 1 < grid.ny; ++y)
-      for (int64_t z = 0; z + 1 < grid.nz; ++z, ++cube) {
-        for (int i = 0; i < 8; ++i)
-          corners[i] = grid.at(x + CSRBasic::mc8PtID[i][0], y + CSRBasic::mc8PtID[i][1], z + CSRBasic::mc8PtID[i][2]);
-        const int n = CSRBasic::caseVertexCount(gridpass::caseOf(corners, level));
-        sd.m_pCubeStart[cube] = used;
-        sd.m_pCubeCount[cube] = n;
-        used += n;
-      }
+  gridpass::CubeCases cases;
+  if (!cases.scan(grid, polygonLevel(grid), true)) return -1;
+  int64_t used = 0;
+  const int64_t cubes = int64_t(cases.cases.size());
+  for (int64_t cube = 0; cube < cubes; ++cube) {
+    const int n = CSRBasic::caseVertexCount(cases.cases[size_t(cube)]);
+    sd.m_pCubeStart[cube] = used;
+    sd.m_pCubeCount[cube] = n;
+    used += n;
+  }
   sd.m_pVB = &vb;
   sd.m_nVtxUsed = vb.m_nVtxUsed;
   for (int k = 0; k < 3; ++k) sd.m_dVoxel[k] = grid.dVoxel[k];
@@ -240,6 +239,15 @@ int main(int argc, char** argv) {
   if (counted == vb.m_nVtxUsed)
     tSmooth = best([&] { smoothResult = nml.nmlAvg7Cubes(&vb, &sd); });
 
+  // The facade's pass with the smoothing record: gradient normals, the soup and the cube runs.
+  CFaceGridPolygonqv face;
+  CKSRNmlqv faceNml;
+  CMVBqv faceVb;
+  faceVb.m_nVtxType = 1;
+  CSmoothDataqv faceSd;
+  int faceResult = 0;
+  const double tFace = best([&] { faceResult = face.grid2triangSD(&grid, &faceNml, &faceVb, &faceSd); });
+
   const int64_t meshFaces = int64_t(indices.size() / 3), soupFaces = vb.m_nVtxUsed / 3;
   std::printf("\nOurs (render3d/d3d_grid_polygon, marching cubes):\n");
   std::printf("  grid fill (M3DSRP grid from the volume)   %8.3f s  (%.0f MiB)\n", tFill,
@@ -257,6 +265,9 @@ int main(int argc, char** argv) {
   else
     std::printf("  smoothing (nmlAvg7Cubes)                  %8.3f s%s\n", tSmooth,
                 smoothResult == 1 ? "" : "  (refused the data)");
+
+  std::printf("  facade pass with cube runs (grid2triangSD) %7.3f s  vertices %lld (normals included)%s\n", tFace,
+              (long long)faceVb.m_nVtxUsed, faceResult == 1 ? "" : "  (failed)");
 
   const double oursMesh = tNormals + tMesh, oursSoup = tNormals + tSoup;
   std::printf("  normals + grid2mesh %.3f s, normals + grid2tris %.3f s (grid fill left out)\n", oursMesh, oursSoup);

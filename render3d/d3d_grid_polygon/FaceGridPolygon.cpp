@@ -90,6 +90,12 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
     level.dIso = polygonLevel(*grid);
   }
   M3DSRP* const cellOut = active->m_cellOut;
+  // The cube polygoniser's own routines write nothing for a cell whose case has no cut edge and
+  // as many vertices as the case table gives for the others: then one scan counts the cells and
+  // keeps their cases, and only the cut cells are polygonised.
+  gridpass::CubeCases cases;
+  const bool sparse = cells && m_nPolygonMode <= 2 && gridpass::skipsUncutCubes(m_cubePolygons, true) &&
+                      cases.scan(level, level.dIso, true) && cases.covers(level);
   const auto eachCell = [&](auto&& take) {
     for (int64_t i = 0; i < nI; ++i)
       for (int64_t j = 0; j < nJ; ++j)
@@ -99,19 +105,28 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
   };
   // Count, then make the buffer hold the whole surface.
   int64_t need = 0;
-  eachCell([&](int64_t, int n) {
-    need += n > 0 ? n : 0;
-    return true;
-  });
+  if (sparse)
+    need = cases.vertices;
+  else
+    eachCell([&](int64_t, int n) {
+      need += n > 0 ? n : 0;
+      return true;
+    });
   vb->m_nVtxUsed = 0;
+  // When the scan stands in for the count, or the fill skips the last cell, that cell is visited
+  // all the same, so the polygoniser's working records end as a visit of every cell leaves them.
+  const auto visitLast = [&](bool skipped) {
+    if (sparse && skipped) gridXYZ2trianglesx(nI - 1, nJ - 1, nK - 1, &level, cellOut);
+  };
   if (!gridpass::makeRoom(*vb, need)) {
+    visitLast(true);
     active->m_pGrid = grid;
     if (sd) sd->cleanPSBuf();
     return 0;
   }
   char* const dst = static_cast<char*>(vb->m_pBuf);
   int64_t used = 0;
-  const bool whole = eachCell([&](int64_t c, int n) {
+  const auto fill = [&](int64_t c, int n) {
     if (n < 0) n = 0;
     if (sd) {
       sd->m_pCubeStart[c] = used;
@@ -121,7 +136,25 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
     for (int m = 0; m < n; ++m) gridpass::writeVertex(dst + (used + m) * stride, type, cellOut[m]);
     used += n;
     return true;
-  });
+  };
+  bool whole = true;
+  if (!sparse) {
+    whole = eachCell(fill);
+  } else if (sd) {
+    const uint8_t* cc = cases.cases.data();
+    for (int64_t i = 0, c = 0; i < nI && whole; ++i)
+      for (int64_t j = 0; j < nJ && whole; ++j)
+        for (int64_t k = 0; k < nK; ++k, ++c)
+          if (!fill(c, cc[c] ? gridXYZ2trianglesx(i, j, k, &level, cellOut) : 0)) {
+            whole = false;
+            break;
+          }
+  } else {
+    whole = gridpass::eachCutCube(cases, level, [&](int64_t i, int64_t j, int64_t k, int) {
+      return fill((i * nJ + j) * nK + k, gridXYZ2trianglesx(i, j, k, &level, cellOut));
+    });
+  }
+  if (whole) visitLast(cases.cases.empty() || cases.cases.back() == 0);
   vb->m_nVtxUsed = used;
   active->m_pGrid = grid;
   if (!whole) ++vb->m_nVtxPerCell;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CMVB;
+class CKSR8PtMarchCube00Basic;
 
 namespace gridpass {
 
@@ -40,6 +41,11 @@ struct CubeCases {
            cases.size() == size_t((grid.nx - 1) * (grid.ny - 1) * (grid.nz - 1));
   }
 };
+
+// Whether the marching-cubes polygoniser's bound cube routine writes nothing for a cube whose
+// case has no cut edge (true of its three routines), so that a whole-grid pass may skip such
+// cubes; with `setter` also whether its triangle setter gives the case table's vertex count.
+bool skipsUncutCubes(const CKSR8PtMarchCube00Basic& poly, bool setter);
 
 // Calls take(x, y, z, case) for every cube of `cases` the surface cuts, in the order x, y, z;
 // stops at the first take that gives false. False then, else true.

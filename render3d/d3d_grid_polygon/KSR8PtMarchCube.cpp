@@ -16,13 +16,6 @@ const M3DSRP* cornerOf(const RNDATA4AD& g, int64_t x, int64_t y, int64_t z, cons
   return g.at(x + order[i][0], y + order[i][1], z + order[i][2]);
 }
 
-// Whether f is one of the three cube routines, which write nothing for a cube whose case the
-// edge table gives no cut edge, so that a whole-grid pass may skip such cubes.
-bool standardRoutine(CKSR8PtMarchCube00Basic::CubeRoutineFn f) {
-  return f == &CKSR8PtMarchCube00Basic::gridXYZ2triangles01 || f == &CKSR8PtMarchCube00Basic::gridXYZ2triangles02 ||
-         f == &CKSR8PtMarchCube00Basic::gridXYZ2triangles03;
-}
-
 // Turns each of the n / 3 triangles at tri the other way round.
 int reverseWinding(M3DSRP* tri, int n) {
   for (int i = 0; i + 2 < n; i += 3) std::swap(tri[i], tri[i + 2]);
@@ -30,6 +23,16 @@ int reverseWinding(M3DSRP* tri, int n) {
 }
 
 }  // namespace
+
+bool gridpass::skipsUncutCubes(const CKSR8PtMarchCube00Basic& poly, bool setter) {
+  using P = CKSR8PtMarchCube00Basic;
+  const P::CubeRoutineFn f = poly.m_fnCubeRoutine;
+  if (f != &P::gridXYZ2triangles01 && f != &P::gridXYZ2triangles02 && f != &P::gridXYZ2triangles03) return false;
+  if (!setter) return true;
+  for (int mode = 0; mode < 3; ++mode)
+    if (poly.m_fnSetTriangle == P::setterOfMode(mode)) return true;
+  return false;
+}
 
 CKSR8PtMarchCube00Basic::CKSR8PtMarchCube00Basic() : m_fnCubeRoutine(&CKSR8PtMarchCube00Basic::gridXYZ2triangles01) {}
 
@@ -186,7 +189,7 @@ int CKSR8PtMarchCubeqv::updateFunctionSelection() {
 int CKSR8PtMarchCubeqv::grid2tris(RNDATA4AD* grid, CMVBqv* vb) {
   RNDATA4AD level;
   gridpass::CubeCases cases;
-  const bool sparse = standardRoutine(m_fnCubeRoutine);
+  const bool sparse = gridpass::skipsUncutCubes(*this, false);
   const int start = gridpass::startPass(grid, vb, level, sparse ? &cases : nullptr);
   if (start != 1) return start == 2 ? 1 : start;
   const int type = vb->m_nVtxType;

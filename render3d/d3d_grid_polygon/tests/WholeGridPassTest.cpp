@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <vector>
 
 namespace {
@@ -28,11 +27,6 @@ float noiseAt(int64_t x, int64_t y, int64_t z) {
   s = s * 1103515245u + 12345u;
   const float u = float(s >> 8) / 16777216.0f * 4.0f - 2.0f;
   return (y % 3 == 0) ? std::round(u) : u;
-}
-
-std::string where(const char* what, int mode, int cut, size_t i) {
-  return std::string(what) + " stencil " + std::to_string(mode) + " cut " + std::to_string(cut) + " record " +
-         std::to_string(i);
 }
 
 }  // namespace
@@ -81,6 +75,6 @@ TEST(WholeGridPass, GradientNormalsMatchTheRecordStencils) {
             }
         for (size_t i = 0; i < fast.points.size(); ++i)
           ASSERT_EQ(std::memcmp(&fast.points[i].normal, &slow.points[i].normal, 16), 0)
-              << where("normal of", mode, cut, i);
+              << "stencil " << mode << " cut " << cut << " record " << i;
       }
 }
