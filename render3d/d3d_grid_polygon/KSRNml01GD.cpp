@@ -5,6 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 using namespace DirectX;
 
 namespace {
@@ -45,6 +50,52 @@ inline float addRounded(float g, double wd) {
 #endif
   return r;
 }
+
+// writeStd with the divisions in float: a double quotient of two floats rounded to float is the
+// float quotient (53 >= 2 * 24 + 2 bits), so the bits are those of writeStd.
+inline void writeStdFloat(float g0, float g1, float g2, XMFLOAT4& out) {
+  const float l = std::sqrt(g0 * g0 + g1 * g1 + g2 * g2);
+  if (l == 0.0f)
+    out = {0.0f, 0.0f, 0.0f, 1.0f};
+  else
+    out = {g0 / l, g1 / l, g2 / l, 1.0f};
+}
+
+#if defined(__SSE2__) && defined(__GNUC__)
+// One axis of the standard stencil at four consecutive z: sum = float(double(sum) + w * d) per
+// pair in order, each step rounded to float as addRounded rounds it.
+struct AxisSum4 {
+  __m128 g;
+  __m128d w;
+  bool first = true;
+  explicit AxisSum4(double weight) : g(_mm_setzero_ps()), w(_mm_set1_pd(weight)) {}
+  void add(const float* minus, const float* plus) {
+    const __m128 d = _mm_sub_ps(_mm_loadu_ps(minus), _mm_loadu_ps(plus));
+    const __m128d lo = _mm_mul_pd(w, _mm_cvtps_pd(d));
+    const __m128d hi = _mm_mul_pd(w, _mm_cvtps_pd(_mm_movehl_ps(d, d)));
+    const __m128d s = first ? _mm_setzero_pd() : _mm_cvtps_pd(g);
+    const __m128d t = first ? _mm_setzero_pd() : _mm_cvtps_pd(_mm_movehl_ps(g, g));
+    first = false;
+    g = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(s, lo)), _mm_cvtpd_ps(_mm_add_pd(t, hi)));
+    asm("" : "+x"(g));
+  }
+};
+
+// writeStdFloat at four records.
+inline void writeStd4(__m128 g0, __m128 g1, __m128 g2, M3DSRP* rec) {
+  const __m128 l = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(g0, g0), _mm_mul_ps(g1, g1)), _mm_mul_ps(g2, g2)));
+  const __m128 zero = _mm_cmpeq_ps(l, _mm_setzero_ps());
+  __m128 x = _mm_andnot_ps(zero, _mm_div_ps(g0, l));
+  __m128 y = _mm_andnot_ps(zero, _mm_div_ps(g1, l));
+  __m128 z = _mm_andnot_ps(zero, _mm_div_ps(g2, l));
+  __m128 w = _mm_set1_ps(1.0f);
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  _mm_storeu_ps(&rec[0].normal.x, x);
+  _mm_storeu_ps(&rec[1].normal.x, y);
+  _mm_storeu_ps(&rec[2].normal.x, z);
+  _mm_storeu_ps(&rec[3].normal.x, w);
+}
+#endif
 
 void writeUnit(float x, float y, float z, float w, XMFLOAT4& out) {
   XMStoreFloat4(&out, XMVector3Normalize(XMVectorSet(x, y, z, w)));
@@ -101,56 +152,86 @@ int CKSRNml01GD::computeNmlDataGrd(RNDATA4AD* grid) {
       default: return v;
     }
   };
-  std::vector<float> planes(size_t(3 * sx));
-  const auto load = [&](int64_t x) {
-    float* dst = planes.data() + size_t((x % 3) * sx);
-    const M3DSRP* src = g.pData + x * sx;
-    for (int64_t i = 0; i < sx; ++i) dst[i] = valueOf(src[i].value);
-  };
-  load(0);
-  load(1);
+  // The interior goes in bands of rows across all planes, a band's records small enough to stay
+  // in the cache between reading their values and writing their normals a plane later.
+  const int64_t band = std::max<int64_t>(1, 4096 / nz);
+  const int64_t rows = band + 2;  // the band and a row either side
+  std::vector<float> planes(size_t(3 * rows * nz));
   const double wx = m_dRatioX, wy = m_dRatioY, wz = m_dRatioZ;
-  for (int64_t x = 1; x + 1 < nx; ++x) {
-    load(x + 1);
-    const float* pm = planes.data() + size_t(((x - 1) % 3) * sx);
-    const float* p0 = planes.data() + size_t((x % 3) * sx);
-    const float* pp = planes.data() + size_t(((x + 1) % 3) * sx);
-    for (int64_t y = 1; y + 1 < ny; ++y) {
-      // Rows (x + dx, y + dy) of the values, indexed by z.
-      const int64_t r = y * nz;
-      const float *m0 = pm + r, *mN = pm + r - nz, *mP = pm + r + nz;
-      const float *c0 = p0 + r, *cN = p0 + r - nz, *cP = p0 + r + nz;
-      const float *q0 = pp + r, *qN = pp + r - nz, *qP = pp + r + nz;
-      M3DSRP* rec = g.pData + x * sx + r;
-      if (mode != 1 && mode != 2) {
-        for (int64_t z = 1; z + 1 < nz; ++z) {
-          const float gx = float(wx * (m0[z] - q0[z]));
-          const float gy = float(wy * (cN[z] - cP[z]));
-          const float gz = float(wz * (c0[z - 1] - c0[z + 1]));
-          writeUnit(gx, gy, gz, 1.0f, rec[z].normal);
+  for (int64_t y0 = 1; y0 + 1 < ny; y0 += band) {
+    const int64_t y1 = std::min(ny - 1, y0 + band);  // rows y0 .. y1 - 1 of the band
+    const int64_t n = (y1 - y0 + 2) * nz;
+    // Rows y0 - 1 .. y1 of plane x, at slot x % 3.
+    const auto load = [&](int64_t x) {
+      float* dst = planes.data() + size_t((x % 3) * rows * nz);
+      const M3DSRP* src = g.pData + x * sx + (y0 - 1) * nz;
+      for (int64_t i = 0; i < n; ++i) dst[i] = valueOf(src[i].value);
+    };
+    load(0);
+    load(1);
+    for (int64_t x = 1; x + 1 < nx; ++x) {
+      load(x + 1);
+      const float* pm = planes.data() + size_t(((x - 1) % 3) * rows * nz);
+      const float* p0 = planes.data() + size_t((x % 3) * rows * nz);
+      const float* pp = planes.data() + size_t(((x + 1) % 3) * rows * nz);
+      for (int64_t y = y0; y < y1; ++y) {
+        // Rows (x + dx, y + dy) of the values, indexed by z.
+        const int64_t r = (y - y0 + 1) * nz;
+        const float *m0 = pm + r, *mN = pm + r - nz, *mP = pm + r + nz;
+        const float *c0 = p0 + r, *cN = p0 + r - nz, *cP = p0 + r + nz;
+        const float *q0 = pp + r, *qN = pp + r - nz, *qP = pp + r + nz;
+        M3DSRP* rec = g.pData + x * sx + y * nz;
+        if (mode != 1 && mode != 2) {
+          for (int64_t z = 1; z + 1 < nz; ++z) {
+            const float gx = float(wx * (m0[z] - q0[z]));
+            const float gy = float(wy * (cN[z] - cP[z]));
+            const float gz = float(wz * (c0[z - 1] - c0[z + 1]));
+            writeUnit(gx, gy, gz, 1.0f, rec[z].normal);
+          }
+          continue;
         }
-        continue;
-      }
-      for (int64_t z = 1; z + 1 < nz; ++z) {
-        // The pairs of kPairs, in its order per axis, each sum starting from 0 as there (so a
-        // first difference of -0 gives +0).
-        float g0 = addRounded(0.0f, wx * (m0[z] - q0[z]));
-        g0 = addRounded(g0, wx * (mP[z] - qP[z]));
-        g0 = addRounded(g0, wx * (mN[z] - qN[z]));
-        g0 = addRounded(g0, wx * (m0[z - 1] - q0[z - 1]));
-        g0 = addRounded(g0, wx * (m0[z + 1] - q0[z + 1]));
-        float g1 = addRounded(0.0f, wy * (cN[z] - cP[z]));
-        g1 = addRounded(g1, wy * (mN[z] - mP[z]));
-        g1 = addRounded(g1, wy * (qN[z] - qP[z]));
-        g1 = addRounded(g1, wy * (cN[z - 1] - cP[z - 1]));
-        g1 = addRounded(g1, wy * (cN[z + 1] - cP[z + 1]));
-        float g2 = addRounded(0.0f, wz * (c0[z - 1] - c0[z + 1]));
-        g2 = addRounded(g2, wz * (m0[z - 1] - m0[z + 1]));
-        g2 = addRounded(g2, wz * (q0[z - 1] - q0[z + 1]));
-        g2 = addRounded(g2, wz * (cN[z - 1] - cN[z + 1]));
-        g2 = addRounded(g2, wz * (cP[z - 1] - cP[z + 1]));
-        const float gv[3] = {g0, g1, g2};
-        writeStd(gv, rec[z].normal);
+        int64_t z = 1;
+#if defined(__SSE2__) && defined(__GNUC__)
+        for (; z + 4 < nz; z += 4) {
+          AxisSum4 a(wx), b(wy), c(wz);
+          a.add(m0 + z, q0 + z);
+          a.add(mP + z, qP + z);
+          a.add(mN + z, qN + z);
+          a.add(m0 + z - 1, q0 + z - 1);
+          a.add(m0 + z + 1, q0 + z + 1);
+          b.add(cN + z, cP + z);
+          b.add(mN + z, mP + z);
+          b.add(qN + z, qP + z);
+          b.add(cN + z - 1, cP + z - 1);
+          b.add(cN + z + 1, cP + z + 1);
+          c.add(c0 + z - 1, c0 + z + 1);
+          c.add(m0 + z - 1, m0 + z + 1);
+          c.add(q0 + z - 1, q0 + z + 1);
+          c.add(cN + z - 1, cN + z + 1);
+          c.add(cP + z - 1, cP + z + 1);
+          writeStd4(a.g, b.g, c.g, rec + z);
+        }
+#endif
+        for (; z + 1 < nz; ++z) {
+          // The pairs of kPairs, in its order per axis, each sum starting from 0 as there (so a
+          // first difference of -0 gives +0).
+          float g0 = addRounded(0.0f, wx * (m0[z] - q0[z]));
+          g0 = addRounded(g0, wx * (mP[z] - qP[z]));
+          g0 = addRounded(g0, wx * (mN[z] - qN[z]));
+          g0 = addRounded(g0, wx * (m0[z - 1] - q0[z - 1]));
+          g0 = addRounded(g0, wx * (m0[z + 1] - q0[z + 1]));
+          float g1 = addRounded(0.0f, wy * (cN[z] - cP[z]));
+          g1 = addRounded(g1, wy * (mN[z] - mP[z]));
+          g1 = addRounded(g1, wy * (qN[z] - qP[z]));
+          g1 = addRounded(g1, wy * (cN[z - 1] - cP[z - 1]));
+          g1 = addRounded(g1, wy * (cN[z + 1] - cP[z + 1]));
+          float g2 = addRounded(0.0f, wz * (c0[z - 1] - c0[z + 1]));
+          g2 = addRounded(g2, wz * (m0[z - 1] - m0[z + 1]));
+          g2 = addRounded(g2, wz * (q0[z - 1] - q0[z + 1]));
+          g2 = addRounded(g2, wz * (cN[z - 1] - cN[z + 1]));
+          g2 = addRounded(g2, wz * (cP[z - 1] - cP[z + 1]));
+          writeStdFloat(g0, g1, g2, rec[z].normal);
+        }
       }
     }
   }

@@ -37,7 +37,8 @@ TEST(WholeGridPass, GradientNormalsMatchTheRecordStencils) {
   struct Shape {
     int64_t nx, ny, nz;
   };
-  const Shape shapes[] = {{7, 6, 9}, {3, 5, 4}, {2, 6, 5}, {6, 1, 5}, {5, 4, 3}};
+  // The last two are long along z, so the interior goes in several bands of rows.
+  const Shape shapes[] = {{7, 6, 9}, {3, 5, 4}, {2, 6, 5}, {6, 1, 5}, {5, 4, 3}, {4, 5, 2048}, {3, 9, 1500}};
   for (const Shape& sh : shapes)
     for (int mode = 0; mode < 4; ++mode)
       for (int cut = 0; cut < 4; ++cut) {
