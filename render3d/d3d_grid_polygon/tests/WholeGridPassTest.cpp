@@ -1,8 +1,14 @@
 // The whole-grid passes against the per-record and per-cube routines they are built from: the
 // gradient normals of the whole grid against each record's stencil, and the drivers' meshes
 // against a cube-by-cube walk. The results must agree bit for bit.
+#include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_grid_polygon/FaceGridPolygon.h"
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
+#include "render3d/d3d_grid_polygon/SRBasic.h"
+#include "render3d/d3d_grid_polygon/SmoothData.h"
 #include "render3d/d3d_grid_polygon/tests/MeshChecks.h"
 #include "render3d/d3d_grid_polygon/tests/NmlAccess.h"
+#include "render3d/d3d_grid_polygon/tests/PolyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,7 +36,219 @@ float noiseAt(int64_t x, int64_t y, int64_t z) {
   return (y % 3 == 0) ? std::round(u) : u;
 }
 
+// A noisy ball: values on both sides of `iso` all through, some exactly on it, a NaN, and a
+// plateau of whole numbers; gradient normals and colours set so that every field shows.
+Grid noisyBall(int64_t nx, int64_t ny, int64_t nz, double iso) {
+  Grid g(nx, ny, nz, [&](int64_t x, int64_t y, int64_t z) {
+    const double d = std::sqrt(double((2 * x - nx) * (2 * x - nx) + (2 * y - ny) * (2 * y - ny) + (2 * z - nz) * (2 * z - nz)));
+    const float v = float(0.25 * d) + 0.8f * noiseAt(x, y, z);
+    return (x + y + z) % 11 == 0 ? float(iso) : v;
+  }, iso);
+  g.points[g.points.size() / 2].value = std::numeric_limits<float>::quiet_NaN();
+  for (size_t i = 0; i < g.points.size(); ++i) {
+    M3DSRP& p = g.points[i];
+    p.normal = {noiseAt(int64_t(i), 1, 2), noiseAt(int64_t(i), 3, 4), noiseAt(int64_t(i), 5, 6), 0.0f};
+    p.color = {float(i % 7) / 7.0f, float(i % 5) / 5.0f, 0.5f, 1.0f};
+    p.extra[0] = float(i);
+  }
+  return g;
+}
+
+// The grid with its iso replaced by the passes' level.
+RNDATA4AD levelOf(const Grid& g) {
+  RNDATA4AD level = g.rec;
+  level.dIso = polygonLevel(g.rec);
+  return level;
+}
+
+// The bytes a buffer of vertex type 3 holds for records r.
+std::vector<char> bytesOfRecords(const std::vector<M3DSRP>& r) {
+  std::vector<char> out(r.size() * 64);
+  for (size_t i = 0; i < r.size(); ++i) gridpass::writeVertex(out.data() + i * 64, 3, r[i]);
+  return out;
+}
+
 }  // namespace
+
+// The scan's cases, vertex count and cut edges against caseOf at every cube and a count of the
+// grid edges, on grids with NaN, values on the level and thin axes.
+TEST(WholeGridPass, CubeScanMatchesTheCaseOfEveryCube) {
+  struct Shape {
+    int64_t nx, ny, nz;
+  };
+  const Shape shapes[] = {{9, 7, 11}, {2, 2, 2}, {1, 5, 6}, {5, 1, 4}, {6, 5, 1}, {3, 4, 19}};
+  for (const Shape& sh : shapes) {
+    const Grid g = noisyBall(sh.nx, sh.ny, sh.nz, 1.0);
+    const double level = g.rec.dIso;
+    gridpass::CubeCases cases;
+    ASSERT_TRUE(cases.scan(g.rec, level, true));
+    const bool cubes = sh.nx > 1 && sh.ny > 1 && sh.nz > 1;
+    ASSERT_EQ(cases.covers(g.rec), cubes);
+    int64_t vertices = 0, cut = 0;
+    const auto below = [&](int64_t x, int64_t y, int64_t z) { return double(g.rec.at(x, y, z)->value) <= level; };
+    for (int64_t x = 0; x < sh.nx; ++x)
+      for (int64_t y = 0; y < sh.ny; ++y)
+        for (int64_t z = 0; z < sh.nz; ++z) {
+          cut += x + 1 < sh.nx && below(x + 1, y, z) != below(x, y, z);
+          cut += y + 1 < sh.ny && below(x, y + 1, z) != below(x, y, z);
+          cut += z + 1 < sh.nz && below(x, y, z + 1) != below(x, y, z);
+          if (x + 1 == sh.nx || y + 1 == sh.ny || z + 1 == sh.nz) continue;
+          const M3DSRP* corners[8];
+          for (int i = 0; i < 8; ++i)
+            corners[i] = g.rec.at(x + CSRBasic::mc8PtID[i][0], y + CSRBasic::mc8PtID[i][1], z + CSRBasic::mc8PtID[i][2]);
+          const int c = gridpass::caseOf(corners, level);
+          vertices += CSRBasic::caseVertexCount(c);
+          const size_t at = size_t((x * (sh.ny - 1) + y) * (sh.nz - 1) + z);
+          EXPECT_EQ(int(cases.cases[at]), c == 255 ? 0 : c) << x << " " << y << " " << z;
+        }
+    EXPECT_EQ(cases.vertices, vertices);
+    EXPECT_EQ(cases.cutEdges, cut);
+    EXPECT_EQ(gridpass::countVertices(g.rec, level), vertices);
+    gridpass::CubeCases counted;
+    ASSERT_TRUE(counted.scan(g.rec, level, false));
+    EXPECT_TRUE(counted.cases.empty());
+    EXPECT_EQ(counted.vertices, vertices);
+  }
+}
+
+// The soup of grid2tris, which visits only the cut cubes, against the bound routine called on
+// every cube in order: the same records in the same order for every routine, edge rule and
+// attribute rule, and the working corners of the last cube afterwards.
+TEST(WholeGridPass, SoupMatchesTheWalkOverEveryCube) {
+  for (int routine = 0; routine < 3; ++routine)
+    for (int edge = 0; edge < 5; ++edge)
+      for (int attr = 0; attr < 2; ++attr) {
+        Grid g = noisyBall(10, 8, 13, 1.0);
+        PolyAccess poly;
+        poly.m_nPolygonMode = routine;
+        poly.m_nEdgePtMode = edge;
+        poly.m_nNmlColorMode = attr;
+        ASSERT_EQ(poly.updateFunctionSelection(), 1);
+        RNDATA4AD level = levelOf(g);
+        std::vector<M3DSRP> walk;
+        for (int64_t x = 0; x + 1 < g.rec.nx; ++x)
+          for (int64_t y = 0; y + 1 < g.rec.ny; ++y)
+            for (int64_t z = 0; z + 1 < g.rec.nz; ++z) {
+              const int n = poly.gridXYZ2trianglesx(x, y, z, &level, nullptr);
+              walk.insert(walk.end(), poly.m_cubeTri, poly.m_cubeTri + std::max(n, 0));
+            }
+        const std::vector<M3DSRP*> lastCorners(poly.m_pCorner, poly.m_pCorner + 8);
+
+        PolyAccess fast = poly;
+        fast.m_pCorner[0] = nullptr;
+        CMVBqv vb;
+        vb.m_nVtxType = 3;
+        ASSERT_EQ(fast.grid2tris(&g.rec, &vb), 1);
+        ASSERT_EQ(vb.m_nVtxUsed, int64_t(walk.size())) << routine << " " << edge << " " << attr;
+        EXPECT_EQ(bytesOf(vb), bytesOfRecords(walk)) << routine << " " << edge << " " << attr;
+        EXPECT_EQ(std::vector<M3DSRP*>(fast.m_pCorner, fast.m_pCorner + 8), lastCorners);
+        EXPECT_EQ(fast.m_pGrid, &g.rec);
+      }
+}
+
+// The shared-vertex mesh against the first way it was made: every grid edge slot of two planes
+// cleared at each slab, all cubes visited.
+TEST(WholeGridPass, MeshMatchesTheWalkWithClearedSlots) {
+  for (int edge = 0; edge < 5; ++edge) {
+    Grid g = noisyBall(11, 9, 12, 1.0);
+    PolyAccess poly;
+    poly.m_nEdgePtMode = edge;
+    ASSERT_EQ(poly.updateFunctionSelection(), 1);
+    const RNDATA4AD& r = g.rec;
+    const double level = polygonLevel(r);
+    struct EdgeSlot {
+      int dir, bx, by, bz;
+    };
+    const EdgeSlot kSlot[12] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {1, 1, 0, 1},
+                                {0, 0, 1, 1}, {1, 0, 0, 1}, {2, 0, 0, 0}, {2, 1, 0, 0}, {2, 1, 1, 0}, {2, 0, 1, 0}};
+    const size_t plane = size_t(r.ny * r.nz);
+    std::vector<int64_t> yz[2][2], xs;
+    std::vector<M3DSRP> vertices;
+    std::vector<uint32_t> indices;
+    for (int64_t x = 0; x + 1 < r.nx; ++x) {
+      if (x == 0) {
+        for (auto& side : yz)
+          for (auto& v : side) v.assign(plane, -1);
+      } else {
+        std::swap(yz[0], yz[1]);
+        for (auto& v : yz[1]) v.assign(plane, -1);
+      }
+      xs.assign(plane, -1);
+      for (int64_t y = 0; y + 1 < r.ny; ++y)
+        for (int64_t z = 0; z + 1 < r.nz; ++z) {
+          const M3DSRP* corners[8];
+          for (int i = 0; i < 8; ++i)
+            corners[i] = r.at(x + CSRBasic::mc8PtID[i][0], y + CSRBasic::mc8PtID[i][1], z + CSRBasic::mc8PtID[i][2]);
+          const int32_t* row = CSRBasic::mc256T16Tri[gridpass::caseOf(corners, level)];
+          for (int n = 0; n < 15 && row[n] >= 0; ++n) {
+            const EdgeSlot& s = kSlot[row[n]];
+            const size_t at = size_t((y + s.by) * r.nz + z + s.bz);
+            int64_t& slot = s.dir == 0 ? xs[at] : yz[s.bx][s.dir - 1][at];
+            if (slot < 0) {
+              const M3DSRP* a = corners[CSRBasic::mc12EdgID[row[n]][0]];
+              M3DSRP cut = *a;
+              (poly.*poly.m_fnEdgeCutPt)(a, corners[CSRBasic::mc12EdgID[row[n]][1]], level, &cut);
+              slot = int64_t(vertices.size());
+              vertices.push_back(cut);
+            }
+            indices.push_back(uint32_t(slot));
+          }
+        }
+    }
+    std::vector<M3DSRP> meshVertices;
+    std::vector<uint32_t> meshIndices;
+    ASSERT_EQ(poly.grid2mesh(&g.rec, meshVertices, meshIndices), 1);
+    ASSERT_EQ(meshVertices.size(), vertices.size()) << edge;
+    EXPECT_EQ(bytesOfRecords(meshVertices), bytesOfRecords(vertices)) << edge;
+    EXPECT_EQ(meshIndices, indices) << edge;
+  }
+}
+
+// The facade's soup and cube runs, counted by the scan and filled from the cut cells, against
+// the active polygoniser called on every cell in order, for the three cube modes and for
+// gradient and flat normals.
+TEST(WholeGridPass, FacadeMatchesTheWalkOverEveryCell) {
+  for (int mode = 0; mode < 3; ++mode)
+    for (int gradient = 0; gradient < 2; ++gradient) {
+      Grid g = noisyBall(9, 10, 8, 1.0);
+      CFaceGridPolygonqv face;
+      ASSERT_EQ(face.setPolygonMode(mode), 1);
+      CKSRNmlqv nml;
+      nml.m_bGrdNml = gradient;
+      CMVBqv vb;
+      vb.m_nVtxType = 3;
+      CSmoothDataqv sd;
+      ASSERT_EQ(face.grid2triangSD(&g.rec, &nml, &vb, &sd), 1);
+
+      // The walk, with the polygoniser as the pass left it and the normals the pass made.
+      RNDATA4AD level = levelOf(g);
+      CFaceGridPolygon::CubePolygons& poly = face.m_cubePolygons;
+      std::vector<M3DSRP> walk;
+      std::vector<int64_t> start;
+      std::vector<int32_t> count;
+      for (int64_t i = 0; i + 1 < g.rec.nx; ++i)
+        for (int64_t j = 0; j + 1 < g.rec.ny; ++j)
+          for (int64_t k = 0; k + 1 < g.rec.nz; ++k) {
+            const int n = std::max(poly.gridXYZ2trianglesx(i, j, k, &level, poly.m_cellOut), 0);
+            start.push_back(int64_t(walk.size()));
+            count.push_back(n);
+            walk.insert(walk.end(), poly.m_cellOut, poly.m_cellOut + n);
+          }
+      CMVBqv want;
+      want.m_nVtxType = 3;
+      want.initBuf4triangVtx(int64_t(walk.size()));
+      want.m_nVtxUsed = int64_t(walk.size());
+      const std::vector<char> wantBytes = bytesOfRecords(walk);
+      std::memcpy(want.m_pBuf, wantBytes.data(), wantBytes.size());
+      if (!gradient) nml.computeNmlTriVtx(&want);
+
+      ASSERT_EQ(vb.m_nVtxUsed, want.m_nVtxUsed) << mode << " " << gradient;
+      EXPECT_EQ(bytesOf(vb), bytesOf(want)) << mode << " " << gradient;
+      ASSERT_EQ(sd.m_nCx * sd.m_nCy * sd.m_nCz, int64_t(start.size()));
+      EXPECT_EQ(std::vector<int64_t>(sd.m_pCubeStart, sd.m_pCubeStart + start.size()), start);
+      EXPECT_EQ(std::vector<int32_t>(sd.m_pCubeCount, sd.m_pCubeCount + count.size()), count);
+    }
+}
 
 // The whole-grid pass gives every record the bits its own stencil (or face rule) gives it, for
 // every stencil, clamp mode and weight, on grids thin along each axis too.
