@@ -83,28 +83,42 @@ int CKSRNml04SmoothNorm::averageCubes(CMVBqv* vb, CSmoothDataqv* sd) {
       for (int64_t k = 0; k < cz; ++k) {
         int64_t first, count;
         run((i * cy + j) * cz + k, first, count);
+        if (count == 0) continue;
+        // The runs of the six face neighbours, in the order of smooth6Pt (empty off the grid).
+        int64_t nFirst[6], nCount[6];
+        for (int d = 0; d < 6; ++d) {
+          const int32_t* o = CSRBasic::smooth6Pt[d];
+          const int64_t ni = i + o[0], nj = j + o[1], nk = k + o[2];
+          nFirst[d] = nCount[d] = 0;
+          if (ni < 0 || nj < 0 || nk < 0 || ni >= cx || nj >= cy || nk >= cz) continue;
+          run((ni * cy + nj) * cz + nk, nFirst[d], nCount[d]);
+        }
         for (int64_t q = 0; q < count; ++q) {
           const int64_t at = first + q;
+          const int64_t ownTri = first + q / 3 * 3;  // the first vertex of its own triangle
           const XMFLOAT4& p = pos[size_t(at)];
-          XMVECTOR s = XMLoadFloat4(&nml[size_t(at)]);
+          // The sum per component in locals (XMVectorAdd's per-component float sums), so that
+          // it stays in registers.
+          XMFLOAT4 s = nml[size_t(at)];
+          const auto add = [&s](const XMFLOAT4& n) {
+            s.x += n.x;
+            s.y += n.y;
+            s.z += n.z;
+            s.w += n.w;
+          };
           int c = 1;
           for (int64_t m = first; m < first + count; ++m)
-            if ((m - first) / 3 != q / 3 && near(pos[size_t(m)], p)) {
-              s = XMVectorAdd(s, XMLoadFloat4(&nml[size_t(m)]));
+            if ((m < ownTri || m >= ownTri + 3) && near(pos[size_t(m)], p)) {
+              add(nml[size_t(m)]);
               ++c;
             }
-          for (const int32_t* d : CSRBasic::smooth6Pt) {
-            const int64_t ni = i + d[0], nj = j + d[1], nk = k + d[2];
-            if (ni < 0 || nj < 0 || nk < 0 || ni >= cx || nj >= cy || nk >= cz) continue;
-            int64_t nFirst, nCount;
-            run((ni * cy + nj) * cz + nk, nFirst, nCount);
-            for (int64_t m = nFirst; m < nFirst + nCount; ++m)
+          for (int d = 0; d < 6; ++d)
+            for (int64_t m = nFirst[d]; m < nFirst[d] + nCount[d]; ++m)
               if (near(pos[size_t(m)], p)) {
-                s = XMVectorAdd(s, XMLoadFloat4(&nml[size_t(m)]));
+                add(nml[size_t(m)]);
                 ++c;
               }
-          }
-          if (c > 1) v.setNormal(at, unitOf(s));
+          if (c > 1) v.setNormal(at, unitOf(XMLoadFloat4(&s)));
         }
       }
   return 1;
