@@ -127,7 +127,8 @@ int64_t smoothingData(const RNDATA4AD& grid, CMVBqv& vb, CSmoothDataqv& sd) {
   int64_t used = 0;
   const int64_t cubes = int64_t(cases.cases.size());
   for (int64_t cube = 0; cube < cubes; ++cube) {
-    const int n = CSRBasic::caseVertexCount(cases.cases[size_t(cube)]);
+    const int c = cases.cases[size_t(cube)];
+    const int n = c ? CSRBasic::caseVertexCount(c) : 0;
     sd.m_pCubeStart[cube] = used;
     sd.m_pCubeCount[cube] = n;
     used += n;
