@@ -6,7 +6,7 @@
 
 namespace DirectX {
 
-using namespace internal;
+using namespace dxmath_detail;
 
 namespace {
 

@@ -297,7 +297,7 @@ inline XMVECTOR XM_CALLCONV operator/(FXMVECTOR v, float s);
 
 // ---- Definitions of the small functions, in the header so that inner loops inline them.
 
-namespace internal {
+namespace dxmath_detail {
 
 inline XMVECTOR make(float x, float y, float z, float w) {
   XMVECTOR v;
@@ -349,14 +349,14 @@ inline XMVECTOR combine_rows(float x, float y, float z, float w, FXMMATRIX m) {
   return out;
 }
 
-}  // namespace internal
+}  // namespace dxmath_detail
 
 // ---- XMMATRIX and XMFLOAT4X4 members
 
 inline XMMATRIX::XMMATRIX(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
                           float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
-    : r{internal::make(m00, m01, m02, m03), internal::make(m10, m11, m12, m13), internal::make(m20, m21, m22, m23),
-        internal::make(m30, m31, m32, m33)} {}
+    : r{dxmath_detail::make(m00, m01, m02, m03), dxmath_detail::make(m10, m11, m12, m13),
+        dxmath_detail::make(m20, m21, m22, m23), dxmath_detail::make(m30, m31, m32, m33)} {}
 
 inline XMMATRIX::XMMATRIX(const float* array) {
   for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = array[i];
@@ -386,7 +386,7 @@ inline XMMATRIX& XMMATRIX::operator*=(float s) {
 }
 
 inline XMMATRIX& XMMATRIX::operator/=(float s) {
-  for (int i = 0; i < 4; ++i) r[i] = internal::each(r[i], [s](float c) { return c / s; });
+  for (int i = 0; i < 4; ++i) r[i] = dxmath_detail::each(r[i], [s](float c) { return c / s; });
   return *this;
 }
 
@@ -407,32 +407,32 @@ inline XMFLOAT4X4::XMFLOAT4X4(const float* array) {
 
 // ---- Building, reading, loading and storing
 
-inline XMVECTOR XMVectorZero() { return internal::make(0.0f, 0.0f, 0.0f, 0.0f); }
-inline XMVECTOR XMVectorSet(float x, float y, float z, float w) { return internal::make(x, y, z, w); }
-inline XMVECTOR XMVectorReplicate(float value) { return internal::make(value, value, value, value); }
+inline XMVECTOR XMVectorZero() { return dxmath_detail::make(0.0f, 0.0f, 0.0f, 0.0f); }
+inline XMVECTOR XMVectorSet(float x, float y, float z, float w) { return dxmath_detail::make(x, y, z, w); }
+inline XMVECTOR XMVectorReplicate(float value) { return dxmath_detail::make(value, value, value, value); }
 inline XMVECTOR XMVectorSplatOne() { return XMVectorReplicate(1.0f); }
-inline float XMVectorGetX(FXMVECTOR v) { return internal::x_of(v); }
-inline float XMVectorGetY(FXMVECTOR v) { return internal::y_of(v); }
-inline float XMVectorGetZ(FXMVECTOR v) { return internal::z_of(v); }
-inline float XMVectorGetW(FXMVECTOR v) { return internal::w_of(v); }
+inline float XMVectorGetX(FXMVECTOR v) { return dxmath_detail::x_of(v); }
+inline float XMVectorGetY(FXMVECTOR v) { return dxmath_detail::y_of(v); }
+inline float XMVectorGetZ(FXMVECTOR v) { return dxmath_detail::z_of(v); }
+inline float XMVectorGetW(FXMVECTOR v) { return dxmath_detail::w_of(v); }
 inline XMVECTOR XMVectorSetX(FXMVECTOR v, float x) {
-  return internal::make(x, v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3]);
+  return dxmath_detail::make(x, v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3]);
 }
 inline XMVECTOR XMVectorSetY(FXMVECTOR v, float y) {
-  return internal::make(v.vector4_f32[0], y, v.vector4_f32[2], v.vector4_f32[3]);
+  return dxmath_detail::make(v.vector4_f32[0], y, v.vector4_f32[2], v.vector4_f32[3]);
 }
 inline XMVECTOR XMVectorSetZ(FXMVECTOR v, float z) {
-  return internal::make(v.vector4_f32[0], v.vector4_f32[1], z, v.vector4_f32[3]);
+  return dxmath_detail::make(v.vector4_f32[0], v.vector4_f32[1], z, v.vector4_f32[3]);
 }
 inline XMVECTOR XMVectorSetW(FXMVECTOR v, float w) {
-  return internal::make(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], w);
+  return dxmath_detail::make(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], w);
 }
 
-inline XMVECTOR XMLoadFloat2(const XMFLOAT2* s) { return internal::make(s->x, s->y, 0.0f, 0.0f); }
-inline XMVECTOR XMLoadFloat3(const XMFLOAT3* s) { return internal::make(s->x, s->y, s->z, 0.0f); }
-inline XMVECTOR XMLoadFloat4(const XMFLOAT4* s) { return internal::make(s->x, s->y, s->z, s->w); }
+inline XMVECTOR XMLoadFloat2(const XMFLOAT2* s) { return dxmath_detail::make(s->x, s->y, 0.0f, 0.0f); }
+inline XMVECTOR XMLoadFloat3(const XMFLOAT3* s) { return dxmath_detail::make(s->x, s->y, s->z, 0.0f); }
+inline XMVECTOR XMLoadFloat4(const XMFLOAT4* s) { return dxmath_detail::make(s->x, s->y, s->z, s->w); }
 inline XMMATRIX XMLoadFloat4x4(const XMFLOAT4X4* s) { return XMMATRIX(&s->m[0][0]); }
-inline void XMStoreFloat(float* d, FXMVECTOR v) { *d = internal::x_of(v); }
+inline void XMStoreFloat(float* d, FXMVECTOR v) { *d = dxmath_detail::x_of(v); }
 inline void XMStoreFloat2(XMFLOAT2* d, FXMVECTOR v) { *d = XMFLOAT2(v.vector4_f32[0], v.vector4_f32[1]); }
 inline void XMStoreFloat3(XMFLOAT3* d, FXMVECTOR v) {
   *d = XMFLOAT3(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2]);
@@ -449,36 +449,36 @@ inline void XMStoreFloat4x4(XMFLOAT4X4* d, FXMMATRIX m) {
 // ---- Per-component arithmetic
 
 inline XMVECTOR XMVectorAdd(FXMVECTOR a, FXMVECTOR b) {
-  return internal::each(a, b, [](float p, float q) { return p + q; });
+  return dxmath_detail::each(a, b, [](float p, float q) { return p + q; });
 }
 inline XMVECTOR XMVectorSubtract(FXMVECTOR a, FXMVECTOR b) {
-  return internal::each(a, b, [](float p, float q) { return p - q; });
+  return dxmath_detail::each(a, b, [](float p, float q) { return p - q; });
 }
 inline XMVECTOR XMVectorMultiply(FXMVECTOR a, FXMVECTOR b) {
-  return internal::each(a, b, [](float p, float q) { return p * q; });
+  return dxmath_detail::each(a, b, [](float p, float q) { return p * q; });
 }
 inline XMVECTOR XMVectorDivide(FXMVECTOR a, FXMVECTOR b) {
-  return internal::each(a, b, [](float p, float q) { return p / q; });
+  return dxmath_detail::each(a, b, [](float p, float q) { return p / q; });
 }
 
 inline XMVECTOR XMVectorMultiplyAdd(FXMVECTOR a, FXMVECTOR b, FXMVECTOR c) {
   return XMVectorAdd(XMVectorMultiply(a, b), c);
 }
 
-inline XMVECTOR XMVectorScale(FXMVECTOR v, float s) { return internal::each(v, [s](float c) { return c * s; }); }
-inline XMVECTOR XMVectorNegate(FXMVECTOR v) { return internal::each(v, [](float c) { return -c; }); }
+inline XMVECTOR XMVectorScale(FXMVECTOR v, float s) { return dxmath_detail::each(v, [s](float c) { return c * s; }); }
+inline XMVECTOR XMVectorNegate(FXMVECTOR v) { return dxmath_detail::each(v, [](float c) { return -c; }); }
 
 // As the library compares: the first operand unless the second is strictly smaller (larger).
 inline XMVECTOR XMVectorMin(FXMVECTOR a, FXMVECTOR b) {
-  return internal::each(a, b, [](float p, float q) { return p < q ? p : q; });
+  return dxmath_detail::each(a, b, [](float p, float q) { return p < q ? p : q; });
 }
 inline XMVECTOR XMVectorMax(FXMVECTOR a, FXMVECTOR b) {
-  return internal::each(a, b, [](float p, float q) { return p > q ? p : q; });
+  return dxmath_detail::each(a, b, [](float p, float q) { return p > q ? p : q; });
 }
 
 // NaN becomes 0, as with the SSE maximum against zero.
 inline XMVECTOR XMVectorSaturate(FXMVECTOR v) {
-  return internal::each(v, [](float c) { return !(c > 0.0f) ? 0.0f : (c > 1.0f ? 1.0f : c); });
+  return dxmath_detail::each(v, [](float c) { return !(c > 0.0f) ? 0.0f : (c > 1.0f ? 1.0f : c); });
 }
 
 inline XMVECTOR XMVectorLerp(FXMVECTOR a, FXMVECTOR b, float t) {
@@ -515,20 +515,22 @@ inline bool XMVector4Equal(FXMVECTOR a, FXMVECTOR b) {
 
 // ---- Three and four components
 
-inline XMVECTOR XMVector3Dot(FXMVECTOR a, FXMVECTOR b) { return XMVectorReplicate(internal::dot3(a, b)); }
+inline XMVECTOR XMVector3Dot(FXMVECTOR a, FXMVECTOR b) { return XMVectorReplicate(dxmath_detail::dot3(a, b)); }
 
 inline XMVECTOR XMVector3Cross(FXMVECTOR a, FXMVECTOR b) {
-  using namespace internal;
+  using namespace dxmath_detail;
   return make(y_of(a) * z_of(b) - z_of(a) * y_of(b), z_of(a) * x_of(b) - x_of(a) * z_of(b),
               x_of(a) * y_of(b) - y_of(a) * x_of(b), 0.0f);
 }
 
-inline XMVECTOR XMVector3LengthSq(FXMVECTOR v) { return XMVectorReplicate(internal::dot3(v, v)); }
-inline XMVECTOR XMVector3Length(FXMVECTOR v) { return XMVectorReplicate(std::sqrt(internal::dot3(v, v))); }
-inline XMVECTOR XMVector3Normalize(FXMVECTOR v) { return internal::divide_by_length(v, internal::dot3(v, v)); }
+inline XMVECTOR XMVector3LengthSq(FXMVECTOR v) { return XMVectorReplicate(dxmath_detail::dot3(v, v)); }
+inline XMVECTOR XMVector3Length(FXMVECTOR v) { return XMVectorReplicate(std::sqrt(dxmath_detail::dot3(v, v))); }
+inline XMVECTOR XMVector3Normalize(FXMVECTOR v) {
+  return dxmath_detail::divide_by_length(v, dxmath_detail::dot3(v, v));
+}
 
 inline XMVECTOR XMVector3Transform(FXMVECTOR v, FXMMATRIX m) {
-  return internal::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], 1.0f, m);
+  return dxmath_detail::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], 1.0f, m);
 }
 
 inline XMVECTOR XMVector3TransformCoord(FXMVECTOR v, FXMMATRIX m) {
@@ -537,15 +539,17 @@ inline XMVECTOR XMVector3TransformCoord(FXMVECTOR v, FXMMATRIX m) {
 }
 
 inline XMVECTOR XMVector3TransformNormal(FXMVECTOR v, FXMMATRIX m) {
-  return internal::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], 0.0f, m);
+  return dxmath_detail::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], 0.0f, m);
 }
 
-inline XMVECTOR XMVector4Dot(FXMVECTOR a, FXMVECTOR b) { return XMVectorReplicate(internal::dot4(a, b)); }
-inline XMVECTOR XMVector4Length(FXMVECTOR v) { return XMVectorReplicate(std::sqrt(internal::dot4(v, v))); }
-inline XMVECTOR XMVector4Normalize(FXMVECTOR v) { return internal::divide_by_length(v, internal::dot4(v, v)); }
+inline XMVECTOR XMVector4Dot(FXMVECTOR a, FXMVECTOR b) { return XMVectorReplicate(dxmath_detail::dot4(a, b)); }
+inline XMVECTOR XMVector4Length(FXMVECTOR v) { return XMVectorReplicate(std::sqrt(dxmath_detail::dot4(v, v))); }
+inline XMVECTOR XMVector4Normalize(FXMVECTOR v) {
+  return dxmath_detail::divide_by_length(v, dxmath_detail::dot4(v, v));
+}
 
 inline XMVECTOR XMVector4Transform(FXMVECTOR v, FXMMATRIX m) {
-  return internal::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3], m);
+  return dxmath_detail::combine_rows(v.vector4_f32[0], v.vector4_f32[1], v.vector4_f32[2], v.vector4_f32[3], m);
 }
 
 // ---- Matrices
@@ -564,7 +568,7 @@ inline XMMATRIX XMMatrixMultiply(FXMMATRIX a, CXMMATRIX b) {
   for (int i = 0; i < 4; ++i) {
     const XMVECTOR& row = a.r[i];
     out.r[i] =
-        internal::combine_rows(row.vector4_f32[0], row.vector4_f32[1], row.vector4_f32[2], row.vector4_f32[3], b);
+        dxmath_detail::combine_rows(row.vector4_f32[0], row.vector4_f32[1], row.vector4_f32[2], row.vector4_f32[3], b);
   }
   return out;
 }
@@ -582,7 +586,7 @@ inline XMMATRIX XMMatrixTranspose(FXMMATRIX m) {
 
 inline XMMATRIX XMMatrixTranslation(float x, float y, float z) {
   XMMATRIX out = XMMatrixIdentity();
-  out.r[3] = internal::make(x, y, z, 1.0f);
+  out.r[3] = dxmath_detail::make(x, y, z, 1.0f);
   return out;
 }
 
