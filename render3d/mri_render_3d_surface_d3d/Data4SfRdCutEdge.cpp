@@ -2,7 +2,6 @@
 #include "render3d/mri_render_3d_surface_d3d/Data4SfRdCutEdge.h"
 
 #include "afx/Archive.h"
-#include "afx/MessageBox.h"
 #include "render3d/mri_render_3d_surface_d3d/SfcRndArchive.h"
 
 namespace {
@@ -31,14 +30,8 @@ int CData4SfRdCutEdge09File::serialize(CArchive& ar) {
     ar.Flush();
     return ok;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox("Data for surface render  File format error");
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
+  if (!sfcrndfile::readTagVersion(ar, kTag, "Data for surface render  File format error", version)) return 0;
   return version == kVersion ? serialize20130327(ar) : 0;
 }
 

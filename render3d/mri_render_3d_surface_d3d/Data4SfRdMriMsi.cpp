@@ -2,7 +2,6 @@
 #include "render3d/mri_render_3d_surface_d3d/Data4SfRdMriMsi.h"
 
 #include "afx/Archive.h"
-#include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "render3d/mri_render_3d_surface_d3d/SfcRndArchive.h"
 
@@ -97,14 +96,8 @@ int CData4SfRdMriMsi09File::serialize(CArchive& ar) {
     ar.Flush();
     return ok;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox("Data for surface render MRI File format error");
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
+  if (!sfcrndfile::readTagVersion(ar, kTag, "Data for surface render MRI File format error", version)) return 0;
   if (version == kVersionPacked) return serialize20130327(ar);
   if (version == kVersion) return serialize20211208(ar);
   return 0;

@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "render3d/mri_render_3d_surface_d3d/SfcRndArchive.h"
 
 namespace {
 const char* const kTag = "SRFCRNDSETTINGS";
@@ -35,14 +36,8 @@ int CSfcRnd9File::serialize(CArchive& ar) {
     if (ok) ar.Flush();
     return ok;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(kFormatError);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
+  if (!sfcrndfile::readTagVersion(ar, kTag, kFormatError, version)) return 0;
   return version == kVersion ? serialize20130327(ar) : 0;
 }
 

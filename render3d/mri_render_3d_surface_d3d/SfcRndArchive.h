@@ -2,10 +2,26 @@
 #pragma once
 
 #include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "afx/String.h"
+#include "afx/Types.h"
 #include "dxmath/DirectXMath.h"
 #include "render3d/d3d_11/MMaterial.h"
 
 namespace sfcrndfile {
+
+// Reads a record's tag and version. A tag other than `tag` (compared exactly) shows
+// `wrongTag` and gives false.
+inline bool readTagVersion(CArchive& ar, const char* tag, const char* wrongTag, INT32& version) {
+  CString read;
+  ar >> read;
+  if (read != CString(tag)) {
+    AfxMessageBox(wrongTag);
+    return false;
+  }
+  ar >> version;
+  return true;
+}
 
 // Stores or loads the four float channels of a colour: red, green, blue, alpha.
 inline void rgba(CArchive& ar, DirectX::XMVECTORF32& colour) {

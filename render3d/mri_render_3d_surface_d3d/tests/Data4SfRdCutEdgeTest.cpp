@@ -106,12 +106,7 @@ TEST(CData4SfRdCutEdgeFile, RefusedRecordsKeepTheSet) {
     testsupport::MessageBoxRecorder messages;
     CData4SfRdCutEdgeqv d = edited();
     EXPECT_EQ(load(d, k.bytes.b), 0);
-    if (k.message) {
-      ASSERT_EQ(messages.count(), 1u);
-      EXPECT_EQ(messages.last(), CString(k.message));
-    } else {
-      EXPECT_EQ(messages.count(), 0u);
-    }
+    surfacebytes::expectMessage(messages, k.message);
     EXPECT_EQ(d.m_nVtxColorRole, 4);
     EXPECT_FLOAT_EQ(d.m_color.f[3], 0.4f);
     EXPECT_EQ(d.m_material.m_strName, CString("Kept"));

@@ -236,12 +236,7 @@ TEST(CData4SfRdMriMsiFile, RefusedRecordsKeepTheSet) {
     testsupport::MessageBoxRecorder messages;
     CData4SfRdMriMsiqv d = edited();
     EXPECT_EQ(load(d, c.bytes.b), 0);
-    if (c.message) {
-      ASSERT_EQ(messages.count(), 1u);
-      EXPECT_EQ(messages.last(), CString(c.message));
-    } else {
-      EXPECT_EQ(messages.count(), 0u);
-    }
+    surfacebytes::expectMessage(messages, c.message);
     EXPECT_EQ(d.m_nVtxColorRole, 7);
     expectColour(d.m_colors[4], {0.5f, 0.5f, 0.5f, 0.75f});
     EXPECT_EQ(d.m_materials[0].m_strName, CString("Mark0"));

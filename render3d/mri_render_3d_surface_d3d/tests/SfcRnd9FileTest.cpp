@@ -221,12 +221,7 @@ TEST(CSfcRnd9File, RefusedRecordsKeepTheRenderer) {
     CSfcRnd9File r;
     setKept(r);
     EXPECT_EQ(load(r, c.bytes.b), 0);
-    if (c.message) {
-      ASSERT_EQ(messages.count(), 1u);
-      EXPECT_EQ(messages.last(), CString(c.message));
-    } else {
-      EXPECT_EQ(messages.count(), 0u);
-    }
+    surfacebytes::expectMessage(messages, c.message);
     expectKept(r);
   }
 }

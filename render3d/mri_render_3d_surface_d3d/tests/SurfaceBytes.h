@@ -5,6 +5,9 @@
 #include "render3d/d3d_11/MMaterial.h"
 #include "render3d/d3d_11/tests/MaterialBytes.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -71,6 +74,16 @@ inline testsupport::Bytes settings(const Settings& s, const char* tag = "SRFCRND
   b.i32(s.smooth).i32(s.degree).i32(s.showMriMsi).i32(s.showCutEdge).i32(s.viewFat).i32(s.mergeSrc).i32(s.mergeMode);
   b.f64(s.mriRatio).f64(s.srcRatio);
   return b.i32(s.count).i32(s.step).i32(s.localAvrg).i32(s.cutEdgeColor);
+}
+
+// The one message a refused load showed, or none when `message` is null.
+inline void expectMessage(const testsupport::MessageBoxRecorder& messages, const char* message) {
+  if (!message) {
+    EXPECT_EQ(messages.count(), 0u);
+    return;
+  }
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last(), CString(message));
 }
 
 }  // namespace surfacebytes
