@@ -22,7 +22,7 @@ class CSfcRnd {
 
   INT32 m_nRendItems = 0;      // surfaces drawn by the last show (0, 1 or 2)
   INT32 m_bSmooth = 0;         // polygonise with smoothing data and average the normals
-  INT32 m_nSmoothDegree = 1;   // normal-averaging passes, 1 to 9
+  INT32 m_nSmoothDegree = 1;   // normal-averaging passes; the dialog offers 1 to 9
   INT32 m_bShowMriMsi = 1;
   INT32 m_bShowCutEdge = 0;
   INT32 m_bViewFat = 0;        // every kept voxel takes the top of the visible range

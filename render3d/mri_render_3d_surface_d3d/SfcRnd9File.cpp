@@ -56,8 +56,9 @@ int CSfcRnd9File::serialize20130327(CArchive& ar) {
   ar >> smooth >> degree >> showMriMsi >> showCutEdge >> viewFat >> mergeSrc >> mergeMode >> mriRatio >> srcRatio >>
       count >> step >> localAvrg >> cutEdgeColor;
   // The step divides the volume, the table indexes the colour tables, the modes select code
-  // paths: a value out of range cannot come from a renderer and is not taken.
-  if (!within(step, 1, 8) || !within(degree, 1, 9) || !within(mergeMode, 0, 3) || !within(localAvrg, 0, 2) ||
+  // paths and the degree counts passes over every vertex: a value out of range cannot come from
+  // a renderer and is not taken. Degree 0 (no pass) is what older dialogs could set.
+  if (!within(step, 1, 8) || !within(degree, 0, 9) || !within(mergeMode, 0, 3) || !within(localAvrg, 0, 2) ||
       !within(cutEdgeColor, 0, 9)) {
     AfxMessageBox(kFormatError);
     return 0;

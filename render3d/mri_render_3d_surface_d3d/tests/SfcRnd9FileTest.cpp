@@ -167,7 +167,8 @@ TEST(CSfcRnd9File, SettingsOutOfRangeAreFormatErrors) {
       {"average mode 3", [](Settings& s) { s.localAvrg = 3; }, 0},
       {"average mode -1", [](Settings& s) { s.localAvrg = -1; }, 0},
       {"average mode 0", [](Settings& s) { s.localAvrg = 0; }, 1},
-      {"smoothing degree 0", [](Settings& s) { s.degree = 0; }, 0},
+      {"smoothing degree -1", [](Settings& s) { s.degree = -1; }, 0},
+      {"smoothing degree 0", [](Settings& s) { s.degree = 0; }, 1},
       {"smoothing degree 10", [](Settings& s) { s.degree = 10; }, 0},
       {"smoothing degree 9", [](Settings& s) { s.degree = 9; }, 1},
   };
