@@ -3,6 +3,8 @@
 // torus's keys and its one display list.
 #include "render3d/gl/GLObject.h"
 
+#include "render3d/gl/GLShapes.h"
+
 #include "render3d/gl/tests/GlRecordTest.h"
 
 #include <GL/glext.h>
@@ -348,4 +350,46 @@ TEST(GLObject, ALitSphereDrawnOnItsClearedTargetShowsInTheMiddleOnly) {
   EXPECT_EQ(at(61, 61)[0], 0);
   EXPECT_GT(at(32, 32)[0] + at(32, 32)[1] + at(32, 32)[2], 0);
   EXPECT_EQ(at(40, 32)[0] + at(40, 32)[1] + at(40, 32)[2], 0);
+}
+
+// The marks of GLShapes.h: the sphere about its centre with the matrix given back, 15 slices by
+// 10 stacks; the lines through their ends, each end its own normal.
+TEST(GLShapes, SphereAndLinesLieWhereTheyAreAsked) {
+  GLOBJ_TARGET_OR_SKIP();
+  identities();
+  glDisable(GL_LIGHTING);
+  const M16 before = matrix(GL_MODELVIEW_MATRIX);
+  int result = 0;
+  Feedback f = feedbackOf([&] { result = glDrawSphere(0.25, -0.125, 0.0625, 0.5); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), before);
+  GLint shading = 0;
+  glGetIntegerv(GL_SHADE_MODEL, &shading);
+  EXPECT_EQ(shading, GL_SMOOTH);
+  // Two caps of 15 triangles and 8 bands of 15 quads, each quad split in two.
+  EXPECT_EQ(f.polygons.size(), size_t(2 * 15 + 8 * 15 * 2));
+  for (const auto& polygon : f.polygons)
+    for (const V3& v : polygon) EXPECT_NEAR(std::hypot(v[0] - 0.25, v[1] + 0.125, v[2] - 0.0625), 0.5, 1e-5);
+
+  f = feedbackOf([&] { result = drawGLVectorLine(0.1, 0.2, 0.3, 0, -1, 0.5, 0.4, 3); });
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(f.lines.size(), 1u);
+  const V3 from{0.1, 0.2, 0.3}, to{0.1, -0.2, 0.5};
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(f.lines[0][0][size_t(a)], from[size_t(a)], 1e-6);
+    EXPECT_NEAR(f.lines[0][1][size_t(a)], to[size_t(a)], 1e-6);
+  }
+  GLfloat width = 0, normal[3] = {};
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  EXPECT_EQ(width, 3.0f);
+  EXPECT_FLOAT_EQ(normal[1], -0.2f);
+  EXPECT_FLOAT_EQ(normal[2], 0.5f);
+
+  // A loop through two ends goes there and back.
+  const double a[3] = {-0.5, 0, 0}, b[3] = {0.5, 0, 0};
+  f = feedbackOf([&] { glDrawSegment(GL_LINE_LOOP, a, b, 2); });
+  ASSERT_EQ(f.lines.size(), 2u);
+  EXPECT_NEAR(f.lines[1][0][0], 0.5, 1e-6);
+  EXPECT_NEAR(f.lines[1][1][0], -0.5, 1e-6);
 }
