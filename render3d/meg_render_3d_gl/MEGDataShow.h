@@ -3,6 +3,7 @@
 // colour steps.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "render3d/gl/Index2ColorOpenGLqv.h"
 
 class CBrush;

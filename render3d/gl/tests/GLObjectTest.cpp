@@ -4,7 +4,7 @@
 #include "render3d/gl/GLObject.h"
 
 #include "render3d/gl/GLShapes.h"
-
+#include "render3d/gl/tests/GlFboTarget.h"
 #include "render3d/gl/tests/GlRecordTest.h"
 
 #include <GL/glext.h>
@@ -17,61 +17,10 @@
 
 namespace {
 
-// A 64 by 64 colour and depth target bound while alive: a surfaceless context has no frame
-// buffer of its own, and draws (feedback ones too) are dropped without one.
-class Target {
- public:
-  explicit Target(d3d11gl::EglContextProvider& ctx) {
-    load(ctx, genF_, "glGenFramebuffers");
-    load(ctx, bindF_, "glBindFramebuffer");
-    load(ctx, deleteF_, "glDeleteFramebuffers");
-    load(ctx, genR_, "glGenRenderbuffers");
-    load(ctx, bindR_, "glBindRenderbuffer");
-    load(ctx, storageR_, "glRenderbufferStorage");
-    load(ctx, attachR_, "glFramebufferRenderbuffer");
-    load(ctx, deleteR_, "glDeleteRenderbuffers");
-    genF_(1, &fbo_);
-    bindF_(GL_FRAMEBUFFER, fbo_);
-    genR_(2, rbo_);
-    const GLenum formats[2] = {GL_RGBA8, GL_DEPTH_COMPONENT24};
-    const GLenum points[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-    for (int i = 0; i < 2; ++i) {
-      bindR_(GL_RENDERBUFFER, rbo_[i]);
-      storageR_(GL_RENDERBUFFER, formats[i], 64, 64);
-      attachR_(GL_FRAMEBUFFER, points[i], GL_RENDERBUFFER, rbo_[i]);
-    }
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-  }
-  ~Target() {
-    bindF_(GL_FRAMEBUFFER, 0);
-    deleteR_(2, rbo_);
-    deleteF_(1, &fbo_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-
- private:
-  template <class F>
-  static void load(d3d11gl::EglContextProvider& ctx, F& f, const char* name) {
-    f = reinterpret_cast<F>(ctx.getProcAddress(name));
-  }
-  PFNGLGENFRAMEBUFFERSPROC genF_ = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindF_ = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteF_ = nullptr;
-  PFNGLGENRENDERBUFFERSPROC genR_ = nullptr;
-  PFNGLBINDRENDERBUFFERPROC bindR_ = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC storageR_ = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC attachR_ = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteR_ = nullptr;
-  GLuint fbo_ = 0;
-  GLuint rbo_[2] = {0, 0};
-};
-
 // A compatibility context with its target, or the test is skipped.
 #define GLOBJ_TARGET_OR_SKIP()  \
   GLREC_COMPAT_OR_SKIP(ctx);    \
-  Target target(*ctx)
+  gltest::FboTarget target(*ctx, 64)
 
 using V3 = std::array<double, 3>;
 using M16 = std::array<double, 16>;

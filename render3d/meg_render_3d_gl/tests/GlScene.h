@@ -3,10 +3,10 @@
 // on pixel (x + 32, y + 32) for -100 < z < 100; its pixels read back.
 #pragma once
 
-#include "d3d11gl/tests/GlTestContext.h"
+#include "d3d11gl/EglContextProvider.h"
+#include "render3d/gl/tests/GlFboTarget.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,13 +27,6 @@ class Scene {
     auto provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, reason);
     return provider ? std::unique_ptr<Scene>(new Scene(std::move(provider))) : nullptr;
   }
-  ~Scene() {
-    bindF_(GL_FRAMEBUFFER, 0);
-    deleteR_(2, rbo_);
-    deleteF_(1, &fbo_);
-  }
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
 
   void clear() {
     glClearColor(0, 0, 0, 1);
@@ -58,27 +51,8 @@ class Scene {
   }
 
  private:
-  explicit Scene(std::unique_ptr<d3d11gl::EglContextProvider> p) : provider_(std::move(p)) {
-    load(genF_, "glGenFramebuffers");
-    load(bindF_, "glBindFramebuffer");
-    load(deleteF_, "glDeleteFramebuffers");
-    load(genR_, "glGenRenderbuffers");
-    load(bindR_, "glBindRenderbuffer");
-    load(storageR_, "glRenderbufferStorage");
-    load(attachR_, "glFramebufferRenderbuffer");
-    load(deleteR_, "glDeleteRenderbuffers");
-    genF_(1, &fbo_);
-    bindF_(GL_FRAMEBUFFER, fbo_);
-    genR_(2, rbo_);
-    const GLenum formats[2] = {GL_RGBA8, GL_DEPTH_COMPONENT24};
-    const GLenum points[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-    for (int i = 0; i < 2; ++i) {
-      bindR_(GL_RENDERBUFFER, rbo_[i]);
-      storageR_(GL_RENDERBUFFER, formats[i], kSize, kSize);
-      attachR_(GL_FRAMEBUFFER, points[i], GL_RENDERBUFFER, rbo_[i]);
-    }
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  explicit Scene(std::unique_ptr<d3d11gl::EglContextProvider> p)
+      : provider_(std::move(p)), target_(std::make_unique<gltest::FboTarget>(*provider_, kSize)) {
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -90,27 +64,14 @@ class Scene {
     glEnable(GL_DEPTH_TEST);
     clear();
   }
-  template <class F>
-  void load(F& f, const char* name) {
-    f = reinterpret_cast<F>(provider_->getProcAddress(name));
-  }
 
   std::unique_ptr<d3d11gl::EglContextProvider> provider_;
-  PFNGLGENFRAMEBUFFERSPROC genF_ = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindF_ = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteF_ = nullptr;
-  PFNGLGENRENDERBUFFERSPROC genR_ = nullptr;
-  PFNGLBINDRENDERBUFFERPROC bindR_ = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC storageR_ = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC attachR_ = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteR_ = nullptr;
-  GLuint fbo_ = 0;
-  GLuint rbo_[2] = {0, 0};
+  std::unique_ptr<gltest::FboTarget> target_;  // released before the context
   std::vector<unsigned char> pixels_;
 };
 
-#define GLFID_SCENE_OR_SKIP(var)          \
-  std::string var##Reason;                \
+#define GLFID_SCENE_OR_SKIP(var)                     \
+  std::string var##Reason;                           \
   auto var = ::glfidtest::Scene::make(&var##Reason); \
   if (!var) GTEST_SKIP() << "no OpenGL context: " << var##Reason
 
