@@ -6,6 +6,7 @@
 #include "afxui/DC.h"
 #include "d3d11gl/DXGI.h"
 #include "render3d/gl/GLSceneLayers.h"
+#include "render3d/gl/GLShapes.h"
 
 #include <GL/glu.h>
 
@@ -170,12 +171,7 @@ int CGLqv1BasicShapes::drawRect(float x1, float y1, float x2, float y2) {
 }
 
 int CGLqv1BasicShapes::drawSphere(double x, double y, double z, double radius) {
-  glPushMatrix();
-  glShadeModel(GL_SMOOTH);
-  glTranslated(x, y, z);
-  drawQuadric(GLU_FILL, GLU_SMOOTH, [&](GLUquadric* q) { gluSphere(q, radius, 15, 10); });
-  glPopMatrix();
-  return 1;
+  return glDrawSphere(x, y, z, radius);
 }
 
 // Blending.

@@ -8,7 +8,7 @@
 #include "afx/Types.h"
 #include "render3d/gl/GLPoint.h"
 #include "render3d/gl/GLmaterialqv.h"
-#include "render3d/mri_render_3d_volume_gl/Show3DSelect.h"
+#include "render3d/meg_render_3d_gl/Show3DSelect.h"
 #include "render3d/mri_render_3d_volume_gl/Show3Dpick.h"
 
 class C3DPickqv;

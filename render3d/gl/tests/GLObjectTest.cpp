@@ -3,6 +3,8 @@
 // torus's keys and its one display list.
 #include "render3d/gl/GLObject.h"
 
+#include "render3d/gl/GLShapes.h"
+#include "render3d/gl/tests/GlFboTarget.h"
 #include "render3d/gl/tests/GlRecordTest.h"
 
 #include <GL/glext.h>
@@ -15,61 +17,10 @@
 
 namespace {
 
-// A 64 by 64 colour and depth target bound while alive: a surfaceless context has no frame
-// buffer of its own, and draws (feedback ones too) are dropped without one.
-class Target {
- public:
-  explicit Target(d3d11gl::EglContextProvider& ctx) {
-    load(ctx, genF_, "glGenFramebuffers");
-    load(ctx, bindF_, "glBindFramebuffer");
-    load(ctx, deleteF_, "glDeleteFramebuffers");
-    load(ctx, genR_, "glGenRenderbuffers");
-    load(ctx, bindR_, "glBindRenderbuffer");
-    load(ctx, storageR_, "glRenderbufferStorage");
-    load(ctx, attachR_, "glFramebufferRenderbuffer");
-    load(ctx, deleteR_, "glDeleteRenderbuffers");
-    genF_(1, &fbo_);
-    bindF_(GL_FRAMEBUFFER, fbo_);
-    genR_(2, rbo_);
-    const GLenum formats[2] = {GL_RGBA8, GL_DEPTH_COMPONENT24};
-    const GLenum points[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-    for (int i = 0; i < 2; ++i) {
-      bindR_(GL_RENDERBUFFER, rbo_[i]);
-      storageR_(GL_RENDERBUFFER, formats[i], 64, 64);
-      attachR_(GL_FRAMEBUFFER, points[i], GL_RENDERBUFFER, rbo_[i]);
-    }
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-  }
-  ~Target() {
-    bindF_(GL_FRAMEBUFFER, 0);
-    deleteR_(2, rbo_);
-    deleteF_(1, &fbo_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-
- private:
-  template <class F>
-  static void load(d3d11gl::EglContextProvider& ctx, F& f, const char* name) {
-    f = reinterpret_cast<F>(ctx.getProcAddress(name));
-  }
-  PFNGLGENFRAMEBUFFERSPROC genF_ = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindF_ = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteF_ = nullptr;
-  PFNGLGENRENDERBUFFERSPROC genR_ = nullptr;
-  PFNGLBINDRENDERBUFFERPROC bindR_ = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC storageR_ = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC attachR_ = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteR_ = nullptr;
-  GLuint fbo_ = 0;
-  GLuint rbo_[2] = {0, 0};
-};
-
 // A compatibility context with its target, or the test is skipped.
 #define GLOBJ_TARGET_OR_SKIP()  \
   GLREC_COMPAT_OR_SKIP(ctx);    \
-  Target target(*ctx)
+  gltest::FboTarget target(*ctx, 64)
 
 using V3 = std::array<double, 3>;
 using M16 = std::array<double, 16>;
@@ -348,4 +299,46 @@ TEST(GLObject, ALitSphereDrawnOnItsClearedTargetShowsInTheMiddleOnly) {
   EXPECT_EQ(at(61, 61)[0], 0);
   EXPECT_GT(at(32, 32)[0] + at(32, 32)[1] + at(32, 32)[2], 0);
   EXPECT_EQ(at(40, 32)[0] + at(40, 32)[1] + at(40, 32)[2], 0);
+}
+
+// The marks of GLShapes.h: the sphere about its centre with the matrix given back, 15 slices by
+// 10 stacks; the lines through their ends, each end its own normal.
+TEST(GLShapes, SphereAndLinesLieWhereTheyAreAsked) {
+  GLOBJ_TARGET_OR_SKIP();
+  identities();
+  glDisable(GL_LIGHTING);
+  const M16 before = matrix(GL_MODELVIEW_MATRIX);
+  int result = 0;
+  Feedback f = feedbackOf([&] { result = glDrawSphere(0.25, -0.125, 0.0625, 0.5); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), before);
+  GLint shading = 0;
+  glGetIntegerv(GL_SHADE_MODEL, &shading);
+  EXPECT_EQ(shading, GL_SMOOTH);
+  // Two caps of 15 triangles and 8 bands of 15 quads, each quad split in two.
+  EXPECT_EQ(f.polygons.size(), size_t(2 * 15 + 8 * 15 * 2));
+  for (const auto& polygon : f.polygons)
+    for (const V3& v : polygon) EXPECT_NEAR(std::hypot(v[0] - 0.25, v[1] + 0.125, v[2] - 0.0625), 0.5, 1e-5);
+
+  f = feedbackOf([&] { result = drawGLVectorLine(0.1, 0.2, 0.3, 0, -1, 0.5, 0.4, 3); });
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(f.lines.size(), 1u);
+  const V3 from{0.1, 0.2, 0.3}, to{0.1, -0.2, 0.5};
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(f.lines[0][0][size_t(a)], from[size_t(a)], 1e-6);
+    EXPECT_NEAR(f.lines[0][1][size_t(a)], to[size_t(a)], 1e-6);
+  }
+  GLfloat width = 0, normal[3] = {};
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  EXPECT_EQ(width, 3.0f);
+  EXPECT_FLOAT_EQ(normal[1], -0.2f);
+  EXPECT_FLOAT_EQ(normal[2], 0.5f);
+
+  // A loop through two ends goes there and back.
+  const double a[3] = {-0.5, 0, 0}, b[3] = {0.5, 0, 0};
+  f = feedbackOf([&] { glDrawSegment(GL_LINE_LOOP, a, b, 2); });
+  ASSERT_EQ(f.lines.size(), 2u);
+  EXPECT_NEAR(f.lines[1][0][0], 0.5, 1e-6);
+  EXPECT_NEAR(f.lines[1][1][0], -0.5, 1e-6);
 }

@@ -383,13 +383,14 @@ TEST_F(SVolumeTest, CutAwayDrawsTheInnerVoxelsOutsideTheBox) {
   const auto outside = [&](int i, int j, int k) {
     return i < b[0] || i > b[1] || j < b[2] || j > b[3] || k < b[4] || k > b[5];
   };
-  const Rgb grey = rgbOf(0x00808080);
+  // The edge pass draws in the box's non-select colour.
+  const Rgb nonSelect = rgbOf(select.m_clrNonSelect);
   r.emissionSwitch = 1;
   // The merged points set material colours only: seen lit, a model colour counts twice
   // (ambient and emission).
   ambientAndEmissionOnly();
   const std::tuple<const char*, std::function<int()>, std::function<std::optional<Rgb>(const Point&)>> cases[] = {
-      {"edge", [&] { return r.drawSCubeHide4Edge(); }, [&](const Point&) { return grey; }},
+      {"edge", [&] { return r.drawSCubeHide4Edge(); }, [&](const Point&) { return nonSelect; }},
       {"by mark", [&] { return r.drawSCubeHide(false); },
        [&](const Point& p) { return rgbOf(colourOfOwnMark(markAt(p.x))); }},
       // With the switch the points without a model colour take the selection's first colour.
