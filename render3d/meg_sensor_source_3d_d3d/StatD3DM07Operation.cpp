@@ -69,29 +69,13 @@ int CStatD3DM08Show::showSns() {
   return 1;
 }
 
-int CStatD3DM08Show::rendSnsCnt3D() {
+int CStatD3DM08Show::rendKindCnt3D(bool meg) {
   if (!m_pMEGData) updateMEGData();
   if (!m_pMEGData) return 0;
-  if (m_pMEGData->getShowMEGSensor()) drawDewarSns(m_pMEGData);
-  if (m_iShowSurface) {
-    if (m_iSurfaceStyle == 1)
-      cnvxHullMegDraw(m_pMEGData);
-    else if (m_iSurfaceStyle == 0)
-      triMegSnsFan13draw(m_pMEGData);
-  }
-  return 0;
-}
-
-int CStatD3DM08Show::rendEltCnt3D() {
-  if (!m_pMEGData) updateMEGData();
-  if (!m_pMEGData) return 0;
-  if (m_pMEGData->getDisplaySettings().electrodes.showElectrodes) drawArayElt(m_pMEGData);
-  if (m_iShowSurface) {
-    if (m_iSurfaceStyle == 1)
-      cnvxHullEegDraw(m_pMEGData);
-    else if (m_iSurfaceStyle == 0)
-      triEegEltFan13draw(m_pMEGData);
-  }
+  const int shown = meg ? m_pMEGData->getShowMEGSensor() : m_pMEGData->getDisplaySettings().electrodes.showElectrodes;
+  if (shown) meg ? drawDewarSns(m_pMEGData) : drawArayElt(m_pMEGData);
+  if (m_iShowSurface && m_iSurfaceStyle == 1) meg ? cnvxHullMegDraw(m_pMEGData) : cnvxHullEegDraw(m_pMEGData);
+  if (m_iShowSurface && m_iSurfaceStyle == 0) meg ? triMegSnsFan13draw(m_pMEGData) : triEegEltFan13draw(m_pMEGData);
   return 0;
 }
 

@@ -34,8 +34,8 @@ class CStatD3DM08Show : public CStatD3DM07Operation {
   int showSns();
   // The MEG (EEG) part of a derived view's frame: the sensors (electrodes) when the dataset
   // shows them, then the hull or the ordered fans when the surface is shown. 0.
-  int rendSnsCnt3D();
-  int rendEltCnt3D();
+  int rendSnsCnt3D() { return rendKindCnt3D(true); }
+  int rendEltCnt3D() { return rendKindCnt3D(false); }
   // Brings the sensor surface of the kind up to date before drawing: the hull's selection
   // update, or checkSns3DRnd_SnsFan for the fans.
   int checkSns3DRnd1(CMEGDataqv* dataset);
@@ -48,6 +48,7 @@ class CStatD3DM08Show : public CStatD3DM07Operation {
   int moveSnsSrc() { return 0; }
 
  protected:
+  int rendKindCnt3D(bool meg);
   // The dataset given becomes the current one with its current trial; null refreshes the binding.
   void takeDataset(CMEGDataqv* dataset);
 };

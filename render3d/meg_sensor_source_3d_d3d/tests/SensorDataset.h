@@ -6,6 +6,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/tests/MegChannelFixture.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -13,11 +14,7 @@
 
 namespace sensortest {
 
-struct ChannelRow {
-  const char* name;
-  int type;
-  double x, y, z;
-};
+using megdialogs::ChannelRow;
 
 // 0, 2, 5 measure MEG; 1 is a MEG reference; 3 measures EEG; 4 is an EEG reference.
 inline const ChannelRow kChannels[] = {
@@ -26,26 +23,30 @@ inline const ChannelRow kChannels[] = {
 };
 inline constexpr int kChannelCount = 6;
 
+// A SQUID sensor with one coil at the row's position, its normal along z.
+inline void giveSquid(CMDChannelqv& channel, const ChannelRow& row) {
+  ASSERT_EQ(channel.initSensorInfo(CMEGSensor::hwSquid, row.type, 0, 0, 1.0, 1.0, 1.0, 0.0), 1);
+  CMEGSensorqv* sensor = channel.getMEGSensorqv();
+  sensor->setSnsPos(CMEGSensor::hwNone, 0, row.x, row.y, row.z);
+  sensor->setSnsOrn(CMEGSensor::hwNone, 0, 0, 0, 1);
+  double* normal = sensor->getCoil(0)->nmlDirXYZW;
+  normal[0] = normal[1] = 0;
+  normal[2] = 1;
+}
+
 // The dataset with `samples` samples a channel; every channel good and shown, channel 0 current.
 inline CMEGDataqv* makeDataset(INT64 samples = 8) {
   auto* data = new CMEGDataqv;
   EXPECT_EQ(data->initMEGData(1, kChannelCount, samples), 1);
   CMDTrialqv* trial = data->getMDTrial(0);
-  for (int c = 0; c < kChannelCount; ++c) {
-    const ChannelRow& row = kChannels[c];
-    CMDChannelqv* channel = trial->getChannel(c);
+  int c = 0;
+  for (const ChannelRow& row : kChannels) {
+    CMDChannelqv* channel = trial->getChannel(c++);
     channel->setChannelName(CString(row.name), false);
-    if (row.type >= 300) {
+    if (row.type < 300)
+      giveSquid(*channel, row);
+    else
       channel->setChannelType(row.type);
-      continue;
-    }
-    EXPECT_EQ(channel->initSensorInfo(CMEGSensor::hwSquid, row.type, 0, 0, 1.0, 1.0, 1.0, 0.0), 1);
-    CMEGSensorqv* sensor = channel->getMEGSensorqv();
-    sensor->setSnsPos(CMEGSensor::hwNone, 0, row.x, row.y, row.z);
-    sensor->setSnsOrn(CMEGSensor::hwNone, 0, 0, 0, 1);
-    CBscMagSnsqv* coil = sensor->getCoil(0);
-    coil->nmlDirXYZW[0] = coil->nmlDirXYZW[1] = 0;
-    coil->nmlDirXYZW[2] = 1;
   }
   EXPECT_EQ(data->checkInitChnlParam(trial), 1);
   trial->setCurrentChannel(0);

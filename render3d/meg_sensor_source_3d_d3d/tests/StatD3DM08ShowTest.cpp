@@ -36,26 +36,24 @@ bool isIdentity(DirectX::FXMMATRIX m) {
   return true;
 }
 
-class ControlOnWindow : public ::testing::TestWithParam<d3d11gl::GLProfile> {
+// The control as a child of the engine test's window, without an engine until it makes one.
+class ControlOnWindow : public enginetest::EngineOnProvider {
  protected:
   void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), CString("view").GetString(), WS_POPUP, 0, 0, kWidth + 20,
-                                kHeight + 20, nullptr, 0));
-    parent.ShowWindow(SW_SHOW);
+    enginetest::EngineOnProvider::SetUp();
+    if (IsSkipped()) return;
+    engine.reset();
+    window.ShowWindow(SW_SHOW);
     control = std::make_unique<CStatD3DMqv>();
-    ASSERT_TRUE(control->Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &parent,
+    ASSERT_TRUE(control->Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &window,
                                 1000));
   }
   void TearDown() override {
     control.reset();
-    d3d11gl::setCurrentProvider(nullptr);
+    enginetest::EngineOnProvider::TearDown();
   }
   void init() {
-    ASSERT_EQ(control->snsSrc3Dinit(&parent), 1) << (messages.count() ? messages.last().toUtf8() : "");
+    ASSERT_EQ(control->snsSrc3Dinit(&window), 1) << (messages.count() ? messages.last().toUtf8() : "");
   }
   std::vector<std::uint32_t> frame() {
     CM3Dqv& e = *control->m_pM3D;
@@ -63,9 +61,6 @@ class ControlOnWindow : public ::testing::TestWithParam<d3d11gl::GLProfile> {
   }
   static std::uint32_t rgb(std::uint32_t p) { return p & 0xFFFFFFu; }
 
-  testsupport::MessageBoxRecorder messages;
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
-  CWnd parent;
   std::unique_ptr<CStatD3DMqv> control;
   sensortest::DatasetList data;
 };
@@ -87,7 +82,7 @@ TEST_P(ControlOnWindow, TheEngineIsMadeOnTheControlsWindowWithTheSensorCamera) {
 
 TEST_P(ControlOnWindow, WithoutAWindowTheEngineIsKeptButNotInitialised) {
   CStatD3DMqv bare;
-  EXPECT_EQ(bare.snsSrc3Dinit(&parent), 0);
+  EXPECT_EQ(bare.snsSrc3Dinit(&window), 0);
   EXPECT_EQ(bare.m_iInitialized, 0);
   EXPECT_NE(bare.m_pM3D, nullptr);
   EXPECT_EQ(bare.m_basicShape.m_pEngine, nullptr);
