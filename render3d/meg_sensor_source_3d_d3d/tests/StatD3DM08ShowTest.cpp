@@ -37,7 +37,7 @@ bool isIdentity(DirectX::FXMMATRIX m) {
 }
 
 // The control as a child of the engine test's window, without an engine until it makes one.
-class ControlOnWindow : public enginetest::EngineOnProvider {
+class StatD3DMOnWindow : public enginetest::EngineOnProvider {
  protected:
   void SetUp() override {
     enginetest::EngineOnProvider::SetUp();
@@ -65,7 +65,7 @@ class ControlOnWindow : public enginetest::EngineOnProvider {
   sensortest::DatasetList data;
 };
 
-TEST_P(ControlOnWindow, TheEngineIsMadeOnTheControlsWindowWithTheSensorCamera) {
+TEST_P(StatD3DMOnWindow, TheEngineIsMadeOnTheControlsWindowWithTheSensorCamera) {
   init();
   CM3Dqv* engine = control->m_pM3D;
   ASSERT_NE(engine, nullptr);
@@ -80,7 +80,7 @@ TEST_P(ControlOnWindow, TheEngineIsMadeOnTheControlsWindowWithTheSensorCamera) {
   EXPECT_EQ(control->m_pM3D, engine);
 }
 
-TEST_P(ControlOnWindow, WithoutAWindowTheEngineIsKeptButNotInitialised) {
+TEST_P(StatD3DMOnWindow, WithoutAWindowTheEngineIsKeptButNotInitialised) {
   CStatD3DMqv bare;
   EXPECT_EQ(bare.snsSrc3Dinit(&window), 0);
   EXPECT_EQ(bare.m_iInitialized, 0);
@@ -90,7 +90,7 @@ TEST_P(ControlOnWindow, WithoutAWindowTheEngineIsKeptButNotInitialised) {
   EXPECT_EQ(messages.texts()[0], CString("The window for 3D render (device) must be defined!"));
 }
 
-TEST_P(ControlOnWindow, ASensorFrameIsClearedToTheBackgroundAndPresented) {
+TEST_P(StatD3DMOnWindow, ASensorFrameIsClearedToTheBackgroundAndPresented) {
   // No engine, or an engine without a device: nothing is drawn or presented.
   EXPECT_EQ(control->rendSnsMeaData(nullptr), 0);
   EXPECT_EQ(control->showSns(), 0);
@@ -116,7 +116,7 @@ TEST_P(ControlOnWindow, ASensorFrameIsClearedToTheBackgroundAndPresented) {
   EXPECT_EQ(control->m_pMEGData, data.data);
 }
 
-TEST_P(ControlOnWindow, ADerivedViewDrawsItsSceneWithTheControlsShapesAndCamera) {
+TEST_P(StatD3DMOnWindow, ADerivedViewDrawsItsSceneWithTheControlsShapesAndCamera) {
   init();
   CM3Dqv& e = *control->m_pM3D;
   e.setClearColor255(0, 0, 0);
@@ -143,7 +143,7 @@ TEST_P(ControlOnWindow, ADerivedViewDrawsItsSceneWithTheControlsShapesAndCamera)
   EXPECT_EQ(control->releaseSnsCoilD3DAll(), 1);
 }
 
-TEST_P(ControlOnWindow, EscapeResetsTheWorldTheNextFrameTurns) {
+TEST_P(StatD3DMOnWindow, EscapeResetsTheWorldTheNextFrameTurns) {
   init();
   CM3Dqv& e = *control->m_pM3D;
   e.arcBall().setRotateWorld(0, 90, 0);
@@ -157,7 +157,7 @@ TEST_P(ControlOnWindow, EscapeResetsTheWorldTheNextFrameTurns) {
   EXPECT_TRUE(isIdentity(e.m_World));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ControlOnWindow,
+INSTANTIATE_TEST_SUITE_P(Profiles, StatD3DMOnWindow,
                          ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
                          d3d11gltest::profileName);
 

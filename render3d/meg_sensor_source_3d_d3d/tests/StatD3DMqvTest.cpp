@@ -43,7 +43,7 @@ BEGIN_MESSAGE_MAP(PaintedControl, CStatD3DMqv)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-class Messages : public ::testing::Test {
+class StatD3DMqvMessages : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), CString("view").GetString(), WS_POPUP, 0, 0, 120, 100,
@@ -65,7 +65,7 @@ class Messages : public ::testing::Test {
   PaintedControl control;
 };
 
-TEST_F(Messages, KeysTurnTheWorldOnlyInTurnModeAndEscapeIsAlwaysConsumed) {
+TEST_F(StatD3DMqvMessages, KeysTurnTheWorldOnlyInTurnModeAndEscapeIsAlwaysConsumed) {
   struct Case {
     int mode;
     UINT key;
@@ -101,7 +101,7 @@ TEST_F(Messages, KeysTurnTheWorldOnlyInTurnModeAndEscapeIsAlwaysConsumed) {
   EXPECT_EQ(control.preTranslateMessage(&escape), 1);
 }
 
-TEST_F(Messages, EscapeAndTurningKeysRepaint) {
+TEST_F(StatD3DMqvMessages, EscapeAndTurningKeysRepaint) {
   const MSG escape = key(VK_ESCAPE), left = key(VK_LEFT_);
   EXPECT_TRUE(control.repaintsAfter([&] { control.preTranslateMessage(&escape); }));
   EXPECT_TRUE(control.repaintsAfter([&] { control.preTranslateMessage(&left); }));
@@ -109,7 +109,7 @@ TEST_F(Messages, EscapeAndTurningKeysRepaint) {
   EXPECT_FALSE(control.repaintsAfter([&] { control.preTranslateMessage(&left); }));
 }
 
-TEST_F(Messages, MouseDragsTurnTheArcBallWhileTheWindowIsShown) {
+TEST_F(StatD3DMqvMessages, MouseDragsTurnTheArcBallWhileTheWindowIsShown) {
   const DirectX::XMFLOAT4 start = control.m_pM3D->arcBall().GetQuatNow();
   // Outside the mouse range nothing is passed on.
   EXPECT_EQ(control.handleMouseMessages(0x01FF, 0, 0), 0);
@@ -129,7 +129,7 @@ TEST_F(Messages, MouseDragsTurnTheArcBallWhileTheWindowIsShown) {
   EXPECT_EQ(control.handleMouseMessages(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40)), 0);
 }
 
-TEST_F(Messages, EveryMouseModeShowsItsCursor) {
+TEST_F(StatD3DMqvMessages, EveryMouseModeShowsItsCursor) {
   struct Case {
     int mode;
     UINT cursor;  // 0: the window's default handling
