@@ -219,6 +219,30 @@ TEST(StatD3DM, InformationTextNamesTheCurrentChannelOfTheSensorKind) {
   EXPECT_EQ(messages.last(), CString("Contour map channel type error!"));
 }
 
+TEST(StatD3DM, TheEngineTextNeedsDatasetEngineSwitchAndAChannelOfTheKind) {
+  DatasetList d;
+  struct Case {
+    bool engine, bound;
+    int showInfo, kind, channel, expected;
+  };
+  const Case cases[] = {
+      {true, true, 1, 0, 0, 1},  {true, true, 1, 1, 3, 1},   // M1 as MEG, E1 as EEG
+      {true, true, 1, 0, 3, 0},  {true, true, 1, 1, 1, 0},   // E1 as MEG, R1 as EEG
+      {true, true, 0, 0, 0, 0},  {false, true, 1, 0, 0, 0},  // switch off, no engine
+      {true, false, 1, 0, 0, 0},
+  };
+  for (const Case& k : cases) {
+    Control c;
+    if (k.engine) c.setM3D(new CM3Dqv);
+    if (k.bound) c.setCbfGetMEGData(&d.list);
+    c.m_iShowSnsInfo = k.showInfo;
+    c.m_iSnsType = k.kind;
+    d.data->getCurrentTrialPt()->setCurrentChannel(k.channel);
+    EXPECT_EQ(c.draw3DSnsInfLT(), k.expected) << "engine " << k.engine << " bound " << k.bound << " switch "
+                                              << k.showInfo << " kind " << k.kind << " channel " << k.channel;
+  }
+}
+
 // The number of text pixels in the colour 0xFFFF00 (green and blue, no red; smoothed edges
 // count when they are clearly of it).
 int cyanPixels(CBitmap& bitmap, int width, int height) {
