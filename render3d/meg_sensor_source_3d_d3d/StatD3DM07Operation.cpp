@@ -1,0 +1,116 @@
+// Keys, arc-ball mouse messages and the frame of the sensor and source 3D control.
+#include "render3d/meg_sensor_source_3d_d3d/StatD3DM07Operation.h"
+
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "render3d/d3d_11/M3Dqv.h"
+
+namespace {
+// The window's mouse messages, from WM_MOUSEMOVE to WM_MOUSEHWHEEL.
+constexpr UINT kMouseFirst = 0x0200, kMouseLast = 0x020E;
+}  // namespace
+
+void CStatD3DM07Operation::repaint(BOOL erase) {
+  if (GetSafeHwnd()) Invalidate(erase);
+}
+
+int CStatD3DM07Operation::preTranslateMessage(const MSG* message) {
+  if (!message || message->message != WM_KEYDOWN) return 0;
+  const UINT key = static_cast<UINT>(message->wParam);
+  if (key == VK_ESCAPE) {
+    if (m_pM3D) m_pM3D->resetWorldArchBall();
+    repaint(FALSE);
+    return 1;
+  }
+  if (m_iMouseMode == 301 && m_pM3D) {
+    m_pM3D->arcBall().keyRotate(key);
+    repaint(FALSE);
+  }
+  return 0;
+}
+
+int CStatD3DM07Operation::handleMouseMessages(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message < kMouseFirst || message > kMouseLast) return 0;
+  if (!GetSafeHwnd() || !IsWindowVisible() || !m_pM3D) return 0;
+  if (!m_pM3D->arcBall().HandleMouseMessages(GetSafeHwnd(), message, wParam, lParam)) return 0;
+  repaint(TRUE);
+  return 1;
+}
+
+void CStatD3DM08Show::takeDataset(CMEGDataqv* dataset) {
+  if (!dataset) {
+    updateMEGData();
+    return;
+  }
+  m_pMEGData = dataset;
+  m_pTrial = dataset->getTrialqv(-1);
+}
+
+int CStatD3DM08Show::rendSnsMeaData(CMEGDataqv* dataset) {
+  if (!m_pM3D) return 0;
+  takeDataset(dataset);
+  m_pM3D->checkSetRendTargetViews(1, 0);
+  // Without a device nothing is drawn, and the frame is not reported as made.
+  if (m_pM3D->rendB() != 0) return 0;
+  m_pM3D->setLight(nullptr);
+  m_pM3D->setMaterial(nullptr);
+  m_pM3D->setVPCamera(nullptr);
+  m_pM3D->setWorldTRS(nullptr);
+  drawDewarSns(m_pMEGData);
+  draw3DSnsInfLT();
+  m_pM3D->rendE();
+  return 1;
+}
+
+int CStatD3DM08Show::showSns() {
+  if (!m_pM3D) return 0;
+  m_pM3D->show(0, this);
+  m_pM3D->releaseTargetSCB(0);
+  return 1;
+}
+
+int CStatD3DM08Show::rendKindCnt3D(bool meg) {
+  if (!m_pMEGData) updateMEGData();
+  if (!m_pMEGData) return 0;
+  const int shown = meg ? m_pMEGData->getShowMEGSensor() : m_pMEGData->getDisplaySettings().electrodes.showElectrodes;
+  if (shown) meg ? drawDewarSns(m_pMEGData) : drawArayElt(m_pMEGData);
+  if (m_iShowSurface && m_iSurfaceStyle == 1) meg ? cnvxHullMegDraw(m_pMEGData) : cnvxHullEegDraw(m_pMEGData);
+  if (m_iShowSurface && m_iSurfaceStyle == 0) meg ? triMegSnsFan13draw(m_pMEGData) : triEegEltFan13draw(m_pMEGData);
+  return 0;
+}
+
+int CStatD3DM08Show::checkSns3DRnd1(CMEGDataqv* dataset) {
+  if (m_iSurfaceStyle == 1) {
+    switch (m_iSnsType) {
+      case 0: return cnvxHullMegSelectUpdate();
+      case 1: return cnvxHullEegSelectUpdate();
+      default: return 0;
+    }
+  }
+  if (m_iSurfaceStyle == 0) return checkSns3DRnd_SnsFan(dataset);
+  return 0;
+}
+
+int CStatD3DM08Show::checkSns3DRnd_SnsFan(CMEGDataqv* dataset) {
+  if (!m_iShowSurface) return 1;
+  if (m_iSnsType != 0 && m_iSnsType != 1) return 0;
+  const bool meg = m_iSnsType == 0;
+  const CSnsFanPlainRec* fans = meg ? m_pTriMegSnsVtx : m_pTriEegEltVtx;
+  const INT32 count = meg ? m_nTriMegSnsVtx : m_nTriEegEltVtx;
+  if (fans && count > 0 && dataset && dataset == m_pMEGData) {
+    CMDTrialqv* trial = dataset->getTrialqv(-1);
+    if (trial && trial == m_pTrial && trial->getTotalChannel() == count) {
+      INT64 start = 0, end = 0;
+      dataset->getSelect(start, end);
+      if (start == m_llFitSelStart && end == m_llFitSelEnd) return 1;
+      return meg ? triMegSnsFan12UpdateSelect() : triEegEltFan12UpdateSelect();
+    }
+  }
+  return meg ? triMegSnsFan11initx(dataset) : triEegEltFan11initx(dataset);
+}
+
+int CStatD3DM08Show::cleanSnsSrc() {
+  if (m_pM3D) m_pM3D->m_basicShape->releaseAll();
+  releaseSnsCoilD3DAll();
+  return 1;
+}
