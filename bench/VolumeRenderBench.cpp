@@ -1,0 +1,447 @@
+// Frames of the OpenGL volume renderers on the software renderer, and the pick ray walk.
+//
+//   volume_render_bench [--frames=N] [--sizes=128,256]
+//
+// A bright ball (radius 0.4 of the cube, grey 2000 in the window 1 .. 4095, so its shell and its
+// inside are all drawn) in a cube of 128^3 and of 256^3 voxels, lit by one directional light and
+// seen whole from an oblique orthographic view into an 800 x 600 target on a compatibility EGL
+// context. Each module's full drawing is timed in immediate mode, clear to glFinish, as the
+// median and the best of N frames after one unmeasured frame:
+//   - X: the gradient-normal cloud (its normal field is built first and timed on its own),
+//   - point: the position-normal cloud,
+//   - raw: the grey-level cloud;
+// and the X cloud again from one vertex buffer (position, normal and colour interleaved, one
+// glDrawArrays of GL_POINTS, the same material and light). The goal for the vertex buffer is at
+// least 1.4x the frame rate of immediate mode; the two images are compared pixel by pixel so
+// that the faster path is known to draw the same thing.
+// The pick pass walks the ray through the middle pixel (a hit on the ball) and through a pixel
+// over a corner of the cube (a miss that crosses the grid) at 256^3: goal under 100 ms.
+// Without an EGL display the program says why and exits 0.
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "d3d11gl/EglContextProvider.h"
+#include "render3d/mri_render_3d_volume_gl/VlmRnd2MKMk.h"
+#include "render3d/mri_render_3d_volume_gl/VlmRnd2Picking.h"
+#include "render3d/mri_render_3d_volume_gl/VlmRnd2Raw.h"
+#include "render3d/mri_render_3d_volume_gl/VlmRnd2X.h"
+#include "render3d/mri_render_3d_volume_gl/VlmRndCloud.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr double kVboGoal = 1.4, kPickGoalMs = 100.0;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Timing {
+  double median = 0, best = 0;
+};
+
+Timing summarise(std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  const size_t n = t.size();
+  return {n % 2 ? t[n / 2] : 0.5 * (t[n / 2 - 1] + t[n / 2]), t.front()};
+}
+
+// The renderers with the procedures timed here opened up.
+class XRenderer : public CVlmRnd3XSelect {
+ public:
+  using CVlmRnd::setVlmRndData;
+  using CVlmRnd2XMkMk::drawXAll;
+};
+class PointRenderer : public CVlmRnd3Select {
+ public:
+  using CVlmRnd::setVlmRndData;
+  using CVlmRnd2MKMk::drawMAll;
+};
+class RawRenderer : public CVlmRnd3RSelect {
+ public:
+  using CVlmRnd::setVlmRndData;
+  using CVlmRnd2RMkMk::drawRRawColorAll;
+};
+class PickRenderer : public CVlmRnd2Picking {
+ public:
+  using CVlmRnd::setVlmRndData;
+  using CVlmRnd2Picking::pickAll;
+};
+
+// The GL entry points past 1.1, from the context.
+struct GlExt {
+  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+  PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+  PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+  PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+  PFNGLBUFFERDATAPROC BufferData = nullptr;
+  PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+
+  // The name of the first entry point missing, or empty.
+  std::string load(d3d11gl::GLContextProvider& p) {
+    const char* missing = nullptr;
+    auto get = [&](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(p.getProcAddress(name));
+      if (!f && !missing) missing = name;
+    };
+    get(GenFramebuffers, "glGenFramebuffers");
+    get(BindFramebuffer, "glBindFramebuffer");
+    get(DeleteFramebuffers, "glDeleteFramebuffers");
+    get(CheckFramebufferStatus, "glCheckFramebufferStatus");
+    get(GenRenderbuffers, "glGenRenderbuffers");
+    get(BindRenderbuffer, "glBindRenderbuffer");
+    get(DeleteRenderbuffers, "glDeleteRenderbuffers");
+    get(RenderbufferStorage, "glRenderbufferStorage");
+    get(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    get(GenBuffers, "glGenBuffers");
+    get(BindBuffer, "glBindBuffer");
+    get(BufferData, "glBufferData");
+    get(DeleteBuffers, "glDeleteBuffers");
+    return missing ? missing : "";
+  }
+};
+
+// An RGBA8 target with depth, bound for drawing and reading.
+class Target {
+ public:
+  explicit Target(GlExt& gl) : gl_(gl) {
+    gl.GenFramebuffers(1, &fb_);
+    gl.GenRenderbuffers(2, rb_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fb_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    complete_ = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glViewport(0, 0, kWidth, kHeight);
+  }
+  ~Target() {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteRenderbuffers(2, rb_);
+    gl_.DeleteFramebuffers(1, &fb_);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+  bool complete() const { return complete_; }
+  static void clear() {
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  static std::vector<unsigned char> read() {
+    std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+ private:
+  GlExt& gl_;
+  GLuint fb_ = 0, rb_[2] = {0, 0};
+  bool complete_ = false;
+};
+
+// The whole cube of n voxels a side (voxel (i, j, k) at (i, j, k)) seen obliquely, one light
+// from the viewer's side, normals normalised by GL (neither kind of cloud has unit normals).
+void setView(int n) {
+  const double c = 0.5 * (n - 1), half = 0.9 * n, aspect = double(kWidth) / kHeight;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-half * aspect, half * aspect, -half, half, -2.0 * n, 2.0 * n);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float ambient[4] = {0.1f, 0.1f, 0.1f, 1}, white[4] = {1, 1, 1, 1}, towardsViewer[4] = {0.3f, 0.4f, 1, 0};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+  glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);  // in eye coordinates, before the rotation
+  glRotated(25, 1, 0, 0);
+  glRotated(-35, 0, 1, 0);
+  glTranslated(-c, -c, -c);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_DITHER);
+}
+
+// A cube of n^3 voxels holding a ball of grey 2000 (radius 0.4 n) on grey 0, below the window.
+void fillBall(CAnaDataqv& v, INT64 n) {
+  WORD* w = new WORD[size_t(n * n * n)];
+  const double c = 0.5 * double(n - 1), r2 = 0.16 * double(n) * double(n);
+  for (INT64 x = 0; x < n; ++x)
+    for (INT64 y = 0; y < n; ++y)
+      for (INT64 z = 0; z < n; ++z) {
+        const double dx = double(x) - c, dy = double(y) - c, dz = double(z) - c;
+        w[(x * n + y) * n + z] = dx * dx + dy * dy + dz * dz <= r2 ? 2000 : 0;
+      }
+  v.setVoxels(w, n, n, n);
+  v.spaceX = v.spaceY = v.spaceZ = 1.0;
+  v.lftPstBtmMm.centreX = v.lftPstBtmMm.centreY = v.lftPstBtmMm.centreZ = 0;
+  v.visibleMin3D = 1;
+  v.visibleMax3D = 4095;
+  v.contrast3D = 1.0 / 4096;
+  v.brightness3D = 0.5;
+  v.colorBasic = 0x00D0D0D0;
+}
+
+// The X cloud as drawXAll emits it, interleaved for one vertex buffer.
+struct CloudVertex {
+  float position[3], normal[3];
+  unsigned char colour[4];
+};
+
+std::vector<CloudVertex> xCloudVertices(const XRenderer& r, const float colour[4]) {
+  unsigned char rgba[4];
+  for (int k = 0; k < 4; ++k) rgba[k] = static_cast<unsigned char>(std::lround(std::clamp(colour[k], 0.0f, 1.0f) * 255));
+  std::vector<CloudVertex> out;
+  vlmrnd::walkWindow(r, 1, 1, [&](WORD, INT64 x, INT64 y, INT64 z, INT64 i) {
+    const double* n = r.normalField + 3 * i;
+    out.push_back({{float(r.coordX[x]), float(r.coordY[y]), float(r.coordZ[z])},
+                   {float(n[0]), float(n[1]), float(n[2])},
+                   {rgba[0], rgba[1], rgba[2], rgba[3]}});
+  });
+  return out;
+}
+
+// The median and best of `frames` frames of each drawing, clear to glFinish, after one
+// unmeasured frame each, the drawings taking turns frame by frame; each image gets its drawing's
+// last frame. False when a drawing refuses.
+bool timeFrames(int frames, const std::vector<std::function<int()>>& draws, const std::vector<Timing*>& times,
+                const std::vector<std::vector<unsigned char>*>& images) {
+  std::vector<std::vector<double>> ms(draws.size());
+  for (int f = 0; f <= frames; ++f)
+    for (size_t d = 0; d < draws.size(); ++d) {
+      const auto start = Clock::now();
+      Target::clear();
+      if (!draws[d]()) return false;
+      glFinish();
+      if (f > 0) ms[d].push_back(msSince(start));
+      if (f == frames) *images[d] = Target::read();
+    }
+  for (size_t d = 0; d < draws.size(); ++d) *times[d] = summarise(ms[d]);
+  return true;
+}
+
+size_t litPixels(const std::vector<unsigned char>& image) {
+  size_t lit = 0;
+  for (size_t i = 0; i < image.size(); i += 4) lit += image[i] || image[i + 1] || image[i + 2];
+  return lit;
+}
+
+// Pixels whose colour differs by more than `tolerance` in some channel.
+size_t differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int tolerance) {
+  size_t n = 0;
+  for (size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(a[i + k]) - int(b[i + k])) > tolerance) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+void printFrame(const char* what, size_t points, const Timing& t, size_t lit) {
+  std::printf("  %-28s %9zu points  %9.1f ms/frame (best %8.1f)  %6.2f fps  %7zu lit pixels\n", what, points, t.median,
+              t.best, 1000.0 / t.median, lit);
+}
+
+size_t windowCount(const CVlmRnd& r, INT64 border) {
+  size_t n = 0;
+  vlmrnd::walkWindow(r, border, border, [&](WORD, INT64, INT64, INT64, INT64) { ++n; });
+  return n;
+}
+
+// One pick through window point (wx, wy): the median and best of `runs` walks.
+void timePick(PickRenderer& p, const char* what, double wx, double wy, int runs) {
+  if (!p.setPickRayWindow(wx, wy)) {
+    std::printf("  pick %-10s the view matrices cannot be inverted\n", what);
+    return;
+  }
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    p.pickAll();
+    ms.push_back(msSince(start));
+  }
+  const Timing t = summarise(ms);
+  char hit[64] = "nothing";
+  if (p.picked) std::snprintf(hit, sizeof hit, "voxel (%lld, %lld, %lld)", (long long)p.pickedX, (long long)p.pickedY,
+                              (long long)p.pickedZ);
+  std::printf("  pick %-10s pixel (%4.0f, %4.0f): %-24s %9.4f ms (best %9.4f), goal < %.0f ms: %s\n", what, wx, wy,
+              hit, t.median, t.best, kPickGoalMs, t.median < kPickGoalMs ? "met" : "NOT met");
+}
+
+void benchSize(GlExt& gl, int n, int frames) {
+  std::printf("\n%d^3 voxels, ball of radius %.1f, %d frames a module, %d x %d\n", n, 0.4 * n, frames, kWidth,
+              kHeight);
+  CAnaDataqv volume;
+  fillBall(volume, n);
+  setView(n);
+
+  XRenderer x;
+  if (!x.setVlmRndData(&volume, nullptr, nullptr)) {
+    std::printf("  the volume gives no coordinate lists\n");
+    return;
+  }
+  auto start = Clock::now();
+  if (!x.initNormal4AnaData(&volume)) {
+    std::printf("  the normal field cannot be had\n");
+    return;
+  }
+  std::printf("  X normal field: %.1f ms (%.0f MB)\n", msSince(start), 24.0 * n * n * n / 1e6);
+  // The normal field rebuilds the volume's coordinate lists: every renderer takes them after it.
+  PointRenderer m;
+  RawRenderer raw;
+  PickRenderer pick;
+  if (!x.setVlmRndData(&volume, nullptr, nullptr) || !m.setVlmRndData(&volume, nullptr, nullptr) ||
+      !raw.setVlmRndData(&volume, nullptr, nullptr) || !pick.setVlmRndData(&volume, nullptr, nullptr)) {
+    std::printf("  a renderer cannot take the volume\n");
+    return;
+  }
+
+  Timing tx, tm, tr, tv;
+  std::vector<unsigned char> imageX, imageM, imageR, imageV;
+  const size_t inner = windowCount(x, 1), full = windowCount(x, 0);
+
+  // The vertex buffer of the X cloud, in the colour drawXAll makes current.
+  x.pointStyle.initGLPoint();
+  x.material.initMaterial();
+  x.material.setCurrentColorAmbt(x.basicColor);
+  float colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  start = Clock::now();
+  const std::vector<CloudVertex> vertices = xCloudVertices(x, colour);
+  GLuint vbo = 0;
+  gl.GenBuffers(1, &vbo);
+  gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(CloudVertex)), vertices.data(), GL_STATIC_DRAW);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  glFinish();
+  std::printf("  X vertex buffer: %.1f ms to fill and load (%.0f MB)\n", msSince(start),
+              double(vertices.size() * sizeof(CloudVertex)) / 1e6);
+  const auto drawBuffer = [&] {
+    x.pointStyle.initGLPoint();
+    x.material.initMaterial();
+    x.material.setCurrentColorAmbt(x.basicColor);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(CloudVertex), reinterpret_cast<void*>(offsetof(CloudVertex, position)));
+    glNormalPointer(GL_FLOAT, sizeof(CloudVertex), reinterpret_cast<void*>(offsetof(CloudVertex, normal)));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CloudVertex), reinterpret_cast<void*>(offsetof(CloudVertex, colour)));
+    glDrawArrays(GL_POINTS, 0, GLsizei(vertices.size()));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    return 1;
+  };
+  // Immediate mode and the vertex buffer frame by frame in turn, so that other work on the
+  // machine weighs on both alike.
+  const bool drawn = timeFrames(frames, {[&] { return x.drawXAll(); }, drawBuffer}, {&tx, &tv}, {&imageX, &imageV});
+  gl.DeleteBuffers(1, &vbo);
+  if (!drawn) {
+    std::printf("  X: not drawn\n");
+  } else {
+    printFrame("X, immediate", inner, tx, litPixels(imageX));
+    printFrame("X, one vertex buffer", vertices.size(), tv, litPixels(imageV));
+    const double ratio = tx.median / tv.median;
+    std::printf("  immediate / vertex buffer (X): %.2fx (best %.2fx), goal >= %.1fx: %s; %zu of %zu lit pixels differ\n",
+                ratio, tx.best / tv.best, kVboGoal, ratio >= kVboGoal ? "met" : "NOT met",
+                differingPixels(imageX, imageV, 1), litPixels(imageX));
+  }
+  if (!timeFrames(frames, {[&] { return m.drawMAll(); }}, {&tm}, {&imageM})) std::printf("  point: not drawn\n");
+  else printFrame("point, immediate", full, tm, litPixels(imageM));
+  if (!timeFrames(frames, {[&] { return raw.drawRRawColorAll(); }}, {&tr}, {&imageR})) std::printf("  raw: not drawn\n");
+  else printFrame("raw, immediate", full, tr, litPixels(imageR));
+
+  // The S module's cloud and the Direct3D renderer's frame are benchmarked where those
+  // renderers are built.
+  std::printf("  %-28s not measured\n  %-28s not measured\n", "S, immediate", "Direct3D renderer");
+
+  if (n >= 256) {
+    // The middle pixel lies over the ball; a pixel over the cube's corner (0, 0, n - 1) crosses
+    // the grid and misses the ball.
+    timePick(pick, "hit", kWidth / 2.0, kHeight / 2.0, 21);
+    GLdouble model[16], projection[16], wx = 0, wy = 0, wz = 0;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(2, 2, n - 3, model, projection, viewport, &wx, &wy, &wz);
+    timePick(pick, "miss", wx, wy, 21);
+  }
+  glDisable(GL_LIGHTING);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 7;
+  std::vector<int> sizes = {128, 256};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--frames=", 9) == 0) {
+      frames = std::max(1, std::atoi(argv[i] + 9));
+    } else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
+      sizes.clear();
+      for (const char* p = argv[i] + 8; *p;) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (v >= 8) sizes.push_back(int(v));
+        p = *end == ',' ? end + 1 : end;
+      }
+    } else {
+      std::printf("usage: %s [--frames=N] [--sizes=128,256]\n", argv[0]);
+      return 2;
+    }
+  }
+  std::string reason;
+  auto provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
+  if (!provider) {
+    std::printf("skipped: no OpenGL context: %s\n", reason.c_str());
+    return 0;
+  }
+  GlExt gl;
+  if (const std::string missing = gl.load(*provider); !missing.empty()) {
+    std::printf("skipped: no %s\n", missing.c_str());
+    return 0;
+  }
+  Target target(gl);
+  if (!target.complete()) {
+    std::printf("skipped: the %d x %d target is incomplete\n", kWidth, kHeight);
+    return 0;
+  }
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("%s, LP_NUM_THREADS=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              threads ? threads : "(unset)");
+  for (int n : sizes) benchSize(gl, n, frames);
+  return 0;
+}
