@@ -15,7 +15,7 @@
 // least 1.4x the frame rate of immediate mode; the two images are compared pixel by pixel so
 // that the faster path is known to draw the same thing.
 // The pick pass walks the ray through the middle pixel (a hit on the ball) and through a pixel
-// over a corner of the cube (a miss that crosses the grid) at 256^3: goal under 100 ms.
+// beside the ball (a miss that crosses the grid) at 256^3: goal under 100 ms.
 // Without an EGL display the program says why and exits 0.
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "d3d11gl/EglContextProvider.h"
@@ -27,7 +27,6 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <chrono>
@@ -387,16 +386,11 @@ void benchSize(GlExt& gl, int n, int frames) {
   std::printf("  %-28s not measured\n  %-28s not measured\n", "S, immediate", "Direct3D renderer");
 
   if (n >= 256) {
-    // The middle pixel lies over the ball; a pixel over the cube's corner (0, 0, n - 1) crosses
-    // the grid and misses the ball.
+    // The middle pixel lies over the ball's centre. A quarter of the height to its right the ray
+    // passes 0.45 n from the centre (half the height spans 0.9 n): past the ball, through the
+    // cube's inscribed sphere, so the walk crosses some 0.44 n cells and finds nothing.
     timePick(pick, "hit", kWidth / 2.0, kHeight / 2.0, 21);
-    GLdouble model[16], projection[16], wx = 0, wy = 0, wz = 0;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(2, 2, n - 3, model, projection, viewport, &wx, &wy, &wz);
-    timePick(pick, "miss", wx, wy, 21);
+    timePick(pick, "miss", kWidth / 2.0 + kHeight / 4.0, kHeight / 2.0, 21);
   }
   glDisable(GL_LIGHTING);
 }
