@@ -24,6 +24,7 @@
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2Raw.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2X.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRndCloud.h"
+#include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -191,20 +193,12 @@ void setView(int n) {
 
 // A cube of n^3 voxels holding a ball of grey 2000 (radius 0.4 n) on grey 0, below the window.
 void fillBall(CAnaDataqv& v, INT64 n) {
-  WORD* w = new WORD[size_t(n * n * n)];
   const double c = 0.5 * double(n - 1), r2 = 0.16 * double(n) * double(n);
-  for (INT64 x = 0; x < n; ++x)
-    for (INT64 y = 0; y < n; ++y)
-      for (INT64 z = 0; z < n; ++z) {
-        const double dx = double(x) - c, dy = double(y) - c, dz = double(z) - c;
-        w[(x * n + y) * n + z] = dx * dx + dy * dy + dz * dz <= r2 ? 2000 : 0;
-      }
-  v.setVoxels(w, n, n, n);
-  v.spaceX = v.spaceY = v.spaceZ = 1.0;
-  v.lftPstBtmMm.centreX = v.lftPstBtmMm.centreY = v.lftPstBtmMm.centreZ = 0;
+  volgltest::fillVolume(v, n, n, n, [&](INT64 x, INT64 y, INT64 z) {
+    const double dx = double(x) - c, dy = double(y) - c, dz = double(z) - c;
+    return static_cast<unsigned short>(dx * dx + dy * dy + dz * dz <= r2 ? 2000 : 0);
+  });
   v.visibleMin3D = 1;
-  v.visibleMax3D = 4095;
-  v.contrast3D = 1.0 / 4096;
   v.brightness3D = 0.5;
   v.colorBasic = 0x00D0D0D0;
 }
@@ -434,8 +428,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("%s, LP_NUM_THREADS=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              threads ? threads : "(unset)");
+  // Other work on the machine slows every line alike; the load says how much there was.
+  double load = -1;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  std::printf("%s, LP_NUM_THREADS=%s, %u processors, load %.1f\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              threads ? threads : "(unset)", std::thread::hardware_concurrency(), load);
   for (int n : sizes) benchSize(gl, n, frames);
   return 0;
 }
