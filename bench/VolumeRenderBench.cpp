@@ -1,27 +1,39 @@
-// Frames of the OpenGL volume renderers on the software renderer, and the pick ray walk.
+// Frames of the volume renderers on the software renderer, and the pick ray walk.
 //
 //   volume_render_bench [--frames=N] [--sizes=128,256]
 //
 // A bright ball (radius 0.4 of the cube, grey 2000 in the window 1 .. 4095, so its shell and its
 // inside are all drawn) in a cube of 128^3 and of 256^3 voxels, lit by one directional light and
 // seen whole from an oblique orthographic view into an 800 x 600 target on a compatibility EGL
-// context. Each module's full drawing is timed in immediate mode, clear to glFinish, as the
-// median and the best of N frames after one unmeasured frame:
+// context. Each OpenGL module's full drawing is timed in immediate mode, clear to glFinish, as
+// the median and the best of N frames after one unmeasured frame:
 //   - X: the gradient-normal cloud (its normal field is built first and timed on its own),
 //   - point: the position-normal cloud,
-//   - raw: the grey-level cloud;
+//   - raw: the grey-level cloud,
+//   - S: the cloud whose gradient normals are computed while it is drawn;
 // and the X cloud again from one vertex buffer (position, normal and colour interleaved, one
-// glDrawArrays of GL_POINTS, the same material and light). The goal for the vertex buffer is at
-// least 1.4x the frame rate of immediate mode; the two images are compared pixel by pixel so
-// that the faster path is known to draw the same thing.
+// glDrawArrays of GL_POINTS, the same material and light), its frames taking turns with the
+// immediate ones. The goal for the vertex buffer is at least 1.4x the frame rate of immediate
+// mode; the two images are compared pixel by pixel so that the faster path is known to draw the
+// same thing. Then the Direct3D renderer's show of the same cloud (gathered per show into one
+// vertex buffer) on an engine of its own.
 // The pick pass walks the ray through the middle pixel (a hit on the ball) and through a pixel
 // beside the ball (a miss that crosses the grid) at 256^3: goal under 100 ms.
 // Without an EGL display the program says why and exits 0.
+#include "afxui/Ui.h"
+#include "afxui/Wnd.h"
+#include "afxui/WndClass.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "d3d11gl/DXGI.h"
 #include "d3d11gl/EglContextProvider.h"
+#include "dxmath/DirectXMath.h"
+#include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/mri_render_3d_volume_d3d/VlmRndFace.h"
+#include "render3d/mri_render_3d_volume_d3d/VlmRndMXFast.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2MKMk.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2Picking.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2Raw.h"
+#include "render3d/mri_render_3d_volume_gl/VlmRnd2S.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2X.h"
 #include "render3d/mri_render_3d_volume_gl/VlmRndCloud.h"
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
@@ -77,6 +89,11 @@ class RawRenderer : public CVlmRnd3RSelect {
  public:
   using CVlmRnd::setVlmRndData;
   using CVlmRnd2RMkMk::drawRRawColorAll;
+};
+class SRenderer : public CVlmRnd3SSelect {
+ public:
+  using CVlmRnd::setVlmRndData;
+  using CVlmRnd3SMkMk::drawSAll;
 };
 class PickRenderer : public CVlmRnd2Picking {
  public:
@@ -290,7 +307,88 @@ void timePick(PickRenderer& p, const char* what, double wx, double wy, int runs)
               hit, t.median, t.best, kPickGoalMs, t.median < kPickGoalMs ? "met" : "NOT met");
 }
 
-void benchSize(GlExt& gl, int n, int frames) {
+// The Direct3D renderer's show of the volume (display mode 100: the X cloud with field
+// normals, gathered per show into one point-list vertex buffer) on an engine of its own on a
+// core EGL context and an 800 x 600 window, the same oblique orthographic view; each frame
+// rendB, show, rendE and glFinish. The normal field is the one the OpenGL X module built.
+void benchDirect3D(CAnaDataqv& volume, int n, int frames, size_t points) {
+  std::string reason;
+  auto provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Core, &reason);
+  if (!provider) {
+    std::printf("  %-28s not measured: no core context: %s\n", "Direct3D renderer", reason.c_str());
+    return;
+  }
+  const auto finish = reinterpret_cast<void (*)()>(provider->getProcAddress("glFinish"));
+  d3d11gl::setCurrentProvider(provider.get());
+  {
+    CWnd window;
+    auto engine = std::make_unique<CM3Dqv>();
+    if (!window.CreateEx(0, AfxRegisterWndClass(0), CString("volume").GetString(), WS_POPUP, 0, 0, kWidth, kHeight,
+                         nullptr, 0) ||
+        engine->rend00Init3DCore(false, &window, nullptr) != 0) {
+      std::printf("  %-28s not measured: the engine cannot be made on the window\n", "Direct3D renderer");
+    } else {
+      using namespace DirectX;
+      const float c = 0.5f * float(n - 1), half = 0.9f * float(n), aspect = float(kWidth) / kHeight;
+      // The engine's world is its arc ball's (the identity here): the turn about the cube's centre
+      // goes into the view.
+      const XMMATRIX view = XMMatrixTranslation(-c, -c, -c) * XMMatrixRotationY(XMConvertToRadians(35)) *
+                            XMMatrixRotationX(XMConvertToRadians(-25)) *
+                            XMMatrixLookAtLH(XMVectorSet(0, 0, -2.0f * n, 1), XMVectorSet(0, 0, 0, 1),
+                                             XMVectorSet(0, 1, 0, 0));
+      // Left-handed orthographic box of 2 half x aspect by 2 half, depth 1 .. 4 n.
+      const float nearZ = 1, farZ = 4.0f * float(n);
+      const XMMATRIX projection = XMMatrixSet(1 / (half * aspect), 0, 0, 0, 0, 1 / half, 0, 0, 0, 0, 1 / (farZ - nearZ), 0,
+                                              0, 0, -nearZ / (farZ - nearZ), 1);
+      CVlmRndFace face;
+      face.setEngine(engine.get());
+      volume.mkComponents = 100;
+      std::vector<double> ms;
+      bool drawn = true;
+      for (int f = 0; f <= frames && drawn; ++f) {
+        const auto start = Clock::now();
+        engine->setClearColor255(0, 0, 0);
+        engine->rendB();
+        engine->m_World = XMMatrixIdentity();
+        engine->m_View = view;
+        engine->m_Projection = projection;
+        engine->getWorldViewProjMtx4Devic();
+        drawn = face.showAllVR(&volume, nullptr, 0) == 1;
+        engine->rendE();
+        finish();
+        if (f > 0) ms.push_back(msSince(start));
+      }
+      if (!drawn) {
+        std::printf("  %-28s not measured: the show draws nothing\n", "Direct3D renderer");
+      } else {
+        // The lit pixels of the last frame, through a staging copy of the back buffer.
+        size_t lit = 0;
+        D3D11_TEXTURE2D_DESC desc;
+        engine->m_pBackBuffer->GetDesc(&desc);
+        desc.Usage = D3D11_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+        ComPtr<ID3D11Texture2D> staging;
+        D3D11_MAPPED_SUBRESOURCE mapped;
+        if (engine->m_pd3dDevice->CreateTexture2D(&desc, nullptr, staging.GetAddressOf()) == S_OK) {
+          engine->m_pImmediateContext->CopyResource(staging.Get(), engine->m_pBackBuffer.Get());
+          if (engine->m_pImmediateContext->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped) == S_OK) {
+            for (UINT y = 0; y < desc.Height; ++y) {
+              const auto* row = static_cast<const unsigned char*>(mapped.pData) + size_t(y) * mapped.RowPitch;
+              for (UINT x = 0; x < desc.Width; ++x) lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+            }
+            engine->m_pImmediateContext->Unmap(staging.Get(), 0);
+          }
+        }
+        printFrame("Direct3D renderer, show", points, summarise(ms), lit);
+      }
+    }
+    engine.reset();
+  }
+  d3d11gl::setCurrentProvider(nullptr);
+}
+
+void benchSize(d3d11gl::EglContextProvider& provider, GlExt& gl, int n, int frames) {
   std::printf("\n%d^3 voxels, ball of radius %.1f, %d frames a module, %d x %d\n", n, 0.4 * n, frames, kWidth,
               kHeight);
   CAnaDataqv volume;
@@ -311,15 +409,16 @@ void benchSize(GlExt& gl, int n, int frames) {
   // The normal field rebuilds the volume's coordinate lists: every renderer takes them after it.
   PointRenderer m;
   RawRenderer raw;
+  SRenderer sm;
   PickRenderer pick;
   if (!x.setVlmRndData(&volume, nullptr, nullptr) || !m.setVlmRndData(&volume, nullptr, nullptr) ||
-      !raw.setVlmRndData(&volume, nullptr, nullptr) || !pick.setVlmRndData(&volume, nullptr, nullptr)) {
+      !raw.setVlmRndData(&volume, nullptr, nullptr) || !sm.setVlmRndData(&volume, nullptr, nullptr) || !pick.setVlmRndData(&volume, nullptr, nullptr)) {
     std::printf("  a renderer cannot take the volume\n");
     return;
   }
 
-  Timing tx, tm, tr, tv;
-  std::vector<unsigned char> imageX, imageM, imageR, imageV;
+  Timing tx, tm, tr, ts, tv;
+  std::vector<unsigned char> imageX, imageM, imageR, imageS, imageV;
   const size_t inner = windowCount(x, 1), full = windowCount(x, 0);
 
   // The vertex buffer of the X cloud, in the colour drawXAll makes current.
@@ -375,9 +474,10 @@ void benchSize(GlExt& gl, int n, int frames) {
   if (!timeFrames(frames, {[&] { return raw.drawRRawColorAll(); }}, {&tr}, {&imageR})) std::printf("  raw: not drawn\n");
   else printFrame("raw, immediate", full, tr, litPixels(imageR));
 
-  // The S module's cloud and the Direct3D renderer's frame are benchmarked where those
-  // renderers are built.
-  std::printf("  %-28s not measured\n  %-28s not measured\n", "S, immediate", "Direct3D renderer");
+  if (!timeFrames(frames, {[&] { return sm.drawSAll(); }}, {&ts}, {&imageS})) std::printf("  S: not drawn\n");
+  else printFrame("S, immediate", inner, ts, litPixels(imageS));
+  benchDirect3D(volume, n, frames, inner);
+  provider.makeCurrent();
 
   if (n >= 256) {
     // The middle pixel lies over the ball's centre. A quarter of the height to its right the ray
@@ -411,6 +511,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The engine's window wants the application; no display is needed.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  afxui::startApplication(&argc, argv, false);
   std::string reason;
   auto provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
   if (!provider) {
@@ -436,6 +539,6 @@ int main(int argc, char** argv) {
   }
   std::printf("%s, LP_NUM_THREADS=%s, %u processors, load %.1f\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               threads ? threads : "(unset)", std::thread::hardware_concurrency(), load);
-  for (int n : sizes) benchSize(gl, n, frames);
+  for (int n : sizes) benchSize(*provider, gl, n, frames);
   return 0;
 }
