@@ -307,6 +307,12 @@ void timePick(PickRenderer& p, const char* what, double wx, double wy, int runs)
               hit, t.median, t.best, kPickGoalMs, t.median < kPickGoalMs ? "met" : "NOT met");
 }
 
+// The Direct3D renderer with its scan opened up.
+class Direct3DScan : public CVlmRndMXFastqv {
+ public:
+  using CVlmRndMXFast01MkMk::drawXAll;
+};
+
 // The Direct3D renderer's show of the volume (display mode 100: the X cloud with field
 // normals, gathered per show into one point-list vertex buffer) on an engine of its own on a
 // core EGL context and an 800 x 600 window, the same oblique orthographic view; each frame
@@ -381,6 +387,25 @@ void benchDirect3D(CAnaDataqv& volume, int n, int frames, size_t points) {
           }
         }
         printFrame("Direct3D renderer, show", points, summarise(ms), lit);
+        // Of a show, the scan that gathers the points alone; the rest is the vertex buffer made
+        // from them and its drawing.
+        Direct3DScan scan;
+        scan.engine = engine.get();
+        std::vector<double> scanMs;
+        int64_t gathered = 0;
+        if (scan.showAllVR(&volume, nullptr) == 1)
+          for (int f = 0; f < frames; ++f) {
+            const auto start = Clock::now();
+            scan.drawXAll();
+            gathered = scan.point.getPointCount();
+            scan.point.clearPoints();
+            scanMs.push_back(msSince(start));
+          }
+        if (!scanMs.empty()) {
+          const Timing t = summarise(scanMs);
+          std::printf("    of which the scan gathering %lld points: %.1f ms (best %.1f)\n", (long long)gathered, t.median,
+                      t.best);
+        }
       }
     }
     engine.reset();
