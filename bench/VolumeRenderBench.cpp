@@ -346,6 +346,12 @@ void benchDirect3D(CAnaDataqv& volume, int n, int frames, size_t points) {
       const float nearZ = 1, farZ = 4.0f * float(n);
       const XMMATRIX projection = XMMatrixSet(1 / (half * aspect), 0, 0, 0, 0, 1 / half, 0, 0, 0, 0, 1 / (farZ - nearZ), 0,
                                               0, 0, -nearZ / (farZ - nearZ), 1);
+      // The normal field is there already (the X module built it): the memory question, a modal
+      // box nobody would answer here, must not come up.
+      const auto previousProbe = CVlmRndFace::setMemoryProbe([](ULONGLONG& bytes) {
+        bytes = ~0ull;
+        return true;
+      });
       CVlmRndFace face;
       face.setEngine(engine.get());
       volume.mkComponents = 100;
@@ -407,6 +413,7 @@ void benchDirect3D(CAnaDataqv& volume, int n, int frames, size_t points) {
                       t.best);
         }
       }
+      CVlmRndFace::setMemoryProbe(previousProbe);
     }
     engine.reset();
   }
