@@ -1,0 +1,330 @@
+// Deduplication and the incremental convex hull. The hull starts from a tetrahedron of extreme
+// points; every other point waits in the outside list of one face it lies beyond; the farthest
+// point of a face is added next: the faces it sees go, a cone of new faces joins it to their
+// horizon, and the waiting points of the removed faces move to a new face they lie beyond (a
+// point outside the grown hull always lies beyond one of the cone's faces) or are dropped as
+// inside. Every beyond/behind decision is an exact orientation sign, so the faces a point sees
+// always form a disk with one horizon cycle, whatever the rounding of the coordinates.
+#include "outside/common_convex_hull/ConvexHull3D.h"
+
+#include "outside/common_convex_hull/Orient3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+using convexhull::kOrientErrBound;
+using convexhull::orient3dExact;
+
+// A set flatter or thinner than this, relative to its extent, has no hull. Coordinates come in
+// float, so anything below float rounding is no real third dimension.
+constexpr double kFlatTolerance = 1e-6;
+
+struct Face {
+  int v[3];
+  int nb[3];       // the face across the edge v[k] - v[k + 1]
+  double n[3];     // (v1 - v0) x (v2 - v0), rounded: outward, not unit
+  double perm[3];  // |products| of the same minors, for the error bound
+  double invLen;   // 1 / |n|
+  int outside = -1;
+  int farthest = -1;
+  double farDist = 0;
+  int stamp = 0;
+  bool visible = false;
+  bool alive = true;
+};
+
+class Hull {
+ public:
+  explicit Hull(const std::vector<R3>& points) : count_(int(points.size())), p_(3 * points.size()), next_(points.size(), -1) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      p_[3 * i] = points[i].x;
+      p_[3 * i + 1] = points[i].y;
+      p_[3 * i + 2] = points[i].z;
+    }
+    startAt_.assign(points.size(), -1);
+    faces_.reserve(8 * points.size() + 8);
+  }
+
+  bool build() {
+    std::vector<int> usable;
+    usable.reserve(count_);
+    for (int i = 0; i < count_; ++i)
+      if (std::isfinite(p_[3 * i]) && std::isfinite(p_[3 * i + 1]) && std::isfinite(p_[3 * i + 2])) usable.push_back(i);
+    if (usable.size() < 4) return false;
+    int corner[4];
+    if (!startTetrahedron(usable, corner)) return false;
+    for (int i : usable)
+      if (i != corner[0] && i != corner[1] && i != corner[2] && i != corner[3]) assign(i, 0, 4);
+    std::vector<int> pending{0, 1, 2, 3};
+    while (!pending.empty()) {
+      const int f = pending.back();
+      pending.pop_back();
+      if (faces_[f].alive && faces_[f].outside >= 0) addPoint(f, pending);
+    }
+    return true;
+  }
+
+  void output(std::vector<Tri>& tris) const {
+    std::vector<int> renumber(faces_.size(), -1);
+    int live = 0;
+    for (size_t f = 0; f < faces_.size(); ++f)
+      if (faces_[f].alive) renumber[f] = live++;
+    tris.assign(size_t(live), Tri{});
+    for (size_t f = 0; f < faces_.size(); ++f) {
+      const Face& face = faces_[f];
+      if (!face.alive) continue;
+      Tri& t = tris[size_t(renumber[f])];
+      t.id = renumber[f];
+      t.a = face.v[0];
+      t.b = face.v[1];
+      t.c = face.v[2];
+      t.ab = renumber[face.nb[0]];
+      t.bc = renumber[face.nb[1]];
+      t.ca = renumber[face.nb[2]];
+      t.nx = float(face.n[0] * face.invLen);
+      t.ny = float(face.n[1] * face.invLen);
+      t.nz = float(face.n[2] * face.invLen);
+    }
+  }
+
+ private:
+  const double* pt(int i) const { return &p_[3 * size_t(i)]; }
+
+  // The sign of q against the face's plane (positive beyond it), with the signed distance times
+  // |n| from the rounded evaluation.
+  int side(const Face& f, int q, double& dist) const {
+    const double* a = pt(f.v[0]);
+    const double* x = pt(q);
+    const double w0 = x[0] - a[0], w1 = x[1] - a[1], w2 = x[2] - a[2];
+    dist = w0 * f.n[0] + w1 * f.n[1] + w2 * f.n[2];
+    const double bound = kOrientErrBound * (std::fabs(w0) * f.perm[0] + std::fabs(w1) * f.perm[1] + std::fabs(w2) * f.perm[2]);
+    if (dist > bound) return 1;
+    if (dist < -bound) return -1;
+    return orient3dExact(a, pt(f.v[1]), pt(f.v[2]), x);
+  }
+
+  int newFace(int a, int b, int c) {
+    Face f;
+    f.v[0] = a;
+    f.v[1] = b;
+    f.v[2] = c;
+    f.nb[0] = f.nb[1] = f.nb[2] = -1;
+    const double* pa = pt(a);
+    const double* pb = pt(b);
+    const double* pc = pt(c);
+    const double u[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+    const double v[3] = {pc[0] - pa[0], pc[1] - pa[1], pc[2] - pa[2]};
+    for (int k = 0; k < 3; ++k) {
+      const int i = (k + 1) % 3, j = (k + 2) % 3;
+      f.n[k] = u[i] * v[j] - u[j] * v[i];
+      f.perm[k] = std::fabs(u[i] * v[j]) + std::fabs(u[j] * v[i]);
+    }
+    const double len = std::sqrt(f.n[0] * f.n[0] + f.n[1] * f.n[1] + f.n[2] * f.n[2]);
+    f.invLen = len > 0 ? 1.0 / len : 0.0;
+    faces_.push_back(f);
+    return int(faces_.size()) - 1;
+  }
+
+  // Puts q in the outside list of the first face of [first, last) it lies beyond; false when it
+  // lies beyond none of them.
+  bool assign(int q, int first, int last) {
+    for (int f = first; f < last; ++f) {
+      Face& face = faces_[size_t(f)];
+      double dist;
+      if (side(face, q, dist) <= 0) continue;
+      next_[q] = face.outside;
+      face.outside = q;
+      // Ties go to the earlier point, so of two equal points the first becomes the corner.
+      const double d = dist * face.invLen;
+      if (face.farthest < 0 || d > face.farDist || (d == face.farDist && q < face.farthest)) {
+        face.farthest = q;
+        face.farDist = d;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Extreme points: the lowest x, the point farthest from it, the point farthest from their line
+  // and the point farthest from the plane of the three. False for a collinear or flat set.
+  bool startTetrahedron(const std::vector<int>& usable, int corner[4]) {
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) lo[k] = hi[k] = pt(usable[0])[k];
+    for (int i : usable)
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], pt(i)[k]);
+        hi[k] = std::max(hi[k], pt(i)[k]);
+      }
+    const double extent = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                    (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    const double tol = kFlatTolerance * extent;
+    if (!(extent > 0)) return false;
+
+    const int i0 = *std::min_element(usable.begin(), usable.end(), [&](int a, int b) {
+      return std::lexicographical_compare(pt(a), pt(a) + 3, pt(b), pt(b) + 3);
+    });
+    const double* p0 = pt(i0);
+    auto farthest = [&](auto&& distance) {
+      int best = -1;
+      double bestDist = -1;
+      for (int i : usable) {
+        const double d = distance(pt(i));
+        if (d > bestDist) {
+          bestDist = d;
+          best = i;
+        }
+      }
+      return std::make_pair(best, bestDist);
+    };
+    auto [i1, d1] = farthest([&](const double* q) { return std::hypot(q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]); });
+    if (!(d1 > tol)) return false;
+    const double* p1 = pt(i1);
+    const double dir[3] = {(p1[0] - p0[0]) / d1, (p1[1] - p0[1]) / d1, (p1[2] - p0[2]) / d1};
+    auto [i2, d2] = farthest([&](const double* q) {
+      const double w[3] = {q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
+      return std::hypot(w[1] * dir[2] - w[2] * dir[1], w[2] * dir[0] - w[0] * dir[2], w[0] * dir[1] - w[1] * dir[0]);
+    });
+    if (!(d2 > tol)) return false;
+    const double* p2 = pt(i2);
+    const double u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+    const double v[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double nLen = std::hypot(n[0], n[1], n[2]);
+    for (double& c : n) c /= nLen;
+    auto [i3, d3] = farthest([&](const double* q) {
+      return std::fabs((q[0] - p0[0]) * n[0] + (q[1] - p0[1]) * n[1] + (q[2] - p0[2]) * n[2]);
+    });
+    if (!(d3 > tol)) return false;
+
+    // Base (i0, i2, i1) faces away from i3 when i3 lies on the side of (p1 - p0) x (p2 - p0).
+    int a = i0, b = i1, c = i2;
+    if (orient3dExact(pt(a), pt(b), pt(c), pt(i3)) < 0) std::swap(b, c);
+    const int faces[4][3] = {{a, c, b}, {a, b, i3}, {b, c, i3}, {c, a, i3}};
+    for (const auto& f : faces) newFace(f[0], f[1], f[2]);
+    for (int f = 0; f < 4; ++f)
+      for (int e = 0; e < 3; ++e) {
+        const int from = faces_[f].v[e], to = faces_[f].v[(e + 1) % 3];
+        for (int g = 0; g < 4; ++g)
+          for (int k = 0; k < 3; ++k)
+            if (faces_[g].v[k] == to && faces_[g].v[(k + 1) % 3] == from) faces_[f].nb[e] = g;
+      }
+    corner[0] = a;
+    corner[1] = b;
+    corner[2] = c;
+    corner[3] = i3;
+    return true;
+  }
+
+  void addPoint(int start, std::vector<int>& pending) {
+    const int apex = faces_[start].farthest;
+    const int stamp = ++stamp_;
+    visible_.clear();
+    horizon_.clear();
+    faces_[start].stamp = stamp;
+    faces_[start].visible = true;
+    visible_.push_back(start);
+    for (size_t k = 0; k < visible_.size(); ++k) {
+      const int f = visible_[k];
+      for (int e = 0; e < 3; ++e) {
+        const int g = faces_[f].nb[e];
+        Face& other = faces_[g];
+        if (other.stamp != stamp) {
+          double dist;
+          other.stamp = stamp;
+          other.visible = side(other, apex, dist) > 0;
+          if (other.visible) visible_.push_back(g);
+        }
+        if (!other.visible) horizon_.push_back({f, e});
+      }
+    }
+
+    // The cone: one face per horizon edge, in the orientation of the removed face it bordered.
+    const int first = int(faces_.size());
+    for (const auto& [f, e] : horizon_) {
+      const int u = faces_[f].v[e], w = faces_[f].v[(e + 1) % 3];
+      const int g = faces_[f].nb[e];
+      const int nf = newFace(u, w, apex);
+      faces_[nf].nb[0] = g;
+      for (int& slot : faces_[g].nb)
+        if (slot == f) slot = nf;
+      startAt_[u] = nf;
+    }
+    const int last = int(faces_.size());
+    for (int nf = first; nf < last; ++nf) {
+      const int across = startAt_[faces_[nf].v[1]];
+      faces_[nf].nb[1] = across;
+      faces_[across].nb[2] = nf;
+    }
+
+    for (int f : visible_) {
+      Face& face = faces_[f];
+      face.alive = false;
+      for (int q = face.outside, after; q >= 0; q = after) {
+        after = next_[q];
+        if (q != apex) assign(q, first, last);
+      }
+      face.outside = -1;
+    }
+    for (int nf = first; nf < last; ++nf)
+      if (faces_[nf].outside >= 0) pending.push_back(nf);
+  }
+
+  int count_;
+  std::vector<double> p_;
+  std::vector<int> next_;
+  std::vector<int> startAt_;
+  std::vector<Face> faces_;
+  std::vector<int> visible_;
+  struct Edge {
+    int face, edge;
+  };
+  std::vector<Edge> horizon_;
+  int stamp_ = 0;
+};
+
+}  // namespace
+
+int de_duplicateR3(const std::vector<R3>& points, std::vector<int>& index, std::vector<R3>& out) {
+  const int n = int(points.size());
+  std::vector<int> order;
+  order.reserve(points.size());
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(points[i].x) && std::isfinite(points[i].y) && std::isfinite(points[i].z)) order.push_back(i);
+  // Equal positions become neighbours, the earliest first.
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const R3& p = points[size_t(a)];
+    const R3& q = points[size_t(b)];
+    if (p.x != q.x) return p.x < q.x;
+    if (p.y != q.y) return p.y < q.y;
+    if (p.z != q.z) return p.z < q.z;
+    return a < b;
+  });
+  std::vector<int> first(points.size());
+  std::iota(first.begin(), first.end(), 0);
+  for (size_t k = 1; k < order.size(); ++k) {
+    const R3& p = points[size_t(order[k - 1])];
+    const R3& q = points[size_t(order[k])];
+    if (p.x == q.x && p.y == q.y && p.z == q.z) first[size_t(order[k])] = first[size_t(order[k - 1])];
+  }
+  out.clear();
+  index.assign(points.size(), -1);
+  for (int i = 0; i < n; ++i) {
+    if (first[size_t(i)] == i) {
+      index[size_t(i)] = int(out.size());
+      out.push_back(points[size_t(i)]);
+    } else {
+      index[size_t(i)] = index[size_t(first[size_t(i)])];
+    }
+  }
+  return int(out.size());
+}
+
+int NewtonApple_hull_3D(const std::vector<R3>& points, std::vector<Tri>& tris) {
+  tris.clear();
+  Hull hull(points);
+  if (hull.build()) hull.output(tris);
+  return int(tris.size());
+}
