@@ -23,29 +23,35 @@ using convexhull::orient3dExact;
 constexpr double kFlatTolerance = 1e-6;
 
 struct Face {
-  int v[3];
-  int nb[3];       // the face across the edge v[k] - v[k + 1]
+  double a[3];     // corner v[0], kept here for the side tests
   double n[3];     // (v1 - v0) x (v2 - v0), rounded: outward, not unit
   double perm[3];  // |products| of the same minors, for the error bound
-  double invLen;   // 1 / |n|
-  int outside = -1;
-  int farthest = -1;
-  double farDist = 0;
-  int stamp = 0;
-  bool visible = false;
-  bool alive = true;
+  int v[3];
+  int nb[3];       // the face across the edge v[k] - v[k + 1]
+  int outside;
+  int farthest;
+  double farDist;  // times |n|
+  int stamp;
+  bool visible;
+  bool alive;
 };
 
 class Hull {
  public:
-  explicit Hull(const std::vector<R3>& points) : count_(int(points.size())), p_(3 * points.size()), next_(points.size(), -1) {
+  // Takes the points; the storage of earlier hulls is reused.
+  void reset(const std::vector<R3>& points) {
+    count_ = int(points.size());
+    p_.resize(3 * points.size());
     for (size_t i = 0; i < points.size(); ++i) {
       p_[3 * i] = points[i].x;
       p_[3 * i + 1] = points[i].y;
       p_[3 * i + 2] = points[i].z;
     }
+    next_.assign(points.size(), -1);
     startAt_.assign(points.size(), -1);
-    faces_.reserve(8 * points.size() + 8);
+    faces_.clear();
+    free_.clear();
+    stamp_ = 0;
   }
 
   bool build() {
@@ -57,7 +63,7 @@ class Hull {
     int corner[4];
     if (!startTetrahedron(usable, corner)) return false;
     for (int i : usable)
-      if (i != corner[0] && i != corner[1] && i != corner[2] && i != corner[3]) assign(i, 0, 4);
+      if (i != corner[0] && i != corner[1] && i != corner[2] && i != corner[3]) assign(i, cone_);
     std::vector<int> pending{0, 1, 2, 3};
     while (!pending.empty()) {
       const int f = pending.back();
@@ -67,8 +73,9 @@ class Hull {
     return true;
   }
 
-  void output(std::vector<Tri>& tris) const {
-    std::vector<int> renumber(faces_.size(), -1);
+  void output(std::vector<Tri>& tris) {
+    std::vector<int>& renumber = startAt_;  // free now
+    renumber.assign(faces_.size(), -1);
     int live = 0;
     for (size_t f = 0; f < faces_.size(); ++f)
       if (faces_[f].alive) renumber[f] = live++;
@@ -84,9 +91,11 @@ class Hull {
       t.ab = renumber[face.nb[0]];
       t.bc = renumber[face.nb[1]];
       t.ca = renumber[face.nb[2]];
-      t.nx = float(face.n[0] * face.invLen);
-      t.ny = float(face.n[1] * face.invLen);
-      t.nz = float(face.n[2] * face.invLen);
+      const double len = std::sqrt(face.n[0] * face.n[0] + face.n[1] * face.n[1] + face.n[2] * face.n[2]);
+      const double inv = len > 0 ? 1.0 / len : 0.0;
+      t.nx = float(face.n[0] * inv);
+      t.ny = float(face.n[1] * inv);
+      t.nz = float(face.n[2] * inv);
     }
   }
 
@@ -96,7 +105,7 @@ class Hull {
   // The sign of q against the face's plane (positive beyond it), with the signed distance times
   // |n| from the rounded evaluation.
   int side(const Face& f, int q, double& dist) const {
-    const double* a = pt(f.v[0]);
+    const double* a = f.a;
     const double* x = pt(q);
     const double w0 = x[0] - a[0], w1 = x[1] - a[1], w2 = x[2] - a[2];
     dist = w0 * f.n[0] + w1 * f.n[1] + w2 * f.n[2];
@@ -106,8 +115,23 @@ class Hull {
     return orient3dExact(a, pt(f.v[1]), pt(f.v[2]), x);
   }
 
+  // A new face in the slot of a removed one where there is one: the hull stays small in cache.
   int newFace(int a, int b, int c) {
-    Face f;
+    if (free_.empty()) {
+      // Slots come in blocks (cleared, so not alive): clearing one record at a time costs more
+      // than filling it.
+      const size_t from = faces_.size();
+      faces_.resize(from + 64);
+      for (size_t k = faces_.size(); k-- > from;) free_.push_back(int(k));
+    }
+    const int slot = free_.back();
+    free_.pop_back();
+    Face& f = faces_[size_t(slot)];
+    f.outside = f.farthest = -1;
+    f.farDist = 0;
+    f.stamp = 0;
+    f.visible = false;
+    f.alive = true;
     f.v[0] = a;
     f.v[1] = b;
     f.v[2] = c;
@@ -115,6 +139,9 @@ class Hull {
     const double* pa = pt(a);
     const double* pb = pt(b);
     const double* pc = pt(c);
+    f.a[0] = pa[0];
+    f.a[1] = pa[1];
+    f.a[2] = pa[2];
     const double u[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
     const double v[3] = {pc[0] - pa[0], pc[1] - pa[1], pc[2] - pa[2]};
     for (int k = 0; k < 3; ++k) {
@@ -122,26 +149,22 @@ class Hull {
       f.n[k] = u[i] * v[j] - u[j] * v[i];
       f.perm[k] = std::fabs(u[i] * v[j]) + std::fabs(u[j] * v[i]);
     }
-    const double len = std::sqrt(f.n[0] * f.n[0] + f.n[1] * f.n[1] + f.n[2] * f.n[2]);
-    f.invLen = len > 0 ? 1.0 / len : 0.0;
-    faces_.push_back(f);
-    return int(faces_.size()) - 1;
+    return slot;
   }
 
-  // Puts q in the outside list of the first face of [first, last) it lies beyond; false when it
-  // lies beyond none of them.
-  bool assign(int q, int first, int last) {
-    for (int f = first; f < last; ++f) {
+  // Puts q in the outside list of the first of the faces it lies beyond; false when it lies
+  // beyond none of them.
+  bool assign(int q, const std::vector<int>& faces) {
+    for (int f : faces) {
       Face& face = faces_[size_t(f)];
       double dist;
       if (side(face, q, dist) <= 0) continue;
       next_[q] = face.outside;
       face.outside = q;
       // Ties go to the earlier point, so of two equal points the first becomes the corner.
-      const double d = dist * face.invLen;
-      if (face.farthest < 0 || d > face.farDist || (d == face.farDist && q < face.farthest)) {
+      if (face.farthest < 0 || dist > face.farDist || (dist == face.farDist && q < face.farthest)) {
         face.farthest = q;
-        face.farDist = d;
+        face.farDist = dist;
       }
       return true;
     }
@@ -203,7 +226,8 @@ class Hull {
     int a = i0, b = i1, c = i2;
     if (orient3dExact(pt(a), pt(b), pt(c), pt(i3)) < 0) std::swap(b, c);
     const int faces[4][3] = {{a, c, b}, {a, b, i3}, {b, c, i3}, {c, a, i3}};
-    for (const auto& f : faces) newFace(f[0], f[1], f[2]);
+    cone_.clear();
+    for (const auto& f : faces) cone_.push_back(newFace(f[0], f[1], f[2]));
     for (int f = 0; f < 4; ++f)
       for (int e = 0; e < 3; ++e) {
         const int from = faces_[f].v[e], to = faces_[f].v[(e + 1) % 3];
@@ -242,7 +266,7 @@ class Hull {
     }
 
     // The cone: one face per horizon edge, in the orientation of the removed face it bordered.
-    const int first = int(faces_.size());
+    cone_.clear();
     for (const auto& [f, e] : horizon_) {
       const int u = faces_[f].v[e], w = faces_[f].v[(e + 1) % 3];
       const int g = faces_[f].nb[e];
@@ -251,9 +275,9 @@ class Hull {
       for (int& slot : faces_[g].nb)
         if (slot == f) slot = nf;
       startAt_[u] = nf;
+      cone_.push_back(nf);
     }
-    const int last = int(faces_.size());
-    for (int nf = first; nf < last; ++nf) {
+    for (int nf : cone_) {
       const int across = startAt_[faces_[nf].v[1]];
       faces_[nf].nb[1] = across;
       faces_[across].nb[2] = nf;
@@ -264,26 +288,36 @@ class Hull {
       face.alive = false;
       for (int q = face.outside, after; q >= 0; q = after) {
         after = next_[q];
-        if (q != apex) assign(q, first, last);
+        if (q != apex) assign(q, cone_);
       }
       face.outside = -1;
+      free_.push_back(f);
     }
-    for (int nf = first; nf < last; ++nf)
+    for (int nf : cone_)
       if (faces_[nf].outside >= 0) pending.push_back(nf);
   }
 
-  int count_;
+  int count_ = 0;
   std::vector<double> p_;
   std::vector<int> next_;
   std::vector<int> startAt_;
   std::vector<Face> faces_;
+  std::vector<int> free_;
   std::vector<int> visible_;
+  std::vector<int> cone_;  // the faces made by the last step
   struct Edge {
     int face, edge;
   };
   std::vector<Edge> horizon_;
   int stamp_ = 0;
 };
+
+// The hull is rebuilt at every draw, so its storage stays allocated between calls, one per
+// thread. Reached through one call, so the thread-local address is looked up once a hull.
+[[gnu::noinline]] Hull& workspace() {
+  thread_local Hull hull;
+  return hull;
+}
 
 }  // namespace
 
@@ -324,7 +358,8 @@ int de_duplicateR3(const std::vector<R3>& points, std::vector<int>& index, std::
 
 int NewtonApple_hull_3D(const std::vector<R3>& points, std::vector<Tri>& tris) {
   tris.clear();
-  Hull hull(points);
+  Hull& hull = workspace();
+  hull.reset(points);
   if (hull.build()) hull.output(tris);
   return int(tris.size());
 }
