@@ -1,5 +1,5 @@
-// Writes the first-coil positions of the MEG measurement channels of the CTF and 4D test
-// recordings, as this system's readers read them, to the CSV files the hull's checks use:
+// Writes the first-coil positions of the good MEG measurement channels of the CTF and 4D test
+// recordings (the CTF recording's BadChannels file marks seven), as this system's readers read them, to the CSV files the hull's checks use:
 // ctf_sensors.csv and bti_sensors.csv with "channel,x,y,z" rows in the readers' units.
 //
 // Usage: sensor_layout_csv TESTDATA_FOLDER OUTPUT_FOLDER
@@ -27,7 +27,7 @@ int writeLayout(CMEGDataqv* data, const std::string& path) {
   int rows = 0;
   for (int c = 0; trial && c < trial->getTotalChannel(); ++c) {
     CMDChannelqv* ch = trial->getChannel(c);
-    if (!ch || !ch->isMEGMeasureChannel()) continue;
+    if (!ch || !ch->isMEGMeasureChannel() || !data->isGoodChnl4Alltrials(c)) continue;
     const CBscMagSnsqv* coil = ch->getMEGCoilqv(0);
     if (!coil) continue;
     const double* p = coil->getPosP4();
