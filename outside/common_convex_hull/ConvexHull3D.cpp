@@ -55,8 +55,8 @@ class Hull {
   }
 
   bool build() {
-    std::vector<int> usable;
-    usable.reserve(count_);
+    std::vector<int>& usable = usable_;
+    usable.clear();
     for (int i = 0; i < count_; ++i)
       if (std::isfinite(p_[3 * i]) && std::isfinite(p_[3 * i + 1]) && std::isfinite(p_[3 * i + 2])) usable.push_back(i);
     if (usable.size() < 4) return false;
@@ -64,7 +64,8 @@ class Hull {
     if (!startTetrahedron(usable, corner)) return false;
     for (int i : usable)
       if (i != corner[0] && i != corner[1] && i != corner[2] && i != corner[3]) assign(i, cone_);
-    std::vector<int> pending{0, 1, 2, 3};
+    std::vector<int>& pending = pending_;
+    pending.assign(cone_.begin(), cone_.end());
     while (!pending.empty()) {
       const int f = pending.back();
       pending.pop_back();
@@ -202,20 +203,26 @@ class Hull {
       }
       return std::make_pair(best, bestDist);
     };
-    auto [i1, d1] = farthest([&](const double* q) { return std::hypot(q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]); });
+    // Squared distances: the farthest is the same, and cheaper to find.
+    auto [i1, d1sq] = farthest([&](const double* q) {
+      const double w[3] = {q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
+      return w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    });
+    const double d1 = std::sqrt(d1sq);
     if (!(d1 > tol)) return false;
     const double* p1 = pt(i1);
     const double dir[3] = {(p1[0] - p0[0]) / d1, (p1[1] - p0[1]) / d1, (p1[2] - p0[2]) / d1};
-    auto [i2, d2] = farthest([&](const double* q) {
+    auto [i2, d2sq] = farthest([&](const double* q) {
       const double w[3] = {q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
-      return std::hypot(w[1] * dir[2] - w[2] * dir[1], w[2] * dir[0] - w[0] * dir[2], w[0] * dir[1] - w[1] * dir[0]);
+      const double c[3] = {w[1] * dir[2] - w[2] * dir[1], w[2] * dir[0] - w[0] * dir[2], w[0] * dir[1] - w[1] * dir[0]};
+      return c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
     });
-    if (!(d2 > tol)) return false;
+    if (!(std::sqrt(d2sq) > tol)) return false;
     const double* p2 = pt(i2);
     const double u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     const double v[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
     double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    const double nLen = std::hypot(n[0], n[1], n[2]);
+    const double nLen = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     for (double& c : n) c /= nLen;
     auto [i3, d3] = farthest([&](const double* q) {
       return std::fabs((q[0] - p0[0]) * n[0] + (q[1] - p0[1]) * n[1] + (q[2] - p0[2]) * n[2]);
@@ -305,6 +312,7 @@ class Hull {
   std::vector<int> free_;
   std::vector<int> visible_;
   std::vector<int> cone_;  // the faces made by the last step
+  std::vector<int> usable_, pending_;
   struct Edge {
     int face, edge;
   };
