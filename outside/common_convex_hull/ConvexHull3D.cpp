@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstring>
 
 namespace {
 
@@ -330,35 +330,44 @@ class Hull {
 }  // namespace
 
 int de_duplicateR3(const std::vector<R3>& points, std::vector<int>& index, std::vector<R3>& out) {
-  const int n = int(points.size());
-  std::vector<int> order;
-  order.reserve(points.size());
-  for (int i = 0; i < n; ++i)
-    if (std::isfinite(points[i].x) && std::isfinite(points[i].y) && std::isfinite(points[i].z)) order.push_back(i);
-  // Equal positions become neighbours, the earliest first.
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    const R3& p = points[size_t(a)];
-    const R3& q = points[size_t(b)];
-    if (p.x != q.x) return p.x < q.x;
-    if (p.y != q.y) return p.y < q.y;
-    if (p.z != q.z) return p.z < q.z;
-    return a < b;
-  });
-  std::vector<int> first(points.size());
-  std::iota(first.begin(), first.end(), 0);
-  for (size_t k = 1; k < order.size(); ++k) {
-    const R3& p = points[size_t(order[k - 1])];
-    const R3& q = points[size_t(order[k])];
-    if (p.x == q.x && p.y == q.y && p.z == q.z) first[size_t(order[k])] = first[size_t(order[k - 1])];
-  }
+  // Positions hashed by their bits (both zeros as one), in input order: the first record of a
+  // position is the one kept.
+  auto bits = [](float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b == 0x80000000u ? 0u : b;
+  };
+  size_t size = 16;
+  while (size < 2 * points.size()) size *= 2;
+  std::vector<int> table(size, -1);
   out.clear();
+  out.reserve(points.size());
   index.assign(points.size(), -1);
-  for (int i = 0; i < n; ++i) {
-    if (first[size_t(i)] == i) {
-      index[size_t(i)] = int(out.size());
-      out.push_back(points[size_t(i)]);
-    } else {
-      index[size_t(i)] = index[size_t(first[size_t(i)])];
+  for (size_t i = 0; i < points.size(); ++i) {
+    const R3& p = points[i];
+    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) {
+      index[i] = int(out.size());
+      out.push_back(p);
+      continue;
+    }
+    const uint32_t bx = bits(p.x), by = bits(p.y), bz = bits(p.z);
+    uint32_t h = bx * 0x9E3779B1u;
+    h = (h ^ (h >> 15) ^ by) * 0x85EBCA77u;
+    h = (h ^ (h >> 13) ^ bz) * 0xC2B2AE3Du;
+    h ^= h >> 16;
+    for (size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      const int k = table[slot];
+      if (k < 0) {
+        table[slot] = int(i);
+        index[i] = int(out.size());
+        out.push_back(p);
+        break;
+      }
+      const R3& q = points[size_t(k)];
+      if (q.x == p.x && q.y == p.y && q.z == p.z) {
+        index[i] = index[size_t(k)];
+        break;
+      }
     }
   }
   return int(out.size());
