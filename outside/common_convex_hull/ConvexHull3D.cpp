@@ -235,10 +235,10 @@ class Hull {
     const int faces[4][3] = {{a, c, b}, {a, b, i3}, {b, c, i3}, {c, a, i3}};
     cone_.clear();
     for (const auto& f : faces) cone_.push_back(newFace(f[0], f[1], f[2]));
-    for (int f = 0; f < 4; ++f)
+    for (int f : cone_)
       for (int e = 0; e < 3; ++e) {
         const int from = faces_[f].v[e], to = faces_[f].v[(e + 1) % 3];
-        for (int g = 0; g < 4; ++g)
+        for (int g : cone_)
           for (int k = 0; k < 3; ++k)
             if (faces_[g].v[k] == to && faces_[g].v[(k + 1) % 3] == from) faces_[f].nb[e] = g;
       }
