@@ -8,6 +8,7 @@
 // median over batches of one call's time.
 //
 // Usage: convex_hull_bench [points, default 300]
+#include "PythonPeer.h"
 #include "outside/common_convex_hull/ConvexHull3D.h"
 
 #include <unistd.h>
@@ -67,21 +68,13 @@ double median(Work&& work) {
 // The peer's "<set> <seconds> <facets>" lines, or the reason there are none.
 std::map<std::string, std::pair<double, long>> runPeer(const std::string& csv, std::string& reason) {
   std::map<std::string, std::pair<double, long>> lines;
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) {
-    reason = std::string(python) + " is missing";
-    return lines;
-  }
-  const std::string cmd = std::string(python) + " '" + SORAVEX_BENCH_DIR + "/ConvexHullPeer.py' '" + csv + "' 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) {
-    reason = "the peer could not be started";
-    return lines;
-  }
   std::string output;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
+  const std::string script = "import runpy, sys; sys.argv = ['ConvexHullPeer.py', '" + csv + "']; runpy.run_path('" +
+                             SORAVEX_BENCH_DIR + "/ConvexHullPeer.py', run_name='__main__')";
+  if (!bench::runPython(script, output)) {
+    reason = "the peer could not be run with /usr/bin/python3";
+    return lines;
+  }
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
@@ -94,7 +87,7 @@ std::map<std::string, std::pair<double, long>> runPeer(const std::string& csv, s
     else if (words >> s >> facets)
       lines[key] = {s, facets};
   }
-  if (lines.empty() && reason.empty()) reason = "the peer failed (status " + std::to_string(status) + "): " + output;
+  if (lines.empty() && reason.empty()) reason = "the peer printed no figures";
   return lines;
 }
 

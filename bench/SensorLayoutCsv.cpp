@@ -49,29 +49,26 @@ int main(int argc, char** argv) {
   testsupport::MessageBoxRecorder boxes(IDNO);
   CDocument doc;
   doc.SetPathName(work.file("Session.meg"), false);
-  int status = 0;
-
-  CPtrArray ctf;
+  // One recording: read it, then write its layout; false when it cannot be read.
+  auto exportLayout = [&](int read, CPtrArray& datasets, const char* file) {
+    if (read != 1 || datasets.GetSize() != 1) {
+      std::fprintf(stderr, "the recording for %s could not be read\n", file);
+      return false;
+    }
+    std::unique_ptr<CMEGDataqv> data(static_cast<CMEGDataqv*>(datasets[0]));
+    std::printf("%s: %d sensors\n", file, writeLayout(data.get(), outDir + "/" + file));
+    return true;
+  };
+  CPtrArray ctf, bti;
   CMEGReaderFaceqv ctfReader;
-  if (ctfReader.readCTFMEGData2HdPa(CString((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str()), &ctf, &doc,
-                                    nullptr) == 1 &&
-      ctf.GetSize() == 1) {
-    std::unique_ptr<CMEGDataqv> data(static_cast<CMEGDataqv*>(ctf[0]));
-    std::printf("ctf_sensors.csv: %d sensors\n", writeLayout(data.get(), outDir + "/ctf_sensors.csv"));
-  } else {
-    std::fprintf(stderr, "the CTF recording could not be read\n");
-    status = 1;
-  }
-
-  CPtrArray bti;
   CMEGReadFaceBiomag4Dqv btiReader;
-  if (btiReader.readData2PA(CString((root + "/bti/4Dsim/c,rfDC").c_str()), &bti, &doc, nullptr) == 1 &&
-      bti.GetSize() == 1) {
-    std::unique_ptr<CMEGDataqv> data(static_cast<CMEGDataqv*>(bti[0]));
-    std::printf("bti_sensors.csv: %d sensors\n", writeLayout(data.get(), outDir + "/bti_sensors.csv"));
-  } else {
-    std::fprintf(stderr, "the 4D recording could not be read\n");
-    status = 1;
-  }
+  const bool ctfDone = exportLayout(
+      ctfReader.readCTFMEGData2HdPa(CString((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str()), &ctf, &doc,
+                                    nullptr),
+      ctf, "ctf_sensors.csv");
+  const bool btiDone =
+      exportLayout(btiReader.readData2PA(CString((root + "/bti/4Dsim/c,rfDC").c_str()), &bti, &doc, nullptr), bti,
+                   "bti_sensors.csv");
+  const int status = ctfDone && btiDone ? 0 : 1;
   return status;
 }

@@ -14,27 +14,23 @@ namespace {
 // products of differences need far more bits than double's mantissa has.
 constexpr double kUnit = 0x1p-30;
 
-int exactSign(const int64_t a[3], const int64_t b[3], const int64_t c[3], const int64_t q[3]) {
-  __int128 u[3], v[3], w[3];
+// det[b - a; c - a; q - a] in T.
+template <class T, class In>
+T determinant(const In a[3], const In b[3], const In c[3], const In q[3]) {
+  T u[3], v[3], w[3];
   for (int k = 0; k < 3; ++k) {
-    u[k] = b[k] - a[k];
-    v[k] = c[k] - a[k];
-    w[k] = q[k] - a[k];
-  }
-  // Edges stay below 2^39 and q within 2^42 of a, so every sum stays below 2^124.
-  const __int128 det = w[0] * (u[1] * v[2] - u[2] * v[1]) + w[1] * (u[2] * v[0] - u[0] * v[2]) +
-                       w[2] * (u[0] * v[1] - u[1] * v[0]);
-  return det > 0 ? 1 : det < 0 ? -1 : 0;
-}
-
-double roundedDet(const double a[3], const double b[3], const double c[3], const double q[3]) {
-  double u[3], v[3], w[3];
-  for (int k = 0; k < 3; ++k) {
-    u[k] = b[k] - a[k];
-    v[k] = c[k] - a[k];
-    w[k] = q[k] - a[k];
+    u[k] = T(b[k]) - T(a[k]);
+    v[k] = T(c[k]) - T(a[k]);
+    w[k] = T(q[k]) - T(a[k]);
   }
   return w[0] * (u[1] * v[2] - u[2] * v[1]) + w[1] * (u[2] * v[0] - u[0] * v[2]) + w[2] * (u[0] * v[1] - u[1] * v[0]);
+}
+
+// Exact in 128-bit integers: edges stay below 2^39 and q within 2^42 of a, so every sum stays
+// below 2^124.
+int exactSign(const int64_t a[3], const int64_t b[3], const int64_t c[3], const int64_t q[3]) {
+  const __int128 det = determinant<__int128>(a, b, c, q);
+  return det > 0 ? 1 : det < 0 ? -1 : 0;
 }
 
 TEST(Orient3D, SignIsExactOnNearlyCoplanarPoints) {
@@ -63,7 +59,7 @@ TEST(Orient3D, SignIsExactOnNearlyCoplanarPoints) {
     }
     const int want = exactSign(a, b, c, q);
     ASSERT_EQ(convexhull::orient3dExact(da, db, dc, dq), want) << "trial " << trial;
-    const double r = roundedDet(da, db, dc, dq);
+    const double r = determinant<double>(da, db, dc, dq);
     if ((r > 0) - (r < 0) != want) ++roundedWrong;
     (want == 0 ? zeros : want > 0 ? positives : negatives)++;
   }
