@@ -49,8 +49,11 @@ class Hull {
     }
     next_.assign(points.size(), -1);
     startAt_.assign(points.size(), -1);
-    faces_.clear();
     free_.clear();
+    for (size_t k = faces_.size(); k-- > 0;) {
+      faces_[k].alive = false;
+      free_.push_back(int(k));
+    }
     stamp_ = 0;
   }
 
@@ -111,13 +114,12 @@ class Hull {
     const double w0 = x[0] - a[0], w1 = x[1] - a[1], w2 = x[2] - a[2];
     dist = w0 * f.n[0] + w1 * f.n[1] + w2 * f.n[2];
     const double bound = kOrientErrBound * (std::fabs(w0) * f.perm[0] + std::fabs(w1) * f.perm[1] + std::fabs(w2) * f.perm[2]);
-    if (dist > bound) return 1;
-    if (dist < -bound) return -1;
+    if (std::fabs(dist) > bound) return dist > 0 ? 1 : -1;
     return orient3dExact(a, pt(f.v[1]), pt(f.v[2]), x);
   }
 
   // A new face in the slot of a removed one where there is one: the hull stays small in cache.
-  int newFace(int a, int b, int c) {
+  [[gnu::always_inline]] int newFace(int a, int b, int c) {
     if (free_.empty()) {
       // Slots come in blocks (cleared, so not alive): clearing one record at a time costs more
       // than filling it.
