@@ -2,6 +2,7 @@
 // incremental hull, computed in double with exact orientation tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Tri {
 
 static_assert(sizeof(R3) == 20, "R3 is a 20-byte record");
 static_assert(sizeof(Tri) == 48, "Tri is a 48-byte record");
+static_assert(offsetof(Tri, a) == 8 && offsetof(Tri, b) == 12 && offsetof(Tri, c) == 16, "corners at bytes 8, 12, 16");
+static_assert(offsetof(Tri, nx) == 32 && offsetof(Tri, ny) == 36 && offsetof(Tri, nz) == 40, "normal at bytes 32, 36, 40");
 
 // Copies the points into `out` without repeats: a point whose x, y, z equal those of an earlier
 // point is dropped, so each position keeps the record (id and label) of its first occurrence;

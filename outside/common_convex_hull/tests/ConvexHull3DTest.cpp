@@ -117,6 +117,53 @@ TEST(NewtonAppleHull3D, DegenerateSetsKeepOnlyTheTrueCorners) {
   }
 }
 
+// A cone over points exactly on the plane 3x + 5y + z = 0, with coordinates whose products
+// need more bits than double has: the rounded determinant calls many of the face's points
+// beyond it, the exact one keeps only the apex and the corners of the face's polygon.
+TEST(NewtonAppleHull3D, ExactlyCoplanarPointsOfAFaceAreNoCorners) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int64_t> grid(0, (int64_t(1) << 19) - 1);
+  const double step = 0x1p-19;  // x and y in [1, 2) on this step: 20-bit mantissas
+  std::vector<std::array<int64_t, 2>> xy;
+  std::vector<std::array<double, 3>> xyz;
+  for (int i = 0; i < 300; ++i) {
+    const int64_t ix = grid(rng) + (int64_t(1) << 19), iy = grid(rng) + (int64_t(1) << 19);
+    xy.push_back({ix, iy});
+    const double x = double(ix) * step, y = double(iy) * step;
+    xyz.push_back({x, y, -(3 * x + 5 * y)});  // exact in float: a multiple of 2^-19 below 16
+  }
+  xyz.push_back({1.5, 1.5, 10.0});  // the apex, beyond the plane
+  auto points = records(xyz);
+  for (size_t i = 0; i + 1 < xyz.size(); ++i) ASSERT_EQ(double(points[i].z), xyz[i][2]) << "not on the plane in float";
+
+  // The polygon's corners, by a monotone chain on the integer grid.
+  std::vector<int> order(xy.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return xy[size_t(a)] < xy[size_t(b)]; });
+  auto turn = [&](int o, int a, int b) {
+    const auto &p = xy[size_t(o)], &q = xy[size_t(a)], &r = xy[size_t(b)];
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  std::vector<int> chain;
+  for (int pass = 0; pass < 2; ++pass) {
+    const size_t base = chain.size();
+    for (int i : order) {
+      while (chain.size() >= base + 2 && turn(chain[chain.size() - 2], chain.back(), i) <= 0) chain.pop_back();
+      chain.push_back(i);
+    }
+    chain.pop_back();
+    std::reverse(order.begin(), order.end());
+  }
+  std::vector<int> expected(chain.begin(), chain.end());
+  expected.push_back(int(xyz.size()) - 1);
+  std::sort(expected.begin(), expected.end());
+
+  std::vector<Tri> tris;
+  ASSERT_GT(NewtonApple_hull_3D(points, tris), 0);
+  const auto m = hulltest::checkHull(points, tris, "cone over a coplanar face");
+  EXPECT_EQ(m.corners, expected);
+}
+
 TEST(NewtonAppleHull3D, LeavesOutPointsWithoutFiniteCoordinates) {
   auto points = grid(3, 2.0);
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
@@ -139,20 +186,22 @@ TEST(NewtonAppleHull3D, RandomSetsDoNotDependOnTheOrder) {
     const char* what;
     int n;
     double shell;  // radial spread, relative: 0 puts every point on the sphere
-  } cases[] = {{"ball", 400, 1.0}, {"sphere", 300, 0.0}, {"thin shell", 300, 1e-4}};
+    double height;  // z scale: a small one flattens the set to a slab just thicker than flat
+  } cases[] = {{"ball", 400, 1.0, 1.0}, {"sphere", 300, 0.0, 1.0}, {"thin shell", 300, 1e-4, 1.0},
+               {"slab", 300, 1.0, 1e-5}};
   for (const auto& c : cases) {
     std::vector<std::array<double, 3>> xyz;
     for (int i = 0; i < c.n; ++i) {
       std::array<double, 3> v{g(rng), g(rng), g(rng)};
       const double r = std::sqrt(hulltest::dot(v, v));
       const double radius = 0.1 * (1 - c.shell * u(rng)) / r;
-      xyz.push_back({v[0] * radius, v[1] * radius, v[2] * radius});
+      xyz.push_back({v[0] * radius, v[1] * radius, v[2] * radius * c.height});
     }
     auto points = records(xyz);
     std::vector<Tri> tris;
     NewtonApple_hull_3D(points, tris);
     const auto m = hulltest::checkHull(points, tris, c.what);
-    if (c.shell == 0) {
+    if (c.shell == 0 && c.height == 1) {
       EXPECT_EQ(m.corners.size(), size_t(c.n)) << "every point of a sphere is a corner";
     }
 
