@@ -117,7 +117,7 @@ class CMEGSpctm3DRnd06OneChnl : public CMEGSpctm3DRnd02Nml {
   enum class Drawing { Absolute, Polarity, WindowView, PeakView };
   int drawGrid(COneSpctm3DVtx* vtx, int window, int part, Drawing drawing);
   // Colour of one vertex value in a drawing, as a four-float colour.
-  DirectX::XMFLOAT4 vertexColor(double x, Drawing drawing) const;
+  DirectX::XMFLOAT4 vertexColor(double x, Drawing drawing, const ContourRamps& tables) const;
 };
 
 // Standard spectrogram drawing.

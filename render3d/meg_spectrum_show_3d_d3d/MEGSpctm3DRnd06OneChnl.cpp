@@ -17,8 +17,7 @@
 using spctmcolour::entryColour;
 using spctmcolour::rangeIndex;
 
-DirectX::XMFLOAT4 CMEGSpctm3DRnd06OneChnl::vertexColor(double x, Drawing drawing) const {
-  const ContourRamps r = ramps();
+DirectX::XMFLOAT4 CMEGSpctm3DRnd06OneChnl::vertexColor(double x, Drawing drawing, const ContourRamps& r) const {
   switch (drawing) {
     case Drawing::Absolute:
       return entryColour(r.single[rangeIndex(std::fabs(x), r.length, m_dColorLow, m_dColorHigh, 1e-7)]);
@@ -100,6 +99,7 @@ int CMEGSpctm3DRnd06OneChnl::drawGrid(COneSpctm3DVtx* vtx, int window, int part,
   const int64_t first = inner ? 1 : 0, shift = inner ? 1 : 0;
   const int64_t halfT = T / 2, halfF = F / 2;
   const float ts = float(m_dTimeScale), fs = float(m_dFreqScale), h = float(m_dHeightScale);
+  const ContourRamps tables = ramps();
   const bool stdNormals = drawing == Drawing::WindowView || drawing == Drawing::PeakView || m_nLevel == 1;
 
   for (int64_t f = 0; f < F - 1; ++f) strips[f].m_nVtxUsed = 0;
@@ -115,8 +115,8 @@ int CMEGSpctm3DRnd06OneChnl::drawGrid(COneSpctm3DVtx* vtx, int window, int part,
       D3DVTX_PNCd& q = v[used + 1];
       p.position = {x, float(a) * h, z0, 1.0f};
       q.position = {x, float(b) * h, z1, 1.0f};
-      p.color = vertexColor(a, drawing);
-      q.color = vertexColor(b, drawing);
+      p.color = vertexColor(a, drawing, tables);
+      q.color = vertexColor(b, drawing, tables);
       if (stdNormals)
         normalCmpStdx(data, t, f, F, v, used, used + 1);
       else
