@@ -64,15 +64,9 @@ int CMEGSpctm3DRnd::mouseMoveSpctm(int dTime, int dFreq, int window) {
 
 int CMEGSpctm3DRnd::autoFitStdViewRng4CrntShowStd(CSpctmChnlqv* chnl, int part, int64_t timeFrom, int64_t freqFrom,
                                                   int64_t timeTo, int64_t freqTo) {
-  if (!chnl) return 0;
-  INT64 T = 0, F = 0;
-  const double* data = chnl->getSpctmDataPtr(part, &T, &F);
-  double sum = 0;
-  const bool signedMean = m_nPolarity != 0;
-  const int64_t n = spctmcolour::forWindow(data, T, F, timeFrom, freqFrom, timeTo, freqTo,
-                                           [&](double v) { sum += signedMean ? v : std::fabs(v); });
-  if (n == 0) return 0;
-  m_dAutoFitLow = sum / double(n);
+  double mean = 0;
+  if (spctmcolour::windowMean(chnl, part, timeFrom, freqFrom, timeTo, freqTo, m_nPolarity == 0, mean) <= 0) return 0;
+  m_dAutoFitLow = mean;
   return 1;
 }
 

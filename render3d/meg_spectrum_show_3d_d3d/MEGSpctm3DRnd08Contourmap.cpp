@@ -117,15 +117,11 @@ int CMEGSpctm3DRnd08Contourmap01Std::drawSpctmContourmap01AbsoluteValue(int64_t 
                                                                         int64_t timeTo, int64_t freqTo,
                                                                         CSpctmChnlqv* chnl, int, int part,
                                                                         CMMaterialqv* material, float* color) {
-  INT64 T, F;
-  const double* data = channelData(chnl, part, T, F);
-  if (!data) return 0;
+  double mean = 0;
+  const int64_t count = spctmcolour::windowMean(chnl, part, timeFrom, freqFrom, timeTo, freqTo, true, mean);
+  if (count < 0) return 0;
   const ContourRamps r = ramps();
-  double sum = 0;
-  const int64_t count =
-      forWindow(data, T, F, timeFrom, freqFrom, timeTo, freqTo, [&](double v) { sum += std::fabs(v); });
-  const int index = count ? rangeIndex(sum / double(count), r.length, m_dColorLow, m_dColorHigh, 1e-7) : 0;
-  applyEntry(r.single[index], material, color);
+  applyEntry(r.single[count ? rangeIndex(mean, r.length, m_dColorLow, m_dColorHigh, 1e-7) : 0], material, color);
   return 1;
 }
 
@@ -133,18 +129,12 @@ int CMEGSpctm3DRnd08Contourmap01Std::drawSpctmContourmap02PolarityValue(int64_t 
                                                                         int64_t timeTo, int64_t freqTo,
                                                                         CSpctmChnlqv* chnl, int, int part,
                                                                         CMMaterialqv* material, float* color) {
-  INT64 T, F;
-  const double* data = channelData(chnl, part, T, F);
-  if (!data) return 0;
+  double mean = 0;
+  const int64_t count = spctmcolour::windowMean(chnl, part, timeFrom, freqFrom, timeTo, freqTo, false, mean);
+  if (count < 0) return 0;
   const ContourRamps r = ramps();
-  double sum = 0;
-  const int64_t count = forWindow(data, T, F, timeFrom, freqFrom, timeTo, freqTo, [&](double v) { sum += v; });
-  if (count == 0) {
-    applyEntry(r.negative[0], material, color);
-    return 1;
-  }
-  const double mean = sum / double(count);
-  const int index = rangeIndex(std::fabs(mean), r.pairLength, m_dColorLow, m_dColorHigh, 1e-7);
+  // An empty window and a mean of exactly 0 both take the negative table.
+  const int index = count ? rangeIndex(std::fabs(mean), r.pairLength, m_dColorLow, m_dColorHigh, 1e-7) : 0;
   applyEntry(mean > 0 ? r.positive[index] : r.negative[index], material, color);
   return 1;
 }

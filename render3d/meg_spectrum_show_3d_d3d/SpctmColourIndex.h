@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/Types.h"
+#include "dataset/spectrum/SpctmChnl.h"
 #include "dxmath/DirectXMath.h"
 
 #include <algorithm>
@@ -44,6 +45,20 @@ int64_t forWindow(const double* data, int64_t timePt, int64_t freqPt, int64_t ti
   for (int64_t t = t0; t <= t1; ++t)
     for (int64_t f = f0; f <= f1; ++f) visit(data[t * freqPt + f]);
   return (t1 - t0 + 1) * (f1 - f0 + 1);
+}
+
+// The mean of a channel part's values inside the window (of their magnitudes when
+// `magnitude`) into `mean`; the number of values, -1 without a channel or data.
+inline int64_t windowMean(const CSpctmChnlqv* chnl, int part, int64_t timeFrom, int64_t freqFrom, int64_t timeTo,
+                          int64_t freqTo, bool magnitude, double& mean) {
+  INT64 T = 0, F = 0;
+  const double* data = chnl ? chnl->getSpctmDataPtr(part, &T, &F) : nullptr;
+  if (!data) return -1;
+  double sum = 0;
+  const int64_t n = forWindow(data, T, F, timeFrom, freqFrom, timeTo, freqTo,
+                              [&](double v) { sum += magnitude ? std::fabs(v) : v; });
+  mean = n ? sum / double(n) : 0.0;
+  return n;
 }
 
 }  // namespace spctmcolour
