@@ -2,7 +2,9 @@
 // into its vertex set (199 strips, about 398k vertices, joined into one strip) as the window
 // rebuilds it after a colour or scale change, buffers reused. Polarity and absolute-value
 // drawings at the standard level, and the professional level with the grid normals. The goal
-// is every rebuild under 20 ms.
+// is every rebuild under 20 ms. Beside them, in the same run, NumPy builds the same polarity
+// surface (positions, table colours, height-field normals, strips joined) vectorised; its
+// time is the counter numpy_ms of the polarity row.
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -12,6 +14,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/OneSpctm3DVtx.h"
+
+#include "PythonPeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +48,46 @@ struct Data {
   CArrayMEDataSetqv list;
 };
 
+// The peer: the polarity surface of the same values, best of 20 builds, in seconds.
+const char* kPeer = R"(
+import time, numpy as np
+T, F = 1000, 200
+t = np.arange(T)[:, None]; f = np.arange(F)[None, :]
+v = np.sin(0.01 * t * (1 + f % 7)) * np.cos(0.05 * f)
+neg = np.random.randint(0, 1 << 24, 256).astype(np.uint32); pos = neg[::-1].copy()
+best = 1e9
+for _ in range(20):
+    s = time.perf_counter()
+    vv = v[:T - 1, :]
+    idx = np.minimum((256 * np.abs(vv)).astype(np.int64), 255)
+    ent = np.where(vv < 0, neg[idx], pos[idx])
+    col = np.stack([(ent & 255) / 255.0, ((ent >> 8) & 255) / 255.0, ((ent >> 16) & 255) / 255.0,
+                    np.ones(ent.shape)], -1).astype(np.float32)
+    x = (np.arange(T - 1) - T // 2)[:, None] * np.ones((1, F))
+    z = np.ones((T - 1, 1)) * ((np.arange(F) - F // 2) * 0.1)[None, :]
+    pos4 = np.stack([x, vv, z, np.ones(vv.shape)], -1).astype(np.float32)
+    dt = v[1:, :] - v[:-1, :]
+    df = np.empty_like(vv); df[:, :-1] = vv[:, 1:] - vv[:, :-1]; df[:, -1] = df[:, -2]
+    n = np.stack([-dt, np.ones(vv.shape), -df / 0.1, np.zeros(vv.shape)], -1)
+    n /= np.linalg.norm(n[..., :3], axis=-1, keepdims=True)
+    vert = np.concatenate([pos4, n.astype(np.float32), col], -1)  # (T-1, F, 12)
+    strips = np.stack([vert[:, :-1], vert[:, 1:]], 1).transpose(2, 0, 1, 3).reshape(F - 1, 2 * (T - 1), 12)
+    joined = np.concatenate([strips[:, :1], strips, strips[:, -1:]], 1).reshape(-1, 12)[1:-1]
+    best = min(best, time.perf_counter() - s)
+print('polarity', best)
+)";
+
+double peerSeconds() {
+  static const double seconds = [] {
+    std::string out;
+    if (!bench::runPython(kPeer, out)) return -1.0;
+    const auto m = bench::namedSeconds(out);
+    const auto it = m.find("polarity");
+    return it == m.end() ? -1.0 : it->second;
+  }();
+  return seconds;
+}
+
 void draw(benchmark::State& state, int polarity, int level) {
   static Data data;
   CMEGSpctm3DRndqv r;
@@ -63,6 +107,7 @@ void draw(benchmark::State& state, int polarity, int level) {
   }
   state.counters["vertices"] = double(vtx.m_combined.m_nVtxUsed);
   state.counters["goal_ms"] = 20;
+  if (polarity && level == 1) state.counters["numpy_ms"] = peerSeconds() * 1e3;
 }
 
 void BM_SpectrogramPolarity(benchmark::State& s) { draw(s, 1, 1); }
