@@ -1,0 +1,64 @@
+// The colour-table index of a spectral value and the window walks the spectrum renderer's
+// layers share.
+#pragma once
+
+#include "afx/Types.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dxmath/DirectXMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace spctmcolour {
+
+// Index of m in a table of n entries over low..high: 0 at or below low, n - 1 at or above
+// high, else trunc(|n / range (m - low)|) kept inside; a zero range counts as `zeroRange`.
+inline int rangeIndex(double m, int n, double low, double high, double zeroRange) {
+  double range = high - low;
+  if (range == 0) range = zeroRange;
+  if (!(m > low)) return 0;  // a NaN value takes the first entry as well
+  if (m >= high) return n - 1;
+  const double i = std::fabs(double(n) / range * (m - low));
+  return i >= double(n - 1) ? n - 1 : int(i);
+}
+
+inline int clampIndex(double i, int n) {
+  if (!(i > 0)) return 0;
+  return i >= double(n - 1) ? n - 1 : int(i);
+}
+
+// Red, green and blue of a colour reference (red in the low byte) over 255, alpha 1.
+inline DirectX::XMFLOAT4 entryColour(DWORD entry) {
+  return {float(entry & 0xFF) / 255.0f, float((entry >> 8) & 0xFF) / 255.0f, float((entry >> 16) & 0xFF) / 255.0f,
+          1.0f};
+}
+
+// Calls visit(value) for the values of time-major data (timePt x freqPt) inside the inclusive
+// window; indexes outside the spectrum are skipped. The number of values visited.
+template <class Visit>
+int64_t forWindow(const double* data, int64_t timePt, int64_t freqPt, int64_t timeFrom, int64_t freqFrom,
+                  int64_t timeTo, int64_t freqTo, Visit&& visit) {
+  const int64_t t0 = std::max<int64_t>(timeFrom, 0), t1 = std::min(timeTo, timePt - 1);
+  const int64_t f0 = std::max<int64_t>(freqFrom, 0), f1 = std::min(freqTo, freqPt - 1);
+  if (!data || t1 < t0 || f1 < f0) return 0;
+  for (int64_t t = t0; t <= t1; ++t)
+    for (int64_t f = f0; f <= f1; ++f) visit(data[t * freqPt + f]);
+  return (t1 - t0 + 1) * (f1 - f0 + 1);
+}
+
+// The mean of a channel part's values inside the window (of their magnitudes when
+// `magnitude`) into `mean`; the number of values, -1 without a channel or data.
+inline int64_t windowMean(const CSpctmChnlqv* chnl, int part, int64_t timeFrom, int64_t freqFrom, int64_t timeTo,
+                          int64_t freqTo, bool magnitude, double& mean) {
+  INT64 T = 0, F = 0;
+  const double* data = chnl ? chnl->getSpctmDataPtr(part, &T, &F) : nullptr;
+  if (!data) return -1;
+  double sum = 0;
+  const int64_t n = forWindow(data, T, F, timeFrom, freqFrom, timeTo, freqTo,
+                              [&](double v) { sum += magnitude ? std::fabs(v) : v; });
+  mean = n ? sum / double(n) : 0.0;
+  return n;
+}
+
+}  // namespace spctmcolour
