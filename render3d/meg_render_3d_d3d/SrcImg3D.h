@@ -6,6 +6,7 @@
 
 #include "afx/Types.h"
 #include "core/geometry/Cube8Pt.h"
+#include "core/geometry/Sphere.h"
 #include "render3d/common_3d_render_d3d/FaceFiducialD3D.h"
 #include "render3d/d3d_11/D3DIndex2Color.h"
 #include "render3d/d3d_11/MBasicShape.h"
@@ -78,7 +79,7 @@ class CSrcImg3D {
   INT32 m_nRegionMode = 0;   // of the last parse: 0 all, 1 inside the box, 2 outside
   C3DSelectqv m_select;      // of the last parse
   CCube8Ptqv m_cube;
-  INT64 m_nRegion[6] = {0, 0, 0, 0, 0, 0};  // inclusive voxel bounds: x0, x1, y0, y1, z0, z1
+  int64_t m_nRegion[6] = {0, 0, 0, 0, 0, 0};  // inclusive voxel bounds: x0, x1, y0, y1, z0, z1
 
   // Grid bookkeeping beside the polygoniser's record.
   double m_dCutAlloc[2] = {0, 0};  // negative and positive cut when the grid was made
@@ -134,8 +135,9 @@ class CSrcImg3D2SetVertexs : public CSrcImg3D2Color {
   bool regionKeeps(int64_t x, int64_t y, int64_t z) const;
   // The node colour from an ARGB word, each component / 255.
   static void setNodeColor(M3DSRP& node, uint32_t argb);
-  // Fills from getD3DColorPt4V for view mode 0 and the multi-image parse.
-  int fillOneValue();
+  // Fills from getD3DColorPt4V for view mode 0 (colours reset) and the multi-image parse (the
+  // colours of nodes not shown kept).
+  int fillOneValue(bool resetColor);
 };
 
 class CSrcImg3D3RndGrid : public CSrcImg3D2SetVertexs {
