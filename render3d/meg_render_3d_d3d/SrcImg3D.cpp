@@ -60,6 +60,11 @@ int CSrcImg3D::checkInitRndGrid4Sam(CVolumSourcImagqv* image) {
       AfxMessageBox(kNoMemory);
       return 0;
     }
+    // View modes 1 and 2 and the overlay keep the colours of nodes they do not show, and the
+    // polygoniser blends those into the surface: a new array starts opaque black, not undefined.
+    M3DSRP blank{};
+    blank.color = {0, 0, 0, 1};
+    std::fill(m_rndGrid.pData, m_rndGrid.pData + count, blank);
   }
   m_nGridState = 1;
   m_rndGrid.nType = 1;
@@ -265,9 +270,11 @@ bool CSrcImg3D2SetVertexs::regionKeeps(int64_t x, int64_t y, int64_t z) const {
   return false;
 }
 
-const double* CSrcImg3D2SetVertexs::resetNodes(bool resetColor) {
+const double* CSrcImg3D2SetVertexs::resetNodes(bool resetColor, double& ref) {
   if (!m_pSam || !m_rndGrid.pData) return nullptr;
   const CVolumSourcImagqv& s = *m_pSam;
+  ref = std::max(std::fabs(s.cutPos[0]), std::fabs(s.cutNeg[0]));
+  m_rndGrid.dIso = ref;
   const double x0 = s.originSphere.centreX, y0 = s.originSphere.centreY, z0 = s.originSphere.centreZ;
   for (int64_t i = 0; i < m_rndGrid.nx; ++i)
     for (int64_t j = 0; j < m_rndGrid.ny; ++j)
@@ -283,11 +290,10 @@ const double* CSrcImg3D2SetVertexs::resetNodes(bool resetColor) {
 }
 
 int CSrcImg3D2SetVertexs::fillOneValue(bool resetColor) {
-  const double* data = resetNodes(resetColor);
+  double ref = 0;
+  const double* data = resetNodes(resetColor, ref);
   if (!data) return 0;
   const CVolumSourcImagqv& s = *m_pSam;
-  const double ref = std::max(std::fabs(s.cutPos[0]), std::fabs(s.cutNeg[0]));
-  m_rndGrid.dIso = ref;
   const int64_t p = s.ptsPerVoxel;
   for (int64_t x = 0; x < s.dimX; ++x)
     for (int64_t y = 0; y < s.dimY; ++y)
@@ -310,11 +316,10 @@ int CSrcImg3D2SetVertexs::samToRndGridV1D1MltVlm() { return fillOneValue(false);
 // View modes 1 and 2: the first value decides which voxels are shown and gives the node value;
 // every value gives one colour index against its own cuts and range.
 int CSrcImg3D2SetVertexs::samToRndGridV1D2() {
-  const double* data = resetNodes(false);
+  double ref = 0;
+  const double* data = resetNodes(false, ref);
   if (!data) return 0;
   const CVolumSourcImagqv& s = *m_pSam;
-  const double ref = std::max(std::fabs(s.cutPos[0]), std::fabs(s.cutNeg[0]));
-  m_rndGrid.dIso = ref;
   const int64_t p = s.ptsPerVoxel;
   const int vm = m_nViewMode;
   const double n = vm == 1 ? 256 : 128;

@@ -127,8 +127,9 @@ class CSrcImg3D2SetVertexs : public CSrcImg3D2Color {
   int samToRndGridV1D3();
 
   // Position, normal placeholder and value 0 of every node; colours reset to opaque black when
-  // `resetColor`. The image's current slice, or null.
-  const double* resetNodes(bool resetColor);
+  // `resetColor`; the iso level and `ref` = the larger cut magnitude. The image's current
+  // slice, or null.
+  const double* resetNodes(bool resetColor, double& ref);
   // Value and colour of interior node (x, y, z), the voxel's node.
   M3DSRP* nodeOf(int64_t x, int64_t y, int64_t z) { return m_rndGrid.at(x + 1, y + 1, z + 1); }
   // The remembered region rule for voxel (x, y, z).

@@ -23,6 +23,15 @@ std::unique_ptr<CVolumSourcImagqv> row(const std::vector<double>& values) {
   return image;
 }
 
+// A renderer drawing shapes of the kind, 6 units large.
+std::unique_ptr<CSrcImg3Dqv> shapeRenderer(int kind) {
+  auto r = std::make_unique<CSrcImg3Dqv>();
+  r->m_bShowShape = 1;
+  r->m_nShapeKind = kind;
+  r->m_fShapeSize = 6;
+  return r;
+}
+
 class SrcImgOnEngine : public shapetest::PixelScene {
  protected:
   // A frame begun with every light off and the global ambient `ambient`: a pixel is the
@@ -62,11 +71,8 @@ TEST_P(SrcImgOnEngine, ShapesSitAtTheirVoxelsInTheEntryColours) {
     begin(0);
     auto image = row(c.values);
     image->colorMode = c.mode;
-    CSrcImg3Dqv r;
-    r.m_bShowShape = 1;
-    r.m_nShapeKind = 0;
-    r.m_fShapeSize = 6;
-    ASSERT_EQ(r.showSam3D(image.get(), engine.get(), 0), 1);
+    auto r = shapeRenderer(0);
+    ASSERT_EQ(r->showSam3D(image.get(), engine.get(), 0), 1);
     readBack();
     for (int v = 0; v < 3; ++v) expectColour(-10 + 10 * v, 0, c.want[size_t(v)]);
     EXPECT_FALSE(drawn(-5, 0));
@@ -77,17 +83,14 @@ TEST_P(SrcImgOnEngine, ShapesSitAtTheirVoxelsInTheEntryColours) {
   // A sphere at the voxel as well; an unknown shape kind draws nothing and fails.
   begin(0);
   auto image = row({5, 0, 0});
-  CSrcImg3Dqv r;
-  r.m_bShowShape = 1;
-  r.m_nShapeKind = 1;
-  r.m_fShapeSize = 6;
-  ASSERT_EQ(r.showSam3D(image.get(), engine.get(), 0), 1);
+  auto r = shapeRenderer(1);
+  ASSERT_EQ(r->showSam3D(image.get(), engine.get(), 0), 1);
   readBack();
   expectColour(-10, 0, d3dcolour::rampColour(4, 113));
   EXPECT_FALSE(drawn(0, 0));
   begin(0);
-  r.m_nShapeKind = 2;
-  EXPECT_EQ(r.showSam3D(image.get(), engine.get(), 1), 0);
+  r->m_nShapeKind = 2;
+  EXPECT_EQ(r->showSam3D(image.get(), engine.get(), 1), 0);
   readBack();
   EXPECT_EQ(drawnCount(), 0);
 }
@@ -115,6 +118,18 @@ TEST_P(SrcImgOnEngine, SingleColourSurfaceTakesTheBasicColour) {
   begin(1);
   ASSERT_EQ(r.showSam3D(image.get(), engine.get(), 0), 1);
   EXPECT_EQ(r.m_mvb.getBufPtr(), memory);
+  readBack();
+  expectColour(0, 0, {0x99, 0x66, 0x33});
+
+  // With smoothing the surface is polygonised with the smoothing data, which the normal
+  // averaging then reads.
+  CSrcImg3Dqv smooth;
+  smooth.m_bSmooth = 1;
+  begin(1);
+  ASSERT_EQ(smooth.showSam3D(image.get(), engine.get(), 0), 1);
+  EXPECT_EQ(smooth.m_mvb.m_nVtxUsed, r.m_mvb.m_nVtxUsed);
+  EXPECT_EQ(smooth.m_smoothData.checkSmoothDataSanity(&smooth.m_mvb), 1);
+  smooth.averageNormal();
   readBack();
   expectColour(0, 0, {0x99, 0x66, 0x33});
 }

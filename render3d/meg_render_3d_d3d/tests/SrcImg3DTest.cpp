@@ -127,6 +127,9 @@ TEST(CSrcImg3D, ViewModesOneAndTwoIndexEveryValueAgainstItsOwnCuts) {
   EXPECT_FLOAT_EQ(first.value, 5.0f);
   // a = 5: 56.9; b = -5.5: |-5.5 + 3| * 256 / 8 = 80.
   EXPECT_EQ(colorOf(*r->m_rndGrid.at(2, 1, 1)), rgba255(d3dcolour::squareColour(56, 80)));
+  // Nodes these modes do not set keep their colour, which starts opaque black.
+  EXPECT_EQ(colorOf(*r->m_rndGrid.at(0, 0, 0)), rgba255(0, 0, 0));
+  EXPECT_EQ(colorOf(*r->m_rndGrid.at(3, 2, 2)), rgba255(0, 0, 0));
 
   image->viewMode = 2;
   image->colorScaleRatio[0] = 1;
