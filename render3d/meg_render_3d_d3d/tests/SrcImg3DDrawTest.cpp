@@ -80,6 +80,25 @@ TEST_P(SrcImgOnEngine, ShapesSitAtTheirVoxelsInTheEntryColours) {
     EXPECT_FALSE(drawn(0, 8));
   }
 
+  // Two values a voxel: colour-square entries, negative first values included.
+  {
+    SCOPED_TRACE("view mode 1");
+    begin(0);
+    auto image = srcimgtest::image(3, 1, 1, 2, {-5, 3, 0.5, 0, 5, -5.5});
+    image->originSphere.centreX = -10;
+    image->cutPos[1] = 2;
+    image->cutNeg[1] = -3;
+    image->compMin[1] = -11;
+    image->colorScaleRatio[0] = 0.5;
+    image->viewMode = 1;
+    auto r = shapeRenderer(0);
+    ASSERT_EQ(r->showSam3D(image.get(), engine.get(), 0), 1);
+    readBack();
+    expectColour(-10, 0, d3dcolour::squareColour(56, 32));
+    EXPECT_FALSE(drawn(0, 0));
+    expectColour(10, 0, d3dcolour::squareColour(56, 80));
+  }
+
   // A sphere at the voxel as well; an unknown shape kind draws nothing and fails.
   begin(0);
   auto image = row({5, 0, 0});

@@ -83,6 +83,29 @@ TEST(CSrcImg3D, ColourModesTakeTheRampEntryOfEachValue) {
   }
 }
 
+// The node value and colour of one voxel against the goldens of scripts/make_srcimg_3d_goldens.py.
+TEST(CSrcImg3D, NodeColoursMatchTheGoldens) {
+  struct Golden {
+    int mode;
+    double v;
+    int shown;
+    double node;
+    int r, g, b;
+  };
+  const Golden goldens[] = {
+#include "render3d/meg_render_3d_d3d/tests/data/SrcImg3DGoldens.inc"
+  };
+  for (const Golden& g : goldens) {
+    SCOPED_TRACE(testing::Message() << "mode " << g.mode << " value " << g.v);
+    auto image = srcimgtest::image(1, 1, 1, 1, {g.v});
+    image->colorMode = g.mode;
+    auto r = parsed(*image);
+    const M3DSRP& n = *r->m_rndGrid.at(1, 1, 1);
+    EXPECT_NEAR(n.value, g.node, 1e-5);
+    EXPECT_EQ(colorOf(n), rgba255(g.r, g.g, g.b));
+  }
+}
+
 // Colour modes 0 and 1 take the image's own colours; an empty range (maximum at the cut) takes
 // the top entry instead of dividing by zero.
 TEST(CSrcImg3D, SingleColoursAndEmptyRanges) {
@@ -290,6 +313,26 @@ TEST(CSrcImg3D9File, OtherTagsAndVersionsAreFormatErrors) {
     EXPECT_EQ(testsupport::loadWith(record(c.tag, c.version).b, [&](CArchive& ar) { return r.serializeSrc3DImg(ar); }),
               0);
     ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last(), CString("Source 3D image render File format error"));
+  }
+}
+
+// A record with any byte changed is never taken: it fails with the message or throws.
+TEST(CSrcImg3D9File, NoMutatedRecordIsTaken) {
+  const testsupport::Bytes whole = record();
+  for (size_t i = 0; i < whole.b.size(); ++i) {
+    SCOPED_TRACE(i);
+    testsupport::Bytes bent = whole;
+    bent.b[i] ^= 0x5A;
+    testsupport::MessageBoxRecorder messages;
+    CSrcImg3Dqv r;
+    int result = -1;
+    try {
+      result = testsupport::loadWith(bent.b, [&](CArchive& ar) { return r.serializeSrc3DImg(ar); });
+    } catch (const CArchiveException&) {
+      continue;
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(messages.last(), CString("Source 3D image render File format error"));
   }
 }
