@@ -6,6 +6,7 @@
 
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/SeegProbe.h"
+#include "core/sensors/magnetic/MegSquid.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
@@ -137,6 +138,39 @@ TEST_P(SensorShapesOnEngine, CoilsShowAtTheirPositionsInTheirValueColours) {
   data.data->setDisplaySettings(d);
   frame([&] { ASSERT_EQ(control->drawDewarSns(data.data), 1); });
   EXPECT_EQ(at(150, 0), 0u);
+}
+
+TEST_P(SensorShapesOnEngine, OneCoilOrAllAndTheSelectCrossOfSixCoilSizes) {
+  // The right sensor gets two more coils, above and below its first.
+  CMEGSensorqv* sensor = data.data->getMDTrial(0)->getChannel(2)->getMEGSensorqv();
+  sensor->getSquidModel()->coilCount = 3;
+  ASSERT_EQ(sensor->getTotalCoils(), 3);
+  sensor->getCoil(1)->setCoilPosition(150, 120, 0);
+  sensor->getCoil(2)->setCoilPosition(150, -120, 0);
+  fill(2, 400.5);
+  frame([&] { ASSERT_EQ(control->drawDewarSns(data.data), 1); });
+  EXPECT_NE(at(150, 0), 0u);
+  EXPECT_EQ(at(150, 120), 0u);
+  EXPECT_EQ(at(150, -120), 0u);
+  control->m_iShowAllCoils = 1;
+  frame([&] { ASSERT_EQ(control->drawDewarSns(data.data), 1); });
+  for (double y : {0.0, 120.0, -120.0}) expectRgb(at(150, y), 255, byteOf(145 / 256.0), 0, "every coil");
+
+  // The cross on the current channel (the left one) along y, 6 x 20 = 120 long: it reaches 50
+  // above the coil but not 70.
+  control->m_iShowAllCoils = 0;
+  CDatasetDisplay d = data.data->getDisplaySettings();
+  d.sensors.coilSize3D = 20;
+  d.sensors.directionMarkSizes3D[1] = 12;  // the line size: the cross's diameter
+  data.data->setDisplaySettings(d);
+  frame([&] { ASSERT_EQ(control->drawDewarSns(data.data), 1); });
+  EXPECT_EQ(at(-150, 50), 0u);
+  control->m_iShowMegSelMark = 1;
+  frame([&] { ASSERT_EQ(control->drawDewarSns(data.data), 1); });
+  EXPECT_NE(at(-150, 50), 0u);
+  EXPECT_NE(at(-150, -50), 0u);
+  EXPECT_EQ(at(-150, 75), 0u);
+  EXPECT_EQ(at(150, 50), 0u);  // only the current channel has one
 }
 
 TEST_P(SensorShapesOnEngine, ElectrodesTakeTheEegScaleAndTheirOwnMesh) {
