@@ -4,6 +4,7 @@
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 
 #include "core/colour/M3DIndex2Color.h"
+#include "core/sensors/electric/EEGelectrode.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "testsupport/TestSupport.h"
 
@@ -301,6 +302,35 @@ TEST_F(SensorColoursOnData, TheCentreAndSphereFitTheSensorBox) {
   ASSERT_EQ(c.findMegSnsSphere(nullptr), 1);
   const float want[7] = {2.75f, 0.25f, 6.5f, 7.75f, 7.0f, 8.5f, 7.75f};
   for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(c.m_fMegSphere[i], want[i]) << i;
+
+  // EEG measuring electrodes: the box of channel 3 and, with every EEG channel, channel 4; a box
+  // smaller than 10 asks whether the electrodes are on a head.
+  const double at[2][3] = {{10, 20, 30}, {14, 26, 36}};
+  for (int i = 0; i < 2; ++i) {
+    CMDChannelqv* channel = data.data->getMDTrial(0)->getChannel(3 + i);
+    ASSERT_EQ(channel->setGeomType(CMDChannel::geomEEGElectrode), 1);
+    CEEGelectrodeqv* e = channel->getEegElectrode(0);
+    ASSERT_NE(e, nullptr);
+    for (int k = 0; k < 3; ++k) e->position[k] = at[i][k];
+  }
+  c.m_iSnsType = 1;
+  const size_t asked = messages.count();
+  ASSERT_EQ(c.autofitSensorCenter(data.data), 1);
+  EXPECT_DOUBLE_EQ(c.m_sphEegBox.centreX, 10.0);
+  EXPECT_DOUBLE_EQ(c.m_sphEegBox.radius, 0.0);
+  EXPECT_EQ(messages.count(), asked + 1);
+  EXPECT_EQ(messages.last(), CString("The electrodes may not be applied to head, Adjust the location or unit?"));
+  c.m_iAllEegChnl = 1;
+  ASSERT_EQ(c.autofitSensorCenter(data.data), 1);
+  EXPECT_DOUBLE_EQ(c.m_sphEegBox.centreY, 23.0);
+  EXPECT_DOUBLE_EQ(c.m_sphEegBox.radius, 16.0 / 3);
+  EXPECT_DOUBLE_EQ(c.m_sphEegShow.radius, 16.0 / 3);
+  ASSERT_EQ(c.findEegEltSphere(data.data), 1);
+  EXPECT_FLOAT_EQ(c.m_fEegSphere[1], 20.0f);
+  EXPECT_FLOAT_EQ(c.m_fEegSphere[4], 4.0f);
+  EXPECT_FLOAT_EQ(c.m_fEegSphere[5], 6.0f);
+  c.m_iAllEegChnl = 0;
+  c.m_iSnsType = 0;
 
   // No channel passes: the centre fit fails with its message, the sphere is all zero.
   for (int i = 0; i < sensortest::kChannelCount; ++i) data.data->setGoodChnl4Alltrials(i, 0);
