@@ -114,3 +114,6 @@ int CStatD3DM08Show::cleanSnsSrc() {
   releaseSnsCoilD3DAll();
   return 1;
 }
+
+int CStatD3DM07Operation::mouseMoveSns(CPoint) { return 0; }
+int CStatD3DM07Operation::mouseWheelSns(UINT, short, CPoint) { return 0; }

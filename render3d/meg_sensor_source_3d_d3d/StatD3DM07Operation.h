@@ -18,6 +18,15 @@ class CStatD3DM07Operation : public CStatD3DM06Pick {
   // message it used repaints the control (1).
   int handleMouseMessages(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The drag from the last mouse position to the point in the current mouse mode (turn, zoom,
+  // move, or the size of fiducial marks, coils or electrodes, direction lines or connect
+  // lines); repaints without erasing and stores the point as the last position. 0, with
+  // nothing stored, for a mode without a move or when what the mode changes is missing.
+  int mouseMoveSns(CPoint point);
+  // One wheel step in the current mouse mode (only the sign of delta counts); repaints without
+  // erasing. 0 for a mode without a wheel step or when what the mode changes is missing.
+  int mouseWheelSns(UINT flags, short delta, CPoint point);
+
  protected:
   void repaint(BOOL erase);
 };
