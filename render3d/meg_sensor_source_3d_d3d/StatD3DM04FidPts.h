@@ -38,4 +38,6 @@ class CStatD3DM06Pick : public CStatD3DM04FidPts {
  protected:
   // The pick object, made on first use and bound to the engine; null without an engine.
   CD3DPickqv* pickObject();
+  // Both picks; with viewRayOnce the view-only ray is made once and coils are tested with it.
+  int pickSensor(CPoint point, bool viewRayOnce);
 };

@@ -29,6 +29,12 @@ class CStatD3DM07Operation : public CStatD3DM06Pick {
 
  protected:
   void repaint(BOOL erase);
+  // Steps the display size of mode 406 (fiducial marks of the kind), 407 (coils or electrodes),
+  // 408 (direction line length), 409 (direction line size) or 1002 (connect lines) of the
+  // current dataset up (direction > 0) or down (< 0), kept at its least; direction 0 changes
+  // nothing. 0 without a dataset, for a kind other than 0 or 1 in modes 406 and 407, or another
+  // mode.
+  int stepDisplaySize(int mode, int direction);
 };
 
 class CStatD3DM08Show : public CStatD3DM07Operation {
