@@ -4,6 +4,7 @@
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 
 #include "afxui/Wnd.h"
+#include "core/geometry/Fiducial.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "d3d11gl/tests/GlTestContext.h"
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -187,6 +190,36 @@ TEST_P(SensorPick, OnlyDrawnSensorsArePickedAndElectrodesFollowTheirOwnSwitch) {
   EXPECT_NE(control->m_pPick, nullptr);
   EXPECT_EQ(control->cleanD3DPick(), 1);
   EXPECT_EQ(control->m_pPick, nullptr);
+}
+
+TEST_P(SensorPick, FiducialMarksAreDrawnAtTheirPoints) {
+  // One EEG fiducial far left of the centre, drawn in red on black.
+  CFiducialqv* set = data.data->getFidWorkEeg();
+  for (CFiduciaryPtqv& p : set->fidPt) p.isSet = 0;
+  CFiduciaryPtqv& nasion = set->fidPt[CFiducial::kNasion];
+  nasion.setFidPtPosition(-120, 0, 0);
+  nasion.isSet = 1;
+  const double red[4] = {1, 0, 0, 1};
+  std::copy(red, red + 4, nasion.colorRGBA);
+  set->setAllFiducialSize3D(40);
+  set->showFids = 1;
+  control->m_iSnsType = 1;
+  CM3Dqv& e = *control->m_pM3D;
+  e.setClearColor255(0, 0, 0);
+  e.m_bShowXYZ = 0;
+  ASSERT_EQ(e.rendB(), 0);
+  EXPECT_EQ(control->rendSnsFidPts(), 1);
+  e.rendE();
+  const std::vector<std::uint32_t> p =
+      enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  ASSERT_EQ(p.size(), size_t(kWidth) * kHeight);
+  auto at = [&](CPoint c) { return p[size_t(c.y) * kWidth + c.x] & 0xFFFFFFu; };
+  // Lit, the mark is not a flat red; it is drawn where its point is and nowhere else.
+  const std::uint32_t mark = at(projected(-120, 0, 0));
+  EXPECT_GT(int(mark & 0xFF), 40);
+  EXPECT_GE(int(mark & 0xFF), int((mark >> 16) & 0xFF));
+  EXPECT_EQ(at(projected(0, 0, 0)), 0u);
+  EXPECT_EQ(at(projected(120, 0, 0)), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SensorPick, ::testing::Values(d3d11gl::GLProfile::Core),
