@@ -214,16 +214,27 @@ int CDlgWaveContourMapSet::applyValues() {
   return 1;
 }
 
-int CDlgWaveContourMapSet::getRange() {
-  if (!refreshDataset()) return 0;
+bool CDlgWaveContourMapSet::takeRange(bool checked) {
+  if (!refreshDataset()) return false;
   double min = 0, max = 0;
   rangeOfMeans(true, min, max);
-  if (max - min <= 0) {
+  if (checked && max - min <= 0) {
     AfxMessageBox("Spectral data range error!");
-    return 0;
+    return false;
   }
   m_dTrialMax = max;
   m_dTrialMin = min;
+  return true;
+}
+
+void CDlgWaveContourMapSet::fitScale(bool halveHigh) {
+  m_dSelectLow = m_dTrialMin > 0 ? std::fabs(m_dTrialMin) : 0;
+  m_dSelectHigh = std::max(std::fabs(m_dTrialMax), std::fabs(m_dTrialMin)) / (halveHigh ? 2 : 1);
+  writeScale();
+}
+
+int CDlgWaveContourMapSet::getRange() {
+  if (!takeRange(true)) return 0;
   setScrollPositions();
   if (GetSafeHwnd()) UpdateData(FALSE);
   repaintWindows();
@@ -231,14 +242,8 @@ int CDlgWaveContourMapSet::getRange() {
 }
 
 int CDlgWaveContourMapSet::autofit() {
-  if (!refreshDataset()) return 0;
-  double min = 0, max = 0;
-  rangeOfMeans(true, min, max);
-  m_dTrialMax = max;
-  m_dTrialMin = min;
-  m_dSelectLow = min > 0 ? std::fabs(min) : 0;
-  m_dSelectHigh = std::max(std::fabs(max), std::fabs(min)) / 2;
-  writeScale();
+  if (!takeRange(false)) return 0;
+  fitScale(true);
   setScrollPositions();
   if (GetSafeHwnd()) UpdateData(FALSE);
   repaintWindows();
@@ -246,18 +251,8 @@ int CDlgWaveContourMapSet::autofit() {
 }
 
 int CDlgWaveContourMapSet::setTrialRange() {
-  if (!refreshDataset()) return 0;
-  double min = 0, max = 0;
-  rangeOfMeans(true, min, max);
-  if (max - min <= 0) {
-    AfxMessageBox("Spectral data range error!");
-    return 0;
-  }
-  m_dTrialMax = max;
-  m_dTrialMin = min;
-  m_dSelectLow = min > 0 ? std::fabs(min) : 0;
-  m_dSelectHigh = std::max(std::fabs(max), std::fabs(min));
-  writeScale();
+  if (!takeRange(true)) return 0;
+  fitScale(false);
   if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
 }

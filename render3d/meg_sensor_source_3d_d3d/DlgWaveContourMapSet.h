@@ -81,6 +81,12 @@ class CDlgWaveContourMapSet : public CDialog {
 
  private:
   void writeScale();
+  // The range of the shown channels' means as the trial's minimum and maximum; false without a
+  // trial, or (checked) for an empty range, which is reported.
+  bool takeRange(bool checked);
+  // Low: a positive minimum, else 0; high: the larger magnitude, halved when asked; both into
+  // the dataset.
+  void fitScale(bool halveHigh);
   void setScrollPositions();
   void refreshOwner();
   double scrollStep() const;

@@ -48,17 +48,18 @@ double stepSize(double size, bool shrink, double step, double least) {
 }  // namespace
 
 int CStatD3DM07Operation::stepDisplaySize(int mode, int direction) {
-  if (!m_pMEGData || direction == 0) return m_pMEGData ? 1 : 0;
+  if (!m_pMEGData) return 0;
+  if ((mode == 406 || mode == 407) && !checkSnsType(m_iSnsType)) return 0;
+  if (mode != 406 && mode != 407 && mode != 408 && mode != 409 && mode != 1002) return 0;
+  if (direction == 0) return 1;
   const bool shrink = direction < 0;
   if (mode == 406) {
-    if (!checkSnsType(m_iSnsType)) return 0;
     CFiducialqv* set = m_iSnsType == 0 ? m_pMEGData->getFidWorkMeg() : m_pMEGData->getFidWorkEeg();
     if (!set) return 0;
     // The renderer draws each point at its own size, so the points follow the set.
     set->setAllFiducialSize3D(stepSize(set->size3D, shrink, 1.0, 1.0));
     return 1;
   }
-  if (mode == 407 && !checkSnsType(m_iSnsType)) return 0;
   CDatasetDisplay d = m_pMEGData->getDisplaySettings();
   switch (mode) {
     case 407: {
@@ -75,28 +76,40 @@ int CStatD3DM07Operation::stepDisplaySize(int mode, int direction) {
   return 1;
 }
 
+int CStatD3DM07Operation::stepWorld(int mode, float x, float y, float z) {
+  if (!m_pM3D) return 0;
+  CTRSmArchBallqv& ball = m_pM3D->arcBall();
+  float ax = 0, ay = 0, az = 0;
+  switch (mode) {
+    case 301:
+      ball.getRotateWorld(ax, ay, az);
+      ball.setRotateWorld(ax + x, ay + y, az + z);
+      return 1;
+    case 302:
+      m_pM3D->addViewDistanceZ(z);
+      return 1;
+    case 303:
+      ball.getTransltWorld(ax, ay, az);
+      ball.setTransltWorld(ax + x, ay + y, az + z);
+      return 1;
+    default: return 0;
+  }
+}
+
 int CStatD3DM07Operation::mouseMoveSns(CPoint point) {
   const int dx = point.x - m_ptMouseLast.x, dy = point.y - m_ptMouseLast.y;
   // A drag downwards (dy > 0) shrinks a size, upwards grows it.
   const int sizeStep = dy > 0 ? -1 : (dy < 0 ? 1 : 0);
   switch (m_iMouseMode) {
     case 301:
-    case 302:
-    case 303: {
-      if (!m_pM3D) return 0;
-      CTRSmArchBallqv& ball = m_pM3D->arcBall();
-      float x = 0, y = 0, z = 0;
-      if (m_iMouseMode == 301) {
-        ball.getRotateWorld(x, y, z);
-        ball.setRotateWorld(x - float(dy) / 3.6f, y - float(dx) / 3.6f, z);
-      } else if (m_iMouseMode == 302) {
-        m_pM3D->addViewDistanceZ(float(-dy));
-      } else {
-        ball.getTransltWorld(x, y, z);
-        ball.setTransltWorld(x + float(dx), y - float(dy), z);
-      }
+      if (!stepWorld(301, -float(dy) / 3.6f, -float(dx) / 3.6f, 0)) return 0;
       break;
-    }
+    case 302:
+      if (!stepWorld(302, 0, 0, float(-dy))) return 0;
+      break;
+    case 303:
+      if (!stepWorld(303, float(dx), float(-dy), 0)) return 0;
+      break;
     case 406:
     case 407:
     case 408:
@@ -116,22 +129,9 @@ int CStatD3DM07Operation::mouseWheelSns(UINT, short delta, CPoint) {
   switch (m_iMouseMode) {
     case 301:
     case 302:
-    case 303: {
-      if (!m_pM3D) return 0;
-      CTRSmArchBallqv& ball = m_pM3D->arcBall();
-      const float step = up ? 1.0f : -1.0f;
-      float x = 0, y = 0, z = 0;
-      if (m_iMouseMode == 301) {
-        ball.getRotateWorld(x, y, z);
-        ball.setRotateWorld(x, y, z + step);
-      } else if (m_iMouseMode == 302) {
-        m_pM3D->addViewDistanceZ(step);
-      } else {
-        ball.getTransltWorld(x, y, z);
-        ball.setTransltWorld(x, y, z + step);
-      }
+    case 303:
+      if (!stepWorld(m_iMouseMode, 0, 0, up ? 1.0f : -1.0f)) return 0;
       break;
-    }
     // Fiducial marks and direction lines grow when the wheel turns towards the user (delta not
     // above 0), coils and electrodes when it turns away.
     case 406:

@@ -35,6 +35,9 @@ class CStatD3DM07Operation : public CStatD3DM06Pick {
   // nothing. 0 without a dataset, for a kind other than 0 or 1 in modes 406 and 407, or another
   // mode.
   int stepDisplaySize(int mode, int direction);
+  // Adds (x, y, z) to the world's angles (301, degrees) or translation (303), or z to the view
+  // distance (302). 0 without an engine or for another mode.
+  int stepWorld(int mode, float x, float y, float z);
 };
 
 class CStatD3DM08Show : public CStatD3DM07Operation {
