@@ -257,10 +257,9 @@ struct CSensorDisplay {
   int size2D = 4;
   double coilSize3D = 4.0;
   CColourScale colours2D;
-  double directionMarkSizes3D[2] = {1.0, 1.0};  // 3D direction line size and length
-  // 3D settings the archive does not keep: direction lines, lines between the sensors and
-  // whether those lines take the value colours, and their width.
-  int showDirection3D = 1;
+  double directionMarkSizes3D[2] = {1.0, 1.0};
+  // 3D settings the archive does not keep: lines between the sensors, whether they take the
+  // value colours, and their width.
   int showConnect3D = 0;
   int showConnectColour3D = 0;
   double connectLineSize3D = 1.0;

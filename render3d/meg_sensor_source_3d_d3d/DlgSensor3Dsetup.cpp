@@ -99,9 +99,9 @@ int CDlgSensor3Dsetup::loadValues() {
   if (const CMEGDataqv* data = c.m_pMEGData) {
     const CDatasetDisplay& d = data->getDisplaySettings();
     m_fSize = float(meg ? d.sensors.coilSize3D : d.electrodes.size);
-    m_bShowDirection = d.sensors.showDirection3D;
-    m_fLineSize = float(d.sensors.directionMarkSizes3D[0]);
-    m_fLineLength = float(d.sensors.directionMarkSizes3D[1]);
+    m_bShowDirection = d.kept.afterSensorSwitches[1];
+    m_fLineLength = float(d.sensors.directionMarkSizes3D[0]);
+    m_fLineSize = float(d.sensors.directionMarkSizes3D[1]);
     m_bShowConnect = d.sensors.showConnect3D;
     m_bConnectColour = d.sensors.showConnectColour3D;
     m_dConnectSize = d.sensors.connectLineSize3D;
@@ -123,9 +123,9 @@ int CDlgSensor3Dsetup::applyValues() {
   if (CMEGDataqv* data = c.m_pMEGData) {
     CDatasetDisplay d = data->getDisplaySettings();
     (meg ? d.sensors.coilSize3D : d.electrodes.size) = m_fSize;
-    d.sensors.showDirection3D = m_bShowDirection;
-    d.sensors.directionMarkSizes3D[0] = m_fLineSize;
-    d.sensors.directionMarkSizes3D[1] = m_fLineLength;
+    d.kept.afterSensorSwitches[1] = m_bShowDirection;
+    d.sensors.directionMarkSizes3D[0] = m_fLineLength;
+    d.sensors.directionMarkSizes3D[1] = m_fLineSize;
     d.sensors.showConnect3D = m_bShowConnect;
     d.sensors.showConnectColour3D = m_bConnectColour;
     d.sensors.connectLineSize3D = m_dConnectSize;

@@ -67,8 +67,9 @@ int CStatD3DM07Operation::stepDisplaySize(int mode, int direction) {
       size = stepSize(size, shrink, 1.0, 1.0);
       break;
     }
-    case 408: d.sensors.directionMarkSizes3D[1] = stepSize(d.sensors.directionMarkSizes3D[1], shrink, 1.0, 1.0); break;
-    case 409: d.sensors.directionMarkSizes3D[0] = stepSize(d.sensors.directionMarkSizes3D[0], shrink, 1.0, 1.0); break;
+    // The direction line's length is the first direction-mark size, its width the second.
+    case 408: d.sensors.directionMarkSizes3D[0] = stepSize(d.sensors.directionMarkSizes3D[0], shrink, 1.0, 1.0); break;
+    case 409: d.sensors.directionMarkSizes3D[1] = stepSize(d.sensors.directionMarkSizes3D[1], shrink, 1.0, 1.0); break;
     case 1002: d.sensors.connectLineSize3D = stepSize(d.sensors.connectLineSize3D, shrink, 0.25, 0.25); break;
     default: return 0;
   }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using D = CDlgSensor3Dsetup;
@@ -62,9 +64,9 @@ TEST(DlgSensor3Dsetup, ApplyWritesTheDatasetOfTheKindAndUpdateReadsItBack) {
     CDatasetDisplay d = data.data->getDisplaySettings();
     d.sensors.coilSize3D = 4;
     d.electrodes.size = 3;
-    d.sensors.directionMarkSizes3D[0] = 2;
-    d.sensors.directionMarkSizes3D[1] = 9;
-    d.sensors.showDirection3D = 1;
+    d.sensors.directionMarkSizes3D[0] = 9;  // length
+    d.sensors.directionMarkSizes3D[1] = 2;  // width
+    d.kept.afterSensorSwitches[1] = 1;      // show direction
     d.sensors.connectLineSize3D = 1.5;
     data.data->setDisplaySettings(d);
     CStatD3DMqv control;
@@ -89,15 +91,15 @@ TEST(DlgSensor3Dsetup, ApplyWritesTheDatasetOfTheKindAndUpdateReadsItBack) {
     const CDatasetDisplay& now = data.data->getDisplaySettings();
     EXPECT_DOUBLE_EQ(kind == 0 ? now.sensors.coilSize3D : now.electrodes.size, 8) << kind;
     EXPECT_DOUBLE_EQ(kind == 0 ? now.electrodes.size : now.sensors.coilSize3D, kind == 0 ? 3 : 4) << kind;
-    EXPECT_DOUBLE_EQ(now.sensors.directionMarkSizes3D[1], 20);
+    EXPECT_DOUBLE_EQ(now.sensors.directionMarkSizes3D[0], 20);
     EXPECT_EQ(now.sensors.showConnect3D, 1);
     EXPECT_EQ(now.sensors.showConnectColour3D, 1);
     EXPECT_DOUBLE_EQ(now.sensors.connectLineSize3D, 2.25);
-    EXPECT_EQ(now.sensors.showDirection3D, 0);
+    EXPECT_EQ(now.kept.afterSensorSwitches[1], 0);
 
     // The dataset changed elsewhere: "Update" shows it; an edit that is not applied is lost.
     d = data.data->getDisplaySettings();
-    d.sensors.directionMarkSizes3D[0] = 7;
+    d.sensors.directionMarkSizes3D[1] = 7;
     data.data->setDisplaySettings(d);
     testsupport::typeInto(*dlg, D::IDC_LINE_LENGTH, "99");
     testsupport::clickButton(*dlg, D::IDC_UPDATE);

@@ -104,9 +104,9 @@ TEST_F(MouseModes, DragsStepTheDisplaySizesAndKeepThemAtTheirLeast) {
       {"coil", 407, 0, [&](CStatD3DMqv&, CMEGDataqv& d) { return settings(d).sensors.coilSize3D; }, 1, 1, 1},
       {"electrode", 407, 1, [&](CStatD3DMqv&, CMEGDataqv& d) { return settings(d).electrodes.size; }, 1, 1, 1},
       {"direction length", 408, 0,
-       [&](CStatD3DMqv&, CMEGDataqv& d) { return settings(d).sensors.directionMarkSizes3D[1]; }, 1, 1, 1},
-      {"direction size", 409, 1,
        [&](CStatD3DMqv&, CMEGDataqv& d) { return settings(d).sensors.directionMarkSizes3D[0]; }, 1, 1, 1},
+      {"direction size", 409, 1,
+       [&](CStatD3DMqv&, CMEGDataqv& d) { return settings(d).sensors.directionMarkSizes3D[1]; }, 1, 1, 1},
       {"connect line", 1002, 0, [&](CStatD3DMqv&, CMEGDataqv& d) { return settings(d).sensors.connectLineSize3D; },
        0.25, 0.25, 0.25},
       {"MEG fiducials", 406, 0, [&](CStatD3DMqv&, CMEGDataqv& d) { return d.getFidWorkMeg()->fidPt[0].size3D; }, 1, 1,
@@ -145,8 +145,8 @@ TEST_F(MouseModes, TheWheelGrowsFiducialsAndLinesTowardsTheUserButCoilsAway) {
   const Case cases[] = {
       {"fiducials", 406, [&] { return data.data->getFidWorkMeg()->fidPt[2].size3D; }},
       {"coils", 407, [&] { return display().sensors.coilSize3D; }},
-      {"direction length", 408, [&] { return display().sensors.directionMarkSizes3D[1]; }},
-      {"direction size", 409, [&] { return display().sensors.directionMarkSizes3D[0]; }},
+      {"direction length", 408, [&] { return display().sensors.directionMarkSizes3D[0]; }},
+      {"direction size", 409, [&] { return display().sensors.directionMarkSizes3D[1]; }},
   };
   for (const Case& c : cases) {
     setDisplay([](CDatasetDisplay& d) {
