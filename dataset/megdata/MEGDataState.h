@@ -258,6 +258,11 @@ struct CSensorDisplay {
   double coilSize3D = 4.0;
   CColourScale colours2D;
   double directionMarkSizes3D[2] = {1.0, 1.0};
+  // 3D settings the archive does not keep: lines between the sensors, whether they take the
+  // value colours, and their width.
+  int showConnect3D = 0;
+  int showConnectColour3D = 0;
+  double connectLineSize3D = 1.0;
 };
 
 // EEG electrodes and SEEG probes.

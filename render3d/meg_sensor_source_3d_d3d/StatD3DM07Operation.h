@@ -18,8 +18,26 @@ class CStatD3DM07Operation : public CStatD3DM06Pick {
   // message it used repaints the control (1).
   int handleMouseMessages(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The drag from the last mouse position to the point in the current mouse mode (turn, zoom,
+  // move, or the size of fiducial marks, coils or electrodes, direction lines or connect
+  // lines); repaints without erasing and stores the point as the last position. 0, with
+  // nothing stored, for a mode without a move or when what the mode changes is missing.
+  int mouseMoveSns(CPoint point);
+  // One wheel step in the current mouse mode (only the sign of delta counts); repaints without
+  // erasing. 0 for a mode without a wheel step or when what the mode changes is missing.
+  int mouseWheelSns(UINT flags, short delta, CPoint point);
+
  protected:
   void repaint(BOOL erase);
+  // Steps the display size of mode 406 (fiducial marks of the kind), 407 (coils or electrodes),
+  // 408 (direction line length), 409 (direction line size) or 1002 (connect lines) of the
+  // current dataset up (direction > 0) or down (< 0), kept at its least; direction 0 changes
+  // nothing. 0 without a dataset, for a kind other than 0 or 1 in modes 406 and 407, or another
+  // mode.
+  int stepDisplaySize(int mode, int direction);
+  // Adds (x, y, z) to the world's angles (301, degrees) or translation (303), or z to the view
+  // distance (302). 0 without an engine or for another mode.
+  int stepWorld(int mode, float x, float y, float z);
 };
 
 class CStatD3DM08Show : public CStatD3DM07Operation {

@@ -11,9 +11,25 @@
 
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DM07Operation.h"
 
+class CDialog;
+class CDlgWaveContourMapSetEeg;
+class CDlgWaveContourMapSetMeg;
+
 class CStatD3DMqv : public CStatD3DM08Show {
  public:
   CStatD3DMqv() { m_pPick = nullptr; }
+  // Deletes the two contour-map settings dialogs.
+  ~CStatD3DMqv() override;
+
+  // The sensor-coil (electrode) 3D settings dialog, run modally on this control; a dataset
+  // given becomes the current one. 1 when it ends with OK, else 0.
+  int setupMegSnsCoils3D(CMEGDataqv* dataset);
+  int setupEegElectrode3D(CMEGDataqv* dataset);
+  // The MEG (EEG) waveform contour-map settings dialog, made on first use (modeless) with the
+  // control's list, dataset and the owner; registers the window and this control for repaints,
+  // shows it, loads its values and brings it to the front. 1.
+  int showDlgCntMapSetMeg(CWnd* window, CDialog* owner);
+  int showDlgCntMapSetEeg(CWnd* window, CDialog* owner);
 
   // Shows the cursor of the current mouse mode and returns TRUE; modes without a cursor of
   // their own get the window's default handling.
@@ -23,4 +39,8 @@ class CStatD3DMqv : public CStatD3DM08Show {
 
   // The cursor resource of a mouse mode; 0 for a mode without one.
   static UINT cursorOfMouseMode(int mode);
+
+  // The contour-map settings dialogs, owned; null until first shown.
+  CDlgWaveContourMapSetMeg* m_pDlgCntMapMeg = nullptr;
+  CDlgWaveContourMapSetEeg* m_pDlgCntMapEeg = nullptr;
 };
