@@ -7,6 +7,8 @@
 #include "render3d/meg_sensor_source_3d_d3d/SnsFanData4ContourMap.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DM02Coils.h"
 
+#include <vector>
+
 class CMDChannelqv;
 
 class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
@@ -61,6 +63,8 @@ class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
   // The positions of the channels of the kind that pass the filter and have one, with their
   // channel indices, in channel order.
   int kindPositions(CMEGDataqv* dataset, int kind, std::vector<int>& channels, std::vector<double>& xyz);
+  // Makes the surface material current and sets the colour source (vertex colours or none).
+  void applySurfaceMaterial(bool vertexColours);
 
  private:
   int fan01init(CMEGDataqv* dataset, int kind);
@@ -70,6 +74,4 @@ class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
   int fan12update(int kind);
   int fan13draw(CMEGDataqv* dataset, int kind);
   int initPlain(int kind, int count, bool renew);
-  // Makes the surface material current and sets the colour source of the engine.
-  void applySurfaceMaterial(bool vertexColours);
 };
