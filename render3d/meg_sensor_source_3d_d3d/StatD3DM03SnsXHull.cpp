@@ -101,9 +101,9 @@ std::vector<std::array<int, 3>> delaunay2D(const std::vector<std::array<double, 
   return out;
 }
 
-// A flat (or sphere-less) layout: the Delaunay triangles of the points in their plane, normals
-// along the plane normal turned away from `centre`.
-void planarSurface(const std::vector<V3>& p, const V3& centre, std::vector<Tri>& tris) {
+// A flat layout: the Delaunay triangles of the points in their plane, normals along the plane
+// normal, its largest component positive.
+void planarSurface(const std::vector<V3>& p, std::vector<Tri>& tris) {
   tris.clear();
   if (p.size() < 3) return;
   V3 mean{0, 0, 0};
@@ -121,9 +121,10 @@ void planarSurface(const std::vector<V3>& p, const V3& centre, std::vector<Tri>&
   }
   const double ln = norm(normal), lu = norm(u0);
   if (ln == 0 || lu == 0) return;  // collinear
-  for (double& c : normal) c /= ln;
-  if (dot(normal, sub(mean, centre)) < 0)
-    for (double& c : normal) c = -c;
+  int big = 0;
+  for (int c = 1; c < 3; ++c)
+    if (std::fabs(normal[c]) > std::fabs(normal[big])) big = c;
+  for (double& c : normal) c /= normal[big] < 0 ? -ln : ln;
   V3 u = u0;
   for (double& c : u) c /= lu;
   const V3 w = cross(normal, u);
@@ -138,28 +139,71 @@ void planarSurface(const std::vector<V3>& p, const V3& centre, std::vector<Tri>&
   }
 }
 
+// The least-squares sphere |p - c|^2 = r^2 through the points (solved for c and r^2 - |c|^2);
+// false when the points do not fix one (fewer than four, coplanar or cocircular).
+bool fitSphere(const std::vector<V3>& p, V3& centre, double& radius) {
+  if (p.size() < 4) return false;
+  V3 mean{0, 0, 0};
+  for (const V3& x : p)
+    for (int c = 0; c < 3; ++c) mean[c] += x[c] / double(p.size());
+  double scale = 0;
+  for (const V3& x : p) scale = std::max(scale, norm(sub(x, mean)));
+  if (scale == 0) return false;
+  // Normal equations of rows (2x, 2y, 2z, 1 | x^2 + y^2 + z^2) in coordinates about the mean.
+  double m[4][5] = {};
+  for (const V3& x : p) {
+    const V3 d = sub(x, mean);
+    const double row[5] = {2 * d[0] / scale, 2 * d[1] / scale, 2 * d[2] / scale, 1, dot(d, d) / (scale * scale)};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 5; ++j) m[i][j] += row[i] * row[j];
+  }
+  const double tiny = 1e-10 * double(p.size());
+  for (int col = 0; col < 4; ++col) {
+    int piv = col;
+    for (int i = col + 1; i < 4; ++i)
+      if (std::fabs(m[i][col]) > std::fabs(m[piv][col])) piv = i;
+    if (std::fabs(m[piv][col]) < tiny) return false;
+    std::swap(m[piv], m[col]);
+    for (int i = 0; i < 4; ++i) {
+      if (i == col) continue;
+      const double f = m[i][col] / m[col][col];
+      for (int j = col; j < 5; ++j) m[i][j] -= f * m[col][j];
+    }
+  }
+  const V3 c{m[0][4] / m[0][0], m[1][4] / m[1][1], m[2][4] / m[2][2]};
+  const double r2 = m[3][4] / m[3][3] + dot(c, c);
+  if (!(r2 > 0) || !std::isfinite(r2)) return false;
+  for (int k = 0; k < 3; ++k) centre[k] = mean[k] + c[k] * scale;
+  radius = std::sqrt(r2) * scale;
+  // A nearly flat cap fits a sphere far larger than itself: triangulate it in its plane.
+  return radius < 1e3 * scale;
+}
+
 }  // namespace
 
-int sensorSurfaceTriangles(const std::vector<R3>& points, const double centre[3], double radius,
-                           std::vector<Tri>& tris) {
+int sensorSurfaceTriangles(const std::vector<R3>& points, std::vector<Tri>& tris) {
   tris.clear();
-  const V3 c{centre[0], centre[1], centre[2]};
-  std::vector<V3> onSphere;
-  std::vector<R3> projected(points);
-  for (R3& r : projected) {
-    const V3 d = sub(of(r), c);
-    const double len = norm(d);
-    if (radius > 0 && len > 0) {
-      r.x = float(c[0] + radius * d[0] / len);
-      r.y = float(c[1] + radius * d[1] / len);
-      r.z = float(c[2] + radius * d[2] / len);
+  std::vector<V3> p;
+  for (const R3& r : points) p.push_back(of(r));
+  V3 centre{0, 0, 0};
+  double radius = 0;
+  if (fitSphere(p, centre, radius)) {
+    // On the sphere every sensor is a corner of the hull, also those the helmet's dent hides.
+    std::vector<R3> projected(points);
+    for (R3& r : projected) {
+      const V3 d = sub(of(r), centre);
+      const double len = norm(d);
+      if (len == 0) continue;
+      r.x = float(centre[0] + radius * d[0] / len);
+      r.y = float(centre[1] + radius * d[1] / len);
+      r.z = float(centre[2] + radius * d[2] / len);
     }
-    onSphere.push_back(of(r));
+    NewtonApple_hull_3D(projected, tris);
   }
-  if (radius > 0) NewtonApple_hull_3D(projected, tris);
-  if (tris.empty()) planarSurface(onSphere, c, tris);
-  // The lid over the opening and the rims of a flat layout: faces far wider than the spacing.
-  dropLongEdges(onSphere, 3 * medianNearest(onSphere), tris);
+  if (tris.empty()) planarSurface(p, tris);
+  // The lid over the helmet opening and the rims of a flat layout: faces far wider than the
+  // sensors' spacing.
+  dropLongEdges(p, 3 * medianNearest(p), tris);
   return int(tris.size());
 }
 
@@ -185,9 +229,7 @@ int CStatD3DM03SnsXHull::hullInit(CMEGDataqv* dataset, int kind) {
   }
   std::vector<int> index;
   de_duplicateR3(input, index, *points);
-  double centre[3], radius;
-  surfaceSphere(dataset, kind, centre, radius);
-  sensorSurfaceTriangles(*points, centre, radius, *tris);
+  sensorSurfaceTriangles(*points, *tris);
   if (hull.checkInitTriVtx(points, tris, m_pM3D, true) != 1 || !hull.m_pVtxBuf) return 0;
   CMVBqv& buf = *hull.m_pVtxBuf;
   buf.m_pM3D = m_pM3D;

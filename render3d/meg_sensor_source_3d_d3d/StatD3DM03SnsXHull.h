@@ -1,5 +1,5 @@
 // The convex-hull surface layer of the sensor and source 3D control. The hull is taken of the
-// sensors projected onto their fitted sphere (so every sensor becomes a vertex); faces with an
+// sensors projected onto their least-squares sphere (so every sensor becomes a vertex); faces with an
 // edge longer than 3 times the median nearest-neighbour spacing (the lid over the helmet
 // opening) are dropped; a flat layout is triangulated in its plane instead.
 #pragma once
@@ -29,8 +29,8 @@ class CStatD3DM03SnsXHull : public CStatD3DM03SnsOptimize {
   int hullSelectUpdate(int kind);
 };
 
-// The surface triangles of the points (x, y, z per point): hull of the points projected onto
-// the sphere (centre, radius), long-edge faces dropped; a flat set (or radius 0) is triangulated
-// in its best-fit plane. Corner indices into the points; normals outward (away from the centre).
-int sensorSurfaceTriangles(const std::vector<R3>& points, const double centre[3], double radius,
-                           std::vector<Tri>& tris);
+// The surface triangles of the points: the hull of the points projected onto their
+// least-squares sphere, faces with an edge longer than 3 times the median nearest-neighbour
+// spacing dropped; a flat set is triangulated (Delaunay) in its plane. Corner indices into the
+// points; normals outward. Returns the triangle count.
+int sensorSurfaceTriangles(const std::vector<R3>& points, std::vector<Tri>& tris);
