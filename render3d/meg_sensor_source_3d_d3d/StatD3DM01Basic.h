@@ -77,6 +77,12 @@ class CStatD3DM01Basic : public CStatD3DM00MEGData {
   static void writeColour(const double* rgba, DirectX::XMVECTOR* colour);
   CMMaterialqv& kindMaterial(int kind) { return kind == 0 ? m_matMeg : m_matEeg; }
   float* kindColour(int kind) { return kind == 0 ? m_fColorMeg : m_fColorEeg; }
+  // setChnlV2Material with the scale and meshes of the given kind.
+  int setChnlV2MaterialOfKind(CMEGDataqv* dataset, int channel, int kind);
+  // The channel filter of the fits and drawings on the given dataset: the channel exists, is good
+  // in all trials unless bad channels are included, and is of the kind (all channels of it or
+  // only its measurement channels, by the kind's own switch).
+  bool isKindChannel(const CMEGDataqv* dataset, const CMDChannelqv* channel, int index, int kind) const;
   // Clears and fills seven sphere values from the positions of the fitted channels.
   int findSphere(CMEGDataqv* dataset, int kind);
 };
