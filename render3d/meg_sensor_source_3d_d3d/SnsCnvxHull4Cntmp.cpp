@@ -39,7 +39,7 @@ int CSnsCnvxHull4Cntmp::checkInitTriVtx(void* points, void* triangles, CM3Dqv* e
   return 1;
 }
 
-int CSnsCnvxHull4Cntmp::check4update(CMEGDataqv* dataset) {
+int CSnsCnvxHull4Cntmp::check4update(CMEGDataqv* dataset) const {
   if (!m_pVtxBuf || !m_pPoints || !m_pTris || m_pVtxBuf->m_nVtxUsed != 0 || !m_pTris->empty()) return 0;
   if (!dataset || dataset != m_pMEGData) return 0;
   INT64 start = 0, end = 0;

@@ -26,7 +26,7 @@ class CSnsCnvxHull4Cntmp {
   // sized.
   int checkInitTriVtx(void* points, void* triangles, CM3Dqv* engine, bool renew);
   // 1 only when an empty hull is there for this dataset and its selection is the recorded one.
-  int check4update(CMEGDataqv* dataset);
+  int check4update(CMEGDataqv* dataset) const;
 
   CMVBqv* m_pVtxBuf = nullptr;            // owned
   std::vector<R3>* m_pPoints = nullptr;   // owned

@@ -77,21 +77,11 @@ int CStatD3DM03SnsOptimize::kindPositions(CMEGDataqv* dataset, int kind, std::ve
 }
 
 bool CStatD3DM03SnsOptimize::surfaceSphere(CMEGDataqv* dataset, int kind, double centre[3], double& radius) {
-  std::vector<int> channels;
-  std::vector<double> xyz;
-  centre[0] = centre[1] = centre[2] = radius = 0;
-  if (kindPositions(dataset, kind, channels, xyz) == 0) return false;
-  double lo[3], hi[3];
-  for (int c = 0; c < 3; ++c) lo[c] = hi[c] = xyz[c];
-  for (size_t i = 0; i < xyz.size(); ++i) {
-    lo[i % 3] = std::min(lo[i % 3], xyz[i]);
-    hi[i % 3] = std::max(hi[i % 3], xyz[i]);
-  }
-  centre[0] = (lo[0] + hi[0]) / 2;
-  centre[1] = lo[1];
-  centre[2] = (lo[2] + hi[2]) / 2;
-  radius = std::min({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
-  return true;
+  const int fitted = kind == 0 ? findMegSnsSphere(dataset) : findEegEltSphere(dataset);
+  const float* sphere = kind == 0 ? m_fMegSphere : m_fEegSphere;
+  for (int c = 0; c < 3; ++c) centre[c] = sphere[c];
+  radius = sphere[4];  // the smallest extent
+  return fitted == 1;
 }
 
 void CStatD3DM03SnsOptimize::applySurfaceMaterial(bool vertexColours) {

@@ -57,8 +57,8 @@ class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
  protected:
   // The position of the channel's first coil (kind 0) or electrode (kind 1); false without one.
   static bool sensorPosition(CMDChannelqv* channel, int kind, double p[3]);
-  // The kind's sphere for the surfaces: centre (middle x, smallest y, middle z) and radius the
-  // smallest extent of the positions of the channels that pass the filter; false without any.
+  // The kind's fitted sphere: its centre, and its smallest extent as the radius; false when it
+  // cannot be fitted.
   bool surfaceSphere(CMEGDataqv* dataset, int kind, double centre[3], double& radius);
   // The positions of the channels of the kind that pass the filter and have one, with their
   // channel indices, in channel order.

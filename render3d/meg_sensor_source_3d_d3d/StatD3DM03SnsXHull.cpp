@@ -105,7 +105,7 @@ std::vector<std::array<int, 3>> delaunay2D(const std::vector<std::array<double, 
 // normal, its largest component positive.
 void planarSurface(const std::vector<V3>& p, std::vector<Tri>& tris) {
   tris.clear();
-  if (p.size() < 3) return;
+  if (p.size() < 4) return;  // as for the hull: fewer than four sensors make no surface
   V3 mean{0, 0, 0};
   for (const V3& x : p)
     for (int c = 0; c < 3; ++c) mean[c] += x[c] / double(p.size());
