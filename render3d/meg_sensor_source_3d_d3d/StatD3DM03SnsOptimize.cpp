@@ -84,6 +84,12 @@ bool CStatD3DM03SnsOptimize::surfaceSphere(CMEGDataqv* dataset, int kind, double
   return fitted == 1;
 }
 
+CMDTrialqv* CStatD3DM03SnsOptimize::surfaceTrial(CMEGDataqv*& dataset) {
+  if (!m_iShowSurface) return nullptr;
+  if (!dataset) dataset = m_pMEGData;
+  return dataset ? dataset->getTrialqv(-1) : nullptr;
+}
+
 void CStatD3DM03SnsOptimize::applySurfaceMaterial(bool vertexColours) {
   if (vertexColours)
     m_outputMerg.setVertexColor1SrcMode(m_iVtxColorMode, 0);
@@ -144,9 +150,7 @@ int CStatD3DM03SnsOptimize::initPlain(int kind, int count, bool renew) {
 }
 
 int CStatD3DM03SnsOptimize::fan01init(CMEGDataqv* dataset, int kind) {
-  if (!m_iShowSurface) return 0;
-  if (!dataset) dataset = m_pMEGData;
-  CMDTrialqv* trial = dataset ? dataset->getTrialqv(-1) : nullptr;
+  CMDTrialqv* trial = surfaceTrial(dataset);
   if (!trial) return 0;
   double centre[3], radius;
   surfaceSphere(dataset, kind, centre, radius);
@@ -241,9 +245,7 @@ int CStatD3DM03SnsOptimize::triEegEltFan03draw(CMEGDataqv* d) {
 // ---- ordered fans ------------------------------------------------------------------------------
 
 int CStatD3DM03SnsOptimize::fan11init(CMEGDataqv* dataset, int kind, bool ordered) {
-  if (!m_iShowSurface) return 0;
-  if (!dataset) dataset = m_pMEGData;
-  CMDTrialqv* trial = dataset ? dataset->getTrialqv(-1) : nullptr;
+  CMDTrialqv* trial = surfaceTrial(dataset);
   if (!trial) return 0;
   double centre[3], radius;
   surfaceSphere(dataset, kind, centre, radius);

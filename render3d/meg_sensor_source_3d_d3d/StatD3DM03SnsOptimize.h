@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMDChannelqv;
+class CMDTrialqv;
 
 class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
  public:
@@ -63,6 +64,9 @@ class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
   // The positions of the channels of the kind that pass the filter and have one, with their
   // channel indices, in channel order.
   int kindPositions(CMEGDataqv* dataset, int kind, std::vector<int>& channels, std::vector<double>& xyz);
+  // With the sensor surface shown: the dataset (null: the current one) and its current trial;
+  // else, or without them, null.
+  CMDTrialqv* surfaceTrial(CMEGDataqv*& dataset);
   // Makes the surface material current and sets the colour source (vertex colours or none).
   void applySurfaceMaterial(bool vertexColours);
 

@@ -208,9 +208,7 @@ int sensorSurfaceTriangles(const std::vector<R3>& points, std::vector<Tri>& tris
 }
 
 int CStatD3DM03SnsXHull::hullInit(CMEGDataqv* dataset, int kind) {
-  if (!m_iShowSurface) return 0;
-  if (!dataset) dataset = m_pMEGData;
-  CMDTrialqv* trial = dataset ? dataset->getTrialqv(-1) : nullptr;
+  CMDTrialqv* trial = surfaceTrial(dataset);
   if (!trial) return 0;
   CSnsCnvxHull4Cntmp& hull = kind == 0 ? m_cnvxHullMeg : m_cnvxHullEeg;
   std::vector<int> channels;
