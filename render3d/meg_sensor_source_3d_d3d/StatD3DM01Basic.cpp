@@ -162,7 +162,8 @@ int CStatD3DM01Basic::setV2MaterialPro(int kind, double v, double upper, double 
   if (kind != 0 && kind != 1) return 0;
   CMMaterialqv* target = material ? material : &kindMaterial(kind);
   bool positive = true;
-  const double* rgba = rampEntry(proEntry(v, upper, lower, upStep, downStep, positive), positive);
+  const int entry = proEntry(v, upper, lower, upStep, downStep, positive);
+  const double* rgba = rampEntry(entry, positive);
   target->mapFrgba2Material(float(rgba[0]), float(rgba[1]), float(rgba[2]), float(rgba[3]));
   if (m_pM3D) m_pM3D->setMaterial(target);
   if (colour) {
@@ -180,7 +181,8 @@ int CStatD3DM01Basic::setV2MaterialStd(int kind, double v, double minimum, doubl
   if (kind != 0 && kind != 1) return 0;
   CMMaterialqv* target = material ? material : &kindMaterial(kind);
   bool positive = true;
-  const double* rgba = rampEntry(stdEntry(v, minimum, maximum, positive), positive);
+  const int entry = stdEntry(v, minimum, maximum, positive);
+  const double* rgba = rampEntry(entry, positive);
   target->mapFrgba2Material(float(rgba[0]), float(rgba[1]), float(rgba[2]), float(rgba[3]));
   float rgb1[4] = {float(rgba[0]), float(rgba[1]), float(rgba[2]), 1.0f};
   if (colour) {
