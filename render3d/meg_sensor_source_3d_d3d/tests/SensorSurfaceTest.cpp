@@ -1,6 +1,7 @@
 // The sensor surfaces: ordered fans against cKDTree's k nearest on the CTF and 4D layouts, the
 // plain fans' nearest-neighbour chain, the fan records' allocation rules, and the hull surface of
 // the layouts (every sensor a vertex, no lid, a flat layout triangulated in its plane).
+#include "core/sensors/electric/EEGelectrode.h"
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
@@ -21,10 +22,12 @@ namespace {
 
 using P3 = std::array<double, 3>;
 
-// A dataset of MEG measuring sensors at the positions (channel i at position i), with channels
-// of `eegAt` made EEG (no coil); current in its own list.
+// A dataset of MEG measuring sensors (kind 0) or measuring EEG electrodes (kind 1) at the
+// positions (channel i at position i), with channels of `eegAt` made EEG without an electrode;
+// current in its own list.
 struct Layout {
-  explicit Layout(const std::vector<P3>& xyz, const std::set<int>& eegAt = {}, INT64 samples = 8) {
+  explicit Layout(const std::vector<P3>& xyz, const std::set<int>& eegAt = {}, int kind = 0) {
+    const INT64 samples = 8;
     data = new CMEGDataqv;
     EXPECT_EQ(data->initMEGData(1, int(xyz.size()), samples), 1);
     CMDTrialqv* trial = data->getMDTrial(0);
@@ -32,9 +35,15 @@ struct Layout {
       names.push_back("S" + std::to_string(i));
       CMDChannelqv* channel = trial->getChannel(int(i));
       channel->setChannelName(CString(names.back().c_str()), false);
-      if (eegAt.count(int(i)))
+      if (eegAt.count(int(i))) {
         channel->setChannelType(302);
-      else
+      } else if (kind == 1) {
+        EXPECT_EQ(channel->setGeomType(CMDChannel::geomEEGElectrode), 1);
+        channel->setChannelType(302);
+        CEEGelectrodeqv* e = channel->getEegElectrode(0);
+        EXPECT_NE(e, nullptr);
+        if (e) std::copy(xyz[i].begin(), xyz[i].end(), e->position);
+      } else
         sensortest::giveSquid(*channel, {names.back().c_str(), 100, xyz[i][0], xyz[i][1], xyz[i][2]});
     }
     EXPECT_EQ(data->checkInitChnlParam(trial), 1);
@@ -73,15 +82,23 @@ struct Control : CStatD3DMqv {
 // ---- ordered fans ------------------------------------------------------------------------------
 
 TEST(SensorFans, OrderedFansAreTheKNearestOfCKDTreeInRingOrder) {
+  // As electrodes too where the sphere test (MEG only) removes nothing from cKDTree's answer.
+  std::vector<std::pair<int, const FanGolden*>> runs;
   for (const FanGolden& g : kFanGoldens) {
-    SCOPED_TRACE(std::string(g.layout) + " k " + std::to_string(g.maxVtx - 1));
+    runs.push_back({0, &g});
+    if (std::string(g.layout) == "ctf144") runs.push_back({1, &g});
+  }
+  for (const auto& [kind, golden] : runs) {
+    const FanGolden& g = *golden;
+    SCOPED_TRACE(std::string(g.layout) + " k " + std::to_string(g.maxVtx - 1) + " kind " + std::to_string(kind));
     const std::vector<P3> xyz = layoutOf(g.xyz, g.count);
-    Layout layout(xyz);
+    Layout layout(xyz, {}, kind);
     Control c(layout);
-    c.m_dMaxMegFanDist = g.maxDist;
+    (kind == 0 ? c.m_dMaxMegFanDist : c.m_dMaxEegFanDist) = g.maxDist;
     c.m_snsFanMeg.m_nMaxMegFanVtx = g.maxVtx;
-    ASSERT_EQ(c.triMegSnsFan11initx(layout.data), 1);
-    const CSnsFanData4ContourMapx& set = c.m_snsFanMeg;
+    c.m_snsFanEeg.m_nMaxEegFanVtx = g.maxVtx;
+    ASSERT_EQ(kind == 0 ? c.triMegSnsFan11initx(layout.data) : c.triEegEltFan11initx(layout.data), 1);
+    const CSnsFanData4ContourMapx& set = kind == 0 ? c.m_snsFanMeg : c.m_snsFanEeg;
     ASSERT_EQ(set.m_nFanFilled, g.count);
     ASSERT_NE(set.m_pVtxBuf, nullptr);
     const int* ring = g.ring;
@@ -287,17 +304,19 @@ TEST(SensorHull, EverySensorIsAVertexAndTheHelmetOpeningStaysOpen) {
   struct Case {
     const char* name;
     std::vector<P3> xyz;
+    int kind;
     bool open;  // the layout leaves an opening: the surface has a rim
   } cases[] = {
-      {"ctf144", layoutOf(k_ctf144, 144), true},
-      {"bti248", layoutOf(k_bti248, 248), false},
+      {"ctf144", layoutOf(k_ctf144, 144), 0, true},
+      {"bti248", layoutOf(k_bti248, 248), 0, false},
+      {"ctf144 as electrodes", layoutOf(k_ctf144, 144), 1, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Layout layout(k.xyz);
+    Layout layout(k.xyz, {}, k.kind);
     Control c(layout);
-    ASSERT_EQ(c.cnvxHullMegInit(layout.data), 1);
-    const CSnsCnvxHull4Cntmp& hull = c.m_cnvxHullMeg;
+    ASSERT_EQ(k.kind == 0 ? c.cnvxHullMegInit(layout.data) : c.cnvxHullEegInit(layout.data), 1);
+    const CSnsCnvxHull4Cntmp& hull = k.kind == 0 ? c.m_cnvxHullMeg : c.m_cnvxHullEeg;
     ASSERT_NE(hull.m_pVtxBuf, nullptr);
     const INT64 n = hull.m_pVtxBuf->m_nVtxUsed;
     ASSERT_EQ(n, 3 * INT64(hull.m_pTris->size()));
