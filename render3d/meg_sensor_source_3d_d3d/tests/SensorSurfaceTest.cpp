@@ -466,6 +466,22 @@ TEST(SensorHull, VertexColoursAreTheSensorsValueColoursAndDuplicatesTakeTheFirst
   EXPECT_EQ(hull.m_llSelEnd, -1);
   c.m_iColorSurface = 0;
   EXPECT_EQ(c.cnvxHullMegSelectUpdate(), 0);
+
+  // With the switch off, the next draw rebuilds the hull in the surface colour (and, without an
+  // engine, draws nothing).
+  EXPECT_EQ(c.cnvxHullMegDraw(layout.data), 0);
+  ASSERT_NE(hull.m_pVtxBuf, nullptr);
+  for (INT64 v = 0; v < hull.m_pVtxBuf->m_nVtxUsed; ++v)
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(vertex(hull.m_pVtxBuf, v)[8 + k], c.m_fColorSurface[k]);
+
+  // A colour that cannot be had ends the build with the message and no hull.
+  testsupport::MessageBoxRecorder boxes;
+  c.m_iColorSurface = 1;
+  c.m_iSnsType = 2;
+  EXPECT_EQ(c.cnvxHullMegInit(layout.data), 0);
+  EXPECT_EQ(boxes.last(), CString("Initialize Triangle error!"));
+  EXPECT_EQ(hull.m_pVtxBuf, nullptr);
+  EXPECT_EQ(hull.m_pTris, nullptr);
 }
 
 }  // namespace
