@@ -1,14 +1,36 @@
-// The convex-hull surface layer of the sensor and source 3D control. Until it is built, drawing
-// and updating the hulls do nothing and return 0.
+// The convex-hull surface layer of the sensor and source 3D control. The hull is taken of the
+// sensors projected onto their least-squares sphere (so every sensor becomes a vertex); faces with an
+// edge longer than 3 times the median nearest-neighbour spacing (the lid over the helmet
+// opening) are dropped; a flat layout is triangulated in its plane instead.
 #pragma once
 
+#include "render3d/meg_sensor_source_3d_d3d/SnsCnvxHull4Cntmp.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DM03SnsOptimize.h"
 
 class CStatD3DM03SnsXHull : public CStatD3DM03SnsOptimize {
  public:
-  int cnvxHullMegDraw(CMEGDataqv*) { return 0; }
-  int cnvxHullEegDraw(CMEGDataqv*) { return 0; }
-  // Bring the hull's colours up to the dataset's selection, building the hull when none exists.
-  int cnvxHullMegSelectUpdate() { return 0; }
-  int cnvxHullEegSelectUpdate() { return 0; }
+  // Build the kind's hull surface with the sensors' colours. 1 on success.
+  int cnvxHullMegInit(CMEGDataqv*);
+  int cnvxHullEegInit(CMEGDataqv*);
+  // Rebuild and draw the hull as a triangle list. 1 when drawn.
+  int cnvxHullMegDraw(CMEGDataqv*);
+  int cnvxHullEegDraw(CMEGDataqv*);
+  // Check the hull against the current trial and selection, building it when none exists.
+  int cnvxHullMegSelectUpdate();
+  int cnvxHullEegSelectUpdate();
+
+  // 36, 45. The MEG and EEG hull surfaces.
+  CSnsCnvxHull4Cntmp m_cnvxHullMeg;
+  CSnsCnvxHull4Cntmp m_cnvxHullEeg;
+
+ private:
+  int hullInit(CMEGDataqv* dataset, int kind);
+  int hullDraw(CMEGDataqv* dataset, int kind);
+  int hullSelectUpdate(int kind);
 };
+
+// The surface triangles of the points: the hull of the points projected onto their
+// least-squares sphere, faces with an edge longer than 3 times the median nearest-neighbour
+// spacing dropped; a flat set is triangulated (Delaunay) in its plane. Corner indices into the
+// points; normals outward. Returns the triangle count.
+int sensorSurfaceTriangles(const std::vector<R3>& points, std::vector<Tri>& tris);

@@ -201,11 +201,14 @@ TEST(StatD3DM08Show, FansAreKeptOnlyForTheSameTrialAndSelection) {
     c.m_llFitSelEnd = end + 1;
     EXPECT_EQ(c.checkSns3DRnd_SnsFan(data.data), 0) << kind;
     c.m_llFitSelEnd = end;
+    // Another dataset, or a fan array of another length: the ordered fans are rebuilt.
     CMEGDataqv* other = sensortest::makeDataset();
-    EXPECT_EQ(c.checkSns3DRnd_SnsFan(other), 0) << kind;
+    EXPECT_EQ(c.checkSns3DRnd_SnsFan(other), 1) << kind;
+    EXPECT_EQ(c.m_pMEGData, other);
     delete other;
     count = sensortest::kChannelCount - 1;
-    EXPECT_EQ(c.checkSns3DRnd_SnsFan(data.data), 0) << kind;
+    EXPECT_EQ(c.checkSns3DRnd_SnsFan(data.data), 1) << kind;
+    EXPECT_EQ(c.m_pMEGData, data.data);
     count = sensortest::kChannelCount;
   }
   // The owned fan arrays go with the control.
