@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <new>
 
 INT32 CSfcRnd::m_nCutEdgeSz = 1;
 
@@ -104,33 +103,23 @@ int CSfcRnd::_a01checkInitRndGrid4AnaData(CAnaDataqv* volume) {
   return 1;
 }
 
-namespace {
-// Sizes a surface buffer for `cells`; on failure with a volume, offers a coarser render step.
-int sizeBuffer(CMVBqv& buffer, INT64 cells, CAnaDataqv* volume) {
-  if (buffer.initBuf4triangGrd(cells)) return 1;
-  if (volume && AfxMessageBox("Would you like to decrease the resolution?!", MB_YESNO) == IDYES) {
-    volume->set3DRenderStep(1, volume->get3DRenderStep() + 1);
-    return 0;
-  }
-  return 1;
-}
-}  // namespace
-
+// The surface buffers are not sized here for a worst case of vertices per cell (at step 1 on a
+// 256^3 volume that is gigabytes for a surface of a tenth of it): the polygoniser counts the
+// triangles first and makes the buffer exactly that size. These check that a polygonising can
+// be done and set the cut edge's vertex format.
 int CSfcRnd::_a02checkInitVtxBuf4CutEdg(CData4SfRdCutEdge* data) {
   const RNDATA4AD& g = m_rndData;
   if (!data || !g.pData) return 0;
   const INT64 size = 2 * (g.nx * g.ny + g.nx * g.nz + g.ny * g.nz);
   if (size < 1 || !vtxshade::deviceOf(m_pM3D)) return 0;
   if (data->m_mvbMri.m_nVtxType == 0) data->m_mvbMri.m_nVtxType = 1;
-  return sizeBuffer(data->m_mvbMri, size, data->m_pAnaData);
+  return 1;
 }
 
 int CSfcRnd::_a02checkInitVtxBuf4MriMsi(CData4SfRdMriMsi* data) {
   const RNDATA4AD& g = m_rndData;
   if (!data || !g.pData) return 0;
-  const INT64 size = g.nx * g.ny * g.nz;
-  if (size < 1 || !vtxshade::deviceOf(m_pM3D)) return 0;
-  return sizeBuffer(data->m_mvb, size, data->m_pAnaData);
+  return g.nx * g.ny * g.nz >= 1 && vtxshade::deviceOf(m_pM3D) ? 1 : 0;
 }
 
 int CSfcRnd::changeSetting() {

@@ -33,9 +33,9 @@ class CSfcRnd {
   // a volume without dimensions or when the points cannot be had, 0 silently for a grid of
   // fewer than 3 points on an axis.
   int _a01checkInitRndGrid4AnaData(CAnaDataqv* volume);
-  // Size the surface buffer of a data set for the current grid (cells, or the grid's outer faces
-  // for the cut edge); the cut-edge buffers of format 0 become format 1. 0 without grid, engine
-  // device, or when the buffer cannot be had (after the resolution question).
+  // Whether the current grid can be polygonised into the surface buffer of a data set (the
+  // polygoniser sizes the buffer to the exact triangle count); a cut-edge buffer of format 0
+  // becomes format 1. 0 without grid or engine device.
   int _a02checkInitVtxBuf4MriMsi(CData4SfRdMriMsi* data);
   int _a02checkInitVtxBuf4CutEdg(CData4SfRdCutEdge* data);
   // The settings counter + 1, from 2147483647 to 1; the new value.

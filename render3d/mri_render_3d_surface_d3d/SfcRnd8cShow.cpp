@@ -43,8 +43,7 @@ int CSfcRnd7PolygonRndData::triangleCutEdgGridData() {
   CData4SfRdCutEdgeqv& data = m_dataCutEdge;
   if (data.m_pFaceSrcImg && m_bMergeSrc && data.m_mvbMsi.m_nVtxType == 0) data.m_mvbMsi.m_nVtxType = 1;
   const RNDATA4AD& g = m_rndData;
-  if (!g.pData || g.nx * g.ny * g.nz < 1 || !vtxshade::deviceOf(m_pM3D)) return 0;
-  if (data.m_mvbMri.m_nVtxType == 0) data.m_mvbMri.m_nVtxType = 1;
+  if (!g.pData || g.nx * g.ny * g.nz < 1 || !_a02checkInitVtxBuf4CutEdg(&data)) return 0;
   const int ok = polygoniseInto(&data.m_mvbMri, &data.m_smoothMri, data.m_pAnaData);
   data.m_mvbMsi.m_nVtxUsed = 0;
   data.m_nSmoothRec = 0;
@@ -89,14 +88,18 @@ int CSfcRnd8bD3Drender::drawMVB3Dx(CMVBqv* buffer, CMMaterialqv* material, CMOut
   engine->m_light.constBufPxlShadMake();
   engine->m_light.constBufPxlShadUpdate();
   engine->m_light.constBufPxlShadRendSet();
+  // The merger and the material make and bind their buffers on the engine's device.
+  const D3dDeviceLink link{vtxshade::deviceOf(engine), vtxshade::contextOf(engine)};
   if (merger) {
     merger->m_pEngine = engine;
+    merger->m_d3d = link;
     merger->cbOsColorSrcShadMake();
     merger->cbOsColorSrcShadUpdate(1);
   }
   if (material) {
     engine->setMaterial(material);
     material->m_pEngine = engine;
+    material->m_d3d = link;
     material->ConstBufPxlShadMake();
     material->constBufPxlShadUpdate(0, 1);
   }
