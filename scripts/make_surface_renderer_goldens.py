@@ -16,6 +16,8 @@ import os
 import numpy as np
 from skimage import measure
 
+from make_marching_cubes_goldens import floats
+
 OUT = os.path.join(os.path.dirname(__file__), "..", "render3d", "mri_render_3d_surface_d3d", "tests", "data",
                    "SurfaceRendererGoldens.inc")
 
@@ -73,15 +75,6 @@ def grid(vol, step, mode, components, low):
                 if low <= a <= HIGH:
                     out[i, j, k] = a
     return out
-
-
-def floats(name, values, per_line=6):
-    lines = [f"static const float {name}[] = {{"]
-    vals = [f"{float(x):.9g}" for x in values]
-    for i in range(0, len(vals), per_line):
-        lines.append("    " + ", ".join(vals[i:i + per_line]) + ",")
-    lines.append("};")
-    return "\n".join(lines)
 
 
 def main():

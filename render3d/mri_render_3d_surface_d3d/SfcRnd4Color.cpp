@@ -57,13 +57,7 @@ int CSfcRnd4Color::mergeMriMegPNC(const D3DVTX_PNCd* mri, CFaceVolumSourceImageq
   for (INT64 k = 0; k < count; ++k)
     msi[k].color = mergedColour(mri[k].position, mri[k].color, source, m_nMergeMode, float(m_dMriRatio),
                                 float(m_dSrcRatio));
-  if (data) {
-    if (m_nMergeMode == 3) {
-      data->m_dMriWeightRec = m_dMriRatio;
-      data->m_dSrcWeightRec = m_dSrcRatio;
-    }
-    data->m_nMergeModeRec = m_nMergeMode;
-  }
+  recordMergeMode(data);
   return 1;
 }
 
@@ -75,13 +69,7 @@ int CSfcRnd4Color::addSrc2MriMSIpnc(D3DVTX_PNCd* vertices, CFaceVolumSourceImage
   for (INT64 k = 0; k < count; ++k)
     vertices[k].color =
         mergedColour(vertices[k].position, m, source, m_nMergeMode, float(m_dMriRatio), float(m_dSrcRatio));
-  if (data) {
-    if (m_nMergeMode == 3) {
-      data->m_dMriWeightRec = m_dMriRatio;
-      data->m_dSrcWeightRec = m_dSrcRatio;
-    }
-    data->m_nMergeModeRec = m_nMergeMode;
-  }
+  recordMergeMode(data);
   return 1;
 }
 
@@ -94,6 +82,15 @@ int CSfcRnd4Color::copyMVBmri2msi(CMVBqv* mri, CMVBqv* msi) {
   msi->m_nVtxUsed = mri->m_nVtxUsed;
   msi->m_nVtxType = mri->m_nVtxType;
   return 1;
+}
+
+void CSfcRnd4Color::recordMergeMode(CData4SfcRndqv* data) const {
+  if (!data) return;
+  if (m_nMergeMode == 3) {
+    data->m_dMriWeightRec = m_dMriRatio;
+    data->m_dSrcWeightRec = m_dSrcRatio;
+  }
+  data->m_nMergeModeRec = m_nMergeMode;
 }
 
 void CSfcRnd4Color::recordMerge(CFaceVolumSourceImageqv* source, CData4SfcRndqv* data) {

@@ -37,4 +37,6 @@ class CSfcRnd4Color : public CSfcRnd3Normal {
  protected:
   // The merge record of a data set: merged, the facade, its colour source, current image and id.
   static void recordMerge(CFaceVolumSourceImageqv* source, CData4SfcRndqv* data);
+  // The mode used and, in mode 3, the two fractions.
+  void recordMergeMode(CData4SfcRndqv* data) const;
 };
