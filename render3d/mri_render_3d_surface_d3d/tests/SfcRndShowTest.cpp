@@ -5,7 +5,6 @@
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/mri_render_3d_surface_d3d/tests/SurfaceVolume.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
-#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +25,13 @@ WORD ball(INT64 x, INT64 y, INT64 z) {
 const double kSpace[3] = {10, 10, 10};
 const double kOrigin[3] = {-100, -100, -100};
 
-// A source image of one value over the whole volume, shown red.
-CVolumSourcImagqv* redImage() {
-  auto* m = new CVolumSourcImagqv;
-  double* data = new double[8];
-  std::fill(data, data + 8, 1.0);
-  m->setSamTimVxlData(1, 2, 2, 2, 1, data);
-  m->stepX = m->stepY = m->stepZ = 150;
-  m->originSphere.centreX = m->originSphere.centreY = m->originSphere.centreZ = -150;
-  m->colorMode = 1;
-  m->cutPos[0] = 0.5;
-  m->cutNeg[0] = -0.5;
-  m->colorActive = m->colorOne = static_cast<int>(RGB(255, 0, 0));
-  return m;
-}
-
 class SfcRndShow : public enginetest::EngineOnProvider {
  public:
   void SetUp() override {
     EngineOnProvider::SetUp();
     if (IsSkipped()) return;
     init();
-    ASSERT_GT(source.addSam3Dqv(redImage(), false), 0);
+    ASSERT_GT(source.addSam3Dqv(surftest::sourceImage(RGB(255, 0, 0)), false), 0);
     r->m_nGridStep = 1;
   }
   // One frame: the show between rendB and rendE; the show's result.

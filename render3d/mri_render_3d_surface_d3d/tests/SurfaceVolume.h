@@ -3,7 +3,10 @@
 #pragma once
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 #include "ui/3DSelect.h"
+
+#include <algorithm>
 
 #include <functional>
 
@@ -43,5 +46,20 @@ struct Volume {
   CAnaDataqv v;
   C3DSelectqv s;
 };
+
+// A source image of one value shown in `colour` over -150 ... 150 mm on every axis.
+inline CVolumSourcImagqv* sourceImage(COLORREF colour) {
+  auto* m = new CVolumSourcImagqv;
+  double* data = new double[8];
+  std::fill(data, data + 8, 1.0);
+  m->setSamTimVxlData(1, 2, 2, 2, 1, data);
+  m->stepX = m->stepY = m->stepZ = 150;
+  m->originSphere.centreX = m->originSphere.centreY = m->originSphere.centreZ = -150;
+  m->colorMode = 1;
+  m->cutPos[0] = 0.5;
+  m->cutNeg[0] = -0.5;
+  m->colorActive = m->colorOne = static_cast<int>(colour);
+  return m;
+}
 
 }  // namespace surftest
