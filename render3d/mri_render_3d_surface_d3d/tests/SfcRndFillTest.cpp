@@ -261,6 +261,44 @@ TEST(SfcRndFill, CutEdgeColoursComeFromTheTableWithTheIndexClamped) {
   }
 }
 
+// The three axis planes through the selection's location keep their visible voxels; marks and
+// the selection mode are not looked at.
+TEST(SfcRndFill, CrossPlanesKeepTheVisibleVoxelsOfThreePlanes) {
+  Volume vol(6, 6, 6, [](INT64 x, INT64, INT64) { return WORD(x == 5 ? 20 : 300 | 0x1000); }, 100, 4000);
+  vol.v.mkComponents = 111;  // would reject every marked voxel
+  vol.v.selectorViewMode = 1;
+  Filled f(vol, 1);
+  f.r.m_dataMriMsi.m_select.m_nLocX = 2;
+  f.r.m_dataMriMsi.m_select.m_nLocY = 3;
+  f.r.m_dataMriMsi.m_select.m_nLocZ = 4;
+  ASSERT_EQ(f.r.setCntCrossEdge4TriangleNormal(&vol.v, &f.r.m_dataMriMsi), 1);
+  int expected = 0;
+  for (INT64 x = 0; x < 6; ++x)
+    for (INT64 y = 0; y < 6; ++y)
+      for (INT64 z = 0; z < 6; ++z) {
+        const bool kept = x != 5 && (x == 2 || y == 3 || z == 4);  // grey 20 is below the range
+        expected += kept;
+        EXPECT_EQ(f.value(x + 1, y + 1, z + 1), kept ? 300.0f : 0.0f) << x << y << z;
+      }
+  EXPECT_EQ(f.valued(), expected);
+  EXPECT_EQ(f.r.m_rndData.at(3, 3, 3)->normal.x, 0.0f);
+  EXPECT_EQ(f.r.setCntCrossEdge4TriangleNormal(nullptr, &f.r.m_dataMriMsi), 0);
+}
+
+// A moved selection rewrites only grids of exactly dimension / step points; the renderer's own
+// grids have two more points per axis and are left as they are.
+TEST(SfcRndFill, MovedSelectionLeavesTheRenderersGrid) {
+  Volume vol(6, 6, 6, [](INT64, INT64, INT64) { return WORD(300); });
+  Filled f(vol, 1);
+  ASSERT_EQ(f.r.anaData2RndGrd_MriMsi(&vol.v, &f.r.m_dataMriMsi), 1);
+  const int before = f.valued();
+  vol.selectBox(1, 3, 1, 3, 1, 3);
+  EXPECT_EQ(f.r.updateSelectRngData(&vol.v, &f.r.m_dataMriMsi), 1);
+  EXPECT_EQ(f.valued(), before);
+  CSfcRndqv empty;
+  EXPECT_EQ(empty.updateSelectRngData(&vol.v, &empty.m_dataMriMsi), 0);
+}
+
 TEST(SfcRndFill, NoSelectorMeansNoFill) {
   Volume vol(4, 4, 4, [](INT64, INT64, INT64) { return WORD(100); });
   vol.v.set3DSelect(nullptr);

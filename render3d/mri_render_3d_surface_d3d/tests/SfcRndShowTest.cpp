@@ -194,6 +194,25 @@ TEST_P(SfcRndShow, CutEdgeNeedsASelectionBox) {
   EXPECT_EQ(v[0].color.z, 0.0f);
 }
 
+// A buffer the polygoniser cannot fill fails the show of that surface and offers a coarser
+// render step; Yes raises the volume's step by one, No leaves it.
+TEST_P(SfcRndShow, UnfillableBufferOffersACoarserStep) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer);
+    r = std::make_unique<CSfcRndqv>();
+    r->m_nGridStep = 1;
+    r->m_dataMriMsi.m_mvb.m_nVtxType = 7;  // no vertex layout
+    vol.v.rendStepX = 2;
+    messages.clear();
+    messages.answer(answer);
+    ASSERT_EQ(frame(), 0);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last(), "Would you like to decrease the resolution?!");
+    EXPECT_EQ(vol.v.get3DRenderStep(), answer == IDYES ? 3 : 2);
+    EXPECT_EQ(r->m_dataMriMsi.m_mvb.m_nVtxUsed, 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SfcRndShow, ::testing::Values(d3d11gl::GLProfile::Core),
                          d3d11gltest::profileName);
 
