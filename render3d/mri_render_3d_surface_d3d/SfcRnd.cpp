@@ -10,10 +10,14 @@
 
 INT32 CSfcRnd::m_nCutEdgeSz = 1;
 
-namespace {
-// Points per axis for a dimension and step: one extra point on each side.
-INT64 pointsFor(INT64 dimension, int step) { return dimension / step + 2; }
-}  // namespace
+bool CSfcRnd::gridPointsFor(const INT64 dim[3], int step, INT64 n[3]) {
+  if (step < 1) return false;
+  for (int a = 0; a < 3; ++a) {
+    n[a] = dim[a] / step + 2;  // one extra point on each side
+    if (n[a] < 3) return false;
+  }
+  return true;
+}
 
 CSfcRnd::CSfcRnd() {
   m_rndData.dIso = 1.0;
@@ -61,12 +65,8 @@ int CSfcRnd::_a01checkInitRndGrid4AnaData(CAnaDataqv* volume) {
     AfxMessageBox("There is no grid data for  surface rendering !");
     return 0;
   }
-  if (m_nGridStep < 1) return 0;
   INT64 n[3];
-  for (int a = 0; a < 3; ++a) {
-    n[a] = pointsFor(dim[a], m_nGridStep);
-    if (n[a] < 3) return 0;
-  }
+  if (!gridPointsFor(dim, m_nGridStep, n)) return 0;
   if (!m_rndData.pData || m_rndData.nx != n[0] || m_rndData.ny != n[1] || m_rndData.nz != n[2]) {
     std::free(m_rndData.pData);
     m_rndData.pData = nullptr;

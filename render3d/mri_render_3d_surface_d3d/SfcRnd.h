@@ -41,6 +41,10 @@ class CSfcRnd {
   // The settings counter + 1, from 2147483647 to 1; the new value.
   int changeSetting();
 
+  // Points per axis of the render grid for a volume of `dim` voxels: dim / step + 2. False for
+  // a step below 1 or fewer than 3 points on an axis.
+  static bool gridPointsFor(const INT64 dim[3], int step, INT64 n[3]);
+
   // The render grid: nType is its state (1), dIso the level, nx..nz the point counts, nStep the
   // steps, dVoxel the spacings (mm), nLow/nHigh the visible range and dLow/dHigh the value range.
   RNDATA4AD m_rndData;

@@ -118,12 +118,8 @@ int CSfcRnd2Process::_c01check4RndGridChange(CAnaDataqv* volume) {
     AfxMessageBox("Volume surface rendering need volume data!");
     return 0;
   }
-  if (m_nGridStep < 1) return 0;
   INT64 n[3];
-  for (int a = 0; a < 3; ++a) {
-    n[a] = dim[a] / m_nGridStep + 2;
-    if (n[a] < 3) return 0;
-  }
+  if (!gridPointsFor(dim, m_nGridStep, n)) return 0;
   const RNDATA4AD& g = m_rndData;
   if (g.nx == n[0] && g.ny == n[1] && g.nz == n[2] && g.nStep[0] == m_nGridStep && g.nStep[1] == m_nGridStep &&
       g.nStep[2] == m_nGridStep)
