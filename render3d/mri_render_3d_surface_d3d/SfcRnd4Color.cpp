@@ -10,6 +10,42 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+// The device copy of a drawn buffer follows changes of its vertices.
+void reupload(CMVBqv* buffer, CM3Dqv* engine) {
+  if (buffer->m_pVtxBuf && buffer->m_nVtxUsed > 0) buffer->checkCreatSetVtxBuf(engine);
+}
+}  // namespace
+
+int CSfcRnd3Normal::computeNmlDataGrd() { return m_rndData.pData ? m_nmlMaker.computeNmlDataGrd(&m_rndData) : 0; }
+
+int CSfcRnd3Normal::computeNmlTriVtx() {
+  CMVBqv* buffer = &m_dataMriMsi.m_mvb;
+  if (buffer->m_nVtxUsed > 0) {
+    m_nmlMaker.computeNmlTriVtx(buffer);
+    reupload(buffer, m_pM3D);
+  }
+  return 1;
+}
+
+int CSfcRnd3Normal::reverseNormalZ() {
+  CMVBqv* buffer = &m_dataMriMsi.m_mvb;
+  if (buffer->m_nVtxUsed > 0) {
+    m_nmlMaker.swapTriangleVtx(buffer);
+    reupload(buffer, m_pM3D);
+  }
+  return 1;
+}
+
+int CSfcRnd3Normal::checkGridTriNormal() {
+  CMVBqv* buffer = &m_dataMriMsi.m_mvb;
+  if (buffer->m_nVtxUsed > 0) {
+    m_nmlMaker.checkGridTriNml(buffer);
+    reupload(buffer, m_pM3D);
+  }
+  return 1;
+}
+
 int CSfcRnd3Normal::averageNormal4SmoothMriMsi() {
   if (!m_bSmooth) return 0;
   CMVBqv* buffer = &m_dataMriMsi.m_mvb;
@@ -20,8 +56,7 @@ int CSfcRnd3Normal::averageNormal4SmoothMriMsi() {
   for (int pass = 0; pass < m_nSmoothDegree; ++pass) m_nmlMaker.nmlAvg7Cubes(buffer, &m_dataMriMsi.m_smooth);
   m_dataMriMsi.m_nSmoothRec = m_bSmooth;
   m_dataMriMsi.m_nSmoothDegreeRec = m_nSmoothDegree;
-  // The device copy of the vertices follows the new normals.
-  if (buffer->m_pVtxBuf && buffer->m_nVtxUsed > 0) buffer->checkCreatSetVtxBuf(m_pM3D);
+  reupload(buffer, m_pM3D);
   return 1;
 }
 
@@ -156,5 +191,26 @@ int CSfcRnd4Color::mvbMriSrc2Msi(CMVBqv* mri, CFaceVolumSourceImageqv* source, C
   recordMerge(source, data);
   msi->m_pM3D = m_pM3D;
   msi->makeContent();
+  return 1;
+}
+
+int CSfcRnd4Color::mvbMriMsi8Src(CMVBqv* buffer, CFaceVolumSourceImageqv* source, DirectX::XMVECTORF32 base,
+                                 CData4SfcRndqv* data) {
+  if (!source || !buffer || !buffer->m_pVtxBuf || !checkInitMVB4mri_msi(buffer, source, m_pM3D, data)) return 0;
+  addSrc2MriMSIpnc(static_cast<D3DVTX_PNCd*>(buffer->m_pBuf), source, buffer->m_nVtxUsed, base, data);
+  recordMerge(source, data);
+  reupload(buffer, m_pM3D);
+  return 1;
+}
+
+int CSfcRnd4Color::mvbCutEdgMri2mvbCutEdgeMmsi() {
+  CData4SfRdCutEdgeqv& d = m_dataCutEdge;
+  if (d.m_mvbMri.m_nVtxUsed > 0) mvbMriSrc2Msi(&d.m_mvbMri, d.m_pFaceSrcImg, &d.m_mvbMsi, &d);
+  return 1;
+}
+
+int CSfcRnd4Color::mvbMriMsiAddSrcColor() {
+  CData4SfRdMriMsiqv& d = m_dataMriMsi;
+  if (d.m_mvb.m_nVtxUsed > 0) mvbMriMsi8Src(&d.m_mvb, d.m_pFaceSrcImg, d.getDefaultColor4MRI_MSI(), &d);
   return 1;
 }

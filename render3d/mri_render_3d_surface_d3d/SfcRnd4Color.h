@@ -10,6 +10,14 @@ class CM3Dqv;
 
 class CSfcRnd3Normal : public CSfcRnd2Process {
  public:
+  // Normals of the grid points from the value gradients; 0 without grid points.
+  int computeNmlDataGrd();
+  // One face normal a triangle of the MRI/MSI surface. 1.
+  int computeNmlTriVtx();
+  // Reverses the vertex order of every triangle of the MRI/MSI surface. 1.
+  int reverseNormalZ();
+  // Turns the triangles whose face points against their vertex normals. 1.
+  int checkGridTriNormal();
   // With smoothing on and smoothing data that fits the surface buffer, averages the normals
   // m_nSmoothDegree times and records the smoothing; 0 otherwise ("check smooth data error!"
   // when the data does not fit).
@@ -33,6 +41,12 @@ class CSfcRnd4Color : public CSfcRnd3Normal {
   // A merged copy of `mri` in `msi`, its Direct3D buffer made; the merge recorded. 0 when `mri`
   // was never drawn or holds nothing, or `msi` cannot be prepared.
   int mvbMriSrc2Msi(CMVBqv* mri, CFaceVolumSourceImageqv* source, CMVBqv* msi, CData4SfcRndqv* data);
+  // Colours a drawn surface in place from `base` and the source; the merge recorded. 0 without
+  // source, when it was never drawn or its buffer is not of format 1.
+  int mvbMriMsi8Src(CMVBqv* buffer, CFaceVolumSourceImageqv* source, DirectX::XMVECTORF32 base, CData4SfcRndqv* data);
+  // The two merges on the renderer's own surfaces, when they hold vertices. 1.
+  int mvbCutEdgMri2mvbCutEdgeMmsi();
+  int mvbMriMsiAddSrcColor();
 
  protected:
   // The merge record of a data set: merged, the facade, its colour source, current image and id.

@@ -73,14 +73,7 @@ int CSfcRnd8aD3DVtxBuff::anaData2GrdPlg4VtxMriMsiCutEdge() {
   return count;
 }
 
-int CSfcRnd8aD3DVtxBuff::swapTriVtxGt() {
-  CMVBqv* buffer = &m_dataMriMsi.m_mvb;
-  if (buffer->m_nVtxUsed > 0) {
-    m_nmlMaker.swapTriangleVtx(buffer);
-    if (buffer->m_pVtxBuf) buffer->checkCreatSetVtxBuf(m_pM3D);
-  }
-  return 1;
-}
+int CSfcRnd8aD3DVtxBuff::swapTriVtxGt() { return reverseNormalZ(); }
 
 int CSfcRnd8bD3Drender::drawMVB3Dx(CMVBqv* buffer, CMMaterialqv* material, CMOutputMergqv* merger, int) {
   CM3Dqv* engine = m_pM3D;
@@ -150,13 +143,9 @@ int CSfcRnd8cShow::showMriMsi(CAnaDataqv* volume, CFaceVolumSourceImageqv* sourc
     drawMVB3Dx(buffer, material, &data.m_outMergMri, 0);
     return 1;
   }
-  if (!(_c04checkMvbData(buffer) && !_c03checkMergeSrcSetChange(source, &data))) {
-    const DirectX::XMVECTORF32 base = data.getDefaultColor4MRI_MSI();
-    if (!buffer->m_pVtxBuf || !checkInitMVB4mri_msi(buffer, source, engine, &data)) return 0;
-    addSrc2MriMSIpnc(static_cast<D3DVTX_PNCd*>(buffer->m_pBuf), source, buffer->m_nVtxUsed, base, &data);
-    recordMerge(source, &data);
-    buffer->checkCreatSetVtxBuf(engine);  // the device copy takes the new colours
-  }
+  if (!(_c04checkMvbData(buffer) && !_c03checkMergeSrcSetChange(source, &data)) &&
+      !mvbMriMsi8Src(buffer, source, data.getDefaultColor4MRI_MSI(), &data))
+    return 0;
   data.m_outMergMsi.m_pEngine = engine;
   data.m_outMergMsi.setVertexColor1SrcMode(data.m_nVtxColorRole, 0);
   drawMVB3Dx(buffer, material, &data.m_outMergMsi, 0);
