@@ -170,7 +170,8 @@ int CSfcRnd2Process::_c03checkMergeSrcSetChange(CFaceVolumSourceImageqv* source,
   if (m_bMergeSrc != data->m_nMerged) return 1;
   if (m_nMergeMode != data->m_nMergeModeRec) return 1;
   if (m_nMergeMode == 3 &&
-      (std::fabs(m_dMriRatio - data->m_dMriWeightRec) > 0.001 || std::fabs(m_dSrcRatio - data->m_dSrcWeightRec) > 0.001))
+      (std::fabs(m_dMriRatio - data->m_dMriWeightRec) > 0.001 ||
+       std::fabs(m_dSrcRatio - data->m_dSrcWeightRec) > 0.001))
     return 1;
   return 0;
 }

@@ -326,7 +326,8 @@ TEST(SfcRndFill, PolygonisedGridMatchesScikitImage) {
   const GoldenCase cases[] = {SURF_GOLDEN(Plain), SURF_GOLDEN(TwoStepAverageWithoutMark2)};
   const double* c = surfgolden::kCentre;
   auto word = [&](INT64 x, INT64 y, INT64 z) {
-    const double d = std::sqrt((x - c[0]) * (x - c[0]) + ((y - c[1]) * 1.3) * ((y - c[1]) * 1.3) + (z - c[2]) * (z - c[2]));
+    const double dy = (y - c[1]) * 1.3;
+    const double d = std::sqrt((x - c[0]) * (x - c[0]) + dy * dy + (z - c[2]) * (z - c[2]));
     const long long g = std::min<long long>(4095, std::max<long long>(0, (long long)(2400.0 - 90.0 * d)));
     return WORD(g | (x < 6 ? 0x2000 : 0));
   };
@@ -349,14 +350,16 @@ TEST(SfcRndFill, PolygonisedGridMatchesScikitImage) {
     EXPECT_EQ(int64_t(mesh.f.size()), gc.faces);
     EXPECT_EQ(int64_t(mesh.v.size()), gc.vertices);
     EXPECT_NEAR(meshcheck::area(mesh), gc.area, gc.area * 1e-3);
-    // Every reference vertex has one of ours within 1e-5 voxel (in mm) on each axis.
+    // Every reference vertex has one of ours within 1e-5 voxel (in mm) on each axis, plus two
+    // float steps of the stored reference.
     int missing = 0;
     for (int n = 0; n < gc.vertices; ++n) {
       const float* r = gc.verts + 3 * n;
       bool found = false;
       for (const meshcheck::P3& p : mesh.v) {
         bool close = true;
-        for (int a = 0; a < 3; ++a) close = close && std::fabs(p[a] - r[a]) <= 1e-5 * gc.step * surfgolden::kSpace[a] + 2e-6 * std::fabs(r[a]);
+        for (int a = 0; a < 3; ++a)
+          close = close && std::fabs(p[a] - r[a]) <= 1e-5 * gc.step * surfgolden::kSpace[a] + 2.4e-7 * std::fabs(r[a]);
         if (close) {
           found = true;
           break;
