@@ -371,4 +371,39 @@ TEST(SfcRndFill, PolygonisedGridMatchesScikitImage) {
   }
 }
 
+// The renderer's polygoniser on the distance field of a sphere of radius 20: area and enclosed
+// volume within 0.5% of the sphere's.
+TEST(SfcRndFill, SphereOfRadius20HasTheSpheresAreaAndVolume) {
+  const double R = 20.0, c[3] = {24.3, 23.6, 24.8};
+  meshcheck::Grid grid(
+      50, 50, 50,
+      [&](int64_t x, int64_t y, int64_t z) {
+        return float(std::sqrt((x - c[0]) * (x - c[0]) + (y - c[1]) * (y - c[1]) + (z - c[2]) * (z - c[2])));
+      },
+      R);
+  CSfcRndqv r;
+  CMVBqv vb;
+  ASSERT_EQ(r.m_polygon.grid2triangB(&grid.rec, &r.m_nmlMaker, &vb), 1);
+  std::vector<meshcheck::P3> soup;
+  const auto* v = static_cast<const D3DVTX_PNCd*>(vb.getBufPtr());
+  for (int64_t i = 0; i < vb.m_nVtxUsed; ++i) soup.push_back({v[i].position.x, v[i].position.y, v[i].position.z});
+  const meshcheck::Mesh mesh = meshcheck::weld(soup);
+  const meshcheck::Topology t = meshcheck::topology(mesh);
+  EXPECT_TRUE(t.eachEdgeOnceEachWay);
+  EXPECT_EQ(t.euler(), 2);
+  // The enclosed volume by the divergence theorem, about the centre.
+  double volume = 0;
+  for (const auto& f : mesh.f) {
+    meshcheck::P3 p[3];
+    for (int k = 0; k < 3; ++k)
+      for (int a = 0; a < 3; ++a) p[k][a] = mesh.v[f[k]][a] - c[a];
+    volume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) /
+              6.0;
+  }
+  const double area = 4.0 * M_PI * R * R, ball = 4.0 / 3.0 * M_PI * R * R * R;
+  EXPECT_NEAR(meshcheck::area(mesh), area, 0.005 * area);
+  EXPECT_NEAR(std::fabs(volume), ball, 0.005 * ball);
+}
+
 }  // namespace
