@@ -3,11 +3,11 @@
 // the first show after a load rebuilds them.
 #pragma once
 
-#include "render3d/mri_render_3d_surface_d3d/SfcRnd.h"
+#include "render3d/mri_render_3d_surface_d3d/SfcRnd8cShow.h"
 
 class CArchive;
 
-class CSfcRnd9File : public CSfcRnd {
+class CSfcRnd9File : public CSfcRnd8cShow {
  public:
   // Stores or loads by the archive's mode. A load reads the whole record, the data sets'
   // included, before anything changes: a wrong tag or a setting out of its range (step 1 to 8,
