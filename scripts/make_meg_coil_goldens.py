@@ -9,9 +9,11 @@ middle of a reference gradiometer's two loops) and its third axis (the coil norm
 script checks that MNE's default read (device frame, Neuromag axes) is the same geometry
 moved by MNE's own transforms before it writes anything.
 
-CTF (readers/ctf/tests/data/somMDYO-18av.coils.json): MNE's 'loc' is in the CTF dewar
-frame (metres, CTF axes) and dev_ctf_t takes it to the CTF head frame; both are written,
-for the first coil of every MEG and reference channel.
+CTF (readers/ctf/tests/data/somMDYO-18av.coils.json): MNE's 'loc' is the first coil of
+every MEG and reference channel in its device frame (the CTF dewar frame in Neuromag-like
+axes); it is written taken back to the CTF dewar frame and, through dev_ctf_t, in the CTF
+head frame. MNE turns the normal round where the proper gain is positive, and places an
+off-diagonal reference gradiometer midway between its two coils ("between_coils").
 
 Positions are written in millimetres, normals as unit vectors, both in the file's own axes.
 
@@ -70,10 +72,15 @@ def ctf(testdata, out):
     info = mne.io.read_raw_ctf(ds, system_clock="ignore", verbose="error").info
     if {ch["coord_frame"] for ch in info["chs"] if ch["kind"] in KINDS} != {FIFF.FIFFV_COORD_DEVICE}:
         raise SystemExit("expected the coils in the device frame")
-    dewar = coil_rows(info)
+    # MNE's device frame is the CTF dewar frame turned into Neuromag-like axes.
+    trans = mne.io.ctf.trans._make_ctf_coord_trans_set(None, mne.io.ctf.hc._read_hc(ds))
+    to_dewar = np.linalg.inv(trans["t_ctf_dev_dev"]["trans"])
+    dewar = coil_rows(info, to_dewar)
     head = coil_rows(info, info["dev_ctf_t"]["trans"])
-    rows = [{"name": d["name"], "kind": d["kind"], "dewar_pos": d["pos"], "dewar_normal": d["normal"],
-             "head_pos": h["pos"], "head_normal": h["normal"]} for d, h in zip(dewar, head)]
+    offdiag = {ch["ch_name"] for ch in info["chs"] if ch["coil_type"] == FIFF.FIFFV_COIL_CTF_OFFDIAG_REF_GRAD}
+    rows = [{"name": d["name"], "kind": d["kind"], "between_coils": d["name"] in offdiag,
+             "dewar_pos": d["pos"], "dewar_normal": d["normal"], "head_pos": h["pos"],
+             "head_normal": h["normal"]} for d, h in zip(dewar, head)]
     write(os.path.join(out, "ctf", "tests", "data", "somMDYO-18av.coils.json"),
           {"source": "MNE-Python %s read_raw_ctf" % mne.__version__,
            "frame": "CTF dewar and CTF head, millimetres, file axes", "channels": rows})
