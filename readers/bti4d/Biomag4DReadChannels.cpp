@@ -47,33 +47,21 @@ CMEGSensorqv* makeSquidSensor(const BTI_CHANNEL_RECORD& r, bool measuring, doubl
     model->gainFactor3 = 1.0;
     model->auxCode = 1;
   }
+  // The loop records already lie in the frame the channel's device transform maps into (the
+  // transform takes the coil's own frame, origin at the coil centre, onto them), so the
+  // transform is not applied again: both geometries are the loops, in millimetres and the
+  // system's axes, for measuring and reference channels alike.
   for (int c = 0; c < loops; ++c) {
     const BTI_LOOP& loop = r.loops[static_cast<size_t>(c)];
-    double first[3], second[3], dir1[3], dir2[3];
-    double moved[3];
-    if (r.transformFlag) r.transform.apply(loop.pos, moved);
+    double pos[3], dir[3];
     for (int k = 0; k < 3; ++k) {
-      first[k] = loop.pos[k] * scale;
-      dir1[k] = loop.dir[k];
-      dir2[k] = loop.dir[k];
+      pos[k] = loop.pos[k] * scale;
+      dir[k] = loop.dir[k];
     }
-    if (measuring) {
-      for (int k = 0; k < 3; ++k) second[k] = (r.transformFlag ? moved[k] : loop.pos[k]) * scale;
-      CCoordinateProcess::cvtCtf_D3Dqv(first[0], first[1], first[2]);
-      CCoordinateProcess::cvtCtf_D3Dqv(second[0], second[1], second[2]);
-      CCoordinateProcess::cvtCtf_D3Dqv(dir1[0], dir1[1], dir1[2]);
-      CCoordinateProcess::cvtCtf_D3Dqv(dir2[0], dir2[1], dir2[2]);
-    } else if (r.transformFlag) {
-      for (int k = 0; k < 3; ++k) second[k] = moved[k];
-    } else {
-      for (int k = 0; k < 3; ++k) {
-        second[k] = loop.pos[k] * scale;
-        dir2[k] = loop.dir[k] * scale;
-      }
-    }
-    setCoil(model->dewarCoils[c], first, dir1, loop);
-    setCoil(model->headCoils[c], second, dir2, loop);
-    if (measuring) model->dewarCoils[c].convertCTFm2qvCm();
+    CCoordinateProcess::cvtCtf_D3Dqv(pos[0], pos[1], pos[2]);
+    CCoordinateProcess::cvtCtf_D3Dqv(dir[0], dir[1], dir[2]);
+    setCoil(model->dewarCoils[c], pos, dir, loop);
+    setCoil(model->headCoils[c], pos, dir, loop);
   }
   sensor->attachSquidModel(model);
   sensor->hardwareType = CMEGSensor::hwSquid;

@@ -37,9 +37,10 @@ Config sampleConfig() {
   meg.gain = 2.0f;
   meg.unitsPerBit = 4e-15f;
   meg.transformFlag = 1;
-  // Moves by (0.1, 0.2, 0.3) metres.
+  // The coil's own frame moved by (0.1, 0.2, 0.3) metres; the loops are recorded where it puts
+  // them, 10 mm and 60 mm along its axis, as real configurations hold them.
   meg.transform = {1, 0, 0, 0.1, 0, 1, 0, 0.2, 0, 0, 1, 0.3, 0, 0, 0, 1};
-  meg.loops = {{{0.0, 0.0, 0.01}, {0, 0, 1}, 0.009, 1}, {{0.0, 0.0, 0.06}, {0, 0, -1}, 0.009, 1}};
+  meg.loops = {{{0.1, 0.2, 0.31}, {0, 0, 1}, 0.009, 1}, {{0.1, 0.2, 0.36}, {0, 0, -1}, 0.009, 1}};
   Channel ref;
   ref.name = "MxA";
   ref.number = 12;
@@ -105,7 +106,7 @@ TEST(Biomag4DConfig, ParsesHeaderTransformsBlocksAndChannelRecords) {
   EXPECT_EQ(meg.transformFlag, 1);
   EXPECT_DOUBLE_EQ(meg.transform.m[1][3], 0.2);
   ASSERT_EQ(meg.loops.size(), 2u);
-  EXPECT_DOUBLE_EQ(meg.loops[1].pos[2], 0.06);
+  EXPECT_DOUBLE_EQ(meg.loops[1].pos[2], 0.36);
   EXPECT_DOUBLE_EQ(meg.loops[1].dir[2], -1.0);
   EXPECT_DOUBLE_EQ(meg.loops[1].radius, 0.009);
   EXPECT_EQ(reader.channels[1].loops.size(), 1u);
@@ -301,7 +302,7 @@ TEST(Biomag4DConfig, ChannelsTakeNamesTypesAndSensorsFromTheirRecords) {
   EXPECT_EQ(str(static_cast<CMisceSnsrqv*>(s.trial.getChannel(4)->sensorObject)->sensorName), "BTI Shorted Device");
 }
 
-TEST(Biomag4DConfig, MegLoopsLieWhereTheDeviceTransformPutsThemInTheSystemAxes) {
+TEST(Biomag4DConfig, MegLoopsKeepTheirRecordedPlaceInMillimetresAndTheSystemAxes) {
   SensorTrial s;
   ASSERT_EQ(s.reader.setChannelSensors(&s.trial), 1);
   CMEGSensorqv* sensor = s.trial.getChannel(0)->getMEGSensorqv();
@@ -311,32 +312,33 @@ TEST(Biomag4DConfig, MegLoopsLieWhereTheDeviceTransformPutsThemInTheSystemAxes) 
   EXPECT_EQ(sensor->hardwareType, CMEGSensor::hwSquid);
   EXPECT_EQ(squid->coilCount, 2);
   EXPECT_DOUBLE_EQ(squid->properGain, 1.0);
-  // Loop 1 at (0, 0, 0.06) m moved to (0.1, 0.2, 0.36) m, scaled to mm and turned into
-  // (y, z, -x).
-  const CMagCoilqv& head = squid->headCoils[1];
-  EXPECT_NEAR(head.posP4[0], 200.0, 1e-9);
-  EXPECT_NEAR(head.posP4[1], 360.0, 1e-9);
-  EXPECT_NEAR(head.posP4[2], -100.0, 1e-9);
-  EXPECT_NEAR(head.oriP4[1], -1.0, 1e-12);
-  // The untransformed geometry in the system's length unit (x10 after the mm scale).
-  const CMagCoilqv& dewar = squid->dewarCoils[1];
-  EXPECT_NEAR(dewar.posP4[1], 600.0, 1e-9);
-  EXPECT_NEAR(dewar.coilArea, 10 * 3.14159 * 0.009 * 0.009, 1e-12);
-  EXPECT_NEAR(head.coilArea, 3.14159 * 0.009 * 0.009, 1e-12);
-  // The working geometry follows the head geometry.
-  EXPECT_NEAR(squid->workCoils[1].posP4[1], 360.0, 1e-9);
+  // Loop 1 recorded at (0.1, 0.2, 0.36) m: in mm and turned into (y, z, -x), with the device
+  // transform not applied a second time (that would give (400, 660, -200)). Both geometries
+  // and the working one alike, the area from the radius in metres.
+  for (const CMagCoilqv* coil : {&squid->headCoils[1], &squid->dewarCoils[1], &squid->workCoils[1]}) {
+    EXPECT_NEAR(coil->posP4[0], 200.0, 1e-9);
+    EXPECT_NEAR(coil->posP4[1], 360.0, 1e-9);
+    EXPECT_NEAR(coil->posP4[2], -100.0, 1e-9);
+    EXPECT_NEAR(coil->oriP4[1], -1.0, 1e-12);
+    EXPECT_NEAR(coil->coilArea, 3.14159 * 0.009 * 0.009, 1e-12);
+  }
+  // The baseline between the two loops: 50 mm.
+  EXPECT_NEAR(sensor->getCoilBaseLine(), 50.0, 1e-9);
 }
 
-TEST(Biomag4DConfig, ReferenceLoopsKeepTheirAxesAndAreaFromTheUnscaledRadius) {
+TEST(Biomag4DConfig, ReferenceLoopsTakeTheSameUnitsAndAxesAsMeasuringLoops) {
   SensorTrial s;
   ASSERT_EQ(s.reader.setChannelSensors(&s.trial), 1);
   CMegSquidqv* squid = s.trial.getChannel(1)->getMEGSensorqv()->getSquidModel();
   ASSERT_NE(squid, nullptr);
-  EXPECT_NEAR(squid->dewarCoils[0].coilArea, 0.000314159, 1e-12);
-  EXPECT_NEAR(squid->headCoils[0].coilArea, 0.000314159, 1e-12);
-  // Without a transform flag: position and direction both scaled, no axis change.
-  EXPECT_NEAR(squid->headCoils[0].posP4[0], 10.0, 1e-9);
-  EXPECT_NEAR(squid->headCoils[0].posP4[2], 30.0, 1e-9);
-  EXPECT_NEAR(squid->headCoils[0].oriP4[0], 1000.0, 1e-9);
-  EXPECT_NEAR(squid->dewarCoils[0].posP4[0], 10.0, 1e-9);
+  // The loop at (0.01, 0.02, 0.03) m along x, radius 0.01 m (the radius is not scaled).
+  for (const CMagCoilqv* coil : {&squid->headCoils[0], &squid->dewarCoils[0], &squid->workCoils[0]}) {
+    EXPECT_NEAR(coil->coilArea, 0.000314159, 1e-12);
+    EXPECT_NEAR(coil->posP4[0], 20.0, 1e-9);
+    EXPECT_NEAR(coil->posP4[1], 30.0, 1e-9);
+    EXPECT_NEAR(coil->posP4[2], -10.0, 1e-9);
+    EXPECT_NEAR(coil->oriP4[0], 0.0, 1e-12);
+    EXPECT_NEAR(coil->oriP4[2], -1.0, 1e-12);
+    EXPECT_EQ(coil->coilTurns, 2);
+  }
 }

@@ -3,6 +3,8 @@
 
 #include "afxui/Document.h"
 #include "core/geometry/Fiducial.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -157,6 +161,61 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
   EXPECT_EQ(data->getHeadLocationDataset()->headLocalType, 1);
   EXPECT_EQ(data->getHeadLocationDataset()->fidCoilCount, 3);
 
+  for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets[i]);
+}
+
+// The independent reader's coil transforms (in its 4D head frame, the frame the configuration
+// holds them in) against our coils: a coil centre is the transform's origin, the middle of a
+// reference gradiometer's two loops, and a single loop's normal is the transform's third axis.
+// Ours are in millimetres and the system's axes: file (x, y, z) is ours (y, z, -x).
+TEST(Biomag4DRecording, CoilsLieWhereTheIndependentReaderPutsThem) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  const testsupport::json::Value golden = loadSummary(std::string(SORAVEX_BTI_REFERENCE_DIR) + "/4Dsim.coils.json");
+  const testsupport::json::Value& expected = golden["channels"];
+  ASSERT_GT(expected.size(), 0u);
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  CPtrArray datasets;
+  CMEGDataqv* data = readRun(root + "/bti/4Dsim", datasets, doc);
+  ASSERT_NE(data, nullptr);
+  CMDTrialqv* trial = data->getTrialqv(0);
+  ASSERT_NE(trial, nullptr);
+  std::map<std::string, CMDChannelqv*> byName;
+  for (int k = 0; k < trial->getTotalChannel(); ++k) byName[str(trial->getChannel(k)->getSensorTypeName())] = trial->getChannel(k);
+
+  const auto axes = [](const testsupport::json::Value& v) {
+    return std::array<double, 3>{v[1].number, v[2].number, -v[0].number};
+  };
+  int magnetometers = 0, gradiometers = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const testsupport::json::Value& e = expected[i];
+    SCOPED_TRACE(e["name"].text);
+    ASSERT_EQ(byName.count(e["name"].text), 1u);
+    CMDChannelqv* ch = byName[e["name"].text];
+    EXPECT_EQ(ch->getChannelType(), e["kind"].text == "mag" ? 100 : 10);
+    CMEGSensorqv* sensor = ch->getMEGSensorqv();
+    ASSERT_NE(sensor, nullptr);
+    const CMegSquidqv* squid = sensor->getSquidModel();
+    ASSERT_NE(squid, nullptr);
+    const int loops = squid->workCoils[1].coilTurns != 0 ? 2 : 1;
+    const std::array<double, 3> pos = axes(e["pos"]), normal = axes(e["normal"]);
+    for (const CMagCoilqv* bank : {squid->workCoils, squid->headCoils, squid->dewarCoils}) {
+      for (int k = 0; k < 3; ++k) {
+        double centre = 0.0;
+        for (int c = 0; c < loops; ++c) centre += bank[c].posP4[k] / loops;
+        EXPECT_NEAR(centre, pos[static_cast<size_t>(k)], 1e-6) << "axis " << k;
+        // The loop's direction and the transform's axis are written separately, to 1e-6.
+        if (loops == 1) {
+          EXPECT_NEAR(bank[0].oriP4[k], normal[static_cast<size_t>(k)], 2e-6) << "axis " << k;
+        }
+      }
+    }
+    (loops == 1 ? magnetometers : gradiometers)++;
+  }
+  // The 248 measuring magnetometers and the reference magnetometers and gradiometers.
+  EXPECT_EQ(magnetometers + gradiometers, static_cast<int>(expected.size()));
+  EXPECT_GT(gradiometers, 0);
   for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets[i]);
 }
 
