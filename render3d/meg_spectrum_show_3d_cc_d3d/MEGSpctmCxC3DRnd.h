@@ -47,7 +47,8 @@ class CMEGSpctmCxC3DRnd {
                                     int64_t timeTo, int64_t freqTo);
 
   // Mean over the inclusive window of the pair's values of a part (of their magnitudes when
-  // `magnitude`), cells outside the spectrum skipped; the number of cells, -1 without data.
+  // `magnitude`), cells outside the spectrum skipped; the number of cells, -1 without data or
+  // without rows or columns.
   static int64_t windowMean(const CSpctmChnChnDataqv* pair, int part, int64_t timeFrom, int64_t freqFrom,
                             int64_t timeTo, int64_t freqTo, bool magnitude, double& mean);
   // Index of |v| in a table of n entries over the colour range.
