@@ -156,9 +156,9 @@ void CMeshMaker4Fit4Pt::rawColour(const float* rgb) {
 
 int CMeshMaker4Fit4Pt::reloadMeshColourFromMaterial() {
   const CGrgba& c = m_bMergeEmission ? m_material.emission : m_material.ambient;
-  m_fRgbMesh[0] = float(c.r);
-  m_fRgbMesh[1] = float(c.g);
-  m_fRgbMesh[2] = float(c.b);
+  m_fRgbMesh[0] = float(c.red);
+  m_fRgbMesh[1] = float(c.green);
+  m_fRgbMesh[2] = float(c.blue);
   return 1;
 }
 
