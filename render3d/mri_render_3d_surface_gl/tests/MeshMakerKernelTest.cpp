@@ -148,13 +148,15 @@ TEST(MeshMakerKernel, BallMatchesClassicMarchingCubes) {
   EXPECT_NEAR(area, meshgolden::kArea, meshgolden::kArea * 1e-3);
 }
 
-// A small grid with one cube: corners 0..7 of cube (1, 1, 1) in a 4^3 grid of zeros.
+// Cube (1, 1, 1) of a 4^3 grid at iso level 100: every point `around`, corner 0 `corner`.
 struct OneCube {
   CMeshMaker7Render1Std m;
   std::vector<unsigned short> grid = std::vector<unsigned short>(64, 0);
   CSphereqv origin;
 
-  OneCube() {
+  OneCube(unsigned short around, unsigned short corner) {
+    fill(around, corner);
+    m.m_nIsoLow = 100;
     m.m_pGrid = grid.data();
     m.m_nGridX = m.m_nGridY = m.m_nGridZ = 4;
     m.m_nGridPlane = 16;
@@ -162,16 +164,19 @@ struct OneCube {
     m.m_pOrigin = &origin;
   }
   ~OneCube() { m.m_pGrid = nullptr; }
+  void fill(unsigned short around, unsigned short corner) {
+    std::fill(grid.begin(), grid.end(), around);
+    at(1, 1, 1) = corner;
+  }
   unsigned short& at(int x, int y, int z) { return grid[size_t(x * 16 + y * 4 + z)]; }
 };
 
 TEST(MeshMakerKernel, CubesWithoutCrossingEmitNothing) {
   VOLGL_TARGET_OR_SKIP(target);
   viewGridUnits();
-  OneCube c;
-  c.m.m_nIsoLow = 100;
+  OneCube c(0, 0);
   for (const unsigned short value : {0, 100, 101, 4095}) {
-    std::fill(c.grid.begin(), c.grid.end(), value);
+    c.fill(value, value);
     int result = -1;
     EXPECT_TRUE(feedbackTriangles([&] { result = c.m.trianglateCubeRnd0(1, 1, 1); }).empty()) << value;
     EXPECT_EQ(result, 0) << value;
@@ -181,12 +186,9 @@ TEST(MeshMakerKernel, CubesWithoutCrossingEmitNothing) {
 TEST(MeshMakerKernel, EdgePointOnACornerAtTheLevel) {
   VOLGL_TARGET_OR_SKIP(target);
   viewGridUnits();
-  OneCube c;
-  c.m.m_nIsoLow = 100;
   // Corner 0 at the level, every other corner above it: only corner 0 is inside, and the three
   // edges from it meet exactly at the corner.
-  std::fill(c.grid.begin(), c.grid.end(), 300);
-  c.at(1, 1, 1) = 100;
+  OneCube c(300, 100);
   int result = 0;
   const auto t = feedbackTriangles([&] { result = c.m.trianglateCubeRnd0(1, 1, 1); });
   EXPECT_EQ(result, 1);
@@ -204,10 +206,7 @@ TEST(MeshMakerKernel, EdgePointOnACornerAtTheLevel) {
   EXPECT_EQ(n.x, -100.0f);  // half of (v(1,1,1) - v(3,1,1)) = (100 - 300) / 2
   EXPECT_EQ(c.m.m_fEdgeGray[0], 300.0f);
   // Halfway edges: corner 0 at 0 and the rest at 200 put every point at 0.5 from the corner.
-  c.at(1, 1, 1) = 0;
-  c.m.m_nIsoLow = 100;
-  std::fill(c.grid.begin(), c.grid.end(), 200);
-  c.at(1, 1, 1) = 0;
+  c.fill(200, 0);
   const auto h = feedbackTriangles([&] { c.m.trianglateCubePicking(1, 1, 1); });
   ASSERT_EQ(h.size(), 1u);
   std::vector<std::array<double, 3>> points;
@@ -232,10 +231,7 @@ void ambientOnly() {
 TEST(MeshMakerKernel, MergeAndGreyColours) {
   VOLGL_TARGET_OR_SKIP(target);
   viewGridUnits();
-  OneCube c;
-  c.m.m_nIsoLow = 100;
-  std::fill(c.grid.begin(), c.grid.end(), 300);
-  c.at(1, 1, 1) = 0;
+  OneCube c(300, 0);
   c.m.m_fRgbMesh[0] = 0.25f;
   c.m.m_fRgbMesh[1] = 0.5f;
   c.m.m_fRgbMesh[2] = 0.75f;
