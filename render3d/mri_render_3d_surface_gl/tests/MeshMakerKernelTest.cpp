@@ -5,6 +5,8 @@
 #include "render3d/mri_render_3d_surface_gl/tests/data/MeshMakerGoldens.inc"
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
 #include "source/dipole/DipoleFace.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,40 @@ TEST(MeshMakerKernel, MergeAndGreyColours) {
       EXPECT_FLOAT_EQ(v.b, k.colour[2]) << k.what;
     }
   }
+  // A source image over the cube answers red 255, which reaches the material as 255 / 256; the
+  // grey kernel takes it in place of the grey (read unlit: it also sets the emission).
+  CFaceVolumSourceImageqv source;
+  auto* image = new CVolumSourcImagqv;
+  double* values = new double[27];
+  std::fill(values, values + 27, 1.0);
+  ASSERT_EQ(image->setSamTimVxlData(1, 3, 3, 3, 1, values), 1);
+  image->stepX = image->stepY = image->stepZ = 2;
+  image->colorMode = 1;
+  image->cutPos[0] = 0.5;
+  image->cutNeg[0] = -0.5;
+  image->colorActive = image->colorOne = int(RGB(255, 0, 0));
+  ASSERT_GT(source.addSam3Dqv(image, false), 0);
+  c.m.m_pSrcImage = &source;
+  struct Sam {
+    const char* what;
+    bool lit;
+    std::function<int()> kernel;
+  };
+  const Sam sams[] = {
+      {"gradient", true, [&] { return c.m.trianglateCubeRnd0SamMerge(1, 1, 1); }},
+      {"position", true, [&] { return c.m.trianglateCubeRndVtxSamMerge(1, 1, 1); }},
+      {"grey", false, [&] { return c.m.rndTrgCubeRawColorNmlSamMerge(c.grid.data(), 1, 1, 1); }},
+  };
+  for (const auto& [what, lit, kernel] : sams) {
+    ambientOnly();
+    if (!lit) glDisable(GL_LIGHTING);
+    const auto t = feedbackTriangles([&] { kernel(); });
+    ASSERT_EQ(t.size(), 1u) << what;
+    for (const Vertex& v : t[0])
+      EXPECT_EQ((std::array<float, 3>{v.r, v.g, v.b}), (std::array<float, 3>{0.99609375f, 0, 0})) << what;
+  }
+  c.m.m_pSrcImage = nullptr;
+
   // A dipole on the cube takes over with its own colour.
   ASSERT_NE(dipoles.addDipoleF(10, 20, 30), 0);
   double p[3];
