@@ -27,7 +27,9 @@ TEST(MeshMaker, SettersRefuseOtherValues) {
     EXPECT_EQ(m.setMeshMakeMode(c.value), c.accepted ? 1 : 0) << c.value;
     EXPECT_EQ(m.getMeshMakeMode(), c.accepted ? c.value : 2u) << c.value;
     EXPECT_EQ(boxes.count(), c.accepted ? 0u : 1u) << c.value;
-    if (!c.accepted) EXPECT_EQ(boxes.last(), CString("Set wrong mesh making mode"));
+    if (!c.accepted) {
+      EXPECT_EQ(boxes.last(), CString("Set wrong mesh making mode"));
+    }
   }
   for (const Case c : {Case{100, true}, Case{101, false}, Case{103, true}, Case{105, true}, Case{106, false},
                        Case{110, false}, Case{21, false}}) {
@@ -36,7 +38,9 @@ TEST(MeshMaker, SettersRefuseOtherValues) {
     EXPECT_EQ(m.setMeshMakePt(c.value), c.accepted ? c.value : 0u) << c.value;
     EXPECT_EQ(m.getMeshMakePt(), c.accepted ? c.value : 104u) << c.value;
     EXPECT_EQ(boxes.count(), c.accepted ? 0u : 1u) << c.value;
-    if (!c.accepted) EXPECT_EQ(boxes.last(), CString("Wrong mesh make point set"));
+    if (!c.accepted) {
+      EXPECT_EQ(boxes.last(), CString("Wrong mesh make point set"));
+    }
   }
 }
 
@@ -140,7 +144,9 @@ TEST(MeshMaker, SettingsCheckRebuildsOnlyWhenTheGridNoLongerFits) {
     EXPECT_EQ(m.checkMergeModalities(&v, nullptr, nullptr), 1);
     EXPECT_EQ(m.checkUpdateStepRndData(&v, nullptr), 1);
     const bool rebuilt = m.m_pGrid == nullptr;
-    if (rebuilt) EXPECT_EQ(m.initData4SfcRnd(&v, nullptr), 1);
+    if (rebuilt) {
+      EXPECT_EQ(m.initData4SfcRnd(&v, nullptr), 1);
+    }
     return rebuilt;
   };
   EXPECT_TRUE(frame());
