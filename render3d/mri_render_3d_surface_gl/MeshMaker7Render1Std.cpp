@@ -143,6 +143,13 @@ int CMeshMaker7Render1Std::initData4SfcRnd(CAnaDataqv* volume, CVolumRenderFaceq
   return 1;
 }
 
+int CMeshMaker7Render1Std::prepareShow(CAnaDataqv* volume, CFaceVolumSourceImageqv* source, CDipoleFaceqv* dipoles,
+                                       CVolumRenderFaceqv* face) {
+  if (!m_bShow) return 0;
+  if (!checkMergeModalities(volume, source, dipoles) || !checkUpdateStepRndData(volume, face)) return 0;
+  return m_pGrid ? 1 : initData4SfcRnd(volume, face);
+}
+
 int CMeshMaker7Render1Std::set3DRendMkCompnentsColor(unsigned value, CAnaDataqv* volume) {
   if (volume) value = unsigned(volume->mkComponents);
   if (!volume) {

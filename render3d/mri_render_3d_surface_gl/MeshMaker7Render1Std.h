@@ -29,6 +29,10 @@ class CMeshMaker7Render1Std : public CMeshMaker6Picking {
   int updateSelectRngData(CAnaDataqv* volume);
 
  protected:
+  // Steps 1 to 3 of a show: nothing while m_bShow is 0, the binding and settings checks, the
+  // grid built when missing. 1 when the variant may draw, else 0.
+  int prepareShow(CAnaDataqv* volume, CFaceVolumSourceImageqv* source, CDipoleFaceqv* dipoles,
+                  CVolumRenderFaceqv* face);
   // Grid sizes of the volume at its render steps; false (no message) when a size or step is
   // not positive.
   static bool gridSizes(const CAnaDataqv& volume, INT64* size, INT64* step);

@@ -135,19 +135,21 @@ TEST(MeshMaker, GridStepsCellsColourAndOrigin) {
   EXPECT_EQ(n.initData4SfcRnd(&v, nullptr), 0);
 }
 
+struct ShowProbe : CMeshMaker7Render1Std {
+  using CMeshMaker7Render1Std::prepareShow;
+};
+
 TEST(MeshMaker, SettingsCheckRebuildsOnlyWhenTheGridNoLongerFits) {
   CAnaDataqv v;
   fillMarked(v);
-  CMeshMaker7Render1Std m;
-  // The check run before each frame, then the build a show runs when the grid went.
+  ShowProbe m;
+  // The preparation of each frame; true when it built the grid anew (a kept grid keeps the
+  // mark left in it).
   auto frame = [&] {
-    EXPECT_EQ(m.checkMergeModalities(&v, nullptr, nullptr), 1);
-    EXPECT_EQ(m.checkUpdateStepRndData(&v, nullptr), 1);
-    const bool rebuilt = m.m_pGrid == nullptr;
-    if (rebuilt) {
-      EXPECT_EQ(m.initData4SfcRnd(&v, nullptr), 1);
-    }
-    return rebuilt;
+    if (m.m_pGrid) m.m_pGrid[0] = 0xBEEF;
+    EXPECT_EQ(m.prepareShow(&v, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(m.m_pGrid, nullptr);
+    return m.m_pGrid && m.m_pGrid[0] != 0xBEEF;
   };
   EXPECT_TRUE(frame());
   EXPECT_FALSE(frame());
@@ -169,6 +171,9 @@ TEST(MeshMaker, SettingsCheckRebuildsOnlyWhenTheGridNoLongerFits) {
   v.rendStepX = 2;
   EXPECT_TRUE(frame());
   EXPECT_EQ(m.m_nGridX, 2);
+  m.m_bShow = 0;
+  EXPECT_EQ(m.prepareShow(&v, nullptr, nullptr, nullptr), 0);
+  m.m_bShow = 1;
 
   // Merges without their colour source fail quietly; no voxels says so.
   testsupport::MessageBoxRecorder boxes;
