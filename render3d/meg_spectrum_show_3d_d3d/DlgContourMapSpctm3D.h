@@ -99,4 +99,7 @@ class CDlgContourMapSpctm3Dqv : public CDlgContourMapSpctm3D {
   // Shows "Channel type error!" for a kind other than 0 and 1; true for 0 and 1.
   bool checkKind();
   void redraw();
+
+  // Set while the dialog fills its own edits, whose change notifications would apply them.
+  bool m_bInitialising = false;
 };
