@@ -57,7 +57,7 @@ class SpctmContourMapPixels : public enginetest::EngineOnProvider {
     control.reset();
     enginetest::EngineOnProvider::TearDown();
   }
-  std::vector<std::uint32_t> draw(bool sensors, bool surface) {
+  std::vector<std::uint32_t> draw(bool sensors, bool surface, int style = 1) {
     CM3Dqv& e = *control->m_pM3D;
     CDatasetDisplay s = d.data->getDisplaySettings();
     s.sensors.showSensors = sensors;
@@ -66,7 +66,8 @@ class SpctmContourMapPixels : public enginetest::EngineOnProvider {
     d.data->setDisplaySettings(s);
     control->m_iShowSurface = surface;
     control->m_iColorSurface = 1;
-    control->m_iSurfaceStyle = 1;
+    control->m_iSurfaceStyle = style;
+    control->m_dMaxMegFanDist = 1000;
     control->updateMEGData();
     EXPECT_EQ(e.rendB(), 0);
     control->drawSpctmScene();
@@ -100,7 +101,7 @@ class SpctmContourMapPixels : public enginetest::EngineOnProvider {
   std::unique_ptr<CStatContourMapSpctm3Dqv> control;
 };
 
-TEST_P(SpctmContourMapPixels, TheHullTakesTheChannelsColourOfTheWindowAndFollowsItsMoves) {
+TEST_P(SpctmContourMapPixels, TheSurfaceTakesTheChannelsColourOfTheWindowAndFollowsItsMoves) {
   CM3Dqv& e = *control->m_pM3D;
   for (MeLIGHT11& light : e.m_light.m_light.meLit) light.bOnOff = 0;
   e.m_light.setGlobalAmbient(0, 0, 0);
@@ -111,16 +112,17 @@ TEST_P(SpctmContourMapPixels, TheHullTakesTheChannelsColourOfTheWindowAndFollows
     int64_t time;
     std::array<int, 3> colour;
   } windows[] = {{0, early}, {12, late}, {20, late} /* runs 10 points past the end */, {3, early}};
+  for (int style : {1, 0})  // hull, fans
   for (const auto& w : windows) {
     rnd.m_nSelectTime = w.time;
-    const std::vector<std::uint32_t> frame = draw(false, true);
+    const std::vector<std::uint32_t> frame = draw(false, true, style);
     ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
     int checked = 0;
     // The middle of the surface and points half way to its corners.
     for (double s : {0.0, 0.5})
       for (const auto& p : kFour) {
         const std::array<int, 3> got = rgb(at(frame, s * p.x, s * p.y, 50 + s * (p.z - 50)));
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], w.colour[c], 2) << "time " << w.time << " channel " << c;
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], w.colour[c], 2) << "style " << style << " time " << w.time << " channel " << c;
         ++checked;
       }
     EXPECT_EQ(checked, 8);
