@@ -153,8 +153,8 @@ int CStatContourMapSpctm3D::drawSpctmSensors() {
     } else {
       CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
       if (!electrode || !drawElectrode(electrode, 0)) break;
-      // Electrodes are marked under the MEG select-mark switch, as the sensors are.
-      if (i == current && m_iShowMegSelMark) electrode->getElectrodePositionD(at[0], at[1], at[2]), mark = true;
+      // Electrodes are marked under the EEG select-mark switch, the one "Mark Select" sets for them.
+      if (i == current && m_iShowEegSelMark) electrode->getElectrodePositionD(at[0], at[1], at[2]), mark = true;
     }
   }
   if (mark) {

@@ -169,6 +169,34 @@ TEST_F(SpctmContourMapDialog, AnimationVisitsEveryTenthTimeIndexThenAdvancesTheF
   EXPECT_EQ(rnd.m_nSelectTime, 10);
 }
 
+TEST_F(SpctmContourMapDialog, AutofitColorSpansFromZeroOrThePositiveMinimumToHalfTheLargestMagnitude) {
+  dlg->initTimeWindow();
+  // Values t of 0..24: the minimum is not positive, so low = 0 and high = 24 / 2.
+  testsupport::setChecked(*dlg, CDlgContourMapSpctm3D::IDC_AUTOFIT_COLOUR, 1);
+  dlg->autofitColourButton();
+  ASSERT_EQ(dlg->m_iAutofitColour, 1);
+  EXPECT_DOUBLE_EQ(rnd.m_dColorLow, 0.0);
+  EXPECT_DOUBLE_EQ(rnd.m_dColorHigh, 12.0);
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST(SpctmContourMapRange, ConstantSpectraHaveNoRange) {
+  testsupport::MessageBoxRecorder messages;
+  SpctmSensorDataset d(kFour, 6, 6, [](int, INT64, INT64) { return 3.0; });
+  CMEGSpctm3DRndqv rnd;
+  rnd.setDrawMEGData(&d.list);
+  rnd.m_dColorLow = -1;
+  CDlgContourMapSpctm3Dqv dlg;
+  dlg.m_ctrl3D.setCbfGetMEGData(&d.list);
+  dlg.m_ctrl3D.m_pRnd = &rnd;
+  ASSERT_TRUE(dlg.Create(IDD_DLG_CONTOURMAP_SPCTM3D));
+  dlg.m_iAutofitColour = 1;
+  dlg.UpdateData(FALSE);
+  dlg.autofitColourButton();
+  EXPECT_EQ(messages.last(), CString("Spectral data range error!"));
+  EXPECT_DOUBLE_EQ(rnd.m_dColorLow, -1.0);
+}
+
 TEST_F(SpctmContourMapDialog, DraggingInMode902MovesTheWindowByHalfTheMouseMove) {
   dlg->ShowWindow(SW_SHOW);
   testsupport::clickButton(*dlg, CDlgContourMapSpctm3D::IDC_MOVE);
