@@ -6,6 +6,7 @@
 #include "d3d11gl/tests/GlTestContext.h"
 #include "dxmath/DirectXMath.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/MVB.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
@@ -157,6 +158,40 @@ TEST_P(SpctmContourMapPixels, SensorsTakeTheColourOfTheirWindowMean) {
   const std::array<int, 3> got = rgb(at(frame, kFour[0].x, kFour[0].y, kFour[0].z));
   EXPECT_NEAR(got[0], got[2], 8);
   EXPECT_GT(got[0], 10);
+}
+
+TEST_P(SpctmContourMapPixels, OnlyChannelsWithASpectrumSpanTheHull) {
+  // A fifth sensor in the middle of the plane, without a spectrum: the hull is the two triangles
+  // of the other four (it would be four with the middle one), all in the window's colour.
+  std::vector<spctmmaptest::Position> five = kFour;
+  five.push_back({0, 0, 50});
+  spctmmaptest::SpctmSensorDataset three(five, 25, 8, value, {true, true, true, true, false});
+  rnd.setDrawMEGData(&three.list);
+  control->setCbfGetMEGData(&three.list);
+  d.data = three.data;
+  draw(false, true);
+  CMVBqv* buf = control->m_cnvxHullMeg.m_pVtxBuf;
+  ASSERT_NE(buf, nullptr);
+  ASSERT_EQ(buf->m_nVtxUsed, 6);
+  const std::array<int, 3> early = expected(40);
+  const auto* v = static_cast<const float*>(buf->getBufPtr());
+  for (int k = 0; k < 6; ++k) {
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(int(std::lround(v[12 * k + 8 + c] * 255)), early[size_t(c)]);
+    EXPECT_FALSE(v[12 * k] == 0.0f && v[12 * k + 1] == 0.0f) << "the middle sensor is a corner";
+  }
+}
+
+TEST_P(SpctmContourMapPixels, TheFirstPaintMakesTheEngine) {
+  control->cleanM3D();
+  ASSERT_EQ(control->m_pM3D, nullptr);
+  EXPECT_EQ(control->paintFrame(), 1);
+  EXPECT_NE(control->m_pM3D, nullptr);
+  CM3Dqv* engine = control->m_pM3D;
+  EXPECT_EQ(control->paintFrame(), 1);
+  EXPECT_EQ(control->m_pM3D, engine);  // kept afterwards
+  // Hidden, nothing is painted.
+  control->ShowWindow(SW_HIDE);
+  EXPECT_EQ(control->paintFrame(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SpctmContourMapPixels,
