@@ -263,8 +263,15 @@ void CDlgContourMapSpctm3Dqv::resetView() {
 }
 
 BOOL CDlgContourMapSpctm3Dqv::PreTranslateMessage(MSG* message) {
-  // The 3D control sees the keys first, unless it had them already as the focused window.
-  if (message && message->hwnd != m_ctrl3D.GetSafeHwnd() && m_ctrl3D.PreTranslateMessage(message)) return TRUE;
+  // The 3D control sees the keys first, unless it had them already as the focused window, or
+  // they are typed into one of the edits (which would otherwise never get a key in mode 902).
+  if (!message) return FALSE;
+  bool inEdit = false;
+  for (int id : {int(IDC_WIDTH), int(IDC_HEIGHT), int(IDC_STEP_X), int(IDC_STEP_Y), int(IDC_SPEED)}) {
+    CWnd* edit = GetDlgItem(id);
+    inEdit = inEdit || (edit && edit->GetSafeHwnd() == message->hwnd);
+  }
+  if (!inEdit && message->hwnd != m_ctrl3D.GetSafeHwnd() && m_ctrl3D.PreTranslateMessage(message)) return TRUE;
   return CDialogEx::PreTranslateMessage(message);
 }
 

@@ -167,7 +167,10 @@ int CStatContourMapSpctm3D::drawSpctmSensors() {
 CStatContourMapSpctm3D::HullRecord CStatContourMapSpctm3D::currentHullRecord() const {
   HullRecord r;
   r.data = m_pMEGData;
+  r.trial = m_pTrial;
   r.kind = m_iSnsType;
+  r.channelFilter = m_iIncludeBadChnl * 4 + m_iAllMegChnl * 2 + m_iAllEegChnl;
+  std::copy(m_fColorSurface, m_fColorSurface + 4, r.surface);
   r.window = m_iTimeWindow;
   r.part = m_iDataPart;
   r.colourSurface = m_iColorSurface;

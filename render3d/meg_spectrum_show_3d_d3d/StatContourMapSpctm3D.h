@@ -77,9 +77,11 @@ class CStatContourMapSpctm3D : public CStatD3DMqv {
   // The record the hull was made from; a different one rebuilds it.
   struct HullRecord {
     const void* data = nullptr;
-    int kind = -1, window = -1, part = -1, colourSurface = -1;
+    const void* trial = nullptr;
+    int kind = -1, window = -1, part = -1, colourSurface = -1, channelFilter = -1;
     int64_t time = -1, freq = -1, width = -1, height = -1;
     double low = 0, high = 0;
+    float surface[4] = {};
     bool operator==(const HullRecord&) const = default;
   };
   HullRecord currentHullRecord() const;

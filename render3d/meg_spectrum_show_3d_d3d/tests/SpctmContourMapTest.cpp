@@ -180,6 +180,18 @@ TEST_F(SpctmContourMapDialog, AutofitColorSpansFromZeroOrThePositiveMinimumToHal
   EXPECT_EQ(messages.count(), 0u);
 }
 
+TEST_F(SpctmContourMapDialog, KeysOnTheWindowMoveTheSpectralWindowButEditsKeepTheirKeys) {
+  dlg->m_ctrl3D.m_iMouseMode = kSpctmMoveMouseMode;
+  rnd.m_nSelectTime = 12;
+  MSG m = key(VK_LEFT);
+  m.hwnd = dlg->GetDlgItem(CDlgContourMapSpctm3D::IDC_APPLY)->GetSafeHwnd();
+  EXPECT_TRUE(dlg->PreTranslateMessage(&m));
+  EXPECT_EQ(rnd.m_nSelectTime, 2);
+  m.hwnd = dlg->GetDlgItem(CDlgContourMapSpctm3D::IDC_SPEED)->GetSafeHwnd();
+  EXPECT_FALSE(dlg->PreTranslateMessage(&m));
+  EXPECT_EQ(rnd.m_nSelectTime, 2);
+}
+
 TEST(SpctmContourMapRange, ConstantSpectraHaveNoRange) {
   testsupport::MessageBoxRecorder messages;
   SpctmSensorDataset d(kFour, 6, 6, [](int, INT64, INT64) { return 3.0; });
