@@ -192,6 +192,25 @@ TEST_F(SpctmContourMapDialog, KeysOnTheWindowMoveTheSpectralWindowButEditsKeepTh
   EXPECT_EQ(rnd.m_nSelectTime, 2);
 }
 
+TEST_F(SpctmContourMapDialog, MenuCommandsSetTheMouseModeAndTheSensorShape) {
+  using D = CDlgContourMapSpctm3D;
+  const struct {
+    int command, mode;
+  } modes[] = {{D::ID_VIEW_NORMAL, 300}, {D::ID_VIEW_ROTATE, 301}, {D::ID_VIEW_MOVE, 303},
+               {D::ID_VIEW_ZOOM, 302},   {D::ID_VIEW_SENSOR_SIZE, 407}, {D::ID_VIEW_PICK, 403}};
+  for (const auto& c : modes) {
+    dlg->SendMessage(WM_COMMAND, WPARAM(c.command), 0);
+    EXPECT_EQ(dlg->m_ctrl3D.m_iMouseMode, c.mode) << c.command;
+  }
+  EXPECT_EQ(dlg->m_ctrl3D.m_iShowMegSelMark, 1);  // "Pick Sensor" shows the mark
+  const int shapes[][2] = {{D::ID_SHAPE_CUBE, 0}, {D::ID_SHAPE_BALL, 1}, {D::ID_SHAPE_TORUS, 2}};
+  for (const auto& c : shapes) {
+    dlg->SendMessage(WM_COMMAND, WPARAM(c[0]), 0);
+    EXPECT_EQ(dlg->m_ctrl3D.m_iCoilShape, c[1]) << c[0];
+    EXPECT_EQ(dlg->m_ctrl3D.m_iMouseMode, 403);  // the shape commands are not view modes
+  }
+}
+
 TEST(SpctmContourMapRange, ConstantSpectraHaveNoRange) {
   testsupport::MessageBoxRecorder messages;
   SpctmSensorDataset d(kFour, 6, 6, [](int, INT64, INT64) { return 3.0; });
