@@ -99,6 +99,19 @@ bool CDlgContourMapSpctm3Dqv::checkKind() {
   return false;
 }
 
+void CDlgContourMapSpctm3Dqv::storeShowSensors() {
+  CMEGDataqv* data = m_ctrl3D.m_pMEGData;
+  if (!data) return;
+  CDatasetDisplay d = data->getDisplaySettings();
+  (m_ctrl3D.m_iSnsType == 0 ? d.sensors.showSensors : d.electrodes.showElectrodes) = m_iSensors;
+  data->setDisplaySettings(d);
+}
+
+void CDlgContourMapSpctm3Dqv::rebuildFans() {
+  if (checkKind())
+    m_ctrl3D.m_iSnsType == 0 ? m_ctrl3D.triMegSnsFan11initx(nullptr) : m_ctrl3D.triEegEltFan11initx(nullptr);
+}
+
 void CDlgContourMapSpctm3Dqv::redraw() {
   if (m_ctrl3D.GetSafeHwnd()) m_ctrl3D.Invalidate(FALSE);
 }
@@ -177,11 +190,7 @@ int CDlgContourMapSpctm3Dqv::applySettings() {
   m_ctrl3D.updateMEGData();
   if (checkKind()) {
     const bool meg = m_ctrl3D.m_iSnsType == 0;
-    if (CMEGDataqv* data = m_ctrl3D.m_pMEGData) {
-      CDatasetDisplay d = data->getDisplaySettings();
-      (meg ? d.sensors.showSensors : d.electrodes.showElectrodes) = m_iSensors;
-      data->setDisplaySettings(d);
-    }
+    storeShowSensors();
     (meg ? m_ctrl3D.m_iShowMegSelMark : m_ctrl3D.m_iShowEegSelMark) = m_iMarkSelect;
   }
   m_ctrl3D.updateMEGData();
@@ -257,8 +266,7 @@ void CDlgContourMapSpctm3Dqv::resetView() {
   m_ctrl3D.m_snsFanMeg.cleanTriSnsVtx();
   m_ctrl3D.m_snsFanEeg.cleanTriSnsVtx();
   m_ctrl3D.snsSrc3Dinit(this);
-  if (checkKind())
-    m_ctrl3D.m_iSnsType == 0 ? m_ctrl3D.triMegSnsFan11initx(nullptr) : m_ctrl3D.triEegEltFan11initx(nullptr);
+  rebuildFans();
   redraw();
 }
 
@@ -348,18 +356,13 @@ void CDlgContourMapSpctm3Dqv::OnSensors() {
   UpdateData(TRUE);
   m_ctrl3D.updateMEGData();
   if (!checkKind()) return;
-  if (CMEGDataqv* data = m_ctrl3D.m_pMEGData) {
-    CDatasetDisplay d = data->getDisplaySettings();
-    (m_ctrl3D.m_iSnsType == 0 ? d.sensors.showSensors : d.electrodes.showElectrodes) = m_iSensors;
-    data->setDisplaySettings(d);
-  }
+  storeShowSensors();
   redraw();
 }
 
 void CDlgContourMapSpctm3Dqv::OnContourmap() {
   applySettings();
-  if (checkKind())
-    m_ctrl3D.m_iSnsType == 0 ? m_ctrl3D.triMegSnsFan11initx(nullptr) : m_ctrl3D.triEegEltFan11initx(nullptr);
+  rebuildFans();
   redraw();
 }
 

@@ -99,6 +99,10 @@ class CDlgContourMapSpctm3Dqv : public CDlgContourMapSpctm3D {
   // Shows "Channel type error!" for a kind other than 0 and 1; true for 0 and 1.
   bool checkKind();
   void redraw();
+  // The "Sensors" box into the dataset's show setting of the control's kind (kind checked first).
+  void storeShowSensors();
+  // The ordered fans of the control's kind built anew ("Channel type error!" for other kinds).
+  void rebuildFans();
 
   // Set while the dialog fills its own edits, whose change notifications would apply them.
   bool m_bInitialising = false;
