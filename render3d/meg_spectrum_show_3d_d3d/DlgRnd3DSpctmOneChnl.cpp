@@ -131,7 +131,10 @@ void CDlgRnd3DSpctmOneChnl::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgRnd3DSpctmOneChnl::OnInitDialog() {
+  // The edits are filled here: their change notices must not read half-filled controls.
+  m_bExchanging = true;
   CDialogEx::OnInitDialog();
+  m_bExchanging = false;
   if (m_view.m_pRenderer) m_bBar = m_view.m_bBarShown;
   fillCombo(*this, IDC_STATISTIC,
             {"MEG Sensor", "Group Mean", "Group Min", "Group Max", "Average Positive", "Average Negative",

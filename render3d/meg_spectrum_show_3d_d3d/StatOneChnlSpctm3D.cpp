@@ -46,6 +46,7 @@ int CStatOneChnlSpctm3Dqv::resetSurface() {
   delete m_pPick;
   m_pPick = nullptr;
   m_iInitialized = 0;
+  m_bPaintSetUp = 0;
   return 1;
 }
 
@@ -87,9 +88,11 @@ void CStatOneChnlSpctm3Dqv::drawStrip(CMVBqv& strip) {
 
 int CStatOneChnlSpctm3Dqv::paintFrame() {
   if (!GetSafeHwnd() || !IsWindowVisible()) return 0;
-  if (!m_iInitialized || !m_pM3D) {
+  if (!m_bPaintSetUp || !m_pM3D) {
     if (!snsSrc3Dinit(GetParent())) return 0;
+    // The spectrogram is seen from above: its heights point at the camera.
     m_pM3D->arcBall().setRotateWorld(-90.0f, 0.0f, 0.0f);
+    m_bPaintSetUp = 1;
   }
   if (m_pArrayMEData) updateMEGData();
   CM3Dqv& e = *m_pM3D;

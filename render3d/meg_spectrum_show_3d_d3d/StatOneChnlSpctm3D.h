@@ -38,6 +38,7 @@ class CStatOneChnlSpctm3Dqv : public CStatD3DMqv {
   COneSpctm3DVtx* m_pVtx = nullptr;         // owned
   int m_nCombinedDrawing = 1;               // 1: the joined strip; 0: strip by strip
   int m_nVtxColorMode = 14;                 // the output merger's vertex colour source
+  int m_bPaintSetUp = 0;                    // 1 once a paint has set the engine up
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;

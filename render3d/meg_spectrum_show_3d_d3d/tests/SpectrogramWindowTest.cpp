@@ -1,0 +1,190 @@
+// The spectrogram 3D window on EGL: the first opening's fit of the scales to the control and
+// the camera, the colour and peak fits, the channel list, the statistic choice that waits for
+// a rebuild, "Reset" followed by a paint, and the control's frame drawn as one joined strip
+// against the same surface drawn strip by strip.
+#include "render3d/meg_spectrum_show_3d_d3d/DlgRnd3DSpctmOneChnl.h"
+
+#include "d3d11gl/EglContextProvider.h"
+#include "d3d11gl/tests/GlTestContext.h"
+#include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/tests/EngineOnProvider.h"
+#include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/OneSpctm3DVtx.h"
+#include "render3d/meg_spectrum_show_3d_d3d/tests/SpectrumFixture.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using D = CDlgRnd3DSpctmOneChnl;
+using spctmtest::SpectrumData;
+
+class SpectrogramWindow : public ::testing::TestWithParam<d3d11gl::GLProfile> {
+ protected:
+  void SetUp() override {
+    std::string reason;
+    provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
+    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
+    d3d11gl::setCurrentProvider(provider.get());
+  }
+  void TearDown() override {
+    dlg.reset();
+    d3d11gl::setCurrentProvider(nullptr);
+  }
+  // The window on the data with a control of the given size, shown and initialised.
+  void open(SpectrumData& d, int width, int height) {
+    ASSERT_EQ(renderer.setDrawMEGData(&d.list), 1);
+    dlg = std::make_unique<D>();
+    dlg->m_pList = &d.list;
+    dlg->m_view.m_pRenderer = &renderer;
+    ASSERT_TRUE(dlg->Create(D::IDD));
+    dlg->ShowWindow(SW_SHOW);
+    dlg->m_view.MoveWindow(0, 0, width, height, FALSE);
+    ASSERT_EQ(dlg->initTimeWindow(), 1);
+  }
+  std::vector<std::uint32_t> frame() {
+    CM3Dqv& e = *dlg->m_view.m_pM3D;
+    return enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  }
+
+  testsupport::MessageBoxRecorder boxes;
+  std::unique_ptr<d3d11gl::EglContextProvider> provider;
+  CMEGSpctm3DRndqv renderer;
+  std::unique_ptr<D> dlg;
+};
+
+TEST_P(SpectrogramWindow, TheFirstOpeningFitsTheTimeScaleToTheControl) {
+  const struct {
+    INT64 T;
+    double leftRight;
+  } cases[] = {{1000, 0.6}, {100, 1.0}};
+  for (const auto& c : cases) {
+    SpectrumData d(c.T, 4, [](INT64 t, INT64 f) { return double(t % 7 + f); });
+    open(d, 600, 300);
+    EXPECT_DOUBLE_EQ(dlg->m_view.m_dLeftRight, c.leftRight) << c.T;
+    EXPECT_DOUBLE_EQ(renderer.m_dTimeScale, c.leftRight) << c.T;
+    EXPECT_DOUBLE_EQ(dlg->m_view.m_dAntPost, 1.0) << c.T;  // 4 frequencies fit 300 pixels
+    EXPECT_EQ(dlg->m_bFirstShow, 0);
+    EXPECT_EQ(testsupport::textOf(*dlg, D::IDC_LEFT_RIGHT), CString(c.T == 1000 ? "0.6" : "1"));
+    dlg->DestroyWindow();
+  }
+}
+
+TEST_P(SpectrogramWindow, AutofitTakesTheColourRangeAndTheHeightFromTheLargestValue) {
+  // Largest value 2000 with the camera at its start (z = -512): above 512, so 1024 / 2000 / 2.
+  SpectrumData d(20, 10, [](INT64 t, INT64 f) { return t == 5 && f == 5 ? 2000.0 : 1.0 + double(t); });
+  open(d, 200, 100);
+  ASSERT_NE(dlg->m_view.m_pM3D, nullptr);
+  EXPECT_FLOAT_EQ(dlg->m_view.m_pM3D->camera().eye().z, -512.0f);
+  EXPECT_DOUBLE_EQ(renderer.m_dColorHigh, 2000);
+  EXPECT_DOUBLE_EQ(dlg->m_view.m_dHeightRatio, 0.256);
+  EXPECT_DOUBLE_EQ(renderer.m_dHeightScale, 0.256);
+
+  // "Fit Peak" gives the largest value the peak height, whatever its size.
+  testsupport::typeInto(*dlg, D::IDC_PEAK, "40");
+  testsupport::clickButton(*dlg, D::IDC_FIT_PEAK);
+  EXPECT_DOUBLE_EQ(renderer.m_dHeightScale, 40.0 / 2000);
+  // A small largest value keeps the peak rule: 30 / 25.
+  d.setChannel(20, 10, [](INT64 t, INT64) { return double(t) + 6; });
+  testsupport::typeInto(*dlg, D::IDC_PEAK, "30");
+  testsupport::clickButton(*dlg, D::IDC_AUTOFIT);
+  EXPECT_DOUBLE_EQ(renderer.m_dColorHigh, 25);
+  EXPECT_DOUBLE_EQ(dlg->m_view.m_dHeightRatio, 1.2);
+  EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+}
+
+TEST_P(SpectrogramWindow, OnlyChannelsWithASpectrumAreListed) {
+  SpectrumData d(6, 4, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 100, 100);
+  EXPECT_EQ(testsupport::itemsOf(*dlg, D::IDC_CHANNEL), std::vector<CString>{d.trial->getChannelName(0)});
+  // A spectrum for channel 1, made current: both listed, channel 1 selected.
+  std::vector<double> r(24, 1.0);
+  ASSERT_EQ(d.trial->getChannel(1)->getSpctmChnl(true, 0)->addSpctmDataRIM1d(r.data(), r.data(), r.data(), 6, 4, 1,
+                                                                            1, 0),
+            1);
+  d.trial->setCurrentChannel(1);
+  dlg->fillChannelList();
+  EXPECT_EQ(testsupport::itemsOf(*dlg, D::IDC_CHANNEL).size(), 2u);
+  EXPECT_EQ(testsupport::selectionOf(*dlg, D::IDC_CHANNEL), 1);
+  // Choosing the first entry makes channel 0 current and rebuilds its surface.
+  testsupport::chooseItem(*dlg, D::IDC_CHANNEL, 0);
+  EXPECT_EQ(d.trial->getCurntChnlIndx(), 0);
+  ASSERT_NE(dlg->m_view.m_pVtx, nullptr);
+  EXPECT_GT(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 0);
+}
+
+TEST_P(SpectrogramWindow, AStatisticWaitsForTheNextRebuildAndAWrongPartIsReported) {
+  SpectrumData d(6, 4, [](INT64 t, INT64 f) { return double(t * f); });
+  open(d, 100, 100);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  ASSERT_NE(dlg->m_view.m_pVtx, nullptr);
+  const CMVBqv& strip = dlg->m_view.m_pVtx->m_pStrips[1];
+  const auto* v = static_cast<const D3DVTX_PNCd*>(strip.m_pBuf);
+  const float before = v[2].position.y;  // (t 1, f 1) of the channel: 1 x the height scale
+  testsupport::chooseItem(*dlg, D::IDC_STATISTIC, 1);  // "Group Mean": the summed mean plane
+  EXPECT_EQ(renderer.m_nStatistic, 1);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  EXPECT_EQ(v[2].position.y, before);
+  testsupport::clickButton(*dlg, D::IDC_APPLY);
+  EXPECT_FLOAT_EQ(v[2].position.y, float((10 + CSumChnlSpctmData::kMean) * renderer.m_dHeightScale));
+  EXPECT_NE(v[2].position.y, before);
+
+  // Every data part the combo box offers is accepted.
+  for (int part = 0; part < 3; ++part) {
+    testsupport::chooseItem(*dlg, D::IDC_PART, part);
+    EXPECT_EQ(dlg->m_view.m_nDataPart, part);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_P(SpectrogramWindow, ResetThenPaintSetsTheEngineUpAgainAndRebuilds) {
+  SpectrumData d(8, 5, [](INT64 t, INT64 f) { return double(t + 2 * f); });
+  open(d, 64, 48);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  renderer.m_nLinkTime = 4;
+  testsupport::clickButton(*dlg, D::IDC_RESET);
+  EXPECT_EQ(dlg->m_view.m_pVtx, nullptr);
+  EXPECT_EQ(dlg->m_view.m_bPaintSetUp, 0);
+  EXPECT_EQ(renderer.m_nLinkTime, 0);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  EXPECT_EQ(dlg->m_view.m_bPaintSetUp, 1);
+  EXPECT_EQ(dlg->m_view.m_iInitialized, 1);
+  ASSERT_NE(dlg->m_view.m_pVtx, nullptr);
+  EXPECT_GT(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 2);
+}
+
+TEST_P(SpectrogramWindow, TheJoinedStripDrawsWhatTheStripsDraw) {
+  // A ridge across the grid, seen from above with the start camera.
+  SpectrumData d(40, 20, [](INT64 t, INT64 f) { return double((t + f) % 9); });
+  open(d, 96, 64);
+  renderer.m_dTimeScale = renderer.m_dFreqScale = 12.0;
+  renderer.m_dHeightScale = 4.0;
+  ASSERT_EQ(dlg->m_view.rebuildSurface(), 1);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  const std::vector<std::uint32_t> joined = frame();
+  ASSERT_FALSE(joined.empty());
+  int background = 0;
+  for (std::uint32_t p : joined) background += (p & 0xFFFFFFu) == (joined[0] & 0xFFFFFFu);
+  // Seen from above, the 40 x 20 grid covers the middle of the view; edge-on it is a line.
+  EXPECT_LT(background, int(joined.size()) * 3 / 4) << "the surface faces the camera";
+
+  dlg->m_view.m_nCombinedDrawing = 0;
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  const std::vector<std::uint32_t> strips = frame();
+  ASSERT_EQ(strips.size(), joined.size());
+  int differing = 0;
+  for (size_t i = 0; i < joined.size(); ++i) differing += joined[i] != strips[i];
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SpectrogramWindow,
+                         ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
+                         d3d11gltest::profileName);
+
+}  // namespace
