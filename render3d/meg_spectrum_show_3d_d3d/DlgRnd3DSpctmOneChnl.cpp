@@ -13,10 +13,14 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/DlgSpctmRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 
 #include <iterator>
 
 using afxui::Control;
+using spctmdlg::comboOf;
+using spctmdlg::comboSelection;
+using spctmdlg::fillCombo;
 
 namespace {
 
@@ -67,21 +71,6 @@ afxui::DialogTemplate oneChannelTemplate() {
 }
 
 const afxui::DialogTemplateRegistration registerOneChannel(oneChannelTemplate());
-
-void fillCombo(CWnd& dlg, int id, std::initializer_list<const char*> items, int select) {
-  auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(id));
-  if (!box) return;
-  box->ResetContent();
-  for (const char* item : items) box->AddString(item);
-  box->SetCurSel(select);
-}
-
-CComboBox* comboOf(CWnd& dlg, int id) { return static_cast<CComboBox*>(dlg.GetDlgItem(id)); }
-
-int comboSelection(CWnd& dlg, int id) {
-  CComboBox* box = comboOf(dlg, id);
-  return box ? box->GetCurSel() : -1;
-}
 
 }  // namespace
 

@@ -9,13 +9,18 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatOneChnlSpctm3D.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 using afxui::Control;
+using spctmdlg::comboOf;
+using spctmdlg::comboSelection;
+using spctmdlg::fillCombo;
 
 namespace {
 
@@ -74,23 +79,6 @@ afxui::DialogTemplate stdSetTemplate() {
 }
 
 const afxui::DialogTemplateRegistration registerStdSet(stdSetTemplate());
-
-void fillCombo(CWnd& dlg, int id, std::initializer_list<const char*> items, int select) {
-  auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(id));
-  if (!box) return;
-  box->ResetContent();
-  for (const char* item : items) box->AddString(item);
-  box->SetCurSel(select);
-}
-
-void selectCombo(CWnd& dlg, int id, int select) {
-  if (auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(id))) box->SetCurSel(select);
-}
-
-int comboSelection(CWnd& dlg, int id) {
-  auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(id));
-  return box ? box->GetCurSel() : -1;
-}
 
 }  // namespace
 
@@ -223,9 +211,9 @@ int CDlgSpctmRnd3DStdSet::loadSettings() {
   }
   if (m_pRenderer) {
     if (GetSafeHwnd()) {
-      selectCombo(*this, IDC_WINDOW, m_nTimeWindow);
-      selectCombo(*this, IDC_PART, m_nDataPart);
-      selectCombo(*this, IDC_LEVEL, m_pRenderer->m_nLevel);
+      for (const auto& [id, at] : {std::pair{int(IDC_WINDOW), m_nTimeWindow}, std::pair{int(IDC_PART), m_nDataPart},
+                                   std::pair{int(IDC_LEVEL), m_pRenderer->m_nLevel}})
+        if (CComboBox* box = comboOf(*this, id)) box->SetCurSel(at);
     }
     m_strLow.Format("select low:%0.3f", m_dSelectLow);
     m_strHigh.Format("select high:%0.3f", m_dSelectHigh);

@@ -25,17 +25,12 @@ namespace {
 using D = CDlgRnd3DSpctmOneChnl;
 using spctmtest::SpectrumData;
 
-class SpectrogramWindow : public ::testing::TestWithParam<d3d11gl::GLProfile> {
+// The window makes its own engine on its control; the provider's engine is not used.
+class SpectrogramWindow : public enginetest::EngineOnProvider {
  protected:
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-  }
   void TearDown() override {
     dlg.reset();
-    d3d11gl::setCurrentProvider(nullptr);
+    EngineOnProvider::TearDown();
   }
   // The window on the data with a control of the given size, shown and initialised.
   void open(SpectrumData& d, int width, int height) {
@@ -53,8 +48,7 @@ class SpectrogramWindow : public ::testing::TestWithParam<d3d11gl::GLProfile> {
     return enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
   }
 
-  testsupport::MessageBoxRecorder boxes;
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
+  testsupport::MessageBoxRecorder& boxes = messages;
   CMEGSpctm3DRndqv renderer;
   std::unique_ptr<D> dlg;
 };
