@@ -6,8 +6,11 @@
 
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
+#include "afxui/Keyboard.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/MDXdefine.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
+#include "render3d/meg_spectrum_show_3d_d3d/DlgSpctmRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/OneSpctm3DVtx.h"
 #include "render3d/meg_spectrum_show_3d_d3d/tests/SpectrumFixture.h"
@@ -175,6 +178,45 @@ TEST_P(SpectrogramWindow, TheJoinedStripDrawsWhatTheStripsDraw) {
   int differing = 0;
   for (size_t i = 0; i < joined.size(); ++i) differing += joined[i] != strips[i];
   EXPECT_EQ(differing, 0);
+}
+
+TEST_P(SpectrogramWindow, KeysAreSwallowedWithoutASpectrumAndTheLinkStartsTenBeforeTheSelection) {
+  SpectrumData d(30, 20, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  // The data has an active spectrum (window 0) only.
+  const struct {
+    int window;
+    int swallowed;
+  } keys[] = {{0, 0}, {1, 1}, {2, 1}};
+  for (const auto& k : keys) {
+    dlg->m_view.m_nTimeWindow = k.window;
+    EXPECT_EQ(dlg->m_view.keyDown(VK_LEFT), k.swallowed) << k.window;
+  }
+  dlg->m_view.m_pRenderer = nullptr;
+  EXPECT_EQ(dlg->m_view.keyDown(VK_LEFT), 0);
+
+  ASSERT_EQ(d.trial->getSpctmTrial(false, 0)->setTrialSpctmSelectTimeFreqBB(15, 12), 1);
+  EXPECT_EQ(dlg->linkContourMap(), 1);
+  EXPECT_EQ(renderer.m_nLinkTime, 5);
+  EXPECT_EQ(renderer.m_nLinkFreq, 2);
+}
+
+TEST_P(SpectrogramWindow, TheParameterDialogRebuildsItsOwnerView) {
+  // Values 0 .. 0.9: the colour of a vertex follows the dialog's colour range.
+  SpectrumData d(10, 4, [](INT64 t, INT64) { return double(t) / 10; });
+  open(d, 64, 48);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  CDlgSpctmRnd3DStdSet set;
+  set.m_pRenderer = &renderer;
+  set.m_pList = &d.list;
+  set.m_pOwnerView = &dlg->m_view;
+  ASSERT_TRUE(set.Create(CDlgSpctmRnd3DStdSet::IDD));
+  const auto* v = static_cast<const D3DVTX_PNCd*>(dlg->m_view.m_pVtx->m_pStrips[1].m_pBuf);
+  const DirectX::XMFLOAT4 before = v[8].color;
+  EXPECT_EQ(set.fitRange(0.05, 0.1), 1);
+  const DirectX::XMFLOAT4 after = v[8].color;
+  EXPECT_TRUE(before.x != after.x || before.y != after.y || before.z != after.z);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SpectrogramWindow,
