@@ -7,6 +7,8 @@
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
 #include "afxui/Keyboard.h"
+#include "afxui/MouseInput.h"
+#include "afxui/UserInput.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MDXdefine.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
@@ -217,6 +219,39 @@ TEST_P(SpectrogramWindow, TheParameterDialogRebuildsItsOwnerView) {
   const DirectX::XMFLOAT4 after = v[8].color;
   EXPECT_TRUE(before.x != after.x || before.y != after.y || before.z != after.z);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_P(SpectrogramWindow, AVerticalDragInTheHeightModeScalesTheHeightAndEscapeTurnsBackToTheTopView) {
+  SpectrumData d(10, 6, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  CRect at;
+  dlg->m_view.GetWindowRect(&at);
+  dlg->ScreenToClient(&at);
+  const CPoint in(at.left + 20, at.top + 20);
+  dlg->m_view.m_iMouseMode = 901;
+  const double ratio = dlg->m_view.m_dHeightRatio;
+  dlg->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+  dlg->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(in.x, in.y - 5));  // up: x 1.5
+  EXPECT_DOUBLE_EQ(dlg->m_view.m_dHeightRatio, ratio * 1.5);
+  EXPECT_DOUBLE_EQ(renderer.m_dHeightScale, ratio * 1.5);
+  dlg->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(in.x, in.y - 4));  // one pixel: nothing
+  EXPECT_DOUBLE_EQ(dlg->m_view.m_dHeightRatio, ratio * 1.5);
+  dlg->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(in.x, in.y + 10));  // down: / 1.5
+  EXPECT_DOUBLE_EQ(dlg->m_view.m_dHeightRatio, ratio);
+  dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y + 10));
+  dlg->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y - 20));  // released: nothing
+  EXPECT_DOUBLE_EQ(dlg->m_view.m_dHeightRatio, ratio);
+
+  CTRSmArchBallqv& ball = dlg->m_view.m_pM3D->arcBall();
+  ball.setRotateWorld(10, 20, 30);
+  testsupport::pressKey(*dlg, D::IDC_LEFT_RIGHT, VK_ESCAPE);
+  float x = 0, y = 0, z = 0;
+  ball.getRotateWorld(x, y, z);
+  EXPECT_FLOAT_EQ(x, -90.0f);
+  EXPECT_FLOAT_EQ(y, 0.0f);
+  EXPECT_FLOAT_EQ(z, 0.0f);
+  EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SpectrogramWindow,
