@@ -342,6 +342,7 @@ void CDlgRnd3DSpctmOneChnl::OnLButtonDown(UINT flags, CPoint point) {
   m_ptMouseLast = point;
   CPoint inView;
   if (over(m_view, *this, point, inView)) {
+    m_view.SetFocus();
     SetCapture();
     m_view.m_ptMouseLast = inView;
     m_view.m_ptAnchor = inView;
