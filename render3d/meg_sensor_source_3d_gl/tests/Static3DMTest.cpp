@@ -2,13 +2,19 @@
 // light off and the view turned so that the coil normals (along z) run along the screen's x.
 #include "render3d/meg_sensor_source_3d_gl/Static3DM.h"
 
+#include "afxui/Wnd.h"
+#include "d3d11gl/DXGI.h"
+#include "d3d11gl/EglContextProvider.h"
+#include "afxui/WndClass.h"
 #include "dataset/megdata/MEGDataState.h"
+#include "render3d/gl/GL4d.h"
 #include "render3d/meg_render_3d_gl/tests/GlScene.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -96,13 +102,42 @@ TEST(Static3DMSensors, SelectMarkAndRefusals) {
 struct Probe : CStatic3DM03Sns {
   using CStatic3DM::_initSize;
   using CStatic3DM::_killOpenGL;
+  using CStatic3DM::_initOpenGL;
 };
 
-TEST(Static3DMContext, NothingWithoutAScene) {
-  Probe ctl;
-  EXPECT_EQ(ctl._initSize(), 0);
-  EXPECT_EQ(ctl._killOpenGL(), 1);
-  EXPECT_EQ(ctl.m_bInitialized, 0);
+TEST(Static3DMContext, SceneMadeResizedAndKilled) {
+  Probe bare;
+  EXPECT_EQ(bare._initSize(), 0);  // no scene
+  std::string reason;
+  auto provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
+  if (!provider) GTEST_SKIP() << reason;
+  d3d11gl::setCurrentProvider(provider.get());
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), CString("view").GetString(), WS_POPUP, 0, 0, 120, 100,
+                              nullptr, 0));
+  const struct {
+    int height;
+  } cases[] = {{80}, {0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    Probe ctl;
+    ASSERT_TRUE(ctl.Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, c.height), &parent, 1000));
+    if (c.height == 0) {
+      // An empty client area: 1 and the scene left alone.
+      ctl.m_pGL = new CGL4dqv;
+      EXPECT_EQ(ctl._initSize(), 1);
+      EXPECT_EQ(ctl.m_bInitialized, 0);
+    } else {
+      EXPECT_EQ(ctl._initOpenGL(), 1);
+      EXPECT_EQ(ctl.m_bInitialized, 1);
+      ASSERT_NE(ctl.m_pGL, nullptr);
+      EXPECT_EQ(ctl._initSize(), 1);
+    }
+    EXPECT_EQ(ctl._killOpenGL(), 1);
+    EXPECT_EQ(ctl.m_pGL, nullptr);
+    EXPECT_EQ(ctl.m_bInitialized, 0);
+  }
+  d3d11gl::setCurrentProvider(nullptr);
 }
 
 }  // namespace
