@@ -19,10 +19,14 @@
 
 namespace {
 
-bool coilPosition(CMDChannelqv* channel, double& x, double& y, double& z) {
-  if (!channel || !channel->isMEGMeasureChannel()) return false;
+const CBscMagSnsqv* firstCoil(CMDChannelqv* channel, double& x, double& y, double& z) {
+  if (!channel || !channel->isMEGMeasureChannel()) return nullptr;
   CBscMagSnsqv* coil = channel->getMEGCoilqv(0);
-  return coil && coil->getCoilPositionD(x, y, z);
+  return coil && coil->getCoilPositionD(x, y, z) ? coil : nullptr;
+}
+
+bool coilPosition(CMDChannelqv* channel, double& x, double& y, double& z) {
+  return firstCoil(channel, x, y, z) != nullptr;
 }
 
 int colourIndex(float value, double threshold, double step) {
@@ -77,7 +81,9 @@ std::vector<CShow3DCntMap::Sensor> CShow3DCntMap::mapSensors(Kind kind) const {
   for (int i = 0; i < n; ++i) {
     Sensor s;
     s.channel = i;
-    if (!coilPosition(channels[i], s.x, s.y, s.z)) continue;
+    const CBscMagSnsqv* coil = firstCoil(channels[i], s.x, s.y, s.z);
+    if (!coil) continue;
+    for (int a = 0; a < 3; ++a) s.normal[a] = coil->nmlDirXYZW[a];
     s.hasValue = valueOf(kind, channels[i], s.value);
     if (kind != Kind::Time && !s.hasValue) continue;  // without the spectrum
     if (kind == Kind::Time) s.good = dataset && dataset->isGoodChnl4Alltrials(i);
@@ -195,10 +201,14 @@ int CShow3DCntMap::drawFans(Kind kind) {
     if (near.size() < 2) continue;  // no triangle
     std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
     if (near.size() > size_t(kMaxNeighbours)) near.resize(size_t(kMaxNeighbours));
-    // Angles around the sensor in the plane across its drawn direction.
-    double n[3] = {pc[0], pc[1], pc[2]};
+    // Angles around the sensor in the plane across its coil normal (else its drawn direction).
+    double n[3] = {c.normal[0], c.normal[1], c.normal[2]};
     double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0)) n[0] = n[1] = 0, n[2] = len = 1;
+    if (!(len > 0) || !std::isfinite(len)) {
+      n[0] = pc[0], n[1] = pc[1], n[2] = pc[2];
+      len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+    if (!(len > 0) || !std::isfinite(len)) n[0] = n[1] = 0, n[2] = len = 1;
     for (double& v : n) v /= len;
     double u[3] = {0, 0, 0};
     u[std::fabs(n[0]) < 0.9 ? 0 : 1] = 1;

@@ -1,5 +1,5 @@
 // The OpenGL 3D contour map of one MEG dataset, CShow3DCntMap ... CShow3DCntMapqv: a coloured
-// triangle fan per sensor joining it with its nearest neighbours, a sphere per sensor, a wire box
+// triangle fan per sensor joining it with its nearest neighbours in angle order, a sphere per sensor, a wire box
 // around the selected channel and the fiducial points. Three kinds of value: the sample at the
 // selection start (time domain), one frequency bin (frequency) or one time-frequency element
 // (spectral). The map owns no context: callers make one current and call the drawing inside
@@ -79,6 +79,7 @@ class CShow3DCntMap {
   struct Sensor {
     int channel = 0;
     double x = 0, y = 0, z = 0;
+    double normal[3] = {0, 0, 0};  // of the coil
     bool hasValue = false;
     float value = 0;
     bool good = true;  // may join other sensors' fans
