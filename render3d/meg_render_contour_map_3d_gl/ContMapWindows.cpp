@@ -53,31 +53,10 @@ const afxui::MenuTemplateRegistration registerViewModeMenu({
 
 using afxui::Control;
 
-// The controls of the time-domain (and modeling) dialog.
-std::vector<afxui::DialogControl> timeDomainControls() {
+// Map control, thresholds and the six check boxes, where every map dialog has them.
+std::vector<afxui::DialogControl> settingsControls(UINT mapId, int sensorActWidth) {
   return {
-      {IDOK, Control::DefPushButton, "OK", 7, 179, 50, 14},
-      {kControlTime, Control::Text, "", 70, 7, 290, 294},
-      {kMin, Control::Edit, "", 7, 7, 31, 14},
-      {kMax, Control::Edit, "", 7, 26, 31, 14},
-      {IDC_STATIC, Control::Text, "Min", 42, 11, 20, 8},
-      {IDC_STATIC, Control::Text, "Max", 42, 28, 19, 8},
-      {kAutofitColor, Control::CheckBox, "Autofit Color", 7, 45, 59, 10},
-      {kAutofitPlace, Control::CheckBox, "Autofit  Place", 7, 60, 55, 10},
-      {kShowSensors, Control::CheckBox, "Sensors", 7, 75, 53, 10},
-      {kColorSensors, Control::CheckBox, "Sensor Act", 7, 90, 55, 10},
-      {kShowMap, Control::CheckBox, "Contourmap", 7, 105, 53, 10},
-      {kColorMap, Control::CheckBox, "Contour Act", 7, 120, 53, 10},
-      {kMarkSelection, Control::CheckBox, "Mark Selection", 7, 137, 61, 10},
-      {kUpdate, Control::PushButton, "Update", 7, 163, 50, 14},
-  };
-}
-
-// The frequency and spectral dialogs: no "Mark Selection", map control 2015, buttons higher.
-std::vector<afxui::DialogControl> spectrumControls(int sensorActWidth) {
-  return {
-      {IDOK, Control::DefPushButton, "OK", 7, 153, 50, 14},
-      {kControlOther, Control::Text, "", 70, 7, 290, 294},
+      {mapId, Control::Text, "", 70, 7, 290, 294},
       {kMin, Control::Edit, "", 7, 7, 31, 14},
       {kMax, Control::Edit, "", 7, 26, 31, 14},
       {IDC_STATIC, Control::Text, "Min", 42, 11, 20, 8},
@@ -88,8 +67,17 @@ std::vector<afxui::DialogControl> spectrumControls(int sensorActWidth) {
       {kColorSensors, Control::CheckBox, "Sensor Act", 7, 90, sensorActWidth, 10},
       {kShowMap, Control::CheckBox, "Contourmap", 7, 105, 53, 10},
       {kColorMap, Control::CheckBox, "Contour Act", 7, 120, 53, 10},
-      {kUpdate, Control::PushButton, "Update", 7, 137, 50, 14},
   };
+}
+
+// The time-domain (and modeling) dialog adds "Mark Selection"; the frequency and spectral
+// dialogs have none, their map control is 2015 and their buttons sit higher.
+std::vector<afxui::DialogControl> mapControls(bool timeDomain, int sensorActWidth = 55) {
+  std::vector<afxui::DialogControl> controls = settingsControls(timeDomain ? kControlTime : kControlOther, sensorActWidth);
+  controls.insert(controls.begin(), {IDOK, Control::DefPushButton, "OK", 7, timeDomain ? 179 : 153, 50, 14});
+  if (timeDomain) controls.push_back({kMarkSelection, Control::CheckBox, "Mark Selection", 7, 137, 61, 10});
+  controls.push_back({kUpdate, Control::PushButton, "Update", 7, timeDomain ? 163 : 137, 50, 14});
+  return controls;
 }
 
 afxui::DialogTemplate mapDialog(UINT id, const char* caption, std::vector<afxui::DialogControl> controls) {
@@ -105,13 +93,13 @@ afxui::DialogTemplate mapDialog(UINT id, const char* caption, std::vector<afxui:
 }
 
 const afxui::DialogTemplateRegistration registerTimeDomain(
-    mapDialog(CDlgContMap3DTimedomain::IDD, "Time-domain 3D Contour Map", timeDomainControls()));
+    mapDialog(CDlgContMap3DTimedomain::IDD, "Time-domain 3D Contour Map", mapControls(true)));
 const afxui::DialogTemplateRegistration registerFrequency(
-    mapDialog(CDlg3DContourMapFrq::IDD, "Frequency 3D Contourmap", spectrumControls(55)));
+    mapDialog(CDlg3DContourMapFrq::IDD, "Frequency 3D Contourmap", mapControls(false)));
 const afxui::DialogTemplateRegistration registerModeling(
-    mapDialog(CDlgContmap3DModeling::IDD, "Modeling 3D Contour Map", timeDomainControls()));
+    mapDialog(CDlgContmap3DModeling::IDD, "Modeling 3D Contour Map", mapControls(true)));
 const afxui::DialogTemplateRegistration registerSpectral(
-    mapDialog(CDlg3DContourmapSpctm::IDD, "Spectral 3D Contourmap", spectrumControls(58)));
+    mapDialog(CDlg3DContourmapSpctm::IDD, "Spectral 3D Contourmap", mapControls(false, 58)));
 
 // Binding shared by the time-domain and spectral controls: checks the dataset, stores trial and
 // dataset. The trial the dataset gave (possibly none).
@@ -353,7 +341,10 @@ void CDlgContMap3DBase::loadFromMap() {
   m_showSensors = map.showSensors;
   m_max = float(map.upperThreshold);
   m_min = float(map.lowerThreshold);
+  m_loading = true;  // the edits' change notices are not typing
   UpdateData(FALSE);
+  m_loading = false;
+  m_loaded = true;
 }
 
 void CDlgContMap3DBase::applyToMap() {
@@ -371,7 +362,8 @@ void CDlgContMap3DBase::applyToMap() {
 }
 
 void CDlgContMap3DBase::OnUpdateMap() {
-  if (!m_control.GetSafeHwnd()) return;  // edits notify while the dialog is being built
+  // Edits notify while the dialog is built and loaded: not before the fields hold the map.
+  if (!m_loaded || m_loading) return;
   applyToMap();
   m_control.Invalidate();
 }

@@ -132,6 +132,8 @@ class CDlgContMap3DBase : public CDialog {
 
   CStaticContMapBase& m_control;
   int m_controlId;
+  bool m_loaded = false;
+  bool m_loading = false;
 };
 
 class CDlgContMap3DTimedomain : public CDlgContMap3DBase {

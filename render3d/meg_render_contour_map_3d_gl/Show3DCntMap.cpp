@@ -14,6 +14,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
@@ -292,22 +294,19 @@ int CShow3DCntMap::_drawSelectMark(double x, double y, double z, double half) {
   glColor4fv(white);
   glLineWidth(6);
   const double x0 = x - half, x1 = x + half, y0 = y - half, y1 = y + half, z0 = z - half, z1 = z + half;
-  auto corner = [](double a, double b, double c) {
-    glNormal3d(a, b, c);
-    glVertex3d(a, b, c);
+  using Corner = std::array<double, 3>;
+  auto loop = [](std::initializer_list<Corner> corners) {
+    glBegin(GL_LINE_LOOP);
+    for (const Corner& c : corners) {
+      glNormal3d(c[0], c[1], c[2]);
+      glVertex3d(c[0], c[1], c[2]);
+    }
+    glEnd();
   };
-  glBegin(GL_LINE_LOOP);  // z + half
-  corner(x0, y0, z1), corner(x1, y0, z1), corner(x1, y1, z1), corner(x0, y1, z1);
-  glEnd();
-  glBegin(GL_LINE_LOOP);  // z - half
-  corner(x0, y0, z0), corner(x1, y0, z0), corner(x1, y1, z0), corner(x0, y1, z0);
-  glEnd();
-  glBegin(GL_LINE_LOOP);  // y + half
-  corner(x0, y1, z0), corner(x1, y1, z0), corner(x1, y1, z1), corner(x0, y1, z1);
-  glEnd();
-  glBegin(GL_LINE_LOOP);  // y - half
-  corner(x0, y0, z0), corner(x1, y0, z0), corner(x1, y0, z1), corner(x0, y0, z1);
-  glEnd();
+  loop({{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}});  // z + half
+  loop({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}});  // z - half
+  loop({{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}});  // y + half
+  loop({{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}});  // y - half
   return 1;
 }
 

@@ -38,6 +38,13 @@ class ContourWindows : public glviewtest::OnSharedContext {
     testsupport::pumpUntil([&] { return control.view() != nullptr; }, 2000);
     afxui::renderWindow(&control, seen);
   }
+  // The time-domain window shown on the data, its control painted once.
+  CStaticContMap& paintedTimeDomain(C3DRendDlgFaceqv& face) {
+    face.show3DContMapTimeDomain(data.get(), recordPick, nullptr);
+    CStaticContMap& control = face.timeDomainDialog()->m_contMap;
+    paint(control);
+    return control;
+  }
   std::unique_ptr<CMEGDataqv> data;
 };
 
@@ -78,6 +85,42 @@ TEST_F(ContourWindows, UpdatesAnswerOnlyWhileTheWindowIsShown) {
   EXPECT_NE(dialog->m_contMap.view(), nullptr);
 }
 
+// A dataset without trials: the message, and the windows still open, painting nothing; the
+// frequency and spectral windows carry their own captions.
+TEST_F(ContourWindows, WindowsOpenOnEmptyDataWithTheMessage) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv empty;
+  C3DRendDlgFaceqv face;
+  ASSERT_EQ(face.show3DContMapTimeDomain(&empty, recordPick, nullptr), 1);
+  // The control's message, then the map's own.
+  ASSERT_EQ(boxes.texts(), (std::vector<CString>{CString("Data error: sample0 channel:0!"),
+                                                 CString("setMegData Data error: sample0 channel:0!")}));
+  EXPECT_EQ(face.timeDomainDialog()->m_contMap.trial, nullptr);
+  EXPECT_EQ(face.updateContourMap(), 1);
+
+  ASSERT_EQ(face.show3DContMapSpctm(&empty, nullptr), 1);
+  EXPECT_EQ(boxes.count(), 4u);
+  ASSERT_EQ(face.show3DContMapFrqc(data.get(), nullptr), 1);
+  EXPECT_EQ(boxes.count(), 4u);  // no message from the frequency binding
+  ASSERT_EQ(face.show3DContMapModeling(), 1);
+  const struct {
+    CDialog* dialog;
+    const char* caption;
+  } windows[] = {{face.frequencyDialog(), "Frequency 3D Contourmap"},
+                 {face.spectralDialog(), "Spectral 3D Contourmap"},
+                 {face.modelingDialog(), "Modeling 3D Contour Map"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.caption);
+    ASSERT_NE(w.dialog, nullptr);
+    EXPECT_TRUE(w.dialog->IsWindowVisible());
+    CString caption;
+    w.dialog->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(w.caption));
+  }
+  EXPECT_EQ(face.updateContourMapFrqc(), 1);
+  EXPECT_EQ(face.updateContourMapSpctm(nullptr), 1);
+}
+
 TEST_F(ContourWindows, ControlsChangeTheMapFlags) {
   C3DRendDlgFaceqv face;
   face.show3DContMapTimeDomain(data.get(), recordPick, nullptr);
@@ -95,9 +138,7 @@ TEST_F(ContourWindows, ControlsChangeTheMapFlags) {
 
 TEST_F(ContourWindows, PickNamesTheSensorUnderThePointAndMissesTheBackground) {
   C3DRendDlgFaceqv face;
-  face.show3DContMapTimeDomain(data.get(), recordPick, nullptr);
-  CStaticContMap& control = face.timeDomainDialog()->m_contMap;
-  paint(control);
+  CStaticContMap& control = paintedTimeDomain(face);
   ASSERT_NE(control.view(), nullptr);
   CRect client;
   control.GetClientRect(&client);
@@ -112,9 +153,7 @@ TEST_F(ContourWindows, PickNamesTheSensorUnderThePointAndMissesTheBackground) {
 
 TEST_F(ContourWindows, DragOf36PixelsTurnsTenDegrees) {
   C3DRendDlgFaceqv face;
-  face.show3DContMapTimeDomain(data.get(), recordPick, nullptr);
-  CStaticContMap& control = face.timeDomainDialog()->m_contMap;
-  paint(control);
+  CStaticContMap& control = paintedTimeDomain(face);
   ASSERT_NE(control.view(), nullptr);
   const CGxyz before = control.view()->getRotateValue();
   control.viewMode = CStaticContMapBase::Turn;
