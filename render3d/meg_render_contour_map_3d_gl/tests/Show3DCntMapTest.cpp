@@ -3,6 +3,8 @@
 #include "render3d/meg_render_contour_map_3d_gl/Show3DCntMap.h"
 
 #include "core/geometry/Fiducial.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "render3d/meg_render_3d_gl/tests/GlScene.h"
 #include "render3d/meg_render_contour_map_3d_gl/tests/ContourMapFixture.h"
 
@@ -70,6 +72,48 @@ TEST(CShow3DCntMap, BindingWithoutDataClearsAndFails) {
   EXPECT_EQ(map.setMegDataSpctm(data.get()), 0);
   EXPECT_EQ(map._checkSensorPosVlmFrqc(), 0);
   EXPECT_EQ(map.drawSensorsFrqc(), 0);
+}
+
+// Element (row, column) of a plane of r x c values 10 * row + column + base.
+std::vector<double> plane(INT64 rows, INT64 cols, double base) {
+  std::vector<double> v(size_t(rows * cols));
+  for (INT64 t = 0; t < rows; ++t)
+    for (INT64 f = 0; f < cols; ++f) v[size_t(t * cols + f)] = 10.0 * double(t) + double(f) + base;
+  return v;
+}
+
+// The spectral and frequency values come from the selected time and frequency, held inside each
+// channel's own plane: a trial spectrum of 3 x 4 with the last element selected, a channel with
+// a plane of that size, one with a 2 x 2 plane and one without a spectrum (skipped).
+TEST(CShow3DCntMap, SpectrumValuesStayInsideEachChannelsPlane) {
+  auto data = makeData({{-10, 0, 0, 0}, {10, 0, 0, 0}, {0, 10, 0, 0}});
+  CMDTrialqv* trial = data->getMDTrial(0);
+  CSpctmTrialqv* spectrum = trial->getSpctmTrial(true, 0);
+  ASSERT_NE(spectrum, nullptr);
+  spectrum->setSpctmTimePtFreqPt(3, 4, 1);
+  spectrum->setTrialSpctmSelectTimeFreqBB(2, 3);
+  const std::vector<double> full = plane(3, 4, 100), small = plane(2, 2, -50);
+  ASSERT_EQ(trial->getChannel(0)->getSpctmChnl(true, 0)->addSpctmDataRIM1d(full.data(), full.data(), full.data(), 3, 4, 1, 1, 0), 1);
+  ASSERT_EQ(trial->getChannel(2)->getSpctmChnl(true, 0)->addSpctmDataRIM1d(small.data(), small.data(), small.data(), 2, 2, 1, 1, 0), 1);
+
+  CShow3DCntMapqv map;
+  ASSERT_EQ(map.setMegDataSpctm(data.get()), 1);
+  EXPECT_EQ(map.upperThreshold, 123);  // row 2, column 3
+  EXPECT_EQ(map.lowerThreshold, -39);  // held at row 1, column 1
+  ASSERT_EQ(map._checkSensorPosVlmSpctm(), 1);
+  EXPECT_EQ(map.upperThreshold, 61.5);
+  EXPECT_EQ(map.lowerThreshold, -19.5);
+  EXPECT_DOUBLE_EQ(map.centerX, 0);  // the sensor without a spectrum does not enter the box
+  EXPECT_DOUBLE_EQ(map.centerY, 0);
+
+  ASSERT_EQ(map.setMegDataFrqc(data.get()), 1);
+  EXPECT_EQ(map.upperThreshold, 103);  // column 3 of the first row
+  EXPECT_EQ(map.lowerThreshold, -49);  // held at column 1
+  ASSERT_EQ(map._checkSensorPosVlmFrqc(), 1);
+  EXPECT_EQ(map.upperThreshold, 51.5);
+
+  spectrum->setSpctmTimePtFreqPt(0, 4, 1);
+  EXPECT_EQ(map._checkSensorPosVlmSpctm(), 0);  // no time points
 }
 
 class MapScene : public ::testing::Test {
