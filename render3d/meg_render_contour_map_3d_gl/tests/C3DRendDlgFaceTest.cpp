@@ -151,6 +151,30 @@ TEST_F(ContourWindows, PickNamesTheSensorUnderThePointAndMissesTheBackground) {
   EXPECT_EQ(control.trial->getCurntChnlIndx(), 2);
 }
 
+// The dialog takes the mouse over its map control: a click in "Pick Sensor" mode picks.
+TEST_F(ContourWindows, ClickOverTheControlPicksInPickSensorMode) {
+  C3DRendDlgFaceqv face;
+  CStaticContMap& control = paintedTimeDomain(face);
+  ASSERT_NE(control.view(), nullptr);
+  CDlgContMap3DTimedomain& dialog = *face.timeDomainDialog();
+  CRect client;
+  control.GetClientRect(&client);
+  CPoint at = client.CenterPoint();
+  control.ClientToScreen(&at);
+  dialog.ScreenToClient(&at);
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, where);
+  dialog.SendMessage(WM_LBUTTONUP, 0, where);
+  EXPECT_TRUE(g_calls.empty()) << "picked while turning";
+  dialog.SendMessage(WM_COMMAND, 2020, 0);  // "Pick Sensor"
+  dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, where);
+  EXPECT_EQ(control.buttonDown, 1);
+  dialog.SendMessage(WM_LBUTTONUP, 0, where);
+  EXPECT_EQ(control.buttonDown, 0);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].first, 2);
+}
+
 TEST_F(ContourWindows, DragOf36PixelsTurnsTenDegrees) {
   C3DRendDlgFaceqv face;
   CStaticContMap& control = paintedTimeDomain(face);
