@@ -331,6 +331,12 @@ void CDlgContMap3DBase::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, kShowSensors, m_showSensors);
 }
 
+BOOL CDlgContMap3DBase::OnInitDialog() {
+  CDialog::OnInitDialog();
+  afxui::routeMouseMessages(this, false);  // the map control leaves the mouse to the dialog
+  return TRUE;
+}
+
 void CDlgContMap3DBase::loadFromMap() {
   const CShow3DCntMapqv& map = m_control.map;
   m_autofitColor = map.autofitColor;

@@ -119,6 +119,7 @@ class CDlgContMap3DBase : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   bool overControl(CPoint dialogPoint, CPoint& controlPoint) const;
   afx_msg void OnUpdateMap();

@@ -151,26 +151,29 @@ TEST_F(ContourWindows, PickNamesTheSensorUnderThePointAndMissesTheBackground) {
   EXPECT_EQ(control.trial->getCurntChnlIndx(), 2);
 }
 
-// The dialog takes the mouse over its map control: a click in "Pick Sensor" mode picks.
-TEST_F(ContourWindows, ClickOverTheControlPicksInPickSensorMode) {
+// The dialog takes the mouse over its map control: a click on the control in "Pick Sensor" mode
+// picks, and in the turning mode a drag turns.
+TEST_F(ContourWindows, MouseOnTheControlPicksOrTurnsThroughTheDialog) {
   C3DRendDlgFaceqv face;
   CStaticContMap& control = paintedTimeDomain(face);
   ASSERT_NE(control.view(), nullptr);
   CDlgContMap3DTimedomain& dialog = *face.timeDomainDialog();
   CRect client;
   control.GetClientRect(&client);
-  CPoint at = client.CenterPoint();
-  control.ClientToScreen(&at);
-  dialog.ScreenToClient(&at);
-  const LPARAM where = MAKELPARAM(at.x, at.y);
-  dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, where);
-  dialog.SendMessage(WM_LBUTTONUP, 0, where);
-  EXPECT_TRUE(g_calls.empty()) << "picked while turning";
-  dialog.SendMessage(WM_COMMAND, 2020, 0);  // "Pick Sensor"
-  dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, where);
+  const CPoint centre = client.CenterPoint();
+  const double turnedBefore = control.view()->getRotateValue().y;
+  ASSERT_TRUE(afxui::input::mouseDown(control, centre));
   EXPECT_EQ(control.buttonDown, 1);
-  dialog.SendMessage(WM_LBUTTONUP, 0, where);
+  afxui::input::mouseMove(control, centre + CPoint(36, 0));
+  afxui::input::mouseUp(control, centre + CPoint(36, 0));
   EXPECT_EQ(control.buttonDown, 0);
+  EXPECT_NEAR(control.view()->getRotateValue().y - turnedBefore, 10.0, 1e-9);
+  EXPECT_TRUE(g_calls.empty()) << "picked while turning";
+
+  control.view()->setRotateValue(0, 0, 0);
+  dialog.SendMessage(WM_COMMAND, 2020, 0);  // "Pick Sensor"
+  afxui::input::mouseDown(control, centre);
+  afxui::input::mouseUp(control, centre);
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].first, 2);
 }
