@@ -234,6 +234,13 @@ void CDlgMSI3DRendSettings::redraw() {
   if (volume) volume->viewer3DInvalidate(1, nullptr, true);
 }
 
+void CDlgMSI3DRendSettings::showValues() {
+  if (!GetSafeHwnd()) return;
+  m_bShowing = true;
+  UpdateData(FALSE);
+  m_bShowing = false;
+}
+
 int CDlgMSI3DRendSettings::loadSettings() {
   m_strTitle = "No data for 3D render settings";
   if (!m_pFace) {
@@ -270,13 +277,14 @@ int CDlgMSI3DRendSettings::loadSettings() {
       m_cbAverage.SetCurSel(r->m_nLocalAvrg);
     }
   }
-  if (GetSafeHwnd()) UpdateData(FALSE);
+  showValues();
   return 1;
 }
 
 int CDlgMSI3DRendSettings::applySettings() {
-  if (GetSafeHwnd()) UpdateData(TRUE);
-  if (!m_pFace) return 0;
+  // A value the checks refused is not written: the renderer keeps its settings.
+  const bool read = !GetSafeHwnd() || UpdateData(TRUE);
+  if (!m_pFace || !read) return 0;
   CSfcRndqv* r = current();
   if (!r) return 1;
   r->m_bShowMriMsi = m_bShowMriMsi;
@@ -385,12 +393,12 @@ void CDlgMSI3DRendSettings::OnSmoothNow() {
     return;
   }
   m_bSmooth = r->m_bSmooth;
-  UpdateData(FALSE);
+  showValues();
   redraw();
 }
 
 void CDlgMSI3DRendSettings::OnChangeSmoothing() {
-  if (!m_bInitialised) return;
+  if (!m_bInitialised || m_bShowing) return;
   applySettings();
 }
 
@@ -404,7 +412,7 @@ void CDlgMSI3DRendSettings::OnGridSpace() {
   m_dSmoothDistance = largest;
   r->m_nmlMaker.m_dMergeTol = largest;
   r->changeSetting();
-  UpdateData(FALSE);
+  showValues();
   redraw();
 }
 
@@ -424,7 +432,7 @@ void CDlgMSI3DRendSettings::OnMergeSrc() {
   CSfcRndqv* r = current();
   if (!r) return;
   r->m_bMergeSrc = m_bMergeSrc;
-  UpdateData(FALSE);
+  showValues();
   redraw();
 }
 
@@ -441,22 +449,20 @@ void CDlgMSI3DRendSettings::OnSelchangeMergeMode() {
 }
 
 void CDlgMSI3DRendSettings::complementPercent(bool mriChanged) {
-  if (!m_bInitialised) return;
-  // Reading a field that the framework refuses (out of range) keeps the last value.
-  double mri = m_dMriPercent, src = m_dSrcPercent;
-  UpdateData(TRUE);
-  const double changed = std::clamp(mriChanged ? m_dMriPercent : m_dSrcPercent, 0.0, 100.0);
-  mri = mriChanged ? changed : 100.0 - changed;
-  src = 100.0 - mri;
-  // Only a change that makes the pair inconsistent is written back, so the edits' own change
-  // notifications stop once both fields agree.
-  if (mri == m_dMriPercent && src == m_dSrcPercent) {
-    applySettings();
-    return;
-  }
-  m_dMriPercent = mri;
-  m_dSrcPercent = src;
-  UpdateData(FALSE);
+  if (!m_bInitialised || m_bShowing) return;
+  UpdateData(TRUE);  // the framework's messages for whatever the fields hold
+  // The edited field's own text, so that a field refused earlier in the read does not leave a
+  // stale value here; only the two percentages are shown again.
+  double typed = 0;
+  if (!afx::parseDouble(GetDlgItemText(mriChanged ? IDC_MRI_PERCENT : IDC_SRC_PERCENT), typed)) return;
+  const double changed = std::clamp(typed, 0.0, 100.0);
+  m_dMriPercent = mriChanged ? changed : 100.0 - changed;
+  m_dSrcPercent = 100.0 - m_dMriPercent;
+  m_bShowing = true;
+  CDataExchange show(this, FALSE);
+  DDX_Text(&show, IDC_MRI_PERCENT, m_dMriPercent);
+  DDX_Text(&show, IDC_SRC_PERCENT, m_dSrcPercent);
+  m_bShowing = false;
   applySettings();
 }
 

@@ -40,7 +40,8 @@ class CDlgMSI3DRendSettings : public CDialog {
   // Fills the controls from the current item; the title names the list and volume. 0 without
   // a facade, else 1.
   int loadSettings();
-  // Reads the controls and writes them into the current item. 0 without a facade, else 1.
+  // Reads the controls and writes them into the current item. 0 without a facade or when a
+  // control holds a value its check refuses (nothing is written then), else 1.
   int applySettings();
 
   // The renderer of the facade's current slot; null without facade or for an empty slot.
@@ -117,5 +118,9 @@ class CDlgMSI3DRendSettings : public CDialog {
   void complementPercent(bool mriChanged);
   // The vertex format stays: a chosen format only tells which one is supported.
   void refuseFormat(const CComboBox& box);
+  // Shows the member values in the controls; the edits' change handlers stay quiet meanwhile,
+  // so a half-updated dialog is never read back.
+  void showValues();
   bool m_bInitialised = false;
+  bool m_bShowing = false;
 };
