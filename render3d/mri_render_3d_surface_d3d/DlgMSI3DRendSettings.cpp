@@ -12,8 +12,8 @@
 #include "render3d/mri_render_3d_surface_d3d/SfcRndqv.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <functional>
 
 using afxui::Control;
 
@@ -437,15 +437,11 @@ void CDlgMSI3DRendSettings::OnMergeSrc() {
 }
 
 void CDlgMSI3DRendSettings::OnSelchangeMergeMode() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  CSfcRndqv* r = current();
-  const int mode = chosen(m_cbMergeMode);
-  if (!r || mode < 0) return;
-  r->m_nMergeMode = mode;
-  r->m_dSrcRatio = m_dSrcPercent / 100.0;
-  r->m_dMriRatio = m_dMriPercent / 100.0;
-  redraw();
+  takeChoice(m_cbMergeMode, [this](CSfcRndqv& r, int mode) {
+    r.m_nMergeMode = mode;
+    r.m_dSrcRatio = m_dSrcPercent / 100.0;
+    r.m_dMriRatio = m_dMriPercent / 100.0;
+  });
 }
 
 void CDlgMSI3DRendSettings::complementPercent(bool mriChanged) {
@@ -481,80 +477,52 @@ void CDlgMSI3DRendSettings::OnSelchangeFormatMri() { refuseFormat(m_cbFormatMri)
 
 void CDlgMSI3DRendSettings::OnSelchangeFormatEdge() { refuseFormat(m_cbFormatEdge); }
 
-void CDlgMSI3DRendSettings::OnSelchangeRoleMri() {
+void CDlgMSI3DRendSettings::takeChoice(const CComboBox& box, const std::function<void(CSfcRndqv&, int)>& take) {
   CWaitCursor wait;
   UpdateData(TRUE);
   CSfcRndqv* r = current();
-  const int role = chosen(m_cbRoleMri);
-  if (!r || role < 0) return;
-  r->m_dataMriMsi.m_nVtxColorRole = role;
+  const int position = chosen(box);
+  if (!r || position < 0) return;
+  take(*r, position);
   redraw();
+}
+
+void CDlgMSI3DRendSettings::OnSelchangeRoleMri() {
+  takeChoice(m_cbRoleMri, [](CSfcRndqv& r, int role) { r.m_dataMriMsi.m_nVtxColorRole = role; });
 }
 
 void CDlgMSI3DRendSettings::OnSelchangeRoleEdge() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  CSfcRndqv* r = current();
-  const int role = chosen(m_cbRoleEdge);
-  if (!r || role < 0) return;
-  r->m_dataCutEdge.m_nVtxColorRole = role;
-  redraw();
+  takeChoice(m_cbRoleEdge, [](CSfcRndqv& r, int role) { r.m_dataCutEdge.m_nVtxColorRole = role; });
 }
 
 void CDlgMSI3DRendSettings::OnSelchangeEdgeColor() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  CSfcRndqv* r = current();
-  const int table = chosen(m_cbEdgeColor);
-  if (!r || table < 0) return;
-  r->m_nCutEdgeColor = table;
-  redraw();
+  takeChoice(m_cbEdgeColor, [](CSfcRndqv& r, int table) { r.m_nCutEdgeColor = table; });
 }
 
 void CDlgMSI3DRendSettings::OnSelchangeStep() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  CSfcRndqv* r = current();
-  const int step = chosen(m_cbStep);
-  if (!r || step < 0) return;
-  r->m_nGridStep = std::clamp(step + 1, 1, 8);
-  redraw();
+  takeChoice(m_cbStep, [](CSfcRndqv& r, int position) { r.m_nGridStep = std::clamp(position + 1, 1, 8); });
 }
 
 void CDlgMSI3DRendSettings::OnSelchangeAverage() {
-  CWaitCursor wait;
-  UpdateData(TRUE);
-  CSfcRndqv* r = current();
-  const int mode = chosen(m_cbAverage);
-  if (!r || mode < 0) return;
-  r->m_nLocalAvrg = mode;
-  r->changeSetting();
-  redraw();
+  takeChoice(m_cbAverage, [](CSfcRndqv& r, int mode) {
+    r.m_nLocalAvrg = mode;
+    r.changeSetting();
+  });
 }
 
-void CDlgMSI3DRendSettings::OnSwapVertex() {
+void CDlgMSI3DRendSettings::onMriBuffer(int (CKSRNmlqv::*tool)(CMVBqv*)) {
   CSfcRndqv* r = current();
   if (!r) return;
   CWaitCursor wait;
-  if (r->m_dataMriMsi.m_mvb.m_nVtxUsed > 0) r->m_nmlMaker.swapTriangleVtx(&r->m_dataMriMsi.m_mvb);
+  if (r->m_dataMriMsi.m_mvb.m_nVtxUsed > 0) (r->m_nmlMaker.*tool)(&r->m_dataMriMsi.m_mvb);
   redraw();
 }
 
-void CDlgMSI3DRendSettings::OnTriangleNormal() {
-  CSfcRndqv* r = current();
-  if (!r) return;
-  CWaitCursor wait;
-  if (r->m_dataMriMsi.m_mvb.m_nVtxUsed > 0) r->m_nmlMaker.computeNmlTriVtx(&r->m_dataMriMsi.m_mvb);
-  redraw();
-}
+void CDlgMSI3DRendSettings::OnSwapVertex() { onMriBuffer(&CKSRNmlqv::swapTriangleVtx); }
 
-void CDlgMSI3DRendSettings::OnGridTriNorm() {
-  CSfcRndqv* r = current();
-  if (!r) return;
-  CWaitCursor wait;
-  if (r->m_dataMriMsi.m_mvb.m_nVtxUsed > 0) r->m_nmlMaker.checkGridTriNml(&r->m_dataMriMsi.m_mvb);
-  redraw();
-}
+void CDlgMSI3DRendSettings::OnTriangleNormal() { onMriBuffer(&CKSRNmlqv::computeNmlTriVtx); }
+
+void CDlgMSI3DRendSettings::OnGridTriNorm() { onMriBuffer(&CKSRNmlqv::checkGridTriNml); }
 
 void CDlgMSI3DRendSettings::OnPolygon() {
   CSfcRndqv* r = current();

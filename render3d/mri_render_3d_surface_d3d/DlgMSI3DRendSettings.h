@@ -9,8 +9,12 @@
 #include "afxui/Dialog.h"
 #include "afxui/ToolTip.h"
 
+#include <functional>
+
 class CAnaDataqv;
 class CFaceMsiRndqv;
+class CKSRNmlqv;
+class CMVBqv;
 class CSfcRndqv;
 
 class CDlgMSI3DRendSettings : public CDialog {
@@ -118,6 +122,11 @@ class CDlgMSI3DRendSettings : public CDialog {
   void complementPercent(bool mriChanged);
   // The vertex format stays: a chosen format only tells which one is supported.
   void refuseFormat(const CComboBox& box);
+  // A list's change: reads the controls and, with a renderer and a chosen position, hands the
+  // position to `take`, then redraws.
+  // A normal tool on the MRI/MSI buffer when it holds vertices; redraws in any case.
+  void onMriBuffer(int (CKSRNmlqv::*tool)(CMVBqv*));
+  void takeChoice(const CComboBox& box, const std::function<void(CSfcRndqv&, int)>& take);
   // Shows the member values in the controls; the edits' change handlers stay quiet meanwhile,
   // so a half-updated dialog is never read back.
   void showValues();
