@@ -238,6 +238,19 @@ TEST_F(MsiDialog, MessagesOfTheButtons) {
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last(), CString("No Structural data for refreshing!"));
   }
+  // Smoothing a renderer that has no grid to polygonise: its message, and the buffer stays empty.
+  {
+    testsupport::MessageBoxRecorder messages;
+    testsupport::clickButton(dlg, D::IDC_SMOOTH_NOW);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last(), CString("check smooth data error!"));
+    EXPECT_EQ(r.m_dataMriMsi.m_mvb.m_nVtxUsed, 0);
+    // The normal tools on the empty buffer change nothing and say nothing.
+    for (int id : {D::IDC_SWAP_VERTEX, D::IDC_REVERSE_Z, D::IDC_TRIANGLE_NORMAL, D::IDC_GRID_TRI_NORM})
+      testsupport::clickButton(dlg, id);
+    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_EQ(r.m_dataMriMsi.m_mvb.getBufPtr(), nullptr);
+  }
   // The MRI/MSI surface shown and no selection active: ticking the cut edge warns once and
   // stays ticked.
   r.m_dataMriMsi.m_pAnaData = &vol.v;
