@@ -573,7 +573,8 @@ void CDlgMSI3DRendSettings::OnEdgeMaterial() {
 void CDlgMSI3DRendSettings::OnEdgeVertexColor() {
   CSfcRndqv* r = current();
   if (!r) return;
-  r->m_dataCutEdge.m_outMerg.setupMColor4Vtx(m_pOwnerWnd, static_cast<unsigned long>(r->m_dataCutEdge.m_mvbMri.m_nVtxType));
+  CData4SfRdCutEdgeqv& edge = r->m_dataCutEdge;
+  edge.m_outMerg.setupMColor4Vtx(m_pOwnerWnd, static_cast<unsigned long>(edge.m_mvbMri.m_nVtxType));
   redraw();
 }
 
