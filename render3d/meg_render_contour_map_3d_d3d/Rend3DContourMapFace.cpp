@@ -35,16 +35,17 @@ int showMap(Dialog*& dialog, int kind, CArrayMEDataSetqv* list, int (*callback)(
   return 1;
 }
 
-// Refits a shown map and brings its surface up to date; repaints it when the surface was made
-// (always, when asked). The surface update's result, or -1 while hidden.
-int updateMap(CDlgContourMap3DWave* dialog, CMEGDataqv* data, bool repaintAlways) {
+// Refits a shown map, brings its surface up to date and repaints it. The sensors take their
+// colours from the selection, so the map is repainted also when the surface has nothing to
+// update (an uncoloured surface answers 0). The surface update's result, or -1 while hidden.
+int updateMap(CDlgContourMap3DWave* dialog, CMEGDataqv* data) {
   if (!dialog || !dialog->GetSafeHwnd() || !dialog->IsWindowVisible() || !dialog->m_map.GetSafeHwnd() ||
       !dialog->m_map.IsWindowVisible())
     return -1;
   CStaticContourMap3DWaveform& map = dialog->m_map;
   map.autofitColor2MeasureData(data);
   const int surface = map.checkSns3DRnd1(data);
-  if (surface || repaintAlways) map.Invalidate(TRUE);
+  map.Invalidate(TRUE);
   return surface;
 }
 
@@ -69,6 +70,6 @@ int CRend3DContourMapFaceqv::show3DContMapTimeDomainEeg(CArrayMEDataSetqv* list,
   return showMap(m_pDlgEeg, 1, list, callback);
 }
 
-int CRend3DContourMapFaceqv::update3DCntmapWaveMeg(CMEGDataqv* data) { return updateMap(m_pDlgMeg, data, false) > 0 ? 1 : 0; }
+int CRend3DContourMapFaceqv::update3DCntmapWaveMeg(CMEGDataqv* data) { return updateMap(m_pDlgMeg, data) > 0 ? 1 : 0; }
 
-int CRend3DContourMapFaceqv::update3DCntmapWaveEeg(CMEGDataqv* data) { return updateMap(m_pDlgEeg, data, true) < 0 ? 0 : 1; }
+int CRend3DContourMapFaceqv::update3DCntmapWaveEeg(CMEGDataqv* data) { return updateMap(m_pDlgEeg, data) < 0 ? 0 : 1; }

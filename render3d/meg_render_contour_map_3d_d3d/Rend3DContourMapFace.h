@@ -24,7 +24,8 @@ class CRend3DContourMapFaceqv {
   int show3DContMapTimeDomainMeg(CArrayMEDataSetqv* list, int (*callback)(int, int), CWnd* parent);
   int show3DContMapTimeDomainEeg(CArrayMEDataSetqv* list, int (*callback)(int, int), CWnd* parent);
   // The selection moved: colours fitted to the dataset, the surface brought up to date and the
-  // map repainted. 0 while the window is hidden, and (MEG) when the surface cannot be made.
+  // map repainted (its sensors follow the selection). 0 while the window is hidden, and (MEG)
+  // when the surface was not brought up to date; the EEG update answers 1 when shown.
   int update3DCntmapWaveMeg(CMEGDataqv* data);
   int update3DCntmapWaveEeg(CMEGDataqv* data);
 
