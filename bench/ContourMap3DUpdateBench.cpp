@@ -1,10 +1,11 @@
 // The time-domain 3D contour map following the waveform selection: 306 MEG sensors on a
 // hemisphere of radius 100 mm, the shown MEG window on a surfaceless EGL context; each step moves
-// the selection by one sample, updates the map (colour fit and sensor surface) and paints one
-// frame. The goal is every update under 20 ms.
+// the selection by one sample and updates the map (colour fit and sensor surface), alone and
+// with one frame painted on llvmpipe. The goal is every update under 20 ms.
 #include "afxui/Ui.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "d3d11gl/DXGI.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -56,7 +57,9 @@ CMEGDataqv* makeDataset() {
   return data;
 }
 
+// range(0): 1 with the frame painted after each update, 0 for the update alone.
 void BM_ContourMap3DUpdate306(benchmark::State& state) {
+  const bool paint = state.range(0) != 0;
   CArrayMEDataSetqv list;
   CMEGDataqv* data = makeDataset();
   list.addNewData(data);
@@ -64,6 +67,7 @@ void BM_ContourMap3DUpdate306(benchmark::State& state) {
   CRend3DContourMapFaceqv face;
   face.show3DContMapTimeDomainMeg(&list, nullptr, nullptr);
   CStaticContourMap3DWaveform& map = face.megDialog()->m_map;
+  map.m_iColorSurface = 1;  // "Contour Act": the surface takes the values too
   if (!map.paintFrame()) {
     state.SkipWithError("the map's engine could not be made");
     return;
@@ -74,11 +78,11 @@ void BM_ContourMap3DUpdate306(benchmark::State& state) {
     first = (first + 1) % (kSamples - 21);
     data->setSelect(first, first + 20);
     if (!face.update3DCntmapWaveMeg(data)) ++failed;
-    map.paintFrame();
+    if (paint) map.paintFrame();
   }
   state.counters["failed_updates"] = failed;
 }
-BENCHMARK(BM_ContourMap3DUpdate306)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ContourMap3DUpdate306)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
