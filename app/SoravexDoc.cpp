@@ -26,6 +26,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -200,6 +201,8 @@ CSoravexDoc::~CSoravexDoc() {
   // The montage window holds this document's datasets: it goes before them.
   m_pMontage.reset();
   m_pMegEpi.reset();
+  // The 3D contour maps read this document's datasets: they go before them.
+  m_pContourMap3D.reset();
   m_analyzWave.closeDialogs();
   if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
@@ -638,6 +641,11 @@ CFaceWavePatternDetectqv* CSoravexDoc::getWavePatternDetectFace() {
   if (!m_pWavePatternDetect) m_pWavePatternDetect.reset(new (std::nothrow) CFaceWavePatternDetectqv());
   if (!m_pWavePatternDetect) AfxMessageBox("Initializing Wave Pattern Detection error!");
   return m_pWavePatternDetect.get();
+}
+
+CRend3DContourMapFaceqv* CSoravexDoc::getContourMap3DFace() {
+  if (!m_pContourMap3D) m_pContourMap3D.reset(new (std::nothrow) CRend3DContourMapFaceqv());
+  return m_pContourMap3D.get();
 }
 
 CFaceMontageqv* CSoravexDoc::getMontageFace() {

@@ -42,6 +42,7 @@ class CAnaDatProcessqv;
 class CFaceAnaDataqv;
 class CFaceWavePatternDetectqv;
 class CFaceMontageqv;
+class CRend3DContourMapFaceqv;
 class CMegEpiFaceqv;
 class CTimFreqCrossChnl;
 class CMEGDataqv;
@@ -147,6 +148,8 @@ class CSoravexDoc : public CDocument {
   // first use; null when that fails.
   CFaceMontageqv* getMontageFace();
   CMegEpiFaceqv* getMegEpiFace();
+  // The time-domain 3D contour-map windows, made on first use; null when that fails.
+  CRend3DContourMapFaceqv* getContourMap3DFace();
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
@@ -158,6 +161,7 @@ class CSoravexDoc : public CDocument {
   std::unique_ptr<CFaceWavePatternDetectqv> m_pWavePatternDetect;
   std::unique_ptr<CFaceMontageqv> m_pMontage;
   std::unique_ptr<CMegEpiFaceqv> m_pMegEpi;
+  std::unique_ptr<CRend3DContourMapFaceqv> m_pContourMap3D;
   // The Fourier data windows of the view's "Fourier Transform" menu.
   CFaceMultiFreqDataShowqv m_multiFreqShow;
   // The viewer of the trials' wave-analysis results.

@@ -21,6 +21,7 @@
 #include "analysis/montage/FaceMontage.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
+#include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -334,6 +335,9 @@ INT64 CSoravexViewqv::hitTest(CPoint point, int& area) {
 
 void CSoravexViewqv::updateLinkedWindows() {
   if (CMEGShow2DFaceqv* show = show2D()) show->updateContourMapMeg();
+  // The 3D contour map follows the selection too (its window, when shown).
+  if (CSoravexDoc* doc = GetDocument(); doc && doc->m_pContourMap3D)
+    doc->m_pContourMap3D->update3DCntmapWaveMeg(currentData());
 }
 
 void CSoravexViewqv::runDocumentCommand(UINT id) {

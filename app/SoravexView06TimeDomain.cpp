@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 #include "display/wave2d/WaveFit.h"
 
 #include <cstdio>
@@ -22,6 +23,8 @@ BEGIN_MESSAGE_MAP(CSoravexView06TimeDomain, CSoravexView04Group)
   ON_CBN_SELCHANGE(IDC_BOX_GROUP, &CSoravexView06TimeDomain::onRegionBox)
   ON_COMMAND(152, &CSoravexView06TimeDomain::onContourMapMeg)
   ON_COMMAND(33005, &CSoravexView06TimeDomain::onContourMapEeg)
+  ON_COMMAND(291, &CSoravexView06TimeDomain::onContourMap3DMeg)
+  ON_COMMAND(33006, &CSoravexView06TimeDomain::onContourMap3DEeg)
   ON_COMMAND(32977, &CSoravexView06TimeDomain::onTopographicWaveMeg)
   ON_COMMAND(33004, &CSoravexView06TimeDomain::onTopographicWaveEeg)
   ON_COMMAND(193, &CSoravexView06TimeDomain::onHighOrderGradient)
@@ -123,6 +126,22 @@ void CSoravexView06TimeDomain::onContourMapMeg() {
 
 void CSoravexView06TimeDomain::onContourMapEeg() {
   if (CArrayMEDataSetqv* list = currentList()) show2D()->showContourMapDlgEeg(this, list);
+}
+
+void CSoravexView06TimeDomain::onContourMap3DMeg() {
+  CSoravexDoc* doc = GetDocument();
+  CArrayMEDataSetqv* list = currentList();
+  if (!doc || !list) return;
+  if (CRend3DContourMapFaceqv* face = doc->getContourMap3DFace())
+    face->show3DContMapTimeDomainMeg(list, doc->m_cbSetCurrentChannels, this);
+}
+
+void CSoravexView06TimeDomain::onContourMap3DEeg() {
+  CSoravexDoc* doc = GetDocument();
+  CArrayMEDataSetqv* list = currentList();
+  if (!doc || !list) return;
+  if (CRend3DContourMapFaceqv* face = doc->getContourMap3DFace())
+    face->show3DContMapTimeDomainEeg(list, doc->m_cbSetCurrentChannels, this);
 }
 
 void CSoravexView06TimeDomain::onTopographicWaveMeg() {

@@ -23,6 +23,8 @@ class CSoravexView06TimeDomain : public CSoravexView04Group {
   afx_msg void onRegionBox();
   afx_msg void onContourMapMeg();
   afx_msg void onContourMapEeg();
+  afx_msg void onContourMap3DMeg();
+  afx_msg void onContourMap3DEeg();
   afx_msg void onTopographicWaveMeg();
   afx_msg void onTopographicWaveEeg();
   afx_msg void onHighOrderGradient();
