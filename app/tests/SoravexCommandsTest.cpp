@@ -311,7 +311,7 @@ TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
                {"Group", 32976, true},     {"Group", 33077, true},     {"&Tool", 193, true},
                {"&Tool", 32969, true},     {"&Tool", 33126, false},    {"Analysis", 33063, true},
                {"Analysis", 33066, true},  {"Analysis", 33068, false}, {"AI", 33041, false},
-               {"&Display", 291, false}};
+               {"&Display", 291, true}};
   const afxui::MenuTemplate* menu = afxui::findMenuTemplate(IDR_SORAVEXTYPE);
   ASSERT_TRUE(menu);
   const auto& bar = menu->items;

@@ -646,8 +646,10 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       {360, false, true},
       // The measuring commands are always on; they measure with a dataset.
       {290, true, true},    {33039, true, true},
+      // The time-domain 3D contour maps open their windows whatever the document holds.
+      {291, true, true},    {33006, true, true},
       // Commands of libraries the document does not hold yet have no handler.
-      {33041, false, false}, {33068, false, false}, {33069, false, false}, {33072, false, false}, {291, false, false},
+      {33041, false, false}, {33068, false, false}, {33069, false, false}, {33072, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
   loadWaves();
