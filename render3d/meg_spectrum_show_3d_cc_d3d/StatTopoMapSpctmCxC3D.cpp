@@ -360,7 +360,7 @@ CString CStatTopoMapSpctmCxC3D::rotationText() const {
 CString CStatTopoMapSpctmCxC3D::linkCountText(const CSpctmTrlCCDataqv* data) const {
   if (!data) return CString();
   CString text;
-  text.Format("%s; Link:%lld->%lld", data->name.GetString(), (long long)maxLinks, (long long)linkCount);
+  text.Format("%s; Link:%lld->%lld", data->name, (long long)maxLinks, (long long)linkCount);
   return text;
 }
 
@@ -393,7 +393,7 @@ int CStatTopoMapSpctmCxC3D::drawLinkInfo() {
   const CRect& r = m_rcClient;
   m_pM3D->drawTextx(rotationText(), r, DT_LEFT | DT_TOP, textColor);
   if (m_pMEGData->getDisplaySettings().sensors.showConnect3D)
-    m_pM3D->drawTextx(linkCountText(data), r, DT_RIGHT | DT_TOP, linkCount < maxLinks ? textColor : warnColor);
+    m_pM3D->drawTextx(linkCountText(data), r, DT_RIGHT | DT_TOP, linkTextColour());
   m_pM3D->drawTextx(linkSpanText(data), r, DT_LEFT | DT_BOTTOM, textColor);
   return 1;
 }
