@@ -12,6 +12,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmKeyStep.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
 #include <algorithm>
@@ -493,15 +494,9 @@ int CStatTopoMapSpctmCxC3D::preTranslateTopoKey(const MSG* message) {
   if (m_iMouseMode != kSpctmMoveMouseMode) return preTranslateMessage(message);
   CSpctmTrlCCDataqv* data = windowData();
   if (!data || data->trialSpctmTimePt <= 0 || data->trialSpctmFreqPt <= 0) return 1;
-  int64_t& t = renderer->m_nSelectTime;
-  int64_t& f = renderer->m_nSelectFreq;
-  switch (static_cast<UINT>(message->wParam)) {
-    case VK_LEFT: t = std::max<int64_t>(0, t - stepX); break;
-    case VK_RIGHT: t = std::min<int64_t>(data->trialSpctmTimePt - 1, t + stepX); break;
-    case VK_UP: f = std::min<int64_t>(data->trialSpctmFreqPt - 1, f + stepY); break;
-    case VK_DOWN: f = std::max<int64_t>(0, f - stepY); break;
-    default: return 1;
-  }
+  if (!spctmkeys::stepSelection(static_cast<UINT>(message->wParam), renderer->m_nSelectTime, renderer->m_nSelectFreq,
+                                 stepX, stepY, data->trialSpctmTimePt, data->trialSpctmFreqPt))
+    return 1;
   repaint(FALSE);
   return 1;
 }
