@@ -478,8 +478,12 @@ int CStatTopoMapSpctmCxC3D::paintFrame(CDC* dc) {
     if (showLinks) {
       drawCxcLinks(linkColor != 0);
     } else if (m_iShowSurface && updateMEGData()) {
-      const bool ready = m_pTriMegSnsVtx && m_nTriMegSnsVtx > 0 && patchesBuilt == 1;
-      if (ready ? recolourCxcPatches() == 1 : buildCxcPatches() == 1) drawCxcPatches();
+      // Fans made for another column count (a new dataset or trial) are built anew.
+      CSpctmTrlCCDataqv* data = windowData();
+      const bool ready = m_pTriMegSnsVtx && m_nTriMegSnsVtx > 0 && patchesBuilt == 1 && data &&
+                         data->cxcSnsCount == m_nTriMegSnsVtx;
+      if (ready) recolourCxcPatches();
+      if (ready || buildCxcPatches() == 1) drawCxcPatches();
     }
   }
   showLinks ? drawLinkInfo() : drawPatchInfo();

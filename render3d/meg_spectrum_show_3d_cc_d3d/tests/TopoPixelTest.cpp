@@ -115,6 +115,29 @@ TEST_P(TopoPixels, APatchTakesItsPairsWindowColour) {
   }
 }
 
+TEST_P(TopoPixels, AResetRebuildsTheFansWithTheCurrentRadiusOnTheNextPaint) {
+  topotest::TopoData d(kThree, {0}, 8, 4, [](INT64, INT64, INT64, INT64) { return 0.55; });
+  control->showLinks = 0;
+  control->m_iShowSurface = 1;
+  control->m_iColorSurface = 1;
+  control->m_iVtxColorMode = 3;  // the vertex colour is the emissive colour
+  lightsOff = true;
+  const double centre[3] = {0, -110.0 / 3, 0};
+  std::vector<std::uint32_t> frame = paint(d);
+  ASSERT_EQ(frame.size(), size_t(kWidth) * kHeight);
+  EXPECT_NE(at(frame, centre[0], centre[1], centre[2]) & 0xFFFFFFu, 0u);
+  // A radius below every distance: kept fans are only recoloured until the reset.
+  control->m_dMaxMegFanDist = 10;
+  EXPECT_EQ(control->paintFrame(nullptr), 1);
+  EXPECT_EQ(control->m_pTriMegSnsVtx[0].used, 3);
+  control->patchesBuilt = 0;
+  EXPECT_EQ(control->paintFrame(nullptr), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(control->m_pTriMegSnsVtx[i].used, 1) << i;  // one vertex: nothing seen
+  CM3Dqv& e = *control->m_pM3D;
+  frame = enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  EXPECT_EQ(at(frame, centre[0], centre[1], centre[2]) & 0xFFFFFFu, 0u);
+}
+
 TEST_P(TopoPixels, ALinkTakesTheMaterialOfItsSign) {
   // Two sensors across the middle of the view; their pair's mean is v.
   const std::vector<topotest::Position> two = {{-150, 0, 50}, {150, 0, 50}};
