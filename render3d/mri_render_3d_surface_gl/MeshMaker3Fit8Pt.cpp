@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -26,10 +28,21 @@ constexpr int kEdgeSlot[12][4] = {{0, 0, 0, 1}, {0, 1, 0, 0}, {1, 0, 0, 1}, {0, 
 // point is computed once, by the cube whose edge 0, 3 or 8 it is or by the last cube.
 constexpr int kEdgeOwner[12] = {0, 2, 1, 0, 4, 6, 5, 4, 0, 2, 3, 1};
 
+// The arrays are mapped zeroed from the system: the vertex slots and normals span the whole grid
+// but only the pages of the slots near the surface are ever touched.
 template <class T>
-T* allocArray(UINT64 n, bool zero) {
+T* allocArray(UINT64 n) {
   if (n == 0 || n > std::numeric_limits<size_t>::max() / sizeof(T)) return nullptr;
-  return static_cast<T*>(zero ? std::calloc(size_t(n), sizeof(T)) : std::malloc(size_t(n) * sizeof(T)));
+  const size_t bytes = size_t(n) * sizeof(T);
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  return static_cast<T*>(p);
+}
+
+template <class T>
+void freeArray(T*& p, UINT64 n) {
+  if (p) munmap(static_cast<void*>(p), size_t(n) * sizeof(T));
+  p = nullptr;
 }
 
 }  // namespace
@@ -48,7 +61,7 @@ CMeshMaker3Fit8Pt::~CMeshMaker3Fit8Pt() { cleanCube2(); }
 
 void CMeshMaker3Fit8Pt::copyMesh(const CMeshMaker3Fit8Pt& other) {
   if (other.m_pPoints) {
-    m_pPoints = allocArray<POINT3DID>(other.m_nPtCapacity, false);
+    m_pPoints = allocArray<POINT3DID>(other.m_nPtCapacity);
     if (m_pPoints) {
       m_nPtCapacity = other.m_nPtCapacity;
       for (UINT64 id : other.m_addedIds) m_pPoints[id] = other.m_pPoints[id];
@@ -57,7 +70,7 @@ void CMeshMaker3Fit8Pt::copyMesh(const CMeshMaker3Fit8Pt& other) {
     }
   }
   if (other.m_pTriangles) {
-    m_pTriangles = allocArray<TRIANGLE>(other.m_nTriCapacity, false);
+    m_pTriangles = allocArray<TRIANGLE>(other.m_nTriCapacity);
     if (m_pTriangles) {
       m_nTriCapacity = other.m_nTriCapacity;
       m_nTriCount = other.m_nTriCount;
@@ -65,7 +78,7 @@ void CMeshMaker3Fit8Pt::copyMesh(const CMeshMaker3Fit8Pt& other) {
     }
   }
   if (other.m_pVtxNml) {
-    m_pVtxNml = allocArray<float[3]>(other.m_nNmlCount, true);
+    m_pVtxNml = allocArray<float[3]>(other.m_nNmlCount);
     if (m_pVtxNml) {
       m_nNmlCount = other.m_nNmlCount;
       for (UINT64 id : m_addedIds) std::copy(other.m_pVtxNml[id], other.m_pVtxNml[id] + 3, m_pVtxNml[id]);
@@ -74,12 +87,9 @@ void CMeshMaker3Fit8Pt::copyMesh(const CMeshMaker3Fit8Pt& other) {
 }
 
 int CMeshMaker3Fit8Pt::cleanCube2() {
-  std::free(m_pVtxNml);
-  std::free(m_pPoints);
-  std::free(m_pTriangles);
-  m_pVtxNml = nullptr;
-  m_pPoints = nullptr;
-  m_pTriangles = nullptr;
+  freeArray(m_pVtxNml, m_nNmlCount);
+  freeArray(m_pPoints, m_nPtCapacity);
+  freeArray(m_pTriangles, m_nTriCapacity);
   m_nNmlCount = 0;
   m_nPtCount = m_nPtCapacity = 0;
   m_nTriCount = m_nTriCapacity = 0;
@@ -145,9 +155,9 @@ int CMeshMaker3Fit8Pt::addTriangleID(UINT64 a, UINT64 b, UINT64 c) {
 }
 
 int CMeshMaker3Fit8Pt::calculateNormals() {
-  std::free(m_pVtxNml);
+  freeArray(m_pVtxNml, m_nNmlCount);
   m_nNmlCount = m_nPtCapacity;
-  m_pVtxNml = allocArray<float[3]>(m_nNmlCount, true);
+  m_pVtxNml = allocArray<float[3]>(m_nNmlCount);
   if (!m_pVtxNml) {
     m_nNmlCount = 0;
     return 0;
@@ -211,14 +221,14 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
     }
   if (triCount > std::numeric_limits<UINT32>::max()) return 0;
 
-  m_pPoints = allocArray<POINT3DID>(slots, false);
-  m_pTriangles = triCount ? allocArray<TRIANGLE>(triCount, false) : nullptr;
+  m_pPoints = allocArray<POINT3DID>(slots);
+  m_nPtCapacity = m_pPoints ? UINT32(slots) : 0;
+  m_pTriangles = triCount ? allocArray<TRIANGLE>(triCount) : nullptr;
+  m_nTriCapacity = m_pTriangles ? UINT32(triCount) : 0;
   if (!m_pPoints || (triCount && !m_pTriangles)) {
     cleanCube2();
     return 0;
   }
-  m_nPtCapacity = UINT32(slots);
-  m_nTriCapacity = UINT32(triCount);
 
   // Second pass: the edge points each cube owns, then its triangles.
   for (INT64 x = 0; x < cx; ++x) {
