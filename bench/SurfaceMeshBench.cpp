@@ -56,17 +56,18 @@ struct Ball {
 
 std::vector<WORD> ballWords(int64_t n, const Ball& ball) {
   std::vector<WORD> words(size_t(n * n * n));
-  uint32_t s = 1;
-  size_t i = 0;
-  for (int64_t x = 0; x < n; ++x)
-    for (int64_t y = 0; y < n; ++y)
-      for (int64_t z = 0; z < n; ++z) {
-        s = s * 1103515245u + 12345u;
-        const double u = double(s >> 16) / 65536.0 - 0.5;
-        const double dx = double(x) - ball.centre[0], dy = double(y) - ball.centre[1], dz = double(z) - ball.centre[2];
-        const double w = 2 * std::floor((double(n) * 0.5 + 8 - std::sqrt(dx * dx + dy * dy + dz * dz) + u) * 15.0) + 1;
-        words[i++] = WORD(std::clamp(w, 1.0, 4095.0));
-      }
+  uint32_t seed = 1;
+  auto noise = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return double(seed >> 16) / 65536.0 - 0.5;
+  };
+  for (size_t i = 0; i < words.size(); ++i) {
+    const int64_t p[3] = {int64_t(i) / (n * n), int64_t(i) / n % n, int64_t(i) % n};
+    double r2 = 0;
+    for (int a = 0; a < 3; ++a) r2 += (double(p[a]) - ball.centre[a]) * (double(p[a]) - ball.centre[a]);
+    const double w = 2 * std::floor((double(n) * 0.5 + 8 - std::sqrt(r2) + noise()) * 15.0) + 1;
+    words[i] = WORD(std::clamp(w, 1.0, 4095.0));
+  }
   return words;
 }
 
@@ -156,7 +157,8 @@ std::string shellQuote(const std::string& s) {
   return out + "'";
 }
 
-// The first line of a command's output that starts with `key`, split into words.
+// The words after `key` on the first line of a command's output that starts with it; false with
+// the reason when there is none (a "skip <reason>" line gives the reason).
 bool runLine(const std::string& command, const std::string& key, std::vector<std::string>& words,
              std::string& failure) {
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -164,39 +166,31 @@ bool runLine(const std::string& command, const std::string& key, std::vector<std
     failure = "could not be started";
     return false;
   }
-  std::string output;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  const int status = pclose(pipe);
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream ws(line);
-    std::string first;
-    ws >> first;
-    if (first == "skip") {
-      std::getline(ws >> std::ws, failure);
-      return false;
+  bool found = false;
+  std::string tail;
+  char text[4096];
+  while (std::fgets(text, sizeof text, pipe)) {
+    tail = text;
+    std::vector<std::string> line;
+    for (std::istringstream ws(tail); ws >> tail;) line.push_back(tail);
+    if (found || line.empty()) continue;
+    if (line[0] == "skip" || line[0] == key) {
+      found = line[0] == key;
+      line.erase(line.begin());
+      if (found) words = line;
+      else
+        for (const std::string& w : line) failure += (failure.empty() ? "" : " ") + w;
+      if (!found) break;
     }
-    if (first != key) continue;
-    words.clear();
-    for (std::string w; ws >> w;) words.push_back(w);
-    return true;
   }
-  failure = "failed (status " + std::to_string(status) + "): " + output.substr(output.size() > 300 ? output.size() - 300 : 0);
-  return false;
+  const int status = pclose(pipe);
+  if (!found && failure.empty()) failure = "failed (status " + std::to_string(status) + "), last output: " + tail;
+  return found;
 }
 
-bool writeNpy(const std::string& path, const std::vector<WORD>& words, int64_t n) {
-  const std::string shape = std::to_string(n);
-  std::string header = "{'descr': '<u2', 'fortran_order': False, 'shape': (" + shape + ", " + shape + ", " + shape + "), }";
-  header.append((64 - (10 + header.size() + 1) % 64) % 64, ' ');
-  header += '\n';
+// The words as raw little-endian uint16, x slowest.
+bool writeRaw(const std::string& path, const std::vector<WORD>& words) {
   std::ofstream out(path, std::ios::binary);
-  const char magic[8] = {'\x93', 'N', 'U', 'M', 'P', 'Y', 1, 0};
-  const char len[2] = {char(header.size() & 0xff), char(header.size() >> 8)};
-  out.write(magic, 8);
-  out.write(len, 2);
-  out << header;
   out.write(reinterpret_cast<const char*>(words.data()), std::streamsize(words.size() * sizeof(WORD)));
   return bool(out);
 }
@@ -225,9 +219,9 @@ int main(int argc, char** argv) {
               "and path, each in a fresh process\n",
               (long long)n, ball.radius, ball.level);
 
-  const std::string npy =
-      (std::filesystem::temp_directory_path() / ("surface_mesh_bench_" + std::to_string(getpid()) + ".npy")).string();
-  const bool havePeerInput = writeNpy(npy, ballWords(n, ball), n);
+  const std::string raw =
+      (std::filesystem::temp_directory_path() / ("surface_mesh_bench_" + std::to_string(getpid()) + ".u16")).string();
+  const bool havePeerInput = writeRaw(raw, ballWords(n, ball));
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const char* python = "/usr/bin/python3";
 
@@ -244,11 +238,12 @@ int main(int argc, char** argv) {
     const bool haveD3d = runLine(shellQuote(self) + " --child d3d" + args, "d3d", d3d, d3dFail);
     const bool haveGl = runLine(shellQuote(self) + " --child gl" + args, "gl", gl, glFail);
     bool havePeer = false;
-    if (!havePeerInput) peerFail = "the volume could not be written to " + npy;
+    if (!havePeerInput) peerFail = "the volume could not be written to " + raw;
     else if (access(python, X_OK) != 0) peerFail = std::string(python) + " is missing";
     else
       havePeer = runLine(std::string(python) + " " + shellQuote(std::string(SORAVEX_BENCH_DIR) + "/SurfaceMeshPeer.py") +
-                             " " + shellQuote(npy) + " " + std::to_string(ball.level) + " " + std::to_string(step),
+                             " " + shellQuote(raw) + " " + std::to_string(n) + " " + std::to_string(ball.level) + " " +
+                             std::to_string(step),
                          "lorensen", peer, peerFail);
     const double peerTime = havePeer ? std::atof(peer[0].c_str()) : 0;
     auto ratio = [&](double ours) {
@@ -288,7 +283,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::error_code ignored;
-  std::filesystem::remove(npy, ignored);
+  std::filesystem::remove(raw, ignored);
   std::printf("\n\"vs peer\" is the peer's time over ours (above 1: we are faster). Goals: faster than the peer on "
               "one thread; under 0.1 s on 8 threads (not measured: neither path has worker threads).\n");
   return 0;

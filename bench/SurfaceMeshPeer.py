@@ -1,8 +1,8 @@
 """Timing peer of SurfaceMeshBench: scikit-image's classic marching cubes of the bench's words.
 
-Usage: SurfaceMeshPeer.py WORDS.npy LEVEL STEP
+Usage: SurfaceMeshPeer.py WORDS.u16 N LEVEL STEP
 
-Loads the uint16 volume the bench wrote (axes x, y, z), subsamples it by STEP on every axis and
+Loads the N^3 raw little-endian uint16 volume the bench wrote (axes x, y, z), subsamples it by STEP on every axis and
 runs marching_cubes(method="lorensen") on it, best of three runs on one thread (one at step 1).
 Prints "lorensen <seconds> <faces> <peak MiB> <MiB after loading>"; the peak is this process's
 VmHWM (the interpreter and its libraries included). Prints "skip <reason>" and exits with 0
@@ -23,8 +23,8 @@ def vm_hwm_mib():
 
 
 def main():
-    if len(sys.argv) != 4:
-        print("skip usage: SurfaceMeshPeer.py WORDS.npy LEVEL STEP")
+    if len(sys.argv) != 5:
+        print("skip usage: SurfaceMeshPeer.py WORDS.u16 N LEVEL STEP")
         return
     try:
         import numpy as np
@@ -32,9 +32,10 @@ def main():
     except ImportError as error:
         print("skip", "cannot import NumPy or scikit-image:", error)
         return
-    words = np.load(sys.argv[1])
-    level = float(sys.argv[2])
-    step = int(sys.argv[3])
+    n = int(sys.argv[2])
+    words = np.fromfile(sys.argv[1], dtype="<u2").reshape(n, n, n)
+    level = float(sys.argv[3])
+    step = int(sys.argv[4])
     loaded = vm_hwm_mib()
     best, faces = float("inf"), 0
     for _ in range(1 if step == 1 else 3):
