@@ -20,6 +20,7 @@
 
 #include "afxui/Ui.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "ui/Progress.h"
 
 #include <unistd.h>
 
@@ -139,6 +140,11 @@ int runD3d(int64_t n, int step) {
 int runGl(int64_t n, int step) {
   const Ball ball(n);
   BenchVolume bv(n, ball, step);
+  {
+    // The program's first window is long made when a mesh is built: make one before timing.
+    CProgressqv warm;
+    warm.showProgress("warming up");
+  }
   CMeshMaker7Render1Std m;
   auto t = std::chrono::steady_clock::now();
   if (m.initData4SfcRnd(&bv.vol.v, nullptr) != 1) return 2;
