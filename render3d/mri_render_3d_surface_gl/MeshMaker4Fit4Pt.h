@@ -1,9 +1,10 @@
 // The mesh maker's normal rules (CMeshMaker3Fit8Pt1) and its per-cube marching-cubes kernels
 // (CMeshMaker4Fit4Pt): each kernel polygonises one grid cube and sends its triangles to an open
-// glBegin(GL_TRIANGLES), differing only in the normal and the colour of each vertex.
+// glBegin(GL_TRIANGLES), differing only in the normal and the colour of each vertex. The 4-point
+// fit splits a cube into tetrahedra and appends their triangles to float arrays instead.
 #pragma once
 
-#include "render3d/mri_render_3d_surface_gl/MeshMaker.h"
+#include "render3d/mri_render_3d_surface_gl/MeshMaker3Fit8Pt.h"
 
 struct XYZf {
   float x = 0, y = 0, z = 0;
@@ -18,9 +19,6 @@ struct XYZf {
 struct XYZu {
   unsigned x = 0, y = 0, z = 0;
 };
-
-// Holder of the whole-grid mesh.
-class CMeshMaker3Fit8Pt : public CMeshMaker2process {};
 
 class CMeshMaker3Fit8Pt1 : public CMeshMaker3Fit8Pt {
  public:
@@ -56,6 +54,21 @@ class CMeshMaker4Fit4Pt : public CMeshMaker3Fit8Pt1 {
 
   // m_fRgbMesh from the material: its emission colour with the emission flag, else its ambient.
   int reloadMeshColourFromMaterial();
+
+  // Floats one cube's 4-point fit appends at most to each array: 6 tetrahedra, 2 triangles each.
+  static constexpr int kFit4PtFloatsPerCube = 6 * 2 * 9;
+  // The 4-point fit of the cube with lower corner (x, y, z) of `grid` (laid out as m_pGrid): six
+  // tetrahedra around the diagonal from corner 0 to corner 6, each through check4PtTetrahedron.
+  // `n` is not read. 0 (nothing appended) when the cube does not lie inside the grid, else 1.
+  int check8PtCube(INT64 x, INT64 y, INT64 z, const unsigned short* grid, unsigned n, float* vertices, float* normals,
+                   INT64* count);
+  // The triangles of one tetrahedron (grid corners and their values) at m_nIsoLow: each vertex's
+  // x, y, z in mm and its normal appended at index *count of the two arrays, *count advanced by 3.
+  // 0 when the level does not cut the tetrahedron, else 1.
+  int check4PtTetrahedron(const XYZu* corners, const unsigned short* values, float* vertices, float* normals,
+                          INT64* count);
+  // The border-aware gradient rule (getNmlStd4SfcBorder). 1.
+  int getNormalStd(XYZf& n, INT64 x, INT64 y, INT64 z) const;
 
   unsigned short m_nCornerVal[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   float m_fEdgeVtx[12][3] = {};
