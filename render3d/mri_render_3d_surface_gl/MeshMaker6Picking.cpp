@@ -107,6 +107,16 @@ int CMeshMaker6Picking::pickingCubeHideMore() { return pickCubes(Cubes::HideMore
 int CMeshMaker6Picking::pickingCubeEdgeGrayScale() { return pickCubes(Cubes::EdgeGrayScale); }
 int CMeshMaker6Picking::pickingCubeCrossEdgeGrayScale() { return pickCubes(Cubes::CrossEdge); }
 
+bool CMeshMaker6Picking::crossed(INT64 i, INT64 j, INT64 k) const {
+  const unsigned short* p = m_pGrid + i * m_nGridPlane + j * m_nGridZ + k;
+  const INT64 dx = m_nGridPlane, dy = m_nGridZ;
+  const unsigned short c[8] = {p[0], p[1], p[dy], p[dy + 1], p[dx], p[dx + 1], p[dx + dy], p[dx + dy + 1]};
+  const bool below = c[0] <= m_nIsoLow;
+  for (int n = 1; n < 8; ++n)
+    if ((c[n] <= m_nIsoLow) != below) return true;
+  return false;
+}
+
 int CMeshMaker6Picking::pickCubes(Cubes cubes) {
   const CubeWalk walk = cubeWalk();
   for (INT64 i = 1; i < walk.end[0]; ++i) {
@@ -114,7 +124,9 @@ int CMeshMaker6Picking::pickCubes(Cubes cubes) {
     for (INT64 j = 1; j < walk.end[1]; ++j) {
       glPushName(GLuint(j));
       for (INT64 k = 1; k < walk.end[2]; ++k) {
-        if (!takes(walk, cubes, i, j, k)) continue;
+        // A cube the surface does not cross emits nothing and cannot be hit: its names are
+        // left out, which keeps the hit records as they are and the pick fast.
+        if (!takes(walk, cubes, i, j, k) || !crossed(i, j, k)) continue;
         glPushName(GLuint(k));
         glBegin(GL_TRIANGLES);
         trianglateCubePicking(i, j, k);

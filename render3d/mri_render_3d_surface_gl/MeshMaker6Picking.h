@@ -112,4 +112,6 @@ class CMeshMaker6Picking : public CMeshMaker4Fit4Pt {
   const WORD* voxelsOrSay() const;
  private:
   int pickCubes(Cubes cubes);
+  // Some corner of cube (i, j, k) on each side of the iso level.
+  bool crossed(INT64 i, INT64 j, INT64 k) const;
 };
