@@ -31,7 +31,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -110,13 +109,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const char* threads = std::getenv("LP_NUM_THREADS");
-  double load = -1;
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
-    std::fclose(f);
-  }
-  std::printf("%s, LP_NUM_THREADS=%s, %u processors, load %.1f\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              threads ? threads : "(unset)", std::thread::hardware_concurrency(), load);
+  std::printf("%s, LP_NUM_THREADS=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "(unset)");
 
   CAnaDataqv volume;
   fillBall(volume, size, step);

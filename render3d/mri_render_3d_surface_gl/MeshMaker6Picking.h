@@ -83,6 +83,13 @@ class CMeshMaker6Picking : public CMeshMaker4Fit4Pt {
   // EdgeGrayScale with the grey kernel of merge `merge` (0 none, 1 sources, 2 dipoles).
   int drawEdgeGrayScale(int merge);
   int drawGrey(Cubes cubes, int merge);
+  // The kernel of merge `merge` (0 none, 1 sources, 2 dipoles) among `plain`, `sources` and
+  // `dipoles` as a cube callback.
+  using CubeKernel = int (CMeshMaker4Fit4Pt::*)(INT64, INT64, INT64);
+  auto mergeKernel(int merge, CubeKernel plain, CubeKernel sources, CubeKernel dipoles) {
+    const CubeKernel kernel = merge == 2 ? dipoles : merge == 1 ? sources : plain;
+    return [this, kernel](INT64 i, INT64 j, INT64 k) { (this->*kernel)(i, j, k); };
+  }
   // Cube (i, j, k) through the grey kernel of merge `merge`, and that as a cube callback.
   void greyCube(int merge, INT64 i, INT64 j, INT64 k);
   auto greyKernel(int merge) {

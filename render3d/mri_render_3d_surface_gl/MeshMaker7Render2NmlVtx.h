@@ -16,4 +16,10 @@ class CMeshMaker7Render2NmlVtx : public CMeshMaker7Render1Std {
   int rendNmlVtxCubeEdgeGrayScaleSamMerge();
   int rendNmlVtxLightMks();
   int rendNmlVtxCubeHideLightMks();
+
+ private:
+  auto vtxKernel(int merge) {
+    return mergeKernel(merge, &CMeshMaker4Fit4Pt::trianglateCubeRndVtx0, &CMeshMaker4Fit4Pt::trianglateCubeRndVtxSamMerge,
+                       &CMeshMaker4Fit4Pt::trianglateCubeRndVtxDplMerge);
+  }
 };

@@ -3,23 +3,12 @@
 
 #include "anatomy/analysis_data/AnaData9File.h"
 
-namespace {
-// The kernel of each merge, as a cube callback of `m`.
-auto proKernel(CMeshMaker7Render2Pro& m, int merge) {
-  return [&m, merge](INT64 i, INT64 j, INT64 k) {
-    if (merge == 2) m.trianglateCubeRnd0DplMerge(i, j, k);
-    else if (merge == 1) m.trianglateCubeRnd0SamMerge(i, j, k);
-    else m.trianglateCubeRnd0(i, j, k);
-  };
-}
-}  // namespace
-
-int CMeshMaker7Render2Pro::rendAll() { return drawCubes(Cubes::All, proKernel(*this, 0)); }
-int CMeshMaker7Render2Pro::rendAllDplMerge() { return drawCubes(Cubes::All, proKernel(*this, 2), true); }
-int CMeshMaker7Render2Pro::rendAllSamMerge() { return drawCubes(Cubes::All, proKernel(*this, 1), true); }
-int CMeshMaker7Render2Pro::rendCubeHideMore() { return drawCubes(Cubes::HideMore, proKernel(*this, 0)); }
-int CMeshMaker7Render2Pro::rendCubeHideMoreDplMerge() { return drawCubes(Cubes::HideMore, proKernel(*this, 2), true); }
-int CMeshMaker7Render2Pro::rendCubeHideMoreSamMerge() { return drawCubes(Cubes::HideMore, proKernel(*this, 1), true); }
+int CMeshMaker7Render2Pro::rendAll() { return drawCubes(Cubes::All, proKernel(0)); }
+int CMeshMaker7Render2Pro::rendAllDplMerge() { return drawCubes(Cubes::All, proKernel(2), true); }
+int CMeshMaker7Render2Pro::rendAllSamMerge() { return drawCubes(Cubes::All, proKernel(1), true); }
+int CMeshMaker7Render2Pro::rendCubeHideMore() { return drawCubes(Cubes::HideMore, proKernel(0)); }
+int CMeshMaker7Render2Pro::rendCubeHideMoreDplMerge() { return drawCubes(Cubes::HideMore, proKernel(2), true); }
+int CMeshMaker7Render2Pro::rendCubeHideMoreSamMerge() { return drawCubes(Cubes::HideMore, proKernel(1), true); }
 int CMeshMaker7Render2Pro::rendCubeEdgeGrayScale() { return drawEdgeGrayScale(0); }
 int CMeshMaker7Render2Pro::rendCubeEdgeGrayScaleDplMerge() { return drawEdgeGrayScale(2); }
 int CMeshMaker7Render2Pro::rendCubeEdgeGrayScaleSamMerge() { return drawEdgeGrayScale(1); }
@@ -28,19 +17,19 @@ int CMeshMaker7Render2Pro::rendCubeCrossEdgeGrayScaleDplMerge() { return drawCro
 int CMeshMaker7Render2Pro::rendCubeCrossEdgeGrayScaleSamMerge() { return drawCrossEdge(1); }
 
 int CMeshMaker7Render2Pro::rendLightMks() {
-  return drawByMarks(Cubes::All, MarkFallback::Basic, false, proKernel(*this, 0));
+  return drawByMarks(Cubes::All, MarkFallback::Basic, false, proKernel(0));
 }
 int CMeshMaker7Render2Pro::rendCubeHideLightMks() {
-  return drawByMarks(Cubes::HideMore, MarkFallback::Basic, false, proKernel(*this, 0));
+  return drawByMarks(Cubes::HideMore, MarkFallback::Basic, false, proKernel(0));
 }
-int CMeshMaker7Render2Pro::rendMks() { return drawByMarks(Cubes::All, MarkFallback::Marks, false, proKernel(*this, 0)); }
+int CMeshMaker7Render2Pro::rendMks() { return drawByMarks(Cubes::All, MarkFallback::Marks, false, proKernel(0)); }
 
 int CMeshMaker7Render2Pro::drawCrossEdge(int merge) {
   const WORD* voxels = voxelsOrSay();
   if (!voxels) return 0;
   applyMeshMaterial();
   const CubeWalk walk = cubeWalk();
-  auto kernel = proKernel(*this, merge);
+  auto kernel = proKernel(merge);
   // Cubes off the planes in the colour of their mark; others keep the colour last set, from
   // the marks colour on.
   unsigned long mark[3], marks, basic;

@@ -25,6 +25,10 @@ class CMeshMaker7Render2Pro : public CMeshMaker7Render1Std {
   int rendMks();
 
  private:
+  auto proKernel(int merge) {
+    return mergeKernel(merge, &CMeshMaker4Fit4Pt::trianglateCubeRnd0, &CMeshMaker4Fit4Pt::trianglateCubeRnd0SamMerge,
+                       &CMeshMaker4Fit4Pt::trianglateCubeRnd0DplMerge);
+  }
   // CrossEdgeGrayScale with the kernels of merge `merge` (0 none, 1 sources, 2 dipoles).
   int drawCrossEdge(int merge);
 };
