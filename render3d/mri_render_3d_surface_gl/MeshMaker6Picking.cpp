@@ -35,7 +35,10 @@ bool CMeshMaker6Picking::takes(const CubeWalk& walk, Cubes cubes, INT64 i, INT64
 
 unsigned CMeshMaker6Picking::markCode(const WORD* voxels, INT64 i, INT64 j, INT64 k) const {
   const INT64 x = i * m_nStepX, y = j * m_nStepY, z = k * m_nStepZ;
-  return unsigned(voxels[(x * m_pAnaData->dimY + y) * m_pAnaData->dimZ + z]) >> 12;
+  const CAnaDataqv& v = *m_pAnaData;
+  // A volume resized since the grid was built: no mark outside it.
+  if (x >= v.dimX || y >= v.dimY || z >= v.dimZ) return 0;
+  return unsigned(voxels[(x * v.dimY + y) * v.dimZ + z]) >> 12;
 }
 
 void CMeshMaker6Picking::applyMeshMaterial() {
