@@ -357,6 +357,44 @@ TEST(MeshVariant, ShowDispatchFollowsMergeAndPointSet) {
   }
 }
 
+TEST(MeshVariant, MergeDrawingsTakeTheMeshColourFromTheMaterial) {
+  VOLGL_TARGET_OR_SKIP(target);
+  viewMm();
+  Variants f;
+  f.volume.mergeModality = 2;
+  for (int v = 0; v < 3; ++v) ASSERT_EQ(f.show(v), 1) << kVariantName[v];
+  // Lit by the global ambient only: the merge colour, which no dipole answers here, shows as
+  // the ambient material of every vertex.
+  const float one[4] = {1, 1, 1, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, one);
+  glDisable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  struct Case {
+    const char* what;
+    CMeshMaker4Fit4Pt* m;
+    std::function<int()> draw;
+  };
+  const Case cases[] = {
+      {"Pro All", &f.pro, [&] { return f.pro.rendAllDplMerge(); }},
+      {"Pro HideMore", &f.pro, [&] { return f.pro.rendCubeHideMoreSamMerge(); }},
+      {"NmlNml All", &f.nml, [&] { return f.nml.rendNmlAllSamMerge(); }},
+      {"NmlVtx HideMore", &f.vtx, [&] { return f.vtx.rendNmlVtxCubeHideMoreDplMerge(); }},
+  };
+  for (const Case& c : cases) {
+    // Whatever colour was left from before, the drawing starts from the material's.
+    std::fill(c.m->m_fRgbMesh, c.m->m_fRgbMesh + 3, 0.0f);
+    const auto fromBlack = caught([&] { c.draw(); });
+    c.m->m_fRgbMesh[0] = 0.9f;
+    c.m->m_fRgbMesh[2] = 0.7f;
+    const auto fromOther = caught([&] { c.draw(); });
+    ASSERT_FALSE(fromBlack.empty()) << c.what;
+    EXPECT_TRUE(fromBlack == fromOther) << c.what;
+    const std::array<float, 3> mesh = rgb256(f.volume.colorBasic);
+    EXPECT_EQ((std::array<float, 3>{c.m->m_fRgbMesh[0], c.m->m_fRgbMesh[1], c.m->m_fRgbMesh[2]}), mesh) << c.what;
+  }
+  viewMm();
+}
+
 // The cubes each kind of drawing takes, written out from their rules: `box` holds the inclusive
 // cell ranges x0, x1, y0, y1, z0, z1; `plane` the grid planes through the selection.
 struct Rules {
