@@ -1,12 +1,9 @@
 // CMeshMaker7Render1Std: the mesh maker's grid built from the volume, the checks that decide
 // before every frame whether the grid still fits the volume's 3D display settings, and the
-// refill of the grid after the selection box moved. CMeshMaker6Picking holds GL selection
-// picking.
+// refill of the grid after the selection box moved.
 #pragma once
 
-#include "render3d/mri_render_3d_surface_gl/MeshMaker4Fit4Pt.h"
-
-class CMeshMaker6Picking : public CMeshMaker4Fit4Pt {};
+#include "render3d/mri_render_3d_surface_gl/MeshMaker6Picking.h"
 
 class CMeshMaker7Render1Std : public CMeshMaker6Picking {
  public:
