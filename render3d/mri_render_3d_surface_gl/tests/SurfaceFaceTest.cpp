@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,17 +20,16 @@ namespace {
 using volgltest::fillVolume;
 using volgltest::Target;
 
-// The free memory the facades see while it lives.
-struct FreeMemory {
-  explicit FreeMemory(ULONGLONG bytes, bool known = true) {
-    old = CVolumRenderFace::availableMemoryProbe();
-    CVolumRenderFace::availableMemoryProbe() = [bytes, known](ULONGLONG& b) {
-      b = bytes;
-      return known;
-    };
-  }
-  ~FreeMemory() { CVolumRenderFace::availableMemoryProbe() = old; }
-  std::function<bool(ULONGLONG&)> old;
+// The free memory the facades see while it lives (none known without `known`).
+class FreeMemory {
+ public:
+  explicit FreeMemory(ULONGLONG bytes, bool known = true)
+      : m_saved(std::exchange(CVolumRenderFace::availableMemoryProbe(),
+                              [=](ULONGLONG& b) { return b = bytes, known; })) {}
+  ~FreeMemory() { CVolumRenderFace::availableMemoryProbe() = std::move(m_saved); }
+
+ private:
+  std::function<bool(ULONGLONG&)> m_saved;
 };
 
 constexpr ULONGLONG kMB = 1048576;
@@ -262,9 +262,8 @@ TEST(SurfaceFace, PicksWithTheMeshMakerOfTheModule) {
 class SurfaceFaceGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string reason;
-    target = Target::make(&reason);
-    if (!target) GTEST_SKIP() << "no OpenGL context: " << reason;
+    VOLGL_TARGET_OR_SKIP(made);
+    target = std::move(made);
   }
   // The vertices of the polygons `draw` emits, in voxel units.
   static std::vector<std::array<double, 3>> vertices(const std::function<int()>& draw, int* result) {
