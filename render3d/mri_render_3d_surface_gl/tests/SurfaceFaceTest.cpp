@@ -5,6 +5,8 @@
 
 #include "render3d/mri_render_3d_volume_gl/VolumRenderFace.h"
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
+#include "source/dipole/DipoleFace.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,36 @@ TEST_F(SurfaceFaceGl, DrawsTheBallWithTheMeshMakerOfTheModule) {
     EXPECT_GT(lo, 4.5);
     EXPECT_LT(hi, 7.0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+}
+
+TEST_F(SurfaceFaceGl, HandsTheMergeSourcesToTheMeshMaker) {
+  CDipoleFaceqv dipoles;
+  CFaceVolumSourceImageqv sources;
+  for (const int module : {0, 1, 2, 3}) {
+    SCOPED_TRACE(module);
+    Ball b;
+    b.volume.renderModule = module;
+    b.volume.mergeModality = 2;
+    CSurfaceFace face;
+    ASSERT_EQ(face.checkRendModule(&b.volume), 1);
+    int result = 0;
+    vertices([&] { return face.showAllSfRnds(&b.volume, &sources, &dipoles, nullptr); }, &result);
+    EXPECT_EQ(result, 1);
+    const auto maker = [&]() -> const CMeshMaker1VolumeInfo& {
+      switch (module) {
+        case 0: return face.m_meshPro;
+        case 1: return face.m_meshNmlNml;
+        case 2: return face.m_meshNmlVtx;
+        default: return face.m_meshRawColor;
+      }
+    };
+    EXPECT_EQ(maker().m_pDipoles, &dipoles);
+    EXPECT_EQ(maker().m_pSrcImage, &sources);
+    // Source images asked for but not given: the mesh maker draws nothing.
+    b.volume.mergeModality = 1;
+    ASSERT_EQ(face.checkRendModule(&b.volume), 1);
+    EXPECT_TRUE(vertices([&] { return face.showAllSfRnds(&b.volume, nullptr, &dipoles, nullptr); }, &result).empty());
   }
 }
 
