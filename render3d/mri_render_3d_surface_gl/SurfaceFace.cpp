@@ -48,13 +48,17 @@ ULONGLONG CSurfaceFace::memoryNeeded(const CAnaDataqv& volume) {
   return memoryNeeded(nX, nY, nZ, sX, sY, sZ, volume.renderModule);
 }
 
+bool CSurfaceFace::fitsInMemory(const CAnaDataqv& volume, ULONGLONG& needed, ULONGLONG& available) {
+  needed = memoryNeeded(volume);
+  available = 0;
+  // Without a figure for the free memory there is nothing to warn about.
+  return !CVolumRenderFace::availableMemoryProbe()(available) || needed < available;
+}
+
 bool CSurfaceFace::memoryRefused(const CAnaDataqv& volume) {
-  if (!m_bMemRefused) return false;
+  ULONGLONG needed = 0, available = 0;
   // The question is not asked again: settings (or free memory) that now fit lift the refusal.
-  ULONGLONG available = 0;
-  if (!CVolumRenderFace::availableMemoryProbe()(available) || memoryNeeded(volume) < available) {
-    m_bMemRefused = false;
-  }
+  if (m_bMemRefused && fitsInMemory(volume, needed, available)) m_bMemRefused = false;
   return m_bMemRefused;
 }
 
@@ -84,11 +88,8 @@ int CSurfaceFace::checkRendModule(CAnaDataqv* volume) {
 }
 
 int CSurfaceFace::checkMemory(CAnaDataqv* volume) {
-  if (!volume) return 1;
-  ULONGLONG available = 0;
-  if (!CVolumRenderFace::availableMemoryProbe()(available)) return 1;
-  const ULONGLONG needed = memoryNeeded(*volume);
-  if (needed < available) return 1;
+  ULONGLONG needed = 0, available = 0;
+  if (!volume || fitsInMemory(*volume, needed, available)) return 1;
   CString text;
   text.Format("Surface Render needs at least %llu MB memory (%llu MB available!), Would you like to continue?\n",
               needed / kMegabyte, available / kMegabyte);

@@ -5,7 +5,7 @@
 // (0 gradient normals, 1 normal grid, 2 vertex normals, 3 grey colours) and routes every call to
 // the one the volume's render module selects. Before the first draw it checks once that the
 // grids fit in the free memory; when they do not and the user declines to go on, nothing is
-// built or drawn until the settings change so that they fit.
+// built or drawn until they fit (coarser steps, another module or more free memory).
 #pragma once
 
 #include "afx/Geometry.h"
@@ -80,6 +80,8 @@ class CSurfaceFace {
   INT32 m_nStepX = 1, m_nStepY = 1, m_nStepZ = 1;
 
  private:
+  // Whether the volume's grids fit in the free memory (also when it is unknown), with the figures.
+  static bool fitsInMemory(const CAnaDataqv& volume, ULONGLONG& needed, ULONGLONG& available);
   // Whether the refusal still holds for the volume's settings; lifted once they fit.
   bool memoryRefused(const CAnaDataqv& volume);
 };
