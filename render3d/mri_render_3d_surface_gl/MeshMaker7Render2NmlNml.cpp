@@ -62,9 +62,10 @@ int CMeshMaker7Render2NmlNml::updateSelectRngNml() {
   const INT64* r = m_cubeUpdated.bound;
   const INT64 size[3] = {m_nGridX, m_nGridY, m_nGridZ};
   INT64 lo[3], hi[3];
+  // The normals one point around the region read its values too.
   for (int a = 0; a < 3; ++a) {
-    lo[a] = std::max<INT64>(r[2 * a], 1);
-    hi[a] = std::min<INT64>(r[2 * a + 1], size[a] - 1);
+    lo[a] = std::max<INT64>(r[2 * a] - 1, 1);
+    hi[a] = std::min<INT64>(r[2 * a + 1] + 1, size[a] - 1);
   }
   for (INT64 x = lo[0]; x < hi[0]; ++x)
     for (INT64 y = lo[1]; y < hi[1]; ++y)
