@@ -31,27 +31,27 @@ class CDlgRnd3DSpctmCxcTopoLink : public CDialogEx {
 
   BOOL Create(UINT id, CWnd* parent = nullptr);
 
-  int m_iTimeWindow = 0;
-  int m_iDataPart = 0;
+  int32_t timeWindow = 0;
+  int32_t dataPart = 0;
   CStatTopoMapSpctmCxC3Dqv m_ctrl3D;
   CComboBox m_comboPart;
   CComboBox m_comboSensor;
-  CPoint m_ptLast{0, 0};
-  int m_iAutofitColour = 0, m_iAutofitPlace = 0, m_iSensors = 1, m_iSensorColour = 0;
+  CPoint lastPoint{0, 0};
+  int32_t autofitColor = 0, autofitPlace = 0, sensors = 1, sensorColor = 0;
   CButton m_btnAnimate;
-  int m_iAnimationPeriod = 100;  // ms, "Speed"
-  int m_iAnimating = 0;
-  INT64 m_timer = 0;
-  INT64 m_llMaxLinks = 200;
-  int m_iShowLinks = 1;
-  int m_iLinkColour = 1;
-  double m_dTopPercent = 60.0;
-  double m_dThreshold = 0.6;
-  INT64 m_llSelTime0 = 0, m_llSelTime1 = 0, m_llSelFreq0 = 0, m_llSelFreq1 = 0;
-  int m_iShowInfo = 1;
-  int m_iMarkSelect = 0;
-  CString m_strTitle = "Spectral 3D TopoLink: Unknown  time window";
-  int m_iFirstRefresh = 1;
+  int32_t speedMs = 100;  // ms, "Speed"
+  int32_t animating = 0;
+  int64_t timerId = 0;
+  int64_t maxLinks = 200;
+  int32_t showLinks = 1;
+  int32_t linkColor = 1;
+  double topPercent = 60.0;
+  double threshold = 0.6;
+  int64_t selTime0 = 0, selTime1 = 0, selFreq0 = 0, selFreq1 = 0;
+  int32_t showInfo = 1;
+  int32_t markSelect = 0;
+  CString title = "Spectral 3D TopoLink: Unknown  time window";
+  int32_t firstRefresh = 1;
 
   // Loads the dialog from the control and the data's selection (run by the facade after binding
   // and on "Update"); colour autofit on the first call only. 0 when the binding does not refresh.

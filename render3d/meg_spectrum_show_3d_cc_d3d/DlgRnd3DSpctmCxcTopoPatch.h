@@ -32,21 +32,21 @@ class CDlgRnd3DSpctmCxcTopoPatch : public CDialogEx {
 
   BOOL Create(UINT id, CWnd* parent = nullptr);
 
-  int m_iTimeWindow = 0;
-  int m_iDataPart = 0;
+  int32_t timeWindow = 0;
+  int32_t dataPart = 0;
   CStatTopoMapSpctmCxC3Dqv m_ctrl3D;
   CComboBox m_comboPart;
   CComboBox m_comboSensor;
-  CPoint m_ptLast{0, 0};
-  int m_iAutofitColour = 0, m_iAutofitPlace = 0, m_iSensors = 0, m_iSensorColour = 0;
-  int m_iContourmap = 0, m_iContourColour = 0, m_iMarkSelect = 0;
+  CPoint lastPoint{0, 0};
+  int32_t autofitColor = 0, autofitPlace = 0, sensors = 0, sensorColor = 0;
+  int32_t contourmap = 0, contourColor = 0, markSelect = 0;
   CButton m_btnAnimate;
-  int m_iAnimationPeriod = 100;  // ms, "Speed"
-  int m_iAnimating = 0;
-  INT64 m_timer = 0;
-  CDlgSpctmCxCRnd3DStdSet* m_pStdSetDlg = nullptr;  // not owned; the facade's parameter dialog
-  CString m_strTitle = "Spectral 3D TopoPatch: Unknown  time window";
-  int m_iFirstRefresh = 1;
+  int32_t speedMs = 100;  // ms, "Speed"
+  int32_t animating = 0;
+  int64_t timerId = 0;
+  CDlgSpctmCxCRnd3DStdSet* stdSetDlg = nullptr;  // not owned; the facade's parameter dialog
+  CString title = "Spectral 3D TopoPatch: Unknown  time window";
+  int32_t firstRefresh = 1;
 
   // Loads the dialog from the control (run by the facade after binding and on "Update"): time
   // window, data part, check boxes, title, the reference row's sensors; colour autofit on the
