@@ -94,6 +94,13 @@ class CDlgRnd3DSpctmCxcTopoPatch : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
   void redraw();
+  // The fields shown without their change notifications applying them; the fields taken (false
+  // when one does not validate; its message has been shown).
+  void showFields();
+  bool takeFields();
+  // The binding refreshes and the renderer holds cross-channel data of the time window.
+  bool hasWindowData();
+  void bindParameterDialog();
   // Set while the dialog fills its own edits, whose change notifications would apply them.
   bool m_bInitialising = false;
 };
