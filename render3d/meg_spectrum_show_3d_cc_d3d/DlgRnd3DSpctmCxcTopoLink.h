@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CSpctmTrlCCDataqv;
+
 inline constexpr UINT IDD_DLG_RND3D_SPCTM_CXC_TOPOLINK = 4905;
 
 class CDlgRnd3DSpctmCxcTopoLink : public CDialogEx {
@@ -66,9 +68,11 @@ class CDlgRnd3DSpctmCxcTopoLink : public CDialogEx {
   void toggleAnimation();
   void autofitColourButton();
   void resetView();
-  // "Fit Top": threshold = "Top (%)" of the largest magnitude over all pairs, within [0, max].
+  // "Fit Top" and every edit of "Top (%)": threshold = "Top (%)" of the largest magnitude over all pairs, within [0, max].
   void fitThreshold();
+  // ">>Time" (">>Freq"): the selection one step on in time (frequency), read back.
   void stepSelection(bool time);
+  // An edit of the selection fields: the selection set in the data.
   void selectionEdited();
   void mouseMove(UINT flags, CPoint point);
   void leftButtonDown(CPoint point);
@@ -92,13 +96,28 @@ class CDlgRnd3DSpctmCxcTopoLink : public CDialogEx {
   afx_msg void OnSelchangeSensor();
   afx_msg void OnApply();
   afx_msg void OnCheck(UINT id);
+  afx_msg void OnAutofitPlace();
   afx_msg void OnMaxLinksEdit();
   afx_msg void OnThresholdEdit();
+  afx_msg void OnTopPercentEdit();
   afx_msg void OnSpeedEdit();
   afx_msg void OnUpdateButton();
+  afx_msg void OnStepTime();
+  afx_msg void OnStepFreq();
   afx_msg void OnViewCommand(UINT id);
   DECLARE_MESSAGE_MAP()
 
   void redraw();
+  // The fields shown without their change notifications applying them; the fields taken (false
+  // when one does not validate; its message has been shown).
+  void showFields();
+  bool takeFields();
+  // The cross-channel data of the control's time window after refreshing the binding; null
+  // without binding, renderer or data.
+  CSpctmTrlCCDataqv* selectionData();
+  void readSelection(CSpctmTrlCCDataqv& data);
+  // The four selection fields into the data (which clamps them), when there is data.
+  void writeSelection();
+  // Set while the dialog fills its own edits, whose change notifications would apply them.
   bool m_bInitialising = false;
 };
