@@ -84,6 +84,8 @@ class CStatTopoMapSpctmCxC3D : public CStatD3DMqv {
   CString linkCountText(const CSpctmTrlCCDataqv* data) const;
   CString linkSpanText(const CSpctmTrlCCDataqv* data) const;
   CString patchSpanText(const CSpctmTrlCCDataqv* data) const;
+  // The colour of the link-count text: warnColor once linkCount reached maxLinks.
+  uint32_t linkTextColour() const { return linkCount < maxLinks ? textColor : warnColor; }
 
   // One paint: the messages without data, the engine made on first use, the frame of the mode,
   // its texts, present. 0 when nothing was drawn into the engine.
