@@ -17,6 +17,20 @@
 
 namespace cxctopownd {
 
+namespace {
+
+// The cursor of the window drag: a window with arrows to the right (time) and up (frequency). 'X' black, 'o' white.
+const char* const kMovePicture[] = {"          X     ", "         XoX    ", "        XoooX   ", "          o     ", " XXXXXXXX o     ", " XooooooX o     ", " XoXXXXoX o     ", " XoX  XoX o   X ", " XoX  XoX oooooX", " XoXXXXoX     X ", " XooooooX       ", " XXXXXXXX       ", "                ", "                ", "                ", "                "};
+
+const bool kMoveCursorRegistered = [] {
+  afxui::CursorPicture picture;
+  picture.rows.assign(std::begin(kMovePicture), std::end(kMovePicture));
+  picture.hotSpot = CPoint(4, 8);
+  return afxui::registerCursorResource(kMoveCursor, picture);
+}();
+
+}  // namespace
+
 void registerMenu() {
   static const afxui::MenuTemplateRegistration registration({
       .id = kMenuId,

@@ -146,6 +146,7 @@ BOOL CDlgRnd3DSpctmCxcTopoLink::OnInitDialog() {
   CDialogEx::OnInitDialog();
   SetIcon(afxui::loadIcon(kIcon), TRUE);
   m_ctrl3D.m_pWndOwner = this;
+  afxui::routeMouseMessages(this, false);  // the control leaves the mouse to the dialog
   W::fillPartBox(m_comboPart, dataPart);
   m_bInitialising = false;
   return TRUE;

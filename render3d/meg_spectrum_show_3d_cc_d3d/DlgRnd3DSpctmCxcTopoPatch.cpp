@@ -130,6 +130,7 @@ BOOL CDlgRnd3DSpctmCxcTopoPatch::OnInitDialog() {
   CDialogEx::OnInitDialog();
   SetIcon(afxui::loadIcon(kIcon), TRUE);
   m_ctrl3D.m_pWndOwner = this;
+  afxui::routeMouseMessages(this, false);  // the control leaves the mouse to the dialog
   W::fillPartBox(m_comboPart, dataPart);
   m_bInitialising = false;
   return TRUE;
