@@ -19,8 +19,12 @@ namespace cxctopownd {
 
 namespace {
 
-// The cursor of the window drag: a window with arrows to the right (time) and up (frequency). 'X' black, 'o' white.
-const char* const kMovePicture[] = {"          X     ", "         XoX    ", "        XoooX   ", "          o     ", " XXXXXXXX o     ", " XooooooX o     ", " XoXXXXoX o     ", " XoX  XoX o   X ", " XoX  XoX oooooX", " XoXXXXoX     X ", " XooooooX       ", " XXXXXXXX       ", "                ", "                ", "                ", "                "};
+// The cursor of the window drag: a window with arrows to the right (time) and up (frequency);
+// 'X' black, 'o' white.
+const char* const kMovePicture[] = {"          X     ", "         XoX    ", "        XoooX   ", "          o     ",
+                                    " XXXXXXXX o     ", " XooooooX o     ", " XoXXXXoX o     ", " XoX  XoX o   X ",
+                                    " XoX  XoX oooooX", " XoXXXXoX     X ", " XooooooX       ", " XXXXXXXX       ",
+                                    "                ", "                ", "                ", "                "};
 
 const bool kMoveCursorRegistered = [] {
   afxui::CursorPicture picture;

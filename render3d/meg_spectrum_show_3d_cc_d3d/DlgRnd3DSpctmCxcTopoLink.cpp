@@ -300,7 +300,9 @@ void CDlgRnd3DSpctmCxcTopoLink::OnMouseMove(UINT, CPoint point) { W::mouseMove(*
 void CDlgRnd3DSpctmCxcTopoLink::OnLButtonDown(UINT, CPoint point) {
   W::leftButtonDown(*this, m_ctrl3D, point, lastPoint);
 }
-void CDlgRnd3DSpctmCxcTopoLink::OnLButtonUp(UINT, CPoint point) { W::leftButtonUp(*this, m_ctrl3D, point, lastPoint); }
+void CDlgRnd3DSpctmCxcTopoLink::OnLButtonUp(UINT, CPoint point) {
+  W::leftButtonUp(*this, m_ctrl3D, point, lastPoint);
+}
 BOOL CDlgRnd3DSpctmCxcTopoLink::OnMouseWheel(UINT flags, short delta, CPoint point) {
   return W::mouseWheel(*this, m_ctrl3D, flags, delta, point, lastPoint);
 }

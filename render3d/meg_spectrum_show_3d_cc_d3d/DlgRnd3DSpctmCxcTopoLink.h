@@ -68,7 +68,8 @@ class CDlgRnd3DSpctmCxcTopoLink : public CDialogEx {
   void toggleAnimation();
   void autofitColourButton();
   void resetView();
-  // "Fit Top" and every edit of "Top (%)": threshold = "Top (%)" of the largest magnitude over all pairs, within [0, max].
+  // "Fit Top" and every edit of "Top (%)": threshold = "Top (%)" of the largest magnitude over all
+  // pairs, within [0, max].
   void fitThreshold();
   // ">>Time" (">>Freq"): the selection one step on in time (frequency), read back.
   void stepSelection(bool time);

@@ -276,7 +276,9 @@ void CDlgRnd3DSpctmCxcTopoPatch::OnMouseMove(UINT, CPoint point) { W::mouseMove(
 void CDlgRnd3DSpctmCxcTopoPatch::OnLButtonDown(UINT, CPoint point) {
   W::leftButtonDown(*this, m_ctrl3D, point, lastPoint);
 }
-void CDlgRnd3DSpctmCxcTopoPatch::OnLButtonUp(UINT, CPoint point) { W::leftButtonUp(*this, m_ctrl3D, point, lastPoint); }
+void CDlgRnd3DSpctmCxcTopoPatch::OnLButtonUp(UINT, CPoint point) {
+  W::leftButtonUp(*this, m_ctrl3D, point, lastPoint);
+}
 BOOL CDlgRnd3DSpctmCxcTopoPatch::OnMouseWheel(UINT flags, short delta, CPoint point) {
   return W::mouseWheel(*this, m_ctrl3D, flags, delta, point, lastPoint);
 }

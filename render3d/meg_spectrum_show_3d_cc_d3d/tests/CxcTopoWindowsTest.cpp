@@ -97,11 +97,13 @@ void expectChecksRoundTrip(Opened<Dlg>& w, const std::vector<CheckField>& checks
   for (const CheckField& on : checks) {
     for (const CheckField& f : checks) setCheckQuietly(*w.dlg, f.id, &f == &on ? 1 : 0);
     testsupport::clickButton(*w.dlg, Dlg::IDC_APPLY);
-    for (const CheckField& f : checks) EXPECT_EQ(f.field(c), &f == &on ? 1 : 0) << "Apply with " << on.name << ": " << f.name;
+    for (const CheckField& f : checks)
+      EXPECT_EQ(f.field(c), &f == &on ? 1 : 0) << "Apply with " << on.name << ": " << f.name;
     for (const CheckField& f : checks) f.field(c) = &f == &on ? 0 : 1;
     testsupport::clickButton(*w.dlg, Dlg::IDC_UPDATE);
     for (const CheckField& f : checks)
-      EXPECT_EQ(testsupport::checkOf(*w.dlg, f.id), &f == &on ? 0 : 1) << "Update without " << on.name << ": " << f.name;
+      EXPECT_EQ(testsupport::checkOf(*w.dlg, f.id), &f == &on ? 0 : 1)
+          << "Update without " << on.name << ": " << f.name;
   }
 }
 
@@ -279,7 +281,8 @@ TEST(CxcTopoWindows, CaptionsNameTheTimeWindow) {
                {1, "Spectral CxC 3D TopoPatch: Control time window", "Spectral CxC 3D TopoLink: Control time window"},
                {2, "Spectral CxC 3D TopoPatch: Mix of Active/Control time windows",
                 "Spectral CxC 3D TopoLink: Mix of Active/Control time windows"},
-               {3, "Spectral CxC 3D TopoPatch:Unknown spectral class", "Spectral CxC 3D TopoLink:Unknown time window"}};
+               {3, "Spectral CxC 3D TopoPatch:Unknown spectral class",
+                "Spectral CxC 3D TopoLink:Unknown time window"}};
   for (const auto& e : cases) {
     Patch p(e.window);
     Link l(e.window);
@@ -495,6 +498,37 @@ TEST(CxcTopoPatchWindow, DraggingInMoveModeStepsThePatchWindowByHalfTheMouseMove
   // Released, moves do nothing.
   ASSERT_TRUE(afxui::input::mouseHover(*w.dlg, start + CPoint(40, 0)));
   EXPECT_EQ(w.rnd.m_nSelectTime, 7);
+}
+
+TEST(CxcTopoWindows, TheControlFillsTheClientLessTenAndHasTheWindowsIcon) {
+  Patch p;
+  Link l;
+  for (CWnd* dlg : {static_cast<CWnd*>(p.dlg.get()), static_cast<CWnd*>(l.dlg.get())}) {
+    CWnd& control = dlg == p.dlg.get() ? static_cast<CWnd&>(p.dlg->m_ctrl3D) : l.dlg->m_ctrl3D;
+    testsupport::resizeClient(*dlg, 900, 640);
+    CRect rc;
+    control.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 890);
+    EXPECT_EQ(rc.Height(), 630);
+  }
+  EXPECT_EQ(afxui::iconResourceId(p.dlg->GetIcon(TRUE)), 3982u);
+  EXPECT_EQ(afxui::iconResourceId(l.dlg->GetIcon(TRUE)), 2000u);
+}
+
+TEST(CxcTopoPatchWindow, ArrowKeysStepThePatchWindowInMoveModeButEditsKeepTheirKeys) {
+  Patch w;
+  w.dlg->initTimeWindow();
+  testsupport::clickButton(*w.dlg, P::IDC_MOVE);
+  testsupport::typeInto(*w.dlg, P::IDC_STEP_X, "4");
+  w.rnd.m_nSelectTime = 1;
+  testsupport::pressKey(*w.dlg, P::IDC_APPLY, VK_RIGHT);
+  EXPECT_EQ(w.rnd.m_nSelectTime, 5);
+  testsupport::pressKey(*w.dlg, P::IDC_STEP_Y, VK_RIGHT);
+  EXPECT_EQ(w.rnd.m_nSelectTime, 5);
+  // Outside the move mode the keys are not the window's.
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*w.dlg, W::ID_VIEW_NORMAL));
+  testsupport::pressKey(*w.dlg, P::IDC_APPLY, VK_RIGHT);
+  EXPECT_EQ(w.rnd.m_nSelectTime, 5);
 }
 
 }  // namespace
