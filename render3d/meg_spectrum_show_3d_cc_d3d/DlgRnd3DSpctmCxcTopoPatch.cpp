@@ -5,12 +5,9 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
-#include "afxui/Cursor.h"
 #include "afxui/DataExchange.h"
 #include "afxui/MessageMap.h"
-#include "afxui/MouseInput.h"
 #include "dataset/megdata/MEGDataqv.h"
-#include "render3d/meg_spectrum_show_3d_cc_d3d/CxcTopoWindowInput.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgSpctmCxCRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
@@ -21,8 +18,6 @@ using D = CDlgRnd3DSpctmCxcTopoPatch;
 namespace W = cxctopownd;
 
 namespace {
-
-constexpr UINT kIcon = 3982;
 
 afxui::DialogTemplate patchTemplate() {
   W::registerMenu();
@@ -70,14 +65,10 @@ const afxui::DialogTemplateRegistration registerPatchDialog(patchTemplate());
 
 }  // namespace
 
-CDlgRnd3DSpctmCxcTopoPatch::CDlgRnd3DSpctmCxcTopoPatch() = default;
+CDlgRnd3DSpctmCxcTopoPatch::CDlgRnd3DSpctmCxcTopoPatch()
+    : CDlgCxcTopoWindow(3982, {IDC_WIDTH, IDC_HEIGHT, IDC_STEP_X, IDC_STEP_Y, IDC_SPEED}) {}
 
-CDlgRnd3DSpctmCxcTopoPatch::~CDlgRnd3DSpctmCxcTopoPatch() {
-  if (GetSafeHwnd() && timerId) KillTimer(kAnimationTimer);
-  stdSetDlg = nullptr;
-}
-
-BOOL CDlgRnd3DSpctmCxcTopoPatch::Create(UINT id, CWnd* parent) { return CDialog::Create(id, parent); }
+CDlgRnd3DSpctmCxcTopoPatch::~CDlgRnd3DSpctmCxcTopoPatch() { stdSetDlg = nullptr; }
 
 CString CDlgRnd3DSpctmCxcTopoPatch::titleOfWindow(int window) {
   switch (window) {
@@ -88,22 +79,8 @@ CString CDlgRnd3DSpctmCxcTopoPatch::titleOfWindow(int window) {
   }
 }
 
-void CDlgRnd3DSpctmCxcTopoPatch::redraw() { W::redraw(m_ctrl3D); }
-
-void CDlgRnd3DSpctmCxcTopoPatch::showFields() {
-  if (!GetSafeHwnd()) return;
-  m_bInitialising = true;
-  UpdateData(FALSE);
-  m_bInitialising = false;
-}
-
-bool CDlgRnd3DSpctmCxcTopoPatch::takeFields() { return !GetSafeHwnd() || UpdateData(TRUE); }
-
 void CDlgRnd3DSpctmCxcTopoPatch::DoDataExchange(CDataExchange* pDX) {
-  CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_CONTROL, m_ctrl3D);
-  DDX_Control(pDX, IDC_DATA_PART, m_comboPart);
-  DDX_Control(pDX, IDC_SENSOR, m_comboSensor);
+  CDlgCxcTopoWindow::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_ANIMATE, m_btnAnimate);
   DDX_Check(pDX, IDC_AUTOFIT_COLOUR, autofitColor);
   DDX_Check(pDX, IDC_AUTOFIT_PLACE, autofitPlace);
@@ -125,19 +102,8 @@ void CDlgRnd3DSpctmCxcTopoPatch::DoDataExchange(CDataExchange* pDX) {
   }
 }
 
-BOOL CDlgRnd3DSpctmCxcTopoPatch::OnInitDialog() {
-  m_bInitialising = true;
-  CDialogEx::OnInitDialog();
-  SetIcon(afxui::loadIcon(kIcon), TRUE);
-  m_ctrl3D.m_pWndOwner = this;
-  afxui::routeMouseMessages(this, false);  // the control leaves the mouse to the dialog
-  W::fillPartBox(m_comboPart, dataPart);
-  m_bInitialising = false;
-  return TRUE;
-}
-
 bool CDlgRnd3DSpctmCxcTopoPatch::hasWindowData() {
-  return m_ctrl3D.updateMEGData() && W::windowData(m_ctrl3D, timeWindow);
+  return m_ctrl3D.updateMEGData() && windowData(timeWindow);
 }
 
 int CDlgRnd3DSpctmCxcTopoPatch::initTimeWindow() {
@@ -153,7 +119,7 @@ int CDlgRnd3DSpctmCxcTopoPatch::initTimeWindow() {
   markSelect = m_ctrl3D.m_iShowMegSelMark;
   title = titleOfWindow(timeWindow);
   if (GetSafeHwnd()) SetWindowText(title);
-  W::fillSensorBox(m_comboSensor, m_ctrl3D);
+  fillSensorBox();
   if (firstRefresh) {
     firstRefresh = 0;
     m_ctrl3D.autofitColour();
@@ -183,11 +149,6 @@ int CDlgRnd3DSpctmCxcTopoPatch::applySettings() {
   return hasWindowData() ? 1 : 0;
 }
 
-void CDlgRnd3DSpctmCxcTopoPatch::setDataPart(int part) {
-  dataPart = m_ctrl3D.dataPart = part;
-  if (m_comboPart.GetSafeHwnd()) m_comboPart.SetCurSel(part);
-}
-
 void CDlgRnd3DSpctmCxcTopoPatch::animationStep() {
   CMEGSpctmCxC3DRndqv* rnd = m_ctrl3D.renderer;
   const bool stepped =
@@ -196,12 +157,12 @@ void CDlgRnd3DSpctmCxcTopoPatch::animationStep() {
     if (m_ctrl3D.m_iAutofitColor) m_ctrl3D.autofitColour();
     redraw();
   }
-  W::animationTicked(*this, m_btnAnimate, animating, timerId, stepped);
+  animationTicked(m_btnAnimate, animating, timerId, stepped);
 }
 
 void CDlgRnd3DSpctmCxcTopoPatch::toggleAnimation() {
   if (!takeFields()) return;
-  W::toggleAnimation(*this, m_btnAnimate, animating, timerId, speedMs);
+  toggleTimer(m_btnAnimate, animating, timerId, speedMs);
   showFields();
 }
 
@@ -226,7 +187,7 @@ void CDlgRnd3DSpctmCxcTopoPatch::autofitColourButton() {
       stdSetDlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpctmCxCRnd3DStdSet::IDC_FIT_TRIAL, BN_CLICKED), 0);
     return;
   }
-  W::autofitRowRange(m_ctrl3D, timeWindow, dataPart);
+  autofitRowRange(timeWindow, dataPart);
 }
 
 void CDlgRnd3DSpctmCxcTopoPatch::showSettings() {
@@ -241,66 +202,12 @@ void CDlgRnd3DSpctmCxcTopoPatch::showSettings() {
 void CDlgRnd3DSpctmCxcTopoPatch::resetView() {
   CWaitCursor wait;
   if (m_ctrl3D.renderer) m_ctrl3D.renderer->m_nSelectTime = m_ctrl3D.renderer->m_nSelectFreq = 0;
-  W::resetScene(*this, m_ctrl3D);
-}
-
-BOOL CDlgRnd3DSpctmCxcTopoPatch::PreTranslateMessage(MSG* message) {
-  if (!message) return FALSE;
-  // The control sees keys first, unless they are typed into an edit or it has them already.
-  bool inEdit = false;
-  for (int id : {int(IDC_WIDTH), int(IDC_HEIGHT), int(IDC_STEP_X), int(IDC_STEP_Y), int(IDC_SPEED)}) {
-    CWnd* edit = GetDlgItem(id);
-    inEdit = inEdit || (edit && edit->GetSafeHwnd() == message->hwnd);
-  }
-  if (!inEdit && message->hwnd != m_ctrl3D.GetSafeHwnd() && m_ctrl3D.PreTranslateMessage(message)) return TRUE;
-  return CDialogEx::PreTranslateMessage(message);
-}
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnOK() {
-  applySettings();
-  ShowWindow(SW_HIDE);
-}
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnCancel() { ShowWindow(SW_HIDE); }
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnTimer(UINT_PTR id) {
-  if (id == kAnimationTimer) animationStep();
-}
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  W::fitControl(*this, m_ctrl3D, cx, cy);
-}
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnMouseMove(UINT, CPoint point) { W::mouseMove(*this, m_ctrl3D, point, lastPoint); }
-void CDlgRnd3DSpctmCxcTopoPatch::OnLButtonDown(UINT, CPoint point) {
-  W::leftButtonDown(*this, m_ctrl3D, point, lastPoint);
-}
-void CDlgRnd3DSpctmCxcTopoPatch::OnLButtonUp(UINT, CPoint point) {
-  W::leftButtonUp(*this, m_ctrl3D, point, lastPoint);
-}
-BOOL CDlgRnd3DSpctmCxcTopoPatch::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  return W::mouseWheel(*this, m_ctrl3D, flags, delta, point, lastPoint);
-}
-BOOL CDlgRnd3DSpctmCxcTopoPatch::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  return W::setCursor(m_ctrl3D, wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
-}
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnSelchangePart() {
-  const int part = m_comboPart.GetCurSel();
-  if (part < 0) return;
-  dataPart = m_ctrl3D.dataPart = part;
-  redraw();
+  resetScene();
 }
 
 void CDlgRnd3DSpctmCxcTopoPatch::OnEditChange() {
   if (m_bInitialising) return;
   applySettings();
-}
-
-void CDlgRnd3DSpctmCxcTopoPatch::OnApply() {
-  applySettings();
-  redraw();
 }
 
 void CDlgRnd3DSpctmCxcTopoPatch::OnSensors() {
@@ -315,38 +222,22 @@ void CDlgRnd3DSpctmCxcTopoPatch::OnContourmap() {
   redraw();
 }
 
-void CDlgRnd3DSpctmCxcTopoPatch::OnUpdateButton() { initTimeWindow(); }
 void CDlgRnd3DSpctmCxcTopoPatch::OnMove() { m_ctrl3D.m_iMouseMode = kSpctmMoveMouseMode; }
-void CDlgRnd3DSpctmCxcTopoPatch::OnViewCommand(UINT id) { W::viewCommand(m_ctrl3D, id); }
 
-BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmCxcTopoPatch, CDialogEx)
-  ON_WM_TIMER()
-  ON_WM_SIZE()
-  ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEWHEEL()
-  ON_WM_SETCURSOR()
-  ON_CBN_SELCHANGE(IDC_DATA_PART, &CDlgRnd3DSpctmCxcTopoPatch::OnSelchangePart)
+BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmCxcTopoPatch, CDlgCxcTopoWindow)
   ON_EN_CHANGE(IDC_WIDTH, &CDlgRnd3DSpctmCxcTopoPatch::OnEditChange)
   ON_EN_CHANGE(IDC_HEIGHT, &CDlgRnd3DSpctmCxcTopoPatch::OnEditChange)
   ON_EN_CHANGE(IDC_STEP_X, &CDlgRnd3DSpctmCxcTopoPatch::OnEditChange)
   ON_EN_CHANGE(IDC_STEP_Y, &CDlgRnd3DSpctmCxcTopoPatch::OnEditChange)
   ON_EN_CHANGE(IDC_SPEED, &CDlgRnd3DSpctmCxcTopoPatch::OnEditChange)
-  ON_BN_CLICKED(IDC_APPLY, &CDlgRnd3DSpctmCxcTopoPatch::OnApply)
   ON_BN_CLICKED(IDC_AUTOFIT_COLOUR, &CDlgRnd3DSpctmCxcTopoPatch::autofitColourButton)
-  ON_BN_CLICKED(IDC_AUTOFIT_PLACE, &CDlgRnd3DSpctmCxcTopoPatch::OnApply)
   ON_BN_CLICKED(IDC_SENSOR_COLOUR, &CDlgRnd3DSpctmCxcTopoPatch::OnApply)
   ON_BN_CLICKED(IDC_MARK_SELECT, &CDlgRnd3DSpctmCxcTopoPatch::OnApply)
   ON_BN_CLICKED(IDC_SENSORS, &CDlgRnd3DSpctmCxcTopoPatch::OnSensors)
   ON_BN_CLICKED(IDC_CONTOURMAP, &CDlgRnd3DSpctmCxcTopoPatch::OnContourmap)
   ON_BN_CLICKED(IDC_CONTOUR_COLOUR, &CDlgRnd3DSpctmCxcTopoPatch::OnContourmap)
-  ON_BN_CLICKED(IDC_UPDATE, &CDlgRnd3DSpctmCxcTopoPatch::OnUpdateButton)
   ON_BN_CLICKED(IDC_SETTINGS, &CDlgRnd3DSpctmCxcTopoPatch::showSettings)
   ON_BN_CLICKED(IDC_RESET, &CDlgRnd3DSpctmCxcTopoPatch::resetView)
   ON_BN_CLICKED(IDC_ANIMATE, &CDlgRnd3DSpctmCxcTopoPatch::toggleAnimation)
   ON_BN_CLICKED(IDC_MOVE, &CDlgRnd3DSpctmCxcTopoPatch::OnMove)
-  ON_COMMAND_RANGE(W::ID_VIEW_ZOOM, W::ID_VIEW_NORMAL, &CDlgRnd3DSpctmCxcTopoPatch::OnViewCommand)
-  ON_COMMAND_RANGE(W::ID_VIEW_PICK, W::ID_VIEW_PICK, &CDlgRnd3DSpctmCxcTopoPatch::OnViewCommand)
-  ON_COMMAND_RANGE(W::ID_LINE_WIDTH, W::ID_SHOW_INFORMATION, &CDlgRnd3DSpctmCxcTopoPatch::OnViewCommand)
 END_MESSAGE_MAP()

@@ -2,7 +2,7 @@
 // the data's selection), "Update" reads them back, the edits' validation and the threshold fit,
 // the menu commands, the stepping and animation of the time-by-frequency window, the sensor
 // box, the autofit from the data, the reset and the close that only hides.
-#include "render3d/meg_spectrum_show_3d_cc_d3d/CxcTopoWindowInput.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/CxcTopoWindow.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoLink.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoPatch.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgSpctmCxCRnd3DStdSet.h"
@@ -407,7 +407,7 @@ TEST(CxcTopoPatchWindow, TheAnimationStepsThePatchWindowAndStopsWhenHidden) {
   // 12 time x 10 frequency points: time runs on by 5 and wraps into the next frequency row.
   const int64_t expected[][2] = {{5, 0}, {10, 0}, {0, 4}, {5, 4}, {10, 4}, {0, 8}, {5, 8}, {10, 8}, {0, 0}};
   for (const auto& e : expected) {
-    w.dlg->SendMessage(WM_TIMER, W::kAnimationTimer, 0);
+    w.dlg->SendMessage(WM_TIMER, P::kAnimationTimer, 0);
     EXPECT_EQ(w.rnd.m_nSelectTime, e[0]);
     EXPECT_EQ(w.rnd.m_nSelectFreq, e[1]);
     EXPECT_EQ(testsupport::textOf(*w.dlg, P::IDC_ANIMATE), CString("Stop..."));
@@ -419,7 +419,7 @@ TEST(CxcTopoPatchWindow, TheAnimationStepsThePatchWindowAndStopsWhenHidden) {
   // Running and hidden: the next tick stops it without a step.
   testsupport::clickButton(*w.dlg, P::IDC_ANIMATE);
   w.dlg->ShowWindow(SW_HIDE);
-  w.dlg->SendMessage(WM_TIMER, W::kAnimationTimer, 0);
+  w.dlg->SendMessage(WM_TIMER, P::kAnimationTimer, 0);
   EXPECT_EQ(w.dlg->animating, 0);
   EXPECT_EQ(w.dlg->timerId, 0);
   EXPECT_EQ(testsupport::textOf(*w.dlg, P::IDC_ANIMATE), CString("Start?!"));
@@ -440,13 +440,13 @@ TEST(CxcTopoLinkWindow, StepsAndAnimationMoveTheSelectedBlockAndTheFieldsFollow)
   EXPECT_EQ(w.d.cc->selTimeBegin, 1);
 
   testsupport::clickButton(*w.dlg, L::IDC_ANIMATE);
-  w.dlg->SendMessage(WM_TIMER, W::kAnimationTimer, 0);
+  w.dlg->SendMessage(WM_TIMER, P::kAnimationTimer, 0);
   EXPECT_EQ(w.d.cc->selTimeBegin, 2);
   EXPECT_EQ(w.dlg->selTime0, 2);
   EXPECT_EQ(testsupport::textOf(*w.dlg, L::IDC_TIME0), CString("2"));
   EXPECT_EQ(testsupport::textOf(*w.dlg, L::IDC_ANIMATE), CString("Stop..."));
   w.dlg->ShowWindow(SW_HIDE);
-  w.dlg->SendMessage(WM_TIMER, W::kAnimationTimer, 0);
+  w.dlg->SendMessage(WM_TIMER, P::kAnimationTimer, 0);
   EXPECT_EQ(w.dlg->animating, 0);
   EXPECT_EQ(testsupport::textOf(*w.dlg, L::IDC_ANIMATE), CString("Start?!"));
   EXPECT_EQ(w.d.cc->selTimeBegin, 2);
