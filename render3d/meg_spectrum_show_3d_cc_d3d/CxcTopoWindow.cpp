@@ -34,19 +34,59 @@ const bool kMoveCursorRegistered = [] {
   return afxui::registerCursorResource(kMoveCursor, picture);
 }();
 
+const afxui::MenuTemplateRegistration kMenuRegistration({
+    .id = kMenuId,
+    .items = {{0, "File", {{IDOK, "Exit", {}}}},
+              {0, "View", {{ID_VIEW_NORMAL, "Normal", {}}, {ID_VIEW_ROTATE, "Rotate", {}},
+                           {ID_VIEW_ZOOM, "Zoom", {}}, {ID_VIEW_MOVE, "Move", {}},
+                           {ID_VIEW_PICK, "Pick Sensor", {}}, {ID_VIEW_SENSOR_SIZE, "Sensor Size", {}}}},
+              {0, "Option", {{0, "Sensor Shape", {{ID_SHAPE_CUBE, "Cube", {}}, {ID_SHAPE_BALL, "Ball", {}},
+                                                   {ID_SHAPE_TORUS, "Torus", {}}}},
+                             {ID_LINE_WIDTH, "Line Width", {}}, {ID_SHOW_INFORMATION, "Show Information", {}}}}}});
+
 }  // namespace
 
-void registerMenu() {
-  static const afxui::MenuTemplateRegistration registration({
-      .id = kMenuId,
-      .items = {{0, "File", {{IDOK, "Exit", {}}}},
-                {0, "View", {{ID_VIEW_NORMAL, "Normal", {}}, {ID_VIEW_ROTATE, "Rotate", {}},
-                             {ID_VIEW_ZOOM, "Zoom", {}}, {ID_VIEW_MOVE, "Move", {}},
-                             {ID_VIEW_PICK, "Pick Sensor", {}}, {ID_VIEW_SENSOR_SIZE, "Sensor Size", {}}}},
-                {0, "Option", {{0, "Sensor Shape", {{ID_SHAPE_CUBE, "Cube", {}}, {ID_SHAPE_BALL, "Ball", {}},
-                                                     {ID_SHAPE_TORUS, "Torus", {}}}},
-                               {ID_LINE_WIDTH, "Line Width", {}}, {ID_SHOW_INFORMATION, "Show Information", {}}}}}});
-  (void)registration;
+afxui::DialogTemplate windowTemplate(UINT id, const char* caption, std::initializer_list<TemplateItem> edits,
+                                     std::initializer_list<TemplateItem> pairs,
+                                     std::initializer_list<TemplateItem> checks,
+                                     std::initializer_list<TemplateItem> buttons) {
+  using afxui::Control;
+  using B = CDlgCxcTopoWindow;
+  std::vector<afxui::DialogControl> rows;
+  rows.push_back({B::IDC_CONTROL, Control::Text, "", 7, 7, 330, 286, SS_NOTIFY});
+  const int x = 345;
+  rows.push_back({B::IDC_DATA_PART, Control::DropDownList, "", x, 7, 100, 60, WS_VSCROLL | WS_TABSTOP});
+  rows.push_back({B::IDC_SENSOR, Control::DropDownList, "", x, 23, 100, 120, WS_VSCROLL | WS_TABSTOP});
+  int y = 40;
+  for (const TemplateItem& e : edits) {
+    rows.push_back({IDC_STATIC, Control::Text, e.text, x, y + 2, 50, 8});
+    rows.push_back({e.id, Control::Edit, "", x + 52, y, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP});
+    y += 16;
+  }
+  for (const TemplateItem& e : pairs) {
+    rows.push_back({IDC_STATIC, Control::Text, e.text, x, y + 2, 24, 8});
+    rows.push_back({e.id, Control::Edit, "", x + 26, y, 36, 13, ES_AUTOHSCROLL | WS_TABSTOP});
+    rows.push_back({e.id + 1, Control::Edit, "", x + 64, y, 36, 13, ES_AUTOHSCROLL | WS_TABSTOP});
+    y += 16;
+  }
+  for (const TemplateItem& e : checks) {
+    rows.push_back({e.id, Control::CheckBox, e.text, x, y + 2, 100, 10, WS_TABSTOP});
+    y += 11;
+  }
+  y += 6;
+  int i = 0;
+  for (const TemplateItem& e : buttons) {
+    const Control kind = e.id == B::IDC_APPLY ? Control::DefPushButton : Control::PushButton;
+    rows.push_back({e.id, kind, e.text, x + (i % 2) * 52, y + (i / 2) * 16, 48, 14});
+    ++i;
+  }
+  return {.id = id,
+          .caption = caption,
+          .cx = 452,
+          .cy = 300,
+          .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+          .controls = rows,
+          .menu = kMenuId};
 }
 
 }  // namespace cxctopownd

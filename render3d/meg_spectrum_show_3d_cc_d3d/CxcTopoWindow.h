@@ -23,8 +23,18 @@ inline constexpr UINT kMoveCursor = 3961;  // the cursor of mouse mode 902
 enum : int { ID_VIEW_NORMAL = 4031, ID_VIEW_ROTATE = 4025, ID_VIEW_ZOOM = 4024, ID_VIEW_MOVE = 4030 };
 enum : int { ID_VIEW_PICK = 3934, ID_VIEW_SENSOR_SIZE = 4029, ID_SHAPE_CUBE = 4026, ID_SHAPE_BALL = 4027 };
 enum : int { ID_SHAPE_TORUS = 4028, ID_LINE_WIDTH = 32773, ID_SHOW_INFORMATION = 32774 };
-// Registers menu 3911 of this library (once); the windows' templates name it.
-void registerMenu();
+
+struct TemplateItem {
+  int id;
+  const char* text;
+};
+// A window's template with menu 3911 (registered with the first template): the control on the
+// left; to its right the data-part and sensor boxes, the labelled edits, the labelled pairs of
+// edits (ids id and id + 1), the check boxes and the buttons in two columns, "Apply" the default.
+afxui::DialogTemplate windowTemplate(UINT id, const char* caption, std::initializer_list<TemplateItem> edits,
+                                     std::initializer_list<TemplateItem> pairs,
+                                     std::initializer_list<TemplateItem> checks,
+                                     std::initializer_list<TemplateItem> buttons);
 }  // namespace cxctopownd
 
 class CDlgCxcTopoWindow : public CDialogEx {

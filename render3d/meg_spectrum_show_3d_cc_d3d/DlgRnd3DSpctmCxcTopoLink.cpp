@@ -12,58 +12,21 @@
 #include <algorithm>
 #include <cmath>
 
-using afxui::Control;
 using D = CDlgRnd3DSpctmCxcTopoLink;
 namespace W = cxctopownd;
 
 namespace {
 
-struct Row {
-  int id;
-  const char* text;
-};
-
-afxui::DialogTemplate linkTemplate() {
-  W::registerMenu();
-  std::vector<afxui::DialogControl> rows;
-  rows.push_back({D::IDC_CONTROL, Control::Text, "", 7, 7, 330, 286, SS_NOTIFY});
-  const int x = 345;
-  rows.push_back({D::IDC_DATA_PART, Control::DropDownList, "", x, 7, 100, 60, WS_VSCROLL | WS_TABSTOP});
-  rows.push_back({D::IDC_SENSOR, Control::DropDownList, "", x, 23, 100, 120, WS_VSCROLL | WS_TABSTOP});
-  const Row edits[] = {{D::IDC_SPEED, "Speed"}, {D::IDC_MAX_LINKS, "Max Link"}, {D::IDC_THRESHOLD, "Threshold"},
-                       {D::IDC_TOP_PERCENT, "Top (%)"}};
-  for (int i = 0; i < 4; ++i) {
-    rows.push_back({IDC_STATIC, Control::Text, edits[i].text, x, 42 + 16 * i, 50, 8});
-    rows.push_back({edits[i].id, Control::Edit, "", x + 52, 40 + 16 * i, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-  }
-  const Row pairs[] = {{D::IDC_TIME0, "Time"}, {D::IDC_FREQ0, "Freq"}};
-  for (int i = 0; i < 2; ++i) {
-    rows.push_back({IDC_STATIC, Control::Text, pairs[i].text, x, 106 + 16 * i, 24, 8});
-    rows.push_back({pairs[i].id, Control::Edit, "", x + 26, 104 + 16 * i, 36, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-    rows.push_back({pairs[i].id + 1, Control::Edit, "", x + 64, 104 + 16 * i, 36, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-  }
-  const Row checks[] = {{D::IDC_AUTOFIT_COLOUR, "Autofit Color"}, {D::IDC_AUTOFIT_PLACE, "Autofit  Place"},
-                        {D::IDC_SENSORS, "Sensors"},            {D::IDC_SENSOR_COLOUR, "Sensor Color"},
-                        {D::IDC_MARK_SELECT, "Mark Select"},    {D::IDC_SHOW_LINKS, "Show Link..."},
-                        {D::IDC_LINK_COLOUR, "Link Color..."},  {D::IDC_SHOW_INFO, "Show Info..."}};
-  for (int i = 0; i < 8; ++i)
-    rows.push_back({checks[i].id, Control::CheckBox, checks[i].text, x, 138 + 11 * i, 100, 10, WS_TABSTOP});
-  const Row buttons[] = {{D::IDC_APPLY, "Apply"},        {D::IDC_UPDATE, "Update"},      {D::IDC_FIT_TOP, "Fit Top"},
-                         {D::IDC_RESET, "Reset"},        {D::IDC_STEP_TIME, ">>Time"},   {D::IDC_STEP_FREQ, ">>Freq"},
-                         {D::IDC_ANIMATE, "Animate..."}};
-  for (int i = 0; i < 7; ++i)
-    rows.push_back({buttons[i].id, buttons[i].id == D::IDC_APPLY ? Control::DefPushButton : Control::PushButton,
-                    buttons[i].text, x + (i % 2) * 52, 228 + (i / 2) * 16, 48, 14});
-  return {.id = IDD_DLG_RND3D_SPCTM_CXC_TOPOLINK,
-          .caption = "Spectral CxC 3D TopoLink",
-          .cx = 452,
-          .cy = 300,
-          .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-          .controls = rows,
-          .menu = W::kMenuId};
-}
-
-const afxui::DialogTemplateRegistration registerLinkDialog(linkTemplate());
+const afxui::DialogTemplateRegistration registerLinkDialog(W::windowTemplate(
+    IDD_DLG_RND3D_SPCTM_CXC_TOPOLINK, "Spectral CxC 3D TopoLink",
+    {{D::IDC_SPEED, "Speed"}, {D::IDC_MAX_LINKS, "Max Link"}, {D::IDC_THRESHOLD, "Threshold"},
+     {D::IDC_TOP_PERCENT, "Top (%)"}},
+    {{D::IDC_TIME0, "Time"}, {D::IDC_FREQ0, "Freq"}},
+    {{D::IDC_AUTOFIT_COLOUR, "Autofit Color"}, {D::IDC_AUTOFIT_PLACE, "Autofit  Place"}, {D::IDC_SENSORS, "Sensors"},
+     {D::IDC_SENSOR_COLOUR, "Sensor Color"}, {D::IDC_MARK_SELECT, "Mark Select"}, {D::IDC_SHOW_LINKS, "Show Link..."},
+     {D::IDC_LINK_COLOUR, "Link Color..."}, {D::IDC_SHOW_INFO, "Show Info..."}},
+    {{D::IDC_APPLY, "Apply"}, {D::IDC_UPDATE, "Update"}, {D::IDC_FIT_TOP, "Fit Top"}, {D::IDC_RESET, "Reset"},
+     {D::IDC_STEP_TIME, ">>Time"}, {D::IDC_STEP_FREQ, ">>Freq"}, {D::IDC_ANIMATE, "Animate..."}}));
 
 void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
   long long v = value;

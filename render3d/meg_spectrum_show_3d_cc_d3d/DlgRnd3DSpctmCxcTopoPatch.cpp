@@ -13,55 +13,21 @@
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
-using afxui::Control;
 using D = CDlgRnd3DSpctmCxcTopoPatch;
 namespace W = cxctopownd;
 
 namespace {
 
-afxui::DialogTemplate patchTemplate() {
-  W::registerMenu();
-  std::vector<afxui::DialogControl> rows;
-  rows.push_back({D::IDC_CONTROL, Control::Text, "", 7, 7, 330, 286, SS_NOTIFY});
-  const int x = 345;
-  rows.push_back({D::IDC_DATA_PART, Control::DropDownList, "", x, 7, 100, 60, WS_VSCROLL | WS_TABSTOP});
-  rows.push_back({D::IDC_SENSOR, Control::DropDownList, "", x, 23, 100, 120, WS_VSCROLL | WS_TABSTOP});
-  const struct {
-    int id;
-    const char* label;
-  } edits[] = {{D::IDC_WIDTH, "Time (Wide)"}, {D::IDC_HEIGHT, "Freq (Hight)"}, {D::IDC_STEP_X, "Step X"},
-               {D::IDC_STEP_Y, "Step Y"},     {D::IDC_SPEED, "Speed"}};
-  for (int i = 0; i < 5; ++i) {
-    rows.push_back({IDC_STATIC, Control::Text, edits[i].label, x, 42 + 16 * i, 50, 8});
-    rows.push_back({edits[i].id, Control::Edit, "", x + 52, 40 + 16 * i, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-  }
-  const struct {
-    int id;
-    const char* text;
-  } checks[] = {{D::IDC_AUTOFIT_COLOUR, "Autofit Color"}, {D::IDC_AUTOFIT_PLACE, "Autofit  Place"},
-                {D::IDC_SENSORS, "Sensors"},            {D::IDC_SENSOR_COLOUR, "Sensor Color"},
-                {D::IDC_CONTOURMAP, "Contourmap"},      {D::IDC_CONTOUR_COLOUR, "Contour Color"},
-                {D::IDC_MARK_SELECT, "Mark Select"}};
-  for (int i = 0; i < 7; ++i)
-    rows.push_back({checks[i].id, Control::CheckBox, checks[i].text, x, 124 + 13 * i, 100, 10, WS_TABSTOP});
-  const struct {
-    int id;
-    const char* text;
-  } buttons[] = {{D::IDC_APPLY, "Apply"}, {D::IDC_UPDATE, "Update"},      {D::IDC_SETTINGS, "Settings"},
-                 {D::IDC_RESET, "Reset"}, {D::IDC_ANIMATE, "Animate..."}, {D::IDC_MOVE, "Move"}};
-  for (int i = 0; i < 6; ++i)
-    rows.push_back({buttons[i].id, buttons[i].id == D::IDC_APPLY ? Control::DefPushButton : Control::PushButton,
-                    buttons[i].text, x + (i % 2) * 52, 219 + (i / 2) * 18, 48, 14});
-  return {.id = IDD_DLG_RND3D_SPCTM_CXC_TOPOPATCH,
-          .caption = "Spectral CxC 3D Contourmap",
-          .cx = 452,
-          .cy = 300,
-          .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-          .controls = rows,
-          .menu = W::kMenuId};
-}
-
-const afxui::DialogTemplateRegistration registerPatchDialog(patchTemplate());
+const afxui::DialogTemplateRegistration registerPatchDialog(W::windowTemplate(
+    IDD_DLG_RND3D_SPCTM_CXC_TOPOPATCH, "Spectral CxC 3D Contourmap",
+    {{D::IDC_WIDTH, "Time (Wide)"}, {D::IDC_HEIGHT, "Freq (Hight)"}, {D::IDC_STEP_X, "Step X"},
+     {D::IDC_STEP_Y, "Step Y"}, {D::IDC_SPEED, "Speed"}},
+    {},
+    {{D::IDC_AUTOFIT_COLOUR, "Autofit Color"}, {D::IDC_AUTOFIT_PLACE, "Autofit  Place"}, {D::IDC_SENSORS, "Sensors"},
+     {D::IDC_SENSOR_COLOUR, "Sensor Color"}, {D::IDC_CONTOURMAP, "Contourmap"},
+     {D::IDC_CONTOUR_COLOUR, "Contour Color"}, {D::IDC_MARK_SELECT, "Mark Select"}},
+    {{D::IDC_APPLY, "Apply"}, {D::IDC_UPDATE, "Update"}, {D::IDC_SETTINGS, "Settings"}, {D::IDC_RESET, "Reset"},
+     {D::IDC_ANIMATE, "Animate..."}, {D::IDC_MOVE, "Move"}}));
 
 }  // namespace
 
