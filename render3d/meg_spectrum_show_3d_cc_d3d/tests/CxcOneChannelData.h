@@ -25,7 +25,7 @@ struct OneChannelData : CxcData {
     cc->setActSns(kOnePairRow);
     cc->setCxcSns(kOnePairCol);
     for (int i = 0; i < kOneC; ++i)
-      if (CMDChannelqv* ch = trial->getChannel(i)) ch->setChannelName(CString("S") + char('A' + i), true);
+      if (CMDChannelqv* ch = trial->getChannel(i)) ch->setChannelName(CString("S") + char('A' + i), false);
   }
 };
 
