@@ -14,6 +14,7 @@
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgSpctmCxCRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
 
 #include <iterator>
 #include <utility>
@@ -71,29 +72,9 @@ const afxui::DialogTemplateRegistration registerCxcOneChannel(cxcOneChannelTempl
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmCxCOneChnl, CDialogEx)
-  ON_WM_SIZE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONUP()
-  ON_CBN_SELCHANGE(CDlgRnd3DSpctmCxCOneChnl::IDC_WINDOW, &CDlgRnd3DSpctmCxCOneChnl::OnSelWindow)
-  ON_CBN_SELCHANGE(CDlgRnd3DSpctmCxCOneChnl::IDC_PART, &CDlgRnd3DSpctmCxCOneChnl::OnSelPart)
-  ON_CBN_SELCHANGE(CDlgRnd3DSpctmCxCOneChnl::IDC_STATISTIC, &CDlgRnd3DSpctmCxCOneChnl::OnSelStatistic)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_INFO, &CDlgRnd3DSpctmCxCOneChnl::OnInfo)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_BAR, &CDlgRnd3DSpctmCxCOneChnl::OnBar)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_SETTING, &CDlgRnd3DSpctmCxCOneChnl::OnSetting)
+  SPCTM_SURFACE_WINDOW_MESSAGES()
   ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_NORMAL, &CDlgRnd3DSpctmCxCOneChnl::OnNormal)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_MOVE, &CDlgRnd3DSpctmCxCOneChnl::OnMove)
   ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_MOVE_WAVE, &CDlgRnd3DSpctmCxCOneChnl::OnMoveWave)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_ZOOM, &CDlgRnd3DSpctmCxCOneChnl::OnZoom)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_ROTATE, &CDlgRnd3DSpctmCxCOneChnl::OnRotate)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_3DREND, &CDlgRnd3DSpctmCxCOneChnl::On3DRend)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_UPDATE, &CDlgRnd3DSpctmCxCOneChnl::OnUpdate)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_RESET, &CDlgRnd3DSpctmCxCOneChnl::OnReset)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_REFRESH, &CDlgRnd3DSpctmCxCOneChnl::OnRefresh)
-  ON_BN_CLICKED(CDlgRnd3DSpctmCxCOneChnl::IDC_AUTOFIT, &CDlgRnd3DSpctmCxCOneChnl::OnAutofit)
-  ON_EN_CHANGE(CDlgRnd3DSpctmCxCOneChnl::IDC_LEFT_RIGHT, &CDlgRnd3DSpctmCxCOneChnl::OnEditChange)
-  ON_EN_CHANGE(CDlgRnd3DSpctmCxCOneChnl::IDC_ANT_POST, &CDlgRnd3DSpctmCxCOneChnl::OnEditChange)
-  ON_EN_CHANGE(CDlgRnd3DSpctmCxCOneChnl::IDC_RATIO, &CDlgRnd3DSpctmCxCOneChnl::OnEditChange)
 END_MESSAGE_MAP()
 
 CDlgRnd3DSpctmCxCOneChnl::CDlgRnd3DSpctmCxCOneChnl(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -137,9 +118,7 @@ void CDlgRnd3DSpctmCxCOneChnl::redraw() {
 }
 
 int CDlgRnd3DSpctmCxCOneChnl::refreshData() {
-  if (m_pList) m_pData = m_pList->getSessionData(-1);
-  m_pTrial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial ? 1 : 0;
+  return spctmwnd::currentTrial(m_pList, m_pData, m_pTrial);
 }
 
 const char* CDlgRnd3DSpctmCxCOneChnl::captionOf(int window) {
@@ -271,18 +250,7 @@ int CDlgRnd3DSpctmCxCOneChnl::openSettings() {
 }
 
 BOOL CDlgRnd3DSpctmCxCOneChnl::PreTranslateMessage(MSG* msg) {
-  if (msg && msg->message == WM_KEYDOWN) {
-    if (msg->wParam == VK_RETURN) return TRUE;
-    if (msg->wParam == VK_ESCAPE) {
-      if (m_view.m_pM3D) {
-        m_view.m_pM3D->resetWorldArchBall();
-        m_view.m_pM3D->arcBall().setRotateWorld(-90.0f, 0.0f, 0.0f);
-      }
-      redraw();
-      return TRUE;
-    }
-    if (m_view.preTranslateMessage(msg)) return TRUE;
-  }
+  if (spctmwnd::surfaceKey(m_view, msg)) return TRUE;
   return CDialogEx::PreTranslateMessage(msg);
 }
 

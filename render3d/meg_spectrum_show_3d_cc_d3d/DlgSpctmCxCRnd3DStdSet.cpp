@@ -15,6 +15,7 @@
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmShow3DcxcFace.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmStdSetShared.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,25 +47,7 @@ int sendDataPart(Face* facade, int part) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSpctmCxCRnd3DStdSet, CDialogEx)
-  ON_WM_HSCROLL()
-  ON_CBN_SELCHANGE(CDlgSpctmCxCRnd3DStdSet::IDC_WINDOW, &CDlgSpctmCxCRnd3DStdSet::OnSelWindow)
-  ON_CBN_SELCHANGE(CDlgSpctmCxCRnd3DStdSet::IDC_PART, &CDlgSpctmCxCRnd3DStdSet::OnSelPart)
-  ON_CBN_SELCHANGE(CDlgSpctmCxCRnd3DStdSet::IDC_LEVEL, &CDlgSpctmCxCRnd3DStdSet::OnSelLevel)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_SCALE_256, &CDlgSpctmCxCRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_SCALE_512, &CDlgSpctmCxCRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_SCALE_768, &CDlgSpctmCxCRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_SCALE_1024, &CDlgSpctmCxCRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_POLARITY, &CDlgSpctmCxCRnd3DStdSet::OnPolarity)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_GET_RANGE, &CDlgSpctmCxCRnd3DStdSet::OnGetRange)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_SET_TRIAL, &CDlgSpctmCxCRnd3DStdSet::OnSetTrial)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_SET_CHANNEL, &CDlgSpctmCxCRnd3DStdSet::OnSetChannel)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_FIT_TRIAL, &CDlgSpctmCxCRnd3DStdSet::OnFitTrial)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_FIT_CHANNEL, &CDlgSpctmCxCRnd3DStdSet::OnFitChannel)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_CHECK_SPECTRUM, &CDlgSpctmCxCRnd3DStdSet::OnCheckSpectrum)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_RAW_DATA, &CDlgSpctmCxCRnd3DStdSet::OnRawData)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_APPLY, &CDlgSpctmCxCRnd3DStdSet::OnApply)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_REFRESH, &CDlgSpctmCxCRnd3DStdSet::OnRefresh)
-  ON_BN_CLICKED(CDlgSpctmCxCRnd3DStdSet::IDC_UPDATE, &CDlgSpctmCxCRnd3DStdSet::OnUpdate)
+  SPCTM_STDSET_MESSAGES()
 END_MESSAGE_MAP()
 
 CDlgSpctmCxCRnd3DStdSet::CDlgSpctmCxCRnd3DStdSet(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -76,16 +59,7 @@ int CDlgSpctmCxCRnd3DStdSet::choiceOfScale(int scale) { return spctmstdset::choi
 
 void CDlgSpctmCxCRnd3DStdSet::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_LOW_TEXT, m_strLow);
-  DDX_Text(pDX, IDC_HIGH_TEXT, m_strHigh);
-  DDX_Text(pDX, IDC_SELECT_LOW, m_dSelectLow);
-  DDX_Text(pDX, IDC_SELECT_HIGH, m_dSelectHigh);
-  DDX_Text(pDX, IDC_TRIAL_MIN, m_dTrialMin);
-  DDX_Text(pDX, IDC_TRIAL_MAX, m_dTrialMax);
-  DDX_Text(pDX, IDC_CHNL_MIN, m_dChnlMin);
-  DDX_Text(pDX, IDC_CHNL_MAX, m_dChnlMax);
-  DDX_Radio(pDX, IDC_SCALE_256, m_nScaleChoice);
-  DDX_Check(pDX, IDC_POLARITY, m_bPolarityView);
+  spctmstdset::exchangeFields(pDX, *this);
 }
 
 BOOL CDlgSpctmCxCRnd3DStdSet::OnInitDialog() {
@@ -103,9 +77,7 @@ int CDlgSpctmCxCRnd3DStdSet::addControlledWindow(CWnd* window) { return spctmstd
 int CDlgSpctmCxCRnd3DStdSet::redrawControlledWindows() { return spctmstdset::redrawWindows(m_pWnds); }
 
 int CDlgSpctmCxCRnd3DStdSet::checkDlgMEGData() {
-  if (m_pList) m_pData = m_pList->getSessionData(-1);
-  m_pTrial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial ? 1 : 0;
+  return spctmwnd::currentTrial(m_pList, m_pData, m_pTrial);
 }
 
 bool CDlgSpctmCxCRnd3DStdSet::readControls() { return !GetSafeHwnd() || UpdateData(TRUE); }

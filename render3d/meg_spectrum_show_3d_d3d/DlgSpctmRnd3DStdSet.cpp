@@ -11,6 +11,7 @@
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmStdSetShared.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatOneChnlSpctm3D.h"
 
 #include <algorithm>
@@ -39,25 +40,7 @@ const afxui::DialogTemplateRegistration registerStdSet(stdSetTemplate());
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSpctmRnd3DStdSet, CDialogEx)
-  ON_WM_HSCROLL()
-  ON_CBN_SELCHANGE(CDlgSpctmRnd3DStdSet::IDC_WINDOW, &CDlgSpctmRnd3DStdSet::OnSelWindow)
-  ON_CBN_SELCHANGE(CDlgSpctmRnd3DStdSet::IDC_PART, &CDlgSpctmRnd3DStdSet::OnSelPart)
-  ON_CBN_SELCHANGE(CDlgSpctmRnd3DStdSet::IDC_LEVEL, &CDlgSpctmRnd3DStdSet::OnSelLevel)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_256, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_512, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_768, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_1024, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_POLARITY, &CDlgSpctmRnd3DStdSet::OnPolarity)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_GET_RANGE, &CDlgSpctmRnd3DStdSet::OnGetRange)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SET_TRIAL, &CDlgSpctmRnd3DStdSet::OnSetTrial)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SET_CHANNEL, &CDlgSpctmRnd3DStdSet::OnSetChannel)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_FIT_TRIAL, &CDlgSpctmRnd3DStdSet::OnFitTrial)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_FIT_CHANNEL, &CDlgSpctmRnd3DStdSet::OnFitChannel)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_CHECK_SPECTRUM, &CDlgSpctmRnd3DStdSet::OnCheckSpectrum)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_RAW_DATA, &CDlgSpctmRnd3DStdSet::OnRawData)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_APPLY, &CDlgSpctmRnd3DStdSet::OnApply)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_REFRESH, &CDlgSpctmRnd3DStdSet::OnRefresh)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_UPDATE, &CDlgSpctmRnd3DStdSet::OnUpdate)
+  SPCTM_STDSET_MESSAGES()
 END_MESSAGE_MAP()
 
 CDlgSpctmRnd3DStdSet::CDlgSpctmRnd3DStdSet(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -67,16 +50,7 @@ int CDlgSpctmRnd3DStdSet::choiceOfScale(int scale) { return spctmstdset::choiceO
 
 void CDlgSpctmRnd3DStdSet::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_LOW_TEXT, m_strLow);
-  DDX_Text(pDX, IDC_HIGH_TEXT, m_strHigh);
-  DDX_Text(pDX, IDC_SELECT_LOW, m_dSelectLow);
-  DDX_Text(pDX, IDC_SELECT_HIGH, m_dSelectHigh);
-  DDX_Text(pDX, IDC_TRIAL_MIN, m_dTrialMin);
-  DDX_Text(pDX, IDC_TRIAL_MAX, m_dTrialMax);
-  DDX_Text(pDX, IDC_CHNL_MIN, m_dChnlMin);
-  DDX_Text(pDX, IDC_CHNL_MAX, m_dChnlMax);
-  DDX_Radio(pDX, IDC_SCALE_256, m_nScaleChoice);
-  DDX_Check(pDX, IDC_POLARITY, m_bPolarityView);
+  spctmstdset::exchangeFields(pDX, *this);
 }
 
 BOOL CDlgSpctmRnd3DStdSet::OnInitDialog() {
@@ -95,9 +69,7 @@ int CDlgSpctmRnd3DStdSet::addControlledWindow(CWnd* window) { return spctmstdset
 int CDlgSpctmRnd3DStdSet::redrawControlledWindows() { return spctmstdset::redrawWindows(m_pWnds); }
 
 int CDlgSpctmRnd3DStdSet::refreshData() {
-  if (m_pList) m_pData = m_pList->getSessionData(-1);
-  m_pTrial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial ? 1 : 0;
+  return spctmwnd::currentTrial(m_pList, m_pData, m_pTrial);
 }
 
 void CDlgSpctmRnd3DStdSet::rebuildOwner() {

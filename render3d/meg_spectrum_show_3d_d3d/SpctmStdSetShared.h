@@ -4,7 +4,9 @@
 #pragma once
 
 #include "afx/MessageBox.h"
+#include "afxui/DataExchange.h"
 #include "afxui/DialogTemplate.h"
+#include "afxui/MessageMap.h"
 #include "afxui/ScrollBar.h"
 #include "afxui/Wnd.h"
 
@@ -13,7 +15,44 @@
 #include <iterator>
 #include <vector>
 
+// The message-map entries the display-parameter dialogs share (inside BEGIN_MESSAGE_MAP).
+#define SPCTM_STDSET_MESSAGES()                                                      \
+  ON_WM_HSCROLL()                                                                    \
+  ON_CBN_SELCHANGE(ThisClass::IDC_WINDOW, &ThisClass::OnSelWindow)                   \
+  ON_CBN_SELCHANGE(ThisClass::IDC_PART, &ThisClass::OnSelPart)                       \
+  ON_CBN_SELCHANGE(ThisClass::IDC_LEVEL, &ThisClass::OnSelLevel)                     \
+  ON_BN_CLICKED(ThisClass::IDC_SCALE_256, &ThisClass::OnScale)                       \
+  ON_BN_CLICKED(ThisClass::IDC_SCALE_512, &ThisClass::OnScale)                       \
+  ON_BN_CLICKED(ThisClass::IDC_SCALE_768, &ThisClass::OnScale)                       \
+  ON_BN_CLICKED(ThisClass::IDC_SCALE_1024, &ThisClass::OnScale)                      \
+  ON_BN_CLICKED(ThisClass::IDC_POLARITY, &ThisClass::OnPolarity)                     \
+  ON_BN_CLICKED(ThisClass::IDC_GET_RANGE, &ThisClass::OnGetRange)                    \
+  ON_BN_CLICKED(ThisClass::IDC_SET_TRIAL, &ThisClass::OnSetTrial)                    \
+  ON_BN_CLICKED(ThisClass::IDC_SET_CHANNEL, &ThisClass::OnSetChannel)                \
+  ON_BN_CLICKED(ThisClass::IDC_FIT_TRIAL, &ThisClass::OnFitTrial)                    \
+  ON_BN_CLICKED(ThisClass::IDC_FIT_CHANNEL, &ThisClass::OnFitChannel)                \
+  ON_BN_CLICKED(ThisClass::IDC_CHECK_SPECTRUM, &ThisClass::OnCheckSpectrum)          \
+  ON_BN_CLICKED(ThisClass::IDC_RAW_DATA, &ThisClass::OnRawData)                      \
+  ON_BN_CLICKED(ThisClass::IDC_APPLY, &ThisClass::OnApply)                           \
+  ON_BN_CLICKED(ThisClass::IDC_REFRESH, &ThisClass::OnRefresh)                       \
+  ON_BN_CLICKED(ThisClass::IDC_UPDATE, &ThisClass::OnUpdate)
+
 namespace spctmstdset {
+
+// The fields of dialog D: labels, the six range edits, the scale choice and the polarity view.
+template <class D>
+void exchangeFields(CDataExchange* pDX, D& d) {
+  DDX_Text(pDX, D::IDC_LOW_TEXT, d.m_strLow);
+  DDX_Text(pDX, D::IDC_HIGH_TEXT, d.m_strHigh);
+  DDX_Text(pDX, D::IDC_SELECT_LOW, d.m_dSelectLow);
+  DDX_Text(pDX, D::IDC_SELECT_HIGH, d.m_dSelectHigh);
+  DDX_Text(pDX, D::IDC_TRIAL_MIN, d.m_dTrialMin);
+  DDX_Text(pDX, D::IDC_TRIAL_MAX, d.m_dTrialMax);
+  DDX_Text(pDX, D::IDC_CHNL_MIN, d.m_dChnlMin);
+  DDX_Text(pDX, D::IDC_CHNL_MAX, d.m_dChnlMax);
+  DDX_Radio(pDX, D::IDC_SCALE_256, d.m_nScaleChoice);
+  DDX_Check(pDX, D::IDC_POLARITY, d.m_bPolarityView);
+}
 
 inline constexpr int kMaxWindows = 12;
 inline constexpr int kScrollMax = 1024, kScrollPage = 102;
