@@ -385,14 +385,18 @@ TEST(CxcTopoPatchWindow, AutofitAndSettingsGoToTheParameterDialogWhenThereIsOne)
   EXPECT_EQ(settings.m_pRenderer, &p.rnd);
   EXPECT_EQ(settings.m_nTimeWindow, 2);
   EXPECT_EQ(settings.m_nDataPart, 1);
-  // Autofit goes there too: the window's own quarter-range fit does not run.
-  p.rnd.m_dColorLow = p.rnd.m_dColorHigh = -7;
+  // Autofit runs the dialog's "Autofit Trial Data" on the window's time window and data part:
+  // the dialog takes the trial range of the reference row (channel 0: |values| 0.1 .. 0.5).
   p.dlg->m_ctrl3D.timeWindow = 0;
+  p.dlg->m_ctrl3D.dataPart = 0;
   testsupport::clickButton(*p.dlg, P::IDC_UPDATE);
+  settings.m_dTrialMin = settings.m_dTrialMax = -7;
   testsupport::setChecked(*p.dlg, P::IDC_AUTOFIT_COLOUR, 0);
   testsupport::setChecked(*p.dlg, P::IDC_AUTOFIT_COLOUR, 1);
   EXPECT_EQ(settings.m_nTimeWindow, 0);
-  EXPECT_NE(p.rnd.m_dColorLow, 0.1 + 0.25 * 0.4);
+  EXPECT_EQ(testsupport::selectionOf(settings, CDlgSpctmCxCRnd3DStdSet::IDC_WINDOW), 0);
+  EXPECT_NEAR(settings.m_dTrialMin, 0.1, 1e-12);
+  EXPECT_NEAR(settings.m_dTrialMax, 0.5, 1e-12);
   p.dlg->stdSetDlg = nullptr;
 }
 
