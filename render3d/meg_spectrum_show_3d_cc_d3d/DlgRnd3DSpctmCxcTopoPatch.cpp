@@ -3,7 +3,6 @@
 // window and the reset of the scene.
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoPatch.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DataExchange.h"
 #include "afxui/MessageMap.h"
