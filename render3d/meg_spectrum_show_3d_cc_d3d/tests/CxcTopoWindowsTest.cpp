@@ -134,10 +134,15 @@ TEST(CxcTopoPatchWindow, ApplyMovesTheFieldsIntoTheControlAndUpdateReadsThemBack
   testsupport::clickButton(*w.dlg, P::IDC_UPDATE);
   EXPECT_EQ(testsupport::textOf(*w.dlg, P::IDC_WIDTH), CString("11"));
   EXPECT_EQ(testsupport::textOf(*w.dlg, P::IDC_STEP_Y), CString("6"));
-  // The data part from the box into the window's copy and the control.
+  // The data part from the box into the window's copy and the control, and from the facade's
+  // message into all three.
   testsupport::chooseItem(*w.dlg, P::IDC_DATA_PART, 2);
   EXPECT_EQ(w.dlg->dataPart, 2);
   EXPECT_EQ(w.dlg->m_ctrl3D.dataPart, 2);
+  w.dlg->setDataPart(1);
+  EXPECT_EQ(testsupport::selectionOf(*w.dlg, P::IDC_DATA_PART), 1);
+  EXPECT_EQ(w.dlg->dataPart, 1);
+  EXPECT_EQ(w.dlg->m_ctrl3D.dataPart, 1);
   EXPECT_EQ(w.messages.count(), 0u);
 }
 
@@ -170,10 +175,29 @@ TEST(CxcTopoLinkWindow, ApplyMovesTheFieldsAndTheSelectionAndUpdateReadsThemBack
   } shown[] = {{L::IDC_MAX_LINKS, "99"}, {L::IDC_THRESHOLD, "0.75"}, {L::IDC_TIME0, "2"},
                {L::IDC_TIME1, "11"},     {L::IDC_FREQ0, "0"},         {L::IDC_FREQ1, "6"}};
   for (const auto& e : shown) EXPECT_EQ(testsupport::textOf(*w.dlg, e.id), CString(e.text)) << e.id;
-  // "Show Info..." acts at once.
-  testsupport::setChecked(*w.dlg, L::IDC_SHOW_INFO, 0);
-  EXPECT_EQ(c.showInfo, 0);
   EXPECT_EQ(w.messages.count(), 0u);
+}
+
+TEST(CxcTopoLinkWindow, TheDisplayCheckBoxesActAtOnce) {
+  Link w;
+  w.dlg->initTimeWindow();
+  CStatTopoMapSpctmCxC3Dqv& c = w.dlg->m_ctrl3D;
+  const struct {
+    int id;
+    std::function<int&()> field;
+  } cases[] = {{L::IDC_SENSORS, [&]() -> int& { return c.showSensors; }},
+               {L::IDC_SENSOR_COLOUR, [&]() -> int& { return c.sensorColor; }},
+               {L::IDC_MARK_SELECT, [&]() -> int& { return c.m_iShowMegSelMark; }},
+               {L::IDC_SHOW_LINKS, [&]() -> int& { return c.showLinks; }},
+               {L::IDC_LINK_COLOUR, [&]() -> int& { return c.linkColor; }},
+               {L::IDC_SHOW_INFO, [&]() -> int& { return c.showInfo; }}};
+  for (const auto& e : cases) {
+    const int before = testsupport::checkOf(*w.dlg, e.id);
+    testsupport::setChecked(*w.dlg, e.id, 1 - before);
+    EXPECT_EQ(e.field(), 1 - before) << e.id;
+    testsupport::setChecked(*w.dlg, e.id, before);
+    EXPECT_EQ(e.field(), before) << e.id;
+  }
 }
 
 TEST(CxcTopoWindows, EditsThatAreNoNumbersAreRefusedWithTheirMessage) {
