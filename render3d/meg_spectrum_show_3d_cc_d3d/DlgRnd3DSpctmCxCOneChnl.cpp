@@ -290,9 +290,9 @@ void CDlgRnd3DSpctmCxCOneChnl::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CDlgRnd3DSpctmCxCOneChnl::OnMouseMove(UINT flags, CPoint point) {
-  CWaitCursor wait;
   CRect at;
   if (CWnd::GetCapture() == this && viewRect(m_view, *this, at)) {
+    CWaitCursor wait;
     m_view.mouseMoveSns(CPoint(point.x - at.left, point.y - at.top));
     if (m_view.m_iMouseMode == 901 && at.PtInRect(point) && readControls()) {
       m_view.updateMEGData();

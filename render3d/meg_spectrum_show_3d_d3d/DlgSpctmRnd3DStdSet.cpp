@@ -128,11 +128,7 @@ int CDlgSpctmRnd3DStdSet::loadSettings() {
 
 int CDlgSpctmRnd3DStdSet::applySettings() {
   if (!readControls()) return 0;
-  if (m_pRenderer) {
-    m_pRenderer->m_dColorHigh = m_dSelectHigh;
-    m_pRenderer->m_dColorLow = m_dSelectLow;
-    m_pRenderer->m_nScaleSize = scaleOfChoice(m_nScaleChoice);
-  }
+  spctmstdset::applyFields(*this);
   return 1;
 }
 

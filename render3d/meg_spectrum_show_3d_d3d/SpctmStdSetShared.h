@@ -133,6 +133,17 @@ inline int redrawWindows(CWnd* const (&list)[kMaxWindows]) {
   return 1;
 }
 
+inline int scaleOfChoice(int choice);
+
+// The fields of dialog D into its renderer, if any: the selected range and the scale size.
+template <class D>
+void applyFields(D& d) {
+  if (!d.m_pRenderer) return;
+  d.m_pRenderer->m_dColorHigh = d.m_dSelectHigh;
+  d.m_pRenderer->m_dColorLow = d.m_dSelectLow;
+  d.m_pRenderer->m_nScaleSize = scaleOfChoice(d.m_nScaleChoice);
+}
+
 inline int scaleOfChoice(int choice) { return choice == 0 ? 256 : choice == 1 ? 512 : choice == 2 ? 768 : 1024; }
 inline int choiceOfScale(int scale) { return scale == 256 ? 0 : scale == 512 ? 1 : scale == 768 ? 2 : 3; }
 
