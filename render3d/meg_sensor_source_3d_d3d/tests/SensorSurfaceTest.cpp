@@ -466,10 +466,15 @@ TEST(SensorHull, VertexColoursAreTheSensorsValueColoursAndDuplicatesTakeTheFirst
     EXPECT_EQ(got[1], w.y);
     EXPECT_EQ(got[2], w.z);
   }
-  // A built hull always counts as changed; the selection update needs the colour switch.
+  // A built hull always counts as changed, so the next draw recolours it; the selection update
+  // passes it (on a valid selection) and needs the colour switch.
   EXPECT_EQ(hull.check4update(layout.data), 0);
   EXPECT_EQ(hull.m_llSelStart, 0);
   EXPECT_EQ(hull.m_llSelEnd, -1);
+  EXPECT_EQ(c.cnvxHullMegSelectUpdate(), 1);
+  const INT64 used = hull.m_pVtxBuf->m_nVtxUsed;
+  EXPECT_EQ(c.checkSns3DRnd1(layout.data), 1);
+  EXPECT_EQ(hull.m_pVtxBuf->m_nVtxUsed, used);  // checked, not changed
   c.m_iColorSurface = 0;
   EXPECT_EQ(c.cnvxHullMegSelectUpdate(), 0);
 
