@@ -14,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -149,6 +153,39 @@ TEST_P(ContourMapOnEgl, ANewSelectionRepaintsInItsColours) {
     else
       sensorsOnly = after.blue;
   }
+}
+
+TEST_P(ContourMapOnEgl, CoarserSensorMeshesDrawTheSamePicture) {
+  CapDataset cap;
+  CRend3DContourMapFaceqv faceOfCap;
+  ASSERT_EQ(cap.data->setSelect(0, 3), 1);
+  ASSERT_EQ(faceOfCap.show3DContMapTimeDomainMeg(&cap.list, nullptr, nullptr), 1);
+  CStaticContourMap3DWaveform& map = faceOfCap.megDialog()->m_map;
+  CDatasetDisplay d = cap.data->getDisplaySettings();
+  d.kept.afterSensorSwitches[1] = 1;  // with their direction arrows
+  cap.data->setDisplaySettings(d);
+  std::vector<std::uint32_t> picture[2];
+  for (const int divisions : {0, CStaticContourMap3DWaveform().m_iSnsMeshDivisions}) {
+    map.m_iSnsMeshDivisions = divisions;
+    ASSERT_EQ(map.paintFrame(), 1);
+    CM3Dqv& e = *map.m_pM3D;
+    picture[divisions ? 1 : 0] =
+        enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  }
+  // Far fewer triangles than the engine's 32 by 32 divisions.
+  EXPECT_LT(map.m_basicShape.m_shapeTorus.meshTorus->m_indexCount, 32u * 32u * 6u / 10);
+  ASSERT_EQ(picture[0].size(), picture[1].size());
+  int shown = 0, differ = 0;
+  for (size_t i = 0; i < picture[0].size(); ++i) {
+    const std::uint32_t a = picture[0][i] & 0xFFFFFFu, b = picture[1][i] & 0xFFFFFFu;
+    shown += a != 0;
+    int most = 0;
+    for (int k = 0; k < 24; k += 8) most = std::max(most, std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)));
+    differ += most > 24;
+  }
+  EXPECT_GT(shown, 1000);
+  std::printf("coarse sensor meshes: %d of %d drawn pixels differ\n", differ, shown);
+  EXPECT_LE(differ, 4 * 14);  // a few pixels at the rims of each of the 7 coils and 7 arrows
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ContourMapOnEgl, ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
