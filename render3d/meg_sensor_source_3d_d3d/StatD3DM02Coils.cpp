@@ -50,31 +50,19 @@ int CStatD3DM02Coils::makeCoilShape(float size) {
   return 1;
 }
 
-namespace {
-
-// A mesh of the generator, or none when its buffers cannot be made.
-template <class Make>
-std::unique_ptr<CMeshTqv> madeMesh(Make make) {
-  try {
-    return make();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
-}  // namespace
-
 // A sensor is a few pixels wide, and hundreds of them are drawn: the engine's 32-division torus
 // (2048 triangles) costs most of a frame and shows the same picture as one of 8 divisions.
 void CStatD3DM02Coils::coarsenTorus() {
   CShapeTqvTorus& torus = m_basicShape.m_shapeTorus;
   if (m_iSnsMeshDivisions <= 0 || !torus.meshTorus || torus.meshTorus.get() == m_pCoarseTorus) return;
-  ID3D11DeviceContext* context = m_pM3D->m_pImmediateContext.Get();
-  auto mesh = madeMesh([&] {
-    return CMeshTqv::CreateTorus(context, torus.fTorusDiameter, torus.fTorusThickness, size_t(m_iSnsMeshDivisions),
-                                 false);
-  });
-  if (!mesh) return;  // the engine's mesh stays
+  std::unique_ptr<CMeshTqv> mesh;
+  try {
+    mesh = CMeshTqv::CreateTorus(m_pM3D->m_pImmediateContext.Get(), torus.fTorusDiameter, torus.fTorusThickness,
+                                 size_t(m_iSnsMeshDivisions), false);
+  } catch (const std::exception&) {
+    return;  // the engine's mesh stays
+  }
+  if (!mesh) return;
   torus.meshTorus->cleanData();
   torus.meshTorus = std::move(mesh);
   m_pCoarseTorus = torus.meshTorus.get();
