@@ -1,7 +1,8 @@
 // The time-domain 3D contour map following the waveform selection: 306 MEG sensors on a
 // hemisphere of radius 100 mm, the shown MEG window on a surfaceless EGL context; each step moves
 // the selection by one sample and updates the map (colour fit and sensor surface), alone and
-// with one frame painted on llvmpipe. The goal is every update under 20 ms.
+// with one frame painted on llvmpipe, the painted frame with the control's coarse sensor meshes
+// and with the engine's own (32 divisions). The goal is every update under 20 ms.
 #include "afxui/Ui.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
@@ -57,7 +58,8 @@ CMEGDataqv* makeDataset() {
   return data;
 }
 
-// range(0): 1 with the frame painted after each update, 0 for the update alone.
+// range(0): 1 with the frame painted after each update, 0 for the update alone; range(1): the
+// divisions of the sensor meshes (0: the engine's own).
 void BM_ContourMap3DUpdate306(benchmark::State& state) {
   const bool paint = state.range(0) != 0;
   CArrayMEDataSetqv list;
@@ -68,6 +70,7 @@ void BM_ContourMap3DUpdate306(benchmark::State& state) {
   face.show3DContMapTimeDomainMeg(&list, nullptr, nullptr);
   CStaticContourMap3DWaveform& map = face.megDialog()->m_map;
   map.m_iColorSurface = 1;  // "Contour Act": the surface takes the values too
+  map.m_iSnsMeshDivisions = int(state.range(1));
   if (!map.paintFrame()) {
     state.SkipWithError("the map's engine could not be made");
     return;
@@ -82,7 +85,12 @@ void BM_ContourMap3DUpdate306(benchmark::State& state) {
   }
   state.counters["failed_updates"] = failed;
 }
-BENCHMARK(BM_ContourMap3DUpdate306)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 8: the control's own divisions.
+BENCHMARK(BM_ContourMap3DUpdate306)
+    ->Args({0, 8})
+    ->Args({1, 8})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

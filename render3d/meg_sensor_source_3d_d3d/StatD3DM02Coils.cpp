@@ -9,6 +9,10 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/MeshT.h"
+
+#include <exception>
+#include <memory>
 
 CSnsShow3DSettings getSnsShow3DSettings(const CMEGDataqv* dataset) {
   CSnsShow3DSettings s;
@@ -38,17 +42,62 @@ int CStatD3DM02Coils::makeCoilShape(float size) {
   switch (m_iCoilShape) {
     case 0: m_basicShape.makeMCube(size, size, size, nullptr); break;
     case 1: m_basicShape.makeMSphere(size, 16, 16, nullptr); break;
-    default: m_basicShape.makeMTorus(size * 0.5f, size, 16, 16, nullptr); break;
+    default:
+      m_basicShape.makeMTorus(size * 0.5f, size, 16, 16, nullptr);
+      coarsenTorus();
+      break;
   }
   return 1;
+}
+
+// A sensor is a few pixels wide, and hundreds of them are drawn: the engine's 32-division torus
+// (2048 triangles) costs most of a frame and shows the same picture as one of 8 divisions.
+void CStatD3DM02Coils::coarsenTorus() {
+  CShapeTqvTorus& torus = m_basicShape.m_shapeTorus;
+  if (m_iSnsMeshDivisions <= 0 || !torus.meshTorus || torus.meshTorus.get() == m_pCoarseTorus) return;
+  std::unique_ptr<CMeshTqv> mesh;
+  try {
+    mesh = CMeshTqv::CreateTorus(m_pM3D->m_pImmediateContext.Get(), torus.fTorusDiameter, torus.fTorusThickness,
+                                 size_t(m_iSnsMeshDivisions), false);
+  } catch (const std::exception&) {
+    return;  // the engine's mesh stays
+  }
+  if (!mesh) return;
+  torus.meshTorus->cleanData();
+  torus.meshTorus = std::move(mesh);
+  m_pCoarseTorus = torus.meshTorus.get();
+}
+
+// The arrow's meshes at the proportions the engine gave them (the sizes over the shaft's
+// diameter and length), with fewer divisions.
+void CStatD3DM02Coils::coarsenArrow(const float sizes[4]) {
+  CShapeTqv& arrow = m_basicShape.m_shapeArrow;
+  if (m_iSnsMeshDivisions <= 0 || !arrow.meshArrow[0] || arrow.meshArrow[0].get() == m_pCoarseArrow) return;
+  if (!(sizes[0] > 1e-6f) || !(sizes[1] > 1e-6f)) return;  // the engine sizes such a mesh otherwise
+  const float mesh[4] = {sizes[0] / sizes[0], sizes[1] / sizes[1], sizes[2] / sizes[0], sizes[3] / sizes[1]};
+  std::unique_ptr<CMeshTqv> pair[2];
+  try {
+    CMeshTqv::CreateArrow(m_pM3D->m_pImmediateContext.Get(), pair[0], pair[1], mesh[0], mesh[1], mesh[2], mesh[3],
+                          size_t(m_iSnsMeshDivisions), false);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!pair[0] || !pair[1]) return;
+  for (int k = 0; k < 2; ++k) {
+    if (arrow.meshArrow[k]) arrow.meshArrow[k]->cleanData();
+    arrow.meshArrow[k] = std::move(pair[k]);
+  }
+  m_pCoarseArrow = arrow.meshArrow[0].get();
 }
 
 int CStatD3DM02Coils::makeDirShape(float lineSize, float lineLength) {
   if (!m_pM3D) return 0;
   m_basicShape.m_pEngine = m_pM3D;
-  if (m_iDirShape == 1)
-    m_basicShape.makeMArrow(lineSize, lineLength, lineSize * 3, lineLength / 3, 16, 16, nullptr);
-  else
+  if (m_iDirShape == 1) {
+    const float sizes[4] = {lineSize, lineLength, lineSize * 3, lineLength / 3};
+    m_basicShape.makeMArrow(sizes[0], sizes[1], sizes[2], sizes[3], 16, 16, nullptr);
+    coarsenArrow(sizes);
+  } else
     m_basicShape.makeMLine(lineSize, lineLength, 16, 16, nullptr);
   return 1;
 }

@@ -41,6 +41,10 @@ class CStatD3DM02Coils : public CStatD3DM01Basic {
   int toggleMegSnsShape();
   int toggleEegEltShape();
 
+  // Divisions of the torus coils and the direction arrows (rings and tubes); the engine's own
+  // meshes (32) for 0 or less.
+  INT32 m_iSnsMeshDivisions = 8;
+
  protected:
   // Size the meshes of the current coil, direction, mark and electrode shapes. 0 without an
   // engine, else 1.
@@ -57,6 +61,14 @@ class CStatD3DM02Coils : public CStatD3DM01Basic {
   // The dataset given becomes current; a null one refreshes the binding. false without a
   // dataset and trial.
   bool takeDataset(CMEGDataqv* dataset);
+
+ private:
+  // Replace the engine's torus and arrow meshes by ones of m_iSnsMeshDivisions divisions, once
+  // for every mesh the engine makes.
+  void coarsenTorus();
+  void coarsenArrow(const float sizes[4]);
+  const void* m_pCoarseTorus = nullptr;  // the meshes put in; identity only
+  const void* m_pCoarseArrow = nullptr;
 };
 
 class CStatD3DM03Sns : public CStatD3DM02Coils {

@@ -286,8 +286,9 @@ int CStatD3DM03SnsXHull::hullSelectUpdate(int kind) {
   if (!m_iShowSurface || !m_iColorSurface) return 0;
   CSnsCnvxHull4Cntmp& hull = kind == 0 ? m_cnvxHullMeg : m_cnvxHullEeg;
   if (!hull.m_pVtxBuf && hullInit(nullptr, kind) != 1) return 0;
+  // A built hull passes: it holds its triangles and the vertices in use, and its colours are
+  // taken anew at the next draw.
   if (!hull.m_pVtxBuf || !hull.m_pPoints || !hull.m_pTris) return 0;
-  if (hull.m_pVtxBuf->m_nVtxUsed != 0 || !hull.m_pTris->empty()) return 0;
   if (!m_pMEGData || !m_pTrial || m_pTrial->getTotalChannel() <= 0) return 0;
   INT64 start = 0, end = 0;
   m_pMEGData->getSelect(start, end);

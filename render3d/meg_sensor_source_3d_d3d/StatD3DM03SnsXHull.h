@@ -15,7 +15,10 @@ class CStatD3DM03SnsXHull : public CStatD3DM03SnsOptimize {
   // Rebuild and draw the hull as a triangle list. 1 when drawn.
   int cnvxHullMegDraw(CMEGDataqv*);
   int cnvxHullEegDraw(CMEGDataqv*);
-  // Check the hull against the current trial and selection, building it when none exists.
+  // Check the hull against the current trial and selection, building it when none exists: 1
+  // when a hull is there, the trial has channels and the selection does not end before it
+  // starts (a built hull too: it takes the colours of the selection at its next draw). 0 without
+  // the surface and colour switches. Nothing is changed.
   int cnvxHullMegSelectUpdate();
   int cnvxHullEegSelectUpdate();
 

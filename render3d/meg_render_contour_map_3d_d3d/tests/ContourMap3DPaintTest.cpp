@@ -1,5 +1,6 @@
 // The contour-map window on a surfaceless EGL context: the control makes its engine at the first
-// shown paint and draws the sensors, and a selection move of a shown window refits and repaints.
+// shown paint and draws the sensors, and a selection move of a shown window refits and repaints
+// in the colours of the new selection, sensors and coloured surface alike.
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 
 #include "d3d11gl/EglContextProvider.h"
@@ -7,14 +8,20 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/meg_render_contour_map_3d_d3d/DlgContourMap3DWaveform.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -73,6 +80,112 @@ TEST_P(ContourMapOnEgl, TheFirstShownPaintMakesTheEngineAndDrawsTheSensors) {
   testsupport::clickButton(*face->megDialog(), IDOK);
   EXPECT_EQ(map.paintFrame(), 0);
   EXPECT_EQ(face->update3DCntmapWaveMeg(data.data), 0);
+}
+
+// Seven MEG sensors on a cap (a top and a ring of six), each channel +(i + 1) over samples 0 to 3
+// and -(i + 1) over samples 4 to 7.
+struct CapDataset {
+  CapDataset() {
+    data = new CMEGDataqv;
+    EXPECT_EQ(data->initMEGData(1, 7, 8), 1);
+    CMDTrialqv* trial = data->getMDTrial(0);
+    for (int i = 0; i < 7; ++i) {
+      const double a = (i - 1) * M_PI / 3;
+      const double x = i == 0 ? 0 : 70 * std::cos(a), z = i == 0 ? 0 : 70 * std::sin(a), y = i == 0 ? 100 : 70;
+      CMDChannelqv* channel = trial->getChannel(i);
+      names[i] = "C" + std::to_string(i);
+      channel->setChannelName(CString(names[i].c_str()), false);
+      sensortest::giveSquid(*channel, {names[i].c_str(), 100, x, y, z});
+      double* s = channel->getDataWave();
+      for (int k = 0; k < 8; ++k) s[k] = (k < 4 ? 1 : -1) * (i + 1.0);
+    }
+    EXPECT_EQ(data->checkInitChnlParam(trial), 1);
+    trial->setCurrentChannel(0);
+    list.addNewData(data);
+    list.setCurrentSession(0);
+  }
+  std::string names[7];
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;  // owned by the list
+};
+
+// Pixels whose red clearly exceeds their blue, and the other way round.
+struct RedBlue {
+  int red = 0, blue = 0;
+};
+RedBlue redBlue(CStaticContourMap3DWaveform& map) {
+  CM3Dqv& e = *map.m_pM3D;
+  RedBlue out;
+  for (std::uint32_t p : enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get())) {
+    const int r = int(p & 0xFF), b = int((p >> 16) & 0xFF);
+    out.red += r > b + 40;
+    out.blue += b > r + 40;
+  }
+  return out;
+}
+
+TEST_P(ContourMapOnEgl, ANewSelectionRepaintsInItsColours) {
+  int sensorsOnly = 0;  // blue pixels of the sensors alone, over a grey surface
+  for (const int surfaceColoured : {0, 1}) {
+    SCOPED_TRACE(surfaceColoured ? "surface coloured by values" : "grey surface");
+    CapDataset cap;
+    CRend3DContourMapFaceqv faceOfCap;
+    ASSERT_EQ(cap.data->setSelect(0, 3), 1);
+    ASSERT_EQ(faceOfCap.show3DContMapTimeDomainMeg(&cap.list, nullptr, nullptr), 1);
+    CStaticContourMap3DWaveform& map = faceOfCap.megDialog()->m_map;
+    map.m_iColorSurface = surfaceColoured;
+    ASSERT_EQ(map.paintFrame(), 1);
+    const RedBlue before = redBlue(map);
+    EXPECT_GT(before.red, 0);
+    EXPECT_EQ(before.blue, 0);
+
+    // The waveform view moves the selection and tells the map; the map's next paint shows the
+    // values there.
+    ASSERT_EQ(cap.data->setSelect(4, 7), 1);
+    EXPECT_EQ(faceOfCap.update3DCntmapWaveMeg(cap.data), surfaceColoured);
+    ASSERT_EQ(map.paintFrame(), 1);
+    const RedBlue after = redBlue(map);
+    EXPECT_EQ(after.red, 0);
+    EXPECT_GT(after.blue, 0);
+    // The coloured surface covers far more of the picture than the sensors alone.
+    if (surfaceColoured)
+      EXPECT_GT(after.blue, 3 * sensorsOnly);
+    else
+      sensorsOnly = after.blue;
+  }
+}
+
+TEST_P(ContourMapOnEgl, CoarserSensorMeshesDrawTheSamePicture) {
+  CapDataset cap;
+  CRend3DContourMapFaceqv faceOfCap;
+  ASSERT_EQ(cap.data->setSelect(0, 3), 1);
+  ASSERT_EQ(faceOfCap.show3DContMapTimeDomainMeg(&cap.list, nullptr, nullptr), 1);
+  CStaticContourMap3DWaveform& map = faceOfCap.megDialog()->m_map;
+  CDatasetDisplay d = cap.data->getDisplaySettings();
+  d.kept.afterSensorSwitches[1] = 1;  // with their direction arrows
+  cap.data->setDisplaySettings(d);
+  std::vector<std::uint32_t> picture[2];
+  for (const int divisions : {0, CStaticContourMap3DWaveform().m_iSnsMeshDivisions}) {
+    map.m_iSnsMeshDivisions = divisions;
+    ASSERT_EQ(map.paintFrame(), 1);
+    CM3Dqv& e = *map.m_pM3D;
+    picture[divisions ? 1 : 0] =
+        enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  }
+  // Far fewer triangles than the engine's 32 by 32 divisions.
+  EXPECT_LT(map.m_basicShape.m_shapeTorus.meshTorus->m_indexCount, 32u * 32u * 6u / 10);
+  ASSERT_EQ(picture[0].size(), picture[1].size());
+  int shown = 0, differ = 0;
+  for (size_t i = 0; i < picture[0].size(); ++i) {
+    const std::uint32_t a = picture[0][i] & 0xFFFFFFu, b = picture[1][i] & 0xFFFFFFu;
+    shown += a != 0;
+    int most = 0;
+    for (int k = 0; k < 24; k += 8) most = std::max(most, std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)));
+    differ += most > 24;
+  }
+  EXPECT_GT(shown, 1000);
+  std::printf("coarse sensor meshes: %d of %d drawn pixels differ\n", differ, shown);
+  EXPECT_LE(differ, 4 * 14);  // a few pixels at the rims of each of the 7 coils and 7 arrows
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ContourMapOnEgl, ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),

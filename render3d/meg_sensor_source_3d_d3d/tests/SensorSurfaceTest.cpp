@@ -1,10 +1,14 @@
 // The sensor surfaces: ordered fans against cKDTree's k nearest on the CTF and 4D layouts, the
 // plain fans' nearest-neighbour chain, the fan records' allocation rules, and the hull surface of
-// the layouts (every sensor a vertex, no lid, a flat layout triangulated in its plane).
+// the layouts (every sensor a vertex, no lid, a flat layout triangulated in its plane), and the
+// field map the hull shows: vertex colours are exact ramp entries, and between the sensors a
+// dipole's field follows MNE's topographic interpolation.
+#include "core/colour/M3DIndex2Color.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
+#include "render3d/meg_sensor_source_3d_d3d/tests/data/FieldMapGoldens.inc"
 #include "render3d/meg_sensor_source_3d_d3d/tests/data/SensorFanGoldens.inc"
 #include "testsupport/TestSupport.h"
 
@@ -13,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -460,10 +466,15 @@ TEST(SensorHull, VertexColoursAreTheSensorsValueColoursAndDuplicatesTakeTheFirst
     EXPECT_EQ(got[1], w.y);
     EXPECT_EQ(got[2], w.z);
   }
-  // A built hull always counts as changed; the selection update needs the colour switch.
+  // A built hull always counts as changed, so the next draw recolours it; the selection update
+  // passes it (on a valid selection) and needs the colour switch.
   EXPECT_EQ(hull.check4update(layout.data), 0);
   EXPECT_EQ(hull.m_llSelStart, 0);
   EXPECT_EQ(hull.m_llSelEnd, -1);
+  EXPECT_EQ(c.cnvxHullMegSelectUpdate(), 1);
+  const INT64 used = hull.m_pVtxBuf->m_nVtxUsed;
+  EXPECT_EQ(c.checkSns3DRnd1(layout.data), 1);
+  EXPECT_EQ(hull.m_pVtxBuf->m_nVtxUsed, used);  // checked, not changed
   c.m_iColorSurface = 0;
   EXPECT_EQ(c.cnvxHullMegSelectUpdate(), 0);
 
@@ -482,6 +493,154 @@ TEST(SensorHull, VertexColoursAreTheSensorsValueColoursAndDuplicatesTakeTheFirst
   EXPECT_EQ(boxes.last(), CString("Initialize Triangle error!"));
   EXPECT_EQ(hull.m_pVtxBuf, nullptr);
   EXPECT_EQ(hull.m_pTris, nullptr);
+}
+
+// ---- field maps on the hull --------------------------------------------------------------------
+
+// Every channel's samples set to its value; the whole record selected; the dataset's MEG standard
+// range set.
+void setValues(Layout& layout, const std::vector<double>& values, double minimum, double maximum) {
+  CMDTrialqv* trial = layout.data->getMDTrial(0);
+  for (size_t i = 0; i < values.size(); ++i) {
+    double* s = trial->getChannel(int(i))->getDataWave();
+    ASSERT_NE(s, nullptr);
+    std::fill(s, s + 8, values[i]);
+  }
+  ASSERT_EQ(layout.data->setSelect(0, 7), 1);
+  CSnsColourScale3D scale;
+  ASSERT_TRUE(CStatD3DM01Basic::getColourScale3D(layout.data, 0, scale));
+  scale.stdMin = minimum;
+  scale.stdMax = maximum;
+  ASSERT_TRUE(CStatD3DM01Basic::setColourScale3D(layout.data, 0, scale));
+}
+
+// The channel of each hull vertex.
+int vertexChannel(const CSnsCnvxHull4Cntmp& hull, INT64 v) {
+  const Tri& t = (*hull.m_pTris)[size_t(v / 3)];
+  return (*hull.m_pPoints)[size_t(v % 3 == 0 ? t.a : v % 3 == 1 ? t.b : t.c)].lr;
+}
+
+TEST(SensorFieldMap, HullVertexColoursAreTheTableEntriesOfTheSensorsValues) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Value {
+    double v;
+    int entry;
+    bool positive;
+  };
+  struct Scale {
+    const char* what;
+    double minimum, maximum;
+    std::vector<Value> values;
+  } scales[] = {
+      {"range 10 to 20",
+       10,
+       20,
+       {{10.0, 0, true},      // at the minimum
+        {20.0, 510, true},    // at the maximum
+        {25.0, 510, true},    // beyond: held at 510, never 511
+        {15.0, 255, true},    // half way, the last red entry
+        {15.02, 256, true},   // the first yellow-green entry
+        {12.5, 127, true},    // truncated towards zero
+        {-15.0, 255, false},  // negative: the blue table
+        {-20.0, 510, false},
+        {0.0, 0, false},      // zero takes the negative table, below the minimum: entry 0
+        {5.0, 0, true},       // below the minimum
+        {kNaN, 0, false},     // not a number: entry 0
+        {kInf, 0, true}}},    // an infinite index counts as 0
+      {"minimum = maximum",
+       10,
+       10,
+       {{10.0, 0, true}, {10.001, 510, true}, {-10.001, 510, false}, {9.0, 0, true}, {kNaN, 0, false}}},
+  };
+  const std::vector<P3> xyz = layoutOf(k_bti248, 248);
+  const CM3DIndex2Colorqv ramp;
+  for (const Scale& scale : scales) {
+    SCOPED_TRACE(scale.what);
+    Layout layout(xyz);
+    std::vector<double> values(xyz.size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = scale.values[i % scale.values.size()].v;
+    setValues(layout, values, scale.minimum, scale.maximum);
+    Control c(layout);
+    c.m_iColorSurface = 1;
+    ASSERT_EQ(c.cnvxHullMegInit(layout.data), 1);
+    const CSnsCnvxHull4Cntmp& hull = c.m_cnvxHullMeg;
+    std::set<size_t> seen;
+    for (INT64 v = 0; v < hull.m_pVtxBuf->m_nVtxUsed; ++v) {
+      const int channel = vertexChannel(hull, v);
+      const Value& want = scale.values[size_t(channel) % scale.values.size()];
+      seen.insert(size_t(channel) % scale.values.size());
+      const double* rgba = want.positive ? ramp.rgbaRedYellow[want.entry] : ramp.rgbaBlueCyan[want.entry];
+      const float* got = vertex(hull.m_pVtxBuf, v) + 8;
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(got[k], float(rgba[k])) << "value " << want.v << " component " << k;
+      ASSERT_EQ(got[3], 1.0f);
+    }
+    EXPECT_EQ(seen.size(), scale.values.size());
+  }
+}
+
+// The standard-scale value (range 0 to the peak) of a vertex colour: the ramp entry it equals,
+// at the middle of the entry's step, signed by its table. NaN when the colour is no entry.
+double valueOfColour(const float* rgb, double peak) {
+  const CM3DIndex2Colorqv ramp;
+  for (int e = 0; e <= 510; ++e) {
+    for (int side = 0; side < 2; ++side) {
+      const double* t = side == 0 ? ramp.rgbaRedYellow[e] : ramp.rgbaBlueCyan[e];
+      if (rgb[0] == float(t[0]) && rgb[1] == float(t[1]) && rgb[2] == float(t[2]))
+        return (side == 0 ? 1 : -1) * (e + 0.5) * peak / 510;
+    }
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+TEST(SensorFieldMap, ADipolesFieldBetweenTheSensorsFollowsMnesTopographicMap) {
+  const std::vector<P3> xyz = layoutOf(k_bti248, 248);
+  Layout layout(xyz);
+  setValues(layout, std::vector<double>(std::begin(kField248), std::end(kField248)), 0.0, kFieldPeak);
+  Control c(layout);
+  c.m_iColorSurface = 1;
+  ASSERT_EQ(c.cnvxHullMegInit(layout.data), 1);
+  const CSnsCnvxHull4Cntmp& hull = c.m_cnvxHullMeg;
+
+  // The surface's value at each triangle's centroid: the mean of its corners' values, read back
+  // from the vertex colours.
+  std::map<std::array<int, 3>, double> drawn;
+  for (INT64 t = 0; t < hull.m_pVtxBuf->m_nVtxUsed / 3; ++t) {
+    std::array<int, 3> corners{};
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      corners[size_t(k)] = vertexChannel(hull, 3 * t + k);
+      const double v = valueOfColour(vertex(hull.m_pVtxBuf, 3 * t + k) + 8, kFieldPeak);
+      ASSERT_TRUE(std::isfinite(v)) << "vertex " << 3 * t + k << " is no ramp entry";
+      EXPECT_NEAR(v, kField248[corners[size_t(k)]], kFieldPeak / 510) << "channel " << corners[size_t(k)];
+      sum += v;
+    }
+    std::sort(corners.begin(), corners.end());
+    drawn[corners] = sum / 3;
+  }
+  ASSERT_EQ(drawn.size(), std::size(kFieldMapPoints)) << "not the surface the goldens were made on";
+
+  struct Fit {
+    const char* interpolation;
+    double FieldMapPoint::*expected;
+  } fits[] = {{"Clough-Tocher", &FieldMapPoint::cubic}, {"linear", &FieldMapPoint::linear}};
+  for (const Fit& fit : fits) {
+    SCOPED_TRACE(fit.interpolation);
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, se = 0;
+    const double n = double(std::size(kFieldMapPoints));
+    for (const FieldMapPoint& p : kFieldMapPoints) {
+      const auto found = drawn.find({p.a, p.b, p.c});
+      ASSERT_NE(found, drawn.end()) << "triangle " << p.a << " " << p.b << " " << p.c << " is not drawn";
+      const double x = found->second, y = p.*fit.expected;
+      sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y, se += (x - y) * (x - y);
+    }
+    const double r = (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
+    const double rms = std::sqrt(se / n) / kFieldPeak;
+    std::printf("field map against MNE's %s map: %zu triangles, r %.5f, rms %.2f%% of the peak\n",
+                fit.interpolation, std::size(kFieldMapPoints), r, 100 * rms);
+    EXPECT_GE(r, 0.995);
+    EXPECT_LE(rms, 0.03);
+  }
 }
 
 }  // namespace
