@@ -37,6 +37,18 @@ void bringUp(Window& window, Refresh refresh) {
   window.SetForegroundWindow();
 }
 
+// A topography control bound for a time window: the shared renderer, the list, the callback and
+// its window as owner, the sensors centred.
+void bindTopoControl(CStatTopoMapSpctmCxC3Dqv& control, CMEGSpctmCxC3DRndqv* renderer, CArrayMEDataSetqv* list,
+                     int (*callback)(int, int), CWnd* owner, int window) {
+  control.renderer = renderer;
+  control.setCbfGetMEGData(list);
+  control.m_cbfNotify = callback;
+  control.m_pWndOwner = owner;
+  control.autofitSensorCenter(nullptr);
+  control.timeWindow = window;
+}
+
 }  // namespace
 
 CMEGSpctmShow3DcxcFace::~CMEGSpctmShow3DcxcFace() {
@@ -119,13 +131,8 @@ int CMEGSpctmShow3DcxcFace06Dlg::showTopoPatch(int window, CArrayMEDataSetqv* li
   // Without the renderer the window would have nothing to build or draw with.
   if (!dlg || !checkInitMEGSpctm3DRnd(list)) return 0;
   CStatTopoMapSpctmCxC3Dqv& control = dlg->m_ctrl3D;
-  control.renderer = renderer;
-  control.setCbfGetMEGData(list);
-  control.m_cbfNotify = callback;
-  control.m_pWndOwner = dlg;
-  control.autofitSensorCenter(nullptr);
+  bindTopoControl(control, renderer, list, callback, dlg, window);
   control.showLinks = 0;  // the window draws patches
-  control.timeWindow = window;
   bringUp(*dlg, [dlg] { dlg->initTimeWindow(); });
   if (checkInitSpctmStdSetDlg(&control)) dlg->stdSetDlg = stdSetDlg;
   return 1;
@@ -172,14 +179,8 @@ int CMEGSpctmShow3DcxcFace06Dlg::show3DOneChnlSpctmRst(CArrayMEDataSetqv* list, 
 int CMEGSpctmShow3DcxcFaceqv::showTopoLink(int window, CArrayMEDataSetqv* list, int (*callback)(int, int)) {
   CDlgRnd3DSpctmCxcTopoLink* dlg = checkInitWindow(topoLinkWnd[window], IDD_DLG_RND3D_SPCTM_CXC_TOPOLINK);
   if (!dlg || !checkInitMEGSpctm3DRnd(list)) return 0;
-  CStatTopoMapSpctmCxC3Dqv& control = dlg->m_ctrl3D;
-  control.renderer = renderer;
-  control.setCbfGetMEGData(list);
-  control.m_cbfNotify = callback;
-  control.m_pWndOwner = dlg;
-  control.autofitSensorCenter(nullptr);
-  control.m_iShowSurface = 0;  // links only: no sensor surface
-  control.timeWindow = window;
+  bindTopoControl(dlg->m_ctrl3D, renderer, list, callback, dlg, window);
+  dlg->m_ctrl3D.m_iShowSurface = 0;  // links only: no sensor surface
   bringUp(*dlg, [dlg] { dlg->initTimeWindow(); });
   return 1;
 }
