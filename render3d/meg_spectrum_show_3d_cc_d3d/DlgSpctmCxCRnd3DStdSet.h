@@ -82,7 +82,6 @@ class CDlgSpctmCxCRnd3DStdSet : public CDialogEx {
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSelWindow();
   afx_msg void OnSelPart();
-  afx_msg void OnSelSensor();
   afx_msg void OnSelLevel();
   afx_msg void OnScale();
   afx_msg void OnPolarity();
@@ -101,12 +100,16 @@ class CDlgSpctmCxCRnd3DStdSet : public CDialogEx {
  private:
   // The data of the time window after a binding refresh; null without a renderer or data.
   CSpctmTrlCCDataqv* boundData();
-  // Range over the pairs of the reference row, and the range the one-channel view shows.
-  bool rowRange(CSpctmTrlCCDataqv* d, double& min, double& max);
-  bool channelRange(CSpctmTrlCCDataqv* d, double& min, double& max);
-  // Select low/high and the renderer's colour range; `quarter` pulls both in by a quarter of
-  // the range.
-  void selectRange(double min, double max, bool quarter);
+  // The absolute range over the pairs of a row (-1: the data's current row), and the one the
+  // one-channel view shows for the reference row and the statistic; `message` for an empty
+  // range, which is still answered.
+  void rowRange(CSpctmTrlCCDataqv* d, int row, double& min, double& max, const char* message);
+  void channelRange(CSpctmTrlCCDataqv* d, double& min, double& max, const char* message);
+  // Select low and high and the renderer's colour range.
+  void selectRange(double low, double high);
+  // "Autofit ...": the range pulled in by a quarter of its width at both ends, the sliders
+  // set, the windows repainted.
+  void fitQuarter(double min, double max);
   // Box 3996 refilled with the names of the reference row's active columns.
   void fillSensors(CSpctmTrlCCDataqv* d);
   bool readControls();

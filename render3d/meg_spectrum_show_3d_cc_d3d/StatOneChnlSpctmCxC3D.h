@@ -6,7 +6,6 @@
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 
 class CMEGSpctmCxC3DRndqv;
-class CMVBqv;
 class COneSpctmCxC3DVtx;
 
 class CStatOneChnlSpctmCxC3Dqv : public CStatD3DMqv {
@@ -26,6 +25,9 @@ class CStatOneChnlSpctmCxC3Dqv : public CStatD3DMqv {
   // "Reset": the vertex set deleted, the sensor shapes, fans and picking data released; the
   // next paint sets the engine up again and builds a new vertex set. 1.
   int resetSurface();
+  // Keys: swallowed (1) when the renderer is there and has no data for the time window; else 0
+  // for the default handling.
+  int keyDown(UINT key);
 
   unsigned char showBar = 1;  // state of "Bar..."; nothing draws from it
   double leftRight = 1.0;     // edit copy of the renderer's time scale
@@ -35,7 +37,6 @@ class CStatOneChnlSpctmCxC3Dqv : public CStatD3DMqv {
   int dataPart = 0;           // 0 real, 1 imaginary, 2 power/phase
   CMEGSpctmCxC3DRndqv* renderer = nullptr;  // shared, not owned
   COneSpctmCxC3DVtx* vertexSet = nullptr;   // owned; made by the first paint
-  int m_nVtxColorMode = 14;                 // the output merger's vertex colour source
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -43,7 +44,4 @@ class CStatOneChnlSpctmCxC3Dqv : public CStatD3DMqv {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
 
- private:
-  // Draws one strip of more than 2 vertices with the triangle-strip topology.
-  void drawStrip(CMVBqv& strip);
 };

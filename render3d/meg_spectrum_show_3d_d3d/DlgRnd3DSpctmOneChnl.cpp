@@ -14,6 +14,7 @@
 #include "render3d/meg_spectrum_show_3d_d3d/DlgSpctmRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
 
 #include <iterator>
 
@@ -75,32 +76,12 @@ const afxui::DialogTemplateRegistration registerOneChannel(oneChannelTemplate())
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmOneChnl, CDialogEx)
-  ON_WM_SIZE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONUP()
-  ON_CBN_SELCHANGE(CDlgRnd3DSpctmOneChnl::IDC_WINDOW, &CDlgRnd3DSpctmOneChnl::OnSelWindow)
-  ON_CBN_SELCHANGE(CDlgRnd3DSpctmOneChnl::IDC_PART, &CDlgRnd3DSpctmOneChnl::OnSelPart)
-  ON_CBN_SELCHANGE(CDlgRnd3DSpctmOneChnl::IDC_STATISTIC, &CDlgRnd3DSpctmOneChnl::OnSelStatistic)
+  SPCTM_SURFACE_WINDOW_MESSAGES()
   ON_CBN_SELCHANGE(CDlgRnd3DSpctmOneChnl::IDC_CHANNEL, &CDlgRnd3DSpctmOneChnl::OnSelChannel)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_INFO, &CDlgRnd3DSpctmOneChnl::OnInfo)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_BAR, &CDlgRnd3DSpctmOneChnl::OnBar)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_SETTING, &CDlgRnd3DSpctmOneChnl::OnSetting)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_ZOOM, &CDlgRnd3DSpctmOneChnl::OnZoom)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_ROTATE, &CDlgRnd3DSpctmOneChnl::OnRotate)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_MOVE, &CDlgRnd3DSpctmOneChnl::OnMove)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_3DREND, &CDlgRnd3DSpctmOneChnl::On3DRend)
   ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_FIT_COLOR, &CDlgRnd3DSpctmOneChnl::OnFitColor)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_AUTOFIT, &CDlgRnd3DSpctmOneChnl::OnAutofit)
   ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_FIT_SIZE, &CDlgRnd3DSpctmOneChnl::OnFitSize)
   ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_FIT_PEAK, &CDlgRnd3DSpctmOneChnl::OnFitPeak)
   ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_APPLY, &CDlgRnd3DSpctmOneChnl::OnApply)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_REFRESH, &CDlgRnd3DSpctmOneChnl::OnRefresh)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_UPDATE, &CDlgRnd3DSpctmOneChnl::OnUpdate)
-  ON_BN_CLICKED(CDlgRnd3DSpctmOneChnl::IDC_RESET, &CDlgRnd3DSpctmOneChnl::OnReset)
-  ON_EN_CHANGE(CDlgRnd3DSpctmOneChnl::IDC_RATIO, &CDlgRnd3DSpctmOneChnl::OnEditChange)
-  ON_EN_CHANGE(CDlgRnd3DSpctmOneChnl::IDC_LEFT_RIGHT, &CDlgRnd3DSpctmOneChnl::OnEditChange)
-  ON_EN_CHANGE(CDlgRnd3DSpctmOneChnl::IDC_ANT_POST, &CDlgRnd3DSpctmOneChnl::OnEditChange)
   ON_COMMAND(CDlgRnd3DSpctmOneChnl::ID_LINK_CONTOUR_MAP, &CDlgRnd3DSpctmOneChnl::OnLinkContourMap)
 END_MESSAGE_MAP()
 
@@ -149,9 +130,7 @@ void CDlgRnd3DSpctmOneChnl::redraw() {
 }
 
 int CDlgRnd3DSpctmOneChnl::refreshData() {
-  if (m_pList) m_pData = m_pList->getSessionData(-1);
-  m_pTrial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial ? 1 : 0;
+  return spctmwnd::currentTrial(m_pList, m_pData, m_pTrial);
 }
 
 void CDlgRnd3DSpctmOneChnl::setTitle() {
@@ -301,18 +280,7 @@ int CDlgRnd3DSpctmOneChnl::linkContourMap() {
 }
 
 BOOL CDlgRnd3DSpctmOneChnl::PreTranslateMessage(MSG* msg) {
-  if (msg && msg->message == WM_KEYDOWN) {
-    if (msg->wParam == VK_RETURN) return TRUE;
-    if (msg->wParam == VK_ESCAPE) {
-      if (m_view.m_pM3D) {
-        m_view.m_pM3D->resetWorldArchBall();
-        m_view.m_pM3D->arcBall().setRotateWorld(-90.0f, 0.0f, 0.0f);
-      }
-      redraw();
-      return TRUE;
-    }
-    if (m_view.preTranslateMessage(msg)) return TRUE;
-  }
+  if (spctmwnd::surfaceKey(m_view, msg)) return TRUE;
   return CDialogEx::PreTranslateMessage(msg);
 }
 

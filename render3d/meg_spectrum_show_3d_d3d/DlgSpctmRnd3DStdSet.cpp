@@ -10,6 +10,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmStdSetShared.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatOneChnlSpctm3D.h"
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include <iterator>
 #include <utility>
 
-using afxui::Control;
 using spctmdlg::comboOf;
 using spctmdlg::comboSelection;
 using spctmdlg::fillCombo;
@@ -27,55 +28,11 @@ namespace {
 using D = CDlgSpctmRnd3DStdSet;
 
 afxui::DialogTemplate stdSetTemplate() {
-  std::vector<afxui::DialogControl> rows;
-  rows.push_back({D::IDC_LOW_TEXT, Control::Text, "select low:0.000", 7, 7, 110, 8});
-  rows.push_back({D::IDC_SCROLL_LOW, Control::ScrollBar, "", 7, 17, 200, 10});
-  rows.push_back({D::IDC_HIGH_TEXT, Control::Text, "select high:1.000", 7, 31, 110, 8});
-  rows.push_back({D::IDC_SCROLL_HIGH, Control::ScrollBar, "", 7, 41, 200, 10});
-  const struct {
-    int id;
-    const char* label;
-    int x, y;
-    DWORD style;
-  } edits[] = {{D::IDC_SELECT_LOW, "Low", 7, 57, ES_AUTOHSCROLL},
-               {D::IDC_SELECT_HIGH, "High", 107, 57, ES_AUTOHSCROLL},
-               {D::IDC_TRIAL_MIN, "Trial Min", 7, 75, ES_AUTOHSCROLL | ES_READONLY},
-               {D::IDC_TRIAL_MAX, "Trial Max", 107, 75, ES_AUTOHSCROLL | ES_READONLY},
-               {D::IDC_CHNL_MIN, "Chnl Min", 7, 93, ES_AUTOHSCROLL | ES_READONLY},
-               {D::IDC_CHNL_MAX, "Chnl Max", 107, 93, ES_AUTOHSCROLL | ES_READONLY}};
-  for (const auto& e : edits) {
-    rows.push_back({IDC_STATIC, Control::Text, e.label, e.x, e.y + 2, 34, 8});
-    rows.push_back({e.id, Control::Edit, "", e.x + 36, e.y, 60, 13, e.style});
-  }
-  const struct {
-    int id;
-    const char* text;
-  } radios[] = {{D::IDC_SCALE_256, "256"}, {D::IDC_SCALE_512, "512"}, {D::IDC_SCALE_768, "768"},
-                {D::IDC_SCALE_1024, "1024"}};
-  for (int i = 0; i < 4; ++i)
-    rows.push_back({radios[i].id, Control::RadioButton, radios[i].text, 7 + 50 * i, 111, 45, 10,
-                    DWORD(i == 0 ? WS_GROUP | WS_TABSTOP : 0)});
-  rows.push_back({D::IDC_WINDOW, Control::DropDownList, "", 7, 127, 64, 60});
-  rows.push_back({D::IDC_PART, Control::DropDownList, "", 75, 127, 64, 60});
-  rows.push_back({D::IDC_LEVEL, Control::DropDownList, "", 143, 127, 64, 60});
-  rows.push_back({D::IDC_POLARITY, Control::CheckBox, " Polarity View", 7, 145, 80, 10, WS_TABSTOP | WS_GROUP});
-  const struct {
-    int id;
-    const char* text;
-  } buttons[] = {{D::IDC_GET_RANGE, "Get Data Range"},    {D::IDC_SET_TRIAL, "Set Trial  to Select"},
-                 {D::IDC_SET_CHANNEL, "Set Channel to Select"}, {D::IDC_FIT_TRIAL, "Autofit Trial Data"},
-                 {D::IDC_FIT_CHANNEL, "Autofit Channel Data"},  {D::IDC_CHECK_SPECTRUM, "Check Spectrum..."},
-                 {D::IDC_RAW_DATA, "Raw Data"},               {D::IDC_APPLY, "Apply"},
-                 {D::IDC_REFRESH, "Refresh"},                 {D::IDC_UPDATE, "Update"},
-                 {IDOK, "Exit"}};
-  for (int i = 0; i < int(std::size(buttons)); ++i)
-    rows.push_back({buttons[i].id, buttons[i].id == IDOK ? Control::DefPushButton : Control::PushButton,
-                    buttons[i].text, 7 + (i % 3) * 68, 161 + (i / 3) * 18, 64, 14});
   return {.id = IDD_DLG_SPCTM_RND3D_STDSET,
           .caption = "Standard Display Parameters for 3D Spectrum",
           .cx = 214,
           .cy = 236,
-          .controls = rows};
+          .controls = spctmstdset::templateRows<D>(false)};
 }
 
 const afxui::DialogTemplateRegistration registerStdSet(stdSetTemplate());
@@ -83,46 +40,17 @@ const afxui::DialogTemplateRegistration registerStdSet(stdSetTemplate());
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSpctmRnd3DStdSet, CDialogEx)
-  ON_WM_HSCROLL()
-  ON_CBN_SELCHANGE(CDlgSpctmRnd3DStdSet::IDC_WINDOW, &CDlgSpctmRnd3DStdSet::OnSelWindow)
-  ON_CBN_SELCHANGE(CDlgSpctmRnd3DStdSet::IDC_PART, &CDlgSpctmRnd3DStdSet::OnSelPart)
-  ON_CBN_SELCHANGE(CDlgSpctmRnd3DStdSet::IDC_LEVEL, &CDlgSpctmRnd3DStdSet::OnSelLevel)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_256, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_512, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_768, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SCALE_1024, &CDlgSpctmRnd3DStdSet::OnScale)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_POLARITY, &CDlgSpctmRnd3DStdSet::OnPolarity)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_GET_RANGE, &CDlgSpctmRnd3DStdSet::OnGetRange)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SET_TRIAL, &CDlgSpctmRnd3DStdSet::OnSetTrial)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_SET_CHANNEL, &CDlgSpctmRnd3DStdSet::OnSetChannel)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_FIT_TRIAL, &CDlgSpctmRnd3DStdSet::OnFitTrial)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_FIT_CHANNEL, &CDlgSpctmRnd3DStdSet::OnFitChannel)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_CHECK_SPECTRUM, &CDlgSpctmRnd3DStdSet::OnCheckSpectrum)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_RAW_DATA, &CDlgSpctmRnd3DStdSet::OnRawData)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_APPLY, &CDlgSpctmRnd3DStdSet::OnApply)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_REFRESH, &CDlgSpctmRnd3DStdSet::OnRefresh)
-  ON_BN_CLICKED(CDlgSpctmRnd3DStdSet::IDC_UPDATE, &CDlgSpctmRnd3DStdSet::OnUpdate)
+  SPCTM_STDSET_MESSAGES()
 END_MESSAGE_MAP()
 
 CDlgSpctmRnd3DStdSet::CDlgSpctmRnd3DStdSet(CWnd* parent) : CDialogEx(IDD, parent) {}
 
-int CDlgSpctmRnd3DStdSet::scaleOfChoice(int choice) {
-  return choice == 0 ? 256 : choice == 1 ? 512 : choice == 2 ? 768 : 1024;
-}
-int CDlgSpctmRnd3DStdSet::choiceOfScale(int scale) { return scale == 256 ? 0 : scale == 512 ? 1 : scale == 768 ? 2 : 3; }
+int CDlgSpctmRnd3DStdSet::scaleOfChoice(int choice) { return spctmstdset::scaleOfChoice(choice); }
+int CDlgSpctmRnd3DStdSet::choiceOfScale(int scale) { return spctmstdset::choiceOfScale(scale); }
 
 void CDlgSpctmRnd3DStdSet::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_LOW_TEXT, m_strLow);
-  DDX_Text(pDX, IDC_HIGH_TEXT, m_strHigh);
-  DDX_Text(pDX, IDC_SELECT_LOW, m_dSelectLow);
-  DDX_Text(pDX, IDC_SELECT_HIGH, m_dSelectHigh);
-  DDX_Text(pDX, IDC_TRIAL_MIN, m_dTrialMin);
-  DDX_Text(pDX, IDC_TRIAL_MAX, m_dTrialMax);
-  DDX_Text(pDX, IDC_CHNL_MIN, m_dChnlMin);
-  DDX_Text(pDX, IDC_CHNL_MAX, m_dChnlMax);
-  DDX_Radio(pDX, IDC_SCALE_256, m_nScaleChoice);
-  DDX_Check(pDX, IDC_POLARITY, m_bPolarityView);
+  spctmstdset::exchangeFields(pDX, *this);
 }
 
 BOOL CDlgSpctmRnd3DStdSet::OnInitDialog() {
@@ -130,44 +58,18 @@ BOOL CDlgSpctmRnd3DStdSet::OnInitDialog() {
   fillCombo(*this, IDC_WINDOW, {"Active", "Control", "Results"}, m_nTimeWindow);
   fillCombo(*this, IDC_PART, {"Real Data", "Imag Data", "Junction"}, m_nDataPart);
   fillCombo(*this, IDC_LEVEL, {"Basic", "Standard", "Professional"}, m_pRenderer ? m_pRenderer->m_nLevel : -1);
-  for (int id : {IDC_SCROLL_LOW, IDC_SCROLL_HIGH}) {
-    auto* bar = static_cast<CScrollBar*>(GetDlgItem(id));
-    if (!bar) continue;
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = kScrollMax;
-    info.nPage = kScrollPage;
-    info.nPos = kScrollMax / 2;
-    bar->SetScrollInfo(&info);
-  }
+  spctmstdset::initScrollBars(*this, IDC_SCROLL_LOW, IDC_SCROLL_HIGH);
   loadSettings();
   UpdateData(FALSE);
   return TRUE;
 }
 
-int CDlgSpctmRnd3DStdSet::addControlledWindow(CWnd* window) {
-  if (!window) return 0;
-  if (std::find(std::begin(m_pWnds), std::end(m_pWnds), window) != std::end(m_pWnds)) return 0;
-  for (CWnd*& place : m_pWnds)
-    if (!place) {
-      place = window;
-      return 1;
-    }
-  AfxMessageBox("Spectral settings control maximum 12 windows!");
-  return 0;
-}
+int CDlgSpctmRnd3DStdSet::addControlledWindow(CWnd* window) { return spctmstdset::addWindow(m_pWnds, window); }
 
-int CDlgSpctmRnd3DStdSet::redrawControlledWindows() {
-  for (CWnd* w : m_pWnds)
-    if (w && w->GetSafeHwnd() && w->IsWindowVisible()) w->Invalidate(FALSE);
-  return 1;
-}
+int CDlgSpctmRnd3DStdSet::redrawControlledWindows() { return spctmstdset::redrawWindows(m_pWnds); }
 
 int CDlgSpctmRnd3DStdSet::refreshData() {
-  if (m_pList) m_pData = m_pList->getSessionData(-1);
-  m_pTrial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial ? 1 : 0;
+  return spctmwnd::currentTrial(m_pList, m_pData, m_pTrial);
 }
 
 void CDlgSpctmRnd3DStdSet::rebuildOwner() {
@@ -226,25 +128,12 @@ int CDlgSpctmRnd3DStdSet::loadSettings() {
 
 int CDlgSpctmRnd3DStdSet::applySettings() {
   if (!readControls()) return 0;
-  if (m_pRenderer) {
-    m_pRenderer->m_dColorHigh = m_dSelectHigh;
-    m_pRenderer->m_dColorLow = m_dSelectLow;
-    m_pRenderer->m_nScaleSize = scaleOfChoice(m_nScaleChoice);
-  }
+  spctmstdset::applyFields(*this);
   return 1;
 }
 
 int CDlgSpctmRnd3DStdSet::setScrollPositions() {
-  const double unit = std::fabs(m_dTrialMax) / kScrollMax;
-  if (std::fabs(unit) > 1e-7 && GetSafeHwnd()) {
-    const struct {
-      int id;
-      double value;
-    } bars[] = {{IDC_SCROLL_LOW, m_dSelectLow}, {IDC_SCROLL_HIGH, m_dSelectHigh}};
-    for (const auto& b : bars)
-      if (auto* bar = static_cast<CScrollBar*>(GetDlgItem(b.id)))
-        bar->SetScrollPos(int(std::clamp(b.value / unit, 0.0, double(kScrollMax))));
-  }
+  spctmstdset::setScrollPositions(*this, IDC_SCROLL_LOW, IDC_SCROLL_HIGH, m_dTrialMax, m_dSelectLow, m_dSelectHigh);
   rebuildOwner();
   return 1;
 }
@@ -313,20 +202,7 @@ void CDlgSpctmRnd3DStdSet::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   const int id = bar->GetDlgCtrlID();
   if (id != IDC_SCROLL_LOW && id != IDC_SCROLL_HIGH) return;
   if (!readControls()) return;
-  int at = bar->GetScrollPos();
-  switch (code) {
-    case SB_LINELEFT: at -= 1; break;
-    case SB_LINERIGHT: at += 1; break;
-    case SB_PAGELEFT: at -= kScrollPage; break;
-    case SB_PAGERIGHT: at += kScrollPage; break;
-    case SB_LEFT: at = 0; break;
-    case SB_RIGHT: at = kScrollMax; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = int(pos); break;
-    default: break;
-  }
-  bar->SetScrollPos(std::clamp(at, 0, kScrollMax));
-  const double value = std::fabs(m_dTrialMax) / kScrollMax * bar->GetScrollPos();
+  const double value = spctmstdset::scrollTo(*bar, code, pos, m_dTrialMax);
   if (id == IDC_SCROLL_LOW) {
     m_dSelectLow = value;
     if (m_pRenderer) m_pRenderer->m_dColorLow = value;

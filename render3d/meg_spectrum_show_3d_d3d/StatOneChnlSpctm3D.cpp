@@ -1,5 +1,5 @@
 // The spectrogram window's 3D control: the surface rebuilt from the shared renderer and drawn
-// as triangle strips, which the engine's own vertex-buffer drawing (triangle lists) cannot do.
+// as triangle strips.
 #include "render3d/meg_spectrum_show_3d_d3d/StatOneChnlSpctm3D.h"
 
 #include "afxui/DC.h"
@@ -8,6 +8,7 @@
 #include "render3d/d3d_11/MDXdefine.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/OneSpctm3DVtx.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmStripDraw.h"
 
 BEGIN_MESSAGE_MAP(CStatOneChnlSpctm3Dqv, CStatD3DMqv)
   ON_WM_PAINT()
@@ -66,25 +67,9 @@ void CStatOneChnlSpctm3Dqv::OnPaint() {
   paintFrame();
 }
 
-void CStatOneChnlSpctm3Dqv::updateShadeConstants() {
-  m_pM3D->m_light.constBufPxlShadMake();
-  m_pM3D->m_light.constBufPxlShadRendSet();
-  m_pM3D->materialShadeMake(1);
-}
+void CStatOneChnlSpctm3Dqv::updateShadeConstants() { spctmdraw::updateShadeConstants(*m_pM3D); }
 
-void CStatOneChnlSpctm3Dqv::drawStrip(CMVBqv& strip) {
-  if (strip.m_nVtxUsed <= 2) return;
-  strip.m_pM3D = m_pM3D;
-  strip.makeContent();
-  if (!strip.m_pVtxBuf || !strip.m_pVtxShader || !strip.m_pPxlShader || !strip.m_pInputLayout) return;
-  ID3D11DeviceContext* c = m_pM3D->m_pImmediateContext.Get();
-  c->VSSetShader(strip.m_pVtxShader.Get(), nullptr, 0);
-  c->PSSetShader(strip.m_pPxlShader.Get(), nullptr, 0);
-  c->IASetInputLayout(strip.m_pInputLayout.Get());
-  vtxshade::setVtxBuf(c, strip.m_pVtxBuf.Get(), UINT(strip.m_nStride));
-  c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-  c->Draw(UINT(strip.m_nVtxUsed), 0);
-}
+void CStatOneChnlSpctm3Dqv::drawStrip(CMVBqv& strip) { spctmdraw::drawStrip(*m_pM3D, strip); }
 
 int CStatOneChnlSpctm3Dqv::paintFrame() {
   if (!GetSafeHwnd() || !IsWindowVisible()) return 0;
