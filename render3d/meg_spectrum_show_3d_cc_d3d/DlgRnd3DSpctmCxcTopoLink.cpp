@@ -4,71 +4,29 @@
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoLink.h"
 
 #include "afxui/CommonDialogs.h"
-#include "afxui/Cursor.h"
 #include "afxui/DataExchange.h"
 #include "afxui/MessageMap.h"
-#include "afxui/MouseInput.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
-#include "render3d/meg_spectrum_show_3d_cc_d3d/CxcTopoWindowInput.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
 
 #include <algorithm>
 #include <cmath>
 
-using afxui::Control;
 using D = CDlgRnd3DSpctmCxcTopoLink;
 namespace W = cxctopownd;
 
 namespace {
 
-constexpr UINT kIcon = 2000;
-
-struct Row {
-  int id;
-  const char* text;
-};
-
-afxui::DialogTemplate linkTemplate() {
-  W::registerMenu();
-  std::vector<afxui::DialogControl> rows;
-  rows.push_back({D::IDC_CONTROL, Control::Text, "", 7, 7, 330, 286, SS_NOTIFY});
-  const int x = 345;
-  rows.push_back({D::IDC_DATA_PART, Control::DropDownList, "", x, 7, 100, 60, WS_VSCROLL | WS_TABSTOP});
-  rows.push_back({D::IDC_SENSOR, Control::DropDownList, "", x, 23, 100, 120, WS_VSCROLL | WS_TABSTOP});
-  const Row edits[] = {{D::IDC_SPEED, "Speed"}, {D::IDC_MAX_LINKS, "Max Link"}, {D::IDC_THRESHOLD, "Threshold"},
-                       {D::IDC_TOP_PERCENT, "Top (%)"}};
-  for (int i = 0; i < 4; ++i) {
-    rows.push_back({IDC_STATIC, Control::Text, edits[i].text, x, 42 + 16 * i, 50, 8});
-    rows.push_back({edits[i].id, Control::Edit, "", x + 52, 40 + 16 * i, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-  }
-  const Row pairs[] = {{D::IDC_TIME0, "Time"}, {D::IDC_FREQ0, "Freq"}};
-  for (int i = 0; i < 2; ++i) {
-    rows.push_back({IDC_STATIC, Control::Text, pairs[i].text, x, 106 + 16 * i, 24, 8});
-    rows.push_back({pairs[i].id, Control::Edit, "", x + 26, 104 + 16 * i, 36, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-    rows.push_back({pairs[i].id + 1, Control::Edit, "", x + 64, 104 + 16 * i, 36, 13, ES_AUTOHSCROLL | WS_TABSTOP});
-  }
-  const Row checks[] = {{D::IDC_AUTOFIT_COLOUR, "Autofit Color"}, {D::IDC_AUTOFIT_PLACE, "Autofit  Place"},
-                        {D::IDC_SENSORS, "Sensors"},            {D::IDC_SENSOR_COLOUR, "Sensor Color"},
-                        {D::IDC_MARK_SELECT, "Mark Select"},    {D::IDC_SHOW_LINKS, "Show Link..."},
-                        {D::IDC_LINK_COLOUR, "Link Color..."},  {D::IDC_SHOW_INFO, "Show Info..."}};
-  for (int i = 0; i < 8; ++i)
-    rows.push_back({checks[i].id, Control::CheckBox, checks[i].text, x, 138 + 11 * i, 100, 10, WS_TABSTOP});
-  const Row buttons[] = {{D::IDC_APPLY, "Apply"},        {D::IDC_UPDATE, "Update"},      {D::IDC_FIT_TOP, "Fit Top"},
-                         {D::IDC_RESET, "Reset"},        {D::IDC_STEP_TIME, ">>Time"},   {D::IDC_STEP_FREQ, ">>Freq"},
-                         {D::IDC_ANIMATE, "Animate..."}};
-  for (int i = 0; i < 7; ++i)
-    rows.push_back({buttons[i].id, buttons[i].id == D::IDC_APPLY ? Control::DefPushButton : Control::PushButton,
-                    buttons[i].text, x + (i % 2) * 52, 228 + (i / 2) * 16, 48, 14});
-  return {.id = IDD_DLG_RND3D_SPCTM_CXC_TOPOLINK,
-          .caption = "Spectral CxC 3D TopoLink",
-          .cx = 452,
-          .cy = 300,
-          .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-          .controls = rows,
-          .menu = W::kMenuId};
-}
-
-const afxui::DialogTemplateRegistration registerLinkDialog(linkTemplate());
+const afxui::DialogTemplateRegistration registerLinkDialog(W::windowTemplate(
+    IDD_DLG_RND3D_SPCTM_CXC_TOPOLINK, "Spectral CxC 3D TopoLink",
+    {{D::IDC_SPEED, "Speed"}, {D::IDC_MAX_LINKS, "Max Link"}, {D::IDC_THRESHOLD, "Threshold"},
+     {D::IDC_TOP_PERCENT, "Top (%)"}},
+    {{D::IDC_TIME0, "Time"}, {D::IDC_FREQ0, "Freq"}},
+    {{D::IDC_AUTOFIT_COLOUR, "Autofit Color"}, {D::IDC_AUTOFIT_PLACE, "Autofit  Place"}, {D::IDC_SENSORS, "Sensors"},
+     {D::IDC_SENSOR_COLOUR, "Sensor Color"}, {D::IDC_MARK_SELECT, "Mark Select"}, {D::IDC_SHOW_LINKS, "Show Link..."},
+     {D::IDC_LINK_COLOUR, "Link Color..."}, {D::IDC_SHOW_INFO, "Show Info..."}},
+    {{D::IDC_APPLY, "Apply"}, {D::IDC_UPDATE, "Update"}, {D::IDC_FIT_TOP, "Fit Top"}, {D::IDC_RESET, "Reset"},
+     {D::IDC_STEP_TIME, ">>Time"}, {D::IDC_STEP_FREQ, ">>Freq"}, {D::IDC_ANIMATE, "Animate..."}}));
 
 void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
   long long v = value;
@@ -78,13 +36,11 @@ void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
 
 }  // namespace
 
-CDlgRnd3DSpctmCxcTopoLink::CDlgRnd3DSpctmCxcTopoLink() = default;
+CDlgRnd3DSpctmCxcTopoLink::CDlgRnd3DSpctmCxcTopoLink()
+    : CDlgCxcTopoWindow(2000, {IDC_SPEED, IDC_MAX_LINKS, IDC_THRESHOLD, IDC_TOP_PERCENT, IDC_TIME0, IDC_TIME1,
+                             IDC_FREQ0, IDC_FREQ1}) {}
 
-CDlgRnd3DSpctmCxcTopoLink::~CDlgRnd3DSpctmCxcTopoLink() {
-  if (GetSafeHwnd() && timerId) KillTimer(kAnimationTimer);
-}
-
-BOOL CDlgRnd3DSpctmCxcTopoLink::Create(UINT id, CWnd* parent) { return CDialog::Create(id, parent); }
+CDlgRnd3DSpctmCxcTopoLink::~CDlgRnd3DSpctmCxcTopoLink() = default;
 
 CString CDlgRnd3DSpctmCxcTopoLink::titleOfWindow(int window) {
   switch (window) {
@@ -95,19 +51,8 @@ CString CDlgRnd3DSpctmCxcTopoLink::titleOfWindow(int window) {
   }
 }
 
-void CDlgRnd3DSpctmCxcTopoLink::redraw() { W::redraw(m_ctrl3D); }
-
-void CDlgRnd3DSpctmCxcTopoLink::showFields() {
-  if (!GetSafeHwnd()) return;
-  m_bInitialising = true;
-  UpdateData(FALSE);
-  m_bInitialising = false;
-}
-
-bool CDlgRnd3DSpctmCxcTopoLink::takeFields() { return !GetSafeHwnd() || UpdateData(TRUE); }
-
 CSpctmTrlCCDataqv* CDlgRnd3DSpctmCxcTopoLink::selectionData() {
-  return m_ctrl3D.updateMEGData() ? W::windowData(m_ctrl3D, m_ctrl3D.timeWindow) : nullptr;
+  return m_ctrl3D.updateMEGData() ? windowData(m_ctrl3D.timeWindow) : nullptr;
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::readSelection(CSpctmTrlCCDataqv& data) {
@@ -118,10 +63,7 @@ void CDlgRnd3DSpctmCxcTopoLink::readSelection(CSpctmTrlCCDataqv& data) {
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::DoDataExchange(CDataExchange* pDX) {
-  CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_CONTROL, m_ctrl3D);
-  DDX_Control(pDX, IDC_DATA_PART, m_comboPart);
-  DDX_Control(pDX, IDC_SENSOR, m_comboSensor);
+  CDlgCxcTopoWindow::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_ANIMATE, m_btnAnimate);
   DDX_Check(pDX, IDC_AUTOFIT_COLOUR, autofitColor);
   DDX_Check(pDX, IDC_AUTOFIT_PLACE, autofitPlace);
@@ -141,16 +83,6 @@ void CDlgRnd3DSpctmCxcTopoLink::DoDataExchange(CDataExchange* pDX) {
   exchangeInt64(pDX, IDC_FREQ1, selFreq1);
 }
 
-BOOL CDlgRnd3DSpctmCxcTopoLink::OnInitDialog() {
-  m_bInitialising = true;
-  CDialogEx::OnInitDialog();
-  SetIcon(afxui::loadIcon(kIcon), TRUE);
-  m_ctrl3D.m_pWndOwner = this;
-  W::fillPartBox(m_comboPart, dataPart);
-  m_bInitialising = false;
-  return TRUE;
-}
-
 int CDlgRnd3DSpctmCxcTopoLink::initTimeWindow() {
   if (firstRefresh) {
     firstRefresh = 0;
@@ -161,7 +93,7 @@ int CDlgRnd3DSpctmCxcTopoLink::initTimeWindow() {
   if (m_comboPart.GetSafeHwnd()) m_comboPart.SetCurSel(dataPart);
   title = titleOfWindow(timeWindow);
   if (GetSafeHwnd()) SetWindowText(title);
-  W::fillSensorBox(m_comboSensor, m_ctrl3D);
+  fillSensorBox();
   autofitColor = m_ctrl3D.m_iAutofitColor;
   autofitPlace = m_ctrl3D.m_iAutofitPlace;
   sensors = m_ctrl3D.showSensors;
@@ -172,7 +104,7 @@ int CDlgRnd3DSpctmCxcTopoLink::initTimeWindow() {
   maxLinks = m_ctrl3D.maxLinks;
   threshold = m_ctrl3D.linkThreshold;
   const bool bound = m_ctrl3D.updateMEGData() != 0;
-  if (CSpctmTrlCCDataqv* data = bound ? W::windowData(m_ctrl3D, timeWindow) : nullptr) readSelection(*data);
+  if (CSpctmTrlCCDataqv* data = bound ? windowData(timeWindow) : nullptr) readSelection(*data);
   showFields();
   return bound ? 1 : 0;
 }
@@ -240,18 +172,18 @@ void CDlgRnd3DSpctmCxcTopoLink::animationStep() {
     }
   }
   if (stepped) redraw();
-  W::animationTicked(*this, m_btnAnimate, animating, timerId, stepped);
+  animationTicked(m_btnAnimate, animating, timerId, stepped);
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::toggleAnimation() {
   if (!takeFields()) return;
-  W::toggleAnimation(*this, m_btnAnimate, animating, timerId, speedMs);
+  toggleTimer(m_btnAnimate, animating, timerId, speedMs);
   showFields();
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::autofitColourButton() {
   if (!takeFields() || !autofitColor) return;
-  W::autofitRowRange(m_ctrl3D, timeWindow, dataPart);
+  autofitRowRange(timeWindow, dataPart);
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::resetView() {
@@ -263,55 +195,7 @@ void CDlgRnd3DSpctmCxcTopoLink::resetView() {
     readSelection(*data);
     showFields();
   }
-  W::resetScene(*this, m_ctrl3D);
-}
-
-BOOL CDlgRnd3DSpctmCxcTopoLink::PreTranslateMessage(MSG* message) {
-  if (!message) return FALSE;
-  // The control sees keys first, unless they are typed into an edit or it has them already.
-  bool inEdit = false;
-  for (int id : {int(IDC_SPEED), int(IDC_MAX_LINKS), int(IDC_THRESHOLD), int(IDC_TOP_PERCENT), int(IDC_TIME0),
-                 int(IDC_TIME1), int(IDC_FREQ0), int(IDC_FREQ1)}) {
-    CWnd* edit = GetDlgItem(id);
-    inEdit = inEdit || (edit && edit->GetSafeHwnd() == message->hwnd);
-  }
-  if (!inEdit && message->hwnd != m_ctrl3D.GetSafeHwnd() && m_ctrl3D.PreTranslateMessage(message)) return TRUE;
-  return CDialogEx::PreTranslateMessage(message);
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::OnOK() {
-  applySettings();
-  ShowWindow(SW_HIDE);
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::OnCancel() { ShowWindow(SW_HIDE); }
-
-void CDlgRnd3DSpctmCxcTopoLink::OnTimer(UINT_PTR id) {
-  if (id == kAnimationTimer) animationStep();
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  W::fitControl(*this, m_ctrl3D, cx, cy);
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::OnMouseMove(UINT, CPoint point) { W::mouseMove(*this, m_ctrl3D, point, lastPoint); }
-void CDlgRnd3DSpctmCxcTopoLink::OnLButtonDown(UINT, CPoint point) {
-  W::leftButtonDown(*this, m_ctrl3D, point, lastPoint);
-}
-void CDlgRnd3DSpctmCxcTopoLink::OnLButtonUp(UINT, CPoint point) { W::leftButtonUp(*this, m_ctrl3D, point, lastPoint); }
-BOOL CDlgRnd3DSpctmCxcTopoLink::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  return W::mouseWheel(*this, m_ctrl3D, flags, delta, point, lastPoint);
-}
-BOOL CDlgRnd3DSpctmCxcTopoLink::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  return W::setCursor(m_ctrl3D, wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::OnSelchangePart() {
-  const int part = m_comboPart.GetCurSel();
-  if (part < 0) return;
-  dataPart = m_ctrl3D.dataPart = part;
-  redraw();
+  resetScene();
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::OnSelchangeSensor() {
@@ -319,11 +203,6 @@ void CDlgRnd3DSpctmCxcTopoLink::OnSelchangeSensor() {
   CSpctmTrlCCDataqv* data = index < 0 ? nullptr : selectionData();
   if (!data) return;
   data->setActSns(INT64(m_comboSensor.GetItemData(index)));
-  redraw();
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::OnApply() {
-  applySettings();
   redraw();
 }
 
@@ -340,8 +219,6 @@ void CDlgRnd3DSpctmCxcTopoLink::OnCheck(UINT id) {
   }
   redraw();
 }
-
-void CDlgRnd3DSpctmCxcTopoLink::OnAutofitPlace() { OnApply(); }
 
 void CDlgRnd3DSpctmCxcTopoLink::OnMaxLinksEdit() {
   if (m_bInitialising || !takeFields()) return;
@@ -363,20 +240,10 @@ void CDlgRnd3DSpctmCxcTopoLink::OnSpeedEdit() {
   if (!m_bInitialising) applySettings();
 }
 
-void CDlgRnd3DSpctmCxcTopoLink::OnUpdateButton() { initTimeWindow(); }
 void CDlgRnd3DSpctmCxcTopoLink::OnStepTime() { stepSelection(true); }
 void CDlgRnd3DSpctmCxcTopoLink::OnStepFreq() { stepSelection(false); }
-void CDlgRnd3DSpctmCxcTopoLink::OnViewCommand(UINT id) { W::viewCommand(m_ctrl3D, id); }
 
-BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmCxcTopoLink, CDialogEx)
-  ON_WM_TIMER()
-  ON_WM_SIZE()
-  ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEWHEEL()
-  ON_WM_SETCURSOR()
-  ON_CBN_SELCHANGE(IDC_DATA_PART, &CDlgRnd3DSpctmCxcTopoLink::OnSelchangePart)
+BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmCxcTopoLink, CDlgCxcTopoWindow)
   ON_CBN_SELCHANGE(IDC_SENSOR, &CDlgRnd3DSpctmCxcTopoLink::OnSelchangeSensor)
   ON_EN_CHANGE(IDC_SPEED, &CDlgRnd3DSpctmCxcTopoLink::OnSpeedEdit)
   ON_EN_CHANGE(IDC_MAX_LINKS, &CDlgRnd3DSpctmCxcTopoLink::OnMaxLinksEdit)
@@ -386,19 +253,13 @@ BEGIN_MESSAGE_MAP(CDlgRnd3DSpctmCxcTopoLink, CDialogEx)
   ON_EN_CHANGE(IDC_TIME1, &CDlgRnd3DSpctmCxcTopoLink::selectionEdited)
   ON_EN_CHANGE(IDC_FREQ0, &CDlgRnd3DSpctmCxcTopoLink::selectionEdited)
   ON_EN_CHANGE(IDC_FREQ1, &CDlgRnd3DSpctmCxcTopoLink::selectionEdited)
-  ON_BN_CLICKED(IDC_APPLY, &CDlgRnd3DSpctmCxcTopoLink::OnApply)
   ON_BN_CLICKED(IDC_AUTOFIT_COLOUR, &CDlgRnd3DSpctmCxcTopoLink::autofitColourButton)
-  ON_BN_CLICKED(IDC_AUTOFIT_PLACE, &CDlgRnd3DSpctmCxcTopoLink::OnAutofitPlace)
   ON_COMMAND_RANGE(IDC_SENSORS, IDC_SENSOR_COLOUR, &CDlgRnd3DSpctmCxcTopoLink::OnCheck)
   ON_COMMAND_RANGE(IDC_MARK_SELECT, IDC_MARK_SELECT, &CDlgRnd3DSpctmCxcTopoLink::OnCheck)
   ON_COMMAND_RANGE(IDC_SHOW_LINKS, IDC_SHOW_INFO, &CDlgRnd3DSpctmCxcTopoLink::OnCheck)
   ON_BN_CLICKED(IDC_FIT_TOP, &CDlgRnd3DSpctmCxcTopoLink::fitThreshold)
   ON_BN_CLICKED(IDC_STEP_TIME, &CDlgRnd3DSpctmCxcTopoLink::OnStepTime)
   ON_BN_CLICKED(IDC_STEP_FREQ, &CDlgRnd3DSpctmCxcTopoLink::OnStepFreq)
-  ON_BN_CLICKED(IDC_UPDATE, &CDlgRnd3DSpctmCxcTopoLink::OnUpdateButton)
   ON_BN_CLICKED(IDC_RESET, &CDlgRnd3DSpctmCxcTopoLink::resetView)
   ON_BN_CLICKED(IDC_ANIMATE, &CDlgRnd3DSpctmCxcTopoLink::toggleAnimation)
-  ON_COMMAND_RANGE(W::ID_VIEW_ZOOM, W::ID_VIEW_NORMAL, &CDlgRnd3DSpctmCxcTopoLink::OnViewCommand)
-  ON_COMMAND_RANGE(W::ID_VIEW_PICK, W::ID_VIEW_PICK, &CDlgRnd3DSpctmCxcTopoLink::OnViewCommand)
-  ON_COMMAND_RANGE(W::ID_LINE_WIDTH, W::ID_SHOW_INFORMATION, &CDlgRnd3DSpctmCxcTopoLink::OnViewCommand)
 END_MESSAGE_MAP()

@@ -12,6 +12,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmKeyStep.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
 #include <algorithm>
@@ -19,46 +20,89 @@
 #include <initializer_list>
 #include <limits>
 
+namespace {
+
+// The block of a record clipped into its grid; false when nothing of it is inside.
+struct ClippedBlock {
+  double* const* grid = nullptr;
+  int64_t ta = 0, tb = -1, fa = 0, fb = -1;
+};
+
+bool clipBlock(const CSpctmChnChnDataqv& rec, int part, int64_t t0, int64_t t1, int64_t f0, int64_t f1,
+               ClippedBlock& out) {
+  INT64 T = 0, F = 0;
+  out.grid = rec.getSpctmDataPtr(part, &T, &F);
+  if (!out.grid || T <= 0 || F <= 0) return false;
+  out.ta = std::max<int64_t>(t0, 0), out.tb = std::min<int64_t>(t1, T - 1);
+  out.fa = std::max<int64_t>(f0, 0), out.fb = std::min<int64_t>(f1, F - 1);
+  return out.tb >= out.ta && out.fb >= out.fa;
+}
+
+double blockSum(const ClippedBlock& c) {
+  // Four running sums: the adds of one row do not wait on each other.
+  double sum = 0;
+  for (int64_t t = c.ta; t <= c.tb; ++t) {
+    const double* v = c.grid[t];
+    if (!v) continue;
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int64_t f = c.fa;
+    for (; f + 3 <= c.fb; f += 4) s0 += v[f], s1 += v[f + 1], s2 += v[f + 2], s3 += v[f + 3];
+    for (; f <= c.fb; ++f) s0 += v[f];
+    sum += (s0 + s1) + (s2 + s3);
+  }
+  return sum;
+}
+
+// Cache hints for the records ahead in a row: they are separate allocations, so the hardware
+// does not fetch the next one by itself. Far ahead the row table, nearer the block's rows.
+constexpr int64_t kTableAhead = 8, kBlockAhead = 4;
+
+void prefetchTable(const CSpctmChnChnDataqv& rec, int part) {
+  if (double** g = rec.buffer(part)) __builtin_prefetch(g);
+}
+
+void prefetchBlock(const CSpctmChnChnDataqv& rec, int part, int64_t t0, int64_t t1, int64_t f0, int64_t f1) {
+  ClippedBlock c;
+  if (!clipBlock(rec, part, t0, t1, f0, f1, c)) return;
+  for (int64_t t = c.ta; t <= c.tb; ++t)
+    if (const double* v = c.grid[t]) {
+      for (int64_t f = c.fa; f <= c.fb; f += 8) __builtin_prefetch(v + f);
+      __builtin_prefetch(v + c.fb);
+    }
+}
+
+}  // namespace
+
 std::vector<CxcTopoLink> findCxcTopoLinks(const CSpctmTrlCCDataqv& data, int part, int64_t t0, int64_t t1,
                                           int64_t f0, int64_t f1, double threshold, int64_t maxLinks) {
   std::vector<CxcTopoLink> links;
   if (maxLinks <= 0 || t1 < t0 || f1 < f0 || !data.spctmCC) return links;
   const int64_t rows = data.actSnsCount, cols = data.cxcSnsCount;
-  // Unordered channel pairs already tested, by the larger channel's row of a triangle.
-  INT64 channels = 0;
-  for (int64_t r = 0; r < rows; ++r)
-    if (const CSpctmChnChnDataqv* row = data.spctmCC[r])
-      for (int64_t c = 0; c < cols; ++c)
-        channels = std::max({channels, row[c].firstChannel + 1, row[c].secondChannel + 1});
-  std::vector<bool> seen(size_t(channels * (channels + 1) / 2));
+  // Unordered channel pairs already met, at b (b + 1) / 2 + a for channels a < b: the key does
+  // not depend on the size, so the table grows as larger channels come.
+  std::vector<bool> seen;
+  // The key of a record's pair; -1 for a channel with itself or without channels.
+  const auto pairKey = [](const CSpctmChnChnDataqv& rec) -> int64_t {
+    const INT64 a = std::min(rec.firstChannel, rec.secondChannel), b = std::max(rec.firstChannel, rec.secondChannel);
+    return a < 0 || a == b ? -1 : int64_t(b * (b + 1) / 2 + a);
+  };
+  const auto met = [&seen](int64_t key) { return key < 0 || (size_t(key) < seen.size() && seen[size_t(key)]); };
   for (int64_t r = 0; r < rows; ++r) {
     const CSpctmChnChnDataqv* row = data.spctmCC[r];
     if (!row) continue;
     for (int64_t c = 0; c < cols; ++c) {
+      // Only records of pairs not met before are fetched ahead.
+      if (c + kTableAhead < cols && !met(pairKey(row[c + kTableAhead]))) prefetchTable(row[c + kTableAhead], part);
+      if (c + kBlockAhead < cols && !met(pairKey(row[c + kBlockAhead])))
+        prefetchBlock(row[c + kBlockAhead], part, t0, t1, f0, f1);
       const CSpctmChnChnDataqv& rec = row[c];
-      const INT64 a = std::min(rec.firstChannel, rec.secondChannel), b = std::max(rec.firstChannel, rec.secondChannel);
-      if (a < 0 || a == b) continue;
-      const size_t key = size_t(b * (b + 1) / 2 + a);
-      if (seen[key]) continue;
-      seen[key] = true;
-      INT64 T = 0, F = 0;
-      double** grid = rec.getSpctmDataPtr(part, &T, &F);
-      if (!grid || T <= 0 || F <= 0) continue;
-      const int64_t ta = std::max<int64_t>(t0, 0), tb = std::min<int64_t>(t1, T - 1);
-      const int64_t fa = std::max<int64_t>(f0, 0), fb = std::min<int64_t>(f1, F - 1);
-      if (tb < ta || fb < fa) continue;
-      // Four running sums: the adds of one row do not wait on each other.
-      double sum = 0;
-      for (int64_t t = ta; t <= tb; ++t) {
-        const double* v = grid[t];
-        if (!v) continue;
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        int64_t f = fa;
-        for (; f + 3 <= fb; f += 4) s0 += v[f], s1 += v[f + 1], s2 += v[f + 2], s3 += v[f + 3];
-        for (; f <= fb; ++f) s0 += v[f];
-        sum += (s0 + s1) + (s2 + s3);
-      }
-      const double mean = sum / double((tb - ta + 1) * (fb - fa + 1));
+      const int64_t key = pairKey(rec);
+      if (met(key)) continue;
+      if (size_t(key) >= seen.size()) seen.resize(size_t(key) + size_t(key) / 2 + 1);
+      seen[size_t(key)] = true;
+      ClippedBlock block;
+      if (!clipBlock(rec, part, t0, t1, f0, f1, block)) continue;
+      const double mean = blockSum(block) / double((block.tb - block.ta + 1) * (block.fb - block.fa + 1));
       // A mean that is not a number is no link.
       if (!(std::fabs(mean) >= threshold)) continue;
       links.push_back({r, c, rec.firstChannel, rec.secondChannel, mean});
@@ -434,8 +478,12 @@ int CStatTopoMapSpctmCxC3D::paintFrame(CDC* dc) {
     if (showLinks) {
       drawCxcLinks(linkColor != 0);
     } else if (m_iShowSurface && updateMEGData()) {
-      const bool ready = m_pTriMegSnsVtx && m_nTriMegSnsVtx > 0 && patchesBuilt == 1;
-      if (ready ? recolourCxcPatches() == 1 : buildCxcPatches() == 1) drawCxcPatches();
+      // Fans made for another column count (a new dataset or trial) are built anew.
+      CSpctmTrlCCDataqv* data = windowData();
+      const bool ready = m_pTriMegSnsVtx && m_nTriMegSnsVtx > 0 && patchesBuilt == 1 && data &&
+                         data->cxcSnsCount == m_nTriMegSnsVtx;
+      if (ready) recolourCxcPatches();
+      if (ready || buildCxcPatches() == 1) drawCxcPatches();
     }
   }
   showLinks ? drawLinkInfo() : drawPatchInfo();
@@ -450,15 +498,9 @@ int CStatTopoMapSpctmCxC3D::preTranslateTopoKey(const MSG* message) {
   if (m_iMouseMode != kSpctmMoveMouseMode) return preTranslateMessage(message);
   CSpctmTrlCCDataqv* data = windowData();
   if (!data || data->trialSpctmTimePt <= 0 || data->trialSpctmFreqPt <= 0) return 1;
-  int64_t& t = renderer->m_nSelectTime;
-  int64_t& f = renderer->m_nSelectFreq;
-  switch (static_cast<UINT>(message->wParam)) {
-    case VK_LEFT: t = std::max<int64_t>(0, t - stepX); break;
-    case VK_RIGHT: t = std::min<int64_t>(data->trialSpctmTimePt - 1, t + stepX); break;
-    case VK_UP: f = std::min<int64_t>(data->trialSpctmFreqPt - 1, f + stepY); break;
-    case VK_DOWN: f = std::max<int64_t>(0, f - stepY); break;
-    default: return 1;
-  }
+  if (!spctmkeys::stepSelection(static_cast<UINT>(message->wParam), renderer->m_nSelectTime, renderer->m_nSelectFreq,
+                                 stepX, stepY, data->trialSpctmTimePt, data->trialSpctmFreqPt))
+    return 1;
   repaint(FALSE);
   return 1;
 }

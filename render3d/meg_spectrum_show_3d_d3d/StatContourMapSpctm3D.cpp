@@ -14,6 +14,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmKeyStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,15 +329,9 @@ int CStatContourMapSpctm3D::preTranslateSpctmKey(const MSG* message) {
   if (!m_pTrial || !m_pRnd) return 1;
   CSpctmTrialqv* s = windowSpectrum();
   if (!s) return 0;
-  int64_t& t = m_pRnd->m_nSelectTime;
-  int64_t& f = m_pRnd->m_nSelectFreq;
-  switch (static_cast<UINT>(message->wParam)) {
-    case VK_LEFT: t = std::max<int64_t>(0, t - m_llStepTime); break;
-    case VK_RIGHT: t = std::min<int64_t>(s->getTrialSpctmTimePt() - 1, t + m_llStepTime); break;
-    case VK_UP: f = std::min<int64_t>(s->getTrialSpctmFreqPt() - 1, f + m_llStepFreq); break;
-    case VK_DOWN: f = std::max<int64_t>(0, f - m_llStepFreq); break;
-    default: return 1;
-  }
+  if (!spctmkeys::stepSelection(static_cast<UINT>(message->wParam), m_pRnd->m_nSelectTime, m_pRnd->m_nSelectFreq,
+                                 m_llStepTime, m_llStepFreq, s->getTrialSpctmTimePt(), s->getTrialSpctmFreqPt()))
+    return 1;
   repaint(FALSE);
   return 1;
 }
