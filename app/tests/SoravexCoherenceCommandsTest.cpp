@@ -22,6 +22,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxCOneChnl.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoLink.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoPatch.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
@@ -250,8 +251,17 @@ TEST_F(CoherenceCommandTest, SpectralCxc3DWindowsOpenOnTheDocumentsDatasetsWithA
     EXPECT_EQ(control->renderer, face->getRenderer()) << m.id;
   }
   EXPECT_EQ(doc->spctmShow3DcxcFace()->getRenderer()->m_pList, doc->getDatasetList());
-  // The one-channel commands are answered on the same facade.
-  for (UINT id : {354u, 355u, 356u}) EXPECT_TRUE(run(doc, id)) << id;
+  // The one-channel windows by time window, on the same facade.
+  const UINT oneChannel[] = {354, 355, 356};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(run(doc, oneChannel[k])) << oneChannel[k];
+    CDlgRnd3DSpctmCxCOneChnl* one = doc->spctmShow3DcxcFace()->getOneChnlWnd(k);
+    ASSERT_TRUE(one) << oneChannel[k];
+    EXPECT_TRUE(one->IsWindowVisible());
+    EXPECT_EQ(one->timeWindow, k);
+    EXPECT_EQ(one->m_pList, doc->getDatasetList());
+    EXPECT_EQ(one->control().m_cbfNotify, doc->m_cbSetCurrentChannels);
+  }
 }
 
 TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {

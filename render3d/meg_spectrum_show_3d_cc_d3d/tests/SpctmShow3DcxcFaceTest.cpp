@@ -1,18 +1,22 @@
-// The cross-channel spectrum 3D facade on EGL: one TopoPatch and one TopoLink window per time
-// window, made at first use, shown again and bound anew to the list of the later call, on one
-// renderer; the data-part message reaching the TopoPatch windows only; a facade that never
-// showed anything goes quietly.
+// The cross-channel spectrum 3D facade on EGL: one TopoPatch, one-channel and TopoLink window per
+// time window, made at first use, shown again and bound anew to the list of the later call, on
+// one renderer; the one-channel and TopoPatch windows registered once with the shared parameter
+// dialog; the data-part message passing the TopoLink windows by; a facade that never showed
+// anything goes quietly.
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmShow3DcxcFace.h"
 
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxCOneChnl.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoLink.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoPatch.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/DlgSpctmCxCRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/tests/TopoFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -24,6 +28,10 @@ using topotest::TopoData;
 const std::vector<topotest::Position> kSensors = {{-60, 0, 40}, {60, 0, 40}, {0, 60, 60}, {0, -60, 60}};
 
 int notify(int, int) { return 0; }
+
+int registrations(const CDlgSpctmCxCRnd3DStdSet* set, const CWnd* window) {
+  return set ? int(std::count(std::begin(set->m_pWnds), std::end(set->m_pWnds), window)) : 0;
+}
 
 std::unique_ptr<TopoData> makeData() {
   return std::make_unique<TopoData>(kSensors, std::vector<INT64>{0, 1}, 8, 6,
@@ -82,11 +90,16 @@ TEST_P(SpctmShow3DcxcFace, AnEntryShownAgainReusesItsWindowAndBindsItToTheNewLis
     EXPECT_EQ(ctrl->timeWindow, c.window);
     EXPECT_EQ(ctrl->m_pArrayMEData, &d->list);
     EXPECT_EQ(ctrl->m_cbfNotify, &notify);
-    // TopoPatch windows draw patches; TopoLink windows links without the sensor surface.
+    // TopoPatch windows draw patches and are repainted by the parameter dialog; TopoLink windows
+    // draw links without the sensor surface and are not.
     if (c.patch) {
       EXPECT_EQ(ctrl->showLinks, 0);
       EXPECT_EQ(face->getTopoPatchWnd(c.window)->timeWindow, c.window);
+      ASSERT_NE(face->getStdSetDlg(), nullptr);
+      EXPECT_EQ(face->getTopoPatchWnd(c.window)->stdSetDlg, face->getStdSetDlg());
+      EXPECT_EQ(registrations(face->getStdSetDlg(), ctrl), 1);
     } else {
+      EXPECT_EQ(face->getStdSetDlg(), nullptr);
       EXPECT_EQ(ctrl->showLinks, 1);
       EXPECT_EQ(ctrl->m_iShowSurface, 0);
       EXPECT_EQ(face->getTopoLinkWnd(c.window)->timeWindow, c.window);
@@ -109,7 +122,63 @@ TEST_P(SpctmShow3DcxcFace, AnEntryShownAgainReusesItsWindowAndBindsItToTheNewLis
     EXPECT_EQ(ctrl->m_pArrayMEData, &other->list);
     EXPECT_EQ(face->getRenderer(), renderer);
     EXPECT_EQ(renderer->m_pList, &other->list);
+    if (c.patch) {
+      EXPECT_EQ(registrations(face->getStdSetDlg(), ctrl), 1) << "no second registration";
+    }
   }
+}
+
+TEST_P(SpctmShow3DcxcFace, AOneChannelWindowOpensForItsTimeWindowAndIsShownAgain) {
+  const struct {
+    Entry entry;
+    int window;
+  } cases[] = {{&Face::show3DOneChnlSpctmAct, 0}, {&Face::show3DOneChnlSpctmCtl, 1}, {&Face::show3DOneChnlSpctmRst, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    face = std::make_unique<Face>();
+    ASSERT_EQ(open(c.entry, *d), 1);
+    CDlgRnd3DSpctmCxCOneChnl* one = face->getOneChnlWnd(c.window);
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(one->IsWindowVisible());
+    EXPECT_EQ(one->timeWindow, c.window);
+    EXPECT_EQ(one->control().timeWindow, c.window);
+    CString caption;
+    one->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(CDlgRnd3DSpctmCxCOneChnl::captionOf(c.window)));
+    EXPECT_EQ(one->control().renderer, face->getRenderer());
+    EXPECT_EQ(one->control().m_pArrayMEData, &d->list);
+    EXPECT_EQ(one->control().m_cbfNotify, &notify);
+    EXPECT_EQ(one->m_pList, &d->list);
+    EXPECT_EQ(one->m_pFacade, face.get());
+    EXPECT_EQ(one->m_pTrial, d->trial);
+    ASSERT_NE(face->getStdSetDlg(), nullptr);
+    EXPECT_EQ(one->m_pDlgSet, face->getStdSetDlg());
+    EXPECT_EQ(registrations(face->getStdSetDlg(), &one->control()), 1);
+
+    one->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(one->IsWindowVisible());
+    ASSERT_EQ(open(c.entry, *other), 1);
+    EXPECT_EQ(face->getOneChnlWnd(c.window), one);
+    EXPECT_TRUE(one->IsWindowVisible());
+    EXPECT_EQ(one->m_pList, &other->list);
+    EXPECT_EQ(one->control().m_pArrayMEData, &other->list);
+    EXPECT_EQ(one->m_pTrial, other->trial);
+    EXPECT_EQ(registrations(face->getStdSetDlg(), &one->control()), 1);
+  }
+  // Made directly, a window takes the time window without being shown.
+  face = std::make_unique<Face>();
+  const struct {
+    int window, result;
+  } direct[] = {{2, 1}, {1, 1}, {3, 0}, {-1, 0}};
+  for (const auto& k : direct) {
+    EXPECT_EQ(face->checkInitSpctmDlgSingleChnl(k.window), k.result) << k.window;
+    if (!k.result) continue;
+    ASSERT_NE(face->getOneChnlWnd(k.window), nullptr);
+    EXPECT_EQ(face->getOneChnlWnd(k.window)->timeWindow, k.window);
+    EXPECT_EQ(face->getOneChnlWnd(k.window)->control().timeWindow, k.window);
+    EXPECT_FALSE(face->getOneChnlWnd(k.window)->IsWindowVisible());
+  }
+  EXPECT_EQ(face->getOneChnlWnd(0), nullptr);
 }
 
 TEST_P(SpctmShow3DcxcFace, TheWindowsOfAllTimeWindowsShareTheRenderer) {
@@ -125,11 +194,13 @@ TEST_P(SpctmShow3DcxcFace, TheWindowsOfAllTimeWindowsShareTheRenderer) {
   EXPECT_EQ(control(false, 2), nullptr);
 }
 
-TEST_P(SpctmShow3DcxcFace, TheDataPartMessageReachesTheTopoPatchWindowsOnly) {
+TEST_P(SpctmShow3DcxcFace, TheDataPartMessageReachesEveryWindowButTheTopoLinkOnes) {
   ASSERT_EQ(open(&Face::show3DSpctmCxcTopoPatchAct, *d), 1);
   ASSERT_EQ(open(&Face::show3DSpctmCxcTopoPatchCtl, *d), 1);
   ASSERT_EQ(open(&Face::show3DSpctmCxcTopolinkAct, *d), 1);
+  ASSERT_EQ(open(&Face::show3DOneChnlSpctmRst, *d), 1);
   CDlgRnd3DSpctmCxcTopoLink* link = face->getTopoLinkWnd(0);
+  CDlgRnd3DSpctmCxCOneChnl* one = face->getOneChnlWnd(2);
   const struct {
     int what, value, result, part;
   } cases[] = {{4, 1, 1, 1}, {3, 2, 0, 1}, {5, 0, 0, 1}, {4, 7, 1, 1}, {4, -1, 1, 1}, {4, 2, 1, 2}, {4, 0, 1, 0}};
@@ -141,6 +212,9 @@ TEST_P(SpctmShow3DcxcFace, TheDataPartMessageReachesTheTopoPatchWindowsOnly) {
       EXPECT_EQ(patch->m_ctrl3D.dataPart, c.part);
       EXPECT_EQ(testsupport::selectionOf(*patch, CDlgRnd3DSpctmCxcTopoPatch::IDC_DATA_PART), c.part);
     }
+    EXPECT_EQ(one->dataPart, c.part);
+    EXPECT_EQ(one->control().dataPart, c.part);
+    EXPECT_EQ(testsupport::selectionOf(*one, CDlgRnd3DSpctmCxCOneChnl::IDC_PART), c.part);
     EXPECT_EQ(link->dataPart, 0);
     EXPECT_EQ(link->m_ctrl3D.dataPart, 0);
   }
