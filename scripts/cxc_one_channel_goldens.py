@@ -47,5 +47,6 @@ rowAbs = [[[float(np.abs(v[row, :, part]).min()), float(np.abs(v[row, :, part]).
           for part in range(K)]
 lines.append(f"constexpr double kOneRowAbs[{K}][{R}][2] = {{" +
              ", ".join("{" + ", ".join(f"{{{a!r}, {b!r}}}" for a, b in rows) + "}" for rows in rowAbs) + "};")
-out = pathlib.Path(__file__).resolve().parent.parent / "render3d/meg_spectrum_show_3d_cc_d3d/tests/data/CxcOneChannel.inc"
+root = pathlib.Path(__file__).resolve().parent.parent
+out = root / "render3d/meg_spectrum_show_3d_cc_d3d/tests/data/CxcOneChannel.inc"
 out.write_text("\n".join(lines) + "\n")

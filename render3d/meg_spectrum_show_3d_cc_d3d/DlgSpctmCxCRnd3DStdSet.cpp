@@ -101,7 +101,7 @@ void CDlgSpctmCxCRnd3DStdSet::rowRange(CSpctmTrlCCDataqv* d, int row, double& mi
 void CDlgSpctmCxCRnd3DStdSet::channelRange(CSpctmTrlCCDataqv* d, double& min, double& max, const char* message) {
   min = max = 0;
   d->getSpctmRange4OneChnlShowAbs(&min, &max, 1, m_nDataPart, m_nRefRow, -1, m_nStatistic);
-  if (max - min <= 0) AfxMessageBox(message);
+  if (message && max - min <= 0) AfxMessageBox(message);
 }
 
 void CDlgSpctmCxCRnd3DStdSet::selectRange(double low, double high) {
@@ -142,7 +142,7 @@ int CDlgSpctmCxCRnd3DStdSet::loadSettings() {
     m_dTrialMax = max;
     m_dTrialMin = min;
     selectRange(min, max);
-    channelRange(d, m_dChnlMin, m_dChnlMax, "Spectral data range error!?");
+    channelRange(d, m_dChnlMin, m_dChnlMax, nullptr);
     m_bFirstLoad = 0;
   } else if (m_pRenderer) {
     m_dSelectHigh = m_pRenderer->m_dColorHigh;

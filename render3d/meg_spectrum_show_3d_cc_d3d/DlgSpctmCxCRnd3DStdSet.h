@@ -101,8 +101,8 @@ class CDlgSpctmCxCRnd3DStdSet : public CDialogEx {
   // The data of the time window after a binding refresh; null without a renderer or data.
   CSpctmTrlCCDataqv* boundData();
   // The absolute range over the pairs of a row (-1: the data's current row), and the one the
-  // one-channel view shows for the reference row and the statistic; `message` for an empty
-  // range, which is still answered.
+  // one-channel view shows for the reference row and the statistic; `message` (if any) for an
+  // empty range, which is still answered.
   void rowRange(CSpctmTrlCCDataqv* d, int row, double& min, double& max, const char* message);
   void channelRange(CSpctmTrlCCDataqv* d, double& min, double& max, const char* message);
   // Select low and high and the renderer's colour range.

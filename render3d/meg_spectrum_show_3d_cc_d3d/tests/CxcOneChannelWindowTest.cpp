@@ -1,7 +1,7 @@
 // The cross-channel one-channel window on EGL: the surface of the current pair and of the trial
 // mean, minimum and maximum at the NumPy values, the caption and the disabled time-window box,
-// the first refresh's "Autofit", "Refresh", "Reset" followed by a paint, a vertex set left
-// without strips, the mouse modes with the height drag, and "setting".
+// the control's size, the first refresh's "Autofit", "Refresh", "Reset" followed by a paint, a
+// vertex set left without strips, the mouse modes with the height drag, and "setting".
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxCOneChnl.h"
 
 #include "afxui/MouseInput.h"
@@ -105,6 +105,22 @@ TEST_P(CxcOneChannelWindow, TheCaptionFollowsTheTimeWindowOfTheDisabledBox) {
     EXPECT_EQ(text, CString(c.caption)) << c.window;
     EXPECT_EQ(dlg->title, CString(c.caption));
     if (c.window < 3) EXPECT_EQ(testsupport::selectionOf(*dlg, D::IDC_WINDOW), c.window);
+  }
+}
+
+TEST_P(CxcOneChannelWindow, ResizingKeepsTheControlTenPixelsInsideTheRightAndBottomEdges) {
+  OneChannelData d;
+  open(d, 64, 48);
+  dlg->control().MoveWindow(5, 20, 64, 48, FALSE);
+  const struct {
+    int w, h;
+  } sizes[] = {{300, 200}, {120, 90}};
+  for (const auto& s : sizes) {
+    testsupport::resizeClient(*dlg, s.w, s.h);
+    CRect at;
+    dlg->control().GetWindowRect(&at);
+    dlg->ScreenToClient(&at);
+    EXPECT_EQ(at, CRect(5, 20, s.w - 10, s.h - 10)) << s.w << " x " << s.h;
   }
 }
 

@@ -139,7 +139,7 @@ TEST_F(CxcStdSetDialog, AnEmptyFirstRangeIsReportedAndAppliedAllTheSame) {
   dlg.setRenderer(&renderer);
   dlg.setDataList(&flat.list);
   EXPECT_EQ(dlg.loadSettings(), 1);
-  ASSERT_GE(boxes.count(), 1u);
+  ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.texts()[0], CString("CC-Spectral data range error!"));
   EXPECT_EQ(dlg.m_bFirstLoad, 0);
   EXPECT_DOUBLE_EQ(dlg.m_dTrialMax, 0.5);
