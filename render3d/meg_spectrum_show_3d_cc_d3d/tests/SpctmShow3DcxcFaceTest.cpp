@@ -34,8 +34,9 @@ int registrations(const CDlgSpctmCxCRnd3DStdSet* set, const CWnd* window) {
 }
 
 std::unique_ptr<TopoData> makeData() {
-  return std::make_unique<TopoData>(kSensors, std::vector<INT64>{0, 1}, 8, 6,
-                                    [](INT64 a, INT64 b, INT64 t, INT64 f) { return double(a + b) + 0.1 * double(t + f); });
+  return std::make_unique<TopoData>(kSensors, std::vector<INT64>{0, 1}, 8, 6, [](INT64 a, INT64 b, INT64 t, INT64 f) {
+    return double(a + b) + 0.1 * double(t + f);
+  });
 }
 
 class SpctmShow3DcxcFace : public enginetest::EngineOnProvider {
