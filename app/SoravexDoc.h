@@ -320,6 +320,7 @@ class CSoravexDoc02Process : public CSoravexDoc01VirtualChnl {
 class CFaceOscillationProcessTimFreqSpctmqv;
 class CMEGSpctmPostPrcsFaceqv;
 class CMEGSpctmPrcsFaceqv;
+class CMEGSpctmShow3DdxFaceqv;
 
 class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   DECLARE_DYNCREATE(CSoravexDoc03Spectrum)
@@ -332,6 +333,10 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   CMEGSpctmPrcsFaceqv* getSpctmPrcsFace();
   CMEGSpctmPostPrcsFaceqv* getSpctmPostPrcsFace();
   CFaceOscillationProcessTimFreqSpctmqv* getOscillationFace();
+  // The spectrum 3D windows, made on first use; null when that fails.
+  CMEGSpctmShow3DdxFaceqv* getSpctmShow3DFace();
+  // The same without making it: null before the first 3D spectrum command.
+  CMEGSpctmShow3DdxFaceqv* spctmShow3DFace() const { return m_pSpctmShow3D.get(); }
 
  protected:
   // The current dataset when the list holds one and no worker is changing it (then says so);
@@ -342,11 +347,15 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   bool hasAnySpectrum() const;
   // Asks whether to fit the display's range and, on Yes, reads the range of the class over all
   // channels, shows it and hands it to the display. rangeFirst: read and show before asking.
-  void autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst);
+  // handOver false: the range is only shown.
+  void autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst, bool handOver = true);
   using Show2D = int (CMEGSpctmShow2DFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
   // The checks of a 2D window command, the range step (rangeOrder 0 none, 1 ask first, 2 range
   // first) and the window (none: only the display's callback is set).
   void show2D(int spectralClass, int rangeOrder, Show2D show);
+  using Show3D = int (CMEGSpctmShow3DdxFaceqv::*)(CArrayMEDataSetqv*, int (*)(int, int), CWnd*);
+  // The checks of a 3D window command, the range shown on request and the window.
+  void show3D(int spectralClass, Show3D show);
   void timeFrequency(bool gabor);
   // The processing commands: with an idle current dataset, one entry of the processing facade.
   using Process = int (CMEGSpctmPrcsFaceqv::*)(CArrayMEDataSetqv*);
@@ -369,6 +378,12 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   afx_msg void onActiveMultipleChannels();
   afx_msg void onControlMultipleChannels();
   afx_msg void onResultMultipleChannels();
+  afx_msg void onActive3DContourmap();
+  afx_msg void onActive3DSingleChannel();
+  afx_msg void onControl3DContourmap();
+  afx_msg void onControl3DSingleChannel();
+  afx_msg void onActCtl3DContourmap();
+  afx_msg void onActCtl3DSingleChannel();
   afx_msg void onPowerPhase();
   afx_msg void onOscillation();
   afx_msg void onClassOperator();
@@ -386,6 +401,7 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   std::unique_ptr<CMEGSpctmPrcsFaceqv> m_pSpctmPrcs;
   std::unique_ptr<CMEGSpctmPostPrcsFaceqv> m_pSpctmPostPrcs;
   std::unique_ptr<CFaceOscillationProcessTimFreqSpctmqv> m_pOscillation;
+  std::unique_ptr<CMEGSpctmShow3DdxFaceqv> m_pSpctmShow3D;
 };
 
 #include "app/SoravexDoc04Coherence.h"  // the coherence layers CSoravexDoc04Coherence, CSoravexDoc04SpectralCxC

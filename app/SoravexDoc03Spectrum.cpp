@@ -1,5 +1,5 @@
 // The document's spectrum commands: the wavelet and Gabor analyses of the current dataset, the
-// 2D spectrum windows of its three classes (0 active, 1 control, 2 active minus control), the
+// 2D and 3D spectrum windows of its three classes (0 active, 1 control, 2 active minus control), the
 // trial spectrum's computation and the spectral processing, filter and oscillation dialogs.
 #include "afx/MessageBox.h"
 #include "afxui/CmdUI.h"
@@ -15,6 +15,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 
 #include <new>
 
@@ -50,6 +51,18 @@ ON_COMMAND(294, &CSoravexDoc03Spectrum::onControlMultipleChannels)
 ON_UPDATE_COMMAND_UI(294, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
 ON_COMMAND(297, &CSoravexDoc03Spectrum::onResultMultipleChannels)
 ON_UPDATE_COMMAND_UI(297, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+ON_COMMAND(332, &CSoravexDoc03Spectrum::onActive3DContourmap)
+ON_UPDATE_COMMAND_UI(332, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(333, &CSoravexDoc03Spectrum::onActive3DSingleChannel)
+ON_UPDATE_COMMAND_UI(333, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(334, &CSoravexDoc03Spectrum::onControl3DContourmap)
+ON_UPDATE_COMMAND_UI(334, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(335, &CSoravexDoc03Spectrum::onControl3DSingleChannel)
+ON_UPDATE_COMMAND_UI(335, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(336, &CSoravexDoc03Spectrum::onActCtl3DContourmap)
+ON_UPDATE_COMMAND_UI(336, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+ON_COMMAND(337, &CSoravexDoc03Spectrum::onActCtl3DSingleChannel)
+ON_UPDATE_COMMAND_UI(337, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
 ON_COMMAND(350, &CSoravexDoc03Spectrum::onPowerPhase)
 ON_UPDATE_COMMAND_UI(350, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
 ON_COMMAND(32968, &CSoravexDoc03Spectrum::onOscillation)
@@ -71,6 +84,7 @@ CSoravexDoc03Spectrum::CSoravexDoc03Spectrum() = default;
 // The facades' dialogs go (a run still going is stopped and completed) before the datasets they
 // work on.
 CSoravexDoc03Spectrum::~CSoravexDoc03Spectrum() {
+  m_pSpctmShow3D.reset();
   m_pOscillation.reset();
   m_pSpctmPostPrcs.reset();
   m_pSpctmPrcs.reset();
@@ -89,6 +103,11 @@ CMEGSpctmPostPrcsFaceqv* CSoravexDoc03Spectrum::getSpctmPostPrcsFace() {
 CFaceOscillationProcessTimFreqSpctmqv* CSoravexDoc03Spectrum::getOscillationFace() {
   if (!m_pOscillation) m_pOscillation.reset(new (std::nothrow) CFaceOscillationProcessTimFreqSpctmqv());
   return m_pOscillation.get();
+}
+
+CMEGSpctmShow3DdxFaceqv* CSoravexDoc03Spectrum::getSpctmShow3DFace() {
+  if (!m_pSpctmShow3D) m_pSpctmShow3D.reset(new (std::nothrow) CMEGSpctmShow3DdxFaceqv());
+  return m_pSpctmShow3D.get();
 }
 
 int CSoravexDoc03Spectrum::cbNone(int) { return 0; }
@@ -110,7 +129,7 @@ CMEGDataqv* CSoravexDoc03Spectrum::idleCurrentData() {
   return data;
 }
 
-void CSoravexDoc03Spectrum::autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst) {
+void CSoravexDoc03Spectrum::autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst, bool handOver) {
   CMDTrialqv* trial = data->getTrialqv(-1);
   if (!trial) return;
   double low = -1, high = 1, mean = 0;
@@ -123,7 +142,7 @@ void CSoravexDoc03Spectrum::autofitRange(CMEGDataqv* data, int spectralClass, bo
   if (rangeFirst) readAndShow();
   if (AfxMessageBox("Would you  like to autofit data range?", MB_YESNO) != IDYES) return;
   if (!rangeFirst) readAndShow();
-  m_pSpctmShow2D->setSpctmRange(low, high);
+  if (handOver) m_pSpctmShow2D->setSpctmRange(low, high);
 }
 
 void CSoravexDoc03Spectrum::show2D(int spectralClass, int rangeOrder, Show2D show) {
@@ -133,6 +152,15 @@ void CSoravexDoc03Spectrum::show2D(int spectralClass, int rangeOrder, Show2D sho
   if (rangeOrder) autofitRange(data, spectralClass, rangeOrder == 2);
   m_pSpctmShow2D->setSpctmCallbackFunction(&CSoravexDoc03Spectrum::cbNone);
   if (show) (m_pSpctmShow2D.get()->*show)(m_pDataSets, nullptr);
+}
+
+void CSoravexDoc03Spectrum::show3D(int spectralClass, Show3D show) {
+  CWaitCursor wait;
+  CMEGDataqv* data = idleCurrentData();
+  if (!data || !data->getTrialqv(-1) || !data->hasSpectmData2Draw(spectralClass, 0)) return;
+  // The 3D windows fit their own colours: the range is for the user's information.
+  autofitRange(data, spectralClass, false, false);
+  if (CMEGSpctmShow3DdxFaceqv* face = getSpctmShow3DFace()) (face->*show)(m_pDataSets, m_cbSetCurrentChannels, nullptr);
 }
 
 void CSoravexDoc03Spectrum::timeFrequency(bool gabor) {
@@ -177,6 +205,13 @@ void CSoravexDoc03Spectrum::onMixFieldLine() {
 void CSoravexDoc03Spectrum::onActiveMultipleChannels() { show2D(0, 1, nullptr); }
 void CSoravexDoc03Spectrum::onControlMultipleChannels() { show2D(1, 0, nullptr); }
 void CSoravexDoc03Spectrum::onResultMultipleChannels() { show2D(2, 0, nullptr); }
+
+void CSoravexDoc03Spectrum::onActive3DContourmap() { show3D(0, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegAct); }
+void CSoravexDoc03Spectrum::onActive3DSingleChannel() { show3D(0, &CMEGSpctmShow3DdxFaceqv::show3DOneChnlSpctmAct); }
+void CSoravexDoc03Spectrum::onControl3DContourmap() { show3D(1, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegCtl); }
+void CSoravexDoc03Spectrum::onControl3DSingleChannel() { show3D(1, &CMEGSpctmShow3DdxFaceqv::show3DOneChnlSpctmCtl); }
+void CSoravexDoc03Spectrum::onActCtl3DContourmap() { show3D(2, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegRst); }
+void CSoravexDoc03Spectrum::onActCtl3DSingleChannel() { show3D(2, &CMEGSpctmShow3DdxFaceqv::show3DOneChnlSpctmRst); }
 
 void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
   CWaitCursor wait;

@@ -1,7 +1,7 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
 // CWT and Gabor settings of the spectral cross-channel runs, the 2D windows of the waveform
-// and spectral cross-channel data and the two managers. The 3D views are not in the program yet:
-// their commands have no handler.
+// and spectral cross-channel data, the 3D windows of the spectral cross-channel data and the two
+// managers.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -15,6 +15,9 @@
 #include "analysis/spectrum_cc/DlgSpctmCCDataManager.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmShow3DcxcFace.h"
+
+#include <new>
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04Coherence, CSoravexDoc03Spectrum)
 
@@ -41,6 +44,18 @@ ON_COMMAND(320, &CSoravexDoc04Coherence::onRstSpctmOneChannel)
 ON_UPDATE_COMMAND_UI(320, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
 ON_COMMAND(281, &CSoravexDoc04Coherence::onWaveCxcManager)
 ON_UPDATE_COMMAND_UI(281, &CSoravexDoc04Coherence::onUpdateWaveCxcManager)
+ON_COMMAND(323, &CSoravexDoc04Coherence::onActSpctm3DMap)
+ON_UPDATE_COMMAND_UI(323, &CSoravexDoc04Coherence::onUpdateSpectralCxc0)
+ON_COMMAND(347, &CSoravexDoc04Coherence::onCtlSpctm3DMap)
+ON_UPDATE_COMMAND_UI(347, &CSoravexDoc04Coherence::onUpdateSpectralCxc1)
+ON_COMMAND(348, &CSoravexDoc04Coherence::onRstSpctm3DMap)
+ON_UPDATE_COMMAND_UI(348, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
+ON_COMMAND(354, &CSoravexDoc04Coherence::onActSpctm3DOneChannel)
+ON_UPDATE_COMMAND_UI(354, &CSoravexDoc04Coherence::onUpdateSpectralCxc0)
+ON_COMMAND(355, &CSoravexDoc04Coherence::onCtlSpctm3DOneChannel)
+ON_UPDATE_COMMAND_UI(355, &CSoravexDoc04Coherence::onUpdateSpectralCxc1)
+ON_COMMAND(356, &CSoravexDoc04Coherence::onRstSpctm3DOneChannel)
+ON_UPDATE_COMMAND_UI(356, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
 ON_COMMAND(282, &CSoravexDoc04Coherence::onSpectralCxcManager)
 ON_UPDATE_COMMAND_UI(282, &CSoravexDoc04Coherence::onUpdateSpectralCxcManager)
 ON_COMMAND(322, &CSoravexDoc04Coherence::onActLink2D)
@@ -84,6 +99,12 @@ ON_COMMAND(388, &CSoravexDoc04SpectralCxC::onCtlLinkMap)
 ON_UPDATE_COMMAND_UI(388, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc1)
 ON_COMMAND(389, &CSoravexDoc04SpectralCxC::onRstLinkMap)
 ON_UPDATE_COMMAND_UI(389, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc2)
+ON_COMMAND(32961, &CSoravexDoc04SpectralCxC::onActLink3D)
+ON_UPDATE_COMMAND_UI(32961, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc0)
+ON_COMMAND(32962, &CSoravexDoc04SpectralCxC::onCtlLink3D)
+ON_UPDATE_COMMAND_UI(32962, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc1)
+ON_COMMAND(32963, &CSoravexDoc04SpectralCxC::onRstLink3D)
+ON_UPDATE_COMMAND_UI(32963, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc2)
 ON_COMMAND(32986, &CSoravexDoc04SpectralCxC::onActFieldLine)
 ON_UPDATE_COMMAND_UI(32986, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc0)
 ON_COMMAND(32987, &CSoravexDoc04SpectralCxC::onCtlFieldLine)
@@ -92,7 +113,15 @@ ON_COMMAND(32988, &CSoravexDoc04SpectralCxC::onRstFieldLine)
 ON_UPDATE_COMMAND_UI(32988, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc2)
 END_MESSAGE_MAP()
 
-CSoravexDoc04Coherence::~CSoravexDoc04Coherence() { m_pTimeFreq.reset(); }
+CSoravexDoc04Coherence::~CSoravexDoc04Coherence() {
+  m_pSpctmShow3Dcxc.reset();
+  m_pTimeFreq.reset();
+}
+
+CMEGSpctmShow3DcxcFaceqv* CSoravexDoc04Coherence::getSpctmShow3DcxcFace() {
+  if (!m_pSpctmShow3Dcxc) m_pSpctmShow3Dcxc.reset(new (std::nothrow) CMEGSpctmShow3DcxcFaceqv());
+  return m_pSpctmShow3Dcxc.get();
+}
 
 void CSoravexDoc04Coherence::onComputeWaveCxc() {
   if (!getCurrentData()) return;
@@ -209,6 +238,12 @@ void CSoravexDoc04Coherence::showSpectralCxc(int cls, ShowSpctmCxc show) {
   (m_spctmShow2DCC.*show)(m_pDataSets, nullptr);
 }
 
+void CSoravexDoc04Coherence::show3DSpectralCxc(Show3DSpctmCxc show) {
+  if (!getCurrentData()) return;
+  if (CMEGSpctmShow3DcxcFaceqv* face = getSpctmShow3DcxcFace())
+    (face->*show)(m_pDataSets, m_cbSetCurrentChannels, nullptr);
+}
+
 void CSoravexDoc04Coherence::onUpdateSpectralCxc0(CCmdUI* ui) { ui->Enable(hasSpectralCxc(0)); }
 void CSoravexDoc04Coherence::onUpdateSpectralCxc1(CCmdUI* ui) { ui->Enable(hasSpectralCxc(1)); }
 void CSoravexDoc04Coherence::onUpdateSpectralCxc2(CCmdUI* ui) { ui->Enable(hasSpectralCxc(2)); }
@@ -218,6 +253,15 @@ void CSoravexDoc04Coherence::onCtlSpctmTopo() { showSpectralCxc(1, &CMEGSpctmSho
 void CSoravexDoc04Coherence::onCtlSpctmOneChannel() { showSpectralCxc(1, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgCtlOneChnl); }
 void CSoravexDoc04Coherence::onRstSpctmTopo() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstTopoPatch); }
 void CSoravexDoc04Coherence::onRstSpctmOneChannel() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstOneChnl); }
+void CSoravexDoc04Coherence::onActSpctm3DMap() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DSpctmCxcTopoPatchAct); }
+void CSoravexDoc04Coherence::onCtlSpctm3DMap() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DSpctmCxcTopoPatchCtl); }
+void CSoravexDoc04Coherence::onRstSpctm3DMap() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DSpctmCxcTopoPatchRst); }
+void CSoravexDoc04Coherence::onActSpctm3DOneChannel() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DOneChnlSpctmAct); }
+void CSoravexDoc04Coherence::onCtlSpctm3DOneChannel() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DOneChnlSpctmCtl); }
+void CSoravexDoc04Coherence::onRstSpctm3DOneChannel() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DOneChnlSpctmRst); }
+void CSoravexDoc04SpectralCxC::onActLink3D() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DSpctmCxcTopolinkAct); }
+void CSoravexDoc04SpectralCxC::onCtlLink3D() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DSpctmCxcTopolinkCtl); }
+void CSoravexDoc04SpectralCxC::onRstLink3D() { show3DSpectralCxc(&CMEGSpctmShow3DcxcFaceqv::show3DSpctmCxcTopolinkRst); }
 void CSoravexDoc04SpectralCxC::onActLinkMap() { showSpectralCxc(0, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgActLinkMap); }
 void CSoravexDoc04SpectralCxC::onCtlLinkMap() { showSpectralCxc(1, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgCtlLinkMap); }
 void CSoravexDoc04SpectralCxC::onRstLinkMap() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstLinkMap); }

@@ -12,6 +12,9 @@
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_wave/MEGShowCCData2DFace.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmShow3DcxcFace.h"
+
+#include <memory>
 
 class CCmdUI;
 
@@ -27,6 +30,10 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CTimFreqCrossChnl* timeFrequencyCrossChannel() override { return m_spctmCxcProcessing.timeFrequencyLink(); }
   CMEGShowCCData2DFaceqv* getShowCCData2DFace() { return &m_showCCData2D; }
   CMEGSpctmShow2DCCFaceqv* getSpctmShow2DCCFace() { return &m_spctmShow2DCC; }
+  // The 3D windows of cross-channel spectra, made on first use; null when that fails.
+  CMEGSpctmShow3DcxcFaceqv* getSpctmShow3DcxcFace();
+  // The same without making it: null before the first such command.
+  CMEGSpctmShow3DcxcFaceqv* spctmShow3DcxcFace() const { return m_pSpctmShow3Dcxc.get(); }
 
  protected:
   // The two processors of the computations; they go (stopping their runs) before the datasets.
@@ -36,12 +43,18 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CMEGShowCCData2DFaceqv m_showCCData2D;
   // The 2D windows of cross-channel spectra.
   CMEGSpctmShow2DCCFaceqv m_spctmShow2DCC;
+  // The 3D windows of cross-channel spectra; they go before the datasets.
+  std::unique_ptr<CMEGSpctmShow3DcxcFaceqv> m_pSpctmShow3Dcxc;
 
   // Whether the current trial holds cross-channel spectra of the class (the trial's facade is
   // asked without making it).
   bool hasSpectralCxc(int cls);
   using ShowSpctmCxc = int (CMEGSpctmShow2DCCFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
   void showSpectralCxc(int cls, ShowSpctmCxc show);
+  // A 3D window of cross-channel spectra for the document's datasets, when there is a current
+  // dataset (the window says what it lacks).
+  using Show3DSpctmCxc = int (CMEGSpctmShow3DcxcFaceqv::*)(CArrayMEDataSetqv*, int (*)(int, int), CWnd*);
+  void show3DSpectralCxc(Show3DSpctmCxc show);
 
   // Whether the current trial holds waveform coherence data of the class (the trial's facade is
   // asked without making it).
@@ -74,6 +87,12 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   afx_msg void onCtlSpctmOneChannel();
   afx_msg void onRstSpctmTopo();
   afx_msg void onRstSpctmOneChannel();
+  afx_msg void onActSpctm3DMap();
+  afx_msg void onCtlSpctm3DMap();
+  afx_msg void onRstSpctm3DMap();
+  afx_msg void onActSpctm3DOneChannel();
+  afx_msg void onCtlSpctm3DOneChannel();
+  afx_msg void onRstSpctm3DOneChannel();
   afx_msg void onActLink2D();
   afx_msg void onCtlLink2D();
   afx_msg void onRstLink2D();
@@ -92,14 +111,16 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   DECLARE_MESSAGE_MAP()
 };
 
-// The 2D link-map and field-line commands of the spectral cross-channel data (the 3D link views
-// belong to a library the program does not hold yet and show disabled).
+// The 2D link-map, 3D link and field-line commands of the spectral cross-channel data.
 class CSoravexDoc04SpectralCxC : public CSoravexDoc04Coherence {
   DECLARE_DYNCREATE(CSoravexDoc04SpectralCxC)
  protected:
   afx_msg void onActLinkMap();
   afx_msg void onCtlLinkMap();
   afx_msg void onRstLinkMap();
+  afx_msg void onActLink3D();
+  afx_msg void onCtlLink3D();
+  afx_msg void onRstLink3D();
   afx_msg void onActFieldLine();
   afx_msg void onCtlFieldLine();
   afx_msg void onRstFieldLine();

@@ -22,6 +22,7 @@
 #include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
+#include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -338,6 +339,9 @@ void CSoravexViewqv::updateLinkedWindows() {
   // The 3D contour map follows the selection too (its window, when shown).
   if (CSoravexDoc* doc = GetDocument(); doc && doc->m_pContourMap3D)
     doc->m_pContourMap3D->update3DCntmapWaveMeg(currentData());
+  // So does the active spectral 3D contour map.
+  if (CSoravexDocqv* doc = GetDocument(); doc && doc->spctmShow3DFace())
+    doc->spctmShow3DFace()->update3DCntmapWave(currentData());
 }
 
 void CSoravexViewqv::runDocumentCommand(UINT id) {

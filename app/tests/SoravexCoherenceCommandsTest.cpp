@@ -22,6 +22,11 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxCOneChnl.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoLink.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoPatch.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmShow3DcxcFace.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -75,11 +80,13 @@ struct State {
 // The 2D windows of waveform cross-channel data: on only for the classes the trial holds.
 const UINT kWaveCxcShows[3][5] = {{322, 33007, 321, 390, 32982}, {325, 33008, 324, 391, 32983}, {327, 33009, 326, 392, 32985}};
 
-// The 2D windows of cross-channel spectra: on only for the classes the trial holds.
-const UINT kSpectralCxcShows[3][4] = {{315, 316, 387, 32986}, {317, 318, 388, 32987}, {319, 320, 389, 32988}};
+// The 2D and 3D windows of cross-channel spectra: on only for the classes the trial holds.
+const UINT kSpectralCxcShows[3][7] = {{315, 316, 387, 32986, 323, 354, 32961},
+                                      {317, 318, 388, 32987, 347, 355, 32962},
+                                      {319, 320, 389, 32988, 348, 356, 32963}};
 
 // Commands whose windows the program does not hold yet.
-const UINT kUnanswered[] = {271, 345, 346, 323, 347, 348, 354, 355, 356, 32961, 32962, 32963};
+const UINT kUnanswered[] = {271, 345, 346};
 
 }  // namespace
 
@@ -198,6 +205,63 @@ TEST_F(CoherenceCommandTest, SpectralCxcWindowsOpenForTheClassesTheTrialHolds) {
   EXPECT_TRUE(show->classWnds[1].dlgLinkMap);
   ASSERT_TRUE(run(doc, 32987));
   EXPECT_TRUE(show->classWnds[1].dlgCntFieldLine);
+}
+
+TEST_F(CoherenceCommandTest, SpectralCxc3DWindowsOpenOnTheDocumentsDatasetsWithACurrentDataset) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  // Without a current dataset nothing is made.
+  for (UINT id : {323u, 354u, 32961u}) EXPECT_TRUE(run(doc, id)) << id;
+  EXPECT_EQ(doc->spctmShow3DcxcFace(), nullptr);
+
+  doc->addNewDataset(dataset(true));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  CMEGSpctmCCDataFaceqv* cxc = trial->getTrlSpctmCCDataFace(1);
+  for (int k = 0; k < 3; ++k) {
+    CSpctmTrlCCDataqv* data = cxc->getCCSpctmTrlData4Class(true, k);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->checkInitSpctmCCData(3, 3, 4, 3, true, true, true, nullptr, nullptr), 1);
+  }
+  // TopoPatch (323, 347, 348) and TopoLink (32961 .. 32963) windows by time window.
+  const struct {
+    UINT id;
+    int window;
+    bool patch;
+  } maps[] = {{323, 0, true},     {347, 1, true},     {348, 2, true},
+              {32961, 0, false}, {32962, 1, false}, {32963, 2, false}};
+  for (const auto& m : maps) {
+    ASSERT_TRUE(run(doc, m.id)) << m.id;
+    CMEGSpctmShow3DcxcFaceqv* face = doc->spctmShow3DcxcFace();
+    ASSERT_TRUE(face);
+    CDialog* window = nullptr;
+    CStatTopoMapSpctmCxC3Dqv* control = nullptr;
+    if (m.patch) {
+      window = face->getTopoPatchWnd(m.window);
+      control = window ? &face->getTopoPatchWnd(m.window)->m_ctrl3D : nullptr;
+    } else {
+      window = face->getTopoLinkWnd(m.window);
+      control = window ? &face->getTopoLinkWnd(m.window)->m_ctrl3D : nullptr;
+    }
+    ASSERT_TRUE(window) << m.id;
+    EXPECT_TRUE(window->IsWindowVisible()) << m.id;
+    EXPECT_EQ(control->timeWindow, m.window) << m.id;
+    EXPECT_EQ(control->m_pArrayMEData, doc->getDatasetList()) << m.id;
+    EXPECT_EQ(control->m_cbfNotify, doc->m_cbSetCurrentChannels) << m.id;
+    EXPECT_EQ(control->renderer, face->getRenderer()) << m.id;
+  }
+  EXPECT_EQ(doc->spctmShow3DcxcFace()->getRenderer()->m_pList, doc->getDatasetList());
+  // The one-channel windows by time window, on the same facade.
+  const UINT oneChannel[] = {354, 355, 356};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(run(doc, oneChannel[k])) << oneChannel[k];
+    CDlgRnd3DSpctmCxCOneChnl* one = doc->spctmShow3DcxcFace()->getOneChnlWnd(k);
+    ASSERT_TRUE(one) << oneChannel[k];
+    EXPECT_TRUE(one->IsWindowVisible());
+    EXPECT_EQ(one->timeWindow, k);
+    EXPECT_EQ(one->m_pList, doc->getDatasetList());
+    EXPECT_EQ(one->control().m_cbfNotify, doc->m_cbSetCurrentChannels);
+  }
 }
 
 TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {

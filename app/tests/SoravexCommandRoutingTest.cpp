@@ -115,8 +115,6 @@ struct Pending {
 };
 const Pending kLibrariesNotBuilt[] = {
     {"meg_render_contour_map_3d_d3d (3D contour maps)", {163}},
-    {"meg_spectrum_show_3d_d3d (3D spectra)", {332, 333, 334, 335, 336, 337}},
-    {"meg_spectrum_show_3d_cc_d3d (3D cross-channel spectra)", {323, 347, 348, 354, 355, 356, 32961, 32962, 32963}},
     {"meg_data_show_channel_coherence_3d_d3d (3D wave CxC links)", {271, 345, 346}},
     {"source_coherence_show_3d_d3d", {342}},
     {"volume_source_coherence_show_3d_d3d (3D networks)", {372}},

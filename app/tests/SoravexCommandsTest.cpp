@@ -107,8 +107,7 @@ TEST_F(CommandTest, WithoutADatasetOnlyTheCommandsThatAskNothingAreOn) {
                           {kSpectrum, 295, false},
                           {kSpectrum, 296, false},
                           {kSpectrum, 218, false},
-                          // The 3D windows, whose library the program does not hold, and the
-                          // processing commands, which need spectra.
+                          // The 3D windows and the processing commands need spectra.
                           {kSpectrum, 332, false},
                           {kSpectrum, 337, false},
                           {kSpectrum, 196, false},
