@@ -34,16 +34,6 @@ const afxui::DialogTemplateRegistration registerCxcStdSet({.id = IDD_DLG_SPCTM_C
                                                            .cy = 236,
                                                            .controls = spctmstdset::templateRows<D>(true)});
 
-// The facade's data-part message (4) through the facade pointer; a facade that has no message
-// operation yet gets none.
-template <class Face>
-int sendDataPart(Face* facade, int part) {
-  if constexpr (requires { facade->sendMessageX(4, part); })
-    return facade ? facade->sendMessageX(4, part) : 0;
-  else
-    return 0;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSpctmCxCRnd3DStdSet, CDialogEx)
@@ -277,7 +267,7 @@ void CDlgSpctmCxCRnd3DStdSet::OnSelWindow() {
 void CDlgSpctmCxCRnd3DStdSet::OnSelPart() {
   if (!applySettings()) return;
   m_nDataPart = std::max(0, comboSelection(*this, IDC_PART));
-  sendDataPart(m_pFacade, m_nDataPart);
+  if (m_pFacade) m_pFacade->sendMessageX(4, m_nDataPart);
   redrawControlledWindows();
 }
 

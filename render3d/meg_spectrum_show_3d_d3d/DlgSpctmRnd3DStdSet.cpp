@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmStdSetShared.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
@@ -172,7 +173,8 @@ void CDlgSpctmRnd3DStdSet::OnSelWindow() {
 void CDlgSpctmRnd3DStdSet::OnSelPart() {
   if (!applySettings()) return;
   m_nDataPart = std::max(0, comboSelection(*this, IDC_PART));
-  // The facade's data-part message joins here once the facade holds its windows.
+  // Every window of the facade shows the newly chosen part.
+  if (m_pFacade) m_pFacade->sendMessageX(4, m_nDataPart);
   rebuildOwner();
   redrawControlledWindows();
 }

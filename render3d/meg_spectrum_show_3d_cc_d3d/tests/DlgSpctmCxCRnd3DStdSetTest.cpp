@@ -303,9 +303,6 @@ TEST_F(CxcStdSetDialog, ApplyBoxesAndPolarityReachTheRendererAndExitAppliesNothi
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-template <class Face>
-constexpr bool kHasMessage = requires(Face& f) { f.sendMessageX(4, 1); };
-
 // A facade that records its messages.
 template <class Face>
 struct MessageSpy : Face {
@@ -329,12 +326,8 @@ void expectDataPartMessages(D& dlg) {
 }
 
 TEST_F(CxcStdSetDialog, TheDataPartBoxSendsTheFacadeItsMessage) {
-  if constexpr (kHasMessage<CMEGSpctmShow3DcxcFaceqv>) {
-    auto dlg = open();
-    expectDataPartMessages<CMEGSpctmShow3DcxcFaceqv>(*dlg);
-  } else {
-    GTEST_SKIP() << "the facade has no message operation";
-  }
+  auto dlg = open();
+  expectDataPartMessages<CMEGSpctmShow3DcxcFaceqv>(*dlg);
 }
 
 TEST_F(CxcStdSetDialog, EveryChangeRepaintsTheRegisteredWindows) {

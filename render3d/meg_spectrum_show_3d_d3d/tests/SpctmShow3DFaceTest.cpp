@@ -204,6 +204,25 @@ TEST_P(SpctmShow3DFace, TheDataPartMessageReachesEveryWindowAndOtherMessagesChan
   EXPECT_EQ(map->m_iDataPart, 1);
 }
 
+TEST_P(SpctmShow3DFace, TheParameterDialogsDataPartBoxSwitchesEveryWindow) {
+  ASSERT_EQ(open(&Face::show3DContMapSpctmMegAct), 1);
+  ASSERT_EQ(open(&Face::show3DOneChnlSpctmCtl), 1);
+  CDlgContourMapSpctm3Dqv* map = face->contourMapDialog(0);
+  CDlgRnd3DSpctmOneChnl* one = face->oneChannelDialog(1);
+  ASSERT_NE(face->showSpctmStdSetDlg(&d->list, &map->m_ctrl3D), nullptr);
+  CDlgSpctmRnd3DStdSet* set = face->settingsDialog();
+  ASSERT_TRUE(map && one && set);
+  for (int part : {2, 1, 0}) {
+    testsupport::chooseItem(*set, CDlgSpctmRnd3DStdSet::IDC_PART, part);
+    EXPECT_EQ(set->m_nDataPart, part);
+    EXPECT_EQ(map->m_iDataPart, part);
+    EXPECT_EQ(map->m_ctrl3D.m_iDataPart, part);
+    EXPECT_EQ(testsupport::selectionOf(*map, CDlgContourMapSpctm3D::IDC_DATA_PART), part);
+    EXPECT_EQ(one->m_nDataPart, part);
+    EXPECT_EQ(testsupport::selectionOf(*one, CDlgRnd3DSpctmOneChnl::IDC_PART), part);
+  }
+}
+
 TEST_P(SpctmShow3DFace, TheActiveMapIsUpdatedOnlyWhileItIsShown) {
   EXPECT_EQ(face->update3DCntmapWave(d->data), 0) << "no window";
   // A map of another time window is not the one updated.
