@@ -65,26 +65,61 @@ CMenu::Node* findItem(CMenu::Node* menu, UINT item, UINT flags) {
 }
 
 // A real menu at the point; the handler of the program.
-UINT showQtMenu(const afxui::PopupMenuRequest& request) {
-  QMenu menu;
-  std::map<QAction*, UINT> ids;
-  for (const afxui::PopupMenuEntry& e : request.entries) {
+void addQtEntries(QMenu& menu, const std::vector<afxui::PopupMenuEntry>& entries, std::map<QAction*, UINT>& ids) {
+  for (const afxui::PopupMenuEntry& e : entries) {
     if (e.separator) {
       menu.addSeparator();
       continue;
     }
     QString text = toQ(e.text);
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (!e.children.empty()) {
+      QMenu* sub = menu.addMenu(text);
+      sub->setEnabled(e.enabled);
+      addQtEntries(*sub, e.children, ids);
+      continue;
+    }
     QAction* a = menu.addAction(text);
     a->setEnabled(e.enabled && e.id != 0);
     a->setCheckable(e.checked);
     a->setChecked(e.checked);
     ids[a] = e.id;
   }
+}
+
+UINT showQtMenu(const afxui::PopupMenuRequest& request) {
+  QMenu menu;
+  std::map<QAction*, UINT> ids;
+  addQtEntries(menu, request.entries, ids);
   QPoint at = request.point.x == -1 && request.point.y == -1 ? QCursor::pos() : QPoint(request.point.x, request.point.y);
   QAction* chosen = menu.exec(at);
   auto it = ids.find(chosen);
   return it == ids.end() ? 0 : it->second;
+}
+
+// The entries of a menu node, sub-menus with their own items.
+std::vector<afxui::PopupMenuEntry> popupEntries(const CMenu::Node& node) {
+  std::vector<afxui::PopupMenuEntry> out;
+  for (const auto& n : node.items) {
+    afxui::PopupMenuEntry e;
+    e.id = n->popup ? 0 : n->id;
+    e.text = n->text;
+    e.enabled = n->enabled;
+    e.checked = n->checked;
+    e.separator = n->separator;
+    if (n->popup) e.children = popupEntries(*n);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// Whether the command is an enabled item of the menu, inside enabled sub-menus.
+bool offersCommand(const std::vector<afxui::PopupMenuEntry>& entries, UINT id) {
+  for (const afxui::PopupMenuEntry& e : entries) {
+    if (e.separator || !e.enabled) continue;
+    if (e.children.empty() ? e.id == id : offersCommand(e.children, id)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -288,20 +323,9 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {
   afxui::PopupMenuRequest request;
   request.point = CPoint(x, y);
   request.flags = flags;
-  for (const auto& n : m_node->items) {
-    afxui::PopupMenuEntry e;
-    e.id = n->popup ? 0 : n->id;
-    e.text = n->text;
-    e.enabled = n->enabled;
-    e.checked = n->checked;
-    e.separator = n->separator;
-    request.entries.push_back(std::move(e));
-  }
+  request.entries = popupEntries(*m_node);
   UINT chosen = popupHandler() ? popupHandler()(request) : showQtMenu(request);
-  bool known = false;
-  for (const auto& e : request.entries)
-    if (chosen != 0 && e.id == chosen && e.enabled && !e.separator) known = true;
-  if (!known) return FALSE;
+  if (chosen == 0 || !offersCommand(request.entries, chosen)) return FALSE;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (target && target->GetSafeHwnd()) target->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;

@@ -81,6 +81,7 @@ struct PopupMenuEntry {
   bool enabled = true;
   bool checked = false;
   bool separator = false;
+  std::vector<PopupMenuEntry> children;  // a sub-menu's items, in order
 };
 struct PopupMenuRequest {
   std::vector<PopupMenuEntry> entries;

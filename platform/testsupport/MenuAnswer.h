@@ -20,18 +20,25 @@ class MenuAnswer {
   MenuAnswer(const MenuAnswer&) = delete;
   MenuAnswer& operator=(const MenuAnswer&) = delete;
 
-  // The entry of the last menu shown with that command; null when it had none (or none was shown).
-  const afxui::PopupMenuEntry* entry(UINT id) const {
-    if (shown.empty()) return nullptr;
-    for (const afxui::PopupMenuEntry& e : shown.back().entries)
-      if (e.id == id) return &e;
-    return nullptr;
-  }
+  // The entry of the last menu shown with that command, sub-menus included; null when it had none
+  // (or none was shown).
+  const afxui::PopupMenuEntry* entry(UINT id) const { return shown.empty() ? nullptr : find(shown.back().entries, id); }
 
   UINT choice;                                  // the command every menu answers
   std::vector<afxui::PopupMenuRequest> shown;  // every menu, in order
 
  private:
+  static const afxui::PopupMenuEntry* find(const std::vector<afxui::PopupMenuEntry>& entries, UINT id) {
+    for (const afxui::PopupMenuEntry& e : entries) {
+      if (!e.children.empty()) {
+        if (const afxui::PopupMenuEntry* inner = find(e.children, id)) return inner;
+      } else if (e.id == id) {
+        return &e;
+      }
+    }
+    return nullptr;
+  }
+
   afxui::PopupMenuHandler m_previous;
 };
 

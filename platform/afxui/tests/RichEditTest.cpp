@@ -14,7 +14,16 @@ namespace {
 
 using testsupport::MenuAnswer;
 
-enum : UINT { IDD_RICH = 9301, IDC_RICH = 101, IDM_TEST = 9302, ID_FIRST = 201, ID_SECOND = 202, ID_OFF = 203 };
+enum : UINT {
+  IDD_RICH = 9301,
+  IDC_RICH = 101,
+  IDM_TEST = 9302,
+  IDM_NESTED = 9303,
+  ID_FIRST = 201,
+  ID_SECOND = 202,
+  ID_OFF = 203,
+  ID_DEEP = 204
+};
 
 const afxui::DialogTemplateRegistration registerRich({
     .id = IDD_RICH,
@@ -28,6 +37,15 @@ const afxui::MenuTemplateRegistration registerMenu({
     .id = IDM_TEST,
     .items = {{0, "Main", {{ID_FIRST, "First", {}}, {0, "", {}}, {ID_SECOND, "Second", {}}, {ID_OFF, "Off", {}}}}}});
 
+// A context menu whose commands sit in sub-menus, one of them two levels down and one greyed.
+const afxui::MenuTemplateRegistration registerNested({
+    .id = IDM_NESTED,
+    .items = {{0,
+               "Context",
+               {{ID_FIRST, "First", {}},
+                {0, "More", {{ID_SECOND, "Second", {}}, {0, "Deeper", {{ID_DEEP, "Deep", {}}}}}},
+                {0, "Greyed", {{ID_OFF, "Off", {}}}}}}}});
+
 class CRichDlg : public CDialog {
  public:
   CRichDlg() : CDialog(IDD_RICH) {}
@@ -36,12 +54,16 @@ class CRichDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_RICH, edit); }
   afx_msg void OnFirst() { commands.push_back(ID_FIRST); }
   afx_msg void OnSecond() { commands.push_back(ID_SECOND); }
+  afx_msg void OnDeep() { commands.push_back(ID_DEEP); }
+  afx_msg void OnOff() { commands.push_back(ID_OFF); }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CRichDlg, CDialog)
   ON_COMMAND(ID_FIRST, &CRichDlg::OnFirst)
   ON_COMMAND(ID_SECOND, &CRichDlg::OnSecond)
+  ON_COMMAND(ID_DEEP, &CRichDlg::OnDeep)
+  ON_COMMAND(ID_OFF, &CRichDlg::OnOff)
 END_MESSAGE_MAP()
 
 TEST(RichEdit, TemplateRowMakesARichEditControl) {
@@ -143,6 +165,44 @@ TEST(Menu, LoadsTemplatesAndSendsTheChosenCommand) {
   }
   EXPECT_TRUE(menu.DestroyMenu());
   EXPECT_EQ(menu.GetMenuItemCount(), -1);
+}
+
+TEST(Menu, CommandsInsideSubMenusAreShownAndCanBeChosen) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDM_NESTED));
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup, nullptr);
+  // A greyed sub-menu offers none of its commands.
+  ASSERT_TRUE(popup->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED) != static_cast<UINT>(-1));
+  CRichDlg dlg;
+  dlg.Create(IDD_RICH);
+  const struct {
+    UINT choice;
+    UINT flags;
+    BOOL result;
+    std::vector<UINT> commands;
+  } cases[] = {
+      {ID_SECOND, TPM_LEFTALIGN, TRUE, {ID_SECOND}},
+      {ID_DEEP, TPM_LEFTALIGN, TRUE, {ID_DEEP}},
+      {ID_DEEP, TPM_RETURNCMD, static_cast<BOOL>(ID_DEEP), {}},
+      {ID_OFF, TPM_LEFTALIGN, FALSE, {}},
+      {999, TPM_LEFTALIGN, FALSE, {}},  // not in the menu
+  };
+  for (const auto& c : cases) {
+    dlg.commands.clear();
+    MenuAnswer answer(c.choice);
+    EXPECT_EQ(popup->TrackPopupMenu(c.flags, 5, 6, &dlg), c.result) << c.choice;
+    EXPECT_EQ(dlg.commands, c.commands) << c.choice;
+    ASSERT_EQ(answer.shown.size(), 1u);
+    const std::vector<afxui::PopupMenuEntry>& shown = answer.shown[0].entries;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].text, CString("More"));
+    ASSERT_EQ(shown[1].children.size(), 2u);
+    EXPECT_EQ(shown[1].children[1].children.at(0).id, static_cast<UINT>(ID_DEEP));
+    EXPECT_FALSE(shown[2].enabled);
+    ASSERT_NE(answer.entry(ID_DEEP), nullptr);
+    EXPECT_EQ(answer.entry(ID_DEEP)->text, CString("Deep"));
+  }
 }
 
 }  // namespace
