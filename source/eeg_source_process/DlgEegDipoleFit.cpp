@@ -569,10 +569,13 @@ void CDlgEegDipoleFit::OnSelect() {
 }
 
 void CDlgEegDipoleFit::stopFit() {
+  if (!m_fitting) return;
   m_stop->store(true);
   m_worker.wait();
   m_fitting = false;
   m_running.reset();
+  m_btnMarks.EnableWindow(TRUE);
+  m_btnSelect.EnableWindow(TRUE);
 }
 
 LRESULT CDlgEegDipoleFit::OnFitDone(WPARAM, LPARAM) {
