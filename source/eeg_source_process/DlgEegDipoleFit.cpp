@@ -130,10 +130,18 @@ const CEEGelectrodeqv* measuringElectrode(const CMDChannelqv* channel) {
   return channel->getEegElectrode(1);
 }
 
-void showDataError(const char* format, INT64 samples, int channels) {
+// The dataset's current trial with its channel count; null, with the data error shown in the
+// given form, when the dataset has no samples, no channels or no current trial.
+CMDTrialqv* currentTrial(CMEGDataqv* dataset, const char* errorFormat, int& channels) {
+  INT64 samples = 0;
+  CMDTrialqv* trial = nullptr;
+  channels = 0;
+  const int trialIndex = dataset->getCurntTrialCSD(&channels, &samples, &trial);
+  if (samples > 0 && channels > 0 && trial && trialIndex >= 0) return trial;
   CString text;
-  text.Format(format, samples, channels);
+  text.Format(errorFormat, samples, channels);
   AfxMessageBox(text, MB_OK);
+  return nullptr;
 }
 
 }  // namespace
@@ -246,13 +254,8 @@ int CDlgEegDipoleFit::prepareDipoleFit(CMEGDataqv* dataset) {
   if (!dataset) return 0;
   m_pDataset = dataset;
   int channels = 0;
-  INT64 samples = 0;
-  CMDTrialqv* trial = nullptr;
-  const int trialIndex = dataset->getCurntTrialCSD(&channels, &samples, &trial);
-  if (samples <= 0 || channels <= 0 || !trial || trialIndex < 0) {
-    showDataError("Data error: sample:%I64d channel:%d!", samples, channels);
-    return 0;
-  }
+  CMDTrialqv* trial = currentTrial(dataset, "Data error: sample:%I64d channel:%d!", channels);
+  if (!trial) return 0;
   m_pTrial = trial;
   // The table holds the EEG electrodes of the measuring channels, in millimetres.
   const int total = trial->getTotalChannel();
@@ -363,13 +366,8 @@ void CDlgEegDipoleFit::sampleWindowChanged(bool endChanged) {
   if (m_exchanging) return;
   if (!UpdateData(TRUE) || !m_pDataset) return;
   int channels = 0;
-  INT64 samples = 0;
-  CMDTrialqv* trial = nullptr;
-  const int trialIndex = m_pDataset->getCurntTrialCSD(&channels, &samples, &trial);
-  if (samples <= 0 || channels <= 0 || !trial || trialIndex < 0) {
-    showDataError("Data error: sample%I64d channel:%d!", samples, channels);
-    return;
-  }
+  CMDTrialqv* trial = currentTrial(m_pDataset, "Data error: sample%I64d channel:%d!", channels);
+  if (!trial) return;
   m_pTrial = trial;
   const CMDChannelqv* first = trial->getChannel(0);
   const INT64 last = (first ? first->getTotalSample() : 0) - 1;
@@ -450,13 +448,8 @@ void CDlgEegDipoleFit::OnContextMenu(CWnd*, CPoint point) {
 
 std::unique_ptr<D::FitJob> CDlgEegDipoleFit::makeFitJob() {
   int channels = 0;
-  INT64 samples = 0;
-  CMDTrialqv* trial = nullptr;
-  const int trialIndex = m_pDataset->getCurntTrialCSD(&channels, &samples, &trial);
-  if (samples <= 0 || channels <= 0 || !trial || trialIndex < 0) {
-    showDataError("Data error: sample:%I64d channel:%d!", samples, channels);
-    return nullptr;
-  }
+  CMDTrialqv* trial = currentTrial(m_pDataset, "Data error: sample:%I64d channel:%d!", channels);
+  if (!trial) return nullptr;
   auto job = std::make_unique<FitJob>();
   job->k = static_cast<int>(std::clamp<UINT32>(m_seedCount, 1, 9));
   job->shellModel = m_shellChoice + 1;

@@ -93,6 +93,11 @@ int CStateDipoleFit::freeBuffer() {
   return 1;
 }
 
+bool CStateDipoleFit::seedShown(int i) const {
+  const bool selected = selectedSeed && *selectedSeed == i;
+  return seeds[i] && (linked(showAllSeeds) || (linked(showSeed) && selected));
+}
+
 void CStateDipoleFit::drawMark(CDC* dc, CPoint p, int half, COLORREF colour) {
   dc->FillSolidRect(p.x - half, p.y - half, 2 * half + 1, 2 * half + 1, colour);
 }
@@ -140,8 +145,7 @@ int CStateDipoleFit::drawBuffer() {
   if (seedCount) {
     const int count = static_cast<int>(std::min<UINT32>(*seedCount, 9));
     for (int i = 0; i < count; ++i) {
-      const bool selected = selectedSeed && *selectedSeed == i;
-      if (!seeds[i] || (!linked(showAllSeeds) && !(linked(showSeed) && selected))) continue;
+      if (!seedShown(i)) continue;
       const CPoint p = millimetreToPoint(seeds[i]->position[0], seeds[i]->position[1], seeds[i]->position[2]);
       CPen* oldPen = dc->SelectObject(&yellowPen);
       CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
@@ -173,8 +177,7 @@ int CStateDipoleFit::seedAtPoint(CPoint point) {
   if (!seedCount) return -1;
   const int count = static_cast<int>(std::min<UINT32>(*seedCount, 9));
   for (int i = 0; i < count; ++i) {
-    const bool selected = selectedSeed && *selectedSeed == i;
-    if (!seeds[i] || (!linked(showAllSeeds) && !(linked(showSeed) && selected))) continue;
+    if (!seedShown(i)) continue;
     const CPoint p = millimetreToPoint(seeds[i]->position[0], seeds[i]->position[1], seeds[i]->position[2]);
     if (std::abs(point.x - p.x) <= kMarkHalf + 1 && std::abs(point.y - p.y) <= kMarkHalf + 1) return i;
   }

@@ -112,6 +112,9 @@ class CStateDipoleFit : public CStatic {
  private:
   bool linked(const INT32* flag) const { return flag && *flag; }
   void drawMark(CDC* dc, CPoint p, int half, COLORREF colour);
+  // Seed i is drawn and can be picked: all seeds are shown, or it is the selected one and the
+  // seed is shown.
+  bool seedShown(int i) const;
 
   RECT m_bufferRect{0, 0, 0, 0};
   CBitmap* m_pBufferBitmap = nullptr;
