@@ -22,6 +22,23 @@ constexpr double kPowellTolerance = 1e-4;
 constexpr double kDropRatio = 1e-6;
 constexpr double kCentroidLimit = 1e-5;
 
+// The lead field matrix of the k dipoles (see eegfit::leadFieldMatrix) and a referenced row.
+bool leadField(const double* positions, const double* radii, const double* conductivities,
+               double** electrodes, int shellModel, int n, int k, bool averageReference,
+               MatrixXd& L) {
+  std::vector<double> columns;
+  if (!eegfit::leadFieldMatrix(positions, radii, conductivities, electrodes, shellModel, n, k,
+                               averageReference, columns))
+    return false;
+  L = Eigen::Map<MatrixXd>(columns.data(), n, 3 * k);
+  return true;
+}
+
+VectorXd referenced(const double* row, int n) {
+  const std::vector<double> d = eegfit::referencedRow(row, n);
+  return Eigen::Map<const VectorXd>(d.data(), n);
+}
+
 double norm3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // Moments m minimising |d − L·m| through the SVD of L, dropping singular values below 1e-6 of the
@@ -62,10 +79,10 @@ double CDipoleFit::fitResidual(const double* positions, const double* moments, c
                                const double* conductivities, double** electrodes, double** weights,
                                const double* dataRow, int shellModel, int n, int k) const {
   MatrixXd L;
-  if (!eegfit::leadFieldMatrix(positions, radii, conductivities, electrodes, shellModel, n, k, true,
+  if (!leadField(positions, radii, conductivities, electrodes, shellModel, n, k, true,
                                L))
     return std::numeric_limits<double>::infinity();
-  const VectorXd d = eegfit::referencedRow(dataRow, n);
+  const VectorXd d = referenced(dataRow, n);
   if (!moments) return sampleResidual(L, d, weights, n);
   const VectorXd m = Eigen::Map<const VectorXd>(moments + 1, 3 * k);
   return weightedSquare(d - L * m, weights, n);
@@ -77,9 +94,9 @@ int CDipoleFit::fitMoments(const double* positions, double* moments, const doubl
   MatrixXd L;
   VectorXd m;
   const bool ok =
-      eegfit::leadFieldMatrix(positions, radii, conductivities, electrodes, shellModel, n, k, true,
+      leadField(positions, radii, conductivities, electrodes, shellModel, n, k, true,
                               L) &&
-      solveMoments(L, eegfit::referencedRow(dataRow, n), m);
+      solveMoments(L, referenced(dataRow, n), m);
   for (int j = 0; j < 3 * k; ++j) moments[j + 1] = ok ? m(j) : 0.0;
   return ok ? 0 : -1;
 }
@@ -90,7 +107,7 @@ int CDipoleFit::modelPotentials(const double* positions, const double* moments, 
   for (int j = 0; j < k; ++j)
     if (norm3(positions + 1 + 3 * j) > radii[1]) return 0;
   MatrixXd L;
-  if (!eegfit::leadFieldMatrix(positions, radii, conductivities, electrodes, shellModel, n, k,
+  if (!leadField(positions, radii, conductivities, electrodes, shellModel, n, k,
                                false, L))
     return 0;
   VectorXd v = L * Eigen::Map<const VectorXd>(moments + 1, 3 * k);
@@ -117,13 +134,13 @@ int CDipoleFit::scanStartPositions(double* positions, const double* radii,
   }
   const double R1 = radii[1];
   const double step = R1 / 20.0;
-  const VectorXd d = eegfit::referencedRow(dataRow, n);
+  const VectorXd d = referenced(dataRow, n);
   MatrixXd L(n, 3 * k);
   for (int j = 0; j < k; ++j) {
     // Columns of the dipoles already placed stay fixed while dipole j is scanned.
     if (j > 0) {
       MatrixXd Lj;
-      if (eegfit::leadFieldMatrix(positions + 3 * (j - 1), radii, conductivities, electrodes,
+      if (leadField(positions + 3 * (j - 1), radii, conductivities, electrodes,
                                   shellModel, n, 1, true, Lj))
         L.middleCols(3 * (j - 1), 3) = Lj;
     }
@@ -136,7 +153,7 @@ int CDipoleFit::scanStartPositions(double* positions, const double* radii,
         for (int iz = -20; iz <= 20; ++iz) {
           double g[4] = {0.0, ix * step, iy * step, iz * step};
           if (norm3(g + 1) > R1 || eegfit::angleBetween(g + 1, c) > cone) continue;
-          if (!eegfit::leadFieldMatrix(g, radii, conductivities, electrodes, shellModel, n, 1, true,
+          if (!leadField(g, radii, conductivities, electrodes, shellModel, n, 1, true,
                                        Lg))
             continue;
           L.middleCols(3 * j, 3) = Lg;
@@ -160,14 +177,14 @@ double CDipoleFit::fitObjective(FitState& state, const double* positions) const 
     if (state.weights) {
       energy = double(n) * T;
     } else {
-      for (int t = 1; t <= T; ++t) energy += eegfit::referencedRow(state.data[t], n).squaredNorm();
+      for (int t = 1; t <= T; ++t) energy += referenced(state.data[t], n).squaredNorm();
     }
     state.penaltyWeight = energy;
     return 0.0;
   }
   // One lead field and one decomposition serve every sample of the window.
   MatrixXd L;
-  if (!eegfit::leadFieldMatrix(positions, state.radii, state.conductivities, state.electrodes,
+  if (!leadField(positions, state.radii, state.conductivities, state.electrodes,
                                state.shellModel, n, k, true, L))
     return std::numeric_limits<double>::infinity();
   Eigen::JacobiSVD<MatrixXd> svd(L, Eigen::ComputeThinU | Eigen::ComputeThinV);
@@ -176,7 +193,7 @@ double CDipoleFit::fitObjective(FitState& state, const double* positions) const 
   const double wmax = w.size() ? w.maxCoeff() : 0.0;
   double sum = 0.0;
   for (int t = 1; t <= T; ++t) {
-    const VectorXd d = eegfit::referencedRow(state.data[t], n);
+    const VectorXd d = referenced(state.data[t], n);
     VectorXd a = svd.matrixU().transpose() * d;
     for (Eigen::Index j = 0; j < w.size(); ++j)
       a(j) = (wmax > 0.0 && w(j) / wmax >= kDropRatio) ? a(j) / w(j) : 0.0;
@@ -216,7 +233,7 @@ int CDipoleFit::fitDipoles(double** positions, double** moments, const double* r
     // A start outside the innermost sphere has no model: its goodness counts as 0.
     if (modelPotentials(positions[1], moments[1], radii, conductivities, electrodes, model.data(),
                         shellModel, n, k)) {
-      const VectorXd d = eegfit::referencedRow(ref.data(), n);
+      const VectorXd d = referenced(ref.data(), n);
       const VectorXd m = Eigen::Map<const VectorXd>(model.data() + 1, n);
       const double energy = weightedSquare(d, weights, n);
       start = energy > 0.0 ? std::max(0.0, 1.0 - weightedSquare(d - m, weights, n) / energy) : 0.0;

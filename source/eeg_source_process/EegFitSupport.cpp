@@ -6,33 +6,38 @@
 #include <cmath>
 #include <utility>
 
-#include "source/eeg_source_process/EegFitLeadField.h"
+#include "source/eeg_source_process/Eeg_leadfield.h"
 
 namespace eegfit {
 
 bool leadFieldMatrix(const double* positions, const double* radii, const double* conductivities,
                      double** electrodes, int shellModel, int n, int k, bool averageReference,
-                     Eigen::MatrixXd& out) {
+                     std::vector<double>& out) {
   if (shellModel < 1 || shellModel > 4) return false;
-  out.resize(n, 3 * k);
-  std::vector<double> block(3 * (n + 1) + 3, 0.0);
+  out.assign(size_t(n) * 3 * k, 0.0);
+  std::vector<double> block(size_t(n) * 3 + 1, 0.0);
   std::vector<double*> rows(n + 1, nullptr);
-  for (int i = 0; i <= n; ++i) rows[i] = block.data() + 3 * i - 1;
+  for (int i = 1; i <= n; ++i) rows[i] = block.data() + 3 * (i - 1);
+  const CEeg_leadfieldqv& field = processEegLeadfield();
   for (int j = 0; j < k; ++j) {
     // The lead field may move a dipole off the centre: it gets a copy.
     double p[4] = {0.0, positions[1 + 3 * j], positions[2 + 3 * j], positions[3 + 3 * j]};
-    if (!sphereLeadField(p, radii, conductivities, electrodes, rows.data(), shellModel, n))
+    if (!field.computeLeadField(p, radii, conductivities, electrodes, rows.data(), shellModel, n))
       return false;
+    Eigen::Map<Eigen::MatrixXd> columns(out.data() + size_t(n) * 3 * j, n, 3);
     for (int i = 1; i <= n; ++i)
-      for (int a = 1; a <= 3; ++a) out(i - 1, 3 * j + a - 1) = rows[i][a];
+      for (int a = 1; a <= 3; ++a) columns(i - 1, a - 1) = rows[i][a];
+    if (averageReference) columns.rowwise() -= columns.colwise().mean();
   }
-  if (averageReference) out.rowwise() -= out.colwise().mean();
-  return out.allFinite();
+  return Eigen::Map<const Eigen::VectorXd>(out.data(), out.size()).allFinite();
 }
 
-Eigen::VectorXd referencedRow(const double* row, int n) {
-  Eigen::VectorXd d = Eigen::Map<const Eigen::VectorXd>(row + 1, n);
-  d.array() -= d.mean();
+std::vector<double> referencedRow(const double* row, int n) {
+  std::vector<double> d(row + 1, row + 1 + n);
+  double mean = 0.0;
+  for (double v : d) mean += v;
+  mean /= n;
+  for (double& v : d) v -= mean;
   return d;
 }
 

@@ -2,7 +2,6 @@
 // average reference, angles and the capped Powell minimiser.
 #pragma once
 
-#include <Eigen/Core>
 #include <functional>
 #include <vector>
 
@@ -10,14 +9,15 @@
 
 namespace eegfit {
 
-// n x 3k lead field of the k dipoles at positions[1..3k] (columns 3j..3j+2 for dipole j, from 0),
-// each column average-referenced when asked. False when the shell model is not 1..4.
+// n x 3k lead field of the k dipoles at positions[1..3k], stored by columns from 0 (columns
+// 3j..3j+2 for dipole j), each column average-referenced when asked; from the process-wide
+// lead field. False when the shell model is not 1..4 or a value is not finite.
 bool leadFieldMatrix(const double* positions, const double* radii, const double* conductivities,
                      double** electrodes, int shellModel, int n, int k, bool averageReference,
-                     Eigen::MatrixXd& out);
+                     std::vector<double>& out);
 
-// row[1..n] minus its mean over the n channels.
-Eigen::VectorXd referencedRow(const double* row, int n);
+// row[1..n] minus its mean over the n channels, from 0.
+std::vector<double> referencedRow(const double* row, int n);
 
 // Angle between two 3-vectors (0-based), from the arc cosine of the normalised dot product.
 double angleBetween(const double* a, const double* b);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "source/eeg_source_process/EegFitSupport.h"
 
@@ -44,7 +45,10 @@ int CMultipleSignalClassificationScan::musicScan(double** gridPoints, const doub
   // Average-referenced samples (the lead field gets the same reference), then the two-pass
   // covariance over the samples.
   MatrixXd X(T, n);
-  for (int t = 0; t < T; ++t) X.row(t) = eegfit::referencedRow(data[t + 1], n).transpose();
+  for (int t = 0; t < T; ++t) {
+    const std::vector<double> row = eegfit::referencedRow(data[t + 1], n);
+    X.row(t) = Eigen::Map<const Eigen::RowVectorXd>(row.data(), n);
+  }
   X.rowwise() -= X.colwise().mean();
   const MatrixXd C = X.transpose() * X / double(T);
   // The singular vectors come ordered by decreasing singular value: the first p span the signal.
@@ -56,14 +60,15 @@ int CMultipleSignalClassificationScan::musicScan(double** gridPoints, const doub
   const int signal = std::clamp(p, 0, n);
   const MatrixXd Vs = svd.matrixV().leftCols(signal);
   const MatrixXd B = MatrixXd::Identity(n, n) - Vs * Vs.transpose();
-  MatrixXd L;
+  std::vector<double> columns;
   for (int g = 1; g <= P; ++g) {
     double* point = gridPoints[g];
     if (std::sqrt(point[1] * point[1] + point[2] * point[2] + point[3] * point[3]) > radii[1])
       continue;
-    if (!eegfit::leadFieldMatrix(point, radii, conductivities, electrodes, shellModel, n, 1, true, L))
+    if (!eegfit::leadFieldMatrix(point, radii, conductivities, electrodes, shellModel, n, 1, true,
+                                 columns))
       continue;
-    point[4] = -0.5 * std::log(noiseShare(L, B));
+    point[4] = -0.5 * std::log(noiseShare(Eigen::Map<const MatrixXd>(columns.data(), n, 3), B));
   }
   return 0;
 }

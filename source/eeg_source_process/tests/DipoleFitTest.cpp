@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "source/eeg_source_process/EegFitLeadField.h"
+#include "source/eeg_source_process/Eeg_leadfield.h"
 #include "source/eeg_source_process/EegFitSupport.h"
 #include "source/eeg_source_process/tests/EegFitGoldens.h"
 
@@ -32,7 +32,8 @@ Table1 simulate(Head& h, std::vector<double> positions, Table1& moments) {
   Table1 lf(h.n, 3);
   for (int j = 0; j < k; ++j) {
     double p[4] = {0, positions[1 + 3 * j], positions[2 + 3 * j], positions[3 + 3 * j]};
-    EXPECT_EQ(1, sphereLeadField(p, h.radii, h.sigmas, h.electrodes.m(), lf.m(), 4, h.n));
+    EXPECT_EQ(1, processEegLeadfield().computeLeadField(p, h.radii, h.sigmas, h.electrodes.m(),
+                                                        lf.m(), 4, h.n));
     for (int t = 1; t <= moments.rows; ++t)
       for (int i = 1; i <= h.n; ++i)
         for (int a = 1; a <= 3; ++a) data.at(t, i) += lf.at(i, a) * moments.at(t, 3 * j + a);
@@ -74,9 +75,13 @@ TEST(DipoleFit, MatchesMneOnNoiseFreeData) {
     std::vector<double> model(h.n + 1);
     ASSERT_EQ(1, fit.modelPotentials(positions.row(t), moments.row(t), h.radii, h.sigmas,
                                      h.electrodes.m(), model.data(), 4, h.n, 1));
-    const Eigen::VectorXd d = eegfit::referencedRow(data.row(t), h.n);
-    const double gof = 1.0 - (d - Eigen::Map<Eigen::VectorXd>(model.data() + 1, h.n)).squaredNorm() /
-                                 d.squaredNorm();
+    const std::vector<double> d = eegfit::referencedRow(data.row(t), h.n);
+    double residual = 0.0, energy = 0.0;
+    for (int i = 0; i < h.n; ++i) {
+      residual += (d[i] - model[i + 1]) * (d[i] - model[i + 1]);
+      energy += d[i] * d[i];
+    }
+    const double gof = 1.0 - residual / energy;
     EXPECT_GT(gof, 0.999);
     EXPECT_NEAR(gof, h.g.at("mne_gof").at(1, t), 2e-3);
   }
@@ -215,7 +220,8 @@ TEST(DipoleFit, ResidualWeightsAndPenalty) {
   state.data = data.m();
   EXPECT_EQ(0.0, fit.fitObjective(state, nullptr));
   double energy = 0.0;
-  for (int t = 1; t <= 2; ++t) energy += eegfit::referencedRow(data.row(t), h.n).squaredNorm();
+  for (int t = 1; t <= 2; ++t)
+    for (double v : eegfit::referencedRow(data.row(t), h.n)) energy += v * v;
   EXPECT_NEAR(state.penaltyWeight, energy, 1e-12 * energy);
   state.weights = W.m();
   fit.fitObjective(state, nullptr);

@@ -38,7 +38,7 @@ struct Table1 {
 
 inline std::map<std::string, Table1> readEegFitGoldens() {
   std::map<std::string, Table1> out;
-  std::ifstream in(std::string(SORAVEX_EEG_FIT_TEST_DATA) + "/eeg_fit_goldens.txt");
+  std::ifstream in(std::string(SORAVEX_EEG_SOURCE_DATA_DIR) + "/eeg_fit_goldens.txt");
   std::string key;
   int r, c;
   while (in >> key >> r >> c) {

@@ -1,0 +1,2 @@
+// The numerical toolkit of the EEG source code: storage, statistics and the hypotenuse.
+#include "source/eeg_source_process/EegMath.h"
