@@ -35,7 +35,8 @@ CEegLine::CEegLine(const double* point, const double* direction, int n, const Ee
       m_f(f) {}
 
 double CEegLine::lineObjective(double x) const {
-  for (int j = 1; j <= m_n; ++j) m_work[static_cast<size_t>(j)] = m_point[static_cast<size_t>(j)] + x * m_direction[static_cast<size_t>(j)];
+  for (size_t j = 1; j <= static_cast<size_t>(m_n); ++j)
+    m_work[j] = m_point[j] + x * m_direction[j];
   return m_f(m_work.data());
 }
 
@@ -168,7 +169,8 @@ int minimizeBrent(double ax, double bx, double cx, const EegLineFunction& g, dou
   }
   *xmin = x;
   *fmin = fx;
-  if (message) message->Format(u"The line search did not converge in %d iterations.", maxIterations);
+  if (message)
+    message->Format(u"The line search did not converge in %d iterations.", maxIterations);
   return 0;
 }
 

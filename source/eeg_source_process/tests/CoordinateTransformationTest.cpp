@@ -82,7 +82,7 @@ TEST(CoordinateTransformation, PlainCases) {
   EXPECT_DOUBLE_EQ(x[2], 1.0);
   EXPECT_EQ(x[3], 0.0);
 
-  // The spec's example position: a unit tangent and 0.4 back.
+  // A general position: a unit tangent, and 0.4 back.
   const double p[4] = {0.0, 0.3, -0.5, 0.7};
   double u[4], psi = 0.0;
   ct.tangentDirection(p, u, 0.4);

@@ -26,7 +26,8 @@ EegObjective quadratic() {
   return [&Q, &C](const double* x) {
     double sum = 0.0;
     for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < 3; ++k) sum += (x[i + 1] - C.at(0, i)) * Q.at(i, k) * (x[k + 1] - C.at(0, k));
+      for (int k = 0; k < 3; ++k)
+        sum += (x[i + 1] - C.at(0, i)) * Q.at(i, k) * (x[k + 1] - C.at(0, k));
     return sum;
   };
 }
@@ -345,7 +346,8 @@ TEST(EegMath, CovarianceIsTwoPassAgainstNumpy) {
   // all of it.
   for (int i = 1; i <= n; ++i)
     for (int k = 1; k <= n; ++k)
-      EXPECT_NEAR(cov[i][k], R.at(i - 1, k - 1), 1e-9 * std::sqrt(R.at(i - 1, i - 1) * R.at(k - 1, k - 1)) + 1e-15)
+      EXPECT_NEAR(cov[i][k], R.at(i - 1, k - 1),
+                  1e-9 * std::sqrt(R.at(i - 1, i - 1) * R.at(k - 1, k - 1)) + 1e-15)
           << i << "," << k;
   EXPECT_NEAR(cov[1][1] / R.at(0, 0), 1.0, 1e-6);
 
