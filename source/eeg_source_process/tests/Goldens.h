@@ -18,7 +18,7 @@ struct EegGolden {
 inline const std::map<std::string, EegGolden>& eegGoldens() {
   static const std::map<std::string, EegGolden> blocks = [] {
     std::map<std::string, EegGolden> read;
-    std::ifstream in(std::string(SORAVEX_EEG_SOURCE_DATA_DIR) + "/eeg_numerics_goldens.txt");
+    std::ifstream in(SORAVEX_EEG_SOURCE_DATA_DIR "/eeg_numerics_goldens.txt");
     if (!in) throw std::runtime_error("eeg_numerics_goldens.txt is missing");
     std::string name;
     EegGolden g;
