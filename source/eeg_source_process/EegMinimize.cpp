@@ -233,7 +233,8 @@ int minimizePowell(double* p, double** xi, int n, double ftol, int* iterations, 
       const double t = 2.0 * (fp - 2.0 * fret + fe) * (fp - fret - largestDecrease) *
                            (fp - fret - largestDecrease) -
                        largestDecrease * (fp - fe) * (fp - fe);
-      if (t < 0.0) {
+      // Without a decreasing direction there is none to replace (column 0 does not exist).
+      if (t < 0.0 && biggest > 0) {
         const double before = fret;
         if (!lineMinimize(p, direction.data(), n, &fret, f, message)) {
           *minimum = before;
