@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "source/eeg_source_process/EegFitSupport.h"
+#include "source/eeg_source_process/Eeg_leadfield.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool leadField(const double* positions, const double* radii, const double* condu
                double** electrodes, int shellModel, int n, int k, bool averageReference,
                MatrixXd& L) {
   std::vector<double> columns;
-  if (!eegfit::leadFieldMatrix(positions, radii, conductivities, electrodes, shellModel, n, k,
+  if (!eegfit::leadFieldMatrix(processEegLeadfield(), positions, radii, conductivities, electrodes, shellModel, n, k,
                                averageReference, columns))
     return false;
   L = Eigen::Map<MatrixXd>(columns.data(), n, 3 * k);
@@ -41,18 +42,42 @@ VectorXd referenced(const double* row, int n) {
 
 double norm3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
-// Moments m minimising |d − L·m| through the SVD of L, dropping singular values below 1e-6 of the
-// largest. False when the decomposition failed.
+// The decomposition of a lead field matrix with the singular values below 1e-6 of the largest
+// set to zero, so that the back-substitution ignores them.
+class Decomposition {
+ public:
+  explicit Decomposition(const MatrixXd& L)
+      : m_m(int(L.rows())), m_n(int(L.cols())), m_u(1, m_m, 1, m_n), m_w(1, m_n),
+        m_v(1, m_n, 1, m_n) {
+    for (int i = 1; i <= m_m; ++i)
+      for (int j = 1; j <= m_n; ++j) m_u[i][j] = L(i - 1, j - 1);
+    m_ok = svdDecompose(m_u, m_m, m_n, m_w, m_v) == 1;
+    double largest = 0.0;
+    for (int j = 1; j <= m_n; ++j) largest = std::max(largest, m_w[j]);
+    for (int j = 1; j <= m_n; ++j)
+      if (!(largest > 0.0) || m_w[j] / largest < kDropRatio) m_w[j] = 0.0;
+  }
+  bool ok() const { return m_ok; }
+  // Least-squares solution of L·m = d; false when the decomposition failed.
+  bool solve(const VectorXd& d, VectorXd& m) const {
+    if (!m_ok) return false;
+    std::vector<double> b(m_m + 1, 0.0), x(m_n + 1, 0.0);
+    for (int i = 0; i < m_m; ++i) b[i + 1] = d(i);
+    svdBackSubstitute(m_u, m_w, m_v, m_m, m_n, b.data(), x.data());
+    m = Eigen::Map<const VectorXd>(x.data() + 1, m_n);
+    return m.allFinite();
+  }
+
+ private:
+  int m_m, m_n;
+  CEegMatrix m_u;
+  CEegVector m_w;
+  CEegMatrix m_v;
+  bool m_ok = false;
+};
+
 bool solveMoments(const MatrixXd& L, const VectorXd& d, VectorXd& m) {
-  Eigen::JacobiSVD<MatrixXd> svd(L, Eigen::ComputeThinU | Eigen::ComputeThinV);
-  if (svd.info() != Eigen::Success) return false;
-  const VectorXd& w = svd.singularValues();
-  const double wmax = w.size() ? w.maxCoeff() : 0.0;
-  VectorXd t = svd.matrixU().transpose() * d;
-  for (Eigen::Index j = 0; j < w.size(); ++j)
-    t(j) = (wmax > 0.0 && w(j) / wmax >= kDropRatio) ? t(j) / w(j) : 0.0;
-  m = svd.matrixV() * t;
-  return m.allFinite();
+  return Decomposition(L).solve(d, m);
 }
 
 double weightedSquare(const VectorXd& r, double** weights, int n) {
@@ -187,17 +212,13 @@ double CDipoleFit::fitObjective(FitState& state, const double* positions) const 
   if (!leadField(positions, state.radii, state.conductivities, state.electrodes,
                                state.shellModel, n, k, true, L))
     return std::numeric_limits<double>::infinity();
-  Eigen::JacobiSVD<MatrixXd> svd(L, Eigen::ComputeThinU | Eigen::ComputeThinV);
-  if (svd.info() != Eigen::Success) return std::numeric_limits<double>::infinity();
-  const VectorXd& w = svd.singularValues();
-  const double wmax = w.size() ? w.maxCoeff() : 0.0;
+  const Decomposition svd(L);
   double sum = 0.0;
+  VectorXd m;
   for (int t = 1; t <= T; ++t) {
     const VectorXd d = referenced(state.data[t], n);
-    VectorXd a = svd.matrixU().transpose() * d;
-    for (Eigen::Index j = 0; j < w.size(); ++j)
-      a(j) = (wmax > 0.0 && w(j) / wmax >= kDropRatio) ? a(j) / w(j) : 0.0;
-    sum += weightedSquare(d - L * (svd.matrixV() * a), state.weights, n);
+    if (!svd.solve(d, m)) return std::numeric_limits<double>::infinity();
+    sum += weightedSquare(d - L * m, state.weights, n);
   }
   double penalty = 0.0;
   for (int i = 0; i < k; ++i) {
@@ -233,10 +254,9 @@ int CDipoleFit::fitDipoles(double** positions, double** moments, const double* r
     // A start outside the innermost sphere has no model: its goodness counts as 0.
     if (modelPotentials(positions[1], moments[1], radii, conductivities, electrodes, model.data(),
                         shellModel, n, k)) {
-      const VectorXd d = referenced(ref.data(), n);
-      const VectorXd m = Eigen::Map<const VectorXd>(model.data() + 1, n);
-      const double energy = weightedSquare(d, weights, n);
-      start = energy > 0.0 ? std::max(0.0, 1.0 - weightedSquare(d - m, weights, n) / energy) : 0.0;
+      std::vector<double> d = eegfit::referencedRow(ref.data(), n);
+      d.insert(d.begin(), 0.0);
+      start = std::max(0.0, goodnessOfFit(d.data(), model.data(), weights, n));
     }
   }
   if (threshold > start)
@@ -249,20 +269,18 @@ int CDipoleFit::fitDipoles(double** positions, double** moments, const double* r
   state.electrodes = electrodes, state.weights = weights, state.data = data;
   fitObjective(state, nullptr);
 
-  std::vector<double> p(positions[1] + 1, positions[1] + 1 + 3 * k);
-  std::vector<double> trial(3 * k + 1, 0.0);
-  const eegfit::PowellResult result = eegfit::minimizePowell(
-      p, kInitialStep, kPowellTolerance,
-      [&](const std::vector<double>& x) {
-        std::copy(x.begin(), x.end(), trial.begin() + 1);
-        return fitObjective(state, trial.data());
-      });
-  if (!result.converged) {
-    if (message) *message = result.message;
+  const int dimension = 3 * k;
+  CEegMatrix directions(1, dimension, 1, dimension);
+  for (int i = 1; i <= dimension; ++i)
+    for (int j = 1; j <= dimension; ++j) directions[i][j] = i == j ? kInitialStep : 0.0;
+  int iterations = 0;
+  double minimum = 0.0;
+  const EegObjective objective = [&](const double* p) { return fitObjective(state, p); };
+  if (!minimizePowell(positions[1], directions, dimension, kPowellTolerance, &iterations, &minimum,
+                      objective, message))
     return 0;
-  }
   for (int t = 1; t <= T; ++t) {
-    std::copy(p.begin(), p.end(), positions[t] + 1);
+    if (t > 1) std::copy(positions[1] + 1, positions[1] + 1 + dimension, positions[t] + 1);
     if (fitMoments(positions[t], moments[t], radii, conductivities, electrodes, data[t],
                    shellModel, n, k) != 0) {
       if (message) *message = CString("The dipole moments could not be solved.");

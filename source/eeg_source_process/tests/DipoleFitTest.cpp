@@ -274,21 +274,3 @@ TEST(DipoleFit, FailureIsReportedWithAMessage) {
                               nullptr, good.m(), 5, h.n, 1, 1, 0.0, &message));
   EXPECT_FALSE(message.IsEmpty());
 }
-
-// The capped minimiser: converges on smooth problems, fails with its message at the cap.
-TEST(DipoleFitMinimiser, ConvergesOrFailsAtTheCap) {
-  const auto rosenbrock = [](const std::vector<double>& x) {
-    return 100.0 * (x[1] - x[0] * x[0]) * (x[1] - x[0] * x[0]) + (1.0 - x[0]) * (1.0 - x[0]);
-  };
-  std::vector<double> p = {-1.2, 1.0};
-  const eegfit::PowellResult ok = eegfit::minimizePowell(p, 0.1, 1e-12, rosenbrock);
-  EXPECT_TRUE(ok.converged);
-  EXPECT_NEAR(p[0], 1.0, 1e-4);
-  EXPECT_NEAR(p[1], 1.0, 1e-4);
-  EXPECT_TRUE(ok.message.IsEmpty());
-  std::vector<double> q = {-1.2, 1.0};
-  const eegfit::PowellResult capped = eegfit::minimizePowell(q, 0.1, 1e-12, rosenbrock, 2);
-  EXPECT_FALSE(capped.converged);
-  EXPECT_EQ(capped.iterations, 2);
-  EXPECT_FALSE(capped.message.IsEmpty());
-}

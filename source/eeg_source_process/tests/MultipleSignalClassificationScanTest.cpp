@@ -90,7 +90,9 @@ TEST(MultipleSignalClassificationScan, EdgeCases) {
   }
 
   ASSERT_EQ(0, s.run(&data, 0));
-  for (int i = 1; i <= s.grid.rows; ++i) ASSERT_NEAR(s.grid.at(i, 4), 0.0, 1e-12) << i;
+  for (int i = 1; i <= s.grid.rows; ++i) {
+    ASSERT_NEAR(s.grid.at(i, 4), 0.0, 1e-12) << i;
+  }
 }
 
 TEST(MultipleSignalClassificationScan, MissingDataIsReported) {
