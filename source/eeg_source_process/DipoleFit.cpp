@@ -3,8 +3,10 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "source/eeg_source_process/EegFitSupport.h"
@@ -22,6 +24,8 @@ constexpr double kInitialStep = 0.01;
 constexpr double kPowellTolerance = 1e-4;
 constexpr double kDropRatio = 1e-6;
 constexpr double kCentroidLimit = 1e-5;
+// Most threads the start scan runs on.
+constexpr size_t kScanThreads = 8;
 
 // The lead field matrix of the k dipoles (see eegfit::leadFieldMatrix) and a referenced row.
 bool leadField(const double* positions, const double* radii, const double* conductivities,
@@ -154,43 +158,65 @@ int CDipoleFit::scanStartPositions(double* positions, const double* radii,
     c[0] = 0.0, c[1] = 0.0, c[2] = 1.0;
   } else {
     double widest = 0.0;
-    for (int i = 1; i <= n; ++i) widest = std::max(widest, eegfit::angleBetween(c, electrodes[i] + 1));
+    for (int i = 1; i <= n; ++i)
+      widest = std::max(widest, eegfit::angleBetween(c, electrodes[i] + 1));
     cone = std::min(M_PI, 1.2 * widest);
   }
+  // The admissible grid points in scan order: [-R1, R1]^3 at steps of R1/20, inside the
+  // innermost sphere and the cone.
   const double R1 = radii[1];
   const double step = R1 / 20.0;
+  std::vector<std::array<double, 4>> grid;
+  for (int ix = -20; ix <= 20; ++ix)
+    for (int iy = -20; iy <= 20; ++iy)
+      for (int iz = -20; iz <= 20; ++iz) {
+        const std::array<double, 4> g = {0.0, ix * step, iy * step, iz * step};
+        if (norm3(g.data() + 1) <= R1 && eegfit::angleBetween(g.data() + 1, c) <= cone)
+          grid.push_back(g);
+      }
   const VectorXd d = referenced(dataRow, n);
-  MatrixXd L(n, 3 * k);
+  MatrixXd placed(n, 3 * k);
   for (int j = 0; j < k; ++j) {
     // Columns of the dipoles already placed stay fixed while dipole j is scanned.
     if (j > 0) {
       MatrixXd Lj;
-      if (leadField(positions + 3 * (j - 1), radii, conductivities, electrodes,
-                                  shellModel, n, 1, true, Lj))
-        L.middleCols(3 * (j - 1), 3) = Lj;
+      if (leadField(positions + 3 * (j - 1), radii, conductivities, electrodes, shellModel, n, 1,
+                    true, Lj))
+        placed.middleCols(3 * (j - 1), 3) = Lj;
     }
-    double best = std::numeric_limits<double>::max();
-    double kept[3] = {0.0, 0.0, 0.0};
-    bool found = false;
-    MatrixXd Lg;
-    for (int ix = -20; ix <= 20; ++ix)
-      for (int iy = -20; iy <= 20; ++iy)
-        for (int iz = -20; iz <= 20; ++iz) {
-          double g[4] = {0.0, ix * step, iy * step, iz * step};
-          if (norm3(g + 1) > R1 || eegfit::angleBetween(g + 1, c) > cone) continue;
-          if (!leadField(g, radii, conductivities, electrodes, shellModel, n, 1, true,
-                                       Lg))
-            continue;
-          L.middleCols(3 * j, 3) = Lg;
-          const double value = sampleResidual(L.leftCols(3 * (j + 1)), d, weights, n);
-          if (value < best) {
-            best = value;
-            std::copy(g + 1, g + 4, kept);
-            found = true;
-          }
-        }
+    // The grid is cut into consecutive runs scanned side by side; joining the runs in order
+    // with a strict comparison keeps the first of equal values, as one pass would.
+    struct Best {
+      double value = std::numeric_limits<double>::max();
+      size_t index = std::numeric_limits<size_t>::max();
+    };
+    const size_t workers =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kScanThreads);
+    const size_t runs = std::min(workers, std::max<size_t>(1, grid.size() / 256));
+    std::vector<Best> bests(runs);
+    const auto scanRun = [&](size_t run) {
+      MatrixXd L = placed.leftCols(3 * (j + 1));
+      MatrixXd Lg;
+      const size_t begin = grid.size() * run / runs, end = grid.size() * (run + 1) / runs;
+      for (size_t g = begin; g < end; ++g) {
+        if (!leadField(grid[g].data(), radii, conductivities, electrodes, shellModel, n, 1, true,
+                       Lg))
+          continue;
+        L.middleCols(3 * j, 3) = Lg;
+        const double value = sampleResidual(L, d, weights, n);
+        if (value < bests[run].value) bests[run] = {value, g};
+      }
+    };
+    std::vector<std::thread> threads;
+    for (size_t run = 1; run < runs; ++run) threads.emplace_back(scanRun, run);
+    scanRun(0);
+    for (std::thread& t : threads) t.join();
+    Best best;
+    for (const Best& b : bests)
+      if (b.value < best.value) best = b;
     // With no admissible grid point the dipole keeps its start position.
-    if (found) std::copy(kept, kept + 3, positions + 1 + 3 * j);
+    if (best.index < grid.size())
+      std::copy(grid[best.index].begin() + 1, grid[best.index].end(), positions + 1 + 3 * j);
   }
   return 1;
 }

@@ -86,7 +86,9 @@ TEST(MultipleSignalClassificationScan, EdgeCases) {
     for (int i = 1; i <= s.n; ++i) offset.at(t, i) += 1e-3 * i;
   ASSERT_EQ(0, s.run(&offset, 1));
   for (int i = 1; i <= s.grid.rows; ++i) {
-    if (reference[i] < 5.0) ASSERT_NEAR(s.grid.at(i, 4), reference[i], 1e-6) << i;
+    if (reference[i] < 5.0) {
+      ASSERT_NEAR(s.grid.at(i, 4), reference[i], 1e-6) << i;
+    }
   }
 
   ASSERT_EQ(0, s.run(&data, 0));
