@@ -12,13 +12,7 @@
 
 namespace {
 
-struct Head {
-  std::map<std::string, Table1> g = readEegFitGoldens();
-  Table1& electrodes = g.at("electrodes");
-  double* radii = g.at("radii").row(1);
-  double* sigmas = g.at("sigmas").row(1);
-  int n = electrodes.rows;
-};
+using Head = EegFitHead;
 
 double distance(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +

@@ -56,3 +56,12 @@ inline std::vector<double> vector1(std::initializer_list<double> v) {
   out.insert(out.end(), v);
   return out;
 }
+
+// The goldens' head: 64 electrodes on the outer sphere of the 4-shell model.
+struct EegFitHead {
+  std::map<std::string, Table1> g = readEegFitGoldens();
+  Table1& electrodes = g.at("electrodes");
+  double* radii = g.at("radii").row(1);
+  double* sigmas = g.at("sigmas").row(1);
+  int n = electrodes.rows;
+};

@@ -8,12 +8,7 @@
 
 namespace {
 
-struct Scan {
-  std::map<std::string, Table1> g = readEegFitGoldens();
-  Table1& electrodes = g.at("electrodes");
-  double* radii = g.at("radii").row(1);
-  double* sigmas = g.at("sigmas").row(1);
-  int n = electrodes.rows;
+struct Scan : EegFitHead {
   Table1 grid;
 
   Scan() {
