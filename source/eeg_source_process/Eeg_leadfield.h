@@ -32,9 +32,10 @@ class CEeg_leadfield : public CEegMathqv {
   int fourShellLeadField(double* position, const double* radii, const double* conductivities,
                          double* const* electrodes, double* const* output, int n) const;
 
-  // Series settings. A series stops after the order at which the term bound (H/R4)^n, H the
-  // dipole's distance from the centre, has stayed below the tolerance times the running sum
-  // for the small-term run of orders, or at the maximum order.
+  // Series settings. Both series (radial and tangential) stop after the order at which the
+  // term bound (H/R4)^n, H the dipole's distance from the centre, has stayed below the
+  // tolerance times |radial sum| + |tangential sum| for the small-term run of orders, or at
+  // the maximum order.
   double m_termTolerance = 1e-12;
   int m_maxTerms = 200;
   int m_smallTermRun = 4;
