@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,26 +31,6 @@ constexpr int kElectrodes = 64;
 constexpr double kRadii[] = {0.0, 0.071, 0.072, 0.079, 0.085};
 constexpr double kSigmas[] = {0.0, 0.33, 1.0, 0.004, 0.33};
 
-// Median seconds of one call over kBatches batches of calls.
-template <class Work>
-double median(Work&& work) {
-  int reps = 1;
-  for (;;) {  // a batch of at least 5 ms
-    const auto t = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) work();
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() > 5e-3) break;
-    reps *= 2;
-  }
-  std::vector<double> times;
-  for (int b = 0; b < kBatches; ++b) {
-    const auto t = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) work();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / reps);
-  }
-  std::nth_element(times.begin(), times.begin() + kBatches / 2, times.end());
-  return times[kBatches / 2];
-}
-
 struct Source {
   std::string label;
   double p[4];
@@ -60,32 +39,21 @@ struct Source {
 // The peer's "<label> <seconds> <potentials>" lines, or the reason there are none.
 std::map<std::string, std::pair<double, std::vector<double>>> runPeer(const std::string& csv,
                                                                       std::string& reason) {
-  std::map<std::string, std::pair<double, std::vector<double>>> lines;
-  std::string output;
+  std::map<std::string, std::pair<double, std::vector<double>>> figures;
+  std::map<std::string, std::string> lines;
   const std::string script = "import runpy, sys; sys.argv = ['EegLeadfieldPeer.py', '" + csv +
                              "']; runpy.run_path('" + SORAVEX_BENCH_DIR +
                              "/EegLeadfieldPeer.py', run_name='__main__')";
-  if (!bench::runPython(script, output)) {
-    reason = "the peer could not be run with /usr/bin/python3";
-    return lines;
-  }
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key == "skip") {
-      std::getline(words >> std::ws, reason);
-      continue;
-    }
+  bench::peerLines(script, lines, reason);
+  for (const auto& [label, rest] : lines) {
+    std::istringstream words(rest);
     double s;
     if (!(words >> s)) continue;
     std::vector<double> values;
     for (double v; words >> v;) values.push_back(v);
-    lines[key] = {s, values};
+    figures[label] = {s, values};
   }
-  if (lines.empty() && reason.empty()) reason = "the peer printed no figures";
-  return lines;
+  return figures;
 }
 
 }  // namespace
@@ -141,9 +109,9 @@ int main() {
   std::vector<double*> out(kElectrodes + 1, nullptr);
   for (int i = 1; i <= kElectrodes; ++i) out[i] = potentials.data() + 3 * (i - 1) - 1;
   for (Source& s : sources) {
-    const double ours = median([&] {
+    const double ours = bench::medianSeconds([&] {
       leadfield.fourShellLeadField(s.p, kRadii, kSigmas, rows.data(), out.data(), kElectrodes);
-    }) / kElectrodes;
+    }, kBatches) / kElectrodes;
     const auto it = peer.find(s.label);
     if (it == peer.end() || it->second.second.size() != potentials.size()) {
       std::printf("%-7s %16.3f %16s\n", s.label.c_str(), ours * 1e6, "-");

@@ -12,30 +12,11 @@ one call> <the 3 x electrodes potentials>". When NumPy cannot be imported it pri
 "skip <reason>" and exits with 0."""
 import os
 import sys
-import time
 
 os.environ.setdefault("OMP_NUM_THREADS", "1")
 
-BATCHES = 31
-
-
-def median_call(work):
-    reps = 1
-    while True:
-        t = time.perf_counter()
-        for _ in range(reps):
-            work()
-        if time.perf_counter() - t > 5e-3:
-            break
-        reps *= 2
-    times = []
-    for _ in range(BATCHES):
-        t = time.perf_counter()
-        for _ in range(reps):
-            work()
-        times.append((time.perf_counter() - t) / reps)
-    times.sort()
-    return times[BATCHES // 2]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ConvexHullPeer import median_call  # noqa: E402  (the same batches and median)
 
 
 def leadfield(np, electrodes, radii, sigmas, r0):
