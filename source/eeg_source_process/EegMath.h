@@ -57,7 +57,7 @@ using EegObjective = std::function<double(const double* point)>;
 using EegLineFunction = std::function<double(double x)>;
 
 // Largest number of Powell iterations before minimizePowell gives up.
-inline constexpr int kPowellIterationCap = 200;
+inline constexpr int kPowellIterationCap = 1000;
 // Largest number of Brent iterations before minimizeBrent gives up.
 inline constexpr int kBrentIterationCap = 100;
 // Relative tolerance of the line searches inside Powell's method.
@@ -98,10 +98,11 @@ int bracketMinimum(double* a, double* b, double* c, double* fa, double* fb, doub
                    const EegLineFunction& g, CString* message = nullptr);
 
 // Brent's search in the bracket a, b, c to the relative tolerance: *xmin and *fmin receive the
-// best point and g there. Returns 1, or 0 with the reason in *message after kBrentIterationCap
-// iterations (the best point so far is still returned).
+// best point and g there. Returns 1, or 0 with the reason in *message after maxIterations
+// iterations without convergence (the best point so far is still returned).
 int minimizeBrent(double a, double b, double c, const EegLineFunction& g, double tolerance,
-                  double* xmin, double* fmin, CString* message = nullptr);
+                  double* xmin, double* fmin, CString* message = nullptr,
+                  int maxIterations = kBrentIterationCap);
 
 // a (m x n) = U diag(w) V^T: a receives U (m x n), w (1..n) the singular values in descending
 // order, v (n x n) V. When m < n the columns of U beyond m and their singular values are 0.
