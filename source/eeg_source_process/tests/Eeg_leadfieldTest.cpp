@@ -125,9 +125,10 @@ TEST(EegLeadfield, ThirtyTwoTermsMissTheEccentricLowContrastSource) {
   Table out(golden::kElectrodes);
   shortSeries.fourShellLeadField(r0.v, shells.r, shells.s, electrodes.rows(), out.rows(),
                                  golden::kElectrodes);
-  EXPECT_GT(worstColumnDeviation(out, golden::kSeriesLeadfield1 + 3 * golden::kElectrodes * s,
-                                 golden::kElectrodes),
-            1e-4);
+  const double worst = worstColumnDeviation(
+      out, golden::kSeriesLeadfield1 + 3 * golden::kElectrodes * s, golden::kElectrodes);
+  EXPECT_GT(worst, 1e-4);
+  std::printf("32 orders at eccentricity 0.9: %.3g off the exact series\n", worst);
 }
 
 TEST(EegLeadfield, FourShellsAgreeWithMnesSphereModel) {
