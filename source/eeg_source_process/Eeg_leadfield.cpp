@@ -67,8 +67,8 @@ int CEeg_leadfield::singleSphereLeadField(double* position, double /*radius*/,
 int CEeg_leadfield::fourShellLeadField(double* position, const double* radii,
                                        const double* conductivities, double* const* electrodes,
                                        double* const* output, int n) const {
-  // Extended precision throughout: the sums of up to 200 orders, the Legendre recurrence and
-  // the turns would otherwise lose a few units in the last place of a double.
+  // The turns and the order factors in extended precision, the series in double with
+  // compensated sums: plain double sums of up to 200 orders lose a few units in the last place.
   using real = long double;
   const real h = moveOffOrigin(position, m_minDipoleRadius);
   const real x0 = position[1], y0 = position[2], z0 = position[3];
@@ -87,62 +87,92 @@ int CEeg_leadfield::fourShellLeadField(double* position, const double* radii,
     std::copy(&rows[0][0], &rows[0][0] + 9, &c[0][0]);
   }
 
-  // f_n = (2n+1)^4/A_n·(H/R4)^(n-1), and the term bounds (H/R4)^n.
+  // Per order, shared by the electrodes and made as far as the electrodes need it:
+  // f_n = (2n+1)^4/A_n·(H/R4)^(n-1), f_n/n and the term bound (H/R4)^n.
+  struct Order {
+    double f, fOverN, bound;
+    // The recurrence from order n to n+1, P_{n+1}^m = x·P_n^m + g·(x·P_n^m - P_{n-1}^m),
+    // with g = n/(n+1) for m = 0 and (n+1)/n for m = 1.
+    double g0, g1;
+  };
   const int maxTerms = std::max(m_maxTerms, 0);
-  std::vector<real> f(maxTerms), bound(maxTerms);
-  eegshell::shellFactors(radii, conductivities, maxTerms, f.data());
+  std::vector<Order> orders;
+  orders.reserve(maxTerms);
+  eegshell::ShellFactors factors(radii, conductivities);
   const real t = h / radii[4];
   real power = 1;
-  for (int k = 0; k < maxTerms; ++k) {
-    f[k] *= power;
+  auto addOrder = [&] {
+    const real order = real(orders.size() + 1), next = order + 1;
+    const real f = factors.next() * power;
     power *= t;
-    bound[k] = power;
-  }
+    orders.push_back({double(f), double(f / order), double(power), double(order / next),
+                      double(next / order)});
+  };
   const real scale = 1 / (4 * std::numbers::pi_v<real> * conductivities[4] * radii[4] * radii[4]);
-  const real tolerance = m_termTolerance;
+  const double tolerance = m_termTolerance;
   const int run = std::max(m_smallTermRun, 1);
 
-  for (int i = 1; i <= n; ++i) {
-    const double* e = electrodes[i] + 1;
-    real u[3];
-    for (int a = 0; a < 3; ++a) u[a] = c[a][0] * e[0] + c[a][1] * e[1] + c[a][2] * e[2];
-    const real rho = std::hypot(u[0], u[1]);
-    const real len = std::hypot(rho, u[2]);
-    const real x = u[2] / len;       // cosine of the angle to the dipole axis
-    const real sinTheta = rho / len;  // not from x, which loses it near the axis
-    const real cosPhi = rho > 0 ? u[0] / rho : 1;
-    const real sinPhi = rho > 0 ? u[1] / rho : 0;
-
-    // Both series by the upward Legendre recurrence, one order per term: P_n^0 for the
-    // radial, P_n^1 (Condon-Shortley sign) over n for the tangential dipole.
-    real p0Prev = 1, p0 = x;           // P_0^0, P_1^0
-    real p1Prev = 0, p1 = -sinTheta;   // P_0^1 (zero), P_1^1
-    real sumS = 0, sumT = 0;
-    int smallS = 0, smallT = 0;
-    bool doneS = false, doneT = false;
-    for (int k = 0; k < maxTerms && !(doneS && doneT); ++k) {
-      const int order = k + 1;
-      if (!doneS) {
-        sumS += f[k] * p0;
-        smallS = bound[k] < tolerance * std::fabs(sumS) ? smallS + 1 : 0;
-        doneS = smallS >= run;
-      }
-      if (!doneT) {
-        sumT += f[k] / order * p1;
-        smallT = bound[k] < tolerance * std::fabs(sumT) ? smallT + 1 : 0;
-        doneT = smallT >= run;
-      }
-      const real next = order + 1;
-      const real p0Next = (x * (2 * next - 1) * p0 - (next - 1) * p0Prev) / next;
-      const real p1Next = (x * (2 * next - 1) * p1 - next * p1Prev) / (next - 1);
-      p0Prev = p0;
-      p0 = p0Next;
-      p1Prev = p1;
-      p1 = p1Next;
+  // Electrodes go through the series in blocks, whose independent lanes keep the processor
+  // busy; a short last block repeats its last electrode.
+  constexpr int kLanes = 4;
+  for (int first = 1; first <= n; first += kLanes) {
+    real cosPhi[kLanes], sinPhi[kLanes];
+    double x[kLanes], p0Prev[kLanes], p0[kLanes], p1Prev[kLanes], p1[kLanes];
+    // The radial and tangential sums with the rounding errors of their additions.
+    double sumS[kLanes], errS[kLanes], sumT[kLanes], errT[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+      const double* e = electrodes[std::min(first + l, n)] + 1;
+      real u[3];
+      for (int a = 0; a < 3; ++a) u[a] = c[a][0] * e[0] + c[a][1] * e[1] + c[a][2] * e[2];
+      const real rho = std::hypot(u[0], u[1]);
+      const real len = std::hypot(rho, u[2]);
+      x[l] = double(u[2] / len);  // cosine of the angle to the dipole axis
+      cosPhi[l] = rho > 0 ? u[0] / rho : 1;
+      sinPhi[l] = rho > 0 ? u[1] / rho : 0;
+      // Both series by the upward Legendre recurrence, one order per term: P_n^0 for the
+      // radial, P_n^1 (Condon-Shortley sign) over n for the tangential dipole. The sine is
+      // not taken from x, which loses it near the axis.
+      p0Prev[l] = 1;
+      p0[l] = x[l];
+      p1Prev[l] = 0;
+      p1[l] = double(-rho / len);
+      sumS[l] = errS[l] = sumT[l] = errT[l] = 0;
     }
-    const real turned[3] = {-cosPhi * sumT * scale, -sinPhi * sumT * scale, sumS * scale};
-    for (int b = 0; b < 3; ++b)
-      output[i][b + 1] = double(c[0][b] * turned[0] + c[1][b] * turned[1] + c[2][b] * turned[2]);
+    // The block's series stop together, after the small-term run of orders whose bound is
+    // below the tolerance times |S| + |T| of every lane: the row's own scale, so that a
+    // series that is zero (the tangential one on the dipole's axis) does not run on alone.
+    int small = 0;
+    for (int k = 0; k < maxTerms && small < run; ++k) {
+      if (k == int(orders.size())) addOrder();
+      const Order& o = orders[k];
+      double least = HUGE_VAL;
+      for (int l = 0; l < kLanes; ++l) {
+        const double ts = o.f * p0[l], tt = o.fOverN * p1[l];
+        const double s = sumS[l] + ts, bs = s - sumS[l];
+        errS[l] += (sumS[l] - (s - bs)) + (ts - bs);
+        sumS[l] = s;
+        const double q = sumT[l] + tt, bt = q - sumT[l];
+        errT[l] += (sumT[l] - (q - bt)) + (tt - bt);
+        sumT[l] = q;
+        least = std::min(least, std::fabs(s) + std::fabs(q));
+        const double xp0 = x[l] * p0[l], xp1 = x[l] * p1[l];
+        const double p0Next = xp0 + o.g0 * (xp0 - p0Prev[l]);
+        const double p1Next = xp1 + o.g1 * (xp1 - p1Prev[l]);
+        p0Prev[l] = p0[l];
+        p0[l] = p0Next;
+        p1Prev[l] = p1[l];
+        p1[l] = p1Next;
+      }
+      small = o.bound < tolerance * least ? small + 1 : 0;
+    }
+    for (int l = 0; l < kLanes && first + l <= n; ++l) {
+      const real radial = (real(sumS[l]) + errS[l]) * scale;
+      const real tangential = (real(sumT[l]) + errT[l]) * scale;
+      const real turned[3] = {-cosPhi[l] * tangential, -sinPhi[l] * tangential, radial};
+      for (int b = 0; b < 3; ++b)
+        output[first + l][b + 1] =
+            double(c[0][b] * turned[0] + c[1][b] * turned[1] + c[2][b] * turned[2]);
+    }
   }
   return 1;
 }

@@ -76,22 +76,21 @@ double worstColumnDeviation(const Table& ours, const double* reference, int elec
 }  // namespace
 
 TEST(EegShellSeries, OrderFactorsAreMnesMultiShellCoefficients) {
-  std::vector<long double> factors(golden::kOrders);
   for (int m = 0; m < golden::kModels; ++m) {
     const Shells shells(m);
-    eegshell::shellFactors(shells.r, shells.s, golden::kOrders, factors.data());
+    eegshell::ShellFactors factors(shells.r, shells.s);
     double worst = 0.0;
     for (int n = 1; n <= golden::kOrders; ++n) {
       const double mne = golden::kMneCoefficients[m * golden::kOrders + n - 1];
-      worst = std::max(worst, std::fabs(double(factors[n - 1]) / (2 * n + 1) - mne) / mne);
+      worst = std::max(worst, std::fabs(double(factors.next()) / (2 * n + 1) - mne) / mne);
     }
     EXPECT_LE(worst, 3e-15) << "model " << m;
     std::printf("model %d: order factors against MNE's coefficients %.3g\n", m, worst);
   }
   // Alike shells: the homogeneous sphere's 2n+1.
   const Shells alike(0.085, 0.33);
-  eegshell::shellFactors(alike.r, alike.s, golden::kOrders, factors.data());
-  for (int n = 1; n <= golden::kOrders; ++n) EXPECT_DOUBLE_EQ(double(factors[n - 1]), 2 * n + 1) << n;
+  eegshell::ShellFactors factors(alike.r, alike.s);
+  for (int n = 1; n <= golden::kOrders; ++n) EXPECT_DOUBLE_EQ(double(factors.next()), 2 * n + 1) << n;
 }
 
 TEST(EegLeadfield, FourShellsAgreeWithTheExactSeriesAtEveryEccentricity) {
@@ -126,9 +125,10 @@ TEST(EegLeadfield, ThirtyTwoTermsMissTheEccentricLowContrastSource) {
   Table out(golden::kElectrodes);
   shortSeries.fourShellLeadField(r0.v, shells.r, shells.s, electrodes.rows(), out.rows(),
                                  golden::kElectrodes);
-  EXPECT_GT(worstColumnDeviation(out, golden::kSeriesLeadfield1 + 3 * golden::kElectrodes * s,
-                                 golden::kElectrodes),
-            1e-4);
+  const double worst = worstColumnDeviation(
+      out, golden::kSeriesLeadfield1 + 3 * golden::kElectrodes * s, golden::kElectrodes);
+  EXPECT_GT(worst, 1e-4);
+  std::printf("32 orders at eccentricity 0.9: %.3g off the exact series\n", worst);
 }
 
 TEST(EegLeadfield, FourShellsAgreeWithMnesSphereModel) {
@@ -181,15 +181,17 @@ TEST(EegLeadfield, ClosedFormEqualsTheSeriesOfAlikeShells) {
 }
 
 TEST(EegLeadfield, DipoleOnTheAxisGivesNoTangentialPotentialAtThePole) {
-  Table electrode(1);
+  Table electrode(1), row(1);
   electrode.ptr[1][3] = 0.085;
   const Shells shells(0);
-  Vec3 r0(0.0, 0.0, 0.04);
-  processEegLeadfield().fourShellLeadField(r0.v, shells.r, shells.s, electrode.rows(),
-                                           electrode.rows(), 1);
-  EXPECT_EQ(electrode.at(0, 0), 0.0);
-  EXPECT_EQ(electrode.at(0, 1), 0.0);
-  EXPECT_GT(electrode.at(0, 2), 0.0);
+  for (double z : {0.04, -0.04}) {
+    Vec3 r0(0.0, 0.0, z);
+    processEegLeadfield().fourShellLeadField(r0.v, shells.r, shells.s, electrode.rows(),
+                                             row.rows(), 1);
+    EXPECT_EQ(row.at(0, 0), 0.0) << z;
+    EXPECT_EQ(row.at(0, 1), 0.0) << z;
+    EXPECT_GT(row.at(0, 2), 0.0) << z;  // a z dipole below or above raises the pole
+  }
 }
 
 TEST(EegLeadfield, DipoleAtTheCentreMovesOntoTheAxis) {
