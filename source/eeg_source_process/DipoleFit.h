@@ -3,16 +3,18 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/eeg_source_process/EegMath.h"
 
 // Vectors and matrices are addressed from 1 like the rest of the EEG numerics: a vector of n
 // means elements 1..n, an r x c matrix rows 1..r and columns 1..c (row pointers). Lengths are in
-// the caller's unit, which the fit's constants assume to be metres.
-class CDipoleFit {
+// the caller's unit, which the fit's constants assume to be metres. The lead fields come from
+// the process-wide sphere lead field.
+class CDipoleFit : public CEegMathqv {
  public:
   CDipoleFit() = default;
   CDipoleFit(const CDipoleFit&) = default;
   CDipoleFit& operator=(const CDipoleFit&) = default;
-  virtual ~CDipoleFit() = default;
+  ~CDipoleFit() override = default;
 
   // Fits k dipoles at positions common to the T samples. positions (T x 3k): row 1 holds the start
   // on entry, every row the fit on return; moments (T x 3k): row 1 the start moments, row t the
@@ -30,8 +32,9 @@ class CDipoleFit {
                      const double* conductivities, double** electrodes, double** weights,
                      const double* dataRow, int shellModel, int n, int k) const;
 
-  // Least-squares moments (3k, out) of one sample; singular values below 1e-6 of the largest are
-  // dropped. Returns 0, or -1 when the lead field or the decomposition failed (moments zeroed).
+  // Least-squares moments (3k, out) of one sample, data and lead field average-referenced;
+  // singular values below 1e-6 of the largest are dropped. Returns 0, or -1 when the lead field
+  // or the decomposition failed (moments zeroed).
   int fitMoments(const double* positions, double* moments, const double* radii,
                  const double* conductivities, double** electrodes, const double* dataRow,
                  int shellModel, int n, int k) const;

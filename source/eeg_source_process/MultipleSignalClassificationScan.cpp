@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "source/eeg_source_process/EegFitSupport.h"
 
@@ -41,29 +42,30 @@ int CMultipleSignalClassificationScan::musicScan(double** gridPoints, const doub
     if (message) *message = CString("Covariance data error!");
     return -1;
   }
-  // Average-referenced samples (the lead field gets the same reference), then the two-pass
-  // covariance over the samples.
-  MatrixXd X(T, n);
-  for (int t = 0; t < T; ++t) X.row(t) = eegfit::referencedRow(data[t + 1], n).transpose();
-  X.rowwise() -= X.colwise().mean();
-  const MatrixXd C = X.transpose() * X / double(T);
+  // Average-referenced samples (the lead field gets the same reference), then their two-pass
+  // covariance.
+  CEegMatrix samples(1, T, 1, n);
+  for (int t = 1; t <= T; ++t) std::copy(data[t] + 1, data[t] + 1 + n, samples[t] + 1);
+  m_statistics.removeRowMeans(samples, n, T);
+  CEegMatrix covariance(1, n, 1, n), vectors(1, n, 1, n);
+  CEegVector values(1, n);
+  if (!m_statistics.covarianceMatrix(samples, covariance, n, T, message)) return -1;
   // The singular vectors come ordered by decreasing singular value: the first p span the signal.
-  Eigen::JacobiSVD<MatrixXd> svd(C, Eigen::ComputeFullV);
-  if (svd.info() != Eigen::Success || !C.allFinite()) {
-    if (message) *message = CString("The data covariance could not be decomposed.");
-    return -1;
-  }
+  if (!svdDecompose(covariance, n, n, values, vectors, message)) return -1;
   const int signal = std::clamp(p, 0, n);
-  const MatrixXd Vs = svd.matrixV().leftCols(signal);
-  const MatrixXd B = MatrixXd::Identity(n, n) - Vs * Vs.transpose();
-  MatrixXd L;
+  MatrixXd B = MatrixXd::Identity(n, n);
+  for (int a = 1; a <= n; ++a)
+    for (int b = 1; b <= n; ++b)
+      for (int j = 1; j <= signal; ++j) B(a - 1, b - 1) -= vectors[a][j] * vectors[b][j];
+  std::vector<double> columns;
   for (int g = 1; g <= P; ++g) {
     double* point = gridPoints[g];
     if (std::sqrt(point[1] * point[1] + point[2] * point[2] + point[3] * point[3]) > radii[1])
       continue;
-    if (!eegfit::leadFieldMatrix(point, radii, conductivities, electrodes, shellModel, n, 1, true, L))
+    if (!eegfit::leadFieldMatrix(m_leadField, point, radii, conductivities, electrodes,
+                                 shellModel, n, 1, true, columns))
       continue;
-    point[4] = -0.5 * std::log(noiseShare(L, B));
+    point[4] = -0.5 * std::log(noiseShare(Eigen::Map<const MatrixXd>(columns.data(), n, 3), B));
   }
   return 0;
 }

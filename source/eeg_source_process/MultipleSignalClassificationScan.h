@@ -3,6 +3,8 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/eeg_source_process/EegMath.h"
+#include "source/eeg_source_process/Eeg_leadfield.h"
 
 // Inputs are addressed from 1 like the rest of the EEG numerics.
 class CMultipleSignalClassificationScan {
@@ -20,6 +22,9 @@ class CMultipleSignalClassificationScan {
   int musicScan(double** gridPoints, const double* radii, const double* conductivities,
                 double** electrodes, double** data, int P, int shellModel, int n, int T, int p,
                 CString* message = nullptr) const;
+
+  CEegMathqv m_statistics;      // covariance and row mean removal
+  CEeg_leadfieldqv m_leadField;  // the forward model of the grid points, default settings
 };
 
 class CMultipleSignalClassificationScanqv : public CMultipleSignalClassificationScan {

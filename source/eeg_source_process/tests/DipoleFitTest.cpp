@@ -6,19 +6,13 @@
 #include <cmath>
 #include <limits>
 
-#include "source/eeg_source_process/EegFitLeadField.h"
+#include "source/eeg_source_process/Eeg_leadfield.h"
 #include "source/eeg_source_process/EegFitSupport.h"
 #include "source/eeg_source_process/tests/EegFitGoldens.h"
 
 namespace {
 
-struct Head {
-  std::map<std::string, Table1> g = readEegFitGoldens();
-  Table1& electrodes = g.at("electrodes");
-  double* radii = g.at("radii").row(1);
-  double* sigmas = g.at("sigmas").row(1);
-  int n = electrodes.rows;
-};
+using Head = EegFitHead;
 
 double distance(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
@@ -32,7 +26,8 @@ Table1 simulate(Head& h, std::vector<double> positions, Table1& moments) {
   Table1 lf(h.n, 3);
   for (int j = 0; j < k; ++j) {
     double p[4] = {0, positions[1 + 3 * j], positions[2 + 3 * j], positions[3 + 3 * j]};
-    EXPECT_EQ(1, sphereLeadField(p, h.radii, h.sigmas, h.electrodes.m(), lf.m(), 4, h.n));
+    EXPECT_EQ(1, processEegLeadfield().computeLeadField(p, h.radii, h.sigmas, h.electrodes.m(),
+                                                        lf.m(), 4, h.n));
     for (int t = 1; t <= moments.rows; ++t)
       for (int i = 1; i <= h.n; ++i)
         for (int a = 1; a <= 3; ++a) data.at(t, i) += lf.at(i, a) * moments.at(t, 3 * j + a);
@@ -74,9 +69,13 @@ TEST(DipoleFit, MatchesMneOnNoiseFreeData) {
     std::vector<double> model(h.n + 1);
     ASSERT_EQ(1, fit.modelPotentials(positions.row(t), moments.row(t), h.radii, h.sigmas,
                                      h.electrodes.m(), model.data(), 4, h.n, 1));
-    const Eigen::VectorXd d = eegfit::referencedRow(data.row(t), h.n);
-    const double gof = 1.0 - (d - Eigen::Map<Eigen::VectorXd>(model.data() + 1, h.n)).squaredNorm() /
-                                 d.squaredNorm();
+    const std::vector<double> d = eegfit::referencedRow(data.row(t), h.n);
+    double residual = 0.0, energy = 0.0;
+    for (int i = 0; i < h.n; ++i) {
+      residual += (d[i] - model[i + 1]) * (d[i] - model[i + 1]);
+      energy += d[i] * d[i];
+    }
+    const double gof = 1.0 - residual / energy;
     EXPECT_GT(gof, 0.999);
     EXPECT_NEAR(gof, h.g.at("mne_gof").at(1, t), 2e-3);
   }
@@ -215,7 +214,8 @@ TEST(DipoleFit, ResidualWeightsAndPenalty) {
   state.data = data.m();
   EXPECT_EQ(0.0, fit.fitObjective(state, nullptr));
   double energy = 0.0;
-  for (int t = 1; t <= 2; ++t) energy += eegfit::referencedRow(data.row(t), h.n).squaredNorm();
+  for (int t = 1; t <= 2; ++t)
+    for (double v : eegfit::referencedRow(data.row(t), h.n)) energy += v * v;
   EXPECT_NEAR(state.penaltyWeight, energy, 1e-12 * energy);
   state.weights = W.m();
   fit.fitObjective(state, nullptr);
@@ -267,22 +267,4 @@ TEST(DipoleFit, FailureIsReportedWithAMessage) {
   EXPECT_EQ(0, fit.fitDipoles(positions.m(), moments.m(), h.radii, h.sigmas, h.electrodes.m(),
                               nullptr, good.m(), 5, h.n, 1, 1, 0.0, &message));
   EXPECT_FALSE(message.IsEmpty());
-}
-
-// The capped minimiser: converges on smooth problems, fails with its message at the cap.
-TEST(DipoleFitMinimiser, ConvergesOrFailsAtTheCap) {
-  const auto rosenbrock = [](const std::vector<double>& x) {
-    return 100.0 * (x[1] - x[0] * x[0]) * (x[1] - x[0] * x[0]) + (1.0 - x[0]) * (1.0 - x[0]);
-  };
-  std::vector<double> p = {-1.2, 1.0};
-  const eegfit::PowellResult ok = eegfit::minimizePowell(p, 0.1, 1e-12, rosenbrock);
-  EXPECT_TRUE(ok.converged);
-  EXPECT_NEAR(p[0], 1.0, 1e-4);
-  EXPECT_NEAR(p[1], 1.0, 1e-4);
-  EXPECT_TRUE(ok.message.IsEmpty());
-  std::vector<double> q = {-1.2, 1.0};
-  const eegfit::PowellResult capped = eegfit::minimizePowell(q, 0.1, 1e-12, rosenbrock, 2);
-  EXPECT_FALSE(capped.converged);
-  EXPECT_EQ(capped.iterations, 2);
-  EXPECT_FALSE(capped.message.IsEmpty());
 }

@@ -38,7 +38,7 @@ struct Table1 {
 
 inline std::map<std::string, Table1> readEegFitGoldens() {
   std::map<std::string, Table1> out;
-  std::ifstream in(std::string(SORAVEX_EEG_FIT_TEST_DATA) + "/eeg_fit_goldens.txt");
+  std::ifstream in(std::string(SORAVEX_EEG_SOURCE_DATA_DIR) + "/eeg_fit_goldens.txt");
   std::string key;
   int r, c;
   while (in >> key >> r >> c) {
@@ -56,3 +56,12 @@ inline std::vector<double> vector1(std::initializer_list<double> v) {
   out.insert(out.end(), v);
   return out;
 }
+
+// The goldens' head: 64 electrodes on the outer sphere of the 4-shell model.
+struct EegFitHead {
+  std::map<std::string, Table1> g = readEegFitGoldens();
+  Table1& electrodes = g.at("electrodes");
+  double* radii = g.at("radii").row(1);
+  double* sigmas = g.at("sigmas").row(1);
+  int n = electrodes.rows;
+};

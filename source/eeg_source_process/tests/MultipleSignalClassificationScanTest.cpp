@@ -8,12 +8,7 @@
 
 namespace {
 
-struct Scan {
-  std::map<std::string, Table1> g = readEegFitGoldens();
-  Table1& electrodes = g.at("electrodes");
-  double* radii = g.at("radii").row(1);
-  double* sigmas = g.at("sigmas").row(1);
-  int n = electrodes.rows;
+struct Scan : EegFitHead {
   Table1 grid;
 
   Scan() {
@@ -86,11 +81,15 @@ TEST(MultipleSignalClassificationScan, EdgeCases) {
     for (int i = 1; i <= s.n; ++i) offset.at(t, i) += 1e-3 * i;
   ASSERT_EQ(0, s.run(&offset, 1));
   for (int i = 1; i <= s.grid.rows; ++i) {
-    if (reference[i] < 5.0) ASSERT_NEAR(s.grid.at(i, 4), reference[i], 1e-6) << i;
+    if (reference[i] < 5.0) {
+      ASSERT_NEAR(s.grid.at(i, 4), reference[i], 1e-6) << i;
+    }
   }
 
   ASSERT_EQ(0, s.run(&data, 0));
-  for (int i = 1; i <= s.grid.rows; ++i) ASSERT_NEAR(s.grid.at(i, 4), 0.0, 1e-12) << i;
+  for (int i = 1; i <= s.grid.rows; ++i) {
+    ASSERT_NEAR(s.grid.at(i, 4), 0.0, 1e-12) << i;
+  }
 }
 
 TEST(MultipleSignalClassificationScan, MissingDataIsReported) {
