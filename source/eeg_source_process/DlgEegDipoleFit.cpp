@@ -521,9 +521,9 @@ UINT CDlgEegDipoleFit::fitWorker(LPVOID argument) {
   if (job.result != 1) return 0;
   job.positions.assign(positions.row(1) + 1, positions.row(1) + 1 + k3);
   job.moments.clear();
-  // The goodness of fit over the window: data and model both average-referenced.
-  double residual = 0.0, energy = 0.0;
-  std::vector<double> model(job.n + 1, 0.0);
+  // The goodness of fit over the whole window: data and model both average-referenced.
+  const size_t all = static_cast<size_t>(job.T) * job.n;
+  std::vector<double> referenced(all + 1, 0.0), modelled(all + 1, 0.0), model(job.n + 1, 0.0);
   for (int t = 1; t <= job.T; ++t) {
     job.moments.insert(job.moments.end(), moments.row(t) + 1, moments.row(t) + 1 + k3);
     if (!fit.modelPotentials(positions.row(t), moments.row(t), radii.data(), conductivities.data(), electrodes.rows(),
@@ -534,13 +534,13 @@ UINT CDlgEegDipoleFit::fitWorker(LPVOID argument) {
     }
     double mean = 0.0;
     for (int i = 1; i <= job.n; ++i) mean += data.row(t)[i] / job.n;
+    const size_t base = static_cast<size_t>(t - 1) * job.n;
     for (int i = 1; i <= job.n; ++i) {
-      const double d = data.row(t)[i] - mean;
-      residual += (d - model[i]) * (d - model[i]);
-      energy += d * d;
+      referenced[base + i] = data.row(t)[i] - mean;
+      modelled[base + i] = model[i];
     }
   }
-  job.goodness = energy > 0.0 ? std::max(0.0, 1.0 - residual / energy) : 0.0;
+  job.goodness = std::max(0.0, fit.goodnessOfFit(referenced.data(), modelled.data(), nullptr, static_cast<int>(all)));
   return 0;
 }
 
