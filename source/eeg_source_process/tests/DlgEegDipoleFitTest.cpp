@@ -3,6 +3,7 @@
 // dipole on the worker and reports and keeps the fitted dipole.
 #include "source/eeg_source_process/DlgEegDipoleFit.h"
 
+#include "source/eeg_source_process/DipoleFit.h"
 #include "source/eeg_source_process/tests/EegFitDataset.h"
 
 #include "afxui/Menu.h"
@@ -235,6 +236,42 @@ TEST_F(FitDialog, SelectFitsTheSimulatedDipoleAndKeepsIt) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !dialog.isFitting(); }, 120000));
   EXPECT_EQ(dialog.m_fittedDipoles.size(), 2u);
   EXPECT_EQ(boxes.count(), 2u);
+}
+
+// The default four-shell head (brain, CSF, skull, scalp of 71, 72, 79 and 85 mm): the dialog
+// hands the fit its radii in metres, innermost first, with their conductivities.
+TEST_F(FitDialog, SelectWithTheDefaultHeadFitsAFourShellDipole) {
+  const Vec centre{0.0, 5.0, 0.1};
+  const Vec offset{-15.0, 25.0, 35.0};  // mm from the centre
+  const double radii[5] = {0, 0.071, 0.072, 0.079, 0.085};
+  const double sigma[5] = {0, 0.36, 0.9, 0.041, 0.32};
+  const double r0[4] = {0, offset[0] / 1000, offset[1] / 1000, offset[2] / 1000};
+  const double q[4] = {0, 0.0, 20e-3, -10e-3};  // uA m: 20 and -10 nAm
+  const std::vector<Vec> cap = eegfittest::electrodeCap(centre, 85.0);
+  const int n = static_cast<int>(cap.size());
+  std::vector<std::vector<double>> rows(n + 1, std::vector<double>(4, 0.0));
+  std::vector<double*> electrodes(n + 1, nullptr);
+  for (int i = 1; i <= n; ++i) {
+    for (int a = 0; a < 3; ++a) rows[i][a + 1] = (cap[i - 1][a] - centre[a]) / 1000;
+    electrodes[i] = rows[i].data();
+  }
+  std::vector<double> potentials(n + 1, 0.0);
+  ASSERT_EQ(CDipoleFitqv().modelPotentials(r0, q, radii, sigma, electrodes.data(), potentials.data(), 4, n, 1), 1);
+  std::vector<Channel> channels;
+  for (int i = 0; i < n; ++i) channels.push_back({"E" + std::to_string(i), 302, true, cap[i], {potentials[i + 1]}});
+  open(channels);
+  ASSERT_EQ(dialog.prepareDipoleFit(&data), 1);
+  dialog.refreshControls();
+  testsupport::typeInto(dialog, D::IDC_START, "0");
+  testsupport::typeInto(dialog, D::IDC_END, "0");
+  testsupport::clickButton(dialog, D::IDC_SELECT);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dialog.isFitting(); }, 120000));
+  ASSERT_EQ(dialog.m_fittedDipoles.size(), 1u) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  const CDipolesqv& fitted = dialog.m_fittedDipoles[0];
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(fitted.position[a], centre[a] + offset[a], 0.5) << a;
+  EXPECT_NEAR(fitted.moment, std::sqrt(500.0), 0.01 * std::sqrt(500.0));
+  EXPECT_GT(dialog.lastFit()->goodness, 0.999);
+  EXPECT_EQ(dialog.lastFit()->shellModel, 4);
 }
 
 TEST_F(FitDialog, AStoppedFitKeepsNothingAndSaysNothing) {
