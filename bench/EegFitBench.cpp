@@ -5,6 +5,8 @@
 // noise-free samples). Ours: fitDipoles with the grid start (threshold 1) and from a start that
 // already explains the data (threshold 0, no grid scan). The peer's figure is its
 // fit_dipole call alone (its own guess grid and one fit per sample). Medians of 3 runs.
+//
+// Usage: eeg_fit_bench (no arguments)
 #include "PythonPeer.h"
 #include "source/eeg_source_process/DipoleFit.h"
 
@@ -44,18 +46,6 @@ std::map<std::string, Table> readTables(const std::string& path) {
   return out;
 }
 
-template <class Work>
-double median3(Work&& work) {
-  std::vector<double> times;
-  for (int i = 0; i < 3; ++i) {
-    const auto t = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[1];
-}
-
 }  // namespace
 
 int main() {
@@ -91,19 +81,17 @@ int main() {
   const double origin[3] = {0.0, 0.0, 0.0};
   const double* truth = tables["fit_true_position"].rowPointers[1] + 1;
   const double near[3] = {truth[0] + 0.004, truth[1] - 0.003, truth[2] + 0.002};
-  const double scanned = median3([&] { run(1.0, origin); });
-  const double started = median3([&] { run(0.0, near); });
+  const double scanned = bench::medianSeconds([&] { run(1.0, origin); }, 3);
+  const double started = bench::medianSeconds([&] { run(0.0, near); }, 3);
 
-  std::string output, reason;
+  std::map<std::string, std::string> lines;
+  std::string reason;
   double peer = 0.0;
   const std::string script = "import runpy, sys; sys.argv = ['EegFitPeer.py', '" + goldens +
                              "']; runpy.run_path('" + SORAVEX_BENCH_DIR +
                              "/EegFitPeer.py', run_name='__main__')";
-  if (bench::runPython(script, output)) {
-    peer = bench::namedSeconds(output)["mne_fit"];
-  } else {
-    reason = "the peer could not be run with /usr/bin/python3";
-  }
+  if (bench::peerLines(script, lines, reason) && lines.count("mne_fit"))
+    peer = std::stod(lines["mne_fit"]);
   std::printf("EEG fit, %d electrodes, %d samples, one dipole%s\n", n, T,
               failures ? " (a fit FAILED)" : "");
   std::printf("  ours, grid start:     %9.4f s\n", scanned);

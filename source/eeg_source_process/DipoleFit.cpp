@@ -264,7 +264,7 @@ double CDipoleFit::fitObjective(FitState& state, const double* positions) const 
 int CDipoleFit::fitDipoles(double** positions, double** moments, const double* radii,
                            const double* conductivities, double** electrodes, double** weights,
                            double** data, int shellModel, int n, int T, int k, double threshold,
-                           CString* message) const {
+                           CString* message, int maxIterations) const {
   if (n < 1 || T < 1 || k < 1 || shellModel < 1 || shellModel > 4) {
     if (message) *message = CString("The dipole fit needs electrodes, samples, dipoles and a shell model of 1 to 4 shells.");
     return 0;
@@ -303,7 +303,7 @@ int CDipoleFit::fitDipoles(double** positions, double** moments, const double* r
   double minimum = 0.0;
   const EegObjective objective = [&](const double* p) { return fitObjective(state, p); };
   if (!minimizePowell(positions[1], directions, dimension, kPowellTolerance, &iterations, &minimum,
-                      objective, message))
+                      objective, message, maxIterations))
     return 0;
   for (int t = 1; t <= T; ++t) {
     if (t > 1) std::copy(positions[1] + 1, positions[1] + 1 + dimension, positions[t] + 1);

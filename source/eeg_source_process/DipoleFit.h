@@ -19,12 +19,12 @@ class CDipoleFit : public CEegMathqv {
   // Fits k dipoles at positions common to the T samples. positions (T x 3k): row 1 holds the start
   // on entry, every row the fit on return; moments (T x 3k): row 1 the start moments, row t the
   // moments of sample t on return. weights (n x n) may be null. Returns 1, or 0 with *message
-  // set (when given) when the fit could not finish; positions and moments are then untouched
-  // past row 1.
+  // set (when given) when the fit could not finish (for one, when the minimiser reaches
+  // maxIterations); positions and moments are then untouched past row 1.
   int fitDipoles(double** positions, double** moments, const double* radii,
                  const double* conductivities, double** electrodes, double** weights,
                  double** data, int shellModel, int n, int T, int k, double threshold,
-                 CString* message = nullptr) const;
+                 CString* message = nullptr, int maxIterations = kPowellIterationCap) const;
 
   // Residual of one sample, both data and lead field average-referenced: rᵀ·W·r, or Σ r_i² without
   // weights. A null moment vector solves the moments first.

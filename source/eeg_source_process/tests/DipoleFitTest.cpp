@@ -250,9 +250,25 @@ TEST(DipoleFit, ModelPotentials) {
   EXPECT_LT(std::abs(sum), 1e-12 * size * h.n);
 }
 
-// A fit that cannot finish says so instead of handing back a position.
+// A fit that cannot finish says so instead of handing back a position: the minimiser's cap,
+// data that are not numbers, a shell model outside 1..4.
 TEST(DipoleFit, FailureIsReportedWithAMessage) {
   Head h;
+  {
+    Table1& data = h.g.at("fit_data");
+    Table1 positions(data.rows, 3, -1.0), moments(data.rows, 3, -1.0);
+    positions.at(1, 1) = 0.0, positions.at(1, 2) = 0.0, positions.at(1, 3) = 0.03;
+    CDipoleFitqv fit;
+    CString message;
+    EXPECT_EQ(0, fit.fitDipoles(positions.m(), moments.m(), h.radii, h.sigmas, h.electrodes.m(),
+                                nullptr, data.m(), 4, h.n, data.rows, 1, 0.0, &message, 1));
+    EXPECT_EQ(message.toUtf8(), "The minimisation did not converge in 1 iterations.");
+    for (int t = 2; t <= data.rows; ++t)
+      for (int a = 1; a <= 3; ++a) {
+        EXPECT_EQ(positions.at(t, a), -1.0);
+        EXPECT_EQ(moments.at(t, a), -1.0);
+      }
+  }
   Table1 data(1, h.n, 1e-6);
   data.at(1, 5) = std::numeric_limits<double>::quiet_NaN();
   Table1 positions(1, 3), moments(1, 3);
