@@ -29,6 +29,7 @@
 #include "readers/mcg/FaceMcgRead.h"
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "source/eeg_source_process/EegSourceAnalyzeFace.h"
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
@@ -150,6 +151,8 @@ class CSoravexDoc : public CDocument {
   CMegEpiFaceqv* getMegEpiFace();
   // The time-domain 3D contour-map windows, made on first use; null when that fails.
   CRend3DContourMapFaceqv* getContourMap3DFace();
+  // The EEG dipole fit, built and destroyed with the document; no command opens its dialog.
+  CEegSourceAnalyzeFaceqv* getEegSourceAnalyzeFace() { return &m_eegSourceAnalyze; }
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
@@ -209,6 +212,7 @@ class CSoravexDoc : public CDocument {
   CFaceMcgReadqv m_readerMcg;
   // Trial arithmetic.
   CMEGDatasetTrialOperatorFaceqv m_trialOperator;
+  CEegSourceAnalyzeFaceqv m_eegSourceAnalyze;
   // The statistics of wave groups 1 to 9, each handed to its group's display.
   CFaceVirtualSensorAnalysisqv m_virtualAnalysis[9];
   // Saved in the document archive.

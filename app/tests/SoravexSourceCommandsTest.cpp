@@ -157,6 +157,20 @@ TEST_F(SourceCommandsTest, TheFastScansAndDipoleFittingDoNothing) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// The document holds the EEG dipole fit facade from its construction; "Dipole Fitting..." and no
+// other command opens its dialog, so the facade has none and takes no dataset.
+TEST_F(SourceCommandsTest, TheDocumentHoldsTheEegDipoleFitFacadeWithoutOpeningIt) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  CEegSourceAnalyzeFaceqv* face = doc.getEegSourceAnalyzeFace();
+  ASSERT_NE(face, nullptr);
+  ASSERT_TRUE(run(doc, 162));
+  EXPECT_EQ(face->dialog(), nullptr);
+  EXPECT_EQ(face->updateDipoleFitView(doc.getCurrentData(), nullptr, nullptr), 0);
+  EXPECT_EQ(face->dialog(), nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(SourceCommandsTest, TheManagerAndProcessingFollowTheCurrentTrialsSourceImages) {
   Doc doc;
   doc.addNewDataset(dataset());

@@ -1,0 +1,251 @@
+// Powell's direction set method with golden-ratio bracketing and Brent's line search. Every
+// loop is capped and reports when the cap is reached; the line state belongs to one search.
+#include "source/eeg_source_process/EegMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kGold = 1.618034;         // golden ratio of the bracketing steps
+constexpr double kParabolicLimit = 100.0;  // largest parabolic step, in current intervals
+constexpr double kTiny = 1e-20;            // smallest denominator of the parabolic step
+constexpr double kGoldenFraction = 0.3819660;
+constexpr double kBrentAbsolute = 1e-10;   // absolute part of Brent's tolerance
+// Steps grow geometrically by at least the golden ratio, so a minimum is bracketed well before
+// this many steps or not at all (the function keeps falling towards infinity).
+constexpr int kBracketCap = 200;
+
+double withSign(double magnitude, double sign) {
+  return sign >= 0.0 ? std::fabs(magnitude) : -std::fabs(magnitude);
+}
+
+void setMessage(CString* message, const char* text) {
+  if (message) *message = CString(text);
+}
+
+}  // namespace
+
+CEegLine::CEegLine(const double* point, const double* direction, int n, const EegObjective& f)
+    : m_point(point, point + n + 1),
+      m_direction(direction, direction + n + 1),
+      m_work(static_cast<size_t>(n) + 1, 0.0),
+      m_n(n),
+      m_f(f) {}
+
+double CEegLine::lineObjective(double x) const {
+  for (size_t j = 1; j <= static_cast<size_t>(m_n); ++j)
+    m_work[j] = m_point[j] + x * m_direction[j];
+  return m_f(m_work.data());
+}
+
+int bracketMinimum(double* a, double* b, double* c, double* fa, double* fb, double* fc,
+                   const EegLineFunction& g, CString* message) {
+  *fa = g(*a);
+  *fb = g(*b);
+  if (*fb > *fa) {
+    std::swap(*a, *b);
+    std::swap(*fa, *fb);
+  }
+  *c = *b + kGold * (*b - *a);
+  *fc = g(*c);
+  int steps = 0;
+  while (*fb > *fc) {
+    if (++steps > kBracketCap || !std::isfinite(*c)) {
+      setMessage(message, "The line search found no minimum: the function keeps falling.");
+      return 0;
+    }
+    const double r = (*b - *a) * (*fb - *fc);
+    const double q = (*b - *c) * (*fb - *fa);
+    double u = *b - ((*b - *c) * q - (*b - *a) * r) /
+                        (2.0 * withSign(std::max(std::fabs(q - r), kTiny), q - r));
+    const double ulim = *b + kParabolicLimit * (*c - *b);
+    double fu;
+    if ((*b - u) * (u - *c) > 0.0) {
+      // Parabolic u between b and c.
+      fu = g(u);
+      if (fu < *fc) {
+        *a = *b;
+        *b = u;
+        *fa = *fb;
+        *fb = fu;
+        break;
+      }
+      if (fu > *fb) {
+        *c = u;
+        *fc = fu;
+        break;
+      }
+      u = *c + kGold * (*c - *b);
+      fu = g(u);
+    } else if ((*c - u) * (u - ulim) > 0.0) {
+      // Parabolic u between c and its limit.
+      fu = g(u);
+      if (fu < *fc) {
+        *b = *c;
+        *c = u;
+        u = *c + kGold * (*c - *b);
+        *fb = *fc;
+        *fc = fu;
+        fu = g(u);
+      }
+    } else if ((u - ulim) * (ulim - *c) >= 0.0) {
+      u = ulim;
+      fu = g(u);
+    } else {
+      u = *c + kGold * (*c - *b);
+      fu = g(u);
+    }
+    *a = *b;
+    *b = *c;
+    *c = u;
+    *fa = *fb;
+    *fb = *fc;
+    *fc = fu;
+  }
+  if (!std::isfinite(*fa) || !std::isfinite(*fb) || !std::isfinite(*fc)) {
+    setMessage(message, "The line search met a value that is not a number.");
+    return 0;
+  }
+  return 1;
+}
+
+int minimizeBrent(double ax, double bx, double cx, const EegLineFunction& g, double tolerance,
+                  double* xmin, double* fmin, CString* message, int maxIterations) {
+  double a = std::min(ax, cx);
+  double b = std::max(ax, cx);
+  double x = bx, w = bx, v = bx;
+  double fx = g(x), fw = fx, fv = fx;
+  double d = 0.0, e = 0.0;
+  for (int iteration = 1; iteration <= maxIterations; ++iteration) {
+    const double xm = 0.5 * (a + b);
+    const double tol1 = tolerance * std::fabs(x) + kBrentAbsolute;
+    const double tol2 = 2.0 * tol1;
+    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) {
+      *xmin = x;
+      *fmin = fx;
+      return 1;
+    }
+    bool golden = true;
+    if (std::fabs(e) > tol1) {
+      // Parabola through x, w and v; taken only when it is shorter than half the step before
+      // last and falls inside the interval.
+      const double r = (x - w) * (fx - fv);
+      double q = (x - v) * (fx - fw);
+      double p = (x - v) * q - (x - w) * r;
+      q = 2.0 * (q - r);
+      if (q > 0.0) p = -p;
+      q = std::fabs(q);
+      const double before = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(0.5 * q * before) || p <= q * (a - x) || p >= q * (b - x))) {
+        d = p / q;
+        const double u = x + d;
+        if (u - a < tol2 || b - u < tol2) d = withSign(tol1, xm - x);
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = (x >= xm) ? a - x : b - x;
+      d = kGoldenFraction * e;
+    }
+    const double u = (std::fabs(d) >= tol1) ? x + d : x + withSign(tol1, d);
+    const double fu = g(u);
+    if (fu <= fx) {
+      if (u >= x) a = x; else b = x;
+      v = w; w = x; x = u;
+      fv = fw; fw = fx; fx = fu;
+    } else {
+      if (u < x) a = u; else b = u;
+      if (fu <= fw || w == x) {
+        v = w; w = u;
+        fv = fw; fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+  }
+  *xmin = x;
+  *fmin = fx;
+  if (message)
+    message->Format(u"The line search did not converge in %d iterations.", maxIterations);
+  return 0;
+}
+
+int lineMinimize(double* p, double* d, int n, double* minimum, const EegObjective& f,
+                 CString* message) {
+  const CEegLine line(p, d, n, f);
+  const EegLineFunction g = [&line](double x) { return line.lineObjective(x); };
+  double a = 0.0, x = 1.0, b = 0.0, fa = 0.0, fx = 0.0, fb = 0.0;
+  if (!bracketMinimum(&a, &x, &b, &fa, &fx, &fb, g, message)) return 0;
+  double xmin = 0.0, fmin = 0.0;
+  if (!minimizeBrent(a, x, b, g, kLineTolerance, &xmin, &fmin, message)) return 0;
+  *minimum = fmin;
+  for (int j = 1; j <= n; ++j) {
+    d[j] *= xmin;
+    p[j] += d[j];
+  }
+  return 1;
+}
+
+int minimizePowell(double* p, double** xi, int n, double ftol, int* iterations, double* minimum,
+                   const EegObjective& f, CString* message, int maxIterations) {
+  const size_t N = static_cast<size_t>(n) + 1;
+  std::vector<double> previous(p, p + N), extrapolated(N), direction(N);
+  double fret = f(p);
+  *minimum = fret;
+  *iterations = 0;
+  for (int iteration = 1;; ++iteration) {
+    *iterations = iteration;
+    const double fp = fret;
+    int biggest = 0;
+    double largestDecrease = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) direction[static_cast<size_t>(j)] = xi[j][i];
+      const double before = fret;
+      if (!lineMinimize(p, direction.data(), n, &fret, f, message)) {
+        *minimum = before;
+        return 0;
+      }
+      *minimum = fret;
+      if (before - fret > largestDecrease) {
+        largestDecrease = before - fret;
+        biggest = i;
+      }
+    }
+    if (2.0 * std::fabs(fp - fret) <= ftol * (std::fabs(fp) + std::fabs(fret))) return 1;
+    if (iteration >= maxIterations) {
+      if (message) {
+        message->Format(u"The minimisation did not converge in %d iterations.", maxIterations);
+      }
+      return 0;
+    }
+    for (int j = 1; j <= n; ++j) {
+      const size_t J = static_cast<size_t>(j);
+      extrapolated[J] = 2.0 * p[j] - previous[J];
+      direction[J] = p[j] - previous[J];
+      previous[J] = p[j];
+    }
+    const double fe = f(extrapolated.data());
+    if (fe < fp) {
+      const double t = 2.0 * (fp - 2.0 * fret + fe) * (fp - fret - largestDecrease) *
+                           (fp - fret - largestDecrease) -
+                       largestDecrease * (fp - fe) * (fp - fe);
+      // Without a decreasing direction there is none to replace (column 0 does not exist).
+      if (t < 0.0 && biggest > 0) {
+        const double before = fret;
+        if (!lineMinimize(p, direction.data(), n, &fret, f, message)) {
+          *minimum = before;
+          return 0;
+        }
+        *minimum = fret;
+        for (int j = 1; j <= n; ++j) {
+          xi[j][biggest] = xi[j][n];
+          xi[j][n] = direction[static_cast<size_t>(j)];
+        }
+      }
+    }
+  }
+}
