@@ -12,6 +12,8 @@
 #include "afxui/ScrollBar.h"
 #include "source/meg_source_process/StaticMEGSrcLct.h"
 
+#include <array>
+
 class C3DRendDlgFaceqv;
 class C3DSelectqv;
 class C3DSurfaceMakerqv;
@@ -29,6 +31,11 @@ namespace megsrclct {
 // Resources of the window.
 inline constexpr UINT kDialogTemplate = 2002;
 inline constexpr UINT kWindowMenu = 2009;
+// Cursors of the slice modes 201, 202, 209 and 210.
+inline constexpr UINT kCursorHand = 2001;
+inline constexpr UINT kCursorHandThumb = 2002;
+inline constexpr UINT kCursorPointUp = 2003;
+inline constexpr UINT kCursorPointRing = 2004;
 // Controls of the template.
 inline constexpr int kViewPlaneA = 24000;  // top left, plane 10
 inline constexpr int kViewPlaneB = 24001;  // top right, plane 11
@@ -143,6 +150,8 @@ class CDlgMEGSourceLocalization00 : public CDialog {
   int (*m_cbfRedrawViews)(bool erase) = nullptr;
   CMegFimaFaceqv* m_pFitFace = nullptr;
   CMEGBeamformerFaceqv* m_pBeamformerFace = nullptr;
+  // "Show Sensor Orientation": the dataset keeps no such switch, so the window keeps it.
+  int m_iShowSensorOrientation = 0;
 
   // The fit facade into the window and its four views.
   void setFitFace(CMegFimaFaceqv* fit);
@@ -151,6 +160,9 @@ class CDlgMEGSourceLocalization00 : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // The four views in the order the window refreshes them: 24002, 24000, 24001, 3D.
+  std::array<CStaticMEGSrcLct*, 4> views();
+  std::array<CStaticMEGSrcLct2D*, 3> sliceViews();
 };
 
 // Redraws the open window's views with the erase flag (its invalidateViews); 0 without a window.
@@ -166,8 +178,8 @@ class CDlgMEGSourceLocalizationqv : public CDlgMEGSourceLocalization00 {
 
   static CDlgMEGSourceLocalizationqv* current();
 
-  // The view under a window client point (one of the four), null elsewhere.
-  CWnd* viewAt(CPoint point);
+  // The view (or, unless viewsOnly, the scroll bar) under a window client point; null elsewhere.
+  CWnd* childAt(CPoint point, bool viewsOnly);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -204,6 +216,9 @@ class CDlgMEGSourceLocalizationqv : public CDlgMEGSourceLocalization00 {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void clearActive();
+  // Only this view is active.
+  void activate(CStaticMEGSrcLct& view);
+  void releaseCapture();
+  void toggleDipoleSet(bool& flag, CDipoleFaceqv* set);
   CPoint toView(CWnd& view, CPoint windowPoint) const;
 };
