@@ -29,6 +29,7 @@
 #include "readers/mcg/FaceMcgRead.h"
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "source/meg_source_process/MegSourceProcesFace.h"
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
@@ -141,6 +142,7 @@ class CSoravexDoc : public CDocument {
   CFaceMegAnalyzWaveqv* getAnalyzWaveFace() { return &m_analyzWave; }
   CFaceMultiFreqDataShowqv* getMultiFreqDataShowFace() { return &m_multiFreqShow; }
   CFaceShowCommonWaveAnalyzeResultqv* getWaveResultShowFace() { return &m_waveResultShow; }
+  CMegSourceProcesFaceqv* getMegSourceProcessFace() { return &m_megSourceProcess; }
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();
@@ -211,6 +213,8 @@ class CSoravexDoc : public CDocument {
   CMEGDatasetTrialOperatorFaceqv m_trialOperator;
   // The statistics of wave groups 1 to 9, each handed to its group's display.
   CFaceVirtualSensorAnalysisqv m_virtualAnalysis[9];
+  // The MEG source localisation facade and its window; the program calls none of its entries.
+  CMegSourceProcesFaceqv m_megSourceProcess;
   // Saved in the document archive.
   CMEGSourceScanFaceqv m_sourceScan;
   CMSI3DViewFaceqv m_msi3DView;
