@@ -275,4 +275,10 @@ int drawGLCube(double x, double y, double z, double h);
 // Four white line loops of width 6 around a box of centre (x, y, z) and half size h: the faces
 // at +z and -z, then +y and -y. 1.
 int drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, double z, double h);
+// Three yellow lines of width 6 through the centre, from centre - r to centre + r along x, y and
+// z, each vertex its own normal. 1.
+int drawAxes(CGLmaterialqv1Face& material, const double centre[3], double r);
+// The fit's sphere (centre x, y, z and radius) from the facade's forward/inverse package; false
+// without a facade or a package.
+bool fitSphere(CMegFimaFaceqv* fit, double sphere[4]);
 }  // namespace megsrclct
