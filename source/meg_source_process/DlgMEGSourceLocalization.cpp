@@ -29,11 +29,18 @@ bool inRange(int mode, int first, int last) { return mode >= first && mode <= la
 // The current trial, loaded; null without dataset or trial.
 CMDTrialqv* currentTrial(CMEGDataqv* data) { return data ? data->getTrialqv(-1) : nullptr; }
 
-void changeSensorDisplay(CMEGDataqv& data, int CSensorDisplay::*flag) {
+// Inverts a display switch of the dataset.
+void invertDisplaySwitch(CMEGDataqv& data, int& (*flag)(CDatasetDisplay&)) {
   CDatasetDisplay display = data.getDisplaySettings();
-  display.sensors.*flag = display.sensors.*flag ? 0 : 1;
+  int& value = flag(display);
+  value = value ? 0 : 1;
   data.setDisplaySettings(display);
 }
+int& showSensors(CDatasetDisplay& d) { return d.sensors.showSensors; }
+int& showActiveSensors(CDatasetDisplay& d) { return d.sensors.showActiveSensors; }
+// The show-sensor-orientation switch is the second switch the archive keeps after the sensor
+// switches; the 3D view draws the coil normals while it is set.
+int& showSensorOrientation(CDatasetDisplay& d) { return d.kept.afterSensorSwitches[1]; }
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgMEGSourceLocalization00, CDialog)
@@ -404,20 +411,20 @@ void CDlgMEGSourceLocalizationqv::OnShowImportedSource() {
 void CDlgMEGSourceLocalizationqv::OnShowSensors() {
   UpdateData(TRUE);
   if (!currentTrial(m_pData)) return;
-  changeSensorDisplay(*m_pData, &CSensorDisplay::showSensors);
+  invertDisplaySwitch(*m_pData, showSensors);
   invalidateViews(false);
 }
 
 void CDlgMEGSourceLocalizationqv::OnSensorActive() {
   if (!currentTrial(m_pData)) return;
-  changeSensorDisplay(*m_pData, &CSensorDisplay::showActiveSensors);
+  invertDisplaySwitch(*m_pData, showActiveSensors);
   m_bSensorsActive = m_pData->getShowMEGSensorActive() != 0;
   invalidateViews(false);
 }
 
 void CDlgMEGSourceLocalizationqv::OnShowSensorOrientation() {
   if (!m_pData) return;
-  if (currentTrial(m_pData)) m_iShowSensorOrientation = m_iShowSensorOrientation ? 0 : 1;
+  if (currentTrial(m_pData)) invertDisplaySwitch(*m_pData, showSensorOrientation);
   invalidateViews(false);
 }
 

@@ -150,8 +150,6 @@ class CDlgMEGSourceLocalization00 : public CDialog {
   int (*m_cbfRedrawViews)(bool erase) = nullptr;
   CMegFimaFaceqv* m_pFitFace = nullptr;
   CMEGBeamformerFaceqv* m_pBeamformerFace = nullptr;
-  // "Show Sensor Orientation": the dataset keeps no such switch, so the window keeps it.
-  int m_iShowSensorOrientation = 0;
 
   // The fit facade into the window and its four views.
   void setFitFace(CMegFimaFaceqv* fit);
