@@ -296,6 +296,61 @@ TEST_F(MegSourceWindowTest, SensorCommandsNeedACurrentTrial) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// Whether a command repaints the views: the slice view's buffer takes its background colour
+// only when it paints.
+class RedrawTest : public MegSourceWindowTest {
+ protected:
+  bool repaints(UINT id) {
+    CStaticMEGSrcLct2D& view = window->m_viewPlaneC;
+    afxui::processEvents();
+    if (!view.m_pBufferDC) return false;
+    // A colour the buffer has never held.
+    view.m_clrBackground = RGB(20, 30, ++step);
+    command(id);
+    afxui::processEvents();
+    return backgroundPixel() == view.m_clrBackground;
+  }
+  int step = 0;
+  // A pixel of the buffer away from the location text and the crosshair.
+  COLORREF backgroundPixel() {
+    CRect client;
+    window->m_viewPlaneC.GetClientRect(&client);
+    return window->m_viewPlaneC.m_pBufferDC->GetPixel(client.right - 3, client.bottom - 3);
+  }
+};
+
+TEST_F(RedrawTest, CommandsRepaintTheViewsWhenTheyChangeSomething) {
+  window->RedrawWindow();
+  afxui::processEvents();
+  ASSERT_TRUE(window->m_viewPlaneC.m_pBufferDC) << "the slice view has not painted";
+  // Without any dataset: the display switches repaint, the dataset's switches do not, except
+  // "Sensor Fiducial..." which repaints in every case.
+  for (UINT id : {kCmdShowSphere, kCmdHideAllSources, kCmdSourceOnSlices, kCmdRefresh, kCmdAutofitPlace,
+                  kCmdSensorFiducial})
+    EXPECT_TRUE(repaints(id)) << id;
+  for (UINT id : {kCmdShowSensors, kCmdSensorActive, kCmdShowSensorOrientation, kCmdOrientationLength,
+                  kCmdShowImage})
+    EXPECT_FALSE(repaints(id)) << id;
+  // A dataset without a current trial: "Show Sensors" and "Sensor Active" change nothing and
+  // repaint nothing; "Show Sensor Orientation" changes nothing and still repaints.
+  CMEGDataqv empty;
+  g_data = &empty;
+  window->refreshData(currentData);
+  EXPECT_FALSE(repaints(kCmdShowSensors));
+  EXPECT_FALSE(repaints(kCmdSensorActive));
+  EXPECT_TRUE(repaints(kCmdShowSensorOrientation));
+  // With a current trial all three repaint.
+  std::unique_ptr<CMEGDataqv> data(datasetWithTrial());
+  g_data = data.get();
+  window->refreshData(currentData);
+  for (UINT id : {kCmdShowSensors, kCmdSensorActive, kCmdShowSensorOrientation}) EXPECT_TRUE(repaints(id)) << id;
+  // The redraw callback other libraries' dialogs are handed repaints as well.
+  window->m_viewPlaneC.m_clrBackground = RGB(1, 2, 3);
+  EXPECT_EQ(window->m_cbfRedrawViews(false), 1);
+  afxui::processEvents();
+  EXPECT_EQ(backgroundPixel(), RGB(1, 2, 3));
+}
+
 TEST_F(MegSourceWindowTest, WithoutDatasetTheSensorCommandsDoNothing) {
   for (UINT id : {kCmdShowSensors, kCmdSensorActive, kCmdShowSensorOrientation, kCmdSensorFiducial,
                   kCmdLeadingField, kCmdSourceScanTime, kCmdSourceScanSpectrum})
