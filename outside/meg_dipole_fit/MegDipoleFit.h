@@ -35,12 +35,12 @@ class CMegDipoleFit {
   int integrationOrder = 2;
   // The start grid: points at this step (m) inside the sphere of gridRadius (m) about the
   // centre, no closer than innerMargin (m) to the sphere's edge.
-  double gridStep = 0.01;
+  double gridStep = 0.02;
   double gridRadius = 0.08;
   // The search: simplex edges start at initialStep (m) and it ends when every vertex lies
   // within tolerance (m) of the best one; more than maxEvaluations evaluations is a failure.
-  double initialStep = 0.005;
-  double tolerance = 1e-7;
+  double initialStep = 0.01;
+  double tolerance = 1e-5;
   int maxEvaluations = 4000;
 
   // The channels, each a list of coils; 0 (nothing kept) when a coil has a zero normal or the
