@@ -241,3 +241,27 @@ TEST_F(Recording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
   EXPECT_EQ(facade.showDipoleLeadfieldDlg(dataset.get(), true), 1);
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+// The time scan driven through its controls: the typed range and sphere reach the fit, the
+// result shows in the dialog and the settings stay in the package for the next opening.
+TEST_F(Recording, FitButtonFitsWhatTheControlsHold) {
+  writeField(fit::kCleanData);
+  CMEGFwdInvDataqv package;
+  CDipoleFaceqv seed;
+  CDlgMegFitTime dlg(&package, &seed);
+  dlg.getter = &currentData;
+  ASSERT_TRUE(dlg.Create(CDlgMegFitTime::IDD, nullptr));
+  EXPECT_EQ(testsupport::textOf(dlg, CDlgMegFitTime::IDC_CY), CString("40"));
+  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_FIRST, "2");
+  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_LAST, "4");
+  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_RADIUS, "85");
+  testsupport::clickButton(dlg, CDlgMegFitTime::IDC_FIT);
+  EXPECT_EQ(seed.getTotalDipoles(), 3u);
+  EXPECT_NE(testsupport::textOf(dlg, CDlgMegFitTime::IDC_RESULT).Find(CString("3 dipoles fitted on 151 channels")), -1);
+  EXPECT_EQ(package.firstSample, 2);
+  EXPECT_EQ(package.sphere[3], 85.0);
+  CDlgMegFitTime again(&package, &seed);
+  EXPECT_EQ(again.m_last, 4);
+  EXPECT_EQ(boxes.count(), 0u);
+  dlg.DestroyWindow();
+}
