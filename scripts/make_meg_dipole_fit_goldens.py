@@ -88,30 +88,56 @@ def fit(evoked, cov, sphere):
     return dip, time.perf_counter() - t
 
 
-def main():
+def simulate():
+    """The info, sphere, noise covariance and the clean and noisy channels x samples data."""
     sensors = ctf_sensors()
     info = make_info(sensors)
     sphere = mne.make_sphere_model(r0=tuple(R0_CTF), head_radius=None, verbose=False)
     src = mne.setup_volume_source_space(pos={'rr': DIPOLE_CTF[None, :], 'nn': np.array([[0.0, 0.0, 1.0]])},
                                         verbose=False)
     rng = np.random.default_rng(42)
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, 'coil_def.dat')
+    G = lead_field(sensors, info, sphere, src)  # channels x 3, CTF head frame
+    clean = G @ moments().T  # channels x samples
+    noisy = clean + rng.normal(scale=NOISE, size=clean.shape)
+    cov = mne.make_ad_hoc_cov(info, std=dict(mag=NOISE), verbose=False)
+    return sensors, info, sphere, cov, clean, noisy
+
+
+class CoilDefinitions:
+    """The system's coil points as MNE's coil definitions while the context is open."""
+
+    def __init__(self, sensors):
+        self.sensors = sensors
+
+    def __enter__(self):
+        self.folder = tempfile.TemporaryDirectory()
+        path = os.path.join(self.folder.name, 'coil_def.dat')
         with open(path, 'w') as f:
-            f.write('\n'.join(coil_def_lines(sensors, ORDER)) + '\n')
-        with mne.use_coil_def(path):
-            fwd = mne.make_forward_solution(info, trans=mne.transforms.Transform('head', 'mri', np.eye(4)), src=src,
-                                            bem=sphere, meg=True, eeg=False, mindist=0.0, verbose=False)
-            G = fwd['sol']['data']  # channels x 3, CTF head frame
-            Q = moments()
-            clean = G @ Q.T  # channels x samples
-            noisy = clean + rng.normal(scale=NOISE, size=clean.shape)
-            cov = mne.make_ad_hoc_cov(info, std=dict(mag=NOISE), verbose=False)
-            results = []
-            for name, data in (('Clean', clean), ('Noisy', noisy)):
-                evoked = mne.EvokedArray(data, info, tmin=0.0, verbose=False)
-                dip, seconds = fit(evoked, cov, sphere)
-                results.append((name, data, dip, seconds))
+            f.write('\n'.join(coil_def_lines(self.sensors, ORDER)) + '\n')
+        self.context = mne.use_coil_def(path)
+        self.context.__enter__()
+        return self
+
+    def __exit__(self, *args):
+        self.context.__exit__(*args)
+        self.folder.cleanup()
+
+
+def lead_field(sensors, info, sphere, src):
+    with CoilDefinitions(sensors):
+        fwd = mne.make_forward_solution(info, trans=mne.transforms.Transform('head', 'mri', np.eye(4)), src=src,
+                                        bem=sphere, meg=True, eeg=False, mindist=0.0, verbose=False)
+    return fwd['sol']['data']
+
+
+def main():
+    sensors, info, sphere, cov, clean, noisy = simulate()
+    results = []
+    with CoilDefinitions(sensors):
+        for name, data in (('Clean', clean), ('Noisy', noisy)):
+            evoked = mne.EvokedArray(data, info, tmin=0.0, verbose=False)
+            dip, seconds = fit(evoked, cov, sphere)
+            results.append((name, data, dip, seconds))
     out = ['// Made by scripts/make_meg_dipole_fit_goldens.py from MNE-Python %s; do not edit.' % mne.__version__,
            '// Sensors: the coils of MegForwardGoldens.inc (order 2). System frame (x left, y up, z back),',
            '// metres, tesla, A m; goodness of fit as a fraction. Data [channel][sample].', '']

@@ -16,25 +16,27 @@ class CDlgMegFitTime : public CDialog {
   enum { IDD = 3101 };
   enum {
     IDC_FIRST = 3110, IDC_LAST = 3111, IDC_CX = 3112, IDC_CY = 3113, IDC_CZ = 3114, IDC_RADIUS = 3115,
-    IDC_ALL_CHANNELS = 3116, IDC_SELECTED_CHANNELS = 3117, IDC_FIT = 3118, IDC_RESULT = 3119,
-    IDC_BAND_LOW = 3120, IDC_BAND_HIGH = 3121,
+    IDC_CHANNELS = 3116, IDC_FIT = 3118, IDC_RESULT = 3119, IDC_BAND_LOW = 3120, IDC_BAND_HIGH = 3121,
   };
   CDlgMegFitTime(CMEGFwdInvDataqv* package, CDipoleFaceqv* seed, CWnd* parent = nullptr);
   ~CDlgMegFitTime() override = default;
 
-  MegFitDataGetter getter = nullptr;
-  // Reads the controls, fits on the getter's dataset and adds the dipoles; the number added,
-  // 0 with the reason in the result text.
+  // Copies the package's settings into the members (and the controls when open).
+  void loadFromPackage();
+  // Fits the members' settings on the getter's dataset and adds the dipoles to the seed set;
+  // the number added, 0 with the reason in m_result. The settings go back to the package.
   virtual int runFit();
 
-  int m_first = 0, m_last = 0;
-  double m_cx = 0.0, m_cy = 0.0, m_cz = 40.0, m_radius = 90.0;
-  int m_channelSet = 0;  // 0 every MEG channel, 1 the selected ones
+  MegFitDataGetter getter = nullptr;
+  int m_first = 0, m_last = 0;                                  // samples, both included
+  double m_cx = 0.0, m_cy = 0.0, m_cz = 0.0, m_radius = 90.0;   // sphere, mm
+  CString m_channels;  // comma-separated channel name prefixes; blank for every MEG channel
   CString m_result;
 
  protected:
-  CDlgMegFitTime(const afxui::DialogTemplate& dialogTemplate, CMEGFwdInvDataqv* package, CDipoleFaceqv* seed,
-                 CWnd* parent);
+  CDlgMegFitTime(UINT templateId, CMEGFwdInvDataqv* package, CDipoleFaceqv* seed, CWnd* parent);
+  // The fit on samples band-passed to [low, high] Hz (no band pass when low >= high).
+  int fitWithBand(double low, double high);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnFit();
@@ -44,8 +46,8 @@ class CDlgMegFitTime : public CDialog {
   CDipoleFaceqv* seed;        // not owned
 };
 
-// The frequency scan: the same fit on the band-passed recording (FFT band pass of the
-// channels' whole trial, then the samples of the range).
+// The frequency scan: the same fit on the band-passed recording (the bins outside the band of
+// each channel's whole trial cleared, then the samples of the range).
 class CDlgMegFitFrequency : public CDlgMegFitTime {
  public:
   enum { IDD = 3102 };
@@ -53,24 +55,25 @@ class CDlgMegFitFrequency : public CDlgMegFitTime {
 
   int runFit() override;
 
-  double m_bandLow = 1.0, m_bandHigh = 40.0;
+  double m_bandLow = 1.0, m_bandHigh = 40.0;  // Hz
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
-// The lead field of one position: the two tangential columns per channel, in fT/nAm.
+// The lead field of one position: per channel its three components in fT/nAm.
 class CDlgMegFitLeadfield : public CDialog {
  public:
   enum { IDD = 3103 };
   enum { IDC_PX = 3130, IDC_PY = 3131, IDC_PZ = 3132, IDC_COMPUTE = 3133, IDC_TABLE = 3134 };
-  CDlgMegFitLeadfield(CMEGFwdInvDataqv* package, CWnd* parent = nullptr);
+  explicit CDlgMegFitLeadfield(CMEGFwdInvDataqv* package, CWnd* parent = nullptr);
 
-  CMEGDataqv* dataset = nullptr;  // not owned
-  // Computes the lead field at the position and fills the table; 0 with the reason in it.
+  // Computes the lead field at the position with the package's sphere and fills m_table; 0
+  // with the reason in it.
   int computeLeadfield();
 
-  double m_px = 30.0, m_py = 20.0, m_pz = 80.0;
+  CMEGDataqv* dataset = nullptr;  // not owned
+  double m_px = 0.0, m_py = 60.0, m_pz = 0.0;  // mm
   CString m_table;
 
  protected:

@@ -1,7 +1,9 @@
 // CMEGFwdInvDataqv: the forward/inverse package of the MEG dipole fit: the conducting sphere
 // (centre and radius in millimetres, in the dataset's head frame) and the fit settings the
-// dialogs edit.
+// dialogs share.
 #pragma once
+
+#include "afx/String.h"
 
 class CMEGFwdInvDataqv {
  public:
@@ -9,10 +11,10 @@ class CMEGFwdInvDataqv {
   int getSphereXYZR(double& x, double& y, double& z, double& r) const;
   int setSphereXYZR(double x, double y, double z, double r);
 
-  double sphere[4] = {0.0, 0.0, 40.0, 90.0};
-  int firstSample = 0;   // the sample range a scan fits, both ends included
+  double sphere[4] = {0.0, 40.0, 0.0, 90.0};  // the system frame: y up
+  int firstSample = 0;  // the sample range a scan fits, both ends included
   int lastSample = 0;
-  int channelSet = 0;    // 0 every MEG channel, 1 the selected channels
+  CString channels;     // channel name prefixes; blank for every MEG channel
   double bandLow = 1.0;  // the frequency scan's band in Hz
   double bandHigh = 40.0;
 };

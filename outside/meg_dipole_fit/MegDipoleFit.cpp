@@ -133,7 +133,7 @@ int CMegDipoleFit::fitMoment(const double* pos, const double* b, MegFitResult& o
 double CMegDipoleFit::objective(const double* pos, const double* b, double bb) const {
   const double r[3] = {pos[0] - centre[0], pos[1] - centre[1], pos[2] - centre[2]};
   const double dist = std::sqrt(dot3(r, r));
-  if (dist >= gridRadius) return 2.0 + (dist - gridRadius);
+  if (dist >= searchRadius) return 2.0 + (dist - searchRadius);
   double t1[3], t2[3];
   if (!tangents(r, t1, t2)) return 2.0;
   const CMForwardqv& model = sarvas();
@@ -159,7 +159,14 @@ int CMegDipoleFit::buildGrid() {
   grid.clear();
   gridBasis.clear();
   const int n = channelCount();
-  const int steps = static_cast<int>(std::floor(gridRadius / gridStep));
+  searchRadius = gridRadius;
+  for (const std::vector<Point>& points : channelPoints) {
+    for (const Point& p : points) {
+      const double d[3] = {p.pos[0] - centre[0], p.pos[1] - centre[1], p.pos[2] - centre[2]};
+      searchRadius = std::min(searchRadius, std::sqrt(dot3(d, d)) - sensorMargin);
+    }
+  }
+  const int steps = static_cast<int>(std::floor(searchRadius / gridStep));
   std::vector<double> L(3 * static_cast<size_t>(n));
   for (int i = -steps; i <= steps; ++i) {
     for (int j = -steps; j <= steps; ++j) {
@@ -167,7 +174,7 @@ int CMegDipoleFit::buildGrid() {
         const double r[3] = {i * gridStep, j * gridStep, k * gridStep};
         const double dist = std::sqrt(dot3(r, r));
         // Keep one step away from the centre (no tangential field there) and the edge.
-        if (dist < 0.5 * gridStep || dist > gridRadius - gridStep) continue;
+        if (dist < 0.5 * gridStep || dist > searchRadius - gridStep) continue;
         const double pos[3] = {centre[0] + r[0], centre[1] + r[1], centre[2] + r[2]};
         double t1[3], t2[3];
         if (!tangents(r, t1, t2) || !leadField(pos, L.data())) continue;
@@ -206,7 +213,7 @@ int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& messag
     return 0;
   }
   if (!gridReady && !buildGrid()) {
-    message = "The start grid holds no point inside the sphere.";
+    message = "The start grid holds no point inside the sphere and below the sensors.";
     return 0;
   }
   // The grid point that explains most of b.

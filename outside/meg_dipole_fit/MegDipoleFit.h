@@ -33,14 +33,16 @@ class CMegDipoleFit {
 
   // Integration order of the coil rule (1 to 5 or 7; 2 by default).
   int integrationOrder = 2;
-  // The start grid: points at this step (m) inside the sphere of gridRadius (m) about the
-  // centre, no closer than innerMargin (m) to the sphere's edge.
-  double gridStep = 0.01;
+  // The search region: the sphere of gridRadius (m) about the centre, cut down to stay
+  // sensorMargin (m) inside the nearest coil point. The start grid: points at gridStep (m)
+  // inside it, a step away from its edge and from the centre.
+  double gridStep = 0.02;
   double gridRadius = 0.08;
+  double sensorMargin = 0.005;
   // The search: simplex edges start at initialStep (m) and it ends when every vertex lies
   // within tolerance (m) of the best one; more than maxEvaluations evaluations is a failure.
-  double initialStep = 0.005;
-  double tolerance = 1e-7;
+  double initialStep = 0.01;
+  double tolerance = 1e-5;
   int maxEvaluations = 4000;
 
   // The channels, each a list of coils; 0 (nothing kept) when a coil has a zero normal or the
@@ -80,4 +82,5 @@ class CMegDipoleFit {
   std::vector<std::array<double, 3>> grid;
   std::vector<double> gridBasis;
   bool gridReady = false;
+  double searchRadius = 0.0;  // the region's radius, set with the grid
 };
