@@ -3,8 +3,13 @@
 
 #include "afx/MessageBox.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "outside/meg_dipole_fit/MEGFwdInvDataqv.h"
+#include "outside/meg_dipole_fit/MegDipoleFit.h"
+#include "outside/meg_dipole_fit/MegFimaFaceqv.h"
+#include "outside/meg_dipole_fit/MegFitDataset.h"
 
 #include <new>
+#include <vector>
 
 CMegSourceProcesFace::~CMegSourceProcesFace() {
   delete m_pWindow;
@@ -76,11 +81,40 @@ int CMegSourceProcesFace::getCurntTrialCurntSampleDipole(CMEGDataqv* data, doubl
     AfxMessageBox(text);
     return 0;
   }
-  const double location[3] = {0.06, 0.06, 0.06};
-  const double moment[3] = {0.01, 0.01, 0.01};
+  // The fit at the current sample (the first selected one), in the sphere of the fit facade's
+  // package, or in the package's default sphere without a fit facade.
+  CMEGFwdInvDataqv defaults;
+  const CMEGFwdInvDataqv* package = m_pFitFace ? m_pFitFace->getMagFwdInvsPkgqv(true) : nullptr;
+  if (!package) package = &defaults;
+  double sphere[4] = {0, 0, 0, 0};
+  package->getSphereXYZR(sphere[0], sphere[1], sphere[2], sphere[3]);
+  INT64 first = 0, last = 0;
+  data->getSelect(first, last);
+  MegFitChannels fitChannels;
+  std::vector<double> b;
+  CString message;
+  CMegDipoleFit engine;
+  const double centre[3] = {sphere[0] * 1e-3, sphere[1] * 1e-3, sphere[2] * 1e-3};
+  engine.setSphereCentre(centre);
+  engine.gridRadius = sphere[3] * 1e-3;
+  MegFitResult result;
+  if (!megFitChannels(data, package->channels, fitChannels, message) ||
+      !megFitSamples(data, fitChannels, static_cast<int>(first), static_cast<int>(first), 0.0, 0.0, b, message)) {
+    AfxMessageBox(message);
+    return 0;
+  }
+  if (!engine.setChannels(fitChannels.coils)) {
+    AfxMessageBox(CString("The coils of the MEG channels cannot be integrated."));
+    return 0;
+  }
+  if (!engine.fitSample(b.data(), result, message)) {
+    AfxMessageBox(message);
+    return 0;
+  }
+  // Location in metres, moment in nAm.
   CString text;
-  text.Format("Dipole location:(%0.6f %0.6f %0.6f)->moment:(%0.6f %0.6f %0.6f)", location[0], location[1],
-              location[2], moment[0], moment[1], moment[2]);
+  text.Format("Dipole location:(%0.6f %0.6f %0.6f)->moment:(%0.6f %0.6f %0.6f)", result.pos[0], result.pos[1],
+              result.pos[2], result.moment[0] * 1e9, result.moment[1] * 1e9, result.moment[2] * 1e9);
   AfxMessageBox(text);
   return 1;
 }

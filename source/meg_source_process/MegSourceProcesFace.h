@@ -1,7 +1,7 @@
 // CMegSourceProcesFaceqv: the facade of the MEG source localisation library, held by the
 // document. It owns the "MEG Source Localization" window, makes it on first use, shows and
-// refreshes it and hands it the outside objects it works with; it also reports the dipole fit
-// at a dataset's current sample.
+// refreshes it and hands it the outside objects it works with; it also fits one dipole at a
+// dataset's current sample and reports it.
 #pragma once
 
 #include "source/meg_source_process/DlgMEGSourceLocalization.h"
@@ -33,8 +33,9 @@ class CMegSourceProcesFace {
   // Refreshes a shown window's dataset and repaints its views. 1; 0 when there is no window or
   // it is hidden.
   int updateDipoleFitView(MEGDataGetter getter, C3DSurfaceMakerqv* maker, CWnd* parent);
-  // Fits one dipole at the dataset's current sample and reports its location and moment.
-  // 1; 0 on a data error (reported) or when the fit fails.
+  // Fits one dipole at the dataset's current sample (the first selected one) in the fit
+  // package's sphere and reports its location (m) and moment (nAm). 1; 0 on a data error or
+  // when the fit fails, both reported.
   int getCurntTrialCurntSampleDipole(CMEGDataqv* data, double* unused1, double* unused2);
 
   CDialog* window() const { return m_pWindow; }

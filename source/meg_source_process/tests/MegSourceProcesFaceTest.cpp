@@ -2,17 +2,28 @@
 // hidden; the objects handed to it; the single-sample fit report.
 #include "source/meg_source_process/MegSourceProcesFace.h"
 
+#include "afxui/Document.h"
 #include "afxui/FrameInput.h"
 #include "afxui/UserInput.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "outside/meg_dipole_fit/MEGFwdInvDataqv.h"
 #include "outside/meg_dipole_fit/MegFimaFaceqv.h"
+#include "outside/meg_dipole_fit/MegFitDataset.h"
+#include "readers/ctf/MEGReaderFace.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
+
+namespace fit {
+#include "outside/meg_dipole_fit/tests/data/MegDipoleFitGoldens.inc"
+}
 
 namespace {
 
@@ -160,6 +171,76 @@ TEST_F(MegSourceFaceTest, TheSampleFitNeedsDataOfATrial) {
   EXPECT_EQ(face.getCurntTrialCurntSampleDipole(&noSamples, nullptr, nullptr), 0);
   EXPECT_EQ(boxes.last(), "Data error: sample0 channel:2!");
   EXPECT_EQ(face.dlg(), nullptr);
+}
+
+// The single-sample fit on the CTF test recording with a known dipole's field written into it.
+class SampleFitTest : public MegSourceFaceTest {
+ protected:
+  void SetUp() override {
+    SORAVEX_REQUIRE_TESTDATA(folder);
+    doc.SetPathName(dir.file("Session.meg"), false);
+    CMEGReaderFaceqv reader;
+    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
+    ASSERT_EQ(datasets.GetSize(), 1);
+    dataset.reset(static_cast<CMEGDataqv*>(datasets[0]));
+    // The golden field (tesla, channels x samples) into the measuring channels' own units.
+    MegFitChannels channels;
+    CString message;
+    ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1);
+    ASSERT_EQ(static_cast<int>(channels.index.size()), fit::kFitChannels);
+    CMDTrialqv* trial = dataset->getTrialqv(-1);
+    for (int c = 0; c < fit::kFitChannels; ++c) {
+      CMDChannelqv* ch = trial->getChannel(channels.index[c]);
+      ASSERT_GE(ch->getTotalSample(), fit::kFitSamples);
+      for (int k = 0; k < fit::kFitSamples; ++k)
+        ch->getDataWave()[k] = fit::kCleanData[c * fit::kFitSamples + k] / 1e-15 / ch->getUnitFactor();
+    }
+  }
+  // The location (m) and moment (nAm) of the report.
+  bool reported(double pos[3], double moment[3]) {
+    if (boxes.count() == 0) return false;
+    const std::string text = boxes.last().toUtf8();
+    return std::sscanf(text.c_str(), "Dipole location:(%lf %lf %lf)->moment:(%lf %lf %lf)", &pos[0], &pos[1],
+                       &pos[2], &moment[0], &moment[1], &moment[2]) == 6;
+  }
+
+  testsupport::TempDir dir;
+  CDocument doc;
+  CPtrArray datasets;
+  std::unique_ptr<CMEGDataqv> dataset;
+};
+
+// The report gives the fitted dipole, not fixed start values.
+TEST_F(SampleFitTest, ReportsTheFittedDipoleOfTheCurrentSample) {
+  for (int sample : {3, 11}) {
+    SCOPED_TRACE(sample);
+    ASSERT_EQ(dataset->setSelect(sample, sample + 2), 1);
+    Face face;
+    ASSERT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 1) << boxes.last().toUtf8();
+    double pos[3], moment[3];
+    ASSERT_TRUE(reported(pos, moment)) << boxes.last().toUtf8();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(pos[k], fit::kFitTruePos[k], 2e-4) << k;
+      EXPECT_NEAR(moment[k], fit::kFitTrueMoment[3 * sample + k] * 1e9, 0.5) << k;
+    }
+  }
+}
+
+// With a fit facade the fit takes its package's channels; a choice of none is reported.
+TEST_F(SampleFitTest, TakesTheFitFacadesChannels) {
+  Face face;
+  CMegFimaFaceqv fit;
+  ASSERT_EQ(face.setMEGDipoleFitFaceqv(&fit), 1);
+  fit.getMagFwdInvsPkgqv(true)->channels = CString("XX");
+  ASSERT_EQ(dataset->setSelect(0, 0), 1);
+  EXPECT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 0);
+  EXPECT_EQ(boxes.last(), "The dataset has no MEG channels to fit.");
+  fit.getMagFwdInvsPkgqv(true)->channels = CString();
+  EXPECT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 1) << boxes.last().toUtf8();
+  double pos[3], moment[3];
+  ASSERT_TRUE(reported(pos, moment));
+  EXPECT_NEAR(pos[1], fit::kFitTruePos[1], 2e-4);
 }
 
 }  // namespace
