@@ -151,7 +151,7 @@ class CDlgMEGSourceLocalization00 : public CDialog {
   CMegFimaFaceqv* m_pFitFace = nullptr;
   CMEGBeamformerFaceqv* m_pBeamformerFace = nullptr;
 
-  // The fit facade into the window and its four views.
+  // The fit facade into the window and its four views, and with it its seed set.
   void setFitFace(CMegFimaFaceqv* fit);
   // The volumetric facade into the window and its four views.
   void setVolumetricFace(CMEGVolumetricLocalizeFaceqv* volumetric);
