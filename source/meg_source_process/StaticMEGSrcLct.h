@@ -24,6 +24,7 @@ class CDipoleFaceqv;
 class CDlgMEGSourceLocalization00;
 class CGL4dqv;
 class CMEGDataqv;
+class CMenu;
 class CMEGVolumetricLocalizeFaceqv;
 class CMegFimaFaceqv;
 
@@ -117,6 +118,10 @@ class CStaticMEGSrcLct : public CStatic {
  protected:
   // Writes the mode through the mode link; nothing without one.
   void setMode(int mode);
+  // Tracks a context menu at the screen point with this view as owner. The items of its
+  // sub-menus are shown in line, each group between separators, so that every command can be
+  // chosen where pop-up menus show one level only.
+  void trackContextMenu(CMenu& popup, CPoint screenPoint);
 };
 
 class CStaticMEGSrcLct2D : public CStaticMEGSrcLct {
@@ -193,6 +198,9 @@ class CStaticMEGSrcLct3D : public CStaticMEGSrcLct {
   // Follows the mouse from the click point to `point` in the rotation, zoom, sensor move and
   // sensor rotate modes; the point becomes the click point. 1 when a mode applied.
   int dragTo(CPoint point);
+  // The first line of the information text: rotation angles and translation of the scene with
+  // "Sphere NONE" while no fit facade is attached; empty with a facade or without a scene.
+  CString sceneText() const;
   // Kills the view's context and deletes the scene. 1.
   int releaseGL();
   CGL4dqv* scene() const { return m_pGL; }

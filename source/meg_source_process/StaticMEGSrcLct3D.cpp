@@ -368,20 +368,24 @@ int CStaticMEGSrcLct3D::dragTo(CPoint point) {
   return 1;
 }
 
+CString CStaticMEGSrcLct3D::sceneText() const {
+  CString text;
+  if (!m_pGL || m_pFitFace) return text;
+  double rx = 0, ry = 0, rz = 0, tx = 0, ty = 0, tz = 0;
+  m_pGL->getRotate(rx, ry, rz);
+  m_pGL->getTranslate(tx, ty, tz);
+  text.Format("R(%.1f,%.1f,%.1f) D(%.1f,%.1f,%.1f) Sphere NONE", rx, ry, rz, tx, ty, tz);
+  return text;
+}
+
 void CStaticMEGSrcLct3D::drawInfoText(CDC& dc) {
   if (!m_pGL) return;
   CFont* oldFont = dc.SelectObject(&m_font);
   const COLORREF oldText = dc.SetTextColor(m_bActive ? RGB(255, 255, 255) : RGB(255, 255, 0));
   const COLORREF oldBack = dc.SetBkColor(RGB(0, 0, 0));
   const int line = dc.GetTextExtent(CString("A")).cy;
-  CString text;
-  if (!m_pFitFace) {
-    double rx = 0, ry = 0, rz = 0, tx = 0, ty = 0, tz = 0;
-    m_pGL->getRotate(rx, ry, rz);
-    m_pGL->getTranslate(tx, ty, tz);
-    text.Format("R(%.1f,%.1f,%.1f) D(%.1f,%.1f,%.1f) Sphere NONE", rx, ry, rz, tx, ty, tz);
-    dc.TextOut(0, 0, text);
-  }
+  CString text = sceneText();
+  if (!text.IsEmpty()) dc.TextOut(0, 0, text);
   CMDTrialqv* trial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
   if (trial && m_bHighlightChannel) {
     const int index = trial->getCurntChnlIndx();
@@ -424,7 +428,7 @@ void CStaticMEGSrcLct3D::showContextMenu(CPoint clickPoint, CPoint screenPoint) 
   for (UINT id : {2062u, 2063u, 2056u, 2057u, 2058u, 2061u}) enable(id, m_bShow3DImage);
   check(2072, m_bAllMegSensors);
   check(2073, m_bAllMegCoils);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
+  trackContextMenu(*popup, screenPoint);
   menu.DestroyMenu();
 }
 
