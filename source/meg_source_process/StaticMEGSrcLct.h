@@ -277,9 +277,6 @@ class CStaticMEGSrcLct3Dqv : public CStaticMEGSrcLct3D {
 
 // Free drawing primitives of the 3D view, into the current compatibility context.
 namespace megsrclct {
-// An axis-aligned solid cube of centre (x, y, z) and half size h: six polygons with outward
-// normals +x, -x, +y, -y, +z, -z. 1.
-int drawGLCube(double x, double y, double z, double h);
 // Four white line loops of width 6 around a box of centre (x, y, z) and half size h: the faces
 // at +z and -z, then +y and -y. 1.
 int drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, double z, double h);

@@ -16,6 +16,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/gl/GL4d.h"
+#include "render3d/gl/GLObject.h"
 #include "render3d/gl/GLShapes.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "ui/3DSelect.h"
@@ -83,29 +84,12 @@ void drawFiducialMarker(const CGLmaterialqv1Face& material, const CFiduciaryPtqv
   if (point.ptShape == 1)
     glDrawSphere(p[0], p[1], p[2], size);
   else
-    megsrclct::drawGLCube(p[0], p[1], p[2], size);
+    glDrawCube(p[0], p[1], p[2], size);
 }
 
 }  // namespace
 
 // ---- primitives ----
-
-int megsrclct::drawGLCube(double x, double y, double z, double h) {
-  // Each face: its outward normal and its four corners.
-  static const int kFaces[6][4][3] = {
-      {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},      {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
-      {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},      {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
-      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},      {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},
-  };
-  static const double kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (int f = 0; f < 6; ++f) {
-    glBegin(GL_POLYGON);
-    glNormal3dv(kNormals[f]);
-    for (const auto& c : kFaces[f]) glVertex3d(x + c[0] * h, y + c[1] * h, z + c[2] * h);
-    glEnd();
-  }
-  return 1;
-}
 
 int megsrclct::drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, double z, double h) {
   material.initMaterial();
@@ -114,16 +98,17 @@ int megsrclct::drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, d
   glMaterialfv(material.face, GL_SPECULAR, kWhite);
   glColor4fv(kWhite);
   glLineWidth(6);
-  // The faces at +z and -z, then at +y and -y.
-  const double loops[4][4][3] = {
-      {{x - h, y - h, z + h}, {x + h, y - h, z + h}, {x + h, y + h, z + h}, {x - h, y + h, z + h}},
-      {{x - h, y - h, z - h}, {x + h, y - h, z - h}, {x + h, y + h, z - h}, {x - h, y + h, z - h}},
-      {{x - h, y + h, z - h}, {x + h, y + h, z - h}, {x + h, y + h, z + h}, {x - h, y + h, z + h}},
-      {{x - h, y - h, z - h}, {x + h, y - h, z - h}, {x + h, y - h, z + h}, {x - h, y - h, z + h}},
+  // The corner signs of the faces at +z and -z, then at +y and -y.
+  static const int kLoops[4][4][3] = {
+      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+      {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
+      {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
+      {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
   };
-  for (const auto& loop : loops) {
+  for (const auto& loop : kLoops) {
     glBegin(GL_LINE_LOOP);
-    for (const auto& v : loop) {
+    for (const auto& c : loop) {
+      const double v[3] = {x + c[0] * h, y + c[1] * h, z + c[2] * h};
       glNormal3dv(v);
       glVertex3dv(v);
     }

@@ -114,7 +114,7 @@ class View3D : public glviewtest::OnSharedContext {
 
 // ---- primitives, on a one-unit-per-pixel orthographic target ----
 
-TEST(MegSrcLctPrimitives, AxesCubeAndWireBoxCoverTheirExtents) {
+TEST(MegSrcLctPrimitives, AxesAndWireBoxCoverTheirExtents) {
   GLFID_SCENE_OR_SKIP(scene);
   CGLmaterialqv1Face material;
   const double centre[3] = {5, -3, 0};
@@ -125,14 +125,6 @@ TEST(MegSrcLctPrimitives, AxesCubeAndWireBoxCoverTheirExtents) {
     EXPECT_EQ(scene->at(x, y), (glfidtest::Rgb{255, 255, 0})) << x << "," << y;
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-9, -3}, {19, -3}, {5, -17}, {5, 11}, {12, 4}})
     EXPECT_FALSE(scene->lit(x, y)) << x << "," << y;
-
-  scene->clear();
-  glColor3f(0, 1, 0);
-  ASSERT_EQ(megsrclct::drawGLCube(-10, 10, 0, 4.5), 1);
-  scene->read();
-  EXPECT_EQ(scene->litCount(), 9 * 9);
-  EXPECT_TRUE(scene->lit(-14, 6) && scene->lit(-6, 14) && scene->lit(-10, 10));
-  EXPECT_FALSE(scene->lit(-15, 10) || scene->lit(-10, 15));
 
   scene->clear();
   ASSERT_EQ(megsrclct::drawGLWireBox(material, 0, 0, 0, 12), 1);
@@ -225,6 +217,39 @@ TEST_F(View3D, SensorsDrawTheHighlightBoxAndTheDirectionLines) {
     if (k.boxAtM1) EXPECT_EQ(countOf(seen, kWhite, 20, 40, 45, 60), countOf(seen, kWhite, 0, 0, kSize, kSize));
     view.setData(nullptr);
   }
+}
+
+// The first three points of the current fiducial set, when the set is shown: blue, green and
+// red, a sphere for shape 1 and a cube otherwise; points not set are not drawn.
+TEST_F(View3D, FiducialMarkersInTheirColours) {
+  auto data = sensorData(0);
+  view.m_bHighlightChannel = false;
+  CFiducialqv& fids = *data->getHeadLocationDataset()->getCurntFiducailPts();
+  const double places[3][2] = {{-30, 0}, {30, 0}, {0, 30}};
+  for (int k = 0; k < 3; ++k) {
+    fids.fidPt[k].setFidPtPosition(places[k][0], places[k][1], 0);
+    fids.fidPt[k].isSet = k < 2;
+    fids.fidPt[k].ptShape = k == 0 ? 1 : 2;
+  }
+  fids.size3D = 5;
+  view.setData(data.get());
+  for (const int shown : {1, 0}) {
+    fids.showFids = shown;
+    paint();
+    const CPoint blue = project(-30, 0), green = project(30, 0);
+    const COLORREF b = seen.pixel(blue.x, blue.y), g = seen.pixel(green.x, green.y);
+    EXPECT_EQ(GetBValue(b) > 0 && GetRValue(b) == 0 && GetGValue(b) == 0, shown == 1);
+    EXPECT_EQ(GetGValue(g) > 0 && GetRValue(g) == 0 && GetBValue(g) == 0, shown == 1);
+    EXPECT_FALSE(litNear(seen, project(0, 30), 4)) << "the third point is not set";
+    if (shown) {
+      // The cube's square outline reaches its corners; the sphere's does not.
+      EXPECT_TRUE(litNear(seen, project(30 + 4.5, 4.5), 0));
+      EXPECT_FALSE(litNear(seen, project(-30 + 4.5, 4.5), 0));
+    } else {
+      EXPECT_EQ(countOf(seen, kBlack, 0, 0, kSize, kSize), kSize * kSize);
+    }
+  }
+  view.setData(nullptr);
 }
 
 // Selection picking names the measurement channel under the point; the reference channel at
