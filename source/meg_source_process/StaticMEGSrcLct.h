@@ -201,6 +201,12 @@ class CStaticMEGSrcLct3D : public CStaticMEGSrcLct {
   // The first line of the information text: rotation angles and translation of the scene with
   // "Sphere NONE" while no fit facade is attached; empty with a facade or without a scene.
   CString sceneText() const;
+  // The second line while "highlight channel" is set: the current channel's name and sensor
+  // position, for a good MEG channel with samples shown in all trials; else empty.
+  CString channelText() const;
+  // The bottom line: the head localisation's sensor location and rotation; empty without a
+  // dataset.
+  CString sensorArrayText() const;
   // Kills the view's context and deletes the scene. 1.
   int releaseGL();
   CGL4dqv* scene() const { return m_pGL; }

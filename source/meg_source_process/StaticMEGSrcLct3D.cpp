@@ -363,36 +363,45 @@ CString CStaticMEGSrcLct3D::sceneText() const {
   return text;
 }
 
+CString CStaticMEGSrcLct3D::channelText() const {
+  CString text;
+  CMDTrialqv* trial = m_pData && m_bHighlightChannel ? m_pData->getTrialqv(-1) : nullptr;
+  if (!trial) return text;
+  const int index = trial->getCurntChnlIndx();
+  CMDChannelqv* channel = index >= 0 && index < trial->getTotalChannel() ? trial->getChannel(index) : nullptr;
+  const CBscMagSnsqv* coil = channel ? channel->getMEGCoilqv(0) : nullptr;
+  double x = 0, y = 0, z = 0;
+  if (channel && coil && channel->getDataWave() && m_pData->isGoodChnl4Alltrials(index) &&
+      m_pData->isShowChnl4Alltrials(index) && channel->isMEGChannel() && coil->getCoilPositionD(x, y, z))
+    text.Format("%s:(%0.4f;%0.4f;%0.4f)", trial->getChannelName(index), x, y, z);
+  return text;
+}
+
+CString CStaticMEGSrcLct3D::sensorArrayText() const {
+  CString text;
+  if (!m_pData) return text;
+  const CHeadLocalizationqv* head = m_pData->getHeadLocationDataset();
+  double l[3] = {}, r[3] = {};
+  head->getSensorLocation(l[0], l[1], l[2]);
+  head->getSensorRotation(r[0], r[1], r[2]);
+  text.Format("S(%.0f,%.0f,%.0f;%.0f,%.0f,%.0f)", l[0], l[1], l[2], r[0], r[1], r[2]);
+  return text;
+}
+
 void CStaticMEGSrcLct3D::drawInfoText(CDC& dc) {
   if (!m_pGL) return;
   CFont* oldFont = dc.SelectObject(&m_font);
   const COLORREF oldText = dc.SetTextColor(m_bActive ? RGB(255, 255, 255) : RGB(255, 255, 0));
   const COLORREF oldBack = dc.SetBkColor(RGB(0, 0, 0));
   const int line = dc.GetTextExtent(CString("A")).cy;
-  CString text = sceneText();
-  if (!text.IsEmpty()) dc.TextOut(0, 0, text);
-  CMDTrialqv* trial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  if (trial && m_bHighlightChannel) {
-    const int index = trial->getCurntChnlIndx();
-    CMDChannelqv* channel = index >= 0 && index < trial->getTotalChannel() ? trial->getChannel(index) : nullptr;
-    const CBscMagSnsqv* coil = channel ? channel->getMEGCoilqv(0) : nullptr;
-    double x = 0, y = 0, z = 0;
-    if (channel && coil && channel->getDataWave() && m_pData->isShowChnl4Alltrials(index) && channel->isMEGChannel() &&
-        coil->getCoilPositionD(x, y, z)) {
-      text.Format("%s:(%0.4f;%0.4f;%0.4f)", trial->getChannelName(index), x, y, z);
-      dc.TextOut(0, line, text);
-    }
-  }
-  if (m_pData) {
-    const CHeadLocalizationqv* head = m_pData->getHeadLocationDataset();
-    double l[3] = {}, r[3] = {};
-    head->getSensorLocation(l[0], l[1], l[2]);
-    head->getSensorRotation(r[0], r[1], r[2]);
-    CRect client;
-    GetClientRect(&client);
-    text.Format("S(%.0f,%.0f,%.0f;%.0f,%.0f,%.0f)", l[0], l[1], l[2], r[0], r[1], r[2]);
-    dc.TextOut(0, client.Height() - line, text);
-  }
+  CRect client;
+  GetClientRect(&client);
+  const struct {
+    CString text;
+    int y;
+  } lines[] = {{sceneText(), 0}, {channelText(), line}, {sensorArrayText(), client.Height() - line}};
+  for (const auto& l : lines)
+    if (!l.text.IsEmpty()) dc.TextOut(0, l.y, l.text);
   dc.SetTextColor(oldText);
   dc.SetBkColor(oldBack);
   dc.SelectObject(oldFont);

@@ -319,6 +319,35 @@ TEST_F(View3D, InformationTextAfterResetAndItsColour) {
   }
 }
 
+// The channel line names a good, shown MEG channel with its first coil's position; the bottom
+// line gives the sensor array's location and rotation.
+TEST_F(View3D, ChannelAndSensorArrayLines) {
+  auto data = sensorData(0);
+  EXPECT_TRUE(view.channelText().IsEmpty());
+  EXPECT_TRUE(view.sensorArrayText().IsEmpty());
+  view.setData(data.get());
+  const struct {
+    int current;
+    bool highlight;
+    const char* text;
+  } cases[] = {
+      {2, true, "M2:(30.0000;0.0000;0.0000)"},
+      {1, true, "R1:(0.0000;0.0000;0.0000)"},  // a reference is a MEG channel too
+      {3, true, ""},                           // EEG
+      {2, false, ""},
+  };
+  for (const auto& k : cases) {
+    data->getTrialqv(-1)->setCurrentChannel(k.current);
+    view.m_bHighlightChannel = k.highlight;
+    EXPECT_EQ(view.channelText(), CString(k.text)) << k.current << k.highlight;
+  }
+  CHeadLocalizationqv& head = *data->getHeadLocationDataset();
+  head.setSensorLocation(1.4, -2, 30);
+  head.setSensorRotation(0, 90.6, -5);
+  EXPECT_EQ(view.sensorArrayText(), CString("S(1,-2,30;0,91,-5)"));
+  view.setData(nullptr);
+}
+
 // Drags in the rotation and zoom modes turn by a degree per 3.6 pixels and move the camera by
 // the vertical step; the sensor modes move the head localisation's sensor array; the point
 // becomes the click point. Other modes do nothing.
