@@ -280,6 +280,25 @@ TEST_F(View3D, PickingNamesTheProjectedSensor) {
   EXPECT_EQ(view.pickSensor(project(0, 30)), -1) << "no dataset";
 }
 
+// Two sensors on one line of sight: the nearer one is picked, whichever channel it is.
+TEST_F(View3D, PickingTakesTheNearestOfOverlappingSensors) {
+  // Both points lie on the ray from the camera through (30, 0, 0).
+  const double nearPoint[3] = {30, 0, 0}, farPoint[3] = {36, 0, -40};
+  const struct {
+    int nearChannel, farChannel;
+  } cases[] = {{2, 5}, {5, 2}};
+  for (const auto& k : cases) {
+    auto data = sensorData(0);
+    CMDTrialqv* trial = data->getTrialqv(-1);
+    trial->getChannel(k.nearChannel)->getMEGSensorqv()->setSnsPos(CMEGSensor::hwNone, 0, nearPoint[0], nearPoint[1], nearPoint[2]);
+    trial->getChannel(k.farChannel)->getMEGSensorqv()->setSnsPos(CMEGSensor::hwNone, 0, farPoint[0], farPoint[1], farPoint[2]);
+    view.setData(data.get());
+    paint();
+    EXPECT_EQ(view.pickSensor(project(30, 0)), k.nearChannel);
+    view.setData(nullptr);
+  }
+}
+
 // A view of zero height makes its context but keeps the previous (empty) projection; the
 // destruction of the window releases the scene.
 TEST_F(View3D, ZeroHeightMakesTheContextWithoutReshapeAndDestroyReleases) {
