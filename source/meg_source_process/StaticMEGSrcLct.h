@@ -24,6 +24,7 @@ class CDipoleFaceqv;
 class CDlgMEGSourceLocalization00;
 class CGL4dqv;
 class CMEGDataqv;
+class CMenu;
 class CMEGVolumetricLocalizeFaceqv;
 class CMegFimaFaceqv;
 
@@ -117,6 +118,10 @@ class CStaticMEGSrcLct : public CStatic {
  protected:
   // Writes the mode through the mode link; nothing without one.
   void setMode(int mode);
+  // Tracks a context menu at the screen point with this view as owner. The items of its
+  // sub-menus are shown in line, each group between separators, so that every command can be
+  // chosen where pop-up menus show one level only.
+  void trackContextMenu(CMenu& popup, CPoint screenPoint);
 };
 
 class CStaticMEGSrcLct2D : public CStaticMEGSrcLct {
@@ -193,6 +198,15 @@ class CStaticMEGSrcLct3D : public CStaticMEGSrcLct {
   // Follows the mouse from the click point to `point` in the rotation, zoom, sensor move and
   // sensor rotate modes; the point becomes the click point. 1 when a mode applied.
   int dragTo(CPoint point);
+  // The first line of the information text: rotation angles and translation of the scene with
+  // "Sphere NONE" while no fit facade is attached; empty with a facade or without a scene.
+  CString sceneText() const;
+  // The second line while "highlight channel" is set: the current channel's name and sensor
+  // position, for a good MEG channel with samples shown in all trials; else empty.
+  CString channelText() const;
+  // The bottom line: the head localisation's sensor location and rotation; empty without a
+  // dataset.
+  CString sensorArrayText() const;
   // Kills the view's context and deletes the scene. 1.
   int releaseGL();
   CGL4dqv* scene() const { return m_pGL; }
@@ -269,9 +283,6 @@ class CStaticMEGSrcLct3Dqv : public CStaticMEGSrcLct3D {
 
 // Free drawing primitives of the 3D view, into the current compatibility context.
 namespace megsrclct {
-// An axis-aligned solid cube of centre (x, y, z) and half size h: six polygons with outward
-// normals +x, -x, +y, -y, +z, -z. 1.
-int drawGLCube(double x, double y, double z, double h);
 // Four white line loops of width 6 around a box of centre (x, y, z) and half size h: the faces
 // at +z and -z, then +y and -y. 1.
 int drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, double z, double h);

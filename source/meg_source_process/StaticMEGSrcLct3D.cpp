@@ -16,6 +16,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/gl/GL4d.h"
+#include "render3d/gl/GLObject.h"
 #include "render3d/gl/GLShapes.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "ui/3DSelect.h"
@@ -83,29 +84,12 @@ void drawFiducialMarker(const CGLmaterialqv1Face& material, const CFiduciaryPtqv
   if (point.ptShape == 1)
     glDrawSphere(p[0], p[1], p[2], size);
   else
-    megsrclct::drawGLCube(p[0], p[1], p[2], size);
+    glDrawCube(p[0], p[1], p[2], size);
 }
 
 }  // namespace
 
 // ---- primitives ----
-
-int megsrclct::drawGLCube(double x, double y, double z, double h) {
-  // Each face: its outward normal and its four corners.
-  static const int kFaces[6][4][3] = {
-      {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},      {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
-      {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},      {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
-      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},      {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},
-  };
-  static const double kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (int f = 0; f < 6; ++f) {
-    glBegin(GL_POLYGON);
-    glNormal3dv(kNormals[f]);
-    for (const auto& c : kFaces[f]) glVertex3d(x + c[0] * h, y + c[1] * h, z + c[2] * h);
-    glEnd();
-  }
-  return 1;
-}
 
 int megsrclct::drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, double z, double h) {
   material.initMaterial();
@@ -114,16 +98,17 @@ int megsrclct::drawGLWireBox(CGLmaterialqv1Face& material, double x, double y, d
   glMaterialfv(material.face, GL_SPECULAR, kWhite);
   glColor4fv(kWhite);
   glLineWidth(6);
-  // The faces at +z and -z, then at +y and -y.
-  const double loops[4][4][3] = {
-      {{x - h, y - h, z + h}, {x + h, y - h, z + h}, {x + h, y + h, z + h}, {x - h, y + h, z + h}},
-      {{x - h, y - h, z - h}, {x + h, y - h, z - h}, {x + h, y + h, z - h}, {x - h, y + h, z - h}},
-      {{x - h, y + h, z - h}, {x + h, y + h, z - h}, {x + h, y + h, z + h}, {x - h, y + h, z + h}},
-      {{x - h, y - h, z - h}, {x + h, y - h, z - h}, {x + h, y - h, z + h}, {x - h, y - h, z + h}},
+  // The corner signs of the faces at +z and -z, then at +y and -y.
+  static const int kLoops[4][4][3] = {
+      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+      {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
+      {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
+      {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
   };
-  for (const auto& loop : loops) {
+  for (const auto& loop : kLoops) {
     glBegin(GL_LINE_LOOP);
-    for (const auto& v : loop) {
+    for (const auto& c : loop) {
+      const double v[3] = {x + c[0] * h, y + c[1] * h, z + c[2] * h};
       glNormal3dv(v);
       glVertex3dv(v);
     }
@@ -368,42 +353,55 @@ int CStaticMEGSrcLct3D::dragTo(CPoint point) {
   return 1;
 }
 
+CString CStaticMEGSrcLct3D::sceneText() const {
+  CString text;
+  if (!m_pGL || m_pFitFace) return text;
+  double rx = 0, ry = 0, rz = 0, tx = 0, ty = 0, tz = 0;
+  m_pGL->getRotate(rx, ry, rz);
+  m_pGL->getTranslate(tx, ty, tz);
+  text.Format("R(%.1f,%.1f,%.1f) D(%.1f,%.1f,%.1f) Sphere NONE", rx, ry, rz, tx, ty, tz);
+  return text;
+}
+
+CString CStaticMEGSrcLct3D::channelText() const {
+  CString text;
+  CMDTrialqv* trial = m_pData && m_bHighlightChannel ? m_pData->getTrialqv(-1) : nullptr;
+  if (!trial) return text;
+  const int index = trial->getCurntChnlIndx();
+  CMDChannelqv* channel = index >= 0 && index < trial->getTotalChannel() ? trial->getChannel(index) : nullptr;
+  const CBscMagSnsqv* coil = channel ? channel->getMEGCoilqv(0) : nullptr;
+  double x = 0, y = 0, z = 0;
+  if (channel && coil && channel->getDataWave() && m_pData->isGoodChnl4Alltrials(index) &&
+      m_pData->isShowChnl4Alltrials(index) && channel->isMEGChannel() && coil->getCoilPositionD(x, y, z))
+    text.Format("%s:(%0.4f;%0.4f;%0.4f)", trial->getChannelName(index), x, y, z);
+  return text;
+}
+
+CString CStaticMEGSrcLct3D::sensorArrayText() const {
+  CString text;
+  if (!m_pData) return text;
+  const CHeadLocalizationqv* head = m_pData->getHeadLocationDataset();
+  double l[3] = {}, r[3] = {};
+  head->getSensorLocation(l[0], l[1], l[2]);
+  head->getSensorRotation(r[0], r[1], r[2]);
+  text.Format("S(%.0f,%.0f,%.0f;%.0f,%.0f,%.0f)", l[0], l[1], l[2], r[0], r[1], r[2]);
+  return text;
+}
+
 void CStaticMEGSrcLct3D::drawInfoText(CDC& dc) {
   if (!m_pGL) return;
   CFont* oldFont = dc.SelectObject(&m_font);
   const COLORREF oldText = dc.SetTextColor(m_bActive ? RGB(255, 255, 255) : RGB(255, 255, 0));
   const COLORREF oldBack = dc.SetBkColor(RGB(0, 0, 0));
   const int line = dc.GetTextExtent(CString("A")).cy;
-  CString text;
-  if (!m_pFitFace) {
-    double rx = 0, ry = 0, rz = 0, tx = 0, ty = 0, tz = 0;
-    m_pGL->getRotate(rx, ry, rz);
-    m_pGL->getTranslate(tx, ty, tz);
-    text.Format("R(%.1f,%.1f,%.1f) D(%.1f,%.1f,%.1f) Sphere NONE", rx, ry, rz, tx, ty, tz);
-    dc.TextOut(0, 0, text);
-  }
-  CMDTrialqv* trial = m_pData ? m_pData->getTrialqv(-1) : nullptr;
-  if (trial && m_bHighlightChannel) {
-    const int index = trial->getCurntChnlIndx();
-    CMDChannelqv* channel = index >= 0 && index < trial->getTotalChannel() ? trial->getChannel(index) : nullptr;
-    const CBscMagSnsqv* coil = channel ? channel->getMEGCoilqv(0) : nullptr;
-    double x = 0, y = 0, z = 0;
-    if (channel && coil && channel->getDataWave() && m_pData->isShowChnl4Alltrials(index) && channel->isMEGChannel() &&
-        coil->getCoilPositionD(x, y, z)) {
-      text.Format("%s:(%0.4f;%0.4f;%0.4f)", trial->getChannelName(index), x, y, z);
-      dc.TextOut(0, line, text);
-    }
-  }
-  if (m_pData) {
-    const CHeadLocalizationqv* head = m_pData->getHeadLocationDataset();
-    double l[3] = {}, r[3] = {};
-    head->getSensorLocation(l[0], l[1], l[2]);
-    head->getSensorRotation(r[0], r[1], r[2]);
-    CRect client;
-    GetClientRect(&client);
-    text.Format("S(%.0f,%.0f,%.0f;%.0f,%.0f,%.0f)", l[0], l[1], l[2], r[0], r[1], r[2]);
-    dc.TextOut(0, client.Height() - line, text);
-  }
+  CRect client;
+  GetClientRect(&client);
+  const struct {
+    CString text;
+    int y;
+  } lines[] = {{sceneText(), 0}, {channelText(), line}, {sensorArrayText(), client.Height() - line}};
+  for (const auto& l : lines)
+    if (!l.text.IsEmpty()) dc.TextOut(0, l.y, l.text);
   dc.SetTextColor(oldText);
   dc.SetBkColor(oldBack);
   dc.SelectObject(oldFont);
@@ -424,7 +422,7 @@ void CStaticMEGSrcLct3D::showContextMenu(CPoint clickPoint, CPoint screenPoint) 
   for (UINT id : {2062u, 2063u, 2056u, 2057u, 2058u, 2061u}) enable(id, m_bShow3DImage);
   check(2072, m_bAllMegSensors);
   check(2073, m_bAllMegCoils);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
+  trackContextMenu(*popup, screenPoint);
   menu.DestroyMenu();
 }
 
