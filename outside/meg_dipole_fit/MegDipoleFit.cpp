@@ -84,20 +84,23 @@ void CMegDipoleFit::setSphereCentre(const double* c) {
   gridReady = false;
 }
 
-int CMegDipoleFit::leadField(const double* pos, double* out) const {
+bool CMegDipoleFit::channelLeadField(size_t c, const double* r0, double* out) const {
   const CMForwardqv& model = sarvas();
+  double P[3], lf[3];
+  out[0] = out[1] = out[2] = 0.0;
+  for (const Point& p : channelPoints[c]) {
+    for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
+    if (!model.coil26xLf3D_all(P, p.normal, r0, lf)) return false;
+    for (int k = 0; k < 3; ++k) out[k] += p.weight * lf[k];
+  }
+  return true;
+}
+
+int CMegDipoleFit::leadField(const double* pos, double* out) const {
   const double r0[3] = {pos[0] - centre[0], pos[1] - centre[1], pos[2] - centre[2]};
   if (!(dot3(r0, r0) > 0.0)) return 0;
-  double P[3], lf[3];
-  for (size_t c = 0; c < channelPoints.size(); ++c) {
-    double acc[3] = {0, 0, 0};
-    for (const Point& p : channelPoints[c]) {
-      for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
-      if (!model.coil26xLf3D_all(P, p.normal, r0, lf)) return 0;
-      for (int k = 0; k < 3; ++k) acc[k] += p.weight * lf[k];
-    }
-    std::copy(acc, acc + 3, out + 3 * c);
-  }
+  for (size_t c = 0; c < channelPoints.size(); ++c)
+    if (!channelLeadField(c, r0, out + 3 * c)) return 0;
   return 1;
 }
 
@@ -136,16 +139,9 @@ double CMegDipoleFit::objective(const double* pos, const double* b, double bb) c
   if (dist >= searchRadius) return 2.0 + (dist - searchRadius);
   double t1[3], t2[3];
   if (!tangents(r, t1, t2)) return 2.0;
-  const CMForwardqv& model = sarvas();
-  double P[3], lf[3];
-  double g11 = 0, g12 = 0, g22 = 0, c1 = 0, c2 = 0;
+  double g11 = 0, g12 = 0, g22 = 0, c1 = 0, c2 = 0, acc[3];
   for (size_t c = 0; c < channelPoints.size(); ++c) {
-    double acc[3] = {0, 0, 0};
-    for (const Point& p : channelPoints[c]) {
-      for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
-      if (!model.coil26xLf3D_all(P, p.normal, r, lf)) return 2.0;
-      for (int k = 0; k < 3; ++k) acc[k] += p.weight * lf[k];
-    }
+    if (!channelLeadField(c, r, acc)) return 2.0;
     const double l1 = dot3(acc, t1), l2 = dot3(acc, t2);
     g11 += l1 * l1, g12 += l1 * l2, g22 += l2 * l2, c1 += l1 * b[c], c2 += l2 * b[c];
   }

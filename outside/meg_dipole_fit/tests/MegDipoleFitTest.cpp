@@ -3,15 +3,14 @@
 // without noise; then the failures the fit reports.
 #include "outside/meg_dipole_fit/MegDipoleFit.h"
 
+#include "outside/meg_dipole_fit/tests/CtfGoldenChannels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace fwd {
-#include "source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc"
-}
 namespace fit {
 #include "outside/meg_dipole_fit/tests/data/MegDipoleFitGoldens.inc"
 }
@@ -27,27 +26,9 @@ double norm(const double* a) {
   return distance(a, z);
 }
 
-// The test recording's gradiometers in metres.
-std::vector<std::vector<MegFitCoil>> ctfChannels() {
-  std::vector<std::vector<MegFitCoil>> channels;
-  for (int s = 0; s < fwd::kSensors; ++s) {
-    std::vector<MegFitCoil> coils;
-    for (int c = 0; c < fwd::kCoilsPerSensor; ++c) {
-      const double* v = fwd::kCoilData + 16 * s + 8 * c;
-      MegFitCoil coil;
-      for (int k = 0; k < 3; ++k) coil.pos[k] = v[k] * 1e-3, coil.normal[k] = v[3 + k];
-      coil.turns = static_cast<int>(v[6]);
-      coil.radius = v[7] * 1e-3;
-      coils.push_back(coil);
-    }
-    channels.push_back(coils);
-  }
-  return channels;
-}
-
 struct FitFixture : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(engine.setChannels(ctfChannels()), 1);
+    ASSERT_EQ(engine.setChannels(ctfGoldenChannels()), 1);
     engine.setSphereCentre(fit::kFitCentre);
   }
   // Our fits of every sample of a channels x samples array.
@@ -64,7 +45,7 @@ struct FitFixture : ::testing::Test {
 
 TEST(MegDipoleFitMne, LeadFieldColumnsMatchMakeForwardSolution) {
   CMegDipoleFit engine;
-  ASSERT_EQ(engine.setChannels(ctfChannels()), 1);
+  ASSERT_EQ(engine.setChannels(ctfGoldenChannels()), 1);
   ASSERT_EQ(engine.channelCount(), fwd::kSensors);
   const double centre[3] = {fwd::kOriginMm[0] * 1e-3, fwd::kOriginMm[1] * 1e-3, fwd::kOriginMm[2] * 1e-3};
   engine.setSphereCentre(centre);
@@ -165,7 +146,7 @@ TEST_F(FitFixture, FailuresComeBackWithTheirMessage) {
   MegFitResult r;
   EXPECT_EQ(empty.fitSample(zeros.data(), r, message), 0);
   EXPECT_EQ(message.toUtf8(), "No MEG channels to fit.");
-  std::vector<std::vector<MegFitCoil>> bad = ctfChannels();
+  std::vector<std::vector<MegFitCoil>> bad = ctfGoldenChannels();
   bad[3][1].normal[0] = bad[3][1].normal[1] = bad[3][1].normal[2] = 0.0;
   EXPECT_EQ(empty.setChannels(bad), 0);
   EXPECT_EQ(empty.channelCount(), 0);

@@ -67,6 +67,9 @@ struct Recording : ::testing::Test {
   CDocument doc;
   CPtrArray datasets;
   std::unique_ptr<CMEGDataqv> dataset;
+  // What the dialogs work on: the fit package and the set they add to.
+  CMEGFwdInvDataqv package;
+  CDipoleFaceqv seed;
 };
 
 }  // namespace
@@ -109,8 +112,6 @@ TEST_F(Recording, ChannelsAreTheMeasuringGradiometersInMetres) {
 
 TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
   writeField(fit::kCleanData);
-  CMEGFwdInvDataqv package;
-  CDipoleFaceqv seed;
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
   EXPECT_EQ(dlg.m_cy, 40.0);  // the package's default sphere
@@ -153,8 +154,6 @@ TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
 
 TEST_F(Recording, FrequencyScanFitsTheBandPassedSamples) {
   writeField(fit::kCleanData);
-  CMEGFwdInvDataqv package;
-  CDipoleFaceqv seed;
   CDlgMegFitFrequency dlg(&package, &seed);
   dlg.getter = &currentData;
   dlg.m_first = 0;
@@ -198,7 +197,6 @@ TEST(MegFitBandPass, KeepsTheBandAndClearsTheRest) {
 }
 
 TEST_F(Recording, LeadFieldDialogListsEachChannelsLeadField) {
-  CMEGFwdInvDataqv package;
   package.setSphereXYZR(fwd::kOriginMm[0], fwd::kOriginMm[1], fwd::kOriginMm[2], 90.0);
   CDlgMegFitLeadfield dlg(&package);
   EXPECT_EQ(dlg.computeLeadfield(), 0);
@@ -246,8 +244,6 @@ TEST_F(Recording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
 // result shows in the dialog and the settings stay in the package for the next opening.
 TEST_F(Recording, FitButtonFitsWhatTheControlsHold) {
   writeField(fit::kCleanData);
-  CMEGFwdInvDataqv package;
-  CDipoleFaceqv seed;
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
   ASSERT_TRUE(dlg.Create(CDlgMegFitTime::IDD, nullptr));
