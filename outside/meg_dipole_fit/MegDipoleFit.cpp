@@ -14,7 +14,8 @@ namespace {
 
 inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The forward model whose Sarvas form (formula 3) gives each point's lead field.
+// The forward model whose Sarvas form (formula 3, called directly) gives each point's lead
+// field.
 const CMForwardqv& sarvas() {
   static const CMForwardqv model = [] {
     CMForwardqv m;
@@ -90,7 +91,7 @@ bool CMegDipoleFit::channelLeadField(size_t c, const double* r0, double* out) co
   out[0] = out[1] = out[2] = 0.0;
   for (const Point& p : channelPoints[c]) {
     for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
-    if (!model.coil26xLf3D_all(P, p.normal, r0, lf)) return false;
+    if (!model.coil23Q3LfXYZaxial_03Sarvas02Nut(P, p.normal, r0, lf)) return false;
     for (int k = 0; k < 3; ++k) out[k] += p.weight * lf[k];
   }
   return true;
