@@ -26,7 +26,7 @@ double norm(const double* a) {
   return distance(a, z);
 }
 
-struct FitFixture : ::testing::Test {
+struct MegFitSamples : ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(engine.setChannels(ctfGoldenChannels()), 1);
     engine.setSphereCentre(fit::kFitCentre);
@@ -67,7 +67,7 @@ TEST(MegDipoleFitMne, LeadFieldColumnsMatchMakeForwardSolution) {
   EXPECT_LT(worst, 1e-10);
 }
 
-TEST_F(FitFixture, NoiseFreeFitsAgreeWithFitDipole) {
+TEST_F(MegFitSamples, NoiseFreeFitsAgreeWithFitDipole) {
   const std::vector<MegFitResult> ours = fitAll(fit::kCleanData);
   ASSERT_EQ(static_cast<int>(ours.size()), fit::kFitSamples);
   for (int s = 0; s < fit::kFitSamples; ++s) {
@@ -81,7 +81,7 @@ TEST_F(FitFixture, NoiseFreeFitsAgreeWithFitDipole) {
   }
 }
 
-TEST_F(FitFixture, NoisyFitsStayNearFitDipole) {
+TEST_F(MegFitSamples, NoisyFitsStayNearFitDipole) {
   const std::vector<MegFitResult> ours = fitAll(fit::kNoisyData);
   ASSERT_EQ(static_cast<int>(ours.size()), fit::kFitSamples);
   std::vector<double> gaps;
@@ -97,7 +97,7 @@ TEST_F(FitFixture, NoisyFitsStayNearFitDipole) {
 
 // At the true position the linear step alone recovers the tangential moment exactly, and a
 // radial moment adds nothing to the field.
-TEST_F(FitFixture, LinearMomentIsTheTangentialLeastSquaresSolution) {
+TEST_F(MegFitSamples, LinearMomentIsTheTangentialLeastSquaresSolution) {
   std::vector<double> L(3 * fit::kFitChannels), b(fit::kFitChannels);
   ASSERT_EQ(engine.leadField(fit::kFitTruePos, L.data()), 1);
   double radial[3];
@@ -115,7 +115,7 @@ TEST_F(FitFixture, LinearMomentIsTheTangentialLeastSquaresSolution) {
   EXPECT_EQ(engine.fitMoment(fit::kFitCentre, b.data(), r), 0);
 }
 
-TEST_F(FitFixture, FailuresComeBackWithTheirMessage) {
+TEST_F(MegFitSamples, FailuresComeBackWithTheirMessage) {
   std::vector<double> zeros(fit::kFitChannels, 0.0), nans(fit::kFitChannels, std::nan(""));
   struct Case {
     const char* name;

@@ -33,7 +33,7 @@ namespace {
 CMEGDataqv* current = nullptr;
 CMEGDataqv* currentData(CPtrArray**) { return current; }
 
-struct Recording : ::testing::Test {
+struct MegFitRecording : ::testing::Test {
   void SetUp() override {
     SORAVEX_REQUIRE_TESTDATA(folder);
     doc.SetPathName(dir.file("Session.meg"), false);
@@ -74,7 +74,7 @@ struct Recording : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Recording, ChannelsAreTheMeasuringGradiometersInMetres) {
+TEST_F(MegFitRecording, ChannelsAreTheMeasuringGradiometersInMetres) {
   MegFitChannels channels;
   CString message;
   ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1) << message.toUtf8();
@@ -110,7 +110,7 @@ TEST_F(Recording, ChannelsAreTheMeasuringGradiometersInMetres) {
   EXPECT_EQ(message, CString("The dataset has no MEG channels to fit."));
 }
 
-TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
+TEST_F(MegFitRecording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
   writeField(fit::kCleanData);
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
@@ -152,7 +152,7 @@ TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
   EXPECT_EQ(seed.getTotalDipoles(), static_cast<unsigned>(fit::kFitSamples));
 }
 
-TEST_F(Recording, FrequencyScanFitsTheBandPassedSamples) {
+TEST_F(MegFitRecording, FrequencyScanFitsTheBandPassedSamples) {
   writeField(fit::kCleanData);
   CDlgMegFitFrequency dlg(&package, &seed);
   dlg.getter = &currentData;
@@ -196,7 +196,7 @@ TEST(MegFitBandPass, KeepsTheBandAndClearsTheRest) {
   for (const Bad& b : bad) EXPECT_EQ(megFitBandPass(same, b.rate, b.low, b.high), 0) << b.low << " " << b.high;
 }
 
-TEST_F(Recording, LeadFieldDialogListsEachChannelsLeadField) {
+TEST_F(MegFitRecording, LeadFieldDialogListsEachChannelsLeadField) {
   package.setSphereXYZR(fwd::kOriginMm[0], fwd::kOriginMm[1], fwd::kOriginMm[2], 90.0);
   CDlgMegFitLeadfield dlg(&package);
   EXPECT_EQ(dlg.computeLeadfield(), 0);
@@ -216,7 +216,7 @@ TEST_F(Recording, LeadFieldDialogListsEachChannelsLeadField) {
   EXPECT_EQ(dlg.computeLeadfield(), 0);
 }
 
-TEST_F(Recording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
+TEST_F(MegFitRecording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
   CMegFimaFaceqv facade;
   EXPECT_EQ(facade.getDipoleFaceqvSeed(false), nullptr);
   EXPECT_EQ(facade.getMagFwdInvsPkgqv(false), nullptr);
@@ -242,7 +242,7 @@ TEST_F(Recording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
 
 // The time scan driven through its controls: the typed range and sphere reach the fit, the
 // result shows in the dialog and the settings stay in the package for the next opening.
-TEST_F(Recording, FitButtonFitsWhatTheControlsHold) {
+TEST_F(MegFitRecording, FitButtonFitsWhatTheControlsHold) {
   writeField(fit::kCleanData);
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
