@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace fit {
@@ -70,8 +71,13 @@ TEST(MegDipoleFitMne, LeadFieldColumnsMatchMakeForwardSolution) {
 TEST_F(MegFitSamples, NoiseFreeFitsAgreeWithFitDipole) {
   const std::vector<MegFitResult> ours = fitAll(fit::kCleanData);
   ASSERT_EQ(static_cast<int>(ours.size()), fit::kFitSamples);
+  double worstPos = 0.0, worstTrue = 0.0, worstMoment = 0.0, leastGof = 1.0;
   for (int s = 0; s < fit::kFitSamples; ++s) {
     const MegFitResult& r = ours[s];
+    worstPos = std::max(worstPos, distance(r.pos, fit::kCleanMnePos + 3 * s));
+    worstTrue = std::max(worstTrue, distance(r.pos, fit::kFitTruePos));
+    worstMoment = std::max(worstMoment, distance(r.moment, fit::kCleanMneMoment + 3 * s) / norm(fit::kCleanMneMoment + 3 * s));
+    leastGof = std::min(leastGof, r.gof);
     EXPECT_LT(distance(r.pos, fit::kCleanMnePos + 3 * s), 0.2e-3) << "sample " << s;
     EXPECT_LT(distance(r.pos, fit::kFitTruePos), 0.2e-3) << "sample " << s;
     EXPECT_LT(distance(r.moment, fit::kCleanMneMoment + 3 * s) / norm(fit::kCleanMneMoment + 3 * s), 5e-3) << "sample " << s;
@@ -79,6 +85,8 @@ TEST_F(MegFitSamples, NoiseFreeFitsAgreeWithFitDipole) {
     EXPECT_GE(r.gof, 0.999) << "sample " << s;
     EXPECT_GE(r.gof, fit::kCleanMneGof[s] - 1e-6) << "sample " << s;
   }
+  std::printf("noise-free: |ours - fit_dipole| at most %.4f mm (ours from the true place %.4f mm), moment %.2g relative, "
+              "GOF at least %.6f\n", worstPos * 1e3, worstTrue * 1e3, worstMoment, leastGof);
 }
 
 TEST_F(MegFitSamples, NoisyFitsStayNearFitDipole) {
@@ -93,6 +101,8 @@ TEST_F(MegFitSamples, NoisyFitsStayNearFitDipole) {
   std::sort(gaps.begin(), gaps.end());
   EXPECT_LE(gaps[gaps.size() / 2], 1e-3);
   EXPECT_LE(gaps.back(), 3e-3);
+  std::printf("with noise: |ours - fit_dipole| median %.4f mm, largest %.4f mm\n", gaps[gaps.size() / 2] * 1e3,
+              gaps.back() * 1e3);
 }
 
 // At the true position the linear step alone recovers the tangential moment exactly, and a
