@@ -14,8 +14,8 @@ namespace {
 
 inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The forward model whose Sarvas form (formula 3, called directly) gives each point's lead
-// field.
+// The forward model whose Sarvas form (that of formula 3, called directly) gives each point's
+// lead field.
 const CMForwardqv& sarvas() {
   static const CMForwardqv model = [] {
     CMForwardqv m;
@@ -77,21 +77,24 @@ int CMegDipoleFit::setChannels(const std::vector<std::vector<MegFitCoil>>& chann
     built.push_back(std::move(points));
   }
   channelPoints = std::move(built);
+  setSphereCentre(centre);
   return 1;
 }
 
 void CMegDipoleFit::setSphereCentre(const double* c) {
   std::copy(c, c + 3, centre);
+  for (std::vector<Point>& points : channelPoints)
+    for (Point& p : points)
+      for (int k = 0; k < 3; ++k) p.centred[k] = p.pos[k] - centre[k];
   gridReady = false;
 }
 
 bool CMegDipoleFit::channelLeadField(size_t c, const double* r0, double* out) const {
   const CMForwardqv& model = sarvas();
-  double P[3], lf[3];
+  double lf[3];
   out[0] = out[1] = out[2] = 0.0;
   for (const Point& p : channelPoints[c]) {
-    for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
-    if (!model.coil23Q3LfXYZaxial_03Sarvas02Nut(P, p.normal, r0, lf)) return false;
+    if (!model.coil23Q3LfXYZaxial_00Sam02Tangential(p.centred, p.normal, r0, lf)) return false;
     for (int k = 0; k < 3; ++k) out[k] += p.weight * lf[k];
   }
   return true;
@@ -159,8 +162,7 @@ int CMegDipoleFit::buildGrid() {
   searchRadius = gridRadius;
   for (const std::vector<Point>& points : channelPoints) {
     for (const Point& p : points) {
-      const double d[3] = {p.pos[0] - centre[0], p.pos[1] - centre[1], p.pos[2] - centre[2]};
-      searchRadius = std::min(searchRadius, std::sqrt(dot3(d, d)) - sensorMargin);
+      searchRadius = std::min(searchRadius, std::sqrt(dot3(p.centred, p.centred)) - sensorMargin);
     }
   }
   const int steps = static_cast<int>(std::floor(searchRadius / gridStep));

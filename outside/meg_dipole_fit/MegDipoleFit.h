@@ -70,6 +70,7 @@ class CMegDipoleFit {
  private:
   struct Point {
     double pos[3];
+    double centred[3];  // pos less the sphere centre
     double normal[3];
     double weight;
   };
