@@ -7,6 +7,7 @@
 // its fit_dipole call, which also builds its own start grid.
 #include "PythonPeer.h"
 #include "outside/meg_dipole_fit/MegDipoleFit.h"
+#include "outside/meg_dipole_fit/tests/CtfGoldenChannels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,9 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace fwd {
-#include "source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc"
-}
 namespace fit {
 #include "outside/meg_dipole_fit/tests/data/MegDipoleFitGoldens.inc"
 }
@@ -25,27 +23,10 @@ namespace {
 
 constexpr int kRuns = 9;
 
-std::vector<std::vector<MegFitCoil>> channels() {
-  std::vector<std::vector<MegFitCoil>> out;
-  for (int s = 0; s < fwd::kSensors; ++s) {
-    std::vector<MegFitCoil> coils;
-    for (int c = 0; c < fwd::kCoilsPerSensor; ++c) {
-      const double* v = fwd::kCoilData + 16 * s + 8 * c;
-      MegFitCoil coil;
-      for (int k = 0; k < 3; ++k) coil.pos[k] = v[k] * 1e-3, coil.normal[k] = v[3 + k];
-      coil.turns = static_cast<int>(v[6]);
-      coil.radius = v[7] * 1e-3;
-      coils.push_back(coil);
-    }
-    out.push_back(coils);
-  }
-  return out;
-}
-
 }  // namespace
 
 int main() {
-  const auto coils = channels();
+  const auto coils = ctfGoldenChannels();
   std::vector<double> times;
   double gof = 0.0;
   int evaluations = 0;

@@ -14,7 +14,8 @@ namespace {
 
 inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The forward model whose Sarvas form (formula 3) gives each point's lead field.
+// The forward model whose Sarvas form (that of formula 3, called directly) gives each point's
+// lead field.
 const CMForwardqv& sarvas() {
   static const CMForwardqv model = [] {
     CMForwardqv m;
@@ -76,28 +77,34 @@ int CMegDipoleFit::setChannels(const std::vector<std::vector<MegFitCoil>>& chann
     built.push_back(std::move(points));
   }
   channelPoints = std::move(built);
+  setSphereCentre(centre);
   return 1;
 }
 
 void CMegDipoleFit::setSphereCentre(const double* c) {
   std::copy(c, c + 3, centre);
+  for (std::vector<Point>& points : channelPoints)
+    for (Point& p : points)
+      for (int k = 0; k < 3; ++k) p.centred[k] = p.pos[k] - centre[k];
   gridReady = false;
 }
 
-int CMegDipoleFit::leadField(const double* pos, double* out) const {
+bool CMegDipoleFit::channelLeadField(size_t c, const double* r0, double* out) const {
   const CMForwardqv& model = sarvas();
+  double lf[3];
+  out[0] = out[1] = out[2] = 0.0;
+  for (const Point& p : channelPoints[c]) {
+    if (!model.coil23Q3LfXYZaxial_00Sam02Tangential(p.centred, p.normal, r0, lf)) return false;
+    for (int k = 0; k < 3; ++k) out[k] += p.weight * lf[k];
+  }
+  return true;
+}
+
+int CMegDipoleFit::leadField(const double* pos, double* out) const {
   const double r0[3] = {pos[0] - centre[0], pos[1] - centre[1], pos[2] - centre[2]};
   if (!(dot3(r0, r0) > 0.0)) return 0;
-  double P[3], lf[3];
-  for (size_t c = 0; c < channelPoints.size(); ++c) {
-    double acc[3] = {0, 0, 0};
-    for (const Point& p : channelPoints[c]) {
-      for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
-      if (!model.coil26xLf3D_all(P, p.normal, r0, lf)) return 0;
-      for (int k = 0; k < 3; ++k) acc[k] += p.weight * lf[k];
-    }
-    std::copy(acc, acc + 3, out + 3 * c);
-  }
+  for (size_t c = 0; c < channelPoints.size(); ++c)
+    if (!channelLeadField(c, r0, out + 3 * c)) return 0;
   return 1;
 }
 
@@ -136,16 +143,9 @@ double CMegDipoleFit::objective(const double* pos, const double* b, double bb) c
   if (dist >= searchRadius) return 2.0 + (dist - searchRadius);
   double t1[3], t2[3];
   if (!tangents(r, t1, t2)) return 2.0;
-  const CMForwardqv& model = sarvas();
-  double P[3], lf[3];
-  double g11 = 0, g12 = 0, g22 = 0, c1 = 0, c2 = 0;
+  double g11 = 0, g12 = 0, g22 = 0, c1 = 0, c2 = 0, acc[3];
   for (size_t c = 0; c < channelPoints.size(); ++c) {
-    double acc[3] = {0, 0, 0};
-    for (const Point& p : channelPoints[c]) {
-      for (int k = 0; k < 3; ++k) P[k] = p.pos[k] - centre[k];
-      if (!model.coil26xLf3D_all(P, p.normal, r, lf)) return 2.0;
-      for (int k = 0; k < 3; ++k) acc[k] += p.weight * lf[k];
-    }
+    if (!channelLeadField(c, r, acc)) return 2.0;
     const double l1 = dot3(acc, t1), l2 = dot3(acc, t2);
     g11 += l1 * l1, g12 += l1 * l2, g22 += l2 * l2, c1 += l1 * b[c], c2 += l2 * b[c];
   }
@@ -162,8 +162,7 @@ int CMegDipoleFit::buildGrid() {
   searchRadius = gridRadius;
   for (const std::vector<Point>& points : channelPoints) {
     for (const Point& p : points) {
-      const double d[3] = {p.pos[0] - centre[0], p.pos[1] - centre[1], p.pos[2] - centre[2]};
-      searchRadius = std::min(searchRadius, std::sqrt(dot3(d, d)) - sensorMargin);
+      searchRadius = std::min(searchRadius, std::sqrt(dot3(p.centred, p.centred)) - sensorMargin);
     }
   }
   const int steps = static_cast<int>(std::floor(searchRadius / gridStep));

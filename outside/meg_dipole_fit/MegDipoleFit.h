@@ -10,6 +10,7 @@
 #include "afx/String.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 // One coil of a channel: centre (m), normal, signed turns and radius (m).
@@ -69,9 +70,12 @@ class CMegDipoleFit {
  private:
   struct Point {
     double pos[3];
+    double centred[3];  // pos less the sphere centre
     double normal[3];
     double weight;
   };
+  // Channel c's lead field (3 values) for r0 relative to the centre; false where it fails.
+  bool channelLeadField(size_t c, const double* r0, double* out) const;
   double objective(const double* pos, const double* b, double bb) const;
   int buildGrid();
 

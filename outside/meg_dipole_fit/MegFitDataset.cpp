@@ -8,6 +8,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/dipole/DipoleFace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -137,7 +138,13 @@ int megFitSamples(CMEGDataqv* data, const MegFitChannels& channels, int first, i
       }
       for (int s = first; s <= last; ++s) out.push_back(w[s] * scale);
     } else {
-      for (int s = first; s <= last; ++s) out.push_back(wave[s] * scale);
+      // The recorded offsets are no field of the brain: the mean before the trigger (when the
+      // trial has samples there) is taken off.
+      const INT64 pre = std::min<INT64>(data->getPreTrigPts(), total);
+      double baseline = 0.0;
+      for (INT64 s = 0; s < pre; ++s) baseline += wave[s];
+      if (pre > 0) baseline /= static_cast<double>(pre);
+      for (int s = first; s <= last; ++s) out.push_back((wave[s] - baseline) * scale);
     }
   }
   return 1;

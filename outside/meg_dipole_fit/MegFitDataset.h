@@ -21,9 +21,9 @@ struct MegFitChannels {
 // the recording come from the coil areas. 0 with the reason in message when none is left.
 int megFitChannels(CMEGDataqv* data, const CString& filter, MegFitChannels& out, CString& message);
 
-// Samples first to last (both included) of the channels, in tesla, channel-major. With a band
-// (low < high, Hz) each channel's whole trial is band-passed first. 0 with the reason for a
-// range outside the trial.
+// Samples first to last (both included) of the channels, in tesla, channel-major, less each
+// channel's mean before the trigger. With a band (low < high, Hz) each channel's whole trial is
+// band-passed instead. 0 with the reason for a range outside the trial.
 int megFitSamples(CMEGDataqv* data, const MegFitChannels& channels, int first, int last, double bandLow,
                   double bandHigh, std::vector<double>& out, CString& message);
 

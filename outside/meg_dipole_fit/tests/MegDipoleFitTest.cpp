@@ -3,15 +3,15 @@
 // without noise; then the failures the fit reports.
 #include "outside/meg_dipole_fit/MegDipoleFit.h"
 
+#include "outside/meg_dipole_fit/tests/CtfGoldenChannels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
-namespace fwd {
-#include "source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc"
-}
 namespace fit {
 #include "outside/meg_dipole_fit/tests/data/MegDipoleFitGoldens.inc"
 }
@@ -27,27 +27,9 @@ double norm(const double* a) {
   return distance(a, z);
 }
 
-// The test recording's gradiometers in metres.
-std::vector<std::vector<MegFitCoil>> ctfChannels() {
-  std::vector<std::vector<MegFitCoil>> channels;
-  for (int s = 0; s < fwd::kSensors; ++s) {
-    std::vector<MegFitCoil> coils;
-    for (int c = 0; c < fwd::kCoilsPerSensor; ++c) {
-      const double* v = fwd::kCoilData + 16 * s + 8 * c;
-      MegFitCoil coil;
-      for (int k = 0; k < 3; ++k) coil.pos[k] = v[k] * 1e-3, coil.normal[k] = v[3 + k];
-      coil.turns = static_cast<int>(v[6]);
-      coil.radius = v[7] * 1e-3;
-      coils.push_back(coil);
-    }
-    channels.push_back(coils);
-  }
-  return channels;
-}
-
-struct FitFixture : ::testing::Test {
+struct MegFitSamples : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(engine.setChannels(ctfChannels()), 1);
+    ASSERT_EQ(engine.setChannels(ctfGoldenChannels()), 1);
     engine.setSphereCentre(fit::kFitCentre);
   }
   // Our fits of every sample of a channels x samples array.
@@ -64,7 +46,7 @@ struct FitFixture : ::testing::Test {
 
 TEST(MegDipoleFitMne, LeadFieldColumnsMatchMakeForwardSolution) {
   CMegDipoleFit engine;
-  ASSERT_EQ(engine.setChannels(ctfChannels()), 1);
+  ASSERT_EQ(engine.setChannels(ctfGoldenChannels()), 1);
   ASSERT_EQ(engine.channelCount(), fwd::kSensors);
   const double centre[3] = {fwd::kOriginMm[0] * 1e-3, fwd::kOriginMm[1] * 1e-3, fwd::kOriginMm[2] * 1e-3};
   engine.setSphereCentre(centre);
@@ -86,11 +68,16 @@ TEST(MegDipoleFitMne, LeadFieldColumnsMatchMakeForwardSolution) {
   EXPECT_LT(worst, 1e-10);
 }
 
-TEST_F(FitFixture, NoiseFreeFitsAgreeWithFitDipole) {
+TEST_F(MegFitSamples, NoiseFreeFitsAgreeWithFitDipole) {
   const std::vector<MegFitResult> ours = fitAll(fit::kCleanData);
   ASSERT_EQ(static_cast<int>(ours.size()), fit::kFitSamples);
+  double worstPos = 0.0, worstTrue = 0.0, worstMoment = 0.0, leastGof = 1.0;
   for (int s = 0; s < fit::kFitSamples; ++s) {
     const MegFitResult& r = ours[s];
+    worstPos = std::max(worstPos, distance(r.pos, fit::kCleanMnePos + 3 * s));
+    worstTrue = std::max(worstTrue, distance(r.pos, fit::kFitTruePos));
+    worstMoment = std::max(worstMoment, distance(r.moment, fit::kCleanMneMoment + 3 * s) / norm(fit::kCleanMneMoment + 3 * s));
+    leastGof = std::min(leastGof, r.gof);
     EXPECT_LT(distance(r.pos, fit::kCleanMnePos + 3 * s), 0.2e-3) << "sample " << s;
     EXPECT_LT(distance(r.pos, fit::kFitTruePos), 0.2e-3) << "sample " << s;
     EXPECT_LT(distance(r.moment, fit::kCleanMneMoment + 3 * s) / norm(fit::kCleanMneMoment + 3 * s), 5e-3) << "sample " << s;
@@ -98,9 +85,11 @@ TEST_F(FitFixture, NoiseFreeFitsAgreeWithFitDipole) {
     EXPECT_GE(r.gof, 0.999) << "sample " << s;
     EXPECT_GE(r.gof, fit::kCleanMneGof[s] - 1e-6) << "sample " << s;
   }
+  std::printf("noise-free: |ours - fit_dipole| at most %.4f mm (ours from the true place %.4f mm), moment %.2g relative, "
+              "GOF at least %.6f\n", worstPos * 1e3, worstTrue * 1e3, worstMoment, leastGof);
 }
 
-TEST_F(FitFixture, NoisyFitsStayNearFitDipole) {
+TEST_F(MegFitSamples, NoisyFitsStayNearFitDipole) {
   const std::vector<MegFitResult> ours = fitAll(fit::kNoisyData);
   ASSERT_EQ(static_cast<int>(ours.size()), fit::kFitSamples);
   std::vector<double> gaps;
@@ -112,11 +101,13 @@ TEST_F(FitFixture, NoisyFitsStayNearFitDipole) {
   std::sort(gaps.begin(), gaps.end());
   EXPECT_LE(gaps[gaps.size() / 2], 1e-3);
   EXPECT_LE(gaps.back(), 3e-3);
+  std::printf("with noise: |ours - fit_dipole| median %.4f mm, largest %.4f mm\n", gaps[gaps.size() / 2] * 1e3,
+              gaps.back() * 1e3);
 }
 
 // At the true position the linear step alone recovers the tangential moment exactly, and a
 // radial moment adds nothing to the field.
-TEST_F(FitFixture, LinearMomentIsTheTangentialLeastSquaresSolution) {
+TEST_F(MegFitSamples, LinearMomentIsTheTangentialLeastSquaresSolution) {
   std::vector<double> L(3 * fit::kFitChannels), b(fit::kFitChannels);
   ASSERT_EQ(engine.leadField(fit::kFitTruePos, L.data()), 1);
   double radial[3];
@@ -134,7 +125,7 @@ TEST_F(FitFixture, LinearMomentIsTheTangentialLeastSquaresSolution) {
   EXPECT_EQ(engine.fitMoment(fit::kFitCentre, b.data(), r), 0);
 }
 
-TEST_F(FitFixture, FailuresComeBackWithTheirMessage) {
+TEST_F(MegFitSamples, FailuresComeBackWithTheirMessage) {
   std::vector<double> zeros(fit::kFitChannels, 0.0), nans(fit::kFitChannels, std::nan(""));
   struct Case {
     const char* name;
@@ -165,7 +156,7 @@ TEST_F(FitFixture, FailuresComeBackWithTheirMessage) {
   MegFitResult r;
   EXPECT_EQ(empty.fitSample(zeros.data(), r, message), 0);
   EXPECT_EQ(message.toUtf8(), "No MEG channels to fit.");
-  std::vector<std::vector<MegFitCoil>> bad = ctfChannels();
+  std::vector<std::vector<MegFitCoil>> bad = ctfGoldenChannels();
   bad[3][1].normal[0] = bad[3][1].normal[1] = bad[3][1].normal[2] = 0.0;
   EXPECT_EQ(empty.setChannels(bad), 0);
   EXPECT_EQ(empty.channelCount(), 0);

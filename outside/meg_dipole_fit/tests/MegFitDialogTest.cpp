@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -33,7 +34,7 @@ namespace {
 CMEGDataqv* current = nullptr;
 CMEGDataqv* currentData(CPtrArray**) { return current; }
 
-struct Recording : ::testing::Test {
+struct MegFitRecording : ::testing::Test {
   void SetUp() override {
     SORAVEX_REQUIRE_TESTDATA(folder);
     doc.SetPathName(dir.file("Session.meg"), false);
@@ -46,9 +47,11 @@ struct Recording : ::testing::Test {
   }
   void TearDown() override { current = nullptr; }
 
-  // The golden field (tesla) of a samples of channels x samples written into samples 0 ..
-  // count - 1 of the measuring MEG channels, in the channels' own units.
+  // The golden field (tesla) of channels x samples written from the trigger on (sample start)
+  // into the measuring MEG channels, in the channels' own units, every other sample cleared, so
+  // that the baseline before the trigger is zero.
   void writeField(const double* field) {
+    start = static_cast<int>(dataset->getPreTrigPts());
     MegFitChannels channels;
     CString message;
     ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1);
@@ -56,9 +59,10 @@ struct Recording : ::testing::Test {
     CMDTrialqv* trial = dataset->getTrialqv(-1);
     for (int c = 0; c < fit::kFitChannels; ++c) {
       CMDChannelqv* ch = trial->getChannel(channels.index[c]);
-      ASSERT_GE(ch->getTotalSample(), fit::kFitSamples);
+      ASSERT_GE(ch->getTotalSample(), start + fit::kFitSamples);
+      std::fill(ch->getDataWave(), ch->getDataWave() + ch->getTotalSample(), 0.0);
       for (int s = 0; s < fit::kFitSamples; ++s)
-        ch->getDataWave()[s] = field[c * fit::kFitSamples + s] / 1e-15 / ch->getUnitFactor();
+        ch->getDataWave()[start + s] = field[c * fit::kFitSamples + s] / 1e-15 / ch->getUnitFactor();
     }
   }
 
@@ -67,11 +71,15 @@ struct Recording : ::testing::Test {
   CDocument doc;
   CPtrArray datasets;
   std::unique_ptr<CMEGDataqv> dataset;
+  // What the dialogs work on: the fit package and the set they add to.
+  CMEGFwdInvDataqv package;
+  CDipoleFaceqv seed;
+  int start = 0;  // the first sample writeField wrote
 };
 
 }  // namespace
 
-TEST_F(Recording, ChannelsAreTheMeasuringGradiometersInMetres) {
+TEST_F(MegFitRecording, ChannelsAreTheMeasuringGradiometersInMetres) {
   MegFitChannels channels;
   CString message;
   ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1) << message.toUtf8();
@@ -107,15 +115,13 @@ TEST_F(Recording, ChannelsAreTheMeasuringGradiometersInMetres) {
   EXPECT_EQ(message, CString("The dataset has no MEG channels to fit."));
 }
 
-TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
+TEST_F(MegFitRecording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
   writeField(fit::kCleanData);
-  CMEGFwdInvDataqv package;
-  CDipoleFaceqv seed;
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
   EXPECT_EQ(dlg.m_cy, 40.0);  // the package's default sphere
-  dlg.m_first = 0;
-  dlg.m_last = fit::kFitSamples - 1;
+  dlg.m_first = start;
+  dlg.m_last = start + fit::kFitSamples - 1;
   ASSERT_EQ(dlg.runFit(), fit::kFitSamples) << dlg.m_result.toUtf8();
   ASSERT_EQ(seed.getTotalDipoles(), static_cast<unsigned>(fit::kFitSamples));
   const double rate = dataset->getSampleRate(), pre = dataset->getPreTrigMsc();
@@ -125,9 +131,9 @@ TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
     const double* q = fit::kFitTrueMoment + 3 * s;
     EXPECT_NEAR(d->moment, std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]) * 1e9, 0.5) << s;  // nAm
     EXPECT_LT(d->fitError, 1e-3) << s;
-    EXPECT_NEAR(d->latency, 1000.0 * s / rate - pre, 1e-9) << s;
+    EXPECT_NEAR(d->latency, 1000.0 * (start + s) / rate - pre, 1e-9) << s;
   }
-  EXPECT_EQ(package.lastSample, fit::kFitSamples - 1);
+  EXPECT_EQ(package.lastSample, start + fit::kFitSamples - 1);
   EXPECT_NE(dlg.m_result.Find(CString("20 dipoles fitted on 151 channels")), -1) << dlg.m_result.toUtf8();
 
   // What a fit refuses, with its reason; nothing is added.
@@ -151,14 +157,12 @@ TEST_F(Recording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
   EXPECT_EQ(seed.getTotalDipoles(), static_cast<unsigned>(fit::kFitSamples));
 }
 
-TEST_F(Recording, FrequencyScanFitsTheBandPassedSamples) {
+TEST_F(MegFitRecording, FrequencyScanFitsTheBandPassedSamples) {
   writeField(fit::kCleanData);
-  CMEGFwdInvDataqv package;
-  CDipoleFaceqv seed;
   CDlgMegFitFrequency dlg(&package, &seed);
   dlg.getter = &currentData;
-  dlg.m_first = 0;
-  dlg.m_last = 4;
+  dlg.m_first = start;
+  dlg.m_last = start + 4;
   // A band from 0 Hz to Nyquist keeps every sample as it is: the time scan's dipoles.
   dlg.m_bandLow = 0.0;
   dlg.m_bandHigh = dataset->getSampleRate() / 2;
@@ -197,8 +201,7 @@ TEST(MegFitBandPass, KeepsTheBandAndClearsTheRest) {
   for (const Bad& b : bad) EXPECT_EQ(megFitBandPass(same, b.rate, b.low, b.high), 0) << b.low << " " << b.high;
 }
 
-TEST_F(Recording, LeadFieldDialogListsEachChannelsLeadField) {
-  CMEGFwdInvDataqv package;
+TEST_F(MegFitRecording, LeadFieldDialogListsEachChannelsLeadField) {
   package.setSphereXYZR(fwd::kOriginMm[0], fwd::kOriginMm[1], fwd::kOriginMm[2], 90.0);
   CDlgMegFitLeadfield dlg(&package);
   EXPECT_EQ(dlg.computeLeadfield(), 0);
@@ -218,7 +221,7 @@ TEST_F(Recording, LeadFieldDialogListsEachChannelsLeadField) {
   EXPECT_EQ(dlg.computeLeadfield(), 0);
 }
 
-TEST_F(Recording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
+TEST_F(MegFitRecording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
   CMegFimaFaceqv facade;
   EXPECT_EQ(facade.getDipoleFaceqvSeed(false), nullptr);
   EXPECT_EQ(facade.getMagFwdInvsPkgqv(false), nullptr);
@@ -244,24 +247,61 @@ TEST_F(Recording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
 
 // The time scan driven through its controls: the typed range and sphere reach the fit, the
 // result shows in the dialog and the settings stay in the package for the next opening.
-TEST_F(Recording, FitButtonFitsWhatTheControlsHold) {
+TEST_F(MegFitRecording, FitButtonFitsWhatTheControlsHold) {
   writeField(fit::kCleanData);
-  CMEGFwdInvDataqv package;
-  CDipoleFaceqv seed;
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
   ASSERT_TRUE(dlg.Create(CDlgMegFitTime::IDD, nullptr));
   EXPECT_EQ(testsupport::textOf(dlg, CDlgMegFitTime::IDC_CY), CString("40"));
-  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_FIRST, "2");
-  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_LAST, "4");
+  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_FIRST, CString(std::to_string(start + 2).c_str()));
+  testsupport::typeInto(dlg, CDlgMegFitTime::IDC_LAST, CString(std::to_string(start + 4).c_str()));
   testsupport::typeInto(dlg, CDlgMegFitTime::IDC_RADIUS, "85");
   testsupport::clickButton(dlg, CDlgMegFitTime::IDC_FIT);
   EXPECT_EQ(seed.getTotalDipoles(), 3u);
   EXPECT_NE(testsupport::textOf(dlg, CDlgMegFitTime::IDC_RESULT).Find(CString("3 dipoles fitted on 151 channels")), -1);
-  EXPECT_EQ(package.firstSample, 2);
+  EXPECT_EQ(package.firstSample, start + 2);
   EXPECT_EQ(package.sphere[3], 85.0);
   CDlgMegFitTime again(&package, &seed);
-  EXPECT_EQ(again.m_last, 4);
+  EXPECT_EQ(again.m_last, start + 4);
   EXPECT_EQ(boxes.count(), 0u);
   dlg.DestroyWindow();
+}
+
+// A recorded offset of each channel (here one per channel, on every sample) is taken off by
+// the baseline before the trigger: the fit sees the field alone.
+TEST_F(MegFitRecording, ChannelOffsetsAreTakenOffByTheBaseline) {
+  writeField(fit::kCleanData);
+  CMDTrialqv* trial = dataset->getTrialqv(-1);
+  MegFitChannels channels;
+  CString message;
+  ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1);
+  for (size_t c = 0; c < channels.index.size(); ++c) {
+    CMDChannelqv* ch = trial->getChannel(channels.index[c]);
+    for (INT64 s = 0; s < ch->getTotalSample(); ++s) ch->getDataWave()[s] += 1e5 * (1.0 + 0.01 * c) / ch->getUnitFactor();
+  }
+  CDlgMegFitTime dlg(&package, &seed);
+  dlg.getter = &currentData;
+  dlg.m_first = start;
+  dlg.m_last = start + 2;
+  ASSERT_EQ(dlg.runFit(), 3) << dlg.m_result.toUtf8();
+  for (int s = 0; s < 3; ++s)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(seed.getDipole(s)->position[k], fit::kFitTruePos[k] * 1e3, 0.2) << s;
+}
+
+// The recording's own average: every sample of a stretch after the stimulus fits inside the
+// search region below the sensors, with a goodness of fit between 0 and 1.
+TEST_F(MegFitRecording, RecordedSamplesFitInsideTheSphere) {
+  CDlgMegFitTime dlg(&package, &seed);
+  dlg.getter = &currentData;
+  const int trigger = static_cast<int>(dataset->getPreTrigMsc() * dataset->getSampleRate() / 1000.0 + 0.5);
+  dlg.m_first = trigger + 25;
+  dlg.m_last = trigger + 45;
+  ASSERT_EQ(dlg.runFit(), 21) << dlg.m_result.toUtf8();
+  for (unsigned i = 0; i < seed.getTotalDipoles(); ++i) {
+    const CDipolesqv* d = seed.getDipole(static_cast<int>(i));
+    const double r[3] = {d->position[0] - dlg.m_cx, d->position[1] - dlg.m_cy, d->position[2] - dlg.m_cz};
+    EXPECT_LT(std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), dlg.m_radius) << i;
+    EXPECT_GE(d->fitError, 0.0) << i;
+    EXPECT_LE(d->fitError, 1.0) << i;
+  }
 }
