@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -184,7 +185,9 @@ class SampleFitTest : public MegSourceFaceTest {
     ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
     ASSERT_EQ(datasets.GetSize(), 1);
     dataset.reset(static_cast<CMEGDataqv*>(datasets[0]));
-    // The golden field (tesla, channels x samples) into the measuring channels' own units.
+    // The golden field (tesla, channels x samples) into the measuring channels' own units,
+    // from the trigger on; zero before it, where the fit takes its baseline.
+    start = static_cast<int>(dataset->getPreTrigPts());
     MegFitChannels channels;
     CString message;
     ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1);
@@ -192,9 +195,10 @@ class SampleFitTest : public MegSourceFaceTest {
     CMDTrialqv* trial = dataset->getTrialqv(-1);
     for (int c = 0; c < fit::kFitChannels; ++c) {
       CMDChannelqv* ch = trial->getChannel(channels.index[c]);
-      ASSERT_GE(ch->getTotalSample(), fit::kFitSamples);
+      ASSERT_GE(ch->getTotalSample(), start + fit::kFitSamples);
+      std::fill(ch->getDataWave(), ch->getDataWave() + ch->getTotalSample(), 0.0);
       for (int k = 0; k < fit::kFitSamples; ++k)
-        ch->getDataWave()[k] = fit::kCleanData[c * fit::kFitSamples + k] / 1e-15 / ch->getUnitFactor();
+        ch->getDataWave()[start + k] = fit::kCleanData[c * fit::kFitSamples + k] / 1e-15 / ch->getUnitFactor();
     }
   }
   // The location (m) and moment (nAm) of the report.
@@ -209,13 +213,14 @@ class SampleFitTest : public MegSourceFaceTest {
   CDocument doc;
   CPtrArray datasets;
   std::unique_ptr<CMEGDataqv> dataset;
+  int start = 0;  // the first sample of the written field
 };
 
 // The report gives the fitted dipole, not fixed start values.
 TEST_F(SampleFitTest, ReportsTheFittedDipoleOfTheCurrentSample) {
   for (int sample : {3, 11}) {
     SCOPED_TRACE(sample);
-    ASSERT_EQ(dataset->setSelect(sample, sample + 2), 1);
+    ASSERT_EQ(dataset->setSelect(start + sample, start + sample + 2), 1);
     Face face;
     ASSERT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 1) << boxes.last().toUtf8();
     double pos[3], moment[3];
@@ -233,7 +238,7 @@ TEST_F(SampleFitTest, TakesTheFitFacadesChannels) {
   CMegFimaFaceqv fit;
   ASSERT_EQ(face.setMEGDipoleFitFaceqv(&fit), 1);
   fit.getMagFwdInvsPkgqv(true)->channels = CString("XX");
-  ASSERT_EQ(dataset->setSelect(0, 0), 1);
+  ASSERT_EQ(dataset->setSelect(start, start), 1);
   EXPECT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 0);
   EXPECT_EQ(boxes.last(), "The dataset has no MEG channels to fit.");
   fit.getMagFwdInvsPkgqv(true)->channels = CString();
