@@ -30,6 +30,7 @@
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
 #include "source/eeg_source_process/EegSourceAnalyzeFace.h"
+#include "source/meg_source_process/MegSourceProcesFace.h"
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
@@ -142,6 +143,7 @@ class CSoravexDoc : public CDocument {
   CFaceMegAnalyzWaveqv* getAnalyzWaveFace() { return &m_analyzWave; }
   CFaceMultiFreqDataShowqv* getMultiFreqDataShowFace() { return &m_multiFreqShow; }
   CFaceShowCommonWaveAnalyzeResultqv* getWaveResultShowFace() { return &m_waveResultShow; }
+  CMegSourceProcesFaceqv* getMegSourceProcessFace() { return &m_megSourceProcess; }
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();
@@ -215,6 +217,8 @@ class CSoravexDoc : public CDocument {
   CEegSourceAnalyzeFaceqv m_eegSourceAnalyze;
   // The statistics of wave groups 1 to 9, each handed to its group's display.
   CFaceVirtualSensorAnalysisqv m_virtualAnalysis[9];
+  // The MEG source localisation facade and its window; the program calls none of its entries.
+  CMegSourceProcesFaceqv m_megSourceProcess;
   // Saved in the document archive.
   CMEGSourceScanFaceqv m_sourceScan;
   CMSI3DViewFaceqv m_msi3DView;

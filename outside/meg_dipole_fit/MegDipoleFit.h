@@ -1,0 +1,90 @@
+// The sphere-model MEG dipole fit in double: the field of a current dipole in a conducting
+// sphere (Sarvas) integrated over each channel's coil points, the tangential moment by least
+// squares (q = L+ b), the goodness of fit 1 - |b - L q|^2 / |b|^2, and the position that
+// maximises it: the best point of a start grid inside the sphere, then a capped simplex search.
+//
+// Positions are in metres of one frame (the dataset's head frame scaled to metres), fields in
+// tesla, moments in A m. The kernel shows nothing: failures come back as a message.
+#pragma once
+
+#include "afx/String.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// One coil of a channel: centre (m), normal, signed turns and radius (m).
+struct MegFitCoil {
+  double pos[3] = {0, 0, 0};
+  double normal[3] = {0, 0, 1};
+  int turns = 1;
+  double radius = 0.0;
+};
+
+struct MegFitResult {
+  double pos[3] = {0, 0, 0};     // m
+  double moment[3] = {0, 0, 0};  // A m, tangential
+  double gof = 0.0;              // 0 to 1
+  int evaluations = 0;
+};
+
+class CMegDipoleFit {
+ public:
+  CMegDipoleFit();
+
+  // Integration order of the coil rule (1 to 5 or 7; 2 by default).
+  int integrationOrder = 2;
+  // The search region: the sphere of gridRadius (m) about the centre, cut down to stay
+  // sensorMargin (m) inside the nearest coil point. The start grid: points at gridStep (m)
+  // inside it, a step away from its edge and from the centre.
+  double gridStep = 0.02;
+  double gridRadius = 0.08;
+  double sensorMargin = 0.005;
+  // The search: simplex edges start at initialStep (m) and it ends when every vertex lies
+  // within tolerance (m) of the best one; more than maxEvaluations evaluations is a failure.
+  double initialStep = 0.01;
+  double tolerance = 1e-5;
+  int maxEvaluations = 4000;
+
+  // The channels, each a list of coils; 0 (nothing kept) when a coil has a zero normal or the
+  // order has no rule.
+  int setChannels(const std::vector<std::vector<MegFitCoil>>& channels);
+  int channelCount() const { return static_cast<int>(channelPoints.size()); }
+  // Sphere centre (m); the fit looks for sources within gridRadius of it.
+  void setSphereCentre(const double* centre);
+  const double* sphereCentre() const { return centre; }
+
+  // Lead field at pos: channelCount() rows of 3 (T per A m), row-major. 0 when pos is at the
+  // centre or the formula fails.
+  int leadField(const double* pos, double* out) const;
+  // Least-squares tangential moment and goodness of fit of b (one value per channel) at pos;
+  // 0 where no tangential lead field exists (pos at the centre).
+  int fitMoment(const double* pos, const double* b, MegFitResult& out) const;
+  // The best position for b; 0 with the reason in message for no channels, zero data, or when
+  // the search reaches its cap.
+  int fitSample(const double* b, MegFitResult& out, CString& message);
+  // Fits each of the samples of a channels x samples array (sample s of channel c at
+  // data[c * samples + s]); stops at the first failure (0, message names the sample).
+  int fitSamples(const double* data, int samples, std::vector<MegFitResult>& out, CString& message);
+
+ private:
+  struct Point {
+    double pos[3];
+    double centred[3];  // pos less the sphere centre
+    double normal[3];
+    double weight;
+  };
+  // Channel c's lead field (3 values) for r0 relative to the centre; false where it fails.
+  bool channelLeadField(size_t c, const double* r0, double* out) const;
+  double objective(const double* pos, const double* b, double bb) const;
+  int buildGrid();
+
+  std::vector<std::vector<Point>> channelPoints;
+  double centre[3] = {0, 0, 0};
+  // The grid and, per grid point, an orthonormal basis of its tangential lead field (two
+  // columns of channelCount() values), so that a grid point's fit is two dot products.
+  std::vector<std::array<double, 3>> grid;
+  std::vector<double> gridBasis;
+  bool gridReady = false;
+  double searchRadius = 0.0;  // the region's radius, set with the grid
+};

@@ -1,0 +1,194 @@
+// The dataset side of the MEG dipole fit: channels, samples, the band pass and the results.
+#include "outside/meg_dipole_fit/MegFitDataset.h"
+
+#include "core/sensors/magnetic/BscMagSns.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/dipole/DipoleFace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+constexpr double kMmToM = 1e-3;
+constexpr double kFemtoTesla = 1e-15;
+
+bool isMeasuringMeg(const CMDChannelqv* c) {
+  const int type = c->getChannelType();
+  return c->isMEGChannel() && type >= 100 && type <= 103 && c->getMEGSensorqv() != nullptr;
+}
+
+std::vector<CString> prefixes(const CString& filter) {
+  std::vector<CString> out;
+  const std::string text = filter.toUtf8();
+  std::string word;
+  for (char ch : text + ",") {
+    if (ch == ',' || ch == ' ') {
+      if (!word.empty()) out.push_back(CString(word.c_str()));
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  return out;
+}
+
+void fft(std::vector<std::complex<double>>& a, bool inverse) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const double angle = 2 * std::numbers::pi / static_cast<double>(len) * (inverse ? 1 : -1);
+    const std::complex<double> w(std::cos(angle), std::sin(angle));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> wk(1.0);
+      for (size_t k = 0; k < len / 2; ++k) {
+        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+        wk *= w;
+      }
+    }
+  }
+  if (inverse)
+    for (auto& x : a) x /= static_cast<double>(n);
+}
+
+}  // namespace
+
+int megFitChannels(CMEGDataqv* data, const CString& filter, MegFitChannels& out, CString& message) {
+  out = {};
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (trial == nullptr) {
+    message = "No dataset or trial to fit.";
+    return 0;
+  }
+  const std::vector<CString> wanted = prefixes(filter);
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    const CMDChannelqv* c = trial->getChannel(i);
+    if (c == nullptr || !isMeasuringMeg(c)) continue;
+    if (!wanted.empty()) {
+      const CString name = trial->getChannelName(i);
+      bool match = false;
+      for (const CString& p : wanted) match = match || name.Left(p.GetLength()) == p;
+      if (!match) continue;
+    }
+    const CMEGSensorqv* sensor = c->getMEGSensorqv();
+    std::vector<MegFitCoil> coils;
+    for (int k = 0; k < sensor->getTotalCoils(); ++k) {
+      const CBscMagSnsqv* coil = sensor->getCoil(k);
+      if (coil == nullptr) continue;
+      MegFitCoil fc;
+      for (int m = 0; m < 3; ++m) fc.pos[m] = coil->posP4[m] * kMmToM, fc.normal[m] = coil->oriP4[m];
+      fc.turns = coil->coilTurns != 0 ? coil->coilTurns : 1;
+      // A unit change scales the area once, like a length (unitScale keeps the factor): one
+      // more factor gives it in the positions' unit squared.
+      const double area = std::fabs(coil->coilArea) * (coil->unitScale > 0.0 ? coil->unitScale : 1.0);
+      const double radius = coil->coilRadius > 0.0 ? coil->coilRadius : std::sqrt(area / std::numbers::pi);
+      fc.radius = radius * kMmToM;
+      coils.push_back(fc);
+    }
+    if (coils.empty()) continue;
+    out.coils.push_back(coils);
+    out.index.push_back(i);
+  }
+  if (out.coils.empty()) {
+    message = "The dataset has no MEG channels to fit.";
+    return 0;
+  }
+  return 1;
+}
+
+int megFitSamples(CMEGDataqv* data, const MegFitChannels& channels, int first, int last, double bandLow,
+                  double bandHigh, std::vector<double>& out, CString& message) {
+  out.clear();
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (trial == nullptr) {
+    message = "No dataset or trial to fit.";
+    return 0;
+  }
+  const bool band = bandLow < bandHigh;
+  for (int idx : channels.index) {
+    const CMDChannelqv* c = trial->getChannel(idx);
+    const double* wave = c ? c->getDataWave() : nullptr;
+    const INT64 total = c ? c->getTotalSample() : 0;
+    if (wave == nullptr || first < 0 || last < first || last >= total) {
+      char text[128];
+      std::snprintf(text, sizeof text, "The samples %d to %d are outside the trial (0 to %lld).", first, last,
+                    static_cast<long long>(total) - 1);
+      message = text;
+      return 0;
+    }
+    const double scale = c->getUnitFactor() * kFemtoTesla;
+    if (band) {
+      std::vector<double> w(wave, wave + total);
+      if (!megFitBandPass(w, data->getSampleRate(), bandLow, bandHigh)) {
+        message = "The band or the sample rate is not valid.";
+        return 0;
+      }
+      for (int s = first; s <= last; ++s) out.push_back(w[s] * scale);
+    } else {
+      // The recorded offsets are no field of the brain: the mean before the trigger (when the
+      // trial has samples there) is taken off.
+      const INT64 pre = std::min<INT64>(data->getPreTrigPts(), total);
+      double baseline = 0.0;
+      for (INT64 s = 0; s < pre; ++s) baseline += wave[s];
+      if (pre > 0) baseline /= static_cast<double>(pre);
+      for (int s = first; s <= last; ++s) out.push_back((wave[s] - baseline) * scale);
+    }
+  }
+  return 1;
+}
+
+int megFitBandPass(std::vector<double>& wave, double rate, double low, double high) {
+  if (!(rate > 0.0) || !(low >= 0.0) || !(high > low) || wave.empty()) return 0;
+  const size_t m = wave.size();
+  // The series and its mirror image, so that its periodic continuation has no jump at the
+  // ends, then zeros up to a power of two; the mean is carried separately.
+  size_t n = 1;
+  while (n < 2 * m) n <<= 1;
+  double mean = 0.0;
+  for (double v : wave) mean += v;
+  mean /= static_cast<double>(m);
+  std::vector<std::complex<double>> a(n);
+  for (size_t i = 0; i < m; ++i) a[i] = a[2 * m - 1 - i] = wave[i] - mean;
+  fft(a, false);
+  for (size_t k = 0; k < n; ++k) {
+    const double f = static_cast<double>(std::min(k, n - k)) * rate / static_cast<double>(n);
+    if (f < low || f > high) a[k] = 0.0;
+  }
+  fft(a, true);
+  const bool keepMean = low <= 0.0;
+  for (size_t i = 0; i < m; ++i) wave[i] = a[i].real() + (keepMean ? mean : 0.0);
+  return 1;
+}
+
+int megFitAddDipoles(CDipoleFaceqv* set, const std::vector<MegFitResult>& fits, int first, double sampleRate,
+                     double preTriggerMs) {
+  if (set == nullptr) return 0;
+  int added = 0;
+  for (size_t i = 0; i < fits.size(); ++i) {
+    const MegFitResult& r = fits[i];
+    const double pos[3] = {r.pos[0] / kMmToM, r.pos[1] / kMmToM, r.pos[2] / kMmToM};
+    const double q[3] = {r.moment[0] * 1e9, r.moment[1] * 1e9, r.moment[2] * 1e9};
+    if (!set->addDipolePME(pos, q, 1.0 - r.gof)) break;
+    CDipolesqv* d = set->getCurrentDipole();
+    const int sample = first + static_cast<int>(i);
+    d->latency = sampleRate > 0.0 ? 1000.0 * sample / sampleRate - preTriggerMs : sample;
+    char text[64];
+    std::snprintf(text, sizeof text, "GOF %.1f%%", 100.0 * r.gof);
+    d->label = CString(text);
+    ++added;
+  }
+  return added;
+}
