@@ -8,6 +8,8 @@
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
+#include <array>
+
 using afxui::Control;
 using S = CDlgModelMapSettings;
 
@@ -74,6 +76,18 @@ afxui::DialogTemplate settingsTemplate() {
 }
 
 const afxui::DialogTemplateRegistration registerSettings(settingsTemplate());
+
+// The sources of a group of fields, in field order: maximum, minimum, view maximum, view minimum,
+// ratio P, ratio N. The difference group's ratios are the computed ones of the difference view:
+// they scale its computed part.
+std::array<double*, 6> computedSources(CStaticModelDxQv& v) {
+  return {&v.computedStats.maximum, &v.computedStats.minimum, &v.computedViewMax,
+          &v.computedViewMin,       &v.computedRatioP,        &v.computedRatioN};
+}
+std::array<double*, 6> differenceSources(CStaticModelDxQv& v) {
+  return {&v.differenceStats.maximum, &v.differenceStats.minimum, &v.differenceViewMax,
+          &v.differenceViewMin,       &v.computedRatioP,          &v.computedRatioN};
+}
 
 }  // namespace
 
@@ -168,20 +182,17 @@ int CDlgModelMapSettings::loadSettings() {
   }
   if (computedView) {
     const CStaticModelDxQv& v = *computedView;
-    const double values[6] = {v.computedStats.maximum, v.computedStats.minimum, v.computedViewMax,
-                              v.computedViewMin,       v.computedRatioP,        v.computedRatioN};
-    std::copy(values, values + 6, computed);
+    const std::array<double*, 6> from = computedSources(*computedView);
+    for (int k = 0; k < 6; ++k) computed[k] = *from[size_t(k)];
     showLocalSphere = v.showLocalSphere ? 1 : 0;
     showGlobalSphere = v.showGlobalSphere;
     if (leadfieldList.GetSafeHwnd() && v.leadfieldComponent >= 0 && v.leadfieldComponent <= 4)
       leadfieldList.SetCurSel(v.leadfieldComponent);
   }
   if (differenceView) {
-    const CStaticModelDxQv& v = *differenceView;
-    const double values[6] = {v.differenceStats.maximum, v.differenceStats.minimum, v.differenceViewMax,
-                              v.differenceViewMin,       v.computedRatioP,          v.computedRatioN};
-    std::copy(values, values + 6, difference);
-    goodnessOfFitPercent = 100.0 * v.goodnessOfFit;
+    const std::array<double*, 6> from = differenceSources(*differenceView);
+    for (int k = 0; k < 6; ++k) difference[k] = *from[size_t(k)];
+    goodnessOfFitPercent = 100.0 * differenceView->goodnessOfFit;
   }
   if (scan) {
     const INT64 voxel = currentVoxel();
@@ -209,24 +220,14 @@ int CDlgModelMapSettings::storeSettings() {
     CStatD3DM01Basic::setColourScale3D(scan->megData, 0, scale);
   }
   if (computedView) {
-    CStaticModelDxQv& v = *computedView;
-    v.computedStats.maximum = computed[0];
-    v.computedStats.minimum = computed[1];
-    v.computedViewMax = computed[2];
-    v.computedViewMin = computed[3];
-    v.computedRatioP = computed[4];
-    v.computedRatioN = computed[5];
-    v.showLocalSphere = showLocalSphere != 0;
-    v.showGlobalSphere = showGlobalSphere;
+    const std::array<double*, 6> to = computedSources(*computedView);
+    for (int k = 0; k < 6; ++k) *to[size_t(k)] = computed[k];
+    computedView->showLocalSphere = showLocalSphere != 0;
+    computedView->showGlobalSphere = showGlobalSphere;
   }
   if (differenceView) {
-    CStaticModelDxQv& v = *differenceView;
-    v.differenceStats.maximum = difference[0];
-    v.differenceStats.minimum = difference[1];
-    v.differenceViewMax = difference[2];
-    v.differenceViewMin = difference[3];
-    v.computedRatioP = difference[4];
-    v.computedRatioN = difference[5];
+    const std::array<double*, 6> to = differenceSources(*differenceView);
+    for (int k = 0; k < 6; ++k) *to[size_t(k)] = difference[k];
   }
   for (CStaticModelDxQv* v : {measuredView, computedView, differenceView})
     if (v) v->useForwardData = useForwardData;
