@@ -78,15 +78,15 @@ afxui::DialogTemplate settingsTemplate() {
 const afxui::DialogTemplateRegistration registerSettings(settingsTemplate());
 
 // The sources of a group of fields, in field order: maximum, minimum, view maximum, view minimum,
-// ratio P, ratio N. The difference group's ratios are the computed ones of the difference view:
-// they scale its computed part.
+// ratio P, ratio N. The residual map has a scale of its own, so the difference group edits the
+// difference ratios.
 std::array<double*, 6> computedSources(CStaticModelDxQv& v) {
   return {&v.computedStats.maximum, &v.computedStats.minimum, &v.computedViewMax,
           &v.computedViewMin,       &v.computedRatioP,        &v.computedRatioN};
 }
 std::array<double*, 6> differenceSources(CStaticModelDxQv& v) {
   return {&v.differenceStats.maximum, &v.differenceStats.minimum, &v.differenceViewMax,
-          &v.differenceViewMin,       &v.computedRatioP,          &v.computedRatioN};
+          &v.differenceViewMin,       &v.differenceRatioP,        &v.differenceRatioN};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -183,6 +184,13 @@ TEST_F(ModelingWindow, MapSettingsLoadStoreAndStepTheVoxels) {
   EXPECT_EQ(testsupport::selectionOf(s, S::IDC_LEADFIELD), 4);
   EXPECT_NEAR(s.computed[0], 11.0 / 3, 1e-12);
   EXPECT_NEAR(s.goodnessOfFitPercent, 100.0 * 62 / 63, 1e-9);
+  EXPECT_NEAR(std::stod(testsupport::textOf(s, S::IDC_GOF).toUtf8()), 100.0 * 62 / 63, 1e-3);
+  // The residual's ratios are its own: the difference group edits them.
+  EXPECT_NEAR(s.difference[4], (1.0 / 6) / 380, 1e-15);
+  testsupport::typeInto(s, S::IDC_DIFF_RATIO_P, CString("0.5"));
+  testsupport::clickButton(s, S::IDC_GLOBAL_SPHERE);
+  EXPECT_EQ(w.differenceView.differenceRatioP, 0.5);
+  EXPECT_EQ(w.computedView.showGlobalSphere, 1);
 
   // Choosing "Lf 1" changes what the computed map shows but not its scale until a refit.
   const double scale = w.computedView.computedViewMax;
