@@ -365,7 +365,6 @@ void CDlgMagneticModeling::OnSize(UINT type, int cx, int cy) {
   layoutViews(cx, cy);
 }
 
-// ---- with the map settings ----
 
 CDlgMagneticModelingqv::~CDlgMagneticModelingqv() {
   if (mapSettingsDlg && mapSettingsDlg->GetSafeHwnd()) mapSettingsDlg->DestroyWindow();

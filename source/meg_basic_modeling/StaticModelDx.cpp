@@ -2,6 +2,7 @@
 #include "source/meg_basic_modeling/StaticModelDx.h"
 
 #include "afxui/DC.h"
+#include "d3d11gl/DXGI.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -29,7 +32,6 @@ void fitScale(double a, double b, double& viewMax, double& viewMin, double& rati
 
 }  // namespace
 
-// ---- measured ----
 
 CStaticModelDx01Meas::CStaticModelDx01Meas() {
   cubeMaterial.initMaterialDA(1.0f, 0.2f, 0.2f);
@@ -153,7 +155,6 @@ int CStaticModelDx01Meas::drawMeasuredMap() {
   });
 }
 
-// ---- computed ----
 
 bool CStaticModelDx02Comput::entryValue(const CFISrcSnsLf& holder, int64_t record, const CModelFit& fit,
                                         double& v) const {
@@ -304,7 +305,6 @@ int CStaticModelDx02Comput::borrowEngine(INT32& swapChain, INT32 chain) {
   return 1;
 }
 
-// ---- difference ----
 
 int CStaticModelDx03DiffMeasComp::autofitDifference(CMEGVolumLocalqvTimeqv* s, CMEGDataqv* dataset) {
   autofitComputed(s);
@@ -340,7 +340,6 @@ int CStaticModelDx03DiffMeasComp::drawDifferenceMap() {
   });
 }
 
-// ---- the view ----
 
 BEGIN_MESSAGE_MAP(CStaticModelDxQv, CStatD3DMqv)
   ON_WM_PAINT()
@@ -365,7 +364,43 @@ bool CStaticModelDxQv::beginFrame() {
 
 void CStaticModelDxQv::endFrame() {
   m_pM3D->rendE();
-  m_pM3D->show(-1, nullptr);
+  presentFrame();
+}
+
+void CStaticModelDxQv::presentFrame() {
+  const d3d11gl::WindowPresenter presenter = d3d11gl::windowPresenter();
+  ID3D11Texture2D* back = m_pM3D->m_pBackBuffer.Get();
+  if (!engineView || !presenter || !back || !GetSafeHwnd()) {
+    m_pM3D->show(-1, nullptr);
+    return;
+  }
+  D3D11_TEXTURE2D_DESC desc;
+  back->GetDesc(&desc);
+  desc.Usage = D3D11_USAGE_STAGING;
+  desc.BindFlags = 0;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  desc.MiscFlags = 0;
+  ComPtr<ID3D11Texture2D> staging;
+  if (FAILED(m_pM3D->m_pd3dDevice->CreateTexture2D(&desc, nullptr, staging.GetAddressOf()))) return;
+  ID3D11DeviceContext* context = m_pM3D->m_pImmediateContext.Get();
+  context->CopyResource(staging.Get(), back);
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  if (FAILED(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped)) || !mapped.pData) return;
+  // The back buffer's rows come bottom row first, as the presenter takes them; RGBA to BGRA.
+  const bool swap = desc.Format != DXGI_FORMAT_B8G8R8A8_UNORM;
+  std::vector<std::uint8_t> bgra(size_t(desc.Width) * desc.Height * 4);
+  for (UINT y = 0; y < desc.Height; ++y) {
+    const auto* from = static_cast<const std::uint8_t*>(mapped.pData) + size_t(y) * mapped.RowPitch;
+    std::uint8_t* to = bgra.data() + size_t(y) * desc.Width * 4;
+    for (UINT x = 0; x < desc.Width; ++x) {
+      to[4 * x] = from[4 * x + (swap ? 2 : 0)];
+      to[4 * x + 1] = from[4 * x + 1];
+      to[4 * x + 2] = from[4 * x + (swap ? 0 : 2)];
+      to[4 * x + 3] = from[4 * x + 3];
+    }
+  }
+  context->Unmap(staging.Get(), 0);
+  presenter(GetSafeHwnd(), bgra.data(), int(desc.Width), int(desc.Height));
 }
 
 int CStaticModelDxQv::takeEngineNow() {
@@ -399,7 +434,7 @@ int CStaticModelDxQv::paintView() {
       }
       if (!computedSwapChain && !borrowEngine(computedSwapChain, 1)) return 0;
       if (!paintComputed()) return 0;
-      m_pM3D->show(-1, nullptr);
+      presentFrame();
       return 1;
     case kModelViewDifference:
       if (!measuredReady() || !sourceReady()) {

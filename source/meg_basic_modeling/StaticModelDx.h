@@ -5,7 +5,8 @@
 // the goodness of fit 1 - |b - L q|^2 / |b|^2.
 //
 // View 100 owns the engine; views 200 and 300 borrow it from their engine view (one device,
-// so one GL share group) and draw through it, each on its own frame.
+// so one GL share group) and draw through it, each on its own frame, which they show in their
+// own window: the engine's one chain presents into the measured view's window only.
 #pragma once
 
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
@@ -139,5 +140,9 @@ class CStaticModelDxQv : public CStaticModelDx03DiffMeasComp {
  private:
   // A frame begun with the engine's light, material, camera and world. false without one.
   bool beginFrame();
+  // Ends the frame and shows it: view 100 through the engine's chain, views 200 and 300 read
+  // back into their own window through the platform's window presenter (through the chain when
+  // there is none: the frame then stays in the back buffer).
   void endFrame();
+  void presentFrame();
 };

@@ -1,9 +1,11 @@
 // The three model maps drawn on one engine (surfaceless EGL), lights off so that every sensor
 // shows its value colour flat: the measured map b, the model map L q of the least-squares moment
 // and the residual b - L q, each sensor's centre pixel against the colour ramp entry of its
-// value within 1 LSB. The residual's colours carry its sign (red above, blue below).
+// value within 1 LSB. The residual's colours carry its sign (red above, blue below). Each
+// view's frame reaches its own window.
 #include "source/meg_basic_modeling/MEGBasicModelingFace.h"
 
+#include "d3d11gl/DXGI.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -17,10 +19,24 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 using D = CDlgMagneticModeling;
 
 namespace {
+
+// The frames handed to the platform's window presenter: window and the BGRA pixel under the
+// first sensor of the last frame of each window.
+struct PresentedFrame {
+  HWND window = nullptr;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bgra;
+};
+std::vector<PresentedFrame> g_presented;
+void recordFrame(HWND window, const void* bgra, int width, int height) {
+  const auto* p = static_cast<const std::uint8_t*>(bgra);
+  g_presented.push_back({window, width, height, std::vector<std::uint8_t>(p, p + size_t(width) * height * 4)});
+}
 
 // Sensors of the three records, far apart on the plane z = 0.
 constexpr double kAt[3][3] = {{-120, 0, 0}, {0, 0, 0}, {120, 0, 0}};
@@ -48,6 +64,8 @@ class ModelMapPixels : public ::testing::TestWithParam<d3d11gl::GLProfile>, publ
     provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
     if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
     d3d11gl::setCurrentProvider(provider.get());
+    g_presented.clear();
+    d3d11gl::setWindowPresenter(&recordFrame);
     CMDTrialqv* trial = data.data->getTrialqv(-1);
     for (int j = 0; j < modeltest::kRecords; ++j)
       trial->getChannel(modeltest::kChannelOf[j])->getMEGSensorqv()->setSnsPos(CMEGSensor::hwNone, 0, kAt[j][0], kAt[j][1], kAt[j][2]);
@@ -61,6 +79,7 @@ class ModelMapPixels : public ::testing::TestWithParam<d3d11gl::GLProfile>, publ
   }
   void TearDown() override {
     face.reset();
+    d3d11gl::setWindowPresenter(nullptr);
     d3d11gl::setCurrentProvider(nullptr);
   }
   // The frame of a view after its paint: the pixel under each sensor centre.
@@ -72,6 +91,17 @@ class ModelMapPixels : public ::testing::TestWithParam<d3d11gl::GLProfile>, publ
     const std::vector<std::uint32_t> frame =
         enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
     ASSERT_EQ(frame.size(), size_t(desc.Width) * desc.Height);
+    // The frame went to the view's own window, pixel for pixel.
+    ASSERT_FALSE(g_presented.empty());
+    const PresentedFrame& shown = g_presented.back();
+    EXPECT_EQ(shown.window, view.GetSafeHwnd()) << "view " << view.m_iViewNumber;
+    ASSERT_EQ(shown.width, int(desc.Width));
+    ASSERT_EQ(shown.height, int(desc.Height));
+    for (size_t i = 0; i < frame.size(); i += 97) {
+      const std::uint32_t p = frame[i];
+      const std::uint8_t* q = shown.bgra.data() + 4 * i;
+      ASSERT_EQ(q[2] | (q[1] << 8) | (q[0] << 16), int(p & 0xFFFFFF)) << "pixel " << i << " of view " << view.m_iViewNumber;
+    }
     const DirectX::XMMATRIX wvp = e.m_World * e.m_View * e.m_Projection;
     for (int j = 0; j < 3; ++j) {
       DirectX::XMFLOAT4 clip;
