@@ -21,13 +21,13 @@ const char* const kLeadfieldNames[] = {"Lf 1", "Lf 2", "Lf 3", "Normal", "Bcmp"}
 void addGroup(std::vector<afxui::DialogControl>& rows, const char* title, int y, const int ids[6]) {
   rows.push_back({IDC_STATIC, Control::GroupBox, title, 7, y, 160, 82});
   rows.push_back({IDC_STATIC, Control::Text, "Maximum", 14, y + 12, 40, 8});
-  rows.push_back({ids[0], Control::Text, "", 60, y + 12, 60, 8});
+  rows.push_back({ids[0], Control::Text, "", 60, y + 12, 100, 8});
   rows.push_back({IDC_STATIC, Control::Text, "Minimum", 14, y + 24, 40, 8});
-  rows.push_back({ids[1], Control::Text, "", 60, y + 24, 60, 8});
+  rows.push_back({ids[1], Control::Text, "", 60, y + 24, 100, 8});
   const char* labels[] = {"View Maximum", "View Mininum", "Ratio (P)", "Ratio (N)"};
   for (int k = 0; k < 4; ++k) {
     rows.push_back({IDC_STATIC, Control::Text, labels[k], 14, y + 38 + 10 * k, 50, 8});
-    rows.push_back({ids[2 + k], Control::Edit, "", 70, y + 36 + 10 * k, 60, 10, ES_AUTOHSCROLL});
+    rows.push_back({ids[2 + k], Control::Edit, "", 66, y + 36 + 10 * k, 94, 10, ES_AUTOHSCROLL});
   }
 }
 
@@ -43,7 +43,7 @@ afxui::DialogTemplate settingsTemplate() {
   addGroup(rows, "Forward Data", 92, comp);
   addGroup(rows, "Inverse Data", 177, diff);
   rows.push_back({IDC_STATIC, Control::Text, "GOF (%)", 14, 262, 40, 8});
-  rows.push_back({S::IDC_GOF, Control::Text, "", 60, 262, 60, 8});
+  rows.push_back({S::IDC_GOF, Control::Text, "", 60, 262, 100, 8});
   rows.push_back({IDC_STATIC, Control::GroupBox, "Settings", 174, 7, 163, 250});
   rows.push_back({IDC_STATIC, Control::Text, "Voxel ID", 181, 20, 40, 8});
   rows.push_back({S::IDC_VOXEL_ID, Control::Edit, "", 230, 18, 60, 12, ES_AUTOHSCROLL});
