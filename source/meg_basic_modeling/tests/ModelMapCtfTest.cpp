@@ -3,77 +3,40 @@
 // the residual scale and the goodness of fit of the views against NumPy.
 #include "source/meg_basic_modeling/StaticModelDx.h"
 
-#include "source/meg_forward_leadfield/MDataForward.h"
-#include "source/meg_forward_leadfield/MForwardqv.h"
-#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcCtfArray.h"
 #include "testsupport/TestSupport.h"
-#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
-#include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace golden {
-#include "source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc"
 #include "source/meg_basic_modeling/tests/data/ModelMapGoldens.inc"
 }  // namespace golden
 
-namespace {
-
-// The gradiometers of the golden coil table as the dataset's only trial, four samples each.
-std::unique_ptr<CMEGDataqv> ctfDataset() {
-  auto data = std::make_unique<CMEGDataqv>();
-  EXPECT_EQ(data->initMEGData(1, golden::kSensors, 4), 1);
-  std::vector<fwdtest::Channel> channels;
-  for (int s = 0; s < golden::kSensors; ++s) {
-    fwdtest::Channel ch;
-    ch.type = 101;
-    for (int c = 0; c < golden::kCoilsPerSensor; ++c) {
-      const double* v = golden::kCoilData + 16 * s + 8 * c;
-      ch.coils.push_back({{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, int(v[6]), v[7]});
-    }
-    channels.push_back(ch);
-  }
-  fwdtest::build(*data->getMDTrial(0), channels);
-  EXPECT_EQ(data->checkInitChnlParam(data->getMDTrial(0)), 1);
-  EXPECT_EQ(data->setSelect(0, 3), 1);
-  return data;
-}
-
-}  // namespace
-
 TEST(ModelMapCtf, TheViewsModelOurSarvasLeadFieldsAsNumPyDoes) {
   testsupport::MessageBoxRecorder boxes{IDOK};
-  std::unique_ptr<CMEGDataqv> data = ctfDataset();
-  CMDTrialqv* trial = data->getTrialqv(-1);
+  ampcxctest::CtfArray array(4);
+  CMDTrialqv* trial = array.trial;
   ASSERT_NE(trial, nullptr);
+  ASSERT_EQ(array.data.setSelect(0, 3), 1);
+  CMDataForwardqv forward;
+  ASSERT_EQ(forward.initFwdPosVsp(&array.sources), 1);
+  ASSERT_EQ(forward.initFwdChn(&array.data, trial, 0, 0, 0), 1);
+  ampcxctest::CtfArray::setUp(forward);
+  ASSERT_EQ(forward.prepare4VoxSnsLfdScan(3), 1);
+  CMForwardqv model;
+  ampcxctest::CtfArray::setUp(model);
+  ASSERT_EQ(model.gridDewarLfd(&forward), 1);
   const int n = golden::kSensors;
   for (int c = 0; c < golden::kModelCases; ++c) {
     for (int j = 0; j < n; ++j) std::fill_n(trial->getChannMEGData(j), 4, golden::kModelMeasured[n * c + j]);
-    CVirtSnsPOXlistqv sources;
-    auto* item = new CVirtSnsParamqv;
-    std::copy_n(golden::kSourceMm + 3 * golden::kModelSources[c], 3, item->location);
-    sources.Add(item);
-    CMDataForwardqv forward;
-    ASSERT_EQ(forward.initFwdPosVsp(&sources), 1);
-    ASSERT_EQ(forward.initFwdChn(data.get(), trial, 0, 0, 0), 1);
-    forward.sphereModel = 1;
-    forward.userSphere.setSphere(golden::kOriginMm[0], golden::kOriginMm[1], golden::kOriginMm[2], 90.0);
-    forward.constrained = 0;
-    forward.toMetre = 1;
-    forward.unitFactor = 0.001;
-    forward.applySnsGain = 0;
-    ASSERT_EQ(forward.prepare4VoxSnsLfdScan(3), 1);
-    CMForwardqv model;
-    model.useReferenceSensors = 0;
-    ASSERT_EQ(model.gridDewarLfd(&forward), 1);
+    ASSERT_EQ(forward.setCurrentVoxID(golden::kModelSources[c]), 1);
 
     CMEGVolumLocalqvTimeqv scan;
-    scan.megData = data.get();
+    scan.megData = &array.data;
     scan.fwdData = &forward;
     CStaticModelDxQv owner, view;
     view.scan = &scan;
