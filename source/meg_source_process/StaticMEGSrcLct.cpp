@@ -83,34 +83,8 @@ void CStaticMEGSrcLct::redrawAll() {
     Invalidate(FALSE);
 }
 
-namespace {
-
-// Appends the items of `menu` to `flat`, the items of each sub-menu in line between separators.
-void appendInLine(const CMenu& menu, CMenu& flat) {
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-    const UINT state = menu.GetMenuState(UINT(i), MF_BYPOSITION);
-    CString text;
-    menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
-    if (const CMenu* sub = menu.GetSubMenu(i)) {
-      flat.AppendMenu(MF_SEPARATOR);
-      appendInLine(*sub, flat);
-      flat.AppendMenu(MF_SEPARATOR);
-    } else if (state & MF_SEPARATOR) {
-      flat.AppendMenu(MF_SEPARATOR);
-    } else {
-      flat.AppendMenu(MF_STRING | (state & (MF_GRAYED | MF_CHECKED)), menu.GetMenuItemID(i), text);
-    }
-  }
-}
-
-}  // namespace
-
 void CStaticMEGSrcLct::trackContextMenu(CMenu& popup, CPoint screenPoint) {
-  CMenu flat;
-  flat.CreatePopupMenu();
-  appendInLine(popup, flat);
-  flat.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
-  flat.DestroyMenu();
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screenPoint.x, screenPoint.y, this);
 }
 
 // ---- slice view ----

@@ -118,9 +118,7 @@ class CStaticMEGSrcLct : public CStatic {
  protected:
   // Writes the mode through the mode link; nothing without one.
   void setMode(int mode);
-  // Tracks a context menu at the screen point with this view as owner. The items of its
-  // sub-menus are shown in line, each group between separators, so that every command can be
-  // chosen where pop-up menus show one level only.
+  // Tracks a context menu at the screen point with this view as owner.
   void trackContextMenu(CMenu& popup, CPoint screenPoint);
 };
 
