@@ -2,7 +2,7 @@
 """Goldens of moving a volume and a source image by an affine map, resampled with
 scipy.ndimage.affine_transform(order=1).
 
-Writes anatomy/multi_modal_integration/tests/data/ImageResampleGoldens.inc. The move maps the
+Writes render3d/multi_modal_integration/tests/data/ImageResampleGoldens.inc. The move maps the
 old grid (voxel (i, j, k) at origin + index * spacing) by q = A p + b; the new grid starts at the
 componentwise minimum of the eight mapped corners with round(extent / spacing) + 1 cells per axis
 and the old spacing. Cells whose sample position is not inside the old grid (every axis within
@@ -103,7 +103,7 @@ out.append(arr("kSrcNewN", "int64_t", m, str) + arr("kSrcNewMin", "double", lo, 
 out.append(arr("kSrcExpected", "double", sexp, num))
 out.append("}  // namespace resample_goldens\n")
 
-path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "anatomy", "multi_modal_integration",
+path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "render3d", "multi_modal_integration",
                     "tests", "data", "ImageResampleGoldens.inc")
 with open(path, "w") as f:
     f.write("".join(out))

@@ -1,13 +1,15 @@
 // Moving volumes and source images into the head frame and by typed moves: the resampled values
 // against scipy.ndimage.affine_transform (order 1), grids that keep every voxel of an unmoved
 // image, typed translations kept in the origin, mark codes by nearest voxel, fiducials in mm.
-#include "anatomy/multi_modal_integration/ImageResample.h"
+#include "render3d/multi_modal_integration/ImageResample.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
-#include "anatomy/multi_modal_integration/tests/data/ImageResampleGoldens.inc"
 #include "core/geometry/CoordinateProcess.h"
 #include "core/geometry/Fiducial.h"
 #include "dsp/math/model_3d/M3DMath.h"
+#include "render3d/multi_modal_integration/MultiModalUtility.h"
+#include "render3d/multi_modal_integration/tests/data/ImageResampleGoldens.inc"
+#include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
 
@@ -393,6 +395,102 @@ TEST(ImageResample, SingleSliceVolumeKeepsItsSlice) {
   EXPECT_EQ(n[2], 1);
   EXPECT_EQ(std::vector<WORD>(v.get3DPtData(), v.get3DPtData() + 12), words);
   EXPECT_EQ(v.getLftPstBtmMm()->centreZ, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A network whose matrix is the outer product f(a) g(b) moves to the outer product of f and g
+// each moved as a source image; voxels mapped outside stay 0 in both rows and columns.
+TEST(ImageResample, NetworkPairsMoveAsTheirVoxels) {
+  const int64_t n0[3] = {4, 3, 3};
+  const int64_t count = 36;
+  const double step = 2.0, o[3] = {-4, -3, -3};
+  std::vector<double> f(count), gv(count);
+  for (int64_t i = 0; i < count; ++i) f[i] = 1 + 0.1 * i, gv[i] = std::cos(0.3 * i);
+  CVolumSourcCoherencImagqv net;
+  double*** m = CVolumSourcCoherencImag::newMatrix3D(2, n0[0], n0[1], n0[2], true);
+  ASSERT_NE(m, nullptr);
+  for (int w = 0; w < 2; ++w)
+    for (int64_t a = 0; a < count; ++a)
+      for (int64_t b = 0; b < count; ++b) m[w][a][b] = (w + 1) * f[a] * gv[b];
+  ASSERT_EQ(net.setNetTimVxlData(2, n0[0], n0[1], n0[2], m), 1);
+  net.setSAMstep(step);
+  net.setSamOriginal(o[0], o[1], o[2]);
+  setPoint(*net.getFiducialSamWk(), CFiducial::kNasion, 1, 1, 1);
+
+  const AffineMap3 turn = goldenMap();
+  ASSERT_EQ(coreg::moveNetwork(&net, turn, false, 3), 1);
+  int64_t n[3];
+  net.getSAMdimension(n[0], n[1], n[2]);
+  const double d[3] = {step, step, step};
+  const coreg::MovedGrid grid = coreg::movedGrid(n0, d, o, turn, false);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(n[k], grid.n[k]);
+  coreg::IndexMap map;
+  ASSERT_TRUE(coreg::indexMapOfMove(grid, d, o, turn, map));
+  const int64_t m2 = n[0] * n[1] * n[2];
+  std::vector<double> f2(m2), g2(m2);
+  coreg::resampleDoubles(f.data(), n0, 1, 1, f2.data(), grid.n, map, 1);
+  coreg::resampleDoubles(gv.data(), n0, 1, 1, g2.data(), grid.n, map, 1);
+  EXPECT_EQ(net.getTimeSliceTotal(), 2);
+  int64_t nonzero = 0;
+  for (int w = 0; w < 2; ++w) {
+    double** rows = net.getTimeSliceData(w);
+    ASSERT_NE(rows, nullptr);
+    for (int64_t a = 0; a < m2; ++a)
+      for (int64_t b = 0; b < m2; ++b) {
+        ASSERT_NEAR(rows[a][b], (w + 1) * f2[a] * g2[b], 1e-12) << w << " " << a << " " << b;
+        nonzero += rows[a][b] != 0;
+      }
+  }
+  EXPECT_GT(nonzero, 0);
+  EXPECT_NEAR(net.samOriginal.centreX, grid.min[0], 1e-12);
+  EXPECT_NEAR(net.getFiducialSamWk()->fidPt[CFiducial::kNasion].posXYZ[0],
+              g::kA[0] + g::kA[1] + g::kA[2] + g::kB[0], 1e-12);
+
+  // A typed translation of the network keeps every pair and records the angles.
+  CM3DMathqv manual;
+  std::vector<double> before(net.getTimeSliceData(0)[1], net.getTimeSliceData(0)[1] + m2);
+  ASSERT_EQ(coreg::moveNetworkTRxyz(&net, manual, 3, 0, -2, 0, 0, 0, false, 1), 1);
+  EXPECT_EQ(std::vector<double>(net.getTimeSliceData(0)[1], net.getTimeSliceData(0)[1] + m2), before);
+  EXPECT_NEAR(net.samOriginal.centreZ, grid.min[2] - 2, 1e-12);
+}
+
+// The utility's typed moves use its manual transforms, rounding switch and raw switches.
+TEST(ImageResample, UtilityTypedMoves) {
+  CMultiModalUtilityqv utility;
+  EXPECT_EQ(utility.mriTranRotatFidImg2HdCnt(nullptr), 0);
+  EXPECT_EQ(utility.samTranRotatFidImg2HdCnt(nullptr), 0);
+  EXPECT_EQ(utility.netTranRotatFidImg2HdCnt(nullptr), 0);
+  EXPECT_EQ(utility.netTranRotatFidImg2TRxyz(nullptr, 1, 1, 1, 0, 0, 0), 0);
+
+  const int64_t n0[3] = {6, 6, 6};
+  const double d[3] = {1, 1, 1}, o[3] = {0.3, 0.2, 0.1};
+  CAnaDataqv v;
+  fillVolume(v, n0, d, o, std::vector<WORD>(216, 77));
+  utility.roundOff = 1;
+  ASSERT_EQ(utility.mriTranRotatFidImg2TRxyz(&v, 0, 0, 0, 0, 0, 20), 1);
+  const CSphereqv& origin = *v.getLftPstBtmMm();
+  for (double c : {origin.centreX, origin.centreY, origin.centreZ}) EXPECT_EQ(c, std::nearbyint(c));
+  // The manual transform holds the typed turn.
+  double p[3] = {1, 0, 0}, q[3], want[3];
+  utility.mriManual.doRotat_DQv(p, q);
+  CM3DMathqv check;
+  check.setTransRotatDeg_DQv06(0, 0, 0, 0, 0, 20);
+  check.doRotat_DQv(p, want);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], want[k], 1e-15);
+
+  // With the raw switch the source image goes back to its MEG position first.
+  CVolumSourcImagqv s;
+  std::vector<double> values(216, 1.5);
+  fillSource(s, n0, 1.0, o, 1, 1, values.data());
+  s.rangeX[0] = -3, s.rangeY[0] = -2, s.rangeZ[0] = -1;
+  utility.roundOff = 0;
+  utility.samRaw = 1;
+  ASSERT_EQ(utility.samTranRotatFidImg2TRxyz(&s, 1, 1, 1, 0, 0, 0), 1);
+  EXPECT_NEAR(s.originSphere.centreX, -2, 1e-12);
+  EXPECT_NEAR(s.originSphere.centreZ, 0, 1e-12);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Moving gridded images (anatomical volumes, volume source images) into the head frame or by a
+// Moving gridded images (anatomical volumes, volume source images, network images) into the head frame or by a
 // typed translation and turn. Every cell of a new axis-aligned grid that holds the moved image
 // is mapped back into the old grid and sampled there: trilinear for grey values and source
 // values, nearest voxel for the mark code of a volume word. The new grid's origin is its
@@ -12,6 +12,7 @@
 class CAnaDataqv;
 class CFiducialqv;
 class CM3DMathqv;
+class CVolumSourcCoherencImagqv;
 class CVolumSourcImagqv;
 
 namespace coreg {
@@ -64,6 +65,11 @@ void resampleWordsNearest(const WORD* in, const int64_t n[3], WORD* out, const i
 void resampleDoubles(const double* in, const int64_t n[3], int64_t slices, int64_t values, double* out,
                      const int64_t m[3], const IndexMap& map, int threads);
 
+// Network windows: each new pair of voxels (A, B) takes the old matrix sampled at both voxels'
+// positions (trilinear in the row voxel and in the column voxel).
+void resampleNetwork(double*** in, const int64_t n[3], int64_t windows, double*** out, const int64_t m[3],
+                     const IndexMap& map, int threads);
+
 // Moves the in-use points of a set by f (positions) and its linear part (directions); positions
 // are rounded to whole mm when roundOff. Recomputes the set's direction vectors.
 void moveFiducials(CFiducialqv& set, const AffineMap3& f, bool roundOff);
@@ -85,5 +91,9 @@ int moveVolumeTRxyz(CAnaDataqv* volume, CM3DMathqv& manual, double tx, double ty
 int moveSource(CVolumSourcImagqv* image, const AffineMap3& f, bool roundOff, int threads = 0);
 int moveSourceTRxyz(CVolumSourcImagqv* image, CM3DMathqv& manual, double tx, double ty, double tz, double rx,
                     double ry, double rz, bool roundOff, int threads = 0);
+
+int moveNetwork(CVolumSourcCoherencImagqv* image, const AffineMap3& f, bool roundOff, int threads = 0);
+int moveNetworkTRxyz(CVolumSourcCoherencImagqv* image, CM3DMathqv& manual, double tx, double ty, double tz,
+                     double rx, double ry, double rz, bool roundOff, int threads = 0);
 
 }  // namespace coreg

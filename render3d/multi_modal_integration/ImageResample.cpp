@@ -1,9 +1,10 @@
-#include "anatomy/multi_modal_integration/ImageResample.h"
+#include "render3d/multi_modal_integration/ImageResample.h"
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "core/geometry/Fiducial.h"
 #include "dsp/math/model_3d/M3DMath.h"
+#include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -261,6 +262,40 @@ void resampleDoubles(const double* in, const int64_t n[3], int64_t slices, int64
   });
 }
 
+void resampleNetwork(double*** in, const int64_t n[3], int64_t windows, double*** out, const int64_t m[3],
+                     const IndexMap& map, int threads) {
+  // The sampling cell of every new voxel, once for all pairs and windows.
+  const int64_t count = m[0] * m[1] * m[2];
+  std::vector<Cell> cells(static_cast<size_t>(count));
+  std::vector<int64_t> inside;
+  std::vector<char> ok(static_cast<size_t>(count), 0);
+  overNewGrid(m, map, 1, [&](int64_t index, const double u[3]) {
+    ok[static_cast<size_t>(index)] = trilinearCell(u, n, cells[static_cast<size_t>(index)]) ? 1 : 0;
+  });
+  for (int64_t i = 0; i < count; ++i)
+    if (ok[static_cast<size_t>(i)]) inside.push_back(i);
+  const int64_t rows = static_cast<int64_t>(inside.size());
+  overSlabs(rows, threads, [&](int64_t r0, int64_t r1) {
+    for (int64_t w = 0; w < windows; ++w)
+      for (int64_t r = r0; r < r1; ++r) {
+        const Cell& a = cells[static_cast<size_t>(inside[static_cast<size_t>(r)])];
+        double* dst = out[w][inside[static_cast<size_t>(r)]];
+        for (int64_t b : inside) {
+          const Cell& c = cells[static_cast<size_t>(b)];
+          double s = 0;
+          for (int p = 0; p < 8; ++p) {
+            if (a.weight[p] == 0) continue;
+            const double* row = in[w][a.offset[p]];
+            double t = 0;
+            for (int q = 0; q < 8; ++q) t += c.weight[q] * row[c.offset[q]];
+            s += a.weight[p] * t;
+          }
+          dst[b] = s;
+        }
+      }
+  });
+}
+
 void moveFiducials(CFiducialqv& set, const AffineMap3& f, bool roundOff) {
   for (auto& pt : set.fidPt) {
     if (!pt.isSet) continue;
@@ -347,6 +382,53 @@ int resampleSource(CVolumSourcImagqv& s, const AffineMap3& f, int threads, bool 
   return 1;
 }
 
+int resampleNetworkImage(CVolumSourcCoherencImagqv& s, const AffineMap3& f, int threads, bool roundOff) {
+  int64_t n[3];
+  s.getSAMdimension(n[0], n[1], n[2]);
+  const int64_t windows = s.timeSliceTotal;
+  double*** data = s.getTimeVoxelPt();
+  if (!data || windows < 1 || product(n) < 1) return 0;
+  const double step = s.getSAMstep();
+  const double d[3] = {step, step, step};
+  const double o[3] = {s.samOriginal.centreX, s.samOriginal.centreY, s.samOriginal.centreZ};
+  const MovedGrid grid = movedGrid(n, d, o, f, roundOff);
+  IndexMap map;
+  if (product(grid.n) < 1 || !indexMapOfMove(grid, d, o, f, map)) return 0;
+  // The allocator checks the W N'^2 doubles against the memory left ("Is memory enough?!").
+  double*** block = CVolumSourcCoherencImag::newMatrix3D(windows, grid.n[0], grid.n[1], grid.n[2], true);
+  if (!block) {
+    AfxMessageBox(_T("Not enough memory for rotating and transfering?!"), MB_OK);
+    return 0;
+  }
+  resampleNetwork(data, n, windows, block, grid.n, map, threads);
+  if (!s.setNetTimVxlData(static_cast<int>(windows), grid.n[0], grid.n[1], grid.n[2], block)) {
+    CVolumSourcCoherencImag::freeMatrix3D(block, windows, product(grid.n));
+    return 0;
+  }
+  s.setSAMstep(step);
+  s.setSamOriginal(grid.min[0], grid.min[1], grid.min[2]);
+  return 1;
+}
+
+// The typed move of a source or network image: the translation goes into the origin record, the
+// turn resamples, the rotation record keeps the angles, and the working fiducials take both.
+template <class Image, class Resample>
+int typedMove(Image* image, CSphereqv& origin, CSphereqv& rotation, CM3DMathqv& manual, const double tr[6],
+              bool roundOff, Resample&& resample) {
+  manual.setTransRotatDeg_DQv06(tr[0], tr[1], tr[2], tr[3], tr[4], tr[5]);
+  const CSphereqv before = origin;
+  origin.addXYZR(tr[0], tr[1], tr[2], 0);
+  if (!resample(rotatMap(manual))) {
+    origin = before;
+    return 0;
+  }
+  rotation.setSphere(tr[3], tr[4], tr[5], 0);
+  CFiducialqv* set = image->getFiducialSamWk();
+  if (!set) return 0;
+  moveFiducials(*set, transRotatMap(manual), roundOff);
+  return 1;
+}
+
 }  // namespace
 
 int moveVolume(CAnaDataqv* volume, const AffineMap3& f, bool roundOff, int threads) {
@@ -380,18 +462,25 @@ int moveSource(CVolumSourcImagqv* image, const AffineMap3& f, bool roundOff, int
 int moveSourceTRxyz(CVolumSourcImagqv* image, CM3DMathqv& manual, double tx, double ty, double tz, double rx,
                     double ry, double rz, bool roundOff, int threads) {
   if (!image || !image->getTimeVoxelPt()) return 0;
-  manual.setTransRotatDeg_DQv06(tx, ty, tz, rx, ry, rz);
-  const CSphereqv before = image->originSphere;
-  image->originSphere.addXYZR(tx, ty, tz, 0);
-  if (!resampleSource(*image, rotatMap(manual), threads, roundOff)) {
-    image->originSphere = before;
-    return 0;
-  }
-  image->rotationSphere.setSphere(rx, ry, rz, 0);
+  const double tr[6] = {tx, ty, tz, rx, ry, rz};
+  return typedMove(image, image->originSphere, image->rotationSphere, manual, tr, roundOff,
+                   [&](const AffineMap3& f) { return resampleSource(*image, f, threads, roundOff); });
+}
+
+int moveNetwork(CVolumSourcCoherencImagqv* image, const AffineMap3& f, bool roundOff, int threads) {
+  if (!image) return 0;
   CFiducialqv* set = image->getFiducialSamWk();
-  if (!set) return 0;
-  moveFiducials(*set, transRotatMap(manual), roundOff);
+  if (!set || !resampleNetworkImage(*image, f, threads, roundOff)) return 0;
+  moveFiducials(*set, f, roundOff);
   return 1;
+}
+
+int moveNetworkTRxyz(CVolumSourcCoherencImagqv* image, CM3DMathqv& manual, double tx, double ty, double tz,
+                     double rx, double ry, double rz, bool roundOff, int threads) {
+  if (!image || !image->getTimeVoxelPt()) return 0;
+  const double tr[6] = {tx, ty, tz, rx, ry, rz};
+  return typedMove(image, image->samOriginal, image->samRotation, manual, tr, roundOff,
+                   [&](const AffineMap3& f) { return resampleNetworkImage(*image, f, threads, roundOff); });
 }
 
 }  // namespace coreg
