@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -279,6 +280,47 @@ TEST_F(MegDialog, TheModeListFollowsTheDatasetAndChangesIt) {
   clickButton(dlg, IDC_FI_RESET);
   EXPECT_EQ(selectionOf(dlg, IDC_MODE), 0);
   EXPECT_EQ(redraws, 1);
+}
+
+// Working fiducials whose ears are symmetric about (10, 0, 0) in display axes, the nasion on
+// the frame's x axis: the read-out is a translation of (-10, 0, 0) mm (the zeros negated) and
+// no turn.
+void setShiftedFids(CFiducialqv& fids) {
+  const double points[3][3] = {{10, 0, -80}, {80, 0, 0}, {-60, 0, 0}};
+  const int index[3] = {CFiducial::kNasion, CFiducial::kLeft, CFiducial::kRight};
+  for (int i = 0; i < 3; ++i) {
+    fids.fidPt[index[i]].setFidPtPosition(points[i][0], points[i][1], points[i][2]);
+    fids.fidPt[index[i]].isSet = 1;
+  }
+  fids.getTotalFiduciaryPts(true);
+}
+
+double numberIn(CDialog& dlg, int id) { return std::stod(textOf(dlg, id).toUtf8()); }
+
+TEST_F(MegDialog, TheReadOutFillsTheLabelsAndOnCheckTheFields) {
+  CMEGDataqv data;
+  setShiftedFids(*data.getFidWorkMeg());
+  ASSERT_EQ(utility.showDlgRotateTranslateFI(&data, nullptr, onRedraw), 1);
+  CDialog& dlg = *utility.dlgFI;
+  EXPECT_EQ(textOf(dlg, IDC_POSITION), "HC: -10.000000000   -0.000000000   -0.000000000 mm");
+  EXPECT_EQ(textOf(dlg, IDC_ORIENTATION).Left(4), "HC: ");
+  EXPECT_EQ(textOf(dlg, IDC_ORIENTATION).Right(4), " Deg");
+  EXPECT_EQ(textOf(dlg, IDC_TRANS_X), "0");  // the refresh leaves the fields
+  clickButton(dlg, IDC_CHECK_COORD);
+  EXPECT_NEAR(numberIn(dlg, IDC_TRANS_X), -10, 1e-12);
+  for (int id : {IDC_ROT_X, IDC_ROT_Z}) EXPECT_NEAR(numberIn(dlg, id), 0, 1e-9);
+
+  // Without a head frame (the right ear out of use) the read-out is refused: a message, the
+  // fields and labels as they were.
+  data.getFidWorkMeg()->fidPt[CFiducial::kRight].isSet = 0;
+  data.getFidWorkMeg()->getTotalFiduciaryPts(true);
+  typeInto(dlg, IDC_TRANS_X, "3");
+  testsupport::MessageBoxRecorder messages;
+  clickButton(dlg, IDC_CHECK_COORD);
+  EXPECT_EQ(messages.count(), 1u);
+  EXPECT_EQ(textOf(dlg, IDC_TRANS_X), "3");
+  EXPECT_EQ(textOf(dlg, IDC_POSITION), "HC: -10.000000000   -0.000000000   -0.000000000 mm");
+  EXPECT_EQ(redraws, 0);
 }
 
 TEST_F(MegDialog, ItsCheckBoxesStayInTheDialogAndEnterDoesNotClose) {
