@@ -295,38 +295,19 @@ void CDlgRotateTranslateAI::onFitCenter() {
   refresh();
 }
 
-void CDlgRotateTranslateAI::move(double tx, double ty, double tz, double rx, double ry, double rz) {
+// The typed translation, rotation or both: backup, undo copy, the move, the moved values
+// cleared, refresh, data changed, callback.
+void CDlgRotateTranslateAI::move(bool translate, bool rotate) {
+  CWaitCursor wait;
+  if (!readControls() || !utility || !volume) return;
+  const double none[3] = {0, 0, 0};
+  const double* t = translate ? translation : none;
+  const double* r = rotate ? rotation : none;
   volume->_00bkupAnaData(false);
   volume->_11keepUdAnaData();
-  utility->mriTranRotatFidImg2TRxyz(volume, tx, ty, tz, rx, ry, rz);
-}
-
-void CDlgRotateTranslateAI::onTranslate() {
-  CWaitCursor wait;
-  if (!readControls() || !utility || !volume) return;
-  move(translation[0], translation[1], translation[2], 0, 0, 0);
-  zero(translation);
-  refresh();
-  volume->change3DShowDataID();
-  callRedraw();
-}
-
-void CDlgRotateTranslateAI::onRotate() {
-  CWaitCursor wait;
-  if (!readControls() || !utility || !volume) return;
-  move(0, 0, 0, rotation[0], rotation[1], rotation[2]);
-  zero(rotation);
-  refresh();
-  volume->change3DShowDataID();
-  callRedraw();
-}
-
-void CDlgRotateTranslateAI::onTranslateRotate() {
-  CWaitCursor wait;
-  if (!readControls() || !utility || !volume) return;
-  move(translation[0], translation[1], translation[2], rotation[0], rotation[1], rotation[2]);
-  zero(translation);
-  zero(rotation);
+  utility->mriTranRotatFidImg2TRxyz(volume, t[0], t[1], t[2], r[0], r[1], r[2]);
+  if (translate) zero(translation);
+  if (rotate) zero(rotation);
   refresh();
   volume->change3DShowDataID();
   callRedraw();
@@ -394,8 +375,6 @@ BOOL CDlgRotateTranslateFI::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgRotateTranslateFI::OnOK() { CDialog::OnOK(); }
-
 void CDlgRotateTranslateFI::callRedraw() const {
   if (redraw) redraw(true);
 }
@@ -427,31 +406,14 @@ void CDlgRotateTranslateFI::onCheckCoord() {
   UpdateData(FALSE);
 }
 
-void CDlgRotateTranslateFI::move(double tx, double ty, double tz, double rx, double ry, double rz) {
-  utility->_meg00TranRotatFidSns2TRxyz(dataset, tx, ty, tz, rx, ry, rz);
-}
-
-void CDlgRotateTranslateFI::onTranslate() {
+void CDlgRotateTranslateFI::move(bool translate, bool rotate) {
   if (!UpdateData(TRUE) || !utility || !dataset) return;
-  move(translation[0], translation[1], translation[2], 0, 0, 0);
-  zero(translation);
-  refresh();
-  callRedraw();
-}
-
-void CDlgRotateTranslateFI::onRotate() {
-  if (!UpdateData(TRUE) || !utility || !dataset) return;
-  move(0, 0, 0, rotation[0], rotation[1], rotation[2]);
-  zero(rotation);
-  refresh();
-  callRedraw();
-}
-
-void CDlgRotateTranslateFI::onTranslateRotate() {
-  if (!UpdateData(TRUE) || !utility || !dataset) return;
-  move(translation[0], translation[1], translation[2], rotation[0], rotation[1], rotation[2]);
-  zero(translation);
-  zero(rotation);
+  const double none[3] = {0, 0, 0};
+  const double* t = translate ? translation : none;
+  const double* r = rotate ? rotation : none;
+  utility->_meg00TranRotatFidSns2TRxyz(dataset, t[0], t[1], t[2], r[0], r[1], r[2]);
+  if (translate) zero(translation);
+  if (rotate) zero(rotation);
   refresh();
   callRedraw();
 }

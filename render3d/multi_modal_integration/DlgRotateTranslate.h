@@ -51,14 +51,13 @@ class CDlgRotateTranslateAI : public CDialog {
   // The data exchange, then the rounding switch to the utility; false when a field failed.
   bool readControls();
   void callRedraw() const;
-  // Backup, undo copy, the move by the given values, data changed, callback.
-  void move(double tx, double ty, double tz, double rx, double ry, double rz);
+  void move(bool translate, bool rotate);
 
   afx_msg void onCheckCoord();
   afx_msg void onFitCenter();
-  afx_msg void onTranslate();
-  afx_msg void onRotate();
-  afx_msg void onTranslateRotate();
+  afx_msg void onTranslate() { move(true, false); }
+  afx_msg void onRotate() { move(false, true); }
+  afx_msg void onTranslateRotate() { move(true, true); }
   afx_msg void onNoiseMini();
   afx_msg void onResetCoord();
   afx_msg void onRoundOff();
@@ -91,14 +90,13 @@ class CDlgRotateTranslateFI : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
   void callRedraw() const;
-  void move(double tx, double ty, double tz, double rx, double ry, double rz);
+  void move(bool translate, bool rotate);
 
   afx_msg void onCheckCoord();
-  afx_msg void onTranslate();
-  afx_msg void onRotate();
-  afx_msg void onTranslateRotate();
+  afx_msg void onTranslate() { move(true, false); }
+  afx_msg void onRotate() { move(false, true); }
+  afx_msg void onTranslateRotate() { move(true, true); }
   afx_msg void onFitCenter();
   afx_msg void onResetCoord();
   afx_msg void onModeChanged();

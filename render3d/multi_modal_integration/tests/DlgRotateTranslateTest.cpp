@@ -196,7 +196,9 @@ TEST_F(Facade, AFieldThatDoesNotParseStopsTheCommand) {
     EXPECT_EQ(messages.last(), c.field == IDC_NOISE_SIZE ? "Please enter an integer." : "Please enter a number.");
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(textOf(*c.dlg, c.field), "1.5x");
-    if (c.field != IDC_TRANS_X) EXPECT_EQ(textOf(*c.dlg, IDC_TRANS_X), "7");
+    if (c.field != IDC_TRANS_X) {
+      EXPECT_EQ(textOf(*c.dlg, IDC_TRANS_X), "7");
+    }
     EXPECT_EQ(sourceOrigin.centreX, 1);
     EXPECT_EQ(netOrigin.centreX, 1);
     typeInto(*c.dlg, c.field, "0");
