@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +63,8 @@ void setGridStart(CVolumSourcCoherencImagqv& image, double x, double y, double z
   image.samRangeY[0] = y;
   image.samRangeZ[0] = z;
 }
+
+double numberIn(CDialog& dlg, int id) { return std::stod(textOf(dlg, id).toUtf8()); }
 
 // A facade with two images (the second current) whose grids start at (-40, -50, -60) mm.
 template <class Face, class Image>
@@ -265,6 +269,56 @@ TEST_F(MriDialog, NoiseMiniSmoothsWithAtLeastOne) {
   EXPECT_EQ(redraws, 4);
 }
 
+// A uniform 16 x 14 x 10 volume on a 0.94 x 0.94 x 1.5 mm grid with fiducials off the head frame.
+void makeVolume(CAnaDataqv& v) {
+  WORD* block = new WORD[16 * 14 * 10];
+  std::fill(block, block + 16 * 14 * 10, WORD{500});
+  ASSERT_EQ(v.setProcessedData(16, 14, 10, 0.94, 0.94, 1.5, block), 1);
+  v.getLftPstBtmMm()->setSphere(-7.52, -6.58, -7.5, 0);
+  const double points[3][3] = {{1.3, 2.1, -6.7}, {-5.2, 0.4, 1.9}, {6.1, -0.8, 2.6}};
+  const int index[3] = {CFiducial::kNasion, CFiducial::kLeft, CFiducial::kRight};
+  CFiducialqv& mm = *v.getFiducialPtsMm();
+  for (int i = 0; i < 3; ++i) {
+    mm.fidPt[index[i]].setFidPtPosition(points[i][0], points[i][1], points[i][2]);
+    mm.fidPt[index[i]].isSet = 1;
+  }
+  mm.getTotalFiduciaryPts(true);
+}
+
+TEST_F(MriDialog, CheckCoordThenTranslateRotateAppliesTheReadOut) {
+  CAnaDataqv volume, reference;
+  makeVolume(volume);
+  makeVolume(reference);
+  ASSERT_EQ(utility.showDlgRotateTranslateAI(&volume, nullptr, onRedraw), 1);
+  CDialog& dlg = *utility.dlgAI;
+  const int fields[6] = {IDC_TRANS_X, IDC_TRANS_Y, 18044, IDC_ROT_X, 18046, IDC_ROT_Z};
+  auto readOut = [&](CAnaDataqv& v, double (&out)[6]) {
+    return utility.getMriTranRotat4HdCnt(&v, out[0], out[1], out[2], out[3], out[4], out[5]);
+  };
+  double expected[6];
+  ASSERT_EQ(readOut(volume, expected), 1);
+  clickButton(dlg, IDC_CHECK_COORD);
+  double typed[6];
+  for (int i = 0; i < 6; ++i) {
+    typed[i] = numberIn(dlg, fields[i]);
+    EXPECT_NEAR(typed[i], expected[i], 1e-12 * (1 + std::abs(expected[i]))) << i;
+  }
+  testsupport::MessageBoxRecorder messages;
+  clickButton(dlg, IDC_AI_TRANS_ROT);
+  for (int id : fields) EXPECT_EQ(textOf(dlg, id), "0");
+  EXPECT_EQ(redraws, 1);
+  // The same move made directly with the values the fields held.
+  ASSERT_EQ(utility.mriTranRotatFidImg2TRxyz(&reference, typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]), 1);
+  for (int k : {CFiducial::kNasion, CFiducial::kLeft, CFiducial::kRight})
+    for (int a = 0; a < 3; ++a)
+      EXPECT_EQ(volume.getFiducialPtsMm()->fidPt[k].posXYZ[a], reference.getFiducialPtsMm()->fidPt[k].posXYZ[a]);
+  double moved[6];
+  ASSERT_EQ(readOut(volume, moved), 1);
+  clickButton(dlg, IDC_CHECK_COORD);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(numberIn(dlg, fields[i]), moved[i], 1e-12 * (1 + std::abs(moved[i]))) << i;
+  EXPECT_EQ(messages.count(), 0u);
+}
+
 TEST_F(MegDialog, TheModeListFollowsTheDatasetAndChangesIt) {
   CMEGDataqv data;
   CHeadLocalizationqv& head = *data.getHeadLocationDataset();
@@ -296,8 +350,6 @@ void setShiftedFids(CFiducialqv& fids) {
   }
   fids.getTotalFiduciaryPts(true);
 }
-
-double numberIn(CDialog& dlg, int id) { return std::stod(textOf(dlg, id).toUtf8()); }
 
 TEST_F(MegDialog, TheReadOutFillsTheLabelsAndOnCheckTheFields) {
   CMEGDataqv data;
