@@ -82,12 +82,12 @@ struct Fixture : ::testing::Test {
   CMultiModalUtilityqv utility;
 };
 
-using Facade = Fixture;
-using MegDialog = Fixture;
-using MriDialog = Fixture;
-using ImageDialogs = Fixture;
+using CoordinateDialogs = Fixture;
+using MegCoordinateDialog = Fixture;
+using MriCoordinateDialog = Fixture;
+using ImageCoordinateDialogs = Fixture;
 
-TEST_F(Facade, EachDialogIsMadeOnceAndTakesTheNewObjectAndCallback) {
+TEST_F(CoordinateDialogs, EachDialogIsMadeOnceAndTakesTheNewObjectAndCallback) {
   CAnaDataqv volume, volume2;
   CMEGDataqv data, data2;
   CFaceVolumSourceImageqv sources, sources2;
@@ -157,7 +157,7 @@ TEST_F(Facade, EachDialogIsMadeOnceAndTakesTheNewObjectAndCallback) {
 
 // A field that does not parse stops every command that reads the fields: the message, no
 // move, no callback, the fields as typed.
-TEST_F(Facade, AFieldThatDoesNotParseStopsTheCommand) {
+TEST_F(CoordinateDialogs, AFieldThatDoesNotParseStopsTheCommand) {
   CAnaDataqv volume;
   CMEGDataqv data;
   CFaceVolumSourceImageqv sources;
@@ -209,7 +209,7 @@ TEST_F(Facade, AFieldThatDoesNotParseStopsTheCommand) {
   }
 }
 
-TEST_F(MriDialog, CheckCoordWithoutAReadOutFormatsTheTypedValues) {
+TEST_F(MriCoordinateDialog, CheckCoordWithoutAReadOutFormatsTheTypedValues) {
   ASSERT_EQ(utility.showDlgRotateTranslateAI(nullptr, nullptr, onRedraw), 1);
   CDialog& dlg = *utility.dlgAI;
   typeInto(dlg, IDC_TRANS_X, "1.5");
@@ -225,7 +225,7 @@ TEST_F(MriDialog, CheckCoordWithoutAReadOutFormatsTheTypedValues) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(MriDialog, RoundOffReachesTheUtilityWithTheNextCommandAndComesBack) {
+TEST_F(MriCoordinateDialog, RoundOffReachesTheUtilityWithTheNextCommandAndComesBack) {
   CAnaDataqv volume;
   ASSERT_EQ(utility.showDlgRotateTranslateAI(&volume, nullptr, onRedraw), 1);
   CDialog& dlg = *utility.dlgAI;
@@ -241,7 +241,7 @@ TEST_F(MriDialog, RoundOffReachesTheUtilityWithTheNextCommandAndComesBack) {
   EXPECT_EQ(checkOf(dlg, IDC_ROUND_OFF), 0);
 }
 
-TEST_F(MriDialog, NoiseMiniSmoothsWithAtLeastOne) {
+TEST_F(MriCoordinateDialog, NoiseMiniSmoothsWithAtLeastOne) {
   // One bright voxel in zeros: the cube mean spreads it; sizes below 1 act as 1.
   auto smoothed = [](int size, bool throughDialog, CMultiModalUtilityqv& utility) {
     CAnaDataqv volume;
@@ -285,7 +285,7 @@ void makeVolume(CAnaDataqv& v) {
   mm.getTotalFiduciaryPts(true);
 }
 
-TEST_F(MriDialog, CheckCoordThenTranslateRotateAppliesTheReadOut) {
+TEST_F(MriCoordinateDialog, CheckCoordThenTranslateRotateAppliesTheReadOut) {
   CAnaDataqv volume, reference;
   makeVolume(volume);
   makeVolume(reference);
@@ -319,7 +319,7 @@ TEST_F(MriDialog, CheckCoordThenTranslateRotateAppliesTheReadOut) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(MegDialog, TheModeListFollowsTheDatasetAndChangesIt) {
+TEST_F(MegCoordinateDialog, TheModeListFollowsTheDatasetAndChangesIt) {
   CMEGDataqv data;
   CHeadLocalizationqv& head = *data.getHeadLocationDataset();
   head.setFidWorkMode(1);
@@ -351,7 +351,7 @@ void setShiftedFids(CFiducialqv& fids) {
   fids.getTotalFiduciaryPts(true);
 }
 
-TEST_F(MegDialog, TheReadOutFillsTheLabelsAndOnCheckTheFields) {
+TEST_F(MegCoordinateDialog, TheReadOutFillsTheLabelsAndOnCheckTheFields) {
   CMEGDataqv data;
   setShiftedFids(*data.getFidWorkMeg());
   ASSERT_EQ(utility.showDlgRotateTranslateFI(&data, nullptr, onRedraw), 1);
@@ -377,7 +377,7 @@ TEST_F(MegDialog, TheReadOutFillsTheLabelsAndOnCheckTheFields) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(MegDialog, ItsCheckBoxesStayInTheDialogAndEnterDoesNotClose) {
+TEST_F(MegCoordinateDialog, ItsCheckBoxesStayInTheDialogAndEnterDoesNotClose) {
   testsupport::MessageBoxRecorder messages;  // the dataset has no sensors to move
   CMEGDataqv data;
   ASSERT_EQ(utility.showDlgRotateTranslateFI(&data, nullptr, onRedraw), 1);
@@ -453,7 +453,7 @@ void checkTranslations(CMultiModalUtilityqv& utility, int allId,
   }
 }
 
-TEST_F(ImageDialogs, TranslationsAddUpUnlessEveryImageIsResetFirst) {
+TEST_F(ImageCoordinateDialogs, TranslationsAddUpUnlessEveryImageIsResetFirst) {
   {
     SCOPED_TRACE("source");
     checkTranslations<CFaceVolumSourceImageqv, CVolumSourcImagqv, CDlgRotateTranslateSI>(
@@ -469,7 +469,7 @@ TEST_F(ImageDialogs, TranslationsAddUpUnlessEveryImageIsResetFirst) {
   EXPECT_EQ(redraws, 2 * 4 * 3);  // two translations and a reset per case
 }
 
-TEST_F(ImageDialogs, LoadRawSetsTheUtilitysSwitchOfItsKindAndFitCenterMovesNothing) {
+TEST_F(ImageCoordinateDialogs, LoadRawSetsTheUtilitysSwitchOfItsKindAndFitCenterMovesNothing) {
   CFaceVolumSourceImageqv sources;
   CFaceVolumSourceCoherenceImageqv networks;
   addImages<CFaceVolumSourceImageqv, CVolumSourcImagqv>(sources);
