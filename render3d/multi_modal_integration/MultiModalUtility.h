@@ -122,6 +122,8 @@ class CMultiModalUtility02Meg02 : public CMultiModalUtility02Meg01 {
   int _meg01TransFidSns2Txyz(CMEGDataqv* data, double tx, double ty, double tz);
   int _megqv02RotatFidSnsTrlCHL(CMDTrialqv* trial, double, double, double);
   int _megqv02TranFidSnsTrlCHL(CMDTrialqv* trial, double tx, double ty, double tz);
+  // Adds the offsets to the position of every coil of every MEG channel of the trial.
+  static void shiftTrialCoils(CMDTrialqv* trial, double tx, double ty, double tz);
 };
 
 class CMultiModalUtility03Src01 : public CMultiModalUtility02Meg02 {
