@@ -136,23 +136,31 @@ inline bool nearestOffset(const double u[3], const int64_t n[3], int64_t& offset
   return true;
 }
 
-// Visits every new voxel with its old-grid position: visit(index, u).
+// Visits every new voxel with its old-grid position: visit(index, u). The grid is walked in
+// small blocks so that the old voxels a block reads stay in cache whatever the turn.
 template <class Visit>
 void overNewGrid(const int64_t m[3], const IndexMap& map, int threads, Visit&& visit) {
-  overSlabs(m[0], threads, [&](int64_t x0, int64_t x1) {
-    for (int64_t x = x0; x < x1; ++x)
-      for (int64_t y = 0; y < m[1]; ++y) {
-        double row[3];
-        for (int k = 0; k < 3; ++k)
-          row[k] = map.m[k][0] * static_cast<double>(x) + map.m[k][1] * static_cast<double>(y) + map.t[k];
-        int64_t index = (x * m[1] + y) * m[2];
-        for (int64_t z = 0; z < m[2]; ++z, ++index) {
-          const double u[3] = {row[0] + map.m[0][2] * static_cast<double>(z),
-                               row[1] + map.m[1][2] * static_cast<double>(z),
-                               row[2] + map.m[2][2] * static_cast<double>(z)};
-          visit(index, u);
+  constexpr int64_t kBx = 8, kBy = 8, kBz = 64;
+  const int64_t blocksX = (m[0] + kBx - 1) / kBx;
+  overSlabs(blocksX, threads, [&](int64_t b0, int64_t b1) {
+    for (int64_t bx = b0; bx < b1; ++bx)
+      for (int64_t y0 = 0; y0 < m[1]; y0 += kBy)
+        for (int64_t z0 = 0; z0 < m[2]; z0 += kBz) {
+          const int64_t xe = std::min(m[0], (bx + 1) * kBx), ye = std::min(m[1], y0 + kBy),
+                        ze = std::min(m[2], z0 + kBz);
+          for (int64_t x = bx * kBx; x < xe; ++x)
+            for (int64_t y = y0; y < ye; ++y) {
+              double u[3];
+              for (int k = 0; k < 3; ++k)
+                u[k] = map.m[k][0] * static_cast<double>(x) + map.m[k][1] * static_cast<double>(y) +
+                       map.m[k][2] * static_cast<double>(z0) + map.t[k];
+              int64_t index = (x * m[1] + y) * m[2] + z0;
+              for (int64_t z = z0; z < ze; ++z, ++index) {
+                visit(index, u);
+                for (int k = 0; k < 3; ++k) u[k] += map.m[k][2];
+              }
+            }
         }
-      }
   });
 }
 
@@ -225,13 +233,40 @@ bool indexMapOfMove(const MovedGrid& grid, const double d[3], const double origi
 
 void resampleWords(const WORD* in, const int64_t n[3], WORD* out, const int64_t m[3], const IndexMap& map,
                    int threads) {
+  const int64_t sx = n[1] * n[2], sy = n[2];
+  const double hi[3] = {static_cast<double>(n[0] - 1) + kEdge, static_cast<double>(n[1] - 1) + kEdge,
+                        static_cast<double>(n[2] - 1) + kEdge};
   overNewGrid(m, map, threads, [&](int64_t index, const double u[3]) {
-    Cell c;
-    if (!trilinearCell(u, n, c)) return;
-    double grey = 0;
-    for (int q = 0; q < 8; ++q) grey += c.weight[q] * static_cast<double>(in[c.offset[q]] & 0x0FFF);
-    int64_t near = 0;
-    const WORD mark = nearestOffset(u, n, near) ? static_cast<WORD>(in[near] & 0xF000) : WORD{0};
+    if (!(u[0] >= -kEdge && u[0] <= hi[0] && u[1] >= -kEdge && u[1] <= hi[1] && u[2] >= -kEdge && u[2] <= hi[2]))
+      return;
+    // Lower corner and fraction per axis; the last voxel of an axis (or a single one) is the
+    // upper corner of its cell with the fraction 1 (or 0).
+    int64_t i[3], step[3];
+    double f[3];
+    for (int k = 0; k < 3; ++k) {
+      const double v = std::max(u[k], 0.0);
+      int64_t c = static_cast<int64_t>(v);
+      if (c >= n[k] - 1) c = n[k] - 1;
+      f[k] = std::min(v - static_cast<double>(c), 1.0);
+      step[k] = c + 1 < n[k] ? 1 : 0;
+      if (!step[k] && n[k] > 1) {
+        c = n[k] - 2;
+        f[k] = 1;
+        step[k] = 1;
+      }
+      i[k] = c;
+    }
+    const int64_t dx = step[0] * sx, dy = step[1] * sy, dz = step[2];
+    const WORD* p = in + i[0] * sx + i[1] * sy + i[2];
+    auto g = [](WORD w) { return static_cast<double>(w & 0x0FFF); };
+    const double c00 = g(p[0]) + f[2] * (g(p[dz]) - g(p[0]));
+    const double c01 = g(p[dy]) + f[2] * (g(p[dy + dz]) - g(p[dy]));
+    const double c10 = g(p[dx]) + f[2] * (g(p[dx + dz]) - g(p[dx]));
+    const double c11 = g(p[dx + dy]) + f[2] * (g(p[dx + dy + dz]) - g(p[dx + dy]));
+    const double c0 = c00 + f[1] * (c01 - c00), c1 = c10 + f[1] * (c11 - c10);
+    const double grey = c0 + f[0] * (c1 - c0);
+    const WORD mark = static_cast<WORD>(
+        p[(f[0] >= 0.5 ? dx : 0) + (f[1] >= 0.5 ? dy : 0) + (f[2] >= 0.5 ? dz : 0)] & 0xF000);
     out[index] = static_cast<WORD>(mark | std::min(static_cast<int>(grey + 0.5), 0x0FFF));
   });
 }

@@ -1,5 +1,6 @@
 // The image moves of the utility: fit centre puts an image into the head frame of its own
 // fiducials, translate and turn applies what the user typed. Both resample (ImageResample.h).
+#include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "render3d/multi_modal_integration/ImageResample.h"
 #include "render3d/multi_modal_integration/MultiModalUtility.h"
@@ -8,9 +9,14 @@
 
 namespace {
 
-// The head-centre transform of a set; 0 without a head frame.
+// The head-centre transform of a set; 0 for a null set, and with a message when nasion and
+// ears are not all in use or lie on one line (no head frame: the move would be undefined).
 int headFrame(CFiducialqv* set, CM3DMathqv& out) {
-  if (!set || !CMultiModalUtility00Basic::hasHeadFrame(*set)) return 0;
+  if (!set) return 0;
+  if (!CMultiModalUtility00Basic::hasHeadFrame(*set)) {
+    AfxMessageBox(_T("Please set the fiducial points first!"), MB_OK);
+    return 0;
+  }
   return CMultiModalUtility00Basic::getHeadCntMtrxC4Fid_Xmm(*set, out);
 }
 

@@ -280,28 +280,6 @@ TEST(ImageResample, TypedTurnOfSourceImage) {
   for (size_t i = 0; i < 64; ++i) EXPECT_NEAR(sorted[i], values[i], 1e-9);
 }
 
-// Head-frame matrices as the utility builds them: columns = head axes, translation = ear midpoint,
-// in CTF axes.
-void headFrame(CFiducialqv& set, CM3DMathqv& t) {
-  CPoint3Du n, l, r;
-  CCoordinateProcessqv::setFidsQv2Ctf(set, n, l, r);
-  const double c[3] = {(l.x + r.x) / 2, (l.y + r.y) / 2, (l.z + r.z) / 2};
-  double x[3] = {n.x - c[0], n.y - c[1], n.z - c[2]}, y[3] = {l.x - c[0], l.y - c[1], l.z - c[2]}, z[3];
-  auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-  const double xx = dot(x, x), xy = dot(x, y);
-  for (int k = 0; k < 3; ++k) y[k] -= xy / xx * x[k];
-  const double lx = std::sqrt(dot(x, x)), ly = std::sqrt(dot(y, y));
-  for (int k = 0; k < 3; ++k) x[k] /= lx, y[k] /= ly;
-  z[0] = x[1] * y[2] - x[2] * y[1], z[1] = x[2] * y[0] - x[0] * y[2], z[2] = x[0] * y[1] - x[1] * y[0];
-  for (MATRIX4X4d* m : {&t.m_T, &t.m_R, &t.m_X}) CM3DMath::SidentMtxP(*m);
-  for (int k = 0; k < 3; ++k) {
-    t.m_R[k][0] = t.m_X[k][0] = x[k];
-    t.m_R[k][1] = t.m_X[k][1] = y[k];
-    t.m_R[k][2] = t.m_X[k][2] = z[k];
-    t.m_X[k][3] = t.m_T[k][3] = c[k];
-  }
-}
-
 // On anisotropic voxels the fit centre puts the nasion on the head x axis and the ears on its
 // y axis, in mm, and the voxel fiducials agree with the mm ones on the new grid.
 TEST(ImageResample, FitCentreOnAnisotropicGrid) {
@@ -315,9 +293,9 @@ TEST(ImageResample, FitCentreOnAnisotropicGrid) {
     setPoint(mm, CFiducial::kNasion, 1.3, 2.1, -6.7);
     setPoint(mm, CFiducial::kLeft, -5.2, 0.4, 1.9);
     setPoint(mm, CFiducial::kRight, 6.1, -0.8, 2.6);
-    CM3DMathqv head;
-    headFrame(mm, head);
-    ASSERT_EQ(coreg::moveVolume(&v, coreg::inverseTransRotatMap(head), roundOff, 2), 1);
+    CMultiModalUtilityqv utility;
+    utility.roundOff = roundOff ? 1 : 0;
+    ASSERT_EQ(utility.mriTranRotatFidImg2HdCnt(&v), 1);
     double p[3][3];
     for (int i = 0; i < 3; ++i) {
       for (int k = 0; k < 3; ++k) p[i][k] = mm.fidPt[i].posXYZ[k];
@@ -345,6 +323,44 @@ TEST(ImageResample, FitCentreOnAnisotropicGrid) {
     if (roundOff) {
       EXPECT_EQ(origin.centreX, std::nearbyint(origin.centreX));
     }
+  }
+}
+
+// Without a head frame (an ear not in use, or the nasion on the ear line) the fit centre asks
+// for the fiducials and moves nothing.
+TEST(ImageResample, FitCentreNeedsAHeadFrame) {
+  struct Case {
+    const char* name;
+    bool nasionOnEarLine;
+    bool rightEarInUse;
+  };
+  for (const Case c : {Case{"collinear", true, true}, Case{"right ear not in use", false, false}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    const int64_t n0[3] = {4, 4, 4};
+    const double d[3] = {1, 1, 1}, o[3] = {0, 0, 0};
+    CAnaDataqv v;
+    fillVolume(v, n0, d, o, std::vector<WORD>(64, 5));
+    CVolumSourcImagqv s;
+    const std::vector<double> values(64, 2.0);
+    fillSource(s, n0, 1.0, o, 1, 1, values.data());
+    CVolumSourcCoherencImagqv net;
+    for (CFiducialqv* set : {v.getFiducialPtsMm(), s.getFiducialSamWk(), net.getFiducialSamWk()}) {
+      setPoint(*set, CFiducial::kNasion, c.nasionOnEarLine ? 0 : 5, 0, c.nasionOnEarLine ? 3 : 0);
+      setPoint(*set, CFiducial::kLeft, 0, 0, -4);
+      setPoint(*set, CFiducial::kRight, 0, 0, 4);
+      set->fidPt[CFiducial::kRight].isSet = c.rightEarInUse ? 1 : 0;
+    }
+    CMultiModalUtilityqv utility;
+    EXPECT_EQ(utility.mriTranRotatFidImg2HdCnt(&v), 0);
+    EXPECT_EQ(utility.samTranRotatFidImg2HdCnt(&s), 0);
+    EXPECT_EQ(utility.netTranRotatFidImg2HdCnt(&net), 0);
+    EXPECT_EQ(boxes.count(), 3u);
+    EXPECT_EQ(boxes.last(), CString("Please set the fiducial points first!"));
+    EXPECT_EQ(v.getLftPstBtmMm()->centreX, 0);
+    EXPECT_EQ(v.get3DPtData()[63], 5);
+    EXPECT_EQ(s.originSphere.centreX, 0);
+    EXPECT_EQ(v.getFiducialPtsMm()->fidPt[CFiducial::kNasion].posXYZ[0], c.nasionOnEarLine ? 0 : 5);
   }
 }
 
