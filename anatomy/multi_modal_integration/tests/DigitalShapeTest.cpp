@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +96,19 @@ TEST(DigitalShapeReader, TruncationsKeepAPrefixOfThePoints) {
       EXPECT_DOUBLE_EQ(shape.points[i].z, whole.points[i].z);
     }
     if (result == 0) EXPECT_FALSE(shape.getReadNote().IsEmpty());
+  }
+}
+
+// The count line of a three-point file changed: fewer takes that many, more takes what is there.
+TEST(DigitalShapeReader, CountMutations) {
+  const std::string body = "1 2 3\n4 5 6\n7 8 9\n";
+  for (int count = 0; count <= 6; ++count) {
+    SCOPED_TRACE(count);
+    CDigitalShapeqv shape;
+    EXPECT_EQ(readShape(shape, "// head\n" + std::to_string(count) + "\n" + body), 1);
+    ASSERT_EQ(shape.points.size(), static_cast<size_t>(std::min(count, 3)));
+    if (count > 0) EXPECT_DOUBLE_EQ(shape.points.back().x, 10.0 * (3 * (count < 3 ? count : 3) - 2));
+    EXPECT_EQ(shape.getReadNote().IsEmpty(), count == 3) << shape.getReadNote().toUtf8();
   }
 }
 
