@@ -125,6 +125,10 @@ class CHeadModel9File : public CHeadModel06LocalSpheres {
  private:
   int readHeadModel(CAnsiLineSource& ar);
   void noteSkipped(const CAnsiLineSource& ar, const CString& line);
+  // The first of n keys the line holds: its one number times scale into its target; false
+  // when the number cannot be read. A line with none of the keys is noted.
+  bool readKeyedNumber(const CAnsiLineSource& ar, CString line, const char* const* keys, double* const* targets,
+                       int n, double scale);
 
   CString m_readNote;
 };

@@ -137,31 +137,29 @@ int CHeadModel9File::_03ReadMEGSphere(CAnsiLineSource& ar) {
   return readSection(ar, false, [this, &ar](CString line) {
     static const char* const kKeys[4] = {"ORIGIN_X:", "ORIGIN_Y:", "ORIGIN_Z:", "RADIUS:"};
     double* const targets[4] = {&megSphere.centreX, &megSphere.centreY, &megSphere.centreZ, &megSphere.radius};
-    for (int k = 0; k < 4; ++k) {
-      if (!takeKey(line, kKeys[k])) continue;
-      double v = 0;
-      if (parseNumbers(line, &v, 1) < 1) return false;
-      *targets[k] = v * kMmPerCm;
-      return true;
-    }
-    noteSkipped(ar, line);
-    return true;
+    return readKeyedNumber(ar, line, kKeys, targets, 4, kMmPerCm);
   });
 }
 
 int CHeadModel9File::_04ReadMRIVoxelResolution(CAnsiLineSource& ar) {
   return readSection(ar, true, [this, &ar](CString line) {
     static const char* const kKeys[3] = {"SAGITTAL:", "CORONAL:", "AXIAL:"};
-    for (int k = 0; k < 3; ++k) {
-      if (!takeKey(line, kKeys[k])) continue;
-      double v = 0;
-      if (parseNumbers(line, &v, 1) < 1) return false;
-      voxelResolution[k] = v;
-      return true;
-    }
-    noteSkipped(ar, line);
-    return true;
+    double* const targets[3] = {&voxelResolution[0], &voxelResolution[1], &voxelResolution[2]};
+    return readKeyedNumber(ar, line, kKeys, targets, 3, 1.0);
   });
+}
+
+bool CHeadModel9File::readKeyedNumber(const CAnsiLineSource& ar, CString line, const char* const* keys,
+                                      double* const* targets, int n, double scale) {
+  for (int k = 0; k < n; ++k) {
+    if (!takeKey(line, keys[k])) continue;
+    double v = 0;
+    if (parseNumbers(line, &v, 1) < 1) return false;
+    *targets[k] = v * scale;
+    return true;
+  }
+  noteSkipped(ar, line);
+  return true;
 }
 
 int CHeadModel9File::_06ReadMRIFidPointsVoxel(CAnsiLineSource& ar) {
