@@ -63,8 +63,11 @@ TEST(DigitalShapeReader, PointFilesByCountAndContent) {
     CDigitalShapeqv shape;
     EXPECT_EQ(readShape(shape, c.text), c.result);
     EXPECT_EQ(shape.points.size(), c.points);
-    if (*c.note) EXPECT_GE(shape.getReadNote().Find(c.note), 0) << shape.getReadNote().toUtf8();
-    else EXPECT_TRUE(shape.getReadNote().IsEmpty()) << shape.getReadNote().toUtf8();
+    if (*c.note) {
+      EXPECT_GE(shape.getReadNote().Find(c.note), 0) << shape.getReadNote().toUtf8();
+    } else {
+      EXPECT_TRUE(shape.getReadNote().IsEmpty()) << shape.getReadNote().toUtf8();
+    }
   }
 }
 
@@ -95,7 +98,9 @@ TEST(DigitalShapeReader, TruncationsKeepAPrefixOfThePoints) {
       EXPECT_DOUBLE_EQ(shape.points[i].x, whole.points[i].x);
       EXPECT_DOUBLE_EQ(shape.points[i].z, whole.points[i].z);
     }
-    if (result == 0) EXPECT_FALSE(shape.getReadNote().IsEmpty());
+    if (result == 0) {
+      EXPECT_FALSE(shape.getReadNote().IsEmpty());
+    }
   }
 }
 
@@ -107,7 +112,9 @@ TEST(DigitalShapeReader, CountMutations) {
     CDigitalShapeqv shape;
     EXPECT_EQ(readShape(shape, "// head\n" + std::to_string(count) + "\n" + body), 1);
     ASSERT_EQ(shape.points.size(), static_cast<size_t>(std::min(count, 3)));
-    if (count > 0) EXPECT_DOUBLE_EQ(shape.points.back().x, 10.0 * (3 * (count < 3 ? count : 3) - 2));
+    if (count > 0) {
+      EXPECT_DOUBLE_EQ(shape.points.back().x, 10.0 * (3 * (count < 3 ? count : 3) - 2));
+    }
     EXPECT_EQ(shape.getReadNote().IsEmpty(), count == 3) << shape.getReadNote().toUtf8();
   }
 }

@@ -90,7 +90,9 @@ TEST(HeadModelReader, SmallAndBrokenFiles) {
     EXPECT_EQ(readModel(m, c.text), c.result);
     EXPECT_EQ(m.localSpheres.size(), c.spheres);
     EXPECT_DOUBLE_EQ(m.megSphere.radius, c.megRadius);
-    if (c.result == 0) EXPECT_FALSE(m.getReadNote().IsEmpty());
+    if (c.result == 0) {
+      EXPECT_FALSE(m.getReadNote().IsEmpty());
+    }
   }
 }
 
@@ -101,7 +103,9 @@ TEST(HeadModelReader, Truncations) {
     const int result = readModel(m, kModel.substr(0, n));
     ASSERT_TRUE(result == 0 || result == 1);
     ASSERT_LE(m.localSpheres.size(), 2u);
-    if (!m.localSpheres.empty()) EXPECT_EQ(m.localSpheres[0].name.toUtf8(), "MLC11");
+    if (!m.localSpheres.empty()) {
+      EXPECT_EQ(m.localSpheres[0].name.toUtf8(), "MLC11");
+    }
   }
 }
 
