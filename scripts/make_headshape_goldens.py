@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Goldens of the head-shape sphere fits.
 
-Writes anatomy/multi_modal_integration/tests/data/headshape_spheres.txt: the head-shape points
+Writes render3d/multi_modal_integration/tests/data/HeadshapeSphereGoldens.inc: the head-shape points
 MNE fits its sphere to for the 4D/BTi test run (head frame, mm), MNE's sphere, and local spheres
 for synthetic sensors fitted by SciPy least squares to the same neighbourhoods the C++ fit
 selects (nearest point, then every point within the search radius of it).
@@ -36,7 +36,7 @@ for polar in (10.0, 40.0, 70.0, 95.0):
         d = np.array([np.sin(t) * np.cos(a), np.sin(t) * np.sin(a), np.cos(t)])
         sensors.append(origin + (radius + 30.0) * d)
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "anatomy", "multi_modal_integration",
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "render3d", "multi_modal_integration",
                    "tests", "data", "HeadshapeSphereGoldens.inc")
 with open(out, "w") as f:
     f.write("// Written by scripts/make_headshape_goldens.py (MNE %s, SciPy); do not edit.\n" % mne.__version__)

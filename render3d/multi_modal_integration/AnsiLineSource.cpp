@@ -1,5 +1,5 @@
 // The shared line reader and text helpers of the head-shape and head-model readers.
-#include "anatomy/multi_modal_integration/AnsiLineSource.h"
+#include "render3d/multi_modal_integration/AnsiLineSource.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The global and local sphere fits against MNE and SciPy, the per-sensor fallback of diverging
 // local fits and the fit through a dataset's sensors.
-#include "anatomy/multi_modal_integration/DigitalShape.h"
-#include "anatomy/multi_modal_integration/HeadModel.h"
+#include "render3d/multi_modal_integration/DigitalShape.h"
+#include "render3d/multi_modal_integration/HeadModel.h"
 
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "anatomy/multi_modal_integration/tests/data/HeadshapeSphereGoldens.inc"
+#include "render3d/multi_modal_integration/tests/data/HeadshapeSphereGoldens.inc"
 
 namespace {
 

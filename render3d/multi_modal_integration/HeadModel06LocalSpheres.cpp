@@ -1,8 +1,8 @@
 // The local-sphere fit: one sphere per MEG sensor fitted to the head-shape points beneath it.
-#include "anatomy/multi_modal_integration/HeadModel.h"
+#include "render3d/multi_modal_integration/HeadModel.h"
 
 #include "afx/MessageBox.h"
-#include "anatomy/multi_modal_integration/DigitalShape.h"
+#include "render3d/multi_modal_integration/DigitalShape.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"

@@ -1,9 +1,9 @@
 // The ".hdm" head-model reader. Lengths in the file are centimetres and become millimetres;
 // MRI fiducials (voxels) and the voxel resolution (mm) are kept as read.
-#include "anatomy/multi_modal_integration/HeadModel.h"
+#include "render3d/multi_modal_integration/HeadModel.h"
 
 #include "afx/MessageBox.h"
-#include "anatomy/multi_modal_integration/AnsiLineSource.h"
+#include "render3d/multi_modal_integration/AnsiLineSource.h"
 
 #include <filesystem>
 #include <system_error>

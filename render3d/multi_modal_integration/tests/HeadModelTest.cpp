@@ -1,5 +1,5 @@
 // The head model: the ".hdm" reader on hand-written files, its sphere and fiducial queries.
-#include "anatomy/multi_modal_integration/HeadModel.h"
+#include "render3d/multi_modal_integration/HeadModel.h"
 
 #include "testsupport/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // The ".shape" and ".shape_info" readers on hand-written files: counts, truncations, line ends
 // and malformed values.
-#include "anatomy/multi_modal_integration/DigitalShape.h"
+#include "render3d/multi_modal_integration/DigitalShape.h"
 
 #include "testsupport/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The head model: defaults, sphere and fiducial queries, and the fiducial comparison.
-#include "anatomy/multi_modal_integration/HeadModel.h"
+#include "render3d/multi_modal_integration/HeadModel.h"
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"

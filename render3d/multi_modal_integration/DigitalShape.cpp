@@ -1,8 +1,8 @@
 // The head-shape classes and their ".shape" and ".shape_info" readers.
-#include "anatomy/multi_modal_integration/DigitalShape.h"
+#include "render3d/multi_modal_integration/DigitalShape.h"
 
 #include "afx/MessageBox.h"
-#include "anatomy/multi_modal_integration/AnsiLineSource.h"
+#include "render3d/multi_modal_integration/AnsiLineSource.h"
 
 #include <cmath>
 #include <cstdlib>
