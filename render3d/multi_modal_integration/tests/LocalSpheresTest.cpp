@@ -145,6 +145,24 @@ TEST(LocalSpheres, RefusalsAndLimits) {
   EXPECT_EQ(boxes.last().toUtf8(), "fit error exceeds default limit");
 }
 
+TEST(LocalSpheres, SearchRadiusByShapeKind) {
+  MessageBoxRecorder boxes;
+  const struct {
+    int kind;
+    double radius;
+  } cases[] = {{0, 70}, {1, 70}, {2, 45}, {3, 45}, {4, 70}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CDigitalShapeqv shape;
+    shape.shapeKind = c.kind;
+    addCap(shape.points, {0, 0, 0}, 80, 60);
+    CHeadModelqv m;
+    EXPECT_EQ(m.fitLocalSpheres(&shape, {}, {}, 0), 1);
+    EXPECT_DOUBLE_EQ(m.searchRadius, c.radius);
+    EXPECT_EQ(m.shapeKind, c.kind);
+  }
+}
+
 // Through a dataset: MEG channels only, coil positions converted by the coil's unit scale.
 TEST(LocalSpheres, CreateFromTheDatasetSensors) {
   MessageBoxRecorder boxes;
