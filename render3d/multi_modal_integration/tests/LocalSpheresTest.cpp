@@ -145,6 +145,38 @@ TEST(LocalSpheres, RefusalsAndLimits) {
   EXPECT_EQ(boxes.last().toUtf8(), "fit error exceeds default limit");
 }
 
+// Two caps mirrored about x = 0 with the sensor on that plane: their nearest points lie equally
+// far from it, and the cap that comes first in the point array picks the neighbourhood, so the
+// two orders give mirrored spheres leaning toward the first cap.
+TEST(LocalSpheres, TheEarlierOfEquallyNearPointsWins) {
+  MessageBoxRecorder boxes;
+  const double tilt = std::atan2(30.0, 150.0);  // cap axis from (-30, 0, 0) toward the sensor
+  std::vector<CPoint3Du> cap, left, right;
+  addCap(cap, {0, 0, 0}, 80, 40);
+  for (const CPoint3Du& p : cap) {
+    const CPoint3Du q{p.x * std::cos(tilt) + p.z * std::sin(tilt) - 30, p.y, -p.x * std::sin(tilt) + p.z * std::cos(tilt)};
+    left.push_back(q);
+    right.push_back({-q.x, q.y, q.z});
+  }
+  double centreX[2] = {0, 0};
+  for (int leftFirst = 0; leftFirst < 2; ++leftFirst) {
+    SCOPED_TRACE(leftFirst);
+    CDigitalShapeqv shape;
+    shape.shapeKind = 3;
+    shape.points = leftFirst ? left : right;
+    const std::vector<CPoint3Du>& second = leftFirst ? right : left;
+    shape.points.insert(shape.points.end(), second.begin(), second.end());
+    CHeadModelqv m;
+    m.fitErrorLimit = 1.0;
+    ASSERT_EQ(m.fitLocalSpheres(&shape, {"S"}, {{0, 0, 150}}, 1000), 1);
+    ASSERT_EQ(m.localSpheres.size(), 1u);
+    EXPECT_TRUE(m.fallbackSensors.empty());
+    centreX[leftFirst] = m.localSpheres[0].centreX;
+  }
+  EXPECT_LT(centreX[1], -1.0) << "left cap first: the sphere leans to the left";
+  EXPECT_NEAR(centreX[0], -centreX[1], 1e-3);
+}
+
 TEST(LocalSpheres, SearchRadiusByShapeKind) {
   MessageBoxRecorder boxes;
   const struct {
