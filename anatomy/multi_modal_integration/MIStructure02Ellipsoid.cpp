@@ -85,12 +85,14 @@ int16_t sectionConstants(double l1, double l2, double l3, const double u1[3], co
   quadric(l1, l2, l3, u1, u2, Q);
   const double quu = Q[iu][iu], qvv = Q[iv][iv], qww = Q[iw][iw], quv = Q[iu][iv], quw = Q[iu][iw],
                qvw = Q[iv][iw];
-  *A = quv * quv - qvv * quu;
-  *B = 2.0 * w * (quv * qvw - qvv * quw);
-  *C = qvw * qvw * w * w - qvv * (qww * w * w - 1.0);
-  *D = -quv;
-  *E = -qvw * w;
-  *F = qvv;
+  // Divided through by Q_vv so that F = 1 and A to C carry lengths, not inverse lengths: the
+  // discriminant floor of the range then acts on square millimetres.
+  *A = (quv * quv - qvv * quu) / (qvv * qvv);
+  *B = 2.0 * w * (quv * qvw - qvv * quw) / (qvv * qvv);
+  *C = (qvw * qvw * w * w - qvv * (qww * w * w - 1.0)) / (qvv * qvv);
+  *D = -quv / qvv;
+  *E = -qvw * w / qvv;
+  *F = 1.0;
   return 1;
 }
 
