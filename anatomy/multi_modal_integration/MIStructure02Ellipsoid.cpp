@@ -45,29 +45,6 @@ void jacobi3(double a[3][3], double values[3], double V[3][3]) {
   for (int i = 0; i < 3; ++i) values[i] = a[i][i];
 }
 
-// Solves the n x n system m x = b (m and b overwritten) by elimination with partial pivoting;
-// false when it is singular.
-bool solve(double m[6][6], double b[6], int n) {
-  for (int c = 0; c < n; ++c) {
-    int piv = c;
-    for (int r = c + 1; r < n; ++r)
-      if (std::fabs(m[r][c]) > std::fabs(m[piv][c])) piv = r;
-    if (!(std::fabs(m[piv][c]) > 0.0)) return false;
-    std::swap(m[piv], m[c]);
-    std::swap(b[piv], b[c]);
-    for (int r = c + 1; r < n; ++r) {
-      const double f = m[r][c] / m[c][c];
-      for (int k = c; k < n; ++k) m[r][k] -= f * m[c][k];
-      b[r] -= f * b[c];
-    }
-  }
-  for (int c = n - 1; c >= 0; --c) {
-    for (int k = c + 1; k < n; ++k) b[c] -= m[c][k] * b[k];
-    b[c] /= m[c][c];
-  }
-  return true;
-}
-
 // The quadratic form Q = sum_i u_i u_i^T / l_i^2 of the ellipsoid with unit axes u1, u2 and
 // u3 at right angles to both: u3 u3^T = I - u1 u1^T - u2 u2^T.
 void quadric(double l1, double l2, double l3, const double u1[3], const double u2[3], double Q[3][3]) {
@@ -171,7 +148,7 @@ bool CMIStructure02Ellipsoid::FitEllipsoidToPoints(CPoint3Du* axis1, CPoint3Du* 
       for (int c = 0; c < 6; ++c) m[r][c] += row[r] * row[c];
     }
   }
-  if (!solve(m, rhs, 6)) return false;
+  if (!solveLinear(m, rhs, 6)) return false;
   double Q[3][3] = {{rhs[0], rhs[3], rhs[4]}, {rhs[3], rhs[1], rhs[5]}, {rhs[4], rhs[5], rhs[2]}};
   double values[3], V[3][3];
   jacobi3(Q, values, V);

@@ -1,5 +1,6 @@
 // Head-shape point set: landmarks, voxel size, MRI <-> head switch and outlier removal.
 #include "anatomy/multi_modal_integration/MIStructure.h"
+#include "anatomy/multi_modal_integration/MIStructureMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,10 +114,22 @@ void CMIStructure03Shape::removeOutliers(Progress progress, void* caller) {
   // more than three robust standard deviations (1.4826 median absolute deviations) from the
   // median distance is an outlier. Too few points to fit a sphere: nothing is judged.
   if (m_points.size() >= 8) {
-    std::vector<CPoint3Du> work(m_points);
-    CPoint3Du c;
-    double radius = 0.0;
-    FitSphereToPoints(&c, &radius, &work);
+    // Sphere by linear least squares: |p|^2 = 2 c . p + (r^2 - |c|^2).
+    double m[6][6] = {}, rhs[6] = {};
+    for (const CPoint3Du& p : m_points) {
+      const double row[4] = {2 * p.x, 2 * p.y, 2 * p.z, 1.0}, y = p.x * p.x + p.y * p.y + p.z * p.z;
+      for (int r = 0; r < 4; ++r) {
+        rhs[r] += row[r] * y;
+        for (int k = 0; k < 4; ++k) m[r][k] += row[r] * row[k];
+      }
+    }
+    if (!mistructure::solveLinear(m, rhs, 4)) {  // all points in a plane or a line: no sphere
+      int32_t done = -1;
+      if (progress != nullptr) progress(caller, &done);
+      return;
+    }
+    const CPoint3Du c{rhs[0], rhs[1], rhs[2]};
+    const double radius = std::sqrt(std::max(0.0, rhs[3] + c.x * c.x + c.y * c.y + c.z * c.z));
     std::vector<double> residual(m_points.size());
     for (size_t i = 0; i < m_points.size(); ++i) {
       const CPoint3Du& p = m_points[i];
@@ -128,7 +141,7 @@ void CMIStructure03Shape::removeOutliers(Progress progress, void* caller) {
     std::vector<double> deviation(residual.size());
     for (size_t i = 0; i < residual.size(); ++i) deviation[i] = std::fabs(residual[i] - mid);
     // The floor keeps a noise-free surface whole when the deviation is rounding only.
-    const double limit = std::max(3.0 * 1.4826 * median(deviation), 1e-9 * std::max(1.0, std::fabs(radius)));
+    const double limit = std::max(3.0 * 1.4826 * median(deviation), 1e-6 * std::max(1.0, radius));
     std::vector<CPoint3Du> kept;
     kept.reserve(m_points.size());
     for (size_t i = 0; i < m_points.size(); ++i)
