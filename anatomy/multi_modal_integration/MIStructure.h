@@ -86,12 +86,11 @@ class CMIStructure02Ellipsoid : public CMIStructure01Utils {
                               double* lower, double* abscissa, int* count);
 };
 
-enum ShapeCoordinates : int32_t { MRI = 0, HEAD = 1 };
-enum ShapeSurfaceType : int32_t { UNDEFINED = 0, SCALP = 1, CORTICAL_HULL = 2, SKULL = 3 };
-enum ShapeFileVersion : int32_t { SHAPE_VERSION_1 = 1, SHAPE_VERSION_2 = 2 };
-
 class CMIStructure03Shape : public CMIStructure02Ellipsoid {
  public:
+  enum ShapeCoordinates : int32_t { MRI = 0, HEAD = 1 };
+  enum ShapeSurfaceType : int32_t { UNDEFINED = 0, SCALP = 1, CORTICAL_HULL = 2, SKULL = 3 };
+  enum ShapeFileVersion : int32_t { SHAPE_VERSION_1 = 1, SHAPE_VERSION_2 = 2 };
   using Progress = void (*)(void* caller, void* step);
 
   static const char* const ShapeCoordinateSystem[2];

@@ -16,9 +16,9 @@ using S = CMIStructureqv;
 TEST(MIStructureShape, DefaultsAndFields) {
   S s;
   EXPECT_EQ(s.getNumPoints(), 0);
-  EXPECT_EQ(s.getCoordinates(), HEAD);
-  EXPECT_EQ(s.getSurfaceType(), UNDEFINED);
-  EXPECT_EQ(s.getVersion(), SHAPE_VERSION_2);
+  EXPECT_EQ(s.getCoordinates(), S::HEAD);
+  EXPECT_EQ(s.getSurfaceType(), S::UNDEFINED);
+  EXPECT_EQ(s.getVersion(), S::SHAPE_VERSION_2);
   EXPECT_FALSE(s.hasFidPoints());
   s.setFidPoints({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
   EXPECT_TRUE(s.hasFidPoints());
@@ -35,7 +35,7 @@ TEST(MIStructureShape, DefaultsAndFields) {
     int type;
     const char* name;
   } names[] = {{0, "UNDEFINED"}, {1, "SCALP"}, {2, "CORTICAL_HULL"}, {3, "SKULL"}, {7, "UNDEFINED"}, {-1, "UNDEFINED"}};
-  for (const auto& n : names) EXPECT_EQ(S::getSurfaceTypeName(ShapeSurfaceType(n.type)), CString(n.name)) << n.type;
+  for (const auto& n : names) EXPECT_EQ(S::getSurfaceTypeName(S::ShapeSurfaceType(n.type)), CString(n.name)) << n.type;
   EXPECT_STREQ(S::ShapeCoordinateSystem[0], "MRI");
   EXPECT_STREQ(S::ShapeCoordinateSystem[1], "HEAD");
 }
@@ -72,18 +72,18 @@ TEST(MIStructureShape, CoordinateSwitchUsesTheFrameInMillimetresAndRoundTrips) {
   S s;
   s.setDimensions(dx, dx, dz);
   s.setFidPoints(nasion, {0, 70 / dx, 90 / dz}, {0, 230 / dx, 90 / dz});
-  s.setCoordinates(MRI);  // no points yet: only the system changes
+  s.setCoordinates(S::MRI);  // no points yet: only the system changes
   const std::vector<CPoint3Du> pts{nasion, {10, 20, 30}, {50, 60, 70}};
   s.copyData(pts, true);
-  s.setCoordinates(MRI);  // already MRI: nothing happens
+  s.setCoordinates(S::MRI);  // already MRI: nothing happens
   EXPECT_EQ(s.getShapeData()[1].x, 10.0);
-  s.setCoordinates(HEAD);
-  EXPECT_EQ(s.getCoordinates(), HEAD);
+  s.setCoordinates(S::HEAD);
+  EXPECT_EQ(s.getCoordinates(), S::HEAD);
   const CPoint3Du nas = s.getShapeData()[0];
   EXPECT_NEAR(nas.x, std::hypot(100.0, 30.0), 1e-9);
   EXPECT_NEAR(nas.y, 0, 1e-9);
   EXPECT_NEAR(nas.z, 0, 1e-9);
-  s.setCoordinates(MRI);
+  s.setCoordinates(S::MRI);
   for (size_t i = 0; i < pts.size(); ++i) {
     EXPECT_NEAR(s.getShapeData()[i].x, pts[i].x, 1e-9);
     EXPECT_NEAR(s.getShapeData()[i].y, pts[i].y, 1e-9);
@@ -95,8 +95,8 @@ TEST(MIStructureShape, CoordinateSwitchWithoutLandmarksOnlyChangesTheSystem) {
   S s;
   s.copyData({{1, 2, 3}}, true);
   s.setDimensions(1, 1, 1);
-  s.setCoordinates(MRI);
-  EXPECT_EQ(s.getCoordinates(), MRI);
+  s.setCoordinates(S::MRI);
+  EXPECT_EQ(s.getCoordinates(), S::MRI);
   EXPECT_EQ(s.getShapeData()[0].z, 3.0);
 }
 
