@@ -17,7 +17,7 @@ void CMIStructure01Utils::MakeCTFCoordinateSystem(const Fid3Points& fid, MATRIX4
   CVector03Meg::Subtract_Vect(fid.leftEar, o, b);
   CPoint3Du ex = a;
   CVector03Meg::Unit_Vect(ex);
-  // b minus its part along a: the y axis at right angles to x.
+  // b minus its component along a: the y axis at right angles to x.
   const double along = CVector03Meg::SDot_Prod(b, ex);
   CPoint3Du ey{b.x - along * ex.x, b.y - along * ex.y, b.z - along * ex.z};
   CVector03Meg::Unit_Vect(ey);
