@@ -29,6 +29,7 @@
 #include "readers/mcg/FaceMcgRead.h"
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "render3d/multi_modal_integration/MultiModalUtility.h"
 #include "source/eeg_source_process/EegSourceAnalyzeFace.h"
 #include "source/meg_source_process/MegSourceProcesFace.h"
 #include "ui/RichInfo.h"
@@ -144,6 +145,8 @@ class CSoravexDoc : public CDocument {
   CFaceMultiFreqDataShowqv* getMultiFreqDataShowFace() { return &m_multiFreqShow; }
   CFaceShowCommonWaveAnalyzeResultqv* getWaveResultShowFace() { return &m_waveResultShow; }
   CMegSourceProcesFaceqv* getMegSourceProcessFace() { return &m_megSourceProcess; }
+  // The multimodal utility the source-imaging windows open the coordinate dialogs through.
+  CMultiModalUtilityqv* getMultiModalUtility() { return &m_multiModalUtility; }
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();
@@ -219,6 +222,7 @@ class CSoravexDoc : public CDocument {
   CFaceVirtualSensorAnalysisqv m_virtualAnalysis[9];
   // The MEG source localisation facade and its window; the program calls none of its entries.
   CMegSourceProcesFaceqv m_megSourceProcess;
+  CMultiModalUtilityqv m_multiModalUtility;
   // Saved in the document archive.
   CMEGSourceScanFaceqv m_sourceScan;
   CMSI3DViewFaceqv m_msi3DView;
