@@ -18,7 +18,10 @@ int arithmetricGeometricMean(double a, double b, double& out) {
   // The two means can settle one unit of the last place apart and never meet 1e-16; stop when a
   // step changes neither, and after a bound that the quadratic convergence never needs.
   for (int step = 0; step < 64 && std::fabs(a - b) > 1e-16; ++step) {
-    const double a1 = (a + b) / 2, b1 = std::sqrt(a * b);
+    // The product of two large edges overflows where their roots do not.
+    const double p = a * b;
+    const double a1 = (a + b) / 2;
+    const double b1 = std::isfinite(p) ? std::sqrt(p) : std::sqrt(std::fabs(a)) * std::sqrt(std::fabs(b));
     if (a1 == a && b1 == b) break;
     a = a1;
     b = b1;
