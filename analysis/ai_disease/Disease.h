@@ -120,6 +120,10 @@ class CDisease09File : public CDisease08Dlgview {
 
  protected:
   int serialize_20170612(CArchive& ar);
+
+ private:
+  // Takes every stored field and the lists of from, whose lists are left empty.
+  void takeBody(CDisease09File& from);
 };
 
 class CDiseaseqv : public CDisease09File {
