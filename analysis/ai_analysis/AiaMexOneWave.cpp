@@ -1,8 +1,111 @@
-// The operations of CAiaMexOneWave, CAiaMexOneWaveqv, answered as the header says.
+// The operations of CAiaMexOneWave, CAiaMexOneWaveqv and the criteria work area.
 #include "analysis/ai_analysis/AiaMexOneWave.h"
+
+#include "analysis/ai_analysis/AiaCriteriaWork.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+double strengthOf(const MarkTrigClass* p) { return p->matchValue[1]; }
+}  // namespace
+
+int CAiaMexOneWave::removeShadowMark(CMarkerData* marks, INT64 minDistance) {
+  if (!marks || minDistance <= 0) return 0;
+  INT64 k = 0;
+  while (k < marks->m_arrMarkPts.GetSize()) {
+    const MarkTrigClass* p = marks->pointAt(static_cast<INT_PTR>(k));
+    if (!p) {
+      marks->deleteMarker(k);
+      continue;
+    }
+    for (INT64 j = marks->m_arrMarkPts.GetSize() - 1; j >= 0; --j) {
+      if (j == k) continue;
+      const MarkTrigClass* q = marks->pointAt(static_cast<INT_PTR>(j));
+      const bool shadow = q && std::llabs(q->ptBegin - p->ptBegin) < minDistance && strengthOf(q) < strengthOf(p);
+      if (q && !shadow) continue;
+      marks->deleteMarker(j);
+      if (j < k) --k;
+    }
+    ++k;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave::setMarkM2r(CMarkerData* marks) {
+  if (!marks || marks->getTotalTrgMrkPts() == 0) return 0;
+  double largest = 0;
+  for (INT_PTR k = 0; k < marks->m_arrMarkPts.GetSize(); ++k)
+    if (const MarkTrigClass* p = marks->pointAt(k)) largest = std::max(largest, std::fabs(p->matchValue[2]));
+  if (!(largest > 0)) return 0;
+  for (INT_PTR k = 0; k < marks->m_arrMarkPts.GetSize(); ++k) {
+    if (MarkTrigClass* p = marks->pointAt(k)) {
+      p->matchValue[0] = p->matchValue[2] / largest;
+      p->matchValue[1] = p->matchValue[0] * p->matchValue[0];
+    }
+  }
+  return 1;
+}
+
+int CAiaMexOneWave::setMarkLatency(CMarkerData* marks, double rate, double preTriggerMs) {
+  if (!marks || !(rate > 0)) return 0;
+  for (INT_PTR k = 0; k < marks->m_arrMarkPts.GetSize(); ++k) {
+    if (MarkTrigClass* p = marks->pointAt(k)) {
+      p->timeBegin = static_cast<double>(p->ptBegin) * 1000.0 / rate - preTriggerMs;
+      p->timeEnd = static_cast<double>(p->ptEnd) * 1000.0 / rate - preTriggerMs;
+    }
+  }
+  return static_cast<int>(marks->m_arrMarkPts.GetSize());
+}
+
+int CAiaMexOneWave::setMarkLatency(CMarkerData* marks) {
+  if (!marks || !dataset) return 0;
+  return setMarkLatency(marks, dataset->getSampleRate(), dataset->getPreTrigMsc());
+}
+
+CAiaMexOneWave09File::~CAiaMexOneWave09File() { delete criteriaWork; }
+
+AI_CRITERIA_WORK* CAiaMexOneWaveqv::getCriteriaWork(int create) {
+  if (create && !criteriaWork) criteriaWork = new (std::nothrow) AI_CRITERIA_WORK;
+  return criteriaWork;
+}
 
 int CAiaMexOneWaveqv::showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager,
                                           CArrayMEDataSetqv* list) {
   return 0;
 }
 int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent) { return 0; }
+
+void AI_CRITERIA_WORK::releaseArrays() {
+  signals = AiaCriteriaSignals();
+  cycles = std::vector<double>();
+  other = std::vector<double>();
+}
+
+int AI_CRITERIA_WORK::allocArrays(INT64 n) {
+  if (n <= 0) return 0;
+  if (n != signals.count) releaseArrays();
+  try {
+    if (!signals.resize(n)) return 0;
+    cycles.resize(static_cast<size_t>(n));
+    other.resize(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    releaseArrays();
+    return 0;
+  }
+  return 1;
+}
+
+int AI_CRITERIA_WORK::clearArrays() {
+  if (signals.count <= 0) return 0;
+  AiaCriteriaSignals& s = signals;
+  for (auto* v : {&s.lowPassed, &s.bandPassed, &s.peakVal, &s.envelope, &s.turnCount, &s.bandDiff, &s.lowDiff,
+                  &s.amp, &s.fdom, &s.prod, &s.scratch, &cycles, &other})
+    std::fill(v->begin(), v->end(), 0.0);
+  std::fill(s.peakIdx.begin(), s.peakIdx.end(), 0);
+  std::fill(s.peakSign.begin(), s.peakSign.end(), 0);
+  return 1;
+}

@@ -1,6 +1,8 @@
 // CAiaMexOneWave and CAiaMexOneWaveqv: the AI analysis of one wave against the wave-disease
-// knowledge base. It keeps the host callback that shows a trial and sample; the comparisons
-// and the analysis windows are not built yet: opening them answers 0.
+// knowledge base. The base layer holds the analysis settings and the post-processing of marks
+// that every comparison shares (shadow suppression, ratios, latencies); the file layer adds the
+// criteria (HFO) work area. It keeps the host callback that shows a trial and sample; the
+// analysis windows are not built yet: opening them answers 0.
 #pragma once
 
 #include "afx/String.h"
@@ -8,7 +10,11 @@
 
 class CArrayMEDataSetqv;
 class CManageOneWaveDiseaseqv;
+class CMarkerData;
+class CMDTrialqv;
+class CMEGDataqv;
 class CWnd;
+struct AI_CRITERIA_WORK;
 
 class CAiaMexOneWave {
  public:
@@ -16,12 +22,62 @@ class CAiaMexOneWave {
   CAiaMexOneWave(const CAiaMexOneWave&) = delete;
   CAiaMexOneWave& operator=(const CAiaMexOneWave&) = delete;
   virtual ~CAiaMexOneWave() = default;
+
+  // Deletes, for each mark in list order, every other mark that starts less than minDistance
+  // samples from it and is weaker; equal strengths stay. 0 for null marks or minDistance <= 0.
+  int removeShadowMark(CMarkerData* marks, INT64 minDistance);
+  // ratio = value / largest |value| and strength = ratio^2 for every point; 0 without points
+  // or when the largest |value| is not positive.
+  int setMarkM2r(CMarkerData* marks);
+  // Start and end times in ms from the samples with the dataset's rate and pre-trigger time;
+  // the number of points, 0 without marks or dataset.
+  int setMarkLatency(CMarkerData* marks);
+  // The same with the given rate and pre-trigger time; 0 for a rate that is not positive.
+  static int setMarkLatency(CMarkerData* marks, double rate, double preTriggerMs);
+
+  CArrayMEDataSetqv* datasets = nullptr;  // not owned
+  CMEGDataqv* dataset = nullptr;
+  CMDTrialqv* trial = nullptr;
+  CManageOneWaveDiseaseqv* manager = nullptr;  // not owned
+  INT32 allItems = 0;
+  INT32 maxEvents = 100;
+  INT32 allTrials = 0;
+  INT32 visibleOnly = 1;
+  INT32 activeOnly = 0;
+  INT32 filterModified = 0;
+  CWnd* parent = nullptr;
+  double threshold = 0.5;
+  double minR = -0.0001;
+  double maxR = 0.0001;
 };
 
-class CAiaMexOneWaveqv : public CAiaMexOneWave {
+class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
+ public:
+  CAiaMexOneWave02PrepareData() = default;
+  ~CAiaMexOneWave02PrepareData() override = default;
+};
+
+class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
+ public:
+  CAiaMexOneWave03WaveMatch() = default;
+  ~CAiaMexOneWave03WaveMatch() override = default;
+};
+
+class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
+ public:
+  CAiaMexOneWave09File() = default;
+  ~CAiaMexOneWave09File() override;
+
+  AI_CRITERIA_WORK* criteriaWork = nullptr;  // owned; made on first need
+};
+
+class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
  public:
   CAiaMexOneWaveqv() = default;
   ~CAiaMexOneWaveqv() override = default;
+
+  // With create set and no work area, makes one with its initial values; the work area or null.
+  AI_CRITERIA_WORK* getCriteriaWork(int create);
 
   int showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager, CArrayMEDataSetqv* list);
   int showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent);
