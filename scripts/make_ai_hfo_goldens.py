@@ -31,6 +31,81 @@ def turn_count(x):
     return np.concatenate([[0.0], np.cumsum(d)])
 
 
+def find_crits(x):
+    """Extrema positions and signs: plateaus give their middle (halves rounded up), the first
+    entry is 0 with the sign opposite to the first move; the marker n is not returned."""
+    n = len(x)
+    i = 1
+    while i < n and x[i] == x[0]:
+        i += 1
+    if i >= n:
+        return [0], [-1]
+    d = 1 if x[i] > x[0] else -1
+    idx, sign = [0], [-d]
+    best = i - 1
+    while i < n:
+        if d > 0:
+            while i < n and x[i] >= x[best]:
+                if x[i] > x[best]:
+                    best = i
+                i += 1
+        else:
+            while i < n and x[i] <= x[best]:
+                if x[i] < x[best]:
+                    best = i
+                i += 1
+        if best == i - 1:
+            idx.append(best)
+        else:
+            idx.append(int(np.floor((i + best) / 2.0 + 0.5)))
+            best = i - 1
+        sign.append(d)
+        d = -d
+    if idx[-1] == n:
+        idx.pop(), sign.pop()
+    return idx, sign
+
+
+def interp_extend(knots, values, n):
+    """Piecewise-linear through the knots, the last segment continued past the last knot."""
+    knots = np.asarray(knots, dtype=float)
+    values = np.asarray(values, dtype=float)
+    slope = np.diff(values) / np.diff(knots)
+    slope = np.append(slope, slope[-1])
+    t = np.arange(n, dtype=float)
+    k = np.searchsorted(knots, t, side="right") - 1
+    return values[k] + slope[k] * (t - knots[k])
+
+
+def running_max(x, w):
+    """Centred running maximum over an odd window; the ends repeat the first and last values."""
+    w = w + 1 if w % 2 == 0 else w
+    m = np.lib.stride_tricks.sliding_window_view(x, w).max(axis=1)
+    h = w // 2
+    return np.concatenate([np.full(h, m[0]), m, np.full(h, m[-1])])
+
+
+def sliding_snr(signal_, filtered, w):
+    """sqrt(E / w) / (N / w) over windows of w samples, placed at w/2 - 1 upward, ends repeated."""
+    e = np.lib.stride_tricks.sliding_window_view(signal_ ** 2, w).sum(axis=1) / w
+    nz = np.lib.stride_tricks.sliding_window_view((filtered - signal_) ** 2, w).sum(axis=1) / w
+    v = np.where((nz > 0) & (e > 0), np.sqrt(e) / np.where(nz > 0, nz, 1), 0.0)
+    first = w // 2 - 1
+    tail = len(signal_) - first - len(v)
+    return np.concatenate([np.full(first, v[0]), v, np.full(tail, v[-1])])
+
+
+def chain(low, band, sos_high, w):
+    idx, sign = find_crits(band)
+    env = interp_extend(idx, np.asarray(sign) * band[idx], len(band))
+    amp = running_max(env, w)
+    band_diff = signal.sosfiltfilt(sos_high, turn_count(band))
+    low_diff = signal.sosfiltfilt(sos_high, turn_count(low))
+    fdom = running_max(sliding_snr(band_diff, low_diff, w), w)
+    prod = np.maximum(0, fdom) * np.maximum(0, amp)
+    return amp, fdom, prod
+
+
 def arr(name, values, ctype="double"):
     vals = [repr(float(v)) for v in np.ravel(values)]
     lines = [", ".join(vals[i:i + 4]) for i in range(0, len(vals), 4)]
@@ -60,6 +135,13 @@ def main():
     out.append(arr("kHfoBandPassed", band))
     out.append(arr("kHfoBandDiff", band_diff))
     out.append(arr("kHfoLowDiff", low_diff))
+    # the window of 4 cycles at the band's arithmetic-geometric mean
+    w = int(np.trunc(4 / 152.98346463870416 * FS + 0.5))
+    amp, fdom, prod = chain(low, band, sos["high"], w)
+    out.append("constexpr int kHfoWindow = %d;\n" % w)
+    out.append(arr("kHfoAmp", amp))
+    out.append(arr("kHfoFdom", fdom))
+    out.append(arr("kHfoProd", prod))
     path = os.path.join(os.path.dirname(__file__), "..", "analysis", "ai_analysis", "tests", "data", "AiHfoGoldens.inc")
     with open(path, "w") as f:
         f.write("".join(out))

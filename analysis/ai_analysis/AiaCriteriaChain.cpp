@@ -42,17 +42,26 @@ bool aiaCriteriaChannel(const double* raw, int64_t n, const AiaCriteriaFilters& 
   double* tmp = s.scratch.data();
   filterCopy(filters.lowPass, raw, s.lowPassed.data(), tmp, n);
   filterCopy(filters.bandPass, raw, s.bandPassed.data(), tmp, n);
+  return aiaCriteriaFromFiltered(filters.highPass, w, s);
+}
 
+bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSignals& s) {
+  const int64_t n = s.count;
+  if (n <= 0 || w < 1) return false;
+  double* tmp = s.scratch.data();
   const int64_t m = find_crits(s.bandPassed.data(), s.peakIdx.data(), s.peakSign.data(), n);
   for (int64_t i = 0; i < m; ++i) s.peakVal[i] = finiteOr0(s.peakSign[i] * s.bandPassed[s.peakIdx[i]]);
   interp1(s.peakIdx.data(), static_cast<uint32_t>(m), s.peakVal.data(), static_cast<uint32_t>(n), s.envelope.data());
+  // a window longer than the record leaves the running maximum undefined: 0
+  std::fill(s.amp.begin(), s.amp.end(), 0.0);
+  std::fill(s.fdom.begin(), s.fdom.end(), 0.0);
   proportion_filt(s.envelope.data(), s.amp.data(), n, 1.0, w);
   for (double& v : s.amp) v = finiteOr0(v);
 
   aiaTurnCount(s.bandPassed.data(), s.turnCount.data(), n);
-  filterCopy(filters.highPass, s.turnCount.data(), s.bandDiff.data(), tmp, n);
+  filterCopy(highPass, s.turnCount.data(), s.bandDiff.data(), tmp, n);
   aiaTurnCount(s.lowPassed.data(), s.turnCount.data(), n);
-  filterCopy(filters.highPass, s.turnCount.data(), s.lowDiff.data(), tmp, n);
+  filterCopy(highPass, s.turnCount.data(), s.lowDiff.data(), tmp, n);
 
   sliding_snr(s.bandDiff.data(), s.lowDiff.data(), s.envelope.data(), static_cast<uint32_t>(n), w);
   proportion_filt(s.envelope.data(), s.fdom.data(), n, 1.0, w);

@@ -55,6 +55,9 @@ struct AiaCriteriaSignals {
 // max(0, fdom) max(0, amp). NaN or infinite values are stored as 0. false for n <= 0 or w < 1.
 bool aiaCriteriaChannel(const double* raw, int64_t n, const AiaCriteriaFilters& filters, int w,
                         AiaCriteriaSignals& s);
+// The same from s.lowPassed and s.bandPassed as they stand (s sized): everything after the
+// low- and band-pass filters.
+bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSignals& s);
 
 // Statistics of absolute signal values: the first value taken starts min and max.
 struct AiaCriteriaStats {
