@@ -44,6 +44,27 @@ struct Best {
   }
 };
 
+// acc[b] = sum over k of t[k] y[b + k] for b < nb: four template samples per pass over the
+// sums (fewer loads and stores of acc) in a loop the vectoriser widens; on processors with AVX2
+// and FMA a clone of it runs four lanes wide.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void crossSums(const double* t, int64_t L, const double* y, double* acc, int64_t nb) {
+  std::fill(acc, acc + nb, 0.0);
+  int64_t k = 0;
+  for (; k + 4 <= L; k += 4) {
+    const double t0 = t[k], t1 = t[k + 1], t2 = t[k + 2], t3 = t[k + 3];
+    const double* yk = y + k;
+    for (int64_t b = 0; b < nb; ++b) acc[b] += t0 * yk[b] + t1 * yk[b + 1] + t2 * yk[b + 2] + t3 * yk[b + 3];
+  }
+  for (; k < L; ++k) {
+    const double tk = t[k];
+    const double* yk = y + k;
+    for (int64_t b = 0; b < nb; ++b) acc[b] += tk * yk[b];
+  }
+}
+
 bool templateSizesOk(const AiaScanChannel* channels, int nChannels, int64_t N, const AiaTemplate& tpl) {
   return channels && nChannels > 0 && tpl.centered && tpl.count >= 2 && N >= tpl.count && tpl.sd > 0;
 }
@@ -184,13 +205,7 @@ int aiaTemplateScan(const AiaScanChannel* channels, int nChannels, int64_t N, co
       const double ref = x[b0];
       const int64_t span = nb + L - 1;
       for (int64_t k = 0; k < span; ++k) y[k] = x[b0 + k] - ref;
-      std::fill(acc.begin(), acc.begin() + nb, 0.0);
-      for (int64_t k = 0; k < L; ++k) {
-        const double tk = t[k];
-        const double* yk = y.data() + k;
-        double* a = acc.data();
-        for (int64_t b = 0; b < nb; ++b) a[b] += tk * yk[b];
-      }
+      crossSums(t, L, y.data(), acc.data(), nb);
       double s1 = 0, s2 = 0;
       for (int64_t k = 0; k < L; ++k) {
         s1 += y[k];

@@ -1,0 +1,58 @@
+// Pearson parameters of one series.
+#include "ChnlAiParam.h"
+
+#include <cmath>
+#include <new>
+
+CChnlAiParam::~CChnlAiParam() { delete[] centered; }
+
+int CChnlAiParam02Prcs::checkInitData(INT64 newCount, bool clear) {
+  if (newCount != count) {
+    delete[] centered;
+    centered = nullptr;
+    mean = 0.0;
+    sd = 0.0;
+  }
+  if (!centered && newCount > 0) {
+    centered = new (std::nothrow) double[static_cast<size_t>(newCount)];
+    if (!centered) return 0;
+  }
+  count = newCount;
+  if (clear && centered)
+    for (INT64 i = 0; i < count; ++i) centered[i] = 0.0;
+  return 1;
+}
+
+int CChnlAiParam02Prcs::cleanData() {
+  delete[] centered;
+  centered = nullptr;
+  mean = 0.0;
+  sd = 0.0;
+  return 1;
+}
+
+int CChnlAiParam02Prcs::set4PearsonCorrelation(const double* values, INT64 n) {
+  if (n <= 1 || !values) return 0;
+  if (!checkInitData(n, false)) return 0;
+  double sum = 0.0;
+  for (INT64 i = 0; i < n; ++i) sum += values[i];
+  mean = sum / static_cast<double>(n);
+  double s = 0.0;
+  for (INT64 i = 0; i < n; ++i) {
+    centered[i] = values[i] - mean;
+    s += centered[i] * centered[i];
+  }
+  if (s <= 0.0) {
+    sd = 0.0;  // a constant series cannot be correlated
+    return 0;
+  }
+  sd = std::sqrt(s / static_cast<double>(n));
+  return 1;
+}
+
+double CChnlAiParamqv::pearson(const CChnlAiParamqv& a, const CChnlAiParamqv& b) {
+  if (a.count != b.count || a.count <= 0 || !a.centered || !b.centered || a.sd <= 0.0 || b.sd <= 0.0) return 0.0;
+  double s = 0.0;
+  for (INT64 i = 0; i < a.count; ++i) s += a.centered[i] * b.centered[i];
+  return s / (static_cast<double>(a.count) * a.sd * b.sd);
+}
