@@ -3,11 +3,16 @@
 // threads, the raw samples untouched.
 #include "analysis/ai_analysis/AiaCriteriaChain.h"
 
+#include "analysis/ai_analysis/AiaMexOneWave.h"
+#include "analysis/ai_analysis/tests/AiaCompare.h"
 #include "core/markers/MarkerData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -15,16 +20,7 @@
 
 namespace {
 
-void expectNear(const std::vector<double>& got, const double* want, double tol, const char* what) {
-  double worst = 0;
-  size_t at = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
-    const double d = std::fabs(got[i] - want[i]) / (1.0 + std::fabs(want[i]));
-    if (d > worst) worst = d, at = i;
-  }
-  EXPECT_LE(worst, tol) << what << " worst at " << at << ": " << got[at] << " vs " << want[at];
-}
-
+// The sliding ratio runs on running sums, NumPy sums every window afresh: they agree to 1e-12.
 TEST(AiaCriteriaChain, SignalsMatchNumpyOnTheSameFilteredRecord) {
   AiaCriteriaFilters f;
   ASSERT_TRUE(aiaDesignCriteriaFilters(kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate, f));
@@ -33,15 +29,15 @@ TEST(AiaCriteriaChain, SignalsMatchNumpyOnTheSameFilteredRecord) {
   s.lowPassed.assign(kHfoLowPassed, kHfoLowPassed + kHfoCount);
   s.bandPassed.assign(kHfoBandPassed, kHfoBandPassed + kHfoCount);
   ASSERT_TRUE(aiaCriteriaFromFiltered(f.highPass, kHfoWindow, s));
-  expectNear(s.amp, kHfoAmp, 1e-12, "amplitude");
-  expectNear(s.fdom, kHfoFdom, 1e-9, "frequency domain");
-  expectNear(s.prod, kHfoProd, 1e-9, "product");
+  expectSeriesNear(s.amp.data(), kHfoAmp, s.amp.size(), 1e-13, "amplitude");
+  expectSeriesNear(s.fdom.data(), kHfoFdom, s.fdom.size(), 1e-11, "frequency domain");
+  expectSeriesNear(s.prod.data(), kHfoProd, s.prod.size(), 1e-11, "product");
 
   // from the raw record, the filters included
   AiaCriteriaSignals r;
   ASSERT_TRUE(aiaCriteriaChannel(kHfoRaw, kHfoCount, f, kHfoWindow, r));
-  expectNear(r.amp, kHfoAmp, 1e-9, "amplitude from raw");
-  expectNear(r.fdom, kHfoFdom, 1e-7, "frequency domain from raw");
+  expectSeriesNear(r.amp.data(), kHfoAmp, r.amp.size(), 1e-13, "amplitude from raw");
+  expectSeriesNear(r.fdom.data(), kHfoFdom, r.fdom.size(), 1e-11, "frequency domain from raw");
 }
 
 // 8-cycle 150 Hz bursts (Hann-tapered) in noise at 2 kHz, detected with the default band 80-250 Hz.
@@ -132,6 +128,40 @@ TEST(AiaCriteriaChain, EveryBurstFoundOnceAndTheSameOnAnyNumberOfThreads) {
     EXPECT_EQ(four.stats[c].min, one.stats[c].min);
   }
   EXPECT_EQ(four.shown, one.shown);
+}
+
+// The analyser's post-processing on the bursts' events: ratios against the largest value, then
+// of the two bursts 400 samples apart only the stronger stays when marks within 500 samples
+// shadow each other; the others lie farther apart and stay.
+TEST(AiaCriteriaChain, RatiosAndShadowSuppressionOnTheBurstEvents) {
+  const BurstRecord rec;
+  ScanResult r;
+  scan(rec, 2, 0, r);
+  CMarkerDataqv& m = r.marks[0];
+  ASSERT_EQ(m.getTotalTrgMrkPts(), 6);
+  CAiaMexOneWave a;
+  ASSERT_EQ(a.setMarkM2r(&m), 1);
+  double largest = 0;
+  for (INT_PTR k = 0; k < 6; ++k) largest = std::max(largest, m.pointAt(k)->matchValue[2]);
+  std::map<INT64, double> strength;
+  for (INT_PTR k = 0; k < 6; ++k) {
+    const MarkTrigClass* p = m.pointAt(k);
+    EXPECT_EQ(p->matchValue[0], p->matchValue[2] / largest);
+    EXPECT_EQ(p->matchValue[1], p->matchValue[0] * p->matchValue[0]);
+    EXPECT_GT(p->matchValue[0], 0.5);
+    strength[p->ptBegin] = p->matchValue[1];
+  }
+  ASSERT_EQ(a.removeShadowMark(&m, 500), 1);
+  std::vector<INT64> kept;
+  for (INT_PTR k = 0; k < m.m_arrMarkPts.GetSize(); ++k) kept.push_back(m.pointAt(k)->ptBegin);
+  std::sort(kept.begin(), kept.end());
+  ASSERT_EQ(kept.size(), 5u);
+  // the pair near samples 1550 and 1950
+  auto first = strength.lower_bound(1400), second = std::next(first);
+  ASSERT_LT(second->first, 2100);
+  const INT64 stronger = first->second >= second->second ? first->first : second->first;
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), stronger), 1);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), stronger == first->first ? second->first : first->first), 0);
 }
 
 TEST(AiaCriteriaChain, ShownSignalChoices) {

@@ -5,6 +5,7 @@
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
+#include "analysis/ai_analysis/tests/AiaCompare.h"
 #include "core/markers/MarkerData.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,6 @@ std::vector<Pt> points(const CMarkerData& m) {
   return out;
 }
 
-void expectNear(const double* got, const double* want, int n, double tol, const char* what) {
-  double worst = 0;
-  int at = -1;
-  for (int i = 0; i < n; ++i) {
-    const double d = std::fabs(got[i] - want[i]) / (1.0 + std::fabs(want[i]));
-    if (d > worst) worst = d, at = i;
-  }
-  EXPECT_LE(worst, tol) << what << " worst at " << at;
-}
-
 TEST(AiaCriteriaSizes, WindowAndGapFromCyclesAndRate) {
   struct Case {
     double rate, meanFreq, highPass, solveSeconds;
@@ -81,7 +72,8 @@ TEST(AiaCriteriaSizes, WindowAndGapFromCyclesAndRate) {
   EXPECT_EQ(s.wndSize, 7);
 }
 
-// The sections of the three filters are those of scipy.signal.butter, and the forward-backward
+// The sections of the three filters are those of scipy.signal.butter (to a few units in the last
+// place), and the forward-backward
 // runs on a copy of the record give scipy.signal.sosfiltfilt; the record itself is not written.
 TEST(AiaCriteriaFilters, SectionsAndRunsMatchScipy) {
   AiaCriteriaFilters f;
@@ -95,7 +87,7 @@ TEST(AiaCriteriaFilters, SectionsAndRunsMatchScipy) {
     for (int r = 0; r < want.second; ++r) {
       const sos::Section& s = (*c)[r];
       const double got[5] = {s.b0, s.b1, s.b2, s.a1, s.a2};
-      for (int k = 0; k < 5; ++k) EXPECT_NEAR(got[k], want.first[5 * r + k], 1e-14) << "row " << r << " " << k;
+      for (int k = 0; k < 5; ++k) EXPECT_NEAR(got[k], want.first[5 * r + k], 1e-15) << "row " << r << " " << k;
     }
   }
 
@@ -103,17 +95,17 @@ TEST(AiaCriteriaFilters, SectionsAndRunsMatchScipy) {
   std::vector<double> low(kHfoCount), band(kHfoCount), tmp(kHfoCount), turn(kHfoCount), diff(kHfoCount);
   sos::zeroPhase(f.lowPass, raw.data(), low.data(), tmp.data(), kHfoCount);
   sos::zeroPhase(f.bandPass, raw.data(), band.data(), tmp.data(), kHfoCount);
-  expectNear(low.data(), kHfoLowPassed, kHfoCount, 1e-12, "low passed");
-  expectNear(band.data(), kHfoBandPassed, kHfoCount, 1e-12, "band passed");
+  expectSeriesNear(low.data(), kHfoLowPassed, kHfoCount, 1e-12, "low passed");
+  expectSeriesNear(band.data(), kHfoBandPassed, kHfoCount, 1e-12, "band passed");
   EXPECT_EQ(raw, std::vector<double>(kHfoRaw, kHfoRaw + kHfoCount));
 
   // the high-passed turn count of SciPy's own band-passed record
   aiaTurnCount(kHfoBandPassed, turn.data(), kHfoCount);
   sos::zeroPhase(f.highPass, turn.data(), diff.data(), tmp.data(), kHfoCount);
-  expectNear(diff.data(), kHfoBandDiff, kHfoCount, 1e-11, "band-pass difference");
+  expectSeriesNear(diff.data(), kHfoBandDiff, kHfoCount, 1e-11, "band-pass difference");
   aiaTurnCount(kHfoLowPassed, turn.data(), kHfoCount);
   sos::zeroPhase(f.highPass, turn.data(), diff.data(), tmp.data(), kHfoCount);
-  expectNear(diff.data(), kHfoLowDiff, kHfoCount, 1e-11, "low-pass difference");
+  expectSeriesNear(diff.data(), kHfoLowDiff, kHfoCount, 1e-11, "low-pass difference");
 
   EXPECT_FALSE(aiaDesignCriteriaFilters(4, 250, 80, kHfoRate, f));
   EXPECT_FALSE(aiaDesignCriteriaFilters(4, 0, 250, kHfoRate, f));
