@@ -3,15 +3,75 @@
 
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 namespace {
 double strengthOf(const MarkTrigClass* p) { return p->matchValue[1]; }
 }  // namespace
+
+int CAiaMexOneWave::updateMEGData() {
+  if (datasets) dataset = datasets->getSessionData(-1);
+  trial = dataset ? dataset->getCurrentTrialPt() : nullptr;
+  return trial ? 1 : 0;
+}
+
+bool CAiaMexOneWave::isChosenChannel(CMDTrialqv* t, int index, int chnlType) const {
+  const CMDChannelqv* ch = t ? t->getChannel(index) : nullptr;
+  if (!ch) return false;
+  if (chnlType == 1 && !ch->isMEGChannel()) return false;
+  if (chnlType == 2 && !ch->isEEGChannel()) return false;
+  return !visibleOnly || (dataset && dataset->isShowChnl4Alltrials(index));
+}
+
+int CAiaMexOneWave02PrepareData::findDataParameters(CMDTrialqv* t, DATA_PARAMX* out, int chnlType) {
+  if (!t || !out || !dataset) return 0;
+  out->flag = 1;
+  std::fill(std::begin(out->values), std::end(out->values), 0.0);
+  if (t->getTotalChannel() <= 0 || !t->getChannel(0) || t->getChannel(0)->getTotalSample() <= 0) return 0;
+  bool started = false;
+  double lo = 0, hi = 0;
+  for (int c = 0; c < t->getTotalChannel(); ++c) {
+    if (!isChosenChannel(t, c, chnlType)) continue;
+    const CMDChannelqv* ch = t->getChannel(c);
+    const double* x = ch->getDataWave();
+    if (!x) continue;
+    for (INT64 i = 0; i < ch->getTotalSample(); ++i) {
+      const double a = std::fabs(x[i]);
+      if (!started) {
+        lo = hi = a;
+        started = true;
+      }
+      lo = std::min(lo, a);
+      hi = std::max(hi, a);
+    }
+  }
+  out->values[0] = lo;
+  out->values[1] = (lo + hi) / 2;
+  out->values[2] = hi;
+  return 1;
+}
+
+int CAiaMexOneWave02PrepareData::poissonNormalizeTrial(CMDTrialqv* t, double m, int chnlType) {
+  if (!t || m == 0 || !dataset || t->getTotalChannel() <= 0 || !t->getChannel(0) ||
+      t->getChannel(0)->getTotalSample() <= 0)
+    return 0;
+  for (int c = 0; c < t->getTotalChannel(); ++c) {
+    if (!isChosenChannel(t, c, chnlType)) continue;
+    CMDChannelqv* ch = t->getChannel(c);
+    double* x = ch->getDataWave();
+    if (!x) continue;
+    for (INT64 i = 0; i < ch->getTotalSample(); ++i) x[i] = (x[i] - m) / m;
+  }
+  return 1;
+}
 
 int CAiaMexOneWave::removeShadowMark(CMarkerData* marks, INT64 minDistance) {
   if (!marks || minDistance <= 0) return 0;

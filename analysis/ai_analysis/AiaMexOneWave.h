@@ -16,12 +16,26 @@ class CMEGDataqv;
 class CWnd;
 struct AI_CRITERIA_WORK;
 
+// Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
+// two values stay 0.
+struct DATA_PARAMX {
+  INT32 flag = 0;
+  double values[5] = {0, 0, 0, 0, 0};
+};
+
 class CAiaMexOneWave {
  public:
   CAiaMexOneWave() = default;
   CAiaMexOneWave(const CAiaMexOneWave&) = delete;
   CAiaMexOneWave& operator=(const CAiaMexOneWave&) = delete;
   virtual ~CAiaMexOneWave() = default;
+
+  // dataset = the list's current dataset (when the list is set), trial = its current trial; 1
+  // when a trial was found.
+  int updateMEGData();
+  // Whether channel index of trial takes part: chnlType 1 MEG, 2 EEG, otherwise every channel;
+  // with visibleOnly only channels the dataset shows for all trials.
+  bool isChosenChannel(CMDTrialqv* trial, int index, int chnlType) const;
 
   // Deletes, for each mark in list order, every other mark that starts less than minDistance
   // samples from it and is weaker; equal strengths stay. 0 for null marks or minDistance <= 0.
@@ -55,6 +69,13 @@ class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
  public:
   CAiaMexOneWave02PrepareData() = default;
   ~CAiaMexOneWave02PrepareData() override = default;
+
+  // Over the chosen channels, the smallest and largest |sample| and their mean into out (flag 1).
+  // 0 without trial, out or dataset, or when the trial has no channel or sample.
+  int findDataParameters(CMDTrialqv* trial, DATA_PARAMX* out, int chnlType);
+  // Every sample x of the chosen channels becomes (x - m) / m; 0 without trial, dataset or
+  // samples, or for m = 0 (the samples are then left).
+  int poissonNormalizeTrial(CMDTrialqv* trial, double m, int chnlType);
 };
 
 class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {

@@ -1,0 +1,77 @@
+// The analyser's data preparation on a small dataset: the current dataset and trial, the
+// chosen channels by kind and visibility, the range of absolute values and the normalisation.
+#include "analysis/ai_analysis/AiaMexOneWave.h"
+
+#include "analysis/pattern_detect/tests/PatternFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Channels 0 and 1 MEG, channel 2 EEG; channel 1 hidden in the display.
+struct Prepared {
+  Recording rec{{{{-5, 1, 2}, {0.5, -9, 3}, {4, -0.25, 6}}}};
+  CAiaMexOneWaveqv a;
+  Prepared() {
+    rec.data()->getTrialqv(0)->getChannel(2)->setChannelType(302);
+    const int good[3] = {1, 1, 1}, shown[3] = {1, 0, 1};
+    EXPECT_EQ(rec.data()->setChannelFlags(3, good, shown, good, nullptr), 1);
+    a.datasets = rec.list();
+    EXPECT_EQ(a.updateMEGData(), 1);
+  }
+};
+
+TEST(AiaPrepareData, CurrentDatasetAndTrial) {
+  Prepared p;
+  EXPECT_EQ(p.a.dataset, p.rec.data());
+  EXPECT_EQ(p.a.trial, p.rec.data()->getTrialqv(0));
+  CAiaMexOneWaveqv empty;
+  EXPECT_EQ(empty.updateMEGData(), 0);
+  EXPECT_EQ(empty.trial, nullptr);
+}
+
+TEST(AiaPrepareData, RangeOfAbsoluteValuesOverTheChosenChannels) {
+  struct Case {
+    int chnlType, visibleOnly;
+    double lo, hi;
+  } cases[] = {
+      {0, 0, 0.25, 9}, {1, 0, 0.5, 9}, {2, 0, 0.25, 6}, {1, 1, 1, 5}, {0, 1, 0.25, 6}, {7, 1, 0.25, 6},
+  };
+  Prepared p;
+  for (const Case& c : cases) {
+    p.a.visibleOnly = c.visibleOnly;
+    DATA_PARAMX out;
+    out.values[4] = 3;
+    ASSERT_EQ(p.a.findDataParameters(p.a.trial, &out, c.chnlType), 1);
+    EXPECT_EQ(out.flag, 1);
+    EXPECT_EQ(out.values[0], c.lo) << c.chnlType << " " << c.visibleOnly;
+    EXPECT_EQ(out.values[2], c.hi) << c.chnlType << " " << c.visibleOnly;
+    EXPECT_EQ(out.values[1], (c.lo + c.hi) / 2);
+    EXPECT_EQ(out.values[3], 0);
+    EXPECT_EQ(out.values[4], 0);
+  }
+  DATA_PARAMX out;
+  EXPECT_EQ(p.a.findDataParameters(nullptr, &out, 0), 0);
+  EXPECT_EQ(p.a.findDataParameters(p.a.trial, nullptr, 0), 0);
+}
+
+TEST(AiaPrepareData, NormalisationOfTheChosenChannelsOnly) {
+  Prepared p;
+  p.a.visibleOnly = 0;
+  CMDTrialqv* t = p.a.trial;
+  EXPECT_EQ(p.a.poissonNormalizeTrial(t, 0, 0), 0);
+  EXPECT_EQ(t->getChannel(0)->getDataWave()[0], -5);
+  ASSERT_EQ(p.a.poissonNormalizeTrial(t, 2, 2), 1);
+  const double eeg[3] = {1, -1.125, 2}, meg[3] = {-5, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(t->getChannel(2)->getDataWave()[i], eeg[i]);
+    EXPECT_EQ(t->getChannel(0)->getDataWave()[i], meg[i]);
+  }
+  p.a.dataset = nullptr;
+  EXPECT_EQ(p.a.poissonNormalizeTrial(t, 2, 0), 0);
+  EXPECT_EQ(t->getChannel(0)->getDataWave()[0], -5);
+}
+
+}  // namespace
