@@ -2,6 +2,7 @@
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -16,6 +17,12 @@
 namespace {
 double strengthOf(const MarkTrigClass* p) { return p->matchValue[1]; }
 }  // namespace
+
+CAiaMexOneWave::~CAiaMexOneWave() {
+  delete aiFilter;
+  delete lowPassFilter;
+  delete highPassFilter;
+}
 
 int CAiaMexOneWave::updateMEGData() {
   if (datasets) dataset = datasets->getSessionData(-1);
@@ -70,6 +77,16 @@ int CAiaMexOneWave02PrepareData::poissonNormalizeTrial(CMDTrialqv* t, double m, 
     if (!x) continue;
     for (INT64 i = 0; i < ch->getTotalSample(); ++i) x[i] = (x[i] - m) / m;
   }
+  return 1;
+}
+
+int CAiaMexOneWave02PrepareData::addModify2Filter(CFilterDcLtSettingqv* s) {
+  if (!s || !aiFilter || !filterModified) return 0;
+  const CFilterDcLtSettingqv* own = aiFilter->getFilterDcLtSettingqv();
+  s->lowPassOn = own->lowPassOn;
+  s->lowPassHz = own->lowPassHz;
+  s->highPassOn = own->highPassOn;
+  s->highPassHz = own->highPassHz;
   return 1;
 }
 

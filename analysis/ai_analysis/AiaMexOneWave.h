@@ -9,10 +9,12 @@
 #include "afx/Types.h"
 
 class CArrayMEDataSetqv;
+class CFilterDcLtSettingqv;
 class CManageOneWaveDiseaseqv;
 class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
+class CMEGFilterqv;
 class CWnd;
 struct AI_CRITERIA_WORK;
 
@@ -28,7 +30,8 @@ class CAiaMexOneWave {
   CAiaMexOneWave() = default;
   CAiaMexOneWave(const CAiaMexOneWave&) = delete;
   CAiaMexOneWave& operator=(const CAiaMexOneWave&) = delete;
-  virtual ~CAiaMexOneWave() = default;
+  // Deletes the three filter objects.
+  virtual ~CAiaMexOneWave();
 
   // dataset = the list's current dataset (when the list is set), trial = its current trial; 1
   // when a trial was found.
@@ -59,6 +62,9 @@ class CAiaMexOneWave {
   INT32 visibleOnly = 1;
   INT32 activeOnly = 0;
   INT32 filterModified = 0;
+  CMEGFilterqv* aiFilter = nullptr;        // band pass of the analysis; owned, made on first need
+  CMEGFilterqv* lowPassFilter = nullptr;   // low-pass only, of the criteria detection; owned
+  CMEGFilterqv* highPassFilter = nullptr;  // high-pass only, of the criteria detection; owned
   CWnd* parent = nullptr;
   double threshold = 0.5;
   double minR = -0.0001;
@@ -76,6 +82,9 @@ class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
   // Every sample x of the chosen channels becomes (x - m) / m; 0 without trial, dataset or
   // samples, or for m = 0 (the samples are then left).
   int poissonNormalizeTrial(CMDTrialqv* trial, double m, int chnlType);
+  // The low- and high-pass switches and cut-offs of the user's AI filter into settings; 0 for
+  // null settings, without aiFilter or while the AI filter has not been set up.
+  int addModify2Filter(CFilterDcLtSettingqv* settings);
 };
 
 class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {

@@ -2,7 +2,9 @@
 // chosen channels by kind and visibility, the range of absolute values and the normalisation.
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
+#include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/pattern_detect/tests/PatternFixture.h"
+#include "core/settings/FilterDcLtSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,35 @@ TEST(AiaPrepareData, NormalisationOfTheChosenChannelsOnly) {
   p.a.dataset = nullptr;
   EXPECT_EQ(p.a.poissonNormalizeTrial(t, 2, 0), 0);
   EXPECT_EQ(t->getChannel(0)->getDataWave()[0], -5);
+}
+
+// Only the low- and high-pass switches and cut-offs of a set-up AI filter go over.
+TEST(AiaPrepareData, UserFilterBandIntoSettings) {
+  CAiaMexOneWaveqv a;
+  CFilterDcLtSettingqv s;
+  s.lowPassOn = 0;
+  s.lowPassHz = 1;
+  s.highPassOn = 0;
+  s.highPassHz = 2;
+  s.notchOn = 0;
+  EXPECT_EQ(a.addModify2Filter(&s), 0);
+  a.aiFilter = new CMEGFilterqv;
+  CFilterDcLtSettingqv* own = a.aiFilter->getFilterDcLtSettingqv();
+  own->lowPassOn = 1;
+  own->lowPassHz = 250;
+  own->highPassOn = 1;
+  own->highPassHz = 80;
+  own->notchOn = 1;
+  EXPECT_EQ(a.addModify2Filter(&s), 0);  // not set up by the user
+  EXPECT_EQ(s.lowPassHz, 1);
+  a.filterModified = 1;
+  EXPECT_EQ(a.addModify2Filter(nullptr), 0);
+  ASSERT_EQ(a.addModify2Filter(&s), 1);
+  EXPECT_EQ(s.lowPassOn, 1);
+  EXPECT_EQ(s.lowPassHz, 250);
+  EXPECT_EQ(s.highPassOn, 1);
+  EXPECT_EQ(s.highPassHz, 80);
+  EXPECT_EQ(s.notchOn, 0);
 }
 
 }  // namespace
