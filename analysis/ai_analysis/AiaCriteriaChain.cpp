@@ -23,6 +23,28 @@ void filterCopy(const sos::Cascade& c, const double* in, double* out, double* tm
 
 }  // namespace
 
+void aiaRunningMax(const double* in, double* out, int64_t n, int window) {
+  if (n <= 0 || window < 1) return;
+  const int64_t w = window % 2 == 0 ? window + 1 : window;
+  if (w > n) return;
+  const int64_t h = w / 2;
+  // indices of a falling run of values in the window: its front is the window's maximum
+  std::vector<int64_t> q(static_cast<size_t>(w) + 1);
+  size_t head = 0, tail = 0;
+  auto push = [&](int64_t k) {
+    while (tail > head && in[q[(tail - 1) % q.size()]] <= in[k]) --tail;
+    q[tail++ % q.size()] = k;
+  };
+  for (int64_t k = 0; k < w; ++k) push(k);
+  for (int64_t j = 0; j <= h; ++j) out[j] = in[q[head % q.size()]];
+  for (int64_t k = w; k < n; ++k) {
+    push(k);
+    if (q[head % q.size()] <= k - w) ++head;
+    out[k - h] = in[q[head % q.size()]];
+  }
+  for (int64_t j = n - h; j < n; ++j) out[j] = out[n - h - 1];
+}
+
 bool AiaCriteriaSignals::resize(int64_t n) {
   if (n <= 0) return false;
   if (n == count) return true;
@@ -55,7 +77,7 @@ bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSig
   // a window longer than the record leaves the running maximum undefined: 0
   std::fill(s.amp.begin(), s.amp.end(), 0.0);
   std::fill(s.fdom.begin(), s.fdom.end(), 0.0);
-  proportion_filt(s.envelope.data(), s.amp.data(), n, 1.0, w);
+  aiaRunningMax(s.envelope.data(), s.amp.data(), n, w);
   for (double& v : s.amp) v = finiteOr0(v);
 
   aiaTurnCount(s.bandPassed.data(), s.turnCount.data(), n);
@@ -64,7 +86,7 @@ bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSig
   filterCopy(highPass, s.turnCount.data(), s.lowDiff.data(), tmp, n);
 
   sliding_snr(s.bandDiff.data(), s.lowDiff.data(), s.envelope.data(), static_cast<uint32_t>(n), w);
-  proportion_filt(s.envelope.data(), s.fdom.data(), n, 1.0, w);
+  aiaRunningMax(s.envelope.data(), s.fdom.data(), n, w);
   for (int64_t i = 0; i < n; ++i) {
     s.fdom[i] = finiteOr0(s.fdom[i]);
     s.prod[i] = finiteOr0(std::max(0.0, s.fdom[i]) * std::max(0.0, s.amp[i]));

@@ -38,6 +38,11 @@ bool aiaDesignCriteriaFilters(int order, double highPassHz, double lowPassHz, do
 // turn[0] = 0, turn[i] = turn[i-1] + 1 when x[i] > x[i-1], - 1 when smaller, else unchanged.
 void aiaTurnCount(const double* x, double* turn, int64_t n);
 
+// The quantile filter at proportion 1 (its running maximum) on finite input, to the last bit:
+// out[j] = max of in[j - h .. j + h], h = w / 2 with w the window made odd, the first h and the
+// last h outputs repeating the nearest full window's; nothing written when w > n.
+void aiaRunningMax(const double* in, double* out, int64_t n, int window);
+
 // Work arrays of one channel, sized once per trial length and reused.
 struct AiaCriteriaSignals {
   int64_t count = 0;
@@ -52,7 +57,7 @@ struct AiaCriteriaSignals {
 // The three signals of raw[0 .. n-1] with window w (samples): band-passed extrema interpolated
 // into an envelope whose running maximum is amp; the sliding signal-to-noise ratio of the
 // high-passed turn counts of the band- and low-passed samples, its running maximum fdom; prod =
-// max(0, fdom) max(0, amp). NaN or infinite values are stored as 0. false for n <= 0 or w < 1.
+// max(0, fdom) max(0, amp). Both running maxima see finite values only. NaN or infinite values are stored as 0. false for n <= 0 or w < 1.
 bool aiaCriteriaChannel(const double* raw, int64_t n, const AiaCriteriaFilters& filters, int w,
                         AiaCriteriaSignals& s);
 // The same from s.lowPassed and s.bandPassed as they stand (s sized): everything after the

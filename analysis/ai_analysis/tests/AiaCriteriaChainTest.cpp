@@ -4,6 +4,7 @@
 #include "analysis/ai_analysis/AiaCriteriaChain.h"
 
 #include "analysis/ai_analysis/AiaMexOneWave.h"
+#include "analysis/ai_disease_manager/KbMeCriteriaSignal.h"
 #include "analysis/ai_analysis/tests/AiaCompare.h"
 #include "core/markers/MarkerData.h"
 
@@ -19,6 +20,24 @@
 #include "analysis/ai_analysis/tests/data/AiHfoGoldens.inc"
 
 namespace {
+
+// The running maximum is the quantile filter at proportion 1, to the last bit, with plateaus,
+// even windows and windows as long as the record or longer.
+TEST(AiaCriteriaChain, RunningMaxIsTheQuantileFilterAtProportionOne) {
+  std::mt19937_64 rng(3);
+  std::uniform_int_distribution<int> level(0, 6);
+  std::normal_distribution<double> g(0, 1);
+  for (int64_t n : {1, 2, 7, 60, 500}) {
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) x[i] = (i % 3 == 0) ? level(rng) : g(rng);
+    for (int w : {1, 2, 3, 4, 9, 52, 59, 60, 61, 499, 500, 501}) {
+      std::vector<double> in = x, want(x.size(), -7.0), got(x.size(), -7.0);
+      proportion_filt(in.data(), want.data(), n, 1.0, w);
+      aiaRunningMax(x.data(), got.data(), n, w);
+      EXPECT_EQ(got, want) << "n " << n << " window " << w;
+    }
+  }
+}
 
 // The sliding ratio runs on running sums, NumPy sums every window afresh: they agree to 1e-12.
 TEST(AiaCriteriaChain, SignalsMatchNumpyOnTheSameFilteredRecord) {
