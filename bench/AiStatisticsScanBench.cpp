@@ -4,7 +4,7 @@
 // scan (a fresh accumulator per window) is timed on the first channels and scaled.
 //
 // Usage: ai_statistics_scan_bench [channels, default 306] [seconds, default 60]
-#include "PythonPeer.h"
+#include "AiScanBench.h"
 #include "analysis/ai_analysis/AiaWaveScan.h"
 
 #include <chrono>
@@ -14,14 +14,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-
-double seconds(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int channels = argc > 1 ? std::atoi(argv[1]) : 306;
@@ -43,28 +35,21 @@ int main(int argc, char** argv) {
   std::vector<AiaStatHit> hits[3], naive[3];
   auto t0 = std::chrono::steady_clock::now();
   aiaStatisticsScan(ch.data(), channels, N, W, lim, false, hits);
-  const double tFast = seconds(t0);
+  const double tFast = bench::secondsSince(t0);
   const int sub = std::min(channels, 8);
   t0 = std::chrono::steady_clock::now();
   aiaStatisticsScanNaive(ch.data(), sub, N, W, lim, false, naive);
-  const double tNaive = seconds(t0) * channels / sub;
+  const double tNaive = bench::secondsSince(t0) * channels / sub;
 
   std::printf("statistics scan, %d channels x %lld samples, W = %lld, three tests, one thread\n", channels,
               static_cast<long long>(N), static_cast<long long>(W));
   std::printf("  ours (running power sums) %.3f s   naive (scaled from %d channels) %.3f s   hits %zu %zu %zu\n",
               tFast, sub, tNaive, hits[0].size(), hits[1].size(), hits[2].size());
-  std::string output;
-  const std::string script = "import os; os.environ['OMP_NUM_THREADS'] = '1'; os.environ['OPENBLAS_NUM_THREADS'] = '1'; "
-                             "import runpy, sys; sys.argv = ['AiScanPeer.py', 'statistics', '" +
-                             std::to_string(channels) + "', '" + std::to_string(N) + "', '200']; runpy.run_path('" +
-                             SORAVEX_BENCH_DIR + "/AiScanPeer.py', run_name='__main__')";
-  if (bench::runPython(script, output)) {
-    const auto peer = bench::namedSeconds(output);
-    if (peer.count("statistics"))
-      std::printf("  NumPy cumulative power sums %.3f s   ratio peer / ours %.2f   goal faster: %s\n",
-                  peer.at("statistics"), peer.at("statistics") / tFast, tFast < peer.at("statistics") ? "met" : "missed");
-  } else {
+  const double peer = bench::aiScanPeerSeconds("statistics", channels, N, W);
+  if (peer > 0)
+    std::printf("  NumPy cumulative power sums %.3f s   ratio peer / ours %.2f   goal faster: %s\n", peer,
+                peer / tFast, tFast < peer ? "met" : "missed");
+  else
     std::printf("  peer: could not be run with /usr/bin/python3\n");
-  }
   return 0;
 }

@@ -4,7 +4,7 @@
 // on every window of every channel).
 //
 // Usage: ai_template_scan_bench [channels, default 306] [seconds, default 60]
-#include "PythonPeer.h"
+#include "AiScanBench.h"
 #include "analysis/ai_analysis/AiaWaveScan.h"
 
 #include <chrono>
@@ -14,14 +14,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-
-double seconds(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int channels = argc > 1 ? std::atoi(argv[1]) : 306;
@@ -48,10 +40,10 @@ int main(int argc, char** argv) {
   double minF = 0, maxF = 0, minN = 0, maxN = 0;
   auto t0 = std::chrono::steady_clock::now();
   aiaTemplateScan(ch.data(), channels, N, tpl, 0.0, false, fast, minF, maxF);
-  const double tFast = seconds(t0);
+  const double tFast = bench::secondsSince(t0);
   t0 = std::chrono::steady_clock::now();
   aiaTemplateScanNaive(ch.data(), channels, N, tpl, 0.0, false, naive, minN, maxN);
-  const double tNaive = seconds(t0);
+  const double tNaive = bench::secondsSince(t0);
   double worst = std::max(std::fabs(minF - minN), std::fabs(maxF - maxN));
   bool same = fast.size() == naive.size();
   for (size_t k = 0; same && k < fast.size(); ++k) {
@@ -63,18 +55,11 @@ int main(int argc, char** argv) {
               static_cast<long long>(N), static_cast<long long>(L));
   std::printf("  ours (blocked cross sums) %.3f s   naive %.3f s   largest |r - r_naive| %.2e %s\n", tFast,
               tNaive, worst, same && worst <= 1e-10 ? "(equal within 1e-10)" : "(NOT EQUAL)");
-  std::string output;
-  const std::string script = "import os; os.environ['OMP_NUM_THREADS'] = '1'; os.environ['OPENBLAS_NUM_THREADS'] = '1'; "
-                             "import runpy, sys; sys.argv = ['AiScanPeer.py', 'template', '" +
-                             std::to_string(channels) + "', '" + std::to_string(N) + "', '200']; runpy.run_path('" +
-                             SORAVEX_BENCH_DIR + "/AiScanPeer.py', run_name='__main__')";
-  if (bench::runPython(script, output)) {
-    const auto peer = bench::namedSeconds(output);
-    if (peer.count("template"))
-      std::printf("  NumPy FFT + cumsum %.3f s   ratio peer / ours %.2f   goal under 1 s: %s\n",
-                  peer.at("template"), peer.at("template") / tFast, tFast < 1.0 ? "met" : "missed");
-  } else {
+  const double peer = bench::aiScanPeerSeconds("template", channels, N, L);
+  if (peer > 0)
+    std::printf("  NumPy FFT + cumsum %.3f s   ratio peer / ours %.2f   goal under 1 s: %s\n", peer,
+                peer / tFast, tFast < 1.0 ? "met" : "missed");
+  else
     std::printf("  peer: could not be run with /usr/bin/python3\n");
-  }
   return same && worst <= 1e-10 ? 0 : 1;
 }
