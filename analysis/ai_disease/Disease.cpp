@@ -201,32 +201,28 @@ bool readCount(CArchive& ar, INT64& n) {
   return n >= 0 && ar.CanHold(static_cast<ULONGLONG>(n), kEntryFlagBytes);
 }
 
-bool readSymptoms(CArchive& ar, CPtrArray& list) {
-  INT64 n = 0;
-  if (!readCount(ar, n)) return false;
-  for (INT64 i = 0; i < n; ++i) {
-    INT32 flag = 0;
-    ar >> flag;
-    if (flag == 0) continue;
-    auto* s = new SYMPTOM_WT;
-    list.Add(s);  // owned by the list before anything else can throw
-    ar >> s->exclusiveWeight >> s->inclusiveWeight >> s->oddsRatio >> s->standard >> s->aware >> s->uid >>
-        s->description >> s->name;
-  }
-  return true;
+void readBody(CArchive& ar, SYMPTOM_WT& s) {
+  ar >> s.exclusiveWeight >> s.inclusiveWeight >> s.oddsRatio >> s.standard >> s.aware >> s.uid >> s.description >>
+      s.name;
 }
 
-bool readItems(CArchive& ar, CPtrArray& list) {
+void readBody(CArchive& ar, DISEASE_ITEM& it) {
+  ar >> it.itemValue3 >> it.itemValue4 >> it.itemValue2 >> it.itemValue0 >> it.itemValue1 >> it.itemId >>
+      it.itemName;
+}
+
+// A counted list of entries, each a presence flag and, when 1, a record; empty slots are skipped.
+template <class Record>
+bool readList(CArchive& ar, CPtrArray& list) {
   INT64 n = 0;
   if (!readCount(ar, n)) return false;
   for (INT64 i = 0; i < n; ++i) {
     INT32 flag = 0;
     ar >> flag;
     if (flag == 0) continue;
-    auto* it = new DISEASE_ITEM;
-    list.Add(it);
-    ar >> it->itemValue3 >> it->itemValue4 >> it->itemValue2 >> it->itemValue0 >> it->itemValue1 >> it->itemId >>
-        it->itemName;
+    auto* record = new Record;
+    list.Add(record);  // owned by the list before anything else can throw
+    readBody(ar, *record);
   }
   return true;
 }
@@ -294,9 +290,9 @@ int CDisease09File::serialize_20170612(CArchive& ar) {
   ar >> attrL1 >> diseaseCode >> attrI0 >> attrL3 >> nameCode >> className >> diagnosis >> typeName;
   ar >> attrD0 >> attrD2 >> attrD3 >> attrD1 >> attrD5 >> attrD6 >> attrD4 >> attrI1;
   ar >> attrD8 >> attrD9 >> attrD10 >> attrD7 >> attrI2;
-  if (!readSymptoms(ar, symptoms)) return 0;
+  if (!readList<SYMPTOM_WT>(ar, symptoms)) return 0;
   for (CPtrArray* list : {&itemListA, &itemListB, &itemListC})
-    if (!readItems(ar, *list)) return 0;
+    if (!readList<DISEASE_ITEM>(ar, *list)) return 0;
   return 1;
 }
 

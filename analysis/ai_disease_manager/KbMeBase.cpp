@@ -96,7 +96,11 @@ int CKbMeBase09File::serialize_20170714(CArchive& ar) {
   ar >> chnlTypeName >> chnlName >> chnlType >> chnlIndex >> reserved1 >> reserved2 >> reserved3;
   INT32 hasFilter = 0;
   ar >> hasFilter;
-  if (hasFilter != 1) return hasFilter == 0 ? 1 : 0;
+  if (hasFilter == 0) return 1;
+  if (hasFilter != 1) {
+    AfxMessageBox("The opened file is not channel file or corrupted!", MB_OK);
+    return 0;
+  }
   // Read into fresh settings so that a damaged record leaves the old ones intact.
   auto read = std::make_unique<CFilterDcLtSettingqv>();
   if (!read->serializeqv(ar)) return 0;

@@ -18,6 +18,11 @@ const char* const kNoMemory = "Not enough memory!";
 const char* const kNotChannelFile = "The opened file is not channel file or corrupted!";
 const char* const kReadBackupError = "Read back up data error!?";
 
+int corrupted() {
+  AfxMessageBox(kNotChannelFile, MB_OK);
+  return 0;
+}
+
 double* allocate(INT64 count) {
   auto* p = new (std::nothrow) double[static_cast<size_t>(count)];
   if (!p) AfxMessageBox(kNoMemory, MB_OK);
@@ -130,6 +135,8 @@ int CKbMeWaveSample02Prcs::reverseRawData() {
     dataCount = rawCount;
   }
   std::memcpy(data, rawData, static_cast<size_t>(rawCount) * sizeof(double));
+  // The working samples are the raw ones again, so they run at the raw rate.
+  sampleRate = rawSampleRate;
   samplePos = std::clamp(samplePos, INT64(0), dataCount - 1);
   return 1;
 }
@@ -279,11 +286,11 @@ int CKbMeWaveSample09File::serialize_20170609(CArchive& ar) {
   pearson = nullptr;
   INT32 hasRaw = 0;
   ar >> rawCount >> hasRaw;
-  if (hasRaw != 0 && hasRaw != 1) return 0;
+  if (hasRaw != 0 && hasRaw != 1) return corrupted();
   if (hasRaw && !readBlock(ar, rawCount, rawData)) return 0;
   INT32 hasData = 0;
   ar >> rawSampleRate >> dataCount >> samplePos >> hasData;
-  if (hasData != 0 && hasData != 1) return 0;
+  if (hasData != 0 && hasData != 1) return corrupted();
   if (rawCount < 0 || dataCount < 0) {
     AfxMessageBox(kReadBackupError, MB_OK);
     return 0;
