@@ -3,6 +3,8 @@
 
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
 #include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
+#include "core/settings/FilterDcLtSetting.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -144,6 +146,43 @@ int CAiaMexOneWave::setMarkLatency(CMarkerData* marks) {
 }
 
 CAiaMexOneWave09File::~CAiaMexOneWave09File() { delete criteriaWork; }
+
+int CAiaMexOneWave09File::setCriteriaSizes(CKbMeWaveCriteria* item, double rate) {
+  if (!item || !item->filterSetting) return 0;
+  AiaCriteriaSizes sz;
+  if (!aiaCriteriaSizes(rate, item->solveSeconds, item->wndCycles, item->meanFreq, item->gapCycles,
+                        item->filterSetting->highPassHz, sz))
+    return 0;
+  item->solveSize = static_cast<INT32>(sz.solveSize);
+  item->wndSeconds = sz.wndSeconds;
+  item->wndSize = static_cast<INT32>(sz.wndSize);
+  item->gapSeconds = sz.gapSeconds;
+  item->gapSize = static_cast<INT32>(sz.gapSize);
+  return 1;
+}
+
+void CAiaMexOneWave09File::criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const {
+  out.ampLow = item.ampLow;
+  out.fdomLow = item.fdomLow;
+  out.prodLow = item.prodLow;
+  out.minDistance = static_cast<int64_t>(item.gapSize) + item.wndSize;
+  out.maxEvents = maxEvents;
+}
+
+void CAiaMexOneWave09File::describeCriteriaMarks(CMarkerData* marks, const AiaCriteriaStats& st,
+                                                 const CKbMeWaveCriteria& item) {
+  if (!marks) return;
+  CString line;
+  line.Format("Data min:%f mean%f max:%f sum:%f sample:%I64d \n", st.min, st.mean, st.max, st.sum,
+              static_cast<INT64>(st.number));
+  marks->m_strComments += line;
+  line.Format("Criteria Amp:%f->%f Fdom:%f->%f Prod:%f->%f \n", item.ampLow, item.ampHigh, item.fdomLow,
+              item.fdomHigh, item.prodLow, item.prodHigh);
+  marks->m_strComments += line;
+  line.Format("Wnd Cycs:%d Gap Cycs%d Wnd Siz:%d SolvSiz:%d Gap Size:%d \n", item.wndCycles, item.gapCycles,
+              item.wndSize, item.solveSize, item.gapSize);
+  marks->m_strComments += line;
+}
 
 AI_CRITERIA_WORK* CAiaMexOneWaveqv::getCriteriaWork(int create) {
   if (create && !criteriaWork) criteriaWork = new (std::nothrow) AI_CRITERIA_WORK;

@@ -17,6 +17,9 @@ class CMEGDataqv;
 class CMEGFilterqv;
 class CWnd;
 struct AI_CRITERIA_WORK;
+struct AiaCriteriaLimits;
+struct AiaCriteriaStats;
+class CKbMeWaveCriteria;
 
 // Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
 // two values stay 0.
@@ -99,6 +102,15 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   ~CAiaMexOneWave09File() override;
 
   AI_CRITERIA_WORK* criteriaWork = nullptr;  // owned; made on first need
+
+  // The item's sizes at rate R from its cycles, mean frequency and high-pass cut-off (its own
+  // filter settings): solveSize, wndSeconds, wndSize, gapSeconds, gapSize. 0 (item untouched)
+  // without item or filter settings, or for sizes that cannot be formed.
+  static int setCriteriaSizes(CKbMeWaveCriteria* item, double rate);
+  // The item's lower limits, minDistance = gapSize + wndSize and the analyser's maxEvents.
+  void criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const;
+  // Appends to the class's description the statistics of its signal and the item's ranges and sizes.
+  static void describeCriteriaMarks(CMarkerData* marks, const AiaCriteriaStats& stats, const CKbMeWaveCriteria& item);
 };
 
 class CAiaMexOneWaveqv : public CAiaMexOneWave09File {

@@ -6,6 +6,7 @@
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
 #include "analysis/ai_analysis/tests/AiaCompare.h"
+#include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "core/markers/MarkerData.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,42 @@ TEST(AiaCriteriaStats, FirstValueStartsTheRange) {
   EXPECT_EQ(s.sum, 9);
   EXPECT_EQ(s.number, 3);
   EXPECT_EQ(s.mean, 3);
+}
+
+
+// The default item (band 80-250 Hz) at 2 kHz: 4 cycles at the band's mean make 52 samples, 4
+// cycles of the high-pass cut-off 100.5 + 0.5 rounded away from the half, 101.
+TEST(AiaCriteriaItem, SizesLimitsAndDescriptionOfTheDefaultItem) {
+  CKbMeWaveCriteriaqv item;
+  ASSERT_EQ(CAiaMexOneWave09File::setCriteriaSizes(&item, 2000), 1);
+  EXPECT_EQ(item.wndSize, 52);
+  EXPECT_EQ(item.gapSize, 101);
+  EXPECT_EQ(item.solveSize, 2000);
+  EXPECT_DOUBLE_EQ(item.gapSeconds, 4.0 / 80);
+  EXPECT_EQ(CAiaMexOneWave09File::setCriteriaSizes(&item, 0), 0);
+  EXPECT_EQ(item.wndSize, 52);
+  EXPECT_EQ(CAiaMexOneWave09File::setCriteriaSizes(nullptr, 2000), 0);
+
+  CAiaMexOneWaveqv a;
+  a.maxEvents = 7;
+  AiaCriteriaLimits lim;
+  a.criteriaLimits(item, lim);
+  EXPECT_EQ(lim.ampLow, item.ampLow);
+  EXPECT_EQ(lim.fdomLow, item.fdomLow);
+  EXPECT_EQ(lim.prodLow, item.prodLow);
+  EXPECT_EQ(lim.minDistance, 153);
+  EXPECT_EQ(lim.maxEvents, 7);
+
+  CMarkerDataqv m;
+  m.m_strComments = "HFO ";
+  AiaCriteriaStats st;
+  st.add(1.5);
+  st.add(0.5);
+  CAiaMexOneWave09File::describeCriteriaMarks(&m, st, item);
+  EXPECT_EQ(m.m_strComments,
+            CString("HFO Data min:0.500000 mean1.000000 max:1.500000 sum:2.000000 sample:2 \n"
+                    "Criteria Amp:2.000000->10.000000 Fdom:1.000000->4.000000 Prod:20.000000->180.000000 \n"
+                    "Wnd Cycs:4 Gap Cycs4 Wnd Siz:52 SolvSiz:2000 Gap Size:101 \n"));
 }
 
 }  // namespace
