@@ -1,6 +1,8 @@
 // The statistic knowledge item: its setters, limits and archive.
 #include "KbMeStatistic.h"
 
+#include "KbMeArchiveTag.h"
+
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
 
@@ -146,18 +148,9 @@ int CKbMeStatistic09File::serialize(CArchive& ar) {
     ar << sampleRate;
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("KBMESTATISTIC")) != 0) {
-    AfxMessageBox("The opened file is not channel file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kVersionWithBase) {
-    AfxMessageBox("Wrong KbMeBase file format!!?", MB_OK);
+  if (!readKbMeItemHead(ar, "KBMESTATISTIC", {kVersion, kVersionWithBase}, version, "Wrong KbMeBase file format!!?"))
     return 0;
-  }
   serialize_20170712(ar);
   if (version == kVersion) return 1;
   if (!serializeBase(ar)) return 0;

@@ -1,6 +1,8 @@
 // The criteria knowledge item: defaults, parameter copy and archive.
 #include "KbMeWaveCriteria.h"
 
+#include "KbMeArchiveTag.h"
+
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
 
@@ -45,18 +47,8 @@ int CKbMeWaveCriteria09File::serialize(CArchive& ar) {
     eachParameter(*this, [&ar](auto& v) { ar << v; });
     return serializeBase(ar);
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("KBMECRITERIA")) != 0) {
-    AfxMessageBox("The opened file is not channel file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("Wrong KbMeBase file format!!?", MB_OK);
-    return 0;
-  }
+  if (!readKbMeItemHead(ar, "KBMECRITERIA", {kVersion}, version, "Wrong KbMeBase file format!!?")) return 0;
   CKbMeWaveCriteria read;
   eachParameter(read, [&ar](auto& v) { ar >> v; });
   if (!serializeBase(ar)) return 0;
