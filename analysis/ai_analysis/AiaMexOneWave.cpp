@@ -4,6 +4,7 @@
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
+#include "afx/MessageBox.h"
 #include "core/settings/FilterDcLtSetting.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -158,6 +159,42 @@ int CAiaMexOneWave09File::setCriteriaSizes(CKbMeWaveCriteria* item, double rate)
   item->wndSize = static_cast<INT32>(sz.wndSize);
   item->gapSeconds = sz.gapSeconds;
   item->gapSize = static_cast<INT32>(sz.gapSize);
+  return 1;
+}
+
+int CAiaMexOneWave09File::setupCriteriaFilters(CKbMeWaveCriteria* item) {
+  if (!item || !item->filterSetting) return 0;
+  CFilterDcLtSettingqv& fs = *item->filterSetting;
+  if ((!fs.highPassOn || !fs.lowPassOn) &&
+      AfxMessageBox("High- and Low-Pass filters must be on!, Turn On ?", MB_YESNO) == IDYES) {
+    fs.highPassOn = 1;
+    fs.lowPassOn = 1;
+  }
+  if (fs.highPassHz > fs.lowPassHz) {
+    AfxMessageBox("High-pass (low-cut) must be smaller than Low-pass (high-cut) for filtering!");
+    return 0;
+  }
+  for (CMEGFilterqv** f : {&aiFilter, &lowPassFilter, &highPassFilter}) {
+    if (!*f) *f = new (std::nothrow) CMEGFilterqv;
+    if (!*f) return 0;
+  }
+  if (filterModified) {
+    const CFilterDcLtSettingqv& own = *aiFilter->getFilterDcLtSettingqv();
+    fs.powerNoiseOn = own.powerNoiseOn;
+    fs.powerLineHz = own.powerLineHz;
+    fs.powerLineWidthHz = own.powerLineWidthHz;
+    fs.powerLineChoice = own.powerLineChoice;
+    fs.powerHarmonics = own.powerHarmonics;
+    fs.dcOffsetAfter = own.dcOffsetAfter;
+    fs.offsetBaseRange = own.offsetBaseRange;
+    fs.rangeStartSample = own.rangeStartSample;
+    fs.rangeEndSample = own.rangeEndSample;
+  }
+  *aiFilter->getFilterDcLtSettingqv() = fs;
+  *lowPassFilter->getFilterDcLtSettingqv() = fs;
+  lowPassFilter->getFilterDcLtSettingqv()->highPassOn = 0;
+  *highPassFilter->getFilterDcLtSettingqv() = fs;
+  highPassFilter->getFilterDcLtSettingqv()->lowPassOn = 0;
   return 1;
 }
 

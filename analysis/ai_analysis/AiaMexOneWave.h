@@ -107,6 +107,12 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   // filter settings): solveSize, wndSeconds, wndSize, gapSeconds, gapSize. 0 (item untouched)
   // without item or filter settings, or for sizes that cannot be formed.
   static int setCriteriaSizes(CKbMeWaveCriteria* item, double rate);
+  // The three filters from the item's own settings, after asking to switch on a missing high- or
+  // low-pass; with the user's AI filter set up, its power-noise removal and DC-offset choices go
+  // into the item first. aiFilter takes the band, lowPassFilter the band without its high pass,
+  // highPassFilter without its low pass. 0 without item or settings, for a high-pass cut-off
+  // above the low-pass one (after its message) or when a filter object cannot be made.
+  int setupCriteriaFilters(CKbMeWaveCriteria* item);
   // The item's lower limits, minDistance = gapSize + wndSize and the analyser's maxEvents.
   void criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const;
   // Appends to the class's description the statistics of its signal and the item's ranges and sizes.

@@ -2,12 +2,14 @@
 // chosen channels by kind and visibility, the range of absolute values and the normalisation.
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
+#include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/pattern_detect/tests/PatternFixture.h"
 #include "core/settings/FilterDcLtSetting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -103,6 +105,86 @@ TEST(AiaPrepareData, UserFilterBandIntoSettings) {
   EXPECT_EQ(s.highPassOn, 1);
   EXPECT_EQ(s.highPassHz, 80);
   EXPECT_EQ(s.notchOn, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The criteria filters from the item's band: the question when a pass is off, the refusal of a
+// reversed band, the user's power-noise and offset choices taken over, the one-sided copies.
+TEST(AiaCriteriaFilters, SetUpFromTheItemsBand) {
+  struct Case {
+    const char* name;
+    int hpOn, lpOn;
+    double hp, lp;
+    int answer;  // to the question, when it is asked
+    int result, asked, hpAfter, lpAfter;
+  } cases[] = {
+      {"both on", 1, 1, 80, 250, IDYES, 1, 0, 1, 1},
+      {"high pass off, switched on", 0, 1, 80, 250, IDYES, 1, 1, 1, 1},
+      {"low pass off, left off", 1, 0, 80, 250, IDNO, 1, 1, 1, 0},
+      {"reversed band", 1, 1, 300, 250, IDYES, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    CKbMeWaveCriteriaqv item;
+    CFilterDcLtSettingqv& fs = *item.filterSetting;
+    fs.highPassOn = c.hpOn;
+    fs.lowPassOn = c.lpOn;
+    fs.highPassHz = c.hp;
+    fs.lowPassHz = c.lp;
+    CAiaMexOneWaveqv a;
+    testsupport::MessageBoxRecorder boxes(IDOK);
+    boxes.answer(c.answer);
+    EXPECT_EQ(a.setupCriteriaFilters(&item), c.result) << c.name;
+    const size_t questions = std::count(boxes.texts().begin(), boxes.texts().end(),
+                                        CString("High- and Low-Pass filters must be on!, Turn On ?"));
+    EXPECT_EQ(questions, static_cast<size_t>(c.asked)) << c.name;
+    EXPECT_EQ(fs.highPassOn, c.hpAfter) << c.name;
+    EXPECT_EQ(fs.lowPassOn, c.lpAfter) << c.name;
+    if (!c.result) {
+      EXPECT_EQ(boxes.last(), CString("High-pass (low-cut) must be smaller than Low-pass (high-cut) for filtering!"));
+      continue;
+    }
+    ASSERT_TRUE(a.aiFilter && a.lowPassFilter && a.highPassFilter) << c.name;
+    EXPECT_EQ(a.aiFilter->getFilterDcLtSettingqv()->highPassOn, c.hpAfter);
+    EXPECT_EQ(a.aiFilter->getFilterDcLtSettingqv()->lowPassOn, c.lpAfter);
+    EXPECT_EQ(a.lowPassFilter->getFilterDcLtSettingqv()->highPassOn, 0);
+    EXPECT_EQ(a.lowPassFilter->getFilterDcLtSettingqv()->lowPassOn, c.lpAfter);
+    EXPECT_EQ(a.highPassFilter->getFilterDcLtSettingqv()->lowPassOn, 0);
+    EXPECT_EQ(a.highPassFilter->getFilterDcLtSettingqv()->highPassHz, c.hp);
+  }
+
+  // the user's AI filter: its power-noise and offset choices, not its band
+  CKbMeWaveCriteriaqv item;
+  CAiaMexOneWaveqv a;
+  a.aiFilter = new CMEGFilterqv;
+  CFilterDcLtSettingqv* own = a.aiFilter->getFilterDcLtSettingqv();
+  own->powerNoiseOn = 1;
+  own->powerLineChoice = 1;
+  own->powerHarmonics = 3;
+  own->powerLineWidthHz = 2.5;
+  own->dcOffsetAfter = 1;
+  own->offsetBaseRange = 2;
+  own->rangeStartSample = 10;
+  own->rangeEndSample = 90;
+  own->lowPassHz = 40;
+  a.filterModified = 1;
+  testsupport::MessageBoxRecorder boxes(IDOK);
+  ASSERT_EQ(a.setupCriteriaFilters(&item), 1);
+  const CFilterDcLtSettingqv& fs = *item.filterSetting;
+  EXPECT_EQ(fs.powerNoiseOn, 1);
+  EXPECT_EQ(fs.powerLineChoice, 1);
+  EXPECT_EQ(fs.powerHarmonics, 3);
+  EXPECT_EQ(fs.powerLineWidthHz, 2.5);
+  EXPECT_EQ(fs.dcOffsetAfter, 1);
+  EXPECT_EQ(fs.offsetBaseRange, 2);
+  EXPECT_EQ(fs.rangeStartSample, 10);
+  EXPECT_EQ(fs.rangeEndSample, 90);
+  EXPECT_EQ(fs.lowPassHz, 250);
+  EXPECT_EQ(a.aiFilter->getFilterDcLtSettingqv()->lowPassHz, 250);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(a.setupCriteriaFilters(nullptr), 0);
 }
 
 }  // namespace
