@@ -1,8 +1,264 @@
-// The operations of CAiaMexOneWave, CAiaMexOneWaveqv, answered as the header says.
+// The operations of CAiaMexOneWave, CAiaMexOneWaveqv and the criteria work area.
 #include "analysis/ai_analysis/AiaMexOneWave.h"
+
+#include "analysis/ai_analysis/AiaCriteriaWork.h"
+#include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
+#include "afx/MessageBox.h"
+#include "core/settings/FilterDcLtSetting.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <new>
+
+namespace {
+double strengthOf(const MarkTrigClass* p) { return p->matchValue[1]; }
+}  // namespace
+
+CAiaMexOneWave::~CAiaMexOneWave() {
+  delete aiFilter;
+  delete lowPassFilter;
+  delete highPassFilter;
+}
+
+int CAiaMexOneWave::updateMEGData() {
+  if (datasets) dataset = datasets->getSessionData(-1);
+  trial = dataset ? dataset->getCurrentTrialPt() : nullptr;
+  return trial ? 1 : 0;
+}
+
+bool CAiaMexOneWave::isChosenChannel(CMDTrialqv* t, int index, int chnlType) const {
+  const CMDChannelqv* ch = t ? t->getChannel(index) : nullptr;
+  if (!ch) return false;
+  if (chnlType == 1 && !ch->isMEGChannel()) return false;
+  if (chnlType == 2 && !ch->isEEGChannel()) return false;
+  return !visibleOnly || (dataset && dataset->isShowChnl4Alltrials(index));
+}
+
+int CAiaMexOneWave02PrepareData::findDataParameters(CMDTrialqv* t, DATA_PARAMX* out, int chnlType) {
+  if (!t || !out || !dataset) return 0;
+  out->flag = 1;
+  std::fill(std::begin(out->values), std::end(out->values), 0.0);
+  if (t->getTotalChannel() <= 0 || !t->getChannel(0) || t->getChannel(0)->getTotalSample() <= 0) return 0;
+  bool started = false;
+  double lo = 0, hi = 0;
+  for (int c = 0; c < t->getTotalChannel(); ++c) {
+    if (!isChosenChannel(t, c, chnlType)) continue;
+    const CMDChannelqv* ch = t->getChannel(c);
+    const double* x = ch->getDataWave();
+    if (!x) continue;
+    for (INT64 i = 0; i < ch->getTotalSample(); ++i) {
+      const double a = std::fabs(x[i]);
+      if (!started) {
+        lo = hi = a;
+        started = true;
+      }
+      lo = std::min(lo, a);
+      hi = std::max(hi, a);
+    }
+  }
+  out->values[0] = lo;
+  out->values[1] = (lo + hi) / 2;
+  out->values[2] = hi;
+  return 1;
+}
+
+int CAiaMexOneWave02PrepareData::poissonNormalizeTrial(CMDTrialqv* t, double m, int chnlType) {
+  if (!t || m == 0 || !dataset || t->getTotalChannel() <= 0 || !t->getChannel(0) ||
+      t->getChannel(0)->getTotalSample() <= 0)
+    return 0;
+  for (int c = 0; c < t->getTotalChannel(); ++c) {
+    if (!isChosenChannel(t, c, chnlType)) continue;
+    CMDChannelqv* ch = t->getChannel(c);
+    double* x = ch->getDataWave();
+    if (!x) continue;
+    for (INT64 i = 0; i < ch->getTotalSample(); ++i) x[i] = (x[i] - m) / m;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave02PrepareData::addModify2Filter(CFilterDcLtSettingqv* s) {
+  if (!s || !aiFilter || !filterModified) return 0;
+  const CFilterDcLtSettingqv* own = aiFilter->getFilterDcLtSettingqv();
+  s->lowPassOn = own->lowPassOn;
+  s->lowPassHz = own->lowPassHz;
+  s->highPassOn = own->highPassOn;
+  s->highPassHz = own->highPassHz;
+  return 1;
+}
+
+int CAiaMexOneWave::removeShadowMark(CMarkerData* marks, INT64 minDistance) {
+  if (!marks || minDistance <= 0) return 0;
+  INT64 k = 0;
+  while (k < marks->m_arrMarkPts.GetSize()) {
+    const MarkTrigClass* p = marks->pointAt(static_cast<INT_PTR>(k));
+    if (!p) {
+      marks->deleteMarker(k);
+      continue;
+    }
+    for (INT64 j = marks->m_arrMarkPts.GetSize() - 1; j >= 0; --j) {
+      if (j == k) continue;
+      const MarkTrigClass* q = marks->pointAt(static_cast<INT_PTR>(j));
+      const bool shadow = q && std::llabs(q->ptBegin - p->ptBegin) < minDistance && strengthOf(q) < strengthOf(p);
+      if (q && !shadow) continue;
+      marks->deleteMarker(j);
+      if (j < k) --k;
+    }
+    ++k;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave::setMarkM2r(CMarkerData* marks) {
+  if (!marks || marks->getTotalTrgMrkPts() == 0) return 0;
+  double largest = 0;
+  for (INT_PTR k = 0; k < marks->m_arrMarkPts.GetSize(); ++k)
+    if (const MarkTrigClass* p = marks->pointAt(k)) largest = std::max(largest, std::fabs(p->matchValue[2]));
+  if (!(largest > 0)) return 0;
+  for (INT_PTR k = 0; k < marks->m_arrMarkPts.GetSize(); ++k) {
+    if (MarkTrigClass* p = marks->pointAt(k)) {
+      p->matchValue[0] = p->matchValue[2] / largest;
+      p->matchValue[1] = p->matchValue[0] * p->matchValue[0];
+    }
+  }
+  return 1;
+}
+
+int CAiaMexOneWave::setMarkLatency(CMarkerData* marks, double rate, double preTriggerMs) {
+  if (!marks || !(rate > 0)) return 0;
+  for (INT_PTR k = 0; k < marks->m_arrMarkPts.GetSize(); ++k) {
+    if (MarkTrigClass* p = marks->pointAt(k)) {
+      p->timeBegin = static_cast<double>(p->ptBegin) * 1000.0 / rate - preTriggerMs;
+      p->timeEnd = static_cast<double>(p->ptEnd) * 1000.0 / rate - preTriggerMs;
+    }
+  }
+  return static_cast<int>(marks->m_arrMarkPts.GetSize());
+}
+
+int CAiaMexOneWave::setMarkLatency(CMarkerData* marks) {
+  if (!marks || !dataset) return 0;
+  return setMarkLatency(marks, dataset->getSampleRate(), dataset->getPreTrigMsc());
+}
+
+CAiaMexOneWave09File::~CAiaMexOneWave09File() { delete criteriaWork; }
+
+int CAiaMexOneWave09File::setCriteriaSizes(CKbMeWaveCriteria* item, double rate) {
+  if (!item || !item->filterSetting) return 0;
+  AiaCriteriaSizes sz;
+  if (!aiaCriteriaSizes(rate, item->solveSeconds, item->wndCycles, item->meanFreq, item->gapCycles,
+                        item->filterSetting->highPassHz, sz))
+    return 0;
+  item->solveSize = static_cast<INT32>(sz.solveSize);
+  item->wndSeconds = sz.wndSeconds;
+  item->wndSize = static_cast<INT32>(sz.wndSize);
+  item->gapSeconds = sz.gapSeconds;
+  item->gapSize = static_cast<INT32>(sz.gapSize);
+  return 1;
+}
+
+int CAiaMexOneWave09File::setupCriteriaFilters(CKbMeWaveCriteria* item) {
+  if (!item || !item->filterSetting) return 0;
+  CFilterDcLtSettingqv& fs = *item->filterSetting;
+  if ((!fs.highPassOn || !fs.lowPassOn) &&
+      AfxMessageBox("High- and Low-Pass filters must be on!, Turn On ?", MB_YESNO) == IDYES) {
+    fs.highPassOn = 1;
+    fs.lowPassOn = 1;
+  }
+  if (fs.highPassHz > fs.lowPassHz) {
+    AfxMessageBox("High-pass (low-cut) must be smaller than Low-pass (high-cut) for filtering!");
+    return 0;
+  }
+  for (CMEGFilterqv** f : {&aiFilter, &lowPassFilter, &highPassFilter}) {
+    if (!*f) *f = new (std::nothrow) CMEGFilterqv;
+    if (!*f) return 0;
+  }
+  if (filterModified) {
+    const CFilterDcLtSettingqv& own = *aiFilter->getFilterDcLtSettingqv();
+    fs.powerNoiseOn = own.powerNoiseOn;
+    fs.powerLineHz = own.powerLineHz;
+    fs.powerLineWidthHz = own.powerLineWidthHz;
+    fs.powerLineChoice = own.powerLineChoice;
+    fs.powerHarmonics = own.powerHarmonics;
+    fs.dcOffsetAfter = own.dcOffsetAfter;
+    fs.offsetBaseRange = own.offsetBaseRange;
+    fs.rangeStartSample = own.rangeStartSample;
+    fs.rangeEndSample = own.rangeEndSample;
+  }
+  *aiFilter->getFilterDcLtSettingqv() = fs;
+  *lowPassFilter->getFilterDcLtSettingqv() = fs;
+  lowPassFilter->getFilterDcLtSettingqv()->highPassOn = 0;
+  *highPassFilter->getFilterDcLtSettingqv() = fs;
+  highPassFilter->getFilterDcLtSettingqv()->lowPassOn = 0;
+  return 1;
+}
+
+void CAiaMexOneWave09File::criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const {
+  out.ampLow = item.ampLow;
+  out.fdomLow = item.fdomLow;
+  out.prodLow = item.prodLow;
+  out.minDistance = static_cast<int64_t>(item.gapSize) + item.wndSize;
+  out.maxEvents = maxEvents;
+}
+
+void CAiaMexOneWave09File::describeCriteriaMarks(CMarkerData* marks, const AiaCriteriaStats& st,
+                                                 const CKbMeWaveCriteria& item) {
+  if (!marks) return;
+  CString line;
+  line.Format("Data min:%f mean%f max:%f sum:%f sample:%I64d \n", st.min, st.mean, st.max, st.sum,
+              static_cast<INT64>(st.number));
+  marks->m_strComments += line;
+  line.Format("Criteria Amp:%f->%f Fdom:%f->%f Prod:%f->%f \n", item.ampLow, item.ampHigh, item.fdomLow,
+              item.fdomHigh, item.prodLow, item.prodHigh);
+  marks->m_strComments += line;
+  line.Format("Wnd Cycs:%d Gap Cycs%d Wnd Siz:%d SolvSiz:%d Gap Size:%d \n", item.wndCycles, item.gapCycles,
+              item.wndSize, item.solveSize, item.gapSize);
+  marks->m_strComments += line;
+}
+
+AI_CRITERIA_WORK* CAiaMexOneWaveqv::getCriteriaWork(int create) {
+  if (create && !criteriaWork) criteriaWork = new (std::nothrow) AI_CRITERIA_WORK;
+  return criteriaWork;
+}
 
 int CAiaMexOneWaveqv::showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager,
                                           CArrayMEDataSetqv* list) {
   return 0;
 }
 int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent) { return 0; }
+
+void AI_CRITERIA_WORK::releaseArrays() {
+  signals = AiaCriteriaSignals();
+  cycles = std::vector<double>();
+  other = std::vector<double>();
+}
+
+int AI_CRITERIA_WORK::allocArrays(INT64 n) {
+  if (n <= 0) return 0;
+  if (n != signals.count) releaseArrays();
+  try {
+    if (!signals.resize(n)) return 0;
+    cycles.resize(static_cast<size_t>(n));
+    other.resize(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    releaseArrays();
+    return 0;
+  }
+  return 1;
+}
+
+int AI_CRITERIA_WORK::clearArrays() {
+  if (signals.count <= 0) return 0;
+  AiaCriteriaSignals& s = signals;
+  for (auto* v : {&s.lowPassed, &s.bandPassed, &s.peakVal, &s.envelope, &s.turnCount, &s.bandDiff, &s.lowDiff,
+                  &s.amp, &s.fdom, &s.prod, &s.scratch, &cycles, &other})
+    std::fill(v->begin(), v->end(), 0.0);
+  std::fill(s.peakIdx.begin(), s.peakIdx.end(), 0);
+  std::fill(s.peakSign.begin(), s.peakSign.end(), 0);
+  return 1;
+}

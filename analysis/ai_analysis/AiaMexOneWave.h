@@ -1,27 +1,131 @@
 // CAiaMexOneWave and CAiaMexOneWaveqv: the AI analysis of one wave against the wave-disease
-// knowledge base. It keeps the host callback that shows a trial and sample; the comparisons
-// and the analysis windows are not built yet: opening them answers 0.
+// knowledge base. The base layer holds the analysis settings and the post-processing of marks
+// that every comparison shares (shadow suppression, ratios, latencies); the file layer adds the
+// criteria (HFO) work area. It keeps the host callback that shows a trial and sample; the
+// analysis windows are not built yet: opening them answers 0.
 #pragma once
 
 #include "afx/String.h"
 #include "afx/Types.h"
 
 class CArrayMEDataSetqv;
+class CFilterDcLtSettingqv;
 class CManageOneWaveDiseaseqv;
+class CMarkerData;
+class CMDTrialqv;
+class CMEGDataqv;
+class CMEGFilterqv;
 class CWnd;
+struct AI_CRITERIA_WORK;
+struct AiaCriteriaLimits;
+struct AiaCriteriaStats;
+class CKbMeWaveCriteria;
+
+// Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
+// two values stay 0.
+struct DATA_PARAMX {
+  INT32 flag = 0;
+  double values[5] = {0, 0, 0, 0, 0};
+};
 
 class CAiaMexOneWave {
  public:
   CAiaMexOneWave() = default;
   CAiaMexOneWave(const CAiaMexOneWave&) = delete;
   CAiaMexOneWave& operator=(const CAiaMexOneWave&) = delete;
-  virtual ~CAiaMexOneWave() = default;
+  // Deletes the three filter objects.
+  virtual ~CAiaMexOneWave();
+
+  // dataset = the list's current dataset (when the list is set), trial = its current trial; 1
+  // when a trial was found.
+  int updateMEGData();
+  // Whether channel index of trial takes part: chnlType 1 MEG, 2 EEG, otherwise every channel;
+  // with visibleOnly only channels the dataset shows for all trials.
+  bool isChosenChannel(CMDTrialqv* trial, int index, int chnlType) const;
+
+  // Deletes, for each mark in list order, every other mark that starts less than minDistance
+  // samples from it and is weaker; equal strengths stay. 0 for null marks or minDistance <= 0.
+  int removeShadowMark(CMarkerData* marks, INT64 minDistance);
+  // ratio = value / largest |value| and strength = ratio^2 for every point; 0 without points
+  // or when the largest |value| is not positive.
+  int setMarkM2r(CMarkerData* marks);
+  // Start and end times in ms from the samples with the dataset's rate and pre-trigger time;
+  // the number of points, 0 without marks or dataset.
+  int setMarkLatency(CMarkerData* marks);
+  // The same with the given rate and pre-trigger time; 0 for a rate that is not positive.
+  static int setMarkLatency(CMarkerData* marks, double rate, double preTriggerMs);
+
+  CArrayMEDataSetqv* datasets = nullptr;  // not owned
+  CMEGDataqv* dataset = nullptr;
+  CMDTrialqv* trial = nullptr;
+  CManageOneWaveDiseaseqv* manager = nullptr;  // not owned
+  INT32 allItems = 0;
+  INT32 maxEvents = 100;
+  INT32 allTrials = 0;
+  INT32 visibleOnly = 1;
+  INT32 activeOnly = 0;
+  INT32 filterModified = 0;
+  CMEGFilterqv* aiFilter = nullptr;        // band pass of the analysis; owned, made on first need
+  CMEGFilterqv* lowPassFilter = nullptr;   // low-pass only, of the criteria detection; owned
+  CMEGFilterqv* highPassFilter = nullptr;  // high-pass only, of the criteria detection; owned
+  CWnd* parent = nullptr;
+  double threshold = 0.5;
+  double minR = -0.0001;
+  double maxR = 0.0001;
 };
 
-class CAiaMexOneWaveqv : public CAiaMexOneWave {
+class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
+ public:
+  CAiaMexOneWave02PrepareData() = default;
+  ~CAiaMexOneWave02PrepareData() override = default;
+
+  // Over the chosen channels, the smallest and largest |sample| and their mean into out (flag 1).
+  // 0 without trial, out or dataset, or when the trial has no channel or sample.
+  int findDataParameters(CMDTrialqv* trial, DATA_PARAMX* out, int chnlType);
+  // Every sample x of the chosen channels becomes (x - m) / m; 0 without trial, dataset or
+  // samples, or for m = 0 (the samples are then left).
+  int poissonNormalizeTrial(CMDTrialqv* trial, double m, int chnlType);
+  // The low- and high-pass switches and cut-offs of the user's AI filter into settings; 0 for
+  // null settings, without aiFilter or while the AI filter has not been set up.
+  int addModify2Filter(CFilterDcLtSettingqv* settings);
+};
+
+class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
+ public:
+  CAiaMexOneWave03WaveMatch() = default;
+  ~CAiaMexOneWave03WaveMatch() override = default;
+};
+
+class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
+ public:
+  CAiaMexOneWave09File() = default;
+  ~CAiaMexOneWave09File() override;
+
+  AI_CRITERIA_WORK* criteriaWork = nullptr;  // owned; made on first need
+
+  // The item's sizes at rate R from its cycles, mean frequency and high-pass cut-off (its own
+  // filter settings): solveSize, wndSeconds, wndSize, gapSeconds, gapSize. 0 (item untouched)
+  // without item or filter settings, or for sizes that cannot be formed.
+  static int setCriteriaSizes(CKbMeWaveCriteria* item, double rate);
+  // The three filters from the item's own settings, after asking to switch on a missing high- or
+  // low-pass; with the user's AI filter set up, its power-noise removal and DC-offset choices go
+  // into the item first. aiFilter takes the band, lowPassFilter the band without its high pass,
+  // highPassFilter without its low pass. 0 without item or settings, for a high-pass cut-off
+  // above the low-pass one (after its message) or when a filter object cannot be made.
+  int setupCriteriaFilters(CKbMeWaveCriteria* item);
+  // The item's lower limits, minDistance = gapSize + wndSize and the analyser's maxEvents.
+  void criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const;
+  // Appends to the class's description the statistics of its signal and the item's ranges and sizes.
+  static void describeCriteriaMarks(CMarkerData* marks, const AiaCriteriaStats& stats, const CKbMeWaveCriteria& item);
+};
+
+class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
  public:
   CAiaMexOneWaveqv() = default;
   ~CAiaMexOneWaveqv() override = default;
+
+  // With create set and no work area, makes one with its initial values; the work area or null.
+  AI_CRITERIA_WORK* getCriteriaWork(int create);
 
   int showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager, CArrayMEDataSetqv* list);
   int showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent);
