@@ -63,8 +63,9 @@ CStateDipoleFit::CStateDipoleFit() {
 }
 
 CStateDipoleFit::~CStateDipoleFit() {
-  freeBuffer();
+  // The window goes first: a paint it still receives would make the buffer again.
   DestroyWindow();
+  freeBuffer();
 }
 
 int CStateDipoleFit::prepareBuffer() {
