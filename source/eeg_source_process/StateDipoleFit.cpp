@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -63,8 +64,9 @@ CStateDipoleFit::CStateDipoleFit() {
 }
 
 CStateDipoleFit::~CStateDipoleFit() {
-  freeBuffer();
+  // The window goes first: a paint it still receives would make the buffer again.
   DestroyWindow();
+  freeBuffer();
 }
 
 int CStateDipoleFit::prepareBuffer() {
@@ -72,13 +74,18 @@ int CStateDipoleFit::prepareBuffer() {
   GetClientRect(&client);
   if (!m_pBufferBitmap || !m_pBufferDC) {
     freeBuffer();
+    // Made aside and taken over at the end: a paint handled while the window's DC is asked for
+    // may have made a buffer of its own meanwhile, which is freed rather than lost.
     CDC* windowDC = GetDC();
-    m_pBufferBitmap = new CBitmap();
-    m_pBufferBitmap->CreateCompatibleBitmap(windowDC, client.Width(), client.Height());
-    m_pBufferDC = new CDC();
-    m_pBufferDC->CreateCompatibleDC(windowDC);
-    m_pBufferDC->SelectObject(m_pBufferBitmap);
+    auto bitmap = std::make_unique<CBitmap>();
+    bitmap->CreateCompatibleBitmap(windowDC, client.Width(), client.Height());
+    auto bufferDC = std::make_unique<CDC>();
+    bufferDC->CreateCompatibleDC(windowDC);
+    bufferDC->SelectObject(bitmap.get());
     if (windowDC) ReleaseDC(windowDC);
+    freeBuffer();
+    m_pBufferBitmap = bitmap.release();
+    m_pBufferDC = bufferDC.release();
   }
   m_pBufferDC->FillSolidRect(&client, backgroundColour);
   m_bufferRect = client;
