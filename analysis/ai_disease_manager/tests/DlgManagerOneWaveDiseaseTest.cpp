@@ -10,6 +10,7 @@
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
 #include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 
+#include "afxui/MouseInput.h"
 #include "core/settings/FilterDcLtSetting.h"
 #include "testsupport/TestSupport.h"
 
@@ -232,6 +233,16 @@ TEST_F(ManagerDialogTest, DoubleClicksOpenTheCurrentItemsSetup) {
   EXPECT_EQ(item->lastTitle, CString("kb name"));
   EXPECT_EQ(item->lastList, &dlg.list);
   EXPECT_EQ(item->lastRecord, record);
+  // Over the list, the dialog's own double click opens it for the dialog's parent.
+  CRect r;
+  dlg.list.GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  const int calls = item->calls;
+  dlg.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(r.left + 5, r.top + 5));
+  EXPECT_EQ(item->calls, calls + 1);
+  EXPECT_EQ(item->lastParent, &owner);
+  dlg.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(r.left + 5, r.top - 5));  // above the list
+  EXPECT_EQ(item->calls, calls + 1);
 }
 
 TEST_F(ManagerDialogTest, SetupWaveformDiseaseOpensTheCurrentDiseaseOnlyWhenThereIsOne) {
