@@ -59,10 +59,13 @@ int CStatOneWaveDiseaseqv::layoutPlot() {
 }
 
 INT64 CStatOneWaveDiseaseqv::sampleAt(int x) const {
+  // A client narrower than the margins leaves no plot: every point is the first sample.
+  if (!(pixelsPerSample > 0.0)) return firstSample;
   return static_cast<INT64>((x - leftX) / pixelsPerSample + static_cast<double>(firstSample));
 }
 
 INT64 CStatOneWaveDiseaseqv::lastVisibleSample() const {
+  if (!(pixelsPerSample > 0.0)) return firstSample;
   return static_cast<INT64>(plotWidth / pixelsPerSample + static_cast<double>(firstSample));
 }
 
@@ -115,13 +118,15 @@ void CStatOneWaveDiseaseqv::OnPaint() {
     drawPlot(&dc, client.Width(), client.Height());
     return;
   }
-  if (!memoBitmap || !memoDC) {
+  // The image follows the client size, also when the owner did not drop it on a resize.
+  if (!memoBitmap || !memoDC || memoSize != client.Size()) {
     cleanMemoDraw();
     memoBitmap = new CBitmap;
     memoDC = new CDC;
     memoDC->CreateCompatibleDC(&dc);
     memoBitmap->CreateCompatibleBitmap(&dc, std::max(client.Width(), 1), std::max(client.Height(), 1));
     memoDC->SelectObject(memoBitmap);
+    memoSize = client.Size();
   }
   drawPlot(memoDC, client.Width(), client.Height());
   dc.BitBlt(0, 0, client.Width(), client.Height(), memoDC, 0, 0, SRCCOPY);

@@ -42,6 +42,7 @@ class CStatOneWaveDisease : public CStatic {
 
   CBitmap* memoBitmap = nullptr;  // owned; made on first drawing with the client size
   CDC* memoDC = nullptr;          // owned
+  CSize memoSize;                 // the client size the image was made for
 };
 
 class CStatOneWaveDiseaseqv : public CStatOneWaveDisease {

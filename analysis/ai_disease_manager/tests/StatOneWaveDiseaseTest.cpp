@@ -99,6 +99,21 @@ TEST(StatOneWaveDisease, LayoutFollowsTheClientSize) {
   }
 }
 
+TEST(StatOneWaveDisease, ANarrowClientLeavesNoPlotButNoBadNumbers) {
+  CKbMeWaveSampleqv item;
+  take(item, std::vector<double>(50, 1.0), 1000.0);
+  CStatOneWaveDiseaseqv plot;
+  plot.item = &item;
+  ASSERT_EQ(plot.layoutPlot(80, 300), 1);  // plot width 0: no pixels per sample
+  EXPECT_EQ(plot.plotWidth, 0);
+  EXPECT_EQ(plot.sampleAt(400), 0);
+  EXPECT_EQ(plot.lastVisibleSample(), 0);
+  Labels l = labelsOf(plot);
+  EXPECT_EQ(l.end, CString("0.000 ms"));
+  Canvas canvas(80, 300);
+  EXPECT_EQ(plot.drawPlot(&canvas.dc, 80, 300), 1);
+}
+
 TEST(StatOneWaveDisease, LayoutFailsWithoutSamples) {
   CStatOneWaveDiseaseqv plot;
   EXPECT_EQ(plot.layoutPlot(400, 300), 0);
@@ -316,6 +331,10 @@ TEST(StatOneWaveDisease, MouseSelectionRunsLeftToRightWithinTheShownSamples) {
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 680; ++x) differ += shown.pixel(x, y) != expected.dc.GetPixel(x, y);
   EXPECT_EQ(differ, 0);
+  // A new size gets an image of its own even when the owner kept the old one.
+  plot.MoveWindow(0, 0, 300, 200);
+  ASSERT_TRUE(afxui::renderWindow(&plot, shown));
+  EXPECT_EQ(plot.memoSize, CSize(300, 200));
   EXPECT_EQ(plot.cleanMemoDraw(), 1);
   EXPECT_EQ(plot.memoDC, nullptr);
   plot.UnsubclassWindow();
