@@ -239,6 +239,12 @@ TEST_F(ItemSetupDialogTest, AddSelectAndDeleteWorkOnTheCurrentDisease) {
   clickButton(dlg, B::IDC_ADD);
   ASSERT_EQ(r.record.diseases.GetSize(), 1);
   ASSERT_NE(diseaseAt(r.record, 0)->dlgSetupDisease, nullptr);
+  CDlgSetupDisease& opened = *diseaseAt(r.record, 0)->dlgSetupDisease;
+  EXPECT_EQ(opened.name, CString("Spike A"));
+  clickButton(opened, IDOK);
+  EXPECT_FALSE(opened.IsWindowVisible());
+  clickButton(dlg, B::IDC_DISEASE);  // reopens the current disease
+  EXPECT_TRUE(opened.IsWindowVisible());
   diseaseAt(r.record, 0)->diagnosis = CString("First");
   dlg.SendMessage(WM_COMMAND, 28049, 0);
   diseaseAt(r.record, 1)->diagnosis = CString("Second");
@@ -275,6 +281,20 @@ TEST_F(ItemSetupDialogTest, OkHidesAndTheNextShowRefreshesForTheRecordPassed) {
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_EQ(textOf(*first, B::IDC_NAME), CString("Renamed"));
   EXPECT_EQ(textOf(*first, B::IDC_CHNL), CString("MEG 1711"));
+}
+
+TEST_F(ItemSetupDialogTest, ResizingStretchesThePlotTo10PixelsBeforeTheEdges) {
+  WaveRecord r;
+  ASSERT_EQ(r.show(), 1);
+  CDialog& dlg = r.dlg();
+  for (CSize size : {CSize(1200, 800), CSize(700, 500)}) {
+    resizeClient(dlg, size.cx, size.cy);
+    CRect plot;
+    dlg.GetDlgItem(CDlgSetupOneWaveDisease::IDC_PLOT)->GetWindowRect(&plot);
+    dlg.ScreenToClient(&plot);
+    EXPECT_EQ(plot.right, size.cx - 10) << size.cx;
+    EXPECT_EQ(plot.bottom, size.cy - 10) << size.cy;
+  }
 }
 
 TEST_F(ItemSetupDialogTest, TheStatisticDialogShowsTheSetInForce) {
