@@ -5,7 +5,7 @@
 #include "KbMeStatistic.h"
 #include "KbMeWaveCriteria.h"
 #include "KbMeWaveSample.h"
-#include "OneWaveDisease.h"
+#include "ManageOneWaveDisease.h"
 #include "analysis/ai_disease/Disease.h"
 #include "analysis/ai_disease/DlgSetupDisease.h"
 #include "core/settings/FilterDcLtSetting.h"
@@ -145,6 +145,13 @@ const afxui::DialogTemplateRegistration registerCriteria({.id = C::IDD,
                                                           .controls = criteriaControls(),
                                                           .menu = B::IDM_EPILEPSY});
 
+// The record's current disease clamped into its list (0 for an empty list), stored and returned.
+int clampCurrent(COneWaveDiseaseqv& r) {
+  const int count = static_cast<int>(r.diseases.GetSize());
+  r.curDisease = std::clamp(r.curDisease, 0, std::max(0, count - 1));
+  return r.curDisease;
+}
+
 CComboBox* comboOf(CDialog& dlg, int id) { return static_cast<CComboBox*>(dlg.GetDlgItem(id)); }
 
 // Fills a drop-down list once, when it is still empty.
@@ -210,7 +217,7 @@ CDlgSetupKbItem::~CDlgSetupKbItem() {
   // The diseases outlive the dialog (the record destroys its item first): they must not notify it.
   if (!record) return;
   for (INT_PTR i = 0; i < record->diseases.GetSize(); ++i)
-    static_cast<CDiseaseqv*>(record->diseases[i])->dlgRemove(this, true);
+    record->diseases[i]->dlgRemove(this, true);
 }
 
 int CDlgSetupKbItem::showFor(COneWaveDiseaseqv* r, CListCtrl* list, CWnd* parent, CString text) {
@@ -253,18 +260,18 @@ void CDlgSetupKbItem::loadRecord() {
   }
   for (int i = 0; i < count; ++i) {
     CString d, s;
-    static_cast<CDiseaseqv*>(record->diseases[i])->getIDiagSymp(d, s);
+    record->diseases[i]->getIDiagSymp(d, s);
     if (box) box->AddString(d);
   }
-  const int cur = record->clampCurDisease();
-  static_cast<CDiseaseqv*>(record->diseases[cur])->getIDiagSymp(diag, symp);
+  const int cur = clampCurrent(*record);
+  record->diseases[cur]->getIDiagSymp(diag, symp);
   if (box) box->SetCurSel(cur);
 }
 
 void CDlgSetupKbItem::openCurrentDisease() {
   if (!record || record->diseases.GetSize() == 0) return;
-  const int cur = record->clampCurDisease();
-  static_cast<CDiseaseqv*>(record->diseases[cur])->showDlgDisease(this, record->name, this);
+  const int cur = clampCurrent(*record);
+  record->diseases[cur]->showDlgDisease(this, record->name, this);
 }
 
 void CDlgSetupKbItem::refillManagerList() {
@@ -283,11 +290,8 @@ void CDlgSetupKbItem::OnAddDisease() {
 
 void CDlgSetupKbItem::OnDeleteDisease() {
   if (!record || record->diseases.GetSize() == 0) return;
-  const int cur = record->clampCurDisease();
-  auto* taken = static_cast<CDiseaseqv*>(record->diseases[cur]);
-  record->deleteDisease(cur);
-  // Nothing else owns a disease taken out of the list: it goes with its dialogs.
-  delete taken;
+  // The record destroys the disease it takes out: nothing else owns it.
+  record->deleteDisease(clampCurrent(*record));
   updateDlg();
 }
 
@@ -297,7 +301,7 @@ void CDlgSetupKbItem::OnSelectDisease() {
   const int sel = box ? box->GetCurSel() : -1;
   if (sel < 0 || sel >= record->diseases.GetSize()) return;
   record->curDisease = sel;
-  static_cast<CDiseaseqv*>(record->diseases[sel])->getIDiagSymp(diag, symp);
+  record->diseases[sel]->getIDiagSymp(diag, symp);
   UpdateData(FALSE);
 }
 
@@ -464,7 +468,7 @@ int CDlgWaveStat2Diseas::updateDlg() {
 void CDlgWaveStat2Diseas::OnApply() {
   if (!record || !UpdateData(TRUE)) return;
   record->name = recordName;
-  record->clampCurDisease();
+  clampCurrent(*record);
   if (CKbMeStatisticqv* s = item()) {
     s->chnlName = chnlName;
     s->sampleRate = sampleRate;

@@ -2,7 +2,7 @@
 #include "KbMeWaveCriteria.h"
 
 #include "DlgSetupKbItem.h"
-#include "OneWaveDisease.h"
+#include "ManageOneWaveDisease.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 #include "KbMeWaveSample.h"
 
 #include "DlgSetupKbItem.h"
-#include "OneWaveDisease.h"
+#include "ManageOneWaveDisease.h"
 
 #include <algorithm>
 #include <cmath>

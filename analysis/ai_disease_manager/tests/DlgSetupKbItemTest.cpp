@@ -7,7 +7,7 @@
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
-#include "analysis/ai_disease_manager/OneWaveDisease.h"
+#include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "core/settings/FilterDcLtSetting.h"
 
 #include "testsupport/TestSupport.h"
@@ -26,7 +26,7 @@ using B = CDlgSetupKbItem;
 using S = CDlgWaveStat2Diseas;
 using C = CDlgWaveCriteria2Disease;
 
-CDiseaseqv* diseaseAt(COneWaveDiseaseqv& r, int i) { return static_cast<CDiseaseqv*>(r.diseases[i]); }
+CDiseaseqv* diseaseAt(COneWaveDiseaseqv& r, int i) { return r.diseases[i]; }
 
 // The number an edit shows.
 double numberOf(CDialog& dlg, int id) {
