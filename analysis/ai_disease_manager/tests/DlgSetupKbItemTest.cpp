@@ -63,8 +63,9 @@ struct StatRecord {
     auto* s = new CKbMeStatisticqv;
     std::vector<double> wave(64);
     for (size_t i = 0; i < wave.size(); ++i) wave[i] = 0.1 * static_cast<double>(i * i % 17);
-    s->setWave4StatDwB(wave.data(), 0, 63, 1000.0, nullptr, 1, CString("EEG"), CString("Fp1"), 2, 0);
-    s->setWave4StatB(wave.data(), 0, 63, 1000.0, nullptr, 1, CString("EEG"), CString("Fp1"), 2, 0);
+    CFilterDcLtSettingqv band;
+    EXPECT_EQ(s->setWave4StatDwB(wave.data(), 0, 63, 1000.0, &band, 1, CString("EEG"), CString("Fp1"), 2, 0), 1);
+    EXPECT_EQ(s->setWave4StatB(wave.data(), 0, 63, 1000.0, &band, 1, CString("EEG"), CString("Fp1"), 2, 0), 1);
     record.kbItem = s;
     record.name = CString("Burst");
   }
@@ -105,6 +106,31 @@ TEST_F(ItemSetupDialogTest, AMissingRecordIsReportedAndOpensNothing) {
   EXPECT_EQ(w.dlgSetup, nullptr);
   EXPECT_EQ(s.dlgSetup, nullptr);
   EXPECT_EQ(c.dlgSetup, nullptr);
+}
+
+TEST_F(ItemSetupDialogTest, TheKnowledgeBaseOpensTheDialogOfEachKindOfItem) {
+  CManageOneWaveDiseaseqv manager;
+  std::vector<double> wave(80);
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = 0.1 * static_cast<double>(i * i % 17);
+  CFilterDcLtSettingqv band;
+  ASSERT_GT(manager.addOneWave(wave.data(), 0, 79, 1000.0, &band, 1, CString("EEG"), CString("Cz"), 2, 1), 0);
+  ASSERT_GT(manager.addWave2Stat(wave.data(), 0, 79, 1000.0, &band, 1, CString("EEG"), CString("Pz"), 2, 2), 0);
+  ASSERT_GT(manager.addWave2Criteria(), 0);
+  const std::vector<UINT> templates = {CDlgSetupOneWaveDisease::IDD, S::IDD, C::IDD};
+  for (int i = 0; i < 3; ++i) {
+    manager.setCurrentW2D(i);
+    COneWaveDiseaseqv* record = manager.getOneWaveDisease(i);
+    record->name.Format("Record %d", i);
+    ASSERT_EQ(manager.showDlgSetup1WD(nullptr, CString("Setup")), 1) << i;
+    CDialog* dlg = nullptr;
+    if (auto* w = dynamic_cast<CKbMeWaveSampleqv*>(record->kbItem)) dlg = w->dlgSetup;
+    if (auto* st = dynamic_cast<CKbMeStatisticqv*>(record->kbItem)) dlg = st->dlgSetup;
+    if (auto* c = dynamic_cast<CKbMeWaveCriteriaqv*>(record->kbItem)) dlg = c->dlgSetup;
+    ASSERT_NE(dlg, nullptr) << i;
+    EXPECT_TRUE(dlg->IsWindowVisible()) << i;
+    EXPECT_EQ(textOf(*dlg, B::IDC_NAME), record->name) << i;
+    EXPECT_EQ(dynamic_cast<CDlgSetupKbItem*>(dlg)->record, record) << i;
+  }
 }
 
 TEST_F(ItemSetupDialogTest, ARecordWithoutDiseasesShowsNoneAndDiseaseAndDeleteDoNothing) {
