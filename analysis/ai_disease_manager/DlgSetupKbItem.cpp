@@ -161,11 +161,6 @@ void fillOnce(CDialog& dlg, int id, const std::vector<CString>& texts) {
   for (const CString& t : texts) box->AddString(t);
 }
 
-void fillChannelTypes(CDialog& dlg) {
-  fillOnce(dlg, B::IDC_CHNL_TYPE,
-           {CString("None"), CString("MEG"), CString("EEG"), CString("ECoG"), CString("SEEG")});
-}
-
 // The item's filter edges, when it has filter settings.
 void loadFilter(const CKbMeBase* item, double& lowPass, double& highPass) {
   if (!item || !item->filterSetting) return;
@@ -327,58 +322,74 @@ int CDlgSetupKbItem::addPresetDisease(UINT id) {
   return 1;
 }
 
-// ---- wave sample ----
+// ---- channel values ----
 
-BEGIN_MESSAGE_MAP(CDlgSetupOneWaveDisease, CDlgSetupKbItem)
-  ON_BN_CLICKED(B::IDC_APPLY, &CDlgSetupOneWaveDisease::OnApply)
-  ON_CBN_SELCHANGE(B::IDC_CHNL_TYPE, &CDlgSetupOneWaveDisease::OnChnlType)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CDlgSetupKbChannel, CDlgSetupKbItem)
+  ON_CBN_SELCHANGE(B::IDC_CHNL_TYPE, &CDlgSetupKbChannel::OnChnlType)
 END_MESSAGE_MAP()
 
-CDlgSetupOneWaveDisease::CDlgSetupOneWaveDisease() : CDlgSetupKbItem(IDD) {}
-
-CKbMeWaveSampleqv* CDlgSetupOneWaveDisease::item() const {
-  return record ? dynamic_cast<CKbMeWaveSampleqv*>(record->kbItem) : nullptr;
-}
-
-void CDlgSetupOneWaveDisease::DoDataExchange(CDataExchange* pDX) {
-  fillChannelTypes(*this);
+void CDlgSetupKbChannel::DoDataExchange(CDataExchange* pDX) {
+  fillOnce(*this, IDC_CHNL_TYPE,
+           {CString("None"), CString("MEG"), CString("EEG"), CString("ECoG"), CString("SEEG")});
   CDlgSetupKbItem::DoDataExchange(pDX);
   DDX_CBIndex(pDX, IDC_CHNL_TYPE, chnlType);
   DDX_Text(pDX, IDC_CHNL, chnlName);
   DDX_Text(pDX, IDC_SR, sampleRate);
 }
 
+void CDlgSetupKbChannel::loadChannel() {
+  CKbMeBase* it = channelItem();
+  if (!it) return;
+  chnlType = it->chnlType;
+  chnlName = it->chnlName;
+  sampleRate = it->sampleRate;
+  loadFilter(it, lowPass, highPass);
+}
+
+void CDlgSetupKbChannel::applyChannel() {
+  record->name = recordName;
+  CKbMeBase* it = channelItem();
+  if (!it) return;
+  it->chnlName = chnlName;
+  // Only the recorded rate changes; the samples are not resampled here.
+  it->sampleRate = sampleRate;
+  storeFilter(it, lowPass, highPass);
+}
+
+void CDlgSetupKbChannel::OnChnlType() {
+  CComboBox* box = comboOf(*this, IDC_CHNL_TYPE);
+  if (!box || box->GetCurSel() < 0) return;
+  chnlType = box->GetCurSel();
+  if (CKbMeBase* it = channelItem()) it->chnlType = chnlType;
+}
+
+// ---- wave sample ----
+
+BEGIN_MESSAGE_MAP(CDlgSetupOneWaveDisease, CDlgSetupKbChannel)
+  ON_BN_CLICKED(B::IDC_APPLY, &CDlgSetupOneWaveDisease::OnApply)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CDlgSetupOneWaveDisease::CDlgSetupOneWaveDisease() : CDlgSetupKbChannel(IDD) {}
+
+CKbMeWaveSampleqv* CDlgSetupOneWaveDisease::item() const {
+  return record ? dynamic_cast<CKbMeWaveSampleqv*>(record->kbItem) : nullptr;
+}
+
+CKbMeBase* CDlgSetupOneWaveDisease::channelItem() const { return item(); }
+
 int CDlgSetupOneWaveDisease::updateDlg() {
   if (!record) return 0;
   loadRecord();
-  if (CKbMeWaveSampleqv* w = item()) {
-    chnlType = w->chnlType;
-    chnlName = w->chnlName;
-    sampleRate = w->sampleRate;
-    loadFilter(w, lowPass, highPass);
-  }
+  loadChannel();
   UpdateData(FALSE);
   return 1;
 }
 
 void CDlgSetupOneWaveDisease::OnApply() {
   if (!record || !UpdateData(TRUE)) return;
-  record->name = recordName;
-  if (CKbMeWaveSampleqv* w = item()) {
-    w->chnlName = chnlName;
-    // Only the recorded rate changes; the samples are not resampled here.
-    w->sampleRate = sampleRate;
-    storeFilter(w, lowPass, highPass);
-  }
+  applyChannel();
   refillManagerList();
-}
-
-void CDlgSetupOneWaveDisease::OnChnlType() {
-  CComboBox* box = comboOf(*this, IDC_CHNL_TYPE);
-  if (!box || box->GetCurSel() < 0) return;
-  chnlType = box->GetCurSel();
-  if (CKbMeWaveSampleqv* w = item()) w->chnlType = chnlType;
 }
 
 void CDlgSetupOneWaveDisease::OnSize(UINT type, int cx, int cy) {
@@ -402,9 +413,8 @@ void CDlgSetupOneWaveDiseaseCns::OnPreset(UINT id) { addPresetDisease(id); }
 
 // ---- statistic ----
 
-BEGIN_MESSAGE_MAP(CDlgWaveStat2Diseas, CDlgSetupKbItem)
+BEGIN_MESSAGE_MAP(CDlgWaveStat2Diseas, CDlgSetupKbChannel)
   ON_BN_CLICKED(B::IDC_APPLY, &CDlgWaveStat2Diseas::OnApply)
-  ON_CBN_SELCHANGE(B::IDC_CHNL_TYPE, &CDlgWaveStat2Diseas::OnChnlType)
   ON_CBN_SELCHANGE(S::IDC_SD_FACTOR, &CDlgWaveStat2Diseas::OnSdFactor)
   ON_BN_CLICKED(S::IDC_SD_PEAK, &CDlgWaveStat2Diseas::OnCheckBox)
   ON_BN_CLICKED(S::IDC_KURTOSIS, &CDlgWaveStat2Diseas::OnCheckBox)
@@ -412,14 +422,15 @@ BEGIN_MESSAGE_MAP(CDlgWaveStat2Diseas, CDlgSetupKbItem)
   ON_BN_CLICKED(S::IDC_DUAL, &CDlgWaveStat2Diseas::OnCheckBox)
 END_MESSAGE_MAP()
 
-CDlgWaveStat2Diseas::CDlgWaveStat2Diseas() : CDlgSetupKbItem(IDD) {}
+CDlgWaveStat2Diseas::CDlgWaveStat2Diseas() : CDlgSetupKbChannel(IDD) {}
 
 CKbMeStatisticqv* CDlgWaveStat2Diseas::item() const {
   return record ? dynamic_cast<CKbMeStatisticqv*>(record->kbItem) : nullptr;
 }
 
+CKbMeBase* CDlgWaveStat2Diseas::channelItem() const { return item(); }
+
 void CDlgWaveStat2Diseas::DoDataExchange(CDataExchange* pDX) {
-  fillChannelTypes(*this);
   std::vector<CString> factors;
   for (int k = 1; k <= 9; ++k) {
     CString text;
@@ -427,10 +438,7 @@ void CDlgWaveStat2Diseas::DoDataExchange(CDataExchange* pDX) {
     factors.push_back(text);
   }
   fillOnce(*this, IDC_SD_FACTOR, factors);
-  CDlgSetupKbItem::DoDataExchange(pDX);
-  DDX_CBIndex(pDX, IDC_CHNL_TYPE, chnlType);
-  DDX_Text(pDX, IDC_CHNL, chnlName);
-  DDX_Text(pDX, IDC_SR, sampleRate);
+  CDlgSetupKbChannel::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_SAMPLE, nValues);
   DDX_Check(pDX, IDC_SD_PEAK, useSdPeak);
   DDX_Check(pDX, IDC_KURTOSIS, useKurtosis);
@@ -445,11 +453,8 @@ void CDlgWaveStat2Diseas::DoDataExchange(CDataExchange* pDX) {
 int CDlgWaveStat2Diseas::updateDlg() {
   if (!record) return 0;
   loadRecord();
+  loadChannel();
   if (CKbMeStatisticqv* s = item()) {
-    chnlType = s->chnlType;
-    chnlName = s->chnlName;
-    sampleRate = s->sampleRate;
-    loadFilter(s, lowPass, highPass);
     useSdPeak = s->useSdPeak ? 1 : 0;
     useKurtosis = s->useKurtosis ? 1 : 0;
     useSkewness = s->useSkewness ? 1 : 0;
@@ -467,12 +472,9 @@ int CDlgWaveStat2Diseas::updateDlg() {
 
 void CDlgWaveStat2Diseas::OnApply() {
   if (!record || !UpdateData(TRUE)) return;
-  record->name = recordName;
+  applyChannel();
   clampCurrent(*record);
   if (CKbMeStatisticqv* s = item()) {
-    s->chnlName = chnlName;
-    s->sampleRate = sampleRate;
-    storeFilter(s, lowPass, highPass);
     s->statB.nValues = nValues;
     s->useSdPeak = useSdPeak;
     s->useKurtosis = useKurtosis;
@@ -485,13 +487,6 @@ void CDlgWaveStat2Diseas::OnApply() {
     set.dSkewness = skewnessValue;
   }
   refillManagerList();
-}
-
-void CDlgWaveStat2Diseas::OnChnlType() {
-  CComboBox* box = comboOf(*this, IDC_CHNL_TYPE);
-  if (!box || box->GetCurSel() < 0) return;
-  chnlType = box->GetCurSel();
-  if (CKbMeStatisticqv* s = item()) s->chnlType = chnlType;
 }
 
 void CDlgWaveStat2Diseas::OnSdFactor() {

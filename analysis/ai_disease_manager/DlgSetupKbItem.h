@@ -7,6 +7,7 @@
 #include "afxui/afxui.h"
 
 class COneWaveDiseaseqv;
+class CKbMeBase;
 class CKbMeWaveSampleqv;
 class CKbMeStatisticqv;
 class CKbMeWaveCriteriaqv;
@@ -76,22 +77,37 @@ class CDlgSetupKbItem : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 };
 
+// The channel class, channel name, rate and band of the wave sample and statistic dialogs.
+class CDlgSetupKbChannel : public CDlgSetupKbItem {
+ public:
+  explicit CDlgSetupKbChannel(UINT idd) : CDlgSetupKbItem(idd) {}
+
+  int chnlType = 0;  // "None" at first
+  CString chnlName;
+  double sampleRate = 0;
+
+ protected:
+  virtual CKbMeBase* channelItem() const = 0;
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The item's channel values and band into the dialog's values.
+  void loadChannel();
+  // The record's name and the channel name, rate and band into the record and item.
+  void applyChannel();
+  afx_msg void OnChnlType();
+  DECLARE_MESSAGE_MAP()
+};
+
 // "Setup Waveform-Disease": a wave sample.
-class CDlgSetupOneWaveDisease : public CDlgSetupKbItem {
+class CDlgSetupOneWaveDisease : public CDlgSetupKbChannel {
  public:
   enum : UINT { IDD = 28002, IDC_PLOT = 28007 };
   CDlgSetupOneWaveDisease();
   CKbMeWaveSampleqv* item() const;
   int updateDlg() override;
 
-  int chnlType = 0;
-  CString chnlName;
-  double sampleRate = 0;
-
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
+  CKbMeBase* channelItem() const override;
   afx_msg void OnApply();
-  afx_msg void OnChnlType();
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };
@@ -103,7 +119,7 @@ class CDlgSetupOneWaveDiseaseCns : public CDlgSetupOneWaveDisease {
 };
 
 // "Setup Statistic Parameters-Disease": a statistic.
-class CDlgWaveStat2Diseas : public CDlgSetupKbItem {
+class CDlgWaveStat2Diseas : public CDlgSetupKbChannel {
  public:
   enum : UINT {
     IDD = 28003,
@@ -121,9 +137,6 @@ class CDlgWaveStat2Diseas : public CDlgSetupKbItem {
   CKbMeStatisticqv* item() const;
   int updateDlg() override;
 
-  int chnlType = 0;
-  CString chnlName;
-  double sampleRate = 0;
   long long nValues = 0;
   int useSdPeak = 0;
   int useKurtosis = 0;
@@ -135,9 +148,9 @@ class CDlgWaveStat2Diseas : public CDlgSetupKbItem {
   double skewnessValue = 0;
 
  protected:
+  CKbMeBase* channelItem() const override;
   void DoDataExchange(CDataExchange* pDX) override;
   afx_msg void OnApply();
-  afx_msg void OnChnlType();
   afx_msg void OnSdFactor();
   afx_msg void OnCheckBox();
   DECLARE_MESSAGE_MAP()
