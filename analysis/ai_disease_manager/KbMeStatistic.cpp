@@ -1,6 +1,11 @@
 // The statistic knowledge item: its setters, limits and archive.
 #include "KbMeStatistic.h"
 
+#include "DlgSetupKbItem.h"
+#include "ManageOneWaveDisease.h"
+
+#include <new>
+
 #include "KbMeArchiveTag.h"
 
 #include "afx/MessageBox.h"
@@ -160,11 +165,14 @@ int CKbMeStatistic09File::serialize(CArchive& ar) {
 
 CKbMeStatisticqv::~CKbMeStatisticqv() { delete dlgSetup; }
 
-int CKbMeStatisticqv::showDlgSetup1WD(CWnd*, CString, CListCtrl*, void* oneWaveDisease) {
+int CKbMeStatisticqv::showDlgSetup1WD(CWnd* parent, CString title, CListCtrl* list, void* oneWaveDisease) {
   if (!oneWaveDisease) {
     AfxMessageBox("Set One Wave Disease error!", MB_OK);
     return 0;
   }
-  // The setup dialog belongs to the record's dialogs, which are not part of this library.
-  return 0;
+  if (!dlgSetup) {
+    dlgSetup = new (std::nothrow) CDlgWaveStat2DiseasCns;
+    if (!dlgSetup) return 0;
+  }
+  return dlgSetup->showFor(static_cast<COneWaveDiseaseqv*>(oneWaveDisease), list, parent, title);
 }

@@ -6,7 +6,7 @@
 #include "KbMeBase.h"
 #include "dsp/math/statistic/RunStatistic.h"
 
-class CDialog;
+class CDlgWaveStat2DiseasCns;
 
 // One set of statistics.
 struct MeWavStatisParam {
@@ -80,5 +80,5 @@ class CKbMeStatisticqv : public CKbMeStatistic09File {
 
   int showDlgSetup1WD(CWnd* parent, CString title, CListCtrl* list, void* oneWaveDisease) override;
 
-  CDialog* dlgSetup = nullptr;  // the setup dialog, owned; made by the record's dialogs
+  CDlgWaveStat2DiseasCns* dlgSetup = nullptr;  // the setup dialog, owned; made on the first showDlgSetup1WD
 };

@@ -1,6 +1,11 @@
 // The criteria knowledge item: defaults, parameter copy and archive.
 #include "KbMeWaveCriteria.h"
 
+#include "DlgSetupKbItem.h"
+#include "ManageOneWaveDisease.h"
+
+#include <new>
+
 #include "KbMeArchiveTag.h"
 
 #include "afx/MessageBox.h"
@@ -64,11 +69,14 @@ CKbMeWaveCriteriaqv& CKbMeWaveCriteriaqv::operator=(const CKbMeWaveCriteriaqv& o
   return *this;
 }
 
-int CKbMeWaveCriteriaqv::showDlgSetup1WD(CWnd*, CString, CListCtrl*, void* oneWaveDisease) {
+int CKbMeWaveCriteriaqv::showDlgSetup1WD(CWnd* parent, CString title, CListCtrl* list, void* oneWaveDisease) {
   if (!oneWaveDisease) {
     AfxMessageBox("Set One Wave Disease error!", MB_OK);
     return 0;
   }
-  // The setup dialog belongs to the record's dialogs, which are not part of this library.
-  return 0;
+  if (!dlgSetup) {
+    dlgSetup = new (std::nothrow) CDlgWaveCriteria2DiseaseCns;
+    if (!dlgSetup) return 0;
+  }
+  return dlgSetup->showFor(static_cast<COneWaveDiseaseqv*>(oneWaveDisease), list, parent, title);
 }

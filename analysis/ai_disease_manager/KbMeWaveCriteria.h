@@ -7,7 +7,7 @@
 #include "KbMeBase.h"
 #include "KbMeCriteriaSignal.h"
 
-class CDialog;
+class CDlgWaveCriteria2DiseaseCns;
 
 class CKbMeWaveCriteria : public CKbMeBaseqv {
  public:
@@ -74,5 +74,5 @@ class CKbMeWaveCriteriaqv : public CKbMeWaveCriteria09File {
 
   int showDlgSetup1WD(CWnd* parent, CString title, CListCtrl* list, void* oneWaveDisease) override;
 
-  CDialog* dlgSetup = nullptr;  // the setup dialog, owned; made by the record's dialogs
+  CDlgWaveCriteria2DiseaseCns* dlgSetup = nullptr;  // the setup dialog, owned; made on the first showDlgSetup1WD
 };

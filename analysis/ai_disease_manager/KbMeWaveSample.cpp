@@ -1,6 +1,9 @@
 // The wave sample: raw and working samples, rate changes, Pearson parameters and "KBMECHNL".
 #include "KbMeWaveSample.h"
 
+#include "DlgSetupKbItem.h"
+#include "ManageOneWaveDisease.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -302,11 +305,14 @@ int CKbMeWaveSample09File::serialize_20170609(CArchive& ar) {
 
 CKbMeWaveSampleqv::~CKbMeWaveSampleqv() { delete dlgSetup; }
 
-int CKbMeWaveSampleqv::showDlgSetup1WD(CWnd*, CString, CListCtrl*, void* oneWaveDisease) {
+int CKbMeWaveSampleqv::showDlgSetup1WD(CWnd* parent, CString title, CListCtrl* list, void* oneWaveDisease) {
   if (!oneWaveDisease) {
     AfxMessageBox("Setup One Wave Disease error!", MB_OK);
     return 0;
   }
-  // The setup dialog belongs to the record's dialogs, which are not part of this library.
-  return 0;
+  if (!dlgSetup) {
+    dlgSetup = new (std::nothrow) CDlgSetupOneWaveDiseaseCns;
+    if (!dlgSetup) return 0;
+  }
+  return dlgSetup->showFor(static_cast<COneWaveDiseaseqv*>(oneWaveDisease), list, parent, title);
 }

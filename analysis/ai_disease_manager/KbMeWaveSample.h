@@ -5,7 +5,7 @@
 #include "ChnlAiParam.h"
 #include "KbMeBase.h"
 
-class CDialog;
+class CDlgSetupOneWaveDiseaseCns;
 
 class CKbMeWaveSample : public CKbMeBaseqv {
  public:
@@ -55,5 +55,5 @@ class CKbMeWaveSampleqv : public CKbMeWaveSample09File {
 
   int showDlgSetup1WD(CWnd* parent, CString title, CListCtrl* list, void* oneWaveDisease) override;
 
-  CDialog* dlgSetup = nullptr;  // the setup dialog, owned; made by the record's dialogs
+  CDlgSetupOneWaveDiseaseCns* dlgSetup = nullptr;  // the setup dialog, owned; made on the first showDlgSetup1WD
 };
