@@ -2,6 +2,8 @@
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
+#include "analysis/ai_analysis/AiaWaveScan.h"
+#include "analysis/ai_disease_manager/ChnlAiParam.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "afx/MessageBox.h"
@@ -260,5 +262,72 @@ int AI_CRITERIA_WORK::clearArrays() {
     std::fill(v->begin(), v->end(), 0.0);
   std::fill(s.peakIdx.begin(), s.peakIdx.end(), 0);
   std::fill(s.peakSign.begin(), s.peakSign.end(), 0);
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::scanChannels(CMDTrialqv* t, int trialIndex, CMarkerData* marks,
+                                            const CChnlAiParamqv& params, const std::vector<int>& channels,
+                                            bool acceptEqual) {
+  const double rate = dataset->getSampleRate();
+  if (!(rate > 0)) return 0;
+  const INT64 L = params.count;
+  const INT64 N = t->getChannel(0)->getTotalSample();
+  std::vector<AiaScanChannel> scan;
+  for (int c : channels) {
+    const CMDChannelqv* ch = t->getChannel(c);
+    if (ch && ch->getDataWave() && ch->getTotalSample() >= N) scan.push_back({ch->getDataWave(), c});
+  }
+  std::vector<AiaTemplateHit> hits;
+  if (!scan.empty()) {
+    const AiaTemplate tpl{params.centered, L, params.sd};
+    if (!aiaTemplateScan(scan.data(), static_cast<int>(scan.size()), N, tpl, threshold, acceptEqual, hits, minR,
+                         maxR))
+      return 0;
+  }
+  const double preTrigger = dataset->getPreTrigMsc();
+  for (const AiaTemplateHit& h : hits) {
+    const int k = marks->addClassifyTrial(trialIndex, h.channel, h.start, h.start + L, rate, preTrigger);
+    MarkTrigClass* p = k >= 0 ? marks->pointAt(k) : nullptr;
+    if (!p) return 0;
+    p->matchValue[0] = h.r;
+    p->matchValue[1] = h.r * h.r;
+    p->matchValue[2] = 0;
+  }
+  return 1;
+}
+
+namespace {
+// The trial's sample count when it has channels, a first channel and a sample longer than L; else 0.
+INT64 scannableLength(CMDTrialqv* t, const CChnlAiParamqv* params) {
+  if (!t || !params || !params->centered || t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  const INT64 N = t->getChannel(0)->getTotalSample();
+  return N > 0 && N - params->count > 0 ? N : 0;
+}
+}  // namespace
+
+int CAiaMexOneWave03WaveMatch::aiaTrial(CMDTrialqv* t, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params,
+                                        int chnlType) {
+  if (!t) t = trial;
+  if (!marks || !dataset || !scannableLength(t, params)) return 0;
+  std::vector<int> channels;
+  for (int c = 0; c < t->getTotalChannel(); ++c)
+    if (isChosenChannel(t, c, chnlType)) channels.push_back(c);
+  if (!scanChannels(t, trialIndex, marks, *params, channels, false)) return 0;
+  marks->m_strComments.Format("AI for MEG sensor :threshold%0.3f Size:%I64d visibleC:%d", threshold, params->count,
+                              visibleOnly);
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiaActSns(CMDTrialqv* t, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params,
+                                         int chnlType) {
+  if (!marks || !dataset || !scannableLength(t, params)) return 0;
+  const int current = t->getCurntChnlIndx();
+  const CMDChannelqv* ch = current >= 0 ? t->getChannel(current) : nullptr;
+  if (!ch) return 0;
+  const bool suits = chnlType == 1 ? ch->isMEGChannel() : chnlType == 2 ? ch->isEEGChannel() : !ch->isMEGChannel();
+  if (!suits) return 0;
+  if (!scanChannels(t, trialIndex, marks, *params, {current}, true)) return 0;
+  marks->m_strComments.Format("AI for MEG sensor: Threshold%0.3f Size:%I64d VisibleC:%d", threshold, params->count,
+                              visibleOnly);
   return 1;
 }

@@ -8,7 +8,10 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <vector>
+
 class CArrayMEDataSetqv;
+class CChnlAiParamqv;
 class CFilterDcLtSettingqv;
 class CManageOneWaveDiseaseqv;
 class CMarkerData;
@@ -94,6 +97,23 @@ class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
  public:
   CAiaMexOneWave03WaveMatch() = default;
   ~CAiaMexOneWave03WaveMatch() override = default;
+
+  // Slides the sample (params: L centred values and their SD) over the chosen channels of trial
+  // (null: the analyser's trial) and appends, for every window whose best channel's |r| is above
+  // |threshold|, a point: trialIndex, that channel, samples i .. i + L, times in ms from the
+  // dataset's rate and pre-trigger time, ratio r, strength r^2, value 0. minR and maxR take in
+  // every coefficient met. 0 without trial, marks, params or centred values, dataset or a
+  // positive rate, without channels or when the trial is not longer than the sample, or when a
+  // point cannot be added.
+  int aiaTrial(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params, int chnlType);
+  // The same on the trial's current channel alone (no fallback to the analyser's trial, no
+  // visibility rule), marking |r| at or above |threshold|. The channel must suit chnlType: 1 MEG,
+  // 2 EEG, otherwise any channel that is not MEG; 0 else.
+  int aiaActSns(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params, int chnlType);
+
+ private:
+  int scanChannels(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, const CChnlAiParamqv& params,
+                   const std::vector<int>& channels, bool acceptEqual);
 };
 
 class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
