@@ -5,6 +5,7 @@
 #include "analysis/ai_analysis/AiaWaveScan.h"
 #include "analysis/ai_disease_manager/ChnlAiParam.h"
 #include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/ai_disease_manager/KbMeStatistic.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "afx/MessageBox.h"
 #include "core/settings/FilterDcLtSetting.h"
@@ -265,29 +266,66 @@ int AI_CRITERIA_WORK::clearArrays() {
   return 1;
 }
 
+namespace {
+// Appends a point of trialIndex on channel, samples begin .. end, with its times; null on failure.
+MarkTrigClass* addPoint(CMarkerData* marks, int trialIndex, int channel, INT64 begin, INT64 end, double rate,
+                        double preTriggerMs) {
+  const int k = marks->addClassifyTrial(trialIndex, channel, begin, end, rate, preTriggerMs);
+  return k >= 0 ? marks->pointAt(k) : nullptr;
+}
+
+// The trial's sample count when it has channels, a first channel and more samples than L; else 0.
+INT64 scannableLength(CMDTrialqv* t, INT64 L) {
+  if (!t || t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  const INT64 N = t->getChannel(0)->getTotalSample();
+  return N > 0 && N - L > 0 ? N : 0;
+}
+
+std::vector<int> chosenChannels(const CAiaMexOneWave& a, CMDTrialqv* t, int chnlType) {
+  std::vector<int> channels;
+  for (int c = 0; c < t->getTotalChannel(); ++c)
+    if (a.isChosenChannel(t, c, chnlType)) channels.push_back(c);
+  return channels;
+}
+}  // namespace
+
+bool CAiaMexOneWave03WaveMatch::scanInputs(CMDTrialqv* t, const std::vector<int>& channels,
+                                           std::vector<AiaScanChannel>& out, double& rate) const {
+  rate = dataset ? dataset->getSampleRate() : 0;
+  if (!(rate > 0)) return false;
+  const INT64 N = t->getChannel(0)->getTotalSample();
+  for (int c : channels) {
+    const CMDChannelqv* ch = t->getChannel(c);
+    if (ch && ch->getDataWave() && ch->getTotalSample() >= N) out.push_back({ch->getDataWave(), c});
+  }
+  return true;
+}
+
+int CAiaMexOneWave03WaveMatch::suitedCurrentChannel(CMDTrialqv* t, int chnlType) {
+  const int current = t->getCurntChnlIndx();
+  const CMDChannelqv* ch = current >= 0 ? t->getChannel(current) : nullptr;
+  if (!ch) return -1;
+  const bool suits = chnlType == 1 ? ch->isMEGChannel() : chnlType == 2 ? ch->isEEGChannel() : !ch->isMEGChannel();
+  return suits ? current : -1;
+}
+
 int CAiaMexOneWave03WaveMatch::scanChannels(CMDTrialqv* t, int trialIndex, CMarkerData* marks,
                                             const CChnlAiParamqv& params, const std::vector<int>& channels,
                                             bool acceptEqual) {
-  const double rate = dataset->getSampleRate();
-  if (!(rate > 0)) return 0;
-  const INT64 L = params.count;
-  const INT64 N = t->getChannel(0)->getTotalSample();
   std::vector<AiaScanChannel> scan;
-  for (int c : channels) {
-    const CMDChannelqv* ch = t->getChannel(c);
-    if (ch && ch->getDataWave() && ch->getTotalSample() >= N) scan.push_back({ch->getDataWave(), c});
-  }
+  double rate = 0;
+  if (!scanInputs(t, channels, scan, rate)) return 0;
+  const INT64 L = params.count;
   std::vector<AiaTemplateHit> hits;
   if (!scan.empty()) {
     const AiaTemplate tpl{params.centered, L, params.sd};
-    if (!aiaTemplateScan(scan.data(), static_cast<int>(scan.size()), N, tpl, threshold, acceptEqual, hits, minR,
-                         maxR))
+    if (!aiaTemplateScan(scan.data(), static_cast<int>(scan.size()), t->getChannel(0)->getTotalSample(), tpl,
+                         threshold, acceptEqual, hits, minR, maxR))
       return 0;
   }
   const double preTrigger = dataset->getPreTrigMsc();
   for (const AiaTemplateHit& h : hits) {
-    const int k = marks->addClassifyTrial(trialIndex, h.channel, h.start, h.start + L, rate, preTrigger);
-    MarkTrigClass* p = k >= 0 ? marks->pointAt(k) : nullptr;
+    MarkTrigClass* p = addPoint(marks, trialIndex, h.channel, h.start, h.start + L, rate, preTrigger);
     if (!p) return 0;
     p->matchValue[0] = h.r;
     p->matchValue[1] = h.r * h.r;
@@ -296,23 +334,11 @@ int CAiaMexOneWave03WaveMatch::scanChannels(CMDTrialqv* t, int trialIndex, CMark
   return 1;
 }
 
-namespace {
-// The trial's sample count when it has channels, a first channel and a sample longer than L; else 0.
-INT64 scannableLength(CMDTrialqv* t, const CChnlAiParamqv* params) {
-  if (!t || !params || !params->centered || t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
-  const INT64 N = t->getChannel(0)->getTotalSample();
-  return N > 0 && N - params->count > 0 ? N : 0;
-}
-}  // namespace
-
 int CAiaMexOneWave03WaveMatch::aiaTrial(CMDTrialqv* t, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params,
                                         int chnlType) {
   if (!t) t = trial;
-  if (!marks || !dataset || !scannableLength(t, params)) return 0;
-  std::vector<int> channels;
-  for (int c = 0; c < t->getTotalChannel(); ++c)
-    if (isChosenChannel(t, c, chnlType)) channels.push_back(c);
-  if (!scanChannels(t, trialIndex, marks, *params, channels, false)) return 0;
+  if (!marks || !params || !params->centered || !scannableLength(t, params->count)) return 0;
+  if (!scanChannels(t, trialIndex, marks, *params, chosenChannels(*this, t, chnlType), false)) return 0;
   marks->m_strComments.Format("AI for MEG sensor :threshold%0.3f Size:%I64d visibleC:%d", threshold, params->count,
                               visibleOnly);
   return 1;
@@ -320,14 +346,62 @@ int CAiaMexOneWave03WaveMatch::aiaTrial(CMDTrialqv* t, int trialIndex, CMarkerDa
 
 int CAiaMexOneWave03WaveMatch::aiaActSns(CMDTrialqv* t, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params,
                                          int chnlType) {
-  if (!marks || !dataset || !scannableLength(t, params)) return 0;
-  const int current = t->getCurntChnlIndx();
-  const CMDChannelqv* ch = current >= 0 ? t->getChannel(current) : nullptr;
-  if (!ch) return 0;
-  const bool suits = chnlType == 1 ? ch->isMEGChannel() : chnlType == 2 ? ch->isEEGChannel() : !ch->isMEGChannel();
-  if (!suits) return 0;
-  if (!scanChannels(t, trialIndex, marks, *params, {current}, true)) return 0;
+  if (!marks || !params || !params->centered || !scannableLength(t, params->count)) return 0;
+  const int current = suitedCurrentChannel(t, chnlType);
+  if (current < 0 || !scanChannels(t, trialIndex, marks, *params, {current}, true)) return 0;
   marks->m_strComments.Format("AI for MEG sensor: Threshold%0.3f Size:%I64d VisibleC:%d", threshold, params->count,
                               visibleOnly);
   return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::scanStatistics(CMDTrialqv* t, int trialIndex, CMarkerData* marks[3],
+                                              CKbMeStatisticqv& item, const std::vector<int>& channels,
+                                              bool oneChannel) {
+  std::vector<AiaScanChannel> scan;
+  double rate = 0;
+  if (!scanInputs(t, channels, scan, rate)) return 0;
+  AiaStatLimits lim;
+  item.getStatParam(lim.threshold, lim.kurtosis, lim.skewness);
+  lim.sdFactor = item.sdFactor;
+  lim.dualWindow = item.dualWindow != 0;
+  lim.useSdPeak = item.useSdPeak && marks[AiaStatSdPeak];
+  lim.useKurtosis = item.useKurtosis && marks[AiaStatKurtosis];
+  lim.useSkewness = item.useSkewness && marks[AiaStatSkewness];
+  const INT64 W = item.statB.nValues;
+  std::vector<AiaStatHit> hits[3];
+  if (!scan.empty() && !aiaStatisticsScan(scan.data(), static_cast<int>(scan.size()),
+                                          t->getChannel(0)->getTotalSample(), W, lim, oneChannel, hits))
+    return 0;
+  const double preTrigger = dataset->getPreTrigMsc();
+  const double limits[3] = {lim.threshold, lim.kurtosis, lim.skewness};
+  for (int test = 0; test < 3; ++test) {
+    if (!marks[test]) continue;
+    for (const AiaStatHit& h : hits[test]) {
+      MarkTrigClass* p = addPoint(marks[test], trialIndex, h.channel, h.start, h.start + W, rate, preTrigger);
+      if (!p) return 0;
+      p->matchValue[2] = h.value;
+    }
+    marks[test]->m_strComments.Format("AI for MEG sensor :threshold%0.3f Size:%I64d visibleC:%d", limits[test], W,
+                                      visibleOnly);
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiaStatTrial(CMDTrialqv* t, int trialIndex, CMarkerData* sdPeakMarks,
+                                            CMarkerData* kurtosisMarks, CMarkerData* skewnessMarks,
+                                            CKbMeStatisticqv* item, int chnlType) {
+  if (!t) t = trial;
+  if (!item || !scannableLength(t, item->statB.nValues)) return 0;
+  CMarkerData* marks[3] = {sdPeakMarks, kurtosisMarks, skewnessMarks};
+  return scanStatistics(t, trialIndex, marks, *item, chosenChannels(*this, t, chnlType), false);
+}
+
+int CAiaMexOneWave03WaveMatch::aiaStatActSns(CMDTrialqv* t, int trialIndex, CMarkerData* sdPeakMarks,
+                                             CMarkerData* kurtosisMarks, CMarkerData* skewnessMarks,
+                                             CKbMeStatisticqv* item, int chnlType) {
+  if (!item || !scannableLength(t, item->statB.nValues)) return 0;
+  const int current = suitedCurrentChannel(t, chnlType);
+  if (current < 0) return 0;
+  CMarkerData* marks[3] = {sdPeakMarks, kurtosisMarks, skewnessMarks};
+  return scanStatistics(t, trialIndex, marks, *item, {current}, true);
 }

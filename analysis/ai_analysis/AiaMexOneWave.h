@@ -23,6 +23,8 @@ struct AI_CRITERIA_WORK;
 struct AiaCriteriaLimits;
 struct AiaCriteriaStats;
 class CKbMeWaveCriteria;
+class CKbMeStatisticqv;
+struct AiaScanChannel;
 
 // Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
 // two values stay 0.
@@ -111,9 +113,32 @@ class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
   // 2 EEG, otherwise any channel that is not MEG; 0 else.
   int aiaActSns(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params, int chnlType);
 
+
+  // Slides a window of the item's length W over the chosen channels of trial (null: the
+  // analyser's trial) and, per window and switched-on test with a marker class (SD peak, kurtosis,
+  // skewness), appends a point on the channel whose statistic is largest in absolute value and
+  // above the item's limit: samples s .. s + W, times in ms, value = that statistic. Each class
+  // given gets its description with its test's limit. 0 without trial, item, dataset or a
+  // positive rate, without channels or when the trial is not longer than W, or when a point
+  // cannot be added.
+  int aiaStatTrial(CMDTrialqv* trial, int trialIndex, CMarkerData* sdPeakMarks, CMarkerData* kurtosisMarks,
+                   CMarkerData* skewnessMarks, CKbMeStatisticqv* item, int chnlType);
+  // The same on the trial's current channel alone (no fallback, no visibility rule; the channel
+  // must suit chnlType as for aiaActSns): every passing window, value = the test's limit.
+  int aiaStatActSns(CMDTrialqv* trial, int trialIndex, CMarkerData* sdPeakMarks, CMarkerData* kurtosisMarks,
+                    CMarkerData* skewnessMarks, CKbMeStatisticqv* item, int chnlType);
+
  private:
+  // The channels with samples as long as the first channel's, for the scans; rate and dataset
+  // checked. False when the dataset or its rate is missing.
+  bool scanInputs(CMDTrialqv* trial, const std::vector<int>& channels, std::vector<AiaScanChannel>& out,
+                  double& rate) const;
+  // The current channel of trial when it suits chnlType, else -1.
+  static int suitedCurrentChannel(CMDTrialqv* trial, int chnlType);
   int scanChannels(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, const CChnlAiParamqv& params,
                    const std::vector<int>& channels, bool acceptEqual);
+  int scanStatistics(CMDTrialqv* trial, int trialIndex, CMarkerData* marks[3], CKbMeStatisticqv& item,
+                     const std::vector<int>& channels, bool oneChannel);
 };
 
 class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
