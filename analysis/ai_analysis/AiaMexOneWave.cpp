@@ -6,6 +6,8 @@
 #include "analysis/ai_disease_manager/ChnlAiParam.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
+#include "analysis/ai_disease_manager/KbMeWaveSample.h"
+#include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "afx/MessageBox.h"
 #include "core/settings/FilterDcLtSetting.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
@@ -404,4 +407,216 @@ int CAiaMexOneWave03WaveMatch::aiaStatActSns(CMDTrialqv* t, int trialIndex, CMar
   if (current < 0) return 0;
   CMarkerData* marks[3] = {sdPeakMarks, kurtosisMarks, skewnessMarks};
   return scanStatistics(t, trialIndex, marks, *item, {current}, true);
+}
+
+int CAiaMexOneWave02PrepareData::matchFilter(COneWaveDiseaseqv* record, CMEGDataqv* data, int trialIndex) {
+  if (!record || !data) return 0;
+  if (!aiFilter) aiFilter = new (std::nothrow) CMEGFilterqv;
+  if (!aiFilter) return 0;
+  const CFilterDcLtSettingqv* own = record->getFilterParam();
+  if (!own) return 0;
+  CMDTrialqv* t = data->getTrialqv(trialIndex);
+  if (!t || t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  // The record's settings were made at the sample's rate: the trial is filtered at its own.
+  CFilterDcLtSettingqv settings = *own;
+  addModify2Filter(&settings);
+  settings.sampleRateHz = data->getSampleRate();
+  settings.totalSamples = t->getChannel(0)->getTotalSample();
+  // The filter works on the dataset's current trial.
+  const int current = data->getCurrentTrialIndx();
+  data->setCurrentTrialIndx(trialIndex);
+  aiFilter->aiFilterS(&settings, datasets, data, trialIndex, 0, parent);
+  data->setCurrentTrialIndx(current);
+  return 1;
+}
+
+namespace {
+const char kNoSample[] = "No AI Knowledge database? Please pick a sample or open a knowledge file! ";
+const char kNoStatistic[] = "No statistical parameters!?";
+// Every class the analyser files says that it is a suggestion, not a diagnosis.
+const char kSuggestion[] = "Suggestion: ";
+
+// The samples of a trial's channels, kept while a comparison filters the trial and put back after.
+class TrialSamples {
+ public:
+  explicit TrialSamples(CMDTrialqv* t) : m_trial(t) {
+    for (int c = 0; t && c < t->getTotalChannel(); ++c) {
+      const CMDChannelqv* ch = t->getChannel(c);
+      const double* x = ch ? ch->getDataWave() : nullptr;
+      m_saved.emplace_back(x ? std::vector<double>(x, x + ch->getTotalSample()) : std::vector<double>());
+    }
+  }
+  ~TrialSamples() {
+    for (int c = 0; m_trial && c < static_cast<int>(m_saved.size()) && c < m_trial->getTotalChannel(); ++c) {
+      CMDChannelqv* ch = m_trial->getChannel(c);
+      if (ch && ch->getDataWave() && ch->getTotalSample() == static_cast<INT64>(m_saved[c].size()))
+        std::copy(m_saved[c].begin(), m_saved[c].end(), ch->getDataWave());
+    }
+  }
+  TrialSamples(const TrialSamples&) = delete;
+  TrialSamples& operator=(const TrialSamples&) = delete;
+
+ private:
+  CMDTrialqv* m_trial;
+  std::vector<std::vector<double>> m_saved;
+};
+
+void describeRecord(CMarkerDataqv* marks, COneWaveDiseaseqv* record, double rate) {
+  marks->m_dSampleRate = rate;
+  marks->m_strName = record->name;
+  marks->m_nAiModelID = record->uid;
+  marks->m_strDiseaseNames = CString(kSuggestion) + record->getAllDiseaseName();
+  marks->m_strDiseaseInfo = record->getAllDiseaseInfo();
+}
+
+// All records, or the current one alone.
+std::vector<COneWaveDiseaseqv*> recordsToCompare(CManageOneWaveDiseaseqv* m, bool all) {
+  std::vector<COneWaveDiseaseqv*> out;
+  if (!m) return out;
+  if (!all) {
+    if (COneWaveDiseaseqv* r = m->getOneWaveDisease(-1)) out.push_back(r);
+    return out;
+  }
+  for (int k = 0; k < m->getTotalAiKnowledgeItem(); ++k)
+    if (COneWaveDiseaseqv* r = m->getOneWaveDisease(k)) out.push_back(r);
+  return out;
+}
+
+template <class Item>
+Item* itemOf(COneWaveDiseaseqv* r, int kind) {
+  return r && r->kbItem && r->kbItem->kbType == kind ? static_cast<Item*>(r->kbItem) : nullptr;
+}
+}  // namespace
+
+int CAiaMexOneWave03WaveMatch::aiMatch2SampleWaveX() {
+  minR = maxR = 0;
+  return allItems ? aiMatch2AllSampleWaves(nullptr) : aiMatch2ActSampleWaves(nullptr);
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2AllSampleWaves(CMEGDataqv* data) {
+  if (!data) updateMEGData();
+  else dataset = data;
+  if (!manager || manager->getTotalAiKnowledgeItem() <= 0) return 0;
+  return matchSampleRecords(recordsToCompare(manager, true));
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2ActSampleWaves(CMEGDataqv* data) {
+  if (!data) updateMEGData();
+  else dataset = data;
+  return matchSampleRecords(recordsToCompare(manager, false));
+}
+
+int CAiaMexOneWave03WaveMatch::matchSampleRecords(const std::vector<COneWaveDiseaseqv*>& records) {
+  if (!dataset || !(dataset->getSampleRate() > 0)) return 0;
+  const double rate = dataset->getSampleRate();
+  struct Run {
+    COneWaveDiseaseqv* record;
+    CKbMeWaveSampleqv* item;
+    std::unique_ptr<CChnlAiParamqv> params;
+    std::unique_ptr<CMarkerDataqv> marks;
+  };
+  std::vector<Run> runs;
+  for (COneWaveDiseaseqv* r : records) {
+    CKbMeWaveSampleqv* item = itemOf<CKbMeWaveSampleqv>(r, 0);
+    if (!item) continue;
+    if (!item->matchSamplingRate(rate)) return 0;
+    std::unique_ptr<CChnlAiParamqv> params(item->getPearsonParam(1));
+    if (!params) continue;
+    item->pearson = nullptr;
+    std::unique_ptr<CMarkerDataqv> marks(new (std::nothrow) CMarkerDataqv);
+    if (!marks) return 0;
+    runs.push_back({r, item, std::move(params), std::move(marks)});
+  }
+  if (runs.empty()) {
+    AfxMessageBox(kNoSample);
+    return 0;
+  }
+  const int first = allTrials ? 0 : dataset->getCurrentTrialIndx();
+  const int last = allTrials ? dataset->getTotalTrial() - 1 : first;
+  for (int k = first; k <= last; ++k) {
+    CMDTrialqv* t = dataset->getTrialqv(k);
+    if (!t) continue;
+    trial = t;
+    for (Run& run : runs) {
+      const TrialSamples keep(t);
+      matchFilter(run.record, dataset, k);
+      const int ok = activeOnly ? aiaActSns(t, k, run.marks.get(), run.params.get(), run.item->chnlType)
+                                : aiaTrial(t, k, run.marks.get(), run.params.get(), run.item->chnlType);
+      if (!ok) return 0;
+    }
+  }
+  for (Run& run : runs) {
+    removeShadowMark(run.marks.get(), run.params->count);
+    describeRecord(run.marks.get(), run.record, rate);
+    run.marks->m_dAiThreshold = std::max(std::fabs(minR), std::fabs(maxR));
+    if (dataset->getAiMarkWave2Disease()->addMarker(run.marks.get()) < 0) return 0;
+    run.marks.release();
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2AllStatistics() {
+  updateMEGData();
+  if (!manager || manager->getTotalAiKnowledgeItem() <= 0) return 0;
+  return matchStatisticRecords(recordsToCompare(manager, true));
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2ActStatistic() {
+  updateMEGData();
+  return matchStatisticRecords(recordsToCompare(manager, false));
+}
+
+int CAiaMexOneWave03WaveMatch::matchStatisticRecords(const std::vector<COneWaveDiseaseqv*>& records) {
+  if (!dataset || !(dataset->getSampleRate() > 0)) return 0;
+  const double rate = dataset->getSampleRate();
+  struct Run {
+    COneWaveDiseaseqv* record;
+    CKbMeStatisticqv* item;
+    std::unique_ptr<CMarkerDataqv> marks[3];
+  };
+  std::vector<Run> runs;
+  for (COneWaveDiseaseqv* r : records) {
+    CKbMeStatisticqv* item = itemOf<CKbMeStatisticqv>(r, 1);
+    if (!item) continue;
+    Run run{r, item, {}};
+    const INT32 use[3] = {item->useSdPeak, item->useKurtosis, item->useSkewness};
+    for (int test = 0; test < 3; ++test) {
+      if (!use[test]) continue;
+      run.marks[test].reset(new (std::nothrow) CMarkerDataqv);
+      if (!run.marks[test]) return 0;
+    }
+    runs.push_back(std::move(run));
+  }
+  if (runs.empty()) {
+    AfxMessageBox(kNoStatistic);
+    return 0;
+  }
+  const int first = allTrials ? 0 : dataset->getCurrentTrialIndx();
+  const int last = allTrials ? dataset->getTotalTrial() - 1 : first;
+  for (int k = first; k <= last; ++k) {
+    CMDTrialqv* t = dataset->getTrialqv(k);
+    if (!t) continue;
+    trial = t;
+    for (Run& run : runs) {
+      if (!run.marks[0] && !run.marks[1] && !run.marks[2]) continue;
+      const TrialSamples keep(t);
+      matchFilter(run.record, dataset, k);
+      const int ok = activeOnly ? aiaStatActSns(t, k, run.marks[0].get(), run.marks[1].get(), run.marks[2].get(),
+                                                run.item, run.item->chnlType)
+                                : aiaStatTrial(t, k, run.marks[0].get(), run.marks[1].get(), run.marks[2].get(),
+                                               run.item, run.item->chnlType);
+      if (!ok) return 0;
+    }
+  }
+  for (Run& run : runs) {
+    for (auto& marks : run.marks) {
+      if (!marks) continue;
+      setMarkM2r(marks.get());
+      removeShadowMark(marks.get(), run.item->statB.nValues);
+      describeRecord(marks.get(), run.record, rate);
+      if (dataset->getAiMarkWave2Disease()->addMarker(marks.get()) < 0) return 0;
+      marks.release();
+    }
+  }
+  return 1;
 }

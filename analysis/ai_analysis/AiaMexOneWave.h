@@ -24,6 +24,7 @@ struct AiaCriteriaLimits;
 struct AiaCriteriaStats;
 class CKbMeWaveCriteria;
 class CKbMeStatisticqv;
+class COneWaveDiseaseqv;
 struct AiaScanChannel;
 
 // Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
@@ -90,6 +91,12 @@ class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
   // Every sample x of the chosen channels becomes (x - m) / m; 0 without trial, dataset or
   // samples, or for m = 0 (the samples are then left).
   int poissonNormalizeTrial(CMDTrialqv* trial, double m, int chnlType);
+  // Filters trial trialIndex of data at its rate with the record's filter settings (the user's AI filter's
+  // pass bands in their place once it was set up; the record keeps its own). Makes aiFilter when
+  // missing. 0 without record, data or the record's settings, or when aiFilter cannot be made.
+  // The comparisons keep the trial's samples aside and put them back after the scan, so the
+  // dataset is left as it was.
+  int matchFilter(COneWaveDiseaseqv* record, CMEGDataqv* data, int trialIndex);
   // The low- and high-pass switches and cut-offs of the user's AI filter into settings; 0 for
   // null settings, without aiFilter or while the AI filter has not been set up.
   int addModify2Filter(CFilterDcLtSettingqv* settings);
@@ -128,7 +135,25 @@ class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
   int aiaStatActSns(CMDTrialqv* trial, int trialIndex, CMarkerData* sdPeakMarks, CMarkerData* kurtosisMarks,
                     CMarkerData* skewnessMarks, CKbMeStatisticqv* item, int chnlType);
 
+  // minR = maxR = 0, then every record (allItems) or the current one.
+  int aiMatch2SampleWaveX();
+  // Compare the trials to analyse (allTrials: every one, else the current one) with every record
+  // holding a wave sample, or with the current record, and file one marker class per record in
+  // the dataset's AI wave-to-disease markers, its points freed of shadows within the sample's
+  // length and labelled as a suggestion. A null dataset means the list's current one. 0 (nothing
+  // filed) without dataset, a positive rate or a usable sample (after "No AI Knowledge
+  // database? ..."), when a sample cannot take the data rate or when a scan fails.
+  int aiMatch2AllSampleWaves(CMEGDataqv* data);
+  int aiMatch2ActSampleWaves(CMEGDataqv* data);
+  // The same with the statistic records: one class per switched-on test (SD peak, kurtosis,
+  // skewness), ratios from the values, shadows within the window length removed. "No
+  // statistical parameters!?" when no record holds a statistic.
+  int aiMatch2AllStatistics();
+  int aiMatch2ActStatistic();
+
  private:
+  int matchSampleRecords(const std::vector<COneWaveDiseaseqv*>& records);
+  int matchStatisticRecords(const std::vector<COneWaveDiseaseqv*>& records);
   // The channels with samples as long as the first channel's, for the scans; rate and dataset
   // checked. False when the dataset or its rate is missing.
   bool scanInputs(CMDTrialqv* trial, const std::vector<int>& channels, std::vector<AiaScanChannel>& out,
