@@ -488,6 +488,25 @@ Item* itemOf(COneWaveDiseaseqv* r, int kind) {
 }
 }  // namespace
 
+int CAiaMexOneWave03WaveMatch::eachTrialToAnalyse(const std::function<int(CMDTrialqv*, int)>& body) {
+  const int first = allTrials ? 0 : dataset->getCurrentTrialIndx();
+  const int last = allTrials ? dataset->getTotalTrial() - 1 : first;
+  for (int k = first; k <= last; ++k) {
+    CMDTrialqv* t = dataset->getTrialqv(k);
+    if (!t) continue;
+    trial = t;
+    if (!body(t, k)) return 0;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::filteredScan(COneWaveDiseaseqv* record, int trialIndex,
+                                            const std::function<int()>& scan) {
+  const TrialSamples keep(dataset->getTrialqv(trialIndex));
+  matchFilter(record, dataset, trialIndex);
+  return scan();
+}
+
 int CAiaMexOneWave03WaveMatch::aiMatch2SampleWaveX() {
   minR = maxR = 0;
   return allItems ? aiMatch2AllSampleWaves(nullptr) : aiMatch2ActSampleWaves(nullptr);
@@ -531,20 +550,17 @@ int CAiaMexOneWave03WaveMatch::matchSampleRecords(const std::vector<COneWaveDise
     AfxMessageBox(kNoSample);
     return 0;
   }
-  const int first = allTrials ? 0 : dataset->getCurrentTrialIndx();
-  const int last = allTrials ? dataset->getTotalTrial() - 1 : first;
-  for (int k = first; k <= last; ++k) {
-    CMDTrialqv* t = dataset->getTrialqv(k);
-    if (!t) continue;
-    trial = t;
+  const int scanned = eachTrialToAnalyse([&](CMDTrialqv* t, int k) {
     for (Run& run : runs) {
-      const TrialSamples keep(t);
-      matchFilter(run.record, dataset, k);
-      const int ok = activeOnly ? aiaActSns(t, k, run.marks.get(), run.params.get(), run.item->chnlType)
-                                : aiaTrial(t, k, run.marks.get(), run.params.get(), run.item->chnlType);
+      const int ok = filteredScan(run.record, k, [&] {
+        return activeOnly ? aiaActSns(t, k, run.marks.get(), run.params.get(), run.item->chnlType)
+                          : aiaTrial(t, k, run.marks.get(), run.params.get(), run.item->chnlType);
+      });
       if (!ok) return 0;
     }
-  }
+    return 1;
+  });
+  if (!scanned) return 0;
   for (Run& run : runs) {
     removeShadowMark(run.marks.get(), run.params->count);
     describeRecord(run.marks.get(), run.record, rate);
@@ -591,23 +607,19 @@ int CAiaMexOneWave03WaveMatch::matchStatisticRecords(const std::vector<COneWaveD
     AfxMessageBox(kNoStatistic);
     return 0;
   }
-  const int first = allTrials ? 0 : dataset->getCurrentTrialIndx();
-  const int last = allTrials ? dataset->getTotalTrial() - 1 : first;
-  for (int k = first; k <= last; ++k) {
-    CMDTrialqv* t = dataset->getTrialqv(k);
-    if (!t) continue;
-    trial = t;
+  const int scanned = eachTrialToAnalyse([&](CMDTrialqv* t, int k) {
     for (Run& run : runs) {
       if (!run.marks[0] && !run.marks[1] && !run.marks[2]) continue;
-      const TrialSamples keep(t);
-      matchFilter(run.record, dataset, k);
-      const int ok = activeOnly ? aiaStatActSns(t, k, run.marks[0].get(), run.marks[1].get(), run.marks[2].get(),
-                                                run.item, run.item->chnlType)
-                                : aiaStatTrial(t, k, run.marks[0].get(), run.marks[1].get(), run.marks[2].get(),
-                                               run.item, run.item->chnlType);
+      const int ok = filteredScan(run.record, k, [&] {
+        CMarkerData* m[3] = {run.marks[0].get(), run.marks[1].get(), run.marks[2].get()};
+        return activeOnly ? aiaStatActSns(t, k, m[0], m[1], m[2], run.item, run.item->chnlType)
+                          : aiaStatTrial(t, k, m[0], m[1], m[2], run.item, run.item->chnlType);
+      });
       if (!ok) return 0;
     }
-  }
+    return 1;
+  });
+  if (!scanned) return 0;
   for (Run& run : runs) {
     for (auto& marks : run.marks) {
       if (!marks) continue;

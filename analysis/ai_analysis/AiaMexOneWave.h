@@ -8,6 +8,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -154,6 +155,11 @@ class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
  private:
   int matchSampleRecords(const std::vector<COneWaveDiseaseqv*>& records);
   int matchStatisticRecords(const std::vector<COneWaveDiseaseqv*>& records);
+  // body(trial, index) for each trial to analyse (a missing one skipped), which becomes trial;
+  // stops with 0 at the first body that answers 0.
+  int eachTrialToAnalyse(const std::function<int(CMDTrialqv*, int)>& body);
+  // scan() on the trial filtered for record; the trial's samples are put back afterwards.
+  int filteredScan(COneWaveDiseaseqv* record, int trialIndex, const std::function<int()>& scan);
   // The channels with samples as long as the first channel's, for the scans; rate and dataset
   // checked. False when the dataset or its rate is missing.
   bool scanInputs(CMDTrialqv* trial, const std::vector<int>& channels, std::vector<AiaScanChannel>& out,
