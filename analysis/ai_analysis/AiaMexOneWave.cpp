@@ -632,3 +632,88 @@ int CAiaMexOneWave03WaveMatch::matchStatisticRecords(const std::vector<COneWaveD
   }
   return 1;
 }
+
+int CAiaMexOneWave09File::scanTrialCriteria(CMDTrialqv* t, int trialIndex, CMarkerData* const marks[3], int chnlType,
+                                            CKbMeWaveCriteria* item) {
+  if (!item || !item->filterSetting || !dataset || !t) return 0;
+  const CFilterDcLtSettingqv& fs = *item->filterSetting;
+  const double R = dataset->getSampleRate();
+  if (fs.lowPassHz <= fs.highPassHz || fs.lowPassHz >= R / 2 || R < item->minSampleRate) {
+    AfxMessageBox("Filter settings and sampling-rate error!?");
+    return 0;
+  }
+  if (t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  const auto rawOf = [](const CMDChannelqv* ch, INT64& n) -> const double* {
+    n = ch->hasBkData() ? ch->getBkDataSample() : ch->getTotalSample();
+    return ch->hasBkData() ? ch->getBkData() : ch->getDataWave();
+  };
+  INT64 n = 0;
+  rawOf(t->getChannel(0), n);
+  if (n <= 0 || !setCriteriaSizes(item, R)) return 0;
+  AiaCriteriaFilters filters;
+  if (!aiaDesignCriteriaFilters(fs.filterOrder > 0 ? fs.filterOrder : 4, fs.highPassHz, fs.lowPassHz, R, filters))
+    return 0;
+  std::vector<AiaCriteriaChannelIn> channels;
+  const int first = activeOnly ? t->getCurntChnlIndx() : 0;
+  const int last = activeOnly ? first : t->getTotalChannel() - 1;
+  for (int c = std::max(first, 0); c <= last; ++c) {
+    if (!isChosenChannel(t, c, chnlType)) continue;
+    INT64 count = 0;
+    const double* raw = rawOf(t->getChannel(c), count);
+    if (raw && count == n) channels.push_back({raw, c});
+  }
+  if (channels.empty()) return 1;
+  AiaCriteriaLimits limits;
+  criteriaLimits(*item, limits);
+  AiaCriteriaStats stats[3] = {criteriaWork->ampStats, criteriaWork->fdomStats, criteriaWork->prodStats};
+  if (!aiaCriteriaScan(channels.data(), static_cast<int>(channels.size()), n, filters, item->wndSize, limits,
+                       trialIndex, marks, stats, 1))
+    return 0;
+  criteriaWork->ampStats = stats[0];
+  criteriaWork->fdomStats = stats[1];
+  criteriaWork->prodStats = stats[2];
+  return 1;
+}
+
+int CAiaMexOneWave09File::finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record,
+                                                CKbMeWaveCriteria& item) {
+  const double rate = dataset->getSampleRate();
+  const AiaCriteriaStats* stats[3] = {&criteriaWork->ampStats, &criteriaWork->fdomStats, &criteriaWork->prodStats};
+  for (int k = 0; k < 3; ++k) {
+    marks[k]->m_dSampleRate = rate;
+    setMarkM2r(marks[k]);
+    describeRecord(marks[k], record, rate);
+    describeCriteriaMarks(marks[k], *stats[k], item);
+    setMarkLatency(marks[k]);
+    if (dataset->getAiMarkWave2Disease()->addMarker(marks[k]) < 0) return 0;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave09File::aiMatch2Criteria() {
+  if (!dataset) updateMEGData();
+  if (!criteriaWork || !dataset || !(dataset->getSampleRate() > 0)) return 0;
+  COneWaveDiseaseqv* record = manager ? manager->getOneWaveDisease(-1) : nullptr;
+  auto* item = itemOf<CKbMeWaveCriteria>(record, 2);
+  if (!item) {
+    AfxMessageBox("No HFO creteria!?");
+    return 0;
+  }
+  if (!setupCriteriaFilters(item)) return 0;
+  std::unique_ptr<CMarkerDataqv> owned[3];
+  CMarkerData* marks[3];
+  for (int k = 0; k < 3; ++k) {
+    owned[k].reset(new (std::nothrow) CMarkerDataqv);
+    if (!owned[k]) return 0;
+    marks[k] = owned[k].get();
+  }
+  criteriaWork->ampStats.reset();
+  criteriaWork->fdomStats.reset();
+  criteriaWork->prodStats.reset();
+  if (!eachTrialToAnalyse([&](CMDTrialqv* t, int k) { return scanTrialCriteria(t, k, marks, item->chnlType, item); }))
+    return 0;
+  CMarkerDataqv* filed[3] = {owned[0].get(), owned[1].get(), owned[2].get()};
+  if (!finishCriteriaMarkers(filed, record, *item)) return 0;
+  for (auto& m : owned) m.release();
+  return 1;
+}

@@ -26,6 +26,7 @@ struct AiaCriteriaStats;
 class CKbMeWaveCriteria;
 class CKbMeStatisticqv;
 class COneWaveDiseaseqv;
+class CMarkerDataqv;
 struct AiaScanChannel;
 
 // Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
@@ -155,6 +156,8 @@ class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
  private:
   int matchSampleRecords(const std::vector<COneWaveDiseaseqv*>& records);
   int matchStatisticRecords(const std::vector<COneWaveDiseaseqv*>& records);
+
+ protected:
   // body(trial, index) for each trial to analyse (a missing one skipped), which becomes trial;
   // stops with 0 at the first body that answers 0.
   int eachTrialToAnalyse(const std::function<int(CMDTrialqv*, int)>& body);
@@ -193,6 +196,21 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   void criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const;
   // Appends to the class's description the statistics of its signal and the item's ranges and sizes.
   static void describeCriteriaMarks(CMarkerData* marks, const AiaCriteriaStats& stats, const CKbMeWaveCriteria& item);
+  // The criteria (HFO) run with the knowledge base's current record on the trials to analyse: the
+  // amplitude, frequency-domain and product classes filed in the dataset's AI wave-to-disease
+  // markers, labelled as suggestions. 0 (nothing filed) without work area, dataset, a positive
+  // rate or a criteria record ("No HFO creteria!?"), when the filters cannot be set up or a
+  // trial cannot be scanned. The channels' samples are not written.
+  int aiMatch2Criteria();
+  // Every chosen channel (activeOnly: the current one) of trial, from its raw samples (the
+  // backup, else the samples), into marks (amplitude, frequency domain, product) and the work
+  // area's statistics. "Filter settings and sampling-rate error!?" and 0 when the low-pass
+  // cut-off is not above the high-pass one or not below half the rate, or the rate is below the
+  // item's minimum; 0 without item, settings, channels or samples.
+  int scanTrialCriteria(CMDTrialqv* trial, int trialIndex, CMarkerData* const marks[3], int chnlType,
+                        CKbMeWaveCriteria* item);
+  // Rate, ratios, record texts, descriptions and times of the three classes, then files them.
+  int finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record, CKbMeWaveCriteria& item);
 };
 
 class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
