@@ -2,7 +2,12 @@
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
+#include "analysis/ai_analysis/AiaWaveScan.h"
+#include "analysis/ai_disease_manager/ChnlAiParam.h"
 #include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/ai_disease_manager/KbMeStatistic.h"
+#include "analysis/ai_disease_manager/KbMeWaveSample.h"
+#include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "afx/MessageBox.h"
 #include "core/settings/FilterDcLtSetting.h"
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
@@ -260,5 +266,454 @@ int AI_CRITERIA_WORK::clearArrays() {
     std::fill(v->begin(), v->end(), 0.0);
   std::fill(s.peakIdx.begin(), s.peakIdx.end(), 0);
   std::fill(s.peakSign.begin(), s.peakSign.end(), 0);
+  return 1;
+}
+
+namespace {
+// Appends a point of trialIndex on channel, samples begin .. end, with its times; null on failure.
+MarkTrigClass* addPoint(CMarkerData* marks, int trialIndex, int channel, INT64 begin, INT64 end, double rate,
+                        double preTriggerMs) {
+  const int k = marks->addClassifyTrial(trialIndex, channel, begin, end, rate, preTriggerMs);
+  return k >= 0 ? marks->pointAt(k) : nullptr;
+}
+
+// The trial's sample count when it has channels, a first channel and more samples than L; else 0.
+INT64 scannableLength(CMDTrialqv* t, INT64 L) {
+  if (!t || t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  const INT64 N = t->getChannel(0)->getTotalSample();
+  return N > 0 && N - L > 0 ? N : 0;
+}
+
+std::vector<int> chosenChannels(const CAiaMexOneWave& a, CMDTrialqv* t, int chnlType) {
+  std::vector<int> channels;
+  for (int c = 0; c < t->getTotalChannel(); ++c)
+    if (a.isChosenChannel(t, c, chnlType)) channels.push_back(c);
+  return channels;
+}
+}  // namespace
+
+bool CAiaMexOneWave03WaveMatch::scanInputs(CMDTrialqv* t, const std::vector<int>& channels,
+                                           std::vector<AiaScanChannel>& out, double& rate) const {
+  rate = dataset ? dataset->getSampleRate() : 0;
+  if (!(rate > 0)) return false;
+  const INT64 N = t->getChannel(0)->getTotalSample();
+  for (int c : channels) {
+    const CMDChannelqv* ch = t->getChannel(c);
+    if (ch && ch->getDataWave() && ch->getTotalSample() >= N) out.push_back({ch->getDataWave(), c});
+  }
+  return true;
+}
+
+int CAiaMexOneWave03WaveMatch::suitedCurrentChannel(CMDTrialqv* t, int chnlType) {
+  const int current = t->getCurntChnlIndx();
+  const CMDChannelqv* ch = current >= 0 ? t->getChannel(current) : nullptr;
+  if (!ch) return -1;
+  const bool suits = chnlType == 1 ? ch->isMEGChannel() : chnlType == 2 ? ch->isEEGChannel() : !ch->isMEGChannel();
+  return suits ? current : -1;
+}
+
+int CAiaMexOneWave03WaveMatch::scanChannels(CMDTrialqv* t, int trialIndex, CMarkerData* marks,
+                                            const CChnlAiParamqv& params, const std::vector<int>& channels,
+                                            bool acceptEqual) {
+  std::vector<AiaScanChannel> scan;
+  double rate = 0;
+  if (!scanInputs(t, channels, scan, rate)) return 0;
+  const INT64 L = params.count;
+  std::vector<AiaTemplateHit> hits;
+  if (!scan.empty()) {
+    const AiaTemplate tpl{params.centered, L, params.sd};
+    if (!aiaTemplateScan(scan.data(), static_cast<int>(scan.size()), t->getChannel(0)->getTotalSample(), tpl,
+                         threshold, acceptEqual, hits, minR, maxR))
+      return 0;
+  }
+  const double preTrigger = dataset->getPreTrigMsc();
+  for (const AiaTemplateHit& h : hits) {
+    MarkTrigClass* p = addPoint(marks, trialIndex, h.channel, h.start, h.start + L, rate, preTrigger);
+    if (!p) return 0;
+    p->matchValue[0] = h.r;
+    p->matchValue[1] = h.r * h.r;
+    p->matchValue[2] = 0;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiaTrial(CMDTrialqv* t, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params,
+                                        int chnlType) {
+  if (!t) t = trial;
+  if (!marks || !params || !params->centered || !scannableLength(t, params->count)) return 0;
+  if (!scanChannels(t, trialIndex, marks, *params, chosenChannels(*this, t, chnlType), false)) return 0;
+  marks->m_strComments.Format("AI for MEG sensor :threshold%0.3f Size:%I64d visibleC:%d", threshold, params->count,
+                              visibleOnly);
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiaActSns(CMDTrialqv* t, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params,
+                                         int chnlType) {
+  if (!marks || !params || !params->centered || !scannableLength(t, params->count)) return 0;
+  const int current = suitedCurrentChannel(t, chnlType);
+  if (current < 0 || !scanChannels(t, trialIndex, marks, *params, {current}, true)) return 0;
+  marks->m_strComments.Format("AI for MEG sensor: Threshold%0.3f Size:%I64d VisibleC:%d", threshold, params->count,
+                              visibleOnly);
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::scanStatistics(CMDTrialqv* t, int trialIndex, CMarkerData* marks[3],
+                                              CKbMeStatisticqv& item, const std::vector<int>& channels,
+                                              bool oneChannel) {
+  std::vector<AiaScanChannel> scan;
+  double rate = 0;
+  if (!scanInputs(t, channels, scan, rate)) return 0;
+  AiaStatLimits lim;
+  item.getStatParam(lim.threshold, lim.kurtosis, lim.skewness);
+  lim.sdFactor = item.sdFactor;
+  lim.dualWindow = item.dualWindow != 0;
+  lim.useSdPeak = item.useSdPeak && marks[AiaStatSdPeak];
+  lim.useKurtosis = item.useKurtosis && marks[AiaStatKurtosis];
+  lim.useSkewness = item.useSkewness && marks[AiaStatSkewness];
+  const INT64 W = item.statB.nValues;
+  std::vector<AiaStatHit> hits[3];
+  if (!scan.empty() && !aiaStatisticsScan(scan.data(), static_cast<int>(scan.size()),
+                                          t->getChannel(0)->getTotalSample(), W, lim, oneChannel, hits))
+    return 0;
+  const double preTrigger = dataset->getPreTrigMsc();
+  const double limits[3] = {lim.threshold, lim.kurtosis, lim.skewness};
+  for (int test = 0; test < 3; ++test) {
+    if (!marks[test]) continue;
+    for (const AiaStatHit& h : hits[test]) {
+      MarkTrigClass* p = addPoint(marks[test], trialIndex, h.channel, h.start, h.start + W, rate, preTrigger);
+      if (!p) return 0;
+      p->matchValue[2] = h.value;
+    }
+    marks[test]->m_strComments.Format("AI for MEG sensor :threshold%0.3f Size:%I64d visibleC:%d", limits[test], W,
+                                      visibleOnly);
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiaStatTrial(CMDTrialqv* t, int trialIndex, CMarkerData* sdPeakMarks,
+                                            CMarkerData* kurtosisMarks, CMarkerData* skewnessMarks,
+                                            CKbMeStatisticqv* item, int chnlType) {
+  if (!t) t = trial;
+  if (!item || !scannableLength(t, item->statB.nValues)) return 0;
+  CMarkerData* marks[3] = {sdPeakMarks, kurtosisMarks, skewnessMarks};
+  return scanStatistics(t, trialIndex, marks, *item, chosenChannels(*this, t, chnlType), false);
+}
+
+int CAiaMexOneWave03WaveMatch::aiaStatActSns(CMDTrialqv* t, int trialIndex, CMarkerData* sdPeakMarks,
+                                             CMarkerData* kurtosisMarks, CMarkerData* skewnessMarks,
+                                             CKbMeStatisticqv* item, int chnlType) {
+  if (!item || !scannableLength(t, item->statB.nValues)) return 0;
+  const int current = suitedCurrentChannel(t, chnlType);
+  if (current < 0) return 0;
+  CMarkerData* marks[3] = {sdPeakMarks, kurtosisMarks, skewnessMarks};
+  return scanStatistics(t, trialIndex, marks, *item, {current}, true);
+}
+
+int CAiaMexOneWave02PrepareData::matchFilter(COneWaveDiseaseqv* record, CMEGDataqv* data, int trialIndex) {
+  if (!record || !data) return 0;
+  if (!aiFilter) aiFilter = new (std::nothrow) CMEGFilterqv;
+  if (!aiFilter) return 0;
+  const CFilterDcLtSettingqv* own = record->getFilterParam();
+  if (!own) return 0;
+  CMDTrialqv* t = data->getTrialqv(trialIndex);
+  if (!t || t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  // The record's settings were made at the sample's rate: the trial is filtered at its own.
+  CFilterDcLtSettingqv settings = *own;
+  addModify2Filter(&settings);
+  settings.sampleRateHz = data->getSampleRate();
+  settings.totalSamples = t->getChannel(0)->getTotalSample();
+  // The filter works on the dataset's current trial.
+  const int current = data->getCurrentTrialIndx();
+  data->setCurrentTrialIndx(trialIndex);
+  aiFilter->aiFilterS(&settings, datasets, data, trialIndex, 0, parent);
+  data->setCurrentTrialIndx(current);
+  return 1;
+}
+
+namespace {
+const char kNoSample[] = "No AI Knowledge database? Please pick a sample or open a knowledge file! ";
+const char kNoStatistic[] = "No statistical parameters!?";
+// Every class the analyser files says that it is a suggestion, not a diagnosis.
+const char kSuggestion[] = "Suggestion: ";
+
+// The samples of a trial's channels, kept while a comparison filters the trial and put back after.
+class TrialSamples {
+ public:
+  explicit TrialSamples(CMDTrialqv* t) : m_trial(t) {
+    for (int c = 0; t && c < t->getTotalChannel(); ++c) {
+      const CMDChannelqv* ch = t->getChannel(c);
+      const double* x = ch ? ch->getDataWave() : nullptr;
+      m_saved.emplace_back(x ? std::vector<double>(x, x + ch->getTotalSample()) : std::vector<double>());
+    }
+  }
+  ~TrialSamples() {
+    for (int c = 0; m_trial && c < static_cast<int>(m_saved.size()) && c < m_trial->getTotalChannel(); ++c) {
+      CMDChannelqv* ch = m_trial->getChannel(c);
+      if (ch && ch->getDataWave() && ch->getTotalSample() == static_cast<INT64>(m_saved[c].size()))
+        std::copy(m_saved[c].begin(), m_saved[c].end(), ch->getDataWave());
+    }
+  }
+  TrialSamples(const TrialSamples&) = delete;
+  TrialSamples& operator=(const TrialSamples&) = delete;
+
+ private:
+  CMDTrialqv* m_trial;
+  std::vector<std::vector<double>> m_saved;
+};
+
+void describeRecord(CMarkerDataqv* marks, COneWaveDiseaseqv* record, double rate) {
+  marks->m_dSampleRate = rate;
+  marks->m_strName = record->name;
+  marks->m_nAiModelID = record->uid;
+  marks->m_strDiseaseNames = CString(kSuggestion) + record->getAllDiseaseName();
+  marks->m_strDiseaseInfo = record->getAllDiseaseInfo();
+}
+
+// All records, or the current one alone.
+std::vector<COneWaveDiseaseqv*> recordsToCompare(CManageOneWaveDiseaseqv* m, bool all) {
+  std::vector<COneWaveDiseaseqv*> out;
+  if (!m) return out;
+  if (!all) {
+    if (COneWaveDiseaseqv* r = m->getOneWaveDisease(-1)) out.push_back(r);
+    return out;
+  }
+  for (int k = 0; k < m->getTotalAiKnowledgeItem(); ++k)
+    if (COneWaveDiseaseqv* r = m->getOneWaveDisease(k)) out.push_back(r);
+  return out;
+}
+
+template <class Item>
+Item* itemOf(COneWaveDiseaseqv* r, int kind) {
+  return r && r->kbItem && r->kbItem->kbType == kind ? static_cast<Item*>(r->kbItem) : nullptr;
+}
+}  // namespace
+
+int CAiaMexOneWave03WaveMatch::eachTrialToAnalyse(const std::function<int(CMDTrialqv*, int)>& body) {
+  const int first = allTrials ? 0 : dataset->getCurrentTrialIndx();
+  const int last = allTrials ? dataset->getTotalTrial() - 1 : first;
+  for (int k = first; k <= last; ++k) {
+    CMDTrialqv* t = dataset->getTrialqv(k);
+    if (!t) continue;
+    trial = t;
+    if (!body(t, k)) return 0;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::filteredScan(COneWaveDiseaseqv* record, int trialIndex,
+                                            const std::function<int()>& scan) {
+  const TrialSamples keep(dataset->getTrialqv(trialIndex));
+  matchFilter(record, dataset, trialIndex);
+  return scan();
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2SampleWaveX() {
+  minR = maxR = 0;
+  return allItems ? aiMatch2AllSampleWaves(nullptr) : aiMatch2ActSampleWaves(nullptr);
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2AllSampleWaves(CMEGDataqv* data) {
+  if (!data) updateMEGData();
+  else dataset = data;
+  if (!manager || manager->getTotalAiKnowledgeItem() <= 0) return 0;
+  return matchSampleRecords(recordsToCompare(manager, true));
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2ActSampleWaves(CMEGDataqv* data) {
+  if (!data) updateMEGData();
+  else dataset = data;
+  return matchSampleRecords(recordsToCompare(manager, false));
+}
+
+int CAiaMexOneWave03WaveMatch::matchSampleRecords(const std::vector<COneWaveDiseaseqv*>& records) {
+  if (!dataset || !(dataset->getSampleRate() > 0)) return 0;
+  const double rate = dataset->getSampleRate();
+  struct Run {
+    COneWaveDiseaseqv* record;
+    CKbMeWaveSampleqv* item;
+    std::unique_ptr<CChnlAiParamqv> params;
+    std::unique_ptr<CMarkerDataqv> marks;
+  };
+  std::vector<Run> runs;
+  for (COneWaveDiseaseqv* r : records) {
+    CKbMeWaveSampleqv* item = itemOf<CKbMeWaveSampleqv>(r, 0);
+    if (!item) continue;
+    if (!item->matchSamplingRate(rate)) return 0;
+    std::unique_ptr<CChnlAiParamqv> params(item->getPearsonParam(1));
+    if (!params) continue;
+    item->pearson = nullptr;
+    std::unique_ptr<CMarkerDataqv> marks(new (std::nothrow) CMarkerDataqv);
+    if (!marks) return 0;
+    runs.push_back({r, item, std::move(params), std::move(marks)});
+  }
+  if (runs.empty()) {
+    AfxMessageBox(kNoSample);
+    return 0;
+  }
+  const int scanned = eachTrialToAnalyse([&](CMDTrialqv* t, int k) {
+    for (Run& run : runs) {
+      const int ok = filteredScan(run.record, k, [&] {
+        return activeOnly ? aiaActSns(t, k, run.marks.get(), run.params.get(), run.item->chnlType)
+                          : aiaTrial(t, k, run.marks.get(), run.params.get(), run.item->chnlType);
+      });
+      if (!ok) return 0;
+    }
+    return 1;
+  });
+  if (!scanned) return 0;
+  for (Run& run : runs) {
+    removeShadowMark(run.marks.get(), run.params->count);
+    describeRecord(run.marks.get(), run.record, rate);
+    run.marks->m_dAiThreshold = std::max(std::fabs(minR), std::fabs(maxR));
+    if (dataset->getAiMarkWave2Disease()->addMarker(run.marks.get()) < 0) return 0;
+    run.marks.release();
+  }
+  return 1;
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2AllStatistics() {
+  updateMEGData();
+  if (!manager || manager->getTotalAiKnowledgeItem() <= 0) return 0;
+  return matchStatisticRecords(recordsToCompare(manager, true));
+}
+
+int CAiaMexOneWave03WaveMatch::aiMatch2ActStatistic() {
+  updateMEGData();
+  return matchStatisticRecords(recordsToCompare(manager, false));
+}
+
+int CAiaMexOneWave03WaveMatch::matchStatisticRecords(const std::vector<COneWaveDiseaseqv*>& records) {
+  if (!dataset || !(dataset->getSampleRate() > 0)) return 0;
+  const double rate = dataset->getSampleRate();
+  struct Run {
+    COneWaveDiseaseqv* record;
+    CKbMeStatisticqv* item;
+    std::unique_ptr<CMarkerDataqv> marks[3];
+  };
+  std::vector<Run> runs;
+  for (COneWaveDiseaseqv* r : records) {
+    CKbMeStatisticqv* item = itemOf<CKbMeStatisticqv>(r, 1);
+    if (!item) continue;
+    Run run{r, item, {}};
+    const INT32 use[3] = {item->useSdPeak, item->useKurtosis, item->useSkewness};
+    for (int test = 0; test < 3; ++test) {
+      if (!use[test]) continue;
+      run.marks[test].reset(new (std::nothrow) CMarkerDataqv);
+      if (!run.marks[test]) return 0;
+    }
+    runs.push_back(std::move(run));
+  }
+  if (runs.empty()) {
+    AfxMessageBox(kNoStatistic);
+    return 0;
+  }
+  const int scanned = eachTrialToAnalyse([&](CMDTrialqv* t, int k) {
+    for (Run& run : runs) {
+      if (!run.marks[0] && !run.marks[1] && !run.marks[2]) continue;
+      const int ok = filteredScan(run.record, k, [&] {
+        CMarkerData* m[3] = {run.marks[0].get(), run.marks[1].get(), run.marks[2].get()};
+        return activeOnly ? aiaStatActSns(t, k, m[0], m[1], m[2], run.item, run.item->chnlType)
+                          : aiaStatTrial(t, k, m[0], m[1], m[2], run.item, run.item->chnlType);
+      });
+      if (!ok) return 0;
+    }
+    return 1;
+  });
+  if (!scanned) return 0;
+  for (Run& run : runs) {
+    for (auto& marks : run.marks) {
+      if (!marks) continue;
+      setMarkM2r(marks.get());
+      removeShadowMark(marks.get(), run.item->statB.nValues);
+      describeRecord(marks.get(), run.record, rate);
+      if (dataset->getAiMarkWave2Disease()->addMarker(marks.get()) < 0) return 0;
+      marks.release();
+    }
+  }
+  return 1;
+}
+
+int CAiaMexOneWave09File::scanTrialCriteria(CMDTrialqv* t, int trialIndex, CMarkerData* const marks[3], int chnlType,
+                                            CKbMeWaveCriteria* item) {
+  if (!item || !item->filterSetting || !dataset || !t) return 0;
+  const CFilterDcLtSettingqv& fs = *item->filterSetting;
+  const double R = dataset->getSampleRate();
+  if (fs.lowPassHz <= fs.highPassHz || fs.lowPassHz >= R / 2 || R < item->minSampleRate) {
+    AfxMessageBox("Filter settings and sampling-rate error!?");
+    return 0;
+  }
+  if (t->getTotalChannel() <= 0 || !t->getChannel(0)) return 0;
+  const auto rawOf = [](const CMDChannelqv* ch, INT64& n) -> const double* {
+    n = ch->hasBkData() ? ch->getBkDataSample() : ch->getTotalSample();
+    return ch->hasBkData() ? ch->getBkData() : ch->getDataWave();
+  };
+  INT64 n = 0;
+  rawOf(t->getChannel(0), n);
+  if (n <= 0 || !setCriteriaSizes(item, R)) return 0;
+  AiaCriteriaFilters filters;
+  if (!aiaDesignCriteriaFilters(fs.filterOrder > 0 ? fs.filterOrder : 4, fs.highPassHz, fs.lowPassHz, R, filters))
+    return 0;
+  std::vector<AiaCriteriaChannelIn> channels;
+  const int first = activeOnly ? t->getCurntChnlIndx() : 0;
+  const int last = activeOnly ? first : t->getTotalChannel() - 1;
+  for (int c = std::max(first, 0); c <= last; ++c) {
+    if (!isChosenChannel(t, c, chnlType)) continue;
+    INT64 count = 0;
+    const double* raw = rawOf(t->getChannel(c), count);
+    if (raw && count == n) channels.push_back({raw, c});
+  }
+  if (channels.empty()) return 1;
+  AiaCriteriaLimits limits;
+  criteriaLimits(*item, limits);
+  AiaCriteriaStats stats[3] = {criteriaWork->ampStats, criteriaWork->fdomStats, criteriaWork->prodStats};
+  if (!aiaCriteriaScan(channels.data(), static_cast<int>(channels.size()), n, filters, item->wndSize, limits,
+                       trialIndex, marks, stats, 1))
+    return 0;
+  criteriaWork->ampStats = stats[0];
+  criteriaWork->fdomStats = stats[1];
+  criteriaWork->prodStats = stats[2];
+  return 1;
+}
+
+int CAiaMexOneWave09File::finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record,
+                                                CKbMeWaveCriteria& item) {
+  const double rate = dataset->getSampleRate();
+  const AiaCriteriaStats* stats[3] = {&criteriaWork->ampStats, &criteriaWork->fdomStats, &criteriaWork->prodStats};
+  for (int k = 0; k < 3; ++k) {
+    marks[k]->m_dSampleRate = rate;
+    setMarkM2r(marks[k]);
+    describeRecord(marks[k], record, rate);
+    describeCriteriaMarks(marks[k], *stats[k], item);
+    setMarkLatency(marks[k]);
+    if (dataset->getAiMarkWave2Disease()->addMarker(marks[k]) < 0) return 0;
+  }
+  return 1;
+}
+
+int CAiaMexOneWave09File::aiMatch2Criteria() {
+  if (!dataset) updateMEGData();
+  if (!criteriaWork || !dataset || !(dataset->getSampleRate() > 0)) return 0;
+  COneWaveDiseaseqv* record = manager ? manager->getOneWaveDisease(-1) : nullptr;
+  auto* item = itemOf<CKbMeWaveCriteria>(record, 2);
+  if (!item) {
+    AfxMessageBox("No HFO creteria!?");
+    return 0;
+  }
+  if (!setupCriteriaFilters(item)) return 0;
+  std::unique_ptr<CMarkerDataqv> owned[3];
+  CMarkerData* marks[3];
+  for (int k = 0; k < 3; ++k) {
+    owned[k].reset(new (std::nothrow) CMarkerDataqv);
+    if (!owned[k]) return 0;
+    marks[k] = owned[k].get();
+  }
+  criteriaWork->ampStats.reset();
+  criteriaWork->fdomStats.reset();
+  criteriaWork->prodStats.reset();
+  if (!eachTrialToAnalyse([&](CMDTrialqv* t, int k) { return scanTrialCriteria(t, k, marks, item->chnlType, item); }))
+    return 0;
+  CMarkerDataqv* filed[3] = {owned[0].get(), owned[1].get(), owned[2].get()};
+  if (!finishCriteriaMarkers(filed, record, *item)) return 0;
+  for (auto& m : owned) m.release();
   return 1;
 }

@@ -8,7 +8,11 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
+#include <vector>
+
 class CArrayMEDataSetqv;
+class CChnlAiParamqv;
 class CFilterDcLtSettingqv;
 class CManageOneWaveDiseaseqv;
 class CMarkerData;
@@ -20,6 +24,10 @@ struct AI_CRITERIA_WORK;
 struct AiaCriteriaLimits;
 struct AiaCriteriaStats;
 class CKbMeWaveCriteria;
+class CKbMeStatisticqv;
+class COneWaveDiseaseqv;
+class CMarkerDataqv;
+struct AiaScanChannel;
 
 // Range of absolute sample values: flag, then the smallest, the middle and the largest; the last
 // two values stay 0.
@@ -85,6 +93,12 @@ class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
   // Every sample x of the chosen channels becomes (x - m) / m; 0 without trial, dataset or
   // samples, or for m = 0 (the samples are then left).
   int poissonNormalizeTrial(CMDTrialqv* trial, double m, int chnlType);
+  // Filters trial trialIndex of data at its rate with the record's filter settings (the user's AI filter's
+  // pass bands in their place once it was set up; the record keeps its own). Makes aiFilter when
+  // missing. 0 without record, data or the record's settings, or when aiFilter cannot be made.
+  // The comparisons keep the trial's samples aside and put them back after the scan, so the
+  // dataset is left as it was.
+  int matchFilter(COneWaveDiseaseqv* record, CMEGDataqv* data, int trialIndex);
   // The low- and high-pass switches and cut-offs of the user's AI filter into settings; 0 for
   // null settings, without aiFilter or while the AI filter has not been set up.
   int addModify2Filter(CFilterDcLtSettingqv* settings);
@@ -94,6 +108,71 @@ class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
  public:
   CAiaMexOneWave03WaveMatch() = default;
   ~CAiaMexOneWave03WaveMatch() override = default;
+
+  // Slides the sample (params: L centred values and their SD) over the chosen channels of trial
+  // (null: the analyser's trial) and appends, for every window whose best channel's |r| is above
+  // |threshold|, a point: trialIndex, that channel, samples i .. i + L, times in ms from the
+  // dataset's rate and pre-trigger time, ratio r, strength r^2, value 0. minR and maxR take in
+  // every coefficient met. 0 without trial, marks, params or centred values, dataset or a
+  // positive rate, without channels or when the trial is not longer than the sample, or when a
+  // point cannot be added.
+  int aiaTrial(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params, int chnlType);
+  // The same on the trial's current channel alone (no fallback to the analyser's trial, no
+  // visibility rule), marking |r| at or above |threshold|. The channel must suit chnlType: 1 MEG,
+  // 2 EEG, otherwise any channel that is not MEG; 0 else.
+  int aiaActSns(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, CChnlAiParamqv* params, int chnlType);
+
+
+  // Slides a window of the item's length W over the chosen channels of trial (null: the
+  // analyser's trial) and, per window and switched-on test with a marker class (SD peak, kurtosis,
+  // skewness), appends a point on the channel whose statistic is largest in absolute value and
+  // above the item's limit: samples s .. s + W, times in ms, value = that statistic. Each class
+  // given gets its description with its test's limit. 0 without trial, item, dataset or a
+  // positive rate, without channels or when the trial is not longer than W, or when a point
+  // cannot be added.
+  int aiaStatTrial(CMDTrialqv* trial, int trialIndex, CMarkerData* sdPeakMarks, CMarkerData* kurtosisMarks,
+                   CMarkerData* skewnessMarks, CKbMeStatisticqv* item, int chnlType);
+  // The same on the trial's current channel alone (no fallback, no visibility rule; the channel
+  // must suit chnlType as for aiaActSns): every passing window, value = the test's limit.
+  int aiaStatActSns(CMDTrialqv* trial, int trialIndex, CMarkerData* sdPeakMarks, CMarkerData* kurtosisMarks,
+                    CMarkerData* skewnessMarks, CKbMeStatisticqv* item, int chnlType);
+
+  // minR = maxR = 0, then every record (allItems) or the current one.
+  int aiMatch2SampleWaveX();
+  // Compare the trials to analyse (allTrials: every one, else the current one) with every record
+  // holding a wave sample, or with the current record, and file one marker class per record in
+  // the dataset's AI wave-to-disease markers, its points freed of shadows within the sample's
+  // length and labelled as a suggestion. A null dataset means the list's current one. 0 (nothing
+  // filed) without dataset, a positive rate or a usable sample (after "No AI Knowledge
+  // database? ..."), when a sample cannot take the data rate or when a scan fails.
+  int aiMatch2AllSampleWaves(CMEGDataqv* data);
+  int aiMatch2ActSampleWaves(CMEGDataqv* data);
+  // The same with the statistic records: one class per switched-on test (SD peak, kurtosis,
+  // skewness), ratios from the values, shadows within the window length removed. "No
+  // statistical parameters!?" when no record holds a statistic.
+  int aiMatch2AllStatistics();
+  int aiMatch2ActStatistic();
+
+ private:
+  int matchSampleRecords(const std::vector<COneWaveDiseaseqv*>& records);
+  int matchStatisticRecords(const std::vector<COneWaveDiseaseqv*>& records);
+
+ protected:
+  // body(trial, index) for each trial to analyse (a missing one skipped), which becomes trial;
+  // stops with 0 at the first body that answers 0.
+  int eachTrialToAnalyse(const std::function<int(CMDTrialqv*, int)>& body);
+  // scan() on the trial filtered for record; the trial's samples are put back afterwards.
+  int filteredScan(COneWaveDiseaseqv* record, int trialIndex, const std::function<int()>& scan);
+  // The channels with samples as long as the first channel's, for the scans; rate and dataset
+  // checked. False when the dataset or its rate is missing.
+  bool scanInputs(CMDTrialqv* trial, const std::vector<int>& channels, std::vector<AiaScanChannel>& out,
+                  double& rate) const;
+  // The current channel of trial when it suits chnlType, else -1.
+  static int suitedCurrentChannel(CMDTrialqv* trial, int chnlType);
+  int scanChannels(CMDTrialqv* trial, int trialIndex, CMarkerData* marks, const CChnlAiParamqv& params,
+                   const std::vector<int>& channels, bool acceptEqual);
+  int scanStatistics(CMDTrialqv* trial, int trialIndex, CMarkerData* marks[3], CKbMeStatisticqv& item,
+                     const std::vector<int>& channels, bool oneChannel);
 };
 
 class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
@@ -117,6 +196,21 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   void criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const;
   // Appends to the class's description the statistics of its signal and the item's ranges and sizes.
   static void describeCriteriaMarks(CMarkerData* marks, const AiaCriteriaStats& stats, const CKbMeWaveCriteria& item);
+  // The criteria (HFO) run with the knowledge base's current record on the trials to analyse: the
+  // amplitude, frequency-domain and product classes filed in the dataset's AI wave-to-disease
+  // markers, labelled as suggestions. 0 (nothing filed) without work area, dataset, a positive
+  // rate or a criteria record ("No HFO creteria!?"), when the filters cannot be set up or a
+  // trial cannot be scanned. The channels' samples are not written.
+  int aiMatch2Criteria();
+  // Every chosen channel (activeOnly: the current one) of trial, from its raw samples (the
+  // backup, else the samples), into marks (amplitude, frequency domain, product) and the work
+  // area's statistics. "Filter settings and sampling-rate error!?" and 0 when the low-pass
+  // cut-off is not above the high-pass one or not below half the rate, or the rate is below the
+  // item's minimum; 0 without item, settings, channels or samples.
+  int scanTrialCriteria(CMDTrialqv* trial, int trialIndex, CMarkerData* const marks[3], int chnlType,
+                        CKbMeWaveCriteria* item);
+  // Rate, ratios, record texts, descriptions and times of the three classes, then files them.
+  int finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record, CKbMeWaveCriteria& item);
 };
 
 class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
