@@ -35,6 +35,33 @@ CString askAuthor() { return authorSlot() ? authorSlot()() : CString(); }
 
 int clampIndex(int index, int count) { return std::clamp(index, 0, std::max(count - 1, 0)); }
 
+// A counted list of optional objects: the count, then for each slot a presence flag (0 or 1) and
+// the object. Loading appends what it reads and refuses negative counts and other flags.
+template <class T>
+int serializeSlots(CArchive& ar, CArray<T*, T*>& slots) {
+  if (ar.IsStoring()) {
+    ar << static_cast<INT64>(slots.GetSize());
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+      ar << static_cast<INT32>(slots[i] ? 1 : 0);
+      if (slots[i] && !slots[i]->serialize(ar)) return 0;
+    }
+    return 1;
+  }
+  INT64 count = 0;
+  ar >> count;
+  if (count < 0) return 0;
+  for (INT64 i = 0; i < count; ++i) {
+    INT32 present = 0;
+    ar >> present;
+    if (present == 0) continue;
+    if (present != 1) return 0;
+    auto object = std::make_unique<T>();
+    if (!object->serialize(ar)) return 0;
+    slots.Add(object.release());
+  }
+  return 1;
+}
+
 const char* const kAwdFilter = "AI One Wave Disease(*.awd)|*.awd|All Files(*.*)|*.*||";
 
 }  // namespace
@@ -230,26 +257,10 @@ int COneWaveDisease09File::_01serializeMeBase(CArchive& ar, INT32 version) {
 
 int COneWaveDisease09File::serialize_20170615(CArchive& ar, INT32 version) {
   if (!_01serializeMeBase(ar, version)) return 0;
+  if (!serializeSlots(ar, diseases)) return 0;
   if (ar.IsStoring()) {
-    ar << static_cast<INT64>(diseases.GetSize());
-    for (INT_PTR i = 0; i < diseases.GetSize(); ++i) {
-      ar << static_cast<INT32>(diseases[i] ? 1 : 0);
-      if (diseases[i] && !diseases[i]->serialize(ar)) return 0;
-    }
     ar << uid << name << note << author << protectMode;
     return 1;
-  }
-  INT64 count = 0;
-  ar >> count;
-  if (count < 0) return 0;
-  for (INT64 i = 0; i < count; ++i) {
-    INT32 present = 0;
-    ar >> present;
-    if (present == 0) continue;
-    if (present != 1) return 0;
-    auto disease = std::make_unique<CDiseaseqv>();
-    if (!disease->serialize(ar)) return 0;
-    diseases.Add(disease.release());
   }
   ar >> uid >> name >> note >> author >> protectMode;
   curDisease = clampIndex(curDisease, static_cast<int>(diseases.GetSize()));
@@ -419,28 +430,11 @@ int CManageOneWaveDisease02Prcs::checkInitDatabase() {
 }
 
 int CManageOneWaveDisease09File::serialize_20170615(CArchive& ar, INT32 version) {
-  if (ar.IsStoring()) {
-    ar << static_cast<INT64>(records.GetSize());
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-      ar << static_cast<INT32>(records[i] ? 1 : 0);
-      if (records[i] && !records[i]->serialize(ar)) return 0;
-    }
+  if (!serializeSlots(ar, records)) return 0;
+  if (ar.IsStoring())
     ar << uid << name << note << author << protectMode;
-    return 1;
-  }
-  INT64 count = 0;
-  ar >> count;
-  if (count < 0) return 0;
-  for (INT64 i = 0; i < count; ++i) {
-    INT32 present = 0;
-    ar >> present;
-    if (present == 0) continue;
-    if (present != 1) return 0;
-    auto record = std::make_unique<COneWaveDiseaseqv>();
-    if (!record->serialize(ar)) return 0;
-    records.Add(record.release());
-  }
-  ar >> uid >> name >> note >> author >> protectMode;
+  else
+    ar >> uid >> name >> note >> author >> protectMode;
   return 1;
 }
 
