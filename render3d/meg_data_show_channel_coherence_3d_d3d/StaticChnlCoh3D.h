@@ -13,6 +13,7 @@
 #include "afx/Types.h"
 #include "core/colour/ADRindex2Color.h"
 #include "core/colour/MegIndex2Color.h"
+#include "display/cc_wave/CxcLinkGraph.h"
 #include "render3d/d3d_11/MMaterial.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 
@@ -46,17 +47,26 @@ class CStaticCxcLink3D : public CStatD3DMqv {
   int drawLinksSeedPolarity();
   // The information lines of the frame; 1 when off or all handed over, 0 when data is missing.
   int drawInfoText();
-  // The graph summary of the class's whole coherence matrix ("No Data", an empty text for a
-  // sensor without coil 0, "No network connection" without a counted pair).
+  // The graph summary of the class's whole coherence matrix as text: "No Data" without data,
+  // an empty text for a MEG sensor without coil 0, "No network connection" (EEG: with " \n")
+  // without a linked pair, else six lines of figures.
   CString getNetworkStatistics(bool useThreshold);
+  // The figures of that summary. Nodes are the matrix rows whose own channel has a symbol; two
+  // nodes of different channels are linked when the selection mean of either direction counts
+  // (every pair with useThreshold off, else |v| >= lowLimit). Per node its degree; connections
+  // is the sum of the degrees; edge and path take the value and the symbol distance of every
+  // link once from each end; ClCe is the node's clustering coefficient 2T / (k (k - 1)) and
+  // ClCex 2T / (M (M - 1)) (T the links among its neighbours, M the columns), both for nodes of
+  // degree 2 or more. 1; 0 without data; -1 for a MEG sensor without coil 0.
+  int networkFigures(bool useThreshold, CxcGraphMeasures& out);
 
   // One frame of the paint handler: scene made on first use, the drawer of the settings, the
   // information lines, present. 0 when nothing was drawn into the engine.
   int paintFrame();
 
-  // The colour table of the current colourScale and polarityView for a value of that sign, and
-  // its entry count; null for scales 0 and 1.
-  const DWORD* linkTable(bool negative, int& entries) const;
+  // The colour table of colourScale (2..5) for a value of that sign, single or of the sign's
+  // polarity, and its entry count; null for another scale.
+  const DWORD* linkTable(bool polarity, bool negative, int& entries) const;
   // The table index of |v| within lowLimit..highLimit over n entries (range 1e-7 when the
   // limits are equal); 0 at the low limit, n - 1 at or above the high one.
   static int tableIndex(double v, double low, double high, int n);
@@ -96,8 +106,9 @@ class CStaticCxcLink3D : public CStatD3DMqv {
  protected:
   // Common start of the drawers; the data, or null (then the drawer returns 0).
   CSnsCohDataqv* startDrawer(bool allPairs, bool table);
-  // Makes the material of a link of value v current; scale 0/1 materials or tableMaterial.
-  void setLinkColour(double v);
+  // Makes the material of a link of value v current: mode 0 the materials of scales 0 and 1,
+  // 1 the single table, 2 the polarity tables (loaded into tableMaterial).
+  void setLinkColour(double v, int mode);
   // Draws the channel's symbol with the sensor material; false when that fails.
   bool drawSymbol(CMDChannelqv* channel);
   // The mark at the channel's symbol; false when the channel has no symbol position.
@@ -106,8 +117,8 @@ class CStaticCxcLink3D : public CStatD3DMqv {
   void drawLink(const double p[3], const double q[3]);
   CMDChannelqv* cellChannel(const CSnsCohDataqv& data, INT64 row, INT64 column) const;
   void handText(const CString& text, DWORD placement, DWORD colour);
-  int drawAllPairs();
-  int drawSeed();
+  int drawAllPairs(int mode);
+  int drawSeed(int mode);
 
   INT32 m_iKind = 0;
 };
