@@ -201,7 +201,10 @@ int CDlgMegCxcShow3DStdSet::scrollLimit(CScrollBar& bar, UINT code, UINT pos, bo
     case SB_THUMBTRACK: p = std::clamp(static_cast<int>(pos), info.nMin, info.nMax); break;
     default: break;  // the end of a scroll keeps the position
   }
+  // The bar holds its position within nMax - page + 1, as in Win32; the limit follows the
+  // position the bar shows.
   bar.SetScrollPos(p);
+  p = bar.GetScrollPos();
   CStaticCxcLink3D* view = targetView();
   double lo = 0.0, hi = 0.0;
   if (!view || !classRange(lo, hi)) return 0;
