@@ -129,8 +129,10 @@ void CStaticCxcLink3D::setLinkColour(double v, int mode) {
     int n = 0;
     const DWORD* table = linkTable(mode == kPolarityTables, v < 0, n);
     if (table && n > 0) {
-      const DWORD colour = table[tableIndex(v, lowLimit, highLimit, n)];
-      tableMaterial.initMaterialColorDAS(colour);
+      // Each byte over 255, so that an unlit link shows the table entry itself.
+      const DWORD c = table[tableIndex(v, lowLimit, highLimit, n)];
+      tableMaterial.initMaterialDAS(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
+                                    float((c >> 16) & 0xFF) / 255.0f);
       material = &tableMaterial;
     }
   }
