@@ -1,10 +1,11 @@
 // The link control drawn on EGL at 256 x 256, unlit (lights off, global ambient white, so a
 // pixel shows its material's ambient colour): a link between two known sensors lies within
 // 2 px of their projection in the exact colour of its table entry or material; the frame's
-// information lines; the link limit; seed mode.
+// information lines; the link limit; seed mode; the EEG twin on electrodes.
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
 #include "dxmath/DirectXMath.h"
+#include "core/sensors/electric/EEGelectrode.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/StaticChnlCoh3D.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,7 +41,11 @@ class CxcLinkPixels : public enginetest::EngineOnProvider {
     window.DestroyWindow();
     enginetest::makeWindow(window, kSize, kSize);
     window.ShowWindow(SW_SHOW);
-    control = std::make_unique<CStaticChnlCoh3DWaveqv>();
+    make(std::make_unique<CStaticChnlCoh3DWaveqv>());
+  }
+  // The control on the window, replacing the one before.
+  void make(std::unique_ptr<CStaticCxcLink3D> view) {
+    control = std::move(view);
     ASSERT_TRUE(control->Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, kSize, kSize), &window,
                                 1000));
     control->m_pWndOwner = &window;
@@ -97,7 +103,7 @@ class CxcLinkPixels : public enginetest::EngineOnProvider {
   }
   static std::array<int, 3> colourOf(DWORD c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
-  std::unique_ptr<CStaticChnlCoh3DWaveqv> control;
+  std::unique_ptr<CStaticCxcLink3D> control;
 };
 
 TEST_P(CxcLinkPixels, ALinkLiesOnItsProjectionInTheExactTableColour) {
@@ -238,6 +244,36 @@ TEST_P(CxcLinkPixels, SeedModeLinksTheSeedRowOnly) {
   d.data->setDisplaySettings(display);
   EXPECT_EQ(control->drawLinksSeed(), 0);
   EXPECT_EQ(control->linkCount, 0);
+}
+
+TEST_P(CxcLinkPixels, TheEegControlLinksElectrodes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  LinkData d({{nan, 0, 0}, {nan, 0, 0}});
+  for (int c = 0; c < 2; ++c) {
+    CMDChannelqv* channel = d.trial()->getChannel(c);
+    ASSERT_EQ(channel->setGeomType(CMDChannel::geomEEGElectrode), 1);
+    CEEGelectrodeqv* e = channel->getEegElectrode(0);
+    ASSERT_NE(e, nullptr);
+    for (int k = 0; k < 3; ++k) e->position[k] = kTwo[size_t(c)][size_t(k)];
+  }
+  d.addClass(0, 2, [](int, int, int) { return 0.8; });
+  make(std::make_unique<CStaticEegCxc3DWaveqv>());
+  control->colourScale = 2;
+  control->polarityView = 1;
+  control->m_iShowEegSelMark = 1;
+  d.trial()->setCurrentChannel(1);
+  const std::vector<std::uint32_t> frame = paint(d);
+  ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
+  EXPECT_EQ(control->linkCount, 1);
+  const CADRindex2Colorqv m;
+  for (const Position& p : along(kTwo)) EXPECT_TRUE(near(frame, p, colourOf(m.red256[153]))) << p[0];
+  ASSERT_EQ(control->m_infoLines.size(), 4u);
+  EXPECT_EQ(control->m_infoLines[3].text, CString("S1:(60.0000;0.0000;50.0000)"));
+  EXPECT_NE(control->getNetworkStatistics(true).Find("Total Connections: 2 "), -1);
+  // The MEG control finds no sensor on these channels.
+  CStaticChnlCoh3D meg;
+  meg.setCbfGetMEGData(&d.list);
+  EXPECT_EQ(meg.getNetworkStatistics(true), CString("No network connection"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CxcLinkPixels,
