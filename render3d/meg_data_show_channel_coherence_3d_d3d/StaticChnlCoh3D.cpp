@@ -232,6 +232,7 @@ int CStaticCxcLink3D::drawSeed(int mode) {
   double p[3], q[3];
   const INT64 columns = std::min(data->rowTotal, data->columnTotal);
   for (INT64 i = 0; i < columns; ++i) {
+    if (linkCount >= maxLinks) return 0;  // also a limit of 0 or less draws no link
     if (i == r) continue;
     const double v = data->getValueSelect(-1, -1, r, i);
     if (!(std::fabs(v) >= lowLimit)) continue;

@@ -244,6 +244,14 @@ TEST_P(CxcLinkPixels, SeedModeLinksTheSeedRowOnly) {
   d.data->setDisplaySettings(display);
   EXPECT_EQ(control->drawLinksSeed(), 0);
   EXPECT_EQ(control->linkCount, 0);
+  // The limit bounds the seed's links too, a limit of 0 included.
+  display.sensors.showConnect3D = 1;
+  d.data->setDisplaySettings(display);
+  for (INT64 limit : {1, 0}) {
+    control->maxLinks = limit;
+    EXPECT_EQ(control->drawLinksSeed(), 0);
+    EXPECT_EQ(control->linkCount, limit);
+  }
 }
 
 TEST_P(CxcLinkPixels, TheEegControlLinksElectrodes) {
