@@ -254,6 +254,25 @@ TEST_P(CxcLinkPixels, SeedModeLinksTheSeedRowOnly) {
   }
 }
 
+TEST_P(CxcLinkPixels, ASensorOnTheSubjectsLeftIsDrawnOnTheViewersRight) {
+  // A head frame point (x to the nasion, y to the left ear) shows at display (y, z, -x): a link
+  // from the midline to the left ear lies right of the image centre, looking at the face.
+  const std::vector<Position> half = {{0, 0, 50}, {70, 0, 50}};
+  LinkData d(half);
+  d.addClass(0, 2, [](int, int, int) { return 0.9; });
+  control->showSensors = 0;
+  control->showInfo = 0;
+  control->colourScale = 0;
+  const std::vector<std::uint32_t> frame = paint(d, 8.0);
+  ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
+  const int row = project({35, 0, 50})[1];
+  int left = 0, right = 0;
+  for (int x = 0; x < kSize; ++x)
+    if (rgb(frame[size_t(row) * kSize + size_t(x)]) != kBackground) (x < kSize / 2 - 2 ? left : right) += 1;
+  EXPECT_GT(right, kSize / 8);
+  EXPECT_EQ(left, 0);
+}
+
 TEST_P(CxcLinkPixels, TheEegControlLinksElectrodes) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   LinkData d({{nan, 0, 0}, {nan, 0, 0}});
