@@ -114,7 +114,10 @@ C3DSurfaceMakerqv* CStaticMSI3DView01Basic::getSegmentFace(bool create) {
 }
 
 int CStaticMSI3DView01Basic::set3DSurfaceMakerqv(C3DSurfaceMakerqv* tool) {
-  if (m_iSegmentFaceOwned && m_pSegmentFace != tool) delete m_pSegmentFace;
+  // The view's own tool handed back stays the view's: deleting it would leave the view holding
+  // a freed tool, and clearing the switch would leak it.
+  if (tool && tool == m_pSegmentFace) return 1;
+  if (m_iSegmentFaceOwned) delete m_pSegmentFace;
   m_pSegmentFace = tool;
   m_iSegmentFaceOwned = 0;
   return 1;

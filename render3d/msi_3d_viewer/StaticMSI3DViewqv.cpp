@@ -76,6 +76,10 @@ BEGIN_MESSAGE_MAP(CStaticMSI3DViewqv, CStaticMSI3DView09File)
   ON_COMMAND(CStaticMSI3DView01Basic::ID_OPTION_ZOOM, &CStaticMSI3DViewqv::OnOptionZoom)
 END_MESSAGE_MAP()
 
+BOOL CStaticMSI3DViewqv::PreTranslateMessage(MSG* message) {
+  return preTranslateMessage(message) ? TRUE : CStaticMSI3DView09File::PreTranslateMessage(message);
+}
+
 void CStaticMSI3DViewqv::OnPaint() {
   CPaintDC dc(this);
   paintMSI();

@@ -36,6 +36,9 @@ class CStaticMSI3DViewqv : public CStaticMSI3DView09File {
   // Menu 2609 at the screen point, its items enabled and checked from the view's state; the
   // client point becomes the pointer-down position. 1.
   int _showPopupMenu(CPoint screenPoint, CPoint clientPoint);
+  // Keys go to the base control first: Escape resets the world rotation, keys in mode 301 turn
+  // the world.
+  BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
   afx_msg void OnPaint();

@@ -6,6 +6,7 @@
 
 #include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
+#include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
@@ -156,10 +157,16 @@ TEST_P(MSI3DViewPixels, TheSubjectsLeftShowsOnTheRightSeenFromTheFront) {
     double col = 0, row = 0;
     ASSERT_TRUE(centroid(frame, col, row));
     const double half = kSize / 2.0;
-    if (c.right == 0) EXPECT_NEAR(col, half, 2.0);
-    if (c.right != 0) EXPECT_GT((col - half) * c.right, 20.0);
-    if (c.up == 0) EXPECT_NEAR(row, half, 2.0);
-    if (c.up != 0) EXPECT_GT((row - half) * c.up, 20.0);
+    if (c.right == 0) {
+      EXPECT_NEAR(col, half, 2.0);
+    } else {
+      EXPECT_GT((col - half) * c.right, 20.0);
+    }
+    if (c.up == 0) {
+      EXPECT_NEAR(row, half, 2.0);
+    } else {
+      EXPECT_GT((row - half) * c.up, 20.0);
+    }
   }
 }
 
@@ -186,6 +193,84 @@ TEST_P(MSI3DViewPixels, APaintHandsTheEngineItsOverlayTexts) {
   EXPECT_FALSE(centroid(frame, col, row));
   ASSERT_EQ(view->m_lastOverlay.size(), 1u);
   EXPECT_EQ(view->m_lastOverlay[0].placement, 0u);
+}
+
+TEST_P(MSI3DViewPixels, EachDatasetSwitchShowsItsLayer) {
+  // The MEG sensor on the left, an EEG electrode (channel 3) on the right.
+  place(-60, 0, 0);
+  CMDChannelqv* channel = data.data->getMDTrial(0)->getChannel(3);
+  ASSERT_EQ(channel->setGeomType(CMDChannel::geomEEGElectrode), 1);
+  CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
+  ASSERT_NE(electrode, nullptr);
+  electrode->position[0] = 60;
+  electrode->position[1] = electrode->position[2] = 0;
+  data.data->setGoodChnl4Alltrials(3, 1);
+  double* samples = data.data->getMDTrial(0)->getChannMEGData(3);
+  for (int i = 0; i < 8; ++i) samples[i] = 300.5;  // not black on the EEG scale
+  CSnsColourScale3D s;
+  s.stdMin = 0;
+  s.stdMax = 510;
+  ASSERT_TRUE(CStatD3DM01Basic::setColourScale3D(data.data, 1, s));
+  CDatasetDisplay d = data.data->getDisplaySettings();
+  d.electrodes.size = 12;
+  data.data->setDisplaySettings(d);
+  struct Case {
+    int sensors, electrodes;
+  } cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sensors " << c.sensors << " electrodes " << c.electrodes);
+    d = data.data->getDisplaySettings();
+    d.sensors.showSensors = c.sensors;
+    d.electrodes.showElectrodes = c.electrodes;
+    data.data->setDisplaySettings(d);
+    const std::vector<std::uint32_t> frame = paint();
+    ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
+    for (int side : {-1, 1}) {
+      double col = 0, row = 0;
+      project(side * 60.0, 0, 0, col, row);
+      const bool lit = frame[size_t(row) * kSize + size_t(col)] & 0xFFFFFFu;
+      EXPECT_EQ(lit, side < 0 ? c.sensors != 0 : c.electrodes != 0) << "side " << side;
+    }
+  }
+}
+
+TEST_P(MSI3DViewPixels, RefreshAutofitAndEscapeKeepTheSceneUsable) {
+  place(0, 0, 0);
+  ASSERT_EQ(paint().size(), size_t(kSize) * kSize);
+
+  // A rebuilding refresh makes the scene again on the view and marks the sources.
+  EXPECT_EQ(view->m_cbfRefresh(true), 1);
+  EXPECT_EQ(view->m_iSourceRefresh, 1);
+  EXPECT_EQ(view->m_iInitialized, 1);
+  EXPECT_EQ(view->_06restoreD3DDeviceMSI(), 1);
+  double col = 0, row = 0;
+  std::vector<std::uint32_t> frame = paint();
+  ASSERT_TRUE(centroid(frame, col, row));
+  EXPECT_NEAR(col, kSize / 2.0, 2.0);
+
+  // Autofit takes the new client size for the back buffer.
+  view->MoveWindow(0, 0, 128, 96, FALSE);
+  view->SendMessage(WM_COMMAND, WPARAM(CStaticMSI3DViewqv::ID_VIEW_AUTOFIT), 0);
+  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(view->paintMSI(), 1);
+  CM3Dqv& e = *view->m_pM3D;
+  D3D11_TEXTURE2D_DESC desc{};
+  e.m_pBackBuffer->GetDesc(&desc);
+  EXPECT_EQ(desc.Width, 128u);
+  EXPECT_EQ(desc.Height, 96u);
+
+  // Escape, through the view's message filter, resets a turned world.
+  e.arcBall().setRotateWorld(30, 40, 50);
+  MSG key;
+  key.hwnd = view->GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_ESCAPE;
+  EXPECT_TRUE(view->PreTranslateMessage(&key));
+  float r[3] = {1, 1, 1};
+  e.arcBall().getRotateWorld(r[0], r[1], r[2]);
+  EXPECT_EQ(r[0], 0.0f);
+  EXPECT_EQ(r[1], 0.0f);
+  EXPECT_EQ(r[2], 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MSI3DViewPixels,

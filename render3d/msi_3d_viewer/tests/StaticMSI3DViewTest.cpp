@@ -72,6 +72,10 @@ TEST(StaticMSI3DView, BuildsWhatItNeedsAndNeverDeletesAToolHandedIn) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(v.m_iSegmentFaceOwned, 1);
     EXPECT_EQ(v.getSegmentFace(true), own);
+    // Its own tool handed back stays its own (neither freed nor leaked).
+    EXPECT_EQ(v.set3DSurfaceMakerqv(own), 1);
+    EXPECT_EQ(v.m_iSegmentFaceOwned, 1);
+    EXPECT_EQ(v.getSegmentFace(false), own);
     // The owned tool goes (the sanitizer sees a leak otherwise); the handed-in one stays.
     EXPECT_EQ(v.set3DSurfaceMakerqv(handedIn.get()), 1);
     EXPECT_EQ(v.m_iSegmentFaceOwned, 0);
