@@ -28,14 +28,13 @@ namespace {
 
 constexpr int kSize = 256;
 
-class MSI3DViewPixels : public ::testing::TestWithParam<d3d11gl::GLProfile> {
+class MSI3DViewPixels : public enginetest::EngineOnProvider {
  protected:
   void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(GetParam(), &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-    enginetest::makeWindow(window, kSize, kSize);
+    enginetest::EngineOnProvider::SetUp();
+    if (IsSkipped()) return;
+    engine.reset();
+    window.MoveWindow(0, 0, kSize, kSize, FALSE);
     window.ShowWindow(SW_SHOW);
     view = std::make_unique<CStaticMSI3DViewqv>();
     ASSERT_TRUE(
@@ -60,7 +59,7 @@ class MSI3DViewPixels : public ::testing::TestWithParam<d3d11gl::GLProfile> {
   }
   void TearDown() override {
     view.reset();
-    d3d11gl::setCurrentProvider(nullptr);
+    enginetest::EngineOnProvider::TearDown();
   }
   // The sensor's coil at a display position.
   void place(double x, double y, double z) {
@@ -103,9 +102,6 @@ class MSI3DViewPixels : public ::testing::TestWithParam<d3d11gl::GLProfile> {
     row = (clip.y / clip.w + 1) / 2 * kSize;
   }
 
-  testsupport::MessageBoxRecorder messages;
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
-  CWnd window;
   sensortest::DatasetList data;
   std::unique_ptr<CStaticMSI3DViewqv> view;
 };
