@@ -85,7 +85,18 @@ void CStaticMSI3DViewqv::OnPaint() {
   paintMSI();
 }
 
-void CStaticMSI3DViewqv::OnDestroy() { CStaticMSI3DView09File::OnDestroy(); }
+void CStaticMSI3DViewqv::OnDestroy() {
+  unregisterViewers();
+  CStaticMSI3DView09File::OnDestroy();
+}
+
+int CStaticMSI3DViewqv::unregisterViewers() {
+  if (m_pFaceAnaData)
+    for (int i = 0; i < m_pFaceAnaData->getTotalVolumeItem(); ++i)
+      if (CAnaDataqv* volume = m_pFaceAnaData->getAnaData(i)) volume->viewer3DRemove(this, false);
+  if (updateSrcFace()) m_pFaceSam->viewer3DRemove(this, false);
+  return 1;
+}
 
 void CStaticMSI3DViewqv::OnViewRotate() {
   m_iMouseMode = 301;

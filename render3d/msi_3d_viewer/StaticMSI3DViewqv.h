@@ -36,6 +36,10 @@ class CStaticMSI3DViewqv : public CStaticMSI3DView09File {
   // Menu 2609 at the screen point, its items enabled and checked from the view's state; the
   // client point becomes the pointer-down position. 1.
   int _showPopupMenu(CPoint screenPoint, CPoint clientPoint);
+  // Takes the view off the 3D viewer lists of the bound volumes and of the current trial's
+  // source images, so that they never repaint a closed view. Called when the window is
+  // destroyed. 1.
+  int unregisterViewers();
   // Keys go to the base control first: Escape resets the world rotation, keys in mode 301 turn
   // the world.
   BOOL PreTranslateMessage(MSG* message) override;

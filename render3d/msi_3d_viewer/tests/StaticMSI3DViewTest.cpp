@@ -317,6 +317,26 @@ TEST_F(MSI3DViewCommands, ShowSensorsTurnsTheDatasetsSwitchOver) {
   EXPECT_EQ(boxes.count(), 1u);
 }
 
+TEST_F(MSI3DViewCommands, AClosedViewLeavesTheViewerListsOfItsImages) {
+  sensortest::DatasetList data;
+  view.setCbfGetMEGData(&data.list);
+  CFaceVolumSourceImageqv* face = data.data->getMDTrial(0)->getVolumeSrcFaceqv(true);
+  ASSERT_NE(face, nullptr);
+  CFaceAnaDataqv volumes;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(volumes.addAnaData(-1, new CAnaDataqv), 1);
+  view.setFaceAna(&volumes);
+  volumes.viewer3DAdd(&view);
+  face->viewer3DAdd(&view);
+  face->viewer3DAdd(&parent);
+  ASSERT_EQ(face->viewers3D.size(), 2);
+
+  view.DestroyWindow();
+  EXPECT_EQ(face->viewers3D.size(), 1);
+  EXPECT_EQ(face->viewers3D.at(0), &parent);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(volumes.getAnaData(i)->viewer3DRemove(&view, false), -1) << i;
+  volumes.cleanAnaData();
+}
+
 TEST(StaticMSI3DView, TheWheelInMode612MovesAShownSourceSelector) {
   sensortest::DatasetList data;
   View view;
