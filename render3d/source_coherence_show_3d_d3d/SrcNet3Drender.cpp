@@ -132,6 +132,13 @@ int CSrcNet3Drender02Prcs::rendCCSrcFibers(CM3Dqv* device) {
   const int64_t slice = face->crntSlice;
   lociShape.m_pEngine = device;
   if (lociRebuild) makeSrcLociShape();
+  // The shapes draw with the device's current material, which each hub and link sets.
+  lociShape.setShapeMatUse(0);
+  device->materialShadeMake(1);
+  auto use = [device](const CMMaterialqv* material) {
+    if (material) device->setMaterial(material);
+    device->materialShadeUpdate(0, 1);
+  };
   const int64_t first = showActiveOnly ? current : 0;
   const int64_t end = showActiveOnly ? current + 1 : total;
   for (int64_t i = first; i < end; ++i) {
@@ -142,7 +149,7 @@ int CSrcNet3Drender02Prcs::rendCCSrcFibers(CM3Dqv* device) {
     const double* a = item->position1;
     const double* b = item->position2;
     if (showHubs) {
-      device->setMaterial(&lociMaterial);
+      use(&lociMaterial);
       for (const double* p : {a, b}) {
         if (lociShapeKind != 0)
           lociShape.fs02Sphere(float(p[0]), float(p[1]), float(p[2]));
@@ -152,12 +159,13 @@ int CSrcNet3Drender02Prcs::rendCCSrcFibers(CM3Dqv* device) {
     }
     if (!showLinks || !(v > thresholdPositive || v < thresholdNegative)) continue;
     if (!colorLinks) {
-      device->setMaterial(&linkMaterial);
+      use(&linkMaterial);
     } else if (gradedColor) {
       setV2MaterialPro(device, v, thresholdPositive, thresholdNegative, ratioPositive, ratioNegative,
                        &linkMaterialGraded, nullptr);
+      use(nullptr);
     } else {
-      device->setMaterial(v > 0 ? &linkMaterialPositive : &linkMaterialNegative);
+      use(v > 0 ? &linkMaterialPositive : &linkMaterialNegative);
     }
     const auto width = static_cast<float>(sizeLinks ? getConnectSz4CohValue(v) : face->linkSize3D);
     if (directLinks)
