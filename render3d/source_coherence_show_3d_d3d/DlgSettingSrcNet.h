@@ -63,4 +63,8 @@ class CDlgSettingSrcNet : public CDialogEx {
   void OnOK() override;
   void OnCancel() override;
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The locus shape kind, rebuilt before the next drawing.
+  void setShapeKind(int kind);
 };

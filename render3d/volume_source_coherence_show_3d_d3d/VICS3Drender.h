@@ -20,22 +20,21 @@ class CMEGDataqv;
 class CNtwkRegionqv;
 class CStatD3DMqv;
 
-class CVICS3Drender {
+namespace netgraded {
+
+// The graded colour of v on the device's colour table: entry 0 between lower and upper, else the
+// integer part of the distance past the threshold over the step (0 when not finite) held at 510,
+// on the positive ramp above upper and the negative one below lower. The material takes the
+// entry's colour and becomes the device's current material; the packed colour (0xFFRRGGBB) is
+// written when asked for. 0 without a device or material.
+int setV2MaterialPro(CM3Dqv* device, double v, double upper, double lower, double upStep, double downStep,
+                     CMMaterialqv* material, uint32_t* colour);
+
+}  // namespace netgraded
+
+// The renderer's settings and bindings, copied member by member.
+class CVICS3DrenderFields {
  public:
-  CVICS3Drender();
-  // A copy holds its own copy of the region; bindings are copied as pointers.
-  CVICS3Drender(const CVICS3Drender& other);
-  CVICS3Drender& operator=(const CVICS3Drender& other);
-  ~CVICS3Drender();
-
-  // Current dataset and trial from the bound dataset list; 1 when there is a current trial.
-  int updateMEGData();
-  // The current trial's network image facade (remembered); the remembered one when updateMEGData
-  // fails. May be null.
-  CFaceVolumSourceCoherenceImageqv* getFaceVolumSourceCoherenceImage();
-  // The region; an empty one is made first when there is none and create is true.
-  CNtwkRegionqv* getNtwkRegionqv(bool create);
-
   int showConnect = 1;
   CMMaterialqv connectMaterial;          // 0.5, 0.5, 0.5
   CMMaterialqv connectMaterialPositive;  // 0.9, 0, 0
@@ -79,6 +78,23 @@ class CVICS3Drender {
   CFaceVolumSourceCoherenceImageqv* imageFace = nullptr;
 };
 
+class CVICS3Drender : public CVICS3DrenderFields {
+ public:
+  CVICS3Drender();
+  // A copy holds its own copy of the region; bindings are copied as pointers.
+  CVICS3Drender(const CVICS3Drender& other);
+  CVICS3Drender& operator=(const CVICS3Drender& other);
+  ~CVICS3Drender();
+
+  // Current dataset and trial from the bound dataset list; 1 when there is a current trial.
+  int updateMEGData();
+  // The current trial's network image facade (remembered); the remembered one when updateMEGData
+  // fails. May be null.
+  CFaceVolumSourceCoherenceImageqv* getFaceVolumSourceCoherenceImage();
+  // The region; an empty one is made first when there is none and create is true.
+  CNtwkRegionqv* getNtwkRegionqv(bool create);
+};
+
 class CVICS3Drender02Process : public CVICS3Drender {
  public:
   // Range minimum/maximum := smallest/largest |value| of the current slice, threshold := their
@@ -102,6 +118,10 @@ class CVICS3Drender09File : public CVICS3Drender02Process {
   // Stores or loads the "VICS3DRENDER" record; 1, or 0 after "CVICS3Drender09File File format
   // error". A refused or cut record leaves the renderer as it was.
   int serialize(CArchive& ar);
+
+ private:
+  // The record after the version into (or from) r; 0 when a material or the region fails.
+  static int serializeBody(CArchive& ar, CVICS3Drender& r);
 };
 
 class CVICS3Drenderqv : public CVICS3Drender09File {
