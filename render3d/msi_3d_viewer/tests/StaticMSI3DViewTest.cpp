@@ -15,6 +15,8 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
+#include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -261,6 +263,22 @@ TEST_F(MSI3DViewOverlay, ANetworkShownReplacesTheWorldLine) {
   // Connections off and no network image: nothing at the top left.
   net->showConnect = 0;
   EXPECT_EQ(view._drawD3DInfo(), 0);
+
+  // With a current network image: its grid and voxel sizes.
+  CFaceVolumSourceCoherenceImageqv images;
+  auto* image = new CVolumSourcCoherencImagqv;
+  image->sizeW = 4;
+  image->sizeH = 5;
+  image->sizeD = 6;
+  image->samStep[0] = 1.5;
+  image->samStep[1] = 2;
+  image->samStep[2] = 2.5;
+  ASSERT_EQ(images.addSam3Dqv(image, false), 1);
+  net->imageFace = &images;
+  EXPECT_EQ(view._drawD3DInfo(), 1);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Sz:4x5x6 Rs1.500 2.000 2.500"}));
+  EXPECT_EQ(view.m_lastOverlay[0].colour, 0xFF00FF00u);
+  net->imageFace = nullptr;
 }
 
 // A window with the view as its child, for the commands.
