@@ -204,10 +204,8 @@ int CStaticMSI3DView03MEG::rendSensor3D() {
 }
 
 void CStaticMSI3DView03MEG::OnViewShowsensors() {
-  if (m_pWndOwner && m_pWndOwner->GetSafeHwnd()) {
-    m_pWndOwner->UpdateData(TRUE);
-    m_pWndOwner->UpdateData(FALSE);
-  }
+  const bool owner = m_pWndOwner && m_pWndOwner->GetSafeHwnd();
+  if (owner) m_pWndOwner->UpdateData(TRUE);
   updateMEGData();
   if (!m_pMEGData) {
     AfxMessageBox("No MEG data!?");
@@ -217,6 +215,7 @@ void CStaticMSI3DView03MEG::OnViewShowsensors() {
     display.sensors.showSensors = display.sensors.showSensors ? 0 : 1;
     m_pMEGData->setDisplaySettings(display);
   }
+  if (owner) m_pWndOwner->UpdateData(FALSE);
   redraw(TRUE);
 }
 
