@@ -238,24 +238,21 @@ double thresholdStep(CSrcCohFaceqv& face) {
 
 void CDlgSettingSrcNet::OnDeltaposThresholdN(NMHDR* header, LRESULT* result) {
   *result = 0;
-  if (!m_pRenderer || !readControls()) return;
-  if (CSrcCohFaceqv* face = m_pRenderer->srcCohFace) {
-    const double step = thresholdStep(*face);
-    const int delta = deltaOf(header);
-    if (delta == -1) m_pRenderer->thresholdNegative -= step;
-    else if (delta == 1) m_pRenderer->thresholdNegative += step;
-  }
-  loadSettings();
+  stepThreshold(&CSrcNet3Drenderqv::thresholdNegative, -1.0, deltaOf(header));
 }
 
 void CDlgSettingSrcNet::OnDeltaposThresholdP(NMHDR* header, LRESULT* result) {
   *result = 0;
+  stepThreshold(&CSrcNet3Drenderqv::thresholdPositive, 1.0, deltaOf(header));
+}
+
+void CDlgSettingSrcNet::stepThreshold(double CSrcNet3Drenderqv::*threshold, double upward, int delta) {
   if (!m_pRenderer || !readControls()) return;
   if (CSrcCohFaceqv* face = m_pRenderer->srcCohFace) {
+    // The upper arrow (delta -1) moves the threshold away from 0, the lower one towards it.
     const double step = thresholdStep(*face);
-    const int delta = deltaOf(header);
-    if (delta == -1) m_pRenderer->thresholdPositive += step;
-    else if (delta == 1) m_pRenderer->thresholdPositive -= step;
+    if (delta == -1) m_pRenderer->*threshold += upward * step;
+    else if (delta == 1) m_pRenderer->*threshold -= upward * step;
   }
   loadSettings();
 }

@@ -67,4 +67,6 @@ class CDlgSettingSrcNet : public CDialogEx {
  private:
   // The locus shape kind, rebuilt before the next drawing.
   void setShapeKind(int kind);
+  // A threshold stepped by the set's range over 510 (upward: the sign the upper arrow adds).
+  void stepThreshold(double CSrcNet3Drenderqv::*threshold, double upward, int delta);
 };
