@@ -40,9 +40,9 @@ CSrcNet3Drender::CSrcNet3Drender() {
 CSrcNet3Drender::~CSrcNet3Drender() = default;
 
 CSrcCohFaceqv* CSrcNet3Drender::getSrcCohFace(CMDTrialqv* trial) {
-  if (trial) {
-    if (CSrcCohFaceqv* face = trial->getFaceSrcCoh(0)) srcCohFace = face;
-  }
+  // A trial without a set forgets the remembered one, which belongs to another trial that may
+  // be gone; without a trial the remembered set is kept.
+  if (trial) srcCohFace = trial->getFaceSrcCoh(0);
   return srcCohFace;
 }
 

@@ -26,7 +26,8 @@ class CSrcNet3Drender {
   CSrcNet3Drender& operator=(const CSrcNet3Drender&) = delete;
   ~CSrcNet3Drender();
 
-  // The trial's source coherence set when it has one (remembered), else the remembered set.
+  // The trial's source coherence set, remembered (null for a trial without one); without a
+  // trial the remembered set.
   CSrcCohFaceqv* getSrcCohFace(CMDTrialqv* trial);
   // Counts, current item, range text and slices from the remembered set; 0 without one.
   int getSrcCohParam();

@@ -91,7 +91,12 @@ int CVICS3Drender::updateMEGData() {
 }
 
 CFaceVolumSourceCoherenceImageqv* CVICS3Drender::getFaceVolumSourceCoherenceImage() {
-  if (!updateMEGData()) return imageFace;
+  if (!updateMEGData()) {
+    // A bound list without a current trial has most likely closed the trial the remembered
+    // facade belonged to: forget it rather than hand out a pointer that may dangle.
+    if (dataSetList) imageFace = nullptr;
+    return imageFace;
+  }
   imageFace = currentTrial->getFaceVolumSourceCoherenceImageqv(0);
   return imageFace;
 }

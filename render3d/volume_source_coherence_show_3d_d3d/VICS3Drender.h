@@ -88,8 +88,8 @@ class CVICS3Drender : public CVICS3DrenderFields {
 
   // Current dataset and trial from the bound dataset list; 1 when there is a current trial.
   int updateMEGData();
-  // The current trial's network image facade (remembered); the remembered one when updateMEGData
-  // fails. May be null.
+  // The current trial's network image facade (remembered), null when it has none. When
+  // updateMEGData fails: null with a list bound (its trial is gone), else the remembered one.
   CFaceVolumSourceCoherenceImageqv* getFaceVolumSourceCoherenceImage();
   // The region; an empty one is made first when there is none and create is true.
   CNtwkRegionqv* getNtwkRegionqv(bool create);

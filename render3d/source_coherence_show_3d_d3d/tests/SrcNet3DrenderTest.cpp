@@ -44,9 +44,10 @@ TEST(SrcNet3Drender, TheSetOfATrialIsRemembered) {
   CSrcCohFaceqv* set = with->getFaceSrcCoh(1);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(r.getSrcCohFace(with), set);
-  EXPECT_EQ(r.getSrcCohFace(without), set) << "a trial without a set keeps the remembered one";
+  EXPECT_EQ(r.getSrcCohFace(nullptr), set) << "without a trial the remembered set";
+  EXPECT_EQ(r.getSrcCohFace(without), nullptr) << "another trial's set is not handed out";
   EXPECT_EQ(without->getFaceSrcCoh(0), nullptr) << "asking made no set";
-  EXPECT_EQ(r.getSrcCohFace(nullptr), set);
+  EXPECT_EQ(r.srcCohFace, nullptr);
 }
 
 TEST(SrcNet3Drender, ParametersComeFromTheRememberedSet) {

@@ -187,12 +187,17 @@ TEST(VICS3Drender, BindingFollowsTheCurrentTrialAndRemembersItsFacade) {
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(r.getFaceVolumSourceCoherenceImage(), face);
 
-  // Once the list has no current dataset, the remembered facade is answered.
-  CArrayMEDataSetqv empty;
-  r.dataSetList = &empty;
+  // Without a list the remembered facade is answered; once the bound list has no current
+  // dataset (the trial closed) it is forgotten, not handed out dangling.
+  r.dataSetList = nullptr;
   r.currentData = nullptr;
   EXPECT_EQ(r.updateMEGData(), 0);
   EXPECT_EQ(r.getFaceVolumSourceCoherenceImage(), face);
+  CArrayMEDataSetqv empty;
+  r.dataSetList = &empty;
+  EXPECT_EQ(r.updateMEGData(), 0);
+  EXPECT_EQ(r.getFaceVolumSourceCoherenceImage(), nullptr);
+  EXPECT_EQ(r.imageFace, nullptr);
 }
 
 TEST(VICS3Drender, AutofitTakesTheAbsoluteRangeOfTheCurrentSlice) {
