@@ -187,7 +187,7 @@ int CStaticMSI2DView01Basic::_p2D06MergeMriSam(CDC* dc) {
   int slice = -1;
   if (switches().multipleItems && m_pSrcFace)
     slice = r->showSam_MergeMriMltVlmItm(dc, m_pSrcFace, m_pAnaData, m_iPlane);
-  else if (m_pSrcImg)
+  else if (m_pSrcImg && r->setSamFile(m_pSrcImg))  // the merge builds from the renderer's current image
     slice = r->showMergeMriSam(dc, m_pSrcImg, m_pAnaData, m_iPlane);
   // The draw answers the slice index, and 0 also when nothing could be built: slice 0 counts
   // only with a merged bitmap in place.
@@ -250,7 +250,8 @@ int CStaticMSI2DView01Basic::_p2D01SensorFiducialPts(CDC* dc) {
 
 int CStaticMSI2DView01Basic::_p2D01SensorDewarROI(CDC* dc) {
   CAtmDta2DRndqv* r = rendererWithVolume();
-  if (!r || !dc || !m_pMEGData) return 0;
+  // The region is drawn only while the dataset shows it.
+  if (!r || !dc || !m_pMEGData || !m_pMEGData->getDewarRegion().shown) return 0;
   double box[6];
   if (!m_pMEGData->getROIDewar(box[0], box[1], box[2], box[3], box[4], box[5])) return 0;
   return r->showSnsDewarROI(dc, clientRect(), box, m_iPlane);
