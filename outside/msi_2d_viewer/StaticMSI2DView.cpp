@@ -397,6 +397,16 @@ int CStaticMSI2DView09File::serializeStaticMsi2Dview(CArchive& ar) {
   }
 }
 
+int CStaticMSI2DView09File::copySettingsFrom(const CStaticMSI2DView& other) {
+  m_iPlane = other.m_iPlane;
+  m_clrBackground = other.m_clrBackground;
+  m_iAutofitPlace = other.m_iAutofitPlace;
+  m_iSelectLines = other.m_iSelectLines;
+  m_iSelectInfo = other.m_iSelectInfo;
+  m_strCaption = other.m_strCaption;
+  return 1;
+}
+
 // ---- the viewer windows' view ----
 
 BEGIN_MESSAGE_MAP(CStaticMSI2DViewqv, CStaticMSI2DView09File)

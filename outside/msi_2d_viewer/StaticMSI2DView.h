@@ -210,6 +210,8 @@ class CStaticMSI2DView09File : public CStaticMSI2DView01Basic {
   ~CStaticMSI2DView09File() override = default;
 
   int serializeStaticMsi2Dview(CArchive& ar);
+  // Takes over the settings that the archive keeps; 1.
+  int copySettingsFrom(const CStaticMSI2DView& other);
 };
 
 // The view of the separate viewer windows: the double-buffered paint.

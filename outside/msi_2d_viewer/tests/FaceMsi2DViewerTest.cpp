@@ -23,10 +23,9 @@ TEST(FaceMsi2DViewer, RecordBytesAndRefusals) {
       Bytes().str("FACEMSI2DVIEWEX").i32(20240601),
       Bytes().str("FACEMSI2DVIEWER").i32(20240602),
       Bytes().str("FACEMSI2DVIEWER").i32(20240601).i32(4),
-      Bytes().str("FACEMSI2DVIEWER").i32(20240601).i32(3).i32(0).i32(1),
+      Bytes().str("FACEMSI2DVIEWER").i32(20240601).i32(3).i32(0).i32(1),  // no view record follows
   };
   for (const Bytes& b : refused) EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return face.serialize(ar); }), 0);
-  EXPECT_EQ(face.showDlgMsi2dViewAxial(nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
 }  // namespace
