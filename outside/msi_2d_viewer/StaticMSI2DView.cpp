@@ -29,7 +29,26 @@ const CMSI2DViewSwitches& CStaticMSI2DView::switches() const { return m_pSwitche
 
 // ---- bindings ----
 
-CStaticMSI2DView01Basic::~CStaticMSI2DView01Basic() { _cleanMemoDraw(); }
+CStaticMSI2DView01Basic::~CStaticMSI2DView01Basic() {
+  forgetVolume(m_pRegisteredVolume);
+  _cleanMemoDraw();
+}
+
+int CStaticMSI2DView01Basic::registerWithVolume() {
+  if (!m_pAnaData) return 0;
+  if (m_pRegisteredVolume != m_pAnaData) forgetVolume(m_pRegisteredVolume);
+  m_pAnaData->viewerAnalyz2DAdd(this);
+  m_pRegisteredVolume = m_pAnaData;
+  return 1;
+}
+
+int CStaticMSI2DView01Basic::forgetVolume(CAnaDataqv* volume) {
+  if (volume && volume == m_pRegisteredVolume) {
+    m_pRegisteredVolume->viewerAnalyz2DRemove(this, false);
+    m_pRegisteredVolume = nullptr;
+  }
+  return 1;
+}
 
 int CStaticMSI2DView01Basic::setMegData(CMEGDataqv* data) {
   m_pMEGData = data;
@@ -181,6 +200,11 @@ int CStaticMSI2DView01Basic::_cleanMemoDraw() {
 
 // ---- layers ----
 
+int CStaticMSI2DView01Basic::drawFiducialSet(CDC* dc, CFiducialqv* fids) {
+  CAtmDta2DRndqv* r = rendererWithVolume();
+  return r && dc && fids ? r->showSnsSrcFids2FidCnt(dc, fids, m_iPlane) : 0;
+}
+
 int CStaticMSI2DView01Basic::_p2D06MergeMriSam(CDC* dc) {
   CAtmDta2DRndqv* r = rendererWithVolume();
   if (!r || !dc || !r->mergeMriSam || !switches().showSources) return 0;
@@ -209,9 +233,8 @@ int CStaticMSI2DView01Basic::_p2D02FunctionImag(CDC* dc) {
 }
 
 int CStaticMSI2DView01Basic::_p2D02FunctionImagFiducialPts(CDC* dc) {
-  CAtmDta2DRndqv* r = rendererWithVolume();
-  if (!r || !dc || !m_pSrcImg || !switches().showSources || !switches().showSourceFiducials) return 0;
-  return r->showSnsSrcFids2FidCnt(dc, m_pSrcImg->getFiducialSamWk(), m_iPlane);
+  if (!m_pSrcImg || !switches().showSources || !switches().showSourceFiducials) return 0;
+  return drawFiducialSet(dc, m_pSrcImg->getFiducialSamWk());
 }
 
 int CStaticMSI2DView01Basic::_p2D03StructureImagFiducialPts(CDC* dc) {
@@ -230,9 +253,8 @@ int CStaticMSI2DView01Basic::_p2D04NetGtSwImag(CDC* dc) {
 }
 
 int CStaticMSI2DView01Basic::_p2D04NetGtSwImagFiducialPts(CDC* dc) {
-  CAtmDta2DRndqv* r = rendererWithVolume();
-  if (!r || !dc || !m_pNetImg || !switches().showNetwork || !switches().showNetworkFiducials) return 0;
-  return r->showSnsSrcFids2FidCnt(dc, m_pNetImg->getFiducialSamWk(), m_iPlane);
+  if (!m_pNetImg || !switches().showNetwork || !switches().showNetworkFiducials) return 0;
+  return drawFiducialSet(dc, m_pNetImg->getFiducialSamWk());
 }
 
 int CStaticMSI2DView01Basic::_p2D01Sensor(CDC* dc) {
@@ -242,10 +264,8 @@ int CStaticMSI2DView01Basic::_p2D01Sensor(CDC* dc) {
 }
 
 int CStaticMSI2DView01Basic::_p2D01SensorFiducialPts(CDC* dc) {
-  CAtmDta2DRndqv* r = rendererWithVolume();
-  if (!r || !dc || !m_pMEGData) return 0;
-  CFiducialqv* fids = m_pMEGData->getFidWorkMeg();
-  return fids && fids->showFids ? r->showSnsSrcFids2FidCnt(dc, fids, m_iPlane) : 0;
+  CFiducialqv* fids = m_pMEGData ? m_pMEGData->getFidWorkMeg() : nullptr;
+  return fids && fids->showFids ? drawFiducialSet(dc, fids) : 0;
 }
 
 int CStaticMSI2DView01Basic::_p2D01SensorDewarROI(CDC* dc) {
@@ -264,10 +284,8 @@ int CStaticMSI2DView01Basic::_p2D01Electrode(CDC* dc) {
 }
 
 int CStaticMSI2DView01Basic::_p2D01ElectrodeFiducialPts(CDC* dc) {
-  CAtmDta2DRndqv* r = rendererWithVolume();
-  if (!r || !dc || !m_pMEGData) return 0;
-  CFiducialqv* fids = m_pMEGData->getFidWorkEeg();
-  return fids && fids->showFids ? r->showSnsSrcFids2FidCnt(dc, fids, m_iPlane) : 0;
+  CFiducialqv* fids = m_pMEGData ? m_pMEGData->getFidWorkEeg() : nullptr;
+  return fids && fids->showFids ? drawFiducialSet(dc, fids) : 0;
 }
 
 int CStaticMSI2DView01Basic::_p2D01SeegProbe(CDC* dc) {

@@ -29,6 +29,7 @@ class CBitmap;
 class CDC;
 class CFaceAnaDataqv;
 class CFaceMsi2DViewerqv;
+class CFiducialqv;
 class CFaceVolumSourceImageqv;
 class CMEGDataqv;
 class CMEGVolumetricLocalizeFaceqv;
@@ -120,6 +121,8 @@ class CStaticMSI2DView : public CStatic {
   std::function<void()> m_redrawAll;
   int* m_piMouseMode = nullptr;
   CMSI2DViewSwitches* m_pSwitches = nullptr;
+  // The volume this view registered with as a 2D viewer, or null.
+  CAnaDataqv* m_pRegisteredVolume = nullptr;
 
  protected:
   // The owner's switches, or the defaults without them.
@@ -163,6 +166,12 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
   int _moveSphereCenter(CPoint pt);
   // Frees the double buffer; 1.
   int _cleanMemoDraw();
+  // Registers the view with its volume as a 2D viewer that the volume redraws; the view
+  // leaves the volume's list again when it is bound to another volume this way or destroyed
+  // (the volume must outlive the view, or be handed to forgetVolume first). 0 without volume.
+  int registerWithVolume();
+  // Drops the registration with a volume that goes away before the view; 1.
+  int forgetVolume(CAnaDataqv* volume);
 
   // Drawing steps into dc; each is non-zero when it drew. The merged image is non-zero only
   // when it drew the merged bitmap.
@@ -199,6 +208,8 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
   // The renderer with this view's volume; null without one of them.
   CAtmDta2DRndqv* rendererWithVolume();
   CRect clientRect();
+  // A fiducial set in head-frame millimetres over the slice; 0 without renderer or volume.
+  int drawFiducialSet(CDC* dc, CFiducialqv* fids);
 };
 
 class CStaticMSI2DView09File : public CStaticMSI2DView01Basic {

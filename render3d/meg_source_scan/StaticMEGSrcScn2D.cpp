@@ -81,7 +81,7 @@ void CStaticMEGSrcScn2D02operator::OnSourceManager() {
 void CStaticMEGSrcScn2D02operator::On2DViewSettings() {
   updateAnaDataRnd();
   if (!m_pAnaData || !m_pRnd) return;
-  m_pAnaData->viewerAnalyz2DAdd(this);
+  registerWithVolume();
   m_pRnd->showAnaData2DRndSetDlg(nullptr);
 }
 

@@ -362,3 +362,23 @@ TEST_F(SliceViews, FiducialFromTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// "2D View Settings" registers the view with the volume once and opens the renderer's
+// settings; a destroyed view leaves the volume's list.
+TEST_F(SliceViews, ViewSettingsRegisterAndDestroyedViewsLeaveTheVolume) {
+  auto extra = std::make_unique<CStaticMEGSrcScn2Dqv>();
+  ASSERT_TRUE(extra->Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), window.get(), 2190));
+  extra->m_pRnd = &renderer;
+  extra->m_pAnaData = volume.get();
+  for (int i = 0; i < 2; ++i) extra->SendMessage(WM_COMMAND, 2143, 0);
+  ASSERT_EQ(volume->analyz2DViewers.GetSize(), 1);
+  EXPECT_EQ(volume->analyz2DViewers[0], extra.get());
+  EXPECT_NE(renderer.settingsWindow(), nullptr);
+  extra->DestroyWindow();
+  extra.reset();
+  EXPECT_EQ(volume->analyz2DViewers.GetSize(), 0);
+}
+
+}  // namespace
