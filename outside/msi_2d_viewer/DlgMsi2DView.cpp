@@ -49,7 +49,9 @@ BOOL CDlgMsi2DViewqv::OnInitDialog() {
 void CDlgMsi2DViewqv::OnCancel() { ShowWindow(SW_HIDE); }
 
 void CDlgMsi2DViewqv::OnSize(UINT, int cx, int cy) {
-  if (m_view.GetSafeHwnd()) m_view.MoveWindow(0, 0, cx, cy);
+  if (!m_view.GetSafeHwnd()) return;
+  m_view.MoveWindow(0, 0, cx, cy);
+  if (m_view.m_iAutofitPlace) m_view.autoFit2DShow();
 }
 
 int CDlgMsi2DViewqv::bind(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy) {
@@ -58,6 +60,7 @@ int CDlgMsi2DViewqv::bind(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy) {
   m_view.m_pFaceAnaData = anatomy;
   if (!anatomy) m_view.m_pAnaData = nullptr;
   m_view.updateAnaDataRnd();
+  if (m_view.m_iAutofitPlace) m_view.autoFit2DShow();
   if (m_view.GetSafeHwnd()) m_view.Invalidate(FALSE);
   return 1;
 }

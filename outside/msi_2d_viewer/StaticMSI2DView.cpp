@@ -346,7 +346,6 @@ int CStaticMSI2DView01Basic::_drawSelectInfo(CDC* dc) {
 int CStaticMSI2DView01Basic::drawAllLayers(CDC* dc, const CRect& client) {
   if (!dc) return 0;
   dc->FillSolidRect(&client, m_clrBackground);
-  if (m_iAutofitPlace) autoFit2DShow();
   if (!_p2D06MergeMriSam(dc)) {
     _p2D03StructureImag(dc);
     _p2D02FunctionImag(dc);

@@ -89,7 +89,7 @@ class CStaticMSI2DView : public CStatic {
   COLORREF m_clrBackground = RGB(0, 0, 0);
   bool m_bActive = false;
   CPoint m_ptLast{0, 0};
-  int m_iAutofitPlace = 1;  // fit the image to the client on every paint
+  int m_iAutofitPlace = 1;  // the owner fits the image to the client when it refreshes
   int m_iSelectLines = 1;
   int m_iSelectInfo = 1;
   CString m_strCaption;

@@ -8,6 +8,7 @@
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,10 @@ TEST(FaceMsi2DViewerWindows, ViewDrawsTheBoundVolume) {
   EXPECT_EQ(w.m_view.m_pAnaData, v);
   w.m_renderer->highQualityScaling = 0;
   w.m_view.m_iSelectLines = w.m_view.m_iSelectInfo = 0;
-  w.m_view.MoveWindow(0, 0, 100, 40);  // the image fits at zoom 2.5, 40 pixels wide, centred
+  testsupport::resizeClient(w, 100, 40);  // the view fills it: zoom 2.5, 40 pixels wide, centred
+  CRect client;
+  w.m_view.GetClientRect(&client);
+  ASSERT_EQ(client, CRect(0, 0, 100, 40));
   CBitmap seen;
   ASSERT_TRUE(afxui::renderWindow(&w.m_view, seen));
   EXPECT_EQ(seen.pixel(50, 20), RGB(90, 90, 90));

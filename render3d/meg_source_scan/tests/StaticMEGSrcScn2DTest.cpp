@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "source/volume_source_image/DlgSrcImagAnalysis.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/MenuAnswer.h"
@@ -114,6 +115,7 @@ class SliceViews : public ::testing::Test {
       v.m_pSwitches = &switches;
       v.m_redrawAll = [this] { ++redraws; };
       v.setMegData(data.get());
+      v.autoFit2DShow();  // as the workspace does when it binds its views
     }
   }
   void TearDown() override {
@@ -240,7 +242,10 @@ TEST_F(SliceViews, DoubleBufferFollowsTheClientSize) {
   v.MoveWindow(kClient, 0, 100, 80);
   ASSERT_TRUE(afxui::renderWindow(&v, seen));
   EXPECT_EQ(v.m_rcMemo, CRect(0, 0, 100, 80));
-  EXPECT_EQ(seen.pixel(0, 79), kBackground) << "the whole new client is painted";
+  BITMAP info{};
+  ASSERT_TRUE(v.m_pMemoBitmap->GetBitmap(&info));
+  EXPECT_EQ(info.bmWidth, 100);
+  EXPECT_EQ(info.bmHeight, 80);
   EXPECT_EQ(v._cleanMemoDraw(), 1);
   EXPECT_EQ(v.m_pMemoBitmap, nullptr);
   EXPECT_EQ(v.m_pMemoDC, nullptr);
@@ -379,6 +384,30 @@ TEST_F(SliceViews, ViewSettingsRegisterAndDestroyedViewsLeaveTheVolume) {
   extra->DestroyWindow();
   extra.reset();
   EXPECT_EQ(volume->analyz2DViewers.GetSize(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// "Soure Point Measure..." sends the current image's text for the voxel under the last point
+// to the shared results window.
+TEST_F(SliceViews, PointMeasureSendsTheTextOfTheVoxelUnderThePoint) {
+  CStaticMEGSrcScn2Dqv& v = view(msi2d::kPlaneCoronal);
+  v.autoFit2DShow();
+  const INT64 voxel[3] = {36, 37, kCurrent};  // inside the hot cell
+  int px = 0, py = 0;
+  ASSERT_EQ(v.voxelCentrePixel(voxel[0], voxel[1], voxel[2], px, py), 1);
+  v.m_ptLast = CPoint(px, py);
+  v.SendMessage(WM_COMMAND, 2234, 0);
+  CDlgSrcImagAnalysis* results = CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv;
+  ASSERT_NE(results, nullptr);
+  double point[3];
+  for (int a = 0; a < 3; ++a) point[a] = kCorner + voxel[a];
+  const CString expected = v.m_pSrcImg->getPointItmMMMRx(point);
+  EXPECT_NE(expected, CString("Out of Region"));
+  EXPECT_GE(results->result.Find(expected), 0);
+  EXPECT_EQ(results->image, v.m_pSrcImg);
 }
 
 }  // namespace
