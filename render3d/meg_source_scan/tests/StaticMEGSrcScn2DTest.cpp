@@ -411,3 +411,39 @@ TEST_F(SliceViews, PointMeasureSendsTheTextOfTheVoxelUnderThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fitted sphere on a slice: its centre and the border of its cut with the current slice
+// within 3 pixels; moving the centre takes the point's two in-plane coordinates.
+TEST_F(SliceViews, SphereCentreBorderAndMove) {
+  CSphereqv sphere;
+  sphere.setSphere(0, 0, 0, 10);
+  renderer.megSphere = &sphere;
+  CStaticMEGSrcScn2Dqv& v = view(msi2d::kPlaneCoronal);
+  int cx = 0, cy = 0, slice = 0;
+  ASSERT_EQ(renderer.fidCntPtMm2ImgPixelZoom(msi2d::kPlaneCoronal, 0, 0, 0, cx, cy, slice), 1);
+  // The current slice lies 1 mm from the centre: the cut's radius is sqrt(99) mm.
+  const int border = int(std::lround(std::sqrt(99.0) * kZoom));
+  const struct {
+    CPoint pt;
+    int centre, rim;
+  } cases[] = {{CPoint(cx, cy), 1, 0},           {CPoint(cx + 3, cy), 1, 0},
+               {CPoint(cx + 5, cy), 0, 0},       {CPoint(cx + border, cy), 0, 1},
+               {CPoint(cx, cy - border - 2), 0, 1}, {CPoint(cx + border + 5, cy), 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(v._isOverSphereCenter(c.pt), c.centre) << c.pt.x << "," << c.pt.y;
+    EXPECT_EQ(v._isOverSphereBorder(c.pt), c.rim) << c.pt.x << "," << c.pt.y;
+  }
+  int px = 0, py = 0;
+  ASSERT_EQ(v.voxelCentrePixel(40, 20, kCurrent, px, py), 1);
+  EXPECT_EQ(v._moveSphereCenter(CPoint(px, py)), 1);
+  EXPECT_DOUBLE_EQ(sphere.centreX, kCorner + 40);
+  EXPECT_DOUBLE_EQ(sphere.centreY, kCorner + 20);
+  EXPECT_DOUBLE_EQ(sphere.centreZ, 0);
+  renderer.megSphere = nullptr;
+  EXPECT_EQ(v._isOverSphereCenter(CPoint(cx, cy)), 0);
+  EXPECT_EQ(v._moveSphereCenter(CPoint(px, py)), 0);
+}
+
+}  // namespace
