@@ -133,7 +133,8 @@ int CStaticMSI2DView01Basic::_updateAllViewers() {
 int CStaticMSI2DView01Basic::_upDataFiducialPt() {
   if (!m_pAnaData) return 0;
   // The set that is edited keeps the shapes and sizes of the one shown.
-  CFiducialqv* shown = switches().voxelFiducialMode ? m_pAnaData->getFiducialPtsVoxel() : m_pAnaData->getFiducialPtsMm();
+  CFiducialqv* shown =
+      switches().voxelFiducialMode ? m_pAnaData->getFiducialPtsVoxel() : m_pAnaData->getFiducialPtsMm();
   shown->getTotalFiduciaryPts(true);
   if (GetSafeHwnd()) Invalidate(FALSE);
   return 1;

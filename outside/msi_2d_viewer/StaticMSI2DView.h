@@ -157,7 +157,8 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
   int autoFit2DShow();
   // Redraws every view of the owner (or, alone, this view and the volume's 2D views); 1.
   int _updateAllViewers();
-  // Draws the volume's fiducials as the renderer's fiducial mode says; 1.
+  // After a fiducial point changed: recounts the volume's shown fiducial set (the voxel set in
+  // voxel-fiducial mode, else the millimetre set) and redraws the view; 0 without volume.
   int _upDataFiducialPt();
   // Whether the point lies within 3 pixels of the dataset's fitted sphere's centre or border
   // on this plane; moving sets the centre's two in-plane coordinates to the point's.

@@ -104,8 +104,8 @@ class SliceViews : public ::testing::Test {
     const int planes[3] = {msi2d::kPlaneCoronal, msi2d::kPlaneSagittal, msi2d::kPlaneAxial};
     for (int k = 0; k < 3; ++k) {
       CStaticMEGSrcScn2Dqv& v = views[k];
-      ASSERT_TRUE(v.Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(k * kClient, 0, (k + 1) * kClient, kClient), window.get(),
-                           2183 + k));
+      const CRect place(k * kClient, 0, (k + 1) * kClient, kClient);
+      ASSERT_TRUE(v.Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, place, window.get(), 2183 + k));
       v.m_iPlane = planes[k];
       v.m_clrBackground = kBackground;
       v.m_iSelectInfo = 0;
@@ -156,7 +156,8 @@ TEST_F(SliceViews, PhantomMarkersSourceAndCrossHair) {
         EXPECT_NEAR(c.x, want.markers[m][0], 1.0) << marker.name;
         EXPECT_NEAR(c.y, want.markers[m][1], 1.0) << marker.name;
         INT64 i = -1, j = -1, k = -1;
-        ASSERT_EQ(renderer.mousePt2ImgVxlFidCnt(CPoint(int(std::lround(c.x)), int(std::lround(c.y))), want.plane, i, j, k), 1);
+        const CPoint at(int(std::lround(c.x)), int(std::lround(c.y)));
+        ASSERT_EQ(renderer.mousePt2ImgVxlFidCnt(at, want.plane, i, j, k), 1);
         const INT64 got[3] = {i, j, k};
         for (int a = 0; a < 3; ++a) {
           EXPECT_GE(got[a], marker.corner[a]) << marker.name << " axis " << a;
@@ -180,7 +181,7 @@ TEST_F(SliceViews, PhantomMarkersSourceAndCrossHair) {
       for (int x = 0; x < kClient; ++x) ASSERT_EQ(seen.pixel(x, want.lineY), msi2d::kSelectLineColour) << x;
       int beside = 0;
       for (int y = 0; y < kClient; ++y)
-        beside += (seen.pixel(want.lineX - 1, y) == msi2d::kSelectLineColour) + (seen.pixel(want.lineX + 1, y) == msi2d::kSelectLineColour);
+        for (const int x : {want.lineX - 1, want.lineX + 1}) beside += seen.pixel(x, y) == msi2d::kSelectLineColour;
       EXPECT_LE(beside, 2) << "only where the other line crosses";
     }
   }
