@@ -23,6 +23,8 @@
 using testsupport::Bytes;
 using testsupport::MessageBoxRecorder;
 
+#include "render3d/msi_3d_viewer/tests/data/MSI3DViewArchiveFixtures.inc"
+
 namespace {
 
 using View = CStaticMSI3DViewqv;
@@ -154,12 +156,7 @@ TEST(StaticMSI3DViewArchive, AFreshViewWritesTheBareLayout) {
   // No tool and no network renderer: 0 for both flags and no blocks; the surface record of an
   // empty facade is 99 empty slots and the current item.
   View v;
-  Bytes want;
-  want.str("StaticMSI3DVIEW").i32(20170605).str("FACE4SRFCRND").i32(20130327);
-  for (int i = 0; i < CFaceMsiRnd::kSlots; ++i) want.i32(0);
-  want.i32(0);
-  for (INT32 s : {1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0}) want.i32(s);
-  want.i32(0).i32(0).i32(0).i32(0).i32(1).u32(0xFFFFFF00);
+  const Bytes want(msi3dviewfixtures::kBare);
   int result = 0;
   EXPECT_EQ(store(v, &result), want.b);
   EXPECT_EQ(result, 1);
@@ -268,9 +265,39 @@ TEST(StaticMSI3DViewArchive, TheOldVersionSetsItsEightFieldsAndKeepsTheRest) {
             Bytes().str("StaticMSI3DVIEW").i32(20170605).b);
 }
 
+TEST(StaticMSI3DViewArchive, ThePackedFixturesLoadAndTheNewOneIsWrittenBack) {
+  // A tool without a point set, no network renderer: the view builds the tool and nothing else.
+  View v;
+  ULONGLONG left = 99;
+  ASSERT_EQ(load(v, msi3dviewfixtures::kWithTool, &left), 1);
+  EXPECT_EQ(left, 0u);
+  const std::vector<long long>& want = msi3dviewfixtures::kWithToolSwitches;
+  EXPECT_EQ(switchesOf(v), want);
+  EXPECT_EQ(v.m_faceMsiRnd.m_nCurrentRendID, 7);
+  ASSERT_NE(v.m_pSegmentFace, nullptr);
+  EXPECT_EQ(v.m_pSegmentFace->get3DPtBqv(), nullptr);
+  EXPECT_EQ(v.m_iSegmentFaceOwned, 1);
+  EXPECT_EQ(v.getVICS3Drenderqv(0), nullptr);
+  EXPECT_EQ(store(v), msi3dviewfixtures::kWithTool);
+
+  // The old version: its seven stored fields (the first is ignored), the rest kept.
+  Kept k;
+  ASSERT_EQ(load(k.v, msi3dviewfixtures::kOld, &left), 1);
+  EXPECT_EQ(left, 0u);
+  const std::vector<long long>& f = msi3dviewfixtures::kOldFields;
+  const std::vector<long long> got = {k.v.m_iReservedB,         k.v.m_iWhiteText,           k.v.m_iShowInfo,
+                                      k.v.m_iShowSources,       k.v.m_iCurrentSourceItem,   k.v.m_iShowSourceFiducials,
+                                      k.v.m_iReservedA};
+  EXPECT_EQ(got, std::vector<long long>(f.begin() + 1, f.end()));
+  EXPECT_EQ(k.v.m_iShowStructural, k.switches[6]);
+  EXPECT_EQ(k.v.m_crOverlayText, 0xFFABCDEF);
+  EXPECT_EQ(k.v.m_faceMsiRnd.m_nCurrentRendID, 5);
+  EXPECT_EQ(k.v.m_pSegmentFace, &k.handedIn);
+}
+
 TEST(StaticMSI3DViewArchive, EveryCutRecordIsRefusedAndTheViewKept) {
   Nested n;
-  for (const Bytes& whole : {fullRecord(n), oldRecord(n)}) {
+  for (const Bytes& whole : {fullRecord(n), oldRecord(n), Bytes(msi3dviewfixtures::kWithTool)}) {
     for (size_t cut = 0; cut < whole.b.size(); ++cut) {
       SCOPED_TRACE(cut);
       MessageBoxRecorder boxes;
