@@ -13,18 +13,12 @@ Writes render3d/msi_3d_viewer/tests/data/MSI3DViewArchiveFixtures.inc."""
 import os
 import struct
 
+from make_vics_render_fixture import mfc_string
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'render3d', 'msi_3d_viewer', 'tests', 'data',
                    'MSI3DViewArchiveFixtures.inc')
 
 SLOTS = 99
-
-
-def mfc_string(s):
-    # Unicode form: FF FE FF, a one-byte length below 255, UTF-16LE code units.
-    units = s.encode('utf-16-le')
-    n = len(units) // 2
-    assert n < 0xFF
-    return b'\xff\xfe\xff' + bytes([n]) + units
 
 
 def i32(*vals):

@@ -5,6 +5,7 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
+#include "render3d/mri_render_3d_surface_d3d/SfcRndArchive.h"
 #include "render3d/mri_render_3d_surface_d3d/SfcRndqv.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
 
@@ -49,14 +50,8 @@ int CStaticMSI3DView09File::serializeStaticMsi3Dview(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(kFormatError);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
+  if (!sfcrndfile::readTagVersion(ar, kTag, kFormatError, version)) return 0;
   if (version == kVersionOld) return serialize20130327(ar);
   if (version == kVersion) return serialize20170605(ar);
   return 0;
