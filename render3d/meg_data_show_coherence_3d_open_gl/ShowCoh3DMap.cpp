@@ -165,7 +165,8 @@ int CShowCoh3DMap::drawFiducial() {
     unsigned long colour;
   } kPoints[] = {{1, 0x00FE00}, {2, 0x0000FE}, {0, 0xFE0000}, {4, 0x00FEFE}, {3, 0xFEFE00}, {5, 0xFE00FE}};
   const double radius = float(fiducialRadius);
-  for (const auto& p : kPoints) _04drawFiduciaryPt3D(fiducials->getFiducialNum(p.number), p.colour, radius);
+  // By the set's storage order: 0 nasion, 1 left ear, 2 right ear, 3 inion, 4 top, 5 bottom.
+  for (const auto& p : kPoints) _04drawFiduciaryPt3D(&fiducials->fidPt[p.number], p.colour, radius);
   return 1;
 }
 
