@@ -7,6 +7,8 @@
 #include "core/geometry/Fiducial.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
+#include "render3d/gl/GL4d.h"
+#include "render3d/gl/tests/GlFboTarget.h"
 #include "render3d/meg_render_3d_gl/tests/GlScene.h"
 #include "render3d/meg_render_contour_map_3d_gl/tests/ContourMapFixture.h"
 
@@ -339,6 +341,70 @@ TEST_F(MapScene, LinkCylinderCoversTheSegmentBetweenTwoSensors) {
   EXPECT_EQ(map._01drawCylinderBetween2Pts(1, 2, 3, 1, 2, 3), 0);
   scene->read();
   EXPECT_EQ(scene->litCount(), 0);
+}
+
+#include "render3d/meg_data_show_coherence_3d_open_gl/tests/data/LinkProjection.inc"
+
+// The view base's frame at 256 x 256 (its perspective, translation and turn), unlit: a link
+// between two known sensors in the colour of coherence 1.0 after the default range lies on the
+// projection of their segment computed apart, and nothing is lit farther than 2 pixels beyond
+// the link's projected radius.
+TEST(CShowCoh3DMapFrame, LinkBetweenTwoSensorsLandsOnItsProjection) {
+  std::string reason;
+  auto provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
+  if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
+  constexpr int kSize = 256;
+  gltest::FboTarget target(*provider, kSize);
+  auto data = sensorData({{kLinkA[0], kLinkA[1], kLinkA[2], 0}, {kLinkB[0], kLinkB[1], kLinkB[2], 0}});
+  CShowCoh3DMap01Sensor map;
+  map.setMEGDataqv(data.get());
+  map.defaultCohDataRange();
+  double a[3], b[3];
+  ASSERT_TRUE(map.sensorPosition(0, a));
+  ASSERT_TRUE(map.sensorPosition(1, b));
+
+  CGL4dqv view;
+  view.setAllLightOn(0);
+  view.reshape(kSize, kSize);
+  view.setTranslate(0, 0, -300);
+  view.setRotateValue(20, 30, 0);
+  view.setRotateBoolean(1, 1, 1);
+  glDisable(GL_DITHER);
+  glEnable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  view.beginGLqv();
+  EXPECT_EQ(map._setCoherenceColor(1.0), 2);
+  ASSERT_EQ(map._01drawCylinderBetween2Pts(a[0], a[1], a[2], b[0], b[1], b[2]), 1);
+  view.endGLqv();
+  glFinish();
+  std::vector<unsigned char> pixels(size_t(kSize) * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  auto at = [&](int x, int y) {
+    const size_t i = (size_t(y) * kSize + size_t(x)) * 4;
+    return glfidtest::Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+  };
+
+  const auto& entry = map.colorRamps.warmRamp[size_t(kDefaultRangeIndexOf1)];
+  const glfidtest::Rgb want{int(std::lround(entry[0] * 255)), int(std::lround(entry[1] * 255)), int(std::lround(entry[2] * 255))};
+  for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+    SCOPED_TRACE(t);
+    const int x = int(std::floor(kLinkAPixel[0] + t * (kLinkBPixel[0] - kLinkAPixel[0])));
+    const int y = int(std::floor(kLinkAPixel[1] + t * (kLinkBPixel[1] - kLinkAPixel[1])));
+    const glfidtest::Rgb got = at(x, y);
+    for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 1) << "component " << c;
+  }
+  int lit = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      if (at(x, y) == glfidtest::Rgb{0, 0, 0}) continue;
+      ++lit;
+      EXPECT_LE(segmentDistance(x + 0.5, y + 0.5, kLinkAPixel[0], kLinkAPixel[1], kLinkBPixel[0], kLinkBPixel[1]),
+                kLinkProjectedRadius + 2)
+          << x << "," << y;
+    }
+  EXPECT_GT(lit, 200);
 }
 
 // GL_SELECT: each sphere carries its channel index (the EEG channel and a hidden sensor have
