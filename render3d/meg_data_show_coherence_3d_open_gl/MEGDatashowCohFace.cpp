@@ -1,7 +1,7 @@
 // The OpenGL coherence facade: its two windows and the drawing entry point.
 #include "render3d/meg_data_show_coherence_3d_open_gl/MEGDatashowCohFace.h"
 
-#include "render3d/meg_data_show_coherence_3d_open_gl/CoherenceMapWindows.h"
+#include "render3d/meg_data_show_coherence_3d_open_gl/DlgCoherence3DTimeData.h"
 
 #include <new>
 
