@@ -136,6 +136,22 @@ TEST_F(CoherenceWindows, ChecksAndApplyStoreTheSettingsIntoTheMap) {
   testsupport::clickButton(*window, 1005);  // "Apply"
   EXPECT_EQ(map.cohThresholdN, double(-0.5f));
   EXPECT_EQ(map.cohStepP, 0.25);
+
+  // A field that does not read as a number: the message, and the map keeps every setting.
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::typeInto(*window, 2018, CString("abc"));
+  testsupport::setChecked(*window, 2006, 1);
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(map.coherence, 0);
+  EXPECT_EQ(map.cohStepN, 1.0);  // the window's "Ratio N" as stored before
+}
+
+// Destroying the control releases a supplied view.
+TEST_F(CoherenceWindows, DestroyingTheMapControlReleasesItsView) {
+  supplyEngine();
+  ASSERT_NE(window->mapControl.getEngine(), nullptr);
+  window->mapControl.DestroyWindow();
+  EXPECT_EQ(window->mapControl.getEngine(), nullptr);
 }
 
 TEST_F(CoherenceWindows, MouseModesResizeTheRadiiAndPickSensorTurnsMarkSelectOn) {
