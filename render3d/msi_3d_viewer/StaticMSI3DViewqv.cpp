@@ -91,9 +91,8 @@ void CStaticMSI3DViewqv::OnDestroy() {
 }
 
 int CStaticMSI3DViewqv::unregisterViewers() {
-  if (m_pFaceAnaData)
-    for (int i = 0; i < m_pFaceAnaData->getTotalVolumeItem(); ++i)
-      if (CAnaDataqv* volume = m_pFaceAnaData->getAnaData(i)) volume->viewer3DRemove(this, false);
+  forgetVolumeViewers();
+  forgetSourceViewers();
   if (updateSrcFace()) m_pFaceSam->viewer3DRemove(this, false);
   return 1;
 }
@@ -261,10 +260,7 @@ int CStaticMSI3DViewqv::mouseWheelMSI(UINT keys, short delta, CPoint point) {
   if (mouseWheelSns(keys, delta, point)) return 1;
   if (mouseWheelMRI(keys, delta)) return 1;
   if (m_iMouseMode != 612) return 0;
-  if (updateSrcFace() && m_pFaceSam->selectBox.m_bShown) {
-    m_pFaceSam->selectBox.m_nLocZ += delta > 0 ? 1 : -1;
-    redraw(FALSE);
-  }
+  mouseWheelSrc(keys, delta, point);
   return 1;
 }
 
