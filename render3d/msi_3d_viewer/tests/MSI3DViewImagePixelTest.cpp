@@ -4,19 +4,16 @@
 // lists the view leaves when its window is destroyed.
 #include "render3d/msi_3d_viewer/StaticMSI3DViewqv.h"
 
-#include "afxui/Wnd.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
-#include "d3d11gl/tests/GlTestContext.h"
-#include "dxmath/DirectXMath.h"
 #include "render3d/d3d_11/D3DIndex2Color.h"
 #include "render3d/d3d_11/M3Dqv.h"
-#include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/meg_render_3d_d3d/SrcImg3D.h"
 #include "render3d/meg_render_3d_d3d/tests/SrcImageFixture.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
+#include "render3d/msi_3d_viewer/tests/MSI3DViewFrame.h"
 #include "render3d/mri_render_3d_surface_d3d/tests/SurfaceVolume.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
@@ -29,7 +26,7 @@
 
 namespace {
 
-constexpr int kSize = 256;
+using msi3dtest::kSize;
 const double kSpace[3] = {10, 10, 10};
 
 // A ball of radius 40 mm about (cx, cy, cz) mm in a 13^3 grid of 10 mm voxels.
@@ -45,18 +42,11 @@ std::unique_ptr<surftest::Volume> ball(double cx, double cy, double cz) {
   return v;
 }
 
-class MSI3DViewImages : public enginetest::EngineOnProvider {
+class MSI3DViewImages : public msi3dtest::ViewOnEgl {
  protected:
   void SetUp() override {
-    enginetest::EngineOnProvider::SetUp();
+    msi3dtest::ViewOnEgl::SetUp();
     if (IsSkipped()) return;
-    engine.reset();
-    window.MoveWindow(0, 0, kSize, kSize, FALSE);
-    window.ShowWindow(SW_SHOW);
-    view = std::make_unique<CStaticMSI3DViewqv>();
-    ASSERT_TRUE(
-        view->Create(CString("").GetString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, kSize, kSize), &window, 1000));
-    view->m_pWndOwner = &window;
     view->setCbfGetMEGData(&data.list);
     CDatasetDisplay d = data.data->getDisplaySettings();
     d.sensors.showSensors = 0;
@@ -69,7 +59,7 @@ class MSI3DViewImages : public enginetest::EngineOnProvider {
     view.reset();
     for (CAnaDataqv*& item : list.items) item = nullptr;
     list.totalItem = 0;
-    enginetest::EngineOnProvider::TearDown();
+    msi3dtest::ViewOnEgl::TearDown();
   }
   // The list borrows the volumes, the last one current.
   void borrow(std::vector<std::unique_ptr<surftest::Volume>> volumes) {
@@ -77,36 +67,6 @@ class MSI3DViewImages : public enginetest::EngineOnProvider {
     for (size_t i = 0; i < vols.size(); ++i) list.items[i] = &vols[i]->v;
     list.totalItem = int(vols.size());
     list.currentItem = int(vols.size()) - 1;
-  }
-  // Paints one frame with every light off and the given global ambient; its pixels, rows from
-  // the bottom.
-  std::vector<std::uint32_t> paint(float ambient = 0) {
-    if (!view->m_pM3D) {
-      EXPECT_EQ(view->paintMSI(), 1) << (messages.count() ? messages.last().toUtf8() : "");
-      if (!view->m_pM3D) return {};
-    }
-    CM3Dqv& e = *view->m_pM3D;
-    e.setClearColor255(0, 0, 0);
-    e.m_bShowXYZ = 0;
-    for (MeLIGHT11& l : e.m_light.m_light.meLit) l.bOnOff = 0;
-    e.m_light.m_light.globalAmbient = {ambient, ambient, ambient, 1};
-    EXPECT_EQ(view->paintMSI(), 1);
-    return enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
-  }
-  // Where the point projects (column, row from the bottom).
-  void project(double x, double y, double z, double& col, double& row) const {
-    const CM3Dqv& e = *view->m_pM3D;
-    DirectX::XMFLOAT4 clip;
-    DirectX::XMStoreFloat4(&clip, DirectX::XMVector4Transform(DirectX::XMVectorSet(float(x), float(y), float(z), 1),
-                                                              e.m_World * e.m_View * e.m_Projection));
-    col = (clip.x / clip.w + 1) / 2 * kSize;
-    row = (clip.y / clip.w + 1) / 2 * kSize;
-  }
-  // The distance of the point from the eye, along the view direction.
-  double depth(double x, double y, double z) const {
-    const CM3Dqv& e = *view->m_pM3D;
-    return DirectX::XMVectorGetW(
-        DirectX::XMVector4Transform(DirectX::XMVectorSet(float(x), float(y), float(z), 1), e.m_World * e.m_View * e.m_Projection));
   }
   // The pixel where the point projects.
   std::uint32_t at(const std::vector<std::uint32_t>& frame, double x, double y, double z) const {
@@ -119,17 +79,6 @@ class MSI3DViewImages : public enginetest::EngineOnProvider {
     double col = 0, row = 0;
     project(x, y, z, col, row);
     return CPoint(int(col), int(kSize - row));
-  }
-  // The centroid of the lit pixels; false when none is lit.
-  static bool centroid(const std::vector<std::uint32_t>& frame, double& col, double& row) {
-    double sx = 0, sy = 0, n = 0;
-    for (int r = 0; r < kSize; ++r)
-      for (int c = 0; c < kSize; ++c)
-        if (frame[size_t(r) * kSize + size_t(c)] & 0xFFFFFFu) sx += c + 0.5, sy += r + 0.5, n += 1;
-    if (n == 0) return false;
-    col = sx / n;
-    row = sy / n;
-    return true;
   }
   // Whether the pixel has the colour (0x00BBGGRR as read back) within one step a channel.
   static bool near(std::uint32_t p, std::uint32_t colour) {
@@ -157,7 +106,6 @@ class MSI3DViewImages : public enginetest::EngineOnProvider {
   sensortest::DatasetList data;
   CFaceAnaDataqv list;
   std::vector<std::unique_ptr<surftest::Volume>> vols;
-  std::unique_ptr<CStaticMSI3DViewqv> view;
 };
 
 TEST_P(MSI3DViewImages, TheSurfacesOfTheShownVolumesLandWhereTheyProject) {
