@@ -14,6 +14,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -269,7 +270,10 @@ END_MESSAGE_MAP()
 int CStaticMSI3DView06SrcImg::rendSam3D() {
   if (!m_iShowSources || !updateSrcFace() || !m_pM3D) return 0;
   CFaceVolumSourceImageqv& face = *m_pFaceSam;
-  if (face.viewer3DAdd(this)) m_sourceViewerOf.emplace_back(&face, face.lifeNotice());
+  if (face.viewer3DAdd(this)) {
+    std::erase_if(m_sourceViewerOf, [](const auto& joined) { return joined.second.expired(); });
+    m_sourceViewerOf.emplace_back(&face, face.lifeNotice());
+  }
   if (!m_iShowAllSources) {
     CVolumSourcImagqv* image = face.getCurrentSam3Dqv();
     if (!image) return 1;
