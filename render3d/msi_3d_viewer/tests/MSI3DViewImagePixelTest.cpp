@@ -178,6 +178,28 @@ TEST_P(MSI3DViewImages, TheImageSelectorIsABoxInTheSelectorsColourAboutItsCentre
   EXPECT_FALSE(centroid(paint(1), col, row));
 }
 
+TEST_P(MSI3DViewImages, TheCurrentVolumesFiducialsAreDrawnAtTheirMillimetres) {
+  std::vector<std::unique_ptr<surftest::Volume>> v;
+  v.push_back(std::make_unique<surftest::Volume>(4, 4, 4, [](INT64, INT64, INT64) { return WORD(0); }));
+  borrow(std::move(v));
+  list.selector.m_bShown = 0;
+  CFiducialqv& points = *vols[0]->v.getFiducialPtsMm();
+  points.setNasionf(70, 0, 0);
+  points.setLeftEarf(-70, 0, 0);
+  vols[0]->v.setFiducialDrawSize(12);
+  points.showFids = 1;
+  std::vector<std::uint32_t> frame = paint(1);
+  ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
+  EXPECT_NE(at(frame, 70, 0, 0), 0u);
+  EXPECT_NE(at(frame, -70, 0, 0), 0u);
+  EXPECT_EQ(at(frame, 0, 0, 0), 0u);
+  for (const CFiduciaryPtqv& p : points.fidPt) EXPECT_EQ(p.ptShape, 1u);
+
+  points.showFids = 0;
+  double col = 0, row = 0;
+  EXPECT_FALSE(centroid(paint(1), col, row));
+}
+
 TEST_P(MSI3DViewImages, ASourceVoxelIsDrawnWhereItProjectsInItsTableColour) {
   CFaceVolumSourceImageqv* face = data.data->getMDTrial(0)->getVolumeSrcFaceqv(true);
   ASSERT_NE(face, nullptr);
