@@ -7,7 +7,9 @@
 #include "afxui/WndClass.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "render3d/meg_render_3d_d3d/tests/SrcImageFixture.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
+#include "source/volume_source_image/DlgSrcImagAnalysis.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -253,6 +256,36 @@ TEST_F(MSI3DViewImageCommands, SetupCommandsOpenTheListsDialogs) {
   EXPECT_EQ(view.m_pAnaData, volume);
   EXPECT_EQ(view.setupMsi3Drender(), 1);
   EXPECT_NE(view.m_faceMsiRnd.m_pDlgSettings, nullptr);
+}
+
+TEST_F(MSI3DViewImageCommands, RegionMeasureSendsTheSelectorBoxRegionOfTheCurrentImage) {
+  // A 4 x 4 x 4 image of 10 mm voxels with one strong voxel, and the box over its corner.
+  std::vector<double> values(64, 0.0);
+  values[(1 * 4 + 1) * 4 + 1] = 7.5;
+  auto image = srcimgtest::image(4, 4, 4, 1, values);
+  CVolumSourcImagqv* current = image.get();
+  ASSERT_EQ(face->addSam3Dqv(image.release(), false), 2);
+  C3DSelectqv& box = face->selectBox;
+  box.m_dResX = box.m_dResY = box.m_dResZ = 10;
+  box.m_nLocX = 1;
+  box.m_nLocY = 2;
+  box.m_nLocZ = 1;
+  box.m_nSizeX = box.m_nSizeY = box.m_nSizeZ = 2;
+  // The bounds go over in the selector's order: x from, x to, y from, y to, z from, z to.
+  const CString want = current->getRegionItemMMMR(0, 20, 10, 30, 0, 20);
+  ASSERT_FALSE(want.IsEmpty());
+
+  view.m_iShowSources = 0;
+  command(View::ID_SOURCE_REGIONMEASURE);  // sources hidden: nothing measured
+  CDlgSrcImagAnalysis* results = CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv;
+  const int before = results ? results->result.GetLength() : 0;
+  view.m_iShowSources = 1;
+  command(View::ID_SOURCE_REGIONMEASURE);
+  results = CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv;
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->image, current);
+  EXPECT_EQ(results->facade, face);
+  EXPECT_GE(results->result.Mid(before).Find(want), 0) << results->result.Mid(before);
 }
 
 }  // namespace
