@@ -21,7 +21,6 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,23 +37,10 @@ constexpr double kThreshold = 0.9995;
 // The value of row s, column t; the peer builds the same.
 double value(long long s, long long t) { return (2.0 * double((7919 * s + 104729 * t) % 20011)) / 20010.0 - 1.0; }
 
+// The median of one call over the batches (a slice read takes about 15 ms, so few suffice).
 template <class Work>
 double median(Work&& work) {
-  int reps = 1;
-  for (;;) {  // a batch of at least 20 ms
-    const auto t = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) work();
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() > 20e-3) break;
-    reps *= 2;
-  }
-  std::vector<double> times;
-  for (int b = 0; b < kBatches; ++b) {
-    const auto t = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) work();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / reps);
-  }
-  std::nth_element(times.begin(), times.begin() + kBatches / 2, times.end());
-  return times[kBatches / 2];
+  return bench::medianSeconds(work, kBatches);
 }
 
 // Keeps the positions from being optimised away.

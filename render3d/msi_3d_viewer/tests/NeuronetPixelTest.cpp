@@ -15,6 +15,7 @@
 #include "dxmath/DirectXMath.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
+#include "render3d/msi_3d_viewer/tests/NeuronetGolden.h"
 #include "render3d/source_coherence_show_3d_d3d/SrcNet3Drender.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
 #include "source/source_coherence/SrcCohData.h"
@@ -29,11 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,61 +235,27 @@ TEST_P(NeuronetPixels, AVolumetricLinkRunsBetweenItsVoxelsInTheColourOfItsForm) 
 }
 
 TEST_P(NeuronetPixels, TheDrawnLinksAreNumPysFirstPairsOfTheThresholdedSlice) {
-  // The golden grid of scripts/neuronet_links_golden.py.
-  std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data" / "neuronet_links.txt");
-  ASSERT_TRUE(file.good());
-  int64_t sizes[3] = {0, 0, 0};
-  std::vector<double> values;
-  struct Case {
-    std::string name, seed, result;
-    double threshold = 0;
-    int64_t cap = 0;
-    std::vector<int64_t> links;
-  };
-  std::vector<Case> cases;
-  for (std::string line; std::getline(file, line);) {
-    std::istringstream in(line);
-    std::string key;
-    in >> key;
-    if (key == "sizes") in >> sizes[0] >> sizes[1] >> sizes[2];
-    if (key == "values")
-      for (double v; in >> v;) values.push_back(v);
-    if (key == "case") {
-      cases.emplace_back();
-      in >> cases.back().name >> cases.back().threshold >> cases.back().cap >> cases.back().seed >>
-          cases.back().result;
-    }
-    if (key == "links") {
-      size_t k = 0;
-      in >> k;
-      for (int64_t i; in >> i;) cases.back().links.push_back(i);
-    }
-  }
-  ASSERT_FALSE(cases.empty());
+  const neuronettest::Golden g = neuronettest::readGolden();
+  ASSERT_FALSE(g.cases.empty());
   const double origin[3] = {-30, -20, -40};
-  addImage(sizes, origin, 20, values);
+  addImage(g.sizes, origin, 20, g.values);
   CVICS3Drenderqv& r = *view->getVICS3Drenderqv(0);
   r.showSources = 1;  // counted with the links, drawn as marks
-  auto box = [](const std::string& text, int& on, int64_t* lo[3], int64_t* hi[3]) {
-    on = text != "-";
-    if (!on) return;
-    std::istringstream in(text);
-    char comma = 0;
-    for (int a = 0; a < 3; ++a) in >> *lo[a] >> comma >> *hi[a] >> comma;
-  };
-  for (const Case& c : cases) {
+  for (const neuronettest::GoldenCase& c : g.cases) {
     SCOPED_TRACE(c.name);
     r.threshold = c.threshold;
     r.connectMax = c.cap;
     delete r.region;
     r.region = new CNtwkRegionqv;
-    CNtwkRegionqv& g = *r.region;
-    int64_t* seedLo[3] = {&g.seedVxlXmin, &g.seedVxlYmin, &g.seedVxlZmin};
-    int64_t* seedHi[3] = {&g.seedVxlXmax, &g.seedVxlYmax, &g.seedVxlZmax};
-    int64_t* resultLo[3] = {&g.resultVxlXmin, &g.resultVxlYmin, &g.resultVxlZmin};
-    int64_t* resultHi[3] = {&g.resultVxlXmax, &g.resultVxlYmax, &g.resultVxlZmax};
-    box(c.seed, g.seedRegionOn, seedLo, seedHi);
-    box(c.result, g.resultRegionOn, resultLo, resultHi);
+    CNtwkRegionqv& region = *r.region;
+    region.seedRegionOn = c.seedOn;
+    region.resultRegionOn = c.resultOn;
+    region.seedVxlXmin = c.seed.lo[0], region.seedVxlYmin = c.seed.lo[1], region.seedVxlZmin = c.seed.lo[2];
+    region.seedVxlXmax = c.seed.hi[0], region.seedVxlYmax = c.seed.hi[1], region.seedVxlZmax = c.seed.hi[2];
+    region.resultVxlXmin = c.result.lo[0], region.resultVxlYmin = c.result.lo[1];
+    region.resultVxlZmin = c.result.lo[2];
+    region.resultVxlXmax = c.result.hi[0], region.resultVxlYmax = c.result.hi[1];
+    region.resultVxlZmax = c.result.hi[2];
     const std::vector<std::uint32_t> frame = paint();
     ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
     EXPECT_EQ(view->neuronetLinks().links(), c.links);
@@ -364,7 +328,9 @@ TEST_P(NeuronetPixels, EmptyOrAbsentNetworksDrawNothing) {
     EXPECT_EQ(litCount(frame), 0u);
     EXPECT_EQ(view->rendNeuronetLink(), c.neuronet);
     EXPECT_EQ(view->rendSrcWaveLink(), c.wave);
-    if (CVICS3Drenderqv* r = view->getVICS3Drenderqv(0)) EXPECT_EQ(r->drawnCount, 0);
+    if (CVICS3Drenderqv* r = view->getVICS3Drenderqv(0)) {
+      EXPECT_EQ(r->drawnCount, 0);
+    }
   }
 }
 
