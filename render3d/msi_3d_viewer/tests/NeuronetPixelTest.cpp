@@ -234,6 +234,33 @@ TEST_P(NeuronetPixels, AVolumetricLinkRunsBetweenItsVoxelsInTheColourOfItsForm) 
   }
 }
 
+TEST_P(NeuronetPixels, SourceMarksSitAtBothVoxelsOfALinkAndCountWithoutConnections) {
+  addImage(kPairSizes, kA, 80, {0, 0.9, 0, 0});
+  CVICS3Drenderqv& r = *view->getVICS3Drenderqv(0);
+  r.threshold = 0.5;
+  r.showConnect = 0;
+  r.showSources = 1;
+  r.sourceSize = 8;
+  r.sourceVoxelMaterial.m_mat.Emissive = {1, 1, 0, 1};
+  r.targetVoxelMaterial.m_mat.Emissive = {1, 0, 1, 1};
+  const std::vector<std::uint32_t> frame = paint();
+  ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
+  EXPECT_EQ(r.drawnCount, 1);
+  const double middle[3] = {0, 10, 5};
+  struct Mark {
+    const double* at;
+    Rgb colour;
+  } marks[] = {{kA, {255, 255, 0}}, {kB, {255, 0, 255}}, {middle, {0, 0, 0}}};
+  for (const Mark& m : marks) {
+    double col = 0, row = 0;
+    project(m.at, col, row);
+    const Rgb p = rgbOf(frame[size_t(row) * kSize + size_t(col)]);
+    EXPECT_EQ(p.r, m.colour.r) << m.at[0];
+    EXPECT_EQ(p.g, m.colour.g) << m.at[0];
+    EXPECT_EQ(p.b, m.colour.b) << m.at[0];
+  }
+}
+
 TEST_P(NeuronetPixels, TheDrawnLinksAreNumPysFirstPairsOfTheThresholdedSlice) {
   const neuronettest::Golden g = neuronettest::readGolden();
   ASSERT_FALSE(g.cases.empty());
