@@ -196,10 +196,15 @@ CVolumSourcCoherencImagqv* CStaticMSI3DView08Neuronet::neuronetImage() {
 int CStaticMSI3DView08Neuronet::rendNeuronetLink() {
   if (!synchNeuronetData()) return 0;
   const CVICS3Drenderqv& r = *getVICS3Drenderqv(0);
-  if (r.connectColor && r.connectDirection) return rendVlmSrcCohFibers02ColorArrow();
-  if (r.connectColor) return rendVlmSrcCohFibers02ColorLine();
-  if (r.connectDirection) return rendVlmSrcCohFibers01BasicArrow();
-  return rendVlmSrcCohFibers01BasicLine();
+  if (r.connectColor && r.connectDirection)
+    rendVlmSrcCohFibers02ColorArrow();
+  else if (r.connectColor)
+    rendVlmSrcCohFibers02ColorLine();
+  else if (r.connectDirection)
+    rendVlmSrcCohFibers01BasicArrow();
+  else
+    rendVlmSrcCohFibers01BasicLine();
+  return 1;
 }
 
 int CStaticMSI3DView08Neuronet::rendNeuronetLinkSRR() {

@@ -81,8 +81,8 @@ class CStaticMSI3DView08Neuronet : public CStaticMSI3DView06SrcImg {
   // network renderer (built when missing); 1 when it yields a current network image.
   int synchNeuronetData();
   // The links over the whole grid, or between the seed and result regions: one of the four
-  // forms chosen by the renderer's connect colour and connect direction. 0 when synchronising
-  // fails.
+  // forms chosen by the renderer's connect colour and connect direction. 1; over the whole
+  // grid 0 when synchronising fails.
   int rendNeuronetLink();
   int rendNeuronetLinkSRR();
   // 1 when the renderer's network region has its seed or result switch on.
