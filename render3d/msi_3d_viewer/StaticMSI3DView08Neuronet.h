@@ -107,6 +107,9 @@ class CStaticMSI3DView08Neuronet : public CStaticMSI3DView06SrcImg {
 
   // The links of the last drawing.
   const CNeuronetLinkList& neuronetLinks() const { return m_neuronetLinks; }
+  // Forgets them, so that the next drawing reads the slice again: for a slice whose values were
+  // changed in place where the sampled values do not show it.
+  void resetNeuronetLinks() { m_neuronetLinks.reset(); }
 
  private:
   // One drawing: colour 0 basic material, 1 by value with graded colour allowed, 2 by the
