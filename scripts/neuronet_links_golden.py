@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Golden links of the MSI 3D view's volumetric network drawing.
 
-Writes render3d/msi_3d_viewer/tests/data/neuronet_links.txt: one small network slice (a grid of
+Writes render3d/msi_3d_viewer/tests/data/neuronet_links.inc: one small network slice (a grid of
 W x H x D voxels, N x N values in multiples of 1/64 so that some equal the thresholds exactly)
 and, for a table of cases, the links a drawing shows: the first CAP flat indices of NumPy
 flatnonzero on |value| >= threshold, restricted to the seed rows and result columns when a
 region is set (voxel boxes, inclusive).
 
-Format, one item a line:
+The file is the text below as one C++ raw string literal, so that the tests include it and need
+no path at run time. Format, one item a line:
   sizes W H D
   values v0 v1 ... (row after row)
   case NAME THRESHOLD CAP SEED RESULT  (SEED/RESULT: "-" or "x0,x1,y0,y1,z0,z1")
@@ -52,8 +53,11 @@ def main():
     values[3, 5] = 0.75
     values[7, 2] = -0.75
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "render3d", "msi_3d_viewer", "tests",
-                       "data", "neuronet_links.txt")
+                       "data", "neuronet_links.inc")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as f:
+        f.write("// Written by scripts/neuronet_links_golden.py.\n")
+        f.write('R"golden(\n')
         f.write(f"sizes {W} {H} {D}\n")
         f.write("values " + " ".join(repr(float(v)) for v in values.reshape(-1)) + "\n")
         for name, threshold, cap, seed, result in CASES:
@@ -62,6 +66,7 @@ def main():
             text = lambda b: "-" if b is None else ",".join(str(x) for x in b)
             f.write(f"case {name} {threshold!r} {cap} {text(seed)} {text(result)}\n")
             f.write(f"links {len(links)} " + " ".join(str(int(i)) for i in links) + "\n")
+        f.write(')golden"\n')
 
 
 if __name__ == "__main__":

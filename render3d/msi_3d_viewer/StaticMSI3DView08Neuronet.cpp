@@ -193,34 +193,20 @@ CVolumSourcCoherencImagqv* CStaticMSI3DView08Neuronet::neuronetImage() {
   return face ? face->getSam3Dqv(-1) : nullptr;
 }
 
+// Both choose the form by connect colour (02, else 01) and connect direction (arrows, else
+// lines), as the eight rendVlmSrcCohFibers members below name them.
 int CStaticMSI3DView08Neuronet::rendNeuronetLink() {
   if (!synchNeuronetData()) return 0;
   const CVICS3Drenderqv& r = *getVICS3Drenderqv(0);
-  if (r.connectColor && r.connectDirection)
-    rendVlmSrcCohFibers02ColorArrow();
-  else if (r.connectColor)
-    rendVlmSrcCohFibers02ColorLine();
-  else if (r.connectDirection)
-    rendVlmSrcCohFibers01BasicArrow();
-  else
-    rendVlmSrcCohFibers01BasicLine();
+  drawNeuronetLinks(r.connectColor ? 1 : 0, r.connectDirection != 0, false);
   return 1;
 }
 
 int CStaticMSI3DView08Neuronet::rendNeuronetLinkSRR() {
   // The bindings are refreshed as for the whole grid; the form itself answers 0 without a region.
   synchNeuronetData();
-  const CVICS3Drenderqv* net = getVICS3Drenderqv(0);
-  if (!net) return 1;
-  const CVICS3Drenderqv& r = *net;
-  if (r.connectColor && r.connectDirection)
-    rendVlmSrcCohFibersSRR02ColorArrow();
-  else if (r.connectColor)
-    rendVlmSrcCohFibersSRR02ColorLine();
-  else if (r.connectDirection)
-    rendVlmSrcCohFibersSRR01BasicArrow();
-  else
-    rendVlmSrcCohFibersSRR01BasicLine();
+  if (const CVICS3Drenderqv* r = getVICS3Drenderqv(0))
+    drawNeuronetLinks(r->connectColor ? 2 : 0, r->connectDirection != 0, true);
   return 1;
 }
 

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,9 +41,10 @@ inline bool parseBox(const std::string& text, neuronet::VoxelBox& box) {
 
 inline Golden readGolden() {
   Golden g;
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / "neuronet_links.txt";
-  std::ifstream file(path);
-  EXPECT_TRUE(file.good()) << path;
+  static const char* const kText =
+#include "render3d/msi_3d_viewer/tests/data/neuronet_links.inc"
+      ;
+  std::istringstream file(kText);
   std::string line;
   while (std::getline(file, line)) {
     std::istringstream in(line);

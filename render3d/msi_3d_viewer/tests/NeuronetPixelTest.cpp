@@ -195,17 +195,20 @@ const double kB[3] = {40, 10, 5};
 TEST_P(NeuronetPixels, AVolumetricLinkRunsBetweenItsVoxelsInTheColourOfItsForm) {
   struct Case {
     const char* name;
-    int connectColor, gradedColor, regions;
+    int connectColor, gradedColor, regions, arrow;
     double value, threshold;
     int tableEntry;  // -1: the sign's material
     Rgb material;
   } cases[] = {
-      {"graded: entry 40 of the red ramp", 1, 1, 0, 0.9, 0.5, 40, {}},
-      {"by sign, positive", 1, 0, 0, 0.9, 0.5, -1, {255, 0, 0}},
-      {"by sign, negative", 1, 0, 0, -0.9, 0.5, -1, {0, 0, 255}},
-      {"by sign, a value of 0 at threshold 0 is negative", 1, 0, 0, 0.0, 0.0, -1, {0, 0, 255}},
-      {"basic material", 0, 1, 0, 0.9, 0.5, -1, {0, 255, 0}},
-      {"regions: graded colour unused", 1, 1, 1, 0.9, 0.5, -1, {255, 0, 0}},
+      {"graded: entry 40 of the red ramp", 1, 1, 0, 0, 0.9, 0.5, 40, {}},
+      {"graded arrow", 1, 1, 0, 1, 0.9, 0.5, 40, {}},
+      {"by sign, positive", 1, 0, 0, 0, 0.9, 0.5, -1, {255, 0, 0}},
+      {"by sign, negative", 1, 0, 0, 0, -0.9, 0.5, -1, {0, 0, 255}},
+      {"by sign, a value of 0 at threshold 0 is negative", 1, 0, 0, 0, 0.0, 0.0, -1, {0, 0, 255}},
+      {"basic material", 0, 1, 0, 0, 0.9, 0.5, -1, {0, 255, 0}},
+      {"basic arrow", 0, 1, 0, 1, 0.9, 0.5, -1, {0, 255, 0}},
+      {"regions: graded colour unused", 1, 1, 1, 0, 0.9, 0.5, -1, {255, 0, 0}},
+      {"regions, arrow", 1, 1, 1, 1, -0.9, 0.5, -1, {0, 0, 255}},
   };
   CVolumSourcCoherencImagqv* image = addImage(kPairSizes, kA, 80, {0, 0, 0, 0});
   for (const Case& c : cases) {
@@ -216,6 +219,7 @@ TEST_P(NeuronetPixels, AVolumetricLinkRunsBetweenItsVoxelsInTheColourOfItsForm) 
     image->getTimeSliceData(-1)[0][1] = c.value;
     CVICS3Drenderqv& r = *view->getVICS3Drenderqv(0);
     r.connectColor = c.connectColor;
+    r.connectDirection = c.arrow;
     r.gradedColor = c.gradedColor;
     r.threshold = c.threshold;
     r.colorStepPositive = 0.01;
