@@ -7,6 +7,8 @@
 
 #include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
+#include "core/geometry/Fiducial.h"
+#include "core/geometry/FiduciaryPt.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -390,6 +392,31 @@ TEST_P(NeuronetPixels, AxesRunAlongTheThreeDirectionsInTheirMaterials) {
   }
   r.showAxes = 0;
   EXPECT_EQ(litCount(paint()), 0u);
+}
+
+TEST_P(NeuronetPixels, TheImagesFiducialsAreDrawnAsCrossesWhenShown) {
+  CVolumSourcCoherencImagqv* image = addImage(kPairSizes, kA, 80, {0, 0, 0, 0});
+  CFiducialqv* set = image->getFiducialSamWk();
+  set->resetAllFiducialPt();
+  ASSERT_EQ(set->setNasionf(0, 40, 0), 1);
+  set->setAllFiducialSize3D(10);
+  CFiduciaryPtqv* nasion = set->getFiducialNum(CFiducialqv::kNasion);
+  ASSERT_NE(nasion, nullptr);
+  CVICS3Drenderqv& r = *view->getVICS3Drenderqv(0);
+  for (int shown : {1, 0}) {
+    SCOPED_TRACE(shown ? "shown" : "not shown");
+    nasion->ptShape = 1;
+    r.showFiducials = shown;
+    const std::vector<std::uint32_t> frame = paint();
+    ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
+    // The cross (shape 3) stands about the point's projection; nothing else is drawn.
+    const double at[3] = {0, 40, 0};
+    double col = 0, row = 0;
+    project(at, col, row);
+    EXPECT_EQ(lit(frame[size_t(row) * kSize + size_t(col)]), shown != 0);
+    EXPECT_EQ(litCount(frame) > 0, shown != 0);
+    EXPECT_EQ(nasion->ptShape, shown ? 3u : 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, NeuronetPixels,
