@@ -170,9 +170,12 @@ int CSrcNet3Drender02Prcs::rendCCSrcFibers(CM3Dqv* device) {
     const auto width = static_cast<float>(sizeLinks ? getConnectSz4CohValue(v) : face->linkSize3D);
     if (directLinks)
       lociShape.bs04ArrowP2R(float(a[0]), float(a[1]), float(a[2]), float(b[0]), float(b[1]), float(b[2]), width);
-    else
+    else {
+      // The engine draws lines at the line shape's own diameter, so the link's width goes there.
+      lociShape.m_shape2PtLine.fLineDiameter = width;
       lociShape._b00drawLinePts(float(a[0]), float(a[1]), float(a[2]), float(b[0]), float(b[1]), float(b[2]),
                                 width);
+    }
   }
   return 1;
 }
