@@ -232,11 +232,6 @@ AI_CRITERIA_WORK* CAiaMexOneWaveqv::getCriteriaWork(int create) {
   return criteriaWork;
 }
 
-int CAiaMexOneWaveqv::showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager,
-                                          CArrayMEDataSetqv* list) {
-  return 0;
-}
-int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent) { return 0; }
 
 void AI_CRITERIA_WORK::releaseArrays() {
   signals = AiaCriteriaSignals();

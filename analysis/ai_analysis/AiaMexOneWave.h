@@ -1,8 +1,8 @@
 // CAiaMexOneWave and CAiaMexOneWaveqv: the AI analysis of one wave against the wave-disease
 // knowledge base. The base layer holds the analysis settings and the post-processing of marks
 // that every comparison shares (shadow suppression, ratios, latencies); the file layer adds the
-// criteria (HFO) work area. It keeps the host callback that shows a trial and sample; the
-// analysis windows are not built yet: opening them answers 0.
+// criteria (HFO) work area; the complete class owns the analysis and diagnosis dialogs and keeps
+// the host callback that shows a trial and sample.
 #pragma once
 
 #include "afx/String.h"
@@ -20,6 +20,8 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CMEGFilterqv;
 class CWnd;
+class CDlgAiAnalyzeWaveDisease;
+class CDlgAiMarkDiagnosis;
 struct AI_CRITERIA_WORK;
 struct AiaCriteriaLimits;
 struct AiaCriteriaStats;
@@ -102,6 +104,10 @@ class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
   // The low- and high-pass switches and cut-offs of the user's AI filter into settings; 0 for
   // null settings, without aiFilter or while the AI filter has not been set up.
   int addModify2Filter(CFilterDcLtSettingqv* settings);
+  // Opens the filter settings dialog of the user's AI filter for the dataset (made when missing;
+  // first filled from the knowledge base's current record, after "Reset the modified filter setup
+  // with current AI item?!" once it was set up) and sets filterModified. 0 without manager.
+  int setupFilterBp();
 };
 
 class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
@@ -216,18 +222,25 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
 class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
  public:
   CAiaMexOneWaveqv() = default;
-  ~CAiaMexOneWaveqv() override = default;
+  // Deletes the two dialogs before the work area and filters they point to.
+  ~CAiaMexOneWaveqv() override;
 
   // With create set and no work area, makes one with its initial values; the work area or null.
   AI_CRITERIA_WORK* getCriteriaWork(int create);
 
+  // Takes the non-null arguments (the list's current dataset and trial with the list), makes the
+  // analysis dialog on first use, shows and loads it; 1.
   int showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager, CArrayMEDataSetqv* list);
+  // The same for the diagnosis dialog, which gets the list, the parent and the callback; 1.
   int showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent);
-  // Stores the callback for the diagnosis window; 1.
-  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
-    cbfDatasetTrialSample = callback;
-    return 1;
-  }
+  // Stores the callback and hands it to the diagnosis dialog when that exists; 1. A dialog made
+  // later gets the stored one.
+  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool));
+  // Reloads the diagnosis dialog with parent while it exists and is hidden; the other arguments
+  // are not used.
+  int updateDlgs(CWnd* parent, CMEGDataqv* data, UINT flags);
 
   int (*cbfDatasetTrialSample)(int, int, INT64, bool) = nullptr;
+  CDlgAiAnalyzeWaveDisease* dlgAnalyze = nullptr;  // owned; made on first show
+  CDlgAiMarkDiagnosis* dlgDiagnosis = nullptr;     // owned; made on first show
 };
