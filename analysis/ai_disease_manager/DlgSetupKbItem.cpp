@@ -419,8 +419,9 @@ void CDlgSetupOneWaveDisease::OnSize(UINT type, int cx, int cy) {
                   std::max(0, cy - 10 - static_cast<int>(r.top)));
   plot.cleanMemoDraw();
   plot.relayout = 1;
-  plot.Invalidate();
-  updateDlg();
+  if (!plot.layoutPlot()) plot.Invalidate();
+  // Only redrawn, not reloaded: values typed but not yet applied stay in their fields.
+  Invalidate();
 }
 
 void CDlgSetupOneWaveDisease::OnLButtonDown(UINT, CPoint point) {

@@ -326,8 +326,11 @@ TEST_F(ItemSetupDialogTest, ResizingStretchesThePlotTo10PixelsBeforeTheEdges) {
   WaveRecord r;
   ASSERT_EQ(r.show(), 1);
   CDialog& dlg = r.dlg();
+  // A channel name typed but not applied survives the resizes.
+  typeInto(dlg, B::IDC_CHNL, CString("MEG 0242"));
   for (CSize size : {CSize(1200, 800), CSize(700, 500)}) {
     resizeClient(dlg, size.cx, size.cy);
+    EXPECT_EQ(textOf(dlg, B::IDC_CHNL), CString("MEG 0242")) << size.cx;
     CRect plot;
     dlg.GetDlgItem(CDlgSetupOneWaveDisease::IDC_PLOT)->GetWindowRect(&plot);
     dlg.ScreenToClient(&plot);
