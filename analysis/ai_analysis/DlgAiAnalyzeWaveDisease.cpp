@@ -198,11 +198,8 @@ void CDlgAiAnalyzeWaveDisease::runAnalysis(Analysis which) {
   CAiaMexOneWaveqv& a = *analyser;
   bool showDiagnosis = false;
   if (which == Analysis::criteria) {
-    // The switches of the dialog reach a work area the run makes now as well as an existing one.
     if (AI_CRITERIA_WORK* w = a.getCriteriaWork(1)) {
       w->analyser = &a;
-      w->showSignal = showSignal;
-      w->saveToTrials = saveToTrials;
       a.aiMatch2Criteria();
     }
     showDiagnosis = true;
