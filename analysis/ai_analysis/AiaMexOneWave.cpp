@@ -806,6 +806,8 @@ int CAiaMexOneWave09File::aiMatch2Criteria() {
     made = nullptr;
   }
   criteriaWork->dropTrialsToAdd();
+  // Adding a trial makes it the current one and may release the analysed trials.
+  trial = dataset->getCurrentTrialPt();
   CMarkerDataqv* filed[3] = {owned[0].get(), owned[1].get(), owned[2].get()};
   if (!finishCriteriaMarkers(filed, record, *item)) return 0;
   for (auto& m : owned) m.release();

@@ -231,7 +231,9 @@ TEST_F(AnalyzeDialogTest, MaxEventsLimitsEveryCriteriaClass) {
   ASSERT_NE(a.getCriteriaWork(0), nullptr);
   ASSERT_EQ(filed()->getTotalMarkqv(), 3);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(filed()->getMarker(k, false)->getTotalTrgMrkPts(), 5) << "class " << k;
-  // Nothing was asked to be shown: no trial added and the channels as they were.
+  // The work area the run made shows nothing, so no trial is added.
+  EXPECT_EQ(a.getCriteriaWork(0)->showSignal, 0);
+  EXPECT_EQ(selectionOf(dlg, D::IDC_SHOW_SIGNAL), 0);
   EXPECT_EQ(rec.data()->getTotalTrial(), 2);
 }
 
