@@ -206,17 +206,31 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   // amplitude, frequency-domain and product classes filed in the dataset's AI wave-to-disease
   // markers, labelled as suggestions. 0 (nothing filed) without work area, dataset, a positive
   // rate or a criteria record ("No HFO creteria!?"), when the filters cannot be set up or a
-  // trial cannot be scanned. The channels' samples are not written.
+  // trial cannot be scanned. The channels' samples are not written: with "Save to New Trials"
+  // and a signal to show, each analysed trial gets a new trial holding that signal, added to the
+  // dataset once every trial was scanned.
   int aiMatch2Criteria();
   // Every chosen channel (activeOnly: the current one) of trial, from its raw samples (the
   // backup, else the samples), into marks (amplitude, frequency domain, product) and the work
   // area's statistics. "Filter settings and sampling-rate error!?" and 0 when the low-pass
   // cut-off is not above the high-pass one or not below half the rate, or the rate is below the
-  // item's minimum; 0 without item, settings, channels or samples.
+  // item's minimum; 0 without item, settings, channels or samples. With saveToTrials and a
+  // signal to show, the trial "<name> AP<signal>Data" built with that signal of each channel
+  // scanned goes to the work area's trials to add.
   int scanTrialCriteria(CMDTrialqv* trial, int trialIndex, CMarkerData* const marks[3], int chnlType,
                         CKbMeWaveCriteria* item);
   // Rate, ratios, record texts, descriptions and times of the three classes, then files them.
+  // When none of them holds a point, asks "No mark? would like to learn to adjust the
+  // parameters?"; Yes adds the learned record (learnCriteriaRecord).
   int finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record, CKbMeWaveCriteria& item);
+  // Adds to the knowledge base a copy of record (diseases, filter settings and all) under a new
+  // uid whose criteria item is item with its ranges from the run's statistics: amplitude,
+  // frequency domain and product each from the block's mean to its maximum. The current record
+  // stays. 0 (nothing added) without knowledge base, record, work area or criteria item.
+  int learnCriteriaRecord(COneWaveDiseaseqv* record, const CKbMeWaveCriteria& item);
+  // signal into channel channelIndex of the work area's new trial, sample by sample as far as
+  // both reach; 0 without new trial, channel or samples.
+  int copySignal2Trial(int channelIndex, const std::vector<double>& signal);
 };
 
 class CAiaMexOneWaveqv : public CAiaMexOneWave09File {

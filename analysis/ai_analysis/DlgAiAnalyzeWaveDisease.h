@@ -44,4 +44,40 @@ class CDlgAiAnalyzeWaveDisease : public CDialogEx {
   CAiaMexOneWaveqv* analyser = nullptr;  // not owned
   CWnd* parentWnd = nullptr;
   CString name;
+
+  CString kcName = CString("None");
+  int totalItems = 0;
+  CString dataName = CString("None");
+  int totalTrials = 0;
+  double threshold = 0.5;
+  int allItems = 0;
+  int allTrials = 0;
+  int visibleOnly = 1;
+  int activeOnly = 0;
+  int maxEvents = 100;
+  int controlLpHp = 1;  // exchanged with its control, used by no operation
+  CString rangeText;
+  int showSignal = 0;  // index of 30016: the criteria work area's signal to show
+  int saveToTrials = 0;
+  CComboBox signalList;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnOpenKc();
+  afx_msg void OnSetupFilter();
+  afx_msg void OnAnalyzeSample();
+  afx_msg void OnAnalyzeStatistics();
+  afx_msg void OnAnalyzeCriteria();
+  afx_msg void OnShowSignalChanged();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  enum class Analysis { sample, statistics, criteria };
+  // applySettings (stop on 0), the comparison with the run buttons disabled, the diagnosis
+  // dialog when the comparison asks for it, then the coefficient range and the values shown.
+  void runAnalysis(Analysis which);
+  void showRange();
 };
