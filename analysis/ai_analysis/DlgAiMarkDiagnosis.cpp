@@ -147,6 +147,13 @@ void CDlgAiMarkDiagnosis::takeClass(const CMarkerDataqv& cls) {
   }
 }
 
+void CDlgAiMarkDiagnosis::giveClass(CMarkerDataqv& cls) const {
+  cls.m_strName = markName;
+  cls.m_nColour = static_cast<int>(markColor);
+  cls.m_nPreRangeCentre = preMark;
+  cls.m_nPostRangeCentre = postMark;
+}
+
 void CDlgAiMarkDiagnosis::takeColour(const CMarkerDataqv& cls) {
   markColor = static_cast<COLORREF>(cls.m_nColour);
   colourButton.Invalidate();
@@ -195,22 +202,14 @@ void CDlgAiMarkDiagnosis::OnClassAdd() {
   }
   auto* cls = new (std::nothrow) CMarkerDataqv;
   if (!cls) return;
-  cls->m_strName = markName;
-  cls->m_nColour = static_cast<int>(markColor);
-  cls->m_nPreRangeCentre = preMark;
-  cls->m_nPostRangeCentre = postMark;
+  giveClass(*cls);
   classList.manager->addMarker(cls);
   updateDlg();
 }
 
 void CDlgAiMarkDiagnosis::OnClassApply() {
   if (!UpdateData(TRUE)) return;
-  if (CMarkerDataqv* cls = currentClass()) {
-    cls->m_strName = markName;
-    cls->m_nColour = static_cast<int>(markColor);
-    cls->m_nPreRangeCentre = preMark;
-    cls->m_nPostRangeCentre = postMark;
-  }
+  if (CMarkerDataqv* cls = currentClass()) giveClass(*cls);
   updateDlg();
 }
 

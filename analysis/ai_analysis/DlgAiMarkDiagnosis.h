@@ -100,6 +100,8 @@ class CDlgAiMarkDiagnosis : public CDialogEx {
   // Name, marks, threshold, text and current point of the class into the dialog's values.
   void takeClass(const CMarkerDataqv& cls);
   void takeColour(const CMarkerDataqv& cls);
+  // The dialog's name, colour and marks into the class.
+  void giveClass(CMarkerDataqv& cls) const;
   // The dataset shows the AI marks and follows a chosen one.
   void showMarkState(CMEGDataqv* data);
   CMarkerDataqv* currentClass() const;

@@ -1,11 +1,8 @@
-// The class list: its rows from a marker manager and how it paints them.
+// How the class list paints its rows.
 #include "analysis/ai_analysis/ListBoxMainClassMd.h"
 
 #include "afxui/DC.h"
 #include "afxui/WndClass.h"
-#include "analysis/data_edit/DlgDataSetTrialClassification.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 
 namespace aimark {
 
@@ -14,25 +11,7 @@ namespace {
 constexpr DWORD kUseTabStops = 0x0080;
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CListBoxMainClassMd, CListBox)
-
-int CListBoxMainClassMd::fillMarkers(CMarkerManagerqv* markers, bool forget) {
-  ResetContent();
-  if (forget) manager = nullptr;
-  if (markers) manager = markers;
-  if (!manager) return 0;
-  for (int i = 0; i < manager->getTotalMarkqv(); ++i) {
-    CMarkerDataqv* cls = manager->getMarker(i, false);
-    if (!cls) continue;
-    CString line;
-    line.Format("%s(%I64d)", cls->getName(), cls->getTotalTrgMrkPts());
-    const int row = AddString(line);
-    cls->m_nAuxIndex = row;
-    SetItemData(row, static_cast<DWORD_PTR>(static_cast<COLORREF>(cls->m_nColour)));
-  }
-  if (CMarkerDataqv* current = manager->getMarker(-1, false)) SetCurSel(current->m_nAuxIndex);
-  return 1;
-}
+IMPLEMENT_DYNAMIC(CListBoxMainClassMd, CListBoxMainClass)
 
 void CListBoxMainClassMd::MeasureItem(LPMEASUREITEMSTRUCT measureItem) {
   if (measureItem) measureItem->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENUCHECK));
