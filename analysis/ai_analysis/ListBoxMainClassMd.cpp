@@ -2,6 +2,7 @@
 #include "analysis/ai_analysis/ListBoxMainClassMd.h"
 
 #include "afxui/DC.h"
+#include "afxui/SystemColors.h"
 #include "afxui/WndClass.h"
 
 namespace aimark {
@@ -33,7 +34,8 @@ void CListBoxMainClassMd::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   const bool hasColour = drawItem->itemData != 0 && (drawItem->itemData >> 24) == 0;
   const MarkItemColours colours =
       markItemColours(hasColour, static_cast<COLORREF>(drawItem->itemData), selected, disabled);
-  dc->FillSolidRect(&rect, colours.fillColour);
+  // A selected row without a colour lies on the highlight, where the highlight text shows.
+  dc->FillSolidRect(&rect, !hasColour && selected ? GetSysColor(COLOR_HIGHLIGHT) : colours.fillColour);
   CString text;
   GetText(static_cast<int>(drawItem->itemID), text);
   const int oldMode = dc->SetBkMode(TRANSPARENT);

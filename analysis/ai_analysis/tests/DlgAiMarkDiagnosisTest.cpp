@@ -356,11 +356,13 @@ TEST_F(MarkDiagnosisTest, TheTextChoiceSwitchesBetweenDiagnosesAndDiseaseInforma
   }
 }
 
-// Whether any pixel of rows [top, bottom) comes near the colour (text is drawn smoothed).
-bool bandHas(CBitmap& shot, int top, int bottom, COLORREF c) {
+// Whether any pixel of rows [top, bottom) and columns [left, right) comes near the colour (text
+// is drawn smoothed); right -1: to the edge.
+bool bandHas(CBitmap& shot, int top, int bottom, COLORREF c, int left = 0, int right = -1) {
   const CSize size = shot.GetBitmapDimension();
+  if (right < 0) right = size.cx;
   for (int y = std::max(0, top); y < std::min<int>(bottom, size.cy); ++y)
-    for (int x = 0; x < size.cx; ++x) {
+    for (int x = std::max(0, left); x < std::min<int>(right, size.cx); ++x) {
       const COLORREF p = shot.pixel(x, y);
       if (std::abs(GetRValue(p) - GetRValue(c)) + std::abs(GetGValue(p) - GetGValue(c)) +
               std::abs(GetBValue(p) - GetBValue(c)) <
@@ -399,6 +401,26 @@ TEST_F(MarkDiagnosisTest, TheSelectedClassRowIsFilledWithItsColourAndShowsInvers
   const CSize b = button.GetBitmapDimension();
   EXPECT_EQ(button.pixel(b.cx / 2, b.cy / 2), kSlowColour);
   EXPECT_EQ(button.pixel(1, 1), kSlowColour);
+
+  // Disabled, the rows that are not selected show grey text instead of their colour.
+  dlg.classList.EnableWindow(FALSE);
+  CBitmap disabled;
+  ASSERT_TRUE(afxui::renderWindow(&dlg.classList, disabled));
+  EXPECT_FALSE(bandHas(disabled, 0, h, kSpikeColour));
+  EXPECT_TRUE(bandHas(disabled, 0, h, GetSysColor(COLOR_GRAYTEXT)));
+  dlg.classList.EnableWindow(TRUE);
+
+  // A selected row without a colour lies on the highlight, with the highlight text on it.
+  cls(1)->m_nColour = 0;
+  clickButton(dlg, D::IDC_GET);
+  CBitmap plain;
+  ASSERT_TRUE(afxui::renderWindow(&dlg.classList, plain));
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  std::vector<int> rows;
+  for (int y = 0; y < size.cy; ++y)
+    if (plain.pixel(x, y) == highlight) rows.push_back(y);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(h));
+  EXPECT_TRUE(bandHas(plain, rows.front(), rows.back() + 1, highlightText, 2, x));
 }
 
 TEST_F(MarkDiagnosisTest, ResizingStretchesTheClassListAndTheText) {
