@@ -1,6 +1,8 @@
 // The view's AI commands on a document of the running program: wave segments of the current
 // channel into the process-wide knowledge base (with the questions about the selection's size
 // and the author's name), the knowledge base's window, and the document's AI analyser.
+#include "app/SoravexView08AI.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
