@@ -7,7 +7,10 @@
 
 #include <vector>
 
+#include "afxui/Ui.h"
 #include "analysis/ai_analysis/AiaMexOneWave.h"
+#include "analysis/ai_analysis/DlgAiAnalyzeWaveDisease.h"
+#include "analysis/ai_analysis/DlgAiMarkDiagnosis.h"
 #include "analysis/ai_disease_manager/DlgManagerOneWaveDisease.h"
 #include "analysis/ai_disease_manager/DlgSetupKbItem.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
@@ -227,9 +230,27 @@ TEST_F(AiCommandsTest, AnalysisAndDiagnosisMakeTheDocumentsAnalyserOnceAndHandIt
     EXPECT_EQ(doc->m_nWorkMode, 0);
     ASSERT_TRUE(doc->m_cbShowTrialSample);
     EXPECT_EQ(analyser->cbfDatasetTrialSample, doc->m_cbShowTrialSample);
+    // The diagnosis window shows this document's datasets, its parent the view.
+    ASSERT_TRUE(analyser->dlgDiagnosis);
+    EXPECT_TRUE(analyser->dlgDiagnosis->IsWindowVisible());
+    EXPECT_EQ(analyser->dlgDiagnosis->datasets, doc->getDatasetList());
+    EXPECT_EQ(analyser->dlgDiagnosis->parentWnd, activeView());
+    EXPECT_EQ(analyser->dlgDiagnosis->jumpCallback, doc->m_cbShowTrialSample);
   }
-  // The analysis works against the process-wide knowledge base.
-  EXPECT_TRUE(g_pWaveDiseaseManager);
+  // The analysis window works against the process-wide knowledge base, named by the document.
+  CAiaMexOneWaveqv* analyser = doc->aiaMexOneWave();
+  ASSERT_TRUE(g_pWaveDiseaseManager);
+  EXPECT_EQ(analyser->manager, g_pWaveDiseaseManager);
+  EXPECT_EQ(analyser->datasets, doc->getDatasetList());
+  ASSERT_TRUE(analyser->dlgAnalyze);
+  EXPECT_TRUE(analyser->dlgAnalyze->IsWindowVisible());
+  EXPECT_EQ(analyser->dlgAnalyze->name, doc->GetTitle());
+  // The analyser's windows go with the document, before its datasets.
+  doc->SetModifiedFlag(FALSE);
+  doc->OnCloseDocument();
+  doc = nullptr;
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), 0);
 }
 
 TEST_F(AiCommandsTest, WithoutDatasetEachCommandEndsSilently) {
