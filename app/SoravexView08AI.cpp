@@ -4,6 +4,8 @@
 #include "afx/MessageBox.h"
 #include "afxui/CmdUI.h"
 #include "analysis/ai_analysis/AiaMexOneWave.h"
+#include "analysis/ai_analysis/DlgAiAnalyzeWaveDisease.h"
+#include "analysis/ai_analysis/DlgAiMarkDiagnosis.h"
 #include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "app/SoravexDoc.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -40,7 +42,16 @@ BEGIN_MESSAGE_MAP(CSoravexView08AI, CSoravexView07Tool)
 END_MESSAGE_MAP()
 
 CSoravexView08AI::CSoravexView08AI() = default;
-CSoravexView08AI::~CSoravexView08AI() = default;
+// The analyser's windows repaint the view they were opened from: a view that closes while its
+// document stays is taken from them.
+CSoravexView08AI::~CSoravexView08AI() {
+  CSoravexDocqv* doc = GetDocument();
+  CAiaMexOneWaveqv* analyser = doc ? doc->aiaMexOneWave() : nullptr;
+  if (!analyser) return;
+  if (analyser->parent == this) analyser->parent = nullptr;
+  if (analyser->dlgAnalyze && analyser->dlgAnalyze->parentWnd == this) analyser->dlgAnalyze->parentWnd = nullptr;
+  if (analyser->dlgDiagnosis && analyser->dlgDiagnosis->parentWnd == this) analyser->dlgDiagnosis->parentWnd = nullptr;
+}
 
 // SEEG and iEEG channel types lie inside the EEG range, so they are told apart before it:
 // otherwise no channel would ever get their codes.

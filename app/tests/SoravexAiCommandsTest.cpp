@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "afxui/DocTemplate.h"
+#include "afxui/Frame.h"
 #include "afxui/Ui.h"
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 #include "analysis/ai_analysis/DlgAiAnalyzeWaveDisease.h"
@@ -251,6 +253,29 @@ TEST_F(AiCommandsTest, AnalysisAndDiagnosisMakeTheDocumentsAnalyserOnceAndHandIt
   doc = nullptr;
   afxui::processEvents();
   EXPECT_EQ(documentCount(), 0);
+}
+
+TEST_F(AiCommandsTest, AViewThatClosesIsTakenFromTheAnalysersWindows) {
+  load();
+  // A second window on the document opens the analyser's windows, then closes.
+  CDocTemplate* tpl = doc->GetDocTemplate();
+  CFrameWnd* second = tpl->CreateNewFrame(doc, nullptr);
+  ASSERT_TRUE(second);
+  tpl->InitialUpdateFrame(second, doc, TRUE);
+  CView* view = second->GetActiveView();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->OnCmdMsg(kAnalyzeWave, CN_COMMAND, nullptr, nullptr));
+  CAiaMexOneWaveqv* analyser = doc->aiaMexOneWave();
+  ASSERT_TRUE(analyser && analyser->dlgAnalyze && analyser->dlgDiagnosis);
+  ASSERT_EQ(analyser->dlgDiagnosis->parentWnd, view);
+  second->DestroyWindow();
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), 1);
+  EXPECT_NE(analyser->parent, view);
+  EXPECT_NE(analyser->dlgAnalyze->parentWnd, view);
+  EXPECT_NE(analyser->dlgDiagnosis->parentWnd, view);
+  // "Refresh" repaints the parent view: not the one that is gone.
+  testsupport::clickButton(*analyser->dlgDiagnosis, CDlgAiMarkDiagnosis::IDC_REFRESH);
 }
 
 TEST_F(AiCommandsTest, WithoutDatasetEachCommandEndsSilently) {
