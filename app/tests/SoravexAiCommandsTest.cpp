@@ -88,7 +88,10 @@ class AiCommandsTest : public programtest::DocumentFixture {
   // Answers each author question with OK on what it shows.
   static void acceptAuthors(testsupport::DialogScript& script, int questions) {
     for (int i = 0; i < questions; ++i)
-      script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
+      script.then([](CDialog& dlg) {
+        testsupport::typeInto(dlg, CDlgAuthorName::IDC_AUTHOR, CString("Dr. Roe"));
+        testsupport::clickButton(dlg, IDOK);
+      });
   }
 };
 
@@ -100,8 +103,8 @@ TEST_F(AiCommandsTest, SegmentsOfTheCurrentChannelBecomeRecordsWithItsNameRateAn
       select(data, c, 100, 199);
       const int before = records();
       testsupport::DialogScript script;
-      // The first record also signs the new knowledge base.
-      const int questions = before == 0 ? 2 : 1;
+      // Asked once: the first record's author signs the new knowledge base and its later records.
+      const int questions = before == 0 ? 1 : 0;
       acceptAuthors(script, questions);
       ASSERT_TRUE(command(id));
       EXPECT_EQ(script.runs(), questions);
@@ -181,19 +184,20 @@ TEST_F(AiCommandsTest, TheAuthorQuestionSignsRecordsWithTheNameTypedAndNothingEl
     const char* typed;
     int button;
     const char* author;
+    int asks;  // a name given for the first record also signs the knowledge base
   };
-  const Case cases[] = {{"  Dr. Ada Roe ", IDOK, "Dr. Ada Roe"}, {"Dr. Ada Roe", IDCANCEL, ""}};
+  const Case cases[] = {{"  Dr. Ada Roe ", IDOK, "Dr. Ada Roe", 1}, {"Dr. Ada Roe", IDCANCEL, "", 2}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed);
     releaseWaveDiseaseManager();
     testsupport::DialogScript script;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < k.asks; ++i)
       script.then([&](CDialog& dlg) {
         testsupport::typeInto(dlg, CDlgAuthorName::IDC_AUTHOR, CString(k.typed));
         testsupport::clickButton(dlg, k.button);
       });
     ASSERT_TRUE(command(kAddOneWave));
-    ASSERT_EQ(script.runs(), 2);
+    ASSERT_EQ(script.runs(), k.asks);
     EXPECT_EQ(script.captions()[0], CString("Author"));
     ASSERT_EQ(records(), 1);
     const COneWaveDiseaseqv* record = g_pWaveDiseaseManager->getOneWaveDisease(-1);

@@ -487,7 +487,7 @@ USER_SCENARIO(FourierAnalysisShowsTheSpectra) {
 }
 
 // AI > "Artificial Intelligent (AI) Manager" with a selection of the current channel: the
-// author is asked (for the record and for the new knowledge base), the segment becomes a record
+// author is asked once (for the record and the new knowledge base), the segment becomes a record
 // of the knowledge base, and its setup and manager windows open; then AI > "AI Analysis and
 // Suggestions" opens the diagnosis window on the recording.
 USER_SCENARIO(AiCommandsTakeTheSelectionAndOpenTheirWindows) {
@@ -504,7 +504,7 @@ USER_SCENARIO(AiCommandsTakeTheSelectionAndOpenTheirWindows) {
     QTest::keyClicks(edit, "Dr. Roe");
     return usertest::Session::pressButton("OK")(w);
   };
-  ASSERT_TRUE(session.choose(33041, {author, usertest::Session::pressButton("No"), author}));
+  ASSERT_TRUE(session.choose(33041, {author, usertest::Session::pressButton("No")}));
   EXPECT_EQ(session.unexpected, std::vector<QString>{});
   EXPECT_EQ(session.messages, std::vector<QString>{QString("Is epileptic activity? ")});
   QWidget* manager = session.window("One Wave Disease Manager");
