@@ -480,7 +480,8 @@ class TrialSamples {
 
 void describeRecord(CMarkerDataqv* marks, COneWaveDiseaseqv* record, double rate) {
   marks->m_dSampleRate = rate;
-  marks->m_strName = record->name;
+  // A record the user has not named yet still gives its class a name to list it by.
+  marks->m_strName = record->name.IsEmpty() ? CString("AI Analysis ?") : record->name;
   marks->m_nAiModelID = record->uid;
   marks->m_strDiseaseNames = CString(kSuggestion) + record->getAllDiseaseName();
   marks->m_strDiseaseInfo = record->getAllDiseaseInfo();

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
@@ -527,6 +528,25 @@ USER_SCENARIO(AiCommandsTakeTheSelectionAndOpenTheirWindows) {
   ASSERT_NE(diagnosis, nullptr);
   EXPECT_EQ(data->getMarkLineType(), 7);
   session.keep(session.grabScreen(), "ai-windows");
+
+  // AI > "Add Baseline Statistic to AI...": the analysis window on the recording; comparing the
+  // trial with the record's wave sample finds at least the stretch it was cut from, and the
+  // diagnosis window lists the record's marker class with its points.
+  ASSERT_TRUE(session.choose(33043));
+  QWidget* analysis = session.window("AI analyze waveform data->");
+  ASSERT_NE(analysis, nullptr);
+  ASSERT_TRUE(session.click(analysis, "Analyze Wave Sample"));
+  ASSERT_TRUE(session.waitFor([&] { return data->getAiMarkWave2Disease()->getTotalMarkqv() > 0; }, 10));
+  QListWidget* classes = nullptr;
+  for (QListWidget* list : diagnosis->findChildren<QListWidget*>())
+    if (list->count() > 0 && list->item(0)->text().contains('(')) classes = list;
+  ASSERT_NE(classes, nullptr);
+  EXPECT_EQ(classes->count(), 1);
+  // The record has no name yet: its class is still listed by one.
+  EXPECT_TRUE(classes->item(0)->text().startsWith("AI Analysis ?(")) << classes->item(0)->text().toStdString();
+  EXPECT_EQ(session.unexpected, std::vector<QString>{});
+  session.idle(0.5);
+  session.keep(session.grabScreen(), "ai-analysis");
 }
 
 // ICA > ICA Std over the whole trial, then ICA > Show ICA Data: the components across the
