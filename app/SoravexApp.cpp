@@ -12,7 +12,9 @@
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
 #include "afxui/Ui.h"
+#include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "app/AboutDlg.h"
+#include "app/DlgAuthorName.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
@@ -577,6 +579,9 @@ static void installSharedGLContext() {
 
 BOOL CSoravexApp::InitInstance() {
   installSharedGLContext();
+  // The wave-disease knowledge base signs new records with the name the user gives, never with
+  // the computer's or the login's.
+  setOneWaveDiseaseAuthorPrompt(&CDlgAuthorName::ask);
   CScrnFlashqv splash;
   if (m_bSplash) registerSplashPicture();
   if (m_bSplash) splash.setShowBmS(u"IDB_MEG_SCREEN_FLASH", 2000);

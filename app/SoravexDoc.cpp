@@ -13,6 +13,7 @@
 #include "afxui/WinApp.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Frame.h"
+#include "analysis/ai_analysis/AiaMexOneWave.h"
 #include "analysis/epilepsy/MegEpiFace.h"
 #include "analysis/montage/FaceMontage.h"
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
@@ -203,6 +204,8 @@ CSoravexDoc::~CSoravexDoc() {
   m_pMegEpi.reset();
   // The 3D contour maps read this document's datasets: they go before them.
   m_pContourMap3D.reset();
+  // The AI analysis and diagnosis windows read this document's datasets: they go before them.
+  m_pAiaMexOneWave.reset();
   m_analyzWave.closeDialogs();
   if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
@@ -646,6 +649,11 @@ CFaceWavePatternDetectqv* CSoravexDoc::getWavePatternDetectFace() {
 CRend3DContourMapFaceqv* CSoravexDoc::getContourMap3DFace() {
   if (!m_pContourMap3D) m_pContourMap3D.reset(new (std::nothrow) CRend3DContourMapFaceqv());
   return m_pContourMap3D.get();
+}
+
+CAiaMexOneWaveqv* CSoravexDoc::getAiaMexOneWave() {
+  if (!m_pAiaMexOneWave) m_pAiaMexOneWave.reset(new (std::nothrow) CAiaMexOneWaveqv());
+  return m_pAiaMexOneWave.get();
 }
 
 CFaceMontageqv* CSoravexDoc::getMontageFace() {

@@ -46,6 +46,7 @@ class CFaceAnaDataqv;
 class CFaceWavePatternDetectqv;
 class CFaceMontageqv;
 class CRend3DContourMapFaceqv;
+class CAiaMexOneWaveqv;
 class CMegEpiFaceqv;
 class CTimFreqCrossChnl;
 class CMEGDataqv;
@@ -156,6 +157,10 @@ class CSoravexDoc : public CDocument {
   CMegEpiFaceqv* getMegEpiFace();
   // The time-domain 3D contour-map windows, made on first use; null when that fails.
   CRend3DContourMapFaceqv* getContourMap3DFace();
+  // The AI analyser of the view's AI commands, made on first use; null when that fails.
+  CAiaMexOneWaveqv* getAiaMexOneWave();
+  // The analyser when it was made, without making one.
+  CAiaMexOneWaveqv* aiaMexOneWave() const { return m_pAiaMexOneWave.get(); }
   // The EEG dipole fit, built and destroyed with the document; no command opens its dialog.
   CEegSourceAnalyzeFaceqv* getEegSourceAnalyzeFace() { return &m_eegSourceAnalyze; }
   int m_bMovieChangeSelection = 1;
@@ -170,6 +175,8 @@ class CSoravexDoc : public CDocument {
   std::unique_ptr<CFaceMontageqv> m_pMontage;
   std::unique_ptr<CMegEpiFaceqv> m_pMegEpi;
   std::unique_ptr<CRend3DContourMapFaceqv> m_pContourMap3D;
+  // Its analysis and diagnosis windows read this document's datasets: it goes before them.
+  std::unique_ptr<CAiaMexOneWaveqv> m_pAiaMexOneWave;
   // The Fourier data windows of the view's "Fourier Transform" menu.
   CFaceMultiFreqDataShowqv m_multiFreqShow;
   // The viewer of the trials' wave-analysis results.

@@ -13,12 +13,17 @@ class CAiaMexOneWaveqv;
 class CMDTrialqv;
 
 struct AI_CRITERIA_WORK {
+  AI_CRITERIA_WORK() = default;
+  AI_CRITERIA_WORK(const AI_CRITERIA_WORK&) = delete;
+  AI_CRITERIA_WORK& operator=(const AI_CRITERIA_WORK&) = delete;
+  ~AI_CRITERIA_WORK() { dropTrialsToAdd(); }
   CAiaMexOneWaveqv* analyser = nullptr;
   AiaCriteriaSignals signals;  // count and the computed signals
   std::vector<double> cycles;  // "Cycles": allocated and cleared, never computed
   std::vector<double> other;   // shown for signal choices above 6
   AiaCriteriaStats ampStats, fdomStats, prodStats;
-  CMDTrialqv* newTrial = nullptr;
+  CMDTrialqv* newTrial = nullptr;          // the trial being built for "Save to New Trials"
+  std::vector<CMDTrialqv*> trialsToAdd;    // built trials of a run not yet added; owned
   INT32 showSignal = 0;  // 0 none, 1 amplitude, 2 frequency domain, 3 product, 4 cycles, 5, 6 differences
   INT32 collectStats = 1;
   INT32 saveToTrials = 0;
@@ -29,4 +34,6 @@ struct AI_CRITERIA_WORK {
   int allocArrays(INT64 n);
   // Zeroes every array; 0 when count <= 0.
   int clearArrays();
+  // Deletes the built trials not yet added.
+  void dropTrialsToAdd();
 };

@@ -9,6 +9,9 @@
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
 #include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
+#include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "core/settings/FilterDcLtSetting.h"
 #include "core/markers/MarkerData.h"
@@ -96,6 +99,20 @@ int CAiaMexOneWave02PrepareData::addModify2Filter(CFilterDcLtSettingqv* s) {
   s->lowPassHz = own->lowPassHz;
   s->highPassOn = own->highPassOn;
   s->highPassHz = own->highPassHz;
+  return 1;
+}
+
+int CAiaMexOneWave02PrepareData::setupFilterBp() {
+  if (!manager) return 0;
+  if (!aiFilter) aiFilter = new (std::nothrow) CMEGFilterqv;
+  if (!aiFilter) return 0;
+  COneWaveDiseaseqv* record = manager->getOneWaveDisease(-1);
+  const CFilterDcLtSettingqv* own = record ? record->getFilterParam() : nullptr;
+  if (own && (!filterModified ||
+              AfxMessageBox("Reset the modified filter setup with current AI item?!", MB_YESNO) == IDYES))
+    *aiFilter->getFilterDcLtSettingqv() = *own;
+  aiFilter->filterButterworthSettings(dataset, datasets, parent);
+  filterModified = 1;
   return 1;
 }
 
@@ -232,11 +249,6 @@ AI_CRITERIA_WORK* CAiaMexOneWaveqv::getCriteriaWork(int create) {
   return criteriaWork;
 }
 
-int CAiaMexOneWaveqv::showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager,
-                                          CArrayMEDataSetqv* list) {
-  return 0;
-}
-int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent) { return 0; }
 
 void AI_CRITERIA_WORK::releaseArrays() {
   signals = AiaCriteriaSignals();
@@ -256,6 +268,11 @@ int AI_CRITERIA_WORK::allocArrays(INT64 n) {
     return 0;
   }
   return 1;
+}
+
+void AI_CRITERIA_WORK::dropTrialsToAdd() {
+  for (CMDTrialqv* t : trialsToAdd) delete t;
+  trialsToAdd.clear();
 }
 
 int AI_CRITERIA_WORK::clearArrays() {
@@ -463,7 +480,8 @@ class TrialSamples {
 
 void describeRecord(CMarkerDataqv* marks, COneWaveDiseaseqv* record, double rate) {
   marks->m_dSampleRate = rate;
-  marks->m_strName = record->name;
+  // A record the user has not named yet still gives its class a name to list it by.
+  marks->m_strName = record->name.IsEmpty() ? CString("AI Analysis ?") : record->name;
   marks->m_nAiModelID = record->uid;
   marks->m_strDiseaseNames = CString(kSuggestion) + record->getAllDiseaseName();
   marks->m_strDiseaseInfo = record->getAllDiseaseInfo();
@@ -662,16 +680,45 @@ int CAiaMexOneWave09File::scanTrialCriteria(CMDTrialqv* t, int trialIndex, CMark
     const double* raw = rawOf(t->getChannel(c), count);
     if (raw && count == n) channels.push_back({raw, c});
   }
-  if (channels.empty()) return 1;
-  AiaCriteriaLimits limits;
-  criteriaLimits(*item, limits);
-  AiaCriteriaStats stats[3] = {criteriaWork->ampStats, criteriaWork->fdomStats, criteriaWork->prodStats};
-  if (!aiaCriteriaScan(channels.data(), static_cast<int>(channels.size()), n, filters, item->wndSize, limits,
-                       trialIndex, marks, stats, 1))
-    return 0;
-  criteriaWork->ampStats = stats[0];
-  criteriaWork->fdomStats = stats[1];
-  criteriaWork->prodStats = stats[2];
+  AI_CRITERIA_WORK& work = *criteriaWork;
+  const int shownSignal = work.showSignal;
+  std::unique_ptr<CMDTrialqv> made;
+  if (shownSignal > 0 && work.saveToTrials) {
+    CString title;
+    title.Format("%s AP%dData", t->getTrialName(), shownSignal);
+    made.reset(dataset->makeInitTrial(t, n, 9, CString(), title));
+    if (!made) return 0;
+  }
+  work.newTrial = made.get();
+  if (!channels.empty()) {
+    AiaCriteriaLimits limits;
+    criteriaLimits(*item, limits);
+    AiaCriteriaStats stats[3] = {work.ampStats, work.fdomStats, work.prodStats};
+    std::vector<std::vector<double>> shown;
+    const bool scanned = aiaCriteriaScan(channels.data(), static_cast<int>(channels.size()), n, filters,
+                                         item->wndSize, limits, trialIndex, marks, stats, 1, shownSignal,
+                                         made ? &shown : nullptr);
+    if (!scanned) {
+      work.newTrial = nullptr;
+      return 0;
+    }
+    work.ampStats = stats[0];
+    work.fdomStats = stats[1];
+    work.prodStats = stats[2];
+    for (size_t c = 0; made && c < shown.size(); ++c) copySignal2Trial(channels[c].index, shown[c]);
+  }
+  work.newTrial = nullptr;
+  if (made) work.trialsToAdd.push_back(made.release());
+  return 1;
+}
+
+int CAiaMexOneWave09File::copySignal2Trial(int channelIndex, const std::vector<double>& signal) {
+  CMDTrialqv* target = criteriaWork ? criteriaWork->newTrial : nullptr;
+  CMDChannelqv* ch = target ? target->getChannel(channelIndex) : nullptr;
+  double* x = ch ? ch->getDataWave() : nullptr;
+  if (!x) return 0;
+  const INT64 count = std::min<INT64>(ch->getTotalSample(), static_cast<INT64>(signal.size()));
+  std::copy(signal.begin(), signal.begin() + count, x);
   return 1;
 }
 
@@ -687,6 +734,40 @@ int CAiaMexOneWave09File::finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWav
     setMarkLatency(marks[k]);
     if (dataset->getAiMarkWave2Disease()->addMarker(marks[k]) < 0) return 0;
   }
+  if (marks[0]->getTotalTrgMrkPts() + marks[1]->getTotalTrgMrkPts() + marks[2]->getTotalTrgMrkPts() == 0 &&
+      AfxMessageBox("No mark? would like to learn to adjust the parameters?", MB_YESNO) == IDYES)
+    learnCriteriaRecord(record, item);
+  return 1;
+}
+
+int CAiaMexOneWave09File::learnCriteriaRecord(COneWaveDiseaseqv* record, const CKbMeWaveCriteria& item) {
+  if (!manager || !record || !criteriaWork) return 0;
+  // The record's archive copies it whole: its item with the filter settings and its diseases.
+  auto learned = std::make_unique<COneWaveDiseaseqv>();
+  try {
+    CMemFile file;
+    CArchive out(&file, CArchive::store);
+    if (!record->serialize(out)) return 0;
+    out.Close();
+    file.SeekToBegin();
+    CArchive in(&file, CArchive::load);
+    if (!learned->serialize(in)) return 0;
+    in.Close();
+  } catch (CException&) {
+    return 0;
+  }
+  auto* copy = itemOf<CKbMeWaveCriteriaqv>(learned.get(), 2);
+  if (!copy) return 0;
+  *copy = static_cast<const CKbMeWaveCriteriaqv&>(item);
+  const AI_CRITERIA_WORK& w = *criteriaWork;
+  copy->ampLow = w.ampStats.mean;
+  copy->ampHigh = w.ampStats.max;
+  copy->fdomLow = w.fdomStats.mean;
+  copy->fdomHigh = w.fdomStats.max;
+  copy->prodLow = w.prodStats.mean;
+  copy->prodHigh = w.prodStats.max;
+  learned->checkInitUID();
+  manager->records.Add(learned.release());
   return 1;
 }
 
@@ -710,8 +791,24 @@ int CAiaMexOneWave09File::aiMatch2Criteria() {
   criteriaWork->ampStats.reset();
   criteriaWork->fdomStats.reset();
   criteriaWork->prodStats.reset();
-  if (!eachTrialToAnalyse([&](CMDTrialqv* t, int k) { return scanTrialCriteria(t, k, marks, item->chnlType, item); }))
+  criteriaWork->dropTrialsToAdd();
+  if (!eachTrialToAnalyse(
+          [&](CMDTrialqv* t, int k) { return scanTrialCriteria(t, k, marks, item->chnlType, item); })) {
+    criteriaWork->dropTrialsToAdd();
     return 0;
+  }
+  // The trials of the shown signal; each keeps its own name once the dataset has filed it.
+  for (CMDTrialqv*& made : criteriaWork->trialsToAdd) {
+    const CString title = made->getTrialName();
+    if (!dataset->addTrial(made, 1)) continue;  // left to dropTrialsToAdd
+    CTrialIdentity identity = made->getTrialIdentity();
+    identity.name = title;
+    made->setTrialIdentity(identity);
+    made = nullptr;
+  }
+  criteriaWork->dropTrialsToAdd();
+  // Adding a trial makes it the current one and may release the analysed trials.
+  trial = dataset->getCurrentTrialPt();
   CMarkerDataqv* filed[3] = {owned[0].get(), owned[1].get(), owned[2].get()};
   if (!finishCriteriaMarkers(filed, record, *item)) return 0;
   for (auto& m : owned) m.release();

@@ -1,8 +1,8 @@
 // CAiaMexOneWave and CAiaMexOneWaveqv: the AI analysis of one wave against the wave-disease
 // knowledge base. The base layer holds the analysis settings and the post-processing of marks
 // that every comparison shares (shadow suppression, ratios, latencies); the file layer adds the
-// criteria (HFO) work area. It keeps the host callback that shows a trial and sample; the
-// analysis windows are not built yet: opening them answers 0.
+// criteria (HFO) work area; the complete class owns the analysis and diagnosis dialogs and keeps
+// the host callback that shows a trial and sample.
 #pragma once
 
 #include "afx/String.h"
@@ -20,6 +20,8 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CMEGFilterqv;
 class CWnd;
+class CDlgAiAnalyzeWaveDisease;
+class CDlgAiMarkDiagnosis;
 struct AI_CRITERIA_WORK;
 struct AiaCriteriaLimits;
 struct AiaCriteriaStats;
@@ -102,6 +104,10 @@ class CAiaMexOneWave02PrepareData : public CAiaMexOneWave {
   // The low- and high-pass switches and cut-offs of the user's AI filter into settings; 0 for
   // null settings, without aiFilter or while the AI filter has not been set up.
   int addModify2Filter(CFilterDcLtSettingqv* settings);
+  // Opens the filter settings dialog of the user's AI filter for the dataset (made when missing;
+  // first filled from the knowledge base's current record, after "Reset the modified filter setup
+  // with current AI item?!" once it was set up) and sets filterModified. 0 without manager.
+  int setupFilterBp();
 };
 
 class CAiaMexOneWave03WaveMatch : public CAiaMexOneWave02PrepareData {
@@ -200,34 +206,55 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   // amplitude, frequency-domain and product classes filed in the dataset's AI wave-to-disease
   // markers, labelled as suggestions. 0 (nothing filed) without work area, dataset, a positive
   // rate or a criteria record ("No HFO creteria!?"), when the filters cannot be set up or a
-  // trial cannot be scanned. The channels' samples are not written.
+  // trial cannot be scanned. The channels' samples are not written: with "Save to New Trials"
+  // and a signal to show, each analysed trial gets a new trial holding that signal, added to the
+  // dataset once every trial was scanned.
   int aiMatch2Criteria();
   // Every chosen channel (activeOnly: the current one) of trial, from its raw samples (the
   // backup, else the samples), into marks (amplitude, frequency domain, product) and the work
   // area's statistics. "Filter settings and sampling-rate error!?" and 0 when the low-pass
   // cut-off is not above the high-pass one or not below half the rate, or the rate is below the
-  // item's minimum; 0 without item, settings, channels or samples.
+  // item's minimum; 0 without item, settings, channels or samples. With saveToTrials and a
+  // signal to show, the trial "<name> AP<signal>Data" built with that signal of each channel
+  // scanned goes to the work area's trials to add.
   int scanTrialCriteria(CMDTrialqv* trial, int trialIndex, CMarkerData* const marks[3], int chnlType,
                         CKbMeWaveCriteria* item);
   // Rate, ratios, record texts, descriptions and times of the three classes, then files them.
+  // When none of them holds a point, asks "No mark? would like to learn to adjust the
+  // parameters?"; Yes adds the learned record (learnCriteriaRecord).
   int finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record, CKbMeWaveCriteria& item);
+  // Adds to the knowledge base a copy of record (diseases, filter settings and all) under a new
+  // uid whose criteria item is item with its ranges from the run's statistics: amplitude,
+  // frequency domain and product each from the block's mean to its maximum. The current record
+  // stays. 0 (nothing added) without knowledge base, record, work area or criteria item.
+  int learnCriteriaRecord(COneWaveDiseaseqv* record, const CKbMeWaveCriteria& item);
+  // signal into channel channelIndex of the work area's new trial, sample by sample as far as
+  // both reach; 0 without new trial, channel or samples.
+  int copySignal2Trial(int channelIndex, const std::vector<double>& signal);
 };
 
 class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
  public:
   CAiaMexOneWaveqv() = default;
-  ~CAiaMexOneWaveqv() override = default;
+  // Deletes the two dialogs before the work area and filters they point to.
+  ~CAiaMexOneWaveqv() override;
 
   // With create set and no work area, makes one with its initial values; the work area or null.
   AI_CRITERIA_WORK* getCriteriaWork(int create);
 
+  // Takes the non-null arguments (the list's current dataset and trial with the list), makes the
+  // analysis dialog on first use, shows and loads it; 1.
   int showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager, CArrayMEDataSetqv* list);
+  // The same for the diagnosis dialog, which gets the list, the parent and the callback; 1.
   int showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent);
-  // Stores the callback for the diagnosis window; 1.
-  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
-    cbfDatasetTrialSample = callback;
-    return 1;
-  }
+  // Stores the callback and hands it to the diagnosis dialog when that exists; 1. A dialog made
+  // later gets the stored one.
+  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool));
+  // Reloads the diagnosis dialog with parent while it exists and is hidden; the other arguments
+  // are not used.
+  int updateDlgs(CWnd* parent, CMEGDataqv* data, UINT flags);
 
   int (*cbfDatasetTrialSample)(int, int, INT64, bool) = nullptr;
+  CDlgAiAnalyzeWaveDisease* dlgAnalyze = nullptr;  // owned; made on first show
+  CDlgAiMarkDiagnosis* dlgDiagnosis = nullptr;     // owned; made on first show
 };

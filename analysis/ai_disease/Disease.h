@@ -44,7 +44,8 @@ class CDisease {
   CDisease() = default;
   CDisease(const CDisease&) = delete;
   CDisease& operator=(const CDisease&) = delete;
-  ~CDisease();
+  // Records hold their diseases as CDiseaseqv* and delete epilepsy diseases through it.
+  virtual ~CDisease();
 
   // Numbers back to their defaults, the three texts empty, every list record deleted;
   // curSymptom and dialogs stay.
@@ -129,7 +130,7 @@ class CDisease09File : public CDisease08Dlgview {
 class CDiseaseqv : public CDisease09File {
  public:
   CDiseaseqv() = default;
-  ~CDiseaseqv();
+  ~CDiseaseqv() override;
 
   int showDlgDisease(CWnd* parent, CString name, CDialog* caller);
   int showDlgSetupSymptom(CWnd* parent, CString titleSuffix, CListCtrl* listToRefresh, CDialog* caller);

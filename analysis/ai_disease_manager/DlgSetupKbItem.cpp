@@ -10,6 +10,8 @@
 #include "analysis/ai_disease/DlgSetupDisease.h"
 #include "core/settings/FilterDcLtSetting.h"
 
+#include "afxui/MouseInput.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -368,6 +370,7 @@ void CDlgSetupKbChannel::OnChnlType() {
 BEGIN_MESSAGE_MAP(CDlgSetupOneWaveDisease, CDlgSetupKbChannel)
   ON_BN_CLICKED(B::IDC_APPLY, &CDlgSetupOneWaveDisease::OnApply)
   ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CDlgSetupOneWaveDisease::CDlgSetupOneWaveDisease() : CDlgSetupKbChannel(IDD) {}
@@ -378,10 +381,21 @@ CKbMeWaveSampleqv* CDlgSetupOneWaveDisease::item() const {
 
 CKbMeBase* CDlgSetupOneWaveDisease::channelItem() const { return item(); }
 
+BOOL CDlgSetupOneWaveDisease::OnInitDialog() {
+  CDlgSetupKbChannel::OnInitDialog();
+  plot.SubclassDlgItem(IDC_PLOT, this);
+  // Presses on the plot (a static control) come to the dialog, as on Windows.
+  afxui::routeMouseMessages(this, false);
+  return TRUE;
+}
+
 int CDlgSetupOneWaveDisease::updateDlg() {
   if (!record) return 0;
   loadRecord();
   loadChannel();
+  plot.item = item();
+  // Without samples nothing is laid out, but the plot still shows what it now holds.
+  if (!plot.layoutPlot()) plot.Invalidate();
   UpdateData(FALSE);
   return 1;
 }
@@ -389,20 +403,32 @@ int CDlgSetupOneWaveDisease::updateDlg() {
 void CDlgSetupOneWaveDisease::OnApply() {
   if (!record || !UpdateData(TRUE)) return;
   applyChannel();
+  // The time labels follow the rate, the legend the channel name.
+  plot.Invalidate();
   refillManagerList();
 }
 
 void CDlgSetupOneWaveDisease::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  CWnd* plot = GetDlgItem(IDC_PLOT);
-  if (!plot || cx <= 0 || cy <= 0) return;
+  if (!plot.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
   CRect r;
-  plot->GetWindowRect(&r);
+  plot.GetWindowRect(&r);
   ScreenToClient(&r);
   // The plot reaches to 10 pixels before the right and bottom edges.
-  plot->MoveWindow(r.left, r.top, std::max(0, cx - 10 - static_cast<int>(r.left)),
-                   std::max(0, cy - 10 - static_cast<int>(r.top)));
-  plot->Invalidate();
+  plot.MoveWindow(r.left, r.top, std::max(0, cx - 10 - static_cast<int>(r.left)),
+                  std::max(0, cy - 10 - static_cast<int>(r.top)));
+  plot.cleanMemoDraw();
+  plot.relayout = 1;
+  if (!plot.layoutPlot()) plot.Invalidate();
+  // Only redrawn, not reloaded: values typed but not yet applied stay in their fields.
+  Invalidate();
+}
+
+void CDlgSetupOneWaveDisease::OnLButtonDown(UINT, CPoint point) {
+  if (!plot.GetSafeHwnd()) return;
+  ClientToScreen(&point);
+  plot.ScreenToClient(&point);
+  plot.selectPress(point);
 }
 
 BEGIN_MESSAGE_MAP(CDlgSetupOneWaveDiseaseCns, CDlgSetupOneWaveDisease)

@@ -4,6 +4,8 @@
 // created.
 #pragma once
 
+#include "StatOneWaveDisease.h"
+
 #include "afxui/afxui.h"
 
 class COneWaveDiseaseqv;
@@ -97,18 +99,25 @@ class CDlgSetupKbChannel : public CDlgSetupKbItem {
   DECLARE_MESSAGE_MAP()
 };
 
-// "Setup Waveform-Disease": a wave sample.
+// "Setup Waveform-Disease": a wave sample, plotted in the plot area.
 class CDlgSetupOneWaveDisease : public CDlgSetupKbChannel {
  public:
   enum : UINT { IDD = 28002, IDC_PLOT = 28007 };
   CDlgSetupOneWaveDisease();
   CKbMeWaveSampleqv* item() const;
+  // Also shows the record's item in the plot, laid out for the plot's client area.
   int updateDlg() override;
+
+  CStatOneWaveDiseaseqv plot;  // bound to the plot area when the dialog is created
 
  protected:
   CKbMeBase* channelItem() const override;
+  BOOL OnInitDialog() override;
   afx_msg void OnApply();
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // A press over the plot starts its selection; the plot then holds the mouse and follows the
+  // drag itself until the release.
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -298,10 +298,16 @@ int CManageOneWaveDisease02Prcs::appendNewRecord(CKbMeBaseqv* item) {
   auto* record = new COneWaveDiseaseqv;
   record->kbItem = item;
   record->checkInitUID();
+  // The knowledge base's author signs its new records, and the first record's author becomes the
+  // base's, so the user is asked once, not for every record.
+  if (record->author.IsEmpty()) record->author = author;
   record->getDefaultAuthor(useHostNames);
   if (AfxMessageBox("Is epileptic activity? ", MB_YESNO) == IDYES) record->checkInitDiseaseEpilepsy();
   records.Add(record);
-  if (records.GetSize() == 1) checkInitDatabase();
+  if (records.GetSize() == 1) {
+    if (author.IsEmpty()) author = record->author;
+    checkInitDatabase();
+  }
   curRecord = static_cast<INT32>(records.GetSize() - 1);
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
+#include "afxui/MouseInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ IMPLEMENT_DYNAMIC(CStatOneWaveDiseaseqv, CStatOneWaveDisease)
 
 BEGIN_MESSAGE_MAP(CStatOneWaveDiseaseqv, CStatOneWaveDisease)
   ON_WM_PAINT()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -109,6 +112,10 @@ int CStatOneWaveDiseaseqv::selectRelease(CPoint point) {
   if (GetCapture() == this) ReleaseCapture();
   return 1;
 }
+
+void CStatOneWaveDiseaseqv::OnMouseMove(UINT, CPoint point) { selectMove(point); }
+
+void CStatOneWaveDiseaseqv::OnLButtonUp(UINT, CPoint point) { selectRelease(point); }
 
 void CStatOneWaveDiseaseqv::OnPaint() {
   CPaintDC dc(this);

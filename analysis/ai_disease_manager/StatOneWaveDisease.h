@@ -77,6 +77,9 @@ class CStatOneWaveDiseaseqv : public CStatOneWaveDisease {
 
  protected:
   afx_msg void OnPaint();
+  // While the plot holds the mouse (after selectPress), the drag and the release come here.
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:

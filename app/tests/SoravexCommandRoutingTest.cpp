@@ -123,7 +123,6 @@ const Pending kLibrariesNotBuilt[] = {
     {"msi_3d_viewer", {308}},
     {"msi_2d_viewer", {373, 374, 375}},
     {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
-    {"aimed_eeg_meg, aimed_eeg_meg_process (AI)", {33041, 33042, 33043, 33044}},
 };
 
 // The command ids of a menu, its sub-menus included.

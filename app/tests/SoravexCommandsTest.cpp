@@ -309,7 +309,7 @@ TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
                {"&Edit", 379, true},       {"F&ilter", 283, true},     {"F&ilter", 299, true},
                {"Group", 32976, true},     {"Group", 33077, true},     {"&Tool", 193, true},
                {"&Tool", 32969, true},     {"&Tool", 33126, false},    {"Analysis", 33063, true},
-               {"Analysis", 33066, true},  {"Analysis", 33068, false}, {"AI", 33041, false},
+               {"Analysis", 33066, true},  {"Analysis", 33068, false}, {"AI", 33041, true},     {"AI", 33045, false},
                {"&Display", 291, true}};
   const afxui::MenuTemplate* menu = afxui::findMenuTemplate(IDR_SORAVEXTYPE);
   ASSERT_TRUE(menu);

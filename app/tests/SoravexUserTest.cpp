@@ -9,7 +9,11 @@
 #include "analysis/ica_process/FaceIcaProcess.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
+#include "analysis/ai_disease_manager/DlgSetupKbItem.h"
+#include "analysis/ai_disease_manager/KbMeWaveSample.h"
+#include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "app/SoravexDoc.h"
+#include "app/SoravexView08AI.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -28,6 +32,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
@@ -480,6 +485,68 @@ USER_SCENARIO(FourierAnalysisShowsTheSpectra) {
     EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 8, shot.width() * 7 / 8, 40, shot.height() - 20), 0.3);
     EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
   });
+}
+
+// AI > "Artificial Intelligent (AI) Manager" with a selection of the current channel: the
+// author is asked once (for the record and the new knowledge base), the segment becomes a record
+// of the knowledge base, and its setup and manager windows open; then AI > "AI Analysis and
+// Suggestions" opens the diagnosis window on the recording.
+USER_SCENARIO(AiCommandsTakeTheSelectionAndOpenTheirWindows) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  CMEGDataqv* data = doc->getCurrentData();
+  ASSERT_EQ(data->setSelect(100, 299), 1);
+  const auto author = [](QWidget* w) {
+    if (w->windowTitle() != "Author") return false;
+    auto* edit = w->findChild<QLineEdit*>();
+    if (!edit) return false;
+    edit->setFocus();
+    QTest::keyClicks(edit, "Dr. Roe");
+    return usertest::Session::pressButton("OK")(w);
+  };
+  ASSERT_TRUE(session.choose(33041, {author, usertest::Session::pressButton("No")}));
+  EXPECT_EQ(session.unexpected, std::vector<QString>{});
+  EXPECT_EQ(session.messages, std::vector<QString>{QString("Is epileptic activity? ")});
+  QWidget* manager = session.window("One Wave Disease Manager");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(g_pWaveDiseaseManager);
+  ASSERT_EQ(g_pWaveDiseaseManager->getTotalAiKnowledgeItem(), 1);
+  const COneWaveDiseaseqv* record = g_pWaveDiseaseManager->getOneWaveDisease(-1);
+  EXPECT_EQ(record->author, CString("Dr. Roe"));
+  // The setup window of the new record (titled with the knowledge base's name, empty here).
+  const auto* wave = static_cast<const CKbMeWaveSampleqv*>(record->kbItem);
+  ASSERT_TRUE(wave && wave->dlgSetup);
+  EXPECT_TRUE(wave->dlgSetup->IsWindowVisible());
+  EXPECT_EQ(wave->rawCount, 200);
+  auto* rows = manager->findChild<QTreeWidget*>();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->topLevelItemCount(), 1);
+
+  ASSERT_TRUE(session.choose(33044));
+  QWidget* diagnosis = session.window("AI Mark Diagnosis");
+  ASSERT_NE(diagnosis, nullptr);
+  EXPECT_EQ(data->getMarkLineType(), 7);
+  session.keep(session.grabScreen(), "ai-windows");
+
+  // AI > "Add Baseline Statistic to AI...": the analysis window on the recording; comparing the
+  // trial with the record's wave sample finds at least the stretch it was cut from, and the
+  // diagnosis window lists the record's marker class with its points.
+  ASSERT_TRUE(session.choose(33043));
+  QWidget* analysis = session.window("AI analyze waveform data->");
+  ASSERT_NE(analysis, nullptr);
+  ASSERT_TRUE(session.click(analysis, "Analyze Wave Sample"));
+  ASSERT_TRUE(session.waitFor([&] { return data->getAiMarkWave2Disease()->getTotalMarkqv() > 0; }, 10));
+  QListWidget* classes = nullptr;
+  for (QListWidget* list : diagnosis->findChildren<QListWidget*>())
+    if (list->count() > 0 && list->item(0)->text().contains('(')) classes = list;
+  ASSERT_NE(classes, nullptr);
+  EXPECT_EQ(classes->count(), 1);
+  // The record has no name yet: its class is still listed by one.
+  EXPECT_TRUE(classes->item(0)->text().startsWith("AI Analysis ?(")) << classes->item(0)->text().toStdString();
+  EXPECT_EQ(session.unexpected, std::vector<QString>{});
+  session.idle(0.5);
+  session.keep(session.grabScreen(), "ai-analysis");
 }
 
 // ICA > ICA Std over the whole trial, then ICA > Show ICA Data: the components across the

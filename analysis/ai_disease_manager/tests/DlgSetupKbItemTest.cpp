@@ -12,6 +12,10 @@
 
 #include "testsupport/TestSupport.h"
 
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+#include "afxui/MouseInput.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +93,15 @@ struct CriteriaRecord {
   CDialog& dlg() { return *item().dlgSetup; }
   COneWaveDiseaseqv record;
 };
+
+// The wave sample dialog's plot, bound to the plot area of the shown dialog.
+CStatOneWaveDiseaseqv& plotOf(WaveRecord& r) { return r.item().dlgSetup->plot; }
+
+CSize clientOf(CWnd& w) {
+  CRect c;
+  w.GetClientRect(&c);
+  return c.Size();
+}
 
 class ItemSetupDialogTest : public ::testing::Test {
  protected:
@@ -313,14 +326,138 @@ TEST_F(ItemSetupDialogTest, ResizingStretchesThePlotTo10PixelsBeforeTheEdges) {
   WaveRecord r;
   ASSERT_EQ(r.show(), 1);
   CDialog& dlg = r.dlg();
+  // A channel name typed but not applied survives the resizes.
+  typeInto(dlg, B::IDC_CHNL, CString("MEG 0242"));
   for (CSize size : {CSize(1200, 800), CSize(700, 500)}) {
     resizeClient(dlg, size.cx, size.cy);
+    EXPECT_EQ(textOf(dlg, B::IDC_CHNL), CString("MEG 0242")) << size.cx;
     CRect plot;
     dlg.GetDlgItem(CDlgSetupOneWaveDisease::IDC_PLOT)->GetWindowRect(&plot);
     dlg.ScreenToClient(&plot);
     EXPECT_EQ(plot.right, size.cx - 10) << size.cx;
     EXPECT_EQ(plot.bottom, size.cy - 10) << size.cy;
+    // The plot lays itself out for its new client area and draws a new image of that size.
+    CStatOneWaveDiseaseqv& shown = plotOf(r);
+    const CSize client = clientOf(shown);
+    EXPECT_EQ(shown.plotWidth, static_cast<int>((client.cx - 80) * 0.6666666666666666)) << size.cx;
+    EXPECT_EQ(shown.centreY, client.cy / 2) << size.cy;
+    CBitmap image;
+    ASSERT_TRUE(afxui::renderWindow(&shown, image));
+    EXPECT_EQ(shown.memoSize, client) << size.cx;
   }
+}
+
+TEST_F(ItemSetupDialogTest, ThePlotAreaShowsTheRecordsWaveSampleLaidOutForItsClient) {
+  WaveRecord r;
+  ASSERT_EQ(r.show(), 1);
+  CDialog& dlg = r.dlg();
+  CStatOneWaveDiseaseqv& plot = plotOf(r);
+  // The plot is the control of the plot area, left and top where the template puts it.
+  ASSERT_NE(plot.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(CDlgSetupOneWaveDisease::IDC_PLOT), &plot);
+  CRect area(7, 47, 553, 301);
+  dlg.MapDialogRect(&area);
+  CRect at;
+  plot.GetWindowRect(&at);
+  dlg.ScreenToClient(&at);
+  EXPECT_EQ(at.TopLeft(), area.TopLeft());
+  EXPECT_EQ(plot.item, &r.item());
+
+  const CSize client = clientOf(plot);
+  ASSERT_GT(client.cx, 200);
+  EXPECT_EQ(plot.leftX, 100);
+  EXPECT_EQ(plot.centreY, client.cy / 2);
+  EXPECT_EQ(plot.plotWidth, static_cast<int>((client.cx - 80) * 0.6666666666666666));
+  EXPECT_DOUBLE_EQ(plot.pixelsPerSample, plot.plotWidth / 40.0);
+
+  // On the screen: the curve in black through every sample point away from the centre line,
+  // and nothing at the mirror image of those points.
+  CBitmap shown;
+  ASSERT_TRUE(afxui::renderWindow(&plot, shown));
+  int checked = 0, mirrors = 0;
+  for (int i = 1; i < 39; ++i) {
+    const double v = r.item().data[i];
+    if (std::abs(v) < 0.5) continue;
+    const int x = static_cast<int>(i * plot.pixelsPerSample + plot.leftX);
+    const int y = static_cast<int>(plot.centreY - v * plot.pixelsPerUnit);
+    const int mirror = 2 * plot.centreY - y;
+    EXPECT_EQ(shown.pixel(x, y), RGB(0, 0, 0)) << i;
+    ++checked;
+    // (Above the time axis and its ticks.)
+    if (mirror >= plot.bottomY - plot.tickLength - 1) continue;
+    EXPECT_EQ(shown.pixel(x, mirror), RGB(255, 255, 255)) << i;
+    ++mirrors;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_GT(mirrors, 10);
+  // The peak reaches the end of the amplitude axis.
+  EXPECT_DOUBLE_EQ(plot.pixelsPerUnit * r.item().getPeakAb(), plot.bottomY - plot.centreY);
+
+  // A record whose item is not a wave sample leaves the plot without one: only the notice.
+  COneWaveDiseaseqv other;
+  other.kbItem = new CKbMeStatisticqv;
+  ASSERT_EQ(r.item().dlgSetup->showFor(&other, nullptr, nullptr, CString("Other")), 1);
+  EXPECT_EQ(plot.item, nullptr);
+  ASSERT_TRUE(afxui::renderWindow(&plot, shown));
+  int dark = 0;
+  for (int y = 0; y < client.cy; ++y)
+    for (int x = 0; x < client.cx; ++x) dark += shown.pixel(x, y) == RGB(0, 0, 0);
+  EXPECT_GT(dark, 20);
+  EXPECT_EQ(shown.pixel(plot.leftX + 5, plot.centreY), RGB(255, 255, 255));  // no baseline
+  r.item().dlgSetup->showFor(&r.record, nullptr, nullptr, CString("Setup"));
+  EXPECT_EQ(plot.item, &r.item());
+}
+
+TEST_F(ItemSetupDialogTest, AMouseDragOverThePlotSelectsSamplesLeftToRight) {
+  WaveRecord r;
+  ASSERT_EQ(r.show(), 1);
+  CDialog& dlg = r.dlg();
+  CStatOneWaveDiseaseqv& plot = plotOf(r);
+  const double pps = plot.pixelsPerSample;
+  ASSERT_GT(pps, 2.0);
+  // The x of the plot that lies inside sample k's pixels.
+  const auto xOf = [&](INT64 k) { return static_cast<int>(std::ceil(k * pps)) + plot.leftX; };
+  const int y = plot.centreY + 20;
+  const INT64 last = static_cast<INT64>(plot.plotWidth / pps);
+  const struct {
+    int press, move, release;
+    INT64 start, afterMove, end;
+  } cases[] = {
+      {xOf(5), xOf(12), xOf(20), 5, 12, 20},       // to the right
+      {xOf(30), xOf(10), xOf(8), 30, 30, 30},      // to the left of the start: one sample
+      {plot.leftX - 40, xOf(3), xOf(4), 0, 3, 4},  // pressed left of the axis: the first sample
+      {xOf(35), xOf(39) + 60, xOf(39) + 80, 35, last, last},  // beyond the axis: the last shown
+  };
+  for (const auto& c : cases) {
+    // The press lands on the plot and reaches it through the dialog; the drag follows it.
+    ASSERT_TRUE(afxui::input::mouseDown(plot, CPoint(c.press, y)));
+    EXPECT_EQ(CWnd::GetCapture(), &plot) << c.press;
+    EXPECT_EQ(plot.selectStart, c.start) << c.press;
+    EXPECT_EQ(plot.selectEnd, c.start) << c.press;
+    ASSERT_TRUE(afxui::input::mouseMove(plot, CPoint(c.move, y)));
+    EXPECT_EQ(plot.selectEnd, c.afterMove) << c.press;
+    ASSERT_TRUE(afxui::input::mouseUp(plot, CPoint(c.release, y)));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr) << c.press;
+    EXPECT_EQ(plot.selectStart, c.start) << c.press;
+    EXPECT_EQ(plot.selectEnd, c.end) << c.press;
+  }
+  // A press on the dialog beside the plot changes no selection and takes no capture.
+  ASSERT_TRUE(afxui::input::mouseDown(dlg, CPoint(2, 2)));
+  ASSERT_TRUE(afxui::input::mouseUp(dlg, CPoint(2, 2)));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_EQ(plot.selectStart, 35);
+  EXPECT_EQ(plot.selectEnd, last);
+
+  // The selection is what the plot shows inverted: sample 10 to 20 turns the white above the
+  // curve's range black over the full height.
+  ASSERT_TRUE(afxui::input::mouseDown(plot, CPoint(xOf(10), y)));
+  ASSERT_TRUE(afxui::input::mouseUp(plot, CPoint(xOf(20), y)));
+  CBitmap shown;
+  ASSERT_TRUE(afxui::renderWindow(&plot, shown));
+  const int bottom = clientOf(plot).cy - 2;
+  EXPECT_EQ(shown.pixel(xOf(15), bottom), RGB(0, 0, 0));
+  EXPECT_EQ(shown.pixel(xOf(25), bottom), RGB(255, 255, 255));
+  EXPECT_EQ(shown.pixel(xOf(5), bottom), RGB(255, 255, 255));
 }
 
 TEST_F(ItemSetupDialogTest, TheStatisticDialogShowsTheSetInForce) {
