@@ -254,6 +254,7 @@ class CSoravexDoc : public CDocument {
 
 // The virtual-channel commands: the wave groups' displays and the source coherence of the
 // current trial's virtual waves.
+class CFaceSourceCoherence3DDxqv;
 class CVirtSpctmCohMakerqv;
 class CVirtSpctmShow2DFaceqv;
 class CVirtWaveSrcCohMakerqv;
@@ -291,6 +292,9 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   afx_msg void onUpdateVirtualWaveCoherenceManager(CCmdUI* ui);
   afx_msg void onComputeVirtualSpectralCoherence();
   afx_msg void onUpdateComputeVirtualSpectralCoherence(CCmdUI* ui);
+  // The 3D viewer of the current trial's source coherence, made on first use.
+  afx_msg void onShowVirtualWaveCoherence3D();
+  afx_msg void onUpdateShowVirtualWaveCoherence3D(CCmdUI* ui);
   // The virtual spectrum display of the current trial's virtual spectra.
   afx_msg void onShowVirtualSpectrum();
   afx_msg void onUpdateShowVirtualSpectrum(CCmdUI* ui);
@@ -305,6 +309,8 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
  public:
   // The virtual spectrum maker, null before its first command.
   CMEGCellAsmWave2VirtSpctmqv* getWave2VirtSpctm() const { return m_pWave2VirtSpctm.get(); }
+  // The source coherence 3D viewer's facade, null before its first command.
+  CFaceSourceCoherence3DDxqv* getSrcCoh3DFace() const { return m_pSrcCoh3D.get(); }
 
  private:
   std::unique_ptr<CMEGCellAsmWave2VirtSpctmqv> m_pWave2VirtSpctm;
@@ -313,6 +319,7 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   std::unique_ptr<CVirtWaveSrcCohMakerqv> m_pVirtWaveSrcCohMaker;
   std::unique_ptr<CVirtSpctmCohMakerqv> m_pVirtSpctmCohMaker;
   std::unique_ptr<CVirtSpctmShow2DFaceqv> m_pVirtSpctmShow;
+  std::unique_ptr<CFaceSourceCoherence3DDxqv> m_pSrcCoh3D;
 };
 
 // The processing commands: averaging, combining and cutting trials, the trial manager, the

@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/virtual_spectrum/VirtSpctmShow2DFace.h"
+#include "render3d/source_coherence_show_3d_d3d/FaceSourceCoherence3DDx.h"
 #include "source/source_coherence/SrcCohFace.h"
 #include "source/source_coherence_maker/VirtSrcCohMaker.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
@@ -79,6 +80,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI(33012, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveCoherenceManager)
   ON_COMMAND(341, &CSoravexDoc01VirtualChnl::onComputeVirtualSpectralCoherence)
   ON_UPDATE_COMMAND_UI(341, &CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectralCoherence)
+  ON_COMMAND(342, &CSoravexDoc01VirtualChnl::onShowVirtualWaveCoherence3D)
+  ON_UPDATE_COMMAND_UI(342, &CSoravexDoc01VirtualChnl::onUpdateShowVirtualWaveCoherence3D)
   ON_COMMAND(339, &CSoravexDoc01VirtualChnl::onShowVirtualSpectrum)
   ON_UPDATE_COMMAND_UI(339, &CSoravexDoc01VirtualChnl::onUpdateShowVirtualSpectrum)
   ON_COMMAND(274, &CSoravexDoc01VirtualChnl::onComputeVirtualWaveStd)
@@ -188,6 +191,17 @@ void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveCoherenceManager(CCmdUI* ui) {
 void CSoravexDoc01VirtualChnl::onVirtualWaveCoherenceManager() {
   CMDTrialqv* trial = currentTrialOf(getCurrentData());
   if (CSrcCohFaceqv* set = trial ? trial->getFaceSrcCoh(0) : nullptr) set->showDlgSrcCoherenceManager(nullptr, nullptr);
+}
+
+void CSoravexDoc01VirtualChnl::onUpdateShowVirtualWaveCoherence3D(CCmdUI* ui) {
+  onUpdateVirtualWaveCoherenceManager(ui);
+}
+
+void CSoravexDoc01VirtualChnl::onShowVirtualWaveCoherence3D() {
+  CMDTrialqv* trial = currentTrialOf(getCurrentData());
+  if (!trial || !trial->getFaceSrcCoh(0)) return;
+  if (!m_pSrcCoh3D) m_pSrcCoh3D.reset(new (std::nothrow) CFaceSourceCoherence3DDxqv);
+  if (m_pSrcCoh3D) m_pSrcCoh3D->showDlgSrcCoh3D(m_pDataSets);
 }
 
 void CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectralCoherence(CCmdUI* ui) {
