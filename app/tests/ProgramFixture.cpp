@@ -6,6 +6,8 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
+#include "d3d11gl/DXGI.h"
+#include "d3d11gl/EglContextProvider.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -117,6 +119,23 @@ void DocumentFixture::SetUp() {
   if (HasFatalFailure()) return;
   doc = activeDoc();
   ASSERT_TRUE(doc);
+}
+
+EglDocumentFixture::EglDocumentFixture() = default;
+EglDocumentFixture::~EglDocumentFixture() = default;
+
+void EglDocumentFixture::SetUp() {
+  std::string reason;
+  provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
+  if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
+  d3d11gl::setCurrentProvider(provider.get());
+  DocumentFixture::SetUp();
+}
+
+void EglDocumentFixture::TearDown() {
+  if (!provider) return;
+  DocumentFixture::TearDown();
+  d3d11gl::setCurrentProvider(nullptr);
 }
 
 void makeMegChannel(CMDTrialqv* trial, int c, const std::vector<double>& samples) {

@@ -15,6 +15,9 @@
 #include <vector>
 
 class CDocument;
+namespace d3d11gl {
+class EglContextProvider;
+}
 class CMDTrialqv;
 class CMEGDataqv;
 class CMainFrame;
@@ -86,6 +89,18 @@ class DocumentFixture : public ProgramFixture {
   void SetUp() override;
 
   CSoravexDocqv* doc = nullptr;
+};
+
+// DocumentFixture with a surfaceless EGL context for the program's Direct3D windows: the
+// offscreen platform gives the program none of its own. Skipped where EGL has no context.
+class EglDocumentFixture : public DocumentFixture {
+ protected:
+  EglDocumentFixture();
+  ~EglDocumentFixture() override;
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<d3d11gl::EglContextProvider> provider;
 };
 
 // Channel c of the trial made the MEG channel "MLC<c + 1>" (two digits) holding `samples`.

@@ -6,8 +6,6 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/tests/ProgramFixture.h"
-#include "d3d11gl/DXGI.h"
-#include "d3d11gl/EglContextProvider.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/source_coherence_show_3d_d3d/DlgSourcCoherence.h"
@@ -35,25 +33,7 @@ void addNetwork(CSrcCohFaceqv* set) {
   srcnettest::addItem(*set, {30, 0, 0}, {0, 20, 0}, {-0.5, 1.0});
 }
 
-class SourceCoherence3DCommandTest : public programtest::DocumentFixture {
- protected:
-  // The viewer draws on a surfaceless EGL context here: the offscreen platform gives the
-  // program none of its own.
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-    DocumentFixture::SetUp();
-  }
-  void TearDown() override {
-    if (!provider) return;
-    DocumentFixture::TearDown();
-    d3d11gl::setCurrentProvider(nullptr);
-  }
-
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
-};
+using SourceCoherence3DCommandTest = programtest::EglDocumentFixture;
 
 TEST_F(SourceCoherence3DCommandTest, OpensTheViewerOnTheTrialsSetAndShowsItAgainAfterClosing) {
   doc->addNewDataset(programtest::spectrumDataset(3, {}));

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "afxui/FrameInput.h"
-#include "d3d11gl/DXGI.h"
-#include "d3d11gl/EglContextProvider.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
@@ -50,22 +48,8 @@ CMEGDataqv* sensorSpectrumDataset(const std::vector<int>& classes) {
   return data;
 }
 
-class Spectrum3DCommandTest : public programtest::DocumentFixture {
+class Spectrum3DCommandTest : public programtest::EglDocumentFixture {
  protected:
-  // The 3D windows draw on a surfaceless EGL context here: the offscreen platform gives the
-  // program none of its own.
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-    DocumentFixture::SetUp();
-  }
-  void TearDown() override {
-    if (!provider) return;
-    DocumentFixture::TearDown();
-    d3d11gl::setCurrentProvider(nullptr);
-  }
   bool enabledInMenu(UINT id) {
     for (const auto& e : afxui::input::openMenu(main(), kSpectrum))
       if (e.id == id) return e.enabled;
@@ -79,8 +63,6 @@ class Spectrum3DCommandTest : public programtest::DocumentFixture {
     if (c.contourMap) return face->contourMapDialog(c.spectralClass);
     return face->oneChannelDialog(c.spectralClass);
   }
-
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
 };
 
 TEST_F(Spectrum3DCommandTest, EachCommandIsOnWithTheSpectraOfItsClass) {
