@@ -185,6 +185,8 @@ void CDlgSourcCoherence::OnDeltaposThresholdPView(NMHDR* header, LRESULT* result
 }
 
 void CDlgSourcCoherence::OnTimer(UINT_PTR id) {
+  // The trial may have gone since the animation started: the set is looked up again.
+  if (id == kTimerAnimate) m_view.refreshSet();
   CDlgSettingSrcNet::OnTimer(id);
   if (id == kTimerAnimate) redraw();
 }
@@ -252,6 +254,8 @@ void CDlgSourcCoherence::OnLButtonDown(UINT flags, CPoint point) {
     const CPoint inView(point.x - at.left, point.y - at.top);
     m_view.m_ptAnchor = inView;
     m_view.m_ptMouseLast = inView;
+    // The size drags change the current trial's set.
+    m_view.refreshSet();
     // Connections are not picked: the click only repaints.
     if (m_view.m_iMouseMode == 617 && !m_view.net.pick3DSrcConnect(inView)) redraw();
   }

@@ -31,7 +31,11 @@ void CStaticSrcCohqv::setDefaults() {
 }
 
 CSrcCohFaceqv* CStaticSrcCohqv::refreshSet() {
-  if (!updateMEGData() || !m_pTrial) return nullptr;
+  // The set belongs to the trial: without one the remembered set may be gone with it.
+  if (!updateMEGData() || !m_pTrial) {
+    net.srcCohFace = nullptr;
+    return nullptr;
+  }
   return net.getSrcCohFace(m_pTrial);
 }
 

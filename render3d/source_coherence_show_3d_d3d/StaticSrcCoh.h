@@ -18,7 +18,7 @@ class CStaticSrcCohqv : public CStatD3DMqv {
   // locus material 0.5, 0.25, 0.25; ball loci; links coloured from the graded table.
   void setDefaults();
   // The binding refreshed and the current trial's source coherence set remembered; null
-  // without a trial or set.
+  // (and nothing remembered) without a trial or set.
   CSrcCohFaceqv* refreshSet();
   // The loci and links of the current trial's set into the engine's frame; the locus and mark
   // shapes rebuilt first when asked. 0 without engine, trial or set, or when an item is missing.

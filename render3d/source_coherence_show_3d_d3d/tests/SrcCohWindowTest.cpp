@@ -156,6 +156,41 @@ TEST_P(SrcCohWindow, ThePanelStepsTheSetAndTheThresholds) {
   EXPECT_TRUE(d.set->manager->IsWindowVisible());
 }
 
+TEST_P(SrcCohWindow, AnimationStepsTheSlicesAndStopsOnTheSetOfTheCurrentTrial) {
+  D& w = open();
+  clickButton(w, D::IDC_ANIMATE);
+  EXPECT_EQ(w.control().net.animationFlag, 1);
+  for (int64_t want : {1, 2, 0}) {
+    w.SendMessage(WM_TIMER, D::kTimerAnimate, 0);
+    EXPECT_EQ(d.set->crntSlice, want);
+    EXPECT_EQ(textOf(w, D::IDC_ACT_SLICE), CString(std::to_string(want).c_str()));
+  }
+  EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Stop..."));
+  // The dataset goes while the animation runs: the next tick finds no set and steps nothing.
+  d.list.cleanData();
+  w.SendMessage(WM_TIMER, D::kTimerAnimate, 0);
+  EXPECT_EQ(w.control().net.srcCohFace, nullptr);
+  pressSpin(w, D::IDC_SPIN_ACT_CONNECT, true);
+  EXPECT_EQ(w.control().paintFrame(), 1) << "nothing to draw, an empty frame";
+  clickButton(w, D::IDC_ANIMATE);
+  EXPECT_EQ(w.control().net.animationFlag, 0);
+  EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Animate..."));
+}
+
+TEST_P(SrcCohWindow, ResizingKeepsTheControlTenPixelsInsideTheRightAndBottomEdges) {
+  D& w = open();
+  CRect start;
+  w.control().GetWindowRect(&start);
+  w.ScreenToClient(&start);
+  for (const CSize s : {CSize(700, 500), CSize(400, 300)}) {
+    resizeClient(w, s.cx, s.cy);
+    CRect at;
+    w.control().GetWindowRect(&at);
+    w.ScreenToClient(&at);
+    EXPECT_EQ(at, CRect(start.left, start.top, s.cx - 10, s.cy - 10)) << s.cx << " x " << s.cy;
+  }
+}
+
 TEST_P(SrcCohWindow, RefreshFitsTheThresholdsToAllValuesAndShowsThem) {
   D& w = open();
   w.SendMessage(WM_COMMAND, D::ID_REFRESH, 0);
