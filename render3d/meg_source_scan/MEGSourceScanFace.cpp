@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "render3d/meg_source_scan/DlgMEGSourceScan.h"
 
 #include <new>
 
@@ -73,11 +74,43 @@ int CMEGSourceScanFace9File::serialize(CArchive& ar) {
   return result;
 }
 
-CDialog* CMEGSourceScanFaceqv::showDlgSrcScan(CArrayMEDataSetqv*, CFaceAnaDataqv*, CAnaDatProcessqv*,
-                                              CMultiModalUtilityqv*) {
-  return nullptr;
+CMEGSourceScanFaceqv::~CMEGSourceScanFaceqv() {
+  // The window borrows the renderer, which the base deletes after this.
+  delete window;
+  window = nullptr;
 }
 
-int CMEGSourceScanFaceqv::updateDlgSrcScan(CArrayMEDataSetqv*, CFaceAnaDataqv*, CAnaDatProcessqv*, CWnd*) {
-  return 0;
+CDialog* CMEGSourceScanFaceqv::showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,
+                                              CAnaDatProcessqv* processing, CMultiModalUtilityqv* utility) {
+  if (!list) return nullptr;
+  if (!renderer) renderer = new (std::nothrow) CAtmDta2DRndqv;
+  if (!renderer) return nullptr;
+  if (!window) {
+    window = new (std::nothrow) CDlgMEGSourceScanqv;
+    if (!window) return nullptr;
+  }
+  window->m_pRnd = renderer;
+  window->m_pAnaDatProcess = processing;
+  window->m_pMultiModal = utility;
+  window->m_view3D.setMultiModalUtilit(utility);
+  window->bindDatasetList(list);
+  window->bindAnaData(anatomy);
+  if (!window->GetSafeHwnd()) {
+    if (!window->Create(megsrcscn::IDD_WORKSPACE)) return nullptr;
+  } else {
+    window->updateWorkspace();
+  }
+  window->m_view3D.m_iMarkCurrentChannel = window->m_iMarkCurrentChannel;
+  window->ShowWindow(SW_SHOW);
+  return window;
+}
+
+int CMEGSourceScanFaceqv::updateDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,
+                                           CAnaDatProcessqv* processing, CWnd*) {
+  if (!window || !window->GetSafeHwnd()) return 0;
+  window->m_pAnaDatProcess = processing;
+  window->bindDatasetList(list);
+  window->bindAnaData(anatomy);
+  window->updateWorkspace();
+  return window->refreshViews(true);
 }

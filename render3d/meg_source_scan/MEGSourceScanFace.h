@@ -1,8 +1,8 @@
 // CMEGSourceScanFace to CMEGSourceScanFaceqv: the facade of the source-scan workspace
 // ("Pelmira"): it owns the workspace's 2D slice renderer and stores the workspace in the
-// document ("MEGSSCF"). The workspace window is not built yet: the facade holds no window
-// object, so it stores a window flag of 0; the setters and opening answer 0 or null and
-// refreshing answers 0.
+// document ("MEGSSCF"). Opening makes the workspace window once (it is kept, hidden on close,
+// until the facade goes); the window's own record is not kept yet, so the facade stores a window
+// flag of 0. The service setters answer 0.
 #pragma once
 
 class C3DSurfaceMakerqv;
@@ -21,6 +21,7 @@ class CMEGVolumetricLocalizeSpctmFaceqv;
 class CMSI3DViewFaceqv;
 class CMultiModalUtilityqv;
 class CSpctmCCDataPrcsFaceqv;
+class CDlgMEGSourceScanqv;
 class CWnd;
 
 class CMEGSourceScanFace {
@@ -74,9 +75,15 @@ class CMEGSourceScanFace9File : public CMEGSourceScanFace02SrcLocaliz {
 class CMEGSourceScanFaceqv : public CMEGSourceScanFace9File {
  public:
   CMEGSourceScanFaceqv() = default;
-  ~CMEGSourceScanFaceqv() override = default;
 
+  ~CMEGSourceScanFaceqv() override;
+
+  // Opens (or raises) the workspace bound to the document's lists, the renderer made when
+  // missing; null without a dataset list or when the window cannot be made.
   CDialog* showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy, CAnaDatProcessqv* processing,
                           CMultiModalUtilityqv* utility);
+  // Rebinds an open workspace and refreshes it; 0 without one.
   int updateDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy, CAnaDatProcessqv* processing, CWnd* unused);
+
+  CDlgMEGSourceScanqv* window = nullptr;  // owned, null until first opened
 };

@@ -1,0 +1,234 @@
+// The source-scan workspace window ("Pelmira", dialog 2100, menu 2118): the coronal, sagittal and
+// axial slice views and the 3D view in a two-by-two grid under a tool row, bound to the
+// document's datasets, volumes and the current trial's source images.
+//
+// CDlgMEGSourceScan01 holds the members, the bindings and the shared redraw steps; the layers
+// up to CDlgMEGSourceScan09File are where the sensor, source, network and import/export command
+// layers and the pointer handling go (their hooks are declared here with small bodies);
+// CDlgMEGSourceScanqv handles the frame: creation, layout, menu states and the frame commands.
+//
+// Ownership: the window owns its views, controls, the source-vertex post-processor and, while
+// the document has no volume, a transient placeholder volume that the views show; everything
+// else is borrowed from the document and the facade.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/String.h"
+#include "afxui/Controls.h"
+#include "afxui/Dialog.h"
+#include "afxui/ScrollBar.h"
+#include "afxui/ToolTip.h"
+#include "render3d/meg_source_scan/StaticMEGSrcScn2D.h"
+#include "render3d/meg_source_scan/StaticMEGSrcScn3DMS.h"
+
+#include <memory>
+
+class CAnaDataqv;
+class CAnaDatProcessqv;
+class CArrayMEDataSetqv;
+class CAtmDta2DRndqv;
+class CFaceAnaDataqv;
+class CFaceVlmSrcImgPrcsqv;
+class CFaceVolumSourceCoherenProcessqv;
+class CFaceVolumSourceImageqv;
+class CMDTrialqv;
+class CMEGDataProcFaceqv;
+class CMEGDataqv;
+class CMEGTimeFreqAnalyzFaceqv;
+class CMEGVolumetricLocalizeFaceqv;
+class CMEGVolumetricLocalizeSpctmFaceqv;
+class CMenu;
+class CMSI3DViewFaceqv;
+class CMultiModalUtilityqv;
+class C3DSurfaceMakerqv;
+class CSpctmCCDataPrcsFaceqv;
+
+namespace megsrcscn {
+inline constexpr UINT IDD_WORKSPACE = 2100;
+inline constexpr UINT kMenuWorkspace = 2118;
+inline constexpr UINT kIconWorkspace = 2242;
+
+// Controls of the tool row and the views.
+enum : int {
+  IDC_SHOW_MRI = 2136, IDC_MRI_LIST = 2243, IDC_SHOW_SRC = 2167, IDC_SRC_LIST = 2240,
+  IDC_PREV_SLICE = 2178, IDC_SLICE_COUNT = 2182, IDC_SLICE_INDEX = 2180, IDC_NEXT_SLICE = 2179,
+  IDC_PLAY = 2181, IDC_APPLY = 2176, IDC_SHOW_MEG = 2011, IDC_SHOW_EEG = 2012, IDC_REFRESH = 2191,
+  IDC_MEASURE = 2177,
+  IDC_VIEW_CORONAL = 2183, IDC_VIEW_SAGITTAL = 2184, IDC_VIEW_AXIAL = 2185, IDC_VIEW_3D = 2189,
+  IDC_SCROLL_CORONAL = 2186, IDC_SCROLL_SAGITTAL = 2187, IDC_SCROLL_AXIAL = 2188,
+  IDC_LABEL_ANTERIOR = 2104, IDC_LABEL_POSTERIOR = 2102, IDC_LABEL_RIGHT = 2107, IDC_LABEL_LEFT = 2110,
+  IDC_LABEL_INFERIOR = 2113, IDC_LABEL_SUPERIOR = 2115,
+};
+
+// Frame commands of menu 2118.
+enum : UINT {
+  ID_WS_REFRESH = 2120, ID_WS_AUTOFIT_PLACE = 2131, ID_WS_BACKGROUND = 2201, ID_WS_AUTOFIT_COLOUR = 2214,
+  ID_WS_EXIT = 2222, ID_WS_AUTOFIT_SIZE = 2223, ID_WS_ZOOM1 = 2224, ID_WS_ZOOM2 = 2225, ID_WS_ZOOM3 = 2226,
+  ID_WS_SET_CENTER = 2227, ID_WS_MERGED_SOURCES = 2229, ID_WS_SHOW_TOOLTIPS = 2241,
+  ID_WS_SHOW_3D_INFO = 2245, ID_WS_SHOW_2D_SELECT_INFO = 2246,
+};
+
+// The private message that asks the window to refill its source list.
+inline constexpr UINT kMsgSourcesChanged = 0x8000 + 31;
+}  // namespace megsrcscn
+
+// Redraws the most recently constructed workspace (refreshViews with the erase flag); 0 when no
+// workspace exists.
+int workspaceRedrawCallback(bool erase);
+
+class CDlgMEGSourceScan01 : public CDialog {
+ public:
+  CDlgMEGSourceScan01();
+  ~CDlgMEGSourceScan01() override;
+
+  // ---- Views and controls (owned) ----
+  CStaticMEGSrcScn2Dqv m_viewCoronal, m_viewSagittal, m_viewAxial;
+  CStaticMEGSrcScn3DMSqv m_view3D;
+  CScrollBar m_scrollCoronal, m_scrollSagittal, m_scrollAxial;
+  CStatic m_lblAnterior, m_lblPosterior, m_lblRight, m_lblLeft, m_lblInferior, m_lblSuperior;
+  CButton m_btnPlay;
+  CComboBox m_comboMri, m_comboSrc;
+  CToolTipCtrl m_toolTip;
+  CPoint m_ptLast{0, 0};        // the last pointer position, window coordinates
+  CWnd* m_pViewUnder = nullptr;  // the view last under the pointer
+
+  // ---- Borrowed bindings ----
+  CFaceAnaDataqv* m_pFaceAnaData = nullptr;
+  CAnaDataqv* m_pAnaData = nullptr;
+  CAtmDta2DRndqv* m_pRnd = nullptr;
+  CAnaDatProcessqv* m_pAnaDatProcess = nullptr;
+  CArrayMEDataSetqv* m_pArrMEGData = nullptr;
+  CMEGDataqv* m_pMEGData = nullptr;
+  CMDTrialqv* m_pTrial = nullptr;
+  CFaceVolumSourceImageqv* m_pSrcFace = nullptr;
+  // Borrowed facades.
+  CMEGTimeFreqAnalyzFaceqv* m_pTimeFreq = nullptr;
+  CMEGDataProcFaceqv* m_pDataProc = nullptr;
+  CSpctmCCDataPrcsFaceqv* m_pSpctmProc = nullptr;
+  CMultiModalUtilityqv* m_pMultiModal = nullptr;
+  CMSI3DViewFaceqv* m_pMsi3DFace = nullptr;
+  C3DSurfaceMakerqv* m_pSegTools = nullptr;
+  CFaceVlmSrcImgPrcsqv* m_pSrcImgPrcs = nullptr;
+  CMEGVolumetricLocalizeFaceqv* m_pLocalize = nullptr;
+  CMEGVolumetricLocalizeSpctmFaceqv* m_pLocalizeSpctm = nullptr;
+  // Owned.
+  CFaceVolumSourceCoherenProcessqv* m_pSrcCohProcess = nullptr;
+
+  // ---- Switches and values ----
+  INT32 m_iMouseMode = msi2d::kModeDefault;
+  CMSI2DViewSwitches m_switches;  // shared by pointer with the slice views
+  INT32 m_iMarkCurrentChannel = 0;
+  INT32 m_iZoomAllPlanes = 0;
+  INT64 m_llTimeSlice = 0;
+  INT64 m_llTimeSlices = 0;
+  INT32 m_iPlayIntervalMs = 100;
+  INT32 m_iSelectedMri = 0;
+  INT32 m_iReserved = 0;
+  INT32 m_iPlaying = 0;
+  UINT_PTR m_timerId = 0;
+  INT32 m_iCreated = 0;
+  INT32 m_iShowToolTips = 0;
+  INT32 m_iAutofitPlace = 0;
+  INT32 m_i3DActive = 0;
+  INT32 m_iShow3DInfo = 0;
+  // The slice renderer's options that it does not keep itself: fit the planes to their views,
+  // the three-plane zoom, and merged source images.
+  INT32 m_iAutofitSize = 0;
+  float m_f3PlaneZoom = 1.0f;
+  INT32 m_iMergeSources = 0;
+  int (*m_pfnRedraw)(bool) = workspaceRedrawCallback;
+
+  // ---- Shared steps ----
+  // With erase: the renderer's slice bitmaps freed, the 3D scene released and rebuilt with its
+  // colours refitted and marked for rebuilding. Then the four views invalidated. 1.
+  int refreshViews(bool erase);
+  // The dataset's 2D sensor colour range fitted to the MEG values at the selected sample.
+  int autofitSensorColor();
+  // Each slice view fits its image to its window; the four views invalidated without erasing.
+  int autofit2DViews();
+  int bindDatasetList(CArrayMEDataSetqv* list);
+  // Binds the volume list. Without a current volume the views show a placeholder volume that
+  // the window owns (empty standard, or fitted to the dataset's head frame); the list itself is
+  // never changed.
+  int bindAnaData(CFaceAnaDataqv* list);
+  int updateCurrentVolume();
+  int bindSourceImage();
+  int fillSourceList(CFaceVolumSourceImageqv* images);
+  // The full refresh of bindings, slices, scroll bars and lists, then the controls.
+  int updateWorkspace();
+  // The views, labels and scroll bars placed for a client area of cx by cy.
+  void layoutViews(int cx, int cy);
+  // The placeholder volume, or null while the document supplies one.
+  CAnaDataqv* placeholderVolume() const { return m_placeholder.get(); }
+  // The view (one of the four) whose window contains the point in window coordinates, or null.
+  CWnd* viewAt(CPoint point);
+
+  // ---- Hooks of the command layers, filled there ----
+  // Menu states of the sensor, source and structure layers when the menu bar opens.
+  virtual void initMenuSensor(CMenu*) {}
+  virtual void initMenuSource(CMenu*) {}
+  virtual void initMenuStructure(CMenu*) {}
+  // Pointer handling: 1 when the layer took the event.
+  virtual int mouseDownWorkspace(UINT, CPoint) { return 0; }
+  virtual int mouseMoveWorkspace(UINT, CPoint) { return 0; }
+  virtual int mouseUpWorkspace(UINT, CPoint) { return 0; }
+  virtual int mouseWheelWorkspace(UINT, short, CPoint) { return 0; }
+  // A change of the source list's selection, the playback timer's tick.
+  virtual void sourceSelectionChanged() {}
+  virtual void playbackTick() {}
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The four views invalidated.
+  void invalidateViews(BOOL erase);
+  // The dataset list's current dataset and its current trial; 1 with a trial.
+  int updateDatasetAndTrial();
+
+  std::unique_ptr<CAnaDataqv> m_placeholder;
+};
+
+class CDlgMEGSourceScan02EEG : public CDlgMEGSourceScan01 {};
+class CDlgMEGSourceScan02MEG : public CDlgMEGSourceScan02EEG {};
+class CDlgMEGSourceScan03MRI : public CDlgMEGSourceScan02MEG {};
+class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {};
+class CDlgMEGSourceScan06Netwk : public CDlgMEGSourceScan04Src {};
+class CDlgMEGSourceScan06Swnt : public CDlgMEGSourceScan06Netwk {};
+class CDlgMEGSourceScan07Integrat : public CDlgMEGSourceScan06Swnt {};
+class CDlgMEGSourceScan08Show : public CDlgMEGSourceScan07Integrat {};
+class CDlgMEGSourceScan09File : public CDlgMEGSourceScan08Show {};
+
+class CDlgMEGSourceScanqv : public CDlgMEGSourceScan09File {
+ public:
+  CDlgMEGSourceScanqv() = default;
+  ~CDlgMEGSourceScanqv() override = default;
+
+  // The menu bar's states when it opens: the frame items, then the command layers' steps.
+  void initMenuState(CMenu* menu);
+  BOOL PreTranslateMessage(MSG* message) override;
+
+  // The frame commands, public so that the facade and tests can drive them.
+  void OnShowMeg();
+  void OnRefresh();
+  void OnAutofitPlace();
+  void OnBackgroundColor();
+  void OnAutofitColor();
+  void OnExit();
+  void OnAutofitSize();
+  void OnZoom1();
+  void OnZoom2();
+  void OnZoom3();
+  void OnSetCenter();
+  void OnMergedSources();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  void OnOK() override {}
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  afx_msg LRESULT OnSourcesChanged(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void setZoom(float zoom);
+};
