@@ -482,11 +482,26 @@ CWnd* CDlgMEGSourceScan01::viewAt(CPoint point) {
   return nullptr;
 }
 
+int CDlgMEGSourceScan01::contextMenuAt(CPoint screenPoint) {
+  CPoint inWindow = screenPoint;
+  ScreenToClient(&inWindow);
+  CWnd* view = viewAt(inWindow);
+  if (!view) return 0;
+  CPoint inView = screenPoint;
+  view->ScreenToClient(&inView);
+  m_ptLast = inWindow;
+  m_pViewUnder = view;
+  if (view == &m_view3D) return m_view3D.showContextMenu(screenPoint, inView);
+  static_cast<CStaticMEGSrcScn2Dqv*>(view)->showContextMenu(screenPoint, inView);
+  return 1;
+}
+
 // ---- CDlgMEGSourceScanqv
 
 BEGIN_MESSAGE_MAP(CDlgMEGSourceScanqv, CDialog)
   ON_WM_SIZE()
   ON_WM_INITMENUPOPUP()
+  ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgSourcesChanged, &CDlgMEGSourceScanqv::OnSourcesChanged)
   ON_BN_CLICKED(IDC_SHOW_MEG, &CDlgMEGSourceScanqv::OnShowMeg)
   ON_COMMAND(ID_WS_REFRESH, &CDlgMEGSourceScanqv::OnRefresh)
@@ -539,6 +554,8 @@ void CDlgMEGSourceScanqv::OnSize(UINT, int cx, int cy) {
 }
 
 void CDlgMEGSourceScanqv::OnInitMenuPopup(CMenu*, UINT, BOOL) { initMenuState(GetMenu()); }
+
+void CDlgMEGSourceScanqv::OnContextMenu(CWnd*, CPoint point) { contextMenuAt(point); }
 
 void CDlgMEGSourceScanqv::initMenuState(CMenu* menu) {
   if (!menu) return;

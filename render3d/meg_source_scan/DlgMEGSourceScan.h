@@ -162,6 +162,9 @@ class CDlgMEGSourceScan01 : public CDialog {
   CAnaDataqv* placeholderVolume() const { return m_placeholder.get(); }
   // The view (one of the four) whose window contains the point in window coordinates, or null.
   CWnd* viewAt(CPoint point);
+  // The context menu of the view under the screen point, given the point in its coordinates;
+  // 1 when a view showed its menu.
+  int contextMenuAt(CPoint screenPoint);
 
   // ---- Hooks of the command layers, filled there ----
   // Menu states of the sensor, source and structure layers when the menu bar opens.
@@ -226,6 +229,7 @@ class CDlgMEGSourceScanqv : public CDlgMEGSourceScan09File {
   void OnOK() override {}
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg LRESULT OnSourcesChanged(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 

@@ -111,6 +111,24 @@ TEST_F(Workspace, LaysOutTheFourViewsInAGridUnderTheToolRow) {
   const CRect v3 = rectIn(w, w.m_view3D);
   EXPECT_EQ(w.viewAt(v3.CenterPoint()), &w.m_view3D);
   EXPECT_EQ(w.viewAt(CPoint(v3.right + 5, v3.bottom + 5)), nullptr);
+
+  // A right click shows the menu of the view under the pointer, with the point in its frame.
+  struct Case {
+    CWnd* view;
+    UINT item;  // an item only that view's menu has
+  };
+  const Case cases[] = {{&w.m_view3D, kCmd3DRotation}, {&w.m_viewAxial, megsrcscn::kCmdDefaultView}};
+  for (const Case& c : cases) {
+    CPoint screen = rectIn(w, *c.view).TopLeft() + CPoint(7, 9);
+    w.ClientToScreen(&screen);
+    MenuAnswer menu(0);
+    EXPECT_EQ(w.contextMenuAt(screen), 1);
+    ASSERT_EQ(menu.shown.size(), 1u);
+    EXPECT_NE(menu.entry(c.item), nullptr);
+    EXPECT_EQ(w.m_pViewUnder, c.view);
+  }
+  EXPECT_EQ(w.m_view3D.m_ptAnchor, CPoint(7, 9));
+  EXPECT_EQ(w.m_viewAxial.m_ptLast, CPoint(7, 9));
 }
 
 TEST_F(Workspace, BindsTheDocumentIntoEveryView) {
