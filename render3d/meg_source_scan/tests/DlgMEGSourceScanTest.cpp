@@ -281,6 +281,22 @@ TEST_F(Workspace, FrameCommandsAndMenuStates) {
   EXPECT_EQ(menu->GetMenuState(ID_WS_SHOW_TOOLTIPS, MF_BYCOMMAND) & MF_CHECKED, 0u);
   EXPECT_EQ(menu->GetMenuState(ID_WS_REFRESH, MF_BYCOMMAND) & MF_GRAYED, 0u);
 
+  // "Background Color": the slice views take the chosen colour; a cancelled dialog changes nothing.
+  {
+    testsupport::ColorDialogScript colours;
+    colours.choose(RGB(1, 2, 3));
+    colours.cancel();
+    w.OnBackgroundColor();
+    w.OnBackgroundColor();
+    for (auto* v : {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial}) EXPECT_EQ(v->m_clrBackground, RGB(1, 2, 3));
+  }
+  // "Refresh" marks the 3D scene for rebuilding and runs "Autofit Place".
+  w.m_view3D.m_iSourceRefresh = 0;
+  const int placeBefore = w.m_iAutofitPlace;
+  w.SendMessage(WM_COMMAND, ID_WS_REFRESH, 0);
+  EXPECT_EQ(w.m_view3D.m_iSourceRefresh, 1);
+  EXPECT_NE(w.m_iAutofitPlace, placeBefore);
+
   // "Exit" and cancel only hide; the state stays.
   w.OnExit();
   EXPECT_FALSE(w.IsWindowVisible());
