@@ -580,12 +580,24 @@ class CSoravexDoc07StructImage : public CSoravexDoc06VolumImagSourceCoherence {
 
  protected:
   afx_msg void onTemplateCommonCoordinates();
+  afx_msg void onPelmira();
+  afx_msg void onMsi2dAxialViewer();
+  afx_msg void onMsi2dCoronalViewer();
+  afx_msg void onMsi2dSagittalViewer();
+  afx_msg void onUpdateHasDataOrVolumes(CCmdUI* ui);
   afx_msg void onSegmentationStandard();
   afx_msg void onSegmentationProfessional();
   afx_msg void onUpdateHasVolumeList(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The volume list made for a current dataset when there is none, and the volume processor;
+  // false when the command cannot go on (no dataset and no volume list, or no list made).
+  bool volumesForSourceImaging();
+  // One of the three 2D slice viewers by its entry point.
+  void showMsi2dViewer(CDialog* (CFaceMsi2DViewerqv::*show)(CArrayMEDataSetqv*, CFaceAnaDataqv*, CAnaDatProcessqv*,
+                                                             CMultiModalUtilityqv*));
+
   std::unique_ptr<C3DSurfaceMakerqv> m_pSurfaceMaker;
   std::unique_ptr<CFaceAnaTempNatvDataqv> m_pTempNatvData;
   std::unique_ptr<CFaceAnaTempNativeShow2Dqv> m_pTempNativeShow;

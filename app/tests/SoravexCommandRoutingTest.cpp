@@ -118,9 +118,7 @@ const Pending kLibrariesNotBuilt[] = {
     {"meg_data_show_channel_coherence_3d_d3d (3D wave CxC links)", {271, 345, 346}},
     {"volume_source_coherence_show_3d_d3d (3D networks)", {372}},
     {"seeg_ieeg_to_volume_source", {33022}},
-    {"meg_source_scan (source-imaging workspace)", {284}},
     {"msi_3d_viewer", {308}},
-    {"msi_2d_viewer", {373, 374, 375}},
     {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
 };
 
