@@ -7,6 +7,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CmdUI.h"
 #include "analysis/data_process/MEGDataProcFace.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_temp_native_data/FaceAnaTempNatvData.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
 #include "display/temp_native/FaceAnaTempNativeShow2D.h"
