@@ -148,6 +148,8 @@ class CSoravexDoc : public CDocument {
   CMegSourceProcesFaceqv* getMegSourceProcessFace() { return &m_megSourceProcess; }
   // The multimodal utility the source-imaging windows open the coordinate dialogs through.
   CMultiModalUtilityqv* getMultiModalUtility() { return &m_multiModalUtility; }
+  CMEGSourceScanFaceqv* getSourceScanFace() { return &m_sourceScan; }
+  CFaceMsi2DViewerqv* getMsi2DViewFace() { return &m_msi2DView; }
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();

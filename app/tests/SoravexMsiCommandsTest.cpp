@@ -1,0 +1,67 @@
+// "Pelmira" and the three 2D slice viewers of the MSI menu driven offscreen: off and inert
+// without data, then opened on the CTF recording with the volume list the commands make, and
+// raised again after closing.
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "app/MainFrm.h"
+#include "app/SoravexDoc.h"
+#include "app/tests/ProgramFixture.h"
+#include "outside/msi_2d_viewer/DlgMsi2DView.h"
+#include "outside/msi_2d_viewer/FaceMsi2DViewer.h"
+#include "render3d/meg_source_scan/DlgMEGSourceScan.h"
+#include "render3d/meg_source_scan/MEGSourceScanFace.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UINT kPelmira = 284, kAxial = 373, kSagittal = 374, kCoronal = 375;
+
+using MsiCommandTest = programtest::EglDocumentFixture;
+
+TEST_F(MsiCommandTest, WithoutDataOrVolumesTheCommandsAreOffAndMakeNothing) {
+  ASSERT_FALSE(doc->getCurrentData());
+  for (UINT id : {kPelmira, kAxial, kSagittal, kCoronal}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(enabled(id));
+    ASSERT_TRUE(command(id));
+    EXPECT_EQ(doc->getAnatomyFace(), nullptr);
+  }
+  EXPECT_EQ(doc->getSourceScanFace()->window, nullptr);
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(doc->getMsi2DViewFace()->viewer(slot), nullptr);
+}
+
+TEST_F(MsiCommandTest, TheWorkspaceAndTheSliceViewersOpenOnTheRecording) {
+  CSoravexDocqv* opened = openCtfFixture("somMDYO-18av");
+  if (!opened) GTEST_SKIP() << "the CTF fixture is not available";
+  ASSERT_TRUE(opened->getCurrentData());
+  for (UINT id : {kPelmira, kAxial, kSagittal, kCoronal}) EXPECT_TRUE(enabled(id)) << id;
+
+  ASSERT_TRUE(command(kPelmira));
+  // The volume list is made for the recording; no volume enters it.
+  ASSERT_NE(opened->getAnatomyFace(), nullptr);
+  EXPECT_EQ(opened->getAnatomyFace()->getTotalVolumeItem(), 0);
+  CDlgMEGSourceScanqv* workspace = opened->getSourceScanFace()->window;
+  ASSERT_NE(workspace, nullptr);
+  EXPECT_TRUE(workspace->IsWindowVisible());
+  workspace->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(workspace->IsWindowVisible());
+  ASSERT_TRUE(command(kPelmira));
+  EXPECT_EQ(opened->getSourceScanFace()->window, workspace);
+  EXPECT_TRUE(workspace->IsWindowVisible());
+
+  const struct {
+    UINT id;
+    int slot;
+  } viewers[] = {{kAxial, 0}, {kCoronal, 1}, {kSagittal, 2}};
+  for (const auto& v : viewers) {
+    SCOPED_TRACE(v.id);
+    ASSERT_TRUE(command(v.id));
+    CDlgMsi2DViewqv* w = opened->getMsi2DViewFace()->viewer(v.slot);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsWindowVisible());
+  }
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+}
+
+}  // namespace
