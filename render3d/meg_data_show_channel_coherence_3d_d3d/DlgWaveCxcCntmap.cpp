@@ -50,20 +50,20 @@ afxui::DialogTemplate windowTemplate(UINT id, const char* caption) {
       {D::IDC_TIME_SLICES, Control::Text, "TC Coh:", e, 9, 60, 8},
       {IDC_STATIC, Control::Text, "Data Range", x, 21, 50, 8},
       {D::IDC_DATA_RANGE, Control::Text, "CCR:", e, 21, 70, 8},
-      {D::IDC_SEEDS, Control::DropDownList, "", x, 33, 100, 120, WS_VSCROLL | WS_TABSTOP},
-      {D::IDC_ALL_SENSORS, Control::CheckBox, "All Sensors", x + 104, 35, 60, 10, WS_TABSTOP},
-      {IDC_STATIC, Control::Text, "Threshold", x, 52, 50, 8},
-      {D::IDC_THRESHOLD, Control::Edit, "", e, 50, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
-      {D::IDC_THRESHOLD_SPIN, Control::Spin, "", e + 50, 50, 10, 13, UDS_ARROWKEYS},
-      {IDC_STATIC, Control::Text, "Connect Max", x, 68, 50, 8},
-      {D::IDC_CONNECT_MAX, Control::Edit, "", e, 66, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
-      {IDC_STATIC, Control::Text, "Top(%)", x, 84, 50, 8},
-      {D::IDC_TOP_PERCENT, Control::Edit, "", e, 82, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
-      {IDC_STATIC, Control::Text, "Select Begin", x, 100, 50, 8},
-      {D::IDC_SELECT_BEGIN, Control::Edit, "", e, 98, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
-      {D::IDC_SELECT_SPIN, Control::Spin, "", e + 50, 98, 10, 13, UDS_ARROWKEYS},
-      {IDC_STATIC, Control::Text, "Select End", x, 116, 50, 8},
-      {D::IDC_SELECT_END, Control::Edit, "", e, 114, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+      {D::IDC_SEEDS, Control::DropDownList, "", x, 33, 112, 120, WS_VSCROLL | WS_TABSTOP},
+      {D::IDC_ALL_SENSORS, Control::CheckBox, "All Sensors", x, 49, 100, 10, WS_TABSTOP},
+      {IDC_STATIC, Control::Text, "Threshold", x, 64, 50, 8},
+      {D::IDC_THRESHOLD, Control::Edit, "", e, 62, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+      {D::IDC_THRESHOLD_SPIN, Control::Spin, "", e + 50, 62, 10, 13, UDS_ARROWKEYS},
+      {IDC_STATIC, Control::Text, "Connect Max", x, 80, 50, 8},
+      {D::IDC_CONNECT_MAX, Control::Edit, "", e, 78, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+      {IDC_STATIC, Control::Text, "Top(%)", x, 96, 50, 8},
+      {D::IDC_TOP_PERCENT, Control::Edit, "", e, 94, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+      {IDC_STATIC, Control::Text, "Select Begin", x, 112, 50, 8},
+      {D::IDC_SELECT_BEGIN, Control::Edit, "", e, 110, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+      {D::IDC_SELECT_SPIN, Control::Spin, "", e + 50, 110, 10, 13, UDS_ARROWKEYS},
+      {IDC_STATIC, Control::Text, "Select End", x, 128, 50, 8},
+      {D::IDC_SELECT_END, Control::Edit, "", e, 126, 48, 13, ES_AUTOHSCROLL | WS_TABSTOP},
   };
   const struct {
     int id;
@@ -72,7 +72,7 @@ afxui::DialogTemplate windowTemplate(UINT id, const char* caption) {
                 {D::IDC_SHOW_LINKS, "Connect..."},        {D::IDC_LINK_COLOUR, "Connect Color"},
                 {D::IDC_SHOW_SENSORS, "Sensor"},          {D::IDC_SENSOR_COLOUR, "Sensor Color"},
                 {D::IDC_MARK_SELECT, "Mark Select..."},   {D::IDC_FIDUCIALS, "Fiducial..."}};
-  int y = 134;
+  int y = 146;
   for (const auto& c : checks) {
     const DWORD disabled = c.id == D::IDC_SENSOR_COLOUR ? WS_DISABLED : 0;
     rows.push_back({c.id, Control::CheckBox, c.text, x, y, 100, 10, WS_TABSTOP | disabled});
@@ -93,8 +93,8 @@ afxui::DialogTemplate windowTemplate(UINT id, const char* caption) {
   }
   return {.id = id,
           .caption = caption,
-          .cx = 452,
-          .cy = 314,
+          .cx = 470,
+          .cy = 320,
           .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
           .controls = rows,
           .menu = D::IDR_MENU};
@@ -141,7 +141,12 @@ void CDlgWaveCxcCntmap::initView() {
   threshold = v.lowLimit;
   autofitColour = v.m_iAutofitColor;
   autofitPlace = v.m_iAutofitPlace;
-  markSelect = v.m_iShowMegSelMark;
+  markSelect = markFlag();
+}
+
+INT32& CDlgWaveCxcCntmap::markFlag() {
+  CStaticCxcLink3D& v = linkView();
+  return v.m_iSnsType == 1 ? v.m_iShowEegSelMark : v.m_iShowMegSelMark;
 }
 
 BOOL CDlgWaveCxcCntmap::Create(UINT id, CWnd* parent) { return CDialog::Create(id, parent); }
@@ -178,7 +183,7 @@ int CDlgWaveCxcCntmap::loadSettings() {
   connectMax = v.maxLinks;
   autofitColour = v.m_iAutofitColor;
   autofitPlace = v.m_iAutofitPlace;
-  markSelect = v.m_iShowMegSelMark;
+  markSelect = markFlag();
   const CDatasetDisplay& display = v.m_pMEGData->getDisplaySettings();
   showLinks = display.sensors.showConnect3D;
   linkColour = display.sensors.showConnectColour3D;
@@ -213,7 +218,7 @@ int CDlgWaveCxcCntmap::applySettings() {
   v.maxLinks = connectMax;
   v.m_iAutofitColor = autofitColour;
   v.m_iAutofitPlace = autofitPlace;
-  v.m_iShowMegSelMark = markSelect;
+  markFlag() = markSelect;
   CDatasetDisplay display = v.m_pMEGData->getDisplaySettings();
   display.sensors.showConnect3D = showLinks;
   display.sensors.showConnectColour3D = linkColour;
@@ -527,7 +532,7 @@ void CDlgWaveCxcCntmap::OnMouseModeCommand(UINT id) {
     case ID_VIEW_ZOOM: v.m_iMouseMode = 302; break;
     case ID_PICK_SENSOR:
       v.m_iMouseMode = 403;
-      v.m_iShowMegSelMark = 1;
+      markFlag() = 1;
       break;
     case ID_SENSOR_SIZE: v.m_iMouseMode = 407; break;
     case ID_LINE_WIDTH: v.m_iMouseMode = 1002; break;

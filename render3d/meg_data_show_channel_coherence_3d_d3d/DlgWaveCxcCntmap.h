@@ -104,6 +104,9 @@ class CDlgWaveCxcCntmap : public CDialogEx {
   // The view in its slot of the settings dialog.
   virtual void giveViewTo(CDlgMegCxcShow3DStdSet& settings) = 0;
 
+  // The view's mark-selected switch of its sensor kind (MEG sensor or EEG electrode), which
+  // "Mark Select..." and "Pick Sensor" set.
+  INT32& markFlag();
   // The class data after refreshing the view's dataset and trial; null without.
   CSnsCohDataqv* classData();
   // The larger magnitude of the data's smallest and largest value off the diagonal over all

@@ -356,6 +356,15 @@ TEST_F(CxcLinkWindow, TheMenuSetsTheViewsModesShapesAndInformation) {
     EXPECT_EQ(v.m_iMouseMode, m.mode) << m.id;
   }
   EXPECT_EQ(v.m_iShowMegSelMark, 1) << "picking marks the picked sensor";
+  // The EEG window binds the electrodes' mark switch, which its view draws by.
+  ASSERT_EQ(face->showDlgEegWaveCxc3DAct(&d.list, &notify, nullptr), 1);
+  CDlgEEGWaveCxcCntmap& e = *face->eegWindow(0);
+  testsupport::setChecked(e, D::IDC_MARK_SELECT, 1);
+  EXPECT_EQ(e.m_view.m_iShowEegSelMark, 1);
+  EXPECT_EQ(e.m_view.m_iShowMegSelMark, 0);
+  e.m_view.m_iShowEegSelMark = 0;
+  e.SendMessage(WM_COMMAND, D::ID_PICK_SENSOR);
+  EXPECT_EQ(e.m_view.m_iShowEegSelMark, 1);
   for (const auto& s : {std::pair{D::ID_SHAPE_BALL, 1}, std::pair{D::ID_SHAPE_TORUS, 2}, std::pair{D::ID_SHAPE_CUBE, 0}}) {
     w.SendMessage(WM_COMMAND, UINT(s.first));
     EXPECT_EQ(v.m_iCoilShape, s.second) << s.first;
