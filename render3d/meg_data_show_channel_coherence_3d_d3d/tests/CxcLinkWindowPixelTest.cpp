@@ -124,6 +124,13 @@ TEST_P(CxcLinkWindowPixels, CheckingConnectAppliesAndDrawsTheLinkBetweenTheSenso
   ASSERT_GE(v.m_infoLines.size(), 2u);
   EXPECT_EQ(v.m_infoLines[1].text.Left(12), CString("Active CxC T"));
 
+  // "Refresh" makes the scene anew; the link is drawn as before.
+  w.SendMessage(WM_COMMAND, D::ID_REFRESH);
+  EXPECT_EQ(v.m_iInitialized, 1);
+  frame = paint(v);
+  EXPECT_EQ(v.linkCount, 1);
+  EXPECT_TRUE(near(v, frame, middle, {128, 128, 128}));
+
   // A threshold above the link's value, applied, takes the link away.
   testsupport::typeInto(w, D::IDC_THRESHOLD, "0.85");
   testsupport::clickButton(w, D::IDC_APPLY);

@@ -7,6 +7,7 @@
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/MEGDataShowChnlCohFace.h"
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/tests/CxcLinkFixture.h"
 #include "afxui/FrameInput.h"
+#include "analysis/channel_coherence/DlgSnsCohManager.h"
 #include "afxui/Menu.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgRichInfo.h"
@@ -202,6 +203,20 @@ TEST_F(CxcLinkWindow, WithoutClassDataTheViewStillTakesTheSettings) {
   w.m_view.setCbfGetMEGData(&d.list);
 }
 
+TEST_F(CxcLinkWindow, TheViewFillsTheWindowTenPixelsInsideItsClientArea) {
+  CDlgMEGWaveCxcCntmap& w = open();
+  for (const auto& size : {std::pair{900, 700}, std::pair{640, 520}}) {
+    testsupport::resizeClient(w, size.first, size.second);
+    CRect view;
+    w.m_view.GetWindowRect(&view);
+    w.ScreenToClient(&view);
+    EXPECT_EQ(view.right, size.first - 10);
+    EXPECT_EQ(view.bottom, size.second - 10);
+    EXPECT_GT(view.left, 0);
+    EXPECT_GT(view.top, 0);
+  }
+}
+
 TEST_F(CxcLinkWindow, TheSeedListHoldsTheCurrentRowsChannelsWithThatRowSelected) {
   data->currentRow = 2;
   CDlgMEGWaveCxcCntmap& w = open();
@@ -383,6 +398,10 @@ TEST_F(CxcLinkWindow, TheMenuSetsTheViewsModesShapesAndInformation) {
   w.SendMessage(WM_COMMAND, D::ID_SHOW_INFORMATION);
   EXPECT_EQ(v.showInfo, 1);
   EXPECT_TRUE(informationChecked());
+  // The coherence manager of the trial's package opens on the view.
+  w.SendMessage(WM_COMMAND, D::ID_COHERENCE_MANAGER);
+  ASSERT_NE(d.face()->manager(), nullptr);
+  EXPECT_TRUE(d.face()->manager()->IsWindowVisible());
   // "Exit" takes the controls and hides.
   testsupport::typeInto(w, D::IDC_TOP_PERCENT, "33");
   testsupport::clickButton(w, IDOK);
