@@ -11,6 +11,7 @@
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/DlgWaveCxcCntmap.h"
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/MEGDataShowChnlCohFace.h"
 #include "testsupport/TestSupport.h"
+#include "CtfUserRecording.h"
 #include "UserSession.h"
 
 #include <QImage>
@@ -18,30 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <set>
 #include <vector>
 
 namespace {
-
-// The CTF recording copied into the scenario's home and opened from the command line.
-CSoravexDocqv* openCtfRecording(usertest::Session& session) {
-  namespace fs = std::filesystem;
-  const char* home = std::getenv("SORAVEX_USER_HOME");
-  const std::string data = testsupport::testDataDir();
-  if (!home || data.empty()) return nullptr;
-  const fs::path target = fs::path(home) / "cxc" / "somMDYO-18av.ds";
-  fs::create_directories(target.parent_path());
-  fs::copy(fs::path(data) / "ctf" / "somMDYO-18av.ds", target, fs::copy_options::recursive);
-  for (const auto& e : fs::recursive_directory_iterator(target)) {
-    fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-    if (e.path().extension() == ".json") fs::remove(e.path());
-  }
-  if (!session.start({target.string()})) return nullptr;
-  session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
-  session.idle(0.5);
-  return session.activeDocument();
-}
 
 // Active coherence of the first twelve MEG sensors over 4 slices: neighbours in the channel
 // order 0.9, the others 0.2.
@@ -64,17 +44,10 @@ bool addCoherence(CMDTrialqv* trial) {
   return true;
 }
 
-size_t coloursInMiddle(const QImage& shot) {
-  std::set<QRgb> colours;
-  for (int y = shot.height() / 4; y < shot.height() * 3 / 4; y += 2)
-    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; x += 2) colours.insert(shot.pixel(x, y));
-  return colours.size();
-}
-
 }  // namespace
 
 USER_SCENARIO(WaveCxc3DLinkWindowShowsTheLinksOfTheRecordingsSensors) {
-  CSoravexDocqv* doc = openCtfRecording(session);
+  CSoravexDocqv* doc = usertest::openCtfRecording(session, "cxc");
   if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   ASSERT_NE(doc, nullptr);
   EXPECT_FALSE(session.isEnabled(271)) << "no coherence yet";
@@ -92,7 +65,7 @@ USER_SCENARIO(WaveCxc3DLinkWindowShowsTheLinksOfTheRecordingsSensors) {
   EXPECT_EQ(dlg->m_view.linkCount, 11);
   const QImage shot = session.grab(window);
   session.keep(shot, "wave-cxc-link-3d");
-  EXPECT_GT(coloursInMiddle(shot), 8u) << "the window shows its background only";
+  EXPECT_GT(usertest::coloursInMiddle(shot), 8u) << "the window shows its background only";
   window->hide();
   EXPECT_TRUE(session.unexpected.empty());
 }
