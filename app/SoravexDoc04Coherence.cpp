@@ -1,7 +1,7 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
 // CWT and Gabor settings of the spectral cross-channel runs, the 2D windows of the waveform
-// and spectral cross-channel data, the 3D windows of the spectral cross-channel data and the two
-// managers.
+// and spectral cross-channel data, the 3D link windows of the waveform data, the 3D windows of
+// the spectral cross-channel data and the two managers.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -64,6 +64,12 @@ ON_COMMAND(325, &CSoravexDoc04Coherence::onCtlLink2D)
 ON_UPDATE_COMMAND_UI(325, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
 ON_COMMAND(327, &CSoravexDoc04Coherence::onRstLink2D)
 ON_UPDATE_COMMAND_UI(327, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
+ON_COMMAND(271, &CSoravexDoc04Coherence::onActLink3D)
+ON_UPDATE_COMMAND_UI(271, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_COMMAND(345, &CSoravexDoc04Coherence::onCtlLink3D)
+ON_UPDATE_COMMAND_UI(345, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_COMMAND(346, &CSoravexDoc04Coherence::onRstLink3D)
+ON_UPDATE_COMMAND_UI(346, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
 ON_COMMAND(33007, &CSoravexDoc04Coherence::onActMatrix)
 ON_UPDATE_COMMAND_UI(33007, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
 ON_COMMAND(33008, &CSoravexDoc04Coherence::onCtlMatrix)
@@ -208,12 +214,20 @@ void CSoravexDoc04Coherence::showWaveCxc(int cls, ShowCxc show) {
   (m_showCCData2D.*show)(m_pDataSets, nullptr);
 }
 
+void CSoravexDoc04Coherence::showWaveCxc3D(ShowCxc3D show) {
+  if (!getCurrentData()) return;
+  (m_showChnlCoh3D.*show)(m_pDataSets, m_cbSetCurrentChannels, nullptr);
+}
+
 void CSoravexDoc04Coherence::onUpdateWaveCxc0(CCmdUI* ui) { ui->Enable(hasWaveCxc(0)); }
 void CSoravexDoc04Coherence::onUpdateWaveCxc1(CCmdUI* ui) { ui->Enable(hasWaveCxc(1)); }
 void CSoravexDoc04Coherence::onUpdateWaveCxc2(CCmdUI* ui) { ui->Enable(hasWaveCxc(2)); }
 void CSoravexDoc04Coherence::onActLink2D() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMegActLink2DMap); }
 void CSoravexDoc04Coherence::onCtlLink2D() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMegCtlLink2DMap); }
 void CSoravexDoc04Coherence::onRstLink2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstLink2DMap); }
+void CSoravexDoc04Coherence::onActLink3D() { showWaveCxc3D(&CMEGDataShowChnlCohFaceqv::showDlgMegWaveCxc3DAct); }
+void CSoravexDoc04Coherence::onCtlLink3D() { showWaveCxc3D(&CMEGDataShowChnlCohFaceqv::showDlgMegWaveCxc3DCtl); }
+void CSoravexDoc04Coherence::onRstLink3D() { showWaveCxc3D(&CMEGDataShowChnlCohFaceqv::showDlgMegWaveCxc3DRst); }
 void CSoravexDoc04Coherence::onActMatrix() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMatrixAct); }
 void CSoravexDoc04Coherence::onCtlMatrix() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMatrixCtl); }
 void CSoravexDoc04Coherence::onRstMatrix() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMatrixRst); }

@@ -12,6 +12,7 @@
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_wave/MEGShowCCData2DFace.h"
+#include "render3d/meg_data_show_channel_coherence_3d_d3d/MEGDataShowChnlCohFace.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmShow3DcxcFace.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CSpctmCCDataPrcsFaceqv* getSpctmCxcProcessing() { return &m_spctmCxcProcessing; }
   CTimFreqCrossChnl* timeFrequencyCrossChannel() override { return m_spctmCxcProcessing.timeFrequencyLink(); }
   CMEGShowCCData2DFaceqv* getShowCCData2DFace() { return &m_showCCData2D; }
+  CMEGDataShowChnlCohFaceqv* getShowChnlCoh3DFace() { return &m_showChnlCoh3D; }
   CMEGSpctmShow2DCCFaceqv* getSpctmShow2DCCFace() { return &m_spctmShow2DCC; }
   // The 3D windows of cross-channel spectra, made on first use; null when that fails.
   CMEGSpctmShow3DcxcFaceqv* getSpctmShow3DcxcFace();
@@ -41,6 +43,8 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CSpctmCCDataPrcsFaceqv m_spctmCxcProcessing;
   // The waveform cross-channel windows; they go before the processors and the datasets.
   CMEGShowCCData2DFaceqv m_showCCData2D;
+  // The 3D link windows of waveform cross-channel data; they go before the datasets.
+  CMEGDataShowChnlCohFaceqv m_showChnlCoh3D;
   // The 2D windows of cross-channel spectra.
   CMEGSpctmShow2DCCFaceqv m_spctmShow2DCC;
   // The 3D windows of cross-channel spectra; they go before the datasets.
@@ -61,6 +65,10 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   bool hasWaveCxc(int cls);
   using ShowCxc = int (CMEGShowCCData2DFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
   void showWaveCxc(int cls, ShowCxc show);
+  // A 3D link window of waveform cross-channel data for the document's datasets, when there is
+  // a current dataset (the window opens also without data of its class).
+  using ShowCxc3D = int (CMEGDataShowChnlCohFaceqv::*)(CArrayMEDataSetqv*, int (*)(int, int), CWnd*);
+  void showWaveCxc3D(ShowCxc3D show);
 
   void spectralCxcSettings(bool gabor);
 
@@ -96,6 +104,9 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   afx_msg void onActLink2D();
   afx_msg void onCtlLink2D();
   afx_msg void onRstLink2D();
+  afx_msg void onActLink3D();
+  afx_msg void onCtlLink3D();
+  afx_msg void onRstLink3D();
   afx_msg void onActMatrix();
   afx_msg void onCtlMatrix();
   afx_msg void onRstMatrix();

@@ -22,6 +22,8 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "render3d/meg_data_show_channel_coherence_3d_d3d/DlgWaveCxcCntmap.h"
+#include "render3d/meg_data_show_channel_coherence_3d_d3d/MEGDataShowChnlCohFace.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxCOneChnl.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoLink.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxcTopoPatch.h"
@@ -85,8 +87,8 @@ const UINT kSpectralCxcShows[3][7] = {{315, 316, 387, 32986, 323, 354, 32961},
                                       {317, 318, 388, 32987, 347, 355, 32962},
                                       {319, 320, 389, 32988, 348, 356, 32963}};
 
-// Commands whose windows the program does not hold yet.
-const UINT kUnanswered[] = {271, 345, 346};
+// The 3D link windows of waveform cross-channel data: on only for the classes the trial holds.
+const UINT kWaveCxc3D[] = {271, 345, 346};
 
 }  // namespace
 
@@ -98,10 +100,7 @@ TEST_F(CoherenceCommandTest, EnabledByWhatTheCurrentDatasetHolds) {
   ASSERT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CSoravexDoc03Spectrum)));
   for (const State& s : {State{270, false}, State{272, false}, State{343, true}, State{344, true}})
     EXPECT_EQ(enabled(doc, s.id), s.enabled) << s.id;
-  for (UINT id : kUnanswered) {
-    EXPECT_FALSE(enabled(doc, id)) << id;
-    EXPECT_FALSE(run(doc, id)) << id;
-  }
+  for (UINT id : kWaveCxc3D) EXPECT_FALSE(enabled(doc, id)) << id;
   // The settings of the time-frequency runs open nothing without a dataset.
   EXPECT_TRUE(run(doc, 343));
   EXPECT_EQ(doc->getTimeFreqFace()->dlgCwtCCD, nullptr);
@@ -113,7 +112,7 @@ TEST_F(CoherenceCommandTest, EnabledByWhatTheCurrentDatasetHolds) {
   CSoravexDocqv* other = doc;
   other->addNewDataset(dataset(true));
   EXPECT_TRUE(enabled(doc, 272));
-  for (UINT id : kUnanswered) EXPECT_FALSE(enabled(doc, id)) << id;
+  for (UINT id : kWaveCxc3D) EXPECT_FALSE(enabled(doc, id)) << id;
   EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -174,6 +173,57 @@ TEST_F(CoherenceCommandTest, WaveCxcWindowsOpenForTheClassesTheTrialHolds) {
   EXPECT_TRUE(show->rowColumnDlgs[0]);
   ASSERT_TRUE(run(doc, 322));
   EXPECT_TRUE(show->megMapDlgs[0]);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(CoherenceCommandTest, WaveCxc3DLinkWindowsOpenOnTheDocumentsDatasetsByClass) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  CMEGDataShowChnlCohFaceqv* face = doc->getShowChnlCoh3DFace();
+  // Without a current dataset nothing is made.
+  for (UINT id : kWaveCxc3D) EXPECT_TRUE(run(doc, id)) << id;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(face->megWindow(k), nullptr) << k;
+
+  doc->addNewDataset(dataset(false));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  CSnsCohFaceqv* coherence = trial->getCoherenceFaceqvTime(true);
+  ASSERT_TRUE(coherence);
+  // Active and control data; pair (r, c) holds 0.1 (r + c + 1) off the diagonal.
+  for (int cls : {0, 1}) {
+    CSnsCohDataqv* data = coherence->checkInitSnsCoh4Class(3, 4, cls, true);
+    ASSERT_TRUE(data);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        CWavChnlChnlDataqv& cell = data->matrices[r][c];
+        cell.rowChannel = r;
+        cell.colChannel = c;
+        for (int t = 0; t < 4; ++t) cell.data[t] = r == c ? 1.0 : 0.1 * (r + c + 1);
+      }
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(enabled(doc, kWaveCxc3D[k]), k < 2) << kWaveCxc3D[k];
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(kWaveCxc3D[k]);
+    ASSERT_TRUE(run(doc, kWaveCxc3D[k]));
+    CDlgMEGWaveCxcCntmap* window = face->megWindow(k);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(window->m_view.cohClass, k);
+    EXPECT_EQ(window->m_view.m_pArrayMEData, doc->getDatasetList());
+    EXPECT_EQ(window->m_view.m_cbfNotify, doc->m_cbSetCurrentChannels);
+    // The classes with data fit the view to their largest value (0.4) and list the channels.
+    const bool held = k < 2;
+    EXPECT_EQ(testsupport::rowsOf(*window, CDlgWaveCxcCntmap::IDC_SEEDS), held ? 3 : 0);
+    EXPECT_DOUBLE_EQ(window->m_view.highLimit, held ? 0.4 : 1.0);
+    EXPECT_EQ(testsupport::textOf(*window, CDlgWaveCxcCntmap::IDC_TIME_SLICES), CString(held ? "TC Coh:4" : ""));
+    for (int other = 0; other < k; ++other) EXPECT_NE(face->megWindow(other), window);
+  }
+  // Shown again, the window is the same one.
+  CDlgMEGWaveCxcCntmap* active = face->megWindow(0);
+  active->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(run(doc, 271));
+  EXPECT_EQ(face->megWindow(0), active);
+  EXPECT_TRUE(active->IsWindowVisible());
   EXPECT_TRUE(boxes.texts().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/TestSupport.h"
+#include "CtfUserRecording.h"
 #include "UserSession.h"
 
 #include <QImage>
@@ -24,39 +25,8 @@
 #include <set>
 #include <vector>
 
-namespace {
-
-// The CTF recording copied into the scenario's home and opened from the command line.
-CSoravexDocqv* openCtfRecording(usertest::Session& session) {
-  namespace fs = std::filesystem;
-  const char* home = std::getenv("SORAVEX_USER_HOME");
-  const std::string data = testsupport::testDataDir();
-  if (!home || data.empty()) return nullptr;
-  const fs::path target = fs::path(home) / "spectra" / "somMDYO-18av.ds";
-  fs::create_directories(target.parent_path());
-  fs::copy(fs::path(data) / "ctf" / "somMDYO-18av.ds", target, fs::copy_options::recursive);
-  for (const auto& e : fs::recursive_directory_iterator(target)) {
-    fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-    if (e.path().extension() == ".json") fs::remove(e.path());
-  }
-  if (!session.start({target.string()})) return nullptr;
-  session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
-  session.idle(0.5);
-  return session.activeDocument();
-}
-
-// The number of distinct colours in the middle of a picture.
-size_t coloursInMiddle(const QImage& shot) {
-  std::set<QRgb> colours;
-  for (int y = shot.height() / 4; y < shot.height() * 3 / 4; y += 2)
-    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; x += 2) colours.insert(shot.pixel(x, y));
-  return colours.size();
-}
-
-}  // namespace
-
 USER_SCENARIO(Spectral3DWindowsShowTheWaveletSpectrogramsOfTheRecording) {
-  CSoravexDocqv* doc = openCtfRecording(session);
+  CSoravexDocqv* doc = usertest::openCtfRecording(session, "spectra");
   if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   ASSERT_NE(doc, nullptr);
   CMEGDataqv* data = doc->getCurrentData();
@@ -85,7 +55,7 @@ USER_SCENARIO(Spectral3DWindowsShowTheWaveletSpectrogramsOfTheRecording) {
     session.idle(1.0);
     const QImage shot = session.grab(window);
     session.keep(shot, c.picture);
-    EXPECT_GT(coloursInMiddle(shot), 8u) << "the window shows its background only";
+    EXPECT_GT(usertest::coloursInMiddle(shot), 8u) << "the window shows its background only";
     window->hide();
   }
   EXPECT_EQ(session.messages, (std::vector<QString>{"Would you  like to autofit data range?",
@@ -124,7 +94,7 @@ bool addCrossSpectra(CMDTrialqv* trial) {
 }  // namespace
 
 USER_SCENARIO(SpectralCxc3DWindowsShowCrossSpectraOfTheRecordingsSensors) {
-  CSoravexDocqv* doc = openCtfRecording(session);
+  CSoravexDocqv* doc = usertest::openCtfRecording(session, "spectra");
   if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   ASSERT_NE(doc, nullptr);
   EXPECT_FALSE(session.isEnabled(323)) << "no cross spectra yet";
@@ -145,7 +115,7 @@ USER_SCENARIO(SpectralCxc3DWindowsShowCrossSpectraOfTheRecordingsSensors) {
     session.idle(1.0);
     const QImage shot = session.grab(window);
     session.keep(shot, c.picture);
-    EXPECT_GT(coloursInMiddle(shot), 8u) << "the window shows its background only";
+    EXPECT_GT(usertest::coloursInMiddle(shot), 8u) << "the window shows its background only";
     window->hide();
   }
   EXPECT_TRUE(session.unexpected.empty());
