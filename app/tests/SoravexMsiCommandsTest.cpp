@@ -32,7 +32,7 @@ TEST_F(MsiCommandTest, WithoutDataOrVolumesTheCommandsAreOffAndMakeNothing) {
 }
 
 TEST_F(MsiCommandTest, TheWorkspaceAndTheSliceViewersOpenOnTheRecording) {
-  CSoravexDocqv* opened = openCtfFixture("somMDYO-18av");
+  CSoravexDocqv* opened = openCtfFixture("cont1200sys");
   if (!opened) GTEST_SKIP() << "the CTF fixture is not available";
   ASSERT_TRUE(opened->getCurrentData());
   for (UINT id : {kPelmira, kAxial, kSagittal, kCoronal}) EXPECT_TRUE(enabled(id)) << id;
