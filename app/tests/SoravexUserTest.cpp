@@ -716,4 +716,25 @@ USER_SCENARIO(ANetworkImportedIntoTheTrialIsManagedAndExported) {
   EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }
 
+// MSI > "Pelmira" and MSI > "MSI 2D Axial Viewer" on the CTF recording: the workspace opens with
+// its slice views and its 3D view of the helmet, and the axial viewer opens beside it.
+USER_SCENARIO(PelmiraAndTheAxialViewerOpenOnTheRecording) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(session.choose(284));
+  QWidget* workspace = session.window("Pelmira");
+  ASSERT_NE(workspace, nullptr);
+  session.idle(1.0);
+  const QImage shown = session.grab(workspace);
+  EXPECT_FALSE(shown.isNull());
+  session.keep(session.grabScreen(), "pelmira");
+  ASSERT_TRUE(session.choose(373));
+  ASSERT_NE(session.window("Axial View"), nullptr);
+  session.idle(0.5);
+  session.keep(session.grabScreen(), "pelmira-axial");
+  EXPECT_TRUE(session.messages.empty()) << session.messages.back().toStdString();
+  EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
+}
+
 }  // namespace
