@@ -10,6 +10,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/DlgVicsSettings.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -228,19 +231,57 @@ CVICS3Drenderqv& CVICS3Drenderqv::operator=(const CVICS3Drenderqv& other) {
   return *this;
 }
 
-// The two settings dialogs are not built yet: none is ever made, so there is nothing to destroy
-// here and the show operations bind and answer 0.
-CVICS3Drenderqv::~CVICS3Drenderqv() = default;
+CVICS3Drenderqv::~CVICS3Drenderqv() {
+  delete dlgSettings;
+  delete dlgAdvancedSettings;
+}
+
+namespace {
+
+// The dialog, made on first use; null when it cannot be made.
+template <class Dialog>
+Dialog* madeDialog(Dialog*& dialog) {
+  if (!dialog) {
+    auto* made = new (std::nothrow) Dialog;
+    if (!made) return nullptr;
+    if (!made->Create(Dialog::IDD, nullptr)) {
+      delete made;
+      return nullptr;
+    }
+    dialog = made;
+  }
+  return dialog;
+}
+
+}  // namespace
 
 int CVICS3Drenderqv::showDlgVlmSrcCohShow3DDx(CArrayMEDataSetqv* list, CStatD3DMqv* host) {
   dataSetList = list;
   hostControl = host;
-  return 0;
+  CDlgVicsSettings* dialog = madeDialog(dlgSettings);
+  if (!dialog) return 0;
+  dialog->m_pRenderer = this;
+  dialog->ShowWindow(SW_SHOW);
+  dialog->loadSettings();
+  dialog->SetForegroundWindow();
+  return 1;
 }
 
 int CVICS3Drenderqv::showDlgVlmSrcCohShowAdvancedSet(CArrayMEDataSetqv* list, CStatD3DMqv* host) {
   if (list) dataSetList = list;
   if (host) hostControl = host;
   getNtwkRegionqv(true);
-  return 0;
+  CDlgNetworkAdvancedSettings* dialog = madeDialog(dlgAdvancedSettings);
+  if (!dialog) return 0;
+  dialog->m_pArrayMEData = dataSetList;
+  dialog->m_pMEGData = currentData;
+  dialog->m_pTrial = currentTrial;
+  dialog->m_pFace = imageFace;
+  dialog->m_pRegion = region;
+  dialog->m_pRenderer = this;
+  dialog->m_pHost = hostControl;
+  dialog->ShowWindow(SW_SHOW);
+  dialog->loadSettings();
+  dialog->SetForegroundWindow();
+  return 1;
 }
