@@ -165,7 +165,13 @@ int CStatVlmSrcCohShow3DDx::rendLinks(bool useRegion, bool coloured, bool arrows
   targets = targets.clipped(g.w, g.h, g.d);
 
   const CacheKey key{image, rows, image->getTimeSliceID(), g.w, g.h, g.d, connectMax, threshold, sources, targets};
-  if (!m_cacheValid || !(key == m_cacheKey)) {
+  // Kept links whose values changed (an edit in place, or another image made where the old one
+  // was) are found again; the check costs one read per kept link.
+  const bool kept = m_cacheValid && key == m_cacheKey &&
+                    std::all_of(m_lastLinks.begin(), m_lastLinks.end(), [rows](const CVicsLink& l) {
+                      return rows[l.source] && rows[l.source][l.target] == l.value;
+                    });
+  if (!kept) {
     // A slice with a missing row draws nothing.
     if (!findVicsLinks(rows, g.w, g.h, g.d, threshold, sources, targets, connectMax, m_lastLinks)) {
       m_lastLinks.clear();
@@ -248,7 +254,7 @@ int CStatVlmSrcCohShow3DDx::_drawD3DInfo() {
   if (!showInformation) return 1;
   if (!m_pM3D || !m_pMEGData) return 0;
   CVolumSourcCoherencImagqv* image = currentImage();
-  if (!image || !m_pMEGData) return 0;
+  if (!image) return 0;
   CString text;
   float r[3] = {}, t[3] = {};
   m_pM3D->arcBall().getRotateWorld(r[0], r[1], r[2]);

@@ -8,9 +8,9 @@
 // Voxel (i, j, k) of a W x H x D grid has index (i * H + j) * D + k and lies at (i * sx + x0,
 // j * sy + y0, k * sz + z0): the image's origin and per-axis steps.
 //
-// The links of a slice are kept between paints and found again only when the slice, the grid,
-// the threshold, the region boxes or connect max change; a change of the values in place needs
-// invalidateNetworkCache().
+// The links of a slice are kept between paints and found again when the slice, the grid, the
+// threshold, the region boxes or connect max change, or a kept link's value changed; a change in
+// place that only makes new links needs invalidateNetworkCache().
 #pragma once
 
 #include "afx/String.h"

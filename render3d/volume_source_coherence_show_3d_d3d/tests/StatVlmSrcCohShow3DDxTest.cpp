@@ -222,6 +222,9 @@ TEST(VicsLinks, KeptLinksAreFoundAgainForAnotherSliceThresholdOrLimitAndAfterAnI
   c.invalidateNetworkCache();
   c.rendVlmSrcCohFibers01BasicLine();
   EXPECT_EQ(b.pairs(), (P{{0, 0}, {1, 2}, {2, 0}}));
+  net.at(1, 2, 1) = 0.1;  // a kept link changed in place: found again
+  c.rendVlmSrcCohFibers01BasicLine();
+  EXPECT_EQ(b.pairs(), (P{{0, 0}, {2, 0}}));
 }
 
 TEST(VicsLinks, MissingDataDrawsNothing) {
