@@ -207,6 +207,9 @@ CSoravexDoc::~CSoravexDoc() {
   // The AI analysis and diagnosis windows read this document's datasets: they go before them.
   m_pAiaMexOneWave.reset();
   m_analyzWave.closeDialogs();
+  // The source-imaging workspace and the slice viewers read the datasets and volumes.
+  m_sourceScan.closeWindow();
+  m_msi2DView.closeViewers();
   if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
   deleteAnatomy();

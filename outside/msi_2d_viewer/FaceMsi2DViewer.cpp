@@ -12,6 +12,10 @@ constexpr int kPlaneOfSlot[CFaceMsi2DViewer::kViewers] = {msi2d::kPlaneAxial, ms
 CFaceMsi2DViewer::CFaceMsi2DViewer() = default;
 CFaceMsi2DViewer::~CFaceMsi2DViewer() = default;
 
+void CFaceMsi2DViewer::closeViewers() {
+  for (std::unique_ptr<CDlgMsi2DViewqv>& w : m_viewers) w.reset();
+}
+
 int CFaceMsi2DViewer::setSegmentTools(C3DSurfaceMakerqv* tools) {
   m_pSegTools = tools;
   return 1;

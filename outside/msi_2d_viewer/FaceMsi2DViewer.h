@@ -41,6 +41,9 @@ class CFaceMsi2DViewer {
                                     CMultiModalUtilityqv* utility);
 
   // The window of slot 0 (axial), 1 (coronal) or 2 (sagittal); null before it is built.
+  // Destroys the viewer windows: they read the datasets and volumes, so their owner closes them
+  // before it frees those.
+  void closeViewers();
   CDlgMsi2DViewqv* viewer(int slot) const { return slot >= 0 && slot < kViewers ? m_viewers[slot].get() : nullptr; }
 
  protected:

@@ -76,6 +76,10 @@ int CMEGSourceScanFace9File::serialize(CArchive& ar) {
 
 CMEGSourceScanFaceqv::~CMEGSourceScanFaceqv() {
   // The window borrows the renderer, which the base deletes after this.
+  closeWindow();
+}
+
+void CMEGSourceScanFaceqv::closeWindow() {
   delete window;
   window = nullptr;
 }

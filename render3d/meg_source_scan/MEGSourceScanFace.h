@@ -85,5 +85,9 @@ class CMEGSourceScanFaceqv : public CMEGSourceScanFace9File {
   // Rebinds an open workspace and refreshes it; 0 without one.
   int updateDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy, CAnaDatProcessqv* processing, CWnd* unused);
 
+  // Destroys the workspace window: it reads the datasets and volumes, so the document closes it
+  // before it frees those.
+  void closeWindow();
+
   CDlgMEGSourceScanqv* window = nullptr;  // owned, null until first opened
 };
