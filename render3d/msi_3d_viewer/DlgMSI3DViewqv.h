@@ -1,0 +1,266 @@
+// CDlgMSI3DViewqv: the modeless window "MSI 3D VIEWER" (template 2602, menu 2606) that holds the
+// MSI 3D view control over placeholder 2604, with the check boxes, buttons and lists of the
+// structural images, the source images and their time slices and the sensors. It forwards
+// pointer input to the view, plays the time slices of the current source image on timer 100,
+// keeps the menus' check marks in step with the data and exports data.
+//
+// The layers follow the window's menus; the commands of the data menus ("Electrode", "Sensor",
+// "Structure", "Source", "Neuronet", "Integration") belong to the middle layers, each with its
+// own message map, so that a layer's handler is found before the base's. Menu ids of every
+// popup are in kMenuIds below.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/String.h"
+#include "afxui/Dialog.h"
+#include "afxui/Menu.h"
+#include "afxui/ToolTip.h"
+#include "render3d/msi_3d_viewer/StaticMSI3DViewqv.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CArchive;
+class CFaceVolumSourceImageqv;
+
+inline constexpr UINT IDD_DLG_MSI3DVIEW = 2602;
+inline constexpr UINT IDR_MENU_MSI3DVIEW = 2606;
+
+class CDlgMSI3DView01Basic : public CDialog {
+ public:
+  enum { IDD = IDD_DLG_MSI3DVIEW };
+  enum : int {
+    IDC_VIEW = 2604,
+    IDC_SHOW_MRI = 2676,
+    IDC_MRI_DATA = 2677,
+    IDC_MRI_VIEW = 2678,
+    IDC_VOLUMES = 2607,
+    IDC_MARK_FILTER = 2610,
+    IDC_SELECT_VIEW = 2613,
+    IDC_3D_SETUP = 2649,
+    IDC_REFRESH = 2639,
+    IDC_UPDATE = 2683,
+    IDC_APPLY = 2682,
+    IDC_SHOW_SRC = 2681,
+    IDC_SRC_DATA = 2679,
+    IDC_SRC_VIEW = 2680,
+    IDC_SOURCES = 2603,
+    IDC_PREVIOUS = 2684,
+    IDC_SLICE_TOTAL = 2689,
+    IDC_SLICE = 2686,
+    IDC_NEXT = 2685,
+    IDC_PLAY = 2687,
+    IDC_SHOW_SNS = 2675,
+    IDC_SHOW_NET = 2688,
+    IDC_NEURONET = 2651,
+    IDC_SENSORS = 2653,
+    IDC_SHOW_ELCT = 2690,
+    IDC_SEEG = 2654,
+  };
+  // A source-image setting or the current image changed (sent by the source image facade).
+  static constexpr UINT kMsgSourceSetting = WM_APP + 31;
+  static constexpr UINT_PTR kPlayTimer = 100;
+  static constexpr int kIconBig = 2674;
+
+  explicit CDlgMSI3DView01Basic(CWnd* parent = nullptr);
+  // The window and the view control are destroyed; the facades the window registered with for
+  // setting messages no longer list it.
+  ~CDlgMSI3DView01Basic() override;
+
+  // The current dataset refreshed and the source facade of its current trial taken again
+  // (stored in the view); null without one.
+  CFaceVolumSourceImageqv* refreshSourceFace();
+  // Registers the window with the facade for setting messages, remembering it so that the
+  // window leaves the facade's list when it is destroyed. 1.
+  int registerSourceSettings(CFaceVolumSourceImageqv* face);
+  // The source image list (2603) filled from the current source facade; 0 when it has no
+  // images (or there is none).
+  int fillSourceList();
+  // The structural list (2607) filled from the volume list, and 2610 and 2613 selected from
+  // the current volume; 0 without a volume list.
+  int fillStructuralLists();
+  // The texts of a list (for tests and the lists' own refill); empty without the window.
+  std::vector<CString> listTexts(int id) const;
+  int listSelection(int id) const;
+
+  // Playback: "Play" starts or stops timer 100; a tick steps one slice; "<<<", ">>>" and
+  // "Apply" show the previous, next or the edited slice.
+  void OnPlay();
+  void OnPlayTick();
+  void OnPrevious();
+  void OnNext();
+  void OnApply();
+
+  // The view control; its parent and owner are this window.
+  CStaticMSI3DViewqv m_view;
+  CPoint m_ptMouseLast{0, 0};
+  long long m_nTimeSliceTotal = 0;
+  long long m_nTimeSlice = 0;
+  int m_iPlayInterval = 100;
+  UINT_PTR m_nPlayTimer = 0;
+  int m_iPlaying = 0;
+  // 1 once the window exists (set by the facade).
+  int m_iCreated = 0;
+  CToolTipCtrl m_toolTip;
+  int m_iToolTips = 0;
+  // The Play button's text: "Start", "Stop", or "Start?!" after a tick stopped the playback.
+  CString m_strPlay{"Start"};
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Reads the controls into the members; true without a window.
+  bool readControls();
+  // Shows the members in the controls.
+  void showValues();
+  // Invalidates the window and the view.
+  void redraw(BOOL erase);
+  // The view's rectangle in this window's client coordinates; false without the view.
+  bool viewRect(CRect& at) const;
+  void stopPlaying();
+  void setPlayText(const char* text);
+
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnContextMenu(CWnd* window, CPoint screenPoint);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnSourceSetting(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void forgetSourceSettings();
+  std::vector<std::pair<CFaceVolumSourceImageqv*, std::weak_ptr<const void>>> m_settingsOf;
+};
+
+// The data-menu layers; their commands are added with their message maps.
+class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
+ public:
+  using CDlgMSI3DView01Basic::CDlgMSI3DView01Basic;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+class CDlgMSI3DView02MEG : public CDlgMSI3DView02EEG {
+ public:
+  using CDlgMSI3DView02EEG::CDlgMSI3DView02EEG;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+class CDlgMSI3DView03MRI : public CDlgMSI3DView02MEG {
+ public:
+  using CDlgMSI3DView02MEG::CDlgMSI3DView02MEG;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+class CDlgMSI3DView04SrcImg : public CDlgMSI3DView03MRI {
+ public:
+  using CDlgMSI3DView03MRI::CDlgMSI3DView03MRI;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+class CDlgMSI3DView06Neuronet : public CDlgMSI3DView04SrcImg {
+ public:
+  using CDlgMSI3DView04SrcImg::CDlgMSI3DView04SrcImg;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+class CDlgMSI3DView06VirtWavNet : public CDlgMSI3DView06Neuronet {
+ public:
+  using CDlgMSI3DView06Neuronet::CDlgMSI3DView06Neuronet;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+class CDlgMSI3DView07Integration : public CDlgMSI3DView06VirtWavNet {
+ public:
+  using CDlgMSI3DView06VirtWavNet::CDlgMSI3DView06VirtWavNet;
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// The "View" commands of the window and the menus' check marks.
+class CDlgMSI3DView08Show : public CDlgMSI3DView07Integration {
+ public:
+  enum : UINT {
+    ID_REFRESH = 2639,
+    ID_AUTOFIT = 2641,
+    ID_ROTATE = 2642,
+    ID_ZOOM = 2643,
+    ID_MOVE = 2644,
+    ID_SHOW_INFORMATION = 2614,
+    ID_BACKGROUND_COLOR = 2359,
+    ID_RENDER_STATES = 2648,
+    ID_RENDER_CURSOR = 2699,
+    ID_TOOL_TIPS = 2706,
+    ID_EXIT = 2692,
+  };
+  using CDlgMSI3DView07Integration::CDlgMSI3DView07Integration;
+
+  // The check marks of the menu's items from the data (items the menu lacks are skipped). 1.
+  int updateMenuChecks(CMenu& menu);
+
+  void OnRefresh();
+  void OnAutofit();
+  void OnRotate();
+  void OnZoom();
+  void OnMove();
+  void OnShowInformation();
+  void OnBackgroundColor();
+  void OnRenderStates();
+  void OnRenderCursor();
+  void OnToolTips();
+  void OnExit();
+
+ protected:
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The window's record "DlgMSI3DVIEW" and the "File" commands.
+class CDlgMSI3DView09File : public CDlgMSI3DView08Show {
+ public:
+  static constexpr int kVersion = 20130327;
+  enum : UINT { ID_EXPORT_MRI = 2351, ID_EXPORT_SOURCE = 2352, ID_EXPORT_NETWORK = 2353, ID_EXPORT_WAVE_NETWORK = 2354 };
+  using CDlgMSI3DView08Show::CDlgMSI3DView08Show;
+
+  // Tag, version 20130327, play interval and the view's record; 1 on success. A load changes
+  // nothing unless the whole record was read and accepted: another tag ("DlgMSI3DViewFile File
+  // format error"), another version (no message) or a refused view record give 0.
+  int serializeDlg(CArchive& ar);
+
+  void OnExportMri();
+  void OnExportSource();
+  void OnExportNetwork();
+  void OnExportWaveNetwork();
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+class CDlgMSI3DViewqv : public CDlgMSI3DView09File {
+ public:
+  using CDlgMSI3DView09File::CDlgMSI3DView09File;
+
+  // The data read into the window again: dataset and source facade, the time slice total, the
+  // source list, the current volume and the structural lists, shown in the controls. 1.
+  int updateSourceAndMri();
+  void OnUpdate();
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+namespace msi3dview {
+// The command ids of menu 2606, popup by popup ("File", "View", "Electrode", "Sensor",
+// "Source", "Structure", "Neuronet", "Integration").
+struct MenuPopup {
+  const char* title;
+  std::vector<std::pair<UINT, const char*>> items;
+};
+const std::vector<MenuPopup>& menuPopups();
+}  // namespace msi3dview
