@@ -210,6 +210,8 @@ CSoravexDoc::~CSoravexDoc() {
   // The source-imaging workspace and the slice viewers read the datasets and volumes.
   m_sourceScan.closeWindow();
   m_msi2DView.closeViewers();
+  // So does the MSI 3D viewer's view (volumes and source images).
+  m_msi3DView.releaseViewer();
   if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
   deleteAnatomy();

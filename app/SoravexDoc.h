@@ -150,6 +150,8 @@ class CSoravexDoc : public CDocument {
   CMultiModalUtilityqv* getMultiModalUtility() { return &m_multiModalUtility; }
   CMEGSourceScanFaceqv* getSourceScanFace() { return &m_sourceScan; }
   CFaceMsi2DViewerqv* getMsi2DViewFace() { return &m_msi2DView; }
+  // The MSI 3D viewer facade (command 308), saved in the document archive.
+  CMSI3DViewFaceqv* getMsi3DViewFace() { return &m_msi3DView; }
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();
@@ -590,6 +592,9 @@ class CSoravexDoc07StructImage : public CSoravexDoc06VolumImagSourceCoherence {
   afx_msg void onSegmentationStandard();
   afx_msg void onSegmentationProfessional();
   afx_msg void onUpdateHasVolumeList(CCmdUI* ui);
+  // "MSI 3D Viewer" (308): the segmentation maker and the volume processor made when missing,
+  // the viewer opened on the datasets, the volume list (may be null) and the multimodal utility.
+  afx_msg void onMsi3dViewer();
   DECLARE_MESSAGE_MAP()
 
  private:

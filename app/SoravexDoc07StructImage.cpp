@@ -30,6 +30,8 @@ ON_COMMAND(376, &CSoravexDoc07StructImage::onSegmentationStandard)
 ON_UPDATE_COMMAND_UI(376, &CSoravexDoc07StructImage::onUpdateHasVolumeList)
 ON_COMMAND(377, &CSoravexDoc07StructImage::onSegmentationProfessional)
 ON_UPDATE_COMMAND_UI(377, &CSoravexDoc07StructImage::onUpdateHasVolumeList)
+ON_COMMAND(308, &CSoravexDoc07StructImage::onMsi3dViewer)
+ON_UPDATE_COMMAND_UI(308, &CSoravexDoc07StructImage::onUpdateHasDataOrVolumes)
 END_MESSAGE_MAP()
 
 CSoravexDoc07StructImage::CSoravexDoc07StructImage() = default;
@@ -125,4 +127,11 @@ void CSoravexDoc07StructImage::onMsi2dCoronalViewer() {
 }
 void CSoravexDoc07StructImage::onMsi2dSagittalViewer() {
   showMsi2dViewer(&CFaceMsi2DViewerqv::showDlgMsi2dViewSagittal);
+}
+
+void CSoravexDoc07StructImage::onMsi3dViewer() {
+  C3DSurfaceMakerqv* maker = getSurfaceMaker(true);
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  m_msi3DView.setSegmentTools(maker);
+  m_msi3DView.showDlgMSI3DView(m_pDataSets, m_pAnaData, processor, getMultiModalUtility());
 }

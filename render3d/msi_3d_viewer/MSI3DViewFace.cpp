@@ -9,7 +9,9 @@
 
 CMSI3DViewFace::CMSI3DViewFace() = default;
 
-CMSI3DViewFace::~CMSI3DViewFace() {
+CMSI3DViewFace::~CMSI3DViewFace() { releaseViewer(); }
+
+void CMSI3DViewFace::releaseViewer() {
   if (m_pDlg && m_pDlg->GetSafeHwnd()) m_pDlg->DestroyWindow();
   m_pDlg.reset();
 }

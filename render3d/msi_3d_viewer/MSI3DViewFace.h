@@ -26,6 +26,9 @@ class CMSI3DViewFace {
 
   // The window object, null until first needed.
   CDlgMSI3DViewqv* getDlgMSI3DView() const { return m_pDlg.get(); }
+  // Destroys the window object; the owner calls it before the datasets and volumes the window
+  // shows are deleted, since the view lets go of them when it is destroyed.
+  void releaseViewer();
 
  protected:
   // Builds the window object (not the window itself) when there is none; null when it cannot

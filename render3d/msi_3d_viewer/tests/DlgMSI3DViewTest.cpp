@@ -134,6 +134,7 @@ TEST_F(MSI3DViewer, TheListsFollowTheData) {
   EXPECT_EQ(dlg->SendMessage(D::kMsgSourceSetting, 0, 0), 0);
   EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), std::vector<std::string>{"Show All Source"});
   EXPECT_EQ(texts(*dlg, D::IDC_VOLUMES), std::vector<std::string>{"Show All Visible"});
+  face.reset();  // before the volume list it shows
 }
 
 TEST_F(MSI3DViewer, PlaybackStepsOnTimer100AndStopsByItself) {
