@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,19 +20,10 @@
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
-
-std::vector<BYTE> bytesOf(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return file.GetData();
-}
 
 class Msi3DViewerCommandTest : public programtest::ProgramFixture {
  protected:
@@ -111,11 +101,11 @@ TEST_F(Msi3DViewerCommandTest, TheDocumentRecordHoldsTheViewersWindowBlock) {
   CMSI3DViewFaceqv* face = doc->getMsi3DViewFace();
   ASSERT_EQ(face->setFaceAnaDataqv(nullptr), 1);  // a window object, no window
   face->getDlgMSI3DView()->m_iPlayInterval = 250;
-  const std::vector<BYTE> stored = bytesOf([&](CArchive& ar) { doc->Serialize(ar); });
+  const std::vector<BYTE> stored = testsupport::storeWith([&](CArchive& ar) { doc->Serialize(ar); });
   // The facade's record stands before the 2D viewer's, at the end.
-  const std::vector<BYTE> viewerRecord = bytesOf([&](CArchive& ar) { face->serialize(ar); });
+  const std::vector<BYTE> viewerRecord = testsupport::storeWith([&](CArchive& ar) { face->serialize(ar); });
   CFaceMsi2DViewerqv view2D;
-  const std::vector<BYTE> tail = bytesOf([&](CArchive& ar) { view2D.serialize(ar); });
+  const std::vector<BYTE> tail = testsupport::storeWith([&](CArchive& ar) { view2D.serialize(ar); });
   ASSERT_GT(stored.size(), viewerRecord.size() + tail.size());
   const size_t at = stored.size() - tail.size() - viewerRecord.size();
   EXPECT_EQ(std::vector<BYTE>(stored.begin() + long(at), stored.end() - long(tail.size())), viewerRecord);

@@ -10,6 +10,7 @@
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "render3d/msi_3d_viewer/tests/MSI3DViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,17 @@
 
 namespace {
 
-constexpr int kSize = 256;
+using msi3dtest::kSize;
 using D = CDlgMSI3DViewqv;
 
-class MSI3DViewerPixels : public enginetest::EngineOnProvider {
+// The frame helpers of the view tests, on the view inside the window (the fixture's own view
+// is not used).
+class MSI3DViewerPixels : public msi3dtest::ViewOnEgl {
  protected:
   void SetUp() override {
-    enginetest::EngineOnProvider::SetUp();
+    msi3dtest::ViewOnEgl::SetUp();
     if (IsSkipped()) return;
-    engine.reset();
+    view.reset();
     for (int c = 1; c < sensortest::kChannelCount; ++c) data.data->setGoodChnl4Alltrials(c, 0);
     CDatasetDisplay d = data.data->getDisplaySettings();
     d.kept.afterSensorSwitches[0] = 1;
@@ -49,13 +52,13 @@ class MSI3DViewerPixels : public enginetest::EngineOnProvider {
   }
   void TearDown() override {
     face.reset();
-    enginetest::EngineOnProvider::TearDown();
+    msi3dtest::ViewOnEgl::TearDown();
   }
   void place(double x, double y, double z) {
     data.data->getMDTrial(0)->getChannel(0)->getMEGSensorqv()->setSnsPos(CMEGSensor::hwNone, 0, x, y, z);
   }
   // One unlit frame of the view; rows from the bottom.
-  std::vector<std::uint32_t> paint() {
+  std::vector<std::uint32_t> paintWindowView() {
     CStaticMSI3DViewqv& v = dlg->m_view;
     if (!v.m_pM3D) {
       EXPECT_EQ(v.paintMSI(), 1) << (messages.count() ? messages.last().toUtf8() : "");
@@ -70,16 +73,6 @@ class MSI3DViewerPixels : public enginetest::EngineOnProvider {
     CM3Dqv& e = *v.m_pM3D;
     return enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
   }
-  static bool centroid(const std::vector<std::uint32_t>& frame, double& col, double& row) {
-    double sx = 0, sy = 0, n = 0;
-    for (int r = 0; r < kSize; ++r)
-      for (int c = 0; c < kSize; ++c)
-        if (frame[size_t(r) * kSize + size_t(c)] & 0xFFFFFFu) sx += c + 0.5, sy += r + 0.5, n += 1;
-    if (n == 0) return false;
-    col = sx / n;
-    row = sy / n;
-    return true;
-  }
   void project(double x, double y, double z, double& col, double& row) const {
     const CM3Dqv& e = *dlg->m_view.m_pM3D;
     DirectX::XMFLOAT4 clip;
@@ -89,7 +82,7 @@ class MSI3DViewerPixels : public enginetest::EngineOnProvider {
     row = (clip.y / clip.w + 1) / 2 * kSize;
   }
   void expectAtProjection(double x, double y, double z) {
-    const std::vector<std::uint32_t> frame = paint();
+    const std::vector<std::uint32_t> frame = paintWindowView();
     ASSERT_EQ(frame.size(), size_t(kSize) * kSize);
     double col = 0, row = 0, wantCol = 0, wantRow = 0;
     ASSERT_TRUE(centroid(frame, col, row));
@@ -109,7 +102,7 @@ TEST_P(MSI3DViewerPixels, TheViewInTheWindowDrawsTheSensorOnTheSubjectsSide) {
   // CTF (0, 80, 0), the subject's left, is display (80, 0, 0): right of the middle.
   place(80, 0, 0);
   expectAtProjection(80, 0, 0);
-  const std::vector<std::uint32_t> frame = paint();
+  const std::vector<std::uint32_t> frame = paintWindowView();
   double col = 0, row = 0;
   ASSERT_TRUE(centroid(frame, col, row));
   EXPECT_GT(col - kSize / 2.0, 20.0);
@@ -128,7 +121,7 @@ TEST_P(MSI3DViewerPixels, ADragInTheWindowTurnsTheWorldOfTheView) {
   mouse(WM_MOUSEMOVE, CPoint(down.x + 40, down.y + 25));
   mouse(WM_LBUTTONUP, CPoint(down.x + 40, down.y + 25));
   EXPECT_EQ(CWnd::GetCapture(), nullptr);
-  paint();
+  paintWindowView();
   const DirectX::XMMATRIX after = dlg->m_view.m_pM3D->m_World;
   float change = 0;
   for (int r = 0; r < 4; ++r)
@@ -142,7 +135,7 @@ TEST_P(MSI3DViewerPixels, ADragInTheWindowTurnsTheWorldOfTheView) {
   mouse(WM_LBUTTONDOWN, CPoint(2, 2));
   mouse(WM_MOUSEMOVE, CPoint(60, 60));
   mouse(WM_LBUTTONUP, CPoint(60, 60));
-  paint();
+  paintWindowView();
   for (int r = 0; r < 4; ++r)
     EXPECT_EQ(DirectX::XMVectorGetX(DirectX::XMVector4Length(
                   DirectX::XMVectorSubtract(dlg->m_view.m_pM3D->m_World.r[r], kept.r[r]))),
