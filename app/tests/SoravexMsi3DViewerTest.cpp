@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "afx/File.h"
 #include "app/SoravexDoc.h"
 #include "app/tests/ProgramFixture.h"
-#include "d3d11gl/EglContextProvider.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
@@ -25,31 +23,18 @@
 
 namespace {
 
-class Msi3DViewerCommandTest : public programtest::ProgramFixture {
+class Msi3DViewerCommandTest : public programtest::EglDocumentFixture {
  protected:
-  void SetUp() override {
-    std::string reason;
-    provider = d3d11gl::EglContextProvider::create(d3d11gl::GLProfile::Compatibility, &reason);
-    if (!provider) GTEST_SKIP() << "no OpenGL context: " << reason;
-    d3d11gl::setCurrentProvider(provider.get());
-    start(false);
-  }
-  void TearDown() override {
-    if (!provider) return;
-    close();
-    d3d11gl::setCurrentProvider(nullptr);
-  }
-  CDlgMSI3DViewqv* viewer(CSoravexDocqv* doc) { return doc->getMsi3DViewFace()->getDlgMSI3DView(); }
-
-  std::unique_ptr<d3d11gl::EglContextProvider> provider;
+  static CDlgMSI3DViewqv* viewer(CSoravexDocqv* d) { return d->getMsi3DViewFace()->getDlgMSI3DView(); }
 };
 
 TEST_F(Msi3DViewerCommandTest, OpensTheViewerOnTheCtfRecording) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   // Without data the command is off.
-  EXPECT_FALSE(programtest::enabledThrough(activeDoc(), 308));
-  CSoravexDocqv* doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
-  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_FALSE(programtest::enabledThrough(doc, 308));
+  CSoravexDocqv* recording = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
+  ASSERT_TRUE(recording && recording->getCurrentData());
+  doc = recording;
   boxes.clear();
   EXPECT_TRUE(programtest::enabledThrough(doc, 308));
   ASSERT_TRUE(command(308));
@@ -96,8 +81,6 @@ TEST_F(Msi3DViewerCommandTest, OpensTheViewerOnTheCtfRecording) {
 }
 
 TEST_F(Msi3DViewerCommandTest, TheDocumentRecordHoldsTheViewersWindowBlock) {
-  CSoravexDocqv* doc = activeDoc();
-  ASSERT_TRUE(doc);
   CMSI3DViewFaceqv* face = doc->getMsi3DViewFace();
   ASSERT_EQ(face->setFaceAnaDataqv(nullptr), 1);  // a window object, no window
   face->getDlgMSI3DView()->m_iPlayInterval = 250;
