@@ -14,6 +14,8 @@
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "afxui/MouseInput.h"
+#include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,32 @@ TEST_F(MSI3DViewer, TheMenuBarHoldsEveryPopupAndItsChecksFollowTheData) {
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[0].toUtf8(), "No MRI/CT or other structural data to export!?");
   EXPECT_EQ(boxes.texts()[1].toUtf8(), "No source data to export?!");
+}
+
+TEST_F(MSI3DViewer, TheContextMenuOverTheViewIsTheViewsAtTheConvertedPoint) {
+  D* dlg = open();
+  ASSERT_NE(dlg, nullptr);
+  CRect at;
+  dlg->m_view.GetWindowRect(&at);
+  dlg->ScreenToClient(&at);
+  ASSERT_GT(at.Width(), 40);
+  testsupport::MenuAnswer menu(CStaticMSI3DView01Basic::ID_OPTION_ZOOM);
+  // The last pointer position decides: over the view the view's menu opens and its command
+  // reaches the view, with the point converted into the view.
+  const CPoint inWindow(at.left + 30, at.top + 20);
+  dlg->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inWindow.x, inWindow.y));  // no capture: nothing moves
+  dlg->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inWindow.x, inWindow.y));
+  dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inWindow.x, inWindow.y));
+  dlg->m_view.m_ptAnchor = CPoint(0, 0);
+  dlg->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(500, 400));
+  ASSERT_EQ(menu.shown.size(), 1u);
+  EXPECT_EQ(menu.shown.back().point, CPoint(500, 400));
+  EXPECT_EQ(dlg->m_view.m_ptAnchor, CPoint(30, 20));
+  EXPECT_EQ(dlg->m_view.m_iMouseMode, 302);
+  // Outside the view no menu.
+  dlg->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.left - 2, at.top - 2));
+  dlg->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(menu.shown.size(), 1u);
 }
 
 }  // namespace
