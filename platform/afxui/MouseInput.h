@@ -29,7 +29,7 @@ inline CPoint pointFromLParam(LPARAM lParam) {
   return CPoint(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF));
 }
 
-// ON_WM_LBUTTONDOWN(), ON_WM_LBUTTONUP(), ON_WM_MOUSEMOVE():
+// ON_WM_LBUTTONDOWN(), ON_WM_LBUTTONUP(), ON_WM_MOUSEMOVE(), ON_WM_LBUTTONDBLCLK():
 // afx_msg void OnLButtonDown(UINT flags, CPoint point) and the like; CWnd's do nothing.
 namespace afxui::mm {
 template <class T, class C>
@@ -43,6 +43,7 @@ MessageMapEntry mouse(UINT msg, void (C::*fn)(UINT, CPoint)) {
 #define ON_WM_LBUTTONDOWN() ::afxui::mm::mouse<ThisClass>(WM_LBUTTONDOWN, &ThisClass::OnLButtonDown),
 #define ON_WM_LBUTTONUP() ::afxui::mm::mouse<ThisClass>(WM_LBUTTONUP, &ThisClass::OnLButtonUp),
 #define ON_WM_MOUSEMOVE() ::afxui::mm::mouse<ThisClass>(WM_MOUSEMOVE, &ThisClass::OnMouseMove),
+#define ON_WM_LBUTTONDBLCLK() ::afxui::mm::mouse<ThisClass>(WM_LBUTTONDBLCLK, &ThisClass::OnLButtonDblClk),
 
 // The wheel: WM_MOUSEWHEEL goes to the window that holds the capture, else to the window that
 // routes mouse messages, with the key flags in the low word of wParam, the signed delta (one

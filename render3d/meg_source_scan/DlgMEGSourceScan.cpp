@@ -7,8 +7,10 @@
 #include "afxui/DataExchange.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Keyboard.h"
+#include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
+#include "afxui/MouseInput.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -498,8 +500,17 @@ int CDlgMEGSourceScan01::contextMenuAt(CPoint screenPoint) {
 
 // ---- CDlgMEGSourceScanqv
 
-BEGIN_MESSAGE_MAP(CDlgMEGSourceScanqv, CDialog)
+BEGIN_MESSAGE_MAP(CDlgMEGSourceScanqv, CDlgMEGSourceScan09File)
   ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_SETCURSOR()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_WM_TIMER()
   ON_WM_INITMENUPOPUP()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgSourcesChanged, &CDlgMEGSourceScanqv::OnSourcesChanged)
@@ -568,6 +579,10 @@ void CDlgMEGSourceScanqv::initMenuState(CMenu* menu) {
   initMenuSensor(menu);
   initMenuSource(menu);
   initMenuStructure(menu);
+}
+
+void CDlgMEGSourceScanqv::OnTimer(UINT_PTR id) {
+  if (id == 100) playbackTick();
 }
 
 LRESULT CDlgMEGSourceScanqv::OnSourcesChanged(WPARAM, LPARAM) {

@@ -24,6 +24,7 @@
 #include <memory>
 
 class CAnaDataqv;
+class CArchive;
 class CAnaDatProcessqv;
 class CArrayMEDataSetqv;
 class CAtmDta2DRndqv;
@@ -190,15 +191,73 @@ class CDlgMEGSourceScan01 : public CDialog {
   std::unique_ptr<CAnaDataqv> m_placeholder;
 };
 
-class CDlgMEGSourceScan02EEG : public CDlgMEGSourceScan01 {};
-class CDlgMEGSourceScan02MEG : public CDlgMEGSourceScan02EEG {};
-class CDlgMEGSourceScan03MRI : public CDlgMEGSourceScan02MEG {};
-class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {};
-class CDlgMEGSourceScan06Netwk : public CDlgMEGSourceScan04Src {};
-class CDlgMEGSourceScan06Swnt : public CDlgMEGSourceScan06Netwk {};
-class CDlgMEGSourceScan07Integrat : public CDlgMEGSourceScan06Swnt {};
-class CDlgMEGSourceScan08Show : public CDlgMEGSourceScan07Integrat {};
-class CDlgMEGSourceScan09File : public CDlgMEGSourceScan08Show {};
+// EEG electrodes and SEEG probes.
+class CDlgMEGSourceScan02EEG : public CDlgMEGSourceScan01 {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// MEG sensors, the dewar and the head frames.
+class CDlgMEGSourceScan02MEG : public CDlgMEGSourceScan02EEG {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// Structural images, fiducials, the 3D selector and the transforms.
+class CDlgMEGSourceScan03MRI : public CDlgMEGSourceScan02MEG {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// The current trial's source images and their time slices.
+class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// Volumetric source networks.
+class CDlgMEGSourceScan06Netwk : public CDlgMEGSourceScan04Src {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// Source-wave networks of virtual sensors.
+class CDlgMEGSourceScan06Swnt : public CDlgMEGSourceScan06Netwk {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// Network co-registration and multi-volume operations.
+class CDlgMEGSourceScan07Integrat : public CDlgMEGSourceScan06Swnt {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// The separate MSI 2D and 3D viewers, overlays and tool tips.
+class CDlgMEGSourceScan08Show : public CDlgMEGSourceScan07Integrat {
+ public:
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// The window's record "DlgPelmira" and the import and export of structural data, source images and networks.
+class CDlgMEGSourceScan09File : public CDlgMEGSourceScan08Show {
+ public:
+  static constexpr int kVersion = 20130327;
+  // The window's record; 1 on success.
+  int serializeDlg(CArchive& ar);
+  int serializeDlg20130327(CArchive& ar);
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
 
 class CDlgMEGSourceScanqv : public CDlgMEGSourceScan09File {
  public:
@@ -231,6 +290,17 @@ class CDlgMEGSourceScanqv : public CDlgMEGSourceScan09File {
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg LRESULT OnSourcesChanged(WPARAM, LPARAM);
+  // The pointer over the four views and the slice scroll bars.
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+  // The playback timer.
+  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
