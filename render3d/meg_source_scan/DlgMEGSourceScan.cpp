@@ -72,27 +72,31 @@ const afxui::DialogTemplateRegistration kTemplate({
     .menu = kMenuWorkspace,
 });
 
-// The frame's items; the command layers add theirs to the other popups.
+// The frame's items, then those of the command layers, popup by popup.
+afxui::MenuItem popupOf(const char* title, std::vector<afxui::MenuItem> frameFirst, std::vector<afxui::MenuItem> frameLast = {}) {
+  afxui::MenuItem popup{0, title, std::move(frameFirst)};
+  for (auto* layer : {&sensorLayerMenu, &sourceLayerMenu, &networkLayerMenu, &fileLayerMenu})
+    for (auto& item : (*layer)(title)) popup.items.push_back(std::move(item));
+  for (auto& item : frameLast) popup.items.push_back(std::move(item));
+  return popup;
+}
+
 const afxui::MenuTemplateRegistration kMenu({
     .id = kMenuWorkspace,
-    .items = {{0, "File", {{ID_WS_EXIT, "Exit", {}}}},
-              {0,
-               "View",
-               {{ID_WS_REFRESH, "Refresh", {}},
-                {ID_WS_AUTOFIT_COLOUR, "Autofit Color", {}},
-                {ID_WS_AUTOFIT_PLACE, "Autofit Place", {}},
-                {ID_WS_AUTOFIT_SIZE, "Autofit Size", {}},
-                {ID_WS_SET_CENTER, "Set Center", {}},
-                {0, "Set Zoom", {{ID_WS_ZOOM1, "Zoom 1", {}}, {ID_WS_ZOOM2, "Zoom 2", {}}, {ID_WS_ZOOM3, "Zoom 3", {}}}},
-                {kCmd3DReset, "Reset 3D", {}},
-                {ID_WS_BACKGROUND, "Background Color", {}},
-                {ID_WS_SHOW_TOOLTIPS, "Show Tool Tips", {}}}},
-              {0, "Electrode", {}},
-              {0, "Sensor", {}},
-              {0, "Source", {}},
-              {0, "Structure", {}},
-              {0, "Neuronet", {}},
-              {0, "Integration", {{ID_WS_MERGED_SOURCES, "Show Merged Source Images", {}}}}},
+    .items = {popupOf("File", {}, {{ID_WS_EXIT, "Exit", {}}}),
+              popupOf("View",
+                      {{ID_WS_REFRESH, "Refresh", {}},
+                       {ID_WS_AUTOFIT_COLOUR, "Autofit Color", {}},
+                       {ID_WS_AUTOFIT_PLACE, "Autofit Place", {}},
+                       {ID_WS_AUTOFIT_SIZE, "Autofit Size", {}},
+                       {ID_WS_SET_CENTER, "Set Center", {}},
+                       {0, "Set Zoom", {{ID_WS_ZOOM1, "Zoom 1", {}}, {ID_WS_ZOOM2, "Zoom 2", {}}, {ID_WS_ZOOM3, "Zoom 3", {}}}},
+                       {kCmd3DReset, "Reset 3D", {}},
+                       {ID_WS_BACKGROUND, "Background Color", {}},
+                       {ID_WS_SHOW_TOOLTIPS, "Show Tool Tips", {}}}),
+              popupOf("Electrode", {}), popupOf("Sensor", {}), popupOf("Source", {}), popupOf("Structure", {}),
+              popupOf("Neuronet", {}),
+              popupOf("Integration", {}, {{ID_WS_MERGED_SOURCES, "Show Merged Source Images", {}}})},
 });
 
 constexpr UINT kCheck[2] = {MF_BYCOMMAND | MF_UNCHECKED, MF_BYCOMMAND | MF_CHECKED};

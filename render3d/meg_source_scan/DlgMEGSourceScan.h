@@ -16,12 +16,15 @@
 #include "afx/String.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/Menu.h"
 #include "afxui/ScrollBar.h"
 #include "afxui/ToolTip.h"
 #include "render3d/meg_source_scan/StaticMEGSrcScn2D.h"
 #include "render3d/meg_source_scan/StaticMEGSrcScn3DMS.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class CAnaDataqv;
 class CArchive;
@@ -68,6 +71,14 @@ enum : UINT {
   ID_WS_SET_CENTER = 2227, ID_WS_MERGED_SOURCES = 2229, ID_WS_SHOW_TOOLTIPS = 2241,
   ID_WS_SHOW_3D_INFO = 2245, ID_WS_SHOW_2D_SELECT_INFO = 2246,
 };
+
+// The items the command layers add to the popups of menu 2118 ("File", "View", "Electrode",
+// "Sensor", "Source", "Structure", "Neuronet", "Integration"), each from the layer's own file;
+// empty for a popup the layer has no items in.
+std::vector<afxui::MenuItem> sensorLayerMenu(std::string_view popup);   // electrodes, sensors, structure
+std::vector<afxui::MenuItem> sourceLayerMenu(std::string_view popup);   // source images
+std::vector<afxui::MenuItem> networkLayerMenu(std::string_view popup);  // networks, integration, viewers
+std::vector<afxui::MenuItem> fileLayerMenu(std::string_view popup);     // import and export
 
 // The private message that asks the window to refill its source list.
 inline constexpr UINT kMsgSourcesChanged = 0x8000 + 31;

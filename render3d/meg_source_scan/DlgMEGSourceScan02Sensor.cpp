@@ -9,3 +9,5 @@ BEGIN_MESSAGE_MAP(CDlgMEGSourceScan02MEG, CDlgMEGSourceScan02EEG)
 END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CDlgMEGSourceScan03MRI, CDlgMEGSourceScan02MEG)
 END_MESSAGE_MAP()
+
+std::vector<afxui::MenuItem> megsrcscn::sensorLayerMenu(std::string_view) { return {}; }

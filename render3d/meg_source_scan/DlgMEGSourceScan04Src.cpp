@@ -5,3 +5,5 @@
 
 BEGIN_MESSAGE_MAP(CDlgMEGSourceScan04Src, CDlgMEGSourceScan03MRI)
 END_MESSAGE_MAP()
+
+std::vector<afxui::MenuItem> megsrcscn::sourceLayerMenu(std::string_view) { return {}; }

@@ -11,3 +11,5 @@ BEGIN_MESSAGE_MAP(CDlgMEGSourceScan07Integrat, CDlgMEGSourceScan06Swnt)
 END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CDlgMEGSourceScan08Show, CDlgMEGSourceScan07Integrat)
 END_MESSAGE_MAP()
+
+std::vector<afxui::MenuItem> megsrcscn::networkLayerMenu(std::string_view) { return {}; }

@@ -5,3 +5,5 @@
 
 BEGIN_MESSAGE_MAP(CDlgMEGSourceScan09File, CDlgMEGSourceScan08Show)
 END_MESSAGE_MAP()
+
+std::vector<afxui::MenuItem> megsrcscn::fileLayerMenu(std::string_view) { return {}; }
