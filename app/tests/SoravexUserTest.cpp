@@ -49,6 +49,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -733,6 +734,38 @@ USER_SCENARIO(PelmiraAndTheAxialViewerOpenOnTheRecording) {
   ASSERT_NE(session.window("Axial View"), nullptr);
   session.idle(0.5);
   session.keep(session.grabScreen(), "pelmira-axial");
+  EXPECT_TRUE(session.messages.empty()) << session.messages.back().toStdString();
+  EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
+}
+
+// MSI > "MSI 3D Viewer" on the CTF recording: the viewer opens with the helmet's sensors drawn in
+// its view; "Exit" hides it and the command brings the same window back.
+USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(session.choose(308));
+  QWidget* viewer = session.window("MSI 3D VIEWER");
+  ASSERT_NE(viewer, nullptr);
+  session.idle(1.0);
+  const QImage shown = session.grab(viewer);
+  ASSERT_FALSE(shown.isNull());
+  session.keep(session.grabScreen(), "msi-3d-viewer");
+  // The view is the largest child; its picture holds many colours once the sensors are drawn.
+  QWidget* view = nullptr;
+  for (QWidget* child : viewer->findChildren<QWidget*>())
+    if (child->isVisible() && (!view || child->width() * child->height() > view->width() * view->height())) view = child;
+  ASSERT_NE(view, nullptr);
+  const QImage drawn = session.grab(view);
+  std::set<QRgb> colours;
+  for (int y = 0; y < drawn.height(); y += 2)
+    for (int x = 0; x < drawn.width(); x += 2) colours.insert(drawn.pixel(x, y));
+  EXPECT_GT(colours.size(), 8u) << "the view shows no sensors";
+  ASSERT_TRUE(session.chooseIn(viewer, 2692));
+  session.idle(0.3);
+  EXPECT_FALSE(viewer->isVisible());
+  ASSERT_TRUE(session.choose(308));
+  EXPECT_EQ(session.window("MSI 3D VIEWER"), viewer);
   EXPECT_TRUE(session.messages.empty()) << session.messages.back().toStdString();
   EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }

@@ -565,12 +565,30 @@ bool findPositions(CMenu* menu, unsigned id, std::vector<int>& path) {
 }  // namespace
 
 // Opens the menus down to the item with the id; `item` is its live action.
-static bool openMenuPath(Session& s, unsigned id, QAction*& item, std::vector<QMenu*>& opened) {
-  QWidget* main = s.mainWindow();
+// The positions of the item with the id in a Qt menu, depth first; false when it has none.
+static bool findQtPositions(const QList<QAction*>& actions, unsigned id, std::vector<int>& path) {
+  for (int i = 0; i < actions.size(); ++i) {
+    path.push_back(i);
+    if (!actions[i]->menu() && actions[i]->data().toUInt() == id) return true;
+    if (actions[i]->menu() && findQtPositions(actions[i]->menu()->actions(), id, path)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+// Opens the menus down to the item with the id in the main window's menu bar or, given a
+// window, in that window's own menu bar, as a user would with the mouse.
+static bool openMenuPath(Session& s, unsigned id, QAction*& item, std::vector<QMenu*>& opened,
+                         QWidget* window = nullptr) {
+  QWidget* main = window ? window : s.mainWindow();
   QMenuBar* bar = main ? main->findChild<QMenuBar*>() : nullptr;
-  CMainFrame* frame = s.frame();
   std::vector<int> path;
-  if (!bar || !frame || !findPositions(frame->GetMenu(), id, path)) return false;
+  if (window) {
+    if (!bar || !findQtPositions(bar->actions(), id, path)) return false;
+  } else {
+    CMainFrame* frame = s.frame();
+    if (!bar || !frame || !findPositions(frame->GetMenu(), id, path)) return false;
+  }
   const QList<QAction*> tops = bar->actions();
   if (path[0] >= tops.size() || !tops[path[0]]->menu()) return false;
   QAction* top = tops[path[0]];
@@ -612,11 +630,13 @@ bool Session::isEnabled(unsigned id) {
   return enabled;
 }
 
-bool Session::choose(unsigned id, std::vector<Answer> during) {
+bool Session::choose(unsigned id, std::vector<Answer> during) { return chooseIn(nullptr, id, std::move(during)); }
+
+bool Session::chooseIn(QWidget* window, unsigned id, std::vector<Answer> during) {
   // The command's own answers go before any that wait for later windows.
   const size_t waiting = m_state->handlers.size();
   for (auto it = during.rbegin(); it != during.rend(); ++it) m_state->handlers.push_front(*it);
-  const bool done = chooseItem(id);
+  const bool done = chooseItem(id, window);
   // The menu hands the command on after it closed: wait until the command's windows came and
   // were answered, or for a short while when it needs no answer.
   if (done) {
@@ -642,10 +662,10 @@ bool Session::choose(unsigned id, std::vector<Answer> during) {
   return done;
 }
 
-bool Session::chooseItem(unsigned id) {
+bool Session::chooseItem(unsigned id, QWidget* window) {
   QAction* item = nullptr;
   std::vector<QMenu*> opened;
-  if (!openMenuPath(*this, id, item, opened) || !item->isEnabled()) {
+  if (!openMenuPath(*this, id, item, opened, window) || !item->isEnabled()) {
     closeMenus(opened);
     return false;
   }

@@ -123,6 +123,8 @@ class Session {
   // dropped when the command has run.
   using Answer = std::function<bool(QWidget*)>;
   bool choose(unsigned id, std::vector<Answer> during = {});
+  // The same in a window's own menu bar (a viewer's, a workspace's).
+  bool chooseIn(QWidget* window, unsigned id, std::vector<Answer> during = {});
   // Whether the menu bar holds an enabled item with the id (its menu opened to find out).
   bool isEnabled(unsigned id);
   // A visible top-level window whose title contains `part` (modeless dialogs, viewers), or
@@ -158,7 +160,7 @@ class Session {
 
  private:
   void tick();
-  bool chooseItem(unsigned id);
+  bool chooseItem(unsigned id, QWidget* window);
   CSoravexApp* m_app = nullptr;
   struct State;
   State* m_state = nullptr;
