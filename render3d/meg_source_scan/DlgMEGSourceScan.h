@@ -205,6 +205,24 @@ class CDlgMEGSourceScan01 : public CDialog {
 // EEG electrodes and SEEG probes.
 class CDlgMEGSourceScan02EEG : public CDlgMEGSourceScan01 {
  public:
+  // The electrode-activity switch shown by "Show Electrode Active"; the dataset keeps no such
+  // option, so the window keeps it (nothing draws electrode activity yet).
+  INT32 m_iShowElectrodeActive = 1;
+
+  // "Electrode" popup and the check box "EEG".
+  void OnShowElectrode();
+  void OnShowElectrodeActive();
+  void OnElectrodeFiducials();
+  void OnShowEeg();
+  void OnShowSeegProbe();
+  void OnShowSeegProbeActive();
+  void OnSeegManager();
+  void OnShowSeegContact();
+  void OnSeegContactOverlap();
+  void OnSeegProbeOverlap();
+  // "Electrode Fiducial Size" and the electrode shapes: nothing.
+  void OnElectrodeNothing() {}
+
  protected:
   DECLARE_MESSAGE_MAP()
 };
@@ -212,15 +230,94 @@ class CDlgMEGSourceScan02EEG : public CDlgMEGSourceScan01 {
 // MEG sensors, the dewar and the head frames.
 class CDlgMEGSourceScan02MEG : public CDlgMEGSourceScan02EEG {
  public:
+  // Menu states of the "Electrode" and "Sensor" popups.
+  void initMenuSensor(CMenu* menu) override;
+
+  // "Sensor" popup and the coordinate items of "Integration".
+  void OnShowSensors();
+  void OnShowSensorActive();
+  void OnShowSensorFiducials();
+  void OnShowSensorOrientation();
+  void OnShowDewarRoi();
+  void OnOrientationLength();
+  void OnOrientationSize();
+  void OnVirtualSensorOnly() {}
+  void OnMegEegCoordinates();
+  void OnSourceCoordinates();
+  void OnStandardCoordinate();
+  void OnDewarCoordinate();
+  void OnHeadCoordinate();
+  void OnSetupDewarRoi();
+  void OnDewarRoiRectangle();
+  void OnDewarRoiSphere();
+  // Fits the current volume's frame to the sensors; without a document volume the window's
+  // placeholder is fitted, and the document gets no volume.
+  void OnDewarRoiTo2DFrame();
+
  protected:
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void setDewarShape(int shape);
+  // The mouse mode of the window and the 3D view's operation.
+  void setBothModes(int mode);
 };
 
 // Structural images, fiducials, the 3D selector and the transforms.
 class CDlgMEGSourceScan03MRI : public CDlgMEGSourceScan02MEG {
  public:
+  // The renderer's synchronise-views option ("Synchronize Views to Mouse Point"), kept here as
+  // the renderer does not hold it.
+  INT32 m_iSyncViews = 0;
+
+  // Menu states of the "Structure" popup.
+  void initMenuStructure(CMenu* menu) override;
+  // The current volume when the document holds it (not the placeholder); null otherwise.
+  CAnaDataqv* documentVolume();
+
+  // "Structure" popup, the check box "MRI", the MRI/CT list and "MRI/CT Coordinates...".
+  void OnShowImages();
+  void OnShowImageFiducials();
+  void On2DViewSettings();
+  void On2DFiducialOverlap();
+  void On2DFiducialSize();
+  void On2DDefaultView();
+  void On2DViewVisibility();
+  void OnMriCoordinates();
+  void OnCheckFiducials();
+  void On3DViewSettings();
+  void OnCoordinateTransform();
+  void OnSpaceTransform();
+  void OnSpace3DFormat();
+  void OnStructuralManager();
+  void OnMriListChanged();
+  void OnSetupMsi3DRender();
+  void OnAllVoxels();
+  void OnAllMarks();
+  void OnShowImageCurrent();
+  void OnSynchronizeViews();
+  void OnShow3DSelector();
+  void OnMove3DSelector();
+  void OnZoom3DSelector();
+  void OnSetup3DSelector();
+  void OnRenderRange();
+  void OnRenderContrast();
+  void OnImageFiducialSize3D();
+  void OnViewSelectAll();
+  void OnViewSelectOut();
+  void OnViewSelectIn();
+
  protected:
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The processor bound to the document volume and the renderer; null without either.
+  CAnaDatProcessqv* boundProcessor();
+  void setVoxelSource(int source);
+  // The 3D view's operation number, then the 3D view redrawn (erased when asked).
+  void operation3D(int mode, bool redraw);
+  void setSelectViewMode(int mode);
+  void redraw3D(BOOL erase);
 };
 
 // The current trial's source images and their time slices.
