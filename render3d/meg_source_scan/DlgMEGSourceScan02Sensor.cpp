@@ -196,21 +196,21 @@ BEGIN_MESSAGE_MAP(CDlgMEGSourceScan02EEG, CDlgMEGSourceScan01)
 END_MESSAGE_MAP()
 
 void CDlgMEGSourceScan02EEG::OnShowElectrode() {
-  UpdateData(TRUE);
+  if (!UpdateData(TRUE)) return;  // a field that does not parse stops the command
   flipDisplay(dataset3D(m_view3D), showElectrodes);
   UpdateData(FALSE);
   invalidateViews(FALSE);
 }
 
 void CDlgMEGSourceScan02EEG::OnShowElectrodeActive() {
-  UpdateData(TRUE);
+  if (!UpdateData(TRUE)) return;  // a field that does not parse stops the command
   if (dataset3D(m_view3D)) flipSwitch(m_iShowElectrodeActive);
   UpdateData(FALSE);
   invalidateViews(FALSE);
 }
 
 void CDlgMEGSourceScan02EEG::OnElectrodeFiducials() {
-  UpdateData(TRUE);
+  if (!UpdateData(TRUE)) return;  // a field that does not parse stops the command
   CMEGDataqv* data = dataset3D(m_view3D);
   if (CFiducialqv* fids = data ? data->getFidWorkEeg() : nullptr) flipSwitch(fids->showFids);
   UpdateData(FALSE);

@@ -170,6 +170,17 @@ TEST_F(SensorCommands, SwitchCommandsFlipTheirOptionAndRedraw) {
   EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.texts()[0].toUtf8() : "");
 }
 
+// The commands that first take the tool row's values stop when one does not parse.
+TEST_F(SensorCommands, UnparsedToolRowStopsTheElectrodeCommands) {
+  testsupport::typeInto(w, IDC_SLICE_INDEX, "abc");
+  const int shown = display().electrodes.showElectrodes, eegFids = data->getFidWorkEeg()->showFids;
+  for (UINT id : {2385u, 2386u, 2387u}) command(id);
+  EXPECT_EQ(display().electrodes.showElectrodes, shown);
+  EXPECT_EQ(w.m_iShowElectrodeActive, 1);
+  EXPECT_EQ(data->getFidWorkEeg()->showFids, eegFids);
+  EXPECT_GE(boxes.count(), 1u);
+}
+
 // "Show Sensor Active" flips the window's shared copy too, so the slice views follow it.
 TEST_F(SensorCommands, SensorActivityReachesTheSliceViews) {
   const int before = display().sensors.showActiveSensors;
