@@ -11,6 +11,14 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
+#include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
+#include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
+#include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
+#include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
+#include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
+#include "source/volume_source_coherence_process/DlgSrcVtxProcess.h"
+#include "source/volume_source_coherence_process/FaceVolumSourceCoherenProcess.h"
 #include "source/volume_source_image/DlgSrcImagAnalysis.h"
 #include "source/volume_source_image/DlgSrcImagManager.h"
 #include "source/volume_source_image/DlgSrcImagPeakSettings.h"
@@ -18,6 +26,8 @@
 #include "source/volume_source_image/DlgSrcImg6DSelect.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_image_process/DlgVlmSrcImgPrcs.h"
+#include "source/volume_source_image_process/FaceVlmSrcImgPrcs.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +265,43 @@ TEST_F(WorkspaceSources, ToolsOpenTheImageSetsDialogsAndRefuseWithoutImages) {
   EXPECT_NE(face->selectBox.m_bShown, selector);
 }
 
+TEST_F(WorkspaceSources, OpensTheProcessingToolsAndTheSourceImagingFrontEnds) {
+  auto shown = [](CWnd* dialog) { return dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible(); };
+  // The front ends open only when the window holds them (no menu carries their commands).
+  for (UINT id : {2165u, 2166u, 2233u, 2414u}) command(id);
+  CMEGVolumetricLocalizeFaceqv timeScan;
+  CMEGVolumetricLocalizeSpctmFaceqv spectralScan;
+  CMEGVolumetricLocalizeSrcWaveFaceqv sourceWaveScan;
+  w.m_pLocalize = &timeScan;
+  w.m_pLocalizeSpctm = &spectralScan;
+  w.m_pLocalizeSrcWave = &sourceWaveScan;
+  command(2165);
+  EXPECT_TRUE(shown(timeScan.getDialog()));
+  command(2166);
+  EXPECT_TRUE(shown(spectralScan.getDialog()));
+  command(2233);
+  EXPECT_TRUE(shown(sourceWaveScan.getDialog()));
+
+  // The post-processing tools need source images.
+  CFaceVlmSrcImgPrcsqv postProcessor;
+  w.m_pSrcImgPrcs = &postProcessor;
+  command(2414);
+  command(2228);
+  EXPECT_EQ(postProcessor.dialog(), nullptr);
+  EXPECT_EQ(w.m_pSrcCohProcess->dlgSrcVtxProcess, nullptr);
+  addSource(makeSource("Src0", 2));
+  command(2414);
+  EXPECT_TRUE(shown(postProcessor.dialog()));
+  for (CWnd* view : std::initializer_list<CWnd*>{&w.m_viewAxial, &w.m_viewCoronal, &w.m_viewSagittal})
+    EXPECT_EQ(postProcessor.setviewer(view), 1);
+  command(2228);
+  EXPECT_TRUE(shown(w.m_pSrcCohProcess->dlgSrcVtxProcess));
+  w.m_pLocalize = nullptr;
+  w.m_pLocalizeSpctm = nullptr;
+  w.m_pLocalizeSrcWave = nullptr;
+  w.m_pSrcImgPrcs = nullptr;
+}
+
 TEST_F(WorkspaceSources, StepsAndWrapsTimeSlices) {
   addSource(makeSource("Four", 4));
   CVolumSourcImagqv* image = images()->getCurrentSam3Dqv();
@@ -318,6 +365,16 @@ TEST_F(WorkspaceSources, SourceListChoosesTheCurrentImage) {
     EXPECT_EQ(testsupport::textOf(w, IDC_SLICE_COUNT), CString(c.slices));
     EXPECT_EQ(w.m_view3D.m_iSourceRefresh, 1);
   }
+  // Another window showing the set hears of the change and selects the new current image.
+  CDlgMEGSourceScanqv other;
+  other.m_pRnd = &renderer;
+  other.bindDatasetList(&data.list);
+  other.bindAnaData(&volumes);
+  ASSERT_TRUE(other.Create(IDD_WORKSPACE));
+  other.ShowWindow(SW_SHOW);
+  EXPECT_EQ(testsupport::selectionOf(other, IDC_SRC_LIST), 1);
+  testsupport::chooseItem(w, IDC_SRC_LIST, 0);
+  EXPECT_EQ(testsupport::selectionOf(other, IDC_SRC_LIST), 0);
 }
 
 TEST_F(WorkspaceSources, PlaysTimeSlicesOnTheTimerAndStops) {
