@@ -283,6 +283,8 @@ class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {
   // window takes the image's actual index, the views are invalidated (refreshed with erase when
   // asked) and the members go to the controls. 0 without a current image.
   int showTimeSlice(INT64 index, bool markChanged, bool refresh);
+  // "<<<" (-1) and ">>>" (+1): the neighbouring slice of the current image, wrapping at both ends.
+  void stepTimeSlice(int step);
   // The current image, or null without source images.
   CVolumSourcImagqv* currentSourceImage();
   void stopPlayback();

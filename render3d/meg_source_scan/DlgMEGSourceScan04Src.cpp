@@ -86,6 +86,12 @@ std::vector<char> structureMask(const CVolumSourcImagqv& image, const CAnaDataqv
   return inside;
 }
 
+// Turns a switch over and gives its copy the new value.
+void flipSwitch(INT32& value, INT32& copy) {
+  value = value ? 0 : 1;
+  copy = value;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgMEGSourceScan04Src, CDlgMEGSourceScan03MRI)
@@ -160,6 +166,8 @@ void CDlgMEGSourceScan04Src::initMenuSource(CMenu* menu) {
     menu->EnableMenuItem(ID_SRC_IN_LATENCY, kEnable[1]);
     menu->CheckMenuItem(ID_SRC_IN_LATENCY, kCheck[m_switches.showSourceInLatency != 0]);
     for (UINT id : tools) menu->EnableMenuItem(id, kEnable[1]);
+    // Greyed while the trial had no images, so enabled again once it has some.
+    menu->EnableMenuItem(ID_SRC_POST_PROCESS, kEnable[1]);
     return;
   }
   for (UINT id : tools) menu->EnableMenuItem(id, kEnable[0]);
@@ -184,15 +192,13 @@ void CDlgMEGSourceScan04Src::sourceSelectionChanged() {
 // ---- Switches
 
 void CDlgMEGSourceScan04Src::OnShowSource() {
-  m_switches.showSources = m_switches.showSources ? 0 : 1;
-  m_view3D.m_iShowSources = m_switches.showSources;
+  flipSwitch(m_switches.showSources, m_view3D.m_iShowSources);
   if (GetSafeHwnd()) UpdateData(FALSE);
   refreshViews(true);
 }
 
 void CDlgMEGSourceScan04Src::OnShowSourceFiducial() {
-  m_switches.showSourceFiducials = m_switches.showSourceFiducials ? 0 : 1;
-  m_view3D.m_iShowSourceFiducials = m_switches.showSourceFiducials;
+  flipSwitch(m_switches.showSourceFiducials, m_view3D.m_iShowSourceFiducials);
   invalidateViews(FALSE);
 }
 
@@ -202,8 +208,7 @@ void CDlgMEGSourceScan04Src::OnShowSourceCurrent() {
 }
 
 void CDlgMEGSourceScan04Src::OnShowSourceInLatency() {
-  m_switches.showSourceInLatency = m_switches.showSourceInLatency ? 0 : 1;
-  m_view3D.m_iShowInLatency = m_switches.showSourceInLatency;
+  flipSwitch(m_switches.showSourceInLatency, m_view3D.m_iShowInLatency);
   refreshViews(true);
 }
 
@@ -216,8 +221,8 @@ void CDlgMEGSourceScan04Src::OnCheckSources() {
 }
 
 void CDlgMEGSourceScan04Src::OnShowMultipleItems() {
-  m_view3D.m_iShowAllSources = m_view3D.m_iShowAllSources ? 0 : 1;
-  m_switches.multipleItems = m_view3D.m_iShowAllSources;
+  // The 3D view's switch; the slice renderer's multiple-items option follows it.
+  flipSwitch(m_view3D.m_iShowAllSources, m_switches.multipleItems);
   refreshViews(true);
 }
 
@@ -331,26 +336,20 @@ int CDlgMEGSourceScan04Src::showTimeSlice(INT64 index, bool markChanged, bool re
   return 1;
 }
 
-void CDlgMEGSourceScan04Src::OnPreviousSlice() {
+void CDlgMEGSourceScan04Src::stepTimeSlice(int step) {
   if (!UpdateData(TRUE)) return;
   CVolumSourcImagqv* image = currentSourceImage();
   if (!image) return;
   // The count is the image's own: the edit may still show that of the image shown before.
   m_llTimeSlices = image->getTimeSliceTotal();
-  INT64 index = m_llTimeSlice - 1;
+  INT64 index = m_llTimeSlice + step;
   if (index < 0) index = m_llTimeSlices;  // brought to the last slice by the image
+  if (step > 0 && index >= m_llTimeSlices) index = 0;
   showTimeSlice(index, true, false);
 }
 
-void CDlgMEGSourceScan04Src::OnNextSlice() {
-  if (!UpdateData(TRUE)) return;
-  CVolumSourcImagqv* image = currentSourceImage();
-  if (!image) return;
-  m_llTimeSlices = image->getTimeSliceTotal();
-  INT64 index = m_llTimeSlice + 1;
-  if (index >= m_llTimeSlices) index = 0;
-  showTimeSlice(index, true, false);
-}
+void CDlgMEGSourceScan04Src::OnPreviousSlice() { stepTimeSlice(-1); }
+void CDlgMEGSourceScan04Src::OnNextSlice() { stepTimeSlice(1); }
 
 void CDlgMEGSourceScan04Src::OnApplySlice() {
   if (!UpdateData(TRUE)) return;

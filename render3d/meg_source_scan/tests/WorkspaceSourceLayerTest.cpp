@@ -108,11 +108,14 @@ class WorkspaceSources : public ::testing::Test {
  protected:
   void SetUp() override {
     volumes.addAnaData(-1, makePhantomVolume());
-    w.m_pRnd = &renderer;
-    w.bindDatasetList(&data.list);
-    w.bindAnaData(&volumes);
-    ASSERT_TRUE(w.Create(IDD_WORKSPACE));
-    w.ShowWindow(SW_SHOW);
+    open(w);
+  }
+  void open(CDlgMEGSourceScanqv& window) {
+    window.m_pRnd = &renderer;
+    window.bindDatasetList(&data.list);
+    window.bindAnaData(&volumes);
+    ASSERT_TRUE(window.Create(IDD_WORKSPACE));
+    window.ShowWindow(SW_SHOW);
   }
   CMDTrialqv* trial() { return data.data->getTrialqv(-1); }
   CFaceVolumSourceImageqv* images() { return trial()->getVolumeSrcFaceqv(false); }
@@ -167,7 +170,7 @@ TEST_F(WorkspaceSources, SourceMenuListsItsItemsAndFollowsTheImagesAndSwitches) 
     w.m_switches.showSourceInLatency = c.latency;
     w.initMenuState(menu);
     for (UINT id : tools) EXPECT_FALSE(grey(id)) << id;
-    for (UINT id : {2167u, 2204u, 2175u, 2168u}) EXPECT_FALSE(grey(id)) << id;
+    for (UINT id : {2167u, 2204u, 2175u, 2168u, 2228u}) EXPECT_FALSE(grey(id)) << id;
     EXPECT_EQ(ticked(2167), c.sources != 0);
     EXPECT_EQ(ticked(2204), c.fiducials != 0);
     EXPECT_EQ(ticked(2175), c.all == 0);
@@ -367,11 +370,7 @@ TEST_F(WorkspaceSources, SourceListChoosesTheCurrentImage) {
   }
   // Another window showing the set hears of the change and selects the new current image.
   CDlgMEGSourceScanqv other;
-  other.m_pRnd = &renderer;
-  other.bindDatasetList(&data.list);
-  other.bindAnaData(&volumes);
-  ASSERT_TRUE(other.Create(IDD_WORKSPACE));
-  other.ShowWindow(SW_SHOW);
+  open(other);
   EXPECT_EQ(testsupport::selectionOf(other, IDC_SRC_LIST), 1);
   testsupport::chooseItem(w, IDC_SRC_LIST, 0);
   EXPECT_EQ(testsupport::selectionOf(other, IDC_SRC_LIST), 0);
@@ -493,26 +492,21 @@ TEST_F(WorkspaceSources, ConstraintRefusesWithoutImagesOrAnatomy) {
 }
 
 // Without a document volume the views show a placeholder: it is no anatomy to mask with.
-TEST(WorkspaceSourcesWithoutVolume, ConstraintLeavesTheImagesAlone) {
-  testsupport::MessageBoxRecorder boxes;
-  sensortest::DatasetList data;
-  CFaceAnaDataqv volumes;
-  CAtmDta2DRndqv renderer;
-  CDlgMEGSourceScanqv w;
-  w.m_pRnd = &renderer;
-  w.bindDatasetList(&data.list);
-  w.bindAnaData(&volumes);
-  ASSERT_TRUE(w.Create(IDD_WORKSPACE));
+class WorkspaceSourcesWithoutVolume : public WorkspaceSources {
+ protected:
+  void SetUp() override { open(w); }
+};
+
+TEST_F(WorkspaceSourcesWithoutVolume, ConstraintLeavesTheImagesAlone) {
+  ASSERT_EQ(volumes.getTotalVolumeItem(), 0);
   ASSERT_NE(w.placeholderVolume(), nullptr);
   // Give the placeholder voxels: it still is not the patient's anatomy.
-  CAnaDataqv* placeholder = w.placeholderVolume();
-  placeholder->setVoxels(new WORD[8](), 2, 2, 2);
-  ASSERT_EQ(data.data->getTrialqv(-1)->addVolumeSrc(makePhantomSource(), false), 1);
-  w.SendMessage(WM_COMMAND, 2230, 0);
-  CFaceVolumSourceImageqv* face = data.data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
-  EXPECT_EQ(face->getTotalSamFiles(), 1);
+  w.placeholderVolume()->setVoxels(new WORD[8](), 2, 2, 2);
+  addSource(makePhantomSource());
+  command(2230);
+  EXPECT_EQ(images()->getTotalSamFiles(), 1);
   const std::vector<double> before = phantomSourceValues();
-  for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(face->getSam3Dqv(0)->getTimeVoxelPt()[i], before[i]);
+  for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(images()->getSam3Dqv(0)->getTimeVoxelPt()[i], before[i]);
 }
 
 }  // namespace
