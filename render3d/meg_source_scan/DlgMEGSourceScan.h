@@ -320,11 +320,73 @@ class CDlgMEGSourceScan03MRI : public CDlgMEGSourceScan02MEG {
   void redraw3D(BOOL erase);
 };
 
+class CMEGVolumetricLocalizeSrcWaveFaceqv;
+class CVolumSourcImagqv;
+
 // The current trial's source images and their time slices.
 class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {
  public:
+  // Borrowed: the source-wave scan front end, when the program hands one (command 2233).
+  CMEGVolumetricLocalizeSrcWaveFaceqv* m_pLocalizeSrcWave = nullptr;
+
+  // The "Source" items enabled and ticked from the switches, greyed without source images.
+  void initMenuSource(CMenu* menu) override;
+  // The chosen item of the source list becomes the current image.
+  void sourceSelectionChanged() override;
+  // Timer 100: the next time slice of the current image, wrapping; playback stops without
+  // source images or with one slice or none.
+  void playbackTick() override;
+
+  // The commands, public so that the facade and tests can drive them.
+  void OnShowSource();
+  void OnShowSourceFiducial();
+  void OnShowSourceCurrent();
+  void OnShowSourceInLatency();
+  void OnSourceManager();
+  void OnSourceSetting();
+  void OnSourceAnalysis();
+  void OnSourcePeakCompute();
+  void OnSourcePeakAnalyze();
+  void OnSourceTransform();
+  void OnSetupSource3DSelector();
+  void OnPostImagingProcess();
+  void OnSourceColorBar();
+  void OnSourceColorBarMultiple();
+  void OnShowSource3DSelector();
+  void OnCheckSources();
+  void OnShowMultipleItems();
+  void OnSourceProcess();
+  void OnMeasure();
+  void OnRefreshSources();
+  void OnPreviousSlice();
+  void OnNextSlice();
+  void OnApplySlice();
+  void OnPlay();
+  void OnBasicSourceImaging();
+  void OnStandardSourceImaging();
+  void OnProfessionalSourceImaging();
+  // "MRI/CT Constrain MEG/EEG": for each source image with data, a new image in which every
+  // voxel that lies outside the structural image (outside its grid, or where its raw voxel
+  // value is 0) is 0 in every time slice and component, added to the set as the current image;
+  // the originals stay as they were. The number of images added.
+  int constrainSourcesToStructure();
+  void OnConstrainSources() { constrainSourcesToStructure(); }
+
  protected:
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The current image shows the given time slice (marked as changed first when asked); the
+  // window takes the image's actual index, the views are invalidated (refreshed with erase when
+  // asked) and the members go to the controls. 0 without a current image.
+  int showTimeSlice(INT64 index, bool markChanged, bool refresh);
+  // "<<<" (-1) and ">>>" (+1): the neighbouring slice of the current image, wrapping at both ends.
+  void stepTimeSlice(int step);
+  // The current image, or null without source images.
+  CVolumSourcImagqv* currentSourceImage();
+  void stopPlayback();
+  // The playback button's label from the playing flag.
+  void labelPlayButton();
 };
 
 // Volumetric source networks.
