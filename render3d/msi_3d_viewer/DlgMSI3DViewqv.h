@@ -140,22 +140,137 @@ class CDlgMSI3DView01Basic : public CDialog {
 };
 
 // The data-menu layers; their commands are added with their message maps.
+
+// The "Electrode" commands and the "Elct" box (the dataset's show-electrodes switch), with the
+// steps the data layers above share.
 class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
  public:
+  enum : UINT {
+    ID_SHOW_ELECTRODE = 2343,
+    ID_SHOW_ELECTRODE_ACTIVE = 2344,
+    ID_ELECTRODE_FIDUCIALS = 2349,
+    ID_ELECTRODE_FIDUCIAL_SIZE = 2350,
+    ID_SHOW_SEEG_PROBE = 2356,
+    ID_SHOW_SEEG_PROBE_ACTIVE = 2357,
+    ID_SHOW_SEEG_CONTACTS = 2361,
+    ID_SEEG_PROBE_MANAGER = 2358,
+  };
   using CDlgMSI3DView01Basic::CDlgMSI3DView01Basic;
+
+  void OnShowElct();
+  void OnShowElectrode();
+  void OnShowElectrodeActive();
+  void OnElectrodeFiducials();
+  void OnElectrodeFiducialSize();
+  void OnShowSeegProbe();
+  void OnShowSeegProbeActive();
+  void OnShowSeegContacts();
+  void OnSeegProbeManager();
+
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The view's dataset and trial refreshed; true when there is a current trial.
+  bool refreshTrial();
+  // The controls read, the data refreshed and the source facade taken again; with one, its
+  // current image shows the window's time slice and the window joins the facade's settings
+  // list. The facade, or null.
+  CFaceVolumSourceImageqv* applySlice();
+  // Invalidates the view only.
+  void redrawView(BOOL erase);
   DECLARE_MESSAGE_MAP()
 };
+
+// The "Sensor" commands, the "Sns" box and the "Sensors" button.
 class CDlgMSI3DView02MEG : public CDlgMSI3DView02EEG {
  public:
+  enum : UINT {
+    ID_SHOW_SENSORS = 2608,
+    ID_SHOW_SENSOR_FIDUCIALS = 2615,
+    ID_SHOW_SENSOR_ACTIVE = 2611,
+    ID_SHOW_SENSOR_ORIENTATION = 2624,
+    ID_SET_ORIENTATION_LENGTH = 2640,
+    ID_SET_ORIENTATION_SIZE = 2638,
+    ID_SET_SENSOR_SIZE = 2634,
+    ID_SET_SENSOR_FIDUCIAL_SIZE = 2636,
+    ID_SHOW_REFERENCE_SENSORS = 2672,
+    ID_SHOW_ALL_COILS = 2673,
+    ID_DEWAR_MOVE = 2616,
+    ID_DEWAR_ROTATE = 2618,
+  };
   using CDlgMSI3DView02EEG::CDlgMSI3DView02EEG;
+
+  void OnShowSensors();
+  void OnShowSensorFiducials();
+  void OnShowSensorActive();
+  void OnShowSensorOrientation();
+  void OnShowReferenceSensors();
+  void OnShowAllCoils();
+  void OnShowSns();
+  void OnSensorsSetup();
+
  protected:
+  // The pointer-mode commands: the view's mode of the command id.
+  void OnSensorMode(UINT id);
   DECLARE_MESSAGE_MAP()
 };
+
+// The "Structure" commands, the "MRI" box, the "MRI Data", "MRI View", "3D Setup" and "SEEG"
+// buttons and the structural lists (2607, 2610, 2613).
 class CDlgMSI3DView03MRI : public CDlgMSI3DView02MEG {
  public:
+  enum : UINT {
+    ID_SETUP_MSI_RENDER = 2649,
+    ID_SHOW_IMAGE = 2617,
+    ID_IMAGE_MANAGER = 2670,
+    ID_3D_VIEW_SETTINGS = 2620,
+    ID_SETUP_SELECTOR = 2654,
+    ID_SHOW_SELECTOR = 2621,
+    ID_MOVE_SELECTOR = 2623,
+    ID_ZOOM_SELECTOR = 2656,
+    ID_SHOW_IMAGE_FIDUCIAL = 2619,
+    ID_SHOW_MARK_OPTIONS = 2665,
+    ID_SEGMENT_STANDARD = 2661,
+    ID_SEGMENT_PROFESSIONAL = 2663,
+    ID_SEGMENT_3D = 2664,
+    ID_SETUP_3D_PICKER = 2667,
+    ID_SEGMENT_MODE = 2666,
+    ID_PICK_MODE = 2669,
+    ID_SELECT_ALL = 2696,
+    ID_SELECT_OUT = 2697,
+    ID_SELECT_IN = 2698,
+    ID_COORDINATE_TRANSFORM = 2700,
+    ID_SPACE_TRANSFORM = 2705,
+    ID_SHOW_IMAGE_CURRENT = 2718,
+  };
   using CDlgMSI3DView02MEG::CDlgMSI3DView02MEG;
+
+  void OnSetupMsiRender();
+  void OnShowImage();
+  void OnShowMri();
+  void OnMriData();
+  void OnImageManager();
+  void On3DViewSettings();
+  void OnSetupSelector();
+  void OnShowSelector();
+  void OnShowImageFiducial();
+  void OnShowMarkOptions();
+  void OnSegmentStandard();
+  void OnSegmentProfessional();
+  void OnSegment3D();
+  void OnSetup3DPicker();
+  void OnSelectAll();
+  void OnSelectOut();
+  void OnSelectIn();
+  void OnVolumeListChange();
+  void OnMarkFilterChange();
+  void OnSelectViewChange();
+  void OnCoordinateTransform();
+  void OnSpaceTransform();
+  void OnShowImageCurrent();
+
  protected:
+  // The pointer-mode commands: the view's mode of the command id.
+  void OnStructureMode(UINT id);
   DECLARE_MESSAGE_MAP()
 };
 class CDlgMSI3DView04SrcImg : public CDlgMSI3DView03MRI {
