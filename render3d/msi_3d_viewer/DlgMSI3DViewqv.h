@@ -17,12 +17,17 @@
 #include "afxui/ToolTip.h"
 #include "render3d/msi_3d_viewer/StaticMSI3DViewqv.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class C3DSurfaceMakerqv;
+class CAnaDataqv;
 class CArchive;
 class CFaceVolumSourceImageqv;
+class CMEGDataqv;
+struct CElectrodeDisplay;
 
 inline constexpr UINT IDD_DLG_MSI3DVIEW = 2602;
 inline constexpr UINT IDR_MENU_MSI3DVIEW = 2606;
@@ -167,6 +172,9 @@ class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
   void OnShowSeegContacts();
   void OnSeegProbeManager();
 
+  // The electrodes' activity switch (the dataset keeps none of its own).
+  INT32 m_iShowElectrodeActive = 1;
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   // The view's dataset and trial refreshed; true when there is a current trial.
@@ -177,6 +185,10 @@ class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
   CFaceVolumSourceImageqv* applySlice();
   // Invalidates the view only.
   void redrawView(BOOL erase);
+  // Read; after a successful refresh the change on the current dataset; show; redraw, erase.
+  void changeAfterRefresh(const std::function<void(CMEGDataqv&)>& change);
+  // The same, turning one of the dataset's electrode switches over.
+  void toggleDisplay(int CElectrodeDisplay::* electrodeSwitch);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -207,6 +219,9 @@ class CDlgMSI3DView02MEG : public CDlgMSI3DView02EEG {
   void OnShowAllCoils();
   void OnShowSns();
   void OnSensorsSetup();
+
+  // The sensors' orientation switch (the dataset keeps none of its own).
+  INT32 m_iShowSensorOrientation = 0;
 
  protected:
   // The pointer-mode commands: the view's mode of the command id.
@@ -271,6 +286,12 @@ class CDlgMSI3DView03MRI : public CDlgMSI3DView02MEG {
  protected:
   // The pointer-mode commands: the view's mode of the command id.
   void OnStructureMode(UINT id);
+  // The view's current volume re-read from its list; null without one.
+  CAnaDataqv* currentVolume();
+  // The view's segmentation tool (built when missing) while there is a volume list.
+  C3DSurfaceMakerqv* segmentTool();
+  // The current volume's select view mode, when there is one; redraw, erase.
+  void setSelectViewMode(int mode);
   DECLARE_MESSAGE_MAP()
 };
 class CDlgMSI3DView04SrcImg : public CDlgMSI3DView03MRI {
