@@ -46,6 +46,7 @@ CComboBox* comboOf(CWnd& w, int id) { return w.GetSafeHwnd() ? static_cast<CComb
 // --- electrodes and the steps shared by the data layers
 
 BEGIN_MESSAGE_MAP(CDlgMSI3DView02EEG, CDlgMSI3DView01Basic)
+  ON_WM_DESTROY()
   ON_BN_CLICKED(CDlgMSI3DView01Basic::IDC_SHOW_ELCT, &CDlgMSI3DView02EEG::OnShowElct)
   ON_COMMAND(CDlgMSI3DView02EEG::ID_SHOW_ELECTRODE, &CDlgMSI3DView02EEG::OnShowElectrode)
   ON_COMMAND(CDlgMSI3DView02EEG::ID_SHOW_ELECTRODE_ACTIVE, &CDlgMSI3DView02EEG::OnShowElectrodeActive)
@@ -66,6 +67,11 @@ void CDlgMSI3DView02EEG::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_SHOW_ELCT, display.electrodes.showElectrodes);
     if (pDX->m_bSaveAndValidate) data->setDisplaySettings(display);
   }
+}
+
+void CDlgMSI3DView02EEG::OnDestroy() {
+  if (m_view.GetSafeHwnd()) m_view.unregisterViewers();
+  CDlgMSI3DView01Basic::OnDestroy();
 }
 
 bool CDlgMSI3DView02EEG::refreshTrial() { return m_view.updateMEGData() != 0; }

@@ -189,6 +189,9 @@ class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
   void changeAfterRefresh(const std::function<void(CMEGDataqv&)>& change);
   // The same, turning one of the dataset's electrode switches over.
   void toggleDisplay(int CElectrodeDisplay::* electrodeSwitch);
+  // The view leaves the volumes' and source images' viewer lists it joined (when drawing or
+  // for the 3D segmentation) before the window goes, so none of them keeps a closed view.
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 };
 
