@@ -1,7 +1,12 @@
 // The MSI 3D viewer window's electrode, sensor and structural commands on a window opened
 // through its facade with the small sensor dataset and a 64^3 volume: what each switch and mode
 // command changes, the dialogs they open, their refusals and messages, and the structural lists.
-#include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/DlgAnaData3DOptions.h"
@@ -16,20 +21,14 @@
 #include "anatomy/segmentation/DlgSegmentMainWnd.h"
 #include "dataset/dialogs/DlgSeegProbeManager.h"
 #include "dataset/megdata/MEGDataqv.h"
-#include "render3d/mri_render_3d_surface_d3d/DlgMSI3DRendSettings.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
+#include "render3d/mri_render_3d_surface_d3d/DlgMSI3DRendSettings.h"
 #include "render3d/mri_render_3d_surface_d3d/FaceMsiRnd.h"
+#include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -84,22 +83,35 @@ struct SwitchCase {
 
 std::vector<SwitchCase> switchCases() {
   return {
-      {2343, "show electrodes", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showElectrodes; }},
-      {2344, "show electrodes active", true, [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowElectrodeActive); }},
-      {2349, "electrode fiducials", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkEeg()->showFids; }},
-      {2356, "show SEEG probes", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showSeegProbes; }},
-      {2357, "show SEEG probes active", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.seegFlag; }},
-      {2361, "show SEEG contacts", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showSeegContacts; }},
-      {2608, "show sensors", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showSensors; }},
+      {2343, "show electrodes", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showElectrodes; }},
+      {2344, "show electrodes active", true,
+       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowElectrodeActive); }},
+      {2349, "electrode fiducials", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkEeg()->showFids; }},
+      {2356, "show SEEG probes", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showSeegProbes; }},
+      {2357, "show SEEG probes active", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.seegFlag; }},
+      {2361, "show SEEG contacts", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showSeegContacts; }},
+      {2608, "show sensors", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showSensors; }},
       {2615, "sensor fiducials", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkMeg()->showFids; }},
-      {2611, "show sensors active", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showActiveSensors; }},
-      {2624, "show sensor orientation", true, [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowSensorOrientation); }},
-      {2672, "reference sensors", false, [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iAllMegChnl); }},
+      {2611, "show sensors active", true,
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showActiveSensors; }},
+      {2624, "show sensor orientation", true,
+       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowSensorOrientation); }},
+      {2672, "reference sensors", false,
+       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iAllMegChnl); }},
       {2673, "all coils", false, [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iShowAllCoils); }},
-      {2617, "show structural images", false, [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iShowStructural); }},
+      {2617, "show structural images", false,
+       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iShowStructural); }},
       {2621, "image selector", false, [](D&, CMEGDataqv&, CFaceAnaDataqv& l) { return int(l.selector.m_bShown); }},
-      {2619, "image fiducials", false, [](D&, CMEGDataqv&, CFaceAnaDataqv& l) { return l.getAnaData(-1)->getFiducialPtsMm()->showFids; }},
-      {2718, "show all visible volumes", false, [](D&, CMEGDataqv&, CFaceAnaDataqv& l) { return int(CFaceMsiRnd8Show3D::showAllSwitch(l)); }},
+      {2619, "image fiducials", false,
+       [](D&, CMEGDataqv&, CFaceAnaDataqv& l) { return l.getAnaData(-1)->getFiducialPtsMm()->showFids; }},
+      {2718, "show all visible volumes", false,
+       [](D&, CMEGDataqv&, CFaceAnaDataqv& l) { return int(CFaceMsiRnd8Show3D::showAllSwitch(l)); }},
   };
 }
 
