@@ -227,8 +227,9 @@ class CDlgMSI3DView02MEG : public CDlgMSI3DView02EEG {
   INT32 m_iShowSensorOrientation = 0;
 
  protected:
-  // The pointer-mode commands: the view's mode of the command id.
-  void OnSensorMode(UINT id);
+  // The pointer-mode commands of this layer and the structural one: the view's mode of the
+  // command id.
+  void OnViewMode(UINT id);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -287,8 +288,6 @@ class CDlgMSI3DView03MRI : public CDlgMSI3DView02MEG {
   void OnShowImageCurrent();
 
  protected:
-  // The pointer-mode commands: the view's mode of the command id.
-  void OnStructureMode(UINT id);
   // The view's current volume re-read from its list; null without one.
   CAnaDataqv* currentVolume();
   // The view's segmentation tool (built when missing) while there is a volume list.
