@@ -43,8 +43,6 @@ int modeOf(UINT id) {
   return 0;
 }
 
-CComboBox* comboOf(CWnd& w, int id) { return w.GetSafeHwnd() ? static_cast<CComboBox*>(w.GetDlgItem(id)) : nullptr; }
-
 }  // namespace
 
 // --- electrodes and the steps shared by the data layers
@@ -359,9 +357,8 @@ void CDlgMSI3DView03MRI::OnSelectIn() {
 
 void CDlgMSI3DView03MRI::OnVolumeListChange() {
   CWaitCursor wait;
-  CComboBox* box = comboOf(*this, IDC_VOLUMES);
-  const int selection = box ? box->GetCurSel() : -1;
-  if (!box || box->GetCount() <= 0 || selection < 0) return;
+  const int selection = listSelection(IDC_VOLUMES);
+  if (listTexts(IDC_VOLUMES).empty() || selection < 0) return;
   CFaceAnaDataqv* list = m_view.m_pFaceAnaData;
   // While every visible volume is shown the list's one entry stands for all of them, not for
   // the first volume.
@@ -373,25 +370,23 @@ void CDlgMSI3DView03MRI::OnVolumeListChange() {
   redraw(TRUE);
 }
 
-void CDlgMSI3DView03MRI::OnMarkFilterChange() {
+CAnaDataqv* CDlgMSI3DView03MRI::listedVolume() {
   CAnaDataqv* volume = currentVolume();
-  if (!volume) {
-    AfxMessageBox("No MRI/CT data?!");
-    return;
-  }
-  CComboBox* box = comboOf(*this, IDC_MARK_FILTER);
-  if (const int selection = box ? box->GetCurSel() : -1; selection >= 0) volume->mkComponents = selection + 100;
+  if (!volume) AfxMessageBox("No MRI/CT data?!");
+  return volume;
+}
+
+void CDlgMSI3DView03MRI::OnMarkFilterChange() {
+  CAnaDataqv* volume = listedVolume();
+  if (!volume) return;
+  if (const int selection = listSelection(IDC_MARK_FILTER); selection >= 0) volume->mkComponents = selection + 100;
   redraw(FALSE);
 }
 
 void CDlgMSI3DView03MRI::OnSelectViewChange() {
-  CAnaDataqv* volume = currentVolume();
-  if (!volume) {
-    AfxMessageBox("No MRI/CT data?!");
-    return;
-  }
-  CComboBox* box = comboOf(*this, IDC_SELECT_VIEW);
-  if (const int selection = box ? box->GetCurSel() : -1; selection >= 0 && selection <= 2)
+  CAnaDataqv* volume = listedVolume();
+  if (!volume) return;
+  if (const int selection = listSelection(IDC_SELECT_VIEW); selection >= 0 && selection <= 2)
     volume->selectorViewMode = selection;
   redraw(FALSE);
 }

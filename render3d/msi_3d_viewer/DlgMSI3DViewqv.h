@@ -290,6 +290,8 @@ class CDlgMSI3DView03MRI : public CDlgMSI3DView02MEG {
  protected:
   // The view's current volume re-read from its list; null without one.
   CAnaDataqv* currentVolume();
+  // The same for the structural lists, which say "No MRI/CT data?!" without one.
+  CAnaDataqv* listedVolume();
   // The view's segmentation tool (built when missing) while there is a volume list.
   C3DSurfaceMakerqv* segmentTool();
   // The current volume's select view mode, when there is one; redraw, erase.
