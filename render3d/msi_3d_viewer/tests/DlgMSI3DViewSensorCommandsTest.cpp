@@ -1,12 +1,7 @@
 // The MSI 3D viewer window's electrode, sensor and structural commands on a window opened
 // through its facade with the small sensor dataset and a 64^3 volume: what each switch and mode
 // command changes, the dialogs they open, their refusals and messages, and the structural lists.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/DlgAnaData3DOptions.h"
@@ -24,11 +19,17 @@
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "render3d/mri_render_3d_surface_d3d/DlgMSI3DRendSettings.h"
 #include "render3d/mri_render_3d_surface_d3d/FaceMsiRnd.h"
-#include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -289,7 +290,9 @@ TEST_F(MSI3DViewerCommands, TheMriBoxWarnsOfAVolumeWithoutImageData) {
     testsupport::setChecked(*dlg, D::IDC_SHOW_MRI, c.box);
     EXPECT_EQ(dlg->m_view.m_iShowStructural, c.box);
     ASSERT_EQ(boxes.count(), c.messages) << c.current << " " << c.box;
-    if (c.messages) EXPECT_EQ(boxes.last().toUtf8(), "No MRI or other structural image data!?");
+    if (c.messages) {
+      EXPECT_EQ(boxes.last().toUtf8(), "No MRI or other structural image data!?");
+    }
   }
   face.reset();
 }
