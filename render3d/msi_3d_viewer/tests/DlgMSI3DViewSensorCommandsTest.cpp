@@ -163,6 +163,12 @@ TEST_F(MSI3DViewerCommands, TheElectrodeAndSensorBoxesAreTheDatasetsSwitches) {
   command(dlg, 2608);
   EXPECT_EQ(display().sensors.showSensors, 1);
   EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 1);
+
+  // "Show Image" turns the view's structural switch over and the "MRI" box follows.
+  ASSERT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_MRI), 1);
+  command(dlg, 2617);
+  EXPECT_EQ(dlg->m_view.m_iShowStructural, 0);
+  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_MRI), 0);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -198,10 +204,16 @@ TEST_F(MSI3DViewerCommands, TheStructuralDialogsOpenOnTheVolumeListWithTheirCall
 
   // "3D Setup" (menu and button) opens the surface render settings.
   testsupport::clickButton(*dlg, D::IDC_3D_SETUP);
+  ASSERT_TRUE(visible(dlg->m_view.m_faceMsiRnd.m_pDlgSettings));
+  dlg->m_view.m_faceMsiRnd.m_pDlgSettings->ShowWindow(SW_HIDE);
+  command(dlg, 2649);
   EXPECT_TRUE(visible(dlg->m_view.m_faceMsiRnd.m_pDlgSettings));
 
   // "MRI View" and "3D View Settings" open the list's view settings.
   testsupport::clickButton(*dlg, D::IDC_MRI_VIEW);
+  ASSERT_TRUE(visible(volumes.dlgViewCtl));
+  volumes.dlgViewCtl->ShowWindow(SW_HIDE);
+  command(dlg, 2620);
   EXPECT_TRUE(visible(volumes.dlgViewCtl));
 
   // The "SEEG" button opens the structural selector, not the SEEG probe manager.
