@@ -194,7 +194,14 @@ void CDlgMSI3DView02MEG::OnShowSensorActive() {
 }
 
 void CDlgMSI3DView02MEG::OnShowSensorOrientation() {
-  if (refreshTrial()) m_iShowSensorOrientation = m_iShowSensorOrientation ? 0 : 1;
+  // The dataset keeps the orientation switch after its sensor switches; the 3D sensor drawing
+  // reads it as its direction switch.
+  if (refreshTrial()) {
+    CDatasetDisplay display = m_view.m_pMEGData->getDisplaySettings();
+    int& on = display.kept.afterSensorSwitches[1];
+    on = on ? 0 : 1;
+    m_view.m_pMEGData->setDisplaySettings(display);
+  }
   redraw(TRUE);
 }
 

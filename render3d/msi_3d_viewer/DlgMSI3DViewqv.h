@@ -223,9 +223,6 @@ class CDlgMSI3DView02MEG : public CDlgMSI3DView02EEG {
   void OnShowSns();
   void OnSensorsSetup();
 
-  // The sensors' orientation switch (the dataset keeps none of its own).
-  INT32 m_iShowSensorOrientation = 0;
-
  protected:
   // The pointer-mode commands of this layer and the structural one: the view's mode of the
   // command id.

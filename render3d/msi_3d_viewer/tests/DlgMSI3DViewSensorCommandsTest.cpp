@@ -102,7 +102,7 @@ std::vector<SwitchCase> switchCases() {
       {2611, "show sensors active", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showActiveSensors; }},
       {2624, "show sensor orientation", true,
-       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowSensorOrientation); }},
+       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().kept.afterSensorSwitches[1]; }},
       {2672, "reference sensors", false,
        [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iAllMegChnl); }},
       {2673, "all coils", false, [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_view.m_iShowAllCoils); }},
