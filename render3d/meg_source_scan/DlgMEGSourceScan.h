@@ -32,7 +32,9 @@ class CAnaDatProcessqv;
 class CArrayMEDataSetqv;
 class CAtmDta2DRndqv;
 class CFaceAnaDataqv;
+class CFaceMsi2DViewer;
 class CFaceVlmSrcImgPrcsqv;
+class CFaceVolumSourceCoherenceImageqv;
 class CFaceVolumSourceCoherenProcessqv;
 class CFaceVolumSourceImageqv;
 class CMDTrialqv;
@@ -46,6 +48,8 @@ class CMSI3DViewFaceqv;
 class CMultiModalUtilityqv;
 class C3DSurfaceMakerqv;
 class CSpctmCCDataPrcsFaceqv;
+class CSrcNet3Drenderqv;
+class CVICS3Drenderqv;
 
 namespace megsrcscn {
 inline constexpr UINT IDD_WORKSPACE = 2100;
@@ -392,20 +396,70 @@ class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {
 // Volumetric source networks.
 class CDlgMEGSourceScan06Netwk : public CDlgMEGSourceScan04Src {
  public:
+  // Menu "Neuronet": the volumetric network commands.
+  enum : UINT {
+    ID_NET_SHOW = 2368, ID_NET_SHOW_FIDUCIALS = 2369, ID_NET_SHOW_LINKS = 2370, ID_NET_SHOW_SOURCES = 2371,
+    ID_NET_SHOW_AXES = 2372, ID_NET_MANAGER = 2373, ID_NET_3D_SETTINGS = 2374, ID_NET_MATERIAL_BASIC = 2375,
+    ID_NET_MATERIAL_POSITIVE = 2376, ID_NET_MATERIAL_NEGATIVE = 2377, ID_NET_2D_SETTINGS = 2378,
+  };
+  // The slice views leave the 2D viewer list of the network set they joined.
+  ~CDlgMEGSourceScan06Netwk() override;
+
+  // The commands, public so that the facade and tests can drive them.
+  void OnShowNeuronet();
+  void OnShowNeuronetFiducials();
+  void OnShowNeuronetLinks();
+  void OnShowNeuronetSources();
+  void OnShowNeuronetAxes();
+  void OnNeuronetManager();
+  void OnNeuronet3DSettings();
+  void OnMaterialBasicLink();
+  void OnMaterialPositiveLink();
+  void OnMaterialNegativeLink();
+  void OnNeuronet2DSettings();
+
+  // The network set the slice views were registered with as 2D viewers, or null.
+  CFaceVolumSourceCoherenceImageqv* net2DViewersSet() const { return m_pNet2DViewersOf; }
+
  protected:
+  // The axial and 3D views invalidated without erasing.
+  void redrawNetworkViews();
+  // The 3D view's network renderer when the view has network data, else null.
+  CVICS3Drenderqv* networkRenderer();
+  // The slice views leave m_pNet2DViewersOf when the current trial still holds it.
+  void leaveNet2DViewers();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CFaceVolumSourceCoherenceImageqv* m_pNet2DViewersOf = nullptr;
 };
 
 // Source-wave networks of virtual sensors.
 class CDlgMEGSourceScan06Swnt : public CDlgMEGSourceScan06Netwk {
  public:
+  enum : UINT {
+    ID_SWNT_SHOW = 2380, ID_SWNT_LINK_DIRECTION = 2381, ID_SWNT_LINK_SIZE = 2382, ID_SWNT_MANAGER = 2383,
+    ID_SWNT_3D_SETTINGS = 2384,
+  };
+  void OnShowSrcWaveNet();
+  void OnSrcWaveLinkDirection();
+  void OnSrcWaveLinkSize();
+  void OnSrcWaveNetManager();
+  void OnSrcWaveNet3DSettings();
+
  protected:
+  // The 3D view's source-wave renderer when the view has source-wave data, else null.
+  CSrcNet3Drenderqv* srcWaveRenderer();
   DECLARE_MESSAGE_MAP()
 };
 
 // Network co-registration and multi-volume operations.
 class CDlgMEGSourceScan07Integrat : public CDlgMEGSourceScan06Swnt {
  public:
+  enum : UINT { ID_INT_NETWORK_COORDINATES = 2367, ID_INT_MULTI_VOLUME = 2410 };
+  void OnNetworkCoordinates();
+  void OnMultiVolumeOperation();
+
  protected:
   DECLARE_MESSAGE_MAP()
 };
@@ -413,8 +467,32 @@ class CDlgMEGSourceScan07Integrat : public CDlgMEGSourceScan06Swnt {
 // The separate MSI 2D and 3D viewers, overlays and tool tips.
 class CDlgMEGSourceScan08Show : public CDlgMEGSourceScan07Integrat {
  public:
+  enum : UINT {
+    ID_SHOW_MSI3D_VIEWER = 2245, ID_SHOW_MSI2D_AXIAL = 2246, ID_SHOW_MSI2D_CORONAL = 2248,
+    ID_SHOW_MSI2D_SAGITTAL = 2249, ID_SHOW_2D_SELECT_LINES = 2251, ID_SHOW_2D_SELECT_INFO = 2125,
+    ID_SHOW_3D_INFORMATION = 2253,
+  };
+  void OnMsi2DAxialViewer();
+  void OnMsi2DCoronalViewer();
+  void OnMsi2DSagittalViewer();
+  void OnMsi3DViewer();
+  // "Show Tool Tips" (the frame's item ID_WS_SHOW_TOOLTIPS).
+  void OnShowToolTips();
+  void OnShow2DSelectLines();
+  void OnShow2DSelectInfo();
+  void OnShow3DInformation();
+
  protected:
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The 2D viewer of the view's facade opened by `open`; the message without a facade.
+  void openMsi2DViewer(CStaticMEGSrcScn2Dqv& view,
+                       CDialog* (CFaceMsi2DViewer::*open)(CArrayMEDataSetqv*, CFaceAnaDataqv*, CAnaDatProcessqv*,
+                                                           CMultiModalUtilityqv*));
+  // The three slice views take the opposite of the option of the axial view when it is active,
+  // else of the coronal view (the sagittal view's when the coronal view has no window).
+  void flipSliceOption(int CStaticMSI2DView::*option);
 };
 
 // The window's record "DlgPelmira" and the import and export of structural data, source images and networks.
@@ -424,6 +502,18 @@ class CDlgMEGSourceScan09File : public CDlgMEGSourceScan08Show {
   // The window's record; 1 on success.
   int serializeDlg(CArchive& ar);
   int serializeDlg20130327(CArchive& ar);
+
+  // Menu "File": import and export of structural data, source images and networks.
+  enum : UINT {
+    ID_FILE_EXPORT_MRI = 2397, ID_FILE_IMPORT_MRI = 2398, ID_FILE_EXPORT_SOURCE = 2399,
+    ID_FILE_EXPORT_NETWORK = 2400, ID_FILE_EXPORT_SRC_WAVE_NET = 2401, ID_FILE_IMPORT_SOURCE = 2409,
+  };
+  void OnExportMriCt();
+  void OnImportMriCt();
+  void OnExportSourceImage();
+  void OnExportNetwork();
+  void OnExportSrcWaveNet();
+  void OnImportSourceImage();
 
  protected:
   DECLARE_MESSAGE_MAP()
