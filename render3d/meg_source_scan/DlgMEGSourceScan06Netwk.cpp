@@ -171,9 +171,10 @@ void CDlgMEGSourceScan06Swnt::OnSrcWaveNet3DSettings() {
 void CDlgMEGSourceScan06Swnt::OnShowSrcWaveNet() {
   if (GetSafeHwnd()) UpdateData(TRUE);
   m_view3D.m_iShowSrcWaveNet = m_view3D.m_iShowSrcWaveNet ? 0 : 1;
+  CSrcNet3Drenderqv* r = srcWaveRenderer();
   // The set's own show switch is the field its record keeps as the option flag.
-  if (CSrcNet3Drenderqv* r = srcWaveRenderer(); r && r->getSrcCohFace(m_view3D.m_pTrial))
-    r->getSrcCohFace(m_view3D.m_pTrial)->optionFlag = m_view3D.m_iShowSrcWaveNet;
+  if (CSrcCohFaceqv* set = r ? r->getSrcCohFace(m_view3D.m_pTrial) : nullptr)
+    set->optionFlag = m_view3D.m_iShowSrcWaveNet;
   else
     AfxMessageBox(kNoSrcWaveNet);
   redrawNetworkViews();

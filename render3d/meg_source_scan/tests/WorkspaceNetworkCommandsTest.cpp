@@ -11,15 +11,18 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "outside/msi_2d_viewer/DlgMsi2DView.h"
 #include "outside/msi_2d_viewer/FaceMsi2DViewer.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "render3d/multi_modal_integration/DlgRotateTranslate.h"
 #include "render3d/multi_modal_integration/MultiModalUtility.h"
 #include "render3d/source_coherence_show_3d_d3d/SrcNet3Drender.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
 #include "source/source_coherence/SrcCohData.h"
 #include "source/source_coherence/SrcCohFace.h"
+#include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -243,7 +246,7 @@ TEST_F(NetworkCommands, NetworkDialogsOpenOnTheRenderersAndTheTrialsSets) {
 
   send(N::ID_NET_MANAGER);
   ASSERT_NE(images->getSamManager(), nullptr);
-  EXPECT_TRUE(reinterpret_cast<CWnd*>(images->getSamManager())->IsWindowVisible());
+  EXPECT_TRUE(images->getSamManager()->IsWindowVisible());
 
   send(N::ID_NET_3D_SETTINGS);
   CVICS3Drenderqv& net = *w.m_view3D.getVICS3Drenderqv(0);
@@ -331,7 +334,12 @@ TEST_F(NetworkCommands, IntegrationCommandsNeedTheirObjects) {
   CDlgMEGSourceScanqv later;
   send(I::ID_INT_NETWORK_COORDINATES);
   ASSERT_NE(utility.dlgNet, nullptr);
-  EXPECT_NE(w.m_view3D.m_cbfRefresh, later.m_view3D.m_cbfRefresh);
+  auto* dialog = static_cast<CDlgRotateTranslateNet*>(utility.dlgNet);
+  EXPECT_EQ(dialog->face, trial()->getFaceVolumSourceCoherenceImageqv(0));
+  EXPECT_EQ(dialog->window, nullptr);
+  ASSERT_NE(dialog->redraw, nullptr);
+  EXPECT_EQ(dialog->redraw, w.m_view3D.m_cbfRefresh);
+  EXPECT_NE(dialog->redraw, later.m_view3D.m_cbfRefresh);
   EXPECT_EQ(boxes.count(), 0u);
   w.m_pAnaDatProcess = nullptr;
   w.m_pMultiModal = nullptr;
@@ -360,10 +368,11 @@ TEST_F(NetworkCommands, ViewersOpenThroughTheirFacades) {
     send(c.id);
     EXPECT_EQ(boxes.count(), 0u);
     ASSERT_NE(viewers.viewer(c.slot), nullptr);
-    EXPECT_TRUE(reinterpret_cast<CWnd*>(viewers.viewer(c.slot))->IsWindowVisible());
+    EXPECT_TRUE(viewers.viewer(c.slot)->IsWindowVisible());
+    // Only the viewer the command names was opened.
+    for (const Case& later : cases)
+      if (later.slot > c.slot) EXPECT_EQ(viewers.viewer(later.slot), nullptr);
   }
-  // Only the viewer each command names was opened.
-  for (int slot = 0; slot < 3; ++slot) EXPECT_NE(viewers.viewer(slot), nullptr);
 
   boxes.clear();
   send(V::ID_SHOW_MSI3D_VIEWER);
@@ -374,7 +383,7 @@ TEST_F(NetworkCommands, ViewersOpenThroughTheirFacades) {
   send(V::ID_SHOW_MSI3D_VIEWER);
   EXPECT_EQ(boxes.count(), 0u);
   ASSERT_NE(viewer3D.getDlgMSI3DView(), nullptr);
-  EXPECT_TRUE(reinterpret_cast<CWnd*>(viewer3D.getDlgMSI3DView())->IsWindowVisible());
+  EXPECT_TRUE(viewer3D.getDlgMSI3DView()->IsWindowVisible());
   viewer3D.releaseViewer();
   viewers.closeViewers();
   w.m_pMsi3DFace = nullptr;
