@@ -5,13 +5,16 @@
 #include "render3d/meg_source_scan/DlgMEGSourceScan.h"
 
 #include "afx/File.h"
+#include "afxui/Document.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "outside/msi_2d_viewer/DlgMsi2DView.h"
+#include "readers/ctf/MEGReaderFace.h"
 #include "outside/msi_2d_viewer/FaceMsi2DViewer.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "render3d/msi_3d_viewer/DlgMSI3DViewqv.h"
@@ -80,9 +83,32 @@ std::string bytesOf(const testsupport::TempDir& dir, const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class NetworkCommands : public ::testing::Test {
+// The dataset the window shows: the small synthetic helmet, or the CTF recording.
+struct Dataset {
+  const char* name;
+  bool recording;
+};
+
+class NetworkCommands : public ::testing::TestWithParam<Dataset> {
  protected:
   void SetUp() override {
+    if (GetParam().recording) {
+      SORAVEX_REQUIRE_TESTDATA(folder);
+      doc.SetPathName(dir.file("Session.meg"), false);
+      CMEGReaderFaceqv reader;
+      const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+      CPtrArray read;
+      ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &read, &doc, nullptr), 1);
+      ASSERT_EQ(read.GetSize(), 1);
+      data.data = static_cast<CMEGDataqv*>(read[0]);
+      data.list.addNewData(data.data);
+      data.list.setCurrentSession(0);
+    } else {
+      data.data = sensortest::makeDataset();
+      data.list.addNewData(data.data);
+      data.list.setCurrentSession(0);
+    }
+    ASSERT_NE(trial(), nullptr);
     volumes.addAnaData(-1, makeVolume("Phantom64"));
     w.m_pRnd = &renderer;
     w.bindDatasetList(&data.list);
@@ -113,7 +139,12 @@ class NetworkCommands : public ::testing::Test {
   }
 
   testsupport::MessageBoxRecorder boxes;
-  sensortest::DatasetList data;
+  testsupport::TempDir dir;
+  CDocument doc;
+  struct {
+    CArrayMEDataSetqv list;
+    CMEGDataqv* data = nullptr;  // owned by the list
+  } data;
   CFaceAnaDataqv volumes;
   CAtmDta2DRndqv renderer;
   CDlgMEGSourceScanqv w;
@@ -121,7 +152,7 @@ class NetworkCommands : public ::testing::Test {
 
 // ---- Switches
 
-TEST_F(NetworkCommands, SwitchesWithoutNetworkDataRefuseOrChangeOnlyTheWindow) {
+TEST_P(NetworkCommands, SwitchesWithoutNetworkDataRefuseOrChangeOnlyTheWindow) {
   struct Case {
     UINT id;
     const char* message;  // null: none
@@ -173,7 +204,7 @@ TEST_F(NetworkCommands, SwitchesWithoutNetworkDataRefuseOrChangeOnlyTheWindow) {
   EXPECT_EQ(w.m_switches.showNetworkFiducials, 1);
 }
 
-TEST_F(NetworkCommands, SwitchesWithDataTurnOverAndReachTheirRenderer) {
+TEST_P(NetworkCommands, SwitchesWithDataTurnOverAndReachTheirRenderer) {
   addNetwork();
   CSrcCohFaceqv* set = addSrcWaveNet();
   w.m_viewAxial.m_pSrcWaveNet = set;
@@ -212,7 +243,7 @@ TEST_F(NetworkCommands, SwitchesWithDataTurnOverAndReachTheirRenderer) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(NetworkCommands, SelectLinesAndInformationLeaveTheThreeViewsEqual) {
+TEST_P(NetworkCommands, SelectLinesAndInformationLeaveTheThreeViewsEqual) {
   struct Case {
     bool axialActive;
     int coronal, sagittal, axial;
@@ -239,7 +270,7 @@ TEST_F(NetworkCommands, SelectLinesAndInformationLeaveTheThreeViewsEqual) {
 
 // ---- Dialogs
 
-TEST_F(NetworkCommands, NetworkDialogsOpenOnTheRenderersAndTheTrialsSets) {
+TEST_P(NetworkCommands, NetworkDialogsOpenOnTheRenderersAndTheTrialsSets) {
   addNetwork();
   CSrcCohFaceqv* set = addSrcWaveNet();
   CFaceVolumSourceCoherenceImageqv* images = trial()->getFaceVolumSourceCoherenceImageqv(0);
@@ -276,7 +307,7 @@ TEST_F(NetworkCommands, NetworkDialogsOpenOnTheRenderersAndTheTrialsSets) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(NetworkCommands, TwoDSettingsRegisterTheOtherViewsUntilTheWindowGoes) {
+TEST_P(NetworkCommands, TwoDSettingsRegisterTheOtherViewsUntilTheWindowGoes) {
   addNetwork();
   CFaceVolumSourceCoherenceImageqv* images = trial()->getFaceVolumSourceCoherenceImageqv(0);
   send(N::ID_NET_2D_SETTINGS);
@@ -305,7 +336,7 @@ TEST_F(NetworkCommands, TwoDSettingsRegisterTheOtherViewsUntilTheWindowGoes) {
   EXPECT_EQ(images->viewersAnalyz2D.at(0), &w.m_viewCoronal);
 }
 
-TEST_F(NetworkCommands, IntegrationCommandsNeedTheirObjects) {
+TEST_P(NetworkCommands, IntegrationCommandsNeedTheirObjects) {
   // Multiple structural data operation: the list, then the processor.
   CDlgMEGSourceScanqv bare;
   ASSERT_TRUE(bare.Create(IDD_WORKSPACE));
@@ -348,7 +379,7 @@ TEST_F(NetworkCommands, IntegrationCommandsNeedTheirObjects) {
 
 // ---- Viewers
 
-TEST_F(NetworkCommands, ViewersOpenThroughTheirFacades) {
+TEST_P(NetworkCommands, ViewersOpenThroughTheirFacades) {
   struct Case {
     UINT id;
     CStaticMEGSrcScn2Dqv* view;
@@ -392,8 +423,7 @@ TEST_F(NetworkCommands, ViewersOpenThroughTheirFacades) {
 
 // ---- Files
 
-TEST_F(NetworkCommands, SourceImagesExportThenImportIntoTheTrialsOneSet) {
-  testsupport::TempDir dir;
+TEST_P(NetworkCommands, SourceImagesExportThenImportIntoTheTrialsOneSet) {
   const char* name = "round.vsi";
   const CString path = dir.file(name);
   ASSERT_GT(trial()->addVolumeSrc(makeSource("A", 0), false), 0);
@@ -437,8 +467,7 @@ TEST_F(NetworkCommands, SourceImagesExportThenImportIntoTheTrialsOneSet) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(NetworkCommands, SourceImageImportThatReadsNothingChangesNothing) {
-  testsupport::TempDir dir;
+TEST_P(NetworkCommands, SourceImageImportThatReadsNothingChangesNothing) {
   const char* junkName = "junk.vsi";
   const CString junk = dir.file(junkName);
   { std::ofstream(dir.path() + "/" + std::string(junkName), std::ios::binary) << "not a source image file at all"; }
@@ -462,8 +491,7 @@ TEST_F(NetworkCommands, SourceImageImportThatReadsNothingChangesNothing) {
   }
 }
 
-TEST_F(NetworkCommands, NetworksExportAndReadBackEqual) {
-  testsupport::TempDir dir;
+TEST_P(NetworkCommands, NetworksExportAndReadBackEqual) {
   testsupport::FileDialogScript files;
   // Without a network set the export asks for no file.
   send(F::ID_FILE_EXPORT_NETWORK);
@@ -504,8 +532,7 @@ TEST_F(NetworkCommands, NetworksExportAndReadBackEqual) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(NetworkCommands, StructuralDataExportThenImport) {
-  testsupport::TempDir dir;
+TEST_P(NetworkCommands, StructuralDataExportThenImport) {
   const char* name = "phantom.m3d";
   const CString path = dir.file(name);
   testsupport::FileDialogScript files;
@@ -543,9 +570,8 @@ TEST_F(NetworkCommands, StructuralDataExportThenImport) {
   EXPECT_EQ(boxes.last(), CString("No MRI/CT or other structural data to export!?"));
 }
 
-TEST_F(NetworkCommands, ImportedVolumeReplacesThePlaceholder) {
+TEST_P(NetworkCommands, ImportedVolumeReplacesThePlaceholder) {
   // Export the phantom from this document, then open a workspace on a document without volumes.
-  testsupport::TempDir dir;
   const CString path = dir.file("phantom.m3d");
   testsupport::FileDialogScript files;
   files.choose(path);
@@ -567,7 +593,7 @@ TEST_F(NetworkCommands, ImportedVolumeReplacesThePlaceholder) {
   EXPECT_EQ(other.placeholderVolume(), nullptr);
 }
 
-TEST_F(NetworkCommands, MenuBarCarriesTheLayersItems) {
+TEST_P(NetworkCommands, MenuBarCarriesTheLayersItems) {
   CMenu* bar = w.GetMenu();
   ASSERT_NE(bar, nullptr);
   const std::pair<UINT, const char*> items[] = {
@@ -586,5 +612,9 @@ TEST_F(NetworkCommands, MenuBarCarriesTheLayersItems) {
     EXPECT_EQ(shown, CString(text));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Datasets, NetworkCommands,
+                         ::testing::Values(Dataset{"Synthetic", false}, Dataset{"CtfRecording", true}),
+                         [](const ::testing::TestParamInfo<Dataset>& info) { return std::string(info.param.name); });
 
 }  // namespace
