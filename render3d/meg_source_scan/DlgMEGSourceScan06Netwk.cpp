@@ -67,13 +67,14 @@ void CDlgMEGSourceScan06Netwk::OnShowNeuronet() {
     m_view3D.m_iShowNeuronet = m_switches.showNetwork;
   else
     AfxMessageBox(kNoNetwork);
-  redrawNetworkViews();
+  // The switch is the slice views' too: all four are drawn again.
+  invalidateViews(FALSE);
 }
 
 void CDlgMEGSourceScan06Netwk::OnShowNeuronetFiducials() {
   m_switches.showNetworkFiducials = m_switches.showNetworkFiducials ? 0 : 1;
   if (CVICS3Drenderqv* r = networkRenderer()) r->showFiducials = m_switches.showNetworkFiducials;
-  redrawNetworkViews();
+  invalidateViews(FALSE);
 }
 
 void CDlgMEGSourceScan06Netwk::OnShowNeuronetLinks() {
