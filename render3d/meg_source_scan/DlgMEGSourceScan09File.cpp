@@ -27,8 +27,9 @@ BEGIN_MESSAGE_MAP(CDlgMEGSourceScan09File, CDlgMEGSourceScan08Show)
 END_MESSAGE_MAP()
 
 void CDlgMEGSourceScan09File::OnExportMriCt() {
-  // The placeholder shown without a volume is never in the list, so it is never exported.
-  if (!m_pFaceAnaData) {
+  // The placeholder shown without a volume is never in the list, so it is never exported; an
+  // empty list has nothing to export either.
+  if (!m_pFaceAnaData || m_pFaceAnaData->getTotalVolumeItem() <= 0) {
     AfxMessageBox("No MRI/CT or other structural data to export!?");
     return;
   }

@@ -585,6 +585,12 @@ TEST_P(NetworkCommands, ImportedVolumeReplacesThePlaceholder) {
   other.bindAnaData(&empty);
   ASSERT_TRUE(other.Create(IDD_WORKSPACE));
   ASSERT_NE(other.placeholderVolume(), nullptr);
+  // The placeholder is not the document's: there is nothing to export.
+  const size_t asked = files.requests().size();
+  boxes.clear();
+  other.SendMessage(WM_COMMAND, F::ID_FILE_EXPORT_MRI, 0);
+  EXPECT_EQ(boxes.last(), CString("No MRI/CT or other structural data to export!?"));
+  EXPECT_EQ(files.requests().size(), asked);
   files.choose(path);
   other.SendMessage(WM_COMMAND, F::ID_FILE_IMPORT_MRI, 0);
   ASSERT_EQ(empty.getTotalVolumeItem(), 1);
