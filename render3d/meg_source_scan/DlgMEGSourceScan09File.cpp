@@ -38,8 +38,18 @@ void CDlgMEGSourceScan09File::OnExportMriCt() {
 
 void CDlgMEGSourceScan09File::OnImportMriCt() {
   if (!m_pFaceAnaData) return;
-  // A volume read into a list that had none takes the placeholder's place in the views.
-  if (m_pFaceAnaData->openFaceAnaDataStd()) updateCurrentVolume();
+  if (m_pFaceAnaData->openFaceAnaDataStd()) {
+    // The list read replaced (and freed) the volumes it held: a slice view registered with one
+    // of them lets go of it without reaching it, and the window binds the volume read (or its
+    // placeholder when the file held none) instead of the freed one.
+    for (CStaticMEGSrcScn2Dqv* v : {&m_viewCoronal, &m_viewSagittal, &m_viewAxial}) {
+      bool held = false;
+      for (int i = 0; i < m_pFaceAnaData->getTotalVolumeItem(); ++i)
+        held = held || m_pFaceAnaData->getAnaData(i) == v->m_pRegisteredVolume;
+      if (!held) v->m_pRegisteredVolume = nullptr;
+    }
+    bindAnaData(m_pFaceAnaData);
+  }
   refreshViews(true);
 }
 

@@ -541,7 +541,8 @@ TEST_P(NetworkCommands, StructuralDataExportThenImport) {
   ASSERT_FALSE(bytesOf(dir, name).empty());
 
   // The list read from the file replaces the list's volumes; the window and its views show the
-  // volume read, not the one the list let go of.
+  // volume read, not the one the list let go of, and no view stays registered with that one.
+  for (auto* v : {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial}) ASSERT_EQ(v->registerWithVolume(), 1);
   files.choose(path);
   send(F::ID_FILE_IMPORT_MRI);
   ASSERT_EQ(volumes.getTotalVolumeItem(), 1);
@@ -549,7 +550,10 @@ TEST_P(NetworkCommands, StructuralDataExportThenImport) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->get3DPtData()[(size_t(10) * kN + 20) * kN + 30], 1234);
   EXPECT_EQ(w.m_pAnaData, read);
-  for (auto* v : {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial}) EXPECT_EQ(v->m_pAnaData, read);
+  for (auto* v : {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial}) {
+    EXPECT_EQ(v->m_pAnaData, read);
+    EXPECT_EQ(v->m_pRegisteredVolume, nullptr);
+  }
   EXPECT_EQ(w.m_view3D.m_pAnaData, read);
   EXPECT_EQ(renderer.anaData, read);
 
