@@ -295,27 +295,163 @@ class CDlgMSI3DView03MRI : public CDlgMSI3DView02MEG {
   void setSelectViewMode(int mode);
   DECLARE_MESSAGE_MAP()
 };
+// The "Source" commands, the "SRC" box and buttons and the source list (2603).
 class CDlgMSI3DView04SrcImg : public CDlgMSI3DView03MRI {
  public:
+  enum : UINT {
+    ID_SOURCE_SETTING = 2629,
+    ID_SOURCE_MANAGER = 2628,
+    ID_SETUP_SOURCE_RENDER = 2646,
+    ID_SHOW_SOURCE = 2626,
+    ID_SHOW_SOURCE_FIDUCIAL = 2645,
+    ID_SHOW_MULTIPLE_ITEMS = 2355,
+    ID_SHOW_SOURCE_CURRENT = 2635,
+    ID_SOURCE_PROCESS = 2650,
+    ID_SETUP_SOURCE_SELECTOR = 2633,
+    ID_SOURCE_SELECTOR_MATERIAL = 2652,
+    ID_SHOW_SOURCE_SELECTOR = 2720,
+    ID_MOVE_SOURCE_SELECTOR = 2658,
+    ID_ZOOM_SOURCE_SELECTOR = 2659,
+    ID_SOURCE_ANALYSIS = 2632,
+    ID_SOURCE_TRANSFORM = 2631,
+    ID_SOURCE_PEAK_ANALYZE = 2630,
+    ID_SOURCE_PEAK_COMPUTE = 2721,
+    ID_SOURCE_COLOR_BAR = 2719,
+  };
   using CDlgMSI3DView03MRI::CDlgMSI3DView03MRI;
+
+  void OnSourceSetting();
+  void OnSourceManager();
+  void OnSetupSourceRender();
+  void OnShowSource();
+  void OnShowSrcBox();
+  void OnShowSourceFiducial();
+  void OnShowMultipleItems();
+  void OnShowSourceCurrent();
+  void OnSourceListChange();
+  void OnSourceProcess();
+  void OnSetupSourceSelector();
+  void OnSourceSelectorMaterial();
+  void OnShowSourceSelector();
+  void OnMoveSourceSelector();
+  void OnZoomSourceSelector();
+  void OnSourceAnalysis();
+  void OnSourceTransform();
+  void OnSourcePeakAnalyze();
+  void OnSourcePeakCompute();
+  void OnSourceColorBar();
+
  protected:
+  // The view's dataset and trial refreshed; true when there is a current trial.
+  bool refreshTrial();
+  // The controls read, the data refreshed and the source facade taken again; with one, its
+  // current image shows the window's time slice and the window joins the facade's settings
+  // list. The facade, or null.
+  CFaceVolumSourceImageqv* applySlice();
+  // The source facade of the current trial, taken again and remembered as the last one seen.
+  CFaceVolumSourceImageqv* currentSourceFace();
+  // The last facade seen while it still exists; null once it has ended.
+  CFaceVolumSourceImageqv* lastSourceFace() const;
+  // Invalidates the view only.
+  void redrawView(BOOL erase);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CFaceVolumSourceImageqv* m_pLastFace = nullptr;
+  std::weak_ptr<const void> m_lastFaceLife;
 };
+
+// The volumetric network commands of "Neuronet" and the "Net" box and "Neuronet" button.
 class CDlgMSI3DView06Neuronet : public CDlgMSI3DView04SrcImg {
  public:
+  enum : UINT {
+    ID_NET_SETTINGS = 2714,
+    ID_NET_MANAGER = 2707,
+    ID_SHOW_NET = 2708,
+    ID_NET_LINKS = 2715,
+    ID_NET_SOURCES = 2716,
+    ID_NET_FIDUCIALS = 2709,
+    ID_NET_AXES = 2710,
+    ID_NET_MATERIAL_BASIC = 2711,
+    ID_NET_MATERIAL_POSITIVE = 2712,
+    ID_NET_MATERIAL_NEGATIVE = 2713,
+    ID_NET_CODED_COLOR = 2336,
+    ID_NET_CODED_SIZE = 2337,
+    ID_NET_DIRECTION = 2338,
+  };
   using CDlgMSI3DView04SrcImg::CDlgMSI3DView04SrcImg;
+
+  void OnShowNetBox();
+  void OnNeuronetButton();
+  void OnNetSettings();
+  void OnNetManager();
+  void OnShowNet();
+  // 2715, 2716, 2709, 2710, 2336 to 2338: a switch of the renderer turned over.
+  void OnNetSwitch(UINT id);
+  // 2711 to 2713: the material dialog of a connection material.
+  void OnNetMaterial(UINT id);
+
  protected:
+  // The view's network synchronised; on failure "No neural network data?!" when asked.
+  bool syncNeuronet(bool report);
   DECLARE_MESSAGE_MAP()
 };
+
+// The source wave network (virtual sensor) commands of "Neuronet".
 class CDlgMSI3DView06VirtWavNet : public CDlgMSI3DView06Neuronet {
  public:
+  enum : UINT {
+    ID_SHOW_WAVE_NET = 2326,
+    ID_WAVE_NET_MANAGER = 2327,
+    ID_WAVE_NET_SETTINGS = 2328,
+    ID_WAVE_MATERIAL_BASIC = 2331,
+    ID_WAVE_MATERIAL_POSITIVE = 2332,
+    ID_WAVE_MATERIAL_NEGATIVE = 2333,
+    ID_WAVE_LINKS = 2339,
+    ID_WAVE_LINK_COLOR = 2340,
+    ID_WAVE_CODED_COLOR = 2341,
+    ID_WAVE_CODED_SIZE = 2342,
+  };
   using CDlgMSI3DView06Neuronet::CDlgMSI3DView06Neuronet;
+
+  void OnShowWaveNet();
+  void OnWaveNetManager();
+  void OnWaveNetSettings();
+  // 2331 to 2333: the material dialog of a link material.
+  void OnWaveMaterial(UINT id);
+  // 2339 to 2342: a switch of the renderer turned over.
+  void OnWaveSwitch(UINT id);
+
  protected:
   DECLARE_MESSAGE_MAP()
 };
+
+// The "Integration" commands: the coordinate dialogs of the multimodal utility, the MRI/CT
+// constraint of the source images and the multiple structural data operator.
 class CDlgMSI3DView07Integration : public CDlgMSI3DView06VirtWavNet {
  public:
+  enum : UINT {
+    ID_MRI_COORDINATES = 2701,
+    ID_MEG_COORDINATES = 2702,
+    ID_SOURCE_COORDINATES = 2703,
+    ID_NET_COORDINATES = 2325,
+    ID_MRI_CONSTRAIN = 2704,
+    ID_MULTI_VOLUME_OPERATOR = 2360,
+  };
   using CDlgMSI3DView06VirtWavNet::CDlgMSI3DView06VirtWavNet;
+
+  void OnMriCoordinates();
+  void OnMegCoordinates();
+  void OnSourceCoordinates();
+  void OnNetCoordinates();
+  // Every source image of the current trial that has data gets a masked copy, added to the
+  // facade: values of voxels outside the current volume's non-zero raw voxels are 0. The
+  // originals are kept, so the constraint is undone by deleting the copies. The number of
+  // images added.
+  int constrainSourcesToMri();
+  void OnMriConstrain();
+  void OnMultiVolumeOperator();
+
  protected:
   DECLARE_MESSAGE_MAP()
 };
