@@ -24,6 +24,19 @@ namespace {
 // Turns a 0/1 switch over.
 void toggle(int& value) { value = value ? 0 : 1; }
 
+// A command's member of a renderer, from a table of command ids and member pointers.
+template <class Owner, class Member>
+struct CommandMember {
+  UINT id;
+  Member Owner::*member;
+};
+template <class Owner, class Member, size_t N, class Object>
+Member* memberFor(const CommandMember<Owner, Member> (&table)[N], UINT id, Object& object) {
+  for (const auto& row : table)
+    if (row.id == id) return &(object.*row.member);
+  return nullptr;
+}
+
 }  // namespace
 
 // ---- Source images ----
@@ -200,29 +213,21 @@ void CDlgMSI3DView04SrcImg::OnSourceColorBar() {
 
 namespace {
 
-struct NetSwitch {
-  UINT id;
-  int CVICS3DrenderFields::*field;
-  BOOL erase;
+using D6 = CDlgMSI3DView06Neuronet;
+const CommandMember<CVICS3DrenderFields, int> kNetSwitches[] = {
+    {D6::ID_NET_LINKS, &CVICS3DrenderFields::showConnect},
+    {D6::ID_NET_SOURCES, &CVICS3DrenderFields::showSources},
+    {D6::ID_NET_FIDUCIALS, &CVICS3DrenderFields::showFiducials},
+    {D6::ID_NET_AXES, &CVICS3DrenderFields::showAxes},
+    {D6::ID_NET_CODED_COLOR, &CVICS3DrenderFields::connectWeighted},
+    {D6::ID_NET_CODED_SIZE, &CVICS3DrenderFields::connectWeighted},
+    {D6::ID_NET_DIRECTION, &CVICS3DrenderFields::connectDirection},
 };
-const NetSwitch kNetSwitches[] = {
-    {CDlgMSI3DView06Neuronet::ID_NET_LINKS, &CVICS3DrenderFields::showConnect, FALSE},
-    {CDlgMSI3DView06Neuronet::ID_NET_SOURCES, &CVICS3DrenderFields::showSources, FALSE},
-    {CDlgMSI3DView06Neuronet::ID_NET_FIDUCIALS, &CVICS3DrenderFields::showFiducials, FALSE},
-    {CDlgMSI3DView06Neuronet::ID_NET_AXES, &CVICS3DrenderFields::showAxes, FALSE},
-    {CDlgMSI3DView06Neuronet::ID_NET_CODED_COLOR, &CVICS3DrenderFields::connectWeighted, TRUE},
-    {CDlgMSI3DView06Neuronet::ID_NET_CODED_SIZE, &CVICS3DrenderFields::connectWeighted, TRUE},
-    {CDlgMSI3DView06Neuronet::ID_NET_DIRECTION, &CVICS3DrenderFields::connectDirection, TRUE},
+const CommandMember<CVICS3DrenderFields, CMMaterialqv> kNetMaterials[] = {
+    {D6::ID_NET_MATERIAL_BASIC, &CVICS3DrenderFields::connectMaterial},
+    {D6::ID_NET_MATERIAL_POSITIVE, &CVICS3DrenderFields::connectMaterialPositive},
+    {D6::ID_NET_MATERIAL_NEGATIVE, &CVICS3DrenderFields::connectMaterialNegative},
 };
-
-CMMaterialqv* netMaterial(CVICS3Drenderqv& r, UINT id) {
-  switch (id) {
-    case CDlgMSI3DView06Neuronet::ID_NET_MATERIAL_BASIC: return &r.connectMaterial;
-    case CDlgMSI3DView06Neuronet::ID_NET_MATERIAL_POSITIVE: return &r.connectMaterialPositive;
-    case CDlgMSI3DView06Neuronet::ID_NET_MATERIAL_NEGATIVE: return &r.connectMaterialNegative;
-    default: return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -283,43 +288,35 @@ void CDlgMSI3DView06Neuronet::OnNetSwitch(UINT id) {
   if (!syncNeuronet(false)) return;
   CVICS3Drenderqv* r = m_view.getVICS3Drenderqv(0);
   if (!r) return;
-  for (const NetSwitch& s : kNetSwitches)
-    if (s.id == id) {
-      toggle(r->*s.field);
-      redrawView(s.erase);
-      return;
-    }
+  if (int* value = memberFor(kNetSwitches, id, *r)) {
+    toggle(*value);
+    // The weighted and direction switches change the links' shapes: the view is erased.
+    redrawView(id == ID_NET_CODED_COLOR || id == ID_NET_CODED_SIZE || id == ID_NET_DIRECTION);
+  }
 }
 
 void CDlgMSI3DView06Neuronet::OnNetMaterial(UINT id) {
   if (!syncNeuronet(false)) return;
   if (CVICS3Drenderqv* r = m_view.getVICS3Drenderqv(0))
-    if (CMMaterialqv* material = netMaterial(*r, id)) material->setUpMaterial(&m_view);
+    if (CMMaterialqv* material = memberFor(kNetMaterials, id, *r)) material->setUpMaterial(&m_view);
 }
 
 // ---- Source wave networks ----
 
 namespace {
 
-struct WaveSwitch {
-  UINT id;
-  int CSrcNet3Drender::*field;
+using D7 = CDlgMSI3DView06VirtWavNet;
+const CommandMember<CSrcNet3Drender, int> kWaveSwitches[] = {
+    {D7::ID_WAVE_LINKS, &CSrcNet3Drender::showLinks},
+    {D7::ID_WAVE_LINK_COLOR, &CSrcNet3Drender::colorLinks},
+    {D7::ID_WAVE_CODED_COLOR, &CSrcNet3Drender::gradedColor},
+    {D7::ID_WAVE_CODED_SIZE, &CSrcNet3Drender::sizeLinks},
 };
-const WaveSwitch kWaveSwitches[] = {
-    {CDlgMSI3DView06VirtWavNet::ID_WAVE_LINKS, &CSrcNet3Drender::showLinks},
-    {CDlgMSI3DView06VirtWavNet::ID_WAVE_LINK_COLOR, &CSrcNet3Drender::colorLinks},
-    {CDlgMSI3DView06VirtWavNet::ID_WAVE_CODED_COLOR, &CSrcNet3Drender::gradedColor},
-    {CDlgMSI3DView06VirtWavNet::ID_WAVE_CODED_SIZE, &CSrcNet3Drender::sizeLinks},
+const CommandMember<CSrcNet3Drender, CMMaterialqv> kWaveMaterials[] = {
+    {D7::ID_WAVE_MATERIAL_BASIC, &CSrcNet3Drender::linkMaterial},
+    {D7::ID_WAVE_MATERIAL_POSITIVE, &CSrcNet3Drender::linkMaterialPositive},
+    {D7::ID_WAVE_MATERIAL_NEGATIVE, &CSrcNet3Drender::linkMaterialNegative},
 };
-
-CMMaterialqv* waveMaterial(CSrcNet3Drenderqv& r, UINT id) {
-  switch (id) {
-    case CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_BASIC: return &r.linkMaterial;
-    case CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_POSITIVE: return &r.linkMaterialPositive;
-    case CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_NEGATIVE: return &r.linkMaterialNegative;
-    default: return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -360,7 +357,7 @@ void CDlgMSI3DView06VirtWavNet::OnWaveNetSettings() {
 void CDlgMSI3DView06VirtWavNet::OnWaveMaterial(UINT id) {
   if (!m_view.synchSrcWaveNetData()) return;
   if (CSrcNet3Drenderqv* r = m_view.getSwNet3Drender(0))
-    if (CMMaterialqv* material = waveMaterial(*r, id)) material->setUpMaterial(&m_view);
+    if (CMMaterialqv* material = memberFor(kWaveMaterials, id, *r)) material->setUpMaterial(&m_view);
   redrawView(TRUE);
 }
 
@@ -368,8 +365,7 @@ void CDlgMSI3DView06VirtWavNet::OnWaveSwitch(UINT id) {
   if (!m_view.synchSrcWaveNetData()) return;
   CSrcNet3Drenderqv* r = m_view.getSwNet3Drender(0);
   if (!r) return;
-  for (const WaveSwitch& s : kWaveSwitches)
-    if (s.id == id) toggle(r->*s.field);
+  if (int* value = memberFor(kWaveSwitches, id, *r)) toggle(*value);
   redrawView(TRUE);
 }
 
