@@ -66,8 +66,6 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView04SrcImg, CDlgMSI3DView03MRI)
   ON_COMMAND(CDlgMSI3DView04SrcImg::ID_SOURCE_COLOR_BAR, &CDlgMSI3DView04SrcImg::OnSourceColorBar)
 END_MESSAGE_MAP()
 
-bool CDlgMSI3DView04SrcImg::refreshTrial() { return m_view.updateMEGData() && m_view.m_pTrial; }
-
 CFaceVolumSourceImageqv* CDlgMSI3DView04SrcImg::currentSourceFace() {
   CFaceVolumSourceImageqv* face = refreshSourceFace();
   if (face) {
@@ -79,19 +77,6 @@ CFaceVolumSourceImageqv* CDlgMSI3DView04SrcImg::currentSourceFace() {
 
 CFaceVolumSourceImageqv* CDlgMSI3DView04SrcImg::lastSourceFace() const {
   return m_lastFaceLife.expired() ? nullptr : m_pLastFace;
-}
-
-CFaceVolumSourceImageqv* CDlgMSI3DView04SrcImg::applySlice() {
-  readControls();
-  CFaceVolumSourceImageqv* face = currentSourceFace();
-  if (!face) return nullptr;
-  if (CVolumSourcImagqv* image = face->getCurrentSam3Dqv()) image->setTimeSliceData(m_nTimeSlice);
-  registerSourceSettings(face);
-  return face;
-}
-
-void CDlgMSI3DView04SrcImg::redrawView(BOOL erase) {
-  if (m_view.GetSafeHwnd()) m_view.Invalidate(erase);
 }
 
 void CDlgMSI3DView04SrcImg::OnSourceSetting() {

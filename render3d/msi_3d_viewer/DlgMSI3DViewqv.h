@@ -342,18 +342,10 @@ class CDlgMSI3DView04SrcImg : public CDlgMSI3DView03MRI {
   void OnSourceColorBar();
 
  protected:
-  // The view's dataset and trial refreshed; true when there is a current trial.
-  bool refreshTrial();
-  // The controls read, the data refreshed and the source facade taken again; with one, its
-  // current image shows the window's time slice and the window joins the facade's settings
-  // list. The facade, or null.
-  CFaceVolumSourceImageqv* applySlice();
   // The source facade of the current trial, taken again and remembered as the last one seen.
   CFaceVolumSourceImageqv* currentSourceFace();
   // The last facade seen while it still exists; null once it has ended.
   CFaceVolumSourceImageqv* lastSourceFace() const;
-  // Invalidates the view only.
-  void redrawView(BOOL erase);
   DECLARE_MESSAGE_MAP()
 
  private:
