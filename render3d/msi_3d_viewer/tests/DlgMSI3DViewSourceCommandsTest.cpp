@@ -318,6 +318,75 @@ TEST_F(ViewerCommands, CommandsOpenTheOwnersDialogs) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST_F(ViewerCommands, SourceAndMaterialCommandsOpenTheirDialogs) {
+  CFaceVolumSourceImageqv* set = sources();
+  ASSERT_EQ(set->addSam3Dqv(slicedImage(2, "alpha"), false), 1);
+  addNetwork();
+  addWaveNetwork();
+  D* dlg = open();
+  ASSERT_NE(dlg, nullptr);
+  CStaticMSI3DViewqv& v = dlg->m_view;
+  CVICS3Drenderqv& r = *v.getVICS3Drenderqv(1);
+  CSrcNet3Drenderqv& w = *v.getSwNet3Drender(1);
+  struct Case {
+    UINT id;
+    std::function<bool()> opened;
+  };
+  const Case cases[] = {
+      {D::ID_SETUP_SOURCE_RENDER, [&] { return v.m_faceSrcImg3D.m_pDlgSetup != nullptr; }},
+      {D::ID_SETUP_SOURCE_SELECTOR, [&] { return set->dlg6DSelect != nullptr; }},
+      {D::ID_SOURCE_SELECTOR_MATERIAL, [&] { return v.m_drawSourceSelector.material.m_pDlgMaterialSetup != nullptr; }},
+      {D::ID_SOURCE_ANALYSIS, [&] { return CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv != nullptr; }},
+      {D::ID_SOURCE_TRANSFORM, [&] { return set->dlgTransform != nullptr; }},
+      {D::ID_SOURCE_PEAK_ANALYZE, [&] { return set->dlgPeakAnalyze != nullptr; }},
+      {D::ID_SOURCE_PEAK_COMPUTE, [&] { return set->dlgPeakSettings != nullptr; }},
+      {D::ID_SOURCE_COLOR_BAR, [&] { return set->dlgColorBar != nullptr; }},
+      {D::ID_NET_MATERIAL_BASIC, [&] { return r.connectMaterial.m_pDlgMaterialSetup != nullptr; }},
+      {D::ID_NET_MATERIAL_POSITIVE, [&] { return r.connectMaterialPositive.m_pDlgMaterialSetup != nullptr; }},
+      {D::ID_NET_MATERIAL_NEGATIVE, [&] { return r.connectMaterialNegative.m_pDlgMaterialSetup != nullptr; }},
+      {D::ID_WAVE_MATERIAL_BASIC, [&] { return w.linkMaterial.m_pDlgMaterialSetup != nullptr; }},
+      {D::ID_WAVE_MATERIAL_POSITIVE, [&] { return w.linkMaterialPositive.m_pDlgMaterialSetup != nullptr; }},
+      {D::ID_WAVE_MATERIAL_NEGATIVE, [&] { return w.linkMaterialNegative.m_pDlgMaterialSetup != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    // The analysis dialog is shared by every facade and may be left from an earlier test.
+    if (c.id != D::ID_SOURCE_ANALYSIS) EXPECT_FALSE(c.opened()) << c.id;
+    command(dlg, c.id);
+    EXPECT_TRUE(c.opened()) << c.id;
+    // The render setup dialog's own edit handler reads its fields while they are being filled
+    // and reports "Please enter a number."; that dialog is not this window's.
+    if (c.id != D::ID_SETUP_SOURCE_RENDER) EXPECT_EQ(boxes.count(), 0u) << c.id << ": " << boxes.last().toUtf8();
+  }
+}
+
+TEST_F(ViewerCommands, PeakComputeWithoutATrialUsesTheLastFacadeOnlyWhileItExists) {
+  CFaceVolumSourceImageqv* set = sources();
+  ASSERT_EQ(set->addSam3Dqv(slicedImage(2, "alpha"), false), 1);
+  D* dlg = open();
+  ASSERT_NE(dlg, nullptr);
+  CStaticMSI3DViewqv& v = dlg->m_view;
+  command(dlg, D::ID_SOURCE_COLOR_BAR);  // the facade seen
+  auto dropTrial = [&] {
+    v.m_pArrayMEData = nullptr;
+    v.m_pMEGData = nullptr;
+  };
+  dropTrial();
+  command(dlg, D::ID_SOURCE_PEAK_COMPUTE);
+  EXPECT_NE(set->dlgPeakSettings, nullptr);
+
+  // The trial gives its facade up (the user agrees): the command must not reach it.
+  v.m_pArrayMEData = &data.list;
+  command(dlg, D::ID_SOURCE_COLOR_BAR);
+  boxes.answer(IDYES);
+  ASSERT_EQ(trial()->setVolumeSrcFaceqv(nullptr), 1);
+  CFaceVolumSourceImageqv* next = sources();  // may take the freed facade's address
+  dropTrial();
+  command(dlg, D::ID_SOURCE_PEAK_COMPUTE);
+  EXPECT_EQ(next->dlgPeakSettings, nullptr);
+  EXPECT_EQ(boxes.count(), 1u);  // the question only
+}
+
 TEST_F(ViewerCommands, MegCoordinatesNeedAStructuralVolume) {
   D* dlg = open();
   ASSERT_NE(dlg, nullptr);
