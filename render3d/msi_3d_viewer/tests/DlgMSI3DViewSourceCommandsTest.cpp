@@ -22,9 +22,12 @@
 #include "source/volume_source_coherence_process/FaceVolumSourceCoherenProcess.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "readers/ctf/MEGReaderFace.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include "afxui/Document.h"
 
 #include <algorithm>
 #include <functional>
@@ -495,6 +498,71 @@ TEST_F(ViewerCommands, AZeroStructuralImageZeroesEveryCopy) {
   }
   EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
   EXPECT_EQ(set->getSam3Dqv(1)->getTimeVoxelPt()[1], 7);
+}
+
+// The recording read into the document's list; the viewer on it, with the golden source image
+// and volume and a two-voxel network in its current trial.
+TEST(ViewerCommandsOnTheRecording, SourceNetworkAndConstraintCommands) {
+  SORAVEX_REQUIRE_TESTDATA(folder);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray datasets;
+  CMEGReaderFaceqv reader;
+  const std::string ds = folder + "/ctf/somMDYO-18av.ds";
+  ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
+  ASSERT_EQ(datasets.GetSize(), 1);
+  CArrayMEDataSetqv list;
+  auto* data = static_cast<CMEGDataqv*>(datasets[0]);
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  ASSERT_NE(trial, nullptr);
+  CFaceAnaDataqv volumes;
+  ASSERT_EQ(volumes.addAnaData(-1, goldenVolume()), 1);
+  CMultiModalUtilityqv utility;
+  CAnaDatProcessqv processor;
+  auto face = std::make_unique<CMSI3DViewFaceqv>();
+  auto* dlg = static_cast<D*>(face->showDlgMSI3DView(&list, &volumes, &processor, &utility));
+  ASSERT_NE(dlg, nullptr);
+  boxes.clear();
+
+  dlg->CheckDlgButton(D::IDC_SHOW_SRC, 1);
+  dlg->SendMessage(WM_COMMAND, D::IDC_SHOW_SRC, 0);
+  EXPECT_EQ(boxes.last().toUtf8(), "No source image data?!");
+  dlg->SendMessage(WM_COMMAND, D::IDC_SHOW_NET, 0);
+  EXPECT_EQ(boxes.last().toUtf8(), "No neural network data?!");
+  ASSERT_EQ(boxes.count(), 2u);
+
+  CFaceVolumSourceImageqv* set = trial->getVolumeSrcFaceqv(true);
+  ASSERT_EQ(set->addSam3Dqv(goldenImage(), false), 1);
+  auto* network = new CVolumSourcCoherencImagqv;
+  ASSERT_NE(network->checkInit(1, 1, 1, 2, true), nullptr);
+  network->netTimVxlData[0][0][1] = 0.9;
+  network->setTimeSliceData(0);
+  ASSERT_GT(trial->getFaceVolumSourceCoherenceImageqv(1)->addSam3Dqv(network, false), 0);
+  dlg->updateSourceAndMri();
+  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), std::vector<std::string>{"beta"});
+
+  dlg->CheckDlgButton(D::IDC_SHOW_SRC, 1);
+  dlg->SetDlgItemInt(D::IDC_SLICE_TOTAL, 0);
+  dlg->SendMessage(WM_COMMAND, D::IDC_SHOW_SRC, 0);
+  EXPECT_EQ(dlg->m_nTimeSliceTotal, kSrcSlices);
+  dlg->SendMessage(WM_COMMAND, D::IDC_SHOW_NET, 0);
+  CVICS3Drenderqv* r = dlg->m_view.getVICS3Drenderqv(0);
+  ASSERT_NE(r, nullptr);
+  const int links = r->showConnect;
+  dlg->SendMessage(WM_COMMAND, D::ID_NET_LINKS, 0);
+  EXPECT_EQ(r->showConnect, links ? 0 : 1);
+  EXPECT_EQ(boxes.count(), 2u) << boxes.last().toUtf8();
+
+  dlg->SendMessage(WM_COMMAND, D::ID_MRI_CONSTRAIN, 0);
+  ASSERT_EQ(set->getTotalSamFiles(), 2);
+  EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
+  EXPECT_EQ(samplesOf(*set->getSam3Dqv(1)), kGolden);
+  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), (std::vector<std::string>{"beta", "beta (MRI/CT)"}));
+  face.reset();  // before the lists it shows
 }
 
 }  // namespace
