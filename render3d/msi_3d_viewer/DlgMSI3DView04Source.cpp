@@ -39,8 +39,6 @@ Member* memberFor(const CommandMember<Owner, Member> (&table)[N], UINT id, Objec
 
 }  // namespace
 
-// ---- Source images ----
-
 BEGIN_MESSAGE_MAP(CDlgMSI3DView04SrcImg, CDlgMSI3DView03MRI)
   ON_COMMAND(CDlgMSI3DView04SrcImg::ID_SOURCE_SETTING, &CDlgMSI3DView04SrcImg::OnSourceSetting)
   ON_COMMAND(CDlgMSI3DView01Basic::IDC_SRC_VIEW, &CDlgMSI3DView04SrcImg::OnSourceSetting)
@@ -194,8 +192,6 @@ void CDlgMSI3DView04SrcImg::OnSourceColorBar() {
   if (CFaceVolumSourceImageqv* face = currentSourceFace()) face->showSrcImagColorBarDlg();
 }
 
-// ---- Volumetric networks ----
-
 namespace {
 
 using D6 = CDlgMSI3DView06Neuronet;
@@ -286,8 +282,6 @@ void CDlgMSI3DView06Neuronet::OnNetMaterial(UINT id) {
     if (CMMaterialqv* material = memberFor(kNetMaterials, id, *r)) material->setUpMaterial(&m_view);
 }
 
-// ---- Source wave networks ----
-
 namespace {
 
 using D7 = CDlgMSI3DView06VirtWavNet;
@@ -309,8 +303,8 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView06VirtWavNet, CDlgMSI3DView06Neuronet)
   ON_COMMAND(CDlgMSI3DView06VirtWavNet::ID_SHOW_WAVE_NET, &CDlgMSI3DView06VirtWavNet::OnShowWaveNet)
   ON_COMMAND(CDlgMSI3DView06VirtWavNet::ID_WAVE_NET_MANAGER, &CDlgMSI3DView06VirtWavNet::OnWaveNetManager)
   ON_COMMAND(CDlgMSI3DView06VirtWavNet::ID_WAVE_NET_SETTINGS, &CDlgMSI3DView06VirtWavNet::OnWaveNetSettings)
-  ON_COMMAND_RANGE(CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_BASIC, CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_NEGATIVE,
-                   &CDlgMSI3DView06VirtWavNet::OnWaveMaterial)
+  ON_COMMAND_RANGE(CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_BASIC,
+                   CDlgMSI3DView06VirtWavNet::ID_WAVE_MATERIAL_NEGATIVE, &CDlgMSI3DView06VirtWavNet::OnWaveMaterial)
   ON_COMMAND_RANGE(CDlgMSI3DView06VirtWavNet::ID_WAVE_LINKS, CDlgMSI3DView06VirtWavNet::ID_WAVE_CODED_SIZE,
                    &CDlgMSI3DView06VirtWavNet::OnWaveSwitch)
 END_MESSAGE_MAP()
@@ -353,8 +347,6 @@ void CDlgMSI3DView06VirtWavNet::OnWaveSwitch(UINT id) {
   if (int* value = memberFor(kWaveSwitches, id, *r)) toggle(*value);
   redrawView(TRUE);
 }
-
-// ---- Integration ----
 
 BEGIN_MESSAGE_MAP(CDlgMSI3DView07Integration, CDlgMSI3DView06VirtWavNet)
   ON_COMMAND(CDlgMSI3DView07Integration::ID_MRI_COORDINATES, &CDlgMSI3DView07Integration::OnMriCoordinates)

@@ -354,12 +354,16 @@ TEST_F(ViewerCommands, SourceAndMaterialCommandsOpenTheirDialogs) {
   for (const Case& c : cases) {
     boxes.clear();
     // The analysis dialog is shared by every facade and may be left from an earlier test.
-    if (c.id != D::ID_SOURCE_ANALYSIS) EXPECT_FALSE(c.opened()) << c.id;
+    if (c.id != D::ID_SOURCE_ANALYSIS) {
+      EXPECT_FALSE(c.opened()) << c.id;
+    }
     command(dlg, c.id);
     EXPECT_TRUE(c.opened()) << c.id;
     // The render setup dialog's own edit handler reads its fields while they are being filled
     // and reports "Please enter a number."; that dialog is not this window's.
-    if (c.id != D::ID_SETUP_SOURCE_RENDER) EXPECT_EQ(boxes.count(), 0u) << c.id << ": " << boxes.last().toUtf8();
+    if (c.id != D::ID_SETUP_SOURCE_RENDER) {
+      EXPECT_EQ(boxes.count(), 0u) << c.id << ": " << boxes.last().toUtf8();
+    }
   }
 }
 
