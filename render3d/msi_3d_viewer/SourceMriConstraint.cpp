@@ -66,7 +66,10 @@ CVolumSourcImagqv* constrainedCopy(const CVolumSourcImagqv& image, const CAnaDat
   copy->setSamName(name);
   if (!copy->notes.IsEmpty()) copy->notes += "\n";
   copy->notes += kConstrainedNote;
+  copy->pointSliceDataAtCurrent();
   copy->checkDataParam();
+  // Drawings made from the original's values are not this image's.
+  copy->changeShowDataID(-1);
   return copy.release();
 }
 
