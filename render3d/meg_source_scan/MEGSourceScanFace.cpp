@@ -8,6 +8,7 @@
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "render3d/meg_source_scan/DlgMEGSourceScan.h"
 
+#include <array>
 #include <memory>
 #include <new>
 #include <optional>
@@ -28,85 +29,78 @@ CDlgMEGSourceScanqv* CMEGSourceScanFace::ensureWindowObject() {
   return window;
 }
 
-int CMEGSourceScanFace::setMultiModalUtilityqv(CMultiModalUtilityqv* utility) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
+namespace {
+// Makes the window object when missing and lets `keep` store the services in it; 1, or 0 when
+// the window object cannot be allocated.
+template <class Keep>
+int keepInWindow(CMEGSourceScanFace& face, Keep&& keep) {
+  CDlgMEGSourceScanqv* w = face.ensureWindowObject();
   if (!w) return 0;
-  w->m_pMultiModal = utility;
+  keep(*w);
   return 1;
+}
+
+std::array<CStaticMEGSrcScn2Dqv*, 3> sliceViews(CDlgMEGSourceScanqv& w) {
+  return {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial};
+}
+}  // namespace
+
+int CMEGSourceScanFace::setMultiModalUtilityqv(CMultiModalUtilityqv* utility) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pMultiModal = utility; });
 }
 
 int CMEGSourceScanFace::setFaceAnaData(CFaceAnaDataqv* anatomy) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
   // The window hands the list to its slice views and its 3D view (or its placeholder volume
   // while the list has no current volume).
-  w->bindAnaData(anatomy);
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.bindAnaData(anatomy); });
 }
 
 int CMEGSourceScanFace::setMSI3DViewFaceqv(CMSI3DViewFaceqv* viewer, C3DSurfaceMakerqv* tools) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pMsi3DFace = viewer;
-  w->m_pSegTools = tools;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    w.m_pMsi3DFace = viewer;
+    w.m_pSegTools = tools;
+  });
 }
 
 int CMEGSourceScanFace::setMEGTimeFreqAnalyzFace(CMEGTimeFreqAnalyzFaceqv* timeFrequency) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pTimeFreq = timeFrequency;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pTimeFreq = timeFrequency; });
 }
 
 int CMEGSourceScanFace::setMEGDataPrcsFace(CMEGDataProcFaceqv* processing) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pDataProc = processing;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pDataProc = processing; });
 }
 
 int CMEGSourceScanFace::setMEGSpctmPrcsFaceqv(CSpctmCCDataPrcsFaceqv* spectral) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pSpctmProc = spectral;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pSpctmProc = spectral; });
 }
 
 int CMEGSourceScanFace::setMSI2DViewFaceqv(CFaceMsi2DViewerqv* viewer, C3DSurfaceMakerqv* tools) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  for (CStaticMEGSrcScn2Dqv* v : {&w->m_viewCoronal, &w->m_viewSagittal, &w->m_viewAxial}) {
-    v->m_pMsi2DFace = viewer;
-    v->m_pSegTools = tools;
-  }
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    for (CStaticMEGSrcScn2Dqv* v : sliceViews(w)) {
+      v->m_pMsi2DFace = viewer;
+      v->m_pSegTools = tools;
+    }
+  });
 }
 
 int CMEGSourceScanFace::setFaceVlmSrcImgPrcsqv(CFaceVlmSrcImgPrcsqv* images) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pSrcImgPrcs = images;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pSrcImgPrcs = images; });
 }
 
 int CMEGSourceScanFace02SrcLocaliz::setMEGVolumetricLocalizeFaceqv(CMEGVolumetricLocalizeFaceqv* localize) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pLocalize = localize;
-  for (CStaticMEGSrcScn2Dqv* v : {&w->m_viewCoronal, &w->m_viewSagittal, &w->m_viewAxial}) v->m_pLocalize = localize;
-  w->m_view3D.m_pLocalize = localize;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    w.m_pLocalize = localize;
+    for (CStaticMEGSrcScn2Dqv* v : sliceViews(w)) v->m_pLocalize = localize;
+    w.m_view3D.m_pLocalize = localize;
+  });
 }
 
 int CMEGSourceScanFace02SrcLocaliz::setMEGVolumeLocalSpctmFace(CMEGVolumetricLocalizeSpctmFaceqv* localize) {
-  CDlgMEGSourceScanqv* w = ensureWindowObject();
-  if (!w) return 0;
-  w->m_pLocalizeSpctm = localize;
-  for (CStaticMEGSrcScn2Dqv* v : {&w->m_viewCoronal, &w->m_viewSagittal, &w->m_viewAxial})
-    v->m_pLocalizeSpctm = localize;
-  w->m_view3D.m_pLocalizeSpctm = localize;
-  return 1;
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    w.m_pLocalizeSpctm = localize;
+    for (CStaticMEGSrcScn2Dqv* v : sliceViews(w)) v->m_pLocalizeSpctm = localize;
+    w.m_view3D.m_pLocalizeSpctm = localize;
+  });
 }
 
 // ---- the record
