@@ -404,6 +404,15 @@ TEST(WorkspaceFacadePointer, AShownRecordKeepsItsSettingsAndAHiddenWindowIsNotUp
   EXPECT_EQ(face.window->m_view3D.m_iMarkCurrentChannel, 1);
   EXPECT_EQ(face.window->m_iCreated, 1);
 
+  // The shown window's record reads back into a new facade and is written again unchanged.
+  face.window->m_iMouseMode = msi2d::kModeImageSliceFlip;
+  const std::vector<BYTE> stored = testsupport::storeWith([&](CArchive& ar) { return face.serialize(ar); });
+  CMEGSourceScanFaceqv reread;
+  ASSERT_EQ(testsupport::loadWith(stored, [&](CArchive& ar) { return reread.serialize(ar); }), 1);
+  ASSERT_NE(reread.window, nullptr);
+  EXPECT_EQ(reread.window->m_iMouseMode, msi2d::kModeImageSliceFlip);
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return reread.serialize(ar); }), stored);
+
   face.window->ShowWindow(SW_HIDE);
   CArrayMEDataSetqv other;
   EXPECT_EQ(face.updateDlgSrcScan(&other, nullptr, nullptr, nullptr), 0);
