@@ -550,6 +550,7 @@ BOOL CDlgMEGSourceScanqv::OnInitDialog() {
       if (CWnd* control = GetDlgItem(id)) m_toolTip.AddTool(control, text);
     m_toolTip.Activate(TRUE);
   }
+  routePointer();
   m_iCreated = 1;
   updateWorkspace();
   return TRUE;

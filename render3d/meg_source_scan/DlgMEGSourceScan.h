@@ -186,11 +186,30 @@ class CDlgMEGSourceScan01 : public CDialog {
   virtual void initMenuSensor(CMenu*) {}
   virtual void initMenuSource(CMenu*) {}
   virtual void initMenuStructure(CMenu*) {}
-  // Pointer handling: 1 when the layer took the event.
-  virtual int mouseDownWorkspace(UINT, CPoint) { return 0; }
-  virtual int mouseMoveWorkspace(UINT, CPoint) { return 0; }
-  virtual int mouseUpWorkspace(UINT, CPoint) { return 0; }
-  virtual int mouseWheelWorkspace(UINT, short, CPoint) { return 0; }
+  // Pointer handling over the four views (points in window coordinates): the 3D view takes
+  // presses, drags and turns of the wheel over it as its own operation; the slice views act by
+  // the workspace's mouse mode. While the window holds the capture a drag stays with the view it
+  // began in. 1 when a view took the event.
+  virtual int mouseDownWorkspace(UINT flags, CPoint point);
+  virtual int mouseMoveWorkspace(UINT flags, CPoint point);
+  virtual int mouseUpWorkspace(UINT flags, CPoint point);
+  // The wheel over the view under the last pointer position: the 3D view's own, or the next
+  // (delta > 0) or previous slice of a slice view's plane.
+  virtual int mouseWheelWorkspace(UINT flags, short delta, CPoint point);
+  // A double click: the 3D view turns to rotation and opens the MSI 3D viewer, a slice view
+  // opens its plane's 2D viewer; 1 when a viewer was opened.
+  int mouseDoubleClickWorkspace(CPoint point);
+  // Scroll bar 2186, 2187 or 2188 moved by code (SB_*) to its plane's slice; 1 when it moved.
+  int scrollSliceBar(int barId, UINT code, UINT position);
+  // Makes the slice of the view's plane `slice` (limited to the volume), prepares it, shows it
+  // in the caption and the plane's scroll bar and redraws the view; 0 without volume.
+  int setViewSlice(CStaticMEGSrcScn2Dqv& view, INT64 slice);
+  // The slice index of the view's plane, or -1 without volume.
+  INT64 viewSlice(const CStaticMEGSrcScn2Dqv& view) const;
+  // The pointer messages over the views are delivered to the window from its creation on.
+  int routePointer();
+  // 1 while a press on the 3D view is being dragged.
+  INT32 m_i3DDragging = 0;
   // A change of the source list's selection, the playback timer's tick.
   virtual void sourceSelectionChanged() {}
   virtual void playbackTick() {}

@@ -1,83 +1,204 @@
-// The source-scan workspace facade and its record.
+// The source-scan workspace facade: the services handed to the window, showing and updating
+// the window, and its record.
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 
 #include "afx/Archive.h"
+#include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "render3d/meg_source_scan/DlgMEGSourceScan.h"
 
+#include <array>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 const char* const kFormatError = "CMEGSourceScanFace9File File format error";
 }
 
-CMEGSourceScanFace::~CMEGSourceScanFace() { delete renderer; }
-
-// Without a window object there is nothing to keep the services in.
-int CMEGSourceScanFace::setMultiModalUtilityqv(CMultiModalUtilityqv*) { return 0; }
-int CMEGSourceScanFace::setFaceAnaData(CFaceAnaDataqv*) { return 0; }
-int CMEGSourceScanFace::setMSI3DViewFaceqv(CMSI3DViewFaceqv*, C3DSurfaceMakerqv*) { return 0; }
-int CMEGSourceScanFace::setMEGTimeFreqAnalyzFace(CMEGTimeFreqAnalyzFaceqv*) { return 0; }
-int CMEGSourceScanFace::setMEGDataPrcsFace(CMEGDataProcFaceqv*) { return 0; }
-int CMEGSourceScanFace::setMEGSpctmPrcsFaceqv(CSpctmCCDataPrcsFaceqv*) { return 0; }
-int CMEGSourceScanFace::setMSI2DViewFaceqv(CFaceMsi2DViewerqv*, C3DSurfaceMakerqv*) { return 0; }
-int CMEGSourceScanFace::setFaceVlmSrcImgPrcsqv(CFaceVlmSrcImgPrcsqv*) { return 0; }
-int CMEGSourceScanFace02SrcLocaliz::setMEGVolumetricLocalizeFaceqv(CMEGVolumetricLocalizeFaceqv*) { return 0; }
-int CMEGSourceScanFace02SrcLocaliz::setMEGVolumeLocalSpctmFace(CMEGVolumetricLocalizeSpctmFaceqv*) { return 0; }
-
-int CMEGSourceScanFace9File::serializeRenderer(CArchive& ar) {
-  INT32 present = renderer ? 1 : 0;
-  exchange(ar, present);
-  if (!present) return 1;
-  if (ar.IsLoading() && !renderer) {
-    renderer = new (std::nothrow) CAtmDta2DRndqv;
-    if (!renderer) return 0;
-  }
-  if (renderer->serializeAtmDta2DRndqvx(ar)) return 1;
-  if (ar.IsLoading()) {
-    // A renderer that was not read must not be stored later as if it had been.
-    delete renderer;
-    renderer = nullptr;
-  }
-  return 0;
+CMEGSourceScanFace::~CMEGSourceScanFace() {
+  // The window borrows the renderer: it goes first.
+  delete window;
+  window = nullptr;
+  delete renderer;
 }
 
-int CMEGSourceScanFace9File::serializeSSF20101003(CArchive& ar) { return serializeRenderer(ar); }
+CDlgMEGSourceScanqv* CMEGSourceScanFace::ensureWindowObject() {
+  if (!window) window = new (std::nothrow) CDlgMEGSourceScanqv;
+  return window;
+}
 
-int CMEGSourceScanFace9File::serializeSSF20130328(CArchive& ar) {
-  if (!serializeRenderer(ar)) return 0;
+namespace {
+// Makes the window object when missing and lets `keep` store the services in it; 1, or 0 when
+// the window object cannot be allocated.
+template <class Keep>
+int keepInWindow(CMEGSourceScanFace& face, Keep&& keep) {
+  CDlgMEGSourceScanqv* w = face.ensureWindowObject();
+  if (!w) return 0;
+  keep(*w);
+  return 1;
+}
+
+std::array<CStaticMEGSrcScn2Dqv*, 3> sliceViews(CDlgMEGSourceScanqv& w) {
+  return {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial};
+}
+}  // namespace
+
+int CMEGSourceScanFace::setMultiModalUtilityqv(CMultiModalUtilityqv* utility) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pMultiModal = utility; });
+}
+
+int CMEGSourceScanFace::setFaceAnaData(CFaceAnaDataqv* anatomy) {
+  // The window hands the list to its slice views and its 3D view (or its placeholder volume
+  // while the list has no current volume).
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.bindAnaData(anatomy); });
+}
+
+int CMEGSourceScanFace::setMSI3DViewFaceqv(CMSI3DViewFaceqv* viewer, C3DSurfaceMakerqv* tools) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    w.m_pMsi3DFace = viewer;
+    w.m_pSegTools = tools;
+  });
+}
+
+int CMEGSourceScanFace::setMEGTimeFreqAnalyzFace(CMEGTimeFreqAnalyzFaceqv* timeFrequency) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pTimeFreq = timeFrequency; });
+}
+
+int CMEGSourceScanFace::setMEGDataPrcsFace(CMEGDataProcFaceqv* processing) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pDataProc = processing; });
+}
+
+int CMEGSourceScanFace::setMEGSpctmPrcsFaceqv(CSpctmCCDataPrcsFaceqv* spectral) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pSpctmProc = spectral; });
+}
+
+int CMEGSourceScanFace::setMSI2DViewFaceqv(CFaceMsi2DViewerqv* viewer, C3DSurfaceMakerqv* tools) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    for (CStaticMEGSrcScn2Dqv* v : sliceViews(w)) {
+      v->m_pMsi2DFace = viewer;
+      v->m_pSegTools = tools;
+    }
+  });
+}
+
+int CMEGSourceScanFace::setFaceVlmSrcImgPrcsqv(CFaceVlmSrcImgPrcsqv* images) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pSrcImgPrcs = images; });
+}
+
+int CMEGSourceScanFace02SrcLocaliz::setMEGVolumetricLocalizeFaceqv(CMEGVolumetricLocalizeFaceqv* localize) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    w.m_pLocalize = localize;
+    for (CStaticMEGSrcScn2Dqv* v : sliceViews(w)) v->m_pLocalize = localize;
+    w.m_view3D.m_pLocalize = localize;
+  });
+}
+
+int CMEGSourceScanFace02SrcLocaliz::setMEGVolumeLocalSpctmFace(CMEGVolumetricLocalizeSpctmFaceqv* localize) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) {
+    w.m_pLocalizeSpctm = localize;
+    for (CStaticMEGSrcScn2Dqv* v : sliceViews(w)) v->m_pLocalizeSpctm = localize;
+    w.m_view3D.m_pLocalizeSpctm = localize;
+  });
+}
+
+// ---- the record
+
+// What a record gave, taken over only when the whole record was read.
+struct CMEGSourceScanFace9File::Loaded {
+  std::optional<CAtmDta2DRndSettings> rendererSettings;
+  std::unique_ptr<CDlgMEGSourceScanqv> builtWindow;
+};
+
+int CMEGSourceScanFace9File::loadRenderer(CArchive& ar, Loaded& loaded) {
+  INT32 present = 0;
+  ar >> present;
+  if (!present) return 1;
+  // The settings start from the renderer's own (or a new renderer's) and take what is read.
+  CAtmDta2DRndqv fresh;
+  const CAtmDta2DRndqv& base = renderer ? *renderer : fresh;
+  INT32 version = 0;
+  if (!CAtmDta2DRndSettings::readHead(ar, version) || !CAtmDta2DRndSettings::isKnownVersion(version)) return 0;
+  // The older layouts restore values of the volume: without one they are not read.
+  if (CAtmDta2DRndSettings::isOlderLayout(version) && !base.anaData) return 0;
+  CAtmDta2DRndSettings s = base.captureSettings(false);
+  if (!s.readBody(ar, version)) return 0;
+  loaded.rendererSettings.emplace(std::move(s));
+  return 1;
+}
+
+int CMEGSourceScanFace9File::_01serializeDlgPelmira(CArchive& ar, Loaded& loaded) {
+  INT32 present = 0;
+  ar >> present;
+  if (!present) return 1;  // an existing window object stays as it is
+  CDlgMEGSourceScanqv* target = window;
+  if (!target) {
+    loaded.builtWindow.reset(new (std::nothrow) CDlgMEGSourceScanqv);
+    if (!loaded.builtWindow) return 0;
+    target = loaded.builtWindow.get();
+  }
+  // The window's block changes the window only when read whole.
+  return target->serializeDlg(ar);
+}
+
+int CMEGSourceScanFace9File::serializeSSF20101003(CArchive& ar, Loaded& loaded) { return loadRenderer(ar, loaded); }
+
+int CMEGSourceScanFace9File::serializeSSF20130328(CArchive& ar, Loaded& loaded) {
+  if (!loadRenderer(ar, loaded)) return 0;
   INT32 window = 0;
-  exchange(ar, window);
-  return window ? 0 : 1;
+  ar >> window;
+  return window ? _01serializeDlgPelmira(ar, loaded) : 1;
+}
+
+int CMEGSourceScanFace9File::store(CArchive& ar) {
+  ar << CString("MEGSSCF") << static_cast<INT32>(kVersion) << static_cast<INT32>(renderer ? 1 : 0);
+  if (renderer && !renderer->serializeAtmDta2DRndqvx(ar)) return 0;
+  const INT32 hasWindow = window ? 1 : 0;
+  ar << hasWindow;
+  if (window) {
+    ar << hasWindow;
+    if (!window->serializeDlg(ar)) return 0;
+  }
+  ar.Flush();
+  return 1;
 }
 
 int CMEGSourceScanFace9File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("MEGSSCF") << static_cast<INT32>(kVersion);
-    if (!serializeSSF20130328(ar)) return 0;
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
+  if (ar.IsStoring()) return store(ar);
+  Loaded loaded;
   int result = 0;
-  if (tag == CString("MEGSSCF")) {
-    INT32 version = 0;
-    ar >> version;
-    if (version == 20101003)
-      result = serializeSSF20101003(ar);
-    else if (version == 20130328)
-      result = serializeSSF20130328(ar);
+  try {
+    CString tag;
+    ar >> tag;
+    if (tag == CString("MEGSSCF")) {
+      INT32 version = 0;
+      ar >> version;
+      if (version == 20101003)
+        result = serializeSSF20101003(ar, loaded);
+      else if (version == 20130328)
+        result = serializeSSF20130328(ar, loaded);
+    }
+  } catch (CArchiveException&) {
+    // A record cut short: nothing of it is kept.
+    result = 0;
   }
-  if (!result) AfxMessageBox(kFormatError);
-  return result;
+  if (!result) {
+    AfxMessageBox(kFormatError);
+    return 0;
+  }
+  if (loaded.rendererSettings) {
+    if (!renderer) renderer = new (std::nothrow) CAtmDta2DRndqv;
+    if (!renderer) return 0;
+    renderer->applySettings(*loaded.rendererSettings);
+  }
+  if (loaded.builtWindow) window = loaded.builtWindow.release();
+  return 1;
 }
 
-CMEGSourceScanFaceqv::~CMEGSourceScanFaceqv() {
-  // The window borrows the renderer, which the base deletes after this.
-  closeWindow();
-}
+// ---- showing and updating
+
+CMEGSourceScanFaceqv::~CMEGSourceScanFaceqv() { closeWindow(); }
 
 void CMEGSourceScanFaceqv::closeWindow() {
   delete window;
@@ -87,34 +208,43 @@ void CMEGSourceScanFaceqv::closeWindow() {
 CDialog* CMEGSourceScanFaceqv::showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,
                                               CAnaDatProcessqv* processing, CMultiModalUtilityqv* utility) {
   if (!list) return nullptr;
-  if (!renderer) renderer = new (std::nothrow) CAtmDta2DRndqv;
-  if (!renderer) return nullptr;
-  if (!window) {
-    window = new (std::nothrow) CDlgMEGSourceScanqv;
-    if (!window) return nullptr;
+  CDlgMEGSourceScanqv* w = ensureWindowObject();
+  if (!w) return nullptr;
+  if (!renderer) {
+    renderer = new (std::nothrow) CAtmDta2DRndqv;
+    if (!renderer) return nullptr;
+    w->m_iAutofitSize = 0;
+    w->m_f3PlaneZoom = 1.0f;
+    renderer->set3PlaneZoom(1.0f);
   }
-  window->m_pRnd = renderer;
-  window->m_pAnaDatProcess = processing;
-  window->m_pMultiModal = utility;
-  window->m_view3D.setMultiModalUtilit(utility);
-  window->bindDatasetList(list);
-  window->bindAnaData(anatomy);
-  if (!window->GetSafeHwnd()) {
-    if (!window->Create(megsrcscn::IDD_WORKSPACE)) return nullptr;
-  } else {
-    window->updateWorkspace();
-  }
-  window->m_view3D.m_iMarkCurrentChannel = window->m_iMarkCurrentChannel;
-  window->ShowWindow(SW_SHOW);
-  return window;
+  // Bound before the window is created, so that its first refresh shows the data.
+  w->m_pRnd = renderer;
+  w->bindDatasetList(list);
+  w->bindAnaData(anatomy);
+  w->m_pAnaDatProcess = processing;
+  w->m_pMultiModal = utility;
+  w->m_view3D.setMultiModalUtilit(utility);
+  if (!w->GetSafeHwnd() && !w->Create(megsrcscn::IDD_WORKSPACE)) return nullptr;
+  w->m_iCreated = 1;
+  w->m_view3D.m_iMarkCurrentChannel = w->m_iMarkCurrentChannel;
+  w->autofitSensorColor();
+  w->autofit2DViews();
+  w->ShowWindow(SW_SHOWNORMAL);
+  w->updateWorkspace();
+  w->autofit2DViews();
+  w->SetForegroundWindow();
+  return w;
 }
 
 int CMEGSourceScanFaceqv::updateDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,
                                            CAnaDatProcessqv* processing, CWnd*) {
-  if (!window || !window->GetSafeHwnd()) return 0;
-  window->m_pAnaDatProcess = processing;
+  if (!window || !window->GetSafeHwnd() || !window->IsWindowVisible()) return 0;
   window->bindDatasetList(list);
   window->bindAnaData(anatomy);
-  window->updateWorkspace();
-  return window->refreshViews(true);
+  window->m_pAnaDatProcess = processing;
+  window->autofitSensorColor();
+  for (CWnd* v : std::initializer_list<CWnd*>{&window->m_viewAxial, &window->m_viewCoronal, &window->m_viewSagittal,
+                                              &window->m_view3D})
+    if (v->GetSafeHwnd()) v->Invalidate(FALSE);
+  return 1;
 }

@@ -1,8 +1,11 @@
 // CMEGSourceScanFace to CMEGSourceScanFaceqv: the facade of the source-scan workspace
-// ("Pelmira"): it owns the workspace's 2D slice renderer and stores the workspace in the
-// document ("MEGSSCF"). Opening makes the workspace window once (it is kept, hidden on close,
-// until the facade goes); the window's own record is not kept yet, so the facade stores a window
-// flag of 0. The service setters answer 0.
+// ("Pelmira"): it owns the workspace window object and the 2D slice renderer its three slice
+// views share, hands the document's other facades to the window, and stores the workspace in
+// the document ("MEGSSCF" with the window's block "DlgPelmira").
+//
+// The window object is made by the first setter, the first showDlgSrcScan or the first record
+// that holds a window block; only showDlgSrcScan creates its window. Closing the window hides
+// it; it lives until the facade goes. None of the services handed over is owned.
 #pragma once
 
 class C3DSurfaceMakerqv;
@@ -40,7 +43,12 @@ class CMEGSourceScanFace {
   int setMSI2DViewFaceqv(CFaceMsi2DViewerqv* viewer, C3DSurfaceMakerqv* tools);
   int setFaceVlmSrcImgPrcsqv(CFaceVlmSrcImgPrcsqv* images);
 
-  CAtmDta2DRndqv* renderer = nullptr;  // owned; the slice views' renderer
+  // The window object, constructed (its window not created) when missing; null when it
+  // cannot be allocated.
+  CDlgMEGSourceScanqv* ensureWindowObject();
+
+  CDlgMEGSourceScanqv* window = nullptr;  // owned, null until first needed
+  CAtmDta2DRndqv* renderer = nullptr;     // owned; the slice views' renderer
 };
 
 class CMEGSourceScanFace02SrcLocaliz : public CMEGSourceScanFace {
@@ -59,17 +67,22 @@ class CMEGSourceScanFace9File : public CMEGSourceScanFace02SrcLocaliz {
   CMEGSourceScanFace9File() = default;
   ~CMEGSourceScanFace9File() override = default;
 
-  // Storing: tag, 20130328, the renderer flag with the renderer's record, and the window flag
-  // 0; 0 when the renderer's record cannot be written. Loading reads versions 20101003 and
-  // 20130328; a renderer or window block that cannot be read (their readers come with the
-  // renderer and the window) fails with "CMEGSourceScanFace9File File format error", as
-  // another tag or version does.
+  // Storing: tag, 20130328, the renderer flag with the renderer's record, the window flag
+  // (written twice) with the window's block, then a flush; 0 when a block cannot be written.
+  // Loading reads versions 20101003 (renderer only) and 20130328. The record is read into
+  // copies: the renderer and the window change (and a missing one is made) only when the whole
+  // record was read. Another tag or version, a block that cannot be read or a record cut short
+  // fails with "CMEGSourceScanFace9File File format error".
   int serialize(CArchive& ar);
 
  private:
-  int serializeSSF20101003(CArchive& ar);
-  int serializeSSF20130328(CArchive& ar);
-  int serializeRenderer(CArchive& ar);
+  struct Loaded;
+  int serializeSSF20101003(CArchive& ar, Loaded& loaded);
+  int serializeSSF20130328(CArchive& ar, Loaded& loaded);
+  int loadRenderer(CArchive& ar, Loaded& loaded);
+  // The window flag repeated and the window's block.
+  int _01serializeDlgPelmira(CArchive& ar, Loaded& loaded);
+  int store(CArchive& ar);
 };
 
 class CMEGSourceScanFaceqv : public CMEGSourceScanFace9File {
@@ -79,15 +92,15 @@ class CMEGSourceScanFaceqv : public CMEGSourceScanFace9File {
   ~CMEGSourceScanFaceqv() override;
 
   // Opens (or raises) the workspace bound to the document's lists, the renderer made when
-  // missing; null without a dataset list or when the window cannot be made.
+  // missing (with the autofit-size option off and a three-plane zoom of 1); null without a
+  // dataset list or when the window or the renderer cannot be made.
   CDialog* showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy, CAnaDatProcessqv* processing,
                           CMultiModalUtilityqv* utility);
-  // Rebinds an open workspace and refreshes it; 0 without one.
+  // Rebinds a shown workspace, fits the sensor colours and redraws the four views; 0 (nothing
+  // changed) when the window is missing or hidden. The window argument is not used.
   int updateDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy, CAnaDatProcessqv* processing, CWnd* unused);
 
   // Destroys the workspace window: it reads the datasets and volumes, so the document closes it
   // before it frees those.
   void closeWindow();
-
-  CDlgMEGSourceScanqv* window = nullptr;  // owned, null until first opened
 };

@@ -8,6 +8,8 @@
 #include "render3d/msi_3d_viewer/StaticMSI3DViewqv.h"
 
 class CDlgMEGSourceScan01;
+class CMEGVolumetricLocalizeFaceqv;
+class CMEGVolumetricLocalizeSpctmFaceqv;
 
 namespace megsrcscn {
 // The 3D view's context menu and its commands.
@@ -58,6 +60,9 @@ class CStaticMEGSrcScn3DMS : public CStaticMSI3DViewqv {
   // The in-latency switch copied from the workspace (the view's show-all-sources switch is its
   // show-multiple-items switch).
   INT32 m_iShowInLatency = 0;
+  // The volumetric localisation front ends the workspace hands over (borrowed).
+  CMEGVolumetricLocalizeFaceqv* m_pLocalize = nullptr;
+  CMEGVolumetricLocalizeSpctmFaceqv* m_pLocalizeSpctm = nullptr;
 };
 
 class CStaticMEGSrcScn3DMSqv : public CStaticMEGSrcScn3DMS {
