@@ -167,7 +167,9 @@ TEST_F(AiCommandsTest, SelectionSizesOutsideThreeTo3000AskFirstAndNoEnds) {
     const bool asked = !boxes.texts().empty() && boxes.texts().front() == question;
     EXPECT_EQ(asked, k.asks);
     EXPECT_EQ(records(), before + (k.added ? 1 : 0));
-    if (!k.added) EXPECT_EQ(boxes.count(), 1u) << "nothing is asked after No";
+    if (!k.added) {
+      EXPECT_EQ(boxes.count(), 1u) << "nothing is asked after No";
+    }
     if (k.added) {
       const auto* wave = static_cast<const CKbMeWaveSampleqv*>(g_pWaveDiseaseManager->getOneWaveDisease(-1)->kbItem);
       EXPECT_EQ(wave->rawCount, n);
@@ -229,7 +231,9 @@ TEST_F(AiCommandsTest, AnalysisAndDiagnosisMakeTheDocumentsAnalyserOnceAndHandIt
     ASSERT_TRUE(command(id));
     CAiaMexOneWaveqv* analyser = doc->aiaMexOneWave();
     ASSERT_TRUE(analyser);
-    if (before) EXPECT_EQ(analyser, before) << "made once";
+    if (before) {
+      EXPECT_EQ(analyser, before) << "made once";
+    }
     // Both leave the dataset showing the AI marks in the normal work mode, and a diagnosis picked
     // in the window jumps this document's views.
     EXPECT_EQ(data->getMarkLineType(), 7);

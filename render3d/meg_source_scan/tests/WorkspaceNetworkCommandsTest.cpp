@@ -237,7 +237,9 @@ TEST_P(NetworkCommands, SwitchesWithDataTurnOverAndReachTheirRenderer) {
       const int before = c.value();
       send(c.id);
       EXPECT_EQ(c.value(), before ? 0 : 1);
-      if (c.follows) EXPECT_EQ(c.follows(), c.value());
+      if (c.follows) {
+        EXPECT_EQ(c.follows(), c.value());
+      }
     }
   }
   EXPECT_EQ(boxes.count(), 0u);
@@ -402,7 +404,9 @@ TEST_P(NetworkCommands, ViewersOpenThroughTheirFacades) {
     EXPECT_TRUE(viewers.viewer(c.slot)->IsWindowVisible());
     // Only the viewer the command names was opened.
     for (const Case& later : cases)
-      if (later.slot > c.slot) EXPECT_EQ(viewers.viewer(later.slot), nullptr);
+      if (later.slot > c.slot) {
+        EXPECT_EQ(viewers.viewer(later.slot), nullptr);
+      }
   }
 
   boxes.clear();

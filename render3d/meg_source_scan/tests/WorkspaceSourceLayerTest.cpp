@@ -198,7 +198,9 @@ TEST_F(WorkspaceSources, SwitchCommandsTurnTheirSwitchAndRedraw) {
       w.m_view3D.m_iSourceRefresh = 0;
       command(c.id);
       EXPECT_EQ(w.m_switches.*c.windowSwitch, before ? 0 : 1);
-      if (c.viewSwitch) EXPECT_EQ(w.m_view3D.*c.viewSwitch, w.m_switches.*c.windowSwitch);
+      if (c.viewSwitch) {
+        EXPECT_EQ(w.m_view3D.*c.viewSwitch, w.m_switches.*c.windowSwitch);
+      }
       EXPECT_EQ(w.m_view3D.m_iSourceRefresh, c.rebuilds3D ? 1 : 0);
     }
   }

@@ -125,7 +125,9 @@ TEST(MSI3DViewFace, Refusals) {
     EXPECT_EQ(load(face, c.bytes.b), 0) << c.what;
     EXPECT_EQ(face.getDlgMSI3DView(), nullptr) << c.what;
     ASSERT_EQ(boxes.count(), c.message ? 1u : 0u) << c.what;
-    if (c.message) EXPECT_EQ(boxes.last().toUtf8(), c.message) << c.what;
+    if (c.message) {
+      EXPECT_EQ(boxes.last().toUtf8(), c.message) << c.what;
+    }
   }
 }
 
