@@ -89,7 +89,10 @@ void CDlgSrcImg3DRendSettingsqv::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSrcImg3DRendSettingsqv::OnInitDialog() {
+  // The first data exchange fills the edits one by one, each sending its change notice.
+  m_bLoading = true;
   CDialog::OnInitDialog();
+  m_bLoading = false;
   for (const char* text : {"Cube", "Sphere"}) m_cbShapeKind.AddString(text);
   m_cbShapeKind.SetCurSel(1);
   for (const char* text : {"All", "In", "Out"}) m_cbRegion.AddString(text);
@@ -128,7 +131,11 @@ int CDlgSrcImg3DRendSettingsqv::loadSettings() {
       if (GetSafeHwnd()) m_cbRegion.SetCurSel(r->m_pSam->hideSelectRegion);
     }
   }
-  if (GetSafeHwnd()) UpdateData(FALSE);
+  if (GetSafeHwnd()) {
+    m_bLoading = true;
+    UpdateData(FALSE);
+    m_bLoading = false;
+  }
   return 1;
 }
 
@@ -166,7 +173,9 @@ void CDlgSrcImg3DRendSettingsqv::OnSelchangeRegion() {
   redraw();
 }
 
-void CDlgSrcImg3DRendSettingsqv::OnChangeShapeSize() { UpdateData(TRUE); }
+void CDlgSrcImg3DRendSettingsqv::OnChangeShapeSize() {
+  if (!m_bLoading) UpdateData(TRUE);
+}
 
 void CDlgSrcImg3DRendSettingsqv::OnMaterial() {
   if (CSrcImg3Dqv* r = current()) r->m_material.setUpMaterial(m_pView);

@@ -359,11 +359,9 @@ TEST_F(ViewerCommands, SourceAndMaterialCommandsOpenTheirDialogs) {
     }
     command(dlg, c.id);
     EXPECT_TRUE(c.opened()) << c.id;
-    // The render setup dialog's own edit handler reads its fields while they are being filled
-    // and reports "Please enter a number."; that dialog is not this window's.
-    if (c.id != D::ID_SETUP_SOURCE_RENDER) {
-      EXPECT_EQ(boxes.count(), 0u) << c.id << ": " << boxes.last().toUtf8();
-    }
+    // No dialog complains while it fills its fields (the render setup once read its edits back
+    // half-filled and said "Please enter a number.").
+    EXPECT_EQ(boxes.count(), 0u) << c.id << ": " << boxes.last().toUtf8();
   }
 }
 
