@@ -718,7 +718,8 @@ USER_SCENARIO(ANetworkImportedIntoTheTrialIsManagedAndExported) {
 }
 
 // MSI > "Pelmira" and MSI > "MSI 2D Axial Viewer" on the CTF recording: the workspace opens with
-// its slice views and its 3D view of the helmet, and the axial viewer opens beside it.
+// its slice views and its 3D view of the helmet, its own menus switch the sensors and open the
+// MSI 3D viewer, and the axial viewer opens beside it.
 USER_SCENARIO(PelmiraAndTheAxialViewerOpenOnTheRecording) {
   CSoravexDocqv* doc = startWithCtf(session);
   if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
@@ -730,6 +731,22 @@ USER_SCENARIO(PelmiraAndTheAxialViewerOpenOnTheRecording) {
   const QImage shown = session.grab(workspace);
   EXPECT_FALSE(shown.isNull());
   session.keep(session.grabScreen(), "pelmira");
+  // Its own menus: "Sensor" > "Show Sensors" takes the sensors off the views and puts them back.
+  ASSERT_TRUE(session.chooseIn(workspace, 2123));
+  session.idle(0.7);
+  const QImage withoutSensors = session.grab(workspace);
+  session.keep(withoutSensors, "pelmira-no-sensors");
+  EXPECT_NE(withoutSensors, shown) << "the sensors are still drawn";
+  ASSERT_TRUE(session.chooseIn(workspace, 2123));
+  session.idle(0.7);
+  const QImage restored = session.grab(workspace);
+  session.keep(restored, "pelmira-sensors-again");
+  EXPECT_NE(restored, withoutSensors) << "the sensors did not come back";
+  // "View" > "MSI 3D Viewer" opens the viewer on the same recording.
+  ASSERT_TRUE(session.chooseIn(workspace, 2245));
+  EXPECT_NE(session.window("MSI 3D VIEWER"), nullptr);
+  session.idle(0.5);
+  session.keep(session.grabScreen(), "pelmira-msi-3d-viewer");
   ASSERT_TRUE(session.choose(373));
   ASSERT_NE(session.window("Axial View"), nullptr);
   session.idle(0.5);
@@ -761,6 +778,16 @@ USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
   for (int y = 0; y < drawn.height(); y += 2)
     for (int x = 0; x < drawn.width(); x += 2) colours.insert(drawn.pixel(x, y));
   EXPECT_GT(colours.size(), 8u) << "the view shows no sensors";
+  // "Sensor" > "Show Sensors" hides them and shows them again.
+  ASSERT_TRUE(session.chooseIn(viewer, 2608));
+  session.idle(0.5);
+  std::set<QRgb> hidden;
+  const QImage bare = session.grab(view);
+  for (int y = 0; y < bare.height(); y += 2)
+    for (int x = 0; x < bare.width(); x += 2) hidden.insert(bare.pixel(x, y));
+  session.keep(bare, "msi-3d-viewer-no-sensors");
+  EXPECT_LT(hidden.size(), colours.size()) << "the sensors are still drawn";
+  ASSERT_TRUE(session.chooseIn(viewer, 2608));
   ASSERT_TRUE(session.chooseIn(viewer, 2692));
   session.idle(0.3);
   EXPECT_FALSE(viewer->isVisible());
