@@ -244,7 +244,12 @@ int CDlgVolumSourcCoherenShow3DDx::loadSettings() {
     m_strConnectCount.Format("No Connect:0~%lld", 0LL);
     if (face) result = 0;
   }
-  if (GetSafeHwnd()) UpdateData(FALSE);
+  if (GetSafeHwnd()) {
+    // The edits report their new texts while they are filled: those are this load's values.
+    m_bLoading = true;
+    UpdateData(FALSE);
+    m_bLoading = false;
+  }
   return result;
 }
 
@@ -302,6 +307,7 @@ bool CDlgVolumSourcCoherenShow3DDx::editNumber(int id, double& value) {
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeThresholdOrSlice() {
   // Read while typing: a field that is not a number yet is left for the next change.
+  if (m_bLoading) return;
   double v = 0;
   if (editNumber(IDC_THRESHOLD, v)) m_dThreshold = v;
   if (editNumber(IDC_SLICE, v) && v == std::trunc(v) && std::fabs(v) < 9.0e18) m_llSlice = static_cast<int64_t>(v);
@@ -309,7 +315,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnChangeThresholdOrSlice() {
 
 void CDlgVolumSourcCoherenShow3DDx::takePositive(int id, double& panel, double& setting) {
   double v = 0;
-  if (editNumber(id, v) && v > 0) panel = setting = v;
+  if (!m_bLoading && editNumber(id, v) && v > 0) panel = setting = v;
 }
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeConnectSize() {
@@ -318,7 +324,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnChangeConnectSize() {
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeConnectMax() {
   double v = 0;
-  if (!editNumber(IDC_CONNECT_MAX, v) || v != std::trunc(v) || !(v > 0) || v > 9.0e18) return;
+  if (m_bLoading || !editNumber(IDC_CONNECT_MAX, v) || v != std::trunc(v) || !(v > 0) || v > 9.0e18) return;
   m_llConnectMax = m_view.connectMax = static_cast<int64_t>(v);
 }
 
@@ -389,7 +395,8 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposSlice(NMHDR* header, LRESULT* resu
 void CDlgVolumSourcCoherenShow3DDx::OnDeltaposThreshold(NMHDR* header, LRESULT* result) {
   *result = 0;
   CStatVlmSrcCohShow3DDxqv& c = m_view;
-  if (!(c.rangeMax > 0)) return;
+  // Without an image the range is not the image's: nothing to step in.
+  if (!(c.rangeMax > 0) || !c.currentImage()) return;
   const double step = c.rangeMax / 100;
   const int delta = deltaOf(header);
   if (delta == -1) c.threshold += step;

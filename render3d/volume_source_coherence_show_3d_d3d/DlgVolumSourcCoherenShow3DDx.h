@@ -143,6 +143,7 @@ class CDlgVolumSourcCoherenShow3DDx : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
+  bool m_bLoading = false;  // the panel is being filled
   void redraw(BOOL erase = TRUE);
   // The control's rectangle in window coordinates; false without the control.
   bool viewRect(CRect& at);
