@@ -11,16 +11,14 @@
 #include "afxui/MessageMap.h"
 #include "afxui/MouseInput.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/VicsPanel.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <new>
-#include <string>
 
 namespace {
 
@@ -57,37 +55,37 @@ const afxui::DialogTemplateRegistration registerWindow({
     .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     .controls =
         {
-            {D::IDC_SLICE_RANGE, Control::Text, "Total Time Slices", 5, 5, 110, 8},
-            {D::IDC_SLICE, Control::Edit, "", 5, 15, 98, 13, ES_AUTOHSCROLL},
-            {D::IDC_SPIN_SLICE, Control::Spin, "", 104, 15, 10, 13, UDS_ARROWKEYS},
-            {D::IDC_RANGE, Control::Text, "Coherence Range", 5, 32, 110, 8},
-            {D::IDC_THRESHOLD, Control::Edit, "", 5, 42, 98, 13, ES_AUTOHSCROLL},
-            {D::IDC_SPIN_THRESHOLD, Control::Spin, "", 104, 42, 10, 13, UDS_ARROWKEYS},
-            {D::IDC_CONNECT_COUNT, Control::Text, "Connect Max", 5, 59, 110, 8},
-            {D::IDC_CONNECT_MAX, Control::Edit, "", 5, 69, 98, 13, ES_AUTOHSCROLL},
-            {1101, Control::Text, "Connect Size", 5, 86, 55, 8},
-            {D::IDC_CONNECT_SIZE, Control::Edit, "", 62, 84, 52, 13, ES_AUTOHSCROLL},
-            {1102, Control::Text, "Source Size", 5, 102, 55, 8},
-            {D::IDC_SOURCE_SIZE, Control::Edit, "", 62, 100, 52, 13, ES_AUTOHSCROLL},
-            {1103, Control::Text, "Axis Size", 5, 118, 55, 8},
-            {D::IDC_AXIS_SIZE, Control::Edit, "", 62, 116, 52, 13, ES_AUTOHSCROLL},
-            {D::IDC_AUTOFIT_COLOR, Control::CheckBox, "Autofit Color", 5, 136, 55, 10},
-            {D::IDC_AUTOFIT_PLACE, Control::CheckBox, "Autofit  Place", 62, 136, 60, 10},
-            {D::IDC_SHOW_SOURCES, Control::CheckBox, "Show Sources", 5, 149, 55, 10},
-            {D::IDC_CONNECT_DIRECTION, Control::CheckBox, "Connect Direction", 62, 149, 60, 10},
-            {D::IDC_CONNECT_COLOR, Control::CheckBox, "Connect Color", 5, 162, 55, 10},
-            {D::IDC_AXES, Control::CheckBox, "Axes...", 62, 162, 60, 10},
-            {D::IDC_AXIS_DIRECTION, Control::CheckBox, "Axis Direction", 5, 175, 55, 10},
-            {D::IDC_FIDUCIAL, Control::CheckBox, "Fiducial...", 62, 175, 60, 10},
-            {D::IDC_INFORMATION, Control::CheckBox, "Information...", 5, 188, 55, 10},
-            {D::IDC_ANIMATE, Control::PushButton, "Animate...", 5, 206, 54, 14},
-            {D::IDC_UPDATE, Control::PushButton, "Update", 62, 206, 54, 14},
-            {D::IDC_ADVANCED, Control::PushButton, "Advanced...", 5, 224, 54, 14},
-            {D::IDC_APPLY, Control::DefPushButton, "Apply", 62, 224, 54, 14},
-            {D::IDC_GT_STAT, Control::PushButton, "GT SW Stat", 5, 242, 54, 14},
-            {D::IDC_GT_ALL, Control::PushButton, "GT SW ALL", 62, 242, 54, 14},
-            {IDOK, Control::PushButton, "Exit", 62, 345, 54, 14},
-            {D::IDC_VIEW, Control::Text, "", 125, 5, 314, 352, SS_NOTIFY},
+            {D::IDC_SLICE_RANGE, Control::Text, "Total Time Slices", 5, 5, 130, 8},
+            {D::IDC_SLICE, Control::Edit, "", 5, 15, 118, 13, ES_AUTOHSCROLL},
+            {D::IDC_SPIN_SLICE, Control::Spin, "", 124, 15, 10, 13, UDS_ARROWKEYS},
+            {D::IDC_RANGE, Control::Text, "Coherence Range", 5, 32, 130, 8},
+            {D::IDC_THRESHOLD, Control::Edit, "", 5, 42, 118, 13, ES_AUTOHSCROLL},
+            {D::IDC_SPIN_THRESHOLD, Control::Spin, "", 124, 42, 10, 13, UDS_ARROWKEYS},
+            {D::IDC_CONNECT_COUNT, Control::Text, "Connect Max", 5, 59, 130, 8},
+            {D::IDC_CONNECT_MAX, Control::Edit, "", 5, 69, 118, 13, ES_AUTOHSCROLL},
+            {1101, Control::Text, "Connect Size", 5, 86, 65, 8},
+            {D::IDC_CONNECT_SIZE, Control::Edit, "", 72, 84, 62, 13, ES_AUTOHSCROLL},
+            {1102, Control::Text, "Source Size", 5, 102, 65, 8},
+            {D::IDC_SOURCE_SIZE, Control::Edit, "", 72, 100, 62, 13, ES_AUTOHSCROLL},
+            {1103, Control::Text, "Axis Size", 5, 118, 65, 8},
+            {D::IDC_AXIS_SIZE, Control::Edit, "", 72, 116, 62, 13, ES_AUTOHSCROLL},
+            {D::IDC_AUTOFIT_COLOR, Control::CheckBox, "Autofit Color", 5, 136, 65, 10},
+            {D::IDC_AUTOFIT_PLACE, Control::CheckBox, "Autofit  Place", 72, 136, 72, 10},
+            {D::IDC_SHOW_SOURCES, Control::CheckBox, "Show Sources", 5, 149, 65, 10},
+            {D::IDC_CONNECT_DIRECTION, Control::CheckBox, "Connect Direction", 72, 149, 72, 10},
+            {D::IDC_CONNECT_COLOR, Control::CheckBox, "Connect Color", 5, 162, 65, 10},
+            {D::IDC_AXES, Control::CheckBox, "Axes...", 72, 162, 72, 10},
+            {D::IDC_AXIS_DIRECTION, Control::CheckBox, "Axis Direction", 5, 175, 65, 10},
+            {D::IDC_FIDUCIAL, Control::CheckBox, "Fiducial...", 72, 175, 72, 10},
+            {D::IDC_INFORMATION, Control::CheckBox, "Information...", 5, 188, 65, 10},
+            {D::IDC_ANIMATE, Control::PushButton, "Animate...", 5, 206, 64, 14},
+            {D::IDC_UPDATE, Control::PushButton, "Update", 72, 206, 64, 14},
+            {D::IDC_ADVANCED, Control::PushButton, "Advanced...", 5, 224, 64, 14},
+            {D::IDC_APPLY, Control::DefPushButton, "Apply", 72, 224, 64, 14},
+            {D::IDC_GT_STAT, Control::PushButton, "GT SW Stat", 5, 242, 64, 14},
+            {D::IDC_GT_ALL, Control::PushButton, "GT SW ALL", 72, 242, 64, 14},
+            {IDOK, Control::PushButton, "Exit", 72, 345, 64, 14},
+            {D::IDC_VIEW, Control::Text, "", 145, 5, 294, 352, SS_NOTIFY},
         },
     .menu = D::kMenu,
 });
@@ -290,20 +288,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnUpdate() {
   redraw(FALSE);
 }
 
-bool CDlgVolumSourcCoherenShow3DDx::editNumber(int id, double& value) {
-  CString text;
-  GetDlgItemText(id, text);
-  const std::string utf8 = afx::utf16ToUtf8(text.GetString());
-  const char* s = utf8.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s, &end);
-  if (end == s || errno == ERANGE || !std::isfinite(v)) return false;
-  while (*end == ' ') ++end;
-  if (*end != '\0') return false;
-  value = v;
-  return true;
-}
+bool CDlgVolumSourcCoherenShow3DDx::editNumber(int id, double& value) { return vics::editNumber(*this, id, value); }
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeThresholdOrSlice() {
   // Read while typing: a field that is not a number yet is left for the next change.
@@ -371,10 +356,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnTimer(UINT_PTR id) {
   // The trial may have gone since the animation started: the image is looked up again.
   CVolumSourcCoherencImagqv* image = m_view.currentImage();
   // An image without slices has nothing to animate.
-  if (!image || image->getTimeSliceTotal() < 1) return;
-  m_llSlice = image->getTimeSliceID();
-  const int64_t next = m_llSlice + 1 >= image->getTimeSliceTotal() ? 0 : m_llSlice + 1;
-  image->setTimeSliceData(next);
+  if (!vics::stepSlice(image, 1, true)) return;
   loadSettings();
   redraw(FALSE);
   m_view.animationFlag = 1;
@@ -383,11 +365,8 @@ void CDlgVolumSourcCoherenShow3DDx::OnTimer(UINT_PTR id) {
 
 void CDlgVolumSourcCoherenShow3DDx::OnDeltaposSlice(NMHDR* header, LRESULT* result) {
   *result = 0;
-  CVolumSourcCoherencImagqv* image = m_view.currentImage();
-  if (!image || image->getTimeSliceTotal() < 1) return;
   const int delta = deltaOf(header);
-  const int64_t step = delta == -1 ? 1 : delta == 1 ? -1 : 0;
-  image->setTimeSliceData(std::clamp<int64_t>(image->getTimeSliceID() + step, 0, image->getTimeSliceTotal() - 1));
+  if (!vics::stepSlice(m_view.currentImage(), delta == -1 ? 1 : delta == 1 ? -1 : 0, false)) return;
   loadSettings();
   redraw();
 }
@@ -525,24 +504,8 @@ int CDlgVolumSourcCoherenShow3DDx::reportGraphTheory(bool allSeeds) {
   if (!image) return 0;
   CStatVlmSrcCohShow3DDxqv& c = m_view;
   image->netThreshold[0] = allSeeds ? c.threshold : std::fabs(c.threshold);
-  CNtwkRegionqv* region = c.region;
-  bool inRegion = false;
-  if (c.usesRegion())
-    inRegion = AfxMessageBox(CString("Would you like to limit the analysis to seed and/or result regions?!"),
-                             MB_YESNO) == IDYES;
-  const int useThreshold = m_iGtThreshold, directed = c.connectDirection, precise = m_iGtPrecise;
-  CString text;
-  if (allSeeds)
-    text = inRegion ? image->getGraphTheoryVvalueEpathDncAllRgn(useThreshold, directed, precise, region)
-                    : image->getGraphTheoryVvalueEpathDncAll(useThreshold, directed, precise);
-  else
-    text = inRegion ? image->getGraphTheoryVvalueEpathDncRgn(useThreshold, directed, precise, region)
-                    : image->getGraphTheoryVvalueEpathDnc(useThreshold, directed, precise);
-  if (useThreshold) {
-    CString line;
-    line.Format("Threshold:%f \n", image->netThreshold[0]);
-    text += line;
-  }
+  const CString text =
+      vics::graphTheoryReport(*image, allSeeds, c.region, m_iGtThreshold, c.connectDirection, m_iGtPrecise);
   return m_resultWindow.showRichInfo02(text, image->getSamName());
 }
 
