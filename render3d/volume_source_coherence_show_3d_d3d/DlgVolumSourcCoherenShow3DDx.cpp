@@ -334,7 +334,9 @@ void CDlgVolumSourcCoherenShow3DDx::OnAxisDirection() {
 // ---- slices and animation ------------------------------------------------------------------
 
 void CDlgVolumSourcCoherenShow3DDx::OnAnimate() {
-  if (!applySettings() && GetSafeHwnd() && !UpdateData(TRUE)) return;
+  // A field that does not parse stops the command; a missing image does not.
+  if (GetSafeHwnd() && !UpdateData(TRUE)) return;
+  applySettings();
   KillTimer(kTimerAnimate);
   m_ullTimer = 0;
   if (m_view.animationFlag) {
@@ -409,7 +411,9 @@ void CDlgVolumSourcCoherenShow3DDx::OnManager() {
   }
   // The manager may change the images in place.
   m_view.invalidateNetworkCache();
-  face->showSamManagerDlg(&m_view, nullptr, nullptr, nullptr);
+  // The manager belongs to the trial's images and may outlive this window: it gets no parent
+  // here that it could keep after the window went.
+  face->showSamManagerDlg(nullptr, nullptr, nullptr, nullptr);
 }
 
 void CDlgVolumSourcCoherenShow3DDx::OnMaterialBasic() { m_view.connectMaterial.setUpMaterial(&m_view); }

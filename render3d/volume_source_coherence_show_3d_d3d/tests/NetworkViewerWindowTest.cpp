@@ -11,6 +11,7 @@
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgVolumSourcCoherenShow3DDx.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/tests/VicsFixture.h"
+#include "source/volume_source_coherence_image/DlgSrcCohImgManager.h"
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 #include "testsupport/TestSupport.h"
 
@@ -294,6 +295,10 @@ TEST_P(NetworkViewer, TheMenuSetsModesSwitchesAndShowsThemChecked) {
   w.SendMessage(WM_COMMAND, D::ID_REFRESH, 0);
   EXPECT_DOUBLE_EQ(c.threshold, 0.4);
   EXPECT_EQ(textOf(w, D::IDC_THRESHOLD), CString("0.4"));
+  // The manager of the trial's network images.
+  w.SendMessage(WM_COMMAND, D::ID_MANAGER, 0);
+  ASSERT_TRUE(net->face->getSamManager());
+  EXPECT_TRUE(net->face->getSamManager()->IsWindowVisible());
   EXPECT_EQ(messages.count(), 0u) << lastBox();
 }
 
