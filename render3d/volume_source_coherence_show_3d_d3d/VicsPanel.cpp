@@ -1,4 +1,4 @@
-// The shared pieces of the network panels.
+// What the network panels share.
 #include "render3d/volume_source_coherence_show_3d_d3d/VicsPanel.h"
 
 #include "afx/MessageBox.h"
