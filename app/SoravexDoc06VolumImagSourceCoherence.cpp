@@ -23,8 +23,8 @@ ON_COMMAND(371, &CSoravexDoc06VolumImagSourceCoherence::onNeuronetFromWaveforms)
 ON_UPDATE_COMMAND_UI(371, &CSoravexDoc06VolumImagSourceCoherence::onUpdateHasDatasets)
 ON_COMMAND(32967, &CSoravexDoc06VolumImagSourceCoherence::onNeuronetManager)
 ON_UPDATE_COMMAND_UI(32967, &CSoravexDoc06VolumImagSourceCoherence::onUpdateNeuronetManager)
-// "Show Neural Netowork" (372) opens the 3D network view, whose library is not built yet: without
-// an entry here the command shows disabled. onShowNeuralNetwork is its handler once it is.
+ON_COMMAND(372, &CSoravexDoc06VolumImagSourceCoherence::onShowNeuralNetwork)
+ON_UPDATE_COMMAND_UI(372, &CSoravexDoc06VolumImagSourceCoherence::onUpdateHasDatasets)
 END_MESSAGE_MAP()
 
 CSoravexDoc06VolumImagSourceCoherence::CSoravexDoc06VolumImagSourceCoherence() = default;

@@ -115,7 +115,6 @@ struct Pending {
 };
 const Pending kLibrariesNotBuilt[] = {
     {"meg_render_contour_map_3d_d3d (3D contour maps)", {163}},
-    {"volume_source_coherence_show_3d_d3d (3D networks)", {372}},
     {"seeg_ieeg_to_volume_source", {33022}},
     {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
 };

@@ -92,8 +92,8 @@ const std::vector<Scan>& scans() {
   return table;
 }
 
-// 372, the 3D network view, waits for its library: it has no handler and shows disabled.
-const UINT kNetworkAlongDatasets[] = {370, 371};
+// On along the datasets; 372 (the 3D network view) is driven in SoravexNetworkViewerTest.
+const UINT kNetworkAlongDatasets[] = {370, 371, 372};
 
 TEST_F(SourceCommandsTest, ADocumentWithoutDatasetsKeepsOnlyActiveMsiEnabled) {
   Doc doc;
@@ -108,12 +108,10 @@ TEST_F(SourceCommandsTest, ADocumentWithoutDatasetsKeepsOnlyActiveMsiEnabled) {
     }
   }
   EXPECT_EQ(doc.getDataProcFace()->megFilter, nullptr);
-  for (UINT id : {33054u, 33053u, 32966u, 33061u, 162u, 370u, 371u, 32967u}) {
+  for (UINT id : {33054u, 33053u, 32966u, 33061u, 162u, 370u, 371u, 32967u, 372u}) {
     EXPECT_FALSE(enabled(doc, id)) << id;
     EXPECT_TRUE(run(doc, id)) << id;
   }
-  EXPECT_FALSE(enabled(doc, 372));
-  EXPECT_FALSE(run(doc, 372));
   EXPECT_EQ(doc.getVolumSourceCoherenProcessFace(false), nullptr);
   EXPECT_EQ(doc.getVolumCoheren4WaveformFace(false), nullptr);
   EXPECT_EQ(doc.getVolumSourceCoherenShow3DFace(false), nullptr);
@@ -254,14 +252,12 @@ TEST_F(SourceCommandsTest, NetworkCommandsFollowTheDatasetsAndTheTrialsNetworks)
   EXPECT_TRUE(enabled(doc, 32967));
   ASSERT_TRUE(run(doc, 32967));
   EXPECT_EQ(boxes.count(), 1u);
-  // Each of the two others makes its facade once; the 3D view, not built yet, is not reached.
+  // Each of the two others makes its facade once.
   ASSERT_TRUE(run(doc, 370));
   ASSERT_TRUE(run(doc, 371));
-  EXPECT_FALSE(run(doc, 372));
   CFaceVolumSourceCoherenProcessqv* process = doc.getVolumSourceCoherenProcessFace(false);
   CFaceVolumCoheren4Waveformqv* waveforms = doc.getVolumCoheren4WaveformFace(false);
   ASSERT_TRUE(process && waveforms);
-  EXPECT_EQ(doc.getVolumSourceCoherenShow3DFace(false), nullptr);
   ASSERT_TRUE(run(doc, 370));
   ASSERT_TRUE(run(doc, 371));
   EXPECT_EQ(doc.getVolumSourceCoherenProcessFace(false), process);

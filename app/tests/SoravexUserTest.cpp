@@ -797,4 +797,45 @@ USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
   EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }
 
+// Network > "Show Neural Netowork" on the CTF recording whose trial holds a network image: the
+// "3D Neural Network Viewer" opens and its view draws the image's links in the colours of their
+// signs.
+USER_SCENARIO(TheNeuralNetworkViewerDrawsTheTrialsNetwork) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_NE(trial, nullptr);
+  // 3 x 3 x 2 voxels 40 mm apart inside the head; links from the corners across the grid.
+  auto* image = new CVolumSourcCoherencImagqv;
+  ASSERT_NE(image->checkInit(1, 3, 3, 2, true), nullptr);
+  image->setTimeSliceData(0);
+  image->setSamOriginal(-40, -40, 20);
+  for (double& step : image->samStep) step = 40;
+  const int64_t n = image->getSizeWHD();
+  for (int64_t s : {int64_t(0), int64_t(5), int64_t(12)})
+    for (int64_t t = 0; t < n; t += 3) image->netTimVxlData[0][s][t] = s == 5 ? -0.9 : 0.9;
+  image->setSamName(CString("scenario network"));
+  ASSERT_GT(trial->getFaceVolumSourceCoherenceImageqv(1)->addSam3Dqv(image, false), 0);
+  ASSERT_TRUE(session.isEnabled(372));
+  ASSERT_TRUE(session.choose(372));
+  QWidget* window = session.window("3D Neural Network Viewer");
+  ASSERT_NE(window, nullptr);
+  session.idle(1.0);
+  const QImage shot = session.grab(window);
+  session.keep(shot, "neural-network-viewer");
+  // The right part of the window is the view: links in red (positive) and blue (negative).
+  int reds = 0, blues = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = shot.width() / 3; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 100 && c.green() < 60 && c.blue() < 60) ++reds;
+      if (c.blue() > 100 && c.red() < 60 && c.green() < 60) ++blues;
+    }
+  EXPECT_GT(reds, 20) << "no positive link drawn";
+  EXPECT_GT(blues, 20) << "no negative link drawn";
+  EXPECT_TRUE(session.messages.empty()) << session.messages.front().toStdString();
+  EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "afxui/MessageMap.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/VicsPanel.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
@@ -269,20 +270,7 @@ void CDlgVicsSettings::OnApply() {
 
 void CDlgVicsSettings::OnUpdate() { loadSettings(); }
 
-bool CDlgVicsSettings::editNumber(int id, double& value) {
-  CString text;
-  GetDlgItemText(id, text);
-  const std::string utf8 = afx::utf16ToUtf8(text.GetString());
-  const char* s = utf8.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s, &end);
-  if (end == s || errno == ERANGE) return false;
-  while (*end == ' ') ++end;
-  if (*end != '\0') return false;
-  value = v;
-  return true;
-}
+bool CDlgVicsSettings::editNumber(int id, double& value) { return vics::editNumber(*this, id, value); }
 
 void CDlgVicsSettings::OnChangeThresholdOrSlice() {
   // Read while typing: a field that is not a number yet is left for the next change.
@@ -353,12 +341,8 @@ void CDlgVicsSettings::OnTimer(UINT_PTR id) {
     return;
   }
   if (!m_pRenderer || !m_pRenderer->updateMEGData()) return;
-  CVolumSourcCoherencImagqv* image = currentImage();
   // An image without slices has nothing to animate.
-  if (!image || image->getTimeSliceTotal() < 1) return;
-  m_llSlice = image->getTimeSliceID();
-  const int64_t next = m_llSlice + 1 >= image->getTimeSliceTotal() ? 0 : m_llSlice + 1;
-  image->setTimeSliceData(next);
+  if (!vics::stepSlice(currentImage(), 1, true)) return;
   loadSettings();
   invalidate();
   m_pRenderer->animationFlag = 1;
@@ -367,11 +351,8 @@ void CDlgVicsSettings::OnTimer(UINT_PTR id) {
 
 void CDlgVicsSettings::OnDeltaposSlice(NMHDR* header, LRESULT* result) {
   *result = 0;
-  CVolumSourcCoherencImagqv* image = currentImage();
-  if (!image || image->getTimeSliceTotal() < 1) return;
   const int delta = deltaOf(header);
-  const int64_t step = delta == -1 ? 1 : delta == 1 ? -1 : 0;
-  image->setTimeSliceData(std::clamp<int64_t>(image->getTimeSliceID() + step, 0, image->getTimeSliceTotal() - 1));
+  if (!vics::stepSlice(currentImage(), delta == -1 ? 1 : delta == 1 ? -1 : 0, false)) return;
   loadSettings();
   invalidate();
 }
@@ -437,24 +418,8 @@ int CDlgVicsSettings::reportGraphTheory(bool allSeeds) {
   if (!image) return 0;
   CVICS3Drenderqv* r = m_pRenderer;
   image->netThreshold[0] = r->threshold;
-  CNtwkRegionqv* region = r->region;
-  bool inRegion = false;
-  if (region && (region->seedRegionOn || region->resultRegionOn))
-    inRegion = AfxMessageBox(CString("Would you like to limit the analysis to seed and/or result regions?!"),
-                             MB_YESNO) == IDYES;
-  const int useThreshold = m_iGtThreshold, directed = r->connectDirection, precise = m_iGtPrecise;
-  CString text;
-  if (allSeeds)
-    text = inRegion ? image->getGraphTheoryVvalueEpathDncAllRgn(useThreshold, directed, precise, region)
-                    : image->getGraphTheoryVvalueEpathDncAll(useThreshold, directed, precise);
-  else
-    text = inRegion ? image->getGraphTheoryVvalueEpathDncRgn(useThreshold, directed, precise, region)
-                    : image->getGraphTheoryVvalueEpathDnc(useThreshold, directed, precise);
-  if (useThreshold) {
-    CString line;
-    line.Format("Threshold:%f \n", r->threshold);
-    text += line;
-  }
+  const CString text =
+      vics::graphTheoryReport(*image, allSeeds, r->region, m_iGtThreshold, r->connectDirection, m_iGtPrecise);
   return m_resultWindow.showRichInfo02(text, image->getSamName());
 }
 

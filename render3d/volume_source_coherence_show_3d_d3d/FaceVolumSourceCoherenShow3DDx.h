@@ -1,16 +1,33 @@
-// CFaceVolumSourceCoherenShow3DDxqv: the facade of the volume source coherence 3D view. Its window
-// is not built yet: showing answers 0.
+// CFaceVolumSourceCoherenShow3DDx to CFaceVolumSourceCoherenShow3DDxqv: the main program's facade
+// of the "3D Neural Network Viewer". It makes the viewer window on first use, keeps it (hidden
+// when closed) and destroys it with itself. Nothing of the viewer is saved.
 #pragma once
 
 class CArrayMEDataSetqv;
+class CDlgVolumSourcCoherenShow3DDx;
 class CWnd;
 
-class CFaceVolumSourceCoherenShow3DDxqv {
+class CFaceVolumSourceCoherenShow3DDx {
  public:
-  CFaceVolumSourceCoherenShow3DDxqv() = default;
-  CFaceVolumSourceCoherenShow3DDxqv(const CFaceVolumSourceCoherenShow3DDxqv&) = delete;
-  CFaceVolumSourceCoherenShow3DDxqv& operator=(const CFaceVolumSourceCoherenShow3DDxqv&) = delete;
-  virtual ~CFaceVolumSourceCoherenShow3DDxqv() = default;
+  CFaceVolumSourceCoherenShow3DDx() = default;
+  // One owner of the window: copies would destroy it twice.
+  CFaceVolumSourceCoherenShow3DDx(const CFaceVolumSourceCoherenShow3DDx&) = delete;
+  CFaceVolumSourceCoherenShow3DDx& operator=(const CFaceVolumSourceCoherenShow3DDx&) = delete;
+  // Destroys and deletes the window, if any.
+  ~CFaceVolumSourceCoherenShow3DDx();
 
-  int showDlgVlmSrcCohShow3DDx(CArrayMEDataSetqv* list, CWnd* parent);
+  // The window made (modeless, without parent) when missing, the list bound to its drawing
+  // control, `owner` kept as the control's owner window, shown and its panel loaded. 1; 0 when
+  // the window cannot be made.
+  int showDlgVlmSrcCohShow3DDx(CArrayMEDataSetqv* list, CWnd* owner);
+
+  // The viewer window; null until first shown.
+  CDlgVolumSourcCoherenShow3DDx* window() const { return m_pDlg; }
+
+ protected:
+  CDlgVolumSourcCoherenShow3DDx* m_pDlg = nullptr;  // owned
 };
+
+class CFaceVolumSourceCoherenShow3DDx09File : public CFaceVolumSourceCoherenShow3DDx {};
+
+class CFaceVolumSourceCoherenShow3DDxqv : public CFaceVolumSourceCoherenShow3DDx09File {};
