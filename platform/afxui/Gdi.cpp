@@ -133,7 +133,10 @@ int CBrush::GetObject(int count, LPVOID buffer) const { return m_hObject ? copyR
 BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
   if (!logFont || !attachNewHandle()) return FALSE;
   m_font = *logFont;
-  m_font.lfFaceName[LF_FACESIZE - 1] = 0;
+  // A name that fills all 32 units is ended at the last; a shorter one keeps the units after its
+  // terminator as they were given, so that a settings file written from the font gets them back.
+  TCHAR* const face = m_font.lfFaceName;
+  if (std::find(face, face + LF_FACESIZE, TCHAR(0)) == face + LF_FACESIZE) face[LF_FACESIZE - 1] = 0;
   return TRUE;
 }
 

@@ -111,6 +111,28 @@ TEST(GdiObjects, FontRecordFromCreateFontAndPointSize) {
   EXPECT_EQ(CString(lf.lfFaceName).GetLength(), LF_FACESIZE - 1);
 }
 
+// A font keeps its LOGFONT as given, the units after the name's terminator included, so that a
+// settings file written from it gives back the record it was read from; only a name that fills
+// all 32 units is ended at the last one.
+TEST(GdiObjects, FontKeepsTheFaceNameUnitsAsGiven) {
+  LOGFONT given;
+  const std::u16string face = u"Arial";
+  std::copy(face.begin(), face.end(), given.lfFaceName);
+  for (int i = 6; i < LF_FACESIZE; ++i) given.lfFaceName[i] = static_cast<TCHAR>(u'a' + i);
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&given));
+  LOGFONT back;
+  font.GetLogFont(&back);
+  EXPECT_TRUE(std::equal(std::begin(given.lfFaceName), std::end(given.lfFaceName), back.lfFaceName));
+  EXPECT_EQ(CString(back.lfFaceName), CString("Arial"));
+
+  std::fill(std::begin(given.lfFaceName), std::end(given.lfFaceName), u'x');
+  ASSERT_TRUE(font.CreateFontIndirect(&given));
+  font.GetLogFont(&back);
+  EXPECT_EQ(back.lfFaceName[LF_FACESIZE - 1], 0);
+  EXPECT_EQ(CString(back.lfFaceName).GetLength(), LF_FACESIZE - 1);
+}
+
 TEST(GdiObjects, WindowsFaceNamesMapToMetricCompatibleFonts) {
   const struct {
     const char* windows;
