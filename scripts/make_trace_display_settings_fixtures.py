@@ -13,20 +13,13 @@ out = os.path.join(root, "acquisition", "me_acquisition_data_show", "tests", "da
 os.makedirs(out, exist_ok=True)
 
 
+def le(kind, v):
+    """One little-endian value of a struct kind: i int32, I uint32, q int64, d double."""
+    return struct.pack("<" + kind, v)
+
+
 def i32(v):
-    return struct.pack("<i", v)
-
-
-def u32(v):
-    return struct.pack("<I", v)
-
-
-def i64(v):
-    return struct.pack("<q", v)
-
-
-def f64(v):
-    return struct.pack("<d", v)
+    return le("i", v)
 
 
 def rgb(r, g, b):
@@ -41,7 +34,7 @@ def cstr(text):
 
 def pen(colour, style, width, width_y=0):
     """Colour, style, width x, width y."""
-    return u32(colour) + u32(style) + i32(width) + i32(width_y)
+    return le("I", colour) + le("I", style) + i32(width) + i32(width_y)
 
 
 def font(height, width, escapement, orientation, weight, bytes8, face_units):
@@ -63,15 +56,15 @@ def rect(l, t, r, b):
 def block(v):
     b = i32(v["spareInt1"]) + i32(v["displayMode"]) + i32(v["spareInt2"])
     b += b"".join(v["pens"])
-    b += u32(v["backgroundColor"]) + u32(v["textBkColor"]) + u32(v["textColor"])
+    b += le("I", v["backgroundColor"]) + le("I", v["textBkColor"]) + le("I", v["textColor"])
     b += v["font"]
     b += i32(v["monitChannelCount"]) + i32(v["selectedChannelOrder"])
     b += rect(*v["viewRect"]) + rect(*v["mainRect"])
     b += i32(v["firstFitPending"]) + i32(v["gridLinesX"]) + i32(v["gridLinesY"])
-    b += i64(v["gridStep"]) + i64(v["gridMajorStep"])
+    b += le("q", v["gridStep"]) + le("q", v["gridMajorStep"])
     b += b"".join(i32(x) for x in v["flags"])  # base line, names, values, trial info, mark lines
-    b += b"".join(i64(x) for x in v["int64s"])  # begin, end, selection, gap, margins, name bar, base line
-    b += f64(v["pixelsPerSample"])
+    b += b"".join(le("q", x) for x in v["int64s"])  # begin, end, selection, gap, margins, name bar, base line
+    b += le("d", v["pixelsPerSample"])
     b += i32(v["nameTextSize"][0]) + i32(v["nameTextSize"][1])
     b += rect(*v["timeAxisRect"])
     b += b"".join(i32(x) for x in v["int32s"])  # columns, spare 3, per column, width, row, value width, type, spare 4

@@ -95,18 +95,7 @@ int CAcqDraw::showChannel(CString name) {
   return 1;
 }
 
-int CAcqDraw::setupFont() {
-  LOGFONT current;
-  font.GetLogFont(&current);
-  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
-  chooser.m_cf.rgbColors = textColor;
-  if (chooser.DoModal() != IDOK) return 0;
-  LOGFONT chosen;
-  chooser.GetCurrentFont(&chosen);
-  if (!font.CreateFontIndirect(&chosen)) return 0;
-  textColor = chooser.GetColor();
-  return 1;
-}
+int CAcqDraw::setupFont() { return afxui::chooseFontAndColour(font, textColor); }
 
 int CAcqDraw::setDisplayColumn(int n) {
   displayColumn = std::clamp(n, 1, kMaxColumns);

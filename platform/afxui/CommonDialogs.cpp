@@ -248,6 +248,19 @@ int CFontDialog::GetSize() const {
   return static_cast<int>(std::lround(pixels * 720.0 / 96.0));
 }
 
+int afxui::chooseFontAndColour(CFont& font, COLORREF& colour) {
+  LOGFONT current;
+  font.GetLogFont(&current);
+  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
+  chooser.m_cf.rgbColors = colour;
+  if (chooser.DoModal() != IDOK) return 0;
+  LOGFONT chosen;
+  chooser.GetCurrentFont(&chosen);
+  if (!font.CreateFontIndirect(&chosen)) return 0;
+  colour = chooser.GetColor();
+  return 1;
+}
+
 // The cursor belongs to the user-interface thread; a wait cursor made on a worker shows nothing.
 CWaitCursor::CWaitCursor() {
   m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && afxui::isUiThread();

@@ -145,6 +145,12 @@ class CFontDialog {
   LOGFONT m_font;
 };
 
+namespace afxui {
+// The font chooser (screen fonts with effects) preset with a font and a text colour, as the
+// displays' font settings open it: OK replaces both and gives 1; Cancel leaves both and gives 0.
+int chooseFontAndColour(CFont& font, COLORREF& colour);
+}  // namespace afxui
+
 // Shows the busy cursor while alive (made on the user-interface thread; elsewhere it shows nothing).
 class CWaitCursor {
  public:

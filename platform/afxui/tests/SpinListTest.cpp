@@ -173,4 +173,29 @@ TEST(FontChooser, StartsFromTheGivenFontAndGivesBackTheChoice) {
   EXPECT_EQ(cancelled.GetColor(), RGB(1, 2, 3));
 }
 
+// The display settings' font choice: the font and colour go in, OK takes both back, Cancel none.
+TEST(FontChooser, ChoosingAFontAndColourReplacesBothOnlyOnOk) {
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(100, "Arial"));
+  COLORREF colour = RGB(1, 2, 3);
+  LOGFONT times;
+  times.lfHeight = -16;
+  const char16_t face[] = u"Times New Roman";
+  std::copy(face, face + 15, times.lfFaceName);
+  testsupport::FontDialogScript script;
+  script.cancel();
+  script.choose(times, RGB(9, 8, 7));
+
+  EXPECT_EQ(afxui::chooseFontAndColour(font, colour), 0);
+  EXPECT_EQ(CString(font.logFont().lfFaceName), CString("Arial"));
+  EXPECT_EQ(colour, RGB(1, 2, 3));
+  EXPECT_EQ(afxui::chooseFontAndColour(font, colour), 1);
+  EXPECT_EQ(CString(font.logFont().lfFaceName), CString("Times New Roman"));
+  EXPECT_EQ(font.logFont().lfHeight, -16);
+  EXPECT_EQ(colour, RGB(9, 8, 7));
+  ASSERT_EQ(script.initialFonts().size(), 2u);
+  EXPECT_EQ(CString(script.initialFonts()[1].lfFaceName), CString("Arial"));
+  EXPECT_EQ(script.initialColors()[1], RGB(1, 2, 3));
+}
+
 }  // namespace
