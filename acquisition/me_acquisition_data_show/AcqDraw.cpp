@@ -214,7 +214,7 @@ int CAcqDraw::acqReady4draw() {
 
 int CAcqDraw::acqResetDrawPts(int, int withPositions, CRect rect) {
   if (displayColumn >= kMaxColumns) displayColumn = kMaxColumns - 1;
-  for (int i = 0; i >= 0 && i <= displayColumn; ++i) {
+  for (int i = 0; i <= displayColumn; ++i) {
     const INT64 x = withPositions ? INT64(rect.left) + nameBarWidth + i * (nameBarWidth + columnWidth + columnGap) : 0;
     drawStartX[i] = drawReachX[i] = heldInt(x);
   }
