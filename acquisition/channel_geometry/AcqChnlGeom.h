@@ -15,14 +15,14 @@
 
 class CAcqChnlGeom {
  public:
-  // Values of m_nGeomType.
+  // Values of m_nGeomType: kinds 0 to 5 are those of the sensor objects' own records.
   enum GeomKind : int32_t {
-    kindNone = 0,
-    kindMagSensor = 1,
-    kindElectrode = 2,
-    kindTrigger = 3,
-    kindMisc = 4,
-    kindAccelerator = 5,
+    kindNone = CGeomqv::geomNone,
+    kindMagSensor = CGeomqv::geomMEGSensor,
+    kindElectrode = CGeomqv::geomEEGElectrode,
+    kindTrigger = CGeomqv::geomStimTrig,
+    kindMisc = CGeomqv::geomMisceSensor,
+    kindAccelerator = CGeomqv::geomAccelerator,
     kindAnalog = 6,
     kindResponse = 7,
     kindTimer = 8,
@@ -67,18 +67,16 @@ class CAcqChnlGeom {
       case kindTrigger:
         if (const auto* s = sensorAs<CStimTrigqv>()) return s->trigName;
         return CString("Stim empty!?");
-      case kindMisc:
-        if (const auto* s = sensorAs<CMisceSnsrqv>()) return s->sensorName;
-        return CString("Misc empty!?");
       case kindAccelerator:
         if (const auto* s = sensorAs<CSensorAcceleratorqv>()) return s->sensorName;
         return CString("Acc empty!?");
+      case kindMisc:
       case kindResponse:
-        if (const auto* s = sensorAs<CMisceSnsrqv>()) return s->sensorName;
-        return CString("Response empty!?");
       case kindTimer:
         if (const auto* s = sensorAs<CMisceSnsrqv>()) return s->sensorName;
-        return CString("Timer empty!?");
+        return CString(m_nGeomType == kindMisc       ? "Misc empty!?"
+                       : m_nGeomType == kindResponse ? "Response empty!?"
+                                                     : "Timer empty!?");
       default: return CString("Unknown Geomtry-Channel");
     }
   }
@@ -190,7 +188,7 @@ class CAcqChnlGeom {
 
   int32_t m_nState = 1;
   int32_t m_nGeomType = kindNone;
-  CGeomqv* m_pSensor = nullptr;
+  CGeomqv* m_pSensor = nullptr;  // owned, of the kind's class; deleted by clean() only
   int32_t m_nChnlFlag = 1;
   int32_t m_nBad = 0;
   int32_t m_nUsed = 1;
@@ -198,6 +196,8 @@ class CAcqChnlGeom {
   int32_t m_nChnlId = -1;
   int32_t m_nLink = -1;
   int32_t m_nBlockSize = 0;
+  // Optional byte block of m_nBlockSize bytes. The geometry never frees it (the lower layers'
+  // copies share it); whoever allocates it frees it.
   unsigned char* m_pBlock = nullptr;
 };
 

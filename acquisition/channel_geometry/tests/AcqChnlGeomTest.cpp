@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -86,44 +87,40 @@ TEST(CAcqChnlGeom, NamesByKind) {
 }
 
 TEST(CAcqChnlGeom, SetNameReachesTheSensorFields) {
-  {
-    CAcqChnlGeomqv g = geometry(1, true);
+  // The two name fields of each kind's sensor, as (first, second); the second is where the
+  // label goes, or a field the kind leaves alone.
+  using Fields = std::pair<CString, CString>;
+  struct Case {
+    int kind;
+    Fields (*read)(CAcqChnlGeom&);
+    const char* second;  // expected second field after setting ("New", "Label")
+  };
+  const Case cases[] = {
+      {1, [](CAcqChnlGeom& g) { auto* s = g.sensorAs<CMEGSensorqv>(); return Fields{s->rawName, s->showName}; },
+       "Label"},
+      {2,
+       [](CAcqChnlGeom& g) { auto* s = g.sensorAs<CEEGelectrodeqv>(); return Fields{s->electrodeName, s->givenName}; },
+       "Label"},
+      {3, [](CAcqChnlGeom& g) { auto* s = g.sensorAs<CStimTrigqv>(); return Fields{s->trigName, s->acqTrigName}; },
+       "AcqTrig"},
+      {4,
+       [](CAcqChnlGeom& g) { auto* s = g.sensorAs<CMisceSnsrqv>(); return Fields{s->sensorName, s->acqSensorName}; },
+       "Label"},
+      {5,
+       [](CAcqChnlGeom& g) {
+         auto* s = g.sensorAs<CSensorAcceleratorqv>();
+         return Fields{s->sensorName, s->acqSensorName};
+       },
+       "Accelarator"},
+  };
+  for (const Case& c : cases) {
+    CAcqChnlGeomqv g = geometry(c.kind, true);
     Cleaner cleaner{g};
-    EXPECT_EQ(g.setGeom2ChnlName("MEG011", "M11"), 1);
-    auto* s = g.sensorAs<CMEGSensorqv>();
-    EXPECT_EQ(s->rawName, "MEG011");
-    EXPECT_EQ(s->showName, "M11");
-    EXPECT_EQ(g.getGeom2ChnlName(), "MEG011");
-  }
-  {
-    CAcqChnlGeomqv g = geometry(2, true);
-    Cleaner cleaner{g};
-    EXPECT_EQ(g.setGeom2ChnlName("Cz", "EEG-Cz"), 1);
-    auto* s = g.sensorAs<CEEGelectrodeqv>();
-    EXPECT_EQ(s->electrodeName, "Cz");
-    EXPECT_EQ(s->givenName, "EEG-Cz");
-    EXPECT_EQ(g.getGeom2ChnlName(), "Cz");
-  }
-  {
-    CAcqChnlGeomqv g = geometry(3, true);
-    Cleaner cleaner{g};
-    EXPECT_EQ(g.setGeom2ChnlName("STI1", "x"), 1);
-    EXPECT_EQ(g.sensorAs<CStimTrigqv>()->trigName, "STI1");
-    EXPECT_EQ(g.sensorAs<CStimTrigqv>()->acqTrigName, "AcqTrig");
-  }
-  {
-    CAcqChnlGeomqv g = geometry(4, true);
-    Cleaner cleaner{g};
-    EXPECT_EQ(g.setGeom2ChnlName("Resp", "Belt"), 1);
-    EXPECT_EQ(g.sensorAs<CMisceSnsrqv>()->sensorName, "Resp");
-    EXPECT_EQ(g.sensorAs<CMisceSnsrqv>()->acqSensorName, "Belt");
-  }
-  {
-    CAcqChnlGeomqv g = geometry(5, true);
-    Cleaner cleaner{g};
-    EXPECT_EQ(g.setGeom2ChnlName("AccX", "x"), 1);
-    EXPECT_EQ(g.sensorAs<CSensorAcceleratorqv>()->sensorName, "AccX");
-    EXPECT_EQ(g.sensorAs<CSensorAcceleratorqv>()->acqSensorName, "Accelarator");
+    EXPECT_EQ(g.setGeom2ChnlName("New", "Label"), 1) << c.kind;
+    const Fields fields = c.read(g);
+    EXPECT_EQ(fields.first, "New") << c.kind;
+    EXPECT_EQ(fields.second, c.second) << c.kind;
+    EXPECT_EQ(g.getGeom2ChnlName(), "New") << c.kind;
   }
 }
 
