@@ -458,9 +458,10 @@ int CMEGSensor::setSnsOrn(int hwType, int index, double x, double y, double z) {
 int CMEGSensor::readWorkingVector(int hwType, int index, bool currentForMinusOne, int which, double& x, double& y,
                                   double& z) const {
   const int type = hwType == hwNone ? hardwareType : hwType;
-  if (!isModelKind(type)) return 1;
-  // A sensor without a model of the asked kind reads as a fresh model would: zeros.
+  // A sensor without a model of the asked kind reads as a fresh model would: zeros. So does a
+  // sensor of no kind at all, so that a caller never reads values that were never written.
   x = y = z = 0.0;
+  if (!isModelKind(type)) return 1;
   if (type != hardwareType || !getBscSns()) return 1;
   const int i = currentForMinusOne ? resolveIndexClamped(index) : (index >= 0 && index < kBankSize ? index : 0);
   const CBscMagSnsqv* e = getCoil(i);

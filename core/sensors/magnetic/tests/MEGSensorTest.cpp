@@ -77,6 +77,18 @@ TEST(CMEGSensor, PositionGettersNeverCreateOrReplaceAModel) {
   EXPECT_EQ(z, 0.0);
   EXPECT_EQ(fresh.hardwareType, -1);
   EXPECT_EQ(fresh.getBscSns(), nullptr);
+  // A sensor of no kind asked for its current model: zeros as well, not the caller's values.
+  for (int which = 0; which < 3; ++which) {
+    x = y = z = 9;
+    const int result = which == 0   ? fresh.getSnsPos(-1, 0, x, y, z)
+                       : which == 1 ? fresh.getSnsOrn(-1, 0, x, y, z)
+                                    : fresh.getSnsNmlDir(-1, 0, x, y, z);
+    EXPECT_EQ(result, 1) << which;
+    EXPECT_EQ(x, 0.0) << which;
+    EXPECT_EQ(y, 0.0) << which;
+    EXPECT_EQ(z, 0.0) << which;
+  }
+  EXPECT_EQ(fresh.hardwareType, -1);
 
   CMEGSensorqv opm = opmSensor();
   opm.getOpmModel()->workCells[0].posP4[0] = 4.5;
