@@ -11,6 +11,7 @@
 class CArchive;
 class CFile;
 class CAcqChnlGeomqv;
+class CGeomqv;
 class CDadodavozTime;
 class CElectrodeStatusqv;
 class CEEGelectrodeqv;
@@ -51,9 +52,10 @@ class CMeAcgChannel {
   LONGLONG addV(double value);
   LONGLONG addData1(LONGLONG index, double value) {
     if (index < 0) index = currentSample;
-    if (index < totalSample) {
+    // A cheap range test: an index outside the buffer writes nothing.
+    if (index >= 0 && index < totalSample) {
       dataWave[index] = value;
-      bkData[index] = value;
+      if (index < bkDataSample) bkData[index] = value;
     }
     return totalSample;
   }
@@ -103,7 +105,7 @@ class CMeAcgChannel {
   CString channelTypeName = "None";
   int channelType = -1;
   int geomType = 0;
-  void* geomHw = nullptr;  // object of the class that geomType names
+  CGeomqv* geomHw = nullptr;  // object of the class that geomType names
   int megBalParam = 0;
   int megChnlNumBal = 0;
   MEG_BalInfo* megBalInf = nullptr;  // new MEG_BalInfo[megChnlNumBal]
@@ -150,11 +152,13 @@ class CMeAcgChannel {
   // Makes both arrays exactly n long, reusing them when they already are; "Not enough
   // memory!" and false when an allocation fails.
   bool prepareBoth(LONGLONG n);
-  // Deletes geomHw with the destructor of the class that kind names.
-  static void deleteGeom(int kind, void* object);
-  // A new copy of object of the class that kind names (1 to 6); null when it cannot be made.
-  static void* copyGeom(int kind, const void* object);
+  // A new object of the class that kind names (1 to 6), a copy of source when given (null
+  // also when source is not of that class); null when it cannot be made.
+  static CGeomqv* makeGeom(int kind, const CGeomqv* source);
   void clampPosition();
+  // Exchanges every member that the channel archive holds (not the status object, the list
+  // numbers of the EEG list, the 2D EEG position, the statistics or the trace colour).
+  void swapArchived(CMeAcgChannel& other);
 };
 
 class CMeAcgChannel00SensorInfo : public CMeAcgChannel {

@@ -1,0 +1,141 @@
+// The complete acquired channel: geometry set-up from a channel record, copying channel
+// information, channel arithmetic.
+#include <new>
+
+#include "acquisition/channel_geometry/AcqChnlGeom.h"
+#include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "afx/MessageBox.h"
+
+namespace {
+const char* const kNoMemory = "Is there enough memory?!";
+}
+
+int CMeAcgChannelqv::setChnlGeom(const CAcqChnlGeomqv* record) {
+  _cleanGeomHw();
+  if (!record) return 0;
+  geomScale = record->m_dGain;
+  const int kind = record->m_nGeomType;
+  if (kind < kGeomMEGSensor || kind > kGeomAnalog) return 0;
+  if (!record->m_pSensor) return 1;
+  geomHw = makeGeom(kind, record->m_pSensor);
+  if (!geomHw) {
+    AfxMessageBox(kNoMemory, MB_OK);
+    return 0;
+  }
+  geomType = kind;
+  switch (kind) {
+    case kGeomMEGSensor: {
+      const auto* s = static_cast<const CMEGSensorqv*>(geomHw);
+      channelType = s->channelType;
+      rawName = s->rawName;
+      showName = s->showName;
+      break;
+    }
+    case kGeomEEGElectrode: {
+      const auto* s = static_cast<const CEEGelectrodeqv*>(geomHw);
+      channelType = s->channelType;
+      rawName = s->electrodeName;
+      showName = s->givenName;
+      break;
+    }
+    case kGeomStimTrig: {
+      const auto* s = static_cast<const CStimTrigqv*>(geomHw);
+      channelType = s->channelType;
+      rawName = s->trigName;
+      showName = s->trigName;
+      break;
+    }
+    case kGeomMisceSensor: {
+      const auto* s = static_cast<const CMisceSnsrqv*>(geomHw);
+      channelType = 632;
+      rawName = s->sensorName;
+      showName = s->sensorName;
+      break;
+    }
+    case kGeomAccelerator: {
+      const auto* s = static_cast<const CSensorAcceleratorqv*>(geomHw);
+      channelType = s->channelType;
+      rawName = s->acqSensorName;
+      showName = s->sensorName;
+      break;
+    }
+    default: {
+      const auto* s = static_cast<const CSensorAnalogqv*>(geomHw);
+      channelType = s->channelType;
+      rawName = s->acqSensorName;
+      showName = s->sensorName;
+      break;
+    }
+  }
+  if (kind == kGeomEEGElectrode) {
+    CElectrodeStatusqv* status = getAcqDataStatus(1);
+    if (!status) return 1;
+    const auto* electrode = static_cast<const CEEGelectrodeqv*>(geomHw);
+    status->portName = CStringA(electrode->comPort);
+    status->netAddress = CStringA(electrode->ipAddress);
+    // The electrode's board channel index is the first hardware word of its geometry record.
+    status->boardChannel = electrode->hwParam0;
+  }
+  return 1;
+}
+
+int CMeAcgChannelqv::copyChannelInfo(const CMeAcgChannelqv* source) {
+  if (!source) return 0;
+  if (source == this) return 1;
+  _cleanGeomHw();
+  channelTypeName = source->channelTypeName;
+  channelType = source->channelType;
+  geomType = source->geomType;
+  if (source->geomHw && source->geomType >= kGeomMEGSensor && source->geomType <= kGeomMisceSensor) {
+    geomHw = makeGeom(source->geomType, source->geomHw);
+    if (!geomHw) {
+      AfxMessageBox(kNoMemory, MB_OK);
+      return 0;
+    }
+  }
+  megBalParam = source->megBalParam;
+  megChnlNumBal = source->megChnlNumBal;
+  if (source->megBalInf && megChnlNumBal > 0) {
+    megBalInf = new (std::nothrow) MEG_BalInfo[static_cast<size_t>(megChnlNumBal)];
+    if (!megBalInf) {
+      AfxMessageBox(kNoMemory, MB_OK);
+      return 0;
+    }
+    for (int i = 0; i < megChnlNumBal; ++i) megBalInf[i] = source->megBalInf[i];
+  }
+  megListNumber = source->megListNumber;
+  eegListNumber = source->eegListNumber;
+  chnlInfoValue1 = source->chnlInfoValue1;
+  meg2DPosX = source->meg2DPosX;
+  meg2DPosY = source->meg2DPosY;
+  chnlInfoValue4 = source->chnlInfoValue4;
+  chnlInfoInt1 = source->chnlInfoInt1;
+  chnlInfoInt2 = source->chnlInfoInt2;
+  chnlInfoInt3 = source->chnlInfoInt3;
+  chnlInfoInt4 = source->chnlInfoInt4;
+  chnlInfoInt5 = source->chnlInfoInt5;
+  geomScale = source->geomScale;
+  rangeValue1 = source->rangeValue1;
+  rangeValue2 = source->rangeValue2;
+  showName = source->showName;
+  rawName = source->rawName;
+  return 1;
+}
+
+int CMeAcgChannelqv::operateChnl(const CMeAcgChannelqv* a, const CMeAcgChannelqv* b, bool, int op) {
+  if (!a || !a->dataWave || a->totalSample <= 0 || !b || !b->dataWave || b->totalSample <= 0) return 0;
+  // b must cover a; an unknown operation would leave the result uninitialised.
+  if (b->totalSample < a->totalSample || op < 0 || op > 2) return 0;
+  const LONGLONG n = a->totalSample;
+  // Reallocating this channel would free an operand's samples.
+  if ((a == this || b == this) && (totalSample != n || bkDataSample != n)) return 0;
+  if (!initData(n, false)) return 0;
+  for (LONGLONG i = 0; i < n; ++i) {
+    const double x = a->dataWave[i], y = b->dataWave[i];
+    const double r = op == 0 ? x - y : (op == 1 ? x + y : x * y);
+    dataWave[i] = r;
+    bkData[i] = r;
+  }
+  return 1;
+}
