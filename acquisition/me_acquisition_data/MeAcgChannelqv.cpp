@@ -24,44 +24,47 @@ int CMeAcgChannelqv::setChnlGeom(const CAcqChnlGeomqv* record) {
     return 0;
   }
   geomType = kind;
+  // The attributes come from the record's object: the sensor classes' assignments copy only
+  // part of it (the accelerometer's type, the electrode's port and address stay behind).
+  const CGeomqv* from = record->m_pSensor;
   switch (kind) {
     case kGeomMEGSensor: {
-      const auto* s = static_cast<const CMEGSensorqv*>(geomHw);
+      const auto* s = static_cast<const CMEGSensorqv*>(from);
       channelType = s->channelType;
       rawName = s->rawName;
       showName = s->showName;
       break;
     }
     case kGeomEEGElectrode: {
-      const auto* s = static_cast<const CEEGelectrodeqv*>(geomHw);
+      const auto* s = static_cast<const CEEGelectrodeqv*>(from);
       channelType = s->channelType;
       rawName = s->electrodeName;
       showName = s->givenName;
       break;
     }
     case kGeomStimTrig: {
-      const auto* s = static_cast<const CStimTrigqv*>(geomHw);
+      const auto* s = static_cast<const CStimTrigqv*>(from);
       channelType = s->channelType;
       rawName = s->trigName;
       showName = s->trigName;
       break;
     }
     case kGeomMisceSensor: {
-      const auto* s = static_cast<const CMisceSnsrqv*>(geomHw);
+      const auto* s = static_cast<const CMisceSnsrqv*>(from);
       channelType = 632;
       rawName = s->sensorName;
       showName = s->sensorName;
       break;
     }
     case kGeomAccelerator: {
-      const auto* s = static_cast<const CSensorAcceleratorqv*>(geomHw);
+      const auto* s = static_cast<const CSensorAcceleratorqv*>(from);
       channelType = s->channelType;
       rawName = s->acqSensorName;
       showName = s->sensorName;
       break;
     }
     default: {
-      const auto* s = static_cast<const CSensorAnalogqv*>(geomHw);
+      const auto* s = static_cast<const CSensorAnalogqv*>(from);
       channelType = s->channelType;
       rawName = s->acqSensorName;
       showName = s->sensorName;
@@ -71,7 +74,7 @@ int CMeAcgChannelqv::setChnlGeom(const CAcqChnlGeomqv* record) {
   if (kind == kGeomEEGElectrode) {
     CElectrodeStatusqv* status = getAcqDataStatus(1);
     if (!status) return 1;
-    const auto* electrode = static_cast<const CEEGelectrodeqv*>(geomHw);
+    const auto* electrode = static_cast<const CEEGelectrodeqv*>(from);
     status->portName = CStringA(electrode->comPort);
     status->netAddress = CStringA(electrode->ipAddress);
     // The electrode's board channel index is the first hardware word of its geometry record.
