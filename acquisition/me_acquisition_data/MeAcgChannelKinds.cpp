@@ -7,6 +7,7 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "outside/common_tool/DadodavozTime.h"
 
 int CMeAcgChannel00SensorInfo::setChannelType(int code) {
   if (code < 0 || code > 4000) return 0;
@@ -117,6 +118,11 @@ int CMeAcgChannel00SensorInfo::initSensorInfo(int hwType, int type, int runNumbe
 CElectrodeStatusqv* CMeAcgChannel02Acq::getAcqDataStatus(int create) {
   if (!acqDataStatus && create) acqDataStatus = new (std::nothrow) CElectrodeStatusqv;
   return acqDataStatus;
+}
+
+int CMeAcgChannel02Acq::update(const CDadodavozTime& elapsed, const CDadodavozTime&) {
+  if (elapsed > 0.0) measuredRate = static_cast<double>(currentSample) / elapsed.getSeconds();
+  return 1;
 }
 
 int CMeAcgChannel07Process::computeDataRange() {

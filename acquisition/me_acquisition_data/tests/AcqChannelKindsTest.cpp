@@ -6,6 +6,7 @@
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "outside/common_tool/DadodavozTime.h"
 
 namespace {
 
@@ -166,6 +167,19 @@ TEST(AcqChannelKinds, StatusObjectOnDemand) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->impedance, 140000.0);
   EXPECT_EQ(ch.getAcqDataStatus(0), s);
+}
+
+TEST(AcqChannelKinds, MeasuredRateFromElapsedTime) {
+  CMeAcgChannelqv ch;
+  ch.initData(2000, true);
+  ch.currentSample = 1500;
+  ch.measuredRate = 7;
+  EXPECT_EQ(ch.update(CDadodavozTime(0.0), CDadodavozTime(9.0)), 1);
+  EXPECT_EQ(ch.measuredRate, 7);  // no elapsed time: unchanged
+  EXPECT_EQ(ch.update(CDadodavozTime(1.5), CDadodavozTime()), 1);
+  EXPECT_EQ(ch.measuredRate, 1000);
+  EXPECT_EQ(ch.reset4record(), 1);
+  EXPECT_EQ(ch.currentSample, 0);
 }
 
 TEST(AcqChannelProcess, DataRangeAndDeviation) {
