@@ -214,8 +214,6 @@ LONGLONG CMeAcgChannel::acqVct2data() {
   if (!acqDataStatus || acqDataStatus->values.empty()) return 0;
   const auto& values = acqDataStatus->values;
   const auto n = static_cast<LONGLONG>(values.size());
-  freeWave();
-  freeBackup();
   if (!prepareBoth(n)) return 0;
   std::copy(values.begin(), values.end(), dataWave);
   std::copy(values.begin(), values.end(), bkData);

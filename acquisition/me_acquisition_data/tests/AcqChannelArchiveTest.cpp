@@ -202,16 +202,26 @@ TEST(AcqChannelArchive, RefusesForeignTagsAndVersions) {
 
 TEST(AcqChannelArchive, EveryTruncationLeavesTheChannelUnchanged) {
   testsupport::MessageBoxRecorder boxes;
-  const std::vector<BYTE> full = fixture();
+  // The fixture, and archives with a nested sensor and electrode object.
+  std::vector<std::vector<BYTE>> archives = {fixture()};
+  for (int kind : {1, 2}) {
+    CMeAcgChannelqv withObject;
+    withObject._initGeomHw(kind);
+    const double v[3] = {1, 2, 3};
+    withObject.addData(3, v);
+    archives.push_back(store(withObject));
+  }
   CMeAcgChannelqv reference;
   makeOther(reference);
   const std::vector<BYTE> before = store(reference);
-  for (size_t len = 0; len < full.size(); ++len) {
-    CMeAcgChannelqv ch;
-    makeOther(ch);
-    const int r = load(ch, std::vector<BYTE>(full.begin(), full.begin() + static_cast<long>(len)));
-    EXPECT_NE(r, 1) << len;
-    EXPECT_EQ(store(ch), before) << len;
+  for (const std::vector<BYTE>& full : archives) {
+    for (size_t len = 0; len < full.size(); ++len) {
+      CMeAcgChannelqv ch;
+      makeOther(ch);
+      const int r = load(ch, std::vector<BYTE>(full.begin(), full.begin() + static_cast<long>(len)));
+      EXPECT_NE(r, 1) << len << " of " << full.size();
+      EXPECT_EQ(store(ch), before) << len << " of " << full.size();
+    }
   }
 }
 

@@ -221,7 +221,16 @@ TEST(AcqChannelBuffers, WindowStatisticsMatchNumPy) {
     EXPECT_NEAR(sd, g.sd, 1e-11) << g.start;
     EXPECT_NEAR(m2, g.meanPlus2Sd, 1e-9);
     EXPECT_EQ(ch.getSelectMinMeaMaxV(g.start, g.end, nullptr, nullptr, nullptr, nullptr), g.count);
+    if (g.count > 1) {
+      ASSERT_EQ(ch.stdDeviat(g.start, g.end), 1);
+      EXPECT_NEAR(ch.stdDev, g.sd, 1e-11) << g.start;
+    }
   }
+  const StatsGolden& whole = kStatsGoldens[0];
+  ASSERT_EQ(ch.computeDataRange(), 1);
+  EXPECT_EQ(ch.dataMin, whole.min);
+  EXPECT_EQ(ch.dataMax, whole.max);
+  EXPECT_NEAR(ch.dataMean, whole.mean, 1e-9);
 }
 
 TEST(AcqChannelBuffers, WindowQueriesOnTheCurrentPositionAndEmptyChannels) {
