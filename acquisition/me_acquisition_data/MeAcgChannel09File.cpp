@@ -27,39 +27,37 @@ const LONGLONG kMaxBlockSamples = 536870912;  // 2^29
 // Smallest stored balancing entry: int32 number, an empty string (one length byte), 8-byte value.
 const size_t kMinBalEntryBytes = 4 + 1 + 8;
 
-// The nested archive of a geometry object of kind 1 to 5; -1 when the object is not of that
-// class (nothing is transferred).
-int serializeGeom(CArchive& ar, int kind, CGeomqv* object) {
+// Calls f with the object as the archive class of its kind (1 to 5) and returns its result;
+// -1 when the kind has no archive or the object is not of that class.
+template <class F>
+int withArchiveClass(int kind, CGeomqv* object, F f) {
   switch (kind) {
     case CMeAcgChannel::kGeomMEGSensor:
-      if (auto* o = dynamic_cast<CMEGSensor09File*>(object)) return o->serializeqv(ar);
+      if (auto* o = dynamic_cast<CMEGSensor09File*>(object)) return f(*o);
       break;
     case CMeAcgChannel::kGeomEEGElectrode:
-      if (auto* o = dynamic_cast<CEEGelectrode09File*>(object)) return o->serializeqv(ar);
+      if (auto* o = dynamic_cast<CEEGelectrode09File*>(object)) return f(*o);
       break;
     case CMeAcgChannel::kGeomStimTrig:
-      if (auto* o = dynamic_cast<CStimTrig09File*>(object)) return o->serializeqv(ar);
+      if (auto* o = dynamic_cast<CStimTrig09File*>(object)) return f(*o);
       break;
     case CMeAcgChannel::kGeomMisceSensor:
-      if (auto* o = dynamic_cast<CMisceSnsr09File*>(object)) return o->serializeqv(ar);
+      if (auto* o = dynamic_cast<CMisceSnsr09File*>(object)) return f(*o);
       break;
     case CMeAcgChannel::kGeomAccelerator:
-      if (auto* o = dynamic_cast<CSensorAccelerator09File*>(object)) return o->serializeqv(ar);
+      if (auto* o = dynamic_cast<CSensorAccelerator09File*>(object)) return f(*o);
       break;
     default: break;
   }
   return -1;
 }
 
+int serializeGeom(CArchive& ar, int kind, CGeomqv* object) {
+  return withArchiveClass(kind, object, [&ar](auto& o) { return o.serializeqv(ar); });
+}
+
 bool storesGeom(int kind, CGeomqv* object) {
-  if (!object || kind < CMeAcgChannel::kGeomMEGSensor || kind > CMeAcgChannel::kGeomAccelerator) return false;
-  switch (kind) {
-    case CMeAcgChannel::kGeomMEGSensor: return dynamic_cast<CMEGSensor09File*>(object) != nullptr;
-    case CMeAcgChannel::kGeomEEGElectrode: return dynamic_cast<CEEGelectrode09File*>(object) != nullptr;
-    case CMeAcgChannel::kGeomStimTrig: return dynamic_cast<CStimTrig09File*>(object) != nullptr;
-    case CMeAcgChannel::kGeomMisceSensor: return dynamic_cast<CMisceSnsr09File*>(object) != nullptr;
-    default: return dynamic_cast<CSensorAccelerator09File*>(object) != nullptr;
-  }
+  return withArchiveClass(kind, object, [](auto&) { return 1; }) == 1;
 }
 
 // Reads a sample block of count doubles into a new array; null after the message when the

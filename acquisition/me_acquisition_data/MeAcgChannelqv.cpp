@@ -27,47 +27,40 @@ int CMeAcgChannelqv::setChnlGeom(const CAcqChnlGeomqv* record) {
   // The attributes come from the record's object: the sensor classes' assignments copy only
   // part of it (the accelerometer's type, the electrode's port and address stay behind).
   const CGeomqv* from = record->m_pSensor;
+  auto take = [this](int type, const CString& raw, const CString& shown) {
+    channelType = type;
+    rawName = raw;
+    showName = shown;
+  };
   switch (kind) {
     case kGeomMEGSensor: {
       const auto* s = static_cast<const CMEGSensorqv*>(from);
-      channelType = s->channelType;
-      rawName = s->rawName;
-      showName = s->showName;
+      take(s->channelType, s->rawName, s->showName);
       break;
     }
     case kGeomEEGElectrode: {
       const auto* s = static_cast<const CEEGelectrodeqv*>(from);
-      channelType = s->channelType;
-      rawName = s->electrodeName;
-      showName = s->givenName;
+      take(s->channelType, s->electrodeName, s->givenName);
       break;
     }
     case kGeomStimTrig: {
       const auto* s = static_cast<const CStimTrigqv*>(from);
-      channelType = s->channelType;
-      rawName = s->trigName;
-      showName = s->trigName;
+      take(s->channelType, s->trigName, s->trigName);
       break;
     }
     case kGeomMisceSensor: {
       const auto* s = static_cast<const CMisceSnsrqv*>(from);
-      channelType = 632;
-      rawName = s->sensorName;
-      showName = s->sensorName;
+      take(632, s->sensorName, s->sensorName);
       break;
     }
     case kGeomAccelerator: {
       const auto* s = static_cast<const CSensorAcceleratorqv*>(from);
-      channelType = s->channelType;
-      rawName = s->acqSensorName;
-      showName = s->sensorName;
+      take(s->channelType, s->acqSensorName, s->sensorName);
       break;
     }
     default: {
       const auto* s = static_cast<const CSensorAnalogqv*>(from);
-      channelType = s->channelType;
-      rawName = s->acqSensorName;
-      showName = s->sensorName;
+      take(s->channelType, s->acqSensorName, s->sensorName);
       break;
     }
   }

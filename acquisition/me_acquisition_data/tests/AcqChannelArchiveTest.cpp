@@ -7,6 +7,7 @@
 
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
@@ -43,12 +44,6 @@ int load(CMeAcgChannelqv& ch, const std::vector<BYTE>& bytes) {
   }
 }
 
-std::vector<double> wave(const CMeAcgChannel& ch) {
-  return ch.dataWave ? std::vector<double>(ch.dataWave, ch.dataWave + ch.totalSample) : std::vector<double>{};
-}
-std::vector<double> backup(const CMeAcgChannel& ch) {
-  return ch.bkData ? std::vector<double>(ch.bkData, ch.bkData + ch.bkDataSample) : std::vector<double>{};
-}
 
 // A channel whose every archived field differs from the fixture's.
 void makeOther(CMeAcgChannelqv& ch) {

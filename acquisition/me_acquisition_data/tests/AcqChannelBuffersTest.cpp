@@ -6,18 +6,12 @@
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "testsupport/TestSupport.h"
 
 #include "acquisition/me_acquisition_data/tests/data/AcqChannelStatsGoldens.inc"
 
 namespace {
-
-std::vector<double> wave(const CMeAcgChannel& ch) {
-  return ch.dataWave ? std::vector<double>(ch.dataWave, ch.dataWave + ch.totalSample) : std::vector<double>{};
-}
-std::vector<double> backup(const CMeAcgChannel& ch) {
-  return ch.bkData ? std::vector<double>(ch.bkData, ch.bkData + ch.bkDataSample) : std::vector<double>{};
-}
 
 void fill(CMeAcgChannelqv& ch, const std::vector<double>& v) {
   ASSERT_EQ(ch.addData(static_cast<LONGLONG>(v.size()), v.data()), static_cast<LONGLONG>(v.size()));

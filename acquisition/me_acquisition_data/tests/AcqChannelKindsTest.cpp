@@ -5,17 +5,11 @@
 
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "outside/common_tool/DadodavozTime.h"
 
 namespace {
-
-std::vector<double> wave(const CMeAcgChannel& ch) {
-  return ch.dataWave ? std::vector<double>(ch.dataWave, ch.dataWave + ch.totalSample) : std::vector<double>{};
-}
-std::vector<double> backup(const CMeAcgChannel& ch) {
-  return ch.bkData ? std::vector<double>(ch.bkData, ch.bkData + ch.bkDataSample) : std::vector<double>{};
-}
 
 void setUp(CMeAcgChannelqv& ch, int type, const std::vector<double>& v) {
   ch.channelType = type;
@@ -257,7 +251,9 @@ TEST(AcqChannelProcess, Rectification) {
     EXPECT_EQ(r, c.result) << c.type;
     EXPECT_EQ(wave(ch), c.expected) << c.type << " " << c.byMean;
     EXPECT_EQ(backup(ch), c.expected);
-    if (c.result) EXPECT_EQ(ch.dataMax, 3 - (c.subtract ? (c.byMean ? 2 : 1) : 0));
+    if (c.result) {
+      EXPECT_EQ(ch.dataMax, 3 - (c.subtract ? (c.byMean ? 2 : 1) : 0));
+    }
   }
 }
 
