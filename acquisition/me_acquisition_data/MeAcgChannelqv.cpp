@@ -70,8 +70,8 @@ int CMeAcgChannelqv::setChnlGeom(const CAcqChnlGeomqv* record) {
     const auto* electrode = static_cast<const CEEGelectrodeqv*>(from);
     status->portName = CStringA(electrode->comPort);
     status->netAddress = CStringA(electrode->ipAddress);
-    // The electrode's board channel index is the first hardware word of its geometry record.
-    status->boardChannel = electrode->hwParam0;
+    // The electrode keeps its board channel index in its own integer word beside the SEEG ids.
+    status->boardChannel = electrode->auxInt;
   }
   return 1;
 }

@@ -302,7 +302,7 @@ TEST(AcqChannelGeometry, SetChnlGeomTakesKindNamesAndType) {
   electrode->channelType = 303;
   electrode->comPort = "COM4";
   electrode->ipAddress = "10.0.0.2";
-  electrode->hwParam0 = 7;
+  electrode->auxInt = 7;
   eeg.m_nGeomType = 2;
   eeg.m_pSensor = electrode;
 
