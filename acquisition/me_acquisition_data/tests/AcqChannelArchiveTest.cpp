@@ -1,4 +1,6 @@
 // The channel archive against its byte fixture, round trips, damaged archives, text export.
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
-#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "afx/Archive.h"
 #include "afx/Exception.h"

@@ -1,11 +1,12 @@
 // Sample buffers, raw backup, cutting, window statistics and the geometry link of a channel.
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
-#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "testsupport/TestSupport.h"
 

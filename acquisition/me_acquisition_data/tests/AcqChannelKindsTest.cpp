@@ -1,10 +1,11 @@
 // Channel kind codes, names and tests; the status link; range, deviation and trigger-line steps.
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
-#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "outside/common_tool/DadodavozTime.h"

@@ -1,11 +1,12 @@
 // Board command strings, impedance colours and grades, the railed check and the indicators.
+#include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <memory>
 #include <vector>
 
-#include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 
 TEST(ElectrodeStatus, DefaultsAndDeepCopy) {
   CElectrodeStatusqv s;
