@@ -1,0 +1,243 @@
+// CMeAcqTrial ... CMeAcqTrialqv: one acquired trial: the channels of all inputs over one span of
+// samples, with head location, 2D layouts, SEEG probes, montage definitions and recording flags.
+// Each layer adds operations only; every data member is declared in the base. No layer is
+// virtual, so a trial of any layer is the same object as a CMeAcqTrialqv.
+#pragma once
+
+#include <cstdint>
+
+#include "afx/Collections.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "core/sensors/electric/ContourMap2DInfo.h"
+#include "core/sensors/magnetic/HeadLocalization.h"
+
+class CMeAcgChannelqv;
+class CMEGSensorqv;
+class CSeegProbeqv;
+class CMtgUnit4CommonRefqv;
+class CMtgUnit4IndividualRefqv;
+class CMtgChnlOperatorqv;
+class CMtgChnlIdNameqv;
+class CEEGelectrodeqv;
+
+// The recorder's trigger record of a trial, copied whole.
+struct ACQ_TRG_RECORDX {
+  int flag = 0;               // nonzero when the record describes a trigger
+  LONGLONG trigSample = 0;    // sample position of the trigger in the trial
+  LONGLONG trigValue1 = 0;    // carried bit for bit, not interpreted
+  LONGLONG trigValue2 = 0;
+};
+
+class CMeAcqTrial {
+ public:
+  CMeAcqTrial() = default;
+  ~CMeAcqTrial();
+  // The trial owns its channels, probes and montage units: it is never copied member-wise.
+  CMeAcqTrial(const CMeAcqTrial&) = delete;
+  CMeAcqTrial& operator=(const CMeAcqTrial&) = delete;
+
+  // Channel array (rebuilt at its exact length on every change).
+  int getTotalChannel() const { return channels ? channelCount : 0; }
+  CMeAcgChannelqv* getChannel(int index) const;
+  CMeAcgChannelqv** getAllChannelPt() const { return channels; }
+  int getCurntChnlIndx();
+  int setCurrentChannel(int index);
+  int setCurrentChannel2Name(const CString& text);
+  int setCurntChannel2MegListID(int number);
+  int setCurntChannel2EegListID(int number);
+  int setSensorListID(int index, int number);
+  int getChannType(int index) const;
+  CString getChannelName(int index) const;
+  int setChannelName(const CString& name, int index, bool raw);
+  double* getChannMEGData4Name(const CString& text) const;
+  int getChannMEGDataS(double*& out, int index) const;
+  int setChannelSizeData(LONGLONG count, double* buffer, int index);
+  int setChannelPos(int index, double x, double y, double z);
+  int backupAllChnlData();
+  int _addChnl(CMeAcgChannelqv* channel, int position);
+  int _deleteChnl(int position);
+  int _cleanTrialChannels();
+
+  // Flags.
+  int isGoodTrial() const { return goodTrial; }
+  int setTrialGood(int flag) {
+    goodTrial = flag;
+    return goodTrial;
+  }
+  int isVirtualTrial() const { return virtualTrial; }
+  CHeadLocalizationqv* getTrialHeadLocat() { return &headLocation; }
+
+  // Trigger search over the channels of kind 600, samples read as truncated integers.
+  int find1stTrig(int code, LONGLONG& position, LONGLONG& remaining) const;
+  int find1stTrigHD(int code, LONGLONG& position, LONGLONG& remaining, const int32_t* table) const;
+  int isSameTrig(int code) const;
+
+  int currentChannel = 0;
+  int channelCount = 0;
+  CMeAcgChannelqv** channels = nullptr;  // exactly channelCount entries; entries may be null
+  CHeadLocalizationqv headLocation;
+  // Trigger-mark block, kept for the trial file.
+  LONGLONG trigMarkValue1 = 0;
+  double trigMarkValue2 = 0;
+  int trigMarkInt = 0;
+  LONGLONG trigMarkValue3 = -1;
+  LONGLONG trigMarkValue4 = 0;
+  CString trigMarkLabel;  // compared with a trigger class's label
+  CContourMap2DInfoqv megLayout2D;
+  CContourMap2DInfoqv eegLayout2D;
+  CPtrArray seegProbes;  // owned CSeegProbeqv*; entries may be null
+  int currentSeegProbe = 0;
+  int resampleOn = 0;
+  LONGLONG resampleFactor = 1;
+  int goodTrial = 1;
+  int megLayoutDone = 0;
+  int eegLayoutDone = 0;
+  // Values kept for the trial file.
+  LONGLONG storedValue1 = 0;
+  int storedInt1 = 0;
+  int storedInt2 = 0;
+  int virtualTrial = 0;
+  int storedInt3 = 0;
+  CString trialLabel;
+  CString trialFilePath;
+  LONGLONG storedValue2 = 0;
+  int acqMontageKind = -1;
+  CMeAcgChannelqv* montageRefChannels[4] = {nullptr, nullptr, nullptr, nullptr};
+  CMtgUnit4CommonRefqv* commonRef = nullptr;
+  CPtrArray individualRefs;  // owned CMtgUnit4IndividualRefqv*
+  int commonRefApplied = 0;
+  int individualRefApplied = 0;
+  int recordState = -1;  // 1 ready to be filled, 3 handed to the saving thread
+  ACQ_TRG_RECORDX triggerRecord;
+
+ protected:
+  // Index -1 is the current channel; -1 for an index outside the array.
+  int resolveIndex(int index) const;
+  // The entry at a resolved index, null outside the array.
+  CMeAcgChannelqv* entry(int index) const;
+  // First channel in order whose shown name contains text (nameContains) or is contained in
+  // text (the reverse); -1 when none.
+  int findByName(const CString& text, bool nameContains) const;
+  int findTrig(int code, LONGLONG* position, LONGLONG* remaining, const int32_t* table) const;
+  // Installs a new array of exactly count entries (null when count is 0).
+  void installArray(CMeAcgChannelqv** array, int count);
+};
+
+class CMeAcqTrial00SensorInfo : public CMeAcqTrial {
+ public:
+  int getChannelPos(int index, double& x, double& y, double& z) const;
+  int getChannelPsnDir(double& x, double& y, double& z, double& dx, double& dy, double& dz, int index) const;
+  int getMeasureMegCoilADimension();
+  int getMeasureEegElctDimension();
+  int getMeasureMegSnsrCntDmn(double& cx, double& cy, double& cz, double& sx, double& sy, double& sz);
+  int getMeasureEegElctCntDmn(double& cx, double& cy, double& cz, double& sx, double& sy, double& sz);
+  int replaceDataChannlName(const CString& oldText, const CString& newText, int index, bool fromRaw);
+  CMEGSensorqv* getMEGTrialSensorqv(int index) const;
+  int setMEGSensorAll(const CMEGSensorqv* sensor, int index);
+  int setMEGSensorParameter(const CMEGSensorqv* sensorTemplate, int index);
+  int setMEGSensorName(const CString& raw, const CString& shown, int index);
+  double getReferenceSensorGain(const CString& text) const;
+  CMeAcgChannelqv* findChannel4SensorName(const CString& text) const;
+  CMeAcgChannelqv* getChannelPt4Name(const CString& text) const { return findChannel4SensorName(text); }
+  int findSensorGradOrderNo(const CString& text) const;
+  int getChannelID4Name(const CString& text) const { return findByName(text, false); }
+  int isMEGChannel(int index) const;
+  int isEEGChannel(int index) const;
+  int setEegElectrodePosStd(bool quiet, bool cap74);
+
+ protected:
+  // The 3D point of a channel of the MEG placed set (kind 100-103 with a sensor: its first coil)
+  // or of the EEG placed set (kind 302 with an electrode); false for any other channel.
+  static bool megPlacedPoint(const CMeAcgChannelqv* c, double& x, double& y, double& z);
+  static bool eegPlacedPoint(const CMeAcgChannelqv* c, double& x, double& y, double& z);
+  int measureExtent(bool eeg);
+};
+
+class CMeAcqTrial02Process : public CMeAcqTrial00SensorInfo {
+ public:
+  double* getChannMEGData(int index) const;
+  LONGLONG getTotalSample(int index) const;
+  double* getChnlBkData(int index) const;
+  LONGLONG getChnlBkDataSz(int index) const;
+  int findChnlID4NameS(const CString& text) const { return findByName(text, true); }
+  int applyMEGSnsrGainDir2Chnls(bool flag);
+  int setStimTrigChannel2AbsDc(int value);
+  int scaleWaveData(double factor, int raw, double unused);
+  int checkInitEegMeaAvrg(int create);
+};
+
+class CMeAcqTrial03Montage : public CMeAcqTrial02Process {
+ public:
+  int setMontageCr(const CString& refName, const CPtrArray* operators, double divisor, int bothBuffers);
+  int addCopyMcrChnl(const CMtgChnlIdNameqv* entry);
+  int setMontageIr(const CPtrArray* units);
+  int addCopyMuIr(const CMtgUnit4IndividualRefqv* unit);
+  int doCommonRefSubstractW();
+  int reverseMontageCrW();
+  int doIndividualRefSubstract();
+  int reverseMontageIr();
+  int cleanMontageCrInfo();
+  int cleanMontageIrInfo();
+  int cleanMontageBsc();
+  int cleanMontageStd();
+
+ protected:
+  int reverseMontageCrWB();
+  int reverseCrSingle();
+  bool ensureCommonRef();
+};
+
+class CMeAcqTrial06SEEGIeeg : public CMeAcqTrial03Montage {
+ public:
+  int addSeegProbe(CSeegProbeqv* probe);
+  CSeegProbeqv* getSeegProbe(int index) const;
+  int getSeegProbeCrntID();
+  int deleteSeegProbe(int index);
+  int cleanSeegProbe();
+};
+
+class CMeAcqTrial08Show : public CMeAcqTrial06SEEGIeeg {
+ public:
+  int projectMegMeasureSns3Dto2Dstd(double scale, bool ask) { return projectStd(false, scale, ask); }
+  int projectEegMeasureElectrode3Dto2Dstd(double scale, bool ask) { return projectStd(true, scale, ask); }
+  int projectMegMeasureSns3Dto2Dpro(int count, const int* flags) { return projectPro(false, count, flags); }
+  int projectEegMeasureSns3Dto2Dpro(int count, const int* flags) { return projectPro(true, count, flags); }
+  int projectMegCart3DCoilTo2DPlanVsm() { return projectAzimuthal(false); }
+  int projectEegCart3DCoilTo2DPlanVsm() { return projectAzimuthal(true); }
+  int scanMegMeasureSns2Dsz(double target) { return scaleLayout(false, target); }
+  int scanEegMeasureSns2Dsz(double target) { return scaleLayout(true, target); }
+  bool isMegSnsr2dPlaneDone() const { return megLayoutDone != 0; }
+  bool isEegElectrod2dPlaneDone() const { return eegLayoutDone != 0; }
+  double getRadius1stCoilMaxMeg(bool recompute) { return layoutRadius(false, recompute); }
+  double getRadiusElectrodeMaxEeg(bool recompute) { return layoutRadius(true, recompute); }
+  int getChnlLoci_PhycVirt(int index, bool measureOnly, int coil, double* position, double* axis) const;
+  int codeSnsLocation2Name();
+
+ protected:
+  int projectStd(bool eeg, double scale, bool ask);
+  int projectPro(bool eeg, int count, const int* flags);
+  int projectAzimuthal(bool eeg);
+  int scaleLayout(bool eeg, double target);
+  double layoutRadius(bool eeg, bool recompute);
+  // Shifts the 2D positions of the shifted set (flags may be null: all) by -minX, -minY and
+  // divides them by divisor, then writes the bounds to the layout's 2D frame.
+  void shiftSet(bool eeg, double minX, double minY, double divisor, const int* flags);
+};
+
+// Trial files, path functions and text export; filled by the trial-file layer.
+class CMeAcqTrial09File : public CMeAcqTrial08Show {};
+class CMeAcqTrial09FileB : public CMeAcqTrial09File {};
+
+class CMeAcqTrialqv : public CMeAcqTrial09FileB {
+ public:
+  CMeAcqTrialqv() = default;
+
+  int allocateChannels(int count);
+  int copyTrialInfo(const CMeAcqTrialqv* other);
+  int copyRawData(bool meg, bool eeg, bool third, bool all);
+  int setChnlWaveData(int count, LONGLONG samples, const double* buffer);
+  int setEEG_electrodes(const CEEGelectrodeqv* electrode);
+  int setEEG_electrodesPositionPohemus(int number, double x, double y, double z);
+  int setEEG_electrodesPositionMe(CPtrArray* positions);
+};
