@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "afx/Collections.h"
 #include "afx/String.h"
@@ -108,6 +109,9 @@ class CMeAcqTrial {
   CPtrArray individualRefs;  // owned CMtgUnit4IndividualRefqv*
   int commonRefApplied = 0;
   int individualRefApplied = 0;
+  // The reference wave subtracted by the applied common reference, so that its reversal restores
+  // the channels exactly even when the reference channels are themselves re-referenced.
+  std::vector<double> commonRefWave;
   int recordState = -1;  // 1 ready to be filled, 3 handed to the saving thread
   ACQ_TRG_RECORDX triggerRecord;
 
@@ -120,6 +124,9 @@ class CMeAcqTrial {
   // text (the reverse); -1 when none.
   int findByName(const CString& text, bool nameContains) const;
   int findTrig(int code, LONGLONG* position, LONGLONG* remaining, const int32_t* table) const;
+  // The channel's MEG sensor (geometry kind 1) or EEG electrode (kind 2); null otherwise.
+  static CMEGSensorqv* megSensorOf(const CMeAcgChannelqv* c);
+  static CEEGelectrodeqv* electrodeOf(const CMeAcgChannelqv* c);
   // Installs a new array of exactly count entries (null when count is 0).
   void installArray(CMeAcgChannelqv** array, int count);
 };
@@ -183,9 +190,14 @@ class CMeAcqTrial03Montage : public CMeAcqTrial02Process {
   int cleanMontageStd();
 
  protected:
-  int reverseMontageCrWB();
-  int reverseCrSingle();
   bool ensureCommonRef();
+  // The channel an operator names: -1 the current channel; by index only (common reference) or,
+  // for an index outside the array, by name, storing the found index (individual references).
+  CMeAcgChannelqv* operatorChannel(CMtgChnlOperatorqv* op, bool byName);
+  // The input channel of an individual unit: its index, or its name when the index is outside.
+  CMeAcgChannelqv* inputChannel(const CMtgUnit4IndividualRefqv* unit) const;
+  // Forms the common reference wave from the current samples; 0 when it cannot be formed.
+  int formCommonWave(std::vector<double>& wave, bool reversal);
 };
 
 class CMeAcqTrial06SEEGIeeg : public CMeAcqTrial03Montage {
