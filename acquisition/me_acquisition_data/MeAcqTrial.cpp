@@ -5,6 +5,7 @@
 #include <new>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MtgUnit4CommonRef.h"
 #include "core/sensors/electric/MtgUnit4IndividualRef.h"
 #include "core/sensors/electric/SeegProbe.h"

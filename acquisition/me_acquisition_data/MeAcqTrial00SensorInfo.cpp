@@ -136,7 +136,7 @@ int CMeAcqTrial00SensorInfo::setMEGSensorAll(const CMEGSensorqv* sensor, int ind
   if (!megSensorOf(c)) {
     auto* s = new (std::nothrow) CMEGSensorqv;
     if (!s) return 0;
-    c->_cleanGeomHw();
+    delete c->geomHw;  // an object of another kind; the channel's kind and names stay
     c->geomHw = s;
   }
   *static_cast<CMEGSensorqv*>(c->geomHw) = *sensor;
@@ -152,7 +152,7 @@ T* ensureGeom(CMeAcgChannelqv* c, int kind) {
   if (c->geomHw && c->geomType == kind) return static_cast<T*>(c->geomHw);
   T* object = new (std::nothrow) T;
   if (!object) return nullptr;
-  c->_cleanGeomHw();
+  delete c->geomHw;  // not _cleanGeomHw: the channel's kind, set from the template, stays
   c->geomHw = object;
   c->geomType = kind;
   return object;
