@@ -29,10 +29,10 @@ inline CMeAcgChannelqv* add(CMeAcqTrialqv& t, int kind, const char* name, const 
   return c;
 }
 
-// Gives the channel a MEG sensor whose first coil sits at (x, y, z).
+// Gives the channel a SQUID MEG sensor whose first coil sits at (x, y, z).
 inline CMEGSensorqv* placeSensor(CMeAcgChannelqv* c, double x, double y, double z) {
   auto* s = new CMEGSensorqv;
-  s->setSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+  s->setSnsPos(CMEGSensor::hwSquid, 0, x, y, z);
   delete c->geomHw;
   c->geomHw = s;
   c->geomType = CMeAcgChannel::kGeomMEGSensor;
