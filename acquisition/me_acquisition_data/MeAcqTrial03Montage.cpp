@@ -122,6 +122,18 @@ int CMeAcqTrial03Montage::formCommonWave(std::vector<double>& wave, bool reversa
   return 1;
 }
 
+void CMeAcqTrial03Montage::addWaveToListed(const std::vector<double>& wave, double sign) {
+  // The list names channels by index only; -1 is not the current channel here.
+  const LONGLONG length = static_cast<LONGLONG>(wave.size());
+  const CPtrArray& list = commonRef->inputChnls;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    const auto* e = static_cast<const CMtgChnlIdNameqv*>(list[i]);
+    CMeAcgChannelqv* c = e ? entry(e->chnlId) : nullptr;
+    if (!c || !c->dataWave) continue;
+    for (LONGLONG k = 0, end = std::min(c->totalSample, length); k < end; ++k) c->dataWave[k] += sign * wave[k];
+  }
+}
+
 int CMeAcqTrial03Montage::doCommonRefSubstractW() {
   if (!commonRef) return 0;
   if (commonRefApplied) reverseMontageCrW();
@@ -129,14 +141,7 @@ int CMeAcqTrial03Montage::doCommonRefSubstractW() {
   // the list are re-referenced with the same wave as the others.
   std::vector<double> wave;
   if (!formCommonWave(wave, false)) return 0;
-  const LONGLONG length = static_cast<LONGLONG>(wave.size());
-  const CPtrArray& list = commonRef->inputChnls;
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-    const auto* e = static_cast<const CMtgChnlIdNameqv*>(list[i]);
-    CMeAcgChannelqv* c = e ? entry(e->chnlId) : nullptr;
-    if (!c || !c->dataWave) continue;
-    for (LONGLONG k = 0, end = std::min(c->totalSample, length); k < end; ++k) c->dataWave[k] -= wave[k];
-  }
+  addWaveToListed(wave, -1.0);
   commonRefWave = std::move(wave);
   commonRefApplied = 1;
   return 1;
@@ -149,14 +154,7 @@ int CMeAcqTrial03Montage::reverseMontageCrW() {
   std::vector<double> wave = std::move(commonRefWave);
   commonRefWave.clear();
   if (wave.empty() && !formCommonWave(wave, true)) return 0;
-  const LONGLONG length = static_cast<LONGLONG>(wave.size());
-  const CPtrArray& list = commonRef->inputChnls;
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-    const auto* e = static_cast<const CMtgChnlIdNameqv*>(list[i]);
-    CMeAcgChannelqv* c = e ? entry(e->chnlId) : nullptr;
-    if (!c || !c->dataWave) continue;
-    for (LONGLONG k = 0, end = std::min(c->totalSample, length); k < end; ++k) c->dataWave[k] += wave[k];
-  }
+  addWaveToListed(wave, 1.0);
   commonRefApplied = 0;
   return 1;
 }

@@ -19,9 +19,22 @@ bool inShiftedSet(const CMeAcgChannelqv* c, bool eeg) {
 double& pos2DX(CMeAcgChannelqv* c, bool eeg) { return eeg ? c->eeg2DPosX : c->meg2DPosX; }
 double& pos2DY(CMeAcgChannelqv* c, bool eeg) { return eeg ? c->eeg2DPosY : c->meg2DPosY; }
 const char* noSensorQuestion(bool eeg) { return eeg ? "No EEG channel!?, Continue?" : "No MEG sensor!?, Continue?"; }
+
+// Writes a channel's new 2D position and keeps the smallest x and y written (0 and 0 for none).
+struct Lowest {
+  double x = 0, y = 0;
+  bool any = false;
+  void place(CMeAcgChannelqv* c, bool eeg, double u, double v) {
+    pos2DX(c, eeg) = u;
+    pos2DY(c, eeg) = v;
+    x = any ? std::min(x, u) : u;
+    y = any ? std::min(y, v) : v;
+    any = true;
+  }
+};
 }  // namespace
 
-void CMeAcqTrial08Show::shiftSet(bool eeg, double minX, double minY, double divisor, const int* flags) {
+void CMeAcqTrial08Show::finishLayout(bool eeg, double minX, double minY, double scale, const int* flags) {
   double lo[2] = {0, 0}, hi[2] = {0, 0};
   bool any = false;
   for (int i = 0; i < channelCount; ++i) {
@@ -29,8 +42,8 @@ void CMeAcqTrial08Show::shiftSet(bool eeg, double minX, double minY, double divi
     if (!inShiftedSet(c, eeg) || (flags && !flags[i])) continue;
     double& x = pos2DX(c, eeg);
     double& y = pos2DY(c, eeg);
-    x = (x - minX) / divisor;
-    y = (y - minY) / divisor;
+    x = (x - minX) / scale;
+    y = (y - minY) / scale;
     lo[0] = any ? std::min(lo[0], x) : x;
     hi[0] = any ? std::max(hi[0], x) : x;
     lo[1] = any ? std::min(lo[1], y) : y;
@@ -42,6 +55,8 @@ void CMeAcqTrial08Show::shiftSet(bool eeg, double minX, double minY, double divi
   l.xMax2D = hi[0];
   l.yMin2D = lo[1];
   l.yMax2D = hi[1];
+  l.projScale = scale;
+  (eeg ? eegLayoutDone : megLayoutDone) = 1;
 }
 
 namespace {
@@ -69,23 +84,15 @@ int CMeAcqTrial08Show::projectStd(bool eeg, double scale, bool ask) {
     double x, y, z;
     if (placed(channels[i], x, y, z)) top = std::max(top, y + f.lift);
   }
-  double minX = 0, minY = 0;
-  bool any = false;
+  Lowest lowest;
   for (int i = 0; i < channelCount; ++i) {
     double x, y, z;
     if (!placed(channels[i], x, y, z)) continue;
     const double t = (y + f.lift) / top + 1;
-    const double u = (x - f.cx) / t, v = (z - f.cz) / t;
-    pos2DX(channels[i], eeg) = u;
-    pos2DY(channels[i], eeg) = v;
-    minX = any ? std::min(minX, u) : u;
-    minY = any ? std::min(minY, v) : v;
-    any = true;
+    lowest.place(channels[i], eeg, (x - f.cx) / t, (z - f.cz) / t);
   }
-  if (!any && AfxMessageBox(noSensorQuestion(eeg), MB_YESNO) != IDYES) return 0;
-  shiftSet(eeg, minX, minY, scale, nullptr);
-  (eeg ? eegLayout2D : megLayout2D).projScale = scale;
-  (eeg ? eegLayoutDone : megLayoutDone) = 1;
+  if (!lowest.any && AfxMessageBox(noSensorQuestion(eeg), MB_YESNO) != IDYES) return 0;
+  finishLayout(eeg, lowest.x, lowest.y, scale, nullptr);
   return 1;
 }
 
@@ -107,8 +114,7 @@ int CMeAcqTrial08Show::projectPro(bool eeg, int count, const int* flags) {
   }
   constexpr double kLimit = 400.0;
   bool limitAccepted = false;
-  double minX = 0, minY = 0;
-  bool any = false;
+  Lowest lowest;
   for (int i = 0; i < channelCount; ++i) {
     double x, y, z;
     if (!placed(i, x, y, z)) continue;
@@ -119,22 +125,15 @@ int CMeAcqTrial08Show::projectPro(bool eeg, int count, const int* flags) {
       u = std::clamp(u, -kLimit, kLimit);
       v = std::clamp(v, -kLimit, kLimit);
     }
-    pos2DX(channels[i], eeg) = u;
-    pos2DY(channels[i], eeg) = v;
-    minX = any ? std::min(minX, u) : u;
-    minY = any ? std::min(minY, v) : v;
-    any = true;
+    lowest.place(channels[i], eeg, u, v);
   }
-  shiftSet(eeg, minX, minY, 1.0, flags);
-  (eeg ? eegLayout2D : megLayout2D).projScale = 1.0;
-  (eeg ? eegLayoutDone : megLayoutDone) = 1;
+  finishLayout(eeg, lowest.x, lowest.y, 1.0, flags);
   return 1;
 }
 
 int CMeAcqTrial08Show::projectAzimuthal(bool eeg) {
   if (getTotalChannel() < 2) return 0;
-  double minX = 0, minY = 0;
-  bool any = false;
+  Lowest lowest;
   for (int i = 0; i < channelCount; ++i) {
     CMeAcgChannelqv* c = channels[i];
     double x, y, z, u, v;
@@ -145,15 +144,9 @@ int CMeAcqTrial08Show::projectAzimuthal(bool eeg) {
       if (!megPlacedPoint(c, x, y, z)) continue;
       CBscMagSns::flatten3Dto2D(x, z, y, u, v);
     }
-    pos2DX(c, eeg) = u;
-    pos2DY(c, eeg) = v;
-    minX = any ? std::min(minX, u) : u;
-    minY = any ? std::min(minY, v) : v;
-    any = true;
+    lowest.place(c, eeg, u, v);
   }
-  shiftSet(eeg, minX, minY, 1.0, nullptr);
-  (eeg ? eegLayout2D : megLayout2D).projScale = 1.0;
-  (eeg ? eegLayoutDone : megLayoutDone) = 1;
+  finishLayout(eeg, lowest.x, lowest.y, 1.0, nullptr);
   return 1;
 }
 

@@ -198,6 +198,8 @@ class CMeAcqTrial03Montage : public CMeAcqTrial02Process {
   CMeAcgChannelqv* inputChannel(const CMtgUnit4IndividualRefqv* unit) const;
   // Forms the common reference wave from the current samples; 0 when it cannot be formed.
   int formCommonWave(std::vector<double>& wave, bool reversal);
+  // Adds sign x wave to the samples of every listed channel inside the array.
+  void addWaveToListed(const std::vector<double>& wave, double sign);
 };
 
 class CMeAcqTrial06SEEGIeeg : public CMeAcqTrial03Montage {
@@ -233,8 +235,8 @@ class CMeAcqTrial08Show : public CMeAcqTrial06SEEGIeeg {
   int scaleLayout(bool eeg, double target);
   double layoutRadius(bool eeg, bool recompute);
   // Shifts the 2D positions of the shifted set (flags may be null: all) by -minX, -minY and
-  // divides them by divisor, then writes the bounds to the layout's 2D frame.
-  void shiftSet(bool eeg, double minX, double minY, double divisor, const int* flags);
+  // divides them by scale, then stores the bounds as the 2D frame, the scale and the done flag.
+  void finishLayout(bool eeg, double minX, double minY, double scale, const int* flags);
 };
 
 // Trial files, path functions and text export; filled by the trial-file layer.
