@@ -327,3 +327,30 @@ TEST(AcqTrialChannels, CopyingTrialInfoCoversTheIndexesPresentInBoth) {
   EXPECT_EQ(a.getChannelName(0), "B0");
   EXPECT_EQ(a.getChannelName(1), "A1");
 }
+
+TEST(AcqTrialChannels, BufferHandOverAndNamedPositionLists) {
+  CMeAcqTrialqv t;
+  add(t, 302, "A", {1, 2});
+  CEEGelectrodeqv* cz = placeElectrode(add(t, 302, "B"), 0, 0, 0);
+  cz->electrodeName = "Cz";
+  t.setCurrentChannel(0);
+  auto* buffer = new double[3]{4, 5, 6};
+  ASSERT_EQ(t.setChannelSizeData(3, buffer, -1), 1);
+  double* out = nullptr;
+  ASSERT_EQ(t.getChannMEGDataS(out, 0), 1);
+  EXPECT_EQ(out, t.getChannMEGData(0));
+  EXPECT_EQ(t.getTotalSample(0), 3);
+  EXPECT_EQ(out[2], 6);
+  EXPECT_EQ(t.getChannMEGDataS(out, 5), 0);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(t.setChannelSizeData(1, nullptr, 5), 0);
+
+  ELCTD_POS_NAME_PXYZ fp1{"Fp1", 1, 1, 1}, czPos{"Cz", 7, 8, 9};
+  CPtrArray list;
+  list.Add(&fp1);
+  list.Add(&czPos);
+  EXPECT_EQ(t.setEEG_electrodesPositionMe(&list), 1);
+  EXPECT_EQ(cz->position[0], 7);
+  EXPECT_EQ(cz->position[2], 9);
+  EXPECT_EQ(t.setEEG_electrodesPositionMe(nullptr), 0);
+}
