@@ -1,4 +1,6 @@
 // The trial's channel array, current channel, name lookups, trigger search and bulk setting.
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

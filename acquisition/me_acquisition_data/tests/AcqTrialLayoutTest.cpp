@@ -1,4 +1,6 @@
 // 2D layouts of a trial's sensors and electrodes against NumPy goldens, scaling, coil location
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+
 // and location codes.
 #include <gtest/gtest.h>
 

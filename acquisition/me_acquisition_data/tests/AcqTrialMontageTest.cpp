@@ -1,4 +1,6 @@
 // Common and individual reference montages of a trial against NumPy goldens.
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,4 +1,6 @@
 // Buffer access, scaling and the EEG average channel of a trial.
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

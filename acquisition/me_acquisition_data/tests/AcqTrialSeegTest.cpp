@@ -1,7 +1,8 @@
 // The SEEG probe list of a trial.
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+
 #include <gtest/gtest.h>
 
-#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "core/sensors/electric/SeegProbe.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // Sensor and electrode lookup of a trial: positions, extents, sensor parameters, cap positions.
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+
 #include <gtest/gtest.h>
 
 #include "acquisition/me_acquisition_data/tests/TrialFixture.h"
