@@ -120,11 +120,11 @@ int CMeRtf0IirBsc::filtDataAcqLanes(CMeRtf0IirBsc* const* engines, double* const
     // Gather the channels' states into lanes; lanes without a channel run a copy of the first
     // channel's samples on a scratch buffer of their own, so that nothing is written twice.
     v4u local[32];
-    std::vector<v4u> heap;
+    std::vector<double> heap;
     v4u* z = local;
     if (nz > 32) {
-      heap.resize(nz);
-      z = heap.data();
+      heap.resize(sos::kLanes * nz);
+      z = reinterpret_cast<v4u*>(heap.data());
     }
     for (size_t j = 0; j < nz; ++j) {
       v4 v{0, 0, 0, 0};
