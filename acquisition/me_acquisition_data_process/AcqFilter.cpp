@@ -39,9 +39,9 @@ void forFilteredChannels(CAcqFilterTrialSource* trial, Each each) {
 template <class Engine>
 void runIirEngines(CAcqFilterTrialSource* trial, CAcqChnlFilters* sets, Engine CAcqChnlFilters::*engine, INT64 length,
                    INT64 from, INT64 to) {
-  CMeRtf0IirBsc* engines[sos::kLanes];
-  double* samples[sos::kLanes];
-  int index[sos::kLanes];
+  CMeRtf0IirBsc* engines[CMeRtf0IirBsc::kLanes];
+  double* samples[CMeRtf0IirBsc::kLanes];
+  int index[CMeRtf0IirBsc::kLanes];
   int k = 0;
   auto flush = [&] {
     if (k) CMeRtf0IirBsc::filtDataAcqLanes(engines, samples, k, length, from, to, index);
@@ -51,7 +51,7 @@ void runIirEngines(CAcqFilterTrialSource* trial, CAcqChnlFilters* sets, Engine C
     engines[k] = &(sets[i].*engine);
     samples[k] = x;
     index[k] = i;
-    if (++k == sos::kLanes) flush();
+    if (++k == CMeRtf0IirBsc::kLanes) flush();
   });
   flush();
 }

@@ -16,6 +16,8 @@ struct ScalarOps {
   [[gnu::always_inline]] void store(size_t j, double v) const { z[j] = v; }
 };
 
+constexpr int kLanes = CMeRtf0IirBsc::kLanes;
+static_assert(kLanes == 4, "one vector holds one sample of each lane");
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v4u __attribute__((vector_size(32), aligned(8)));
 
@@ -109,7 +111,7 @@ int CMeRtf0IirBsc::filtDataAcq(double* samples, INT64 count, INT64 from, INT64 t
 
 int CMeRtf0IirBsc::filtDataAcqLanes(CMeRtf0IirBsc* const* engines, double* const* samples, int channels, INT64 count,
                                     INT64 from, INT64 to, const int* channelIndex) {
-  if (channels < 1 || channels > sos::kLanes || from < 0 || to > count || from > to) return 0;
+  if (channels < 1 || channels > kLanes || from < 0 || to > count || from > to) return 0;
   for (int k = 0; k < channels; ++k) {
     if (!engines[k] || !samples[k]) return 0;
     if (engines[k]->states.size() != engines[0]->states.size()) return 0;
@@ -123,7 +125,7 @@ int CMeRtf0IirBsc::filtDataAcqLanes(CMeRtf0IirBsc* const* engines, double* const
     std::vector<double> heap;
     v4u* z = local;
     if (nz > 32) {
-      heap.resize(sos::kLanes * nz);
+      heap.resize(kLanes * nz);
       z = reinterpret_cast<v4u*>(heap.data());
     }
     for (size_t j = 0; j < nz; ++j) {
@@ -132,8 +134,8 @@ int CMeRtf0IirBsc::filtDataAcqLanes(CMeRtf0IirBsc* const* engines, double* const
       z[j] = v;
     }
     std::vector<double> spare;
-    double* x[sos::kLanes];
-    for (int k = 0; k < sos::kLanes; ++k) {
+    double* x[kLanes];
+    for (int k = 0; k < kLanes; ++k) {
       if (k < channels) {
         x[k] = samples[k];
       } else {

@@ -33,7 +33,9 @@ class CMeRtf0IirBsc {
   // channel. The two trial flags change nothing: the state runs on across trials. 0 for null
   // samples or a range outside 0 ... count.
   int filtDataAcq(double* samples, INT64 count, INT64 from, INT64 to, int endOfTrial, int startOfTrial, int channel);
-  // The same block of up to sos::kLanes channels at once, each engine with its own state (all
+  // The number of channels filtDataAcqLanes runs side by side.
+  static constexpr int kLanes = 4;
+  // The same block of up to kLanes channels at once, each engine with its own state (all
   // must hold the same cascade): each channel comes out as filtDataAcq gives it, to the bit.
   static int filtDataAcqLanes(CMeRtf0IirBsc* const* engines, double* const* samples, int channels, INT64 count,
                               INT64 from, INT64 to, const int* channelIndex);

@@ -166,7 +166,7 @@ TEST(MeRtfButterworthqv, ChannelsSideBySideAreBitwiseTheSingleChannelRun) {
   bw.setCheckCoefs(st);
   bw.makeAllButterworthCoeffs(1);
   const INT64 n = 3000;
-  for (int channels = 1; channels <= 4; ++channels) {
+  for (int channels = 1; channels <= CMeRtf0IirBsc::kLanes; ++channels) {
     std::vector<std::vector<double>> lanes, single;
     std::vector<CMeRtfButterworthqv> lanesEngines(size_t(channels), bw), singleEngines(size_t(channels), bw);
     for (int c = 0; c < channels; ++c) lanes.push_back(testSignal(c, n, kLiveRate));
@@ -175,9 +175,9 @@ TEST(MeRtfButterworthqv, ChannelsSideBySideAreBitwiseTheSingleChannelRun) {
     std::uniform_int_distribution<int> size(1, 400);
     for (INT64 from = 0; from < n;) {
       const INT64 to = std::min<INT64>(n, from + size(rng));
-      CMeRtf0IirBsc* e[4];
-      double* x[4];
-      int idx[4];
+      CMeRtf0IirBsc* e[CMeRtf0IirBsc::kLanes];
+      double* x[CMeRtf0IirBsc::kLanes];
+      int idx[CMeRtf0IirBsc::kLanes];
       for (int c = 0; c < channels; ++c) {
         e[c] = &lanesEngines[size_t(c)];
         x[c] = lanes[size_t(c)].data();
