@@ -198,20 +198,23 @@ int CAcqFilter::initAcqFilter() {
 
 // DC blocker and median step.
 
-int CAcqFilter00DcOffset::dcOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
-  if (!trial || !progressWnd || !chnlFilters) return 0;
-  const INT64 length = trial->getTotalSample();
+bool CAcqFilter00DcOffset::admitStep(CAcqFilterTrialSource* trial, INT64 from, INT64 to, INT64& length) const {
+  if (!trial || !progressWnd || !chnlFilters) return false;
+  length = trial->getTotalSample();
   const int n = trial->getTotalChannel();
-  if (length <= 0 || n <= 0 || n != chnlFilterCount || from < 0 || from >= to || to > length) return 0;
+  return length > 0 && n > 0 && n == chnlFilterCount && from >= 0 && from < to && to <= length;
+}
+
+int CAcqFilter00DcOffset::dcOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
+  INT64 length = 0;
+  if (!admitStep(trial, from, to, length)) return 0;
   runIirEngines(trial, chnlFilters.get(), &CAcqChnlFilters::dcBlocker, length, from, to);
   return 1;
 }
 
 int CAcqFilter00DcOffset::linearTrendOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
-  if (!trial || !progressWnd || !chnlFilters) return 0;
-  const INT64 length = trial->getTotalSample();
-  const int n = trial->getTotalChannel();
-  if (length <= 0 || n <= 0 || n != chnlFilterCount || from < 0 || from >= to || to > length) return 0;
+  INT64 length = 0;
+  if (!admitStep(trial, from, to, length)) return 0;
   // The median step takes the last sample of its range, not the end.
   forFilteredChannels(trial, [&](int i, double* x) { chnlFilters[i].offsetRemover.medianFlt(x, length, from, to - 1, i); });
   return 1;

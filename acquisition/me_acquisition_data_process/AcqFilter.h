@@ -111,6 +111,10 @@ class CAcqFilter00DcOffset : public CAcqFilter {
   // The mean of the whole trial removed from every channel with samples, triggers included.
   int removeMeanValue(CAcqFilterTrialSource* trial);
   int setDcTrnSettings();
+
+ private:
+  // The preconditions of the two steps; length receives the trial's length.
+  bool admitStep(CAcqFilterTrialSource* trial, INT64 from, INT64 to, INT64& length) const;
 };
 
 class CAcqFilter03Butterworth : public CAcqFilter00DcOffset {

@@ -5,19 +5,6 @@
 #include <algorithm>
 #include <numeric>
 
-int CMeRtMoveAverageqv::initFiltRange4SmplRate(double fs) {
-  if (!(fs > 0)) return 0;
-  sampleRate = fs;
-  freqLowest = fs * 0.0001;
-  freqHighest = fs * 0.5;
-  return 1;
-}
-
-double CMeRtMoveAverageqv::correctFilterRange(double& f) const {
-  if (freqHighest >= freqLowest) f = std::clamp(f, freqLowest, freqHighest);
-  return f;
-}
-
 int CMeRtMoveAverageqv::setCheckMvavSz(const CFilterDcLtSetAcqqv& st) {
   if (!(st.sampleRateHz > 0)) return 0;
   sampleRate = st.sampleRateHz;

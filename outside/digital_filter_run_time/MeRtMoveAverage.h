@@ -3,17 +3,15 @@
 #pragma once
 
 #include "afx/Types.h"
+#include "dsp/filters/DigitFiltCoefMak.h"
 
 #include <vector>
 
 class CFilterDcLtSetAcqqv;
 
-class CMeRtMoveAverageqv {
+// The settings dialog uses the designers' frequency range (initFiltRange4SmplRate).
+class CMeRtMoveAverageqv : public CDigitFiltCoefMak {
  public:
-  // The allowed frequencies for a sample rate: fs x 0.0001 ... fs x 0.5. 0 for fs <= 0.
-  int initFiltRange4SmplRate(double fs);
-  double correctFilterRange(double& f) const;
-
   // Takes the high-pass and low-pass switches and windows (samples) and the sample rate; the
   // number of stages switched on with a window of at least one sample, 0 without a sample rate.
   int setCheckMvavSz(const CFilterDcLtSetAcqqv& settings);
@@ -37,8 +35,6 @@ class CMeRtMoveAverageqv {
     double sum = 0;
   };
 
-  double sampleRate = 0;
-  double freqLowest = 0, freqHighest = 0;
   int highPassOn = 0, lowPassOn = 0;
   INT64 highPassWindow = 0, lowPassWindow = 0;
   std::vector<Stage> stages;

@@ -58,26 +58,7 @@ bool haveAvx2() {
   return have;
 }
 
-double clampTo(double& v, double lo, double hi) {
-  if (hi >= lo) v = std::clamp(v, lo, hi);
-  return v;
-}
-
 }  // namespace
-
-int CMeRtf0IirBsc::initFiltRange4SmplRate(double fs) {
-  if (!(fs > 0)) return 0;
-  sampleRate = fs;
-  freqLowest = fs * 0.0001;
-  freqHighest = fs * 0.5;
-  widthSmallest = fs * 0.0005;
-  widthLargest = fs * 0.5;
-  return 1;
-}
-
-double CMeRtf0IirBsc::correctFilterRange(double& f) const { return clampTo(f, freqLowest, freqHighest); }
-
-double CMeRtf0IirBsc::correctFilterWidth(double& w) const { return clampTo(w, widthSmallest, widthLargest); }
 
 int CMeRtf0IirBsc::reset() {
   std::fill(states.begin(), states.end(), 0.0);

@@ -5,6 +5,7 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "dsp/filters/DigitFiltCoefMak.h"
 #include "dsp/filters/SosCascade.h"
 
 #include <vector>
@@ -13,16 +14,10 @@ class CFilterDcLtSetAcqqv;
 
 // A cascade with its delay state and the bookkeeping the acquisition filter reads: the last
 // filtered position and the channel filtered since ready2filter. Copies carry coefficients and
-// state, so that every channel's copy of a template filters on its own.
-class CMeRtf0IirBsc {
+// state, so that every channel's copy of a template filters on its own. The settings dialogs use
+// the designers' frequency and width range (initFiltRange4SmplRate, correctFilterRange).
+class CMeRtf0IirBsc : public CDigitFiltCoefMak {
  public:
-  // The allowed frequencies and widths for a sample rate, as the settings dialogs use them:
-  // frequencies fs x 0.0001 ... fs x 0.5, widths fs x 0.0005 ... fs x 0.5. 0 for fs <= 0.
-  int initFiltRange4SmplRate(double fs);
-  // f (or w) limited to the allowed range, written back and returned.
-  double correctFilterRange(double& f) const;
-  double correctFilterWidth(double& w) const;
-
   // Clears the delay state, the last filtered position (0) and the filtered channel (-1).
   int reset();
   // Number of sections of the cascade.
@@ -40,9 +35,6 @@ class CMeRtf0IirBsc {
   static int filtDataAcqLanes(CMeRtf0IirBsc* const* engines, double* const* samples, int channels, INT64 count,
                               INT64 from, INT64 to, const int* channelIndex);
 
-  double sampleRate = 0;
-  double freqLowest = 0, freqHighest = 0;
-  double widthSmallest = 0, widthLargest = 0;
   sos::Cascade sections;
   std::vector<double> states;  // two per section
   INT64 lastFilteredPos = 0;

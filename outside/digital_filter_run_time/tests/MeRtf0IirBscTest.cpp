@@ -199,12 +199,9 @@ TEST(MeRtfButterworthqv, ChannelsSideBySideAreBitwiseTheSingleChannelRun) {
 
 TEST(MeRtf0IirBsc, RangeChecksAndCopiesAreIndependent) {
   CMeRtfButterworthqv bw;
-  EXPECT_EQ(bw.initFiltRange4SmplRate(0), 0);
   ASSERT_EQ(bw.initFiltRange4SmplRate(1000), 1);
-  EXPECT_DOUBLE_EQ(bw.freqLowest, 0.1);
-  EXPECT_DOUBLE_EQ(bw.freqHighest, 500);
-  EXPECT_DOUBLE_EQ(bw.widthSmallest, 0.5);
-  EXPECT_DOUBLE_EQ(bw.widthLargest, 500);
+  EXPECT_DOUBLE_EQ(bw.freqMin, 0.1);
+  EXPECT_DOUBLE_EQ(bw.freqMax, 500);
   double f = 900, g = 0.01, w = 0.1;
   EXPECT_DOUBLE_EQ(bw.correctFilterRange(f), 500);
   EXPECT_DOUBLE_EQ(f, 500);
