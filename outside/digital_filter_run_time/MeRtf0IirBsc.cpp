@@ -29,18 +29,58 @@ struct LaneOps {
   [[gnu::always_inline]] void store(size_t j, v4 v) const { z[j] = v; }
 };
 
+typedef long long v4i __attribute__((vector_size(32)));
+
+// Four vectors of four values each, rows turned into columns.
+[[gnu::always_inline]] inline void transpose(v4& a, v4& b, v4& c, v4& d) {
+  const v4 t0 = __builtin_shuffle(a, b, v4i{0, 4, 2, 6});
+  const v4 t1 = __builtin_shuffle(a, b, v4i{1, 5, 3, 7});
+  const v4 t2 = __builtin_shuffle(c, d, v4i{0, 4, 2, 6});
+  const v4 t3 = __builtin_shuffle(c, d, v4i{1, 5, 3, 7});
+  a = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
+  b = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
+  c = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
+  d = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+}
+
+// Four samples of the four channels are read and written at once as a 4 x 4 tile turned
+// around, the rest of the block one sample at a time; the arithmetic is the same either way.
 [[gnu::always_inline]] inline void lanesBody(const sos::Cascade& s, v4u* z, double* const* x, INT64 from, INT64 n) {
   double* x0 = x[0] + from;
   double* x1 = x[1] + from;
   double* x2 = x[2] + from;
   double* x3 = x[3] + from;
+  const INT64 tiled = n & ~INT64(3);
+  v4 in[4], out[4];
   sos::sections::runAny(
-      LaneOps{z}, s, n, [&](INT64 i) { return v4{x0[i], x1[i], x2[i], x3[i]}; },
+      LaneOps{z}, s, tiled,
+      [&](INT64 i) {
+        if ((i & 3) == 0) {
+          in[0] = *reinterpret_cast<const v4u*>(x0 + i);
+          in[1] = *reinterpret_cast<const v4u*>(x1 + i);
+          in[2] = *reinterpret_cast<const v4u*>(x2 + i);
+          in[3] = *reinterpret_cast<const v4u*>(x3 + i);
+          transpose(in[0], in[1], in[2], in[3]);
+        }
+        return in[i & 3];
+      },
       [&](INT64 i, v4 y) {
-        x0[i] = y[0];
-        x1[i] = y[1];
-        x2[i] = y[2];
-        x3[i] = y[3];
+        out[i & 3] = y;
+        if ((i & 3) == 3) {
+          transpose(out[0], out[1], out[2], out[3]);
+          *reinterpret_cast<v4u*>(x0 + i - 3) = out[0];
+          *reinterpret_cast<v4u*>(x1 + i - 3) = out[1];
+          *reinterpret_cast<v4u*>(x2 + i - 3) = out[2];
+          *reinterpret_cast<v4u*>(x3 + i - 3) = out[3];
+        }
+      });
+  sos::sections::runAny(
+      LaneOps{z}, s, n - tiled, [&](INT64 i) { return v4{x0[tiled + i], x1[tiled + i], x2[tiled + i], x3[tiled + i]}; },
+      [&](INT64 i, v4 y) {
+        x0[tiled + i] = y[0];
+        x1[tiled + i] = y[1];
+        x2[tiled + i] = y[2];
+        x3[tiled + i] = y[3];
       });
 }
 
