@@ -186,6 +186,28 @@ int changed(FakeDataSet& d, INT64 from, INT64 to) {
   return n;
 }
 
+TEST(CAcqFilterqv, BiquadEngineFiltersTheMeasurementChannelsOnly) {
+  FakeDataSet d(2, 1000, true, {1});
+  CAcqFilterqv f;
+  CFilterDcLtSetAcqqv& st = *f.getFilterDcLtSettingqv();
+  st.sampleRateHz = 1000;
+  st.acquiredSamples = 1;
+  st.highPassOn = 1, st.highPassHz = 4;
+  st.lowPassOn = 1, st.lowPassHz = 30;
+  st.dcOffsetOn = st.trendOffOn = 0;
+  f.engineKind = 0;
+  ASSERT_GT(f.setCheckFilterCoeff(), 0);
+  ASSERT_EQ(f.computeCoefButterworth(), 1);
+  f.acqTrial = d.getTrialAt(0);
+  ASSERT_EQ(f.checkInitFilterCoef4Chnls(1), 1);
+  ASSERT_EQ(f.acqFilterOffset(&d), 1);
+  d.write(600, ramp);
+  EXPECT_EQ(f.acqFilterOffset(&d), 1);
+  EXPECT_EQ(changed(d, 0, 600), 600);
+  for (INT64 g = 0; g < 600; ++g) ASSERT_EQ(d.at(1, g), ramp(1, g));
+  EXPECT_EQ(f.getLastFp4DigitFilter(), 600);
+}
+
 TEST(CAcqFilterqv, FirstCallStopAndUnchangedPositionFilterNothing) {
   FakeDataSet d(2, 1000, true);
   CAcqFilterqv f;
