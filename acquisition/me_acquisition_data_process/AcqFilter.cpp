@@ -1,0 +1,476 @@
+#include "acquisition/me_acquisition_data_process/AcqFilter.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/Wnd.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+struct StdBand {
+  const char* name;
+  int highPassOn, lowPassOn;
+  double low, high;
+};
+
+const StdBand kStdBands[] = {
+    {"Infra-slow < 0.1 Hz", 0, 1, 0, 0.1},       {"Slow 0.1-1 Hz", 1, 1, 0.1, 1},
+    {"Delta 1-4 Hz", 1, 1, 1, 4},                {"Theta 4-8 Hz", 1, 1, 4, 8},
+    {"Alpha 8-13 Hz", 1, 1, 8, 13},              {"Beta 13-30 Hz", 1, 1, 13, 30},
+    {"Gamma 30-90 Hz", 1, 1, 30, 90},            {"Low GammaP60 30-55 Hz", 1, 1, 30, 55},
+    {"High GammaP60 65-90 Hz", 1, 1, 65, 90},    {"Low GammaP50 30-45 Hz", 1, 1, 30, 45},
+    {"High GammaP50 55-90 Hz", 1, 1, 55, 90},    {"Spike 14-70 Hz", 1, 1, 14, 70},
+    {"Ripple 80-250 Hz", 1, 1, 80, 250},         {"Fast Ripple 250-500 Hz", 1, 1, 250, 500},
+    {"HFOs 80-600 Hz", 1, 1, 80, 600},           {"VHFOs > 600 Hz", 1, 0, 600, 6000},
+};
+
+// The MEG/EEG channels of a trial with samples, in channel order.
+template <class Each>
+void forFilteredChannels(CAcqFilterTrialSource* trial, Each each) {
+  const int n = trial->getTotalChannel();
+  for (int i = 0; i < n; ++i) {
+    if (!trial->isMEG_EEG_Channel(i)) continue;
+    if (double* x = trial->getDataWave(i)) each(i, x);
+  }
+}
+
+// Runs one IIR engine of every filtered channel over a block, up to four channels side by side.
+template <class Engine>
+void runIirEngines(CAcqFilterTrialSource* trial, CAcqChnlFilters* sets, Engine CAcqChnlFilters::*engine, INT64 length,
+                   INT64 from, INT64 to) {
+  CMeRtf0IirBsc* engines[CMeRtf0IirBsc::kLanes];
+  double* samples[CMeRtf0IirBsc::kLanes];
+  int index[CMeRtf0IirBsc::kLanes];
+  int k = 0;
+  auto flush = [&] {
+    if (k) CMeRtf0IirBsc::filtDataAcqLanes(engines, samples, k, length, from, to, index);
+    k = 0;
+  };
+  forFilteredChannels(trial, [&](int i, double* x) {
+    engines[k] = &(sets[i].*engine);
+    samples[k] = x;
+    index[k] = i;
+    if (++k == CMeRtf0IirBsc::kLanes) flush();
+  });
+  flush();
+}
+
+}  // namespace
+
+CAcqFilter::CAcqFilter() {
+  filterSettings.highPassHz = 4.0;
+  filterSettings.lowPassHz = 30.0;
+}
+
+CAcqFilter::~CAcqFilter() = default;
+
+int CAcqFilter::checkInitFltBuff(INT64 n) {
+  if (n <= 0) return 0;
+  if (scratchBuf && scratchLen == n) return 1;
+  scratchBuf.reset();
+  scratchLen = 0;
+  scratchBuf.reset(new (std::nothrow) double[size_t(n)]);
+  if (!scratchBuf) return 0;
+  scratchLen = n;
+  return 1;
+}
+
+int CAcqFilter::cleanFltBuff() {
+  scratchBuf.reset();
+  scratchLen = 0;
+  return 1;
+}
+
+int CAcqFilter::setFilterDcLtSettingqv(const CFilterDcLtSetAcqqv* settings) {
+  if (!settings) return 0;
+  filterSettings = *settings;
+  return 1;
+}
+
+CString CAcqFilter::getCurrentFilterName() const {
+  switch (filterSettings.filterAlgorithm) {
+    case 0: return CString("MoveAvarage");
+    case 1: return CString("Butterworth");
+    case 2: return CString("Biquad");
+    default: return CString("Error");
+  }
+}
+
+int CAcqFilter::setProgressInfo(const CString& text, int a, int b) {
+  if (progressWnd && progressWnd->IsWindowVisible()) {
+    CString line;
+    line.Format(CString("%s:%d->%d..."), text, a, b);
+    progressWnd->SetWindowText(line);
+  }
+  return 1;
+}
+
+int CAcqFilter::setLHPfilter(bool highPassOn, double low, bool lowPassOn, double high) {
+  const int kind = filterSettings.filterAlgorithm;
+  if (kind < 0 || kind > 2) {
+    AfxMessageBox(CString("Filter algorithm is wrong!"), MB_OK);
+    return 0;
+  }
+  filterSettings.highPassOn = highPassOn ? 1 : 0;
+  filterSettings.highPassHz = low;
+  filterSettings.lowPassOn = lowPassOn ? 1 : 0;
+  filterSettings.lowPassHz = high;
+  return 0;
+}
+
+double CAcqFilter::getCntFreq4Filter() const {
+  double low = 0, high = 0;
+  getFilterRange(low, high);
+  return (low + high) * 0.5;
+}
+
+int CAcqFilter::getFilterRange(double& low, double& high) const {
+  low = filterSettings.highPassOn ? filterSettings.highPassHz : 0.0;
+  high = filterSettings.lowPassOn ? filterSettings.lowPassHz : 0.0;
+  return 1;
+}
+
+int CAcqFilter::updateMEGData() {
+  if (acqTrial || !acqData) return 1;
+  acqTrial = acqData->getTrialAt(acqData->getAcqPosition().trialIndex);
+  return acqTrial ? 1 : 0;
+}
+
+int CAcqFilter::getStdBandPassFilter(const CString& name, int& highPassOn, int& lowPassOn, double& low,
+                                     double& high) {
+  for (const StdBand& b : kStdBands) {
+    if (name.CompareNoCase(CString(b.name)) == 0) {
+      highPassOn = b.highPassOn;
+      lowPassOn = b.lowPassOn;
+      low = b.low;
+      high = b.high;
+      return 1;
+    }
+  }
+  highPassOn = lowPassOn = 0;
+  low = 1;
+  high = 100;
+  return 0;
+}
+
+int CAcqFilter::checkFilter() {
+  biquad.getFilterInfo(1);
+  butterworth.getFilterInfo(1);
+  for (int i = 0; i < chnlFilterCount; ++i) {
+    chnlFilters[i].biquad.getFilterInfo(1);
+    chnlFilters[i].butterworth.getFilterInfo(1);
+  }
+  return 1;
+}
+
+INT64 CAcqFilter::getLastFp4DigitFilter() {
+  if (!chnlFilters) return -2;
+  for (int i = 0; i < chnlFilterCount; ++i) {
+    CAcqChnlFilters& f = chnlFilters[i];
+    switch (engineKind) {
+      case 0:
+        if (f.biquad.getFilteredChnl() >= 0) return f.biquad.getLastFilterPt();
+        break;
+      case 1:
+        if (f.butterworth.filteredChannel >= 0) return f.butterworth.lastFilteredPos;
+        break;
+      case 2:
+        if (f.moveAverage.filteredChannel >= 0) return f.moveAverage.lastFilteredPos;
+        break;
+      default: return -2;
+    }
+  }
+  return -2;
+}
+
+int CAcqFilter::checkSetLastFp(INT64 position) {
+  if (!chnlFilters) return 0;
+  lastFilteredPos = position;
+  return 1;
+}
+
+int CAcqFilter::initAcqFilter() {
+  filterSettings.highPassHz = 4.0;
+  filterSettings.lowPassHz = 30.0;
+  return 1;
+}
+
+// DC blocker and median step.
+
+bool CAcqFilter00DcOffset::admitStep(CAcqFilterTrialSource* trial, INT64 from, INT64 to, INT64& length) const {
+  if (!trial || !progressWnd || !chnlFilters) return false;
+  length = trial->getTotalSample();
+  const int n = trial->getTotalChannel();
+  return length > 0 && n > 0 && n == chnlFilterCount && from >= 0 && from < to && to <= length;
+}
+
+int CAcqFilter00DcOffset::dcOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
+  INT64 length = 0;
+  if (!admitStep(trial, from, to, length)) return 0;
+  runIirEngines(trial, chnlFilters.get(), &CAcqChnlFilters::dcBlocker, length, from, to);
+  return 1;
+}
+
+int CAcqFilter00DcOffset::linearTrendOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
+  INT64 length = 0;
+  if (!admitStep(trial, from, to, length)) return 0;
+  // The median step takes the last sample of its range, not the end.
+  forFilteredChannels(trial, [&](int i, double* x) { chnlFilters[i].offsetRemover.medianFlt(x, length, from, to - 1, i); });
+  return 1;
+}
+
+int CAcqFilter00DcOffset::removeMeanValue(CAcqFilterTrialSource* trial) {
+  if (!trial || !chnlFilters) return 0;
+  const INT64 length = trial->getTotalSample();
+  const int n = trial->getTotalChannel();
+  if (length <= 0 || n <= 0 || chnlFilterCount < n) return 0;
+  for (int i = 0; i < n; ++i)
+    if (double* x = trial->getDataWave(i)) chnlFilters[i].offsetRemover.removeMeanV(x, length);
+  return 1;
+}
+
+int CAcqFilter00DcOffset::setDcTrnSettings() {
+  offsetRemover.offsetOn = filterSettings.dcOffsetOn;
+  offsetRemover.trendOn = filterSettings.trendOffOn;
+  offsetRemover.offsetMode = filterSettings.dcOffsetMode;
+  offsetRemover.rangeStart = filterSettings.rangeStartSample;
+  offsetRemover.rangeEnd = filterSettings.rangeEndSample;
+  return 1;
+}
+
+// Coefficients, channel sets and synchronisation.
+
+int CAcqFilter03Butterworth::setCheckFilterCoeff() {
+  setDcTrnSettings();
+  dcBlocker.setSampleRate(filterSettings.sampleRateHz);
+  switch (engineKind) {
+    case 0: return biquad.setCheckCoefs(filterSettings);
+    case 1: return butterworth.setCheckCoefs(filterSettings);
+    case 2: return moveAverage.setCheckMvavSz(filterSettings);
+    default: return 0;
+  }
+}
+
+int CAcqFilter03Butterworth::computeCoefButterworth() {
+  setDcTrnSettings();
+  int made = 1;
+  switch (engineKind) {
+    case 0:
+      biquad.reset();
+      made = biquad.makeAllBiquadCoeffs(1);
+      break;
+    case 1:
+      butterworth.reset();
+      made = butterworth.makeAllButterworthCoeffs(1);
+      break;
+    case 2:
+      moveAverage.reset();
+      made = moveAverage.makeAllMoveAvrg(1);
+      break;
+    default: return 1;
+  }
+  return made > 0 ? 1 : 0;
+}
+
+int CAcqFilter03Butterworth::checkInitFilterCoef4Chnls(int copy) {
+  const int n = acqTrial ? acqTrial->getTotalChannel() : 0;
+  if (chnlFilters && chnlFilterCount != n) {
+    chnlFilters.reset();
+    chnlFilterCount = 0;
+  }
+  if (n <= 0) return 0;
+  auto copyTemplates = [&] {
+    for (int i = 0; i < n; ++i) {
+      CAcqChnlFilters& f = chnlFilters[i];
+      f.biquad = biquad;
+      f.butterworth = butterworth;
+      f.moveAverage = moveAverage;
+      f.offsetRemover = offsetRemover;
+      f.dcBlocker = dcBlocker;
+    }
+  };
+  if (chnlFilters) {
+    if (copy) copyTemplates();
+    return 1;
+  }
+  chnlFilters.reset(new (std::nothrow) CAcqChnlFilters[size_t(n)]);
+  if (!chnlFilters) return 0;
+  chnlFilterCount = n;
+  copyTemplates();
+  return 1;
+}
+
+void CAcqFilter03Butterworth::setEnginePositions(INT64 position) {
+  for (int i = 0; i < chnlFilterCount; ++i) {
+    CAcqChnlFilters& f = chnlFilters[i];
+    switch (engineKind) {
+      case 0: f.biquad.setLastFilterPt(position, resync); break;
+      case 1: f.butterworth.lastFilteredPos = position; break;
+      case 2: f.moveAverage.lastFilteredPos = position; break;
+    }
+  }
+}
+
+int CAcqFilter03Butterworth::setAcqParam2Filter(CAcqFilterDataSource* data) {
+  acqData = data;
+  if (!data) return 0;
+  const AcqFilterPosition p = data->getAcqPosition();
+  acqTrial = data->getTrialAt(p.trialIndex);
+  // Everything from the end of the last filtered samples (or from the start of this trial when
+  // nothing was filtered yet) up to here stays unfiltered.
+  const INT64 fromTrial = filteredTrial >= 0 ? filteredTrial : p.trialIndex;
+  const INT64 fromSample = filteredTrial >= 0 ? filteredEnd : 0;
+  if (fromTrial != p.trialIndex || fromSample != p.samples) {
+    if (resyncGaps.size() == kMaxGaps) resyncGaps.erase(resyncGaps.begin());
+    resyncGaps.push_back({fromTrial, fromSample, p.trialIndex, p.samples});
+    ++resyncGapCount;
+  }
+  filteredTrial = p.trialIndex;
+  filteredEnd = p.samples;
+  lastFilteredPos = p.samples;
+  syncTrialIndex = p.trialIndex;
+  syncSwitchCount = p.switchCount;
+  if (!chnlFilters || engineKind < 0 || engineKind > 2) return 0;
+  setEnginePositions(lastFilteredPos);
+  return 1;
+}
+
+int CAcqFilter03Butterworth::setZero2Filter() {
+  resync = 1;
+  lastFilteredPos = 0;
+  syncTrialIndex = 0;
+  syncSwitchCount = 0;
+  if (!chnlFilters) return 0;
+  setEnginePositions(0);
+  return 1;
+}
+
+int CAcqFilter03Butterworth::MEGFilterTrlSelect(CAcqFilterTrialSource* trial, INT64 length, INT64 from, INT64 to,
+                                                int endOfTrial, int startOfTrial) {
+  if (!trial || length <= 0 || length != trial->getTotalSample()) return 0;
+  if (!checkInitFltBuff(length)) return 0;
+  acqTrial = trial;
+  const int n = trial->getTotalChannel();
+  if (!chnlFilters || chnlFilterCount < n) return 0;
+  CAcqChnlFilters* sets = chnlFilters.get();
+  switch (engineKind) {
+    case 0:
+      if (biquad.getEnableFilters() < 1) break;
+      for (int i = 0; i < n; ++i) sets[i].biquad.ready2filter();
+      forFilteredChannels(trial, [&](int i, double* x) {
+        sets[i].biquad.filtDataAcq(x, length, from, to, endOfTrial, startOfTrial, i);
+      });
+      break;
+    case 1:
+      if (butterworth.getEnableFilters() < 1) break;
+      for (int i = 0; i < n; ++i) sets[i].butterworth.ready2filter();
+      runIirEngines(trial, sets, &CAcqChnlFilters::butterworth, length, from, to);
+      break;
+    case 2:
+      if (moveAverage.getEnableFilters() < 1) break;
+      for (int i = 0; i < n; ++i) sets[i].moveAverage.ready2filter();
+      forFilteredChannels(trial, [&](int i, double* x) {
+        sets[i].moveAverage.filtDataAcq(x, length, from, to, endOfTrial, startOfTrial, i);
+      });
+      break;
+  }
+  return 1;
+}
+
+// Choice of the block.
+
+int CAcqFilter09Select::filterOffsetTrl(CAcqFilterTrialSource* trial, INT64 length, INT64 from, INT64 to,
+                                        int endOfTrial, int startOfTrial) {
+  if (!acqData || !acqTrial || !trial || from < 0 || from >= to || to > length) return 0;
+  const int engine = MEGFilterTrlSelect(trial, length, from, to, endOfTrial, startOfTrial);
+  if (!engine) return 0;
+  if (offsetRemover.offsetOn) dcOff(trial, from, to);
+  if (offsetRemover.trendOn) linearTrendOff(trial, from, to);
+  return 1;
+}
+
+bool CAcqFilter09Select::filterBlock(CAcqFilterTrialSource* trial, INT64 k, INT64 from, INT64 to, int endOfTrial,
+                                     int startOfTrial) {
+  if (!filterOffsetTrl(trial, trial ? trial->getTotalSample() : 0, from, to, endOfTrial, startOfTrial)) return false;
+  filteredTrial = k;
+  filteredEnd = to;
+  return true;
+}
+
+int CAcqFilter09Select::resyncNow(CAcqFilterDataSource* data) {
+  setAcqParam2Filter(data);
+  resync = 0;
+  return 0;
+}
+
+int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
+  if (!data) return 0;
+  if (stopFilterOffset.load(std::memory_order_relaxed) || !chnlFilters) {
+    setZero2Filter();
+    return 0;
+  }
+  if (resync || data != acqData) {
+    setAcqParam2Filter(data);
+    resync = 0;
+    return 1;
+  }
+  // One reading of the counters for the whole call.
+  const AcqFilterPosition p = data->getAcqPosition();
+  const INT64 P = p.samples, I = p.trialIndex, S = p.switchCount;
+  CAcqFilterTrialSource* current = data->getTrialAt(I);
+  const bool sameTrial = acqTrial && acqTrial == current && syncTrialIndex == I && syncSwitchCount == S;
+
+  if (sameTrial && P == lastFilteredPos) return 1;
+  if (sameTrial && P > lastFilteredPos) {
+    if (!filterBlock(acqTrial, I, lastFilteredPos, P, 0, 0)) return 0;
+    lastFilteredPos = P;
+    return 1;
+  }
+
+  // The position went back or the trial changed: finish the bound trial's tail and start on the
+  // current trial's head, when the counters follow on from the bound trial by exactly one switch
+  // (recording) or the one monitoring trial was restarted; otherwise re-synchronise.
+  CAcqFilterTrialSource* finished = nullptr;
+  if (p.recording) {
+    CAcqFilterTrialSource* previous = data->getTrialAt(I - 1);
+    if (!acqTrial || acqTrial != previous || syncTrialIndex + 1 != I || syncSwitchCount + 1 != S)
+      return resyncNow(data);
+    finished = previous;
+  } else {
+    if (!sameTrial) return resyncNow(data);
+    finished = acqTrial;
+  }
+  const INT64 length = finished->getTotalSample();
+  if (length > lastFilteredPos) {
+    if (!filterBlock(finished, syncTrialIndex, lastFilteredPos, length, 1, 0)) return 0;
+    lastFilteredPos = length;
+  }
+  // The current trial is bound from its first sample on, so that a call that finds no sample
+  // yet continues with the next.
+  acqTrial = current;
+  syncTrialIndex = I;
+  syncSwitchCount = S;
+  lastFilteredPos = 0;
+  filteredTrial = I;
+  filteredEnd = 0;
+  if (P > 0 && current && filterBlock(current, I, 0, P, 0, 1)) lastFilteredPos = P;
+  return 0;
+}
+
+int CAcqFilter09Select::offSetTrl(CAcqFilterDataSource*, CAcqFilterTrialSource* trial, INT64 from, INT64 to, int) {
+  if (!trial) return 0;
+  acqTrial = trial;
+  if (filterSettings.dcOffsetOn) dcOff(trial, from, to);
+  if (filterSettings.trendOffOn) linearTrendOff(trial, from, to);
+  return 1;
+}
+
+int CAcqFilter09Select::dataJumpCorrect(CAcqFilterTrialSource* trial, INT64, INT64, int) {
+  if (!trial || trial->getTotalSample() <= 0) return 0;
+  const int n = trial->getTotalChannel();
+  if (n <= 0 || n != chnlFilterCount) return 0;
+  for (int i = 0; i < n; ++i)
+    if (!trial->getDataWave(i)) return 0;
+  return 1;
+}
