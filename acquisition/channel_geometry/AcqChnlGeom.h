@@ -12,6 +12,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 
 #include <cstdint>
+#include <memory>
 
 class CAcqChnlGeom {
  public:
@@ -215,6 +216,8 @@ class CAcqChnlGeomqv : public CAcqChnlGeom09File {
   // byte block) and gives it a new sensor object that is a copy of the other's.
   CAcqChnlGeomqv& operator=(const CAcqChnlGeomqv& other) {
     if (this == &other) return *this;
+    // The sensor copy is made first, so that a copy that throws leaves this geometry as it was.
+    CGeomqv* sensor = copySensor(other);
     clean();
     m_nState = other.m_nState;
     m_nGeomType = other.m_nGeomType;
@@ -222,7 +225,7 @@ class CAcqChnlGeomqv : public CAcqChnlGeom09File {
     m_nBad = other.m_nBad;
     m_nUsed = other.m_nUsed;
     m_nChnlId = other.m_nChnlId;
-    m_pSensor = copySensor(other);
+    m_pSensor = sensor;
     return *this;
   }
 
@@ -231,9 +234,9 @@ class CAcqChnlGeomqv : public CAcqChnlGeom09File {
   static CGeomqv* copyAs(const CAcqChnlGeom& other) {
     const S* source = other.sensorAs<S>();
     if (!source) return nullptr;
-    S* copy = new S;
+    auto copy = std::make_unique<S>();
     *copy = *source;
-    return copy;
+    return copy.release();
   }
 
   // Kinds outside 1 to 8 carry no sensor class that could be copied: the copy has none.

@@ -1,6 +1,9 @@
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 
 #include "acquisition/channel_geometry/DadodavozArray.h"
+#include "core/sensors/electric/DlgSnsElectrodGeom.h"
+
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,34 @@ TEST(CAcqChnlGeom, GradientAndSetupWithoutSensor) {
   CAcqChnlGeomqv misc = geometry(4, true);
   Cleaner miscCleaner{misc};
   EXPECT_EQ(misc.geomSetup(), 0);
+}
+
+TEST(CAcqChnlGeom, SetupOpensTheDialogOfTheKindAndReturnsItsResult) {
+  struct Case {
+    int kind;
+    const char* caption;
+  };
+  const Case cases[] = {{1, "Setup MEG Sensor (Gradient OPM)"},
+                        {2, "Electrode Geometric Settings"},
+                        {3, "Digital Trigger Setting"}};
+  for (const Case& c : cases) {
+    CAcqChnlGeomqv g = geometry(c.kind, true);
+    Cleaner cleaner{g};
+    testsupport::DialogScript script;
+    script.then([](CDialog&) {});  // left open: the script cancels it
+    EXPECT_EQ(g.geomSetup(), 0) << c.kind;
+    ASSERT_EQ(script.captions().size(), 1u) << c.kind;
+    EXPECT_EQ(script.captions()[0], c.caption) << c.kind;
+  }
+  CAcqChnlGeomqv g = geometry(2, true);
+  Cleaner cleaner{g};
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, CDlgSnsElectrodGeom::IDC_NAME, "Pz");
+    testsupport::clickButton(d, IDOK);
+  });
+  EXPECT_EQ(g.geomSetup(), 1);
+  EXPECT_EQ(g.getGeom2ChnlName(), "Pz");
 }
 
 TEST(CAcqChnlGeom, SensorOfAnotherClassIsNotUsed) {
