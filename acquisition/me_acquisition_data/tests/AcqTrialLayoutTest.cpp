@@ -225,7 +225,9 @@ TEST(AcqTrialLayout, CoilLocationOfMegChannels) {
     double pos[3] = {9, 9, 9}, axis[3] = {9, 9, 9};
     EXPECT_EQ(t.getChnlLoci_PhycVirt(c.index, c.measureOnly, c.coil, pos, axis), c.result) << c.index;
     EXPECT_EQ(pos[0], c.x) << c.index;
-    if (!c.result) EXPECT_EQ(axis[0], 0) << c.index;
+    if (!c.result) {
+      EXPECT_EQ(axis[0], 0) << c.index;
+    }
   }
   EXPECT_EQ(t.getChnlLoci_PhycVirt(0, true, 0, nullptr, nullptr), 0);
 }

@@ -55,8 +55,9 @@ TEST(AcqTrialSensorInfo, EegSizeQuestionOutsideOneTo210Millimetres) {
     double cx, cy, cz, sx, sy, sz;
     EXPECT_EQ(t.getMeasureEegElctCntDmn(cx, cy, cz, sx, sy, sz), c.asks ? 0 : 1) << c.span;
     ASSERT_EQ(boxes.count(), c.asks ? 1u : 0u) << c.span;
-    if (c.span == 250)
+    if (c.span == 250) {
       EXPECT_EQ(boxes.last(), "Electrode array size may be out of range in typical EEG 250.000000 (1-210 mm)! Continue?");
+    }
     EXPECT_EQ(sx, c.span);
   }
 }
@@ -128,9 +129,15 @@ TEST(AcqTrialSensorInfo, SensorParametersMakeTheGeometryObjectOfTheTemplatesKind
     EXPECT_EQ(ch->channelType, c.kind);
     EXPECT_EQ(ch->geomType, c.geomKind) << c.kind;
     ASSERT_NE(ch->geomHw, nullptr);
-    if (c.kind == 601) EXPECT_EQ(static_cast<CStimTrigqv*>(ch->geomHw)->trigName, "TplName");
-    if (c.kind == 605) EXPECT_EQ(static_cast<CMisceSnsrqv*>(ch->geomHw)->sensorName, "TplName");
-    if (c.kind == 302) EXPECT_EQ(static_cast<CEEGelectrodeqv*>(ch->geomHw)->position[0], 11);
+    if (c.kind == 601) {
+      EXPECT_EQ(static_cast<CStimTrigqv*>(ch->geomHw)->trigName, "TplName");
+    }
+    if (c.kind == 605) {
+      EXPECT_EQ(static_cast<CMisceSnsrqv*>(ch->geomHw)->sensorName, "TplName");
+    }
+    if (c.kind == 302) {
+      EXPECT_EQ(static_cast<CEEGelectrodeqv*>(ch->geomHw)->position[0], 11);
+    }
   }
   CMeAcqTrialqv t;
   add(t, 302, "E");

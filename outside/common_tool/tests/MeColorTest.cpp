@@ -35,7 +35,9 @@ TEST(CMeColor, NeighboursDifferClearlyAndTracesStayVisible) {
     const COLORREF col = c.getUniqueColor(i);
     EXPECT_GT(brightness(col), 120) << i << " is too dark for a black background";
     EXPECT_LT(brightness(col), 640) << i << " is too light for a white background";
-    if (i > 0) EXPECT_GT(distance(col, c.getUniqueColor(i - 1)), 60) << i;
+    if (i > 0) {
+      EXPECT_GT(distance(col, c.getUniqueColor(i - 1)), 60) << i;
+    }
   }
   EXPECT_EQ(c.getUniqueColor(-1), c.getUniqueColor(-1));
 }
