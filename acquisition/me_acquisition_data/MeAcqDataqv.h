@@ -1,0 +1,399 @@
+// CMeAcqData ... CMeAcqDataqv: the acquired data set that one monitoring or recording run fills:
+// its trials, record information, trial files, per-channel flags, selection, marker stores,
+// localisation, display settings and the acquisition counters. Every data member is declared in
+// the base; the layers add operations only and none is virtual.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "afx/Collections.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "core/colour/M3DIndex2Color.h"
+#include "core/geometry/Fiducial.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/MEGRecordInfo09File.h"
+#include "core/sensors/magnetic/HeadLocalization.h"
+#include "core/settings/FilterDcLtSetting.h"
+
+class CMeAcqTrialqv;
+class CMeAcgChannelqv;
+class CMEGSensorqv;
+class CStimTrigqv;
+class CDocument;
+class CWnd;
+class CAcqChnlGeomqv;
+template <class T>
+class CDadodavozArray;
+class CDlgAcqMEGManager;
+class CDlgAcqMagsensorSetup;
+class CDlgAcqEegManager;
+class CDlgAcqElectrodeSetup;
+
+// Acquisition status values (acqStatus).
+enum AcqStatus : int {
+  kAcqNone = -1,
+  kAcqMonitRepeat = 2,
+  kAcqMonitoring = 3,
+  kAcqMonitEnded = 4,
+  kAcqRecording = 5,
+  kAcqRecordEnded = 6,
+  kAcqSaving = 7,
+  kAcqSaved = 8,
+  // The recording stopped before its planned end (a save failed or the next trial was not ready):
+  // unlike 6 it tells the host that samples after the stop were not taken.
+  kAcqRecordEndedEarly = 9,
+};
+
+// One consistent reading of the acquisition counters, derived from the single sample counter.
+struct AcqPosition {
+  INT64 total = 0;        // samples acquired since the run started
+  INT64 samples = 0;      // samples of the current trial treated as acquired
+  INT64 trialIndex = 0;   // trial being filled (0 while monitoring: the one trial is reused)
+  INT64 switchCount = 0;  // trial switches since the run started
+};
+
+class CMeAcqData {
+ public:
+  CMeAcqData();
+  ~CMeAcqData();
+  // The data set owns its trials and flag arrays: never copied member-wise.
+  CMeAcqData(const CMeAcqData&) = delete;
+  CMeAcqData& operator=(const CMeAcqData&) = delete;
+
+  // Trials.
+  int getTotalTrial() const { return trialCount; }
+  int getCurrentTrialIndx() const { return currentTrial; }
+  CMeAcqTrialqv* getTrialRecord(int trial, int noLoad);
+  int openTrialRecord(int trial);
+  int getTrialComments(int trial);
+  int getTrialRecordVirtual(int& real, int& virt, int mode);
+  CString getTrialFilePath(int trial) const;
+  CString getTrialFileName(int trial) const;
+  int _cleanTrialRecord();
+  int setDataL2F(int trials, int channels, INT64 samples, const int32_t* block);
+  int applyMEGSnsrGainDirTrial(int trial, bool flag);
+
+  // Current trial and its channels.
+  int getTotalChannel(int trial) const;
+  INT64 getTotalSample() const;
+  INT64 getAcqSample() const { return getTotalSample(); }
+  int getCurntTrialChannelSample(int& channels, INT64& samples);
+  int getCurntTrialCSD(int* channels, INT64* samples, CMeAcqTrialqv** trial) const;
+  int getDataB(int& trials, int& channels, INT64& samples, double*& data) const;
+  int hasData2Draw() const;
+  double* getCurntTrialCurntChannDataWave() const;
+  double* getChannMEGData(int channel, int trial) const;
+  int getChannMEGDataS(INT64& count, double*& data, int trial, int channel) const;
+  CString getCurrentTrialChannelName(int channel) const;
+  int setCurrentChannel(int trial, int channel);
+  int setChannelName(const CString& name, int channel, int trial, bool flag);
+  int setChannelPos(int trial, int channel, double x, double y, double z);
+  int setChannelType(int type, int show, int channel, int trial);
+  int getChannelTypeX(int& type, int& show, int channel, int trial) const;
+
+  // Record information and time.
+  CMEGRecordInfoqv* getMEGRecordInfoqv() { return &recordInfo; }
+  int setMEGRecordInfoqv(const CMEGRecordInfoqv* info);
+  double getSampleRate();
+  INT64 getPreTrigPts() const { return recordInfo.preTrigPts; }
+  double getPreTrigMsc();
+  double getLatency4ptSecond(INT64 sample);
+  INT64 getPts4LatencyMs(double ms);
+  double dataPoints2TimeMs(INT64 samples);
+  INT64 timeMs2DataPoints(double ms) const;
+  int getAverageTrigValue() const { return recordInfo.averageTrigValue; }
+  int getTotalTrigs();
+  CString getSessionName() const { return sessionName; }
+  int setSessionName(const CString& name) {
+    sessionName = name;
+    return 1;
+  }
+  int reset4Acq();
+
+  // The acquisition counters. The driver's reader publishes the samples acquired since the run
+  // started (release); everything else derives trial, position and switches from one reading.
+  void publishAcqSamples(INT64 total, bool recording);
+  AcqPosition getAcqPosition() const;
+
+  // Channel flags for all trials.
+  int checkInitChnlParam(CMeAcqTrialqv* trial);
+  int checkInitChnlParam4AcqChnlGeom(CDadodavozArray<CAcqChnlGeomqv>* list);
+  int _cleanChnlParam();
+
+  // Selection and values.
+  int setSelect(INT64 a, INT64 b);
+  INT64 getSelect(INT64& begin, INT64& end);
+  INT64 nextSelect(INT64 step, bool wrap);
+  double getSelectDataRecord(int channel, INT64 from, INT64 to) const;
+  double getSelectDataMonit(int channel, INT64 from, INT64 to) const { return getSelectDataRecord(channel, from, to); }
+  CString getSelectDataValueUnitRecord(int channel, INT64 from, INT64 to, int peak) const;
+  CString getSelectDataValueUnitMonit(int channel, INT64 from, INT64 to, int peak) const {
+    return getSelectDataValueUnitRecord(channel, from, to, peak);
+  }
+  CString getSelectUnitRecord(int channel) const;
+  CString getSelectUnitMonit(int channel) const { return getSelectUnitRecord(channel); }
+
+  // Paths and folders.
+  int _checkFindFile(CString& path);
+  CString _checkGetFileSameFold4Path(CString& path);
+  static int checkCreateDir(const CString& folder);
+  static int makeSurePathExist(const CString& path, int isFilePath);
+  static int makeSurePathExistc(const wchar_t* path, int isFilePath);
+  static int pickFoldDir(CString& folder);
+
+  // Stimulus triggers received during a run, as marker classes of the trigger record.
+  int setAcqStimTrig2Data(const CStimTrigqv* stim);
+
+  // Marker stores.
+  CMarkerManagerqv* getTrigManager() { return &trigManager; }
+  CMarkerManagerqv* getTrigRecord() { return &trigRecord; }
+  CMarkerManagerqv* getMarkerManager() { return &markerManager; }
+  CMarkerManagerqv* getSegmentManager() { return &segmentManager; }
+  CMarkerManagerqv* getClassManager() { return &classManager; }
+  CMarkerManagerqv* getThreshodMkManager() { return &thresholdMarks; }
+  CMarkerManagerqv* getPatternMkManager() { return &patternMarks; }
+  CMarkerManagerqv* getAiMarkWave2Disease() { return &aiWave2Disease; }
+  CMarkerManagerqv* getMkManagerSelect4Move() { return &select4Move; }
+
+  // True while a run writes into the trials: loads and edits of trials are refused then.
+  bool isAcquiring() const {
+    const int s = acqStatus.load(std::memory_order_acquire);
+    return s == kAcqMonitoring || s == kAcqRecording;
+  }
+
+  static int m_nIntvl4PrcDrw;
+
+  // Trials.
+  int trialCount = 0;
+  int currentTrial = 0;
+  int virtualTrialCount = 0;
+  int realTrialCount = 0;
+  CMeAcqTrialqv** trials = nullptr;  // null or exactly trialCount slots; a slot may be null
+  // Acquisition counters: acqSampleTotal is the one monotonic counter; the three below are
+  // derived from it when it is published and kept for readers of a single value.
+  std::atomic<INT64> acqSampleTotal{0};
+  std::atomic<INT64> acqSamplePos{-1};
+  std::atomic<INT64> acqSampleCount{-1};
+  std::atomic<INT64> trialSwitchCount{0};
+  CMEGRecordInfoqv recordInfo;
+  CStringArray trialPaths;
+  CString recordFolder;
+  CString workFolder;
+  CString dataSetName;
+  CString dataSetFilePath;
+  CString trialListText;
+  int trialListValue = 1;
+  CString sessionName;
+  CHeadLocalizationqv headLocation;
+  CFiducialqv eegFiducials;
+  CFiducialqv eegWorkFiducials;
+  // Marker stores, in the order of the data-set file; select4Move last.
+  CMarkerManagerqv trigManager;
+  CMarkerManagerqv trigRecord;
+  CMarkerManagerqv markerManager;
+  CMarkerManagerqv segmentManager;
+  CMarkerManagerqv classManager;
+  CMarkerManagerqv thresholdMarks;
+  CMarkerManagerqv patternMarks;
+  CMarkerManagerqv aiWave2Disease;
+  CMarkerManagerqv select4Move;
+  int markLineKind = 1;
+  CDocument* ownerDocument = nullptr;
+  // Filter settings and segment removal.
+  CFilterDcLtSettingqv filterSettings;
+  CFilterDcLtSettingqv spareFilterSettings;
+  LONGLONG spareFilterValue = 0;
+  INT64 filterChangeCount = 0;
+  int segmentsRemoved = 0;
+  int segmentHoldMode = 1;
+  CM3DIndex2Colorqv colourMap;
+  // Per-channel flags for all trials: all sized to chnlParamCount or all null.
+  int chnlParamCount = 0;
+  int* goodChnl = nullptr;
+  int* showChnl = nullptr;
+  int* selectChnl = nullptr;
+  int* enableChnl = nullptr;
+  // Sensor display switches.
+  int showMEGSensor = 1;
+  int showMEGSensorActive = 1;
+  int showSensor2DOverlap = 1;
+  int sensorSize2D = 4;
+  // Dewar region of interest: x min, x max, y min, y max, z min, z max, and the extents.
+  double dewarRegion[6] = {-90, 90, 20, 120, -100, 100};
+  double dewarExtent[3] = {180, 100, 200};
+  int dewarDisplay[4] = {0, 0x0000FF00, static_cast<int>(0xFF00FF00u), 0};
+  // Display settings.
+  double zoomMEGSensor = 0.005;
+  double zoomMEGRef = 0.001;
+  double zoomEEGSensor = 0.001;
+  double zoomEEGRef = 0.001;
+  double zoomTrig = 180.0;
+  double zoomAccelerometer = 128.0;
+  double zoomKind420 = 1.0;
+  double zoomOthers = 0.001;
+  double timeScaleX = 1.0;
+  int showVirtualChannels = 1;
+  double megMapColour[4] = {0, 0, 0, 0};         // negative step, positive step, upper, lower
+  double eegMapColour[4] = {-1.0, 1.0, 1.0, -1.0};
+  CPtrArray viewers;  // CWnd*, not owned
+  int showInfoInt1 = 1;
+  int showInfoInt2 = 1;
+  int showInfoInt3 = 0;
+  int showInfoInt4 = 512;
+  double showInfoValue1 = 4.0;
+  double showInfoValue2 = 1.0;
+  double showInfoValue3 = 1.0;
+  double showInfoValue4 = 0.0;
+  double showInfoValue5 = 100.0;
+  int displayChanged = 1;
+  CString megOthersText;
+  // EEG information kept by the data-set file.
+  int eegInfoInt1 = 1;
+  double eegInfoValue1 = 3.0;
+  int eegInfoInt2 = 2;
+  double eegInfoValue2 = 0.0;
+  double eegInfoValue3 = 100.0;
+  // Selection of the current trial, first and last sample.
+  INT64 selectBegin = 1;
+  INT64 selectEnd = 1;
+  // Closing values of the data-set file.
+  int acqInfoInt1 = 1;
+  int acqInfoInt2 = 1;
+  double acqInfoValue1 = 2.0;
+  int syncView = 1;
+  INT64 syncPointCount = 10;
+  int invertHighlight = 0;
+  int acqInfoInt3 = 1;
+  int acqInfoInt4 = 1;
+  int acqInfoInt5 = 0;
+  int acqInfoInt6 = 0;
+  int acqInfoInt7 = 0;
+  // Acquisition status and recording hand-over.
+  std::atomic<int> acqStatus{kAcqNone};
+  int recordMode = 0;
+  int switchMode = 0;
+  void* saveThread = nullptr;  // the recorder's worker handles; owned by the recording layer
+  void* openThread = nullptr;
+
+ protected:
+  // The slot of a trial index (-1 current) clamped into the trials; null when none.
+  CMeAcqTrialqv* clampedTrial(int trial) const;
+  // The slot of a trial index (-1 current) tested against the trials; null outside.
+  CMeAcqTrialqv* testedTrial(int trial) const;
+  // The current trial's channel (-1 its current one) when inside the trial, else null.
+  CMeAcgChannelqv* currentTrialChannel(int channel) const;
+  // Releases one trial with its common-reference unit.
+  static void releaseTrial(CMeAcqTrialqv* trial);
+  // Stores a rate <= 0 back as 1e-15; true when it did.
+  bool fixRate();
+  // Finds the file in the current directory under the path's file name.
+  bool findInCurrentDir(CString& path);
+  // Asks the user for the file; 1 chosen, 0 not. filterIndex is remembered by the caller.
+  int askForFile(CString& path, int& filterIndex);
+  // Sets workFolder to the folder of path and makes it the current directory.
+  void takeWorkFolder(const CString& path);
+};
+
+// Sensor information over all trials.
+class CMeAcqData00sensorInf : public CMeAcqData {
+ public:
+  int updateCoilADimension(int trial);
+  int replaceDataChannlName(const CString& oldName, const CString& newName, int value, bool flag);
+  int initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g, double h);
+  int getChannelPos(int trial, int channel, double& x, double& y, double& z) const;
+  CMEGSensorqv* getMEGSensorqv(int channel, int trial) const;
+  int setMEGSensorParameter(const CMEGSensorqv* sensor, int a, int trial, int all);
+  int setMEGSensorAll(const CMEGSensorqv* sensor, int a, int trial, int all);
+  int setMEGSensorName(const CString& name, const CString& shownName, int channel, int trial, int all);
+  static bool getShow4SensorType01(int type);
+  int findSensorGradOrderNo(const CString& name, int trial) const;
+  CMeAcgChannelqv* findChannel4SensorName(const CString& name, int trial) const;
+  int getShowMEGSensor() const { return showMEGSensor; }
+  int getShowMEGSensorActive() const { return showMEGSensorActive; }
+  int getShowSensor2DOverlap() const { return showSensor2DOverlap; }
+  int getSensorSize2D() const { return sensorSize2D; }
+  int setShowSensor2DOverlap(bool on) {
+    showSensor2DOverlap = on ? 1 : 0;
+    return 1;
+  }
+  int getSnsDimension(double& xMin, double& xMax, double& yMin, double& yMax, double& zMin, double& zMax,
+                      bool recompute);
+  int removeSpaceInChannelName(int all);
+};
+
+// MEG head localisation, fiducial sets and the dewar region.
+class CMeAcqData01Localize01Meg : public CMeAcqData00sensorInf {
+ public:
+  CFiducialqv* getFidWorkMeg() { return headLocation.getCurntFiducailPts(); }
+  CFiducialqv* getFidDewarStd() { return &headLocation.fidDewarStd; }
+  CFiducialqv* getFidDewarMsr() { return &headLocation.fidDewarMsr; }
+  CFiducialqv* getFidHeadMsr() { return &headLocation.fidHeadMsr; }
+  CHeadLocalizationqv* getHeadLocationDataset() { return &headLocation; }
+  int initDefaultHeadLocalizationParams() { return headLocation.initDefaultHeadLocalParams(); }
+  CString headCoilChannelName(int, int) const { return "Unknown"; }
+  int setFidHeadMeasure2work();
+  int setFidDewarMeasure2work();
+  int setFidDewarStandard2work();
+  int setSnsFidDewar2work(int trial, int all);
+  int setSnsFidDewarStd2work(int trial, int all);
+  int setSnsFidHead2work(int trial, int all);
+  int resetSnsFidCoordinate2work(int trial, int all);
+  int resetROIDewar();
+  int setROIDewar(double xMin, double xMax, double yMin, double yMax, double zMin, double zMax);
+  int getROIDewar(double& xMin, double& xMax, double& yMin, double& yMax, double& zMin, double& zMax) const;
+
+ protected:
+  // Moves the MEG sensors of the chosen trials (head: to head coordinates, with the gain
+  // recomputed) and makes a copy of source the working set.
+  int moveSensors(int trial, int all, bool head, const CFiducialqv& source);
+};
+
+// EEG fiducial points.
+class CMeAcqData01Localize02Eeg : public CMeAcqData01Localize01Meg {
+ public:
+  int setEegFiducialPts(const CPtrArray* points);
+  int setupFiducialPtsEeg(int index);
+  CFiducialqv* getFidWorkEeg() { return &eegWorkFiducials; }
+};
+
+// Filters, re-sampling, segments and channel flags for all trials; filled by its own layer.
+class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {};
+// Trigger detection, marker stores and channel counts; filled by its own layer.
+class CMeAcqData06Classify : public CMeAcqData02Process {};
+// Display settings; filled by its own layer.
+class CMeAcqData08Show : public CMeAcqData06Classify {};
+// The data-set file; filled by its own layer.
+class CMeAcqData09File : public CMeAcqData08Show {};
+// Electrode and SEEG files; filled by its own layer.
+class CMeAcqData09File01E : public CMeAcqData09File {};
+// Record-time trial switching; filled by its own layer.
+class CMeAcqData09Record : public CMeAcqData09File01E {};
+
+class CMeAcqDataqv : public CMeAcqData09Record {
+ public:
+  CMeAcqDataqv() = default;
+  ~CMeAcqDataqv();
+
+  int showMEGChannelManagers(CWnd* parent, void* callback, int value);
+  int showMEGSensorSetupDlg(CWnd* parent);
+  int showEEGChannelManagers(CWnd* parent, void* callback, int value);
+  int showEEGSensorSetupDlg(CWnd* parent);
+
+  int setMsiSelect3DPts2Me(double x, double y, double z);
+  int getMsiSelect3DPts2Me(double& x, double& y, double& z) const;
+  int getMsiSelect3DPtrs(double*& x, double*& y, double*& z) const;
+  int setSeegProbContact2Me(double x, double y, double z);
+  int getSeegProbContact2Me(double& x, double& y, double& z) const;
+  int setTrialDataF(INT64, INT64, INT64, double*) { return 0; }
+
+  static double m_dMsiSelectX, m_dMsiSelectY, m_dMsiSelectZ;
+  static double m_dSelectSeegProbeContactX, m_dSelectSeegProbeContactY, m_dSelectSeegProbeContactZ;
+  static int m_nSelectSeegProbeID, m_nSelectSeegProbeContactID;
+
+  CDlgAcqMEGManager* megManagerDlg = nullptr;
+  CDlgAcqMagsensorSetup* magSensorSetupDlg = nullptr;
+  CDlgAcqEegManager* eegManagerDlg = nullptr;
+  CDlgAcqElectrodeSetup* electrodeSetupDlg = nullptr;
+};
