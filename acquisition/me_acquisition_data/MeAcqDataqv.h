@@ -114,12 +114,12 @@ class CMeAcqData {
 
   // The acquisition counters. The driver's reader publishes the samples acquired since the run
   // started (release); everything else derives trial, position and switches from one reading.
-  void publishAcqSamples(INT64 total, bool recording);
+  void publishAcqSamples(INT64 total);
   AcqPosition getAcqPosition() const;
 
   // Channel flags for all trials.
   int checkInitChnlParam(CMeAcqTrialqv* trial);
-  int checkInitChnlParam4AcqChnlGeom(CDadodavozArray<CAcqChnlGeomqv>* list);
+  int checkInitChnlParam4AcqChnlGeom(CDadodavozArray<CAcqChnlGeomqv*>* list);
   int _cleanChnlParam();
 
   // Selection and values.
@@ -140,7 +140,7 @@ class CMeAcqData {
   CString _checkGetFileSameFold4Path(CString& path);
   static int checkCreateDir(const CString& folder);
   static int makeSurePathExist(const CString& path, int isFilePath);
-  static int makeSurePathExistc(const wchar_t* path, int isFilePath);
+  static int makeSurePathExistc(const TCHAR* path, int isFilePath);
   static int pickFoldDir(CString& folder);
 
   // Stimulus triggers received during a run, as marker classes of the trigger record.
@@ -288,12 +288,17 @@ class CMeAcqData {
   static void releaseTrial(CMeAcqTrialqv* trial);
   // Stores a rate <= 0 back as 1e-15; true when it did.
   bool fixRate();
-  // Finds the file in the current directory under the path's file name.
-  bool findInCurrentDir(CString& path);
-  // Asks the user for the file; 1 chosen, 0 not. filterIndex is remembered by the caller.
+  // The folder searched for a file not found where its path says: the folder of the last file
+  // found (workFolder), else the process's current directory. The process's current directory
+  // is never changed: it is shared with the recorder's threads.
+  CString searchFolder() const;
+  // Finds the file in the search folder under the path's file name; path becomes the full path.
+  bool findInSearchFolder(CString& path);
+  // Asks the user for the file; 1 chosen (path and workFolder set), 0 not.
   int askForFile(CString& path, int& filterIndex);
-  // Sets workFolder to the folder of path and makes it the current directory.
-  void takeWorkFolder(const CString& path);
+  // The filter index each finding operation remembers across calls.
+  int findFileFilterIndex = 1;
+  int sameFoldFilterIndex = 1;
 };
 
 // Sensor information over all trials.
