@@ -404,26 +404,30 @@ int CMeAcqData::reset4Acq() {
 
 // Acquisition counters.
 
+namespace {
+
+// A trial that becomes full counts as a switch at once: the next trial starts at sample 0.
+AcqPosition derive(INT64 total, INT64 perTrial, bool recording) {
+  AcqPosition p;
+  p.total = total;
+  p.switchCount = perTrial > 0 ? total / perTrial : 0;
+  p.samples = perTrial > 0 ? total % perTrial : total;
+  p.trialIndex = recording ? p.switchCount : 0;
+  return p;
+}
+
+}  // namespace
+
 void CMeAcqData::publishAcqSamples(INT64 total) {
-  const INT64 n = recordInfo.samplesPerTrial;
-  // A full trial stays current until the first sample of the next one arrives, so that a reader
-  // always sees the whole of it.
-  const INT64 switches = (n > 0 && total > 0) ? (total - 1) / n : 0;
-  const INT64 samples = total - switches * (n > 0 ? n : 0);
-  acqSamplePos.store(samples, std::memory_order_relaxed);
-  acqSampleCount.store(samples, std::memory_order_relaxed);
-  trialSwitchCount.store(switches, std::memory_order_relaxed);
+  const AcqPosition p = derive(total, recordInfo.samplesPerTrial, recordMode != 0);
+  acqSamplePos.store(p.samples, std::memory_order_relaxed);
+  acqSampleCount.store(p.samples, std::memory_order_relaxed);
+  trialSwitchCount.store(p.switchCount, std::memory_order_relaxed);
   acqSampleTotal.store(total, std::memory_order_release);
 }
 
 AcqPosition CMeAcqData::getAcqPosition() const {
-  AcqPosition p;
-  p.total = acqSampleTotal.load(std::memory_order_acquire);
-  const INT64 n = recordInfo.samplesPerTrial;
-  p.switchCount = (n > 0 && p.total > 0) ? (p.total - 1) / n : 0;
-  p.samples = p.total - p.switchCount * (n > 0 ? n : 0);
-  p.trialIndex = recordMode ? p.switchCount : 0;
-  return p;
+  return derive(acqSampleTotal.load(std::memory_order_acquire), recordInfo.samplesPerTrial, recordMode != 0);
 }
 
 // Channel flags for all trials.

@@ -113,7 +113,8 @@ class CMeAcqData {
   int reset4Acq();
 
   // The acquisition counters. The driver's reader publishes the samples acquired since the run
-  // started (release); everything else derives trial, position and switches from one reading.
+  // started (release); everything else derives trial, position and switches from one reading:
+  // with N samples per trial, total T is sample T % N of switch T / N (a full trial switches).
   void publishAcqSamples(INT64 total);
   AcqPosition getAcqPosition() const;
 

@@ -109,7 +109,9 @@ TEST(AcqDataSetSensor, EegFiducialsMatchedByName) {
     for (const char* n : c.names) list.Add(point(n, x += 10));
     EXPECT_EQ(d.setEegFiducialPts(&list), c.matched) << c.names.size();
     EXPECT_EQ(tagOf(d.eegFiducials) != -7.0, c.accepted);
-    if (c.accepted) EXPECT_EQ(tagOf(d.eegFiducials), tagOf(d.eegWorkFiducials));
+    if (c.accepted) {
+      EXPECT_EQ(tagOf(d.eegFiducials), tagOf(d.eegWorkFiducials));
+    }
     for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<ELCTD_POS_NAME_PXYZ*>(list[i]);
   }
   // An empty digitised name matches every point that no earlier element matched.

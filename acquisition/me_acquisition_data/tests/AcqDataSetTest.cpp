@@ -372,7 +372,7 @@ TEST(AcqDataSet, CountersDeriveFromTheOneSampleCounter) {
   d.recordMode = 1;
   struct Case {
     INT64 total, samples, switches;
-  } cases[] = {{0, 0, 0}, {1, 1, 0}, {100, 100, 0}, {101, 1, 1}, {250, 50, 2}, {300, 100, 2}};
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {99, 99, 0}, {100, 0, 1}, {101, 1, 1}, {250, 50, 2}, {300, 0, 3}};
   for (const Case& c : cases) {
     d.publishAcqSamples(c.total);
     const AcqPosition p = d.getAcqPosition();
