@@ -35,18 +35,23 @@ int CMeAcqDataqv::showMEGSensorSetupDlg(CWnd*) { return showDialog(*this); }
 int CMeAcqDataqv::showEEGChannelManagers(CWnd*, void*, int) { return showDialog(*this); }
 int CMeAcqDataqv::showEEGSensorSetupDlg(CWnd*) { return showDialog(*this); }
 
-int CMeAcqDataqv::setMsiSelect3DPts2Me(double x, double y, double z) {
-  m_dMsiSelectX = x;
-  m_dMsiSelectY = y;
-  m_dMsiSelectZ = z;
+namespace {
+
+int copy3(double x, double y, double z, double& a, double& b, double& c) {
+  a = x;
+  b = y;
+  c = z;
   return 1;
 }
 
+}  // namespace
+
+int CMeAcqDataqv::setMsiSelect3DPts2Me(double x, double y, double z) {
+  return copy3(x, y, z, m_dMsiSelectX, m_dMsiSelectY, m_dMsiSelectZ);
+}
+
 int CMeAcqDataqv::getMsiSelect3DPts2Me(double& x, double& y, double& z) const {
-  x = m_dMsiSelectX;
-  y = m_dMsiSelectY;
-  z = m_dMsiSelectZ;
-  return 1;
+  return copy3(m_dMsiSelectX, m_dMsiSelectY, m_dMsiSelectZ, x, y, z);
 }
 
 int CMeAcqDataqv::getMsiSelect3DPtrs(double*& x, double*& y, double*& z) const {
@@ -57,15 +62,9 @@ int CMeAcqDataqv::getMsiSelect3DPtrs(double*& x, double*& y, double*& z) const {
 }
 
 int CMeAcqDataqv::setSeegProbContact2Me(double x, double y, double z) {
-  m_dSelectSeegProbeContactX = x;
-  m_dSelectSeegProbeContactY = y;
-  m_dSelectSeegProbeContactZ = z;
-  return 1;
+  return copy3(x, y, z, m_dSelectSeegProbeContactX, m_dSelectSeegProbeContactY, m_dSelectSeegProbeContactZ);
 }
 
 int CMeAcqDataqv::getSeegProbContact2Me(double& x, double& y, double& z) const {
-  x = m_dSelectSeegProbeContactX;
-  y = m_dSelectSeegProbeContactY;
-  z = m_dSelectSeegProbeContactZ;
-  return 1;
+  return copy3(m_dSelectSeegProbeContactX, m_dSelectSeegProbeContactY, m_dSelectSeegProbeContactZ, x, y, z);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -616,4 +617,42 @@ TEST(AcqDataSetQv, SharedPointsAndDialogRefusals) {
   EXPECT_EQ(d.showEEGSensorSetupDlg(nullptr), 0);
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last(), CString("There is no data!"));
+}
+
+TEST(AcqDataSet, ChannelEditsInOneTrialOrInEvery) {
+  CMeAcqDataqv d;
+  makeSlots(d, 3);
+  for (int i = 0; i < 3; ++i) {
+    CMeAcqTrialqv* t = putTrial(d, i);
+    trialtest::placeSensor(trialtest::add(*t, 100, "M1"), 0, 0, 0);
+    trialtest::add(*t, 302, "E1");
+  }
+  struct Case {
+    int trial;
+    int result;
+    std::vector<int> renamed;  // trials whose channel 0 takes the new name
+  } cases[] = {{-1, 1, {0, 1, 2}}, {1, 1, {1}}, {3, 0, {}}, {-2, 0, {}}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) d.trials[i]->channels[0]->showName = "M1";
+    EXPECT_EQ(d.setChannelName("N", 0, c.trial, false), c.result) << c.trial;
+    for (int i = 0; i < 3; ++i) {
+      const bool expect = std::find(c.renamed.begin(), c.renamed.end(), i) != c.renamed.end();
+      EXPECT_EQ(d.trials[i]->channels[0]->showName == CString("N"), expect) << c.trial << " trial " << i;
+    }
+  }
+  // Positions go to MEG sensors only.
+  EXPECT_EQ(d.setChannelPos(-1, 0, 1, 2, 3), 1);
+  EXPECT_EQ(d.setChannelPos(2, 1, 9, 9, 9), 1);  // an electrode: untouched
+  double x = 0, y = 0, z = 0;
+  EXPECT_EQ(d.getChannelPos(2, 0, x, y, z), 1);
+  EXPECT_EQ(z, 3);
+  EXPECT_EQ(d.setChannelPos(3, 0, 1, 2, 3), 0);
+  // Loading for a flag makes the trial current.
+  d.trials[2]->goodTrial = 0;
+  EXPECT_EQ(d.getTrialComments(1), 1);
+  EXPECT_EQ(d.getTrialComments(2), 0);
+  EXPECT_EQ(d.currentTrial, 2);
+  EXPECT_EQ(d.applyMEGSnsrGainDirTrial(3, true), 0);
+  EXPECT_EQ(d.applyMEGSnsrGainDirTrial(1, true), 1);
+  EXPECT_EQ(d.currentTrial, 1);
 }
