@@ -140,7 +140,8 @@ CString CMeAcqData::getTrialFilePath(int trial) const {
 
 CString CMeAcqData::getTrialFileName(int trial) const {
   const CString path = getTrialFilePath(trial);
-  const int cut = path.ReverseFind(u'\\');
+  // Stored paths may use either separator.
+  const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
   if (cut < 0) return CString();
   const CString name = path.Mid(cut + 1);
   const int dot = name.ReverseFind(u'.');

@@ -319,6 +319,8 @@ TEST(AcqDataSet, TrialPathTexts) {
     EXPECT_EQ(d.getTrialFilePath(c.trial), CString(c.path)) << c.trial;
     EXPECT_EQ(d.getTrialFileName(c.trial), CString(c.name)) << c.trial;
   }
+  d.trialPaths.SetAt(1, "/data/rec/run1.x.trla");
+  EXPECT_EQ(d.getTrialFileName(1), CString("run1.x"));
   d.trialPaths.RemoveAt(1);
   EXPECT_EQ(d.getTrialFilePath(0), CString("Error Path Array"));
   CMeAcqDataqv noSlots;
