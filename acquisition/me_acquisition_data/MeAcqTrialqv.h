@@ -297,9 +297,10 @@ class CMeAcqTrial09FileB : public CMeAcqTrial09File {
  protected:
   // Exchanges every member the archive holds with the other trial.
   void swapArchived(CMeAcqTrial09FileB& other);
-  // Writes the trial into a temporary file beside path and renames it over path; on failure
-  // the file at path is unchanged and error holds the cause.
-  bool writeTrialFile(const CString& path, CFileException& error);
+  // Writes the trial into a temporary file beside path, flushed to disk, and renames it over
+  // path: 1. On failure the file at path is unchanged and error holds the cause: 0 when no file
+  // could be made there, -1 when the trial could not be written completely.
+  int writeTrialFile(const CString& path, CFileException& error);
   // Reads the trial from the file at path, locked shared against a writer; 1 or 0.
   int readTrialFile(const CString& path);
   // The save with its fallback dialog; folder is set when given and a new file was chosen.
