@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/Archive.h"
@@ -42,23 +43,6 @@ CEEGelectrodeqv* electrodeOf(const CMeAcgChannelqv* c) {
 
 int channelsOf(const CMeAcqTrialqv* t) { return t && t->channels ? t->channelCount : 0; }
 
-// Reads a tag and a version; 0 after the message for a foreign tag or another version.
-bool readHeader(CArchive& ar, const char* tag, int version, const char* wrongVersion) {
-  CString read;
-  ar >> read;
-  if (read != CString(tag)) {
-    AfxMessageBox(kNotElectrodeFile, MB_OK);
-    return false;
-  }
-  int v = 0;
-  ar >> v;
-  if (v != version) {
-    AfxMessageBox(wrongVersion, MB_OK);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 CMeAcqTrialqv* CAcqElectrodeSeegFiles::currentTrial() const {
@@ -72,7 +56,9 @@ int CAcqElectrodeSeegFiles::serializeElectrodeInfo(CArchive& ar, bool allTrials)
     ar << CString(kElectrodeTag) << kElectrodeVersion;
     return serializeElectrodeInfo20170726(ar, allTrials);
   }
-  if (!readHeader(ar, kElectrodeTag, kElectrodeVersion, "Wrong electrode information file format!!?")) return 0;
+  if (!acqarchive::readHeader(ar, kElectrodeTag, kElectrodeVersion, kNotElectrodeFile,
+                              "Wrong electrode information file format!!?"))
+    return 0;
   return serializeElectrodeInfo20170726(ar, allTrials);
 }
 
@@ -143,7 +129,8 @@ int CAcqElectrodeSeegFiles::serializeSeegInfo(CArchive& ar, bool allTrials) {
     ar << CString(kSeegTag) << kSeegVersion;
     return serializeSeegInfo20171006(ar, allTrials);
   }
-  if (!readHeader(ar, kSeegTag, kSeegVersion, "Wrong SEEG information file format!!?")) return 0;
+  if (!acqarchive::readHeader(ar, kSeegTag, kSeegVersion, kNotElectrodeFile, "Wrong SEEG information file format!!?"))
+    return 0;
   return serializeSeegInfo20171006(ar, allTrials);
 }
 

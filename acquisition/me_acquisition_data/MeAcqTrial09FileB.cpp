@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/Archive.h"
@@ -95,18 +96,7 @@ int CMeAcqTrial09FileB::serializeqv(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(kCorrupted, MB_OK);
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kTrialVersion) {
-    AfxMessageBox("Wrong MeAcqTrial file format!!?", MB_OK);
-    return 0;
-  }
+  if (!acqarchive::readHeader(ar, kTag, kTrialVersion, kCorrupted, "Wrong MeAcqTrial file format!!?")) return 0;
   // Read into a fresh trial and take its content over only when the whole archive was read, so
   // that a damaged or short file leaves this trial as it was.
   std::unique_ptr<CMeAcqTrial09FileB> loaded(new (std::nothrow) CMeAcqTrial09FileB);

@@ -105,10 +105,23 @@ struct Trials {
       slots.push_back(owned.back().get());
     }
   }
-  CAcqElectrodeSeegFiles files() { return CAcqElectrodeSeegFiles(slots.data(), static_cast<int>(slots.size()), current); }
+  CAcqElectrodeSeegFiles files() {
+    return CAcqElectrodeSeegFiles(slots.data(), static_cast<int>(slots.size()), current);
+  }
   std::vector<std::unique_ptr<CMeAcqTrialqv>> owned;
   std::vector<CMeAcqTrialqv*> slots;
   int current;
+};
+
+// The electrode trial with one probe as the only trial of a data set.
+struct OneTrial {
+  explicit OneTrial(double probeDiameter) {
+    makeEegTrial(trial);
+    trial.addSeegProbe(probeWith(probeDiameter));
+  }
+  CMeAcqTrialqv trial;
+  CMeAcqTrialqv* slots[1] = {&trial};
+  CAcqElectrodeSeegFiles files{slots, 1, 0};
 };
 
 double electrodeX(const CMeAcqTrialqv& t, int channel) {
@@ -208,11 +221,9 @@ TEST(AcqElectrodeSeegFiles, RefusalsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CMeAcqTrialqv t;
-    makeEegTrial(t);
-    t.addSeegProbe((probeWith(7)));
-    CMeAcqTrialqv* slots[] = {&t};
-    CAcqElectrodeSeegFiles files(slots, 1, 0);
+    OneTrial one(7);
+    CMeAcqTrialqv& t = one.trial;
+    CAcqElectrodeSeegFiles& files = one.files;
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(loadWith(c.bytes, [&](CArchive& ar) { return (files.*c.read)(ar, false); }), 0);
     EXPECT_EQ(boxes.last(), CString(c.message));
@@ -220,8 +231,10 @@ TEST(AcqElectrodeSeegFiles, RefusalsChangeNothing) {
     EXPECT_EQ(t.seegProbes.GetSize(), 1);
   }
   // Every truncation of either file leaves the trial as it was.
-  for (const auto& [full, read] : {std::pair<std::vector<BYTE>, Read>{electrodeFixture(), &CAcqElectrodeSeegFiles::serializeElectrodeInfo},
-                                   {seegFixture(), &CAcqElectrodeSeegFiles::serializeSeegInfo}}) {
+  const std::pair<std::vector<BYTE>, Read> fullFiles[] = {
+      {electrodeFixture(), &CAcqElectrodeSeegFiles::serializeElectrodeInfo},
+      {seegFixture(), &CAcqElectrodeSeegFiles::serializeSeegInfo}};
+  for (const auto& [full, read] : fullFiles) {
     Trials trials({3});
     CAcqElectrodeSeegFiles files = trials.files();
     testsupport::MessageBoxRecorder boxes;
@@ -236,8 +249,8 @@ TEST(AcqElectrodeSeegFiles, RefusalsChangeNothing) {
 
 TEST(AcqSeegFile, WritesTheFixtureAndReadsIntoOneOrEveryTrial) {
   CMeAcqTrialqv t;
-  t.addSeegProbe((probeWith(0.5)));
-  t.addSeegProbe((probeWith(1.5)));
+  t.addSeegProbe(probeWith(0.5));
+  t.addSeegProbe(probeWith(1.5));
   CMeAcqTrialqv* one[] = {&t};
   CAcqElectrodeSeegFiles writer(one, 1, 0);
   EXPECT_EQ(storeWith([&](CArchive& ar) { return writer.serializeSeegInfo(ar, false); }), seegFixture());
@@ -245,7 +258,7 @@ TEST(AcqSeegFile, WritesTheFixtureAndReadsIntoOneOrEveryTrial) {
   for (bool all : {false, true}) {
     SCOPED_TRACE(all ? "all trials" : "current trial");
     Trials trials({1, 1, 1}, 1);
-    for (CMeAcqTrialqv* s : trials.slots) s->addSeegProbe((probeWith(9)));
+    for (CMeAcqTrialqv* s : trials.slots) s->addSeegProbe(probeWith(9));
     CAcqElectrodeSeegFiles files = trials.files();
     ASSERT_EQ(loadWith(seegFixture(), [&](CArchive& ar) { return files.serializeSeegInfo(ar, all); }), 1);
     for (int i = 0; i < 3; ++i) {
@@ -264,7 +277,7 @@ TEST(AcqSeegFile, WritesTheFixtureAndReadsIntoOneOrEveryTrial) {
 
   // A flag of 0: nothing changes and the read succeeds.
   Trials trials({1});
-  trials.slots[0]->addSeegProbe((probeWith(9)));
+  trials.slots[0]->addSeegProbe(probeWith(9));
   CAcqElectrodeSeegFiles files = trials.files();
   std::vector<BYTE> noProbes(kSeegFile, kSeegFile + 4 + 16 + 4);
   noProbes.insert(noProbes.end(), {0, 0, 0, 0});
@@ -275,11 +288,8 @@ TEST(AcqSeegFile, WritesTheFixtureAndReadsIntoOneOrEveryTrial) {
 TEST(AcqElectrodeSeegFiles, DialogsSaveAndOpenFiles) {
   testsupport::TempDir dir;
   std::filesystem::create_directory(dir.path() + "/set.epos.d");
-  CMeAcqTrialqv source;
-  makeEegTrial(source);
-  source.addSeegProbe((probeWith(2.5)));
-  CMeAcqTrialqv* slots[] = {&source};
-  CAcqElectrodeSeegFiles files(slots, 1, 0);
+  OneTrial one(2.5);
+  CAcqElectrodeSeegFiles& files = one.files;
   testsupport::FileDialogScript dialogs;
   testsupport::MessageBoxRecorder boxes;
   dialogs.choose(dir.file("a"));

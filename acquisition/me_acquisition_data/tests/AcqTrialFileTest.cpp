@@ -114,6 +114,14 @@ struct TempFolder {
   }
 };
 
+// Saves a recorded trial of that many samples as folder/name; the bytes of the file.
+std::vector<unsigned char> saveRecorded(CMeAcqTrialqv& t, const TempFolder& folder, const char* name, int samples) {
+  makeRecorded(t, samples);
+  CString path = folder.file(name), chosen;
+  EXPECT_EQ(t.saveTrialData4Acq(path, chosen), 1);
+  return testsupport::readFileBytes(folder.dir.path() + "/" + name);
+}
+
 int failingRename(const char*, const char*) {
   errno = EIO;
   return -1;
@@ -381,10 +389,8 @@ TEST(AcqTrialFile, SavesAndOpensThroughTheFile) {
 TEST(AcqTrialFile, AFailedRenameLeavesTheOldFileIntact) {
   TempFolder folder;
   CMeAcqTrialqv old;
-  makeRecorded(old, 2);
+  const std::vector<unsigned char> oldBytes = saveRecorded(old, folder, "rec1.trla", 2);
   CString path = folder.file("rec1.trla"), chosen;
-  ASSERT_EQ(old.saveTrialData4Acq(path, chosen), 1);
-  const std::vector<unsigned char> oldBytes = testsupport::readFileBytes(folder.dir.path() + "/rec1.trla");
   CMeAcqTrialqv next;
   makeRecorded(next, 9);
   next.trialFilePath = "before";
@@ -409,7 +415,8 @@ TEST(AcqTrialFile, AFileThatCannotBeCreatedOffersANewOne) {
     bool choose;
     int result;
   };
-  const Case cases[] = {{"No", IDNO, false, 0}, {"Yes, then cancel", IDYES, false, 0}, {"Yes, then a file", IDYES, true, 1}};
+  const Case cases[] = {
+      {"No", IDNO, false, 0}, {"Yes, then cancel", IDYES, false, 0}, {"Yes, then a file", IDYES, true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMeAcqTrialqv t;
@@ -471,10 +478,7 @@ TEST(AcqTrialFile, GenericSaveLocatesTheFileFirst) {
 TEST(AcqTrialFile, OpeningRefusesWithoutChangingTheTrial) {
   TempFolder folder;
   CMeAcqTrialqv good;
-  makeRecorded(good, 4);
-  CString full = folder.file("full.trla"), unused;
-  ASSERT_EQ(good.saveTrialData4Acq(full, unused), 1);
-  std::vector<unsigned char> bytes = testsupport::readFileBytes(folder.dir.path() + "/full.trla");
+  std::vector<unsigned char> bytes = saveRecorded(good, folder, "full.trla", 4);
   bytes.resize(bytes.size() / 2);
   testsupport::writeFileBytes(folder.dir.path() + "/half.trla", bytes);
   fs::create_directory(folder.dir.path() + "/dir.trla");
