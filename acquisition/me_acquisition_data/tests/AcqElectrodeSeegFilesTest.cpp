@@ -187,7 +187,9 @@ TEST(AcqElectrodeFile, AsksOnceWhenTheChannelCountDiffers) {
       const CMeAcqTrialqv& t = *trials.slots[i];
       const auto* e = dynamic_cast<const CEEGelectrodeqv*>(t.channels[0]->geomHw);
       EXPECT_EQ(e ? e->position[0] : -1, c.firstElectrodeX[i]) << i;
-      if (c.result && t.channelCount > 2) EXPECT_EQ(electrodeX(t, 2), 3) << i;
+      if (c.result && t.channelCount > 2) {
+        EXPECT_EQ(electrodeX(t, 2), 3) << i;
+      }
     }
   }
 }
@@ -271,8 +273,9 @@ TEST(AcqSeegFile, WritesTheFixtureAndReadsIntoOneOrEveryTrial) {
       EXPECT_EQ(static_cast<CSeegProbeqv*>(probes[0])->diameter, 0.5);
       EXPECT_EQ(static_cast<CSeegProbeqv*>(probes[1])->diameter, 1.5);
     }
-    if (all)  // each trial owns its own copies
+    if (all) {  // each trial owns its own copies
       EXPECT_NE(trials.slots[0]->seegProbes[0], trials.slots[1]->seegProbes[0]);
+    }
   }
 
   // A flag of 0: nothing changes and the read succeeds.

@@ -234,7 +234,9 @@ TEST(AcqTrialArchive, RoundTripsTrialsOfEveryShape) {
         EXPECT_EQ(b.channels[i]->dataWave[k], a.channels[i]->dataWave[k]);
     }
     EXPECT_EQ(b.commonRef == nullptr, a.commonRef == nullptr);
-    if (a.commonRef) EXPECT_EQ(b.commonRef->refName, a.commonRef->refName);
+    if (a.commonRef) {
+      EXPECT_EQ(b.commonRef->refName, a.commonRef->refName);
+    }
     EXPECT_EQ(b.individualRefs.GetSize(), a.individualRefs.GetSize());
     EXPECT_EQ(b.seegProbes.GetSize(), a.seegProbes.GetSize());
   }
@@ -426,10 +428,11 @@ TEST(AcqTrialFile, AFileThatCannotBeCreatedOffersANewOne) {
     boxes.answer(IDOK);
     boxes.answer(c.answer);
     testsupport::FileDialogScript dialogs;
-    if (c.choose)
+    if (c.choose) {
       dialogs.choose(folder.file("new.trla"));
-    else
+    } else {
       dialogs.cancel();
+    }
     EXPECT_EQ(t.saveTrialData4Acq(path, chosenFolder), c.result);
     ASSERT_EQ(boxes.count(), 2u);
     CString question;
@@ -499,12 +502,13 @@ TEST(AcqTrialFile, OpeningRefusesWithoutChangingTheTrial) {
     const std::vector<BYTE> before = store(t);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(t.openTrialData4Acq(c.path), 0);
-    if (!c.message)
+    if (!c.message) {
       EXPECT_EQ(boxes.count(), 0u);
-    else if (*c.message)
+    } else if (*c.message) {
       EXPECT_EQ(boxes.last(), CString(c.message));
-    else
+    } else {
       EXPECT_GE(boxes.count(), 1u);
+    }
     EXPECT_EQ(store(t), before);
   }
 }
