@@ -290,6 +290,12 @@ class CMeAcqTrial09FileB : public CMeAcqTrial09File {
   int exportMEGData2TxtFile(CFile& file, int index, LONGLONG first, LONGLONG count, int useRange);
   int exportSnsrInf2TxtFile(CFile& file);
 
+  // Writes the trial into a temporary file beside path, flushed to disk, and renames it over
+  // path: 1. On failure the file at path is unchanged and error holds the cause: 0 when no file
+  // could be made there, -1 when the trial could not be written completely. It asks nothing:
+  // the recorder's worker saves through it and reports.
+  int writeTrialFile(const CString& path, CFileException& error);
+
   // Test seam: the rename that puts a written temporary file in place (::rename by default).
   using RenameFunction = int (*)(const char* from, const char* to);
   static RenameFunction renameFunction;
@@ -297,10 +303,6 @@ class CMeAcqTrial09FileB : public CMeAcqTrial09File {
  protected:
   // Exchanges every member the archive holds with the other trial.
   void swapArchived(CMeAcqTrial09FileB& other);
-  // Writes the trial into a temporary file beside path, flushed to disk, and renames it over
-  // path: 1. On failure the file at path is unchanged and error holds the cause: 0 when no file
-  // could be made there, -1 when the trial could not be written completely.
-  int writeTrialFile(const CString& path, CFileException& error);
   // Reads the trial from the file at path, locked shared against a writer; 1 or 0.
   int readTrialFile(const CString& path);
   // The save with its fallback dialog; folder is set when given and a new file was chosen.
