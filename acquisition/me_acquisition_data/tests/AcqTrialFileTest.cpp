@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ int failingRename(const char*, const char*) {
   return -1;
 }
 
+// While alive, every rename of a written trial file fails.
 struct RenameFails {
   RenameFails() { CMeAcqTrial09FileB::renameFunction = &failingRename; }
   ~RenameFails() { CMeAcqTrial09FileB::renameFunction = &::rename; }
@@ -389,6 +391,7 @@ TEST(AcqTrialFile, SavesAndOpensThroughTheFile) {
 }
 
 TEST(AcqTrialFile, AFailedRenameLeavesTheOldFileIntact) {
+  // As when the program is killed between the write and the rename.
   TempFolder folder;
   CMeAcqTrialqv old;
   const std::vector<unsigned char> oldBytes = saveRecorded(old, folder, "rec1.trla", 2);
@@ -397,15 +400,20 @@ TEST(AcqTrialFile, AFailedRenameLeavesTheOldFileIntact) {
   makeRecorded(next, 9);
   next.trialFilePath = "before";
   testsupport::MessageBoxRecorder boxes;
-  {
-    RenameFails fails;
-    EXPECT_EQ(next.saveTrialData4Acq(path, chosen), 0);
-  }
+  RenameFails fails;
+  EXPECT_EQ(next.saveTrialData4Acq(path, chosen), 0);
   EXPECT_EQ(boxes.last(), CString("Save trail data error!"));
   EXPECT_EQ(boxes.count(), 1u);  // a write failure offers no other file
   EXPECT_EQ(testsupport::readFileBytes(folder.dir.path() + "/rec1.trla"), oldBytes);
   EXPECT_EQ(folder.entries(), 1u);  // no temporary file left
   EXPECT_EQ(next.trialFilePath, CString("before"));
+  // The quiet write of the recorder reports the same failure without a message.
+  boxes.clear();
+  CFileException error;
+  EXPECT_EQ(next.writeTrialFile(path, error), -1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(testsupport::readFileBytes(folder.dir.path() + "/rec1.trla"), oldBytes);
+  EXPECT_EQ(folder.entries(), 1u);
 }
 
 TEST(AcqTrialFile, AFileThatCannotBeCreatedOffersANewOne) {
