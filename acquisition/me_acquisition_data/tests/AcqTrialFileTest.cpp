@@ -485,6 +485,28 @@ TEST(AcqTrialFile, GenericSaveLocatesTheFileFirst) {
   EXPECT_EQ(back.trialLabel, CString("second"));
 }
 
+TEST(AcqTrialFile, GenericSaveOffersANewTrlFile) {
+  TempFolder folder;
+  CMeAcqTrialqv t;
+  makeRecorded(t);
+  // Not found anywhere: the search gives an empty path, which cannot be created.
+  CString path = "/nowhere/a.trl";
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDOK);
+  boxes.answer(IDYES);
+  testsupport::FileDialogScript dialogs;
+  dialogs.choose(folder.file("chosen.trl"));
+  ASSERT_EQ(t.saveTrialData(path, nullptr, CString(), false), 1);
+  EXPECT_EQ(path, folder.file("chosen.trl"));
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].filter, CString("MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||"));
+  // With the search left out, the path is written as given.
+  CString direct = folder.file("direct.trl");
+  EXPECT_EQ(t.saveTrialData(direct, nullptr, CString(), true), 1);
+  CMeAcqTrialqv back;
+  EXPECT_EQ(back.openTrialData4Acq(direct), 1);
+}
+
 TEST(AcqTrialFile, OpeningRefusesWithoutChangingTheTrial) {
   TempFolder folder;
   CMeAcqTrialqv good;
