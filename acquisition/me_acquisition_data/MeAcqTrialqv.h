@@ -21,6 +21,10 @@ class CMtgUnit4IndividualRefqv;
 class CMtgChnlOperatorqv;
 class CMtgChnlIdNameqv;
 class CEEGelectrodeqv;
+class CArchive;
+class CFile;
+class CFileException;
+class CDocument;
 
 // The recorder's trigger record of a trial, copied whole.
 struct ACQ_TRG_RECORDX {
@@ -239,9 +243,71 @@ class CMeAcqTrial08Show : public CMeAcqTrial06SEEGIeeg {
   void finishLayout(bool eeg, double minX, double minY, double scale, const int* flags);
 };
 
-// Trial files, path functions and text export; filled by the trial-file layer.
-class CMeAcqTrial09File : public CMeAcqTrial08Show {};
-class CMeAcqTrial09FileB : public CMeAcqTrial09File {};
+// Path functions and the search for a trial file. Paths use '\\' or '/' as separators; the
+// search never changes the process's current folder.
+class CMeAcqTrial09File : public CMeAcqTrial08Show {
+ public:
+  static CString filePath2FileName(const CString& path);
+  static CString filePath2FileDirectory(const CString& path);
+  static CString fileName2FileTitle(const CString& name);
+  // 1 and the full path of the first file matching the pattern; 0 and path untouched otherwise.
+  static int findFile(const CString& pattern, CString& path);
+  // The trial file looked for beside the document, beside the hint, at the path itself, then
+  // (when ask) chosen by the user; an empty text when not found.
+  static CString findFile4FilePath(const CString& path, const CDocument* document, const CString& hint, bool ask);
+
+  // Filter indexes remembered by the file dialogs (save .trla, save .trl, find .trl).
+  static DWORD saveAcqFilterIndex;
+  static DWORD saveTrlFilterIndex;
+  static DWORD findTrlFilterIndex;
+};
+
+// The trial archive "MEACQTRIALQV" (version 20200727), the trial files and the text export.
+class CMeAcqTrial09FileB : public CMeAcqTrial09File {
+ public:
+  static constexpr int kTrialVersion = 20200727;
+
+  // Writes or reads the whole archive; a read that fails leaves the trial as it was.
+  int serializeqv(CArchive& ar);
+  int serializeqv20200727(CArchive& ar);
+  int _01serializeAcqTralBasic(CArchive& ar);
+  int _02serializeAcqTralChnls(CArchive& ar);
+  int _05serializeAcqTrigMarks(CArchive& ar);
+  int _06serializeAcqTrialHeadLocation(CArchive& ar);
+  int _11serializeAcqMontages(CArchive& ar);
+  int _13serializeAcqSeegProbe(CArchive& ar);
+  int serializeResample(CArchive& ar);
+
+  // Writes the trial to path through a temporary file renamed over it; offers a new .trla file
+  // when path cannot be written (path and folder then name the chosen file). 1 or 0.
+  int saveTrialData4Acq(CString& path, CString& folder);
+  // Reads the trial from an existing file; 1 or 0, the trial unchanged on failure.
+  int openTrialData4Acq(const CString& path);
+  int openTrialAcq(const CString& path, const CString& unused);
+  // Writes the trial, first locating its file unless noSearch; offers a new .trl file on failure.
+  int saveTrialData(CString& path, const CDocument* document, const CString& hint, bool noSearch);
+
+  int exportMEGData2TxtFile(CFile& file, int index, LONGLONG first, LONGLONG count, int useRange);
+  int exportSnsrInf2TxtFile(CFile& file);
+
+  // Writes the trial into a temporary file beside path, flushed to disk, and renames it over
+  // path: 1. On failure the file at path is unchanged and error holds the cause: 0 when no file
+  // could be made there, -1 when the trial could not be written completely. It asks nothing:
+  // the recorder's worker saves through it and reports.
+  int writeTrialFile(const CString& path, CFileException& error);
+
+  // Test seam: the rename that puts a written temporary file in place (::rename by default).
+  using RenameFunction = int (*)(const char* from, const char* to);
+  static RenameFunction renameFunction;
+
+ protected:
+  // Exchanges every member the archive holds with the other trial.
+  void swapArchived(CMeAcqTrial09FileB& other);
+  // Reads the trial from the file at path, locked shared against a writer; 1 or 0.
+  int readTrialFile(const CString& path);
+  // The save with its fallback dialog; folder is set when given and a new file was chosen.
+  int saveWithFallback(CString& path, CString* folder, const char* filter, DWORD& filterIndex);
+};
 
 class CMeAcqTrialqv : public CMeAcqTrial09FileB {
  public:
