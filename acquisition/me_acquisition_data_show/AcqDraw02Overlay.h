@@ -49,6 +49,8 @@ class CAcqDraw02Overlay : public CAcqDraw01Background {
   // The one-pass member test of the grouped layouts: the group of a name for overlayType.
   static int onePassGroup(int type, const CString& name);
   static bool twoPassMember(int type, int group, const CString& name);
+  // The one-pass label and statistics blocks of grouping type over its base lines.
+  int onePassInfo(CDC* dc, CRect rect, int type, const int* base);
 };
 
 class CAcqDraw02OverlayOptimize : public CAcqDraw02Overlay {
