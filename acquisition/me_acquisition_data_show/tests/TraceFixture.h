@@ -155,6 +155,19 @@ struct Canvas {
       for (int x = l; x < r; ++x) k += at(x, y) == c;
     return k;
   }
+  // Pixels that differ from the other canvas (same size), and in inked those not white there.
+  int differing(const Canvas& other, int* inked = nullptr) const {
+    int k = 0, ink = 0;
+    BITMAP info{};
+    bitmap.GetBitmap(&info);
+    for (int y = 0; y < info.bmHeight; ++y)
+      for (int x = 0; x < info.bmWidth; ++x) {
+        k += at(x, y) != other.at(x, y);
+        ink += other.at(x, y) != RGB(255, 255, 255);
+      }
+    if (inked) *inked = ink;
+    return k;
+  }
   CBitmap bitmap;
   CDC dc;
 };
