@@ -151,4 +151,60 @@ TEST_F(BackgroundTest, ScaleNoteUnitsByTheCurrentChannel) {
   EXPECT_EQ(d.drawScaleNote(&canvas.dc, rect), 0);
 }
 
+MarkTrigClass* addPoint(CMarkerDataqv* cls, int trial, INT64 first, INT64 last, double value) {
+  auto* p = new MarkTrigClass;
+  p->trial = trial;
+  p->ptBegin = first;
+  p->ptEnd = last;
+  p->matchValue[0] = value;
+  cls->m_arrMarkPts.Add(p);
+  return p;
+}
+
+TEST_F(BackgroundTest, MarkLinesInsideTheViewOfTheCurrentTrial) {
+  CMarkerManagerqv marks;
+  marks.newMegMarkerqv("Stim", RGB(0, 0, 255));
+  CMarkerDataqv* cls = marks.markerAt(0);
+  addPoint(cls, 0, 900, 900, 0);   // at the left edge: not drawn
+  addPoint(cls, 0, 1000, 1000, 0);
+  addPoint(cls, 1, 1100, 1100, 0);  // another trial
+  addPoint(cls, 0, 1700, 1700, 0);  // right of the view
+  fake.marks = &marks;
+  d.drawBeginSampleIDX = 900;
+  ASSERT_EQ(d.drawMarksLine(&canvas.dc, rect), 1);
+  CDC& r = reference.dc;
+  CPen blue;
+  blue.CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  r.SelectObject(&blue);
+  r.MoveTo(100, 0);
+  r.LineTo(100, 600);
+  r.SelectObject(&d.font);
+  const CString text("Stim 1000");
+  const CSize e = r.GetTextExtent(text);
+  r.TextOut(100 - e.cx / 2, e.cy / 2, text);
+  EXPECT_EQ(canvas.differing(reference), 0);
+
+  d.showMarkLines = 0;
+  EXPECT_EQ(d.drawMarksLine(&canvas.dc, rect), 0);
+}
+
+TEST_F(BackgroundTest, MarksOfKindSevenPassTheirClassThresholdAndInvertTheirBand) {
+  CMarkerManagerqv marks;
+  marks.newMegMarkerqv("AI", RGB(0, 0, 255));
+  CMarkerDataqv* cls = marks.markerAt(0);
+  cls->m_dAiThreshold = 0.5;
+  addPoint(cls, 3, 1000, 1010, -0.7);  // drawn at (1000 + 1010) / 2, any trial
+  addPoint(cls, 0, 1200, 1210, 0.3);
+  fake.marks = &marks;
+  fake.markKind = 7;
+  fake.invertHighlight = 1;
+  d.drawBeginSampleIDX = 900;
+  d.showMarkLines = 1;
+  ASSERT_EQ(d.drawMarksLine(&canvas.dc, rect), 1);
+  EXPECT_EQ(canvas.at(105, 300), RGB(255, 255, 0));  // the line inverted with its band
+  EXPECT_EQ(canvas.at(102, 300), RGB(0, 0, 0));      // band 100..110 inverted
+  EXPECT_EQ(canvas.count(RGB(0, 0, 255), 300, 100, 320, 600), 0);
+  EXPECT_EQ(canvas.count(RGB(0, 0, 0), 300, 100, 320, 600), 0);
+}
+
 }  // namespace

@@ -101,14 +101,14 @@ class FakeSet final : public CAcqDrawDataLink, public CAcqDrawTraceLink {
     return 1;
   }
   int getCurrentTrialIndex(CMeAcqDataqv*) override { return 0; }
-  int getMarkLineKind(CMeAcqDataqv*) override { return 0; }
-  CMarkerManagerqv* getShowMarkLineManager(CMeAcqDataqv*, int) override { return nullptr; }
+  int getMarkLineKind(CMeAcqDataqv*) override { return markKind; }
+  CMarkerManagerqv* getShowMarkLineManager(CMeAcqDataqv*, int) override { return marks; }
   int getSegmentMarkCount(CMeAcqDataqv*) override { return segments; }
   int getRecordResample(CMeAcqDataqv*, INT64& r) override {
     r = resample;
     return resample >= 0;
   }
-  int getInvertHighlight(CMeAcqDataqv*) override { return 0; }
+  int getInvertHighlight(CMeAcqDataqv*) override { return invertHighlight; }
   double getZoomMEGSensor(CMeAcqDataqv*) override { return zoomMEG; }
 
   CMeAcqTrialqv trial;
@@ -127,6 +127,9 @@ class FakeSet final : public CAcqDrawDataLink, public CAcqDrawTraceLink {
   int segments = -1;
   INT64 resample = -1;
   double zoomMEG = 1.0;
+  int markKind = 0;
+  CMarkerManagerqv* marks = nullptr;  // not owned
+  int invertHighlight = 0;
 
  private:
   static int flag(const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[static_cast<size_t>(i)]; }
