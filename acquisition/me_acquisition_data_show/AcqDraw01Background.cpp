@@ -45,7 +45,7 @@ int CAcqDraw01Background::drawGridLines1(CDC* dc, CRect rect, bool vertical) {
   // A step below one pixel would draw without end; such a grid is left out.
   if (gridStep < 1) return 1;
   // The text background fills the gaps of the dotted minor pen.
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   acqdraw::PenScope pen(dc, &penAxis);
   const INT64 from = vertical ? rect.left : rect.top, to = vertical ? rect.right : rect.bottom;
   INT64 c = 0;
@@ -74,7 +74,7 @@ int CAcqDraw01Background::drawSelectLineTime(CDC* dc, CRect rect) {
   if (!dc || !bindTrial()) return 0;
   CAcqDrawTraceLink& link = acqDrawTraceLink();
   acqdraw::PenScope pen(dc, &penBaseLine);
-  acqdraw::TextScope text(dc, textColor, dc->GetBkColor(), &font);
+  acqdraw::TextScope text(dc, &font, textColor, dc->GetBkColor());
   INT64 a = 0, b = 0;
   link.getSelect(acqData, a, b);
   const INT64 n = std::max<INT64>(b - a, 1);
@@ -117,7 +117,7 @@ int CAcqDraw01Background::drawMarksLine(CDC* dc, CRect rect) {
   const int kind = link.getMarkLineKind(acqData);
   CMarkerManagerqv* manager = link.getShowMarkLineManager(acqData, -1);
   if (!manager || manager->getTotalMarkqv() <= 0 || kind < 0 || kind > 7) return 0;
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const INT64 lo = drawBeginSampleIDX, hi = acqdraw::samplesIn(rect.Width(), pixelsPerSample) + drawBeginSampleIDX;
   const int trialIndex = link.getCurrentTrialIndex(acqData);
   const bool byTrial = kind == 0 || kind == 1 || kind == 3;
@@ -157,7 +157,7 @@ int CAcqDraw01Background::drawMarksLine(CDC* dc, CRect rect) {
 int CAcqDraw01Background::drawTrlInfo(CDC* dc, CRect rect) {
   if (!showTrialInfo || !dc || !bindTrial()) return 0;
   CAcqDrawTraceLink& link = acqDrawTraceLink();
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   CString line;
   if (trialRecord->isGoodTrial()) {
     line = "Good Trial ";
@@ -183,7 +183,7 @@ int CAcqDraw01Background::drawScaleNote(CDC* dc, CRect rect) {
   CAcqDrawTraceLink& link = acqDrawTraceLink();
   const double rate = link.getSampleRate(acqData), z = link.getZoomMEGSensor(acqData);
   if (!(rate > 0) || !(z > 0) || !acqdraw::drawableScale(pixelsPerSample)) return 0;
-  acqdraw::TextScope text(dc, textColor, dc->GetBkColor(), &font);
+  acqdraw::TextScope text(dc, &font, textColor, dc->GetBkColor());
   acqdraw::PenScope pen(dc, &penScaleBar);
   const double t = scaleBarWidth / pixelsPerSample / rate;
   CString timeText;
@@ -214,7 +214,7 @@ int CAcqDraw01Background::drawOverlayTimeLineX(CDC* dc, CRect rect) {
   if (!dc) return 0;
   timeAxisRect = CRect(rect.left, rect.bottom - 30, rect.right, rect.bottom);
   acqdraw::eraseStripe(dc, timeAxisRect.left, timeAxisRect.top, timeAxisRect.right, timeAxisRect.bottom, RGB(0, 0, 0));
-  acqdraw::TextScope text(dc, RGB(255, 255, 255), dc->GetBkColor(), &font);
+  acqdraw::TextScope text(dc, &font, RGB(255, 255, 255), dc->GetBkColor());
   acqdraw::PenScope pen(dc, &penAxis);
   const int major = rect.Width() / 10, minor = major / 5;
   if (major <= 0) return 1;

@@ -124,6 +124,44 @@ void CAcqDraw02Overlay::invalidateLastPts() {
 
 // ---- One-pass traces ----
 
+void CAcqDraw02Overlay::drawRun(CDC* dc, const double* w, INT64 s, INT64 e, INT64 xs, INT64 xEnd, double base,
+                                double z, INT64 q, bool pastOnly, TraceRun& run) const {
+  const auto beyond = [&](INT64 x) { return pastOnly ? x > xEnd : x >= xEnd; };
+  if (q <= 0) {
+    for (INT64 k = 0; s + k < e; ++k) {
+      const INT64 x = static_cast<INT64>(k * pixelsPerSample + xs);
+      if (x >= xEnd) {
+        run.edge = true;
+        run.last = std::max<INT64>(s + k - 1, 0);
+        return;
+      }
+      run.lastX = px(static_cast<double>(x));
+      run.lastY = px(base - z * w[s + k]);
+      dc->LineTo(run.lastX, run.lastY);
+    }
+    return;
+  }
+  for (INT64 g0 = s; g0 < e;) {
+    const INT64 g1 = std::min(g0 + q, e);
+    double lo = w[g0], hi = w[g0];
+    for (INT64 k = g0 + 1; k < g1; ++k) {
+      if (w[k] < lo) lo = w[k];
+      else if (w[k] > hi) hi = w[k];
+    }
+    const INT64 x = static_cast<INT64>((g1 - s) * pixelsPerSample + xs);
+    if (beyond(x)) {
+      run.edge = true;
+      run.last = g1 - 1;
+      return;
+    }
+    run.lastX = px(static_cast<double>(x));
+    dc->LineTo(run.lastX, px(base - z * lo));
+    run.lastY = px(base - z * hi);
+    dc->LineTo(run.lastX, run.lastY);
+    g0 = g1;
+  }
+}
+
 int CAcqDraw02Overlay::onePassGroup(int type, const CString& name) {
   if (type == 1) return name.Find("R") >= 0 ? 1 : 0;
   if (hasAny(name, "LF", "LC")) return 0;
@@ -174,7 +212,6 @@ int CAcqDraw02Overlay::onePass(CDC* dc, CRect rect, int groups, const int* baseY
     }
     dc->SelectObject(pen);
     const double z = traces.getShowZoomChnlMonit(acqData, i);
-    const auto yOf = [&](double v) { return px(b - z * v); };
     const INT64 xs = std::max<INT64>(drawStartX[0], x0);
     CAcqDrawLastPt& rec = lastPts[i];
     if (drawn == 0) {
@@ -182,42 +219,16 @@ int CAcqDraw02Overlay::onePass(CDC* dc, CRect rect, int groups, const int* baseY
       const INT64 right = static_cast<INT64>((e - s) * pixelsPerSample + left + 1);
       acqdraw::eraseStripe(dc, left, rect.top, right, rect.bottom, backgroundColor);
     }
-    int lastX = rec.valid ? rec.x : px(static_cast<double>(xs));
-    int lastY = rec.valid ? rec.y : yOf(w[s]);
-    dc->MoveTo(lastX, lastY);
-    if (!decimate) {
-      for (INT64 k = 0; s + k < e; ++k) {
-        const INT64 x = static_cast<INT64>(k * pixelsPerSample + xs);
-        if (x >= xEnd) {
-          edge = true;
-          last = std::max<INT64>(s + k - 1, 0);
-          break;
-        }
-        lastX = px(static_cast<double>(x));
-        lastY = yOf(w[s + k]);
-        dc->LineTo(lastX, lastY);
-      }
-    } else {
-      for (INT64 g0 = s; g0 < e;) {
-        const INT64 g1 = std::min(g0 + q, e);
-        double lo = w[g0], hi = w[g0];
-        for (INT64 k = g0 + 1; k < g1; ++k) {
-          if (w[k] < lo) lo = w[k];
-          else if (w[k] > hi) hi = w[k];
-        }
-        const INT64 x = static_cast<INT64>((g1 - s) * pixelsPerSample + xs);
-        if (x >= xEnd) {
-          edge = true;
-          last = g1 - 1;
-          break;
-        }
-        lastX = px(static_cast<double>(x));
-        dc->LineTo(lastX, yOf(lo));
-        lastY = yOf(hi);
-        dc->LineTo(lastX, lastY);
-        g0 = g1;
-      }
+    TraceRun run;
+    run.lastX = rec.valid ? rec.x : px(static_cast<double>(xs));
+    run.lastY = rec.valid ? rec.y : px(b - z * w[s]);
+    dc->MoveTo(run.lastX, run.lastY);
+    drawRun(dc, w, s, e, xs, xEnd, b, z, decimate ? q : 0, false, run);
+    if (run.edge) {
+      edge = true;
+      last = run.last;
     }
+    const int lastX = run.lastX, lastY = run.lastY;
     if (drawn == 0) drawReachX[0] = lastX;
     rec = CAcqDrawLastPt{lastX, lastY, 1, last};
     ++drawn;
@@ -367,7 +378,7 @@ CSize CAcqDraw02Overlay::drawStatsBlock(CDC* dc, CRect rect, int b, bool mean4, 
 
 int CAcqDraw02Overlay::onePassInfo(CDC* dc, CRect rect, int type, const int* base) {
   if (!bindTrial()) return 0;
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const int groups = kGroups[type];
   if (showOverlayLabel) {
     CSize widest(0, 0);

@@ -33,6 +33,17 @@ class CAcqDraw02Overlay : public CAcqDraw01Background {
   // The channel's samples a pass reads: the shown samples of the bound trial, or for a wrapped
   // pass the same channel of the previous filling's trial (null when it holds fewer than e).
   const double* passSamples(const PassWindow& pw, int channel);
+  // One trace of a pass: samples [s, e) of w from x = xs, as lines from the current position at
+  // rows base - z * w (one per sample when q is 0, else to the minimum and the maximum of each
+  // group of q). It stops at the first x at xEnd or past it (only past it when pastOnly).
+  struct TraceRun {
+    int lastX = 0;  // the last point drawn (the current position before the run)
+    int lastY = 0;
+    bool edge = false;
+    INT64 last = 0;  // the last sample of the pass when the edge was reached
+  };
+  void drawRun(CDC* dc, const double* w, INT64 s, INT64 e, INT64 xs, INT64 xEnd, double base, double z, INT64 q,
+               bool pastOnly, TraceRun& run) const;
   // One record per channel of the trial, reallocated when the count changes; false when none.
   bool prepareLastPts(int channels);
   void invalidateLastPts();
@@ -68,6 +79,7 @@ class CAcqDraw02OverlayOptimize : public CAcqDraw02Overlay {
   int drawOverlaySlct_LftRitFrtBckInfo(CDC* dc, CRect rect);
 
  private:
+  int drawOverlayMainAll(CDC* dc, CRect rect, bool decimate);
   int drawOverlayMainGroups(CDC* dc, CRect rect, int type);
   int drawOverlaySlctGroups(CDC* dc, CRect rect, int type);
 };

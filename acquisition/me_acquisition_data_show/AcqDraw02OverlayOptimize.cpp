@@ -49,39 +49,7 @@ int CAcqDraw02OverlayOptimize::drawOverlaySlct(CDC* dc, CRect rect) {
   }
 }
 
-int CAcqDraw02OverlayOptimize::drawOverlayMain_All_normal(CDC* dc, CRect rect) {
-  if (!dc || !bindTrial() || !acqdraw::drawableScale(pixelsPerSample)) return 0;
-  const int base = px(static_cast<double>(baseLineY));
-  {
-    acqdraw::PenScope axis(dc, &penAxis);
-    dc->MoveTo(rect.left, rect.top);
-    dc->LineTo(rect.left, rect.bottom);
-    dc->MoveTo(rect.left, base);
-    dc->LineTo(rect.right, base);
-  }
-  acqdraw::PenScope pen(dc, &penGoodChnl);
-  const INT64 total = trialRecord->getTotalSample(-1);
-  const INT64 k0 = std::max<INT64>(drawBeginSampleIDX, 0);
-  const int n = trialRecord->getTotalChannel();
-  CAcqDrawTraceLink& traces = acqDrawTraceLink();
-  for (int i = 0; i < n; ++i) {
-    const double* w = traces.getMonitTrlChnlDataWave(acqData, i, true);
-    const CMeAcgChannelqv* c = trialRecord->getChannel(i);
-    if (!w) continue;
-    const INT64 end = c ? std::min(total, c->getTotalSample()) : total;
-    const double z = traces.getShowZoomChnlMonit(acqData, i);
-    dc->MoveTo(rect.left, base);
-    for (INT64 k = k0; k < end; ++k) {
-      const INT64 x = static_cast<INT64>((k - drawBeginSampleIDX) * pixelsPerSample + rect.left);
-      if (x > rect.right) break;
-      dc->LineTo(static_cast<int>(x), std::clamp(px(baseLineY - z * w[k]), int(rect.top), int(rect.bottom)));
-    }
-  }
-  drawEndSampleIDX = std::min(total, acqdraw::samplesIn(rect.right - rect.left, pixelsPerSample) + drawBeginSampleIDX);
-  return 1;
-}
-
-int CAcqDraw02OverlayOptimize::drawOverlayMain_All_fast(CDC* dc, CRect rect) {
+int CAcqDraw02OverlayOptimize::drawOverlayMainAll(CDC* dc, CRect rect, bool decimate) {
   if (!dc || !bindTrial() || !acqdraw::drawableScale(pixelsPerSample)) return 0;
   const int base = px(static_cast<double>(baseLineY));
   {
@@ -97,6 +65,7 @@ int CAcqDraw02OverlayOptimize::drawOverlayMain_All_fast(CDC* dc, CRect rect) {
   const INT64 q = acqdraw::groupSize(pixelsPerSample);
   const int n = trialRecord->getTotalChannel();
   CAcqDrawTraceLink& traces = acqDrawTraceLink();
+  const auto xOf = [&](INT64 k) { return static_cast<INT64>((k - drawBeginSampleIDX) * pixelsPerSample + rect.left); };
   for (int i = 0; i < n; ++i) {
     const double* w = traces.getMonitTrlChnlDataWave(acqData, i, true);
     const CMeAcgChannelqv* c = trialRecord->getChannel(i);
@@ -104,21 +73,26 @@ int CAcqDraw02OverlayOptimize::drawOverlayMain_All_fast(CDC* dc, CRect rect) {
     const INT64 end = c ? std::min(total, c->getTotalSample()) : total;
     const double z = traces.getShowZoomChnlMonit(acqData, i);
     dc->MoveTo(rect.left, base);
-    for (INT64 g0 = k0; g0 < end - q; g0 += q) {
-      double lo = w[g0], hi = w[g0];
-      for (INT64 k = g0 + 1; k < g0 + q; ++k) {
-        if (w[k] < lo) lo = w[k];
-        else if (w[k] > hi) hi = w[k];
-      }
-      const INT64 x = static_cast<INT64>((g0 + q - drawBeginSampleIDX) * pixelsPerSample + rect.left);
-      if (x > rect.right) break;
-      dc->LineTo(static_cast<int>(x), px(baseLineY - z * lo));
-      dc->LineTo(static_cast<int>(x), px(baseLineY - z * hi));
+    if (!decimate) {
+      // Rows held inside the rectangle.
+      for (INT64 k = k0; k < end && xOf(k) <= rect.right; ++k)
+        dc->LineTo(static_cast<int>(xOf(k)), std::clamp(px(baseLineY - z * w[k]), int(rect.top), int(rect.bottom)));
+      continue;
+    }
+    // Groups of q samples while the group's first sample is below end - q; not clamped.
+    for (INT64 g0 = k0; g0 < end - q && xOf(g0 + q) <= rect.right; g0 += q) {
+      const auto [lo, hi] = std::minmax_element(w + g0, w + g0 + q);
+      dc->LineTo(static_cast<int>(xOf(g0 + q)), px(baseLineY - z * *lo));
+      dc->LineTo(static_cast<int>(xOf(g0 + q)), px(baseLineY - z * *hi));
     }
   }
   drawEndSampleIDX = std::min(total, acqdraw::samplesIn(rect.right - rect.left, pixelsPerSample) + drawBeginSampleIDX);
   return 1;
 }
+
+int CAcqDraw02OverlayOptimize::drawOverlayMain_All_normal(CDC* dc, CRect rect) { return drawOverlayMainAll(dc, rect, false); }
+
+int CAcqDraw02OverlayOptimize::drawOverlayMain_All_fast(CDC* dc, CRect rect) { return drawOverlayMainAll(dc, rect, true); }
 
 int CAcqDraw02OverlayOptimize::drawOverlayMainGroups(CDC* dc, CRect rect, int type) {
   if (!dc || !bindTrial() || !acqdraw::drawableScale(pixelsPerSample)) return 0;
@@ -173,7 +147,7 @@ int CAcqDraw02OverlayOptimize::drawOverlayMain_LftRitFrtBck(CDC* dc, CRect rect)
 
 int CAcqDraw02OverlayOptimize::drawOverlaySlctGroups(CDC* dc, CRect rect, int type) {
   if (!bindTrial()) return 0;
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const double h = rect.bottom - rect.top;
   const int groups = type == 0 ? 1 : type == 1 ? 2 : 4;
   const int labelX = px(rect.left - static_cast<double>(nameBarWidth));

@@ -84,7 +84,7 @@ int CAcqDraw03Culumn::_drawColumnChannelName(CDC* dc, CRect rect) {
   if (n <= 0 || trialRecord->getTotalSample(-1) <= 0) return 0;
   CAcqDrawTraceLink& traces = acqDrawTraceLink();
   const int cur = trialRecord->getCurntChnlIndx();
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const INT64 stride = nameBarWidth + columnWidth + columnGap;
   int k = 0;
   for (int i = 0; i < n; ++i) {
@@ -110,7 +110,7 @@ int CAcqDraw03Culumn::_drawColumnDataValues(CDC* dc, CRect rect) {
   CAcqDrawTraceLink& traces = acqDrawTraceLink();
   CAcqDrawDataLink& values = acqDrawDataLink();
   const int cur = trialRecord->getCurntChnlIndx();
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const INT64 stride = nameBarWidth + columnWidth + columnGap;
   int k = 0;
   for (int i = 0; i < n; ++i) {
@@ -164,44 +164,17 @@ int CAcqDraw03Culumn::columnPass(CDC* dc, CRect rect, bool records, bool decimat
                            backgroundColor);
     }
     y += rowHeight;
-    const auto yOf = [&](double v) { return px(y - z * v); };
     CAcqDrawLastPt* rec = records && lastPts ? &lastPts[i] : nullptr;
-    int lastX = rec && rec->valid ? rec->x : px(static_cast<double>(xs));
-    int lastY = rec && rec->valid ? rec->y : yOf(w[s]);
-    dc->MoveTo(lastX, lastY);
-    if (!decimate) {
-      for (INT64 k = 0; s + k < e; ++k) {
-        const INT64 x = static_cast<INT64>(k * pixelsPerSample + xs);
-        if (x >= xEnd) {
-          edge = true;
-          last = std::max<INT64>(s + k - 1, 0);
-          break;
-        }
-        lastX = px(static_cast<double>(x));
-        lastY = yOf(w[s + k]);
-        dc->LineTo(lastX, lastY);
-      }
-    } else {
-      for (INT64 g0 = s; g0 < e;) {
-        const INT64 g1 = std::min(g0 + q, e);
-        double lo = w[g0], hi = w[g0];
-        for (INT64 k = g0 + 1; k < g1; ++k) {
-          if (w[k] < lo) lo = w[k];
-          else if (w[k] > hi) hi = w[k];
-        }
-        const INT64 x = static_cast<INT64>((g1 - s) * pixelsPerSample + xs);
-        if (x > xEnd) {
-          edge = true;
-          last = g1 - 1;
-          break;
-        }
-        lastX = px(static_cast<double>(x));
-        dc->LineTo(lastX, yOf(lo));
-        lastY = yOf(hi);
-        dc->LineTo(lastX, lastY);
-        g0 = g1;
-      }
+    TraceRun run;
+    run.lastX = rec && rec->valid ? rec->x : px(static_cast<double>(xs));
+    run.lastY = rec && rec->valid ? rec->y : px(y - z * w[s]);
+    dc->MoveTo(run.lastX, run.lastY);
+    drawRun(dc, w, s, e, xs, xEnd, static_cast<double>(y), z, decimate ? q : 0, true, run);
+    if (run.edge) {
+      edge = true;
+      last = run.last;
     }
+    const int lastX = run.lastX, lastY = run.lastY;
     if (row == 0) drawReachX[c] = lastX;
     if (rec) *rec = CAcqDrawLastPt{lastX, lastY, 1, last};
     if (++row >= channelsPerColumn) {

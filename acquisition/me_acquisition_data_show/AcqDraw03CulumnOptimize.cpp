@@ -86,7 +86,7 @@ int CAcqDraw03CulumnOptimize::drawColumnTimeXSlct(CDC* dc, CRect rect) { return 
 int CAcqDraw03CulumnOptimize::columnNames2(CDC* dc, CRect rect, bool currentOnly) {
   if (!showChannelName || !dc || !bindTrial()) return 0;
   CAcqDrawTraceLink& traces = acqDrawTraceLink();
-  acqdraw::TextScope text(dc, currentOnly ? kRed : textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, currentOnly ? kRed : textColor, textBkColor);
   const INT64 stride = nameBarWidth + columnWidth + columnGap;
   const int n = trialRecord->getTotalChannel();
   const int cur = trialRecord->getCurntChnlIndx();
@@ -112,7 +112,7 @@ int CAcqDraw03CulumnOptimize::_drawColumnDataValuesSlct(CDC* dc, CRect rect) {
   if (!showDataValues || !dc || !bindTrial()) return 0;
   if (dataValueSize.cx <= 36) dataValueSize.cx = 40;
   CAcqDrawDataLink& values = acqDrawDataLink();
-  acqdraw::TextScope text(dc, textColor, textBkColor, &font);
+  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const INT64 stride = nameBarWidth + columnWidth + columnGap;
   const int n = trialRecord->getTotalChannel();
   const int cur = trialRecord->getCurntChnlIndx();

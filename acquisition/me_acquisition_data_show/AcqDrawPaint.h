@@ -4,6 +4,7 @@
 
 #include "afx/Types.h"
 #include "afxui/DC.h"
+#include "display/wave2d/TextState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,26 +45,9 @@ class PenScope {
   CPen* old_;
 };
 
-// Sets the text colour, the background colour and the font, and restores all three (and the
-// background colour that FillSolidRect leaves behind).
-class TextScope {
- public:
-  TextScope(CDC* dc, COLORREF text, COLORREF bk, CFont* font)
-      : dc_(dc), text_(dc->SetTextColor(text)), bk_(dc->SetBkColor(bk)), font_(dc->SelectObject(font)) {}
-  ~TextScope() {
-    dc_->SetTextColor(text_);
-    dc_->SetBkColor(bk_);
-    dc_->SelectObject(font_);
-  }
-  TextScope(const TextScope&) = delete;
-  TextScope& operator=(const TextScope&) = delete;
-
- private:
-  CDC* dc_;
-  COLORREF text_;
-  COLORREF bk_;
-  CFont* font_;
-};
+// The text colour, background colour and font of a drawing operation, restored at its end (the
+// waveform display's own scope, header-only).
+using TextScope = CTextStateqv;
 
 // Fills a stripe with the colour and keeps the DC's background colour as it was.
 inline void eraseStripe(CDC* dc, INT64 left, INT64 top, INT64 right, INT64 bottom, COLORREF colour) {

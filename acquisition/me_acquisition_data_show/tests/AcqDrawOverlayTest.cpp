@@ -222,7 +222,9 @@ TEST_F(OverlayTest, StatisticsBlockShowsTheValuesOfTheShownSamples) {
   for (int i = 0; i < 4; ++i) reference.dc.TextOut(x, rows[i], expected[i]);
   for (int y = rows[0]; y < rows[3] + h; ++y)
     for (int xx = x; xx < 800; ++xx)
-      if (reference.at(xx, y) != kWhite) ASSERT_EQ(canvas.at(xx, y), reference.at(xx, y)) << xx << "," << y;
+      if (reference.at(xx, y) != kWhite) {
+        ASSERT_EQ(canvas.at(xx, y), reference.at(xx, y)) << xx << "," << y;
+      }
 }
 
 TEST_F(OverlayTest, TwoPassMainPassDrawsTheViewFromSampleZeroWhenTheBeginIsNegative) {
