@@ -109,6 +109,18 @@ const double* CAcqDraw02Overlay::passSamples(const PassWindow& pw, int channel) 
   return shown;
 }
 
+void CAcqDraw02Overlay::endPass(const PassWindow& pw, INT64 last, bool edge) {
+  drawnAcqRound = acqDrawTraceLink().getTrialSwitchCount(acqData);
+  nextDrawSampleIDX = last;
+  if (pw.wrapped) {
+    // The next pass starts the new filling at sample 0, at the same x.
+    nextDrawSampleIDX = 0;
+    drawBeginSampleIDX = 0;
+  } else if (edge) {
+    drawBeginSampleIDX = last;
+  }
+}
+
 bool CAcqDraw02Overlay::prepareLastPts(int channels) {
   if (channels < 0) channels = 0;
   if (lastPtCount != channels || !lastPts) {
@@ -233,15 +245,7 @@ int CAcqDraw02Overlay::onePass(CDC* dc, CRect rect, int groups, const int* baseY
     rec = CAcqDrawLastPt{lastX, lastY, 1, last};
     ++drawn;
   }
-  drawnAcqRound = traces.getTrialSwitchCount(acqData);
-  nextDrawSampleIDX = last;
-  if (pw.wrapped) {
-    // The next pass starts the new filling at sample 0, at the same x.
-    nextDrawSampleIDX = 0;
-    drawBeginSampleIDX = 0;
-  } else if (edge) {
-    drawBeginSampleIDX = last;
-  }
+  endPass(pw, last, edge);
   if (edge) {
     invalidateLastPts();
     drawReachX[0] = static_cast<INT32>(std::clamp<INT64>(INT64(rect.left) + nameBarWidth, INT32_MIN, INT32_MAX));

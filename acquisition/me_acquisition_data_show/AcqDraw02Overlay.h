@@ -44,6 +44,9 @@ class CAcqDraw02Overlay : public CAcqDraw01Background {
   };
   void drawRun(CDC* dc, const double* w, INT64 s, INT64 e, INT64 xs, INT64 xEnd, double base, double z, INT64 q,
                bool pastOnly, TraceRun& run) const;
+  // The state after a pass that drew up to sample last: the next pass starts there (at sample 0
+  // of the new filling after a wrapped pass); at the edge the page begins at last.
+  void endPass(const PassWindow& pw, INT64 last, bool edge);
   // One record per channel of the trial, reallocated when the count changes; false when none.
   bool prepareLastPts(int channels);
   void invalidateLastPts();

@@ -80,51 +80,41 @@ int CAcqDraw03Culumn::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
 
 int CAcqDraw03Culumn::_drawColumnChannelName(CDC* dc, CRect rect) {
   if (!showChannelName || !dc || !bindTrial()) return 0;
-  const int n = trialRecord->getTotalChannel();
-  if (n <= 0 || trialRecord->getTotalSample(-1) <= 0) return 0;
-  CAcqDrawTraceLink& traces = acqDrawTraceLink();
-  const int cur = trialRecord->getCurntChnlIndx();
-  acqdraw::TextScope text(dc, &font, textColor, textBkColor);
-  const INT64 stride = nameBarWidth + columnWidth + columnGap;
-  int k = 0;
-  for (int i = 0; i < n; ++i) {
-    if (!traces.getMonitTrlChnlDataWave(acqData, i, true)) continue;
-    int c = 0, r = 0;
-    rowPlace(k++, c, r);
-    if (c >= kMaxColumns) break;
-    CString name = traces.getChnlNameMonit(acqData, i, true);
-    if (name.IsEmpty()) name.Format("No Name:%d", i);
-    const INT64 x = c == 0 ? INT64(rect.left) + 1 : INT64(rect.left) + c * stride;
-    const INT64 y = (c == 0 ? topMargin - nameTextSize.cy / 2 : topMargin) + INT64(r) * rowHeight;
-    dc->SetTextColor(i == cur ? kRed : textColor);
-    dc->TextOut(px(static_cast<double>(x)), px(static_cast<double>(y)), name);
-  }
-  return 1;
+  if (trialRecord->getTotalChannel() <= 0 || trialRecord->getTotalSample(-1) <= 0) return 0;
+  return columnTexts(dc, rect, false);
 }
 
 int CAcqDraw03Culumn::_drawColumnDataValues(CDC* dc, CRect rect) {
   if (!showDataValues || !dc || !bindTrial()) return 0;
   if (dataValueSize.cx <= 50) dataValueSize.cx = 50;
-  const int n = trialRecord->getTotalChannel();
-  if (n <= 0 || trialRecord->getTotalSample(-1) <= 0) return 1;
+  if (trialRecord->getTotalChannel() <= 0 || trialRecord->getTotalSample(-1) <= 0) return 1;
+  return columnTexts(dc, rect, true);
+}
+
+int CAcqDraw03Culumn::columnTexts(CDC* dc, CRect rect, bool values) {
   CAcqDrawTraceLink& traces = acqDrawTraceLink();
-  CAcqDrawDataLink& values = acqDrawDataLink();
+  CAcqDrawDataLink& link = acqDrawDataLink();
+  const int n = trialRecord->getTotalChannel();
   const int cur = trialRecord->getCurntChnlIndx();
   acqdraw::TextScope text(dc, &font, textColor, textBkColor);
   const INT64 stride = nameBarWidth + columnWidth + columnGap;
+  // First column: centred on the base line; later columns: below it, right of their name bar.
+  const INT64 inner = nameBarWidth + columnWidth - dataValueSize.cx;
+  const INT64 x0 = values ? rect.left + inner + 2 : INT64(rect.left) + 1;
+  const INT64 xc = values ? inner + 6 : 0;
+  const INT64 centre = (values ? dataValueSize.cy : nameTextSize.cy) / 2;
   int k = 0;
   for (int i = 0; i < n; ++i) {
     if (!traces.getMonitTrlChnlDataWave(acqData, i, true)) continue;
     int c = 0, r = 0;
     rowPlace(k++, c, r);
     if (c >= kMaxColumns) break;
-    CString value = values.getSelectDataValueUnitMonit(acqData, i, -1, -1, showPeak);
-    if (value.IsEmpty()) value.Format("No Value:%d", i);
-    const INT64 inner = nameBarWidth + columnWidth - dataValueSize.cx;
-    const INT64 x = c == 0 ? rect.left + inner + 2 : rect.left + c * stride + inner + 6;
-    const INT64 y = (c == 0 ? topMargin - dataValueSize.cy / 2 : topMargin) + INT64(r) * rowHeight;
+    CString t = values ? link.getSelectDataValueUnitMonit(acqData, i, -1, -1, showPeak) : traces.getChnlNameMonit(acqData, i, true);
+    if (t.IsEmpty()) t.Format(values ? "No Value:%d" : "No Name:%d", i);
+    const INT64 x = c == 0 ? x0 : rect.left + c * stride + xc;
+    const INT64 y = (c == 0 ? topMargin - centre : topMargin) + INT64(r) * rowHeight;
     dc->SetTextColor(i == cur ? kRed : textColor);
-    dc->TextOut(px(static_cast<double>(x)), px(static_cast<double>(y)), value);
+    dc->TextOut(px(static_cast<double>(x)), px(static_cast<double>(y)), t);
   }
   return 1;
 }
@@ -183,14 +173,7 @@ int CAcqDraw03Culumn::columnPass(CDC* dc, CRect rect, bool records, bool decimat
       y = topMargin;
     }
   }
-  drawnAcqRound = traces.getTrialSwitchCount(acqData);
-  nextDrawSampleIDX = last;
-  if (pw.wrapped) {
-    nextDrawSampleIDX = 0;
-    drawBeginSampleIDX = 0;
-  } else if (edge) {
-    drawBeginSampleIDX = last;
-  }
+  endPass(pw, last, edge);
   if (edge && records) invalidateLastPts();
   const int m = std::min(c, kMaxColumns - 1);
   for (int j = 0; j <= m; ++j) {

@@ -22,6 +22,8 @@ class CAcqDraw03Culumn : public CAcqDraw02OverlayOptimize {
   // Trace area of column c in a rectangle whose left edge is left.
   INT64 columnX0(INT64 left, int c) const;
   INT64 columnXEnd(INT64 left, int c) const;
+  // The names or the value texts of the shown channels, the current one red.
+  int columnTexts(CDC* dc, CRect rect, bool values);
   // The incremental pass of the three variants: records (last points) used or not, decimating.
   int columnPass(CDC* dc, CRect rect, bool records, bool decimate);
   // The column of the k-th row (0-based) with its row number inside the column (1-based),
