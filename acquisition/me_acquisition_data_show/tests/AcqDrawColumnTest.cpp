@@ -217,4 +217,19 @@ TEST_F(ColumnPassTest, TwoPassMainAndSelectionPasses) {
   EXPECT_EQ(canvas.count(kBlack, 0, 0, 352, 600), 0);
 }
 
+TEST_F(ColumnPassTest, WrappedPassDrawsThePreviousTrialInEveryColumn) {
+  tracefixture::fillTrial(fake.previous, names(4), 1000, [](int ch, LONGLONG) { return 5.0 * ch + 3.0; });
+  d.nextDrawSampleIDX = 900;
+  fake.switches = 1;
+  fake.acquired = 30;
+  ASSERT_EQ(d.drawColumnTimeDraw2RecordXY(&canvas.dc, rect), 1);
+  // Samples 900..999 from the previous trial's channels: constant rows.
+  for (int ch = 0; ch < 4; ++ch) {
+    const int y = static_cast<int>(d.topMargin + (ch % 2 + 1) * d.rowHeight - (5.0 * ch + 3.0));
+    EXPECT_TRUE(canvas.near(x0(ch / 2) + 50, y, ch == 0 ? kCurrent : kBlack)) << ch;
+  }
+  EXPECT_EQ(d.nextDrawSampleIDX, 0);
+  EXPECT_EQ(d.drawBeginSampleIDX, 0);
+}
+
 }  // namespace

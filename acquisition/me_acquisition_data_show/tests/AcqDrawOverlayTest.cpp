@@ -25,6 +25,7 @@ double saw(int ch, LONGLONG k) { return ch == 0 ? static_cast<double>(k % 40) : 
 class OverlayProbe : public CAcqDrawqv {
  public:
   using CAcqDraw02OverlayOptimize::drawOverlayMain_All_normal;
+  using CAcqDraw02OverlayOptimize::drawOverlaySlct_AllInfo;
 };
 
 struct OverlayTest : ::testing::Test {
@@ -234,6 +235,53 @@ TEST_F(OverlayTest, TwoPassMainPassDrawsTheViewFromSampleZeroWhenTheBeginIsNegat
   for (int k = 1; k < 39; ++k) EXPECT_TRUE(canvas.near(10 + k, 300 - k, kBlack)) << k;
   EXPECT_EQ(canvas.at(0, 100), RGB(255, 20, 20));
   EXPECT_EQ(d.drawEndSampleIDX, 790);
+}
+
+TEST_F(OverlayTest, TwoPassGroupsDrawOnlyTheirMembers) {
+  struct Case {
+    int type;
+    const char* name;
+    int chnlInfoInt3;
+    int row;         // base line of the group the channel joins, -1 none
+    COLORREF pen;
+  };
+  const Case cases[] = {
+      {1, "MLF3", 0, 150, RGB(0, 255, 0)},     {1, "MRF4", 0, 450, RGB(0, 0, 255)},
+      {1, "MZC0", 0, -1, 0},                   {2, "MLO1", 0, 225, RGB(255, 255, 0)},
+      {2, "MRP4", 0, 525, RGB(255, 0, 255)},   {2, "MRO2", 1, 525, kCurrent},
+      {2, "MZP0", 0, -1, 0},                   {2, "MLT3", 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    fake.setChannels({"XX", c.name}, 1000, [](int ch, LONGLONG) { return ch == 0 ? 9999.0 : 10.0; });
+    fake.shown[0] = false;
+    fake.trial.getChannel(1)->chnlInfoInt3 = c.chnlInfoInt3;
+    d.overlayType = c.type;
+    canvas.dc.FillSolidRect(0, 0, 800, 600, kWhite);
+    ASSERT_EQ(d.drawOverlayMain(&canvas.dc, CRect(0, 0, 800, 600)), 1) << c.name;
+    if (c.row < 0) {
+      for (COLORREF pen : {RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 0, 255), RGB(125, 255, 0),
+                           RGB(125, 0, 255), kCurrent})
+        EXPECT_EQ(canvas.count(pen, 1, 0, 800, 600), 0) << c.name;
+    } else {
+      EXPECT_EQ(canvas.at(100, c.row - 10), c.pen) << c.name;
+    }
+  }
+}
+
+TEST_F(OverlayTest, TwoPassSessionLabelKeepsItsLastCharacters) {
+  fake.session = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
+  const CRect rect(300, 0, 800, 600);
+  d.showDataValues = 0;  // the label alone
+  ASSERT_EQ(d.drawOverlaySlct_AllInfo(&canvas.dc, rect), 1);
+  Canvas reference;
+  reference.dc.SelectObject(&d.font);
+  const CSize e = reference.dc.GetTextExtent(fake.session);
+  const int m = 2 * (e.cx / 30);
+  ASSERT_LT(m, 30);
+  reference.dc.TextOut(300 - 40, 300 - e.cy / 2, fake.session.Right(m));
+  int inked = 0;
+  EXPECT_EQ(canvas.differing(reference, &inked), 0);
+  EXPECT_GT(inked, 20);
 }
 
 }  // namespace
