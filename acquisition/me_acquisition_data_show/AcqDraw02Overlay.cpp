@@ -138,37 +138,38 @@ void CAcqDraw02Overlay::invalidateLastPts() {
 
 void CAcqDraw02Overlay::drawRun(CDC* dc, const double* w, INT64 s, INT64 e, INT64 xs, INT64 xEnd, double base,
                                 double z, INT64 q, bool pastOnly, TraceRun& run) const {
-  const auto beyond = [&](INT64 x) { return pastOnly ? x > xEnd : x >= xEnd; };
+  // Positions count from the page's first sample, so that passes of any length put a sample
+  // where one pass over the page would (at a scale that is not whole, x steps from the pass
+  // start would drift by up to a pixel per pass). The pass's first sample stays at xs.
+  const double b = static_cast<double>(drawBeginSampleIDX);
+  const INT64 start = static_cast<INT64>((s - b) * pixelsPerSample);
+  const auto xOf = [&](INT64 sample) { return xs + static_cast<INT64>((sample - b) * pixelsPerSample) - start; };
   if (q <= 0) {
-    for (INT64 k = 0; s + k < e; ++k) {
-      const INT64 x = static_cast<INT64>(k * pixelsPerSample + xs);
+    for (INT64 k = s; k < e; ++k) {
+      const INT64 x = xOf(k);
       if (x >= xEnd) {
         run.edge = true;
-        run.last = std::max<INT64>(s + k - 1, 0);
+        run.last = std::max<INT64>(k - 1, 0);
         return;
       }
       run.lastX = px(static_cast<double>(x));
-      run.lastY = px(base - z * w[s + k]);
+      run.lastY = px(base - z * w[k]);
       dc->LineTo(run.lastX, run.lastY);
     }
     return;
   }
   for (INT64 g0 = s; g0 < e;) {
     const INT64 g1 = std::min(g0 + q, e);
-    double lo = w[g0], hi = w[g0];
-    for (INT64 k = g0 + 1; k < g1; ++k) {
-      if (w[k] < lo) lo = w[k];
-      else if (w[k] > hi) hi = w[k];
-    }
-    const INT64 x = static_cast<INT64>((g1 - s) * pixelsPerSample + xs);
-    if (beyond(x)) {
+    const auto [lo, hi] = std::minmax_element(w + g0, w + g1);
+    const INT64 x = xOf(g1);
+    if (pastOnly ? x > xEnd : x >= xEnd) {
       run.edge = true;
       run.last = g1 - 1;
       return;
     }
     run.lastX = px(static_cast<double>(x));
-    dc->LineTo(run.lastX, px(base - z * lo));
-    run.lastY = px(base - z * hi);
+    dc->LineTo(run.lastX, px(base - z * *lo));
+    run.lastY = px(base - z * *hi);
     dc->LineTo(run.lastX, run.lastY);
     g0 = g1;
   }
@@ -229,7 +230,9 @@ int CAcqDraw02Overlay::onePass(CDC* dc, CRect rect, int groups, const int* baseY
     if (drawn == 0) {
       const INT64 left = rec.valid ? rec.x : xs;
       const INT64 right = static_cast<INT64>((e - s) * pixelsPerSample + left + 1);
-      acqdraw::eraseStripe(dc, left, rect.top, right, rect.bottom, backgroundColor);
+      // A trace continued from its last point keeps that point's column: the previous pass
+      // erased it and its last lines end there.
+      acqdraw::eraseStripe(dc, rec.valid ? left + 1 : left, rect.top, right, rect.bottom, backgroundColor);
     }
     TraceRun run;
     run.lastX = rec.valid ? rec.x : px(static_cast<double>(xs));

@@ -150,7 +150,10 @@ int CAcqDraw03Culumn::columnPass(CDC* dc, CRect rect, bool records, bool decimat
     const INT64 xEnd = columnXEnd(left, c);
     const INT64 xs = std::max<INT64>(drawStartX[c], columnX0(left, c));
     if (row == 0) {
-      acqdraw::eraseStripe(dc, xs, rect.top, static_cast<INT64>((e - s) * pixelsPerSample + xs), rect.bottom,
+      // A column that continues keeps the column of x where the previous pass ended (its lines
+      // end there); a new page erases from its x0.
+      const INT64 from = drawStartX[c] > columnX0(left, c) ? xs + 1 : xs;
+      acqdraw::eraseStripe(dc, from, rect.top, static_cast<INT64>((e - s) * pixelsPerSample + xs), rect.bottom,
                            backgroundColor);
     }
     y += rowHeight;

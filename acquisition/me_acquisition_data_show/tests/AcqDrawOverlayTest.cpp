@@ -284,4 +284,28 @@ TEST_F(OverlayTest, TwoPassSessionLabelKeepsItsLastCharacters) {
   EXPECT_GT(inked, 20);
 }
 
+TEST_F(OverlayTest, PassesInRandomBlocksGiveTheOnePassPicture) {
+  // Three traces in bands of their own (crossing traces would show the order of drawing).
+  fake.setChannels({"MLF1", "MRF2", "MLC3"}, 1000, [](int ch, LONGLONG k) {
+    return 150.0 * (ch - 1) + 60.0 * std::sin(k * (0.05 + 0.03 * ch)) + ((k * 7919 + ch) % 13);
+  });
+  fake.good[2] = false;
+  d.pixelsPerSample = 1.3;
+  fake.acquired = 550;
+  ASSERT_EQ(d.drawOverlay_All_normal(&canvas.dc, CRect(0, 0, 800, 600), 300), 1);
+
+  Canvas blocks;
+  d.acqReady4draw();
+  unsigned seed = 12345;
+  for (INT64 a = 0; a < 550;) {
+    seed = seed * 1103515245u + 12345u;
+    a = std::min<INT64>(550, a + 1 + (seed >> 16) % 40);
+    fake.acquired = a;
+    d.drawOverlay_All_normal(&blocks.dc, CRect(0, 0, 800, 600), 300);
+  }
+  int inked = 0;
+  EXPECT_EQ(blocks.differing(canvas, &inked), 0);
+  EXPECT_GT(inked, 1000);
+}
+
 }  // namespace
