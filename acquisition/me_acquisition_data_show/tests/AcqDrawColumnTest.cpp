@@ -232,4 +232,31 @@ TEST_F(ColumnPassTest, WrappedPassDrawsThePreviousTrialInEveryColumn) {
   EXPECT_EQ(d.drawBeginSampleIDX, 0);
 }
 
+TEST_F(ColumnPassTest, IncrementalPassesInRandomBlocksGiveTheOnePassPicture) {
+  using Pass = int (CAcqDraw03Culumn::*)(CDC*, CRect);
+  const struct {
+    const char* what;
+    Pass pass;
+  } variants[] = {{"from the last points", &CAcqDraw03Culumn::drawColumnTimeDraw2RecordXY},
+                  {"from the column's x", &CAcqDraw03Culumn::drawColumnTimeDraw2Record}};
+  d.pixelsPerSample = 0.7;
+  for (const auto& v : variants) {
+    Canvas whole(352, 600), blocks(352, 600);
+    d.acqReady4draw();
+    fake.acquired = 180;
+    ASSERT_EQ((d.*v.pass)(&whole.dc, rect), 1) << v.what;
+    d.acqReady4draw();
+    unsigned seed = 777;
+    for (INT64 a = 0; a < 180;) {
+      seed = seed * 1103515245u + 12345u;
+      a = std::min<INT64>(180, a + 1 + (seed >> 16) % 25);
+      fake.acquired = a;
+      (d.*v.pass)(&blocks.dc, rect);
+    }
+    int inked = 0;
+    EXPECT_EQ(blocks.differing(whole, &inked), 0) << v.what;
+    EXPECT_GT(inked, 300) << v.what;
+  }
+}
+
 }  // namespace
