@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using tracefixture::Canvas;
-using tracefixture::FakeSet;
+using namespace tracefixture;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 struct BackgroundTest : ::testing::Test {
   void SetUp() override {

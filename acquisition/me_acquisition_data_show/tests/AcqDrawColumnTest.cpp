@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
-using tracefixture::Canvas;
-using tracefixture::FakeSet;
+using namespace tracefixture;
 
 namespace {
 
-constexpr COLORREF kCurrent = RGB(255, 65, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBaseLine = RGB(255, 125, 44);
 
 class ColumnProbe : public CAcqDrawqv {
@@ -218,7 +214,7 @@ TEST_F(ColumnPassTest, TwoPassMainAndSelectionPasses) {
 }
 
 TEST_F(ColumnPassTest, WrappedPassDrawsThePreviousTrialInEveryColumn) {
-  tracefixture::fillTrial(fake.previous, names(4), 1000, [](int ch, LONGLONG) { return 5.0 * ch + 3.0; });
+  fillTrial(fake.previous, names(4), 1000, [](int ch, LONGLONG) { return 5.0 * ch + 3.0; });
   d.nextDrawSampleIDX = 900;
   fake.switches = 1;
   fake.acquired = 30;

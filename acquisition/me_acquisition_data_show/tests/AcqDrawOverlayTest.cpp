@@ -10,14 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-using tracefixture::Canvas;
-using tracefixture::FakeSet;
+using namespace tracefixture;
 
 namespace {
-
-constexpr COLORREF kCurrent = RGB(255, 65, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Channel 0 (current): a saw 0..39; channel 1: constant -100.
 double saw(int ch, LONGLONG k) { return ch == 0 ? static_cast<double>(k % 40) : -100.0; }
@@ -112,7 +107,7 @@ TEST_F(OverlayTest, PassWindowCases) {
 TEST_F(OverlayTest, WrappedPassDrawsThePreviousTrialThenTheNewFilling) {
   // While recording the bound trial already holds the new filling (zeros at its tail); the
   // previous trial holds the samples 900..999 the wrapped pass must show.
-  tracefixture::fillTrial(fake.previous, {"MLF1", "MRF2"}, 1000, [](int ch, LONGLONG) { return ch == 0 ? 77.0 : -100.0; });
+  fillTrial(fake.previous, {"MLF1", "MRF2"}, 1000, [](int ch, LONGLONG) { return ch == 0 ? 77.0 : -100.0; });
   for (LONGLONG k = 899; k < 1000; ++k) fake.trial.getChannel(0)->dataWave[k] = 0.0;
   d.nextDrawSampleIDX = 899;
   d.drawStartX[0] = 100;

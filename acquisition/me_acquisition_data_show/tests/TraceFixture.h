@@ -9,6 +9,11 @@
 
 namespace tracefixture {
 
+// The default pens of the current and of a good channel, and the cleared picture.
+constexpr COLORREF kCurrent = RGB(255, 65, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
 // A white 800 x 600 memory DC.
 struct Canvas {
   explicit Canvas(int w = 800, int h = 600) {
