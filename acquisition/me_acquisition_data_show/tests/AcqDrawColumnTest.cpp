@@ -242,13 +242,7 @@ TEST_F(ColumnPassTest, IncrementalPassesInRandomBlocksGiveTheOnePassPicture) {
     fake.acquired = 180;
     ASSERT_EQ((d.*v.pass)(&whole.dc, rect), 1) << v.what;
     d.acqReady4draw();
-    unsigned seed = 777;
-    for (INT64 a = 0; a < 180;) {
-      seed = seed * 1103515245u + 12345u;
-      a = std::min<INT64>(180, a + 1 + (seed >> 16) % 25);
-      fake.acquired = a;
-      (d.*v.pass)(&blocks.dc, rect);
-    }
+    inRandomBlocks(fake, 777, 180, 25, [&] { (d.*v.pass)(&blocks.dc, rect); });
     int inked = 0;
     EXPECT_EQ(blocks.differing(whole, &inked), 0) << v.what;
     EXPECT_GT(inked, 300) << v.what;

@@ -291,13 +291,7 @@ TEST_F(OverlayTest, PassesInRandomBlocksGiveTheOnePassPicture) {
 
   Canvas blocks;
   d.acqReady4draw();
-  unsigned seed = 12345;
-  for (INT64 a = 0; a < 550;) {
-    seed = seed * 1103515245u + 12345u;
-    a = std::min<INT64>(550, a + 1 + (seed >> 16) % 40);
-    fake.acquired = a;
-    d.drawOverlay_All_normal(&blocks.dc, CRect(0, 0, 800, 600), 300);
-  }
+  inRandomBlocks(fake, 12345, 550, 40, [&] { d.drawOverlay_All_normal(&blocks.dc, CRect(0, 0, 800, 600), 300); });
   int inked = 0;
   EXPECT_EQ(blocks.differing(canvas, &inked), 0);
   EXPECT_GT(inked, 1000);

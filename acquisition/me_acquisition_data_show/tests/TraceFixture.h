@@ -7,12 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace tracefixture {
 
 // The default pens of the current and of a good channel, and the cleared picture.
 constexpr COLORREF kCurrent = RGB(255, 65, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// Raises the acquired count from 0 to total in pseudo-random steps of 1 to maxStep samples,
+// calling pass after each step.
+inline void inRandomBlocks(FakeSet& fake, unsigned seed, INT64 total, unsigned maxStep, const std::function<void()>& pass) {
+  for (INT64 a = 0; a < total;) {
+    seed = seed * 1103515245u + 12345u;
+    a = std::min<INT64>(total, a + 1 + (seed >> 16) % maxStep);
+    fake.acquired = a;
+    pass();
+  }
+}
 
 // A white 800 x 600 memory DC.
 struct Canvas {
