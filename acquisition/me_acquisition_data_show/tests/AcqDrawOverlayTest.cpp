@@ -297,4 +297,26 @@ TEST_F(OverlayTest, PassesInRandomBlocksGiveTheOnePassPicture) {
   EXPECT_GT(inked, 1000);
 }
 
+TEST_F(OverlayTest, LabelAndStatisticsBlocksNarrowTheTraceArea) {
+  fake.setChannels({"MLF1"}, 2000, [](int, LONGLONG) { return 50.0; });
+  d.showOverlayLabel = 1;
+  d.showOverlayStats = 1;
+  d.fullRedraw = 1;
+  fake.acquired = 1;
+  ASSERT_EQ(d.drawOverlay(&canvas.dc, CRect(0, 0, 800, 600)), 1);
+  Canvas probe;
+  probe.dc.SelectObject(&d.font);
+  EXPECT_EQ(d.overlayLabelSize.cx, probe.dc.GetTextExtent(CString("Overlay")).cx + 2);
+  const int x0 = 1 + d.overlayLabelSize.cx, xEnd = 799 - d.overlayStatsSize.cx;
+  d.fullRedraw = 0;
+  fake.acquired = xEnd - x0 - 1;  // one sample fewer than the area holds, then past its end
+  ASSERT_EQ(d.drawOverlay_All_normal(&canvas.dc, CRect(0, 0, 800, 600), 300), 1);
+  fake.acquired = xEnd - x0 + 20;
+  ASSERT_EQ(d.drawOverlay_All_normal(&canvas.dc, CRect(0, 0, 800, 600), 300), 1);
+  EXPECT_EQ(canvas.at(x0, 250), kCurrent);
+  EXPECT_EQ(canvas.at(xEnd - 2, 250), kCurrent);  // the last point of a line is not painted
+  EXPECT_EQ(canvas.count(kCurrent, xEnd, 240, 800, 260), 0);
+  EXPECT_EQ(d.drawStartX[0], 40);  // the next page starts at the name bar
+}
+
 }  // namespace
