@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CWnd;
@@ -162,5 +163,38 @@ class CAcqFilter09Select : public CAcqFilter03Butterworth {
   int resyncNow(CAcqFilterDataSource* data);
 };
 
-// The complete filter; its three settings dialogs are added by the dialogs' layer.
-class CAcqFilterqv : public CAcqFilter09Select {};
+// Settings that a dialog applied, with the engine, the stop choice and the data set they are for.
+struct AcqFilterApply {
+  CFilterDcLtSetAcqqv settings;
+  int engineKind = 0;
+  int stop = 0;
+  CAcqFilterDataSource* data = nullptr;
+  CWnd* progressWnd = nullptr;
+};
+
+// The complete filter. A settings dialog never rebuilds the engines itself: it hands its settings
+// over (requestApply), and the filtering thread rebuilds them between two blocks, so no block ever
+// runs on half-built coefficients or channel sets.
+class CAcqFilterqv : public CAcqFilter09Select {
+ public:
+  // Chooses the engine of a dialog (Butterworth 1, biquad 0, moving average 2, with algorithm
+  // kinds 1, 2, 0), binds the data set and trial, sets resync and the parent window. 1.
+  int showDlgButterworth(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int showDlgBiquad(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int showDlgMoveAverage(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int getStopFilterDcOffset() const { return stopFilterOffset.load(); }
+  // Keeps the request until the filtering thread takes it; a newer request replaces it. 0
+  // without a data set.
+  int requestApply(const AcqFilterApply& request);
+  // Rebuilds from the pending request, if any: coefficients, offset remover, every channel's set
+  // with a fresh state, synchronisation with the data set, then the stop choice. 1 when a request
+  // was taken.
+  int takePendingApply();
+  // Takes a pending request, then filters the new block.
+  int acqFilterOffset(CAcqFilterDataSource* data);
+
+ private:
+  int chooseEngine(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine, int algorithm);
+  std::mutex pendingLock;
+  std::unique_ptr<AcqFilterApply> pendingApply;
+};
