@@ -1,0 +1,45 @@
+// A data set for the live-processing tests: counters set by the test, one trial source per
+// trial index, a rate, a pre-trigger time and a marker manager.
+#pragma once
+
+#include "acquisition/me_acquisition_data_process/AcqPrcsDataSource.h"
+#include "core/markers/MarkerManager.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace prcstest {
+
+// A trial of equal-length channels; the channels listed in `other` are not MEG/EEG.
+class FakeTrial : public CAcqFilterTrialSource {
+ public:
+  FakeTrial(int channels, INT64 length) : data(size_t(channels), std::vector<double>(size_t(length), 0.0)) {}
+  INT64 getTotalSample() const override { return data.empty() ? 0 : INT64(data[0].size()); }
+  int getTotalChannel() const override { return int(data.size()); }
+  double* getDataWave(int c) override { return data[size_t(c)].data(); }
+  bool isMEG_EEG_Channel(int) const override { return true; }
+  std::vector<std::vector<double>> data;
+};
+
+class FakeData : public CAcqPrcsDataSource {
+ public:
+  AcqFilterPosition getAcqPosition() const override { return position; }
+  CAcqFilterTrialSource* getTrialAt(INT64 k) override {
+    auto it = trials.find(k);
+    return it == trials.end() ? nullptr : it->second;
+  }
+  double getSampleRate() override { return rate; }
+  double getPreTrigMsc() override { return preTrigMs; }
+  INT64 getAcqSample() const override { return acqSamples; }
+  CMarkerManagerqv* getMarkerManager() override { return &markers; }
+
+  AcqFilterPosition position;
+  std::map<INT64, CAcqFilterTrialSource*> trials;
+  double rate = 1000.0;
+  double preTrigMs = 0.0;
+  INT64 acqSamples = 0;
+  CMarkerManagerqv markers;
+};
+
+}  // namespace prcstest
