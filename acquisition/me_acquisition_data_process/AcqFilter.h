@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acquisition/me_acquisition_data_process/AcqFilterSource.h"
+#include "acquisition/me_acquisition_data_process/AcqPrcsDataSource.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "core/settings/FilterDcLtSetAcq.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 class CWnd;
+class CDlgAcqFilterButterworthSetting;
 
 // One channel's copies of the templates: each has its own coefficients and its own state.
 struct CAcqChnlFilters {
@@ -177,12 +179,30 @@ struct AcqFilterApply {
 // runs on half-built coefficients or channel sets.
 class CAcqFilterqv : public CAcqFilter09Select {
  public:
-  // Chooses the engine of a dialog (Butterworth 1, biquad 0, moving average 2, with algorithm
-  // kinds 1, 2, 0), binds the data set and trial, sets resync and the parent window. 1.
-  int showDlgButterworth(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
-  int showDlgBiquad(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
-  int showDlgMoveAverage(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  CAcqFilterqv();
+  // Destroys the settings dialogs first.
+  ~CAcqFilterqv();
+
+  // Each chooses the engine of its dialog (Butterworth 1, biquad 0, moving average 2, with
+  // algorithm kinds 1, 2, 0), binds the data set and trial, sets resync and the parent window.
+  // The Butterworth dialog is created on first use ("Creating filter dialog error!" and 0 when
+  // it cannot be), shown and refreshed. 1.
+  int showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
   int getStopFilterDcOffset() const { return stopFilterOffset.load(); }
+  // Inverts the stop flag, sets resync and shows the new flag in every dialog; with filtering
+  // on and no dialog: "Please setup at least one type of filters!". 1.
+  int switchStopFilterOffset();
+  // Puts the band into the Butterworth dialog's controls (shown or hidden), clears its stop
+  // check and applies; 0 without a Butterworth dialog, else the apply's result.
+  int setBandPassFilter4Impedance(double low, double high);
+  // The settings as the dialogs should show them: the pending request's, else the filter's.
+  void copySettings(CFilterDcLtSetAcqqv& out);
+  // Destroys the dialogs that exist.
+  void destroyDialogs();
+
+  CDlgAcqFilterButterworthSetting* dlgButterworth = nullptr;  // owned
   // Keeps the request until the filtering thread takes it; a newer request replaces it. 0
   // without a data set.
   int requestApply(const AcqFilterApply& request);
@@ -194,7 +214,7 @@ class CAcqFilterqv : public CAcqFilter09Select {
   int acqFilterOffset(CAcqFilterDataSource* data);
 
  private:
-  int chooseEngine(CAcqFilterDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine, int algorithm);
+  int chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine, int algorithm);
   std::mutex pendingLock;
   std::unique_ptr<AcqFilterApply> pendingApply;
 };

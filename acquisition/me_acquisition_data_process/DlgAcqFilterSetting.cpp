@@ -1,0 +1,246 @@
+#include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
+
+#include "acquisition/me_acquisition_data_process/AcqFilter.h"
+
+namespace {
+
+using C = CDlgAcqFilterButterworthSetting;
+
+// The rows both the Butterworth and the biquad dialog show.
+void addCommonRows(afxui::DialogTemplate& t) {
+  using afxui::Control;
+  auto add = [&](int id, Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) {
+    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
+  };
+  add(IDC_STATIC, Control::Text, "Filter Order", 7, 9, 44, 8);
+  add(C::kIdOrder, Control::DropDownList, "", 55, 7, 40, 120, WS_VSCROLL | WS_TABSTOP);
+  add(C::kIdLowPassOn, Control::CheckBox, "Low Pass", 7, 28, 50, 10);
+  add(C::kIdLowPass, Control::Edit, "", 60, 26, 50, 14, ES_AUTOHSCROLL);
+  add(C::kIdLowLimit, Control::Text, "Hz", 114, 29, 80, 8);
+  add(C::kIdHighPassOn, Control::CheckBox, "High Pass", 7, 46, 50, 10);
+  add(C::kIdHighPass, Control::Edit, "", 60, 44, 50, 14, ES_AUTOHSCROLL);
+  add(C::kIdHighLimit, Control::Text, "Hz", 114, 47, 80, 8);
+  static const char* const notchNames[C::kNotches] = {"Notch1", "Notch2", "Notch3", "Notch4"};
+  for (int k = 0; k < C::kNotches; ++k) {
+    const int y = 64 + 18 * k;
+    add(C::kIdNotch1On + k, Control::CheckBox, notchNames[k], 7, y + 2, 50, 10);
+    add(C::kIdNotch1Low + 2 * k, Control::Edit, "", 60, y, 50, 14, ES_AUTOHSCROLL);
+    add(C::kIdNotch1Low + 2 * k + 1, Control::Edit, "", 114, y, 50, 14, ES_AUTOHSCROLL);
+  }
+  add(C::kIdPowerOn, Control::CheckBox, "Power  Noise", 7, 140, 60, 10);
+  add(IDC_STATIC, Control::Text, "Center(Hz)", 7, 156, 44, 8);
+  add(C::kIdPowerHz, Control::Edit, "", 60, 154, 50, 14, ES_AUTOHSCROLL);
+  add(IDC_STATIC, Control::Text, "Width (Hz)", 7, 174, 44, 8);
+  add(C::kIdPowerWidth, Control::Edit, "", 60, 172, 50, 14, ES_AUTOHSCROLL);
+  add(IDC_STATIC, Control::Text, "Harmonic", 7, 192, 44, 8);
+  add(C::kIdHarmonics, Control::Edit, "", 60, 190, 50, 14, ES_AUTOHSCROLL | ES_NUMBER);
+  add(C::kIdPower60, Control::RadioButton, "60 Hz", 120, 154, 40, 10, WS_GROUP | WS_TABSTOP);
+  add(C::kIdPower50, Control::RadioButton, "50 Hz", 120, 168, 40, 10);
+  add(C::kIdPowerOther, Control::RadioButton, "Other", 120, 182, 40, 10);
+  add(C::kIdDcOffset, Control::CheckBox, "Remove DC Offset", 7, 212, 80, 10, WS_GROUP | WS_TABSTOP);
+  add(C::kIdTrend, Control::CheckBox, "Remove Linear Trend", 7, 226, 80, 10);
+  add(C::kIdPerTrial, Control::RadioButton, "Per-trial", 100, 212, 50, 10, WS_GROUP | WS_TABSTOP);
+  add(C::kIdPerRun, Control::RadioButton, "Per-Run", 100, 226, 50, 10);
+  add(C::kIdStop, Control::CheckBox, "Stop Filter Offset", 7, 244, 80, 10, WS_GROUP | WS_TABSTOP);
+  add(C::kIdApply, Control::PushButton, "Apply", 7, 262, 50, 14);
+  add(C::kIdDesign, Control::PushButton, "Design", 61, 262, 50, 14);
+  add(C::kIdDefault, Control::PushButton, "Default", 115, 262, 50, 14);
+  add(IDOK, Control::DefPushButton, "OK", 169, 262, 50, 14);
+}
+
+afxui::DialogTemplate butterworthTemplate() {
+  afxui::DialogTemplate t{.id = C::IDD,
+                          .caption = "Filter Settings for Data Acquisition (Online Run-Time)",
+                          .cx = 226,
+                          .cy = 283,
+                          .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                          .controls = {}};
+  addCommonRows(t);
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerButterworth(butterworthTemplate());
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgAcqFilterButterworthSetting, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgAcqFilterButterworthSetting, CDialogEx)
+  ON_BN_CLICKED(kIdApply, &CDlgAcqFilterButterworthSetting::OnApply)
+  ON_BN_CLICKED(kIdDesign, &CDlgAcqFilterButterworthSetting::OnDesign)
+  ON_BN_CLICKED(kIdDefault, &CDlgAcqFilterButterworthSetting::OnDefault)
+  ON_BN_CLICKED(kIdPower60, &CDlgAcqFilterButterworthSetting::OnPower60)
+  ON_BN_CLICKED(kIdPower50, &CDlgAcqFilterButterworthSetting::OnPower50)
+  ON_BN_CLICKED(kIdPowerOther, &CDlgAcqFilterButterworthSetting::OnPowerOther)
+  ON_CBN_SELCHANGE(kIdOrder, &CDlgAcqFilterButterworthSetting::OnOrder)
+  ON_BN_CLICKED(kIdStop, &CDlgAcqFilterButterworthSetting::OnStop)
+  ON_BN_CLICKED(kIdDcOffset, &CDlgAcqFilterButterworthSetting::OnDcOffset)
+  ON_BN_CLICKED(kIdTrend, &CDlgAcqFilterButterworthSetting::OnTrend)
+END_MESSAGE_MAP()
+
+BOOL CDlgAcqFilterButterworthSetting::OnInitDialog() {
+  if (CComboBox* order = static_cast<CComboBox*>(GetDlgItem(kIdOrder))) {
+    for (int k = 2; k <= 20; k += 2) order->AddString(CString::Formatted("%d", k));
+  }
+  return CDialogEx::OnInitDialog();
+}
+
+void CDlgAcqFilterButterworthSetting::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_CBIndex(pDX, kIdOrder, orderIndex);
+  DDX_Check(pDX, kIdLowPassOn, lowPassOn);
+  DDX_Text(pDX, kIdLowPass, lowPassHz);
+  DDX_Text(pDX, kIdLowLimit, lowLimitText);
+  DDX_Check(pDX, kIdHighPassOn, highPassOn);
+  DDX_Text(pDX, kIdHighPass, highPassHz);
+  DDX_Text(pDX, kIdHighLimit, highLimitText);
+  for (int k = 0; k < kNotches; ++k) {
+    DDX_Check(pDX, kIdNotch1On + k, notchOn[k]);
+    DDX_Text(pDX, kIdNotch1Low + 2 * k, notchLowHz[k]);
+    DDX_Text(pDX, kIdNotch1Low + 2 * k + 1, notchHighHz[k]);
+  }
+  DDX_Check(pDX, kIdPowerOn, powerOn);
+  DDX_Text(pDX, kIdPowerHz, powerHz);
+  DDX_Text(pDX, kIdPowerWidth, powerWidthHz);
+  DDX_Text(pDX, kIdHarmonics, harmonics);
+  DDX_Radio(pDX, kIdPower60, powerChoice);
+  DDX_Check(pDX, kIdDcOffset, dcOffsetOn);
+  DDX_Check(pDX, kIdTrend, trendOn);
+  DDX_Radio(pDX, kIdPerTrial, offsetScope);
+  DDX_Check(pDX, kIdStop, stopCheck);
+}
+
+void CDlgAcqFilterButterworthSetting::storeFields(CFilterDcLtSetAcqqv& st) const {
+  st.filterOrder = 2 * orderIndex + 2;
+  st.lowPassOn = lowPassOn;
+  st.lowPassHz = lowPassHz;
+  st.highPassOn = highPassOn;
+  st.highPassHz = highPassHz;
+  for (int k = 0; k < kNotches; ++k) {
+    st.notchOn[k] = notchOn[k];
+    st.notchLowHz[k] = notchLowHz[k];
+    st.notchHighHz[k] = notchHighHz[k];
+  }
+  st.powerNoiseOn = powerOn;
+  st.powerLineHz = powerHz;
+  st.powerLineWidthHz = powerWidthHz;
+  st.powerLineChoice = powerChoice;
+  st.powerHarmonics = harmonics;
+  st.dcOffsetOn = dcOffsetOn;
+  st.trendOffOn = trendOn;
+  st.dcOffsetMode = offsetScope;
+}
+
+void CDlgAcqFilterButterworthSetting::showFields(const CFilterDcLtSetAcqqv& st) {
+  orderIndex = st.filterOrder >= 2 && st.filterOrder <= 20 ? (st.filterOrder - 2) / 2 : orderIndex;
+  lowPassOn = st.lowPassOn;
+  lowPassHz = st.lowPassHz;
+  highPassOn = st.highPassOn;
+  highPassHz = st.highPassHz;
+  for (int k = 0; k < kNotches; ++k) {
+    notchOn[k] = st.notchOn[k];
+    notchLowHz[k] = st.notchLowHz[k];
+    notchHighHz[k] = st.notchHighHz[k];
+  }
+  powerOn = st.powerNoiseOn;
+  powerHz = st.powerLineHz;
+  powerWidthHz = st.powerLineWidthHz;
+  powerChoice = st.powerLineChoice >= 0 && st.powerLineChoice <= 2 ? st.powerLineChoice : 0;
+  harmonics = st.powerHarmonics;
+  dcOffsetOn = st.dcOffsetOn;
+  trendOn = st.trendOffOn;
+  offsetScope = st.dcOffsetMode == 1 ? 1 : 0;
+}
+
+void CDlgAcqFilterButterworthSetting::allowedRange(double& lowHz, double& highHz, double& lowWidth,
+                                                   double& highWidth) {
+  CDigitFiltCoefMak& range = acqFilter->butterworth;
+  if (firstShow) {
+    range.initFiltRange4SmplRate(acqData->getSampleRate());
+    firstShow = 0;
+  }
+  range.getFilterFreqRange(lowHz, highHz);
+  range.getFilterWndRange(lowWidth, highWidth);
+}
+
+void CDlgAcqFilterButterworthSetting::refresh() {
+  if (!acqData || !acqFilter) return;
+  stopCheck = acqFilter->getStopFilterDcOffset();
+  CFilterDcLtSetAcqqv st;
+  acqFilter->copySettings(st);
+  showFields(st);
+  double lowHz = 0, highHz = 0, lowWidth = 0, highWidth = 0;
+  allowedRange(lowHz, highHz, lowWidth, highWidth);
+  lowLimitText = CString::Formatted("<%f Hz", highHz);
+  highLimitText = CString::Formatted(">%f Hz", lowHz);
+  CDigitFiltCoefMak& range = acqFilter->butterworth;
+  range.correctFilterRange(highPassHz);
+  range.correctFilterRange(lowPassHz);
+  for (int k = 0; k < kNotches; ++k) {
+    range.correctFilterRange(notchLowHz[k]);
+    range.correctFilterRange(notchHighHz[k]);
+  }
+  range.correctFilterRange(powerHz);
+  range.correctFilterWidth(powerWidthHz);
+  if (GetSafeHwnd()) UpdateData(FALSE);
+}
+
+int CDlgAcqFilterButterworthSetting::apply() {
+  if (!acqData || !acqFilter) return 0;
+  // A field that does not parse stops the command: nothing is applied.
+  if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
+  BeginWaitCursor();
+  AcqFilterApply request;
+  acqFilter->copySettings(request.settings);
+  request.settings.sampleRateHz = acqData->getSampleRate();
+  request.settings.acquiredSamples = acqData->getAcqSample();
+  request.settings.filterAlgorithm = algorithmKind();
+  storeFields(request.settings);
+  request.engineKind = engineKind();
+  request.stop = stopCheck;
+  request.data = acqData;
+  request.progressWnd = this;
+  const int ok = acqFilter->requestApply(request);
+  EndWaitCursor();
+  return ok;
+}
+
+void CDlgAcqFilterButterworthSetting::OnApply() { apply(); }
+
+void CDlgAcqFilterButterworthSetting::OnDesign() {
+  if (!UpdateData(TRUE) || !acqData || !acqFilter) return;
+  CDigitFiltCoefMak& range = acqFilter->butterworth;
+  range.initFiltRange4SmplRate(acqData->getSampleRate());
+  range.correctFilterRange(highPassHz);
+  range.correctFilterRange(lowPassHz);
+  range.correctFilterRange(notchLowHz[0]);
+  range.correctFilterRange(notchHighHz[0]);
+  range.correctFilterWidth(powerWidthHz);
+  double lowHz = 0, highHz = 0;
+  range.getFilterFreqRange(lowHz, highHz);
+  lowLimitText = CString::Formatted("%f Hz", highHz);
+  highLimitText = CString::Formatted("%f Hz", lowHz);
+  UpdateData(FALSE);
+}
+
+void CDlgAcqFilterButterworthSetting::choosePower(int choice) {
+  if (!UpdateData(TRUE)) return;
+  if (choice == 0) powerHz = 60;
+  if (choice == 1) powerHz = 50;
+  UpdateData(FALSE);
+}
+
+void CDlgAcqFilterButterworthSetting::OnOrder() {
+  if (CComboBox* order = static_cast<CComboBox*>(GetDlgItem(kIdOrder))) {
+    const int sel = order->GetCurSel();
+    orderIndex = sel < 0 ? 0 : (sel > 9 ? 9 : sel);
+  }
+}
+
+void CDlgAcqFilterButterworthSetting::OnStop() {
+  if (!UpdateData(TRUE)) return;
+  if (acqFilter) acqFilter->stopFilterOffset.store(stopCheck);
+}
+
+void CDlgAcqFilterButterworthSetting::OnDcOffset() { UpdateData(TRUE); }
+void CDlgAcqFilterButterworthSetting::OnTrend() { UpdateData(TRUE); }

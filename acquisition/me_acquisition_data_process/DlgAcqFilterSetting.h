@@ -1,0 +1,107 @@
+// The modeless settings dialogs of the real-time filter. Each shows the filter's settings, and
+// its apply command hands the edited settings to the filter, which rebuilds its engines between
+// two blocks (CAcqFilterqv::requestApply).
+#pragma once
+
+#include "afxui/afxui.h"
+
+class CAcqFilterqv;
+class CAcqPrcsDataSource;
+class CFilterDcLtSetAcqqv;
+
+// The Butterworth dialog; the controls of the four notches, the power line and the offset
+// removal are shared with the biquad dialog.
+class CDlgAcqFilterButterworthSetting : public CDialogEx {
+  DECLARE_DYNAMIC(CDlgAcqFilterButterworthSetting)
+
+ public:
+  enum { IDD = 26600 };
+  enum : int {
+    kIdOrder = 26000,
+    kIdApply = 26001,
+    kIdDesign = 26002,
+    kIdDefault = 26003,
+    kIdLowPassOn = 3321,
+    kIdLowPass = 3182,
+    kIdLowLimit = 3220,
+    kIdHighPassOn = 3184,
+    kIdHighPass = 3190,
+    kIdHighLimit = 3221,
+    kIdNotch1On = 3323,    // ... 3326
+    kIdNotch1Low = 3222,   // low and high edges in pairs up to 3229
+    kIdPowerOn = 3327,
+    kIdPowerHz = 3192,
+    kIdPowerWidth = 3188,
+    kIdHarmonics = 3199,
+    kIdPower60 = 3328,
+    kIdPower50 = 3329,
+    kIdPowerOther = 3334,
+    kIdDcOffset = 3262,
+    kIdTrend = 3266,
+    kIdPerTrial = 3210,
+    kIdPerRun = 3212,
+    kIdStop = 3330,
+  };
+  static constexpr int kNotches = 4;
+
+  explicit CDlgAcqFilterButterworthSetting(CWnd* parent = nullptr) : CDlgAcqFilterButterworthSetting(IDD, parent) {}
+
+  // Shows the settings and the stop flag of the bound filter in the controls.
+  void refresh();
+  // Writes the controls into a copy of the settings and hands it to the filter. 0 when a field
+  // does not parse (nothing is applied) or without a filter or data set.
+  int apply();
+
+  CAcqPrcsDataSource* acqData = nullptr;
+  CAcqFilterqv* acqFilter = nullptr;
+  CWnd* parentWindow = nullptr;
+  int firstShow = 1;
+
+  int orderIndex = 1;  // filter order 2 x index + 2
+  int lowPassOn = 1;
+  double lowPassHz = 30;
+  CString lowLimitText;
+  int highPassOn = 1;
+  double highPassHz = 4;
+  CString highLimitText;
+  int notchOn[kNotches] = {0, 0, 0, 0};
+  double notchLowHz[kNotches] = {55, 0, 0, 0};
+  double notchHighHz[kNotches] = {65, 0, 0, 0};
+  int powerOn = 0;
+  double powerHz = 60;
+  double powerWidthHz = 0;
+  int harmonics = 3;
+  int powerChoice = 0;
+  int dcOffsetOn = 0;
+  int trendOn = 0;
+  int offsetScope = 0;
+  int stopCheck = 0;
+
+ protected:
+  CDlgAcqFilterButterworthSetting(UINT templateId, CWnd* parent) : CDialogEx(templateId, parent) {}
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // The engine and algorithm kind this dialog applies.
+  virtual int engineKind() const { return 1; }
+  virtual int algorithmKind() const { return 1; }
+  // Writes this dialog's own fields into the settings, or shows them from the settings.
+  virtual void storeFields(CFilterDcLtSetAcqqv& st) const;
+  virtual void showFields(const CFilterDcLtSetAcqqv& st);
+  // The allowed frequency and width range for the data set's rate.
+  void allowedRange(double& lowHz, double& highHz, double& lowWidth, double& highWidth);
+
+  afx_msg void OnApply();
+  afx_msg void OnDesign();
+  afx_msg void OnDefault() {}
+  afx_msg void OnPower60() { choosePower(0); }
+  afx_msg void OnPower50() { choosePower(1); }
+  afx_msg void OnPowerOther() { choosePower(2); }
+  afx_msg void OnOrder();
+  afx_msg void OnStop();
+  afx_msg void OnDcOffset();
+  afx_msg void OnTrend();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void choosePower(int choice);
+};
