@@ -1,0 +1,162 @@
+#include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
+
+#include "acquisition/me_acquisition_data_process/FaceAcqDataPrcs.h"
+#include "acquisition/me_acquisition_data_process/tests/PrcsFakes.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = CDlgAcqFilterButterworthSetting;
+using prcstest::FakeData;
+using prcstest::FakeTrial;
+using testsupport::checkOf;
+using testsupport::clickButton;
+using testsupport::textOf;
+using testsupport::typeInto;
+
+// A facade whose Butterworth dialog is open on a 1 kHz data set of two channels.
+struct DialogRig {
+  DialogRig() {
+    data.trials[0] = &trial;
+    data.acqSamples = 400;
+    EXPECT_EQ(face.showDlgFltButterworth(&data, &trial, nullptr), 1);
+    filter = face.acqFilter;
+    dlg = filter ? filter->dlgButterworth : nullptr;
+  }
+  // Takes the applied settings over as the filtering thread would.
+  CFilterDcLtSetAcqqv& applied() {
+    face.acqFilterOffset(&data);
+    return filter->filterSettings;
+  }
+  FakeData data;
+  FakeTrial trial{2, 400};
+  CFaceAcqDataPrcsqv face;
+  CAcqFilterqv* filter = nullptr;
+  C* dlg = nullptr;
+};
+
+TEST(CDlgAcqFilterButterworthSetting, ShowsTheSettingsAndTheAllowedRange) {
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  EXPECT_TRUE(rig.dlg->IsWindowVisible());
+  EXPECT_EQ(rig.filter->engineKind, 1);
+  // A new filter holds the band 4 to 30 Hz at order 4.
+  EXPECT_EQ(textOf(*rig.dlg, C::kIdHighPass), CString("4"));
+  EXPECT_EQ(textOf(*rig.dlg, C::kIdLowPass), CString("30"));
+  EXPECT_EQ(testsupport::selectionOf(*rig.dlg, C::kIdOrder), 1);
+  EXPECT_EQ(textOf(*rig.dlg, C::kIdLowLimit), CString("<500.000000 Hz"));
+  EXPECT_EQ(textOf(*rig.dlg, C::kIdHighLimit), CString(">0.100000 Hz"));
+  EXPECT_EQ(testsupport::itemsOf(*rig.dlg, C::kIdOrder).size(), 10u);
+  // A second request shows the same window again.
+  EXPECT_EQ(rig.face.showDlgFltButterworth(&rig.data, &rig.trial, nullptr), 1);
+  EXPECT_EQ(rig.filter->dlgButterworth, rig.dlg);
+}
+
+TEST(CDlgAcqFilterButterworthSetting, ApplyHandsTheControlsToTheFilter) {
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  typeInto(*rig.dlg, C::kIdHighPass, "0.5");
+  typeInto(*rig.dlg, C::kIdLowPass, "45");
+  testsupport::chooseItem(*rig.dlg, C::kIdOrder, 2);
+  testsupport::setChecked(*rig.dlg, C::kIdNotch1On + 1, 1);
+  typeInto(*rig.dlg, C::kIdNotch1Low + 2, "98");
+  typeInto(*rig.dlg, C::kIdNotch1Low + 3, "102");
+  clickButton(*rig.dlg, C::kIdPower50);
+  EXPECT_EQ(textOf(*rig.dlg, C::kIdPowerHz), CString("50"));
+  testsupport::setChecked(*rig.dlg, C::kIdPowerOn, 1);
+  clickButton(*rig.dlg, C::kIdApply);
+  // Nothing changes on the filter until its thread takes the settings over.
+  EXPECT_DOUBLE_EQ(rig.filter->filterSettings.highPassHz, 4.0);
+  const CFilterDcLtSetAcqqv& st = rig.applied();
+  EXPECT_DOUBLE_EQ(st.highPassHz, 0.5);
+  EXPECT_DOUBLE_EQ(st.lowPassHz, 45);
+  EXPECT_EQ(st.filterOrder, 6);
+  EXPECT_EQ(st.notchOn[1], 1);
+  EXPECT_DOUBLE_EQ(st.notchLowHz[1], 98);
+  EXPECT_DOUBLE_EQ(st.notchHighHz[1], 102);
+  EXPECT_EQ(st.powerNoiseOn, 1);
+  EXPECT_EQ(st.powerLineChoice, 1);
+  EXPECT_DOUBLE_EQ(st.powerLineHz, 50);
+  EXPECT_DOUBLE_EQ(st.sampleRateHz, 1000);
+  EXPECT_EQ(st.acquiredSamples, 400);
+  EXPECT_EQ(st.filterAlgorithm, 1);
+  EXPECT_EQ(rig.filter->chnlFilterCount, 2);
+  EXPECT_EQ(rig.filter->progressWnd, rig.dlg);
+  // Shown again, the dialog reads the settings back, the order included.
+  rig.dlg->refresh();
+  EXPECT_EQ(testsupport::selectionOf(*rig.dlg, C::kIdOrder), 2);
+  EXPECT_EQ(textOf(*rig.dlg, C::kIdNotch1Low + 3), CString("102"));
+}
+
+TEST(CDlgAcqFilterButterworthSetting, AFieldThatDoesNotParseStopsTheApply) {
+  testsupport::MessageBoxRecorder boxes;
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {C::kIdLowPass, "4O", "Please enter a number."},
+      {C::kIdPowerWidth, "", "Please enter a number."},
+      {C::kIdHarmonics, "2.5", "Please enter an integer."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    boxes.clear();
+    const CString before = textOf(*rig.dlg, c.id);
+    typeInto(*rig.dlg, c.id, c.text);
+    clickButton(*rig.dlg, C::kIdApply);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(rig.filter->takePendingApply(), 0);
+    EXPECT_EQ(rig.dlg->apply(), 0);
+    typeInto(*rig.dlg, c.id, before);
+  }
+  EXPECT_EQ(rig.filter->chnlFilterCount, 0);
+}
+
+TEST(CAcqFilterqv, ImpedanceBandAndStopSwitch) {
+  testsupport::MessageBoxRecorder boxes;
+  {
+    // Without a Butterworth dialog nothing happens.
+    CAcqFilterqv f;
+    EXPECT_EQ(f.setBandPassFilter4Impedance(27, 37), 0);
+    EXPECT_EQ(f.takePendingApply(), 0);
+    // Switching filtering on with no dialog asks for one.
+    f.stopFilterOffset.store(1);
+    f.resync = 0;
+    EXPECT_EQ(f.switchStopFilterOffset(), 1);
+    EXPECT_EQ(f.getStopFilterDcOffset(), 0);
+    EXPECT_EQ(f.resync, 1);
+    EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Please setup at least one type of filters!"}));
+  }
+  boxes.clear();
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  // The band reaches the filter even when the window is hidden and its controls showed others.
+  typeInto(*rig.dlg, C::kIdHighPass, "2");
+  testsupport::setChecked(*rig.dlg, C::kIdStop, 1);
+  rig.dlg->ShowWindow(SW_HIDE);
+  EXPECT_EQ(rig.filter->setBandPassFilter4Impedance(27, 37), 1);
+  const CFilterDcLtSetAcqqv& st = rig.applied();
+  EXPECT_DOUBLE_EQ(st.highPassHz, 27);
+  EXPECT_DOUBLE_EQ(st.lowPassHz, 37);
+  EXPECT_EQ(st.highPassOn, 1);
+  EXPECT_EQ(st.lowPassOn, 1);
+  EXPECT_EQ(rig.filter->getStopFilterDcOffset(), 0);
+  // The stop switch reaches the dialog's check.
+  EXPECT_EQ(rig.filter->switchStopFilterOffset(), 1);
+  EXPECT_EQ(rig.dlg->stopCheck, 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  // The stop check acts on the filter at once.
+  rig.dlg->ShowWindow(SW_SHOWNORMAL);
+  rig.dlg->refresh();
+  testsupport::setChecked(*rig.dlg, C::kIdStop, 0);
+  clickButton(*rig.dlg, C::kIdStop);
+  EXPECT_EQ(rig.filter->getStopFilterDcOffset(), checkOf(*rig.dlg, C::kIdStop));
+}
+
+}  // namespace
