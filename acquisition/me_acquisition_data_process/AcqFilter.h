@@ -20,6 +20,7 @@
 
 class CWnd;
 class CDlgAcqFilterButterworthSetting;
+class CDlgAcqFilterBiquadSetting;
 
 // One channel's copies of the templates: each has its own coefficients and its own state.
 struct CAcqChnlFilters {
@@ -185,8 +186,8 @@ class CAcqFilterqv : public CAcqFilter09Select {
 
   // Each chooses the engine of its dialog (Butterworth 1, biquad 0, moving average 2, with
   // algorithm kinds 1, 2, 0), binds the data set and trial, sets resync and the parent window.
-  // The Butterworth dialog is created on first use ("Creating filter dialog error!" and 0 when
-  // it cannot be), shown and refreshed. 1.
+  // The Butterworth and biquad dialogs are created on first use ("Creating filter dialog
+  // error!" and 0 when one cannot be), shown and refreshed. 1.
   int showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
   int showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
   int showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
@@ -203,6 +204,7 @@ class CAcqFilterqv : public CAcqFilter09Select {
   void destroyDialogs();
 
   CDlgAcqFilterButterworthSetting* dlgButterworth = nullptr;  // owned
+  CDlgAcqFilterBiquadSetting* dlgBiquad = nullptr;            // owned
   // Keeps the request until the filtering thread takes it; a newer request replaces it. 0
   // without a data set.
   int requestApply(const AcqFilterApply& request);
@@ -215,6 +217,9 @@ class CAcqFilterqv : public CAcqFilter09Select {
 
  private:
   int chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine, int algorithm);
+  // Creates the dialog on first use, binds it and shows it refreshed; 0 when it cannot be made.
+  template <class Dialog>
+  int openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent);
   std::mutex pendingLock;
   std::unique_ptr<AcqFilterApply> pendingApply;
 };

@@ -10,10 +10,14 @@ CAcqFilterqv::CAcqFilterqv() = default;
 CAcqFilterqv::~CAcqFilterqv() { destroyDialogs(); }
 
 void CAcqFilterqv::destroyDialogs() {
-  if (!dlgButterworth) return;
-  dlgButterworth->DestroyWindow();
-  delete dlgButterworth;
-  dlgButterworth = nullptr;
+  auto destroy = [](auto*& dialog) {
+    if (!dialog) return;
+    dialog->DestroyWindow();
+    delete dialog;
+    dialog = nullptr;
+  };
+  destroy(dlgButterworth);
+  destroy(dlgBiquad);
 }
 
 void CAcqFilterqv::copySettings(CFilterDcLtSetAcqqv& out) {
@@ -36,35 +40,47 @@ int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* 
   return 1;
 }
 
-int CAcqFilterqv::showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
-  if (!dlgButterworth) {
-    auto* dlg = new (std::nothrow) CDlgAcqFilterButterworthSetting;
-    if (!dlg || !dlg->Create(CDlgAcqFilterButterworthSetting::IDD, nullptr)) {
-      delete dlg;
+template <class Dialog>
+int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent) {
+  if (!dialog) {
+    auto* made = new (std::nothrow) Dialog;
+    if (!made || !made->Create(Dialog::IDD, nullptr)) {
+      delete made;
       AfxMessageBox("Creating filter dialog error!");
       return 0;
     }
-    dlgButterworth = dlg;
+    dialog = made;
   }
-  chooseEngine(data, trial, parent, 1, 1);
-  dlgButterworth->acqData = data;
-  dlgButterworth->acqFilter = this;
-  dlgButterworth->parentWindow = parent;
-  dlgButterworth->ShowWindow(SW_SHOWNORMAL);
-  dlgButterworth->SetForegroundWindow();
-  dlgButterworth->refresh();
+  dialog->acqData = data;
+  dialog->acqFilter = this;
+  dialog->parentWindow = parent;
+  dialog->ShowWindow(SW_SHOWNORMAL);
+  dialog->SetForegroundWindow();
+  dialog->refresh();
   return 1;
+}
+
+int CAcqFilterqv::showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
+  chooseEngine(data, trial, parent, 1, 1);
+  return openDialog(dlgButterworth, data, parent);
+}
+
+int CAcqFilterqv::showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
+  chooseEngine(data, trial, parent, 0, 2);
+  return openDialog(dlgBiquad, data, parent);
 }
 
 int CAcqFilterqv::switchStopFilterOffset() {
   const int stop = stopFilterOffset.load() ? 0 : 1;
   stopFilterOffset.store(stop);
   resync = 1;
-  if (dlgButterworth) {
-    dlgButterworth->stopCheck = stop;
-    if (dlgButterworth->IsWindowVisible()) dlgButterworth->refresh();
+  CDlgAcqFilterButterworthSetting* const dialogs[] = {dlgButterworth, dlgBiquad};
+  for (CDlgAcqFilterButterworthSetting* dialog : dialogs) {
+    if (!dialog) continue;
+    dialog->stopCheck = stop;
+    if (dialog->IsWindowVisible()) dialog->refresh();
   }
-  if (!stop && !dlgButterworth) AfxMessageBox("Please setup at least one type of filters!");
+  if (!stop && !dlgButterworth && !dlgBiquad) AfxMessageBox("Please setup at least one type of filters!");
   return 1;
 }
 
@@ -78,9 +94,6 @@ int CAcqFilterqv::setBandPassFilter4Impedance(double low, double high) {
   return dlgButterworth->apply();
 }
 
-int CAcqFilterqv::showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
-  return chooseEngine(data, trial, parent, 0, 2);
-}
 int CAcqFilterqv::showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
   return chooseEngine(data, trial, parent, 2, 0);
 }

@@ -1,6 +1,7 @@
 #include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
 
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
+#include "dsp/filters/RtfBiquad.h"
 
 namespace {
 
@@ -48,6 +49,46 @@ void addCommonRows(afxui::DialogTemplate& t) {
   add(IDOK, Control::DefPushButton, "OK", 169, 262, 50, 14);
 }
 
+// The rows only the biquad dialog has.
+void addBiquadRows(afxui::DialogTemplate& t) {
+  using afxui::Control;
+  using B = CDlgAcqFilterBiquadSetting;
+  auto add = [&](int id, Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) {
+    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
+  };
+  add(B::kIdBandFaOn, Control::CheckBox, "Bandpass FA", 230, 10, 60, 10, WS_GROUP | WS_TABSTOP);
+  add(B::kIdBandFaLow, Control::Edit, "", 292, 8, 44, 14, ES_AUTOHSCROLL);
+  add(B::kIdBandFaHigh, Control::Edit, "", 340, 8, 44, 14, ES_AUTOHSCROLL);
+  add(B::kIdBandBOn, Control::CheckBox, "Bandpass B", 230, 28, 60, 10);
+  add(B::kIdBandBLow, Control::Edit, "", 292, 26, 44, 14, ES_AUTOHSCROLL);
+  add(B::kIdBandBHigh, Control::Edit, "", 340, 26, 44, 14, ES_AUTOHSCROLL);
+  add(B::kIdPeakOn, Control::CheckBox, "Peak Q", 230, 46, 60, 10);
+  add(B::kIdAllPassOn, Control::CheckBox, "All Pass", 230, 60, 60, 10);
+  add(B::kIdPeakHz, Control::Edit, "", 292, 50, 44, 14, ES_AUTOHSCROLL);
+  add(B::kIdLowShelfOn, Control::CheckBox, "Lowshelf", 230, 78, 60, 10);
+  add(B::kIdLowShelf, Control::Edit, "", 292, 76, 44, 14, ES_AUTOHSCROLL);
+  add(B::kIdHighShelfOn, Control::CheckBox, "Highshelf", 230, 96, 60, 10);
+  add(B::kIdHighShelf, Control::Edit, "", 292, 94, 44, 14, ES_AUTOHSCROLL);
+  add(IDC_STATIC, Control::Text, "Q (0.1~10)", 230, 116, 60, 8);
+  add(B::kIdQ, Control::Edit, "", 292, 114, 44, 14, ES_AUTOHSCROLL);
+  add(IDC_STATIC, Control::Text, "Gain (-30~30)", 230, 134, 60, 8);
+  add(B::kIdGain, Control::Edit, "", 292, 132, 44, 14, ES_AUTOHSCROLL);
+  add(IDC_STATIC, Control::Text, "Slop(1~20)", 230, 152, 60, 8);
+  add(B::kIdSlope, Control::Edit, "", 292, 150, 44, 14, ES_AUTOHSCROLL);
+}
+
+afxui::DialogTemplate biquadTemplate() {
+  afxui::DialogTemplate t{.id = CDlgAcqFilterBiquadSetting::IDD,
+                          .caption = "Filter Settings for Data Acquisition (Online Run-Time-Biquad)",
+                          .cx = 392,
+                          .cy = 283,
+                          .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                          .controls = {}};
+  addCommonRows(t);
+  addBiquadRows(t);
+  return t;
+}
+
 afxui::DialogTemplate butterworthTemplate() {
   afxui::DialogTemplate t{.id = C::IDD,
                           .caption = "Filter Settings for Data Acquisition (Online Run-Time)",
@@ -60,6 +101,7 @@ afxui::DialogTemplate butterworthTemplate() {
 }
 
 const afxui::DialogTemplateRegistration registerButterworth(butterworthTemplate());
+const afxui::DialogTemplateRegistration registerBiquad(biquadTemplate());
 
 }  // namespace
 
@@ -152,9 +194,10 @@ void CDlgAcqFilterButterworthSetting::showFields(const CFilterDcLtSetAcqqv& st) 
   offsetScope = st.dcOffsetMode == 1 ? 1 : 0;
 }
 
-void CDlgAcqFilterButterworthSetting::allowedRange(double& lowHz, double& highHz, double& lowWidth,
-                                                   double& highWidth) {
-  CDigitFiltCoefMak& range = acqFilter->butterworth;
+CDigitFiltCoefMak* CDlgAcqFilterButterworthSetting::rangeObject() { return &acqFilter->butterworth; }
+
+void CDlgAcqFilterButterworthSetting::allowedRange(CDigitFiltCoefMak& range, double& lowHz, double& highHz,
+                                                   double& lowWidth, double& highWidth) {
   if (firstShow) {
     range.initFiltRange4SmplRate(acqData->getSampleRate());
     firstShow = 0;
@@ -169,11 +212,16 @@ void CDlgAcqFilterButterworthSetting::refresh() {
   CFilterDcLtSetAcqqv st;
   acqFilter->copySettings(st);
   showFields(st);
+  CDigitFiltCoefMak* object = rangeObject();
+  if (!object) {
+    if (GetSafeHwnd()) UpdateData(FALSE);
+    return;
+  }
+  CDigitFiltCoefMak& range = *object;
   double lowHz = 0, highHz = 0, lowWidth = 0, highWidth = 0;
-  allowedRange(lowHz, highHz, lowWidth, highWidth);
+  allowedRange(range, lowHz, highHz, lowWidth, highWidth);
   lowLimitText = CString::Formatted("<%f Hz", highHz);
   highLimitText = CString::Formatted(">%f Hz", lowHz);
-  CDigitFiltCoefMak& range = acqFilter->butterworth;
   range.correctFilterRange(highPassHz);
   range.correctFilterRange(lowPassHz);
   for (int k = 0; k < kNotches; ++k) {
@@ -208,8 +256,8 @@ int CDlgAcqFilterButterworthSetting::apply() {
 void CDlgAcqFilterButterworthSetting::OnApply() { apply(); }
 
 void CDlgAcqFilterButterworthSetting::OnDesign() {
-  if (!UpdateData(TRUE) || !acqData || !acqFilter) return;
-  CDigitFiltCoefMak& range = acqFilter->butterworth;
+  if (!UpdateData(TRUE) || !acqData || !acqFilter || !rangeObject()) return;
+  CDigitFiltCoefMak& range = *rangeObject();
   range.initFiltRange4SmplRate(acqData->getSampleRate());
   range.correctFilterRange(highPassHz);
   range.correctFilterRange(lowPassHz);
@@ -244,3 +292,114 @@ void CDlgAcqFilterButterworthSetting::OnStop() {
 
 void CDlgAcqFilterButterworthSetting::OnDcOffset() { UpdateData(TRUE); }
 void CDlgAcqFilterButterworthSetting::OnTrend() { UpdateData(TRUE); }
+
+IMPLEMENT_DYNAMIC(CDlgAcqFilterBiquadSetting, CDlgAcqFilterButterworthSetting)
+
+CDlgAcqFilterBiquadSetting::CDlgAcqFilterBiquadSetting(CWnd* parent)
+    : CDlgAcqFilterButterworthSetting(IDD, parent) {
+  lowPassHz = 0;
+  highPassHz = 0;
+}
+
+void CDlgAcqFilterBiquadSetting::DoDataExchange(CDataExchange* pDX) {
+  CDlgAcqFilterButterworthSetting::DoDataExchange(pDX);
+  DDX_Check(pDX, kIdBandFaOn, bandFaOn);
+  DDX_Text(pDX, kIdBandFaLow, bandFaLowHz);
+  DDX_Text(pDX, kIdBandFaHigh, bandFaHighHz);
+  DDX_Check(pDX, kIdBandBOn, bandBOn);
+  DDX_Text(pDX, kIdBandBLow, bandBLowHz);
+  DDX_Text(pDX, kIdBandBHigh, bandBHighHz);
+  DDX_Check(pDX, kIdPeakOn, peakOn);
+  DDX_Check(pDX, kIdAllPassOn, allPassOn);
+  DDX_Text(pDX, kIdPeakHz, peakHz);
+  DDX_Check(pDX, kIdLowShelfOn, lowShelfOn);
+  DDX_Text(pDX, kIdLowShelf, lowShelfHz);
+  DDX_Check(pDX, kIdHighShelfOn, highShelfOn);
+  DDX_Text(pDX, kIdHighShelf, highShelfHz);
+  DDX_Text(pDX, kIdQ, quality);
+  DDX_Text(pDX, kIdGain, gain);
+  DDX_Text(pDX, kIdSlope, slope);
+}
+
+void CDlgAcqFilterBiquadSetting::storeFields(CFilterDcLtSetAcqqv& st) const {
+  CDlgAcqFilterButterworthSetting::storeFields(st);
+  st.bandPassFaOn = bandFaOn;
+  st.bandPassFaLowHz = bandFaLowHz;
+  st.bandPassFaHighHz = bandFaHighHz;
+  st.bandPassBOn = bandBOn;
+  st.bandPassBLowHz = bandBLowHz;
+  st.bandPassBHighHz = bandBHighHz;
+  st.peakOn = peakOn;
+  st.allPassOn = allPassOn;
+  st.peakAllPassHz = peakHz;
+  st.lowShelfOn = lowShelfOn;
+  st.lowShelfHz = lowShelfHz;
+  st.highShelfOn = highShelfOn;
+  st.highShelfHz = highShelfHz;
+  st.biquadQ = quality;
+  st.biquadGain = gain;
+  st.biquadSlope = slope;
+}
+
+void CDlgAcqFilterBiquadSetting::showFields(const CFilterDcLtSetAcqqv& st) {
+  CDlgAcqFilterButterworthSetting::showFields(st);
+  bandFaOn = st.bandPassFaOn;
+  bandFaLowHz = st.bandPassFaLowHz;
+  bandFaHighHz = st.bandPassFaHighHz;
+  bandBOn = st.bandPassBOn;
+  bandBLowHz = st.bandPassBLowHz;
+  bandBHighHz = st.bandPassBHighHz;
+  peakOn = st.peakOn;
+  allPassOn = st.allPassOn;
+  peakHz = st.peakAllPassHz;
+  lowShelfOn = st.lowShelfOn;
+  lowShelfHz = st.lowShelfHz;
+  highShelfOn = st.highShelfOn;
+  highShelfHz = st.highShelfHz;
+  quality = st.biquadQ;
+  gain = st.biquadGain;
+  slope = st.biquadSlope;
+}
+
+CDigitFiltCoefMak* CDlgAcqFilterBiquadSetting::rangeObject() {
+  return acqFilter ? acqFilter->biquad.getBiquad(1) : nullptr;
+}
+
+void CDlgAcqFilterBiquadSetting::bandQuality(int row) {
+  if (!UpdateData(TRUE)) return;
+  int on = 0;
+  double f1 = 0, f2 = 0;
+  if (row < kNotches) {
+    on = notchOn[row], f1 = notchLowHz[row], f2 = notchHighHz[row];
+  } else if (row == kNotches) {
+    on = bandFaOn, f1 = bandFaLowHz, f2 = bandFaHighHz;
+  } else {
+    on = bandBOn, f1 = bandBLowHz, f2 = bandBHighHz;
+  }
+  if (!on) return;
+  // Without an implementation of the template biquad engine the values are not shown.
+  if (!rangeObject()) return;
+  // A band whose edges do not make a band leaves the quality factor as it was.
+  if (f2 > f1 && f1 > 0) quality = CRtf0Basic::freqBand2Q(f1, f2);
+  UpdateData(FALSE);
+}
+
+BOOL CDlgAcqFilterBiquadSetting::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    if (id >= kIdNotch1On && id < kIdNotch1On + kNotches) {
+      bandQuality(id - kIdNotch1On);
+      return TRUE;
+    }
+    if (id == kIdBandFaOn || id == kIdBandBOn) {
+      bandQuality(id == kIdBandFaOn ? kNotches : kNotches + 1);
+      return TRUE;
+    }
+    if (id == kIdPeakOn || id == kIdLowShelfOn || id == kIdHighShelfOn || id == kIdAllPassOn) {
+      UpdateData(TRUE);
+      return TRUE;
+    }
+  }
+  return CDlgAcqFilterButterworthSetting::OnCommand(wParam, lParam);
+}

@@ -8,6 +8,7 @@
 class CAcqFilterqv;
 class CAcqPrcsDataSource;
 class CFilterDcLtSetAcqqv;
+class CDigitFiltCoefMak;
 
 // The Butterworth dialog; the controls of the four notches, the power line and the offset
 // removal are shared with the biquad dialog.
@@ -87,8 +88,10 @@ class CDlgAcqFilterButterworthSetting : public CDialogEx {
   // Writes this dialog's own fields into the settings, or shows them from the settings.
   virtual void storeFields(CFilterDcLtSetAcqqv& st) const;
   virtual void showFields(const CFilterDcLtSetAcqqv& st);
-  // The allowed frequency and width range for the data set's rate.
-  void allowedRange(double& lowHz, double& highHz, double& lowWidth, double& highWidth);
+  // The range object of this dialog's template engine.
+  virtual CDigitFiltCoefMak* rangeObject();
+  // The allowed frequency and width range for the data set's rate (set on the first showing).
+  void allowedRange(CDigitFiltCoefMak& range, double& lowHz, double& highHz, double& lowWidth, double& highWidth);
 
   afx_msg void OnApply();
   afx_msg void OnDesign();
@@ -104,4 +107,58 @@ class CDlgAcqFilterButterworthSetting : public CDialogEx {
 
  private:
   void choosePower(int choice);
+};
+
+// The biquad dialog: the Butterworth dialog's rows and the band-pass, peak, all-pass and shelf
+// rows with their quality factor, gain and slope.
+class CDlgAcqFilterBiquadSetting : public CDlgAcqFilterButterworthSetting {
+  DECLARE_DYNAMIC(CDlgAcqFilterBiquadSetting)
+
+ public:
+  enum { IDD = 26601 };
+  enum : int {
+    kIdBandFaOn = 3331,
+    kIdBandFaLow = 3231,
+    kIdBandFaHigh = 3232,
+    kIdBandBOn = 3332,
+    kIdBandBLow = 3233,
+    kIdBandBHigh = 3234,
+    kIdPeakOn = 3333,
+    kIdAllPassOn = 3322,
+    kIdPeakHz = 3183,
+    kIdLowShelfOn = 3335,
+    kIdLowShelf = 3185,
+    kIdHighShelfOn = 3336,
+    kIdHighShelf = 3186,
+    kIdQ = 3235,
+    kIdGain = 3236,
+    kIdSlope = 3241,
+  };
+
+  explicit CDlgAcqFilterBiquadSetting(CWnd* parent = nullptr);
+
+  int bandFaOn = 0;
+  double bandFaLowHz = 0, bandFaHighHz = 0;
+  int bandBOn = 0;
+  double bandBLowHz = 0, bandBHighHz = 0;
+  int peakOn = 0, allPassOn = 0;
+  double peakHz = 0;
+  int lowShelfOn = 0;
+  double lowShelfHz = 0;
+  int highShelfOn = 0;
+  double highShelfHz = 0;
+  double quality = 0, gain = 0, slope = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  int engineKind() const override { return 0; }
+  int algorithmKind() const override { return 2; }
+  void storeFields(CFilterDcLtSetAcqqv& st) const override;
+  void showFields(const CFilterDcLtSetAcqqv& st) override;
+  CDigitFiltCoefMak* rangeObject() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // With the row's check now on, the quality factor of the row's band.
+  void bandQuality(int row);
 };

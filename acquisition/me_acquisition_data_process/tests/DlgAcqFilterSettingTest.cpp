@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using C = CDlgAcqFilterButterworthSetting;
@@ -154,9 +156,52 @@ TEST(CAcqFilterqv, ImpedanceBandAndStopSwitch) {
   // The stop check acts on the filter at once.
   rig.dlg->ShowWindow(SW_SHOWNORMAL);
   rig.dlg->refresh();
+  EXPECT_EQ(checkOf(*rig.dlg, C::kIdStop), 1);
   testsupport::setChecked(*rig.dlg, C::kIdStop, 0);
-  clickButton(*rig.dlg, C::kIdStop);
-  EXPECT_EQ(rig.filter->getStopFilterDcOffset(), checkOf(*rig.dlg, C::kIdStop));
+  EXPECT_EQ(rig.filter->getStopFilterDcOffset(), 0);
+  testsupport::setChecked(*rig.dlg, C::kIdStop, 1);
+  EXPECT_EQ(rig.filter->getStopFilterDcOffset(), 1);
+}
+
+TEST(CDlgAcqFilterBiquadSetting, BandRowsQualityAndTheActiveEngine) {
+  using B = CDlgAcqFilterBiquadSetting;
+  DialogRig rig;
+  ASSERT_EQ(rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr), 1);
+  B* dlg = rig.filter->dlgBiquad;
+  ASSERT_NE(dlg, nullptr);
+  // The biquad engine is active and named before anything is applied.
+  EXPECT_EQ(rig.filter->engineKind, 0);
+  EXPECT_EQ(rig.filter->getCurrentFilterName(), CString("Biquad"));
+  EXPECT_EQ(textOf(*dlg, C::kIdLowLimit), CString("<500.000000 Hz"));
+  EXPECT_EQ(textOf(*dlg, C::kIdHighLimit), CString(">0.100000 Hz"));
+  // Checking a band row sets the quality factor of its edges.
+  typeInto(*dlg, B::kIdBandFaLow, "8");
+  typeInto(*dlg, B::kIdBandFaHigh, "12");
+  testsupport::setChecked(*dlg, B::kIdBandFaOn, 1);
+  EXPECT_NEAR(dlg->quality, std::sqrt(8.0 * 12.0) / 4.0, 1e-12);
+  typeInto(*dlg, B::kIdBandBLow, "20");
+  typeInto(*dlg, B::kIdBandBHigh, "30");
+  testsupport::setChecked(*dlg, B::kIdBandBOn, 1);
+  typeInto(*dlg, B::kIdGain, "-6");
+  typeInto(*dlg, B::kIdSlope, "3");
+  clickButton(*dlg, C::kIdApply);
+  // What the dialog handed over (the engine's own check may switch rows off when it builds).
+  CFilterDcLtSetAcqqv st;
+  rig.filter->copySettings(st);
+  rig.applied();
+  EXPECT_EQ(rig.filter->engineKind, 0);
+  EXPECT_EQ(st.filterAlgorithm, 2);
+  EXPECT_EQ(st.bandPassFaOn, 1);
+  EXPECT_DOUBLE_EQ(st.bandPassFaLowHz, 8);
+  EXPECT_DOUBLE_EQ(st.bandPassFaHighHz, 12);
+  EXPECT_EQ(st.bandPassBOn, 1);
+  EXPECT_DOUBLE_EQ(st.bandPassBHighHz, 30);
+  EXPECT_DOUBLE_EQ(st.biquadGain, -6);
+  EXPECT_DOUBLE_EQ(st.biquadSlope, 3);
+  // A later showing reads the rows back.
+  typeInto(*dlg, B::kIdBandBHigh, "99");
+  dlg->refresh();
+  EXPECT_EQ(textOf(*dlg, B::kIdBandBHigh), CString("30"));
 }
 
 }  // namespace
