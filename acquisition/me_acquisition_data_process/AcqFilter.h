@@ -21,6 +21,7 @@
 class CWnd;
 class CDlgAcqFilterButterworthSetting;
 class CDlgAcqFilterBiquadSetting;
+class CDlgAcqFilterMoveAverage;
 
 // One channel's copies of the templates: each has its own coefficients and its own state.
 struct CAcqChnlFilters {
@@ -186,7 +187,7 @@ class CAcqFilterqv : public CAcqFilter09Select {
 
   // Each chooses the engine of its dialog (Butterworth 1, biquad 0, moving average 2, with
   // algorithm kinds 1, 2, 0), binds the data set and trial, sets resync and the parent window.
-  // The Butterworth and biquad dialogs are created on first use ("Creating filter dialog
+  // The dialog is created on first use ("Creating filter dialog
   // error!" and 0 when one cannot be), shown and refreshed. 1.
   int showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
   int showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
@@ -205,6 +206,7 @@ class CAcqFilterqv : public CAcqFilter09Select {
 
   CDlgAcqFilterButterworthSetting* dlgButterworth = nullptr;  // owned
   CDlgAcqFilterBiquadSetting* dlgBiquad = nullptr;            // owned
+  CDlgAcqFilterMoveAverage* dlgMoveAverage = nullptr;         // owned
   // Keeps the request until the filtering thread takes it; a newer request replaces it. 0
   // without a data set.
   int requestApply(const AcqFilterApply& request);

@@ -18,6 +18,7 @@ void CAcqFilterqv::destroyDialogs() {
   };
   destroy(dlgButterworth);
   destroy(dlgBiquad);
+  destroy(dlgMoveAverage);
 }
 
 void CAcqFilterqv::copySettings(CFilterDcLtSetAcqqv& out) {
@@ -80,7 +81,11 @@ int CAcqFilterqv::switchStopFilterOffset() {
     dialog->stopCheck = stop;
     if (dialog->IsWindowVisible()) dialog->refresh();
   }
-  if (!stop && !dlgButterworth && !dlgBiquad) AfxMessageBox("Please setup at least one type of filters!");
+  if (dlgMoveAverage) {
+    dlgMoveAverage->stopCheck = stop;
+    if (dlgMoveAverage->IsWindowVisible()) dlgMoveAverage->refresh();
+  }
+  if (!stop && !dlgButterworth && !dlgBiquad && !dlgMoveAverage) AfxMessageBox("Please setup at least one type of filters!");
   return 1;
 }
 
@@ -95,7 +100,8 @@ int CAcqFilterqv::setBandPassFilter4Impedance(double low, double high) {
 }
 
 int CAcqFilterqv::showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
-  return chooseEngine(data, trial, parent, 2, 0);
+  chooseEngine(data, trial, parent, 2, 0);
+  return openDialog(dlgMoveAverage, data, parent);
 }
 
 int CAcqFilterqv::requestApply(const AcqFilterApply& request) {

@@ -1,7 +1,13 @@
 #include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
 
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
+#include "afx/MessageBox.h"
+#include "core/tables/AcquisitionLists.h"
 #include "dsp/filters/RtfBiquad.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -402,4 +408,203 @@ BOOL CDlgAcqFilterBiquadSetting::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   return CDlgAcqFilterButterworthSetting::OnCommand(wParam, lParam);
+}
+
+namespace {
+
+using M = CDlgAcqFilterMoveAverage;
+
+afxui::DialogTemplate moveAverageTemplate() {
+  using afxui::Control;
+  afxui::DialogTemplate t{.id = M::IDD,
+                          .caption = "Moving-Average Filter",
+                          .cx = 250,
+                          .cy = 130,
+                          .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                          .controls = {}};
+  auto add = [&](int id, Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) {
+    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
+  };
+  add(M::kIdBand, Control::DropDownList, "", 7, 7, 130, 160, WS_VSCROLL | WS_TABSTOP);
+  add(M::kIdHighPassOn, Control::CheckBox, "High pass filter", 7, 30, 70, 10, WS_GROUP | WS_TABSTOP);
+  add(M::kIdHighPass, Control::Edit, "", 80, 28, 50, 14, ES_AUTOHSCROLL);
+  add(M::kIdHighLimit, Control::Text, "Hz", 134, 31, 60, 8);
+  add(M::kIdHighWindow, Control::Edit, "", 196, 28, 46, 14, ES_AUTOHSCROLL);
+  add(M::kIdLowPassOn, Control::CheckBox, "Low pass filter", 7, 50, 70, 10);
+  add(M::kIdLowPass, Control::Edit, "", 80, 48, 50, 14, ES_AUTOHSCROLL);
+  add(M::kIdLowLimit, Control::Text, "Hz", 134, 51, 60, 8);
+  add(M::kIdLowWindow, Control::Edit, "", 196, 48, 46, 14, ES_AUTOHSCROLL);
+  add(M::kIdStop, Control::CheckBox, "Stop Filter DC-off", 7, 72, 80, 10);
+  add(M::kIdUpdate, Control::PushButton, "Update", 7, 108, 50, 14);
+  add(M::kIdCalculate, Control::PushButton, "Calculate...", 61, 108, 50, 14);
+  add(M::kIdApply, Control::PushButton, "Apply", 115, 108, 50, 14);
+  add(IDOK, Control::DefPushButton, "Exit", 193, 108, 50, 14);
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerMoveAverage(moveAverageTemplate());
+
+// A double as the dialogs' data exchange shows it.
+CString shownNumber(double v) { return CString::Formatted("%.*g", 15, v); }
+
+bool parseNumber(const CString& text, double& v) {
+  const std::string s = text.toUtf8();
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(v);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgAcqFilterMoveAverage, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgAcqFilterMoveAverage, CDialogEx)
+  ON_BN_CLICKED(kIdApply, &CDlgAcqFilterMoveAverage::OnApply)
+  ON_BN_CLICKED(kIdUpdate, &CDlgAcqFilterMoveAverage::OnUpdate)
+  ON_BN_CLICKED(kIdCalculate, &CDlgAcqFilterMoveAverage::OnCalculate)
+  ON_CBN_SELCHANGE(kIdBand, &CDlgAcqFilterMoveAverage::OnBand)
+  ON_EN_CHANGE(kIdHighPass, &CDlgAcqFilterMoveAverage::OnHighPassChange)
+  ON_EN_CHANGE(kIdLowPass, &CDlgAcqFilterMoveAverage::OnLowPassChange)
+  ON_EN_CHANGE(kIdHighWindow, &CDlgAcqFilterMoveAverage::OnHighWindowChange)
+  ON_EN_CHANGE(kIdLowWindow, &CDlgAcqFilterMoveAverage::OnLowWindowChange)
+  ON_BN_CLICKED(kIdStop, &CDlgAcqFilterMoveAverage::OnTakeValues)
+  ON_BN_CLICKED(kIdLowPassOn, &CDlgAcqFilterMoveAverage::OnTakeValues)
+END_MESSAGE_MAP()
+
+BOOL CDlgAcqFilterMoveAverage::OnInitDialog() {
+  if (CComboBox* bands = static_cast<CComboBox*>(GetDlgItem(kIdBand))) {
+    for (const FREQ_BAND& b : g_freqBands) bands->AddString(b.label);
+  }
+  following = true;  // the first showing of the values is no typing
+  const BOOL result = CDialogEx::OnInitDialog();
+  following = false;
+  return result;
+}
+
+void CDlgAcqFilterMoveAverage::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_CBIndex(pDX, kIdBand, bandIndex);
+  DDX_Check(pDX, kIdHighPassOn, highPassOn);
+  DDX_Text(pDX, kIdHighPass, highPassHz);
+  DDX_Text(pDX, kIdHighWindow, highWindow);
+  DDX_Text(pDX, kIdHighLimit, highLimitText);
+  DDX_Check(pDX, kIdLowPassOn, lowPassOn);
+  DDX_Text(pDX, kIdLowPass, lowPassHz);
+  DDX_Text(pDX, kIdLowWindow, lowWindow);
+  DDX_Text(pDX, kIdLowLimit, lowLimitText);
+  DDX_Check(pDX, kIdStop, stopCheck);
+}
+
+void CDlgAcqFilterMoveAverage::refresh() {
+  if (!acqData || !acqFilter) return;
+  stopCheck = acqFilter->getStopFilterDcOffset();
+  CFilterDcLtSetAcqqv st;
+  acqFilter->copySettings(st);
+  highPassOn = st.highPassOn;
+  highPassHz = st.highPassHz;
+  highWindow = st.hpMovAvgSize;
+  lowPassOn = st.lowPassOn;
+  lowPassHz = st.lowPassHz;
+  lowWindow = st.lpMovAvgSize;
+  CDigitFiltCoefMak& range = acqFilter->moveAverage;
+  range.initFiltRange4SmplRate(acqData->getSampleRate());
+  double lowHz = 0, highHz = 0;
+  range.getFilterFreqRange(lowHz, highHz);
+  lowLimitText = CString::Formatted("<%f Hz", highHz);
+  highLimitText = CString::Formatted(">%f Hz", lowHz);
+  if (GetSafeHwnd()) {
+    following = true;
+    UpdateData(FALSE);
+    following = false;
+  }
+}
+
+int CDlgAcqFilterMoveAverage::apply() {
+  if (!acqData || !acqFilter) return 0;
+  if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
+  BeginWaitCursor();
+  AcqFilterApply request;
+  acqFilter->copySettings(request.settings);
+  CFilterDcLtSetAcqqv& st = request.settings;
+  st.sampleRateHz = acqData->getSampleRate();
+  st.acquiredSamples = acqData->getAcqSample();
+  st.filterAlgorithm = 0;
+  st.lowPassOn = lowPassOn;
+  st.lowPassHz = lowPassHz;
+  st.lpMovAvgSize = lowWindow;
+  st.highPassOn = highPassOn;
+  st.highPassHz = highPassHz;
+  st.hpMovAvgSize = highWindow;
+  st.dcOffsetOn = 0;
+  st.trendOffOn = 0;
+  st.dcOffsetMode = 0;
+  request.engineKind = 2;
+  request.stop = stopCheck;
+  request.data = acqData;
+  request.progressWnd = this;
+  const int ok = acqFilter->requestApply(request);
+  EndWaitCursor();
+  return ok;
+}
+
+void CDlgAcqFilterMoveAverage::OnCalculate() {
+  following = true;
+  UpdateData(FALSE);
+  following = false;
+}
+
+void CDlgAcqFilterMoveAverage::OnBand() {
+  CComboBox* bands = static_cast<CComboBox*>(GetDlgItem(kIdBand));
+  if (!bands || bands->GetCurSel() < 0 || bands->GetCount() < 2) return;
+  if (!UpdateData(TRUE)) return;
+  const int k = bandIndex;
+  if (k < 0 || k >= g_freqBandCount) return;
+  highPassHz = g_freqBands[k].lowHz;
+  lowPassHz = g_freqBands[k].highHz;
+  if (!acqData) {
+    OnCalculate();
+    return;
+  }
+  const double fs = acqData->getSampleRate();
+  auto windows = [&] {
+    if (lowPassHz > 0) lowWindow = windowOf(fs, lowPassHz);
+    if (highPassHz > 0) highWindow = windowOf(fs, highPassHz);
+  };
+  windows();
+  CString caption = "Moving-Average Filter";
+  if (lowWindow < 2 || highWindow < 2) {
+    caption = CString::Formatted("Frequency is too high for the data (%f %f), the highest is %f", highPassHz,
+                                 lowPassHz, fs * 0.5);
+    if (AfxMessageBox("Correct the frequency range?", MB_YESNO) == IDYES) {
+      if (highPassHz > fs * 0.5) highPassHz = fs * 0.5;
+      if (lowPassHz > fs * 0.5) lowPassHz = fs * 0.5;
+      windows();
+    }
+  }
+  SetWindowText(caption);
+  OnCalculate();
+}
+
+void CDlgAcqFilterMoveAverage::followFrequency(int frequencyId, int windowId) {
+  if (following || !acqData) return;
+  double hz = 0;
+  if (!parseNumber(GetDlgItemText(frequencyId), hz) || !(hz > 0)) return;
+  const LONGLONG w = windowOf(acqData->getSampleRate(), hz);
+  (frequencyId == kIdHighPass ? highPassHz : lowPassHz) = hz;
+  (windowId == kIdHighWindow ? highWindow : lowWindow) = w;
+  following = true;
+  SetDlgItemText(windowId, CString::Formatted("%lld", static_cast<long long>(w)));
+  following = false;
+}
+
+void CDlgAcqFilterMoveAverage::followWindow(int windowId, int frequencyId) {
+  if (following || !acqData) return;
+  double w = 0;
+  if (!parseNumber(GetDlgItemText(windowId), w) || w != std::floor(w) || !(w > 3)) return;
+  const double hz = acqData->getSampleRate() / w;
+  (windowId == kIdHighWindow ? highWindow : lowWindow) = static_cast<LONGLONG>(w);
+  (frequencyId == kIdHighPass ? highPassHz : lowPassHz) = hz;
+  following = true;
+  SetDlgItemText(frequencyId, shownNumber(hz));
+  following = false;
 }

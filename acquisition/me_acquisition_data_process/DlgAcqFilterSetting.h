@@ -162,3 +162,70 @@ class CDlgAcqFilterBiquadSetting : public CDlgAcqFilterButterworthSetting {
   // With the row's check now on, the quality factor of the row's band.
   void bandQuality(int row);
 };
+
+// The moving-average dialog: a band list, the high-pass and low-pass frequencies with their
+// windows (samples), which follow each other at the data set's rate.
+class CDlgAcqFilterMoveAverage : public CDialogEx {
+  DECLARE_DYNAMIC(CDlgAcqFilterMoveAverage)
+
+ public:
+  enum { IDD = 3139 };
+  enum : int {
+    kIdBand = 26002,
+    kIdHighPassOn = 3184,
+    kIdHighPass = 3190,
+    kIdHighWindow = 3216,
+    kIdLowPassOn = 3179,
+    kIdLowPass = 3182,
+    kIdLowWindow = 3218,
+    kIdHighLimit = 3221,
+    kIdLowLimit = 3220,
+    kIdStop = 3180,
+    kIdApply = 3219,
+    kIdUpdate = 3222,
+    kIdCalculate = 3223,
+  };
+
+  explicit CDlgAcqFilterMoveAverage(CWnd* parent = nullptr) : CDialogEx(IDD, parent) {}
+
+  void refresh();
+  // As the Butterworth dialog's apply, with this dialog's fields and the offset removal off.
+  int apply();
+
+  CAcqPrcsDataSource* acqData = nullptr;
+  CAcqFilterqv* acqFilter = nullptr;
+  CWnd* parentWindow = nullptr;
+
+  int bandIndex = 0;
+  int highPassOn = 0;
+  double highPassHz = 1;
+  LONGLONG highWindow = 30;
+  int lowPassOn = 0;
+  double lowPassHz = 100;
+  LONGLONG lowWindow = 300;
+  CString highLimitText = "Hz";
+  CString lowLimitText = "Hz";
+  int stopCheck = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnApply() { apply(); }
+  afx_msg void OnUpdate() { refresh(); }
+  afx_msg void OnCalculate();
+  afx_msg void OnBand();
+  afx_msg void OnHighPassChange() { followFrequency(kIdHighPass, kIdHighWindow); }
+  afx_msg void OnLowPassChange() { followFrequency(kIdLowPass, kIdLowWindow); }
+  afx_msg void OnHighWindowChange() { followWindow(kIdHighWindow, kIdHighPass); }
+  afx_msg void OnLowWindowChange() { followWindow(kIdLowWindow, kIdLowPass); }
+  afx_msg void OnTakeValues() { UpdateData(TRUE); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The window of a typed frequency, or the frequency of a typed window, shown in the other
+  // control; only the typed control is read, so a half-typed other field does not interfere.
+  void followFrequency(int frequencyId, int windowId);
+  void followWindow(int windowId, int frequencyId);
+  static LONGLONG windowOf(double fs, double hz) { return static_cast<LONGLONG>(fs / hz); }
+  bool following = false;
+};
