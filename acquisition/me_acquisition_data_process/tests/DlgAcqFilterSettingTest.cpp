@@ -204,4 +204,65 @@ TEST(CDlgAcqFilterBiquadSetting, BandRowsQualityAndTheActiveEngine) {
   EXPECT_EQ(textOf(*dlg, B::kIdBandBHigh), CString("30"));
 }
 
+TEST(CDlgAcqFilterMoveAverage, BandChoiceAndFollowingWindows) {
+  using M = CDlgAcqFilterMoveAverage;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  DialogRig rig;
+  rig.data.rate = 250;
+  ASSERT_EQ(rig.face.showDlgFltMvAv(&rig.data, &rig.trial, nullptr), 1);
+  M* dlg = rig.filter->dlgMoveAverage;
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(rig.filter->engineKind, 2);
+  EXPECT_EQ(testsupport::itemsOf(*dlg, M::kIdBand).size(), 13u);
+  EXPECT_EQ(testsupport::itemsOf(*dlg, M::kIdBand)[0], CString("Customize"));
+  EXPECT_EQ(textOf(*dlg, M::kIdLowLimit), CString("<125.000000 Hz"));
+  // "Ripple: 80-250Hz" at 250 Hz: windows 3 and 1; the low-pass window is too short.
+  testsupport::chooseItem(*dlg, M::kIdBand, CString("Ripple: 80-250Hz"));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Correct the frequency range?"}));
+  EXPECT_EQ(boxes.types().back(), UINT(MB_YESNO));
+  CString caption;
+  dlg->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Frequency is too high for the data (80.000000 250.000000), the highest is 125.000000"));
+  EXPECT_EQ(textOf(*dlg, M::kIdHighWindow), CString("3"));
+  EXPECT_EQ(textOf(*dlg, M::kIdLowWindow), CString("1"));
+  EXPECT_EQ(textOf(*dlg, M::kIdLowPass), CString("250"));
+  // Yes limits both frequencies to half the rate and recomputes the windows.
+  boxes.answer(IDYES);
+  testsupport::chooseItem(*dlg, M::kIdBand, CString("Ripple: 80-250Hz"));
+  EXPECT_EQ(textOf(*dlg, M::kIdLowPass), CString("125"));
+  EXPECT_EQ(textOf(*dlg, M::kIdLowWindow), CString("2"));
+  // A band that fits resets the caption.
+  testsupport::chooseItem(*dlg, M::kIdBand, CString("Delta:1-4 Hz"));
+  dlg->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Moving-Average Filter"));
+  EXPECT_EQ(textOf(*dlg, M::kIdHighWindow), CString("250"));
+
+  // Windows and frequencies follow each other at 1 kHz.
+  rig.data.rate = 1000;
+  typeInto(*dlg, M::kIdHighPass, "7");
+  EXPECT_EQ(textOf(*dlg, M::kIdHighWindow), CString("142"));
+  typeInto(*dlg, M::kIdHighWindow, "3");
+  EXPECT_EQ(textOf(*dlg, M::kIdHighPass), CString("7"));
+  typeInto(*dlg, M::kIdHighWindow, "4");
+  EXPECT_EQ(textOf(*dlg, M::kIdHighPass), CString("250"));
+  typeInto(*dlg, M::kIdLowWindow, "8");
+  EXPECT_EQ(textOf(*dlg, M::kIdLowPass), CString("125"));
+
+  // Apply hands the fields over with the offset removal off.
+  testsupport::setChecked(*dlg, M::kIdHighPassOn, 1);
+  clickButton(*dlg, M::kIdApply);
+  CFilterDcLtSetAcqqv st;
+  rig.filter->copySettings(st);
+  EXPECT_EQ(st.filterAlgorithm, 0);
+  EXPECT_EQ(st.highPassOn, 1);
+  EXPECT_DOUBLE_EQ(st.highPassHz, 250);
+  EXPECT_EQ(st.hpMovAvgSize, 4);
+  EXPECT_DOUBLE_EQ(st.lowPassHz, 125);
+  EXPECT_EQ(st.lpMovAvgSize, 8);
+  EXPECT_EQ(st.dcOffsetOn, 0);
+  EXPECT_EQ(st.trendOffOn, 0);
+  EXPECT_EQ(st.dcOffsetMode, 0);
+  EXPECT_DOUBLE_EQ(st.sampleRateHz, 1000);
+}
+
 }  // namespace
