@@ -13,12 +13,48 @@ namespace {
 
 using C = CDlgAcqFilterButterworthSetting;
 
+afxui::DialogTemplate filterTemplate(UINT id, const char* caption, int cx, int cy) {
+  return afxui::DialogTemplate{.id = id,
+                               .caption = caption,
+                               .cx = cx,
+                               .cy = cy,
+                               .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                               .controls = {}};
+}
+
+// Hands the filter's settings, with the data set's rate and count and the dialog's fields, to
+// the filter for its thread to rebuild from.
+template <class Fields>
+int handOver(CWnd& dialog, CAcqFilterqv& filter, CAcqPrcsDataSource& data, int engine, int algorithm, int stop,
+             Fields fields) {
+  dialog.BeginWaitCursor();
+  AcqFilterApply request;
+  filter.copySettings(request.settings);
+  request.settings.sampleRateHz = data.getSampleRate();
+  request.settings.acquiredSamples = data.getAcqSample();
+  request.settings.filterAlgorithm = algorithm;
+  fields(request.settings);
+  request.engineKind = engine;
+  request.stop = stop;
+  request.data = &data;
+  request.progressWnd = &dialog;
+  const int ok = filter.requestApply(request);
+  dialog.EndWaitCursor();
+  return ok;
+}
+
+// Appends one control row to a template.
+struct ControlAdder {
+  afxui::DialogTemplate& t;
+  void operator()(int id, afxui::Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) const {
+    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
+  }
+};
+
 // The rows both the Butterworth and the biquad dialog show.
 void addCommonRows(afxui::DialogTemplate& t) {
   using afxui::Control;
-  auto add = [&](int id, Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) {
-    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
-  };
+  const ControlAdder add{t};
   add(IDC_STATIC, Control::Text, "Filter Order", 7, 9, 44, 8);
   add(C::kIdOrder, Control::DropDownList, "", 55, 7, 40, 120, WS_VSCROLL | WS_TABSTOP);
   add(C::kIdLowPassOn, Control::CheckBox, "Low Pass", 7, 28, 50, 10);
@@ -59,9 +95,7 @@ void addCommonRows(afxui::DialogTemplate& t) {
 void addBiquadRows(afxui::DialogTemplate& t) {
   using afxui::Control;
   using B = CDlgAcqFilterBiquadSetting;
-  auto add = [&](int id, Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) {
-    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
-  };
+  const ControlAdder add{t};
   add(B::kIdBandFaOn, Control::CheckBox, "Bandpass FA", 230, 10, 60, 10, WS_GROUP | WS_TABSTOP);
   add(B::kIdBandFaLow, Control::Edit, "", 292, 8, 44, 14, ES_AUTOHSCROLL);
   add(B::kIdBandFaHigh, Control::Edit, "", 340, 8, 44, 14, ES_AUTOHSCROLL);
@@ -84,24 +118,15 @@ void addBiquadRows(afxui::DialogTemplate& t) {
 }
 
 afxui::DialogTemplate biquadTemplate() {
-  afxui::DialogTemplate t{.id = CDlgAcqFilterBiquadSetting::IDD,
-                          .caption = "Filter Settings for Data Acquisition (Online Run-Time-Biquad)",
-                          .cx = 392,
-                          .cy = 283,
-                          .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .controls = {}};
+  afxui::DialogTemplate t = filterTemplate(CDlgAcqFilterBiquadSetting::IDD,
+                                           "Filter Settings for Data Acquisition (Online Run-Time-Biquad)", 392, 283);
   addCommonRows(t);
   addBiquadRows(t);
   return t;
 }
 
 afxui::DialogTemplate butterworthTemplate() {
-  afxui::DialogTemplate t{.id = C::IDD,
-                          .caption = "Filter Settings for Data Acquisition (Online Run-Time)",
-                          .cx = 226,
-                          .cy = 283,
-                          .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .controls = {}};
+  afxui::DialogTemplate t = filterTemplate(C::IDD, "Filter Settings for Data Acquisition (Online Run-Time)", 226, 283);
   addCommonRows(t);
   return t;
 }
@@ -243,20 +268,8 @@ int CDlgAcqFilterButterworthSetting::apply() {
   if (!acqData || !acqFilter) return 0;
   // A field that does not parse stops the command: nothing is applied.
   if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
-  BeginWaitCursor();
-  AcqFilterApply request;
-  acqFilter->copySettings(request.settings);
-  request.settings.sampleRateHz = acqData->getSampleRate();
-  request.settings.acquiredSamples = acqData->getAcqSample();
-  request.settings.filterAlgorithm = algorithmKind();
-  storeFields(request.settings);
-  request.engineKind = engineKind();
-  request.stop = stopCheck;
-  request.data = acqData;
-  request.progressWnd = this;
-  const int ok = acqFilter->requestApply(request);
-  EndWaitCursor();
-  return ok;
+  return handOver(*this, *acqFilter, *acqData, engineKind(), algorithmKind(), stopCheck,
+                  [&](CFilterDcLtSetAcqqv& st) { storeFields(st); });
 }
 
 void CDlgAcqFilterButterworthSetting::OnApply() { apply(); }
@@ -416,15 +429,8 @@ using M = CDlgAcqFilterMoveAverage;
 
 afxui::DialogTemplate moveAverageTemplate() {
   using afxui::Control;
-  afxui::DialogTemplate t{.id = M::IDD,
-                          .caption = "Moving-Average Filter",
-                          .cx = 250,
-                          .cy = 130,
-                          .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          .controls = {}};
-  auto add = [&](int id, Control kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0) {
-    t.controls.push_back({id, kind, text, x, y, cx, cy, style});
-  };
+  afxui::DialogTemplate t = filterTemplate(M::IDD, "Moving-Average Filter", 250, 130);
+  const ControlAdder add{t};
   add(M::kIdBand, Control::DropDownList, "", 7, 7, 130, 160, WS_VSCROLL | WS_TABSTOP);
   add(M::kIdHighPassOn, Control::CheckBox, "High pass filter", 7, 30, 70, 10, WS_GROUP | WS_TABSTOP);
   add(M::kIdHighPass, Control::Edit, "", 80, 28, 50, 14, ES_AUTOHSCROLL);
@@ -522,29 +528,17 @@ void CDlgAcqFilterMoveAverage::refresh() {
 int CDlgAcqFilterMoveAverage::apply() {
   if (!acqData || !acqFilter) return 0;
   if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
-  BeginWaitCursor();
-  AcqFilterApply request;
-  acqFilter->copySettings(request.settings);
-  CFilterDcLtSetAcqqv& st = request.settings;
-  st.sampleRateHz = acqData->getSampleRate();
-  st.acquiredSamples = acqData->getAcqSample();
-  st.filterAlgorithm = 0;
-  st.lowPassOn = lowPassOn;
-  st.lowPassHz = lowPassHz;
-  st.lpMovAvgSize = lowWindow;
-  st.highPassOn = highPassOn;
-  st.highPassHz = highPassHz;
-  st.hpMovAvgSize = highWindow;
-  st.dcOffsetOn = 0;
-  st.trendOffOn = 0;
-  st.dcOffsetMode = 0;
-  request.engineKind = 2;
-  request.stop = stopCheck;
-  request.data = acqData;
-  request.progressWnd = this;
-  const int ok = acqFilter->requestApply(request);
-  EndWaitCursor();
-  return ok;
+  return handOver(*this, *acqFilter, *acqData, 2, 0, stopCheck, [&](CFilterDcLtSetAcqqv& st) {
+    st.lowPassOn = lowPassOn;
+    st.lowPassHz = lowPassHz;
+    st.lpMovAvgSize = lowWindow;
+    st.highPassOn = highPassOn;
+    st.highPassHz = highPassHz;
+    st.hpMovAvgSize = highWindow;
+    st.dcOffsetOn = 0;
+    st.trendOffOn = 0;
+    st.dcOffsetMode = 0;
+  });
 }
 
 void CDlgAcqFilterMoveAverage::OnCalculate() {
