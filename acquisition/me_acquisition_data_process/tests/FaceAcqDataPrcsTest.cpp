@@ -15,17 +15,7 @@ using prcstest::FakeTrial;
 
 // A Butterworth band of 1 to 40 Hz at 1 kHz with the DC blocker, as a dialog would apply it.
 void butterworthBand(AcqFilterApply& a, FakeData& d, CWnd* dialog) {
-  CFilterDcLtSetAcqqv& st = a.settings;
-  st.sampleRateHz = 1000.0;
-  st.acquiredSamples = 1;
-  st.filterOrder = 4;
-  st.highPassOn = 1, st.highPassHz = 1.0;
-  st.lowPassOn = 1, st.lowPassHz = 40.0;
-  st.powerNoiseOn = 0;
-  for (int k = 0; k < CFilterDcLtSetAcqqv::kNotchBands; ++k) st.notchOn[k] = 0;
-  st.dcOffsetOn = 1;
-  st.trendOffOn = 0;
-  st.filterAlgorithm = 1;
+  prcstest::setLiveBand(a.settings, 1000.0);
   a.engineKind = 1;
   a.data = &d;
   a.progressWnd = dialog;

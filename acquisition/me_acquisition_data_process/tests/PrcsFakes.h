@@ -3,6 +3,7 @@
 #pragma once
 
 #include "acquisition/me_acquisition_data_process/AcqPrcsDataSource.h"
+#include "core/settings/FilterDcLtSetAcq.h"
 #include "core/markers/MarkerManager.h"
 
 #include <algorithm>
@@ -41,5 +42,20 @@ class FakeData : public CAcqPrcsDataSource {
   INT64 acqSamples = 0;
   CMarkerManagerqv markers;
 };
+
+// The Butterworth band of the live goldens: high pass 1 Hz and low pass 40 Hz, order 4, with
+// the DC blocker on and no notch or power-line stage.
+inline void setLiveBand(CFilterDcLtSetAcqqv& st, double rate) {
+  st.sampleRateHz = rate;
+  st.acquiredSamples = 1;
+  st.filterOrder = 4;
+  st.highPassOn = 1, st.highPassHz = 1.0;
+  st.lowPassOn = 1, st.lowPassHz = 40.0;
+  st.powerNoiseOn = 0;
+  for (int k = 0; k < CFilterDcLtSetAcqqv::kNotchBands; ++k) st.notchOn[k] = 0;
+  st.dcOffsetOn = 1;
+  st.trendOffOn = 0;
+  st.filterAlgorithm = 1;
+}
 
 }  // namespace prcstest
