@@ -2,6 +2,7 @@
 
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
 #include "afx/MessageBox.h"
+#include "afxui/Menu.h"
 #include "core/tables/AcquisitionLists.h"
 #include "dsp/filters/RtfBiquad.h"
 
@@ -13,14 +14,31 @@ namespace {
 
 using C = CDlgAcqFilterButterworthSetting;
 
-afxui::DialogTemplate filterTemplate(UINT id, const char* caption, int cx, int cy) {
+afxui::DialogTemplate filterTemplate(UINT id, const char* caption, int cx, int cy, UINT menu = 0) {
   return afxui::DialogTemplate{.id = id,
                                .caption = caption,
                                .cx = cx,
                                .cy = cy,
                                .style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                               .controls = {}};
+                               .controls = {},
+                               .menu = menu};
 }
+
+// The menus of the Butterworth and biquad dialogs.
+constexpr UINT kMenuButterworth = 26001;
+constexpr UINT kMenuBiquad = 26002;
+const afxui::MenuTemplateRegistration registerButterworthMenu(
+    {.id = kMenuButterworth,
+     .items = {{0, "Filter", {{C::kIdApply, "Apply", {}}, {C::kIdCheckFilters, "Check Filters", {}}}}}});
+const afxui::MenuTemplateRegistration registerBiquadMenu(
+    {.id = kMenuBiquad,
+     .items = {{0,
+                "Filter",
+                {{C::kIdApply, "Apply", {}},
+                 {C::kIdCheckFilters, "Check Filters", {}},
+                 {CDlgAcqFilterBiquadSetting::kIdBiquadOne, "Select Biquad One", {}},
+                 {CDlgAcqFilterBiquadSetting::kIdBiquadOne + 1, "Select Biquad Two", {}},
+                 {CDlgAcqFilterBiquadSetting::kIdBiquadOne + 2, "Select Biquad Three", {}}}}}});
 
 // Hands the filter's settings, with the data set's rate and count and the dialog's fields, to
 // the filter for its thread to rebuild from.
@@ -119,14 +137,15 @@ void addBiquadRows(afxui::DialogTemplate& t) {
 
 afxui::DialogTemplate biquadTemplate() {
   afxui::DialogTemplate t = filterTemplate(CDlgAcqFilterBiquadSetting::IDD,
-                                           "Filter Settings for Data Acquisition (Online Run-Time-Biquad)", 392, 283);
+                                           "Filter Settings for Data Acquisition (Online Run-Time-Biquad)", 392, 283,
+                                           kMenuBiquad);
   addCommonRows(t);
   addBiquadRows(t);
   return t;
 }
 
 afxui::DialogTemplate butterworthTemplate() {
-  afxui::DialogTemplate t = filterTemplate(C::IDD, "Filter Settings for Data Acquisition (Online Run-Time)", 226, 283);
+  afxui::DialogTemplate t = filterTemplate(C::IDD, "Filter Settings for Data Acquisition (Online Run-Time)", 226, 283, kMenuButterworth);
   addCommonRows(t);
   return t;
 }
@@ -149,6 +168,7 @@ BEGIN_MESSAGE_MAP(CDlgAcqFilterButterworthSetting, CDialogEx)
   ON_BN_CLICKED(kIdStop, &CDlgAcqFilterButterworthSetting::OnStop)
   ON_BN_CLICKED(kIdDcOffset, &CDlgAcqFilterButterworthSetting::OnDcOffset)
   ON_BN_CLICKED(kIdTrend, &CDlgAcqFilterButterworthSetting::OnTrend)
+  ON_COMMAND(kIdCheckFilters, &CDlgAcqFilterButterworthSetting::OnCheckFilters)
 END_MESSAGE_MAP()
 
 BOOL CDlgAcqFilterButterworthSetting::OnInitDialog() {
@@ -309,6 +329,10 @@ void CDlgAcqFilterButterworthSetting::OnStop() {
   if (acqFilter) acqFilter->stopFilterOffset.store(stopCheck);
 }
 
+void CDlgAcqFilterButterworthSetting::OnCheckFilters() {
+  if (acqFilter) acqFilter->checkFilter();
+}
+
 void CDlgAcqFilterButterworthSetting::OnDcOffset() { UpdateData(TRUE); }
 void CDlgAcqFilterButterworthSetting::OnTrend() { UpdateData(TRUE); }
 
@@ -413,6 +437,11 @@ BOOL CDlgAcqFilterBiquadSetting::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == kIdBandFaOn || id == kIdBandBOn) {
       bandQuality(id == kIdBandFaOn ? kNotches : kNotches + 1);
+      return TRUE;
+    }
+    if (id >= kIdBiquadOne && id < kIdBiquadOne + 3) {
+      // The template biquad engine uses implementation 0, 1 or 2 from now on.
+      if (UpdateData(TRUE) && acqFilter) acqFilter->biquad.setBiquadClass(id - kIdBiquadOne, 1);
       return TRUE;
     }
     if (id == kIdPeakOn || id == kIdLowShelfOn || id == kIdHighShelfOn || id == kIdAllPassOn) {

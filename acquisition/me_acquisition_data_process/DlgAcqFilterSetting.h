@@ -42,6 +42,7 @@ class CDlgAcqFilterButterworthSetting : public CDialogEx {
     kIdPerTrial = 3210,
     kIdPerRun = 3212,
     kIdStop = 3330,
+    kIdCheckFilters = 32771,
   };
   static constexpr int kNotches = 4;
 
@@ -103,6 +104,7 @@ class CDlgAcqFilterButterworthSetting : public CDialogEx {
   afx_msg void OnStop();
   afx_msg void OnDcOffset();
   afx_msg void OnTrend();
+  afx_msg void OnCheckFilters();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -133,6 +135,7 @@ class CDlgAcqFilterBiquadSetting : public CDlgAcqFilterButterworthSetting {
     kIdQ = 3235,
     kIdGain = 3236,
     kIdSlope = 3241,
+    kIdBiquadOne = 32772,  // ... 32774: implementations 0 to 2
   };
 
   explicit CDlgAcqFilterBiquadSetting(CWnd* parent = nullptr);

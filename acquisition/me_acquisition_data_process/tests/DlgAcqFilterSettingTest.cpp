@@ -2,6 +2,7 @@
 
 #include "acquisition/me_acquisition_data_process/FaceAcqDataPrcs.h"
 #include "acquisition/me_acquisition_data_process/tests/PrcsFakes.h"
+#include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,13 @@ TEST(CDlgAcqFilterBiquadSetting, BandRowsQualityAndTheActiveEngine) {
   EXPECT_DOUBLE_EQ(st.bandPassBHighHz, 30);
   EXPECT_DOUBLE_EQ(st.biquadGain, -6);
   EXPECT_DOUBLE_EQ(st.biquadSlope, 3);
+  // The menu chooses the template engine's implementation and applies.
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*dlg, B::kIdBiquadOne + 1));
+  EXPECT_EQ(rig.filter->biquad.biquadClass, 1);
+  EXPECT_NE(rig.filter->biquad.biquad2, nullptr);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*dlg, C::kIdApply));
+  EXPECT_EQ(rig.filter->takePendingApply(), 1);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*dlg, C::kIdCheckFilters));
   // A later showing reads the rows back.
   typeInto(*dlg, B::kIdBandBHigh, "99");
   dlg->refresh();
