@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -164,6 +167,48 @@ TEST(CFaceAcqDataPrcsqv, ChangedChannelCountRebuildsInsteadOfFiltering) {
     EXPECT_EQ(face.acqFilter->chnlFilterCount, 4);
     EXPECT_EQ(face.acqFilter->stopFilterOffset.load(), 1);
   }
+}
+
+// The dialogs' thread applies while the facade's thread filters: each rebuild happens between
+// two blocks on the filtering thread, and the last applied settings are the ones in force.
+TEST(CFaceAcqDataPrcsqv, ApplyWhileBlocksAreFiltered) {
+  CWnd dialog;
+  FakeData d;
+  FakeTrial t(4, 200000);
+  d.trials[0] = &t;
+  fill(t, 0, 200000);
+  CFaceAcqDataPrcsqv face;
+  ASSERT_EQ(face.showDlgFltButterworth(&d, &t, nullptr), 1);
+  CAcqFilterqv* f = face.acqFilter;
+  // The channel sets exist before the thread starts, so that no call re-opens a dialog there.
+  AcqFilterApply first;
+  butterworthBand(first, d, &dialog);
+  ASSERT_EQ(f->requestApply(first), 1);
+  ASSERT_EQ(face.acqFilterOffset(&d), 1);
+  std::atomic<INT64> acquired{0};
+  std::atomic<bool> done{false};
+  std::thread filtering([&] {
+    while (!done.load()) {
+      // The data set's counter moves on by a block at a time.
+      const INT64 next = std::min<INT64>(acquired.load() + 97, 200000);
+      acquired.store(next);
+      d.position.samples = next;
+      face.acqFilterOffset(&d);
+    }
+    face.acqFilterOffset(&d);
+  });
+  for (int k = 0; k < 200; ++k) {
+    AcqFilterApply a;
+    butterworthBand(a, d, &dialog);
+    a.settings.lowPassHz = 30.0 + k % 7;
+    ASSERT_EQ(f->requestApply(a), 1);
+    std::this_thread::yield();
+  }
+  done.store(true);
+  filtering.join();
+  EXPECT_DOUBLE_EQ(f->filterSettings.lowPassHz, 30.0 + 199 % 7);
+  EXPECT_EQ(f->takePendingApply(), 0);
+  EXPECT_EQ(f->chnlFilterCount, 4);
 }
 
 }  // namespace
