@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acquisition/me_acquisition_data_process/AcqFilterSource.h"
+#include "acquisition/me_acquisition_data_process/AcqPrcsDataSource.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "core/settings/FilterDcLtSetAcq.h"
@@ -14,9 +15,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CWnd;
+class CDlgAcqFilterButterworthSetting;
+class CDlgAcqFilterBiquadSetting;
+class CDlgAcqFilterMoveAverage;
 
 // One channel's copies of the templates: each has its own coefficients and its own state.
 struct CAcqChnlFilters {
@@ -162,5 +167,61 @@ class CAcqFilter09Select : public CAcqFilter03Butterworth {
   int resyncNow(CAcqFilterDataSource* data);
 };
 
-// The complete filter; its three settings dialogs are added by the dialogs' layer.
-class CAcqFilterqv : public CAcqFilter09Select {};
+// Settings that a dialog applied, with the engine, the stop choice and the data set they are for.
+struct AcqFilterApply {
+  CFilterDcLtSetAcqqv settings;
+  int engineKind = 0;
+  int stop = 0;
+  CAcqFilterDataSource* data = nullptr;
+  CWnd* progressWnd = nullptr;
+};
+
+// The complete filter. A settings dialog never rebuilds the engines itself: it hands its settings
+// over (requestApply), and the filtering thread rebuilds them between two blocks, so no block ever
+// runs on half-built coefficients or channel sets.
+class CAcqFilterqv : public CAcqFilter09Select {
+ public:
+  CAcqFilterqv();
+  // Destroys the settings dialogs first.
+  ~CAcqFilterqv();
+
+  // Each chooses the engine of its dialog (Butterworth 1, biquad 0, moving average 2, with
+  // algorithm kinds 1, 2, 0), binds the data set and trial, sets resync and the parent window.
+  // The dialog is created on first use ("Creating filter dialog
+  // error!" and 0 when one cannot be), shown and refreshed. 1.
+  int showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent);
+  int getStopFilterDcOffset() const { return stopFilterOffset.load(); }
+  // Inverts the stop flag, sets resync and shows the new flag in every dialog; with filtering
+  // on and no dialog: "Please setup at least one type of filters!". 1.
+  int switchStopFilterOffset();
+  // Puts the band into the Butterworth dialog's controls (shown or hidden), clears its stop
+  // check and applies; 0 without a Butterworth dialog, else the apply's result.
+  int setBandPassFilter4Impedance(double low, double high);
+  // The settings as the dialogs should show them: the pending request's, else the filter's.
+  void copySettings(CFilterDcLtSetAcqqv& out);
+  // Destroys the dialogs that exist.
+  void destroyDialogs();
+
+  CDlgAcqFilterButterworthSetting* dlgButterworth = nullptr;  // owned
+  CDlgAcqFilterBiquadSetting* dlgBiquad = nullptr;            // owned
+  CDlgAcqFilterMoveAverage* dlgMoveAverage = nullptr;         // owned
+  // Keeps the request until the filtering thread takes it; a newer request replaces it. 0
+  // without a data set.
+  int requestApply(const AcqFilterApply& request);
+  // Rebuilds from the pending request, if any: coefficients, offset remover, every channel's set
+  // with a fresh state, synchronisation with the data set, then the stop choice. 1 when a request
+  // was taken.
+  int takePendingApply();
+  // Takes a pending request, then filters the new block.
+  int acqFilterOffset(CAcqFilterDataSource* data);
+
+ private:
+  int chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine, int algorithm);
+  // Creates the dialog on first use, binds it and shows it refreshed; 0 when it cannot be made.
+  template <class Dialog>
+  int openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent);
+  std::mutex pendingLock;
+  std::unique_ptr<AcqFilterApply> pendingApply;
+};

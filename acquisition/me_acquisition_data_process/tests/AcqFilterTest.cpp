@@ -1,5 +1,7 @@
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
 
+#include "acquisition/me_acquisition_data_process/tests/PrcsFakes.h"
+
 #include "afxui/Wnd.h"
 #include "outside/digital_filter_run_time/tests/TestSignal.h"
 #include "testsupport/TestSupport.h"
@@ -86,17 +88,7 @@ class FakeDataSet : public CAcqFilterDataSource {
 // The live settings of the goldens (Butterworth high pass 1 Hz and low pass 40 Hz, order 4, at
 // 1 kHz) with the DC blocker on; the engines run SciPy's own sections.
 void applyLiveSettings(CAcqFilterqv& f, FakeDataSet& d, CWnd* dialog) {
-  CFilterDcLtSetAcqqv& st = *f.getFilterDcLtSettingqv();
-  st.sampleRateHz = kLiveRate;
-  st.acquiredSamples = 1;
-  st.filterOrder = 4;
-  st.highPassOn = 1, st.highPassHz = 1.0;
-  st.lowPassOn = 1, st.lowPassHz = 40.0;
-  st.powerNoiseOn = 0;
-  for (int k = 0; k < CFilterDcLtSetAcqqv::kNotchBands; ++k) st.notchOn[k] = 0;
-  st.dcOffsetOn = 1;
-  st.trendOffOn = 0;
-  st.filterAlgorithm = 1;
+  prcstest::setLiveBand(*f.getFilterDcLtSettingqv(), kLiveRate);
   f.engineKind = 1;
   f.progressWnd = dialog;
   ASSERT_GT(f.setCheckFilterCoeff(), 0);

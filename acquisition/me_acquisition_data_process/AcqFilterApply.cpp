@@ -1,0 +1,147 @@
+#include "acquisition/me_acquisition_data_process/AcqFilter.h"
+
+#include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
+#include "afx/MessageBox.h"
+
+#include <new>
+
+CAcqFilterqv::CAcqFilterqv() = default;
+
+CAcqFilterqv::~CAcqFilterqv() { destroyDialogs(); }
+
+void CAcqFilterqv::destroyDialogs() {
+  auto destroy = [](auto*& dialog) {
+    if (!dialog) return;
+    dialog->DestroyWindow();
+    delete dialog;
+    dialog = nullptr;
+  };
+  destroy(dlgButterworth);
+  destroy(dlgBiquad);
+  destroy(dlgMoveAverage);
+}
+
+void CAcqFilterqv::copySettings(CFilterDcLtSetAcqqv& out) {
+  const std::lock_guard<std::mutex> lock(pendingLock);
+  out = pendingApply ? pendingApply->settings : filterSettings;
+}
+
+int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine,
+                               int algorithm) {
+  acqData = data;
+  acqTrial = trial;
+  resync = 1;
+  {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    filterSettings.filterAlgorithm = algorithm;
+    if (pendingApply) pendingApply->settings.filterAlgorithm = algorithm;
+  }
+  engineKind = engine;
+  parentWnd = parent;
+  return 1;
+}
+
+template <class Dialog>
+int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent) {
+  if (!dialog) {
+    auto* made = new (std::nothrow) Dialog;
+    if (!made || !made->Create(Dialog::IDD, nullptr)) {
+      delete made;
+      AfxMessageBox("Creating filter dialog error!");
+      return 0;
+    }
+    dialog = made;
+  }
+  dialog->acqData = data;
+  dialog->acqFilter = this;
+  dialog->parentWindow = parent;
+  dialog->ShowWindow(SW_SHOWNORMAL);
+  dialog->SetForegroundWindow();
+  dialog->refresh();
+  return 1;
+}
+
+int CAcqFilterqv::showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
+  chooseEngine(data, trial, parent, 1, 1);
+  return openDialog(dlgButterworth, data, parent);
+}
+
+int CAcqFilterqv::showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
+  chooseEngine(data, trial, parent, 0, 2);
+  return openDialog(dlgBiquad, data, parent);
+}
+
+int CAcqFilterqv::switchStopFilterOffset() {
+  const int stop = stopFilterOffset.load() ? 0 : 1;
+  stopFilterOffset.store(stop);
+  resync = 1;
+  CDlgAcqFilterButterworthSetting* const dialogs[] = {dlgButterworth, dlgBiquad};
+  for (CDlgAcqFilterButterworthSetting* dialog : dialogs) {
+    if (!dialog) continue;
+    dialog->stopCheck = stop;
+    if (dialog->IsWindowVisible()) dialog->refresh();
+  }
+  if (dlgMoveAverage) {
+    dlgMoveAverage->stopCheck = stop;
+    if (dlgMoveAverage->IsWindowVisible()) dlgMoveAverage->refresh();
+  }
+  if (!stop && !dlgButterworth && !dlgBiquad && !dlgMoveAverage) AfxMessageBox("Please setup at least one type of filters!");
+  return 1;
+}
+
+int CAcqFilterqv::setBandPassFilter4Impedance(double low, double high) {
+  if (!dlgButterworth) return 0;
+  dlgButterworth->highPassHz = low;
+  dlgButterworth->lowPassHz = high;
+  dlgButterworth->stopCheck = 0;
+  // The controls take the band whether the window is shown or not: the apply reads them.
+  dlgButterworth->UpdateData(FALSE);
+  return dlgButterworth->apply();
+}
+
+int CAcqFilterqv::showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
+  chooseEngine(data, trial, parent, 2, 0);
+  return openDialog(dlgMoveAverage, data, parent);
+}
+
+int CAcqFilterqv::requestApply(const AcqFilterApply& request) {
+  if (!request.data) return 0;
+  auto copy = std::make_unique<AcqFilterApply>();
+  copy->settings = request.settings;
+  copy->engineKind = request.engineKind;
+  copy->stop = request.stop;
+  copy->data = request.data;
+  copy->progressWnd = request.progressWnd;
+  const std::lock_guard<std::mutex> lock(pendingLock);
+  pendingApply = std::move(copy);
+  return 1;
+}
+
+int CAcqFilterqv::takePendingApply() {
+  std::unique_ptr<AcqFilterApply> r;
+  {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    r = std::move(pendingApply);
+  }
+  if (!r) return 0;
+  progressWnd = r->progressWnd;
+  engineKind = r->engineKind;
+  {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    filterSettings = r->settings;
+  }
+  if (setCheckFilterCoeff()) computeCoefButterworth();
+  setDcTrnSettings();
+  acqData = r->data;
+  acqTrial = r->data->getTrialAt(r->data->getAcqPosition().trialIndex);
+  checkInitFilterCoef4Chnls(1);
+  setAcqParam2Filter(r->data);
+  resync = 0;
+  stopFilterOffset.store(r->stop);
+  return 1;
+}
+
+int CAcqFilterqv::acqFilterOffset(CAcqFilterDataSource* data) {
+  takePendingApply();
+  return CAcqFilter09Select::acqFilterOffset(data);
+}
