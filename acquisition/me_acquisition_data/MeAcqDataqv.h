@@ -10,6 +10,7 @@
 #include "afx/Collections.h"
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "acquisition/me_acquisition_data/AcqElectrodeSeegFiles.h"
 #include "core/colour/M3DIndex2Color.h"
 #include "core/geometry/Fiducial.h"
 #include "core/markers/MarkerManager.h"
@@ -373,7 +374,23 @@ class CMeAcqData08Show : public CMeAcqData06Classify {};
 // The data-set file; filled by its own layer.
 class CMeAcqData09File : public CMeAcqData08Show {};
 // Electrode and SEEG files; filled by its own layer.
-class CMeAcqData09File01E : public CMeAcqData09File {};
+class CMeAcqData09File01E : public CMeAcqData09File {
+ public:
+  int saveElectrodesInfo() { return files().saveElectrodesInfo(); }
+  int openElectrodeInfo(bool allTrials) { return files().openElectrodeInfo(allTrials); }
+  int saveSeegInfo() { return files().saveSeegInfo(); }
+  int openSeegInfo(bool allTrials) { return files().openSeegInfo(allTrials); }
+  int serializeElectrodeInfo(CArchive& ar, bool allTrials) { return files().serializeElectrodeInfo(ar, allTrials); }
+  int serializeElectrodeInfo20170726(CArchive& ar, bool allTrials) {
+    return files().serializeElectrodeInfo20170726(ar, allTrials);
+  }
+  int serializeSeegInfo(CArchive& ar, bool allTrials) { return files().serializeSeegInfo(ar, allTrials); }
+  int serializeSeegInfo20171006(CArchive& ar, bool allTrials) { return files().serializeSeegInfo20171006(ar, allTrials); }
+
+ private:
+  // The electrode and SEEG files of the trials in memory.
+  CAcqElectrodeSeegFiles files() { return CAcqElectrodeSeegFiles(trials, trialCount, currentTrial); }
+};
 // Record-time trial switching; filled by its own layer.
 class CMeAcqData09Record : public CMeAcqData09File01E {};
 
