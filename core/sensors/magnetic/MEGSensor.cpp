@@ -205,8 +205,9 @@ int CMEGSensor::initSensorBasic(int hwType, CString raw, CString show, int count
     for (int k = 0; k < 2; ++k) {
       const double* pos = k == 0 ? pos0 : pos1;
       if (pos) coils[k].setCoilPosition(pos[0], pos[1], pos[2]);
-      if (turns) coils[k].coilTurns = turns[k];
-      if (areas) coils[k].coilArea = areas[k];
+      // The turn and area lists hold one entry per coil in use.
+      if (turns && k < used) coils[k].coilTurns = turns[k];
+      if (areas && k < used) coils[k].coilArea = areas[k];
     }
   } else if (CMegOpmqv* opm = getOpmModel()) {
     opm->cellCount = used;
