@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "afx/Archive.h"
 #include "afx/File.h"
@@ -132,18 +133,7 @@ int CMeAcgChannel09File::serializeAcqqv(CArchive& ar) {
     ar << CString(kTag) << kVersion;
     return serializeAcq20200727(ar);
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(kCorrupted, MB_OK);
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("Wrong channel file format!!?", MB_OK);
-    return 0;
-  }
+  if (!acqarchive::readHeader(ar, kTag, kVersion, kCorrupted, "Wrong channel file format!!?")) return 0;
   // Read into a fresh channel and take its content only when the whole archive was read, so
   // that a damaged or short archive leaves this channel as it was.
   CMeAcgChannel09File loaded;

@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "dsp/filters/StdFilterBands.h"
 
 #include <algorithm>
 #include <new>
@@ -18,23 +19,6 @@ namespace {
 const char kMemory[] = "Is memory enough?!";
 const char kNotImplemented[] = "The filtering method has not been implementd!";
 const char kRemezError[] = "Computing Coefficients for Remez error!";
-
-struct StdBand {
-  const char* name;
-  int highOn, lowOn;
-  double highHz, lowHz;
-};
-
-const StdBand kStdBands[] = {
-    {"Infra-slow < 0.1 Hz", 0, 1, 0, 0.1},       {"Slow 0.1-1 Hz", 1, 1, 0.1, 1},
-    {"Delta 1-4 Hz", 1, 1, 1, 4},                {"Theta 4-8 Hz", 1, 1, 4, 8},
-    {"Alpha 8-13 Hz", 1, 1, 8, 13},              {"Beta 13-30 Hz", 1, 1, 13, 30},
-    {"Gamma 30-90 Hz", 1, 1, 30, 90},            {"Low GammaP60 30-55 Hz", 1, 1, 30, 55},
-    {"High GammaP60 65-90 Hz", 1, 1, 65, 90},    {"Low GammaP50 30-45 Hz", 1, 1, 30, 45},
-    {"High GammaP50 55-90 Hz", 1, 1, 55, 90},    {"Spike 14-70 Hz", 1, 1, 14, 70},
-    {"Ripple 80-250 Hz", 1, 1, 80, 250},         {"Fast Ripple 250-500 Hz", 1, 1, 250, 500},
-    {"HFOs 80-600 Hz", 1, 1, 80, 600},           {"VHFOs > 600 Hz", 1, 0, 600, 6000},
-};
 
 }  // namespace
 
@@ -127,19 +111,7 @@ int CMEGFilter::getFilterRange(double& low, double& high) {
 }
 
 int CMEGFilter::getStdBandPassFilter(CString name, int& highOn, int& lowOn, double& highHz, double& lowHz) {
-  for (const StdBand& b : kStdBands) {
-    if (name.CompareNoCase(b.name) != 0) continue;
-    highOn = b.highOn;
-    lowOn = b.lowOn;
-    highHz = b.highHz;
-    lowHz = b.lowHz;
-    return 1;
-  }
-  highOn = 0;
-  lowOn = 0;
-  highHz = 1;
-  lowHz = 100;
-  return 0;
+  return findStdFilterBand(name, highOn, lowOn, highHz, lowHz);
 }
 
 int CMEGFilter::setLHPfilter(bool highOn, double highHz, bool lowOn, double lowHz) {

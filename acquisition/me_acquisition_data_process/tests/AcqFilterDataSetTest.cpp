@@ -7,6 +7,7 @@
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
+#include "acquisition/me_acquisition_data_process/tests/PrcsFakes.h"
 
 namespace {
 
@@ -93,16 +94,7 @@ TEST(AcqFilterDataSet, FilterRunsAcrossASwitchOfTheDataSet) {
   prepare(d, 3, 1000, true);
   CAcqFilterDataSet source(&d);
   CAcqFilterqv f;
-  CFilterDcLtSetAcqqv& st = *f.getFilterDcLtSettingqv();
-  st.sampleRateHz = 1000;
-  st.highPassOn = 0;
-  st.lowPassOn = 1, st.lpMovAvgSize = 2;
-  st.dcOffsetOn = 0, st.trendOffOn = 0;
-  f.engineKind = 2;
-  ASSERT_EQ(f.setCheckFilterCoeff(), 1);
-  ASSERT_EQ(f.computeCoefButterworth(), 1);
-  f.acqTrial = source.getTrialAt(0);
-  ASSERT_EQ(f.checkInitFilterCoef4Chnls(1), 1);
+  prcstest::applyMovingAverage(f, source);
   write(d, 0, 900);
   ASSERT_EQ(f.acqFilterOffset(&source), 1);
   write(d, 900, 1200);

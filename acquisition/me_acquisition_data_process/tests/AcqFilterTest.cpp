@@ -154,21 +154,6 @@ TEST(CAcqFilterqv, LiveBlocksFollowSosfiltAcrossTrialsAndEverySplitIsBitwiseTheS
   }
 }
 
-// A filter synchronised on d with a moving average of 2 samples (a low pass that changes every
-// sample of a ramp) and no DC or median step.
-void applyMovingAverage(CAcqFilterqv& f, FakeDataSet& d) {
-  CFilterDcLtSetAcqqv& st = *f.getFilterDcLtSettingqv();
-  st.sampleRateHz = 1000;
-  st.highPassOn = 0;
-  st.lowPassOn = 1, st.lpMovAvgSize = 2;
-  st.dcOffsetOn = 0, st.trendOffOn = 0;
-  f.engineKind = 2;
-  ASSERT_EQ(f.setCheckFilterCoeff(), 1);
-  ASSERT_EQ(f.computeCoefButterworth(), 1);
-  f.acqTrial = d.getTrialAt(0);
-  ASSERT_EQ(f.checkInitFilterCoef4Chnls(1), 1);
-}
-
 double ramp(int c, INT64 g) { return double(1000 * c + g + 1); }
 
 // Samples of channel 0 at global indices from ... to - 1 that differ from the ramp.
@@ -204,7 +189,7 @@ TEST(CAcqFilterqv, FirstCallStopAndUnchangedPositionFilterNothing) {
   FakeDataSet d(2, 1000, true);
   CAcqFilterqv f;
   EXPECT_EQ(f.acqFilterOffset(&d), 0) << "no channel sets yet";
-  applyMovingAverage(f, d);
+  prcstest::applyMovingAverage(f, d);
   d.write(300, ramp);
   EXPECT_EQ(f.acqFilterOffset(nullptr), 0);
   EXPECT_EQ(f.acqFilterOffset(&d), 1) << "the first call only synchronises";
@@ -233,7 +218,7 @@ TEST(CAcqFilterqv, FirstCallStopAndUnchangedPositionFilterNothing) {
 TEST(CAcqFilterqv, MonitoringFallBackFinishesTheTailThenTheHead) {
   FakeDataSet d(2, 1000, false);
   CAcqFilterqv f;
-  applyMovingAverage(f, d);
+  prcstest::applyMovingAverage(f, d);
   d.write(900, ramp);
   ASSERT_EQ(f.acqFilterOffset(&d), 1);
   ASSERT_EQ(f.lastFilteredPos, 900);
@@ -250,7 +235,7 @@ TEST(CAcqFilterqv, MonitoringFallBackFinishesTheTailThenTheHead) {
 TEST(CAcqFilterqv, RecordingFallBackFinishesThePreviousTrialAndStartsTheNew) {
   FakeDataSet d(2, 1000, true);
   CAcqFilterqv f;
-  applyMovingAverage(f, d);
+  prcstest::applyMovingAverage(f, d);
   d.write(900, ramp);
   ASSERT_EQ(f.acqFilterOffset(&d), 1);
   d.write(1200 - 900, ramp);
@@ -284,7 +269,7 @@ TEST(CAcqFilterqv, AnyFailedContinuationCheckResynchronisesAndRecordsTheGap) {
     SCOPED_TRACE(c.what);
     FakeDataSet d(2, 1000, true);
     CAcqFilterqv f;
-    applyMovingAverage(f, d);
+    prcstest::applyMovingAverage(f, d);
     d.write(900, ramp);
     ASSERT_EQ(f.acqFilterOffset(&d), 1);
     d.write(2200, ramp);  // trials 1 and 2 exist now
@@ -311,7 +296,7 @@ TEST(CAcqFilterqv, AnyFailedContinuationCheckResynchronisesAndRecordsTheGap) {
 TEST(CAcqFilterqv, BlocksOutsideTheTrialOrItsChannelSetsAreRefused) {
   FakeDataSet d(2, 1000, true);
   CAcqFilterqv f;
-  applyMovingAverage(f, d);
+  prcstest::applyMovingAverage(f, d);
   d.write(500, ramp);
   ASSERT_EQ(f.acqFilterOffset(&d), 1);
   CAcqFilterTrialSource* t = d.getTrialAt(0);
@@ -332,7 +317,7 @@ TEST(CAcqFilterqv, BlocksOutsideTheTrialOrItsChannelSetsAreRefused) {
 TEST(CAcqFilterqv, DcAndMedianStepsWaitForAppliedSettingsAndStayInsideTheBlock) {
   FakeDataSet d(2, 1000, true, {1});
   CAcqFilterqv f;
-  applyMovingAverage(f, d);
+  prcstest::applyMovingAverage(f, d);
   f.getFilterDcLtSettingqv()->sampleRateHz = 1000;
   f.setCheckFilterCoeff();
   f.checkInitFilterCoef4Chnls(1);

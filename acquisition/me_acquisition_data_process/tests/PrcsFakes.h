@@ -2,9 +2,12 @@
 // trial index, a rate, a pre-trigger time and a marker manager.
 #pragma once
 
+#include "acquisition/me_acquisition_data_process/AcqFilter.h"
 #include "acquisition/me_acquisition_data_process/AcqPrcsDataSource.h"
 #include "core/settings/FilterDcLtSetAcq.h"
 #include "core/markers/MarkerManager.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -56,6 +59,21 @@ inline void setLiveBand(CFilterDcLtSetAcqqv& st, double rate) {
   st.dcOffsetOn = 1;
   st.trendOffOn = 0;
   st.filterAlgorithm = 1;
+}
+
+// A filter synchronised on d with a moving average of 2 samples (a low pass that changes every
+// sample of a ramp) and no DC or median step.
+inline void applyMovingAverage(CAcqFilterqv& f, CAcqFilterDataSource& d) {
+  CFilterDcLtSetAcqqv& st = *f.getFilterDcLtSettingqv();
+  st.sampleRateHz = 1000;
+  st.highPassOn = 0;
+  st.lowPassOn = 1, st.lpMovAvgSize = 2;
+  st.dcOffsetOn = 0, st.trendOffOn = 0;
+  f.engineKind = 2;
+  ASSERT_EQ(f.setCheckFilterCoeff(), 1);
+  ASSERT_EQ(f.computeCoefButterworth(), 1);
+  f.acqTrial = d.getTrialAt(0);
+  ASSERT_EQ(f.checkInitFilterCoef4Chnls(1), 1);
 }
 
 }  // namespace prcstest
