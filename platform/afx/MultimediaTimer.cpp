@@ -1,12 +1,9 @@
-// The multimedia clock on std::chrono's steady clock.
+// The multimedia clock and Sleep on the clock in use (afx::clock()), so that tests can put a
+// virtual clock under them.
 #include "afx/MultimediaTimer.h"
 
-#include <chrono>
-#include <thread>
+#include "afx/Clock.h"
 
-DWORD timeGetTime() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+DWORD timeGetTime() { return static_cast<DWORD>(afx::clock().nowMs()); }
 
-void Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(DWORD ms) { afx::clock().sleepForMs(ms); }
