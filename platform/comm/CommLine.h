@@ -19,6 +19,7 @@ struct LineSettings {
   BYTE dataBits = 8;       // 5 ... 8
   BYTE parity = 0;         // NOPARITY ... SPACEPARITY
   BYTE stopBits = 0;       // ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS
+  bool parityCheck = false;  // received parity errors are detected (INPCK)
   bool rtsCts = false;     // hardware flow control
   bool xonXoffOut = false;
   bool xonXoffIn = false;

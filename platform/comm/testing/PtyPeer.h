@@ -11,7 +11,8 @@
 namespace comm::testing {
 
 // A temporary folder holding the program's settings file while the object lives (the alias
-// table is stored there), removed afterwards.
+// table is stored there), removed afterwards. They nest: the first one made serves until the
+// last one goes.
 class TempSettings {
  public:
   TempSettings();
@@ -24,7 +25,8 @@ class TempSettings {
   std::string m_folder;
 };
 
-// An openpty pair, both ends raw (8-bit clean), COM<number> aliased to the slave. The test
+// An openpty pair, both ends raw (8-bit clean), COM<number> aliased to the slave (in a
+// settings folder of its own unless the test made one). The test
 // talks through the master: what it writes arrives at the port, what the port writes it reads.
 class PtyPeer {
  public:
@@ -47,6 +49,7 @@ class PtyPeer {
   std::string receive(size_t n, int timeoutMs = 2000);
 
  private:
+  std::unique_ptr<TempSettings> m_settings;
   int m_master = -1;
   int m_slaveKeep = -1;  // keeps the slave side alive while no port has it open
   int m_comNumber;
