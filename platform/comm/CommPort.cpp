@@ -17,6 +17,11 @@ namespace {
 
 constexpr size_t kMaxQueue = 64u << 20;
 constexpr uint64_t kTxEmptyPollUs = 1000;
+// While synchronous reads poll the line themselves (and for a moment after, as a caller that
+// reads in a loop comes back at once), the reader thread leaves the input to them and looks in
+// only this often, so that a byte does not wake two threads. The kernel's queue holds 4 KiB,
+// tens of milliseconds even at 921600 baud.
+constexpr uint64_t kSyncReadHandOverUs = 1000;
 
 struct ThreadWake {
   int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -297,11 +302,16 @@ void CommPort::readerLoop() {
     if ((m_modemSupported || m_countersSupported) && m_line->modemPollUs() > 0)
       deadline = std::min(deadline, m_nextModemPoll);
     if (m_txEmptyWatch) deadline = std::min(deadline, now + kTxEmptyPollUs);
+    const bool overlappedRead =
+        std::any_of(m_reads.begin(), m_reads.end(), [](const OpPtr& op) { return op->wakeFd < 0; });
+    const bool leaveInput = !overlappedRead && !m_eventWait &&
+                            (m_syncReaders > 0 || now < m_lastSyncReadUs + kSyncReadHandOverUs);
+    if (leaveInput) deadline = std::min(deadline, now + kSyncReadHandOverUs);
     pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, 0, 0}};
     nfds_t n = 1;
     if (m_line && !m_lineGone) {
       short ev = 0;
-      if (m_ringCount < m_ring.size() || !m_reads.empty()) ev |= POLLIN;
+      if ((m_ringCount < m_ring.size() || !m_reads.empty()) && !leaveInput) ev |= POLLIN;
       if (!m_writes.empty()) ev |= POLLOUT;
       if (ev) {
         fds[1] = {m_line->pollFd(), ev, 0};
@@ -325,10 +335,16 @@ void CommPort::waitSyncLocked(Lock& lock, const OpPtr& op) {
     clk.waitUntil(lock, m_doneCv, UINT64_MAX, [&] { return op->finished; });
   } else {
     op->wakeFd = threadWakeFd();
+    const bool reading = op->kind == CommOp::Read;
+    if (reading) ++m_syncReaders;
+    bool first = true;  // the caller has just looked at the line
     while (!op->finished) {
       const uint64_t now = clk.nowUs();
-      drainLocked(now);
-      pumpWritesLocked(now);
+      if (!first) {
+        drainLocked(now);
+        pumpWritesLocked(now);
+      }
+      first = false;
       expireLocked(now);
       if (op->finished) break;
       pollfd fds[2] = {{op->wakeFd, POLLIN, 0}, {-1, 0, 0}};
@@ -342,6 +358,10 @@ void CommPort::waitSyncLocked(Lock& lock, const OpPtr& op) {
       pollFor(fds, n, budget);
       lock.lock();
       if (fds[0].revents) clearFd(op->wakeFd);
+    }
+    if (reading) {
+      --m_syncReaders;
+      m_lastSyncReadUs = clk.nowUs();
     }
   }
   if (--m_inside == 0) m_insideCv.notify_all();

@@ -112,6 +112,8 @@ class CommPort {
   std::thread m_reader;
   bool m_closing = false;
   int m_inside = 0;  // synchronous callers waiting in the port
+  int m_syncReaders = 0;  // of them, reads polling the line themselves
+  uint64_t m_lastSyncReadUs = 0;
   std::condition_variable m_insideCv;
 
   std::vector<BYTE> m_ring;
