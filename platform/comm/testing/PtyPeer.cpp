@@ -122,6 +122,11 @@ std::string PtyPeer::receive(size_t n, int timeoutMs) {
   return out;
 }
 
+void PtyPeer::hangUp() {
+  if (m_master >= 0) ::close(m_master);
+  m_master = -1;
+}
+
 struct PtyRelay::Impl {
   TempSettings settings;
   int comA, comB;

@@ -47,6 +47,8 @@ class PtyPeer {
   bool send(const std::string& bytes) { return send(bytes.data(), bytes.size()); }
   // Reads until `n` bytes came or `timeoutMs` passed (real time); what arrived.
   std::string receive(size_t n, int timeoutMs = 2000);
+  // Closes the master, as when a USB adapter is pulled: the port's line is gone.
+  void hangUp();
 
  private:
   std::unique_ptr<TempSettings> m_settings;

@@ -523,3 +523,71 @@ TEST(PtyRelayPorts, TwoPortsTalkBothWays) {
   CloseHandle(a);
   CloseHandle(b);
 }
+
+TEST_F(PtyPort, WritesEndAtTheirTotalTimeOutWhenTheLineDoesNotTakeThem) {
+  open();
+  // Nobody reads the master: the pty fills up and the write ends at k*n + c with what went.
+  COMMTIMEOUTS t{0, 0, 0, 0, 100};
+  ASSERT_TRUE(SetCommTimeouts(h, &t));
+  std::string big(1 << 20, 'x');
+  DWORD n = 0;
+  const auto t0 = Clk::now();
+  EXPECT_TRUE(WriteFile(h, big.data(), static_cast<DWORD>(big.size()), &n, nullptr));
+  const double ms = msSince(t0);
+  EXPECT_GT(n, 0u);
+  EXPECT_LT(n, big.size());
+  EXPECT_GE(ms, 99.9);
+  EXPECT_LT(ms, 2000);
+  COMSTAT st{};
+  ClearCommError(h, nullptr, &st);
+  EXPECT_EQ(st.cbOutQue, 0u);  // the kernel's queue of a pty is the master's input
+  PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR);
+}
+
+TEST_F(PtyPort, SynchronousEventWaitsAndCancelByTheCallingThread) {
+  open();
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+  DWORD events = 0;
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    peer.send("q");
+  });
+  EXPECT_TRUE(WaitCommEvent(h, &events, nullptr));
+  sender.join();
+  EXPECT_EQ(events, DWORD(EV_RXCHAR));
+  EXPECT_EQ(GetFileSize(h, nullptr), 1u);
+  CloseHandle(h);
+  open(FILE_FLAG_OVERLAPPED);
+  OVERLAPPED ov{};
+  char b[2];
+  DWORD n = 0;
+  ASSERT_FALSE(ReadFile(h, b, 2, &n, &ov));
+  // Another thread's CancelIo leaves it; this thread's ends it.
+  std::thread other([&] { EXPECT_TRUE(CancelIo(h)); });
+  other.join();
+  EXPECT_FALSE(completed(ov));
+  EXPECT_TRUE(CancelIo(h));
+  EXPECT_FALSE(GetOverlappedResult(h, &ov, &n, TRUE));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_OPERATION_ABORTED));
+}
+
+TEST_F(PtyPort, ALineThatGoesAwayFailsItsOperations) {
+  open(FILE_FLAG_OVERLAPPED);
+  OVERLAPPED ov{};
+  char b[4];
+  DWORD n = 0;
+  ASSERT_FALSE(ReadFile(h, b, 4, &n, &ov));
+  peer.hangUp();
+  ASSERT_TRUE(waitCompleted(ov));
+  EXPECT_FALSE(GetOverlappedResult(h, &ov, &n, FALSE));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_DEVICE_NOT_CONNECTED));
+  OVERLAPPED ov2{};
+  EXPECT_FALSE(ReadFile(h, b, 4, &n, &ov2));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_DEVICE_NOT_CONNECTED));
+  EXPECT_FALSE(WriteFile(h, b, 4, &n, &ov2));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_DEVICE_NOT_CONNECTED));
+  const auto t0 = Clk::now();
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_LT(msSince(t0), 200);
+  h = INVALID_HANDLE_VALUE;
+}

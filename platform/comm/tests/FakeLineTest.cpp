@@ -2,12 +2,16 @@
 // modem-line events, breaks and line errors.
 #include "comm/testing/FakeLine.h"
 
+#include "afx/Clock.h"
+
 #include "comm/ComAlias.h"
 #include "comm/testing/CommTestUtil.h"
 #include "comm/testing/PtyPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace comm::testing;
@@ -242,4 +246,49 @@ TEST_F(FakePort, TheLineIsExclusiveAndClosingReleasesIt) {
   ASSERT_TRUE(CloseHandle(h));
   h = INVALID_HANDLE_VALUE;
   EXPECT_FALSE(line->opened());
+}
+
+TEST_F(FakePort, EightyPercentOfTheRingIsAnEvent) {
+  ASSERT_TRUE(SetupComm(h, 100, 100));
+  ASSERT_TRUE(SetCommMask(h, EV_RX80FULL));
+  line->peerSend(std::string(79, 'a'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(waitEventsAfter([&] { line->peerSend("b"); }), DWORD(EV_RX80FULL));
+  // The ring stops at its size; the rest waits in the line and still counts as queued.
+  line->peerSend(std::string(50, 'c'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  COMSTAT st{};
+  ClearCommError(h, nullptr, &st);
+  EXPECT_EQ(st.cbInQue, 130u);
+  EXPECT_EQ(GetFileSize(h, nullptr), 130u);
+}
+
+TEST_F(FakePort, FlushingIsBoundedWhenOutputDoesNotDrain) {
+  CloseHandle(h);
+  afx::VirtualClock vc;
+  afx::ScopedClock use(vc);
+  h = openCom(u"COM5", FILE_FLAG_OVERLAPPED);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  line->holdOutput(true);
+  OVERLAPPED wov{};
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "abc", 3, &n, &wov));
+  std::atomic<int> result{-1};
+  DWORD error = 0;
+  std::thread flusher([&] {
+    result = FlushFileBuffers(h);
+    error = GetLastError();
+  });
+  ASSERT_TRUE(vc.waitForSleepers(1));
+  vc.advanceMs(100);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(result, -1);
+  vc.advanceMs(2000);
+  flusher.join();
+  EXPECT_EQ(result, FALSE);
+  EXPECT_EQ(error, DWORD(ERROR_SEM_TIMEOUT));
+  line->holdOutput(false);
+  EXPECT_TRUE(FlushFileBuffers(h));
+  CloseHandle(h);
+  h = INVALID_HANDLE_VALUE;
 }
