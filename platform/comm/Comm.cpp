@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <utility>
 
 static_assert(sizeof(DCB) == 28, "DCB keeps the Win32 layout");
 static_assert(sizeof(COMMCONFIG) == 52, "COMMCONFIG keeps the Win32 layout");
@@ -63,6 +64,13 @@ std::shared_ptr<EventObject> eventOf(HANDLE h) {
   auto e = findEntry(h).event;
   if (!e) SetLastError(ERROR_INVALID_HANDLE);
   return e;
+}
+
+// Calls `method` of the port behind `h`; FALSE with ERROR_INVALID_HANDLE when there is none.
+template <typename... Params, typename... Args>
+BOOL onPort(HANDLE h, BOOL (comm::CommPort::*method)(Params...), Args&&... args) {
+  auto p = portOf(h);
+  return p ? ((*p).*method)(std::forward<Args>(args)...) : FALSE;
 }
 
 DWORD errorOfErrno(int e) {
@@ -239,18 +247,15 @@ BOOL CloseHandle(HANDLE h) {
 }
 
 BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD n, LPDWORD got, LPOVERLAPPED ov) {
-  auto p = portOf(h);
-  return p ? p->read(buffer, n, got, ov) : FALSE;
+  return onPort(h, &comm::CommPort::read, buffer, n, got, ov);
 }
 
 BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD n, LPDWORD put, LPOVERLAPPED ov) {
-  auto p = portOf(h);
-  return p ? p->write(buffer, n, put, ov) : FALSE;
+  return onPort(h, &comm::CommPort::write, buffer, n, put, ov);
 }
 
 BOOL GetOverlappedResult(HANDLE h, LPOVERLAPPED ov, LPDWORD n, BOOL wait) {
-  auto p = portOf(h);
-  return p ? p->overlappedResult(ov, n, wait) : FALSE;
+  return onPort(h, &comm::CommPort::overlappedResult, ov, n, wait);
 }
 
 BOOL CancelIo(HANDLE h) {
@@ -262,13 +267,11 @@ BOOL CancelIo(HANDLE h) {
 }
 
 BOOL CancelIoEx(HANDLE h, LPOVERLAPPED ov) {
-  auto p = portOf(h);
-  return p ? p->cancel(ov, false) : FALSE;
+  return onPort(h, &comm::CommPort::cancel, ov, false);
 }
 
 BOOL FlushFileBuffers(HANDLE h) {
-  auto p = portOf(h);
-  return p ? p->flush() : FALSE;
+  return onPort(h, &comm::CommPort::flush);
 }
 
 DWORD GetFileSize(HANDLE h, LPDWORD high) {
@@ -278,13 +281,11 @@ DWORD GetFileSize(HANDLE h, LPDWORD high) {
 }
 
 BOOL GetCommState(HANDLE h, LPDCB dcb) {
-  auto p = portOf(h);
-  return p ? p->getState(dcb) : FALSE;
+  return onPort(h, &comm::CommPort::getState, dcb);
 }
 
 BOOL SetCommState(HANDLE h, LPDCB dcb) {
-  auto p = portOf(h);
-  return p ? p->setState(dcb) : FALSE;
+  return onPort(h, &comm::CommPort::setState, dcb);
 }
 
 BOOL BuildCommDCBA(LPCSTR definition, LPDCB dcb) {
@@ -381,56 +382,46 @@ BOOL BuildCommDCBW(LPCWSTR definition, LPDCB dcb) {
 }
 
 BOOL GetCommTimeouts(HANDLE h, LPCOMMTIMEOUTS t) {
-  auto p = portOf(h);
-  return p ? p->getTimeouts(t) : FALSE;
+  return onPort(h, &comm::CommPort::getTimeouts, t);
 }
 
 BOOL SetCommTimeouts(HANDLE h, LPCOMMTIMEOUTS t) {
-  auto p = portOf(h);
-  return p ? p->setTimeouts(t) : FALSE;
+  return onPort(h, &comm::CommPort::setTimeouts, t);
 }
 
 BOOL SetupComm(HANDLE h, DWORD in, DWORD out) {
-  auto p = portOf(h);
-  return p ? p->setup(in, out) : FALSE;
+  return onPort(h, &comm::CommPort::setup, in, out);
 }
 
 BOOL SetCommMask(HANDLE h, DWORD mask) {
-  auto p = portOf(h);
-  return p ? p->setMask(mask) : FALSE;
+  return onPort(h, &comm::CommPort::setMask, mask);
 }
 
 BOOL GetCommMask(HANDLE h, LPDWORD mask) {
-  auto p = portOf(h);
-  return p ? p->getMask(mask) : FALSE;
+  return onPort(h, &comm::CommPort::getMask, mask);
 }
 
 BOOL WaitCommEvent(HANDLE h, LPDWORD events, LPOVERLAPPED ov) {
-  auto p = portOf(h);
-  return p ? p->waitEvent(events, ov) : FALSE;
+  return onPort(h, &comm::CommPort::waitEvent, events, ov);
 }
 
 BOOL ClearCommError(HANDLE h, LPDWORD errors, LPCOMSTAT stat) {
-  auto p = portOf(h);
-  return p ? p->clearError(errors, stat) : FALSE;
+  return onPort(h, &comm::CommPort::clearError, errors, stat);
 }
 
 BOOL PurgeComm(HANDLE h, DWORD flags) {
-  auto p = portOf(h);
-  return p ? p->purge(flags) : FALSE;
+  return onPort(h, &comm::CommPort::purge, flags);
 }
 
 BOOL EscapeCommFunction(HANDLE h, DWORD function) {
-  auto p = portOf(h);
-  return p ? p->escape(function) : FALSE;
+  return onPort(h, &comm::CommPort::escape, function);
 }
 
 BOOL SetCommBreak(HANDLE h) { return EscapeCommFunction(h, SETBREAK); }
 BOOL ClearCommBreak(HANDLE h) { return EscapeCommFunction(h, CLRBREAK); }
 
 BOOL GetCommModemStatus(HANDLE h, LPDWORD status) {
-  auto p = portOf(h);
-  return p ? p->modemStatus(status) : FALSE;
+  return onPort(h, &comm::CommPort::modemStatus, status);
 }
 
 BOOL TransmitCommChar(HANDLE h, char c) {
@@ -441,8 +432,7 @@ BOOL TransmitCommChar(HANDLE h, char c) {
 }
 
 BOOL GetCommProperties(HANDLE h, LPCOMMPROP prop) {
-  auto p = portOf(h);
-  return p ? p->properties(prop) : FALSE;
+  return onPort(h, &comm::CommPort::properties, prop);
 }
 
 BOOL GetCommConfig(HANDLE h, LPCOMMCONFIG config, LPDWORD size) {

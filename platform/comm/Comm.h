@@ -165,7 +165,9 @@ struct COMSTAT {
 typedef COMSTAT* LPCOMSTAT;
 
 // Line errors (ClearCommError).
-enum : DWORD { CE_RXOVER = 0x1, CE_OVERRUN = 0x2, CE_RXPARITY = 0x4, CE_FRAME = 0x8, CE_BREAK = 0x10, CE_TXFULL = 0x100 };
+enum : DWORD {
+  CE_RXOVER = 0x1, CE_OVERRUN = 0x2, CE_RXPARITY = 0x4, CE_FRAME = 0x8, CE_BREAK = 0x10, CE_TXFULL = 0x100,
+};
 
 // Communication events (SetCommMask, WaitCommEvent).
 enum : DWORD {
@@ -178,7 +180,9 @@ enum : DWORD {
 enum : DWORD { PURGE_TXABORT = 0x1, PURGE_RXABORT = 0x2, PURGE_TXCLEAR = 0x4, PURGE_RXCLEAR = 0x8 };
 
 // EscapeCommFunction functions.
-enum : DWORD { SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR = 5, CLRDTR = 6, RESETDEV = 7, SETBREAK = 8, CLRBREAK = 9 };
+enum : DWORD {
+  SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR = 5, CLRDTR = 6, RESETDEV = 7, SETBREAK = 8, CLRBREAK = 9,
+};
 
 // GetCommModemStatus bits.
 enum : DWORD { MS_CTS_ON = 0x10, MS_DSR_ON = 0x20, MS_RING_ON = 0x40, MS_RLSD_ON = 0x80 };

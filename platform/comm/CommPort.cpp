@@ -388,14 +388,31 @@ BOOL CommPort::startLocked(Lock& lock, const OpPtr& op, DWORD* n, std::deque<OpP
   return TRUE;
 }
 
+bool CommPort::refusedLocked(const void* buffer, DWORD want, const OVERLAPPED* ov) {
+  DWORD error = 0;
+  if (m_closing) error = ERROR_INVALID_HANDLE;
+  else if (m_lineGone) error = ERROR_DEVICE_NOT_CONNECTED;
+  else if (!buffer && want) error = ERROR_INVALID_PARAMETER;
+  else if (ov && findLocked(ov)) error = ERROR_BUSY;  // still in flight: cancel or complete it first
+  else if (m_dcb.fAbortOnError && m_errors) error = ERROR_OPERATION_ABORTED;
+  if (error) SetLastError(error);
+  return error != 0;
+}
+
+// The caller's block: pending from now on, its event reset until the operation completes.
+void CommPort::attachLocked(const OpPtr& op, OVERLAPPED* ov) {
+  if (!ov) return;
+  op->ov = ov;
+  op->event = ov->hEvent;
+  ov->InternalHigh = 0;
+  __atomic_store_n(&ov->Internal, STATUS_PENDING, __ATOMIC_RELEASE);
+  if (op->event) ResetEvent(op->event);
+}
+
 BOOL CommPort::read(void* buffer, DWORD want, DWORD* got, OVERLAPPED* ov) {
   Lock lock(m_mutex);
   if (got) *got = 0;
-  if (m_closing) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
-  if (m_lineGone) return SetLastError(ERROR_DEVICE_NOT_CONNECTED), FALSE;
-  if (!buffer && want) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
-  if (ov && findLocked(ov)) return SetLastError(ERROR_BUSY), FALSE;
-  if (m_dcb.fAbortOnError && m_errors) return SetLastError(ERROR_OPERATION_ABORTED), FALSE;
+  if (refusedLocked(buffer, want, ov)) return FALSE;
   const uint64_t now = m_clock->nowUs();
   auto op = std::make_shared<CommOp>();
   op->kind = CommOp::Read;
@@ -415,13 +432,7 @@ BOOL CommPort::read(void* buffer, DWORD want, DWORD* got, OVERLAPPED* ov) {
       op->totalDeadline = now + msToUs(uint64_t(t.ReadTotalTimeoutMultiplier) * want + t.ReadTotalTimeoutConstant);
     if (t.ReadIntervalTimeout && t.ReadIntervalTimeout != MAXDWORD) op->intervalUs = msToUs(t.ReadIntervalTimeout);
   }
-  if (ov) {
-    op->ov = ov;
-    op->event = ov->hEvent;
-    ov->InternalHigh = 0;
-    __atomic_store_n(&ov->Internal, STATUS_PENDING, __ATOMIC_RELEASE);
-    if (op->event) ResetEvent(op->event);
-  }
+  attachLocked(op, ov);
   if (m_reads.empty()) {
     const bool wasFull = m_ringCount == m_ring.size();
     // Served first from the ring, then straight from the line.
@@ -437,11 +448,7 @@ BOOL CommPort::read(void* buffer, DWORD want, DWORD* got, OVERLAPPED* ov) {
 BOOL CommPort::write(const void* buffer, DWORD want, DWORD* put, OVERLAPPED* ov) {
   Lock lock(m_mutex);
   if (put) *put = 0;
-  if (m_closing) return SetLastError(ERROR_INVALID_HANDLE), FALSE;
-  if (m_lineGone) return SetLastError(ERROR_DEVICE_NOT_CONNECTED), FALSE;
-  if (!buffer && want) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
-  if (ov && findLocked(ov)) return SetLastError(ERROR_BUSY), FALSE;
-  if (m_dcb.fAbortOnError && m_errors) return SetLastError(ERROR_OPERATION_ABORTED), FALSE;
+  if (refusedLocked(buffer, want, ov)) return FALSE;
   const uint64_t now = m_clock->nowUs();
   auto op = std::make_shared<CommOp>();
   op->kind = CommOp::Write;
@@ -451,13 +458,7 @@ BOOL CommPort::write(const void* buffer, DWORD want, DWORD* put, OVERLAPPED* ov)
   const COMMTIMEOUTS& t = m_timeouts;
   if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant)
     op->totalDeadline = now + msToUs(uint64_t(t.WriteTotalTimeoutMultiplier) * want + t.WriteTotalTimeoutConstant);
-  if (ov) {
-    op->ov = ov;
-    op->event = ov->hEvent;
-    ov->InternalHigh = 0;
-    __atomic_store_n(&ov->Internal, STATUS_PENDING, __ATOMIC_RELEASE);
-    if (op->event) ResetEvent(op->event);
-  }
+  attachLocked(op, ov);
   if (m_writes.empty()) {
     m_writes.push_back(op);
     pumpWritesLocked(now);
@@ -479,13 +480,7 @@ BOOL CommPort::waitEvent(DWORD* events, OVERLAPPED* ov) {
   op->kind = CommOp::Event;
   op->events = events;
   op->owner = std::this_thread::get_id();
-  if (ov) {
-    op->ov = ov;
-    op->event = ov->hEvent;
-    ov->InternalHigh = 0;
-    __atomic_store_n(&ov->Internal, STATUS_PENDING, __ATOMIC_RELEASE);
-    if (op->event) ResetEvent(op->event);
-  }
+  attachLocked(op, ov);
   m_eventWait = op;
   if (m_history) raiseLocked(0);
   if (!op->finished) {

@@ -90,7 +90,8 @@ class CommPort {
   void finishLocked(OpPtr op, DWORD error);  // by value: it leaves the queues that hold it
   void raiseLocked(DWORD events);
   void abortLocked(std::deque<OpPtr>& ops);
-  bool inFlightLocked(const OVERLAPPED* ov) const;
+  bool refusedLocked(const void* buffer, DWORD want, const OVERLAPPED* ov);
+  void attachLocked(const OpPtr& op, OVERLAPPED* ov);
   OpPtr findLocked(const OVERLAPPED* ov) const;
   // Waits in the calling thread until `op` is finished, helping with the line's I/O.
   void waitSyncLocked(Lock& lock, const OpPtr& op);
