@@ -4,6 +4,12 @@
 
 #include "afx/Clock.h"
 
+#include <thread>
+
 DWORD timeGetTime() { return static_cast<DWORD>(afx::clock().nowMs()); }
 
-void Sleep(DWORD ms) { afx::clock().sleepForMs(ms); }
+void Sleep(DWORD ms) {
+  // Sleep(0) gives up the rest of the time slice, as polling loops expect.
+  if (ms == 0) std::this_thread::yield();
+  else afx::clock().sleepForMs(ms);
+}
