@@ -763,6 +763,13 @@ BOOL CommPort::flush() {
     if (clk.nowUs() >= deadline) ok = false;
     else clk.waitUntil(lock, m_doneCv, std::min(deadline, clk.nowUs() + 1000), [&] { return m_closing; });
   }
+  if (ok && !m_closing) {
+    // The queue is empty; tcdrain also waits for the transmitter's last character (at most one
+    // character time). The line stays while this caller is counted inside.
+    lock.unlock();
+    m_line->drain();
+    lock.lock();
+  }
   if (--m_inside == 0) m_insideCv.notify_all();
   if (m_closing) return SetLastError(ERROR_OPERATION_ABORTED), FALSE;
   if (!ok) return SetLastError(ERROR_SEM_TIMEOUT), FALSE;
