@@ -672,7 +672,8 @@ BOOL CommPort::setMask(DWORD mask) {
     m_eventWait->eventsResult = 0;
     finishLocked(m_eventWait, 0);
   }
-  if (mask & EV_TXEMPTY) m_txEmptyWatch = true;
+  // EV_TXEMPTY comes after a transmission, not from setting the mask.
+  m_txEmptyWatch = false;
   wakeReader();
   return TRUE;
 }
