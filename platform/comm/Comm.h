@@ -268,9 +268,10 @@ const char* commErrorText(DWORD code);
 DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
                      void* arguments);
 
-// Opens "COMn" or "\\.\COMn" (through the COM alias table) or a tty device path. Only
-// OPEN_EXISTING; share mode must be 0 (exclusive). Fails with ERROR_FILE_NOT_FOUND (no alias,
-// no device), ERROR_ACCESS_DENIED (in use or no permission), ERROR_INVALID_PARAMETER.
+// Opens "COMn" or "\\.\COMn" (through the COM alias table) or a tty path under /dev. Only
+// OPEN_EXISTING; a port is always opened exclusively, whatever the share mode says. Fails with
+// ERROR_FILE_NOT_FOUND (no alias, no device, not a tty), ERROR_ACCESS_DENIED (in use or no
+// permission), ERROR_INVALID_PARAMETER.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD creation,
                    DWORD flags, HANDLE templateFile);
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD creation,
@@ -297,8 +298,8 @@ BOOL BuildCommDCBW(LPCWSTR definition, LPDCB dcb);
 BOOL BuildCommDCBA(LPCSTR definition, LPDCB dcb);
 BOOL GetCommTimeouts(HANDLE h, LPCOMMTIMEOUTS timeouts);
 BOOL SetCommTimeouts(HANDLE h, LPCOMMTIMEOUTS timeouts);
-// Sizes the ring the reader thread drains the line into (the input size); the output size is
-// accepted and kept for the property report.
+// Sizes the ring the reader thread drains the line into (the input size; 0 keeps the size in
+// use, more than 64 MiB is refused); the output size is kept for the property report.
 BOOL SetupComm(HANDLE h, DWORD inQueue, DWORD outQueue);
 BOOL SetCommMask(HANDLE h, DWORD mask);
 BOOL GetCommMask(HANDLE h, LPDWORD mask);

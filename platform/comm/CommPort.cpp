@@ -649,8 +649,11 @@ BOOL CommPort::setTimeouts(const COMMTIMEOUTS* t) {
 }
 
 BOOL CommPort::setup(DWORD inQueue, DWORD outQueue) {
-  if (inQueue == 0 || inQueue > kMaxQueue || outQueue > kMaxQueue) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
+  if (inQueue > kMaxQueue || outQueue > kMaxQueue) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
   Lock lock(m_mutex);
+  // Zero keeps the size in use.
+  if (inQueue == 0) inQueue = static_cast<DWORD>(m_ring.size());
+  if (outQueue == 0) outQueue = m_outQueueSize;
   std::vector<BYTE> ring(inQueue);
   const size_t keep = std::min<size_t>(m_ringCount, inQueue);
   ringTake(ring.data(), keep);

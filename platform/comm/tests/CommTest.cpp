@@ -474,8 +474,13 @@ TEST_F(PtyPort, PropertiesReportTheQueues) {
   EXPECT_EQ(p.dwCurrentTxQueue, 1024u);
   EXPECT_TRUE(p.dwSettableBaud & BAUD_USER);
   EXPECT_EQ(p.wSettableData, WORD(DATABITS_5 | DATABITS_6 | DATABITS_7 | DATABITS_8));
-  EXPECT_FALSE(SetupComm(h, 0, 0));
+  // Zero keeps the sizes; a size that would be a huge allocation is refused.
+  EXPECT_TRUE(SetupComm(h, 0, 0));
   EXPECT_FALSE(SetupComm(h, 0xFFFFFFFFu, 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  ASSERT_TRUE(GetCommProperties(h, &p));
+  EXPECT_EQ(p.dwCurrentRxQueue, 8192u);
+  EXPECT_EQ(p.dwCurrentTxQueue, 1024u);
   COMMCONFIG cfg{};
   DWORD size = 10;
   EXPECT_FALSE(GetCommConfig(h, &cfg, &size));
