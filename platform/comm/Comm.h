@@ -327,3 +327,20 @@ BOOL SetEvent(HANDLE h);
 BOOL ResetEvent(HANDLE h);
 // Events only (ports are not waitable here). WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
 DWORD WaitForSingleObject(HANDLE h, DWORD timeoutMs);
+
+// The undecorated names are the wide forms, as in a Unicode build.
+inline HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                         DWORD creation, DWORD flags, HANDLE templateFile) {
+  return CreateFileW(name, access, shareMode, security, creation, flags, templateFile);
+}
+inline HANDLE CreateEvent(LPSECURITY_ATTRIBUTES security, BOOL manualReset, BOOL initialState, LPCWSTR name) {
+  return CreateEventW(security, manualReset, initialState, name);
+}
+inline BOOL BuildCommDCB(LPCWSTR definition, LPDCB dcb) { return BuildCommDCBW(definition, dcb); }
+inline BOOL GetDefaultCommConfig(LPCWSTR name, LPCOMMCONFIG config, LPDWORD size) {
+  return GetDefaultCommConfigW(name, config, size);
+}
+inline DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
+                           DWORD size, void* arguments) {
+  return FormatMessageW(flags, source, messageId, languageId, buffer, size, arguments);
+}
