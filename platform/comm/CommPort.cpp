@@ -218,6 +218,11 @@ void CommPort::checkLineLocked() {
   if (m_countersSupported) {
     LineCounters c;
     if (m_line->getCounters(c) == 0) {
+      // A line that went up and down again between two looks shows in its counter only.
+      if (c.cts != m_counters.cts) events |= EV_CTS;
+      if (c.dsr != m_counters.dsr) events |= EV_DSR;
+      if (c.dcd != m_counters.dcd) events |= EV_RLSD;
+      if (c.rng != m_counters.rng) events |= EV_RING;
       if (c.brk != m_counters.brk) {
         events |= EV_BREAK;
         m_errors |= CE_BREAK;
@@ -291,7 +296,11 @@ void CommPort::readerLoop() {
     const uint64_t now = clk.nowUs();
     drainLocked(now);
     pumpWritesLocked(now);
-    if (m_line && (m_line->modemPollUs() == 0 || now >= m_nextModemPoll)) {
+    // A tty's lines are looked at while someone waits for their events (the counters keep what
+    // happens between looks, and ClearCommError looks for itself).
+    const bool watchLine =
+        (m_eventWait && (m_mask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING | EV_BREAK | EV_ERR))) || m_dcb.fAbortOnError;
+    if (m_line && (m_line->modemPollUs() == 0 || (watchLine && now >= m_nextModemPoll))) {
       checkLineLocked();
       m_nextModemPoll = now + static_cast<uint64_t>(m_line->modemPollUs());
     }
@@ -299,7 +308,7 @@ void CommPort::readerLoop() {
     uint64_t deadline = UINT64_MAX;
     for (const auto* q : {&m_reads, &m_writes})
       for (const auto& op : *q) deadline = std::min(deadline, op->nextDeadline());
-    if ((m_modemSupported || m_countersSupported) && m_line->modemPollUs() > 0)
+    if ((m_modemSupported || m_countersSupported) && m_line->modemPollUs() > 0 && watchLine)
       deadline = std::min(deadline, m_nextModemPoll);
     if (m_txEmptyWatch) deadline = std::min(deadline, now + kTxEmptyPollUs);
     const bool overlappedRead =
