@@ -218,11 +218,11 @@ void CommPort::checkLineLocked() {
   if (m_countersSupported) {
     LineCounters c;
     if (m_line->getCounters(c) == 0) {
-      // A line that went up and down again between two looks shows in its counter only.
+      // A line that went up and down again between two looks shows in its counter only (the
+      // ring counter counts trailing edges, while EV_RING is the rise seen above).
       if (c.cts != m_counters.cts) events |= EV_CTS;
       if (c.dsr != m_counters.dsr) events |= EV_DSR;
       if (c.dcd != m_counters.dcd) events |= EV_RLSD;
-      if (c.rng != m_counters.rng) events |= EV_RING;
       if (c.brk != m_counters.brk) {
         events |= EV_BREAK;
         m_errors |= CE_BREAK;

@@ -25,6 +25,7 @@ struct FakeLineState::Impl {
   bool hold = false;
   int setModemCalls = 0;
   bool opened = false;
+  int64_t pollUs = 0;
 
   void updateLocked() {
     const bool want = !toPort.empty() || changed;
@@ -39,6 +40,7 @@ struct FakeLineState::Impl {
     }
   }
   void changedLocked() {
+    if (pollUs != 0) return;  // a tty does not wake its reader for line changes
     changed = true;
     updateLocked();
   }
@@ -125,7 +127,10 @@ class FakeLine final : public Line {
     return 0;
   }
   int drain() override { return 0; }
-  int64_t modemPollUs() const override { return 0; }
+  int64_t modemPollUs() const override {
+    std::lock_guard lock(impl().mutex);
+    return impl().pollUs;
+  }
   std::string describe() const override { return "fake line"; }
 
  private:
@@ -154,7 +159,7 @@ void FakeLineState::setInputs(int bits) {
   if (changed & kLineCts) ++m->counters.cts;
   if (changed & kLineDsr) ++m->counters.dsr;
   if (changed & kLineDcd) ++m->counters.dcd;
-  if (changed & kLineRing) ++m->counters.rng;
+  if (changed & ~bits & kLineRing) ++m->counters.rng;  // trailing edges, as a UART counts them
   m->changedLocked();
 }
 
@@ -210,6 +215,11 @@ void FakeLineState::holdOutput(bool hold) {
     m->held.clear();
     m->changedLocked();
   }
+}
+
+void FakeLineState::pollOnly(int64_t us) {
+  std::lock_guard lock(m->mutex);
+  m->pollUs = us;
 }
 
 int FakeLineState::setModemCalls() const {

@@ -38,6 +38,9 @@ class FakeLineState {
   void refuseBaudAbove(DWORD baud);
   // Output that stays in the line's queue until released (EV_TXEMPTY tests).
   void holdOutput(bool hold);
+  // Behaves as a tty: line changes are not signalled, the port must poll every `us`
+  // microseconds (0: signalled, the default).
+  void pollOnly(int64_t us);
   // Counts of calls, for tests that check what was (not) done to the line.
   int setModemCalls() const;
   bool opened() const;

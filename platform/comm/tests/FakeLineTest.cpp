@@ -292,3 +292,19 @@ TEST_F(FakePort, FlushingIsBoundedWhenOutputDoesNotDrain) {
   CloseHandle(h);
   h = INVALID_HANDLE_VALUE;
 }
+
+// A tty does not say when its lines change: they are polled while an event wait needs them,
+// and a line that went up and down between two looks shows in its counter.
+TEST_F(FakePort, PolledLinesGiveEventsToo) {
+  line->pollOnly(5000);
+  ASSERT_TRUE(SetCommMask(h, EV_CTS | EV_BREAK));
+  EXPECT_EQ(waitEventsAfter([&] {
+              line->setInputs(comm::kLineCts);
+              line->setInputs(0);
+            }),
+            DWORD(EV_CTS));
+  EXPECT_EQ(waitEventsAfter([&] { line->injectBreak(); }), DWORD(EV_BREAK));
+  DWORD errors = 0;
+  ClearCommError(h, &errors, nullptr);
+  EXPECT_EQ(errors, DWORD(CE_BREAK));
+}
