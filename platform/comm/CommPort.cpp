@@ -198,6 +198,9 @@ void CommPort::pumpWritesLocked(uint64_t) {
   if (m_txEmptyWatch && m_writes.empty() && m_line && m_line->outputQueued() == 0) {
     m_txEmptyWatch = false;
     raiseLocked(EV_TXEMPTY);
+  } else if (m_txEmptyWatch && std::this_thread::get_id() != m_readerId) {
+    // The reader thread watches the queue empty from now on; it may be asleep without a deadline.
+    wakeReader();
   }
 }
 
@@ -292,6 +295,7 @@ CommPort::OpPtr CommPort::findLocked(const OVERLAPPED* ov) const {
 void CommPort::readerLoop() {
   afx::Clock& clk = *m_clock;
   Lock lock(m_mutex);
+  m_readerId = std::this_thread::get_id();
   while (!m_closing) {
     const uint64_t now = clk.nowUs();
     drainLocked(now);

@@ -111,6 +111,7 @@ class CommPort {
   int m_wakeFd = -1;
   int m_listener = 0;
   std::thread m_reader;
+  std::thread::id m_readerId;  // set by the reader thread itself
   bool m_closing = false;
   int m_inside = 0;  // synchronous callers waiting in the port
   int m_syncReaders = 0;  // of them, reads polling the line themselves

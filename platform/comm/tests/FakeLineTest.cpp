@@ -308,3 +308,14 @@ TEST_F(FakePort, PolledLinesGiveEventsToo) {
   ClearCommError(h, &errors, nullptr);
   EXPECT_EQ(errors, DWORD(CE_BREAK));
 }
+
+TEST_F(FakePort, TransmitEmptyOnAPolledLine) {
+  line->pollOnly(5000);
+  ASSERT_TRUE(SetCommMask(h, EV_TXEMPTY));
+  line->holdOutput(true);
+  OVERLAPPED wov{};
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "xyz", 3, &n, &wov));
+  EXPECT_EQ(waitEventsAfter([&] { line->holdOutput(false); }), DWORD(EV_TXEMPTY));
+  EXPECT_EQ(line->peerTake(), "xyz");
+}
