@@ -84,7 +84,8 @@ TempSettings::~TempSettings() {
   }
 }
 
-PtyPeer::PtyPeer(int comNumber) : m_settings(std::make_unique<TempSettings>()), m_comNumber(comNumber) {
+PtyPeer::PtyPeer(int comNumber, bool ownSettings)
+    : m_settings(ownSettings ? std::make_unique<TempSettings>() : nullptr), m_comNumber(comNumber) {
   if (!openRawPty(m_master, m_slaveKeep, m_slavePath)) {
     m_master = m_slaveKeep = -1;
     return;
@@ -128,7 +129,7 @@ void PtyPeer::hangUp() {
 }
 
 struct PtyRelay::Impl {
-  TempSettings settings;
+  std::unique_ptr<TempSettings> settings;
   int comA, comB;
   int master[2] = {-1, -1};
   int slave[2] = {-1, -1};
@@ -168,7 +169,8 @@ struct PtyRelay::Impl {
   }
 };
 
-PtyRelay::PtyRelay(int comA, int comB) : m(std::make_unique<Impl>()) {
+PtyRelay::PtyRelay(int comA, int comB, bool ownSettings) : m(std::make_unique<Impl>()) {
+  if (ownSettings) m->settings = std::make_unique<TempSettings>();
   m->comA = comA;
   m->comB = comB;
   m->ok = openRawPty(m->master[0], m->slave[0], m->path[0]) && openRawPty(m->master[1], m->slave[1], m->path[1]);

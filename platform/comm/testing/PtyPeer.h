@@ -25,12 +25,13 @@ class TempSettings {
   std::string m_folder;
 };
 
-// An openpty pair, both ends raw (8-bit clean), COM<number> aliased to the slave (in a
-// settings folder of its own unless the test made one). The test
+// An openpty pair, both ends raw (8-bit clean), COM<number> aliased to the slave: in a
+// settings folder of its own (a TempSettings), or, with `ownSettings` false, in the settings
+// file the test has set itself. The test
 // talks through the master: what it writes arrives at the port, what the port writes it reads.
 class PtyPeer {
  public:
-  explicit PtyPeer(int comNumber = 7);
+  explicit PtyPeer(int comNumber = 7, bool ownSettings = true);
   ~PtyPeer();
   PtyPeer(const PtyPeer&) = delete;
   PtyPeer& operator=(const PtyPeer&) = delete;
@@ -62,7 +63,7 @@ class PtyPeer {
 // and COM<b> are aliased to the two slaves.
 class PtyRelay {
  public:
-  PtyRelay(int comA = 7, int comB = 8);
+  PtyRelay(int comA = 7, int comB = 8, bool ownSettings = true);
   ~PtyRelay();
   PtyRelay(const PtyRelay&) = delete;
   PtyRelay& operator=(const PtyRelay&) = delete;

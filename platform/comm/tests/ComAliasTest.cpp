@@ -58,8 +58,9 @@ TEST(ComAlias, PortListsComeFromTheTable) {
   ULONG found = 99;
   EXPECT_EQ(GetCommPorts(numbers, 4, &found), ULONG(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(found, 0u);
-  PtyPeer peer(7);
+  PtyPeer peer(7, false);  // in this test's settings file
   ASSERT_TRUE(comm::setComAlias(2, "/dev/ttyS31"));
+  EXPECT_EQ(comm::comAliasPath(7), peer.slavePath());
   EXPECT_EQ(GetCommPorts(numbers, 1, &found), ULONG(ERROR_MORE_DATA));
   EXPECT_EQ(found, 2u);
   ASSERT_EQ(GetCommPorts(numbers, 4, &found), ULONG(ERROR_SUCCESS));
