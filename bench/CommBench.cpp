@@ -60,17 +60,32 @@ void sendFromMaster(int master, size_t total) {
   }
 }
 
-// Echoes every byte the master gets back to it until `stopFd` is signalled.
-void echo(int master, int stopFd) {
-  char buf[256];
-  for (;;) {
-    pollfd f[2] = {{master, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    poll(f, 2, -1);
-    if (f[1].revents) return;
-    const ssize_t k = ::read(master, buf, sizeof buf);
-    if (k > 0) [[maybe_unused]] ssize_t w = ::write(master, buf, static_cast<size_t>(k));
+// A thread on the master that echoes every byte it gets, while the object lives.
+class Echo {
+ public:
+  explicit Echo(int master) : m_master(master), m_thread([this] { run(); }) {}
+  ~Echo() {
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t w = ::write(m_stop, &one, sizeof one);
+    m_thread.join();
+    ::close(m_stop);
   }
-}
+
+ private:
+  void run() {
+    char buf[256];
+    for (;;) {
+      pollfd f[2] = {{m_master, POLLIN, 0}, {m_stop, POLLIN, 0}};
+      poll(f, 2, -1);
+      if (f[1].revents) return;
+      const ssize_t k = ::read(m_master, buf, sizeof buf);
+      if (k > 0) [[maybe_unused]] ssize_t w = ::write(m_master, buf, static_cast<size_t>(k));
+    }
+  }
+  int m_master;
+  int m_stop = eventfd(0, 0);
+  std::thread m_thread;
+};
 
 double rawThroughput(PtyPeer& peer, size_t total) {
   const int fd = ::open(peer.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -114,8 +129,7 @@ double commThroughput(PtyPeer& peer, size_t total, bool& exact) {
 
 Percentiles rawRoundTrip(PtyPeer& peer, int count) {
   const int fd = ::open(peer.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  const int stop = eventfd(0, 0);
-  std::thread peerThread(echo, peer.master(), stop);
+  Echo echo(peer.master());
   std::vector<double> us;
   us.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -130,10 +144,6 @@ Percentiles rawRoundTrip(PtyPeer& peer, int count) {
     }
     us.push_back(double(nowUs() - t0));
   }
-  const uint64_t one = 1;
-  [[maybe_unused]] ssize_t w = ::write(stop, &one, sizeof one);
-  peerThread.join();
-  ::close(stop);
   ::close(fd);
   return percentiles(us);
 }
@@ -141,8 +151,7 @@ Percentiles rawRoundTrip(PtyPeer& peer, int count) {
 Percentiles commRoundTrip(PtyPeer& peer, int count) {
   HANDLE h = comm::testing::openCom(peer.comName());
   comm::testing::setTimeouts(h, 0, 0, 1000);
-  const int stop = eventfd(0, 0);
-  std::thread peerThread(echo, peer.master(), stop);
+  Echo echo(peer.master());
   std::vector<double> us;
   us.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -154,10 +163,6 @@ Percentiles commRoundTrip(PtyPeer& peer, int count) {
     ReadFile(h, &back, 1, &n, nullptr);
     us.push_back(double(nowUs() - t0));
   }
-  const uint64_t one = 1;
-  [[maybe_unused]] ssize_t w = ::write(stop, &one, sizeof one);
-  peerThread.join();
-  ::close(stop);
   CloseHandle(h);
   return percentiles(us);
 }

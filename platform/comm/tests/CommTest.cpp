@@ -29,6 +29,13 @@ class PtyPort : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(peer.ok()); }
   void TearDown() override {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    CloseHandle(ev);
+  }
+  // A block with the fixture's manual-reset event.
+  OVERLAPPED block() {
+    OVERLAPPED o{};
+    o.hEvent = ev;
+    return o;
   }
   void open(DWORD flags = 0) {
     h = openCom(peer.comName(), flags);
@@ -43,6 +50,7 @@ class PtyPort : public ::testing::Test {
   }
   PtyPeer peer{7};
   HANDLE h = INVALID_HANDLE_VALUE;
+  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 };
 
 }  // namespace
@@ -253,13 +261,11 @@ TEST_F(PtyPort, TimeOutsAreExactOnTheVirtualClock) {
       {"interval 16 ms after the last byte", {16, 0, 0, 0, 0}, 10, "abc", 16'000, 3},
       {"interval inside a longer total", {16, 0, 1000, 0, 0}, 10, "ab", 16'000, 2},
   };
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   for (const Case& c : cases) {
     COMMTIMEOUTS t = c.t;
     ASSERT_TRUE(SetCommTimeouts(h, &t));
     std::string buf(c.n, '\0');
-    OVERLAPPED ov{};
-    ov.hEvent = ev;
+    OVERLAPPED ov = block();
     DWORD got = 0;
     ASSERT_FALSE(ReadFile(h, buf.data(), c.n, &got, &ov)) << c.what;
     ASSERT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING)) << c.what;
@@ -285,7 +291,6 @@ TEST_F(PtyPort, TimeOutsAreExactOnTheVirtualClock) {
     EXPECT_EQ(got, c.expectBytes) << c.what;
     EXPECT_EQ(buf.substr(0, got), std::string(c.sent)) << c.what;
   }
-  CloseHandle(ev);
   // The port goes before the clock it waits on.
   CloseHandle(h);
   h = INVALID_HANDLE_VALUE;
@@ -293,9 +298,7 @@ TEST_F(PtyPort, TimeOutsAreExactOnTheVirtualClock) {
 
 TEST_F(PtyPort, APendingReadIsCompletedByThePeerAndItsBlockIsNotReused) {
   open(FILE_FLAG_OVERLAPPED);
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  OVERLAPPED ov{};
-  ov.hEvent = ev;
+  OVERLAPPED ov = block();
   char buf[5] = {};
   DWORD got = 99;
   ASSERT_FALSE(ReadFile(h, buf, 5, &got, &ov));
@@ -324,14 +327,11 @@ TEST_F(PtyPort, APendingReadIsCompletedByThePeerAndItsBlockIsNotReused) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_OPERATION_ABORTED));
   EXPECT_FALSE(CancelIoEx(h, &ov));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_FOUND));
-  CloseHandle(ev);
 }
 
 TEST_F(PtyPort, PurgeAbortsPendingReadsAndClearsTheInput) {
   open(FILE_FLAG_OVERLAPPED);
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  OVERLAPPED ov{};
-  ov.hEvent = ev;
+  OVERLAPPED ov = block();
   char buf[8];
   DWORD got = 0;
   ASSERT_FALSE(ReadFile(h, buf, 8, &got, &ov));
@@ -358,14 +358,11 @@ TEST_F(PtyPort, PurgeAbortsPendingReadsAndClearsTheInput) {
   }
   EXPECT_EQ(std::string(buf, got), "new");
   EXPECT_FALSE(PurgeComm(h, 0x100));
-  CloseHandle(ev);
 }
 
 TEST_F(PtyPort, ClosingWithReadsPendingReturnsQuicklyAndEndsThem) {
   open(FILE_FLAG_OVERLAPPED);
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  OVERLAPPED ov{};
-  ov.hEvent = ev;
+  OVERLAPPED ov = block();
   char buf[8];
   DWORD got = 0;
   ASSERT_FALSE(ReadFile(h, buf, 8, &got, &ov));
@@ -392,7 +389,6 @@ TEST_F(PtyPort, ClosingWithReadsPendingReturnsQuicklyAndEndsThem) {
   EXPECT_TRUE(syncError == ERROR_OPERATION_ABORTED || syncError == ERROR_INVALID_HANDLE) << syncError;
   EXPECT_EQ(WaitForSingleObject(ev, 0), DWORD(WAIT_OBJECT_0));
   EXPECT_EQ(__atomic_load_n(&ov.Internal, __ATOMIC_ACQUIRE), ULONG_PTR(ERROR_OPERATION_ABORTED));
-  CloseHandle(ev);
 }
 
 TEST_F(PtyPort, EventWaitsSeeReceivedAndFlagCharacters) {
@@ -405,9 +401,7 @@ TEST_F(PtyPort, EventWaitsSeeReceivedAndFlagCharacters) {
   DWORD mask = 0;
   GetCommMask(h, &mask);
   EXPECT_EQ(mask, DWORD(EV_RXCHAR | EV_RXFLAG));
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  OVERLAPPED ov{};
-  ov.hEvent = ev;
+  OVERLAPPED ov = block();
   DWORD events = 0;
   ASSERT_FALSE(WaitCommEvent(h, &events, &ov));
   ASSERT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING));
@@ -440,14 +434,11 @@ TEST_F(PtyPort, EventWaitsSeeReceivedAndFlagCharacters) {
   SetCommMask(h, 0);
   EXPECT_FALSE(WaitCommEvent(h, &events, &ov));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
-  CloseHandle(ev);
 }
 
 TEST_F(PtyPort, OverlappedWritesCompleteAndReachThePeer) {
   open(FILE_FLAG_OVERLAPPED);
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  OVERLAPPED ov{};
-  ov.hEvent = ev;
+  OVERLAPPED ov = block();
   DWORD n = 0;
   const std::string text = "trigger";
   if (!WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, &ov)) {
@@ -460,7 +451,6 @@ TEST_F(PtyPort, OverlappedWritesCompleteAndReachThePeer) {
   EXPECT_EQ(peer.receive(text.size()), text);
   EXPECT_TRUE(TransmitCommChar(h, 'Z'));
   EXPECT_EQ(peer.receive(1), "Z");
-  CloseHandle(ev);
 }
 
 TEST_F(PtyPort, PropertiesReportTheQueues) {
