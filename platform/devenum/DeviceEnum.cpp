@@ -1,0 +1,2 @@
+// sysfs walker for the serial devices.
+#include "devenum/DeviceEnum.h"

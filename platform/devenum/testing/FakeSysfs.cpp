@@ -1,0 +1,2 @@
+// Fake device trees for the tests.
+#include "devenum/testing/FakeSysfs.h"
