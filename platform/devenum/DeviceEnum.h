@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,12 @@ std::string usbInterfaceInstanceId(const UsbAttributes& usb);
 // "USB\VID_0403&PID_6001&REV_0600".
 std::string usbHardwareId(const UsbAttributes& usb);
 
-// The COM name ("COM7") that the alias table gives this tty, or "".
+// The COM name ("COM7") that the COM alias table gives this tty (by its node or one of its
+// by-id/by-path links), or "".
 std::string comAliasOf(const TtyDevice& tty);
+// The alias look-up that comAliasOf asks; none installed answers "" for every tty. The comm
+// layer's alias table installs itself here; tests install a table of their own.
+using ComAliasLookup = std::function<std::string(const TtyDevice& tty)>;
+void setComAliasLookup(ComAliasLookup lookup);
 
 }  // namespace devenum
