@@ -45,7 +45,7 @@ class FtdiChipOpener {
 };
 
 // The opener the calls use: libftdi1's unless a test installed another (null restores it).
-FtdiChipOpener& chipOpener();
+std::shared_ptr<FtdiChipOpener> chipOpener();
 void setChipOpener(std::shared_ptr<FtdiChipOpener> opener);
 
 }  // namespace ftd2xx
