@@ -47,8 +47,10 @@ BOOL fail(Device& d, DWORD error) {
   return FALSE;
 }
 
+// Whole milliseconds to the deadline, rounded up: 0 only once it has passed.
 int msLeft(Clock::time_point deadline) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 0x7FFFFFFF));
 }
 
 // A comm event wait: the state when it began and what has happened since.
