@@ -28,7 +28,9 @@ class FtW32 : public FtTree {
     ASSERT_NE(m_handle, FT_INVALID_HANDLE_VALUE);
   }
   void TearDown() override {
-    if (m_handle != FT_INVALID_HANDLE_VALUE) EXPECT_TRUE(FT_W32_CloseHandle(m_handle));
+    if (m_handle != FT_INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(FT_W32_CloseHandle(m_handle));
+    }
     FtTree::TearDown();
   }
   void setTimeouts(DWORD interval, DWORD multiplier, DWORD constant) {
@@ -55,7 +57,9 @@ TEST_F(FtTree, W32CreateOpensBySerialDescriptionOrLocationOnly) {
     SCOPED_TRACE(c.flags);
     FT_HANDLE h = FT_W32_CreateFile(c.name, 0xC0000000u, 0, nullptr, 3, c.flags, nullptr);
     EXPECT_EQ(h != FT_INVALID_HANDLE_VALUE, c.opens);
-    if (h != FT_INVALID_HANDLE_VALUE) EXPECT_TRUE(FT_W32_CloseHandle(h));
+    if (h != FT_INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(FT_W32_CloseHandle(h));
+    }
   }
   EXPECT_FALSE(FT_W32_CloseHandle(FT_INVALID_HANDLE_VALUE));
   EXPECT_EQ(FT_W32_GetLastError(FT_INVALID_HANDLE_VALUE), 6u);

@@ -252,7 +252,9 @@ TEST_F(Ftd2xx, PurgeAndCloseEndAReadWithoutTimeLimit) {
     const auto [status, got] = reader.get();
     EXPECT_EQ(status, FT_OK);
     EXPECT_EQ(got, 0u);
-    if (!close) EXPECT_EQ(FT_Close(h), FT_OK);
+    if (!close) {
+      EXPECT_EQ(FT_Close(h), FT_OK);
+    }
   }
 }
 
