@@ -2,6 +2,7 @@
 #include "devenum/DeviceEnum.h"
 
 #include "afx/SystemDevices.h"
+#include "comm/ComAlias.h"
 
 #include <algorithm>
 #include <cctype>
@@ -342,7 +343,12 @@ std::string comAliasOf(const TtyDevice& tty) {
     std::lock_guard<std::mutex> lock(g_aliasMutex);
     lookup = g_aliasLookup;
   }
-  return lookup ? lookup(tty) : std::string();
+  if (lookup) return lookup(tty);
+  // The alias names the node or one of its stable links.
+  int number = comm::comNumberForPath(tty.devNode);
+  for (const std::string& link : tty.byId) number = number ? number : comm::comNumberForPath(link);
+  for (const std::string& link : tty.byPath) number = number ? number : comm::comNumberForPath(link);
+  return number ? "COM" + std::to_string(number) : std::string();
 }
 
 void setComAliasLookup(ComAliasLookup lookup) {

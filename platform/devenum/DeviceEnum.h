@@ -114,8 +114,7 @@ std::string usbHardwareId(const UsbAttributes& usb);
 // The COM name ("COM7") that the COM alias table gives this tty (by its node or one of its
 // by-id/by-path links), or "".
 std::string comAliasOf(const TtyDevice& tty);
-// The alias look-up that comAliasOf asks; none installed answers "" for every tty. The comm
-// layer's alias table installs itself here; tests install a table of their own.
+// A look-up that comAliasOf asks in place of the COM alias table (null restores the table).
 using ComAliasLookup = std::function<std::string(const TtyDevice& tty)>;
 void setComAliasLookup(ComAliasLookup lookup);
 

@@ -1,5 +1,7 @@
 #include "devenum/DeviceEnum.h"
 
+#include "comm/ComAlias.h"
+#include "comm/testing/PtyPeer.h"
 #include "devenum/testing/FakeSysfs.h"
 #include "testsupport/TestSupport.h"
 
@@ -300,6 +302,25 @@ TEST(DeviceEnum, FriendlyNameCarriesTheComAlias) {
   EXPECT_EQ(list[1].comName, "COM7");
   EXPECT_EQ(list[1].friendlyName, "USB Serial Port (COM7)");
   EXPECT_EQ(Enumerator(dir.path()).ttys()[1].friendlyName, "USB Serial Port (ttyUSB0)");
+}
+
+// The COM alias table names a port by its node or by one of its links.
+TEST(DeviceEnum, ComNamesComeFromTheAliasTable) {
+  comm::testing::TempSettings settings;
+  testsupport::TempDir dir;
+  FakeSysfs tree(dir.path());
+  tree.addUsbSerial(ftdi("ttyUSB0", "1", "A600ABCD"));
+  tree.addUsbSerial(ftdi("ttyUSB1", "2", "A600ABCE"));
+  tree.addUsbSerial(ftdi("ttyUSB2", "3", "A600ABCF"));
+  tree.addPlatformSerial("ttyS0");
+  ASSERT_TRUE(comm::setComAlias(7, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A600ABCE-if00-port0"));
+  ASSERT_TRUE(comm::setComAlias(1, "/dev/ttyS0"));
+  ASSERT_TRUE(comm::setComAlias(12, "/dev/serial/by-path/pci-0000:00:14.0-usb-0:3:1.0-port0"));
+  ASSERT_TRUE(comm::setComAlias(3, "/dev/ttyUSB9"));  // not present
+  std::vector<std::string> names;
+  for (const TtyDevice& t : Enumerator(dir.path()).ttys()) names.push_back(t.name + "=" + t.comName + " " + t.friendlyName);
+  EXPECT_EQ(names, (std::vector<std::string>{"ttyS0=COM1 Communications Port (COM1)", "ttyUSB0= USB Serial Port (ttyUSB0)",
+                                             "ttyUSB1=COM7 USB Serial Port (COM7)", "ttyUSB2=COM12 USB Serial Port (COM12)"}));
 }
 
 // Listing must not open a single device node (an open raises DTR/RTS and resets boards).
