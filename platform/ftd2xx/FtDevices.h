@@ -78,7 +78,13 @@ class DeviceUse {
 
 // The converters (ttys of the ftdi_sio driver) as last listed; `rebuild` lists them anew.
 std::vector<ListEntry> deviceList(bool rebuild);
+// The converter with exactly this serial number, description or location (FT_OPEN_BY_*).
+FT_STATUS findEntry(const void* arg, DWORD kind, ListEntry& entry);
 FT_STATUS openEntry(const ListEntry& entry, FT_HANDLE* handle);
+// A handle value never given out before.
+FT_HANDLE newHandle();
+// The converter's tty node under the device root.
+std::string nodePath(const ListEntry& entry);
 FT_STATUS closeHandle(FT_HANDLE handle);
 // Runs a chip call through libftdi1: the tty is let go for it and taken up again (found by its
 // USB place, settings restored) afterwards. FT_NOT_SUPPORTED when the chip cannot be reached.

@@ -211,12 +211,11 @@ FT_STATUS openEntry(const ListEntry& entry, FT_HANDLE* handle) {
   }
   auto device = std::make_shared<Device>();
   device->entry = entry;
-  const std::string path = devenum::Enumerator(rootNow()).rooted(entry.tty.devNode);
-  const int e = device->link.open(path);
+  const int e = device->link.open(nodePath(entry));
   if (e == ENOENT) return FT_DEVICE_NOT_FOUND;
   if (e) return FT_DEVICE_NOT_OPENED;
+  const FT_HANDLE h = newHandle();
   std::lock_guard<std::mutex> lock(g_mutex);
-  const FT_HANDLE h = reinterpret_cast<FT_HANDLE>(g_nextHandle++);
   device->entry.node.ftHandle = h;
   device->entry.node.Flags |= FT_FLAGS_OPENED;
   g_open[h] = device;
@@ -273,6 +272,34 @@ FT_STATUS withChip(Device& d, const std::function<int(FtdiChip&)>& call) {
     if (std::chrono::steady_clock::now() >= deadline) return FT_IO_ERROR;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+FT_STATUS findEntry(const void* arg, DWORD kind, ListEntry& entry) {
+  if (kind != FT_OPEN_BY_SERIAL_NUMBER && kind != FT_OPEN_BY_DESCRIPTION && kind != FT_OPEN_BY_LOCATION) {
+    return FT_INVALID_PARAMETER;
+  }
+  if (kind != FT_OPEN_BY_LOCATION && (!arg || !*static_cast<const char*>(arg))) return FT_INVALID_PARAMETER;
+  for (const ListEntry& e : deviceList(true)) {
+    // Whole values only: an empty text or a prefix never opens a device.
+    const char* text = static_cast<const char*>(arg);
+    const bool hit = kind == FT_OPEN_BY_LOCATION ? e.node.LocId == static_cast<DWORD>(reinterpret_cast<uintptr_t>(arg))
+                     : kind == FT_OPEN_BY_SERIAL_NUMBER ? e.node.SerialNumber[0] && std::strcmp(e.node.SerialNumber, text) == 0
+                                                        : e.node.Description[0] && std::strcmp(e.node.Description, text) == 0;
+    if (hit) {
+      entry = e;
+      return FT_OK;
+    }
+  }
+  return FT_DEVICE_NOT_FOUND;
+}
+
+FT_HANDLE newHandle() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return reinterpret_cast<FT_HANDLE>(g_nextHandle++);
+}
+
+std::string nodePath(const ListEntry& entry) {
+  return devenum::Enumerator(rootNow()).rooted(entry.tty.devNode);
 }
 
 void setDeviceRoot(const char* root) {
@@ -363,20 +390,9 @@ FT_STATUS FT_Open(int index, FT_HANDLE* handle) {
 FT_STATUS FT_OpenEx(void* arg, DWORD kind, FT_HANDLE* handle) {
   if (!handle) return FT_INVALID_PARAMETER;
   *handle = nullptr;
-  if (kind != FT_OPEN_BY_SERIAL_NUMBER && kind != FT_OPEN_BY_DESCRIPTION && kind != FT_OPEN_BY_LOCATION) {
-    return FT_INVALID_PARAMETER;
-  }
-  if (kind != FT_OPEN_BY_LOCATION && (!arg || !*static_cast<const char*>(arg))) return FT_INVALID_PARAMETER;
-  const std::vector<ListEntry> list = ftd2xx::deviceList(true);
-  for (const ListEntry& e : list) {
-    // Whole values only: an empty text or a prefix never opens a device.
-    const bool hit = kind == FT_OPEN_BY_LOCATION ? e.node.LocId == static_cast<DWORD>(reinterpret_cast<uintptr_t>(arg))
-                     : kind == FT_OPEN_BY_SERIAL_NUMBER
-                         ? e.node.SerialNumber[0] && std::strcmp(e.node.SerialNumber, static_cast<const char*>(arg)) == 0
-                         : e.node.Description[0] && std::strcmp(e.node.Description, static_cast<const char*>(arg)) == 0;
-    if (hit) return ftd2xx::openEntry(e, handle);
-  }
-  return FT_DEVICE_NOT_FOUND;
+  ListEntry entry;
+  const FT_STATUS s = ftd2xx::findEntry(arg, kind, entry);
+  return s == FT_OK ? ftd2xx::openEntry(entry, handle) : s;
 }
 
 FT_STATUS FT_Close(FT_HANDLE handle) { return ftd2xx::closeHandle(handle); }

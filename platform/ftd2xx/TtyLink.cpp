@@ -178,7 +178,24 @@ long TtyLink::write(const void* buffer, std::size_t count, DWORD timeoutMs) {
 int TtyLink::setBaud(DWORD baud) {
   if (m_fd < 0) return EBADF;
   if (baud == 0) return EINVAL;
-  if (int e = setTermios2Baud(m_fd, baud)) return e;
+  // Standard rates by their codes (what other programs read back), any other through termios2.
+  static const struct {
+    DWORD baud;
+    speed_t code;
+  } standard[] = {{300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},     {4800, B4800},
+                  {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},   {115200, B115200},
+                  {230400, B230400}, {460800, B460800}, {921600, B921600}, {1000000, B1000000}, {2000000, B2000000},
+                  {3000000, B3000000}};
+  speed_t code = 0;
+  for (const auto& s : standard) {
+    if (s.baud == baud) code = s.code;
+  }
+  termios t{};
+  if (code && tcgetattr(m_fd, &t) == 0 && cfsetispeed(&t, code) == 0 && cfsetospeed(&t, code) == 0) {
+    if (tcsetattr(m_fd, TCSANOW, &t) != 0) return errno;
+  } else if (int e = setTermios2Baud(m_fd, baud)) {
+    return e;
+  }
   DWORD back = 0;
   if (int e = termios2Baud(m_fd, back)) return e;
   return back == baud ? 0 : EINVAL;

@@ -3,7 +3,6 @@
 #include "FtTestTree.h"
 #include "afx/Event.h"
 #include "ftd2xx/FtChipId.h"
-#include "ftd2xx/FtW32.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <future>
 #include <thread>
+
+#include <termios.h>
 
 namespace {
 
@@ -436,10 +437,10 @@ TEST_F(Ftd2xx, ChipCallsReachTheChipAndKeepTheHandleWorking) {
   DWORD n = 0;
   ASSERT_EQ(FT_Write(h, "ok", 2, &n), FT_OK);
   EXPECT_EQ(peerRead(3, 2), "ok");
-  FTDCB dcb{};
-  // The Win32-style state reads the tty's speed back.
-  ASSERT_TRUE(FT_W32_GetCommState(h, &dcb));
-  EXPECT_EQ(dcb.BaudRate, 115200u);
+  // The tty was taken up again at the speed set before (the pair shares its settings).
+  termios t{};
+  ASSERT_EQ(tcgetattr(master(3), &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), B115200);
 
   m_chip->result = -4;
   EXPECT_EQ(FT_SetBitMode(h, 0xFF, FT_BITMODE_RESET), FT_IO_ERROR);
