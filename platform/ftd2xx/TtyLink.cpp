@@ -97,82 +97,48 @@ long TtyLink::readAvailable(void* buffer, std::size_t count) {
   return (errno == EAGAIN || errno == EINTR) ? 0 : -errno;
 }
 
-long TtyLink::read(void* buffer, std::size_t count, DWORD timeoutMs) {
+// One poll on the line and the wake-up; the line's revents, or -errno.
+int TtyLink::pollLine(short events, int waitMs) {
+  pollfd fds[2] = {{m_fd, events, 0}, {m_wake, POLLIN, 0}};
+  if (poll(fds, 2, waitMs) < 0) return errno == EINTR ? 0 : -errno;
+  if (fds[1].revents & POLLIN) {
+    uint64_t v;
+    [[maybe_unused]] ssize_t r = ::read(m_wake, &v, sizeof v);
+  }
+  return fds[0].revents;
+}
+
+long TtyLink::transfer(bool reading, unsigned char* bytes, std::size_t count, DWORD timeoutMs) {
   if (m_fd < 0) return -EBADF;
   const uint64_t cancels = m_cancels.load();
   const bool limited = timeoutMs != 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  auto* out = static_cast<unsigned char*>(buffer);
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::read(m_fd, out + got, count - got);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = reading ? ::read(m_fd, bytes + done, count - done) : ::write(m_fd, bytes + done, count - done);
     if (n > 0) {
-      got += static_cast<std::size_t>(n);
+      done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return got ? static_cast<long>(got) : -errno;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return done ? static_cast<long>(done) : -errno;
     if (m_cancels.load() != cancels) break;
     const int wait = remainingMs(limited, deadline);
     if (wait == 0) break;
-    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
-    if (poll(fds, 2, wait) < 0 && errno != EINTR) return got ? static_cast<long>(got) : -errno;
-    if (fds[1].revents & POLLIN) {
-      uint64_t v;
-      [[maybe_unused]] ssize_t r = ::read(m_wake, &v, sizeof v);
-    }
-    // A hung-up line (converter unplugged, pty peer gone) has nothing more to give.
-    if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) break;
+    const int revents = pollLine(reading ? POLLIN : POLLOUT, wait);
+    if (revents < 0) return done ? static_cast<long>(done) : revents;
+    // A hung-up line (converter unplugged, pty peer gone) has nothing more to give or take.
+    if ((revents & (POLLHUP | POLLERR)) && !(revents & POLLIN)) break;
   }
-  return static_cast<long>(got);
+  return static_cast<long>(done);
 }
 
-bool TtyLink::waitReadable(DWORD timeoutMs) {
-  if (m_fd < 0) return false;
-  const uint64_t cancels = m_cancels.load();
-  const bool limited = timeoutMs != 0;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (true) {
-    DWORD rx = 0, tx = 0;
-    if (queued(rx, tx) == 0 && rx > 0) return true;
-    if (m_cancels.load() != cancels) return false;
-    const int wait = remainingMs(limited, deadline);
-    if (wait == 0) return false;
-    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
-    if (poll(fds, 2, wait) < 0 && errno != EINTR) return false;
-    if (fds[1].revents & POLLIN) {
-      uint64_t v;
-      [[maybe_unused]] ssize_t r = ::read(m_wake, &v, sizeof v);
-    }
-    if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) return false;
-  }
+long TtyLink::read(void* buffer, std::size_t count, DWORD timeoutMs) {
+  return transfer(true, static_cast<unsigned char*>(buffer), count, timeoutMs);
 }
 
 long TtyLink::write(const void* buffer, std::size_t count, DWORD timeoutMs) {
-  if (m_fd < 0) return -EBADF;
-  const uint64_t cancels = m_cancels.load();
-  const bool limited = timeoutMs != 0;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const auto* in = static_cast<const unsigned char*>(buffer);
-  std::size_t put = 0;
-  while (put < count) {
-    const ssize_t n = ::write(m_fd, in + put, count - put);
-    if (n > 0) {
-      put += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return put ? static_cast<long>(put) : -errno;
-    if (m_cancels.load() != cancels) break;
-    const int wait = remainingMs(limited, deadline);
-    if (wait == 0) break;
-    pollfd fds[2] = {{m_fd, POLLOUT, 0}, {m_wake, POLLIN, 0}};
-    if (poll(fds, 2, wait) < 0 && errno != EINTR) return put ? static_cast<long>(put) : -errno;
-    if (fds[1].revents & POLLIN) {
-      uint64_t v;
-      [[maybe_unused]] ssize_t r = ::read(m_wake, &v, sizeof v);
-    }
-    if (fds[0].revents & (POLLHUP | POLLERR)) break;
-  }
-  return static_cast<long>(put);
+  // Only read from: the write path never stores into the bytes.
+  return transfer(false, const_cast<unsigned char*>(static_cast<const unsigned char*>(buffer)), count, timeoutMs);
 }
 
 int TtyLink::setBaud(DWORD baud) {

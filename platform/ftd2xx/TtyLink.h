@@ -37,8 +37,6 @@ class TtyLink {
   long write(const void* buffer, std::size_t count, DWORD timeoutMs);
   // Wakes every wait now in progress (they return what they have); later waits run again.
   void cancel();
-  // Waits until bytes are queued, `timeoutMs` passed (0: no limit) or a cancel; true with bytes.
-  bool waitReadable(DWORD timeoutMs);
 
   int setBaud(DWORD baud);
   int baud(DWORD& baud) const;
@@ -57,6 +55,9 @@ class TtyLink {
   int drain();
 
  private:
+  int pollLine(short events, int waitMs);
+  long transfer(bool reading, unsigned char* bytes, std::size_t count, DWORD timeoutMs);
+
   int m_fd = -1;
   int m_wake = -1;  // eventfd
   std::atomic<uint64_t> m_cancels{0};

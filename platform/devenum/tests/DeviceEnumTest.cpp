@@ -29,6 +29,17 @@ FakeUsbSerial ftdi(const std::string& tty, const std::string& chain, const std::
   return d;
 }
 
+// A dual-port FT2232 on port 3: ttyUSB1 on interface 0, ttyUSB2 on interface 1.
+void addDualPort(FakeSysfs& tree) {
+  FakeUsbSerial dual = ftdi("ttyUSB1", "3", "FT2232X");
+  dual.productId = 0x6010;
+  dual.interfaceCount = 2;
+  tree.addUsbSerial(dual);
+  dual.tty = "ttyUSB2";
+  dual.interfaceNumber = 1;
+  tree.addUsbSerial(dual);
+}
+
 const TtyDevice* byName(const std::vector<TtyDevice>& list, const std::string& name) {
   for (const TtyDevice& t : list) {
     if (t.name == name) return &t;
@@ -67,13 +78,7 @@ TEST(DeviceEnum, RecordsAndTextsOfEveryKindOfTty) {
   tree.addUsbSerial(ftdi("ttyUSB0", "1", "A600ABCD"));
   tree.addUsbSerial(ftdi("ttyUSB3", "6.4", ""));           // behind a hub, no serial
   tree.addUsbSerial(ftdi("ttyUSB4", "2", "AB&CD"));        // a serial the ID text cannot carry
-  FakeUsbSerial dual = ftdi("ttyUSB1", "3", "FT2232X");
-  dual.productId = 0x6010;
-  dual.interfaceCount = 2;
-  tree.addUsbSerial(dual);
-  dual.tty = "ttyUSB2";
-  dual.interfaceNumber = 1;
-  tree.addUsbSerial(dual);
+  addDualPort(tree);
   FakeUsbSerial arduino;
   arduino.tty = "ttyACM0";
   arduino.driver = "cdc_acm";
@@ -264,13 +269,7 @@ TEST(DeviceEnum, UsbDevicesListDevicesWithTheirTtys) {
   testsupport::TempDir dir;
   FakeSysfs tree(dir.path());
   tree.addUsbSerial(ftdi("ttyUSB0", "1.2", "A600ABCD"));
-  FakeUsbSerial dual = ftdi("ttyUSB1", "3", "FT2232X");
-  dual.productId = 0x6010;
-  dual.interfaceCount = 2;
-  tree.addUsbSerial(dual);
-  dual.tty = "ttyUSB2";
-  dual.interfaceNumber = 1;
-  tree.addUsbSerial(dual);
+  addDualPort(tree);
   std::vector<std::string> ids;
   std::vector<std::vector<std::string>> ttys;
   for (const devenum::UsbDevice& d : Enumerator(dir.path()).usbDevices()) {
