@@ -224,10 +224,13 @@ std::vector<TtyDevice> Enumerator::ttys() const {
 }
 
 bool Enumerator::findTty(const std::string& nameOrPath, TtyDevice& tty) const {
+  // "COM7" and "\\.\COM7" stand for the path that the COM alias table gives them.
+  const int com = comm::comNumberOf(CString(nameOrPath.c_str()));
+  const std::string key = com ? comm::comAliasPath(com) : nameOrPath;
+  if (key.empty()) return false;
   for (TtyDevice& t : ttys()) {
-    const bool hit = t.name == nameOrPath || t.devNode == nameOrPath ||
-                     std::find(t.byId.begin(), t.byId.end(), nameOrPath) != t.byId.end() ||
-                     std::find(t.byPath.begin(), t.byPath.end(), nameOrPath) != t.byPath.end();
+    const bool hit = t.name == key || t.devNode == key || std::find(t.byId.begin(), t.byId.end(), key) != t.byId.end() ||
+                     std::find(t.byPath.begin(), t.byPath.end(), key) != t.byPath.end();
     if (hit) {
       tty = std::move(t);
       return true;

@@ -78,7 +78,8 @@ class Enumerator {
   // False, with errno in `error`, when sys/class/tty cannot be read.
   bool listTtys(std::vector<TtyDevice>& ttys, int& error) const;
   std::vector<TtyDevice> ttys() const;
-  // One tty by name ("ttyUSB0"), node ("/dev/ttyUSB0") or by-id/by-path link; false if absent.
+  // One tty by name ("ttyUSB0"), node ("/dev/ttyUSB0"), by-id/by-path link or COM name that the
+  // COM alias table knows ("COM7", "\\.\COM7"); false if absent.
   bool findTty(const std::string& nameOrPath, TtyDevice& tty) const;
   // The present USB devices in bus path order (hubs included, interfaces not).
   std::vector<UsbDevice> usbDevices() const;

@@ -168,13 +168,12 @@ FT_STATUS statusOf(int error) {
 }
 
 DeviceUse::DeviceUse(FT_HANDLE handle) {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_open.find(handle);
-    if (it == g_open.end()) return;
-    m_device = it->second;
-  }
-  std::lock_guard<std::mutex> lock(m_device->activeMutex);
+  // Counted while the handle is still listed: a close that took it out waits for this call.
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_open.find(handle);
+  if (it == g_open.end()) return;
+  m_device = it->second;
+  std::lock_guard<std::mutex> active(m_device->activeMutex);
   ++m_device->active;
 }
 

@@ -320,6 +320,16 @@ TEST(DeviceEnum, ComNamesComeFromTheAliasTable) {
   for (const TtyDevice& t : Enumerator(dir.path()).ttys()) names.push_back(t.name + "=" + t.comName + " " + t.friendlyName);
   EXPECT_EQ(names, (std::vector<std::string>{"ttyS0=COM1 Communications Port (COM1)", "ttyUSB0= USB Serial Port (ttyUSB0)",
                                              "ttyUSB1=COM7 USB Serial Port (COM7)", "ttyUSB2=COM12 USB Serial Port (COM12)"}));
+  Enumerator e(dir.path());
+  TtyDevice t;
+  ASSERT_TRUE(e.findTty("COM7", t));
+  EXPECT_EQ(t.name, "ttyUSB1");
+  ASSERT_TRUE(e.findTty("\\\\.\\COM12", t));
+  EXPECT_EQ(t.name, "ttyUSB2");
+  EXPECT_FALSE(e.findTty("COM3", t));  // its device is not present
+  EXPECT_FALSE(e.findTty("COM4", t));  // no alias
+  int ms = 0;
+  EXPECT_EQ(e.readLatencyTimer(t.name, ms), 0);
 }
 
 // Listing must not open a single device node (an open raises DTR/RTS and resets boards).
