@@ -5,7 +5,7 @@
 #include "devenum/DeviceEnum.h"
 #include "ftd2xx/FtdiChip.h"
 #include "ftd2xx/Ftd2xx.h"
-#include "ftd2xx/TtyLink.h"
+#include "comm/Comm.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -28,18 +28,11 @@ struct ListEntry {
 
 struct Device {
   ListEntry entry;
-  TtyLink link;
-  std::atomic<DWORD> readTimeout{0};
-  std::atomic<DWORD> writeTimeout{0};
+  HANDLE port = INVALID_HANDLE_VALUE;  // the converter's tty, opened through the comm calls
   std::atomic<bool> paused{false};
+  std::atomic<DWORD> lineErrors{0};  // CE_* taken by a status call, not yet reported
 
   std::mutex mutex;  // everything below
-  DWORD baud = 9600;
-  int wordLength = 8, stopBits = 1, parity = 0, flow = 0;
-  UCHAR xon = 0x11, xoff = 0x13;
-  int modemSet = 0;  // TIOCM_DTR/TIOCM_RTS raised by the caller
-  LineCounts counts{};
-  bool countsKnown = false;
   UCHAR bitMode = FT_BITMODE_RESET;
   // Event notification: a watcher thread sets `event` for the masked events.
   CEvent* event = nullptr;
@@ -48,12 +41,6 @@ struct Device {
   std::thread watcher;
   bool stopWatcher = false;
   std::condition_variable watcherCv;
-  // Win32-style state.
-  FTTIMEOUTS timeouts{};
-  DWORD commMask = 0;
-  uint64_t maskChanges = 0;
-  DWORD lastError = 0;
-  DWORD lastTransferred = 0;
 
   // Calls in progress on this handle, which FT_Close waits out before the tty is closed.
   std::mutex activeMutex;
@@ -81,15 +68,23 @@ std::vector<ListEntry> deviceList(bool rebuild);
 // The converter with exactly this serial number, description or location (FT_OPEN_BY_*).
 FT_STATUS findEntry(const void* arg, DWORD kind, ListEntry& entry);
 FT_STATUS openEntry(const ListEntry& entry, FT_HANDLE* handle);
+void copyText(char* out, std::size_t size, const std::string& text);
+// The device tree's root that the calls list ("" for the system's).
+std::string deviceRoot();
 // A handle value never given out before.
 FT_HANDLE newHandle();
 // The converter's tty node under the device root.
 std::string nodePath(const ListEntry& entry);
+// The node with its links followed: the path the comm calls open.
+std::string resolvedNode(const ListEntry& entry);
 FT_STATUS closeHandle(FT_HANDLE handle);
 // Runs a chip call through libftdi1: the tty is let go for it and taken up again (found by its
 // USB place, settings restored) afterwards. FT_NOT_SUPPORTED when the chip cannot be reached.
 FT_STATUS withChip(Device& device, const std::function<int(FtdiChip&)>& call);
 FT_STATUS withChip(const ChipAddress& address, const std::function<int(FtdiChip&)>& call);
 FT_STATUS statusOf(int error);
+// Starts (a non-zero mask) or stops the event watcher of a handle.
+void startWatcher(Device& device);
+void stopWatcher(Device& device);
 
 }  // namespace ftd2xx

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -51,14 +50,7 @@ FT_HANDLE FT_W32_CreateFile(LPCWSTR name, DWORD access, DWORD, void*, DWORD crea
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FT_INVALID_HANDLE_VALUE;
   }
-  // The node itself (a test tree's node leads elsewhere): the port layer opens device paths.
-  std::error_code ec;
-  const std::filesystem::path node = std::filesystem::canonical(ftd2xx::nodePath(entry), ec);
-  if (ec) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return FT_INVALID_HANDLE_VALUE;
-  }
-  const std::u16string path = wide(node.string());
+  const std::u16string path = wide(ftd2xx::resolvedNode(entry));
   const HANDLE port = CreateFileW(path.c_str(), access, 0, nullptr, creation ? creation : OPEN_EXISTING,
                                   attributesAndFlags & ~7u, nullptr);
   if (port == INVALID_HANDLE_VALUE) return FT_INVALID_HANDLE_VALUE;

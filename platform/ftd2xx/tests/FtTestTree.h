@@ -49,4 +49,7 @@ class FtTree : public ::testing::Test {
   std::vector<int> m_masters;
 };
 
+// The baud rate of a pty pair, read on either end.
+unsigned ptySpeed(int fd);
+
 devenum::testing::FakeUsbSerial converter(const std::string& tty, const std::string& chain, const std::string& serial);

@@ -1,6 +1,9 @@
 #include "ftd2xx/Ftd2xx.h"
 
 #include "FtTestTree.h"
+#include "comm/Comm.h"
+#include "comm/CommLine.h"
+#include "comm/testing/FakeLine.h"
 #include "afx/Event.h"
 #include "ftd2xx/FtChipId.h"
 
@@ -12,8 +15,6 @@
 #include <fstream>
 #include <future>
 #include <thread>
-
-#include <termios.h>
 
 namespace {
 
@@ -282,15 +283,16 @@ TEST_F(Ftd2xx, LineSettingsAreCheckedAndTheirFailuresReported) {
   EXPECT_EQ(FT_SetDataCharacteristics(h, FT_BITS_8, FT_STOP_BITS_1, 5), FT_INVALID_PARAMETER);
   // A pty keeps 8 bits without parity: the settings it does not take are a failure, not success.
   EXPECT_EQ(FT_SetDataCharacteristics(h, FT_BITS_7, FT_STOP_BITS_1, FT_PARITY_EVEN), FT_IO_ERROR);
+  EXPECT_EQ(ptySpeed(master(0)), 3000000u);  // the last rate that the line took
   EXPECT_EQ(FT_SetFlowControl(h, FT_FLOW_NONE, 0x11, 0x13), FT_OK);
   EXPECT_EQ(FT_SetFlowControl(h, FT_FLOW_XON_XOFF, 0x11, 0x13), FT_OK);
   EXPECT_EQ(FT_SetFlowControl(h, FT_FLOW_DTR_DSR, 0, 0), FT_NOT_SUPPORTED);
   EXPECT_EQ(FT_SetFlowControl(h, 0x0800, 0, 0), FT_INVALID_PARAMETER);
-  // A pty has no modem lines.
-  DWORD modem = 0;
-  EXPECT_EQ(FT_SetDtr(h), FT_IO_ERROR);
-  EXPECT_EQ(FT_ClrRts(h), FT_IO_ERROR);
-  EXPECT_EQ(FT_GetModemStatus(h, &modem), FT_IO_ERROR);
+  // A pty has no modem lines: the port layer takes line changes without effect, reads none.
+  DWORD modem = 99;
+  EXPECT_EQ(FT_SetDtr(h), FT_OK);
+  EXPECT_EQ(FT_GetModemStatus(h, &modem), FT_OK);
+  EXPECT_EQ(modem, 0u);
   EXPECT_EQ(FT_Purge(h, FT_PURGE_RX | FT_PURGE_TX), FT_OK);
   EXPECT_EQ(FT_Purge(h, 4), FT_INVALID_PARAMETER);
   EXPECT_EQ(FT_SetUSBParameters(h, 4096, 4096), FT_NOT_SUPPORTED);
@@ -438,9 +440,7 @@ TEST_F(Ftd2xx, ChipCallsReachTheChipAndKeepTheHandleWorking) {
   ASSERT_EQ(FT_Write(h, "ok", 2, &n), FT_OK);
   EXPECT_EQ(peerRead(3, 2), "ok");
   // The tty was taken up again at the speed set before (the pair shares its settings).
-  termios t{};
-  ASSERT_EQ(tcgetattr(master(3), &t), 0);
-  EXPECT_EQ(cfgetospeed(&t), B115200);
+  EXPECT_EQ(ptySpeed(master(3)), 115200u);
 
   m_chip->result = -4;
   EXPECT_EQ(FT_SetBitMode(h, 0xFF, FT_BITMODE_RESET), FT_IO_ERROR);
@@ -495,6 +495,79 @@ TEST_F(Ftd2xx, ChipIdLibraryByIndex) {
   EXPECT_EQ(FTID_GetErrorCodeString("EN", 999, text, 256), FTID_INVALID_STATUS_CODE);
   ASSERT_EQ(FTID_GetDllVersion(text, 100), FTID_SUCCESS);
   EXPECT_EQ(std::string(text).rfind("libftdi1 1.", 0), 0u) << text;
+}
+
+// Data bits, parity, modem lines, breaks and line errors, which a pty cannot show, on a fake
+// line under the converter's node.
+TEST_F(FtTree, LineSettingsModemLinesAndErrorsOnAFakeLine) {
+  devenum::testing::FakeUsbSerial d = converter("ttyUSB7", "1", "FAKE1");
+  m_tree->addUsbSerial(d);
+  m_tree->addDevNode("ttyUSB7", "/dev/ttyFAKE7-ftd2xx");  // served by the fake line, no file
+  auto line = std::make_shared<comm::testing::FakeLineState>();
+  comm::testing::FakeLineInstall install("/dev/ttyFAKE7-ftd2xx", line);
+  FT_HANDLE h = nullptr;
+  char serial[] = "FAKE1";
+  ASSERT_EQ(FT_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &h), FT_OK);
+
+  ASSERT_EQ(FT_SetDataCharacteristics(h, FT_BITS_7, FT_STOP_BITS_2, FT_PARITY_EVEN), FT_OK);
+  comm::LineSettings s = line->settings();
+  EXPECT_EQ(s.dataBits, 7);
+  EXPECT_EQ(s.parity, EVENPARITY);
+  EXPECT_EQ(s.stopBits, TWOSTOPBITS);
+  ASSERT_EQ(FT_SetFlowControl(h, FT_FLOW_RTS_CTS, 0, 0), FT_OK);
+  EXPECT_TRUE(line->settings().rtsCts);
+  ASSERT_EQ(FT_SetFlowControl(h, FT_FLOW_XON_XOFF, 0x11, 0x13), FT_OK);
+  EXPECT_FALSE(line->settings().rtsCts);
+  EXPECT_TRUE(line->settings().xonXoffOut);
+  ASSERT_EQ(FT_SetFlowControl(h, FT_FLOW_NONE, 0, 0), FT_OK);
+  line->refuseBaudAbove(115200);
+  EXPECT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
+  EXPECT_EQ(FT_SetBaudRate(h, 230400), FT_INVALID_BAUD_RATE);
+  EXPECT_EQ(line->settings().baud, 115200u);
+
+  struct Lines {
+    FT_STATUS (*call)(FT_HANDLE);
+    int outputs;
+  };
+  // An open raises both, as a tty open does.
+  EXPECT_EQ(line->outputs() & (comm::kLineDtr | comm::kLineRts), comm::kLineDtr | comm::kLineRts);
+  const Lines lines[] = {{FT_ClrDtr, comm::kLineRts}, {FT_ClrRts, 0}, {FT_SetDtr, comm::kLineDtr},
+                         {FT_SetRts, comm::kLineDtr | comm::kLineRts}};
+  for (const Lines& l : lines) {
+    ASSERT_EQ(l.call(h), FT_OK);
+    EXPECT_EQ(line->outputs() & (comm::kLineDtr | comm::kLineRts), l.outputs);
+  }
+  ASSERT_EQ(FT_SetBreakOn(h), FT_OK);
+  EXPECT_TRUE(line->breakOn());
+  ASSERT_EQ(FT_SetBreakOff(h), FT_OK);
+  EXPECT_FALSE(line->breakOn());
+
+  DWORD status = 0;
+  line->setInputs(comm::kLineCts | comm::kLineDcd);
+  ASSERT_EQ(FT_GetModemStatus(h, &status), FT_OK);
+  EXPECT_EQ(status, FT_MODEM_STATUS_CTS | FT_MODEM_STATUS_DCD);
+  line->injectFrameError();
+  line->injectParityError();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A status call in between keeps the errors for the modem status.
+  DWORD rx = 0, tx = 0, events = 0;
+  ASSERT_EQ(FT_GetStatus(h, &rx, &tx, &events), FT_OK);
+  ASSERT_EQ(FT_GetModemStatus(h, &status), FT_OK);
+  EXPECT_EQ(status & 0xFF00, FT_LINE_STATUS_FE | FT_LINE_STATUS_PE);
+  ASSERT_EQ(FT_GetModemStatus(h, &status), FT_OK);
+  EXPECT_EQ(status & 0xFF00, 0u) << "reported once";
+  line->injectBreak();
+  line->injectOverrun();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(FT_GetModemStatus(h, &status), FT_OK);
+  EXPECT_EQ(status & 0xFF00, FT_LINE_STATUS_BI | FT_LINE_STATUS_OE);
+
+  CEvent event(FALSE, FALSE);
+  ASSERT_EQ(FT_SetEventNotification(h, FT_EVENT_MODEM_STATUS, &event), FT_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  line->setInputs(comm::kLineDsr);
+  EXPECT_TRUE(event.Lock(2000));
+  EXPECT_EQ(FT_Close(h), FT_OK);
 }
 
 }  // namespace
