@@ -3,15 +3,8 @@
 
 #include "ftd2xx/FtDevices.h"
 
-#include <cstddef>
-#include <cstring>
 #include <map>
 #include <mutex>
-
-static_assert(sizeof(FTDCB) == sizeof(DCB) && offsetof(FTDCB, wReserved) == offsetof(DCB, wReserved) &&
-              offsetof(FTDCB, wReserved1) == offsetof(DCB, wReserved1));
-static_assert(sizeof(FTTIMEOUTS) == sizeof(COMMTIMEOUTS));
-static_assert(sizeof(FTCOMSTAT) == sizeof(COMSTAT) && offsetof(FTCOMSTAT, cbInQue) == offsetof(COMSTAT, cbInQue));
 
 namespace {
 
@@ -91,10 +84,7 @@ BOOL FT_W32_ClearCommBreak(FT_HANDLE handle) { return ClearCommBreak(portOf(hand
 BOOL FT_W32_SetCommBreak(FT_HANDLE handle) { return SetCommBreak(portOf(handle)); }
 
 BOOL FT_W32_ClearCommError(FT_HANDLE handle, DWORD* errors, FTCOMSTAT* status) {
-  COMSTAT stat{};
-  if (!ClearCommError(portOf(handle), errors, status ? &stat : nullptr)) return FALSE;
-  if (status) std::memcpy(status, &stat, sizeof stat);
-  return TRUE;
+  return ClearCommError(portOf(handle), errors, status);
 }
 
 BOOL FT_W32_EscapeCommFunction(FT_HANDLE handle, DWORD code) { return EscapeCommFunction(portOf(handle), code); }
@@ -102,47 +92,10 @@ BOOL FT_W32_GetCommModemStatus(FT_HANDLE handle, DWORD* status) { return GetComm
 BOOL FT_W32_GetCommMask(FT_HANDLE handle, DWORD* mask) { return GetCommMask(portOf(handle), mask); }
 BOOL FT_W32_SetCommMask(FT_HANDLE handle, DWORD mask) { return SetCommMask(portOf(handle), mask); }
 
-BOOL FT_W32_GetCommState(FT_HANDLE handle, FTDCB* dcb) {
-  DCB state{};
-  if (!dcb) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!GetCommState(portOf(handle), &state)) return FALSE;
-  std::memcpy(dcb, &state, sizeof state);
-  return TRUE;
-}
-
-BOOL FT_W32_SetCommState(FT_HANDLE handle, FTDCB* dcb) {
-  DCB state{};
-  if (!dcb) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::memcpy(&state, dcb, sizeof state);
-  return SetCommState(portOf(handle), &state);
-}
-
-BOOL FT_W32_GetCommTimeouts(FT_HANDLE handle, FTTIMEOUTS* timeouts) {
-  COMMTIMEOUTS t{};
-  if (!timeouts) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!GetCommTimeouts(portOf(handle), &t)) return FALSE;
-  std::memcpy(timeouts, &t, sizeof t);
-  return TRUE;
-}
-
-BOOL FT_W32_SetCommTimeouts(FT_HANDLE handle, FTTIMEOUTS* timeouts) {
-  COMMTIMEOUTS t{};
-  if (!timeouts) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::memcpy(&t, timeouts, sizeof t);
-  return SetCommTimeouts(portOf(handle), &t);
-}
+BOOL FT_W32_GetCommState(FT_HANDLE handle, FTDCB* dcb) { return GetCommState(portOf(handle), dcb); }
+BOOL FT_W32_SetCommState(FT_HANDLE handle, FTDCB* dcb) { return SetCommState(portOf(handle), dcb); }
+BOOL FT_W32_GetCommTimeouts(FT_HANDLE handle, FTTIMEOUTS* timeouts) { return GetCommTimeouts(portOf(handle), timeouts); }
+BOOL FT_W32_SetCommTimeouts(FT_HANDLE handle, FTTIMEOUTS* timeouts) { return SetCommTimeouts(portOf(handle), timeouts); }
 
 DWORD FT_W32_GetLastError(FT_HANDLE handle) {
   if (portOf(handle) == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;

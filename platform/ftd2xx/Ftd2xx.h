@@ -1,11 +1,12 @@
 // The bridge-chip calls of the FTDI USB-serial converters on Linux: devices come from the
-// device enumerator (ttys bound to the kernel's ftdi_sio driver), reads and writes go through
-// the tty, the latency timer through the port's sysfs attribute, the COM number through the
-// COM alias table; bit modes, chip ID and EEPROM through libftdi1 (FtdiChip.h). A call that
-// neither path serves answers FT_NOT_SUPPORTED.
+// device enumerator (ttys bound to the kernel's ftdi_sio driver), each open handle drives its
+// converter's tty through the comm calls, the latency timer goes through the port's sysfs
+// attribute, the COM number through the COM alias table; bit modes, chip ID and EEPROM through
+// libftdi1 (FtdiChip.h). A call that neither path serves answers FT_NOT_SUPPORTED.
 #pragma once
 
 #include "afx/Types.h"
+#include "comm/Comm.h"
 
 #include <cstdint>
 
@@ -123,61 +124,12 @@ typedef struct _ft_device_list_info_node {
 } FT_DEVICE_LIST_INFO_NODE;
 static_assert(sizeof(void*) != 8 || sizeof(FT_DEVICE_LIST_INFO_NODE) == 104);
 
-// The library's device-control block, laid out like the Win32 DCB.
-typedef struct _FTDCB {
-  DWORD DCBlength;
-  DWORD BaudRate;
-  DWORD fBinary : 1;
-  DWORD fParity : 1;
-  DWORD fOutxCtsFlow : 1;
-  DWORD fOutxDsrFlow : 1;
-  DWORD fDtrControl : 2;
-  DWORD fDsrSensitivity : 1;
-  DWORD fTXContinueOnXoff : 1;
-  DWORD fOutX : 1;
-  DWORD fInX : 1;
-  DWORD fErrorChar : 1;
-  DWORD fNull : 1;
-  DWORD fRtsControl : 2;
-  DWORD fAbortOnError : 1;
-  DWORD fDummy2 : 17;
-  WORD wReserved;
-  WORD XonLim;
-  WORD XoffLim;
-  BYTE ByteSize;
-  BYTE Parity;
-  BYTE StopBits;
-  char XonChar;
-  char XoffChar;
-  char ErrorChar;
-  char EofChar;
-  char EvtChar;
-  WORD wReserved1;
-} FTDCB, *LPFTDCB;
+// The library's device-control block, time-outs and communication status are laid out as the
+// comm calls' own: they are those.
+typedef DCB _FTDCB, FTDCB, *LPFTDCB;
+typedef COMMTIMEOUTS _FTTIMEOUTS, FTTIMEOUTS, *LPFTTIMEOUTS;
+typedef COMSTAT _FTCOMSTAT, FTCOMSTAT, *LPFTCOMSTAT;
 static_assert(sizeof(FTDCB) == 28);
-
-// The library's time-outs, laid out like the Win32 COMMTIMEOUTS.
-typedef struct _FTTIMEOUTS {
-  DWORD ReadIntervalTimeout;
-  DWORD ReadTotalTimeoutMultiplier;
-  DWORD ReadTotalTimeoutConstant;
-  DWORD WriteTotalTimeoutMultiplier;
-  DWORD WriteTotalTimeoutConstant;
-} FTTIMEOUTS, *LPFTTIMEOUTS;
-
-// The library's communication status, laid out like the Win32 COMSTAT.
-typedef struct _FTCOMSTAT {
-  DWORD fCtsHold : 1;
-  DWORD fDsrHold : 1;
-  DWORD fRlsdHold : 1;
-  DWORD fXoffHold : 1;
-  DWORD fXoffSent : 1;
-  DWORD fEof : 1;
-  DWORD fTxim : 1;
-  DWORD fReserved : 25;
-  DWORD cbInQue;
-  DWORD cbOutQue;
-} FTCOMSTAT, *LPFTCOMSTAT;
 
 // The event that FT_SetEventNotification signals (an afx event handle).
 typedef void* FT_EVENT_HANDLE;
