@@ -197,9 +197,15 @@ bool Enumerator::listTtys(std::vector<TtyDevice>& ttys, int& error) const {
     std::string type;
     if (readLine(entry / "type", type) && type == "0") continue;
     tty.devNode = "/dev/" + tty.name;
-    tty.sysPath = device.string();
-    tty.driver = linkName(device / "driver");
-    tty.bus = linkName(device / "subsystem");
+    // Newer kernels put the serial core's port and controller devices (bus serial-base)
+    // between a UART's tty and its device: the record names the device.
+    fs::path owner = device;
+    while (linkName(owner / "subsystem") == "serial-base" && owner.has_parent_path() && owner != sysRoot) {
+      owner = owner.parent_path();
+    }
+    tty.sysPath = owner.string();
+    tty.driver = linkName(owner / "driver");
+    tty.bus = linkName(owner / "subsystem");
     readUsb(device, sysRoot, tty.usb);
     tty.byId = linksTo(byId, "/dev/serial/by-id/", tty.name);
     tty.byPath = linksTo(byPath, "/dev/serial/by-path/", tty.name);

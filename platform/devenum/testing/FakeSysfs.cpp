@@ -150,7 +150,8 @@ std::string FakeSysfs::addUsbSerial(const FakeUsbSerial& d) {
   return ttyDevice.string();
 }
 
-std::string FakeSysfs::addPlatformSerial(const std::string& tty, bool present, const std::string& bus) {
+std::string FakeSysfs::addPlatformSerial(const std::string& tty, bool present, const std::string& bus,
+                                         bool serialBase) {
   const fs::path r(m_root);
   const std::string driver = bus == "pnp" ? "serial" : "serial8250";
   const fs::path device = bus == "pnp" ? r / "sys/devices/pnp0" / ("00:0" + tty.substr(tty.size() - 1))
@@ -159,10 +160,22 @@ std::string FakeSysfs::addPlatformSerial(const std::string& tty, bool present, c
   fs::create_directories(r / "sys/bus" / bus / "drivers" / driver);
   link(r / "sys/bus" / bus, device / "subsystem");
   link(r / "sys/bus" / bus / "drivers" / driver, device / "driver");
-  const fs::path ttyDir = device / "tty" / tty;
+  fs::path ttyDevice = device;
+  if (serialBase) {
+    fs::create_directories(r / "sys/bus/serial-base/drivers/ctrl");
+    fs::create_directories(r / "sys/bus/serial-base/drivers/port");
+    const std::string base = device.filename().string();
+    for (const char* level : {"ctrl", "port"}) {
+      ttyDevice /= base + (std::string(level) == "ctrl" ? ":0" : ":0.0");
+      fs::create_directories(ttyDevice);
+      link(r / "sys/bus/serial-base", ttyDevice / "subsystem");
+      link(r / "sys/bus/serial-base/drivers" / level, ttyDevice / "driver");
+    }
+  }
+  const fs::path ttyDir = ttyDevice / "tty" / tty;
   write(ttyDir / "type", present ? "4" : "0");
   write(ttyDir / "dev", "4:64");
-  link(device, ttyDir / "device");
+  link(ttyDevice, ttyDir / "device");
   link(ttyDir, r / "sys/class/tty" / tty);
   addDevNode(tty);
   return device.string();

@@ -40,7 +40,10 @@ class FakeSysfs {
   // device folder.
   std::string addUsbSerial(const FakeUsbSerial& device);
   // An on-board 8250 UART (ttyS<n>); `present` false makes the driver's placeholder (type 0).
-  std::string addPlatformSerial(const std::string& tty, bool present = true, const std::string& bus = "pnp");
+  // `serialBase` puts the serial core's controller and port devices (bus serial-base) between
+  // the tty and its device, as kernels from 6.5 on do.
+  std::string addPlatformSerial(const std::string& tty, bool present = true, const std::string& bus = "pnp",
+                                bool serialBase = false);
   // A tty without a hardware device (pts, console, virtual terminal).
   void addVirtualTty(const std::string& tty);
   // A dev/ node for a tty (a plain file here; `target` lets a test point it at a pty).

@@ -210,6 +210,21 @@ TEST(DeviceEnum, FindsTtysByNameNodeAndLinksOnly) {
   EXPECT_EQ(e.rooted("/dev/ttyUSB0"), (std::filesystem::path(dir.path()) / "dev/ttyUSB0").string());
 }
 
+// Kernels from 6.5 on put serial-base port devices between a UART's tty and its device: the
+// record is the same.
+TEST(DeviceEnum, SerialCorePortDevicesAreSeenThrough) {
+  testsupport::TempDir dir;
+  FakeSysfs tree(dir.path());
+  tree.addPlatformSerial("ttyS0", true, "pnp", true);
+  tree.addPlatformSerial("ttyS1", false, "platform", true);
+  const std::vector<TtyDevice> list = Enumerator(dir.path()).ttys();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].driver, "serial");
+  EXPECT_EQ(list[0].bus, "pnp");
+  EXPECT_EQ(list[0].instanceId, "PNP\\SERIAL\\TTYS0");
+  EXPECT_EQ(std::filesystem::path(list[0].sysPath).filename(), "00:00");
+}
+
 TEST(DeviceEnum, NamesSortNaturally) {
   testsupport::TempDir dir;
   FakeSysfs tree(dir.path());
