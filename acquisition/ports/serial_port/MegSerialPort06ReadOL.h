@@ -5,6 +5,7 @@
 
 #include "acquisition/ports/serial_port/MegSerialPort03ReadSync.h"
 
+#include <mutex>
 #include <vector>
 
 class CMegSerialPort06ReadOL : public CMegSerialPort04WritSync {
@@ -44,8 +45,20 @@ class CMegSerialPort06ReadOL : public CMegSerialPort04WritSync {
   bool readIdle();
   // The read block's pending read completed meanwhile: busy cleared, its count kept.
   void collectFinishedRead();
-  // Buffer of the read in flight (the block's read fills it until it completes).
+  // Ends a read still in flight on the read block (cancel, then its result); busy cleared.
+  void cancelPendingRead();
+  // Starts an overlapped read of `n` bytes into the own buffer: 1 done (count in `got`),
+  // 2 pending, 0 failed.
+  int startRead(DWORD n, DWORD& got);
+  // Buffer of the read in flight: the block's read fills it until it completes, so a caller's
+  // buffer is never written after its call returned. A read completed by a later wait leaves
+  // its bytes here (olReadData).
   std::vector<BYTE> m_olReadBuf;
+  // The read block is used by the owner's thread and by the event monitor.
+  std::recursive_mutex m_readLock;
+
+ public:
+  const std::vector<BYTE>& olReadData() const { return m_olReadBuf; }
 };
 
 class CMegSerialPort07WritOL : public CMegSerialPort06ReadOL {

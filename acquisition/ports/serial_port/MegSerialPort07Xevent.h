@@ -27,5 +27,9 @@ class CMegSerialPort07Xevent : public CMegSerialPort07WritOL {
 
  private:
   void monitPortEvtThread();
+  // Ends a wait still in flight on the event block (cancel, then its result).
+  void cancelPendingEvtWait();
   std::thread m_monitor;
+  HANDLE m_hStopEvent = nullptr;  // set by monitPortEvtEnd: wakes the monitor's pauses
+  DWORD m_evtWaitResult = 0;      // filled by the event wait in flight
 };
