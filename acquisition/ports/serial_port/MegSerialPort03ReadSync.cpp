@@ -86,7 +86,7 @@ int CMegSerialPort03ReadSync::readSynEegWait(BYTE* data, DWORD& len, DWORD capac
 
 CStringA CMegSerialPort03ReadSync::readSynAll2StrA() {
   CStringA out;
-  if (!isOpen()) return out;
+  if (!isOpenSyn()) return out;
   for (;;) {
     const DWORD queued = getReadInQueSize();
     if (!queued) break;
