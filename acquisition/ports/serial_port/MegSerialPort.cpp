@@ -274,10 +274,24 @@ HANDLE CMegSerialPort00open::createPort(const CString& name, DWORD flags) {
   return CreateFileW(name.GetString(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
-void CMegSerialPort00open::setOpened(DWORD flags) {
+int CMegSerialPort00open::setOpened(HANDLE h, DWORD flags, int synchMode) {
+  m_hCom = h;
   m_dwDesiredAccess = GENERIC_READ | GENERIC_WRITE;
   m_nIoMode = 3;
   m_dwFlagsAttributes = flags;
+  m_nSynchMode = synchMode;
+  m_nSynchronous = synchMode == 1 ? 1 : 0;
+  return 1;
+}
+
+int CMegSerialPort00open::openFailed(const CString& text, bool show) {
+  if (show) showMessage(text);
+  m_hCom = INVALID_HANDLE_VALUE;
+  return 0;
+}
+
+CString CMegSerialPort00open::openCodeText(const CString& name) {
+  return CString::Formatted(u"Open %s err: code:%d \n", name, static_cast<int>(GetLastError()));
 }
 
 int CMegSerialPort00open::openRW(CString name, int sync, int quiet) {
@@ -293,32 +307,18 @@ int CMegSerialPort00open::openRW(CString name, int sync, int quiet) {
   if (!validHandle(h)) {
     const CString text = CString("Open ") + name + CString(" error:") + GetErrorMessage(GetLastError());
     m_strLastError.set(text);
-    if (!quiet) showMessage(text);
-    m_hCom = INVALID_HANDLE_VALUE;
-    return 0;
+    return openFailed(text, !quiet);
   }
-  m_hCom = h;
-  setOpened(flags);
-  m_nSynchMode = sync ? 1 : 2;
-  m_nSynchronous = sync ? 1 : 0;
-  return 1;
+  return setOpened(h, flags, sync ? 1 : 2);
 }
 
 int CMegSerialPort00open::openOlpRW(CString name, int) {
   if (!closeBeforeOpen(false)) return 0;
   const DWORD flags = FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL;
   HANDLE h = createPort(name, flags);
-  if (!validHandle(h)) {
-    showMessage(CString::Formatted(u"Open %s err: code:%d \n", name, static_cast<int>(GetLastError())));
-    m_hCom = INVALID_HANDLE_VALUE;
-    return 0;
-  }
-  m_hCom = h;
+  if (!validHandle(h)) return openFailed(openCodeText(name), true);
   m_strPortName = name;
-  setOpened(flags);
-  m_nSynchMode = 2;
-  m_nSynchronous = 0;
-  return 1;
+  return setOpened(h, flags, 2);
 }
 
 int CMegSerialPort00open::openSynRW(CString name, int quiet) {
@@ -329,15 +329,9 @@ int CMegSerialPort00open::openSynRW(CString name, int quiet) {
   if (!validHandle(h)) {
     const CString text = GetErrorMessage(GetLastError());
     m_strLastError.set(text);
-    if (!quiet) showMessage(text);
-    m_hCom = INVALID_HANDLE_VALUE;
-    return 0;
+    return openFailed(text, !quiet);
   }
-  m_hCom = h;
-  setOpened(0);
-  m_nSynchMode = 1;
-  m_nSynchronous = 1;
-  return 1;
+  return setOpened(h, 0, 1);
 }
 
 int CMegSerialPort00open::openSync() {
@@ -345,16 +339,8 @@ int CMegSerialPort00open::openSync() {
   if (!accessFlag2ioMode()) return 0;
   attributeFlag2synchMode();
   HANDLE h = createPort(m_strPortName, FILE_ATTRIBUTE_NORMAL);
-  if (!validHandle(h)) {
-    showMessage(CString::Formatted(u"Open %s err: code:%d \n", m_strPortName, static_cast<int>(GetLastError())));
-    m_hCom = INVALID_HANDLE_VALUE;
-    return 0;
-  }
-  m_hCom = h;
-  setOpened(FILE_ATTRIBUTE_NORMAL);
-  m_nSynchMode = 1;
-  m_nSynchronous = 1;
-  return 1;
+  if (!validHandle(h)) return openFailed(openCodeText(m_strPortName), true);
+  return setOpened(h, FILE_ATTRIBUTE_NORMAL, 1);
 }
 
 int CMegSerialPort00open::openOlp() {
@@ -363,15 +349,9 @@ int CMegSerialPort00open::openOlp() {
   HANDLE h = createPort(m_strPortName, flags);
   if (!validHandle(h)) {
     const CString reason = GetErrorMessage(GetLastError());
-    showMessage(CString::Formatted(u"Open %s \n %s\n", m_strPortName, reason));
-    m_hCom = INVALID_HANDLE_VALUE;
-    return 0;
+    return openFailed(CString::Formatted(u"Open %s \n %s\n", m_strPortName, reason), true);
   }
-  m_hCom = h;
-  setOpened(flags);
-  m_nSynchMode = 2;
-  m_nSynchronous = 0;
-  return 1;
+  return setOpened(h, flags, 2);
 }
 
 int CMegSerialPort00open::open4settings() {
@@ -380,11 +360,7 @@ int CMegSerialPort00open::open4settings() {
   attributeFlag2synchMode();
   HANDLE h = CreateFileW(m_strPortName.GetString(), m_dwDesiredAccess, 0, nullptr, OPEN_EXISTING, m_dwFlagsAttributes,
                          nullptr);
-  if (!validHandle(h)) {
-    showMessage(CString::Formatted(u"Open %s err: code:%d \n", m_strPortName, static_cast<int>(GetLastError())));
-    m_hCom = INVALID_HANDLE_VALUE;
-    return 0;
-  }
+  if (!validHandle(h)) return openFailed(openCodeText(m_strPortName), true);
   m_hCom = h;
   return 1;
 }

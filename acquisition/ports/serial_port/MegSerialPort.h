@@ -154,5 +154,11 @@ class CMegSerialPort00open : public CMegSerialPort00New {
   // that fails.
   bool closeBeforeOpen(bool showCloseError);
   HANDLE createPort(const CString& name, DWORD flags);
-  void setOpened(DWORD flags);
+  // An open succeeded: the handle, read/write access, the flags used and the mode (1
+  // synchronous, 2 overlapped). Returns 1.
+  int setOpened(HANDLE h, DWORD flags, int synchMode);
+  // An open failed: `text` shown when `show`, the handle closed. Returns 0.
+  int openFailed(const CString& text, bool show);
+  // "Open %s err: code:%d \n" with the name and the last error.
+  CString openCodeText(const CString& name);
 };

@@ -35,23 +35,25 @@ CMegSerialPort06ReadOL::~CMegSerialPort06ReadOL() {
   closeDeleteReadOlp();
 }
 
-int CMegSerialPort06ReadOL::checkInitReadOlpEventHandle() {
-  if (!m_pOlRead) m_pOlRead = new OVERLAPPED{};
-  if (m_pOlRead->hEvent) {
-    if (ResetEvent(m_pOlRead->hEvent)) return 1;
-    const CString text = CString::Formatted(u"%s Reset read event:%d \n", m_strPortName, code());
-    m_strLastError.set(text);
-    showMessage(text);
-    return 0;
+int CMegSerialPort06ReadOL::initBlockEvent(OVERLAPPED*& block, bool read) {
+  if (!block) block = new OVERLAPPED{};
+  CString text;
+  if (block->hEvent) {
+    if (ResetEvent(block->hEvent)) return 1;
+    text = read ? CString::Formatted(u"%s Reset read event:%d \n", m_strPortName, code())
+                : CString::Formatted(u"Reset write event err:%d \n", code());
+  } else {
+    std::memset(block, 0, sizeof *block);
+    block->hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (block->hEvent) return 1;
+    text = CString::Formatted(read ? u"Create read port OL event err:%d \n" : u"Create write ol evt err:%d \n", code());
   }
-  std::memset(m_pOlRead, 0, sizeof *m_pOlRead);
-  m_pOlRead->hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (m_pOlRead->hEvent) return 1;
-  const CString text = CString::Formatted(u"Create read port OL event err:%d \n", code());
   m_strLastError.set(text);
   showMessage(text);
   return 0;
 }
+
+int CMegSerialPort06ReadOL::checkInitReadOlpEventHandle() { return initBlockEvent(m_pOlRead, true); }
 
 void CMegSerialPort06ReadOL::cancelPendingRead() {
   if (m_pOlRead && validHandle(m_hCom) && olPending(m_pOlRead)) {
@@ -315,9 +317,7 @@ int CMegSerialPort06ReadOL::stopOLReading() {
 
 // --- read waits ---
 
-int CMegSerialPort06ReadOL::getReadOLInfo(DWORD& n) {
-  n = 0;
-  if (!m_pOlRead) return 0;
+int CMegSerialPort06ReadOL::takeReadResult(DWORD& n) {
   if (GetOverlappedResult(m_hCom, m_pOlRead, &n, FALSE)) {
     m_dwBytesRead = n;
     m_bReadBusy = 0;
@@ -327,6 +327,11 @@ int CMegSerialPort06ReadOL::getReadOLInfo(DWORD& n) {
   clearReadErr();
   m_bReadBusy = 0;
   return 0;
+}
+
+int CMegSerialPort06ReadOL::getReadOLInfo(DWORD& n) {
+  n = 0;
+  return m_pOlRead ? takeReadResult(n) : 0;
 }
 
 int CMegSerialPort06ReadOL::getReadOLInfo2End(DWORD& n) {
@@ -381,15 +386,8 @@ int CMegSerialPort06ReadOL::waitReadOLTimedR(DWORD ms, DWORD& n) {
   const DWORD w = WaitForSingleObject(m_pOlRead->hEvent, ms);
   if (w == WAIT_TIMEOUT) return 3;
   if (w != WAIT_OBJECT_0) return -1;
-  if (GetOverlappedResult(m_hCom, m_pOlRead, &n, FALSE)) {
-    m_dwBytesRead = n;
-    m_bReadBusy = 0;
-    return 1;
-  }
-  if (GetLastError() == ERROR_IO_INCOMPLETE) return 3;
-  clearReadErr();
-  m_bReadBusy = 0;
-  return 2;
+  static const int kResult[] = {2, 1, 3};  // failed, done, still pending
+  return kResult[takeReadResult(n)];
 }
 
 int CMegSerialPort06ReadOL::waitReadOlp2Stop(DWORD ms, DWORD& n) {
@@ -447,23 +445,7 @@ DWORD CMegSerialPort06ReadOL::waitReadOlpCheck2StopError(DWORD ms) {
 
 CMegSerialPort07WritOL::~CMegSerialPort07WritOL() { closeDeleteWriteOlp(); }
 
-int CMegSerialPort07WritOL::checkInitWriteOlpEventHandle() {
-  if (!m_pOlWrite) m_pOlWrite = new OVERLAPPED{};
-  if (m_pOlWrite->hEvent) {
-    if (ResetEvent(m_pOlWrite->hEvent)) return 1;
-    const CString text = CString::Formatted(u"Reset write event err:%d \n", code());
-    m_strLastError.set(text);
-    showMessage(text);
-    return 0;
-  }
-  std::memset(m_pOlWrite, 0, sizeof *m_pOlWrite);
-  m_pOlWrite->hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (m_pOlWrite->hEvent) return 1;
-  const CString text = CString::Formatted(u"Create write ol evt err:%d \n", code());
-  m_strLastError.set(text);
-  showMessage(text);
-  return 0;
-}
+int CMegSerialPort07WritOL::checkInitWriteOlpEventHandle() { return initBlockEvent(m_pOlWrite, false); }
 
 bool CMegSerialPort07WritOL::writeBlockFree() {
   if (!m_pOlWrite || !olPending(m_pOlWrite)) return true;
@@ -552,15 +534,20 @@ int CMegSerialPort07WritOL::writeOlpTch(char16_t c) {
   return r < 0 ? r : 1;
 }
 
-int CMegSerialPort07WritOL::writeOLString2Port() {
+bool CMegSerialPort07WritOL::writerReady() {
   if (m_bWriteBusy) {
     showMessage(CString("The port is writing, please stop first!"));
-    return 0;
+    return false;
   }
   if (!isOpenOlp()) {
     showMessage(CString("Please open port first"));
-    return 0;
+    return false;
   }
+  return true;
+}
+
+int CMegSerialPort07WritOL::writeOLString2Port() {
+  if (!writerReady()) return 0;
   m_dwBytesToWrite = static_cast<DWORD>(m_strOutgoing.GetLength());
   if (!m_dwBytesToWrite) {
     showMessage(CString("No data for writing"));
@@ -587,14 +574,7 @@ int CMegSerialPort07WritOL::writeOLString2Port() {
 }
 
 int CMegSerialPort07WritOL::writeOLFile() {
-  if (m_bWriteBusy) {
-    showMessage(CString("The port is writing, please stop first!"));
-    return 0;
-  }
-  if (!isOpenOlp()) {
-    showMessage(CString("Please open port first"));
-    return 0;
-  }
+  if (!writerReady()) return 0;
   m_strOutgoing.Empty();
   CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString("Text Files(*.txt)|*.txt|All Files(*.*)|*.*||"));
   if (dlg.DoModal() != IDOK) return 0;

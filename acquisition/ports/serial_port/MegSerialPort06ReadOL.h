@@ -45,6 +45,12 @@ class CMegSerialPort06ReadOL : public CMegSerialPort04WritSync {
   bool readIdle();
   // The read block's pending read completed meanwhile: busy cleared, its count kept.
   void collectFinishedRead();
+  // Creates the block when missing and gives it a reset event (the read or the write texts on
+  // failure, stored and shown).
+  int initBlockEvent(OVERLAPPED*& block, bool read);
+  // The read block's result without waiting: 1 done (count in `n`, busy cleared), 2 still
+  // pending, 0 failed (line errors cleared, busy cleared).
+  int takeReadResult(DWORD& n);
   // Ends a read still in flight on the read block (cancel, then its result); busy cleared.
   void cancelPendingRead();
   // Starts an overlapped read of `n` bytes into the own buffer: 1 done (count in `got`),
@@ -86,6 +92,9 @@ class CMegSerialPort07WritOL : public CMegSerialPort06ReadOL {
   // A write pending on the block from an earlier call is waited for (up to the write time-out)
   // and cancelled when it has not ended; false when the block cannot be used.
   bool writeBlockFree();
+  // No write of the set-up dialog in flight and the port open for overlapped I/O; false after
+  // the message saying which is missing.
+  bool writerReady();
   DWORD writeOnBlock(const void* data, DWORD n, DWORD wait, bool alwaysLook);
   // The bytes of the write in flight (kept until it completes).
   std::vector<BYTE> m_olWriteBuf;

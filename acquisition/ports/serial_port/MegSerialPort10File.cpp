@@ -14,24 +14,25 @@ namespace {
 const char* const kMegComFilter = "MEG-Com(*.comMeg)|*.comMeg|All Files(*.*)|*.*||";
 const char* const kCorruptText = "The opened file is not EEG electrodes file or corrupted!";
 
-// One DCB bit field: stored as a 32-bit number, masked to its width when loaded.
-template <class Get, class Set>
-void serializeBits(CArchive& ar, Get get, Set set, DWORD mask) {
-  if (ar.IsStoring()) {
-    ar << static_cast<DWORD>(get());
-  } else {
-    DWORD v = 0;
-    ar >> v;
-    set(v & mask);
-  }
-}
-
 template <class T>
 void serializeValue(CArchive& ar, T& v) {
   if (ar.IsStoring())
     ar << v;
   else
     ar >> v;
+}
+
+template <class... T>
+void serializeValues(CArchive& ar, T&... v) {
+  (serializeValue(ar, v), ...);
+}
+
+// One DCB bit field: stored as a 32-bit number, masked to its width when loaded.
+template <class Get, class Set>
+void serializeBits(CArchive& ar, Get get, Set set, DWORD mask) {
+  DWORD v = get();
+  serializeValue(ar, v);
+  if (ar.IsLoading()) set(v & mask);
 }
 
 }  // namespace
@@ -59,38 +60,22 @@ int CMegSerialPort10File::_01basicSerializeDcb(CArchive& ar, DCB& d) {
   SERIAL_DCB_BITS(fAbortOnError, 1);
   SERIAL_DCB_BITS(fDummy2, 0x1FFFF);
 #undef SERIAL_DCB_BITS
-  serializeValue(ar, d.wReserved1);
-  serializeValue(ar, d.XonLim);
-  serializeValue(ar, d.XoffLim);
-  serializeValue(ar, d.ByteSize);
-  serializeValue(ar, d.Parity);
-  serializeValue(ar, d.StopBits);
-  serializeValue(ar, d.XonChar);
-  serializeValue(ar, d.XoffChar);
-  serializeValue(ar, d.ErrorChar);
-  serializeValue(ar, d.EofChar);
-  serializeValue(ar, d.EvtChar);
+  serializeValues(ar, d.wReserved1, d.XonLim, d.XoffLim, d.ByteSize, d.Parity, d.StopBits, d.XonChar, d.XoffChar,
+                  d.ErrorChar, d.EofChar, d.EvtChar);
   return 1;
 }
 
 int CMegSerialPort10File::_02basicSerializeComtime(CArchive& ar, COMMTIMEOUTS& t) {
-  serializeValue(ar, t.ReadIntervalTimeout);
-  serializeValue(ar, t.ReadTotalTimeoutMultiplier);
-  serializeValue(ar, t.ReadTotalTimeoutConstant);
-  serializeValue(ar, t.WriteTotalTimeoutMultiplier);
-  serializeValue(ar, t.WriteTotalTimeoutConstant);
+  serializeValues(ar, t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
+                  t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant);
   return 1;
 }
 
 int CMegSerialPort10File::serializeMegCom20220426(CArchive& ar) {
   _01basicSerializeDcb(ar, m_dcb);
   _02basicSerializeComtime(ar, m_timeOuts);
-  serializeValue(ar, m_strPortName);
-  serializeValue(ar, m_dwSettingWord);
-  serializeValue(ar, m_dwResetWaitTime);
-  serializeValue(ar, m_dwEvtMask);
   DWORD received = m_dwEvtReceived;
-  serializeValue(ar, received);
+  serializeValues(ar, m_strPortName, m_dwSettingWord, m_dwResetWaitTime, m_dwEvtMask, received);
   m_dwEvtReceived = received;
   return 1;
 }

@@ -27,17 +27,10 @@ CMegSerialPortqv::CMegSerialPortqv(CString name) {
   attributeFlag2synchMode();
   HANDLE h = CreateFileW(name.GetString(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (!serial_port_detail::validHandle(h)) {
-    showMessage(CString::Formatted(u"Open %s err: code:%d \n", name, static_cast<int>(GetLastError())));
-    m_hCom = INVALID_HANDLE_VALUE;
-    return;
-  }
-  m_hCom = h;
-  m_dwDesiredAccess = GENERIC_READ | GENERIC_WRITE;
-  m_nIoMode = 3;
-  m_dwFlagsAttributes = FILE_ATTRIBUTE_NORMAL;
-  m_nSynchMode = 1;
-  m_nSynchronous = 1;
+  if (serial_port_detail::validHandle(h))
+    setOpened(h, FILE_ATTRIBUTE_NORMAL, 1);
+  else
+    openFailed(openCodeText(name), true);
 }
 
 CMegSerialPortqv::CMegSerialPortqv(CString name, DWORD baud) : CMegSerialPortqv(name) {

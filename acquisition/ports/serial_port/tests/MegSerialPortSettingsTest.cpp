@@ -2,8 +2,6 @@
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
 #include "acquisition/ports/serial_port/tests/SerialPortTestUtil.h"
 
-#include "comm/ComAlias.h"
-#include "comm/testing/FakeLine.h"
 
 using namespace serial_port_testing;
 
@@ -186,10 +184,8 @@ TEST(PortSettingsClosed, ClosedPortsGiveNothing) {
 }
 
 TEST(PortLine, DataBitsParityAndLineSignalsOnTheFakeLine) {
-  comm::testing::TempSettings settings;
-  auto line = std::make_shared<comm::testing::FakeLineState>();
-  comm::testing::FakeLineInstall install{"/dev/fake-line-4", line};
-  ASSERT_TRUE(comm::setComAlias(4, "/dev/fake-line-4"));
+  FakeLineCom fake(4);
+  const auto& line = fake.line;
   CMegSerialPortqv port;
   ASSERT_EQ(port.openRW("COM4", 1, 1), 1);
   EXPECT_EQ(port.setByteSize(7), 1);

@@ -5,6 +5,8 @@
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afx/String.h"
+#include "comm/ComAlias.h"
+#include "comm/testing/FakeLine.h"
 #include "comm/testing/PtyPeer.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,18 @@ class PeerTest : public ::testing::Test {
   comm::testing::TempSettings settings;
   comm::testing::PtyPeer peer{7};
   MessageRecorder boxes;
+};
+
+// A fake line under COM<number>, with the settings in a folder of their own.
+struct FakeLineCom {
+  explicit FakeLineCom(int number)
+      : path("/dev/fake-line-" + std::to_string(number)), install(path, line) {
+    EXPECT_TRUE(comm::setComAlias(number, path));
+  }
+  comm::testing::TempSettings settings;
+  std::shared_ptr<comm::testing::FakeLineState> line = std::make_shared<comm::testing::FakeLineState>();
+  std::string path;
+  comm::testing::FakeLineInstall install;
 };
 
 // Waits (real time, up to `ms`) until `done()` holds.
