@@ -98,3 +98,22 @@ TEST(MonitorClosed, ClosedPortStartsNoThread) {
   EXPECT_EQ(boxes.texts[0], "Waiting for NULL communication event");
   port.m_bEvtMonitRunning = 0;
 }
+
+TEST_F(Monitor, MessagesOfTheMonitorThreadArePostedNotShown) {
+  ASSERT_EQ(port->createOlEvt(), 1);
+  port->m_dwReadWaitTime = 10;
+  UINT len = 0;
+  BYTE data[8];
+  ASSERT_EQ(port->readOlpEeg(data, len, 8), 0);  // the owner's read stays pending
+  ASSERT_EQ(port->m_bReadBusy.load(), 1u);
+  ASSERT_EQ(port->monitPortEvtBegin(), 1);
+  ASSERT_TRUE(peer.send("x"));
+  std::vector<CString> posted;
+  ASSERT_TRUE(eventually([&] {
+    for (CString& t : port->m_postedMessages.take()) posted.push_back(t);
+    return !posted.empty();
+  }));
+  EXPECT_EQ(posted[0], CString("The port is reading, please stop first!"));
+  EXPECT_TRUE(boxes.texts.empty());  // nothing was shown from the monitor's thread
+  port->monitPortEvtEnd();
+}

@@ -125,3 +125,41 @@ TEST_F(PeerTest, OverlappedOperationsRefuseASynchronousPort) {
   EXPECT_EQ(boxes.texts[1], "Please open port first");
   EXPECT_EQ(port.writeOlpCmdC("x", 1, 10), 0u);
 }
+
+TEST_F(Overlapped, EventCharacterWaitEndsWithAByteOrAStop) {
+  ASSERT_EQ(port->setSPEvtMask(EV_TXEMPTY), 1);
+  EXPECT_EQ(port->waitEvtCharReadOlp(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0], "EV_RXCHAR has not been set \n");
+  ASSERT_EQ(port->setSPEvtMask(EV_RXCHAR), 1);
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    peer.send("!");
+  });
+  EXPECT_EQ(port->waitEvtCharReadOlp(), 1);
+  sender.join();
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    port->stopOLReading();
+  });
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(port->waitEvtCharReadOlp(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+  stopper.join();
+  EXPECT_EQ(port->m_bReadStop.load(), 0u);  // the stop was taken by the wait it ended
+}
+
+TEST_F(Overlapped, PurgingReadsEmptyTheInput) {
+  ASSERT_TRUE(peer.send("queued bytes"));
+  ASSERT_TRUE(eventually([&] { return port->getReadInQueSize() == 12; }));
+  EXPECT_EQ(port->readPurgeOlp(), 0);  // no read block yet
+  ASSERT_EQ(port->checkInitReadOlpEventHandle(), 1);
+  EXPECT_EQ(port->readPurgeOlp(), 12);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(port->m_rxBuf), 12), "queued bytes");
+  EXPECT_EQ(port->getReadInQueSize(), 0u);
+  port->m_dwBytesToRead = 4;
+  ASSERT_TRUE(peer.send("more"));
+  ASSERT_TRUE(eventually([&] { return port->getReadInQueSize() == 4; }));
+  EXPECT_EQ(port->readPurgeCleanOlp(), 1);
+  EXPECT_EQ(port->m_pOlRead, nullptr);  // the block is released
+}

@@ -159,3 +159,40 @@ TEST_F(PeerTest, SynchronousOperationsRefuseAnOverlappedPort) {
   EXPECT_EQ(peer.receive(2), "ov");
   EXPECT_TRUE(boxes.texts.empty());
 }
+
+TEST_F(SyncIo, CancelEndsABlockedReadFromAnotherThread) {
+  COMMTIMEOUTS t{0, 0, 20000, 0, 1000};  // a read would wait 20 s for its bytes
+  ASSERT_EQ(port.setSPComTimeOuts(&t), 1);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    char buf[10];
+    port.reads(buf, 10);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done);
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(eventually([&] {
+    port.cancelReadSyn();
+    return done.load();
+  }));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
+  reader.join();
+}
+
+TEST_F(SyncIo, EventReadCollectsChunksUpToTheCapacity) {
+  queue("abcdefghij");
+  char data[8] = {};
+  EXPECT_EQ(port.readMaskEvtSyn(data, 8, 3), 8);
+  EXPECT_EQ(std::string(data, 8), "abcdefgh");
+  EXPECT_EQ(port.m_dwEvtMask, 0x1FFu);  // the record's mask is not the one applied for the read
+  DWORD mask = 0;
+  port.getEvtMask(&mask);
+  EXPECT_EQ(mask, DWORD(EV_RXCHAR));
+  port.purgeAll();
+  // Nothing comes: the wait for the first byte ends with the read time-out.
+  COMMTIMEOUTS t{MAXDWORD, 0, 30, 0, 1000};
+  ASSERT_EQ(port.setSPComTimeOuts(&t), 1);
+  EXPECT_EQ(port.readMaskEvtSyn(data, 8, 3), 0);
+  EXPECT_EQ(port.getLastError().toUtf8(), "WaitCommEvent error! \n");
+}
