@@ -134,6 +134,38 @@ CString CMegSerialPort06ReadOL::readOL2string() {
   return text;
 }
 
+int CMegSerialPort06ReadOL::readOL2File() {
+  readOL2string();
+  const CString text = m_strReceived.get();
+  if (text.IsEmpty()) {
+    showMessage(CString("No port data!"));
+    return 0;
+  }
+  CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  CString("Text Files(*.txt)|*.txt|All Files(*.*)|*.*||"));
+  if (dlg.DoModal() != IDOK) return 0;
+  CString name = dlg.GetPathName();
+  if (name.Right(4) != CString(".txt")) name += ".txt";
+  CFile file;
+  if (!file.Open(name, CFile::modeCreate | CFile::modeReadWrite)) {
+    showMessage(CString::Formatted(u"Open file:%s error", name));
+    return 0;
+  }
+  try {
+    std::vector<BYTE> bytes;
+    for (char16_t c : text.str()) {
+      bytes.push_back(static_cast<BYTE>(c & 0xFF));
+      bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    file.Write(bytes.data(), bytes.size());
+    file.Close();
+  } catch (CException&) {
+    showMessage(CString::Formatted(u"Read file:%s error", name));
+    return 0;
+  }
+  return 1;
+}
+
 int CMegSerialPort06ReadOL::readOlpEeg(BYTE* data, UINT& len, UINT n) {
   std::lock_guard<std::recursive_mutex> hold(m_readLock);
   if (!isOpenOlp()) {

@@ -21,6 +21,9 @@ class CMegSerialPort06ReadOL : public CMegSerialPort04WritSync {
   int closeDeleteReadOlp();
 
   CString readOL2string();
+  // Reads what is queued, then saves the whole received text (UTF-16LE, no byte-order mark) to
+  // a file the user picks.
+  int readOL2File();
   int readOlpEeg(BYTE* data, UINT& len, UINT n);
   int readOlpEegWait(BYTE* data, DWORD& len, DWORD capacity, DWORD timeout);
   CStringA readOlpWaitAll2StrA(DWORD timeout);
