@@ -44,8 +44,15 @@ int CMegSerialPort::initSerialPort() {
   return 1;
 }
 
+void CMegSerialPort::dropHandle() {
+  if (m_stopWorkers) m_stopWorkers();
+  CloseHandle(m_hCom);
+  m_hCom = INVALID_HANDLE_VALUE;
+}
+
 int CMegSerialPort::closeCom(int showError) {
   if (!validHandle(m_hCom)) return 1;
+  if (m_stopWorkers) m_stopWorkers();
   if (CloseHandle(m_hCom)) {
     m_hCom = INVALID_HANDLE_VALUE;
     return 1;
@@ -369,8 +376,7 @@ int CMegSerialPort00open::breadDownCom() {
   if (isOpen()) {
     PurgeComm(m_hCom, PURGE_RXCLEAR | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_TXABORT);
     EscapeCommFunction(m_hCom, CLRDTR);
-    CloseHandle(m_hCom);
-    m_hCom = INVALID_HANDLE_VALUE;
+    dropHandle();
   }
   return 1;
 }

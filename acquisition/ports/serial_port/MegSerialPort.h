@@ -9,6 +9,7 @@
 #include "comm/Comm.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 // Profile section and entry that name the port of the next object.
@@ -118,8 +119,14 @@ class CMegSerialPort {
   void releaseBlock(OVERLAPPED*& block);
   // Purge with `flags`; on failure "Purge serial port read err:%d \n" shown when `show`.
   int purgeWith(DWORD flags, bool show);
+  // Closes the port after its worker threads have stopped; the handle becomes
+  // INVALID_HANDLE_VALUE.
+  void dropHandle();
   // The worker thread of this port (the event monitor), whose messages are posted.
   std::atomic<std::thread::id> m_workerThread{};
+  // Stops the worker threads that use the handle (set by the monitor layer while it lives);
+  // called before the handle is closed.
+  std::function<void()> m_stopWorkers;
 };
 
 class CMegSerialPort00New : public CMegSerialPort {

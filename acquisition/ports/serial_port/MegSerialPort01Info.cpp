@@ -578,8 +578,7 @@ int CMegSerialPort02Set::resetDevice() { return escape(RESETDEV, "EscapeCommFunc
 
 int CMegSerialPort02Set::setting4UsbVc(int timeout, int keepLine) {
   auto closePort = [this](int result) {
-    CloseHandle(m_hCom);
-    m_hCom = INVALID_HANDLE_VALUE;
+    dropHandle();
     return result;
   };
   if (!keepLine) {

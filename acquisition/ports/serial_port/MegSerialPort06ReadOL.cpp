@@ -117,8 +117,11 @@ CString CMegSerialPort06ReadOL::readOL2string() {
     showMessage(CString("Please open port as overlapped (asynchronize) IO!"));
     return CString();
   }
-  if (!readIdle() || !checkInitReadOlpEventHandle() || !getComStat(nullptr, nullptr)) return CString();
-  m_dwBytesToRead = m_comStat.cbInQue;
+  // A status of its own: the monitor's thread runs this while the owner may query the record's.
+  COMSTAT status{};
+  DWORD errors = 0;
+  if (!readIdle() || !checkInitReadOlpEventHandle() || !ClearCommError(m_hCom, &errors, &status)) return CString();
+  m_dwBytesToRead = status.cbInQue;
   if (!m_dwBytesToRead) return CString();
   m_dwBytesRead = 0;
   DWORD got = 0;

@@ -13,9 +13,11 @@ CMegSerialPort07Xevent::CMegSerialPort07Xevent() {
   m_dwBytesRead = 0;
   m_dwBytesToRead = 0;
   m_hStopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  m_stopWorkers = [this] { monitPortEvtEnd(); };
 }
 
 CMegSerialPort07Xevent::~CMegSerialPort07Xevent() {
+  m_stopWorkers = nullptr;  // the lower layers close the port after this layer is gone
   monitPortEvtEnd();
   closeDeleteOlEvt();
   if (m_hStopEvent) CloseHandle(m_hStopEvent);

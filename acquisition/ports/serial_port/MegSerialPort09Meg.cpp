@@ -21,8 +21,7 @@ int CMegSerialPort08Eeg::setupCom4Eeg(DWORD baud) {
   if (ok) return 1;
   m_strLastError.set(
       CString::Formatted(u"The Port %s is not available. Please select another Com-Port.", m_strPortName));
-  CloseHandle(m_hCom);
-  m_hCom = INVALID_HANDLE_VALUE;
+  dropHandle();
   return 0;
 }
 

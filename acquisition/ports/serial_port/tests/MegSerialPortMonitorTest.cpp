@@ -117,3 +117,19 @@ TEST_F(Monitor, MessagesOfTheMonitorThreadArePostedNotShown) {
   EXPECT_TRUE(boxes.texts.empty());  // nothing was shown from the monitor's thread
   port->monitPortEvtEnd();
 }
+
+TEST_F(Monitor, ClosingThePortStopsTheMonitorFirst) {
+  ASSERT_EQ(port->createOlEvt(), 1);
+  ASSERT_EQ(port->monitPortEvtBegin(), 1);
+  ASSERT_TRUE(peer.send("12"));
+  ASSERT_TRUE(eventually([&] { return port->m_strReceived.length() == 2; }));
+  COMSTAT st{};
+  EXPECT_EQ(port->getComStat(&st, nullptr), 1);  // the owner's queries run beside the monitor
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(port->closeCom(1), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250));
+  EXPECT_FALSE(port->isMonitorThreadRunning());
+  EXPECT_EQ(port->m_bEvtMonitRunning.load(), 0u);
+  EXPECT_TRUE(port->m_postedMessages.take().empty());
+  EXPECT_TRUE(boxes.texts.empty());
+}
