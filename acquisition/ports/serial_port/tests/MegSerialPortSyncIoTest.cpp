@@ -196,3 +196,26 @@ TEST_F(SyncIo, EventReadCollectsChunksUpToTheCapacity) {
   EXPECT_EQ(port.readMaskEvtSyn(data, 8, 3), 0);
   EXPECT_EQ(port.getLastError().toUtf8(), "WaitCommEvent error! \n");
 }
+
+TEST_F(PeerTest, WaitedWritesRetryOnceAfterTheirWait) {
+  CMegSerialPortqv port;
+  ASSERT_EQ(port.openOlpRW(CString(peer.comName())), 1);  // synchronous writes fail here
+  JumpClock clock;
+  afx::ScopedClock use(clock);
+  BYTE b = 1;
+  struct Case {
+    DWORD wait;
+    uint64_t slept;
+  };
+  for (const Case& c : {Case{0, 0}, Case{30, 30}}) {
+    uint64_t t0 = clock.nowMs();
+    EXPECT_EQ(port.writeSynWaitCmdC("x", 1, c.wait), 0u);
+    EXPECT_EQ(clock.nowMs() - t0, c.slept);
+    t0 = clock.nowMs();
+    EXPECT_EQ(port.writeSynWaitCmdUc1(b, c.wait), 0);
+    EXPECT_EQ(clock.nowMs() - t0, c.slept);
+    t0 = clock.nowMs();
+    EXPECT_EQ(port.writeSynWaitCmdUca(&b, 1, c.wait), 0);
+    EXPECT_EQ(clock.nowMs() - t0, c.slept);
+  }
+}
