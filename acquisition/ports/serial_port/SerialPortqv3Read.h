@@ -1,0 +1,100 @@
+// Overlapped reading, writing and the port-event monitor of the second serial-port family:
+// CSerialPortqv3Read, CSerialPortqv4Write, CSerialPortqv5PortEvents (a monitor thread) and
+// CSerialPortqv6ReadOL (timed reads that another thread can stop).
+#pragma once
+
+#include "SerialPortqv.h"
+
+#include <thread>
+#include <vector>
+
+class CSerialPortqv3Read : public CSerialPortqv2Set {
+ public:
+  static constexpr DWORD kGetCharsWaitMs = 1000;
+  CSerialPortqv3Read();
+  ~CSerialPortqv3Read() override;
+
+  int readEventHandleOpen();
+  int readEventHandleClose();
+  // Waits in slices of `ms` for the read on the read block; ends with 0 on a stop request, a
+  // closed port or after `limitMs` (INFINITE: no limit besides those). A read that did not
+  // complete is cancelled before it returns, so the block and buffer are free again.
+  int readWait2end(DWORD ms, DWORD limitMs = INFINITE);
+  int readPort2string();
+  int readPort2File();
+  int getChars(char16_t* buffer, int max);
+  int charsAvailable();
+  int getChar();
+
+ protected:
+  // Cancels the read in flight on the read block and waits for it to end (bounded).
+  void cancelPendingRead();
+  // The read's own buffer (the block may complete into it after the caller returned).
+  std::vector<BYTE> m_readBuff;
+};
+
+class CSerialPortqv4Write : public CSerialPortqv3Read {
+ public:
+  CSerialPortqv4Write();
+  ~CSerialPortqv4Write() override;
+
+  int writeString2Port();
+  int writeFile();
+  int putChars(const char16_t* buffer, int count);
+  int putChar(char16_t c);
+
+ protected:
+  int writeEventHandleOpen();
+  int writeEventHandleClose();
+  int writeWait2end(DWORD ms, DWORD limitMs = INFINITE);
+  // How long `bytes` may take on the line at the stored baud rate, with slack (ms).
+  DWORD writeLimitMs(DWORD bytes) const;
+  void cancelPendingWrite();
+  std::vector<BYTE> m_writeBuff;
+};
+
+class CSerialPortqv5PortEvents : public CSerialPortqv4Write {
+ public:
+  CSerialPortqv5PortEvents();
+  // Stops the monitor, wakes it, joins it; then the base closes the port.
+  ~CSerialPortqv5PortEvents() override;
+
+  int monitPortEvtBegin();
+  // Switches the monitor off and wakes its wait; the thread leaves within one wait slice.
+  int monitPortEvtEnd();
+  // Waits for the monitor thread to have left (after monitPortEvtEnd); 1 when it has.
+  int monitPortEvtJoin();
+  BOOL isMonitorRunning() const { return m_evtMonitorRunning.load() != 0; }
+  int checkPortEvt();
+
+ protected:
+  int waitCommEvtX(DWORD* events);
+  int waitCommEvtHandleSignal(DWORD ms);
+  void stopMonitorThread();
+
+ private:
+  void monitorLoop();
+  std::thread m_monitor;
+  DWORD m_evtWaitResult = 0;
+};
+
+class CSerialPortqv6ReadOL : public CSerialPortqv5PortEvents {
+ public:
+  CSerialPortqv6ReadOL();
+  ~CSerialPortqv6ReadOL() override;
+
+  int readSerialPortDefault();
+  int waitReadOLTimedR();
+  int getReadOLTimedR();
+  int getReadOLInfo();
+  int getReadOLInfo2End();
+  int getReadOL2EndR();
+  int waitReadOL2EndR(DWORD limitMs = INFINITE);
+  int waitComCharOL(DWORD limitMs = INFINITE);
+
+ protected:
+  // Waits in slices of `ms` for the read on the read block; 1 with the count, or 0 (cleared
+  // error, purged receive side, count 0) on a stop request, a closed port or a failed read.
+  int waitReadOLTimedR(DWORD ms, DWORD& count);
+  int checkReadLoop();
+};
