@@ -91,7 +91,9 @@ CSerialPortqv::~CSerialPortqv() {
 }
 
 int CSerialPortqv::initSerialPort() {
-  m_hCom = INVALID_HANDLE_VALUE;
+  // An open port is closed rather than forgotten: its exclusive descriptor would stay taken.
+  HANDLE h = m_hCom.exchange(INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   for (int i = 0; i < kPortNames; ++i) m_portNames[i].Format(CString("COM%d"), i + 1);
   m_currentPortName = "COM1";
   m_dcb = defaultDCB();
@@ -280,6 +282,11 @@ void CSerialPortqv::appendEventText(const CString& text) {
   std::lock_guard lock(m_textMutex);
   if (m_evtText.GetLength() > 1024) m_evtText.Empty();
   m_evtText += text;
+}
+
+void CSerialPortqv::limitEventText(int maxLen) {
+  std::lock_guard lock(m_textMutex);
+  if (m_evtText.GetLength() > maxLen) m_evtText.Empty();
 }
 
 CString CSerialPortqv::getStatusText() const {

@@ -117,6 +117,8 @@ class CSerialPortqv : public CObject {
   void setLastErr(const CString& text);
   void appendReceivedText(const CString& text);
   void appendEventText(const CString& text);
+  // Empties the event text when it is longer than `maxLen` characters.
+  void limitEventText(int maxLen);
   // Shows `text` in a message box and keeps it as the last error text.
   void showErr(const CString& text);
 

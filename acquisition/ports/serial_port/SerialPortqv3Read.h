@@ -5,6 +5,8 @@
 
 #include "SerialPortqv.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,8 +29,11 @@ class CSerialPortqv3Read : public CSerialPortqv2Set {
   int getChar();
 
  protected:
-  // Cancels the read in flight on the read block and waits for it to end (bounded).
+  // Cancels the read in flight on the read block and waits for it to end.
   void cancelPendingRead();
+  // Waits on `ev` in slices of `sliceMs` until it is signalled (WAIT_OBJECT_0), or the port
+  // closed, a stop was requested (when `honourStop`) or `limitMs` passed (WAIT_TIMEOUT).
+  DWORD waitEventSliced(HANDLE ev, DWORD sliceMs, DWORD limitMs, bool honourStop) const;
   // The read's own buffer (the block may complete into it after the caller returned).
   std::vector<BYTE> m_readBuff;
 };
@@ -74,7 +79,11 @@ class CSerialPortqv5PortEvents : public CSerialPortqv4Write {
 
  private:
   void monitorLoop();
+  // Sleeps one event slice unless the monitor is switched off first.
+  void idleSlice();
   std::thread m_monitor;
+  std::mutex m_monitorMutex;
+  std::condition_variable m_monitorCv;
   DWORD m_evtWaitResult = 0;
 };
 
@@ -97,4 +106,9 @@ class CSerialPortqv6ReadOL : public CSerialPortqv5PortEvents {
   // error, purged receive side, count 0) on a stop request, a closed port or a failed read.
   int waitReadOLTimedR(DWORD ms, DWORD& count);
   int checkReadLoop();
+
+ private:
+  // Ends the current timed read: cancels it, clears the error, purges the receive side.
+  void endStoppedRead();
+  DWORD m_rxWaitEvents = 0;
 };
