@@ -37,6 +37,7 @@ class CSerialPortReadqv1OverLap : public CSerialPortReadqv {
  private:
   void closeEvt();
   std::atomic<int> m_reading{0};
+  HANDLE m_lastHandle = INVALID_HANDLE_VALUE;  // the port the block was last used on
   OVERLAPPED m_ol{};
   std::vector<BYTE> m_buff;
 };
@@ -50,6 +51,7 @@ class CSerialPortWriteqv : public CObject {
  protected:
   void closeEvt();
   CSerialPortqv5PortEvents* m_port = nullptr;
+  HANDLE m_lastHandle = INVALID_HANDLE_VALUE;  // the port the block was last used on
   OVERLAPPED m_ol{};
 };
 

@@ -86,6 +86,8 @@ class CSerialPortqv : public CObject {
   int serialFlush();
   int setSerialPortHandle(HANDLE handle);
   BOOL isSerialPortOpening() const { return m_hCom.load() != INVALID_HANDLE_VALUE; }
+  // The open port's handle for the objects that act on this port (read and write sets).
+  HANDLE getComHandleForSet() const { return m_hCom.load(); }
   CString getLastError() const;
 
   // Texts the worker threads fill and the dialogs drain (each under the record's text lock).
@@ -113,10 +115,14 @@ class CSerialPortqv : public CObject {
   // Moves up to `max` received bytes out of the read data set (under the record's lock).
   DWORD takeReadData(BYTE* out, DWORD max);
 
- protected:
-  void setLastErr(const CString& text);
+  // The monitor and helper threads' output (also used by the objects acting on a port).
   void appendReceivedText(const CString& text);
   void appendEventText(const CString& text);
+  DWORD getReceivedEvents() const { return m_receivedEvts.load(); }
+  void setReceivedEvents(DWORD events) { m_receivedEvts = events; }
+
+ protected:
+  void setLastErr(const CString& text);
   // Empties the event text when it is longer than `maxLen` characters.
   void limitEventText(int maxLen);
   // Shows `text` in a message box and keeps it as the last error text.

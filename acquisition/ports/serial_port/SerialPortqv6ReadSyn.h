@@ -27,6 +27,12 @@ class CSerialPortqv6ReadSyn : public CSerialPortqv5PortEvents {
 
   std::thread m_readerThread;
   std::atomic<bool> m_readerStop{false};
+  std::atomic<bool> m_readerDone{true};
+  // Reads `size` bytes synchronously into the read buffer; the count read, 0 on failure.
+  DWORD readQueuedSyn(DWORD size, bool& failed);
+
+ private:
+  bool m_waitFailed = false;  // the last event wait failed or cannot be made
 };
 
 class CSerialPortqv6ReadSyn1Ph : public CSerialPortqv6ReadSyn {
