@@ -219,8 +219,9 @@ int CSerialPortWriteqv1OL::startWaitOWriteEvt() {
 int CSerialPortWriteqv1OL::stopWaitOWriteEvt() {
   m_evtStop = true;
   if (m_evtThread.joinable()) {
-    // Wake a wait in progress; the loop then sees the stop.
-    if (m_olEvt.hEvent && !HasOverlappedIoCompleted(&m_olEvt)) CancelIoEx(m_lastHandle, &m_olEvt);
+    // Wake a wait in progress (the block's address only: the thread owns its fields); a wait
+    // issued just after this sees the stop within its 100 ms slice.
+    if (m_port && m_port->isSerialPortOpening()) CancelIoEx(m_port->getComHandleForSet(), &m_olEvt);
     m_evtThread.join();
   }
   return 1;

@@ -578,6 +578,8 @@ CSerialPortqv6ReadOL::CSerialPortqv6ReadOL() {
 }
 
 CSerialPortqv6ReadOL::~CSerialPortqv6ReadOL() {
+  // The monitor thread reads through the read block too: it is joined before the block goes.
+  stopMonitorThread();
   // Stop, wake (cancel), then the read event goes; the port closes in the base.
   m_readStopRequest = 1;
   cancelPendingRead();

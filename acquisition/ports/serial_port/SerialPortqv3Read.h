@@ -75,6 +75,8 @@ class CSerialPortqv5PortEvents : public CSerialPortqv4Write {
  protected:
   int waitCommEvtX(DWORD* events);
   int waitCommEvtHandleSignal(DWORD ms);
+  // Switches the monitor off, wakes and joins it (idempotent). A derived destructor that tears
+  // down state the monitor uses (the read block, texts) calls it first.
   void stopMonitorThread();
 
  private:
