@@ -2,41 +2,16 @@
 #include "SerialPortReadWriteSetqv.h"
 
 #include "afx/Clock.h"
+#include "SerialPortqvIo.h"
 #include "afx/MessageBox.h"
 
 #include <algorithm>
 
+using namespace serialqv;
+
 namespace {
 
 SerialPortSetDialogOpener g_dialogOpener = nullptr;
-
-CString errText(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
-
-// Ends an operation still in flight on `ov` (cancelled operations end at once; one on a closed
-// port has ended already) so that the block and its buffer can be reused or freed.
-void cancelOverlapped(HANDLE h, OVERLAPPED& ov) {
-  if (!ov.hEvent || HasOverlappedIoCompleted(&ov)) return;
-  DWORD n = 0;
-  if (h != INVALID_HANDLE_VALUE && CancelIoEx(h, &ov)) GetOverlappedResult(h, &ov, &n, TRUE);
-}
-
-HANDLE newEvent(OVERLAPPED& ov) {
-  ov = OVERLAPPED{};
-  ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  return ov.hEvent;
-}
-
-void closeEvent(HANDLE h, OVERLAPPED& ov) {
-  cancelOverlapped(h, ov);
-  if (ov.hEvent) CloseHandle(ov.hEvent);
-  ov.hEvent = nullptr;
-}
-
-std::vector<BYTE> lowBytes(const CString& text) {
-  std::vector<BYTE> b(static_cast<size_t>(text.GetLength()));
-  for (int i = 0; i < text.GetLength(); ++i) b[static_cast<size_t>(i)] = static_cast<BYTE>(text[i] & 0xFF);
-  return b;
-}
 
 }  // namespace
 
@@ -56,11 +31,11 @@ CSerialPortReadqv1OverLap::CSerialPortReadqv1OverLap() { m_ol = OVERLAPPED{}; }
 
 CSerialPortReadqv1OverLap::~CSerialPortReadqv1OverLap() { closeEvt(); }
 
-void CSerialPortReadqv1OverLap::closeEvt() { closeEvent(m_lastHandle, m_ol); }
+void CSerialPortReadqv1OverLap::closeEvt() { closeBlockEvent(m_lastHandle, m_ol); }
 
 int CSerialPortReadqv1OverLap::initReadOLevt() {
   closeEvt();
-  return newEvent(m_ol) ? 1 : 0;
+  return newBlockEvent(m_ol) ? 1 : 0;
 }
 
 int CSerialPortReadqv1OverLap::readSerialPortOL(CString& text, DWORD& received, DWORD count, DWORD ms,
@@ -128,16 +103,16 @@ int CSerialPortReadqv1OverLap::waitReadOLTimedR(DWORD ms, DWORD& received, DWORD
 
 CSerialPortWriteqv::~CSerialPortWriteqv() { closeEvt(); }
 
-void CSerialPortWriteqv::closeEvt() { closeEvent(m_lastHandle, m_ol); }
+void CSerialPortWriteqv::closeEvt() { closeBlockEvent(m_lastHandle, m_ol); }
 
 CSerialPortWriteqv1OL::~CSerialPortWriteqv1OL() {
   stopWaitOWriteEvt();
-  closeEvent(m_lastHandle, m_olEvt);
+  closeBlockEvent(m_lastHandle, m_olEvt);
 }
 
 int CSerialPortWriteqv1OL::initOWriteEvt() {
   closeEvt();
-  if (!newEvent(m_ol)) {
+  if (!newBlockEvent(m_ol)) {
     AfxMessageBox(errText("Create write ol evt err:%d \n"));
     return 0;
   }
@@ -233,8 +208,8 @@ int CSerialPortWriteqv1OL::waitOWriteEvt() {
     for (const CString& t : held.TakeTexts())
       if (m_port) m_port->appendEventText(t);
   };
-  closeEvent(m_lastHandle, m_olEvt);
-  if (!newEvent(m_olEvt)) return 0;
+  closeBlockEvent(m_lastHandle, m_olEvt);
+  if (!newBlockEvent(m_olEvt)) return 0;
   int result = 1;
   while (!m_evtStop.load() && m_port && m_port->isSerialPortOpening()) {
     HANDLE h = m_port->getComHandleForSet();
@@ -260,7 +235,7 @@ int CSerialPortWriteqv1OL::waitOWriteEvt() {
     }
     cancelOverlapped(h, m_olEvt);
   }
-  closeEvent(m_lastHandle, m_olEvt);
+  closeBlockEvent(m_lastHandle, m_olEvt);
   keepTexts();
   return result;
 }

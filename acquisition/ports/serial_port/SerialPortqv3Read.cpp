@@ -2,6 +2,8 @@
 // serial-port family.
 #include "SerialPortqv3Read.h"
 
+#include "SerialPortqvIo.h"
+
 #include "afx/Clock.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -9,27 +11,13 @@
 
 #include <algorithm>
 
+using namespace serialqv;
+
 namespace {
 
 const char* const kTextFilter = "Text Files(*.txt)|*.txt|All Files(*.*)|*.*||";
 // A read of bytes already queued completes at once; this only bounds a wait that went wrong.
 constexpr DWORD kQueuedReadLimitMs = 5000;
-
-CString errText(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
-
-CString bytesToText(const BYTE* data, DWORD n) {
-  CString s;
-  for (DWORD i = 0; i < n; ++i) s += static_cast<char16_t>(data[i]);
-  return s;
-}
-
-// Ends an overlapped operation still in flight on `ov` and waits until the port is done with
-// the block (cancelled operations end at once; a closed port ended them already).
-void cancelOverlapped(HANDLE h, OVERLAPPED& ov) {
-  if (!ov.hEvent || HasOverlappedIoCompleted(&ov)) return;
-  DWORD n = 0;
-  if (h != INVALID_HANDLE_VALUE && CancelIoEx(h, &ov)) GetOverlappedResult(h, &ov, &n, TRUE);
-}
 
 uint64_t deadlineAfter(DWORD limitMs) {
   return limitMs == INFINITE ? UINT64_MAX : afx::clock().nowUs() + uint64_t(limitMs) * 1000;
@@ -48,11 +36,8 @@ CSerialPortqv3Read::CSerialPortqv3Read() {
   m_olRead = OVERLAPPED{};
 }
 
-CSerialPortqv3Read::~CSerialPortqv3Read() {
-  // The port outlives this layer: a read still in flight must not complete into m_readBuff.
-  cancelPendingRead();
-  readEventHandleClose();
-}
+// The port outlives this layer: a read still in flight is ended before m_readBuff goes.
+CSerialPortqv3Read::~CSerialPortqv3Read() { readEventHandleClose(); }
 
 void CSerialPortqv3Read::cancelPendingRead() { cancelOverlapped(m_hCom.load(), m_olRead); }
 
@@ -70,68 +55,71 @@ DWORD CSerialPortqv3Read::waitEventSliced(HANDLE ev, DWORD sliceMs, DWORD limitM
   }
 }
 
-int CSerialPortqv3Read::readEventHandleOpen() {
+int CSerialPortqv3Read::openBlockEvent(OVERLAPPED& ov, const char* resetErr, const char* createErr) {
   if (!isSerialPortOpening()) return 0;
-  if (m_olRead.hEvent) {
-    if (!ResetEvent(m_olRead.hEvent)) {
-      showErr(errText("Reset read event err:%d \n"));
+  if (ov.hEvent) {
+    if (!ResetEvent(ov.hEvent)) {
+      showErr(errText(resetErr));
       return 0;
     }
     return 1;
   }
-  m_olRead = OVERLAPPED{};
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!ev) {
-    showErr(errText("Create read port OL event err:%d \n"));
+  if (!newBlockEvent(ov)) {
+    showErr(errText(createErr));
     return 0;
   }
-  m_olRead.hEvent = ev;
   return 1;
 }
 
-int CSerialPortqv3Read::readEventHandleClose() {
-  HANDLE ev = m_olRead.hEvent;
-  if (!ev) return 1;
-  cancelPendingRead();
-  m_olRead.hEvent = nullptr;
-  if (!CloseHandle(ev)) {
-    setLastErr(CString("Close send string handle error \n"));
-    return 0;
-  }
-  return 1;
+int CSerialPortqv3Read::closeBlockEvent(OVERLAPPED& ov) {
+  if (serialqv::closeBlockEvent(m_hCom.load(), ov)) return 1;
+  setLastErr(CString("Close send string handle error \n"));
+  return 0;
 }
+
+DWORD CSerialPortqv3Read::waitBlock(OVERLAPPED& ov, DWORD ms, DWORD limitMs, bool honourStop, DWORD& n) {
+  n = 0;
+  const DWORD w = waitEventSliced(ov.hEvent, ms, limitMs, honourStop);
+  if (w != WAIT_OBJECT_0) return w;
+  return GetOverlappedResult(m_hCom.load(), &ov, &n, FALSE) ? WAIT_OBJECT_0 : WAIT_FAILED;
+}
+
+int CSerialPortqv3Read::readEventHandleOpen() {
+  return openBlockEvent(m_olRead, "Reset read event err:%d \n", "Create read port OL event err:%d \n");
+}
+
+int CSerialPortqv3Read::readEventHandleClose() { return closeBlockEvent(m_olRead); }
 
 int CSerialPortqv3Read::readWait2end(DWORD ms, DWORD limitMs) {
   m_readBusy = 1;
-  int result = 0;
-  const DWORD w = waitEventSliced(m_olRead.hEvent, ms, limitMs, true);
+  DWORD n = 0;
+  const DWORD w = waitBlock(m_olRead, ms, limitMs, true, n);
   if (w == WAIT_OBJECT_0) {
-    DWORD n = 0;
-    if (GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE)) {
-      m_bytesRead = n;
-      setLastErr(CString("waitTrig2SendEnd ok \n"));
-      result = 1;
-    } else {
-      setLastErr(errText("waitWriteResult2End results error:%d\n"));
-    }
-  } else if (w != WAIT_TIMEOUT) {
-    setLastErr(errText("readWait2end failed: error:%d \n"));
+    m_bytesRead = n;
+    setLastErr(CString("waitTrig2SendEnd ok \n"));
+  } else {
+    setLastErr(errText(w == WAIT_FAILED ? "waitWriteResult2End results error:%d\n" : "readWait2end failed: error:%d \n"));
+    cancelPendingRead();
   }
-  if (!result) cancelPendingRead();
   m_readBusy = 0;
-  return result;
+  return w == WAIT_OBJECT_0 ? 1 : 0;
+}
+
+bool CSerialPortqv3Read::refusedWhileBusyOrClosed(const std::atomic<DWORD>& busy, const char* busyText) {
+  if (busy.load()) {
+    AfxMessageBox(busyText);
+    return true;
+  }
+  if (!isSerialPortOpening()) {
+    AfxMessageBox("Please open port first");
+    return true;
+  }
+  return false;
 }
 
 int CSerialPortqv3Read::readPort2string() {
-  if (m_readBusy.load()) {
-    AfxMessageBox("The port is reading, please stop first!");
-    return 0;
-  }
+  if (refusedWhileBusyOrClosed(m_readBusy, "The port is reading, please stop first!")) return 0;
   HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) {
-    AfxMessageBox("Please open port first");
-    return 0;
-  }
   if (!readEventHandleOpen()) return 0;
   COMSTAT stat{};
   if (!getComStat(&stat, nullptr) || stat.cbInQue == 0) return 0;
@@ -250,10 +238,7 @@ CSerialPortqv4Write::CSerialPortqv4Write() {
   m_olWrite = OVERLAPPED{};
 }
 
-CSerialPortqv4Write::~CSerialPortqv4Write() {
-  cancelPendingWrite();
-  writeEventHandleClose();
-}
+CSerialPortqv4Write::~CSerialPortqv4Write() { writeEventHandleClose(); }
 
 void CSerialPortqv4Write::cancelPendingWrite() { cancelOverlapped(m_hCom.load(), m_olWrite); }
 
@@ -264,70 +249,34 @@ DWORD CSerialPortqv4Write::writeLimitMs(DWORD bytes) const {
 }
 
 int CSerialPortqv4Write::writeEventHandleOpen() {
-  if (!isSerialPortOpening()) return 0;
-  if (m_olWrite.hEvent) {
-    if (!ResetEvent(m_olWrite.hEvent)) {
-      showErr(errText("Reset write event err:%d \n"));
-      return 0;
-    }
-    return 1;
-  }
-  m_olWrite = OVERLAPPED{};
-  HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!ev) {
-    showErr(errText("Create write ol evt err:%d \n"));
-    return 0;
-  }
-  m_olWrite.hEvent = ev;
-  return 1;
+  return openBlockEvent(m_olWrite, "Reset write event err:%d \n", "Create write ol evt err:%d \n");
 }
 
-int CSerialPortqv4Write::writeEventHandleClose() {
-  HANDLE ev = m_olWrite.hEvent;
-  if (!ev) return 1;
-  cancelPendingWrite();
-  m_olWrite.hEvent = nullptr;
-  if (!CloseHandle(ev)) {
-    setLastErr(CString("Close send string handle error \n"));
-    return 0;
-  }
-  return 1;
-}
+int CSerialPortqv4Write::writeEventHandleClose() { return closeBlockEvent(m_olWrite); }
 
 int CSerialPortqv4Write::writeWait2end(DWORD ms, DWORD limitMs) {
   m_writeBusy = 1;
   m_writeDone = 0;
-  int result = 0;
-  const DWORD w = waitEventSliced(m_olWrite.hEvent, ms, limitMs, false);
+  DWORD n = 0;
+  const DWORD w = waitBlock(m_olWrite, ms, limitMs, false, n);
   if (w == WAIT_OBJECT_0) {
-    DWORD n = 0;
-    if (GetOverlappedResult(m_hCom.load(), &m_olWrite, &n, FALSE)) {
-      m_bytesWritten = n;
-      m_writeDone = 1;
-      setLastErr(CString("waitTrig2SendEnd ok \n"));
-      result = 1;
-    } else {
-      setLastErr(errText("waitWriteResult2End results error:%d\n"));
-    }
+    m_bytesWritten = n;
+    m_writeDone = 1;
+    setLastErr(CString("waitTrig2SendEnd ok \n"));
+  } else if (w == WAIT_FAILED) {
+    setLastErr(errText("waitWriteResult2End results error:%d\n"));
   } else {
     setLastErr(CString::Formatted(CString("writeWait2end failed: written size:%d error:%d \n"),
                                   static_cast<int>(m_bytesWritten.load()), static_cast<int>(GetLastError())));
   }
-  if (!result) cancelPendingWrite();
+  if (w != WAIT_OBJECT_0) cancelPendingWrite();
   m_writeBusy = 0;
-  return result;
+  return w == WAIT_OBJECT_0 ? 1 : 0;
 }
 
 int CSerialPortqv4Write::writeString2Port() {
-  if (m_writeBusy.load()) {
-    AfxMessageBox("The port is writing, please stop first!");
-    return 0;
-  }
+  if (refusedWhileBusyOrClosed(m_writeBusy, "The port is writing, please stop first!")) return 0;
   HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) {
-    AfxMessageBox("Please open port first");
-    return 0;
-  }
   const CString text = getTextToWrite();
   if (text.IsEmpty()) {
     AfxMessageBox("No data for writing");
@@ -341,8 +290,7 @@ int CSerialPortqv4Write::writeString2Port() {
   } else if (!writeEventHandleOpen()) {
     return 0;
   }
-  m_writeBuff.resize(static_cast<size_t>(text.GetLength()));
-  for (int i = 0; i < text.GetLength(); ++i) m_writeBuff[static_cast<size_t>(i)] = static_cast<BYTE>(text[i] & 0xFF);
+  m_writeBuff = lowBytes(text);
   const DWORD n = static_cast<DWORD>(m_writeBuff.size());
   m_bytesToWrite = n;
   DWORD put = 0;
@@ -360,14 +308,7 @@ int CSerialPortqv4Write::writeString2Port() {
 }
 
 int CSerialPortqv4Write::writeFile() {
-  if (m_writeBusy.load()) {
-    AfxMessageBox("The port is writing, please stop first!");
-    return 0;
-  }
-  if (!isSerialPortOpening()) {
-    AfxMessageBox("Please open port first");
-    return 0;
-  }
+  if (refusedWhileBusyOrClosed(m_writeBusy, "The port is writing, please stop first!")) return 0;
   setTextToWrite(CString());
   CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kTextFilter));
   if (dlg.DoModal() != IDOK) return 0;
@@ -409,7 +350,7 @@ int CSerialPortqv4Write::putChars(const char16_t* buffer, int count) {
   HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!ev) return -14;
   std::vector<BYTE> bytes(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) bytes[static_cast<size_t>(i)] = static_cast<BYTE>(buffer[i] & 0xFF);
+  std::transform(buffer, buffer + count, bytes.begin(), [](char16_t c) { return static_cast<BYTE>(c & 0xFF); });
   OVERLAPPED ol{};
   ol.hEvent = ev;
   DWORD put = 0;

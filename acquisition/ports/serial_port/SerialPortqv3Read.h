@@ -34,6 +34,17 @@ class CSerialPortqv3Read : public CSerialPortqv2Set {
   // Waits on `ev` in slices of `sliceMs` until it is signalled (WAIT_OBJECT_0), or the port
   // closed, a stop was requested (when `honourStop`) or `limitMs` passed (WAIT_TIMEOUT).
   DWORD waitEventSliced(HANDLE ev, DWORD sliceMs, DWORD limitMs, bool honourStop) const;
+  // Resets the block's event, or gives the block a new one (the texts of a failure are shown
+  // and kept).
+  int openBlockEvent(OVERLAPPED& ov, const char* resetErr, const char* createErr);
+  // Shows `busyText` while `busy` is set, or "Please open port first" on a closed port; true
+  // when the operation is refused.
+  bool refusedWhileBusyOrClosed(const std::atomic<DWORD>& busy, const char* busyText);
+  // Ends the block's operation and closes its event.
+  int closeBlockEvent(OVERLAPPED& ov);
+  // waitEventSliced on the block's event, then its result without waiting: WAIT_OBJECT_0 with
+  // the count, WAIT_FAILED when the operation failed, WAIT_TIMEOUT when it did not end.
+  DWORD waitBlock(OVERLAPPED& ov, DWORD ms, DWORD limitMs, bool honourStop, DWORD& n);
   // The read's own buffer (the block may complete into it after the caller returned).
   std::vector<BYTE> m_readBuff;
 };

@@ -1,28 +1,17 @@
 // The data-set writers of the second serial-port family.
 #include "SerialPortqv5Write.h"
 
+#include "SerialPortqvIo.h"
 #include "afx/MessageBox.h"
 
 #include <atomic>
+
+using namespace serialqv;
 
 namespace {
 
 // One event thread at a time in the process (startComEvtThread).
 std::atomic<bool> g_eventThreadRunning{false};
-
-CString errText(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
-
-void cancelOverlapped(HANDLE h, OVERLAPPED& ov) {
-  if (!ov.hEvent || HasOverlappedIoCompleted(&ov)) return;
-  DWORD n = 0;
-  if (h != INVALID_HANDLE_VALUE && CancelIoEx(h, &ov)) GetOverlappedResult(h, &ov, &n, TRUE);
-}
-
-void closeEvent(HANDLE h, OVERLAPPED& ov) {
-  cancelOverlapped(h, ov);
-  if (ov.hEvent) CloseHandle(ov.hEvent);
-  ov.hEvent = nullptr;
-}
 
 HANDLE openPort(const CString& name, DWORD flags) {
   HANDLE h = CreateFileW(name.GetString(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
@@ -37,8 +26,8 @@ CSerialPortqv5Write::CSerialPortqv5Write() { m_olWriteDs = OVERLAPPED{}; }
 
 CSerialPortqv5Write::~CSerialPortqv5Write() {
   stopEventThread();
-  closeEvent(m_hCom.load(), m_olWriteDs);
-  closeEvent(m_hCom.load(), m_olEvtDs);
+  serialqv::closeBlockEvent(m_hCom.load(), m_olWriteDs);
+  serialqv::closeBlockEvent(m_hCom.load(), m_olEvtDs);
 }
 
 void CSerialPortqv5Write::stopEventThread() {
@@ -80,10 +69,8 @@ int CSerialPortqv5Write::closeComWrite() {
 // ---- overlapped leaf
 
 int CSerialPortqv5Write1OL::initWriteOLEvt() {
-  closeEvent(m_hCom.load(), m_olWriteDs);
-  m_olWriteDs = OVERLAPPED{};
-  m_olWriteDs.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!m_olWriteDs.hEvent) {
+  serialqv::closeBlockEvent(m_hCom.load(), m_olWriteDs);
+  if (!newBlockEvent(m_olWriteDs)) {
     AfxMessageBox(errText("Create write ol evt err:%d \n"));
     return 0;
   }
@@ -123,7 +110,7 @@ int CSerialPortqv5Write1OL::writeDataSet(bool waitResult) {
     AfxMessageBox(errText("Serial port write file err:%d\n"));
   }
   m_bytesWrittenDs = m_writeResult ? put : 0;
-  closeEvent(h, m_olWriteDs);
+  serialqv::closeBlockEvent(h, m_olWriteDs);
   return static_cast<int>(m_writeResult);
 }
 
@@ -133,8 +120,7 @@ int CSerialPortqv5Write1OL::writeDataSetOLWait() { return writeDataSet(true); }
 
 int CSerialPortqv5Write1OL::sendString2Port(const CString& text) {
   // The text is sent (one byte per character) through the write data set.
-  std::vector<BYTE> bytes(static_cast<size_t>(text.GetLength()));
-  for (int i = 0; i < text.GetLength(); ++i) bytes[static_cast<size_t>(i)] = static_cast<BYTE>(text[i] & 0xFF);
+  const std::vector<BYTE> bytes = lowBytes(text);
   setWriteData(bytes.data(), static_cast<DWORD>(bytes.size()));
   if (bytes.empty()) return 0;
   return writeDataSetOL();
@@ -145,8 +131,7 @@ int CSerialPortqv5Write1OL::startComEvtThread() {
   if (!initWriteOLEvt()) return 0;
   if (m_evtThread.joinable() || g_eventThreadRunning.exchange(true)) return 1;
   m_evtStop = false;
-  m_olEvtDs = OVERLAPPED{};
-  m_olEvtDs.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  newBlockEvent(m_olEvtDs);
   m_evtThread = std::thread([this] {
     CHeldMessages held;
     eventLoop();

@@ -1,14 +1,13 @@
 // The synchronous reader branch of the second serial-port family.
 #include "SerialPortqv6ReadSyn.h"
 
+#include "SerialPortqvIo.h"
 #include "afx/MessageBox.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace {
-CString errText(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
-}  // namespace
+using serialqv::errText;
 
 CSerialPortqv6ReadSyn::~CSerialPortqv6ReadSyn() { stopSP(); }
 
@@ -179,8 +178,7 @@ int CSerialPortqv6ReadSyn1Ph::readRecord(CString& text, DWORD& received, DWORD s
   m_readBusy = 1;
   bool failed = false;
   received = readQueuedSyn(size, failed);
-  text.Empty();
-  for (DWORD i = 0; i < received; ++i) text += static_cast<char16_t>(m_readBuff[i]);
+  text = serialqv::bytesToText(m_readBuff.data(), received);
   int result = 1;
   if (failed) {
     purgeComRead();

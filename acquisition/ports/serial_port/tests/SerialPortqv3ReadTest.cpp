@@ -3,6 +3,7 @@
 #include "acquisition/ports/serial_port/SerialPortqv3Read.h"
 
 #include "SerialPortqvTestUtil.h"
+#include "afx/Clock.h"
 #include "afx/File.h"
 #include "afxui/CommonDialogs.h"
 
@@ -336,4 +337,34 @@ TEST(SerialPortqv6ReadOL, DestructionWithAReadPendingIsQuick) {
   // The device was released.
   CSerialPortqv1Info again;
   EXPECT_EQ(again.openComORW(comName(7)), 1);
+}
+
+TEST(SerialPortqv6ReadOL, AWaitLimitEndsExactlyOnTheVirtualClock) {
+  PtyPeer peer(7);
+  ASSERT_TRUE(peer.ok());
+  afx::VirtualClock vc;
+  afx::ScopedClock use(vc);
+  StoppablePort port;
+  ASSERT_EQ(port.openComORW(comName(7)), 1);
+  ASSERT_EQ(port.setSPEvtMask(EV_RXCHAR), 1);
+  const uint64_t t0 = vc.nowUs();
+  const int before = vc.sleepers();
+  std::atomic<int> result{-1};
+  std::atomic<uint64_t> endedUs{0};
+  // 350 ms in slices of 160 ms: 160, 160, then the 30 ms left.
+  std::thread waiter([&] {
+    result = port.waitComCharOL(350);
+    endedUs = vc.nowUs();
+  });
+  ASSERT_TRUE(vc.waitForSleepers(before + 1));
+  // One millisecond before the limit it still waits (through two whole slices)...
+  vc.advanceMs(349);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(vc.waitForSleepers(before + 1));
+  EXPECT_EQ(result.load(), -1);
+  // ...and at the limit it ends.
+  vc.advanceMs(1);
+  waiter.join();
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_EQ(endedUs.load() - t0, 350'000u);
 }
