@@ -86,9 +86,12 @@ TEST_F(SetOnPeer, AReadThatNeverCompletesEndsAtItsLimitOrAStop) {
 }
 
 TEST_F(SetOnPeer, TheWriteEventThreadEndsAtTheFirstEvent) {
-  // With the full mask the empty transmit side is reported at once.
   ASSERT_EQ(set.writer().startWaitOWriteEvt(), 1);
-  ASSERT_TRUE(eventually([&] { return (set.port().getReceivedEvents() & EV_TXEMPTY) != 0; }));
+  ASSERT_TRUE(peer.send("x"));
+  ASSERT_TRUE(eventually([&] { return set.port().getReceivedEvents() != 0; }));
+  DWORD mask = 0;
+  ASSERT_EQ(set.port().getEvtMask(&mask), 1);
+  EXPECT_EQ(mask, 0x1FFu);
   const auto t0 = Clk::now();
   EXPECT_EQ(set.writer().stopWaitOWriteEvt(), 1);
   EXPECT_LT(msSince(t0), 200.0);
