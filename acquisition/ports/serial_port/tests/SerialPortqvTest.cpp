@@ -2,9 +2,15 @@
 #include "acquisition/ports/serial_port/SerialPortqv.h"
 
 #include "SerialPortqvTestUtil.h"
+#include "afx/Clock.h"
 #include "afx/ProfileSettings.h"
+#include "comm/ComAlias.h"
+#include "comm/testing/FakeLine.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace serialtest;
 using comm::testing::PtyPeer;
@@ -234,4 +240,95 @@ TEST(SPReadDataSet, IsARingThatDrainsAndKeepsOrderAcrossTheWrap) {
   std::vector<BYTE> big(90001);
   EXPECT_EQ(set.putData(big.data(), 90001), 0);
   EXPECT_EQ(set.getFillCount(), before);
+}
+
+namespace {
+
+// COM5 on a fake line: data bits, parity, breaks and line errors, which a pty cannot show.
+class PortOnFakeLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(comm::setComAlias(5, "/dev/fake-sp2-5"));
+    ASSERT_EQ(port.openComORW(comName(5)), 1);
+  }
+  TempSettings settings;
+  std::shared_ptr<comm::testing::FakeLineState> line = std::make_shared<comm::testing::FakeLineState>();
+  comm::testing::FakeLineInstall install{"/dev/fake-sp2-5", line};
+  CSerialPortqv2Set port;
+};
+
+}  // namespace
+
+TEST_F(PortOnFakeLine, LineSettingsReachTheLine) {
+  struct Case {
+    BYTE bits, parity, stop;
+  } cases[] = {{8, NOPARITY, ONESTOPBIT}, {7, EVENPARITY, ONESTOPBIT}, {7, ODDPARITY, TWOSTOPBITS}, {5, MARKPARITY, ONESTOPBIT}};
+  for (const Case& c : cases) {
+    DCB d = port.storedDCB();
+    d.BaudRate = 19200;
+    d.ByteSize = c.bits;
+    d.Parity = c.parity;
+    d.StopBits = c.stop;
+    ASSERT_EQ(port.setDCB(&d), 1) << port.getLastError().toUtf8();
+    const comm::LineSettings s = line->settings();
+    EXPECT_EQ(s.baud, 19200u);
+    EXPECT_EQ(s.dataBits, c.bits);
+    EXPECT_EQ(s.parity, c.parity);
+    EXPECT_EQ(s.stopBits, c.stop);
+    DCB back{};
+    ASSERT_EQ(port.getDCB(&back), 1);
+    EXPECT_EQ(back.ByteSize, c.bits);
+    EXPECT_EQ(back.Parity, c.parity);
+  }
+  // Hardware handshaking reaches the line at the next setDCB.
+  port.setHardwareHandshaking(true);
+  ASSERT_EQ(port.setDCB(nullptr), 1);
+  EXPECT_TRUE(line->settings().rtsCts);
+  port.setHardwareHandshaking(false);
+  ASSERT_EQ(port.setDCB(nullptr), 1);
+  EXPECT_FALSE(line->settings().rtsCts);
+}
+
+TEST_F(PortOnFakeLine, ErrorStatusKeepsOnlyTheLineErrorBits) {
+  EXPECT_EQ(port.getErrorStatus(), 0);
+  line->injectFrameError();
+  line->injectParityError();
+  line->injectOverrun();
+  line->injectBreak();
+  // getComStat clears them as it reads: gather until all four were seen.
+  DWORD seen = 0;
+  ASSERT_TRUE(eventually([&] {
+    COMSTAT stat{};
+    DWORD errors = 0;
+    if (port.getComStat(&stat, &errors)) seen |= errors;
+    return (seen & 0x1E) == 0x1E;
+  }));
+  line->injectFrameError();
+  ASSERT_TRUE(eventually([&] {
+    const int e = port.getErrorStatus();
+    EXPECT_EQ(e & ~0x1E, 0);
+    return e == CE_FRAME;
+  }));
+}
+
+TEST_F(PortOnFakeLine, ABreakLastsItsDurationOnTheVirtualClock) {
+  port.closeComDefORW();
+  afx::VirtualClock vc;
+  afx::ScopedClock use(vc);
+  ASSERT_EQ(port.openComORW(comName(5)), 1);
+  port.setBreakDuration(100);
+  const int before = vc.sleepers();
+  std::atomic<int> result{-9};
+  std::thread breaker([&] { result = port.serialBreak(); });
+  ASSERT_TRUE(vc.waitForSleepers(before + 1));
+  EXPECT_TRUE(line->breakOn());
+  vc.advanceMs(99);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(result.load(), -9);
+  EXPECT_TRUE(line->breakOn());
+  vc.advanceMs(1);
+  breaker.join();
+  EXPECT_EQ(result.load(), 1);
+  EXPECT_FALSE(line->breakOn());
+  port.closeComDefORW();
 }
