@@ -332,3 +332,32 @@ TEST_F(PortOnFakeLine, ABreakLastsItsDurationOnTheVirtualClock) {
   EXPECT_FALSE(line->breakOn());
   port.closeComDefORW();
 }
+
+TEST(SerialPortqvOpen, AdoptedHandlesAndThePropertiesReport) {
+  PtyPeer peer(7);
+  ASSERT_TRUE(peer.ok());
+  CSerialPortqv1Info port;
+  EXPECT_EQ(port.setSerialPortHandle(INVALID_HANDLE_VALUE), 0);
+  HANDLE h = CreateFileW(u"COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(port.setSerialPortHandle(h), 1);
+  EXPECT_TRUE(port.isSerialPortOpening());
+  COMMPROP p{};
+  ASSERT_EQ(port.getCommProperties(&p), 1);
+  EXPECT_EQ(p.wPacketLength, 64);
+  EXPECT_EQ(p.dwServiceMask, DWORD(SP_SERIALCOMM));
+  // Without an output the report goes to the properties dialog, handed a copy.
+  static DWORD shownService = 0;
+  setSerialPropertiesDialogOpener([](const COMMPROP& props) -> INT_PTR {
+    shownService = props.dwServiceMask;
+    return IDOK;
+  });
+  ASSERT_EQ(port.getCommProperties(nullptr), 1);
+  EXPECT_EQ(shownService, p.dwServiceMask);
+  setSerialPropertiesDialogOpener(nullptr);
+  // The adopted handle is the object's now: closing it frees the device.
+  EXPECT_EQ(port.closeComDefORW(), 1);
+  HANDLE again = CreateFileW(u"COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  CloseHandle(again);
+}
