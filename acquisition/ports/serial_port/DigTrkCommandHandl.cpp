@@ -3,7 +3,9 @@
 #include "DigTrkCommandHandl.h"
 
 #include "PolhemusRecord.h"
+#include "SerialPortqv7ReadNDI.h"
 
+#include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "core/geometry/LxyzRxyz.h"
 
@@ -173,22 +175,219 @@ int CDigTrkCommandHandl2Polhemus::checkPolhemusRawASIIData(const CString& text) 
   return 1;
 }
 
-// --- port steps (bodies follow with the port classes) ---
+// --- port steps ---
 
-int CDigTrkCommandHandl1NDI::openComPort(int) { return 0; }
-int CDigTrkCommandHandl1NDI::closeComPorts() { return 0; }
-int CDigTrkCommandHandl1NDI::setCompCommParms(int, int, int, int, int) { return 0; }
-int CDigTrkCommandHandl2Polhemus::readPohemusTrackerPosition(CLxyzRxyz&, CPhRxxFloatSet&) { return 0; }
-int CDigTrkCommandHandl2Polhemus::resetPolhemusSystem() { return 0; }
+int CDigTrkCommandHandl1NDI::openComPort(int index) {
+  if (index < 0 || index > 9) return 0;
+  m_currentPortIndex = index;
+  if (m_portOpen[index]) return 1;
+  if (!m_serialPort || !m_serialPort->openSerialPort4NDI(index, 9600, 0, false, 256)) return 0;
+  m_portOpen[index] = 1;
+  return 1;
+}
+
+int CDigTrkCommandHandl1NDI::closeComPorts() {
+  if (!m_serialPort) return 0;
+  for (int i = 0; i < 10; ++i) {
+    if (!m_portOpen[i]) continue;
+    m_serialPort->closeComDefORW();
+    m_portOpen[i] = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int CDigTrkCommandHandl1NDI::setCompCommParms(int baudIndex, int dataBits, int parity, int stopBits, int hardware) {
+  if (!m_serialPort) return 0;
+  static const DWORD kRates[] = {9600, 14400, 19200, 38400, 57600, 115200};
+  const DWORD rate = baudIndex >= 0 && baudIndex <= 5 ? kRates[baudIndex] : static_cast<DWORD>(baudIndex);
+  return m_serialPort->setPort4NDI(rate, stopBits + dataBits * 6 + parity * 2, hardware != 0, 256);
+}
+
+int CDigTrkCommandHandl2Polhemus::readPohemusTrackerPosition(CLxyzRxyz& point, CPhRxxFloatSet& stations) {
+  if (!m_serialPort) return 0;
+  {
+    std::lock_guard lock(m_readerMutex);
+    ++m_readersInside;
+  }
+  CString text;
+  DWORD received = 0;
+  const int n = m_serialPort->readPolhemusData2Rx(text, received, CSerialPortqv7ReadOLPolhemus::kReadingBytes);
+  {
+    std::lock_guard lock(m_readerMutex);
+    --m_readersInside;
+  }
+  m_readerLeft.notify_all();
+  if (n < 0) return -1;
+  if (n < CSerialPortqv7ReadOLPolhemus::kMinReadingBytes) return 0;
+  return _b01interpretPolhemusData(text, point, stations);
+}
+
+int CDigTrkCommandHandl2Polhemus::resetPolhemusSystem() {
+  if (!m_serialPort) return 0;
+  return stopAndJoinReader() ? m_serialPort->closeComDefORW() : 0;
+}
+
+bool CDigTrkCommandHandl2Polhemus::stopAndJoinReader() {
+  if (!m_serialPort) return true;
+  // The stop request wakes the waiting read at once (its read is cancelled); the reader then
+  // leaves the read, which is what this waits for.
+  m_serialPort->stopCurrentReading();
+  afx::Clock& clk = afx::clock();
+  std::unique_lock lock(m_readerMutex);
+  const uint64_t deadline = clk.nowUs() + uint64_t(kReaderLeaveLimitMs) * 1000;
+  return clk.waitUntil(lock, m_readerLeft, deadline, [this] { return m_readersInside == 0; });
+}
+
+// --- dispatch ---
+
+namespace {
+
+std::mutex g_windowHookMutex;
+CDigTrkCommandHandlqv::SettingsWindowHooks& windowHooks() {
+  static CDigTrkCommandHandlqv::SettingsWindowHooks h;
+  return h;
+}
+
+CDigTrkCommandHandlqv::SettingsWindowHooks currentWindowHooks() {
+  std::lock_guard lock(g_windowHookMutex);
+  return windowHooks();
+}
+
+bool isPolhemus(int type) { return type == 0; }
+bool isNdi(int type) { return type >= 3 && type <= 5; }
+
+}  // namespace
+
 CDigTrkCommandHandlqv::CDigTrkCommandHandlqv() = default;
-CDigTrkCommandHandlqv::~CDigTrkCommandHandlqv() = default;
-void CDigTrkCommandHandlqv::setSettingsWindowHooks(SettingsWindowHooks) {}
-int CDigTrkCommandHandlqv::initDigiTracker() { return 0; }
-int CDigTrkCommandHandlqv::setupDigiTracker() { return 0; }
-int CDigTrkCommandHandlqv::setupSerialPort() { return 0; }
-int CDigTrkCommandHandlqv::digiTrackStart() { return 0; }
-int CDigTrkCommandHandlqv::digiTrackStop() { return 0; }
-int CDigTrkCommandHandlqv::isReady4Read() { return 0; }
-int CDigTrkCommandHandlqv::readDigiTrackData(CLxyzRxyz&, CPhRxxFloatSet&) { return 0; }
-int CDigTrkCommandHandlqv::resetDigitTrackSystem() { return 0; }
-int CDigTrkCommandHandlqv::portCloseClean() { return 0; }
+
+CDigTrkCommandHandlqv::~CDigTrkCommandHandlqv() {
+  if (m_settingsWindow) {
+    if (auto hooks = currentWindowHooks(); hooks.destroy) hooks.destroy(m_settingsWindow);
+    m_settingsWindow = nullptr;
+  }
+  if (m_serialPort) stopAndJoinReader();
+  delete m_serialPort;
+  m_serialPort = nullptr;
+}
+
+void CDigTrkCommandHandlqv::setSettingsWindowHooks(SettingsWindowHooks hooks) {
+  std::lock_guard lock(g_windowHookMutex);
+  windowHooks() = std::move(hooks);
+}
+
+int CDigTrkCommandHandlqv::setSerialPortqvx(CSerialPortqvx* port) {
+  if (m_serialPort && m_serialPort != port) {
+    stopAndJoinReader();
+    delete m_serialPort;
+  }
+  m_serialPort = port;
+  return 1;
+}
+
+CSerialPortqvx* CDigTrkCommandHandlqv::ensurePort(bool loadSettings) {
+  if (m_serialPort) return m_serialPort;
+  auto* port = new CSerialPortqvx;
+  port->initSerialPort();
+  setSerialPortqvx(port);
+  m_portOpen[0] = 1;
+  if (loadSettings) port->openDigiTrackSetting();
+  return port;
+}
+
+int CDigTrkCommandHandlqv::wrongSystem(int result) {
+  AfxMessageBox("Wrong Digital Tracking system?!");
+  return result;
+}
+
+int CDigTrkCommandHandlqv::initDigiTracker() {
+  CSerialPortqvx* port = ensurePort(true);
+  const int type = port->getDigitiserType();
+  if (isPolhemus(type)) {
+    if (!port->openComDefORW()) return 0;
+    port->setComParmDefault();
+    port->initializePolhemus();
+    return 1;
+  }
+  if (isNdi(type)) {
+    if (!initializeNDISystem() || !activeNDIPorts()) return 0;
+    m_tracking = 1;
+    m_startCounter = 0;
+    return 1;
+  }
+  return wrongSystem(0);
+}
+
+int CDigTrkCommandHandlqv::setupDigiTracker() {
+  ensurePort(true);
+  if (auto hooks = currentWindowHooks(); hooks.show) hooks.show(*this, m_settingsWindow);
+  return 1;
+}
+
+int CDigTrkCommandHandlqv::setupSerialPort() {
+  ensurePort(false)->showSerialPortSetDlg();
+  return 1;
+}
+
+int CDigTrkCommandHandlqv::digiTrackStart() {
+  if (!m_serialPort) return 0;
+  const int type = m_serialPort->getDigitiserType();
+  if (isPolhemus(type)) {
+    // Starting is the owner's reset of an earlier stop.
+    m_serialPort->resetStopReading();
+    m_serialPort->readEventHandleOpen();
+  } else if (isNdi(type)) {
+    if (!m_systemInitialised) initializeNDISystem();
+    if (!m_portsActivated) activeNDIPorts();
+    startTracking();
+  } else {
+    return wrongSystem(0);
+  }
+  m_tracking = 1;
+  m_startCounter = 0;
+  return 1;
+}
+
+int CDigTrkCommandHandlqv::digiTrackStop() {
+  if (!m_serialPort) return 0;
+  const int type = m_serialPort->getDigitiserType();
+  if (isPolhemus(type)) return m_serialPort->stopCurrentReading();
+  if (isNdi(type)) return stopTracking();
+  return wrongSystem(-1);
+}
+
+int CDigTrkCommandHandlqv::isReady4Read() {
+  if (!m_serialPort) return 0;
+  const int type = m_serialPort->getDigitiserType();
+  if (!isPolhemus(type) && !isNdi(type)) return wrongSystem(0);
+  if (!m_serialPort->isSerialPortOpening()) return 0;
+  if (!m_serialPort->purgeComRead() && !m_serialPort->clearReadErr()) {
+    AfxMessageBox("error in prepare for clean reading!");
+    return 0;
+  }
+  return isPolhemus(type) ? 1 : m_systemInitialised;
+}
+
+int CDigTrkCommandHandlqv::readDigiTrackData(CLxyzRxyz& point, CPhRxxFloatSet& stations) {
+  if (!m_serialPort) return 0;
+  const int type = m_serialPort->getDigitiserType();
+  if (isNdi(type)) return readNDI2Rx(point, stations);
+  if (!isPolhemus(type)) return wrongSystem(-1);
+  return readPohemusTrackerPosition(point, stations);
+}
+
+int CDigTrkCommandHandlqv::resetDigitTrackSystem() {
+  if (!m_serialPort) return 0;
+  const int type = m_serialPort->getDigitiserType();
+  if (isPolhemus(type)) return resetPolhemusSystem();
+  if (isNdi(type)) return resetNDIsystem();
+  return wrongSystem(0);
+}
+
+int CDigTrkCommandHandlqv::portCloseClean() {
+  if (!m_serialPort) return 0;
+  const int type = m_serialPort->getDigitiserType();
+  if (isPolhemus(type)) return resetPolhemusSystem();
+  if (isNdi(type)) return stopTracking();
+  return wrongSystem(-1);
+}

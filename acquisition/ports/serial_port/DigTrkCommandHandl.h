@@ -141,7 +141,22 @@ class CDigTrkCommandHandl2Polhemus : public CDigTrkCommandHandl1NDI01 {
   int _b01interpretPolhemusData(const CString& text, CLxyzRxyz& point, CPhRxxFloatSet& stations);
   // 0 with a message when the text holds a D, E or F outside the station markers.
   int checkPolhemusRawASIIData(const CString& text);
+  // Stops, wakes and waits for a blocked reader before closing (0 without closing when the
+  // reader does not leave within the limit).
   int resetPolhemusSystem();
+
+  // How long a close waits for a reader to leave (ms).
+  static constexpr DWORD kReaderLeaveLimitMs = 2000;
+
+ protected:
+  // Requests the stop of a read in progress and waits for its thread to leave it; true when no
+  // reader is inside.
+  bool stopAndJoinReader();
+
+ private:
+  std::mutex m_readerMutex;
+  std::condition_variable m_readerLeft;
+  int m_readersInside = 0;
 };
 
 // Dispatch on the port's digitiser type (0 Polhemus, 3 to 5 NDI); owns the port and the
@@ -166,9 +181,6 @@ class CDigTrkCommandHandlqv : public CDigTrkCommandHandl2Polhemus {
   CSerialPortqvx* getSerialPortqvx() { return m_serialPort; }
   CDlgDigitrackSettings* getSettingsWindow() { return m_settingsWindow; }
 
-  // How long portCloseClean waits for a reader to leave (ms).
-  static constexpr DWORD kReaderLeaveLimitMs = 2000;
-
   // The settings window comes from the dialog layer, which installs these: `show` creates the
   // window into `window` when it is null (leaving it null when creation fails), attaches the
   // handler, shows it and loads the handler's settings into it; `destroy` deletes it. Without
@@ -183,12 +195,7 @@ class CDigTrkCommandHandlqv : public CDigTrkCommandHandl2Polhemus {
   int setSerialPortqvx(CSerialPortqvx* port);
   // Creates the port object when there is none; `loadSettings` also loads the saved settings.
   CSerialPortqvx* ensurePort(bool loadSettings);
-  // Stops a read in progress and waits for its thread to leave it; true when none is inside.
-  bool stopAndJoinReader();
   int wrongSystem(int result);
 
   CDlgDigitrackSettings* m_settingsWindow = nullptr;
-  std::mutex m_readerMutex;
-  std::condition_variable m_readerLeft;
-  int m_readersInside = 0;
 };
