@@ -1,6 +1,9 @@
 // The "SERIALPORTPARAM" archive bodies.
 #include "SerialPortParamRecord.h"
 
+#include "afx/Exception.h"
+#include "afx/MessageBox.h"
+
 namespace {
 
 // A bit field goes to the archive as a u32 of its value.
@@ -79,6 +82,26 @@ bool loadSerialPortParamHeader(CArchive& ar, DWORD version) {
   DWORD v = 0;
   ar >> v;
   return v == version;
+}
+
+int serializeSerialPortParam(CArchive& ar, DWORD version, const char* refusal,
+                             const std::function<void(CArchive&)>& body) {
+  if (ar.IsStoring()) {
+    ar << CString(kSerialPortParamTag) << version;
+    body(ar);
+    ar.Flush();
+    return 1;
+  }
+  try {
+    if (!loadSerialPortParamHeader(ar, version)) {
+      AfxMessageBox(refusal);
+      return 0;
+    }
+    body(ar);
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+  return 1;
 }
 
 DCB clearedDcb() {

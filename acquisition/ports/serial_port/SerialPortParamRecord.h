@@ -7,6 +7,8 @@
 #include "afx/String.h"
 #include "comm/Comm.h"
 
+#include <functional>
+
 inline constexpr const char* kSerialPortParamTag = "SERIALPORTPARAM";
 inline constexpr DWORD kSerialTriggerRecordVersion = 20140821;
 inline constexpr DWORD kDigiTrackRecordVersion = 20050808;
@@ -19,6 +21,11 @@ void serializeCommTimeoutsBody(CArchive& ar, COMMTIMEOUTS& t);
 // Loads the tag and version: true when the tag is "SERIALPORTPARAM" (any case) and the version
 // is `version`.
 bool loadSerialPortParamHeader(CArchive& ar, DWORD version);
+// The whole archive: storing writes tag, version and `body`, flushes and gives 1. Loading gives
+// 1 after `body`; a wrong tag or version shows `refusal` and gives 0, a record that ends early
+// gives 0 (the body must take nothing before it has read everything).
+int serializeSerialPortParam(CArchive& ar, DWORD version, const char* refusal,
+                             const std::function<void(CArchive&)>& body);
 // A line-settings block cleared with DCBlength 28, as both records load into.
 DCB clearedDcb();
 

@@ -6,7 +6,6 @@
 
 #include "afx/Archive.h"
 #include "afx/Clock.h"
-#include "afx/Exception.h"
 #include "afx/MessageBox.h"
 
 #include <algorithm>
@@ -287,21 +286,8 @@ void CSerialPortqv6TrigFile::serializeTrig20140821(CArchive& ar) {
 }
 
 int CSerialPortqv6TrigFile::serializeTrig(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kSerialPortParamTag) << kSerialTriggerRecordVersion;
-    serializeTrig20140821(ar);
-    return 1;
-  }
-  try {
-    if (!loadSerialPortParamHeader(ar, kSerialTriggerRecordVersion)) {
-      AfxMessageBox("CSerialPortqv6TrigFile error!");
-      return 0;
-    }
-    serializeTrig20140821(ar);
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-  return 1;
+  return serializeSerialPortParam(ar, kSerialTriggerRecordVersion, "CSerialPortqv6TrigFile error!",
+                                  [this](CArchive& a) { serializeTrig20140821(a); });
 }
 
 // --- method choice ---

@@ -188,22 +188,8 @@ void CSerialPortqv9File::serialize20050808(CArchive& ar) {
 }
 
 int CSerialPortqv9File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kSerialPortParamTag) << kDigiTrackRecordVersion;
-    serialize20050808(ar);
-    ar.Flush();
-    return 1;
-  }
-  try {
-    if (!loadSerialPortParamHeader(ar, kDigiTrackRecordVersion)) {
-      AfxMessageBox("SerialPortqv9File error!");
-      return 0;
-    }
-    serialize20050808(ar);
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-  return 1;
+  return serializeSerialPortParam(ar, kDigiTrackRecordVersion, "SerialPortqv9File error!",
+                                  [this](CArchive& a) { serialize20050808(a); });
 }
 
 CString CSerialPortqv9File::digiTrackSettingPath() {

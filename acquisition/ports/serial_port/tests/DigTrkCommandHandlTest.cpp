@@ -4,6 +4,7 @@
 #include "acquisition/ports/serial_port/DigTrkCommandHandl.h"
 
 #include "acquisition/ports/serial_port/SerialPortqv7ReadNDI.h"
+#include "DigitiserTestUtil.h"
 #include "SerialPortqvTestUtil.h"
 #include "comm/ComAlias.h"
 #include "comm/testing/FakeLine.h"
@@ -44,6 +45,19 @@ class HandlerFixture : public ::testing::Test {
     Named::set(port, comName(com));
   }
   comm::testing::TempSettings settings;
+};
+
+// A Polhemus handler whose saved settings name the pty peer's COM7.
+class PolhemusOnPeer : public HandlerFixture {
+ protected:
+  void SetUp() override {
+    HandlerFixture::SetUp();
+    ASSERT_TRUE(peer.ok());
+    saveSettings(7, 0);
+    ASSERT_EQ(h.initDigiTracker(), 1);
+  }
+  PtyPeer peer{7};
+  CDigTrkCommandHandlqv h;
 };
 
 }  // namespace
@@ -158,12 +172,7 @@ TEST(DigTrkCommandHandl, WithoutAPortObjectEveryDispatchGivesZero) {
   EXPECT_EQ(h.getSerialPortqvx(), nullptr);
 }
 
-TEST_F(HandlerFixture, APolhemusRunAgainstAPeerThatAnswersLikeTheTracker) {
-  PtyPeer peer(7);
-  ASSERT_TRUE(peer.ok());
-  saveSettings(7, 0);
-  CDigTrkCommandHandlqv h;
-  ASSERT_EQ(h.initDigiTracker(), 1);
+TEST_F(PolhemusOnPeer, APolhemusRunAgainstAPeerThatAnswersLikeTheTracker) {
   CSerialPortqvx* port = h.getSerialPortqvx();
   ASSERT_TRUE(port->isSerialPortOpening());
   EXPECT_EQ(port->getComPortName(), comName(7));
@@ -184,11 +193,7 @@ TEST_F(HandlerFixture, APolhemusRunAgainstAPeerThatAnswersLikeTheTracker) {
   ASSERT_TRUE(peer.send(kReading));
   ASSERT_EQ(reading.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   ASSERT_EQ(reading.get(), 1);
-  EXPECT_DOUBLE_EQ(point.x, 0.5);
-  EXPECT_DOUBLE_EQ(point.y, 1.5);
-  EXPECT_DOUBLE_EQ(point.z, 2.5);
-  EXPECT_DOUBLE_EQ(point.dirZ, 30);
-  EXPECT_EQ(point.status, 1);
+  digitest::expectReadingPoint(point);
 
   // Fewer than 48 bytes are no reading; the plain first line is not a handler layout.
   ASSERT_TRUE(peer.send(std::string(kReading).substr(0, 47)));
@@ -199,12 +204,7 @@ TEST_F(HandlerFixture, APolhemusRunAgainstAPeerThatAnswersLikeTheTracker) {
   EXPECT_FALSE(port->isSerialPortOpening());
 }
 
-TEST_F(HandlerFixture, PortCloseCleanStopsWakesAndWaitsForABlockedReaderBeforeClosing) {
-  PtyPeer peer(7);
-  ASSERT_TRUE(peer.ok());
-  saveSettings(7, 0);
-  CDigTrkCommandHandlqv h;
-  ASSERT_EQ(h.initDigiTracker(), 1);
+TEST_F(PolhemusOnPeer, PortCloseCleanStopsWakesAndWaitsForABlockedReaderBeforeClosing) {
   ASSERT_EQ(h.digiTrackStart(), 1);
   CSerialPortqvx* port = h.getSerialPortqvx();
   // No total time-out: the read would wait for the tracker without end.

@@ -1,6 +1,7 @@
 // Polhemus readings parsed into the point records by both layout sets, and the NDI line formats.
 #include "acquisition/ports/serial_port/PolhemusRecord.h"
 
+#include "DigitiserTestUtil.h"
 #include "core/geometry/LxyzRxyz.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,7 @@ TEST(PolhemusRecord, ReadingsByLayoutSet) {
         EXPECT_EQ(stations.receiver1.receiver, 1);
         continue;
       }
-      EXPECT_DOUBLE_EQ(point.x, 0.5);
-      EXPECT_DOUBLE_EQ(point.y, 1.5);
-      EXPECT_DOUBLE_EQ(point.z, 2.5);
-      EXPECT_DOUBLE_EQ(point.dirX, 10);
-      EXPECT_DOUBLE_EQ(point.dirY, 20);
-      EXPECT_DOUBLE_EQ(point.dirZ, 30);
-      EXPECT_EQ(point.status, 1);
+      digitest::expectReadingPoint(point);
       EXPECT_EQ(stations.receiver1.receiver, 1);
       EXPECT_EQ(stations.receiver2.receiver, 2);
       EXPECT_DOUBLE_EQ(stations.receiver1.z, 3.0);

@@ -1,6 +1,7 @@
 // Digitiser ports: Polhemus readings from a pty peer, stops, NDI line parameters and defaults.
 #include "acquisition/ports/serial_port/SerialPortqv7ReadNDI.h"
 
+#include "DigitiserTestUtil.h"
 #include "SerialPortqvTestUtil.h"
 #include "comm/ComAlias.h"
 #include "comm/testing/FakeLine.h"
@@ -38,12 +39,7 @@ TEST_F(DigiOnPeer, AReadingOfAPairOfStationLinesGivesThePoint) {
   CPhRxxFloatSet stations;
   ASSERT_TRUE(peer.send(kReading));
   ASSERT_EQ(port.readPohemusTrackerPosition(point, stations), 1);
-  EXPECT_DOUBLE_EQ(point.x, 0.5);
-  EXPECT_DOUBLE_EQ(point.y, 1.5);
-  EXPECT_DOUBLE_EQ(point.z, 2.5);
-  EXPECT_DOUBLE_EQ(point.dirX, 10);
-  EXPECT_DOUBLE_EQ(point.dirY, 20);
-  EXPECT_DOUBLE_EQ(point.dirZ, 30);
+  digitest::expectReadingPoint(point);
   EXPECT_EQ(stations.receiver2.receiver, 2);
 
   // 47 characters are no reading, however they look.
