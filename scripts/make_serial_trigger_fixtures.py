@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes acquisition/ports/serial_port/tests/data/SerialPortParamFixtures.inc: the golden archives of the serial trigger's settings record (version 20140821) and of
-the digitiser port settings file (version 20050808), byte by byte with struct, so the tests
-check the layout itself and not only a round trip."""
+"""Writes acquisition/ports/serial_port/tests/data/SerialPortParamFixtures.inc: the golden
+archives of the serial trigger's settings record (version 20140821) and of the digitiser port
+settings file (version 20050808), byte by byte with struct, so the tests check the layout itself
+and not only a round trip."""
 import os
 import struct
 

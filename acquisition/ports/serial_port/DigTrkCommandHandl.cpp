@@ -91,6 +91,19 @@ float ndiUnpackFloat(const BYTE* data) {
 CDigTrkCommandHandl::CDigTrkCommandHandl() = default;
 CDigTrkCommandHandl::~CDigTrkCommandHandl() = default;
 
+CDigTrkCommandHandl::ReaderInside::ReaderInside(CDigTrkCommandHandl& h) : m_h(h) {
+  std::lock_guard lock(m_h.m_readerMutex);
+  ++m_h.m_readersInside;
+}
+
+CDigTrkCommandHandl::ReaderInside::~ReaderInside() {
+  {
+    std::lock_guard lock(m_h.m_readerMutex);
+    --m_h.m_readersInside;
+  }
+  m_h.m_readerLeft.notify_all();
+}
+
 // --- NDI command set ---
 
 WORD CDigTrkCommandHandl1NDI::calcCRCByLen(const char16_t* data, int length) {
@@ -181,7 +194,8 @@ int CDigTrkCommandHandl1NDI::openComPort(int index) {
   if (index < 0 || index > 9) return 0;
   m_currentPortIndex = index;
   if (m_portOpen[index]) return 1;
-  if (!m_serialPort || !m_serialPort->openSerialPort4NDI(index, 9600, 0, false, 256)) return 0;
+  if (!m_serialPort || !stopAndJoinReader()) return 0;
+  if (!m_serialPort->openSerialPort4NDI(index, 9600, 0, false, 256)) return 0;
   m_portOpen[index] = 1;
   return 1;
 }
@@ -190,6 +204,7 @@ int CDigTrkCommandHandl1NDI::closeComPorts() {
   if (!m_serialPort) return 0;
   for (int i = 0; i < 10; ++i) {
     if (!m_portOpen[i]) continue;
+    if (!stopAndJoinReader()) return 0;
     m_serialPort->closeComDefORW();
     m_portOpen[i] = 0;
     return 1;
@@ -206,18 +221,13 @@ int CDigTrkCommandHandl1NDI::setCompCommParms(int baudIndex, int dataBits, int p
 
 int CDigTrkCommandHandl2Polhemus::readPohemusTrackerPosition(CLxyzRxyz& point, CPhRxxFloatSet& stations) {
   if (!m_serialPort) return 0;
-  {
-    std::lock_guard lock(m_readerMutex);
-    ++m_readersInside;
-  }
   CString text;
   DWORD received = 0;
-  const int n = m_serialPort->readPolhemusData2Rx(text, received, CSerialPortqv7ReadOLPolhemus::kReadingBytes);
+  int n = 0;
   {
-    std::lock_guard lock(m_readerMutex);
-    --m_readersInside;
+    ReaderInside inside(*this);
+    n = m_serialPort->readPolhemusData2Rx(text, received, CSerialPortqv7ReadOLPolhemus::kReadingBytes);
   }
-  m_readerLeft.notify_all();
   if (n < 0) return -1;
   if (n < CSerialPortqv7ReadOLPolhemus::kMinReadingBytes) return 0;
   return _b01interpretPolhemusData(text, point, stations);
@@ -228,7 +238,7 @@ int CDigTrkCommandHandl2Polhemus::resetPolhemusSystem() {
   return stopAndJoinReader() ? m_serialPort->closeComDefORW() : 0;
 }
 
-bool CDigTrkCommandHandl2Polhemus::stopAndJoinReader() {
+bool CDigTrkCommandHandl::stopAndJoinReader() {
   if (!m_serialPort) return true;
   // The stop request wakes the waiting read at once (its read is cancelled); the reader then
   // leaves the read, which is what this waits for.

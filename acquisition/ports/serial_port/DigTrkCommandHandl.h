@@ -71,6 +71,30 @@ class CDigTrkCommandHandl : public CObject {
   int m_startCounter = 0;
   int m_systemInitialised = 0;
   int m_portsActivated = 0;
+
+  // How long a close waits for a reader to leave (ms).
+  static constexpr DWORD kReaderLeaveLimitMs = 2000;
+
+ protected:
+  // Requests the stop of a read in progress on the port and waits for its thread to leave the
+  // read; true when no reader is inside. Every close and reopen of the port goes through it.
+  bool stopAndJoinReader();
+  // Marks a reader inside a read of the port while it lives.
+  class ReaderInside {
+   public:
+    explicit ReaderInside(CDigTrkCommandHandl& h);
+    ~ReaderInside();
+    ReaderInside(const ReaderInside&) = delete;
+    ReaderInside& operator=(const ReaderInside&) = delete;
+
+   private:
+    CDigTrkCommandHandl& m_h;
+  };
+
+ private:
+  std::mutex m_readerMutex;
+  std::condition_variable m_readerLeft;
+  int m_readersInside = 0;
 };
 
 // The NDI command set.
@@ -144,19 +168,6 @@ class CDigTrkCommandHandl2Polhemus : public CDigTrkCommandHandl1NDI01 {
   // Stops, wakes and waits for a blocked reader before closing (0 without closing when the
   // reader does not leave within the limit).
   int resetPolhemusSystem();
-
-  // How long a close waits for a reader to leave (ms).
-  static constexpr DWORD kReaderLeaveLimitMs = 2000;
-
- protected:
-  // Requests the stop of a read in progress and waits for its thread to leave it; true when no
-  // reader is inside.
-  bool stopAndJoinReader();
-
- private:
-  std::mutex m_readerMutex;
-  std::condition_variable m_readerLeft;
-  int m_readersInside = 0;
 };
 
 // Dispatch on the port's digitiser type (0 Polhemus, 3 to 5 NDI); owns the port and the

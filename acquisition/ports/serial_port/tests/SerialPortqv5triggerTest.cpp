@@ -180,7 +180,9 @@ TEST_F(TriggerOnPeer, NumbersFromTheOtherSystem) {
     int value;
   } cases[] = {{std::string("\x34\x12", 2), 0x1234}, {"", 0}};
   for (const Case& c : cases) {
-    if (!c.bytes.empty()) ASSERT_TRUE(peer.send(c.bytes));
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(peer.send(c.bytes));
+    }
     const auto t0 = Clk::now();
     EXPECT_EQ(port.readTriggerNumber(150), c.value);
     EXPECT_GE(msSince(t0), 140.0);
