@@ -12,6 +12,7 @@
 #include "afx/SafeSave.h"
 #include "core/geometry/LxyzRxyz.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -159,6 +160,51 @@ int CSerialPortqv7ReadOLPolhemus::readPohemusTrackerPosition(CLxyzRxyz& point, C
   if (n < 0) return -1;
   if (n < kMinReadingBytes) return 0;
   return interpretPolhemusRecord(text, point, stations, PolhemusLayouts::portReader);
+}
+
+int CSerialPortqv7ReadOLPolhemus::readBlockOf(DWORD n) {
+  if (!isSerialPortOpening() || isStopRequested() || n == 0) return 0;
+  DWORD idle = 0;
+  if (!m_readBusy.compare_exchange_strong(idle, 1)) return 0;
+  DWORD got = 0;
+  if (readEventHandleOpen()) {
+    m_readBuff.assign(n, 0);
+    if (!ReadFile(m_hCom.load(), m_readBuff.data(), n, &got, &m_olRead)) {
+      if (GetLastError() != ERROR_IO_PENDING || !waitReadOLTimedR(16, got)) {
+        got = 0;
+        clearReadErr();
+        purgeComRead();
+      }
+    }
+    readEventHandleClose();
+  }
+  m_readBusy = 0;
+  return static_cast<int>(std::min(got, n));
+}
+
+int CSerialPortqv7ReadOLPolhemus::readSPolRx48(CString& text) {
+  const int n = readBlockOf(kMinReadingBytes);
+  std::u16string chars(static_cast<size_t>(n), u'\0');
+  for (int i = 0; i < n; ++i) chars[size_t(i)] = static_cast<char16_t>(m_readBuff[size_t(i)]);
+  text = CString(chars);
+  return n;
+}
+
+int CSerialPortqv7ReadOLPolhemus::readSerialPortA(BYTE* buffer, DWORD max) {
+  if (!buffer) return 0;
+  const int n = readBlockOf(std::min(getReadInQueSize(), max));
+  std::copy_n(m_readBuff.begin(), n, buffer);
+  return n;
+}
+
+int CSerialPortqv7ReadOLPolhemus::readSP_PhLoop() {
+  while (isSerialPortOpening() && !isStopRequested()) {
+    if (waitComCharOL()) continue;
+    if (isStopRequested()) break;
+    closeComRead();
+    return 0;
+  }
+  return 1;
 }
 
 // --- settings file ---

@@ -47,6 +47,22 @@ class CSerialPortqv7ReadOLPolhemus : public CSerialPortqv7ReadNDI {
   int readPolhemusData2Rx(CString& text, DWORD& received, DWORD count);
   // -1 passed on from the read; 0 for fewer than 48 bytes or a reading that does not parse.
   int readPohemusTrackerPosition(CLxyzRxyz& point, CPhRxxFloatSet& stations);
+
+ protected:
+  // Exactly 48 bytes into `text` (16 ms wait slices until they came or a stop): the count, 0
+  // when refused or stopped.
+  int readSPolRx48(CString& text);
+  // The bytes queued at the port, at most `max`, into `buffer`: the count, 0 when refused.
+  int readSerialPortA(BYTE* buffer, DWORD max);
+  // Waits for received characters while the port is open; a failed wait closes the port (0).
+  // Ends with 1 when a stop is requested.
+  int readSP_PhLoop();
+
+ private:
+  // One read of `n` bytes on the read block with the read pattern of this layer (open check,
+  // busy flag, 16 ms slices, clear and purge after a failure, read event closed at the end);
+  // the bytes are in m_readBuff.
+  int readBlockOf(DWORD n);
 };
 
 class CSerialPortqv9File : public CSerialPortqv7ReadOLPolhemus {

@@ -135,3 +135,43 @@ TEST(SerialPortqv7ReadNDI, DefaultsFormatsAndOpens) {
   EXPECT_EQ(port.storedTimeOuts().ReadTotalTimeoutMultiplier, 160u);
   EXPECT_EQ(port.showSerialPortSetDlg(), 0);  // no dialog layer installed
 }
+
+TEST(SerialPortqv7ReadOLPolhemus, FixedAndQueuedReads) {
+  comm::testing::TempSettings settings;  // outlives the port, which keeps its name in the profile
+  struct Reader : CSerialPortqvx {
+    using CSerialPortqvx::readSerialPortA;
+    using CSerialPortqvx::readSPolRx48;
+    using CSerialPortqvx::readSP_PhLoop;
+  } port;
+  PtyPeer peer(7);
+  ASSERT_TRUE(peer.ok());
+  CString text;
+  BYTE buff[16] = {};
+  EXPECT_EQ(port.readSPolRx48(text), 0);  // closed
+  EXPECT_EQ(port.readSerialPortA(buff, sizeof buff), 0);
+  ASSERT_EQ(port.openComORW(comName(7)), 1);
+  COMMTIMEOUTS none{0, 0, 0, 0, 0};
+  ASSERT_EQ(port.setSPComTimeOuts(&none), 1);
+  // Exactly 48 bytes, even when they come in two parts.
+  const std::string bytes = allBytes();
+  ASSERT_TRUE(peer.send(bytes.substr(0, 30)));
+  auto later = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    return peer.send(bytes.substr(30, 40));
+  });
+  ASSERT_EQ(port.readSPolRx48(text), 48);
+  EXPECT_EQ(bytesOf(text), bytes.substr(0, 48));
+  ASSERT_TRUE(later.get());
+  ASSERT_TRUE(eventually([&] { return port.getReadInQueSize() == 22; }));
+  EXPECT_EQ(port.readSerialPortA(buff, sizeof buff), 16);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buff), 16), bytes.substr(48, 16));
+  EXPECT_EQ(port.readSerialPortA(buff, sizeof buff), 6);
+  // The character wait loop ends on a stop from another thread, leaving the port open.
+  ASSERT_EQ(port.setSPEvtMask(EV_RXCHAR), 1);
+  auto loop = std::async(std::launch::async, [&] { return port.readSP_PhLoop(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  port.stopCurrentReading();
+  ASSERT_EQ(loop.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+  EXPECT_EQ(loop.get(), 1);
+  EXPECT_TRUE(port.isSerialPortOpening());
+}
