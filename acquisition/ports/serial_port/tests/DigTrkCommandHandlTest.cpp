@@ -7,6 +7,7 @@
 #include "DigitiserTestUtil.h"
 #include "SerialPortqvTestUtil.h"
 #include "comm/ComAlias.h"
+#include "afx/Clock.h"
 #include "comm/testing/FakeLine.h"
 #include "core/geometry/LxyzRxyz.h"
 
@@ -56,8 +57,12 @@ class PolhemusOnPeer : public HandlerFixture {
     saveSettings(7, 0);
     ASSERT_EQ(h.initDigiTracker(), 1);
   }
+  // Lets a test stand for a reader inside a read.
+  struct TestHandler : CDigTrkCommandHandlqv {
+    using CDigTrkCommandHandl::ReaderInside;
+  };
   PtyPeer peer{7};
-  CDigTrkCommandHandlqv h;
+  TestHandler h;
 };
 
 }  // namespace
@@ -210,14 +215,9 @@ TEST_F(PolhemusOnPeer, PortCloseCleanStopsWakesAndWaitsForABlockedReaderBeforeCl
   // No total time-out: the read would wait for the tracker without end.
   COMMTIMEOUTS none{0, 0, 0, 0, 0};
   ASSERT_EQ(port->setSPComTimeOuts(&none), 1);
-  std::atomic<bool> portOpenWhenReaderLeft{false};
   CLxyzRxyz point;
   CPhRxxFloatSet stations;
-  auto reading = std::async(std::launch::async, [&] {
-    const int r = h.readDigiTrackData(point, stations);
-    portOpenWhenReaderLeft = port->isSerialPortOpening();
-    return r;
-  });
+  auto reading = std::async(std::launch::async, [&] { return h.readDigiTrackData(point, stations); });
   ASSERT_TRUE(eventually([&] { return port->isSerialPortOpening() && h.isReady4Read() == 1; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reader is in its wait
   const auto t0 = Clk::now();
@@ -225,7 +225,6 @@ TEST_F(PolhemusOnPeer, PortCloseCleanStopsWakesAndWaitsForABlockedReaderBeforeCl
   EXPECT_LT(msSince(t0), 1000.0);
   ASSERT_EQ(reading.wait_for(std::chrono::seconds(2)), std::future_status::ready);
   EXPECT_EQ(reading.get(), 0);
-  EXPECT_TRUE(portOpenWhenReaderLeft.load());  // it left before the port was closed
   EXPECT_FALSE(port->isSerialPortOpening());
   // The stop stays until the owner starts again.
   EXPECT_EQ(h.initDigiTracker(), 1);
@@ -260,4 +259,26 @@ TEST_F(HandlerFixture, NdiLineParametersReachTheLine) {
   EXPECT_FALSE(line->settings().rtsCts);
   EXPECT_EQ(h.closeComPorts(), 1);
   EXPECT_FALSE(h.getSerialPortqvx()->isSerialPortOpening());
+}
+
+TEST_F(PolhemusOnPeer, PortCloseCleanNeverClosesUnderAReaderThatDoesNotLeave) {
+  afx::VirtualClock clock;
+  afx::ScopedClock use(clock);
+  CSerialPortqvx* port = h.getSerialPortqvx();
+  auto inside = std::make_unique<TestHandler::ReaderInside>(h);
+  auto closing = std::async(std::launch::async, [&] { return h.portCloseClean(); });
+  ASSERT_TRUE(clock.waitForSleepers(1));
+  clock.advanceMs(CDigTrkCommandHandl::kReaderLeaveLimitMs - 1);
+  EXPECT_EQ(closing.wait_for(std::chrono::milliseconds(30)), std::future_status::timeout);
+  clock.advanceMs(1);
+  ASSERT_EQ(closing.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+  EXPECT_EQ(closing.get(), 0);
+  EXPECT_TRUE(port->isSerialPortOpening());
+  // A reader that leaves within the limit lets the close go on at once.
+  auto again = std::async(std::launch::async, [&] { return h.portCloseClean(); });
+  ASSERT_TRUE(clock.waitForSleepers(1));
+  inside.reset();
+  ASSERT_EQ(again.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+  EXPECT_EQ(again.get(), 1);
+  EXPECT_FALSE(port->isSerialPortOpening());
 }

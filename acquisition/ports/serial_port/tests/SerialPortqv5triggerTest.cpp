@@ -234,3 +234,26 @@ TEST(SerialPortqv5trigger, TheStandardOpenTriesCom1ToCom4AndSetsTheAddress) {
   ASSERT_EQ(port.getEvtMask(&mask), 1);
   EXPECT_EQ(mask, DWORD(EV_RXCHAR | EV_TXEMPTY));
 }
+
+TEST(SerialPortqv5trigger, ANumberReadEndsExactlyAtItsTimeOutOnTheVirtualClock) {
+  PtyPeer peer(7);
+  ASSERT_TRUE(peer.ok());
+  afx::VirtualClock clock;
+  afx::ScopedClock use(clock);
+  CSerialPortqv6trigx port;
+  ASSERT_EQ(port.openComORW(comName(7)), 1);
+  COMMTIMEOUTS none{0, 0, 0, 0, 0};  // the line itself would wait for four bytes without end
+  ASSERT_EQ(port.setSPComTimeOuts(&none), 1);
+  ASSERT_TRUE(peer.send(std::string("\x2A", 1)));
+  ASSERT_TRUE(eventually([&] { return port.getReadInQueSize() == 1; }));
+  const int sleepersBefore = clock.sleepers();
+  const uint64_t t0 = clock.nowUs();
+  auto reading = std::async(std::launch::async, [&] { return port.readTriggerNumber(250); });
+  ASSERT_TRUE(clock.waitForSleepers(sleepersBefore + 1));
+  clock.advanceMs(249);
+  EXPECT_EQ(reading.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  clock.advanceMs(1);
+  ASSERT_EQ(reading.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+  EXPECT_EQ(reading.get(), 0x2A);  // the one byte that came
+  EXPECT_EQ(clock.nowUs() - t0, 250000u);
+}
