@@ -34,16 +34,12 @@ class HandlerFixture : public ::testing::Test {
   }
   void TearDown() override { CSerialPortqvx::setDigiTrackSettingFolder(CString()); }
   void saveSettings(int com, int type) {
-    CSerialPortqvx port;
+    struct NamedPort : CSerialPortqvx {
+      void setName(const CString& n) { m_currentPortName = n; }
+    } port;
     port.setDigitiserType(type);
-    setName(port, com);
+    port.setName(comName(com));
     ASSERT_EQ(port.saveDigiTrackSetting(), 1);
-  }
-  static void setName(CSerialPortqvx& port, int com) {
-    struct Named : CSerialPortqvx {
-      static void set(CSerialPortqvx& p, const CString& n) { static_cast<Named&>(p).m_currentPortName = n; }
-    };
-    Named::set(port, comName(com));
   }
   comm::testing::TempSettings settings;
 };
