@@ -9,6 +9,7 @@
 #include "comm/Comm.h"
 #include "devenum/DeviceEnum.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -47,6 +48,21 @@ CFaceUsbIdentity faceParseInstanceId(const CString& instanceId);
 CString faceSerialFromTree(const CString& instanceId, const std::vector<CString>& parents);
 
 typedef std::vector<std::pair<UINT, std::u16string>> CFacePortNameList;
+
+class CFaceMegSerialPortqv;
+
+// Builds and shows the serial port manager dialog on a facade: the dialog library installs
+// them. `runModal` runs it modally in connect mode and gives the port it selected (null when it
+// did not end with IDOK or selected none); `showModeless` shows the dialog in exit mode, made
+// on first use (`existing` null), and returns it; `destroy` ends the modeless one.
+struct FaceManagerDialogHooks {
+  std::function<CMegSerialPortqv*(CFaceMegSerialPortqv& face, bool& ok)> runModal;
+  std::function<CDialog*(CFaceMegSerialPortqv& face, CDialog* existing)> showModeless;
+  std::function<void(CDialog* dialog)> destroy;
+};
+// Installs the hooks (empty ones: the openers return null); returns the old ones.
+FaceManagerDialogHooks setFaceManagerDialogHooks(FaceManagerDialogHooks hooks);
+const FaceManagerDialogHooks& faceManagerDialogHooks();
 
 class CFaceMegSerialPort {
  public:
@@ -99,6 +115,8 @@ class CFaceMegSerialPort {
   // The port objects' count, as int.
   int count() const { return static_cast<int>(m_arrPorts.GetSize()); }
   void recordOpened(int index, CMegSerialPortqv* port);
+  // Whether a port of the array has this name (the caller holds the reservation lock).
+  bool holdsName(const CString& name) const;
 };
 
 class CFaceMegSerialPort02Prcs : public CFaceMegSerialPort {

@@ -63,4 +63,6 @@ class CMeComEnumser {
   static bool IsNumeric(const char16_t* text, bool colon);
   // The number of "COMn" (any case, more than 3 characters, n numeric as IsNumeric says), or 0.
   static UINT comNumberOfName(const std::u16string& name, bool colon);
+  // The ttys with a COM number and a description; `usbOnly` keeps those on a USB device.
+  static bool QueryUsingSetupAPI(bool usbOnly, CMeComPortNames& ports);
 };
