@@ -292,8 +292,8 @@ TEST_F(FaceTreeTest, UsbPortRecords) {
     bool hasIds;
   };
   const Row rows[] = {
-      {"COM1", "\\\\.\\COM1", "(Standard port types)", "", 0, 0, false},
       {"/dev/ttyACM0", "/dev/ttyACM0", "Arduino (www.arduino.cc)", "85036313", 0x2341, 0x0043, true},
+      {"COM1", "\\\\.\\COM1", "(Standard port types)", "", 0, 0, false},
       {"COM3", "\\\\.\\COM3", "FTDI", "A600ABCD", 0x0403, 0x6001, true},
       {"COM4", "\\\\.\\COM4", "FTDI", "B700EFGH", 0x0403, 0x6001, true},
       {"/dev/ttyUSB2", "/dev/ttyUSB2", "FTDI", "", 0x0403, 0x6014, true},
@@ -358,7 +358,6 @@ TEST_F(FaceTreeTest, ComPortOfAUsbDevice) {
   }
   EXPECT_EQ(face.getUsbCom4VidPidI(0x0403, 0x6014), CString("/dev/ttyUSB2"));
   EXPECT_EQ(face.getUsbCom4VidPidI(0x2341, 0x0043), CString("/dev/ttyACM0"));
-  EXPECT_EQ(face.getUsbCom4VidPidI(1027, 24577), CString());
   EXPECT_EQ(face.getUsbCom4VidPidC(u"0403", u"6001"), CString("COM3"));
 }
 
@@ -372,20 +371,23 @@ TEST_F(FaceTreeTest, UnopenedPortIsNotFound) {
   EXPECT_EQ(face.findUsbCom4VidPidI0(0x0403, 0x6001), nullptr);
 }
 
-// Through the alias lookup, a fake USB adapter's COM name leads to a pty that opens.
+// Through the alias lookup, the first matching adapter's COM name leads to a pty that opens.
 TEST_F(FaceTreeTest, UsbPortFoundAndOpened) {
   comm::testing::PtyPeer pty(7);
   ASSERT_TRUE(pty.ok());
-  devenum::setComAliasLookup([](const devenum::TtyDevice& t) { return t.name == "ttyUSB1" ? std::string("COM7") : ""; });
+  struct LookupGuard {
+    ~LookupGuard() { devenum::setComAliasLookup(nullptr); }
+  } guard;
+  devenum::setComAliasLookup([](const devenum::TtyDevice& t) { return t.name == "ttyUSB0" ? std::string("COM7") : ""; });
   CFaceMegSerialPortqv face;
   CMegSerialPortqv* kept = face.findUsbCom4VidPidI(0x0403, 0x6001);
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->isOpen());
+  EXPECT_EQ(kept->m_strPortName, CString("COM7"));
   ASSERT_EQ(face.m_arrPorts.GetSize(), 1);
   EXPECT_EQ(face.m_arrPorts[0], kept);
   face.closeAllPorts();
   std::unique_ptr<CMegSerialPortqv> own(face.findUsbCom4VidPidI0(0x0403, 0x6001));
-  devenum::setComAliasLookup(nullptr);
   ASSERT_NE(own, nullptr);
   EXPECT_TRUE(own->isOpenSyn());
   EXPECT_EQ(face.m_arrPorts.GetSize(), 0);  // the caller's

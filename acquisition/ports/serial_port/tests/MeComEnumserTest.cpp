@@ -43,10 +43,11 @@ TEST(MeComEnumser, NumericTextsAndComNames) {
 }
 
 // Each method reads its own source: the pty behind COM7 is the only real device node, the
-// fake tree's nodes are plain files; COM9 is registered but gone.
+// fake tree's nodes are plain files (ttyS47, unlike ttyS0, exists on no machine); COM9 is
+// registered but gone.
 TEST_F(DiscoveryTest, TheReportListsWhatEachMethodSees) {
   tree.addUsbSerial(usbSerial("ttyUSB0", "1", "A600ABCD"));
-  tree.addPlatformSerial("ttyS0");
+  tree.addPlatformSerial("ttyS47");
   tree.addVirtualTty("tty1");
   devenum::testing::FakeUsbSerial acm = usbSerial("ttyACM0", "2", "8503", 0x0043);
   acm.driver = "cdc_acm";
@@ -55,7 +56,7 @@ TEST_F(DiscoveryTest, TheReportListsWhatEachMethodSees) {
   comm::testing::PtyPeer pty(7);
   ASSERT_TRUE(pty.ok());
   ASSERT_TRUE(comm::setComAlias(3, "/dev/ttyUSB0"));
-  ASSERT_TRUE(comm::setComAlias(1, "/dev/ttyS0"));
+  ASSERT_TRUE(comm::setComAlias(1, "/dev/ttyS47"));
   ASSERT_TRUE(comm::setComAlias(9, "/dev/ttyUSB9"));
 
   afx::VirtualClock clock;
@@ -160,7 +161,7 @@ TEST_F(DiscoveryTest, NoMethodOpensAPort) {
   // Held open by someone else, COM7 is still listed.
   HANDLE held = comm::testing::openCom(pty.comName());
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  watch.opens();
+  EXPECT_GE(watch.opens(), 1);  // the watch sees a real open
   std::vector<UINT> ports;
   EXPECT_TRUE(CMeComEnumser::UsingCreateFile(ports));
   EXPECT_EQ(ports, std::vector<UINT>{7});

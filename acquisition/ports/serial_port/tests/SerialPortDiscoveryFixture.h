@@ -47,13 +47,17 @@ class OpenWatch {
     if (m_fd >= 0) close(m_fd);
   }
   bool watch(const std::string& path) { return m_fd >= 0 && inotify_add_watch(m_fd, path.c_str(), IN_OPEN) >= 0; }
-  // The number of opens seen since the last call.
+  // The number of files (not folders: listing a folder opens it) opened since the last call.
   int opens() {
     alignas(inotify_event) char buffer[4096];
     int count = 0;
-    for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;)
-      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
-        ++count;
+    for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (!(event->mask & IN_ISDIR)) ++count;
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
     return count;
   }
 
