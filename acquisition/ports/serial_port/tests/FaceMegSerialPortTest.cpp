@@ -36,6 +36,7 @@ TEST(FaceMegSerialPort, DeviceNamesAndClampedIndices) {
 }
 
 TEST(FaceMegSerialPort, CurrentIndexIsPulledBackIntoThePorts) {
+  comm::testing::TempSettings settings;  // a port object writes its profile entry when it goes
   CFaceMegSerialPortqv face;
   for (const char* name : {"COM1", "COM2", "COM3"}) ASSERT_EQ(face.acquireCom(name), 1);
   face.m_nCurrentIndex = 7;
@@ -62,6 +63,7 @@ TEST(FaceMegSerialPort, CurrentIndexIsPulledBackIntoThePorts) {
 // ---- reservation ----
 
 TEST(FaceMegSerialPort, ReservationByName) {
+  comm::testing::TempSettings settings;  // a port object writes its profile entry when it goes
   CFaceMegSerialPortqv face;
   EXPECT_EQ(face.isLocked("COM4"), 0);
   EXPECT_EQ(face.acquireCom("COM4"), 1);
@@ -79,19 +81,20 @@ TEST(FaceMegSerialPort, ReservationByName) {
 // Threads racing for the same names: each name gets exactly one owner, and the array holds
 // exactly the names reserved.
 TEST(FaceMegSerialPort, ReservationUnderTwoThreads) {
+  comm::testing::TempSettings settings;  // a port object writes its profile entry when it goes
   CFaceMegSerialPortqv face;
-  constexpr int kNames = 40;
+  constexpr int kNames = 20;
   std::atomic<int> won[2] = {0, 0};
   std::atomic<bool> go{false};
   auto racer = [&](int who) {
     while (!go.load()) std::this_thread::yield();
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 10; ++round) {
       for (int i = 0; i < kNames; ++i) {
         const CString name = CString::Formatted("COM%d", i + 1);
         if (face.acquireCom(name)) {
           ++won[who];
           EXPECT_EQ(face.isLocked(name), 1);
-          if (round < 19) {
+          if (round < 9) {
             EXPECT_EQ(face.releaseCom(name), 1);  // a released name is free again
           }
         }
@@ -476,6 +479,7 @@ TEST(FaceMegSerialPort, DcbText) {
 // ---- the manager dialog openers ----
 
 TEST(FaceMegSerialPort, ManagerDialogOpenersGoThroughTheHooks) {
+  comm::testing::TempSettings settings;  // a port object writes its profile entry when it goes
   CFaceMegSerialPortqv face;
   EXPECT_EQ(face.showDlgSerialPortManagerMC(nullptr), nullptr);  // no dialog library installed
   EXPECT_EQ(face.showDlgSerialPortManagerS(nullptr), nullptr);

@@ -44,6 +44,7 @@ std::vector<CString> rowTexts(const CListCtrl& list, int row) {
 class PortListTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dlg.Create(IDD_PORT_LIST_HOST)); }
+  comm::testing::TempSettings settings;  // port objects write their profile entry when they go
   testsupport::MessageBoxRecorder boxes;
   CHostDlg dlg;
 };
