@@ -21,21 +21,21 @@ CString portNameOf(const devenum::TtyDevice& tty) {
   return fromUtf8(tty.comName.empty() ? tty.devNode : tty.comName);
 }
 
-// The four hexadecimal digits after the first `tag`; false without the tag or digits.
+// The value of a hexadecimal digit, -1 for another character.
+int hexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// The four hexadecimal digits after the first `tag`; false without the tag.
 bool hexAfter(const std::u16string& id, const char16_t* tag, int& value) {
   const size_t at = id.find(tag);
   if (at == std::u16string::npos) return false;
   value = 0;
   size_t i = at + 4;
-  for (size_t k = 0; k < 4 && i < id.size(); ++k, ++i) {
-    const char16_t c = id[i];
-    int digit;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-    else break;
-    value = value * 16 + digit;
-  }
+  for (size_t k = 0; k < 4 && i < id.size() && hexDigit(id[i]) >= 0; ++k, ++i) value = value * 16 + hexDigit(id[i]);
   return true;
 }
 
@@ -48,10 +48,8 @@ bool parseHexId(const char16_t* text, uint16_t& value) {
   if (s.empty() || s.size() > 4) return false;
   unsigned v = 0;
   for (char16_t c : s) {
-    if (c >= u'0' && c <= u'9') v = v * 16 + unsigned(c - u'0');
-    else if (c >= u'a' && c <= u'f') v = v * 16 + unsigned(c - u'a' + 10);
-    else if (c >= u'A' && c <= u'F') v = v * 16 + unsigned(c - u'A' + 10);
-    else return false;
+    if (hexDigit(c) < 0) return false;
+    v = v * 16 + unsigned(hexDigit(c));
   }
   value = static_cast<uint16_t>(v);
   return true;
@@ -259,52 +257,58 @@ int CFaceMegSerialPort02Prcs::enumeratDevices() { return 1; }
 
 CString CFaceMegSerialPort02Prcs::getDbcInfo(const DCB* dcb) {
   if (!dcb) return CString("No DCB!");
-  auto i = [](auto v) { return static_cast<int>(v); };
+  // The five characters show as signed numbers.
+  auto ch = [](char c) { return static_cast<int>(static_cast<signed char>(c)); };
+  const DCB& d = *dcb;
+  const std::pair<const char*, int> head[] = {
+      {"DCB Size:dcb.DCBlength %d \n", static_cast<int>(d.DCBlength)},
+      {"dcb.BaudRate:%d \n", static_cast<int>(d.BaudRate)},
+  };
+  const std::pair<const char*, int> flow[] = {
+      {"parity checking is :%d \n", d.fParity},
+      {"CTS (clear-to-send) signal is monitored for output flow control.%d  \n", d.fOutxCtsFlow},
+      {"DSR (data-set-ready) signal is monitored for output flow control:%d \n", d.fOutxDsrFlow},
+  };
+  const std::pair<const char*, int> rest[] = {
+      {"fDsrSensitivity TRUE, the driver ignores any bytes received, unless the DSR modem input line is high:%d\n",
+       d.fDsrSensitivity},
+      {"Specifies whether transmission stops when the input buffer is full and the driver has transmitted the "
+       "XoffChar character:%d \n",
+       d.fTXContinueOnXoff},
+      {"Specifies whether XON/XOFF flow control is used during transmission:%d \n", d.fOutX},
+      {"Specifies whether XON/XOFF flow control is used during reception:%d \n", d.fInX},
+      {"Specifies whether bytes received with parity errors are replaced with the character specified by the "
+       "ErrorChar member:%d \n",
+       d.fErrorChar},
+      {"Specifies whether null bytes are discarded:%d \n", d.fNull},
+      {"Specifies the RTS (request-to-send) flow control:%d \n", d.fRtsControl},
+      {"Specifies whether read and write operations are terminated if an error occurs:%d \n", d.fAbortOnError},
+      {"fDummy2 Reserved:%d \n", static_cast<int>(d.fDummy2)},
+      {"wReserved Not used; must be set to zero:%d \n", d.wReserved},
+      {"Specifies the minimum number of bytes allowed in the input buffer before the XON character is sent:%d \n",
+       d.XonLim},
+      {"xOffLim Specifies the maximum number of bytes allowed in the input buffer before the XOFF character is "
+       "sent:%d \n",
+       d.XoffLim},
+      {"Specifies the number of bits in the bytes transmitted and received:%d \n", d.ByteSize},
+      {"Specifies the parity scheme to be used. This member can be one of the following values:%d \n", d.Parity},
+      {"StopBits :%d\n", d.StopBits},
+      {"XonChar :%d \n", ch(d.XonChar)},
+      {"XoffChar :%d \n", ch(d.XoffChar)},
+      {"ErrorChar :%d \n", ch(d.ErrorChar)},
+      {"EofChar :%d \n ", ch(d.EofChar)},
+      {"EvtChar :%d \n ", ch(d.EvtChar)},
+      {"wReserved1 :%d \n ", d.wReserved1},
+  };
   CString s;
-  s.AppendFormat("DCB Size:dcb.DCBlength %d \n", i(dcb->DCBlength));
-  s.AppendFormat("dcb.BaudRate:%d \n", i(dcb->BaudRate));
-  s += dcb->fBinary ? "binary mode is enabled\n" : "non-binary mode: Win32 API does not support nonbinary \n";
-  s.AppendFormat("parity checking is :%d \n", i(dcb->fParity));
-  s.AppendFormat("CTS (clear-to-send) signal is monitored for output flow control.%d  \n", i(dcb->fOutxCtsFlow));
-  s.AppendFormat("DSR (data-set-ready) signal is monitored for output flow control:%d \n", i(dcb->fOutxDsrFlow));
-  if (dcb->fDtrControl & 1) s += "Enables the DTR line when the device is opened and leaves it on.\n";
-  if (dcb->fDtrControl & 2)
+  for (const auto& [format, value] : head) s.AppendFormat(format, value);
+  s += d.fBinary ? "binary mode is enabled\n" : "non-binary mode: Win32 API does not support nonbinary \n";
+  for (const auto& [format, value] : flow) s.AppendFormat(format, value);
+  if (d.fDtrControl & 1) s += "Enables the DTR line when the device is opened and leaves it on.\n";
+  if (d.fDtrControl & 2)
     s += "Enables DTR handshaking. If handshaking is enabled, it is an error for the application to adjust the "
          "line by using the EscapeCommFunction function\n";
-  s.AppendFormat("fDsrSensitivity TRUE, the driver ignores any bytes received, unless the DSR modem input line is "
-                 "high:%d\n",
-                 i(dcb->fDsrSensitivity));
-  s.AppendFormat("Specifies whether transmission stops when the input buffer is full and the driver has transmitted "
-                 "the XoffChar character:%d \n",
-                 i(dcb->fTXContinueOnXoff));
-  s.AppendFormat("Specifies whether XON/XOFF flow control is used during transmission:%d \n", i(dcb->fOutX));
-  s.AppendFormat("Specifies whether XON/XOFF flow control is used during reception:%d \n", i(dcb->fInX));
-  s.AppendFormat("Specifies whether bytes received with parity errors are replaced with the character specified by "
-                 "the ErrorChar member:%d \n",
-                 i(dcb->fErrorChar));
-  s.AppendFormat("Specifies whether null bytes are discarded:%d \n", i(dcb->fNull));
-  s.AppendFormat("Specifies the RTS (request-to-send) flow control:%d \n", i(dcb->fRtsControl));
-  s.AppendFormat("Specifies whether read and write operations are terminated if an error occurs:%d \n",
-                 i(dcb->fAbortOnError));
-  s.AppendFormat("fDummy2 Reserved:%d \n", i(dcb->fDummy2));
-  s.AppendFormat("wReserved Not used; must be set to zero:%d \n", i(dcb->wReserved));
-  s.AppendFormat("Specifies the minimum number of bytes allowed in the input buffer before the XON character is "
-                 "sent:%d \n",
-                 i(dcb->XonLim));
-  s.AppendFormat("xOffLim Specifies the maximum number of bytes allowed in the input buffer before the XOFF character "
-                 "is sent:%d \n",
-                 i(dcb->XoffLim));
-  s.AppendFormat("Specifies the number of bits in the bytes transmitted and received:%d \n", i(dcb->ByteSize));
-  s.AppendFormat("Specifies the parity scheme to be used. This member can be one of the following values:%d \n",
-                 i(dcb->Parity));
-  s.AppendFormat("StopBits :%d\n", i(dcb->StopBits));
-  // The five characters as signed numbers.
-  s.AppendFormat("XonChar :%d \n", i(static_cast<signed char>(dcb->XonChar)));
-  s.AppendFormat("XoffChar :%d \n", i(static_cast<signed char>(dcb->XoffChar)));
-  s.AppendFormat("ErrorChar :%d \n", i(static_cast<signed char>(dcb->ErrorChar)));
-  s.AppendFormat("EofChar :%d \n ", i(static_cast<signed char>(dcb->EofChar)));
-  s.AppendFormat("EvtChar :%d \n ", i(static_cast<signed char>(dcb->EvtChar)));
-  s.AppendFormat("wReserved1 :%d \n ", i(dcb->wReserved1));
+  for (const auto& [format, value] : rest) s.AppendFormat(format, value);
   return s;
 }
 
