@@ -276,6 +276,13 @@ class FaceTreeTest : public DiscoveryTest {
     uno.vendorId = 0x2341;
     uno.manufacturer = "Arduino (www.arduino.cc)";
     tree.addUsbSerial(uno);
+    // A composite board: its tty sits on interface 0, whose identifier carries no serial.
+    devenum::testing::FakeUsbSerial leonardo = usbSerial("ttyACM1", "5", "HIDPC", 0x8036);
+    leonardo.driver = "cdc_acm";
+    leonardo.vendorId = 0x2341;
+    leonardo.interfaceCount = 2;
+    leonardo.manufacturer = "Arduino LLC";
+    tree.addUsbSerial(leonardo);
     tree.addPlatformSerial("ttyS0");
     ASSERT_TRUE(comm::setComAlias(3, "/dev/ttyUSB0"));
     ASSERT_TRUE(comm::setComAlias(4, "/dev/ttyUSB1"));
@@ -296,6 +303,7 @@ TEST_F(FaceTreeTest, UsbPortRecords) {
   };
   const Row rows[] = {
       {"/dev/ttyACM0", "/dev/ttyACM0", "Arduino (www.arduino.cc)", "85036313", 0x2341, 0x0043, true},
+      {"/dev/ttyACM1", "/dev/ttyACM1", "Arduino LLC", "HIDPC", 0x2341, 0x8036, true},
       {"COM1", "\\\\.\\COM1", "(Standard port types)", "", 0, 0, false},
       {"COM3", "\\\\.\\COM3", "FTDI", "A600ABCD", 0x0403, 0x6001, true},
       {"COM4", "\\\\.\\COM4", "FTDI", "B700EFGH", 0x0403, 0x6001, true},
@@ -326,9 +334,10 @@ TEST_F(FaceTreeTest, UsbPortRecords) {
   EXPECT_TRUE(face.m_usbPortInfos.empty() && face.m_usbPortNames.empty() && face.m_usbInstanceIds.empty() &&
               face.m_usbDevices.empty());
   ASSERT_EQ(infos.size(), std::size(rows));
-  EXPECT_EQ(infos[2].secondText, CString("USB\\VID_0403&PID_6001\\A600ABCD"));
-  EXPECT_EQ(infos[2].vendorIdentifier, 0);
-  EXPECT_TRUE(infos[2].thirdText.IsEmpty() && infos[2].serialNumber.IsEmpty());
+  EXPECT_EQ(infos[3].secondText, CString("USB\\VID_0403&PID_6001\\A600ABCD"));
+  EXPECT_EQ(infos[3].vendorIdentifier, 0);
+  EXPECT_TRUE(infos[3].thirdText.IsEmpty() && infos[3].serialNumber.IsEmpty());
+  EXPECT_EQ(infos[1].secondText, CString("USB\\VID_2341&PID_8036&MI_00\\1&5&00"));
 }
 
 // The COM port of exactly the device asked for, by hexadecimal identifiers (and serial).
@@ -401,7 +410,7 @@ TEST_F(FaceTreeTest, PortInfoPrefersTheUsbInterfaces) {
   const CFacePortNameList usb = face.getPortInfo();
   const CFacePortNameList expected = {{3, u"USB Serial Port"}, {4, u"USB Serial Port"}};
   EXPECT_EQ(usb, expected);
-  EXPECT_EQ(face.m_classPorts.size(), 3u);
+  EXPECT_EQ(face.m_classPorts.size(), 3u);  // the boards have no COM name
   ASSERT_TRUE(comm::removeComAlias(3));
   ASSERT_TRUE(comm::removeComAlias(4));
   const CFacePortNameList others = {{1, u"Communications Port"}};
