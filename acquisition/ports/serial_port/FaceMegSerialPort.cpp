@@ -4,6 +4,7 @@
 
 #include "acquisition/ports/serial_port/MeComEnumser.h"
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
+#include "comm/ComAlias.h"
 
 #include <algorithm>
 #include <utility>
@@ -146,8 +147,8 @@ int CFaceMegSerialPort::getAllPortConfig() {
 int CFaceMegSerialPort::getCurrentSPNameID() {
   const int n = count();
   if (n <= 0) return -1;
-  if (m_nCurrentIndex >= 0 && m_nCurrentIndex < n) return m_nCurrentIndex;
-  // A stale index is pulled back to the last port; this call still answers "none".
+  if (m_nCurrentIndex < n) return m_nCurrentIndex;
+  // An index past the ports is pulled back to the last one; this call still answers "none".
   m_nCurrentIndex = n - 1;
   return -1;
 }
@@ -175,8 +176,10 @@ int CFaceMegSerialPort::setCurrentSerialPort(int index) {
 }
 
 bool CFaceMegSerialPort::holdsName(const CString& name) const {
+  // "COM4", "com4" and "\\.\COM4" are one port: one owner, whichever way it is spelt.
+  const int number = comm::comNumberOf(name);
   for (CMegSerialPortqv* port : m_arrPorts)
-    if (port->m_strPortName == name) return true;
+    if (port->m_strPortName == name || (number != 0 && comm::comNumberOf(port->m_strPortName) == number)) return true;
   return false;
 }
 

@@ -115,7 +115,8 @@ class CFaceMegSerialPort {
   // The port objects' count, as int.
   int count() const { return static_cast<int>(m_arrPorts.GetSize()); }
   void recordOpened(int index, CMegSerialPortqv* port);
-  // Whether a port of the array has this name (the caller holds the reservation lock).
+  // Whether a port of the array has this name, or is the same COM port under another spelling
+  // (the caller holds the reservation lock).
   bool holdsName(const CString& name) const;
 };
 

@@ -43,6 +43,10 @@ TEST(FaceMegSerialPort, CurrentIndexIsPulledBackIntoThePorts) {
   EXPECT_EQ(face.getCurrentSPNameID(), -1);
   EXPECT_EQ(face.m_nCurrentIndex, 2);
   EXPECT_EQ(face.getCurrentSPNameID(), 2);
+  // "None" after a scan that opened nothing stays so until a port is chosen.
+  face.m_nCurrentIndex = -1;
+  EXPECT_EQ(face.getCurrentSPNameID(), -1);
+  EXPECT_EQ(face.m_nCurrentIndex, -1);
 
   struct Case {
     int index, clamp;
@@ -76,6 +80,13 @@ TEST(FaceMegSerialPort, ReservationByName) {
   EXPECT_EQ(face.releaseCom("COM4"), 0);
   EXPECT_EQ(face.isLocked("COM4"), 0);
   EXPECT_EQ(face.acquireCom("COM4"), 1);
+  // The same port under another spelling has its owner already; other names do not.
+  for (const char* same : {"\\\\.\\COM4", "com4", "\\\\.\\com4"}) {
+    EXPECT_EQ(face.isLocked(same), 1) << same;
+    EXPECT_EQ(face.acquireCom(same), 0) << same;
+  }
+  for (const char* other : {"COM40", "/dev/ttyUSB0", "PORT4"}) EXPECT_EQ(face.acquireCom(other), 1) << other;
+  EXPECT_EQ(face.m_arrPorts.GetSize(), 4);
 }
 
 // Threads racing for the same names: each name gets exactly one owner, and the array holds
