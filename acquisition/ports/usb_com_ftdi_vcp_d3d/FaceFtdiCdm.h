@@ -55,9 +55,11 @@ class CFaceFtdiCdm {
   CDlgUsbComManager* m_pDlgManager = nullptr;
 
  protected:
-  // One search: check4findDvcs, count, then fill(i, record) per position.
+  // The shared part of the searches, after check4findDvcs: the count, then fill(i, record)
+  // for each device on the record at the next list position (made when missing); a fill that
+  // returns false leaves the device out.
   template <class Fill>
-  int search(int open, int cleanWithoutAsking, bool goOnWhenKept, FT_STATUS countStatus, DWORD count, Fill fill);
+  int search(FT_STATUS countStatus, DWORD count, Fill fill);
 };
 
 class CFaceFtdiCdm02Set : public CFaceFtdiCdm {

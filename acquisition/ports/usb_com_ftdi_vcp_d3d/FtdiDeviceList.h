@@ -11,6 +11,14 @@
 // list is cleaned or searched again.
 using UsbComRecord = std::shared_ptr<CUsbComBscqv>;
 
+// What the library's lists report about the device at an index, into a record; each returns
+// the status of its last call. A handle the list shows is never copied: it belongs to whoever
+// opened it, and a record closes the handle it holds.
+FT_STATUS fillFromListDevices(DWORD index, CUsbComBscqv& record);
+FT_STATUS fillFromChipIdLibrary(DWORD index, CUsbComBscqv& record);
+FT_STATUS fillFromDetail(DWORD index, CUsbComBscqv& record);
+void fillFromNode(const FT_DEVICE_LIST_INFO_NODE& node, CUsbComBscqv& record);
+
 class CFtdiDeviceList {
  public:
   std::vector<UsbComRecord> m_list;

@@ -62,6 +62,8 @@ class CUsbComBsc {
 
  protected:
   FT_HANDLE openLin(const FT_DEVICE_LIST_INFO_NODE& node, int kind);
+  // openSnDsLc when the record has an identity, else openIdx.
+  int openExact();
   // Exact open by one kind (FT_OPEN_BY_*); an empty value is refused.
   int openByKind(DWORD kind);
   void sleepMs(DWORD ms) const;

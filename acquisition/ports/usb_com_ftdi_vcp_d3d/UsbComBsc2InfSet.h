@@ -19,6 +19,8 @@ class CUsbComBsc2InfSet : public CUsbComBsc {
   int setBaudRate(DWORD baud);
   int getModemStatus(FT_HANDLE& handle);
   int getDrivLibVers(DWORD& driverVersion, DWORD& libraryVersion);
+  // Names the COM port of an open device from the library, of a closed one from the device
+  // tree (a closed converter is not opened for it).
   int getComIdMakeName();
   int getChipID();
   int setEvent();
@@ -42,8 +44,6 @@ class CUsbComBsc2InfSet : public CUsbComBsc {
   static CString chipIdStatusText(DWORD status, DWORD chipId);
 
  protected:
-  // Opens by index, else by identity; 1 when a device is open afterwards.
-  int openForQuery();
   // Repeats the call on the handle until it succeeds, at most retries + 1 times.
   int repeatTaskCall(FT_STATUS (*call)(FT_HANDLE), DWORD retries);
 };

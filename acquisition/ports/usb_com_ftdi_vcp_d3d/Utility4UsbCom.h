@@ -17,9 +17,7 @@ class CUtility4UsbCom {
   // product ID (hexadecimal texts); `portName` holds at most 20 characters with the NUL and
   // keeps what the caller put there when no such port has a COM name. 1, or 0 when the
   // devices cannot be listed.
-  int getComPort4VPid(wchar_t* portName, const char* vendorId, const char* productId);
   int getComPort4VPid(char16_t* portName, const char* vendorId, const char* productId);
-  // Looks up the two boards the system knows (2341:0042, 6015:0403 as the original texts
-  // name them); returns 0.
+  // Looks up the two boards the system knows (2341:0042 and 0403:6015); returns 0.
   int getComPort();
 };
