@@ -2,6 +2,19 @@
 
 #include "afx/SystemDevices.h"
 
+#include <chrono>
+#include <thread>
+
+std::string takeSent(comm::testing::FakeLineState& line, std::size_t count, int ms) {
+  std::string sent;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (sent.size() < count && std::chrono::steady_clock::now() < end) {
+    sent += line.peerTake();
+    if (sent.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return sent;
+}
+
 uint64_t SleepLog::nowUs() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_nowUs;

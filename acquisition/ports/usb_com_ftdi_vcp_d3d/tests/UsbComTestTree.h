@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// What a port sent to the far end of a fake line: at least `count` bytes or what came within
+// `ms` of real time.
+std::string takeSent(comm::testing::FakeLineState& line, std::size_t count, int ms = 2000);
+
 // Virtual time that jumps to every sleep's end at once and keeps the lengths slept.
 class SleepLog final : public afx::Clock {
  public:
