@@ -187,7 +187,8 @@ int CSerialPortFtd2InfSet::setComMask(DWORD mask) { return FT_W32_SetCommMask(m_
 BOOL CSerialPortFtd6ReadWrite::eventWait(DWORD& mask, bool overlapped) {
   mask = 0;
   if (!m_hFtCom) return FALSE;
-  if (!overlapped) return boundedPlainWait(m_hFtCom, kEventWaitMs, mask);
+  // An overlapped record on a handle made without overlapped access waits as a plain call.
+  if (!overlapped || !overlappedAccess()) return boundedPlainWait(m_hFtCom, kEventWaitMs, mask);
   OVERLAPPED ov{};
   ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   BOOL ok = FT_W32_WaitCommEvent(m_hFtCom, &mask, &ov);
