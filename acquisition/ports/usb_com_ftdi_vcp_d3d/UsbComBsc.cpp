@@ -82,12 +82,7 @@ int CUsbComBsc::initParam() {
   m_dwListed = m_dwInUse = 0;
   m_nDeviceIndex = -1;
   m_ftStatus = FT_OK;
-  m_dwBaudRate = 115200;
-  m_ucWordLength = FT_BITS_8;
-  m_ucStopBits = FT_STOP_BITS_1;
-  m_ucParity = FT_PARITY_NONE;
-  m_usFlowControl = FT_FLOW_NONE;
-  m_ucXon = m_ucXoff = 0;
+  setLine115200N81();
   m_strSpare.Empty();
   m_nSpare = -1;
   m_dwResetPipeRetry = 50;
@@ -97,6 +92,15 @@ int CUsbComBsc::initParam() {
   m_nComPort = 0;
   m_strComPort.Empty();
   return 0;
+}
+
+void CUsbComBsc::setLine115200N81() {
+  m_dwBaudRate = 115200;
+  m_ucWordLength = FT_BITS_8;
+  m_ucStopBits = FT_STOP_BITS_1;
+  m_ucParity = FT_PARITY_NONE;
+  m_usFlowControl = FT_FLOW_NONE;
+  m_ucXon = m_ucXoff = 0;
 }
 
 int CUsbComBsc::check4open() {

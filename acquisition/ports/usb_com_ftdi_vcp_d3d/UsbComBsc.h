@@ -62,6 +62,8 @@ class CUsbComBsc {
 
  protected:
   FT_HANDLE openLin(const FT_DEVICE_LIST_INFO_NODE& node, int kind);
+  // Line settings 115200 baud, 8 data bits, one stop bit, no parity, no flow control.
+  void setLine115200N81();
   // openSnDsLc when the record has an identity, else openIdx.
   int openExact();
   // Exact open by one kind (FT_OPEN_BY_*); an empty value is refused.

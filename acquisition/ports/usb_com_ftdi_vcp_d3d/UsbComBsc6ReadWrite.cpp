@@ -29,11 +29,11 @@ int CUsbComBsc6ReadWrite::readExist(void* buffer, DWORD bufferSize, DWORD& bytes
   return bytesRead == asked ? 1 : 2;
 }
 
-DWORD CUsbComBsc6ReadWrite::readC(char* buffer, DWORD bufferSize) {
+DWORD CUsbComBsc6ReadWrite::readQueued(void* buffer, DWORD bufferSize, bool fullStatus) {
   if (!m_ftHandle) return 0;
   m_dwInUse = 1;
   DWORD count = 0;
-  if (!receiveCount(m_ftHandle, count)) return 0;
+  if (!(fullStatus ? receiveCount(m_ftHandle, count) : FT_SUCCESS(FT_GetQueueStatus(m_ftHandle, &count)))) return 0;
   const DWORD n = std::min(count, bufferSize);
   if (n == 0) return 0;
   DWORD got = 0;
@@ -41,17 +41,9 @@ DWORD CUsbComBsc6ReadWrite::readC(char* buffer, DWORD bufferSize) {
   return FT_SUCCESS(m_ftStatus) ? got : 0;
 }
 
-DWORD CUsbComBsc6ReadWrite::readx(void* buffer, DWORD bufferSize) {
-  if (!m_ftHandle) return 0;
-  m_dwInUse = 1;
-  DWORD count = 0;
-  if (!FT_SUCCESS(FT_GetQueueStatus(m_ftHandle, &count))) return 0;
-  const DWORD n = std::min(count, bufferSize);
-  if (n == 0) return 0;
-  DWORD got = 0;
-  m_ftStatus = FT_Read(m_ftHandle, buffer, n, &got);
-  return FT_SUCCESS(m_ftStatus) ? got : 0;
-}
+DWORD CUsbComBsc6ReadWrite::readC(char* buffer, DWORD bufferSize) { return readQueued(buffer, bufferSize, true); }
+
+DWORD CUsbComBsc6ReadWrite::readx(void* buffer, DWORD bufferSize) { return readQueued(buffer, bufferSize, false); }
 
 DWORD CUsbComBsc6ReadWrite::reads(void* buffer, DWORD count) {
   DWORD got = 0;

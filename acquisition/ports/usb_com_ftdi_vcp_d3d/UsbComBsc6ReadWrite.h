@@ -38,6 +38,9 @@ class CUsbComBsc6ReadWrite : public CUsbComBsc2InfSet {
   int sendCmdGetRspst(const std::string& command, std::string& response, DWORD waitMs);
 
  protected:
+  // What is queued, at most bufferSize bytes; the count from the full status (else the queue
+  // count) or from the queue count alone.
+  DWORD readQueued(void* buffer, DWORD bufferSize, bool fullStatus);
   // The byte-by-byte response read of the command exchanges; its length.
   int readResponse(std::string& response);
   int writeCommand(const char* bytes, DWORD count);

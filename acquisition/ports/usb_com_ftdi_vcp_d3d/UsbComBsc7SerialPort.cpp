@@ -66,12 +66,7 @@ int CUsbComBsc7SerialPort::usb2Wcp() {
 }
 
 int CUsbComBscqv::config4Qzfm() {
-  m_dwBaudRate = 115200;
-  m_ucWordLength = FT_BITS_8;
-  m_ucStopBits = FT_STOP_BITS_1;
-  m_ucParity = FT_PARITY_NONE;
-  m_usFlowControl = FT_FLOW_NONE;
-  m_ucXon = m_ucXoff = 0;
+  setLine115200N81();
   return 1;
 }
 
