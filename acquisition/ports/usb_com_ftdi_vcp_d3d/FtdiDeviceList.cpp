@@ -50,11 +50,11 @@ void fillFromNode(const FT_DEVICE_LIST_INFO_NODE& node, CUsbComBscqv& r) {
 FT_STATUS fillFromListDevices(DWORD index, CUsbComBscqv& r) {
   void* arg = reinterpret_cast<void*>(static_cast<uintptr_t>(index));
   char text[64] = {};
-  FT_STATUS s = FT_ListDevices(arg, text, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER);
+  FT_ListDevices(arg, text, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER);
   std::memcpy(r.m_szSerialNumber, text, sizeof r.m_szSerialNumber - 1);
   r.m_szSerialNumber[sizeof r.m_szSerialNumber - 1] = 0;
   std::memset(text, 0, sizeof text);
-  s = FT_ListDevices(arg, text, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION);
+  FT_ListDevices(arg, text, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION);
   std::memcpy(r.m_szDescription, text, sizeof r.m_szDescription - 1);
   r.m_szDescription[sizeof r.m_szDescription - 1] = 0;
   return FT_ListDevices(arg, &r.m_dwLocationID, FT_LIST_BY_INDEX | FT_OPEN_BY_LOCATION);

@@ -89,7 +89,7 @@ int CSerialPortFtd::openRW(const CString& serialNumber, const CString& descripti
 
 int CSerialPortFtd::openFtCom(int read, int write, int overlapped) {
   if (m_hFtCom) close();
-  m_dwAccess = (read ? GENERIC_READ : 0) | (write ? GENERIC_WRITE : 0);
+  m_dwAccess = (read ? DWORD{GENERIC_READ} : 0u) | (write ? DWORD{GENERIC_WRITE} : 0u);
   m_dwDeviceIndex = 0;
   return createBySerialThenDescription(overlapped);
 }

@@ -50,7 +50,9 @@ TEST_F(SerialPortFtd, OpensByTheSerialNumberOnlyWhenOneIsGiven) {
     SCOPED_TRACE(CStringA(CString(c.serial)).GetString());
     EXPECT_EQ(port.openRW(CString(c.serial), CString(c.description), c.overlapped, 0), c.result);
     EXPECT_EQ(port.isOpen(), c.result);
-    if (c.result) EXPECT_EQ(port.m_dwFlags, c.flags);
+    if (c.result) {
+      EXPECT_EQ(port.m_dwFlags, c.flags);
+    }
     EXPECT_EQ(m_line->opened(), c.first);
     EXPECT_EQ(m_other->opened(), c.second);
     port.close();
@@ -85,6 +87,12 @@ TEST_F(SerialPortFtd, FixedTimeOutsStateAndAppendingReads) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 60), 4), "0123");
   EXPECT_EQ(port.clearFtComError(), 1);
   EXPECT_EQ(CSerialPortFtd::latestClearError().status.cbInQue, port.m_ftComStat.cbInQue);
+
+  // Opened again from the stored serial number, write-only.
+  EXPECT_EQ(port.close(), 1);
+  EXPECT_EQ(port.openFtCom(0, 1, 0), 1);
+  EXPECT_EQ(port.m_dwAccess, static_cast<DWORD>(GENERIC_WRITE));
+  EXPECT_TRUE(m_line->opened());
 }
 
 TEST_F(SerialPortFtd, EventWaitsAndTheWriteExerciseEndWithinTheirBound) {
