@@ -1,0 +1,28 @@
+// The ".comMeg" settings file of the first serial-port family: the line settings, time-outs,
+// port name, reset wait time and event masks in one archive. Loading fills the record only;
+// the caller applies the values to the port.
+#pragma once
+
+#include "acquisition/ports/serial_port/MegSerialPort09Meg.h"
+
+class CArchive;
+
+inline constexpr const char* kMegComTag = "HARDWARE_SETTING4ACQ_QUSPIN";
+inline constexpr int kMegComVersion = 20220426;
+
+class CMegSerialPort10File : public CMegSerialPort09Meg {
+ public:
+  CMegSerialPort10File() = default;
+  ~CMegSerialPort10File() override = default;
+
+  int saveMegComStd();
+  int openMegComStd();
+  // The file parts of the two above (a path chosen already): 1 or 0. Loading a damaged or
+  // short file gives 0 with a message and leaves the record as it was.
+  int saveMegComFile(const CString& path);
+  int openMegComFile(const CString& path);
+  int serializeMegCom(CArchive& ar);
+  int serializeMegCom20220426(CArchive& ar);
+  static int _01basicSerializeDcb(CArchive& ar, DCB& dcb);
+  static int _02basicSerializeComtime(CArchive& ar, COMMTIMEOUTS& t);
+};
