@@ -8,7 +8,7 @@ class CMegSerialPortqv;
 
 namespace usbcom {
 
-// A new port object; null when the serial-port library is not there.
+// A new port object.
 CMegSerialPortqv* newVcpPort();
 // Opens quietly for plain synchronous access; 1 on success.
 int openVcpPort(CMegSerialPortqv& port, const CString& name);

@@ -2,6 +2,8 @@
 
 #include "UsbComTestTree.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/SerialPortFtd.h"
+#include "acquisition/ports/serial_port/MegSerialPortqv.h"
+#include "comm/ComAlias.h"
 #include "comm/Comm.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,26 @@ TEST_F(UsbComBridge, VirtualComHandOverNeedsAComNumber) {
   ASSERT_EQ(r.openPro("A600ABCD", "", 0, -1), 1);
   EXPECT_EQ(r.usb2Vcp(), 0);
   EXPECT_EQ(r.isOpen(), 0);
+}
+
+TEST_F(UsbComBridge, VirtualComHandOverOpensTheConvertersComPort) {
+  alias("ttyUSB0", 7);
+  ASSERT_TRUE(comm::setComAlias(7, "/dev/ttyFAKE-ttyUSB0-usbcom"));
+  CUsbComBscqv r;
+  ASSERT_EQ(r.openPro("A600ABCD", "", 0, -1), 1);
+  EXPECT_EQ(r.usb2Vcp(), 1);
+  EXPECT_EQ(r.isOpen(), 0) << "the D2XX handle is given up";
+  ASSERT_TRUE(r.m_pVcpPort);
+  EXPECT_TRUE(r.m_pVcpPort->isOpen()) << CStringA(r.m_pVcpPort->m_strLastError.get()).GetString();
+  EXPECT_TRUE(m_line->opened());
+  // Asked again with the converter closed, the owned port is kept.
+  CMegSerialPortqv* port = r.m_pVcpPort.get();
+  ASSERT_EQ(r.openPro("A600ABCD", "", 0, -1), 0) << "the COM port holds the line";
+  r.m_pVcpPort->closeCom(0);
+  ASSERT_EQ(r.openPro("A600ABCD", "", 0, -1), 1);
+  EXPECT_EQ(r.usb2Vcp(), 1);
+  EXPECT_EQ(r.m_pVcpPort.get(), port);
+  comm::removeComAlias(7);
 }
 
 TEST_F(UsbComBridge, Win32StyleHandOverOpensTheSameConverterBySerialNumber) {
