@@ -215,13 +215,14 @@ int CUsbComBsc::closeDvc() {
     m_dwListed = 0;
     return static_cast<int>(m_ftStatus);
   }
-  m_hEvent.reset();
-  m_dwEventMask = 0;
   const FT_STATUS first = FT_Close(m_ftHandle);
   m_ftStatus = first;
   if (!FT_SUCCESS(first)) FT_Close(m_ftHandle);
   m_dwListed = 0;
   m_ftHandle = nullptr;
+  // The library may signal the event until the handle is closed: it goes only now.
+  m_hEvent.reset();
+  m_dwEventMask = 0;
   return static_cast<int>(first);
 }
 

@@ -145,9 +145,11 @@ int CUsbComBsc2InfSet::getChipID() {
 }
 
 int CUsbComBsc2InfSet::setEvent() {
-  m_hEvent = std::make_unique<CEvent>(FALSE, FALSE);
+  // The new event is registered before the old one goes, which the library may still signal.
+  auto event = std::make_unique<CEvent>(FALSE, FALSE);
   m_dwEventMask = FT_EVENT_RXCHAR | FT_EVENT_MODEM_STATUS;
-  m_ftStatus = FT_SetEventNotification(m_ftHandle, m_dwEventMask, m_hEvent.get());
+  m_ftStatus = FT_SetEventNotification(m_ftHandle, m_dwEventMask, event.get());
+  if (FT_SUCCESS(m_ftStatus) || !m_hEvent) m_hEvent = std::move(event);
   return static_cast<int>(m_ftStatus);
 }
 

@@ -2,6 +2,7 @@
 
 #include "UsbComTestTree.h"
 #include "comm/Comm.h"
+#include "afx/Event.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,24 @@ TEST_F(UsbComBsc, CycleWithoutReopenLeavesTheRecordClosed) {
   // The fake tree has no USB device node to reset: the cycle fails and the device stays open.
   EXPECT_EQ(r.cyclePort(0), 0);
   EXPECT_EQ(r.isOpen(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UsbComBsc, ReceiveNotificationSignalsTheRecordsEvent) {
+  CUsbComBscqv r;
+  ASSERT_EQ(r.openPro("A600ABCD", "", 0, -1), 1);
+  EXPECT_EQ(r.setEvent(), 0);
+  EXPECT_EQ(r.m_dwEventMask, 3u);
+  ASSERT_TRUE(r.m_hEvent);
+  EXPECT_EQ(r.setEvent(), 0) << "armed again with a new event";
+  m_lineA->peerSend("x");
+  EXPECT_TRUE(r.m_hEvent->Lock(2000));
+  EXPECT_EQ(r.waitEvent(), 0);
+  EXPECT_EQ(r.closeDvc(), 0);
+  EXPECT_FALSE(r.m_hEvent);
 }
 
 }  // namespace
