@@ -5,6 +5,7 @@
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
 #include "comm/ComAlias.h"
 #include "comm/Comm.h"
+#include "comm/testing/PtyPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST_F(UsbComBridge, VirtualComHandOverNeedsAComNumber) {
 }
 
 TEST_F(UsbComBridge, VirtualComHandOverOpensTheConvertersComPort) {
+  comm::testing::TempSettings settings;  // the COM alias table of this test only
   alias("ttyUSB0", 7);
   ASSERT_TRUE(comm::setComAlias(7, "/dev/ttyFAKE-ttyUSB0-usbcom"));
   CUsbComBscqv r;
@@ -86,7 +88,6 @@ TEST_F(UsbComBridge, VirtualComHandOverOpensTheConvertersComPort) {
   ASSERT_EQ(r.openPro("A600ABCD", "", 0, -1), 1);
   EXPECT_EQ(r.usb2Vcp(), 1);
   EXPECT_EQ(r.m_pVcpPort.get(), port);
-  comm::removeComAlias(7);
 }
 
 TEST_F(UsbComBridge, Win32StyleHandOverOpensTheSameConverterBySerialNumber) {
