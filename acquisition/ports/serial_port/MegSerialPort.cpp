@@ -188,7 +188,7 @@ int CMegSerialPort::getErrorMsg(const char16_t* what, int show) {
   const CString text = CString::Formatted(u"%s failed with error %d: %s", CString(what), static_cast<int>(code),
                                           GetErrorMessage(code));
   if (show) {
-    AfxMessageBox(text, MB_OK);
+    showMessage(text);
   } else {
     m_strLastError.append(text);
   }

@@ -94,11 +94,12 @@ TEST_F(SyncIo, CommandResponseKeeps4095BytesAndPurgesTheRest) {
   std::string response = "old";
   EXPECT_EQ(port.sendCmdGetRspst("ID?\r", response, 0), 4095);
   EXPECT_EQ(response, pattern(4095));
-  EXPECT_EQ(peer.receive(4), "ID?\r");
-  EXPECT_EQ(port.getReadInQueSize(), 0u);
+  EXPECT_EQ(port.getReadInQueSize(), 0u);  // the purge also drops output not yet taken
+  peer.receive(4, 50);
   queue(std::string("ok\0tail", 7));
-  EXPECT_EQ(port.sendCmdGetRspst("X", response, 0), 2);  // ends at the first zero byte
+  EXPECT_EQ(port.sendCmdGetRspst("ID?\r", response, 0), 2);  // ends at the first zero byte
   EXPECT_EQ(response, "ok");
+  EXPECT_EQ(peer.receive(4), "ID?\r");
   EXPECT_EQ(port.sendCmdGetRspst("", response, 0), 0);
 }
 
@@ -195,4 +196,27 @@ TEST_F(SyncIo, EventReadCollectsChunksUpToTheCapacity) {
   ASSERT_EQ(port.setSPComTimeOuts(&t), 1);
   EXPECT_EQ(port.readMaskEvtSyn(data, 8, 3), 0);
   EXPECT_EQ(port.getLastError().toUtf8(), "WaitCommEvent error! \n");
+}
+
+TEST_F(PeerTest, WaitedWritesRetryOnceAfterTheirWait) {
+  CMegSerialPortqv port;
+  ASSERT_EQ(port.openOlpRW(CString(peer.comName())), 1);  // synchronous writes fail here
+  JumpClock clock;
+  afx::ScopedClock use(clock);
+  BYTE b = 1;
+  struct Case {
+    DWORD wait;
+    uint64_t slept;
+  };
+  for (const Case& c : {Case{0, 0}, Case{30, 30}}) {
+    uint64_t t0 = clock.nowMs();
+    EXPECT_EQ(port.writeSynWaitCmdC("x", 1, c.wait), 0u);
+    EXPECT_EQ(clock.nowMs() - t0, c.slept);
+    t0 = clock.nowMs();
+    EXPECT_EQ(port.writeSynWaitCmdUc1(b, c.wait), 0);
+    EXPECT_EQ(clock.nowMs() - t0, c.slept);
+    t0 = clock.nowMs();
+    EXPECT_EQ(port.writeSynWaitCmdUca(&b, 1, c.wait), 0);
+    EXPECT_EQ(clock.nowMs() - t0, c.slept);
+  }
 }
