@@ -175,3 +175,32 @@ TEST_F(UsbComReadWrite, WritesAndTheirShortWriteRetry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same record on a pty converter: every byte value both ways, and the read time-out.
+TEST_F(UsbComTree, EveryByteValueBothWaysOnAPty) {
+  const int pty = addConverter(converter("ttyUSB4", "4", "PTY00001"));
+  CUsbComBscqv r;
+  ASSERT_EQ(r.openPro("PTY00001", "", 0, -1), 1);
+  ASSERT_EQ(r.seTimeOut(50, 500), 0);
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+  DWORD written = 0;
+  ASSERT_EQ(r.write(bytes.data(), 256, written), 1);
+  EXPECT_EQ(written, 256u);
+  EXPECT_EQ(peerRead(pty, 256), bytes);
+  peerWrite(pty, bytes);
+  unsigned char buffer[300] = {};
+  DWORD position = 0;
+  for (int i = 0; i < 50 && position < 256; ++i) r.readSynWait(buffer, position, sizeof buffer, 10, 50);
+  ASSERT_EQ(position, 256u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 256), bytes);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(r.reads(buffer, 10), 0u) << "nothing more comes";
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(ms, 45);
+  EXPECT_LT(ms, 2000);
+}
+
+}  // namespace
