@@ -126,10 +126,18 @@ void CDlgAcqEegManager::showChannel(int index) {
   CMeAcgChannelqv* c = t ? t->getChannel(index) : nullptr;
   CEEGelectrodeqv* e = acqlists::electrodeOf(c);
   if (!e) return;
+  shownChannel = c;
   e->electrodeName = c->showName;
   name = c->showName;
   e->getElectrodePositionD(posX, posY, posZ);
   impedance = e->impedance;
+}
+
+CMeAcgChannelqv* CDlgAcqEegManager::shownInTrial() const {
+  CMeAcqTrialqv* t = acqData ? acqData->getTrialRecord(-1, 1) : nullptr;
+  for (int i = 0; shownChannel && i < (t ? t->getTotalChannel() : 0); ++i)
+    if (t->channels[i] == shownChannel) return shownChannel;
+  return nullptr;
 }
 
 void CDlgAcqEegManager::update() {
@@ -148,9 +156,8 @@ int CDlgAcqEegManager::apply() {
   if (!UpdateData(TRUE)) return 0;
   if (acqlists::refusedWhileAcquiring(acqData)) return 0;
   if (acqData) {
-    CMeAcqTrialqv* t = acqData->getTrialRecord(-1, 1);
-    CMeAcgChannelqv* c = t ? t->getChannel(list.selectChannel) : nullptr;
-    if (CEEGelectrodeqv* e = acqlists::electrodeOf(c)) {
+    if (CEEGelectrodeqv* e = acqlists::electrodeOf(shownInTrial())) {
+      CMeAcgChannelqv* c = shownChannel;
       c->showName = name;
       e->electrodeName = c->showName;
       e->position[0] = posX;

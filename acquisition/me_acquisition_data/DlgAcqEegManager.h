@@ -7,6 +7,7 @@
 #include "afxui/afxui.h"
 
 class CDlgAcqElectrodeSetup;
+class CMeAcgChannelqv;
 class CMeAcqDataqv;
 
 class CDlgAcqEegManager : public CDialogEx {
@@ -47,8 +48,8 @@ class CDlgAcqEegManager : public CDialogEx {
   // Update: binds the list to the data set, fills it, shows the selected channel and copies the
   // list's filters into the check boxes.
   void update();
-  // Writes the edits into the selected channel's electrode and the check boxes into the list's
-  // filters; 0 when a field does not parse or while the data set acquires (nothing written).
+  // Writes the edits into the electrode of the channel they show and the check boxes into the
+  // list's filters; 0 when a field does not parse or while the data set acquires (nothing written).
   int apply();
   // Looks every EEG electrode name up in the built-in cap table.
   int checkStandard();
@@ -67,6 +68,10 @@ class CDlgAcqEegManager : public CDialogEx {
   int ieeg = 0;
   int seeg = 0;
   int dynamicUpdate = 1;
+  // The channel whose values the edits show. Apply writes into it: a fill may move the selection
+  // to another channel without showing it, and writing the edits there would copy one
+  // electrode's name and position onto another.
+  CMeAcgChannelqv* shownChannel = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -92,6 +97,8 @@ class CDlgAcqEegManager : public CDialogEx {
  private:
   // Shows the channel's name, electrode position and impedance in the edits.
   void showChannel(int index);
+  // The channel the edits show when the current trial still holds it, else null.
+  CMeAcgChannelqv* shownInTrial() const;
   // "Open Electrode File" into the current trial or every trial, then the list again.
   void openElectrodes(bool allTrials);
 };

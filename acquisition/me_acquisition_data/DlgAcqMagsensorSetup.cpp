@@ -70,7 +70,10 @@ BOOL CDlgAcqMagsensorSetup::OnInitDialog() {
   if (auto* box = static_cast<CComboBox*>(GetDlgItem(kIdCoil))) {
     for (int k = 1; k <= kCoilEntries; ++k) box->AddString(CString::Formatted("Coil %d", k));
   }
-  return CDialogEx::OnInitDialog();
+  CDialogEx::OnInitDialog();
+  // The modal setup of the MEG list comes with its data set and shows the channel at once.
+  if (acqData) load();
+  return TRUE;
 }
 
 void CDlgAcqMagsensorSetup::DoDataExchange(CDataExchange* pDX) {
