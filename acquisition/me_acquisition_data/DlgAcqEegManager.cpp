@@ -160,9 +160,8 @@ int CDlgAcqEegManager::apply() {
       CMeAcgChannelqv* c = shownChannel;
       c->showName = name;
       e->electrodeName = c->showName;
-      e->position[0] = posX;
-      e->position[1] = posY;
-      e->position[2] = posZ;
+      const double pos[3] = {posX, posY, posZ};
+      e->setPosDiir(pos, nullptr);
       e->impedance = impedance;
     }
   }

@@ -201,12 +201,9 @@ int CDlgAcqElectrodeSetup::apply() {
   }
   c->showName = name;
   electrode->electrodeName = c->showName;
-  electrode->position[0] = posX;
-  electrode->position[1] = posY;
-  electrode->position[2] = posZ;
-  electrode->direction[0] = dirX;
-  electrode->direction[1] = dirY;
-  electrode->direction[2] = dirZ;
+  const double pos[3] = {posX, posY, posZ};
+  const double dir[3] = {dirX, dirY, dirZ};
+  electrode->setPosDiir(pos, dir);
   electrode->seegContactId = seegContactId;
   electrode->seegProbeId = seegProbeId;
   if (int* shown = showFlagOf(*acqData, *trial)) *shown = visible;
