@@ -9,7 +9,6 @@
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
@@ -68,36 +67,6 @@ CMeAcgChannelqv* currentChannelOf(CMeAcqTrialqv* t) {
 int* showFlagOf(CMeAcqData06Classify& d, CMeAcqTrialqv& t) {
   const int i = t.getCurntChnlIndx();
   return d.showChnl && i >= 0 && i < d.chnlParamCount ? &d.showChnl[i] : nullptr;
-}
-
-// Swaps or moves one trial's channel at `from` to `to` (clamped) and makes `to` current: 1 done,
-// 2 nothing to do (to equals from), 0 a trial without channels or `from` outside them.
-int reorderTrial(CMeAcqTrialqv& t, int from, int to, int move) {
-  const int n = t.getTotalChannel();
-  if (n <= 0 || from < 0 || from >= n) return 0;
-  to = std::clamp(to, 0, n - 1);
-  if (to == from) return 2;
-  CMeAcgChannelqv** c = t.channels;
-  if (!move)
-    std::swap(c[from], c[to]);
-  else if (from < to)
-    std::rotate(c + from, c + from + 1, c + to + 1);
-  else
-    std::rotate(c + to, c + from, c + from + 1);
-  t.currentChannel = to;
-  return 1;
-}
-
-// The data set's channel reordering: the current trial, or every trial held in memory.
-int changeChannelOrder(CMeAcqData06Classify& d, int from, int to, int move, int allTrials) {
-  if (!allTrials) {
-    CMeAcqTrialqv* t = d.getTrialRecord(-1, 1);
-    return t ? (reorderTrial(*t, from, to, move) != 0 ? 1 : 0) : 0;
-  }
-  for (int k = 0; d.trials && k < d.trialCount; ++k) {
-    if (d.trials[k] && reorderTrial(*d.trials[k], from, to, move) == 2) return 1;
-  }
-  return 1;
 }
 
 }  // namespace
@@ -255,7 +224,7 @@ void CDlgAcqElectrodeSetup::reorder(int move) {
   if (!UpdateData(TRUE)) return;
   if (acqData) {
     if (acqlists::refusedWhileAcquiring(acqData)) return;
-    changeChannelOrder(*acqData, currentOrder, newOrder, move, allTrials);
+    acqData->changeChannelOrderID(currentOrder, newOrder, move, allTrials);
   }
   refillManagerList();
   load();
