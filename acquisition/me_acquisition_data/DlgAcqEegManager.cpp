@@ -123,7 +123,10 @@ BOOL CDlgAcqEegManager::OnInitDialog() {
 
 void CDlgAcqEegManager::showChannel(int index) {
   CMeAcqTrialqv* t = acqData ? acqData->getTrialRecord(-1, 1) : nullptr;
-  CMeAcgChannelqv* c = t ? t->getChannel(index) : nullptr;
+  showChannel(t ? t->getChannel(index) : nullptr);
+}
+
+void CDlgAcqEegManager::showChannel(CMeAcgChannelqv* c) {
   CEEGelectrodeqv* e = acqlists::electrodeOf(c);
   if (!e) return;
   shownChannel = c;
@@ -138,6 +141,15 @@ CMeAcgChannelqv* CDlgAcqEegManager::shownInTrial() const {
   for (int i = 0; shownChannel && i < (t ? t->getTotalChannel() : 0); ++i)
     if (t->channels[i] == shownChannel) return shownChannel;
   return nullptr;
+}
+
+int CDlgAcqEegManager::refillShowingData() {
+  const int ok = list.fillList();
+  if (CMeAcgChannelqv* c = shownInTrial()) {
+    showChannel(c);
+    UpdateData(FALSE);
+  }
+  return ok;
 }
 
 void CDlgAcqEegManager::update() {
@@ -203,7 +215,7 @@ int CDlgAcqEegManager::checkStandard() {
       AfxMessageBox(text);
     }
   }
-  return list.fillList();
+  return refillShowingData();
 }
 
 void CDlgAcqEegManager::openElectrodeSetup() {
@@ -229,7 +241,7 @@ void CDlgAcqEegManager::OnSaveElectrodes() {
 
 void CDlgAcqEegManager::openElectrodes(bool allTrials) {
   if (!acqData || acqlists::refusedWhileAcquiring(acqData)) return;
-  acqData->openElectrodeInfo(allTrials);
+  if (acqData->openElectrodeInfo(allTrials)) refillShowingData();
 }
 
 void CDlgAcqEegManager::OnOpenElectrodes() { openElectrodes(false); }
@@ -240,7 +252,7 @@ void CDlgAcqEegManager::OnRemoveSpace() {
   if (!apply() || !acqData) return;
   const int all = AfxMessageBox("Working on all Trials?", MB_YESNO) == IDYES ? 1 : 0;
   acqData->removeSpaceInChannelName(all);
-  list.fillList();
+  refillShowingData();
 }
 
 void CDlgAcqEegManager::OnItemchangedList(NMHDR* header, LRESULT* result) {

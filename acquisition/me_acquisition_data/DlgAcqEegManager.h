@@ -55,6 +55,10 @@ class CDlgAcqEegManager : public CDialogEx {
   int checkStandard();
   // Opens the electrode setup on the current channel (created on first use).
   void openElectrodeSetup();
+  // Fills the list and shows the edits' channel again after a command changed the data behind
+  // them (cap positions, an electrode file, the setup dialog), so that the next Apply does not
+  // write the old values back; the fill's result.
+  int refillShowingData();
 
   CMeAcqDataqv* acqData = nullptr;  // not owned
   CWnd* ownerWindow = nullptr;
@@ -97,6 +101,7 @@ class CDlgAcqEegManager : public CDialogEx {
  private:
   // Shows the channel's name, electrode position and impedance in the edits.
   void showChannel(int index);
+  void showChannel(CMeAcgChannelqv* c);
   // The channel the edits show when the current trial still holds it, else null.
   CMeAcgChannelqv* shownInTrial() const;
   // "Open Electrode File" into the current trial or every trial, then the list again.

@@ -3,6 +3,7 @@
 #include "acquisition/me_acquisition_data/DlgAcqElectrodeSetup.h"
 
 #include "acquisition/me_acquisition_data/DlgAcqChannelLists.h"
+#include "acquisition/me_acquisition_data/DlgAcqEegManager.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
@@ -181,7 +182,11 @@ int CDlgAcqElectrodeSetup::apply() {
 }
 
 void CDlgAcqElectrodeSetup::refillManagerList() {
-  if (managerList) managerList->fillList();
+  if (!managerList) return;
+  if (managerList->ownerDlg)
+    managerList->ownerDlg->refillShowingData();
+  else
+    managerList->fillList();
 }
 
 void CDlgAcqElectrodeSetup::OnApply() {

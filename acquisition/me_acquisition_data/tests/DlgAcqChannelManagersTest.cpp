@@ -217,6 +217,34 @@ TEST(CDlgAcqEegManager, CheckStandardTakesCapPositionsAndGoesOnPastUnknownNames)
   EXPECT_EQ(cellOf(*dlg, E::kIdList, 0, 2), "69.8755");
 }
 
+TEST(CDlgAcqEegManager, AnApplyAfterOtherChangesNeverWritesOldEditsBack) {
+  EegRig rig;
+  rig.channel(0)->showName = "CP5";
+  E* dlg = rig.open();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(textOf(*dlg, E::kIdX), "1");
+  // The cap position reaches the edits, so a filter click (an Apply) keeps it.
+  clickButton(*dlg, E::kIdCheckStandard);
+  EXPECT_EQ(textOf(*dlg, E::kIdX), "69.87549");
+  setChecked(*dlg, E::kIdVisible, 1);
+  EXPECT_DOUBLE_EQ(rig.electrode(0)->position[0], 69.87549);
+  // So does what the electrode setup writes.
+  command(*dlg, E::kIdEdit);
+  ASSERT_NE(dlg->electrodeSetup, nullptr);
+  typeInto(*dlg->electrodeSetup, CDlgAcqElectrodeSetup::kIdPosX, "-12");
+  clickButton(*dlg->electrodeSetup, CDlgAcqElectrodeSetup::kIdApply);
+  EXPECT_EQ(textOf(*dlg, E::kIdX), "-12");
+  clickButton(*dlg, E::kIdApply);
+  EXPECT_DOUBLE_EQ(rig.electrode(0)->position[0], -12);
+  // A fill that moves the selection to another channel leaves the edits on theirs.
+  setChecked(*dlg, E::kIdSeeg, 1);
+  EXPECT_EQ(rig.trial->currentChannel, 2);
+  EXPECT_EQ(textOf(*dlg, E::kIdName), "CP5");
+  clickButton(*dlg, E::kIdApply);
+  EXPECT_EQ(rig.channel(2)->showName, "S1");
+  EXPECT_DOUBLE_EQ(rig.electrode(2)->position[0], 7);
+}
+
 TEST(CDlgAcqEegManager, CheckStandardStopsAtAnEegChannelWithoutElectrode) {
   EegRig rig;
   rig.channel(0)->showName = "Qq";
