@@ -12,6 +12,7 @@
 #include "acquisition/me_acquisition_data/tests/ChannelSamples.h"
 #include "acquisition/me_acquisition_data/tests/DataSetFixture.h"
 #include "core/markers/MarkerData.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include "acquisition/me_acquisition_data/tests/data/AcqResampleGoldens.inc"
@@ -108,6 +109,23 @@ TEST(AcqDataSetResample, FactorOfHalfTheTrialOrMoreIsRefused) {
   EXPECT_EQ(d.recordInfo.resampleRatio, 1);
   EXPECT_EQ(d.reSampleData(true, 499, true), 1);
   EXPECT_EQ(d.trials[0]->channels[0]->totalSample, 3);
+}
+
+TEST(AcqDataSetResample, NoMemoryForTheWorkingSamplesEndsWithTheMessage) {
+  MessageBoxRecorder boxes;
+  CMeAcqDataqv d;
+  goldenDataSet(d);
+  {
+    allocfail::FailNothrowAllocation fail(1);  // the second channel's new working array
+    EXPECT_EQ(d.reSampleData(true, 4, true), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Not enough memory!")});
+  // The channel done before stays done; the timing values are not changed.
+  EXPECT_EQ(d.trials[0]->channels[0]->totalSample, 251);
+  EXPECT_EQ(d.trials[0]->channels[1]->dataWave, nullptr);
+  EXPECT_EQ(d.recordInfo.resampleRatio, 1);
+  EXPECT_EQ(d.recordInfo.samplesPerTrial, kResampleN0);
 }
 
 TEST(AcqDataSetResample, RecordedTimingTakenFromTheCurrentOneWhenNeverSet) {
@@ -382,10 +400,11 @@ TEST(AcqDataSetFlags, FlagsForAllTrialsInsideTheirRangeOnly) {
     EXPECT_EQ(d.setGoodChnl4Alltrials(channel, 0), 0);
     EXPECT_EQ(d.setShowChnl4Alltrials(channel, 0), 0);
     EXPECT_EQ(d.setSelectChnl4Alltrials(channel, 1, false), 0);
-    EXPECT_EQ(d.setMEGSensorShow(false, channel, 0, 0), 0);
+    EXPECT_EQ(d.CMeAcqData02Process::setMEGSensorShow(false, channel, 0, 0), 0);
     EXPECT_EQ(d.isShowChnl4Alltrials(channel), 0);
   }
-  EXPECT_EQ(d.setMEGSensorShow(false, 1, 0, 0), 1);
+  // Called through its layer: the display layer has a show setter of the same name.
+  EXPECT_EQ(d.CMeAcqData02Process::setMEGSensorShow(false, 1, 0, 0), 1);
   EXPECT_EQ(d.isShowChnl4Alltrials(1), 0);
   EXPECT_EQ(d.isShowChnl4Alltrials(0), 1);
   EXPECT_EQ(d.setSelectChnl4Alltrials(-1, 1, true), 1);
