@@ -267,6 +267,28 @@ TEST(AcqDataSetTrigCheck, TheFourEntriesDifferInQuestionDialogsNamesAndDescripti
   }
 }
 
+TEST(AcqDataSetTrigCheck, TheProEntryChoosesItsDetectorByTheScanMethod) {
+  // On 0 0 5 5 5 0 5 0 with threshold 1: every sample is 2.5 from the mean (basic, one pulse of
+  // code 0), 2.5 above the mean of the absolute values (code 2) or 5 above their minimum (code 5).
+  const struct {
+    int method;
+    std::vector<INT64> values;
+  } cases[] = {{0, {0}}, {1, {2}}, {2, {5}}, {3, {2}}, {4, {}}, {-1, {}}};
+  for (const auto& c : cases) {
+    CMeAcqDataqv d;
+    pulseDataSet(d, {kLine});
+    d.trigManager.m_trigScanParam.nScanMethod = c.method;
+    MessageBoxRecorder boxes;
+    DialogScript script;
+    std::vector<SetupSeen> seen;
+    confirmSetups(script, 1 + static_cast<int>(c.values.size()), seen);
+    ASSERT_EQ(d.checkTrigPro(true), 1);
+    std::vector<INT64> values;
+    for (int i = 0; i < d.trigManager.getTotalMarkqv(); ++i) values.push_back(d.trigManager.markerAt(i)->m_nTrigValue);
+    EXPECT_EQ(values, c.values) << "method " << c.method;
+  }
+}
+
 TEST(AcqDataSetTrigCheck, BitCodedValuesAreNamedByTheirHighestBit) {
   for (int coded : {1, 0}) {
     CMeAcqDataqv d;

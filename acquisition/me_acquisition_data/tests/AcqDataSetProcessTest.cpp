@@ -435,6 +435,14 @@ TEST(AcqDataSetElectrodes, DigitisedPositionIntoTheMatchingElectrodeOfEveryTrial
     EXPECT_EQ(fz->position[0], 0.0);
   }
   EXPECT_EQ(d.setEEG_electrodesPositionPohemus(4, 9, 9, 9, 2, false), 0);
+  // A whole electrode goes to the channel whose raw name is its name.
+  CEEGelectrodeqv given;
+  given.givenName = "Fz";
+  given.position[0] = 42.0;
+  EXPECT_EQ(d.setEEG_electrodes(&given, -1, true), 1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(dynamic_cast<const CEEGelectrodeqv*>(d.trials[i]->channels[0]->geomHw)->position[0], 42.0);
+  EXPECT_EQ(d.setEEG_electrodes(nullptr, 0, false), 0);
   // A trial without channels ends the all-trials form.
   delete d.trials[2];
   d.trials[2] = new CMeAcqTrialqv;
