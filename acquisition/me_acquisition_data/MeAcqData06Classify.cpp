@@ -377,40 +377,36 @@ int CMeAcqData06Classify::showAllBadChannels(bool show) {
   return 1;
 }
 
-int CMeAcqData06Classify::getTotalMEGChannel(bool goodOnly, bool) {
-  const CMeAcqTrialqv* trial = clampedTrial(-1);
+namespace {
+
+// The existing channels of the trial that pass the test (channel, index); 0 without channels.
+template <class Test>
+int countChannels(const CMeAcqTrialqv* trial, Test test) {
   if (!trial || !trial->channels) return 0;
   int n = 0;
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    const CMeAcgChannelqv* c = trial->channels[i];
-    if (!c || !c->isMEGChannel() || !isShowChnl4Alltrials(i)) continue;
-    if (goodOnly && !isGoodChnl4Alltrials(i)) continue;
-    ++n;
-  }
+  for (int i = 0; i < trial->getTotalChannel(); ++i)
+    if (trial->channels[i] && test(*trial->channels[i], i)) ++n;
   return n;
 }
 
+}  // namespace
+
+int CMeAcqData06Classify::getTotalMEGChannel(bool goodOnly, bool) {
+  return countChannels(clampedTrial(-1), [&](const CMeAcgChannelqv& c, int i) {
+    return c.isMEGChannel() && isShowChnl4Alltrials(i) && (!goodOnly || isGoodChnl4Alltrials(i));
+  });
+}
+
 int CMeAcqData06Classify::getTotalMEGChannelMeasure(bool goodOnly) {
-  const CMeAcqTrialqv* trial = clampedTrial(-1);
-  if (!trial || !trial->channels) return 0;
-  int n = 0;
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    const CMeAcgChannelqv* c = trial->channels[i];
-    if (!c || !c->isMEGMeasureChannel()) continue;
-    if (goodOnly && !isGoodChnl4Alltrials(i)) continue;
-    ++n;
-  }
-  return n;
+  return countChannels(clampedTrial(-1), [&](const CMeAcgChannelqv& c, int i) {
+    return c.isMEGMeasureChannel() && (!goodOnly || isGoodChnl4Alltrials(i));
+  });
 }
 
 int CMeAcqData06Classify::getTotalChnlMonit(bool shownOnly) {
   const CMeAcqTrialqv* trial = clampedTrial(-1);
-  if (!trial || !trial->channels) return 0;
-  if (!shownOnly) return trial->getTotalChannel();
-  int n = 0;
-  for (int i = 0; i < trial->getTotalChannel(); ++i)
-    if (trial->channels[i] && isShowChnl4Alltrials(i)) ++n;
-  return n;
+  if (!shownOnly) return trial && trial->channels ? trial->getTotalChannel() : 0;
+  return countChannels(trial, [&](const CMeAcgChannelqv&, int i) { return isShowChnl4Alltrials(i) != 0; });
 }
 
 int CMeAcqData06Classify::findPeak(const CMeAcqTrialqv* trial, INT64 first, INT64 end, bool shownOnly) const {
