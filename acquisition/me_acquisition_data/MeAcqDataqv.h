@@ -491,6 +491,8 @@ class CMeAcqData08Show : public CMeAcqData06Classify {
   // Shows the MEG measurement channels, else asks for the next wider set.
   int setShowMEGMeasureChannel();
   int setMEGSensorShow(int shown, int channel);
+  // The processing layer's four-argument form stays callable beside this one.
+  using CMeAcqData02Process::setMEGSensorShow;
   bool getChnlShow_PhycVirt(int channel) const;
   double* getMonitTrlChnlDataWave(int channel, int shownOnly) const;
   double* getRecordTrlChnlDataWave(int channel, int shownOnly) const { return getMonitTrlChnlDataWave(channel, shownOnly); }
