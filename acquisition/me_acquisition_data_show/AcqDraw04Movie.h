@@ -17,4 +17,8 @@ class CAcqDraw04Movie : public CAcqDraw03CulumnOptimize {
   INT32 movieStep = 0;
   INT32 movieLastYCount = 0;            // entries of movieLastY
   std::unique_ptr<float[]> movieLastY;  // per channel: the y offset of the last sweep point
+
+ private:
+  // At least that many zeroed last points (kept when there are enough); false for none.
+  bool prepareMovieLastY(int channels);
 };

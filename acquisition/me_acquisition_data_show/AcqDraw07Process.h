@@ -21,4 +21,8 @@ class CAcqDraw07Process : public CAcqDraw04Movie {
   INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& kind);
   // The sample under x; 0 outside every trace area.
   INT64 setMarkPt4Mouse(INT64 x, CRect rect);
+
+ private:
+  // The sample under x in the trace areas of the mode; false outside them.
+  bool sampleAt(INT64 x, const CRect& rect, INT64& sample);
 };
