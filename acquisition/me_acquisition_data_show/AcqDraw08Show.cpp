@@ -63,11 +63,25 @@ void CAcqDraw08Show::selectLineOver(CDC* dc, const CRect& area, int slot) {
   drawSelectLineTime(dc, area);
 }
 
+void CAcqDraw08Show::swapPassState(PassState& other) {
+  std::swap(other.begin, drawBeginSampleIDX);
+  std::swap(other.end, drawEndSampleIDX);
+  std::swap(other.next, nextDrawSampleIDX);
+  std::swap(other.round, drawnAcqRound);
+  std::swap(other.samples, drawnAcqSamples);
+  std::swap(other.startX, drawStartX);
+  std::swap(other.reachX, drawReachX);
+}
+
 void CAcqDraw08Show::restartPage() {
   nextDrawSampleIDX = std::max<INT64>(drawBeginSampleIDX, 0);
   std::fill(std::begin(drawStartX), std::end(drawStartX), 0);
   std::fill(std::begin(drawReachX), std::end(drawReachX), 0);
   clearLastPts();
+  PassState& c = columnPassState;
+  c.next = std::max<INT64>(c.begin, 0);
+  std::fill(std::begin(c.startX), std::end(c.startX), 0);
+  std::fill(std::begin(c.reachX), std::end(c.reachX), 0);
 }
 
 void CAcqDraw08Show::overlayFullRepaint(CDC* dc, CRect rect) {
@@ -117,9 +131,11 @@ int CAcqDraw08Show::overlayAndColumns(CDC* dc, CRect rect) {
   _drawColumnChannelBaseLine(dc, columns);
   _drawColumnChannelName(dc, columns);
   _drawColumnDataValues(dc, columns);
+  swapPassState(columnPassState);
   drawColumnTimeDraw2Record(dc, columns);
   columnGridsAndMarks(dc, w, columns, false);
   columnSelectLines(dc, w, columns, true);
+  swapPassState(columnPassState);
   return 1;
 }
 

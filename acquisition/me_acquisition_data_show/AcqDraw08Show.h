@@ -46,6 +46,17 @@ class CAcqDraw08Show : public CAcqDraw07Process {
   int oneCall(CDC* dc, CRect rect, CMeAcqTrialqv* trial, CMeAcqDataqv* data, int columnTraces);
   int columnTraces(CDC* dc, CRect rect, int kind);
 
+  // The incremental pass state of one trace layout. Both layouts at once keep one each: the
+  // overlay and the columns have pages of their own, and a pass of one would otherwise take the
+  // new samples from the other.
+  struct PassState {
+    INT64 begin = 0, end = 0, next = 0, round = 0, samples = 0;
+    INT32 startX[kMaxColumns] = {};
+    INT32 reachX[kMaxColumns] = {};
+  };
+  void swapPassState(PassState& other);
+  PassState columnPassState;
+
   struct DrawnBand {
     bool valid = false;
     INT64 first = 0, last = 0, begin = 0;
