@@ -391,8 +391,82 @@ class CMeAcqData09File01E : public CMeAcqData09File {
   // The electrode and SEEG files of the trials in memory.
   CAcqElectrodeSeegFiles files() { return CAcqElectrodeSeegFiles(trials, trialCount, currentTrial); }
 };
-// Record-time trial switching; filled by its own layer.
-class CMeAcqData09Record : public CMeAcqData09File01E {};
+struct ACQ_TRG_RECORDX;
+
+// The set-up callback of a preparation: called once for every trial it builds; result unused.
+using AcqTrialSetupFunc = int (*)(CMeAcqTrialqv*);
+
+// Why a recording stopped before its planned end (see kAcqRecordEndedEarly).
+enum AcqRecordStop : int {
+  kAcqStopNone = 0,          // not stopped early
+  kAcqStopNextNotReady = 1,  // the trial after a full one was not prepared in time
+  kAcqStopSaveFailed = 2,    // a trial could not be written: recording stopped, the trial kept
+  kAcqStopIndexFailed = 3,   // the data-set file could not be written after a trial save
+};
+
+class CMeAcqRecorder;
+
+// Recording and monitoring with trial switching. One recorder thread works through a bounded
+// queue of jobs that carry their trial index ("save k", "prepare k + 1"); it never asks the user
+// and stops the recording at the first failed save. Trials come from a pool of four whose
+// channels are built once, so at most four trials are ever in memory. The data-set file is
+// rewritten after every saved trial and lists only the trials written so far.
+class CMeAcqData09Record : public CMeAcqData09File01E {
+ public:
+  CMeAcqData09Record();
+  // Joins the recorder before the trials are released.
+  ~CMeAcqData09Record();
+
+  // Preparation: one trial for monitoring; for recording the trial paths, the first trials in
+  // memory and the data-set file listing no trial yet. 1 or 0.
+  int acqInitDataTrlChnlGeom4Monit(int count, INT64 samples, CDadodavozArray<CAcqChnlGeomqv*>* list,
+                                   AcqTrialSetupFunc setup);
+  int acqInitDataTrlChnlGeom4Record(CString folder, CString name, int count, INT64 samples,
+                                    CDadodavozArray<CAcqChnlGeomqv*>* list, AcqTrialSetupFunc setup);
+  // Start of a run: the trial to fill first, or null.
+  CMeAcqTrialqv* checkInitTrls4Acq(int record, int openMissing, int releaseOthers);
+  int acqCheckTrls4Record();
+  // The reader thread's switch to trial i: queues "save i - 2" and "prepare i + 1" and returns
+  // the prepared trial i at once; null (and the status "ended early") when it is not ready.
+  CMeAcqTrialqv* switchTrl4Record(int trial, int openMissing);
+  int startSavePrePre4RecordThread();
+  int startOpenNxt4Record();
+  // Joins every queued job, then writes and releases every trial still in memory.
+  int saveAllTrials();
+  // Review: loads one trial, writing back only the trials that were changed.
+  int openTrialRecord(int trial);
+  CMeAcqTrialqv* getTrialRecord(int trial, int noLoad);
+  CMeAcqTrialqv* getTrialNext2Record(int openMissing);
+  CMeAcqTrialqv* getTrialPrev2Record(int openMissing);
+  CMeAcqTrialqv* getTrialPrevPre2Record(int openMissing);
+  INT64 getTrgRecordSmp(CMeAcqTrialqv* trial, INT64 sample);
+
+  // Recorder state, safe to read from any thread.
+  AcqRecordStop getRecordStopCause() const;
+  CString getRecordStopText() const;
+  int getWrittenTrialCount() const;   // trials 0 .. n - 1 are on disk and listed
+  int getRecorderQueueHigh() const;   // the largest number of queued jobs seen in this run
+  int getTrialsInMemoryHigh() const;  // the largest number of trials held at once in this run
+  // Waits until every queued job has run; 1 when none failed.
+  int joinRecorder();
+  // Test seam of the file layer: called on the recorder thread before trial k is written;
+  // it may sleep, and a result of 0 fails the save.
+  using TrialSaveHook = int (*)(int trial, void* context);
+  void setTrialSaveHook(TrialSaveHook hook, void* context);
+
+ protected:
+  // Record-layer steps of the switch, the monitor repeat and the trigger window.
+  int recordSwitchTrlPcs(CMeAcqTrialqv* trial, INT64 unused, INT64 sample);
+  int monitRepeat(CMeAcqTrialqv* trial, INT64 unused, INT64 sample);
+  int recordTrl2trgTrl(const ACQ_TRG_RECORDX* record, CMeAcqTrialqv* current, CMeAcqTrialqv* previous,
+                       CMeAcqTrialqv* target);
+
+ private:
+  friend class CMeAcqRecorder;
+  // Writes the data-set file listing the first written trials; 1 or 0.
+  int writeDataSetIndex(int written);
+  CMeAcqRecorder* recorder = nullptr;
+};
 
 class CMeAcqDataqv : public CMeAcqData09Record {
  public:
