@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "afx/Collections.h"
 #include "afx/String.h"
@@ -18,6 +19,8 @@
 #include "core/sensors/magnetic/HeadLocalization.h"
 #include "core/settings/FilterDcLtSetting.h"
 
+class CArchive;
+class CFileException;
 class CMeAcqTrialqv;
 class CMeAcgChannelqv;
 class CMEGSensorqv;
@@ -371,8 +374,74 @@ class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {};
 class CMeAcqData06Classify : public CMeAcqData02Process {};
 // Display settings; filled by its own layer.
 class CMeAcqData08Show : public CMeAcqData06Classify {};
-// The data-set file; filled by its own layer.
-class CMeAcqData09File : public CMeAcqData08Show {};
+// The data-set file (.mega): the trial list with the paths of the trial files, localisation,
+// marker stores, filter, record and display settings, channel flags and EEG information; the
+// samples stay in the trial files. Reading goes into a scratch data set taken over only whole;
+// every write goes to a temporary file renamed over the target.
+class CMeAcqData09File : public CMeAcqData08Show {
+ public:
+  static constexpr int kDataSetVersion = 20220918;
+
+  // The post-recording save: waits for the recorder's save worker, writes the trials still in
+  // memory that are not on disk yet, then the .mega listing the trials whose files are in place
+  // (recordFolder\dataSetName.mega). 1, or 0 with its message; acqStatus 8 only on success.
+  int saveDataset4Record();
+  // For the recorder, from its worker thread: writes the .mega listing only the first `written`
+  // trials (their files complete), atomically; asks nothing, changes no member and touches no
+  // trial slot. Writes are serialised with every other write of the .mega. 1, or 0 (nothing
+  // replaced). The recorder calls it at preparation (written 0) and after every trial save.
+  int saveDataset4RecordTrials(int written);
+  // After an early stop: the trial list cut to its first `written` trials (the trials after them
+  // released) and the files at the paths of the cut trials deleted. 1, or 0 when written is
+  // outside 0 to trialCount.
+  int truncateRecordTrials(int written);
+  // The path of the recording's .mega: recordFolder, dataSetName without a trailing ".mega",
+  // ".mega"; empty when the folder or the name is empty.
+  CString recordDataSetPath() const;
+  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged.
+  int openDataSetFile(const CString& path);
+
+  // Storing: version 20220918, sections 3 to 14, then the trial files. Loading: the reader of the
+  // file's version; 0 for a wrong tag or version, a damaged section or count, or a current trial
+  // that cannot be read, the data set then unchanged.
+  int serializeqv(CArchive& ar);
+  int serializeAcq20200727(CArchive& ar);
+  int serializeAcq20220418(CArchive& ar);
+  int serializeAcq20220918(CArchive& ar);
+  int _00serializeMDTrialInfo(CArchive& ar);
+  int _01serializeAcqFiducialPts(CArchive& ar);
+  int _02serializeAcqTrgMkSgTrPtAm(CArchive& ar);
+  int _04serializeAcqFilterInfo(CArchive& ar);
+  int _06serializeAcqRecordInfo(CArchive& ar);
+  int _09serializeAcqShowInfo(CArchive& ar);
+  int _09serializeAcqShowInfo_obsolete20220918(CArchive& ar);
+  int _10serializeAcqMEGOthers(CArchive& ar);
+  int _11serializeAcqROI(CArchive& ar);
+  int _12serializeAcqParam4AllTrlChnlShow(CArchive& ar);
+  int _12serializeAcqParam4AllTrlChnlShow_obsolete20220418(CArchive& ar);
+  int _13serializeAcqMkMgSelect4Cut(CArchive& ar);
+  int _14serializeAcqEegData(CArchive& ar);
+  // Storing writes the trials in memory not yet on disk (0 at the first that fails, with
+  // "Save trial data error!"); loading opens the current trial (0 when it cannot be read).
+  int _20serializeAcqTrials(int storing);
+  int _04serializeAcqProcessInfo(CArchive& ar);
+  // When the archive has a file: dataSetFilePath = its path and 1; otherwise 0.
+  int checkFilePath(CArchive& ar);
+
+  // Trials [0, recordedTrials) were written by the recorder and are not written again.
+  std::atomic<int> recordedTrials{0};
+
+ protected:
+  // Sections 3 to 14 of one version (1 four-array flags and the long display layout).
+  int serializeSections(CArchive& ar, int version);
+  // Writes sections 3 to 14 listing the first `listed` trials into the file at path, through a
+  // temporary file renamed over it. 1 or 0; error holds the cause.
+  int writeDataSetFile(const CString& path, int listed, CFileException& error);
+  // The trial count written in section 3 (all trials unless a shorter list is being written).
+  int listedTrials = -1;
+  // Serialises the writes of the .mega between the recorder's worker and the UI thread.
+  std::mutex fileMutex;
+};
 // Electrode and SEEG files; filled by its own layer.
 class CMeAcqData09File01E : public CMeAcqData09File {
  public:
