@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "afx/Collections.h"
 #include "afx/String.h"
@@ -534,7 +536,29 @@ class CMeAcqData09Record : public CMeAcqData09File01E {
   friend class CMeAcqRecorder;
   // Writes the data-set file listing the first written trials; 1 or 0.
   int writeDataSetIndex(int written);
+  // Sets every channel's currentSample of trial k to the samples acquired into it.
+  void markTrialLength(CMeAcqTrialqv* trial, int k) const;
+  // Builds trial k of a preparation: channels from the list, colours, zeroed buffers, set-up.
+  CMeAcqTrialqv* buildTrial(INT64 samples, CDadodavozArray<CAcqChnlGeomqv*>* list, AcqTrialSetupFunc setup,
+                            const char* noMemory);
+  // The trial at currentTrial + offset; an empty slot loaded only when asked and no run is on.
+  CMeAcqTrialqv* neighbourTrial(int offset, int openMissing);
+  // Joins and removes the recorder with its spare trials.
+  void endRecorder();
+  // The path of trial k's file for review: beside the data-set file when it is there.
+  CString reviewPath(int k) const;
+  // Writes trial k back when it was changed since it was loaded (or was never written); 1 or 0.
+  int writeBackIfChanged(int k);
   CMeAcqRecorder* recorder = nullptr;
+  TrialSaveHook saveHook = nullptr;
+  void* saveHookContext = nullptr;
+  // The recorder's figures, kept when it ends with its run.
+  AcqRecordStop lastStop = kAcqStopNone;
+  CString lastStopText;
+  int lastQueueHigh = 0;
+  int lastInMemoryHigh = 0;
+  // Archive digests of the trials loaded for review, to tell a changed trial from an unchanged.
+  std::vector<std::pair<int, unsigned long long>> reviewDigests;
 };
 
 class CMeAcqDataqv : public CMeAcqData09Record {
