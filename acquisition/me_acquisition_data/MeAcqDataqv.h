@@ -433,13 +433,29 @@ class CMeAcqData09File : public CMeAcqData08Show {
   // Trials [0, recordedTrials) were written by the recorder and are not written again.
   std::atomic<int> recordedTrials{0};
 
+  // Test seam: the rename that puts a written .mega in place (::rename by default).
+  using RenameFunction = int (*)(const char* from, const char* to);
+  static RenameFunction renameFunction;
+
  protected:
-  // Sections 3 to 14 of one version (1 four-array flags and the long display layout).
+  // Sections 3 to 14 in the layouts of that version.
   int serializeSections(CArchive& ar, int version);
+  // Tag, version and the sections of the version read.
+  int readVersioned(CArchive& ar);
+  // Reads the whole archive with the current trial, or leaves the data set as it was: 1 or 0.
+  int loadWhole(CArchive& ar);
+  int exchangeShowInfo(CArchive& ar, bool withKindZooms);
+  int exchangeChnlFlags(CArchive& ar, int arrays);
   // Writes sections 3 to 14 listing the first `listed` trials into the file at path, through a
   // temporary file renamed over it. 1 or 0; error holds the cause.
   int writeDataSetFile(const CString& path, int listed, CFileException& error);
-  // The trial count written in section 3 (all trials unless a shorter list is being written).
+  // The list cut to its first `written` trials, as truncateRecordTrials, with the file lock held.
+  int cutTrials(int written);
+  // Waits while the recorder's save worker runs, asking every 9 s whether to go on waiting.
+  void waitForTrialSaving();
+  // While set, writing the sections changes no member; listedTrials >= 0 cuts the trial list
+  // written to that many trials.
+  bool quietWrite = false;
   int listedTrials = -1;
   // Serialises the writes of the .mega between the recorder's worker and the UI thread.
   std::mutex fileMutex;
