@@ -374,8 +374,71 @@ class CMeAcqData01Localize02Eeg : public CMeAcqData01Localize01Meg {
 class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {};
 // Trigger detection, marker stores and channel counts; filled by its own layer.
 class CMeAcqData06Classify : public CMeAcqData02Process {};
-// Display settings; filled by its own layer.
-class CMeAcqData08Show : public CMeAcqData06Classify {};
+// Display settings: zooms by channel kind, the shown channels, the windows showing the data set
+// and the colours of the 2D sensor and electrode maps. The monitor trial is the current slot
+// (clamped); the record trial is the current one once openTrialRecord has it in memory.
+class CMeAcqData08Show : public CMeAcqData06Classify {
+ public:
+  double getShowZoomMEGSensor() const { return zoomMEGSensor; }
+  double getShowZoomMEGRef() const { return zoomMEGRef; }
+  double getShowZoomEEGSensor() const { return zoomEEGSensor; }
+  double getShowZoomEEGRef() const { return zoomEEGRef; }
+  double getShowZoomTrig() const { return zoomTrig; }
+  double getShowZoomOthers() const { return zoomOthers; }
+  int setShowZoomMEGSensor(double v) { return zoomMEGSensor = v, 1; }
+  int setShowZoomMEGRef(double v) { return zoomMEGRef = v, 1; }
+  int setShowZoomEEGSensor(double v) { return zoomEEGSensor = v, 1; }
+  int setShowZoomEEGRef(double v) { return zoomEEGRef = v, 1; }
+  int setShowZoomTrig(double v) { return zoomTrig = v, 1; }
+  int setShowZoomOthers(double v) { return zoomOthers = v, 1; }
+  // The zoom of the channel's kind (-1 the trial's current channel) becomes the value. 0 without
+  // trial or channel; 1 otherwise, also for a kind that has no zoom of its own.
+  int setShowZoomChnlMonitor(int channel, double value);
+  int setShowZoomChnlRecord(int channel, double value);
+  // The zoom of the channel's kind; 1.0 without trial or channel.
+  double getShowZoomChnlMonit(int channel) const;
+  double getShowZoomChnlRecord(int channel);
+  // Multiplies the eight zooms (not the time scale). 1.
+  int zoomAllChnlShow(double factor);
+  // The zoom that fits the shown channels of the record trial; 0.0 without channels.
+  double getShowZoomUsed();
+  double getShowTimeScaleX() const { return timeScaleX; }
+  int setShowTimeScaleX(double v);
+
+  // Shown channels of the monitor trial; 0 without a trial.
+  int setShowChannelType(int group, int all);
+  int setShowGroup4Word(const CString& word);
+  int setShowGroup4WordTrial(const CString& word, int trial, int flag);
+  int setShowGroup4WordEeg(const CString& word, int group);
+  // Shows the MEG measurement channels, else asks for the next wider set.
+  int setShowMEGMeasureChannel();
+  int setMEGSensorShow(int shown, int channel);
+  bool getChnlShow_PhycVirt(int channel) const;
+  double* getMonitTrlChnlDataWave(int channel, int shownOnly) const;
+  double* getRecordTrlChnlDataWave(int channel, int shownOnly) const { return getMonitTrlChnlDataWave(channel, shownOnly); }
+  CString getChnlNameMonit(int channel, int shownOnly) const;
+  CString getChnlNameRecord(int channel, int shownOnly) const { return getChnlNameMonit(channel, shownOnly); }
+  CString getLongestChannelName() const;
+  int getShowVirtChnl() const { return showVirtualChannels; }
+  int setShowVirtChnl(int flag) { return showVirtualChannels = flag, 1; }
+
+  // Windows showing the data set (not owned).
+  int viewerAdd(CWnd* wnd);
+  int viewerRemove(CWnd* wnd, int all);
+  int viewerInvalidate(int erase, CWnd* wnd, int all);
+
+  // Colours a sensor or electrode of a 2D map by its value and selects the brush or pen into the
+  // DC: 2 above the upper threshold, 1 below the lower one, 0 between them or when the map
+  // colours are off.
+  int set2DSensorColorBrush(class CDC* dc, class CBrush* brush, double value);
+  int set2DSensorColorPen(class CDC* dc, class CPen* pen, double value);
+  int set2DElectrodeColorBrush(class CDC* dc, class CBrush* brush, double value);
+  int set2DElectrodeColorPen(class CDC* dc, class CPen* pen, double value);
+
+ protected:
+  // The record trial: openTrialRecord first makes sure the current one is in memory.
+  CMeAcqTrialqv* recordTrial();
+};
 // The data-set file (.mega): the trial list with the paths of the trial files, localisation,
 // marker stores, filter, record and display settings, channel flags and EEG information; the
 // samples stay in the trial files. Reading goes into a scratch data set taken over only whole;
