@@ -24,6 +24,9 @@
 class CArchive;
 class CFileException;
 class CMeAcqTrialqv;
+class CEEGelectrodeqv;
+class CMarkerDataqv;
+struct TrigScanParam;
 class CMeAcgChannelqv;
 class CMEGSensorqv;
 class CStimTrigqv;
@@ -370,10 +373,90 @@ class CMeAcqData01Localize02Eeg : public CMeAcqData01Localize01Meg {
   CFiducialqv* getFidWorkEeg() { return &eegWorkFiducials; }
 };
 
-// Filters, re-sampling, segments and channel flags for all trials; filled by its own layer.
-class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {};
-// Trigger detection, marker stores and channel counts; filled by its own layer.
-class CMeAcqData06Classify : public CMeAcqData02Process {};
+// Re-sampling from the raw samples, blanking of cut ranges, the filter settings, the channel
+// flags for all trials, active and control selections, and electrode positions into trials.
+class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {
+ public:
+  int reSampleData(bool average, INT64 factor, bool allTrials);
+  int setResampleParameter(bool average, INT64 factor);
+  int reSampleTrl4DcOffFilt(CMeAcqTrialqv* trial);
+  int prepareRawData4DcOffFiltDatset(CMeAcqTrialqv* trial, int index);
+  // The index of the new cut range's mark; 0 when none was added.
+  INT64 addSegment4Cut(INT64 first, INT64 last);
+  int segmentRemove(bool allTrials, int holdMode);
+  int segmentRemov4DcOffFilt(CMeAcqTrialqv* trial);
+  int matchAtiveControl(INT64& activeFirst, INT64& activeLast, INT64& controlFirst, INT64& controlLast);
+  int getFilterRange(double& low, double& high) const;
+  CFilterDcLtSettingqv* getFilterDcLtSettingqv() { return &filterSettings; }
+  int setFilterDcLtSettingqv(const CFilterDcLtSettingqv* settings);
+  int setGoodChnl4Alltrials(int channel, int value);
+  int setShowChnl4Alltrials(int channel, int value);
+  int isGoodChnl4Alltrials(int channel) const;
+  int isShowChnl4Alltrials(int channel) const;
+  int isSelectChnl4Alltrials(int channel) const;
+  int setSelectChnl4Alltrials(int channel, int value, bool all);
+  int setMEGSensorShow(bool show, int channel, int unused1, int unused2);
+  int setChannelGood4Name(const CString& name, bool good, int trial, int unused);
+  int setEEG_electrodes(const CEEGelectrodeqv* electrode, int trial, bool allTrials);
+  int setEEG_electrodesPositionPohemus(int number, double x, double y, double z, int trial, bool allTrials);
+  int setEEG_electrodesPositionMeg(CPtrArray* points, int trial, bool allTrials);
+
+ protected:
+  // Rebuilds the working samples of every channel with raw samples: length samples taken every
+  // factor raw samples (their mean with average), the trial's factor recorded; false (after the
+  // message) when memory runs out.
+  bool resampleTrialChannels(CMeAcqTrialqv* trial, INT64 factor, bool average, INT64 length);
+  // Blanks the cut ranges of the class in every channel of the trial.
+  static void blankTrial(CMeAcqTrialqv* trial, const CMarkerDataqv* ranges, int holdMode);
+  // Runs op on the trial (-1 current), or on every trial that opens; 0 at the first failure.
+  template <class Op>
+  int forOpenedTrials(int trial, bool allTrials, Op op);
+};
+// Trigger detection and classification over all trials, the marker stores by mark-line kind,
+// bad segments, trigger reports, channel counts and queries, and channel reordering.
+class CMeAcqData06Classify : public CMeAcqData02Process {
+ public:
+  int checkTrig(bool force);
+  int checkTrigAbsDc(bool force);
+  int checkTrigAbsDcM(bool force);
+  int checkTrigPro(bool force);
+  int checkTrig_bk01(bool) { return 1; }
+  // Pulse detectors: one class with one mark per pulse found on the trigger channels of the
+  // trial (null: the current one) into scratch; the number of classes there. The trial's
+  // samples are never changed.
+  int getTrialTriggers(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigAbsDc(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigPro(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigAbsDcM(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  CMarkerManagerqv* getShowMarkLineManager(int kind);
+  int getTRIGMRK_GRPID2MK_LINE_TYPE(int groupId);
+  int setTrig2Record();
+  int reloadTrigRecord();
+  int trigChannelDcoff(int alsoBackup);
+  int addTrialBadSegment(double startMs, double endMs);
+  int addTrialBadSegment(int trial, double startMs, double endMs);
+  int showAllBadChannels(bool show);
+  int getTotalMEGChannel(bool goodOnly, bool unused);
+  int getTotalMEGChannelMeasure(bool goodOnly);
+  int getTotalChnlMonit(bool shownOnly);
+  CString findPeakChnl_RN(INT64 first, INT64 last, bool setCurrent, bool shownOnly);
+  int findPeakChnl_RID(INT64 first, INT64 last, bool unused, bool shownOnly);
+  int getChannelType(uint32_t& type, bool& show, int channel, int trial);
+  int isMarkTrig2TrlMatch(const CMarkerDataqv* cls, const CMeAcqTrialqv* trial) const;
+  CString getTrialTrigInfoPro();
+  CString getTrialTrigInfoStd();
+  int changeChannelOrderID(int from, int to, int move, int allTrials);
+
+ protected:
+  struct ScanKind;
+  enum class ScanPrep { basic, absMini, absMean };
+  int runScan(const ScanKind& kind, bool force);
+  int scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param, ScanPrep prep);
+  int scanByMethod(int method, CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  // The channel with the largest absolute sample in first .. end-1; -1 when none was examined.
+  int findPeak(const CMeAcqTrialqv* trial, INT64 first, INT64 end, bool shownOnly) const;
+  static int reorderChannels(CMeAcqTrialqv* trial, int from, int to, int move);
+};
 // Display settings: zooms by channel kind, the shown channels, the windows showing the data set
 // and the colours of the 2D sensor and electrode maps. The monitor trial is the current slot
 // (clamped); the record trial is the current one once openTrialRecord has it in memory.
