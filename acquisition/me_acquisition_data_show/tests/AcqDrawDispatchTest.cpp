@@ -26,9 +26,6 @@ void blueOver(Canvas& c, int l, int t, int w, int h) {
   c.dc.SetBkColor(kWhite);
 }
 
-// Channel 0 (current): a saw 0..39; channel 1: constant -100.
-double saw(int ch, LONGLONG k) { return ch == 0 ? static_cast<double>(k % 40) : -100.0; }
-
 class DispatchProbe : public CAcqDrawqv {
  public:
   using CAcqDraw08Show::acqDrawTimeBegn2Record;
