@@ -491,9 +491,13 @@ TEST_F(DispatchTest, SweepDrawsOneSamplePerStepAndWraps) {
 
   // The sweep reaches the column's end: it starts again at the left one column of samples on.
   d.movieStep = d.columnWidth;
+  blueOver(canvas, 0, 0, 800, 600);
   EXPECT_EQ(d.drawWaveFormMovie(&canvas.dc, kView), static_cast<UINT32>(d.columnWidth));
   EXPECT_EQ(d.drawBeginSampleIDX, d.columnWidth);
   EXPECT_EQ(d.movieStep, 1);
+  // The step at the left erases its bar there, not at the column's end.
+  EXPECT_EQ(canvas.count(kBlue, 41, 0, 43, 600), 0);
+  EXPECT_EQ(canvas.count(kBlue, 795, 0, 797, 600), 2 * 600);
   // Past the trial's samples it reads from the trial's start.
   d.movieStep = 1000 - d.columnWidth + 3;
   EXPECT_EQ(d.drawWaveFormMovie(&canvas.dc, kView), static_cast<UINT32>(1000 - d.columnWidth + 3));
