@@ -143,14 +143,17 @@ struct Recording {
   INT64 g = 0;
 };
 
-struct RecordingDisplay : ::testing::Test {
+// The overlay (0) and the columns (1, one column).
+struct RecordingDisplay : ::testing::TestWithParam<int> {
   void SetUp() override {
     setAcqDrawDataLink(&acqDrawDataSetLink());
     setAcqDrawTraceLink(&acqDrawDataSetLink());
     ASSERT_TRUE(rec.ok);
     ASSERT_NE(rec.trial, nullptr);
-    view.displayMode = 0;
+    view.displayMode = GetParam();
+    view.displayColumn = 1;
     view.showOverlayLabel = view.showOverlayStats = view.showTrialInfo = view.showScaleNote = 0;
+    view.showDataValues = 0;
   }
   void TearDown() override {
     setAcqDrawDataLink(nullptr);
@@ -158,8 +161,14 @@ struct RecordingDisplay : ::testing::Test {
   }
   // The host's paint: the data set's current trial, as the timer finds it.
   int paint() { return view.acqDrawTime(&canvas.dc, CRect(0, 0, 800, 600), rec.d.getTrialRecord(-1, 1), &rec.d); }
-  // Sample k of the page drawn at x = 1 + k on the common base line 300.
-  bool drawn(INT64 k, double v) const { return canvas.near(static_cast<int>(1 + k), static_cast<int>(300 - v), tracefixture::kCurrent); }
+  // Where sample 0 of the page and channel 0's base line are: x 1 and the common base line 300
+  // of the overlay; the column's trace area right of the measured name bar and the first row.
+  int x0() const { return GetParam() == 0 ? 1 : static_cast<int>(view.nameBarWidth); }
+  int base() const { return GetParam() == 0 ? 300 : static_cast<int>(view.topMargin + view.rowHeight); }
+  // Sample k of the page drawn at x0 + k, value v above the base line.
+  bool drawn(INT64 k, double v) const {
+    return canvas.near(x0() + static_cast<int>(k), base() - static_cast<int>(v), tracefixture::kCurrent);
+  }
 
   Recording rec;
   CAcqDrawqv view;
@@ -168,7 +177,7 @@ struct RecordingDisplay : ::testing::Test {
 
 }  // namespace
 
-TEST_F(RecordingDisplay, WrappedPassDrawsThePreviousTrialsTailThenTheNewTrial) {
+TEST_P(RecordingDisplay, WrappedPassDrawsThePreviousTrialsTailThenTheNewTrial) {
   rec.acquire(350);
   ASSERT_EQ(paint(), 1);
   for (INT64 k = 0; k < 349; ++k) ASSERT_TRUE(drawn(k, Recording::value(0, k))) << k;
@@ -181,14 +190,14 @@ TEST_F(RecordingDisplay, WrappedPassDrawsThePreviousTrialsTailThenTheNewTrial) {
   ASSERT_EQ(paint(), 1);
   // The tail of trial 0 comes from trial 0 (the new trial holds zeros there).
   for (INT64 k = 350; k < 399; ++k) EXPECT_TRUE(drawn(k, Recording::value(0, k))) << k;
-  EXPECT_EQ(canvas.count(tracefixture::kCurrent, 350, 299, 400, 302), 0);
+  EXPECT_EQ(canvas.count(tracefixture::kCurrent, x0() + 350, base() - 1, x0() + 400, base() + 2), 0);
   // The next paint starts the new trial at sample 0 where the old one ended.
   ASSERT_EQ(paint(), 1);
   for (INT64 k = 0; k < 29; ++k) EXPECT_TRUE(drawn(399 + k, Recording::value(0, 400 + k))) << k;
   EXPECT_EQ(view.nextDrawSampleIDX, 29);
 }
 
-TEST_F(RecordingDisplay, PaintBetweenAFullTrialAndTheSwitchWaitsForTheNewTrial) {
+TEST_P(RecordingDisplay, PaintBetweenAFullTrialAndTheSwitchWaitsForTheNewTrial) {
   rec.acquire(300);
   ASSERT_EQ(paint(), 1);
   // The reader has counted the full trial but not switched yet: the counter says trial 1,
@@ -201,7 +210,7 @@ TEST_F(RecordingDisplay, PaintBetweenAFullTrialAndTheSwitchWaitsForTheNewTrial) 
   // No sample of the new filling yet: the paint draws nothing and keeps its place.
   EXPECT_EQ(paint(), 1);
   EXPECT_EQ(view.nextDrawSampleIDX, 299);
-  EXPECT_EQ(canvas.count(tracefixture::kCurrent, 301, 0, 800, 600), 0);
+  EXPECT_EQ(canvas.count(tracefixture::kCurrent, x0() + 300, 0, 800, 600), 0);
   rec.switchTrial();
   rec.acquire(420);
   ASSERT_EQ(paint(), 1);
@@ -209,6 +218,8 @@ TEST_F(RecordingDisplay, PaintBetweenAFullTrialAndTheSwitchWaitsForTheNewTrial) 
   ASSERT_EQ(paint(), 1);
   for (INT64 k = 0; k < 19; ++k) EXPECT_TRUE(drawn(399 + k, Recording::value(0, 400 + k))) << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RecordingDisplay, ::testing::Values(0, 1));
 
 TEST(AcqDrawDataSet, TraceLinkReadsTheDataSet) {
   CMeAcqDataqv d;
