@@ -1,0 +1,76 @@
+// The recorder of a recording run: one thread working through a bounded queue of jobs, each
+// naming the trial it works on, and the pool of trials that the jobs fill and empty.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "afx/String.h"
+#include "afx/Types.h"
+
+class CMeAcqTrialqv;
+class CMeAcqData09Record;
+
+class CMeAcqRecorder {
+ public:
+  enum JobKind { kPrepare, kSave };
+  struct Job {
+    JobKind kind;
+    int trial;
+  };
+  // Jobs that may wait at once: two per switch, so a full queue means the recorder is more
+  // than two switches behind.
+  static constexpr std::size_t kQueueLimit = 8;
+  // Trials held at once: the previous, current and next trial and the one being written.
+  static constexpr int kPoolSize = 4;
+
+  explicit CMeAcqRecorder(CMeAcqData09Record& owner);
+  // Runs the queued jobs to their end, then stops the thread and releases the spare trials.
+  ~CMeAcqRecorder();
+  CMeAcqRecorder(const CMeAcqRecorder&) = delete;
+  CMeAcqRecorder& operator=(const CMeAcqRecorder&) = delete;
+
+  // Queues a job without waiting; false when the queue is full.
+  bool post(Job job);
+  // Waits until no job is queued or running.
+  void join();
+
+  // The pool: trials not in a slot, ready to be zeroed for the next trial.
+  void giveSpare(CMeAcqTrialqv* trial);
+  void releaseSpares();
+  int spareCount();
+
+  // Why the recording must stop (AcqRecordStop) and the text that says so.
+  std::atomic<int> stopCause{0};
+  CString stopText();
+  std::atomic<int> written{0};
+  std::atomic<int> queueHigh{0};
+  std::atomic<int> inMemoryHigh{0};
+  int (*saveHook)(int, void*) = nullptr;
+  void* saveHookContext = nullptr;
+
+ private:
+  void loop();
+  void runJob(const Job& job);
+  void prepare(int k);
+  void save(int k);
+  void stop(int cause, const CString& text);
+  void noteInMemory(int inFlight);
+
+  CMeAcqData09Record& owner_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Job> queue_;
+  std::vector<CMeAcqTrialqv*> spares_;
+  bool busy_ = false;
+  bool quit_ = false;
+  int deferredPrepare_ = -1;  // a prepare that found no spare trial, run after the next save
+  CString stopText_;
+  std::thread thread_;
+};
