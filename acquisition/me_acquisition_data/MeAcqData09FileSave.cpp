@@ -84,9 +84,8 @@ int CMeAcqData09File::saveDataset4RecordTrials(int written) {
   if (path.IsEmpty() || written < 0 || written > trialPaths.GetSize()) return 0;
   CFileException error;
   if (writeDataSetFile(path, written, error) != 1) return 0;
-  int before = recordedTrials.load(std::memory_order_relaxed);
-  while (before < written && !recordedTrials.compare_exchange_weak(before, written, std::memory_order_release)) {
-  }
+  // A new recording starts its index with no trial written.
+  recordedTrials.store(written, std::memory_order_release);
   return 1;
 }
 
