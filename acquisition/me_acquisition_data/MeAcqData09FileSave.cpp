@@ -63,17 +63,11 @@ CString CMeAcqData09File::recordDataSetPath() const {
 
 int CMeAcqData09File::writeDataSetFile(const CString& path, int listed, CFileException& error) {
   QuietWrite quiet(quietWrite, listedTrials, listed);
-  return acqfile::saveAtomically(
+  return acqfile::saveArchiveAtomically(
       path, kIndexBytes,
-      [this](CFile& file) {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+      [this](CArchive& ar) {
         ar << CString(kTag) << kDataSetVersion;
-        const bool written = serializeSections(ar, kDataSetVersion) != 0;
-        if (written)
-          ar.Close();
-        else
-          ar.Abort();
-        return written;
+        return serializeSections(ar, kDataSetVersion) != 0;
       },
       error, renameFunction);
 }

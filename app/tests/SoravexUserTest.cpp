@@ -615,10 +615,14 @@ int writeRecording(const std::string& folder) {
   for (int t = 0; t < 2; ++t) {
     for (int ch = 0; ch < kRecordedChannels; ++ch) {
       d.setChannelType(302, 1, ch, t);
-      d.setChannelName(CString(("EEG" + std::to_string(ch + 1)).c_str()), ch, t, true);
+      const CString name(("EEG" + std::to_string(ch + 1)).c_str());
+      d.setChannelName(name, ch, t, false);
+      d.setChannelName(name, ch, t, true);
     }
     d.trialPaths.Add(CString((folder + "/rec_" + std::to_string(t) + ".trla").c_str()));
   }
+  // Every channel good and shown, as a recording starts.
+  if (!d.checkInitChnlParam(nullptr)) return 0;
   d.recordInfo.samplesPerTrial = kRecordedSamples;
   d.recordInfo.sampleRate = 500.0;
   d.recordFolder = folder.c_str();
@@ -658,6 +662,7 @@ USER_SCENARIO(ARecordingWrittenByTheAcquisitionOpensWithItsChannelsAndSamples) {
     for (int ch = 0; ch < kRecordedChannels; ++ch) {
       const CMDChannelqv* c = trial->getChannel(ch);
       ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->channelName, CString(("EEG" + std::to_string(ch + 1)).c_str()));
       ASSERT_EQ(c->getTotalSample(), kRecordedSamples);
       for (int k = 0; k < kRecordedSamples; ++k)
         ASSERT_EQ(c->getDataWave()[k], recordedCode(t, ch, k)) << "channel " << ch << " sample " << k;

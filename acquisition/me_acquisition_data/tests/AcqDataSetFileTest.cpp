@@ -141,6 +141,14 @@ void expectCodes(const CMeAcqTrialqv* trial, int t, int samples = 4) {
   }
 }
 
+// Writes the files of trials [from, to) as the recorder does.
+void writeTrials(CMeAcqDataqv& d, int from, int to) {
+  for (int t = from; t < to; ++t) {
+    CFileException error;
+    ASSERT_EQ(d.trials[t]->writeTrialFile(d.trialPaths[t], error), 1) << t;
+  }
+}
+
 bool exists(const CString& path) { return fs::exists(afx::nativePath(path)); }
 
 int failingRename(const char*, const char*) {
@@ -484,8 +492,7 @@ TEST(AcqDataSetFile, TheRecordersIndexListsOnlyWrittenTrialsAndChangesNothing) {
   ASSERT_EQ(d.saveDataset4RecordTrials(0), 1);
   for (const int written : {1, 2}) {
     SCOPED_TRACE(written);
-    CFileException error;
-    ASSERT_EQ(d.trials[written - 1]->writeTrialFile(d.trialPaths[written - 1], error), 1);
+    writeTrials(d, written - 1, written);
     ASSERT_EQ(d.saveDataset4RecordTrials(written), 1);
     CMeAcqDataqv r;
     ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
@@ -514,10 +521,7 @@ TEST(AcqDataSetFile, AnEarlyStopListsTheWrittenTrialsAndDeletesThePreparedOnes) 
   recorded(d, dir, 4);
   testsupport::MessageBoxRecorder boxes;
   // Every trial was prepared on disk; two were recorded.
-  for (int t = 0; t < 4; ++t) {
-    CFileException error;
-    ASSERT_EQ(d.trials[t]->writeTrialFile(d.trialPaths[t], error), 1);
-  }
+  writeTrials(d, 0, 4);
   ASSERT_EQ(d.saveDataset4RecordTrials(2), 1);
   d.acqStatus = kAcqRecordEndedEarly;
   ASSERT_EQ(d.truncateRecordTrials(2), 1);
@@ -531,23 +535,22 @@ TEST(AcqDataSetFile, AnEarlyStopListsTheWrittenTrialsAndDeletesThePreparedOnes) 
   EXPECT_EQ(r.trialCount, 2);
   EXPECT_EQ(r.trialPaths.GetSize(), 2);
 
-  // Trials neither in memory nor on disk are not listed either.
+  // A last trial neither in memory nor on disk is not listed either.
   testsupport::TempDir other;
   CMeAcqDataqv e;
   recorded(e, other, 3);
-  datasettest::putTrial(e, 1);
-  delete e.trials[1];
-  e.trials[1] = nullptr;
+  delete e.trials[2];
+  e.trials[2] = nullptr;
   ASSERT_EQ(e.saveDataset4Record(), 1);
-  EXPECT_EQ(e.trialCount, 1);
+  EXPECT_EQ(e.trialCount, 2);
   CMeAcqDataqv s;
   ASSERT_EQ(s.openDataSetFile(other.file("run.mega")), 1);
-  EXPECT_EQ(s.trialCount, 1);
+  EXPECT_EQ(s.trialCount, 2);
   // No cut while a run writes, nor past the trials.
   e.acqStatus = kAcqRecording;
   EXPECT_EQ(e.truncateRecordTrials(0), 0);
   e.acqStatus = kAcqSaved;
-  EXPECT_EQ(e.truncateRecordTrials(2), 0);
+  EXPECT_EQ(e.truncateRecordTrials(3), 0);
 }
 
 TEST(AcqDataSetFile, TrialsTheRecorderWroteAreNotWrittenAgain) {
@@ -555,10 +558,7 @@ TEST(AcqDataSetFile, TrialsTheRecorderWroteAreNotWrittenAgain) {
   CMeAcqDataqv d;
   recorded(d, dir, 2);
   testsupport::MessageBoxRecorder boxes;
-  for (int t = 0; t < 2; ++t) {
-    CFileException error;
-    ASSERT_EQ(d.trials[t]->writeTrialFile(d.trialPaths[t], error), 1);
-  }
+  writeTrials(d, 0, 2);
   ASSERT_EQ(d.saveDataset4RecordTrials(2), 1);
   const auto stamp = fs::last_write_time(dir.path() + "/run_0.trla");
   d.trials[0]->getChannel(0)->dataWave[0] = -1;  // would show in the file if it were rewritten

@@ -27,6 +27,8 @@ int writeRecordedDataSet(const std::string& folder, int trials, int channels, in
     }
     d.trialPaths.Add(CString((folder + "/rec_" + std::to_string(t) + ".trla").c_str()));
   }
+  // Every channel good and shown, as a recording starts.
+  if (!d.checkInitChnlParam(nullptr)) return 0;
   d.recordInfo.samplesPerTrial = samples;
   d.recordInfo.sampleRate = 1000.0;
   d.recordFolder = folder.c_str();
