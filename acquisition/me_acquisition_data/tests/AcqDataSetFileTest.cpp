@@ -696,3 +696,51 @@ TEST(AcqDataSetFile, TheSampleNoticeNeedsBothTheFactorAndTheCountChanged) {
     expectCodes(r.trials[0], 0);
   }
 }
+
+TEST(AcqDataSetFile, ATrialSavedUnderANewNameIsListedUnderIt) {
+  testsupport::TempDir dir;
+  CMeAcqDataqv d;
+  recorded(d, dir, 2);
+  d.trialPaths.SetAt(0, dir.file("gone/run_0.trla"));
+  // The file cannot be made: the cause is shown, a new file is offered and chosen.
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDOK);
+  boxes.answer(IDYES);
+  testsupport::FileDialogScript files;
+  files.choose(dir.file("chosen.trla"));
+  ASSERT_EQ(d.saveDataset4Record(), 1);
+  EXPECT_EQ(d.trialPaths[0], dir.file("chosen.trla"));
+  // The .mega written by that save names the file the trial is in.
+  CMeAcqDataqv r;
+  ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
+  EXPECT_EQ(r.trialPaths[0], dir.file("chosen.trla"));
+  expectCodes(r.trials[0], 0);
+}
+
+TEST(AcqDataSetFile, AReaderNeverSeesAPartlyWrittenIndex) {
+  testsupport::TempDir dir;
+  CMeAcqDataqv d;
+  recorded(d, dir, 3);
+  writeTrials(d, 0, 3);
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(d.saveDataset4RecordTrials(1), 1);
+  std::atomic<bool> stop{false};
+  std::atomic<int> writes{0};
+  // The recorder's worker rewrites the index while the reader opens it again and again.
+  std::thread worker([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      if (d.saveDataset4RecordTrials(1 + i % 3) != 1) return;
+      ++writes;
+    }
+  });
+  int opened = 0;
+  for (int i = 0; i < 40; ++i) {
+    CMeAcqDataqv r;
+    if (r.openDataSetFile(dir.file("run.mega")) == 1 && r.trialCount >= 1 && r.trialCount <= 3) ++opened;
+  }
+  stop = true;
+  worker.join();
+  EXPECT_EQ(opened, 40);
+  EXPECT_GT(writes.load(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
