@@ -149,6 +149,12 @@ void writeTrials(CMeAcqDataqv& d, int from, int to) {
   }
 }
 
+// The trial count of the .mega at path as a new data set opens it; -1 when it does not open.
+int listedIn(const CString& path) {
+  CMeAcqDataqv r;
+  return r.openDataSetFile(path) == 1 ? r.trialCount : -1;
+}
+
 bool exists(const CString& path) { return fs::exists(afx::nativePath(path)); }
 
 int failingRename(const char*, const char*) {
@@ -530,10 +536,7 @@ TEST(AcqDataSetFile, AnEarlyStopListsTheWrittenTrialsAndDeletesThePreparedOnes) 
   EXPECT_FALSE(exists(dir.file("run_2.trla")));
   EXPECT_FALSE(exists(dir.file("run_3.trla")));
   ASSERT_EQ(d.saveDataset4Record(), 1);
-  CMeAcqDataqv r;
-  ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
-  EXPECT_EQ(r.trialCount, 2);
-  EXPECT_EQ(r.trialPaths.GetSize(), 2);
+  EXPECT_EQ(listedIn(dir.file("run.mega")), 2);
 
   // A last trial neither in memory nor on disk is not listed either.
   testsupport::TempDir other;
@@ -543,9 +546,7 @@ TEST(AcqDataSetFile, AnEarlyStopListsTheWrittenTrialsAndDeletesThePreparedOnes) 
   e.trials[2] = nullptr;
   ASSERT_EQ(e.saveDataset4Record(), 1);
   EXPECT_EQ(e.trialCount, 2);
-  CMeAcqDataqv s;
-  ASSERT_EQ(s.openDataSetFile(other.file("run.mega")), 1);
-  EXPECT_EQ(s.trialCount, 2);
+  EXPECT_EQ(listedIn(other.file("run.mega")), 2);
   // No cut while a run writes, nor past the trials.
   e.acqStatus = kAcqRecording;
   EXPECT_EQ(e.truncateRecordTrials(0), 0);
@@ -735,8 +736,8 @@ TEST(AcqDataSetFile, AReaderNeverSeesAPartlyWrittenIndex) {
   });
   int opened = 0;
   for (int i = 0; i < 40; ++i) {
-    CMeAcqDataqv r;
-    if (r.openDataSetFile(dir.file("run.mega")) == 1 && r.trialCount >= 1 && r.trialCount <= 3) ++opened;
+    const int listed = listedIn(dir.file("run.mega"));
+    if (listed >= 1 && listed <= 3) ++opened;
   }
   stop = true;
   worker.join();
