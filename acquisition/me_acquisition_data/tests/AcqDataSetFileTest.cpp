@@ -487,6 +487,24 @@ TEST(AcqDataSetFile, WaitsForTheSaveWorkerWithoutAskingBeforeNineSeconds) {
   EXPECT_GE(waited, std::chrono::milliseconds(400));
 }
 
+TEST(AcqDataSetFile, AsksAfterNineSecondsAndSavesWhenTheUserStopsWaiting) {
+  testsupport::TempDir dir;
+  CMeAcqDataqv d;
+  recorded(d, dir, 1);
+  int worker = 0;
+  d.saveThread = &worker;  // a save worker that never ends
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(d.saveDataset4Record(), 1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Would you like to wait for Trial-saving?"));
+  EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNO));
+  EXPECT_GE(waited, std::chrono::milliseconds(9000));
+  EXPECT_LT(waited, std::chrono::milliseconds(9000 + 2000));
+  d.saveThread = nullptr;
+}
+
 // ---- The recorder's index and an early stop ----------------------------------------------------
 
 TEST(AcqDataSetFile, TheRecordersIndexListsOnlyWrittenTrialsAndChangesNothing) {
