@@ -763,3 +763,21 @@ TEST(AcqDataSetFile, AReaderNeverSeesAPartlyWrittenIndex) {
   EXPECT_GT(writes.load(), 0);
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+TEST(AcqDataSetFile, TrialsStoredUnderWindowsPathsAreFoundBesideTheDataSet) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMeAcqDataqv d;
+  recorded(d, dir, 2);
+  writeTrials(d, 0, 2);
+  // The index of a recording made elsewhere, its trial files now beside it.
+  for (int t = 0; t < 2; ++t) d.trialPaths.SetAt(t, CString(("D:\\recordings\\run_" + std::to_string(t) + ".trla").c_str()));
+  d.currentTrial = 1;
+  testsupport::writeFileBytes(dir.path() + "/run.mega", sections(d));
+  CMeAcqDataqv r;
+  ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  expectCodes(r.trials[1], 1);
+  EXPECT_EQ(r.trialPaths[0], dir.file("run_0.trla"));
+  EXPECT_EQ(r.trialPaths[1], dir.file("run_1.trla"));
+}
