@@ -1,12 +1,14 @@
 // Trial file I/O of the acquisition: saving (temporary file, fdatasync, rename, folder fsync) and
 // opening a recorded trial of 300 channels x 10 kHz x 1 s, working and raw samples, beside raw
-// file I/O of the same number of bytes in the same run: one write with fdatasync, one read.
+// file I/O of the same number of bytes in the same run: one write with fdatasync, and reads in
+// pieces of 4 KiB to the whole file.
 // Goal: trial save and load each within 1.5 times the raw figures.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -91,7 +93,9 @@ void rawWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 
+// Reads in pieces of state.range(0) bytes.
 void rawRead(benchmark::State& state) {
+  const size_t chunk = static_cast<size_t>(state.range(0));
   std::vector<char> data(trialFileBytes(), 1);
   {
     const int fd = ::open(rawPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -105,8 +109,10 @@ void rawRead(benchmark::State& state) {
   std::unique_ptr<char[]> in(new char[data.size()]);
   for (auto _ : state) {
     const int fd = ::open(rawPath().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::read(fd, in.get(), data.size()) != static_cast<ssize_t>(data.size()))
-      state.SkipWithError("raw read failed");
+    size_t got = 0;
+    for (ssize_t n = 1; fd >= 0 && got < data.size() && n > 0; got += static_cast<size_t>(n > 0 ? n : 0))
+      n = ::read(fd, in.get() + got, std::min(chunk, data.size() - got));
+    if (got != data.size()) state.SkipWithError("raw read failed");
     if (fd >= 0) ::close(fd);
     benchmark::DoNotOptimize(in.get());
   }
@@ -126,5 +132,5 @@ struct Cleanup {
 BENCHMARK(trialSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(rawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(trialLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(rawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rawRead)->Arg(4096)->Arg(1 << 16)->Arg(1 << 20)->Arg(1 << 30)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
