@@ -158,7 +158,9 @@ FeederResult CAcqTestFeeder::run() {
     if (!record) continue;
     if (++index >= trialTotal || g >= total) break;
     const INT64 s0 = monotonicNs();
-    trial = data_.switchTrl4Record(index, 0);
+    // Paced, the next trial must be ready (the hardware does not wait); unpaced, the feeder
+    // waits for it, so that the run measures how fast the recorder can go.
+    trial = data_.switchTrl4Record(index, paced ? 0 : 1);
     r.switchNs.push_back(static_cast<double>(monotonicNs() - s0));
     if (!trial) r.endedEarly = true;
     else ++r.switches;

@@ -103,6 +103,7 @@ void CMeAcqData09Record::endRecorder() {
   lastStopText = recorder->stopText();
   lastQueueHigh = recorder->queueHigh.load(std::memory_order_relaxed);
   lastInMemoryHigh = recorder->inMemoryHigh.load(std::memory_order_relaxed);
+  lastLongestSaveNs = static_cast<double>(recorder->longestSaveNs.load(std::memory_order_relaxed));
   delete recorder;  // joins the thread and releases the spare trials
   recorder = nullptr;
 }
@@ -237,6 +238,7 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
   lastStop = kAcqStopNone;
   lastStopText.Empty();
   lastQueueHigh = lastInMemoryHigh = 0;
+  lastLongestSaveNs = 0;
   recorder = new CMeAcqRecorder(*this);
   recorder->saveHook = saveHook;
   recorder->saveHookContext = saveHookContext;
@@ -331,11 +333,10 @@ CMeAcqTrialqv* CMeAcqData09Record::switchTrl4Record(int trial, int openMissing) 
   if (openMissing && !loadSlot(trials, trial)) recorder->join();
   std::atomic_ref<int>(currentTrial).store(trial, std::memory_order_release);
   if (recorder->stopCause.load(std::memory_order_acquire) == kAcqStopNone) {
-    bool posted = true;
-    if (switchMode >= 0 && trial + 1 < trialCount)
-      posted = recorder->post({CMeAcqRecorder::kPrepare, trial + 1});
-    if (trialCount > 3 && trial >= 2) posted = recorder->post({CMeAcqRecorder::kSave, trial - 2}) && posted;
-    if (!posted) {
+    // The next trial first: it is the one the reader needs by the end of this one.
+    const CMeAcqRecorder::Job prepare{CMeAcqRecorder::kPrepare, switchMode >= 0 && trial + 1 < trialCount ? trial + 1 : -1};
+    const CMeAcqRecorder::Job save{CMeAcqRecorder::kSave, trialCount > 3 && trial >= 2 ? trial - 2 : -1};
+    if (!recorder->post(prepare, save)) {
       int none = kAcqStopNone;
       recorder->stopCause.compare_exchange_strong(none, kAcqStopNextNotReady);
     }
@@ -620,6 +621,10 @@ int CMeAcqData09Record::getWrittenTrialCount() const { return recordedTrials.loa
 
 int CMeAcqData09Record::getRecorderQueueHigh() const {
   return recorder ? recorder->queueHigh.load(std::memory_order_relaxed) : lastQueueHigh;
+}
+
+double CMeAcqData09Record::getLongestSaveMs() const {
+  return (recorder ? static_cast<double>(recorder->longestSaveNs.load(std::memory_order_relaxed)) : lastLongestSaveNs) * 1e-6;
 }
 
 int CMeAcqData09Record::getTrialsInMemoryHigh() const {

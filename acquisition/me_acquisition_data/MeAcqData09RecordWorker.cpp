@@ -3,6 +3,7 @@
 #include "acquisition/me_acquisition_data/MeAcqData09RecordWorker.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -39,15 +40,20 @@ CMeAcqRecorder::~CMeAcqRecorder() {
   releaseSpares();
 }
 
-bool CMeAcqRecorder::post(Job job) {
+bool CMeAcqRecorder::post(Job first, Job second) {
   int depth = 0;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (queue_.size() >= kQueueLimit) return false;
-    queue_.push_back(job);
+    const std::size_t count = (first.trial >= 0 ? 1 : 0) + (second.trial >= 0 ? 1 : 0);
+    if (queue_.size() + count > kQueueLimit) return false;
+    if (first.trial >= 0) queue_.push_back(first);
+    if (second.trial >= 0) queue_.push_back(second);
     depth = static_cast<int>(queue_.size());
+    wake = sleeping_ && count > 0;
   }
-  wake_.notify_one();
+  // The thread is woken only when it sleeps: a busy thread finds the jobs when it looks next.
+  if (wake) wake_.notify_one();
   int seen = queueHigh.load(std::memory_order_relaxed);
   while (depth > seen && !queueHigh.compare_exchange_weak(seen, depth, std::memory_order_relaxed)) {
   }
@@ -99,7 +105,9 @@ void CMeAcqRecorder::stop(int cause, const CString& text) {
 void CMeAcqRecorder::loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    sleeping_ = true;
     wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+    sleeping_ = false;
     if (queue_.empty()) return;  // quit with nothing left to do
     const Job job = queue_.front();
     queue_.pop_front();
@@ -160,6 +168,7 @@ void CMeAcqRecorder::save(int k) {
   owner_.markTrialLength(t, k);
   const CString path = owner_.trialPaths.GetAt(k);
   CFileException error;
+  const auto started = std::chrono::steady_clock::now();
   int ok = saveHook ? saveHook(k, saveHookContext) : 1;
   if (ok) ok = t->writeTrialFile(path, error) == 1;
   if (!ok) {
@@ -178,5 +187,13 @@ void CMeAcqRecorder::save(int k) {
     text.Format("The data-set file could not be written after trial %d", k);
     stop(kAcqStopIndexFailed, text);
   }
+  noteSaveTime(started);
   giveSpare(t);
+}
+
+void CMeAcqRecorder::noteSaveTime(std::chrono::steady_clock::time_point started) {
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+  long long seen = longestSaveNs.load(std::memory_order_relaxed);
+  while (ns > seen && !longestSaveNs.compare_exchange_weak(seen, ns, std::memory_order_relaxed)) {
+  }
 }

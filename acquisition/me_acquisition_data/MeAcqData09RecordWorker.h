@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -35,8 +36,9 @@ class CMeAcqRecorder {
   CMeAcqRecorder(const CMeAcqRecorder&) = delete;
   CMeAcqRecorder& operator=(const CMeAcqRecorder&) = delete;
 
-  // Queues a job without waiting; false when the queue is full.
-  bool post(Job job);
+  // Queues the jobs of one switch (a job of trial -1 is left out) under one lock with one
+  // wake-up; false when the queue has no room for them.
+  bool post(Job first, Job second = {kSave, -1});
   // Waits until no job is queued or running.
   void join();
 
@@ -51,6 +53,7 @@ class CMeAcqRecorder {
   std::atomic<int> written{0};
   std::atomic<int> queueHigh{0};
   std::atomic<int> inMemoryHigh{0};
+  std::atomic<long long> longestSaveNs{0};
   int (*saveHook)(int, void*) = nullptr;
   void* saveHookContext = nullptr;
 
@@ -61,6 +64,8 @@ class CMeAcqRecorder {
   void save(int k);
   void stop(int cause, const CString& text);
   void noteInMemory(int inFlight);
+  // A save's time with the data-set file written after it, for longestSaveNs.
+  void noteSaveTime(std::chrono::steady_clock::time_point started);
 
   CMeAcqData09Record& owner_;
   std::mutex mutex_;
@@ -69,6 +74,7 @@ class CMeAcqRecorder {
   std::deque<Job> queue_;
   std::vector<CMeAcqTrialqv*> spares_;
   bool busy_ = false;
+  bool sleeping_ = false;  // the thread waits for a job: a post must wake it
   bool quit_ = false;
   int deferredPrepare_ = -1;  // a prepare that found no spare trial, run after the next save
   CString stopText_;
