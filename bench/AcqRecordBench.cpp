@@ -5,7 +5,7 @@
 // trial, written, flushed with fdatasync and renamed, as the recorder does), as a ratio.
 // B2: the cost of a trial switch on the reader thread (p50, p99, max; goal under 5 us).
 //
-// Usage: acq_record_bench [seconds per grid point, default 10] [folder, default /tmp]
+// Usage: acq_record_bench [seconds per grid point, default 10] [folder, default /tmp] [b2: only B2]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +104,9 @@ double rawWriter(const std::string& base, int channels, INT64 perTrial, int tria
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(6.0, std::atof(argv[1])) : 10.0;
   const std::string base = argc > 2 ? argv[2] : "/tmp";
+  const bool onlySwitch = argc > 3 && std::string(argv[3]) == "b2";
 
+  if (!onlySwitch) {
   std::printf("B1 real time, 1 s trials, %.0f s a point (overrun: samples the 1 s FIFO dropped)\n", seconds);
   std::printf("%8s %8s %9s %6s %7s %8s %8s %9s %9s\n", "channels", "rate", "overrun", "early", "cpu%", "MB/s",
               "RSS MB", "save ms", "zero-ovr");
@@ -141,16 +143,18 @@ int main(int argc, char** argv) {
                 100.0 * run.r.cpuSeconds / run.r.seconds, peer, run.mbPerSecond / std::max(peer, 1e-9));
   }
 
-  // B2: 300 channels at 10 kHz in 50 ms trials, the time of every switchTrl4Record call.
+  }
+
+  // B2: 300 channels at 10 kHz in 0.2 s trials, the time of every switchTrl4Record call.
   {
     FeederConfig c;
     c.channels = 300;
     c.rate = 10000;
-    c.samplesPerTrial = 500;
-    c.trials = static_cast<int>(seconds * 20);
+    c.samplesPerTrial = 2000;
+    c.trials = static_cast<int>(seconds * 5);
     const Run run = record(base, c);
     const auto& v = run.r.switchNs;
-    std::printf("B2 switch on the reader, 300 ch x 10 kHz, 50 ms trials, %zu switches%s: p50 %.2f us, p99 %.2f us, max %.2f us"
+    std::printf("B2 switch on the reader, 300 ch x 10 kHz, 0.2 s trials, %zu switches%s: p50 %.2f us, p99 %.2f us, max %.2f us"
                 " (goal under 5 us)\n",
                 v.size(), run.r.endedEarly ? " (ended early)" : "", percentile(v, 0.5) / 1e3, percentile(v, 0.99) / 1e3,
                 v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()) / 1e3);

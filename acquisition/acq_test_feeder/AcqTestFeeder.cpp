@@ -172,6 +172,8 @@ FeederResult CAcqTestFeeder::run() {
     int running = kAcqRecording;
     data_.acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
     if (config_.runEndSequence) {
+      // The recorder's last jobs write the data-set file: they end before the triggers change it.
+      data_.joinRecorder();
       CStimTrigqv* noStimulus = nullptr;
       data_.setAcqStimTrig2Data(noStimulus);
       r.saveAllResult = data_.saveAllTrials();
