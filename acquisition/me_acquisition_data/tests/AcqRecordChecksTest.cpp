@@ -46,28 +46,12 @@ class RssSampler {
   std::thread thread_;
 };
 
-void expectListedTrialsIntact(const CMeAcqDataqv& d, int channels, INT64 n, INT64 total) {
-  for (int k = 0; k < d.getTotalTrial(); ++k) {
-    SCOPED_TRACE(k);
-    const INT64 length = total < 0 ? n : recordtest::trialLength(total, k, n);
-    const CString path = d.trialPaths.GetAt(k);
-    ASSERT_EQ(recordtest::checkOurReader(path, channels, k, n, length), 0);
-    ASSERT_EQ(recordtest::checkDataSetReader(path, channels, k, n, length), 0);
-  }
-}
-
 }  // namespace
 
 TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
-  FeederConfig c;
-  c.channels = 300;
-  c.rate = 1000;
-  c.samplesPerTrial = 1000;  // 1 s trials
-  c.trials = 180;
-  c.folder = CString(dir.path().c_str());
-  c.name = "rec";
+  const FeederConfig c = recordtest::recording(dir, 300, 1000, 180, 1000);  // 1 s trials
   const INT64 trialBytes = static_cast<INT64>(c.channels) * c.samplesPerTrial * 2 * sizeof(double);
   CMeAcqDataqv d;
   const INT64 before = acqfeed::residentBytes();
@@ -92,19 +76,14 @@ TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   CMeAcqDataqv back;
   ASSERT_EQ(back.openDataSetFile(d.dataSetFilePath), 1);
   ASSERT_EQ(back.getTotalTrial(), 180);
-  expectListedTrialsIntact(back, c.channels, c.samplesPerTrial, r.samples);
+  recordtest::expectListedTrialsIntact(back, c.channels, c.samplesPerTrial, r.samples);
   EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
 }
 
 TEST(AcqRecordChecks, AShorterLastTrialKeepsItsLength) {
   testsupport::TempDir dir;
-  FeederConfig c;
-  c.channels = 8;
-  c.samplesPerTrial = 100;
-  c.trials = 10;
+  FeederConfig c = recordtest::recording(dir, 8, 1000, 10, 100);
   c.totalSamples = 730;  // ceil(730 / 100) = 8 trials, the last with 30 samples
-  c.folder = CString(dir.path().c_str());
-  c.name = "rec";
   CMeAcqDataqv d;
   CAcqTestFeeder feeder(d, c);
   const FeederResult r = feeder.run();
@@ -112,7 +91,7 @@ TEST(AcqRecordChecks, AShorterLastTrialKeepsItsLength) {
   CMeAcqDataqv back;
   ASSERT_EQ(back.openDataSetFile(d.dataSetFilePath), 1);
   ASSERT_EQ(back.getTotalTrial(), 8);
-  expectListedTrialsIntact(back, c.channels, c.samplesPerTrial, 730);
+  recordtest::expectListedTrialsIntact(back, c.channels, c.samplesPerTrial, 730);
 }
 
 namespace {
@@ -151,12 +130,7 @@ TEST(AcqRecordChecks, AKilledRecordingListsOnlyIntactTrials) {
       ::close(fds[0]);
       pauseFd = fds[1];
       if (k.delayMs == 0) CMeAcqTrial09FileB::renameFunction = &pausingRename;
-      FeederConfig c;
-      c.channels = kChannels;
-      c.samplesPerTrial = kPerTrial;
-      c.trials = 40;
-      c.folder = CString(dir.path().c_str());
-      c.name = "rec";
+      const FeederConfig c = recordtest::recording(dir, kChannels, 1000, 40, kPerTrial);
       CMeAcqDataqv d;
       CAcqTestFeeder feeder(d, c);
       const char p = feeder.prepare() == 1 ? 'p' : 'x';
@@ -190,6 +164,6 @@ TEST(AcqRecordChecks, AKilledRecordingListsOnlyIntactTrials) {
     }
     RecordProperty("listed" + std::to_string(k.delayMs), listed);
     EXPECT_EQ(recordtest::dataSetModelTrials(mega), listed);
-    expectListedTrialsIntact(back, kChannels, kPerTrial, -1);
+    recordtest::expectListedTrialsIntact(back, kChannels, kPerTrial, -1);
   }
 }

@@ -21,30 +21,17 @@ using acqfeed::Pace;
 namespace {
 
 FeederConfig smallRecording(const testsupport::TempDir& dir, int trials, INT64 perTrial) {
-  FeederConfig c;
-  c.channels = 4;
-  c.rate = 1000;
-  c.samplesPerTrial = perTrial;
-  c.trials = trials;
-  c.folder = CString(dir.path().c_str());
-  c.name = "rec";
-  return c;
+  return recordtest::recording(dir, 4, 1000, trials, perTrial);
 }
 
 bool exists(const CString& path) { return std::filesystem::exists(afx::nativePath(path)); }
 
-// Every listed trial of a finished recording holds its codes, through both trial readers.
+// A finished recording lists ceil(total / n) trials, each holding its codes.
 void expectTrialsOnDisk(const CMeAcqDataqv& d, const FeederConfig& c, INT64 total) {
   const INT64 n = c.samplesPerTrial;
-  const int listed = static_cast<int>((total + n - 1) / n);
-  ASSERT_EQ(d.trialPaths.GetSize(), listed);
-  for (int k = 0; k < listed; ++k) {
-    SCOPED_TRACE(k);
-    const CString path = d.trialPaths.GetAt(k);
-    const INT64 length = recordtest::trialLength(total, k, n);
-    EXPECT_EQ(recordtest::checkOurReader(path, c.channels, k, n, length), 0);
-    EXPECT_EQ(recordtest::checkDataSetReader(path, c.channels, k, n, length), 0);
-  }
+  ASSERT_EQ(d.trialPaths.GetSize(), (total + n - 1) / n);
+  ASSERT_EQ(d.getTotalTrial(), (total + n - 1) / n);
+  recordtest::expectListedTrialsIntact(d, c.channels, n, total);
 }
 
 // A data set whose protected record-layer steps can be called.

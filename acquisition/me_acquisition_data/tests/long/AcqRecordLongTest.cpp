@@ -23,14 +23,7 @@ namespace {
 bool longRunsWanted() { return std::getenv("SORAVEX_LONG_TESTS") != nullptr; }
 
 FeederConfig fullRate(const testsupport::TempDir& dir, INT64 perTrial, int trials) {
-  FeederConfig c;
-  c.channels = 300;
-  c.rate = 10000;
-  c.samplesPerTrial = perTrial;
-  c.trials = trials;
-  c.folder = CString(dir.path().c_str());
-  c.name = "rec";
-  return c;
+  return recordtest::recording(dir, 300, 10000, trials, perTrial);
 }
 
 void expectOnDisk(const CMeAcqDataqv& d, const FeederConfig& c, INT64 total) {
@@ -38,12 +31,7 @@ void expectOnDisk(const CMeAcqDataqv& d, const FeederConfig& c, INT64 total) {
   ASSERT_EQ(back.openDataSetFile(d.dataSetFilePath), 1);
   const INT64 n = c.samplesPerTrial;
   ASSERT_EQ(back.getTotalTrial(), static_cast<int>((total + n - 1) / n));
-  for (int k = 0; k < back.getTotalTrial(); ++k) {
-    SCOPED_TRACE(k);
-    const INT64 length = recordtest::trialLength(total, k, n);
-    ASSERT_EQ(recordtest::checkOurReader(back.trialPaths.GetAt(k), c.channels, k, n, length), 0);
-    ASSERT_EQ(recordtest::checkDataSetReader(back.trialPaths.GetAt(k), c.channels, k, n, length), 0);
-  }
+  recordtest::expectListedTrialsIntact(back, c.channels, n, total);
 }
 
 // Keeps every processor busy and writes to the disk at about mbPerSecond with fdatasync.
