@@ -469,11 +469,12 @@ int CMeAcqData09Record::openTrialRecord(int trial) {
     return 0;
   }
   endRecorder();
-  // Review keeps one trial in memory: the others go back to their files when they changed.
-  for (int i = 0; i < trialCount; ++i)
-    if (trials[i] && i != trial && !writeBackIfChanged(i)) return 0;
-  std::erase_if(reviewDigests, [&](const auto& d) { return d.first != trial; });
   if (!trials[trial]) {
+    // Review keeps one trial in memory: before a trial is loaded the others go back to their
+    // files, written only when they changed. A trial in memory is simply made current.
+    for (int i = 0; i < trialCount; ++i)
+      if (trials[i] && i != trial && !writeBackIfChanged(i)) return 0;
+    std::erase_if(reviewDigests, [&](const auto& d) { return d.first != trial; });
     const CString path = reviewPath(trial);
     auto* t = new (std::nothrow) CMeAcqTrialqv;
     if (!t || !t->openTrialAcq(path, recordFolder)) {
