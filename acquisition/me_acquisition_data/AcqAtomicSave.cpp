@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "afx/Archive.h"
 #include "afx/Exception.h"
 
 namespace acqfile {
@@ -120,6 +121,22 @@ int saveAtomically(const CString& path, ULONGLONG bytes, const std::function<boo
   }
   syncFolder(folder);
   return 1;
+}
+
+int saveArchiveAtomically(const CString& path, ULONGLONG bytes, const std::function<bool(CArchive&)>& store,
+                          CFileException& error, RenameFunction rename) {
+  return saveAtomically(
+      path, bytes,
+      [&store](CFile& file) {
+        CArchive ar(&file, CArchive::store, 4096);
+        const bool written = store(ar);
+        if (written)
+          ar.Close();
+        else
+          ar.Abort();
+        return written;
+      },
+      error, rename);
 }
 
 }  // namespace acqfile

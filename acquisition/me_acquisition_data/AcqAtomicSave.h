@@ -8,6 +8,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+class CArchive;
 class CFileException;
 
 namespace acqfile {
@@ -28,5 +29,10 @@ using RenameFunction = int (*)(const char* from, const char* to);
 // completely, error then holding the cause and the file at path unchanged. It asks nothing.
 int saveAtomically(const CString& path, ULONGLONG bytes, const std::function<bool(CFile&)>& write, CFileException& error,
                    RenameFunction rename);
+
+// saveAtomically writing through an archive with a 4096-byte buffer: store writes into it and
+// says whether it wrote everything; the archive is closed only then.
+int saveArchiveAtomically(const CString& path, ULONGLONG bytes, const std::function<bool(CArchive&)>& store,
+                          CFileException& error, RenameFunction rename);
 
 }  // namespace acqfile

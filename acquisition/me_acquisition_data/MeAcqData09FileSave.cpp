@@ -63,17 +63,11 @@ CString CMeAcqData09File::recordDataSetPath() const {
 
 int CMeAcqData09File::writeDataSetFile(const CString& path, int listed, CFileException& error) {
   QuietWrite quiet(quietWrite, listedTrials, listed);
-  return acqfile::saveAtomically(
+  return acqfile::saveArchiveAtomically(
       path, kIndexBytes,
-      [this](CFile& file) {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+      [this](CArchive& ar) {
         ar << CString(kTag) << kDataSetVersion;
-        const bool written = serializeSections(ar, kDataSetVersion) != 0;
-        if (written)
-          ar.Close();
-        else
-          ar.Abort();
-        return written;
+        return serializeSections(ar, kDataSetVersion) != 0;
       },
       error, renameFunction);
 }
@@ -84,9 +78,8 @@ int CMeAcqData09File::saveDataset4RecordTrials(int written) {
   if (path.IsEmpty() || written < 0 || written > trialPaths.GetSize()) return 0;
   CFileException error;
   if (writeDataSetFile(path, written, error) != 1) return 0;
-  int before = recordedTrials.load(std::memory_order_relaxed);
-  while (before < written && !recordedTrials.compare_exchange_weak(before, written, std::memory_order_release)) {
-  }
+  // A new recording starts its index with no trial written.
+  recordedTrials.store(written, std::memory_order_release);
   return 1;
 }
 

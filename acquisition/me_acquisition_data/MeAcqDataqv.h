@@ -378,24 +378,25 @@ class CMeAcqData06Classify : public CMeAcqData02Process {};
 class CMeAcqData08Show : public CMeAcqData06Classify {};
 // The data-set file (.mega): the trial list with the paths of the trial files, localisation,
 // marker stores, filter, record and display settings, channel flags and EEG information; the
-// samples stay in the trial files. Reading goes into a scratch data set taken over only whole;
-// every write goes to a temporary file renamed over the target.
+// samples stay in the trial files. A read that fails puts back what the data set held; every
+// write goes to a temporary file renamed over the target.
 class CMeAcqData09File : public CMeAcqData08Show {
  public:
   static constexpr int kDataSetVersion = 20220918;
 
   // The post-recording save: waits for the recorder's save worker, writes the trials still in
   // memory that are not on disk yet, then the .mega listing the trials whose files are in place
-  // (recordFolder\dataSetName.mega). 1, or 0 with its message; acqStatus 8 only on success.
+  // (recordDataSetPath). 1, or 0 with its message; acqStatus 8 only on success.
   int saveDataset4Record();
   // For the recorder, from its worker thread: writes the .mega listing only the first `written`
   // trials (their files complete), atomically; asks nothing, changes no member and touches no
-  // trial slot. Writes are serialised with every other write of the .mega. 1, or 0 (nothing
-  // replaced). The recorder calls it at preparation (written 0) and after every trial save.
+  // trial slot but recordedTrials, which becomes `written`. Writes are serialised with every
+  // other write of the .mega. 1, or 0 (nothing replaced). The recorder calls it at preparation
+  // (written 0) and after every trial save.
   int saveDataset4RecordTrials(int written);
   // After an early stop: the trial list cut to its first `written` trials (the trials after them
-  // released) and the files at the paths of the cut trials deleted. 1, or 0 when written is
-  // outside 0 to trialCount.
+  // released) and the files at the paths of the cut trials deleted. 1, or 0 while a run writes
+  // or when written is outside 0 to trialCount.
   int truncateRecordTrials(int written);
   // The path of the recording's .mega: recordFolder, dataSetName without a trailing ".mega",
   // ".mega"; empty when the folder or the name is empty.
@@ -447,7 +448,8 @@ class CMeAcqData09File : public CMeAcqData08Show {
   int exchangeShowInfo(CArchive& ar, bool withKindZooms);
   int exchangeChnlFlags(CArchive& ar, int arrays);
   // Writes sections 3 to 14 listing the first `listed` trials into the file at path, through a
-  // temporary file renamed over it. 1 or 0; error holds the cause.
+  // temporary file renamed over it, changing no member: 1; 0 when no file could be made and -1
+  // when it could not be written completely, error holding the cause.
   int writeDataSetFile(const CString& path, int listed, CFileException& error);
   // The list cut to its first `written` trials, as truncateRecordTrials, with the file lock held.
   int cutTrials(int written);

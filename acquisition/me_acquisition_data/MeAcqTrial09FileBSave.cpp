@@ -39,18 +39,8 @@ CMeAcqTrial09FileB::RenameFunction CMeAcqTrial09FileB::renameFunction = &::renam
 int CMeAcqTrial09FileB::writeTrialFile(const CString& path, CFileException& error) {
   const CString previousPath = trialFilePath;
   trialFilePath = path;
-  const int result = acqfile::saveAtomically(
-      path, trialBytes(*this),
-      [this](CFile& file) {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        const bool written = serializeqv(ar) != 0;
-        if (written)
-          ar.Close();
-        else
-          ar.Abort();
-        return written;
-      },
-      error, renameFunction);
+  const int result = acqfile::saveArchiveAtomically(
+      path, trialBytes(*this), [this](CArchive& ar) { return serializeqv(ar) != 0; }, error, renameFunction);
   if (result != 1) trialFilePath = previousPath;
   return result;
 }
