@@ -72,6 +72,8 @@ TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   EXPECT_LE(peak - before, 4 * trialBytes + (64 << 20)) << "peak " << peak << " before " << before;
   EXPECT_LE(d.getTrialsInMemoryHigh(), 4);
   EXPECT_LE(d.getRecorderQueueHigh(), 2);
+  RecordProperty("longestSaveMs", static_cast<int>(d.getLongestSaveMs()));
+  RecordProperty("rssGrowthMB", static_cast<int>((peak - before) >> 20));
   // Reopened: the trial count and every sample, bit for bit, through both trial readers.
   CMeAcqDataqv back;
   ASSERT_EQ(back.openDataSetFile(d.dataSetFilePath), 1);
