@@ -52,8 +52,17 @@ struct Run {
   double mbPerSecond = 0;
 };
 
+// Resets the process's peak resident memory (VmHWM), so that each run reports its own.
+void resetPeakResident() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 Run record(const std::string& base, const FeederConfig& config) {
   const std::string dir = scratch(base, "run");
+  resetPeakResident();
   FeederConfig c = config;
   c.folder = CString(dir.c_str());
   c.name = "rec";
@@ -109,7 +118,7 @@ int main(int argc, char** argv) {
   if (!onlySwitch) {
   std::printf("B1 real time, 1 s trials, %.0f s a point (overrun: samples the 1 s FIFO dropped)\n", seconds);
   std::printf("%8s %8s %9s %6s %7s %8s %8s %9s %9s\n", "channels", "rate", "overrun", "early", "cpu%", "MB/s",
-              "RSS MB", "save ms", "zero-ovr");
+              "peak MB", "save ms", "zero-ovr");
   const Point grid[] = {{300, 1000},  {300, 5000},  {300, 10000}, {300, 20000}, {300, 50000},
                         {64, 10000},  {128, 10000}, {256, 10000}, {512, 10000}, {1024, 10000}};
   for (const Point& p : grid) {
