@@ -458,37 +458,30 @@ int CMeAcqData09Record::writeBackIfChanged(int k) {
 }
 
 int CMeAcqData09Record::openTrialRecord(int trial) {
-  if (!trials || trialCount <= 0) return 0;
-  if (trial == -1) trial = currentTrial;
-  if (trial < 0 || trial >= trialCount) return 0;
-  if (trial == currentTrial && trials[trial]) return 1;
-  // A run writes into the trials in memory: loading now would release the reader's trial.
-  if (isAcquiring()) return 0;
-  if (trialCount != static_cast<int>(trialPaths.GetSize())) {
-    AfxMessageBox(kPathTrialError);
+  if (trials && trial == -1) trial = currentTrial;
+  // No trials, an index outside them, a trial in memory, a run that writes into the trials or
+  // paths that do not match them: the data set's own answer. Only a trial on disk is loaded here.
+  if (!trials || trial < 0 || trial >= trialCount || trials[trial] || isAcquiring() ||
+      trialCount != static_cast<int>(trialPaths.GetSize()))
+    return CMeAcqData::openTrialRecord(trial);
+  endRecorder();
+  // Review keeps one trial in memory: before a trial is loaded the others go back to their
+  // files, written only when they changed.
+  for (int i = 0; i < trialCount; ++i)
+    if (trials[i] && i != trial && !writeBackIfChanged(i)) return 0;
+  reviewDigests.clear();
+  const CString path = reviewPath(trial);
+  auto* t = new (std::nothrow) CMeAcqTrialqv;
+  if (!t || !t->openTrialAcq(path, recordFolder)) {
+    delete t;
+    AfxMessageBox(kOpenFailed);
     return 0;
   }
-  endRecorder();
-  if (!trials[trial]) {
-    // Review keeps one trial in memory: before a trial is loaded the others go back to their
-    // files, written only when they changed. A trial in memory is simply made current.
-    for (int i = 0; i < trialCount; ++i)
-      if (trials[i] && i != trial && !writeBackIfChanged(i)) return 0;
-    std::erase_if(reviewDigests, [&](const auto& d) { return d.first != trial; });
-    const CString path = reviewPath(trial);
-    auto* t = new (std::nothrow) CMeAcqTrialqv;
-    if (!t || !t->openTrialAcq(path, recordFolder)) {
-      delete t;
-      AfxMessageBox(kOpenFailed);
-      return 0;
-    }
-    t->trialFilePath = path;
-    trialPaths.SetAt(trial, path);
-    trials[trial] = t;
-    reviewDigests.emplace_back(trial, archiveDigest(t));
-  }
+  t->trialFilePath = path;
+  trialPaths.SetAt(trial, path);
+  trials[trial] = t;
+  reviewDigests.emplace_back(trial, archiveDigest(t));
   currentTrial = trial;
-  CMeAcqTrialqv* t = trials[trial];
   if (t->getTotalChannel() <= 0) return 0;
   const CMeAcgChannelqv* first = t->channels[0];
   const INT64 length = first ? first->totalSample : 0;
