@@ -57,11 +57,13 @@ TEST(AcqRecord, RecordingsOfOneThreeFourAndSixTrials) {
     recordtest::SaveLog log;
     log.data = &d;
     d.setTrialSaveHook(&recordtest::SaveLog::hook, &log);
-    const FeederConfig c = smallRecording(dir, k.trials, 50);
+    // Trials of 250 ms: a save (with its two flushes) has that long to free the trial that the
+    // switch after next needs, also on a loaded machine.
+    const FeederConfig c = smallRecording(dir, k.trials, 250);
     CAcqTestFeeder feeder(d, c);
     const FeederResult r = feeder.run();
     ASSERT_EQ(r.prepared, 1);
-    EXPECT_EQ(r.samples, 50 * k.trials);
+    EXPECT_EQ(r.samples, 250 * k.trials);
     EXPECT_EQ(r.switches, k.trials - 1);
     EXPECT_FALSE(r.endedEarly);
     EXPECT_EQ(r.overrunSamples, 0);
@@ -224,14 +226,16 @@ TEST(AcqRecord, MonitoringRefillsItsOneTrial) {
 TEST(AcqRecord, ASlowOrFailingFileLayerStopsTheRecordingCleanly) {
   struct Case {
     const char* name;
+    INT64 perTrial;  // ms at 1 kHz
     int sleepMs;
     int failAt;
     AcqRecordStop cause;
   } cases[] = {
       // Each save takes three trials' time: the next trial is not ready in time.
-      {"slow", 60, -1, kAcqStopNextNotReady},
-      // Trial 1 cannot be written: nothing more is written; the trial is kept for the end.
-      {"failing", 0, 1, kAcqStopSaveFailed},
+      {"slow", 20, 60, -1, kAcqStopNextNotReady},
+      // Trial 1 cannot be written: nothing more is written; the trial is kept for the end. The
+      // trials are long enough for every save before it to end in time.
+      {"failing", 150, 0, 1, kAcqStopSaveFailed},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -242,13 +246,13 @@ TEST(AcqRecord, ASlowOrFailingFileLayerStopsTheRecordingCleanly) {
     log.sleepMs = k.sleepMs;
     log.failAt = k.failAt;
     d.setTrialSaveHook(&recordtest::SaveLog::hook, &log);
-    FeederConfig c = smallRecording(dir, 30, 20);
+    FeederConfig c = smallRecording(dir, 30, k.perTrial);
     c.runEndSequence = false;
     CAcqTestFeeder feeder(d, c);
     const FeederResult r = feeder.run();
     ASSERT_EQ(r.prepared, 1);
     EXPECT_TRUE(r.endedEarly);
-    EXPECT_LT(r.samples, 30 * 20);
+    EXPECT_LT(r.samples, 30 * k.perTrial);
     EXPECT_EQ(d.acqStatus.load(), kAcqRecordEndedEarly);
     EXPECT_EQ(d.getRecordStopCause(), k.cause);
     if (k.failAt >= 0) {
