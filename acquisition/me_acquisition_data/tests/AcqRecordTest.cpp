@@ -192,6 +192,13 @@ TEST(AcqRecord, StartOfARunFindsOrLoadsTheFirstTrials) {
   ASSERT_NE(d.checkInitTrls4Acq(1, 1, 0), nullptr);
   EXPECT_EQ(boxes.last(), CString("Trial opened for recording:0 trial needed:3 "));
   EXPECT_NE(d.trials[2], nullptr);
+  // The simulated device's start loads the first three trials the same way.
+  ASSERT_EQ(d.saveAllTrials(), 1);
+  boxes.clear();
+  EXPECT_EQ(d.acqCheckTrls4Record(), 1);
+  EXPECT_NE(d.trials[1], nullptr);
+  EXPECT_EQ(d.trials[0]->recordState, 1);
+  EXPECT_EQ(boxes.count(), 0u);
   // Monitoring needs trial 0.
   CMeAcqDataqv m;
   EXPECT_EQ(m.checkInitTrls4Acq(0, 0, 0), nullptr);
