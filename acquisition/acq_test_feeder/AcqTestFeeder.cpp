@@ -158,7 +158,9 @@ FeederResult CAcqTestFeeder::run() {
     if (!record) continue;
     if (++index >= trialTotal || g >= total) break;
     const INT64 s0 = monotonicNs();
-    trial = data_.switchTrl4Record(index, 0);
+    // Paced, the next trial must be ready (the hardware does not wait); unpaced, the feeder
+    // waits for it, so that the run measures how fast the recorder can go.
+    trial = data_.switchTrl4Record(index, paced ? 0 : 1);
     r.switchNs.push_back(static_cast<double>(monotonicNs() - s0));
     if (!trial) r.endedEarly = true;
     else ++r.switches;
@@ -170,6 +172,8 @@ FeederResult CAcqTestFeeder::run() {
     int running = kAcqRecording;
     data_.acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
     if (config_.runEndSequence) {
+      // The recorder's last jobs write the data-set file: they end before the triggers change it.
+      data_.joinRecorder();
       CStimTrigqv* noStimulus = nullptr;
       data_.setAcqStimTrig2Data(noStimulus);
       r.saveAllResult = data_.saveAllTrials();

@@ -23,7 +23,7 @@ inline double code(int ch, INT64 g) { return static_cast<double>((static_cast<IN
 
 enum class Pace {
   kRealTime,        // blocks of 1 ms released at absolute deadlines of the sample clock
-  kAsFastAsPossible,  // no waiting; the FIFO model is off
+  kAsFastAsPossible,  // no pacing and no FIFO model; a switch waits for the next trial
   kJitter,          // real time with a random extra delay before each block
 };
 

@@ -103,6 +103,7 @@ void CMeAcqData09Record::endRecorder() {
   lastStopText = recorder->stopText();
   lastQueueHigh = recorder->queueHigh.load(std::memory_order_relaxed);
   lastInMemoryHigh = recorder->inMemoryHigh.load(std::memory_order_relaxed);
+  lastLongestSaveNs = static_cast<double>(recorder->longestSaveNs.load(std::memory_order_relaxed));
   delete recorder;  // joins the thread and releases the spare trials
   recorder = nullptr;
 }
@@ -237,6 +238,7 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
   lastStop = kAcqStopNone;
   lastStopText.Empty();
   lastQueueHigh = lastInMemoryHigh = 0;
+  lastLongestSaveNs = 0;
   recorder = new CMeAcqRecorder(*this);
   recorder->saveHook = saveHook;
   recorder->saveHookContext = saveHookContext;
@@ -331,11 +333,10 @@ CMeAcqTrialqv* CMeAcqData09Record::switchTrl4Record(int trial, int openMissing) 
   if (openMissing && !loadSlot(trials, trial)) recorder->join();
   std::atomic_ref<int>(currentTrial).store(trial, std::memory_order_release);
   if (recorder->stopCause.load(std::memory_order_acquire) == kAcqStopNone) {
-    bool posted = true;
-    if (switchMode >= 0 && trial + 1 < trialCount)
-      posted = recorder->post({CMeAcqRecorder::kPrepare, trial + 1});
-    if (trialCount > 3 && trial >= 2) posted = recorder->post({CMeAcqRecorder::kSave, trial - 2}) && posted;
-    if (!posted) {
+    // The next trial first: it is the one the reader needs by the end of this one.
+    const CMeAcqRecorder::Job prepare{CMeAcqRecorder::kPrepare, switchMode >= 0 && trial + 1 < trialCount ? trial + 1 : -1};
+    const CMeAcqRecorder::Job save{CMeAcqRecorder::kSave, trialCount > 3 && trial >= 2 ? trial - 2 : -1};
+    if (!recorder->post(prepare, save)) {
       int none = kAcqStopNone;
       recorder->stopCause.compare_exchange_strong(none, kAcqStopNextNotReady);
     }
@@ -457,36 +458,30 @@ int CMeAcqData09Record::writeBackIfChanged(int k) {
 }
 
 int CMeAcqData09Record::openTrialRecord(int trial) {
-  if (!trials || trialCount <= 0) return 0;
-  if (trial == -1) trial = currentTrial;
-  if (trial < 0 || trial >= trialCount) return 0;
-  if (trial == currentTrial && trials[trial]) return 1;
-  // A run writes into the trials in memory: loading now would release the reader's trial.
-  if (isAcquiring()) return 0;
-  if (trialCount != static_cast<int>(trialPaths.GetSize())) {
-    AfxMessageBox(kPathTrialError);
-    return 0;
-  }
+  if (trials && trial == -1) trial = currentTrial;
+  // No trials, an index outside them, a trial in memory, a run that writes into the trials or
+  // paths that do not match them: the data set's own answer. Only a trial on disk is loaded here.
+  if (!trials || trial < 0 || trial >= trialCount || trials[trial] || isAcquiring() ||
+      trialCount != static_cast<int>(trialPaths.GetSize()))
+    return CMeAcqData::openTrialRecord(trial);
   endRecorder();
-  // Review keeps one trial in memory: the others go back to their files when they changed.
+  // Review keeps one trial in memory: before a trial is loaded the others go back to their
+  // files, written only when they changed.
   for (int i = 0; i < trialCount; ++i)
     if (trials[i] && i != trial && !writeBackIfChanged(i)) return 0;
-  std::erase_if(reviewDigests, [&](const auto& d) { return d.first != trial; });
-  if (!trials[trial]) {
-    const CString path = reviewPath(trial);
-    auto* t = new (std::nothrow) CMeAcqTrialqv;
-    if (!t || !t->openTrialAcq(path, recordFolder)) {
-      delete t;
-      AfxMessageBox(kOpenFailed);
-      return 0;
-    }
-    t->trialFilePath = path;
-    trialPaths.SetAt(trial, path);
-    trials[trial] = t;
-    reviewDigests.emplace_back(trial, archiveDigest(t));
+  reviewDigests.clear();
+  const CString path = reviewPath(trial);
+  auto* t = new (std::nothrow) CMeAcqTrialqv;
+  if (!t || !t->openTrialAcq(path, recordFolder)) {
+    delete t;
+    AfxMessageBox(kOpenFailed);
+    return 0;
   }
+  t->trialFilePath = path;
+  trialPaths.SetAt(trial, path);
+  trials[trial] = t;
+  reviewDigests.emplace_back(trial, archiveDigest(t));
   currentTrial = trial;
-  CMeAcqTrialqv* t = trials[trial];
   if (t->getTotalChannel() <= 0) return 0;
   const CMeAcgChannelqv* first = t->channels[0];
   const INT64 length = first ? first->totalSample : 0;
@@ -620,6 +615,10 @@ int CMeAcqData09Record::getWrittenTrialCount() const { return recordedTrials.loa
 
 int CMeAcqData09Record::getRecorderQueueHigh() const {
   return recorder ? recorder->queueHigh.load(std::memory_order_relaxed) : lastQueueHigh;
+}
+
+double CMeAcqData09Record::getLongestSaveMs() const {
+  return (recorder ? static_cast<double>(recorder->longestSaveNs.load(std::memory_order_relaxed)) : lastLongestSaveNs) * 1e-6;
 }
 
 int CMeAcqData09Record::getTrialsInMemoryHigh() const {

@@ -3,6 +3,7 @@
 #include "acquisition/me_acquisition_data/MeAcqData09RecordWorker.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -39,24 +40,34 @@ CMeAcqRecorder::~CMeAcqRecorder() {
   releaseSpares();
 }
 
-bool CMeAcqRecorder::post(Job job) {
-  int depth = 0;
+bool CMeAcqRecorder::post(Job first, Job second) {
+  unsigned depth = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (queue_.size() >= kQueueLimit) return false;
-    queue_.push_back(job);
-    depth = static_cast<int>(queue_.size());
+    std::lock_guard<std::mutex> lock(producer_);
+    unsigned t = tail_.load(std::memory_order_relaxed);
+    const unsigned h = head_.load(std::memory_order_acquire);
+    const unsigned count = (first.trial >= 0 ? 1u : 0u) + (second.trial >= 0 ? 1u : 0u);
+    if (t - h + count > kQueueLimit) return false;
+    for (const Job& job : {first, second})
+      if (job.trial >= 0) ring_[t++ % kQueueLimit] = job;
+    tail_.store(t, std::memory_order_seq_cst);
+    depth = t - h;
   }
-  wake_.notify_one();
+  // A thread that sleeps is woken; while a recording runs it looks for jobs by itself.
+  if (sleeping_.load(std::memory_order_seq_cst)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_.notify_one();
+  }
   int seen = queueHigh.load(std::memory_order_relaxed);
-  while (depth > seen && !queueHigh.compare_exchange_weak(seen, depth, std::memory_order_relaxed)) {
+  while (static_cast<int>(depth) > seen &&
+         !queueHigh.compare_exchange_weak(seen, static_cast<int>(depth), std::memory_order_relaxed)) {
   }
   return true;
 }
 
 void CMeAcqRecorder::join() {
   std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return empty() && !busy_; });
 }
 
 void CMeAcqRecorder::giveSpare(CMeAcqTrialqv* trial) {
@@ -98,17 +109,31 @@ void CMeAcqRecorder::stop(int cause, const CString& text) {
 
 void CMeAcqRecorder::loop() {
   std::unique_lock<std::mutex> lock(mutex_);
+  auto ready = [this] { return quit_ || !empty(); };
   for (;;) {
-    wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // quit with nothing left to do
-    const Job job = queue_.front();
-    queue_.pop_front();
+    // While a recording runs the thread looks for jobs every kPoll instead of being woken: a
+    // wake-up on the reader thread costs a system call and may hand its processor to this
+    // thread. Otherwise it sleeps until a post wakes it.
+    if (owner_.acqStatus.load(std::memory_order_acquire) == kAcqRecording) {
+      wake_.wait_for(lock, kPoll, ready);
+    } else {
+      sleeping_.store(true, std::memory_order_seq_cst);
+      wake_.wait(lock, ready);
+      sleeping_.store(false, std::memory_order_relaxed);
+    }
+    const unsigned h = head_.load(std::memory_order_relaxed);
+    if (h == tail_.load(std::memory_order_acquire)) {
+      if (quit_) return;  // nothing left to do
+      continue;
+    }
+    const Job job = ring_[h % kQueueLimit];
     busy_ = true;
+    head_.store(h + 1, std::memory_order_release);
     lock.unlock();
     runJob(job);
     lock.lock();
     busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
+    if (empty()) idle_.notify_all();
   }
 }
 
@@ -160,6 +185,7 @@ void CMeAcqRecorder::save(int k) {
   owner_.markTrialLength(t, k);
   const CString path = owner_.trialPaths.GetAt(k);
   CFileException error;
+  const auto started = std::chrono::steady_clock::now();
   int ok = saveHook ? saveHook(k, saveHookContext) : 1;
   if (ok) ok = t->writeTrialFile(path, error) == 1;
   if (!ok) {
@@ -178,5 +204,13 @@ void CMeAcqRecorder::save(int k) {
     text.Format("The data-set file could not be written after trial %d", k);
     stop(kAcqStopIndexFailed, text);
   }
+  noteSaveTime(started);
   giveSpare(t);
+}
+
+void CMeAcqRecorder::noteSaveTime(std::chrono::steady_clock::time_point started) {
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+  long long seen = longestSaveNs.load(std::memory_order_relaxed);
+  while (ns > seen && !longestSaveNs.compare_exchange_weak(seen, ns, std::memory_order_relaxed)) {
+  }
 }

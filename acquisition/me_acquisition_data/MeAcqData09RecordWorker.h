@@ -3,9 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <array>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,8 @@ class CMeAcqRecorder {
   static constexpr std::size_t kQueueLimit = 8;
   // Trials held at once: the previous, current and next trial and the one being written.
   static constexpr int kPoolSize = 4;
+  // How often the thread looks for jobs while a recording runs.
+  static constexpr std::chrono::microseconds kPoll{500};
 
   explicit CMeAcqRecorder(CMeAcqData09Record& owner);
   // Runs the queued jobs to their end, then stops the thread and releases the spare trials.
@@ -35,8 +38,9 @@ class CMeAcqRecorder {
   CMeAcqRecorder(const CMeAcqRecorder&) = delete;
   CMeAcqRecorder& operator=(const CMeAcqRecorder&) = delete;
 
-  // Queues a job without waiting; false when the queue is full.
-  bool post(Job job);
+  // Queues the jobs of one switch (a job of trial -1 is left out) without waiting for the
+  // thread; false when the queue has no room for them.
+  bool post(Job first, Job second = {kSave, -1});
   // Waits until no job is queued or running.
   void join();
 
@@ -51,24 +55,33 @@ class CMeAcqRecorder {
   std::atomic<int> written{0};
   std::atomic<int> queueHigh{0};
   std::atomic<int> inMemoryHigh{0};
+  std::atomic<long long> longestSaveNs{0};
   int (*saveHook)(int, void*) = nullptr;
   void* saveHookContext = nullptr;
 
  private:
   void loop();
+  bool empty() const { return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_seq_cst); }
   void runJob(const Job& job);
   void prepare(int k);
   void save(int k);
   void stop(int cause, const CString& text);
   void noteInMemory(int inFlight);
+  // A save's time with the data-set file written after it, for longestSaveNs.
+  void noteSaveTime(std::chrono::steady_clock::time_point started);
 
   CMeAcqData09Record& owner_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<Job> queue_;
+  // The queue: a ring that posts fill without a lock shared with this thread.
+  std::array<Job, kQueueLimit> ring_{};
+  std::atomic<unsigned> head_{0};  // next job to run
+  std::atomic<unsigned> tail_{0};  // next free place
+  std::mutex producer_;            // posts from more than one thread (in a run only the reader)
   std::vector<CMeAcqTrialqv*> spares_;
   bool busy_ = false;
+  std::atomic<bool> sleeping_{false};  // the thread waits for a post to wake it
   bool quit_ = false;
   int deferredPrepare_ = -1;  // a prepare that found no spare trial, run after the next save
   CString stopText_;

@@ -684,6 +684,7 @@ class CMeAcqData09Record : public CMeAcqData09File01E {
   int getWrittenTrialCount() const;   // trials 0 .. n - 1 are on disk and listed
   int getRecorderQueueHigh() const;   // the largest number of queued jobs seen in this run
   int getTrialsInMemoryHigh() const;  // the largest number of trials held at once in this run
+  double getLongestSaveMs() const;    // the longest trial save of this run, data-set file included
   // Waits until every queued job has run; 1 when none failed.
   int joinRecorder();
   // Test seam of the file layer: called on the recorder thread before trial k is written;
@@ -723,6 +724,7 @@ class CMeAcqData09Record : public CMeAcqData09File01E {
   CString lastStopText;
   int lastQueueHigh = 0;
   int lastInMemoryHigh = 0;
+  double lastLongestSaveNs = 0;
   // Archive digests of the trials loaded for review, to tell a changed trial from an unchanged.
   std::vector<std::pair<int, unsigned long long>> reviewDigests;
 };

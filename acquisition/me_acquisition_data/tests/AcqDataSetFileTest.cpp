@@ -752,15 +752,19 @@ TEST(AcqDataSetFile, AReaderNeverSeesAPartlyWrittenIndex) {
       ++writes;
     }
   });
-  int opened = 0;
-  for (int i = 0; i < 40; ++i) {
+  // At least 40 opens, and on until the worker has replaced the index a few times (each write
+  // waits for the disk, so a fast reader could finish before the first one).
+  int opened = 0, reads = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (reads < 40 || (writes.load() < 3 && std::chrono::steady_clock::now() < deadline)) {
     const int listed = listedIn(dir.file("run.mega"));
     if (listed >= 1 && listed <= 3) ++opened;
+    ++reads;
   }
   stop = true;
   worker.join();
-  EXPECT_EQ(opened, 40);
-  EXPECT_GT(writes.load(), 0);
+  EXPECT_EQ(opened, reads);
+  EXPECT_GE(writes.load(), 3);
   EXPECT_EQ(boxes.count(), 0u);
 }
 

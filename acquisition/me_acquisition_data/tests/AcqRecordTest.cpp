@@ -21,30 +21,17 @@ using acqfeed::Pace;
 namespace {
 
 FeederConfig smallRecording(const testsupport::TempDir& dir, int trials, INT64 perTrial) {
-  FeederConfig c;
-  c.channels = 4;
-  c.rate = 1000;
-  c.samplesPerTrial = perTrial;
-  c.trials = trials;
-  c.folder = CString(dir.path().c_str());
-  c.name = "rec";
-  return c;
+  return recordtest::recording(dir, 4, 1000, trials, perTrial);
 }
 
 bool exists(const CString& path) { return std::filesystem::exists(afx::nativePath(path)); }
 
-// Every listed trial of a finished recording holds its codes, through both trial readers.
+// A finished recording lists ceil(total / n) trials, each holding its codes.
 void expectTrialsOnDisk(const CMeAcqDataqv& d, const FeederConfig& c, INT64 total) {
   const INT64 n = c.samplesPerTrial;
-  const int listed = static_cast<int>((total + n - 1) / n);
-  ASSERT_EQ(d.trialPaths.GetSize(), listed);
-  for (int k = 0; k < listed; ++k) {
-    SCOPED_TRACE(k);
-    const CString path = d.trialPaths.GetAt(k);
-    const INT64 length = recordtest::trialLength(total, k, n);
-    EXPECT_EQ(recordtest::checkOurReader(path, c.channels, k, n, length), 0);
-    EXPECT_EQ(recordtest::checkDataSetReader(path, c.channels, k, n, length), 0);
-  }
+  ASSERT_EQ(d.trialPaths.GetSize(), (total + n - 1) / n);
+  ASSERT_EQ(d.getTotalTrial(), (total + n - 1) / n);
+  recordtest::expectListedTrialsIntact(d, c.channels, n, total);
 }
 
 // A data set whose protected record-layer steps can be called.
@@ -70,11 +57,13 @@ TEST(AcqRecord, RecordingsOfOneThreeFourAndSixTrials) {
     recordtest::SaveLog log;
     log.data = &d;
     d.setTrialSaveHook(&recordtest::SaveLog::hook, &log);
-    const FeederConfig c = smallRecording(dir, k.trials, 50);
+    // Trials of 250 ms: a save (with its two flushes) has that long to free the trial that the
+    // switch after next needs, also on a loaded machine.
+    const FeederConfig c = smallRecording(dir, k.trials, 250);
     CAcqTestFeeder feeder(d, c);
     const FeederResult r = feeder.run();
     ASSERT_EQ(r.prepared, 1);
-    EXPECT_EQ(r.samples, 50 * k.trials);
+    EXPECT_EQ(r.samples, 250 * k.trials);
     EXPECT_EQ(r.switches, k.trials - 1);
     EXPECT_FALSE(r.endedEarly);
     EXPECT_EQ(r.overrunSamples, 0);
@@ -203,6 +192,13 @@ TEST(AcqRecord, StartOfARunFindsOrLoadsTheFirstTrials) {
   ASSERT_NE(d.checkInitTrls4Acq(1, 1, 0), nullptr);
   EXPECT_EQ(boxes.last(), CString("Trial opened for recording:0 trial needed:3 "));
   EXPECT_NE(d.trials[2], nullptr);
+  // The simulated device's start loads the first three trials the same way.
+  ASSERT_EQ(d.saveAllTrials(), 1);
+  boxes.clear();
+  EXPECT_EQ(d.acqCheckTrls4Record(), 1);
+  EXPECT_NE(d.trials[1], nullptr);
+  EXPECT_EQ(d.trials[0]->recordState, 1);
+  EXPECT_EQ(boxes.count(), 0u);
   // Monitoring needs trial 0.
   CMeAcqDataqv m;
   EXPECT_EQ(m.checkInitTrls4Acq(0, 0, 0), nullptr);
@@ -237,14 +233,16 @@ TEST(AcqRecord, MonitoringRefillsItsOneTrial) {
 TEST(AcqRecord, ASlowOrFailingFileLayerStopsTheRecordingCleanly) {
   struct Case {
     const char* name;
+    INT64 perTrial;  // ms at 1 kHz
     int sleepMs;
     int failAt;
     AcqRecordStop cause;
   } cases[] = {
       // Each save takes three trials' time: the next trial is not ready in time.
-      {"slow", 60, -1, kAcqStopNextNotReady},
-      // Trial 1 cannot be written: nothing more is written; the trial is kept for the end.
-      {"failing", 0, 1, kAcqStopSaveFailed},
+      {"slow", 20, 60, -1, kAcqStopNextNotReady},
+      // Trial 1 cannot be written: nothing more is written; the trial is kept for the end. The
+      // trials are long enough for every save before it to end in time.
+      {"failing", 150, 0, 1, kAcqStopSaveFailed},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -255,13 +253,13 @@ TEST(AcqRecord, ASlowOrFailingFileLayerStopsTheRecordingCleanly) {
     log.sleepMs = k.sleepMs;
     log.failAt = k.failAt;
     d.setTrialSaveHook(&recordtest::SaveLog::hook, &log);
-    FeederConfig c = smallRecording(dir, 30, 20);
+    FeederConfig c = smallRecording(dir, 30, k.perTrial);
     c.runEndSequence = false;
     CAcqTestFeeder feeder(d, c);
     const FeederResult r = feeder.run();
     ASSERT_EQ(r.prepared, 1);
     EXPECT_TRUE(r.endedEarly);
-    EXPECT_LT(r.samples, 30 * 20);
+    EXPECT_LT(r.samples, 30 * k.perTrial);
     EXPECT_EQ(d.acqStatus.load(), kAcqRecordEndedEarly);
     EXPECT_EQ(d.getRecordStopCause(), k.cause);
     if (k.failAt >= 0) {

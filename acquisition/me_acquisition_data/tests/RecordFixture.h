@@ -15,6 +15,7 @@
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/Archive.h"
 #include "afx/File.h"
+#include "testsupport/TestSupport.h"
 
 namespace recordtest {
 
@@ -57,6 +58,31 @@ int dataSetModelTrials(const CString& megaPath);
 
 // The samples that trial k of a run of `total` samples received.
 inline INT64 trialLength(INT64 total, int k, INT64 n) { return std::clamp<INT64>(total - k * n, 0, n); }
+
+// A recording into dir named "rec".
+inline acqfeed::FeederConfig recording(const testsupport::TempDir& dir, int channels, double rate, int trials,
+                                       INT64 perTrial) {
+  acqfeed::FeederConfig c;
+  c.channels = channels;
+  c.rate = rate;
+  c.samplesPerTrial = perTrial;
+  c.trials = trials;
+  c.folder = CString(dir.path().c_str());
+  c.name = "rec";
+  return c;
+}
+
+// Every trial the data set lists holds its codes, through both trial readers: the trials of a
+// run of `total` samples (total < 0: every listed trial full).
+inline void expectListedTrialsIntact(const CMeAcqDataqv& d, int channels, INT64 n, INT64 total) {
+  for (int k = 0; k < d.getTotalTrial(); ++k) {
+    SCOPED_TRACE(k);
+    const INT64 length = total < 0 ? n : trialLength(total, k, n);
+    const CString path = d.trialPaths.GetAt(k);
+    ASSERT_EQ(checkOurReader(path, channels, k, n, length), 0);
+    ASSERT_EQ(checkDataSetReader(path, channels, k, n, length), 0);
+  }
+}
 
 // Records every save the recorder starts: trial index and the status at that moment; can slow
 // saves down or fail one.
