@@ -1,5 +1,6 @@
 // The data-set file (.mega): its archive "MEACQDATASETQV" in the three versions, section by
 // section, and the trial files it names.
+#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <initializer_list>
@@ -139,7 +140,8 @@ int CMeAcqData09File::_00serializeMDTrialInfo(CArchive& ar) {
     // The recorder's index lists only the trials written so far.
     const bool cut = listedTrials >= 0;
     const int listed = cut ? listedTrials : trialCount;
-    int current = currentTrial;
+    // The recorder writes its index while the driver's reader moves the current trial on.
+    int current = std::atomic_ref<int>(currentTrial).load(std::memory_order_acquire);
     if (cut && current > listed - 1) current = listed - 1;
     if (cut && current < 0) current = 0;
     ar << listed << current << realTrialCount << virtualTrialCount << trialListText << sessionName << trialListValue
