@@ -170,7 +170,7 @@ int CMeAcgChannel09File::_02serializeAcqGeomHwx(CArchive& ar) {
     const int count = megBalInf ? megChnlNumBal : 0;
     const int tableFlag = (megBalInf && count > 0) ? 1 : 0;
     ar << megBalParam << (tableFlag ? count : megChnlNumBal) << tableFlag;
-    for (int i = 0; tableFlag && i < count; ++i) ar << megBalInf[i].number << megBalInf[i].name << megBalInf[i].value;
+    for (int i = 0; tableFlag && i < count; ++i) ar << megBalInf[i].index << megBalInf[i].name << megBalInf[i].value;
     return 1;
   }
   _cleanGeomHw();
@@ -198,7 +198,7 @@ int CMeAcgChannel09File::_02serializeAcqGeomHwx(CArchive& ar) {
         AfxMessageBox(kNoMemory, MB_OK);
         return 0;
       }
-      for (int i = 0; i < megChnlNumBal; ++i) ar >> megBalInf[i].number >> megBalInf[i].name >> megBalInf[i].value;
+      for (int i = 0; i < megChnlNumBal; ++i) ar >> megBalInf[i].index >> megBalInf[i].name >> megBalInf[i].value;
     }
   }
   return 1;

@@ -7,6 +7,7 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "core/sensors/magnetic/MegBalInfo.h"
 
 class CArchive;
 class CFile;
@@ -17,13 +18,6 @@ class CElectrodeStatusqv;
 class CEEGelectrodeqv;
 class CMEGSensorqv;
 class CBscMagSnsqv;
-
-// One entry of the balancing table of a MEG channel.
-struct MEG_BalInfo {
-  LONGLONG value = 0;  // 8-byte value, carried bit for bit
-  int number = 0;
-  CString name;
-};
 
 class CMeAcgChannel {
  public:

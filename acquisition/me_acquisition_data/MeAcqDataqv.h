@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "afx/Collections.h"
 #include "afx/String.h"
@@ -18,7 +21,12 @@
 #include "core/sensors/magnetic/HeadLocalization.h"
 #include "core/settings/FilterDcLtSetting.h"
 
+class CArchive;
+class CFileException;
 class CMeAcqTrialqv;
+class CEEGelectrodeqv;
+class CMarkerDataqv;
+struct TrigScanParam;
 class CMeAcgChannelqv;
 class CMEGSensorqv;
 class CStimTrigqv;
@@ -365,14 +373,243 @@ class CMeAcqData01Localize02Eeg : public CMeAcqData01Localize01Meg {
   CFiducialqv* getFidWorkEeg() { return &eegWorkFiducials; }
 };
 
-// Filters, re-sampling, segments and channel flags for all trials; filled by its own layer.
-class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {};
-// Trigger detection, marker stores and channel counts; filled by its own layer.
-class CMeAcqData06Classify : public CMeAcqData02Process {};
-// Display settings; filled by its own layer.
-class CMeAcqData08Show : public CMeAcqData06Classify {};
-// The data-set file; filled by its own layer.
-class CMeAcqData09File : public CMeAcqData08Show {};
+// Re-sampling from the raw samples, blanking of cut ranges, the filter settings, the channel
+// flags for all trials, active and control selections, and electrode positions into trials.
+class CMeAcqData02Process : public CMeAcqData01Localize02Eeg {
+ public:
+  int reSampleData(bool average, INT64 factor, bool allTrials);
+  int setResampleParameter(bool average, INT64 factor);
+  int reSampleTrl4DcOffFilt(CMeAcqTrialqv* trial);
+  int prepareRawData4DcOffFiltDatset(CMeAcqTrialqv* trial, int index);
+  // The index of the new cut range's mark; 0 when none was added.
+  INT64 addSegment4Cut(INT64 first, INT64 last);
+  int segmentRemove(bool allTrials, int holdMode);
+  int segmentRemov4DcOffFilt(CMeAcqTrialqv* trial);
+  int matchAtiveControl(INT64& activeFirst, INT64& activeLast, INT64& controlFirst, INT64& controlLast);
+  int getFilterRange(double& low, double& high) const;
+  CFilterDcLtSettingqv* getFilterDcLtSettingqv() { return &filterSettings; }
+  int setFilterDcLtSettingqv(const CFilterDcLtSettingqv* settings);
+  int setGoodChnl4Alltrials(int channel, int value);
+  int setShowChnl4Alltrials(int channel, int value);
+  int isGoodChnl4Alltrials(int channel) const;
+  int isShowChnl4Alltrials(int channel) const;
+  int isSelectChnl4Alltrials(int channel) const;
+  int setSelectChnl4Alltrials(int channel, int value, bool all);
+  int setMEGSensorShow(bool show, int channel, int unused1, int unused2);
+  int setChannelGood4Name(const CString& name, bool good, int trial, int unused);
+  int setEEG_electrodes(const CEEGelectrodeqv* electrode, int trial, bool allTrials);
+  int setEEG_electrodesPositionPohemus(int number, double x, double y, double z, int trial, bool allTrials);
+  int setEEG_electrodesPositionMeg(CPtrArray* points, int trial, bool allTrials);
+
+ protected:
+  // Rebuilds the working samples of every channel with raw samples: length samples taken every
+  // factor raw samples (their mean with average), the trial's factor recorded; false (after the
+  // message) when memory runs out.
+  bool resampleTrialChannels(CMeAcqTrialqv* trial, INT64 factor, bool average, INT64 length);
+  // Blanks the cut ranges of the class in every channel of the trial.
+  static void blankTrial(CMeAcqTrialqv* trial, const CMarkerDataqv* ranges, int holdMode);
+  // Runs op on the trial (-1 current), or on every trial that opens; 0 at the first failure.
+  template <class Op>
+  int forOpenedTrials(int trial, bool allTrials, Op op);
+};
+// Trigger detection and classification over all trials, the marker stores by mark-line kind,
+// bad segments, trigger reports, channel counts and queries, and channel reordering.
+class CMeAcqData06Classify : public CMeAcqData02Process {
+ public:
+  int checkTrig(bool force);
+  int checkTrigAbsDc(bool force);
+  int checkTrigAbsDcM(bool force);
+  int checkTrigPro(bool force);
+  int checkTrig_bk01(bool) { return 1; }
+  // Pulse detectors: one class with one mark per pulse found on the trigger channels of the
+  // trial (null: the current one) into scratch; the number of classes there. The trial's
+  // samples are never changed.
+  int getTrialTriggers(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigAbsDc(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigPro(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigAbsDcM(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  CMarkerManagerqv* getShowMarkLineManager(int kind);
+  int getTRIGMRK_GRPID2MK_LINE_TYPE(int groupId);
+  int setTrig2Record();
+  int reloadTrigRecord();
+  int trigChannelDcoff(int alsoBackup);
+  int addTrialBadSegment(double startMs, double endMs);
+  int addTrialBadSegment(int trial, double startMs, double endMs);
+  int showAllBadChannels(bool show);
+  int getTotalMEGChannel(bool goodOnly, bool unused);
+  int getTotalMEGChannelMeasure(bool goodOnly);
+  int getTotalChnlMonit(bool shownOnly);
+  CString findPeakChnl_RN(INT64 first, INT64 last, bool setCurrent, bool shownOnly);
+  int findPeakChnl_RID(INT64 first, INT64 last, bool unused, bool shownOnly);
+  int getChannelType(uint32_t& type, bool& show, int channel, int trial);
+  int isMarkTrig2TrlMatch(const CMarkerDataqv* cls, const CMeAcqTrialqv* trial) const;
+  CString getTrialTrigInfoPro();
+  CString getTrialTrigInfoStd();
+  int changeChannelOrderID(int from, int to, int move, int allTrials);
+
+ protected:
+  struct ScanKind;
+  enum class ScanPrep { basic, absMini, absMean };
+  int runScan(const ScanKind& kind, bool force);
+  int scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param, ScanPrep prep);
+  int scanByMethod(int method, CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
+  // The channel with the largest absolute sample in first .. end-1; -1 when none was examined.
+  int findPeak(const CMeAcqTrialqv* trial, INT64 first, INT64 end, bool shownOnly) const;
+  static int reorderChannels(CMeAcqTrialqv* trial, int from, int to, int move);
+};
+// Display settings: zooms by channel kind, the shown channels, the windows showing the data set
+// and the colours of the 2D sensor and electrode maps. The monitor trial is the current slot
+// (clamped); the record trial is the current one once openTrialRecord has it in memory.
+class CMeAcqData08Show : public CMeAcqData06Classify {
+ public:
+  double getShowZoomMEGSensor() const { return zoomMEGSensor; }
+  double getShowZoomMEGRef() const { return zoomMEGRef; }
+  double getShowZoomEEGSensor() const { return zoomEEGSensor; }
+  double getShowZoomEEGRef() const { return zoomEEGRef; }
+  double getShowZoomTrig() const { return zoomTrig; }
+  double getShowZoomOthers() const { return zoomOthers; }
+  int setShowZoomMEGSensor(double v) { return zoomMEGSensor = v, 1; }
+  int setShowZoomMEGRef(double v) { return zoomMEGRef = v, 1; }
+  int setShowZoomEEGSensor(double v) { return zoomEEGSensor = v, 1; }
+  int setShowZoomEEGRef(double v) { return zoomEEGRef = v, 1; }
+  int setShowZoomTrig(double v) { return zoomTrig = v, 1; }
+  int setShowZoomOthers(double v) { return zoomOthers = v, 1; }
+  // The zoom of the channel's kind (-1 the trial's current channel) becomes the value. 0 without
+  // trial or channel; 1 otherwise, also for a kind that has no zoom of its own.
+  int setShowZoomChnlMonitor(int channel, double value);
+  int setShowZoomChnlRecord(int channel, double value);
+  // The zoom of the channel's kind; 1.0 without trial or channel.
+  double getShowZoomChnlMonit(int channel) const;
+  double getShowZoomChnlRecord(int channel);
+  // Multiplies the eight zooms (not the time scale). 1.
+  int zoomAllChnlShow(double factor);
+  // The zoom that fits the shown channels of the record trial; 0.0 without channels.
+  double getShowZoomUsed();
+  double getShowTimeScaleX() const { return timeScaleX; }
+  int setShowTimeScaleX(double v);
+
+  // Shown channels of the monitor trial; 0 without a trial.
+  int setShowChannelType(int group, int all);
+  int setShowGroup4Word(const CString& word);
+  int setShowGroup4WordTrial(const CString& word, int trial, int flag);
+  int setShowGroup4WordEeg(const CString& word, int group);
+  // Shows the MEG measurement channels, else asks for the next wider set.
+  int setShowMEGMeasureChannel();
+  int setMEGSensorShow(int shown, int channel);
+  // The processing layer's four-argument form stays callable beside this one.
+  using CMeAcqData02Process::setMEGSensorShow;
+  bool getChnlShow_PhycVirt(int channel) const;
+  double* getMonitTrlChnlDataWave(int channel, int shownOnly) const;
+  double* getRecordTrlChnlDataWave(int channel, int shownOnly) const { return getMonitTrlChnlDataWave(channel, shownOnly); }
+  CString getChnlNameMonit(int channel, int shownOnly) const;
+  CString getChnlNameRecord(int channel, int shownOnly) const { return getChnlNameMonit(channel, shownOnly); }
+  CString getLongestChannelName() const;
+  int getShowVirtChnl() const { return showVirtualChannels; }
+  int setShowVirtChnl(int flag) { return showVirtualChannels = flag, 1; }
+
+  // Windows showing the data set (not owned).
+  int viewerAdd(CWnd* wnd);
+  int viewerRemove(CWnd* wnd, int all);
+  int viewerInvalidate(int erase, CWnd* wnd, int all);
+
+  // Colours a sensor or electrode of a 2D map by its value and selects the brush or pen into the
+  // DC: 2 above the upper threshold, 1 below the lower one, 0 between them or when the map
+  // colours are off.
+  int set2DSensorColorBrush(class CDC* dc, class CBrush* brush, double value);
+  int set2DSensorColorPen(class CDC* dc, class CPen* pen, double value);
+  int set2DElectrodeColorBrush(class CDC* dc, class CBrush* brush, double value);
+  int set2DElectrodeColorPen(class CDC* dc, class CPen* pen, double value);
+
+ protected:
+  // The record trial: openTrialRecord first makes sure the current one is in memory.
+  CMeAcqTrialqv* recordTrial();
+};
+// The data-set file (.mega): the trial list with the paths of the trial files, localisation,
+// marker stores, filter, record and display settings, channel flags and EEG information; the
+// samples stay in the trial files. A read that fails puts back what the data set held; every
+// write goes to a temporary file renamed over the target.
+class CMeAcqData09File : public CMeAcqData08Show {
+ public:
+  static constexpr int kDataSetVersion = 20220918;
+
+  // The post-recording save: waits for the recorder's save worker, writes the trials still in
+  // memory that are not on disk yet, then the .mega listing the trials whose files are in place
+  // (recordDataSetPath). 1, or 0 with its message; acqStatus 8 only on success.
+  int saveDataset4Record();
+  // For the recorder, from its worker thread: writes the .mega listing only the first `written`
+  // trials (their files complete), atomically; asks nothing, changes no member and touches no
+  // trial slot but recordedTrials, which becomes `written`. Writes are serialised with every
+  // other write of the .mega. 1, or 0 (nothing replaced). The recorder calls it at preparation
+  // (written 0) and after every trial save.
+  int saveDataset4RecordTrials(int written);
+  // After an early stop: the trial list cut to its first `written` trials (the trials after them
+  // released) and the files at the paths of the cut trials deleted. 1, or 0 while a run writes
+  // or when written is outside 0 to trialCount.
+  int truncateRecordTrials(int written);
+  // The path of the recording's .mega: recordFolder, dataSetName without a trailing ".mega",
+  // ".mega"; empty when the folder or the name is empty.
+  CString recordDataSetPath() const;
+  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged.
+  int openDataSetFile(const CString& path);
+
+  // Storing: version 20220918, sections 3 to 14, then the trial files. Loading: the reader of the
+  // file's version; 0 for a wrong tag or version, a damaged section or count, or a current trial
+  // that cannot be read, the data set then unchanged.
+  int serializeqv(CArchive& ar);
+  int serializeAcq20200727(CArchive& ar);
+  int serializeAcq20220418(CArchive& ar);
+  int serializeAcq20220918(CArchive& ar);
+  int _00serializeMDTrialInfo(CArchive& ar);
+  int _01serializeAcqFiducialPts(CArchive& ar);
+  int _02serializeAcqTrgMkSgTrPtAm(CArchive& ar);
+  int _04serializeAcqFilterInfo(CArchive& ar);
+  int _06serializeAcqRecordInfo(CArchive& ar);
+  int _09serializeAcqShowInfo(CArchive& ar);
+  int _09serializeAcqShowInfo_obsolete20220918(CArchive& ar);
+  int _10serializeAcqMEGOthers(CArchive& ar);
+  int _11serializeAcqROI(CArchive& ar);
+  int _12serializeAcqParam4AllTrlChnlShow(CArchive& ar);
+  int _12serializeAcqParam4AllTrlChnlShow_obsolete20220418(CArchive& ar);
+  int _13serializeAcqMkMgSelect4Cut(CArchive& ar);
+  int _14serializeAcqEegData(CArchive& ar);
+  // Storing writes the trials in memory not yet on disk (0 at the first that fails, with
+  // "Save trial data error!"); loading opens the current trial (0 when it cannot be read).
+  int _20serializeAcqTrials(int storing);
+  int _04serializeAcqProcessInfo(CArchive& ar);
+  // When the archive has a file: dataSetFilePath = its path and 1; otherwise 0.
+  int checkFilePath(CArchive& ar);
+
+  // Trials [0, recordedTrials) were written by the recorder and are not written again.
+  std::atomic<int> recordedTrials{0};
+
+  // Test seam: the rename that puts a written .mega in place (::rename by default).
+  using RenameFunction = int (*)(const char* from, const char* to);
+  static RenameFunction renameFunction;
+
+ protected:
+  // Sections 3 to 14 in the layouts of that version.
+  int serializeSections(CArchive& ar, int version);
+  // Tag, version and the sections of the version read.
+  int readVersioned(CArchive& ar);
+  // Reads the whole archive with the current trial, or leaves the data set as it was: 1 or 0.
+  int loadWhole(CArchive& ar);
+  int exchangeShowInfo(CArchive& ar, bool withKindZooms);
+  int exchangeChnlFlags(CArchive& ar, int arrays);
+  // Writes sections 3 to 14 listing the first `listed` trials into the file at path, through a
+  // temporary file renamed over it, changing no member: 1; 0 when no file could be made and -1
+  // when it could not be written completely, error holding the cause.
+  int writeDataSetFile(const CString& path, int listed, CFileException& error);
+  // The list cut to its first `written` trials, as truncateRecordTrials, with the file lock held.
+  int cutTrials(int written);
+  // Waits while the recorder's save worker runs, asking every 9 s whether to go on waiting.
+  void waitForTrialSaving();
+  // While set, writing the sections changes no member; listedTrials >= 0 cuts the trial list
+  // written to that many trials.
+  bool quietWrite = false;
+  int listedTrials = -1;
+  // Serialises the writes of the .mega between the recorder's worker and the UI thread.
+  std::mutex fileMutex;
+};
 // Electrode and SEEG files; filled by its own layer.
 class CMeAcqData09File01E : public CMeAcqData09File {
  public:
@@ -391,8 +628,106 @@ class CMeAcqData09File01E : public CMeAcqData09File {
   // The electrode and SEEG files of the trials in memory.
   CAcqElectrodeSeegFiles files() { return CAcqElectrodeSeegFiles(trials, trialCount, currentTrial); }
 };
-// Record-time trial switching; filled by its own layer.
-class CMeAcqData09Record : public CMeAcqData09File01E {};
+struct ACQ_TRG_RECORDX;
+
+// The set-up callback of a preparation: called once for every trial it builds; result unused.
+using AcqTrialSetupFunc = int (*)(CMeAcqTrialqv*);
+
+// Why a recording stopped before its planned end (see kAcqRecordEndedEarly).
+enum AcqRecordStop : int {
+  kAcqStopNone = 0,          // not stopped early
+  kAcqStopNextNotReady = 1,  // the trial after a full one was not prepared in time
+  kAcqStopSaveFailed = 2,    // a trial could not be written: recording stopped, the trial kept
+  kAcqStopIndexFailed = 3,   // the data-set file could not be written after a trial save
+};
+
+class CMeAcqRecorder;
+
+// Recording and monitoring with trial switching. One recorder thread works through a bounded
+// queue of jobs that carry their trial index ("save k", "prepare k + 1"); it never asks the user
+// and stops the recording at the first failed save. Trials come from a pool of four whose
+// channels are built once, so at most four trials are ever in memory. The data-set file is
+// rewritten after every saved trial and lists only the trials written so far.
+class CMeAcqData09Record : public CMeAcqData09File01E {
+ public:
+  CMeAcqData09Record();
+  // Joins the recorder before the trials are released.
+  ~CMeAcqData09Record();
+
+  // Preparation: one trial for monitoring; for recording the trial paths, the first trials in
+  // memory and the data-set file listing no trial yet. 1 or 0.
+  int acqInitDataTrlChnlGeom4Monit(int count, INT64 samples, CDadodavozArray<CAcqChnlGeomqv*>* list,
+                                   AcqTrialSetupFunc setup);
+  int acqInitDataTrlChnlGeom4Record(CString folder, CString name, int count, INT64 samples,
+                                    CDadodavozArray<CAcqChnlGeomqv*>* list, AcqTrialSetupFunc setup);
+  // Start of a run: the trial to fill first, or null.
+  CMeAcqTrialqv* checkInitTrls4Acq(int record, int openMissing, int releaseOthers);
+  int acqCheckTrls4Record();
+  // The reader thread's switch to trial i: queues "save i - 2" and "prepare i + 1" and returns
+  // the prepared trial i at once; null (and the status "ended early") when it is not ready.
+  CMeAcqTrialqv* switchTrl4Record(int trial, int openMissing);
+  int startSavePrePre4RecordThread();
+  int startOpenNxt4Record();
+  // Joins every queued job, then writes and releases every trial still in memory.
+  int saveAllTrials();
+  // Review: loads one trial, writing back only the trials that were changed.
+  int openTrialRecord(int trial);
+  CMeAcqTrialqv* getTrialRecord(int trial, int noLoad);
+  CMeAcqTrialqv* getTrialNext2Record(int openMissing);
+  CMeAcqTrialqv* getTrialPrev2Record(int openMissing);
+  CMeAcqTrialqv* getTrialPrevPre2Record(int openMissing);
+  INT64 getTrgRecordSmp(CMeAcqTrialqv* trial, INT64 sample);
+
+  // Recorder state, safe to read from any thread.
+  AcqRecordStop getRecordStopCause() const;
+  CString getRecordStopText() const;
+  int getWrittenTrialCount() const;   // trials 0 .. n - 1 are on disk and listed
+  int getRecorderQueueHigh() const;   // the largest number of queued jobs seen in this run
+  int getTrialsInMemoryHigh() const;  // the largest number of trials held at once in this run
+  double getLongestSaveMs() const;    // the longest trial save of this run, data-set file included
+  // Waits until every queued job has run; 1 when none failed.
+  int joinRecorder();
+  // Test seam of the file layer: called on the recorder thread before trial k is written;
+  // it may sleep, and a result of 0 fails the save.
+  using TrialSaveHook = int (*)(int trial, void* context);
+  void setTrialSaveHook(TrialSaveHook hook, void* context);
+
+ protected:
+  // Record-layer steps of the switch, the monitor repeat and the trigger window.
+  int recordSwitchTrlPcs(CMeAcqTrialqv* trial, INT64 unused, INT64 sample);
+  int monitRepeat(CMeAcqTrialqv* trial, INT64 unused, INT64 sample);
+  int recordTrl2trgTrl(const ACQ_TRG_RECORDX* record, CMeAcqTrialqv* current, CMeAcqTrialqv* previous,
+                       CMeAcqTrialqv* target);
+
+ private:
+  friend class CMeAcqRecorder;
+  // Writes the data-set file listing the first written trials; 1 or 0.
+  int writeDataSetIndex(int written);
+  // Sets every channel's currentSample of trial k to the samples acquired into it.
+  void markTrialLength(CMeAcqTrialqv* trial, int k) const;
+  // Builds trial k of a preparation: channels from the list, colours, zeroed buffers, set-up.
+  CMeAcqTrialqv* buildTrial(INT64 samples, CDadodavozArray<CAcqChnlGeomqv*>* list, AcqTrialSetupFunc setup,
+                            const char* noMemory);
+  // The trial at currentTrial + offset; an empty slot loaded only when asked and no run is on.
+  CMeAcqTrialqv* neighbourTrial(int offset, int openMissing);
+  // Joins and removes the recorder with its spare trials.
+  void endRecorder();
+  // The path of trial k's file for review: beside the data-set file when it is there.
+  CString reviewPath(int k) const;
+  // Writes trial k back when it was changed since it was loaded (or was never written); 1 or 0.
+  int writeBackIfChanged(int k);
+  CMeAcqRecorder* recorder = nullptr;
+  TrialSaveHook saveHook = nullptr;
+  void* saveHookContext = nullptr;
+  // The recorder's figures, kept when it ends with its run.
+  AcqRecordStop lastStop = kAcqStopNone;
+  CString lastStopText;
+  int lastQueueHigh = 0;
+  int lastInMemoryHigh = 0;
+  double lastLongestSaveNs = 0;
+  // Archive digests of the trials loaded for review, to tell a changed trial from an unchanged.
+  std::vector<std::pair<int, unsigned long long>> reviewDigests;
+};
 
 class CMeAcqDataqv : public CMeAcqData09Record {
  public:

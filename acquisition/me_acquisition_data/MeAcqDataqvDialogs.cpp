@@ -2,7 +2,13 @@
 // four channel and sensor dialogs it shows.
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 
+#include "acquisition/me_acquisition_data/DlgAcqEegManager.h"
+#include "acquisition/me_acquisition_data/DlgAcqElectrodeSetup.h"
+#include "acquisition/me_acquisition_data/DlgAcqMEGManager.h"
+#include "acquisition/me_acquisition_data/DlgAcqMagsensorSetup.h"
 #include "afx/MessageBox.h"
+
+#include <new>
 
 double CMeAcqDataqv::m_dMsiSelectX = 0;
 double CMeAcqDataqv::m_dMsiSelectY = 0;
@@ -13,27 +19,77 @@ double CMeAcqDataqv::m_dSelectSeegProbeContactZ = 0;
 int CMeAcqDataqv::m_nSelectSeegProbeID = 0;
 int CMeAcqDataqv::m_nSelectSeegProbeContactID = 0;
 
-// The dialog classes come with the channel-manager layer; until then no dialog is ever created,
-// so the four pointers stay null and there is nothing to destroy.
-CMeAcqDataqv::~CMeAcqDataqv() = default;
+CMeAcqDataqv::~CMeAcqDataqv() {
+  // Destroyed before the base, so no dialog outlives the trials it shows.
+  const auto destroy = [](auto*& dlg) {
+    if (!dlg) return;
+    dlg->DestroyWindow();
+    delete dlg;
+    dlg = nullptr;
+  };
+  destroy(megManagerDlg);
+  destroy(magSensorSetupDlg);
+  destroy(eegManagerDlg);
+  destroy(electrodeSetupDlg);
+}
 
 namespace {
 
-// Common check of the four show operations; the dialogs themselves are not built yet.
-int showDialog(const CMeAcqDataqv& data) {
-  if (data.trialCount < 1) {
-    AfxMessageBox("There is no data!");
-    return 0;
-  }
-  return 0;
+// Creates the data set's dialog on first use; false, with nothing kept, when it cannot be made.
+template <class Dlg>
+bool ensureDialog(Dlg*& dlg) {
+  if (dlg) return true;
+  dlg = new (std::nothrow) Dlg;
+  if (dlg && dlg->Create(Dlg::IDD, nullptr)) return true;
+  delete dlg;
+  dlg = nullptr;
+  return false;
+}
+
+bool hasData(const CMeAcqDataqv& data) {
+  if (data.trialCount >= 1) return true;
+  AfxMessageBox("There is no data!");
+  return false;
 }
 
 }  // namespace
 
-int CMeAcqDataqv::showMEGChannelManagers(CWnd*, void*, int) { return showDialog(*this); }
-int CMeAcqDataqv::showMEGSensorSetupDlg(CWnd*) { return showDialog(*this); }
-int CMeAcqDataqv::showEEGChannelManagers(CWnd*, void*, int) { return showDialog(*this); }
-int CMeAcqDataqv::showEEGSensorSetupDlg(CWnd*) { return showDialog(*this); }
+int CMeAcqDataqv::showMEGChannelManagers(CWnd* parent, void*, int) {
+  if (!hasData(*this) || !ensureDialog(megManagerDlg)) return 0;
+  megManagerDlg->acqData = this;
+  if (parent) megManagerDlg->ownerWindow = parent;
+  megManagerDlg->ShowWindow(SW_SHOW);
+  megManagerDlg->refresh();
+  megManagerDlg->SetForegroundWindow();
+  return 1;
+}
+
+int CMeAcqDataqv::showMEGSensorSetupDlg(CWnd* parent) {
+  if (!hasData(*this) || !ensureDialog(magSensorSetupDlg)) return 0;
+  magSensorSetupDlg->acqData = this;
+  if (parent) magSensorSetupDlg->ownerWindow = parent;
+  magSensorSetupDlg->ShowWindow(SW_SHOW);
+  magSensorSetupDlg->load();
+  return 1;
+}
+
+int CMeAcqDataqv::showEEGChannelManagers(CWnd* parent, void*, int) {
+  if (!hasData(*this) || !ensureDialog(eegManagerDlg)) return 0;
+  eegManagerDlg->acqData = this;
+  if (parent) eegManagerDlg->ownerWindow = parent;
+  eegManagerDlg->ShowWindow(SW_SHOW);
+  eegManagerDlg->update();
+  return 1;
+}
+
+int CMeAcqDataqv::showEEGSensorSetupDlg(CWnd* parent) {
+  if (!hasData(*this) || !ensureDialog(electrodeSetupDlg)) return 0;
+  electrodeSetupDlg->acqData = this;
+  if (parent) electrodeSetupDlg->ownerWindow = parent;
+  electrodeSetupDlg->ShowWindow(SW_SHOW);
+  electrodeSetupDlg->load();
+  return 1;
+}
 
 namespace {
 

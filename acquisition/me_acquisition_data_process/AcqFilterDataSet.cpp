@@ -1,4 +1,4 @@
-// The acquired data set as the real-time filter's data source.
+// The acquired data set as the live processing's data source.
 #include "acquisition/me_acquisition_data_process/AcqFilterDataSet.h"
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
@@ -53,3 +53,11 @@ CAcqFilterTrialSource* CAcqFilterDataSet::getTrialAt(INT64 trialIndex) {
   link.trial = data->trials[slot];
   return &link;
 }
+
+double CAcqFilterDataSet::getSampleRate() { return data ? data->getSampleRate() : 0.0; }
+
+double CAcqFilterDataSet::getPreTrigMsc() { return data ? data->getPreTrigMsc() : 0.0; }
+
+INT64 CAcqFilterDataSet::getAcqSample() const { return data ? data->getAcqSample() : 0; }
+
+CMarkerManagerqv* CAcqFilterDataSet::getMarkerManager() { return data ? data->getMarkerManager() : nullptr; }

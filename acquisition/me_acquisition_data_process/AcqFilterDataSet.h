@@ -1,8 +1,9 @@
-// The acquired data set as the real-time filter's data source: one reading of the data set's
-// sample counter gives the position, and the trials in memory are reached without loading.
+// The acquired data set as the data source of the live processing (real-time filter, filter
+// dialogs, trigger marks): one reading of the data set's sample counter gives the position, and
+// the trials in memory are reached without loading.
 #pragma once
 
-#include "acquisition/me_acquisition_data_process/AcqFilterSource.h"
+#include "acquisition/me_acquisition_data_process/AcqPrcsDataSource.h"
 
 class CMeAcqDataqv;
 class CMeAcqTrialqv;
@@ -18,7 +19,7 @@ class CAcqFilterTrialLink final : public CAcqFilterTrialSource {
   CMeAcqTrialqv* trial = nullptr;
 };
 
-class CAcqFilterDataSet final : public CAcqFilterDataSource {
+class CAcqFilterDataSet final : public CAcqPrcsDataSource {
  public:
   explicit CAcqFilterDataSet(CMeAcqDataqv* data = nullptr) : data(data) {}
 
@@ -26,6 +27,13 @@ class CAcqFilterDataSet final : public CAcqFilterDataSource {
   // While recording, trial k is its slot while in memory; while monitoring every k gives the
   // one reused trial. Null when the data set does not hold it.
   CAcqFilterTrialSource* getTrialAt(INT64 trialIndex) override;
+  // The data set's rate (Hz) and pre-trigger time (ms); 0 without a data set.
+  double getSampleRate() override;
+  double getPreTrigMsc() override;
+  INT64 getAcqSample() const override;
+  // The live trigger marks go to the data set's marker store (mark-line kind 1, the one the
+  // display shows first); its trigger store stays for the scans of the recorded data.
+  CMarkerManagerqv* getMarkerManager() override;
 
   CMeAcqDataqv* data;
 

@@ -52,11 +52,23 @@ int CAcqPrcsTrigMk06Scan::acqScan(CDadodavozArray<CAcqChnlGeomqv*>* geometry, CA
   if (channels > 1) AfxMessageBox("two or more trigger channel?!");
 
   // A scan that moves to another trial, or to a new pass over the one monitoring trial, starts
-  // again at sample 0.
+  // again at sample 0. When the recording moved on by exactly one trial, the samples of the
+  // previous trial that the last scan did not reach are scanned first, while that trial is
+  // still in memory: a pulse in its tail would otherwise never be marked.
   const AcqFilterPosition pos = data->getAcqPosition();
+  const bool nextTrial = data == scanData && !restartScan && pos.recording &&
+                         pos.trialIndex == scanTrialIndex + 1 && pos.switchCount == scanSwitchCount + 1;
+  if (nextTrial && scanMarkers && trigSetting == setting) {
+    if (CAcqFilterTrialSource* prev = data->getTrialAt(scanTrialIndex)) {
+      if (trigChannelIndex < prev->getTotalChannel())
+        scanRange(setting, prev->getDataWave(trigChannelIndex), scanStart, prev->getTotalSample(), scanMarkers);
+    }
+  }
   if (data != scanData || channel != trigChannel || pos.trialIndex != scanTrialIndex ||
       pos.switchCount != scanSwitchCount || pos.samples < scanStart) {
     restartScan = 1;
+    // The pulse that ends the previous trial continues into this one only when it follows on.
+    if (!nextTrial) lastCode = 0;
   }
   trigSetting = setting;
   scanData = data;
@@ -77,13 +89,17 @@ int CAcqPrcsTrigMk06Scan::checkTrig(CStimTrigqv* setting, CMeAcqTrialqv* /*trial
     scanStart = 0;
     restartScan = 0;
   }
-  const double* wave = channel->getDataWave();
   // Only acquired samples are read: the scan ends before the acquisition position, and never
   // past the channel's buffer.
   INT64 end = scanData->getAcqPosition().samples;
   if (end > channel->getTotalSample()) end = channel->getTotalSample();
+  return scanRange(setting, channel->getDataWave(), scanStart, end, markers);
+}
+
+int CAcqPrcsTrigMk06Scan::scanRange(CStimTrigqv* setting, const double* wave, INT64 begin, INT64 end,
+                                    CMarkerManagerqv* markers) {
   const INT_PTR sets = setting->trigMarkSets.GetSize();
-  if (!wave || end <= scanStart || scanStart < 0 || sets <= 0) return 0;
+  if (!wave || end <= begin || begin < 0 || sets <= 0) return 0;
   const double rate = scanSampleRate > 0 ? scanSampleRate : 1.0;
   const INT64 skip = skipAfterMark > 0 ? skipAfterMark : 0;
 
@@ -91,11 +107,11 @@ int CAcqPrcsTrigMk06Scan::checkTrig(CStimTrigqv* setting, CMeAcqTrialqv* /*trial
     const ACQ_TRIG_MARK_SETS* set = setting->getAcqStim(static_cast<int>(m));
     if (!set || set->pattern == 0) continue;
     const INT64 code = set->pattern;
-    for (INT64 s = scanStart; s < end; ++s) {
-      // A mark at a rising edge only: the previous sample (also from the previous scan) does
-      // not carry the code.
+    for (INT64 s = begin; s < end; ++s) {
+      // A mark at a rising edge only: the previous sample (also from the previous scan, or the
+      // last sample of the previous trial) does not carry the code.
       if (sampleCode(wave[s]) != code) continue;
-      if (s > 0 && sampleCode(wave[s - 1]) == code) continue;
+      if (s > 0 ? sampleCode(wave[s - 1]) == code : lastCode == code) continue;
       CMarkerDataqv* cls = markers->findMatchMarkerVlmNam(code, set->setName, 1, 0);
       if (!cls) continue;
       auto* mark = new (std::nothrow) MarkTrigClass;
@@ -114,6 +130,7 @@ int CAcqPrcsTrigMk06Scan::checkTrig(CStimTrigqv* setting, CMeAcqTrialqv* /*trial
       s += skip;
     }
   }
+  lastCode = sampleCode(wave[end - 1]);
   scanStart = end;
   return 1;
 }

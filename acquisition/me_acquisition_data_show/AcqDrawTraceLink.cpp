@@ -16,10 +16,12 @@ class NoTraces final : public CAcqDrawTraceLink {
   CString getSessionName(CMeAcqDataqv*) override { return CString(); }
   double getSampleRate(CMeAcqDataqv*) override { return 0; }
   double getLatency4ptSecond(CMeAcqDataqv*, INT64) override { return 0; }
+  INT64 getPts4LatencyMs(CMeAcqDataqv*, double) override { return 0; }
   int getSelect(CMeAcqDataqv*, INT64& first, INT64& last) override {
     first = last = 0;
     return 0;
   }
+  int setSelect(CMeAcqDataqv*, INT64, INT64) override { return 0; }
   int getCurrentTrialIndex(CMeAcqDataqv*) override { return 0; }
   int getMarkLineKind(CMeAcqDataqv*) override { return 0; }
   CMarkerManagerqv* getShowMarkLineManager(CMeAcqDataqv*, int) override { return nullptr; }

@@ -36,8 +36,12 @@ class CAcqDrawTraceLink {
 
   virtual double getSampleRate(CMeAcqDataqv* data) = 0;
   virtual double getLatency4ptSecond(CMeAcqDataqv* data, INT64 sample) = 0;
+  // The sample of a latency in ms.
+  virtual INT64 getPts4LatencyMs(CMeAcqDataqv* data, double ms) = 0;
   // The time selection's first and last sample; 0 when the data set has none.
   virtual int getSelect(CMeAcqDataqv* data, INT64& first, INT64& last) = 0;
+  // Moves the time selection to [first, last]; 0 without a data set.
+  virtual int setSelect(CMeAcqDataqv* data, INT64 first, INT64 last) = 0;
   virtual int getCurrentTrialIndex(CMeAcqDataqv* data) = 0;
   // The chosen mark-line kind (0 to 7) and its marker manager (null when none).
   virtual int getMarkLineKind(CMeAcqDataqv* data) = 0;

@@ -3,6 +3,7 @@
 // and ICA, saving and reopening, the print preview, and a source network imported into the
 // trial, managed and exported.
 // The system's headers go before Qt's, whose keywords (signals, slots) are macros.
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
 #include "analysis/ica_process/DlgIcaSettings.h"
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -590,6 +592,89 @@ USER_SCENARIO(IcaShowsTheComponents) {
               shot.width() / 8)
         << "the components do not run across the viewer";
   });
+}
+
+// A small recording written by the acquisition's own writer (six channels, two trials of known
+// sample codes), opened with File > Open: the document's trace window shows its channels, and
+// the samples the document read are the codes.
+namespace {
+
+constexpr int kRecordedChannels = 6;
+constexpr int kRecordedSamples = 400;
+
+int32_t recordedCode(int t, int ch, int k) { return ch * 1000 + t * 100 + k % 50; }
+
+// Writes folder/rec.mega with its trial files; 1 when the save worked.
+int writeRecording(const std::string& folder) {
+  CMeAcqDataqv d;
+  std::vector<int32_t> block;
+  for (int t = 0; t < 2; ++t)
+    for (int ch = 0; ch < kRecordedChannels; ++ch)
+      for (int k = 0; k < kRecordedSamples; ++k) block.push_back(recordedCode(t, ch, k));
+  if (!d.setDataL2F(2, kRecordedChannels, kRecordedSamples, block.data())) return 0;
+  for (int t = 0; t < 2; ++t) {
+    for (int ch = 0; ch < kRecordedChannels; ++ch) {
+      d.setChannelType(302, 1, ch, t);
+      const CString name(("EEG" + std::to_string(ch + 1)).c_str());
+      d.setChannelName(name, ch, t, false);
+      d.setChannelName(name, ch, t, true);
+    }
+    d.trialPaths.Add(CString((folder + "/rec_" + std::to_string(t) + ".trla").c_str()));
+  }
+  // Every channel good and shown, as a recording starts.
+  if (!d.checkInitChnlParam(nullptr)) return 0;
+  d.recordInfo.samplesPerTrial = kRecordedSamples;
+  d.recordInfo.sampleRate = 500.0;
+  d.recordFolder = folder.c_str();
+  d.dataSetName = "rec";
+  d.sessionName = "Rec";
+  return d.saveDataset4Record();
+}
+
+}  // namespace
+
+USER_SCENARIO(ARecordingWrittenByTheAcquisitionOpensWithItsChannelsAndSamples) {
+  const char* home = std::getenv("SORAVEX_USER_HOME");
+  ASSERT_NE(home, nullptr);
+  const std::string folder = std::string(home) + "/recorded";
+  fs::create_directories(folder);
+  {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(writeRecording(folder), 1) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  }
+  ASSERT_TRUE(session.start());
+  if (!session.documents().empty()) {
+    ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
+  }
+  session.mainWindow()->showMaximized();
+  session.idle(0.5);
+  ASSERT_TRUE(session.choose(ID_FILE_OPEN, {usertest::Session::chooseFile(QString::fromStdString(folder + "/rec.mega"))}));
+  ASSERT_TRUE(session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 60))
+      << "handlers left: " << session.pendingHandlers();
+  session.idle(0.7);
+  CMEGDataqv* data = session.activeDocument()->getCurrentData();
+  ASSERT_EQ(data->getTotalTrial(), 2);
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    CMDTrialqv* trial = data->getTrialRecord(t);
+    ASSERT_NE(trial, nullptr);
+    ASSERT_EQ(trial->getTotalChannel(), kRecordedChannels);
+    for (int ch = 0; ch < kRecordedChannels; ++ch) {
+      const CMDChannelqv* c = trial->getChannel(ch);
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->channelName, CString(("EEG" + std::to_string(ch + 1)).c_str()));
+      ASSERT_EQ(c->getTotalSample(), kRecordedSamples);
+      for (int k = 0; k < kRecordedSamples; ++k)
+        ASSERT_EQ(c->getDataWave()[k], recordedCode(t, ch, k)) << "channel " << ch << " sample " << k;
+    }
+  }
+  ASSERT_NE(data->getTrialRecord(0), nullptr);
+  session.idle(0.7);
+  const QImage shot = session.grab(session.widgetOf(session.activeView()));
+  session.keep(shot, "recorded");
+  // One name a channel at the left, standing apart, and the waves across the plot.
+  EXPECT_EQ(usertest::inkBands(shot, 1, 28, 20, shot.height() - 40).size(), static_cast<size_t>(kRecordedChannels));
+  expectReadableWaves(shot);
 }
 
 // File > Print Preview: the page shows the waveforms.

@@ -4,6 +4,7 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "core/sensors/magnetic/MegBalInfo.h"
 #include "virtual_sensors/virtual_sensor_data/ShowShrinkData.h"
 
 #include <atomic>
@@ -24,13 +25,6 @@ class CChannelBackupSource {
   virtual ~CChannelBackupSource() = default;
   // Values first .. first + n - 1 of channel `channel` of the source into `out`.
   virtual void fill(int channel, INT64 first, INT64 n, double* out) const = 0;
-};
-
-// One balancing entry of a MEG channel.
-struct MEG_BalInfo {
-  double value = 0.0;
-  int index = 0;
-  CString name;
 };
 
 class CMDChannel {

@@ -972,6 +972,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*) {
   QTimer*& timer = impl->timers[id];
   if (!timer) {
     timer = new QTimer(impl->widget);
+    // Window timers pace live displays (a 16 or 60 ms trace refresh): a coarse timer may fire
+    // up to 5 % late, which adds to the sample-to-screen latency.
+    timer->setTimerType(Qt::PreciseTimer);
     HWND handle = m_hWnd;
     QObject::connect(timer, &QTimer::timeout, [handle, id] { deliver(handle, WM_TIMER, id, 0); });
   }

@@ -94,9 +94,9 @@ TEST(AcqChannelArchive, ReadsTheFixtureFieldByField) {
   EXPECT_EQ(ch.geomHw, nullptr);
   EXPECT_EQ(ch.megBalParam, 9);
   ASSERT_EQ(ch.getMegChnlNumBal(), 2);
-  EXPECT_EQ(ch.megBalInf[0].number, 3);
+  EXPECT_EQ(ch.megBalInf[0].index, 3);
   EXPECT_EQ(ch.megBalInf[0].name, "G1");
-  EXPECT_EQ(ch.megBalInf[1].value, [] { double d = -8.0; LONGLONG v; std::memcpy(&v, &d, 8); return v; }());
+  EXPECT_EQ(ch.megBalInf[1].value, -8.0);
   EXPECT_EQ(backup(ch), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(wave(ch), (std::vector<double>{-1.5, 0, 1.5, 3}));
   EXPECT_EQ(ch.currentSample, 2);

@@ -121,6 +121,45 @@ TEST(CAcqPrcsTrigMkqv, NewTrialOrPassStartsAgainAtZero) {
   EXPECT_EQ(rig.marks("Tone"), (std::vector<INT64>{1, 1, 1}));
 }
 
+TEST(CAcqPrcsTrigMkqv, TheTailOfThePreviousTrialIsScannedAfterASwitch) {
+  struct Case {
+    const char* what;
+    std::vector<double> previousTail;  // samples 4 and 5 of trial 0, not reached by the last scan
+    std::vector<double> next;          // trial 1
+    std::vector<INT64> marksOfTrial0;
+    std::vector<INT64> marksOfTrial1;
+  };
+  const Case cases[] = {
+      {"a pulse in the unscanned tail", {3, 0}, {0, 0, 0, 0, 0, 0}, {4}, {}},
+      {"a pulse across the border gives one mark", {0, 3}, {3, 3, 0, 0, 0, 0}, {5}, {}},
+      {"a pulse ending the trial, a new one after the border", {3, 3}, {0, 3, 0, 0, 0, 0}, {4}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> first = {0, 0, 0, 0, c.previousTail[0], c.previousTail[1]};
+    ScanRig rig(first);
+    rig.data.position.recording = true;
+    rig.data.position.samples = 4;
+    EXPECT_EQ(rig.scan(), 1);
+    // The recorder switched: trial 0 is the previous trial, still in memory; the live trial now
+    // holds trial 1.
+    prcstest::FakeTrial previous(2, 6);
+    previous.data[1] = first;
+    rig.data.trials[0] = &previous;
+    for (size_t i = 0; i < c.next.size(); ++i) rig.trigChannel->getDataWave()[i] = c.next[i];
+    rig.data.position.trialIndex = 1;
+    rig.data.position.switchCount = 1;
+    rig.data.position.samples = 6;
+    EXPECT_EQ(rig.scan(), 1);
+    std::vector<INT64> trial0, trial1;
+    CMarkerDataqv* cls = rig.data.markers.markerAt(0);
+    for (INT_PTR k = 0; cls && k < cls->m_arrMarkPts.GetSize(); ++k)
+      (cls->pointAt(k)->trial == 0 ? trial0 : trial1).push_back(cls->pointAt(k)->ptBegin);
+    EXPECT_EQ(trial0, c.marksOfTrial0);
+    EXPECT_EQ(trial1, c.marksOfTrial1);
+  }
+}
+
 TEST(CAcqPrcsTrigMkqv, MarkSetsAndTheFieldsOfAMark) {
   ScanRig rig({0, 0, 0, 0, 0, 4, 0}, {{"Zero", 0}, {"A", 4}, {"B", 4}});
   rig.data.rate = 500.0;

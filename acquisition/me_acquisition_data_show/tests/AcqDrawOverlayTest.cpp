@@ -14,9 +14,6 @@ using namespace tracefixture;
 
 namespace {
 
-// Channel 0 (current): a saw 0..39; channel 1: constant -100.
-double saw(int ch, LONGLONG k) { return ch == 0 ? static_cast<double>(k % 40) : -100.0; }
-
 class OverlayProbe : public CAcqDrawqv {
  public:
   using CAcqDraw02OverlayOptimize::drawOverlayMain_All_normal;

@@ -90,9 +90,15 @@ class FakeSet final : public CAcqDrawDataLink, public CAcqDrawTraceLink {
   CString getSessionName(CMeAcqDataqv*) override { return session; }
   double getSampleRate(CMeAcqDataqv*) override { return rate; }
   double getLatency4ptSecond(CMeAcqDataqv*, INT64 s) override { return rate > 0 ? s / rate : 0.0; }
+  INT64 getPts4LatencyMs(CMeAcqDataqv*, double ms) override { return static_cast<INT64>(ms / 1000.0 * rate); }
   int getSelect(CMeAcqDataqv*, INT64& first, INT64& last) override {
     first = selectFirst;
     last = selectLast;
+    return 1;
+  }
+  int setSelect(CMeAcqDataqv*, INT64 first, INT64 last) override {
+    selectFirst = first;
+    selectLast = last;
     return 1;
   }
   int getCurrentTrialIndex(CMeAcqDataqv*) override { return 0; }

@@ -17,6 +17,9 @@ constexpr COLORREF kCurrent = RGB(255, 65, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+// Channel 0 (current): a saw 0..39; channel 1: constant -100.
+inline double saw(int ch, LONGLONG k) { return ch == 0 ? static_cast<double>(k % 40) : -100.0; }
+
 // Raises the acquired count from 0 to total in pseudo-random steps of 1 to maxStep samples,
 // calling pass after each step.
 inline void inRandomBlocks(FakeSet& fake, unsigned seed, INT64 total, unsigned maxStep, const std::function<void()>& pass) {

@@ -1,0 +1,29 @@
+// The trace display's facade.
+#include "acquisition/me_acquisition_data_show/FaceAcqShow.h"
+
+#include <new>
+
+#include "acquisition/me_acquisition_data_show/DlgAcqShowSetting.h"
+
+CFaceAcqShowqv::~CFaceAcqShowqv() {
+  if (showSettingDlg && showSettingDlg->GetSafeHwnd()) showSettingDlg->DestroyWindow();
+  delete showSettingDlg;
+}
+
+int CFaceAcqShowqv::showDlgAcqShowSetting(CMeAcqDataqv* data, CAcqDrawqv* draw, CWnd* owner) {
+  if (!showSettingDlg) {
+    auto* dlg = new (std::nothrow) CDlgAcqShowSetting;
+    if (!dlg) return 0;
+    if (!dlg->Create(CDlgAcqShowSetting::IDD, nullptr)) {
+      delete dlg;
+      return 0;
+    }
+    showSettingDlg = dlg;
+  }
+  showSettingDlg->acqDraw = draw;
+  showSettingDlg->acqData = data;
+  showSettingDlg->ownerWnd = owner;
+  showSettingDlg->ShowWindow(SW_SHOWNORMAL);
+  showSettingDlg->refreshFromTargets();
+  return 1;
+}
