@@ -18,7 +18,9 @@ CMegSerialPort::CMegSerialPort() {
 
 CMegSerialPort::~CMegSerialPort() {
   cleanOverlpEvtReadWrite(1, 1, 1);
-  afx::profile::setString(kSerialPortProfileSection, kSerialPortProfileEntry, m_strPortName);
+  // The stored name is written only when it changes: a write syncs the settings file.
+  if (afx::profile::getString(kSerialPortProfileSection, kSerialPortProfileEntry) != m_strPortName)
+    afx::profile::setString(kSerialPortProfileSection, kSerialPortProfileEntry, m_strPortName);
   closeCom(0);
 }
 

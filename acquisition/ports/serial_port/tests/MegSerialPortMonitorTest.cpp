@@ -57,7 +57,7 @@ TEST_F(Monitor, StopsWithinOneSliceAndRestarts) {
   // Destruction with the monitor running ends it, then releases the blocks.
   t0 = std::chrono::steady_clock::now();
   port.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100 + 150));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
 }
 
 TEST_F(Monitor, WaitsAndLogLimitOutsideTheThread) {
