@@ -224,3 +224,14 @@ TEST(PortLine, DataBitsParityAndLineSignalsOnTheFakeLine) {
   EXPECT_EQ(port.getLastError().Find("set com state default err:"), 0);
   EXPECT_EQ(port.m_dcb.BaudRate, 9600u);  // the record keeps what the line has
 }
+
+TEST_F(PortSettings, BuiltLineSettingsReachThePortOnly) {
+  const DWORD recordBaud = port.m_dcb.BaudRate;
+  EXPECT_EQ(port.buildCommDcb(57600), 1);
+  EXPECT_EQ(port.m_dcb.BaudRate, recordBaud);  // the record is not changed
+  DCB now{};
+  ASSERT_TRUE(GetCommState(port.m_hCom, &now));
+  EXPECT_EQ(now.BaudRate, 57600u);
+  EXPECT_EQ(now.ByteSize, 8);
+  EXPECT_EQ(now.Parity, NOPARITY);
+}
