@@ -52,6 +52,8 @@ class CDlgSerialPortDcbFlowCtl : public CDialog {
   BYTE m_evtChar = 0;
   CString m_strBufInfo;
   CDlgCommPropt* m_pDlgCommProp = nullptr;
+  // The held DCB of a second-family port while the dialog edits it.
+  DCB m_spDcb{};
 
  protected:
   BOOL OnInitDialog() override;
@@ -69,6 +71,11 @@ class CDlgSerialPortDcbFlowCtl : public CDialog {
   afx_msg void OnApplyWhenDcb();
   afx_msg void OnBaudChange();
   afx_msg void OnParityChange();
+  // The DCB the port holds (no device read); null without a port.
+  const DCB* heldDcb() const;
+  // Shows the members in the controls; their change notifications are not taken as edits.
+  void showControls();
+  bool m_showing = false;
   // The port's properties into `out`; false (after the message) on failure.
   bool readProperties(COMMPROP& out);
   // Presets: the characters cleared, then the DCB and the properties read; false when either fails.
