@@ -29,6 +29,9 @@ bool serialSetupBaud(const CString& text, bool with256000, DWORD& out);
 bool serialSetupDataBits(const CString& text, BYTE& out);
 bool serialSetupParity(const CString& text, BYTE& out);
 bool serialSetupStopBits(const CString& text, BYTE& out);
+// The template of the first family's console (the same layout with "Open"/"Close", "Enable
+// Parity" and "Get DCB").
+afxui::DialogTemplate serialSetupTemplate4MegEeg(int id);
 // The five lines "Set new" reports for a DCB.
 CString serialSetupDcbReport(const DCB& dcb);
 
