@@ -1,0 +1,402 @@
+#include "acquisition/ports/serial_port/DlgSerialPortSetup4MegEeg.h"
+
+#include "acquisition/ports/serial_port/DlgSPtimeoutSet.h"
+#include "acquisition/ports/serial_port/DlgSerialPortDcbFlowCtl.h"
+#include "afx/MessageBox.h"
+
+using namespace serial_setup_ids;
+
+namespace {
+
+const afxui::DialogTemplateRegistration registerSetup4MegEeg(
+    serialSetupTemplate4MegEeg(CDlgSerialPortSetup4MegEeg::IDD));
+
+const char* const kBaudNames[15] = {"CBR_110", "CBR_300", "CBR_600", "CBR_1200", "CBR_2400",
+                                    "CBR_4800", "CBR_9600", "CBR_14400", "CBR_19200", "CBR_38400",
+                                    "CBR_56000", "CBR_57600", "CBR_115200", "CBR_128000 ", "CBR_256000 "};
+const char* const kParityNames[5] = {"NoParity", "OddParity", "EvenParity", "MarkParity", "SpaceParity"};
+const char* const kDataBitNames[5] = {"4", "5", "6", "7", "8"};
+const char* const kStopBitNames[3] = {"1 Stopbit", "1.5 Stopbit", "2 Stopbit"};
+
+template <size_t N>
+void fill(CComboBox& box, const char* const (&names)[N]) {
+  box.ResetContent();
+  for (const char* name : names) box.AddString(CString(name));
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgSerialPortSetup4MegEeg, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgSerialPortSetup4MegEeg, CDialogEx)
+  ON_BN_CLICKED(kConnect, &CDlgSerialPortSetup4MegEeg::OnOpenPort)
+  ON_BN_CLICKED(kDisconnect, &CDlgSerialPortSetup4MegEeg::OnClosePort)
+  ON_BN_CLICKED(kSetNew, &CDlgSerialPortSetup4MegEeg::OnSetNew)
+  ON_BN_CLICKED(kProperty, &CDlgSerialPortSetup4MegEeg::OnProperty)
+  ON_BN_CLICKED(kState, &CDlgSerialPortSetup4MegEeg::OnState)
+  ON_BN_CLICKED(kTime, &CDlgSerialPortSetup4MegEeg::OnTime)
+  ON_BN_CLICKED(kFlowControl, &CDlgSerialPortSetup4MegEeg::OnFlowControl)
+  ON_BN_CLICKED(kEventMask, &CDlgSerialPortSetup4MegEeg::OnEventMask)
+  ON_BN_CLICKED(kEventLog, &CDlgSerialPortSetup4MegEeg::OnEventLog)
+  ON_BN_CLICKED(kSendCommand, &CDlgSerialPortSetup4MegEeg::OnSendCommand)
+  ON_BN_CLICKED(kSendFile, &CDlgSerialPortSetup4MegEeg::OnSendFile)
+  ON_BN_CLICKED(kStopSending, &CDlgSerialPortSetup4MegEeg::OnStopSending)
+  ON_BN_CLICKED(kReceiveFile, &CDlgSerialPortSetup4MegEeg::OnReceiveFile)
+  ON_BN_CLICKED(kCleanLog, &CDlgSerialPortSetup4MegEeg::OnCleanLog)
+  ON_BN_CLICKED(kCleanData, &CDlgSerialPortSetup4MegEeg::OnCleanData)
+  ON_BN_CLICKED(kSaveData, &CDlgSerialPortSetup4MegEeg::OnSaveData)
+  ON_BN_CLICKED(kApply, &CDlgSerialPortSetup4MegEeg::OnApply)
+  ON_BN_CLICKED(kCancel, &CDlgSerialPortSetup4MegEeg::OnCancelButton)
+  ON_BN_CLICKED(kEnableParity, &CDlgSerialPortSetup4MegEeg::OnEnableParity)
+  ON_BN_CLICKED(kGetDcb, &CDlgSerialPortSetup4MegEeg::OnGetDcb)
+  ON_EN_CHANGE(kEventWait, &CDlgSerialPortSetup4MegEeg::OnEventWaitChange)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CDlgSerialPortSetup4MegEeg::CDlgSerialPortSetup4MegEeg(CWnd* parent) : CDialogEx(IDD, parent) {
+  for (int i = 0; i < 256; ++i) m_portNames[i].Format(u"COM%d", i + 1);
+}
+
+CDlgSerialPortSetup4MegEeg::~CDlgSerialPortSetup4MegEeg() {
+  if (m_bOwnsPort) delete m_pMegSP;
+}
+
+void CDlgSerialPortSetup4MegEeg::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, kProperty, m_btProperty);
+  DDX_Control(pDX, kLogStatic, m_stLog);
+  DDX_Control(pDX, kDisconnect, m_btClose);
+  DDX_Control(pDX, kConnect, m_btOpen);
+  DDX_Control(pDX, kPortName, m_cbPortName);
+  DDX_Control(pDX, kBaud, m_cbBaud);
+  DDX_Control(pDX, kParity, m_cbParity);
+  DDX_Control(pDX, kDataBits, m_cbDataBits);
+  DDX_Control(pDX, kStopBits, m_cbStopBits);
+  DDX_Text(pDX, kLog, m_strLog);
+  DDX_Text(pDX, kCommand, m_strCommand);
+  DDX_Text(pDX, kData, m_strData);
+  DDX_Text(pDX, kResetWait, m_resetWaitTime);
+  DDX_Check(pDX, kHandshaking, m_bHardwareHandshaking);
+  DDX_Check(pDX, kResetOnInit, m_bResetOnInit);
+  DDX_Text(pDX, kEventWait, m_eventWaitTime);
+  DDX_Check(pDX, kEnableParity, m_bEnableParity);
+}
+
+BOOL CDlgSerialPortSetup4MegEeg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  if (m_bFixedPort && m_pMegSP) {
+    m_cbPortName.AddString(m_pMegSP->m_strPortName);
+    m_cbPortName.SetCurSel(0);
+    m_cbPortName.EnableWindow(FALSE);
+  } else {
+    int chosen = 0;
+    for (int i = 0; i < 9; ++i) {
+      m_cbPortName.AddString(m_portNames[i]);
+      if (m_pMegSP && m_portNames[i].CompareNoCase(m_pMegSP->m_strPortName) == 0) chosen = i;
+    }
+    m_cbPortName.SetCurSel(chosen);
+    m_cbPortName.EnableWindow(TRUE);
+  }
+  fill(m_cbBaud, kBaudNames);
+  fill(m_cbParity, kParityNames);
+  fill(m_cbDataBits, kDataBitNames);
+  fill(m_cbStopBits, kStopBitNames);
+  if (m_pMegSP) {
+    DCB dcb = m_pMegSP->m_dcb;
+    if (m_pMegSP->isOpen()) m_pMegSP->getDCB(&dcb);
+    m_cbBaud.SetCurSel(CDlgSerialPortDcbFlowCtl::baudToIndex(dcb.BaudRate));
+    m_cbParity.SetCurSel(dcb.Parity);
+    m_cbDataBits.SetCurSel(dcb.ByteSize - 4);
+    m_cbStopBits.SetCurSel(dcb.StopBits);
+    m_bEnableParity = dcb.fParity;
+    m_eventWaitTime = m_pMegSP->m_dwEvtWaitTime;
+  } else {
+    m_cbBaud.SetCurSel(0);
+    m_cbParity.SetCurSel(0);
+    m_cbDataBits.SetCurSel(4);
+    m_cbStopBits.SetCurSel(0);
+    m_bEnableParity = 0;
+  }
+  updateControlStates();
+  UpdateData(FALSE);
+  m_timerId = SetTimer(kTimerId, m_timerPeriod);
+  return TRUE;
+}
+
+void CDlgSerialPortSetup4MegEeg::updateControlStates() {
+  const BOOL open = m_pMegSP && m_pMegSP->isOpen();
+  m_btClose.EnableWindow(open);
+  for (CWnd* w : {static_cast<CWnd*>(&m_cbBaud), static_cast<CWnd*>(&m_cbParity), static_cast<CWnd*>(&m_cbDataBits),
+                  static_cast<CWnd*>(&m_cbStopBits), static_cast<CWnd*>(&m_btOpen)})
+    w->EnableWindow(!open);
+  // A fixed port's list stays disabled.
+  m_cbPortName.EnableWindow(!open && !(m_bFixedPort && m_pMegSP));
+  // "Set new" and "Property" act on an open port: they are enabled while it is open.
+  m_btProperty.EnableWindow(open);
+  if (CWnd* w = GetDlgItem(kSetNew)) w->EnableWindow(open);
+}
+
+bool CDlgSerialPortSetup4MegEeg::applyPortChoices() {
+  if (!m_pMegSP || !m_pMegSP->isOpen()) return false;
+  DCB dcb{};
+  if (!m_pMegSP->getDCB(&dcb)) {
+    m_strLog += "Get communication device DCB error \n";
+    return false;
+  }
+  // The lists show the named values; their positions are the DCB's values.
+  CString text;
+  const int baud = m_cbBaud.GetCurSel();
+  if (baud >= 0) {
+    dcb.BaudRate = CDlgSerialPortDcbFlowCtl::indexToBaud(baud);
+  } else {
+    m_cbBaud.GetWindowText(text);
+    AfxMessageBox(CString::Formatted(u"Unsupported baud:%s", text));
+  }
+  const int dataBits = m_cbDataBits.GetCurSel();
+  if (dataBits >= 0) {
+    dcb.ByteSize = static_cast<BYTE>(dataBits + 4);
+  } else {
+    m_cbDataBits.GetWindowText(text);
+    AfxMessageBox(CString::Formatted(u"Unsupported Databits:%s", text));
+  }
+  const int parity = m_cbParity.GetCurSel();
+  if (parity >= 0) {
+    dcb.Parity = static_cast<BYTE>(parity);
+  } else {
+    m_cbParity.GetWindowText(text);
+    AfxMessageBox(CString::Formatted(u"Unsupported parity:%s", text));
+  }
+  const int stopBits = m_cbStopBits.GetCurSel();
+  if (stopBits >= 0) {
+    dcb.StopBits = static_cast<BYTE>(stopBits);
+  } else {
+    m_cbStopBits.GetWindowText(text);
+    AfxMessageBox(CString::Formatted(u"Unsupported stop bits:%s", text));
+  }
+  if (!m_pMegSP->setDCB(&dcb)) {
+    m_strLog += "Set communication device DCB error \n";
+    return false;
+  }
+  m_strLog += "Set communication device DCB ok \n";
+  return true;
+}
+
+void CDlgSerialPortSetup4MegEeg::getDcbToLists() {
+  DCB dcb{};
+  if (!m_pMegSP || !m_pMegSP->getDCB(&dcb)) return;
+  const int baud = CDlgSerialPortDcbFlowCtl::baudToIndex(dcb.BaudRate);
+  if (baud >= 0)
+    m_cbBaud.SetCurSel(baud);
+  else
+    m_strLog.AppendFormat(u"Cannot find matched BaudRate:%d error \n", static_cast<int>(dcb.BaudRate));
+  if (dcb.Parity < 5)
+    m_cbParity.SetCurSel(dcb.Parity);
+  else
+    m_strLog += "Cannot find matched parity:MeParity Not Match!? error \n";
+  if (dcb.ByteSize >= 4 && dcb.ByteSize <= 8)
+    m_cbDataBits.SetCurSel(dcb.ByteSize - 4);
+  else
+    m_strLog += "Cannot find matched byte size:DataBitSize Not Match!? error \n";
+  if (dcb.StopBits < 3)
+    m_cbStopBits.SetCurSel(dcb.StopBits);
+  else
+    m_strLog += "Cannot find matched byte size:DataBitSize Not Match!? error \n";
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnOpenPort() {
+  UpdateData(TRUE);
+  if (!m_pMegSP) {
+    if (AfxMessageBox(CString("Make a Com?"), MB_YESNO) == IDYES) {
+      m_pMegSP = new CMegSerialPortqv();
+      m_bOwnsPort = TRUE;
+    }
+    UpdateData(FALSE);
+    return;
+  }
+  CString name;
+  m_cbPortName.GetWindowText(name);
+  if (m_pMegSP->openOlpRW(name, 1)) {
+    updateControlStates();
+    applyPortChoices();
+    m_pMegSP->m_dwEvtWaitTime = m_eventWaitTime;
+    m_pMegSP->setEvtMaskDefault();
+    m_pMegSP->monitPortEvtBegin();
+    m_strLog.AppendFormat(u"Open serial port:%s successfully\n", name);
+  } else {
+    m_strLog.AppendFormat(u"Open serial port:%s error \n", name);
+  }
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnClosePort() {
+  if (m_pMegSP) {
+    m_pMegSP->monitPortEvtEnd();
+    m_pMegSP->closeCom(1);
+  }
+  updateControlStates();
+}
+
+void CDlgSerialPortSetup4MegEeg::OnSetNew() {
+  if (!applyPortChoices()) {
+    m_strLog += "Set new serial port parameters failed \n";
+  } else {
+    DCB dcb{};
+    m_pMegSP->getDCB(&dcb);
+    m_strLog += serialSetupDcbReport(dcb);
+  }
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnProperty() {
+  if (!m_pMegSP) return;
+  if (!m_pMegSP->isOpen()) {
+    AfxMessageBox(CString("Please open one serial port first"));
+    return;
+  }
+  if (!m_pMegSP->getCommProperties(nullptr)) {
+    m_strLog += "Get communication device properties error \n";
+    UpdateData(FALSE);
+  }
+}
+
+void CDlgSerialPortSetup4MegEeg::OnState() {
+  if (!m_pMegSP) {
+    AfxMessageBox(CString("Please open one port first"));
+    return;
+  }
+  if (m_pMegSP->isOpen()) m_pMegSP->showDlgModemState(nullptr, this, 1);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnTime() {
+  CDlgSPtimeoutSet dlg(this);
+  dlg.m_pMegSP = m_pMegSP;
+  dlg.m_bMegSP = TRUE;
+  dlg.DoModal();
+}
+
+void CDlgSerialPortSetup4MegEeg::OnFlowControl() {
+  if (!m_pMegSP || !m_pMegSP->isOpen()) AfxMessageBox(CString("Please open serial port first"));
+}
+
+void CDlgSerialPortSetup4MegEeg::OnEventMask() {
+  if (!m_pMegSP || !m_pMegSP->isOpen()) {
+    AfxMessageBox(CString("Please open serial port first"));
+    return;
+  }
+  m_pMegSP->showDlgEventMask(nullptr, this, 1);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnEventLog() {
+  if (!m_pMegSP || !m_pMegSP->isOpen()) {
+    AfxMessageBox(CString("Please open one port first"));
+    return;
+  }
+  m_pMegSP->showDlgWaitEventLog(nullptr, this, 1);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnSendCommand() {
+  if (!m_pMegSP) {
+    AfxMessageBox(CString("Please open one port first"));
+    return;
+  }
+  if (!m_pMegSP->isOpen()) return;
+  UpdateData(TRUE);
+  if (m_strCommand.IsEmpty()) return;
+  m_pMegSP->m_strOutgoing = m_strCommand;
+  m_pMegSP->writeString2Port();
+  m_strCommand.Empty();
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnSendFile() {
+  if (!m_pMegSP) {
+    AfxMessageBox(CString("Please open one port first"));
+    return;
+  }
+  if (m_pMegSP->isOpen()) m_pMegSP->writeFile();
+}
+
+void CDlgSerialPortSetup4MegEeg::OnStopSending() {
+  if (!m_pMegSP) AfxMessageBox(CString("Please open one port first"));
+}
+
+void CDlgSerialPortSetup4MegEeg::OnReceiveFile() {
+  if (!m_pMegSP) {
+    AfxMessageBox(CString("Please open one port first"));
+    return;
+  }
+  if (m_pMegSP->isOpen()) serialSetupReceiveFile(m_strData);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnCleanLog() {
+  m_strLog.Empty();
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnCleanData() {
+  m_strData.Empty();
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnSaveData() { serialSetupSaveData(m_strData); }
+
+void CDlgSerialPortSetup4MegEeg::OnApply() {
+  if (!m_pMegSP) return;
+  UpdateData(TRUE);
+  m_pMegSP->setHardwareHandshaking(m_bHardwareHandshaking != 0);
+  m_pMegSP->m_dwResetWaitTime = m_resetWaitTime;
+}
+
+void CDlgSerialPortSetup4MegEeg::OnEventWaitChange() {
+  if (!m_stLog.GetSafeHwnd()) return;  // still initialising
+  UpdateData(TRUE);
+  UpdateData(FALSE);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnEnableParity() { UpdateData(TRUE); }
+
+void CDlgSerialPortSetup4MegEeg::OnGetDcb() { getDcbToLists(); }
+
+void CDlgSerialPortSetup4MegEeg::endWith(int result) {
+  if (m_pMegSP) {
+    UpdateData(TRUE);
+    if (m_pMegSP->isOpen()) {
+      if (AfxMessageBox(CString("Would you like to close the open port?"), MB_YESNO) == IDYES) OnClosePort();
+      m_pMegSP->monitPortEvtEnd();
+    }
+    m_pMegSP->setHardwareHandshaking(m_bHardwareHandshaking != 0);
+    m_pMegSP->m_dwResetWaitTime = m_resetWaitTime;
+  }
+  if (m_timerId) KillTimer(m_timerId);
+  m_timerId = 0;
+  EndDialog(result);
+}
+
+void CDlgSerialPortSetup4MegEeg::OnOK() { endWith(IDOK); }
+void CDlgSerialPortSetup4MegEeg::OnCancel() { endWith(IDCANCEL); }
+void CDlgSerialPortSetup4MegEeg::OnCancelButton() { endWith(IDCANCEL); }
+
+void CDlgSerialPortSetup4MegEeg::OnTimer(UINT_PTR id) {
+  if (id != kTimerId) {
+    CDialogEx::OnTimer(id);
+    return;
+  }
+  if (!m_pMegSP || !m_pMegSP->isOpen()) return;
+  UpdateData(TRUE);
+  m_stLog.Invalidate();
+  m_pMegSP->updateComInfo();
+  bool appended = false;
+  // Each text is taken under its own lock: what the monitor appends meanwhile stays for the next tick.
+  const CString log = m_pMegSP->m_strLogPending.take();
+  if (!log.IsEmpty()) {
+    m_strLog += log;
+    appended = true;
+  }
+  const CString data = m_pMegSP->m_strReceived.take();
+  if (!data.IsEmpty()) {
+    m_strData += data;
+    appended = true;
+  }
+  if (appended) UpdateData(FALSE);
+}
