@@ -198,7 +198,9 @@ DCB* CDlgSerialPortDcbFlowCtl::getPortDcb() {
 }
 
 BOOL CDlgSerialPortDcbFlowCtl::OnInitDialog() {
+  m_showing = true;
   CDialog::OnInitDialog();
+  m_showing = false;
   fill(static_cast<CComboBox*>(GetDlgItem(kIdBaud)), kBaudNames);
   fill(static_cast<CComboBox*>(GetDlgItem(kIdParity)), kParityNames);
   fill(static_cast<CComboBox*>(GetDlgItem(kIdDataBits)), kDataBitNames);

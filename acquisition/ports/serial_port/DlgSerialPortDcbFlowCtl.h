@@ -34,6 +34,8 @@ class CDlgSerialPortDcbFlowCtl : public CDialog {
   int applyDcb();
   int suggestXonXoffLimits();
   void onParitySelChange();
+  // Also destroys the properties dialog.
+  BOOL DestroyWindow() override;
 
   BOOL m_bMegSP = FALSE;
   CSerialPortqv5PortEvents* m_pSP = nullptr;
@@ -59,7 +61,6 @@ class CDlgSerialPortDcbFlowCtl : public CDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
-  BOOL DestroyWindow() override;
   afx_msg void OnSetOpenCom();
   afx_msg void OnGetOpenCom();
   afx_msg void OnGetBufInfo();
