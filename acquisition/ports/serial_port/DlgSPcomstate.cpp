@@ -65,18 +65,7 @@ void CDlgSPcomstate::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, kIdErrors, m_strErr);
 }
 
-bool CDlgSPcomstate::checkPort() {
-  const SerialDialogPort port{m_pSP, m_pMegSP, m_bMegSP};
-  if (!port.present()) {
-    AfxMessageBox(CString("Please initialize serial port first"));
-    return false;
-  }
-  if (!port.open()) {
-    AfxMessageBox(CString("The serial port is not opened"));
-    return false;
-  }
-  return true;
-}
+bool CDlgSPcomstate::checkPort() { return SerialDialogPort{m_pSP, m_pMegSP, m_bMegSP}.checkedOpen(); }
 
 int CDlgSPcomstate::showComStat() {
   if (!checkPort()) return 0;

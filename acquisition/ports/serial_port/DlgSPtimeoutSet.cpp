@@ -52,18 +52,7 @@ void CDlgSPtimeoutSet::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, kIdOutBuf, m_outBuf);
 }
 
-bool CDlgSPtimeoutSet::checkPort() {
-  const SerialDialogPort port{m_pSP, m_pMegSP, m_bMegSP};
-  if (!port.present()) {
-    AfxMessageBox(CString("Please initialize serial port first"));
-    return false;
-  }
-  if (!port.open()) {
-    AfxMessageBox(CString("The serial port is not opened"));
-    return false;
-  }
-  return true;
-}
+bool CDlgSPtimeoutSet::checkPort() { return SerialDialogPort{m_pSP, m_pMegSP, m_bMegSP}.checkedOpen(); }
 
 int CDlgSPtimeoutSet::showTimeouts() {
   if (!checkPort()) return 0;

@@ -72,12 +72,6 @@ const afxui::DialogTemplateRegistration registerDcbFlowCtl({
 
 constexpr DWORD kBauds[15] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400,
                               19200, 38400, 56000, 57600, 115200, 128000, 256000};
-const char* const kBaudNames[15] = {"CBR_110", "CBR_300", "CBR_600", "CBR_1200", "CBR_2400",
-                                    "CBR_4800", "CBR_9600", "CBR_14400", "CBR_19200", "CBR_38400",
-                                    "CBR_56000", "CBR_57600", "CBR_115200", "CBR_128000 ", "CBR_256000 "};
-const char* const kParityNames[5] = {"NoParity", "OddParity", "EvenParity", "MarkParity", "SpaceParity"};
-const char* const kDataBitNames[5] = {"4", "5", "6", "7", "8"};
-const char* const kStopBitNames[3] = {"1 Stopbit", "1.5 Stopbit", "2 Stopbit"};
 const char* const kDtrNames[3] = {"Disable (Open->off)", "Enable(Open->on)", "Handshake (No Esc Adjust)"};
 const char* const kRtsNames[4] = {"Disable (Open->off)", "Enable(Open->on)", "Handshake (Empty-on; No Esc Adjust)",
                                   "Toggle (High-data2send; Off-no data)"};
@@ -201,10 +195,9 @@ BOOL CDlgSerialPortDcbFlowCtl::OnInitDialog() {
   m_showing = true;
   CDialog::OnInitDialog();
   m_showing = false;
-  fill(static_cast<CComboBox*>(GetDlgItem(kIdBaud)), kBaudNames);
-  fill(static_cast<CComboBox*>(GetDlgItem(kIdParity)), kParityNames);
-  fill(static_cast<CComboBox*>(GetDlgItem(kIdDataBits)), kDataBitNames);
-  fill(static_cast<CComboBox*>(GetDlgItem(kIdStopBits)), kStopBitNames);
+  fillSerialDcbLists(*static_cast<CComboBox*>(GetDlgItem(kIdBaud)), *static_cast<CComboBox*>(GetDlgItem(kIdParity)),
+                     *static_cast<CComboBox*>(GetDlgItem(kIdDataBits)),
+                     *static_cast<CComboBox*>(GetDlgItem(kIdStopBits)));
   fill(static_cast<CComboBox*>(GetDlgItem(kIdDtrControl)), kDtrNames);
   fill(static_cast<CComboBox*>(GetDlgItem(kIdRtsControl)), kRtsNames);
   const SerialDialogPort port{m_pSP, m_pMegSP, m_bMegSP};

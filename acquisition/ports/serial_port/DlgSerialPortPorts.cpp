@@ -9,11 +9,41 @@
 #include "acquisition/ports/serial_port/DlgSerialPortSetup.h"
 #include "acquisition/ports/serial_port/DlgSerialPortSetup4MegEeg.h"
 #include "acquisition/ports/serial_port/SerialPortReadWriteSetqv.h"
+#include "afx/MessageBox.h"
 
 bool SerialDialogPort::readDcb(DCB& out) const {
   if (!present()) return false;
   if (megFlag) return meg->getDCB(&out) != nullptr;
   return sp->getDCB(&out) != 0;
+}
+
+bool SerialDialogPort::checkedOpen() const {
+  if (!present()) {
+    AfxMessageBox(CString("Please initialize serial port first"));
+    return false;
+  }
+  if (!open()) {
+    AfxMessageBox(CString("The serial port is not opened"));
+    return false;
+  }
+  return true;
+}
+
+void fillSerialDcbLists(CComboBox& baud, CComboBox& parity, CComboBox& dataBits, CComboBox& stopBits) {
+  static const char* const kBaud[] = {"CBR_110",   "CBR_300",   "CBR_600",    "CBR_1200",    "CBR_2400",
+                                      "CBR_4800",  "CBR_9600",  "CBR_14400",  "CBR_19200",   "CBR_38400",
+                                      "CBR_56000", "CBR_57600", "CBR_115200", "CBR_128000 ", "CBR_256000 "};
+  static const char* const kParity[] = {"NoParity", "OddParity", "EvenParity", "MarkParity", "SpaceParity"};
+  static const char* const kDataBits[] = {"4", "5", "6", "7", "8"};
+  static const char* const kStopBits[] = {"1 Stopbit", "1.5 Stopbit", "2 Stopbit"};
+  auto fill = [](CComboBox& box, auto& names) {
+    box.ResetContent();
+    for (const char* name : names) box.AddString(CString(name));
+  };
+  fill(baud, kBaud);
+  fill(parity, kParity);
+  fill(dataBits, kDataBits);
+  fill(stopBits, kStopBits);
 }
 
 CString SerialDialogPort::takeEventText() const {

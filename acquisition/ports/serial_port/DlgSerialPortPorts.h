@@ -21,11 +21,19 @@ struct SerialDialogPort {
   auto call(F&& f) const {
     return megFlag ? f(*meg) : f(*sp);
   }
+  // True when the port is present and open; else "Please initialize serial port first" or "The
+  // serial port is not opened" is shown.
+  bool checkedOpen() const;
   // The port's DCB read from the device into `out`; false on failure.
   bool readDcb(DCB& out) const;
   // Takes (and empties) the port's waited-event text.
   CString takeEventText() const;
 };
+
+class CComboBox;
+// The named lists whose positions are DCB values: baud (positions of baudToIndex), parity,
+// data bits (ByteSize - 4) and stop bits.
+void fillSerialDcbLists(CComboBox& baud, CComboBox& parity, CComboBox& dataBits, CComboBox& stopBits);
 
 // Installs the dialogs of this library as the openers of both port families (the first
 // family's dialog hooks, the second family's properties and set dialogs). Idempotent.

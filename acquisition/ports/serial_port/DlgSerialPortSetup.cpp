@@ -5,6 +5,7 @@
 #include "acquisition/ports/serial_port/DlgSPtimeoutSet.h"
 #include "acquisition/ports/serial_port/DlgSPwaitEvtLog.h"
 #include "acquisition/ports/serial_port/DlgSerialPortDcbFlowCtl.h"
+#include "acquisition/ports/serial_port/DlgSerialPortSetupSteps.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 
@@ -115,6 +116,24 @@ bool writeText(const CString& path, const CString& text, bool wide) {
 // Access to the second family's event wait slice, which the port keeps to its layers.
 struct EventWaitSlice : CSerialPortqv5PortEvents {
   static DWORD& of(CSerialPortqv5PortEvents& port) { return port.*(&EventWaitSlice::m_evtWaitSlice); }
+};
+
+// The second family's calls of the shared steps.
+struct SecondFamilyPort {
+  CSerialPortqv5PortEvents* p;
+  bool present() const { return p != nullptr; }
+  bool open() const { return p && p->isSerialPortOpening(); }
+  bool getDcb(DCB& dcb) const { return p->getDCB(&dcb) != 0; }
+  void send(const CString& text) const {
+    p->setTextToWrite(text);
+    p->writeString2Port();
+  }
+  void sendFile() const { p->writeFile(); }
+  void applyTimes(bool handshaking, DWORD resetWait) const {
+    p->setHardwareHandshaking(handshaking);
+    p->setBreakDuration(resetWait);
+  }
+  void endMonitor() const { p->monitPortEvtEnd(); }
 };
 
 }  // namespace
@@ -350,14 +369,8 @@ void CDlgSerialPortSetup::OnDisconnect() {
 }
 
 void CDlgSerialPortSetup::OnSetNew() {
-  if (!applyPortChoices()) {
-    m_strLog += "Set new serial port parameters failed \n";
-  } else {
-    DCB dcb{};
-    m_pSP->getDCB(&dcb);
-    m_strLog += serialSetupDcbReport(dcb);
-  }
-  UpdateData(FALSE);
+  const bool applied = applyPortChoices();
+  serial_setup_steps::setNew(*this, SecondFamilyPort{m_pSP}, applied);
 }
 
 void CDlgSerialPortSetup::OnProperty() {
@@ -429,58 +442,21 @@ void CDlgSerialPortSetup::OnEventLog() {
   m_pDlgEvtLog->ShowWindow(SW_SHOW);
 }
 
-void CDlgSerialPortSetup::OnSendCommand() {
-  if (!m_pSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (!m_pSP->isSerialPortOpening()) return;
-  UpdateData(TRUE);
-  if (m_strCommand.IsEmpty()) return;
-  m_pSP->setTextToWrite(m_strCommand);
-  m_pSP->writeString2Port();
-  m_strCommand.Empty();
-  UpdateData(FALSE);
-}
+void CDlgSerialPortSetup::OnSendCommand() { serial_setup_steps::sendCommand(*this, SecondFamilyPort{m_pSP}); }
 
-void CDlgSerialPortSetup::OnSendFile() {
-  if (!m_pSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (m_pSP->isSerialPortOpening()) m_pSP->writeFile();
-}
+void CDlgSerialPortSetup::OnSendFile() { serial_setup_steps::sendFile(SecondFamilyPort{m_pSP}); }
 
-void CDlgSerialPortSetup::OnStopSending() {
-  if (!m_pSP) AfxMessageBox(CString("Please open one port first"));
-}
+void CDlgSerialPortSetup::OnStopSending() { serial_setup_steps::needPort(m_pSP != nullptr); }
 
-void CDlgSerialPortSetup::OnReceiveFile() {
-  if (!m_pSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (m_pSP->isSerialPortOpening()) serialSetupReceiveFile(m_strData);
-}
+void CDlgSerialPortSetup::OnReceiveFile() { serial_setup_steps::receiveFile(*this, SecondFamilyPort{m_pSP}); }
 
-void CDlgSerialPortSetup::OnCleanLog() {
-  m_strLog.Empty();
-  UpdateData(FALSE);
-}
+void CDlgSerialPortSetup::OnCleanLog() { serial_setup_steps::empty(*this, m_strLog); }
 
-void CDlgSerialPortSetup::OnCleanData() {
-  m_strData.Empty();
-  UpdateData(FALSE);
-}
+void CDlgSerialPortSetup::OnCleanData() { serial_setup_steps::empty(*this, m_strData); }
 
 void CDlgSerialPortSetup::OnSaveData() { serialSetupSaveData(m_strData); }
 
-void CDlgSerialPortSetup::OnApply() {
-  if (!m_pSP) return;
-  UpdateData(TRUE);
-  m_pSP->setHardwareHandshaking(m_bHardwareHandshaking != 0);
-  m_pSP->setBreakDuration(m_resetWaitTime);
-}
+void CDlgSerialPortSetup::OnApply() { serial_setup_steps::apply(*this, SecondFamilyPort{m_pSP}); }
 
 void CDlgSerialPortSetup::OnEventWaitChange() {
   if (!m_stLog.GetSafeHwnd()) return;  // still initialising
@@ -489,15 +465,7 @@ void CDlgSerialPortSetup::OnEventWaitChange() {
 }
 
 void CDlgSerialPortSetup::endWith(int result) {
-  if (m_pSP) {
-    UpdateData(TRUE);
-    if (m_pSP->isSerialPortOpening()) {
-      if (AfxMessageBox(CString("Would you like to close the open port?"), MB_YESNO) == IDYES) OnDisconnect();
-      m_pSP->monitPortEvtEnd();
-    }
-    m_pSP->setHardwareHandshaking(m_bHardwareHandshaking != 0);
-    m_pSP->setBreakDuration(m_resetWaitTime);
-  }
+  serial_setup_steps::ending(*this, SecondFamilyPort{m_pSP}, [this] { OnDisconnect(); });
   KillTimer(kTimerId);
   EndDialog(result);
 }

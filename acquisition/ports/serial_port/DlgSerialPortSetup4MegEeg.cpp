@@ -2,6 +2,7 @@
 
 #include "acquisition/ports/serial_port/DlgSPtimeoutSet.h"
 #include "acquisition/ports/serial_port/DlgSerialPortDcbFlowCtl.h"
+#include "acquisition/ports/serial_port/DlgSerialPortSetupSteps.h"
 #include "afx/MessageBox.h"
 
 using namespace serial_setup_ids;
@@ -11,18 +12,23 @@ namespace {
 const afxui::DialogTemplateRegistration registerSetup4MegEeg(
     serialSetupTemplate4MegEeg(CDlgSerialPortSetup4MegEeg::IDD));
 
-const char* const kBaudNames[15] = {"CBR_110", "CBR_300", "CBR_600", "CBR_1200", "CBR_2400",
-                                    "CBR_4800", "CBR_9600", "CBR_14400", "CBR_19200", "CBR_38400",
-                                    "CBR_56000", "CBR_57600", "CBR_115200", "CBR_128000 ", "CBR_256000 "};
-const char* const kParityNames[5] = {"NoParity", "OddParity", "EvenParity", "MarkParity", "SpaceParity"};
-const char* const kDataBitNames[5] = {"4", "5", "6", "7", "8"};
-const char* const kStopBitNames[3] = {"1 Stopbit", "1.5 Stopbit", "2 Stopbit"};
-
-template <size_t N>
-void fill(CComboBox& box, const char* const (&names)[N]) {
-  box.ResetContent();
-  for (const char* name : names) box.AddString(CString(name));
-}
+// The first family's calls of the shared steps.
+struct FirstFamilyPort {
+  CMegSerialPortqv* p;
+  bool present() const { return p != nullptr; }
+  bool open() const { return p && p->isOpen(); }
+  bool getDcb(DCB& dcb) const { return p->getDCB(&dcb) != nullptr; }
+  void send(const CString& text) const {
+    p->m_strOutgoing = text;
+    p->writeString2Port();
+  }
+  void sendFile() const { p->writeFile(); }
+  void applyTimes(bool handshaking, DWORD resetWait) const {
+    p->setHardwareHandshaking(handshaking);
+    p->m_dwResetWaitTime = resetWait;
+  }
+  void endMonitor() const { p->monitPortEvtEnd(); }
+};
 
 }  // namespace
 
@@ -97,10 +103,7 @@ BOOL CDlgSerialPortSetup4MegEeg::OnInitDialog() {
     m_cbPortName.SetCurSel(chosen);
     m_cbPortName.EnableWindow(TRUE);
   }
-  fill(m_cbBaud, kBaudNames);
-  fill(m_cbParity, kParityNames);
-  fill(m_cbDataBits, kDataBitNames);
-  fill(m_cbStopBits, kStopBitNames);
+  fillSerialDcbLists(m_cbBaud, m_cbParity, m_cbDataBits, m_cbStopBits);
   if (m_pMegSP) {
     DCB dcb = m_pMegSP->m_dcb;
     if (m_pMegSP->isOpen()) m_pMegSP->getDCB(&dcb);
@@ -238,14 +241,8 @@ void CDlgSerialPortSetup4MegEeg::OnClosePort() {
 }
 
 void CDlgSerialPortSetup4MegEeg::OnSetNew() {
-  if (!applyPortChoices()) {
-    m_strLog += "Set new serial port parameters failed \n";
-  } else {
-    DCB dcb{};
-    m_pMegSP->getDCB(&dcb);
-    m_strLog += serialSetupDcbReport(dcb);
-  }
-  UpdateData(FALSE);
+  const bool applied = applyPortChoices();
+  serial_setup_steps::setNew(*this, FirstFamilyPort{m_pMegSP}, applied);
 }
 
 void CDlgSerialPortSetup4MegEeg::OnProperty() {
@@ -295,58 +292,21 @@ void CDlgSerialPortSetup4MegEeg::OnEventLog() {
   m_pMegSP->showDlgWaitEventLog(nullptr, this, 1);
 }
 
-void CDlgSerialPortSetup4MegEeg::OnSendCommand() {
-  if (!m_pMegSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (!m_pMegSP->isOpen()) return;
-  UpdateData(TRUE);
-  if (m_strCommand.IsEmpty()) return;
-  m_pMegSP->m_strOutgoing = m_strCommand;
-  m_pMegSP->writeString2Port();
-  m_strCommand.Empty();
-  UpdateData(FALSE);
-}
+void CDlgSerialPortSetup4MegEeg::OnSendCommand() { serial_setup_steps::sendCommand(*this, FirstFamilyPort{m_pMegSP}); }
 
-void CDlgSerialPortSetup4MegEeg::OnSendFile() {
-  if (!m_pMegSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (m_pMegSP->isOpen()) m_pMegSP->writeFile();
-}
+void CDlgSerialPortSetup4MegEeg::OnSendFile() { serial_setup_steps::sendFile(FirstFamilyPort{m_pMegSP}); }
 
-void CDlgSerialPortSetup4MegEeg::OnStopSending() {
-  if (!m_pMegSP) AfxMessageBox(CString("Please open one port first"));
-}
+void CDlgSerialPortSetup4MegEeg::OnStopSending() { serial_setup_steps::needPort(m_pMegSP != nullptr); }
 
-void CDlgSerialPortSetup4MegEeg::OnReceiveFile() {
-  if (!m_pMegSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (m_pMegSP->isOpen()) serialSetupReceiveFile(m_strData);
-}
+void CDlgSerialPortSetup4MegEeg::OnReceiveFile() { serial_setup_steps::receiveFile(*this, FirstFamilyPort{m_pMegSP}); }
 
-void CDlgSerialPortSetup4MegEeg::OnCleanLog() {
-  m_strLog.Empty();
-  UpdateData(FALSE);
-}
+void CDlgSerialPortSetup4MegEeg::OnCleanLog() { serial_setup_steps::empty(*this, m_strLog); }
 
-void CDlgSerialPortSetup4MegEeg::OnCleanData() {
-  m_strData.Empty();
-  UpdateData(FALSE);
-}
+void CDlgSerialPortSetup4MegEeg::OnCleanData() { serial_setup_steps::empty(*this, m_strData); }
 
 void CDlgSerialPortSetup4MegEeg::OnSaveData() { serialSetupSaveData(m_strData); }
 
-void CDlgSerialPortSetup4MegEeg::OnApply() {
-  if (!m_pMegSP) return;
-  UpdateData(TRUE);
-  m_pMegSP->setHardwareHandshaking(m_bHardwareHandshaking != 0);
-  m_pMegSP->m_dwResetWaitTime = m_resetWaitTime;
-}
+void CDlgSerialPortSetup4MegEeg::OnApply() { serial_setup_steps::apply(*this, FirstFamilyPort{m_pMegSP}); }
 
 void CDlgSerialPortSetup4MegEeg::OnEventWaitChange() {
   if (!m_stLog.GetSafeHwnd()) return;  // still initialising
@@ -359,15 +319,7 @@ void CDlgSerialPortSetup4MegEeg::OnEnableParity() { UpdateData(TRUE); }
 void CDlgSerialPortSetup4MegEeg::OnGetDcb() { getDcbToLists(); }
 
 void CDlgSerialPortSetup4MegEeg::endWith(int result) {
-  if (m_pMegSP) {
-    UpdateData(TRUE);
-    if (m_pMegSP->isOpen()) {
-      if (AfxMessageBox(CString("Would you like to close the open port?"), MB_YESNO) == IDYES) OnClosePort();
-      m_pMegSP->monitPortEvtEnd();
-    }
-    m_pMegSP->setHardwareHandshaking(m_bHardwareHandshaking != 0);
-    m_pMegSP->m_dwResetWaitTime = m_resetWaitTime;
-  }
+  serial_setup_steps::ending(*this, FirstFamilyPort{m_pMegSP}, [this] { OnClosePort(); });
   if (m_timerId) KillTimer(m_timerId);
   m_timerId = 0;
   EndDialog(result);

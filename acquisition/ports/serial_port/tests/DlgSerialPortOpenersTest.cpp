@@ -13,8 +13,28 @@
 
 using namespace serial_port_testing;
 
-TEST(SerialPortDialogOpeners, FirstFamilyDialogsAreKeptPerPortAndReshown) {
-  installSerialPortDialogs();
+namespace {
+
+// Installs this library's dialogs for one test and puts the openers back afterwards.
+class SerialPortDialogOpeners : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = setMegSerialPortDialogHooks({});
+    installSerialPortDialogs();
+  }
+  void TearDown() override {
+    setMegSerialPortDialogHooks(m_previous);
+    setSerialPropertiesDialogOpener(nullptr);
+    setSerialPortSetDialogOpener(nullptr);
+  }
+
+ private:
+  MegSerialPortDialogHooks m_previous;
+};
+
+}  // namespace
+
+TEST_F(SerialPortDialogOpeners, FirstFamilyDialogsAreKeptPerPortAndReshown) {
   FakeLineCom fake(4);
   MessageRecorder boxes;
   {
@@ -36,8 +56,7 @@ TEST(SerialPortDialogOpeners, FirstFamilyDialogsAreKeptPerPortAndReshown) {
   EXPECT_TRUE(boxes.texts.empty());
 }
 
-TEST(SerialPortDialogOpeners, SecondFamilyModalDialogsAnswerTheirEnding) {
-  installSerialPortDialogs();
+TEST_F(SerialPortDialogOpeners, SecondFamilyModalDialogsAnswerTheirEnding) {
   FakeLineCom fake(5);
   CSerialPortReadWriteSetqv set;
   ASSERT_EQ(set.port().openComORW(CString("COM5")), 1);
