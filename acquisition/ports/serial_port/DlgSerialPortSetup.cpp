@@ -134,6 +134,8 @@ struct SecondFamilyPort {
     p->setBreakDuration(resetWait);
   }
   void endMonitor() const { p->monitPortEvtEnd(); }
+  void close() const { p->closeComDefORW(); }
+  bool properties() const { return p->getCommProperties(nullptr) != 0; }
 };
 
 }  // namespace
@@ -361,10 +363,7 @@ void CDlgSerialPortSetup::OnConnect() {
 }
 
 void CDlgSerialPortSetup::OnDisconnect() {
-  if (m_pSP) {
-    m_pSP->monitPortEvtEnd();
-    m_pSP->closeComDefORW();
-  }
+  serial_setup_steps::close(SecondFamilyPort{m_pSP});
   updateControlStates();
 }
 
@@ -373,17 +372,7 @@ void CDlgSerialPortSetup::OnSetNew() {
   serial_setup_steps::setNew(*this, SecondFamilyPort{m_pSP}, applied);
 }
 
-void CDlgSerialPortSetup::OnProperty() {
-  if (!m_pSP) return;
-  if (!m_pSP->isSerialPortOpening()) {
-    AfxMessageBox(CString("Please open one serial port first"));
-    return;
-  }
-  if (!m_pSP->getCommProperties(nullptr)) {
-    m_strLog += "Get communication device properties error \n";
-    UpdateData(FALSE);
-  }
-}
+void CDlgSerialPortSetup::OnProperty() { serial_setup_steps::property(*this, SecondFamilyPort{m_pSP}); }
 
 void CDlgSerialPortSetup::OnState() {
   if (!m_pSP) {
@@ -483,17 +472,8 @@ void CDlgSerialPortSetup::OnTimer(UINT_PTR id) {
   UpdateData(TRUE);
   m_stLog.Invalidate();
   if (m_pDlgComState && m_pDlgComState->GetSafeHwnd()) m_pDlgComState->refreshStatus();
-  bool appended = false;
+  // Nothing but the caller writes the second family's status text: taking it is safe.
   const CString log = m_pSP->getStatusText();
-  if (!log.IsEmpty()) {
-    m_strLog += log;
-    m_pSP->setStatusText(CString());
-    appended = true;
-  }
-  const CString data = m_pSP->takeReceivedText();
-  if (!data.IsEmpty()) {
-    m_strData += data;
-    appended = true;
-  }
-  if (appended) UpdateData(FALSE);
+  if (!log.IsEmpty()) m_pSP->setStatusText(CString());
+  serial_setup_steps::drain(*this, log, m_pSP->takeReceivedText());
 }

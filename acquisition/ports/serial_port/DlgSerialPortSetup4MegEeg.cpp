@@ -28,6 +28,8 @@ struct FirstFamilyPort {
     p->m_dwResetWaitTime = resetWait;
   }
   void endMonitor() const { p->monitPortEvtEnd(); }
+  void close() const { p->closeCom(1); }
+  bool properties() const { return p->getCommProperties(nullptr) != 0; }
 };
 
 }  // namespace
@@ -233,10 +235,7 @@ void CDlgSerialPortSetup4MegEeg::OnOpenPort() {
 }
 
 void CDlgSerialPortSetup4MegEeg::OnClosePort() {
-  if (m_pMegSP) {
-    m_pMegSP->monitPortEvtEnd();
-    m_pMegSP->closeCom(1);
-  }
+  serial_setup_steps::close(FirstFamilyPort{m_pMegSP});
   updateControlStates();
 }
 
@@ -245,17 +244,7 @@ void CDlgSerialPortSetup4MegEeg::OnSetNew() {
   serial_setup_steps::setNew(*this, FirstFamilyPort{m_pMegSP}, applied);
 }
 
-void CDlgSerialPortSetup4MegEeg::OnProperty() {
-  if (!m_pMegSP) return;
-  if (!m_pMegSP->isOpen()) {
-    AfxMessageBox(CString("Please open one serial port first"));
-    return;
-  }
-  if (!m_pMegSP->getCommProperties(nullptr)) {
-    m_strLog += "Get communication device properties error \n";
-    UpdateData(FALSE);
-  }
-}
+void CDlgSerialPortSetup4MegEeg::OnProperty() { serial_setup_steps::property(*this, FirstFamilyPort{m_pMegSP}); }
 
 void CDlgSerialPortSetup4MegEeg::OnState() {
   if (!m_pMegSP) {
@@ -338,17 +327,7 @@ void CDlgSerialPortSetup4MegEeg::OnTimer(UINT_PTR id) {
   UpdateData(TRUE);
   m_stLog.Invalidate();
   m_pMegSP->updateComInfo();
-  bool appended = false;
   // Each text is taken under its own lock: what the monitor appends meanwhile stays for the next tick.
   const CString log = m_pMegSP->m_strLogPending.take();
-  if (!log.IsEmpty()) {
-    m_strLog += log;
-    appended = true;
-  }
-  const CString data = m_pMegSP->m_strReceived.take();
-  if (!data.IsEmpty()) {
-    m_strData += data;
-    appended = true;
-  }
-  if (appended) UpdateData(FALSE);
+  serial_setup_steps::drain(*this, log, m_pMegSP->m_strReceived.take());
 }

@@ -1,7 +1,7 @@
 // Steps both set-up consoles share. `D` is the console (m_strLog, m_strData, m_strCommand,
 // m_bHardwareHandshaking, m_resetWaitTime); `P` wraps its port with the calls of its family:
-// present, open, getDcb, setDcb, send, sendFile, applyTimes (handshaking, reset wait time),
-// endMonitor.
+// present, open, getDcb, send, sendFile, applyTimes (handshaking, reset wait time), endMonitor,
+// close, properties.
 #pragma once
 
 #include "acquisition/ports/serial_port/DlgSerialPortSetup.h"
@@ -70,6 +70,37 @@ void ending(D& d, P port, Close close) {
     port.endMonitor();
   }
   port.applyTimes(d.m_bHardwareHandshaking != 0, d.m_resetWaitTime);
+}
+
+// "Disconnect" / "Close": the monitor stopped, then the port closed.
+template <class P>
+void close(P port) {
+  if (!port.present()) return;
+  port.endMonitor();
+  port.close();
+}
+
+// "Property".
+template <class D, class P>
+void property(D& d, P port) {
+  if (!port.present()) return;
+  if (!port.open()) {
+    AfxMessageBox(CString("Please open one serial port first"));
+    return;
+  }
+  if (!port.properties()) {
+    d.m_strLog += "Get communication device properties error \n";
+    d.UpdateData(FALSE);
+  }
+}
+
+// The timer's texts: the port's pending log and received data appended, the controls re-shown
+// when anything came.
+template <class D>
+void drain(D& d, const CString& log, const CString& data) {
+  d.m_strLog += log;
+  d.m_strData += data;
+  if (!log.IsEmpty() || !data.IsEmpty()) d.UpdateData(FALSE);
 }
 
 }  // namespace serial_setup_steps
