@@ -514,6 +514,10 @@ TEST(PtyRelayPorts, TwoPortsTalkBothWays) {
   char back[4];
   ASSERT_TRUE(ReadFile(a, back, 4, &n, nullptr));
   EXPECT_EQ(std::string(back, n), "pong");
+  // The relay counts a write after it returned, so the reader may see the bytes first.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (relay.carried() < 260u && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(relay.carried(), 260u);
   CloseHandle(a);
   CloseHandle(b);

@@ -185,9 +185,11 @@ TEST_F(FaceFtdi, PlainManagerStartsEverySearchFromAnEmptyList) {
   EXPECT_EQ(plain.findAllDvcGetSnDsLcCp4Idx(0), 3);
   EXPECT_EQ(plain.m_devices.m_dwDeviceCount, 3u);
   EXPECT_EQ(plain.m_dwAllPorts, 0u);
-  CUsbComBscqv* before = plain.getUsbCom(0);
+  // A mark on the old record: a new search makes new records (the allocator may give the same
+  // address again, so the mark and not the address tells them apart).
+  plain.getUsbCom(0)->m_dwChipID = 0xDEADu;
   EXPECT_EQ(plain.findAllDvcListSnDsLc4Idx(1), 3);
-  EXPECT_NE(plain.getUsbCom(0), before);
+  EXPECT_NE(plain.getUsbCom(0)->m_dwChipID, 0xDEADu);
   EXPECT_EQ(plain.getUsbCom(0)->m_dwListed, 0u) << "the status of its last list call";
   EXPECT_EQ(openedLines(), 3);
   EXPECT_EQ(plain.getMakeComNames(), 3);
