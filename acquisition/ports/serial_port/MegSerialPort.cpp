@@ -4,6 +4,7 @@
 #include "acquisition/ports/serial_port/MegSerialPortDetail.h"
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
+#include "devenum/DeviceEnum.h"
 
 #include <cstring>
 
@@ -255,7 +256,16 @@ int CMegSerialPort00New::findOpenPorts(int open) {
   return static_cast<int>(found);
 }
 
-int CMegSerialPort00New::setFtdiLatency2Registry(int) { return 0; }
+int CMegSerialPort00New::setFtdiLatency2Registry(int latency) {
+  // Only the converter under this port gets the latency (every converter of the machine got it,
+  // changing other devices' timing); the kernel applies it at once, so no port is restarted.
+  devenum::Enumerator devices;
+  devenum::TtyDevice tty;
+  if (!devices.findTty(m_strPortName.toUtf8(), tty)) return ERROR_FILE_NOT_FOUND;
+  int current = 0;
+  if (devices.readLatencyTimer(tty.name, current) == 0 && current == latency) return 0;
+  return devices.writeLatencyTimer(tty.name, latency);
+}
 
 int CMegSerialPort00New::transmitCommChar(char c) {
   if (m_hCom == nullptr) return 1;

@@ -135,8 +135,9 @@ class CMegSerialPort00New : public CMegSerialPort {
   virtual ~CMegSerialPort00New() = default;
   int buildCommDcb(int baud);
   int findOpenPorts(int open);
-  // The latency of the bridge chip under this port; not served here (the bridge library sets
-  // it per port): returns 0.
+  // Gives the bridge chip under this port (and only it) the latency in ms: 0 when it holds it,
+  // else ERROR_FILE_NOT_FOUND for a port without a device or the errno of the write (EINVAL for
+  // a chip without a latency timer, EACCES without the right to set it).
   int setFtdiLatency2Registry(int latency);
   int transmitCommChar(char c);
 };
