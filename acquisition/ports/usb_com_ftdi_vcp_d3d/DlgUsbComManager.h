@@ -75,7 +75,8 @@ class CDlgUsbComManager : public CDialogEx {
   static void installAsFacadeManager();
 
   // Selects the record at the facade's current port, shows its description and refills the
-  // list; asks to search the bus first when the facade knows no device.
+  // list; asks to search the bus first when the facade knows no device. Every command that
+  // changes the list ends with it.
   void refresh();
   // The selected record, null when none.
   CUsbComBscqv* selected() const { return m_selected.get(); }
@@ -115,7 +116,6 @@ class CDlgUsbComManager : public CDialogEx {
   // The record at the facade's current port (negative: the first), none for an empty list;
   // its description in the edit box.
   void selectCurrent();
-  void refreshAndRefill();
 
   // A shared handle: a record the selection names stays valid after the list is cleaned.
   UsbComRecord m_selected;
