@@ -1,6 +1,7 @@
 #include "DlgDigitrackSettings.h"
 
 #include "DigTrkCommandHandl.h"
+#include "DlgPortShared.h"
 #include "SerialPortqv7ReadNDI.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Keyboard.h"
@@ -127,12 +128,6 @@ constexpr struct {
 } kTrackingColumns[] = {{"Handle", 49}, {"Port", 34}, {"Tx", 65}, {"Ty", 60}, {"Tz", 60},   {"Qo", 60},
                         {"Qx", 60},     {"Qy", 60},   {"Qz", 60}, {"Error", 56}, {"Status", 42}};
 constexpr const char* kSecondValues[S::kSecondEntries] = {"9600", "19200", "57600", "115200"};
-
-// The port's current name is part of its protected record; the window writes it as the port
-// layer does when a name is chosen.
-struct PortNameAccess : CSerialPortqv {
-  static void set(CSerialPortqv& port, const CString& name) { port.*(&PortNameAccess::m_currentPortName) = name; }
-};
 
 CString withCrLf(const char* text) {
   CString s(text);
@@ -398,7 +393,7 @@ void CDlgDigitrackSettings::applySettings2Handler() {
   m_pHandler->m_reportOutOfVolume = m_nReportOutOfVolume;
   m_pHandler->m_txMode = m_nTrackingMode;
   if (CSerialPortqvx* port = m_pHandler->m_serialPort) {
-    if (!m_strPortName.IsEmpty()) PortNameAccess::set(*port, m_strPortName);
+    if (!m_strPortName.IsEmpty()) port_dialogs::setCurrentPortName(*port, m_strPortName);
     port->setDigitiserType(m_nDigitiserType);
   }
 }

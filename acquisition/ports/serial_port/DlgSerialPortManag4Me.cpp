@@ -1,5 +1,6 @@
 #include "DlgSerialPortManag4Me.h"
 
+#include "DlgPortShared.h"
 #include "FaceMegSerialPort.h"
 #include "MeComEnumser.h"
 #include "MegSerialPortqv.h"
@@ -143,11 +144,7 @@ void CDlgSerialPortManag4Me::OnOK() {
 
 void CDlgSerialPortManag4Me::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  if (!m_list.GetSafeHwnd()) return;
-  CRect r;
-  m_list.GetWindowRect(&r);
-  ScreenToClient(&r);
-  m_list.MoveWindow(r.left, r.top, cx - kMargin - r.left, cy - kMargin - r.top);
+  port_dialogs::stretchToClient(*this, m_list, cx, cy, kMargin);
 }
 
 void CDlgSerialPortManag4Me::OnItemChanged(NMHDR* notify, LRESULT* result) {

@@ -1,5 +1,6 @@
 #include "DlgSpTrigDiagnosis.h"
 
+#include "DlgPortShared.h"
 #include "SerialPortqv5trigger.h"
 #include "afx/MessageBox.h"
 
@@ -53,12 +54,6 @@ afxui::DialogTemplate diagnosisTemplate() {
 }
 
 const afxui::DialogTemplateRegistration registerDiagnosis(diagnosisTemplate());
-
-// The port's current name is part of its protected record; the dialog writes it as the port
-// layer does when a name is chosen.
-struct PortNameAccess : CSerialPortqv {
-  static void set(CSerialPortqv& port, const CString& name) { port.*(&PortNameAccess::m_currentPortName) = name; }
-};
 
 // Port addresses of the first four COM ports (0 for any other name).
 UINT addressOfPort(const CString& name) {
@@ -177,7 +172,7 @@ void CDlgSpTrigDiagnosis::OnPortNameChange() {
   if (IsWindowVisible()) UpdateData(TRUE);
   const CComboBox* names = static_cast<CComboBox*>(GetDlgItem(kIdPortNames));
   if (m_pPort && names && names->GetCount() > 0 && names->GetCurSel() >= 0)
-    PortNameAccess::set(*m_pPort, m_pPort->getSelectPortName(names->GetCurSel()));
+    port_dialogs::setCurrentPortName(*m_pPort, m_pPort->getSelectPortName(names->GetCurSel()));
   UpdateData(FALSE);
   EndWaitCursor();
 }
@@ -234,7 +229,7 @@ void CDlgSpTrigDiagnosis::OnOK() {
     if (const CComboBox* names = static_cast<CComboBox*>(GetDlgItem(kIdPortNames)); names && names->GetCurSel() >= 0) {
       CString text;
       names->GetLBText(names->GetCurSel(), text);
-      PortNameAccess::set(*m_pPort, text);
+      port_dialogs::setCurrentPortName(*m_pPort, text);
     }
     if (portOpen() && AfxMessageBox("Would you like to close the open port?", MB_YESNO) == IDYES) {
       m_pPort->closeComDefORW();

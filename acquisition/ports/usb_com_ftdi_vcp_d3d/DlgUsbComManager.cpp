@@ -1,5 +1,6 @@
 #include "DlgUsbComManager.h"
 
+#include "acquisition/ports/serial_port/DlgPortShared.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
 #include "afx/MessageBox.h"
 #include "afxui/Menu.h"
@@ -86,21 +87,7 @@ CListUsbCom::~CListUsbCom() {
 }
 
 int CListUsbCom::setupList() {
-  if (!m_pImageLarge) {
-    m_pImageLarge = new CImageList();
-    m_pImageLarge->Create(32, 32, ILC_COLOR16, 0, 1);
-  }
-  if (!m_pImageSmall) {
-    m_pImageSmall = new CImageList();
-    m_pImageSmall->Create(16, 16, ILC_COLOR16, 0, 1);
-  }
-  for (CImageList* images : {m_pImageLarge, m_pImageSmall}) {
-    if (images->GetImageCount() != 0) continue;
-    images->Add(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_USB_COM_CLOSED)));
-    images->Add(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_USB_COM_OPEN)));
-  }
-  SetImageList(m_pImageLarge, LVSIL_NORMAL);
-  SetImageList(m_pImageSmall, LVSIL_SMALL);
+  port_dialogs::setTwoIconImages(*this, m_pImageLarge, m_pImageSmall, IDI_USB_COM_CLOSED, IDI_USB_COM_OPEN);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) InsertColumn(i, kColumns[i], LVCFMT_LEFT, 90, i);
   SetExtendedStyle(kListExStyle);
   return 1;
@@ -216,11 +203,7 @@ BOOL CDlgUsbComManager::OnInitDialog() {
 
 void CDlgUsbComManager::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  if (!m_list.GetSafeHwnd()) return;
-  CRect r;
-  m_list.GetWindowRect(&r);
-  ScreenToClient(&r);
-  m_list.MoveWindow(r.left, r.top, cx - kMargin - r.left, cy - kMargin - r.top);
+  port_dialogs::stretchToClient(*this, m_list, cx, cy, kMargin);
 }
 
 void CDlgUsbComManager::selectCurrent() {

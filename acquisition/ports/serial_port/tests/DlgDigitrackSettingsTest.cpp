@@ -30,7 +30,10 @@ class DigitrackSettings : public ::testing::Test {
     CSerialPortqvx::setDigiTrackSettingFolder(CString(settings.folder().c_str()));
     CDlgDigitrackSettings::installAsSettingsWindow();
   }
-  void TearDown() override { CSerialPortqvx::setDigiTrackSettingFolder(CString()); }
+  void TearDown() override {
+    CSerialPortqvx::setDigiTrackSettingFolder(CString());
+    CDigTrkCommandHandlqv::setSettingsWindowHooks({});
+  }
   static bool saved() { return std::filesystem::exists(CSerialPortqvx::digiTrackSettingPath().toUtf8()); }
   comm::testing::TempSettings settings;
   testsupport::MessageBoxRecorder boxes;

@@ -19,8 +19,14 @@ using testsupport::textOf;
 
 namespace {
 
+// Takes the dialog hooks out again after the facade (and a modeless dialog it made) is gone.
+struct HooksRemoved {
+  ~HooksRemoved() { setFaceManagerDialogHooks({}); }
+};
+
 class PortManager : public ::testing::Test {
  protected:
+  HooksRemoved hooksRemoved;
   void add(std::initializer_list<const char*> names) {
     for (const char* n : names) ASSERT_EQ(face.acquireCom(n), 1);
   }

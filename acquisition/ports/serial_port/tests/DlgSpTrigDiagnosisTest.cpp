@@ -49,6 +49,8 @@ class LateClock final : public afx::Clock {
 
 class TrigDiagnosis : public ::testing::Test {
  protected:
+  // Other tests expect the trigger layer without its dialogs.
+  void TearDown() override { CSerialPortqv6trigx::setDialogHooks({}); }
   // The dialog made modeless on `port`, as its opener would fill it.
   void open(CSerialPortqv6trigx& port) {
     dlg.m_pPort = &port;

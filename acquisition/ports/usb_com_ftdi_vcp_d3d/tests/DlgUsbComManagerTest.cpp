@@ -17,8 +17,14 @@ using testsupport::textOf;
 
 namespace {
 
+// Takes the dialog calls out again after the facade (and a modeless dialog it made) is gone.
+struct CallsRemoved {
+  ~CallsRemoved() { setUsbComManagerDialogCalls({}); }
+};
+
 class UsbComManager : public UsbComTree {
  protected:
+  CallsRemoved callsRemoved;
   void addThree() {
     lines.push_back(addFake("ttyUSB0", "1", "A600AAAA"));
     lines.push_back(addFake("ttyUSB1", "2", "A600BBBB", "USB <-> Serial"));

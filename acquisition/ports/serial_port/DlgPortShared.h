@@ -1,0 +1,21 @@
+// Steps the port dialogs share: naming a port's current port, the two-icon image lists of the
+// port lists and a list that follows the dialog's client area.
+#pragma once
+
+#include "SerialPortqv.h"
+#include "afxui/afxui.h"
+
+namespace port_dialogs {
+
+// Makes `name` the port's current name, as the port layer does when a name is chosen.
+void setCurrentPortName(CSerialPortqv& port, const CString& name);
+
+// The normal (32 x 32) and small (16 x 16) image lists with `closedIcon` as image 0 and
+// `openIcon` as image 1, made on first use into `large` and `small` (owned by the caller).
+void setTwoIconImages(CListCtrl& list, CImageList*& large, CImageList*& small, UINT closedIcon, UINT openIcon);
+
+// Keeps the control's top-left corner and puts its right and bottom edges `margin` pixels
+// inside a client area of cx x cy.
+void stretchToClient(CWnd& dialog, CWnd& control, int cx, int cy, int margin);
+
+}  // namespace port_dialogs
