@@ -87,8 +87,9 @@ BEGIN_MESSAGE_MAP(CDlgSpTrigDiagnosis, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-void CDlgSpTrigDiagnosis::installAsTriggerDiagnosis() {
+void CDlgSpTrigDiagnosis::installAsTriggerDiagnosis(std::function<INT_PTR(CSerialPortqv6trigx& port)> portSetup) {
   CSerialPortqv6trigx::DialogHooks hooks;
+  hooks.portSetup = std::move(portSetup);
   hooks.triggerDiagnosis = [](CSerialPortqv6trigx& port, WORD& address, DWORD& trigger, int& method) -> INT_PTR {
     CDlgSpTrigDiagnosis dlg;
     dlg.m_pPort = &port;

@@ -5,6 +5,8 @@
 #include "StaticSerialPortLog.h"
 #include "afxui/afxui.h"
 
+#include <functional>
+
 class CSerialPortqv6trigx;
 
 class CDlgSpTrigDiagnosis : public CDialog {
@@ -40,8 +42,10 @@ class CDlgSpTrigDiagnosis : public CDialog {
 
   explicit CDlgSpTrigDiagnosis(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
 
-  // Installs this dialog as the trigger layer's diagnosis opener (showSpTrigDiag).
-  static void installAsTriggerDiagnosis();
+  // Installs this dialog as the trigger layer's diagnosis opener (showSpTrigDiag). The layer
+  // keeps both its openers in one set: the port set-up opener (openTrigSerialPortPro) is
+  // installed with it.
+  static void installAsTriggerDiagnosis(std::function<INT_PTR(CSerialPortqv6trigx& port)> portSetup = {});
 
   CStaticSerialPortLog m_log;
   int m_nStep = 1;

@@ -97,6 +97,15 @@ TEST_F(TrigDiagnosis, TheOpenerHandsTheSettingsInAndTakesThemBackOnOk) {
   });
   EXPECT_EQ(port.showSpTrigDiag(), 0);
   EXPECT_EQ(port.m_triggerValue, 25u) << "a cancelled dialog hands nothing back";
+
+  // The port set-up opener is installed with it.
+  int setups = 0;
+  CDlgSpTrigDiagnosis::installAsTriggerDiagnosis([&setups](CSerialPortqv6trigx&) -> INT_PTR {
+    ++setups;
+    return IDOK;
+  });
+  EXPECT_EQ(port.openTrigSerialPortPro(), 1);
+  EXPECT_EQ(setups, 1);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
