@@ -16,6 +16,12 @@
 #include "acquisition/me_acquisition_data/tests/RecordFixture.h"
 #include "testsupport/TestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 using acqfeed::CAcqTestFeeder;
 using acqfeed::FeederConfig;
 using acqfeed::FeederResult;
@@ -69,7 +75,10 @@ TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   EXPECT_FALSE(r.endedEarly) << "longest save " << d.getLongestSaveMs() << " ms";
   EXPECT_EQ(r.samples, 180000);
   EXPECT_EQ(r.finalStatus, kAcqSaved);
-  EXPECT_LE(peak - before, 4 * trialBytes + (64 << 20)) << "peak " << peak << " before " << before;
+  // AddressSanitizer keeps freed blocks in its quarantine (256 MB), so resident memory says
+  // nothing there; the trials in memory are counted in every build.
+  if (!kAddressSanitizer)
+    EXPECT_LE(peak - before, 4 * trialBytes + (64 << 20)) << "peak " << peak << " before " << before;
   EXPECT_LE(d.getTrialsInMemoryHigh(), 4);
   EXPECT_LE(d.getRecorderQueueHigh(), 2);
   RecordProperty("longestSaveMs", static_cast<int>(d.getLongestSaveMs()));
