@@ -44,8 +44,7 @@ void CDlgLogConfigAcq::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgLogConfigAcq::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(kIdIcon) : nullptr;
-  SetIcon(icon, TRUE);
+  SetIcon(afxui::loadIcon(kIdIcon), TRUE);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -261,3 +261,26 @@ TEST(CDlgHdwrChnlGeomManager, EditPosDirOpensTheElectrodesOwnDialogAndTheListFol
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CDlgHdwrChnlGeomManager, TheModelessManagerHidesOnExitAndShowsTheRecordAnewAtTheNextCall) {
+  FakeHardware hw;
+  ASSERT_EQ(hw.showDlgSnsManager(nullptr, nullptr), 1);
+  D& dlg = *hw.m_pDlgSnsManager;
+  EXPECT_EQ(rowsOf(dlg, D::kIdList), 3);
+  clickButton(dlg, IDOK);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  hw.meg[0]->m_nUsed = 0;
+  hw.selectChnGeom2Link(1);
+  ASSERT_EQ(hw.showDlgSnsManager(nullptr, nullptr), 1);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(rowsOf(dlg, D::kIdList), 2);
+  hw.selectChnGeom2Link(0);
+  hw.m_nCurGeom = 0;
+  hw.showDlgSnsManager(nullptr, nullptr);
+  EXPECT_EQ(cellOf(dlg, D::kIdList, 0, 4), CString("Hide"));
+  EXPECT_EQ(checkOf(dlg, D::kIdShow), 0);
+}
+
+}  // namespace
