@@ -231,8 +231,9 @@ TEST(LogConfigAcqRecords, AStimulusRunEndsInANewLogFileHoldingTheWholeText) {
   ASSERT_EQ(rig.log.stimEnd(CString("Faces")), 1);
   const std::string text = rig.log.m_strLogText.toUtf8();
   EXPECT_NE(text.find("\n\n***Quillon Complete:Faces***\n Year Month Day Hour Minute Second: "), std::string::npos);
-  EXPECT_NE(text.find("\n\n***Duration for Faces***\n Year Month Day Hour Minute Second: 0 0 0 0 1 5 \n"),
-            std::string::npos)
+  // 65 seconds, or 66 when the clock's second turned between the two calls.
+  EXPECT_TRUE(std::regex_search(
+      text, std::regex("\n\n\\*\\*\\*Duration for Faces\\*\\*\\*\n Year Month Day Hour Minute Second: 0 0 0 0 1 [56] \n")))
       << text;
   const std::string legend =
       "\n SS: stimulus-stimulus duration; SI: stimulus-interval duration \n"
