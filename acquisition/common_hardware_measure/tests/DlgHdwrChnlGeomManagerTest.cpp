@@ -264,23 +264,25 @@ TEST(CDlgHdwrChnlGeomManager, EditPosDirOpensTheElectrodesOwnDialogAndTheListFol
 
 namespace {
 
-TEST(CDlgHdwrChnlGeomManager, TheModelessManagerHidesOnExitAndShowsTheRecordAnewAtTheNextCall) {
+TEST(CDlgHdwrChnlGeomManager, TheModelessManagerHidesOnExitAndARefreshShowsTheRecordAnew) {
   FakeHardware hw;
-  ASSERT_EQ(hw.showDlgSnsManager(nullptr, nullptr), 1);
-  D& dlg = *hw.m_pDlgSnsManager;
+  D dlg;
+  dlg.setHardware(&hw);
+  ASSERT_TRUE(dlg.Create(D::IDD, nullptr));
+  dlg.ShowWindow(SW_SHOW);
   EXPECT_EQ(rowsOf(dlg, D::kIdList), 3);
   clickButton(dlg, IDOK);
   EXPECT_FALSE(dlg.IsWindowVisible());
   hw.meg[0]->m_nUsed = 0;
   hw.selectChnGeom2Link(1);
-  ASSERT_EQ(hw.showDlgSnsManager(nullptr, nullptr), 1);
-  EXPECT_TRUE(dlg.IsWindowVisible());
+  dlg.ShowWindow(SW_SHOW);
+  dlg.refresh();
   EXPECT_EQ(rowsOf(dlg, D::kIdList), 2);
   hw.selectChnGeom2Link(0);
-  hw.m_nCurGeom = 0;
-  hw.showDlgSnsManager(nullptr, nullptr);
+  dlg.refresh();
   EXPECT_EQ(cellOf(dlg, D::kIdList, 0, 4), CString("Hide"));
   EXPECT_EQ(checkOf(dlg, D::kIdShow), 0);
+  dlg.DestroyWindow();
 }
 
 }  // namespace
