@@ -129,7 +129,10 @@ int CDriverVirtual::makeWave4MonitRecord() {
   }
   std::mt19937 twister(tickSeed());
   std::normal_distribution<double> gauss(0.0, 0.5);
+  // The factors' generator is reseeded every sample (see below); the noise has its own, so that
+  // it is not one value for a whole second.
   CRand15 random;
+  CRand15 noise(tickSeed());
   findSetStimTrigTrlData(0, trial, CDeviceVirtual::kSignalChannels);
   threadStartMonitRecordStiTrg();
 
@@ -154,7 +157,7 @@ int CDriverVirtual::makeWave4MonitRecord() {
       double v;
       switch (m_nSignalType) {
         case kGaussian: v = gauss(twister); break;
-        case kNoise: v = static_cast<double>(random.next()) / (CRand15::kMax + 1.0); break;
+        case kNoise: v = static_cast<double>(noise.next()) / (CRand15::kMax + 1.0); break;
         default: v = periodicValue(m_nSignalType, i, m_dPhaseStep, m_dSquareStep); break;
       }
       // The factors drawn in one second repeat the same sequence.

@@ -128,6 +128,8 @@ int CDriverVirtualqv::startGenerator(CMeAcqDataqv* data, CWnd*) {
     std::lock_guard lock(m_mxSignal);
     m_pTrial = first;
   }
+  // Without a trial to fill no run could start: say so instead of reporting a start.
+  if (!first) return 0;
   // The stop flag is cleared here, before the thread runs, so a stop asked at once is kept.
   m_nStop.store(0, std::memory_order_release);
   m_bRunning.store(true, std::memory_order_release);
