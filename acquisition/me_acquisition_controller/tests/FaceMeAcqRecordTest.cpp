@@ -72,7 +72,7 @@ class FaceRecordTest : public ::testing::Test {
     CMeAcqDataqv back;
     ASSERT_EQ(back.openDataSetFile(data.dataSetFilePath), 1);
     EXPECT_EQ(back.getTotalTrial(), listed);
-    EXPECT_EQ(facetest::dataSetModelTrialCount(data.dataSetFilePath), listed);
+    EXPECT_EQ(recordtest::dataSetModelTrials(data.dataSetFilePath), listed);
   }
 
   uint64_t base = kStartUs;

@@ -6,7 +6,6 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "dataset/channel/MDChannelqv.h"
-#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 namespace facetest {
@@ -26,15 +25,6 @@ long long checkDataSetTrialReader(const CString& path, int channels, INT64 n, IN
     for (INT64 j = 0; j < n; ++j) bad += ch->getDataWave()[j] != (j < length ? squareWave(c, j) : 0.0);
   }
   return bad;
-}
-
-int dataSetModelTrialCount(const CString& megaPath) {
-  CMEGDataqv d;
-  CFile file;
-  if (!file.Open(megaPath, CFile::modeRead)) return -1;
-  CArchive ar(&file, CArchive::load);
-  if (d.serializeRecordMe(ar, nullptr) != 1) return -1;
-  return d.getTotalTrial();
 }
 
 }  // namespace facetest

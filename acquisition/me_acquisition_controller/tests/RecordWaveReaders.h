@@ -18,7 +18,10 @@ inline double squareWave(int c, INT64 j) {
 // 1 when the file cannot be read or its layout is not that of the trial.
 long long checkOurTrialReader(const CString& path, int channels, INT64 n, INT64 length);
 long long checkDataSetTrialReader(const CString& path, int channels, INT64 n, INT64 length);
-// The trials the data-set model finds listed in a .mega; -1 when it cannot read it.
-int dataSetModelTrialCount(const CString& megaPath);
-
 }  // namespace facetest
+
+namespace recordtest {
+// The trials a .mega lists when the data-set model reads it; -1 when it cannot be read
+// (acquisition/me_acquisition_data/tests/RecordReaders.cpp).
+int dataSetModelTrials(const CString& megaPath);
+}  // namespace recordtest
