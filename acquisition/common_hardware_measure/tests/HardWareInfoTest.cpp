@@ -1,5 +1,6 @@
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
+#include "acquisition/common_hardware_measure/DlgHdwrChnlGeomManager.h"
 #include "afx/Archive.h"
 #include "afx/File.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "data/HardWareInfoFixture.inc"
@@ -306,6 +308,59 @@ TEST(HardWareInfoArchive, CountsAndBlockSizesBeyondTheDataAreRefused) {
     EXPECT_EQ(boxes.last(), CString("The opened file is not EEG electrodes file or corrupted!"));
     freeList(list);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The manager's template comes with the manager dialog itself; until it is registered the
+// dialog tests have nothing to open.
+bool managerTemplateRegistered() {
+  for (const auto& entry : afxui::registeredDialogTemplates())
+    if (entry.second->id == CDlgHdwrChnlGeomManager::IDD) return true;
+  return false;
+}
+
+#define REQUIRE_MANAGER_TEMPLATE() \
+  if (!managerTemplateRegistered()) GTEST_SKIP() << "the manager dialog's template is not registered"
+
+TEST(HardWareInfoDialogs, ModalManagerGivesOneForOkAndZeroOtherwise) {
+  REQUIRE_MANAGER_TEMPLATE();
+  TestDevice d;
+  d.selectChnGeom2Link(-1);
+  for (int button : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(button);
+    testsupport::DialogScript script;
+    script.then([button](CDialog& dlg) { testsupport::clickButton(dlg, button); });
+    EXPECT_EQ(d.setup(nullptr, nullptr), button == IDOK ? 1 : 0);
+    EXPECT_EQ(script.runs(), 1);
+  }
+}
+
+TEST(HardWareInfoDialogs, ModelessManagerIsMadeOnceAndKeptUntilTheRecordGoes) {
+  REQUIRE_MANAGER_TEMPLATE();
+  auto d = std::make_unique<TestDevice>();
+  d->selectChnGeom2Link(-1);
+  ASSERT_EQ(d->showDlgSnsManager(nullptr, nullptr), 1);
+  CDlgHdwrChnlGeomManager* first = d->m_pDlgSnsManager;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  first->ShowWindow(SW_HIDE);
+  ASSERT_EQ(d->showDlgSnsManager(nullptr, nullptr), 1);
+  EXPECT_EQ(d->m_pDlgSnsManager, first);
+  EXPECT_TRUE(first->IsWindowVisible());
+  // A copy starts without a dialog; destroying the record closes its own (sanitizers check).
+  TestDevice copy(*d);
+  EXPECT_EQ(copy.m_pDlgSnsManager, nullptr);
+  d.reset();
+}
+
+TEST(HardWareInfoDialogs, DigitiserPointerIsKeptForTheProcess) {
+  int facade = 0;
+  EXPECT_EQ(CHardWareInfoqv::setDigitizer(&facade), 1);
+  EXPECT_EQ(CHardWareInfoqv::getDigitizer(), &facade);
+  CHardWareInfoqv::setDigitizer(nullptr);
 }
 
 }  // namespace
