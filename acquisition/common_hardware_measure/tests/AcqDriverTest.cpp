@@ -41,11 +41,6 @@ CAcqWinsockClientqv* clientFor(int port, int timeoutMs) {
   return c;
 }
 
-int refusedPort() {
-  TrigServer gone;
-  return gone.port();
-}
-
 TEST(AcqDriver, ConstructionValues) {
   CAcqDriverqv d;
   EXPECT_EQ(d.m_sDriverName, CString("Driver"));
@@ -129,7 +124,7 @@ TEST(AcqDriverWatcher, StopSleepsInHundredMillisecondSteps) {
     CAcqDriverqv d;
     if (withEndedWatcher) {
       // A client but no trigger record: the watcher returns at once.
-      d.m_pTrigClient = clientFor(refusedPort(), 50);
+      d.m_pTrigClient = clientFor(TrigServer::refusedPort(), 50);
       ASSERT_EQ(d.threadStartMonitRecordStiTrg(), 1);
       ASSERT_TRUE(waitReal([&] { return !d.isStimTrigWatcherRunning(); }));
       EXPECT_TRUE(d.hasStimTrigThread());
@@ -209,7 +204,7 @@ TEST(AcqDriverWatcher, StopStartAndDestructorEndABlockedWatcherPromptly) {
   } cases[] = {{"connected, silent sender", true}, {"no sender", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int port = c.serverUp ? server.port() : refusedPort();
+    const int port = c.serverUp ? server.port() : TrigServer::refusedPort();
     auto d = std::make_unique<CAcqDriverqv>();
     d->m_pTrigClient = clientFor(port, 30000);
     d->checkInitStimTrigRecord();
