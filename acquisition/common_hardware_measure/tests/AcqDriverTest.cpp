@@ -8,6 +8,7 @@
 #include "ui/RichInfo.h"
 
 #include "outside/wifi_net_for_computer_connect/tests/TrigServer.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,64 @@ TEST(AcqDriverText, PostWithoutABoxWindowReturnsZero) {
   // The online-data box has no window until a set, add or show form makes it.
   if (CAcqDriver::m_reDrvData.window()) GTEST_SKIP() << "the data box was made by an earlier test";
   EXPECT_EQ(CAcqDriver02Prcs::postSnsData(CString("lost")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AcqDriverMemory, RefusedAllocationsGiveZeroOrNull) {
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    allocfail::FailNothrowAllocation fail(skip);
+    CAcqDriverqv d;
+    // The second timer is made only when the first was.
+    if (!d.m_pTimer1) {
+      EXPECT_EQ(d.m_pTimer2, nullptr);
+    }
+    if (!fail.happened()) break;
+  }
+  CAcqDriverqv d;
+  CHdwrConfigqv chosen;
+  chosen.m_nDriverType = 1;
+  for (int skip = 0; skip < 2; ++skip) {
+    SCOPED_TRACE(skip);
+    d.cleanConfigUserDetect(1, 1);
+    allocfail::FailNothrowAllocation fail(skip);
+    CHdwrConfigqv* held = d.setConfigUser(&chosen);
+    ASSERT_TRUE(fail.happened());
+    EXPECT_EQ(held, d.m_pConfigUser);
+    if (skip == 0) {
+      EXPECT_EQ(held, nullptr);
+    } else {
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(held->m_nDriverType, 1);
+      EXPECT_EQ(d.m_pConfigDetect, nullptr);
+    }
+  }
+  d.cleanConfigUserDetect(1, 1);
+  {
+    allocfail::FailNothrowAllocation fail(1);
+    EXPECT_EQ(d.checkInitConfigUserDetect(1, 1), 0);
+    EXPECT_NE(d.m_pConfigUser, nullptr);
+  }
+  d.cleanTimer(1, 1);
+  {
+    allocfail::FailNothrowAllocation fail(0);
+    EXPECT_EQ(d.checkInitTimer(1, 1), 0);
+    EXPECT_EQ(d.m_pTimer1, nullptr);
+    EXPECT_EQ(d.m_pTimer2, nullptr);  // not attempted after the first failed
+  }
+  {
+    allocfail::FailNothrowAllocation fail(0);
+    EXPECT_EQ(d.setupStimRspTrig(), 0);
+    EXPECT_EQ(d.m_pStimTrig, nullptr);
+  }
+  {
+    allocfail::FailNothrowAllocation fail(0);
+    EXPECT_EQ(d.setupDlgWifiStimTrig(nullptr), 0);
+    EXPECT_EQ(d.m_pTrigClient, nullptr);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,65 @@ TEST(HardWareInfoDialogs, DigitiserPointerIsKeptForTheProcess) {
   EXPECT_EQ(CHardWareInfoqv::setDigitizer(&facade), 1);
   EXPECT_EQ(CHardWareInfoqv::getDigitizer(), &facade);
   CHardWareInfoqv::setDigitizer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each allocation of the operation refused in turn: the result says so and nothing is left
+// half made (sanitizer builds see any leak).
+TEST(HardWareInfoMemory, RefusedAllocationsGiveFailureAndLeaveNothingHalfMade) {
+  TestDevice d;
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    allocfail::FailNothrowAllocation fail(skip);
+    CAcqChnlGeomqv* g = d.makeChnGeom(CString("Fz"), 2, 0);
+    if (!fail.happened()) {
+      ASSERT_NE(g, nullptr);
+      g->clean();
+      delete g;
+      break;
+    }
+    EXPECT_EQ(g, nullptr);
+  }
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    TestDevice rebuilt;
+    bool happened = false;
+    int result = 0;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      result = rebuilt.resetChnGeomTsrex();
+      happened = fail.happened();
+    }
+    if (!happened) {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(rebuilt.m_arrTsrex.Size(), 6u);
+      break;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rebuilt.m_arrTsrex.Size(), 0u);
+  }
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    ACQ_CHNL_GEOM_LIST list;
+    bool happened = false;
+    int added = 0;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      added = d.addTsrx2chnGem(list);
+      happened = fail.happened();
+    }
+    if (!happened) {
+      EXPECT_EQ(added, 6);
+      EXPECT_EQ(list.Size(), 6u);
+      freeList(list);
+      break;
+    }
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(list.Size(), 0u);
+  }
 }
 
 }  // namespace
