@@ -330,12 +330,19 @@ TEST(HardWareInfoDialogs, ModalManagerGivesOneForOkAndZeroOtherwise) {
   REQUIRE_MANAGER_TEMPLATE();
   TestDevice d;
   d.selectChnGeom2Link(-1);
-  for (int button : {IDOK, IDCANCEL}) {
-    SCOPED_TRACE(button);
+  // "Exit" is the OK button; Escape cancels.
+  for (bool exit : {true, false}) {
+    SCOPED_TRACE(exit);
     testsupport::DialogScript script;
-    script.then([button](CDialog& dlg) { testsupport::clickButton(dlg, button); });
-    EXPECT_EQ(d.setup(nullptr, nullptr), button == IDOK ? 1 : 0);
+    script.then([exit](CDialog& dlg) {
+      if (exit)
+        testsupport::clickButton(dlg, IDOK);
+      else
+        testsupport::pressKey(dlg, 0, VK_ESCAPE);
+    });
+    EXPECT_EQ(d.setup(nullptr, nullptr), exit ? 1 : 0);
     EXPECT_EQ(script.runs(), 1);
+    EXPECT_EQ(script.unfinished(), 0);
   }
 }
 
