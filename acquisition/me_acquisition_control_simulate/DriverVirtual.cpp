@@ -134,7 +134,8 @@ int CDriverVirtual::makeWave4MonitRecord() {
   CRand15 random;
   CRand15 noise(tickSeed());
   findSetStimTrigTrlData(0, trial, CDeviceVirtual::kSignalChannels);
-  threadStartMonitRecordStiTrg();
+  // Without a trigger client no watcher starts, and there is none to stop (stopping waits).
+  const bool watching = threadStartMonitRecordStiTrg() == 1;
 
   m_nSmpCount.store(0, std::memory_order_relaxed);
   afx::Clock& clock = afx::clock();
@@ -199,7 +200,7 @@ int CDriverVirtual::makeWave4MonitRecord() {
     }
     findSetStimTrigTrlData(j, trial, CDeviceVirtual::kSignalChannels);
   }
-  threadStopMonitRecordStiTrg();
+  if (watching || hasStimTrigThread()) threadStopMonitRecordStiTrg();
   setTrlDataPts4StimTrg(0, 0, nullptr, nullptr);
   if (record) {
     int running = kAcqRecording;

@@ -276,6 +276,35 @@ TEST_F(SimDriverTest, StopEndsTheGeneratorWithoutTimePassing) {
   EXPECT_EQ(drv.m_nSmpCount.load(), 2);
 }
 
+// The trigger watcher writes into the trigger channel ("StimTrig", place 27) of the trial being
+// filled; the generator hands it over at the start and leaves none after the run.
+TEST_F(SimDriverTest, TriggerChannelHandedToTheWatcher) {
+  prepare(0, 300.0, 300, 1, false);
+  start();
+  advanceToSample(5);
+  CMeAcgChannelqv* trig = trial()->channels[26];
+  ASSERT_EQ(trig->geomType, CMeAcgChannel::kGeomStimTrig);
+  {
+    std::lock_guard lock(drv.m_lockStimTrig);
+    EXPECT_EQ(drv.m_nChnlStimTrig.load(), 26);
+    EXPECT_EQ(drv.m_pWaveStimTrig, trig->getDataWave());
+    EXPECT_EQ(drv.m_pBackupStimTrig, trig->getBkData());
+    EXPECT_EQ(drv.m_nSmpCountStimTrig, 300);
+  }
+  EXPECT_EQ(drv.m_nSmpStimTrig.load(), 4u);
+  EXPECT_EQ(drv.m_nSmpPrevStimTrig.load(), 3u);
+  drv.AcqStop();
+  ASSERT_TRUE(drv.waitGeneratorEnd(10000));
+  EXPECT_EQ(drv.m_pWaveStimTrig, nullptr);
+  // A trial without a trigger channel at or after the start index hands over none.
+  EXPECT_EQ(drv.findSetStimTrigTrlData(0, trial(), 27), 1);
+  EXPECT_EQ(drv.m_pWaveStimTrig, nullptr);
+  EXPECT_EQ(drv.findSetStimTrigTrlData(2, trial(), 0), 1);
+  EXPECT_EQ(drv.m_pWaveStimTrig, trig->getDataWave());
+  EXPECT_EQ(drv.m_nTrialStimTrig.load(), 2);
+  EXPECT_EQ(drv.findSetStimTrigTrlData(0, nullptr, 0), 0);
+}
+
 TEST_F(SimDriverTest, SecondStartWhileRunningIsRefused) {
   prepare(0, 300.0, 300, 1, false);
   start();
