@@ -10,6 +10,7 @@
 #include "outside/common_tool/DadodavozTime.h"
 
 #include <cstdint>
+#include <memory>
 
 class CMeAcqDataqv;
 class CMeAcqTrialqv;
@@ -89,7 +90,8 @@ class CExgDevice : public CHardWareInfoqv {
   void SetElectrodePosition(unsigned int i, CAcqChnlGeomqv* geom);
   int resetChnGeomCyton8();
   int resetChnGeomDaisy16();
-  // Deletes the geometries this record built and frees both sets' storage; returns 1.
+  // Empties both sets (their storage freed); the geometries go with the last record that
+  // shares them. Returns 1.
   int cleanExgGeom();
 
   // Device words after the hardware information.
@@ -111,8 +113,11 @@ class CExgDevice : public CHardWareInfoqv {
   ACQ_CHNL_GEOM_LIST m_arrChnGeomDaisy16;
 
  private:
-  // Whether this record built (and so deletes) the geometries of its sets; copies share them.
-  bool m_bOwnsGeoms = true;
+  struct GeomPool;
+  void takeOwnSets(const CExgDevice& other);
+  int rebuildSet(ACQ_CHNL_GEOM_LIST& set, bool daisy);
+  // The geometries this record and its copies built; deleted with the last of them.
+  std::shared_ptr<GeomPool> m_pGeomPool;
 };
 
 class CExgDeviceBci : public CExgDevice {

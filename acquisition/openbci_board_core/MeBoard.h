@@ -10,6 +10,7 @@
 
 class CComboBox;
 class CFaceBoardShim;
+class OPENBCIPARAMV1;
 
 // Link types of the board objects (held in the hardware information's link-type word).
 enum BOARD_LINK_TYPE : int {
@@ -26,17 +27,16 @@ inline constexpr unsigned kCytonGeomCount = 20;
 inline constexpr unsigned kDaisyGeomCount = 28;
 
 // Appends the board family's geometries to `list`: the EEG electrodes of the 8- or 16-channel
-// table (each with a new channel-settings record as its parameter block, link word
-// `paramLink`; with `paramOwnsGeom` the record remembers its geometry), the three accelerometer
-// and three analog geometries, then the extra channels of `info`. 0 when an allocation fails
+// table (each with a new channel-settings record as its parameter block and the link word
+// `eegLink`), the three accelerometer and three analog geometries, then the extra channels of
+// `info`. 0 when an allocation fails
 // (the list is then partly built), else 1.
-int appendBoardGeoms(CHardWareInfo02Process& info, ACQ_CHNL_GEOM_LIST& list, bool daisy, int paramLink);
+int appendBoardGeoms(CHardWareInfo02Process& info, ACQ_CHNL_GEOM_LIST& list, bool daisy, int eegLink);
 // Deletes every geometry of `list` with its sensor object and parameter block, and frees the
 // list's storage.
 void freeBoardGeoms(ACQ_CHNL_GEOM_LIST& list);
 // The channel-settings record of an EEG geometry, read from its parameter block; false when the
 // geometry carries none.
-class OPENBCIPARAMV1;
 bool readParam(const CAcqChnlGeomqv* geom, OPENBCIPARAMV1& param);
 
 }  // namespace openbci
@@ -59,7 +59,8 @@ class CMeBoard : public CHardWareInfoqv {
   // The rate of the chosen entry of the five-entry rate list (index from the box when one is
   // remembered, clamped to 0..4); also stored as the hardware information's sample rate.
   double getSampleRate();
-  // Posts message and text to the owner's error box; nothing without an owner. Returns 1.
+  // Posts message and text (each when not empty) to the shared error box, from any thread;
+  // nothing without an owner. Returns 1.
   int logError(CString message, std::string text);
 
   CComboBox* m_pBoxSampleRate = nullptr;  // not owned
@@ -70,10 +71,6 @@ class CMeBoard : public CHardWareInfoqv {
   CString m_sText0;
   CString m_sText1;
   CFaceBoardShim* m_pOwner = nullptr;  // not owned
-
-  // How logError reaches the owner's error box; set by the controller that owns boards.
-  using ErrorPoster = void (*)(CFaceBoardShim* owner, const CString& text);
-  static ErrorPoster s_postError;
 };
 
 class CMeBoardqv : public CMeBoard {

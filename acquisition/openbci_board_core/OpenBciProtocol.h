@@ -141,6 +141,7 @@ struct PairingState {
   int32_t evenCounts[8] = {};
   double heldAccel[3] = {};
   uint32_t pendingLost = 0;   // gap seen since the last sample given out
+  bool pendingAccelNew = false;  // an accelerometer reading arrived in the first half
   uint64_t packets = 0;       // valid packets decoded
   uint64_t samples = 0;       // samples given out
   uint64_t lostPackets = 0;   // packets missing by the sample numbers, counted mod 256
