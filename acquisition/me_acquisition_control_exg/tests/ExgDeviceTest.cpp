@@ -1,7 +1,11 @@
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 
 #include "acquisition/me_acquisition_control_exg/ExgCommandOpenBci.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +220,31 @@ TEST(DataPacketADS1299, MergesTwoHalvesByOffset) {
     EXPECT_EQ(half.copyValuesAndAuxTo(t, r.channelOffset, r.auxOffset), 0);
     EXPECT_EQ(t.m_nValues[15], 0);
   }
+}
+
+TEST(ExgDevice, BuildsTheMonitorTrialFromTheLinkedSet) {
+  CMeAcqDataqv data;
+  CExgDeviceBciOpenCyton d;
+  {
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(d.acgSns2chnl(&data, 1, 500, 0), 0);
+    EXPECT_EQ(boxes.last(), CString("Initialize hardware sensors first!?"));
+  }
+  d.selectChnGeom2Link(2);
+  EXPECT_EQ(d.acgSns2chnl(nullptr, 1, 500, 0), 0);
+  ASSERT_EQ(d.acgSns2chnl(&data, 1, 500, 0), 1);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, 250.0);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->orgSampleRate, 250.0);
+  CMeAcqTrialqv* trial = data.getTrialRecord(-1, 1);
+  ASSERT_NE(trial, nullptr);
+  int accel = 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMeAcgChannelqv* ch = trial->getChannel(c);
+    if (!ch || !ch->isAcceleratChnl()) continue;
+    ++accel;
+    EXPECT_EQ(ch->digitalMin, -2000.0);
+    EXPECT_EQ(ch->digitalMax, 1996.1);
+    EXPECT_EQ(ch->rangeText1, CString("mm/s^2"));
+  }
+  EXPECT_EQ(accel, 3);
 }
