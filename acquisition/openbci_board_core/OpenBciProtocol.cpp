@@ -87,6 +87,14 @@ double microVoltsPerCount(int gain) {
 
 const double kMicroVoltsPerCountGain24 = microVoltsPerCount(24);
 
+namespace {
+
+inline void countsOf(const uint8_t* packet, int32_t* counts) {
+  for (int c = 0; c < 8; ++c) counts[c] = int24At(packet + 2 + 3 * c);
+}
+
+}  // namespace
+
 DecodeResult decodePacket(const uint8_t* packet, PairingState& state, Sample& out) {
   if (packet[0] != kPacketHeader || !isFooter(packet[kPacketSize - 1])) {
     ++state.badPackets;
@@ -111,16 +119,13 @@ DecodeResult decodePacket(const uint8_t* packet, PairingState& state, Sample& ou
     accelNew = true;
   }
 
-  int32_t counts[8];
-  for (int c = 0; c < 8; ++c) counts[c] = int24At(packet + 2 + 3 * c);
-
   if (state.daisy) {
     if ((number & 1) == 0) {
       // The Daisy half (channels 9..16) comes first; a half still waiting had no partner.
       if (state.haveEven) ++state.unpairedPackets;
       state.haveEven = true;
       state.evenNumber = number;
-      std::memcpy(state.evenCounts, counts, sizeof counts);
+      countsOf(packet, state.evenCounts);
       state.pendingAccelNew = accelNew;
       return DecodeResult::pending;
     }
@@ -134,18 +139,18 @@ DecodeResult decodePacket(const uint8_t* packet, PairingState& state, Sample& ou
       return DecodeResult::pending;
     }
     accelNew = accelNew || firstHalfAccel;
+    std::memcpy(out.counts + 8, state.evenCounts, sizeof state.evenCounts);
+    out.channelCount = 16;
+  } else {
+    std::memset(out.counts + 8, 0, 8 * sizeof(int32_t));
+    out.channelCount = 8;
   }
-
-  out = Sample();
+  countsOf(packet, out.counts);
   out.sampleNumber = number;
   out.footer = footer;
-  out.channelCount = state.daisy ? 16 : 8;
-  std::memcpy(out.counts, counts, sizeof counts);
-  if (state.daisy) std::memcpy(out.counts + 8, state.evenCounts, sizeof state.evenCounts);
-  if (footer == kFooterAccel) {
-    for (int a = 0; a < 3; ++a) out.accel[a] = state.heldAccel[a];
-  } else if (footer == kFooterAnalog) {
-    for (int a = 0; a < 3; ++a) out.analog[a] = int16At(packet + 26 + 2 * a);
+  for (int a = 0; a < 3; ++a) {
+    out.accel[a] = footer == kFooterAccel ? state.heldAccel[a] : 0.0;
+    out.analog[a] = footer == kFooterAnalog ? int16At(packet + 26 + 2 * a) : 0;
   }
   out.accelNew = accelNew;
   out.lostBefore = state.pendingLost;

@@ -165,6 +165,13 @@ class PacketScanner {
   template <class F>
   void feed(const uint8_t* data, size_t n, F&& onPacket) {
     for (size_t i = 0; i < n; ++i) {
+      // Whole packets in the piece are taken where they lie.
+      while (m_fill == 0 && n - i >= kPacketSize && data[i] == kPacketHeader && isFooter(data[i + kPacketSize - 1])) {
+        ++m_packets;
+        onPacket(data + i);
+        i += kPacketSize;
+      }
+      if (i >= n) break;
       if (m_fill == 0 && data[i] != kPacketHeader) {
         ++m_skippedBytes;
         continue;
