@@ -1,6 +1,8 @@
 #include "acquisition/openbci_board_core/MeBoard.h"
 
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
+#include "afx/Archive.h"
+#include "afx/File.h"
 #include "afxui/Controls.h"
 #include "afxui/WndClass.h"
 
@@ -135,4 +137,31 @@ TEST(MeBoard, ShieldAnswerMustNameTheShield) {
   std::string address;
   int port = 0;
   EXPECT_EQ(board.checkWifiShieldInfo(nullptr, address, port), 0);
+}
+
+TEST(MeBoard, SettingsRecordsSurviveTheGeometryArchive) {
+  CMeBoard board;
+  OPENBCIPARAMV1 changed;
+  changed.m_nGain = 8;
+  changed.m_nPowerDown = 1;
+  changed.m_sNotes = CString("left mastoid");
+  ASSERT_TRUE(changed.writeTo(*board.m_arrChnGeomDaisy16[12]));
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ASSERT_EQ(CHardWareInfo09File::serializeChnlGeom(ar, board.m_arrChnGeomDaisy16), 1);
+    ar.Close();
+  }
+  const std::vector<BYTE> bytes = file.GetData();
+  CMemFile in(bytes);
+  CArchive ar(&in, CArchive::load);
+  ACQ_CHNL_GEOM_LIST loaded;
+  ASSERT_EQ(CHardWareInfo09File::serializeChnlGeom(ar, loaded), 1);
+  ASSERT_EQ(loaded.Size(), 28u);
+  for (uint32_t i = 0; i < 16; ++i) {
+    OPENBCIPARAMV1 p;
+    ASSERT_TRUE(openbci::readParam(loaded[i], p)) << i;
+    EXPECT_TRUE(p == (i == 12 ? changed : OPENBCIPARAMV1())) << i;
+  }
+  openbci::freeBoardGeoms(loaded);
 }
