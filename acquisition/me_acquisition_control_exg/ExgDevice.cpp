@@ -108,14 +108,9 @@ int CExgDevice::selectChnGeom2Link(DEVICE_LINK_TYPE linkType) {
     set.Clear(true);
     rebuildSet(set, daisy);
   }
-  m_pChnlGeom = &set;
+  openbci::linkBoardList(*this, &set);
   m_sSystemName = CString(daisy ? "Ble 16 EEG System" : "Ble 8 EEG System");
-  m_nCurGeom = static_cast<int>(set.Size()) - 1;
   m_dSampleRate = daisy ? 125.0 : 250.0;
-  const int n = static_cast<int>(set.Size());
-  const int e = kExtraCount;
-  m_rangeSns = ACQ_CHNL_RANGE{0, n - e - 1, n - e, 1, &set};
-  m_rangeTsrex = ACQ_CHNL_RANGE{n - e, n - 1, e, 1, &set};
   return 1;
 }
 

@@ -74,23 +74,20 @@ void freeBoardGeoms(ACQ_CHNL_GEOM_LIST& list) {
   list.Clear(true);
 }
 
+void linkBoardList(CHardWareInfo& info, ACQ_CHNL_GEOM_LIST* list) {
+  const int n = static_cast<int>(list->Size());
+  const int e = CHardWareInfo::kExtraCount;
+  info.m_pChnlGeom = list;
+  info.m_nCurGeom = n - 1;
+  info.m_rangeSns = ACQ_CHNL_RANGE{0, n - e - 1, n - e, 1, list};
+  info.m_rangeTsrex = ACQ_CHNL_RANGE{n - e, n - 1, e, 1, list};
+}
+
 bool readParam(const CAcqChnlGeomqv* geom, OPENBCIPARAMV1& param) {
   return geom && geom->m_nGeomType == CAcqChnlGeom::kindElectrode && param.readFrom(*geom);
 }
 
 }  // namespace openbci
-
-namespace {
-
-// Both ranges of the selected list: sensors first, the extra channels at its end.
-void setRanges(CHardWareInfo& info, ACQ_CHNL_GEOM_LIST* list) {
-  const int n = static_cast<int>(list->Size());
-  const int e = CHardWareInfo::kExtraCount;
-  info.m_rangeSns = ACQ_CHNL_RANGE{0, n - e - 1, n - e, 1, list};
-  info.m_rangeTsrex = ACQ_CHNL_RANGE{n - e, n - 1, e, 1, list};
-}
-
-}  // namespace
 
 CMeBoard::CMeBoard() {
   m_nLinkType = boardLinkWifiDaisy;
@@ -134,9 +131,7 @@ int CMeBoard::selectChnGeom2Link(DEVICE_LINK_TYPE linkType) {
   } else {
     return 0;
   }
-  m_pChnlGeom = list;
-  m_nCurGeom = static_cast<int>(list->Size()) - 1;
-  setRanges(*this, list);
+  openbci::linkBoardList(*this, list);
   return static_cast<int>(list->Size());
 }
 

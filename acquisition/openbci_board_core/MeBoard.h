@@ -32,6 +32,9 @@ inline constexpr unsigned kDaisyGeomCount = 28;
 // `info`. 0 when an allocation fails
 // (the list is then partly built), else 1.
 int appendBoardGeoms(CHardWareInfo02Process& info, ACQ_CHNL_GEOM_LIST& list, bool daisy, int eegLink);
+// Links `list` as the selected list of `info`: current index the last geometry, sensor range
+// before the extra channels at its end, extra range those.
+void linkBoardList(CHardWareInfo& info, ACQ_CHNL_GEOM_LIST* list);
 // Deletes every geometry of `list` with its sensor object and parameter block, and frees the
 // list's storage.
 void freeBoardGeoms(ACQ_CHNL_GEOM_LIST& list);
