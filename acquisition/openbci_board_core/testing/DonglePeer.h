@@ -8,6 +8,13 @@
 // The samples are known: channel c (0-based, 0..15) of sample s holds sampleCount(s, c); with
 // the Daisy module on, sample s is sent as the even packet 2s (channels 9..16) and then the odd
 // packet 2s + 1 (channels 1..8), packet numbers mod 256.
+//
+// Behind a fake FTDI converter (see tests/DonglePeerTreeTest.cpp):
+//   devenum::testing::FakeUsbSerial d = converter("ttyUSB0", "2", "DQ0081");
+//   d.productId = 0x6015;
+//   openbci::testing::DonglePeer peer(master(addConverter(d)), {});
+// The converter's master is non-blocking and its slave closed until a port opens it; the peer
+// copes with both.
 #pragma once
 
 #include <atomic>
