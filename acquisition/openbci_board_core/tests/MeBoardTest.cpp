@@ -1,12 +1,18 @@
 #include "acquisition/openbci_board_core/MeBoard.h"
 
+#include "acquisition/common_hardware_measure/AcqDriver.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afxui/Controls.h"
 #include "afxui/WndClass.h"
 
+#include "testsupport/TestSupport.h"
+#include "ui/RichInfo.h"
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -164,4 +170,19 @@ TEST(MeBoard, SettingsRecordsSurviveTheGeometryArchive) {
     EXPECT_TRUE(p == (i == 12 ? changed : OPENBCIPARAMV1())) << i;
   }
   openbci::freeBoardGeoms(loaded);
+}
+
+TEST(MeBoard, ErrorsReachTheErrorBoxOnlyWithAnOwner) {
+  ASSERT_EQ(CAcqDriver02Prcs::setInfoErr(CString("")), 1);
+  CMeBoard board;
+  EXPECT_EQ(board.logError(CString("no owner"), "unseen"), 1);
+  board.m_pOwner = reinterpret_cast<CFaceBoardShim*>(&board);  // only its presence counts
+  std::thread reader([&] { EXPECT_EQ(board.logError(CString("Stream lost"), "recv returned 0"), 1); });
+  reader.join();
+  ASSERT_TRUE(testsupport::pumpUntil([] { return CAcqDriver::m_reDrvErr.getInfo().Find(u"recv returned 0") >= 0; }));
+  const CString text = CAcqDriver::m_reDrvErr.getInfo();
+  EXPECT_GE(text.Find(u"Stream lost"), 0);
+  EXPECT_EQ(text.Find(u"unseen"), -1);
+  EXPECT_EQ(text.Find(u"no owner"), -1);
+  board.m_pOwner = nullptr;
 }
