@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -41,32 +42,26 @@ struct Pty {
     if (value >= 0) b.push_back(char(value));
     for (char c : b) send(std::string(1, c));
   }
-  // Reads until `until` arrived or ms passed (real time).
-  std::string readUntil(const std::string& until, int ms = 3000) const {
+  // Reads until done(what arrived) or ms passed (real time), at most `most` bytes.
+  template <class Done>
+  std::string readWhile(Done&& done, size_t most, int ms) const {
     std::string got;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (got.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
+    while (!done(got) && got.size() < most && std::chrono::steady_clock::now() < end) {
       pollfd p{slave, POLLIN, 0};
       if (poll(&p, 1, 10) > 0) {
-        char buf[512];
-        const ssize_t n = read(slave, buf, sizeof buf);
+        char buf[4096];
+        const ssize_t n = read(slave, buf, std::min(sizeof buf, most - got.size()));
         if (n > 0) got.append(buf, size_t(n));
       }
     }
     return got;
   }
+  std::string readUntil(const std::string& until, int ms = 3000) const {
+    return readWhile([&](const std::string& got) { return got.find(until) != std::string::npos; }, SIZE_MAX, ms);
+  }
   std::string readBytes(size_t count, int ms = 5000) const {
-    std::string got;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (got.size() < count && std::chrono::steady_clock::now() < end) {
-      pollfd p{slave, POLLIN, 0};
-      if (poll(&p, 1, 10) > 0) {
-        char buf[4096];
-        const ssize_t n = read(slave, buf, std::min(sizeof buf, count - got.size()));
-        if (n > 0) got.append(buf, size_t(n));
-      }
-    }
-    return got;
+    return readWhile([](const std::string&) { return false; }, count, ms);
   }
 };
 
