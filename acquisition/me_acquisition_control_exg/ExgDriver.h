@@ -5,6 +5,7 @@
 
 #include "acquisition/channel_geometry/DadodavozArray.h"
 #include "acquisition/common_hardware_measure/AcqDriver.h"
+#include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FtdiDeviceList.h"
 #include "afx/String.h"
 
@@ -24,7 +25,7 @@ class CMeAcqDataqv;
 class CMeAcqTrialqv;
 class CStimTrigqv;
 class CUsbComBscqv;
-struct OPENBCIPARAMV1;
+class CHdwrConfigqv;
 
 class CExgDriver : public CAcqDriverqv {
  public:
@@ -64,8 +65,11 @@ class CExgDriver : public CAcqDriverqv {
 
   // The configured hardware type (user configuration), -1 without one.
   int configuredType() const;
-  // The settings record of a geometry (its parameter block), null when it has none.
-  static OPENBCIPARAMV1* paramOf(CAcqChnlGeomqv* geometry);
+  // Writes back the record that getChnlParam(index) gave (its parameter block); 0 without one.
+  int storeChnlParam(int index);
+  // The found and connected flags of a configuration (its last two integer words).
+  static int32_t& foundFlag(CHdwrConfigqv& config);
+  static int32_t& connectedFlag(CHdwrConfigqv& config);
 
   // The sensor-status text: appended by the sensor-status thread, taken by the UI thread.
   void appendSnsStatus(const char* bytes, size_t count);
@@ -100,6 +104,8 @@ class CExgDriver : public CAcqDriverqv {
   std::atomic<int32_t> m_nAcqStop{0};
   std::vector<char> m_replyBuffer;
   CDadodavozArray<unsigned int> m_arrGains;
+  // The records getChnlParam read from the geometries' parameter blocks, one per geometry.
+  std::vector<OPENBCIPARAMV1> m_chnlParams;
   char m_szChnlSet[kChannels][7] = {};
   char m_szImpedance[kChannels][3] = {};
   std::atomic<int32_t> m_nBusy{0};

@@ -24,6 +24,10 @@ class CExgDriverBciOpen : public CExgDriver {
   int scanHost2DrvBaudRate(CUsbComBscqv* port);
   int verifyOpenBci(CUsbComBscqv* port);
 
+  // Set by scanPollTimeSetCkstat when the dongle answered "Failure" (the board did not answer
+  // on this radio channel): the port is a dongle, the radio channel is still to be found.
+  int m_nDongleAnswered = 0;
+
  protected:
   // Reads what is queued in pieces of `pieceSize` while reads bring bytes and the first byte of
   // a piece is not 0xFF, at most kDrainMaxBytes; returns the bytes read.
