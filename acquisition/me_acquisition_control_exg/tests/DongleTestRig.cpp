@@ -1,6 +1,7 @@
 #include "DongleTestRig.h"
 
 #include "afx/ProfileSettings.h"
+#include "afxui/WinApp.h"
 #include "afx/SystemDevices.h"
 #include "devenum/DeviceEnum.h"
 
@@ -111,9 +112,20 @@ void DongleRig::SetUp() {
     for (auto& d : m_dongles) d->pump();
   };
   m_useClock = std::make_unique<afx::ScopedClock>(m_clock);
+  m_app = std::make_unique<CWinApp>(u"Test");
+}
+
+void DongleRig::openFirst() {
+  m_face = std::make_unique<CFaceFtdiCdmqv>();
+  ASSERT_GE(m_face->findOpenAllDvcPortAllInfo(1), 1);
+  m_record = m_face->holdUsbCom(0);
+  ASSERT_TRUE(m_record && m_record->openIdxSnDsLc());
 }
 
 void DongleRig::TearDown() {
+  m_record.reset();
+  m_face.reset();
+  m_app.reset();
   m_useClock.reset();
   m_clock.hook = nullptr;
   afx::profile::setFile("");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FtTestTree.h"
+#include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
 #include "afx/Clock.h"
 #include "comm/testing/FakeLine.h"
 
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+class CWinApp;
 
 // The dongle (radio commands 0xF0 ..) and the board behind it (command characters).
 class FakeDongle {
@@ -74,7 +77,13 @@ class DongleRig : public FtTree {
   // A dongle on ttyUSB<n>, pumped by the clock.
   FakeDongle& addDongle(const std::string& tty, const std::string& serial, int comNumber);
 
+  // Lists the converters and opens the first one into m_record.
+  void openFirst();
+
   PumpClock m_clock;
+  std::unique_ptr<CWinApp> m_app;
+  std::unique_ptr<CFaceFtdiCdmqv> m_face;
+  UsbComRecord m_record;
   std::unique_ptr<afx::ScopedClock> m_useClock;
   std::map<std::string, int> m_aliases;
   std::vector<std::unique_ptr<comm::testing::FakeLineInstall>> m_installs;

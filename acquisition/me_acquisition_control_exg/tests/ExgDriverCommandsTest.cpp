@@ -19,23 +19,14 @@ using Driver = CExgDriverBciOpen07Impedance;
 
 class ExgCommands : public DongleRig {
  protected:
-  void SetUp() override {
-    DongleRig::SetUp();
-    m_app = std::make_unique<CWinApp>(u"Test");
-  }
   void TearDown() override {
     m_driver.reset();
-    m_face.reset();
-    m_app.reset();
     DongleRig::TearDown();
   }
   // A driver whose port is open on a fake line (a plain line, or a dongle's).
   void open(std::shared_ptr<comm::testing::FakeLineState> line, int type = 2) {
     m_line = std::move(line);
-    m_face = std::make_unique<CFaceFtdiCdmqv>();
-    ASSERT_GE(m_face->findOpenAllDvcPortAllInfo(1), 1);
-    m_record = m_face->holdUsbCom(0);
-    ASSERT_TRUE(m_record && m_record->openIdxSnDsLc());
+    openFirst();
     m_driver = std::make_unique<Driver>();
     m_driver->checkInitConfigUserDetect(1, 1);
     m_driver->m_pConfigUser->m_nHardwareType = type;
@@ -50,9 +41,6 @@ class ExgCommands : public DongleRig {
   }
   std::string sent() { return m_line->peerTake(); }
 
-  std::unique_ptr<CWinApp> m_app;
-  std::unique_ptr<CFaceFtdiCdmqv> m_face;
-  UsbComRecord m_record;
   std::unique_ptr<Driver> m_driver;
   std::shared_ptr<comm::testing::FakeLineState> m_line;
 };

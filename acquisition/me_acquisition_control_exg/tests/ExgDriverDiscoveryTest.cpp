@@ -29,14 +29,8 @@ std::string radio(int code, int value = -1) {
 
 class ExgDiscovery : public DongleRig {
  protected:
-  void SetUp() override {
-    DongleRig::SetUp();
-    m_app = std::make_unique<CWinApp>(u"Test");
-  }
   void TearDown() override {
     m_driver.reset();
-    m_face.reset();
-    m_app.reset();
     DongleRig::TearDown();
   }
   Driver& driver(int type) {
@@ -50,18 +44,27 @@ class ExgDiscovery : public DongleRig {
   // A driver holding the open port of the first listed converter.
   Driver& driverOnPort(int type) {
     Driver& d = driver(type);
-    EXPECT_GE(m_face->findOpenAllDvcPortAllInfo(1), 1);
-    m_record = m_face->holdUsbCom(0);
-    EXPECT_TRUE(m_record && m_record->openIdxSnDsLc());
+    openFirst();
+    m_driver->m_pFtdi = m_face.get();
     d.m_pPort = m_record.get();
     d.m_holdPort = m_record;
     return d;
   }
 
-  std::unique_ptr<CWinApp> m_app;
-  std::unique_ptr<CFaceFtdiCdmqv> m_face;
+  // The dongle answers, but the board's reset reply is the dongle's time-out: the question
+  // decides whether the board counts as found.
+  Driver& partlyFound(int answer, testsupport::MessageBoxRecorder& boxes) {
+    FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
+    dongle.resetReply = "Failure: Communications timeout - Device failed to poll Host$$$";
+    boxes.answer(answer);
+    Driver& d = driver(2);
+    EXPECT_EQ(d.findAllComDevices(), answer == IDNO ? 1 : 0);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(kPartlyFound)});
+    EXPECT_EQ(boxes.types()[0] & 0xF, UINT(MB_YESNO));
+    return d;
+  }
+
   std::unique_ptr<Driver> m_driver;
-  UsbComRecord m_record;
 };
 
 // The exchange of a search for a board on radio channel 7 behind a dongle on channel 20.
@@ -163,25 +166,13 @@ TEST_F(ExgDiscovery, BoardSwitchedOffLeavesThePortWithoutAQuestion) {
 }
 
 TEST_F(ExgDiscovery, PartlyFoundBoardYesGivesUp) {
-  FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
-  dongle.resetReply = "Failure: Communications timeout - Device failed to poll Host$$$";
   testsupport::MessageBoxRecorder boxes;
-  boxes.answer(IDYES);
-  Driver& d = driver(2);
-  EXPECT_EQ(d.findAllComDevices(), 0);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(kPartlyFound)});
-  EXPECT_EQ(boxes.types()[0] & 0xF, UINT(MB_YESNO));
-  EXPECT_EQ(d.m_pDevice, nullptr);
+  EXPECT_EQ(partlyFound(IDYES, boxes).m_pDevice, nullptr);
 }
 
 TEST_F(ExgDiscovery, PartlyFoundBoardNoGoesOnAsFound) {
-  FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
-  dongle.resetReply = "Failure: Communications timeout - Device failed to poll Host$$$";
   testsupport::MessageBoxRecorder boxes;
-  boxes.answer(IDNO);
-  Driver& d = driver(2);
-  EXPECT_EQ(d.findAllComDevices(), 1);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(kPartlyFound)});
+  Driver& d = partlyFound(IDNO, boxes);
   ASSERT_TRUE(d.m_pDevice);
   EXPECT_EQ(d.m_pDevice->GetType(), 2u);
 }

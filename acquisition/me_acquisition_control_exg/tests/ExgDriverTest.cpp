@@ -21,19 +21,10 @@ using Driver = CExgDriverBciOpen07Impedance;
 
 class ExgDriverMembers : public DongleRig {
  protected:
-  void SetUp() override {
-    DongleRig::SetUp();
-    m_app = std::make_unique<CWinApp>(u"Test");
-  }
-  void TearDown() override {
-    m_app.reset();
-    DongleRig::TearDown();
-  }
   static void configure(Driver& d, int type) {
     d.checkInitConfigUserDetect(1, 1);
     d.m_pConfigUser->m_nHardwareType = type;
   }
-  std::unique_ptr<CWinApp> m_app;
 };
 
 TEST_F(ExgDriverMembers, ConstructionState) {
@@ -197,10 +188,8 @@ TEST_F(ExgDriverMembers, SensorStatusRefusals) {
 
 TEST_F(ExgDriverMembers, SensorStatusThreadReadsUntilStopped) {
   auto line = addLine("ttyUSB0", "DQ00AAAA", 0x6015, 3);
-  CFaceFtdiCdmqv face;
-  ASSERT_EQ(face.findOpenAllDvcPortAllInfo(1), 1);
-  UsbComRecord record = face.holdUsbCom(0);
-  ASSERT_TRUE(record->openIdxSnDsLc());
+  openFirst();
+  UsbComRecord record = m_record;
   testsupport::MessageBoxRecorder boxes;
   Driver d;
   configure(d, 2);
