@@ -7,9 +7,12 @@
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/UsbComBsc7SerialPort.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
+#include "afxui/Ui.h"
 #include "outside/common_tool/DadodavozTimerx.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -30,6 +33,30 @@ void CExgDriverBciOpen04FindHdwr::progress(const CString& text) {
     m_progress(text);
   else
     postStatus(text);
+}
+
+int CExgDriverBciOpen04FindHdwr::runOnWorker(const std::function<int()>& work) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  int result = 0;
+  std::thread worker([&] {
+    const int r = work();
+    std::lock_guard<std::mutex> lock(mutex);
+    result = r;
+    done = true;
+    cv.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!done) {
+    lock.unlock();
+    afxui::processEvents();
+    lock.lock();
+    afx::clock().waitUntil(lock, cv, afx::clock().nowUs() + 10'000, [&] { return done; });
+  }
+  lock.unlock();
+  worker.join();
+  return result;
 }
 
 int CExgDriverBciOpen04FindHdwr::findAllComDevices() {

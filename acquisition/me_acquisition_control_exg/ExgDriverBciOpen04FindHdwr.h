@@ -22,6 +22,11 @@ class CExgDriverBciOpen04FindHdwr : public CExgDriverBciOpen02Setup {
   // Where the search reports its steps; empty: the sensor-status box (post form).
   void setSearchProgress(Progress progress) { m_progress = std::move(progress); }
 
+  // Runs `work` (a search or an identification, which wait for many seconds) on a worker
+  // thread while the calling user-interface thread keeps handling its events, message boxes
+  // of the worker included. Returns the result of `work`.
+  int runOnWorker(const std::function<int()>& work);
+
  protected:
   int findCheckOneComDevice(CUsbComBscqv* port);
   void progress(const CString& text);

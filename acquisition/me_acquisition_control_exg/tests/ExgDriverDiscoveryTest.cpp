@@ -265,3 +265,28 @@ TEST_F(ExgDiscovery, StopEndsAScanAtItsNextPause) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExgDiscovery, SearchOnAWorkerReportsProgressAndAsksItsQuestions) {
+  FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
+  dongle.resetReply = "Failure: Communications timeout - Device failed to poll Host$$$";
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  Driver& d = driver(2);
+  const std::thread::id ui = std::this_thread::get_id();
+  std::vector<CString> steps;
+  std::thread::id searcher;
+  d.setSearchProgress([&](const CString& text) {
+    steps.push_back(text);
+    searcher = std::this_thread::get_id();
+  });
+  EXPECT_EQ(d.runOnWorker([&] { return d.findAllComDevices(); }), 1);
+  EXPECT_NE(searcher, ui);
+  EXPECT_EQ(steps, (std::vector<CString>{CString("Searching the dongle on \\\\.\\COM3"),
+                                         CString("Scanning the radio channels"), CString("Identifying the board")}));
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(kPartlyFound)});
+  ASSERT_TRUE(d.m_pDevice);
+}
+
+}  // namespace
