@@ -8,6 +8,22 @@
 #include <chrono>
 #include <cstdio>
 
+std::string radio(int code, int value) {
+  std::string s(1, '\xF0');
+  s += char(code);
+  if (value >= 0) s += char(value);
+  return s;
+}
+
+std::string searchLog(bool daisy) {
+  std::string s = "s" + radio(4, 60) + radio(7);  // the board does not answer on channel 20
+  for (int ch = 1; ch <= 7; ++ch) s += radio(2, ch) + radio(7);
+  s += "s" + radio(4, 60) + radio(7);  // the poll time, now that the board answers
+  s += "sv";
+  s += daisy ? "Cd" : "cd";
+  return s;
+}
+
 void FakeDongle::board(unsigned char c) {
   if (!reachable()) {
     if (c == 'v') m_line->peerSend("Failure: Communications timeout - Device failed to poll Host$$$");

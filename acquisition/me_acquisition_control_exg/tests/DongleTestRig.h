@@ -6,6 +6,7 @@
 #include "FtTestTree.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
 #include "afx/Clock.h"
+#include "afxui/WinApp.h"
 #include "comm/testing/FakeLine.h"
 
 #include <functional>
@@ -15,7 +16,10 @@
 #include <string>
 #include <vector>
 
-class CWinApp;
+// A radio command as the driver writes it: 0xF0, the code, the value when there is one.
+std::string radio(int code, int value = -1);
+// The bytes a search writes to a dongle on radio channel 20 whose board is on channel 7.
+std::string searchLog(bool daisy);
 
 // The dongle (radio commands 0xF0 ..) and the board behind it (command characters).
 class FakeDongle {

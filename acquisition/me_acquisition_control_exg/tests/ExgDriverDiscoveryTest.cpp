@@ -17,15 +17,8 @@ namespace {
 
 using Driver = CExgDriverBciOpen07Impedance;
 
-const std::string kF0("\xF0", 1);
 const char* const kPartlyFound =
     "BLE Device is partially found. Please reset the power and remove Wi-Fi Shield (it it is attached),try again!";
-
-std::string radio(int code, int value = -1) {
-  std::string s = kF0 + char(code);
-  if (value >= 0) s += char(value);
-  return s;
-}
 
 class ExgDiscovery : public DongleRig {
  protected:
@@ -66,16 +59,6 @@ class ExgDiscovery : public DongleRig {
 
   std::unique_ptr<Driver> m_driver;
 };
-
-// The exchange of a search for a board on radio channel 7 behind a dongle on channel 20.
-std::string searchLog(bool daisy) {
-  std::string s = "s" + radio(4, 60) + radio(7);  // the board does not answer on channel 20
-  for (int ch = 1; ch <= 7; ++ch) s += radio(2, ch) + radio(7);
-  s += "s" + radio(4, 60) + radio(7);  // the poll time, now that the board answers
-  s += "sv";
-  s += daisy ? "Cd" : "cd";
-  return s;
-}
 
 TEST_F(ExgDiscovery, SearchFindsRadioChannelPollTimeAndDaisy) {
   FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
