@@ -5,6 +5,7 @@
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpen07Impedance.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
 #include "afxui/WinApp.h"
+#include "ui/RichInfo.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,45 @@ TEST_F(ExgDiscovery, SearchOnAWorkerReportsProgressAndAsksItsQuestions) {
                                          CString("Scanning the radio channels"), CString("Identifying the board")}));
   EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(kPartlyFound)});
   ASSERT_TRUE(d.m_pDevice);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExgDiscovery, AutoconnectTunesTheDongleAndSaysSo) {
+  auto other = addLine("ttyUSB0", "A600OTHR", 0x6001, 3);
+  FakeDongle& dongle = addDongle("ttyUSB1", "DQ00AAAA", 4);
+  testsupport::MessageBoxRecorder boxes;
+  Driver& d = driver(2);
+  CAcqDriver::m_reDrvStat.cleanInfo();
+  EXPECT_EQ(d.autoconnect(nullptr), 1);
+  EXPECT_EQ(d.m_ucRadioChannel, 7);
+  EXPECT_EQ(dongle.hostChannel, 7);
+  EXPECT_NE(CAcqDriver::m_reDrvStat.getInfo().Find("Board connected "), -1);
+  EXPECT_FALSE(other->opened());
+  EXPECT_EQ(other->peerTake(), "");
+  EXPECT_EQ(boxes.count(), 0u);
+
+  dongle.boardOn = false;
+  CAcqDriver::m_reDrvStat.cleanInfo();
+  EXPECT_EQ(d.autoconnect(nullptr), 0);
+  EXPECT_NE(CAcqDriver::m_reDrvStat.getInfo().Find("Board not on port "), -1);
+}
+
+TEST_F(ExgDiscovery, HostRateSwitches) {
+  FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
+  Driver& d = driverOnPort(2);
+  EXPECT_EQ(d.setBaudHigh(d.m_pPort), 1);
+  EXPECT_EQ(dongle.line()->settings().baud, 230400u);
+  EXPECT_EQ(d.setBaudDefault(d.m_pPort), 1);
+  EXPECT_EQ(dongle.line()->settings().baud, 115200u);
+  // A host that refuses 115200 falls back to 230400.
+  dongle.line()->refuseBaudAbove(9600);
+  EXPECT_EQ(d.scanHost2DrvBaudRate(d.m_pPort), 0);
+  dongle.pump();
+  EXPECT_EQ(dongle.log(), radio(5) + radio(5) + radio(5) + radio(5));
+  EXPECT_EQ(d.setBaudHigh(nullptr), 0);
 }
 
 }  // namespace
