@@ -134,21 +134,17 @@ int CExgDriverBciOpen::scanPollTimeSetCkstat(CUsbComBscqv* port, int, int, int) 
   return 0;
 }
 
-int CExgDriverBciOpen::scanHost2DrvBaudRate(CUsbComBscqv* port) {
+int CExgDriverBciOpen::switchHostRate(CUsbComBscqv* port, int baud) {
   if (!port) return 0;
   sendRadio(port, openbci::kRadioBaudDefault);
   pauseMs(100);
-  if (port->setBaudRate(openbci::kDongleBaud)) {
-    drainPort(port);
-    return 1;
-  }
-  sendRadio(port, openbci::kRadioBaudDefault);
-  pauseMs(100);
-  if (port->setBaudRate(openbci::kDongleBaudHigh)) {
-    drainPort(port);
-    return 1;
-  }
-  return 0;
+  if (!port->setBaudRate(DWORD(baud))) return 0;
+  drainPort(port);
+  return 1;
+}
+
+int CExgDriverBciOpen::scanHost2DrvBaudRate(CUsbComBscqv* port) {
+  return switchHostRate(port, openbci::kDongleBaud) || switchHostRate(port, openbci::kDongleBaudHigh) ? 1 : 0;
 }
 
 int CExgDriverBciOpen::readUntilSystemUp(CUsbComBscqv* port, uint64_t firstWaitMs, const char* failText) {

@@ -40,6 +40,9 @@ class CExgDriverBciOpen : public CExgDriver {
   // Reads with `verify` semantics: first wait, then reads 100 ms apart until the reply holds
   // "Success: System is Up$$$" (1), holds failText when given (0), or the reads run out (0).
   int readUntilSystemUp(CUsbComBscqv* port, uint64_t firstWaitMs, const char* failText);
+  // Sends the dongle's default-rate command, then sets the host side to `baud`; on success
+  // drains the port and returns 1.
+  int switchHostRate(CUsbComBscqv* port, int baud);
   // Sleeps through the process clock; false when a stop of the search was asked.
   bool pauseMs(uint64_t ms);
   bool searchStopped() const { return m_nSearchStop.load() != 0; }

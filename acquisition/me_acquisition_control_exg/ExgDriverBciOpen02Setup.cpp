@@ -268,23 +268,9 @@ CStringA CExgDriverBciOpen02Setup::configureChannels(CDadodavozArray<CAcqChnlGeo
   return all;
 }
 
-int CExgDriverBciOpen02Setup::setBaudHigh(CUsbComBscqv* port) {
-  if (!port) return 0;
-  sendRadio(port, openbci::kRadioBaudDefault);
-  pauseMs(100);
-  if (!port->setBaudRate(openbci::kDongleBaudHigh)) return 0;
-  drainPort(port);
-  return 1;
-}
+int CExgDriverBciOpen02Setup::setBaudHigh(CUsbComBscqv* port) { return switchHostRate(port, openbci::kDongleBaudHigh); }
 
-int CExgDriverBciOpen02Setup::setBaudDefault(CUsbComBscqv* port) {
-  if (!port) return 0;
-  sendRadio(port, openbci::kRadioBaudDefault);
-  pauseMs(100);
-  if (!port->setBaudRate(openbci::kDongleBaud)) return 0;
-  drainPort(port);
-  return 1;
-}
+int CExgDriverBciOpen02Setup::setBaudDefault(CUsbComBscqv* port) { return switchHostRate(port, openbci::kDongleBaud); }
 
 int CExgDriverBciOpen02Setup::confirmOpenBciDrawLink(CUsbComBscqv* port) {
   return readUntilSystemUp(port, 100, openbci::kReplyFailureColon);

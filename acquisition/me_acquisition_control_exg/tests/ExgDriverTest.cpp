@@ -57,7 +57,9 @@ TEST_F(ExgDriverMembers, DeviceRecordsByType) {
     CExgDeviceBci* device = d.CreateDevice(c.type);
     EXPECT_EQ(device != nullptr, c.made) << c.type;
     EXPECT_EQ(d.m_pDevice, device) << c.type;
-    if (device) EXPECT_EQ(device->GetType(), c.type);
+    if (device) {
+      EXPECT_EQ(device->GetType(), c.type);
+    }
     EXPECT_EQ(d.m_dSampleRate, c.rate) << c.type;
     EXPECT_EQ(d.m_pTimer2->getInterval(), c.interval) << c.type;
     // Only the record of the last type is held.
@@ -143,7 +145,8 @@ TEST_F(ExgDriverMembers, LastDongleInTheProfile) {
 
 TEST_F(ExgDriverMembers, SensorStatusTextIsCappedByWholeLines) {
   Driver d;
-  const std::string line = std::string(99, 'a') + "\n";
+  std::string line(100, 'a');
+  line.back() = '\n';
   for (int i = 0; i < 2000; ++i) d.appendSnsStatus(line.data(), line.size());
   const CStringA text = d.peekSnsStatus();
   EXPECT_LE(text.GetLength(), CExgDriver::kSnsStatusTextCap);
@@ -182,7 +185,9 @@ TEST_F(ExgDriverMembers, SensorStatusRefusals) {
     d.m_nSnsStop.store(0);
     EXPECT_EQ(d.readOpenBciStatus(), 0) << c.text;
     EXPECT_EQ(boxes.last(), CString(c.text));
-    if (c.link >= 3) EXPECT_EQ(d.m_nSnsStop.load() + d.m_nAcqStop.load(), 2);
+    if (c.link >= 3) {
+      EXPECT_EQ(d.m_nSnsStop.load() + d.m_nAcqStop.load(), 2);
+    }
   }
 }
 
