@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -104,8 +105,9 @@ class CExgDriver : public CAcqDriverqv {
   std::atomic<int32_t> m_nAcqStop{0};
   std::vector<char> m_replyBuffer;
   CDadodavozArray<unsigned int> m_arrGains;
-  // The records getChnlParam read from the geometries' parameter blocks, one per geometry.
-  std::vector<OPENBCIPARAMV1> m_chnlParams;
+  // The records getChnlParam read from the geometries' parameter blocks, one per geometry (a
+  // deque: a record handed out stays in place when a longer list is read later).
+  std::deque<OPENBCIPARAMV1> m_chnlParams;
   char m_szChnlSet[kChannels][7] = {};
   char m_szImpedance[kChannels][3] = {};
   std::atomic<int32_t> m_nBusy{0};

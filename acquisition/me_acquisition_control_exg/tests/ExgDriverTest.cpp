@@ -109,6 +109,13 @@ TEST_F(ExgDriverMembers, ChannelSettings) {
   EXPECT_EQ(d.getChnlParam(8), nullptr);  // the accelerometer geometry has no record
   EXPECT_EQ(d.getChnlParam(20), nullptr);
   EXPECT_EQ(d.getChnlParam(-1), nullptr);
+  // A record handed out stays valid when the longer Daisy list is read.
+  d.m_pConfigUser->m_nHardwareType = 3;
+  ASSERT_TRUE(d.getDevice(1));
+  d.m_pDevice->selectChnGeom2Link(3);
+  ASSERT_TRUE(d.getChnlParam(15));
+  EXPECT_EQ(record->m_nGain, 24);
+  EXPECT_EQ(record->m_sInputType, CString("ADSI Normal"));
 }
 
 TEST_F(ExgDriverMembers, LastDongleInTheProfile) {
