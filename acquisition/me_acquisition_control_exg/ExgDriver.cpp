@@ -81,6 +81,8 @@ CExgDeviceBci* CExgDriver::getDevice(int create) {
 }
 
 int CExgDriver::cleanDevice() {
+  // The sensor-status thread walks the device's geometries: it ends before the records go.
+  stopJoinSnsStatus();
   m_chnlParams.clear();
   m_pDevice = nullptr;
   delete m_pDeviceCyton;
