@@ -1,4 +1,4 @@
-// Device types 7 (accepted, no driver) and 1, 2, 4, 5 while their drivers are not wired into
+// Device types 7 (accepted, no driver) and 1, 2, 4 while their drivers are not wired into
 // the facade: creation fails with a message naming the device family.
 #include "acquisition/me_acquisition_controller/FaceMeAcqTypes.h"
 
@@ -37,12 +37,11 @@ const CFaceAcqType& faceAcqTypeNone() {
 
 const CFaceAcqType& faceAcqTypeUnavailable(int deviceType) {
   static const CFaceAcqTypeUnavailable types[] = {CFaceAcqTypeUnavailable(1), CFaceAcqTypeUnavailable(2),
-                                                  CFaceAcqTypeUnavailable(4), CFaceAcqTypeUnavailable(5)};
+                                                  CFaceAcqTypeUnavailable(4)};
   switch (deviceType) {
     case CFaceMeAcq::kExgDongle: return types[0];
     case CFaceMeAcq::kBoardShim: return types[1];
     case CFaceMeAcq::kQuSpin: return types[2];
-    case CFaceMeAcq::kNi: return types[3];
     default: return faceAcqTypeNone();
   }
 }
@@ -54,7 +53,7 @@ const CFaceAcqType& faceAcqType(int deviceType) {
     case CFaceMeAcq::kBoardShim: return faceAcqTypeUnavailable(deviceType);
     case CFaceMeAcq::kMultiBoard: return faceAcqTypeMultiBoard();
     case CFaceMeAcq::kQuSpin: return faceAcqTypeUnavailable(deviceType);
-    case CFaceMeAcq::kNi: return faceAcqTypeUnavailable(deviceType);
+    case CFaceMeAcq::kNi: return faceAcqTypeNi();
     case CFaceMeAcq::kBrainFlow: return faceAcqTypeBrainFlow();
     default: return faceAcqTypeNone();
   }

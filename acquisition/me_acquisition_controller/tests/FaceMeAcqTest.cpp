@@ -6,6 +6,7 @@
 #include "acquisition/me_acquisition_control_simulate/DeviceVirtual.h"
 #include "acquisition/me_acquisition_control_simulate/DlgSimulSignalSet.h"
 #include "acquisition/me_acquisition_control_simulate/DriverVirtual.h"
+#include "acquisition/me_acquisition_control_ni_dacx/MeNicDaq9171Driver.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "outside/me_acquisition_control_eeg_multi_board_ob/DriveOpnBciMutiBoard.h"
 #include "outside/x_face_brain_flow/DriverBrnFlwOpnBci.h"
@@ -91,8 +92,7 @@ TEST(FaceMeAcq, TypesWithoutDriverInThisBuild) {
     const char* text;
   } cases[] = {{1, "OpenBci EEGc driver is not available in this build"},
                {2, "OpenBci EEGw driver is not available in this build"},
-               {4, "QuSpin OPMs driver is not available in this build"},
-               {5, "NI9205cDAQ9171 driver is not available in this build"}};
+               {4, "QuSpin OPMs driver is not available in this build"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.type);
     testsupport::MessageBoxRecorder boxes;
@@ -171,8 +171,13 @@ TEST(FaceMeAcq, SwitchingTypesKeepsTheOtherDriversUntilCleaned) {
   CDriverVirtualqv* simulated = face.m_pDrvVirtual;
   ASSERT_NE(simulated, nullptr);
   ASSERT_EQ(face._00checkInitHdwr(&multi), 1);
-  EXPECT_EQ(face._00checkInitHdwr(&ni), 0);
+  ASSERT_EQ(face._00checkInitHdwr(&ni), 1);
   EXPECT_EQ(face.m_nDeviceType, 5);
+  ASSERT_NE(face.m_pDrvNi, nullptr);
+  EXPECT_EQ(face.getDeviceDriver(), static_cast<CAcqDriverqv*>(face.m_pDrvNi));
+  // The NI rate needs the host's box; without one the scale rate is 1.
+  int index = 0;
+  EXPECT_EQ(face.getSmpRate4scale(index, nullptr), 1.0);
   EXPECT_EQ(face.m_pDrvVirtual, simulated);
   EXPECT_NE(face.m_pDrvMultiBoard, nullptr);
   ASSERT_EQ(face._00checkInitHdwr(&sim), 1);
@@ -181,6 +186,7 @@ TEST(FaceMeAcq, SwitchingTypesKeepsTheOtherDriversUntilCleaned) {
   face.cleanHdwr();
   EXPECT_EQ(face.m_pDrvVirtual, nullptr);
   EXPECT_EQ(face.m_pDrvMultiBoard, nullptr);
+  EXPECT_EQ(face.m_pDrvNi, nullptr);
 }
 
 TEST(FaceMeAcq, SimulatedTypeForwarding) {
