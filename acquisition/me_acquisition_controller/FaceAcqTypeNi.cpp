@@ -9,16 +9,8 @@ namespace {
 
 class CFaceAcqTypeNi final : public CFaceAcqDriverType<CMeNicDaq9171Driverqv, &CFaceMeAcq::m_pDrvNi> {
  public:
-  int connect(CFaceMeAcq& f, CHdwrConfigqv* c, CMeAcqDataqv* d) const override { return drv(f)->_02connectCom2Device(c, d); }
-  int checkInitTrlChn(CFaceMeAcq& f, CMeAcqDataqv* d, int record) const override {
-    return drv(f)->_09CheckInitTrlChn(d, record);
-  }
   int monitor(CFaceMeAcq& f, CMeAcqDataqv* d, CWnd* v, CDialog* dlg) const override { return start(f, d, v, dlg); }
   int record(CFaceMeAcq& f, CMeAcqDataqv* d, CWnd* v, CDialog* dlg) const override { return start(f, d, v, dlg); }
-  int manageAcqInitInfo(CFaceMeAcq& f, int save) const override {
-    drv(f)->manageAcqInitInfo(save);
-    return 1;
-  }
   CHardWareInfoqv* device(CFaceMeAcq& f) const override { return drv(f)->getDevice(0); }
   double sampleRate(CFaceMeAcq& f, int&, CComboBox* box) const override { return box ? drv(f)->getSampRate(*box) : 1.0; }
   int setupDevices(CFaceMeAcq& f, CHdwrConfigqv* c, CMeAcqDataqv* d) const override {

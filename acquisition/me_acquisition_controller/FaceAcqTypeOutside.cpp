@@ -8,10 +8,6 @@ namespace {
 
 class CFaceAcqTypeMultiBoard final : public CFaceAcqBoardType<CDriveOpnBciMutiBoardqv, &CFaceMeAcq::m_pDrvMultiBoard> {
  public:
-  int connect(CFaceMeAcq& f, CHdwrConfigqv* c, CMeAcqDataqv* d) const override { return drv(f)->_02connectCom2Device(c, d); }
-  int checkInitTrlChn(CFaceMeAcq& f, CMeAcqDataqv* d, int record) const override {
-    return drv(f)->_09CheckInitTrlChn(d, record);
-  }
   int manageAcqInitInfo(CFaceMeAcq& f, int save) const override { return drv(f)->manageAcqInitInfo(save); }
 };
 

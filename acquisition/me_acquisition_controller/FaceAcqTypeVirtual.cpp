@@ -8,17 +8,9 @@ namespace {
 
 class CFaceAcqTypeVirtual final : public CFaceAcqDriverType<CDriverVirtualqv, &CFaceMeAcq::m_pDrvVirtual> {
  public:
-  int connect(CFaceMeAcq& f, CHdwrConfigqv* c, CMeAcqDataqv* d) const override { return drv(f)->_02connectCom2Device(c, d); }
-  int checkInitTrlChn(CFaceMeAcq& f, CMeAcqDataqv* d, int record) const override {
-    return drv(f)->_09CheckInitTrlChn(d, record);
-  }
   // The simulated driver keeps no acquisition dialog.
   int monitor(CFaceMeAcq& f, CMeAcqDataqv* d, CWnd* v, CDialog*) const override { return drv(f)->AcqMonit(d, v); }
   int record(CFaceMeAcq& f, CMeAcqDataqv* d, CWnd* v, CDialog*) const override { return drv(f)->AcqRecord(d, v); }
-  int manageAcqInitInfo(CFaceMeAcq& f, int save) const override {
-    drv(f)->manageAcqInitInfo(save);
-    return 1;
-  }
   CHardWareInfoqv* device(CFaceMeAcq& f) const override { return drv(f)->m_pDevice; }
   double sampleRate(CFaceMeAcq& f, int& index, CComboBox* box) const override {
     return drv(f)->getSmpRate4scale(index, box);

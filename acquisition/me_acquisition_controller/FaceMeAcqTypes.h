@@ -73,6 +73,19 @@ class CFaceAcqDriverType : public CFaceAcqType {
     face.*Slot = nullptr;
   }
   int find(CFaceMeAcq& f, CHdwrConfigqv* c, CMeAcqDataqv* d) const override { return drv(f)->_01findConnectHdwr(c, d); }
+  // Drivers that name their second step otherwise override connect.
+  int connect(CFaceMeAcq& f, CHdwrConfigqv* c, CMeAcqDataqv* d) const override {
+    if constexpr (requires(D* x) { x->_02connectCom2Device(c, d); }) return drv(f)->_02connectCom2Device(c, d);
+    else return 0;
+  }
+  int checkInitTrlChn(CFaceMeAcq& f, CMeAcqDataqv* d, int record) const override {
+    return drv(f)->_09CheckInitTrlChn(d, record);
+  }
+  // The driver's own result is not passed on (only type 3's is).
+  int manageAcqInitInfo(CFaceMeAcq& f, int save) const override {
+    drv(f)->manageAcqInitInfo(save);
+    return 1;
+  }
   int makeSns(CFaceMeAcq& f) const override { return drv(f)->_03makeAcgSns(); }
   void setupChnl(CFaceMeAcq& f, CWnd* parent, CDialog* owner) const override { drv(f)->setupAcg(parent, owner); }
   int stop(CFaceMeAcq& f) const override { return drv(f)->AcqStop(); }
