@@ -11,6 +11,7 @@
 class CArchive;
 class CMeAcqDataqv;
 class CMeAcqTrialqv;
+class CMeDeviceNI9205qv;
 
 class CMeDeviceNI9205 : public CHardWareInfoqv {
  public:
@@ -67,6 +68,9 @@ class CMeDeviceNI9205 : public CHardWareInfoqv {
   // Deletes the geometries this record made (geometries loaded from a file included) when it
   // is the last holder of them.
   void releaseOwnGeoms();
+  // Makes this record the owner of every geometry of the n lists; false (nothing taken)
+  // when that cannot be recorded.
+  bool adoptGeoms(ACQ_CHNL_GEOM_LIST* lists, int n);
   // The set's slot in file order (11, 12, 9, 10, 13 .. 20); -1 outside 9..20.
   static int slotOfLink(DEVICE_LINK_TYPE linkType);
   ACQ_CHNL_GEOM_LIST* slot(int index);
