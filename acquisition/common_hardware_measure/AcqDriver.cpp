@@ -11,6 +11,7 @@
 #include "ui/RichInfo.h"
 
 #include <new>
+#include <system_error>
 
 CDialog* CAcqDriver::s_pDlgManager = nullptr;
 CStatic* CAcqDriver::s_pViewManager = nullptr;
@@ -145,14 +146,61 @@ int CAcqDriver::setTrlDataPts4StimTrg(int trial, int channel, double* wave, doub
 }
 
 int CAcqDriver::waitReceiveValue2StimTrig() {
-  return 0;
+  CAcqWinsockClientqv* client = m_pTrigClient;
+  CStimTrigqv* record = m_pStimTrig;
+  if (!client || !record) return 0;
+  record->ready4MonitRecord();
+  // The stop flag is cleared by the start, before this thread runs: a stop that comes before
+  // the first receive is not lost.
+  while (m_nStopStimTrig.load() == 0) {
+    int code = 0;
+    if (!client->receiveTrigIntegerV(code)) continue;
+    std::lock_guard<std::mutex> lock(m_lockStimTrig);
+    const uint64_t sample = m_nSmpStimTrig.load(std::memory_order_acquire);
+    record->addNewTrg(code, m_nTrialStimTrig.load(), m_nChnlStimTrig.load(), m_nSmpPrevStimTrig.load(), sample);
+    const bool inTrial = m_nSmpCountStimTrig < 0 || sample < static_cast<uint64_t>(m_nSmpCountStimTrig);
+    if (m_pWaveStimTrig && m_pBackupStimTrig && inTrial) {
+      m_pBackupStimTrig[sample] = static_cast<double>(code);
+      m_pWaveStimTrig[sample] = static_cast<double>(code);
+    }
+  }
+  return 1;
 }
 
 int CAcqDriver::threadStartMonitRecordStiTrg() {
-  return 0;
+  if (!m_pTrigClient) return 0;
+  if (m_threadStimTrig.joinable()) {
+    // The previous watcher ends within one receive time-out once asked to stop.
+    if (m_threadStimTrig.get_id() == std::this_thread::get_id()) return 0;
+    m_nStopStimTrig.store(1);
+    m_pTrigClient->wake();
+    m_threadStimTrig.join();
+  }
+  m_nStopStimTrig.store(0);
+  m_bStimTrigRunning.store(true);
+  try {
+    m_threadStimTrig = std::thread([this] {
+      waitReceiveValue2StimTrig();
+      m_bStimTrigRunning.store(false);
+    });
+  } catch (const std::system_error&) {
+    m_bStimTrigRunning.store(false);
+    return 0;
+  }
+  return 1;
 }
 
 int CAcqDriver::threadStopMonitRecordStiTrg() {
+  m_nStopStimTrig.store(1);
+  if (m_pTrigClient) m_pTrigClient->wake();
+  afx::Clock& clock = afx::clock();
+  for (int i = 0; i < 10; ++i) {
+    clock.sleepForMs(100);
+    if (!m_bStimTrigRunning.load()) break;
+  }
+  if (m_threadStimTrig.joinable() && !m_bStimTrigRunning.load() &&
+      m_threadStimTrig.get_id() != std::this_thread::get_id())
+    m_threadStimTrig.join();
   return 1;
 }
 
