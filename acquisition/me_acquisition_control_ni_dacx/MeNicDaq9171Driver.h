@@ -196,4 +196,16 @@ class CMeNicDaq9171Driverqv : public CMeNicDaq9171Driver09File {
   int showDlgNiDaqSetting(CHdwrConfigqv* config, CMeAcqDataqv* data);
 
   CDlgNiSetupqv* m_pDlgSetup = nullptr;  // owned
+
+ protected:
+  // Creates the modeless setup dialog (resource 8003) on first use, shows it and lets it
+  // refill its controls: niShowSetupDialog, which the dialog's own file defines.
+  int showSetupDialog();
 };
+
+// Creates `dialog` for `driver` when it is null (0 when that fails), shows it normally and
+// refreshes it; 1. Defined beside the dialog; until it is linked, a default says the dialog is
+// missing and returns 0.
+int niShowSetupDialog(CMeNicDaq9171Driverqv* driver, CDlgNiSetupqv*& dialog);
+// Destroys the dialog (beside the dialog too; the default does nothing).
+void niDestroySetupDialog(CDlgNiSetupqv*& dialog);
