@@ -176,6 +176,24 @@ int32_t CMeNicDaq9171Driver::samplesPerBlock(double rate) {
   return std::max<int32_t>(1, static_cast<int32_t>(std::lround(rate * 0.05)));
 }
 
+std::string CMeNicDaq9171Driver::lastReaderError() const {
+  std::lock_guard lock(m_lockReaderError);
+  return m_sReaderError;
+}
+
+void CMeNicDaq9171Driver::noteReaderError(const std::string& text) {
+  {
+    std::lock_guard lock(m_lockReaderError);
+    m_sReaderError = text;
+  }
+  postError(toCString(text));
+}
+
+void CMeNicDaq9171Driver::clearReaderError() {
+  std::lock_guard lock(m_lockReaderError);
+  m_sReaderError.clear();
+}
+
 void CMeNicDaq9171Driver::joinEndedReader() {
   if (m_threadReader.joinable() && !m_bReaderRunning.load(std::memory_order_acquire)) m_threadReader.join();
 }

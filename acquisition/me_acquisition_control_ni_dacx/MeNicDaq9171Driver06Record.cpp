@@ -23,7 +23,7 @@ int CMeNicDaq9171Driver06Record::findSetStimTrigTrlData(int trialIndex, CMeAcqTr
 int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
   CMeAcqDataqv* data = m_pAcqData;
   if (!data || !m_hTask) {
-    postError(CString("NI reading: no dataset or no task to read."));
+    noteReaderError("NI reading: no dataset or no task to read.");
     return 0;
   }
   const bool record = data->recordMode != 0;
@@ -34,17 +34,18 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
   const INT64 perTrial = trial ? trial->getTotalSample(-1) : 0;
   const int nch = m_nChnlsInTask;
   if (!trial || perTrial <= 0 || trial->getTotalChannel() < nch) {
-    postError(CString("Initializing Trial data failed?!"));
+    noteReaderError("Initializing Trial data failed?!");
     stopCleanTask(0);
     return 0;
   }
   m_pCurTrial = trial;
+  clearReaderError();
   if (!m_bTaskStarted) {
     // Started here only when the reader runs without AcqStart, which asks on failure.
     const int32 status = DAQmxStartTask(m_hTask);
     if (status != 0) daqMxErrChk(status);
     if (status < 0) {
-      postError(CString("Start NI Reading error!"));
+      noteReaderError("Start NI Reading error!");
       stopCleanTask(0);
       return 0;
     }
@@ -75,7 +76,7 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
     if (status < 0) {
       // A failed read (overflow, time-out, device gone) ends the run: its buffer holds no data.
       if (m_nStop.load(std::memory_order_acquire) == 0) {
-        postError(CString(("NI reading stopped: " + daqmxErrorText(status)).c_str()));
+        noteReaderError("NI reading stopped: " + daqmxErrorText(status));
         failed = true;
       }
       break;
@@ -107,7 +108,7 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
         // The next trial was not ready: the dataset says why; the run ends with a message.
         endedEarly = true;
         m_nStop.store(1, std::memory_order_release);
-        postError(CString("NI recording stopped early: ") + data->getRecordStopText());
+        noteReaderError("NI recording stopped early: " + data->getRecordStopText().toUtf8());
         break;
       }
       m_pCurTrial = trial;

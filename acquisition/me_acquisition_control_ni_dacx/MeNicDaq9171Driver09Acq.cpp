@@ -1,6 +1,7 @@
 // The driver-interface steps of the NI driver, its settings file and its setup dialog.
 #include "acquisition/me_acquisition_control_ni_dacx/MeNicDaq9171Driver.h"
 
+#include "acquisition/me_acquisition_control_ni_dacx/DlgNiSetup.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
@@ -8,6 +9,8 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "outside/common_tool/DadodavozTimerx.h"
+
+#include <new>
 
 void CMeNicDaq9171Driver09Acq::copyConfig2Device(CHdwrConfigqv* config) {
   if (!config || !m_pDevice) return;
@@ -169,18 +172,29 @@ int CMeNicDaq9171Driver09File::saveChnlDataStd() {
 // ---------------------------------------------------------------------------------------------
 // CMeNicDaq9171Driverqv
 
-// Replaced by the definitions beside the setup dialog when that file is linked.
-__attribute__((weak)) int niShowSetupDialog(CMeNicDaq9171Driverqv* driver, CDlgNiSetupqv*& dialog) {
-  (void)driver;
-  (void)dialog;
-  AfxMessageBox("The NI setup dialog is not available.");
-  return 0;
+CMeNicDaq9171Driverqv::~CMeNicDaq9171Driverqv() {
+  if (m_pDlgSetup) {
+    m_pDlgSetup->DestroyWindow();
+    delete m_pDlgSetup;
+  }
 }
-__attribute__((weak)) void niDestroySetupDialog(CDlgNiSetupqv*& dialog) { dialog = nullptr; }
 
-CMeNicDaq9171Driverqv::~CMeNicDaq9171Driverqv() { niDestroySetupDialog(m_pDlgSetup); }
-
-int CMeNicDaq9171Driverqv::showSetupDialog() { return niShowSetupDialog(this, m_pDlgSetup); }
+int CMeNicDaq9171Driverqv::showSetupDialog() {
+  if (!m_pDlgSetup) {
+    auto* dialog = new (std::nothrow) CDlgNiSetupqv();
+    if (!dialog) return 0;
+    dialog->m_pDriver = this;
+    if (!dialog->Create(CDlgNiSetupqv::IDD)) {
+      delete dialog;
+      return 0;
+    }
+    m_pDlgSetup = dialog;
+  }
+  m_pDlgSetup->m_pDriver = this;
+  m_pDlgSetup->ShowWindow(SW_SHOWNORMAL);
+  m_pDlgSetup->refresh();
+  return 1;
+}
 
 int CMeNicDaq9171Driverqv::setupAcg(CWnd* parent, CDialog* owner) {
   return m_pDevice ? m_pDevice->setup(parent, owner) : 0;
