@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,9 @@ class CMeNicDaq9171Driver : public CAcqDriverqv {
   // Set once AcqStart has started the task for the reader.
   bool m_bTaskStarted = false;
 
+  // The text of the last error that ended a reading ("" after a clean run); any thread.
+  std::string lastReaderError() const;
+
  protected:
   // Stops and clears the task; with `ask` 0 (reader thread) waits at most ten seconds and
   // asks nothing.
@@ -126,6 +130,13 @@ class CMeNicDaq9171Driver : public CAcqDriverqv {
   void splitNames(const char* list, std::vector<std::string>& out);
   // Joins a reader thread that has ended.
   void joinEndedReader();
+  // Posts `text` to the error box and keeps it as the last reader error.
+  void noteReaderError(const std::string& text);
+  void clearReaderError();
+
+ private:
+  mutable std::mutex m_lockReaderError;
+  std::string m_sReaderError;
 };
 
 class CMeNicDaq9171Driver02FindHdwr : public CMeNicDaq9171Driver {
@@ -196,4 +207,9 @@ class CMeNicDaq9171Driverqv : public CMeNicDaq9171Driver09File {
   int showDlgNiDaqSetting(CHdwrConfigqv* config, CMeAcqDataqv* data);
 
   CDlgNiSetupqv* m_pDlgSetup = nullptr;  // owned
+
+ protected:
+  // Creates the modeless setup dialog (resource 8003) on first use, shows it and lets it
+  // refill its controls; 0 when it cannot be created.
+  int showSetupDialog();
 };
