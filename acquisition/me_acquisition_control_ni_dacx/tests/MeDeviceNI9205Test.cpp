@@ -12,23 +12,11 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
-#include "afx/MessageBox.h"
+#include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
 
 namespace {
 
-class MessageRecorder {
- public:
-  MessageRecorder()
-      : m_old(AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-          texts.push_back(text.toUtf8());
-          return IDOK;
-        })) {}
-  ~MessageRecorder() { AfxSetMessageBoxHandler(m_old); }
-  std::vector<std::string> texts;
-
- private:
-  AfxMessageBoxHandler m_old;
-};
+using nidev_testing::MessageRecorder;
 
 std::string nameOf(const CAcqChnlGeomqv* g) { return g ? g->getGeom2ChnlName().toUtf8() : std::string("<null>"); }
 

@@ -9,7 +9,7 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
-#include "afx/MessageBox.h"
+#include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -20,19 +20,7 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes bytesOf(const unsigned char* data, size_t n) { return Bytes(data, data + n); }
 
-class MessageRecorder {
- public:
-  MessageRecorder()
-      : m_old(AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-          texts.push_back(text.toUtf8());
-          return IDOK;
-        })) {}
-  ~MessageRecorder() { AfxSetMessageBoxHandler(m_old); }
-  std::vector<std::string> texts;
-
- private:
-  AfxMessageBoxHandler m_old;
-};
+using nidev_testing::MessageRecorder;
 
 Bytes fileBytes(const CString& path) { return testsupport::readFileBytes(path.toUtf8()); }
 
