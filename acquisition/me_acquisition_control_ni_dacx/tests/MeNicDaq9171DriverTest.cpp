@@ -93,6 +93,14 @@ class NiDriver : public ::testing::Test {
     }
   }
 
+  // Waits (real time) until the reader has published every sample it read.
+  void waitPublished() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (data.acqSampleTotal.load() != static_cast<INT64>(sim.samplesRead(task)) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+
   // Stops the reader (the clock runs on until its last read returns) and joins it.
   void finish() {
     driver.AcqStop();
@@ -205,4 +213,126 @@ TEST_F(NiDriver, CallSequencesOfTheLayouts) {
     EXPECT_EQ(fresh.openTasks(), 0);
     EXPECT_EQ(d.lastReaderError(), "");
   }
+}
+
+// 32 channels at 4460 Hz for ten virtual seconds into one monitoring trial; then the 16-channel
+// and magnetic layouts at their highest rates.
+TEST_F(NiDriver, MonitoringStoresEverySampleExactly) {
+  prepare(9, 0, 0, 44600);
+  ASSERT_EQ(driver.m_dTaskRate, 4460.0);
+  start();
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqMonitoring);
+  runUntilRead(44600);
+  EXPECT_EQ(sim.samplesRead(task), 44600u);
+  waitPublished();
+  EXPECT_EQ(data.acqSampleTotal.load(), 44600);
+  // 200 block reads instead of 44,600 one-sample reads (the 201st waits for the stop).
+  EXPECT_GE(sim.callCount("DAQmxReadAnalogF64"), 200u);
+  EXPECT_LE(sim.callCount("DAQmxReadAnalogF64"), 201u);
+  finish();
+  expectExact(data.trials[0], 9, 44600, CMeDeviceNI9205::kScaleEeg);
+  EXPECT_EQ(data.acqStatus.load(), kAcqMonitEnded);
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqMonitEnded);
+  EXPECT_EQ(driver.m_hTask, nullptr);
+  EXPECT_EQ(sim.openTasks(), 0);
+  EXPECT_EQ(driver.lastReaderError(), "");
+}
+
+TEST_F(NiDriver, SixteenChannelAndMagneticLayoutsScaleExactly) {
+  struct Case {
+    int link;
+    int samples;
+    double scale;
+  } cases[] = {{10, 8930, CMeDeviceNI9205::kScaleEeg},
+               {12, 8930, CMeDeviceNI9205::kScaleMag},
+               {11, 4460, CMeDeviceNI9205::kScaleMag}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("link type " + std::to_string(c.link));
+    prepare(c.link, 0, 0, c.samples);
+    ASSERT_EQ(driver.m_nChnlsInTask, CMeNicDaq9171Driver::isDiffLayout(c.link) ? 16 : 32);
+    start();
+    runUntilRead(static_cast<uint64_t>(c.samples));
+    finish();
+    expectExact(data.trials[0], c.link, c.samples, c.scale);
+  }
+}
+
+// Monitoring overwrites its one trial from the start: sample k of the second pass lands at k.
+TEST_F(NiDriver, MonitoringWrapsAtTheEndOfTheTrial) {
+  prepare(9, 7, 0, 100);  // 250 Hz, blocks of 13: trial ends inside a block
+  start();
+  runUntilRead(130);
+  const uint64_t read = sim.samplesRead(task);
+  waitPublished();
+  EXPECT_EQ(data.acqSampleTotal.load(), static_cast<INT64>(read));
+  finish();
+  const CMeAcgChannelqv* ch = data.trials[0]->channels[4];
+  ASSERT_GE(read, 130u);
+  // The last pass wrote samples 0 .. read - 1 - 100k at the trial's start.
+  const uint64_t lastPass = (read - 1) / 100 * 100;
+  for (uint64_t s = 0; s < read - lastPass; ++s)
+    ASSERT_EQ(ch->getDataWave()[s], 1e6 * SimDaqmx::signal(4, lastPass + s)) << s;
+}
+
+// Three recorded trials: the state goes 6, the trials and the data set are saved (8), the
+// driver ends in 20; every sample of every trial file is exact.
+TEST_F(NiDriver, RecordingThreeTrialsSavesTheDataset) {
+  prepare(9, 3, 1, 2230, 3);  // 2230 Hz, one second per trial
+  start();
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqRecording);
+  runUntilRead(3 * 2230);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (driver.m_bReaderRunning.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(driver.m_bReaderRunning.load()) << "the recording did not end by itself";
+  driver.m_threadReader.join();
+  EXPECT_EQ(driver.lastReaderError(), "");
+  EXPECT_EQ(data.acqStatus.load(), kAcqSaved);
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqRecordEnded);
+  EXPECT_EQ(data.getWrittenTrialCount(), 3);
+  int trla = 0, mega = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    trla += e.path().extension() == ".trla";
+    mega += e.path().extension() == ".mega";
+  }
+  EXPECT_EQ(trla, 3);
+  EXPECT_EQ(mega, 1);
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE("trial " + std::to_string(t));
+    CMeAcqTrialqv* trial = data.getTrialRecord(t, 0);
+    ASSERT_NE(trial, nullptr);
+    const CMeAcgChannelqv* ch = trial->channels[17];
+    for (int s = 0; s < 2230; ++s)
+      ASSERT_EQ(ch->getDataWave()[s], 1e6 * SimDaqmx::signal(17, static_cast<uint64_t>(t) * 2230 + s)) << s;
+  }
+}
+
+// A failed read ends the run with DAQmx's text; nothing is written from the failed read.
+TEST_F(NiDriver, OverflowStopsTheReadingWithAMessage) {
+  prepare(9, 0, 0, 44600);
+  sim.injectOverflowAt(223 * 5 + 10);
+  start();
+  runUntilRead(44600);
+  EXPECT_FALSE(driver.m_bReaderRunning.load());
+  finish();
+  const std::string error = driver.lastReaderError();
+  EXPECT_NE(error.find("NI reading stopped: DAQmx status"), std::string::npos) << error;
+  EXPECT_NE(error.find("overflowed"), std::string::npos) << error;
+  EXPECT_EQ(data.acqStatus.load(), kAcqMonitEnded);
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqMonitEnded);
+  EXPECT_EQ(sim.openTasks(), 0);
+  // The samples after the last good block stay as they were (zero).
+  EXPECT_EQ(data.trials[0]->channels[0]->getDataWave()[223 * 5], 0.0);
+  expectExact(data.trials[0], 9, 223 * 5, CMeDeviceNI9205::kScaleEeg);
+}
+
+TEST_F(NiDriver, RecordingStoppedByAFailedReadIsMarkedEndedEarly) {
+  prepare(9, 3, 1, 2230, 3);
+  sim.injectOverflowAt(3000);
+  start();
+  runUntilRead(3 * 2230);
+  finish();
+  EXPECT_NE(driver.lastReaderError().find("overflowed"), std::string::npos);
+  EXPECT_EQ(data.acqStatus.load(), kAcqRecordEndedEarly);
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqRecordEnded);
 }
