@@ -54,7 +54,7 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
   m_nStop.store(0, std::memory_order_release);
   data->reset4Acq();
   findSetStimTrigTrlData(0, trial, nch);
-  threadStartMonitRecordStiTrg();
+  const bool watcher = threadStartMonitRecordStiTrg() == 1;
   data->acqStatus.store(record ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
 
   m_dSamplePeriod = 1.0 / rate;
@@ -119,7 +119,8 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
     if (endedEarly) break;
   }
 
-  threadStopMonitRecordStiTrg();
+  // Without a trigger client no watcher runs, and there is nothing to wait for.
+  if (watcher) threadStopMonitRecordStiTrg();
   if (record) {
     int running = kAcqRecording;
     if (failed) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
