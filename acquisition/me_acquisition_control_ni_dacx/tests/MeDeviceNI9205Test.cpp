@@ -16,7 +16,8 @@
 
 namespace {
 
-using nidev_testing::MessageRecorder;
+using MessageRecorder = testsupport::MessageBoxRecorder;
+using nidev_testing::textsOf;
 
 std::string nameOf(const CAcqChnlGeomqv* g) { return g ? g->getGeom2ChnlName().toUtf8() : std::string("<null>"); }
 
@@ -202,12 +203,12 @@ TEST(MeDeviceNI9205, DatasetNeedsASelectedLayout) {
   EXPECT_EQ(d.acgSns2chnl(&data, 1, 100, 0), 0);
   d.removePointer2ChnlGeom();
   EXPECT_EQ(d.acgSns2chnl(&data, 1, 100, 0), 0);
-  EXPECT_EQ(box.texts, (std::vector<std::string>{"Initialize hardware sensors first!?",
+  EXPECT_EQ(textsOf(box), (std::vector<std::string>{"Initialize hardware sensors first!?",
                                                  "Initialize hardware sensors first!?"}));
-  box.texts.clear();
+  box.clear();
   d.resetChnGeom2Link();
   EXPECT_EQ(d.acgSns2chnl(nullptr, 1, 100, 0), 0);
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(textsOf(box).empty());
 }
 
 TEST(MeDeviceNI9205, MonitoringDatasetFromTheSelectedLayout) {

@@ -22,7 +22,8 @@
 #include "nidaqmx/NiSysCfg.h"
 #include "nidaqmx/SimDaqmx.h"
 
-using nidev_testing::MessageRecorder;
+using MessageRecorder = testsupport::MessageBoxRecorder;
+using nidev_testing::textsOf;
 
 namespace {
 
@@ -83,7 +84,7 @@ struct TwoChassis : MultiFixture {
 
 TEST_F(MultiFixture, OneChassisWithOneModule) {
   EXPECT_EQ(driver.detectDevice(), 1);
-  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(textsOf(boxes).empty());
   ASSERT_EQ(driver.m_arrFoundDvc.size(), 2u);
   EXPECT_EQ(driver.m_arrFoundDvc[0]->deviceName, "cDAQ1");
   EXPECT_EQ(driver.m_arrFoundDvc[0]->chassis, 1);
@@ -142,10 +143,11 @@ TEST_F(MultiFixture, NoDeviceAsksWhetherToGoOn) {
     int result;
   };
   for (const Case& c : {Case{IDNO, 0}, Case{IDYES, 1}}) {
-    boxes.texts.clear();
-    boxes.answers = {IDOK, c.answer};
+    boxes.clear();
+    boxes.answer(IDOK);
+    boxes.answer(c.answer);
     EXPECT_EQ(driver.detectDevice(), c.result);
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Please check if NI Card is connected!",
+    EXPECT_EQ(textsOf(boxes), (std::vector<std::string>{"Please check if NI Card is connected!",
                                                      "Could not find NI cDAC9171 and DSUB9205! Continue?"}));
     EXPECT_TRUE(driver.m_arrFoundDvc.empty());
   }
@@ -176,12 +178,13 @@ TEST(MultiNicDaq9171DriverStop, AsksEachSecondWhileTheTaskIsBusy) {
   ASSERT_EQ(driver.creatTask4PinChnlTimeClock(11), 1);
   const std::string name = driver.m_arrTask[0]->name;
   sim.injectNotDone(5);
-  boxes.answers = {IDYES, IDNO};
+  boxes.answer(IDYES);
+  boxes.answer(IDNO);
   const uint64_t t0 = clock.nowUs();
   EXPECT_EQ(driver.stopCheckCleanTask(), 1);
   // A second of waiting before each question; the second answer ends the wait.
   EXPECT_EQ(clock.nowUs() - t0, 2000000u);
-  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Wait for task to complete...?", "Wait for task to complete...?"}));
+  EXPECT_EQ(textsOf(boxes), (std::vector<std::string>{"Wait for task to complete...?", "Wait for task to complete...?"}));
   const NiTaskInfo& t = *driver.m_arrTask[0];
   EXPECT_EQ(t.task, nullptr);
   EXPECT_EQ(t.kind, "Unset");
@@ -196,12 +199,12 @@ TEST_F(MultiFixture, LoadLastTaskAsksBeforeStoppingARunningOne) {
   ASSERT_EQ(driver.detectDevice(), 1);
   ASSERT_EQ(driver.creatTask4PinChnlTimeClock(9), 1);
   TaskHandle before = driver.m_arrTask[0]->task;
-  boxes.answers = {IDNO};
+  boxes.answer(IDNO);
   EXPECT_EQ(driver.loadLastTask(), 1);
   EXPECT_EQ(driver.m_arrTask[0]->task, before);  // No leaves it untouched
-  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Stop and clean the active task?"});
+  EXPECT_EQ(textsOf(boxes), std::vector<std::string>{"Stop and clean the active task?"});
   // Yes clears it and loads the task saved under its name, which the simulator does not know.
-  boxes.answers = {IDYES};
+  boxes.answer(IDYES);
   EXPECT_EQ(driver.loadLastTask(), 0);
   EXPECT_EQ(driver.m_arrTask[0]->task, nullptr);
 }

@@ -1,13 +1,12 @@
-// Shared set-up of the NI device, settings-file, multi-chassis driver and dialog tests: a
-// recorder of the message boxes that answers from a queue, and a clock whose sleeps jump.
+// Shared set-up of the NI device, settings-file, multi-chassis driver and dialog tests:
+// the message texts as UTF-8, and a clock whose sleeps jump.
 #pragma once
 
 #include "afx/Clock.h"
-#include "afx/MessageBox.h"
 #include "afx/String.h"
+#include "testsupport/TestSupport.h"
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,26 +14,12 @@
 
 namespace nidev_testing {
 
-// Keeps every text; answers from `answers` (IDOK once they run out).
-class MessageRecorder {
- public:
-  MessageRecorder()
-      : m_old(AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-          texts.push_back(text.toUtf8());
-          if (answers.empty()) return static_cast<int>(IDOK);
-          const int a = answers.front();
-          answers.pop_front();
-          return a;
-        })) {}
-  ~MessageRecorder() { AfxSetMessageBoxHandler(m_old); }
-  MessageRecorder(const MessageRecorder&) = delete;
-  MessageRecorder& operator=(const MessageRecorder&) = delete;
-  std::vector<std::string> texts;
-  std::deque<int> answers;
-
- private:
-  AfxMessageBoxHandler m_old;
-};
+// The texts a recorder kept, as UTF-8.
+inline std::vector<std::string> textsOf(const testsupport::MessageBoxRecorder& r) {
+  std::vector<std::string> out;
+  for (const CString& t : r.texts()) out.push_back(t.toUtf8());
+  return out;
+}
 
 // Time that passes only by sleeping: each sleep moves it to its deadline at once, so that a
 // single-threaded schedule of waits can be read off exactly.
