@@ -92,17 +92,19 @@ int CMeNicDaq9171Driver::stopCleanTask(int ask) {
 
 int CMeNicDaq9171Driver::loadLastTask() {
   if (m_sLastTaskName.empty()) return 0;
+  // The name asked for, before clearing the active task replaces it.
+  const std::string name = m_sLastTaskName;
   if (m_hTask) {
     if (AfxMessageBox("Stop and clean the active task?", MB_YESNO) != IDYES) return 0;
     stopCheckCleanTask();
   }
-  const int32 status = DAQmxLoadTask(m_sLastTaskName.c_str(), &m_hTask);
+  const int32 status = DAQmxLoadTask(name.c_str(), &m_hTask);
   if (status < 0) {
     daqMxErrChk(status);
     m_hTask = nullptr;
     return 0;
   }
-  m_sTaskName = m_sLastTaskName;
+  m_sTaskName = name;
   return 1;
 }
 

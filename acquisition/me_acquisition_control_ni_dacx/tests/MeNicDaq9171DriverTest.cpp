@@ -19,7 +19,8 @@
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/Clock.h"
 #include "afxui/Controls.h"
-#include "afxui/afxui.h"
+#include "afxui/Wnd.h"
+#include "afxui/WndClass.h"
 #include "nidaqmx/SimDaqmx.h"
 #include "testsupport/TestSupport.h"
 
@@ -335,4 +336,191 @@ TEST_F(NiDriver, RecordingStoppedByAFailedReadIsMarkedEndedEarly) {
   EXPECT_NE(driver.lastReaderError().find("overflowed"), std::string::npos);
   EXPECT_EQ(data.acqStatus.load(), kAcqRecordEndedEarly);
   EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqRecordEnded);
+}
+
+TEST_F(NiDriver, SearchWithoutDevicesAsksAndTheConnectionAsksAgain) {
+  sim.setNoDevice(true);
+  config.m_nHardwareType = 9;
+  EXPECT_EQ(driver._01findConnectHdwr(&config, &data), 0);
+  EXPECT_EQ(texts(box), (std::vector<std::string>{"Please check if NI Card is connected!",
+                                                  "Could not find NI cDAC9171 and DSUB9205! Continue?",
+                                                  "No NI Daq card/device connected? Continue?"}));
+  EXPECT_EQ(driver.m_nLinkState.load(), 1);
+  EXPECT_EQ(driver.m_arrDeviceType.GetSize(), 0);
+}
+
+TEST_F(NiDriver, SearchNeedsBothProductTypesAndUsesTheModuleItFound) {
+  struct Case {
+    std::vector<nidaqmx::SimDevice> devices;
+    int found;
+    const char* firstRange;  // of the task built afterwards
+  } cases[] = {
+      {{{"cDAQ1", "cDAQ-9171", 0, 0}}, 0, nullptr},
+      {{{"cDAQ1", "cDAQ-9171", 0, 0}, {"Dev2", "USB-6009", 8, 2}}, 0, nullptr},
+      {{{"cDAQ2", "cDAQ-9171", 0, 0}, {"cDAQ2Mod3", "NI 9205 (DSUB)", 32, 0}}, 1, "cDAQ2Mod3/ai0:31"},
+  };
+  for (const auto& c : cases) {
+    nidaqmx::SimConfig cfg;
+    cfg.devices = c.devices;
+    SimDaqmx own(cfg);
+    nidaqmx::ScopedBackend use(own);
+    box.clear();
+    CMeNicDaq9171Driverqv d;
+    EXPECT_EQ(d.detectDevice(), c.found);  // the question is answered No
+    EXPECT_EQ(box.count(), c.found ? 0u : 1u);
+    EXPECT_EQ(d.m_arrDeviceType.GetSize(), static_cast<INT_PTR>(c.devices.size()));
+    EXPECT_EQ(d.m_arrProduct.GetSize(), static_cast<INT_PTR>(c.devices.size()));
+    if (!c.firstRange) continue;
+    own.clearLog();
+    ASSERT_EQ(d.creatTask4PinChnlTimeClock(9), 1);
+    EXPECT_EQ(own.callLog()[1],
+              std::string("DAQmxCreateAIVoltageChan(task1, \"") + c.firstRange + "\", \"\", 10083, -10, 10, 10348, null)");
+    EXPECT_EQ(d.checkDaqLinkChnl(), 32);
+    EXPECT_EQ(d.m_arrPin2Chnl[31], CString("cDAQ2Mod3/ai31"));
+  }
+}
+
+TEST_F(NiDriver, TaskOnlyForTheNiLinkTypes) {
+  for (int link : {8, 21, -1}) {
+    driver.m_nChnlsInTask = 7;
+    EXPECT_EQ(driver.creatTask4PinChnlTimeClock(link), 0) << link;
+    EXPECT_EQ(driver.m_nChnlsInTask, 0);
+    EXPECT_EQ(driver.m_hTask, nullptr);
+  }
+  // A rate beyond the module's limit fails the clock: no task is reported built.
+  driver.m_dSampleRate = 20000;
+  EXPECT_EQ(driver.creatTask4PinChnlTimeClock(9), 0);
+  EXPECT_NE(driver.m_hTask, nullptr);  // as far as it got
+  EXPECT_EQ(driver.stopCheckCleanTask(), 1);
+  EXPECT_EQ(driver.m_sTaskKind, "Unset");
+  EXPECT_EQ(driver.m_sLastTaskName, "_unnamedTask<0>");
+  EXPECT_EQ(driver.stopCheckCleanTask(), 0);
+}
+
+TEST_F(NiDriver, RateListsOfTheLayouts) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), CString("p").GetString(), WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 150, 80), &parent, 100));
+  EXPECT_EQ(driver.setupSampRate(combo), 0);  // no device record yet
+  EXPECT_EQ(driver.getSampRate(combo), 0.0);
+  driver.getDevice(1);
+  struct Case {
+    int link;
+    int index;  // stored before the list is filled
+    int shownIndex;
+    std::vector<std::string> rates;
+  } cases[] = {
+      {10, 7, 7, {"8930", "6000", "5000", "4460", "2230", "1000", "500", "250", "10", "1"}},
+      {12, 12, 9, {"8930", "6000", "5000", "4460", "2230", "1000", "500", "250", "10", "1"}},
+      {9, -3, 0, {"4460", "4000", "3000", "2230", "1480", "1000", "500", "250", "10", "1"}},
+      {20, 3, 3, {"4460", "4000", "3000", "2230", "1480", "1000", "500", "250", "10", "1"}},
+      {21, 3, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("link type " + std::to_string(c.link));
+    driver.m_pDevice->m_nLinkType = c.link;
+    driver.m_nRateIndex = c.index;
+    driver.m_dSampleRate = 123.0;
+    EXPECT_EQ(driver.setupSampRate(combo), 1);
+    std::vector<std::string> shown;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString s;
+      combo.GetLBText(i, s);
+      shown.push_back(s.toUtf8());
+    }
+    EXPECT_EQ(shown, c.rates);
+    EXPECT_EQ(combo.GetCurSel(), c.shownIndex);
+    if (c.shownIndex < 0) {
+      EXPECT_EQ(driver.m_dSampleRate, 123.0);
+      continue;
+    }
+    EXPECT_EQ(driver.m_nRateIndex, c.shownIndex);
+    EXPECT_EQ(driver.m_dSampleRate, std::stod(c.rates[c.shownIndex]));
+    EXPECT_EQ(driver.m_dSamplePeriod, 1.0 / driver.m_dSampleRate);
+    combo.SetCurSel(4);
+    EXPECT_EQ(driver.getSampRate(combo), std::stod(c.rates[4]));
+    EXPECT_EQ(driver.m_nRateIndex, 4);
+  }
+  // While a reading runs the rate stays.
+  driver.m_pDevice->m_nLinkType = 9;
+  driver.m_nAcqState = kNiAcqRecording;
+  box.clear();
+  driver.m_nRateIndex = 4;
+  combo.SetCurSel(0);
+  EXPECT_EQ(driver.getSampRate(combo), 0.0);
+  EXPECT_EQ(texts(box), std::vector<std::string>{"Monitoring/Recording in progress..., No change!"});
+  EXPECT_EQ(driver.m_nRateIndex, 4);
+  driver.m_nAcqState = kNiAcqIdle;
+}
+
+TEST_F(NiDriver, StoppingABusyTaskAsksEverySecond) {
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(9), 1);
+  sim.injectNotDone(5);
+  box.answer(IDYES);
+  box.answer(IDNO);
+  const uint64_t t0 = clock.nowUs();
+  std::thread stopper([&] { EXPECT_EQ(driver.stopCheckCleanTask(), 1); });
+  // Each second of waiting ends in one more question of DAQmx.
+  for (uint64_t i = 0; i < 2; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((sim.callCount("DAQmxIsTaskDone") < i + 1 || clock.sleepers() < 1) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    clock.advanceMs(1000);
+  }
+  stopper.join();
+  EXPECT_EQ(clock.nowUs() - t0, 2'000'000u);
+  EXPECT_EQ(texts(box), (std::vector<std::string>{"Wait for task to complete...?", "Wait for task to complete...?"}));
+  EXPECT_EQ(sim.callCount("DAQmxIsTaskDone"), 3u);
+  EXPECT_EQ(sim.callCount("DAQmxClearTask"), 1u);
+  EXPECT_EQ(driver.m_hTask, nullptr);
+}
+
+TEST_F(NiDriver, StartRefusals) {
+  prepare(10, 7, 0, 250);
+  // A task of 32 inputs for a trial of 16 + 6 channels.
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(9), 1);
+  EXPECT_EQ(driver.AcqStart(&data, nullptr), 0);
+  EXPECT_EQ(box.last(), CString("Channels in trial should more than DAQ pines?!"));
+  // The task does not start and the user declines to go on.
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(10), 1);
+  sim.failNext("DAQmxStartTask");
+  EXPECT_EQ(driver.AcqStart(&data, nullptr), 0);
+  EXPECT_EQ(box.last(), CString("Start NI Reading error!, Continue?"));
+  EXPECT_FALSE(driver.m_threadReader.joinable());
+  // Without a task.
+  driver.stopCheckCleanTask();
+  EXPECT_EQ(driver.AcqStart(&data, nullptr), 0);
+  EXPECT_EQ(box.last(), CString("Prepare card for channels failed?!"));
+  EXPECT_EQ(driver.AcqStop(), 1);
+  driver.cleanDevice();
+  EXPECT_EQ(driver.AcqStop(), 0);
+}
+
+TEST_F(NiDriver, ErrorCheckAndSavedTasks) {
+  for (int status : {0, 1, -1, 200, static_cast<int>(nidaqmx::kOverflow)}) EXPECT_EQ(driver.daqMxErrChk(status), status == 0 ? 1 : 0);
+  EXPECT_EQ(CMeNicDaq9171Driver::daqmxErrorText(nidaqmx::kNoDevice).rfind("DAQmx status -52003: The device is not present.", 0), 0u);
+  EXPECT_EQ(driver.loadLastTask(), 0);  // no task was cleared yet
+  nidaqmx::SimConfig cfg;
+  cfg.savedTasks = {"Meg"};
+  SimDaqmx withSaved(cfg);
+  nidaqmx::ScopedBackend use(withSaved);
+  EXPECT_EQ(driver.read01(), 0);
+  EXPECT_EQ(driver.getTaskName(), "Meg");
+  box.answer(IDNO);
+  driver.m_sLastTaskName = "Meg";
+  EXPECT_EQ(driver.loadLastTask(), 0);  // declined to clear the active task
+  EXPECT_EQ(box.last(), CString("Stop and clean the active task?"));
+  box.answer(IDYES);
+  EXPECT_EQ(driver.loadLastTask(), 1);
+  EXPECT_EQ(withSaved.openTasks(), 1);
+  EXPECT_EQ(driver.m_sTaskName, "Meg");
+  driver.stopCheckCleanTask();
+  driver.m_sLastTaskName = "Unknown";
+  EXPECT_EQ(driver.loadLastTask(), 0);
+  EXPECT_EQ(driver.m_hTask, nullptr);
+  EXPECT_EQ(driver.resetDevice(), 1);
+  EXPECT_EQ(withSaved.callCount("DAQmxResetDevice"), 2u);
+  EXPECT_EQ(driver.resetDeviceB("cDAQ1Mod1"), 1);
+  EXPECT_EQ(withSaved.callCount("DAQmxSelfTestDevice"), 1u);
 }
