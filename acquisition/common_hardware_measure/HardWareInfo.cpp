@@ -2,6 +2,8 @@
 // channels.
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
+#include "acquisition/common_hardware_measure/DlgHdwrChnlGeomManager.h"
+
 #include <new>
 
 // Holds the extra geometries built by one resetChnGeomTsrex; copies of the record share it.
@@ -250,18 +252,39 @@ namespace {
 void* g_pDigitizer = nullptr;
 }
 
-CHardWareInfoqv::~CHardWareInfoqv() = default;
+CHardWareInfoqv::~CHardWareInfoqv() {
+  if (m_pDlgSnsManager) {
+    m_pDlgSnsManager->DestroyWindow();
+    delete m_pDlgSnsManager;
+    m_pDlgSnsManager = nullptr;
+  }
+}
 
 int CHardWareInfoqv::setup(CWnd* parent, CDialog* owner) {
-  (void)parent;
   (void)owner;
-  return 0;
+  CDlgHdwrChnlGeomManager dlg(parent);
+  dlg.m_pParent = parent;
+  dlg.setHardware(this);
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }
 
 int CHardWareInfoqv::showDlgSnsManager(CWnd* parent, CDialog* owner) {
-  (void)parent;
   (void)owner;
-  return 0;
+  if (!m_pDlgSnsManager) {
+    auto* dlg = new (std::nothrow) CDlgHdwrChnlGeomManager(parent);
+    if (!dlg) return 0;
+    dlg->setHardware(this);
+    if (!dlg->Create(CDlgHdwrChnlGeomManager::IDD, parent)) {
+      delete dlg;
+      return 0;
+    }
+    m_pDlgSnsManager = dlg;
+  }
+  m_pDlgSnsManager->setHardware(this);
+  if (parent) m_pDlgSnsManager->m_pParent = parent;
+  m_pDlgSnsManager->ShowWindow(SW_SHOW);
+  m_pDlgSnsManager->refresh();
+  return 1;
 }
 
 int CHardWareInfoqv::setDigitizer(void* digitizer) {

@@ -31,6 +31,10 @@ int64_t timeNow();
 // The time stamp of a log file name: year, month, day, hour, minute, second and millisecond,
 // zero-padded ("20240305090712042"), so that names sort by time and never run together.
 CString logStamp(const LogLocalTime& t);
+// The file name without a trailing ".doc" (in any case).
+CString stripDocExtension(const CString& fileName);
+// The date header of a log file: "\n***Quillon log file***\n Date:y, m, d; h: m: s.\n".
+CString dateHeader(const LogLocalTime& t);
 // The name stem of a log file: folder (a separator is put in when it has none at its end),
 // file name without ".doc", and the stamp; the caller adds a serial number and ".doc".
 CString logPathStem(const CString& folder, const CString& fileName, const LogLocalTime& t);

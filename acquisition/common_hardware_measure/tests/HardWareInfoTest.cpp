@@ -1,13 +1,16 @@
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
+#include "acquisition/common_hardware_measure/DlgHdwrChnlGeomManager.h"
 #include "afx/Archive.h"
 #include "afx/File.h"
 
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "data/HardWareInfoFixture.inc"
@@ -305,6 +308,125 @@ TEST(HardWareInfoArchive, CountsAndBlockSizesBeyondTheDataAreRefused) {
     EXPECT_EQ(loadFrom(bytes, list), 0);
     EXPECT_EQ(boxes.last(), CString("The opened file is not EEG electrodes file or corrupted!"));
     freeList(list);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The manager's template comes with the manager dialog itself; until it is registered the
+// dialog tests have nothing to open.
+bool managerTemplateRegistered() {
+  for (const auto& entry : afxui::registeredDialogTemplates())
+    if (entry.second->id == CDlgHdwrChnlGeomManager::IDD) return true;
+  return false;
+}
+
+#define REQUIRE_MANAGER_TEMPLATE() \
+  if (!managerTemplateRegistered()) GTEST_SKIP() << "the manager dialog's template is not registered"
+
+TEST(HardWareInfoDialogs, ModalManagerGivesOneForOkAndZeroOtherwise) {
+  REQUIRE_MANAGER_TEMPLATE();
+  TestDevice d;
+  d.selectChnGeom2Link(-1);
+  // "Exit" is the OK button; Escape cancels.
+  for (bool exit : {true, false}) {
+    SCOPED_TRACE(exit);
+    testsupport::DialogScript script;
+    script.then([exit](CDialog& dlg) {
+      if (exit)
+        testsupport::clickButton(dlg, IDOK);
+      else
+        testsupport::pressKey(dlg, 0, VK_ESCAPE);
+    });
+    EXPECT_EQ(d.setup(nullptr, nullptr), exit ? 1 : 0);
+    EXPECT_EQ(script.runs(), 1);
+    EXPECT_EQ(script.unfinished(), 0);
+  }
+}
+
+TEST(HardWareInfoDialogs, ModelessManagerIsMadeOnceAndKeptUntilTheRecordGoes) {
+  REQUIRE_MANAGER_TEMPLATE();
+  auto d = std::make_unique<TestDevice>();
+  d->selectChnGeom2Link(-1);
+  ASSERT_EQ(d->showDlgSnsManager(nullptr, nullptr), 1);
+  CDlgHdwrChnlGeomManager* first = d->m_pDlgSnsManager;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  first->ShowWindow(SW_HIDE);
+  ASSERT_EQ(d->showDlgSnsManager(nullptr, nullptr), 1);
+  EXPECT_EQ(d->m_pDlgSnsManager, first);
+  EXPECT_TRUE(first->IsWindowVisible());
+  // A copy starts without a dialog; destroying the record closes its own (sanitizers check).
+  TestDevice copy(*d);
+  EXPECT_EQ(copy.m_pDlgSnsManager, nullptr);
+  d.reset();
+}
+
+TEST(HardWareInfoDialogs, DigitiserPointerIsKeptForTheProcess) {
+  int facade = 0;
+  EXPECT_EQ(CHardWareInfoqv::setDigitizer(&facade), 1);
+  EXPECT_EQ(CHardWareInfoqv::getDigitizer(), &facade);
+  CHardWareInfoqv::setDigitizer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each allocation of the operation refused in turn: the result says so and nothing is left
+// half made (sanitizer builds see any leak).
+TEST(HardWareInfoMemory, RefusedAllocationsGiveFailureAndLeaveNothingHalfMade) {
+  TestDevice d;
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    allocfail::FailNothrowAllocation fail(skip);
+    CAcqChnlGeomqv* g = d.makeChnGeom(CString("Fz"), 2, 0);
+    if (!fail.happened()) {
+      ASSERT_NE(g, nullptr);
+      g->clean();
+      delete g;
+      break;
+    }
+    EXPECT_EQ(g, nullptr);
+  }
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    TestDevice rebuilt;
+    bool happened = false;
+    int result = 0;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      result = rebuilt.resetChnGeomTsrex();
+      happened = fail.happened();
+    }
+    if (!happened) {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(rebuilt.m_arrTsrex.Size(), 6u);
+      break;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rebuilt.m_arrTsrex.Size(), 0u);
+  }
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    ACQ_CHNL_GEOM_LIST list;
+    bool happened = false;
+    int added = 0;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      added = d.addTsrx2chnGem(list);
+      happened = fail.happened();
+    }
+    if (!happened) {
+      EXPECT_EQ(added, 6);
+      EXPECT_EQ(list.Size(), 6u);
+      freeList(list);
+      break;
+    }
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(list.Size(), 0u);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +18,26 @@ using SteadyMs = std::chrono::milliseconds;
 
 int64_t elapsedMs(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration_cast<SteadyMs>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A receive on a thread of its own; result is -1 until it has returned.
+struct AsyncReceive {
+  explicit AsyncReceive(CAcqWinsockClientqv& client)
+      : thread([this, &client] {
+          int code = 0;
+          result = client.receiveTrigIntegerV(code);
+        }) {}
+  ~AsyncReceive() { join(); }
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+  std::atomic<int> result{-1};
+  std::thread thread;
+};
+
+void pointAt(CAcqWinsockClientqv& client, int port, int timeoutMs) {
+  client.setServer(CString("127.0.0.1"), port);
+  client.setReceiveTimeoutMs(timeoutMs);
 }
 
 // Receives until a code comes or `tries` receives have passed.
@@ -32,8 +53,7 @@ TEST(AcqWinsockClient, CodesArriveInOrderWhateverTheSegmentation) {
     SCOPED_TRACE(segment);
     TrigServer server;
     CAcqWinsockClientqv client;
-    client.setServer(CString("127.0.0.1"), server.port());
-    client.setReceiveTimeoutMs(100);
+    pointAt(client, server.port(), 100);
     std::thread peer([&] {
       ASSERT_TRUE(server.accept());
       server.sendCodes(codes, segment, segment < 4 ? 500 : 0);
@@ -50,38 +70,27 @@ TEST(AcqWinsockClient, CodesArriveInOrderWhateverTheSegmentation) {
 TEST(AcqWinsockClient, ReceiveEndsAtTheTimeOutOnTheVirtualClock) {
   TrigServer server;
   CAcqWinsockClientqv client;
-  client.setServer(CString("127.0.0.1"), server.port());
-  client.setReceiveTimeoutMs(300);
+  pointAt(client, server.port(), 300);
   afx::VirtualClock clock;
   afx::ScopedClock use(clock);
   const uint64_t start = clock.nowUs();
-  int result = -1;
-  std::thread receiver([&] {
-    int code = 0;
-    result = client.receiveTrigIntegerV(code);
-  });
+  AsyncReceive receive(client);
   ASSERT_TRUE(server.accept());
   // Nothing is sent: the receive waits until virtual time reaches its deadline.
   std::this_thread::sleep_for(SteadyMs(50));
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(receive.result.load(), -1);
   clock.advanceMs(299);
   std::this_thread::sleep_for(SteadyMs(50));
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(receive.result.load(), -1);
   clock.advanceMs(1);
-  receiver.join();
-  EXPECT_EQ(result, 0);
+  receive.join();
+  EXPECT_EQ(receive.result.load(), 0);
   EXPECT_EQ(clock.nowUs() - start, 300000u);
 }
 
 TEST(AcqWinsockClient, WithoutAServerEachReceiveSpendsItsTimeOutInsteadOfSpinning) {
-  int port = 0;
-  {
-    TrigServer gone;  // a port that was free a moment ago and now refuses connections
-    port = gone.port();
-  }
   CAcqWinsockClientqv client;
-  client.setServer(CString("127.0.0.1"), port);
-  client.setReceiveTimeoutMs(80);
+  pointAt(client, TrigServer::refusedPort(), 80);
   const auto start = std::chrono::steady_clock::now();
   int code = 0;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(client.receiveTrigIntegerV(code), 0);
@@ -94,27 +103,21 @@ TEST(AcqWinsockClient, WithoutAServerEachReceiveSpendsItsTimeOutInsteadOfSpinnin
 TEST(AcqWinsockClient, WakeReleasesAReceiveAtOnce) {
   TrigServer server;
   CAcqWinsockClientqv client;
-  client.setServer(CString("127.0.0.1"), server.port());
-  client.setReceiveTimeoutMs(30000);
+  pointAt(client, server.port(), 30000);
   const auto start = std::chrono::steady_clock::now();
-  int result = -1;
-  std::thread receiver([&] {
-    int code = 0;
-    result = client.receiveTrigIntegerV(code);
-  });
+  AsyncReceive receive(client);
   ASSERT_TRUE(server.accept());
   std::this_thread::sleep_for(SteadyMs(50));
   client.wake();
-  receiver.join();
-  EXPECT_EQ(result, 0);
+  receive.join();
+  EXPECT_EQ(receive.result.load(), 0);
   EXPECT_LT(elapsedMs(start), 5000);
 }
 
 TEST(AcqWinsockClient, AClosedConnectionIsMadeAgainAndAPartialCodeDropped) {
   TrigServer server;
   CAcqWinsockClientqv client;
-  client.setServer(CString("127.0.0.1"), server.port());
-  client.setReceiveTimeoutMs(100);
+  pointAt(client, server.port(), 100);
   std::thread peer([&] {
     ASSERT_TRUE(server.accept());
     server.sendCodes({7});

@@ -34,6 +34,11 @@ class TrigServer {
   TrigServer& operator=(const TrigServer&) = delete;
 
   int port() const { return m_port; }
+  // A loopback port that was free a moment ago and now refuses connections.
+  static int refusedPort() {
+    TrigServer gone;
+    return gone.port();
+  }
   // Waits (real time, up to timeoutMs) for the client to connect.
   bool accept(int timeoutMs = 5000) {
     pollfd p{m_listen, POLLIN, 0};
