@@ -548,7 +548,7 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
     offset += static_cast<size_t>(t->channels) * static_cast<size_t>(block);
   }
   const double scale = m_pDevice->m_dScale;
-  const int trials = data->getMEGRecordInfoqv()->trials;
+  const int trials = data->trialCount;
   std::vector<CMeAcgChannelqv*> channels(static_cast<size_t>(total));
   auto takeChannels = [&](CMeAcqTrialqv* tr) {
     for (int c = 0; c < total; ++c) channels[static_cast<size_t>(c)] = tr->getChannel(c);
@@ -556,8 +556,8 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
   takeChannels(trial);
   INT64 pos = 0, published = 0;
   int index = 0;
+  bool failed = false, endedEarly = false;
   while (!m_nStop.load()) {
-    bool failed = false;
     for (size_t k = 0; k < m_arrTask.size() && !failed; ++k) {
       NiTaskInfo* t = m_arrTask[k];
       if (!t->task || t->channels <= 0) continue;
@@ -565,13 +565,14 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
       const int32 status = DAQmxReadAnalogF64(t->task, block, timeout, DAQmx_Val_GroupByChannel, &buffer[offsets[k]],
                                               static_cast<uInt32>(t->channels * block), &read, nullptr);
       if (status < 0 || read != block) {
+        if (m_nStop.load()) break;  // a stop while the read waited is no failure
         CString text("NI reading stopped: ");
         text += CString(Single::daqmxErrorText(status < 0 ? status : nidaqmx::kTimeout).c_str());
         postError(text);
         failed = true;
       }
     }
-    if (failed) break;
+    if (failed || m_nStop.load()) break;
     for (int32 j = 0; j < block && !m_nStop.load(); ++j) {
       size_t k = 0, first = 0;
       for (int c = 0; c < total; ++c) {
@@ -595,7 +596,10 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
       }
       trial = data->switchTrl4Record(index, 0);
       if (!trial) {
+        // The next trial was not ready: the dataset says why.
+        endedEarly = true;
         m_nStop = 1;
+        postError(CString("NI recording stopped early: ") + data->getRecordStopText());
         break;
       }
       takeChannels(trial);
@@ -607,10 +611,14 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
   if (record) {
     int running = kAcqRecording;
     data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
+    // The recorder's queued saves end before the triggers change the dataset.
     data->joinRecorder();
     data->setAcqStimTrig2Data(m_pStimTrig);
-    if (data->saveAllTrials() == 1 && data->saveDataset4Record() == 1)
-      data->acqStatus.store(kAcqSaved, std::memory_order_release);
+    const int saved = data->saveAllTrials();
+    const int indexed = saved == 1 ? data->saveDataset4Record() : 0;
+    // A run that stopped early stays marked so, whatever the save did.
+    if (failed || endedEarly) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
+    else if (saved == 1 && indexed == 1) data->acqStatus.store(kAcqSaved, std::memory_order_release);
   } else {
     data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
   }
@@ -618,5 +626,5 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
   for (NiTaskInfo* t : m_arrTask)
     if (t->task) stopWaitClear(*t, false);
   m_nTotalChannels = 0;
-  return 1;
+  return failed ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeNicDaq9171Driver.h"
+#include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
 #include "nidaqmx/SimDaqmx.h"
 #include "testsupport/TestSupport.h"
 
@@ -19,6 +20,7 @@ using testsupport::clickButton;
 using testsupport::itemsOf;
 using testsupport::textOf;
 using testsupport::typeInto;
+using nidev_testing::utf8;
 
 const char* const kRefused = "Monitoring/Recording in progress..., No change!";
 
@@ -37,12 +39,6 @@ struct DlgRig {
   CMeNicDaq9171Driverqv driver;
   CDlgNiSetupqv* dlg = nullptr;
 };
-
-std::vector<std::string> utf8(const std::vector<CString>& v) {
-  std::vector<std::string> out;
-  for (const CString& s : v) out.push_back(s.toUtf8());
-  return out;
-}
 
 }  // namespace
 

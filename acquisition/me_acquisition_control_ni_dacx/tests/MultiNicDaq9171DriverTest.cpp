@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/me_acquisition_control_ni_dacx/DlgNiSetup.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
@@ -21,6 +22,7 @@
 #include "afx/Clock.h"
 #include "nidaqmx/NiSysCfg.h"
 #include "nidaqmx/SimDaqmx.h"
+#include "testsupport/TestSupport.h"
 
 using MessageRecorder = testsupport::MessageBoxRecorder;
 using nidev_testing::textsOf;
@@ -261,7 +263,7 @@ TEST_F(MultiFixture, FailedReadEndsTheReadingWithoutStoringIt) {
   runToEnd(clock, [&] { result = driver.s0ReadNi32SC1(); }, [&](int step, const std::atomic<bool>& done) {
     waitFor([&] { return data.getAcqPosition().total >= 50 * (step + 1); }, done);
   });
-  EXPECT_EQ(result, 1);
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(data.getAcqPosition().total, 50);
   const double* wave = data.trials[0]->getChannel(0)->getDataWave();
   EXPECT_EQ(wave[49], device->m_dScale * nidaqmx::SimDaqmx::signal(0, 49));
@@ -286,4 +288,77 @@ TEST(MultiNicDaq9171DriverSysCfg, ProbeReleasesEveryHandle) {
   nisyscfg::setStubConfig(nisyscfg::StubConfig{});
   int status = 0;
   EXPECT_EQ(driver.checkCfgStatusDscrip(nullptr, &status), 0);
+}
+
+TEST_F(MultiFixture, RecordingOfThreeTrialsIsSaved) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(driver.detectDevice(), 1);
+  CMeDeviceNI9205qv* device = driver.getDevice(1);
+  device->selectChnGeom2Link(11);
+  driver.m_dSampleRate = 1000.0;
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(11), 1);
+  CMeAcqDataqv data;
+  data.recordFolder = CString(dir.path().c_str());
+  data.dataSetName = "rec";
+  ASSERT_EQ(device->acgSns2chnl(&data, 3, 100, 1), 1);
+  driver.m_pAcqData = &data;
+  int result = -1;
+  runToEnd(clock, [&] { result = driver.s0ReadNi32SC1(); }, [&](int step, const std::atomic<bool>& done) {
+    waitFor([&] { return data.getAcqPosition().total >= std::min(50 * (step + 1), 300); }, done);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(data.acqStatus.load(), kAcqSaved);
+  EXPECT_EQ(data.getAcqPosition().total, 300);
+  ASSERT_EQ(data.trialPaths.GetSize(), 3);
+  EXPECT_EQ(sim.openTasks(), 0);
+  // Each trial holds its own stretch of the stream, read back from its file.
+  const double scale = device->m_dScale;
+  for (int k = 0; k < 3; ++k) {
+    CMeAcqTrialqv* t = data.getTrialRecord(k, 0);
+    ASSERT_NE(t, nullptr) << k;
+    for (int c : {0, 31})
+      for (int s : {0, 99})
+        EXPECT_EQ(t->getChannel(c)->getDataWave()[s], scale * nidaqmx::SimDaqmx::signal(c, 100 * k + s)) << k;
+  }
+}
+
+TEST(MultiNicDaq9171DriverLists, RatesDevicesAndPins) {
+  nidaqmx::SimDaqmx sim;
+  nidaqmx::ScopedBackend useSim{sim};
+  testsupport::MessageBoxRecorder boxes;
+  // The setup dialog's three lists serve as the host's combo boxes.
+  CDlgNiSetupqv lists;
+  ASSERT_TRUE(lists.Create(CDlgNiSetupqv::IDD));
+  CMultiNicDaq9171Driverqv driver;
+  using D = CDlgNiSetupqv;
+  EXPECT_EQ(driver.setupSampRate(lists.m_cmbRate), 0);  // no device record
+  EXPECT_EQ(driver.updateDeviceLIst(lists.m_cmbDevice), 0);
+  EXPECT_EQ(nidev_testing::utf8(testsupport::itemsOf(lists, D::kIdDevice)), std::vector<std::string>{"No device?!"});
+  EXPECT_EQ(driver.updatePin2ChnlList(lists.m_cmbPin), 0);
+  EXPECT_EQ(nidev_testing::utf8(testsupport::itemsOf(lists, D::kIdPin)), std::vector<std::string>{"No Task?!"});
+
+  driver.getDevice(1)->m_nLinkType = 12;
+  driver.m_nRateIndex = 12;  // shown and used as the last entry
+  EXPECT_EQ(driver.setupSampRate(lists.m_cmbRate), 1);
+  EXPECT_EQ(testsupport::itemsOf(lists, D::kIdRate).front(), CString("8930"));
+  EXPECT_EQ(testsupport::selectionOf(lists, D::kIdRate), 9);
+  EXPECT_EQ(driver.m_dSampleRate, 1.0);
+  lists.m_cmbRate.SetCurSel(3);
+  EXPECT_EQ(driver.getSampRate(lists.m_cmbRate), 4460.0);
+  EXPECT_EQ(driver.m_dSamplePeriod, 1.0 / 4460.0);
+
+  ASSERT_EQ(driver.detectDevice(), 1);
+  driver.m_nSelectDevice = 5;  // clamped to the list
+  EXPECT_EQ(driver.updateDeviceLIst(lists.m_cmbDevice), 1);
+  EXPECT_EQ(nidev_testing::utf8(testsupport::itemsOf(lists, D::kIdDevice)),
+            (std::vector<std::string>{"cDAQ1", "cDAQ1Mod1"}));
+  EXPECT_EQ(testsupport::selectionOf(lists, D::kIdDevice), 1);
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(12), 1);
+  // The first call finds the pin list empty and fills it; the next one lists it.
+  EXPECT_EQ(driver.updatePin2ChnlList(lists.m_cmbPin), 0);
+  EXPECT_EQ(driver.updatePin2ChnlList(lists.m_cmbPin), 1);
+  const std::vector<CString> pins = testsupport::itemsOf(lists, D::kIdPin);
+  ASSERT_EQ(pins.size(), 16u);
+  EXPECT_EQ(pins[8], CString("cDAQ1Mod1/ai16"));
+  lists.DestroyWindow();
 }

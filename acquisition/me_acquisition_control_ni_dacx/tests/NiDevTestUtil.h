@@ -15,9 +15,12 @@
 namespace nidev_testing {
 
 // The texts a recorder kept, as UTF-8.
-inline std::vector<std::string> textsOf(const testsupport::MessageBoxRecorder& r) {
+inline std::vector<std::string> utf8(const std::vector<CString>& v);
+inline std::vector<std::string> textsOf(const testsupport::MessageBoxRecorder& r) { return utf8(r.texts()); }
+
+inline std::vector<std::string> utf8(const std::vector<CString>& v) {
   std::vector<std::string> out;
-  for (const CString& t : r.texts()) out.push_back(t.toUtf8());
+  for (const CString& s : v) out.push_back(s.toUtf8());
   return out;
 }
 
