@@ -111,6 +111,8 @@ class CMultiNicDaq9171Driver : public CAcqDriverqv {
 class CMultiNicDaq9171Driver02FindHdwr : public CMultiNicDaq9171Driver {
  public:
   int detectDevice();
+  // One task per NI 9205 module found, on that module's channels (-1: the device record's
+  // link type); 1 when at least one task was built.
   int creatTask4PinChnlTimeClock(int linkType);
   int checkDaqLinkChnl();
 };
@@ -128,7 +130,8 @@ class CMultiNicDaq9171Driver03Setup : public CMultiNicDaq9171Driver02FindHdwr {
 class CMultiNicDaq9171Driver06Record : public CMultiNicDaq9171Driver03Setup {
  public:
   // Reads every task into the current trial on the caller's thread until the stop flag is
-  // set or the recording ends; 0 without tasks or when no task could be started.
+  // set or the recording ends; 0 without tasks, when no task could be started or when a read
+  // failed (the reading then ends, its text in the error box).
   int s0ReadNi32SC1();
   int findSetStimTrigTrlData(int trialIndex, CMeAcqTrialqv* trial, int firstChannel);
 };
