@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "acquisition/me_acquisition_control_ni_dacx/DlgNiSetup.h"
@@ -44,14 +45,20 @@ bool logHas(const nidaqmx::SimDaqmx& sim, const std::string& needle) {
   return false;
 }
 
-struct MultiFixture : ::testing::Test {
-  explicit MultiFixture(nidaqmx::SimConfig config = {}) : sim(std::move(config)) {}
-  afx::VirtualClock clock;
+// The driver on the simulator, on a clock of the test's kind.
+template <class ClockT>
+struct MultiRig {
+  explicit MultiRig(nidaqmx::SimConfig config = {}) : sim(std::move(config)) {}
+  ClockT clock;
   afx::ScopedClock useClock{clock};
   nidaqmx::SimDaqmx sim;
   nidaqmx::ScopedBackend useSim{sim};
   MessageRecorder boxes;
   CMultiNicDaq9171Driverqv driver;
+};
+
+struct MultiFixture : ::testing::Test, MultiRig<afx::VirtualClock> {
+  explicit MultiFixture(nidaqmx::SimConfig config = {}) : MultiRig(std::move(config)) {}
 };
 
 // Runs `body` on a thread and moves the virtual time on in 50 ms steps until it has returned;
@@ -170,12 +177,8 @@ TEST_F(MultiFixture, OutputTasksOnDev1WhateverWasFound) {
 }
 
 TEST(MultiNicDaq9171DriverStop, AsksEachSecondWhileTheTaskIsBusy) {
-  nidev_testing::JumpClock clock;
-  afx::ScopedClock useClock{clock};
-  nidaqmx::SimDaqmx sim;
-  nidaqmx::ScopedBackend useSim{sim};
-  MessageRecorder boxes;
-  CMultiNicDaq9171Driverqv driver;
+  MultiRig<nidev_testing::JumpClock> rig;
+  auto [clock, sim, boxes, driver] = std::tie(rig.clock, rig.sim, rig.boxes, rig.driver);
   ASSERT_EQ(driver.detectDevice(), 1);
   ASSERT_EQ(driver.creatTask4PinChnlTimeClock(11), 1);
   const std::string name = driver.m_arrTask[0]->name;
