@@ -193,6 +193,11 @@ TEST(MeDeviceNI9205, CleanEmptiesEverySet) {
     EXPECT_EQ(d.getLinkSet(link)->Capacity(), 0u);
   }
   EXPECT_EQ(d.getLinkSet(21), nullptr);
+  // Selecting an emptied set gives empty ranges, never negative counts.
+  EXPECT_EQ(d.selectChnGeom2Link(9), 0);
+  EXPECT_EQ(d.m_rangeSns.nCount, 0);
+  EXPECT_EQ(d.m_rangeTsrex.nCount, 0);
+  EXPECT_EQ(d.m_nCurGeom, -1);
 }
 
 TEST(MeDeviceNI9205, DatasetNeedsASelectedLayout) {
