@@ -380,27 +380,23 @@ double CMeNicDaq9171Driver03Setup::getSampRate(CComboBox& combo) {
   return m_dSampleRate;
 }
 
-int CMeNicDaq9171Driver03Setup::updateDeviceLIst(CComboBox& combo) {
+namespace {
+// Fills the list with the names, or with `emptyText` when there are none; selects the first.
+int fillNameList(CComboBox& combo, const CStringArray& names, const char* emptyText) {
   combo.ResetContent();
-  if (m_arrDeviceType.GetSize() == 0) {
-    combo.AddString(CString("No device?!"));
-    combo.SetCurSel(0);
-    return 0;
-  }
-  for (INT_PTR i = 0; i < m_arrDeviceType.GetSize(); ++i) combo.AddString(m_arrDeviceType[i]);
+  const bool empty = names.GetSize() == 0;
+  if (empty) combo.AddString(CString(emptyText));
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) combo.AddString(names[i]);
   combo.SetCurSel(0);
-  return 1;
+  return empty ? 0 : 1;
+}
+}  // namespace
+
+int CMeNicDaq9171Driver03Setup::updateDeviceLIst(CComboBox& combo) {
+  return fillNameList(combo, m_arrDeviceType, "No device?!");
 }
 
 int CMeNicDaq9171Driver03Setup::updatePin2ChnlList(CComboBox& combo) {
-  combo.ResetContent();
   if (m_arrPin2Chnl.GetSize() == 0 || m_arrPin2Chnl.GetSize() != m_nChnlsInTask) checkDaqLinkChnl();
-  if (m_arrPin2Chnl.GetSize() == 0) {
-    combo.AddString(CString("No pin to channel?!"));
-    combo.SetCurSel(0);
-    return 0;
-  }
-  for (INT_PTR i = 0; i < m_arrPin2Chnl.GetSize(); ++i) combo.AddString(m_arrPin2Chnl[i]);
-  combo.SetCurSel(0);
-  return 1;
+  return fillNameList(combo, m_arrPin2Chnl, "No pin to channel?!");
 }

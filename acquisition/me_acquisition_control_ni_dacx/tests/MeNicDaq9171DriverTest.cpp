@@ -524,3 +524,34 @@ TEST_F(NiDriver, ErrorCheckAndSavedTasks) {
   EXPECT_EQ(driver.resetDeviceB("cDAQ1Mod1"), 1);
   EXPECT_EQ(withSaved.callCount("DAQmxSelfTestDevice"), 1u);
 }
+
+TEST_F(NiDriver, DeviceAndPinLists) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), CString("p").GetString(), WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 150, 80), &parent, 100));
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString s;
+      combo.GetLBText(i, s);
+      out.push_back(s.toUtf8());
+    }
+    return out;
+  };
+  EXPECT_EQ(driver.updateDeviceLIst(combo), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{"No device?!"});
+  EXPECT_EQ(driver.updatePin2ChnlList(combo), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{"No pin to channel?!"});
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  ASSERT_EQ(driver.detectDevice(), 1);
+  EXPECT_EQ(driver.updateDeviceLIst(combo), 1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"cDAQ-9171", "NI 9205 (DSUB)"}));
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(12), 1);
+  EXPECT_EQ(driver.updatePin2ChnlList(combo), 1);
+  const auto pins = shown();
+  ASSERT_EQ(pins.size(), 16u);
+  EXPECT_EQ(pins[7], "cDAQ1Mod1/ai7");
+  EXPECT_EQ(pins[8], "cDAQ1Mod1/ai16");
+  EXPECT_EQ(combo.GetCurSel(), 0);
+}
