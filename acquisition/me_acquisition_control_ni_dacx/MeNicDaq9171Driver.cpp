@@ -30,8 +30,7 @@ CString toCString(const std::string& s) { return CString(s.c_str()); }
 CMeNicDaq9171Driver::CMeNicDaq9171Driver() { m_sPort2Device = CString("NI9205->Daq9171"); }
 
 CMeNicDaq9171Driver::~CMeNicDaq9171Driver() {
-  m_nStop.store(1, std::memory_order_release);
-  if (m_threadReader.joinable()) m_threadReader.join();
+  stopJoinReader();
   if (m_hTask) stopCleanTask(0);
   delete m_pDevice;
 }
@@ -194,6 +193,13 @@ void CMeNicDaq9171Driver::noteReaderError(const std::string& text) {
 void CMeNicDaq9171Driver::clearReaderError() {
   std::lock_guard lock(m_lockReaderError);
   m_sReaderError.clear();
+}
+
+void CMeNicDaq9171Driver::stopJoinReader() {
+  if (!m_threadReader.joinable()) return;
+  m_nStop.store(1, std::memory_order_release);
+  if (m_bReaderRunning.load(std::memory_order_acquire) && m_hTask) DAQmxStopTask(m_hTask);
+  m_threadReader.join();
 }
 
 void CMeNicDaq9171Driver::joinEndedReader() {

@@ -555,3 +555,24 @@ TEST_F(NiDriver, DeviceAndPinLists) {
   EXPECT_EQ(pins[8], "cDAQ1Mod1/ai16");
   EXPECT_EQ(combo.GetCurSel(), 0);
 }
+
+// A driver destroyed while it monitors ends its reader at once, on the frozen virtual clock
+// too, and leaves no task behind.
+TEST_F(NiDriver, DestroyedWhileMonitoringEndsTheReader) {
+  SimDaqmx own;
+  nidaqmx::ScopedBackend use(own);
+  CMeAcqDataqv run;
+  {
+    CMeNicDaq9171Driverqv d;
+    CHdwrConfigqv cfg;
+    cfg.m_nHardwareType = 11;
+    ASSERT_EQ(d._01findConnectHdwr(&cfg, &run), 1);
+    ASSERT_GT(d._03makeAcgSns(), 0);
+    run.recordInfo.samplesPerTrial = 250;
+    ASSERT_GT(d._09CheckInitTrlChn(&run, 0), 0);
+    ASSERT_EQ(d.AcqStart(&run, nullptr), 1);
+    ASSERT_TRUE(clock.waitForSleepers(1));
+  }
+  EXPECT_EQ(own.openTasks(), 0);
+  EXPECT_EQ(run.acqStatus.load(), kAcqMonitEnded);
+}
