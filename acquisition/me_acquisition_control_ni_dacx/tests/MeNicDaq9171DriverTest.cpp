@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
+#include "acquisition/me_acquisition_control_ni_dacx/DlgNiSetup.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -575,4 +578,62 @@ TEST_F(NiDriver, DestroyedWhileMonitoringEndsTheReader) {
   }
   EXPECT_EQ(own.openTasks(), 0);
   EXPECT_EQ(run.acqStatus.load(), kAcqMonitEnded);
+}
+
+namespace {
+// Holds every trial save until released: the recorder falls behind the reader.
+struct HeldSaves {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool released = false;
+  static int hook(int, void* self) {
+    auto* h = static_cast<HeldSaves*>(self);
+    std::unique_lock lock(h->mutex);
+    h->cv.wait_for(lock, std::chrono::seconds(20), [h] { return h->released; });
+    return 1;
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex);
+      released = true;
+    }
+    cv.notify_all();
+  }
+};
+}  // namespace
+
+// The next trial is not ready when the reader reaches it: the recording ends with a message
+// and stays marked as ended early, with the trials that were written.
+TEST_F(NiDriver, RecordingWhoseNextTrialIsNotReadyEndsWithAMessage) {
+  HeldSaves held;
+  data.setTrialSaveHook(&HeldSaves::hook, &held);
+  prepare(9, 7, 1, 13, 20);  // 250 Hz, a trial per block
+  start();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (driver.lastReaderError().empty() && std::chrono::steady_clock::now() < until) {
+    clock.advanceMs(52);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  held.release();
+  finish();
+  EXPECT_EQ(driver.lastReaderError().rfind("NI recording stopped early: ", 0), 0u) << driver.lastReaderError();
+  EXPECT_EQ(data.acqStatus.load(), kAcqRecordEndedEarly);
+  EXPECT_EQ(data.getRecordStopCause(), kAcqStopNextNotReady);
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqRecordEnded);
+  EXPECT_EQ(sim.openTasks(), 0);
+}
+
+// Opening the setup dialog with a configuration of another layout rebuilds the task for it.
+TEST_F(NiDriver, SetupDialogFollowsTheConfiguredLayout) {
+  config.m_nHardwareType = 12;
+  ASSERT_EQ(driver.showDlgNiDaqSetting(&config, &data), 1) << ::testing::PrintToString(texts(box));
+  ASSERT_NE(driver.m_pDlgSetup, nullptr);
+  EXPECT_TRUE(driver.m_pDlgSetup->IsWindowVisible());
+  EXPECT_EQ(driver.m_pDevice->m_nLinkType, 12);
+  EXPECT_EQ(driver.m_sTaskKind, "NiAiPair4Diff16");
+  EXPECT_EQ(driver.m_arrPin2Chnl.GetSize(), 16);
+  CDlgNiSetupqv* first = driver.m_pDlgSetup;
+  EXPECT_EQ(driver.showDlgNiDaqSetting(&config, &data), 1);
+  EXPECT_EQ(driver.m_pDlgSetup, first);  // created once
+  EXPECT_EQ(sim.callCount("DAQmxCreateTask"), 1u);  // same layout: the task stays
 }
