@@ -113,7 +113,7 @@ void CDlgNiSetupqv::OnChangeSampsPerRead() {
 }
 
 void CDlgNiSetupqv::OnSelchangeRate() {
-  if (m_pDriver) m_pDriver->getSampRate(m_cmbRate);
+  if (m_pDriver && !m_bRefreshing) m_pDriver->getSampRate(m_cmbRate);
 }
 
 bool CDlgNiSetupqv::takeFieldsUnlessAcquiring() {

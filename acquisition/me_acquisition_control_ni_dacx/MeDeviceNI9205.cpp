@@ -1,6 +1,7 @@
 // The NI device record: the twelve layouts, their selection and the dataset set-up.
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -223,7 +224,8 @@ int CMeDeviceNI9205::selectChnGeom2Link(DEVICE_LINK_TYPE linkType) {
   if (i < 0) return 0;
   ACQ_CHNL_GEOM_LIST* set = slot(i);
   const int n = static_cast<int>(set->Size());
-  const int e = static_cast<int>(m_arrTsrex.Size());
+  // A set emptied by cleanNiGeom has no extra geometries either: no range goes negative.
+  const int e = std::min(static_cast<int>(m_arrTsrex.Size()), n);
   m_sSystemName = kLayouts[i].systemName;
   m_pChnlGeom = set;
   m_nCurGeom = n - 1;

@@ -30,8 +30,7 @@ CString toCString(const std::string& s) { return CString(s.c_str()); }
 CMeNicDaq9171Driver::CMeNicDaq9171Driver() { m_sPort2Device = CString("NI9205->Daq9171"); }
 
 CMeNicDaq9171Driver::~CMeNicDaq9171Driver() {
-  m_nStop.store(1, std::memory_order_release);
-  if (m_threadReader.joinable()) m_threadReader.join();
+  stopJoinReader();
   if (m_hTask) stopCleanTask(0);
   delete m_pDevice;
 }
@@ -194,6 +193,13 @@ void CMeNicDaq9171Driver::noteReaderError(const std::string& text) {
 void CMeNicDaq9171Driver::clearReaderError() {
   std::lock_guard lock(m_lockReaderError);
   m_sReaderError.clear();
+}
+
+void CMeNicDaq9171Driver::stopJoinReader() {
+  if (!m_threadReader.joinable()) return;
+  m_nStop.store(1, std::memory_order_release);
+  if (m_bReaderRunning.load(std::memory_order_acquire) && m_hTask) DAQmxStopTask(m_hTask);
+  m_threadReader.join();
 }
 
 void CMeNicDaq9171Driver::joinEndedReader() {
@@ -380,27 +386,23 @@ double CMeNicDaq9171Driver03Setup::getSampRate(CComboBox& combo) {
   return m_dSampleRate;
 }
 
-int CMeNicDaq9171Driver03Setup::updateDeviceLIst(CComboBox& combo) {
+namespace {
+// Fills the list with the names, or with `emptyText` when there are none; selects the first.
+int fillNameList(CComboBox& combo, const CStringArray& names, const char* emptyText) {
   combo.ResetContent();
-  if (m_arrDeviceType.GetSize() == 0) {
-    combo.AddString(CString("No device?!"));
-    combo.SetCurSel(0);
-    return 0;
-  }
-  for (INT_PTR i = 0; i < m_arrDeviceType.GetSize(); ++i) combo.AddString(m_arrDeviceType[i]);
+  const bool empty = names.GetSize() == 0;
+  if (empty) combo.AddString(CString(emptyText));
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) combo.AddString(names[i]);
   combo.SetCurSel(0);
-  return 1;
+  return empty ? 0 : 1;
+}
+}  // namespace
+
+int CMeNicDaq9171Driver03Setup::updateDeviceLIst(CComboBox& combo) {
+  return fillNameList(combo, m_arrDeviceType, "No device?!");
 }
 
 int CMeNicDaq9171Driver03Setup::updatePin2ChnlList(CComboBox& combo) {
-  combo.ResetContent();
   if (m_arrPin2Chnl.GetSize() == 0 || m_arrPin2Chnl.GetSize() != m_nChnlsInTask) checkDaqLinkChnl();
-  if (m_arrPin2Chnl.GetSize() == 0) {
-    combo.AddString(CString("No pin to channel?!"));
-    combo.SetCurSel(0);
-    return 0;
-  }
-  for (INT_PTR i = 0; i < m_arrPin2Chnl.GetSize(); ++i) combo.AddString(m_arrPin2Chnl[i]);
-  combo.SetCurSel(0);
-  return 1;
+  return fillNameList(combo, m_arrPin2Chnl, "No pin to channel?!");
 }

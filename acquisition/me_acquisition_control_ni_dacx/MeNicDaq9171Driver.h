@@ -130,6 +130,9 @@ class CMeNicDaq9171Driver : public CAcqDriverqv {
   void splitNames(const char* list, std::vector<std::string>& out);
   // Joins a reader thread that has ended.
   void joinEndedReader();
+  // Ends a running reader: its stop flag, then a stop of the task, which ends a waiting read
+  // at once; joins it.
+  void stopJoinReader();
   // Posts `text` to the error box and keeps it as the last reader error.
   void noteReaderError(const std::string& text);
   void clearReaderError();

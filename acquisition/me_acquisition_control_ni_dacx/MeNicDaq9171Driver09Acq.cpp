@@ -173,6 +173,8 @@ int CMeNicDaq9171Driver09File::saveChnlDataStd() {
 // CMeNicDaq9171Driverqv
 
 CMeNicDaq9171Driverqv::~CMeNicDaq9171Driverqv() {
+  // The reader ends before any part of the driver goes.
+  stopJoinReader();
   if (m_pDlgSetup) {
     m_pDlgSetup->DestroyWindow();
     delete m_pDlgSetup;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,7 @@ struct SimDaqmx::Task {
 
 struct SimDaqmx::State {
   mutable std::mutex mutex;
+  std::condition_variable changed;  // a task stopped or cleared
   SimConfig config;
   bool noDevice = false;
   uInt64 overflowAt = UINT64_MAX;
@@ -423,6 +425,7 @@ int32 SimDaqmx::stopTask(TaskHandle task) {
   const auto it = m_state->tasks.find(taskId(task));
   if (it == m_state->tasks.end()) return fail(m_state->lastError, "DAQmxStopTask", kInvalidTask, "no task");
   it->second->running = false;
+  m_state->changed.notify_all();
   return kOk;
 }
 
@@ -443,6 +446,7 @@ int32 SimDaqmx::isTaskDone(TaskHandle task, bool32* isTaskDone) {
 int32 SimDaqmx::clearTask(TaskHandle task) {
   SIM_ENTER("DAQmxClearTask", handleArg(task));
   if (m_state->tasks.erase(taskId(task)) == 0) return fail(m_state->lastError, "DAQmxClearTask", kInvalidTask, "no task");
+  m_state->changed.notify_all();
   return kOk;
 }
 
@@ -483,15 +487,17 @@ int32 SimDaqmx::readAnalogF64(TaskHandle task, int32 numSampsPerChan, float64 ti
   if (t->timed && t->sampleMode == DAQmx_Val_FiniteSamps && t->readPos + want > t->sampsPerChan)
     return fail(m_state->lastError, "DAQmxReadAnalogF64", kTimeout, "past the end of a finite acquisition");
 
-  // Wait, without the lock, for the samples or the time-out.
+  // Wait for the samples or the time-out; a stop or clear of the task from another thread
+  // ends the wait at once, as it aborts a blocked read of the library.
   const uint64_t startUs = afx::clock().nowUs();
   const uint64_t endUs = timeout < 0 ? UINT64_MAX : startUs + static_cast<uint64_t>(std::llround(timeout * 1e6));
-  while (t->timed && available(*t) < t->readPos + want) {
-    const uint64_t wake = std::min(readyUs(*t, t->readPos + want), endUs);
-    if (afx::clock().nowUs() >= endUs) break;
-    lock.unlock();
-    afx::clock().sleepUntilUs(wake);
-    lock.lock();
+  const uInt64 need = t->readPos + want;
+  if (t->timed && available(*t) < need && afx::clock().nowUs() < endUs) {
+    const uint64_t wake = std::min(readyUs(*t, need), endUs);
+    afx::clock().waitUntil(lock, m_state->changed, wake, [&] {
+      const Task* now = find();
+      return !now || !now->running;
+    });
     t = find();
     if (!t || !t->running) return fail(m_state->lastError, "DAQmxReadAnalogF64", kNotRunning, "task stopped while reading");
   }

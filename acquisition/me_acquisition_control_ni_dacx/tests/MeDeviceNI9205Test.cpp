@@ -12,23 +12,12 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
-#include "afx/MessageBox.h"
+#include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
 
 namespace {
 
-class MessageRecorder {
- public:
-  MessageRecorder()
-      : m_old(AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-          texts.push_back(text.toUtf8());
-          return IDOK;
-        })) {}
-  ~MessageRecorder() { AfxSetMessageBoxHandler(m_old); }
-  std::vector<std::string> texts;
-
- private:
-  AfxMessageBoxHandler m_old;
-};
+using MessageRecorder = testsupport::MessageBoxRecorder;
+using nidev_testing::textsOf;
 
 std::string nameOf(const CAcqChnlGeomqv* g) { return g ? g->getGeom2ChnlName().toUtf8() : std::string("<null>"); }
 
@@ -204,6 +193,11 @@ TEST(MeDeviceNI9205, CleanEmptiesEverySet) {
     EXPECT_EQ(d.getLinkSet(link)->Capacity(), 0u);
   }
   EXPECT_EQ(d.getLinkSet(21), nullptr);
+  // Selecting an emptied set gives empty ranges, never negative counts.
+  EXPECT_EQ(d.selectChnGeom2Link(9), 0);
+  EXPECT_EQ(d.m_rangeSns.nCount, 0);
+  EXPECT_EQ(d.m_rangeTsrex.nCount, 0);
+  EXPECT_EQ(d.m_nCurGeom, -1);
 }
 
 TEST(MeDeviceNI9205, DatasetNeedsASelectedLayout) {
@@ -214,12 +208,12 @@ TEST(MeDeviceNI9205, DatasetNeedsASelectedLayout) {
   EXPECT_EQ(d.acgSns2chnl(&data, 1, 100, 0), 0);
   d.removePointer2ChnlGeom();
   EXPECT_EQ(d.acgSns2chnl(&data, 1, 100, 0), 0);
-  EXPECT_EQ(box.texts, (std::vector<std::string>{"Initialize hardware sensors first!?",
+  EXPECT_EQ(textsOf(box), (std::vector<std::string>{"Initialize hardware sensors first!?",
                                                  "Initialize hardware sensors first!?"}));
-  box.texts.clear();
+  box.clear();
   d.resetChnGeom2Link();
   EXPECT_EQ(d.acgSns2chnl(nullptr, 1, 100, 0), 0);
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(textsOf(box).empty());
 }
 
 TEST(MeDeviceNI9205, MonitoringDatasetFromTheSelectedLayout) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
+#include "acquisition/me_acquisition_control_ni_dacx/DlgNiSetup.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -523,4 +526,114 @@ TEST_F(NiDriver, ErrorCheckAndSavedTasks) {
   EXPECT_EQ(withSaved.callCount("DAQmxResetDevice"), 2u);
   EXPECT_EQ(driver.resetDeviceB("cDAQ1Mod1"), 1);
   EXPECT_EQ(withSaved.callCount("DAQmxSelfTestDevice"), 1u);
+}
+
+TEST_F(NiDriver, DeviceAndPinLists) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), CString("p").GetString(), WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 150, 80), &parent, 100));
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString s;
+      combo.GetLBText(i, s);
+      out.push_back(s.toUtf8());
+    }
+    return out;
+  };
+  EXPECT_EQ(driver.updateDeviceLIst(combo), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{"No device?!"});
+  EXPECT_EQ(driver.updatePin2ChnlList(combo), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{"No pin to channel?!"});
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  ASSERT_EQ(driver.detectDevice(), 1);
+  EXPECT_EQ(driver.updateDeviceLIst(combo), 1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"cDAQ-9171", "NI 9205 (DSUB)"}));
+  ASSERT_EQ(driver.creatTask4PinChnlTimeClock(12), 1);
+  EXPECT_EQ(driver.updatePin2ChnlList(combo), 1);
+  const auto pins = shown();
+  ASSERT_EQ(pins.size(), 16u);
+  EXPECT_EQ(pins[7], "cDAQ1Mod1/ai7");
+  EXPECT_EQ(pins[8], "cDAQ1Mod1/ai16");
+  EXPECT_EQ(combo.GetCurSel(), 0);
+}
+
+// A driver destroyed while it monitors ends its reader at once, on the frozen virtual clock
+// too, and leaves no task behind.
+TEST_F(NiDriver, DestroyedWhileMonitoringEndsTheReader) {
+  SimDaqmx own;
+  nidaqmx::ScopedBackend use(own);
+  CMeAcqDataqv run;
+  {
+    CMeNicDaq9171Driverqv d;
+    CHdwrConfigqv cfg;
+    cfg.m_nHardwareType = 11;
+    ASSERT_EQ(d._01findConnectHdwr(&cfg, &run), 1);
+    ASSERT_GT(d._03makeAcgSns(), 0);
+    run.recordInfo.samplesPerTrial = 250;
+    ASSERT_GT(d._09CheckInitTrlChn(&run, 0), 0);
+    ASSERT_EQ(d.AcqStart(&run, nullptr), 1);
+    ASSERT_TRUE(clock.waitForSleepers(1));
+  }
+  EXPECT_EQ(own.openTasks(), 0);
+  EXPECT_EQ(run.acqStatus.load(), kAcqMonitEnded);
+}
+
+namespace {
+// Holds every trial save until released: the recorder falls behind the reader.
+struct HeldSaves {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool released = false;
+  static int hook(int, void* self) {
+    auto* h = static_cast<HeldSaves*>(self);
+    std::unique_lock lock(h->mutex);
+    h->cv.wait_for(lock, std::chrono::seconds(20), [h] { return h->released; });
+    return 1;
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex);
+      released = true;
+    }
+    cv.notify_all();
+  }
+};
+}  // namespace
+
+// The next trial is not ready when the reader reaches it: the recording ends with a message
+// and stays marked as ended early, with the trials that were written.
+TEST_F(NiDriver, RecordingWhoseNextTrialIsNotReadyEndsWithAMessage) {
+  HeldSaves held;
+  data.setTrialSaveHook(&HeldSaves::hook, &held);
+  prepare(9, 7, 1, 13, 20);  // 250 Hz, a trial per block
+  start();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (driver.lastReaderError().empty() && std::chrono::steady_clock::now() < until) {
+    clock.advanceMs(52);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  held.release();
+  finish();
+  EXPECT_EQ(driver.lastReaderError().rfind("NI recording stopped early: ", 0), 0u) << driver.lastReaderError();
+  EXPECT_EQ(data.acqStatus.load(), kAcqRecordEndedEarly);
+  EXPECT_EQ(data.getRecordStopCause(), kAcqStopNextNotReady);
+  EXPECT_EQ(driver.m_nAcqState.load(), kNiAcqRecordEnded);
+  EXPECT_EQ(sim.openTasks(), 0);
+}
+
+// Opening the setup dialog with a configuration of another layout rebuilds the task for it.
+TEST_F(NiDriver, SetupDialogFollowsTheConfiguredLayout) {
+  config.m_nHardwareType = 12;
+  ASSERT_EQ(driver.showDlgNiDaqSetting(&config, &data), 1) << ::testing::PrintToString(texts(box));
+  ASSERT_NE(driver.m_pDlgSetup, nullptr);
+  EXPECT_TRUE(driver.m_pDlgSetup->IsWindowVisible());
+  EXPECT_EQ(driver.m_pDevice->m_nLinkType, 12);
+  EXPECT_EQ(driver.m_sTaskKind, "NiAiPair4Diff16");
+  EXPECT_EQ(driver.m_arrPin2Chnl.GetSize(), 16);
+  CDlgNiSetupqv* first = driver.m_pDlgSetup;
+  EXPECT_EQ(driver.showDlgNiDaqSetting(&config, &data), 1);
+  EXPECT_EQ(driver.m_pDlgSetup, first);  // created once
+  EXPECT_EQ(sim.callCount("DAQmxCreateTask"), 1u);  // same layout: the task stays
 }

@@ -9,7 +9,7 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
-#include "afx/MessageBox.h"
+#include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -20,19 +20,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes bytesOf(const unsigned char* data, size_t n) { return Bytes(data, data + n); }
 
-class MessageRecorder {
- public:
-  MessageRecorder()
-      : m_old(AfxSetMessageBoxHandler([this](const CString& text, UINT) {
-          texts.push_back(text.toUtf8());
-          return IDOK;
-        })) {}
-  ~MessageRecorder() { AfxSetMessageBoxHandler(m_old); }
-  std::vector<std::string> texts;
-
- private:
-  AfxMessageBoxHandler m_old;
-};
+using MessageRecorder = testsupport::MessageBoxRecorder;
+using nidev_testing::textsOf;
 
 Bytes fileBytes(const CString& path) { return testsupport::readFileBytes(path.toUtf8()); }
 
@@ -71,7 +60,7 @@ TEST(NiSettingsFile, LoadsTheFixtureFieldByFieldAndStoresTheSameBytes) {
   CMeDeviceNI9205qv* device = nullptr;
   ASSERT_EQ(CMeDeviceNI9205File::loadNiSettingFile(path, device), 1);
   ASSERT_NE(device, nullptr);  // created for the device archive
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(textsOf(box).empty());
   EXPECT_EQ(device->m_nLinkType, 9);
   EXPECT_EQ(device->m_sSystemName, CString("NI Unipolor 32 EEG System"));
   EXPECT_EQ(device->m_nCurGeom, 37);
@@ -105,7 +94,7 @@ TEST(NiSettingsFile, WithoutADeviceRecord) {
   CMeDeviceNI9205qv* device = nullptr;
   ASSERT_EQ(CMeDeviceNI9205File::loadNiSettingFile(out, device), 1);
   EXPECT_EQ(device, nullptr);
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(textsOf(box).empty());
 }
 
 TEST(NiSettingsFile, WrongTagsAndVersionsAreRefused) {
@@ -133,7 +122,7 @@ TEST(NiSettingsFile, WrongTagsAndVersionsAreRefused) {
     CMeDeviceNI9205qv* device = new CMeDeviceNI9205qv;
     const Snapshot before = Snapshot::of(*device);
     EXPECT_EQ(CMeDeviceNI9205File::loadNiSettingFile(writeFile(dir, "bad.rcdNi", bad), device), 1);
-    EXPECT_EQ(box.texts, std::vector<std::string>{c.message});
+    EXPECT_EQ(textsOf(box), std::vector<std::string>{c.message});
     EXPECT_TRUE(Snapshot::of(*device) == before);
     delete device;
   }
@@ -153,7 +142,7 @@ TEST(NiSettingsFile, EveryTruncationLeavesTheRecordAsItWas) {
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(Snapshot::of(*device) == before);
     // A file that ends before the presence flag or inside the device archive is reported.
-    if (n > 0) EXPECT_FALSE(box.texts.empty());
+    if (n > 0) EXPECT_FALSE(textsOf(box).empty());
   }
   delete device;
 }
