@@ -51,7 +51,8 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
     }
     m_bTaskStarted = true;
   }
-  m_nStop.store(0, std::memory_order_release);
+  // The stop flag was cleared by AcqStart before this thread began: clearing it here would
+  // lose a stop asked before the first read.
   data->reset4Acq();
   findSetStimTrigTrlData(0, trial, nch);
   const bool watcher = threadStartMonitRecordStiTrg() == 1;

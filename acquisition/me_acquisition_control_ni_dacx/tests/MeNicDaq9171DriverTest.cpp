@@ -242,6 +242,17 @@ TEST_F(NiDriver, MonitoringStoresEverySampleExactly) {
   EXPECT_EQ(driver.lastReaderError(), "");
 }
 
+// A stop asked at once after the start, before the reader has read anything, ends the run.
+TEST_F(NiDriver, StopRightAfterTheStartEndsTheReader) {
+  prepare(9, 0, 0, 44600);
+  start();
+  driver.AcqStop();
+  finish();
+  EXPECT_FALSE(driver.m_bReaderRunning.load());
+  EXPECT_LE(sim.samplesRead(task), 2u * static_cast<uint64_t>(CMeNicDaq9171Driver::samplesPerBlock(driver.m_dTaskRate)));
+  EXPECT_EQ(data.acqStatus.load(), kAcqMonitEnded);
+}
+
 TEST_F(NiDriver, SixteenChannelAndMagneticLayoutsScaleExactly) {
   struct Case {
     int link;
