@@ -37,4 +37,6 @@ class CQuSpinDriver02FindHdwr : public CQuSpinDriver01CheckUsedHdwr {
   int startStatusReader(bool ask);
   // The identification both forms share; `reboot` selects the form.
   QZFM4DTParamV1* detectQzfm(CUsbComBscqv* port, bool reboot);
+
+  bool m_bDetecting = false;  // detectDevices waits for its worker
 };

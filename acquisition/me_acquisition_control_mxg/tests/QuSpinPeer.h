@@ -3,7 +3,7 @@
 //
 // A sensor answers the one-byte commands (reboot "e" gives the start-up text, "7" and "8" start
 // and stop the stream, the others their answer texts), sends its status text every status
-// period while it is not streaming, and streams "!NNNNNNN\r\n" records at its rate on the process
+// period while it is not streaming (from the driver's first byte on, when the port is open), and streams "!NNNNNNN\r\n" records at its rate on the process
 // clock (afx::clock(): virtual in tests). Nothing is dropped: what the pty cannot take yet waits
 // in the peer until it can.
 #pragma once
@@ -70,7 +70,9 @@ class QuSpinPeer {
   double m_rateHz = 200.0;
   std::function<uint32_t(uint64_t)> m_value;
   uint64_t m_streamStartUs = 0;
+  uint64_t m_streamSent = 0;
   std::string m_pending;
+  bool m_contacted = false;  // the status text starts once the driver has written
   std::string m_received;
   std::atomic<bool> m_streaming{false};
   std::atomic<uint64_t> m_records{0};
