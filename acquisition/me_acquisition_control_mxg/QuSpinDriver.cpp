@@ -282,10 +282,20 @@ int takeFlags(const std::string& t, QZFM_STATUS_FLAGS& st) {
   return found;
 }
 
+// True when the text starts with what can still become an item: a state token, a value line.
+bool startsItem(const std::string& t) {
+  if (t.size() < 3) return true;
+  if (t[0] == '|') return t[1] >= '1' && t[1] <= '5' && (t[2] == '0' || t[2] == '1');
+  if (t[0] == '~') return t[1] == '0' && t[2] >= '4' && t[2] <= '9';
+  return true;
+}
+
 // Moves leading text that is no item into the response: a "#" line (or all of an unended "#"
-// text), a "~CH" line, or one character that cannot start an item.
-void takeLeading(std::string& t, QZFM_STATUS_FLAGS& st) {
-  if (t.empty()) return;
+// text), a "~CH" line, or one character that cannot start an item. A complete first line that
+// begins with "~" or "|" but can never become an item is dropped, so that it cannot hold up the
+// text behind it. The characters dropped count as found.
+std::size_t takeLeading(std::string& t, QZFM_STATUS_FLAGS& st) {
+  if (t.empty()) return 0;
   if (t[0] == '#') {
     const std::size_t end = t.find(kCrLf);
     const std::size_t n = end == std::string::npos ? t.size() : end + 2;
@@ -293,29 +303,28 @@ void takeLeading(std::string& t, QZFM_STATUS_FLAGS& st) {
     t.erase(0, n);
   } else if (t.compare(0, 3, "~CH") == 0) {
     const std::size_t end = t.find(kCrLf);
-    if (end == std::string::npos) return;
+    if (end == std::string::npos) return 0;
     appendResponse(st.m_sResponse, std::string_view(t).substr(0, end + 2));
     t.erase(0, end + 2);
   } else if (t[0] != '~' && t[0] != '|' && t[0] != '!') {
     appendResponse(st.m_sResponse, std::string_view(t).substr(0, 1));
     t.erase(0, 1);
+  } else if (t[0] != '!' && !startsItem(t)) {
+    const std::size_t end = t.find(kCrLf);
+    if (end == std::string::npos) return 0;
+    t.erase(0, end + 2);
+    return end + 2;
   }
+  return 0;
 }
 
-// Text that no later arrival can complete is consumed by line: a complete first line that
-// begins with "~" or "|" and was left by the passes is no item, and beyond the cap the oldest
-// lines (or bytes, when there is no line end) go.
+// Beyond the cap the oldest lines (or bytes, when there is no line end) go, so that text that
+// never completes an item cannot grow without end.
 void boundLeftover(std::string& t) {
-  while (!t.empty() && (t[0] == '~' || t[0] == '|')) {
-    const std::size_t end = t.find(kCrLf);
-    if (end == std::string::npos) break;
-    if (t.compare(0, 3, "~06") == 0 && t.find('#') != std::string::npos) break;
-    t.erase(0, end + 2);
-  }
   if (t.size() <= static_cast<std::size_t>(kQzfmRxTextCap)) return;
   const std::size_t excess = t.size() - kQzfmRxTextCap;
   const std::size_t end = t.find(kCrLf, excess > 1 ? excess - 1 : 0);
-  t.erase(0, end != std::string::npos && end + 2 <= t.size() ? end + 2 : excess);
+  t.erase(0, end != std::string::npos ? end + 2 : excess);
 }
 
 }  // namespace
@@ -334,7 +343,7 @@ int CQuSpinDriver::parseString2SnsStatus(CStringA& text, QZFM4DTParamV1* sns) {
     takeInitStart(t, *sns);
     for (const ValueLine& v : kValuesField) found += takeValue(t, v, *sns);
     found += takeFieldSample(t, *sns);
-    takeLeading(t, sns->m_status);
+    found += takeLeading(t, sns->m_status);
     if (t.empty() || found == 0 || t.size() >= before) break;
   }
   boundLeftover(t);
