@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace qzfmtest {
@@ -91,11 +92,24 @@ bool QuSpinPeer::waitReceived(std::size_t count, int realMs) const {
   return false;
 }
 
+bool QuSpinPeer::idle() const {
+  // A sensor whose port is closed has nobody to wait for.
+  pollfd p{m_fd, 0, 0};
+  if (::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) return true;
+  int unread = 0;
+  if (::ioctl(m_fd, FIONREAD, &unread) == 0 && unread > 0) return false;
+  if (m_busy.load()) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_pending.empty();
+}
+
 void QuSpinPeer::run() {
   while (!m_stop.load()) {
+    m_busy.store(false);
     pollfd p{m_fd, POLLIN, 0};
     ::poll(&p, 1, 1);
     char buffer[256];
+    m_busy.store(true);
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
     // With no slave open the master reports a hang-up at once: wait instead of spinning.
     if (n <= 0 && (p.revents & (POLLHUP | POLLERR))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -150,7 +164,52 @@ void QuSpinPeer::flush() {
   }
 }
 
+void QzfmTestClock::sleepUntilUs(uint64_t deadlineUs) {
+  uint64_t now = m_nowUs.load();
+  while (deadlineUs > now && !m_nowUs.compare_exchange_weak(now, deadlineUs)) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_slept.emplace_back(std::this_thread::get_id(), deadlineUs > now ? (deadlineUs - now) / 1000 : 0);
+  }
+  if (settle) settle();
+}
+
+bool QzfmTestClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable&, uint64_t deadlineUs,
+                              const std::function<bool()>& ready) {
+  if (ready()) return true;
+  lock.unlock();
+  sleepUntilUs(deadlineUs);
+  lock.lock();
+  return ready();
+}
+
+std::vector<uint64_t> QzfmTestClock::sleptMs(std::thread::id thread) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<uint64_t> out;
+  for (const auto& [id, ms] : m_slept)
+    if (thread == std::thread::id() || id == thread) out.push_back(ms);
+  return out;
+}
+
+void QzfmTestClock::clearSleeps() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_slept.clear();
+}
+
+void QuSpinTree::SetUp() {
+  FtTree::SetUp();
+  m_clock.settle = [this] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    for (const auto& s : m_sensors)
+      while (!s->idle() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  afx::setClock(&m_clock);
+}
+
 void QuSpinTree::TearDown() {
+  afx::setClock(nullptr);
   m_sensors.clear();
   FtTree::TearDown();
 }

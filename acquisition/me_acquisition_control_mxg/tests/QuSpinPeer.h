@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FtTestTree.h"
+#include "afx/Clock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace qzfmtest {
 
@@ -54,6 +57,8 @@ class QuSpinPeer {
   uint64_t recordsSent() const { return m_records.load(); }
   // Waits on the real clock until the sensor has received `count` bytes in all.
   bool waitReceived(std::size_t count, int realMs = 5000) const;
+  // Nothing written to the sensor is left unread and all it had to say has gone out.
+  bool idle() const;
 
  private:
   void run();
@@ -77,12 +82,39 @@ class QuSpinPeer {
   std::atomic<bool> m_streaming{false};
   std::atomic<uint64_t> m_records{0};
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_busy{false};
   std::thread m_thread;
+};
+
+// Virtual time for the driver tests: every sleep jumps the time to its end at once and then
+// lets the sensors settle (each idle, then a little real time for the pty), so that what a
+// sensor answers to a command is there when the driver reads after its sleep. Keeps every
+// sleep's length with the thread that slept.
+class QzfmTestClock final : public afx::Clock {
+ public:
+  uint64_t nowUs() const override { return m_nowUs.load(); }
+  void sleepUntilUs(uint64_t deadlineUs) override;
+  void preciseSleepUntilUs(uint64_t deadlineUs) override { sleepUntilUs(deadlineUs); }
+  bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t deadlineUs,
+                 const std::function<bool()>& ready) override;
+  int64_t pollBudgetUs(uint64_t) const override { return 1000; }
+
+  // Lengths in milliseconds of the sleeps of one thread (all threads for the default id).
+  std::vector<uint64_t> sleptMs(std::thread::id thread = {}) const;
+  void clearSleeps();
+  // Called after each jump; the tree puts the sensors' settling here.
+  std::function<void()> settle;
+
+ private:
+  std::atomic<uint64_t> m_nowUs{1'000'000};
+  mutable std::mutex m_mutex;
+  std::vector<std::pair<std::thread::id, uint64_t>> m_slept;
 };
 
 // The fake FTDI tree with QZFM sensors and other FTDI devices behind it.
 class QuSpinTree : public FtTree {
  protected:
+  void SetUp() override;
   void TearDown() override;
 
   // A sensor on the next converter (description "QZFM-<serial>"); returns its peer.
@@ -93,6 +125,8 @@ class QuSpinTree : public FtTree {
 
   std::vector<std::unique_ptr<QuSpinPeer>> m_sensors;
   int m_next = 0;
+  // In use from SetUp to TearDown.
+  QzfmTestClock m_clock;
 };
 
 }  // namespace qzfmtest
