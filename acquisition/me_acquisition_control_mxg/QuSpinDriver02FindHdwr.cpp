@@ -164,18 +164,14 @@ int CQuSpinDriver02FindHdwr::detectDevices() {
   return 1;
 }
 
-QZFM4DTParamV1* CQuSpinDriver02FindHdwr::detectQzfm01Reboot(CUsbComBscqv* port) {
-  const DetectReport report{&m_sPort2Device, false};
-  const DetectReport* outer = std::exchange(t_report, &report);
-  QZFM4DTParamV1* r = detectQzfm(port, true);
-  t_report = outer;
-  return r;
-}
+QZFM4DTParamV1* CQuSpinDriver02FindHdwr::detectQzfm01Reboot(CUsbComBscqv* port) { return detectHere(port, true); }
 
-QZFM4DTParamV1* CQuSpinDriver02FindHdwr::detectQzfm02ReadSt(CUsbComBscqv* port) {
+QZFM4DTParamV1* CQuSpinDriver02FindHdwr::detectQzfm02ReadSt(CUsbComBscqv* port) { return detectHere(port, false); }
+
+QZFM4DTParamV1* CQuSpinDriver02FindHdwr::detectHere(CUsbComBscqv* port, bool reboot) {
   const DetectReport report{&m_sPort2Device, false};
   const DetectReport* outer = std::exchange(t_report, &report);
-  QZFM4DTParamV1* r = detectQzfm(port, false);
+  QZFM4DTParamV1* r = detectQzfm(port, reboot);
   t_report = outer;
   return r;
 }

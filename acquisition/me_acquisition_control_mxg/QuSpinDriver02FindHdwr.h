@@ -37,6 +37,8 @@ class CQuSpinDriver02FindHdwr : public CQuSpinDriver01CheckUsedHdwr {
   int startStatusReader(bool ask);
   // The identification both forms share; `reboot` selects the form.
   QZFM4DTParamV1* detectQzfm(CUsbComBscqv* port, bool reboot);
+  // detectQzfm on the calling (user-interface) thread: texts appended, m_sPort2Device set.
+  QZFM4DTParamV1* detectHere(CUsbComBscqv* port, bool reboot);
 
   bool m_bDetecting = false;  // detectDevices waits for its worker
 };
