@@ -252,6 +252,34 @@ TEST_F(QuSpinDiscovery, PausedReaderSleepsAndLeavesThePortsAlone) {
   EXPECT_TRUE(driver.stopStatusReader());
 }
 
+TEST_F(QuSpinDiscovery, StatusReadsWrapAtTheBufferEnd) {
+  QuSpinPeer& peer = addSensor("M1");
+  peer.setStatusText("");
+  CQuSpinDriver02FindHdwr driver;
+  driver.m_logConfig.m_nDetectVariant = 1;
+  peer.setStatusText("~0410\r\n");
+  ASSERT_EQ(driver.detectDevices(), 1);
+  peer.setStatusText("");
+  QZFM4DTParamV1* s = driver.getMagsnsParam(0);
+  CUsbComBscqv* port = s->m_pPort;
+  port->purgeRT2clearBuf();
+  s->m_sRxText.Empty();
+  s->m_nRxWritePos = s->m_nRxConsumed = kQzfmRxBufSize - 2;
+  peer.send("|11\r\n|21\r\n");
+  afx::clock().sleepForMs(1);
+  // Two bytes fit before the end; the next read starts again at 0.
+  EXPECT_EQ(driver.readQzfmStatS(port, s), 1);
+  EXPECT_EQ(s->m_nRxWritePos, kQzfmRxBufSize);
+  EXPECT_EQ(s->m_sRxChunk, CStringA("|1"));
+  EXPECT_EQ(driver.readQzfmStatS(port, s), 1);
+  EXPECT_EQ(s->m_nRxWritePos, 8u);
+  EXPECT_EQ(s->m_nRxConsumed, 8u);
+  EXPECT_EQ(s->m_nLaserOn, 1);
+  EXPECT_EQ(s->m_nTempLock, 1);
+  EXPECT_EQ(driver.readQzfmStatS(nullptr, s), 0);
+  EXPECT_EQ(driver.readQzfmStatS(port, nullptr), 0);
+}
+
 TEST_F(QuSpinDiscovery, RescanWhileTheReaderRunsReplacesTheRecords) {
   addSensor("L1");
   CQuSpinDriver02FindHdwr driver;
