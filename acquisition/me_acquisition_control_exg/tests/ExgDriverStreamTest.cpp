@@ -346,3 +346,34 @@ TEST_F(ExgStream, ThreeTrialsAreRecordedSavedAndReadBackByBothReaders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExgStream, TheDriverGoesWhileTheReaderRunsWithoutHangingOrTouchingItsRemains) {
+  Peer::Options o;
+  o.paced = false;
+  o.maxPackets = 100;
+  start(o, CExgDriver::kTypeCyton);
+  monitor(1000);
+  ASSERT_TRUE(waitSamples(100));
+  ASSERT_TRUE(m_driver->isStreaming());
+  const auto before = Clock::now();
+  m_driver.reset();
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - before).count(), 2.0);
+  EXPECT_TRUE(m_peer->waitWritten("s", 2000));
+}
+
+TEST_F(ExgStream, ASecondStartWhileTheReaderRunsIsRefused) {
+  Peer::Options o;
+  o.paced = false;
+  o.maxPackets = 50;
+  start(o, CExgDriver::kTypeCyton);
+  monitor(1000);
+  ASSERT_TRUE(waitSamples(50));
+  EXPECT_EQ(m_driver->AcqMonit(&m_data, nullptr), 0);
+  EXPECT_EQ(m_driver->_09CheckInitTrlChn(&m_data, 0), 0) << "the trials stay while they are written";
+  m_driver->AcqStop();
+  ASSERT_TRUE(waitReaderEnd());
+}
+
+}  // namespace
