@@ -180,29 +180,21 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
     if (!done) done = !emit(values);
   };
 
-  // The port is waited on in short slices (the stop flag is looked at between them); what it
-  // holds is taken in one read.
-  const DWORD readTimeout = port->m_dwReadTimeout;
-  const DWORD writeTimeout = port->m_dwWriteTimeout;
-  port->seTimeOut(kReadSliceMs, writeTimeout);
+  // What the port holds is taken in one read; when it holds nothing the reader sleeps a short
+  // slice (the stop flag is looked at between slices), so that a steady stream costs about one
+  // read per slice and the port's own reader is left to collect the bytes meanwhile.
   afx::Clock& clock = afx::clock();
   uint8_t buffer[4096];
   uint64_t lastByteUs = clock.nowUs();
   while (!done && !m_nAcqStop.load()) {
-    DWORD got = port->readx(buffer, sizeof buffer);
+    const DWORD got = port->readx(buffer, sizeof buffer);
     if (got == 0) {
-      const uint64_t before = clock.nowUs();
-      got = port->reads(buffer, 1);
-      const uint64_t now = clock.nowUs();
-      if (got == 0) {
-        // A failing port returns at once: it is not polled faster than the slice.
-        if (now - before < kReadSliceMs * 500) clock.sleepForMs(kReadSliceMs);
-        if (scanner.pendingBytes() > 0 && clock.nowUs() - lastByteUs > uint64_t(kPacketRestTimeoutMs) * 1000) {
-          scanner.reset();
-          m_nStreamBad.fetch_add(1);
-        }
-        continue;
+      if (scanner.pendingBytes() > 0 && clock.nowUs() - lastByteUs > uint64_t(kPacketRestTimeoutMs) * 1000) {
+        scanner.reset();
+        m_nStreamBad.fetch_add(1);
       }
+      clock.sleepForMs(kReadSliceMs);
+      continue;
     }
     lastByteUs = clock.nowUs();
     scanner.feed(buffer, got, onPacket);
@@ -210,7 +202,6 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
     m_nStreamLost.store(pairing.lostPackets);
     m_nStreamBad.store(scanner.falseHeaders() + pairing.badPackets);
   }
-  port->seTimeOut(readTimeout, writeTimeout);
   if (done && record) m_nAcqStop.store(1);
 
   // Without a watcher there is nothing to wait for.
