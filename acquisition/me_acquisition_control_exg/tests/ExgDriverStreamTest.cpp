@@ -123,6 +123,27 @@ class ExgStream : public DongleRig {
     ASSERT_EQ(m_driver->AcqMonit(&m_data, nullptr), 1);
   }
 
+  static Peer::Options unpaced(uint64_t packets) {
+    Peer::Options o;
+    o.paced = false;
+    o.maxPackets = packets;
+    return o;
+  }
+  // A stream monitored in one trial of `samples` until `written` samples are in, then stopped.
+  void monitorUntil(const Peer::Options& o, unsigned type, int64_t samples, uint64_t written) {
+    start(o, type);
+    monitor(samples);
+    ASSERT_TRUE(waitSamples(written));
+    EXPECT_EQ(m_driver->AcqStop(), 1);
+    ASSERT_TRUE(waitReaderEnd());
+  }
+  // A stream monitored in a trial of 1000 samples until `written` samples are in.
+  void monitorRunning(uint64_t packets, uint64_t written) {
+    start(unpaced(packets), CExgDriver::kTypeCyton);
+    monitor(1000);
+    ASSERT_TRUE(waitSamples(written));
+  }
+
   // Waits (real time) until the reader has written `samples`.
   bool waitSamples(uint64_t samples, int seconds = 20) {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
@@ -149,19 +170,13 @@ class ExgStream : public DongleRig {
 
 TEST_F(ExgStream, OneByteWritesWithGarbageAndGapsGiveExactSamplesAndAnExactLostCount) {
   constexpr uint64_t kPackets = 10000;
-  Peer::Options o;
-  o.paced = false;
+  Peer::Options o = unpaced(kPackets);
   o.writePiece = 1;
   o.garbageEvery = 7;
   o.garbageBytes = 11;
   std::mt19937 random(47);
   while (o.dropPackets.size() < kPackets / 100) o.dropPackets.insert(1 + random() % (kPackets - 2));
-  o.maxPackets = kPackets;
-  start(o, CExgDriver::kTypeCyton);
-  monitor(int64_t(kPackets));
-  ASSERT_TRUE(waitSamples(kPackets));
-  EXPECT_EQ(m_driver->AcqStop(), 1);
-  ASSERT_TRUE(waitReaderEnd());
+  monitorUntil(o, CExgDriver::kTypeCyton, int64_t(kPackets), kPackets);
 
   const CExgDriverBciOpen06Record::StreamCounts counts = m_driver->streamCounts();
   EXPECT_EQ(counts.samples, kPackets);
@@ -189,15 +204,9 @@ TEST_F(ExgStream, FootersDecideTheAuxiliaryChannels) {
   };
   for (const Case& k : {Case{0xC0}, Case{0xC1}, Case{0xC2}, Case{0xC6}}) {
     SCOPED_TRACE(int(k.footer));
-    Peer::Options o;
-    o.paced = false;
+    Peer::Options o = unpaced(300);
     o.footer = k.footer;
-    o.maxPackets = 300;
-    start(o, CExgDriver::kTypeCyton);
-    monitor(300);
-    ASSERT_TRUE(waitSamples(300));
-    m_driver->AcqStop();
-    ASSERT_TRUE(waitReaderEnd());
+    monitorUntil(o, CExgDriver::kTypeCyton, 300, 300);
     const auto want = CytonModel({}, k.footer).build(300);
     for (uint64_t s = 0; s < 300; ++s)
       for (int c = 0; c < 14; ++c) ASSERT_EQ(at(c, int64_t(s)), want[s][size_t(c)]) << s << " " << c;
@@ -210,16 +219,10 @@ TEST_F(ExgStream, SixteenChannelSamplesPairAnEvenWithTheFollowingOddPacket) {
   // Analog words: the two halves' mean; accelerometer: the mean of the held and the new reading.
   for (const uint8_t footer : {uint8_t(0xC1), uint8_t(0xC0)}) {
     SCOPED_TRACE(int(footer));
-    Peer::Options o;
-    o.paced = false;
+    Peer::Options o = unpaced(400);  // 200 samples
     o.daisy = true;
     o.footer = footer;
-    o.maxPackets = 400;  // 200 samples
-    start(o, CExgDriver::kTypeDaisy);
-    monitor(200);
-    ASSERT_TRUE(waitSamples(200));
-    m_driver->AcqStop();
-    ASSERT_TRUE(waitReaderEnd());
+    monitorUntil(o, CExgDriver::kTypeDaisy, 200, 200);
     double held[3] = {};
     for (uint64_t s = 0; s < 200; ++s) {
       for (int c = 0; c < 16; ++c) ASSERT_EQ(at(c, int64_t(s)), Peer::sampleCount(s, c) * kUv) << s << " " << c;
@@ -248,12 +251,7 @@ TEST_F(ExgStream, SixteenChannelSamplesPairAnEvenWithTheFollowingOddPacket) {
 }
 
 TEST_F(ExgStream, AStopWhileAPacketIsHalfReadEndsTheReaderAtOnceWithoutPollingHard) {
-  Peer::Options o;
-  o.paced = false;
-  o.maxPackets = 20;
-  start(o, CExgDriver::kTypeCyton);
-  monitor(1000);
-  ASSERT_TRUE(waitSamples(20));
+  monitorRunning(20, 20);
   // The board falls silent in the middle of a packet.
   const uint8_t half[12] = {0xA0, 20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   ASSERT_EQ(::write(master(m_index), half, sizeof half), ssize_t(sizeof half));
@@ -281,14 +279,7 @@ TEST_F(ExgStream, AStopWhileAPacketIsHalfReadEndsTheReaderAtOnceWithoutPollingHa
 }
 
 TEST_F(ExgStream, MonitoringWrapsOverTheOneTrial) {
-  Peer::Options o;
-  o.paced = false;
-  o.maxPackets = 2500;
-  start(o, CExgDriver::kTypeCyton);
-  monitor(1000);
-  ASSERT_TRUE(waitSamples(2500));
-  m_driver->AcqStop();
-  ASSERT_TRUE(waitReaderEnd());
+  monitorUntil(unpaced(2500), CExgDriver::kTypeCyton, 1000, 2500);
   const AcqPosition p = m_data.getAcqPosition();
   EXPECT_EQ(p.total, 2500);
   EXPECT_EQ(p.switchCount, 2);
@@ -302,11 +293,9 @@ TEST_F(ExgStream, MonitoringWrapsOverTheOneTrial) {
 
 TEST_F(ExgStream, ThreeTrialsAreRecordedSavedAndReadBackByBothReaders) {
   testsupport::TempDir dir;
-  Peer::Options o;
-  o.paced = false;
-  o.writePiece = 5;
   // The rest of the stream fits in the pty once the reader has stopped reading.
-  o.maxPackets = 1550;
+  Peer::Options o = unpaced(1550);
+  o.writePiece = 5;
   start(o, CExgDriver::kTypeCyton);
   constexpr int64_t kPerTrial = 500;
   m_data.recordFolder = CString(dir.path().c_str());
@@ -350,12 +339,7 @@ TEST_F(ExgStream, ThreeTrialsAreRecordedSavedAndReadBackByBothReaders) {
 namespace {
 
 TEST_F(ExgStream, TheDriverGoesWhileTheReaderRunsWithoutHangingOrTouchingItsRemains) {
-  Peer::Options o;
-  o.paced = false;
-  o.maxPackets = 100;
-  start(o, CExgDriver::kTypeCyton);
-  monitor(1000);
-  ASSERT_TRUE(waitSamples(100));
+  monitorRunning(100, 100);
   ASSERT_TRUE(m_driver->isStreaming());
   const auto before = Clock::now();
   m_driver.reset();
@@ -364,12 +348,7 @@ TEST_F(ExgStream, TheDriverGoesWhileTheReaderRunsWithoutHangingOrTouchingItsRema
 }
 
 TEST_F(ExgStream, ASecondStartWhileTheReaderRunsIsRefused) {
-  Peer::Options o;
-  o.paced = false;
-  o.maxPackets = 50;
-  start(o, CExgDriver::kTypeCyton);
-  monitor(1000);
-  ASSERT_TRUE(waitSamples(50));
+  monitorRunning(50, 50);
   EXPECT_EQ(m_driver->AcqMonit(&m_data, nullptr), 0);
   EXPECT_EQ(m_driver->_09CheckInitTrlChn(&m_data, 0), 0) << "the trials stay while they are written";
   m_driver->AcqStop();
