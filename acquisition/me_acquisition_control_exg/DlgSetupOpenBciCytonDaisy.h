@@ -73,6 +73,9 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
   static constexpr UINT_PTR kTimerId = 200;
   // The sensor-status delay set while a paused command talks to the board.
   static constexpr int32_t kPausedSnsDelay = 160;
+  // The colours of a blinking button (COLORREF: 0x00BBGGRR).
+  static constexpr COLORREF kGreen = 0x00FF00;
+  static constexpr COLORREF kRed = 0x0000FF;
 
   explicit CDlgSetupOpenBciCytonDaisy(CWnd* parent = nullptr);
   ~CDlgSetupOpenBciCytonDaisy() override;
@@ -121,6 +124,12 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
   CComboBox m_cmbImpedanceInput;
   int32_t m_nImpedanceInputIdx = 0;
   int32_t m_nReadAttempts = 0;
+  // The driver's read-stream mode (0 "RSM2 Standard", 1 "RSM3 Professional"): only this dialog
+  // uses it, so it lives here, beside the driver's dialog.
+  int32_t m_nDriverReadStreamMode = 0;
+  // Fill and text colour of the last blink drawn.
+  COLORREF m_lastBlinkFill = 0;
+  COLORREF m_lastBlinkText = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -175,10 +184,17 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Runs a board command with the sensor-status reading paused around it.
+  template <class Command>
+  void paused(Command command);
+  void turnAll(int on);
   // The device record of the configured type, made the driver's current device; null for
   // other types or without a driver.
   CExgDeviceBci* pickDevice();
   // Sends channel `index`'s settings from the dialog's fields and stores them in its settings
   // record; false when the channel has no geometry.
   bool sendStoreChannel(CExgDeviceBci* device, int index);
+
+  // True while a search or a connection runs on a worker: the buttons that start one wait.
+  bool m_bWorking = false;
 };

@@ -8,6 +8,7 @@
 
 class CExgDriverBciOpenqv;
 class CImageList;
+class OPENBCIPARAMV1;
 
 class CMfcListOpenBciElctSns : public CListCtrl {
   DECLARE_DYNAMIC(CMfcListOpenBciElctSns)
@@ -24,6 +25,10 @@ class CMfcListOpenBciElctSns : public CListCtrl {
   virtual COLORREF OnGetCellTextColor(int row, int column);
   virtual COLORREF OnGetCellBkColor(int row, int column);
   virtual CFont* OnGetCellFont(int row, int column, DWORD data = 0);
+
+  // The name of a channel: its electrode's when the record's geometry is an EEG electrode
+  // with one, else `fallback`.
+  static CString channelName(const OPENBCIPARAMV1& record, const CString& fallback);
 
   int insertElectrodeColumns();
   // Inserts the row of channel `index` (of the driver's current device) and sets its cells;
