@@ -6,16 +6,6 @@
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 
-// Stand-ins used until the dialog's own definitions are linked in: without the dialog the
-// setup window cannot be made.
-namespace exgsetupdlg {
-__attribute__((weak)) CDialog* create(CExgDriverBciOpenqv*) { return nullptr; }
-__attribute__((weak)) int refresh(CDialog*) { return 0; }
-__attribute__((weak)) int cleanList(CDialog*) { return 0; }
-__attribute__((weak)) int addRow(CDialog*, int) { return 0; }
-__attribute__((weak)) int setListStyles(CDialog*) { return 0; }
-}  // namespace exgsetupdlg
-
 int CExgDriverBciOpenqv::showDlgOpenBciSetting(CHdwrConfigqv* config, CFaceFtdiCdmqv* ftdi, CMeAcqDataqv* data) {
   if (config) setConfigUser(config);
   if (ftdi) m_pFtdi = ftdi;

@@ -8,7 +8,7 @@ class CComboBox;
 class CDialog;
 class CExgDriverBciOpenqv;
 
-// The setup dialog's operations that the driver uses; they are defined with the dialog.
+// The setup dialog's operations that the driver uses (defined with the dialog).
 namespace exgsetupdlg {
 // Makes the modeless dialog (template 17000) with `owner` as its driver; null when it fails.
 CDialog* create(CExgDriverBciOpenqv* owner);

@@ -3,6 +3,7 @@
 // sensor-status thread reads, the stop flag and the sampling-rate list.
 #include "DongleTestRig.h"
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
+#include "acquisition/me_acquisition_control_exg/DlgSetupOpenBciCytonDaisy.h"
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -190,14 +191,23 @@ TEST_F(ExgContract, TheSamplingRateListNamesTheDevicesRate) {
   }
 }
 
-TEST_F(ExgContract, TheSetupDialogKeepsWhatItIsGivenAndFailsWithoutTheDialog) {
+TEST_F(ExgContract, TheSetupDialogIsMadeOnceAndListsTheChannelsOfTheDevice) {
   Driver& d = driver(2);
   CHdwrConfigqv config = *d.m_pConfigUser;
-  config.m_nHardwareType = 3;
   m_face = std::make_unique<CFaceFtdiCdmqv>();
   CMeAcqDataqv data;
-  if (d.showDlgOpenBciSetting(&config, m_face.get(), &data) == 0) EXPECT_EQ(d.m_pDlgSetup, nullptr);
-  EXPECT_EQ(d.m_pConfigUser->m_nHardwareType, 3);
+  d.CreateDevice(2);
+  d._03makeAcgSns();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(d.showDlgOpenBciSetting(&config, m_face.get(), &data), 1);
+    ASSERT_TRUE(d.m_pDlgSetup);
+    EXPECT_TRUE(d.m_pDlgSetup->IsWindowVisible());
+    auto* dlg = dynamic_cast<CDlgSetupOpenBciCytonDaisy*>(d.m_pDlgSetup);
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->m_pDriver, &d);
+    EXPECT_EQ(dlg->m_listElct.GetItemCount(), 8);
+  }
   EXPECT_EQ(d.m_pFtdi, m_face.get());
   EXPECT_EQ(d.m_pData, &data);
 }
