@@ -9,10 +9,12 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/openbci_board_core/OpenBciProtocol.h"
 #include "acquisition/openbci_board_core/testing/DonglePeer.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/UsbComBsc7SerialPort.h"
 #include "testsupport/TestSupport.h"
+#include "ui/RichInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,8 @@ TEST_F(ExgStream, OneByteWritesWithGarbageAndGapsGiveExactSamplesAndAnExactLostC
   o.garbageBytes = 11;
   std::mt19937 random(47);
   while (o.dropPackets.size() < kPackets / 100) o.dropPackets.insert(1 + random() % (kPackets - 2));
+  // The status box, shown, takes the texts that the reader posts.
+  ASSERT_EQ(CAcqDriver02Prcs::setInfoStatus(CString("Status: ")), 1);
   monitorUntil(o, CExgDriver::kTypeCyton, int64_t(kPackets), kPackets);
 
   const CExgDriverBciOpen06Record::StreamCounts counts = m_driver->streamCounts();
@@ -192,7 +196,9 @@ TEST_F(ExgStream, OneByteWritesWithGarbageAndGapsGiveExactSamplesAndAnExactLostC
       bad += backupAt(c, int64_t(s)) != want[s][size_t(c)];
     }
   EXPECT_EQ(bad, 0);
-  // The stream was started and stopped, and the loss was reported.
+  // The loss was reported, and the stream was started and stopped.
+  const CString report = "100 of 10000 packets lost";
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return CAcqDriver::m_reDrvStat.getInfo().Find(report) >= 0; }));
   EXPECT_TRUE(m_peer->waitWritten("b"));
   EXPECT_TRUE(m_peer->waitWritten("s", 2000));
   EXPECT_FALSE(m_peer->streaming());
@@ -213,6 +219,24 @@ TEST_F(ExgStream, FootersDecideTheAuxiliaryChannels) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(ExgStream, EachChannelIsScaledByTheGainOfItsSettingsRecord) {
+  start(unpaced(50), CExgDriver::kTypeCyton);
+  const int gains[8] = {1, 2, 4, 6, 8, 12, 24, 24};
+  for (int c = 0; c < 8; ++c) {
+    OPENBCIPARAMV1* param = m_driver->getChnlParam(c);
+    ASSERT_TRUE(param);
+    param->m_nGain = gains[c];
+    ASSERT_EQ(m_driver->storeChnlParam(c), 1);
+  }
+  monitor(50);
+  ASSERT_TRUE(waitSamples(50));
+  m_driver->AcqStop();
+  ASSERT_TRUE(waitReaderEnd());
+  for (int c = 0; c < 8; ++c)
+    for (int64_t s = 0; s < 50; ++s)
+      ASSERT_DOUBLE_EQ(at(c, s), Peer::sampleCount(uint64_t(s), c) * (4.5e6 / gains[c] / 8388607.0)) << c << " " << s;
 }
 
 TEST_F(ExgStream, SixteenChannelSamplesPairAnEvenWithTheFollowingOddPacket) {
