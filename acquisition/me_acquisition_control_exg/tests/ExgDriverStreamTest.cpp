@@ -380,3 +380,16 @@ TEST_F(ExgStream, ASecondStartWhileTheReaderRunsIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExgStream, StartingHidesTheSetupDialog) {
+  start(unpaced(10), CExgDriver::kTypeCyton);
+  ASSERT_EQ(m_driver->showDlgOpenBciSetting(nullptr, m_face.get(), nullptr), 1);
+  ASSERT_TRUE(m_driver->m_pDlgSetup->IsWindowVisible());
+  monitor(1000);
+  EXPECT_FALSE(m_driver->m_pDlgSetup->IsWindowVisible());
+  ASSERT_TRUE(waitSamples(10));
+}
+
+}  // namespace
