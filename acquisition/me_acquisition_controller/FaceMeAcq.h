@@ -71,6 +71,9 @@ class CFaceMeAcq {
   CMeNicDaq9171Driverqv* m_pDrvNi = nullptr;
   CDriverBrnFlwOpnBciqv* m_pDrvBrnFlw = nullptr;
   CDriveOpnBciMutiBoardqv* m_pDrvMultiBoard = nullptr;
+  // The FTDI port facade handed to the dongle driver, which creates none of its own; owned,
+  // created and deleted with that driver.
+  CFaceFtdiCdmqv* m_pFtdiExg = nullptr;
 };
 
 class CFaceMeAcq01InitCheck : public CFaceMeAcq {
