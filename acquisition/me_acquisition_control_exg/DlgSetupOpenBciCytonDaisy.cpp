@@ -188,6 +188,13 @@ CDlgSetupOpenBciCytonDaisy::CDlgSetupOpenBciCytonDaisy(CWnd* parent) : CDialogEx
 CDlgSetupOpenBciCytonDaisy::~CDlgSetupOpenBciCytonDaisy() = default;
 
 void CDlgSetupOpenBciCytonDaisy::DoDataExchange(CDataExchange* pDX) {
+  // Writing the fields changes the edits; those changes are not the user's and are not read back.
+  struct Writing {
+    bool& flag;
+    bool before;
+    ~Writing() { flag = before; }
+  } writing{m_bWritingFields, m_bWritingFields};
+  if (!pDX->m_bSaveAndValidate) m_bWritingFields = true;
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, kIdList, m_listElct);
   DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);
@@ -466,7 +473,9 @@ void CDlgSetupOpenBciCytonDaisy::OnSelWorkModality() {
   UpdateData(FALSE);
 }
 
-void CDlgSetupOpenBciCytonDaisy::OnFieldChanged() { UpdateData(TRUE); }
+void CDlgSetupOpenBciCytonDaisy::OnFieldChanged() {
+  if (!m_bWritingFields) UpdateData(TRUE);
+}
 
 void CDlgSetupOpenBciCytonDaisy::OnItemChangedList(NMHDR* notify, LRESULT* result) {
   if (result) *result = 0;
@@ -552,7 +561,13 @@ void CDlgSetupOpenBciCytonDaisy::OnOpenAllPorts() {
 void CDlgSetupOpenBciCytonDaisy::OnCloseAllPorts() {
   UpdateData(TRUE);
   if (!m_pDriver || !m_pDriver->m_pFtdi) return;
-  if (m_pDriver->m_pFtdi->closeAllPorts() != 0)
+  CFaceFtdiCdmqv& ftdi = *m_pDriver->m_pFtdi;
+  // The facade answers 0 whatever happened: the ports themselves say whether they closed.
+  bool allClosed = true;
+  const int result = ftdi.closeAllPorts();
+  for (int i = 0; i < ftdi.size(); ++i)
+    if (CUsbComBscqv* port = ftdi.getUsbCom(i); port && port->isOpen()) allClosed = false;
+  if (result != 0 || allClosed)
     m_cmbPort.ResetContent();
   else
     AfxMessageBox("Close all port error!");

@@ -197,4 +197,6 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
 
   // True while a search or a connection runs on a worker: the buttons that start one wait.
   bool m_bWorking = false;
+  // True while the data exchange writes the fields into the controls.
+  bool m_bWritingFields = false;
 };
