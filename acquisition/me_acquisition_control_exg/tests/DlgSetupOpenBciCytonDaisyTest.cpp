@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,55 @@ TEST_F(SetupDialog, ElectrodeRowsShowEachChannelsSettings) {
   testsupport::clickListRow(*m_dlg, D::kIdList, row);
   EXPECT_EQ(m_driver->m_pDevice->m_nCurGeom, 4);
   EXPECT_EQ(textOf(*m_dlg, D::kIdPin), CString("F7"));
+}
+
+TEST_F(SetupDialog, FindDeviceSearchesOnAWorkerAndListsTheDongle) {
+  FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
+  dongle.daisy = true;
+  m_face = std::make_unique<CFaceFtdiCdmqv>();
+  m_driver = std::make_unique<CExgDriverBciOpenqv>();
+  m_driver->checkInitConfigUserDetect(1, 1);
+  m_driver->m_pConfigUser->m_nHardwareType = 3;
+  m_driver->m_pFtdi = m_face.get();
+  openDialog();
+  EXPECT_EQ(itemsOf(*m_dlg, D::kIdPort), texts({"No Port Opened"}));
+  testsupport::MessageBoxRecorder boxes;
+  const std::thread::id ui = std::this_thread::get_id();
+  bool searchedOnWorker = false;
+  m_clock.hook = [&] {
+    if (std::this_thread::get_id() != ui) searchedOnWorker = true;
+    dongle.pump();
+  };
+  clickButton(*m_dlg, D::kIdFindDevice);
+  EXPECT_TRUE(searchedOnWorker);
+  EXPECT_EQ(boxes.count(), 0u);
+  dongle.pump();  // the last bytes written after the last pause
+  EXPECT_EQ(dongle.log(), searchLog(true));
+  EXPECT_EQ(m_driver->m_ucRadioChannel, 7);
+  ASSERT_TRUE(m_driver->m_pDevice);
+  EXPECT_EQ(m_driver->m_pDevice->GetType(), 3u);
+  EXPECT_EQ(itemsOf(*m_dlg, D::kIdPort), texts({"\\\\.\\COM3-> O S"}));
+  EXPECT_TRUE(afxui::input::isEnabled(*m_dlg, D::kIdOpenConnect));
+  // The channel box lists the found board's channels once the dialog is refreshed.
+  EXPECT_EQ(exgsetupdlg::refresh(m_dlg.get()), 1);
+  EXPECT_EQ(itemsOf(*m_dlg, D::kIdChannel).size(), 16u);
+}
+
+TEST_F(SetupDialog, OpenConnectOpensTheChosenPortAndHandsOverTheDialogsSettings) {
+  driverOnLine(2, true, true);
+  openDialog();
+  UsbComRecord second = m_face->holdUsbCom(1);
+  ASSERT_TRUE(second);
+  ASSERT_FALSE(second->isOpen());
+  chooseItem(*m_dlg, D::kIdPort, 1);
+  chooseItem(*m_dlg, D::kIdReadStreamMode, 1);
+  typeInto(*m_dlg, D::kIdReadAttempts, CString("3"));
+  testsupport::MessageBoxRecorder boxes;
+  clickButton(*m_dlg, D::kIdOpenConnect);
+  EXPECT_TRUE(second->isOpen());
+  EXPECT_EQ(m_driver->m_nReadAttempts, 3);
+  EXPECT_EQ(m_dlg->m_nDriverReadStreamMode, 1);
+  EXPECT_TRUE(afxui::input::isEnabled(*m_dlg, D::kIdFindDevice));
 }
 
 TEST_F(SetupDialog, DriverOpensTheDialogThroughItsCalls) {
