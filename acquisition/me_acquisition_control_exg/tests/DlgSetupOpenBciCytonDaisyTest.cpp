@@ -52,17 +52,25 @@ class SetupDialog : public DongleRig {
   void driverOnLine(int type, bool device = true, bool secondPort = false) {
     m_line = addLine("ttyUSB0", "DQ00AAAA", 0x6015, 3);
     if (secondPort) addLine("ttyUSB1", "DQ00BBBB", 0x6015, 4);
-    openFirst();
-    m_driver = std::make_unique<CExgDriverBciOpenqv>();
-    m_driver->checkInitConfigUserDetect(1, 1);
-    m_driver->m_pConfigUser->m_nHardwareType = type;
-    m_driver->m_pFtdi = m_face.get();
-    m_driver->m_pPort = m_record.get();
-    m_driver->m_holdPort = m_record;
+    driverOnFirstPort(type);
     if (device) {
       ASSERT_TRUE(m_driver->CreateDevice(unsigned(type)));
       m_driver->m_pDevice->selectChnGeom2Link(type);
     }
+  }
+  // A driver of hardware type `type` on the facade; on the first converter's port, opened.
+  void makeDriver(int type) {
+    if (!m_face) m_face = std::make_unique<CFaceFtdiCdmqv>();
+    m_driver = std::make_unique<CExgDriverBciOpenqv>();
+    m_driver->checkInitConfigUserDetect(1, 1);
+    m_driver->m_pConfigUser->m_nHardwareType = type;
+    m_driver->m_pFtdi = m_face.get();
+  }
+  void driverOnFirstPort(int type) {
+    openFirst();
+    makeDriver(type);
+    m_driver->m_pPort = m_record.get();
+    m_driver->m_holdPort = m_record;
   }
   void openDialog() {
     m_dlg = std::make_unique<D>();
@@ -378,13 +386,7 @@ TEST_F(SetupDialog, RecordResponsesFlipsTheReportFlagAndItsCheckMark) {
 
 TEST_F(SetupDialog, RepliesOfTheBoardAreShownWhenResponsesAreRecorded) {
   FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
-  openFirst();
-  m_driver = std::make_unique<CExgDriverBciOpenqv>();
-  m_driver->checkInitConfigUserDetect(1, 1);
-  m_driver->m_pConfigUser->m_nHardwareType = 2;
-  m_driver->m_pFtdi = m_face.get();
-  m_driver->m_pPort = m_record.get();
-  m_driver->m_holdPort = m_record;
+  driverOnFirstPort(2);
   openDialog();
   CAcqDriver::m_reDrvStat.setInfo(CString(), 1);
   clickButton(*m_dlg, D::kIdGetRadioChnl);
@@ -426,6 +428,27 @@ TEST_F(SetupDialog, TimerMovesTheSensorStatusIntoTheChannelRecordAndShowsStop) {
   m_driver->m_nLinkState.store(2);
   tick();
   EXPECT_EQ(textOf(*m_dlg, D::kIdMonitor), CString("Monitor"));
+}
+
+TEST_F(SetupDialog, MonitorStopsAReadingSensorStatusThread) {
+  driverOnLine(2);
+  openDialog();
+  m_driver->m_nLinkState.store(3);
+  clickButton(*m_dlg, D::kIdMonitor);
+  EXPECT_EQ(m_driver->m_nSnsStop.load(), 1);
+}
+
+TEST_F(SetupDialog, ListKeepsATenPixelMarginOnResize) {
+  driverOnLine(2);
+  openDialog();
+  for (const CSize size : {CSize(900, 560), CSize(1100, 640)}) {
+    testsupport::resizeClient(*m_dlg, size.cx, size.cy);
+    CRect r;
+    m_dlg->m_listElct.GetWindowRect(&r);
+    m_dlg->ScreenToClient(&r);
+    EXPECT_EQ(r.right, size.cx - 10);
+    EXPECT_EQ(r.bottom, size.cy - 10);
+  }
 }
 
 TEST_F(SetupDialog, FindDeviceBlinksRescanUntilSearched) {
@@ -511,11 +534,7 @@ TEST_F(SetupDialog, ElectrodeRowsShowEachChannelsSettings) {
 TEST_F(SetupDialog, FindDeviceSearchesOnAWorkerAndListsTheDongle) {
   FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
   dongle.daisy = true;
-  m_face = std::make_unique<CFaceFtdiCdmqv>();
-  m_driver = std::make_unique<CExgDriverBciOpenqv>();
-  m_driver->checkInitConfigUserDetect(1, 1);
-  m_driver->m_pConfigUser->m_nHardwareType = 3;
-  m_driver->m_pFtdi = m_face.get();
+  makeDriver(3);
   openDialog();
   EXPECT_EQ(itemsOf(*m_dlg, D::kIdPort), texts({"No Port Opened"}));
   testsupport::MessageBoxRecorder boxes;
