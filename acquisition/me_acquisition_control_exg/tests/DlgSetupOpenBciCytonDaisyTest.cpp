@@ -569,9 +569,14 @@ TEST_F(SetupDialog, OpenConnectOpensTheChosenPortAndHandsOverTheDialogsSettings)
   chooseItem(*m_dlg, D::kIdReadStreamMode, 1);
   typeInto(*m_dlg, D::kIdReadAttempts, CString("3"));
   testsupport::MessageBoxRecorder boxes;
+  // The read attempts go to the driver before the connection (whose identification sets its own).
+  int attemptsAtConnect = -1;
+  m_clock.hook = [&] {
+    if (attemptsAtConnect < 0) attemptsAtConnect = m_driver->m_nReadAttempts;
+  };
   clickButton(*m_dlg, D::kIdOpenConnect);
   EXPECT_TRUE(second->isOpen());
-  EXPECT_EQ(m_driver->m_nReadAttempts, 3);
+  EXPECT_EQ(attemptsAtConnect >= 0 ? attemptsAtConnect : m_driver->m_nReadAttempts, 3);
   EXPECT_EQ(m_dlg->m_nDriverReadStreamMode, 1);
   EXPECT_TRUE(afxui::input::isEnabled(*m_dlg, D::kIdFindDevice));
 }
