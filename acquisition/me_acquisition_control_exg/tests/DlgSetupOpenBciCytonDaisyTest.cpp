@@ -559,6 +559,31 @@ TEST_F(SetupDialog, FindDeviceSearchesOnAWorkerAndListsTheDongle) {
   EXPECT_EQ(itemsOf(*m_dlg, D::kIdChannel).size(), 16u);
 }
 
+TEST_F(SetupDialog, WhileTheSearchRunsTheTimerAndTheButtonsLeaveTheBoardAlone) {
+  FakeDongle& dongle = addDongle("ttyUSB0", "DQ00AAAA", 3);
+  makeDriver(2);
+  openDialog();
+  m_driver->m_nAcqStep.store(-1);
+  const int blinks = m_dlg->m_nBlinkCount;
+  bool asked = false;
+  m_clock.hook = [&] {
+    if (!asked) {
+      asked = true;
+      // The window handles these on its own thread while the search waits for them.
+      m_dlg->SendMessage(WM_TIMER, D::kTimerId, 0);
+      m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(D::kIdReset, BN_CLICKED), 0);
+      m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(D::kIdFindDevice, BN_CLICKED), 0);
+    }
+    dongle.pump();
+  };
+  clickButton(*m_dlg, D::kIdFindDevice);
+  ASSERT_TRUE(asked);
+  dongle.pump();
+  // One search, and no reset between its bytes.
+  EXPECT_EQ(dongle.log(), searchLog(false));
+  EXPECT_EQ(m_dlg->m_nBlinkCount, blinks);
+}
+
 TEST_F(SetupDialog, OpenConnectOpensTheChosenPortAndHandsOverTheDialogsSettings) {
   driverOnLine(2, true, true);
   openDialog();
