@@ -418,7 +418,14 @@ void CDlgSetupOpenBciCytonDaisy::OnStopImp() { paused([this](auto& d) { d.impeda
 
 void CDlgSetupOpenBciCytonDaisy::OnAllElectrodes() {
   if (!idle()) return;
-  m_pDriver->impedanceMeasureAllChnl(m_nAllElctDurationMs, m_nImpedanceInputIdx, m_nReport);
+  // The sweep dwells on every channel for a second or more: it runs on a worker while this
+  // window keeps handling its events.
+  m_bWorking = true;
+  m_pDriver->runOnWorker([this] {
+    m_pDriver->impedanceMeasureAllChnl(m_nAllElctDurationMs, m_nImpedanceInputIdx, m_nReport);
+    return 1;
+  });
+  m_bWorking = false;
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnSelChannel() {

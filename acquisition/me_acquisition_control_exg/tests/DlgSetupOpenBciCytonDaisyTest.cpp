@@ -584,6 +584,23 @@ TEST_F(SetupDialog, WhileTheSearchRunsTheTimerAndTheButtonsLeaveTheBoardAlone) {
   EXPECT_EQ(m_dlg->m_nBlinkCount, blinks);
 }
 
+TEST_F(SetupDialog, AllElectrodesSweepsOnAWorker) {
+  driverOnLine(2);
+  openDialog();
+  chooseItem(*m_dlg, D::kIdImpedanceInput, 1);
+  typeInto(*m_dlg, D::kIdDuration, CString("200"));
+  const std::thread::id ui = std::this_thread::get_id();
+  bool onWorker = false;
+  m_clock.hook = [&] {
+    if (std::this_thread::get_id() != ui) onWorker = true;
+  };
+  clickButton(*m_dlg, D::kIdAllElectrodes);
+  EXPECT_TRUE(onWorker);
+  std::string expected;
+  for (int i = 0; i < 8; ++i) expected += std::string("z") + char('1' + i) + "01Z" + "z" + char('1' + i) + "00Z";
+  EXPECT_EQ(sent(), expected);
+}
+
 TEST_F(SetupDialog, OpenConnectOpensTheChosenPortAndHandsOverTheDialogsSettings) {
   driverOnLine(2, true, true);
   openDialog();
