@@ -587,12 +587,13 @@ void CDlgSetupOpenBciCytonDaisy::OnInitMenuPopup(CMenu* popup, UINT, BOOL) {
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnOK() {
-  UpdateData(TRUE);
+  // One exchange: a refused field is said once and keeps the window open.
+  const BOOL valid = UpdateData(TRUE);
   if (m_pDriver) {
     m_nDriverReadStreamMode = m_nReadStreamModeIdx;
     m_pDriver->m_nReadAttempts = m_nReadAttempts;
   }
-  CDialogEx::OnOK();
+  if (valid) EndDialog(IDOK);
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnCancel() { CDialogEx::OnCancel(); }

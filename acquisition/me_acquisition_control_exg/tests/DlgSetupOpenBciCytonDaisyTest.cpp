@@ -364,6 +364,14 @@ TEST_F(SetupDialog, BoardTypeAndReadStreamModeReachTheDriver) {
   chooseItem(*m_dlg, D::kIdReadStreamMode, 1);
   EXPECT_EQ(m_dlg->m_nDriverReadStreamMode, 1);
   typeInto(*m_dlg, D::kIdReadAttempts, CString("4"));
+  // A refused poll time keeps the window open with one message.
+  testsupport::MessageBoxRecorder boxes;
+  typeInto(*m_dlg, D::kIdPollTime, CString("256"));
+  boxes.clear();
+  clickButton(*m_dlg, IDOK);
+  EXPECT_EQ(boxes.texts(), texts({"Please enter an integer between 0 and 255."}));
+  EXPECT_TRUE(m_dlg->IsWindowVisible());
+  typeInto(*m_dlg, D::kIdPollTime, CString("25"));
   clickButton(*m_dlg, IDOK);
   EXPECT_EQ(m_driver->m_nReadAttempts, 4);
   EXPECT_FALSE(m_dlg->IsWindowVisible());
