@@ -609,25 +609,29 @@ TEST_F(SetupDialog, AllElectrodesSweepsOnAWorker) {
   EXPECT_EQ(sent(), expected);
 }
 
-TEST_F(SetupDialog, OpenConnectOpensTheChosenPortAndHandsOverTheDialogsSettings) {
-  driverOnLine(2, true, true);
+TEST_F(SetupDialog, OpenConnectIdentifiesTheBoardThroughTheChosenPort) {
+  // A plain converter first (the driver's port so far), the dongle second.
+  m_line = addLine("ttyUSB0", "DQ00AAAA", 0x6015, 3);
+  FakeDongle& dongle = addDongle("ttyUSB1", "DQ00BBBB", 4);
+  dongle.hostChannel = dongle.boardChannel;
+  driverOnFirstPort(2);
   openDialog();
   UsbComRecord second = m_face->holdUsbCom(1);
   ASSERT_TRUE(second);
   ASSERT_FALSE(second->isOpen());
   chooseItem(*m_dlg, D::kIdPort, 1);
   chooseItem(*m_dlg, D::kIdReadStreamMode, 1);
-  typeInto(*m_dlg, D::kIdReadAttempts, CString("3"));
   testsupport::MessageBoxRecorder boxes;
-  // The read attempts go to the driver before the connection (whose identification sets its own).
-  int attemptsAtConnect = -1;
-  m_clock.hook = [&] {
-    if (attemptsAtConnect < 0) attemptsAtConnect = m_driver->m_nReadAttempts;
-  };
   clickButton(*m_dlg, D::kIdOpenConnect);
   EXPECT_TRUE(second->isOpen());
-  EXPECT_EQ(attemptsAtConnect >= 0 ? attemptsAtConnect : m_driver->m_nReadAttempts, 3);
   EXPECT_EQ(m_dlg->m_nDriverReadStreamMode, 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(m_driver->m_pPort, second.get());
+  EXPECT_EQ(m_driver->m_nLinkState.load(), 2);
+  ASSERT_TRUE(m_driver->m_pDevice);
+  EXPECT_EQ(m_driver->m_pDevice->GetType(), 2u);
+  EXPECT_NE(dongle.log().find('v'), std::string::npos);
+  EXPECT_EQ(sent(), "");  // the other converter is not written to
   EXPECT_TRUE(afxui::input::isEnabled(*m_dlg, D::kIdFindDevice));
 }
 
