@@ -1,9 +1,110 @@
-// The QuSpin driver's settings file.
+// The QuSpin driver's settings file: tag, version, a flag and the device record's archive.
 #include "acquisition/me_acquisition_control_mxg/QuSpinDriver09File.h"
 
-int CQuSpinDriver09File::serializeQuSpin(CArchive&) { return 0; }
-int CQuSpinDriver09File::serializeQuSpin20220426(CArchive&) { return 1; }
-int CQuSpinDriver09File::openChnlDataStd() { return 0; }
-int CQuSpinDriver09File::saveChnlDataStd() { return 0; }
-int CQuSpinDriver09File::openChnlDataPath(const CString&) { return 0; }
-int CQuSpinDriver09File::saveChnlDataPath(CString) { return 0; }
+#include "acquisition/me_acquisition_control_mxg/QuSpinDevice.h"
+#include "acquisition/me_acquisition_data/AcqAtomicSave.h"
+#include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kCorrupted = "The opened file is not EEG electrodes file or corrupted!";
+constexpr const char* kWrongVersion = "Wrong ACQ Protocol file format!!?";
+constexpr const char* kExtension = ".rcdQs";
+// Room the folder must have for a settings file: 21 sensor geometries take a few kilobytes.
+constexpr ULONGLONG kSettingsBytesEstimate = 64 * 1024;
+}  // namespace
+
+int CQuSpinDriver09File::serializeQuSpin(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kQuSpinSettingsTag);
+    ar << kQuSpinSettingsVersion;
+    return serializeQuSpin20220426(ar);
+  }
+  try {
+    CString tag;
+    ar >> tag;
+    if (tag != CString(kQuSpinSettingsTag)) {
+      AfxMessageBox(kCorrupted);
+      return 0;
+    }
+    int32_t version = 0;
+    ar >> version;
+    if (version != kQuSpinSettingsVersion) {
+      AfxMessageBox(kWrongVersion);
+      return 0;
+    }
+  } catch (const CArchiveException&) {
+    AfxMessageBox(kCorrupted);
+    return 0;
+  }
+  return serializeQuSpin20220426(ar);
+}
+
+int CQuSpinDriver09File::serializeQuSpin20220426(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<int32_t>(m_pDevice ? 1 : 0);
+    if (m_pDevice) m_pDevice->serializeQsDvc(ar);
+    return 1;
+  }
+  int32_t hasDevice = 0;
+  try {
+    ar >> hasDevice;
+  } catch (const CArchiveException&) {
+    AfxMessageBox(kCorrupted);
+    return 0;
+  }
+  if (hasDevice == 0) return 1;
+  CQuSpinDeviceqv* device = getDevice(1);
+  if (!device) return 0;
+  if (!device->serializeQsDvc(ar)) return 0;
+  // The loaded list replaced the geometries the sensors pointed at.
+  for (int i = 0; i < getMagsnsTotal(); ++i)
+    if (QZFM4DTParamV1* sns = m_arrSnsParam[static_cast<uint32_t>(i)]) sns->m_pSnsGeom = nullptr;
+  return 1;
+}
+
+int CQuSpinDriver09File::openChnlDataPath(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return 0;
+  CArchive ar(&file, CArchive::load, 4096);
+  const int result = serializeQuSpin(ar);
+  ar.Abort();
+  file.Close();
+  // A file that was read but not understood has said so; the file was opened and read.
+  (void)result;
+  return 1;
+}
+
+int CQuSpinDriver09File::saveChnlDataPath(CString path) {
+  if (path.Find(CString(kExtension)) < 0) path += kExtension;
+  CFileException error;
+  const int saved = acqfile::saveArchiveAtomically(
+      path, kSettingsBytesEstimate,
+      [this](CArchive& ar) {
+        serializeQuSpin(ar);
+        return true;
+      },
+      error, &std::rename);
+  return saved == 1 ? 1 : 0;
+}
+
+int CQuSpinDriver09File::openChnlDataStd() {
+  CWaitCursor wait;
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, CString(kQuSpinSettingsFilter));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return 0;
+  return openChnlDataPath(dialog.GetPathName());
+}
+
+int CQuSpinDriver09File::saveChnlDataStd() {
+  CFileDialog dialog(FALSE, CString(), CString("AcqSetQuSpin.rcdQs"), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     CString(kQuSpinSettingsFilter));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return 0;
+  return saveChnlDataPath(dialog.GetPathName());
+}
