@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kCorrupted = "The opened file is not EEG electrodes file or corrupted!";
 constexpr const char* kWrongVersion = "Wrong ACQ Protocol file format!!?";
 constexpr const char* kExtension = ".rcdQs";
-// Room the folder must have for a settings file: 21 sensor geometries take a few kilobytes.
-constexpr ULONGLONG kSettingsBytesEstimate = 64 * 1024;
+// Room the folder must have for a settings file: a sensor geometry takes about 23 kB.
+constexpr ULONGLONG kSettingsBytesEstimate = 1024 * 1024;
 }  // namespace
 
 int CQuSpinDriver09File::serializeQuSpin(CArchive& ar) {
@@ -75,9 +75,8 @@ int CQuSpinDriver09File::openChnlDataPath(const CString& path) {
   const int result = serializeQuSpin(ar);
   ar.Abort();
   file.Close();
-  // A file that was read but not understood has said so; the file was opened and read.
-  (void)result;
-  return 1;
+  // A file that was read but not taken has said why; it is not reported as opened.
+  return result;
 }
 
 int CQuSpinDriver09File::saveChnlDataPath(CString path) {

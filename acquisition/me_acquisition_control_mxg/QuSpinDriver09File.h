@@ -18,8 +18,9 @@ class CQuSpinDriver09File : public CQuSpinDriver09Acq {
   // Stores or loads the driver settings archive; 1 on success.
   int serializeQuSpin(CArchive& ar);
   int serializeQuSpin20220426(CArchive& ar);
-  // File dialogs, then the archive through a 4096-byte buffer: 1 when a file was read or
-  // written, 0 when cancelled or the file cannot be opened or created.
+  // File dialogs, then the archive through a 4096-byte buffer: 1 when a file was read and its
+  // settings taken, or written; 0 when cancelled, when the file cannot be opened or created, or
+  // when its contents were refused (said in a message box).
   int openChnlDataStd();
   int saveChnlDataStd();
   // The same without the dialogs, for a chosen path (saving appends ".rcdQs" when the path
