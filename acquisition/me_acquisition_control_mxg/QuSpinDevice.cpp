@@ -35,7 +35,11 @@ void deleteGeoms(CDadodavozArray<CAcqChnlGeomqv*>& list) {
 }
 }  // namespace
 
-CQuSpinDevice::CQuSpinDevice() { m_nLinkType = LINK_QUSPIN_OPM; }
+// The sensors stream at 200 Hz: the rate the dataset is told.
+CQuSpinDevice::CQuSpinDevice() {
+  m_nLinkType = LINK_QUSPIN_OPM;
+  m_dSampleRate = 200.0;
+}
 
 CQuSpinDevice::~CQuSpinDevice() {
   removePointer2ChnlGeom();

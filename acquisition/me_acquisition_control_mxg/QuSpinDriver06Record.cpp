@@ -52,19 +52,6 @@ std::vector<QZFM_STREAM_COUNTS> CQuSpinDriver06Record::getStreamCounts() const {
   return m_countsShared;
 }
 
-void CQuSpinDriver06Record::pushValue(SensorStream& stream, double value) {
-  const uint64_t size = stream.ring.size();
-  ++stream.counts.received;
-  if (stream.queued == size) {
-    // Full: the oldest goes, counted, so that a sensor running ahead stays bounded.
-    stream.head = (stream.head + 1) % size;
-    --stream.queued;
-    ++stream.counts.dropped;
-  }
-  stream.ring[(stream.head + stream.queued) % size] = value;
-  ++stream.queued;
-}
-
 int CQuSpinDriver06Record::sendStreamCommand(CUsbComBscqv* port, unsigned char command) {
   if (!port) return 0;
   if (port->writeCmdUc1Wait(command, 200) == 1) return 1;
@@ -91,7 +78,8 @@ void CQuSpinDriver06Record::readSensorStream(int, QZFM4DTParamV1& sns, SensorStr
   while (sns.m_nStreamWritePos - sns.m_nStreamParsePos >= kQzfmStreamRecordSize) {
     uint32_t n = 0;
     if (parseQzfmStreamRecord(sns.m_bufRx + sns.m_nStreamParsePos, n)) {
-      pushValue(stream, static_cast<double>(n));
+      stream.fifo.push_back(n);
+      ++stream.counts.received;
       sns.m_nStreamParsePos += kQzfmStreamRecordSize;
     } else {
       ++sns.m_nStreamParsePos;
@@ -109,9 +97,8 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
   if (perTrial <= 0 || trial->getTotalChannel() < sensors) return 0;
   const bool record = data->recordMode != 0;
   const double outGain = m_dOutGain;
-  const uint32_t capacity = std::max<uint32_t>(m_nFifoCapacity.load(), 1);
+  const uint64_t lead = m_nFifoCapacity.load();
   m_streams.assign(static_cast<size_t>(sensors), SensorStream{});
-  for (SensorStream& s : m_streams) s.ring.assign(capacity, 0.0);
   {
     std::lock_guard<std::mutex> lock(m_mtxCounts);
     m_countsShared.assign(static_cast<size_t>(sensors), QZFM_STREAM_COUNTS{});
@@ -163,8 +150,8 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
 
     uint64_t lo = UINT64_MAX, hi = 0;
     for (const SensorStream& s : m_streams) {
-      lo = std::min(lo, s.queued);
-      hi = std::max(hi, s.queued);
+      lo = std::min<uint64_t>(lo, s.fifo.size());
+      hi = std::max<uint64_t>(hi, s.fifo.size());
     }
     // A row goes in once every sensor has its value: rows never mix a sensor's samples into
     // another sensor's time.
@@ -175,16 +162,14 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
         SensorStream& s = m_streams[static_cast<size_t>(k)];
         CMeAcgChannelqv* ch = channels[k];
         QZFM4DTParamV1* sns = m_arrSnsParam[static_cast<uint32_t>(k)];
-        const uint64_t size = s.ring.size();
         for (int64_t r = 0; r < now; ++r) {
-          const double n = s.ring[(s.head + static_cast<uint64_t>(r)) % size];
+          const uint32_t n = s.fifo.front();
+          s.fifo.pop_front();
           if (ch) {
-            ch->addData1(pos + r, qzfmStreamValue(static_cast<uint32_t>(n), outGain, ch->geomScale));
+            ch->addData1(pos + r, qzfmStreamValue(n, outGain, ch->geomScale));
             ch->currentSample = pos + r + 1;
           }
         }
-        s.head = (s.head + static_cast<uint64_t>(now)) % size;
-        s.queued -= static_cast<uint64_t>(now);
         s.counts.stored += static_cast<uint64_t>(now);
         if (sns) sns->m_nSamplesRead += static_cast<uint64_t>(now);
       }
@@ -211,6 +196,13 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
       findSetStimTrigTrlData(trialIndex, trial, sensors);
     }
 
+    // What a sensor holds beyond the allowed lead over the slowest goes, oldest first.
+    for (SensorStream& s : m_streams)
+      while (s.fifo.size() > lead) {
+        s.fifo.pop_front();
+        ++s.counts.dropped;
+      }
+
     if (m_nLogReadSpeed.load() && hi - lo > 1) {
       if (speedLog.GetLength() < kReadSpeedLogCap) {
         CString line;
@@ -231,8 +223,8 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
     std::lock_guard<std::mutex> lock(m_mtxCounts);
     for (int k = 0; k < sensors; ++k) {
       SensorStream& s = m_streams[static_cast<size_t>(k)];
-      s.counts.dropped += s.queued;
-      s.queued = 0;
+      s.counts.dropped += s.fifo.size();
+      s.fifo.clear();
       m_countsShared[static_cast<size_t>(k)] = s.counts;
     }
   }

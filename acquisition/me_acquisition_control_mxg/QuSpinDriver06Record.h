@@ -1,13 +1,15 @@
 // CQuSpinDriver06Record: the stream reader of the QuSpin driver. Every sensor's "!NNNNNNN"
 // records are parsed from its receive buffer into a FIFO of its own; a trial row is written
-// when every sensor has a value queued, so a faster sensor waits in its FIFO (bounded; what
-// overflows is counted as dropped) instead of losing its records at the end of a trial.
+// when every sensor has a value queued, so a faster sensor waits in its FIFO instead of losing
+// its records at the end of a trial. A sensor that runs more than m_nFifoCapacity records ahead
+// of the slowest loses its oldest ones, counted as dropped.
 #pragma once
 
 #include "acquisition/me_acquisition_control_mxg/QuSpinDriver03Setup.h"
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -48,22 +50,18 @@ class CQuSpinDriver06Record : public CQuSpinDriver03Setup {
   // Copies of the per-sensor counts of the running or last acquisition.
   std::vector<QZFM_STREAM_COUNTS> getStreamCounts() const;
 
-  // Records one sensor may hold queued before its oldest are dropped (at least 1).
+  // Records a sensor may run ahead of the slowest before its oldest are dropped.
   std::atomic<uint32_t> m_nFifoCapacity{400};
 
  protected:
   // One sensor's FIFO between its receive buffer and the trial.
   struct SensorStream {
-    std::vector<double> ring;  // m_nFifoCapacity values
-    uint64_t head = 0;         // index of the oldest queued value (mod ring size)
-    uint64_t queued = 0;
+    std::deque<uint32_t> fifo;  // record numbers not yet written
     QZFM_STREAM_COUNTS counts;
   };
 
   // Reads what sensor k's port has and parses every complete record into its FIFO.
   void readSensorStream(int k, QZFM4DTParamV1& sns, SensorStream& stream);
-  // Appends one value, dropping (and counting) the oldest when the FIFO is full.
-  static void pushValue(SensorStream& stream, double value);
   // Sends a stream command with one retry; on failure records the converter's error text.
   static int sendStreamCommand(CUsbComBscqv* port, unsigned char command);
 
