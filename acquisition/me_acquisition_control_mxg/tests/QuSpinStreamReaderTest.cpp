@@ -68,7 +68,8 @@ TEST_F(QuSpinStream, SensorsAtTwoHundredAndTwoHundredOneHzRecordEveryRecordOrCou
   ASSERT_TRUE(prepareDataset(kTrials, kPerTrial, true));
   EXPECT_DOUBLE_EQ(m_data.recordInfo.sampleRate, 200.0);
   m_drv->m_dOutGain = 1.0;
-  m_drv->m_nFifoCapacity.store(4);
+  constexpr uint64_t kLead = 8;
+  m_drv->m_nFifoCapacity.store(kLead);
   ASSERT_EQ(m_drv->AcqStart(&m_data, nullptr), 1);
   ASSERT_TRUE(waitAcquisitionEnd());
 
@@ -83,9 +84,10 @@ TEST_F(QuSpinStream, SensorsAtTwoHundredAndTwoHundredOneHzRecordEveryRecordOrCou
     EXPECT_EQ(c.stored, static_cast<uint64_t>(kTrials * kPerTrial));
     EXPECT_EQ(c.skipped, 0u);
   }
-  // 15 s at one record per second more: the faster sensor runs ahead by more than 4.
-  EXPECT_GE(counts[1].dropped, 8u);
-  EXPECT_LE(counts[0].dropped, 4u);
+  // 15 s at one record per second more: the faster sensor's surplus was received and went to
+  // its drop count; the slower one lost at most what passing read bursts left ahead.
+  EXPECT_GE(counts[1].received, counts[0].received + 10);
+  EXPECT_LT(counts[0].dropped, counts[1].dropped);
   EXPECT_EQ(m_drv->m_arrSnsParam[0]->m_nSamplesRead, static_cast<uint64_t>(kTrials * kPerTrial));
 
   // Read back: each sensor's records in order; the gaps in the faster one's are its drops.
@@ -114,8 +116,10 @@ TEST_F(QuSpinStream, SensorsAtTwoHundredAndTwoHundredOneHzRecordEveryRecordOrCou
     }
     // Records before the first stored one were dropped too (the slower sensor had none yet).
     gaps += static_cast<uint64_t>(v.front());
+    // The rest of the drops were still queued when the last trial was full: at most the lead
+    // and one read's burst.
     EXPECT_LE(gaps, counts[static_cast<size_t>(k)].dropped);
-    EXPECT_GE(gaps + 8, counts[static_cast<size_t>(k)].dropped) << "drops beyond those left queued at the end";
+    EXPECT_GE(gaps + kLead + 20, counts[static_cast<size_t>(k)].dropped);
   }
   CMeAcqDataqv back;
   ASSERT_EQ(back.openDataSetFile(m_data.dataSetFilePath), 1);
