@@ -4,35 +4,20 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace qzfmtest {
 
-Ticker::Ticker(afx::VirtualClock& clock, uint64_t stepUs)
-    : m_thread([this, &clock, stepUs] {
-        while (!m_stop.load()) {
-          clock.advanceUs(stepUs);
-          std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-      }) {}
-
-Ticker::~Ticker() {
-  m_stop.store(true);
-  m_thread.join();
-}
-
 void QuSpinDriverRig::TearDown() {
-  // The driver's threads wait on virtual time: it keeps moving until they have ended.
-  if (!m_ticker) m_ticker = std::make_unique<Ticker>(m_clock, 2000);
+  // The driver's threads end while the sensors and the clock are still there.
   if (m_drv) m_drv->AcqStop();
   m_drv.reset();
-  m_ticker.reset();
   QuSpinTree::TearDown();
 }
 
 bool QuSpinDriverRig::discover(int n) {
   for (int i = 0; i < n; ++i) addSensor(std::to_string(i + 1));
   m_drv->m_logConfig.m_nDetectVariant = 1;
-  if (!m_ticker) m_ticker = std::make_unique<Ticker>(m_clock, 2000);
   return m_drv->detectDevices() == 1 && m_drv->getMagsnsTotal() == n;
 }
 

@@ -31,7 +31,6 @@ TEST_F(QuSpinSteps, FindConnectGeometryAndTrialsKeepOneChannelPerSensor) {
   addOther("D1");  // an EEG board dongle: never written
   for (int i = 0; i < 2; ++i) addSensor(std::to_string(i + 1));
   m_drv->m_logConfig.m_nDetectVariant = 1;
-  m_ticker = std::make_unique<qzfmtest::Ticker>(m_clock, 2000);
   CHdwrConfigqv c = quspinConfig();
   ASSERT_EQ(m_drv->_01findConnectHdwr(&c, &m_data), 1) << m_boxes.last().toUtf8();
   ASSERT_EQ(m_drv->getMagsnsTotal(), 2);
@@ -63,7 +62,6 @@ TEST_F(QuSpinSteps, FindConnectGeometryAndTrialsKeepOneChannelPerSensor) {
 
 TEST_F(QuSpinSteps, FindWithoutSensorsSaysSo) {
   addOther("D1");
-  m_ticker = std::make_unique<qzfmtest::Ticker>(m_clock, 2000);
   CHdwrConfigqv c = quspinConfig();
   EXPECT_EQ(m_drv->_01findConnectHdwr(&c, &m_data), 0);
   EXPECT_EQ(m_boxes.last(), CString("Cannot open any QZFM!?, Please check connections and turn them on!"));
