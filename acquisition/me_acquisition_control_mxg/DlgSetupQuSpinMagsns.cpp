@@ -289,6 +289,8 @@ void CDlgSetupQuSpinMagsns::OnReboot() {
 }
 
 void CDlgSetupQuSpinMagsns::OnRescan() {
+  // A new search deletes the sensor records the stream reader is using: not while it runs.
+  if (!m_pDriver || m_pDriver->m_pThreadStream.load()) return;
   CWaitCursor wait;
   sendPaused([](CQuSpinDriverqv& d) { d.detectDevices(); });
   // The rows stay until "Update"; the sensors they showed are gone.
@@ -315,8 +317,9 @@ void CDlgSetupQuSpinMagsns::OnMonitor() {
 }
 
 void CDlgSetupQuSpinMagsns::OnClosePorts() {
-  // closeAllPorts waits for the status reader to end before the ports close.
-  if (m_pDriver) m_pDriver->closeAllPorts();
+  // closeAllPorts waits for the status reader to end before the ports close; the stream
+  // reader's ports stay open while it runs.
+  if (m_pDriver && !m_pDriver->m_pThreadStream.load()) m_pDriver->closeAllPorts();
 }
 
 void CDlgSetupQuSpinMagsns::OnUpdateList() {

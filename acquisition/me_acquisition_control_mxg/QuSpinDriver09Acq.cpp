@@ -36,6 +36,8 @@ static int relinkSensorGeoms(CQuSpinDeviceqv& device, CDadodavozArray<QZFM4DTPar
 }
 
 int CQuSpinDriver09Acq::_01findConnectHdwr(CHdwrConfigqv* config, CMeAcqDataqv* data) {
+  // The stream reader uses the sensor records and ports a new search replaces.
+  if (m_pThreadStream.load()) return 0;
   setConfigUser(config);
   if (data) m_pAcqData = data;
   // The sensors point at the device record's geometries: both go together.
@@ -49,6 +51,7 @@ int CQuSpinDriver09Acq::_01findConnectHdwr(CHdwrConfigqv* config, CMeAcqDataqv* 
 }
 
 int CQuSpinDriver09Acq::_02connectCom2Device(CHdwrConfigqv* config, CMeAcqDataqv* data) {
+  if (m_pThreadStream.load()) return 0;
   if (data) m_pAcqData = data;
   CQuSpinDeviceqv* device = getDevice(0);
   if (device) {

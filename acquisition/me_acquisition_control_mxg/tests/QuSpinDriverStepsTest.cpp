@@ -7,6 +7,7 @@
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_mxg/DlgSetupQuSpinMagsns.h"
 #include "acquisition/me_acquisition_control_mxg/QuSpinDevice.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afxui/Controls.h"
 
@@ -109,12 +110,40 @@ TEST_F(QuSpinSteps, MonitoringWrapsUntilStopped) {
   EXPECT_EQ(m_data.acqStatus.load(), kAcqMonitoring);
   EXPECT_EQ(m_drv->isMonitRecordStream(), 1);
   EXPECT_EQ(m_drv->AcqMonit(&m_data, nullptr), 0) << "one acquisition at a time";
+  // Nothing replaces the sensors or closes their ports under the reader.
+  CHdwrConfigqv c = quspinConfig();
+  EXPECT_EQ(m_drv->_01findConnectHdwr(&c, &m_data), 0);
+  EXPECT_EQ(m_drv->_02connectCom2Device(&c, &m_data), 0);
+  EXPECT_EQ(m_drv->getMagsnsTotal(), 2);
   m_drv->AcqStop();
   ASSERT_TRUE(waitAcquisitionEnd());
   EXPECT_EQ(m_drv->isMonitRecordStream(), 0);
   EXPECT_EQ(m_data.acqStatus.load(), kAcqMonitEnded);
   EXPECT_EQ(m_data.getAcqPosition().total % 100, m_data.getAcqPosition().samples);
   for (const auto& c : m_drv->getStreamCounts()) EXPECT_EQ(c.received, c.stored + c.dropped);
+}
+
+// The first trigger channel behind the sensors is handed to the trigger watcher with its
+// buffers; a trial without one hands none.
+TEST_F(QuSpinSteps, TheTriggerChannelBehindTheSensorsIsLinked) {
+  CQuSpinDeviceqv& device = *m_drv->getDevice(1);
+  QZFM4DTParamV1 a, b;
+  ASSERT_EQ(device.addAcgSns(0, &a), 1);
+  ASSERT_EQ(device.addAcgSns(1, &b), 1);
+  device.m_arrQuspinGeom.Add(device.makeChnGeom(CString("Trig"), CAcqChnlGeom::kindTrigger, 0));
+  device.selectChnGeom2Link(LINK_QUSPIN_OPM);
+  ASSERT_EQ(device.acgSns2chnl(&m_data, 1, 20, 0), 1);
+  CMeAcqTrialqv* trial = m_data.trials[0];
+  ASSERT_EQ(trial->getTotalChannel(), 3);
+  EXPECT_EQ(m_drv->findSetStimTrigTrlData(5, trial, 2), 1);
+  EXPECT_EQ(m_drv->m_nTrialStimTrig.load(), 5);
+  EXPECT_EQ(m_drv->m_nChnlStimTrig.load(), 2);
+  EXPECT_EQ(m_drv->m_pWaveStimTrig, trial->channels[2]->getDataWave());
+  EXPECT_EQ(m_drv->m_pBackupStimTrig, trial->channels[2]->getBkData());
+  m_drv->findSetStimTrigTrlData(5, trial, 3);
+  EXPECT_EQ(m_drv->m_nChnlStimTrig.load(), 0);
+  EXPECT_EQ(m_drv->m_pWaveStimTrig, nullptr);
+  EXPECT_EQ(m_drv->findSetStimTrigTrlData(0, nullptr, 0), 0);
 }
 
 }  // namespace

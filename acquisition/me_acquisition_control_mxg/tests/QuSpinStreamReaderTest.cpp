@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -70,6 +71,7 @@ TEST_F(QuSpinStream, SensorsAtTwoHundredAndTwoHundredOneHzRecordEveryRecordOrCou
   m_drv->m_dOutGain = 1.0;
   constexpr uint64_t kLead = 8;
   m_drv->m_nFifoCapacity.store(kLead);
+  m_drv->m_nLogReadSpeed.store(1);
   ASSERT_EQ(m_drv->AcqStart(&m_data, nullptr), 1);
   ASSERT_TRUE(waitAcquisitionEnd());
 
@@ -88,6 +90,14 @@ TEST_F(QuSpinStream, SensorsAtTwoHundredAndTwoHundredOneHzRecordEveryRecordOrCou
   // its drop count; the slower one lost at most what passing read bursts left ahead.
   EXPECT_GE(counts[1].received, counts[0].received + 10);
   EXPECT_LT(counts[0].dropped, counts[1].dropped);
+  // The faster sensor's lead went into the log: "Read stream:" lo "->" hi, a blank, a newline.
+  const std::string log = m_drv->m_logConfig.m_strLogText.toUtf8();
+  const std::size_t line = log.find("Read stream:");
+  ASSERT_NE(line, std::string::npos);
+  unsigned long long lo = 0, hi = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + line, "Read stream:%llu->%llu", &lo, &hi), 2);
+  EXPECT_GT(hi, lo + 1);
+  EXPECT_NE(log.find(" \n", line), std::string::npos);
   EXPECT_EQ(m_drv->m_arrSnsParam[0]->m_nSamplesRead, static_cast<uint64_t>(kTrials * kPerTrial));
 
   // Read back: each sensor's records in order; the gaps in the faster one's are its drops.
