@@ -123,6 +123,25 @@ TEST_F(QuSpinSteps, MonitoringWrapsUntilStopped) {
   for (const auto& c : m_drv->getStreamCounts()) EXPECT_EQ(c.received, c.stored + c.dropped);
 }
 
+// Monitoring asked for while the status reader runs: the acquisition thread makes it end
+// before the stream reader touches the ports.
+TEST_F(QuSpinSteps, MonitoringTakesThePortsOverFromTheStatusReader) {
+  ASSERT_TRUE(discover(2));
+  ASSERT_EQ(m_drv->readQzfmStat(), 1);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return m_drv->m_nReadState.load() == 3; }, 5000));
+  ASSERT_TRUE(prepareDataset(1, 100, false));
+  ASSERT_EQ(m_drv->AcqMonit(&m_data, nullptr), 1);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return m_data.getAcqPosition().total > 150; }, 20000));
+  EXPECT_EQ(m_drv->m_pThreadStatus.load(), nullptr);
+  EXPECT_EQ(m_drv->m_nReadState.load(), 4);
+  for (auto& s : m_sensors) EXPECT_TRUE(s->streaming());
+  m_drv->AcqStop();
+  ASSERT_TRUE(waitAcquisitionEnd());
+  EXPECT_EQ(m_drv->m_nReadState.load(), 2);
+  for (auto& s : m_sensors)
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !s->streaming(); }, 5000)) << "stopped with \"8\"";
+}
+
 // The first trigger channel behind the sensors is handed to the trigger watcher with its
 // buffers; a trial without one hands none.
 TEST_F(QuSpinSteps, TheTriggerChannelBehindTheSensorsIsLinked) {
