@@ -249,33 +249,23 @@ void CDlgSetupQuSpinMagsns::sendPaused(F&& command) {
   m_pDriver->m_nPauseMs.store(0);
 }
 
-void CDlgSetupQuSpinMagsns::OnAutoStart() { sendPaused([this](CQuSpinDriverqv& d) { d.autoStart(-1, 1, m_nRecordResponses); }); }
-void CDlgSetupQuSpinMagsns::OnFieldZeroOn() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.FieldZeroON(-1, 1, m_nRecordResponses); });
+void CDlgSetupQuSpinMagsns::sendToAll(CommandToAll command) {
+  sendPaused([this, command](CQuSpinDriverqv& d) { (d.*command)(-1, 1, m_nRecordResponses); });
 }
-void CDlgSetupQuSpinMagsns::OnFieldZeroOff() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.FieldZeroOff(-1, 1, m_nRecordResponses); });
-}
-void CDlgSetupQuSpinMagsns::OnCalibrate() { sendPaused([this](CQuSpinDriverqv& d) { d.calibrate(-1, 1, m_nRecordResponses); }); }
-void CDlgSetupQuSpinMagsns::OnZeroXyz() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.fieldZeroXYZaxes(-1, 1, m_nRecordResponses); });
-}
-void CDlgSetupQuSpinMagsns::OnZeroYz() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.fieldZeroYZaxes(-1, 1, m_nRecordResponses); });
-}
-void CDlgSetupQuSpinMagsns::OnFieldReset() { sendPaused([this](CQuSpinDriverqv& d) { d.fieldReset(-1, 1, m_nRecordResponses); }); }
-void CDlgSetupQuSpinMagsns::OnAxisZ() { sendPaused([this](CQuSpinDriverqv& d) { d.sensitiveAxisZ(-1, 1, m_nRecordResponses); }); }
-void CDlgSetupQuSpinMagsns::OnAxisY() { sendPaused([this](CQuSpinDriverqv& d) { d.sensitiveAxisY(-1, 1, m_nRecordResponses); }); }
-void CDlgSetupQuSpinMagsns::OnAxisYz() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.sensitiveAxisYZ(-1, 1, m_nRecordResponses); });
-}
-void CDlgSetupQuSpinMagsns::OnStreamStart() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.streamStart(-1, 1, m_nRecordResponses); });
-}
-void CDlgSetupQuSpinMagsns::OnStreamStop() { sendPaused([this](CQuSpinDriverqv& d) { d.streamStop(-1, 1, m_nRecordResponses); }); }
-void CDlgSetupQuSpinMagsns::OnFirmware() {
-  sendPaused([this](CQuSpinDriverqv& d) { d.getFirwareVersion(-1, 1, m_nRecordResponses); });
-}
+
+void CDlgSetupQuSpinMagsns::OnAutoStart() { sendToAll(&CQuSpinDriver03Setup::autoStart); }
+void CDlgSetupQuSpinMagsns::OnFieldZeroOn() { sendToAll(&CQuSpinDriver03Setup::FieldZeroON); }
+void CDlgSetupQuSpinMagsns::OnFieldZeroOff() { sendToAll(&CQuSpinDriver03Setup::FieldZeroOff); }
+void CDlgSetupQuSpinMagsns::OnCalibrate() { sendToAll(&CQuSpinDriver03Setup::calibrate); }
+void CDlgSetupQuSpinMagsns::OnZeroXyz() { sendToAll(&CQuSpinDriver03Setup::fieldZeroXYZaxes); }
+void CDlgSetupQuSpinMagsns::OnZeroYz() { sendToAll(&CQuSpinDriver03Setup::fieldZeroYZaxes); }
+void CDlgSetupQuSpinMagsns::OnFieldReset() { sendToAll(&CQuSpinDriver03Setup::fieldReset); }
+void CDlgSetupQuSpinMagsns::OnAxisZ() { sendToAll(&CQuSpinDriver03Setup::sensitiveAxisZ); }
+void CDlgSetupQuSpinMagsns::OnAxisY() { sendToAll(&CQuSpinDriver03Setup::sensitiveAxisY); }
+void CDlgSetupQuSpinMagsns::OnAxisYz() { sendToAll(&CQuSpinDriver03Setup::sensitiveAxisYZ); }
+void CDlgSetupQuSpinMagsns::OnStreamStart() { sendToAll(&CQuSpinDriver03Setup::streamStart); }
+void CDlgSetupQuSpinMagsns::OnStreamStop() { sendToAll(&CQuSpinDriver03Setup::streamStop); }
+void CDlgSetupQuSpinMagsns::OnFirmware() { sendToAll(&CQuSpinDriver03Setup::getFirwareVersion); }
 void CDlgSetupQuSpinMagsns::OnConfigMaster() {
   sendPaused([this](CQuSpinDriverqv& d) { d.configMasterSlave(1, -1, 0, m_nRecordResponses); });
 }
@@ -341,17 +331,21 @@ void CDlgSetupQuSpinMagsns::OnGeomManager() {
   if (CQuSpinDeviceqv* device = m_pDriver->getDevice(0)) device->showDlgSnsManager(nullptr, nullptr);
 }
 
+void CDlgSetupQuSpinMagsns::toggleOption(UINT menuId, int on) {
+  if (CMenu* menu = GetMenu()) menu->CheckMenuItem(menuId, on ? MF_CHECKED : MF_UNCHECKED);
+}
+
 void CDlgSetupQuSpinMagsns::OnRecordResponses() {
   if (!m_pDriver) return;
   m_nRecordResponses = m_nRecordResponses ? 0 : 1;
-  if (CMenu* menu = GetMenu()) menu->CheckMenuItem(kIdRecordResponses, m_nRecordResponses ? MF_CHECKED : MF_UNCHECKED);
+  toggleOption(kIdRecordResponses, m_nRecordResponses);
 }
 
 void CDlgSetupQuSpinMagsns::OnRecordReadSpeed() {
   if (!m_pDriver) return;
   const int on = m_pDriver->m_nLogReadSpeed.load() ? 0 : 1;
   m_pDriver->m_nLogReadSpeed.store(on);
-  if (CMenu* menu = GetMenu()) menu->CheckMenuItem(kIdRecordReadSpeed, on ? MF_CHECKED : MF_UNCHECKED);
+  toggleOption(kIdRecordReadSpeed, on);
 }
 
 void CDlgSetupQuSpinMagsns::OnSerialNumber() {

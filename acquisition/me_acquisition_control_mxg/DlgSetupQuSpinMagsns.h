@@ -6,6 +6,7 @@
 #include "acquisition/me_acquisition_control_mxg/MfcListMagsns.h"
 #include "afxui/afxui.h"
 
+class CQuSpinDriver03Setup;
 class CQuSpinDriverqv;
 
 class CDlgSetupQuSpinMagsns : public CDialogEx {
@@ -89,6 +90,11 @@ class CDlgSetupQuSpinMagsns : public CDialogEx {
   // Sends one command to all sensors with the status reader paused.
   template <class F>
   void sendPaused(F&& command);
+  // Sends a command to all sensors with the status reader paused.
+  using CommandToAll = CStringA (CQuSpinDriver03Setup::*)(int index, int all, int logReplies);
+  void sendToAll(CommandToAll command);
+  // Shows the menu option's check mark while it is on.
+  void toggleOption(UINT menuId, int on);
 
   afx_msg void OnAutoStart();
   afx_msg void OnFieldZeroOn();

@@ -116,22 +116,22 @@ int CQuSpinDevice::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, 
   return data->acqInitDataTrlChnlGeom4Monit(1, samples, m_pChnlGeom, &CQuSpinDevice::initAccelChnl4Trl);
 }
 
-int CQuSpinDevice09File::serializeQsDvc(CArchive& ar) {
+int serializeQsTagVersion(CArchive& ar, const char* tag, int32_t version) {
   if (ar.IsStoring()) {
-    ar << CString(kQuSpinDeviceTag);
-    ar << kQuSpinDeviceVersion;
-    return serializeQsDvc20220426(ar);
+    ar << CString(tag);
+    ar << version;
+    return 1;
   }
   try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kQuSpinDeviceTag)) {
+    CString read;
+    ar >> read;
+    if (read != CString(tag)) {
       AfxMessageBox(kCorrupted);
       return 0;
     }
-    int32_t version = 0;
-    ar >> version;
-    if (version != kQuSpinDeviceVersion) {
+    int32_t readVersion = 0;
+    ar >> readVersion;
+    if (readVersion != version) {
       AfxMessageBox(kWrongVersion);
       return 0;
     }
@@ -139,6 +139,11 @@ int CQuSpinDevice09File::serializeQsDvc(CArchive& ar) {
     AfxMessageBox(kCorrupted);
     return 0;
   }
+  return 1;
+}
+
+int CQuSpinDevice09File::serializeQsDvc(CArchive& ar) {
+  if (!serializeQsTagVersion(ar, kQuSpinDeviceTag, kQuSpinDeviceVersion)) return 0;
   return serializeQsDvc20220426(ar);
 }
 

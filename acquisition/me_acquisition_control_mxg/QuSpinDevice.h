@@ -53,6 +53,11 @@ class CQuSpinDevice : public CHardWareInfoqv {
 inline constexpr const char* kQuSpinDeviceTag = "HARDWARE_SETTING_QUSPINDEVICE";
 inline constexpr int32_t kQuSpinDeviceVersion = 20220426;
 
+// The tag and version that open the QuSpin archives. Storing writes them; loading checks them
+// ("The opened file is not EEG electrodes file or corrupted!" for another tag or a short file,
+// "Wrong ACQ Protocol file format!!?" for another version) and returns 1 only when both match.
+int serializeQsTagVersion(CArchive& ar, const char* tag, int32_t version);
+
 class CQuSpinDevice09File : public CQuSpinDevice {
  public:
   CQuSpinDevice09File() = default;

@@ -13,35 +13,13 @@
 
 namespace {
 constexpr const char* kCorrupted = "The opened file is not EEG electrodes file or corrupted!";
-constexpr const char* kWrongVersion = "Wrong ACQ Protocol file format!!?";
 constexpr const char* kExtension = ".rcdQs";
 // Room the folder must have for a settings file: a sensor geometry takes about 23 kB.
 constexpr ULONGLONG kSettingsBytesEstimate = 1024 * 1024;
 }  // namespace
 
 int CQuSpinDriver09File::serializeQuSpin(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kQuSpinSettingsTag);
-    ar << kQuSpinSettingsVersion;
-    return serializeQuSpin20220426(ar);
-  }
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kQuSpinSettingsTag)) {
-      AfxMessageBox(kCorrupted);
-      return 0;
-    }
-    int32_t version = 0;
-    ar >> version;
-    if (version != kQuSpinSettingsVersion) {
-      AfxMessageBox(kWrongVersion);
-      return 0;
-    }
-  } catch (const CArchiveException&) {
-    AfxMessageBox(kCorrupted);
-    return 0;
-  }
+  if (!serializeQsTagVersion(ar, kQuSpinSettingsTag, kQuSpinSettingsVersion)) return 0;
   return serializeQuSpin20220426(ar);
 }
 

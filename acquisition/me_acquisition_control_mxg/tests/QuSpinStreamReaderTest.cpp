@@ -39,7 +39,9 @@ TEST(QuSpinStreamRecord, ParsesTenBytesAndScalesByBothGains) {
     SCOPED_TRACE(r.bytes);
     uint32_t n = 0;
     EXPECT_EQ(parseQzfmStreamRecord(reinterpret_cast<const unsigned char*>(r.bytes), n), r.ok);
-    if (r.ok) EXPECT_EQ(n, r.n);
+    if (r.ok) {
+      EXPECT_EQ(n, r.n);
+    }
   }
   const struct {
     uint32_t n;
