@@ -37,9 +37,14 @@ int CQuSpinDriver09File::serializeQuSpin20220426(CArchive& ar) {
     return 0;
   }
   if (hasDevice == 0) return 1;
+  const bool created = m_pDevice == nullptr;
   CQuSpinDeviceqv* device = getDevice(1);
   if (!device) return 0;
-  if (!device->serializeQsDvc(ar)) return 0;
+  if (!device->serializeQsDvc(ar)) {
+    // A record made only for this load does not stay behind when the load fails.
+    if (created) cleanDevice();
+    return 0;
+  }
   // The loaded list replaced the geometries the sensors pointed at.
   for (int i = 0; i < getMagsnsTotal(); ++i)
     if (QZFM4DTParamV1* sns = m_arrSnsParam[static_cast<uint32_t>(i)]) sns->m_pSnsGeom = nullptr;

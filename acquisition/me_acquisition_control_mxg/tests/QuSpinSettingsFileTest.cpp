@@ -191,6 +191,7 @@ TEST(QuSpinSettingsFile, TruncationsAndHugeCountsAreRefused) {
   Driver d;
   EXPECT_EQ(d.load(huge), 0);
   EXPECT_EQ(boxes.last(), CString(kCorrupted));
+  EXPECT_EQ(d.m_pDevice, nullptr) << "no record is left from a failed load";
 }
 
 TEST(QuSpinSettingsFile, SavingAppendsTheExtensionUnlessThePathHoldsIt) {
