@@ -120,6 +120,9 @@ TEST_F(QuSpinSteps, MonitoringWrapsUntilStopped) {
   EXPECT_EQ(m_drv->isMonitRecordStream(), 0);
   EXPECT_EQ(m_data.acqStatus.load(), kAcqMonitEnded);
   EXPECT_EQ(m_data.getAcqPosition().total % 100, m_data.getAcqPosition().samples);
+  // The peers send 8388708: 1.0 x the default output gain 0.33 x channel gain 1.0.
+  for (int k = 0; k < 2; ++k)
+    for (int64_t j = 0; j < 100; ++j) ASSERT_DOUBLE_EQ(m_data.trials[0]->channels[k]->dataWave[j], 0.33) << k << " " << j;
   for (const auto& c : m_drv->getStreamCounts()) EXPECT_EQ(c.received, c.stored + c.dropped);
 }
 
