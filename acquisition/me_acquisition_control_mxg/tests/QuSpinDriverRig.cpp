@@ -1,3 +1,4 @@
+// The QuSpin driver rig: discovery on the fake tree, the dataset set-up and the wait for the acquisition thread.
 #include "QuSpinDriverRig.h"
 
 #include "acquisition/me_acquisition_control_mxg/QuSpinDevice.h"

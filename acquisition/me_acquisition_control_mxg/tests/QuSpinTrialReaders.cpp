@@ -1,3 +1,4 @@
+// The data-set model reading recorded QuSpin trials and data-set files.
 #include "QuSpinTrialReaders.h"
 
 #include "afx/Archive.h"
