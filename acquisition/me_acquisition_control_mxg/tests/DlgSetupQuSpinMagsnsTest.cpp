@@ -293,3 +293,35 @@ TEST_F(QuSpinSetupWithSensors, CommandsReachThePeersAndTheRefreshShowsTheirState
 }
 
 }  // namespace
+
+namespace {
+
+// "Rescan" searches again and leaves the rows until "Update"; "Close Ports" ends the status
+// reader first, then reader state 0 and stage 3.
+TEST_F(QuSpinSetupWithSensors, RescanKeepsTheRowsUntilUpdateAndClosePortsEndsTheReader) {
+  // The read-status search listens about a second per sensor: their status comes more often.
+  for (const char* serial : {"1", "2"}) addSensor(serial).setStatusPeriodMs(100);
+  m_drv->m_logConfig.m_nDetectVariant = 1;
+  ASSERT_EQ(m_drv->detectDevices(), 1);
+  ASSERT_EQ(m_drv->showDlgQuspinSetting(nullptr, nullptr), 1);
+  D& dlg = *m_drv->m_pDlgSetup;
+  ASSERT_EQ(rowsOf(dlg, kList), 2);
+  addSensor("3").setStatusPeriodMs(100);
+  command(dlg, D::kIdRescan);
+  EXPECT_EQ(m_drv->m_nPauseMs.load(), 0);
+  EXPECT_EQ(m_drv->getMagsnsTotal(), 3);
+  EXPECT_EQ(rowsOf(dlg, kList), 2) << "the rows stay until Update";
+  command(dlg, D::kIdUpdate);
+  ASSERT_EQ(rowsOf(dlg, kList), 3);
+  EXPECT_EQ(cellOf(dlg, kList, 2, 0), CString("MLF7"));
+
+  ASSERT_EQ(m_drv->checkStartReadQzfmStat(), 1);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return m_drv->m_nReadState.load() == 3; }, 5000));
+  command(dlg, D::kIdClosePorts);
+  EXPECT_EQ(m_drv->m_pThreadStatus.load(), nullptr);
+  EXPECT_EQ(m_drv->m_nReadState.load(), 0);
+  EXPECT_EQ(m_drv->m_nHwStage.load(), 3);
+  EXPECT_EQ(m_boxes.count(), 0u) << m_boxes.last().toUtf8();
+}
+
+}  // namespace
