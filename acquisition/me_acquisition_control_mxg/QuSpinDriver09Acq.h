@@ -43,6 +43,8 @@ class CQuSpinDriver09Acq : public CQuSpinDriver06Record {
   bool joinAcquisition();
 
   CDlgSetupQuSpinMagsns* m_pDlgSetup = nullptr;  // owned
+  // The host's acquisition dialog, stored by the acquisition facade before each start; not owned.
+  CDialog* m_pDlgAcq = nullptr;
 
  protected:
   int startAcquisition(CMeAcqDataqv* data, bool monitorChecks);
