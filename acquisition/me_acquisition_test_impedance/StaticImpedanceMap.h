@@ -137,6 +137,8 @@ class CStaticImpedanceMap : public CStatic {
   bool waitRunEnd(uint64_t timeoutMs);
   // The thread function is done: its noted flag is cleared and waiters are told.
   void noteThreadEnd(bool all);
+  // Stops, wakes and joins every run thread (destruction).
+  void stopAndJoin();
   // Joins the run threads whose functions are done.
   void joinFinished();
   // The electrode values of a channel, copied under the window lock.
