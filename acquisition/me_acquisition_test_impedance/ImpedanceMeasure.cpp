@@ -179,11 +179,17 @@ void CStaticImpedanceMap::joinFinished() {
 int CStaticImpedanceMap::startRunOne() {
   if (isRunNoted()) return 0;
   joinFinished();
-  m_bThreadOne.store(true);
+  // The stop flag is cleared before the thread runs, so that a stop asked at once is not lost.
+  {
+    const std::lock_guard<std::mutex> lock(m_runLock);
+    m_nStop.store(0);
+    m_bThreadOne.store(true);
+  }
   try {
     m_threadOne = std::thread([this] { impedanceOneThread(this); });
   } catch (...) {
     m_bThreadOne.store(false);
+    m_nStop.store(1);
     return 0;
   }
   return 1;
@@ -192,11 +198,17 @@ int CStaticImpedanceMap::startRunOne() {
 int CStaticImpedanceMap::startRunAll() {
   if (isRunNoted()) return 0;
   joinFinished();
-  m_bThreadAll.store(true);
+  // The stop flag is cleared before the thread runs, so that a stop asked at once is not lost.
+  {
+    const std::lock_guard<std::mutex> lock(m_runLock);
+    m_nStop.store(0);
+    m_bThreadAll.store(true);
+  }
   try {
     m_threadAll = std::thread([this] { impedanceAllThread(this); });
   } catch (...) {
     m_bThreadAll.store(false);
+    m_nStop.store(1);
     return 0;
   }
   return 1;
@@ -207,6 +219,7 @@ int CStaticImpedanceMap::measureImpedanceOne() {
   CMeAcqDataqv* data = m_pData.load();
   if (!trial || !data || trial->getTotalChannel() <= 0 || !trial->channels) {
     postText(kMsgRunText, "Current channel is not electrode");
+    endRun();
     return 0;
   }
   int index = trial->getCurntChnlIndx();
@@ -217,11 +230,15 @@ int CStaticImpedanceMap::measureImpedanceOne() {
   }
   if (index < 0) {
     postText(kMsgRunText, "Current channel is not electrode");
+    endRun();
     return 0;
   }
   trial->setCurrentChannel(index);
   CElectrodeStatusqv* status = channelOf(trial, index)->getAcqDataStatus(1);
-  if (!status) return 0;
+  if (!status) {
+    endRun();
+    return 0;
+  }
   const int mode = impedanceModeOfTypeIndex(m_nInputs);
   if (m_pFaceAcq) m_pFaceAcq->impedanceMeasureStart(index, mode, 0);
   const AcqPosition pos = data->getAcqPosition();
@@ -230,11 +247,7 @@ int CStaticImpedanceMap::measureImpedanceOne() {
   status->measureStart = static_cast<double>(pos.samples);
   m_nChannel.store(index);
   clearWindow(status, 1);
-  {
-    const std::lock_guard<std::mutex> lock(m_runLock);
-    m_nStop.store(0);
-    m_nRunMode.store(1);
-  }
+  m_nRunMode.store(1);
   // Measures until a stop or the map is hidden; a stop or hide wakes the wait at once.
   while (!stopOrHidden()) waitRun(afx::clock().nowUs() + kStepUs, [this] { return stopOrHidden(); });
   {
@@ -260,11 +273,7 @@ int CStaticImpedanceMap::measureImpedanceAll() {
   const AcqPosition pos = data->getAcqPosition();
   m_nLastPos.store(pos.samples);
   m_nRepeat.store(static_cast<uint64_t>(pos.switchCount));
-  {
-    const std::lock_guard<std::mutex> lock(m_runLock);
-    m_nStop.store(0);
-    m_nRunMode.store(2);
-  }
+  m_nRunMode.store(2);
   const int mode = impedanceModeOfTypeIndex(m_nInputs);
   while (m_nShown.load() != 0 && m_pTrial.load() && trial->channels && m_nStop.load() == 0) {
     for (int i = 0; i < count && !stopOrHidden(); ++i) {
