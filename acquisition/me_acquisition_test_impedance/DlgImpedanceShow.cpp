@@ -6,6 +6,7 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
 #include "acquisition/me_acquisition_data_process/FaceAcqDataPrcs.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
@@ -37,7 +38,10 @@ constexpr ImpedanceInterval kIntervals[] = {{0, 4000, "4 sec"}, {1, 5000, "5 sec
 // How long a stop waits for the run thread to end; the run sees a stop within 10 ms.
 constexpr uint64_t kStopWaitMs = 10000;
 
-// kNoIntegralHeight: the list keeps the height of its template.
+// The Butterworth dialog's order entry 9: order 2 x 9 + 2 = 20.
+constexpr int kImpedanceFilterOrderIndex = 9;
+
+// LBS_NOINTEGRALHEIGHT: the list keeps the height of its template.
 constexpr DWORD kNoIntegralHeight = 0x0100;
 
 const afxui::DialogTemplateRegistration registerDialog({
@@ -456,7 +460,13 @@ void CDlgImpedanceShow::OnFilters() {
   if (!prcs) return;
   m_map.bindData(nullptr);
   prcs->showDlgFltButterworth(&m_map.m_filterSource, &m_map.m_filterTrial, nullptr);
-  if (prcs->acqFilter) prcs->acqFilter->setBandPassFilter4Impedance(27, 37);
+  CAcqFilterqv* filter = prcs->acqFilter;
+  if (!filter) return;
+  // The band is a high-pass and a low-pass stage with corners close to the 31.25 Hz test
+  // signal: at the dialog's default order 4 they pass it at 0.8 and every impedance would read
+  // 20 % low. At the highest order (20) the signal passes at 0.998 and 50 Hz is rejected.
+  if (filter->dlgButterworth) filter->dlgButterworth->orderIndex = kImpedanceFilterOrderIndex;
+  filter->setBandPassFilter4Impedance(27, 37);
 }
 
 void CDlgImpedanceShow::OnListSelect() {

@@ -131,5 +131,5 @@ class CDlgImpedanceShow : public CDialogEx {
   bool runBound();
   void startButtonsForRun();
   int startRun(bool all);
-  bool m_bInUpdate = false;
+  bool m_bInUpdate = true;  // edits notify before the dialog is initialised
 };
