@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition/me_acquisition_control_exg/ExgDriverBciOpen07Impedance.h"
 #include "acquisition/me_acquisition_controller/FaceMeAcq.h"
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
@@ -34,7 +35,7 @@ double impedanceOfSpread(double sigmaMicroVolt) {
 }
 
 int impedanceModeOfTypeIndex(uint32_t typeIndex) {
-  return typeIndex == 0 ? kImpedanceCurrentN : kImpedanceCurrentP;
+  return typeIndex == 0 ? CExgDriverBciOpen07Impedance::kImpedanceN : CExgDriverBciOpen07Impedance::kImpedanceP;
 }
 
 IMPLEMENT_DYNAMIC(CStaticImpedanceMap, CStatic)

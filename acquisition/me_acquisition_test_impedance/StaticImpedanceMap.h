@@ -31,10 +31,9 @@ constexpr double kImpedanceSeriesOhm = 2200.0;
 // max(0, sigma x sqrt 2 (the test signal's peak, uV -> V) / test current - series resistor).
 double impedanceOfSpread(double sigmaMicroVolt);
 
-// The dongle driver's current modes (0 P, 1 N, 2 both inputs). The dialog's Type box lists
-// "N Channel" at index 0 and "P Channel" at index 1; this turns its index into the mode that
-// drives that input, so that "N" never sends the P command.
-enum ImpedanceCurrentMode : int { kImpedanceCurrentP = 0, kImpedanceCurrentN = 1, kImpedanceCurrentBoth = 2 };
+// The dialog's Type box lists "N Channel" at index 0 and "P Channel" at index 1; this gives
+// the board driver's current mode that drives that input (CExgDriverBciOpen07Impedance's
+// kImpedanceN or kImpedanceP), so that "N" never sends the P command.
 int impedanceModeOfTypeIndex(uint32_t typeIndex);
 
 // What the dialog and the painting show of one electrode, copied under the window lock.

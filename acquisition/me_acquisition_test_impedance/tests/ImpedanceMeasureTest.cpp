@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ImpedanceRig.h"
+#include "acquisition/me_acquisition_control_exg/ExgDriverBciOpen07Impedance.h"
 #include "acquisition/me_acquisition_controller/FaceMeAcq.h"
 #include "afx/Clock.h"
 #include "testsupport/TestSupport.h"
@@ -42,9 +43,10 @@ TEST(ImpedanceOfSpread, SpreadToOhms) {
 }
 
 TEST(ImpedanceModeOfTypeIndex, TheTypeBoxNamesTheInputThatIsDriven) {
-  // "N Channel" is index 0 and must drive N; "P Channel" is index 1.
-  EXPECT_EQ(impedanceModeOfTypeIndex(0), kImpedanceCurrentN);
-  EXPECT_EQ(impedanceModeOfTypeIndex(1), kImpedanceCurrentP);
+  // "N Channel" is index 0 and must drive N (channel 0: "z101Z"); "P Channel" is index 1
+  // ("z110Z"). The driver's own tests hold the bytes of each mode.
+  EXPECT_EQ(impedanceModeOfTypeIndex(0), CExgDriverBciOpen07Impedance::kImpedanceN);
+  EXPECT_EQ(impedanceModeOfTypeIndex(1), CExgDriverBciOpen07Impedance::kImpedanceP);
 }
 
 TEST(AddImpedanceSamples, WindowBoundsAndTheSpread) {
