@@ -398,7 +398,7 @@ void CDlgImpedanceShow::OnMonitor() {
   if (data && trial) {
     const int current = trial->getCurntChnlIndx();
     CMeAcgChannelqv* c = current >= 0 && trial->channels ? trial->channels[current] : nullptr;
-    CElectrodeStatusqv* status = c ? c->getAcqDataStatus(0) : nullptr;
+    CElectrodeStatusqv* status = m_map.statusOf(c, false);
     if (status) {
       m_dLatencyB = data->getLatency4ptSecond(static_cast<INT64>(status->measureStart)) * 1000;
       m_dLatencyE = data->getLatency4ptSecond(static_cast<INT64>(status->measureEnd)) * 1000;

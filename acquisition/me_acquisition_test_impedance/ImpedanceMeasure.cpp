@@ -64,10 +64,10 @@ int CStaticImpedanceMap::addImpedanceSamples(CMeAcgChannelqv* channel, INT64 fir
   const INT64 n = channel->getTotalSample();
   const double* wave = channel->getDataWave();
   if (n <= 0 || !wave || first < 0) return 0;
+  const std::lock_guard<std::mutex> lock(m_windowLock);
   CElectrodeStatusqv* status = channel->getAcqDataStatus(1);
   if (!status) return 0;
   const INT64 last = std::min(end, n);
-  const std::lock_guard<std::mutex> lock(m_windowLock);
   std::vector<double>& window = status->values;
   for (INT64 i = first; i < last; ++i) window.push_back(wave[i]);
   if (window.size() < 3) return 0;
@@ -101,11 +101,18 @@ int CStaticImpedanceMap::takeNewSamples(CMeAcqDataqv* data) {
   return 1;
 }
 
+CElectrodeStatusqv* CStaticImpedanceMap::statusOf(CMeAcgChannelqv* channel, bool create) {
+  if (!channel) return nullptr;
+  const std::lock_guard<std::mutex> lock(m_windowLock);
+  return channel->getAcqDataStatus(create ? 1 : 0);
+}
+
 ImpedanceReading CStaticImpedanceMap::readElectrode(CMeAcgChannelqv* channel, bool create) {
   ImpedanceReading r;
-  CElectrodeStatusqv* status = channel ? channel->getAcqDataStatus(create ? 1 : 0) : nullptr;
-  if (!status) return r;
+  if (!channel) return r;
   const std::lock_guard<std::mutex> lock(m_windowLock);
+  CElectrodeStatusqv* status = channel->getAcqDataStatus(create ? 1 : 0);
+  if (!status) return r;
   r.hasStatus = true;
   r.impedance = status->impedance;
   r.windowSize = static_cast<int>(status->values.size());
@@ -235,7 +242,7 @@ int CStaticImpedanceMap::measureImpedanceOne() {
     return 0;
   }
   trial->setCurrentChannel(index);
-  CElectrodeStatusqv* status = channelOf(trial, index)->getAcqDataStatus(1);
+  CElectrodeStatusqv* status = statusOf(channelOf(trial, index), true);
   if (!status) {
     endRun();
     return 0;
@@ -280,7 +287,7 @@ int CStaticImpedanceMap::measureImpedanceAll() {
     for (int i = 0; i < count && !stopOrHidden(); ++i) {
       CMeAcgChannelqv* channel = channelOf(trial, i);
       if (!channel || !channel->isEEGChannel()) continue;
-      CElectrodeStatusqv* status = channel->getAcqDataStatus(1);
+      CElectrodeStatusqv* status = statusOf(channel, true);
       if (!status) continue;
       m_nChannel.store(i);
       const uint64_t t0 = afx::clock().nowUs();

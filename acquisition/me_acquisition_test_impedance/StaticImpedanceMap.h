@@ -140,6 +140,8 @@ class CStaticImpedanceMap : public CStatic {
   void stopAndJoin();
   // Joins the run threads whose functions are done.
   void joinFinished();
+  // The channel's electrode status, made under the window lock when asked and missing.
+  CElectrodeStatusqv* statusOf(CMeAcgChannelqv* channel, bool create);
   // The electrode values of a channel, copied under the window lock.
   ImpedanceReading readElectrode(CMeAcgChannelqv* channel, bool create);
   // Empties a status window (run thread) under the window lock.

@@ -171,6 +171,11 @@ TEST(DlgImpedanceShow, RunButtonsCaptionsAndTheNewDataStep) {
   EXPECT_EQ(caption, CString("Impedance Measurement completed (Stopped)"));
   EXPECT_TRUE(afxui::input::isEnabled(*rig.dlg, D::IDC_START_ONE));
   EXPECT_FALSE(afxui::input::isEnabled(*rig.dlg, D::IDC_STOP));
+  // Monitor: the run's first and last sample positions as latencies (250 Hz: 4 ms a sample).
+  clickButton(*rig.dlg, D::IDC_MONITOR);
+  EXPECT_EQ(textOf(*rig.dlg, D::IDC_LATENCY_B), CString("0"));
+  EXPECT_EQ(textOf(*rig.dlg, D::IDC_LATENCY_E), CString("412"));
+  EXPECT_EQ(textOf(*rig.dlg, D::IDC_LATENCY_SIZE), CString("416"));
   // Without a run the new-data step does nothing.
   EXPECT_EQ(rig.face.newData4ImpedanceMeasure(&rig.acq.data), 1);
 }
