@@ -184,43 +184,27 @@ void CStaticImpedanceMap::joinFinished() {
   if (!m_bThreadAll.load() && m_threadAll.joinable()) m_threadAll.join();
 }
 
-int CStaticImpedanceMap::startRunOne() {
+int CStaticImpedanceMap::startRun(std::thread& thread, std::atomic<bool>& noted, UINT (*body)(LPVOID)) {
   if (isRunNoted()) return 0;
   joinFinished();
   // The stop flag is cleared before the thread runs, so that a stop asked at once is not lost.
   {
     const std::lock_guard<std::mutex> lock(m_runLock);
     m_nStop.store(0);
-    m_bThreadOne.store(true);
+    noted.store(true);
   }
   try {
-    m_threadOne = std::thread([this] { impedanceOneThread(this); });
+    thread = std::thread([this, body] { body(this); });
   } catch (...) {
-    m_bThreadOne.store(false);
+    noted.store(false);
     m_nStop.store(1);
     return 0;
   }
   return 1;
 }
 
-int CStaticImpedanceMap::startRunAll() {
-  if (isRunNoted()) return 0;
-  joinFinished();
-  // The stop flag is cleared before the thread runs, so that a stop asked at once is not lost.
-  {
-    const std::lock_guard<std::mutex> lock(m_runLock);
-    m_nStop.store(0);
-    m_bThreadAll.store(true);
-  }
-  try {
-    m_threadAll = std::thread([this] { impedanceAllThread(this); });
-  } catch (...) {
-    m_bThreadAll.store(false);
-    m_nStop.store(1);
-    return 0;
-  }
-  return 1;
-}
+int CStaticImpedanceMap::startRunOne() { return startRun(m_threadOne, m_bThreadOne, impedanceOneThread); }
+int CStaticImpedanceMap::startRunAll() { return startRun(m_threadAll, m_bThreadAll, impedanceAllThread); }
 
 int CStaticImpedanceMap::measureImpedanceOne() {
   CMeAcqTrialqv* trial = m_pTrial.load();

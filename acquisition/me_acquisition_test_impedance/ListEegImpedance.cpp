@@ -1,7 +1,6 @@
 // The impedance list: its rows from the trial's EEG channels and how they are painted.
 #include "acquisition/me_acquisition_test_impedance/ListEegImpedance.h"
 
-#include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "acquisition/me_acquisition_test_impedance/StaticImpedanceMap.h"
@@ -25,16 +24,7 @@ int CListEegImpedance::fillImpedanceList(CMeAcqTrialqv* trial) {
   for (int i = 0; i < t->getTotalChannel(); ++i) {
     CMeAcgChannelqv* c = t->channels[i];
     if (!c || !c->isEEGChannel()) continue;
-    ImpedanceReading r;
-    if (m_pMap) {
-      r = m_pMap->readElectrode(c, false);
-    } else if (CElectrodeStatusqv* s = c->getAcqDataStatus(0)) {
-      r.hasStatus = true;
-      r.impedance = s->impedance;
-      r.windowSize = static_cast<int>(s->values.size());
-      r.eegNumber = s->boardChannel;
-      r.colour = static_cast<COLORREF>(s->getImpedanceColor());
-    }
+    const ImpedanceReading r = m_pMap ? m_pMap->readElectrode(c, false) : ImpedanceReading();
     CString text;
     COLORREF colour = kNoDataColour;
     if (r.hasStatus) {

@@ -19,6 +19,6 @@ class CListEegImpedance : public CListBox {
   void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override;
 
   CMeAcqTrialqv* m_pTrial = nullptr;
-  // Reads the electrode values under the map's window lock; null reads the status directly.
+  // Reads the electrode values under the map's window lock; without a map no row has data.
   CStaticImpedanceMap* m_pMap = nullptr;
 };

@@ -154,6 +154,7 @@ class CStaticImpedanceMap : public CStatic {
   bool waitRun(uint64_t deadlineUs, const std::function<bool()>& ready);
   bool stopOrHidden() const { return m_nStop.load() != 0 || m_nShown.load() == 0; }
   void endRun();
+  int startRun(std::thread& thread, std::atomic<bool>& noted, UINT (*body)(LPVOID));
 
   std::mutex m_windowLock;
   std::mutex m_runLock;

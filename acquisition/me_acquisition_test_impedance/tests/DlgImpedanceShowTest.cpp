@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ImpedanceRig.h"
-#include "acquisition/me_acquisition_controller/FaceMeAcq.h"
-#include "acquisition/me_acquisition_data_process/FaceAcqDataPrcs.h"
-#include "acquisition/me_acquisition_test_impedance/FaceAcqTestImpedance.h"
+#include "ShownTestRig.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
@@ -21,23 +18,16 @@ using testsupport::textOf;
 
 namespace {
 
-struct DlgRig {
-  explicit DlgRig(std::vector<ChannelSpec> channels = fourElectrodes()) : acq(std::move(channels), 1000) {
-    face.showDlgImpedanceTopograph(&acq.data, nullptr, &controller, nullptr);
-    dlg = face.getDlg();
-  }
-  CStaticImpedanceMapqv& map() { return dlg->m_map; }
-  void startOne() {
-    clickButton(*dlg, D::IDC_START_ONE);
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return map().m_nRunMode.load() == 1; }));
-  }
+using DlgRig = ShownTest;
 
-  testsupport::MessageBoxRecorder boxes;
-  AcqRig acq;
-  CFaceMeAcqqv controller;
-  CFaceAcqTestImpedanceqv face;
-  D* dlg = nullptr;
-};
+// An up-down notification with the given change, as the control reports it.
+void spin(CDlgImpedanceShow& dlg, int id, int delta) {
+  NMUPDOWN n{};
+  n.hdr.idFrom = static_cast<UINT_PTR>(id);
+  n.hdr.code = UDN_DELTAPOS;
+  n.iDelta = delta;
+  dlg.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&n));
+}
 
 }  // namespace
 
@@ -81,11 +71,7 @@ TEST(DlgImpedanceShow, SettingsControls) {
   chooseItem(*rig.dlg, D::IDC_INTERVAL_BOX, CString("10 sec"));
   EXPECT_EQ(textOf(*rig.dlg, D::IDC_INTERVAL), CString("10000"));
   // One halving of the window: 500 samples, 2000 ms at 250 Hz, taken by the measurement at once.
-  NMUPDOWN halve{};
-  halve.hdr.idFrom = D::IDC_SPIN_WINDOW;
-  halve.hdr.code = UDN_DELTAPOS;
-  halve.iDelta = 1;
-  rig.dlg->SendMessage(WM_NOTIFY, D::IDC_SPIN_WINDOW, reinterpret_cast<LPARAM>(&halve));
+  spin(*rig.dlg, D::IDC_SPIN_WINDOW, 1);
   EXPECT_EQ(textOf(*rig.dlg, D::IDC_WINDOW_LENGTH), CString("500"));
   EXPECT_EQ(textOf(*rig.dlg, D::IDC_DURATION), CString("2000"));
   EXPECT_EQ(rig.map().m_nWindowLength.load(), 500u);
@@ -95,14 +81,9 @@ TEST(DlgImpedanceShow, SettingsControls) {
   // Sensor size 1 with a decrementing notification keeps 1; an incrementing one adds 1.
   testsupport::typeInto(*rig.dlg, D::IDC_SENSOR_SIZE, "1");
   EXPECT_EQ(rig.map().m_nSensorSize, 1);
-  NMUPDOWN size{};
-  size.hdr.idFrom = D::IDC_SPIN_SENSOR;
-  size.hdr.code = UDN_DELTAPOS;
-  size.iDelta = 1;
-  rig.dlg->SendMessage(WM_NOTIFY, D::IDC_SPIN_SENSOR, reinterpret_cast<LPARAM>(&size));
+  spin(*rig.dlg, D::IDC_SPIN_SENSOR, 1);
   EXPECT_EQ(textOf(*rig.dlg, D::IDC_SENSOR_SIZE), CString("1"));
-  size.iDelta = -1;
-  rig.dlg->SendMessage(WM_NOTIFY, D::IDC_SPIN_SENSOR, reinterpret_cast<LPARAM>(&size));
+  spin(*rig.dlg, D::IDC_SPIN_SENSOR, -1);
   EXPECT_EQ(textOf(*rig.dlg, D::IDC_SENSOR_SIZE), CString("2"));
   EXPECT_EQ(rig.map().m_nSensorSize, 2);
   // Radiology reaches the map; the cutoffs reach the library values on Apply.
@@ -123,7 +104,7 @@ TEST(DlgImpedanceShow, SettingsControls) {
 }
 
 TEST(DlgImpedanceShow, ATrialWithoutEegChannelsGivesAnEmptyListAndNoRun) {
-  DlgRig rig({{600, "Trig", 0, 0}, {100, "MEG1", 0, 0}});
+  DlgRig rig(std::vector<ChannelSpec>{{600, "Trig", 0, 0}, {100, "MEG1", 0, 0}});
   EXPECT_TRUE(itemsOf(*rig.dlg, D::IDC_LIST).empty());
   rig.boxes.clear();
   clickButton(*rig.dlg, D::IDC_START_ONE);

@@ -4,46 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ImpedanceRig.h"
-#include "acquisition/me_acquisition_controller/FaceMeAcq.h"
-#include "acquisition/me_acquisition_data_process/FaceAcqDataPrcs.h"
-#include "acquisition/me_acquisition_test_impedance/DlgImpedanceShow.h"
-#include "testsupport/TestSupport.h"
+#include "ShownTestRig.h"
 
 using namespace imptest;
-using testsupport::clickButton;
 
-namespace {
-
-// The impedance test shown on a rig, with a processing facade and a controller.
-struct TestRig {
-  explicit TestRig(INT64 samples = 5000) : acq(fourElectrodes(), samples) {
-    face.showDlgImpedanceTopograph(&acq.data, &prcs, &controller, nullptr);
-    dlg = face.getDlg();
-  }
-  CStaticImpedanceMapqv& map() { return dlg->m_map; }
-  // Blocks of 25 samples (0.1 s), each filtered and handed to the test as the host does.
-  void feed(INT64 count, const std::function<double(int, INT64)>& signal) {
-    for (INT64 k = 0; k < count; k += 25) {
-      acq.write(25, signal);
-      prcs.acqFilterOffset(&map().m_filterSource);
-      face.newData4ImpedanceMeasure(&acq.data);
-    }
-  }
-  void startOne() {
-    clickButton(*dlg, CDlgImpedanceShow::IDC_START_ONE);
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return map().m_nRunMode.load() == 1; }));
-  }
-
-  testsupport::MessageBoxRecorder boxes;
-  AcqRig acq;
-  CFaceMeAcqqv controller;
-  CFaceAcqDataPrcsqv prcs;
-  CFaceAcqTestImpedanceqv face;
-  CDlgImpedanceShow* dlg = nullptr;
-};
-
-}  // namespace
 
 TEST(FaceAcqTestImpedance, NewDataBeforeTheFirstShowIsRefused) {
   AcqRig acq(fourElectrodes(), 100);
@@ -63,7 +27,7 @@ TEST(FaceAcqTestImpedance, TestSignalsThroughTheImpedanceBandGiveTheirOhmsAndCol
   for (bool mains : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.peakMicroVolt << " uV, mains and DC " << mains);
-      TestRig rig;
+      ShownTest rig(fourElectrodes(), 5000, true);
       ASSERT_NE(rig.prcs.acqFilter, nullptr);
       rig.startOne();
       ASSERT_EQ(rig.map().m_nChannel.load(), 0);
