@@ -236,7 +236,13 @@ void CDlgImpedanceShow::firstShow() {
 
 void CDlgImpedanceShow::showNewData(const CString& caption) {
   m_map.Invalidate(TRUE);
-  m_listImpedance.fillImpedanceList(m_map.m_pTrial.load());
+  CMeAcqTrialqv* trial = m_map.m_pTrial.load();
+  m_listImpedance.fillImpedanceList(trial);
+  // The row of the channel being measured (the all-channel run moves on without making it current).
+  const int channel = m_map.m_nChannel.load();
+  if (trial && trial->channels && channel >= 0 && channel < trial->getTotalChannel() && trial->channels[channel] &&
+      trial->channels[channel]->isEEGChannel())
+    m_listImpedance.SetCurSel(trial->channels[channel]->eegListNumber);
   m_strCaption = caption;
   SetWindowText(m_strCaption);
 }

@@ -91,13 +91,16 @@ int CStaticImpedanceMap::takeNewSamples(CMeAcqDataqv* data) {
     addImpedanceSamples(channel, p, w);
   } else if (wraps > m_nRepeat.load() && w < p) {
     // The driver went back to the trial's start: the tail up to the buffer's end, then the head.
-    addImpedanceSamples(channel, p, channel->getTotalSample());
+    // A recording writes the next trial instead: its buffer's end holds none of the tail, which
+    // lies in the trial written before, so only the head is taken.
+    if (pos.trialIndex == m_nTakeTrial.load()) addImpedanceSamples(channel, p, channel->getTotalSample());
     addImpedanceSamples(channel, 0, w);
     m_nRepeat.store(wraps);
   } else {
     return 0;
   }
   m_nLastPos.store(w);
+  m_nTakeTrial.store(pos.trialIndex);
   return 1;
 }
 
@@ -236,6 +239,7 @@ int CStaticImpedanceMap::measureImpedanceOne() {
   const AcqPosition pos = data->getAcqPosition();
   m_nLastPos.store(pos.samples);
   m_nRepeat.store(static_cast<uint64_t>(pos.switchCount));
+  m_nTakeTrial.store(pos.trialIndex);
   status->measureStart = static_cast<double>(pos.samples);
   m_nChannel.store(index);
   clearWindow(status, 1);
@@ -277,8 +281,10 @@ int CStaticImpedanceMap::measureImpedanceAll() {
       const uint64_t t0 = afx::clock().nowUs();
       if (m_pFaceAcq) m_pFaceAcq->impedanceMeasureStart(i, mode, 0);
       // The samples of this channel start now.
-      m_nLastPos.store(data->getAcqPosition().samples);
-      m_nRepeat.store(static_cast<uint64_t>(data->getAcqPosition().switchCount));
+      const AcqPosition now = data->getAcqPosition();
+      m_nLastPos.store(now.samples);
+      m_nRepeat.store(static_cast<uint64_t>(now.switchCount));
+      m_nTakeTrial.store(now.trialIndex);
       clearWindow(status, 1);
       const uint64_t dwellEnd = dwellMs > (UINT64_MAX - t0) / 1000 ? UINT64_MAX : t0 + dwellMs * 1000;
       waitRun(dwellEnd, [this] { return m_nStop.load() != 0; });

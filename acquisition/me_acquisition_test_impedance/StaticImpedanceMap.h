@@ -70,6 +70,7 @@ class CStaticImpedanceMap : public CStatic {
   uint32_t m_nInputs = 0;
   std::atomic<int64_t> m_nLastPos{0};
   std::atomic<uint64_t> m_nRepeat{0};
+  std::atomic<int64_t> m_nTakeTrial{0};  // trial index of the last take (a recording switches trials)
   std::atomic<int32_t> m_nStop{1};
   std::atomic<int32_t> m_nRunMode{0};
   std::atomic<int32_t> m_nChannel{0};

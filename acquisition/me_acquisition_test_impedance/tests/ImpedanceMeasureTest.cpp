@@ -117,6 +117,42 @@ TEST(NewImpedanceData, TakesOnlyNewSamplesAndFollowsTheWrap) {
   EXPECT_EQ(map.takeNewSamples(&rig.data), 0);
 }
 
+TEST(NewImpedanceData, ARecordingsNextTrialGivesNoTailFromItsOwnBufferEnd) {
+  // Two trials of 100 samples; the reader fills trial 0, switches and writes on in trial 1.
+  CMeAcqDataqv data;
+  data.recordInfo.sampleRate = 250;
+  data.recordInfo.samplesPerTrial = 100;
+  data.recordMode = 1;
+  data.trials = new CMeAcqTrialqv*[2]();
+  data.trialCount = 2;
+  const std::vector<double> stale(100, 1e6);  // what a reused buffer may hold at its end
+  for (int k = 0; k < 2; ++k) {
+    data.trials[k] = new CMeAcqTrialqv;
+    data.trials[k]->allocateChannels(1);
+    data.trials[k]->channels[0]->channelType = 302;
+    data.trials[k]->channels[0]->addData(100, stale.data());
+  }
+  for (INT64 g = 0; g < 95; ++g) data.trials[0]->channels[0]->dataWave[g] = double(g % 3);
+  data.publishAcqSamples(90);
+  CStaticImpedanceMapqv map;
+  map.bindData(&data);
+  map.m_nChannel.store(0);
+  map.m_nStop.store(0);
+  map.m_nRunMode.store(1);
+  map.m_nLastPos.store(80);
+  EXPECT_EQ(map.takeNewSamples(&data), 1);
+  for (INT64 g = 0; g < 6; ++g) data.trials[1]->channels[0]->dataWave[g] = double(g % 3);
+  data.currentTrial = 1;
+  data.publishAcqSamples(106);
+  map.bindData(&data);  // as the new-data step does: the trial now written
+  EXPECT_EQ(map.takeNewSamples(&data), 1);
+  EXPECT_EQ(map.m_nLastPos.load(), 6);
+  EXPECT_EQ(map.m_nRepeat.load(), 1u);
+  // The new trial's window holds its first six samples and none of its buffer's stale end.
+  ASSERT_NE(data.trials[1]->channels[0]->getAcqDataStatus(0), nullptr);
+  EXPECT_EQ(data.trials[1]->channels[0]->getAcqDataStatus(0)->values, (std::vector<double>{0, 1, 2, 0, 1, 2}));
+}
+
 TEST(ImpedanceOneRun, MeasuresTheFirstEegChannelWhenTheCurrentOneIsNot) {
   testsupport::MessageBoxRecorder boxes;
   AcqRig rig({{600, "Trig", 0, 0}, {100, "MEG1", 0, 0}, {302, "E1", 0, 0}, {302, "E2", 1, 1}}, 500);
