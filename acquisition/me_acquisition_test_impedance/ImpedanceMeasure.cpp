@@ -264,7 +264,10 @@ int CStaticImpedanceMap::measureImpedanceAll() {
     return 0;
   }
   const double rate = data->getSampleRate();
-  const uint64_t dwellMs = static_cast<uint64_t>(static_cast<double>(m_nWindowLength.load()) / rate * 1000.0);
+  // A rate of 0 or less reads as 1e-15: the dwell is then longer than any count holds and ends
+  // only with a stop (the conversion of such a value would be undefined).
+  const double dwell = static_cast<double>(m_nWindowLength.load()) / rate * 1000.0;
+  const uint64_t dwellMs = dwell < 1.8e19 ? static_cast<uint64_t>(dwell) : UINT64_MAX;
   const int count = trial->getTotalChannel();
   const AcqPosition pos = data->getAcqPosition();
   m_nLastPos.store(pos.samples);

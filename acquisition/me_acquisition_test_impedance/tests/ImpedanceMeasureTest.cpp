@@ -245,3 +245,23 @@ TEST(ImpedanceAllRun, DwellsWindowLengthPerEegChannelOnTheClockAndStopsAtOnce) {
   EXPECT_EQ(map.m_nRunMode.load(), 0);
   EXPECT_EQ(rig.status(0)->impedanceMeasuring, 0);
 }
+
+TEST(ImpedanceAllRun, WithoutASampleRateTheDwellEndsOnlyWithAStop) {
+  testsupport::MessageBoxRecorder boxes;
+  afx::VirtualClock clock;
+  afx::ScopedClock use(clock);
+  AcqRig rig(fourElectrodes(), 500, 0.0);
+  CStaticImpedanceMapqv map;
+  map.bindData(&rig.data);
+  map.setShown(true);
+  ASSERT_EQ(map.startRunAll(), 1);
+  ASSERT_TRUE(clock.waitForSleepers(1));
+  clock.advanceMs(1000ull * 3600 * 24 * 365);
+  ASSERT_TRUE(clock.waitForSleepers(1));
+  EXPECT_EQ(map.m_nChannel.load(), 0);
+  EXPECT_EQ(rig.status(0)->impedanceMeasuring, 1);
+  map.requestStop();
+  EXPECT_TRUE(map.waitRunEnd(1000));
+  EXPECT_EQ(map.m_nRunMode.load(), 0);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Sampling rate must be larger than 0!"}));
+}
