@@ -274,12 +274,16 @@ int CStaticImpedanceMap::measureImpedanceAll() {
   m_nRepeat.store(static_cast<uint64_t>(pos.switchCount));
   m_nRunMode.store(2);
   const int mode = impedanceModeOfTypeIndex(m_nInputs);
-  while (m_nShown.load() != 0 && m_pTrial.load() && trial->channels && m_nStop.load() == 0) {
+  bool measured = true;
+  // A sweep that finds no EEG channel ends the run rather than sweeping again without pause.
+  while (measured && m_nShown.load() != 0 && m_pTrial.load() && trial->channels && m_nStop.load() == 0) {
+    measured = false;
     for (int i = 0; i < count && !stopOrHidden(); ++i) {
       CMeAcgChannelqv* channel = channelOf(trial, i);
       if (!channel || !channel->isEEGChannel()) continue;
       CElectrodeStatusqv* status = statusOf(channel, true);
       if (!status) continue;
+      measured = true;
       m_nChannel.store(i);
       const uint64_t t0 = afx::clock().nowUs();
       if (m_pFaceAcq) m_pFaceAcq->impedanceMeasureStart(i, mode, 0);

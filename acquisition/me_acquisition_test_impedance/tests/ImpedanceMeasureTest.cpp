@@ -188,16 +188,20 @@ TEST(ImpedanceOneRun, MeasuresTheFirstEegChannelWhenTheCurrentOneIsNot) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST(ImpedanceOneRun, WithoutAnEegChannelTheRunEndsAtOnce) {
+TEST(ImpedanceRuns, WithoutAnEegChannelEitherRunEndsAtOnce) {
   AcqRig rig({{600, "Trig", 0, 0}, {100, "MEG1", 0, 0}}, 100);
-  CStaticImpedanceMapqv map;
-  map.bindData(&rig.data);
-  map.setShown(true);
-  ASSERT_EQ(map.startRunOne(), 1);
-  EXPECT_TRUE(map.waitRunEnd(5000));
-  EXPECT_EQ(map.m_nRunMode.load(), 0);
-  EXPECT_EQ(map.m_nStop.load(), 1);
-  EXPECT_EQ(rig.channel(0)->getAcqDataStatus(0), nullptr);
+  for (bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    CStaticImpedanceMapqv map;
+    map.bindData(&rig.data);
+    map.setShown(true);
+    ASSERT_EQ(all ? map.startRunAll() : map.startRunOne(), 1);
+    EXPECT_TRUE(map.waitRunEnd(5000));
+    EXPECT_FALSE(map.isRunNoted());
+    EXPECT_EQ(map.m_nRunMode.load(), 0);
+    EXPECT_EQ(map.m_nStop.load(), 1);
+    EXPECT_EQ(rig.channel(0)->getAcqDataStatus(0), nullptr);
+  }
 }
 
 TEST(ImpedanceAllRun, DwellsWindowLengthPerEegChannelOnTheClockAndStopsAtOnce) {
