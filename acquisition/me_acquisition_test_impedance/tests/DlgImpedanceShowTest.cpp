@@ -104,7 +104,7 @@ TEST(DlgImpedanceShow, SettingsControls) {
 }
 
 TEST(DlgImpedanceShow, ATrialWithoutEegChannelsGivesAnEmptyListAndNoRun) {
-  DlgRig rig(std::vector<ChannelSpec>{{600, "Trig", 0, 0}, {100, "MEG1", 0, 0}});
+  DlgRig rig(std::vector<ChannelRow>{{600, "Trig", 0, 0}, {100, "MEG1", 0, 0}});
   EXPECT_TRUE(itemsOf(*rig.dlg, D::IDC_LIST).empty());
   rig.boxes.clear();
   clickButton(*rig.dlg, D::IDC_START_ONE);

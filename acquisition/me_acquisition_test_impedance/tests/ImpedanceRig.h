@@ -17,7 +17,7 @@ namespace imptest {
 constexpr double kPi = 3.14159265358979323846;
 
 // One channel of the fixture: type code, name and 2D position.
-struct ChannelSpec {
+struct ChannelRow {
   int type;
   const char* name;
   double x;
@@ -26,7 +26,7 @@ struct ChannelSpec {
 
 class AcqRig {
  public:
-  AcqRig(const std::vector<ChannelSpec>& channels, INT64 samples, double rate = 250.0) : length(samples) {
+  AcqRig(const std::vector<ChannelRow>& channels, INT64 samples, double rate = 250.0) : length(samples) {
     data.recordInfo.sampleRate = rate;
     data.recordInfo.samplesPerTrial = samples;
     data.recordMode = 0;
@@ -69,7 +69,7 @@ class AcqRig {
 };
 
 // A head of four measuring electrodes (and a trigger line) on a 100 x 100 plane.
-inline std::vector<ChannelSpec> fourElectrodes() {
+inline std::vector<ChannelRow> fourElectrodes() {
   return {{302, "EEG-Fp1", 0, 0}, {302, "EEG-Fp2", 100, 0}, {600, "Trig", 0, 0}, {302, "EEG-O1", 0, 100},
           {303, "O2", 100, 100}};
 }

@@ -14,7 +14,7 @@
 namespace imptest {
 
 struct ShownTest {
-  explicit ShownTest(std::vector<ChannelSpec> channels = fourElectrodes(), INT64 samples = 1000, bool filter = false)
+  explicit ShownTest(std::vector<ChannelRow> channels = fourElectrodes(), INT64 samples = 1000, bool filter = false)
       : acq(std::move(channels), samples) {
     face.showDlgImpedanceTopograph(&acq.data, filter ? &prcs : nullptr, &controller, nullptr);
     dlg = face.getDlg();
