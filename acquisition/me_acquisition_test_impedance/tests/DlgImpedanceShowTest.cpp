@@ -232,3 +232,26 @@ TEST(FaceAcqTestImpedance, CopiesShareOneDialog) {
   ASSERT_NE(first.getDlg(), nullptr);
   EXPECT_TRUE(first.getDlg()->IsWindowVisible());
 }
+
+TEST(DlgImpedanceShow, ASizeChangeStretchesTheMapAndTheList) {
+  DlgRig rig;
+  CRect mapBefore, listBefore;
+  rig.map().GetWindowRect(&mapBefore);
+  rig.dlg->ScreenToClient(&mapBefore);
+  rig.dlg->m_listImpedance.GetWindowRect(&listBefore);
+  rig.dlg->ScreenToClient(&listBefore);
+  testsupport::resizeClient(*rig.dlg, 1200, 900);
+  CRect map, list;
+  rig.map().GetWindowRect(&map);
+  rig.dlg->ScreenToClient(&map);
+  rig.dlg->m_listImpedance.GetWindowRect(&list);
+  rig.dlg->ScreenToClient(&list);
+  EXPECT_EQ(map.TopLeft(), mapBefore.TopLeft());
+  EXPECT_EQ(map.right, 1190);
+  EXPECT_EQ(map.bottom, 890);
+  EXPECT_EQ(list.TopLeft(), listBefore.TopLeft());
+  EXPECT_EQ(list.right, listBefore.right);
+  EXPECT_EQ(list.bottom, 890);
+  // The memory surface is made again at the new size.
+  EXPECT_EQ(rig.map().m_pMemDC, nullptr);
+}
