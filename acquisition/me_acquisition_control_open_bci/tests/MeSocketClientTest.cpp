@@ -95,21 +95,11 @@ TEST(MeSocketClientTcp, ReceiveEndsAtItsTimeOutOnTheVirtualClock) {
   ASSERT_EQ(client.makeSocketConnect2Devc(), 0);
   int peer = listener.acceptOne(5000);
   ASSERT_GE(peer, 0);
-  std::atomic<bool> started{false}, done{false};
   int result = 99;
-  std::thread reader([&] {
+  expectBlocksForExactly(clock, 3000, [&] {
     char buf[4];
-    started = true;
     result = client.recv(buf, sizeof buf);
-    done = true;
   });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  clock.advanceMs(2999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(done.load());
-  clock.advanceMs(1);
-  reader.join();
   EXPECT_EQ(result, -1);
   closeFd(peer);
 }

@@ -229,21 +229,11 @@ TEST(MeSocketServerTcp, ReceiveTimesOutOnTheVirtualClock) {
   Server srv;
   srv.s.m_bWholeBlock = true;
   int shield = srv.connectShield();
-  std::atomic<bool> started{false}, done{false};
   int result = 99;
-  std::thread reader([&] {
+  expectBlocksForExactly(clock, 3000, [&] {
     uint8_t buf[33];
-    started = true;
     result = srv.s.recv_old(buf, 33);
-    done = true;
   });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  clock.advanceMs(2999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(done.load());
-  clock.advanceMs(1);
-  reader.join();
   EXPECT_EQ(result, -1);
   EXPECT_EQ(srv.s.streamState(), MeStreamState::timedOut);
   closeFd(shield);
