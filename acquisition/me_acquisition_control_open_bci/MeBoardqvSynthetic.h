@@ -7,8 +7,10 @@
 #include "acquisition/openbci_board_core/MeBoard.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -57,6 +59,9 @@ class CMeBoardqvSynthetic : public CMeBoardqv {
 
  private:
   void readThread();
+
+  std::mutex m_wakeMutex;
+  std::condition_variable m_wake;  // a stop wakes the paced generator
 
   std::atomic<uint64_t> m_nRowsStored{0};
 };
