@@ -44,12 +44,15 @@ int CMeBoardqvSerialOB::status_check() {
   if (m_pSerial == nullptr) return boardNotReady;
   int dollars = 0;
   int misses = 0;
+  CStringA answer;
   for (int i = 0; i < 500; ++i) {
     unsigned char b = 0;
     if (m_pSerial->read_from_serial_port(&b, 1) == 1) {
       misses = 0;
+      answer += static_cast<char>(b);
       if (b == '$') {
-        if (++dollars == 3) return boardOk;
+        // The dongle ends its own failure text with "$$$" too: a board out of reach is not ready.
+        if (++dollars == 3) return openbci::replyHasFailure(answer) ? boardNotReady : boardOk;
       } else {
         dollars = 0;
       }
