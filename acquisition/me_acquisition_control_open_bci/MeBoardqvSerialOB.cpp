@@ -84,31 +84,19 @@ int CMeBoardqvSerialOB::config_board(char* command) {
 int CMeBoardqvSerialOB::start_stream(int bufferSize, char*) {
   if (m_bStreaming.load()) return boardStreamRunning;
   if (!m_bInitialized.load()) return boardNotReady;
-  if (bufferSize < 1 || bufferSize > openbci::kMaxBoardBufferRows || m_nRowWidth < 1) return boardInvalidBufferSize;
-  m_pDataBuffer.reset();
-  // One slot of the ring stays free, so that it holds bufferSize rows.
-  auto buffer = std::make_unique<CDataBuffer>(m_nRowWidth, static_cast<size_t>(bufferSize) + 1);
-  if (!buffer->is_ready()) return boardInvalidBufferSize;
-  m_pDataBuffer = std::move(buffer);
-  if (m_pStreamer != nullptr) {
-    const int r = m_pStreamer->init_streamer();
-    if (r != 0) return r;
-  }
+  int r = prepareStream(m_nRowWidth, bufferSize);
+  if (r != 0) return r;
   char start[] = "b";
-  const int r = send_to_board(start);
+  r = send_to_board(start);
   if (r != 0) return r;
   resetCounts();
-  m_bKeepAlive.store(true);
-  m_thread = std::thread([this] { read_thread(); });
-  m_bStreaming.store(true);
+  startReader([this] { read_thread(); });
   return boardOk;
 }
 
 int CMeBoardqvSerialOB::stop_stream() {
   if (!m_bStreaming.load()) return boardNoStream;
-  m_bKeepAlive.store(false);
-  m_bStreaming.store(false);
-  if (m_thread.joinable()) m_thread.join();
+  joinReader();
   char stop[] = "s";
   return send_to_board(stop);
 }

@@ -51,29 +51,16 @@ int CMeBoardqvStream::config_board(char*) { return boardNotSupported; }
 int CMeBoardqvStream::start_stream(int bufferSize, char*) {
   if (m_bStreaming.load()) return boardStreamRunning;
   if (!m_bInitialized.load() || m_pMultiCastClient == nullptr) return boardNotReady;
-  if (bufferSize < 1 || bufferSize > openbci::kMaxBoardBufferRows) return boardInvalidBufferSize;
-  m_pDataBuffer.reset();
-  // One slot of the ring stays free, so that it holds bufferSize rows.
-  auto buffer = std::make_unique<CDataBuffer>(rowWidth(), static_cast<size_t>(bufferSize) + 1);
-  if (!buffer->is_ready()) return boardInvalidBufferSize;
-  m_pDataBuffer = std::move(buffer);
-  if (m_pStreamer != nullptr) {
-    const int r = m_pStreamer->init_streamer();
-    if (r != 0) return r;
-  }
-  m_nRowsStored.store(0);
+  const int r = prepareStream(rowWidth(), bufferSize);
+  if (r != 0) return r;
   m_nDatagramsRefused.store(0);
-  m_bKeepAlive.store(true);
-  m_thread = std::thread([this] { readMultiCast(); });
-  m_bStreaming.store(true);
+  startReader([this] { readMultiCast(); });
   return boardOk;
 }
 
 int CMeBoardqvStream::stop_stream() {
   if (!m_bStreaming.load()) return boardNoStream;
-  m_bKeepAlive.store(false);
-  m_bStreaming.store(false);
-  if (m_thread.joinable()) m_thread.join();
+  joinReader();
   m_pStreamer.reset();
   return boardOk;
 }
@@ -85,6 +72,33 @@ int CMeBoardqvStream::release_session() {
   if (m_pMultiCastClient != nullptr) m_pMultiCastClient->close();
   m_pMultiCastClient.reset();
   return boardOk;
+}
+
+std::unique_ptr<CDataBuffer> openbci::makeRowBuffer(int rowWidth, int rows) {
+  if (rows < 1 || rows > kMaxBoardBufferRows) return nullptr;
+  // One slot of the ring stays free, so that it holds `rows` rows.
+  auto buffer = std::make_unique<CDataBuffer>(rowWidth, static_cast<size_t>(rows) + 1);
+  return buffer->is_ready() ? std::move(buffer) : nullptr;
+}
+
+int CMeBoardqvStream::prepareStream(int width, int bufferSize) {
+  m_pDataBuffer.reset();
+  m_pDataBuffer = openbci::makeRowBuffer(width, bufferSize);
+  if (m_pDataBuffer == nullptr) return boardInvalidBufferSize;
+  m_nRowsStored.store(0);
+  return m_pStreamer != nullptr ? m_pStreamer->init_streamer() : 0;
+}
+
+void CMeBoardqvStream::startReader(std::function<void()> reader) {
+  m_bKeepAlive.store(true);
+  m_thread = std::thread(std::move(reader));
+  m_bStreaming.store(true);
+}
+
+void CMeBoardqvStream::joinReader() {
+  m_bKeepAlive.store(false);
+  m_bStreaming.store(false);
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void CMeBoardqvStream::storeRow(double timestamp, double* row, int count) {

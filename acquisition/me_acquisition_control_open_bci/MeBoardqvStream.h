@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,6 +39,9 @@ inline constexpr int kMaxBoardBufferRows = 21600000;
 // Values of one row of the serial boards.
 inline constexpr int kCytonRowWidth = 22;
 inline constexpr int kDaisyRowWidth = 30;
+// A ring buffer that holds `rows` rows of `rowWidth` values; null unless
+// 1 <= rows <= kMaxBoardBufferRows and its storage was allocated.
+std::unique_ptr<CDataBuffer> makeRowBuffer(int rowWidth, int rows);
 }  // namespace openbci
 
 class CMeBoardqvStream : public CMeBoardqv {
@@ -84,6 +88,12 @@ class CMeBoardqvStream : public CMeBoardqv {
  protected:
   // Hands the row on to the streamer and appends it to the ring buffer; counts it.
   void storeRow(double timestamp, double* row, int count);
+  // Makes the ring buffer and starts the streamer: 0, 9 (buffer) or the streamer's failure.
+  int prepareStream(int rowWidth, int bufferSize);
+  // Runs `reader` on the reader thread with keep-alive and streaming set.
+  void startReader(std::function<void()> reader);
+  // Clears keep-alive and streaming and joins the reader.
+  void joinReader();
 
   std::atomic<uint64_t> m_nRowsStored{0};
   std::atomic<uint64_t> m_nDatagramsRefused{0};

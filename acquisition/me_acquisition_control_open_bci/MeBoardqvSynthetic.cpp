@@ -29,11 +29,9 @@ int CMeBoardqvSynthetic::config_board(char* command) {
 
 int CMeBoardqvSynthetic::start_stream(int bufferSize, char*) {
   if (m_bStreaming.load()) return boardStreamRunning;
-  if (bufferSize < 1 || bufferSize > openbci::kMaxBoardBufferRows || m_nChannels < 1) return boardInvalidBufferSize;
   m_pDataBuffer.reset();
-  auto buffer = std::make_unique<CDataBuffer>(rowWidth(), static_cast<size_t>(bufferSize) + 1);
-  if (!buffer->is_ready()) return boardInvalidBufferSize;
-  m_pDataBuffer = std::move(buffer);
+  if (m_nChannels < 1 || (m_pDataBuffer = openbci::makeRowBuffer(rowWidth(), bufferSize)) == nullptr)
+    return boardInvalidBufferSize;
   m_nRowsStored.store(0);
   m_bKeepAlive.store(true);
   m_thread = std::thread([this] { readThread(); });
