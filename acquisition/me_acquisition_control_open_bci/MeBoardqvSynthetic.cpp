@@ -33,8 +33,10 @@ int CMeBoardqvSynthetic::start_stream(int bufferSize, char*) {
   if (m_nChannels < 1 || (m_pDataBuffer = openbci::makeRowBuffer(rowWidth(), bufferSize)) == nullptr)
     return boardInvalidBufferSize;
   m_nRowsStored.store(0);
+  // The rate is read here, on the caller's thread: the board's rate members are not shared.
+  const double rate = getSampleRate() > 0 ? getSampleRate() : 500.0;
   m_bKeepAlive.store(true);
-  m_thread = std::thread([this] { readThread(); });
+  m_thread = std::thread([this, rate] { readThread(rate); });
   m_bStreaming.store(true);
   return boardOk;
 }
@@ -84,14 +86,13 @@ void CMeBoardqvSynthetic::makeRow(std::mt19937& random, const std::vector<float>
   for (int k = 0; k < 3; ++k) row[m_nChannels + 1 + k] = (uniform15(random) * 2.0f - 1.0f) * w;
 }
 
-void CMeBoardqvSynthetic::readThread() {
+void CMeBoardqvSynthetic::readThread(double rate) {
   const std::vector<float> table = sineTable();
   const uint32_t seed =
       m_nSeed != 0 ? m_nSeed
                    : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   std::mt19937 random(seed);
   std::vector<double> row(static_cast<size_t>(rowWidth()));
-  const double rate = getSampleRate() > 0 ? getSampleRate() : 500.0;
   afx::Clock& clock = afx::clock();
   const uint64_t startUs = clock.nowUs();
   uint64_t made = 0;

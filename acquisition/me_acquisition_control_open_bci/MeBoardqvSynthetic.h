@@ -58,7 +58,7 @@ class CMeBoardqvSynthetic : public CMeBoardqv {
   std::unique_ptr<CDataBuffer> m_pDataBuffer;
 
  private:
-  void readThread();
+  void readThread(double rate);
 
   std::mutex m_wakeMutex;
   std::condition_variable m_wake;  // a stop wakes the paced generator
