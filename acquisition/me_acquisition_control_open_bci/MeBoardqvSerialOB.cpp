@@ -134,7 +134,7 @@ void CMeBoardqvSerialOB::readPackets(const std::function<void(const uint8_t* pac
     const int n = m_pSerial->read_from_serial_port(bytes, sizeof bytes);
     if (n <= 0) {
       // A read that failed at once (the line is gone) must not turn into a busy loop.
-      if (clock.nowUs() - readUs < 1000) clock.sleepForMs(static_cast<uint64_t>(m_nReadSliceMs > 0 ? m_nReadSliceMs : 1));
+      if (clock.nowUs() - readUs < 1000) waitOrStop(readUs + 1000u * static_cast<uint64_t>(m_nReadSliceMs > 0 ? m_nReadSliceMs : 1));
       continue;
     }
     scanner.feed(bytes, static_cast<size_t>(n), onPacket);

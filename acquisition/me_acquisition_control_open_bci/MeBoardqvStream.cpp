@@ -5,6 +5,8 @@
 #include "MeMultiCast.h"
 #include "Streamer.h"
 
+#include "afx/Clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -96,9 +98,19 @@ void CMeBoardqvStream::startReader(std::function<void()> reader) {
 }
 
 void CMeBoardqvStream::joinReader() {
-  m_bKeepAlive.store(false);
+  {
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    m_bKeepAlive.store(false);
+  }
+  m_wake.notify_all();
   m_bStreaming.store(false);
   if (m_thread.joinable()) m_thread.join();
+}
+
+bool CMeBoardqvStream::waitOrStop(uint64_t deadlineUs) {
+  std::unique_lock<std::mutex> lock(m_wakeMutex);
+  afx::clock().waitUntil(lock, m_wake, deadlineUs, [this] { return !m_bKeepAlive.load(std::memory_order_acquire); });
+  return m_bKeepAlive.load(std::memory_order_acquire);
 }
 
 void CMeBoardqvStream::storeRow(double timestamp, double* row, int count) {

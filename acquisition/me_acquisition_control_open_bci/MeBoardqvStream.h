@@ -8,9 +8,11 @@
 #include "acquisition/openbci_board_core/MeBoard.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -92,11 +94,15 @@ class CMeBoardqvStream : public CMeBoardqv {
   int prepareStream(int rowWidth, int bufferSize);
   // Runs `reader` on the reader thread with keep-alive and streaming set.
   void startReader(std::function<void()> reader);
-  // Clears keep-alive and streaming and joins the reader.
+  // Clears keep-alive and streaming, wakes a reader waiting in waitOrStop, joins it.
   void joinReader();
+  // Waits on the clock in use until `deadlineUs` or a stop; false once keep-alive is cleared.
+  bool waitOrStop(uint64_t deadlineUs);
 
   std::atomic<uint64_t> m_nRowsStored{0};
   std::atomic<uint64_t> m_nDatagramsRefused{0};
+  std::mutex m_wakeMutex;
+  std::condition_variable m_wake;
 
  private:
   void readMultiCast();

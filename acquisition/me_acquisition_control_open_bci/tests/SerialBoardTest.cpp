@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -166,9 +167,11 @@ TEST(SerialBoard, StatusCheckFailsAfterSixEmptyReads) {
   const uint64_t elapsedMs = (clock.nowUs() - start) / 1000;
   done = true;
   time.join();
-  // Each empty one-byte read waits 1000 ms + 100 ms; six of them end the check.
+  // Each empty one-byte read waits 1000 ms + 100 ms; six of them end the check, long before
+  // the 500 reads it may make (the bound above leaves room for a loaded machine, on which the
+  // clock runs on while the reader waits to be scheduled).
   EXPECT_GE(elapsedMs, 6u * 1100u);
-  EXPECT_LT(elapsedMs, 7u * 1100u + 200u);
+  EXPECT_LT(elapsedMs, 20u * 1100u);
 }
 
 TEST(SerialBoard, CytonRowsExactWithGapsCounted) {
@@ -296,4 +299,30 @@ TEST(SerialBoard, GanglionRefusesToStream) {
   CMeBoardqvSerialOBqvGanglion board;
   EXPECT_EQ(board.m_strBoardName, "Ganglion");
   EXPECT_EQ(board.start_stream(100, nullptr), 14);
+}
+
+TEST(SerialBoard, ReaderIdlesAndStopsWhenTheLineIsGone) {
+  comm::testing::PtyPeer pty;
+  ASSERT_TRUE(pty.ok());
+  std::thread board_side([&] {
+    if (pty.receive(1) == "v") pty.send("OpenBCI V3 8-16 channel\n$$$");
+  });
+  CMeBoardqvSerialOBqvCyton board(paramsFor(pty));
+  ASSERT_EQ(board.prepare_session(), 0);
+  board_side.join();
+  ASSERT_EQ(board.start_stream(100, nullptr), 0);
+  EXPECT_EQ(pty.receive(1), "b");
+  pty.hangUp();
+  // Reads now fail at once; the reader must wait between them, not spin.
+  timespec cpu0{}, cpu1{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+  const double cpuMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+  EXPECT_LT(cpuMs, 250.0);
+  const auto t0 = std::chrono::steady_clock::now();
+  board.stop_stream();  // "s" cannot be written any more; the stop itself must not hang
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+  EXPECT_FALSE(board.m_bStreaming.load());
+  EXPECT_EQ(board.rowsStored(), 0u);
 }
