@@ -8,6 +8,8 @@
 #include "acquisition/me_acquisition_control_open_bci/StreamerFile.h"
 #include "acquisition/me_acquisition_control_open_bci/StreamerMultiCast.h"
 
+#include "PrivateNetwork.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -16,17 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <net/if.h>
-#include <net/route.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <sstream>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -35,80 +31,6 @@ namespace {
 
 constexpr const char* kGroup = "239.255.70.1";
 constexpr int kPort = 47110;
-
-// Refuses to go on unless the only network interface is the loopback: in such a namespace a
-// datagram to any address stays on this computer.
-std::string onlyLoopback() {
-  struct if_nameindex* names = if_nameindex();
-  if (names == nullptr) return "no interface list";
-  std::string other;
-  for (struct if_nameindex* i = names; i->if_index != 0; ++i)
-    if (std::strcmp(i->if_name, "lo") != 0) other = i->if_name;
-  if_freenameindex(names);
-  return other.empty() ? std::string() : "refused: interface " + other + " could carry the datagrams off this computer";
-}
-
-// In the new namespace: loopback up with multicast, and the multicast range routed to it.
-std::string loopbackWithMulticast() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (s < 0) return "no socket";
-  ifreq ifr{};
-  std::strcpy(ifr.ifr_name, "lo");
-  std::string err;
-  if (::ioctl(s, SIOCGIFFLAGS, &ifr) != 0) err = "lo flags not read";
-  ifr.ifr_flags = static_cast<short>(ifr.ifr_flags | IFF_UP | IFF_MULTICAST);
-  if (err.empty() && ::ioctl(s, SIOCSIFFLAGS, &ifr) != 0) err = "lo not brought up";
-  rtentry route{};
-  auto* dst = reinterpret_cast<sockaddr_in*>(&route.rt_dst);
-  auto* mask = reinterpret_cast<sockaddr_in*>(&route.rt_genmask);
-  dst->sin_family = mask->sin_family = AF_INET;
-  dst->sin_addr.s_addr = inet_addr("224.0.0.0");
-  mask->sin_addr.s_addr = inet_addr("240.0.0.0");
-  route.rt_flags = RTF_UP;
-  char dev[] = "lo";
-  route.rt_dev = dev;
-  if (err.empty() && ::ioctl(s, SIOCADDRT, &route) != 0) err = "no multicast route on lo";
-  ::close(s);
-  return err;
-}
-
-// Runs `body` in a forked child inside a network namespace of its own; the child's answer
-// ("" passes, "skip: ..." skips, anything else fails) comes back through a pipe.
-void inNetNamespace(const std::function<std::string()>& body) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string answer;
-    if (::unshare(CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
-      answer = "skip: no network namespace can be made here (this machine's lo has no multicast, and a "
-               "multicast send could leave the host)";
-    if (answer.empty()) {
-      const std::string guard = onlyLoopback();
-      if (!guard.empty()) answer = guard;
-    }
-    if (answer.empty()) {
-      const std::string setup = loopbackWithMulticast();
-      if (!setup.empty()) answer = "skip: " + setup;
-    }
-    if (answer.empty()) answer = body();
-    if (::write(fds[1], answer.data(), answer.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  ::close(fds[1]);
-  std::string answer;
-  char buf[512];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) answer.append(buf, size_t(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << ": " << answer;
-  if (answer.rfind("skip: ", 0) == 0) GTEST_SKIP() << answer.substr(6);
-  EXPECT_EQ(answer, "");
-}
 
 // A plain receiver joined to the group (not the library's), to see the datagrams as sent.
 struct GroupReceiver {
@@ -221,7 +143,7 @@ TEST(StreamerMultiCast, RefusesAGroupThatDoesNotParse) {
 }
 
 TEST(StreamerMultiCast, OneDatagramPerRowTimeStampLastTtlZero) {
-  inNetNamespace([]() -> std::string {
+  privnet::expectInPrivateNetwork([]() -> std::string {
     GroupReceiver receiver;
     if (receiver.fd < 0) return "receiver could not join";
     CStreamerMultiCast streamer(kGroup, kPort);
@@ -281,7 +203,7 @@ TEST(StreamBoard, RowsFromTheGroupIntoTheBufferAndAFile) {
   const std::string dir = tempDir();
   ASSERT_FALSE(dir.empty());
   const std::string path = dir + "/watched.csv";
-  inNetNamespace([&]() -> std::string {
+  privnet::expectInPrivateNetwork([&]() -> std::string {
     BrainFlowInputParams p;
     p.ip_address = kGroup;
     p.ip_port = kPort;
