@@ -10,6 +10,8 @@
 #include "afx/Clock.h"
 #include "comm/testing/PtyPeer.h"
 
+#include "BoardRows.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,16 +33,6 @@ BrainFlowInputParams paramsFor(const comm::testing::PtyPeer& pty) {
   BrainFlowInputParams p;
   p.serial_port = afx::utf16ToUtf8(pty.comName());
   return p;
-}
-
-// Waits (real time, up to ms) until the board has stored `rows` rows.
-bool waitRows(const CMeBoardqvStream& board, uint64_t rows, int ms = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (board.rowsStored() < rows) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 struct Rows {

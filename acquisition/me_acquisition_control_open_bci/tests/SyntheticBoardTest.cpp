@@ -5,6 +5,8 @@
 
 #include "afx/Clock.h"
 
+#include "BoardRows.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-bool waitRows(const CMeBoardqvSynthetic& board, uint64_t rows, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (board.rowsStored() < rows) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 std::vector<double> takeAll(CMeBoardqvSynthetic& board) {
   const size_t n = board.m_pDataBuffer->get_data_count();
