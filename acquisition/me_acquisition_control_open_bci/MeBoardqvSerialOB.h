@@ -34,8 +34,8 @@ class CMeBoardqvSerialOB : public CMeBoardqvStream {
   virtual void read_thread() = 0;
   // 1 when already open; 0 opened; 2 the port cannot be opened.
   virtual int open_port();
-  // 0 when three '$' in a row came within 500 reads and no more than 5 empty reads in a row;
-  // else 7.
+  // 0 when three '$' in a row came within 500 reads and no more than 5 empty reads in a row,
+  // ending an answer that is not the dongle's "Failure" text (board out of reach); else 7.
   virtual int status_check();
   // 115200 8N1 with a time-out of 1000 ms (3 when refused), then sends "v".
   virtual int set_port_settings();
