@@ -3,12 +3,17 @@
 // to a file. Multicast runs only inside a network namespace that the test makes, holding
 // nothing but its own loopback, so that no datagram can leave this computer.
 #include "acquisition/me_acquisition_control_open_bci/DataBuffer.h"
+#include "acquisition/me_acquisition_control_open_bci/MeBoardqvSerialOBqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvStream.h"
 #include "acquisition/me_acquisition_control_open_bci/MeMultiCast.h"
 #include "acquisition/me_acquisition_control_open_bci/StreamerFile.h"
 #include "acquisition/me_acquisition_control_open_bci/StreamerMultiCast.h"
 
+#include "BoardRows.h"
 #include "PrivateNetwork.h"
+
+#include "acquisition/openbci_board_core/testing/DonglePeer.h"
+#include "comm/testing/PtyPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +259,44 @@ TEST(StreamBoard, RowsFromTheGroupIntoTheBufferAndAFile) {
   });
   std::remove(path.c_str());
   ::rmdir(dir.c_str());
+}
+
+TEST(StreamBoard, WatchesASerialBoardThroughTheGroup) {
+  privnet::expectInPrivateNetwork([]() -> std::string {
+    comm::testing::PtyPeer pty;
+    if (!pty.ok()) return "no pty";
+    openbci::testing::DonglePeer::Options opt;
+    // At the board's own 250 packets per second: a burst far above it would overrun the
+    // receiver's socket buffer, and UDP drops what does not fit.
+    opt.maxPackets = 250;
+    openbci::testing::DonglePeer peer(pty.master(), opt);
+
+    BrainFlowInputParams watch;
+    watch.ip_address = kGroup;
+    watch.ip_port = kPort;
+    watch.other_info = "2";
+    CMeBoardqvStream watcher(watch);
+    if (watcher.prepare_session() != 0 || watcher.start_stream(1000, nullptr) != 0) return "watcher failed";
+
+    BrainFlowInputParams serial;
+    serial.serial_port = afx::utf16ToUtf8(pty.comName());
+    CMeBoardqvSerialOBqvCyton board(serial);
+    if (board.prepare_session() != 0) return "board prepare failed";
+    board.m_pStreamer = std::make_unique<CStreamerMultiCast>(kGroup, kPort);
+    if (board.start_stream(1000, nullptr) != 0) return "board start failed";
+    if (!waitRows(board, opt.maxPackets) || !waitRows(watcher, opt.maxPackets, 5000))
+      return "rows: board " + std::to_string(board.rowsStored()) + ", watcher " + std::to_string(watcher.rowsStored());
+    board.stop_stream();
+    watcher.stop_stream();
+
+    // The watcher holds the board's rows with their time stamps, as the board stored them.
+    const size_t n = opt.maxPackets;
+    std::vector<double> s1(n), v1(n * 22), s2(n), v2(n * 22);
+    if (board.m_pDataBuffer->get_data(n, s1.data(), v1.data()) != n) return "board buffer";
+    if (watcher.m_pDataBuffer->get_data(n, s2.data(), v2.data()) != n) return "watcher buffer";
+    if (v1 != v2) return "row values differ";
+    if (s1 != s2) return "time stamps differ";
+    if (watcher.datagramsRefused() != 0) return "datagrams refused";
+    return "";
+  });
 }
