@@ -203,11 +203,12 @@ int CMeBoardqvWifiOB::prepare_session_PRO() {
   checkGetLocaIpAdrs(localIp);
 
   // A server kept from an earlier session starts over with fresh sockets.
-  if (!m_pSockServer) m_pSockServer = new CMeSocketServerTcpqv(localIp, m_nStreamListenPort, true);
-  else m_pSockServer->closeListenClientSocks();
-  std::snprintf(m_pSockServer->m_szIp, sizeof m_pSockServer->m_szIp, "%s", localIp);
-  m_pSockServer->m_nPort = m_nStreamListenPort;
-  m_pSockServer->m_bWholeBlock = true;
+  if (!m_pSockServer) {
+    m_pSockServer = new CMeSocketServerTcpqv(localIp, m_nStreamListenPort, true);
+  } else {
+    m_pSockServer->closeListenClientSocks();
+    m_pSockServer->setLocalIpPortRcv(localIp, m_nStreamListenPort, true);
+  }
   // Only the shield's own connection is taken.
   m_pSockServer->m_strShieldIp = m_strShieldIp;
   m_pSockServer->m_strShieldDefaultIp = m_strShieldDefaultIp;

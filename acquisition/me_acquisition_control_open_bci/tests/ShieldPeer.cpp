@@ -207,6 +207,8 @@ std::string ShieldPeer::reply(const std::string& method, const std::string& path
         std::lock_guard<std::mutex> lock(m_mutex);
         m_target = t;
       }
+      // A new target replaces the old connection, as the shield does.
+      closeStream();
       if (m_connectOnTcp) connectBack();
     }
   } else if (method == "GET" && path == "/stream/start") {

@@ -3,7 +3,8 @@
 // "/tcp" names, and a unicast SSDP responder. Every destination passes requireLoopback.
 //
 // Use: start a ShieldPeer, point the board's shield address at 127.0.0.1 and its shield port at
-// httpPort(); POST /tcp connects back at once (as the shield does), GET /stream/start sends
+// httpPort(); POST /tcp drops any stream connection and connects back at once (as the shield
+// does; GET /stream/start connects when that did not happen), GET /stream/start sends
 // packets (streamPacket(i) for i = 0, 1, ...) until the packet limit, a stop or a close fault.
 #pragma once
 
