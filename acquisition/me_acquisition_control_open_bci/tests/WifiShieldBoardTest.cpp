@@ -440,3 +440,35 @@ TEST(WifiShieldBoard, AcquisitionTrialComesFromTheLinkedSet) {
   }
   EXPECT_EQ(accel, 3);
 }
+
+TEST(WifiShieldBoard, FindRunsDiscoveryThenTheWebProbe) {
+  ShieldPeer peer;
+  DiscoveryPeer ssdp(DiscoveryPeer::Kind::shield);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  board.m_strSsdpGroupIp = "127.0.0.1";
+  board.m_nSsdpPort = ssdp.port();
+  board.m_nSsdpTimeoutMs = 300;
+  EXPECT_EQ(board.find_wifi_shield(), 1);
+  EXPECT_TRUE(board.isFound());
+  ASSERT_NE(board.m_pSockServer, nullptr);
+  EXPECT_EQ(board.m_pSockServer->m_strFoundIp, "127.0.0.1");
+  ASSERT_FALSE(peer.requestLines().empty());
+  EXPECT_EQ(peer.requestLines().front(), "GET / HTTP/1.1");
+}
+
+// Without the default address and with no address given, the address found by discovery is used.
+TEST(WifiShieldBoard, AddressPreparationUsesTheDiscoveredShield) {
+  DiscoveryPeer ssdp(DiscoveryPeer::Kind::shield);
+  CMeBoardqvWifiOBqvCyton board;
+  board.m_bUseDefaultIp = 0;
+  board.m_strShieldIp.clear();
+  board.m_strShieldDefaultIp = "127.0.0.5";
+  board.m_strSsdpGroupIp = "127.0.0.1";
+  board.m_nSsdpPort = ssdp.port();
+  board.m_nSsdpTimeoutMs = 300;
+  char local[80] = {};
+  EXPECT_EQ(board.checkGetLocaIpAdrs(local), 0);
+  EXPECT_EQ(board.m_strShieldIp, "127.0.0.1");
+  EXPECT_STREQ(local, "127.0.0.1");
+}
