@@ -231,6 +231,8 @@ struct StreamCase {
   bool secondBody;  // the shield refuses the first /tcp body: 35-byte records
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class WifiShieldStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(WifiShieldStream, PacketsArriveWholeAndExact) {
