@@ -79,7 +79,8 @@ void CMeBoardqvWifiOB::logLine(const CString& text) {
   CString line = text + CString("\n");
   {
     std::lock_guard<std::mutex> lock(m_logMutex);
-    if (m_strSessionLog.GetLength() < kSessionLogMax) m_strSessionLog += line;
+    const int room = kSessionLogMax - m_strSessionLog.GetLength();
+    if (room > 0) m_strSessionLog += line.Left(room);
   }
   logError(line, std::string());
 }

@@ -30,6 +30,7 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
  public:
   static constexpr int kLocalIpSize = 80;
   static constexpr int kMaxBufferSize = 21600000;
+  static constexpr int kSessionLogMax = 1 << 16;
 
   CMeBoardqvWifiOB();
   CMeBoardqvWifiOB(int channelCount, BrainFlowInputParams params, DEVICE_LINK_TYPE link);
@@ -65,7 +66,8 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
   bool isFound() const { return m_bFound.load() != 0; }
   bool isSessionPrepared() const { return m_bPrepared.load() != 0; }
   bool isStreaming() const { return m_bStreaming.load() != 0; }
-  // A copy of what the last preparation wrote to the error log (each entry ended by "\n").
+  // A copy of what the last preparation wrote to the error log (each entry ended by "\n"), cut
+  // at kSessionLogMax code units.
   CString sessionLog() const;
 
   CMeSocketServerTcpqv* m_pSockServer = nullptr;  // owned
@@ -115,7 +117,6 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
   // Sends `text` followed by "\n" to the error log; nothing for an empty text.
   void logLine(const CString& text);
 
-  static constexpr int kSessionLogMax = 1 << 16;
   mutable std::mutex m_logMutex;
   CString m_strSessionLog;
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/TestSupport.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -221,6 +222,13 @@ TEST(WifiShieldBoard, BadRepliesAreFailuresWithoutHarm) {
     EXPECT_EQ(board.send_configS("d"), c.result) << static_cast<int>(c.mode);
     EXPECT_EQ(board.start_streamAcq(), c.result) << static_cast<int>(c.mode);
     EXPECT_EQ(board.isStreaming(), c.result == 0);
+    board.stop_streamAcq();
+    // A whole session against the same replies: the peer still connects back, so the session
+    // is prepared, and what it logs of the replies stays bounded.
+    board.m_nConnectPolls = 2;
+    EXPECT_EQ(board.prepare_session(), 1) << static_cast<int>(c.mode);
+    EXPECT_LE(board.sessionLog().GetLength(), CMeBoardqvWifiOB::kSessionLogMax);
+    EXPECT_TRUE(board.m_pHttp->m_strLog.IsEmpty());
   }
 }
 
@@ -264,6 +272,23 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"gaps", {1, 100, 0, 13, 0, false, -1, 5}, 5000, false},
         StreamCase{"garbage", {1, 100, 0, 0, 5, true, -1, 6}, 5000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The peer paces its packets on the process clock: 2000 packets at 8 kHz take a quarter second.
+TEST(WifiShieldBoard, PacedStreamKeepsItsRate) {
+  ShieldPeer peer;
+  peer.setRateHz(8000.0);
+  peer.setPacketLimit(2000);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  int last = 0;
+  EXPECT_EQ(readAndCompare(board, numbersUpTo(2000), last), 2000u);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(ms.count(), 240);
+  EXPECT_LT(ms.count(), 20000);
+}
 
 TEST(WifiShieldBoard, PeerCloseEndsTheStreamAndANewSessionWorks) {
   ShieldPeer peer;
