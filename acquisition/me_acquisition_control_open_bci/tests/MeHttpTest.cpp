@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -232,29 +233,38 @@ TEST(MeHttpPost, NothingListeningGivesNullAndLogsTheError) {
   EXPECT_NE(client.m_strLog.Find("connect to server error:111 \n"), -1) << client.m_strLog.toUtf8();
 }
 
-// Waits on the virtual clock: a peer that never answers costs exactly the receive phase,
-// attempt count × poll interval (10 × 300 ms), and the reply counts as missing.
-TEST(MeHttpPost, SilentPeerEndsAtTheReceiveDeadline) {
-  HttpTestPeer peer;
-  Reply r;
-  r.silent = true;
-  peer.setReply(r);
+// Runs a POST to the port on a virtual clock and checks that it ends exactly at the end of one
+// phase, attempt count × poll interval (10 × 300 ms): still running at 2999 ms, done at 3000 ms.
+// `inPhase` waits (real time) until the exchange has reached the phase that runs out.
+static httpSRdataRsp* postEndingAfterOnePhase(CMeHttp& client, const std::string& port, const std::function<void()>& inPhase) {
   afx::VirtualClock clock;
   afx::ScopedClock use(clock);
-  CMeHttp client;
   const uint64_t start = clock.nowUs();
-  std::atomic<bool> done{false};
+  std::atomic<bool> begun{false}, done{false};
   httpSRdataRsp* rsp = nullptr;
   std::thread t([&] {
-    rsp = post(client, kHost, peer.portText(), "/command", "{}");
+    begun = true;
+    rsp = post(client, kHost, port, "/command", "{}");
     done = true;
   });
-  ASSERT_TRUE(peer.waitRequests(1));
+  while (!begun) std::this_thread::yield();
+  inPhase();
   clock.setUs(start + 2'999'000);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(done);
   clock.setUs(start + 3'000'000);
   t.join();
+  return rsp;
+}
+
+// A peer that reads the request and never answers: the reply counts as missing.
+TEST(MeHttpPost, SilentPeerEndsAtTheReceiveDeadline) {
+  HttpTestPeer peer;
+  Reply r;
+  r.silent = true;
+  peer.setReply(r);
+  CMeHttp client;
+  httpSRdataRsp* rsp = postEndingAfterOnePhase(client, peer.portText(), [&] { ASSERT_TRUE(peer.waitRequests(1)); });
   ASSERT_NE(rsp, nullptr);
   EXPECT_EQ(rsp->nSendState, 5);
   EXPECT_EQ(rsp->nRecvState, 9);
@@ -272,22 +282,9 @@ TEST(MeHttpPost, ConnectThatNeverCompletesFailsTheSend) {
   a.sin_port = htons(uint16_t(peer.port()));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  afx::VirtualClock clock;
-  afx::ScopedClock use(clock);
   CMeHttp client;
-  const uint64_t start = clock.nowUs();
-  std::atomic<bool> done{false};
-  httpSRdataRsp* rsp = nullptr;
-  std::thread t([&] {
-    rsp = post(client, kHost, peer.portText(), "/command", "{}");
-    done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  clock.setUs(start + 2'999'000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(done);
-  clock.setUs(start + 3'000'000);
-  t.join();
+  httpSRdataRsp* rsp = postEndingAfterOnePhase(client, peer.portText(),
+                                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
   ::close(filler);
   ASSERT_NE(rsp, nullptr);
   EXPECT_EQ(rsp->nSendState, 6);
