@@ -302,9 +302,10 @@ httpSRdataRsp* CMeHttp::http_processSend(httpSRdataRsp* rsp) {
   if (rsp == nullptr) return nullptr;
   if (rsp->nSendState == 6 || httpCheckConct(rsp) == 0 || rsp->nBytesSent != 0) return rsp;
   rsp->nSendState = 4;
-  const int64_t head = sendWithAttempts(rsp->sock, rsp->strRequest);
+  int error = 0;
+  const int64_t head = sendWithAttempts(rsp->sock, rsp->strRequest, &error);
   if (head != static_cast<int64_t>(rsp->strRequest.size())) {
-    m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequest, errno);
+    m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequest, error);
     rsp->nSendState = 6;
     rsp->nBytesSent = static_cast<int>(head);
     return rsp;
@@ -312,10 +313,10 @@ httpSRdataRsp* CMeHttp::http_processSend(httpSRdataRsp* rsp) {
   rsp->nSendState = 5;
   int64_t total = head;
   if (!rsp->strRequestBody.empty()) {
-    const int64_t body = sendWithAttempts(rsp->sock, rsp->strRequestBody);
+    const int64_t body = sendWithAttempts(rsp->sock, rsp->strRequestBody, &error);
     total += body;
     if (body != static_cast<int64_t>(rsp->strRequestBody.size())) {
-      m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequestBody, errno);
+      m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequestBody, error);
       rsp->nSendState = 6;
     }
   }
