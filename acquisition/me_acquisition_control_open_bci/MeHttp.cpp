@@ -117,9 +117,9 @@ int CMeHttp::checkCleanUpWsa() {
   return 1;
 }
 
-uint64_t CMeHttp::phaseDeadlineUs() const {
-  return afx::clock().nowUs() +
-         static_cast<uint64_t>(std::max(m_nAttemptCount, 1)) * static_cast<uint64_t>(std::max(m_nPollInterval, 0)) * 1000u;
+uint64_t CMeHttp::phaseDeadlineUs(int extraPerAttemptMs) const {
+  const uint64_t perAttemptMs = static_cast<uint64_t>(std::max(m_nPollInterval, 0) + std::max(extraPerAttemptMs, 0));
+  return afx::clock().nowUs() + static_cast<uint64_t>(std::max(m_nAttemptCount, 1)) * perAttemptMs * 1000u;
 }
 
 int CMeHttp::traceAddInfo(addrinfo* info) { return info == nullptr ? 0 : 1; }
@@ -171,8 +171,7 @@ int64_t CMeHttp::sendWithAttempts(SOCKET s, const std::string& data, int* socket
   return static_cast<int64_t>(sent);
 }
 
-bool CMeHttp::receiveReply(SOCKET s, std::string& text, int chunk) {
-  const uint64_t deadline = phaseDeadlineUs();
+bool CMeHttp::receiveReply(SOCKET s, std::string& text, int chunk, uint64_t deadline) {
   std::string buffer(static_cast<size_t>(std::max(chunk, 1)), '\0');
   ReplyProgress progress;
   for (;;) {
@@ -248,7 +247,7 @@ bool CMeHttp::exchangePost(SOCKET s, const std::string& host, const std::string&
   m_rspPost.nSendState = 5;
   m_rspPost.nRecvState = 7;
   std::string reply;
-  const bool complete = receiveReply(s, reply, 1024);
+  const bool complete = receiveReply(s, reply, 1024, phaseDeadlineUs());
   if (!reply.empty()) parseRecvData2Rspn(reply, &m_rspPost);
   if (!complete) m_rspPost.nRecvState = 9;
   m_strLog += CString(reply);
@@ -343,7 +342,7 @@ httpSRdataRsp* CMeHttp::http_processRecv(httpSRdataRsp* rsp) {
   checkStartUpWsa();
   if (rsp->nRecvState == 9 || httpCheckConct(rsp) == 0) return rsp;
   std::string reply;
-  const bool complete = receiveReply(rsp->sock, reply, 4096);
+  const bool complete = receiveReply(rsp->sock, reply, 4096, phaseDeadlineUs());
   if (reply.empty()) {
     rsp->nRecvState = 9;
     return nullptr;
@@ -427,7 +426,7 @@ httpSRdataRsp* CMeHttpqv::getMeCmdRsp(std::string host, int port, std::string pa
   if (rsp->nBytesSent == static_cast<int>(rsp->strRequest.size())) {
     rsp->nSendState = 5;
     rsp->nRecvState = 7;
-    complete = receiveReply(s, reply, 1999);
+    complete = receiveReply(s, reply, 1999, phaseDeadlineUs(m_nTimeOut));
   } else {
     rsp->nSendState = 6;
   }
@@ -454,7 +453,7 @@ httpSRdataRsp* CMeHttpqv::getMeCmdRsp1(std::string host, int port, std::string p
   rsp->nBytesSent = static_cast<int>(request.size());
   rsp->strRequest = request;
   std::string reply;
-  receiveReply(s, reply, 65536);
+  receiveReply(s, reply, 65536, phaseDeadlineUs());
   rsp->strRecv = reply;
   rsp->nRecvLength = static_cast<int64_t>(reply.size());
   closeSock(s);

@@ -60,7 +60,7 @@ class CMeHttp {
   httpSRdataRsp m_rspGet;
   httpSRdataRsp m_rspPost;
   int m_nWsaStartCount = 0;
-  int m_nTimeOut = 300;       // ms: receive and send time-out of GET connections
+  int m_nTimeOut = 300;       // ms: added to each receive attempt of the shield GET
   int m_nPollInterval = 300;  // ms between attempts
   int m_nAttemptCount = 10;
   CString m_strLog;
@@ -83,13 +83,13 @@ class CMeHttp {
   httpSRdataRsp* http_processSend(httpSRdataRsp* rsp);
   httpSRdataRsp* http_processRecv(httpSRdataRsp* rsp);
 
-  // Reads a reply into `text` until it is complete (peer closed, or the head's
-  // Content-Length reached), the cap is hit or the phase deadline passes; `chunk` bytes per
-  // read. True when the reply is complete.
-  bool receiveReply(SOCKET s, std::string& text, int chunk);
-  // Now plus the attempt count times the poll interval: the end of one send, receive or
-  // connect phase.
-  uint64_t phaseDeadlineUs() const;
+  // Reads a reply into `text` until it is complete (peer closed, or the head's Content-Length
+  // reached), the cap is hit or `deadlineUs` passes; `chunk` bytes per read. True when the
+  // reply is complete.
+  bool receiveReply(SOCKET s, std::string& text, int chunk, uint64_t deadlineUs);
+  // Now plus the attempt count times (poll interval + `extraPerAttemptMs`): the end of one
+  // send, receive or connect phase. Shield GETs add the time-out to each receive attempt.
+  uint64_t phaseDeadlineUs(int extraPerAttemptMs = 0) const;
   // Sends all of `data` before the phase deadline; the bytes sent.
   // `socketError` receives the error that ended the sending (0: the deadline or success).
   int64_t sendWithAttempts(SOCKET s, const std::string& data, int* socketError = nullptr);

@@ -236,10 +236,11 @@ TEST(MeHttpPost, NothingListeningGivesNullAndLogsTheError) {
   EXPECT_NE(client.m_strLog.Find("connect to server error:111 \n"), -1) << client.m_strLog.toUtf8();
 }
 
-// Runs a POST to the port on a virtual clock and checks that it ends exactly at the end of one
-// phase, attempt count × poll interval (10 × 300 ms): still running at 2999 ms, done at 3000 ms.
-// `inPhase` waits (real time) until the exchange has reached the phase that runs out.
-static httpSRdataRsp* postEndingAfterOnePhase(CMeHttp& client, const std::string& port, const std::function<void()>& inPhase) {
+// Runs `request` on a virtual clock and checks that it ends exactly when one phase has run out:
+// still running 1 ms before `phaseMs`, done at `phaseMs`. `inPhase` waits (real time) until
+// the exchange has reached the phase that runs out.
+static httpSRdataRsp* endingAfterOnePhase(uint64_t phaseMs, const std::function<httpSRdataRsp*()>& request,
+                                          const std::function<void()>& inPhase) {
   afx::VirtualClock clock;
   afx::ScopedClock use(clock);
   const uint64_t start = clock.nowUs();
@@ -247,17 +248,23 @@ static httpSRdataRsp* postEndingAfterOnePhase(CMeHttp& client, const std::string
   httpSRdataRsp* rsp = nullptr;
   std::thread t([&] {
     begun = true;
-    rsp = post(client, kHost, port, "/command", "{}");
+    rsp = request();
     done = true;
   });
   while (!begun) std::this_thread::yield();
   inPhase();
-  clock.setUs(start + 2'999'000);
+  clock.setUs(start + (phaseMs - 1) * 1000);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(done);
-  clock.setUs(start + 3'000'000);
+  clock.setUs(start + phaseMs * 1000);
   t.join();
   return rsp;
+}
+
+// A POST's phase: attempt count × poll interval (10 × 300 ms).
+static httpSRdataRsp* postEndingAfterOnePhase(CMeHttp& client, const std::string& port,
+                                              const std::function<void()>& inPhase) {
+  return endingAfterOnePhase(3000, [&] { return post(client, kHost, port, "/command", "{}"); }, inPhase);
 }
 
 // A peer that reads the request and never answers: the reply counts as missing.
@@ -352,6 +359,22 @@ TEST(MeHttpGet, ShieldGetFailures) {
   ASSERT_NE(rsp, nullptr);
   EXPECT_EQ(rsp->nStatusCode, 404);
   EXPECT_EQ(rsp->nRecvState, 9);
+}
+
+// The shield GET's receive phase adds the time-out to each attempt: 10 × (300 + 300) ms.
+TEST(MeHttpGet, SilentShieldEndsAtTheReceiveDeadline) {
+  HttpTestPeer peer;
+  Reply r;
+  r.silent = true;
+  peer.setReply(r);
+  CMeHttpqv client;
+  std::unique_ptr<httpSRdataRsp> rsp(endingAfterOnePhase(
+      6000, [&] { return get(client, kHost, peer.port(), "/board").release(); },
+      [&] { ASSERT_TRUE(peer.waitRequests(1)); }));
+  ASSERT_NE(rsp, nullptr);
+  EXPECT_EQ(rsp->nSendState, 5);
+  EXPECT_EQ(rsp->nRecvState, 9);
+  EXPECT_EQ(rsp->sock, INVALID_SOCKET);
 }
 
 TEST(MeHttpGet, BaseGetSendsOnceAndReceiveStepReadsTheReply) {
