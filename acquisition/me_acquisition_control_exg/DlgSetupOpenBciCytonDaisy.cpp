@@ -188,6 +188,13 @@ CDlgSetupOpenBciCytonDaisy::CDlgSetupOpenBciCytonDaisy(CWnd* parent) : CDialogEx
 CDlgSetupOpenBciCytonDaisy::~CDlgSetupOpenBciCytonDaisy() = default;
 
 void CDlgSetupOpenBciCytonDaisy::DoDataExchange(CDataExchange* pDX) {
+  // Writing the fields changes the edits; those changes are not the user's and are not read back.
+  struct Writing {
+    bool& flag;
+    bool before;
+    ~Writing() { flag = before; }
+  } writing{m_bWritingFields, m_bWritingFields};
+  if (!pDX->m_bSaveAndValidate) m_bWritingFields = true;
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, kIdList, m_listElct);
   DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);
@@ -317,11 +324,11 @@ int CDlgSetupOpenBciCytonDaisy::fillPortCombo() {
   return 1;
 }
 
-CExgDeviceBci* CDlgSetupOpenBciCytonDaisy::pickDevice() { return m_pDriver ? m_pDriver->getDevice(0) : nullptr; }
+CExgDeviceBci* CDlgSetupOpenBciCytonDaisy::pickDevice() { return idle() ? m_pDriver->getDevice(0) : nullptr; }
 
 template <class Command>
 void CDlgSetupOpenBciCytonDaisy::paused(Command command) {
-  if (!m_pDriver) return;
+  if (!idle()) return;
   m_pDriver->m_nSnsDelay.store(kPausedSnsDelay);
   command(*m_pDriver);
   m_pDriver->m_nSnsDelay.store(0);
@@ -363,7 +370,7 @@ bool CDlgSetupOpenBciCytonDaisy::sendStoreChannel(CExgDeviceBci* device, int ind
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnSetChnlSelect() {
-  if (!m_pDriver) return;
+  if (!idle()) return;
   UpdateData(TRUE);
   CExgDeviceBci* device = pickDevice();
   if (!device || !device->m_pChnlGeom || m_nChnlIdx < 0 || uint32_t(m_nChnlIdx) >= device->m_pChnlGeom->Size()) return;
@@ -390,14 +397,14 @@ void CDlgSetupOpenBciCytonDaisy::OnGetRadioChnl() { paused([this](auto& d) { d.g
 
 void CDlgSetupOpenBciCytonDaisy::OnSetRadioChnl() {
   // A value outside 1 .. 25 is refused by the data exchange and nothing is sent.
-  if (!m_pDriver || !UpdateData(TRUE)) return;
+  if (!idle() || !UpdateData(TRUE)) return;
   paused([this](auto& d) { d.setRadioSystemChnlNumber(m_ucRadioChnl, m_nReport); });
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnGetPollTime() { paused([this](auto& d) { d.getRadioPulltime(m_nReport); }); }
 
 void CDlgSetupOpenBciCytonDaisy::OnSetPollTime() {
-  if (!m_pDriver || !UpdateData(TRUE)) return;
+  if (!idle() || !UpdateData(TRUE)) return;
   paused([this](auto& d) { d.setRadioPulltime(m_ucPollTime, m_nReport); });
 }
 
@@ -410,8 +417,15 @@ void CDlgSetupOpenBciCytonDaisy::OnStartImp() {
 void CDlgSetupOpenBciCytonDaisy::OnStopImp() { paused([this](auto& d) { d.impedanceMeasureStop(m_nChnlIdx, m_nReport); }); }
 
 void CDlgSetupOpenBciCytonDaisy::OnAllElectrodes() {
-  if (!m_pDriver) return;
-  m_pDriver->impedanceMeasureAllChnl(m_nAllElctDurationMs, m_nImpedanceInputIdx, m_nReport);
+  if (!idle()) return;
+  // The sweep dwells on every channel for a second or more: it runs on a worker while this
+  // window keeps handling its events.
+  m_bWorking = true;
+  m_pDriver->runOnWorker([this] {
+    m_pDriver->impedanceMeasureAllChnl(m_nAllElctDurationMs, m_nImpedanceInputIdx, m_nReport);
+    return 1;
+  });
+  m_bWorking = false;
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnSelChannel() {
@@ -439,7 +453,7 @@ void CDlgSetupOpenBciCytonDaisy::OnSelReadStreamMode() {
 
 void CDlgSetupOpenBciCytonDaisy::OnSelBoardType() {
   const int sel = selectionOf(m_cmbBoardType, 1);
-  if (!m_pDriver || sel < 0 || !m_pDriver->m_pConfigUser) return;
+  if (!idle() || sel < 0 || !m_pDriver->m_pConfigUser) return;
   CExgDeviceBci* device = pickDevice();
   if (!device || sel > 1) return;
   const int type = sel == 0 ? int(CExgDriver::kTypeCyton) : int(CExgDriver::kTypeDaisy);
@@ -466,11 +480,13 @@ void CDlgSetupOpenBciCytonDaisy::OnSelWorkModality() {
   UpdateData(FALSE);
 }
 
-void CDlgSetupOpenBciCytonDaisy::OnFieldChanged() { UpdateData(TRUE); }
+void CDlgSetupOpenBciCytonDaisy::OnFieldChanged() {
+  if (!m_bWritingFields) UpdateData(TRUE);
+}
 
 void CDlgSetupOpenBciCytonDaisy::OnItemChangedList(NMHDR* notify, LRESULT* result) {
   if (result) *result = 0;
-  CExgDeviceBci* device = m_listElct.m_pDriver ? m_listElct.m_pDriver->getDevice(0) : nullptr;
+  CExgDeviceBci* device = m_listElct.m_pDriver && !m_bWorking ? m_listElct.m_pDriver->getDevice(0) : nullptr;
   if (!device || !device->m_pChnlGeom) return;
   const int item = reinterpret_cast<NMLISTVIEW*>(notify)->iItem;
   for (uint32_t i = 0; i < device->m_pChnlGeom->Size(); ++i) {
@@ -487,7 +503,7 @@ void CDlgSetupOpenBciCytonDaisy::OnItemChangedList(NMHDR* notify, LRESULT* resul
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnFindDevice() {
-  if (!m_pDriver || !m_pDriver->m_pFtdi || m_bWorking) return;
+  if (!idle() || !m_pDriver->m_pFtdi) return;
   CWaitCursor wait;
   m_bWorking = true;
   m_btnOpenConnect.EnableWindow(FALSE);
@@ -500,7 +516,7 @@ void CDlgSetupOpenBciCytonDaisy::OnFindDevice() {
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnOpenConnect() {
-  if (m_bWorking) return;
+  if (!idle()) return;
   CWaitCursor wait;
   UpdateData(TRUE);
   if (!m_pDriver) return;
@@ -524,7 +540,7 @@ void CDlgSetupOpenBciCytonDaisy::OnOpenConnect() {
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnClosePort() {
-  if (!m_pDriver || !m_pDriver->m_pFtdi || m_bWorking) return;
+  if (!idle() || !m_pDriver->m_pFtdi) return;
   const int sel = selectionOf(m_cmbPort, 2);
   if (sel < 0) return;
   if (CUsbComBscqv* port = m_pDriver->m_pFtdi->getUsbCom(sel)) port->closeDvc();
@@ -534,7 +550,7 @@ void CDlgSetupOpenBciCytonDaisy::OnClosePort() {
 void CDlgSetupOpenBciCytonDaisy::OnMonitor() {
   CWaitCursor wait;
   UpdateData(TRUE);
-  if (m_pDriver) {
+  if (idle()) {
     if (m_pDriver->m_nLinkState.load() == 3)
       m_pDriver->m_nSnsStop.store(1);
     else
@@ -546,13 +562,19 @@ void CDlgSetupOpenBciCytonDaisy::OnMonitor() {
 void CDlgSetupOpenBciCytonDaisy::OnOpenAllPorts() {
   UpdateData(TRUE);
   m_cmbPort.ResetContent();
-  if (m_pDriver && m_pDriver->m_pFtdi && m_pDriver->m_pFtdi->openAllPorts() != 0) fillPortCombo();
+  if (idle() && m_pDriver->m_pFtdi && m_pDriver->m_pFtdi->openAllPorts() != 0) fillPortCombo();
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnCloseAllPorts() {
   UpdateData(TRUE);
-  if (!m_pDriver || !m_pDriver->m_pFtdi) return;
-  if (m_pDriver->m_pFtdi->closeAllPorts() != 0)
+  if (!idle() || !m_pDriver->m_pFtdi) return;
+  CFaceFtdiCdmqv& ftdi = *m_pDriver->m_pFtdi;
+  // The facade answers 0 whatever happened: the ports themselves say whether they closed.
+  bool allClosed = true;
+  const int result = ftdi.closeAllPorts();
+  for (int i = 0; i < ftdi.size(); ++i)
+    if (CUsbComBscqv* port = ftdi.getUsbCom(i); port && port->isOpen()) allClosed = false;
+  if (result != 0 || allClosed)
     m_cmbPort.ResetContent();
   else
     AfxMessageBox("Close all port error!");
@@ -565,12 +587,13 @@ void CDlgSetupOpenBciCytonDaisy::OnInitMenuPopup(CMenu* popup, UINT, BOOL) {
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnOK() {
-  UpdateData(TRUE);
+  // One exchange: a refused field is said once and keeps the window open.
+  const BOOL valid = UpdateData(TRUE);
   if (m_pDriver) {
     m_nDriverReadStreamMode = m_nReadStreamModeIdx;
     m_pDriver->m_nReadAttempts = m_nReadAttempts;
   }
-  CDialogEx::OnOK();
+  if (valid) EndDialog(IDOK);
 }
 
 void CDlgSetupOpenBciCytonDaisy::OnCancel() { CDialogEx::OnCancel(); }
@@ -588,7 +611,9 @@ void CDlgSetupOpenBciCytonDaisy::OnTimer(UINT_PTR id) {
     CDialogEx::OnTimer(id);
     return;
   }
-  if (!IsWindowVisible() || !m_pDriver) return;
+  // While a search or connection runs the worker replaces the device records: nothing here
+  // touches them until it is done.
+  if (!IsWindowVisible() || !idle()) return;
   CExgDeviceBci* device = pickDevice();
   const int link = m_pDriver->m_nLinkState.load();
   if (link == 3) {
@@ -608,12 +633,10 @@ void CDlgSetupOpenBciCytonDaisy::OnTimer(UINT_PTR id) {
     m_btnMonitor.SetWindowText(CString("Monitor"));
   }
   if (device && device->m_pChnlGeom && device->m_pChnlGeom->Size() == 0) m_pDriver->m_nAcqStep.store(3);
-  if (!m_bWorking) {
-    const BOOL enable = link != 4;
-    m_btnFindDevice.EnableWindow(enable);
-    m_btnOpenConnect.EnableWindow(enable);
-    m_btnClose.EnableWindow(enable);
-  }
+  const BOOL enable = link != 4;
+  m_btnFindDevice.EnableWindow(enable);
+  m_btnOpenConnect.EnableWindow(enable);
+  m_btnClose.EnableWindow(enable);
   if (m_nBlinkCount > 3) m_nBlinkCount = 0;
   const int step = m_pDriver->m_nAcqStep.load();
   if (step == -1 || step == 0)

@@ -197,4 +197,8 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
 
   // True while a search or a connection runs on a worker: the buttons that start one wait.
   bool m_bWorking = false;
+  // A driver to work with and no worker running on it.
+  bool idle() const { return m_pDriver && !m_bWorking; }
+  // True while the data exchange writes the fields into the controls.
+  bool m_bWritingFields = false;
 };

@@ -42,6 +42,8 @@ class CExgDriverBciOpen09Acq : public CExgDriverBciOpen07Impedance {
 
   // The modeless setup dialog (owned), made on first use by the layer above.
   CDialog* m_pDlgSetup = nullptr;
+  // The host's acquisition dialog, stored by the acquisition facade before each start; not owned.
+  CDialog* m_pDlgAcq = nullptr;
 
  protected:
   // The common start of AcqMonit and AcqRecord; `record` picks the sensor-status question.

@@ -1,16 +1,45 @@
-// The QuSpin device record: its sensor geometries from the built-in OPM table and its selected
-// list (provisional; see the header).
+// The QuSpin device record: sensor geometries from the built-in OPM table, the selected list,
+// the trials and channels of an acquisition, and the record's archive.
 #include "acquisition/me_acquisition_control_mxg/QuSpinDevice.h"
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_mxg/QuSpinDriver.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/MessageBox.h"
 #include "core/tables/MegSensorSets.h"
 
 #include <memory>
 #include <new>
 
-CQuSpinDevice::CQuSpinDevice() { m_nLinkType = LINK_QUSPIN_OPM; }
+namespace {
+constexpr const char* kCorrupted = "The opened file is not EEG electrodes file or corrupted!";
+constexpr const char* kWrongVersion = "Wrong ACQ Protocol file format!!?";
+
+// Deletes the geometries of a list (with their sensor objects and any byte block a loaded
+// archive gave them) and empties it.
+void deleteGeoms(CDadodavozArray<CAcqChnlGeomqv*>& list) {
+  for (uint32_t i = 0; i < list.Size(); ++i) {
+    if (CAcqChnlGeomqv* g = list[i]) {
+      delete[] g->m_pBlock;
+      g->m_pBlock = nullptr;
+      g->clean();
+      delete g;
+    }
+  }
+  list.Clear(false);
+}
+}  // namespace
+
+// The sensors stream at 200 Hz: the rate the dataset is told.
+CQuSpinDevice::CQuSpinDevice() {
+  m_nLinkType = LINK_QUSPIN_OPM;
+  m_dSampleRate = 200.0;
+}
 
 CQuSpinDevice::~CQuSpinDevice() {
   removePointer2ChnlGeom();
@@ -54,20 +83,108 @@ int CQuSpinDevice::addAcgSns(int j, QZFM4DTParamV1* sns) {
 }
 
 int CQuSpinDevice::cleanQuspinGeom() {
-  for (uint32_t i = 0; i < m_arrQuspinGeom.Size(); ++i) {
-    if (CAcqChnlGeomqv* g = m_arrQuspinGeom[i]) {
-      g->clean();
-      delete g;
-    }
-  }
-  m_arrQuspinGeom.Clear(false);
+  deleteGeoms(m_arrQuspinGeom);
   return 1;
 }
 
-int CQuSpinDevice::acgSns2chnl(CMeAcqDataqv*, int, int64_t, int) { return 0; }
+int CQuSpinDevice::initAccelChnl4Trl(CMeAcqTrialqv* trial) {
+  if (!trial) return 0;
+  CMeAcgChannelqv** channels = trial->getAllChannelPt();
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    CMeAcgChannelqv* ch = channels[i];
+    if (!ch || ch->isEEGChannel() || !ch->isAcceleratChnl()) continue;
+    ch->digitalMin = -2000.0;
+    ch->digitalMax = 1996.1;
+    ch->rangeText1 = CString("mm/s^2");
+  }
+  return 1;
+}
 
-int CQuSpinDevice::initAccelChnl4Trl(CMeAcqTrialqv* trial) { return trial ? 1 : 0; }
+int CQuSpinDevice::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record) {
+  if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {
+    AfxMessageBox("Initialize hardware sensors first!?");
+    return 0;
+  }
+  if (!data) return 0;
+  data->recordInfo.sampleRate = m_dSampleRate;
+  data->recordInfo.orgSampleRate = m_dSampleRate;
+  if (trials <= 0) trials = data->recordInfo.getTrials();
+  if (samples <= 0) samples = data->recordInfo.samplesPerTrial;
+  if (record)
+    return data->acqInitDataTrlChnlGeom4Record(data->recordFolder, data->dataSetName, trials, samples, m_pChnlGeom,
+                                               &CQuSpinDevice::initAccelChnl4Trl);
+  return data->acqInitDataTrlChnlGeom4Monit(1, samples, m_pChnlGeom, &CQuSpinDevice::initAccelChnl4Trl);
+}
 
-int CQuSpinDevice09File::serializeQsDvc(CArchive&) { return 0; }
+int serializeQsTagVersion(CArchive& ar, const char* tag, int32_t version) {
+  if (ar.IsStoring()) {
+    ar << CString(tag);
+    ar << version;
+    return 1;
+  }
+  try {
+    CString read;
+    ar >> read;
+    if (read != CString(tag)) {
+      AfxMessageBox(kCorrupted);
+      return 0;
+    }
+    int32_t readVersion = 0;
+    ar >> readVersion;
+    if (readVersion != version) {
+      AfxMessageBox(kWrongVersion);
+      return 0;
+    }
+  } catch (const CArchiveException&) {
+    AfxMessageBox(kCorrupted);
+    return 0;
+  }
+  return 1;
+}
 
-int CQuSpinDevice09File::serializeQsDvc20220426(CArchive&) { return 0; }
+int CQuSpinDevice09File::serializeQsDvc(CArchive& ar) {
+  if (!serializeQsTagVersion(ar, kQuSpinDeviceTag, kQuSpinDeviceVersion)) return 0;
+  return serializeQsDvc20220426(ar);
+}
+
+int CQuSpinDevice09File::serializeQsDvc20220426(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_nLinkType << m_sSystemName << m_nCurGeom << m_dOutScale;
+    return serializeChnlGeom(ar, m_arrQuspinGeom);
+  }
+  // The body is read into locals and a list of its own: a file that ends early or holds a
+  // damaged list leaves the record as it was.
+  int32_t linkType = 0, curGeom = 0;
+  CString systemName;
+  double outScale = 0;
+  try {
+    ar >> linkType >> systemName >> curGeom >> outScale;
+  } catch (const CArchiveException&) {
+    AfxMessageBox(kCorrupted);
+    return 0;
+  }
+  CDadodavozArray<CAcqChnlGeomqv*> loaded;
+  if (!serializeChnlGeom(ar, loaded)) {
+    deleteGeoms(loaded);
+    loaded.Free();
+    return 0;
+  }
+  const bool linked = m_pChnlGeom == &m_arrQuspinGeom;
+  cleanQuspinGeom();
+  for (uint32_t i = 0; i < loaded.Size(); ++i) m_arrQuspinGeom.Add(loaded[i]);
+  if (m_arrQuspinGeom.Size() != loaded.Size()) {
+    // The list could not take them all: nothing half loaded stays.
+    m_arrQuspinGeom.Clear(false);
+    deleteGeoms(loaded);
+    loaded.Free();
+    return 0;
+  }
+  loaded.Clear(false);
+  loaded.Free();
+  m_nLinkType = linkType;
+  m_sSystemName = systemName;
+  m_nCurGeom = curGeom;
+  m_dOutScale = outScale;
+  if (linked) m_pChnlGeom = &m_arrQuspinGeom;
+  return 1;
+}

@@ -1,9 +1,10 @@
 // CQuSpinDevice ... CQuSpinDeviceqv: the device record of the QuSpin driver, one magnetic-sensor
-// geometry per QZFM sensor found, in the order of the driver's sensor list.
+// geometry per QZFM sensor found, in the order of the driver's sensor list; it builds the
+// acquired dataset's trials and channels and reads and writes its settings archive.
 //
-// Provisional: the discovery layers need the record's construction, its sensor geometries and
-// its selected list; the record's archive, the trial set-up and the settings files are added by
-// the layers above.
+// A sensor geometry carries no byte block: the sensor record holds ports, strings and
+// histories, so no byte image of it is ever written; the record points at its geometry
+// (m_pSnsGeom), not the other way round.
 #pragma once
 
 #include "acquisition/channel_geometry/DadodavozArray.h"
@@ -24,8 +25,9 @@ inline constexpr int kQuspinGeomTableSize = 21;
 class CQuSpinDevice : public CHardWareInfoqv {
  public:
   CQuSpinDevice();
-  // Deletes the sensor geometries the record made.
+  // Deletes the geometries of its list.
   ~CQuSpinDevice() override;
+  // The list owns its geometries, so a copy sharing them would free them twice: not copyable.
   CQuSpinDevice(const CQuSpinDevice&) = delete;
   CQuSpinDevice& operator=(const CQuSpinDevice&) = delete;
 
@@ -38,17 +40,30 @@ class CQuSpinDevice : public CHardWareInfoqv {
   // Empties m_arrQuspinGeom, deleting the geometries (their sensor records go with a new
   // discovery, so that no geometry is left pointing at a freed record).
   int cleanQuspinGeom();
+  // Builds the dataset's trials and channels from the linked list: one monitoring trial, or the
+  // recording's trials (`trials`, `samples` of 0 or less: the record information's). 1 or 0.
   int acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record);
+  // Acceleration channels of a new trial get the range -2000 to 1996.1 and the unit "mm/s^2".
   static int initAccelChnl4Trl(CMeAcqTrialqv* trial);
 
   CDadodavozArray<CAcqChnlGeomqv*> m_arrQuspinGeom;
   double m_dOutScale = 2.696969697;
 };
 
+inline constexpr const char* kQuSpinDeviceTag = "HARDWARE_SETTING_QUSPINDEVICE";
+inline constexpr int32_t kQuSpinDeviceVersion = 20220426;
+
+// The tag and version that open the QuSpin archives. Storing writes them; loading checks them
+// ("The opened file is not EEG electrodes file or corrupted!" for another tag or a short file,
+// "Wrong ACQ Protocol file format!!?" for another version) and returns 1 only when both match.
+int serializeQsTagVersion(CArchive& ar, const char* tag, int32_t version);
+
 class CQuSpinDevice09File : public CQuSpinDevice {
  public:
   CQuSpinDevice09File() = default;
   ~CQuSpinDevice09File() override = default;
+  // Stores or loads the device record archive; 1 on success. A load that fails leaves the
+  // geometry list as it was.
   int serializeQsDvc(CArchive& ar);
   int serializeQsDvc20220426(CArchive& ar);
 };

@@ -1,4 +1,4 @@
-// Device types 7 (accepted, no driver) and 1, 2, 4 while their drivers are not wired into
+// Device types 7 (accepted, no driver) and 2 while their drivers are not wired into
 // the facade: creation fails with a message naming the device family.
 #include "acquisition/me_acquisition_controller/FaceMeAcqTypes.h"
 
@@ -49,10 +49,10 @@ const CFaceAcqType& faceAcqTypeUnavailable(int deviceType) {
 const CFaceAcqType& faceAcqType(int deviceType) {
   switch (deviceType) {
     case CFaceMeAcq::kVirtual: return faceAcqTypeVirtual();
-    case CFaceMeAcq::kExgDongle: return faceAcqTypeUnavailable(deviceType);
+    case CFaceMeAcq::kExgDongle: return faceAcqTypeExg();
     case CFaceMeAcq::kBoardShim: return faceAcqTypeUnavailable(deviceType);
     case CFaceMeAcq::kMultiBoard: return faceAcqTypeMultiBoard();
-    case CFaceMeAcq::kQuSpin: return faceAcqTypeUnavailable(deviceType);
+    case CFaceMeAcq::kQuSpin: return faceAcqTypeQuSpin();
     case CFaceMeAcq::kNi: return faceAcqTypeNi();
     case CFaceMeAcq::kBrainFlow: return faceAcqTypeBrainFlow();
     default: return faceAcqTypeNone();

@@ -71,6 +71,9 @@ class CFaceMeAcq {
   CMeNicDaq9171Driverqv* m_pDrvNi = nullptr;
   CDriverBrnFlwOpnBciqv* m_pDrvBrnFlw = nullptr;
   CDriveOpnBciMutiBoardqv* m_pDrvMultiBoard = nullptr;
+  // The FTDI port facade handed to the dongle driver, which creates none of its own; owned,
+  // created and deleted with that driver.
+  CFaceFtdiCdmqv* m_pFtdiExg = nullptr;
 };
 
 class CFaceMeAcq01InitCheck : public CFaceMeAcq {
@@ -113,6 +116,9 @@ class CFaceMeAcq09File : public CFaceMeAcq06Acq {
 
 class CFaceMeAcqqv : public CFaceMeAcq09File {
  public:
+  // Installs the dialogs of the serial-port and USB-serial libraries as their facades' openers,
+  // so that the drivers' port set-ups and managers can show them.
+  CFaceMeAcqqv();
   ~CFaceMeAcqqv();
   // Creates the driver of types 0 to 6 when missing (0 when that fails) and lets it fill the
   // box; 1 (also for type 7).

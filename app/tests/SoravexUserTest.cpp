@@ -3,7 +3,12 @@
 // and ICA, saving and reopening, the print preview, and a source network imported into the
 // trial, managed and exported.
 // The system's headers go before Qt's, whose keywords (signals, slots) are macros.
+#include "acquisition/common_hardware_measure/HdwrConfig.h"
+#include "acquisition/me_acquisition_control_simulate/DriverVirtual.h"
+#include "acquisition/me_acquisition_controller/FaceMeAcq.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
 #include "analysis/ica_process/DlgIcaSettings.h"
@@ -674,6 +679,70 @@ USER_SCENARIO(ARecordingWrittenByTheAcquisitionOpensWithItsChannelsAndSamples) {
   session.keep(shot, "recorded");
   // One name a channel at the left, standing apart, and the waves across the plot.
   EXPECT_EQ(usertest::inkBands(shot, 1, 28, 20, shot.height() - 40).size(), static_cast<size_t>(kRecordedChannels));
+  expectReadableWaves(shot);
+}
+
+// A recording made through the acquisition facade with the simulated driver (a square wave on
+// 31 channels, two trials), opened with File > Open: the document holds both trials with every
+// sample the acquisition's own trial reader finds in the trial files.
+USER_SCENARIO(ARecordingOfTheSimulatedDriverOpensWithEverySample) {
+  const char* home = std::getenv("SORAVEX_USER_HOME");
+  ASSERT_NE(home, nullptr);
+  const std::string folder = std::string(home) + "/simulated";
+  fs::create_directories(folder);
+  CMeAcqDataqv acquired;
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CFaceMeAcqqv face;
+    CHdwrConfigqv config;
+    config.virtualDevice();
+    acquired.recordInfo.sampleRate = 300.0;
+    acquired.recordInfo.samplesPerTrial = 300;
+    acquired.recordInfo.setTrial(2);
+    acquired.recordFolder = CString(folder.c_str());
+    acquired.dataSetName = "sim";
+    ASSERT_EQ(face._01findConnectHdwr(&config, &acquired), 1);
+    ASSERT_EQ(face._02connectCom2Device(&config, &acquired), 1);
+    ASSERT_EQ(face._03makeAcqSns(), 1);
+    ASSERT_EQ(face._09CheckInitTrlChn(&acquired, 1), 1);
+    face.m_pDrvVirtual->m_nSignalType = CDriverVirtual::kSquare;
+    face.m_pDrvVirtual->m_dFrequency = 10.0;
+    ASSERT_EQ(face.acqStart(&acquired, nullptr, nullptr), 1);
+    ASSERT_TRUE(face.m_pDrvVirtual->waitGeneratorEnd(30000));
+    ASSERT_EQ(acquired.acqStatus.load(), kAcqSaved) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  }
+  ASSERT_EQ(acquired.trialPaths.GetSize(), 2);
+  ASSERT_TRUE(session.start());
+  if (!session.documents().empty()) {
+    ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
+  }
+  session.mainWindow()->showMaximized();
+  session.idle(0.5);
+  ASSERT_TRUE(session.choose(ID_FILE_OPEN, {usertest::Session::chooseFile(QString::fromStdString(acquired.dataSetFilePath.toUtf8()))}));
+  ASSERT_TRUE(session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 60))
+      << "handlers left: " << session.pendingHandlers();
+  session.idle(0.7);
+  CMEGDataqv* data = session.activeDocument()->getCurrentData();
+  ASSERT_EQ(data->getTotalTrial(), 2);
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    CMeAcqTrialqv recorded;
+    ASSERT_TRUE(recorded.openTrialAcq(acquired.trialPaths.GetAt(t), CString()));
+    CMDTrialqv* trial = data->getTrialRecord(t);
+    ASSERT_NE(trial, nullptr);
+    ASSERT_EQ(trial->getTotalChannel(), recorded.getTotalChannel());
+    ASSERT_GE(recorded.getTotalChannel(), 31);
+    for (int ch = 0; ch < recorded.getTotalChannel(); ++ch) {
+      const CMDChannelqv* c = trial->getChannel(ch);
+      const CMeAcgChannelqv* r = recorded.channels[ch];
+      ASSERT_NE(c, nullptr);
+      ASSERT_NE(r, nullptr);
+      ASSERT_EQ(c->getTotalSample(), 300);
+      for (int k = 0; k < 300; ++k) ASSERT_EQ(c->getDataWave()[k], r->dataWave[k]) << "channel " << ch << " sample " << k;
+    }
+  }
+  const QImage shot = session.grab(session.widgetOf(session.activeView()));
+  session.keep(shot, "simulated");
   expectReadableWaves(shot);
 }
 

@@ -10,6 +10,10 @@
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "outside/me_acquisition_control_eeg_multi_board_ob/DriveOpnBciMutiBoard.h"
 #include "outside/x_face_brain_flow/DriverBrnFlwOpnBci.h"
+#include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
+#include "acquisition/me_acquisition_control_mxg/QuSpinDriverqv.h"
+#include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
+#include "FtTestTree.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -90,9 +94,7 @@ TEST(FaceMeAcq, TypesWithoutDriverInThisBuild) {
   struct Case {
     int type;
     const char* text;
-  } cases[] = {{1, "OpenBci EEGc driver is not available in this build"},
-               {2, "OpenBci EEGw driver is not available in this build"},
-               {4, "QuSpin OPMs driver is not available in this build"}};
+  } cases[] = {{2, "OpenBci EEGw driver is not available in this build"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.type);
     testsupport::MessageBoxRecorder boxes;
@@ -230,3 +232,41 @@ TEST(FaceMeAcq, SimulatedTypeForwarding) {
 }
 
 }  // namespace
+
+// Type 1: the dongle driver is made with an FTDI facade of the facade's own, which its search
+// uses and which goes with the driver; with no converter present the search fails and says so.
+class FaceMeAcqDongle : public FtTree {};
+
+TEST_F(FaceMeAcqDongle, DriverGetsItsPortFacadeAndASearchWithoutConvertersFails) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceMeAcqqv face;
+  CHdwrConfigqv c = configOfType(1, 2);
+  ASSERT_EQ(face._00checkInitHdwr(&c), 1);
+  ASSERT_NE(face.m_pDrvExg, nullptr);
+  ASSERT_NE(face.getComFaceFtdi(), nullptr);
+  EXPECT_EQ(face.getComFaceFtdi(), face.m_pDrvExg->m_pFtdi);
+  EXPECT_EQ(face.getDeviceDriver(), static_cast<CAcqDriverqv*>(face.m_pDrvExg));
+  CMeAcqDataqv data;
+  EXPECT_EQ(face._01findConnectHdwr(&c, &data), 0);
+  EXPECT_GE(boxes.count(), 1u);
+  EXPECT_EQ(face.getHdwrAcg(), nullptr);
+  EXPECT_EQ(face.cleanHdwr(), 1);
+  EXPECT_EQ(face.m_pDrvExg, nullptr);
+  EXPECT_EQ(face.m_pFtdiExg, nullptr);
+}
+
+// Type 4: the QuSpin driver with the FTDI facade it keeps; with no sensor present its search
+// fails, and the driver goes with cleanHdwr.
+TEST_F(FaceMeAcqDongle, QuSpinDriverKeepsItsPortFacadeAndASearchWithoutSensorsFails) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceMeAcqqv face;
+  CHdwrConfigqv c = configOfType(4, LINK_QUSPIN_OPM);
+  ASSERT_EQ(face._00checkInitHdwr(&c), 1);
+  ASSERT_NE(face.m_pDrvQuSpin, nullptr);
+  EXPECT_EQ(face.getDeviceDriver(), static_cast<CAcqDriverqv*>(face.m_pDrvQuSpin));
+  CMeAcqDataqv data;
+  EXPECT_EQ(face._01findConnectHdwr(&c, &data), 0);
+  EXPECT_EQ(face.getComFaceFtdi(), face.m_pDrvQuSpin->getFaceFtdiCdm(0));
+  EXPECT_EQ(face.cleanHdwr(), 1);
+  EXPECT_EQ(face.m_pDrvQuSpin, nullptr);
+}
