@@ -533,3 +533,12 @@ TEST(FaceBoardShimOnShield, DetectionFindsTheShieldAndSetsTheFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaceBoardShim, StreamTestEndsCleanlyWithoutASession) {
+  Facade f;
+  EXPECT_EQ(f.stream2socket(), 1);
+}
+
+}  // namespace
