@@ -71,6 +71,7 @@ class RecordingBoard : public Board {
 
 class Facade : public CFaceBoardShim07Impedance {
  public:
+  using CFaceBoardShim07Impedance::CFaceBoardShim07Impedance;
   int showDlgOpenBciSetting(CHdwrConfigqv*, CMeAcqDataqv*) override { return 1; }
   int showDlgSetupElectrodeWif(CHdwrConfigqv*, CMeAcqDataqv*) override { return 1; }
 };
@@ -436,6 +437,17 @@ TEST(FaceBoardShim, BoardsByHardwareType) {
   EXPECT_EQ(f.m_pBoardDaisy, nullptr);
   EXPECT_EQ(f.get_sampling_rate(4), 1000.0);
   EXPECT_EQ(f.setDriverDevice2BoardId(nullptr), 0);
+}
+
+TEST(FaceBoardShim, ConstructedForAHardwareTypeMakesItsBoard) {
+  Facade daisy(CFaceBoardShim::kTypeDaisy);
+  ASSERT_NE(daisy.m_pBoardDaisy, nullptr);
+  EXPECT_EQ(daisy.m_pBoardCyton, nullptr);
+  EXPECT_EQ(daisy.m_pBoardDaisy->m_nLinkType, CFaceBoardShim::kTypeDaisy);
+  EXPECT_EQ(daisy.m_pBoardDaisy->m_sSystemName, CString("CytonDaisyWifi"));
+  Facade other(3);
+  EXPECT_EQ(other.m_pBoardCyton, nullptr);
+  EXPECT_EQ(other.m_pBoardDaisy, nullptr);
 }
 
 TEST(FaceBoardShim, ParametersAsJsonCppWritesThem) {
