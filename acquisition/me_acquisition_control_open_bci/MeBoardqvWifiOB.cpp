@@ -108,6 +108,13 @@ int CMeBoardqvWifiOB::postShield(const char* path, const std::string& body) {
 
 int CMeBoardqvWifiOB::send_configS(std::string command) {
   if (!m_pHttp) return wifiBoardExchangeFailed;
+  // The command travels as a JSON text, which carries no raw byte above 0x7F (the writer would
+  // put U+FFFD in its place): such a command is refused rather than sent changed.
+  for (unsigned char c : command)
+    if (c >= 0x80) {
+      logLine(CString("Command byte above 0x7F cannot be sent through the shield"));
+      return wifiBoardExchangeFailed;
+    }
   Json::Value body(Json::objectValue);
   body["command"] = command;
   return postShield("/command", jsonCppText(body)) ? wifiBoardOk : wifiBoardExchangeFailed;

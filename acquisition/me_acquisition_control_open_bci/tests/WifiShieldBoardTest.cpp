@@ -203,6 +203,22 @@ TEST(WifiShieldBoard, StartAndStopCodes) {
   EXPECT_EQ(board.postConfig(ip), 0);
 }
 
+// A command byte above 0x7F (the dongle's radio codes) cannot travel in the JSON body: it is
+// refused, and nothing reaches the shield.
+TEST(WifiShieldBoard, CommandBytesAboveAsciiAreRefusedNotChanged) {
+  ShieldPeer peer;
+  peer.setPacketLimit(0);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  board.m_nShieldPort = peer.httpPort();
+  board.m_strShieldPort = std::to_string(peer.httpPort());
+  const size_t before = peer.requests().size();
+  EXPECT_EQ(board.send_configS(std::string(1, static_cast<char>(0xF0))), 17);
+  EXPECT_EQ(peer.requests().size(), before);
+  EXPECT_EQ(board.send_configS("d"), 0);
+  EXPECT_EQ(peer.requests().size(), before + 1);
+}
+
 // Replies that are not a whole 2xx answer count as failures and never crash the board.
 TEST(WifiShieldBoard, BadRepliesAreFailuresWithoutHarm) {
   const struct {
