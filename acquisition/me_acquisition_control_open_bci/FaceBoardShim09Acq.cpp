@@ -150,13 +150,14 @@ int CFaceBoardShim09Acq::startAcq(CStimTrigqv* trigger, CMeAcqDataqv* data, CMeA
   // Cleared here rather than by the reader, so that a stop asked right after the start is kept.
   m_nAcqStop.store(0);
   m_bReading.store(true);
+  // Set before the thread runs, so that whoever started it sees the run at once.
+  m_nAcqStep.store(record ? 21 : 19);
   std::thread& slot = record ? m_thrRecord : m_thrMonit;
   slot = std::thread([this, record] { readerThreadRun(record); });
   return 1;
 }
 
 void CFaceBoardShim09Acq::readerThreadRun(bool record) {
-  m_nAcqStep.store(record ? 21 : 19);
   s0ReadStream();
   m_nAcqStep.store(record ? 22 : 20);
   m_bReading.store(false);
