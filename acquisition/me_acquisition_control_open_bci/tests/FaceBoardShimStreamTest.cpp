@@ -151,6 +151,8 @@ struct StreamCase {
   int lostEvery;    // every n-th packet does not arrive whole
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class ShieldDriverStream : public ShieldDriver, public ::testing::WithParamInterface<StreamCase> {};
 
 TEST_P(ShieldDriverStream, EverySampleArrivesExactlyInItsPlace) {
