@@ -7,6 +7,8 @@
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 
+#include <pthread.h>
+
 #include <cstring>
 
 namespace {
@@ -158,6 +160,8 @@ int CFaceBoardShim09Acq::startAcq(CStimTrigqv* trigger, CMeAcqDataqv* data, CMeA
 }
 
 void CFaceBoardShim09Acq::readerThreadRun(bool record) {
+  // Named so that its share of the process can be told apart (benchmarks, top -H).
+  pthread_setname_np(pthread_self(), kReaderThreadName);
   s0ReadStream();
   m_nAcqStep.store(record ? 22 : 20);
   m_bReading.store(false);
