@@ -16,7 +16,9 @@ os.environ.setdefault("OMP_NUM_THREADS", "1")
 os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 
 RUNS = 7
-FACTOR = 4.5 / 8388607.0 / 24 * 1e6
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from BoardDecodePeer import decode as decode_packets  # noqa: E402
 
 
 def decode(np, a):
@@ -29,14 +31,7 @@ def decode(np, a):
         if bad.size == 0:
             break
         start = np.delete(start, bad[~np.isin(bad - 1, bad)])
-    p = a[start[:, None] + np.arange(33)]
-    b = p[:, 2:26].reshape(-1, 8, 3).astype(np.int32)
-    counts = (b[:, :, 0] << 16) | (b[:, :, 1] << 8) | b[:, :, 2]
-    counts = (counts ^ 0x800000) - 0x800000
-    uv = counts * FACTOR
-    w = p[:, 26:32].reshape(-1, 3, 2).astype(np.int32)
-    aux = (((w[:, :, 0] << 8) | w[:, :, 1]) ^ 0x8000) - 0x8000
-    return counts, uv, aux
+    return decode_packets(np, a[start[:, None] + np.arange(33)])
 
 
 def main():
