@@ -56,7 +56,7 @@ int CFaceBoardShim09Acq::_02prepare2connectWifishield(CHdwrConfigqv* config, CMe
   if (config) setConfigUser(config);
   if (data) m_pAcqData = data;
   if (!servedType(configuredType())) return 0;
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board || !checkInitConfigUserDetect(1, 1)) return 0;
   // A new session closes the stream connection the reader reads.
   if (m_bReading.load()) return 0;
@@ -88,12 +88,12 @@ int CFaceBoardShim09Acq::_03makeAcgSns() {
 }
 
 int CFaceBoardShim09Acq::setupAcg(CWnd* parent, CDialog* dlg) {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   return board ? board->setup(parent, dlg) : 0;
 }
 
 CDadodavozArray<CAcqChnlGeomqv*>* CFaceBoardShim09Acq::getHdwrAcg() {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   return board ? board->m_pChnlGeom : nullptr;
 }
 
@@ -169,7 +169,7 @@ void CFaceBoardShim09Acq::readerThreadRun(bool record) {
 
 int CFaceBoardShim09Acq::AcqStop() {
   m_nAcqStop.store(1);
-  return typeBoard() ? 1 : 0;
+  return getDevice(0) ? 1 : 0;
 }
 
 int CFaceBoardShim09Acq::joinAcqThreads() {

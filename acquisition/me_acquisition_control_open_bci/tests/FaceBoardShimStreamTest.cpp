@@ -101,7 +101,7 @@ class ShieldDriver : public ::testing::Test {
     board->m_pHttp->m_nTimeOut = 500;
     ASSERT_EQ(m_driver->_03makeAcgSns(), type == CFaceBoardShim::kTypeCyton ? 20 : 28);
   }
-  CMeBoardqvWifiOBqv* board() { return m_driver->typeBoard(); }
+  CMeBoardqvWifiOBqv* board() { return m_driver->getDevice(0); }
 
   void monitor(int64_t samples) {
     m_data.getMEGRecordInfoqv()->samplesPerTrial = samples;

@@ -1,12 +1,16 @@
-// The complete board controller without a shield: hardware types it does not serve, the
-// sampling-rate list, and the two dialog openers on stand-in dialog operations.
+// The complete board controller on stand-in dialog operations: hardware types it does not
+// serve, the sampling-rate list, the two dialog openers, and find and connect against the
+// loopback discovery peer and shield.
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
+#include "acquisition/me_acquisition_control_open_bci/MeHttp.h"
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "afxui/Controls.h"
 #include "afxui/WinApp.h"
 #include "afxui/WndClass.h"
+
+#include "ShieldPeer.h"
 
 #include <gtest/gtest.h>
 #include <testsupport/TestSupport.h>
@@ -107,7 +111,7 @@ TEST_F(ShieldDriverQv, TypesOtherThanTheTwoBoardsFailQuietly) {
     d.m_pBoardCyton = new CMeBoardqvWifiOBqvCyton();
     testsupport::MessageBoxRecorder boxes;
     CComboBox box;
-    EXPECT_EQ(d.typeBoard(), nullptr);
+    EXPECT_EQ(d.getDevice(0), nullptr);
     EXPECT_EQ(d.getSampleRate(&box), 500.0);
     EXPECT_EQ(d.setCombSamplingRate(box), 0);
     EXPECT_EQ(d.prepare_session(), 0);
@@ -136,7 +140,7 @@ TEST_F(ShieldDriverQv, TypesOtherThanTheTwoBoardsFailQuietly) {
 
 TEST_F(ShieldDriverQv, RateListShowsTheFiveRatesAndTheBoardsChoice) {
   CFaceBoardShimqv& d = make(CFaceBoardShim::kTypeDaisy);
-  d.typeBoard()->m_nSampleRateIndex = 3;
+  d.getDevice(0)->m_nSampleRateIndex = 3;
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), CString("rates").GetString(), WS_POPUP, 0, 0, 200, 200,
                             nullptr, 0));
@@ -156,8 +160,8 @@ TEST_F(ShieldDriverQv, RateListShowsTheFiveRatesAndTheBoardsChoice) {
   // The box is remembered: the user's choice there is the rate from now on.
   box.SetCurSel(4);
   EXPECT_EQ(d.getSampleRate(nullptr), 8000.0);
-  EXPECT_EQ(d.typeBoard()->m_pBoxSampleRate, &box);
-  d.typeBoard()->m_pBoxSampleRate = nullptr;
+  EXPECT_EQ(d.getDevice(0)->m_pBoxSampleRate, &box);
+  d.getDevice(0)->m_pBoxSampleRate = nullptr;
 }
 
 TEST_F(ShieldDriverQv, ShieldDialogIsMadeOnceShownAndRunsARequestedFind) {
@@ -214,6 +218,68 @@ TEST_F(ShieldDriverQv, ElectrodeListGetsARowPerEegChannel) {
     EXPECT_EQ(m_log.rows.size(), c.rows);
     for (size_t k = 0; k < m_log.rows.size(); ++k) EXPECT_EQ(m_log.rows[k], int(k));
     EXPECT_EQ(boxes.last(), CString(c.box));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The find-and-connect step against the loopback discovery peer and shield. The step makes its
+// board anew; the stand-in shield dialog, shown before the search, points it at the loopback
+// peers as the user would in the real dialog.
+struct FindCase {
+  const char* name;
+  shieldtest::DiscoveryPeer::Kind discovery;
+  bool connects;  // the shield connects back on "/tcp"
+  int result;
+  const char* box;
+};
+
+int g_httpPort = 0, g_ssdpPort = 0;
+CFaceBoardShimqv* g_owner = nullptr;
+
+TEST_F(ShieldDriverQv, FindAndConnectDetectsThenPreparesTheSession) {
+  const FindCase cases[] = {
+      {"found", shieldtest::DiscoveryPeer::Kind::shield, true, 1, ""},
+      {"router", shieldtest::DiscoveryPeer::Kind::router, true, 0, "Detect device failed?!"},
+      {"neverConnects", shieldtest::DiscoveryPeer::Kind::shield, false, 0, "connect Wifi to device failed ?!"},
+  };
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_log = DialogLog();
+    shieldtest::DiscoveryPeer ssdp(c.discovery);
+    shieldtest::ShieldPeer shield;
+    shield.setConnectOnTcp(c.connects);
+    shield.setPacketLimit(0);
+    g_httpPort = shield.httpPort();
+    g_ssdpPort = ssdp.port();
+    CFaceBoardShimqv& d = make(CFaceBoardShim::kTypeCyton);
+    g_owner = &d;
+    d.m_dialogOps.showShield = [](CDlgSetupOpenBciWifiShield*) {
+      CMeBoardqvWifiOBqv* board = g_owner->getDevice(0);
+      board->m_strSsdpGroupIp = "127.0.0.1";
+      board->m_nSsdpPort = g_ssdpPort;
+      board->m_nSsdpTimeoutMs = 300;
+      board->m_strShieldDefaultIp = "127.0.0.1";
+      board->m_nShieldDefaultPort = g_httpPort;
+      board->m_strComputerDefaultIp = "127.0.0.1";
+      board->m_nConnectPollMs = 20;
+      board->m_nConnectPolls = 10;
+      board->m_pHttp->m_nTimeOut = 300;
+      board->m_pHttp->m_nPollInterval = 20;
+      return 1;
+    };
+    CHdwrConfigqv config;
+    config.m_nHardwareType = CFaceBoardShim::kTypeCyton;
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(d._01findConnectHdwr(&config, &m_data), c.result);
+    EXPECT_EQ(boxes.last(), CString(c.box));
+    EXPECT_EQ(d.m_nLinkState.load(), c.result ? 2 : 1);
+    EXPECT_EQ(d.is_prepared(), c.result == 1);
+    if (c.result) EXPECT_STREQ(d.m_pConfigUser->m_szDeviceId, "127.0.0.1");
+    d.release_session();
+    m_driver.reset();
   }
 }
 
