@@ -134,7 +134,8 @@ class CMeBoardqvWifiOBqv : public CMeBoardqvWifiOB {
   // Whole packets reassembled from the stream (33-byte records, the 35-byte delimited form
   // resynchronised to them): the byte count, a multiple of 33. 0 for a null buffer or a size
   // of 0 or less, and when the shield closed the connection; -1 without a stream connection,
-  // on an error, a time-out or a stop. streamState() then tells which.
+  // for a size below one packet, on an error, a time-out or a stop. streamState() then tells
+  // which.
   int recvData(void* buffer, int size);
   int shutdownSend();
   // How the stream connection stands (idle without a stream server).
