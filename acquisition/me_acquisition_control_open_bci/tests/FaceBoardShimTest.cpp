@@ -71,6 +71,7 @@ class RecordingBoard : public Board {
 
 class Facade : public CFaceBoardShim07Impedance {
  public:
+  using CFaceBoardShim07Impedance::CFaceBoardShim07Impedance;
   int showDlgOpenBciSetting(CHdwrConfigqv*, CMeAcqDataqv*) override { return 1; }
   int showDlgSetupElectrodeWif(CHdwrConfigqv*, CMeAcqDataqv*) override { return 1; }
 };
@@ -84,26 +85,20 @@ class FaceBoardShimCommands : public ::testing::Test {
   }
   void TearDown() override { CAcqDriver::m_reDrvStat.setInfo(CString(), 1); }
 
-  void useCyton() {
-    m_facade.m_pConfigUser->m_nHardwareType = CFaceBoardShim::kTypeCyton;
-    if (!m_facade.m_pBoardCyton) {
-      m_cyton = new RecordingBoard<CMeBoardqvWifiOBqvCyton>();
-      m_facade.m_pBoardCyton = m_cyton;
-      m_cyton->m_nLinkType = boardLinkWifiCyton;
-      m_cyton->m_pOwner = &m_facade;
+  // Makes the configured type `type` with a recording board of that type in the facade's slot.
+  template <class Board>
+  RecordingBoard<Board>* use(int type, Board*& slot, int link) {
+    m_facade.m_pConfigUser->m_nHardwareType = type;
+    if (!slot) {
+      auto* board = new RecordingBoard<Board>();
+      board->m_nLinkType = link;
+      board->m_pOwner = &m_facade;
+      slot = board;
     }
-    m_board = m_cyton;
+    return static_cast<RecordingBoard<Board>*>(slot);
   }
-  void useDaisy() {
-    m_facade.m_pConfigUser->m_nHardwareType = CFaceBoardShim::kTypeDaisy;
-    if (!m_facade.m_pBoardDaisy) {
-      m_daisy = new RecordingBoard<CMeBoardqvWifiOBqvCytonDaisy>();
-      m_facade.m_pBoardDaisy = m_daisy;
-      m_daisy->m_nLinkType = boardLinkWifiDaisy;
-      m_daisy->m_pOwner = &m_facade;
-    }
-    m_board = nullptr;
-  }
+  void useCyton() { m_cyton = use(CFaceBoardShim::kTypeCyton, m_facade.m_pBoardCyton, boardLinkWifiCyton); }
+  void useDaisy() { m_daisy = use(CFaceBoardShim::kTypeDaisy, m_facade.m_pBoardDaisy, boardLinkWifiDaisy); }
   // What the board of the configured type was sent, then forgotten.
   Sends takeSent() {
     Sends* sent = m_facade.m_pConfigUser->m_nHardwareType == CFaceBoardShim::kTypeDaisy ? &m_daisy->m_sent
@@ -117,7 +112,6 @@ class FaceBoardShimCommands : public ::testing::Test {
   Facade m_facade;
   RecordingBoard<CMeBoardqvWifiOBqvCyton>* m_cyton = nullptr;
   RecordingBoard<CMeBoardqvWifiOBqvCytonDaisy>* m_daisy = nullptr;
-  CMeBoardqvWifiOBqv* m_board = nullptr;
   InstantClock m_clock;
 };
 
@@ -443,6 +437,17 @@ TEST(FaceBoardShim, BoardsByHardwareType) {
   EXPECT_EQ(f.m_pBoardDaisy, nullptr);
   EXPECT_EQ(f.get_sampling_rate(4), 1000.0);
   EXPECT_EQ(f.setDriverDevice2BoardId(nullptr), 0);
+}
+
+TEST(FaceBoardShim, ConstructedForAHardwareTypeMakesItsBoard) {
+  Facade daisy(CFaceBoardShim::kTypeDaisy);
+  ASSERT_NE(daisy.m_pBoardDaisy, nullptr);
+  EXPECT_EQ(daisy.m_pBoardCyton, nullptr);
+  EXPECT_EQ(daisy.m_pBoardDaisy->m_nLinkType, CFaceBoardShim::kTypeDaisy);
+  EXPECT_EQ(daisy.m_pBoardDaisy->m_sSystemName, CString("CytonDaisyWifi"));
+  Facade other(3);
+  EXPECT_EQ(other.m_pBoardCyton, nullptr);
+  EXPECT_EQ(other.m_pBoardDaisy, nullptr);
 }
 
 TEST(FaceBoardShim, ParametersAsJsonCppWritesThem) {
