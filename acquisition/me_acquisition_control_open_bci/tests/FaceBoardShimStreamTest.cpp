@@ -378,3 +378,40 @@ TEST_F(ShieldDriver, ReadingSensorStatusBlocksAStartWithTheRightQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShieldDriver, EachChannelIsScaledByTheGainOfItsSettingsRecord) {
+  m_peer.setPacketLimit(300);
+  makeDriver(CFaceBoardShim::kTypeCyton);
+  OPENBCIPARAMV1* param = m_driver->getChnlParam(2);
+  ASSERT_TRUE(param);
+  param->m_nGain = 8;
+  ASSERT_EQ(m_driver->storeChnlParam(2), 1);
+  monitor(400);
+  ASSERT_TRUE(waitSamples(300));
+  stopAndJoin();
+  std::vector<Values> want = expectedSamples(300, false);
+  for (size_t j = 0; j < want.size(); ++j) {
+    uint8_t p[33];
+    streamPacket(j, p);
+    want[j][2] = openbci::int24At(p + 2 + 3 * 2) * openbci::microVoltsPerCount(8);
+  }
+  expectTrial(want, 8);
+}
+
+TEST_F(ShieldDriver, AStopWhileTheShieldIsSilentIsSeenWithinASlice) {
+  m_peer.setPacketLimit(0);
+  makeDriver(CFaceBoardShim::kTypeCyton);
+  monitor(100);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(m_driver->isReading());
+  const auto asked = Clock::now();
+  stopAndJoin();
+  // One slice of the connection's wait (50 ms), well within this bound on a loaded machine.
+  EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(1500));
+  EXPECT_EQ(m_driver->readEnd(), CFaceBoardShim06Record::kEndStopped);
+  EXPECT_EQ(m_data.acqStatus.load(), kAcqMonitEnded);
+}
+
+}  // namespace
