@@ -11,6 +11,7 @@
 //
 // Usage: shield_stream_bench [seconds of the 8 kHz run, default 3]
 #include "PythonPeer.h"
+#include "ShieldDriverRig.h"
 #include "ShieldPeer.h"
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
@@ -93,17 +94,8 @@ double cpuSeconds() {
 
 // A controller of the 8-channel board on the loopback peer, monitoring one trial of `samples`.
 std::unique_ptr<CFaceBoardShimqv> startMonitor(shieldtest::ShieldPeer& peer, CMeAcqDataqv& data, int64_t samples) {
-  auto d = std::make_unique<CFaceBoardShimqv>();
-  d->checkInitConfigUserDetect(1, 1);
-  d->m_pConfigUser->m_nHardwareType = CFaceBoardShim::kTypeCyton;
-  auto* board = new CMeBoardqvWifiOBqvCyton();
-  d->m_pBoardCyton = board;
-  board->m_strShieldDefaultIp = board->m_strShieldIp = "127.0.0.1";
-  board->m_nShieldDefaultPort = board->m_nShieldPort = peer.httpPort();
-  board->m_strShieldPort = std::to_string(peer.httpPort());
-  board->m_strComputerDefaultIp = "127.0.0.1";
-  board->m_nConnectPollMs = 20;
-  board->m_pHttp->m_nPollInterval = 20;
+  std::unique_ptr<CFaceBoardShimqv> d = shieldtest::makeLoopbackDriver(CFaceBoardShim::kTypeCyton, peer.httpPort());
+  if (!d) return nullptr;
   d->_03makeAcgSns();
   data.getMEGRecordInfoqv()->samplesPerTrial = samples;
   data.getMEGRecordInfoqv()->trials = 1;

@@ -12,6 +12,7 @@
 #include "acquisition/openbci_board_core/OpenBciProtocol.h"
 #include "afxui/WinApp.h"
 
+#include "ShieldDriverRig.h"
 #include "ShieldPeer.h"
 
 #include <gtest/gtest.h>
@@ -84,21 +85,8 @@ class ShieldDriver : public ::testing::Test {
 
   // A controller of hardware type 4 or 5 whose board talks to the loopback peer.
   void makeDriver(int type) {
-    m_driver = std::make_unique<CFaceBoardShimqv>();
-    ASSERT_EQ(m_driver->checkInitConfigUserDetect(1, 1), 1);
-    m_driver->m_pConfigUser->m_nHardwareType = type;
-    CMeBoardqvWifiOBqv* board = nullptr;
-    if (type == CFaceBoardShim::kTypeCyton) board = m_driver->m_pBoardCyton = new CMeBoardqvWifiOBqvCyton();
-    else board = m_driver->m_pBoardDaisy = new CMeBoardqvWifiOBqvCytonDaisy();
-    board->m_nLinkType = type;
-    board->m_strShieldDefaultIp = board->m_strShieldIp = "127.0.0.1";
-    board->m_nShieldDefaultPort = board->m_nShieldPort = m_peer.httpPort();
-    board->m_strShieldPort = std::to_string(m_peer.httpPort());
-    board->m_strComputerDefaultIp = "127.0.0.1";
-    board->m_nConnectPollMs = 20;
-    board->m_nConnectPolls = 100;
-    board->m_pHttp->m_nPollInterval = 20;
-    board->m_pHttp->m_nTimeOut = 500;
+    m_driver = makeLoopbackDriver(type, m_peer.httpPort());
+    ASSERT_TRUE(m_driver);
     ASSERT_EQ(m_driver->_03makeAcgSns(), type == CFaceBoardShim::kTypeCyton ? 20 : 28);
   }
   CMeBoardqvWifiOBqv* board() { return m_driver->getDevice(0); }
