@@ -50,14 +50,12 @@ const CFaceAcqType& faceAcqType(int deviceType);
 // The parts of the single types, each in its own file.
 const CFaceAcqType& faceAcqTypeVirtual();      // 0
 const CFaceAcqType& faceAcqTypeExg();          // 1
+const CFaceAcqType& faceAcqTypeBoardShim();    // 2
 const CFaceAcqType& faceAcqTypeMultiBoard();   // 3
 const CFaceAcqType& faceAcqTypeQuSpin();       // 4
 const CFaceAcqType& faceAcqTypeNi();           // 5
 const CFaceAcqType& faceAcqTypeBrainFlow();    // 6
 const CFaceAcqType& faceAcqTypeNone();         // 7 and values outside 0 to 7
-// Type 2 until its driver is wired: creation fails with
-// "<family name> driver is not available in this build".
-const CFaceAcqType& faceAcqTypeUnavailable(int deviceType);
 
 // The common forwarding of a driver held in the facade member Slot: creation with the default
 // constructor, deletion, and the operations every driver offers under the same name.

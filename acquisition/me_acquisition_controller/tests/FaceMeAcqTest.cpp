@@ -12,6 +12,7 @@
 #include "outside/x_face_brain_flow/DriverBrnFlwOpnBci.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
 #include "acquisition/me_acquisition_control_mxg/QuSpinDriverqv.h"
+#include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
 #include "FtTestTree.h"
 #include "testsupport/TestSupport.h"
@@ -89,29 +90,22 @@ TEST(FaceMeAcq, DeviceTypeTakenOnlyFromValidConfigurations) {
   EXPECT_EQ(face.getDeviceDriver(), nullptr);
 }
 
-// Types whose drivers are not wired into this build fail their creation with a message.
-TEST(FaceMeAcq, TypesWithoutDriverInThisBuild) {
-  struct Case {
-    int type;
-    const char* text;
-  } cases[] = {{2, "OpenBci EEGw driver is not available in this build"}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.type);
-    testsupport::MessageBoxRecorder boxes;
-    CFaceMeAcqqv face;
-    CHdwrConfigqv c = configOfType(k.type);
-    EXPECT_EQ(face._00checkInitHdwr(&c), 0);
-    EXPECT_EQ(face.m_nDeviceType, k.type);
-    EXPECT_EQ(boxes.last(), CString(k.text));
-    EXPECT_EQ(face._01findConnectHdwr(&c, nullptr), 0);
-    EXPECT_EQ(face._02connectCom2Device(&c, nullptr), 0);
-    EXPECT_EQ(face.setupDevices(&c, nullptr), 0);
-    EXPECT_EQ(boxes.count(), 4u);
-    EXPECT_EQ(face.getDeviceDriver(), nullptr);
-    EXPECT_EQ(face.manageAcqInitInfo(1), 1);
-    int index = -1;
-    EXPECT_EQ(face.getSmpRate4scale(index, nullptr), 1.0);
-  }
+// Type 2: the Wi-Fi shield board's controller is made on first need and goes with cleanHdwr;
+// it has no FTDI or serial port facade.
+TEST(FaceMeAcq, WifiShieldBoardControllerIsMadeAndDeleted) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceMeAcqqv face;
+  CHdwrConfigqv c = configOfType(2, LINK_OPENBCI8_WIFI_CYTON);
+  ASSERT_EQ(face._00checkInitHdwr(&c), 1);
+  EXPECT_EQ(face.m_nDeviceType, 2);
+  ASSERT_NE(face.m_pDrvBoardShim, nullptr);
+  EXPECT_EQ(face.getDeviceDriver(), static_cast<CAcqDriverqv*>(face.m_pDrvBoardShim));
+  EXPECT_EQ(face.getComFaceFtdi(), nullptr);
+  EXPECT_EQ(face.getComFaceMe(), nullptr);
+  EXPECT_EQ(face.manageAcqInitInfo(0), 1);
+  EXPECT_EQ(face.cleanHdwr(), 1);
+  EXPECT_EQ(face.m_pDrvBoardShim, nullptr);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
 }
 
 // Types 3 and 6: the stub drivers exist and fail every step, naming the missing library.
