@@ -83,15 +83,21 @@ class CMeHttp {
   httpSRdataRsp* http_processSend(httpSRdataRsp* rsp);
   httpSRdataRsp* http_processRecv(httpSRdataRsp* rsp);
 
-  // Reads a reply into `text` until it is complete (peer closed, or the header's
-  // Content-Length reached), the cap is hit or the attempts run out; `chunk` bytes per read,
-  // the poll interval between reads that found nothing. True when the reply is complete.
+  // Reads a reply into `text` until it is complete (peer closed, or the head's
+  // Content-Length reached), the cap is hit or the phase deadline passes; `chunk` bytes per
+  // read. True when the reply is complete.
   bool receiveReply(SOCKET s, std::string& text, int chunk);
-  // Sends all of `data` within the attempt count; the bytes sent.
+  // Now plus the attempt count times the poll interval: the end of one send, receive or
+  // connect phase.
+  uint64_t phaseDeadlineUs() const;
+  // Sends all of `data` before the phase deadline; the bytes sent.
   int64_t sendWithAttempts(SOCKET s, const std::string& data);
 
  private:
   MeUrl parseUrl(const std::string& url);
+  // Sends the POST head and body on `s` and reads the reply into the POST record.
+  void exchangePost(SOCKET s, const std::string& host, const std::string& service, const std::string& path,
+                    const std::string& body);
   httpSRdataRsp* http_postx(std::string host, std::string service, std::string path, std::string body);
 
   friend class CMeHttpTestAccess;

@@ -27,9 +27,6 @@ class CMeMultiCastClient {
   SOCKET m_sock;
   sockaddr_in m_addr;
   int m_nRecvTimeOutMs = 5000;  // on the clock in use
-
- private:
-  bool m_bStarted = false;
 };
 
 class CMeMultiCastServer {
@@ -51,7 +48,4 @@ class CMeMultiCastServer {
   sockaddr_in m_addrGroup;
   SOCKET m_sock;
   int m_nTtl = 0;
-
- private:
-  bool m_bStarted = false;
 };
