@@ -131,9 +131,10 @@ SOCKET CMeHttp::http_internal_connect(std::string host, std::string service) {
   return INVALID_SOCKET;
 }
 
-int64_t CMeHttp::sendWithAttempts(SOCKET s, const std::string& data) {
+int64_t CMeHttp::sendWithAttempts(SOCKET s, const std::string& data, int* socketError) {
   const uint64_t deadline = phaseDeadlineUs();
   size_t sent = 0;
+  int error = 0;
   while (sent < data.size()) {
     const ssize_t n = ::send(s, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
@@ -141,12 +142,16 @@ int64_t CMeHttp::sendWithAttempts(SOCKET s, const std::string& data) {
       continue;
     }
     // A connect still under way reports ENOTCONN or EAGAIN until it completes.
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN && errno != EINTR) break;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN && errno != EINTR) {
+      error = errno;
+      break;
+    }
     if (!waitSocketUntil(s, POLLOUT, deadline)) break;
-    int pending = 0;
-    socklen_t len = sizeof pending;
-    if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &pending, &len) == 0 && pending != 0) break;
+    socklen_t len = sizeof error;
+    if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error != 0) break;
+    error = 0;
   }
+  if (socketError != nullptr) *socketError = error;
   return static_cast<int64_t>(sent);
 }
 
@@ -206,19 +211,25 @@ int CMeHttp::parseRecvData2Rspn(std::string& text, httpSRdataRsp* rsp) {
   return static_cast<int>(rsp->nBodyLength);
 }
 
-void CMeHttp::exchangePost(SOCKET s, const std::string& host, const std::string& service, const std::string& path,
+bool CMeHttp::exchangePost(SOCKET s, const std::string& host, const std::string& service, const std::string& path,
                            const std::string& body) {
   m_rspPost.strRequest = "POST " + path + " HTTP/1.0\r\nHost: " + host + ":" + service +
                          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   m_rspPost.strRequestBody = body;
   m_rspPost.nRequestBodyLength = static_cast<int64_t>(body.size());
   m_rspPost.nSendState = 4;
-  const int64_t sent = sendWithAttempts(s, m_rspPost.strRequest + body);
+  int error = 0;
+  const int64_t sent = sendWithAttempts(s, m_rspPost.strRequest + body, &error);
   m_rspPost.nBytesSent = static_cast<int>(sent);
+  if (sent == 0 && error != 0) {
+    // The connect under way was refused or failed: no connection was made.
+    m_strLog.AppendFormat("connect to server error:%d \n", error);
+    return false;
+  }
   if (sent != static_cast<int64_t>(m_rspPost.strRequest.size() + body.size())) {
     m_rspPost.nSendState = 6;
     m_rspPost.nRecvState = 9;
-    return;
+    return true;
   }
   m_rspPost.nSendState = 5;
   m_rspPost.nRecvState = 7;
@@ -227,6 +238,7 @@ void CMeHttp::exchangePost(SOCKET s, const std::string& host, const std::string&
   if (!reply.empty()) parseRecvData2Rspn(reply, &m_rspPost);
   if (!complete) m_rspPost.nRecvState = 9;
   m_strLog += CString(reply);
+  return true;
 }
 
 httpSRdataRsp* CMeHttp::http_post(std::string host, std::string service, std::string path, std::string body) {
@@ -234,9 +246,9 @@ httpSRdataRsp* CMeHttp::http_post(std::string host, std::string service, std::st
   if (s == INVALID_SOCKET) return nullptr;
   // Every field describes this exchange only.
   http_release(&m_rspPost);
-  exchangePost(s, host, service, path, body);
+  const bool connected = exchangePost(s, host, service, path, body);
   closeSock(s);
-  return &m_rspPost;
+  return connected ? &m_rspPost : nullptr;
 }
 
 httpSRdataRsp* CMeHttp::http_postx(std::string host, std::string service, std::string path, std::string body) {
@@ -246,8 +258,9 @@ httpSRdataRsp* CMeHttp::http_postx(std::string host, std::string service, std::s
   // The socket stays in the record until http_release.
   m_rspPost.sock = s;
   m_rspPost.nConnectPending = 1;
-  exchangePost(s, host, service, path, body);
-  return &m_rspPost;
+  if (exchangePost(s, host, service, path, body)) return &m_rspPost;
+  http_release(&m_rspPost);
+  return nullptr;
 }
 
 httpSRdataRsp* CMeHttp::http_get(std::string host, std::string service, std::string path) {

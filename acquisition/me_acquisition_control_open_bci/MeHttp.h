@@ -69,8 +69,8 @@ class CMeHttp {
   int checkCleanUpWsa();
   // Sends a GET on the GET record (its socket stays in the record for http_release); null.
   httpSRdataRsp* http_get(std::string host, std::string service, std::string path);
-  // The POST record, or null when no connection could be made. Receive state 8 only for a
-  // complete 2xx reply.
+  // The POST record, or null when no connection could be made (refused at once or while the
+  // request waited). Receive state 8 only for a complete 2xx reply.
   httpSRdataRsp* http_post(std::string host, std::string service, std::string path, std::string body);
   void http_release(httpSRdataRsp* rsp);
   int traceAddInfo(addrinfo* info);
@@ -91,12 +91,14 @@ class CMeHttp {
   // connect phase.
   uint64_t phaseDeadlineUs() const;
   // Sends all of `data` before the phase deadline; the bytes sent.
-  int64_t sendWithAttempts(SOCKET s, const std::string& data);
+  // `socketError` receives the error that ended the sending (0: the deadline or success).
+  int64_t sendWithAttempts(SOCKET s, const std::string& data, int* socketError = nullptr);
 
  private:
   MeUrl parseUrl(const std::string& url);
-  // Sends the POST head and body on `s` and reads the reply into the POST record.
-  void exchangePost(SOCKET s, const std::string& host, const std::string& service, const std::string& path,
+  // Sends the POST head and body on `s` and reads the reply into the POST record; false when
+  // the connection under way failed.
+  bool exchangePost(SOCKET s, const std::string& host, const std::string& service, const std::string& path,
                     const std::string& body);
   httpSRdataRsp* http_postx(std::string host, std::string service, std::string path, std::string body);
 

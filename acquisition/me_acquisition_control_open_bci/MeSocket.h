@@ -35,6 +35,12 @@ inline int transferResult(ssize_t n) { return n < 0 ? -1 : static_cast<int>(n); 
 bool dottedText(const in_addr& a, char* out, size_t outSize);
 // Parses a dotted IPv4 text into a network-order address; false for any other text.
 bool parseDotted(const char* text, in_addr& out);
+// Connects, waiting at most timeoutMs on the process clock; false on failure or time-out.
+bool connectWithin(SOCKET fd, const sockaddr* addr, socklen_t len, int timeoutMs);
+// Shuts both sides (which wakes a thread waiting on the socket), closes it and marks it invalid.
+void closeSocket(SOCKET& s);
+// SO_RCVTIMEO and SO_SNDTIMEO in milliseconds, each result to the option-check hook.
+void setTimeouts(SOCKET s, int ms);
 // Process-wide count of start-ups made and not yet cleaned up (the balance the layer keeps).
 int startupsOutstanding();
 }  // namespace mesock

@@ -78,7 +78,8 @@ class CMeSocketServerTcp : public CMeSocketServer {
   uint64_t falseHeaders() const { return m_scanner.falseHeaders(); }
   // Peers that connected and were refused (not the shield's address, or a second peer).
   int refusedPeers() const { return m_nRefusedPeers.load(); }
-  bool acceptWorkerRunning() const { return m_thrAccept.joinable(); }
+  // The accept worker is waiting for the shield's connection (not yet accepted, deadline not passed).
+  bool acceptWaiting() const { return m_bAcceptWaiting.load(); }
 
   std::string m_strFoundIp;
   int32_t m_bShieldFound = 0;
@@ -109,6 +110,7 @@ class CMeSocketServerTcp : public CMeSocketServer {
   int m_stopFd = -1;  // eventfd that ends the accept worker's and the readers' waits
   std::atomic<int> m_nStreamState{0};
   std::atomic<int> m_nRefusedPeers{0};
+  std::atomic<bool> m_bAcceptWaiting{false};
   mutable std::mutex m_msgMutex;
   CStringA m_strStreamMsg;
   openbci::PacketScanner m_scanner;
