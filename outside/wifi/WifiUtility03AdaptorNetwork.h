@@ -59,11 +59,14 @@ class CWifiUtility03AdaptorNetwork {
   int m_nCurAdaptor = -1;
   std::vector<WifiNetwork> m_arrNetworks;
   int m_nCurNetwork = -1;
-  // How long one D-Bus call may take.
+  // How long one D-Bus call may take, and how long a join may take to become active.
   int m_nCallTimeoutMs = 5000;
+  int m_nJoinTimeoutMs = 20000;
 
  protected:
   std::string m_sBusAddress;
+  // The name of this object's own connection to a private bus (empty: the system bus).
+  std::string m_sConnName;
   CString m_sPinnedSsid;
   CString m_sLastError;
 };
