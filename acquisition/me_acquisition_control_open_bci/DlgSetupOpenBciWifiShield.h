@@ -117,4 +117,6 @@ class CDlgSetupOpenBciWifiShield : public CDialogEx {
   // Widens the address list's drop-down to its widest entry and selects the first entry.
   void widenAddressList();
   void stopTimer();
+  // True while the data exchange writes the fields into the controls.
+  bool m_bWritingFields = false;
 };

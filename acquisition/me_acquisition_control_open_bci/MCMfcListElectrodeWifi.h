@@ -6,8 +6,30 @@
 #include "afx/String.h"
 #include "afxui/afxui.h"
 
+#include <cstdint>
+
+class CAcqChnlGeomqv;
 class CFaceBoardShim07Impedance;
 class CImageList;
+class CMeBoardqvWifiOBqv;
+class OPENBCIPARAMV1;
+
+namespace wifielectrode {
+// The board the channel operations go to: the controller's Cyton board for hardware type 4,
+// its Daisy board for type 5; null for other types or without a controller or board.
+CMeBoardqvWifiOBqv* selectedBoard(CFaceBoardShim07Impedance* controller);
+// Geometry `index` of the board's linked list; null outside the list.
+CAcqChnlGeomqv* geometryOf(CMeBoardqvWifiOBqv* board, int index);
+// Channel `index`'s settings record read from its geometry into `record`; false without one.
+bool readRecord(CMeBoardqvWifiOBqv* board, int index, OPENBCIPARAMV1& record);
+// Writes `record` back as the geometry's parameter block; false when it cannot.
+bool writeRecord(CMeBoardqvWifiOBqv* board, int index, const OPENBCIPARAMV1& record);
+// The board's work modality (0 EEG, 1 ECG/EKG, 2 EMG), kept in a device word of its record.
+int32_t& workModality(CMeBoardqvWifiOBqv& board);
+// The list's cell text of a gain value: the value itself when it is one of the seven gains,
+// else "Gain?".
+CString gainText(int gain);
+}  // namespace wifielectrode
 
 class CMCMfcListElectrodeWifi : public CListCtrl {
   DECLARE_DYNAMIC(CMCMfcListElectrodeWifi)
