@@ -201,6 +201,7 @@ int CDlgSetupOpenBciWifiShield::refresh() {
     m_cmbBox1.SetCurSel(0);
     m_cmbBox2.SetCurSel(0);
   }
+  enableSessionButtons();
   UpdateData(FALSE);
   return 1;
 }
@@ -385,6 +386,15 @@ void CDlgSetupOpenBciWifiShield::OnFindShield() {
 
 void CDlgSetupOpenBciWifiShield::OnPrepare() {
   if (CMeBoardqvWifiOBqv* b = board()) b->prepare_session();
+  enableSessionButtons();
+}
+
+void CDlgSetupOpenBciWifiShield::enableSessionButtons() {
+  // Start, stop and release have something to work on only in a prepared session.
+  CMeBoardqvWifiOBqv* b = board();
+  const BOOL prepared = b && b->isSessionPrepared();
+  for (int id : {kIdStartStream, kIdStopStream, kIdRelease})
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(prepared);
 }
 
 void CDlgSetupOpenBciWifiShield::OnStartStream() {
@@ -405,6 +415,7 @@ void CDlgSetupOpenBciWifiShield::OnStopStream() {
 
 void CDlgSetupOpenBciWifiShield::OnRelease() {
   if (CMeBoardqvWifiOBqv* b = board()) b->release_session();
+  enableSessionButtons();
 }
 
 void CDlgSetupOpenBciWifiShield::OnSetupElectrodes() {
