@@ -183,10 +183,7 @@ BOOL CDlgSetupOpenBciWifiShield::OnInitDialog() {
   for (int i = 0; i < kSocketRows; ++i) m_cmbHintSocketType.AddString(CString(g_strSocketTypes[i]));
   m_cmbHintProtocol.ResetContent();
   for (int i = 0; i < kProtocolRows; ++i) m_cmbHintProtocol.AddString(CString(g_strIpProtocols[i]));
-  m_cmbHintFlag.SetCurSel(m_nHintFlag);
-  m_cmbHintFamily.SetCurSel(m_nHintFamily);
-  m_cmbHintSocketType.SetCurSel(m_nHintSocketType);
-  m_cmbHintProtocol.SetCurSel(m_nHintProtocol);
+  showHints();
   m_cmbBox1.ResetContent();
   m_cmbBox1.SetCurSel(0);
   m_cmbBox2.ResetContent();
@@ -280,6 +277,7 @@ void CDlgSetupOpenBciWifiShield::OnFindAll() {
     m_nHintFamily = std::clamp(m_nHintFamily, 0, kFamilyRows - 1);
     m_nHintSocketType = std::clamp(m_nHintSocketType, 0, kSocketRows - 1);
     m_nHintProtocol = std::clamp(m_nHintProtocol, 0, kProtocolRows - 1);
+    showHints();
     // The lists name the constants; their values here come from this system's headers.
     const std::optional<int> flag = addrInfoFlagValueAt(m_nHintFlag);
     const std::optional<int> family = addrFamilyValueAt(m_nHintFamily);
@@ -312,6 +310,7 @@ void CDlgSetupOpenBciWifiShield::OnLocalIp() {
   if (m_pUtility) {
     m_nHintFlag = std::clamp(m_nHintFlag, 0, kFlagRows - 1);
     m_nHintFamily = std::clamp(m_nHintFamily, 0, kFamilyRows - 1);
+    showHints();
     std::vector<CString> found;
     m_pUtility->findWifiAddressAllx(CWifiUtilityqv::localHostName(), CString("80"), 0, AF_INET, SOCK_STREAM, found,
                                     m_strInfo);
@@ -319,6 +318,13 @@ void CDlgSetupOpenBciWifiShield::OnLocalIp() {
     widenAddressList();
   }
   UpdateData(FALSE);
+}
+
+void CDlgSetupOpenBciWifiShield::showHints() {
+  m_cmbHintFlag.SetCurSel(m_nHintFlag);
+  m_cmbHintFamily.SetCurSel(m_nHintFamily);
+  m_cmbHintSocketType.SetCurSel(m_nHintSocketType);
+  m_cmbHintProtocol.SetCurSel(m_nHintProtocol);
 }
 
 void CDlgSetupOpenBciWifiShield::widenAddressList() {

@@ -117,6 +117,8 @@ class CDlgSetupOpenBciWifiShield : public CDialogEx {
   // Widens the address list's drop-down to its widest entry and selects the first entry.
   void widenAddressList();
   void stopTimer();
+  // Selects the hint indexes in the four hint lists.
+  void showHints();
   // Enables start, stop and release while the board's session is prepared.
   void enableSessionButtons();
   // True while the data exchange writes the fields into the controls.
