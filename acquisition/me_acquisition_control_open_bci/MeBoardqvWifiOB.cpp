@@ -114,6 +114,8 @@ int CMeBoardqvWifiOB::send_configS(std::string command) {
 
 int CMeBoardqvWifiOB::setSampleRate2Board() {
   m_nSampleRateIndex = std::clamp(m_nSampleRateIndex, 0, g_wifiBoardSampleRateCount - 1);
+  // The data are stamped with the rate the board is told to run at.
+  m_dSampleRate = g_wifiBoardSampleRates[m_nSampleRateIndex].rateHz;
   return send_configS(std::string(g_wifiBoardSampleRates[m_nSampleRateIndex].command.GetString())) == wifiBoardOk ? 1 : 0;
 }
 
@@ -132,10 +134,11 @@ int CMeBoardqvWifiOB::postConfig(char* localIp) {
   if (postShield("/tcp", firstText)) return 1;
 
   const int socketError = errno;
-  logError(CString("PostWait config error"), firstText);
+  logLine(CString("PostWait config error"));
+  logLine(CString(firstText.c_str()));
   CString code;
   code.Format(" \n PostWait error:%d \n", socketError);
-  logError(code + CString("\n"), std::string());
+  logLine(code);
 
   Json::Value second(Json::objectValue);
   second["delimiter"] = true;
@@ -348,12 +351,27 @@ int CMeBoardqvWifiOBqv::isPrepared() {
 int CMeBoardqvWifiOBqv::recvData(void* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   if (!m_pSockServer || m_pSockServer->m_sockClient.load() == INVALID_SOCKET) return -1;
-  // The server hands out whole packets only; a call that completed none reads on.
+  if (size < openbci::kPacketSize) return -1;
+  // The server is asked one packet at a time, so that packets it holds are handed out before
+  // the end of the stream is reported; a call that completed none reads on.
+  auto* out = static_cast<uint8_t*>(buffer);
+  int got = 0;
   for (;;) {
-    const int n = m_pSockServer->recv_old(buffer, size);
-    if (n > 0) return n;
+    const int n = m_pSockServer->recv_old(out, openbci::kPacketSize);
+    if (n > 0) {
+      got = n;
+      break;
+    }
     if (n < 0) return m_pSockServer->streamState() == MeStreamState::closedByPeer ? 0 : -1;
   }
+  // Then whatever whole packets are already held, without another wait.
+  while (got + openbci::kPacketSize <= size &&
+         m_pSockServer->m_queue.size() >= static_cast<size_t>(openbci::kPacketSize)) {
+    const int n = m_pSockServer->recv_old(out + got, openbci::kPacketSize);
+    if (n <= 0) break;
+    got += n;
+  }
+  return got;
 }
 
 int CMeBoardqvWifiOBqv::shutdownSend() { return m_pSockServer ? m_pSockServer->shutDownSend() : 1; }

@@ -1,0 +1,398 @@
+// The Wi-Fi shield board against the loopback shield: request bytes, the session life cycle,
+// the reassembled stream under faults, discovery, and bad replies.
+#include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
+#include "acquisition/me_acquisition_control_open_bci/MeHttp.h"
+#include "acquisition/me_acquisition_control_open_bci/MeSocketServerTcpqv.h"
+
+#include "ShieldPeer.h"
+#include "core/tables/AcquisitionLists.h"
+
+#include <gtest/gtest.h>
+#include <testsupport/TestSupport.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace shieldtest;
+
+class CMeBoardqvWifiOBTestAccess {
+ public:
+  static int ssdp(CMeBoardqvWifiOB& board) { return board.find_wifi_shield_SSDP_udp(); }
+};
+
+namespace {
+
+// Points a board at the loopback shield, with short polls so that failures end quickly.
+void pointAt(CMeBoardqvWifiOB& board, int httpPort) {
+  board.m_strShieldDefaultIp = "127.0.0.1";
+  board.m_strShieldIp = "127.0.0.1";
+  board.m_nShieldDefaultPort = httpPort;
+  board.m_nShieldPort = httpPort;
+  board.m_strShieldPort = std::to_string(httpPort);
+  board.m_strComputerDefaultIp = "127.0.0.1";
+  board.m_nConnectPollMs = 20;
+  board.m_nConnectPolls = 100;
+  board.m_pHttp->m_nPollInterval = 20;
+  board.m_pHttp->m_nTimeOut = 200;
+}
+
+std::string postHead(const std::string& path, int port, size_t bodyLen) {
+  return "POST " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nContent-Length: " + std::to_string(bodyLen) + "\r\n\r\n";
+}
+
+std::string getText(const std::string& path, int port) {
+  return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+}
+
+std::string commandBody(const std::string& c) { return "{\n\t\"command\" : \"" + c + "\"\n}"; }
+
+// Reads until `expected` packets came or the stream ended; checks each against the peer's
+// packet numbers in `numbers`. Returns the count that matched in order.
+size_t readAndCompare(CMeBoardqvWifiOBqv& board, const std::vector<uint64_t>& numbers, int& lastResult) {
+  std::vector<uint8_t> buf(33 * 64);
+  size_t next = 0;
+  lastResult = 0;
+  while (next < numbers.size()) {
+    const int n = board.recvData(buf.data(), static_cast<int>(buf.size()));
+    lastResult = n;
+    if (n <= 0) break;
+    EXPECT_EQ(n % 33, 0);
+    for (int at = 0; at + 33 <= n; at += 33) {
+      uint8_t want[33];
+      streamPacket(numbers[next], want);
+      if (std::memcmp(buf.data() + at, want, 33) != 0) {
+        ADD_FAILURE() << "packet " << next << " (number " << numbers[next] << ") differs";
+        return next;
+      }
+      if (++next == numbers.size()) break;
+    }
+  }
+  return next;
+}
+
+std::vector<uint64_t> numbersUpTo(int64_t count, int gapEvery = 0, int badFooterEvery = 0) {
+  std::vector<uint64_t> v;
+  for (int64_t i = 0; i < count; ++i) {
+    if (gapEvery > 0 && (i + 1) % gapEvery == 0) continue;
+    if (badFooterEvery > 0 && (i + 1) % badFooterEvery == 0) continue;
+    v.push_back(static_cast<uint64_t>(i));
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(WifiShieldBoard, PreparationSendsExactRequestsAndTheLocalStreamAddress) {
+  ShieldPeer peer;
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  board.m_nSampleRateIndex = 1;
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  EXPECT_EQ(board.isPrepared(), 1);
+  ASSERT_TRUE(board.m_pSockServer);
+  const int streamPort = board.m_pSockServer->m_nPort;
+  EXPECT_GT(streamPort, 0);
+  EXPECT_NE(streamPort, 80);
+
+  const int port = peer.httpPort();
+  const std::string tcpBody = "{\"delimiter\":false,\"ip\":\"127.0.0.1\",\"latency\":10000,\"output\":\"raw\",\"port\":\"" +
+                              std::to_string(streamPort) + "\"}";
+  const std::vector<std::string> expected = {
+      getText("/board", port),
+      postHead("/command", port, commandBody("~4").size()) + commandBody("~4"),
+      postHead("/command", port, commandBody("d").size()) + commandBody("d"),
+      postHead("/command", port, commandBody("c").size()) + commandBody("c"),
+      postHead("/tcp", port, tcpBody.size()) + tcpBody,
+  };
+  EXPECT_EQ(peer.requests(), expected);
+  const TcpTarget t = peer.tcpTarget();
+  EXPECT_EQ(t.ip, "127.0.0.1");
+  EXPECT_EQ(t.port, streamPort);
+  EXPECT_EQ(peer.connections(), 1);
+}
+
+TEST(WifiShieldBoard, RefusedFirstTcpBodyIsFollowedByTheDelimitedSecondBody) {
+  ShieldPeer peer;
+  peer.setTcpReplyStatus({404});
+  CMeBoardqvWifiOBqvCytonDaisy board;
+  pointAt(board, peer.httpPort());
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  const int streamPort = board.m_pSockServer->m_nPort;
+  const std::vector<std::string> lines = peer.requestLines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(peer.commands(), (std::vector<std::string>{"~5", "d", "C"}));
+  EXPECT_EQ(board.m_dSampleRate, 500.0);
+  const std::string second = "{\n\t\"delimiter\" : true,\n\t\"ip\" : \"127.0.0.1\",\n\t\"latency\" : 10000,\n\t"
+                             "\"output\" : \"raw\",\n\t\"port\" : " + std::to_string(streamPort) + "\n}";
+  EXPECT_EQ(peer.requests().back(), postHead("/tcp", peer.httpPort(), second.size()) + second);
+  EXPECT_TRUE(peer.tcpTarget().delimiter);
+  EXPECT_FALSE(peer.tcpTarget().portIsText);
+}
+
+TEST(WifiShieldBoard, SampleRateIndexIsClampedToTheTable) {
+  ShieldPeer peer;
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  const struct {
+    int index;
+    int clamped;
+    const char* command;
+  } cases[] = {{-1, 0, "~5"}, {0, 0, "~5"}, {2, 2, "~3"}, {4, 4, "~1"}, {7, 4, "~1"}};
+  for (const auto& c : cases) {
+    board.m_nSampleRateIndex = c.index;
+    EXPECT_EQ(board.setSampleRate2Board(), 1) << c.index;
+    EXPECT_EQ(board.m_nSampleRateIndex, c.clamped);
+    EXPECT_EQ(peer.commands().back(), c.command) << c.index;
+    EXPECT_EQ(board.m_dSampleRate, g_wifiBoardSampleRates[c.clamped].rateHz);
+  }
+}
+
+TEST(WifiShieldBoard, NeverConnectedShieldFailsPreparation) {
+  ShieldPeer peer;
+  peer.setConnectOnTcp(false);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  board.m_nConnectPolls = 5;
+  EXPECT_EQ(board.prepare_session(), 0);
+  EXPECT_FALSE(board.isSessionPrepared());
+  EXPECT_EQ(board.isPrepared(), 0);
+  EXPECT_NE(board.sessionLog().Find(CString("Prepare session failed: 17\n")), -1) << board.sessionLog();
+}
+
+TEST(WifiShieldBoard, UnreachableShieldFailsEveryExchange) {
+  const int closedPort = [] {
+    Listener l;
+    return l.port();
+  }();
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, closedPort);
+  board.m_pHttp->m_nAttemptCount = 2;
+  EXPECT_EQ(board.send_configS("d"), 17);
+  EXPECT_EQ(board.start_streamAcq(), 17);
+  EXPECT_FALSE(board.isStreaming());
+  EXPECT_EQ(board.prepare_session(), 0);
+  EXPECT_NE(board.sessionLog().Find(CString("PostWait config error")), -1) << board.sessionLog();
+}
+
+TEST(WifiShieldBoard, StartAndStopCodes) {
+  ShieldPeer peer;
+  peer.setPacketLimit(0);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  EXPECT_EQ(board.stop_stream(), 11);
+  EXPECT_EQ(board.start_stream(0, nullptr), 9);
+  EXPECT_EQ(board.start_stream(21600001, nullptr), 9);
+  EXPECT_EQ(board.start_stream(21600000, nullptr), 0);
+  EXPECT_EQ(board.start_stream(100, nullptr), 8);
+  EXPECT_EQ(board.start_streamAcq(), 8);
+  EXPECT_EQ(board.stop_streamAcq(), 0);
+  EXPECT_EQ(board.stop_streamAcq(), 11);
+  EXPECT_EQ(peer.requestLines(), (std::vector<std::string>{"GET /stream/start HTTP/1.1", "GET /stream/stop HTTP/1.1"}));
+
+  board.cleanHttp();
+  EXPECT_EQ(board.send_configS("d"), 17);
+  EXPECT_EQ(board.start_streamAcq(), 17);
+  EXPECT_EQ(board.prepare_session(), 0);
+  char ip[80] = "127.0.0.1";
+  EXPECT_EQ(board.postConfig(ip), 0);
+}
+
+// Replies that are not a whole 2xx answer count as failures and never crash the board.
+TEST(WifiShieldBoard, BadRepliesAreFailuresWithoutHarm) {
+  const struct {
+    ReplyMode mode;
+    int result;
+  } cases[] = {{ReplyMode::normal, 0},      {ReplyMode::split, 0},   {ReplyMode::notFound, 17},
+               {ReplyMode::noBlankLine, 17}, {ReplyMode::noSpace, 17}, {ReplyMode::huge, 17},
+               {ReplyMode::silent, 17}};
+  for (const auto& c : cases) {
+    ShieldPeer peer;
+    peer.setPacketLimit(0);
+    peer.setReplyMode(c.mode);
+    CMeBoardqvWifiOBqvCyton board;
+    pointAt(board, peer.httpPort());
+    board.m_nShieldPort = peer.httpPort();
+    board.m_strShieldPort = std::to_string(peer.httpPort());
+    EXPECT_EQ(board.send_configS("d"), c.result) << static_cast<int>(c.mode);
+    EXPECT_EQ(board.start_streamAcq(), c.result) << static_cast<int>(c.mode);
+    EXPECT_EQ(board.isStreaming(), c.result == 0);
+  }
+}
+
+struct StreamCase {
+  const char* name;
+  StreamFaults faults;
+  int64_t packets;
+  bool secondBody;  // the shield refuses the first /tcp body: 35-byte records
+};
+
+class WifiShieldStream : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(WifiShieldStream, PacketsArriveWholeAndExact) {
+  const StreamCase& c = GetParam();
+  ShieldPeer peer;
+  peer.setFaults(c.faults);
+  peer.setPacketLimit(c.packets);
+  if (c.secondBody) peer.setTcpReplyStatus({500});
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  const std::vector<uint64_t> want = numbersUpTo(c.packets, c.faults.gapEvery, c.faults.badFooterEvery);
+  int last = 0;
+  EXPECT_EQ(readAndCompare(board, want, last), want.size()) << c.name;
+  EXPECT_TRUE(peer.waitStreamEnd(10000));
+  EXPECT_EQ(board.stop_streamAcq(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WifiShieldStream,
+    ::testing::Values(
+        StreamCase{"whole", {}, 2000, false},
+        StreamCase{"seg1to200crlf_60s_1000Hz", {1, 200, 0, 0, 0, true, -1, 7}, 60000, false},
+        StreamCase{"seg1to200crlf_60s_8000Hz", {1, 200, 0, 0, 0, true, -1, 8}, 480000, false},
+        StreamCase{"delimitedSecondBody", {1, 60, 0, 0, 0, false, -1, 9}, 20000, true},
+        StreamCase{"byteAtATime", {1, 1, 0, 0, 0, false, -1, 3}, 3000, false},
+        StreamCase{"badFooters", {1, 100, 7, 0, 0, false, -1, 4}, 5000, false},
+        StreamCase{"gaps", {1, 100, 0, 13, 0, false, -1, 5}, 5000, false},
+        StreamCase{"garbage", {1, 100, 0, 0, 5, true, -1, 6}, 5000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WifiShieldBoard, PeerCloseEndsTheStreamAndANewSessionWorks) {
+  ShieldPeer peer;
+  StreamFaults f;
+  f.closeAfter = 300;
+  peer.setFaults(f);
+  peer.setPacketLimit(100000);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  int last = 0;
+  EXPECT_EQ(readAndCompare(board, numbersUpTo(100000), last), 300u);
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(board.streamState(), MeStreamState::closedByPeer);
+  EXPECT_EQ(board.recvData(nullptr, 33), 0);
+
+  // Asked before starting over; No keeps the session as it is.
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  EXPECT_EQ(board.prepare_session(), 0);
+  EXPECT_EQ(boxes.last(), CString("Session was prepared, prepare again? \n"));
+  EXPECT_TRUE(board.isSessionPrepared());
+
+  board.release_session();
+  EXPECT_FALSE(board.isSessionPrepared());
+  EXPECT_EQ(board.m_pSockServer, nullptr);
+  EXPECT_EQ(board.recvData(&last, 4), -1);
+
+  f.closeAfter = -1;
+  peer.setFaults(f);
+  peer.setPacketLimit(500);
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  EXPECT_EQ(readAndCompare(board, numbersUpTo(500), last), 500u);
+  EXPECT_EQ(peer.connections(), 2);
+}
+
+// Once the shield is connected, neither another host nor a second connection from the
+// shield's own address can feed the stream.
+TEST(WifiShieldBoard, SecondPeerOnTheStreamPortIsRefused) {
+  ShieldPeer peer;
+  peer.setPacketLimit(3000);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  std::vector<int> intruders = {connectFrom("127.0.0.2", board.m_pSockServer->m_nPort),
+                                connectFrom("127.0.0.1", board.m_pSockServer->m_nPort)};
+  uint8_t fake[33];
+  streamPacket(999, fake);
+  for (int fd : intruders) {
+    if (fd >= 0) ::send(fd, fake, sizeof fake, MSG_NOSIGNAL);
+  }
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  int last = 0;
+  EXPECT_EQ(readAndCompare(board, numbersUpTo(3000), last), 3000u);
+  for (int& fd : intruders) {
+    if (fd >= 0) {
+      EXPECT_TRUE(peerClosed(fd, 5000));
+    }
+    closeFd(fd);
+  }
+  EXPECT_EQ(board.m_pSockServer->refusedPeers(), 2);
+  EXPECT_EQ(board.streamState(), MeStreamState::connected);
+}
+
+TEST(WifiShieldBoard, DiscoveryTakesOnlyTheShield) {
+  const struct {
+    DiscoveryPeer::Kind kind;
+    bool found;
+  } cases[] = {{DiscoveryPeer::Kind::shield, true},
+               {DiscoveryPeer::Kind::router, false},
+               {DiscoveryPeer::Kind::silent, false}};
+  for (const auto& c : cases) {
+    DiscoveryPeer ssdp(c.kind);
+    CMeBoardqvWifiOBqvCyton board;
+    board.m_strShieldDefaultIp = "127.0.0.5";
+    board.m_strSsdpGroupIp = "127.0.0.1";
+    board.m_nSsdpPort = ssdp.port();
+    board.m_nSsdpTimeoutMs = 300;
+    ASSERT_EQ(CMeBoardqvWifiOBTestAccess::ssdp(board), 1);
+    EXPECT_EQ(board.isFound(), c.found) << static_cast<int>(c.kind);
+    EXPECT_EQ(board.m_strFoundIp, c.found ? "127.0.0.1" : "127.0.0.5");
+    const std::string search = "M-SEARCH * HTTP/1.1\r\nHOST: 127.0.0.1:" + std::to_string(ssdp.port()) +
+                               "\r\nMAN: \"ssdp:discover\"\r\nMX: 3\r\nST: urn:schemas-upnp-org:device:Basic:1\r\n\r\n";
+    EXPECT_EQ(ssdp.searches(), std::vector<std::string>{search});
+  }
+  EXPECT_LE(DiscoveryPeer::shieldReply().size(), 250u);
+}
+
+TEST(WifiShieldBoard, LinkSendsTheSecondSearchFormAndKeepsTheReply) {
+  DiscoveryPeer ssdp(DiscoveryPeer::Kind::shield);
+  CMeBoardqvWifiOBqvCyton board;
+  board.m_nSsdpTimeoutMs = 300;
+  board.m_strSsdpGroupIp = "127.0.0.1";
+  EXPECT_EQ(board.link_wifi_shield("127.0.0.1", ssdp.port()), 1);
+  const std::string search = "M-SEARCH * HTTP/1.1\r\nHost: 127.0.0.1:1900\r\nMAN: ssdp:discover\r\n"
+                             "ST: urn:schemas-upnp-org:device:Basic:1\r\nMX: 3\r\n\r\n\r\n";
+  EXPECT_EQ(ssdp.searches(), std::vector<std::string>{search});
+  EXPECT_EQ(board.m_strLinkReply, DiscoveryPeer::shieldReply());
+}
+
+TEST(WifiShieldBoard, AddressPreparationClampsAndFallsBack) {
+  CMeBoardqvWifiOBqvCyton board;
+  board.m_strShieldDefaultIp = "127.0.0.1";
+  board.m_nIpProtocol = 1;
+  char local[80];
+  std::memset(local, 'x', sizeof local);
+  EXPECT_EQ(board.checkGetLocaIpAdrs(local), 0);
+  EXPECT_STREQ(local, "127.0.0.1");
+  EXPECT_EQ(board.m_nHttpTimeOut, 3000);
+  EXPECT_EQ(board.m_nIpProtocol, 2);
+  EXPECT_EQ(board.m_strShieldPort, "80");
+
+  board.m_nHttpTimeOut = 40000;
+  board.m_strShieldDefaultIp = "not an address";
+  board.m_strComputerDefaultIp = "127.0.0.7";
+  EXPECT_EQ(board.checkGetLocaIpAdrs(local), 1);
+  EXPECT_STREQ(local, "127.0.0.7");
+  EXPECT_EQ(board.m_nHttpTimeOut, 30000);
+}
+
+TEST(WifiShieldBoard, ConstructorsSetTheirDefaults) {
+  CMeBoardqvWifiOBqvCyton cyton;
+  CMeBoardqvWifiOBqvCytonDaisy daisy(BrainFlowInputParams{});
+  EXPECT_EQ(cyton.m_sSystemName, CString("CytonWifi"));
+  EXPECT_EQ(daisy.m_sSystemName, CString("CytonDaisyWifi"));
+  EXPECT_EQ(cyton.m_nLinkType, 4);
+  EXPECT_EQ(daisy.m_nLinkType, 5);
+  EXPECT_EQ(cyton.m_nHttpTimeOut, 60);
+  EXPECT_EQ(daisy.m_nHttpTimeOut, 10);
+  EXPECT_EQ(daisy.m_nChannelCount, 30);
+  EXPECT_EQ(cyton.m_strShieldPort, "80");
+  EXPECT_EQ(daisy.m_strShieldPort, "");
+  EXPECT_EQ(cyton.m_strShieldIp, cyton.m_strShieldDefaultIp);
+  EXPECT_EQ(cyton.m_dSampleRate, 1000.0);
+  EXPECT_EQ(cyton.m_nStreamListenPort, 0);
+}
