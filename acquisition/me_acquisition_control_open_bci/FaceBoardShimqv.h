@@ -46,14 +46,6 @@ class CFaceBoardShimqv : public CFaceBoardShim09Acq {
   static constexpr int kTemplateElectrode = 16690;
   static constexpr const char* kCleanItemsError = "Clean all items error";
 
-  // One entry of the sampling-rate list.
-  struct RateEntry {
-    const char* label;
-    double rate;
-    const char* command;
-  };
-  static const RateEntry kRates[5];
-
   CFaceBoardShimqv() = default;
   explicit CFaceBoardShimqv(int hardwareType) : CFaceBoardShim09Acq(hardwareType) {}
   // Deletes the two dialogs and the network utility.
