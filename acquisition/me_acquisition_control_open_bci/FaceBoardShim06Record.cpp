@@ -47,8 +47,16 @@ void CFaceBoardShim06Record::setReadEnd(ReadEnd end, const CString& message) {
   if (!message.IsEmpty()) postError(message);
 }
 
+CMeBoardqvWifiOBqv* CFaceBoardShim06Record::typeBoard() const {
+  switch (configuredType()) {
+    case kTypeCyton: return m_pBoardCyton;
+    case kTypeDaisy: return m_pBoardDaisy;
+    default: return nullptr;
+  }
+}
+
 int CFaceBoardShim06Record::s0ReadStream() {
-  CMeBoardqvWifiOBqv* board = getDevice(0);
+  CMeBoardqvWifiOBqv* board = typeBoard();
   if (!board) return 0;
   if (board->m_nLinkType == kTypeCyton) return s0ReadCyton();
   if (board->m_nLinkType == kTypeDaisy) return s0ReadDaisy();
@@ -69,7 +77,7 @@ int CFaceBoardShim06Record::findSetStimTrigTrlData(int trialIndex, CMeAcqTrialqv
 }
 
 int CFaceBoardShim06Record::readStream(bool daisy) {
-  CMeBoardqvWifiOBqv* board = getDevice(0);
+  CMeBoardqvWifiOBqv* board = typeBoard();
   CMeAcqDataqv* data = m_pAcqData;
   CMeAcqTrialqv* trial = m_pAcqTrial;
   if (!board || !data || !trial) return 0;

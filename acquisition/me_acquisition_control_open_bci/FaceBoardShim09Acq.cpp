@@ -54,7 +54,7 @@ int CFaceBoardShim09Acq::_02prepare2connectWifishield(CHdwrConfigqv* config, CMe
   if (config) setConfigUser(config);
   if (data) m_pAcqData = data;
   if (!servedType(configuredType())) return 0;
-  CMeBoardqvWifiOBqv* board = getDevice(0);
+  CMeBoardqvWifiOBqv* board = typeBoard();
   if (!board || !checkInitConfigUserDetect(1, 1)) return 0;
   // A new session closes the stream connection the reader reads.
   if (m_bReading.load()) return 0;
@@ -86,12 +86,12 @@ int CFaceBoardShim09Acq::_03makeAcgSns() {
 }
 
 int CFaceBoardShim09Acq::setupAcg(CWnd* parent, CDialog* dlg) {
-  CMeBoardqvWifiOBqv* board = getDevice(0);
+  CMeBoardqvWifiOBqv* board = typeBoard();
   return board ? board->setup(parent, dlg) : 0;
 }
 
 CDadodavozArray<CAcqChnlGeomqv*>* CFaceBoardShim09Acq::getHdwrAcg() {
-  CMeBoardqvWifiOBqv* board = getDevice(0);
+  CMeBoardqvWifiOBqv* board = typeBoard();
   return board ? board->m_pChnlGeom : nullptr;
 }
 
@@ -164,7 +164,7 @@ void CFaceBoardShim09Acq::readerThreadRun(bool record) {
 
 int CFaceBoardShim09Acq::AcqStop() {
   m_nAcqStop.store(1);
-  return getDevice(0) ? 1 : 0;
+  return typeBoard() ? 1 : 0;
 }
 
 int CFaceBoardShim09Acq::joinAcqThreads() {
