@@ -46,6 +46,7 @@ void CDataBuffer::add_data(double timestamp, double* row) {
 }
 
 void CDataBuffer::get_chunk(size_t start, size_t n, double* timestamps, double* data) {
+  if (!is_ready() || start >= m_size || n > m_size) return;
   const size_t rows = static_cast<size_t>(m_rowCount);
   const size_t first = std::min(n, m_size - start);
   const size_t second = n - first;

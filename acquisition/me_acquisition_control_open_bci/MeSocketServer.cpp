@@ -244,8 +244,8 @@ void CMeSocketServerTcp::acceptClientWorker() {
     mesock::dottedText(from.sin_addr, text, sizeof text);
     if (accepted || m_strShieldIp.empty() || strcasecmp(text, m_strShieldIp.c_str()) != 0) {
       SOCKET refused = c;
-      closeSock(refused);
       m_nRefusedPeers.fetch_add(1);
+      closeSock(refused);
       continue;
     }
     SOCKET traced = c;

@@ -1,0 +1,237 @@
+// The stream readers of the controller on the Wi-Fi shield: whole packets from the stream
+// connection, decoded by the board protocol's one decoder, written into the trials of the data
+// set. The run ends on a stop, when the board's stream is switched off, when a recording has
+// filled its trials, or with a state and a message when the connection closes, fails or falls
+// silent.
+#include "acquisition/me_acquisition_control_open_bci/FaceBoardShim06Record.h"
+
+#include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
+#include "acquisition/me_acquisition_control_open_bci/MeSocketServerTcpqv.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "acquisition/openbci_board_core/MeBoard.h"
+#include "acquisition/openbci_board_core/OpenBciParamV1.h"
+#include "acquisition/openbci_board_core/OpenBciProtocol.h"
+#include "afx/Clock.h"
+
+#include <algorithm>
+
+namespace {
+
+// Values of one sample: 16 EEG, then X, Y, Z and the three analog channels (Cyton: 8 EEG first).
+constexpr int kMaxValues = openbci::kMaxChannels + 6;
+
+}  // namespace
+
+CString CFaceBoardShim06Record::readEndMessage() const {
+  std::lock_guard lock(m_endMutex);
+  return m_sReadEndMessage;
+}
+
+CFaceBoardShim06Record::StreamCounts CFaceBoardShim06Record::streamCounts() const {
+  StreamCounts c;
+  c.packets = m_nStreamPackets.load();
+  c.samples = m_nStreamSamples.load();
+  c.lostPackets = m_nStreamLost.load();
+  c.badPackets = m_nStreamBad.load();
+  return c;
+}
+
+void CFaceBoardShim06Record::setReadEnd(ReadEnd end, const CString& message) {
+  {
+    std::lock_guard lock(m_endMutex);
+    m_sReadEndMessage = message;
+  }
+  m_nReadEnd.store(end);
+  if (!message.IsEmpty()) postError(message);
+}
+
+CMeBoardqvWifiOBqv* CFaceBoardShim06Record::typeBoard() const {
+  switch (configuredType()) {
+    case kTypeCyton: return m_pBoardCyton;
+    case kTypeDaisy: return m_pBoardDaisy;
+    default: return nullptr;
+  }
+}
+
+int CFaceBoardShim06Record::s0ReadStream() {
+  CMeBoardqvWifiOBqv* board = typeBoard();
+  if (!board) return 0;
+  if (board->m_nLinkType == kTypeCyton) return s0ReadCyton();
+  if (board->m_nLinkType == kTypeDaisy) return s0ReadDaisy();
+  return 0;
+}
+
+int CFaceBoardShim06Record::s0ReadCyton() { return readStream(false); }
+int CFaceBoardShim06Record::s0ReadDaisy() { return readStream(true); }
+
+int CFaceBoardShim06Record::findSetStimTrigTrlData(int trialIndex, CMeAcqTrialqv* trial, int firstChannel) {
+  if (!trial) return setTrlDataPts4StimTrg(0, 0, nullptr, nullptr);
+  for (int c = std::max(firstChannel, 0); c < trial->getTotalChannel(); ++c) {
+    CMeAcgChannelqv* ch = trial->channels[c];
+    if (ch && ch->isTriggerChannel())
+      return setTrlDataPts4StimTrg(trialIndex, c, ch->dataWave, ch->bkData, std::min(ch->totalSample, ch->bkDataSample));
+  }
+  return setTrlDataPts4StimTrg(0, 0, nullptr, nullptr);
+}
+
+int CFaceBoardShim06Record::readStream(bool daisy) {
+  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeAcqDataqv* data = m_pAcqData;
+  CMeAcqTrialqv* trial = m_pAcqTrial;
+  if (!board || !data || !trial) return 0;
+  m_nStreamPackets.store(0);
+  m_nStreamSamples.store(0);
+  m_nStreamLost.store(0);
+  m_nStreamBad.store(0);
+  setReadEnd(kEndNone, CString());
+  if (!board->isSessionPrepared() || !board->m_pSockServer) {
+    setReadEnd(kEndNotPrepared, CString("The Wi-Fi shield's session is not prepared."));
+    return 0;
+  }
+  const int started = board->start_streamAcq();
+  if (started != wifiBoardOk && started != wifiBoardStreamRunning) {
+    setReadEnd(kEndSocketFailed, CString("The Wi-Fi shield did not start its stream."));
+    return 0;
+  }
+  // Waits on the connection last one slice each, so that a stop is seen within a slice.
+  CMeSocketServerTcpqv* server = board->m_pSockServer;
+  const int32_t serverTimeoutMs = server->m_nTimeoutMs;
+  server->m_nTimeoutMs = std::max(1, m_nReadSliceMs);
+
+  // Microvolts per count of each EEG channel at the gain of its settings record (24 without one).
+  const int eegCount = daisy ? 16 : 8;
+  double scale[openbci::kMaxChannels];
+  ACQ_CHNL_GEOM_LIST* list = board->m_pChnlGeom;
+  for (int c = 0; c < eegCount; ++c) {
+    OPENBCIPARAMV1 param;
+    const bool known = list && uint32_t(c) < list->Size() && openbci::readParam((*list)[uint32_t(c)], param);
+    scale[c] = openbci::microVoltsPerCount(known && param.m_nGain >= 1 ? param.m_nGain : 24);
+  }
+
+  const int64_t perTrial = trial->getTotalSample(-1);
+  CMeAcgChannelqv** channels = trial->getAllChannelPt();
+  int channelCount = std::min(trial->getTotalChannel(), eegCount + 6);
+  const bool record = data->recordMode != 0;
+  const int trialTotal = data->getTotalTrial();
+  const int firstExtra = daisy ? kFirstExtraDaisy : kFirstExtraCyton;
+  data->reset4Acq();
+  data->acqStatus.store(record ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
+  findSetStimTrigTrlData(0, trial, firstExtra);
+  threadStartMonitRecordStiTrg();
+
+  double values[kMaxValues] = {};
+  double held[kMaxValues] = {};  // the last sample written, repeated for samples lost
+  bool haveSample = false;
+  uint8_t lastNumber = 0;
+  int64_t i = 0;  // sample within the trial
+  int64_t total = 0;
+  int trialIndex = 0;
+  bool done = perTrial <= 0;
+
+  // Writes one sample at i and moves on; false when the run has ended (trials used up, or the
+  // next trial could not be had).
+  auto emit = [&](const double* v) {
+    for (int c = 0; c < channelCount; ++c)
+      if (CMeAcgChannelqv* ch = channels[c]) ch->addData1(i, v[c]);
+    setSmp4StimTrg(uint64_t(i));
+    ++i;
+    data->publishAcqSamples(++total);
+    m_nStreamSamples.fetch_add(1, std::memory_order_relaxed);
+    if (i < perTrial) return true;
+    i = 0;
+    if (!record) return true;  // a monitor overwrites its one trial cyclically
+    if (++trialIndex >= trialTotal) return false;
+    CMeAcqTrialqv* next = data->switchTrl4Record(trialIndex, 0);
+    if (!next) return false;  // the data set has noted that the recording ended early
+    trial = next;
+    m_pAcqTrial = next;
+    channels = trial->getAllChannelPt();
+    channelCount = std::min(trial->getTotalChannel(), eegCount + 6);
+    findSetStimTrigTrlData(trialIndex, trial, firstExtra);
+    return true;
+  };
+
+  openbci::PairingState pairing(daisy);
+  openbci::Sample sample;
+  auto onPacket = [&](const uint8_t* packet) {
+    if (openbci::decodePacket(packet, pairing, sample) != openbci::DecodeResult::sample) return;
+    for (int c = 0; c < eegCount; ++c) values[c] = sample.counts[c] * scale[c];
+    for (int a = 0; a < 3; ++a) {
+      values[eegCount + a] = sample.accel[a];
+      values[eegCount + 3 + a] = sample.analog[a];
+    }
+    // Samples lost on the way keep their places in time: the last sample is repeated for them.
+    if (haveSample) {
+      const int step = daisy ? 2 : 1;
+      const int missing = int(uint8_t(sample.sampleNumber - lastNumber)) / step - 1;
+      for (int k = 0; k < missing && !done; ++k) done = !emit(held);
+    }
+    haveSample = true;
+    lastNumber = sample.sampleNumber;
+    std::copy(values, values + kMaxValues, held);
+    if (!done) done = !emit(values);
+  };
+
+  afx::Clock& clock = afx::clock();
+  uint64_t lastDataUs = clock.nowUs();
+  uint8_t buffer[openbci::kPacketSize];
+  ReadEnd end = kEndStopped;
+  CString message;
+  while (!done && board->isStreaming() && !m_nAcqStop.load()) {
+    // One packet per call: the socket layer reads the connection in large pieces and hands out
+    // the whole packets it holds, so that each is written as soon as it is complete.
+    const int n = board->recvData(buffer, int(sizeof buffer));
+    if (n > 0) {
+      lastDataUs = clock.nowUs();
+      onPacket(buffer);
+      m_nStreamPackets.store(pairing.packets, std::memory_order_relaxed);
+      m_nStreamLost.store(pairing.lostPackets, std::memory_order_relaxed);
+      m_nStreamBad.store(server->falseHeaders() + pairing.badPackets, std::memory_order_relaxed);
+      continue;
+    }
+    const MeStreamState state = board->streamState();
+    if (n == -1 && state == MeStreamState::timedOut) {
+      if (clock.nowUs() - lastDataUs < uint64_t(std::max(0, m_nNoDataTimeoutMs)) * 1000) continue;
+      end = kEndNoData;
+      message.Format("No stream data came from the Wi-Fi shield for %d ms.", m_nNoDataTimeoutMs);
+      break;
+    }
+    // Closed on this side while asked to stop: an ordinary end.
+    if (state == MeStreamState::stopped && (m_nAcqStop.load() || !board->isStreaming())) break;
+    traceWifiError();
+    end = state == MeStreamState::closedByPeer ? kEndPeerClosed : kEndSocketFailed;
+    message = CString(server->streamMessage());
+    if (message.IsEmpty()) message = CString("The stream connection of the Wi-Fi shield failed.");
+    break;
+  }
+  if (done && record) {
+    end = kEndTrialsDone;
+    m_nAcqStop.store(1);
+  }
+  server->m_nTimeoutMs = serverTimeoutMs;
+
+  // Without a watcher there is nothing to wait for.
+  if (hasStimTrigThread() || isStimTrigWatcherRunning()) threadStopMonitRecordStiTrg();
+  if (record) {
+    int running = kAcqRecording;
+    data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
+    // The recorder's queued jobs write the data-set file: they end before the triggers change it.
+    data->joinRecorder();
+    data->setAcqStimTrig2Data(m_pStimTrig);
+    if (data->saveAllTrials() == 1 && data->saveDataset4Record() == 1)
+      data->acqStatus.store(kAcqSaved, std::memory_order_release);
+  } else {
+    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
+  }
+  if (pairing.lostPackets > 0) {
+    CString text;
+    text.Format("Wi-Fi shield: %llu of %llu packets lost", (unsigned long long)pairing.lostPackets,
+                (unsigned long long)(pairing.packets + pairing.lostPackets));
+    postStatus(text);
+  }
+  setReadEnd(end, message);
+  if (board->isStreaming()) board->stop_streamAcq();
+  return 1;
+}
