@@ -1,7 +1,7 @@
 #include "acquisition/me_acquisition_control_open_bci/DlgSetupElectrodeWifi.h"
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
-#include "acquisition/me_acquisition_control_open_bci/FaceBoardShim07Impedance.h"
+#include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/openbci_board_core/OpenBciProtocol.h"
@@ -11,6 +11,7 @@
 #include "core/tables/BoardSettingLists.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -430,3 +431,38 @@ void CDlgSetupElectrodeWifi::OnTimer(UINT_PTR id) {
   if (board && (!board->m_pChnlGeom || board->m_pChnlGeom->Size() == 0)) m_pController->m_nAcqStep.store(3);
   UpdateData(FALSE);
 }
+
+namespace {
+
+// The controller reaches this dialog through its dialog operations.
+const bool registerElectrodeOps = [] {
+  FaceBoardShimDialogOps& ops = CFaceBoardShimqv::s_dialogOps;
+  ops.createElectrode = [](CFaceBoardShimqv* owner, CWifiUtilityqv*) -> CDlgSetupElectrodeWifi* {
+    auto* dlg = new (std::nothrow) CDlgSetupElectrodeWifi();
+    if (!dlg) return nullptr;
+    dlg->m_pController = owner;
+    dlg->m_listElectrode.m_pController = owner;
+    if (!dlg->Create(CDlgSetupElectrodeWifi::IDD)) {
+      delete dlg;
+      return nullptr;
+    }
+    return dlg;
+  };
+  ops.showElectrode = [](CDlgSetupElectrodeWifi* dlg) {
+    dlg->ShowWindow(SW_SHOW);
+    return dlg->syncChoices();
+  };
+  ops.cleanElectrodeRows = [](CDlgSetupElectrodeWifi* dlg) { return dlg->m_listElectrode.DeleteAllItems() ? 1 : 0; };
+  ops.addElectrodeRow = [](CDlgSetupElectrodeWifi* dlg, int index) { return dlg->m_listElectrode.insertChannelRow(index); };
+  ops.setElectrodeListStyle = [](CDlgSetupElectrodeWifi* dlg) {
+    dlg->m_listElectrode.SetExtendedStyle(kListExStyle);
+    return 1;
+  };
+  ops.destroyElectrode = [](CDlgSetupElectrodeWifi* dlg) {
+    dlg->DestroyWindow();
+    delete dlg;
+  };
+  return true;
+}();
+
+}  // namespace

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class CFaceBoardShim07Impedance;
+class CFaceBoardShimqv;
 class CMeBoardqvWifiOBqv;
 
 class CDlgSetupElectrodeWifi : public CDialogEx {
@@ -67,7 +67,7 @@ class CDlgSetupElectrodeWifi : public CDialogEx {
   // board for type 5; null otherwise.
   CMeBoardqvWifiOBqv* selectedBoard() const;
 
-  CFaceBoardShim07Impedance* m_pController = nullptr;  // not owned, set by the controller
+  CFaceBoardShimqv* m_pController = nullptr;  // not owned, set by the controller
   CMCMfcListElectrodeWifiqv m_listElectrode;
   CComboBox m_cmbTestSignal;
   CComboBox m_cmbChannel;

@@ -1,6 +1,6 @@
 #include "acquisition/me_acquisition_control_open_bci/DlgSetupOpenBciWifiShield.h"
 
-#include "acquisition/me_acquisition_control_open_bci/FaceBoardShim07Impedance.h"
+#include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MCMfcListElectrodeWifi.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/WinsockNames.h"
@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -132,7 +133,7 @@ BEGIN_MESSAGE_MAP(CDlgSetupOpenBciWifiShield, CDialogEx)
   ON_BN_CLICKED(kIdSetupElectrodes, &CDlgSetupOpenBciWifiShield::OnSetupElectrodes)
 END_MESSAGE_MAP()
 
-CDlgSetupOpenBciWifiShield::CDlgSetupOpenBciWifiShield(CFaceBoardShim07Impedance* facade, CWifiUtilityqv* utility,
+CDlgSetupOpenBciWifiShield::CDlgSetupOpenBciWifiShield(CFaceBoardShimqv* facade, CWifiUtilityqv* utility,
                                                        CWnd* parent)
     : CDialogEx(IDD, parent), m_pFacade(facade), m_pUtility(utility) {
   AfxInitRichEdit2();
@@ -441,3 +442,36 @@ void CDlgSetupOpenBciWifiShield::OnTimer(UINT_PTR id) {
   CMeBoardqvWifiOBqv* b = board();
   if (IsWindowVisible() && b && b->isStreaming()) UpdateData(FALSE);
 }
+
+namespace {
+
+// The controller reaches this dialog and the network utility through its dialog operations.
+const bool registerShieldOps = [] {
+  FaceBoardShimDialogOps& ops = CFaceBoardShimqv::s_dialogOps;
+  ops.createWifi = []() -> CWifiUtilityqv* { return new (std::nothrow) CWifiUtilityqv(); };
+  ops.destroyWifi = [](CWifiUtilityqv* wifi) { delete wifi; };
+  ops.createShield = [](CFaceBoardShimqv* owner, CWifiUtilityqv* wifi) -> CDlgSetupOpenBciWifiShield* {
+    auto* dlg = new (std::nothrow) CDlgSetupOpenBciWifiShield(owner, wifi);
+    if (dlg && !dlg->Create(CDlgSetupOpenBciWifiShield::IDD)) {
+      delete dlg;
+      return nullptr;
+    }
+    return dlg;
+  };
+  ops.showShield = [](CDlgSetupOpenBciWifiShield* dlg) {
+    dlg->ShowWindow(SW_SHOW);
+    return dlg->refresh();
+  };
+  ops.isShieldVisible = [](CDlgSetupOpenBciWifiShield* dlg) { return dlg->IsWindowVisible() != FALSE; };
+  ops.hideShield = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->ShowWindow(SW_HIDE); };
+  ops.autoConnectRequested = [](CDlgSetupOpenBciWifiShield* dlg) { return dlg->m_nAutoConnect != 0; };
+  ops.clearAutoConnect = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->m_nAutoConnect = 0; };
+  ops.findWifi = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->findWifi(); };
+  ops.destroyShield = [](CDlgSetupOpenBciWifiShield* dlg) {
+    dlg->DestroyWindow();
+    delete dlg;
+  };
+  return true;
+}();
+
+}  // namespace

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class CFaceBoardShim07Impedance;
+class CFaceBoardShimqv;
 class CMeBoardqvWifiOBqv;
 class CWifiUtilityqv;
 
@@ -53,11 +53,14 @@ class CDlgSetupOpenBciWifiShield : public CDialogEx {
   static constexpr int kActMonitoring = 19;
   static constexpr int kActRecording = 22;
 
-  CDlgSetupOpenBciWifiShield(CFaceBoardShim07Impedance* facade, CWifiUtilityqv* utility, CWnd* parent = nullptr);
+  CDlgSetupOpenBciWifiShield(CFaceBoardShimqv* facade, CWifiUtilityqv* utility, CWnd* parent = nullptr);
   ~CDlgSetupOpenBciWifiShield() override;
 
   // Selects the first entries of the two spare boxes when the board exists; writes the fields.
   int refresh();
+  // Find Wifi (button 16601): lists adapters and networks and joins the shield's network when
+  // the user agrees.
+  void findWifi() { OnFindWifi(); }
   // The board of the configured type (4 or 5) when it exists; null otherwise.
   CMeBoardqvWifiOBqv* board() const;
 
@@ -73,7 +76,7 @@ class CDlgSetupOpenBciWifiShield : public CDialogEx {
   CComboBox m_cmbBox1;
   CComboBox m_cmbBox2;
 
-  CFaceBoardShim07Impedance* m_pFacade = nullptr;  // not owned
+  CFaceBoardShimqv* m_pFacade = nullptr;  // not owned
   CWifiUtilityqv* m_pUtility = nullptr;            // not owned
   CString m_strNode;
   CString m_strService = CString("HTTP");

@@ -1,7 +1,7 @@
 #include "acquisition/me_acquisition_control_open_bci/MCMfcListElectrodeWifi.h"
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
-#include "acquisition/me_acquisition_control_open_bci/FaceBoardShim07Impedance.h"
+#include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/openbci_board_core/OpenBciProtocol.h"
@@ -14,7 +14,7 @@ const char* const CMCMfcListElectrodeWifi::kColumns[kColumnCount] = {
 
 namespace wifielectrode {
 
-CMeBoardqvWifiOBqv* selectedBoard(CFaceBoardShim07Impedance* controller) {
+CMeBoardqvWifiOBqv* selectedBoard(CFaceBoardShimqv* controller) {
   if (!controller) return nullptr;
   switch (controller->configuredType()) {
     case CFaceBoardShim::kTypeCyton: return controller->m_pBoardCyton;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class CAcqChnlGeomqv;
-class CFaceBoardShim07Impedance;
+class CFaceBoardShimqv;
 class CImageList;
 class CMeBoardqvWifiOBqv;
 class OPENBCIPARAMV1;
@@ -17,7 +17,7 @@ class OPENBCIPARAMV1;
 namespace wifielectrode {
 // The board the channel operations go to: the controller's Cyton board for hardware type 4,
 // its Daisy board for type 5; null for other types or without a controller or board.
-CMeBoardqvWifiOBqv* selectedBoard(CFaceBoardShim07Impedance* controller);
+CMeBoardqvWifiOBqv* selectedBoard(CFaceBoardShimqv* controller);
 // Geometry `index` of the board's linked list; null outside the list.
 CAcqChnlGeomqv* geometryOf(CMeBoardqvWifiOBqv* board, int index);
 // Channel `index`'s settings record read from its geometry into `record`; false without one.
@@ -53,7 +53,7 @@ class CMCMfcListElectrodeWifi : public CListCtrl {
   // Refreshes every cell of channel `index`'s row; 0 at the first cell that cannot be set.
   int updateChannelRow(int index);
 
-  CFaceBoardShim07Impedance* m_pController = nullptr;  // not owned, set by the controller
+  CFaceBoardShimqv* m_pController = nullptr;  // not owned, set by the controller
   CImageList* m_pImagesLarge = nullptr;                // owned
   CImageList* m_pImagesSmall = nullptr;                // owned
 

@@ -5,6 +5,7 @@
 
 #include "ShieldPeer.h"
 #include "WifiDialogTestRig.h"
+#include "acquisition/me_acquisition_control_open_bci/DlgSetupElectrodeWifi.h"
 #include "outside/wifi/WifiUtilityqv.h"
 #include "testsupport/TestSupport.h"
 
@@ -190,10 +191,24 @@ TEST_F(ShieldDialog, SessionButtonsDriveTheShield) {
   for (int id : {D::kIdStartStream, D::kIdStopStream, D::kIdRelease}) EXPECT_FALSE(enabled(id)) << id;
   EXPECT_EQ(peer.requestLines().size(), prepared + 2);
 
+}
+
+TEST_F(ShieldDialog, SetupElectrodesOpensTheControllersElectrodeDialogWithItsRows) {
+  open(CFaceBoardShim::kTypeCyton, true);
   clickButton(*m_dlg, D::kIdSetupElectrodes);
-  EXPECT_EQ(m_rig->controller.electrodeShows, 1);
-  EXPECT_EQ(m_rig->controller.lastConfig, nullptr);
-  EXPECT_EQ(m_rig->controller.lastData, nullptr);
+  CDlgSetupElectrodeWifi* electrodes = m_rig->controller.m_pDlgElectrode;
+  ASSERT_NE(electrodes, nullptr);
+  EXPECT_TRUE(electrodes->IsWindowVisible());
+  EXPECT_EQ(testsupport::rowsOf(*electrodes, CDlgSetupElectrodeWifi::kIdList), 8);
+  EXPECT_EQ(testsupport::cellOf(*electrodes, CDlgSetupElectrodeWifi::kIdList, 7, 0), CString("O2"));
+  // A second request shows the same window with the rows made again.
+  clickButton(*electrodes, IDOK);
+  clickButton(*m_dlg, D::kIdSetupElectrodes);
+  EXPECT_EQ(m_rig->controller.m_pDlgElectrode, electrodes);
+  EXPECT_TRUE(electrodes->IsWindowVisible());
+  EXPECT_EQ(testsupport::rowsOf(*electrodes, CDlgSetupElectrodeWifi::kIdList), 8);
+  // The only message is the reminder of this dialog's own Find Wifi at its start.
+  EXPECT_EQ(m_boxes.texts(), std::vector<CString>{CString("Is the WifiShield turned on and connected to computer?!")});
 }
 
 TEST_F(ShieldDialog, AnotherHardwareTypeLeavesTheShieldAloneButStopEndsTheTimer) {

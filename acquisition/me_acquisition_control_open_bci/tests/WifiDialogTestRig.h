@@ -1,10 +1,10 @@
-// A board controller on the Wi-Fi shield for the dialog tests: the configured hardware type,
-// the board of that type (owned here, lent to the controller) and a record of the electrode
-// dialog requests; plus pointing a board at the loopback shield peer.
+// A board controller on the Wi-Fi shield for the dialog tests: the configured hardware type and
+// the board of that type (owned here, lent to the controller); plus pointing a board at the
+// loopback shield peer.
 #pragma once
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
-#include "acquisition/me_acquisition_control_open_bci/FaceBoardShim07Impedance.h"
+#include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/MeHttp.h"
 
@@ -12,20 +12,6 @@
 #include <string>
 
 namespace wifidlgtest {
-
-class TestController : public CFaceBoardShim07Impedance {
- public:
-  int showDlgOpenBciSetting(CHdwrConfigqv*, CMeAcqDataqv*) override { return 1; }
-  int showDlgSetupElectrodeWif(CHdwrConfigqv* config, CMeAcqDataqv* data) override {
-    ++electrodeShows;
-    lastConfig = config;
-    lastData = data;
-    return 1;
-  }
-  int electrodeShows = 0;
-  CHdwrConfigqv* lastConfig = reinterpret_cast<CHdwrConfigqv*>(1);
-  CMeAcqDataqv* lastData = reinterpret_cast<CMeAcqDataqv*>(1);
-};
 
 class Rig {
  public:
@@ -53,7 +39,7 @@ class Rig {
     return cyton ? static_cast<CMeBoardqvWifiOBqv*>(cyton.get()) : static_cast<CMeBoardqvWifiOBqv*>(daisy.get());
   }
 
-  TestController controller;
+  CFaceBoardShimqv controller;
   std::unique_ptr<CMeBoardqvWifiOBqvCyton> cyton;
   std::unique_ptr<CMeBoardqvWifiOBqvCytonDaisy> daisy;
 };
