@@ -153,12 +153,7 @@ CMeBoardqvWifiOBqv* CDlgSetupElectrodeWifi::selectedBoard() const { return wifie
 
 void CDlgSetupElectrodeWifi::DoDataExchange(CDataExchange* pDX) {
   // Writing the fields changes the duration edit; that change is not the user's.
-  struct Writing {
-    bool& flag;
-    bool before;
-    ~Writing() { flag = before; }
-  } writing{m_bWritingFields, m_bWritingFields};
-  if (!pDX->m_bSaveAndValidate) m_bWritingFields = true;
+  const wifielectrode::FlagWhile writing(m_bWritingFields, !pDX->m_bSaveAndValidate);
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, kIdList, m_listElectrode);
   DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);

@@ -148,12 +148,7 @@ CMeBoardqvWifiOBqv* CDlgSetupOpenBciWifiShield::board() const { return wifielect
 
 void CDlgSetupOpenBciWifiShield::DoDataExchange(CDataExchange* pDX) {
   // Writing the fields changes the information text; that change is not the user's.
-  struct Writing {
-    bool& flag;
-    bool before;
-    ~Writing() { flag = before; }
-  } writing{m_bWritingFields, m_bWritingFields};
-  if (!pDX->m_bSaveAndValidate) m_bWritingFields = true;
+  const wifielectrode::FlagWhile writing(m_bWritingFields, !pDX->m_bSaveAndValidate);
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, kIdAdaptor, m_cmbAdaptor);
   DDX_Control(pDX, kIdNetwork, m_cmbNetwork);

@@ -26,6 +26,18 @@ bool readRecord(CMeBoardqvWifiOBqv* board, int index, OPENBCIPARAMV1& record);
 bool writeRecord(CMeBoardqvWifiOBqv* board, int index, const OPENBCIPARAMV1& record);
 // The board's work modality (0 EEG, 1 ECG/EKG, 2 EMG), kept in a device word of its record.
 int32_t& workModality(CMeBoardqvWifiOBqv& board);
+// Sets a flag for its life and puts the old value back (also when a data exchange fails).
+class FlagWhile {
+ public:
+  FlagWhile(bool& flag, bool on) : m_flag(flag), m_before(flag) { m_flag = m_flag || on; }
+  ~FlagWhile() { m_flag = m_before; }
+  FlagWhile(const FlagWhile&) = delete;
+  FlagWhile& operator=(const FlagWhile&) = delete;
+
+ private:
+  bool& m_flag;
+  bool m_before;
+};
 // The list's cell text of a gain value: the value itself when it is one of the seven gains,
 // else "Gain?".
 CString gainText(int gain);
