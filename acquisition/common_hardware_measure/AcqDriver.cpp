@@ -2,6 +2,7 @@
 #include "acquisition/common_hardware_measure/AcqDriver.h"
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "afx/Clock.h"
 #include "afx/MultimediaTimer.h"
 #include "afxui/Dialog.h"
@@ -188,6 +189,26 @@ int CAcqDriver::threadStartMonitRecordStiTrg() {
     return 0;
   }
   return 1;
+}
+
+int CAcqDriver::endAcqRun4Data(CMeAcqDataqv* data, bool record, bool endedEarly) {
+  if (!data) return 0;
+  if (!record) {
+    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
+    return 1;
+  }
+  int running = kAcqRecording;
+  if (endedEarly) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
+  else data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
+  // The recorder's queued jobs write the trial and data-set files: they end before the
+  // triggers change the data set.
+  data->joinRecorder();
+  data->setAcqStimTrig2Data(m_pStimTrig);
+  const int saved = data->saveAllTrials();
+  const int listed = saved == 1 ? data->saveDataset4Record() : 0;
+  if (endedEarly) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
+  else if (saved == 1 && listed == 1) data->acqStatus.store(kAcqSaved, std::memory_order_release);
+  return saved == 1 && listed == 1 ? 1 : 0;
 }
 
 int CAcqDriver::threadStopMonitRecordStiTrg() {

@@ -16,6 +16,7 @@ class CAcqWinsockClientqv;
 class CDadodavozTimerx;
 class CDialog;
 class CHdwrConfigqv;
+class CMeAcqDataqv;
 class CRichInfoqv;
 class CStatic;
 class CStimTrigqv;
@@ -56,6 +57,11 @@ class CAcqDriver {
   // Asks the watcher to stop, wakes its receive and waits in 100 ms steps (at most ten) until it
   // has ended, then joins it. Returns 1.
   int threadStopMonitRecordStiTrg();
+  // The end of a reader's run. Monitoring: the data set's state becomes "monitoring ended".
+  // Recording: "recording ended" (or "ended early" when `endedEarly`), the recorder's queued
+  // jobs joined, the triggers handed over, every trial and the data-set file saved, then
+  // "saved" (a recording that ended early keeps that state). 1 when the saves worked.
+  int endAcqRun4Data(CMeAcqDataqv* data, bool record, bool endedEarly = false);
   CString getRtStimTrigInfo();
   unsigned long getTimeStampMs();
 

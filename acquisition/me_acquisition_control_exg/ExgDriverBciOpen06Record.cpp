@@ -206,17 +206,7 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
 
   // Without a watcher there is nothing to wait for.
   if (hasStimTrigThread() || isStimTrigWatcherRunning()) threadStopMonitRecordStiTrg();
-  if (record) {
-    int running = kAcqRecording;
-    data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
-    // The recorder's queued jobs write the data-set file: they end before the triggers change it.
-    data->joinRecorder();
-    data->setAcqStimTrig2Data(m_pStimTrig);
-    if (data->saveAllTrials() == 1 && data->saveDataset4Record() == 1)
-      data->acqStatus.store(kAcqSaved, std::memory_order_release);
-  } else {
-    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
-  }
+  endAcqRun4Data(data, record);
   if (pairing.lostPackets > 0) {
     CString text;
     text.Format("%s: %llu of %llu packets lost", m_sPort2Device.GetString(), (unsigned long long)pairing.lostPackets,

@@ -247,18 +247,7 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
     m_logConfig.m_strLogText += speedLog;
   }
 
-  if (record) {
-    int recording = kAcqRecording;
-    data->acqStatus.compare_exchange_strong(recording, kAcqRecordEnded, std::memory_order_acq_rel);
-    // The recorder's queued jobs end before the triggers change the dataset.
-    data->joinRecorder();
-    data->setAcqStimTrig2Data(m_pStimTrig);
-    const int saved = data->saveAllTrials();
-    const int listed = saved == 1 ? data->saveDataset4Record() : 0;
-    if (saved == 1 && listed == 1) data->acqStatus.store(kAcqSaved, std::memory_order_release);
-  } else {
-    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
-  }
+  endAcqRun4Data(data, record);
 
   for (int k = 0; k < sensors; ++k) {
     QZFM4DTParamV1* sns = m_arrSnsParam[static_cast<uint32_t>(k)];

@@ -253,8 +253,8 @@ int CMeDeviceNI9205::initAccelChnl4Trl(CMeAcqTrialqv* trial) {
   for (int c = 0; c < trial->getTotalChannel(); ++c) {
     CMeAcgChannelqv* ch = trial->getChannel(c);
     if (!ch || ch->isEEGChannel() || !ch->isAcceleratChnl()) continue;
-    ch->dataMin = -2000.0;
-    ch->dataMax = 1996.1;
+    ch->digitalMin = -2000.0;
+    ch->digitalMax = 1996.1;
     ch->rangeText1 = "mm/s^2";
   }
   return 1;

@@ -122,21 +122,8 @@ int CMeNicDaq9171Driver06Record::s0ReadNi32SC1() {
 
   // Without a trigger client no watcher runs, and there is nothing to wait for.
   if (watcher) threadStopMonitRecordStiTrg();
-  if (record) {
-    int running = kAcqRecording;
-    if (failed) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
-    else data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
-    // The recorder's queued saves end before the triggers change the dataset.
-    data->joinRecorder();
-    data->setAcqStimTrig2Data(m_pStimTrig);
-    const int saved = data->saveAllTrials();
-    const int indexed = saved == 1 ? data->saveDataset4Record() : 0;
-    // The save marks the dataset saved; a run that stopped early stays marked so.
-    if (failed || endedEarly) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
-    else if (saved == 1 && indexed == 1) data->acqStatus.store(kAcqSaved, std::memory_order_release);
-  } else {
-    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
-  }
+  // A run that stopped early stays marked so after its save.
+  endAcqRun4Data(data, record, failed || endedEarly);
   stopCleanTask(0);
   return failed ? 0 : 1;
 }

@@ -608,20 +608,8 @@ int CMultiNicDaq9171Driver06Record::s0ReadNi32SC1() {
     data->publishAcqSamples(published);
   }
   threadStopMonitRecordStiTrg();
-  if (record) {
-    int running = kAcqRecording;
-    data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
-    // The recorder's queued saves end before the triggers change the dataset.
-    data->joinRecorder();
-    data->setAcqStimTrig2Data(m_pStimTrig);
-    const int saved = data->saveAllTrials();
-    const int indexed = saved == 1 ? data->saveDataset4Record() : 0;
-    // A run that stopped early stays marked so, whatever the save did.
-    if (failed || endedEarly) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
-    else if (saved == 1 && indexed == 1) data->acqStatus.store(kAcqSaved, std::memory_order_release);
-  } else {
-    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
-  }
+  // A run that stopped early stays marked so after its save.
+  endAcqRun4Data(data, record, failed || endedEarly);
   // On the reader's thread nothing is asked: each task gets the bounded wait.
   for (NiTaskInfo* t : m_arrTask)
     if (t->task) stopWaitClear(*t, false);

@@ -202,17 +202,6 @@ int CDriverVirtual::makeWave4MonitRecord() {
   }
   if (watching || hasStimTrigThread()) threadStopMonitRecordStiTrg();
   setTrlDataPts4StimTrg(0, 0, nullptr, nullptr);
-  if (record) {
-    int running = kAcqRecording;
-    data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
-    // The recorder's queued jobs end before the triggers change the data set.
-    data->joinRecorder();
-    data->setAcqStimTrig2Data(m_pStimTrig);
-    const int saved = data->saveAllTrials();
-    const int listed = saved == 1 ? data->saveDataset4Record() : 0;
-    if (saved == 1 && listed == 1) data->acqStatus.store(kAcqSaved, std::memory_order_release);
-  } else {
-    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
-  }
+  endAcqRun4Data(data, record);
   return 1;
 }

@@ -3,6 +3,9 @@
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_controller/FaceMeAcqTypes.h"
+#include "acquisition/ports/serial_port/DlgSerialPortManag4Me.h"
+#include "acquisition/ports/serial_port/DlgSerialPortPorts.h"
+#include "acquisition/ports/usb_com_ftdi_vcp_d3d/DlgUsbComManager.h"
 #include "afx/MessageBox.h"
 
 namespace {
@@ -16,6 +19,11 @@ CFaceMeAcq01InitCheck::~CFaceMeAcq01InitCheck() { cleanHdwr(); }
 CFaceMeAcq02setup::~CFaceMeAcq02setup() { cleanHdwr(); }
 CFaceMeAcq06Acq::~CFaceMeAcq06Acq() { cleanHdwr(); }
 CFaceMeAcq09File::~CFaceMeAcq09File() { cleanHdwr(); }
+CFaceMeAcqqv::CFaceMeAcqqv() {
+  installSerialPortDialogs();
+  CDlgSerialPortManag4Me::installAsFacadeManager();
+  CDlgUsbComManager::installAsFacadeManager();
+}
 CFaceMeAcqqv::~CFaceMeAcqqv() { cleanHdwr(); }
 
 // Access and settings.

@@ -116,6 +116,9 @@ class CFaceMeAcq09File : public CFaceMeAcq06Acq {
 
 class CFaceMeAcqqv : public CFaceMeAcq09File {
  public:
+  // Installs the dialogs of the serial-port and USB-serial libraries as their facades' openers,
+  // so that the drivers' port set-ups and managers can show them.
+  CFaceMeAcqqv();
   ~CFaceMeAcqqv();
   // Creates the driver of types 0 to 6 when missing (0 when that fails) and lets it fill the
   // box; 1 (also for type 7).

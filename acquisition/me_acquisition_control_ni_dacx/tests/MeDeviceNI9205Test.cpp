@@ -81,7 +81,9 @@ TEST(MeDeviceNI9205, TwelveLayouts) {
     EXPECT_EQ(d.setLinkSns(-1), c.scale);
     const ACQ_CHNL_GEOM_LIST& set = *d.m_pChnlGeom;
     EXPECT_EQ(nameOf(set[0]), c.first);
-    if (c.last) EXPECT_EQ(nameOf(set[c.sensors - 1]), c.last);
+    if (c.last) {
+      EXPECT_EQ(nameOf(set[c.sensors - 1]), c.last);
+    }
     int shown = 0;
     for (int k = 0; k < c.sensors; ++k) {
       const CAcqChnlGeomqv* g = set[k];
@@ -252,8 +254,8 @@ TEST(MeDeviceNI9205, AccelerationChannelsGetTheirRangeAndUnit) {
   for (int i = 0; i < 5; ++i) {
     const CMeAcgChannelqv* ch = trial.getChannel(i);
     SCOPED_TRACE(cases[i].channelType);
-    EXPECT_EQ(ch->dataMin, cases[i].changed ? -2000.0 : 0.0);
-    EXPECT_EQ(ch->dataMax, cases[i].changed ? 1996.1 : 0.0);
+    EXPECT_EQ(ch->digitalMin, cases[i].changed ? -2000.0 : 0.0);
+    EXPECT_EQ(ch->digitalMax, cases[i].changed ? 1996.1 : 0.0);
     EXPECT_EQ(ch->rangeText1, CString(cases[i].changed ? "mm/s^2" : ""));
   }
 }
