@@ -7,6 +7,7 @@
 #include "WifiDialogTestRig.h"
 #include "acquisition/me_acquisition_control_open_bci/DlgSetupElectrodeWifi.h"
 #include "outside/wifi/WifiUtilityqv.h"
+#include "outside/wifi/tests/NmStandIn.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,60 @@ TEST_F(ShieldDialog, FindWifiAsksWhileStreamingAndTellsToCheckTheShield) {
     clickButton(*m_dlg, D::kIdFindWifi);
     EXPECT_EQ(m_boxes.texts(), c.texts) << c.step << " " << c.answer;
   }
+}
+
+// Find Wifi against a stand-in NetworkManager: wlan0 is joined to "HomeNet" and sees two shields.
+TEST_F(ShieldDialog, FindWifiJoinsTheShieldsNetworkOnlyWhenAskedAndKeepsToIt) {
+  nmstandin::PrivateBus bus;
+  if (bus.address().empty()) GTEST_SKIP() << bus.reason();
+  nmstandin::State state;
+  nmstandin::Device wlan;
+  wlan.iface = "wlan0";
+  wlan.accessPoints = {{"HomeNet", 80}, {"openbci-1A2B", 60}, {"OpenBCI-FFFF", 40}};
+  wlan.activeAccessPoint = 0;
+  state.devices = {wlan};
+  nmstandin::Service service(bus.address(), state);
+  ASSERT_TRUE(service.started());
+  m_utility = std::make_unique<CWifiUtilityqv>(bus.address());
+
+  const CString join("Connect this computer to the wireless network \"openbci-1A2B\"?");
+  const CString reminder("Is the WifiShield turned on and connected to computer?!");
+  const auto joins = [&] {
+    int n = 0;
+    for (const std::string& line : service.state().log) n += line.rfind("activate", 0) == 0;
+    return n;
+  };
+  // The dialog's start runs Find Wifi: the user refuses the join, nothing is joined or pinned.
+  m_rig = std::make_unique<Rig>(CFaceBoardShim::kTypeCyton, true);
+  m_dlg = std::make_unique<D>(&m_rig->controller, m_utility.get());
+  ASSERT_TRUE(m_dlg->Create(D::IDD));
+  EXPECT_EQ(m_boxes.texts(), (std::vector<CString>{join, reminder}));
+  EXPECT_EQ(joins(), 0);
+  EXPECT_TRUE(m_utility->pinnedNetworkName().IsEmpty());
+  EXPECT_EQ(itemsOf(*m_dlg, D::kIdAdaptor), std::vector<CString>{CString("wlan0")});
+  EXPECT_EQ(itemsOf(*m_dlg, D::kIdNetwork),
+            (std::vector<CString>{CString("HomeNet"), CString("openbci-1A2B"), CString("OpenBCI-FFFF")}));
+  EXPECT_EQ(selectionOf(*m_dlg, D::kIdNetwork), 1);
+
+  // Agreed: the network is joined and its name pinned.
+  m_boxes.clear();
+  m_boxes.answer(IDYES);
+  clickButton(*m_dlg, D::kIdFindWifi);
+  EXPECT_EQ(m_boxes.texts(), (std::vector<CString>{join, reminder}));
+  EXPECT_EQ(service.state().log.back(), "activate openbci-1A2B wlan0 1");
+  EXPECT_EQ(m_utility->pinnedNetworkName(), CString("openbci-1A2B"));
+
+  // Another shield now comes first: Find Wifi keeps to the pinned one, and once it is the
+  // joined network, says nothing at all.
+  service.edit([](nmstandin::State& s) {
+    auto& aps = s.devices[0].accessPoints;
+    aps.insert(aps.begin(), {"OpenBCI-0000", 90});
+    s.devices[0].activeAccessPoint = 2;
+  });
+  m_boxes.clear();
+  clickButton(*m_dlg, D::kIdFindWifi);
+  EXPECT_TRUE(m_boxes.texts().empty()) << m_boxes.last().toUtf8();
+  EXPECT_EQ(joins(), 1);
 }
 
 TEST_F(ShieldDialog, AddressLookUpsOnLoopback) {
