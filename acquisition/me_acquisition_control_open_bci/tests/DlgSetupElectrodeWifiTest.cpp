@@ -106,7 +106,7 @@ TEST_F(ElectrodeDialog, ChannelListPerBoard) {
     std::vector<CString> items;
   };
   const Case cases[] = {
-      {CFaceBoardShim::kTypeCyton, false, texts({"No OpenBCI Device"})},
+      {3, false, texts({"No OpenBCI Device"})},
       {3, true, texts({"No OpenBCI Device"})},
   };
   for (const Case& c : cases) {

@@ -31,9 +31,10 @@ class Rig {
       controller.m_pBoardDaisy = daisy.get();
     }
   }
+  // Takes back the lent board; one the controller made itself stays its own.
   ~Rig() {
-    controller.m_pBoardCyton = nullptr;
-    controller.m_pBoardDaisy = nullptr;
+    if (controller.m_pBoardCyton == cyton.get()) controller.m_pBoardCyton = nullptr;
+    if (controller.m_pBoardDaisy == daisy.get()) controller.m_pBoardDaisy = nullptr;
   }
   CMeBoardqvWifiOBqv* board() const {
     return cyton ? static_cast<CMeBoardqvWifiOBqv*>(cyton.get()) : static_cast<CMeBoardqvWifiOBqv*>(daisy.get());
