@@ -210,6 +210,33 @@ TEST_F(ShieldDialog, OutOfRangeHintIsClampedAndAMissingConstantRefused) {
   EXPECT_TRUE(endsWith(m_dlg->m_strInfo, "\nAF_LINK is not available on this computer")) << m_dlg->m_strInfo.toUtf8();
 }
 
+TEST_F(ShieldDialog, LocalIpLooksUpThisHostAsIpv4StreamAddresses) {
+  open(CFaceBoardShim::kTypeCyton, true);
+  m_dlg->m_nHintFamily = 99;
+  clickButton(*m_dlg, D::kIdLocalIp);
+  EXPECT_EQ(m_dlg->m_nHintFamily, 34);
+  // Every address found is IPv4; a host name that does not resolve leaves a reason instead.
+  const std::vector<CString> found = itemsOf(*m_dlg, D::kIdAddressList);
+  for (const CString& a : found) EXPECT_NE(a.toUtf8().find('.'), std::string::npos) << a.toUtf8();
+  if (!found.empty()) {
+    EXPECT_EQ(selectionOf(*m_dlg, D::kIdAddressList), 0);
+    EXPECT_GT(m_dlg->m_cmbAddress.GetHorizontalExtent(), 0u);
+  }
+  EXPECT_FALSE(m_dlg->m_strInfo.IsEmpty());
+}
+
+TEST_F(ShieldDialog, TimerShowsTheFieldsOnlyWhileTheBoardStreams) {
+  open(CFaceBoardShim::kTypeCyton, true);
+  const auto tick = [&] { m_dlg->SendMessage(WM_TIMER, D::kTimerId, 0); };
+  m_dlg->m_strNode = CString("10.1.2.3");
+  tick();
+  EXPECT_EQ(textOf(*m_dlg, D::kIdNode), CString("192.168.4.1"));
+  m_rig->board()->m_bStreaming = 1;
+  tick();
+  EXPECT_EQ(textOf(*m_dlg, D::kIdNode), CString("10.1.2.3"));
+  m_rig->board()->m_bStreaming = 0;
+}
+
 TEST_F(ShieldDialog, ListIpAddressesShowsTheTenGroups) {
   open(CFaceBoardShim::kTypeCyton, true);
   clickButton(*m_dlg, D::kIdListIp);
