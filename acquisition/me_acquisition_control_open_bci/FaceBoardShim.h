@@ -46,6 +46,7 @@ class CFaceBoardShim : public CAcqDriverqv {
   int clean();
   int setDriverDevice2BoardId(CHdwrConfigqv* config);
   double get_sampling_rate(int hardwareType);
+  // The shield's result (0 accepted); 17 when there is no board to send to.
   int config_board(std::string command);
   int setParams2string(BrainFlowInputParams params);
   // The channel-settings record of geometry `index` of the board's selected list; null when out
@@ -62,10 +63,14 @@ class CFaceBoardShim : public CAcqDriverqv {
   static int32_t& connectedFlag(CHdwrConfigqv& config);
   static int32_t& portWord(CHdwrConfigqv& config);
 
+  // Sets the stop flag and joins a running monitor or record reader.
+  void stopJoinReaders();
+
   std::string m_sParams;
   CMeBoardqvWifiOBqvCytonDaisy* m_pBoardDaisy = nullptr;  // owned
   CMeBoardqvWifiOBqvCyton* m_pBoardCyton = nullptr;       // owned
-  CWifiUtilityqv* m_pWifi = nullptr;                      // owned
+  // Owned; made and deleted by the complete class, with the dialogs it serves.
+  CWifiUtilityqv* m_pWifi = nullptr;
   CMeAcqDataqv* m_pAcqData = nullptr;                     // not owned
   CMeAcqTrialqv* m_pAcqTrial = nullptr;                   // not owned
   CStimTrigqv* m_pStartTrig = nullptr;                    // not owned
@@ -82,6 +87,10 @@ class CFaceBoardShim : public CAcqDriverqv {
   std::atomic<int32_t> m_nBusy{0};
   // The text of the last socket error (traceWifiError).
   CString m_sLastWifiError;
+
+ protected:
+  // The board of `type` (4 or 5), made when missing, owned by this controller; null for other types.
+  CMeBoardqvWifiOBqv* createBoard(int type);
 
  private:
   // The records getChnlParam read, one per geometry index (a deque: a record handed out stays

@@ -35,6 +35,7 @@ class CFaceBoardShim03Setup : public CFaceBoardShim02FindHdwr {
   int getSystemStatus() { return 0; }
 
   CStringA turnOnOffChnl(unsigned channel, int on, int report);
+  // Refuses (sends nothing) a gain code past 6 or an input code past 7.
   CStringA sendChannelCommands(unsigned channel, int powerDown, unsigned gainCode, unsigned inputCode, bool bias,
                                bool srb2, bool srb1, int report);
   CStringA configureChannels(CDadodavozArray<CAcqChnlGeomqv*>& geometries, int report);
@@ -55,4 +56,8 @@ class CFaceBoardShim03Setup : public CFaceBoardShim02FindHdwr {
   // Pauses `pauseMs` on the calling thread, posts the text and returns it when `report` is set;
   // else an empty text.
   CStringA reportInfo(const char* text, uint64_t pauseMs, int report, bool post = true);
+  // One single-send command with its info text.
+  CStringA sendSimple(const std::string& command, const char* info, uint64_t pauseMs, int report);
+  // False for a channel index past 15; warns (and goes on) for 8..15 on a board without Daisy.
+  static bool checkChannelOfBoard(CMeBoardqvWifiOBqv* board, unsigned channel);
 };

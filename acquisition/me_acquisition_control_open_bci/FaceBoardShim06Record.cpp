@@ -47,16 +47,8 @@ void CFaceBoardShim06Record::setReadEnd(ReadEnd end, const CString& message) {
   if (!message.IsEmpty()) postError(message);
 }
 
-CMeBoardqvWifiOBqv* CFaceBoardShim06Record::typeBoard() const {
-  switch (configuredType()) {
-    case kTypeCyton: return m_pBoardCyton;
-    case kTypeDaisy: return m_pBoardDaisy;
-    default: return nullptr;
-  }
-}
-
 int CFaceBoardShim06Record::s0ReadStream() {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board) return 0;
   if (board->m_nLinkType == kTypeCyton) return s0ReadCyton();
   if (board->m_nLinkType == kTypeDaisy) return s0ReadDaisy();
@@ -77,7 +69,7 @@ int CFaceBoardShim06Record::findSetStimTrigTrlData(int trialIndex, CMeAcqTrialqv
 }
 
 int CFaceBoardShim06Record::readStream(bool daisy) {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   CMeAcqDataqv* data = m_pAcqData;
   CMeAcqTrialqv* trial = m_pAcqTrial;
   if (!board || !data || !trial) return 0;
@@ -214,17 +206,8 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
 
   // Without a watcher there is nothing to wait for.
   if (hasStimTrigThread() || isStimTrigWatcherRunning()) threadStopMonitRecordStiTrg();
-  if (record) {
-    int running = kAcqRecording;
-    data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);
-    // The recorder's queued jobs write the data-set file: they end before the triggers change it.
-    data->joinRecorder();
-    data->setAcqStimTrig2Data(m_pStimTrig);
-    if (data->saveAllTrials() == 1 && data->saveDataset4Record() == 1)
-      data->acqStatus.store(kAcqSaved, std::memory_order_release);
-  } else {
-    data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
-  }
+  // A recording is saved as far as it got, whatever ended it.
+  endAcqRun4Data(data, record);
   if (pairing.lostPackets > 0) {
     CString text;
     text.Format("Wi-Fi shield: %llu of %llu packets lost", (unsigned long long)pairing.lostPackets,

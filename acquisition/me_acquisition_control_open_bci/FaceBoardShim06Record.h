@@ -42,9 +42,6 @@ class CFaceBoardShim06Record : public CFaceBoardShim03Setup {
   // The reader of the board's link type (4 Cyton, 5 Cyton with Daisy); 0 for other types.
   int s0ReadStream();
 
-  // The board of the configured hardware type as it is (null for other types or when none was made).
-  CMeBoardqvWifiOBqv* typeBoard() const;
-
   ReadEnd readEnd() const { return static_cast<ReadEnd>(m_nReadEnd.load()); }
   // A copy of the text that says how the last run ended (empty while it runs or after a stop).
   CString readEndMessage() const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShim06Record.h"
+#include "acquisition/openbci_board_core/OpenBciProtocol.h"
 
 class CFaceBoardShim07Impedance : public CFaceBoardShim06Record {
  public:
@@ -15,4 +16,8 @@ class CFaceBoardShim07Impedance : public CFaceBoardShim06Record {
   CStringA impedanceMeasureStop(int channel, int report);
   CStringA impedanceMeasureAllChnl(int dwellMs, int mode, int report);
   int impedanceCheckToggle(int index);
+
+ private:
+  // Sends the impedance command of channel 0..15 (nothing for another index).
+  CStringA sendImpedance(int channel, openbci::ImpedanceCurrent current, int report);
 };

@@ -5,7 +5,7 @@
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 
 CMeBoardqvWifiOBqv* CFaceBoardShim08Operation::sessionBoard() {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board) return nullptr;
   // The board's own link type picks the object; a board of the other type is not made here,
   // since its settings would not be those the user chose.

@@ -7,6 +7,8 @@
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 
+#include <pthread.h>
+
 #include <cstring>
 
 namespace {
@@ -54,7 +56,7 @@ int CFaceBoardShim09Acq::_02prepare2connectWifishield(CHdwrConfigqv* config, CMe
   if (config) setConfigUser(config);
   if (data) m_pAcqData = data;
   if (!servedType(configuredType())) return 0;
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board || !checkInitConfigUserDetect(1, 1)) return 0;
   // A new session closes the stream connection the reader reads.
   if (m_bReading.load()) return 0;
@@ -86,12 +88,12 @@ int CFaceBoardShim09Acq::_03makeAcgSns() {
 }
 
 int CFaceBoardShim09Acq::setupAcg(CWnd* parent, CDialog* dlg) {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   return board ? board->setup(parent, dlg) : 0;
 }
 
 CDadodavozArray<CAcqChnlGeomqv*>* CFaceBoardShim09Acq::getHdwrAcg() {
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   return board ? board->m_pChnlGeom : nullptr;
 }
 
@@ -150,13 +152,16 @@ int CFaceBoardShim09Acq::startAcq(CStimTrigqv* trigger, CMeAcqDataqv* data, CMeA
   // Cleared here rather than by the reader, so that a stop asked right after the start is kept.
   m_nAcqStop.store(0);
   m_bReading.store(true);
+  // Set before the thread runs, so that whoever started it sees the run at once.
+  m_nAcqStep.store(record ? 21 : 19);
   std::thread& slot = record ? m_thrRecord : m_thrMonit;
   slot = std::thread([this, record] { readerThreadRun(record); });
   return 1;
 }
 
 void CFaceBoardShim09Acq::readerThreadRun(bool record) {
-  m_nAcqStep.store(record ? 21 : 19);
+  // Named so that its share of the process can be told apart (benchmarks, top -H).
+  pthread_setname_np(pthread_self(), kReaderThreadName);
   s0ReadStream();
   m_nAcqStep.store(record ? 22 : 20);
   m_bReading.store(false);
@@ -164,7 +169,7 @@ void CFaceBoardShim09Acq::readerThreadRun(bool record) {
 
 int CFaceBoardShim09Acq::AcqStop() {
   m_nAcqStop.store(1);
-  return typeBoard() ? 1 : 0;
+  return getDevice(0) ? 1 : 0;
 }
 
 int CFaceBoardShim09Acq::joinAcqThreads() {

@@ -15,6 +15,8 @@ class CFaceBoardShim09Acq : public CFaceBoardShim08Operation {
   // How long a start waits for the sensor-status reading to end after asking it to.
   static constexpr uint64_t kSnsStopWaitMs = 1000;
   static constexpr const char* kConfigSection = "MeAcqDriverOpenBciConfigSection";
+  // The name of the reader thread (at most 15 characters).
+  static constexpr const char* kReaderThreadName = "shield reader";
 
   CFaceBoardShim09Acq() = default;
   explicit CFaceBoardShim09Acq(int hardwareType) : CFaceBoardShim08Operation(hardwareType) {}

@@ -26,7 +26,7 @@ CFaceBoardShimqv::~CFaceBoardShimqv() {
 
 int CFaceBoardShimqv::setCombSamplingRate(CComboBox& combo) {
   combo.ResetContent();
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board) return 0;
   for (const BOARD_SAMPLE_RATE& rate : g_wifiBoardSampleRates) combo.AddString(rate.label);
   combo.SetCurSel(board->m_nSampleRateIndex);
@@ -36,7 +36,7 @@ int CFaceBoardShimqv::setCombSamplingRate(CComboBox& combo) {
 double CFaceBoardShimqv::getSampleRate(CComboBox* combo) {
   const int type = configuredType();
   if (type != kTypeCyton && type != kTypeDaisy) return 500.0;
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board) return 500.0;
   if (combo) board->m_pBoxSampleRate = combo;
   return board->getSampleRate();
@@ -82,7 +82,7 @@ int CFaceBoardShimqv::showDlgSetupElectrodeWif(CHdwrConfigqv* config, CMeAcqData
   if (m_dialogOps.showElectrode) m_dialogOps.showElectrode(m_pDlgElectrode);
   if (!m_dialogOps.cleanElectrodeRows || !m_dialogOps.cleanElectrodeRows(m_pDlgElectrode))
     AfxMessageBox(kCleanItemsError);
-  CMeBoardqvWifiOBqv* board = typeBoard();
+  CMeBoardqvWifiOBqv* board = getDevice(0);
   ACQ_CHNL_GEOM_LIST* list = board ? board->m_pChnlGeom : nullptr;
   if (list) {
     for (uint32_t k = 0; k < list->Size(); ++k) {

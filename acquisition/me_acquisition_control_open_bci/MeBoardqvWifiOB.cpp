@@ -79,7 +79,8 @@ void CMeBoardqvWifiOB::logLine(const CString& text) {
   CString line = text + CString("\n");
   {
     std::lock_guard<std::mutex> lock(m_logMutex);
-    if (m_strSessionLog.GetLength() < kSessionLogMax) m_strSessionLog += line;
+    const int room = kSessionLogMax - m_strSessionLog.GetLength();
+    if (room > 0) m_strSessionLog += line.Left(room);
   }
   logError(line, std::string());
 }
@@ -203,11 +204,12 @@ int CMeBoardqvWifiOB::prepare_session_PRO() {
   checkGetLocaIpAdrs(localIp);
 
   // A server kept from an earlier session starts over with fresh sockets.
-  if (!m_pSockServer) m_pSockServer = new CMeSocketServerTcpqv(localIp, m_nStreamListenPort, true);
-  else m_pSockServer->closeListenClientSocks();
-  std::snprintf(m_pSockServer->m_szIp, sizeof m_pSockServer->m_szIp, "%s", localIp);
-  m_pSockServer->m_nPort = m_nStreamListenPort;
-  m_pSockServer->m_bWholeBlock = true;
+  if (!m_pSockServer) {
+    m_pSockServer = new CMeSocketServerTcpqv(localIp, m_nStreamListenPort, true);
+  } else {
+    m_pSockServer->closeListenClientSocks();
+    m_pSockServer->setLocalIpPortRcv(localIp, m_nStreamListenPort, true);
+  }
   // Only the shield's own connection is taken.
   m_pSockServer->m_strShieldIp = m_strShieldIp;
   m_pSockServer->m_strShieldDefaultIp = m_strShieldDefaultIp;

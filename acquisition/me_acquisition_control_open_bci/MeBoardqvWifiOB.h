@@ -30,6 +30,7 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
  public:
   static constexpr int kLocalIpSize = 80;
   static constexpr int kMaxBufferSize = 21600000;
+  static constexpr int kSessionLogMax = 1 << 16;
 
   CMeBoardqvWifiOB();
   CMeBoardqvWifiOB(int channelCount, BrainFlowInputParams params, DEVICE_LINK_TYPE link);
@@ -65,7 +66,8 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
   bool isFound() const { return m_bFound.load() != 0; }
   bool isSessionPrepared() const { return m_bPrepared.load() != 0; }
   bool isStreaming() const { return m_bStreaming.load() != 0; }
-  // A copy of what the last preparation wrote to the error log (each entry ended by "\n").
+  // A copy of what the last preparation wrote to the error log (each entry ended by "\n"), cut
+  // at kSessionLogMax code units.
   CString sessionLog() const;
 
   CMeSocketServerTcpqv* m_pSockServer = nullptr;  // owned
@@ -115,7 +117,6 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
   // Sends `text` followed by "\n" to the error log; nothing for an empty text.
   void logLine(const CString& text);
 
-  static constexpr int kSessionLogMax = 1 << 16;
   mutable std::mutex m_logMutex;
   CString m_strSessionLog;
 
@@ -133,7 +134,8 @@ class CMeBoardqvWifiOBqv : public CMeBoardqvWifiOB {
   // Whole packets reassembled from the stream (33-byte records, the 35-byte delimited form
   // resynchronised to them): the byte count, a multiple of 33. 0 for a null buffer or a size
   // of 0 or less, and when the shield closed the connection; -1 without a stream connection,
-  // on an error, a time-out or a stop. streamState() then tells which.
+  // for a size below one packet, on an error, a time-out or a stop. streamState() then tells
+  // which.
   int recvData(void* buffer, int size);
   int shutdownSend();
   // How the stream connection stands (idle without a stream server).

@@ -57,18 +57,34 @@ bool headerValue(const std::string& text, size_t headEnd, const char* name, std:
   return false;
 }
 
-// A reply is complete once its head has ended and the body has the length its head states.
-bool replyComplete(const std::string& text) {
-  const size_t blank = text.find("\r\n\r\n");
-  if (blank == std::string::npos) return false;
-  const size_t headEnd = blank + 4;
-  std::string length;
-  if (!headerValue(text, headEnd, "Content-Length", length)) return false;
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
-  if (end == length.c_str()) return false;
-  return text.size() - headEnd >= n;
-}
+// Where a reply's head ends and how long its body is, found as the bytes come in (each byte
+// looked at once for the blank line).
+struct ReplyProgress {
+  size_t headEnd = std::string::npos;
+  size_t scanned = 0;
+  bool lengthGiven = false;
+  unsigned long long length = 0;
+
+  // True once the head has ended and the body has the length the head states.
+  bool complete(const std::string& text) {
+    if (headEnd == std::string::npos) {
+      const size_t from = scanned < 3 ? 0 : scanned - 3;
+      const size_t blank = text.find("\r\n\r\n", from);
+      scanned = text.size();
+      if (blank == std::string::npos) return false;
+      headEnd = blank + 4;
+      std::string value;
+      if (headerValue(text, headEnd, "Content-Length", value)) {
+        char* end = nullptr;
+        length = std::strtoull(value.c_str(), &end, 10);
+        lengthGiven = end != value.c_str();
+      }
+    }
+    return lengthGiven && text.size() - headEnd >= length;
+  }
+  // A reply ended by the peer's close is whole when its head gave no length.
+  bool wholeAtClose() const { return headEnd != std::string::npos && !lengthGiven; }
+};
 
 }  // namespace
 
@@ -158,6 +174,7 @@ int64_t CMeHttp::sendWithAttempts(SOCKET s, const std::string& data, int* socket
 bool CMeHttp::receiveReply(SOCKET s, std::string& text, int chunk) {
   const uint64_t deadline = phaseDeadlineUs();
   std::string buffer(static_cast<size_t>(std::max(chunk, 1)), '\0');
+  ReplyProgress progress;
   for (;;) {
     if (static_cast<int64_t>(text.size()) >= kMaxReplyBytes) {
       m_strLog.AppendFormat("reply longer than %lld bytes: cut \n", static_cast<long long>(kMaxReplyBytes));
@@ -167,15 +184,12 @@ bool CMeHttp::receiveReply(SOCKET s, std::string& text, int chunk) {
     const ssize_t n = ::recv(s, buffer.data(), room, MSG_DONTWAIT);
     if (n > 0) {
       text.append(buffer.data(), static_cast<size_t>(n));
-      if (replyComplete(text)) return true;
+      if (progress.complete(text)) return true;
       continue;
     }
     // The peer's close (or reset) ends a reply whose head gives no length.
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ENOTCONN)) {
-      const size_t blank = text.find("\r\n\r\n");
-      std::string length;
-      return blank != std::string::npos && !headerValue(text, blank + 4, "Content-Length", length);
-    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ENOTCONN))
+      return progress.wholeAtClose();
     if (!waitSocketUntil(s, POLLIN, deadline)) return false;
   }
 }
@@ -302,9 +316,10 @@ httpSRdataRsp* CMeHttp::http_processSend(httpSRdataRsp* rsp) {
   if (rsp == nullptr) return nullptr;
   if (rsp->nSendState == 6 || httpCheckConct(rsp) == 0 || rsp->nBytesSent != 0) return rsp;
   rsp->nSendState = 4;
-  const int64_t head = sendWithAttempts(rsp->sock, rsp->strRequest);
+  int error = 0;
+  const int64_t head = sendWithAttempts(rsp->sock, rsp->strRequest, &error);
   if (head != static_cast<int64_t>(rsp->strRequest.size())) {
-    m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequest, errno);
+    m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequest, error);
     rsp->nSendState = 6;
     rsp->nBytesSent = static_cast<int>(head);
     return rsp;
@@ -312,10 +327,10 @@ httpSRdataRsp* CMeHttp::http_processSend(httpSRdataRsp* rsp) {
   rsp->nSendState = 5;
   int64_t total = head;
   if (!rsp->strRequestBody.empty()) {
-    const int64_t body = sendWithAttempts(rsp->sock, rsp->strRequestBody);
+    const int64_t body = sendWithAttempts(rsp->sock, rsp->strRequestBody, &error);
     total += body;
     if (body != static_cast<int64_t>(rsp->strRequestBody.size())) {
-      m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequestBody, errno);
+      m_strLog.AppendFormat("Send socket %s error:%d \n", rsp->strRequestBody, error);
       rsp->nSendState = 6;
     }
   }

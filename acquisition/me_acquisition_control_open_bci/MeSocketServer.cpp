@@ -397,17 +397,30 @@ int CMeSocketServerTcp::connectClientWorker() {
     closeSock(m_sockClient);
   }
   m_bConnected.store(false);
+  bool resolved = false;
+  const SOCKET found = connectShieldDefault(resolved, &m_aiFound);
+  if (found == INVALID_SOCKET) return 0;  // no resolution, or nothing answered at the shield's address
+  m_bShieldFound = 1;
+  m_addrClient = m_addrShieldFound;
+  setClientOptions(found);
+  m_sockClient.store(found);
+  m_nStreamState.store(static_cast<int>(MeStreamState::connected));
+  m_bConnected.store(true, std::memory_order_release);
+  return 1;
+}
+
+SOCKET CMeSocketServerTcp::connectShieldDefault(bool& resolved, addrinfo* found) {
   addrinfo hints{};
-  // The shield's address is dotted text: no name service is asked.
   hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_protocol = IPPROTO_TCP;
   addrinfo* result = nullptr;
   const std::string service = std::to_string(m_nShieldHttpPort);
-  if (getaddrinfo(m_strShieldDefaultIp.c_str(), service.c_str(), &hints, &result) != 0) return 0;
-  SOCKET found = INVALID_SOCKET;
-  for (addrinfo* p = result; p && found == INVALID_SOCKET; p = p->ai_next) {
+  resolved = getaddrinfo(m_strShieldDefaultIp.c_str(), service.c_str(), &hints, &result) == 0;
+  if (!resolved) return INVALID_SOCKET;
+  SOCKET connected = INVALID_SOCKET;
+  for (addrinfo* p = result; p && connected == INVALID_SOCKET; p = p->ai_next) {
     SOCKET s = ::socket(p->ai_family, p->ai_socktype | SOCK_CLOEXEC, p->ai_protocol);
     if (s == INVALID_SOCKET) continue;
     if (!mesock::connectWithin(s, p->ai_addr, p->ai_addrlen, m_nTimeoutMs)) {
@@ -417,27 +430,23 @@ int CMeSocketServerTcp::connectClientWorker() {
     char text[16] = {};
     const auto* in = reinterpret_cast<const sockaddr_in*>(p->ai_addr);
     mesock::dottedText(in->sin_addr, text, sizeof text);
-    if (strcasecmp(text, m_strShieldDefaultIp.c_str()) == 0) {
-      // The copy keeps the entry's values; its pointers would dangle once the list is freed.
-      m_aiFound = *p;
-      m_aiFound.ai_addr = nullptr;
-      m_aiFound.ai_canonname = nullptr;
-      m_aiFound.ai_next = nullptr;
-      std::memcpy(&m_addrClient, in, sizeof m_addrClient);
-      m_bShieldFound = 1;
-      found = s;
-    } else {
+    if (strcasecmp(text, m_strShieldDefaultIp.c_str()) != 0) {
       tracesockAdr(p->ai_addr, "FindWifiShieldTcp adrs:");
-      closeSock(s);
+      closeSock(s);  // another address answered: not the shield
+      continue;
     }
+    if (found) {
+      // The copy keeps the entry's values; its pointers would dangle once the list is freed.
+      *found = *p;
+      found->ai_addr = nullptr;
+      found->ai_canonname = nullptr;
+      found->ai_next = nullptr;
+    }
+    std::memcpy(&m_addrShieldFound, in, sizeof m_addrShieldFound);
+    connected = s;
   }
   freeaddrinfo(result);
-  if (found == INVALID_SOCKET) return 0;  // nothing answered at the shield's address
-  setClientOptions(found);
-  m_sockClient.store(found);
-  m_nStreamState.store(static_cast<int>(MeStreamState::connected));
-  m_bConnected.store(true, std::memory_order_release);
-  return 1;
+  return connected;
 }
 
 // ---- CMeSocketServerUdp

@@ -100,6 +100,12 @@ class CMeSocketServerTcp : public CMeSocketServer {
   // One clean-up owed for a start-up of bindListenAcceptSocket, connectClientWorker or a probe.
   bool m_bOpStartup = false;
   void closeFindSocket();
+  // Resolves the shield's default address (dotted text, no name service) at its web port and
+  // connects to the first entry that answers at that address, copying the entry into `found`
+  // when given. INVALID_SOCKET when nothing answered; `resolved` false when the text did not
+  // resolve.
+  SOCKET connectShieldDefault(bool& resolved, addrinfo* found);
+  sockaddr_in m_addrShieldFound{};  // the address connectShieldDefault connected to
 
  private:
   void acceptClientWorker();

@@ -52,32 +52,10 @@ int CMeSocketServerTcpqv::findWifiShieldHttp() {
     mesock::closeSocket(m_sockFind);
   }
   m_sockFind = INVALID_SOCKET;
-  addrinfo hints{};
-  // The shield's address is dotted text: no name service is asked.
-  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  addrinfo* result = nullptr;
-  const std::string service = std::to_string(m_nShieldHttpPort);
-  if (getaddrinfo(m_strShieldDefaultIp.c_str(), service.c_str(), &hints, &result) != 0) return 0;
-  for (addrinfo* p = result; p && m_sockFind == INVALID_SOCKET; p = p->ai_next) {
-    SOCKET s = ::socket(p->ai_family, p->ai_socktype | SOCK_CLOEXEC, p->ai_protocol);
-    if (s == INVALID_SOCKET) continue;
-    if (!mesock::connectWithin(s, p->ai_addr, p->ai_addrlen, m_nTimeoutMs)) {
-      mesock::closeSocket(s);
-      continue;
-    }
-    char text[16] = {};
-    mesock::dottedText(reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr, text, sizeof text);
-    if (strcasecmp(text, m_strShieldDefaultIp.c_str()) == 0) {
-      m_bShieldFound = 1;
-      m_sockFind = s;
-    } else {
-      mesock::closeSocket(s);  // another address answered: not the shield
-    }
-  }
-  freeaddrinfo(result);
+  bool resolved = false;
+  m_sockFind = connectShieldDefault(resolved, nullptr);
+  if (!resolved) return 0;
+  if (m_sockFind != INVALID_SOCKET) m_bShieldFound = 1;
   if (m_sockFind == INVALID_SOCKET) {
     sockaddr_in to{};
     to.sin_family = AF_INET;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -15,15 +16,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// Reaches the client's private operations.
+// Reaches the client's private operations (loopback destinations only).
 class CMeHttpTestAccess {
  public:
   static MeUrl parseUrl(CMeHttp& c, const std::string& url) { return c.parseUrl(url); }
   static httpSRdataRsp* postx(CMeHttp& c, const std::string& host, const std::string& port, const std::string& path,
                               const std::string& body) {
-    return c.http_postx(host, port, path, body);
+    return httptest::isLoopback(host) ? c.http_postx(host, port, path, body) : nullptr;
   }
-  static httpSRdataRsp* getRoot(CMeHttpqv& c, const std::string& host, int port) { return c.getMeCmdRsp1(host, port, "/"); }
+  static httpSRdataRsp* getRoot(CMeHttpqv& c, const std::string& host, int port) {
+    return httptest::isLoopback(host) ? c.getMeCmdRsp1(host, port, "/") : nullptr;
+  }
 };
 
 namespace {
@@ -33,22 +36,20 @@ using httptest::Reply;
 
 const std::string kHost = "127.0.0.1";
 
-// Every request of these tests goes through here: nothing but loopback is ever contacted.
+// Every request of these tests passes here: nothing but loopback is ever contacted.
+bool allowed(const std::string& host) {
+  if (httptest::isLoopback(host)) return true;
+  ADD_FAILURE() << "refused non-loopback destination " << host;
+  return false;
+}
+
 httpSRdataRsp* post(CMeHttp& c, const std::string& host, const std::string& port, const std::string& path,
                     const std::string& body) {
-  if (!httptest::isLoopback(host)) {
-    ADD_FAILURE() << "refused non-loopback destination " << host;
-    return nullptr;
-  }
-  return c.http_post(host, port, path, body);
+  return allowed(host) ? c.http_post(host, port, path, body) : nullptr;
 }
 
 std::unique_ptr<httpSRdataRsp> get(CMeHttpqv& c, const std::string& host, int port, const std::string& path) {
-  if (!httptest::isLoopback(host)) {
-    ADD_FAILURE() << "refused non-loopback destination " << host;
-    return nullptr;
-  }
-  return std::unique_ptr<httpSRdataRsp>(c.getMeCmdRsp(host, port, path));
+  return std::unique_ptr<httpSRdataRsp>(allowed(host) ? c.getMeCmdRsp(host, port, path) : nullptr);
 }
 
 // A client whose waits are short on the real clock.
@@ -210,20 +211,23 @@ TEST(MeHttpPost, FaultRepliesAreFailures) {
 // A reply far larger than any answer of the shield is cut at the cap: bounded memory, a
 // failure, no crash.
 TEST(MeHttpPost, HugeReplyIsCutAndFails) {
-  HttpTestPeer peer;
-  Reply r{{"HTTP/1.0 200 OK\r\n\r\n"}};
-  r.floodBytes = 10u << 20;
-  peer.setReply(r);
-  FastClient client;
-  httpSRdataRsp* rsp = post(client, kHost, peer.portText(), "/command", "{}");
-  ASSERT_NE(rsp, nullptr);
-  EXPECT_EQ(rsp->nRecvLength, CMeHttp::kMaxReplyBytes);
-  EXPECT_EQ(rsp->nRecvState, 9);
+  for (const char* head : {"HTTP/1.0 200 OK\r\n\r\n", "HTTP/1.0 200 OK\r\nServer: no end of head"}) {
+    SCOPED_TRACE(head);
+    HttpTestPeer peer;
+    Reply r{{head}};
+    r.floodBytes = 10u << 20;
+    peer.setReply(r);
+    FastClient client;
+    httpSRdataRsp* rsp = post(client, kHost, peer.portText(), "/command", "{}");
+    ASSERT_NE(rsp, nullptr);
+    EXPECT_EQ(rsp->nRecvLength, CMeHttp::kMaxReplyBytes);
+    EXPECT_EQ(rsp->nRecvState, 9);
 
-  auto got = get(client, kHost, peer.port(), "/board");
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(got->nRecvLength, CMeHttp::kMaxReplyBytes);
-  EXPECT_EQ(got->nRecvState, 9);
+    auto got = get(client, kHost, peer.port(), "/board");
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->nRecvLength, CMeHttp::kMaxReplyBytes);
+    EXPECT_EQ(got->nRecvState, 9);
+  }
 }
 
 TEST(MeHttpPost, NothingListeningGivesNullAndLogsTheError) {
@@ -232,29 +236,38 @@ TEST(MeHttpPost, NothingListeningGivesNullAndLogsTheError) {
   EXPECT_NE(client.m_strLog.Find("connect to server error:111 \n"), -1) << client.m_strLog.toUtf8();
 }
 
-// Waits on the virtual clock: a peer that never answers costs exactly the receive phase,
-// attempt count × poll interval (10 × 300 ms), and the reply counts as missing.
-TEST(MeHttpPost, SilentPeerEndsAtTheReceiveDeadline) {
-  HttpTestPeer peer;
-  Reply r;
-  r.silent = true;
-  peer.setReply(r);
+// Runs a POST to the port on a virtual clock and checks that it ends exactly at the end of one
+// phase, attempt count × poll interval (10 × 300 ms): still running at 2999 ms, done at 3000 ms.
+// `inPhase` waits (real time) until the exchange has reached the phase that runs out.
+static httpSRdataRsp* postEndingAfterOnePhase(CMeHttp& client, const std::string& port, const std::function<void()>& inPhase) {
   afx::VirtualClock clock;
   afx::ScopedClock use(clock);
-  CMeHttp client;
   const uint64_t start = clock.nowUs();
-  std::atomic<bool> done{false};
+  std::atomic<bool> begun{false}, done{false};
   httpSRdataRsp* rsp = nullptr;
   std::thread t([&] {
-    rsp = post(client, kHost, peer.portText(), "/command", "{}");
+    begun = true;
+    rsp = post(client, kHost, port, "/command", "{}");
     done = true;
   });
-  ASSERT_TRUE(peer.waitRequests(1));
+  while (!begun) std::this_thread::yield();
+  inPhase();
   clock.setUs(start + 2'999'000);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(done);
   clock.setUs(start + 3'000'000);
   t.join();
+  return rsp;
+}
+
+// A peer that reads the request and never answers: the reply counts as missing.
+TEST(MeHttpPost, SilentPeerEndsAtTheReceiveDeadline) {
+  HttpTestPeer peer;
+  Reply r;
+  r.silent = true;
+  peer.setReply(r);
+  CMeHttp client;
+  httpSRdataRsp* rsp = postEndingAfterOnePhase(client, peer.portText(), [&] { ASSERT_TRUE(peer.waitRequests(1)); });
   ASSERT_NE(rsp, nullptr);
   EXPECT_EQ(rsp->nSendState, 5);
   EXPECT_EQ(rsp->nRecvState, 9);
@@ -272,22 +285,9 @@ TEST(MeHttpPost, ConnectThatNeverCompletesFailsTheSend) {
   a.sin_port = htons(uint16_t(peer.port()));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  afx::VirtualClock clock;
-  afx::ScopedClock use(clock);
   CMeHttp client;
-  const uint64_t start = clock.nowUs();
-  std::atomic<bool> done{false};
-  httpSRdataRsp* rsp = nullptr;
-  std::thread t([&] {
-    rsp = post(client, kHost, peer.portText(), "/command", "{}");
-    done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  clock.setUs(start + 2'999'000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(done);
-  clock.setUs(start + 3'000'000);
-  t.join();
+  httpSRdataRsp* rsp = postEndingAfterOnePhase(client, peer.portText(),
+                                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
   ::close(filler);
   ASSERT_NE(rsp, nullptr);
   EXPECT_EQ(rsp->nSendState, 6);
@@ -358,6 +358,7 @@ TEST(MeHttpGet, BaseGetSendsOnceAndReceiveStepReadsTheReply) {
   HttpTestPeer peer;
   peer.setReply(Reply{{"HTTP/1.0 200 OK\r\n\r\nstarted"}});
   ProbeClient client;
+  ASSERT_TRUE(allowed(kHost));
   EXPECT_EQ(client.http_get(kHost, peer.portText(), "/stream/start"), nullptr);
   ASSERT_TRUE(peer.waitRequests(1));
   EXPECT_EQ(peer.requests()[0], "GET /stream/start HTTP/1.0\r\nHost: 127.0.0.1:" + peer.portText() + "\r\n\r\n");

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -95,21 +96,11 @@ TEST(MeSocketClientTcp, ReceiveEndsAtItsTimeOutOnTheVirtualClock) {
   ASSERT_EQ(client.makeSocketConnect2Devc(), 0);
   int peer = listener.acceptOne(5000);
   ASSERT_GE(peer, 0);
-  std::atomic<bool> started{false}, done{false};
   int result = 99;
-  std::thread reader([&] {
+  expectBlocksForExactly(clock, 3000, [&] {
     char buf[4];
-    started = true;
     result = client.recv(buf, sizeof buf);
-    done = true;
   });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  clock.advanceMs(2999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(done.load());
-  clock.advanceMs(1);
-  reader.join();
   EXPECT_EQ(result, -1);
   closeFd(peer);
 }
@@ -234,4 +225,39 @@ TEST(MeSocketClientMsg, LoopBackSelfTestReceivesAndEchoes) {
   EXPECT_EQ(msg.sockaddrToString(reinterpret_cast<sockaddr*>(&a), sizeof a, text, sizeof text), 1);
   EXPECT_STREQ(text, "127.0.0.1:14640");
   EXPECT_EQ(msg.sockaddrToString(reinterpret_cast<sockaddr*>(&a), sizeof a, text, 10), 0);
+}
+
+// A reader blocked in a receive is released by a shut-down from another thread, long before its
+// time-out, for the stream client and for the datagram client alike.
+TEST(MeSocketClient, ShutDownReleasesABlockedReceive) {
+  Listener listener;
+  CMeSocketClientTcp tcp("127.0.0.1", listener.port());
+  tcp.m_nTimeoutMs = 20000;
+  ASSERT_EQ(tcp.makeSocketConnect2Devc(), 0);
+  int peer = listener.acceptOne(5000);
+  int port = 0;
+  int other = udpSocket(port);
+  CMeSocketClientUdp udp("127.0.0.1", port);
+  udp.m_nUdpTimeoutMs = 20000;
+  ASSERT_EQ(udp.makeSocket(), 0);
+  struct Case {
+    const char* name;
+    SOCKET sock;
+    std::function<int()> receive;
+  };
+  char buf[8];
+  const Case cases[] = {{"tcp", tcp.m_sock, [&] { return tcp.recv(buf, sizeof buf); }},
+                        {"udp", udp.m_sock, [&] { return udp.recv4devc(buf, sizeof buf); }}};
+  for (const Case& c : cases) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::shutdown(c.sock, SHUT_RDWR);
+    });
+    EXPECT_LE(c.receive(), 0) << c.name;
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10)) << c.name;
+  }
+  closeFd(peer);
+  closeFd(other);
 }

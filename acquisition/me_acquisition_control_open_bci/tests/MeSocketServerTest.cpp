@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,21 +230,11 @@ TEST(MeSocketServerTcp, ReceiveTimesOutOnTheVirtualClock) {
   Server srv;
   srv.s.m_bWholeBlock = true;
   int shield = srv.connectShield();
-  std::atomic<bool> started{false}, done{false};
   int result = 99;
-  std::thread reader([&] {
+  expectBlocksForExactly(clock, 3000, [&] {
     uint8_t buf[33];
-    started = true;
     result = srv.s.recv_old(buf, 33);
-    done = true;
   });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  clock.advanceMs(2999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(done.load());
-  clock.advanceMs(1);
-  reader.join();
   EXPECT_EQ(result, -1);
   EXPECT_EQ(srv.s.streamState(), MeStreamState::timedOut);
   closeFd(shield);
@@ -336,6 +327,31 @@ TEST(MeSocketServerTcp, AfterAPeerCloseANewConnectionWorks) {
   ASSERT_EQ(::send(shield, p.data(), p.size(), 0), 33);
   EXPECT_EQ(srv.s.recv_old(buf, 33), 33);
   EXPECT_EQ(std::vector<uint8_t>(buf, buf + 33), p);
+  closeFd(shield);
+}
+
+// Releasing the server while a reader waits for stream data ends that read at once, with the
+// stopped state, instead of leaving it to its time-out.
+TEST(MeSocketServerTcp, ReleaseEndsAWaitingReader) {
+  Server srv;
+  srv.s.m_bWholeBlock = true;
+  srv.s.m_nTimeoutMs = 20000;
+  int shield = srv.connectShield();
+  std::atomic<bool> reading{false};
+  int result = 99;
+  std::thread reader([&] {
+    uint8_t buf[33];
+    reading = true;
+    result = srv.s.recv_old(buf, 33);
+  });
+  while (!reading) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto t0 = std::chrono::steady_clock::now();
+  srv.s.closeListenClientSocks();
+  reader.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(srv.s.streamState(), MeStreamState::stopped);
   closeFd(shield);
 }
 

@@ -6,6 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 namespace shieldtest {
@@ -139,6 +143,22 @@ void writeInPieces(int fd, const uint8_t* data, size_t n, std::mt19937& rng, int
     if (sent <= 0) throw std::runtime_error("the stream peer could not write");
     at += static_cast<size_t>(sent);
   }
+}
+
+void expectBlocksForExactly(afx::VirtualClock& clock, uint64_t ms, const std::function<void()>& call) {
+  std::atomic<bool> started{false}, done{false};
+  std::thread t([&] {
+    started = true;
+    call();
+    done = true;
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into its wait
+  clock.advanceMs(ms - 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done.load()) << "returned before its time-out";
+  clock.advanceMs(1);
+  t.join();
 }
 
 }  // namespace shieldtest

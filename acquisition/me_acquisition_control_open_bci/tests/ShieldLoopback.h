@@ -3,6 +3,8 @@
 // stream packets written in random pieces.
 #pragma once
 
+#include "afx/Clock.h"
+
 #include <netinet/in.h>
 
 #include <cstdint>
@@ -70,5 +72,9 @@ class HttpPeer {
 std::vector<uint8_t> packet(uint8_t number, uint8_t footer = 0xC0);
 // Writes all bytes in pieces of 1..maxPiece bytes (random), each piece one send.
 void writeInPieces(int fd, const uint8_t* data, size_t n, std::mt19937& rng, int maxPiece);
+
+// Runs `call` on a thread and checks on the virtual clock that it still blocks after ms - 1
+// milliseconds and returns once ms have passed.
+void expectBlocksForExactly(afx::VirtualClock& clock, uint64_t ms, const std::function<void()>& call);
 
 }  // namespace shieldtest

@@ -207,6 +207,8 @@ std::string ShieldPeer::reply(const std::string& method, const std::string& path
         std::lock_guard<std::mutex> lock(m_mutex);
         m_target = t;
       }
+      // A new target replaces the old connection, as the shield does.
+      closeStream();
       if (m_connectOnTcp) connectBack();
     }
   } else if (method == "GET" && path == "/stream/start") {
@@ -309,9 +311,11 @@ void ShieldPeer::streamLoop() {
     inBatch = 0;
   };
   int64_t sent = 0;
-  for (int64_t i = 0; ok && i < m_packetLimit && !m_stopStream.load(); ++i) {
+  const double rateHz = m_rateHz.load();
+  const int64_t limit = m_packetLimit.load();
+  for (int64_t i = 0; ok && i < limit && !m_stopStream.load(); ++i) {
     if (f.closeAfter >= 0 && sent >= f.closeAfter) break;
-    if (m_rateHz > 0.0) afx::clock().sleepUntilUs(startUs + static_cast<uint64_t>(static_cast<double>(i) * 1e6 / m_rateHz));
+    if (rateHz > 0.0) afx::clock().sleepUntilUs(startUs + static_cast<uint64_t>(static_cast<double>(i) * 1e6 / rateHz));
     if (f.gapEvery > 0 && (i + 1) % f.gapEvery == 0) continue;
     uint8_t p[33];
     streamPacket(static_cast<uint64_t>(i), p);
@@ -324,7 +328,7 @@ void ShieldPeer::streamLoop() {
     }
     ++inBatch;
     ++sent;
-    if (m_rateHz > 0.0 || inBatch >= 64) flush();
+    if (rateHz > 0.0 || inBatch >= 64) flush();
   }
   flush();
   if (f.closeAfter >= 0 && sent >= f.closeAfter) {

@@ -3,7 +3,8 @@
 // "/tcp" names, and a unicast SSDP responder. Every destination passes requireLoopback.
 //
 // Use: start a ShieldPeer, point the board's shield address at 127.0.0.1 and its shield port at
-// httpPort(); POST /tcp connects back at once (as the shield does), GET /stream/start sends
+// httpPort(); POST /tcp drops any stream connection and connects back at once (as the shield
+// does; GET /stream/start connects when that did not happen), GET /stream/start sends
 // packets (streamPacket(i) for i = 0, 1, ...) until the packet limit, a stop or a close fault.
 #pragma once
 
@@ -19,8 +20,8 @@
 
 namespace shieldtest {
 
-// The 33-byte packet with sample number i: header 0xA0, counter i mod 256, eight 24-bit channel
-// values and three 16-bit words that depend on i, footer 0xC0.
+// The 33-byte packet with sample number i: header 0xA0, counter i mod 256, 30 bytes of channel
+// values and words mixed from i (so that every packet differs), footer 0xC0.
 void streamPacket(uint64_t i, uint8_t out[33]);
 
 // How the shield spoils its stream.
@@ -65,7 +66,8 @@ class ShieldPeer {
 
   int httpPort() const { return m_httpPort; }
 
-  // Settings; set them before the board talks to the peer.
+  // Settings, safe to change at any time; faults, rate and limit are taken at each
+  // /stream/start, the reply mode at each request.
   void setReplyMode(ReplyMode mode) { m_replyMode = mode; }
   void setTcpReplyStatus(std::vector<int> statuses);  // per "/tcp" request in turn, then 200
   void setFaults(const StreamFaults& faults);
@@ -81,8 +83,10 @@ class ShieldPeer {
   // The "command" values of the POST /command requests, in order.
   std::vector<std::string> commands() const;
 
-  // Packets written so far (skipped ones not counted); true once the stream thread ended.
+  // Packets written so far (skipped ones not counted).
   int64_t packetsWritten() const { return m_written.load(); }
+  // Waits (real time) until the stream of the last /stream/start has ended: limit reached,
+  // stopped, closed or the connection lost.
   bool waitStreamEnd(int timeoutMs);
   // Waits until the stream connection is made.
   bool waitConnected(int timeoutMs);

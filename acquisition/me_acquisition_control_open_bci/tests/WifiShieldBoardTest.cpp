@@ -3,6 +3,9 @@
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/MeHttp.h"
 #include "acquisition/me_acquisition_control_open_bci/MeSocketServerTcpqv.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 
 #include "ShieldPeer.h"
 #include "core/tables/AcquisitionLists.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/TestSupport.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -218,6 +222,13 @@ TEST(WifiShieldBoard, BadRepliesAreFailuresWithoutHarm) {
     EXPECT_EQ(board.send_configS("d"), c.result) << static_cast<int>(c.mode);
     EXPECT_EQ(board.start_streamAcq(), c.result) << static_cast<int>(c.mode);
     EXPECT_EQ(board.isStreaming(), c.result == 0);
+    board.stop_streamAcq();
+    // A whole session against the same replies: the peer still connects back, so the session
+    // is prepared, and what it logs of the replies stays bounded.
+    board.m_nConnectPolls = 2;
+    EXPECT_EQ(board.prepare_session(), 1) << static_cast<int>(c.mode);
+    EXPECT_LE(board.sessionLog().GetLength(), CMeBoardqvWifiOB::kSessionLogMax);
+    EXPECT_TRUE(board.m_pHttp->m_strLog.IsEmpty());
   }
 }
 
@@ -227,6 +238,8 @@ struct StreamCase {
   int64_t packets;
   bool secondBody;  // the shield refuses the first /tcp body: 35-byte records
 };
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 class WifiShieldStream : public ::testing::TestWithParam<StreamCase> {};
 
@@ -260,6 +273,23 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"garbage", {1, 100, 0, 0, 5, true, -1, 6}, 5000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The peer paces its packets on the process clock: 2000 packets at 8 kHz take a quarter second.
+TEST(WifiShieldBoard, PacedStreamKeepsItsRate) {
+  ShieldPeer peer;
+  peer.setRateHz(8000.0);
+  peer.setPacketLimit(2000);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  int last = 0;
+  EXPECT_EQ(readAndCompare(board, numbersUpTo(2000), last), 2000u);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(ms.count(), 240);
+  EXPECT_LT(ms.count(), 20000);
+}
+
 TEST(WifiShieldBoard, PeerCloseEndsTheStreamAndANewSessionWorks) {
   ShieldPeer peer;
   StreamFaults f;
@@ -274,30 +304,42 @@ TEST(WifiShieldBoard, PeerCloseEndsTheStreamAndANewSessionWorks) {
   EXPECT_EQ(readAndCompare(board, numbersUpTo(100000), last), 300u);
   EXPECT_EQ(last, 0);
   EXPECT_EQ(board.streamState(), MeStreamState::closedByPeer);
+  EXPECT_FALSE(board.m_pSockServer->streamMessage().IsEmpty());
   EXPECT_EQ(board.recvData(nullptr, 33), 0);
 
   // Asked before starting over; No keeps the session as it is.
-  testsupport::MessageBoxRecorder boxes(IDNO);
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
   EXPECT_EQ(board.prepare_session(), 0);
   EXPECT_EQ(boxes.last(), CString("Session was prepared, prepare again? \n"));
   EXPECT_TRUE(board.isSessionPrepared());
 
-  board.release_session();
-  EXPECT_FALSE(board.isSessionPrepared());
-  EXPECT_EQ(board.m_pSockServer, nullptr);
-  EXPECT_EQ(board.recvData(&last, 4), -1);
-
+  // Yes starts over on the same server object with a new stream connection.
   f.closeAfter = -1;
   peer.setFaults(f);
   peer.setPacketLimit(500);
+  EXPECT_EQ(board.stop_streamAcq(), 0);
+  CMeSocketServerTcpqv* server = board.m_pSockServer;
+  boxes.answer(IDYES);
   ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  EXPECT_EQ(board.m_pSockServer, server);
   ASSERT_EQ(board.start_streamAcq(), 0);
   EXPECT_EQ(readAndCompare(board, numbersUpTo(500), last), 500u);
-  EXPECT_EQ(peer.connections(), 2);
+  EXPECT_EQ(board.streamState(), MeStreamState::connected);
+
+  board.release_session();
+  EXPECT_FALSE(board.isSessionPrepared());
+  EXPECT_FALSE(board.isStreaming());
+  EXPECT_EQ(board.m_pSockServer, nullptr);
+  EXPECT_EQ(board.recvData(&last, 4), -1);
+
+  peer.setPacketLimit(200);
+  ASSERT_EQ(board.prepare_session(), 1) << board.sessionLog();
+  ASSERT_EQ(board.start_streamAcq(), 0);
+  EXPECT_EQ(readAndCompare(board, numbersUpTo(200), last), 200u);
+  EXPECT_EQ(peer.connections(), 3);
 }
 
-// Once the shield is connected, neither another host nor a second connection from the
-// shield's own address can feed the stream.
 TEST(WifiShieldBoard, SecondPeerOnTheStreamPortIsRefused) {
   ShieldPeer peer;
   peer.setPacketLimit(3000);
@@ -395,4 +437,65 @@ TEST(WifiShieldBoard, ConstructorsSetTheirDefaults) {
   EXPECT_EQ(cyton.m_strShieldIp, cyton.m_strShieldDefaultIp);
   EXPECT_EQ(cyton.m_dSampleRate, 1000.0);
   EXPECT_EQ(cyton.m_nStreamListenPort, 0);
+}
+
+TEST(WifiShieldBoard, AcquisitionTrialComesFromTheLinkedSet) {
+  CMeAcqDataqv data;
+  CMeBoardqvWifiOBqvCytonDaisy board;
+  {
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(board.acgSns2chnl(&data, 1, 500, 0), 0);
+    EXPECT_EQ(boxes.last(), CString("Initialize hardware sensors first!?"));
+  }
+  ASSERT_GT(board.selectChnGeom2Link(boardLinkWifiDaisy), 0);
+  EXPECT_EQ(board.acgSns2chnl(nullptr, 1, 500, 0), 0);
+  board.m_nSampleRateIndex = 3;
+  board.m_dSampleRate = g_wifiBoardSampleRates[3].rateHz;
+  ASSERT_EQ(board.acgSns2chnl(&data, 1, 500, 0), 1);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, 4000.0);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->orgSampleRate, 4000.0);
+  CMeAcqTrialqv* trial = data.getTrialRecord(-1, 1);
+  ASSERT_NE(trial, nullptr);
+  int accel = 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMeAcgChannelqv* ch = trial->getChannel(c);
+    if (!ch || !ch->isAcceleratChnl()) continue;
+    ++accel;
+    EXPECT_EQ(ch->digitalMin, -2000.0);
+    EXPECT_EQ(ch->digitalMax, 1996.1);
+    EXPECT_EQ(ch->rangeText1, CString("mm/s^2"));
+  }
+  EXPECT_EQ(accel, 3);
+}
+
+TEST(WifiShieldBoard, FindRunsDiscoveryThenTheWebProbe) {
+  ShieldPeer peer;
+  DiscoveryPeer ssdp(DiscoveryPeer::Kind::shield);
+  CMeBoardqvWifiOBqvCyton board;
+  pointAt(board, peer.httpPort());
+  board.m_strSsdpGroupIp = "127.0.0.1";
+  board.m_nSsdpPort = ssdp.port();
+  board.m_nSsdpTimeoutMs = 300;
+  EXPECT_EQ(board.find_wifi_shield(), 1);
+  EXPECT_TRUE(board.isFound());
+  ASSERT_NE(board.m_pSockServer, nullptr);
+  EXPECT_EQ(board.m_pSockServer->m_strFoundIp, "127.0.0.1");
+  ASSERT_FALSE(peer.requestLines().empty());
+  EXPECT_EQ(peer.requestLines().front(), "GET / HTTP/1.1");
+}
+
+// Without the default address and with no address given, the address found by discovery is used.
+TEST(WifiShieldBoard, AddressPreparationUsesTheDiscoveredShield) {
+  DiscoveryPeer ssdp(DiscoveryPeer::Kind::shield);
+  CMeBoardqvWifiOBqvCyton board;
+  board.m_bUseDefaultIp = 0;
+  board.m_strShieldIp.clear();
+  board.m_strShieldDefaultIp = "127.0.0.5";
+  board.m_strSsdpGroupIp = "127.0.0.1";
+  board.m_nSsdpPort = ssdp.port();
+  board.m_nSsdpTimeoutMs = 300;
+  char local[80] = {};
+  EXPECT_EQ(board.checkGetLocaIpAdrs(local), 0);
+  EXPECT_EQ(board.m_strShieldIp, "127.0.0.1");
+  EXPECT_STREQ(local, "127.0.0.1");
 }

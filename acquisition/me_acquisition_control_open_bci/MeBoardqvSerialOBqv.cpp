@@ -1,0 +1,93 @@
+// The Cyton and Cyton-with-Daisy readers: packets through the board's one decoder into rows.
+#include "MeBoardqvSerialOBqv.h"
+
+#include "WallClock.h"
+
+#include "acquisition/openbci_board_core/OpenBciProtocol.h"
+
+#include <cstring>
+
+using namespace openbci;
+
+namespace {
+
+// Auxiliary bytes of a packet: the six bytes before its footer.
+constexpr size_t kAuxOffset = 26;
+
+}  // namespace
+
+CMeBoardqvSerialOBqvCyton::CMeBoardqvSerialOBqvCyton() = default;
+
+CMeBoardqvSerialOBqvCyton::CMeBoardqvSerialOBqvCyton(BrainFlowInputParams params)
+    : CMeBoardqvSerialOBqv(kCytonRowWidth, std::move(params), boardLinkSerialCyton) {
+  m_strBoardName = "Cyton";
+}
+
+CMeBoardqvSerialOBqvCyton::~CMeBoardqvSerialOBqvCyton() { release_session(); }
+
+void CMeBoardqvSerialOBqvCyton::read_thread() {
+  PairingState state(false);
+  Sample sample;
+  double row[kCytonRowWidth];
+  readPackets([&](const uint8_t* packet) {
+    if (decodePacket(packet, state, sample) != DecodeResult::sample) return;
+    std::memset(row, 0, sizeof row);
+    row[0] = sample.sampleNumber;
+    for (int c = 0; c < 8; ++c) row[1 + c] = sample.counts[c] * kMicroVoltsPerCountGain24;
+    if (sample.footer == kFooterAccel)
+      for (int a = 0; a < 3; ++a) row[9 + a] = sample.accel[a];
+    row[12] = sample.footer;
+    for (int k = 0; k < 6; ++k) row[13 + k] = packet[kAuxOffset + k];
+    if (sample.footer == kFooterAnalog)
+      for (int a = 0; a < 3; ++a) row[19 + a] = sample.analog[a];
+    m_nLostPackets.store(state.lostPackets, std::memory_order_release);
+    storeRow(wallClockSeconds(), row, kCytonRowWidth);
+  });
+}
+
+CMeBoardqvSerialOBqvCytonDaisy::CMeBoardqvSerialOBqvCytonDaisy()
+    : m_fEegScale(static_cast<float>(4.5 / static_cast<float>(8388607) / 24.0 * 1e6)),
+      m_fAccelScale(static_cast<float>(0.002 / 16.0)) {}
+
+CMeBoardqvSerialOBqvCytonDaisy::CMeBoardqvSerialOBqvCytonDaisy(BrainFlowInputParams params)
+    : CMeBoardqvSerialOBqv(kDaisyRowWidth, std::move(params), boardLinkSerialDaisy),
+      m_fEegScale(static_cast<float>(4.5 / static_cast<float>(8388607) / 24.0 * 1e6)),
+      m_fAccelScale(static_cast<float>(0.002 / 16.0)) {
+  m_strBoardName = "CytonDaisy";
+}
+
+CMeBoardqvSerialOBqvCytonDaisy::~CMeBoardqvSerialOBqvCytonDaisy() { release_session(); }
+
+void CMeBoardqvSerialOBqvCytonDaisy::read_thread() {
+  PairingState state(true);
+  Sample sample;
+  uint8_t evenAux[6] = {};
+  double row[kDaisyRowWidth];
+  const double scale = m_fEegScale;
+  readPackets([&](const uint8_t* packet) {
+    const DecodeResult r = decodePacket(packet, state, sample);
+    m_nLostPackets.store(state.lostPackets, std::memory_order_release);
+    if (r == DecodeResult::pending) {
+      // The Daisy half waits for its partner; keep its auxiliary bytes for the mean.
+      std::memcpy(evenAux, packet + kAuxOffset, sizeof evenAux);
+      return;
+    }
+    if (r != DecodeResult::sample) return;
+    std::memset(row, 0, sizeof row);
+    row[0] = sample.sampleNumber;
+    for (int c = 0; c < 16; ++c) row[1 + c] = sample.counts[c] * scale;
+    if (sample.footer == kFooterAccel)
+      for (int a = 0; a < 3; ++a) row[17 + a] = sample.accel[a];
+    row[20] = sample.footer;
+    for (int k = 0; k < 6; ++k) row[21 + k] = (evenAux[k] + packet[kAuxOffset + k]) / 2.0;
+    if (sample.footer == kFooterAnalog)
+      for (int a = 0; a < 3; ++a) row[27 + a] = sample.analog[a];
+    storeRow(wallClockSeconds(), row, kDaisyRowWidth);
+  });
+}
+
+CMeBoardqvSerialOBqvGanglion::CMeBoardqvSerialOBqvGanglion() { m_strBoardName = "Ganglion"; }
+
+CMeBoardqvSerialOBqvGanglion::~CMeBoardqvSerialOBqvGanglion() { release_session(); }
+
+int CMeBoardqvSerialOBqvGanglion::start_stream(int, char*) { return boardNotSupported; }
