@@ -302,8 +302,7 @@ TEST_F(ElectrodeDialog, ChannelButtonsSendExactBoardCommands) {
   wifidlgtest::pointAt(*m_rig->board(), peer.httpPort());
   m_dlg->m_bRecordResponses = 0;
   clickButton(*m_dlg, D::kIdQuerySettings);
-  if (peer.commands().empty()) GTEST_SKIP() << "the controller's board commands are not built on this branch";
-  EXPECT_EQ(peer.commands(), std::vector<std::string>{"?"});
+  ASSERT_EQ(peer.commands(), std::vector<std::string>{"?"});
 
   struct Case {
     const char* what;
