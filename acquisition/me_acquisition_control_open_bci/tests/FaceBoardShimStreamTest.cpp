@@ -120,7 +120,9 @@ class ShieldDriver : public ::testing::Test {
         ASSERT_EQ(t->channels[c]->dataWave[j], want[j][size_t(c)]) << "channel " << c << " sample " << j;
     for (int c = eeg + 6; c < t->getTotalChannel(); ++c)
       for (size_t j = 0; j < want.size(); ++j)
-        if (!t->channels[c]->isTriggerChannel()) ASSERT_EQ(t->channels[c]->dataWave[j], 0.0) << c << " " << j;
+        if (!t->channels[c]->isTriggerChannel()) {
+          ASSERT_EQ(t->channels[c]->dataWave[j], 0.0) << c << " " << j;
+        }
   }
 
   std::unique_ptr<CWinApp> m_app;

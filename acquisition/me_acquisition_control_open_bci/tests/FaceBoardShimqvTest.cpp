@@ -277,7 +277,9 @@ TEST_F(ShieldDriverQv, FindAndConnectDetectsThenPreparesTheSession) {
     EXPECT_EQ(boxes.last(), CString(c.box));
     EXPECT_EQ(d.m_nLinkState.load(), c.result ? 2 : 1);
     EXPECT_EQ(d.is_prepared(), c.result == 1);
-    if (c.result) EXPECT_STREQ(d.m_pConfigUser->m_szDeviceId, "127.0.0.1");
+    if (c.result) {
+      EXPECT_STREQ(d.m_pConfigUser->m_szDeviceId, "127.0.0.1");
+    }
     d.release_session();
     m_driver.reset();
   }

@@ -37,13 +37,15 @@ TEST(MeSerial, ExchangesBytesWithTheBoardSide) {
   EXPECT_EQ(port.send_to_serial_port("v", 1), 1);
   EXPECT_EQ(peer.receive(1), "v");
 
-  const std::string packet = std::string("\xA0\x01", 2) + std::string(30, '\x7F') + "\xC0";
+  std::string packet("\xA0\x01", 2);
+  packet.append(30, '\x7F');
+  packet.push_back('\xC0');
   ASSERT_TRUE(peer.send(packet));
   std::string got;
   char buf[64];
   for (int i = 0; i < 10 && got.size() < packet.size(); ++i) {
     const int n = port.read_from_serial_port(buf, int(packet.size() - got.size()));
-    got.append(buf, size_t(n));
+    if (n > 0) got.append(buf, size_t(n));
   }
   EXPECT_EQ(got, packet);
 
