@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,11 @@ TEST_F(QuSpinPeerStream, RecordsAtTheRateOnVirtualTime) {
   ASSERT_TRUE(peer.waitReceived(2));
   ASSERT_TRUE(peer.streaming());
   afx::clock().sleepForMs(1000);
+  // The records of that second reach the port's queue in real time; a read that had to poll
+  // would move the virtual time on and let the peer send more.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (port->getNumBytes4read() < 2000 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::string text;
   while (text.size() < 2000) {
     const CStringA got = port->readSynWaitAll2StrA(10, 100);
