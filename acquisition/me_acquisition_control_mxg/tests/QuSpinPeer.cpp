@@ -201,7 +201,12 @@ void QuSpinTree::SetUp() {
   FtTree::SetUp();
   m_clock.settle = [this] {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    for (const auto& s : m_sensors)
+    std::vector<QuSpinPeer*> sensors;
+    {
+      std::lock_guard<std::mutex> lock(m_sensorsMutex);
+      for (const auto& s : m_sensors) sensors.push_back(s.get());
+    }
+    for (QuSpinPeer* s : sensors)
       while (!s->idle() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(200));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
@@ -221,6 +226,7 @@ QuSpinPeer& QuSpinTree::addSensor(const std::string& serial) {
   d.productId = 0x6015;
   d.product = "QZFM-" + serial;
   const int index = addConverter(d);
+  std::lock_guard<std::mutex> lock(m_sensorsMutex);
   m_sensors.push_back(std::make_unique<QuSpinPeer>(master(index)));
   return *m_sensors.back();
 }

@@ -123,6 +123,8 @@ class QuSpinTree : public FtTree {
   // for peerRead, so that a test can check that nothing was written to it.
   int addOther(const std::string& serial, const std::string& product = "FT231X USB UART");
 
+  // Sensors may be added while a driver thread sleeps on the clock, whose settle step walks them.
+  std::mutex m_sensorsMutex;
   std::vector<std::unique_ptr<QuSpinPeer>> m_sensors;
   int m_next = 0;
   // In use from SetUp to TearDown.
