@@ -12,6 +12,9 @@
 
 struct CDialogWorker::State {
   std::atomic<bool> done{true};
+  // Set once the done message is in the target's queue: wait() returns only then, so events run
+  // after it see the message.
+  std::atomic<bool> posted{true};
   std::function<void()> work;
   HWND target = nullptr;
   UINT message = 0;
@@ -35,6 +38,7 @@ static UINT runWorker(LPVOID param) {
   const UINT message = s->message;
   s->done.store(true);
   ::PostMessage(target, message, 0, 0);
+  s->posted.store(true);
   return 0;
 }
 
@@ -47,10 +51,12 @@ bool CDialogWorker::start(HWND target, UINT doneMessage, std::function<void()> w
   m_state->target = target;
   m_state->message = doneMessage;
   m_state->done.store(false);
+  m_state->posted.store(false);
   auto* job = new (std::nothrow) Job{m_state};
   if (!job || !AfxBeginThread(runWorker, job)) {
     delete job;
     m_state->done.store(true);
+    m_state->posted.store(true);
     return false;
   }
   return true;
@@ -59,7 +65,7 @@ bool CDialogWorker::start(HWND target, UINT doneMessage, std::function<void()> w
 bool CDialogWorker::busy() const { return m_state && !m_state->done.load(); }
 
 void CDialogWorker::wait() {
-  while (busy()) {
+  while (m_state && !m_state->posted.load()) {
     if (afxui::isUiThread()) afxui::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

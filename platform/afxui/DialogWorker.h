@@ -21,7 +21,7 @@ class CDialogWorker {
   bool start(HWND target, UINT doneMessage, std::function<void()> work);
   // True from start until the work has returned.
   bool busy() const;
-  // Waits until the work has returned, running the user-interface events meanwhile (a message box
+  // Waits until the work has returned and its done message is posted, running the user-interface events meanwhile (a message box
   // that the work shows through the user-interface thread needs them).
   void wait();
 

@@ -4,6 +4,8 @@
 #include "afxui/Thread.h"
 
 #include "afxui/Dialog.h"
+#include "afxui/DialogWorker.h"
+#include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +166,19 @@ TEST(AfxBeginThread, DataHandedOverBySendAndPostIsOrderedWithTheHandler) {
   EXPECT_EQ(share.seenAfterSend, 8);
   EXPECT_EQ(share.sent, (std::vector<int>{7, 8}));
   EXPECT_EQ(share.posted, (std::vector<int>{5, 6}));
+}
+
+// A dialog worker's wait() returns only once the done message is queued: one round of events
+// after it runs the handler, every time (the worker marks the work done just before it posts).
+TEST(DialogWorker, TheDoneMessageIsQueuedWhenWaitReturns) {
+  CThreadTargetDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_THREAD_TARGET));
+  CDialogWorker worker;
+  for (size_t round = 1; round <= 200; ++round) {
+    ASSERT_TRUE(worker.start(dlg.m_hWnd, WM_THREAD_DONE, [] {}));
+    worker.wait();
+    EXPECT_FALSE(worker.busy());
+    afxui::processEvents();
+    ASSERT_EQ(dlg.received.size(), round);
+  }
 }
