@@ -3,6 +3,8 @@
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
 #include "acquisition/common_hardware_measure/DlgHdwrChnlGeomManager.h"
+#include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 
 #include <new>
 
@@ -293,3 +295,15 @@ int CHardWareInfoqv::setDigitizer(void* digitizer) {
 }
 
 void* CHardWareInfoqv::getDigitizer() { return g_pDigitizer; }
+
+int CHardWareInfo::initAccelRange4Trl(CMeAcqTrialqv* trial) {
+  if (!trial) return 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMeAcgChannelqv* channel = trial->getChannel(c);
+    if (!channel || channel->isEEGChannel() || !channel->isAcceleratChnl()) continue;
+    channel->digitalMin = -2000.0;
+    channel->digitalMax = 1996.1;
+    channel->rangeText1 = CString("mm/s^2");
+  }
+  return 1;
+}

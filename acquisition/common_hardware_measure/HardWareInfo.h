@@ -16,6 +16,7 @@ class CArchive;
 class CDialog;
 class CWnd;
 class CDlgHdwrChnlGeomManager;
+class CMeAcqTrialqv;
 
 typedef CDadodavozArray<CAcqChnlGeomqv*> ACQ_CHNL_GEOM_LIST;
 
@@ -42,6 +43,11 @@ class CHardWareInfo {
   // Selects the geometry set of the link type (-1: the current one), sets names, ranges and
   // current index; returns the number of geometries of the selected set.
   virtual int selectChnGeom2Link(DEVICE_LINK_TYPE linkType) = 0;
+
+  // The accelerometer channels of a trial (not the EEG ones) get the boards' range, -2000 to
+  // 1996.1 mm/s^2; the trial initialisers of every driver with accelerometers use it. 0 without
+  // a trial.
+  static int initAccelRange4Trl(CMeAcqTrialqv* trial);
 
   int removePointer2ChnlGeom();
   int checkDeviceType(DEVICE_LINK_TYPE t) const;

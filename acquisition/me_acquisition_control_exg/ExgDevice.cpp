@@ -220,17 +220,7 @@ void CExgDeviceBci::Configure(CHdwrConfigqv* config) {
 
 bool CExgDeviceBci::ShowNeuroChannels() const { return GetNumSensors() > 1; }
 
-int CExgDeviceBci::initAccelChnl4Trl(CMeAcqTrialqv* trial) {
-  if (!trial) return 0;
-  for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    CMeAcgChannelqv* channel = trial->getChannel(c);
-    if (!channel || channel->isEEGChannel() || !channel->isAcceleratChnl()) continue;
-    channel->digitalMin = -2000.0;
-    channel->digitalMax = 1996.1;
-    channel->rangeText1 = CString("mm/s^2");
-  }
-  return 1;
-}
+int CExgDeviceBci::initAccelChnl4Trl(CMeAcqTrialqv* trial) { return CHardWareInfo::initAccelRange4Trl(trial); }
 
 int CExgDeviceBci::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record) {
   if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {

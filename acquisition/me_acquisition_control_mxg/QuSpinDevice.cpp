@@ -87,18 +87,7 @@ int CQuSpinDevice::cleanQuspinGeom() {
   return 1;
 }
 
-int CQuSpinDevice::initAccelChnl4Trl(CMeAcqTrialqv* trial) {
-  if (!trial) return 0;
-  CMeAcgChannelqv** channels = trial->getAllChannelPt();
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    CMeAcgChannelqv* ch = channels[i];
-    if (!ch || ch->isEEGChannel() || !ch->isAcceleratChnl()) continue;
-    ch->digitalMin = -2000.0;
-    ch->digitalMax = 1996.1;
-    ch->rangeText1 = CString("mm/s^2");
-  }
-  return 1;
-}
+int CQuSpinDevice::initAccelChnl4Trl(CMeAcqTrialqv* trial) { return CHardWareInfo::initAccelRange4Trl(trial); }
 
 int CQuSpinDevice::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record) {
   if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {

@@ -248,17 +248,7 @@ double CMeDeviceNI9205::setLinkSns(int mode) {
   return m_dScale;
 }
 
-int CMeDeviceNI9205::initAccelChnl4Trl(CMeAcqTrialqv* trial) {
-  if (!trial) return 0;
-  for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    CMeAcgChannelqv* ch = trial->getChannel(c);
-    if (!ch || ch->isEEGChannel() || !ch->isAcceleratChnl()) continue;
-    ch->digitalMin = -2000.0;
-    ch->digitalMax = 1996.1;
-    ch->rangeText1 = "mm/s^2";
-  }
-  return 1;
-}
+int CMeDeviceNI9205::initAccelChnl4Trl(CMeAcqTrialqv* trial) { return CHardWareInfo::initAccelRange4Trl(trial); }
 
 int CMeDeviceNI9205::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record) {
   if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {

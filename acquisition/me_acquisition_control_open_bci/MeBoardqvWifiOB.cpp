@@ -360,13 +360,14 @@ int CMeBoardqvWifiOBqv::isPrepared() {
 int CMeBoardqvWifiOBqv::recvData(void* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   if (!m_pSockServer || m_pSockServer->m_sockClient.load() == INVALID_SOCKET) return -1;
-  if (size < openbci::kPacketSize) return -1;
+  constexpr int kPacket = static_cast<int>(openbci::kPacketSize);
+  if (size < kPacket) return -1;
   // The server is asked one packet at a time, so that packets it holds are handed out before
   // the end of the stream is reported; a call that completed none reads on.
   auto* out = static_cast<uint8_t*>(buffer);
   int got = 0;
   for (;;) {
-    const int n = m_pSockServer->recv_old(out, openbci::kPacketSize);
+    const int n = m_pSockServer->recv_old(out, kPacket);
     if (n > 0) {
       got = n;
       break;
@@ -374,9 +375,8 @@ int CMeBoardqvWifiOBqv::recvData(void* buffer, int size) {
     if (n < 0) return m_pSockServer->streamState() == MeStreamState::closedByPeer ? 0 : -1;
   }
   // Then whatever whole packets are already held, without another wait.
-  while (got + openbci::kPacketSize <= size &&
-         m_pSockServer->m_queue.size() >= static_cast<size_t>(openbci::kPacketSize)) {
-    const int n = m_pSockServer->recv_old(out + got, openbci::kPacketSize);
+  while (got + kPacket <= size && m_pSockServer->m_queue.size() >= openbci::kPacketSize) {
+    const int n = m_pSockServer->recv_old(out + got, kPacket);
     if (n <= 0) break;
     got += n;
   }
@@ -389,17 +389,7 @@ MeStreamState CMeBoardqvWifiOBqv::streamState() const {
   return m_pSockServer ? m_pSockServer->streamState() : MeStreamState::idle;
 }
 
-int CMeBoardqvWifiOBqv::initAccelChnl4Trl(CMeAcqTrialqv* trial) {
-  if (!trial) return 0;
-  for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    CMeAcgChannelqv* channel = trial->getChannel(c);
-    if (!channel || channel->isEEGChannel() || !channel->isAcceleratChnl()) continue;
-    channel->digitalMin = -2000.0;
-    channel->digitalMax = 1996.1;
-    channel->rangeText1 = CString("mm/s^2");
-  }
-  return 1;
-}
+int CMeBoardqvWifiOBqv::initAccelChnl4Trl(CMeAcqTrialqv* trial) { return CHardWareInfo::initAccelRange4Trl(trial); }
 
 int CMeBoardqvWifiOBqv::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record) {
   if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {

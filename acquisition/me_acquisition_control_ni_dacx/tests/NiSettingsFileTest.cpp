@@ -142,7 +142,9 @@ TEST(NiSettingsFile, EveryTruncationLeavesTheRecordAsItWas) {
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(Snapshot::of(*device) == before);
     // A file that ends before the presence flag or inside the device archive is reported.
-    if (n > 0) EXPECT_FALSE(textsOf(box).empty());
+    if (n > 0) {
+      EXPECT_FALSE(textsOf(box).empty());
+    }
   }
   delete device;
 }

@@ -233,7 +233,9 @@ TEST_F(FaceBoardShimCommands, ChannelSwitchesByIndexAndBoard) {
     EXPECT_EQ(m_facade.turnOnOffChnl(c.channel, c.on, 1), sent ? CStringA("OK") : CStringA());
     EXPECT_EQ(takeSent(), c.sent);
     EXPECT_EQ(boxes.count(), c.warned ? 1u : 0u);
-    if (c.warned) EXPECT_EQ(boxes.last(), CString("Only Cyton-Daisy device has more than 8 channels!?"));
+    if (c.warned) {
+      EXPECT_EQ(boxes.last(), CString("Only Cyton-Daisy device has more than 8 channels!?"));
+    }
   }
   useCyton();
   EXPECT_EQ(m_facade.turnOnOffChnl(2, 1, 0), CStringA());
