@@ -1,4 +1,5 @@
 #include "acquisition/me_acquisition_control_open_bci/MeMultiCast.h"
+#include "acquisition/me_acquisition_control_open_bci/tests/PrivateNetwork.h"
 
 #include "afx/Clock.h"
 
@@ -23,80 +24,8 @@ namespace {
 
 const char* kGroup = "239.255.43.21";
 
-// True when this process sees no interface but lo: what it sends cannot leave the computer.
-bool onlyLoopback() {
-  struct if_nameindex* names = if_nameindex();
-  if (names == nullptr) return false;
-  bool only = true;
-  for (struct if_nameindex* n = names; n->if_index != 0; ++n)
-    if (std::strcmp(n->if_name, "lo") != 0) only = false;
-  if_freenameindex(names);
-  return only;
-}
-
-// Brings lo up with MULTICAST and routes the multicast range to it; "" or what failed.
-std::string prepareLoopback() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  ifreq ifr{};
-  std::strcpy(ifr.ifr_name, "lo");
-  if (::ioctl(s, SIOCGIFFLAGS, &ifr) != 0) return "SIOCGIFFLAGS: " + std::string(std::strerror(errno));
-  ifr.ifr_flags |= IFF_UP | IFF_MULTICAST;
-  if (::ioctl(s, SIOCSIFFLAGS, &ifr) != 0) return "SIOCSIFFLAGS: " + std::string(std::strerror(errno));
-  rtentry route{};
-  auto* dst = reinterpret_cast<sockaddr_in*>(&route.rt_dst);
-  auto* mask = reinterpret_cast<sockaddr_in*>(&route.rt_genmask);
-  dst->sin_family = mask->sin_family = AF_INET;
-  dst->sin_addr.s_addr = htonl(0xE0000000u);
-  mask->sin_addr.s_addr = htonl(0xF0000000u);
-  route.rt_flags = RTF_UP;
-  char dev[] = "lo";
-  route.rt_dev = dev;
-  if (::ioctl(s, SIOCADDRT, &route) != 0) return "SIOCADDRT: " + std::string(std::strerror(errno));
-  ::close(s);
-  return "";
-}
-
-// Runs `body` in a forked child inside a network namespace of its own (lo only, prepared for
-// multicast). Returns "" when the body passed, "skip: <reason>" when no namespace could be
-// made, else the failure the body or the child reported.
-std::string inPrivateNetwork(const std::function<std::string()>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid < 0) return "fork failed";
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string result;
-    if (::unshare(CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
-      result = "skip: no network namespace (" + std::string(std::strerror(errno)) + ")";
-    else if (!onlyLoopback())
-      result = "refused: the namespace has other interfaces than lo";
-    else if (std::string e = prepareLoopback(); !e.empty())
-      result = "skip: lo cannot carry multicast in the namespace (" + e + ")";
-    else
-      result = body();
-    (void)!::write(fds[1], result.data(), result.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string result;
-  char buf[256];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) result.append(buf, size_t(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) return "the child ended abnormally";
-  return result;
-}
-
 #define CHILD_CHECK(cond) \
   if (!(cond)) return std::string("line ") + std::to_string(__LINE__) + ": " #cond
-
-void expectInPrivateNetwork(const std::function<std::string()>& body) {
-  const std::string result = inPrivateNetwork(body);
-  if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result.substr(6);
-  EXPECT_EQ(result, "");
-}
 
 }  // namespace
 
@@ -131,7 +60,7 @@ TEST(MeMultiCast, GroupTextAndSettingsWithoutTraffic) {
 }
 
 TEST(MeMultiCast, TwoReceiversGetEveryRowWithItsExactLength) {
-  expectInPrivateNetwork([]() -> std::string {
+  privnet::expectInPrivateNetwork([]() -> std::string {
     CMeMultiCastClient a(kGroup, 14651), b(kGroup, 14651);
     CHILD_CHECK(a.init() == 0);
     CHILD_CHECK(b.init() == 0);
@@ -162,7 +91,7 @@ TEST(MeMultiCast, TwoReceiversGetEveryRowWithItsExactLength) {
 }
 
 TEST(MeMultiCast, JoiningAUnicastAddressFailsAfterBinding) {
-  expectInPrivateNetwork([]() -> std::string {
+  privnet::expectInPrivateNetwork([]() -> std::string {
     CMeMultiCastClient c("127.0.0.1", 14652);
     CHILD_CHECK(c.init() == 5);
     sockaddr_in bound{};
@@ -175,7 +104,7 @@ TEST(MeMultiCast, JoiningAUnicastAddressFailsAfterBinding) {
 
 // The receive time-out runs on the clock in use: exactly 5000 ms of virtual time.
 TEST(MeMultiCast, ReceiveWithoutSenderEndsAfterFiveSeconds) {
-  expectInPrivateNetwork([]() -> std::string {
+  privnet::expectInPrivateNetwork([]() -> std::string {
     CMeMultiCastClient c(kGroup, 14653);
     CHILD_CHECK(c.init() == 0);
     afx::VirtualClock clock;
