@@ -2,10 +2,13 @@
 // archive against the golden bytes of scripts/make_usb_trig_fixtures.py.
 #include "acquisition/ports/usb_port_trig/UsbPortTrigFace.h"
 
+#include "acquisition/ports/usb_port_trig/DlgUsbViewer.h"
 #include "acquisition/ports/usb_port_trig/MeUsbPort.h"
+#include "acquisition/ports/usb_port_trig/UsbView.h"
 #include "acquisition/ports/usb_port_trig/WinUsbDevice.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
 #include "usb/testing/FakeUsbTransport.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +189,32 @@ TEST(UsbPortTrigFace, RefusedAndCutArchivesLeaveTheMembers) {
     EXPECT_EQ(f.getUsbPortPath(), CString("kept")) << n;
   }
   EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+TEST(UsbPortTrigFace, SetupRunsTheViewerOverTheFacadesMembers) {
+  Boxes boxes;
+  for (int button : {IDOK, IDCANCEL}) {
+    Face f;
+    bool sawViewer = false;
+    auto previous = afxui::setModalDriver([&](CDialog& d) {
+      auto* v = dynamic_cast<CDlgUsbViewer*>(&d);
+      ASSERT_NE(v, nullptr);
+      sawViewer = true;
+      EXPECT_EQ(v->m_pUsbView, f.m_pUsbView);
+      EXPECT_EQ(v->m_pWinUsbDevice, f.m_pWinUsbDevice);
+      EXPECT_EQ(v->m_pPortList, f.m_pPortList);
+      EXPECT_EQ(f.m_pWinUsbDevice->m_pPortList, f.m_pPortList);
+      EXPECT_EQ(f.m_pUsbView->m_context.m_pPortList, f.m_pPortList);
+      EXPECT_EQ(f.m_pUsbView->m_context.m_pTree, &v->m_treeUsb);
+      EXPECT_EQ(f.m_pUsbView->m_context.m_pTextCtrl, &v->m_editText);
+      d.EndDialog(button);
+    });
+    EXPECT_EQ(f.setupUsbPortTrig(), button == IDOK ? 1 : 0);
+    afxui::setModalDriver(previous);
+    EXPECT_TRUE(sawViewer);
+    // The dialog's controls are gone: the view no longer points at them.
+    ASSERT_NE(f.m_pUsbView, nullptr);
+    EXPECT_EQ(f.m_pUsbView->m_context.m_pTree, nullptr);
+    EXPECT_EQ(f.m_pUsbView->m_context.m_pTextCtrl, nullptr);
+  }
 }
