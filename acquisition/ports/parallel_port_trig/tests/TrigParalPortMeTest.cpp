@@ -2,6 +2,7 @@
 // pulses and value writes, stalled devices ending at the deadline, trains on the real clock, and
 // the "PARAL_PORT_ME" archive.
 #include "acquisition/ports/parallel_port_trig/TrigParalPortMe.h"
+#include "testsupport/TrainSchedule.h"
 
 #include "ParallelTrigTestUtil.h"
 #include "parport/DeviceFile.h"
@@ -124,11 +125,7 @@ TEST(TrigParalPortMe, ClampedSweepOf500At5msOnTheRealClock) {
   ASSERT_EQ(t.starts.size(), 500u);
   ASSERT_EQ(rig.lpt1().writes(Register::Data).size(), 1500u);
   for (size_t k = 0; k < 500; ++k) ASSERT_EQ(t.values[k], std::min<int>(1 + k, 254)) << k;
-  const double mean = double(t.starts.back() - t.starts.front()) / 499.0;
-  EXPECT_NEAR(mean, 5000.0, 5.0);
-  uint64_t minGap = UINT64_MAX;
-  for (size_t k = 1; k < 500; ++k) minGap = std::min(minGap, t.starts[k] - t.starts[k - 1]);
-  EXPECT_GE(minGap, 4900u);
+  testsupport::expectTrainOnSchedule(t.starts, 5000);
 }
 
 TEST(TrigParalPortMeArchive, GoldenBytesEveryVersionAndRefusals) {

@@ -2,6 +2,7 @@
 // pulses with their hold, register reads with the inversions, trains on the real clock, and the
 // "PARAL_PORT_WINIO" archive.
 #include "acquisition/ports/parallel_port_trig/TrigParalPortWinIO.h"
+#include "testsupport/TrainSchedule.h"
 
 #include "ParallelTrigTestUtil.h"
 
@@ -126,11 +127,7 @@ TEST(TrigParalPortWinIO, TrainOf500At5msOnTheRealClock) {
   ASSERT_EQ(t.starts.size(), 500u);
   ASSERT_EQ(rig.lpt1().writes(Register::Data).size(), 1500u);
   for (size_t k = 0; k < 500; ++k) ASSERT_EQ(t.values[k], static_cast<uint8_t>((1 + k) & 0xFF)) << k;
-  const double mean = double(t.starts.back() - t.starts.front()) / 499.0;
-  EXPECT_NEAR(mean, 5000.0, 5.0);
-  uint64_t minGap = UINT64_MAX;
-  for (size_t k = 1; k < 500; ++k) minGap = std::min(minGap, t.starts[k] - t.starts[k - 1]);
-  EXPECT_GE(minGap, 4900u);
+  testsupport::expectTrainOnSchedule(t.starts, 5000);
 }
 
 TEST(TrigParalPortWinIOArchive, GoldenBytesEveryVersionRefusalsAndTruncations) {

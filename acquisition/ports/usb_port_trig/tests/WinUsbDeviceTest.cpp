@@ -9,6 +9,8 @@
 #include "afx/ProfileSettings.h"
 #include "usb/testing/FakeUsbTransport.h"
 
+#include "testsupport/TrainSchedule.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -317,14 +319,12 @@ TEST(WinUsbDevice, TrainOf500At5MsKeepsItsPeriod) {
   r.dev.testTrigger(value, 500, true, 1, 5, nullptr);
   auto log = r.bus.transfers();
   ASSERT_EQ(log.size(), 500u);
-  uint64_t minGap = UINT64_MAX;
+  std::vector<uint64_t> times;
   for (size_t k = 0; k < log.size(); ++k) {
     ASSERT_EQ(log[k].bytes, le(int(k) + 1)) << k;
-    if (k) minGap = std::min(minGap, log[k].timeUs - log[k - 1].timeUs);
+    times.push_back(log[k].timeUs);
   }
-  const double meanUs = double(log.back().timeUs - log.front().timeUs) / 499.0;
-  EXPECT_NEAR(meanUs, 5000.0, 5.0);
-  EXPECT_GE(minGap, 4900u);
+  testsupport::expectTrainOnSchedule(times, 5000);
 }
 
 TEST(WinUsbDevice, ArchiveMatchesGoldenBytesAndLoadsWithoutHandles) {
