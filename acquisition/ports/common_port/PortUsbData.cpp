@@ -1,0 +1,2 @@
+// Implementation follows.
+#include "acquisition/ports/common_port/PortUsbData.h"
