@@ -189,6 +189,11 @@ class CDlgParallelPortTrigSetup : public CDialog {
   CUsbParallelPrintqv* printer() const;
   void testSweepStep();
   void statusTick();
+  // UpdateData(FALSE) without the address edits' change handlers answering it.
+  void show();
+
+  bool m_initialised = false;
+  bool m_syncingAddress = false;
 
   uint64_t m_testStartUs = 0;  // the sweep's schedule: trial k goes out at start + (k + 1) * interval
 };
