@@ -38,6 +38,9 @@ class CPortUsbData09File : public CPortUsbData {
   static constexpr int kVersion = 20141116;
   // 1 on success, 0 on a refused load (fields unchanged).
   int serialize(CArchive& ar);
+
+ private:
+  int load(CArchive& ar);
 };
 
 class CPortUsbDataqv : public CPortUsbData09File {

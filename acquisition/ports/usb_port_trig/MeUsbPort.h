@@ -38,6 +38,9 @@ class CMeUsbPort {
   CString m_portPath;
   GUID m_portGuid{};
   std::unique_ptr<CString> m_pPathOverride;
+
+ private:
+  int loadFields(CArchive& ar);
 };
 
 // The GUID as "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x".
