@@ -181,8 +181,9 @@ class CResponsePackage4UsbPort : public CResponsePackage4SerialPort {
 };
 
 // The sound monitor on the sample ring; the capture thread fills the ring and moves the write
-// and read indices. Indices outside the ring are treated as the ring's end, so no check ever
-// reads or writes past the allocation.
+// and read indices. The checks take an index outside 0 ... ring size - 1 as 0 (the ring's end is
+// its start) and touch only the allocated ring, so no index from a file or a thread can make
+// them read or write past it.
 class CResponsePackage6Sound : public CResponsePackage4UsbPort {
  public:
   static constexpr short kMaxSndThreshold = 126;
@@ -264,7 +265,7 @@ class CResponsePackage9File : public CResponsePackage8SelectResults {
 
  private:
   void exchangeWaveFormat(CArchive& ar);
-  bool soundFieldsValid() const;
+  bool soundFieldsValid(bool withIndices) const;
 };
 
 class CResponsePackageqv : public CResponsePackage9File {

@@ -1,0 +1,1 @@
+#include "acquisition/ports/trigger_response/TriggerResponseFace.h"
