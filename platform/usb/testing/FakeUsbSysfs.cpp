@@ -145,6 +145,8 @@ std::string FakeUsbSysfs::addDevice(const FakeUsbDevice& d) {
   writeText(folder / "bConfigurationValue", d.configurationValue > 0 ? std::to_string(d.configurationValue) : "");
   writeText(folder / "bmAttributes", hex2(d.bmAttributes));
   linkDriver(fs::path(m_root) / "sys", folder, "usb", "usb");
+  fs::create_directories(folder / "power");
+  writeText(folder / "power/runtime_status", "active");
   if (d.configurationValue > 0) {
     const std::string intfName = name + ":" + std::to_string(d.configurationValue) + ".0";
     const fs::path intf = folder / intfName;
