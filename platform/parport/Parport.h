@@ -111,6 +111,8 @@ void setOpener(Opener opener);
 std::unique_ptr<Port> openPort(int lpt, std::string* error = nullptr);
 std::unique_ptr<Port> openPortAt(uint16_t baseAddress, std::string* error = nullptr);
 std::unique_ptr<Port> openPortInfo(const PortInfo& info, std::string* error = nullptr);
+// Opens without claiming (no register is touched): whether the device can be opened at all.
+std::unique_ptr<Port> openPortUnclaimed(const PortInfo& info, std::string* error = nullptr);
 
 // Raw inb/outb through ioperm. Refused unless the opt-in is on and the process runs as root,
 // and only for addresses inside a detected port's register blocks (base..base+7,

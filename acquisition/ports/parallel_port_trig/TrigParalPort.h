@@ -61,8 +61,8 @@ class CTrigParalPort {
   static constexpr UINT kDebugMessage = 0x8000 + 9;  // WM_APP + 9
 
   CTrigParalPort();
-  // Not virtual, as in the chain's contract: owners delete a driver through its complete type.
-  ~CTrigParalPort();
+  // Virtual, so that an owner holding a driver through its base deletes it whole.
+  virtual ~CTrigParalPort();
   CTrigParalPort(const CTrigParalPort&) = delete;
   CTrigParalPort& operator=(const CTrigParalPort&) = delete;
 
@@ -83,9 +83,6 @@ class CTrigParalPort {
   int getPortCount() const { return static_cast<int>(m_portSets.size()); }
   // Record `id` of the table (null when out of range or a missing slot).
   const CParallelPortSettingsqv* getPortSet(int id) const;
-  // Replaces the table with the ports the kernel reports (LPTn = parport n-1, path "\\.\LPTn"),
-  // reading only; the current port becomes the first. Returns the count (0 leaves the table).
-  int fillPortsFromSystem();
   WORD setTrigSize(WORD n);
   int checkTrigRange(int& v, int force);
   int setTrigValue2PinMode(int m);
@@ -157,10 +154,11 @@ class CTrigParalPort01Settings : public CTrigParalPort {
   // One line per LPT1..LPT8: whether its detected device can be opened and claimed.
   CString probeLptPorts();
 
-  // Pulse through `write` (one data-byte write, 1/0): 0 when reset, v, hold for holdUs from the
-  // write of v (absolute deadline on afx::clock()), 0 when reset. m_bTrigSent follows each
-  // write; returns the last write's result (0 at the first failing write, which ends it).
-  int writePulse(DWORD v, bool reset, uint64_t holdUs, const std::function<int(DWORD)>& write);
+  // Pulse through `write` (one data-byte write, 1/0): 0 when leadZero, v, then with trailZero
+  // a hold of holdUs from the write of v (absolute deadline on afx::clock()) and 0. m_bTrigSent
+  // follows each write; returns the last write's result (0 at the first failing write, which
+  // ends the pulse).
+  int writePulse(DWORD v, bool leadZero, bool trailZero, uint64_t holdUs, const std::function<int(DWORD)>& write);
   // Hold time of a pulse from the pulse settings: m_nTpdTime ms in mode "Wait", else 0.
   uint64_t pulseHoldUs() const;
   // Trigger train on the absolute schedule t0 + k*ms: v < 0 becomes 0, count at least 1; with
