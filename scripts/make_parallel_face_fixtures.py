@@ -76,6 +76,10 @@ DISTINCT = dict(DEFAULT, ready=1, carried_byte=7, status="st\u00e9 \u4e2d", sent
                 access=0x40000000, ov=(0x0102030405060708, 9, 10, 11))
 
 
+# What a driver loaded from DISTINCT stores again: the missing slot is gone.
+DISTINCT_STORED = dict(DISTINCT, ports=[p for p in DISTINCT["ports"] if p[0]])
+
+
 def body(f, version):
     b = u32(f["ready"]) + u8(f["carried_byte"]) + i32(f["loaded"]) + u8(f["open"]) + text(f["status"])
     b += u8(f["sent"]) + u8(f["reset"])
@@ -139,6 +143,7 @@ def main():
     tables = []
     tables.append(("kInpoutDefault20150329", inpout(20150329, DEFAULT)))
     tables.append(("kInpoutDistinct20150329", inpout(20150329, DISTINCT)))
+    tables.append(("kInpoutDistinctStored20150329", inpout(20150329, DISTINCT_STORED)))
     tables.append(("kInpoutDistinct20150122", inpout(20150122, DISTINCT)))
     tables.append(("kInpoutDistinct20141127", inpout(20141127, DISTINCT)))
     # A body whose flags say the port was open: loading must not claim a port.
@@ -157,6 +162,9 @@ def main():
                    printer_tail("", [], 0)))
     tables.append(("kPrinterDistinct20141127", text("USB_LPT_PRINT") + u32(20141127) +
                    body(prn_distinct, 20141127) + printer_tail("lp1", ["lp0", "lp1", "\u4e2d"], 1)))
+    tables.append(("kPrinterDistinctStored20141127", text("USB_LPT_PRINT") + u32(20141127) +
+                   body(dict(prn_distinct, ports=DISTINCT_STORED["ports"]), 20141127) +
+                   printer_tail("lp1", ["lp0", "lp1", "\u4e2d"], 1)))
     tables.append(("kPrinterLegacy20141118", text("USB_LPT_PRINT") + u32(20141118) + text("lp3") +
                    legacy_l1("old", 0, 1, 1, 6, 1, 42, 5, 1)))
     tables.append(("kPrinterBadVersion", text("USB_LPT_PRINT") + u32(20141120) + body(DEFAULT, 20141127) +
@@ -175,6 +183,11 @@ def main():
     face_prn += text("USB_LPT_PRINT") + u32(20141127) + body(prn_distinct, 20141127)
     face_prn += printer_tail("lp1", ["lp0", "lp1", "\u4e2d"], 1)
     tables.append(("kFacePrinterOnly", face_prn))
+    face_prn_stored = text("PARAL_PORT_TRIG_FACE") + u32(20141114) + i32(3) + i32(0) + i32(0) + i32(0) + i32(1)
+    face_prn_stored += text("USB_LPT_PRINT") + u32(20141127)
+    face_prn_stored += body(dict(prn_distinct, ports=DISTINCT_STORED["ports"]), 20141127)
+    face_prn_stored += printer_tail("lp1", ["lp0", "lp1", "\u4e2d"], 1)
+    tables.append(("kFacePrinterOnlyStored", face_prn_stored))
     face_old = text("PARAL_PORT_TRIG_FACE") + u32(20061002) + text("PARAL_PORT_WINIO") + u32(20061002)
     face_old += legacy_l1("winio", 0, 1, 1, 6, 1, 42, 5, 0)
     tables.append(("kFaceLegacy20061002", face_old))

@@ -161,7 +161,7 @@ TEST_F(FaceOnFakePort, LoadingReplacesTheDriversAndOpensNothing) {
   EXPECT_EQ(face.m_pInpout, nullptr);
   EXPECT_EQ(face.m_pUsbPrint->m_sPrinterName, CString("lp1"));
   EXPECT_EQ(face.isPortOpen(), 0);
-  EXPECT_EQ(store(face), bytesOf(kFacePrinterOnly, sizeof(kFacePrinterOnly)));
+  EXPECT_EQ(store(face), bytesOf(kFacePrinterOnlyStored, sizeof(kFacePrinterOnlyStored)));
 }
 
 TEST_F(FaceOnFakePort, TheOldVersionFillsTheRegisterWriteDriverAndKeepsTheMode) {

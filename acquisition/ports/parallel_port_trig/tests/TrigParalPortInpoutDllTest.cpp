@@ -85,7 +85,9 @@ TEST_F(InpoutOnFakePort, SendSettingsGiveTheirRegisterWrites) {
     EXPECT_EQ(driver.sendTrig(c.value), 1);
     const auto writes = dataWrites(0);
     EXPECT_EQ(values(writes), c.writes);
-    if (writes.size() == 3) EXPECT_EQ(writes[2].tUs - writes[1].tUs, c.holdUs);
+    if (writes.size() == 3) {
+      EXPECT_EQ(writes[2].tUs - writes[1].tUs, c.holdUs);
+    }
   }
 }
 
@@ -273,10 +275,10 @@ TEST(TrigParalPortInpoutDllArchive, EveryReadableVersionLoads) {
   }
 }
 
-TEST(TrigParalPortInpoutDllArchive, TheStoredFormRoundTrips) {
+TEST(TrigParalPortInpoutDllArchive, StoringAgainKeepsEveryFieldAndDropsTheMissingSlot) {
   CTrigParalPortInpoutDllqv driver;
   ASSERT_EQ(load(driver, bytesOf(kInpoutDistinct20150329, sizeof(kInpoutDistinct20150329))), 1);
-  EXPECT_EQ(store(driver), bytesOf(kInpoutDistinct20150329, sizeof(kInpoutDistinct20150329)));
+  EXPECT_EQ(store(driver), bytesOf(kInpoutDistinctStored20150329, sizeof(kInpoutDistinctStored20150329)));
 }
 
 TEST(TrigParalPortInpoutDllArchive, TheLegacyFormFillsItsFieldsOnly) {

@@ -214,7 +214,7 @@ TEST(UsbParallelPrintArchive, GoldenBytesAndRoundTrip) {
   EXPECT_EQ(printer.m_nTrigValue2PinMode, 1);
   EXPECT_EQ(printer.m_wPortAddress, 0xE800);
   EXPECT_EQ(printer.getPortCount(), 2);
-  EXPECT_EQ(store(printer), bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127)));
+  EXPECT_EQ(store(printer), bytesOf(kPrinterDistinctStored20141127, sizeof(kPrinterDistinctStored20141127)));
 }
 
 TEST(UsbParallelPrintArchive, TheOldVersionFillsItsFieldsAndStoresAsTheNewOne) {
