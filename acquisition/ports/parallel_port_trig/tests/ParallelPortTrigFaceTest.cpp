@@ -193,3 +193,38 @@ TEST_F(FaceOnFakePort, DamageGivesZeroAndLeavesTheFacade) {
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"CParallelPortTrigFace9File:: wrong file format!"}));
   EXPECT_EQ(face.getMode(), 3);
 }
+
+TEST_F(FaceOnFakePort, EveryModeSendsThroughItsOwnDriver) {
+  const std::string path = tree.addPrinterFifo(0);
+  FifoPrinter fifo(path);
+  struct Case {
+    int mode;
+    const char* info;
+  } cases[] = {
+      {0, "WinIO\nWinIO created \nWinIO driver loaded \nWinIO port opened \n"},
+      {1, "IOPD\nWinIO created \nInpout created \nInpout driver loaded \nInpout port opened \n"},
+      {2, "FILIO\nWinIO created \nInpout created \nParFile created \nParFile opened \n"},
+      {3, "PRTIO\nWinIO created \nInpout created \nParFile created \nPrnPort created \nPrnPort opened \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    bus.registers(0).clearLog();
+    ASSERT_EQ(face.selectParalPortMode(c.mode), 1);
+    ASSERT_EQ(face.initPPTrig(), 1);
+    EXPECT_EQ(face.getPortInfo(), CString(c.info));
+    EXPECT_EQ(face.isPortOpen(), 1);
+    EXPECT_EQ(face.sendTrig(5), 1);
+    if (c.mode == 3) {
+      ASSERT_TRUE(fifo.waitForBytes(4));
+      EXPECT_EQ(fifo.bytes(), (std::vector<uint8_t>{5, 0, 0, 0}));
+      EXPECT_TRUE(dataWrites().empty());
+    } else {
+      const std::vector<int> writes = dataWrites();
+      EXPECT_NE(std::find(writes.begin(), writes.end(), 5), writes.end());
+    }
+    // Selecting a mode closes the current one first: the port is free for the next driver.
+    ASSERT_EQ(face.selectParalPortMode(c.mode), 1);
+    EXPECT_EQ(face.isPortOpen(), 0);
+    EXPECT_EQ(bus.claimedCount(), 0);
+  }
+}
