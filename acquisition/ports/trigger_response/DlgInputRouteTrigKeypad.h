@@ -4,6 +4,8 @@
 
 #include "afxui/afxui.h"
 
+#include <memory>
+
 class CInputRouteTrigPackageqv;
 class CTriggerPackageqv;
 
@@ -59,6 +61,9 @@ class CDlgInputRouteTrigKeypad : public CDialog {
 
  private:
   // Makes sure the slot holds a trigger package and opens "Setup a Trigger" on it.
-  void setupTrigger(CTriggerPackageqv*& slot);
+  void setupTrigger(std::unique_ptr<CTriggerPackageqv>& slot);
+  // UpdateData(FALSE) without the key edit's change handler answering it.
+  void show();
   bool m_initialised = false;
+  bool m_showing = false;
 };

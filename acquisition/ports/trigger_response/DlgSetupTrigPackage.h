@@ -64,5 +64,10 @@ class CDlgSetupTrigPackage : public CDialog {
  private:
   // Reads the controls once the dialog is up (EN_CHANGE also comes while it is filled).
   BOOL readControls();
+  // UpdateData(FALSE) without the edits' change handlers answering it.
+  void show();
+  // The check box, address and value edit of one route.
+  void enableRow(int route, BOOL enable);
   bool m_initialised = false;
+  bool m_showing = false;
 };
