@@ -7,6 +7,8 @@
 #include "afxui/afxui.h"
 #include "ui/StaticWorkingFlag.h"
 
+#include <string>
+
 class CUsbView;
 class CWinUsbDevice;
 class CStimUsbPort;
@@ -99,6 +101,11 @@ class CDlgUsbViewer : public CDialogEx {
   void addUsbPathPorts();
   void addUsbGuidPorts();
 
+  // Selects a tree item and shows its text, as the tree's selection notification does.
+  void selectTreeItem(HTREEITEM item);
+  // The bus folder of sysfs beside the USB devices folder of the view (for the listings).
+  std::string sysfsBusRoot() const;
+
   BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
 
  protected:
@@ -122,7 +129,7 @@ class CDlgUsbViewer : public CDialogEx {
   afx_msg void OnCleanInfo();
   afx_msg void OnOpenPath();
   afx_msg void OnOpenGuid();
-  afx_msg void OnClose();
+  afx_msg void OnCloseDevice();
   afx_msg void OnSendTrigger();
   afx_msg void OnTestAll();
   afx_msg void OnSelChangePortCombo();

@@ -2,6 +2,7 @@
 // and the node record and image of every item.
 #pragma once
 
+#include "afxui/TreeCtrl.h"
 #include "afxui/afxui.h"
 
 #include <map>

@@ -186,6 +186,9 @@ class CUsbViewContext {
   CStimUsbPort* m_pPortList = nullptr;
 };
 
+// The context whose buffer text appends go to: the most recently created one still alive.
+CUsbViewContext* currentUsbTextContext();
+
 // Walks the USB tree into tree items.
 class CUsbTreeEnumerator {
  public:
