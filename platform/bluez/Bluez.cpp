@@ -33,9 +33,9 @@ const QString kPropsIface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 std::atomic<int> g_connectionSerial{0};
 
+// A string or object path property as text.
 std::string str(const QVariant& v) {
-  if (v.canConvert<QDBusObjectPath>() && v.metaType() == QMetaType::fromType<QDBusObjectPath>())
-    return v.value<QDBusObjectPath>().path().toStdString();
+  if (v.metaType() == QMetaType::fromType<QDBusObjectPath>()) return v.value<QDBusObjectPath>().path().toStdString();
   return v.toString().toStdString();
 }
 

@@ -55,6 +55,7 @@ class CTriggerPackage {
   int m_routeValue[kTrigRouteCount] = {};   // the trigger value of each route
 
  private:
+  friend struct CTriggerPackageTestAccess;  // the tests reach the private setters through it
   int getTriggerValue2Nt() const { return m_routeValue[kTrigRouteNT1]; }
   int getTriggerValue2PP() const { return m_routeValue[kTrigRoutePP1]; }
   void setTriggerValue2Nt(int value);

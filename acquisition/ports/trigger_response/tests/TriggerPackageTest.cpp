@@ -149,6 +149,37 @@ TEST(TriggerPackageTest, Nt1OutsideTheByteRangeAsksToLimit) {
   }
 }
 
+struct CTriggerPackageTestAccess {
+  static void setNt(CTriggerPackage& p, int v) { p.setTriggerValue2Nt(v); }
+  static void setPP(CTriggerPackage& p, int v) { p.setTriggerValue2PP(v); }
+  static int nt(const CTriggerPackage& p) { return p.getTriggerValue2Nt(); }
+  static int pp(const CTriggerPackage& p) { return p.getTriggerValue2PP(); }
+};
+
+// The single setters ask the same question; Yes stores the limited value rather than dropping
+// the new one.
+TEST(TriggerPackageTest, SingleSettersLimitOnYes) {
+  using A = CTriggerPackageTestAccess;
+  struct Case {
+    int value;
+    int answer;  // 0: no question expected
+    int stored;
+  };
+  const Case cases[] = {{300, IDYES, 255}, {300, IDNO, 300}, {-5, IDYES, 0}, {256, IDYES, 255}, {42, 0, 42}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (bool nt : {true, false}) {
+      testsupport::MessageBoxRecorder boxes(IDCANCEL);
+      if (c.answer) boxes.answer(c.answer);
+      CTriggerPackageqv p;
+      nt ? A::setNt(p, c.value) : A::setPP(p, c.value);
+      EXPECT_EQ(nt ? A::nt(p) : A::pp(p), c.stored);
+      EXPECT_EQ(nt ? A::pp(p) : A::nt(p), 1);  // the other route keeps its default
+      EXPECT_EQ(boxes.count(), c.answer ? 1u : 0u);
+    }
+  }
+}
+
 TEST(TriggerPackageTest, StoresVersion20220722ByteForByte) {
   int result = 0;
   CTriggerPackageqv def;
