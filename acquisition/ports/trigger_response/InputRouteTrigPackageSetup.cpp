@@ -2,9 +2,13 @@
 // package's facade.
 #include "InputRouteTrigPackage.h"
 
+#include "DlgSetupTrigPackage.h"
 #include "TriggerPackage.h"
 
 int CInputRouteTrigPackage::setupTrigPackage(CTriggerPackageqv* pkg) {
-  (void)pkg;
-  return 0;
+  CTriggerPackageqv fresh;  // edited and dropped when no package is given
+  CDlgSetupTrigPackage dlg(nullptr);
+  dlg.m_pTrigRespFace = s_pTriggerResponseFace;
+  dlg.m_pTrigPackage = pkg ? pkg : &fresh;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }
