@@ -91,6 +91,9 @@ class CParallelPortTrigFace9File : public CParallelPortTrigFace08Stim {
   // Writes version 20141114; reads 20061002 and 20141114. Loading reads settings only: ports open
   // through initPPTrig.
   int serialize(CArchive& ar);
+
+ private:
+  int loadBody20141114(CArchive& ar);
 };
 
 class CParallelPortTrigFaceqv : public CParallelPortTrigFace9File {

@@ -71,6 +71,8 @@ class CUsbParallelPrint09File : public CUsbParallelPrint08Stim {
  protected:
   int serialize20141118(CArchive& ar);
   int serialize20141127(CArchive& ar);
+  // Printer name, printer names and index after the 20141127 body (loading).
+  int loadTail(CArchive& ar);
 };
 
 class CUsbParallelPrintqv : public CUsbParallelPrint09File {};
