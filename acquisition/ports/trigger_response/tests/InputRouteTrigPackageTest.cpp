@@ -3,6 +3,7 @@
 // against the bytes of scripts/make_response_package_fixtures.py.
 #include "acquisition/ports/trigger_response/InputRouteTrigPackage.h"
 
+#include "acquisition/ports/trigger_response/DlgSetupTrigPackage.h"
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "acquisition/ports/trigger_response/TriggerPackage.h"
 #include "acquisition/ports/trigger_response/TriggerResponseFace.h"
@@ -384,4 +385,40 @@ TEST(InputRouteTrigPackageFile, DamagedFilesGiveZeroAndLeaveThePackage) {
   const std::vector<BYTE> before = store(p);
   EXPECT_EQ(load(p, flag), 0);
   EXPECT_EQ(store(p), before);
+}
+
+TEST(InputRouteTrigPackage, TriggerSetupOpensOnTheFacadeAndThePackage) {
+  CTriggerResponseFaceqv face;
+  CInputRouteTrigPackage::s_pTriggerResponseFace = &face;
+  CInputRouteTrigPackageqv route;
+  CTriggerPackageqv pkg;
+  std::vector<std::pair<CTriggerResponseFace*, CTriggerPackage*>> seen;
+  auto look = [&](CDialog& dialog) {
+    auto* d = dynamic_cast<CDlgSetupTrigPackage*>(&dialog);
+    ASSERT_NE(d, nullptr);
+    seen.emplace_back(d->m_pTrigRespFace, d->m_pTrigPackage);
+  };
+  testsupport::DialogScript script;
+  script.then([&](CDialog& d) { look(d); testsupport::clickButton(d, IDOK); })
+      .then([&](CDialog& d) { look(d); testsupport::clickButton(d, IDCANCEL); })
+      .then([&](CDialog& d) {
+        look(d);
+        // A fresh package with the defaults, dropped afterwards.
+        EXPECT_EQ(seen.back().second->m_routeEnable[kTrigRouteNT1], 1);
+        EXPECT_EQ(seen.back().second->m_routeValue[kTrigRoutePP1], 1);
+        testsupport::clickButton(d, IDOK);
+      });
+  EXPECT_EQ(route.setupTrigPackage(&pkg), 1);
+  EXPECT_EQ(route.setupTrigPackage(&pkg), 0);
+  EXPECT_EQ(route.setupTrigPackage(nullptr), 1);
+  CInputRouteTrigPackage::s_pTriggerResponseFace = nullptr;
+  ASSERT_EQ(seen.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[size_t(i)].first, &face);
+    EXPECT_EQ(seen[size_t(i)].second, &pkg);
+  }
+  EXPECT_NE(seen[2].second, nullptr);
+  EXPECT_NE(seen[2].second, &pkg);
+  EXPECT_EQ(script.captions(), (std::vector<CString>(3, CString("Setup a Trigger"))));
+  EXPECT_EQ(script.unfinished(), 0);
 }
