@@ -325,7 +325,7 @@ int CResponsePackage9File::serialize(CArchive& ar) {
 }
 
 bool CResponsePackage9File::soundFieldsValid(bool withIndices) const {
-  if (m_nSndThreshold < 0) return false;
+  if (m_nSndThreshold < 0 || m_nSndHoldTime < 0) return false;
   if (m_nSndBufferLength < 0 || m_nSndBufferLength > kMaxSndBufferLength) return false;
   if (!withIndices) return true;
   auto inside = [this](int index) { return index >= 0 && index <= m_nSndBufferLength; };
