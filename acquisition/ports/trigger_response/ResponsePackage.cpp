@@ -127,6 +127,12 @@ void CResponsePackage::allocSndBuffer(int size) {
   m_nSndRingSize = size;
 }
 
+void CResponsePackage::fitSndIndicesToRing() {
+  if (!m_pSndBuffer) return;
+  for (int* index : {&m_nSndWriteIndex, &m_nSndReadIndex})
+    if (*index < 0 || *index > m_nSndRingSize) *index = 0;
+}
+
 void CResponsePackage::holdResultStim(void* stim) {
   if (resultStim() == stim) return;  // already held: taking it again would release it
   m_pResultStim = stim ? std::make_shared<ResultStimHolder>(stim) : nullptr;
@@ -321,6 +327,7 @@ int CResponsePackage9File::serialize(CArchive& ar) {
     return 0;
   }
   copyRecordFields(loaded);
+  fitSndIndicesToRing();
   return 1;
 }
 

@@ -128,6 +128,10 @@ class CResponsePackage {
   void copyRecordFields(const CResponsePackage& other);
   // Replaces the sample ring by `size` bytes of silence (none when the allocation fails).
   void allocSndBuffer(int size);
+  // With a ring, an index outside 0 ... ring size (one a file brought, or one left from before
+  // the ring) becomes 0, so that the capture side, which writes from the write index on, stays
+  // inside the ring too.
+  void fitSndIndicesToRing();
   // Makes `stim` (a block from std::malloc, or null) the result stimulus of this package.
   void holdResultStim(void* stim);
   // Drops this package's hold on the result stimulus without releasing the block.
