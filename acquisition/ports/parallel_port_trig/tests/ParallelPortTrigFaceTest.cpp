@@ -10,6 +10,7 @@
 #include "acquisition/ports/parallel_port_trig/UsbParallelPrint.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,25 @@ TEST_F(FaceOnFakePort, EveryModeSendsThroughItsOwnDriver) {
     EXPECT_EQ(face.isPortOpen(), 0);
     EXPECT_EQ(bus.claimedCount(), 0);
   }
+}
+
+TEST_F(FaceOnFakePort, TheSetupDialogRunsOnThisFacadeAndReceivesTheDebugLines) {
+  ASSERT_EQ(face.selectParalPortMode(1), 1);
+  testsupport::DialogScript script;
+  bool registered = false;
+  bool infoShared = false;
+  script
+      .then([&](CDialog& d) {
+        registered = CTrigParalPort::s_pDlgParPortSet == &d;
+        infoShared = face.m_psPortInfo != nullptr;
+        testsupport::clickButton(d, IDOK);
+      })
+      .then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  EXPECT_EQ(face.setupParallelPortTrig(), 1);
+  EXPECT_TRUE(registered);
+  EXPECT_TRUE(infoShared);
+  EXPECT_EQ(CTrigParalPort::s_pDlgParPortSet, nullptr);
+  EXPECT_EQ(face.m_psPortInfo, nullptr);
+  EXPECT_EQ(face.setupParallelPortTrig(), 0);
+  EXPECT_EQ(script.runs(), 2);
 }

@@ -1,0 +1,2 @@
+// Implementation follows.
+#include "acquisition/ports/usb_port_trig/UsbPortTrigFace.h"
