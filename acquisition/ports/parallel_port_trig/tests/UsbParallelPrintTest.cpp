@@ -255,13 +255,18 @@ TEST(UsbParallelPrintArchive, DamageGivesZeroAndLeavesTheDriver) {
   CUsbParallelPrintqv reference;
   reference.m_nPrinterIndex = 4;
   const std::vector<BYTE> before = store(reference);
-  const std::vector<BYTE> good = bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127));
-  for (size_t n = 0; n < good.size(); ++n) {
-    CUsbParallelPrintqv printer;
-    printer.m_nPrinterIndex = 4;
-    const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-    ASSERT_EQ(load(printer, cut), 0) << "cut at " << n;
-    ASSERT_EQ(store(printer), before) << "cut at " << n;
+  const std::vector<BYTE> versions[] = {
+      bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127)),
+      bytesOf(kPrinterLegacy20141118, sizeof(kPrinterLegacy20141118)),
+  };
+  for (const std::vector<BYTE>& good : versions) {
+    for (size_t n = 0; n < good.size(); ++n) {
+      CUsbParallelPrintqv printer;
+      printer.m_nPrinterIndex = 4;
+      const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+      ASSERT_EQ(load(printer, cut), 0) << "cut at " << n << " of " << good.size();
+      ASSERT_EQ(store(printer), before) << "cut at " << n << " of " << good.size();
+    }
   }
   CUsbParallelPrintqv printer;
   printer.m_nPrinterIndex = 4;
