@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "fixtures/ParallelFaceFixtures.inc"
 
 using namespace parallel_face_testing;
@@ -21,6 +23,10 @@ using parport::Register;
 using parport::testing::FakeParportBus;
 using parport::testing::FakeParportTree;
 using parport::testing::FifoPrinter;
+
+// A facade alone owns its drivers: no copy can share them.
+static_assert(!std::is_copy_constructible_v<CParallelPortTrigFaceqv>);
+static_assert(!std::is_copy_assignable_v<CParallelPortTrigFaceqv>);
 
 namespace {
 

@@ -111,7 +111,7 @@ TEST_F(PrinterOnFifo, AStalledPrinterMakesTheSendFailWithinItsDeadline) {
 
 TEST_F(PrinterOnFifo, OnlyDetectedPrinterNodesOpen) {
   const std::string plain = tree.root() + "/not-a-printer";
-  for (const char* name : {"lp7", "", "/etc/passwd", "lpx"}) {
+  for (const char* name : {"lp7", "", "/etc/passwd", "lpx", "lp99999999999999999999", "../usb/lp0"}) {
     SCOPED_TRACE(name);
     printer.m_sPrinterName = name;
     EXPECT_EQ(printer.openPrinter(true), 0);
