@@ -1,6 +1,7 @@
 // The parallel trigger facade: operations passed to the driver of the current mode.
 #include "acquisition/ports/parallel_port_trig/ParallelPortTrigFace.h"
 
+#include "acquisition/ports/parallel_port_trig/DlgParallelPortTrigSetup.h"
 #include "acquisition/ports/parallel_port_trig/TrigParalPortInpoutDll.h"
 #include "acquisition/ports/parallel_port_trig/TrigParalPortMe.h"
 #include "acquisition/ports/parallel_port_trig/TrigParalPortWinIO.h"
@@ -8,11 +9,6 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
-
-#if __has_include("acquisition/ports/parallel_port_trig/DlgParallelPortTrigSetup.h")
-#include "acquisition/ports/parallel_port_trig/DlgParallelPortTrigSetup.h"
-#define PARALLEL_FACE_HAS_SETUP_DIALOG 1
-#endif
 
 #include <new>
 
@@ -318,10 +314,12 @@ int CParallelPortTrigFace9File::serialize(CArchive& ar) {
     }
     if (version == 20061002) {
       // Only the register-write driver's settings, into the driver there is; the mode stays.
+      // A damaged nested archive is a failed load (and a driver made for it goes again).
       const bool made = !m_pWinIo;
       if (!createDriver(kModeWinIo)) return 0;
-      if (!m_pWinIo->serialize(ar) && made) m_pWinIo.reset();
-      return 1;
+      if (m_pWinIo->serialize(ar)) return 1;
+      if (made) m_pWinIo.reset();
+      return 0;
     }
     // The drivers are made and filled in a scratch facade and take the place of this one's only
     // when the whole archive loaded: a damaged file leaves the facade as it was. Settings only:
@@ -357,7 +355,6 @@ int CParallelPortTrigFace9File::loadBody20141114(CArchive& ar) {
 }
 
 int CParallelPortTrigFaceqv::setupParallelPortTrig() {
-#ifdef PARALLEL_FACE_HAS_SETUP_DIALOG
   CDlgParallelPortTrigSetup dialog;
   dialog.m_pFace = this;
   CTrigParalPort::setDlg4Debug(&dialog);
@@ -366,7 +363,4 @@ int CParallelPortTrigFaceqv::setupParallelPortTrig() {
   CTrigParalPort::setDlg4Debug(nullptr);
   m_psPortInfo = nullptr;
   return result == IDOK ? 1 : 0;
-#else
-  return 0;
-#endif
 }
