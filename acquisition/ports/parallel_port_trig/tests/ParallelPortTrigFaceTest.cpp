@@ -173,6 +173,13 @@ TEST_F(FaceOnFakePort, TheOldVersionFillsTheRegisterWriteDriverAndKeepsTheMode) 
   EXPECT_EQ(face.m_pWinIo->m_nTestTrig, 42);
   EXPECT_NE(face.m_pPortFile, nullptr);
   EXPECT_EQ(bus.openCount(), 0);
+
+  // A cut nested archive fails the load, and the driver made for it goes again.
+  CParallelPortTrigFaceqv other;
+  const std::vector<BYTE> good = bytesOf(kFaceLegacy20061002, sizeof(kFaceLegacy20061002));
+  EXPECT_EQ(load(other, std::vector<BYTE>(good.begin(), good.end() - 1)), 0);
+  EXPECT_EQ(other.m_pWinIo, nullptr);
+  EXPECT_EQ(other.getMode(), 1);
 }
 
 TEST_F(FaceOnFakePort, DamageGivesZeroAndLeavesTheFacade) {
