@@ -163,10 +163,12 @@ CString upperHex(UINT value) {
   return text;
 }
 
-// The detected port (kernel discovery, nothing written) with this base address, if any.
-bool isDetectedAddress(WORD address) {
-  parport::PortInfo info;
-  return address != 0 && parport::findPortByAddress(address, info);
+// Whether an address and path name something the kernel detected (discovery only reads): the
+// path resolves to a detected port whose base address it is, or to a detected printer node.
+bool isDetectedPort(UINT address, const CString& path) {
+  const parport::PathTarget target = parport::resolvePath(path.toUtf8());
+  if (target.kind == parport::PathTarget::Printer) return true;
+  return target.kind == parport::PathTarget::Port && address <= 0xFFFF && target.port.baseAddress == address;
 }
 
 }  // namespace
@@ -369,7 +371,7 @@ int CDlgParallelPortTrigSetup::refreshPortInfo() {
   m_cbName.ResetContent();
   for (int i = 0; i < d->getPortCount(); ++i) {
     const CParallelPortSettingsqv* rec = d->getPortSet(i);
-    if (!rec || !isDetectedAddress(rec->m_wBaseAddress)) continue;
+    if (!rec || !isDetectedPort(rec->m_wBaseAddress, rec->m_sPath)) continue;
     const int row = m_cbName.AddString(rec->m_sName);
     m_cbName.SetItemData(row, static_cast<DWORD_PTR>(i));
     if (i == d->m_nCurPort) m_cbName.SetCurSel(row);
@@ -398,7 +400,7 @@ int CDlgParallelPortTrigSetup::applySettings() {
   const WORD address = static_cast<WORD>(m_nAddressD);
   // A typed address is taken only when it is a detected port's: no other address ever reaches
   // the drivers (they open detected ports only, too).
-  if (row >= 0 && m_nAddressD <= 0xFFFF && isDetectedAddress(address)) {
+  if (row >= 0 && isDetectedPort(m_nAddressD, m_sPortPath)) {
     d->setNewPPort(static_cast<int>(m_cbName.GetItemData(row)), address, m_sPortPath);
     d->m_sPortPath = m_sPortPath;
   }
@@ -482,9 +484,9 @@ void CDlgParallelPortTrigSetup::OnAddPort() {
   const int row = m_cbName.GetCurSel();
   if (!d || row < 0) return;
   const WORD address = static_cast<WORD>(m_nAddressD);
-  if (m_nAddressD > 0xFFFF || !isDetectedAddress(address)) {
-    // Typed addresses never reach the port drivers: only detected ports are kept.
-    m_sTrigStatus += CString::Formatted(CString("Address 0x%X is not a detected parallel port\n"), m_nAddressD);
+  if (!isDetectedPort(m_nAddressD, m_sPortPath)) {
+    // Typed addresses and paths never reach the port drivers: only detected ports are kept.
+    m_sTrigStatus += CString::Formatted(CString("0x%X %s is not a detected parallel port\n"), m_nAddressD, m_sPortPath);
     show();
     return;
   }
@@ -680,7 +682,7 @@ void CDlgParallelPortTrigSetup::OnTestPorts() {
 }
 
 void CDlgParallelPortTrigSetup::OnReadOnly() {
-  if (m_initialised) UpdateData(TRUE);
+  if (m_initialised && !m_syncingAddress) UpdateData(TRUE);
 }
 
 void CDlgParallelPortTrigSetup::OnTimer(UINT_PTR id) {

@@ -189,7 +189,7 @@ class CDlgParallelPortTrigSetup : public CDialog {
   CUsbParallelPrintqv* printer() const;
   void testSweepStep();
   void statusTick();
-  // UpdateData(FALSE) without the address edits' change handlers answering it.
+  // UpdateData(FALSE) without the edits' change handlers answering it.
   void show();
 
   bool m_initialised = false;
