@@ -7,10 +7,11 @@ acquisition/ports/parallel_port_trig/tests/data/ParallelTrigFixtures.inc holds:
 - WINIO_20141127, ME_20141127: "PARAL_PORT_WINIO" / "PARAL_PORT_ME" with the driver settings body
   of version 20141127, distinct values in every field and a port table of three slots whose
   middle slot is missing (present flag 0); the *_LOADED variants store driver-loaded and
-  port-open as 1;
+  port-open as 1; WINIO_20141127_COMPACT is WINIO_20141127 without the missing slot (what a
+  driver that loaded it writes); ME_20141127 has no missing slot;
 - ME_DEFAULT_20141127: the body a fresh port-file driver writes;
 - WINIO_20061002, ME_20141112: the legacy form L1 under each driver's tag;
-- BODY_20150122, BODY_20150329, BODY_L2: the later bodies (pulse settings inserted after the
+- BODY_20150122, BODY_20150329, BODY_L2: the later bodies (port table without missing slot) (pulse settings inserted after the
   trigger-reset byte) and the legacy form L2, under the tag "TEST_BODY" (versions 20150122,
   20150329, 20141112) for the tests' own archive frame.
 
@@ -132,17 +133,19 @@ def hex_table(name, data):
 
 def main():
     loaded = dict(DISTINCT, loaded=1, open=1)
+    compact = dict(DISTINCT, ports=[p for p in DISTINCT["ports"] if p is not None])
     arrays = [
         ("SETTINGS_BLOCK", settings(3, 4, 0xBC00, "LPT2 \u4e2d", LPT % 2)),
         ("WINIO_20141127", framed("PARAL_PORT_WINIO", 20141127, body(20141127, DISTINCT))),
+        ("WINIO_20141127_COMPACT", framed("PARAL_PORT_WINIO", 20141127, body(20141127, compact))),
         ("WINIO_20141127_LOADED", framed("PARAL_PORT_WINIO", 20141127, body(20141127, loaded))),
         ("WINIO_20061002", framed("PARAL_PORT_WINIO", 20061002, legacy_l1())),
-        ("ME_20141127", framed("PARAL_PORT_ME", 20141127, body(20141127, DISTINCT))),
+        ("ME_20141127", framed("PARAL_PORT_ME", 20141127, body(20141127, compact))),
         ("ME_20141127_LOADED", framed("PARAL_PORT_ME", 20141127, body(20141127, loaded))),
         ("ME_20141112", framed("PARAL_PORT_ME", 20141112, legacy_l1())),
         ("ME_DEFAULT_20141127", framed("PARAL_PORT_ME", 20141127, body(20141127, DEFAULT))),
-        ("BODY_20150122", framed("TEST_BODY", 20150122, body(20150122, DISTINCT))),
-        ("BODY_20150329", framed("TEST_BODY", 20150329, body(20150329, DISTINCT))),
+        ("BODY_20150122", framed("TEST_BODY", 20150122, body(20150122, compact))),
+        ("BODY_20150329", framed("TEST_BODY", 20150329, body(20150329, compact))),
         ("BODY_L2", framed("TEST_BODY", 20141112, legacy_l2())),
     ]
     os.makedirs(OUT, exist_ok=True)
