@@ -318,10 +318,12 @@ int CParallelPortTrigFace9File::serialize(CArchive& ar) {
     }
     if (version == 20061002) {
       // Only the register-write driver's settings, into the driver there is; the mode stays.
+      // A damaged nested archive is a failed load (and a driver made for it goes again).
       const bool made = !m_pWinIo;
       if (!createDriver(kModeWinIo)) return 0;
-      if (!m_pWinIo->serialize(ar) && made) m_pWinIo.reset();
-      return 1;
+      if (m_pWinIo->serialize(ar)) return 1;
+      if (made) m_pWinIo.reset();
+      return 0;
     }
     // The drivers are made and filled in a scratch facade and take the place of this one's only
     // when the whole archive loaded: a damaged file leaves the facade as it was. Settings only:

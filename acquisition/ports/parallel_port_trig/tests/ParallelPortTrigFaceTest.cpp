@@ -173,6 +173,13 @@ TEST_F(FaceOnFakePort, TheOldVersionFillsTheRegisterWriteDriverAndKeepsTheMode) 
   EXPECT_EQ(face.m_pWinIo->m_nTestTrig, 42);
   EXPECT_NE(face.m_pPortFile, nullptr);
   EXPECT_EQ(bus.openCount(), 0);
+
+  // A cut nested archive fails the load, and the driver made for it goes again.
+  CParallelPortTrigFaceqv other;
+  const std::vector<BYTE> good = bytesOf(kFaceLegacy20061002, sizeof(kFaceLegacy20061002));
+  EXPECT_EQ(load(other, std::vector<BYTE>(good.begin(), good.end() - 1)), 0);
+  EXPECT_EQ(other.m_pWinIo, nullptr);
+  EXPECT_EQ(other.getMode(), 1);
 }
 
 TEST_F(FaceOnFakePort, DamageGivesZeroAndLeavesTheFacade) {
@@ -192,4 +199,39 @@ TEST_F(FaceOnFakePort, DamageGivesZeroAndLeavesTheFacade) {
   EXPECT_EQ(load(face, bytesOf(kFaceBadVersion, sizeof(kFaceBadVersion))), 0);
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"CParallelPortTrigFace9File:: wrong file format!"}));
   EXPECT_EQ(face.getMode(), 3);
+}
+
+TEST_F(FaceOnFakePort, EveryModeSendsThroughItsOwnDriver) {
+  const std::string path = tree.addPrinterFifo(0);
+  FifoPrinter fifo(path);
+  struct Case {
+    int mode;
+    const char* info;
+  } cases[] = {
+      {0, "WinIO\nWinIO created \nWinIO driver loaded \nWinIO port opened \n"},
+      {1, "IOPD\nWinIO created \nInpout created \nInpout driver loaded \nInpout port opened \n"},
+      {2, "FILIO\nWinIO created \nInpout created \nParFile created \nParFile opened \n"},
+      {3, "PRTIO\nWinIO created \nInpout created \nParFile created \nPrnPort created \nPrnPort opened \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    bus.registers(0).clearLog();
+    ASSERT_EQ(face.selectParalPortMode(c.mode), 1);
+    ASSERT_EQ(face.initPPTrig(), 1);
+    EXPECT_EQ(face.getPortInfo(), CString(c.info));
+    EXPECT_EQ(face.isPortOpen(), 1);
+    EXPECT_EQ(face.sendTrig(5), 1);
+    if (c.mode == 3) {
+      ASSERT_TRUE(fifo.waitForBytes(4));
+      EXPECT_EQ(fifo.bytes(), (std::vector<uint8_t>{5, 0, 0, 0}));
+      EXPECT_TRUE(dataWrites().empty());
+    } else {
+      const std::vector<int> writes = dataWrites();
+      EXPECT_NE(std::find(writes.begin(), writes.end(), 5), writes.end());
+    }
+    // Selecting a mode closes the current one first: the port is free for the next driver.
+    ASSERT_EQ(face.selectParalPortMode(c.mode), 1);
+    EXPECT_EQ(face.isPortOpen(), 0);
+    EXPECT_EQ(bus.claimedCount(), 0);
+  }
 }

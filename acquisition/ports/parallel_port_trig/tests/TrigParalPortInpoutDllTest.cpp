@@ -4,6 +4,8 @@
 #include "acquisition/ports/parallel_port_trig/TrigParalPortInpoutDll.h"
 
 #include "ParallelFaceTestUtil.h"
+#include "afxui/Dialog.h"
+#include "afxui/DialogTemplate.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
 
@@ -224,6 +226,91 @@ TEST_F(InpoutOnFakePort, BeepNeedsRawIoAndReportsTheRefusal) {
   parport::setRawPortIoOptIn(false);
   EXPECT_EQ(driver.beep(1193), 0);
   EXPECT_EQ(driver.stopBeep(), 0);
+}
+
+TEST_F(InpoutOnFakePort, TheOpenSetupDialogGetsLoadLinesAndTheStatusText) {
+  afxui::DialogTemplate t;
+  t.id = 29873;
+  t.caption = "Setup stand-in";
+  t.cx = 100;
+  t.cy = 40;
+  afxui::registerDialogTemplate(t);
+  CDialog dlg(29873);
+  ASSERT_TRUE(dlg.Create(29873));
+  dlg.ShowWindow(SW_SHOW);
+  CTrigParalPort::setDlg4Debug(&dlg);
+  auto drain = [] {
+    std::vector<std::string> lines;
+    for (CString l = CTrigParalPort::takeDebugInfo(); !l.IsEmpty(); l = CTrigParalPort::takeDebugInfo())
+      lines.push_back(l.toUtf8());
+    return lines;
+  };
+  drain();
+  ASSERT_EQ(driver.loadInpoutDll(), 1);
+  EXPECT_EQ(drain(), (std::vector<std::string>{"Free Inpout  Lib: ok \n",
+                                               "load driver:ok \n load Inpout64bit Dll: Ok \n get Outport:888 ok\n"}));
+  driver.m_sStatus = "";
+  EXPECT_EQ(driver.sendTrig(5), 1);
+  driver.setTrigValue2PinMode(1);
+  EXPECT_EQ(driver.sendTrig(3), 1);
+  driver.setTrigValue2PinMode(0);
+  driver.m_nTpdTime = 0;
+  EXPECT_EQ(driver.sendTrig(6), 1);
+  driver.m_nTpdTime = 2;
+  driver.freeInpoutDll();
+  drain();
+  EXPECT_EQ(driver.sendTrig(7), 0);
+  EXPECT_EQ(driver.m_sStatus.toUtf8(), "Sending trigger (pulse:2)... \nSending trigger (pulse:2)... \n"
+                                       "Sending trigger (No TPD)... \nSending trigger (pulse:2)... \n");
+  CTrigParalPort::setDlg4Debug(nullptr);
+  dlg.DestroyWindow();
+}
+
+TEST_F(InpoutOnFakePort, EachSendWritesItsDebugLine) {
+  afxui::DialogTemplate t;
+  t.id = 29874;
+  t.caption = "Setup stand-in";
+  t.cx = 100;
+  t.cy = 40;
+  afxui::registerDialogTemplate(t);
+  CDialog dlg(29874);
+  ASSERT_TRUE(dlg.Create(29874));
+  dlg.ShowWindow(SW_SHOW);
+  ASSERT_EQ(driver.loadInpoutDll(), 1);
+  CTrigParalPort::setDlg4Debug(&dlg);
+  struct Case {
+    int pinMode;
+    DWORD tpdTime;
+    int byteAccess;
+    bool loaded;
+    int value;
+    const char* line;
+  } cases[] = {
+      {0, 2, 0, true, 5, "Inpout send Trig Result  (Raw, pulse duration:2):5->0x378 ::Ok\n"},
+      {0, 2, 1, true, 5, "Inpout send Trig Result (polarity,Raw, pulse duration:2):5->0x378 ::Ok\n"},
+      {0, 0, 0, true, 6, "Inpout send Trig  (Raw):6->0x378 ::Ok\n"},
+      {0, 0, 1, true, 6, "Inpout send Trig (Raw):6->0x378 ::Ok\n"},
+      {1, 2, 0, true, 3, "Inpout send Trig pin (pulse):0x378 3 \n"},
+      {1, 0, 0, true, 3, "Inpout send Trig pin:0x378 3 \n"},
+      {0, 2, 0, false, 7, "Inpout send Trig (Raw, pulse duration:2):7->0x378 :: failed\n"},
+      {0, 0, 0, false, 7, "Inpout send Trig (Raw):7->0x378 :: failed\n"},
+      {0, 0, 1, false, 7, "Inpout send Trig (Raw):7->0x378 ::failed\n"},
+      {1, 2, 0, false, 3, "Inpout send Trig pin (pulse):0x378 3 failed?!\n"},
+      {1, 0, 0, false, 3, "Inpout send Trig pin:0x378 3 failed?!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (!c.loaded) driver.freeInpoutDll();
+    while (!CTrigParalPort::takeDebugInfo().IsEmpty()) {
+    }
+    driver.setTrigValue2PinMode(c.pinMode);
+    driver.m_nTpdTime = c.tpdTime;
+    driver.m_nByteAccess = c.byteAccess;
+    EXPECT_EQ(driver.sendTrig(c.value), c.loaded ? 1 : 0);
+    EXPECT_EQ(CTrigParalPort::takeDebugInfo().toUtf8(), c.line);
+  }
+  CTrigParalPort::setDlg4Debug(nullptr);
+  dlg.DestroyWindow();
 }
 
 // Archives.
