@@ -183,13 +183,14 @@ TEST(TriggerResponseFaceArchive, RefusedAndDamagedArchivesLeaveTheFacadeAsItWas)
       {"present flag 2", Bytes().str("TRIG_RESP_FACE").i32(20140821).i32(0).i32(2).b, false},
   };
   for (size_t n = 0; n < complete.size(); ++n) cases.push_back({"cut at " + std::to_string(n), Bytes(complete).cut(n).b, false});
+  // One facade takes every damaged load in turn: none may change it.
+  CTriggerResponseFaceqv face;
+  for (int i = 0; i < 42; ++i) face.addReference();
+  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+  face.setSerialPortSlot(4, std::make_unique<CSerialPortqv6trigx>());
+  CSerialPortqv6trigx* serial = face.getSerialPort(4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CTriggerResponseFaceqv face;
-    for (int i = 0; i < 42; ++i) face.addReference();
-    face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
-    face.setSerialPortSlot(4, std::make_unique<CSerialPortqv6trigx>());
-    CSerialPortqv6trigx* serial = face.getSerialPort(4);
     boxes.clear();
     EXPECT_EQ(load(face, c.bytes), 0);
     EXPECT_EQ(slotsOf(face), " N1 S5 ref 42");
