@@ -266,6 +266,12 @@ TEST_F(ParallelSetupDialog, DebugLinesArriveAsPostedCopiesInOrder) {
   EXPECT_EQ(infoText(dlg, D::kIdTrigStatus), before) << "nothing is shown before the messages run";
   ASSERT_TRUE(testsupport::pumpUntil([&] { return endsWith(infoText(dlg, D::kIdTrigStatus), "second line\n"); }));
   EXPECT_EQ(infoText(dlg, D::kIdTrigStatus), before + CString("first line\nsecond line\n"));
+  // A field being typed in is left alone: no message for each line, the text stays.
+  typeInto(dlg, D::kIdTrigger, "1x");
+  for (int i = 0; i < 3; ++i) CTrigParalPort::postDebugLine(CString("more\n"));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return endsWith(infoText(dlg, D::kIdTrigStatus), "more\nmore\nmore\n"); }));
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(textOf(dlg, D::kIdTrigger), CString("1x"));
 }
 
 TEST_F(ParallelSetupDialog, TheSweepRunsBetweenTheLimitsOnAnAbsoluteSchedule) {
