@@ -692,8 +692,7 @@ void CDlgParallelPortTrigSetup::OnTimer(UINT_PTR id) {
 }
 
 void CDlgParallelPortTrigSetup::testSweepStep() {
-  if (!m_pFace) return;
-  if (m_nTrialsDone >= m_nTrials) {
+  if (!m_pFace || m_nTrialsDone >= m_nTrials) {
     KillTimer(kTestTimer);
     m_nTestRunning = 0;
     return;
