@@ -3,6 +3,7 @@
 // against the bytes of scripts/make_response_package_fixtures.py.
 #include "acquisition/ports/trigger_response/InputRouteTrigPackage.h"
 
+#include "acquisition/ports/trigger_response/DlgSetupTrigPackage.h"
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "acquisition/ports/trigger_response/TriggerPackage.h"
 #include "acquisition/ports/trigger_response/TriggerResponseFace.h"
@@ -377,11 +378,55 @@ TEST(InputRouteTrigPackageFile, DamagedFilesGiveZeroAndLeaveThePackage) {
     ASSERT_EQ(load(p, std::vector<BYTE>(whole.begin(), whole.begin() + long(n))), 0) << n;
     ASSERT_EQ(store(p), before) << n;
   }
-  // A present flag that is neither 0 nor 1.
+  // A present flag that is neither 0 nor 1, and a typed string claiming four billion characters.
   std::vector<BYTE> flag = FIXTURE(kRouteOldTag);
   flag[34 + 4 + 4 + 4 + 1] = 2;  // the expected response's flag, after the typed string ""
-  CInputRouteTrigPackageqv p;
-  const std::vector<BYTE> before = store(p);
-  EXPECT_EQ(load(p, flag), 0);
-  EXPECT_EQ(store(p), before);
+  std::vector<BYTE> huge = FIXTURE(kRouteOldTag);
+  huge.resize(34 + 4 + 4);
+  const BYTE length[] = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0};
+  huge.insert(huge.end(), length, length + sizeof length);
+  for (const std::vector<BYTE>& bytes : {flag, huge}) {
+    CInputRouteTrigPackageqv p;
+    p.m_strTypedString = "kept";
+    const std::vector<BYTE> before = store(p);
+    EXPECT_EQ(load(p, bytes), 0);
+    EXPECT_EQ(store(p), before);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(InputRouteTrigPackage, TriggerSetupOpensOnTheFacadeAndThePackage) {
+  CTriggerResponseFaceqv face;
+  CInputRouteTrigPackage::s_pTriggerResponseFace = &face;
+  CInputRouteTrigPackageqv route;
+  CTriggerPackageqv pkg;
+  std::vector<std::pair<CTriggerResponseFace*, CTriggerPackage*>> seen;
+  auto look = [&](CDialog& dialog) {
+    auto* d = dynamic_cast<CDlgSetupTrigPackage*>(&dialog);
+    ASSERT_NE(d, nullptr);
+    seen.emplace_back(d->m_pTrigRespFace, d->m_pTrigPackage);
+  };
+  testsupport::DialogScript script;
+  script.then([&](CDialog& d) { look(d); testsupport::clickButton(d, IDOK); })
+      .then([&](CDialog& d) { look(d); testsupport::clickButton(d, IDCANCEL); })
+      .then([&](CDialog& d) {
+        look(d);
+        // A fresh package with the defaults, dropped afterwards.
+        EXPECT_EQ(seen.back().second->m_routeEnable[kTrigRouteNT1], 1);
+        EXPECT_EQ(seen.back().second->m_routeValue[kTrigRoutePP1], 1);
+        testsupport::clickButton(d, IDOK);
+      });
+  EXPECT_EQ(route.setupTrigPackage(&pkg), 1);
+  EXPECT_EQ(route.setupTrigPackage(&pkg), 0);
+  EXPECT_EQ(route.setupTrigPackage(nullptr), 1);
+  CInputRouteTrigPackage::s_pTriggerResponseFace = nullptr;
+  ASSERT_EQ(seen.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[size_t(i)].first, &face);
+    EXPECT_EQ(seen[size_t(i)].second, &pkg);
+  }
+  EXPECT_NE(seen[2].second, nullptr);
+  EXPECT_NE(seen[2].second, &pkg);
+  EXPECT_EQ(script.captions(), (std::vector<CString>(3, CString("Setup a Trigger"))));
+  EXPECT_EQ(script.unfinished(), 0);
 }
