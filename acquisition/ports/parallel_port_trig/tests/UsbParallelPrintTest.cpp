@@ -1,0 +1,278 @@
+// The USB-to-parallel printer driver on a FIFO standing in for the printer node: the bytes of
+// value and pin sends, results from the real write, the write deadline of a stalled printer,
+// trains, refusal of undetected nodes, and the archive in both readable versions.
+#include "acquisition/ports/parallel_port_trig/UsbParallelPrint.h"
+
+#include "ParallelFaceTestUtil.h"
+#include "parport/testing/FakeParportTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "fixtures/ParallelFaceFixtures.inc"
+
+using namespace parallel_face_testing;
+using parport::testing::FakeParportTree;
+using parport::testing::FifoPrinter;
+
+namespace {
+
+std::vector<uint8_t> le(std::initializer_list<uint32_t> values) {
+  std::vector<uint8_t> b;
+  for (uint32_t v : values)
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  return b;
+}
+
+class PrinterOnFifo : public ::testing::Test {
+ protected:
+  void SetUp() override { printer.m_sPrinterName = "lp0"; }
+  // The bytes that reached the printer once `n` are there.
+  std::vector<uint8_t> received(size_t n) {
+    EXPECT_TRUE(fifo.waitForBytes(n));
+    return fifo.bytes();
+  }
+  FakeParportTree tree;
+  std::string path = tree.addPrinterFifo(0);
+  FifoPrinter fifo{path};
+  CUsbParallelPrintqv printer;
+};
+
+}  // namespace
+
+TEST_F(PrinterOnFifo, NothingIsSentWithoutAnOpenPrinter) {
+  EXPECT_EQ(printer.sendTrig(5), 0);
+  EXPECT_EQ(printer.sendTrigPin(2), 0);
+  EXPECT_EQ(printer.sendTrigValue(5), 0);
+  EXPECT_EQ(printer.writeTrig(5), 0);
+  EXPECT_EQ(printer.isPortOpen(), 0);
+  EXPECT_EQ(printer.closePrinter(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fifo.bytes().empty());
+}
+
+TEST_F(PrinterOnFifo, SendsWriteTheirFourByteValues) {
+  struct Case {
+    const char* what;
+    int pinMode, reset;
+    int value;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"value 258", 0, 1, 258, le({258})},
+      {"pin mode with reset: 0, then the pin's value", 1, 1, 2, le({0, 4})},
+      {"pin mode without reset: the value only", 1, 0, 2, le({4})},
+      {"pin 9 is pin 7", 1, 0, 9, le({128})},
+  };
+  ASSERT_EQ(printer.openPrinter(true), 1);
+  EXPECT_EQ(printer.isPortOpen(), 1);
+  EXPECT_EQ(printer.isDriverLoaded(), 1);
+  ASSERT_EQ(printer.startTrigDoc(), 1);
+  std::vector<uint8_t> all;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printer.setTrigValue2PinMode(c.pinMode);
+    printer.m_bTrigReset = static_cast<BYTE>(c.reset);
+    printer.m_bTrigSent = 0;
+    EXPECT_EQ(printer.sendTrig(static_cast<UINT>(c.value)), 1);
+    EXPECT_EQ(printer.m_bTrigSent, 1);  // the result of the real write
+    all.insert(all.end(), c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(received(all.size()), all);
+  }
+  printer.m_bTrigReset = 0;
+  EXPECT_EQ(printer.sendTrigPin(-1), 1);
+  all.insert(all.end(), {1, 0, 0, 0});
+  EXPECT_EQ(received(all.size()), all);
+  EXPECT_EQ(printer.endTrigDoc(), 1);
+  EXPECT_EQ(printer.closePrinter(), 1);
+  EXPECT_EQ(printer.isPortOpen(), 0);
+  EXPECT_EQ(printer.sendTrig(1), 0);
+}
+
+TEST_F(PrinterOnFifo, AStalledPrinterMakesTheSendFailWithinItsDeadline) {
+  ASSERT_EQ(printer.openPrinter(true), 1);
+  fifo.pause();
+  // Fill the pipe: once it is full each write meets its deadline and fails.
+  int sent = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (printer.sendTrigValue(0x01020304) == 1 && sent < 1'000'000) ++sent;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(sent, 0);
+  EXPECT_LT(sent, 1'000'000);
+  EXPECT_LT(waited, std::chrono::seconds(3));
+  EXPECT_EQ(printer.sendTrig(5), 0);
+  EXPECT_EQ(printer.m_bTrigSent, 0);
+  fifo.resume();
+}
+
+TEST_F(PrinterOnFifo, OnlyDetectedPrinterNodesOpen) {
+  const std::string plain = tree.root() + "/not-a-printer";
+  for (const char* name : {"lp7", "", "/etc/passwd", "lpx", "lp99999999999999999999", "../usb/lp0"}) {
+    SCOPED_TRACE(name);
+    printer.m_sPrinterName = name;
+    EXPECT_EQ(printer.openPrinter(true), 0);
+    EXPECT_EQ(printer.isPortOpen(), 0);
+  }
+  printer.m_sPrinterName = CString(plain.c_str());
+  EXPECT_EQ(printer.openPrinter(true), 0);
+  // Without a name: the first detected printer; the stored name stays.
+  printer.m_sPrinterName = "lp7";
+  EXPECT_EQ(printer.openPrinter(false), 1);
+  EXPECT_EQ(printer.m_sPrinterName, CString("lp7"));
+  // The node's own path names it too.
+  printer.m_sPrinterName = CString(path.c_str());
+  EXPECT_EQ(printer.openPrinter(true), 1);
+}
+
+TEST_F(PrinterOnFifo, TrainsCountStartAndStep) {
+  JumpClock clock;
+  afx::ScopedClock useClock{clock};
+  ASSERT_EQ(printer.openPrinter(true), 1);
+  printer.m_bTrigReset = 0;
+  struct Case {
+    const char* what;
+    int start, count;
+    bool increment;
+    int step;
+    std::vector<uint32_t> sent;
+    int after;
+  } cases[] = {
+      {"count 0 sends one", 4, 0, false, 1, {4}, 4},
+      {"a negative start begins at 0", -5, 2, false, 1, {0, 0}, 0},
+      {"step 2 from 1", 1, 3, true, 2, {1, 3, 5}, 7},
+  };
+  size_t total = 0;
+  std::vector<uint8_t> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int v = c.start;
+    const uint64_t t0 = clock.nowUs();
+    clock.preciseDeadlines.clear();
+    EXPECT_EQ(printer.testAllTrigger(v, c.count, c.increment, c.step, 5, nullptr), 1);
+    EXPECT_EQ(v, c.after);
+    // Trigger k waits for t0 + k * 5 ms, the end of the train for t0 + count * 5 ms.
+    std::vector<uint64_t> due;
+    for (int k = 1; k <= std::max(c.count, 1); ++k) due.push_back(t0 + 5000u * static_cast<uint64_t>(k));
+    EXPECT_EQ(clock.preciseDeadlines, due);
+    for (uint32_t s : c.sent) {
+      const std::vector<uint8_t> b = le({s});
+      expected.insert(expected.end(), b.begin(), b.end());
+    }
+    total = expected.size();
+    EXPECT_EQ(received(total), expected);
+  }
+}
+
+TEST_F(PrinterOnFifo, ATrainOf500At5MsKeepsItsPeriod) {
+  // Real time: the send times come from a clock that records when each wait ended.
+  struct RecordingClock final : afx::Clock {
+    uint64_t nowUs() const override { return afx::processClock().nowUs(); }
+    void sleepUntilUs(uint64_t d) override { afx::processClock().sleepUntilUs(d); }
+    void preciseSleepUntilUs(uint64_t d) override {
+      afx::processClock().preciseSleepUntilUs(d);
+      woke.push_back(nowUs());
+    }
+    bool waitUntil(std::unique_lock<std::mutex>& l, std::condition_variable& cv, uint64_t d,
+                   const std::function<bool()>& ready) override {
+      return afx::processClock().waitUntil(l, cv, d, ready);
+    }
+    int64_t pollBudgetUs(uint64_t d) const override { return afx::processClock().pollBudgetUs(d); }
+    std::vector<uint64_t> woke;
+  } clock;
+  ASSERT_EQ(printer.openPrinter(true), 1);
+  printer.m_bTrigReset = 0;
+  int v = 1;
+  {
+    afx::ScopedClock useClock{clock};
+    const uint64_t t0 = clock.nowUs();
+    clock.woke.push_back(t0);
+    printer.testAllTrigger(v, 500, true, 1, 5, nullptr);
+  }
+  // woke: t0, then the start of triggers 1..499, then the end of the last period.
+  ASSERT_EQ(clock.woke.size(), 501u);
+  const double mean = double(clock.woke[499] - clock.woke[0]) / 499.0;
+  EXPECT_NEAR(mean, 5000.0, 5.0);
+  // Never early. The shortest gap follows a late start, which is the machine's load, not the
+  // schedule's: it is shown, not asserted (the exact schedule is asserted on a jump clock above).
+  uint64_t shortest = UINT64_MAX;
+  for (size_t k = 1; k < 500; ++k) {
+    EXPECT_GE(clock.woke[k], clock.woke[0] + k * 5000) << k;
+    shortest = std::min(shortest, clock.woke[k] - clock.woke[k - 1]);
+  }
+  std::printf("printer train: mean period %.2f us, shortest gap %llu us\n", mean,
+              static_cast<unsigned long long>(shortest));
+  const std::vector<uint8_t> bytes = received(2000);
+  ASSERT_EQ(bytes.size(), 2000u);
+  for (uint32_t k = 0; k < 500; ++k) ASSERT_EQ(bytes[4 * k] | (bytes[4 * k + 1] << 8), int(k + 1)) << k;
+}
+
+// Archives.
+
+TEST(UsbParallelPrintArchive, GoldenBytesAndRoundTrip) {
+  CUsbParallelPrintqv fresh;
+  EXPECT_EQ(store(fresh), bytesOf(kPrinterDefault20141127, sizeof(kPrinterDefault20141127)));
+
+  CUsbParallelPrintqv printer;
+  ASSERT_EQ(load(printer, bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127))), 1);
+  EXPECT_EQ(printer.m_sPrinterName, CString("lp1"));
+  ASSERT_EQ(printer.m_saPrinterNames.GetSize(), 3);
+  EXPECT_EQ(printer.m_saPrinterNames[2], CString("\u4e2d"));
+  EXPECT_EQ(printer.m_nPrinterIndex, 1);
+  EXPECT_EQ(printer.m_nTrigValue2PinMode, 1);
+  EXPECT_EQ(printer.m_wPortAddress, 0xE800);
+  EXPECT_EQ(printer.getPortCount(), 2);
+  EXPECT_EQ(store(printer), bytesOf(kPrinterDistinctStored20141127, sizeof(kPrinterDistinctStored20141127)));
+}
+
+TEST(UsbParallelPrintArchive, TheOldVersionFillsItsFieldsAndStoresAsTheNewOne) {
+  CUsbParallelPrintqv printer;
+  printer.m_saPrinterNames.Add("kept");
+  printer.m_nPrinterIndex = 0;
+  ASSERT_EQ(load(printer, bytesOf(kPrinterLegacy20141118, sizeof(kPrinterLegacy20141118))), 1);
+  EXPECT_EQ(printer.m_sPrinterName, CString("lp3"));
+  EXPECT_EQ(printer.m_sStatus, CString("old"));
+  EXPECT_EQ(printer.m_nTestTrig, 42);
+  EXPECT_EQ(printer.m_nPin, 5);
+  EXPECT_EQ(printer.getPortCount(), 9);  // table untouched
+  EXPECT_EQ(printer.m_saPrinterNames.GetSize(), 1);
+  EXPECT_EQ(printer.isPortOpen(), 0);  // its stored open flag opens nothing
+  const std::vector<BYTE> bytes = store(printer);
+  ASSERT_GT(bytes.size(), 34u);
+  uint32_t version = 0;
+  std::memcpy(&version, bytes.data() + 4 + 2 * 13, 4);  // after the tag "USB_LPT_PRINT"
+  EXPECT_EQ(version, 20141127u);
+  CUsbParallelPrintqv again;
+  ASSERT_EQ(load(again, bytes), 1);
+  EXPECT_EQ(again.m_sPrinterName, CString("lp3"));
+}
+
+TEST(UsbParallelPrintArchive, DamageGivesZeroAndLeavesTheDriver) {
+  MessageRecorder boxes;
+  CUsbParallelPrintqv reference;
+  reference.m_nPrinterIndex = 4;
+  const std::vector<BYTE> before = store(reference);
+  const std::vector<BYTE> versions[] = {
+      bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127)),
+      bytesOf(kPrinterLegacy20141118, sizeof(kPrinterLegacy20141118)),
+  };
+  for (const std::vector<BYTE>& good : versions) {
+    for (size_t n = 0; n < good.size(); ++n) {
+      CUsbParallelPrintqv printer;
+      printer.m_nPrinterIndex = 4;
+      const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+      ASSERT_EQ(load(printer, cut), 0) << "cut at " << n << " of " << good.size();
+      ASSERT_EQ(store(printer), before) << "cut at " << n << " of " << good.size();
+    }
+  }
+  CUsbParallelPrintqv printer;
+  printer.m_nPrinterIndex = 4;
+  EXPECT_EQ(load(printer, bytesOf(kPrinterHugeNames, sizeof(kPrinterHugeNames))), 0);
+  EXPECT_EQ(store(printer), before);
+  boxes.texts.clear();
+  EXPECT_EQ(load(printer, bytesOf(kPrinterBadVersion, sizeof(kPrinterBadVersion))), 0);
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"CUsbParallelPrint09File:: wrong file format!"}));
+}

@@ -1,0 +1,122 @@
+// The sound monitor of the response package: the capture format, the sample ring and the
+// threshold test of the newest samples against a quiet window around the silence level.
+#include "ResponsePackage.h"
+
+#include "afx/MultimediaTimer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The capture thread moves the two indices while the stimulus window's thread may run the same
+// check; each index is read and written as one whole 32-bit value.
+int loadIndex(const int& index) {
+  return std::atomic_ref<int>(const_cast<int&>(index)).load(std::memory_order_acquire);
+}
+
+void storeIndex(int& index, int value) { std::atomic_ref<int>(index).store(value, std::memory_order_release); }
+
+// An index as a position in a ring of `size` samples: outside 0 ... size - 1 it is 0.
+int ringPosition(int index, int size) { return index >= 0 && index < size ? index : 0; }
+
+// Whether at least `hold` ms have passed since `last` on the multimedia clock (which wraps).
+bool holdTimePassed(int last, int hold) {
+  const DWORD elapsed = timeGetTime() - DWORD(last);
+  return elapsed >= DWORD(hold);
+}
+
+}  // namespace
+
+short CResponsePackage6Sound::setSndThreshold(short t) {
+  if (t < 0) t = 0;
+  if (t > kMaxSndThreshold) t = kMaxSndThreshold;
+  m_nSndThreshold = t;
+  return m_nSndThreshold;
+}
+
+CString CResponsePackage6Sound::getSoundResponseValue() const {
+  return CString::Formatted("Threshold%d", int(m_nSndThreshold));
+}
+
+int CResponsePackage6Sound::initSoundMonitor() {
+  m_wfxCapture.wFormatTag = WAVE_FORMAT_PCM;
+  m_wfxCapture.nChannels = 1;
+  m_wfxCapture.nSamplesPerSec = kSndMonitorRate;
+  m_wfxCapture.nAvgBytesPerSec = kSndMonitorRate;
+  m_wfxCapture.nBlockAlign = 1;
+  m_wfxCapture.wBitsPerSample = 8;
+  m_wfxCapture.cbSize = 0;
+  m_nSndBufferLength = kSndMonitorRate;
+  allocSndBuffer(m_nSndBufferLength);  // absent when the allocation fails
+  fitSndIndicesToRing();
+  m_nResponseTime = int(timeGetTime());
+  m_nResponseDevice = kRespDeviceSound;
+  return 1;
+}
+
+int CResponsePackage6Sound::startSndMonitor() {
+  if (m_nSndMonitorStarted) return 0;
+  m_nSndMonitorStarted = 1;
+  storeIndex(m_nSndWriteIndex, 0);
+  storeIndex(m_nSndReadIndex, 0);
+  return initSoundMonitor();
+}
+
+void CResponsePackage6Sound::discardSndData() {
+  storeIndex(m_nSndReadIndex, loadIndex(m_nSndWriteIndex));
+  if (m_pSndBuffer) std::memset(m_pSndBuffer.get(), kSndSilence, size_t(m_nSndRingSize));
+}
+
+int CResponsePackage6Sound::hasValideNewSndData() {
+  if (loadIndex(m_nSndReadIndex) == loadIndex(m_nSndWriteIndex)) return 0;
+  if (holdTimePassed(m_nSndLastDetectTime, m_nSndHoldTime)) return 1;
+  discardSndData();
+  return 0;
+}
+
+int CResponsePackage6Sound::findMatchTriggers(CResponsePackage6Sound* expected) {
+  if (!expected) return 0;
+  const int read = loadIndex(m_nSndReadIndex);
+  const int write = loadIndex(m_nSndWriteIndex);
+  if (read == write) return 0;
+  if (!holdTimePassed(m_nSndLastDetectTime, expected->m_nSndHoldTime)) {
+    discardSndData();
+    return 0;
+  }
+  // Without a ring there is nothing to examine.
+  const BYTE* ring = m_pSndBuffer.get();
+  const int size = m_nSndRingSize;
+  if (!ring || size <= 0) return 0;
+
+  const int threshold = expected->m_nSndThreshold;
+  const int low = std::max(0, 127 - threshold);
+  const int high = std::min(255, 127 + threshold);
+  const float gain = expected->m_fSndGain;
+  // A scaled sample that is not a number is quiet; the comparison stays in floating point, so
+  // no gain can make the conversion overflow.
+  auto loud = [&](BYTE sample) {
+    const float scaled = std::trunc(float(sample) * gain);
+    return scaled < float(low) || scaled > float(high);
+  };
+  auto anyLoud = [&](int from, int to) {
+    for (int i = from; i < to; ++i)
+      if (loud(ring[i])) return true;
+    return false;
+  };
+  const int from = ringPosition(read, size);
+  const int to = ringPosition(write, size);
+  bool heard = false;
+  if (from < to) heard = anyLoud(from, to);
+  else if (from > to) heard = anyLoud(from, size) || anyLoud(0, to);
+  if (!heard) return 0;
+
+  discardSndData();
+  const int now = int(timeGetTime());
+  m_nSndLastDetectTime = now;
+  m_nResponseTime = now;
+  ++expected->m_nSndResponseCount;
+  return 1;
+}

@@ -1,0 +1,426 @@
+// The trigger/response facade: device slots, the profile's presence keys, sending a package over
+// its routes, the "TRIG_RESP_FACE" archive and the setup entries.
+#include "acquisition/ports/trigger_response/TriggerResponseFace.h"
+
+#include "acquisition/ports/parallel_port_trig/ParallelPortTrigFace.h"
+#include "acquisition/ports/serial_port/SerialPortqv5trigger.h"
+#include "acquisition/ports/trigger_response/DlgInputRouteTrigKeypad.h"
+#include "acquisition/ports/trigger_response/DlgSetupTrigPackage.h"
+#include "acquisition/ports/trigger_response/InputRouteTrigPackage.h"
+#include "acquisition/ports/trigger_response/ResponsePackage.h"
+#include "acquisition/ports/trigger_response/TriggerPackage.h"
+#include "acquisition/ports/usb_port_trig/UsbPortTrigFace.h"
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "afxui/WinApp.h"
+#include "outside/wifi_net_for_computer_connect/StimWinsockServer.h"
+
+#include <new>
+
+namespace {
+
+// The profile keys in the order they are read and written: network pipes, parallel, serial and
+// USB ports, slots 1-3 each.
+const char16_t* const kNetKeys[3] = {u"TRIGGER_NET_PIPE1", u"TRIGGER_NET_PIPE2", u"TRIGGER_NET_PIPE3"};
+const char16_t* const kParallelKeys[3] = {u"TRIGGER_PORT_PP1", u"TRIGGER_PORT_PP2", u"TRIGGER_PORT_PP3"};
+const char16_t* const kSerialKeys[3] = {u"TRIGGER_PORT_SP1", u"TRIGGER_PORT_SP2", u"TRIGGER_PORT_SP3"};
+const char16_t* const kUsbKeys[3] = {u"TRIGGER_PORT_USB1", u"TRIGGER_PORT_USB2", u"TRIGGER_PORT_USB3"};
+
+const char* const kWrongFormat = "CTriggerResponseFace9File:: wrong file format!";
+const char* const kNoMemory = "Is memory enough?!";
+
+// A new device object, or null when it cannot be made.
+template <class T>
+std::unique_ptr<T> create() {
+  try {
+    return std::make_unique<T>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// The USB facade's destructor releases nothing of its own (its members may be shared through
+// copies); the facade here is their only owner, so it releases them before the object goes.
+void releaseUsb(std::unique_ptr<CUsbPortTrigFaceqv>& slot) {
+  if (slot) slot->cleanUsbClass();
+  slot.reset();
+}
+
+bool inTable(int index) { return index >= 0 && index < CTriggerResponseFace::kSlots; }
+
+// The route pieces of getTriggerPackageInfo, in sending order.
+struct RoutePiece {
+  int route;
+  const char* found;
+  const char* missing;
+};
+const RoutePiece kPieces[12] = {
+    {kTrigRouteNT1, "Nt1->%d;", "Nt1-?%d;"},     {kTrigRouteNT2, "Nt2->%d;", "Nt2-?%d;"},
+    {kTrigRouteNT3, "Nt3->%d;", "Nt3-?%d;"},     {kTrigRoutePP1, "PP1->%d;", "PP1-?%d;"},
+    {kTrigRoutePP2, "PP2->%d;", "PP2-?%d;"},     {kTrigRoutePP3, "PP3->%d;", "PP3-?%d;"},
+    {kTrigRouteSP1, "SP1->%d;", "SP1-?%d;"},     {kTrigRouteSP2, "SP2->%d;", "SP2-?%d;"},
+    {kTrigRouteSP3, "SP3->%d;", "SP3-?%d;"},     {kTrigRouteUSB1, "USB1->%d;", "USB1-?%d;"},
+    {kTrigRouteUSB2, "USB2->%d;", "USB2-?%d;"}, {kTrigRouteUSB3, "USB3->%d;", "USB3-?%d;"},
+};
+
+}  // namespace
+
+CTriggerResponseFace::CTriggerResponseFace() { _01manageProfile(true); }
+
+CTriggerResponseFace::~CTriggerResponseFace() {
+  _01manageProfile(false);
+  cleanTrigPackage();
+}
+
+int CTriggerResponseFace::cleanTrigPackage() {
+  for (int i = 0; i < kSlots; ++i) {
+    m_pNetPipe[i].reset();
+    m_pParallelPort[i].reset();
+    m_pSerialPort[i].reset();
+    releaseUsb(m_pUsbPort[i]);
+  }
+  return 1;
+}
+
+int CTriggerResponseFace::addReference() { return ++m_nReference; }
+
+int CTriggerResponseFace::removeReference() { return --m_nReference; }
+
+int CTriggerResponseFace::initNetTrig() {
+  if (m_pNetPipe[0]) return 1;
+  m_pNetPipe[0] = create<CStimWinsockServerqv>();
+  if (!m_pNetPipe[0]) {
+    AfxMessageBox(CString("Initializing network WiFi pipe error!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CTriggerResponseFace::initPPTrig() {
+  if (!m_pParallelPort[0]) {
+    m_pParallelPort[0] = create<CParallelPortTrigFaceqv>();
+    if (!m_pParallelPort[0]) {
+      AfxMessageBox(CString("Initializing parallel port error!"));
+      return 0;
+    }
+  }
+  m_pParallelPort[0]->initPPTrig();
+  return static_cast<int>(m_pParallelPort[0]->setParallelPort(0));
+}
+
+CString CTriggerResponseFace::getTriggerPackageInfo(CTriggerPackageqv* pkg) {
+  if (!pkg) return CString("Non");
+  if (!pkg->m_sendTrig) return CString("No sending");
+  CString info;
+  for (int i = 0; i < 12; ++i) {
+    const RoutePiece& piece = kPieces[i];
+    if (!pkg->m_routeEnable[piece.route]) continue;
+    const int family = i / kRoutedSlots, slot = i % kRoutedSlots;
+    const bool present = (family == 0 && m_pNetPipe[slot]) || (family == 1 && m_pParallelPort[slot]) ||
+                         (family == 2 && m_pSerialPort[slot]) || (family == 3 && m_pUsbPort[slot]);
+    CString part;
+    part.Format(present ? piece.found : piece.missing, pkg->m_routeValue[piece.route]);
+    info += part;
+  }
+  return info;
+}
+
+int CTriggerResponseFace::sendTrigger(CTriggerPackageqv* pkg) {
+  // The result is the number of routes whose device reported success: a route that was skipped
+  // (no device) or whose send failed adds nothing, so 0 means that no output went out and a
+  // caller can compare the result with the routes it enabled. The devices' own results are
+  // not summed, as their scales differ and a failure code would cancel a success.
+  if (!pkg || !pkg->m_sendTrig) return 0;
+  int sent = 0;
+  for (int i = 0; i < kRoutedSlots; ++i) {
+    if (pkg->m_routeEnable[kTrigRouteNT1 + i] && m_pNetPipe[i])
+      sent += m_pNetPipe[i]->sendTrig(pkg->m_routeValue[kTrigRouteNT1 + i]) > 0 ? 1 : 0;
+  }
+  for (int i = 0; i < kRoutedSlots; ++i) {
+    if (pkg->m_routeEnable[kTrigRoutePP1 + i] && m_pParallelPort[i])
+      sent += m_pParallelPort[i]->sendTrig(pkg->m_routeValue[kTrigRoutePP1 + i]) > 0 ? 1 : 0;
+  }
+  for (int i = 0; i < kRoutedSlots; ++i) {
+    if (pkg->m_routeEnable[kTrigRouteSP1 + i] && m_pSerialPort[i])
+      sent += m_pSerialPort[i]->sendTrig2SPP(pkg->m_routeValue[kTrigRouteSP1 + i]) > 0 ? 1 : 0;
+  }
+  for (int i = 0; i < kRoutedSlots; ++i) {
+    if (pkg->m_routeEnable[kTrigRouteUSB1 + i] && m_pUsbPort[i])
+      sent += m_pUsbPort[i]->sendTrig(pkg->m_routeValue[kTrigRouteUSB1 + i]) > 0 ? 1 : 0;
+  }
+  return sent;
+}
+
+CStimWinsockServerqv* CTriggerResponseFace::getNetPipe(int index) const {
+  return inTable(index) ? m_pNetPipe[index].get() : nullptr;
+}
+CParallelPortTrigFaceqv* CTriggerResponseFace::getParallelPort(int index) const {
+  return inTable(index) ? m_pParallelPort[index].get() : nullptr;
+}
+CSerialPortqv6trigx* CTriggerResponseFace::getSerialPort(int index) const {
+  return inTable(index) ? m_pSerialPort[index].get() : nullptr;
+}
+CUsbPortTrigFaceqv* CTriggerResponseFace::getUsbPort(int index) const {
+  return inTable(index) ? m_pUsbPort[index].get() : nullptr;
+}
+
+int CTriggerResponseFace::setNetPipeSlot(int index, std::unique_ptr<CStimWinsockServerqv> device) {
+  if (!inTable(index)) return 0;
+  m_pNetPipe[index] = std::move(device);
+  return 1;
+}
+int CTriggerResponseFace::setParallelPortSlot(int index, std::unique_ptr<CParallelPortTrigFaceqv> device) {
+  if (!inTable(index)) return 0;
+  m_pParallelPort[index] = std::move(device);
+  return 1;
+}
+int CTriggerResponseFace::setSerialPortSlot(int index, std::unique_ptr<CSerialPortqv6trigx> device) {
+  if (!inTable(index)) return 0;
+  m_pSerialPort[index] = std::move(device);
+  return 1;
+}
+int CTriggerResponseFace::setUsbPortSlot(int index, std::unique_ptr<CUsbPortTrigFaceqv> device) {
+  if (!inTable(index)) {
+    if (device) device->cleanUsbClass();
+    return 0;
+  }
+  releaseUsb(m_pUsbPort[index]);
+  m_pUsbPort[index] = std::move(device);
+  return 1;
+}
+
+int CTriggerResponseFace::_01manageProfile(bool load) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return 0;
+  const char16_t* section = u"TRIGGER_PORT";
+  if (load) {
+    // Devices come back as the profile names them, none opened: parallel ports with their
+    // port chosen, serial ports closed, USB ports without a port, servers not listening.
+    for (int i = 0; i < kRoutedSlots; ++i)
+      if (app->GetProfileInt(section, kNetKeys[i], 0) && !m_pNetPipe[i]) m_pNetPipe[i] = create<CStimWinsockServerqv>();
+    for (int i = 0; i < kRoutedSlots; ++i) {
+      if (app->GetProfileInt(section, kParallelKeys[i], 0) && !m_pParallelPort[i]) {
+        m_pParallelPort[i] = create<CParallelPortTrigFaceqv>();
+        if (m_pParallelPort[i]) m_pParallelPort[i]->setParallelPort(i);
+      }
+    }
+    for (int i = 0; i < kRoutedSlots; ++i)
+      if (app->GetProfileInt(section, kSerialKeys[i], 0) && !m_pSerialPort[i])
+        m_pSerialPort[i] = create<CSerialPortqv6trigx>();
+    for (int i = 0; i < kRoutedSlots; ++i)
+      if (app->GetProfileInt(section, kUsbKeys[i], 0) && !m_pUsbPort[i]) m_pUsbPort[i] = create<CUsbPortTrigFaceqv>();
+    return 1;
+  }
+  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kNetKeys[i], m_pNetPipe[i] ? 1 : 0);
+  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kParallelKeys[i], m_pParallelPort[i] ? 1 : 0);
+  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kSerialKeys[i], m_pSerialPort[i] ? 1 : 0);
+  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kUsbKeys[i], m_pUsbPort[i] ? 1 : 0);
+  return 1;
+}
+
+// ---- archive
+
+namespace {
+
+// The slots a load builds before it touches the facade: a load that fails half-way leaves the
+// facade as it was.
+struct StagedSlots {
+  int reference = 0;
+  std::unique_ptr<CStimWinsockServerqv> net[CTriggerResponseFace::kSlots];
+  std::unique_ptr<CParallelPortTrigFaceqv> parallel[CTriggerResponseFace::kSlots];
+  std::unique_ptr<CSerialPortqv6trigx> serial[CTriggerResponseFace::kSlots];
+  std::unique_ptr<CUsbPortTrigFaceqv> usb[CTriggerResponseFace::kSlots];
+  ~StagedSlots() {
+    for (auto& u : usb) releaseUsb(u);
+  }
+};
+
+// The present flag of one slot: 1 or 0; anything else is a damaged archive.
+int readPresent(CArchive& ar, bool& present) {
+  int flag = 0;
+  ar >> flag;
+  if (flag != 0 && flag != 1) return 0;
+  present = flag == 1;
+  return 1;
+}
+
+// One family's six slots: a present flag each, then the device's own part. Loading makes a
+// new device for each present flag and loads it with `part`.
+template <class T, class Part>
+int serializeFamily(CArchive& ar, std::unique_ptr<T> (&stored)[CTriggerResponseFace::kSlots],
+                    std::unique_ptr<T> (&staged)[CTriggerResponseFace::kSlots], Part part) {
+  for (int i = 0; i < CTriggerResponseFace::kSlots; ++i) {
+    if (ar.IsStoring()) {
+      ar << static_cast<int>(stored[i] ? 1 : 0);
+      if (stored[i] && !part(*stored[i], ar)) return 0;
+      continue;
+    }
+    bool present = false;
+    if (!readPresent(ar, present)) return 0;
+    if (!present) continue;
+    staged[i] = create<T>();
+    if (!staged[i]) {
+      AfxMessageBox(CString(kNoMemory));
+      return 0;
+    }
+    if (!part(*staged[i], ar)) return 0;
+  }
+  return 1;
+}
+
+int netPart(CStimWinsockServerqv& d, CArchive& ar) { return d.serialize(ar); }
+int parallelPart(CParallelPortTrigFaceqv& d, CArchive& ar) { return d.serialize(ar); }
+int serialPart(CSerialPortqv6trigx& d, CArchive& ar) { return d.serializeTrig(ar); }
+int usbPart(CUsbPortTrigFaceqv& d, CArchive& ar) { return d.serialize(ar); }
+
+}  // namespace
+
+CTriggerResponseFace9File::CTriggerResponseFace9File() = default;
+CTriggerResponseFace9File::~CTriggerResponseFace9File() = default;
+
+int CTriggerResponseFace9File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kArchiveTag) << static_cast<int>(kVersion20140821);
+    return serialize20140821(ar);
+  }
+  try {
+    CString tag;
+    ar >> tag;
+    int version = 0;
+    if (tag == CString(kArchiveTag)) ar >> version;
+    if (version == kVersion20061002) return serialize20061002(ar);
+    if (version == kVersion20140821) return serialize20140821(ar);
+  } catch (CArchiveException&) {
+    // cut off: the same refusal as a wrong form; the facade is unchanged (see the bodies)
+  }
+  AfxMessageBox(CString(kWrongFormat));
+  return 0;
+}
+
+int CTriggerResponseFace9File::serializeDevices(CArchive& ar) {
+  // Storing only: the three device families of the 20140821 body.
+  StagedSlots unused;
+  return serializeFamily(ar, m_pParallelPort, unused.parallel, parallelPart) &&
+         serializeFamily(ar, m_pSerialPort, unused.serial, serialPart) &&
+         serializeFamily(ar, m_pUsbPort, unused.usb, usbPart);
+}
+
+int CTriggerResponseFace9File::serialize20140821(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_nReference;
+    return serializeDevices(ar);
+  }
+  // Everything is read into new objects first; only a complete load replaces the devices,
+  // and network pipes, which this form does not hold, are gone after it.
+  StagedSlots staged;
+  ar >> staged.reference;
+  if (!serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart) ||
+      !serializeFamily(ar, m_pSerialPort, staged.serial, serialPart) ||
+      !serializeFamily(ar, m_pUsbPort, staged.usb, usbPart))
+    return 0;
+  cleanTrigPackage();
+  m_nReference = staged.reference;
+  for (int i = 0; i < kSlots; ++i) {
+    m_pParallelPort[i] = std::move(staged.parallel[i]);
+    m_pSerialPort[i] = std::move(staged.serial[i]);
+    m_pUsbPort[i] = std::move(staged.usb[i]);
+  }
+  return 1;
+}
+
+int CTriggerResponseFace9File::serialize20061002(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_nReference;
+    StagedSlots unused;
+    return serializeFamily(ar, m_pParallelPort, unused.parallel, parallelPart);
+  }
+  // Only the parallel slots the file names change; every other slot stays as it is.
+  StagedSlots staged;
+  ar >> staged.reference;
+  if (!serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart)) return 0;
+  m_nReference = staged.reference;
+  for (int i = 0; i < kSlots; ++i)
+    if (staged.parallel[i]) m_pParallelPort[i] = std::move(staged.parallel[i]);
+  return 1;
+}
+
+int CTriggerResponseFace9File::serialize20220606(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_nReference;
+    StagedSlots unused;
+    return serializeFamily(ar, m_pNetPipe, unused.net, netPart) && serializeDevices(ar);
+  }
+  StagedSlots staged;
+  ar >> staged.reference;
+  if (!serializeFamily(ar, m_pNetPipe, staged.net, netPart) ||
+      !serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart) ||
+      !serializeFamily(ar, m_pSerialPort, staged.serial, serialPart) ||
+      !serializeFamily(ar, m_pUsbPort, staged.usb, usbPart))
+    return 0;
+  cleanTrigPackage();
+  m_nReference = staged.reference;
+  for (int i = 0; i < kSlots; ++i) {
+    m_pNetPipe[i] = std::move(staged.net[i]);
+    m_pParallelPort[i] = std::move(staged.parallel[i]);
+    m_pSerialPort[i] = std::move(staged.serial[i]);
+    m_pUsbPort[i] = std::move(staged.usb[i]);
+  }
+  return 1;
+}
+
+// ---- setup entries
+
+CTriggerResponseFaceqv::CTriggerResponseFaceqv() = default;
+CTriggerResponseFaceqv::~CTriggerResponseFaceqv() = default;
+
+int CTriggerResponseFaceqv::setupFirstNetPipe() {
+  if (!m_pNetPipe[0]) m_pNetPipe[0] = create<CStimWinsockServerqv>();
+  if (!m_pNetPipe[0]) return 0;
+  return m_pNetPipe[0]->showDlgStimServer(nullptr);
+}
+
+int CTriggerResponseFaceqv::setupFirstParallelPort() {
+  if (!m_pParallelPort[0]) {
+    m_pParallelPort[0] = create<CParallelPortTrigFaceqv>();
+    if (!m_pParallelPort[0]) return 0;
+    m_pParallelPort[0]->setParallelPort(0);
+  }
+  return m_pParallelPort[0]->setupParallelPortTrig();
+}
+
+int CTriggerResponseFaceqv::setupFirstSerialPort() {
+  if (!m_pSerialPort[0]) {
+    m_pSerialPort[0] = create<CSerialPortqv6trigx>();
+    if (!m_pSerialPort[0]) return 0;
+    m_pSerialPort[0]->openSelectCom(0);
+  }
+  return m_pSerialPort[0]->showSpTrigDiag();
+}
+
+int CTriggerResponseFaceqv::setupFirstUsbPort() {
+  if (!m_pUsbPort[0]) {
+    m_pUsbPort[0] = create<CUsbPortTrigFaceqv>();
+    if (!m_pUsbPort[0]) {
+      AfxMessageBox(CString("Initialize USB port error!"));
+      return 0;
+    }
+  }
+  return m_pUsbPort[0]->setupUsbPortTrig();
+}
+
+int CTriggerResponseFaceqv::setupTrigPackage(CTriggerPackageqv* pkg) {
+  CTriggerPackageqv fresh;
+  CDlgSetupTrigPackage dlg(nullptr);
+  dlg.m_pTrigRespFace = this;
+  dlg.m_pTrigPackage = pkg ? pkg : &fresh;
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
+int CTriggerResponseFaceqv::setupResponse2TrigPackage(CInputRouteTrigPackageqv* pkg) {
+  if (!pkg) return 0;
+  CInputRouteTrigPackage::s_pTriggerResponseFace = this;
+  if (!pkg->m_pExpectedResponse && !pkg->initKeyboardResponse()) return 0;
+  CDlgInputRouteTrigKeypad dlg(nullptr);
+  dlg.m_pRoutePackage = pkg;
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}
