@@ -130,6 +130,29 @@ std::unique_ptr<UsbSysfsDevice> readDevice(const std::string& folder, const std:
   }
   for (auto& [n, drv] : interfaces) d->interfaceDrivers.push_back(drv);
   d->ports.resize(static_cast<size_t>(d->maxChild));
+  d->portInfo.resize(static_cast<size_t>(d->maxChild));
+  if (d->maxChild > 0) {
+    // Ports hang from the hub interface: usb1/1-0:1.0/usb1-port2, 1-3/1-3:1.0/1-3-port2.
+    const int bus = rootHubBus(name);
+    const std::string hubInterface =
+        (bus > 0 ? std::to_string(bus) + "-0" : name) + ":" + std::to_string(std::max(1, d->configurationValue)) + ".0";
+    for (int n = 1; n <= d->maxChild; ++n) {
+      const std::string portFolder = folder + "/" + hubInterface + "/" + name + "-port" + std::to_string(n);
+      std::error_code pEc;
+      if (!fs::is_directory(portFolder, pEc)) continue;
+      UsbSysfsPort& port = d->portInfo[static_cast<size_t>(n - 1)];
+      port.present = true;
+      port.connectType = readSysfsText(portFolder + "/connect_type");
+      const std::string peer = linkName(portFolder + "/peer");
+      const size_t at = peer.rfind("-port");
+      long long peerPort = 0;
+      if (at != std::string::npos && at > 0 && parseNumber(peer.substr(at + 5), 10, peerPort) && peerPort >= 1 &&
+          peerPort <= kMaxHubPorts) {
+        port.peerHub = peer.substr(0, at);
+        port.peerPort = static_cast<int>(peerPort);
+      }
+    }
+  }
   return d;
 }
 

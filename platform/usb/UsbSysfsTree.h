@@ -86,6 +86,14 @@ UsbDescriptorSet parseUsbDescriptors(const uint8_t* data, size_t size);
 inline constexpr int kMaxHubPorts = 31;
 inline constexpr int kMaxPortChain = 7;
 
+// A hub's port as its sysfs folder ("usb1-port2", "1-3-port1") describes it.
+struct UsbSysfsPort {
+  bool present = false;     // the kernel made a folder for the port
+  std::string connectType;  // "hotplug", "hardwired", "not used" or "unknown"
+  std::string peerHub;      // the companion port's hub ("usb2"), empty without a peer
+  int peerPort = 0;
+};
+
 // One USB device: a root hub ("usb1"), an external hub or a function ("1-2.3").
 struct UsbSysfsDevice {
   std::string name;                // kernel name
@@ -110,6 +118,8 @@ struct UsbSysfsDevice {
   UsbDescriptorSet descriptors;
   // A hub's ports, index n - 1 for port n; null for an empty port.
   std::vector<std::unique_ptr<UsbSysfsDevice>> ports;
+  // The same ports' own folders.
+  std::vector<UsbSysfsPort> portInfo;
 
   int portNumber() const { return portChain.empty() ? 0 : portChain.back(); }
   bool isHub() const { return maxChild > 0; }

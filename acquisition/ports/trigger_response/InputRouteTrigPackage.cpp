@@ -9,6 +9,8 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
+#include <vector>
+
 CTriggerResponseFace* CInputRouteTrigPackage::s_pTriggerResponseFace = nullptr;
 
 namespace {
@@ -125,8 +127,8 @@ int CInputRouteTrigPackage01Keypad::routeKeyboardResponse2Trigger(CResponsePacka
 namespace {
 
 // One owned object behind its present flag. Loading: 1 creates the object when missing and loads
-// it (a part it refuses does not stop the load), 0 drops it, any other flag is damage. A part
-// that gives 0 with the archive's data used up was cut off, and so is the file.
+// it, 0 drops it, any other flag is damage. A part the object refuses with its message does not
+// stop the load; a part it gives up on without a word was damaged or cut off, and so is the file.
 template <class T>
 bool exchangeOwned(CArchive& ar, std::unique_ptr<T>& object) {
   if (ar.IsStoring()) {
@@ -142,8 +144,15 @@ bool exchangeOwned(CArchive& ar, std::unique_ptr<T>& object) {
   }
   if (present != 1) return false;
   if (!object) object = std::make_unique<T>();
-  if (object->serialize(ar)) return true;
-  return ar.GetRemaining() != 0;
+  int loaded = 0;
+  std::vector<CString> refusals;
+  {
+    CHeldMessages held;
+    loaded = object->serialize(ar);
+    refusals = held.TakeTexts();
+  }
+  for (const CString& text : refusals) AfxMessageBox(text);
+  return loaded || !refusals.empty();
 }
 
 }  // namespace
@@ -179,11 +188,12 @@ int CInputRouteTrigPackage09File::serialize(CArchive& ar) {
   m_bSendResponse = loaded.m_bSendResponse;
   m_strTypedString = loaded.m_strTypedString;
   m_bRouteSwitch = loaded.m_bRouteSwitch;
-  m_pExpectedResponse = std::move(loaded.m_pExpectedResponse);
-  m_pNoResponseTrig = std::move(loaded.m_pNoResponseTrig);
-  m_pResponseTrig = std::move(loaded.m_pResponseTrig);
-  m_pMatchTrig = std::move(loaded.m_pMatchTrig);
-  m_pMismatchTrig = std::move(loaded.m_pMismatchTrig);
+  // Into the objects the package already holds, so that they stay where they are.
+  assignOwned(m_pExpectedResponse, loaded.m_pExpectedResponse);
+  assignOwned(m_pNoResponseTrig, loaded.m_pNoResponseTrig);
+  assignOwned(m_pResponseTrig, loaded.m_pResponseTrig);
+  assignOwned(m_pMatchTrig, loaded.m_pMatchTrig);
+  assignOwned(m_pMismatchTrig, loaded.m_pMismatchTrig);
   return 1;
 }
 

@@ -155,6 +155,15 @@ struct Walk {
     PortData data;
     data.v2 = std::make_unique<CUsbConnectionInfoV2>();
     data.v2->m_supportedUsbProtocols = h.speed == usb::kSpeedSuper ? 4u : (h.speed == usb::kSpeedFull ? 1u : 3u);
+    if (static_cast<size_t>(n - 1) < h.portInfo.size() && h.portInfo[static_cast<size_t>(n - 1)].present) {
+      // The port's folder stands for its connector: user connectable when hot-pluggable; the
+      // kernel does not say which port is debug capable.
+      const usb::UsbSysfsPort& pi = h.portInfo[static_cast<size_t>(n - 1)];
+      data.connector = std::make_unique<CUsbPortConnectorProperties>();
+      data.connector->m_usbPortProperties = pi.connectType == "hotplug" ? 1u : 0u;
+      data.connector->m_companionPortNumber = pi.peerPort;
+      data.connector->m_companionHubSymbolicLinkName = fromUtf8(pi.peerHub);
+    }
     auto conn = std::make_unique<CUsbConnectionInfo>();
     conn->m_connectionIndex = n;
     if (d) {

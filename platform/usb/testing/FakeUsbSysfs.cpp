@@ -145,6 +145,8 @@ std::string FakeUsbSysfs::addDevice(const FakeUsbDevice& d) {
   writeText(folder / "bConfigurationValue", d.configurationValue > 0 ? std::to_string(d.configurationValue) : "");
   writeText(folder / "bmAttributes", hex2(d.bmAttributes));
   linkDriver(fs::path(m_root) / "sys", folder, "usb", "usb");
+  fs::create_directories(folder / "power");
+  writeText(folder / "power/runtime_status", "active");
   if (d.configurationValue > 0) {
     const std::string intfName = name + ":" + std::to_string(d.configurationValue) + ".0";
     const fs::path intf = folder / intfName;
@@ -156,6 +158,27 @@ std::string FakeUsbSysfs::addDevice(const FakeUsbDevice& d) {
   std::ofstream(folder / "descriptors", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return folder.string();
+}
+
+namespace {
+fs::path portFolder(const fs::path& devicesRoot, const std::string& hub, int port) {
+  const bool root = hub.compare(0, 3, "usb") == 0;
+  const std::string intf = (root ? hub.substr(3) + "-0" : hub) + ":1.0";
+  return folderOf(devicesRoot, hub) / intf / (hub + "-port" + std::to_string(port));
+}
+}  // namespace
+
+void FakeUsbSysfs::setPort(const std::string& hubName, int port, const std::string& connectType,
+                           const std::string& peerHubName, int peerPort) {
+  const fs::path folder = portFolder(devicesRoot(), hubName, port);
+  fs::create_directories(folder);
+  writeText(folder / "connect_type", connectType);
+  if (!peerHubName.empty()) {
+    const fs::path peer = portFolder(devicesRoot(), peerHubName, peerPort);
+    fs::create_directories(peer);
+    std::error_code ec;
+    fs::create_symlink(fs::relative(peer, folder), folder / "peer", ec);
+  }
 }
 
 void FakeUsbSysfs::writeDescriptors(const std::string& name, const std::vector<uint8_t>& bytes) {

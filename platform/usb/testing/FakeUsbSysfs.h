@@ -68,6 +68,11 @@ class FakeUsbSysfs {
   // A hub or device under its parent hub's folder; its folder.
   std::string addDevice(const FakeUsbDevice& device);
 
+  // The folder of a hub's port (hub "usb1" or "1-3") with its connect_type and, when given, the
+  // peer link to the companion port.
+  void setPort(const std::string& hubName, int port, const std::string& connectType,
+               const std::string& peerHubName = {}, int peerPort = 0);
+
   // Replaces a device's descriptors file (kernel name "1-2") with these bytes.
   void writeDescriptors(const std::string& name, const std::vector<uint8_t>& bytes);
   // The descriptors file the kernel would write for the device.

@@ -247,3 +247,33 @@ TEST(UsbSysfsTree, ADamagedDescriptorsFileInTheTreeKeepsTheDeviceWithWhatCouldBe
   ASSERT_EQ(m.descriptors.configs.size(), 1u);
   EXPECT_TRUE(m.descriptors.configs[0].interfaces.empty());
 }
+
+TEST(UsbSysfsTree, PortFoldersGiveConnectTypeAndTheCompanionPort) {
+  testsupport::TempDir dir;
+  FakeUsbSysfs fake(dir.path());
+  fake.addController(FakeHostController{});
+  fake.addRootHub("0000:00:14.0", 1, 2, "480");
+  fake.addRootHub("0000:00:14.0", 2, 2, "5000", "xHCI Host Controller", " 3.00");
+  fake.setPort("usb1", 1, "hotplug", "usb2", 1);
+  fake.setPort("usb1", 2, "hardwired");
+  fake.addDevice(device("1", "Hub", 2));
+  fake.setPort("1-1", 2, "not used");
+
+  UsbSysfsTree tree(fake.devicesRoot());
+  ASSERT_EQ(tree.read(), 1);
+  const usb::UsbSysfsDevice& usb1 = *tree.controllers()[0]->rootHubs[0];
+  ASSERT_EQ(usb1.portInfo.size(), 2u);
+  EXPECT_TRUE(usb1.portInfo[0].present);
+  EXPECT_EQ(usb1.portInfo[0].connectType, "hotplug");
+  EXPECT_EQ(usb1.portInfo[0].peerHub, "usb2");
+  EXPECT_EQ(usb1.portInfo[0].peerPort, 1);
+  EXPECT_EQ(usb1.portInfo[1].connectType, "hardwired");
+  EXPECT_TRUE(usb1.portInfo[1].peerHub.empty());
+  // The peer's folder was made by the link; it has no connect_type of its own.
+  const usb::UsbSysfsDevice& usb2 = *tree.controllers()[0]->rootHubs[1];
+  EXPECT_TRUE(usb2.portInfo[0].present);
+  EXPECT_FALSE(usb2.portInfo[1].present);
+  const usb::UsbSysfsDevice& hub = *usb1.ports[0];
+  EXPECT_FALSE(hub.portInfo[0].present);
+  EXPECT_EQ(hub.portInfo[1].connectType, "not used");
+}

@@ -276,6 +276,13 @@ TEST(TriggerPackageTest, TruncatedFilesGiveZeroAndChangeNothing) {
       EXPECT_EQ(fieldsOf(p), fieldsOf(marked()));
     }
   }
+  // A tag whose length claims far more than the file holds is refused before anything is
+  // allocated for it.
+  testsupport::Bytes huge;
+  huge.u8(0xFF).u16(0xFFFE).u8(0xFF).u16(0xFFFF).u32(0xFFFFFFF0u).i32(20220722);
+  CTriggerPackageqv p = marked();
+  EXPECT_EQ(load(p, huge.b), 0);
+  EXPECT_EQ(fieldsOf(p), fieldsOf(marked()));
 }
 
 TEST(TriggerPackageTest, CopiesAllFields) {

@@ -1,0 +1,205 @@
+// The "TRIG_RESP_FACE" archive: byte fixtures of every body, which slots each load replaces or
+// keeps, loads that open nothing, and damaged archives that leave the facade as it was.
+#include "acquisition/ports/trigger_response/TriggerResponseFace.h"
+
+#include "TriggerResponseFaceTestUtil.h"
+#include "acquisition/ports/parallel_port_trig/ParallelPortTrigFace.h"
+#include "acquisition/ports/serial_port/SerialPortqv5trigger.h"
+#include "acquisition/ports/usb_port_trig/UsbPortTrigFace.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using facetest::CleanApp;
+using testsupport::Bytes;
+
+namespace {
+
+#include "fixtures/TriggerFaceFixture.inc"
+
+template <size_t N>
+std::vector<BYTE> bytesOf(const unsigned char (&table)[N]) {
+  return std::vector<BYTE>(table, table + N);
+}
+
+// The facade with its version bodies reachable, as the archive of another form would call them.
+class FaceWithBodies : public CTriggerResponseFaceqv {
+ public:
+  // Tag "TRIG_RESP_FACE", version 20220606 and that body.
+  int serializeWithPipes(CArchive& ar) {
+    if (ar.IsStoring()) {
+      ar << CString(kArchiveTag) << static_cast<int>(kVersion20220606);
+      return serialize20220606(ar);
+    }
+    CString tag;
+    int version = 0;
+    ar >> tag >> version;
+    return tag == CString(kArchiveTag) && version == kVersion20220606 ? serialize20220606(ar) : 0;
+  }
+  int store20061002(CArchive& ar) {
+    ar << CString(kArchiveTag) << static_cast<int>(kVersion20061002);
+    return serialize20061002(ar);
+  }
+};
+
+std::vector<BYTE> store(CTriggerResponseFace9File& face) {
+  int result = 0;
+  std::vector<BYTE> bytes = testsupport::storeWith([&](CArchive& ar) { return face.serialize(ar); }, &result);
+  EXPECT_EQ(result, 1);
+  return bytes;
+}
+
+int load(CTriggerResponseFace9File& face, const std::vector<BYTE>& bytes) {
+  return testsupport::loadWith(bytes, [&](CArchive& ar) { return face.serialize(ar); });
+}
+
+// The slots that hold a device, as "N1 P2 S5 U3" (family letter, slot number), and the count.
+std::string slotsOf(const CTriggerResponseFace& face) {
+  std::string s;
+  for (int i = 0; i < CTriggerResponseFace::kSlots; ++i) {
+    const std::string n = std::to_string(i + 1);
+    if (face.getNetPipe(i)) s += " N" + n;
+    if (face.getParallelPort(i)) s += " P" + n;
+    if (face.getSerialPort(i)) s += " S" + n;
+    if (face.getUsbPort(i)) s += " U" + n;
+  }
+  return s + " ref " + std::to_string(face.getReference());
+}
+
+TEST(TriggerResponseFaceArchive, StoredBytesOfAnEmptyFacadeAndTheFixturesOfEveryBody) {
+  CleanApp app;
+  FaceWithBodies face;
+  for (int i = 0; i < 3; ++i) face.addReference();
+  EXPECT_EQ(store(face), bytesOf(kFace20140821Empty));
+
+  // 20061002: reference count and six parallel flags only.
+  face.addReference();
+  face.addReference();
+  face.addReference();
+  face.addReference();
+  int result = 0;
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return face.store20061002(ar); }, &result),
+            bytesOf(kFace20061002Empty));
+  EXPECT_EQ(result, 1);
+
+  // 20220606: the network pipes first, each with its server record.
+  FaceWithBodies pipes;
+  pipes.addReference();
+  pipes.addReference();
+  pipes.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+  pipes.getNetPipe(0)->setServer(CString("127.0.0.1"), 5110);
+  pipes.setNetPipeSlot(2, std::make_unique<CStimWinsockServerqv>());
+  pipes.getNetPipe(2)->setServer(CString("192.168.1.20"), 6001);
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return pipes.serializeWithPipes(ar); }, &result),
+            bytesOf(kFace20220606Pipes));
+  EXPECT_EQ(result, 1);
+
+  FaceWithBodies loaded;
+  ASSERT_EQ(testsupport::loadWith(bytesOf(kFace20220606Pipes), [&](CArchive& ar) { return loaded.serializeWithPipes(ar); }), 1);
+  EXPECT_EQ(slotsOf(loaded), " N1 N3 ref 2");
+  EXPECT_EQ(loaded.getNetPipe(0)->getServerName(), CString("127.0.0.1:5110"));
+  EXPECT_EQ(loaded.getNetPipe(2)->getServerName(), CString("192.168.1.20:6001"));
+  EXPECT_EQ(loaded.getNetPipe(2)->isNetPilpeOpen(), 0);  // settings only: nothing listens
+}
+
+TEST(TriggerResponseFaceArchive, LoadingTheCurrentBodyReplacesEveryDeviceAndDropsTheNetworkPipes) {
+  CleanApp app;
+  CTriggerResponseFaceqv face;
+  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+  face.setSerialPortSlot(3, std::make_unique<CSerialPortqv6trigx>());
+  ASSERT_EQ(load(face, bytesOf(kFace20140821Empty)), 1);
+  EXPECT_EQ(slotsOf(face), " ref 3");
+}
+
+TEST(TriggerResponseFaceArchive, DevicesComeBackFromTheirOwnPartsWithoutBeingOpened) {
+  CleanApp app;
+  CTriggerResponseFaceqv face;
+  face.addReference();
+  face.setParallelPortSlot(0, std::make_unique<CParallelPortTrigFaceqv>());
+  auto serial = std::make_unique<CSerialPortqv6trigx>();
+  serial->setTrigMethod(CSerialPortqv6trigx::kMethodNumber);
+  serial->m_trigSendTime = 77;  // a field of its stored record
+  face.setSerialPortSlot(1, std::move(serial));
+  face.setUsbPortSlot(2, std::make_unique<CUsbPortTrigFaceqv>());
+  face.setSerialPortSlot(5, std::make_unique<CSerialPortqv6trigx>());  // slots 4-6 are kept too
+  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());  // not in this form
+  const std::vector<BYTE> bytes = store(face);
+
+  CTriggerResponseFaceqv loaded;
+  loaded.setNetPipeSlot(1, std::make_unique<CStimWinsockServerqv>());
+  ASSERT_EQ(load(loaded, bytes), 1);
+  EXPECT_EQ(slotsOf(loaded), " P1 S2 U3 S6 ref 1");
+  EXPECT_EQ(loaded.getSerialPort(1)->m_trigSendTime, 77u);
+  EXPECT_FALSE(loaded.getSerialPort(1)->isSerialPortOpening());
+  EXPECT_EQ(loaded.getParallelPort(0)->isPortOpen(), 0);
+  EXPECT_EQ(loaded.getUsbPort(2)->isPortOpen(), 0);
+  // And the same bytes again.
+  EXPECT_EQ(store(loaded), bytes);
+}
+
+TEST(TriggerResponseFaceArchive, TheOldBodyChangesOnlyTheParallelSlotsItNames) {
+  CleanApp app;
+  // A 20061002 archive with parallel slot 2 present (its part as the parallel facade writes it).
+  CParallelPortTrigFaceqv port;
+  const std::vector<BYTE> part = testsupport::storeWith([&](CArchive& ar) { return port.serialize(ar); });
+  Bytes old;
+  old.str("TRIG_RESP_FACE").i32(20061002).i32(9).i32(0).i32(1).append(part).i32(0).i32(0).i32(0).i32(0);
+
+  CTriggerResponseFaceqv face;
+  face.setUsbPortSlot(0, std::make_unique<CUsbPortTrigFaceqv>());
+  face.setNetPipeSlot(1, std::make_unique<CStimWinsockServerqv>());
+  face.setParallelPortSlot(0, std::make_unique<CParallelPortTrigFaceqv>());
+  CParallelPortTrigFaceqv* kept = face.getParallelPort(0);
+  ASSERT_EQ(load(face, bytesOf(kFace20061002Empty)), 1);
+  EXPECT_EQ(slotsOf(face), " P1 U1 N2 ref 7");
+  EXPECT_EQ(face.getParallelPort(0), kept);
+  ASSERT_EQ(load(face, old.b), 1);
+  EXPECT_EQ(slotsOf(face), " P1 U1 N2 P2 ref 9");
+}
+
+TEST(TriggerResponseFaceArchive, RefusedAndDamagedArchivesLeaveTheFacadeAsItWas) {
+  CleanApp app;
+  testsupport::MessageBoxRecorder boxes;
+  // A complete archive with a device in each family.
+  CTriggerResponseFaceqv full;
+  full.addReference();
+  full.setParallelPortSlot(0, std::make_unique<CParallelPortTrigFaceqv>());
+  full.setSerialPortSlot(1, std::make_unique<CSerialPortqv6trigx>());
+  full.setUsbPortSlot(2, std::make_unique<CUsbPortTrigFaceqv>());
+  const std::vector<BYTE> complete = store(full);
+
+  struct Case {
+    std::string name;
+    std::vector<BYTE> bytes;
+    bool message;  // the wrong-format message (a device's own refusal brings its own)
+  };
+  std::vector<Case> cases = {
+      {"wrong tag", bytesOf(kFaceWrongTag), true},
+      {"wrong version", bytesOf(kFaceWrongVersion), true},
+      {"present flag 2", Bytes().str("TRIG_RESP_FACE").i32(20140821).i32(0).i32(2).b, false},
+  };
+  for (size_t n = 0; n < complete.size(); ++n) cases.push_back({"cut at " + std::to_string(n), Bytes(complete).cut(n).b, false});
+  // One facade takes every damaged load in turn: none may change it.
+  CTriggerResponseFaceqv face;
+  for (int i = 0; i < 42; ++i) face.addReference();
+  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+  face.setSerialPortSlot(4, std::make_unique<CSerialPortqv6trigx>());
+  CSerialPortqv6trigx* serial = face.getSerialPort(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    EXPECT_EQ(load(face, c.bytes), 0);
+    EXPECT_EQ(slotsOf(face), " N1 S5 ref 42");
+    EXPECT_EQ(face.getSerialPort(4), serial);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last(), CString("CTriggerResponseFace9File:: wrong file format!"));
+    }
+  }
+}
+
+}  // namespace
