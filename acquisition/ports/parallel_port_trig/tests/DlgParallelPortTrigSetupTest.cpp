@@ -396,3 +396,15 @@ TEST_F(ParallelSetupDialog, InfoButtonsAppendAndCleanTheTexts) {
   EXPECT_NE(face.m_pPortFile, nullptr);
   for (const auto& a : regs->log()) EXPECT_FALSE(a.write) << parport::registerName(a.reg);
 }
+
+TEST_F(ParallelSetupDialog, LinesWrittenBeforeTheWindowExistsAreShownWhenItOpens) {
+  // The facade registers the dialog before it runs; a driver line of that moment is kept.
+  CTrigParalPort::setDlg4Debug(&dlg);
+  CTrigParalPort::postDebugLine(CString("early line\n"));
+  open();
+  EXPECT_NE(infoText(dlg, D::kIdTrigStatus).Find(CString("early line\n")), -1);
+  testsupport::pumpUntil([] { return false; }, 50);
+  const CString status = infoText(dlg, D::kIdTrigStatus);
+  const int first = status.Find(CString("early line\n"));
+  EXPECT_EQ(status.Find(CString("early line\n"), first + 1), -1) << "shown once";
+}
