@@ -2,6 +2,7 @@
 // value and pin sends, results from the real write, the write deadline of a stalled printer,
 // trains, refusal of undetected nodes, and the archive in both readable versions.
 #include "acquisition/ports/parallel_port_trig/UsbParallelPrint.h"
+#include "testsupport/TrainSchedule.h"
 
 #include "ParallelFaceTestUtil.h"
 #include "parport/testing/FakeParportTree.h"
@@ -194,8 +195,7 @@ TEST_F(PrinterOnFifo, ATrainOf500At5MsKeepsItsPeriod) {
   }
   // woke: t0, then the start of triggers 1..499, then the end of the last period.
   ASSERT_EQ(clock.woke.size(), 501u);
-  const double mean = double(clock.woke[499] - clock.woke[0]) / 499.0;
-  EXPECT_NEAR(mean, 5000.0, 5.0);
+  testsupport::expectTrainOnSchedule(std::vector<uint64_t>(clock.woke.begin(), clock.woke.begin() + 500), 5000);
   // Never early. The shortest gap follows a late start, which is the machine's load, not the
   // schedule's: it is shown, not asserted (the exact schedule is asserted on a jump clock above).
   uint64_t shortest = UINT64_MAX;
@@ -203,8 +203,7 @@ TEST_F(PrinterOnFifo, ATrainOf500At5MsKeepsItsPeriod) {
     EXPECT_GE(clock.woke[k], clock.woke[0] + k * 5000) << k;
     shortest = std::min(shortest, clock.woke[k] - clock.woke[k - 1]);
   }
-  std::printf("printer train: mean period %.2f us, shortest gap %llu us\n", mean,
-              static_cast<unsigned long long>(shortest));
+  std::printf("printer train: shortest gap %llu us\n", static_cast<unsigned long long>(shortest));
   const std::vector<uint8_t> bytes = received(2000);
   ASSERT_EQ(bytes.size(), 2000u);
   for (uint32_t k = 0; k < 500; ++k) ASSERT_EQ(bytes[4 * k] | (bytes[4 * k + 1] << 8), int(k + 1)) << k;
