@@ -148,8 +148,10 @@ void appendText(const CString& piece) {
   c->m_textUsed = static_cast<uint32_t>((units + n) * 2);
 }
 
-int32_t writeItemText(CUsbView& /*view*/, CTreeCtlUsb* tree, HTREEITEM item) {
+int32_t writeItemText(CUsbView& view, CTreeCtlUsb* tree, HTREEITEM item) {
   if (tree == nullptr || item == nullptr) return 0;
+  // Into this view's buffer, which its viewer shows, even when another view was made later.
+  ScopedUsbTextTarget target(view.m_context);
   CString text = tree->GetItemText(item);
   if (text.GetLength() > kMaxItemTextChars) text = text.Left(kMaxItemTextChars);
   appendText(text);

@@ -283,6 +283,12 @@ CUsbViewContext* g_textContext = nullptr;
 
 CUsbViewContext* currentUsbTextContext() { return g_textContext; }
 
+ScopedUsbTextTarget::ScopedUsbTextTarget(CUsbViewContext& context) : m_previous(g_textContext) {
+  g_textContext = &context;
+}
+
+ScopedUsbTextTarget::~ScopedUsbTextTarget() { g_textContext = m_previous; }
+
 CUsbViewContext::CUsbViewContext() : m_textBuffer(kInitialBytes / 2, u'\0') { g_textContext = this; }
 
 CUsbViewContext::~CUsbViewContext() {

@@ -186,8 +186,21 @@ class CUsbViewContext {
   CStimUsbPort* m_pPortList = nullptr;
 };
 
-// The context whose buffer text appends go to: the most recently created one still alive.
+// The context whose buffer text appends go to: the most recently created one still alive, or
+// the one a ScopedUsbTextTarget names.
 CUsbViewContext* currentUsbTextContext();
+
+// Sends text appends to this context while it lives (the view whose item is being written).
+class ScopedUsbTextTarget {
+ public:
+  explicit ScopedUsbTextTarget(CUsbViewContext& context);
+  ~ScopedUsbTextTarget();
+  ScopedUsbTextTarget(const ScopedUsbTextTarget&) = delete;
+  ScopedUsbTextTarget& operator=(const ScopedUsbTextTarget&) = delete;
+
+ private:
+  CUsbViewContext* m_previous;
+};
 
 // Walks the USB tree into tree items.
 class CUsbTreeEnumerator {

@@ -334,3 +334,16 @@ TEST_F(UsbViewFixture, AControllerWithAKnownDebugPortAndItemTextsTakenAsTheyAre)
   EXPECT_EQ(writeItemText(*view, nullptr, longItem), 0);
   EXPECT_EQ(writeItemText(*view, &dlg.m_treeUsb, nullptr), 0);
 }
+
+TEST_F(UsbViewFixture, AnItemIsWrittenIntoItsOwnViewsBufferWhenALaterViewExists) {
+  addRoot(1);
+  open();
+  refresh();
+  CUsbView later(dir.path());
+  later.m_context.resetText();
+  EXPECT_EQ(textFor("RootHub").Left(9), CString("RootHub\r\n"));
+  EXPECT_TRUE(later.m_context.text().IsEmpty());
+  // Pieces appended directly go to the newest view again.
+  appendText("x");
+  EXPECT_EQ(later.m_context.text(), CString("x"));
+}

@@ -193,3 +193,26 @@ TEST(UsbViewWalk, ChildrenComeBeforeTheirItemAndSiblingsFollow) {
   // Unknown icon kinds take the unconfigured image.
   EXPECT_EQ(t.GetItemImage(t.GetChildItem(b)), t.m_iUnconfigured);
 }
+
+TEST(UsbViewDialog, WithoutAViewTheRefreshSaysSoAndTheControlsAreForgottenWithTheDialog) {
+  testsupport::TempDir dir;
+  {
+    CDlgUsbViewer dlg;
+    ASSERT_TRUE(dlg.Create(CDlgUsbViewer::IDD));
+    testsupport::clickButton(dlg, CDlgUsbViewer::kIdUsbTree);
+    EXPECT_EQ(testsupport::textOf(dlg, CDlgUsbViewer::kIdStatus), CString("refresh USB tree error"));
+    EXPECT_EQ(dlg.m_treeUsb.GetCount(), 0u);
+  }
+  CUsbView view(dir.path());
+  {
+    CDlgUsbViewer dlg;
+    dlg.m_pUsbView = &view;
+    ASSERT_TRUE(dlg.Create(CDlgUsbViewer::IDD));
+    EXPECT_EQ(view.m_context.m_pTree, &dlg.m_treeUsb);
+  }
+  EXPECT_EQ(view.m_context.m_pTree, nullptr);
+  EXPECT_EQ(view.m_context.m_pTextCtrl, nullptr);
+  // Enumerating without a tree control makes nothing.
+  EXPECT_EQ(enumerateUsbTree(view.m_enumerator, nullptr), 0);
+  EXPECT_EQ(clearUsbTree(view.m_enumerator), 1);
+}
