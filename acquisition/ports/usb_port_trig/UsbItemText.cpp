@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t kGrowBytes = 65536;
 constexpr uint32_t kMinFreeBytes = 4096;
+// Far more than any item's text; appends beyond it are dropped.
+constexpr uint32_t kMaxBufferBytes = 16u << 20;
 constexpr int kMaxPieceChars = 256;
 constexpr int kMaxItemTextChars = 127;
 
@@ -135,7 +137,7 @@ void appendText(const CString& piece) {
   if (c == nullptr) return;
   if (c->m_textCapacity < c->m_textUsed || c->m_textCapacity - c->m_textUsed < kMinFreeBytes) {
     const uint32_t capacity = c->m_textCapacity + kGrowBytes;
-    if (capacity < c->m_textCapacity) return;
+    if (capacity > kMaxBufferBytes) return;
     c->m_textBuffer.resize(capacity / 2, u'\0');
     c->m_textCapacity = capacity;
   }

@@ -23,25 +23,6 @@ CString fromUtf8(const std::string& s) { return CString(s.c_str()); }
 // Linux has no device setup classes: every class GUID the records would take is zero.
 const GUID kNoSetupClass{};
 
-CString deviceClassName(const usb::UsbSysfsDevice& d) {
-  int cls = d.descriptors.hasDevice ? d.descriptors.device.bDeviceClass : 0;
-  if (cls == 0 && !d.descriptors.configs.empty() && !d.descriptors.configs[0].interfaces.empty())
-    cls = d.descriptors.configs[0].interfaces[0].bInterfaceClass;
-  switch (cls) {
-    case 0x01: return "Audio";
-    case 0x02: return "Ports";
-    case 0x03: return "HIDClass";
-    case 0x07: return "Printer";
-    case 0x08: return "DiskDrive";
-    case 0x09: return "USB";
-    case 0x0A: return "Ports";
-    case 0x0E: return "Camera";
-    case 0xE0: return "Bluetooth";
-    case 0xFF: return "USBDevice";
-    default: return "USBDevice";
-  }
-}
-
 struct Walk {
   CUsbTreeEnumerator& e;
   CTreeCtlUsb& tree;
@@ -82,7 +63,6 @@ struct Walk {
       props->m_deviceDesc = fromUtf8(c.description);
       props->m_hardwareId.Format("PCI\\VEN_%04X&DEV_%04X", node->m_vendorId, node->m_deviceId);
       props->m_service = fromUtf8(c.driver);
-      props->m_className = "USB";
       node->m_pProperties = std::move(props);
     }
     if (list && list->m_pTemplate) list->m_pTemplate->m_hubGuid = kNoSetupClass;
@@ -384,7 +364,6 @@ std::unique_ptr<CUsbDeviceProperties> getDeviceProperties(const usb::UsbSysfsDev
   p->m_deviceDesc = fromUtf8(d.product);
   p->m_hardwareId.Format("USB\\VID_%04X&PID_%04X&REV_%04X", d.idVendor, d.idProduct, d.bcdDevice);
   p->m_service = fromUtf8(d.interfaceDrivers.empty() ? d.driver : d.interfaceDrivers[0]);
-  p->m_className = deviceClassName(d);
   return p;
 }
 

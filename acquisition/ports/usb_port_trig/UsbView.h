@@ -63,7 +63,7 @@ struct CUsbDeviceProperties {
   CString m_deviceDesc;
   CString m_hardwareId;   // "USB\VID_%04X&PID_%04X&REV_%04X"
   CString m_service;      // driver of the first interface
-  CString m_className;    // class of the device or of its first interface ("HID", "Hub", ...)
+  CString m_className;    // setup class name: empty, Linux has no setup classes
 };
 
 // One entry of an interface list: a device (or hub) as the bus lists it.

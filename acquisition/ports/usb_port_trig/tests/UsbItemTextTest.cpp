@@ -347,3 +347,13 @@ TEST_F(UsbViewFixture, AnItemIsWrittenIntoItsOwnViewsBufferWhenALaterViewExists)
   appendText("x");
   EXPECT_EQ(later.m_context.text(), CString("x"));
 }
+
+TEST_F(ItemText, TheBufferStopsGrowingAtItsLimit) {
+  context.resetText();
+  const CString piece(std::string(255, 'z').c_str());
+  for (int i = 0; i < 40000; ++i) appendText(piece);
+  EXPECT_LE(context.m_textCapacity, 16u << 20);
+  EXPECT_LT(context.m_textUsed, context.m_textCapacity);
+  EXPECT_EQ(context.text().GetLength() % 255, 0);
+  EXPECT_GT(context.text().GetLength(), 255 * 30000);
+}
