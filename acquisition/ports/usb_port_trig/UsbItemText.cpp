@@ -21,7 +21,7 @@ const char* yesNo(bool b) { return b ? "yes" : "no"; }
 const char* YesNo(bool b) { return b ? "Yes" : "No"; }
 
 void writePortLines(const CUsbPortConnectorProperties* connector, const CUsbConnectionInfoV2* v2,
-                    const CUsbInterfaceNode* interfaceNode) {
+                    CUsbInterfaceNode* interfaceNode) {
   if (connector) {
     appendText("Is Port User Connectable:         %s\r\n", yesNo(connector->m_usbPortProperties & 1u));
     appendText("Is Port Debug Capable:            %s\r\n", yesNo(connector->m_usbPortProperties & 2u));
@@ -40,7 +40,7 @@ void writePortLines(const CUsbPortConnectorProperties* connector, const CUsbConn
     // suspended D3; anything else cannot be read.
     const std::string status = usb::readSysfsText(interfaceNode->m_devicePath.toUtf8() + "/power/runtime_status");
     const int state = status == "active" ? 1 : status == "suspended" ? 4 : 0;
-    const_cast<CUsbInterfaceNode*>(interfaceNode)->m_latestPowerState = state;
+    interfaceNode->m_latestPowerState = state;
     appendText("Device Power State:               ");
     if (state >= 1 && state <= 4)
       appendText("PowerDeviceD%d\r\n", state - 1);

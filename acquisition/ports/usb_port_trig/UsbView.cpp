@@ -177,7 +177,7 @@ struct Walk {
 
     CMeUsbPort* first = nullptr;
     CMeUsbPort* second = nullptr;
-    const CUsbInterfaceNode* match = nullptr;
+    CUsbInterfaceNode* match = nullptr;
     if (d) {
       const CString driverKey = fromUtf8(d->name);
       if (driverKey.GetLength() < 128) {

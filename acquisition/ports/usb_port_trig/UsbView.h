@@ -160,7 +160,7 @@ class CUsbDeviceNode : public CUsbNode {
   std::unique_ptr<CUsbPortConnectorProperties> m_pConnector;
   std::unique_ptr<CUsbConnectionInfoV2> m_pConnectionV2;
   std::unique_ptr<CUsbDeviceProperties> m_pProperties;
-  const CUsbInterfaceNode* m_pInterface = nullptr;  // in the enumerator's list, not owned
+  CUsbInterfaceNode* m_pInterface = nullptr;  // in the enumerator's list, not owned
 };
 
 // The item-text buffer and the controls and list the view works on.
