@@ -100,6 +100,7 @@ struct Walk {
     if (h.speed == usb::kSpeedHigh) caps |= 2u;
     if (multiTT) caps |= 4u | 8u;
     if (h.isRootHub()) caps |= 16u;
+    if (h.wakeupEnabled) caps |= 32u;
     if (!h.selfPowered) caps |= 64u;
     node->m_pHubCapabilities = std::make_unique<uint32_t>(caps);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 // A context of its own receives the appends of a test that writes pieces directly.
@@ -273,7 +275,8 @@ TEST_F(UsbViewFixture, PortLinesFromThePortFoldersAndAnEmptyPort) {
 
 TEST_F(UsbViewFixture, TheTextsOfARootHubAnExternalHubAndTheController) {
   addRoot(1);
-  fake.addDevice(hub("1", 4));
+  const std::string hubFolder = fake.addDevice(hub("1", 4));
+  std::ofstream(hubFolder + "/power/wakeup") << "enabled\n";
   open();
   refresh();
   EXPECT_EQ(textFor("RootHub"), CString("RootHub\r\n\r\n\r\n"
@@ -297,6 +300,7 @@ TEST_F(UsbViewFixture, TheTextsOfARootHubAnExternalHubAndTheController) {
                     "Number of Ports:              4\r\n"
                     "\r\n"));
   EXPECT_TRUE(external.Find(CString("Multiple transaction translations capable:                 Yes\r\n")) >= 0);
+  EXPECT_TRUE(external.Find(CString("Hub wakes when device is connected:                        Yes\r\n")) >= 0);
   EXPECT_TRUE(external.Find(CString("bDeviceClass:                      0x09\r\n")) >= 0);
 
   EXPECT_EQ(textFor("xHCI Host Controller"),
