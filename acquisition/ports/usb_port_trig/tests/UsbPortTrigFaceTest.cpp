@@ -143,6 +143,42 @@ TEST(UsbPortTrigFace, ArchiveMatchesGoldenBytes) {
   Face empty;
   EXPECT_EQ(store(empty), bytes(kUsbPortTrigFaceEmpty));
 
+  // The fixture's facade built by hand: a list with absent entries 1 and 3 and a template, and a
+  // device in state 2 with pin mode 1 and the last reserved value 7.
+  Face built;
+  built.m_pPortList = new CStimUsbPort;
+  const GUID classGuid{0x36fc9e60, 0xc465, 0x11cf, {0x80, 0x56, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+  const GUID portGuid{0xa5dcbf10, 0x6530, 0x11d2, {0x90, 0x1f, 0x00, 0xc0, 0x4f, 0xb9, 0x51, 0xed}};
+  auto record = [&](const char* name, const char* path, const GUID& g) {
+    auto* r = new CMeUsbPort;
+    r->m_controllerName = "xHCI Controller";
+    r->m_controllerPath = "0000:00:14.0";
+    r->m_controllerGuid = classGuid;
+    r->m_hubName = "Root Hub";
+    r->m_hubPath = "usb1";
+    r->m_hubGuid = classGuid;
+    r->m_portName = name;
+    r->m_portPath = path;
+    r->m_portGuid = g;
+    return r;
+  };
+  CMeUsbPort* a = record("Port1", "1-1", portGuid);
+  a->m_pPathOverride = std::make_unique<CString>("1-1.4");
+  built.m_pPortList->Add(a);
+  built.m_pPortList->Add(nullptr);
+  built.m_pPortList->Add(record("Port2 \u00e9", "1-2", GUID{}));
+  built.m_pPortList->Add(nullptr);
+  built.m_pPortList->m_selected = 1;
+  built.m_pPortList->m_pTemplate = new CMeUsbPort;
+  built.m_pPortList->m_pTemplate->m_controllerName = "xHCI Controller";
+  built.m_pPortList->m_pTemplate->m_controllerPath = "0000:00:14.0";
+  built.m_pPortList->m_pTemplate->m_controllerGuid = classGuid;
+  built.m_pWinUsbDevice = new CWinUsbDevice;
+  built.m_pWinUsbDevice->m_state = 2;
+  built.m_pWinUsbDevice->m_pinMode = 1;
+  built.m_pWinUsbDevice->m_reserved[8] = 7;
+  EXPECT_EQ(store(built), bytes(kUsbPortTrigFaceFull));
+
   Face f;
   ASSERT_EQ(load(f, kUsbPortTrigFaceFull, sizeof kUsbPortTrigFaceFull), 1);
   ASSERT_NE(f.m_pPortList, nullptr);
