@@ -196,7 +196,19 @@ struct Walk {
     data.connection = std::move(conn);
 
     if (d && d->isHub()) {
-      if (d->name.size() < 128) hub(*d, hubItem, &data);
+      if (d->name.size() >= 128) return;
+      // The hub names itself in the template for its own ports; the later ports of this hub
+      // get this hub back.
+      CString hubName, hubPath;
+      if (list && list->m_pTemplate) {
+        hubName = list->m_pTemplate->m_hubName;
+        hubPath = list->m_pTemplate->m_hubPath;
+      }
+      hub(*d, hubItem, &data);
+      if (list && list->m_pTemplate) {
+        list->m_pTemplate->m_hubName = hubName;
+        list->m_pTemplate->m_hubPath = hubPath;
+      }
       return;
     }
 

@@ -216,3 +216,17 @@ TEST(UsbViewDialog, WithoutAViewTheRefreshSaysSoAndTheControlsAreForgottenWithTh
   EXPECT_EQ(enumerateUsbTree(view.m_enumerator, nullptr), 0);
   EXPECT_EQ(clearUsbTree(view.m_enumerator), 1);
 }
+
+TEST_F(UsbViewFixture, PortsAfterAnExternalHubKeepTheirOwnHubInTheirRecords) {
+  addRoot(2);
+  fake.addDevice(hub("1", 1));
+  open();
+  refresh();
+  // Port 1: the hub's two records, its port 1; then root hub port 2.
+  ASSERT_EQ(list.GetSize(), 4);
+  EXPECT_EQ(list.port(2)->m_hubName, CString("[Port1]  :  USB2.0 Hub"));
+  EXPECT_EQ(list.port(2)->m_hubPath, CString("1-1"));
+  EXPECT_EQ(list.port(3)->m_portName, CString("[Port2] "));
+  EXPECT_EQ(list.port(3)->m_hubName, CString("RootHub"));
+  EXPECT_EQ(list.port(3)->m_hubPath, CString("usb1"));
+}
