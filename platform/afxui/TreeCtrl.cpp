@@ -63,6 +63,17 @@ BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   impl->parent = parentImpl;
   parentImpl->children.push_back(impl);
   if (!Attach(impl->handle)) return FALSE;
+  // The parent hears of every change of the selected item, as from TVN_SELCHANGED.
+  const HWND handle = impl->handle;
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                   [handle](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+                     WindowImpl* self = implOf(handle);
+                     if (!self) return;
+                     NMTREEVIEW nm;
+                     nm.itemOld.hItem = handleOf(before);
+                     nm.itemNew.hItem = handleOf(now);
+                     notifyParent(self, &nm.hdr, TVN_SELCHANGEDW);
+                   });
   tree->setVisible((style & WS_VISIBLE) != 0);
   return TRUE;
 }

@@ -21,6 +21,21 @@ inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
 inline constexpr DWORD LVS_EDITLABELS = 0x0200;
 inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
 inline constexpr int TVSIL_NORMAL = 0;
+// Sent to the parent (WM_NOTIFY) after the selected item has changed, by the user or by
+// SelectItem; the payload is an NMTREEVIEW.
+inline constexpr UINT TVN_SELCHANGEDW = 0U - 451U;
+inline constexpr UINT TVN_SELCHANGED = TVN_SELCHANGEDW;
+
+struct TVITEM_HANDLE {
+  HTREEITEM hItem = nullptr;
+};
+struct NMTREEVIEW {
+  NMHDR hdr;
+  UINT action = 0;
+  TVITEM_HANDLE itemOld;
+  TVITEM_HANDLE itemNew;
+};
+typedef NMTREEVIEW* LPNMTREEVIEW;
 inline constexpr int TVSIL_STATE = 2;
 
 class CTreeCtrl : public CWnd {

@@ -14,7 +14,6 @@ class CWinUsbDevice;
 class CStimUsbPort;
 
 // The tree's selection-changed notification.
-inline constexpr UINT TVN_SELCHANGEDW = 0U - 451U;
 
 class CDlgUsbViewer : public CDialogEx {
   DECLARE_DYNAMIC(CDlgUsbViewer)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 int g_liveViews = 0;
@@ -161,6 +164,42 @@ TEST(TreeCtrl, ItemsKeepTheirPlacesAndStrayHandlesAreRefused) {
   afxui::processEvents();
   EXPECT_EQ(tree.GetSafeHwnd(), nullptr);
   EXPECT_EQ(tree.InsertItem(u"late"), nullptr);
+}
+
+// A frame that keeps the selection changes its tree reports.
+class CTreeFrame : public CFrameWnd {
+ public:
+  std::vector<std::pair<HTREEITEM, HTREEITEM>> changes;
+
+ protected:
+  afx_msg void OnSelChanged(NMHDR* header, LRESULT* result) {
+    auto* nm = reinterpret_cast<NMTREEVIEW*>(header);
+    changes.emplace_back(nm->itemOld.hItem, nm->itemNew.hItem);
+    *result = 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTreeFrame, CFrameWnd)
+  ON_NOTIFY(TVN_SELCHANGED, 7, &CTreeFrame::OnSelChanged)
+END_MESSAGE_MAP()
+
+TEST(TreeCtrl, TheParentHearsOfEverySelectionChange) {
+  auto* frame = new CTreeFrame;
+  ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_LINESATROOT, CRect(0, 0, 100, 100), frame, 7));
+  const HTREEITEM a = tree.InsertItem(u"a");
+  const HTREEITEM b = tree.InsertItem(u"b");
+  frame->changes.clear();
+  ASSERT_TRUE(tree.SelectItem(a));
+  ASSERT_TRUE(tree.SelectItem(b));
+  ASSERT_TRUE(tree.SelectItem(b));  // no change, no notice
+  const std::vector<std::pair<HTREEITEM, HTREEITEM>> expected{{nullptr, a}, {a, b}};
+  EXPECT_EQ(frame->changes, expected);
+  // Going with its window while an item is selected tells nobody that is gone.
+  frame->DestroyWindow();
+  afxui::processEvents();
+  EXPECT_EQ(tree.GetSafeHwnd(), nullptr);
 }
 
 }  // namespace
