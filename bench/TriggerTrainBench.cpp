@@ -2,8 +2,10 @@
 // the process clock's precise waiter) against a plain clock_nanosleep(TIMER_ABSTIME) loop on the
 // same schedule writing the same pulses, side by side in one run.
 //
-// Figures: lateness of each pulse start against its due time, start - t0 - k*T, with t0 the first
-// start; p50, p99 and max in microseconds, and the ratio of the p99s (driver / plain loop).
+// Figures: lateness of each pulse start against its due time, start - t0 - k*T, with t0 the
+// earliest origin the starts imply (min of start - k*T, so the most punctual pulse counts 0 and
+// no lateness is negative); p50, p99 and max in microseconds (the fake log keeps whole
+// microseconds), and the ratio of the p99s (driver / plain loop).
 //
 // Usage: trigger_train_bench [pulses, default 500] [period ms, default 5] [rounds, default 1]
 #include "acquisition/ports/parallel_port_trig/TrigParalPortWinIO.h"
@@ -34,9 +36,11 @@ Figures figuresOf(std::vector<double> late) {
 std::vector<double> latenessOf(const std::vector<parport::testing::Access>& writes, uint64_t periodUs) {
   std::vector<double> late;
   if (writes.empty()) return late;
-  const uint64_t t0 = writes[0].tUs;
+  double t0 = double(writes[0].tUs);
   for (size_t i = 0, k = 0; i < writes.size(); i += 3, ++k)
-    late.push_back(double(writes[i].tUs) - double(t0 + k * periodUs));
+    t0 = std::min(t0, double(writes[i].tUs) - double(k * periodUs));
+  for (size_t i = 0, k = 0; i < writes.size(); i += 3, ++k)
+    late.push_back(double(writes[i].tUs) - double(k * periodUs) - t0);
   return late;
 }
 

@@ -167,10 +167,9 @@ bool addressInDetectedBlock(uint16_t a) {
 
 }  // namespace
 
-const Roots& roots() {
+Roots roots() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  static const Roots system;
-  return g_rootsSet ? g_roots : system;
+  return g_rootsSet ? g_roots : Roots{};
 }
 
 void setRoots(const Roots* r) {

@@ -18,7 +18,7 @@ struct Roots {
   std::string proc = "/proc";
   std::string dev = "/dev";
 };
-const Roots& roots();
+Roots roots();
 // nullptr: the system's roots again.
 void setRoots(const Roots* r);
 

@@ -7,10 +7,13 @@
 #include "parport/PortFile.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
+#include "afx/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace parport;
@@ -250,4 +253,28 @@ TEST_F(ParportFixture, DeviceFileRefusals) {
   EXPECT_EQ(f.open(tree.root() + "/missing", false), 0);
   EXPECT_NE(f.lastError().find("no detected"), std::string::npos) << f.lastError();
   EXPECT_EQ(f.writeByte(1, 1000), 0);
+}
+
+TEST_F(ParportFixture, WriteDeadlineRunsOnTheInjectedClock) {
+  // On a virtual clock the stalled write ends when the test's time passes the deadline, not
+  // before, however long that takes in real time.
+  const std::string path = tree.addPrinterFifo(0);
+  FifoPrinter printer(path);
+  printer.pause();
+  afx::VirtualClock vc;
+  afx::ScopedClock scoped(vc);
+  DeviceFile d;
+  ASSERT_EQ(d.open(path, false), 1);
+  std::vector<uint8_t> big(4 << 20, 0);
+  std::atomic<long> written{-2};
+  std::thread t([&] { written = d.write(big.data(), big.size(), 1'000'000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(written.load(), -2);
+  vc.advanceUs(999'000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(written.load(), -2);
+  vc.advanceUs(1'000);
+  t.join();
+  EXPECT_GE(written.load(), 0);
+  EXPECT_LT(written.load(), static_cast<long>(big.size()));
 }
