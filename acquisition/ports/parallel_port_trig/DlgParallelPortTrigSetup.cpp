@@ -325,9 +325,10 @@ LRESULT CDlgParallelPortTrigSetup::OnDebugInfo(WPARAM, LPARAM) {
   // wrote even when later lines replaced the driver's debug text meanwhile.
   const CString line = CTrigParalPort::takeDebugInfo();
   if (!m_pFace || line.IsEmpty()) return 1;
-  UpdateData(TRUE);
+  // Only the read-only status box changes: a field the user is still typing in is neither taken
+  // nor overwritten, and a half-typed number does not raise a message for every line.
   m_sTrigStatus += line;
-  show();
+  SetDlgItemText(kIdTrigStatus, m_sTrigStatus);
   return 1;
 }
 
@@ -691,8 +692,7 @@ void CDlgParallelPortTrigSetup::OnTimer(UINT_PTR id) {
 }
 
 void CDlgParallelPortTrigSetup::testSweepStep() {
-  if (!m_pFace) return;
-  if (m_nTrialsDone >= m_nTrials) {
+  if (!m_pFace || m_nTrialsDone >= m_nTrials) {
     KillTimer(kTestTimer);
     m_nTestRunning = 0;
     return;

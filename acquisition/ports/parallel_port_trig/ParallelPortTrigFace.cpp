@@ -1,6 +1,7 @@
 // The parallel trigger facade: operations passed to the driver of the current mode.
 #include "acquisition/ports/parallel_port_trig/ParallelPortTrigFace.h"
 
+#include "acquisition/ports/parallel_port_trig/DlgParallelPortTrigSetup.h"
 #include "acquisition/ports/parallel_port_trig/TrigParalPortInpoutDll.h"
 #include "acquisition/ports/parallel_port_trig/TrigParalPortMe.h"
 #include "acquisition/ports/parallel_port_trig/TrigParalPortWinIO.h"
@@ -8,11 +9,6 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
-
-#if __has_include("acquisition/ports/parallel_port_trig/DlgParallelPortTrigSetup.h")
-#include "acquisition/ports/parallel_port_trig/DlgParallelPortTrigSetup.h"
-#define PARALLEL_FACE_HAS_SETUP_DIALOG 1
-#endif
 
 #include <new>
 
@@ -359,7 +355,6 @@ int CParallelPortTrigFace9File::loadBody20141114(CArchive& ar) {
 }
 
 int CParallelPortTrigFaceqv::setupParallelPortTrig() {
-#ifdef PARALLEL_FACE_HAS_SETUP_DIALOG
   CDlgParallelPortTrigSetup dialog;
   dialog.m_pFace = this;
   CTrigParalPort::setDlg4Debug(&dialog);
@@ -368,7 +363,4 @@ int CParallelPortTrigFaceqv::setupParallelPortTrig() {
   CTrigParalPort::setDlg4Debug(nullptr);
   m_psPortInfo = nullptr;
   return result == IDOK ? 1 : 0;
-#else
-  return 0;
-#endif
 }

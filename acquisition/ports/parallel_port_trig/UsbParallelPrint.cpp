@@ -23,7 +23,8 @@ bool findPrinter(const CString& name, parport::PrinterInfo& out) {
   const std::string text = name.toUtf8();
   if (text.empty()) return false;
   const std::vector<parport::PrinterInfo> printers = parport::detectPrinters();
-  if (text.size() > 2 && text.compare(0, 2, "lp") == 0 && text.find_first_not_of("0123456789", 2) == std::string::npos) {
+  if (text.size() > 2 && text.size() <= 6 && text.compare(0, 2, "lp") == 0 &&
+      text.find_first_not_of("0123456789", 2) == std::string::npos) {
     const int index = std::atoi(text.c_str() + 2);
     for (const parport::PrinterInfo& p : printers)
       if (p.index == index) {

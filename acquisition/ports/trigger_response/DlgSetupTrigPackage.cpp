@@ -185,13 +185,9 @@ void CDlgSetupTrigPackage::enableRow(int route, BOOL enable) {
 
 int CDlgSetupTrigPackage::showTrigPackage() {
   if (!m_pTrigPackage) return 0;
-  for (int r = 0; r < kRoutes; ++r) {
-    m_bRoute[r] = m_pTrigPackage->m_routeEnable[r];
-    if (r < kPP)
-      m_nNtValue[r] = static_cast<UINT>(m_pTrigPackage->m_routeValue[r]);
-    else
-      m_nPortValue[r - kPP] = m_pTrigPackage->m_routeValue[r];
-  }
+  for (int r = 0; r < kRoutes; ++r) m_bRoute[r] = m_pTrigPackage->m_routeEnable[r];
+  for (int r = 0; r < kPP; ++r) m_nNtValue[r] = static_cast<UINT>(m_pTrigPackage->m_routeValue[r]);
+  for (int r = kPP; r < kRoutes; ++r) m_nPortValue[r - kPP] = m_pTrigPackage->m_routeValue[r];
   if (!m_pTrigRespFace) return 0;
   for (int n = 0; n < 3; ++n) {
     if (CStimWinsockServerqv* server = m_pTrigRespFace->getNetPipe(n)) {
@@ -225,10 +221,9 @@ int CDlgSetupTrigPackage::applyTrigPackage() {
   // Half-read controls are not applied: a value the exchange refused leaves everything as it was.
   if (!UpdateData(TRUE)) return 0;
   if (m_pTrigPackage) {
-    for (int r = 0; r < kRoutes; ++r) {
-      m_pTrigPackage->m_routeEnable[r] = m_bRoute[r];
-      m_pTrigPackage->m_routeValue[r] = r < kPP ? static_cast<int>(m_nNtValue[r]) : m_nPortValue[r - kPP];
-    }
+    for (int r = 0; r < kRoutes; ++r) m_pTrigPackage->m_routeEnable[r] = m_bRoute[r];
+    for (int r = 0; r < kPP; ++r) m_pTrigPackage->m_routeValue[r] = static_cast<int>(m_nNtValue[r]);
+    for (int r = kPP; r < kRoutes; ++r) m_pTrigPackage->m_routeValue[r] = m_nPortValue[r - kPP];
   }
   if (!m_pTrigRespFace) return 1;
   if (CParallelPortTrigFaceqv* pp3 = m_pTrigRespFace->getParallelPort(2)) {

@@ -127,6 +127,12 @@ void CResponsePackage::allocSndBuffer(int size) {
   m_nSndRingSize = size;
 }
 
+void CResponsePackage::fitSndIndicesToRing() {
+  if (!m_pSndBuffer) return;
+  for (int* index : {&m_nSndWriteIndex, &m_nSndReadIndex})
+    if (*index < 0 || *index > m_nSndRingSize) *index = 0;
+}
+
 void CResponsePackage::holdResultStim(void* stim) {
   if (resultStim() == stim) return;  // already held: taking it again would release it
   m_pResultStim = stim ? std::make_shared<ResultStimHolder>(stim) : nullptr;
@@ -321,11 +327,12 @@ int CResponsePackage9File::serialize(CArchive& ar) {
     return 0;
   }
   copyRecordFields(loaded);
+  fitSndIndicesToRing();
   return 1;
 }
 
 bool CResponsePackage9File::soundFieldsValid(bool withIndices) const {
-  if (m_nSndThreshold < 0) return false;
+  if (m_nSndThreshold < 0 || m_nSndHoldTime < 0) return false;
   if (m_nSndBufferLength < 0 || m_nSndBufferLength > kMaxSndBufferLength) return false;
   if (!withIndices) return true;
   auto inside = [this](int index) { return index >= 0 && index <= m_nSndBufferLength; };

@@ -84,10 +84,6 @@ class CResponsePackage {
   BYTE* getSndBuffer() const { return m_pSndBuffer.get(); }
   int getSndRingSize() const { return m_nSndRingSize; }
 
-  // Copies every field of the record (the string included) but not the sample buffer, the
-  // result stimulus or the result trigger.
-  void copyRecordFields(const CResponsePackage& other);
-
   int m_nResponseDevice = kRespDeviceNone;
   int m_nResponseTime = 0;  // timeGetTime() of the last recorded response
   int m_nResponseCount = 0;
@@ -127,8 +123,15 @@ class CResponsePackage {
   int m_bSendResultTrig = 0;
 
  protected:
+  // Copies every field of the record (the string included) but not the sample buffer, the
+  // result stimulus or the result trigger.
+  void copyRecordFields(const CResponsePackage& other);
   // Replaces the sample ring by `size` bytes of silence (none when the allocation fails).
   void allocSndBuffer(int size);
+  // With a ring, an index outside 0 ... ring size (one a file brought, or one left from before
+  // the ring) becomes 0, so that the capture side, which writes from the write index on, stays
+  // inside the ring too.
+  void fitSndIndicesToRing();
   // Makes `stim` (a block from std::malloc, or null) the result stimulus of this package.
   void holdResultStim(void* stim);
   // Drops this package's hold on the result stimulus without releasing the block.
@@ -249,8 +252,8 @@ class CResponsePackage9File : public CResponsePackage8SelectResults {
 
   // 1 on success. Loading gives 0 for a wrong tag or version (with a message), for a damaged
   // or truncated archive, and for a record whose sound fields cannot be right (a negative
-  // threshold, a buffer length outside 0 ... kMaxSndBufferLength, indices outside 0 ... buffer
-  // length); the package is then unchanged.
+  // threshold or hold time, a buffer length outside 0 ... kMaxSndBufferLength, indices outside
+  // 0 ... buffer length); the package is then unchanged.
   int serialize(CArchive& ar);
 
   // The version bodies and the sections, each storing or loading straight into the package.

@@ -51,6 +51,7 @@ int CResponsePackage6Sound::initSoundMonitor() {
   m_wfxCapture.cbSize = 0;
   m_nSndBufferLength = kSndMonitorRate;
   allocSndBuffer(m_nSndBufferLength);  // absent when the allocation fails
+  fitSndIndicesToRing();
   m_nResponseTime = int(timeGetTime());
   m_nResponseDevice = kRespDeviceSound;
   return 1;

@@ -266,6 +266,12 @@ TEST_F(ParallelSetupDialog, DebugLinesArriveAsPostedCopiesInOrder) {
   EXPECT_EQ(infoText(dlg, D::kIdTrigStatus), before) << "nothing is shown before the messages run";
   ASSERT_TRUE(testsupport::pumpUntil([&] { return endsWith(infoText(dlg, D::kIdTrigStatus), "second line\n"); }));
   EXPECT_EQ(infoText(dlg, D::kIdTrigStatus), before + CString("first line\nsecond line\n"));
+  // A field being typed in is left alone: no message for each line, the text stays.
+  typeInto(dlg, D::kIdTrigger, "1x");
+  for (int i = 0; i < 3; ++i) CTrigParalPort::postDebugLine(CString("more\n"));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return endsWith(infoText(dlg, D::kIdTrigStatus), "more\nmore\nmore\n"); }));
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(textOf(dlg, D::kIdTrigger), CString("1x"));
 }
 
 TEST_F(ParallelSetupDialog, TheSweepRunsBetweenTheLimitsOnAnAbsoluteSchedule) {
@@ -354,4 +360,51 @@ TEST_F(ParallelSetupDialog, OkAndExitEndTheModalRun) {
   EXPECT_EQ(second.DoModal(), IDCANCEL);
   EXPECT_EQ(script.captions(), (std::vector<CString>{"Triggering test through parallel port",
                                                      "Triggering test through parallel port"}));
+}
+
+TEST_F(ParallelSetupDialog, TestPortsRunsATrainOnThePrinterNode) {
+  const std::string fifo = tree.addPrinterFifo(0);
+  parport::testing::FifoPrinter reader(fifo);
+  open();
+  typeInto(dlg, D::kIdPrinterName, "lp0");
+  boxes.answer(IDYES);
+  clickButton(dlg, D::kIdAddPrint);
+  ASSERT_EQ(face.getMode(), 3);
+  typeInto(dlg, D::kIdTrials, "3");
+  typeInto(dlg, D::kIdStep, "2");
+  typeInto(dlg, D::kIdTimeMs, "5");
+  clickButton(dlg, D::kIdTestPorts);
+  // From the pin number (1) up in steps of 2, each value as four bytes, least significant first.
+  ASSERT_TRUE(reader.waitForBytes(12));
+  EXPECT_EQ(reader.bytes(), (std::vector<uint8_t>{1, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0}));
+  EXPECT_FALSE(face.isPortOpen()) << "the test closes the printer again";
+}
+
+TEST_F(ParallelSetupDialog, InfoButtonsAppendAndCleanTheTexts) {
+  open();
+  clickButton(dlg, D::kIdCleanInfo);
+  EXPECT_EQ(infoText(dlg, D::kIdPortInfo), CString(""));
+  EXPECT_EQ(infoText(dlg, D::kIdTrigStatus), CString(""));
+  clickButton(dlg, D::kIdUpdateInfo);
+  EXPECT_EQ(infoText(dlg, D::kIdPortInfo), face.getPortInfo());
+  EXPECT_EQ(infoText(dlg, D::kIdPortInfo).Left(5), CString("IOPD\n"));
+  clickButton(dlg, D::kIdGetSetting);
+  EXPECT_GT(infoText(dlg, D::kIdPortInfo).GetLength(), face.getPortInfo().GetLength());
+  // Choosing another mode makes its driver; the port file driver of mode 2 here.
+  testsupport::chooseItem(dlg, D::kIdMode, 2);
+  EXPECT_EQ(face.getMode(), 2);
+  EXPECT_NE(face.m_pPortFile, nullptr);
+  for (const auto& a : regs->log()) EXPECT_FALSE(a.write) << parport::registerName(a.reg);
+}
+
+TEST_F(ParallelSetupDialog, LinesWrittenBeforeTheWindowExistsAreShownWhenItOpens) {
+  // The facade registers the dialog before it runs; a driver line of that moment is kept.
+  CTrigParalPort::setDlg4Debug(&dlg);
+  CTrigParalPort::postDebugLine(CString("early line\n"));
+  open();
+  EXPECT_NE(infoText(dlg, D::kIdTrigStatus).Find(CString("early line\n")), -1);
+  testsupport::pumpUntil([] { return false; }, 50);
+  const CString status = infoText(dlg, D::kIdTrigStatus);
+  const int first = status.Find(CString("early line\n"));
+  EXPECT_EQ(status.Find(CString("early line\n"), first + 1), -1) << "shown once";
 }

@@ -40,7 +40,11 @@ class JumpClock final : public afx::Clock {
     while (deadlineUs > now && !m_now.compare_exchange_weak(now, deadlineUs)) {
     }
   }
-  void preciseSleepUntilUs(uint64_t deadlineUs) override { sleepUntilUs(deadlineUs); }
+  // Precise sleeps come from the thread under test only; their deadlines are kept.
+  void preciseSleepUntilUs(uint64_t deadlineUs) override {
+    preciseDeadlines.push_back(deadlineUs);
+    sleepUntilUs(deadlineUs);
+  }
   bool waitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, uint64_t deadlineUs,
                  const std::function<bool()>& ready) override {
     if (ready()) return true;
@@ -48,6 +52,8 @@ class JumpClock final : public afx::Clock {
     return ready();
   }
   int64_t pollBudgetUs(uint64_t) const override { return 1000; }
+
+  std::vector<uint64_t> preciseDeadlines;
 
  private:
   std::atomic<uint64_t> m_now{1'000'000};

@@ -10,8 +10,11 @@
 #include "acquisition/ports/parallel_port_trig/UsbParallelPrint.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 #include "fixtures/ParallelFaceFixtures.inc"
 
@@ -20,6 +23,10 @@ using parport::Register;
 using parport::testing::FakeParportBus;
 using parport::testing::FakeParportTree;
 using parport::testing::FifoPrinter;
+
+// A facade alone owns its drivers: no copy can share them.
+static_assert(!std::is_copy_constructible_v<CParallelPortTrigFaceqv>);
+static_assert(!std::is_copy_assignable_v<CParallelPortTrigFaceqv>);
 
 namespace {
 
@@ -234,4 +241,25 @@ TEST_F(FaceOnFakePort, EveryModeSendsThroughItsOwnDriver) {
     EXPECT_EQ(face.isPortOpen(), 0);
     EXPECT_EQ(bus.claimedCount(), 0);
   }
+}
+
+TEST_F(FaceOnFakePort, TheSetupDialogRunsOnThisFacadeAndReceivesTheDebugLines) {
+  ASSERT_EQ(face.selectParalPortMode(1), 1);
+  testsupport::DialogScript script;
+  bool registered = false;
+  bool infoShared = false;
+  script
+      .then([&](CDialog& d) {
+        registered = CTrigParalPort::s_pDlgParPortSet == &d;
+        infoShared = face.m_psPortInfo != nullptr;
+        testsupport::clickButton(d, IDOK);
+      })
+      .then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  EXPECT_EQ(face.setupParallelPortTrig(), 1);
+  EXPECT_TRUE(registered);
+  EXPECT_TRUE(infoShared);
+  EXPECT_EQ(CTrigParalPort::s_pDlgParPortSet, nullptr);
+  EXPECT_EQ(face.m_psPortInfo, nullptr);
+  EXPECT_EQ(face.setupParallelPortTrig(), 0);
+  EXPECT_EQ(script.runs(), 2);
 }

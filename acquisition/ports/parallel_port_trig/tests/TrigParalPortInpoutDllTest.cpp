@@ -398,16 +398,23 @@ TEST(TrigParalPortInpoutDllArchive, LoadingOpensNothing) {
 
 TEST(TrigParalPortInpoutDllArchive, DamageGivesZeroAndLeavesTheDriver) {
   MessageRecorder boxes;
-  const std::vector<BYTE> good = bytesOf(kInpoutDistinct20150329, sizeof(kInpoutDistinct20150329));
   const std::vector<BYTE> fresh = [] {
     CTrigParalPortInpoutDllqv d;
     return store(d);
   }();
-  for (size_t n = 0; n < good.size(); ++n) {
-    CTrigParalPortInpoutDllqv driver;
-    const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-    ASSERT_EQ(load(driver, cut), 0) << "cut at " << n;
-    ASSERT_EQ(store(driver), fresh) << "cut at " << n;
+  const std::vector<BYTE> versions[] = {
+      bytesOf(kInpoutDistinct20150329, sizeof(kInpoutDistinct20150329)),
+      bytesOf(kInpoutDistinct20150122, sizeof(kInpoutDistinct20150122)),
+      bytesOf(kInpoutDistinct20141127, sizeof(kInpoutDistinct20141127)),
+      bytesOf(kInpoutLegacy20141112, sizeof(kInpoutLegacy20141112)),
+  };
+  for (const std::vector<BYTE>& good : versions) {
+    for (size_t n = 0; n < good.size(); ++n) {
+      CTrigParalPortInpoutDllqv driver;
+      const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+      ASSERT_EQ(load(driver, cut), 0) << "cut at " << n << " of " << good.size();
+      ASSERT_EQ(store(driver), fresh) << "cut at " << n << " of " << good.size();
+    }
   }
   CTrigParalPortInpoutDllqv driver;
   EXPECT_EQ(load(driver, bytesOf(kInpoutHugeCount, sizeof(kInpoutHugeCount))), 0);

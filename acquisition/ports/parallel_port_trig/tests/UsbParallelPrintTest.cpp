@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -109,7 +111,7 @@ TEST_F(PrinterOnFifo, AStalledPrinterMakesTheSendFailWithinItsDeadline) {
 
 TEST_F(PrinterOnFifo, OnlyDetectedPrinterNodesOpen) {
   const std::string plain = tree.root() + "/not-a-printer";
-  for (const char* name : {"lp7", "", "/etc/passwd", "lpx"}) {
+  for (const char* name : {"lp7", "", "/etc/passwd", "lpx", "lp99999999999999999999", "../usb/lp0"}) {
     SCOPED_TRACE(name);
     printer.m_sPrinterName = name;
     EXPECT_EQ(printer.openPrinter(true), 0);
@@ -149,9 +151,13 @@ TEST_F(PrinterOnFifo, TrainsCountStartAndStep) {
     SCOPED_TRACE(c.what);
     int v = c.start;
     const uint64_t t0 = clock.nowUs();
+    clock.preciseDeadlines.clear();
     EXPECT_EQ(printer.testAllTrigger(v, c.count, c.increment, c.step, 5, nullptr), 1);
     EXPECT_EQ(v, c.after);
-    EXPECT_EQ(clock.nowUs() - t0, 5000u * std::max(c.count, 1));
+    // Trigger k waits for t0 + k * 5 ms, the end of the train for t0 + count * 5 ms.
+    std::vector<uint64_t> due;
+    for (int k = 1; k <= std::max(c.count, 1); ++k) due.push_back(t0 + 5000u * static_cast<uint64_t>(k));
+    EXPECT_EQ(clock.preciseDeadlines, due);
     for (uint32_t s : c.sent) {
       const std::vector<uint8_t> b = le({s});
       expected.insert(expected.end(), b.begin(), b.end());
@@ -190,10 +196,15 @@ TEST_F(PrinterOnFifo, ATrainOf500At5MsKeepsItsPeriod) {
   ASSERT_EQ(clock.woke.size(), 501u);
   const double mean = double(clock.woke[499] - clock.woke[0]) / 499.0;
   EXPECT_NEAR(mean, 5000.0, 5.0);
+  // Never early. The shortest gap follows a late start, which is the machine's load, not the
+  // schedule's: it is shown, not asserted (the exact schedule is asserted on a jump clock above).
+  uint64_t shortest = UINT64_MAX;
   for (size_t k = 1; k < 500; ++k) {
-    EXPECT_GE(clock.woke[k], clock.woke[0] + k * 5000) << k;  // never early
-    EXPECT_GE(clock.woke[k] - clock.woke[k - 1], 4900u) << k;
+    EXPECT_GE(clock.woke[k], clock.woke[0] + k * 5000) << k;
+    shortest = std::min(shortest, clock.woke[k] - clock.woke[k - 1]);
   }
+  std::printf("printer train: mean period %.2f us, shortest gap %llu us\n", mean,
+              static_cast<unsigned long long>(shortest));
   const std::vector<uint8_t> bytes = received(2000);
   ASSERT_EQ(bytes.size(), 2000u);
   for (uint32_t k = 0; k < 500; ++k) ASSERT_EQ(bytes[4 * k] | (bytes[4 * k + 1] << 8), int(k + 1)) << k;
@@ -244,13 +255,18 @@ TEST(UsbParallelPrintArchive, DamageGivesZeroAndLeavesTheDriver) {
   CUsbParallelPrintqv reference;
   reference.m_nPrinterIndex = 4;
   const std::vector<BYTE> before = store(reference);
-  const std::vector<BYTE> good = bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127));
-  for (size_t n = 0; n < good.size(); ++n) {
-    CUsbParallelPrintqv printer;
-    printer.m_nPrinterIndex = 4;
-    const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-    ASSERT_EQ(load(printer, cut), 0) << "cut at " << n;
-    ASSERT_EQ(store(printer), before) << "cut at " << n;
+  const std::vector<BYTE> versions[] = {
+      bytesOf(kPrinterDistinct20141127, sizeof(kPrinterDistinct20141127)),
+      bytesOf(kPrinterLegacy20141118, sizeof(kPrinterLegacy20141118)),
+  };
+  for (const std::vector<BYTE>& good : versions) {
+    for (size_t n = 0; n < good.size(); ++n) {
+      CUsbParallelPrintqv printer;
+      printer.m_nPrinterIndex = 4;
+      const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+      ASSERT_EQ(load(printer, cut), 0) << "cut at " << n << " of " << good.size();
+      ASSERT_EQ(store(printer), before) << "cut at " << n << " of " << good.size();
+    }
   }
   CUsbParallelPrintqv printer;
   printer.m_nPrinterIndex = 4;

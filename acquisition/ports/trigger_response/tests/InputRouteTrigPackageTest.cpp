@@ -378,13 +378,21 @@ TEST(InputRouteTrigPackageFile, DamagedFilesGiveZeroAndLeaveThePackage) {
     ASSERT_EQ(load(p, std::vector<BYTE>(whole.begin(), whole.begin() + long(n))), 0) << n;
     ASSERT_EQ(store(p), before) << n;
   }
-  // A present flag that is neither 0 nor 1.
+  // A present flag that is neither 0 nor 1, and a typed string claiming four billion characters.
   std::vector<BYTE> flag = FIXTURE(kRouteOldTag);
   flag[34 + 4 + 4 + 4 + 1] = 2;  // the expected response's flag, after the typed string ""
-  CInputRouteTrigPackageqv p;
-  const std::vector<BYTE> before = store(p);
-  EXPECT_EQ(load(p, flag), 0);
-  EXPECT_EQ(store(p), before);
+  std::vector<BYTE> huge = FIXTURE(kRouteOldTag);
+  huge.resize(34 + 4 + 4);
+  const BYTE length[] = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0};
+  huge.insert(huge.end(), length, length + sizeof length);
+  for (const std::vector<BYTE>& bytes : {flag, huge}) {
+    CInputRouteTrigPackageqv p;
+    p.m_strTypedString = "kept";
+    const std::vector<BYTE> before = store(p);
+    EXPECT_EQ(load(p, bytes), 0);
+    EXPECT_EQ(store(p), before);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(InputRouteTrigPackage, TriggerSetupOpensOnTheFacadeAndThePackage) {

@@ -232,8 +232,18 @@ TEST(ResponsePackageSound, IndicesOutsideTheRingAndAMissingRingStayInside) {
   ASSERT_EQ(loaded.serialize(ar), 1);
   EXPECT_EQ(loaded.m_nSndBufferLength, 11205);
   EXPECT_EQ(loaded.getSndRingSize(), 11025);
+  // 11100 and 11205 lie past the ring: the capture side starts again at its beginning.
+  EXPECT_EQ(loaded.m_nSndWriteIndex, 0);
+  EXPECT_EQ(loaded.m_nSndReadIndex, 0);
   std::fill(loaded.getSndBuffer(), loaded.getSndBuffer() + 11025, BYTE(255));
-  EXPECT_EQ(loaded.findMatchTriggers(&expected), 0);  // 11100 and 11205 both lie past the ring
+  EXPECT_EQ(loaded.findMatchTriggers(&expected), 0);
+  // The same for indices left from before a ring is made.
+  CResponsePackageqv late;
+  late.m_nSndWriteIndex = 20000;
+  late.m_nSndReadIndex = 11025;
+  late.initSoundMonitor();
+  EXPECT_EQ(late.m_nSndWriteIndex, 0);
+  EXPECT_EQ(late.m_nSndReadIndex, 11025);  // the ring's end: a place the capture side knows
 }
 
 TEST(ResponsePackageSound, GainsThatAreNotNumbersOrHugeDoNotOverflow) {

@@ -409,6 +409,7 @@ TEST(ResponsePackageFile, RefusedFilesLeaveThePackage) {
       {"unknown version", withVersion(20140913)},
       {"version 0", withVersion(0)},
       {"negative threshold", stored([](CResponsePackageqv& p) { p.m_nSndThreshold = -1; })},
+      {"negative hold time", stored([](CResponsePackageqv& p) { p.m_nSndHoldTime = -1; })},
       {"negative buffer length", stored([](CResponsePackageqv& p) { p.m_nSndBufferLength = -5; })},
       {"huge buffer length", stored([](CResponsePackageqv& p) { p.m_nSndBufferLength = 0x7FFFFFFF; })},
       {"write index past the buffer", stored([](CResponsePackageqv& p) { p.m_nSndWriteIndex = 11206; })},
