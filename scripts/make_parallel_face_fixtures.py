@@ -19,35 +19,10 @@ u32, u32 of the overlapped record.
 import os
 import struct
 
+from mfc_archive import u8, u16, i32, u32, u64, byte_table, cstring as text
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "acquisition", "ports", "parallel_port_trig", "tests", "fixtures")
-
-
-def u8(v):
-    return struct.pack("<B", v)
-
-
-def u16(v):
-    return struct.pack("<H", v)
-
-
-def i32(v):
-    return struct.pack("<i", v)
-
-
-def u32(v):
-    return struct.pack("<I", v)
-
-
-def u64(v):
-    return struct.pack("<Q", v)
-
-
-def text(s):
-    units = s.encode("utf-16-le")
-    n = len(units) // 2
-    assert n < 0xFF
-    return b"\xff\xfe\xff" + u8(n) + units
 
 
 def port_record(type_, ecp, base, name, path):
@@ -129,14 +104,6 @@ def inpout(version, f):
 
 def printer_tail(name, names, index):
     return text(name) + i32(len(names)) + b"".join(text(n) for n in names) + i32(index)
-
-
-def byte_table(name, data):
-    lines = ["static const unsigned char %s[] = {" % name]
-    for i in range(0, len(data), 16):
-        lines.append("    " + ", ".join("0x%02x" % x for x in data[i:i + 16]) + ",")
-    lines.append("};")
-    return "\n".join(lines) + "\n"
 
 
 def main():

@@ -21,35 +21,10 @@ and UTF-16LE units; BYTE one byte; i32/u32 four, u16 two, u64 eight bytes.
 import os
 import struct
 
+from mfc_archive import u8, u16, i32, u32, u64, cstring as cstr
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "acquisition", "ports", "parallel_port_trig", "tests", "data")
-
-
-def u8(v):
-    return struct.pack("<B", v)
-
-
-def u16(v):
-    return struct.pack("<H", v)
-
-
-def i32(v):
-    return struct.pack("<i", v)
-
-
-def u32(v):
-    return struct.pack("<I", v)
-
-
-def u64(v):
-    return struct.pack("<Q", v)
-
-
-def cstr(s):
-    units = s.encode("utf-16-le")
-    n = len(units) // 2
-    assert n < 255
-    return b"\xff\xfe\xff" + u8(n) + units
 
 
 def settings(type_, ecp, base, name, path):

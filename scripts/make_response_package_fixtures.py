@@ -16,43 +16,14 @@ byte below 0xFF, else FF and a 16-bit length), then the units.
 import os
 import struct
 
+from mfc_archive import u16, i16, i32, u32, f32, f64, byte_table, cstring as text
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "acquisition", "ports", "trigger_response", "tests", "data")
 
 
-def i32(*values):
-    return b"".join(struct.pack("<i", v) for v in values)
-
-
-def i16(v):
-    return struct.pack("<h", v)
-
-
-def u16(v):
-    return struct.pack("<H", v)
-
-
-def u32(v):
-    return struct.pack("<I", v)
-
-
-def f32(v):
-    return struct.pack("<f", v)
-
-
-def f64(v):
-    return struct.pack("<d", v)
-
-
 def byte(v):
     return struct.pack("<B", v)
-
-
-def text(s):
-    units = s.encode("utf-16-le")
-    n = len(units) // 2
-    head = b"\xff\xfe\xff" + (bytes([n]) if n < 0xFF else b"\xff" + u16(n))
-    return head + units
 
 
 # The fields of one package by name; the versions below pick and order them.
@@ -119,14 +90,6 @@ def route(tag, no_resp, match, mismatch, resp, typed, switch, objects):
     for obj in objects:
         out += i32(0) if obj is None else i32(1) + obj
     return out
-
-
-def byte_table(name, data):
-    lines = ["static const unsigned char %s[] = {" % name]
-    for i in range(0, len(data), 16):
-        lines.append("    " + ", ".join("0x%02x" % x for x in data[i:i + 16]) + ",")
-    lines.append("};")
-    return "\n".join(lines) + "\n"
 
 
 def main():

@@ -19,23 +19,12 @@ and UTF-16LE units (0xFF and a word for longer ones).
 import os
 import struct
 
+from mfc_archive import i32, byte_table, cstring as mfc_string
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 SERVER_OUT = os.path.join(ROOT, "outside", "wifi_net_for_computer_connect", "tests", "fixtures")
 FACE_OUT = os.path.join(ROOT, "acquisition", "ports", "trigger_response", "tests", "fixtures")
-
-
-def i32(v):
-    return struct.pack("<i", v)
-
-
-def mfc_string(s):
-    units = s.encode("utf-16-le")
-    n = len(units) // 2
-    if n < 0xFF:
-        return b"\xff\xfe\xff" + bytes([n]) + units
-    assert n < 0xFFFE
-    return b"\xff\xfe\xff\xff" + struct.pack("<H", n) + units
 
 
 def server_record(address, port, version=20220606, tag="STIM_WINSOCK_SERVER"):
@@ -48,14 +37,6 @@ def face(version, body):
 
 def empty_slots(n):
     return i32(0) * n
-
-
-def byte_table(name, data):
-    lines = ["static const unsigned char %s[] = {" % name]
-    for i in range(0, len(data), 16):
-        lines.append("    " + ", ".join("0x%02x" % x for x in data[i:i + 16]) + ",")
-    lines.append("};")
-    return "\n".join(lines) + "\n"
 
 
 def write(folder, name, tables):

@@ -12,6 +12,8 @@ int32, then the body of int32 fields:
 import os
 import struct
 
+from mfc_archive import byte_table, cstring as mfc_string
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "acquisition", "ports", "trigger_response", "tests", "data")
 
@@ -22,13 +24,6 @@ def i32s(values):
     return b"".join(struct.pack("<i", v) for v in values)
 
 
-def mfc_string(s):
-    units = s.encode("utf-16-le")
-    n = len(units) // 2
-    assert n < 0xFF
-    return b"\xff\xfe\xff" + bytes([n]) + units
-
-
 def archive(tag, version, body):
     return mfc_string(tag) + struct.pack("<i", version) + i32s(body)
 
@@ -36,14 +31,6 @@ def archive(tag, version, body):
 # Distinct values in every field, so that a field read into the wrong place shows.
 FLAGS13 = [1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1]
 VALUES13 = [11, 12, 13, 21, 22, -23, 31, 255, 256, 41, 42, 43, 99]
-
-
-def byte_table(name, data):
-    lines = ["static const unsigned char %s[] = {" % name]
-    for i in range(0, len(data), 16):
-        lines.append("    " + ", ".join("0x%02x" % x for x in data[i:i + 16]) + ",")
-    lines.append("};")
-    return "\n".join(lines) + "\n"
 
 
 def main():

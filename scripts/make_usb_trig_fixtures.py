@@ -20,30 +20,13 @@ Texts are in MFC's Unicode archive form: FF FE FF, the length in code units (one
 """
 import os
 import struct
+
+from mfc_archive import u16, i32, i64, byte_table, cstring as text
 import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COMMON_OUT = os.path.join(HERE, "..", "acquisition", "ports", "common_port", "tests", "data")
 TRIG_OUT = os.path.join(HERE, "..", "acquisition", "ports", "usb_port_trig", "tests", "data")
-
-
-def i32(v):
-    return struct.pack("<i", v)
-
-
-def i64(v):
-    return struct.pack("<q", v)
-
-
-def u16(v):
-    return struct.pack("<H", v)
-
-
-def text(s):
-    units = s.encode("utf-16-le")
-    n = len(units) // 2
-    assert n < 0xFF
-    return b"\xff\xfe\xff" + bytes([n]) + units
 
 
 def guid(s):
@@ -90,14 +73,6 @@ def facade(plist, dev, version=20140821, tag="USB_PORT_TRIG_FACE"):
     out += i32(0) if plist is None else i32(1) + plist
     out += i32(0) if dev is None else i32(1) + dev
     return out
-
-
-def byte_table(name, data):
-    lines = ["static const unsigned char %s[] = {" % name]
-    for i in range(0, len(data), 16):
-        lines.append("    " + ", ".join("0x%02x" % x for x in data[i:i + 16]) + ",")
-    lines.append("};")
-    return "\n".join(lines) + "\n"
 
 
 def main():
