@@ -597,6 +597,20 @@ void skipDwords(CArchive& ar, int n) {
   for (int i = 0; i < n; ++i) ar >> d;
 }
 
+// What both legacy forms keep of their head and test fields.
+void applyLegacyHead(CTrigParalPort01Settings& s, const LegacyHead& h, int testTrig, int pin) {
+  s.m_nPinTableReady = h.pinTableReady;
+  s.m_byCarried1 = h.carried1;
+  s.m_sStatus = h.status;
+  s.m_bTrigReset = h.trigReset ? 1 : 0;
+  s.m_bTrigSent = h.trigSent ? 1 : 0;
+  s.m_nTrigValue2PinMode = h.value2PinMode;
+  s.m_byCarried2 = h.carried2;
+  s.m_byTrigSize = h.trigSize;
+  s.m_nTestTrig = testTrig;
+  s.m_nPin = pin;
+}
+
 }  // namespace
 
 int CTrigParalPort01Settings::loadLegacyL1(CArchive& ar) {
@@ -606,16 +620,7 @@ int CTrigParalPort01Settings::loadLegacyL1(CArchive& ar) {
   int testTrig = 0, pin = 0;
   BYTE portOpen = 0;
   ar >> testTrig >> pin >> portOpen;
-  m_nPinTableReady = h.pinTableReady;
-  m_byCarried1 = h.carried1;
-  m_sStatus = h.status;
-  m_bTrigReset = h.trigReset ? 1 : 0;
-  m_bTrigSent = h.trigSent ? 1 : 0;
-  m_nTrigValue2PinMode = h.value2PinMode;
-  m_byCarried2 = h.carried2;
-  m_byTrigSize = h.trigSize;
-  m_nTestTrig = testTrig;
-  m_nPin = pin;
+  applyLegacyHead(*this, h, testTrig, pin);
   // The stored port-open flag is read and not applied, as for the current bodies.
   return 1;
 }
@@ -632,16 +637,7 @@ int CTrigParalPort01Settings::loadLegacyL2(CArchive& ar) {
   for (int i = 0; i < 9; ++i) ar >> w;
   WORD lastTrig = 0, byteAddress = 0;
   ar >> lastTrig >> byteAddress;
-  m_nPinTableReady = h.pinTableReady;
-  m_byCarried1 = h.carried1;
-  m_sStatus = h.status;
-  m_bTrigReset = h.trigReset ? 1 : 0;
-  m_bTrigSent = h.trigSent ? 1 : 0;
-  m_nTrigValue2PinMode = h.value2PinMode;
-  m_byCarried2 = h.carried2;
-  m_byTrigSize = h.trigSize;
-  m_nTestTrig = testTrig;
-  m_nPin = pin;
+  applyLegacyHead(*this, h, testTrig, pin);
   m_wLastTrig = lastTrig;
   m_wByteAddress = byteAddress;
   return 1;
