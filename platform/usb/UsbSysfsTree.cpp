@@ -112,6 +112,7 @@ std::unique_ptr<UsbSysfsDevice> readDevice(const std::string& folder, const std:
   d->maxChild = readInt(folder, "maxchild", 10, 0, kMaxHubPorts, 0);
   d->configurationValue = readInt(folder, "bConfigurationValue", 10, 0, 255, 0);
   d->selfPowered = (readInt(folder, "bmAttributes", 16, 0, 0xFF, 0) & 0x40) != 0;
+  d->wakeupEnabled = readSysfsText(folder + "/power/wakeup") == "enabled";
   d->driver = linkName(folder + "/driver");
   const std::vector<uint8_t> raw = readBytes(folder + "/descriptors", kMaxDescriptorBytes);
   d->descriptors = parseUsbDescriptors(raw.data(), raw.size());

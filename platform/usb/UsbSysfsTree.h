@@ -113,6 +113,7 @@ struct UsbSysfsDevice {
   int maxChild = 0;                // ports of a hub, 0 for a function
   int configurationValue = 0;      // bConfigurationValue, 0 when unconfigured
   bool selfPowered = false;        // bmAttributes bit 6 of `bmAttributes`
+  bool wakeupEnabled = false;      // power/wakeup is "enabled"
   std::string driver;              // the device's driver ("usb")
   std::vector<std::string> interfaceDrivers;  // one per interface of the active configuration
   UsbDescriptorSet descriptors;

@@ -147,7 +147,14 @@ END_MESSAGE_MAP()
 
 CDlgUsbViewer::CDlgUsbViewer(CWnd* parent) : CDialogEx(IDD, parent) { AfxInitRichEdit2(); }
 
-CDlgUsbViewer::~CDlgUsbViewer() = default;
+CDlgUsbViewer::~CDlgUsbViewer() {
+  // The view outlives the dialog: it must not keep pointing at the dialog's controls.
+  if (m_pUsbView) {
+    CUsbViewContext& c = m_pUsbView->m_context;
+    if (c.m_pTree == &m_treeUsb) c.m_pTree = nullptr;
+    if (c.m_pTextCtrl == &m_editText) c.m_pTextCtrl = nullptr;
+  }
+}
 
 BOOL CDlgUsbViewer::Create(UINT templateId, CWnd* parent) { return CDialogEx::Create(templateId, parent); }
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t kGrowBytes = 65536;
 constexpr uint32_t kMinFreeBytes = 4096;
+// Far more than any item's text; appends beyond it are dropped.
+constexpr uint32_t kMaxBufferBytes = 16u << 20;
 constexpr int kMaxPieceChars = 256;
 constexpr int kMaxItemTextChars = 127;
 
@@ -19,7 +21,7 @@ const char* yesNo(bool b) { return b ? "yes" : "no"; }
 const char* YesNo(bool b) { return b ? "Yes" : "No"; }
 
 void writePortLines(const CUsbPortConnectorProperties* connector, const CUsbConnectionInfoV2* v2,
-                    const CUsbInterfaceNode* interfaceNode) {
+                    CUsbInterfaceNode* interfaceNode) {
   if (connector) {
     appendText("Is Port User Connectable:         %s\r\n", yesNo(connector->m_usbPortProperties & 1u));
     appendText("Is Port Debug Capable:            %s\r\n", yesNo(connector->m_usbPortProperties & 2u));
@@ -38,7 +40,7 @@ void writePortLines(const CUsbPortConnectorProperties* connector, const CUsbConn
     // suspended D3; anything else cannot be read.
     const std::string status = usb::readSysfsText(interfaceNode->m_devicePath.toUtf8() + "/power/runtime_status");
     const int state = status == "active" ? 1 : status == "suspended" ? 4 : 0;
-    const_cast<CUsbInterfaceNode*>(interfaceNode)->m_latestPowerState = state;
+    interfaceNode->m_latestPowerState = state;
     appendText("Device Power State:               ");
     if (state >= 1 && state <= 4)
       appendText("PowerDeviceD%d\r\n", state - 1);
@@ -135,7 +137,7 @@ void appendText(const CString& piece) {
   if (c == nullptr) return;
   if (c->m_textCapacity < c->m_textUsed || c->m_textCapacity - c->m_textUsed < kMinFreeBytes) {
     const uint32_t capacity = c->m_textCapacity + kGrowBytes;
-    if (capacity < c->m_textCapacity) return;
+    if (capacity > kMaxBufferBytes) return;
     c->m_textBuffer.resize(capacity / 2, u'\0');
     c->m_textCapacity = capacity;
   }
@@ -148,8 +150,10 @@ void appendText(const CString& piece) {
   c->m_textUsed = static_cast<uint32_t>((units + n) * 2);
 }
 
-int32_t writeItemText(CUsbView& /*view*/, CTreeCtlUsb* tree, HTREEITEM item) {
+int32_t writeItemText(CUsbView& view, CTreeCtlUsb* tree, HTREEITEM item) {
   if (tree == nullptr || item == nullptr) return 0;
+  // Into this view's buffer, which its viewer shows, even when another view was made later.
+  ScopedUsbTextTarget target(view.m_context);
   CString text = tree->GetItemText(item);
   if (text.GetLength() > kMaxItemTextChars) text = text.Left(kMaxItemTextChars);
   appendText(text);

@@ -23,25 +23,6 @@ CString fromUtf8(const std::string& s) { return CString(s.c_str()); }
 // Linux has no device setup classes: every class GUID the records would take is zero.
 const GUID kNoSetupClass{};
 
-CString deviceClassName(const usb::UsbSysfsDevice& d) {
-  int cls = d.descriptors.hasDevice ? d.descriptors.device.bDeviceClass : 0;
-  if (cls == 0 && !d.descriptors.configs.empty() && !d.descriptors.configs[0].interfaces.empty())
-    cls = d.descriptors.configs[0].interfaces[0].bInterfaceClass;
-  switch (cls) {
-    case 0x01: return "Audio";
-    case 0x02: return "Ports";
-    case 0x03: return "HIDClass";
-    case 0x07: return "Printer";
-    case 0x08: return "DiskDrive";
-    case 0x09: return "USB";
-    case 0x0A: return "Ports";
-    case 0x0E: return "Camera";
-    case 0xE0: return "Bluetooth";
-    case 0xFF: return "USBDevice";
-    default: return "USBDevice";
-  }
-}
-
 struct Walk {
   CUsbTreeEnumerator& e;
   CTreeCtlUsb& tree;
@@ -82,7 +63,6 @@ struct Walk {
       props->m_deviceDesc = fromUtf8(c.description);
       props->m_hardwareId.Format("PCI\\VEN_%04X&DEV_%04X", node->m_vendorId, node->m_deviceId);
       props->m_service = fromUtf8(c.driver);
-      props->m_className = "USB";
       node->m_pProperties = std::move(props);
     }
     if (list && list->m_pTemplate) list->m_pTemplate->m_hubGuid = kNoSetupClass;
@@ -120,6 +100,7 @@ struct Walk {
     if (h.speed == usb::kSpeedHigh) caps |= 2u;
     if (multiTT) caps |= 4u | 8u;
     if (h.isRootHub()) caps |= 16u;
+    if (h.wakeupEnabled) caps |= 32u;
     if (!h.selfPowered) caps |= 64u;
     node->m_pHubCapabilities = std::make_unique<uint32_t>(caps);
 
@@ -197,7 +178,7 @@ struct Walk {
 
     CMeUsbPort* first = nullptr;
     CMeUsbPort* second = nullptr;
-    const CUsbInterfaceNode* match = nullptr;
+    CUsbInterfaceNode* match = nullptr;
     if (d) {
       const CString driverKey = fromUtf8(d->name);
       if (driverKey.GetLength() < 128) {
@@ -215,7 +196,19 @@ struct Walk {
     data.connection = std::move(conn);
 
     if (d && d->isHub()) {
-      if (d->name.size() < 128) hub(*d, hubItem, &data);
+      if (d->name.size() >= 128) return;
+      // The hub names itself in the template for its own ports; the later ports of this hub
+      // get this hub back.
+      CString hubName, hubPath;
+      if (list && list->m_pTemplate) {
+        hubName = list->m_pTemplate->m_hubName;
+        hubPath = list->m_pTemplate->m_hubPath;
+      }
+      hub(*d, hubItem, &data);
+      if (list && list->m_pTemplate) {
+        list->m_pTemplate->m_hubName = hubName;
+        list->m_pTemplate->m_hubPath = hubPath;
+      }
       return;
     }
 
@@ -282,6 +275,12 @@ CUsbViewContext* g_textContext = nullptr;
 }  // namespace
 
 CUsbViewContext* currentUsbTextContext() { return g_textContext; }
+
+ScopedUsbTextTarget::ScopedUsbTextTarget(CUsbViewContext& context) : m_previous(g_textContext) {
+  g_textContext = &context;
+}
+
+ScopedUsbTextTarget::~ScopedUsbTextTarget() { g_textContext = m_previous; }
 
 CUsbViewContext::CUsbViewContext() : m_textBuffer(kInitialBytes / 2, u'\0') { g_textContext = this; }
 
@@ -378,7 +377,6 @@ std::unique_ptr<CUsbDeviceProperties> getDeviceProperties(const usb::UsbSysfsDev
   p->m_deviceDesc = fromUtf8(d.product);
   p->m_hardwareId.Format("USB\\VID_%04X&PID_%04X&REV_%04X", d.idVendor, d.idProduct, d.bcdDevice);
   p->m_service = fromUtf8(d.interfaceDrivers.empty() ? d.driver : d.interfaceDrivers[0]);
-  p->m_className = deviceClassName(d);
   return p;
 }
 

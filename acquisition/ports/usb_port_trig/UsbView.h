@@ -63,7 +63,7 @@ struct CUsbDeviceProperties {
   CString m_deviceDesc;
   CString m_hardwareId;   // "USB\VID_%04X&PID_%04X&REV_%04X"
   CString m_service;      // driver of the first interface
-  CString m_className;    // class of the device or of its first interface ("HID", "Hub", ...)
+  CString m_className;    // setup class name: empty, Linux has no setup classes
 };
 
 // One entry of an interface list: a device (or hub) as the bus lists it.
@@ -160,7 +160,7 @@ class CUsbDeviceNode : public CUsbNode {
   std::unique_ptr<CUsbPortConnectorProperties> m_pConnector;
   std::unique_ptr<CUsbConnectionInfoV2> m_pConnectionV2;
   std::unique_ptr<CUsbDeviceProperties> m_pProperties;
-  const CUsbInterfaceNode* m_pInterface = nullptr;  // in the enumerator's list, not owned
+  CUsbInterfaceNode* m_pInterface = nullptr;  // in the enumerator's list, not owned
 };
 
 // The item-text buffer and the controls and list the view works on.
@@ -186,8 +186,21 @@ class CUsbViewContext {
   CStimUsbPort* m_pPortList = nullptr;
 };
 
-// The context whose buffer text appends go to: the most recently created one still alive.
+// The context whose buffer text appends go to: the most recently created one still alive, or
+// the one a ScopedUsbTextTarget names.
 CUsbViewContext* currentUsbTextContext();
+
+// Sends text appends to this context while it lives (the view whose item is being written).
+class ScopedUsbTextTarget {
+ public:
+  explicit ScopedUsbTextTarget(CUsbViewContext& context);
+  ~ScopedUsbTextTarget();
+  ScopedUsbTextTarget(const ScopedUsbTextTarget&) = delete;
+  ScopedUsbTextTarget& operator=(const ScopedUsbTextTarget&) = delete;
+
+ private:
+  CUsbViewContext* m_previous;
+};
 
 // Walks the USB tree into tree items.
 class CUsbTreeEnumerator {

@@ -277,3 +277,33 @@ TEST(UsbSysfsTree, PortFoldersGiveConnectTypeAndTheCompanionPort) {
   EXPECT_FALSE(hub.portInfo[0].present);
   EXPECT_EQ(hub.portInfo[1].connectType, "not used");
 }
+
+TEST(UsbSysfsTree, HostileAttributeFilesAreReadWithinTheirCaps) {
+  testsupport::TempDir dir;
+  FakeUsbSysfs fake(dir.path());
+  fake.addController(FakeHostController{});
+  const std::string root = fake.addRootHub("0000:00:14.0", 1, 3);
+  fake.addDevice(device("1", "Big"));
+  fake.addDevice(device("2", "Folder"));
+  fake.addDevice(device("3", "Ports"));
+  // A megabyte of descriptor bytes that all claim 255 bytes, a descriptors "file" that is a
+  // folder, a product text of 100 kB and a port count far above what a hub can have.
+  fake.writeDescriptors("1-1", std::vector<uint8_t>(1 << 20, 0xFF));
+  std::filesystem::remove(root + "/1-2/descriptors");
+  std::filesystem::create_directories(root + "/1-2/descriptors");
+  writeAttr(root + "/1-1", "product", std::string(100000, 'p'));
+  writeAttr(root + "/1-3", "maxchild", "1000000");
+
+  UsbSysfsTree tree(fake.devicesRoot());
+  ASSERT_EQ(tree.read(), 1);
+  const auto& ports = tree.controllers()[0]->rootHubs[0]->ports;
+  ASSERT_TRUE(ports[0] && ports[1] && ports[2]);
+  EXPECT_TRUE(ports[0]->descriptors.hasDevice);
+  EXPECT_TRUE(ports[0]->descriptors.damaged);
+  EXPECT_TRUE(ports[0]->descriptors.configs.empty());
+  EXPECT_EQ(ports[0]->product.size(), 4096u);
+  EXPECT_FALSE(ports[1]->descriptors.hasDevice);
+  EXPECT_EQ(ports[1]->product, "Folder");
+  EXPECT_EQ(ports[2]->maxChild, 0);
+  EXPECT_TRUE(ports[2]->ports.empty());
+}

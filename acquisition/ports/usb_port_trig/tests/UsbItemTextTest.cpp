@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 // A context of its own receives the appends of a test that writes pieces directly.
@@ -273,7 +275,8 @@ TEST_F(UsbViewFixture, PortLinesFromThePortFoldersAndAnEmptyPort) {
 
 TEST_F(UsbViewFixture, TheTextsOfARootHubAnExternalHubAndTheController) {
   addRoot(1);
-  fake.addDevice(hub("1", 4));
+  const std::string hubFolder = fake.addDevice(hub("1", 4));
+  std::ofstream(hubFolder + "/power/wakeup") << "enabled\n";
   open();
   refresh();
   EXPECT_EQ(textFor("RootHub"), CString("RootHub\r\n\r\n\r\n"
@@ -297,6 +300,7 @@ TEST_F(UsbViewFixture, TheTextsOfARootHubAnExternalHubAndTheController) {
                     "Number of Ports:              4\r\n"
                     "\r\n"));
   EXPECT_TRUE(external.Find(CString("Multiple transaction translations capable:                 Yes\r\n")) >= 0);
+  EXPECT_TRUE(external.Find(CString("Hub wakes when device is connected:                        Yes\r\n")) >= 0);
   EXPECT_TRUE(external.Find(CString("bDeviceClass:                      0x09\r\n")) >= 0);
 
   EXPECT_EQ(textFor("xHCI Host Controller"),
@@ -333,4 +337,27 @@ TEST_F(UsbViewFixture, AControllerWithAKnownDebugPortAndItemTextsTakenAsTheyAre)
   EXPECT_EQ(view->m_context.text(), CString(std::string(127, 'L').c_str()) + CString("\r\n"));
   EXPECT_EQ(writeItemText(*view, nullptr, longItem), 0);
   EXPECT_EQ(writeItemText(*view, &dlg.m_treeUsb, nullptr), 0);
+}
+
+TEST_F(UsbViewFixture, AnItemIsWrittenIntoItsOwnViewsBufferWhenALaterViewExists) {
+  addRoot(1);
+  open();
+  refresh();
+  CUsbView later(dir.path());
+  later.m_context.resetText();
+  EXPECT_EQ(textFor("RootHub").Left(9), CString("RootHub\r\n"));
+  EXPECT_TRUE(later.m_context.text().IsEmpty());
+  // Pieces appended directly go to the newest view again.
+  appendText("x");
+  EXPECT_EQ(later.m_context.text(), CString("x"));
+}
+
+TEST_F(ItemText, TheBufferStopsGrowingAtItsLimit) {
+  context.resetText();
+  const CString piece(std::string(255, 'z').c_str());
+  for (int i = 0; i < 40000; ++i) appendText(piece);
+  EXPECT_LE(context.m_textCapacity, 16u << 20);
+  EXPECT_LT(context.m_textUsed, context.m_textCapacity);
+  EXPECT_EQ(context.text().GetLength() % 255, 0);
+  EXPECT_GT(context.text().GetLength(), 255 * 30000);
 }

@@ -193,3 +193,40 @@ TEST(UsbViewWalk, ChildrenComeBeforeTheirItemAndSiblingsFollow) {
   // Unknown icon kinds take the unconfigured image.
   EXPECT_EQ(t.GetItemImage(t.GetChildItem(b)), t.m_iUnconfigured);
 }
+
+TEST(UsbViewDialog, WithoutAViewTheRefreshSaysSoAndTheControlsAreForgottenWithTheDialog) {
+  testsupport::TempDir dir;
+  {
+    CDlgUsbViewer dlg;
+    ASSERT_TRUE(dlg.Create(CDlgUsbViewer::IDD));
+    testsupport::clickButton(dlg, CDlgUsbViewer::kIdUsbTree);
+    EXPECT_EQ(testsupport::textOf(dlg, CDlgUsbViewer::kIdStatus), CString("refresh USB tree error"));
+    EXPECT_EQ(dlg.m_treeUsb.GetCount(), 0u);
+  }
+  CUsbView view(dir.path());
+  {
+    CDlgUsbViewer dlg;
+    dlg.m_pUsbView = &view;
+    ASSERT_TRUE(dlg.Create(CDlgUsbViewer::IDD));
+    EXPECT_EQ(view.m_context.m_pTree, &dlg.m_treeUsb);
+  }
+  EXPECT_EQ(view.m_context.m_pTree, nullptr);
+  EXPECT_EQ(view.m_context.m_pTextCtrl, nullptr);
+  // Enumerating without a tree control makes nothing.
+  EXPECT_EQ(enumerateUsbTree(view.m_enumerator, nullptr), 0);
+  EXPECT_EQ(clearUsbTree(view.m_enumerator), 1);
+}
+
+TEST_F(UsbViewFixture, PortsAfterAnExternalHubKeepTheirOwnHubInTheirRecords) {
+  addRoot(2);
+  fake.addDevice(hub("1", 1));
+  open();
+  refresh();
+  // Port 1: the hub's two records, its port 1; then root hub port 2.
+  ASSERT_EQ(list.GetSize(), 4);
+  EXPECT_EQ(list.port(2)->m_hubName, CString("[Port1]  :  USB2.0 Hub"));
+  EXPECT_EQ(list.port(2)->m_hubPath, CString("1-1"));
+  EXPECT_EQ(list.port(3)->m_portName, CString("[Port2] "));
+  EXPECT_EQ(list.port(3)->m_hubName, CString("RootHub"));
+  EXPECT_EQ(list.port(3)->m_hubPath, CString("usb1"));
+}
