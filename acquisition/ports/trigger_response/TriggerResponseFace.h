@@ -40,7 +40,8 @@ class CTriggerResponseFace : public CObject {
   int removeReference();
   int getReference() const { return m_nReference; }
 
-  // Network pipe slot 1 filled with a new server when empty; 1.
+  // Network pipe slot 1 filled with a new server when empty; 1, or 0 (with its message) when
+  // the server cannot be made.
   int initNetTrig();
   // Parallel slot 1 filled when empty, then the port's initPPTrig() and setParallelPort(0),
   // whose result this is.

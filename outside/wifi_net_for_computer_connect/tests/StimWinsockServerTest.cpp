@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +38,35 @@ bool waitFor(F done, int timeoutMs = 5000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// A plain TCP client on the loopback port; -1 when it cannot connect.
+int connectRaw(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// Reads exactly n bytes within the time (real); what came.
+std::vector<unsigned char> readRaw(int s, size_t n, int timeoutMs = 2000) {
+  std::vector<unsigned char> got;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (got.size() < n && std::chrono::steady_clock::now() < end) {
+    pollfd p{s, POLLIN, 0};
+    if (::poll(&p, 1, 10) <= 0) continue;
+    unsigned char b[64];
+    const ssize_t r = ::recv(s, b, std::min(sizeof b, n - got.size()), 0);
+    if (r <= 0) break;
+    got.insert(got.end(), b, b + r);
+  }
+  return got;
 }
 
 // A server listening on a loopback port the system chose.
@@ -122,6 +153,27 @@ TEST(StimWinsockServer, AClientThatConnectsAgainGetsTheNextCodesOnACodeBoundary)
   EXPECT_EQ(server.sendTrig(-14), 1);
   second.join();
   EXPECT_EQ(second.codes, (std::vector<int>{13, -14}));
+}
+
+TEST(StimWinsockServer, ANewClientTakesOverFromTheOneBeforeIt) {
+  CStimWinsockServerqv server;
+  listenOnFreePort(server);
+  const int first = connectRaw(server.getListenPort());
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(waitFor([&] { return server.isClientConnected(); }));
+  EXPECT_EQ(server.sendTrig(0x01020304), 1);
+  EXPECT_EQ(readRaw(first, 4), (std::vector<unsigned char>{0x04, 0x03, 0x02, 0x01}));
+  const int second = connectRaw(server.getListenPort());
+  ASSERT_GE(second, 0);
+  // The first one's connection ends once the second is taken.
+  unsigned char b = 0;
+  pollfd p{first, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 2000), 1);
+  EXPECT_EQ(::recv(first, &b, 1, 0), 0);
+  EXPECT_EQ(server.sendTrig(-2), 1);
+  EXPECT_EQ(readRaw(second, 4), (std::vector<unsigned char>{0xfe, 0xff, 0xff, 0xff}));
+  ::close(first);
+  ::close(second);
 }
 
 TEST(StimWinsockServer, AClientThatStopsReadingIsDroppedWithinTheDeadlineNotWaitedFor) {
@@ -270,6 +322,17 @@ TEST(StimWinsockServer, SetupDialogListensClosesAndKeepsTheSettingsOnOk) {
   EXPECT_EQ(server.showDlgStimServer(nullptr), IDCANCEL);
   EXPECT_EQ(withClient, CString("Listening on 127.0.0.1:5199, client connected"));
   EXPECT_EQ(server.getServerName(), CString("127.0.0.1:5199"));
+
+  // OK with another port moves the listening server there.
+  testsupport::DialogScript move;
+  move.then([&](CDialog& dlg) {
+    testsupport::typeInto(dlg, CDlgStimServer::kIdPort, CString("5201"));
+    testsupport::clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(server.showDlgStimServer(nullptr), IDOK);
+  EXPECT_EQ(server.isNetPilpeOpen(), 1);
+  EXPECT_EQ(server.getListenPort(), 5201);
+  EXPECT_EQ(server.getServerName(), CString("127.0.0.1:5201"));
 
   // Back to the defaults for the other tests of this process.
   server.closeNetPipe();

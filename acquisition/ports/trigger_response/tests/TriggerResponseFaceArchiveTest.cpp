@@ -5,7 +5,12 @@
 #include "TriggerResponseFaceTestUtil.h"
 #include "acquisition/ports/parallel_port_trig/ParallelPortTrigFace.h"
 #include "acquisition/ports/serial_port/SerialPortqv5trigger.h"
+#include "acquisition/ports/usb_port_trig/MeUsbPort.h"
 #include "acquisition/ports/usb_port_trig/UsbPortTrigFace.h"
+#include "comm/testing/PtyPeer.h"
+#include "parport/testing/FakeParport.h"
+#include "parport/testing/FakeParportTree.h"
+#include "usb/testing/FakeUsbTransport.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -139,6 +144,55 @@ TEST(TriggerResponseFaceArchive, DevicesComeBackFromTheirOwnPartsWithoutBeingOpe
   EXPECT_EQ(loaded.getUsbPort(2)->isPortOpen(), 0);
   // And the same bytes again.
   EXPECT_EQ(store(loaded), bytes);
+}
+
+TEST(TriggerResponseFaceArchive, LoadingOpensNoneOfTheDevicesItsPartsName) {
+  CleanApp app;
+  testsupport::MessageBoxRecorder boxes;
+  parport::testing::FakeParportTree tree;
+  tree.addPort(0, 0x378, 0, "PCSPP,TRISTATE,COMPAT");
+  parport::testing::FakeParportBus ports;
+  ports.registers(0);
+  usb::testing::FakeUsbTransport usbBus;
+  usbBus.addDevice(usb::testing::makeTriggerDevice("1-2", 0x04d8, 0xf2bf));
+  usb::ScopedOpener useUsb(usbBus);
+  comm::testing::PtyPeer pty(7);
+  ASSERT_TRUE(pty.ok());
+
+  // Every device connected, so that each part names a port that is there to be opened.
+  std::vector<BYTE> bytes;
+  {
+    CTriggerResponseFaceqv face;
+    ASSERT_EQ(face.initPPTrig(), 0x378);
+    auto serial = std::make_unique<CSerialPortqv6trigx>();
+    ASSERT_EQ(serial->openComORW(CString("COM7")), 1);
+    face.setSerialPortSlot(0, std::move(serial));
+    auto usbPort = std::make_unique<CUsbPortTrigFaceqv>();
+    ASSERT_EQ(usbPort->checkInitUsbClass(), 1);
+    usbPort->m_pPortList->addPort(u"1-2", nullptr);
+    usbPort->initUsbTrig();
+    ASSERT_EQ(usbPort->isPortOpen(), 1);
+    face.setUsbPortSlot(0, std::move(usbPort));
+    bytes = store(face);
+  }
+  ASSERT_EQ(ports.claimedCount(), 0);
+  ASSERT_EQ(usbBus.openHandles(), 0);
+  const int parallelOpens = ports.openCount(), usbOpens = usbBus.openCount();
+  ports.registers(0).clearLog();
+
+  CTriggerResponseFaceqv loaded;
+  ASSERT_EQ(load(loaded, bytes), 1);
+  EXPECT_EQ(slotsOf(loaded), " P1 S1 U1 ref 0");
+  EXPECT_EQ(ports.openCount(), parallelOpens);
+  EXPECT_TRUE(ports.registers(0).log().empty());
+  EXPECT_EQ(loaded.getParallelPort(0)->isPortOpen(), 0);
+  EXPECT_FALSE(loaded.getSerialPort(0)->isSerialPortOpening());
+  EXPECT_EQ(usbBus.openCount(), usbOpens);
+  EXPECT_EQ(loaded.getUsbPort(0)->isPortOpen(), 0);
+  EXPECT_EQ(loaded.getUsbPort(0)->getUsbPortPath(), CString("1-2"));
+  // A serial port can still be opened on COM7: nobody holds it.
+  CSerialPortqv6trigx probe;
+  EXPECT_EQ(probe.openComORW(CString("COM7")), 1);
 }
 
 TEST(TriggerResponseFaceArchive, TheOldBodyChangesOnlyTheParallelSlotsItNames) {

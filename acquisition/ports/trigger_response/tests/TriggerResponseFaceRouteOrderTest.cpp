@@ -118,11 +118,13 @@ class TriggerResponseFaceRouteOrder : public ::testing::Test {
     std::string serial;
     size_t usb;
   };
-  Outputs outputs(int settleMs) {
-    // Outputs that went out arrive within a few milliseconds on these fakes; wait that long
-    // for the ones that cross a thread (network client, pty).
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    m_serial += pty.receive(16, 1);
+  // What the devices have put out so far. The network code and the serial bytes cross a thread
+  // or a pty: up to `netCodes` codes and `serialBytes` bytes are waited for (while the send is
+  // held at the gate nothing more can come, so a wait for more than went out only costs time).
+  Outputs outputs(size_t netCodes, size_t serialBytes) {
+    net->waitCodes(netCodes, 2000);
+    if (m_serial.size() < serialBytes) m_serial += pty.receive(serialBytes - m_serial.size(), 2000);
+    m_serial += pty.receive(16, 10);
     return {net->codes().size(), dataWrites(*lpt1), dataWrites(*lpt2), m_serial, usbBus.transfers().size()};
   }
 
@@ -150,7 +152,7 @@ TEST_F(TriggerResponseFaceRouteOrder, NetworkThenParallelThenSerialThenUsbEachSe
   auto send = std::async(std::launch::async, [&] { return face.sendTrigger(&pkg); });
 
   ASSERT_TRUE(clock.waitArrived(1));  // PP1 holds its value
-  Outputs o = outputs(50);
+  Outputs o = outputs(1, 0);
   EXPECT_EQ(o.net, 1u);
   EXPECT_EQ(o.lpt1, (std::vector<int>{0, 11}));
   EXPECT_TRUE(o.lpt2.empty());
@@ -159,7 +161,8 @@ TEST_F(TriggerResponseFaceRouteOrder, NetworkThenParallelThenSerialThenUsbEachSe
   clock.openOnce();
 
   ASSERT_TRUE(clock.waitArrived(2));  // PP2 holds its value, PP1 is back at 0
-  o = outputs(50);
+  o = outputs(1, 0);
+  EXPECT_EQ(o.net, 1u);
   EXPECT_EQ(o.lpt1, (std::vector<int>{0, 11, 0}));
   EXPECT_EQ(o.lpt2, (std::vector<int>{0, 22}));
   EXPECT_EQ(o.serial, "");
@@ -167,7 +170,7 @@ TEST_F(TriggerResponseFaceRouteOrder, NetworkThenParallelThenSerialThenUsbEachSe
   clock.openOnce();
 
   ASSERT_TRUE(clock.waitArrived(3));  // the USB write waits for its deadline
-  o = outputs(50);
+  o = outputs(1, 1);
   EXPECT_EQ(o.lpt2, (std::vector<int>{0, 22, 0}));
   EXPECT_EQ(o.serial, "\x33");
   clock.openOnce();
@@ -186,7 +189,7 @@ TEST_F(TriggerResponseFaceRouteOrder, NetworkThenParallelThenSerialThenUsbEachSe
   ASSERT_TRUE(clock.waitArrived(5));
   clock.openOnce();
   EXPECT_EQ(send.get(), 5);
-  o = outputs(50);
+  o = outputs(2, 2);
   EXPECT_EQ(o.serial, "\x33\x33");
   const auto transfers = usbBus.transfers();
   ASSERT_EQ(transfers.size(), 1u);

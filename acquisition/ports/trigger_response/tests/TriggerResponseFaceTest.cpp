@@ -218,6 +218,16 @@ TEST(TriggerResponseFace, SetupEntriesFillTheFirstSlotAndOpenTheirDialogs) {
   ASSERT_NE(face.getNetPipe(0), nullptr);
   EXPECT_EQ(script.captions().at(0), CString("Trigger Server Setting"));
 
+  testsupport::DialogScript usbViewer;
+  usbViewer.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDCANCEL); });
+  usbViewer.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
+  EXPECT_EQ(face.setupFirstUsbPort(), 0);
+  CUsbPortTrigFaceqv* usbPort = face.getUsbPort(0);
+  ASSERT_NE(usbPort, nullptr);
+  EXPECT_EQ(face.setupFirstUsbPort(), 1);
+  EXPECT_EQ(face.getUsbPort(0), usbPort);  // the same device, set up again
+  EXPECT_EQ(usbViewer.runs(), 2);
+
   CTriggerPackageqv pkg = package({{kTrigRouteNT1, 3}});
   testsupport::DialogScript trigger;
   trigger.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
