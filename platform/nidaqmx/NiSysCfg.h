@@ -1,6 +1,6 @@
 // The NI System Configuration calls that the multi-chassis NI driver uses: a session on the
-// local system, its hardware resources, one property and a status description. The vendor
-// library is loaded at run time when installed; otherwise a stub answers with one resource.
+// local system, its hardware resources, one property and a status description. A stub answers
+// them with one resource; the vendor's configuration library is never loaded.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ constexpr NISysCfgStatus kNotConnected = -53001;  // no session, or an unknown h
 constexpr NISysCfgStatus kBadProperty = -53002;
 constexpr NISysCfgStatus kInjected = -53099;
 
-// The stub used when the vendor library is absent: one resource whose every text property is
+// The stub: one resource whose every text property is
 // `resourceProperty`, one system; calls are counted and may be made to fail.
 struct StubConfig {
   bool connectFails = false;
@@ -48,7 +48,7 @@ struct StubConfig {
 };
 void setStubConfig(const StubConfig& config);
 StubConfig stubConfig();
-// True when the vendor library answers the calls.
+// True when the vendor library answers the calls; always false, the stub answers them.
 bool usingVendorLibrary();
 // Handles that are open now (the stub's; tests check that every handle is closed).
 int openHandles();

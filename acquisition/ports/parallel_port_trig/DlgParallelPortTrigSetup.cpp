@@ -394,7 +394,9 @@ int CDlgParallelPortTrigSetup::refreshPortInfo() {
 int CDlgParallelPortTrigSetup::applySettings() {
   if (!m_pFace) return 0;
   CTrigParalPort::setDlg4Debug(this);
-  if (!UpdateData(TRUE)) return 1;
+  // A field the exchange refused (its message shown) stops the step: Connect would otherwise
+  // open the port on the old settings as if the typed ones had been taken.
+  if (!UpdateData(TRUE)) return 0;
   CTrigParalPort02Basic* d = driver();
   if (!d) return 1;
   const int row = m_cbName.GetCurSel();
@@ -434,7 +436,7 @@ unsigned int CDlgParallelPortTrigSetup::hexText2Number(const CString& text) {
 }
 
 void CDlgParallelPortTrigSetup::OnConnect() {
-  applySettings();
+  if (!applySettings()) return;
   if (m_pFace) m_pFace->initPPTrig();
   refreshPortInfo();
   KillTimer(kStatusTimer);

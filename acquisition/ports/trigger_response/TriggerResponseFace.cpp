@@ -201,7 +201,12 @@ int CTriggerResponseFace::_01manageProfile(bool load) {
     for (int i = 0; i < kRoutedSlots; ++i) {
       if (app->GetProfileInt(section, kParallelKeys[i], 0) && !m_pParallelPort[i]) {
         m_pParallelPort[i] = create<CParallelPortTrigFaceqv>();
-        if (m_pParallelPort[i]) m_pParallelPort[i]->setParallelPort(i);
+        // The port choice needs the mode's driver: without it every restored device would stay
+        // on the first port, which the first slot already claims.
+        if (m_pParallelPort[i]) {
+          m_pParallelPort[i]->selectParalPortMode(-1);
+          m_pParallelPort[i]->setParallelPort(i);
+        }
       }
     }
     for (int i = 0; i < kRoutedSlots; ++i)

@@ -228,6 +228,19 @@ TEST_F(ParallelSetupDialog, ConnectOpensTheDetectedPortAndDisconnectAsksFirst) {
   EXPECT_TRUE(endsWith(infoText(dlg, D::kIdTrigStatus), "Port closed...\n"));
 }
 
+TEST_F(ParallelSetupDialog, ConnectWithARefusedFieldOpensNothing) {
+  open();
+  const BYTE size = driver()->m_byTrigSize;
+  typeInto(dlg, D::kIdTriggerSize, "12");
+  typeInto(dlg, D::kIdTrigger, "five");
+  const int before = boxes.count();
+  clickButton(dlg, D::kIdConnect);
+  EXPECT_GT(boxes.count(), before) << "the exchange says which field it refused";
+  EXPECT_FALSE(face.isPortOpen());
+  EXPECT_EQ(driver()->m_byTrigSize, size) << "nothing typed is taken while a field is refused";
+  EXPECT_TRUE(dlg.GetDlgItem(D::kIdConnect)->IsWindowEnabled());
+}
+
 TEST_F(ParallelSetupDialog, SendATrigWritesTheValueAndShowsTheStatus) {
   open();
   connect();

@@ -10,6 +10,8 @@
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "acquisition/ports/usb_port_trig/UsbPortTrigFace.h"
 #include "comm/testing/PtyPeer.h"
+#include "parport/testing/FakeParport.h"
+#include "parport/testing/FakeParportTree.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,34 @@ TEST(TriggerResponseFace, ProfileNamesTheDevicesThatComeBackUnopened) {
     } else if (c.family == 3) {
       EXPECT_EQ(face.getUsbPort(c.index)->isPortOpen(), 0);
     }
+  }
+}
+
+// A parallel device named by the profile comes back on the port of its own slot.
+TEST(TriggerResponseFace, ParallelPortsFromTheProfileTakeThePortOfTheirSlot) {
+  parport::testing::FakeParportTree tree;
+  tree.addPort(0, 0x378, 0, "PCSPP");
+  tree.addPort(1, 0x278, 0, "PCSPP");
+  parport::testing::FakeParportBus bus;
+  // The addresses are the port table's defaults of LPT1 to LPT3.
+  const struct {
+    const char16_t* key;
+    int slot;
+    WORD address;
+    const char* name;
+  } cases[] = {{u"TRIGGER_PORT_PP1", 0, 0x378, "LPT1"},
+               {u"TRIGGER_PORT_PP2", 1, 0x278, "LPT2"},
+               {u"TRIGGER_PORT_PP3", 2, 0xDC98, "LPT3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CString(c.key).toUtf8());
+    CleanApp app;
+    app.app.WriteProfileInt(u"TRIGGER_PORT", c.key, 1);
+    CTriggerResponseFaceqv face;
+    CParallelPortTrigFaceqv* port = face.getParallelPort(c.slot);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->getParallelPortAddress(), c.address);
+    EXPECT_EQ(port->getParallelPortName(), CString(c.name));
+    EXPECT_EQ(port->isPortOpen(), 0);
   }
 }
 
