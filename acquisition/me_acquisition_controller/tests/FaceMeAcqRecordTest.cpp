@@ -1,12 +1,22 @@
 // Recordings and monitoring through the facade with the simulated driver on virtual time: trial
 // counts, every sample in the trial files through both readers, stops in mid-trial with a
-// shorter last trial, the data-set file.
+// shorter last trial, the data-set file; a slow or failing file layer and a killed recording, as
+// the recorder's own checks run them on the test feeder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_simulate/DriverVirtual.h"
@@ -148,6 +158,168 @@ TEST_F(FaceRecordTest, MonitoringWrapsAndWritesNothing) {
   // The trial holds the last 300 samples of the wave: the trial restarts the wave at sample 0.
   for (int c = 0; c < kChannels; ++c)
     for (INT64 j = 0; j < kPerTrial; ++j) ASSERT_EQ(data.trials[0]->channels[c]->getDataWave()[j], facetest::squareWave(c, j));
+}
+
+// The save step of the recorder, slowed down or failing at one trial.
+struct SaveHook {
+  std::mutex mutex;
+  std::vector<int> saved;
+  int sleepMs = 0;
+  int failAt = -1;
+  static int hook(int trial, void* context) {
+    auto* h = static_cast<SaveHook*>(context);
+    {
+      std::lock_guard lock(h->mutex);
+      h->saved.push_back(trial);
+    }
+    if (h->sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(h->sleepMs));
+    return trial == h->failAt ? 0 : 1;
+  }
+  int timesSaved(int trial) {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(std::count(saved.begin(), saved.end(), trial));
+  }
+};
+
+// A generated sample cannot be lost: with saves slower than the trials, the generator waits
+// for the recorder at each switch and every sample still reaches its trial.
+TEST_F(FaceRecordTest, ASlowFileLayerMakesTheGeneratorWaitAndLosesNothing) {
+  SaveHook saves;
+  saves.sleepMs = 40;
+  data.setTrialSaveHook(&SaveHook::hook, &saves);
+  prepare(8, true);
+  ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
+  ASSERT_TRUE(clock.waitForSleepers(1));
+  setSample(8 * kPerTrial + 1000);
+  ASSERT_TRUE(waitEnd());
+  EXPECT_EQ(drv().m_nSmpCount.load(), 8 * kPerTrial);
+  EXPECT_EQ(data.acqStatus.load(), kAcqSaved);
+  EXPECT_EQ(data.getRecordStopCause(), kAcqStopNone);
+  // The recorder saves trial k at the switch to trial k + 2; the end step saves the last two.
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(saves.timesSaved(k), 1) << k;
+  EXPECT_LE(data.getTrialsInMemoryHigh(), 4);
+  expectTrials(8, 8 * kPerTrial);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+}
+
+// A trial that cannot be written ends the recording at the next switch with the save's text;
+// the recorder writes nothing after it, and the end step still saves every trial acquired.
+TEST_F(FaceRecordTest, AFailedTrialSaveEndsTheRecordingWithItsText) {
+  SaveHook saves;
+  saves.failAt = 1;
+  data.setTrialSaveHook(&SaveHook::hook, &saves);
+  prepare(8, true);
+  ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
+  ASSERT_TRUE(clock.waitForSleepers(1));
+  setSample(8 * kPerTrial + 1000);
+  ASSERT_TRUE(waitEnd());
+  const INT64 acquired = drv().m_nSmpCount.load();
+  EXPECT_LT(acquired, 8 * kPerTrial);
+  EXPECT_EQ(data.getRecordStopCause(), kAcqStopSaveFailed);
+  EXPECT_EQ(data.getRecordStopText().Find("Save trial data error!"), 0) << data.getRecordStopText().toUtf8();
+  EXPECT_EQ(saves.timesSaved(1), 1);
+  for (int k = 2; k < 8; ++k) EXPECT_EQ(saves.timesSaved(k), 0) << k;
+  const int received = static_cast<int>((acquired + kPerTrial - 1) / kPerTrial);
+  EXPECT_EQ(data.acqStatus.load(), kAcqSaved);
+  expectTrials(received, acquired);
+}
+
+int pauseFd = -1;
+
+// Puts the written temporary file of trial 3 in place only after the process is killed: the
+// kill falls inside that trial's write.
+int pausingRename(const char* from, const char* to) {
+  if (std::strstr(to, "/sim3.trla")) {
+    const char w = 'w';
+    (void)!::write(pauseFd, &w, 1);
+    for (;;) ::pause();
+  }
+  return ::rename(from, to);
+}
+
+// The child's recording: 40 trials of the square wave on a virtual clock run at ten times real
+// time, until the parent kills it.
+[[noreturn]] void recordUntilKilled(const std::string& folder, int fd) {
+  afx::VirtualClock clock{kStartUs};
+  afx::ScopedClock scoped{clock};
+  testsupport::MessageBoxRecorder boxes;
+  CMeAcqDataqv data;
+  CFaceMeAcqqv face;
+  CHdwrConfigqv c;
+  c.virtualDevice();
+  data.recordInfo.sampleRate = kRate;
+  data.recordInfo.samplesPerTrial = kPerTrial;
+  data.recordInfo.setTrial(40);
+  data.recordFolder = CString(folder.c_str());
+  data.dataSetName = "sim";
+  bool ok = face._01findConnectHdwr(&c, &data) == 1 && face._02connectCom2Device(&c, &data) == 1 &&
+            face._03makeAcqSns() == 1 && face._09CheckInitTrlChn(&data, 1) == 1;
+  if (ok) {
+    CDriverVirtualqv* drv = face.m_pDrvVirtual;
+    drv->m_nSignalType = CDriverVirtual::kSquare;
+    drv->m_dFrequency = 10.0;
+    drv->m_nRdmAmpSns = 0;
+    drv->m_nRdmAmpSpatiotemporal = 0;
+    ok = face.acqStart(&data, nullptr, nullptr) == 1;
+  }
+  const char p = ok ? 'p' : 'x';
+  (void)!::write(fd, &p, 1);
+  for (;;) {
+    clock.advanceUs(10'000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Killed at random moments and inside the write of trial 3, a recording of the simulated driver
+// leaves a data-set file that lists only whole trials, each holding every sample of the wave.
+TEST(FaceRecordKilled, AKilledRecordingListsOnlyIntactTrials) {
+  std::mt19937 random(67);
+  std::uniform_int_distribution<int> delay(300, 2500);
+  const int cases[] = {delay(random), delay(random), 0};  // 0: inside the paused write of trial 3
+  for (int delayMs : cases) {
+    SCOPED_TRACE(delayMs);
+    testsupport::TempDir dir;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      pauseFd = fds[1];
+      if (delayMs == 0) CMeAcqTrial09FileB::renameFunction = &pausingRename;
+      recordUntilKilled(dir.path(), fds[1]);
+    }
+    ::close(fds[1]);
+    char got = 0;
+    ASSERT_EQ(::read(fds[0], &got, 1), 1);
+    ASSERT_EQ(got, 'p');
+    if (delayMs == 0) {
+      ASSERT_EQ(::read(fds[0], &got, 1), 1);
+      ASSERT_EQ(got, 'w');
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    testsupport::MessageBoxRecorder boxes;
+    const CString mega = CString((dir.path() + "/sim.mega").c_str());
+    CMeAcqDataqv back;
+    ASSERT_EQ(back.openDataSetFile(mega), 1);
+    const int listed = back.getTotalTrial();
+    if (delayMs == 0) {
+      EXPECT_EQ(listed, 3);
+    }
+    RecordProperty("listed" + std::to_string(delayMs), listed);
+    EXPECT_EQ(recordtest::dataSetModelTrials(mega), listed);
+    ASSERT_EQ(back.trialPaths.GetSize(), listed);
+    for (int k = 0; k < listed; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(facetest::checkOurTrialReader(back.trialPaths.GetAt(k), kChannels, kPerTrial, kPerTrial), 0);
+    }
+  }
 }
 
 }  // namespace
