@@ -1,0 +1,164 @@
+// CSoundBankx: the in-memory PCM sound. One C-heap block of interleaved sample frames with its
+// WAVEFORMATEX, a block selection, the waveform view settings, a recording buffer and the
+// "SOUNDBANKX" archive. Each layer of the chain adds one concern.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/Object.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+
+#ifndef INFINITE
+#define INFINITE 0xFFFFFFFFu
+#endif
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class CArchive;
+class CPen;
+
+#ifndef _WAVEFORMATEX_
+#define _WAVEFORMATEX_
+// A sound format, as Win32 lays it out.
+struct WAVEFORMATEX {
+  WORD wFormatTag;
+  WORD nChannels;
+  DWORD nSamplesPerSec;
+  DWORD nAvgBytesPerSec;
+  WORD nBlockAlign;
+  WORD wBitsPerSample;
+  WORD cbSize;
+};
+#endif
+#ifndef WAVE_FORMAT_PCM
+#define WAVE_FORMAT_PCM 1
+#endif
+
+// True for the formats the sound classes handle: PCM-like frames of 1 or 2 channels of 8 or 16
+// bits whose block alignment is channels x bits / 8.
+bool isSupportedSoundFormat(const WAVEFORMATEX& wfx);
+
+// Sample buffer, format, selection and the sound data key.
+class CSoundBank1 : public CObject {
+ public:
+  CSoundBank1();
+  ~CSoundBank1() override;
+  CSoundBank1(const CSoundBank1&) = delete;
+  CSoundBank1& operator=(const CSoundBank1&) = delete;
+
+  char* getDataPointer() const { return m_pData; }
+  uint32_t getDataSize() const { return m_dataSize; }
+  uint32_t getDataSizeBlocks() const;
+  int hasAudioWaveData() const { return m_dataSize > 0 && m_pData ? 1 : 0; }
+  WAVEFORMATEX getAudioWaveDataWfx() const { return m_wfx; }
+  int setWaveFormatex(WAVEFORMATEX wfx);
+  int isWaveFormatexSame(WAVEFORMATEX wfx) const;
+  int getSelectedBlockLength() const { return m_selEnd - m_selBegin; }
+  int checkSndData();
+  // Replaces the samples: with copy the bytes are copied, otherwise the C-heap block is adopted.
+  int setWaveData(char* bytes, uint32_t size, int copy);
+  int appendData(const char* bytes, uint32_t size);
+  int insertData(const char* bytes, uint32_t position, uint32_t size);
+  int getBlockDataPointer(char** data, uint32_t* size, int whole);
+  int getSndDataRange(int16_t* minValue, int16_t* maxValue) const;
+  // Timeout in ms; INFINITE waits without limit. The key is recursive for its owner thread.
+  int getSndDataKey(DWORD timeout);
+  int setSoundDataKey();
+  int _cleanData();
+
+  int m_selBegin = 0;
+  int m_selEnd = 0;
+
+ protected:
+  // Installs a buffer without freeing anything (the caller owns the old one).
+  void installData(char* data, uint32_t size) { m_pData = data; m_dataSize = size; }
+  // Bytes the C heap holds for the buffer.
+  size_t allocatedSize() const;
+
+  std::recursive_timed_mutex m_sndDataKey;
+  std::atomic<std::thread::id> m_keyOwner{};
+  int m_keyDepth = 0;
+  char* m_pData = nullptr;
+  uint32_t m_dataSize = 0;
+  WAVEFORMATEX m_wfx{};
+};
+
+// View state of the waveform view.
+class CSoundBank2Show : public CSoundBank1 {
+ public:
+  CSoundBank2Show();
+  ~CSoundBank2Show() override;
+
+  CPen* m_pPenLeft = nullptr;
+  CPen* m_pPenRight = nullptr;
+  int m_baseLineYL = 128;
+  int m_baseLineYR = 256;
+  int m_maxYL = 128;
+  int m_maxYR = 256;
+  COLORREF m_labelColor = 0x0000FF;
+  RECT m_drawRect{0, 0, 0, 0};
+  int m_baseLineX = 40;
+  int m_maxX = 40;
+  int m_firstShownBlock = 0;
+  int m_autofitY = 1;
+  float m_zoomY = 0.001f;
+  float m_zoomX = 0.1f;
+};
+
+// Recording buffer.
+class CSoundBank3Record : public CSoundBank2Show {
+ public:
+  ~CSoundBank3Record() override;
+  int initRecordBuffer(uint32_t size, WAVEFORMATEX wfx, int unused);
+  int insertNewRecordDataDSnd(const char* bytes, uint32_t size);
+  int insertNewRecordDataW32(uint32_t size);
+  int recordEndProcess();
+
+ protected:
+  int checkOldData();
+  int initRecordDataBuffer(uint32_t size);
+};
+
+// Cut and crop of block ranges.
+class CSoundBank6Edit : public CSoundBank3Record {
+ public:
+  ~CSoundBank6Edit() override;
+  int cutSelectBlock(int begin, int end);
+  int cropSelectBlock(int begin, int end);
+  int getSelectBlock(int* begin, int* end) const;
+
+ protected:
+  void updateSndDataParameters();
+};
+
+// The "SOUNDBANKX" archive.
+class CSoundBank9File : public CSoundBank6Edit {
+ public:
+  ~CSoundBank9File() override;
+  int serialize(CArchive& ar);
+
+ protected:
+  int serialize2004_03_20(CArchive& ar);
+  int serialize2006_02_2(CArchive& ar);
+
+ private:
+  int loadFields(CArchive& ar, bool floatZoom);
+};
+
+// The complete sound object.
+class CSoundBankx : public CSoundBank9File {
+ public:
+  CSoundBankx();
+  ~CSoundBankx() override;
+  CSoundBankx& operator=(const CSoundBankx& other);
+
+  int setNewSndData(char* bytes, uint32_t size, WAVEFORMATEX wfx);
+  int setSndData2Pt(char* bytes, uint32_t size, WAVEFORMATEX wfx);
+  int resetDSndRecord();
+  int showDataInfo();
+  // The text of the information dialog.
+  CString dataInfoText() const;
+};
