@@ -443,3 +443,142 @@ int CSndDataReadqv::openSndFile(CString path, char*& data, DWORD* size, WAVEFORM
   }
   return 1;
 }
+
+// ---------------------------------------------------------------------------------------------
+// CSndDataReadqvStream
+
+CSndDataReadqvStream::CSndDataReadqvStream() = default;
+
+CSndDataReadqvStream::~CSndDataReadqvStream() { closeSndFileMmio(); }
+
+void CSndDataReadqvStream::closeSndFileMmio() {
+  if (m_file) {
+    try {
+      m_file->Close();
+    } catch (...) {
+    }
+    m_file.reset();
+  }
+  m_left = 0;
+}
+
+int CSndDataReadqvStream::initStream2Read(CString path, DWORD* size, WAVEFORMATEX* format) {
+  closeSndFileMmio();
+  _cleanWaveData();
+  m_wfx = WAVEFORMATEX{};
+  auto file = std::make_unique<CFile>();
+  uint64_t length = 0;
+  try {
+    if (!file->Open(path, CFile::modeRead | CFile::typeBinary)) file.reset();
+    else length = file->GetLength();
+  } catch (...) {
+    file.reset();
+  }
+  if (!file) {
+    AfxMessageBox("Failed to open sound file");
+    return 0;
+  }
+  uint64_t pos = 0;
+  auto read = [&](void* b, uint64_t n) {
+    if (n > length - pos) return false;
+    try {
+      if (file->Read(b, static_cast<size_t>(n)) != n) return false;
+    } catch (...) {
+      return false;
+    }
+    pos += n;
+    return true;
+  };
+  auto skip = [&](uint64_t n) {
+    if (n > length - pos) return false;
+    pos += n;
+    try {
+      file->Seek(static_cast<LONGLONG>(pos), CFile::begin);
+    } catch (...) {
+      return false;
+    }
+    return true;
+  };
+  unsigned char head[12];
+  if (!read(head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
+    AfxMessageBox("Open file is not wave sound file");
+    return 0;
+  }
+  unsigned char chunk[8];
+  WAVEFORMATEX w{};
+  bool haveFormat = false;
+  while (read(chunk, 8)) {
+    const uint32_t n = le32(chunk + 4);
+    const uint64_t padded = static_cast<uint64_t>(n) + (n & 1);
+    if (!haveFormat) {
+      if (std::memcmp(chunk, "fmt ", 4) != 0) {
+        if (!skip(padded)) return 0;
+        continue;
+      }
+      if (n < 18) {
+        AfxMessageBox("Open sound file is not WAVEFORMATEX ?");
+        return 0;
+      }
+      unsigned char fmt[18];
+      if (!read(fmt, 18) || !skip(padded - 18)) return 0;
+      w.wFormatTag = static_cast<WORD>(fmt[0] | fmt[1] << 8);
+      w.nChannels = static_cast<WORD>(fmt[2] | fmt[3] << 8);
+      w.nSamplesPerSec = le32(fmt + 4);
+      w.nAvgBytesPerSec = le32(fmt + 8);
+      w.nBlockAlign = static_cast<WORD>(fmt[12] | fmt[13] << 8);
+      w.wBitsPerSample = static_cast<WORD>(fmt[14] | fmt[15] << 8);
+      w.cbSize = static_cast<WORD>(fmt[16] | fmt[17] << 8);
+      if (w.wFormatTag != WAVE_FORMAT_PCM || !isSupportedSoundFormat(w)) return 0;
+      haveFormat = true;
+      continue;
+    }
+    if (std::memcmp(chunk, "data", 4) != 0) {
+      if (!skip(padded)) return 0;
+      continue;
+    }
+    // What the file holds of the chunk, in whole frames.
+    const uint64_t inFile = std::min<uint64_t>(n, length - pos);
+    const DWORD bytes = static_cast<DWORD>(inFile - inFile % w.nBlockAlign);
+    if (bytes == 0) return 0;
+    m_file = std::move(file);
+    m_dataStart = pos;
+    m_dataSize = bytes;
+    m_left = bytes;
+    m_wfx = w;
+    *size = bytes;
+    *format = w;
+    return 1;
+  }
+  return 0;
+}
+
+int CSndDataReadqvStream::readNewData(char* buffer, DWORD* length) {
+  if (!m_file) {
+    AfxMessageBox("Get mmioinfo error");
+    return 0;
+  }
+  const DWORD n = std::min(m_left, *length);
+  try {
+    if (n > 0 && m_file->Read(buffer, n) != n) return 0;
+  } catch (...) {
+    return 0;
+  }
+  *length = n;
+  m_left -= n;
+  return 1;
+}
+
+int CSndDataReadqvStream::resetDataRead() {
+  if (!m_file) {
+    AfxMessageBox("Reset read sound file position error");
+    return 0;
+  }
+  try {
+    m_file->Seek(static_cast<LONGLONG>(m_dataStart), CFile::begin);
+  } catch (...) {
+    AfxMessageBox("Reset read sound file position error");
+    return 0;
+  }
+  m_left = m_dataSize;
+  return 1;
+}

@@ -7,6 +7,7 @@
 #include "sound/SoundBank/SoundBank.h"
 
 #include <cstdint>
+#include <memory>
 
 class CSndDataRead : public CObject {
  public:
@@ -53,4 +54,26 @@ class CSndDataReadqv : public CSndDataRead03AU {
   ~CSndDataReadqv() override;
   // Reads a ".wav" or ".aif"/".aiff"/".afc" file (extension case-blind); 1 when a sound was read.
   int openSndFile(CString path, char*& data, DWORD* size, WAVEFORMATEX* format, bool freeOnDestruction);
+};
+
+class CFile;
+
+// Streams the data chunk of a WAV file piece by piece; the file stays open until the next
+// initStream2Read, closeSndFileMmio or destruction.
+class CSndDataReadqvStream : public CSndDataReadqv {
+ public:
+  CSndDataReadqvStream();
+  ~CSndDataReadqvStream() override;
+
+  int initStream2Read(CString path, DWORD* size, WAVEFORMATEX* format);
+  int readNewData(char* buffer, DWORD* length);
+  int resetDataRead();
+  WAVEFORMATEX getSoundStreamFormat() const { return m_wfx; }
+  DWORD getSoundStreamSize() const { return m_dataSize; }
+  void closeSndFileMmio();
+
+ private:
+  std::unique_ptr<CFile> m_file;
+  uint64_t m_dataStart = 0;
+  DWORD m_left = 0;
 };

@@ -5,6 +5,7 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afx/SafeSave.h"
+#include "afxui/CommonDialogs.h"
 
 #include <cstring>
 #include <vector>
@@ -84,3 +85,29 @@ int CSndDataWriteqv::saveSndFile(LPCWSTR path, char* data, DWORD size, WAVEFORMA
 
 CSndDataWriteqv1SaveAs::~CSndDataWriteqv1SaveAs() = default;
 CSndDataWriteqvx::~CSndDataWriteqvx() = default;
+
+namespace {
+// Whether Save As still asks about a name without ".wav"; cleared by a No until the library is
+// unloaded.
+bool g_askWavExtension = true;
+}  // namespace
+
+CString CSndDataWriteqv1SaveAs::saveSndFileAs(char* data, DWORD size, WAVEFORMATEX format) {
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     CString("Wave sound files(*.WAV)|*.WAV|All files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return CString(" ");
+  CString path = dialog.GetPathName();
+  if (g_askWavExtension) {
+    // The extension test is case-blind; the path keeps the case the user typed.
+    CString lower = path;
+    lower.MakeLower();
+    if (lower.Find(".wav") < 0) {
+      if (AfxMessageBox("Do you would like to save as sound file?", MB_YESNO) == IDYES)
+        path += CString(".wav");
+      else
+        g_askWavExtension = false;
+    }
+  }
+  return saveSndFile(path, data, size, format) ? path : CString(" ");
+}

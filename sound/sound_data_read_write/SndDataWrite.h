@@ -29,25 +29,11 @@ class CSndDataWriteqv : public CObject {
 class CSndDataWriteqv1SaveAs : public CSndDataWriteqv {
  public:
   ~CSndDataWriteqv1SaveAs() override;
+  // Asks for a file name and writes the sound there; the path when it was written, else " ".
+  CString saveSndFileAs(char* data, DWORD size, WAVEFORMATEX format);
 };
 
 class CSndDataWriteqvx : public CSndDataWriteqv1SaveAs {
  public:
   ~CSndDataWriteqvx() override;
-};
-
-// One reader and one writer for the sound editor and the stimulus facade.
-#include "sound/sound_data_read_write/SndDataRead.h"
-
-class CSndDataFaceWriteReadqv : public CObject {
- public:
-  int openSndFile(CString path, char*& data, DWORD* size, WAVEFORMATEX* format, bool freeOnDestruction) {
-    return m_reader.openSndFile(path, data, size, format, freeOnDestruction);
-  }
-  int saveSndFile(CString path, char* data, DWORD size, WAVEFORMATEX format) {
-    return m_writer.saveSndFile(path, data, size, format);
-  }
-
-  CSndDataReadqv m_reader;
-  CSndDataWriteqvx m_writer;
 };

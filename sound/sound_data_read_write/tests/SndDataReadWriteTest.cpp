@@ -2,7 +2,8 @@
 // byte for byte; the choice of reader by name; and a hostile corpus that must give 0 with the
 // reader's messages.
 #include "sound/sound_data_read_write/SndDataRead.h"
-#include "sound/sound_data_read_write/SndDataWrite.h"
+#include "sound/sound_data_read_write/SndDataFaceWriteRead.h"
+#include "sound/sound_data_read_write/SndWaveWriteStream.h"
 
 #include "testsupport/TestSupport.h"
 
@@ -310,4 +311,107 @@ TEST(SndDataWrite, WavFilesByteForByte) {
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 2u);
+}
+
+TEST(SndDataReadStream, PiecesOfTheDataChunk) {
+  TempDir dir;
+  MessageBoxRecorder boxes;
+  testsupport::writeFileBytes(dir.path() + "/ours.wav", bytes(kOurStereoWav));
+  testsupport::writeFileBytes(dir.path() + "/scipy.wav", bytes(kFileS16StereoWav));
+  CSndDataReadqvStream stream;
+  DWORD size = 0;
+  WAVEFORMATEX w{};
+  // A 16-byte "fmt " chunk is not a whole WAVEFORMATEX.
+  EXPECT_EQ(stream.initStream2Read(dir.file("scipy.wav"), &size, &w), 0);
+  EXPECT_EQ(boxes.last(), CString("Open sound file is not WAVEFORMATEX ?"));
+  EXPECT_EQ(stream.initStream2Read(dir.file("missing.wav"), &size, &w), 0);
+  EXPECT_EQ(boxes.last(), CString("Failed to open sound file"));
+  boxes.clear();
+  ASSERT_EQ(stream.initStream2Read(dir.file("ours.wav"), &size, &w), 1);
+  EXPECT_EQ(size, 20u);
+  EXPECT_EQ(stream.getSoundStreamSize(), 20u);
+  EXPECT_TRUE(sameFormat(stream.getSoundStreamFormat(), pcm(2, 44100, 16)));
+  const Bytes expect = bytes(kS16Stereo);
+  Bytes got(32, 0);
+  DWORD n = 12;
+  EXPECT_EQ(stream.readNewData(reinterpret_cast<char*>(got.data()), &n), 1);
+  EXPECT_EQ(n, 12u);
+  n = 100;  // more than is left: the rest
+  EXPECT_EQ(stream.readNewData(reinterpret_cast<char*>(got.data()) + 12, &n), 1);
+  EXPECT_EQ(n, 8u);
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 20), expect);
+  n = 100;
+  EXPECT_EQ(stream.readNewData(reinterpret_cast<char*>(got.data()), &n), 1);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(stream.resetDataRead(), 1);
+  n = 4;
+  EXPECT_EQ(stream.readNewData(reinterpret_cast<char*>(got.data()), &n), 1);
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes(expect.begin(), expect.begin() + 4));
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(SndWaveWriteStream, StreamedFileWithFactCount) {
+  TempDir dir;
+  CSndWaveWriteStreamqv stream;
+  WAVEFORMATEX w = pcm(1, 8000, 8);
+  EXPECT_EQ(stream.Close(0), 0);  // holds no file
+  WAVEFORMATEX bad = pcm(2, 8000, 16);
+  bad.nChannels = 0;
+  EXPECT_EQ(stream.Open(dir.file("bad.wav"), &bad), CSndWaveWriteStreamqv::kOpenFailed);
+  EXPECT_EQ(stream.Open(dir.file("none/x.wav"), &w), CSndWaveWriteStreamqv::kOpenFailed);
+  ASSERT_EQ(stream.Open(dir.file("s.wav"), &w), 0);
+  std::vector<BYTE> samples(70000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<BYTE>(i * 7);
+  unsigned written = 0;
+  EXPECT_EQ(stream.Write(69999, samples.data(), &written), 1);
+  EXPECT_EQ(written, 69999u);
+  EXPECT_EQ(stream.Close(69999), 1);
+  const Bytes file = testsupport::readFileBytes(dir.path() + "/s.wav");
+  Bytes head;
+  head.insert(head.end(), {'R', 'I', 'F', 'F'});
+  const uint32_t riff = 4 + 24 + 12 + 8 + 69999 + 1;
+  for (uint32_t v : {riff}) for (int s = 0; s < 32; s += 8) head.push_back(v >> s & 0xFF);
+  head.insert(head.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1f, 0, 0,
+                           0x40, 0x1f, 0, 0, 1, 0, 8, 0, 'f', 'a', 'c', 't', 4, 0, 0, 0, 0x6f, 0x11, 1, 0,
+                           'd', 'a', 't', 'a', 0x6f, 0x11, 1, 0});
+  ASSERT_EQ(file.size(), head.size() + 69999 + 1);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + head.size()), head);
+  EXPECT_EQ(Bytes(file.begin() + head.size(), file.end() - 1), Bytes(samples.begin(), samples.begin() + 69999));
+  // The whole-file reader takes it (the "fact" chunk is skipped).
+  CSndDataReadqv reader;
+  char* data = nullptr;
+  DWORD size = 0;
+  WAVEFORMATEX r{};
+  ASSERT_EQ(reader.openSndFile(dir.file("s.wav"), data, &size, &r, true), 1);
+  EXPECT_EQ(size, 69999u);
+}
+
+TEST(SndDataWrite, SaveAs) {
+  TempDir dir;
+  CSndDataFaceWriteReadqv face;
+  unsigned char three[] = {128, 0, 255};
+  char* d = reinterpret_cast<char*>(three);
+  MessageBoxRecorder boxes;
+  testsupport::FileDialogScript files;
+  files.cancel();
+  EXPECT_EQ(face.saveSndFileAs(d, 3, pcm(1, 8000, 8)), CString(" "));
+  files.choose(dir.file("Tone.WAV"));  // case-blind: no question, the name kept as typed
+  EXPECT_EQ(face.saveSndFileAs(d, 3, pcm(1, 8000, 8)), dir.file("Tone.WAV"));
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(files.requests().back().filter, CString("Wave sound files(*.WAV)|*.WAV|All files(*.*)|*.*||"));
+  EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/Tone.WAV"), bytes(kOurThreeByteWav));
+  files.choose(dir.file("Tone"));
+  boxes.answer(IDYES);
+  EXPECT_EQ(face.saveSndFileAs(d, 3, pcm(1, 8000, 8)), dir.file("Tone.wav"));
+  EXPECT_EQ(boxes.last(), CString("Do you would like to save as sound file?"));
+  files.choose(dir.file("Tone.wav"));
+  EXPECT_EQ(face.saveSndFileAs(d, 3, pcm(2, 8000, 8)), CString(" "));  // not written: not reported as saved
+  EXPECT_EQ(boxes.last(), CString("Save data seems not correct"));
+  files.choose(dir.file("Plain"));
+  boxes.answer(IDNO);
+  EXPECT_EQ(face.saveSndFileAs(d, 3, pcm(1, 8000, 8)), dir.file("Plain"));
+  files.choose(dir.file("Plain2"));  // no longer asked
+  boxes.clear();
+  EXPECT_EQ(face.saveSndFileAs(d, 3, pcm(1, 8000, 8)), dir.file("Plain2"));
+  EXPECT_EQ(boxes.count(), 0u);
 }
