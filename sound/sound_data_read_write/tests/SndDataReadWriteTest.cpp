@@ -192,6 +192,11 @@ TEST(SndDataRead, HostileWavFiles) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(readFile(dir, "x.wav", c.file).result, 0);
   }
+  // A data chunk that ends inside a frame gives the whole frames only.
+  const Read odd = readFile(dir, "x.wav", patched(40, {19, 0, 0, 0}));
+  EXPECT_EQ(odd.result, 1);
+  const Bytes all = bytes(kS16Stereo);
+  EXPECT_EQ(odd.data, Bytes(all.begin(), all.begin() + 16));
   for (size_t n = 0; n < good.size(); ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(readFile(dir, "x.wav", Bytes(good.begin(), good.begin() + n)).result, 0);
