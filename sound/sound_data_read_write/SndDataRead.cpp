@@ -515,12 +515,15 @@ int CSndDataReadqvStream::initStream2Read(CString path, DWORD* size, WAVEFORMATE
         if (!skip(padded)) return 0;
         continue;
       }
-      if (n < 18) {
+      // The common 16-byte chunk is PCMWAVEFORMAT: the format without its extra size, which is
+      // then 0, as the whole-file reader takes it.
+      if (n < 16) {
         AfxMessageBox("Open sound file is not WAVEFORMATEX ?");
         return 0;
       }
-      unsigned char fmt[18];
-      if (!read(fmt, 18) || !skip(padded - 18)) return 0;
+      unsigned char fmt[18] = {};
+      const uint32_t take = n < 18 ? n : 18;
+      if (!read(fmt, take) || !skip(padded - take)) return 0;
       w.wFormatTag = static_cast<WORD>(fmt[0] | fmt[1] << 8);
       w.nChannels = static_cast<WORD>(fmt[2] | fmt[3] << 8);
       w.nSamplesPerSec = le32(fmt + 4);

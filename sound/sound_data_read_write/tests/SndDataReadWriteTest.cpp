@@ -326,9 +326,11 @@ TEST(SndDataReadStream, PiecesOfTheDataChunk) {
   CSndDataReadqvStream stream;
   DWORD size = 0;
   WAVEFORMATEX w{};
-  // A 16-byte "fmt " chunk is not a whole WAVEFORMATEX.
-  EXPECT_EQ(stream.initStream2Read(dir.file("scipy.wav"), &size, &w), 0);
-  EXPECT_EQ(boxes.last(), CString("Open sound file is not WAVEFORMATEX ?"));
+  // The 16-byte "fmt " chunk that scipy and most writers make is read, its extra size 0.
+  ASSERT_EQ(stream.initStream2Read(dir.file("scipy.wav"), &size, &w), 1);
+  EXPECT_TRUE(sameFormat(w, pcm(2, 44100, 16)));
+  EXPECT_EQ(w.cbSize, 0);
+  EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(stream.initStream2Read(dir.file("missing.wav"), &size, &w), 0);
   EXPECT_EQ(boxes.last(), CString("Failed to open sound file"));
   boxes.clear();
