@@ -451,4 +451,24 @@ TEST(DatabaseTest, BadConnectionStringsThrowTheSQLState) {
   }
 }
 
+TEST(DatabaseTest, TheDriverIsReachedByItsRegisteredNameOrItsLibraryPath) {
+  TempDir dir;
+  std::vector<CString> drivers = {CString("SQLite3")};
+  for (const char* p : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so"})
+    if (std::filesystem::exists(p)) drivers.push_back(CString(p));
+  if (drivers.size() == 1) GTEST_SKIP() << "no SQLite ODBC driver library at the usual paths";
+  for (const CString& driver : drivers) {
+    CDatabase db;
+    try {
+      db.OpenEx(CDatabase::SQLiteConnectString(dir.file("by_driver.db"), driver));
+    } catch (const CDBException& e) {
+      if (driver == CString("SQLite3")) continue;  // not registered on this machine
+      FAIL() << driver << ": " << e.GetErrorMessage();
+    }
+    EXPECT_TRUE(db.IsOpen()) << driver;
+    db.ExecuteSQL(CString("CREATE TABLE IF NOT EXISTS t (x INTEGER)"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.file("by_driver.db").toUtf8()));
+}
+
 }  // namespace
