@@ -2,6 +2,8 @@
 
 #include "odbc/OdbcApi.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 CDBException::CDBException(short retCode, const CString& sqlState, long nativeError, const CString& message)

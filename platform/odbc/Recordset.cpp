@@ -2,6 +2,7 @@
 
 #include "odbc/OdbcApi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -10,7 +11,8 @@ namespace odbc {
 
 // One cell: what the driver returned or what a parameter sends.
 struct Value {
-  enum Kind { Null, Integer, Real, Text, Time, Bytes } kind = Null;
+  // Deferred: a byte block left in the database until its row becomes current.
+  enum Kind { Null, Integer, Real, Text, Time, Bytes, Deferred } kind = Null;
   long long i = 0;
   double d = 0;
   std::string text;  // UTF-8
@@ -288,6 +290,7 @@ void CRecordset::run(const CString& sql, const std::vector<Value>& params) {
     SQLLEN& length = lengths[k];
     switch (v.kind) {
       case Value::Null:
+      case Value::Deferred:  // never sent: a deferred block is loaded into its member first
         length = SQL_NULL_DATA;
         break;
       case Value::Integer:
@@ -354,10 +357,16 @@ void CRecordset::query() {
                    static_cast<unsigned>(m_params.size()));
     odbc::throwError("07002", message);
   }
+  // Byte blocks are fetched by key when their row becomes current, so that a table of images
+  // is not read into memory whole.
+  const bool deferBlobs = keyIndex() >= 0;
+  std::vector<size_t> selected;
   CString sql("SELECT ");
   for (size_t k = 0; k < m_columns.size(); ++k) {
-    if (k) sql += ", ";
+    if (deferBlobs && m_columns[k].kind == FieldKind::LongBinary) continue;
+    if (!selected.empty()) sql += ", ";
     sql += m_pDatabase->QuoteName(m_columns[k].column);
+    selected.push_back(k);
   }
   sql += CString(" FROM ") + m_pDatabase->QualifiedTable(m_table);
   if (!where.IsEmpty()) sql += CString(" WHERE ") + where;
@@ -371,10 +380,10 @@ void CRecordset::query() {
     const SQLRETURN r = SQLFetch(stmt);
     if (r == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(r)) odbc::throwDiagnostics(SQL_HANDLE_STMT, stmt, r);
-    Row row;
-    row.reserve(m_columns.size());
-    for (size_t k = 0; k < m_columns.size(); ++k)
-      row.push_back(readColumn(stmt, static_cast<SQLUSMALLINT>(k + 1), m_columns[k].kind));
+    Row row(m_columns.size());
+    for (Value& v : row) v.kind = Value::Deferred;
+    for (size_t n = 0; n < selected.size(); ++n)
+      row[selected[n]] = readColumn(stmt, static_cast<SQLUSMALLINT>(n + 1), m_columns[selected[n]].kind);
     rows.push_back(std::move(row));
   }
   SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
@@ -395,7 +404,8 @@ void CRecordset::load() {
   const Row& row = m_rows[static_cast<size_t>(m_current)];
   for (size_t k = 0; k < m_columns.size(); ++k) {
     const FieldBinding& f = m_columns[k];
-    const Value& v = row[k];
+    const Value fetched = row[k].kind == Value::Deferred ? fetchDeferred(row, k) : Value();
+    const Value& v = row[k].kind == Value::Deferred ? fetched : row[k];
     switch (f.kind) {
       case FieldKind::Int: *static_cast<int*>(f.member) = static_cast<int>(v.i); break;
       case FieldKind::Bool: *static_cast<BOOL*>(f.member) = v.i != 0 ? TRUE : FALSE; break;
@@ -439,6 +449,24 @@ void CRecordset::clearFields() {
       }
     }
   }
+}
+
+// The deferred column `k` of `row`, read by the row's key.
+Value CRecordset::fetchDeferred(const Row& row, size_t k) {
+  const size_t key = static_cast<size_t>(keyIndex());
+  const CString sql = CString("SELECT ") + m_pDatabase->QuoteName(m_columns[k].column) + CString(" FROM ") +
+                      m_pDatabase->QualifiedTable(m_table) + CString(" WHERE ") +
+                      m_pDatabase->QuoteName(m_columns[key].column) + CString(" = ?");
+  run(sql, {row[key]});
+  Value v;  // a row deleted meanwhile reads as null
+  const SQLRETURN r = SQLFetch(m_hstmt);
+  if (r != SQL_NO_DATA) {
+    if (!SQL_SUCCEEDED(r)) odbc::throwDiagnostics(SQL_HANDLE_STMT, m_hstmt, r);
+    v = readColumn(m_hstmt, 1, m_columns[k].kind);
+  }
+  SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+  m_hstmt = nullptr;
+  return v;
 }
 
 // A member as the value it sends.
@@ -562,6 +590,13 @@ BOOL CRecordset::Update() {
     return FALSE;
   }
   // The cache follows: a new row shows at the end until the next Requery, as in a dynaset.
+  if (keyIndex() >= 0) {
+    for (size_t k = 0; k < m_columns.size(); ++k) {
+      if (m_columns[k].kind != FieldKind::LongBinary) continue;
+      values[k] = Value();
+      values[k].kind = Value::Deferred;
+    }
+  }
   if (adding) m_rows.push_back(std::move(values));
   else m_rows[static_cast<size_t>(m_current)] = std::move(values);
   load();

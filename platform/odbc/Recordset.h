@@ -2,6 +2,9 @@
 // scrolled in both directions, and changed through parameterised INSERT, UPDATE and DELETE
 // statements keyed by the column the caller names in m_strKeyColumn.
 //
+// With a key column, byte blocks are read by key when their row becomes current, so the cache
+// never holds a table's blocks at once.
+//
 // Names (table, columns, filter and sort columns) may be written bare, in brackets or in
 // double quotes; they are stored bare and quoted with the driver's quote character. A schema
 // written before the table ("[dbo].[T]") is dropped: the database's schema setting decides.
@@ -131,6 +134,7 @@ class CRecordset {
 
   void query();
   void load();
+  odbc::Value fetchDeferred(const Row& row, size_t k);
   void clearFields();
   odbc::Value fieldValue(const odbc::FieldBinding& field) const;
   int keyIndex() const;

@@ -201,6 +201,16 @@ TEST_F(RecordsetTest, OneMegabyteBlobRoundTripsByteForByte) {
   EXPECT_EQ(set.m_id, 2);
   EXPECT_EQ(set.m_photo.m_dwDataLength, 0u);
   EXPECT_EQ(set.m_photo.m_hData, nullptr);
+
+  // Editing another field of the row keeps its block; moving back reads it again.
+  set.MoveFirst();
+  set.Edit();
+  set.m_name = "with photo";
+  ASSERT_TRUE(set.Update());
+  set.MoveNext();
+  set.MovePrev();
+  EXPECT_EQ(set.m_name, "with photo");
+  EXPECT_TRUE(photoOf(set.m_photo) == bytes);
 }
 
 TEST_F(RecordsetTest, FilterSelectsByBoundParameterValues) {
