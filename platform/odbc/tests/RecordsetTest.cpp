@@ -138,7 +138,8 @@ class RecordsetTest : public ::testing::Test {
 TEST_F(RecordsetTest, EveryFieldTypeAndHostileTextRoundTripThroughANewConnection) {
   const std::vector<CString> names = {
       CString("O'Brien"), CString("say \"hi\""), CString("a]b[c"), CString("Robert'); DROP TABLE x;--"),
-      CString("Robert'); DROP TABLE \"Patient\";--"), CString("张三 病人 検査"), CString(""), CString("emoji \xF0\x9F\x98\x80 ok")};
+      CString("Robert'); DROP TABLE \"Patient\";--"), CString("张三 病人 検査"), CString(""), CString("emoji \xF0\x9F\x98\x80 ok"),
+      CString("x") + CString(u'病', 40000)};  // 120,001 UTF-8 bytes: read in pieces split inside characters
   const CTime seen(1056983107);  // 2003-06-30 14:25:07 UTC
   {
     PatientSet set(&m_db);
