@@ -1,5 +1,5 @@
 // Amplitude and DC processing in place: 16-bit tables with the limits, 8-bit samples taken about
-// their zero line 128, the refusal of other sample sizes, and the DC dialog.
+// their zero line 128 (both against NumPy), the refusal of other sample sizes, and the DC dialog.
 #include "sound/sound_process/SndDataProcessAB.h"
 #include "sound/sound_process/DlgAmplitudeEdit.h"
 
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "data/SoundConvertFixtures.inc"
 
 using testsupport::DialogScript;
 using testsupport::MessageBoxRecorder;
@@ -45,6 +47,15 @@ std::vector<unsigned char> bytes(const CSoundBankx& s) {
   return p ? std::vector<unsigned char>(p, p + s.getDataSize()) : std::vector<unsigned char>();
 }
 
+template <size_t N>
+std::vector<int16_t> V16(const int16_t (&a)[N]) {
+  return std::vector<int16_t>(a, a + N);
+}
+template <size_t N>
+std::vector<unsigned char> V8(const unsigned char (&a)[N]) {
+  return std::vector<unsigned char>(a, a + N);
+}
+
 using Op = int (*)(CSndDataProcessAB&);
 int dbl(CSndDataProcessAB& p) { return p.sndDataAmplitudeDouble(); }
 int half(CSndDataProcessAB& p) { return p.sndDataAmplitudeHalf(); }
@@ -66,19 +77,19 @@ class Process : public ::testing::Test {
 }  // namespace
 
 TEST_F(Process, SixteenBitResultsAreLimited) {
-  const std::vector<int16_t> in{0, 1, -1, 20000, -20000, -16384, 32767, -32768, 32600, -32600};
+  const std::vector<int16_t> in(std::begin(kProcess16In), std::end(kProcess16In));
   struct Case {
     const char* name;
     Op op;
     std::vector<int16_t> out;
   };
   const Case cases[] = {
-      {"double", dbl, {0, 2, -2, 32766, -32766, -32766, 32766, -32766, 32766, -32766}},
-      {"half", half, {0, 0, 0, 10000, -10000, -8192, 16383, -16384, 16300, -16300}},
-      {"up", up300, {300, 301, 299, 20300, -19700, -16084, 32766, -32468, 32766, -32300}},
-      {"down", down300, {-300, -299, -301, 19700, -20300, -16684, 32467, -32766, 32300, -32766}},
-      {"inverse", inv, {0, 32765, -32765, 12766, -12766, -16382, -1, 2, 166, -166}},
-      {"reverse", rev, {0, -1, 1, -20000, 20000, 16384, -32767, 32766, -32600, 32600}},
+      {"double", dbl, V16(kProcess16Double)},
+      {"half", half, V16(kProcess16Half)},
+      {"up", up300, V16(kProcess16Up300)},
+      {"down", down300, V16(kProcess16Down300)},
+      {"inverse", inv, V16(kProcess16Inverse)},
+      {"reverse", rev, V16(kProcess16Reverse)},
   };
   for (const Case& c : cases) {
     setRaw(sound, in.data(), in.size() * 2, pcm(2, 16));
@@ -91,19 +102,19 @@ TEST_F(Process, SixteenBitResultsAreLimited) {
 
 TEST_F(Process, EightBitSamplesWorkAboutTheZeroLine) {
   // Bytes are unsigned with 128 as zero: silence stays silence under every operation.
-  const std::vector<unsigned char> in{128, 0, 255, 100, 200, 129, 127, 1};
+  const std::vector<unsigned char> in(std::begin(kProcess8In), std::end(kProcess8In));
   struct Case {
     const char* name;
     Op op;
     std::vector<unsigned char> out;
   };
   const Case cases[] = {
-      {"double", dbl, {128, 0, 255, 72, 255, 130, 126, 0}},
-      {"half", half, {128, 64, 191, 114, 164, 128, 128, 65}},
-      {"up", up20, {148, 20, 255, 120, 220, 149, 147, 21}},
-      {"down", down20, {108, 0, 235, 80, 180, 109, 107, 0}},
-      {"inverse", inv, {128, 128, 128, 28, 183, 254, 1, 127}},
-      {"reverse", rev, {128, 255, 1, 156, 56, 127, 129, 255}},
+      {"double", dbl, V8(kProcess8Double)},
+      {"half", half, V8(kProcess8Half)},
+      {"up", up20, V8(kProcess8Up20)},
+      {"down", down20, V8(kProcess8Down20)},
+      {"inverse", inv, V8(kProcess8Inverse)},
+      {"reverse", rev, V8(kProcess8Reverse)},
   };
   for (const Case& c : cases) {
     setRaw(sound, in.data(), in.size(), pcm(1, 8));
