@@ -1,3 +1,4 @@
+// Conversions of a sound between 8 and 16 bits, one and two channels and three rates.
 #include "sound/sound_process/SndDataConvert.h"
 
 #include "afx/MessageBox.h"

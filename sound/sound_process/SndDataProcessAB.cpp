@@ -1,3 +1,4 @@
+// Amplitude, DC, inversion and polarity changes of a sound's samples in place.
 #include "sound/sound_process/SndDataProcessAB.h"
 
 #include "afx/MessageBox.h"
