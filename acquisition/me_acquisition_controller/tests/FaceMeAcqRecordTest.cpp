@@ -12,16 +12,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_simulate/DriverVirtual.h"
 #include "acquisition/me_acquisition_controller/FaceMeAcq.h"
 #include "acquisition/me_acquisition_controller/tests/RecordWaveReaders.h"
+#include "acquisition/me_acquisition_data/tests/RecordFixture.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
@@ -68,6 +67,15 @@ class FaceRecordTest : public ::testing::Test {
     ASSERT_EQ(drv().m_nSmpCount.load(), n);
   }
   bool waitEnd() { return drv().waitGeneratorEnd(20000); }
+  // Eight trials recorded with every deadline passed at once, saves going through `saves`.
+  void recordEightTrialsThrough(recordtest::SaveLog& saves) {
+    data.setTrialSaveHook(&recordtest::SaveLog::hook, &saves);
+    prepare(8, true);
+    ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
+    ASSERT_TRUE(clock.waitForSleepers(1));
+    setSample(8 * kPerTrial + 1000);
+    ASSERT_TRUE(waitEnd());
+  }
   // Every listed trial holds the wave through both readers; trial k received min(n, total - k n).
   void expectTrials(int listed, INT64 total) {
     ASSERT_EQ(data.getTotalTrial(), listed);
@@ -160,38 +168,13 @@ TEST_F(FaceRecordTest, MonitoringWrapsAndWritesNothing) {
     for (INT64 j = 0; j < kPerTrial; ++j) ASSERT_EQ(data.trials[0]->channels[c]->getDataWave()[j], facetest::squareWave(c, j));
 }
 
-// The save step of the recorder, slowed down or failing at one trial.
-struct SaveHook {
-  std::mutex mutex;
-  std::vector<int> saved;
-  int sleepMs = 0;
-  int failAt = -1;
-  static int hook(int trial, void* context) {
-    auto* h = static_cast<SaveHook*>(context);
-    {
-      std::lock_guard lock(h->mutex);
-      h->saved.push_back(trial);
-    }
-    if (h->sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(h->sleepMs));
-    return trial == h->failAt ? 0 : 1;
-  }
-  int timesSaved(int trial) {
-    std::lock_guard lock(mutex);
-    return static_cast<int>(std::count(saved.begin(), saved.end(), trial));
-  }
-};
 
 // A generated sample cannot be lost: with saves slower than the trials, the generator waits
 // for the recorder at each switch and every sample still reaches its trial.
 TEST_F(FaceRecordTest, ASlowFileLayerMakesTheGeneratorWaitAndLosesNothing) {
-  SaveHook saves;
+  recordtest::SaveLog saves;
   saves.sleepMs = 40;
-  data.setTrialSaveHook(&SaveHook::hook, &saves);
-  prepare(8, true);
-  ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
-  ASSERT_TRUE(clock.waitForSleepers(1));
-  setSample(8 * kPerTrial + 1000);
-  ASSERT_TRUE(waitEnd());
+  ASSERT_NO_FATAL_FAILURE(recordEightTrialsThrough(saves));
   EXPECT_EQ(drv().m_nSmpCount.load(), 8 * kPerTrial);
   EXPECT_EQ(data.acqStatus.load(), kAcqSaved);
   EXPECT_EQ(data.getRecordStopCause(), kAcqStopNone);
@@ -205,14 +188,9 @@ TEST_F(FaceRecordTest, ASlowFileLayerMakesTheGeneratorWaitAndLosesNothing) {
 // A trial that cannot be written ends the recording at the next switch with the save's text;
 // the recorder writes nothing after it, and the end step still saves every trial acquired.
 TEST_F(FaceRecordTest, AFailedTrialSaveEndsTheRecordingWithItsText) {
-  SaveHook saves;
+  recordtest::SaveLog saves;
   saves.failAt = 1;
-  data.setTrialSaveHook(&SaveHook::hook, &saves);
-  prepare(8, true);
-  ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
-  ASSERT_TRUE(clock.waitForSleepers(1));
-  setSample(8 * kPerTrial + 1000);
-  ASSERT_TRUE(waitEnd());
+  ASSERT_NO_FATAL_FAILURE(recordEightTrialsThrough(saves));
   const INT64 acquired = drv().m_nSmpCount.load();
   EXPECT_LT(acquired, 8 * kPerTrial);
   EXPECT_EQ(data.getRecordStopCause(), kAcqStopSaveFailed);
