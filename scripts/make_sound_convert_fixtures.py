@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the NumPy references of the sound format conversions.
 
-sound/sound_process/tests/data/SoundConvertFixtures.inc holds:
+stimulus/sound/sound_process/tests/data/SoundConvertFixtures.inc holds:
 - kByteTo16: every unsigned 8-bit byte as its 16-bit sample, (b - 128) * 256;
 - kWordSamples / kWordTo8: 16-bit samples including the extremes and their 8-bit bytes, the
   sample's high byte (floor of s / 256) about 128, which cannot leave 0..255;
@@ -18,7 +18,7 @@ import os
 import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sound", "sound_process", "tests", "data", "SoundConvertFixtures.inc")
+OUT = os.path.join(HERE, "..", "stimulus", "sound", "sound_process", "tests", "data", "SoundConvertFixtures.inc")
 
 
 def array(ctype, name, values):

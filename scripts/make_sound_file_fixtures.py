@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the sound file fixtures of sound/sound_data_read_write/tests/data.
+"""Writes the sound file fixtures of stimulus/sound/sound_data_read_write/tests/data.
 
 WAV files come from Python's `wave` module and from `scipy.io.wavfile`, AIFF files from Python's
 `aifc` module, so that the readers are checked against writers other than our own:
@@ -22,7 +22,7 @@ import numpy as np
 from scipy.io import wavfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sound", "sound_data_read_write", "tests", "data")
+OUT = os.path.join(HERE, "..", "stimulus", "sound", "sound_data_read_write", "tests", "data")
 
 U8 = bytes([128, 0, 255, 1, 127, 129, 64])
 S16 = np.array([[0, 1], [-32768, 32767], [0x1234, -2], [1000, -1000], [-1, 0]], dtype="<i2")

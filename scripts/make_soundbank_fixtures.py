@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the byte fixtures of the sound object's archive "SOUNDBANKX".
 
-sound/SoundBank/tests/data/SoundBankArchiveFixtures.inc holds three archives:
+stimulus/sound/SoundBank/tests/data/SoundBankArchiveFixtures.inc holds three archives:
 - kSoundBankDefault: a newly built object stored (version 20060202, no samples, both default pens);
 - kSoundBank2006: version 20060202, 16-bit stereo at 22050 Hz, three frames, both pens present,
   zoom factors 0.5 and 0.25;
@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from mfc_archive import cstring, f32, i16, i32, u16, u32  # noqa: E402
 
-OUT = os.path.join(HERE, "..", "sound", "SoundBank", "tests", "data")
+OUT = os.path.join(HERE, "..", "stimulus", "sound", "SoundBank", "tests", "data")
 
 
 def fmt(tag, ch, rate, bits):

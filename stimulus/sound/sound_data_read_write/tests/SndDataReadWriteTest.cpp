@@ -1,9 +1,9 @@
 // WAV and AIFF reading against files written by Python's wave, scipy and aifc; our WAV files
 // byte for byte; the choice of reader by name; and a hostile corpus that must give 0 with the
 // reader's messages.
-#include "sound/sound_data_read_write/SndDataRead.h"
-#include "sound/sound_data_read_write/SndDataFaceWriteRead.h"
-#include "sound/sound_data_read_write/SndWaveWriteStream.h"
+#include "stimulus/sound/sound_data_read_write/SndDataRead.h"
+#include "stimulus/sound/sound_data_read_write/SndDataFaceWriteRead.h"
+#include "stimulus/sound/sound_data_read_write/SndWaveWriteStream.h"
 
 #include "testsupport/TestSupport.h"
 

@@ -3,7 +3,7 @@
 // length and the format of the sound never change.
 #pragma once
 
-#include "sound/SoundBank/SoundBank.h"
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 class CSndDataProcessAB {
  public:

@@ -1,8 +1,8 @@
 // The facade of the sound files: one reader and one writer.
 #pragma once
 
-#include "sound/sound_data_read_write/SndDataRead.h"
-#include "sound/sound_data_read_write/SndDataWrite.h"
+#include "stimulus/sound/sound_data_read_write/SndDataRead.h"
+#include "stimulus/sound/sound_data_read_write/SndDataWrite.h"
 
 // Used by the sound editor and the stimulus facade.
 

@@ -5,7 +5,7 @@
 #include "afx/Object.h"
 #include "afx/String.h"
 #include "afx/Types.h"
-#include "sound/SoundBank/SoundBank.h"
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 #include <cstdint>
 #include <memory>

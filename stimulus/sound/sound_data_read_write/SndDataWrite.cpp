@@ -1,6 +1,6 @@
 // The whole-buffer WAV writer: "RIFF", "WAVE", an 18-byte "fmt " chunk and the "data" chunk,
 // written to a temporary file that replaces the target only when the whole write worked.
-#include "sound/sound_data_read_write/SndDataWrite.h"
+#include "stimulus/sound/sound_data_read_write/SndDataWrite.h"
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"

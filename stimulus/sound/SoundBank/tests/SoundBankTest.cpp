@@ -1,7 +1,7 @@
 // The sound object: buffer edits, block arithmetic, cut and crop, recording buffer, the key,
 // the deep copy, the information text and the "SOUNDBANKX" archive against golden bytes.
-#include "sound/SoundBank/DlgSndDataInfo.h"
-#include "sound/SoundBank/SoundBank.h"
+#include "stimulus/sound/SoundBank/DlgSndDataInfo.h"
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"

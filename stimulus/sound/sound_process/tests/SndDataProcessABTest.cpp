@@ -1,7 +1,7 @@
 // Amplitude and DC processing in place: 16-bit tables with the limits, 8-bit samples taken about
 // their zero line 128 (both against NumPy), the refusal of other sample sizes, and the DC dialog.
-#include "sound/sound_process/SndDataProcessAB.h"
-#include "sound/sound_process/DlgAmplitudeEdit.h"
+#include "stimulus/sound/sound_process/SndDataProcessAB.h"
+#include "stimulus/sound/sound_process/DlgAmplitudeEdit.h"
 
 #include "testsupport/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // Conversions of a sound between 8 and 16 bits, one and two channels and three rates.
-#include "sound/sound_process/SndDataConvert.h"
+#include "stimulus/sound/sound_process/SndDataConvert.h"
 
 #include "afx/MessageBox.h"
 

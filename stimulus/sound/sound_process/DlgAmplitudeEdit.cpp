@@ -1,5 +1,5 @@
 // The "Amplitude edit" dialog's template, its two exclusive check buttons and the amount.
-#include "sound/sound_process/DlgAmplitudeEdit.h"
+#include "stimulus/sound/sound_process/DlgAmplitudeEdit.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The sound object: buffer edits under the sound data key, block arithmetic, recording buffer,
 // cut and crop, the "SOUNDBANKX" archive and the deep copy.
-#include "sound/SoundBank/SoundBank.h"
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afxui/Gdi.h"
-#include "sound/SoundBank/DlgSndDataInfo.h"
+#include "stimulus/sound/SoundBank/DlgSndDataInfo.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "afx/Object.h"
 #include "afx/Types.h"
-#include "sound/SoundBank/SoundBank.h"
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 class CSndDataConvertqv : public CObject {
  public:

@@ -1,7 +1,7 @@
 // Format conversions of the sound object: exact sample tables from NumPy, saturation at the
 // extremes, the low-pass before rate reduction (no alias of a tone above the new Nyquist
 // frequency), doubling that holds the last frame, and the refusals with their messages.
-#include "sound/sound_process/SndDataConvert.h"
+#include "stimulus/sound/sound_process/SndDataConvert.h"
 
 #include "testsupport/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The WAV and AIFF readers. Every size from a file is checked against the bytes the file still
 // holds before anything is allocated, and a file is accepted only with a format the sound
 // classes handle (1 or 2 channels, 8 or 16 bits, whole frames).
-#include "sound/sound_data_read_write/SndDataRead.h"
+#include "stimulus/sound/sound_data_read_write/SndDataRead.h"
 
 #include "afx/Exception.h"
 #include "afx/File.h"

@@ -1,5 +1,5 @@
 // The sound information dialog's template and its text exchange.
-#include "sound/SoundBank/DlgSndDataInfo.h"
+#include "stimulus/sound/SoundBank/DlgSndDataInfo.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Amplitude, DC, inversion and polarity changes of a sound's samples in place.
-#include "sound/sound_process/SndDataProcessAB.h"
+#include "stimulus/sound/sound_process/SndDataProcessAB.h"
 
 #include "afx/MessageBox.h"
-#include "sound/sound_process/DlgAmplitudeEdit.h"
+#include "stimulus/sound/sound_process/DlgAmplitudeEdit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The streaming WAV writer over a buffered file.
-#include "sound/sound_data_read_write/SndWaveWriteStream.h"
+#include "stimulus/sound/sound_data_read_write/SndWaveWriteStream.h"
 
 #include "afx/File.h"
 
