@@ -142,6 +142,14 @@ void CDatabase::ExecuteSQL(const CString& sql) {
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+CString CDatabase::GetDBMSName() const {
+  if (!m_impl->open) return CString();
+  SQLCHAR name[128] = {};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfo(m_impl->dbc, SQL_DBMS_NAME, name, sizeof name, &length))) return CString();
+  return CString(reinterpret_cast<const char*>(name));
+}
+
 char16_t CDatabase::GetIdentifierQuoteChar() const { return m_impl->quote; }
 
 CString CDatabase::QuoteName(const CString& name) const {

@@ -48,6 +48,9 @@ class CDatabase {
   // Runs one statement without results (CREATE, DROP, ...). Throws CDBException on failure.
   void ExecuteSQL(const CString& sql);
 
+  // The product the connection reaches (SQL_DBMS_NAME: "SQLite", "PostgreSQL", ...), for the
+  // few column types that differ between them; empty when not open.
+  CString GetDBMSName() const;
   // The driver's SQL_IDENTIFIER_QUOTE_CHAR (a blank when the driver quotes nothing).
   char16_t GetIdentifierQuoteChar() const;
   // The schema that qualifies table names ("dbo" on a server); empty, the default, for SQLite.

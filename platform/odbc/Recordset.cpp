@@ -521,7 +521,8 @@ void CRecordset::MoveLast() {
 }
 
 void CRecordset::MoveNext() {
-  if (IsEOF()) odbc::throwError("HY109", CString("Attempt to scroll past the end of the record set."));
+  // After deleting the last row the move goes to the end instead of failing.
+  if (IsEOF() && !m_bDeleted) odbc::throwError("HY109", CString("Attempt to scroll past the end of the record set."));
   m_editMode = EditMode::none;
   // After a delete the row that followed already sits at the current position.
   if (!m_bDeleted) ++m_current;

@@ -8,6 +8,7 @@
 
 #include "afx/MessageBox.h"
 #include "testsupport/Mutate.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,11 @@ QByteArray findReply(int found, const char* patient = "ROE^RICHARD") {
   return serverPackage(16, [&](CArchive& ar) {
     ar << found;
     if (found) {
-      ar << CString("PATIENTRECORDFILE") << 20030130 << CString(patient) << CString("General")
-         << CString("3 images") << CString("no MEG");
+      CPatientRecordFaceqv record;
+      record.setNewPatientNameID(CString(patient), 2);
+      record.m_hospitalRecord.m_strApplyHospital = "General";
+      record.addlog("3 images");
+      record.serialize(ar);
     }
   });
 }
@@ -155,8 +159,10 @@ TEST_F(Connection, FindQueryAndRepliesByteByByte) {
     }
   }
   ASSERT_TRUE(pumpUntil([&] { return connection().lastPatientRecord() != nullptr; }));
-  EXPECT_EQ(connection().lastPatientRecord()->m_strPatientData, CString("ROE^RICHARD"));
-  EXPECT_EQ(connection().lastPatientRecord()->m_strMegEegRecord, CString("no MEG"));
+  EXPECT_EQ(connection().lastPatientRecord()->getPatientName(), CString("ROE^RICHARD"));
+  EXPECT_EQ(connection().lastPatientRecord()->getHospitalID(), 2ul);
+  EXPECT_EQ(connection().lastPatientRecord()->getApplyHospital(), CString("General"));
+  EXPECT_EQ(connection().lastPatientRecord()->getLog(-1), CString("3 images"));
   EXPECT_EQ(host.line(host.count() - 1), CString("Find patient ok..."));
   EXPECT_TRUE(connection().archivesOpen());
 }
@@ -222,13 +228,14 @@ TEST(ConnectionRefusals, UnreadablePackagesClose) {
       {"type 5", serverPackage(5, [](CArchive& ar) { ar << 0; }), "Unknow package type:5"},
       {"record of another tag",
        serverPackage(16, [](CArchive& ar) { ar << 1 << CString("NOTARECORD") << 20030130; }),
-       "Unreadable patient record: Wrong file format!!?"},
+       "Unreadable patient record: The opened file is not Orvanel file or corrupted!"},
       {"record of another version",
        serverPackage(16, [](CArchive& ar) { ar << 1 << CString("PATIENTRECORDFILE") << 19990101; }),
        "Unreadable patient record: Wrong file format!!?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;  // the record's own messages
     TraceHost host;
     FakeServer server;
     CMainFramDicomClient frame;

@@ -306,6 +306,18 @@ TEST_F(RecordsetTest, EditAndDeleteWorkOnTheRowOfTheKey) {
   EXPECT_EQ(set.m_id, 30);
   EXPECT_EQ(set.m_name, "P30");
 
+  // Deleting the last row and moving on reaches the end, as in MFC.
+  {
+    PatientSet last(&m_db);
+    last.m_strFilter = "ID = ?";
+    last.addParam(21);
+    last.Open();
+    last.Delete();
+    EXPECT_NO_THROW(last.MoveNext());
+    EXPECT_TRUE(last.IsEOF());
+    EXPECT_THROW(last.MoveNext(), CDBException);
+  }
+
   // A row that another record set deleted meanwhile is not updated, and Update says so.
   PatientSet other(&m_db);
   other.m_strFilter = "ID = ?";
@@ -361,6 +373,8 @@ TEST_F(RecordsetTest, ScrollingKeepsBeginningAndEndApart) {
 }
 
 TEST_F(RecordsetTest, NamesAreQuotedWithTheDriversCharacterAndTheSchemaSetting) {
+  EXPECT_EQ(m_db.GetDBMSName(), CString("SQLite"));
+  EXPECT_EQ(CDatabase().GetDBMSName(), CString());
   EXPECT_EQ(m_db.GetIdentifierQuoteChar(), u'"');
   EXPECT_EQ(m_db.QuoteName(CString("a\"b")), CString("\"a\"\"b\""));
   EXPECT_EQ(m_db.QualifiedTable(CString("T")), CString("\"T\""));
