@@ -136,17 +136,22 @@ class PainterCanvas : public ReportCanvas {
   void selectFont(const LOGFONT& lf) override {
     m_font = qfont(lf);
     m_p.setFont(m_font);
+    // Text is measured in the font of the same size on the 96-dpi screen and scaled, so that the
+    // page breaks and positions come out as in the preview (the printer's own rounding of each
+    // size would shift them by a pixel here and there, and more over many lines).
+    m_screenFont = m_font;
+    m_screenFont.setPixelSize(std::max(1, static_cast<int>(std::lround(m_font.pixelSize() * 96.0 / m_dpi))));
   }
   CSize textExtent(const CString& s) override {
-    const QFontMetrics fm(m_font, m_p.device());
-    return CSize(fm.horizontalAdvance(qtext(s)), fm.height());
+    const QFontMetrics fm(m_screenFont);
+    return CSize(toDevice(fm.horizontalAdvance(qtext(s))), toDevice(fm.ascent() + fm.descent()));
   }
   void text(int x, int y, const CString& s, COLORREF c, COLORREF background) override {
-    const QFontMetrics fm(m_font, m_p.device());
+    const QFontMetrics fm(m_screenFont);
     const QString t = qtext(s);
-    m_p.fillRect(QRect(x, y, fm.horizontalAdvance(t), fm.height()), qcolor(background));
+    m_p.fillRect(QRect(x, y, toDevice(fm.horizontalAdvance(t)), toDevice(fm.ascent() + fm.descent())), qcolor(background));
     m_p.setPen(qcolor(c));
-    m_p.drawText(QPoint(x, y + fm.ascent()), t);
+    m_p.drawText(QPointF(x, y + fm.ascent() * (m_dpi / 96.0)), t);
   }
   void image(CBioAnaDataView2Dfaceqv* view, int x, int y, int w, int h) override {
     // The view draws into device contexts only: it draws into a bitmap of the cell's size,
@@ -185,6 +190,8 @@ class PainterCanvas : public ReportCanvas {
   int m_dpi;
   bool m_printer;
   QFont m_font;
+  QFont m_screenFont;
+  int toDevice(int screenPixels) const { return static_cast<int>(std::lround(screenPixels * (m_dpi / 96.0))); }
 };
 
 QPageSize pageSizeOf(double widthInches, double heightInches) {
