@@ -83,8 +83,14 @@ int CDlgMedicalReportSetup::serializeReport(CArchive& ar) {
     return serialize_2004_01_01(ar);
   }
   CString tag;
-  ar >> tag;
-  if (tag.CompareNoCase(CString("MEDIMAGEREPORT")) != 0) {
+  bool tagRead = true;
+  try {
+    ar >> tag;
+  } catch (const CArchiveException&) {
+    // What starts the file cannot even be a text (the older build starts with a number).
+    tagRead = false;
+  }
+  if (!tagRead || tag.CompareNoCase(CString("MEDIMAGEREPORT")) != 0) {
     AfxMessageBox(CString("ANARENDDATA file format error!"));
     return 0;
   }
