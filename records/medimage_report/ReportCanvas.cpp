@@ -154,21 +154,29 @@ class PainterCanvas : public ReportCanvas {
     m_p.drawText(QPointF(x, y + fm.ascent() * (m_dpi / 96.0)), t);
   }
   void image(CBioAnaDataView2Dfaceqv* view, int x, int y, int w, int h) override {
-    // The view draws into device contexts only: it draws into a bitmap of the cell's size,
-    // which goes onto the page. Sizes are bounded so that a huge page cannot ask for gigabytes.
-    if (!view || w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
+    // The view draws into device contexts only: it draws into a bitmap, which goes onto the
+    // page scaled to the cell. A picture smaller than the cell is drawn at its own size (the
+    // page scales it; a printer's resolution adds nothing to it), a larger one at the cell's.
+    if (!view || w <= 0 || h <= 0) return;
+    int bw = w, bh = h;
+    const int W = view->getWidth(), H = view->getHeight();
+    if (W > 0 && H > 0 && W <= w && H <= h) {
+      bw = W;
+      bh = H;
+    }
+    if (bw > 16384 || bh > 16384) return;  // a page cannot ask for gigabytes
     CDC mem;
     mem.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
-    if (!bitmap.CreateBitmap(w, h, 1, 32, nullptr)) return;
+    if (!bitmap.CreateBitmap(bw, bh, 1, 32, nullptr)) return;
     CBitmap* old = mem.SelectObject(&bitmap);
-    mem.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-    view->draw2XYWH(&mem, 0, 0, w, h);
+    mem.FillSolidRect(0, 0, bw, bh, RGB(255, 255, 255));
+    view->draw2XYWH(&mem, 0, 0, bw, bh);
     mem.SelectObject(old);
-    std::vector<unsigned char> bits(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<unsigned char> bits(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4);
     bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
     for (size_t i = 3; i < bits.size(); i += 4) bits[i] = 0xFF;
-    const QImage picture(bits.data(), w, h, w * 4, QImage::Format_RGB32);
+    const QImage picture(bits.data(), bw, bh, bw * 4, QImage::Format_RGB32);
     m_p.drawImage(QRect(x, y, w, h), picture);
   }
   void invertRect(const CRect& r) override {
