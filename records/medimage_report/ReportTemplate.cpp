@@ -22,7 +22,11 @@ bool countFits(CArchive& ar, INT64 count, ULONGLONG minBytes) {
 
 LOGFONT plainFont(LONG height, LONG weight, const char* face) {
   LOGFONT f;
-  std::memset(&f, 0, sizeof f);
+  f.lfCharSet = 0;
+  f.lfOutPrecision = 0;
+  f.lfClipPrecision = 0;
+  f.lfQuality = 0;
+  f.lfPitchAndFamily = 0;
   f.lfHeight = height;
   f.lfWeight = weight;
   const std::u16string name = CString(face).toUtf16();

@@ -23,9 +23,11 @@ Bytes font(int32_t height, int32_t weight, const char16_t* face) {
   // The viewer's fonts are point fonts: the default character set (1), everything else 0.
   b.i32(height).i32(0).i32(0).i32(0).i32(weight);
   b.u8(0).u8(0).u8(0).u8(1).u8(0).u8(0).u8(0).u8(0);
-  std::u16string name(face);
-  name.resize(32, u'\0');
-  for (char16_t c : name) b.u16(c);
+  bool ended = false;
+  for (int i = 0; i < 32; ++i) {
+    ended = ended || face[i] == u'\0';
+    b.u16(ended ? u'\0' : face[i]);
+  }
   return b;
 }
 

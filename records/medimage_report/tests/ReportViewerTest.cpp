@@ -167,8 +167,12 @@ TEST(StatMedicalReportViewer, TextThatDoesNotFitContinuesOnTheNextPages) {
     p.draw(page);
     placed += static_cast<int>(p.viewer.m_infoHits.size());
     for (const HIT_ENTRY& h : p.viewer.m_infoHits) EXPECT_LE(h.rect.top + h.rect.Height() - 10, 1056 - 60) << page;
-    if (page == 1) EXPECT_GT(p.viewer.m_infoHits.size(), 100u);  // more hits than the old fixed table held
-    if (page < textPages) EXPECT_TRUE(p.viewer.m_signatureHits.empty());
+    if (page == 1) {
+      EXPECT_GT(p.viewer.m_infoHits.size(), 100u);  // more hits than a fixed table of 100 held
+    }
+    if (page < textPages) {
+      EXPECT_TRUE(p.viewer.m_signatureHits.empty());
+    }
   }
   EXPECT_EQ(placed, 150);
   EXPECT_EQ(p.viewer.m_signatureHits.size(), 1u);  // on the last text page
