@@ -87,12 +87,44 @@ void drawLabels(CSoundBank2Show& s, CDC* dc, const CRect& rect, int channels) {
   dc->SelectObject(old);
 }
 
+// The points of one pixel column, reduced to the first, the lowest, the highest and the last:
+// a width-1 line through them covers the same pixels as the line through every point, so a
+// sound with many blocks per pixel draws no more than four points a column.
+class ColumnPath {
+ public:
+  void add(int x, int y) {
+    if (m_open && x != m_x) flush();
+    if (!m_open) {
+      m_open = true;
+      m_x = x;
+      m_first = m_low = m_high = m_last = y;
+      return;
+    }
+    m_low = std::min(m_low, y);
+    m_high = std::max(m_high, y);
+    m_last = y;
+  }
+  void flush() {
+    if (!m_open) return;
+    for (int y : {m_first, m_low, m_high, m_last}) {
+      if (!m_points.empty() && m_points.back().x == m_x && m_points.back().y == y) continue;
+      m_points.push_back(POINT{m_x, y});
+    }
+    m_open = false;
+  }
+  const std::vector<POINT>& points() const { return m_points; }
+
+ private:
+  std::vector<POINT> m_points;
+  bool m_open = false;
+  int m_x = 0, m_first = 0, m_low = 0, m_high = 0, m_last = 0;
+};
+
 void drawChannel(CSoundBank2Show& s, CDC* dc, const CRect& rect, const WAVEFORMATEX& wfx, int channel, CPen* pen,
                  int baseY) {
   const int64_t blocks = blockCount(s);
   const int64_t start = clampBlock(s.m_firstShownBlock, blocks);
-  CPen* old = pen ? dc->SelectObject(pen) : nullptr;
-  std::vector<POINT> points;
+  ColumnPath path;
   for (int64_t k = 0, block = start; block < blocks; ++k, ++block) {
     const int x = truncated(static_cast<double>(k) * s.m_zoomX + s.m_baseLineX);
     if (x < rect.left) continue;
@@ -100,14 +132,15 @@ void drawChannel(CSoundBank2Show& s, CDC* dc, const CRect& rect, const WAVEFORMA
     int y = truncated(static_cast<double>(sampleAt(s, wfx, static_cast<uint32_t>(block), channel)) * s.m_zoomY + baseY);
     if (y < rect.top) y = rect.top;
     if (y > rect.bottom) y = rect.bottom;
-    // A line to the point already reached draws nothing.
-    if (!points.empty() && points.back().x == x && points.back().y == y) continue;
-    points.push_back(POINT{x, y});
+    path.add(x, y);
   }
-  if (!points.empty()) {
-    dc->MoveTo(points.front().x, points.front().y);
-    if (points.size() > 1) dc->PolylineTo(points.data() + 1, static_cast<int>(points.size() - 1));
-  }
+  path.flush();
+  const std::vector<POINT>& points = path.points();
+  if (points.empty()) return;
+  CPen* old = pen ? dc->SelectObject(pen) : nullptr;
+  // The first point is a move, every later one a line.
+  dc->MoveTo(points.front().x, points.front().y);
+  if (points.size() > 1) dc->PolylineTo(points.data() + 1, static_cast<int>(points.size() - 1));
   if (pen) dc->SelectObject(old);
 }
 

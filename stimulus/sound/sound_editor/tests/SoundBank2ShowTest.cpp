@@ -160,6 +160,49 @@ TEST(SoundBank2ShowDraw, WaveformStartsAtTheFirstShownBlockAndStopsAtTheRightEdg
   for (int y = 30; y < 190; ++y) ASSERT_EQ(c.at(101, y), kWhite) << y;  // below the scale text
 }
 
+// Many blocks to a pixel: the pixels are those of the line through every block's point.
+TEST(SoundBank2ShowDraw, ManyBlocksPerPixelCoverTheLineThroughEveryPoint) {
+  std::vector<unsigned char> u(4000);
+  uint32_t seed = 12345;
+  for (unsigned char& v : u) {
+    seed = seed * 1103515245u + 12345u;
+    v = static_cast<unsigned char>(seed >> 24);
+  }
+  CSoundBankx s;
+  setBytes(s, u, pcm(1, 8));
+  usePens(s);
+  s.m_baseLineX = 40;
+  s.m_zoomX = 1.0f / 16;
+  s.m_zoomY = 0.5f;
+  s.m_baseLineYL = 100;
+  s.m_selBegin = s.m_selEnd = 0;
+  const CRect rect(0, 0, 250, 200);
+  Canvas c(260, 210);
+  drawSndData(s, &c.dc, rect);
+
+  Canvas reference(260, 210);
+  drawSndData(s, &reference.dc, rect);  // label, base line and selection
+  CPen pen(PS_SOLID, 1, kLeft);
+  CPen* old = reference.dc.SelectObject(&pen);
+  for (size_t k = 0; k < u.size(); ++k) {
+    const int x = 40 + static_cast<int>(k) / 16;
+    if (x > rect.right) break;
+    const int y = static_cast<int>((static_cast<int>(u[k]) - 128) * 0.5 + 100);
+    if (k == 0) reference.dc.MoveTo(x, y);
+    else reference.dc.LineTo(x, y);
+  }
+  reference.dc.SelectObject(old);
+  int differ = 0, traced = 0;
+  for (int y = 0; y < 210; ++y) {
+    for (int x = 40; x < 260; ++x) {
+      differ += c.at(x, y) != reference.at(x, y);
+      traced += c.at(x, y) == kLeft;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(traced, 250 * 20);
+}
+
 TEST(SoundBank2ShowDraw, SelectionIsInverted) {
   CSoundBankx s;
   silence(s, 20);
