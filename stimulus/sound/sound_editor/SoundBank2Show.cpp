@@ -34,6 +34,13 @@ int clampToInt(int64_t v) {
   return static_cast<int>(v);
 }
 
+// Coordinates handed to the device are held within a million pixels of the origin: far beyond
+// any view, so nothing visible changes, and no device arithmetic can overflow. The label column
+// and the base lines and selection drawn from the settings are horizontal or axis-aligned, so
+// holding their ends keeps every pixel they cover on a real view.
+constexpr int64_t kFar = 1 << 20;
+int onDevice(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kFar, kFar)); }
+
 int64_t blockCount(const CSoundBank2Show& s) { return static_cast<int64_t>(s.getDataSizeBlocks()); }
 
 bool usableZoom(float zoom) { return std::isfinite(zoom) && zoom != 0.0f; }
@@ -41,7 +48,7 @@ bool usableZoom(float zoom) { return std::isfinite(zoom) && zoom != 0.0f; }
 // The block under x; the first shown block when zoom X cannot divide.
 int blockUnder(const CSoundBank2Show& s, int x) {
   if (!usableZoom(s.m_zoomX)) return s.m_firstShownBlock;
-  return truncated(static_cast<double>(x - s.m_baseLineX) / s.m_zoomX + s.m_firstShownBlock);
+  return truncated((static_cast<double>(x) - s.m_baseLineX) / s.m_zoomX + s.m_firstShownBlock);
 }
 
 int blockToX(const CSoundBank2Show& s, int64_t block) {
@@ -65,18 +72,18 @@ int sampleAt(const CSoundBank2Show& s, const WAVEFORMATEX& wfx, uint32_t block, 
 }
 
 void drawLabels(CSoundBank2Show& s, CDC* dc, const CRect& rect, int channels) {
-  dc->FillSolidRect(CRect(0, 0, s.m_baseLineX, rect.bottom), 0xFFFFFF - s.m_labelColor);
+  dc->FillSolidRect(CRect(0, 0, onDevice(s.m_baseLineX), onDevice(rect.bottom)), 0xFFFFFF - s.m_labelColor);
   CPen pen(PS_SOLID, 1, s.m_labelColor);
   CPen* old = dc->SelectObject(&pen);
   dc->SetTextColor(s.m_labelColor);
   CString scale;
   scale.Format(CString("Scale(X%.4f;Y%.4f)"), static_cast<double>(s.m_zoomX), static_cast<double>(s.m_zoomY));
-  dc->TextOut(rect.left, rect.top, scale);
+  dc->TextOut(onDevice(rect.left), onDevice(rect.top), scale);
   auto label = [&](const char* text, int baseY) {
     const CString t(text);
-    dc->TextOut(0, baseY - dc->GetTextExtent(t).cy / 2, t);
-    dc->MoveTo(s.m_baseLineX, baseY);
-    dc->LineTo(rect.right, baseY);
+    dc->TextOut(0, onDevice(static_cast<int64_t>(baseY) - dc->GetTextExtent(t).cy / 2), t);
+    dc->MoveTo(onDevice(s.m_baseLineX), onDevice(baseY));
+    dc->LineTo(onDevice(rect.right), onDevice(baseY));
   };
   if (channels == 1) {
     label("Mono", s.m_baseLineYL);
@@ -157,9 +164,10 @@ int drawSndData(CSoundBank2Show& s, CDC* dc, CRect rect) {
     drawChannel(s, dc, rect, wfx, 0, s.m_pPenLeft, s.m_baseLineYL);
     if (wfx.nChannels == 2) drawChannel(s, dc, rect, wfx, 1, s.m_pPenRight, s.m_baseLineYR);
   }
-  const int x1 = blockToX(s, s.m_selBegin);
-  CRect selection(x1, rect.top, blockToX(s, s.m_selEnd), rect.bottom);
-  if (s.m_selBegin == s.m_selEnd) selection = CRect(x1 - 1, rect.top, x1, rect.bottom);
+  const int64_t x1 = blockToX(s, s.m_selBegin);
+  const int64_t x2 = s.m_selBegin == s.m_selEnd ? x1 : blockToX(s, s.m_selEnd);
+  const int64_t left = s.m_selBegin == s.m_selEnd ? x1 - 1 : x1;
+  const CRect selection(onDevice(left), onDevice(rect.top), onDevice(x2), onDevice(rect.bottom));
   dc->InvertRect(&selection);
   return 1;
 }
@@ -298,7 +306,7 @@ int moveSelection4ShowX(CSoundBank2Show& s, int dx) {
   if (s.m_selEnd + d >= blocks - 1) d = blocks - s.m_selEnd - 1;
   s.m_selBegin = clampToInt(s.m_selBegin + d);
   s.m_selEnd = clampToInt(s.m_selEnd + d);
-  return s.m_selEnd - s.m_selBegin;
+  return clampToInt(static_cast<int64_t>(s.m_selEnd) - s.m_selBegin);
 }
 
 namespace {

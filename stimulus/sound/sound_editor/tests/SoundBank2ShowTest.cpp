@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -71,7 +73,7 @@ void usePens(CSoundBankx& s) {
 }  // namespace
 
 // 8-bit samples are unsigned with 128 as zero: silence lies on the base line, 255 above it and
-// 0 below, never where a signed reading would put them.
+// 0 below, never where signed bytes would put them.
 TEST(SoundBank2ShowDraw, EightBitSamplesAboutTheirMiddle) {
   const std::vector<unsigned char> u = {128, 128, 128, 168, 168, 88, 88, 255, 0, 128, 128, 128};
   CSoundBankx s;
@@ -91,7 +93,7 @@ TEST(SoundBank2ShowDraw, EightBitSamplesAboutTheirMiddle) {
     const int x = 40 + static_cast<int>(k) * 4;
     const double value = (static_cast<int>(u[k]) - 128) * 0.5 + 100;
     EXPECT_EQ(c.at(x, static_cast<int>(value)), kLeft);
-    // Where a signed reading of the byte would have drawn it.
+    // Where the byte taken as signed would have been drawn.
     const int signedY = static_cast<int>(static_cast<signed char>(u[k]) * 0.5 + 100);
     if (signedY != static_cast<int>(value) && (signedY < 36 || signedY > 163)) {
       EXPECT_EQ(c.at(x, signedY), kWhite);
@@ -243,6 +245,46 @@ TEST(SoundBank2ShowDraw, MoreThanTwoChannelsDrawOnlyTheLabelColumn) {
   for (int y = 30; y < 300; ++y)
     for (int x = 40; x < 160; ++x) drawn += c.at(x, y) != kWhite;
   EXPECT_EQ(drawn, 0);
+}
+
+// Settings typed by a user or loaded from an archive can be anything: drawing and mapping stay
+// defined (the sanitizers check for overflow).
+TEST(SoundBank2ShowDraw, ExtremeSettings) {
+  const float zooms[] = {0.0f, -2.0f, 1e30f, -1e30f, 1e-30f, std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+  const int ints[] = {0, INT_MIN, INT_MAX, -1};
+  for (float zoom : zooms) {
+    for (int v : ints) {
+      SCOPED_TRACE(testing::Message() << zoom << " " << v);
+      CSoundBankx s;
+      setSamples16(s, {-32768, 32767, 0, 100, 5, -5}, 2);
+      s.m_zoomX = zoom;
+      s.m_zoomY = zoom;
+      s.m_baseLineX = v;
+      s.m_baseLineYL = v;
+      s.m_baseLineYR = v;
+      s.m_firstShownBlock = v;
+      s.m_selBegin = v;
+      s.m_selEnd = v / -2;
+      Canvas c(40, 40);
+      EXPECT_EQ(drawSndData(s, &c.dc, CRect(0, 0, 40, 40)), 1);
+      getX(s, 1);
+      getYleft(s, 1);
+      getYright(s, 2);
+      isInSelection(s, v);
+      moveSelection4ShowX(s, v);
+      setSelectBlock4ShowX(s, v, v / -3);
+      moveLine4Show(s, 1);
+      movePage4Show(s, -1);
+      setSndBlockID4ShowBegin(s, v);
+      EXPECT_GE(s.m_firstShownBlock, 0);
+      EXPECT_LE(s.m_firstShownBlock, 2);
+      getSndBlockSize4Show(s);
+      getSndBlockID4ShowBegin(s);
+      getSndBlockID4ShowSelectB(s);
+      getShowSizeX(s);
+    }
+  }
 }
 
 TEST(SoundBank2ShowMapping, XOfABlock) {
