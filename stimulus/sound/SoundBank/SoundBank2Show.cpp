@@ -1,5 +1,5 @@
-// Waveform drawing, pixel-block mapping, scrolling, zooming and selecting of a sound object.
-#include "stimulus/sound/sound_editor/SoundBank2Show.h"
+// Waveform drawing, pixel-block mapping, scrolling, zooming and selecting of the sound object.
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
@@ -153,7 +153,9 @@ void drawChannel(CSoundBank2Show& s, CDC* dc, const CRect& rect, const WAVEFORMA
 
 }  // namespace
 
-int drawSndData(CSoundBank2Show& s, CDC* dc, CRect rect) {
+int CSoundBank2Show::drawSndData(CDC* dc, CRect rect) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_drawRect = rect;
   if (!dc) return 1;
   const WAVEFORMATEX wfx = s.getAudioWaveDataWfx();
@@ -172,7 +174,9 @@ int drawSndData(CSoundBank2Show& s, CDC* dc, CRect rect) {
   return 1;
 }
 
-int initDrawParameters(CSoundBank2Show& s) {
+int CSoundBank2Show::initDrawParameters() {
+  CSoundBank2Show& s = *this;
+ 
   delete s.m_pPenLeft;
   delete s.m_pPenRight;
   s.m_pPenLeft = new CPen(PS_SOLID, 1, 0x0000FF);
@@ -192,7 +196,9 @@ int initDrawParameters(CSoundBank2Show& s) {
   return 1;
 }
 
-int setupDraw(CSoundBank2Show& s) {
+int CSoundBank2Show::setupDraw() {
+  CSoundBank2Show& s = *this;
+ 
   CDlgSndDataPtSet dialog;
   dialog.m_baseLineX = s.m_baseLineX;
   dialog.m_baseLineYL = s.m_baseLineYL;
@@ -220,42 +226,58 @@ int setupDraw(CSoundBank2Show& s) {
   return 1;
 }
 
-int zoomX(CSoundBank2Show& s, bool in) {
+int CSoundBank2Show::zoomX(bool in) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_zoomX = in ? s.m_zoomX * 2.0f : s.m_zoomX / 2.0f;
   return 1;
 }
 
-int zoomY(CSoundBank2Show& s, bool in) {
+int CSoundBank2Show::zoomY(bool in) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_zoomY = in ? s.m_zoomY * 2.0f : s.m_zoomY / 2.0f;
   return 1;
 }
 
-float getZoomX(const CSoundBank2Show& s) { return s.m_zoomX; }
+float CSoundBank2Show::getZoomX() const {
+  const CSoundBank2Show& s = *this;
+  return s.m_zoomX; }
 
-int setBaseYleft(CSoundBank2Show& s, int y) {
+int CSoundBank2Show::setBaseYleft(int y) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_baseLineYL = y;
   return 1;
 }
 
-int setBaseYright(CSoundBank2Show& s, int y) {
+int CSoundBank2Show::setBaseYright(int y) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_baseLineYR = y;
   return 1;
 }
 
-int setDrawXaxis(CSoundBank2Show& s, int baseLineX, int zoom) {
+int CSoundBank2Show::setDrawXaxis(int baseLineX, int zoom) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_baseLineX = baseLineX;
   s.m_zoomX = static_cast<float>(zoom);
   return 1;
 }
 
-int setDrawYaxis(CSoundBank2Show& s, int baseLineYleft, int baseLineYright, int zoom) {
+int CSoundBank2Show::setDrawYaxis(int baseLineYleft, int baseLineYright, int zoom) {
+  CSoundBank2Show& s = *this;
+ 
   s.m_baseLineYL = baseLineYleft;
   s.m_baseLineYR = baseLineYright;
   s.m_zoomY = static_cast<float>(zoom);
   return 1;
 }
 
-int getX(const CSoundBank2Show& s, int block) {
+int CSoundBank2Show::getX(int block) const {
+  const CSoundBank2Show& s = *this;
+ 
   if (block <= s.m_firstShownBlock) return s.m_baseLineX;
   if (block >= blockCount(s)) return s.m_drawRect.right;
   return blockToX(s, block);
@@ -274,17 +296,25 @@ int channelY(const CSoundBank2Show& s, int block, int channel, int baseY) {
 
 }  // namespace
 
-int getYleft(const CSoundBank2Show& s, int block) { return channelY(s, block, 0, s.m_baseLineYL); }
+int CSoundBank2Show::getYleft(int block) const {
+  const CSoundBank2Show& s = *this;
+  return channelY(s, block, 0, s.m_baseLineYL); }
 
-int getYright(const CSoundBank2Show& s, int block) { return channelY(s, block, 1, s.m_baseLineYR); }
+int CSoundBank2Show::getYright(int block) const {
+  const CSoundBank2Show& s = *this;
+  return channelY(s, block, 1, s.m_baseLineYR); }
 
-int isInSelection(const CSoundBank2Show& s, int x) {
+int CSoundBank2Show::isInSelection(int x) const {
+  const CSoundBank2Show& s = *this;
+ 
   if (s.m_selBegin == s.m_selEnd) return 0;
   const int block = blockUnder(s, x);
   return block >= s.m_selBegin && block <= s.m_selEnd ? 1 : 0;
 }
 
-int setSelectBlock4ShowX(CSoundBank2Show& s, int x1, int x2) {
+int CSoundBank2Show::setSelectBlock4ShowX(int x1, int x2) {
+  CSoundBank2Show& s = *this;
+ 
   const int64_t blocks = blockCount(s);
   if (blocks == 0) return 0;
   const int begin = static_cast<int>(clampBlock(blockUnder(s, x1), blocks));
@@ -296,7 +326,9 @@ int setSelectBlock4ShowX(CSoundBank2Show& s, int x1, int x2) {
   return 0;
 }
 
-int moveSelection4ShowX(CSoundBank2Show& s, int dx) {
+int CSoundBank2Show::moveSelection4ShowX(int dx) {
+  CSoundBank2Show& s = *this;
+ 
   const int64_t blocks = blockCount(s);
   if (blocks == 0 || !usableZoom(s.m_zoomX)) return 0;
   int64_t d = truncated(static_cast<double>(dx) / s.m_zoomX);
@@ -330,11 +362,17 @@ int blocksIn(const CSoundBank2Show& s, int pixels) {
 
 }  // namespace
 
-int moveLine4Show(CSoundBank2Show& s, int direction) { return scrollBy(s, direction, blocksIn(s, 1)); }
+int CSoundBank2Show::moveLine4Show(int direction) {
+  CSoundBank2Show& s = *this;
+  return scrollBy(s, direction, blocksIn(s, 1)); }
 
-int movePage4Show(CSoundBank2Show& s, int direction) { return scrollBy(s, direction, blocksIn(s, getShowSizeX(s))); }
+int CSoundBank2Show::movePage4Show(int direction) {
+  CSoundBank2Show& s = *this;
+  return scrollBy(s, direction, blocksIn(s, s.getShowSizeX())); }
 
-int setSndBlockID4ShowBegin(CSoundBank2Show& s, int position) {
+int CSoundBank2Show::setSndBlockID4ShowBegin(int position) {
+  CSoundBank2Show& s = *this;
+ 
   const int64_t blocks = blockCount(s);
   int64_t first = 0;
   if (position == -1) {
@@ -349,19 +387,27 @@ int setSndBlockID4ShowBegin(CSoundBank2Show& s, int position) {
   return 1;
 }
 
-int getSndBlockSize4Show(const CSoundBank2Show& s) {
+int CSoundBank2Show::getSndBlockSize4Show() const {
+  const CSoundBank2Show& s = *this;
+ 
   if (s.m_zoomX == 0.0f) return 0;
   return truncated(static_cast<double>(blockCount(s)) * s.m_zoomX);
 }
 
-int getSndBlockID4ShowBegin(const CSoundBank2Show& s) {
+int CSoundBank2Show::getSndBlockID4ShowBegin() const {
+  const CSoundBank2Show& s = *this;
+ 
   return truncated(static_cast<double>(s.m_firstShownBlock) * s.m_zoomX);
 }
 
-int getSndBlockID4ShowSelectB(const CSoundBank2Show& s) {
+int CSoundBank2Show::getSndBlockID4ShowSelectB() const {
+  const CSoundBank2Show& s = *this;
+ 
   return truncated(static_cast<double>(s.m_selBegin) * s.m_zoomX);
 }
 
-int getShowSizeX(const CSoundBank2Show& s) {
+int CSoundBank2Show::getShowSizeX() const {
+  const CSoundBank2Show& s = *this;
+ 
   return clampToInt(static_cast<int64_t>(s.m_drawRect.right) - s.m_baseLineX - s.m_drawRect.left);
 }

@@ -1,7 +1,7 @@
 // The waveform view: pixels of known waveforms drawn on a memory DC (8-bit samples about 128,
 // 16-bit stereo, clipping to the rectangle, label column, selection), the pixel-block mapping,
 // selecting, scrolling, zooming and the display settings dialog.
-#include "stimulus/sound/sound_editor/SoundBank2Show.h"
+#include "stimulus/sound/SoundBank/SoundBank.h"
 
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
@@ -86,7 +86,7 @@ TEST(SoundBank2ShowDraw, EightBitSamplesAboutTheirMiddle) {
   s.m_selBegin = s.m_selEnd = 0;
   Canvas c(160, 200);
   const CRect rect(0, 0, 150, 190);
-  ASSERT_EQ(drawSndData(s, &c.dc, rect), 1);
+  ASSERT_EQ(s.drawSndData(&c.dc, rect), 1);
   EXPECT_EQ(s.m_drawRect.right, 150);
   for (size_t k = 0; k + 1 < u.size(); ++k) {
     SCOPED_TRACE(k);
@@ -123,7 +123,7 @@ TEST(SoundBank2ShowDraw, SixteenBitStereoOnTwoBaseLinesClippedToTheRectangle) {
   s.m_baseLineYL = 50;
   s.m_baseLineYR = 120;
   Canvas tall(200, 160);
-  drawSndData(s, &tall.dc, CRect(0, 0, 190, 150));
+  s.drawSndData(&tall.dc, CRect(0, 0, 190, 150));
   EXPECT_EQ(tall.at(40, 50), kLeft);
   EXPECT_EQ(tall.at(50, 60), kLeft);
   EXPECT_EQ(tall.at(60, 40), kLeft);
@@ -132,7 +132,7 @@ TEST(SoundBank2ShowDraw, SixteenBitStereoOnTwoBaseLinesClippedToTheRectangle) {
 
   // In a rectangle 70 high both channels are held on its bottom row, the right one drawn last.
   Canvas c(200, 160);
-  drawSndData(s, &c.dc, CRect(0, 0, 190, 70));
+  s.drawSndData(&c.dc, CRect(0, 0, 190, 70));
   EXPECT_EQ(c.at(60, 40), kLeft);
   EXPECT_EQ(c.at(70, 70), kRight);
   EXPECT_EQ(c.at(45, 70), kRight);
@@ -155,7 +155,7 @@ TEST(SoundBank2ShowDraw, WaveformStartsAtTheFirstShownBlockAndStopsAtTheRightEdg
   s.m_baseLineYL = 150;
   s.m_firstShownBlock = 50;
   Canvas c(200, 200);
-  drawSndData(s, &c.dc, CRect(0, 0, 100, 190));
+  s.drawSndData(&c.dc, CRect(0, 0, 100, 190));
   EXPECT_EQ(c.at(40, 150 - 50), kLeft);  // block 50 at x 40
   EXPECT_EQ(c.at(41, 150 - 51), kLeft);
   EXPECT_EQ(c.at(99, 150 - 9), kLeft);   // block 109 at x 99
@@ -180,10 +180,10 @@ TEST(SoundBank2ShowDraw, ManyBlocksPerPixelCoverTheLineThroughEveryPoint) {
   s.m_selBegin = s.m_selEnd = 0;
   const CRect rect(0, 0, 250, 200);
   Canvas c(260, 210);
-  drawSndData(s, &c.dc, rect);
+  s.drawSndData(&c.dc, rect);
 
   Canvas reference(260, 210);
-  drawSndData(s, &reference.dc, rect);  // label, base line and selection
+  s.drawSndData(&reference.dc, rect);  // label, base line and selection
   CPen pen(PS_SOLID, 1, kLeft);
   CPen* old = reference.dc.SelectObject(&pen);
   for (size_t k = 0; k < u.size(); ++k) {
@@ -214,7 +214,7 @@ TEST(SoundBank2ShowDraw, SelectionIsInverted) {
   s.m_selBegin = 2;
   s.m_selEnd = 5;
   Canvas c(160, 120);
-  drawSndData(s, &c.dc, CRect(0, 0, 150, 110));
+  s.drawSndData(&c.dc, CRect(0, 0, 150, 110));
   EXPECT_EQ(c.at(47, 80), kWhite);
   for (int x = 48; x < 60; ++x) EXPECT_EQ(c.at(x, 80), 0u) << x;
   EXPECT_EQ(c.at(60, 80), kWhite);
@@ -223,7 +223,7 @@ TEST(SoundBank2ShowDraw, SelectionIsInverted) {
   // A one-block selection is the one-pixel column before its x.
   s.m_selBegin = s.m_selEnd = 3;
   Canvas one(160, 120);
-  drawSndData(s, &one.dc, CRect(0, 0, 150, 110));
+  s.drawSndData(&one.dc, CRect(0, 0, 150, 110));
   EXPECT_EQ(one.at(50, 80), kWhite);
   EXPECT_EQ(one.at(51, 80), 0u);
   EXPECT_EQ(one.at(52, 80), kWhite);
@@ -239,7 +239,7 @@ TEST(SoundBank2ShowDraw, MoreThanTwoChannelsDrawOnlyTheLabelColumn) {
   s.m_zoomX = 1.0f;
   s.m_zoomY = 1.0f;
   Canvas c(160, 300);
-  drawSndData(s, &c.dc, CRect(0, 0, 150, 290));
+  s.drawSndData(&c.dc, CRect(0, 0, 150, 290));
   EXPECT_EQ(c.at(20, 280), 0xFFFF00u);
   int drawn = 0;
   for (int y = 30; y < 300; ++y)
@@ -267,22 +267,22 @@ TEST(SoundBank2ShowDraw, ExtremeSettings) {
       s.m_selBegin = v;
       s.m_selEnd = v / -2;
       Canvas c(40, 40);
-      EXPECT_EQ(drawSndData(s, &c.dc, CRect(0, 0, 40, 40)), 1);
-      getX(s, 1);
-      getYleft(s, 1);
-      getYright(s, 2);
-      isInSelection(s, v);
-      moveSelection4ShowX(s, v);
-      setSelectBlock4ShowX(s, v, v / -3);
-      moveLine4Show(s, 1);
-      movePage4Show(s, -1);
-      setSndBlockID4ShowBegin(s, v);
+      EXPECT_EQ(s.drawSndData(&c.dc, CRect(0, 0, 40, 40)), 1);
+      s.getX(1);
+      s.getYleft(1);
+      s.getYright(2);
+      s.isInSelection(v);
+      s.moveSelection4ShowX(v);
+      s.setSelectBlock4ShowX(v, v / -3);
+      s.moveLine4Show(1);
+      s.movePage4Show(-1);
+      s.setSndBlockID4ShowBegin(v);
       EXPECT_GE(s.m_firstShownBlock, 0);
       EXPECT_LE(s.m_firstShownBlock, 2);
-      getSndBlockSize4Show(s);
-      getSndBlockID4ShowBegin(s);
-      getSndBlockID4ShowSelectB(s);
-      getShowSizeX(s);
+      s.getSndBlockSize4Show();
+      s.getSndBlockID4ShowBegin();
+      s.getSndBlockID4ShowSelectB();
+      s.getShowSizeX();
     }
   }
 }
@@ -297,12 +297,12 @@ TEST(SoundBank2ShowMapping, XOfABlock) {
   struct Case {
     int block, x;
   } cases[] = {{-1, 40}, {5, 40}, {10, 40}, {13, 46}, {99, 218}, {100, 300}, {500, 300}};
-  for (const Case& c : cases) EXPECT_EQ(getX(s, c.block), c.x) << c.block;
+  for (const Case& c : cases) EXPECT_EQ(s.getX(c.block), c.x) << c.block;
   s.m_zoomX = 0.3f;
-  EXPECT_EQ(getX(s, 13), 40);  // 0.9 pixels: truncated
-  EXPECT_EQ(getX(s, 14), 41);
+  EXPECT_EQ(s.getX(13), 40);  // 0.9 pixels: truncated
+  EXPECT_EQ(s.getX(14), 41);
   s.m_zoomX = 0.7f;            // 0.699999988 x 10 is 7 pixels, not 6
-  EXPECT_EQ(getX(s, 20), 47);
+  EXPECT_EQ(s.getX(20), 47);
 }
 
 TEST(SoundBank2ShowMapping, ChannelYs) {
@@ -310,29 +310,29 @@ TEST(SoundBank2ShowMapping, ChannelYs) {
   s.m_baseLineYL = 70;
   s.m_baseLineYR = 170;
   s.m_zoomY = 0.5f;
-  EXPECT_EQ(getYleft(s, -1), 70);
-  EXPECT_EQ(getYright(s, -1), 170);
-  EXPECT_EQ(getYleft(s, 0), 70);  // empty sound
+  EXPECT_EQ(s.getYleft(-1), 70);
+  EXPECT_EQ(s.getYright(-1), 170);
+  EXPECT_EQ(s.getYleft(0), 70);  // empty sound
   setBytes(s, {228, 28, 128}, pcm(1, 8));
-  EXPECT_EQ(getYleft(s, 0), 50);
-  EXPECT_EQ(getYleft(s, 1), -50);
-  EXPECT_EQ(getYright(s, 1), -50);  // mono: the one channel
-  EXPECT_EQ(getYleft(s, 3), 70);    // past the end
+  EXPECT_EQ(s.getYleft(0), 50);
+  EXPECT_EQ(s.getYleft(1), -50);
+  EXPECT_EQ(s.getYright(1), -50);  // mono: the one channel
+  EXPECT_EQ(s.getYleft(3), 70);    // past the end
   setSamples16(s, {1000, -3000, 20, 40}, 2);
-  EXPECT_EQ(getYleft(s, 0), 500);
-  EXPECT_EQ(getYright(s, 0), -1500);
-  EXPECT_EQ(getYright(s, 1), 20);
+  EXPECT_EQ(s.getYleft(0), 500);
+  EXPECT_EQ(s.getYright(0), -1500);
+  EXPECT_EQ(s.getYright(1), 20);
   WAVEFORMATEX w = pcm(1, 8);
   w.nChannels = 3;
   w.nBlockAlign = 3;
   setBytes(s, std::vector<unsigned char>(9, 0), w);
-  EXPECT_EQ(getYleft(s, 0), -1);
-  EXPECT_EQ(getYleft(s, -1), 70);
+  EXPECT_EQ(s.getYleft(0), -1);
+  EXPECT_EQ(s.getYleft(-1), 70);
 }
 
 TEST(SoundBank2ShowSelect, SelectingByPixels) {
   CSoundBankx s;
-  EXPECT_EQ(setSelectBlock4ShowX(s, 50, 90), 0);  // no blocks: nothing changes
+  EXPECT_EQ(s.setSelectBlock4ShowX(50, 90), 0);  // no blocks: nothing changes
   EXPECT_EQ(s.m_selBegin, 0);
   EXPECT_EQ(s.m_selEnd, 0);
 
@@ -352,7 +352,7 @@ TEST(SoundBank2ShowSelect, SelectingByPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x1);
     s.m_firstShownBlock = c.first;
-    EXPECT_EQ(setSelectBlock4ShowX(s, c.x1, c.x2), c.result);
+    EXPECT_EQ(s.setSelectBlock4ShowX(c.x1, c.x2), c.result);
     EXPECT_EQ(s.m_selBegin, c.begin);
     EXPECT_EQ(s.m_selEnd, c.end);
   }
@@ -365,17 +365,17 @@ TEST(SoundBank2ShowSelect, InSelection) {
   s.m_zoomX = 2.0f;
   s.m_selBegin = 5;
   s.m_selEnd = 10;
-  EXPECT_EQ(isInSelection(s, 49), 0);
-  EXPECT_EQ(isInSelection(s, 50), 1);
-  EXPECT_EQ(isInSelection(s, 61), 1);  // the end block counts
-  EXPECT_EQ(isInSelection(s, 62), 0);
+  EXPECT_EQ(s.isInSelection(49), 0);
+  EXPECT_EQ(s.isInSelection(50), 1);
+  EXPECT_EQ(s.isInSelection(61), 1);  // the end block counts
+  EXPECT_EQ(s.isInSelection(62), 0);
   s.m_selEnd = 5;
-  EXPECT_EQ(isInSelection(s, 50), 0);  // empty selection
+  EXPECT_EQ(s.isInSelection(50), 0);  // empty selection
 }
 
 TEST(SoundBank2ShowSelect, MovingTheSelectionStaysInsideTheSound) {
   CSoundBankx s;
-  EXPECT_EQ(moveSelection4ShowX(s, 10), 0);
+  EXPECT_EQ(s.moveSelection4ShowX(10), 0);
   silence(s, 100);
   s.m_zoomX = 2.0f;
   struct Case {
@@ -392,7 +392,7 @@ TEST(SoundBank2ShowSelect, MovingTheSelectionStaysInsideTheSound) {
     SCOPED_TRACE(c.dx);
     s.m_selBegin = c.begin;
     s.m_selEnd = c.end;
-    EXPECT_EQ(moveSelection4ShowX(s, c.dx), c.result);
+    EXPECT_EQ(s.moveSelection4ShowX(c.dx), c.result);
     EXPECT_EQ(s.m_selBegin, c.newBegin);
     EXPECT_EQ(s.m_selEnd, c.newEnd);
   }
@@ -405,30 +405,30 @@ TEST(SoundBank2ShowScroll, LinesAndPages) {
   s.m_drawRect = RECT{0, 0, 240, 100};
   // Zoom X 2: a line is less than a block, a page half the waveform width.
   s.m_zoomX = 2.0f;
-  EXPECT_EQ(moveLine4Show(s, 1), 0);
+  EXPECT_EQ(s.moveLine4Show(1), 0);
   EXPECT_EQ(s.m_firstShownBlock, 0);
-  EXPECT_EQ(getShowSizeX(s), 200);
-  EXPECT_EQ(movePage4Show(s, 0), 100);
+  EXPECT_EQ(s.getShowSizeX(), 200);
+  EXPECT_EQ(s.movePage4Show(0), 100);
   EXPECT_EQ(s.m_firstShownBlock, 0);
-  EXPECT_EQ(movePage4Show(s, 1), 100);
+  EXPECT_EQ(s.movePage4Show(1), 100);
   EXPECT_EQ(s.m_firstShownBlock, 100);
-  EXPECT_EQ(movePage4Show(s, -1), 100);
-  EXPECT_EQ(movePage4Show(s, -1), 100);
+  EXPECT_EQ(s.movePage4Show(-1), 100);
+  EXPECT_EQ(s.movePage4Show(-1), 100);
   EXPECT_EQ(s.m_firstShownBlock, 0);  // not before the start
 
   s.m_zoomX = 0.25f;
-  EXPECT_EQ(moveLine4Show(s, 1), 4);
+  EXPECT_EQ(s.moveLine4Show(1), 4);
   EXPECT_EQ(s.m_firstShownBlock, 4);
-  EXPECT_EQ(movePage4Show(s, 1), 800);
+  EXPECT_EQ(s.movePage4Show(1), 800);
   EXPECT_EQ(s.m_firstShownBlock, 804);
-  EXPECT_EQ(movePage4Show(s, 1), 800);
+  EXPECT_EQ(s.movePage4Show(1), 800);
   EXPECT_EQ(s.m_firstShownBlock, 999);  // past the end: the last block
   s.m_firstShownBlock = 998;
-  EXPECT_EQ(moveLine4Show(s, 1), 4);
+  EXPECT_EQ(s.moveLine4Show(1), 4);
   EXPECT_EQ(s.m_firstShownBlock, 999);
 
   s.m_drawRect = RECT{10, 0, 250, 100};
-  EXPECT_EQ(getShowSizeX(s), 200);  // right - base line X - left
+  EXPECT_EQ(s.getShowSizeX(), 200);  // right - base line X - left
 }
 
 TEST(SoundBank2ShowScroll, ScrollPositions) {
@@ -440,46 +440,46 @@ TEST(SoundBank2ShowScroll, ScrollPositions) {
   } cases[] = {{0, 0}, {-1, 999}, {100, 200}, {499, 998}, {600, 999}, {-7, 0}};
   for (const Case& c : cases) {
     s.m_firstShownBlock = 123;
-    EXPECT_EQ(setSndBlockID4ShowBegin(s, c.position), 1);
+    EXPECT_EQ(s.setSndBlockID4ShowBegin(c.position), 1);
     EXPECT_EQ(s.m_firstShownBlock, c.first) << c.position;
   }
   s.m_firstShownBlock = 200;
   s.m_selBegin = 31;
-  EXPECT_EQ(getSndBlockSize4Show(s), 500);
-  EXPECT_EQ(getSndBlockID4ShowBegin(s), 100);
-  EXPECT_EQ(getSndBlockID4ShowSelectB(s), 15);
+  EXPECT_EQ(s.getSndBlockSize4Show(), 500);
+  EXPECT_EQ(s.getSndBlockID4ShowBegin(), 100);
+  EXPECT_EQ(s.getSndBlockID4ShowSelectB(), 15);
   s.m_zoomX = 0.0f;
-  EXPECT_EQ(getSndBlockSize4Show(s), 0);
-  EXPECT_EQ(setSndBlockID4ShowBegin(s, 100), 1);  // no zoom to divide by: the start
+  EXPECT_EQ(s.getSndBlockSize4Show(), 0);
+  EXPECT_EQ(s.setSndBlockID4ShowBegin(100), 1);  // no zoom to divide by: the start
   EXPECT_EQ(s.m_firstShownBlock, 0);
 
   CSoundBankx empty;
-  EXPECT_EQ(setSndBlockID4ShowBegin(empty, -1), 1);
+  EXPECT_EQ(empty.setSndBlockID4ShowBegin(-1), 1);
   EXPECT_EQ(empty.m_firstShownBlock, 0);
-  EXPECT_EQ(moveLine4Show(empty, 1), 10);
+  EXPECT_EQ(empty.moveLine4Show(1), 10);
   EXPECT_EQ(empty.m_firstShownBlock, 0);
 }
 
 TEST(SoundBank2ShowSettings, ZoomAndAxes) {
   CSoundBankx s;
-  EXPECT_EQ(zoomX(s, true), 1);
-  EXPECT_EQ(getZoomX(s), 0.2f);
-  zoomX(s, false);
-  zoomX(s, false);
-  EXPECT_EQ(getZoomX(s), 0.05f);
-  zoomY(s, true);
+  EXPECT_EQ(s.zoomX(true), 1);
+  EXPECT_EQ(s.getZoomX(), 0.2f);
+  s.zoomX(false);
+  s.zoomX(false);
+  EXPECT_EQ(s.getZoomX(), 0.05f);
+  s.zoomY(true);
   EXPECT_EQ(s.m_zoomY, 0.002f);
-  zoomY(s, false);
+  s.zoomY(false);
   EXPECT_EQ(s.m_zoomY, 0.001f);
-  EXPECT_EQ(setDrawXaxis(s, 55, 3), 1);
+  EXPECT_EQ(s.setDrawXaxis(55, 3), 1);
   EXPECT_EQ(s.m_baseLineX, 55);
   EXPECT_EQ(s.m_zoomX, 3.0f);
-  EXPECT_EQ(setDrawYaxis(s, 11, 22, 2), 1);
+  EXPECT_EQ(s.setDrawYaxis(11, 22, 2), 1);
   EXPECT_EQ(s.m_baseLineYL, 11);
   EXPECT_EQ(s.m_baseLineYR, 22);
   EXPECT_EQ(s.m_zoomY, 2.0f);
-  setBaseYleft(s, 5);
-  setBaseYright(s, 6);
+  s.setBaseYleft(5);
+  s.setBaseYright(6);
   EXPECT_EQ(s.m_baseLineYL, 5);
   EXPECT_EQ(s.m_baseLineYR, 6);
 
@@ -487,7 +487,7 @@ TEST(SoundBank2ShowSettings, ZoomAndAxes) {
   s.m_firstShownBlock = 9;
   s.m_autofitY = 0;
   s.m_drawRect = RECT{1, 2, 3, 4};
-  EXPECT_EQ(initDrawParameters(s), 1);
+  EXPECT_EQ(s.initDrawParameters(), 1);
   EXPECT_EQ(s.m_baseLineYL, 128);
   EXPECT_EQ(s.m_baseLineYR, 256);
   EXPECT_EQ(s.m_maxYL, 128);
@@ -532,7 +532,7 @@ TEST(SoundBank2ShowSettings, SetupDialog) {
     testsupport::typeInto(d, IDC_EDIT_SNDPT_ZOOMX, CString("9"));
     testsupport::clickButton(d, IDCANCEL);
   });
-  ASSERT_EQ(setupDraw(s), 1);
+  ASSERT_EQ(s.setupDraw(), 1);
   EXPECT_EQ(colours.initialColors(), std::vector<COLORREF>{0x00FF00});
   EXPECT_EQ(s.m_zoomX, 4.0f);
   EXPECT_EQ(s.m_baseLineYR, 180);
@@ -542,7 +542,7 @@ TEST(SoundBank2ShowSettings, SetupDialog) {
   EXPECT_EQ(s.m_pPenRight->logPen().lopnColor, 0x0000FFu);  // the preset colour
   EXPECT_EQ(s.m_pPenRight->logPen().lopnWidth.x, 2);
 
-  EXPECT_EQ(setupDraw(s), 0);  // cancelled: nothing changes
+  EXPECT_EQ(s.setupDraw(), 0);  // cancelled: nothing changes
   EXPECT_EQ(s.m_zoomX, 4.0f);
   EXPECT_EQ(script.unfinished(), 0);
 }
