@@ -71,7 +71,10 @@ start_server() {
   bin=$(pg_bin)
   driver=$(odbc_driver)
   user=$(server_user)
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/soravex-pg.XXXXXX")
+  # Root's TMPDIR may be a folder the server's user cannot enter: /tmp then.
+  local parent=${TMPDIR:-/tmp}
+  [ "$(id -u)" -ne 0 ] || parent=/tmp
+  dir=$(mktemp -d "$parent/soravex-pg.XXXXXX")
   chmod 0700 "$dir"
   [ "$(id -u)" -ne 0 ] || chown "$user" "$dir"
   if ! as_server_user "$bin/initdb" -D "$dir/data" -U "$ROLE" --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1; then
