@@ -79,6 +79,8 @@ TEST_P(MedImage2DDatabaseTest, ANewRecordIsAddedEditedThroughTheDialogAndDeleted
   EXPECT_EQ(read.fMedImagePtntAge, 35.5f);
   EXPECT_EQ(read.cMedImageKeyWord, CString("Key words"));
   EXPECT_EQ(read.sMedImageReportInfo, CString("Image report"));
+  EXPECT_EQ(read.dtMedImageBackupDatetime, face.m_pRecord->dtMedImageBackupDatetime);
+  EXPECT_GT(read.dtMedImageBackupDatetime.GetTime(), 1700000000);  // the time the row was made
   read.Close();
 
   ASSERT_EQ(face.deleteMedImage2DRecord(&db(), nullptr), 1);

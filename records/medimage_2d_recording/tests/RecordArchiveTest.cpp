@@ -283,6 +283,25 @@ TEST(RecordCopyTest, CopiesTheOlderVersionsColumnsAndTheConnectionOnly) {
   to.m_pDatabase = nullptr;  // the record closes nothing of the caller's connection
 }
 
+TEST(RecordConnectTest, TheDefaultConnectionsNameTheirSourcesAndCarryNoPassword) {
+  CDavAredar2DRecord record;
+  CDavAredar2DData data;
+  const CString r = record.GetDefaultConnect();
+  const CString d = data.GetDefaultConnect();
+  EXPECT_GE(r.Find(CString("DSN=SQLServerqv;Description=Davaredar;")), 0) << r;
+  EXPECT_GE(d.Find(CString("DSN=Medical Imagex 2D Database;Description=Medical Imagex 2D Database development version;")), 0) << d;
+  for (CString s : {r, d}) {
+    EXPECT_GE(s.Find(CString("DATABASE=DavAredar2DDatabase")), 0) << s;
+    EXPECT_GE(s.Find(CString("Trusted_Connection=Yes")), 0) << s;
+    s.MakeUpper();
+    EXPECT_LT(s.Find(CString("PWD")), 0) << s;
+    EXPECT_LT(s.Find(CString("PASSWORD")), 0) << s;
+  }
+  EXPECT_GE(d.Find(CString("LANGUAGE=us_english")), 0);
+  EXPECT_EQ(record.GetDefaultSQL(), CString("[dbo].[DavAredar2DRecord]"));
+  EXPECT_EQ(data.GetDefaultSQL(), CString("[dbo].[DavAredar2DData]"));
+}
+
 TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   testsupport::TempDir dir;
   MessageBoxRecorder boxes;
