@@ -185,6 +185,60 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
   EXPECT_EQ(boxes.last(), CString("Please set primary medical image data ID first!"));
 }
 
+TEST_P(MedImage2DDatabaseTest, ANewImageAsANewRecordAsksBeforeReplacingTheImageAndTheConnection) {
+  MessageBoxRecorder boxes;
+  CDavAredar2DFaceqv face;
+  auto* first = new C3DSurfaceMakerqv;
+  ASSERT_EQ(face.setAnaDataProcessqv(first, nullptr, false), 1);
+  face.m_pRecord->m_pDatabase = &db();
+  // No to the old image: nothing changes.
+  auto* second = new C3DSurfaceMakerqv;
+  boxes.answer(IDNO);
+  face.setAnaDataProcessqv(second, &db(), true);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Do you would like to delete the old data?")});
+  EXPECT_EQ(face.m_pRecord->m_pImage, first);
+  EXPECT_EQ(rows("DavAredar2DRecord"), 0);
+  // Yes to both: the image is replaced and a new row is written under a new identifier.
+  boxes.clear();
+  boxes.answer(IDYES);
+  boxes.answer(IDYES);
+  ASSERT_EQ(face.setAnaDataProcessqv(second, &db(), true), 1);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Do you would like to delete the old data?"),
+                                                 CString("Do you would like to replace old database connection?")}));
+  EXPECT_EQ(face.m_pRecord->m_pImage, second);
+  EXPECT_EQ(rows("DavAredar2DRecord"), 1);
+  CDavAredar2DRecord set(&db());
+  set.Open();
+  EXPECT_EQ(set.uMedImageID, face.m_pRecord->uMedImageID);
+  EXPECT_EQ(set.cMedImageTitle, CString("Image title"));
+  EXPECT_EQ(set.cMedImageBackupMedia, CString("Image backup media"));
+  set.Close();
+  // A null image only drops the record's image.
+  EXPECT_EQ(face.setAnaDataProcessqv(nullptr, &db(), true), 1);
+  EXPECT_EQ(face.m_pRecord->m_pImage, nullptr);
+}
+
+TEST_P(MedImage2DDatabaseTest, AnImageRowWhoseCountDisagreesWithItsBytesGivesNoImage) {
+  MessageBoxRecorder boxes;
+  const long long dataID = medimage2d::newMedImageID();
+  {
+    CDavAredar2DDataqv data(&db());
+    ASSERT_TRUE(data.openAll());
+    data.AddNew();
+    data.uMedImage2DXDataID = dataID;
+    data.nMedImageBinarySize = 1 << 30;  // claims far more than the row holds
+    data.mMedImageBinaryData.m_hData = GlobalAlloc(GMEM_MOVEABLE, 16);
+    std::memset(GlobalLock(data.mMedImageBinaryData.m_hData), 0xFF, 16);
+    GlobalUnlock(data.mMedImageBinaryData.m_hData);
+    data.mMedImageBinaryData.m_dwDataLength = 16;
+    ASSERT_TRUE(data.Update());
+  }
+  CDavAredar2DRecordqv record(&db());
+  record.uMedImage2DDataxID = dataID;
+  EXPECT_EQ(record.getDavAredar2DBinaryData(false), nullptr);
+  EXPECT_EQ(boxes.last(), CString("No medical image data!"));
+}
+
 std::vector<unsigned char> megabyte() {
   std::vector<unsigned char> bytes(1 << 20);
   std::mt19937 random(110);

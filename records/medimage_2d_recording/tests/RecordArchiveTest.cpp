@@ -324,7 +324,17 @@ TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(medimage2d::imageToBytes(*again), stored);
 
+  // A local file cut short or of another kind gives no image and keeps the file.
+  for (size_t n : {size_t(0), size_t(5), stored.size() / 2, stored.size() - 1}) {
+    testsupport::writeFileBytes(dir.path() + "/image.dat", std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(n)));
+    boxes.clear();
+    EXPECT_EQ(r.getDavAredar2DBinaryData(true), nullptr) << n;
+    EXPECT_FALSE(boxes.texts().empty()) << n;
+    EXPECT_EQ(r.m_pImage, nullptr);
+  }
+
   // A folder that cannot take the file: the message, and the flag is cleared.
+  ASSERT_EQ(r.importDavAredar2DBinaryData(), 1);
   r.cMedImageLocalFilePath = dir.file("no/such/folder/image.dat");
   boxes.clear();
   EXPECT_EQ(r.layoffDavAredar2DBinaryDataLocal(), 0);
