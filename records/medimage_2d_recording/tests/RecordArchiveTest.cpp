@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -320,6 +321,9 @@ TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   ASSERT_EQ(r.layoffDavAredar2DBinaryDataLocal(), 1);
   EXPECT_EQ(r.bMedImageLocalHD, TRUE);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/image.dat"), stored);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() + "/image.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // patient data: the owner's only
   C3DSurfaceMakerqv* again = r.getDavAredar2DBinaryData(true);  // reload from the local file
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(medimage2d::imageToBytes(*again), stored);
