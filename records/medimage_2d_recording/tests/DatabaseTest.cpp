@@ -140,8 +140,10 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
   MessageBoxRecorder boxes;
   CDavAredar2DFaceqv face;
   ASSERT_EQ(face.importImagex2NewRecord(&db(), nullptr), 1);
-  // Without a row of its own the record holds the image but cannot link it yet.
-  EXPECT_EQ(rows("DavAredar2DData"), 1);
+  // Without a row of its own the record holds the image but cannot link it: no image row is
+  // left behind that nothing points to.
+  EXPECT_NE(face.m_pRecord->m_pImage, nullptr);
+  EXPECT_EQ(rows("DavAredar2DData"), 0);
   EXPECT_EQ(face.m_pRecord->uMedImage2DDataxID, 0);
 
   CDavAredar2DFaceqv added;
@@ -152,13 +154,13 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
   ASSERT_EQ(added.m_pRecord->addDavAredar2DBinaryData(), 1) << boxes.last();
   const long long dataID = added.m_pRecord->uMedImage2DDataxID;
   EXPECT_GT(dataID, 0);
-  EXPECT_EQ(rows("DavAredar2DData"), 2);
+  EXPECT_EQ(rows("DavAredar2DData"), 1);
 
   // Linking again asks first; No keeps the row.
   boxes.answer(IDNO);
   EXPECT_EQ(added.m_pRecord->addDavAredar2DBinaryData(), 0);
   EXPECT_EQ(boxes.last(), CString("There is already has binary medical image data, do you want to delete it?"));
-  EXPECT_EQ(rows("DavAredar2DData"), 2);
+  EXPECT_EQ(rows("DavAredar2DData"), 1);
 
   // A fresh record of the same row fetches its image from the data table.
   CDavAredar2DFaceqv reader;
@@ -171,7 +173,7 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
 
   added.m_pRecord->keepMedImageID4LocalSearch();
   ASSERT_EQ(added.deleteMedImage2DRecord(&db(), nullptr), 1);
-  EXPECT_EQ(rows("DavAredar2DData"), 1);
+  EXPECT_EQ(rows("DavAredar2DData"), 0);
   EXPECT_EQ(rows("DavAredar2DRecord"), 0);
 
   // The image-data row that is gone gives its message.
