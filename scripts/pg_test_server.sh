@@ -18,7 +18,7 @@ pg_bin() {
   for dir in /usr/lib/postgresql/15/bin $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -rV); do
     if [ -x "$dir/initdb" ] && [ -x "$dir/pg_ctl" ]; then
       echo "$dir"
-      return
+      return 0
     fi
   done
   echo "pg_test_server: no PostgreSQL server programs under /usr/lib/postgresql (package postgresql)" >&2
@@ -49,13 +49,13 @@ odbc_driver() {
   if grep -qs '^\[PostgreSQL Unicode\]' /etc/odbcinst.ini ||
     odbcinst -q -d -n "PostgreSQL Unicode" >/dev/null 2>&1; then
     echo "{PostgreSQL Unicode}"
-    return
+    return 0
   fi
   local lib
   for lib in /usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so /usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so /usr/lib/odbc/psqlodbcw.so; do
     if [ -f "$lib" ]; then
       echo "$lib"
-      return
+      return 0
     fi
   done
   echo "pg_test_server: psqlODBC is not installed (package odbc-postgresql)" >&2
@@ -132,11 +132,15 @@ case "${1:-}" in
   *)
     start_server
     trap 'stop_server "$SORAVEX_PG_DIR"' EXIT
-    trap 'exit 130' INT TERM
     export SORAVEX_PG_ODBC
     echo "pg_test_server: PostgreSQL test server on the socket in $SORAVEX_PG_DIR" >&2
+    # The command runs as a child waited for, so that an interrupt stops it and the server at
+    # once (a shell runs its traps only after a foreground command has ended).
     status=0
-    "$@" || status=$?
+    "$@" &
+    child=$!
+    trap 'kill -TERM "$child" 2>/dev/null; wait "$child" 2>/dev/null; exit 130' INT TERM
+    wait "$child" || status=$?
     exit "$status"
     ;;
 esac
