@@ -118,7 +118,8 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
   HRESULT GetStatus(LPDWORD status) override {
     if (!status) return DSERR_INVALIDPARAM;
     std::lock_guard lock(m_core->mutex);
-    *status = DSBSTATUS_LOCSOFTWARE;
+    // DSBSTATUS_LOCSOFTWARE is reported only for buffers made with DSBCAPS_LOCDEFER.
+    *status = (m_v.flags & DSBCAPS_LOCDEFER) ? DWORD(DSBSTATUS_LOCSOFTWARE) : 0u;
     if (m_v.playing) *status |= DSBSTATUS_PLAYING | (m_v.looping ? DWORD(DSBSTATUS_LOOPING) : 0u);
     return DS_OK;
   }
@@ -421,7 +422,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
   HRESULT GetStatus(LPDWORD status) override {
     if (!status) return DSERR_INVALIDPARAM;
     std::lock_guard lock(m_core->mutex);
-    *status = DSBSTATUS_LOCSOFTWARE | (m_playing ? DWORD(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING) : 0u);
+    *status = (m_playing ? DWORD(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING) : 0u);
     return DS_OK;
   }
   HRESULT Initialize(IDirectSound8*, LPCDSBUFFERDESC) override { return DSERR_ALREADYINITIALIZED; }
