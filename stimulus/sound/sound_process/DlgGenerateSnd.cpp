@@ -270,7 +270,9 @@ void CDlgSndGeneratorSquare::OnOK() {
   release();
   const int type =
       sndgendlg::namedIndex(GetDlgItemText(IDC_COMBO_GEN_SQUARE_WAVE_TYPE), {"Square", "Triangle", "Sawtooth"});
-  if (m_fTime > 0 && type >= 0 && allocate(sndgen::byteCountSingle(m_fTime, m_wfx))) {
+  // Only whole frames are generated, so only whole frames are handed on.
+  const uint32_t bytes = sndgen::byteCountSingle(m_fTime, m_wfx);
+  if (m_fTime > 0 && type >= 0 && allocate(bytes - bytes % m_wfx.nBlockAlign)) {
     static constexpr sndgen::Ramp kRamps[] = {sndgen::Ramp::Square, sndgen::Ramp::Triangle, sndgen::Ramp::Sawtooth};
     sndgen::writeRamp(m_pData, m_dataSize / m_wfx.nBlockAlign, m_wfx.nChannels, kRamps[type], m_fFrequency,
                       m_fAmplitude, m_wfx.nSamplesPerSec);

@@ -201,6 +201,23 @@ TEST_F(Generate, WaveformsMatchNumPy) {
   EXPECT_EQ(kGenTriangle[0], 0);
 }
 
+TEST_F(Generate, SquareWaveHandsOnWholeFramesOnly) {
+  // 44100 bytes per second x 0.011 s = 485.1 bytes: 121 frames and a quarter.
+  DialogScript script;
+  script.then([](CDialog& d) {
+    format(d, "2", "11025");
+    testsupport::typeInto(d, IDC_EDIT_GEN_SQUARE_TIME, "11");
+    testsupport::clickButton(d, IDOK);
+  });
+  ASSERT_EQ(gen.generateSquareSndData(&sound), 1);
+  EXPECT_EQ(sound.getDataSize(), 484u);
+  const std::vector<int16_t> s = words(sound);
+  // Half periods of 55.125 frames: frame 55 up, 56 down, 120 (the last) up again; both channels.
+  EXPECT_EQ(s[2 * 55], 32767);
+  EXPECT_EQ(s[2 * 56 + 1], -32767);
+  EXPECT_EQ(s.back(), 32767);
+}
+
 TEST_F(Generate, DecayingAndShapedTonesMatchNumPy) {
   double decay = -1;
   DialogScript script;
