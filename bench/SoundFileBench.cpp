@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr uint32_t kRate = 44100;
@@ -93,6 +95,19 @@ int main() {
     std::free(block);
   });
 
+  // The same with huge pages asked for, as NumPy does.
+  const double touchHuge = medianOf([&] {
+    void* p = nullptr;
+    constexpr size_t kHuge = size_t{2} << 20;
+    if (posix_memalign(&p, kHuge, size) != 0) return;
+    ::madvise(p, (size + kHuge - 1) & ~(kHuge - 1), MADV_HUGEPAGE);
+    char* block = static_cast<char*>(p);
+    for (DWORD i = 0; i < size; i += 4096) block[i] = 1;
+    volatile char keep = block[size - 1];
+    (void)keep;
+    std::free(block);
+  });
+
   std::ostringstream script;
   script << "import runpy, sys; sys.argv = ['SoundFilePeer.py', '" << file.string() << "', '" << peerFile.string()
          << "']; runpy.run_path('" << SORAVEX_BENCH_DIR << "/SoundFilePeer.py', run_name='__main__')";
@@ -112,6 +127,7 @@ int main() {
   std::printf("%-44s %10s %10s\n", "", "ms", "MB/s");
   std::printf("%-44s %10.1f %10.0f\n", "CSndDataReadqv::openSndFile + sum", read * 1e3, mb / read);
   std::printf("%-44s %10.1f %10.0f\n", "  of which a fresh block's first touch", touch * 1e3, mb / touch);
+  std::printf("%-44s %10.1f %10.0f\n", "  (that first touch with huge pages asked for)", touchHuge * 1e3, mb / touchHuge);
   std::printf("%-44s %10.1f %10.0f\n", "CSndDataWriteqv::saveSndFile (temp + rename)", write * 1e3, mb / write);
   bool met = ok && readSum == sum && read > 0 && mb / read >= 500 && mb / write >= 500;
   if (peerRead > 0 && peerWrite > 0) {
