@@ -1,0 +1,202 @@
+// The report facade: the setup window made on first need, the operations that fill it, page
+// drawing and printing, and the facade archive.
+#include "records/medimage_report/MedicalReportFace.h"
+
+#include "afx/Archive.h"
+#include "afxui/Print.h"
+#include "display/bio_view/BioAnaDataView2Dface.h"
+#include "records/medimage_report/DlgMedicalReportSetup.h"
+#include "records/medimage_report/ReportCanvas.h"
+#include "records/patient_record/PatientRecordFace.h"
+
+#include <algorithm>
+
+CMedicalReportFace::CMedicalReportFace() = default;
+
+CMedicalReportFace::~CMedicalReportFace() {
+  delete m_pSetupDlg;
+  m_pSetupDlg = nullptr;
+}
+
+CMedicalReportFaceqv::CMedicalReportFaceqv() = default;
+CMedicalReportFaceqv::~CMedicalReportFaceqv() = default;
+
+int CMedicalReportFaceqv::_initSetupDlg() {
+  if (!m_pSetupDlg) m_pSetupDlg = new CDlgMedicalReportSetup();
+  return 1;
+}
+
+int CMedicalReportFaceqv::removeClinicalItems() {
+  if (!m_pSetupDlg) return 0;
+  m_pSetupDlg->m_infoList.clear();
+  return 1;
+}
+
+int CMedicalReportFaceqv::removeConclusionItems() {
+  if (!m_pSetupDlg) return 0;
+  m_pSetupDlg->m_sectionList.clear();
+  return 1;
+}
+
+int CMedicalReportFaceqv::updateListItems() {
+  if (!m_pSetupDlg) return 0;
+  m_pSetupDlg->m_infoList.refill();
+  m_pSetupDlg->m_sectionList.refill();
+  return 1;
+}
+
+int CMedicalReportFaceqv::setReportHeadnote(CString text) {
+  _initSetupDlg();
+  m_pSetupDlg->m_strTitle = text;
+  return 1;
+}
+
+int CMedicalReportFaceqv::setReportFootnote(CString text) {
+  _initSetupDlg();
+  m_pSetupDlg->m_strFootnote = text;
+  return 1;
+}
+
+int CMedicalReportFaceqv::setMedimageRecordFace(CDavAredar2DFaceqv* face, bool) {
+  _initSetupDlg();
+  m_pSetupDlg->m_pMedimageRecordFace = face;
+  return 1;
+}
+
+int CMedicalReportFaceqv::setMriViewerDlg(void* view) {
+  if (!m_pSetupDlg || !m_pSetupDlg->GetSafeHwnd() || !m_pSetupDlg->IsWindowVisible()) return 0;
+  m_pSetupDlg->m_pPendingImage = static_cast<CBioAnaDataView2Dfaceqv*>(view);
+  return 1;
+}
+
+int CMedicalReportFaceqv::showMedicalReportSetup(CWnd*, void**) {
+  _initSetupDlg();
+  if (m_pSetupDlg->GetSafeHwnd()) m_pSetupDlg->ShowWindow(SW_SHOW);
+  return 1;
+}
+
+int CMedicalReportFaceqv::print(CDC* dc, CPrintInfo* info) {
+  if (!m_pSetupDlg) return showMedicalReportSetup(nullptr, nullptr);
+  m_pSetupDlg->m_viewer.drawPage(dc, info);
+  return 1;
+}
+
+int CMedicalReportFaceqv::getTotalPage() {
+  if (!m_pSetupDlg) return 2;
+  return std::max(2, m_pSetupDlg->m_viewer.pageCount());
+}
+
+int CMedicalReportFaceqv::addInfoItem(CString name, CString text, int kind, bool show, unsigned id) {
+  _initSetupDlg();
+  if (!m_pSetupDlg) return 0;
+  m_pSetupDlg->m_sectionList.addItem(name, text, kind, show, id);
+  m_pSetupDlg->m_sectionList.refill();
+  return 1;
+}
+
+CSize CMedicalReportFaceqv::getPaperSize() {
+  _initSetupDlg();
+  return CSize(m_pSetupDlg->m_viewer.m_nPaperWidth, m_pSetupDlg->m_viewer.m_nPaperHeight);
+}
+
+int CMedicalReportFaceqv::setAppendix(CString text) {
+  _initSetupDlg();
+  m_pSetupDlg->m_viewer.m_strAppendix = text;
+  return 1;
+}
+
+int CMedicalReportFaceqv::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kVersion;
+    serialize_2003_03_20(ar);
+    ar.Flush();
+    return 1;
+  }
+  INT32 version = 0;
+  ar >> version;
+  if (version != kVersion) {
+    AfxMessageBox(CString("Wrong file format or version "));
+    return 1;
+  }
+  return serialize_2003_03_20(ar);
+}
+
+int CMedicalReportFaceqv::serialize_2003_03_20(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<INT32>(m_pSetupDlg ? 1 : 0);
+    if (m_pSetupDlg) m_pSetupDlg->serializeReport(ar);
+    return 1;
+  }
+  INT32 present = 0;
+  ar >> present;
+  if (present) {
+    _initSetupDlg();
+    m_pSetupDlg->serializeReport(ar);
+  }
+  return 1;
+}
+
+int CMedicalReportFaceqv::setPatientRecordFace2Report(CPatientRecordFaceqv* face) {
+  _initSetupDlg();
+  if (!face) return 0;
+  CListBoxTextqv& info = m_pSetupDlg->m_infoList;
+  CString age, id;
+  age.Format("%d Y", static_cast<int>(face->m_patientData.m_nAgeYears));
+  id.Format("%d", static_cast<int>(face->getHospitalID()));
+  info.setItemText(1, face->getPatientName());
+  info.setItemText(2, face->getPatientSex());
+  info.setItemText(3, age);
+  info.setItemText(5, id);
+  info.setItemText(31, face->m_hospitalRecord.m_strScanner);
+  info.setItemText(21, face->getApplyDoctor());
+  info.setItemText(22, face->getApplyDepartment());
+  return 0;
+}
+
+int CMedicalReportFaceqv::addImageqvx(CBioAnaDataView2Dfaceqv* view) {
+  _initSetupDlg();
+  m_pSetupDlg->m_imageList.addImage(view);
+  return 1;
+}
+
+int CMedicalReportFaceqv::printPages(medreport::PrintJob& job, int from, int to) {
+  if (!job.ok()) return 0;
+  CPrintInfo info;
+  info.SetMinPage(1);
+  info.SetMaxPage(static_cast<UINT>(to));
+  int printed = 0;
+  for (int p = from; p <= to; ++p) {
+    if (!job.beginPage()) break;
+    info.m_nCurPage = static_cast<UINT>(p);
+    info.m_rectDraw = job.pageRect();
+    m_pSetupDlg->m_viewer.drawPageOn(job.canvas(), &info);
+    ++printed;
+  }
+  return job.finish() ? printed : 0;
+}
+
+int CMedicalReportFaceqv::printToPdf(CString path, int dpi) {
+  _initSetupDlg();
+  const CStatMedicalReportViewer& v = m_pSetupDlg->m_viewer;
+  auto job = medreport::PrintJob::pdf(path, v.m_nPaperWidth / static_cast<double>(kReportScreenDpi),
+                                      v.m_nPaperHeight / static_cast<double>(kReportScreenDpi), dpi);
+  return printPages(*job, 1, getTotalPage());
+}
+
+int CMedicalReportFaceqv::printReport() {
+  _initSetupDlg();
+  const int pages = getTotalPage();
+  CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
+  dlg.m_pd.nMinPage = 1;
+  dlg.m_pd.nMaxPage = static_cast<WORD>(pages);
+  dlg.m_pd.nFromPage = 1;
+  dlg.m_pd.nToPage = static_cast<WORD>(pages);
+  if (dlg.DoModal() != IDOK) return 0;
+  const int from = dlg.PrintRange() ? std::clamp(dlg.GetFromPage(), 1, pages) : 1;
+  const int to = dlg.PrintRange() ? std::clamp(dlg.GetToPage(), from, pages) : pages;
+  const CStatMedicalReportViewer& v = m_pSetupDlg->m_viewer;
+  auto job = medreport::PrintJob::printer(dlg.GetDeviceName(), dlg.GetOutputFile(),
+                                          v.m_nPaperWidth / static_cast<double>(kReportScreenDpi),
+                                          v.m_nPaperHeight / static_cast<double>(kReportScreenDpi), 300);
+  return printPages(*job, from, to);
+}
