@@ -156,9 +156,6 @@ const afxui::DialogTemplateRegistration registerPatientTable({
         {IDOK, Control::DefPushButton, "OK", 263, 190, 50, 14, WS_TABSTOP},
     }});
 
-// SQLSTATE class 23: the row breaks a constraint (here: its key is taken).
-bool isConstraintViolation(const CDBException& e) { return e.m_strSQLState.Left(2) == CString("23"); }
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgPatientRecord01, CDialog)
@@ -282,10 +279,13 @@ int CDlgPatientRecord01::addNewRow() {
     try {
       stored = m_pSet->Update() ? 1 : 0;
       if (!stored) break;
-    } catch (const CDBException& e) {
+    } catch (const CDBException&) {
+      // Only a number that is taken by now is worth another try.
       m_pSet->CancelUpdate();
-      if (!isConstraintViolation(e)) break;
       m_pSet->Requery();
+      if (m_pSet->GetRecordCount() == 0) break;
+      m_pSet->MoveLast();
+      if (m_pSet->m_PatntMang_ID < number) break;
     }
   }
   if (!stored) AfxMessageBox("Update failed");
@@ -357,7 +357,7 @@ void CDlgPatientRecord01::OnDelete() {
   openWhenClosed();
   if (!hasCurrentRow()) return;
   m_pSet->Delete();
-  m_pSet->MoveNext();
+  if (!m_pSet->IsEOF()) m_pSet->MoveNext();  // the row that followed
   if (m_pSet->IsEOF() && m_pSet->GetRecordCount() > 0) m_pSet->MoveLast();
   // The only row gone: the record set's cleared fields are shown.
   showCurrentRow();
