@@ -3,6 +3,8 @@
 #include "records/patient_record/PatientRecordPages.h"
 
 #include "records/patient_record/PatientRecordFace.h"
+#include "afxui/MouseInput.h"
+#include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgRichInfo.h"
 
@@ -73,7 +75,13 @@ TEST(PatientRecordWindow, ApplyThenCancelRestoresOkKeeps) {
   script.then([](CDialog& d) {
     typeInto(page(d, 0), CPagePatientRecords::IDC_NAME, "Changed");
     typeInto(page(d, 1), CPageHospitalRecords::IDC_TEST_DAY, "17");
+    EXPECT_FALSE(sheetOf(d).GetPage(0)->IsWindowVisible());  // only the active page shows
+    EXPECT_TRUE(afxui::input::isEnabled(d, CPatientRecordSheet::ID_APPLY_NOW));
     clickButton(d, CPatientRecordSheet::ID_APPLY_NOW);
+    // Applied: Apply waits for the next change, which a mouse move over a page marks.
+    EXPECT_FALSE(afxui::input::isEnabled(d, CPatientRecordSheet::ID_APPLY_NOW));
+    sheetOf(d).GetPage(1)->SendMessage(WM_MOUSEMOVE, 0, 0);
+    EXPECT_TRUE(afxui::input::isEnabled(d, CPatientRecordSheet::ID_APPLY_NOW));
     clickButton(d, IDCANCEL);
   });
   script.then([&](CDialog& d) {
