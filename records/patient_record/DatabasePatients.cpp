@@ -38,8 +38,8 @@ CString CPatientInfoRecord4Database::defaultDatabasePath() {
 }
 
 CString CPatientInfoRecord4Database::GetDefaultConnect() {
-  return afx::profile::getString("Patient Record", "Database Connection",
-                                 CDatabase::SQLiteConnectString(defaultDatabasePath()));
+  const CString configured = afx::profile::getString("Patient Record", "Database Connection");
+  return configured.IsEmpty() ? CDatabase::SQLiteConnectString(defaultDatabasePath()) : configured;
 }
 
 void CPatientInfoRecord4Database::DoFieldExchange(CFieldExchange* pFX) {
@@ -350,9 +350,32 @@ BOOL CDlgPatientRecord01::OnMove(UINT command) {
   return TRUE;
 }
 
-void CDlgPatientRecord01::OnAdd() { addNewRow(); }
+// A driver error of a button ends the button's work with the driver's message; the window and
+// the table stay as the driver left them.
+template <class F>
+void CDlgPatientRecord01::guarded(F&& work) {
+  try {
+    work();
+  } catch (const CDBException& e) {
+    if (m_pSet && m_pSet->IsOpen()) {
+      try {
+        m_pSet->CancelUpdate();
+      } catch (const CDBException&) {
+      }
+    }
+    AfxMessageBox(e.GetErrorMessage());
+  }
+}
+
+void CDlgPatientRecord01::OnAdd() {
+  guarded([this] { addNewRow(); });
+}
 
 void CDlgPatientRecord01::OnDelete() {
+  guarded([this] { deleteRow(); });
+}
+
+void CDlgPatientRecord01::deleteRow() {
   if (!m_pSet) return;
   openWhenClosed();
   if (!hasCurrentRow()) return;
@@ -363,10 +386,19 @@ void CDlgPatientRecord01::OnDelete() {
   showCurrentRow();
 }
 
-void CDlgPatientRecord01::OnPrevious() { OnMove(ID_RECORD_PREV); }
-void CDlgPatientRecord01::OnNext() { OnMove(ID_RECORD_NEXT); }
+void CDlgPatientRecord01::OnPrevious() {
+  guarded([this] { OnMove(ID_RECORD_PREV); });
+}
+
+void CDlgPatientRecord01::OnNext() {
+  guarded([this] { OnMove(ID_RECORD_NEXT); });
+}
 
 void CDlgPatientRecord01::OnUpdateRow() {
+  guarded([this] { updateRow(); });
+}
+
+void CDlgPatientRecord01::updateRow() {
   if (!m_pSet) return;
   openWhenClosed();
   if (!hasCurrentRow()) return;
@@ -379,6 +411,8 @@ void CDlgPatientRecord01::OnUpdateRow() {
 }
 
 void CDlgPatientRecord01::OnOK() {
-  if (m_pSet && m_pSet->IsOpen()) m_pSet->Close();
+  guarded([this] {
+    if (m_pSet && m_pSet->IsOpen()) m_pSet->Close();
+  });
   EndDialog(IDOK);
 }

@@ -32,7 +32,7 @@ class CPatientInfoRecord4Database : public CRecordset {
  public:
   explicit CPatientInfoRecord4Database(CDatabase* database = nullptr);
 
-  // The profile's "Patient Record"/"Database Connection", by default the embedded database
+  // The profile's "Patient Record"/"Database Connection"; when empty, the embedded database
   // DRIVER=SQLite3;Database=<data folder>/PatientManagerqv01.db. No password is ever part of
   // it: a server authenticates the user by other means (peer, Kerberos, a password file).
   CString GetDefaultConnect() override;
@@ -94,6 +94,7 @@ class CDlgPatientRecord01 : public CDialog {
   // card ID n. 0 after "Update failed" when the row cannot be stored.
   int addNewRow();
   // The navigation: stores the boxes into the current row, moves and shows the row there.
+  // Driver errors of these two throw CDBException; the window's buttons show their message.
   BOOL OnMove(UINT command);
 
   CPatientInfoRecord4Databaseqv* m_pSet = nullptr;
@@ -134,4 +135,8 @@ class CDlgPatientRecord01 : public CDialog {
   // The boxes (validated, when the window is up) into the current row; false when a box fails.
   bool storeIntoRow();
   void setAddValues();
+  void deleteRow();
+  void updateRow();
+  template <class F>
+  void guarded(F&& work);
 };

@@ -294,7 +294,27 @@ TEST(PatientTableFile, DefaultConnectionIsAPrivateEmbeddedDatabase) {
     afx::profile::setString("Patient Record", "Database Connection", sqliteConnect(CString(other.c_str())));
     EXPECT_EQ(set.GetDefaultConnect(), sqliteConnect(CString(other.c_str())));
     afx::profile::setString("Patient Record", "Database Connection", CString());
+    EXPECT_EQ(set.GetDefaultConnect(), CString(("DRIVER=SQLite3;Database=" + file).c_str()));
   }
   if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(PatientTableFile, DriverErrorsOfTheButtonsAreShown) {
+  afx::profile::setString("Patient Record", "Database Connection", "DRIVER=NoSuchDriverHere;Database=x");
+  {
+    CPatientInfoRecord4Databaseqv set;
+    CDlgPatientRecord01 w;
+    w.m_pSet = &set;
+    ASSERT_TRUE(w.Create(CDlgPatientRecord01::IDD));
+    MessageBoxRecorder boxes;
+    for (int id : {CDlgPatientRecord01::IDC_NEXT, CDlgPatientRecord01::IDC_ADD, CDlgPatientRecord01::IDC_DELETE,
+                   CDlgPatientRecord01::IDC_UPDATE})
+      clickButton(w, id);
+    ASSERT_EQ(boxes.count(), 4u);
+    EXPECT_FALSE(boxes.last().IsEmpty());
+    EXPECT_FALSE(set.IsOpen());
+    w.DestroyWindow();
+  }
+  afx::profile::setString("Patient Record", "Database Connection", CString());
 }
