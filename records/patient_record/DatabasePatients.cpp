@@ -273,7 +273,7 @@ int CDlgPatientRecord01::addNewRow() {
     m_pSet->m_PatntMang_ID = number;
     setAddValues();
     m_llHealthID = number;
-    m_strFamilyName.Format("Patient%d", static_cast<int>(number));
+    m_strFamilyName.Format("Patient%lld", number);
     if (GetSafeHwnd()) UpdateData(FALSE);
     storeIntoRow();
     try {
