@@ -333,6 +333,17 @@ int CDavAredar2DRecord1Backup::addDavAredar2DBinaryData() {
     deleteDavAredar2DBinaryData();
   }
   if (!prepareImageData()) return 0;
+  // Without a row of its own the record could not point to the image row: none is added then.
+  try {
+    CDavAredar2DRecord probe(m_pDatabase);
+    probe.m_strFilter = "[uMedImageID] = ?";
+    probe.m_uFilterMedImageID = m_uKeptMedImageID;
+    probe.Open();
+    if (probe.IsEOF()) return 0;
+  } catch (const CDBException&) {
+    AfxMessageBox("Open medical image record error!");
+    return 0;
+  }
   if (!m_pImageData->openAll()) return 0;
   const std::vector<BYTE> bytes = medimage2d::imageToBytes(*m_pImage);
   long long dataID = 0;

@@ -79,6 +79,8 @@ TEST_P(MedImage2DDatabaseTest, ANewRecordIsAddedEditedThroughTheDialogAndDeleted
   EXPECT_EQ(read.fMedImagePtntAge, 35.5f);
   EXPECT_EQ(read.cMedImageKeyWord, CString("Key words"));
   EXPECT_EQ(read.sMedImageReportInfo, CString("Image report"));
+  EXPECT_EQ(read.dtMedImageBackupDatetime, face.m_pRecord->dtMedImageBackupDatetime);
+  EXPECT_GT(read.dtMedImageBackupDatetime.GetTime(), 1700000000);  // the time the row was made
   read.Close();
 
   ASSERT_EQ(face.deleteMedImage2DRecord(&db(), nullptr), 1);
@@ -138,8 +140,10 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
   MessageBoxRecorder boxes;
   CDavAredar2DFaceqv face;
   ASSERT_EQ(face.importImagex2NewRecord(&db(), nullptr), 1);
-  // Without a row of its own the record holds the image but cannot link it yet.
-  EXPECT_EQ(rows("DavAredar2DData"), 1);
+  // Without a row of its own the record holds the image but cannot link it: no image row is
+  // left behind that nothing points to.
+  EXPECT_NE(face.m_pRecord->m_pImage, nullptr);
+  EXPECT_EQ(rows("DavAredar2DData"), 0);
   EXPECT_EQ(face.m_pRecord->uMedImage2DDataxID, 0);
 
   CDavAredar2DFaceqv added;
@@ -150,13 +154,13 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
   ASSERT_EQ(added.m_pRecord->addDavAredar2DBinaryData(), 1) << boxes.last();
   const long long dataID = added.m_pRecord->uMedImage2DDataxID;
   EXPECT_GT(dataID, 0);
-  EXPECT_EQ(rows("DavAredar2DData"), 2);
+  EXPECT_EQ(rows("DavAredar2DData"), 1);
 
   // Linking again asks first; No keeps the row.
   boxes.answer(IDNO);
   EXPECT_EQ(added.m_pRecord->addDavAredar2DBinaryData(), 0);
   EXPECT_EQ(boxes.last(), CString("There is already has binary medical image data, do you want to delete it?"));
-  EXPECT_EQ(rows("DavAredar2DData"), 2);
+  EXPECT_EQ(rows("DavAredar2DData"), 1);
 
   // A fresh record of the same row fetches its image from the data table.
   CDavAredar2DFaceqv reader;
@@ -169,7 +173,7 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
 
   added.m_pRecord->keepMedImageID4LocalSearch();
   ASSERT_EQ(added.deleteMedImage2DRecord(&db(), nullptr), 1);
-  EXPECT_EQ(rows("DavAredar2DData"), 1);
+  EXPECT_EQ(rows("DavAredar2DData"), 0);
   EXPECT_EQ(rows("DavAredar2DRecord"), 0);
 
   // The image-data row that is gone gives its message.
@@ -181,6 +185,60 @@ TEST_P(MedImage2DDatabaseTest, AnImportedImageIsLinkedFetchedAgainAndDeletedWith
   data.uMedImage2DXDataID = 0;
   EXPECT_EQ(data.loadImageData(), nullptr);
   EXPECT_EQ(boxes.last(), CString("Please set primary medical image data ID first!"));
+}
+
+TEST_P(MedImage2DDatabaseTest, ANewImageAsANewRecordAsksBeforeReplacingTheImageAndTheConnection) {
+  MessageBoxRecorder boxes;
+  CDavAredar2DFaceqv face;
+  auto* first = new C3DSurfaceMakerqv;
+  ASSERT_EQ(face.setAnaDataProcessqv(first, nullptr, false), 1);
+  face.m_pRecord->m_pDatabase = &db();
+  // No to the old image: nothing changes.
+  auto* second = new C3DSurfaceMakerqv;
+  boxes.answer(IDNO);
+  face.setAnaDataProcessqv(second, &db(), true);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Do you would like to delete the old data?")});
+  EXPECT_EQ(face.m_pRecord->m_pImage, first);
+  EXPECT_EQ(rows("DavAredar2DRecord"), 0);
+  // Yes to both: the image is replaced and a new row is written under a new identifier.
+  boxes.clear();
+  boxes.answer(IDYES);
+  boxes.answer(IDYES);
+  ASSERT_EQ(face.setAnaDataProcessqv(second, &db(), true), 1);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Do you would like to delete the old data?"),
+                                                 CString("Do you would like to replace old database connection?")}));
+  EXPECT_EQ(face.m_pRecord->m_pImage, second);
+  EXPECT_EQ(rows("DavAredar2DRecord"), 1);
+  CDavAredar2DRecord set(&db());
+  set.Open();
+  EXPECT_EQ(set.uMedImageID, face.m_pRecord->uMedImageID);
+  EXPECT_EQ(set.cMedImageTitle, CString("Image title"));
+  EXPECT_EQ(set.cMedImageBackupMedia, CString("Image backup media"));
+  set.Close();
+  // A null image only drops the record's image.
+  EXPECT_EQ(face.setAnaDataProcessqv(nullptr, &db(), true), 1);
+  EXPECT_EQ(face.m_pRecord->m_pImage, nullptr);
+}
+
+TEST_P(MedImage2DDatabaseTest, AnImageRowWhoseCountDisagreesWithItsBytesGivesNoImage) {
+  MessageBoxRecorder boxes;
+  const long long dataID = medimage2d::newMedImageID();
+  {
+    CDavAredar2DDataqv data(&db());
+    ASSERT_TRUE(data.openAll());
+    data.AddNew();
+    data.uMedImage2DXDataID = dataID;
+    data.nMedImageBinarySize = 1 << 30;  // claims far more than the row holds
+    data.mMedImageBinaryData.m_hData = GlobalAlloc(GMEM_MOVEABLE, 16);
+    std::memset(GlobalLock(data.mMedImageBinaryData.m_hData), 0xFF, 16);
+    GlobalUnlock(data.mMedImageBinaryData.m_hData);
+    data.mMedImageBinaryData.m_dwDataLength = 16;
+    ASSERT_TRUE(data.Update());
+  }
+  CDavAredar2DRecordqv record(&db());
+  record.uMedImage2DDataxID = dataID;
+  EXPECT_EQ(record.getDavAredar2DBinaryData(false), nullptr);
+  EXPECT_EQ(boxes.last(), CString("No medical image data!"));
 }
 
 std::vector<unsigned char> megabyte() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace mi2dtest {
 
@@ -32,20 +33,33 @@ struct TestDatabase {
   testsupport::TempDir dir;
   CString path;  // the SQLite file; empty for PostgreSQL
   CDatabase db;
+  CString schema;  // PostgreSQL only
 
   explicit TestDatabase(bool postgres) {
     if (postgres) {
+      // A schema of its own, so that tests running at the same time on the one server never see
+      // each other's rows; it goes with the test.
+      static int serial = 0;
+      schema.Format("dbo_mi2d_%d_%d", static_cast<int>(::getpid()), ++serial);
       db.OpenEx(postgresConnect());
-      db.SetSchema(CString("dbo"));
+      db.SetSchema(schema);
       medimage2d::createMedImage2DTables(db);
-      db.ExecuteSQL(CString("DELETE FROM ") + db.QualifiedTable(CString("DavAredar2DRecord")));
-      db.ExecuteSQL(CString("DELETE FROM ") + db.QualifiedTable(CString("DavAredar2DData")));
     } else {
       path = dir.file("images.db");
       db.OpenEx(sqliteConnect(path));
       medimage2d::createMedImage2DTables(db);
     }
   }
+  ~TestDatabase() {
+    if (schema.IsEmpty()) return;
+    try {
+      if (!db.IsOpen()) db.OpenEx(postgresConnect());
+      db.ExecuteSQL(CString("DROP SCHEMA IF EXISTS ") + db.QuoteName(schema) + CString(" CASCADE"));
+    } catch (const CDBException&) {
+    }
+  }
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
 };
 
 }  // namespace mi2dtest

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -283,6 +284,25 @@ TEST(RecordCopyTest, CopiesTheOlderVersionsColumnsAndTheConnectionOnly) {
   to.m_pDatabase = nullptr;  // the record closes nothing of the caller's connection
 }
 
+TEST(RecordConnectTest, TheDefaultConnectionsNameTheirSourcesAndCarryNoPassword) {
+  CDavAredar2DRecord record;
+  CDavAredar2DData data;
+  const CString r = record.GetDefaultConnect();
+  const CString d = data.GetDefaultConnect();
+  EXPECT_GE(r.Find(CString("DSN=SQLServerqv;Description=Davaredar;")), 0) << r;
+  EXPECT_GE(d.Find(CString("DSN=Medical Imagex 2D Database;Description=Medical Imagex 2D Database development version;")), 0) << d;
+  for (CString s : {r, d}) {
+    EXPECT_GE(s.Find(CString("DATABASE=DavAredar2DDatabase")), 0) << s;
+    EXPECT_GE(s.Find(CString("Trusted_Connection=Yes")), 0) << s;
+    s.MakeUpper();
+    EXPECT_LT(s.Find(CString("PWD")), 0) << s;
+    EXPECT_LT(s.Find(CString("PASSWORD")), 0) << s;
+  }
+  EXPECT_GE(d.Find(CString("LANGUAGE=us_english")), 0);
+  EXPECT_EQ(record.GetDefaultSQL(), CString("[dbo].[DavAredar2DRecord]"));
+  EXPECT_EQ(data.GetDefaultSQL(), CString("[dbo].[DavAredar2DData]"));
+}
+
 TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   testsupport::TempDir dir;
   MessageBoxRecorder boxes;
@@ -301,11 +321,24 @@ TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   ASSERT_EQ(r.layoffDavAredar2DBinaryDataLocal(), 1);
   EXPECT_EQ(r.bMedImageLocalHD, TRUE);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/image.dat"), stored);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() + "/image.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // patient data: the owner's only
   C3DSurfaceMakerqv* again = r.getDavAredar2DBinaryData(true);  // reload from the local file
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(medimage2d::imageToBytes(*again), stored);
 
+  // A local file cut short or of another kind gives no image and keeps the file.
+  for (size_t n : {size_t(0), size_t(5), stored.size() / 2, stored.size() - 1}) {
+    testsupport::writeFileBytes(dir.path() + "/image.dat", std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(n)));
+    boxes.clear();
+    EXPECT_EQ(r.getDavAredar2DBinaryData(true), nullptr) << n;
+    EXPECT_FALSE(boxes.texts().empty()) << n;
+    EXPECT_EQ(r.m_pImage, nullptr);
+  }
+
   // A folder that cannot take the file: the message, and the flag is cleared.
+  ASSERT_EQ(r.importDavAredar2DBinaryData(), 1);
   r.cMedImageLocalFilePath = dir.file("no/such/folder/image.dat");
   boxes.clear();
   EXPECT_EQ(r.layoffDavAredar2DBinaryDataLocal(), 0);

@@ -486,3 +486,43 @@ TEST(MegEegRecord, HandingAnotherDatasetAsksAboutTheHeldOne) {
   EXPECT_EQ(record.setMEGData(new CMEGDataqv), 1);  // the second goes (LeakSanitizer would tell)
   EXPECT_EQ(boxes.count(), 1u);
 }
+
+TEST_F(PatientImageFiles, DatasetFileIsReadWhenNamed) {
+  const std::string path = dir.path() + "/set.ds";
+  {
+    CMEGDataqv empty;
+    testsupport::writeFileBytes(path, storeWith([&](CArchive& ar) { return empty.serializeqv(ar); }));
+  }
+  CPatientRecordFaceqv face;
+  CMegEegRecordqv& record = *face.getMegEegRecordqv();
+  record.m_strDatasetPath = CString(path.c_str());
+  record.m_bDatasetInFile = 1;
+  MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = face.getPatientEegData();
+  ASSERT_NE(dataset, nullptr);
+  EXPECT_EQ(face.getPatientEegData(), dataset);  // held: not read again
+  // A file that is not a dataset: the message, no dataset and the flag cleared.
+  testsupport::writeFileBytes(path, {1, 2, 3});
+  EXPECT_EQ(record.loadMegEegData(true), nullptr);
+  EXPECT_EQ(boxes.last(), CString("File could not be opened "));
+  EXPECT_EQ(record.m_bDatasetInFile, 0);
+  EXPECT_EQ(record.getMegEegData(), nullptr);
+}
+
+TEST(PatientRecordArchive, EveryTruncationOfARecordWithItsVolume) {
+  CPatientRecordFaceqv face;
+  face.setImageData(newVolume(500));
+  const Bytes bytes(store(face));
+  MessageBoxRecorder boxes;
+  for (size_t n = 0; n < bytes.b.size(); ++n) {
+    CPatientRecordFaceqv read;
+    int result = -1;
+    try {
+      result = loadWith(bytes.cut(n).b, [&](CArchive& ar) { return read.serialize(ar); });
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    EXPECT_EQ(result, 0) << "cut at " << n;
+    EXPECT_EQ(read.m_imageRecord.imageData(), nullptr) << "cut at " << n;
+  }
+}

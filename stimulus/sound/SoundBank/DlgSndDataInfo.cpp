@@ -22,7 +22,7 @@ const afxui::DialogTemplateRegistration registerSndDataInfo({
 
 IMPLEMENT_DYNAMIC(CDlgSndDataInfoqv, CDialog)
 
-CDlgSndDataInfoqv::CDlgSndDataInfoqv(CWnd* parent) : CDialog(IDD, parent) {}
+CDlgSndDataInfoqv::CDlgSndDataInfoqv(CWnd* parent) : CDialog(IDD, parent) { AfxInitRichEdit2(); }
 
 CDlgSndDataInfoqv::~CDlgSndDataInfoqv() = default;
 

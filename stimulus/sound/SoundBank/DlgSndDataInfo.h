@@ -3,8 +3,8 @@
 
 #include "afxui/afxui.h"
 
-inline constexpr UINT IDD_DLG_SNDDATAINFO = 27501;
-inline constexpr UINT IDC_RICHEDIT_SNDINFO = 27502;
+inline constexpr UINT IDD_DLG_SNDDATAINFO = 8511;
+inline constexpr UINT IDC_RICHEDIT_SNDINFO = 8535;
 
 class CDlgSndDataInfoqv : public CDialog {
   DECLARE_DYNAMIC(CDlgSndDataInfoqv)

@@ -19,6 +19,7 @@
 
 class CArchive;
 class CPen;
+class CDC;
 
 #ifndef _WAVEFORMATEX_
 #define _WAVEFORMATEX_
@@ -91,6 +92,56 @@ class CSoundBank2Show : public CSoundBank1 {
  public:
   CSoundBank2Show();
   ~CSoundBank2Show() override;
+
+  // The waveform view: drawing into a device context, the mapping between view pixels and
+  // sample blocks, scrolling, zooming, selecting and the display settings. Positions are pixels
+  // of the view's client area, sample positions block indices. Scroll positions are pixels of
+  // the whole sound: block b lies at b x zoom X.
+  // Remembers the rectangle, then draws the label column, the waveforms and the selection; 1.
+  int drawSndData(CDC* dc, CRect rect);
+  // The view settings of a new sound object and its two pens (solid, width 1); 1.
+  int initDrawParameters();
+  // Runs the display settings dialog; 1 when it was closed with OK (the settings taken), else 0.
+  int setupDraw();
+
+  // Zooming in doubles the factor, zooming out halves it; 1.
+  int zoomX(bool in);
+  int zoomY(bool in);
+  float getZoomX() const;
+  int setBaseYleft(int y);
+  int setBaseYright(int y);
+  int setDrawXaxis(int baseLineX, int zoomX);
+  int setDrawYaxis(int baseLineYleft, int baseLineYright, int zoomY);
+
+  // The x of a block: base line X up to the first shown block, the right edge of the last draw
+  // rectangle from the number of blocks on.
+  int getX(int block) const;
+  // With a negative block the channel's base line Y; otherwise that channel's sample of the
+  // block times zoom Y (8-bit samples about 128), the base line Y for an empty sound or a block
+  // past its end, -1 for a sound of more than two channels.
+  int getYleft(int block) const;
+  int getYright(int block) const;
+
+  // 1 when x falls on a selected block (never with an empty selection).
+  int isInSelection(int x) const;
+  // Selects the blocks under x1 and x2; the selected length.
+  int setSelectBlock4ShowX(int x1, int x2);
+  // Shifts the selection by dx pixels, kept inside the sound; the selected length.
+  int moveSelection4ShowX(int dx);
+
+  // Scrolls one line (one page) left for a negative direction, right for a positive one; the
+  // step in blocks (direction 0 only returns it).
+  int moveLine4Show(int direction);
+  int movePage4Show(int direction);
+  // The first shown block from a scroll position (0: the start, -1: the last block); 1.
+  int setSndBlockID4ShowBegin(int position);
+  // Width of the whole sound in pixels.
+  int getSndBlockSize4Show() const;
+  // Scroll positions of the first shown block and of the selection begin.
+  int getSndBlockID4ShowBegin() const;
+  int getSndBlockID4ShowSelectB() const;
+  // Width of the waveform area of the last draw rectangle.
+  int getShowSizeX() const;
 
   CPen* m_pPenLeft = nullptr;
   CPen* m_pPenRight = nullptr;

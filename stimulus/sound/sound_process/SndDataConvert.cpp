@@ -74,6 +74,15 @@ std::vector<double> lowPass(int factor) {
   return h;
 }
 
+// Two doubles side by side (GCC/Clang vector extension; SSE2 on x86-64).
+using Lanes = double __attribute__((vector_size(16)));
+
+Lanes lanes(const double* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 }  // namespace
 
 int CSndDataConvertqv::sndDataBitSample8To16(int report) {
@@ -91,7 +100,11 @@ int CSndDataConvertqv::sndDataBitSample8To16(int report) {
   char* out = allocate(size_t{size} * 2);
   if (!out) return 0;
   // x256 so that the 16-to-8 shift by 8 gives back the same byte.
-  for (uint32_t i = 0; i < size; ++i) put16(out, i, (static_cast<unsigned char>(src[i]) - 128) * 256);
+  // (b - 128) x 256 lies in -32768..32512: no limit is needed.
+  for (uint32_t i = 0; i < size; ++i) {
+    const auto v = static_cast<int16_t>((static_cast<unsigned char>(src[i]) - 128) * 256);
+    std::memcpy(out + 2 * i, &v, 2);
+  }
   m_pSoundBank->setNewSndData(out, size * 2, newFormat(wfx, wfx.nChannels, wfx.nSamplesPerSec, 16));
   return 1;
 }
@@ -108,7 +121,7 @@ int CSndDataConvertqv::sndDataBitSample16To8() {
   if (!out) return 0;
   // The high byte of the sample (arithmetic shift) about 128: every 16-bit value fits, the
   // extremes map to 0 and 255 instead of wrapping.
-  for (uint32_t i = 0; i < count; ++i) putCentred(out, i, 8, get16(src, i) >> 8);
+  for (uint32_t i = 0; i < count; ++i) out[i] = static_cast<char>((get16(src, i) >> 8) + 128);
   m_pSoundBank->setNewSndData(out, count, newFormat(wfx, wfx.nChannels, wfx.nSamplesPerSec, 8));
   return 1;
 }
@@ -234,16 +247,44 @@ int CSndDataConvertqv::sndDataSampleRateDecrease(int factor) {
   char* out = allocate(outFrames * align);
   if (!out) return 0;
   // Each kept frame is the low-passed signal at that frame; past the ends the edge frame holds.
+  // One channel at a time, its held-edge samples are split into `factor` phases, so that kept
+  // frame k and tap n meet at phase n % factor, index k + n / factor: every tap then reads
+  // consecutive kept frames, eight at a time in two-lane registers. Each frame sums its taps in
+  // the same order, so the blocking does not change the result.
   const std::vector<double> h = lowPass(factor);
-  const long half = static_cast<long>(h.size() / 2);
-  for (size_t k = 0; k < outFrames; ++k) {
-    const long centre = static_cast<long>(k) * factor;
-    for (int c = 0; c < channels; ++c) {
-      double acc = 0;
-      for (long n = -half; n <= half; ++n) {
-        const long f = std::clamp(centre + n, 0L, static_cast<long>(frames) - 1);
-        acc += h[n + half] * centred(src, f * channels + c, bits);
+  const size_t taps = h.size();
+  const size_t half = taps / 2;
+  const size_t phaseLength = outFrames + taps / factor + 1;
+  std::vector<double> phases(phaseLength * factor, 0.0);
+  std::vector<size_t> start(taps);
+  for (size_t n = 0; n < taps; ++n) start[n] = (n % factor) * phaseLength + n / factor;
+  for (int c = 0; c < channels && frames > 0; ++c) {
+    for (size_t ph = 0; ph < static_cast<size_t>(factor); ++ph) {
+      double* to = phases.data() + ph * phaseLength;
+      for (size_t i = 0, j = ph; i < phaseLength; ++i, j += factor) {
+        const size_t f = j < half ? 0 : std::min(j - half, frames - 1);
+        to[i] = centred(src, f * channels + c, bits);
       }
+    }
+    const double* x = phases.data();
+    size_t k = 0;
+    for (; k + 8 <= outFrames; k += 8) {
+      Lanes a0{}, a1{}, a2{}, a3{};
+      for (size_t n = 0; n < taps; ++n) {
+        const double* p = x + start[n] + k;
+        const Lanes hn = {h[n], h[n]};
+        a0 += hn * lanes(p);
+        a1 += hn * lanes(p + 2);
+        a2 += hn * lanes(p + 4);
+        a3 += hn * lanes(p + 6);
+      }
+      const double sums[8] = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
+      for (size_t b = 0; b < 8; ++b)
+        putCentred(out, (k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
+    }
+    for (; k < outFrames; ++k) {
+      double acc = 0;
+      for (size_t n = 0; n < taps; ++n) acc += h[n] * x[start[n] + k];
       putCentred(out, k * channels + c, bits, static_cast<int>(std::lround(acc)));
     }
   }

@@ -1,0 +1,345 @@
+// Capture devices and capture buffers with their cursors and notifications, and full duplex.
+#include "dsound/DSound.h"
+
+#include "dsound/DSoundBackend.h"
+#include "dsound/MixerCore.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace dsound::detail {
+namespace {
+
+struct CaptureCore {
+  std::shared_ptr<Backend> backend;
+  std::string id;
+};
+
+// The captured bytes land in a ring the size of the buffer; the stream is opened at Start and
+// closed at Stop, so nothing is read from the device while the buffer does not capture.
+class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSoundNotify, public CaptureSink {
+ public:
+  CaptureBuffer(std::shared_ptr<CaptureCore> core, const DSCBUFFERDESC& desc) : m_core(std::move(core)) {
+    m_wfx = *desc.lpwfxFormat;
+    m_wfx.cbSize = 0;
+    m_flags = desc.dwFlags;
+    m_data.assign(desc.dwBufferBytes, m_wfx.wBitsPerSample == 8 ? BYTE(0x80) : BYTE(0));
+  }
+  ~CaptureBuffer() override { closeStream(); }
+
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDirectSoundCaptureBuffer || iid == IID_IDirectSoundCaptureBuffer8)
+      *out = static_cast<IDirectSoundCaptureBuffer8*>(this);
+    else if (iid == IID_IDirectSoundNotify)
+      *out = static_cast<IDirectSoundNotify*>(this);
+    else
+      return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG n = --m_refs;
+    if (n == 0) delete this;
+    return n;
+  }
+
+  HRESULT GetCaps(LPDSCBCAPS caps) override {
+    if (!caps || caps->dwSize != sizeof(DSCBCAPS)) return DSERR_INVALIDPARAM;
+    caps->dwFlags = m_flags;
+    caps->dwBufferBytes = DWORD(m_data.size());
+    caps->dwReserved = 0;
+    return DS_OK;
+  }
+  HRESULT GetCurrentPosition(LPDWORD capture, LPDWORD read) override {
+    std::lock_guard lock(m_mutex);
+    if (capture) *capture = m_pos;
+    if (read) *read = m_pos;
+    return DS_OK;
+  }
+  HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
+    if (!format) {
+      if (!written) return DSERR_INVALIDPARAM;
+      *written = sizeof(WAVEFORMATEX);
+      return DS_OK;
+    }
+    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
+    std::memcpy(format, &m_wfx, n);
+    if (written) *written = n;
+    return DS_OK;
+  }
+  HRESULT GetStatus(LPDWORD status) override {
+    if (!status) return DSERR_INVALIDPARAM;
+    std::lock_guard lock(m_mutex);
+    *status = m_capturing ? DSCBSTATUS_CAPTURING | (m_looping ? DWORD(DSCBSTATUS_LOOPING) : 0u) : 0;
+    return DS_OK;
+  }
+  HRESULT Initialize(IDirectSoundCapture8*, LPCDSCBUFFERDESC) override { return DSERR_ALREADYINITIALIZED; }
+  HRESULT Lock(DWORD offset, DWORD bytes, void** ptr1, LPDWORD bytes1, void** ptr2, LPDWORD bytes2,
+               DWORD flags) override {
+    if (!ptr1 || !bytes1) return DSERR_INVALIDPARAM;
+    *ptr1 = nullptr;
+    *bytes1 = 0;
+    if (ptr2) *ptr2 = nullptr;
+    if (bytes2) *bytes2 = 0;
+    const DWORD size = DWORD(m_data.size());
+    if (flags & DSCBLOCK_ENTIREBUFFER) {
+      offset = 0;
+      bytes = size;
+    }
+    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
+    const DWORD first = std::min(bytes, size - offset);
+    *ptr1 = m_data.data() + offset;
+    *bytes1 = first;
+    if (first < bytes && ptr2 && bytes2) {
+      *ptr2 = m_data.data();
+      *bytes2 = bytes - first;
+    }
+    return DS_OK;
+  }
+  HRESULT Start(DWORD flags) override {
+    {
+      std::lock_guard lock(m_mutex);
+      m_looping = (flags & DSCBSTART_LOOPING) != 0;
+      if (m_capturing) return DS_OK;
+    }
+    closeStream();
+    {
+      std::lock_guard lock(m_mutex);
+      m_capturing = true;
+    }
+    StreamFormat f;
+    f.rate = m_wfx.nSamplesPerSec;
+    f.channels = m_wfx.nChannels;
+    f.bits = m_wfx.wBitsPerSample;
+    auto stream = m_core->backend->openInput(m_core->id, f, kPeriodFrames, *this);
+    std::lock_guard s(m_streamMutex);
+    if (!stream) {
+      std::lock_guard lock(m_mutex);
+      m_capturing = false;
+      return DSERR_NODRIVER;
+    }
+    m_stream = std::move(stream);
+    return DS_OK;
+  }
+  HRESULT Stop() override {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_capturing) {
+        m_capturing = false;
+        fireStop(m_notes);
+      }
+    }
+    closeStream();
+    return DS_OK;
+  }
+  HRESULT Unlock(void* ptr1, DWORD bytes1, void* ptr2, DWORD bytes2) override {
+    auto inside = [&](void* p, DWORD n) {
+      if (!p) return n == 0;
+      const BYTE* b = static_cast<const BYTE*>(p);
+      return b >= m_data.data() && size_t(b - m_data.data()) + n <= m_data.size();
+    };
+    if (!ptr1 || !inside(ptr1, bytes1) || !inside(ptr2, bytes2)) return DSERR_INVALIDPARAM;
+    return DS_OK;
+  }
+
+  HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) override {
+    if (count > DSBNOTIFICATIONS_MAX || (count > 0 && !positions)) return DSERR_INVALIDPARAM;
+    for (DWORD i = 0; i < count; ++i)
+      if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= m_data.size())
+        return DSERR_INVALIDPARAM;
+    std::lock_guard lock(m_mutex);
+    if (m_capturing) return DSERR_INVALIDCALL;
+    m_notes.assign(positions, positions + count);
+    return DS_OK;
+  }
+
+  // Capture thread: copies into the ring at the capture cursor and fires the notifications
+  // of the bytes filled.
+  bool deliver(const BYTE* data, uint32_t bytes) override {
+    std::lock_guard lock(m_mutex);
+    if (!m_capturing) return false;
+    const DWORD size = DWORD(m_data.size());
+    while (bytes > 0) {
+      const DWORD n = std::min<DWORD>(bytes, size - m_pos);
+      std::memcpy(m_data.data() + m_pos, data, n);
+      fireRange(m_notes, m_pos, uint64_t(m_pos) + n, false);
+      m_pos += n;
+      data += n;
+      bytes -= n;
+      if (m_pos == size) {
+        m_pos = 0;
+        if (!m_looping) {
+          m_capturing = false;
+          fireStop(m_notes);
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  void closeStream() {
+    std::unique_ptr<InputStream> stream;
+    {
+      std::lock_guard s(m_streamMutex);
+      stream = std::move(m_stream);
+    }
+    stream.reset();  // joins the capture thread
+  }
+
+  std::atomic<ULONG> m_refs{1};
+  std::shared_ptr<CaptureCore> m_core;
+  WAVEFORMATEX m_wfx{};
+  DWORD m_flags = 0;
+  std::vector<BYTE> m_data;
+  std::mutex m_mutex;  // cursor, state, notifications
+  DWORD m_pos = 0;
+  bool m_capturing = false;
+  bool m_looping = false;
+  std::vector<DSBPOSITIONNOTIFY> m_notes;
+  std::mutex m_streamMutex;
+  std::unique_ptr<InputStream> m_stream;
+};
+
+class DirectSoundCapture final : public IDirectSoundCapture8 {
+ public:
+  explicit DirectSoundCapture(std::shared_ptr<CaptureCore> core) : m_core(std::move(core)) {}
+
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDirectSoundCapture8) return E_NOINTERFACE;
+    *out = static_cast<IDirectSoundCapture8*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG n = --m_refs;
+    if (n == 0) delete this;
+    return n;
+  }
+  HRESULT CreateCaptureBuffer(LPCDSCBUFFERDESC desc, LPDIRECTSOUNDCAPTUREBUFFER* out, LPUNKNOWN outer) override {
+    if (!out) return DSERR_INVALIDPARAM;
+    *out = nullptr;
+    if (outer) return DSERR_NOAGGREGATION;
+    if (!desc || desc->dwSize != sizeof(DSCBUFFERDESC) || !desc->lpwfxFormat) return DSERR_INVALIDPARAM;
+    if (!isValidPcm(*desc->lpwfxFormat)) return DSERR_BADFORMAT;
+    if (desc->dwBufferBytes < desc->lpwfxFormat->nBlockAlign || desc->dwBufferBytes > DSBSIZE_MAX)
+      return DSERR_INVALIDPARAM;
+    if (desc->dwFXCount != 0) return DSERR_UNSUPPORTED;
+    *out = new CaptureBuffer(m_core, *desc);
+    return DS_OK;
+  }
+  HRESULT GetCaps(LPDSCCAPS caps) override {
+    if (!caps || caps->dwSize != sizeof(DSCCAPS)) return DSERR_INVALIDPARAM;
+    caps->dwFlags = DSCCAPS_EMULDRIVER;
+    caps->dwFormats = 0x00000FFFu;  // every WAVE_FORMAT_1M08 ... 4S16 rate
+    caps->dwChannels = 2;
+    return DS_OK;
+  }
+  HRESULT Initialize(LPCGUID) override { return DSERR_ALREADYINITIALIZED; }
+
+ private:
+  std::atomic<ULONG> m_refs{1};
+  std::shared_ptr<CaptureCore> m_core;
+};
+
+class FullDuplex final : public IDirectSoundFullDuplex {
+ public:
+  FullDuplex(IDirectSoundCapture8* capture, IDirectSound8* render) : m_capture(capture), m_render(render) {}
+  ~FullDuplex() override {
+    m_capture->Release();
+    m_render->Release();
+  }
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDirectSoundFullDuplex) {
+      *out = static_cast<IDirectSoundFullDuplex*>(this);
+    } else if (iid == IID_IDirectSound8) {
+      return m_render->QueryInterface(iid, out);
+    } else if (iid == IID_IDirectSoundCapture8) {
+      return m_capture->QueryInterface(iid, out);
+    } else {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG n = --m_refs;
+    if (n == 0) delete this;
+    return n;
+  }
+
+ private:
+  std::atomic<ULONG> m_refs{1};
+  IDirectSoundCapture8* m_capture;
+  IDirectSound8* m_render;
+};
+
+}  // namespace
+
+HRESULT createCapture(LPCGUID device, LPDIRECTSOUNDCAPTURE8* out) {
+  if (!out) return DSERR_INVALIDPARAM;
+  *out = nullptr;
+  auto core = std::make_shared<CaptureCore>();
+  core->backend = currentBackend();
+  if (!resolveDevice(*core->backend, device, true, core->id)) return DSERR_NODRIVER;
+  *out = new DirectSoundCapture(core);
+  return DS_OK;
+}
+
+}  // namespace dsound::detail
+
+HRESULT DirectSoundCaptureCreate8(LPCGUID device, LPDIRECTSOUNDCAPTURE8* out, LPUNKNOWN outer) {
+  if (outer) {
+    if (out) *out = nullptr;
+    return DSERR_NOAGGREGATION;
+  }
+  return dsound::detail::createCapture(device, out);
+}
+
+HRESULT DirectSoundFullDuplexCreate(LPCGUID captureDevice, LPCGUID renderDevice, LPCDSCBUFFERDESC captureDesc,
+                                    LPCDSBUFFERDESC renderDesc, HWND wnd, DWORD level,
+                                    LPDIRECTSOUNDFULLDUPLEX* fullDuplex, LPDIRECTSOUNDCAPTUREBUFFER8* captureBuffer,
+                                    LPDIRECTSOUNDBUFFER8* renderBuffer, LPUNKNOWN outer) {
+  if (fullDuplex) *fullDuplex = nullptr;
+  if (captureBuffer) *captureBuffer = nullptr;
+  if (renderBuffer) *renderBuffer = nullptr;
+  if (!fullDuplex || !captureBuffer || !renderBuffer || !captureDesc || !renderDesc) return DSERR_INVALIDPARAM;
+  if (outer) return DSERR_NOAGGREGATION;
+  IDirectSoundCapture8* capture = nullptr;
+  HRESULT hr = DirectSoundCaptureCreate8(captureDevice, &capture, nullptr);
+  if (FAILED(hr)) return hr;
+  IDirectSound8* render = nullptr;
+  hr = DirectSoundCreate8(renderDevice, &render, nullptr);
+  if (FAILED(hr)) {
+    capture->Release();
+    return hr;
+  }
+  IDirectSoundCaptureBuffer* cb = nullptr;
+  IDirectSoundBuffer* rb = nullptr;
+  hr = render->SetCooperativeLevel(wnd, level);
+  if (SUCCEEDED(hr)) hr = capture->CreateCaptureBuffer(captureDesc, &cb, nullptr);
+  if (SUCCEEDED(hr)) hr = render->CreateSoundBuffer(renderDesc, &rb, nullptr);
+  if (FAILED(hr)) {
+    if (cb) cb->Release();
+    capture->Release();
+    render->Release();
+    return hr;
+  }
+  *captureBuffer = static_cast<IDirectSoundCaptureBuffer8*>(cb);
+  *renderBuffer = static_cast<IDirectSoundBuffer8*>(rb);
+  *fullDuplex = new dsound::detail::FullDuplex(capture, render);
+  return DS_OK;
+}
