@@ -151,11 +151,8 @@ int CStatMedicalReportViewer::drawPage(CDC* dc, CPrintInfo* info) {
   return drawPageOn(canvas, info);
 }
 
-int CStatMedicalReportViewer::drawPageOn(ReportCanvas& canvas, CPrintInfo* info) {
-  if (!info) return 0;
-  Layout L;
+void CStatMedicalReportViewer::prepare(Layout& L, ReportCanvas& canvas, const CRect& r) {
   L.canvas = &canvas;
-  const CRect r = info->m_rectDraw;
   L.left = r.left;
   L.top = r.top;
   L.right = r.right;
@@ -172,11 +169,27 @@ int CStatMedicalReportViewer::drawPageOn(ReportCanvas& canvas, CPrintInfo* info)
   L.label = scaledFont(logFontOf(m_labelFont), L.sx, L.sy);
   L.value = scaledFont(logFontOf(m_valueFont), L.sx, L.sy);
   L.note = scaledFont(logFontOf(m_noteFont), L.sx, L.sy);
-  m_fScaleX = L.sx;
-  m_fScaleY = L.sy;
   L.paperHeight = r.Height();
   if (canvas.isPrinter()) L.paperHeight -= static_cast<int>(kPrinterFootReserve / L.sy);
   L.cursor = L.firstLine();
+}
+
+int CStatMedicalReportViewer::pageCountOn(ReportCanvas& canvas, const CRect& rect) {
+  Layout L;
+  prepare(L, canvas, rect);
+  const INT32 signatureColumns = m_nSignatureColumns;
+  const int textPages = std::max(1, layoutText(canvas, L, 0));
+  m_nSignatureColumns = signatureColumns;
+  return textPages + (m_pImageList ? m_pImageList->pageCount() - 1 : 1);
+}
+
+int CStatMedicalReportViewer::drawPageOn(ReportCanvas& canvas, CPrintInfo* info) {
+  if (!info) return 0;
+  Layout L;
+  const CRect r = info->m_rectDraw;
+  prepare(L, canvas, r);
+  m_fScaleX = L.sx;
+  m_fScaleY = L.sy;
   const int page = static_cast<int>(info->m_nCurPage);
 
   canvas.fillRect(r, RGB(255, 255, 255));
@@ -367,25 +380,8 @@ int CStatMedicalReportViewer::textPageCount() {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   medreport::DCCanvas canvas(&dc);
-  Layout L;
-  L.canvas = &canvas;
-  L.right = m_nPaperWidth;
-  L.bottom = m_nPaperHeight;
-  L.lm = m_nLeftMargin;
-  L.rm = m_nRightMargin;
-  L.tm = m_nTopMargin;
-  L.bm = m_nBottomMargin;
-  L.gx = m_nGapX;
-  L.gy = m_nGapY;
-  L.title = logFontOf(m_titleFont);
-  L.label = logFontOf(m_labelFont);
-  L.value = logFontOf(m_valueFont);
-  L.note = logFontOf(m_noteFont);
-  L.paperHeight = m_nPaperHeight;
-  const INT32 signatureColumns = m_nSignatureColumns;
-  const int pages = layoutText(canvas, L, 0);
-  m_nSignatureColumns = signatureColumns;
-  return std::max(1, pages);
+  return pageCountOn(canvas, CRect(0, 0, m_nPaperWidth, m_nPaperHeight)) -
+         (m_pImageList ? m_pImageList->pageCount() - 1 : 1);
 }
 
 int CStatMedicalReportViewer::pageCount() {
