@@ -47,10 +47,13 @@ struct CStatMedicalReportViewer::Layout {
 
 namespace {
 
+// Font sizes beyond any page are taken as the largest one a page can show.
+constexpr LONG kLargestFont = 4096;
+
 LOGFONT scaledFont(const LOGFONT& lf, float sx, float sy) {
   LOGFONT f = lf;
-  f.lfHeight = static_cast<LONG>(lf.lfHeight / sy);
-  f.lfWidth = static_cast<LONG>(lf.lfWidth / sx);
+  f.lfHeight = static_cast<LONG>(std::clamp<LONG>(lf.lfHeight, -kLargestFont, kLargestFont) / sy);
+  f.lfWidth = static_cast<LONG>(std::clamp<LONG>(lf.lfWidth, -kLargestFont, kLargestFont) / sx);
   return f;
 }
 
@@ -342,7 +345,7 @@ void CStatMedicalReportViewer::drawImagePage(ReportCanvas& canvas, Layout& L, in
     if (list.m_shows[static_cast<size_t>(i)] && list.m_images[static_cast<size_t>(i)]) anyShown = true;
   if (!anyShown) return;
   const IMAGE_PAGE_LAYOUT& layout = list.layoutOfPage(imagePage);
-  const int b = static_cast<int>(layout.nBorder / L.sy);
+  const int b = static_cast<int>(std::clamp<INT32>(layout.nBorder, 0, kLargestPaper) / L.sy);
   const int y0 = L.cursor + b;
   // Counts outside 1 .. 125 (a damaged file) are taken as the nearest, as the page model does.
   const int c = std::clamp<int>(layout.nColumns, 1, 125), rows = std::clamp<int>(layout.nRows, 1, 125);
@@ -400,7 +403,8 @@ BOOL CStatMedicalReportViewer::renderPreview(CBitmap& bitmap) {
   m_pPageState->SetMaxPage(static_cast<UINT>(pageCount()));
   m_pPageState->m_bPreview = TRUE;
   m_pPageState->m_rectDraw = CRect(0, 0, m_nPaperWidth, m_nPaperHeight);
-  const int width = std::max(1, m_nPaperWidth), height = std::max(1, m_nPaperHeight);
+  const int width = std::clamp<INT32>(m_nPaperWidth, 1, kLargestPaper);
+  const int height = std::clamp<INT32>(m_nPaperHeight, 1, kLargestPaper);
   bitmap.DeleteObject();
   if (!bitmap.CreateBitmap(width, height, 1, 32, nullptr)) return FALSE;
   CDC mem;
@@ -482,6 +486,7 @@ int CStatMedicalReportViewer::serialize(CArchive& ar) {
   LOGFONT fv = logFontOf(m_valueFont), fl = logFontOf(m_labelFont), fn = logFontOf(m_noteFont),
           ft = logFontOf(m_titleFont);
   ar >> bm >> tm >> rm >> lm >> bk >> foot;
+  auto onPage = [](INT32 v) { return v >= 0 && v <= kLargestPaper; };
   if (version == 20030109) {
     ar >> reserved >> cursor >> page;
   } else {
@@ -495,6 +500,12 @@ int CStatMedicalReportViewer::serialize(CArchive& ar) {
       medreport::exchangeFont(ar, fn);
       medreport::exchangeFont(ar, ft);
     }
+  }
+  // Sizes no page has (a damaged file) are refused before anything is laid out with them.
+  if (!onPage(bm) || !onPage(tm) || !onPage(rm) || !onPage(lm) || !onPage(paperH) || !onPage(paperW) ||
+      !onPage(gapX) || !onPage(gapY)) {
+    medreport::wrongFormat();
+    return 0;
   }
   m_nBottomMargin = bm;
   m_nTopMargin = tm;

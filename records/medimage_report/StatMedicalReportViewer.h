@@ -33,6 +33,8 @@ struct HIT_ENTRY {
 // The pixels per inch the report counts its page settings in (paper, margins, gaps, fonts), so
 // that stored pixel values mean the same on every screen.
 inline constexpr int kReportScreenDpi = 96;
+// The largest paper side, margin or gap in screen pixels (50 inches; A0 is 46.8 inches long).
+inline constexpr int kLargestPaper = 4800;
 // Screen pixels kept free at the bottom of a printer's page.
 inline constexpr int kPrinterFootReserve = 60;
 

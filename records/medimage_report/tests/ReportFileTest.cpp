@@ -2,9 +2,12 @@
 
 #include "ReportTestSupport.h"
 #include "records/medimage_report/MedicalReportFace.h"
+#include "afxui/DC.h"
+#include "records/medimage_report/ReportCanvas.h"
 #include "records/medimage_report/ReportTemplate.h"
 
 #include <testsupport/ArchiveBytes.h>
+#include <testsupport/Mutate.h>
 #include <testsupport/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -275,4 +278,38 @@ TEST(MedicalReportFile, SavedFilesAreOwnerOnlyAndReplacedWhole) {
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(back.m_templates.size(), 1u);
   EXPECT_EQ(d.saveReportFile(dir.file("missing/folder/x.MRT")), 0);
+}
+
+TEST(MedicalReportFile, DamagedFieldsAreRefusedOrLaidOutSafely) {
+  // Every count, size, flag and value of the report set to boundary values at every offset:
+  // each load either fails cleanly or gives a report whose pages can be laid out.
+  MessageBoxRecorder boxes;
+  const testsupport::SystematicMutants mutants(reportBytes().b);
+  CBitmap small;
+  ASSERT_TRUE(small.CreateBitmap(64, 64, 1, 32, nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap* old = dc.SelectObject(&small);
+  int loaded = 0;
+  for (size_t i = 0; i < mutants.size(); ++i) {
+    const testsupport::Mutant m = mutants[i];
+    CDlgMedicalReportSetup d;
+    int result = 0;
+    try {
+      result = testsupport::loadWith(m.bytes, [&](CArchive& ar) { return d.serializeReport(ar); });
+    } catch (const CArchiveException&) {
+    }
+    if (!result) continue;
+    ++loaded;
+    const int pages = d.m_viewer.pageCount();
+    ASSERT_GE(pages, 2) << m.what;
+    CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, d.m_viewer.m_nPaperWidth, d.m_viewer.m_nPaperHeight);
+    for (UINT p : {1u, 2u}) {
+      info.m_nCurPage = p;
+      d.m_viewer.drawPage(&dc, &info);
+    }
+  }
+  dc.SelectObject(old);
+  EXPECT_GT(loaded, 0);
 }
