@@ -295,9 +295,14 @@ TEST(MedicalReportFile, DamagedFieldsAreRefusedOrLaidOutSafely) {
     const testsupport::Mutant m = mutants[i];
     CDlgMedicalReportSetup d;
     int result = 0;
-    try {
-      result = testsupport::loadWith(m.bytes, [&](CArchive& ar) { return d.serializeReport(ar); });
-    } catch (const CArchiveException&) {
+    {
+      testsupport::LargestAllocation largest;
+      try {
+        result = testsupport::loadWith(m.bytes, [&](CArchive& ar) { return d.serializeReport(ar); });
+      } catch (const CArchiveException&) {
+      }
+      // Nothing near what a damaged count could ask for: the record is a few kilobytes.
+      ASSERT_LT(largest.bytes(), 1u << 20) << m.what;
     }
     if (!result) continue;
     ++loaded;
