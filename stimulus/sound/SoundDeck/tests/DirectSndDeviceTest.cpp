@@ -364,9 +364,12 @@ TEST_F(SoundDeckTest, StimulusPlaysOnceOrLoopsWithItsPanAndReloadReplacesTheBuff
   ASSERT_EQ(buf.stopAudioStim(), 1);
   buf.getSecondaryBuffer()->GetStatus(&status);
   EXPECT_EQ(status, 0u);
+  // Reloading with the same device lets go of the first buffer.
+  ASSERT_EQ(first, buf.getSecondaryBuffer());
+  EXPECT_EQ(first->AddRef(), 2u);
   ASSERT_EQ(buf.setSndData2DSndBuf2ndStd(&sound, &dev), 1);
   EXPECT_TRUE(buf.getSecondaryBuffer());
-  (void)first;
+  EXPECT_EQ(first->Release(), 0u);
 }
 
 }  // namespace
