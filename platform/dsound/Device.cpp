@@ -45,8 +45,8 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
   }
   ~SoundBuffer() override { m_core->remove(&m_v); }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
       *out = static_cast<IDirectSoundBuffer8*>(this);
@@ -55,7 +55,7 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     else if (iid == IID_IDirectSoundNotify && (m_v.flags & DSBCAPS_CTRLPOSITIONNOTIFY))
       *out = static_cast<IDirectSoundNotify*>(this);
     else
-      return E_NOINTERFACE;
+      return DSERR_NOINTERFACE;
     AddRef();
     return S_OK;
   }
@@ -354,15 +354,15 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
     if (m_playing) m_core->playingChanged(-1);
   }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
       *out = static_cast<IDirectSoundBuffer8*>(this);
     else if (iid == IID_IDirectSound3DListener && (m_flags & DSBCAPS_CTRL3D))
       *out = static_cast<IDirectSound3DListener*>(this);
     else
-      return E_NOINTERFACE;
+      return DSERR_NOINTERFACE;
     AddRef();
     return S_OK;
   }
@@ -599,10 +599,10 @@ class DirectSound final : public IDirectSound8 {
   }
   ~DirectSound() override { m_core->shutdown(); }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSound8) return E_NOINTERFACE;
+    if (iid != IID_IUnknown && iid != IID_IDirectSound8) return DSERR_NOINTERFACE;
     *out = static_cast<IDirectSound8*>(this);
     AddRef();
     return S_OK;
