@@ -25,7 +25,8 @@ struct Case {
 };
 
 std::vector<Case> readCases() {
-  std::ifstream in(std::string(DSOUND_TEST_DATA) + "/dsound_3d_gains.txt");
+  static const char kPath[] = DSOUND_TEST_DATA "/dsound_3d_gains.txt";
+  std::ifstream in(kPath);
   std::vector<Case> cases;
   std::string line;
   while (std::getline(in, line)) {
