@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -73,6 +76,38 @@ SND_FFT_CLONES void stage(double* __restrict re, double* __restrict im, const do
   }
 }
 
+// The twiddles of one size n, made once per size and shared: the unit circle cos/sin of
+// 2 pi k/n (k < n/2) and, per stage of half-size h >= 4, the stage's twiddles at [h, 2h).
+struct Twiddles {
+  std::vector<double> c, s;
+  std::vector<double> wr, wiMinus, wiPlus;
+};
+
+std::shared_ptr<const Twiddles> twiddlesFor(size_t n) {
+  static std::mutex lock;
+  static std::map<size_t, std::shared_ptr<const Twiddles>> cache;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = cache.find(n);
+    if (it != cache.end()) return it->second;
+  }
+  auto t = std::make_shared<Twiddles>();
+  unitCircle(n, t->c, t->s);
+  t->wr.assign(n, 0.0);
+  t->wiMinus.assign(n, 0.0);
+  t->wiPlus.assign(n, 0.0);
+  for (size_t h = 4; h < n; h *= 2) {
+    const size_t step = n / (2 * h);
+    for (size_t j = 0; j < h; ++j) {
+      t->wr[h + j] = t->c[j * step];
+      t->wiMinus[h + j] = -t->s[j * step];
+      t->wiPlus[h + j] = t->s[j * step];
+    }
+  }
+  std::lock_guard<std::mutex> g(lock);
+  return cache.emplace(n, std::move(t)).first->second;
+}
+
 // In-place transform of bit-reversed data; sign -1 computes sum x e^(-2 pi i km/n).
 void transformInPlace(size_t n, double* re, double* im, int sign) {
   if (n < 2) return;
@@ -99,18 +134,9 @@ void transformInPlace(size_t n, double* re, double* im, int sign) {
     im[b + 1] += xi;
   }
   if (n < 8) return;
-  std::vector<double> c, s;
-  unitCircle(n, c, s);
-  // Twiddles of stage h at [h, 2h): e^(sign i pi j/h) = c[j n/2h] + sign i s[j n/2h].
-  std::vector<double> wr(n), wi(n);
-  for (size_t h = 4; h < n; h *= 2) {
-    const size_t step = n / (2 * h);
-    for (size_t j = 0; j < h; ++j) {
-      wr[h + j] = c[j * step];
-      wi[h + j] = sign * s[j * step];
-    }
-  }
-  for (size_t h = 4; h < n; h *= 2) stage(re, im, wr.data() + h, wi.data() + h, n, h);
+  const std::shared_ptr<const Twiddles> t = twiddlesFor(n);
+  const double* wi = sign < 0 ? t->wiMinus.data() : t->wiPlus.data();
+  for (size_t h = 4; h < n; h *= 2) stage(re, im, t->wr.data() + h, wi + h, n, h);
 }
 
 // Copies in (imaginary part zero when null) to out in bit-reversed order.
@@ -146,8 +172,9 @@ void realTransform(size_t n, const double* x, double* re, double* im, int sign) 
     }
   }
   transformInPlace(h, zr.data(), zi.data(), sign);
-  std::vector<double> c, s;
-  unitCircle(n, c, s);
+  const std::shared_ptr<const Twiddles> t = twiddlesFor(n);
+  const std::vector<double>& c = t->c;
+  const std::vector<double>& s = t->s;
   // E[k] = (Z[k] + conj Z[h-k]) / 2 (even samples), O[k] = (Z[k] - conj Z[h-k]) / 2i (odd);
   // X[k] = E[k] + w^k O[k] with w = e^(sign 2 pi i/n); X[n-k] = conj X[k].
   for (size_t k = 0; k <= h; ++k) {
