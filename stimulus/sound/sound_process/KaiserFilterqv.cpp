@@ -21,6 +21,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlock = 64;
 constexpr int kMaxOrder = 1 << 20;
+constexpr int kCheckedOrder = 2048;
 
 // out[t] = sum_j c[j] xp[t + j] for t < blocks * kBlock; xp holds blocks * kBlock + taps - 1
 // values. Each block keeps its outputs in registers while the taps go by.
@@ -62,8 +63,10 @@ int CKaiserFilterqv::estimateOrder() {
   const double half = std::trunc((a - 7.95) / delta + 1);
   order = half > kMaxOrder / 2 ? kMaxOrder : 2 * static_cast<int>(half);
   // The published estimate falls short by up to 2.5 dB near 21 dB and for some band passes:
-  // raise the order in steps of about 2 % until the stop band reaches attenuation - 1 dB.
-  for (int step = 0; step < 40 && order < kMaxOrder && filterType >= 1 && filterType <= 3; ++step) {
+  // raise the order in steps of about 2 % until the stop band reaches attenuation - 1 dB. The
+  // check's 2049 points per band resolve the side lobes up to order 2048; longer filters keep
+  // the estimate.
+  for (int step = 0; step < 40 && order <= kCheckedOrder && filterType >= 1 && filterType <= 3; ++step) {
     const float* saved = coefficients;
     coefficients = nullptr;
     design();

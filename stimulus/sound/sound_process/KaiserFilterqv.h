@@ -37,8 +37,8 @@ class CKaiserFilterqv {
     return 1;
   }
   // Sets beta from the attenuation and the order (even) from attenuation, transition and
-  // nyquist by Kaiser's estimate, raised where the design of the current type and band would
-  // not reach attenuation - 1 dB in its stop band; gives the order.
+  // nyquist by Kaiser's estimate, raised (up to order 2048) where the design of the current
+  // type and band would not reach attenuation - 1 dB in its stop band; gives the order.
   int estimateOrder();
   // The smallest attenuation in dB over the stop band of the current coefficients.
   double stopBandAttenuation() const;

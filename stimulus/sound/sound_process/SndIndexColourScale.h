@@ -2,7 +2,7 @@
 // black-red-yellow-white, and black-blue-green-red-white), as plain COLORREF values.
 #pragma once
 
-#include "afx/Types.h"
+#include "afx/Geometry.h"
 
 class CSndIndexColourScale {
  public:
