@@ -15,10 +15,8 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define SND_FFT_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define SND_FFT_CLONES
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SND_FFT_X86 1
 #endif
 
 namespace {
@@ -55,25 +53,48 @@ void unitCircle(size_t n, std::vector<double>& c, std::vector<double>& s) {
 }
 
 // One stage of butterflies of half-size h (a multiple of 4) over all n points, with the
-// stage's twiddles wr[j] + i wi[j], j < h.
-SND_FFT_CLONES void stage(double* __restrict re, double* __restrict im, const double* __restrict wr,
-                          const double* __restrict wi, size_t n, size_t h) {
-  for (size_t b = 0; b < n; b += 2 * h) {
-    double* __restrict ar = re + b;
-    double* __restrict ai = im + b;
-    double* __restrict br = re + b + h;
-    double* __restrict bi = im + b + h;
-    for (size_t j = 0; j < h; j += 4) {
-      for (size_t t = 0; t < 4; ++t) {
-        const double xr = wr[j + t] * br[j + t] - wi[j + t] * bi[j + t];
-        const double xi = wr[j + t] * bi[j + t] + wi[j + t] * br[j + t];
-        br[j + t] = ar[j + t] - xr;
-        bi[j + t] = ai[j + t] - xi;
-        ar[j + t] += xr;
-        ai[j + t] += xi;
-      }
-    }
+// stage's twiddles wr[j] + i wi[j], j < h. Compiled for AVX2 with FMA (chosen at run time where
+// the processor has them) and for the base instruction set.
+#define SND_FFT_STAGE_BODY                                                                  \
+  for (size_t b = 0; b < n; b += 2 * h) {                                                   \
+    double* __restrict ar = re + b;                                                         \
+    double* __restrict ai = im + b;                                                         \
+    double* __restrict br = re + b + h;                                                     \
+    double* __restrict bi = im + b + h;                                                     \
+    for (size_t j = 0; j < h; j += 4) {                                                     \
+      for (size_t t = 0; t < 4; ++t) {                                                      \
+        const double xr = wr[j + t] * br[j + t] - wi[j + t] * bi[j + t];                    \
+        const double xi = wr[j + t] * bi[j + t] + wi[j + t] * br[j + t];                    \
+        br[j + t] = ar[j + t] - xr;                                                         \
+        bi[j + t] = ai[j + t] - xi;                                                         \
+        ar[j + t] += xr;                                                                    \
+        ai[j + t] += xi;                                                                    \
+      }                                                                                     \
+    }                                                                                       \
   }
+
+void stageBase(double* __restrict re, double* __restrict im, const double* __restrict wr,
+               const double* __restrict wi, size_t n, size_t h) {
+  SND_FFT_STAGE_BODY
+}
+
+#ifdef SND_FFT_X86
+__attribute__((target("avx2,fma"))) void stageAvx2(double* __restrict re, double* __restrict im,
+                                                    const double* __restrict wr, const double* __restrict wi,
+                                                    size_t n, size_t h) {
+  SND_FFT_STAGE_BODY
+}
+#endif
+
+void stage(double* re, double* im, const double* wr, const double* wi, size_t n, size_t h) {
+#ifdef SND_FFT_X86
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  }();
+  if (avx2) return stageAvx2(re, im, wr, wi, n, h);
+#endif
+  stageBase(re, im, wr, wi, n, h);
 }
 
 // The twiddles of one size n, made once per size and shared: the unit circle cos/sin of

@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define SND_FIR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define SND_FIR_CLONES
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SND_FIR_X86 1
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -24,9 +23,10 @@ constexpr int kMaxOrder = 1 << 20;
 constexpr int kCheckedOrder = 2048;
 
 // out[t] = sum_j c[j] xp[t + j] for t < blocks * kBlock; xp holds blocks * kBlock + taps - 1
-// values. Each block keeps its outputs in registers while the taps go by.
-SND_FIR_CLONES void convolveBlocks(const float* __restrict xp, const float* __restrict c, int taps, size_t blocks,
-                                   float* __restrict out) {
+// values. Each block keeps its 64 outputs in registers while the taps go by. With AVX2 and FMA
+// (chosen at run time where the processor has them) eight lanes of eight; else plain code.
+void convolveBlocksBase(const float* __restrict xp, const float* __restrict c, int taps, size_t blocks,
+                        float* __restrict out) {
   for (size_t b = 0; b < blocks; ++b) {
     float acc[kBlock] = {};
     const float* x = xp + b * kBlock;
@@ -36,6 +36,49 @@ SND_FIR_CLONES void convolveBlocks(const float* __restrict xp, const float* __re
     }
     std::memcpy(out + b * kBlock, acc, sizeof acc);
   }
+}
+
+#ifdef SND_FIR_X86
+__attribute__((target("avx2,fma"))) void convolveBlocksAvx2(const float* __restrict xp, const float* __restrict c,
+                                                             int taps, size_t blocks, float* __restrict out) {
+  static_assert(kBlock == 64, "eight lanes of eight");
+  for (size_t b = 0; b < blocks; ++b) {
+    const float* x = xp + b * kBlock;
+    __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+    for (int j = 0; j < taps; ++j) {
+      const __m256 k = _mm256_broadcast_ss(c + j);
+      const float* p = x + j;
+      a0 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p), a0);
+      a1 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 8), a1);
+      a2 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 16), a2);
+      a3 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 24), a3);
+      a4 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 32), a4);
+      a5 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 40), a5);
+      a6 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 48), a6);
+      a7 = _mm256_fmadd_ps(k, _mm256_loadu_ps(p + 56), a7);
+    }
+    float* o = out + b * kBlock;
+    _mm256_storeu_ps(o, a0);
+    _mm256_storeu_ps(o + 8, a1);
+    _mm256_storeu_ps(o + 16, a2);
+    _mm256_storeu_ps(o + 24, a3);
+    _mm256_storeu_ps(o + 32, a4);
+    _mm256_storeu_ps(o + 40, a5);
+    _mm256_storeu_ps(o + 48, a6);
+    _mm256_storeu_ps(o + 56, a7);
+  }
+}
+#endif
+
+void convolveBlocks(const float* xp, const float* c, int taps, size_t blocks, float* out) {
+#ifdef SND_FIR_X86
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  }();
+  if (avx2) return convolveBlocksAvx2(xp, c, taps, blocks, out);
+#endif
+  convolveBlocksBase(xp, c, taps, blocks, out);
 }
 
 }  // namespace
