@@ -118,12 +118,7 @@ void CDlgSndDataEnvelopeqv::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSndDataEnvelopeqv::OnInitDialog() {
   m_endStep = m_startPoint = m_startStep = 0;
-  if (m_pSound && m_pSound->hasAudioWaveData()) {
-    m_pSound->getSndDataRange(&m_minimum, &m_maximum);
-    const char* p = m_pSound->getDataPointer();
-    m_original.assign(p, p + m_pSound->getDataSize());
-    m_originalFormat = m_pSound->getAudioWaveDataWfx();
-  }
+  if (m_pSound && m_pSound->hasAudioWaveData()) m_pSound->getSndDataRange(&m_minimum, &m_maximum);
   m_changed = false;
   CDialog::OnInitDialog();  // binds the view
   CRect rc;
@@ -150,6 +145,12 @@ void CDlgSndDataEnvelopeqv::OnUpdate() {
 void CDlgSndDataEnvelopeqv::OnProcess() {
   if (!UpdateData(TRUE)) return;
   if (m_pSound) {
+    // The first change keeps the samples as they were, for Cancel.
+    if (!m_changed && m_pSound->hasAudioWaveData()) {
+      const char* p = m_pSound->getDataPointer();
+      m_original.assign(p, p + m_pSound->getDataSize());
+      m_originalFormat = m_pSound->getAudioWaveDataWfx();
+    }
     m_changed = true;
     clipSound(m_minimum, m_maximum);
     smoothSound(m_startPoint, m_startStep, m_endPoint, m_endStep);

@@ -78,7 +78,7 @@ class CDlgSndDataEnvelopeqv : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The samples as the dialog found them, to put back on Cancel after a "Process".
+  // The samples before the first "Process", put back on Cancel.
   std::vector<char> m_original;
   WAVEFORMATEX m_originalFormat{};
   bool m_changed = false;

@@ -221,6 +221,28 @@ void realTransform(size_t n, const double* x, double* re, double* im, int sign) 
   }
 }
 
+// x[m] = sum_k X[k] e^(+2 pi i km/n) of a Hermitian spectrum (real x) through one complex
+// transform of n/2 points: z = x_even + i x_odd from E[k] = X[k] + X[k+h] and
+// O[k] = (X[k] - X[k+h]) e^(2 pi i k/n).
+void realInverseTransform(size_t n, const double* re, const double* im, double* x) {
+  const size_t h = n / 2;
+  const std::shared_ptr<const Twiddles> t = twiddlesFor(n);
+  std::vector<double> pr(h), pi(h), zr(h), zi(h);
+  for (size_t k = 0; k < h; ++k) {
+    const double er = re[k] + re[k + h], ei = im[k] + im[k + h];
+    const double dr = re[k] - re[k + h], di = im[k] - im[k + h];
+    const double orr = dr * t->c[k] - di * t->s[k], oi = dr * t->s[k] + di * t->c[k];
+    pr[k] = er - oi;
+    pi[k] = ei + orr;
+  }
+  bitReverseCopy(h, pr.data(), pi.data(), zr.data(), zi.data());
+  transformInPlace(h, zr.data(), zi.data(), +1);
+  for (size_t m = 0; m < h; ++m) {
+    x[2 * m] = zr[m];
+    x[2 * m + 1] = zi[m];
+  }
+}
+
 bool soundFormatUsable(const WAVEFORMATEX& f) {
   return (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && (f.nChannels == 1 || f.nChannels == 2) &&
          f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8 && f.nSamplesPerSec > 0;
@@ -288,6 +310,20 @@ int CFFTqv1Double::getMagnitude(int n, const double* re, const double* im, doubl
   if (n < 1 || !re || !im || !out) return 0;
   for (int i = 0; i < n; ++i) out[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
   sampleCount = static_cast<uint32_t>(n);
+  return 1;
+}
+
+int CFFTqv1Double::realInverse(uint32_t n, const double* re, const double* im, double* out) {
+  if (!isPowerOfTwo(n) || !re || !im || !out) return 0;
+  if (n < 16) {
+    std::vector<double> r(n), i(n);
+    bitReverseCopy(n, re, im, r.data(), i.data());
+    transformInPlace(n, r.data(), i.data(), +1);
+    std::copy(r.begin(), r.end(), out);
+  } else {
+    realInverseTransform(n, re, im, out);
+  }
+  sampleCount = n;
   return 1;
 }
 

@@ -26,6 +26,9 @@ class CFFTqv1Double : public CFFTqv {
   int fft_double(uint32_t n, bool inverse, const double* realIn, const double* imagIn, double* realOut,
                  double* imagOut);
   int getMagnitude(int n, const double* re, const double* im, double* out);
+  // out[m] = sum X[k] e^(+2 pi i km/n) for a spectrum with X[n-k] = conj X[k] (a real signal's):
+  // the inverse of the inverse = 1 transform, at half the cost of the complex one.
+  int realInverse(uint32_t n, const double* re, const double* im, double* out);
   static bool isPowerOfTwo(uint32_t n);
   static uint32_t numberOfBitsNeeded(uint32_t n);
   static uint32_t reverseBits(uint32_t index, uint32_t bits);

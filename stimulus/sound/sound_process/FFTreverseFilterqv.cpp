@@ -77,12 +77,11 @@ char* CFFTqv5SndDataReverse::doSndDataReverse(uint32_t byteCount, const char* da
   const int ch = fmt.nChannels;
   const size_t bytes = static_cast<size_t>(frames) * fmt.nBlockAlign;
   char* out = static_cast<char*>(std::malloc(bytes));
-  std::vector<double> yr(n), yi(n);
+  std::vector<double> yr(n);
   for (int c = 0; c < ch && out; ++c) {
     // The spectrum is already divided by n, so the unscaled transform of the other sign is the
-    // inverse.
-    fft_double(static_cast<uint32_t>(n), false, c == 0 ? leftReal : rightReal, c == 0 ? leftImag : rightImag,
-               yr.data(), yi.data());
+    // inverse; the band was cleared in mirror pairs, so the result stays real.
+    realInverse(static_cast<uint32_t>(n), c == 0 ? leftReal : rightReal, c == 0 ? leftImag : rightImag, yr.data());
     for (uint32_t f = 0; f < frames; ++f) {
       const double v = std::nearbyint(yr[f]);
       const size_t s = static_cast<size_t>(f) * ch + c;

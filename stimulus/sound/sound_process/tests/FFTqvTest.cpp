@@ -299,3 +299,15 @@ TEST(SndIndexColourScale, TheThreeScales) {
   }
   EXPECT_EQ(CSndIndexColourScale::indexRange1020(-3), 0u);
 }
+
+TEST(FFTqvTransform, RealInverseGivesTheSignalBack) {
+  for (uint32_t n : {2u, 4u, 8u, 16u, 1024u, 65536u}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> x = sndtest::lcg(n);
+    std::vector<double> re(n), im(n), back(n);
+    CFFTqvx fft;
+    ASSERT_EQ(fft.fft_double(n, true, x.data(), nullptr, re.data(), im.data()), 1);
+    ASSERT_EQ(fft.realInverse(n, re.data(), im.data(), back.data()), 1);
+    for (uint32_t m = 0; m < n; ++m) ASSERT_NEAR(back[m], x[m], 1e-12 * 32768 * std::log2(double(n)) * 4) << m;
+  }
+}
