@@ -40,11 +40,11 @@ def main():
 
     def band():
         n = 1 << 17
-        spec = np.fft.fft(np.r_[mono, np.zeros(n - mono.size)]) / n
+        spectrum = np.fft.fft(np.r_[mono, np.zeros(n - mono.size)]) / n
         df = 44100 / n
         k = np.minimum(np.arange(n), n - np.arange(n))
-        spec[(k < int(300 / df)) | (k > int(3000 / df))] = 0
-        return np.clip(np.rint(np.real(np.fft.ifft(spec) * n))[: mono.size], -32768, 32767).astype(np.int16)
+        spectrum[(k < int(300 / df)) | (k > int(3000 / df))] = 0
+        return np.clip(np.rint(np.real(np.fft.ifft(spectrum) * n))[: mono.size], -32768, 32767).astype(np.int16)
 
     print(f"band {median(band, 21)!r}")
 

@@ -115,6 +115,7 @@ TEST(DlgSndDataFFTspectrum, WindowComputesDrawsAndRecalculates) {
   EXPECT_EQ(shot.pixel(3 + 120, base - 16), CSndIndexColourScale::indexRange765(765));
   EXPECT_EQ(shot.pixel(3 + 3, base - 16), 0u);
   EXPECT_EQ(shot.pixel(3 + 120, h - 5), RGB(0, 0, 0));  // the time-axis band
+  EXPECT_EQ(shot.pixel(3 + 120, h - 30 - 16), RGB(255, 255, 255));  // mono: no lower pane
 
   testsupport::typeInto(dlg, IDC_EDIT_SPECTRUM_SAMPLE_SIZE, "1");
   testsupport::clickButton(dlg, IDC_BUTTON_SPECTRUM_CALCULATE);
