@@ -30,15 +30,15 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
   }
   ~CaptureBuffer() override { closeStream(); }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundCaptureBuffer || iid == IID_IDirectSoundCaptureBuffer8)
       *out = static_cast<IDirectSoundCaptureBuffer8*>(this);
     else if (iid == IID_IDirectSoundNotify)
       *out = static_cast<IDirectSoundNotify*>(this);
     else
-      return E_NOINTERFACE;
+      return DSERR_NOINTERFACE;
     AddRef();
     return S_OK;
   }
@@ -212,10 +212,10 @@ class DirectSoundCapture final : public IDirectSoundCapture8 {
  public:
   explicit DirectSoundCapture(std::shared_ptr<CaptureCore> core) : m_core(std::move(core)) {}
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSoundCapture8) return E_NOINTERFACE;
+    if (iid != IID_IUnknown && iid != IID_IDirectSoundCapture8) return DSERR_NOINTERFACE;
     *out = static_cast<IDirectSoundCapture8*>(this);
     AddRef();
     return S_OK;
@@ -259,8 +259,8 @@ class FullDuplex final : public IDirectSoundFullDuplex {
     m_capture->Release();
     m_render->Release();
   }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundFullDuplex) {
       *out = static_cast<IDirectSoundFullDuplex*>(this);
@@ -269,7 +269,7 @@ class FullDuplex final : public IDirectSoundFullDuplex {
     } else if (iid == IID_IDirectSoundCapture8) {
       return m_capture->QueryInterface(iid, out);
     } else {
-      return E_NOINTERFACE;
+      return DSERR_NOINTERFACE;
     }
     AddRef();
     return S_OK;

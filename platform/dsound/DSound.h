@@ -41,8 +41,6 @@ struct DSGUID {
 typedef DSGUID GUID;
 typedef DSGUID* LPGUID;
 typedef const DSGUID* LPCGUID;
-typedef const DSGUID& REFIID;
-typedef const DSGUID& REFGUID;
 bool operator==(const DSGUID& a, const DSGUID& b);
 inline bool operator!=(const DSGUID& a, const DSGUID& b) { return !(a == b); }
 
@@ -71,9 +69,6 @@ extern const DSGUID DS3DALG_DEFAULT;
 // Result codes.
 inline constexpr HRESULT DS_OK = 0;
 inline constexpr HRESULT DS_NO_VIRTUALIZATION = 0x0878000A;
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 inline constexpr HRESULT DSERR_ALLOCATED = static_cast<HRESULT>(0x8878000Au);
 inline constexpr HRESULT DSERR_CONTROLUNAVAIL = static_cast<HRESULT>(0x8878001Eu);
 inline constexpr HRESULT DSERR_INVALIDPARAM = E_INVALIDARG;
@@ -82,14 +77,14 @@ inline constexpr HRESULT DSERR_GENERIC = E_FAIL;
 inline constexpr HRESULT DSERR_PRIOLEVELNEEDED = static_cast<HRESULT>(0x88780046u);
 inline constexpr HRESULT DSERR_OUTOFMEMORY = E_OUTOFMEMORY;
 inline constexpr HRESULT DSERR_BADFORMAT = static_cast<HRESULT>(0x88780064u);
-inline constexpr HRESULT DSERR_UNSUPPORTED = E_NOTIMPL;
+inline constexpr HRESULT DSERR_UNSUPPORTED = static_cast<HRESULT>(0x80004001u);  // E_NOTIMPL
 inline constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780078u);
 inline constexpr HRESULT DSERR_ALREADYINITIALIZED = static_cast<HRESULT>(0x88780082u);
 inline constexpr HRESULT DSERR_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 inline constexpr HRESULT DSERR_BUFFERLOST = static_cast<HRESULT>(0x88780096u);
 inline constexpr HRESULT DSERR_OTHERAPPHASPRIO = static_cast<HRESULT>(0x887800A0u);
 inline constexpr HRESULT DSERR_UNINITIALIZED = static_cast<HRESULT>(0x887800AAu);
-inline constexpr HRESULT DSERR_NOINTERFACE = E_NOINTERFACE;
+inline constexpr HRESULT DSERR_NOINTERFACE = static_cast<HRESULT>(0x80004002u);  // E_NOINTERFACE
 inline constexpr HRESULT DSERR_BUFFERTOOSMALL = static_cast<HRESULT>(0x887800B4u);
 
 // Cooperative levels.
@@ -337,19 +332,20 @@ static_assert(sizeof(DSCBUFFERDESC) == 40, "DSCBUFFERDESC is 40 bytes");
 typedef DSCBUFFERDESC* LPDSCBUFFERDESC;
 typedef const DSCBUFFERDESC* LPCDSCBUFFERDESC;
 
-// Reference-counted interfaces, as COM has them. The last Release frees the object.
-class IUnknown {
+// Reference-counted interfaces, as COM has them. The last Release frees the object. The base has
+// a name of its own, apart from the Direct3D layer's IUnknown.
+class IDirectSoundUnknown {
  public:
-  virtual HRESULT QueryInterface(REFIID iid, void** out) = 0;
+  virtual HRESULT QueryInterface(const DSGUID& iid, void** out) = 0;
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
 
  protected:
-  virtual ~IUnknown() = default;
+  virtual ~IDirectSoundUnknown() = default;
 };
-typedef IUnknown* LPUNKNOWN;
+typedef IDirectSoundUnknown* LPUNKNOWN;
 
-class IDirectSoundBuffer : public IUnknown {
+class IDirectSoundBuffer : public IDirectSoundUnknown {
  public:
   virtual HRESULT GetCaps(LPDSBCAPS caps) = 0;
   // The play cursor (next byte the mixer reads) and the write cursor (the first byte it is
@@ -378,7 +374,7 @@ class IDirectSoundBuffer8 : public IDirectSoundBuffer {};
 typedef IDirectSoundBuffer* LPDIRECTSOUNDBUFFER;
 typedef IDirectSoundBuffer8* LPDIRECTSOUNDBUFFER8;
 
-class IDirectSound3DBuffer : public IUnknown {
+class IDirectSound3DBuffer : public IDirectSoundUnknown {
  public:
   virtual HRESULT GetAllParameters(LPDS3DBUFFER params) = 0;
   virtual HRESULT GetConeAngles(LPDWORD inside, LPDWORD outside) = 0;
@@ -401,7 +397,7 @@ class IDirectSound3DBuffer : public IUnknown {
 };
 typedef IDirectSound3DBuffer* LPDIRECTSOUND3DBUFFER;
 
-class IDirectSound3DListener : public IUnknown {
+class IDirectSound3DListener : public IDirectSoundUnknown {
  public:
   virtual HRESULT GetAllParameters(LPDS3DLISTENER params) = 0;
   virtual HRESULT GetDistanceFactor(float* factor) = 0;
@@ -423,14 +419,14 @@ class IDirectSound3DListener : public IUnknown {
 };
 typedef IDirectSound3DListener* LPDIRECTSOUND3DLISTENER;
 
-class IDirectSoundNotify : public IUnknown {
+class IDirectSoundNotify : public IDirectSoundUnknown {
  public:
   // Replaces the notifications; only while the buffer is stopped (DSERR_INVALIDCALL otherwise).
   virtual HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) = 0;
 };
 typedef IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
 
-class IDirectSound8 : public IUnknown {
+class IDirectSound8 : public IDirectSoundUnknown {
  public:
   virtual HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, LPUNKNOWN outer) = 0;
   virtual HRESULT GetCaps(LPDSCAPS caps) = 0;
@@ -444,7 +440,7 @@ class IDirectSound8 : public IUnknown {
 };
 typedef IDirectSound8* LPDIRECTSOUND8;
 
-class IDirectSoundCaptureBuffer : public IUnknown {
+class IDirectSoundCaptureBuffer : public IDirectSoundUnknown {
  public:
   virtual HRESULT GetCaps(LPDSCBCAPS caps) = 0;
   // The capture cursor (where the device writes next) and the read cursor (data before it is
@@ -463,7 +459,7 @@ class IDirectSoundCaptureBuffer8 : public IDirectSoundCaptureBuffer {};
 typedef IDirectSoundCaptureBuffer* LPDIRECTSOUNDCAPTUREBUFFER;
 typedef IDirectSoundCaptureBuffer8* LPDIRECTSOUNDCAPTUREBUFFER8;
 
-class IDirectSoundCapture8 : public IUnknown {
+class IDirectSoundCapture8 : public IDirectSoundUnknown {
  public:
   virtual HRESULT CreateCaptureBuffer(LPCDSCBUFFERDESC desc, LPDIRECTSOUNDCAPTUREBUFFER* buffer,
                                       LPUNKNOWN outer) = 0;
@@ -473,7 +469,7 @@ class IDirectSoundCapture8 : public IUnknown {
 typedef IDirectSoundCapture8* LPDIRECTSOUNDCAPTURE8;
 
 // Full duplex: a capture device and an output device made together, each with one buffer.
-class IDirectSoundFullDuplex : public IUnknown {};
+class IDirectSoundFullDuplex : public IDirectSoundUnknown {};
 typedef IDirectSoundFullDuplex* LPDIRECTSOUNDFULLDUPLEX;
 
 typedef BOOL (*LPDSENUMCALLBACKA)(LPGUID guid, LPCSTR description, LPCSTR module, LPVOID context);

@@ -45,8 +45,8 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
   }
   ~SoundBuffer() override { m_core->remove(&m_v); }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
       *out = static_cast<IDirectSoundBuffer8*>(this);
@@ -55,7 +55,7 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     else if (iid == IID_IDirectSoundNotify && (m_v.flags & DSBCAPS_CTRLPOSITIONNOTIFY))
       *out = static_cast<IDirectSoundNotify*>(this);
     else
-      return E_NOINTERFACE;
+      return DSERR_NOINTERFACE;
     AddRef();
     return S_OK;
   }
@@ -348,21 +348,21 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
 // DSBCAPS_CTRL3D) the device's 3D listener.
 class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DListener {
  public:
-  PrimaryBuffer(std::shared_ptr<DeviceCore> core, DWORD flags, WAVEFORMATEX* format)
-      : m_core(std::move(core)), m_flags(flags), m_format(format) {}
+  PrimaryBuffer(std::shared_ptr<DeviceCore> core, DWORD flags)
+      : m_core(std::move(core)), m_flags(flags), m_format(&m_core->primaryFormat) {}
   ~PrimaryBuffer() override {
     if (m_playing) m_core->playingChanged(-1);
   }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
       *out = static_cast<IDirectSoundBuffer8*>(this);
     else if (iid == IID_IDirectSound3DListener && (m_flags & DSBCAPS_CTRL3D))
       *out = static_cast<IDirectSound3DListener*>(this);
     else
-      return E_NOINTERFACE;
+      return DSERR_NOINTERFACE;
     AddRef();
     return S_OK;
   }
@@ -576,7 +576,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
   std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   DWORD m_flags;
-  WAVEFORMATEX* m_format;  // the device's primary format, under the core's mutex
+  WAVEFORMATEX* m_format;  // the core's primary format, under the core's mutex
   bool m_playing = false;
 };
 
@@ -585,22 +585,24 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
 // The output device object.
 class DirectSound final : public IDirectSound8 {
  public:
-  DirectSound(std::shared_ptr<DeviceCore> core) : m_core(std::move(core)) {
-    m_primary.wFormatTag = WAVE_FORMAT_PCM;
+  explicit DirectSound(std::shared_ptr<DeviceCore> core) : m_core(std::move(core)) {
     const StreamFormat f = m_core->outputFormat();
-    m_primary.nChannels = f.channels;
-    m_primary.nSamplesPerSec = f.rate;
-    m_primary.wBitsPerSample = 16;
-    m_primary.nBlockAlign = WORD(f.channels * 2);
-    m_primary.nAvgBytesPerSec = f.rate * m_primary.nBlockAlign;
-    m_primary.cbSize = 0;
+    std::lock_guard lock(m_core->mutex);
+    WAVEFORMATEX& p = m_core->primaryFormat;
+    p.wFormatTag = WAVE_FORMAT_PCM;
+    p.nChannels = f.channels;
+    p.nSamplesPerSec = f.rate;
+    p.wBitsPerSample = 16;
+    p.nBlockAlign = WORD(f.channels * 2);
+    p.nAvgBytesPerSec = f.rate * p.nBlockAlign;
+    p.cbSize = 0;
   }
   ~DirectSound() override { m_core->shutdown(); }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
+  HRESULT QueryInterface(const DSGUID& iid, void** out) override {
+    if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSound8) return E_NOINTERFACE;
+    if (iid != IID_IUnknown && iid != IID_IDirectSound8) return DSERR_NOINTERFACE;
     *out = static_cast<IDirectSound8*>(this);
     AddRef();
     return S_OK;
@@ -620,7 +622,7 @@ class DirectSound final : public IDirectSound8 {
     if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
       if (desc->dwBufferBytes != 0 || desc->lpwfxFormat) return DSERR_INVALIDPARAM;
       if (desc->dwFlags & (DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_CTRLFX)) return DSERR_INVALIDPARAM;
-      *out = new PrimaryBuffer(m_core, desc->dwFlags, &m_primary);
+      *out = new PrimaryBuffer(m_core, desc->dwFlags);
       return DS_OK;
     }
     if (!desc->lpwfxFormat) return DSERR_INVALIDPARAM;
@@ -683,7 +685,6 @@ class DirectSound final : public IDirectSound8 {
  private:
   std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
-  WAVEFORMATEX m_primary{};
   DWORD m_speakers = DSSPEAKER_COMBINED(DSSPEAKER_STEREO, DSSPEAKER_GEOMETRY_WIDE);
 };
 

@@ -69,8 +69,10 @@ class DeviceCore final : public RenderSource {
   LONG masterVolume = 0;
   LONG masterPan = 0;
   uint64_t renderedFrames = 0;
-  // The cooperative level, shared by the device and its primary buffers.
+  // The cooperative level and the primary format, shared by the device and its primary
+  // buffers (which may outlive the device object).
   DWORD level = 0;
+  WAVEFORMATEX primaryFormat{};
 
   // Applies the deferred 3D settings of the listener and every buffer (under `mutex`).
   void commitDeferredLocked();

@@ -189,8 +189,8 @@ TEST_F(MixerTest, ControlsThatWereNotAskedForAreUnavailable) {
   EXPECT_EQ(b->SetFrequency(22050), DSERR_CONTROLUNAVAIL);
   EXPECT_EQ(b->GetFrequency(&f), DSERR_CONTROLUNAVAIL);
   void* n = nullptr;
-  EXPECT_EQ(b->QueryInterface(IID_IDirectSoundNotify, &n), E_NOINTERFACE);
-  EXPECT_EQ(b->QueryInterface(IID_IDirectSound3DBuffer, &n), E_NOINTERFACE);
+  EXPECT_EQ(b->QueryInterface(IID_IDirectSoundNotify, &n), DSERR_NOINTERFACE);
+  EXPECT_EQ(b->QueryInterface(IID_IDirectSound3DBuffer, &n), DSERR_NOINTERFACE);
   b->Release();
 }
 
@@ -412,7 +412,7 @@ TEST_F(MixerTest, PrimaryBufferFormatNeedsPriorityAndRestartsTheMixerAtTheNewRat
   EXPECT_TRUE(status & DSBSTATUS_PLAYING);
   primary->Stop();
   void* listener = nullptr;
-  EXPECT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, &listener), E_NOINTERFACE);
+  EXPECT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, &listener), DSERR_NOINTERFACE);
   primary->Release();
 }
 

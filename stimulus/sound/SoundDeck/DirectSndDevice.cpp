@@ -133,6 +133,25 @@ int CDirectSndDevice::createDSndObject(GUID* device) {
   return 1;
 }
 
+int CDirectSndDevice::createSelectedDevice(int index) {
+  releaseDirectSnd();
+  if (!m_pDeviceInfo || index < 0 || index >= m_pDeviceInfo->m_deviceNumber ||
+      index >= CDSndDeviceInfoqv::kMaxDevices) {
+    AfxMessageBox("Create Direct sound Object err");
+    return 0;
+  }
+  GUID* guid = m_pDeviceInfo->m_description[index].CompareNoCase(CString("Primary Sound Driver")) == 0
+                   ? nullptr
+                   : &m_pDeviceInfo->m_guid[index];
+  m_hr = DirectSoundCreate8(guid, &m_pDirectSnd, nullptr);
+  if (FAILED(m_hr)) {
+    releaseDirectSnd();
+    AfxMessageBox("Create Direct sound Object err");
+    return 0;
+  }
+  return 1;
+}
+
 CDSndDeviceInfoqv* CDirectSndDevice::enumerateDirectSndDeviceInfo() {
   delete m_pDeviceInfo;
   m_pDeviceInfo = enumerateInto(false, &m_hr);

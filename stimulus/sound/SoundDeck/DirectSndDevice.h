@@ -87,6 +87,10 @@ class CDirectSndDevice : public CDirectSndBasicqv {
  protected:
   // Refreshes the capability record; the result stays in m_hr.
   void refreshCaps();
+  // The device choice once an entry of the device list is chosen: "Primary Sound Driver" (any
+  // case) is the default device, any other entry its GUID; an index outside the list, or a
+  // device that cannot be made, shows "Create Direct sound Object err" and gives 0.
+  int createSelectedDevice(int index);
   void releaseDirectSnd();
 
   HWND m_hWnd = nullptr;

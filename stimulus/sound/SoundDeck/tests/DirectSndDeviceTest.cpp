@@ -84,6 +84,39 @@ TEST_F(SoundDeckTest, EnumerationPutsThePrimaryDriverFirstAsTheDefault) {
   EXPECT_EQ(dev.traceHR(), 0);
 }
 
+// The chosen entry of the device list: the primary driver by its name (any case) opens the
+// default device; other entries open their GUID; an entry outside the list opens nothing.
+class ChoosingDevice : public CDirectSndDeviceqv {
+ public:
+  using CDirectSndDevice::createSelectedDevice;
+};
+
+TEST_F(SoundDeckTest, DeviceChoiceOpensThePrimaryDriverByNameAndOthersByGuid) {
+  MessageBoxRecorder boxes;
+  ChoosingDevice dev;
+  ASSERT_TRUE(dev.enumerateDirectSndDeviceInfo());
+  CDSndDeviceInfoqv* info = dev.getDeviceInfo();
+  ASSERT_EQ(info->m_deviceNumber, 2);
+  ASSERT_EQ(dev.createSelectedDevice(1), 1);
+  EXPECT_TRUE(dev.getDirectSnd());
+  // A stale GUID under the primary driver's name still opens the default device.
+  info->m_description[1] = "PRIMARY sound driver";
+  info->m_guid[1].Data1 ^= 0x55;
+  ASSERT_EQ(dev.createSelectedDevice(1), 1);
+  info->m_description[1] = "Card A";
+  EXPECT_EQ(dev.createSelectedDevice(1), 0);
+  EXPECT_EQ(boxes.last(), CString("Create Direct sound Object err"));
+  EXPECT_EQ(dev.getDirectSnd(), nullptr);
+  boxes.clear();
+  EXPECT_EQ(dev.createSelectedDevice(2), 0);
+  EXPECT_EQ(dev.createSelectedDevice(-1), 0);
+  EXPECT_EQ(boxes.count(), 2u);
+  dsound::setBackend(std::make_shared<dsound::MemoryBackend>(dsound::MemoryBackend::Options{{}, {}, true}));
+  CDirectSndDeviceqv none;
+  boxes.clear();
+  EXPECT_TRUE(none.enumerateDirectSndDeviceInfo());  // the primary driver is always listed
+}
+
 TEST_F(SoundDeckTest, FormatChecks) {
   EXPECT_EQ(CDirectSndBasicqv::isSupportWfx(pcm(2, 44100, 16)), 1);
   EXPECT_EQ(CDirectSndBasicqv::isSupportWfx(pcm(1, 11025, 8)), 1);
@@ -331,9 +364,12 @@ TEST_F(SoundDeckTest, StimulusPlaysOnceOrLoopsWithItsPanAndReloadReplacesTheBuff
   ASSERT_EQ(buf.stopAudioStim(), 1);
   buf.getSecondaryBuffer()->GetStatus(&status);
   EXPECT_EQ(status, 0u);
+  // Reloading with the same device lets go of the first buffer.
+  ASSERT_EQ(first, buf.getSecondaryBuffer());
+  EXPECT_EQ(first->AddRef(), 2u);
   ASSERT_EQ(buf.setSndData2DSndBuf2ndStd(&sound, &dev), 1);
   EXPECT_TRUE(buf.getSecondaryBuffer());
-  (void)first;
+  EXPECT_EQ(first->Release(), 0u);
 }
 
 }  // namespace
