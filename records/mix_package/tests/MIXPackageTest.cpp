@@ -164,22 +164,25 @@ TEST(MIXPackageArchiveTest, LoadingReplacesTheImagesAndKeepsSourceImagesTheArchi
     const char* what;
     Bytes bytes;
     bool images;  // the loaded package holds 2D images
+    bool stored;  // the stored mark read back
   };
   const Case cases[] = {
-      {"a new package's archive", head(20050229).i32(0).i32(0), false},
-      {"version 20030630 without 2D images", head(20030630).i32(0), false},
-      {"version 20030630 with 2D images", head(20030630).i32(1).append(emptyImagesArchive()), true},
+      {"a new package's archive", head(20050229).i32(0).i32(0), false, true},
+      {"version 20030630 without 2D images", head(20030630).i32(0), false, true},
+      {"version 20030630 with 2D images", head(20030630).i32(1).append(emptyImagesArchive()), true, true},
+      {"stored mark 0", Bytes().str("CMIXPackageqv").i32(20050229).boolean(false).i32(0).i32(0), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CMIXPackageqv package;
     package.m_p2DImages = recordedImages("Old Patient", 1);
     importSources(package, {"all_negative.svl"});
+    package.m_bStored = !c.stored;
     CFaceVolumSourceImageqv* sources = package.m_pSrcImages;
     ULONGLONG remaining = 1;
     ASSERT_EQ(loadPackage(package, c.bytes.b, &remaining), 1);
     EXPECT_EQ(remaining, 0u);
-    EXPECT_TRUE(package.m_bStored);
+    EXPECT_EQ(package.m_bStored, c.stored);
     EXPECT_EQ(package.m_p2DImages != nullptr, c.images);
     EXPECT_EQ(package.getMedimageName(), CString());
     EXPECT_EQ(package.getMedimageHealthID(), 0);
@@ -350,6 +353,22 @@ TEST(MIXPackageTest, MemoryThatRunsOut) {
     }
     EXPECT_NE(package.m_pSrcImages, nullptr);
     EXPECT_EQ(package.m_pSamReader, nullptr);
+  }
+  {
+    // No memory for the 2D images of a load: 0, and the package keeps what it held.
+    CMIXPackageqv source;
+    source.m_p2DImages = recordedImages("New Patient", 2);
+    const std::vector<BYTE> bytes = storePackage(source);
+    CMIXPackageqv package;
+    package.m_p2DImages = recordedImages("Old Patient", 1);
+    importSources(package, {"all_negative.svl"});
+    const Held before = heldBy(package);
+    {
+      allocfail::FailNothrowAllocation fail(0);
+      EXPECT_EQ(loadPackage(package, bytes), 0);
+      EXPECT_TRUE(fail.happened());
+    }
+    expectUnchanged(package, before);
   }
 }
 
