@@ -12,6 +12,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,49 @@ TEST(MIXPackageArchiveTest, EveryCutIsRefusedAndChangesNothing) {
   }
   ASSERT_EQ(loadPackage(package, bytes), 1);
   EXPECT_EQ(package.getMedimageName(), CString("New Patient"));
+}
+
+TEST(MIXPackageArchiveTest, DamagedArchivesAreReadWholeOrRefused) {
+  MessageBoxRecorder boxes;
+  CMIXPackageqv source;
+  source.m_p2DImages = recordedImages("New Patient", 2);
+  importSources(source, {"all_negative.svl"});
+  const std::vector<BYTE> good = storePackage(source);
+  // The package's own fields and the seams to the nested archives, which their own tests damage
+  // throughout: the head with the 2D flag, and the source flag between the two nested parts.
+  const size_t headEnd = head(20050229).b.size() + 4;
+  const size_t seam = headEnd + storeWith([&](CArchive& ar) { return source.m_p2DImages->serialize(ar); }).size();
+  std::vector<testsupport::Mutant> mutants;
+  for (const auto& range : {testsupport::SystematicMutants::within(good, 0, headEnd + 8),
+                            testsupport::SystematicMutants::within(good, seam - 8, seam + 12)})
+    for (size_t i = 0; i < range.size(); ++i) mutants.push_back(range[i]);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 300, 26, good.size())) mutants.push_back(m);
+  for (const testsupport::Mutant& m : mutants) {
+    SCOPED_TRACE(m.what);
+    CMIXPackageqv package;
+    package.m_p2DImages = recordedImages("Old Patient", 1);
+    CDavAredar2DFaceqv* held = package.m_p2DImages;
+    boxes.clear();
+    int result = -1;
+    try {
+      result = loadPackage(package, m.bytes);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    if (result != 1) {
+      ASSERT_EQ(result, 0);
+      ASSERT_EQ(package.m_p2DImages, held);
+      ASSERT_EQ(package.getMedimageName(), CString("Old Patient"));
+      ASSERT_EQ(package.m_pSrcImages, nullptr);
+      ASSERT_FALSE(package.m_bStored);
+      continue;
+    }
+    // What was accepted is a package that stores and reads back as itself.
+    const std::vector<BYTE> again = storePackage(package);
+    CMIXPackageqv back;
+    ASSERT_EQ(loadPackage(back, again), 1);
+    ASSERT_EQ(storePackage(back), again);
+  }
 }
 
 TEST(MIXPackageTest, SamImportOnceOnly) {
