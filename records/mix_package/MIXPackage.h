@@ -42,7 +42,7 @@ class CMIXPackage {
   CDavAredar2DFaceqv* m_p2DImages = nullptr;        // owned
   CMedicalReportFaceqv m_report;
   CDatabase* m_pImageDatabase = nullptr;  // not owned; null unless a host sets it
-  bool m_bStored = false;                 // true once the package was stored or loaded so
+  bool m_bStored = false;                 // set by a store, read back by a load
   INT32 m_nListID = 0;                    // the caller's index of the package in a list
   INT32 m_nReportCount = 0;               // hand-overs to the report so far
   CFaceCtfSamReaderqv* m_pSamReader = nullptr;  // owned; made on the first SAM import
