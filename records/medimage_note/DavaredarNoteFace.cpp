@@ -36,7 +36,15 @@ CDavaredarNoteFace::CDavaredarNoteFace(const CDavaredarNoteFace& other) {
       m_arNoteItems.Add(new CDavaredarNoteItemqv(*note));
 }
 
-CDavaredarNoteFace::~CDavaredarNoteFace() { deleteNotes(m_arNoteItems); }
+CDavaredarNoteFace::~CDavaredarNoteFace() {
+  // The editor lets go of a list that goes away while it shows it.
+  if (CDlgDavaredarNoteEditor* dlg = editor(); dlg && dlg->m_listNotes.m_pNoteFace == this) {
+    dlg->m_listNotes.fillNoteList(nullptr);
+    dlg->m_strNote.Empty();
+    dlg->UpdateData(FALSE);
+  }
+  deleteNotes(m_arNoteItems);
+}
 
 void CDavaredarNoteFace::swap(CDavaredarNoteFace& other) {
   CPtrArray mine;
