@@ -385,3 +385,31 @@ TEST(NotePenDialog, ColourChooserStartsAtThePenColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NoteEditor, AListThatGoesAwayIsNoLongerShown) {
+  MessageBoxRecorder boxes;
+  UINT tool = 0;
+  {
+    CDavaredarNoteFaceqv face;
+    addNotes(face, {"gone soon"});
+    ASSERT_EQ(face.showNoteEditDialog(&tool, nullptr), 1);
+    ASSERT_EQ(face.updateMINoteList(nullptr, 0), 1);
+    EXPECT_EQ(textOf(*editorWindow(), IDC_RICHEDIT_NOTE_TEXT), CString("gone soon"));
+  }
+  CDlgDavaredarNoteEditor* dlg = editorWindow();
+  EXPECT_EQ(dlg->m_listNotes.m_pNoteFace, nullptr);
+  EXPECT_EQ(dlg->m_listNotes.GetCount(), 0);
+  EXPECT_EQ(textOf(*dlg, IDC_RICHEDIT_NOTE_TEXT), CString());
+  // Deleting and selecting then have no list to work on.
+  {
+    testsupport::MenuAnswer del(ID_NOTE_LIST_DELETE);
+    dlg->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg->m_listNotes.GetSafeHwnd()), MAKELPARAM(5, 5));
+  }
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LIST_MINOTES, LBN_SELCHANGE), reinterpret_cast<LPARAM>(dlg->m_listNotes.GetSafeHwnd()));
+  EXPECT_EQ(boxes.count(), 0u);
+  dlg->m_pnNoteType = nullptr;
+}
+
+}  // namespace
