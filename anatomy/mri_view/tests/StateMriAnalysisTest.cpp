@@ -10,6 +10,7 @@
 #include "anatomy/mri_view/tests/MriViewFixture.h"
 
 #include "records/medimage_note/DavaredarNoteFace.h"
+#include "records/medimage_note/DlgDavaredarNoteEditor.h"
 #include "records/medimage_note/DlgDavaredarNoteNew.h"
 #include "testsupport/TestSupport.h"
 
@@ -249,6 +250,41 @@ TEST(StateMriAnalysis, NoteRectangleIsStoredTopLeftFirst) {
   drag(s.view, CPoint(10, 10), CPoint(40, 40));
   EXPECT_EQ(prompt.runs(), 2);
   EXPECT_EQ(s.view.noteFace->noteCount(), 1);
+}
+
+TEST(StateMriAnalysis, NotePolygonTakesEveryPointAndIsShownInTheNoteList) {
+  ViewScene s(10);
+  s.view.tool = kToolNotePolygon;
+  testsupport::DialogScript prompt;
+  prompt.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_RICHEDIT_NOTE_NEW, CString("outline"));
+    testsupport::clickButton(d, IDOK);
+  });
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(10, 10));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(40, 10));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(25, 40));
+  s.view.handleLButtonUp(0, CPoint(25, 40));
+  ASSERT_NE(s.view.noteFace, nullptr);
+  ASSERT_EQ(s.view.noteFace->noteCount(), 1);
+  const CDavaredarNoteItemqv* note = s.view.noteFace->noteAt(0);
+  EXPECT_EQ(note->m_nNoteType, kToolNotePolygon);
+  EXPECT_EQ(note->m_strNote, CString("outline"));
+  EXPECT_GE(note->m_arPoints.GetSize(), 2);
+  // With the note editor open, the new note is listed, selected and its text shown.
+  UINT kind = 0;
+  ASSERT_EQ(s.view.noteFace->showNoteEditDialog(&kind, nullptr), 1);
+  prompt.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_RICHEDIT_NOTE_NEW, CString("second"));
+    testsupport::clickButton(d, IDOK);
+  });
+  s.view.tool = kToolNoteLine;
+  drag(s.view, CPoint(5, 5), CPoint(30, 20));
+  auto* editor = dynamic_cast<CDlgDavaredarNoteEditor*>(CDavaredarNoteFaceqv::getNoteEditDlg());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->m_listNotes.GetCount(), 2);
+  EXPECT_EQ(editor->m_listNotes.GetCurSel(), 1);
+  EXPECT_EQ(testsupport::textOf(*editor, IDC_RICHEDIT_NOTE_TEXT), CString("second"));
+  editor->m_pnNoteType = nullptr;
 }
 
 TEST(StateMriAnalysis, MoveSliceInTheMontageRelocatesOnlyBetweenDifferentSlices) {
