@@ -177,6 +177,20 @@ TEST(NoteItem, DrawingUsesTheNotesPenAndPutsThePreviousOneBack) {
     EXPECT_EQ(c.count(blue), 2 * 18 + 2 * 10) << throughHandle;
     EXPECT_EQ(c.dc.GetCurrentPen()->logPen().lopnColor, RGB(0, 255, 0)) << throughHandle;
   }
+  // Only the CDC entry gives a line its head: two strokes of about 33 pixels each.
+  CDavaredarNoteItemqv line = note(kNoteLine, {{20, 10}, {10, 10}});
+  delete line.m_pPen;
+  line.m_pPen = new CPen(PS_SOLID, 1, blue);
+  Canvas withHead(70, 40), withoutHead(70, 40);
+  EXPECT_EQ(line.drawNoteItem(&withHead.dc, 20, 10, 1.0f), 1);
+  EXPECT_EQ(line.drawNoteItem(withoutHead.dc.GetSafeHdc(), 20, 10, 1.0f), 1);
+  EXPECT_EQ(withoutHead.count(blue), 10);
+  EXPECT_GE(withHead.count(blue), 10 + 2 * 29);
+  // The head opens back toward the line's start, up to x = 60.
+  int farOut = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 50; x < 70; ++x) farOut += withHead.bitmap.pixel(x, y) == blue;
+  EXPECT_GT(farOut, 10);
   // An ellipse that draws nothing puts the previous pen back too.
   CDavaredarNoteItemqv dot = note(kNoteEllipse, {{3, 3}, {3, 3}});
   Canvas c(10, 10);
