@@ -184,6 +184,7 @@ BOOL CDlgMedicalReportSetup::OnInitDialog() {
   UpdateData(FALSE);
   m_bExchanging = false;
   afxui::routeMouseMessages(this, false);
+  m_viewer.takeMouseForParent();
   return TRUE;
 }
 

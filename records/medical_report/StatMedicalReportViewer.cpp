@@ -162,6 +162,8 @@ IMPLEMENT_DYNAMIC(CStatMedicalReportViewerqv, CStatMedicalReportViewer)
 BEGIN_MESSAGE_MAP(CStatMedicalReportViewer, CStatic)
   ON_WM_PAINT()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CStatMedicalReportViewer::CStatMedicalReportViewer() {
@@ -357,7 +359,26 @@ void CStatMedicalReportViewer::OnPaint() {
   mem.SelectObject(old);
 }
 
-void CStatMedicalReportViewer::OnLButtonDown(UINT flags, CPoint point) { CStatic::OnLButtonDown(flags, point); }
+// The page is transparent to the mouse, as a static control is: the setup window, which drags
+// the margin lines, gets the mouse over it in its own coordinates.
+void CStatMedicalReportViewer::takeMouseForParent() { afxui::routeMouseMessages(this, false); }
+
+void CStatMedicalReportViewer::forwardToParent(UINT message, UINT flags, CPoint point) {
+  CWnd* parent = GetParent();
+  if (!parent) return;
+  ClientToScreen(&point);
+  parent->ScreenToClient(&point);
+  parent->SendMessage(message, flags, makePointLParam(point.x, point.y));
+}
+
+void CStatMedicalReportViewer::OnLButtonDown(UINT flags, CPoint point) {
+  CStatic::OnLButtonDown(flags, point);
+  forwardToParent(WM_LBUTTONDOWN, flags, point);
+}
+
+void CStatMedicalReportViewer::OnLButtonUp(UINT flags, CPoint point) { forwardToParent(WM_LBUTTONUP, flags, point); }
+
+void CStatMedicalReportViewer::OnMouseMove(UINT flags, CPoint point) { forwardToParent(WM_MOUSEMOVE, flags, point); }
 
 void CStatMedicalReportViewer::redraw(bool erase) {
   if (GetSafeHwnd()) Invalidate(erase ? TRUE : FALSE);

@@ -53,6 +53,8 @@ class CStatMedicalReportViewer : public CStatic {
   static constexpr INT32 kOlderVersion = 20030109;
 
   void redraw(bool erase);
+  // Passes the mouse over the page on to the parent window (made once the control exists).
+  void takeMouseForParent();
 
   CPrintInfo* m_pPageState = nullptr;  // the setup window's, not owned
   INT32 m_nLayoutPage = 1;
@@ -93,6 +95,8 @@ class CStatMedicalReportViewer : public CStatic {
  protected:
   afx_msg void OnPaint();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -103,6 +107,7 @@ class CStatMedicalReportViewer : public CStatic {
   int layoutAppendix(medreport::ReportCanvas& canvas, Flow& flow);
   int measure(bool appendix);
   int chooseFont(CFont& font, COLORREF& colour);
+  void forwardToParent(UINT message, UINT flags, CPoint point);
 };
 
 class CStatMedicalReportViewerqv : public CStatMedicalReportViewer {
