@@ -89,8 +89,8 @@ class CStatMedicalReportViewer : public CStatic {
   INT32 m_nGapY = 10;
   CString m_strAppendix;
 
-  // Largest paper side (pixels) a file may name: the page bitmap stays a few hundred megabytes.
-  static constexpr INT32 kMaxPaperSide = 16384;
+  // Largest paper side (pixels, 85 inches) a file may name: the page bitmap stays within 256 MB.
+  static constexpr INT32 kMaxPaperSide = 8192;
 
  protected:
   afx_msg void OnPaint();

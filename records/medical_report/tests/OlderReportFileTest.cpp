@@ -241,6 +241,23 @@ TEST(OlderReportFile, RefusedVersionsAndCountsChangeNothing) {
   }
 }
 
+TEST(OlderReportFile, DamagedFilesAreReadWholeOrNotAtAll) {
+  const testsupport::SystematicMutants mutants(goldenBytes().b);
+  OlderDlg reference;
+  fillOpen(reference);
+  const std::vector<BYTE> before = oldertest::reportBytes(reference);
+  MessageBoxRecorder boxes;
+  for (size_t i = 0; i < mutants.size(); ++i) {
+    const testsupport::Mutant m = mutants[i];
+    OlderDlg open;
+    fillOpen(open);
+    testsupport::LargestAllocation largest;
+    const int result = loadInto(open, m.bytes);
+    ASSERT_LT(largest.bytes(), 1u << 20) << m.what;
+    if (result != 1) ASSERT_EQ(oldertest::reportBytes(open), before) << m.what;
+  }
+}
+
 TEST(OlderReportFile, OlderViewerRecordKeepsWhatItDoesNotHold) {
   MessageBoxRecorder boxes;
   OlderDlg d;
