@@ -290,9 +290,12 @@ int CDirectSnd3DBuff2Motion::sendAudioStimMovingSnd() {
 
 void CDirectSnd3DBuff2Motion::motionLoop() {
   afx::Clock& clock = afx::clock();
-  while (moveDS3DSnd()) {
+  for (;;) {
+    // The next step is due one step time after this one began, whenever this one ends.
+    const uint64_t stepUs = clock.nowUs();
+    if (!moveDS3DSnd()) break;
     std::unique_lock lock(m_motionMutex);
-    clock.waitUntil(lock, m_motionCv, clock.nowUs() + kMotionStepUs, [this] { return m_stopMotion; });
+    clock.waitUntil(lock, m_motionCv, stepUs + kMotionStepUs, [this] { return m_stopMotion; });
     if (m_stopMotion) break;
   }
   std::lock_guard lock(m_motionMutex);
