@@ -9,6 +9,7 @@
 #include "stimulus/sound/SoundDeck/DlgSndPlayCtlqv.h"
 #include "stimulus/sound/SoundDeck/DlgSpeakerConfig.h"
 
+#include "stimulus/sound/SoundDeck/DirectSnd2DBuff.h"
 #include "stimulus/sound/SoundDeck/DirectSndDevice.h"
 
 #include "dsound/DSoundBackend.h"
@@ -18,6 +19,9 @@
 #include "afxui/Slider.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -376,6 +380,141 @@ TEST_F(DialogsTest, PlayControllerShowsTheBufferValuesOnTheSlidersItHasControlsF
   EXPECT_EQ(boxes.last(), CString("Failed to get sound buffer capability"));
   b->Release();
   ds->Release();
+}
+
+// The device's interactive set-up walks through five dialogs and applies each choice.
+TEST_F(DialogsTest, HardwareSetUpAppliesTheChoiceOfEveryDialog) {
+  MessageBoxRecorder boxes;
+  HWND wnd = reinterpret_cast<HWND>(uintptr_t(7));
+  DialogScript script;
+  script.then([&](CDialog& dlg) {
+    testsupport::chooseItem(dlg, IDC_COMBO_DSND_DEVICE_ID, 1);  // "Card A"
+    clickButton(dlg, IDOK);
+  });
+  script.then([&](CDialog& dlg) {
+    EXPECT_NE(textOf(dlg, IDC_RICHEDIT_DSND_CAPS).Find("dwMaxSecondarySampleRate: "), -1);
+    clickButton(dlg, IDOK);
+  });
+  script.then([&](CDialog& dlg) {
+    EXPECT_EQ(checkOf(dlg, IDC_RADIO_DSND_LEVEL_PRIORITY), BST_CHECKED);
+    clickButton(dlg, IDOK);
+  });
+  script.then([&](CDialog& dlg) {
+    testsupport::chooseItem(dlg, IDC_COMBO_DSND_SAMPLE_RATE, CString("11025"));
+    testsupport::chooseItem(dlg, IDC_COMBO_DSND_CHANNELS, CString("1"));
+    clickButton(dlg, IDOK);
+  });
+  script.then([&](CDialog& dlg) {
+    setChecked(dlg, IDC_CHECK_SPEAKER_WIDE, BST_UNCHECKED);
+    setChecked(dlg, IDC_CHECK_SPEAKER_STEREO, BST_UNCHECKED);
+    setChecked(dlg, IDC_CHECK_SPEAKER_HEADPHONE, BST_CHECKED);
+    clickButton(dlg, IDOK);
+  });
+  CDirectSndDeviceqv dev;
+  ASSERT_EQ(dev.setUpHardwarePlayer(wnd), 1) << boxes.last().toUtf8();
+  EXPECT_EQ(script.captions(),
+            (std::vector<CString>{CString("Direct sound device information"), CString("Direct sound capabilities"),
+                                  CString("Cooperative level"), CString("Setup direct sound primary format"),
+                                  CString("Setup the speaker configuration")}));
+  EXPECT_TRUE(dev.getDirectSnd());
+  EXPECT_EQ(dev.getCooperativeLevel(), DWORD(DSSCL_PRIORITY));
+  EXPECT_EQ(dev.getSndDeviceHwnd(), wnd);
+  EXPECT_EQ(dev.getPrimaryWfx().nSamplesPerSec, 11025u);
+  EXPECT_EQ(dev.getPrimaryWfx().nChannels, 1);
+  EXPECT_EQ(dev.getStoredSpeakerConfig(), 1u);
+  DWORD config = 0;
+  dev.getDirectSnd()->GetSpeakerConfig(&config);
+  EXPECT_EQ(config, 1u);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(DialogsTest, DeviceChoiceCancelAndCooperativeLevelDialogsOnTheDevice) {
+  MessageBoxRecorder boxes;
+  HWND wnd = reinterpret_cast<HWND>(uintptr_t(9));
+  CDirectSndDeviceqv dev;
+  DialogScript script;
+  script.then([&](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
+  EXPECT_EQ(dev.selectSoundCards(), 0);
+  EXPECT_EQ(dev.getDeviceInfo(), nullptr);
+  EXPECT_EQ(dev.getDirectSnd(), nullptr);
+  EXPECT_EQ(dev.setDsndCoopLevelPro(wnd), 0);  // no device: no dialog
+  EXPECT_EQ(dev.getDSCAPSPro(), 0);
+  EXPECT_EQ(boxes.last(), CString("Get sound device capability  error"));
+  script.then([&](CDialog& dlg) {
+    testsupport::typeInto(dlg, IDC_COMBO_DSND_DEVICE_ID, "5");  // names no entry
+    clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(dev.selectSoundCards(), 0);
+  EXPECT_EQ(boxes.last(), CString("Create Direct sound Object err"));
+  script.then([&](CDialog& dlg) { clickButton(dlg, IDOK); });  // the primary driver
+  ASSERT_EQ(dev.selectSoundCards(), 1);
+  ASSERT_TRUE(dev.getDirectSnd());
+
+  // The set-up's level dialog: cancel leaves priority recorded and DirectSound untouched.
+  script.then([&](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
+  EXPECT_EQ(dev.setDsndCoopLevelPro(wnd), 0);
+  EXPECT_EQ(dev.getCooperativeLevel(), DWORD(DSSCL_PRIORITY));
+  EXPECT_EQ(dev.getSndDeviceHwnd(), nullptr);
+  // The device's own dialog records the level without DirectSound; Play needs a player.
+  script.then([&](CDialog& dlg) {
+    EXPECT_EQ(checkOf(dlg, IDC_RADIO_DSND_LEVEL_PRIORITY), BST_CHECKED);
+    EXPECT_TRUE(enabled(dlg, IDC_BUTTON_DSND_LEVEL_APPLY));
+    EXPECT_FALSE(enabled(dlg, IDC_BUTTON_DSND_LEVEL_PLAY));
+    clickButton(dlg, IDC_RADIO_DSND_LEVEL_PRIMARY);
+    clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(dev.setCooperativeLevel(wnd, nullptr), 1);
+  EXPECT_EQ(dev.getCooperativeLevel(), DWORD(DSSCL_WRITEPRIMARY));
+  EXPECT_EQ(dev.getSndDeviceHwnd(), wnd);
+  script.then([&](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
+  EXPECT_EQ(dev.setCooperativeLevel(nullptr, nullptr), 0);
+  EXPECT_EQ(dev.getCooperativeLevel(), DWORD(DSSCL_WRITEPRIMARY));
+  EXPECT_EQ(script.unfinished(), 0);
+}
+
+TEST_F(DialogsTest, InteractiveBufferIsMadeFromTheConfigurationAndShownInThePlayController) {
+  MessageBoxRecorder boxes;
+  CDirectSndDeviceqv dev;
+  CDirectSnd2DBuffqv buf;
+  CSoundBankx sound;
+  const WAVEFORMATEX wfx{WAVE_FORMAT_PCM, 1, 11025, 22050, 2, 16, 0};
+  char* block = static_cast<char*>(std::malloc(1000));
+  std::memset(block, 0x22, 1000);
+  ASSERT_EQ(sound.setNewSndData(block, 1000, wfx), 1);
+  EXPECT_EQ(buf.setSndData2DSndBuf2ndPro(&sound, &dev), 0);
+  EXPECT_EQ(boxes.last(), CString("Get direct sound object error"));
+  ASSERT_EQ(dev.createDSndObject(nullptr), 1);
+  EXPECT_EQ(buf.setSndPlayCtl(), 0);
+  DialogScript script;
+  script.then([&](CDialog& dlg) {
+    EXPECT_EQ(textOf(dlg, IDC_EDIT_DSB_BUFFER_SIZE), CString("1000"));
+    EXPECT_EQ(textOf(dlg, IDC_COMBO_DSND_CHANNELS), CString("1"));
+    EXPECT_EQ(textOf(dlg, IDC_COMBO_DSND_SAMPLE_RATE), CString("11025"));
+    setChecked(dlg, IDC_CHECK_DSB_FREQUENCY, BST_UNCHECKED);
+    clickButton(dlg, IDOK);
+  });
+  ASSERT_EQ(buf.setSndData2DSndBuf2ndPro(&sound, &dev), 1000);
+  DSBCAPS caps{};
+  caps.dwSize = sizeof(caps);
+  ASSERT_EQ(buf.getSecondaryBuffer()->GetCaps(&caps), DS_OK);
+  EXPECT_EQ(caps.dwBufferBytes, 1000u);
+  EXPECT_EQ(caps.dwFlags & (DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY),
+            DWORD(DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME));
+  void* p = nullptr;
+  DWORD n = 0;
+  ASSERT_EQ(buf.getSecondaryBuffer()->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+  EXPECT_EQ(static_cast<BYTE*>(p)[999], 0x22);
+  buf.getSecondaryBuffer()->Unlock(p, n, nullptr, 0);
+  script.then([&](CDialog& dlg) {
+    EXPECT_TRUE(enabled(dlg, IDC_SLIDER_SND_PAN));
+    EXPECT_TRUE(enabled(dlg, IDC_SLIDER_SND_VOLUME));
+    EXPECT_FALSE(enabled(dlg, IDC_SLIDER_SND_FREQUENCY));
+    clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(buf.setSndPlayCtl(), 1);
+  script.then([&](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
+  EXPECT_EQ(buf.setSndData2DSndBuf2ndPro(&sound, &dev), 0);
+  EXPECT_EQ(script.captions().back(), CString("Sound Buffer Config"));
 }
 
 }  // namespace
