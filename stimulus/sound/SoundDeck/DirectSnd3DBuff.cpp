@@ -47,6 +47,8 @@ int CDirectSnd3DBuff::resetDSBDesc3DBuff() {
 }
 
 int CDirectSnd3DBuff::releaseDirectSnd3DBuff() {
+  // A running motion writes to this interface: it ends first.
+  endMotion();
   releaseInterface(m_pDS3DBuffer);
   return 1;
 }

@@ -152,6 +152,28 @@ TEST_F(Deck3DTest, LoadingMakesAMonoBufferOfWholeBlocksAndReadsTheParameters) {
   EXPECT_EQ(mono[1], -300);
 }
 
+// A sound shorter than the 4-byte minimum buffer: the rest of the buffer is silence.
+TEST_F(Deck3DTest, TheMinimumBufferOfAShortSoundIsPaddedWithSilence) {
+  MessageBoxRecorder boxes;
+  struct Case {
+    WORD bits;
+    std::vector<BYTE> sound, buffer;
+  } cases[] = {{8, {0x10}, {0x10, 0x80, 0x80, 0x80}}, {16, {0x34, 0x12}, {0x34, 0x12, 0x00, 0x00}}};
+  for (const Case& c : cases) {
+    CDirectSnd3DBuffqv buf;
+    CSoundBankx sound;
+    setSound(sound, c.sound, pcm(1, 22050, c.bits));
+    boxes.clear();
+    ASSERT_EQ(buf.setSndData2DS3Dbuff2(&sound, &m_dev), 1);
+    EXPECT_EQ(boxes.last(), CString("The set play buffer is too small"));
+    void* p = nullptr;
+    DWORD n = 0;
+    ASSERT_EQ(buf.getSecondaryBuffer()->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    EXPECT_EQ(std::vector<BYTE>(static_cast<BYTE*>(p), static_cast<BYTE*>(p) + n), c.buffer) << c.bits;
+    buf.getSecondaryBuffer()->Unlock(p, n, nullptr, 0);
+  }
+}
+
 TEST_F(Deck3DTest, AMovingSoundIsAnyVelocityOfTheSoundOrTheListener) {
   struct Case {
     D3DVECTOR buffer, listener;
