@@ -42,6 +42,10 @@ struct Report {
   Report() {
     face._initSetupDlg();
     doc = face.setupDlg();
+    // Only the items below, not the English template's.
+    face.removeClinicalItems();
+    face.removeConclusionItems();
+    doc->m_signatureList.clear();
     face.setReportHeadnote("Medical Report");
     face.setReportFootnote("MEG Center");
     CListBoxTextqv& info = doc->m_infoList;
@@ -206,6 +210,8 @@ TEST(MedicalReportPrint, PrintDialogChoosesTheOutput) {
 TEST(MedicalReportPrint, FacadePrintDrawsThePageIntoTheCallersContext) {
   CMedicalReportFaceqv face;
   EXPECT_EQ(face.getTotalPage(), 2);
+  face._initSetupDlg();
+  face.removeConclusionItems();
   face.addInfoItem("Conclusions", "Normal", 1, true, 109);
   CBitmap bitmap;
   ASSERT_TRUE(bitmap.CreateBitmap(816, 1056, 1, 32, nullptr));
