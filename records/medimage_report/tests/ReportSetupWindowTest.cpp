@@ -304,6 +304,9 @@ TEST_F(SetupWindow, ReportFilesAreSavedOwnerOnlyWithTheirExtensionAndOpenedAgain
   testsupport::FileDialogScript files;
   testsupport::typeInto(w, IDC_REPORT_TITLE, "Saved title");
   EXPECT_EQ(w.m_strTitle, CString("Saved title"));
+  testsupport::typeInto(w, IDC_REPORT_FOOTNOTE, "Saved footnote");
+  EXPECT_EQ(w.m_strFootnote, CString("Saved footnote"));
+  EXPECT_EQ(w.m_viewer.m_pFootnote, &w.m_strFootnote);
   files.choose(dir.file("report"));
   files.choose(dir.file("report.mrt"));
   command(ID_REPORT_SAVE);
@@ -328,6 +331,7 @@ TEST_F(SetupWindow, ReportFilesAreSavedOwnerOnlyWithTheirExtensionAndOpenedAgain
   EXPECT_EQ(files.requests()[2].filter, CString("Medical report file(*.MRT)|*.MRT|All Files(*.*)|*.*||"));
   EXPECT_EQ(w.m_strTitle, CString("Saved title"));
   EXPECT_EQ(textOf(w, IDC_REPORT_TITLE), CString("Saved title"));
+  EXPECT_EQ(textOf(w, IDC_REPORT_FOOTNOTE), CString("Saved footnote"));
   EXPECT_EQ(w.m_templates.back()->m_strName, CString("MUser"));
   EXPECT_EQ(itemsOf(w, IDC_REPORT_TEMPLATES).back(), CString("MUser"));
 
@@ -506,10 +510,13 @@ TEST_F(SetupWindow, SettingsKeepThePaperAndTheSamplesButTheTemplateSetsThePage) 
 TEST_F(SetupWindow, APendingImageJoinsOnReleaseAndIsDroppedByAPressOrClosing) {
   CDlgMedicalReportSetup& w = open();
   const CPoint p = at(w.m_viewer.m_infoHits[0]);
+  // A view handed in while another is pending replaces it.
+  EXPECT_NE(face->setMriViewerDlg(reporttest::pictureView(dir.path(), "z.bmp", 10, 10)), 0);
   EXPECT_NE(face->setMriViewerDlg(reporttest::pictureView(dir.path(), "a.bmp", 30, 20)), 0);
   // Released over the window after a press elsewhere: the window holds no capture.
   ASSERT_TRUE(afxui::input::mouseUp(w, p));
   EXPECT_EQ(w.m_imageList.m_nCount, 1);
+  EXPECT_EQ(w.m_imageList.m_images[0]->getWidth(), 30);
   EXPECT_EQ(w.m_pPendingImage, nullptr);
   EXPECT_NE(face->setMriViewerDlg(reporttest::pictureView(dir.path(), "b.bmp", 30, 20)), 0);
   ASSERT_TRUE(afxui::input::mouseDown(w, p));
@@ -517,9 +524,12 @@ TEST_F(SetupWindow, APendingImageJoinsOnReleaseAndIsDroppedByAPressOrClosing) {
   ASSERT_TRUE(afxui::input::mouseUp(w, p));
   EXPECT_EQ(w.m_imageList.m_nCount, 1);
   EXPECT_NE(face->setMriViewerDlg(reporttest::pictureView(dir.path(), "c.bmp", 30, 20)), 0);
+  EXPECT_EQ(afx::profile::getString("MMEDIMAGE_REPORT", "MMEDIMAGE_PAPER"), CString());
   w.SendMessage(WM_CLOSE);
   EXPECT_EQ(w.m_pPendingImage, nullptr);
   EXPECT_FALSE(w.IsWindowVisible());
+  EXPECT_EQ(afx::profile::getString("MMEDIMAGE_REPORT", "MMEDIMAGE_PAPER"), CString("1"));
+  EXPECT_EQ(afx::profile::getString("MMEDIMAGE_REPORT_TEMP", "MMEDIMAGE_REPORT_TEMP_TOTAL"), CString("1"));
   EXPECT_EQ(face->setMriViewerDlg(nullptr), 0);  // hidden again
 }
 
