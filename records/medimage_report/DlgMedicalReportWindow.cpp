@@ -548,9 +548,7 @@ void CDlgMedicalReportSetup::finishDrag(CPoint point) {
     if (m_nImageDropTarget >= 0 && m_nImageDragSource >= 0 && m_nImageDropTarget != m_nImageDragSource &&
         m_imageList.swapImages(m_nImageDragSource, m_nImageDropTarget)) {
       m_imageList.m_nCurrent = m_nImageDropTarget;
-      const UINT page = m_pageState.m_nCurPage;
       m_imageList.refill();
-      m_pageState.m_nCurPage = page;
     }
   }
   redrawPage();
