@@ -5,6 +5,7 @@
 #include "afx/File.h"
 #include "afx/SafeSave.h"
 #include "display/bio_view/BioAnaDataView2Dface.h"
+#include "records/medimage_report/ReportBuiltins.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,9 +20,17 @@ CDlgMedicalReportSetup::CDlgMedicalReportSetup()
   connect();
   applyPageGeometry(CReportTemplate());
   m_pageState.m_nCurPage = 1;
+  m_templates = medreport::builtinTemplates(medreport::reportDate());
+  for (size_t i = 0; i < m_templates.size(); ++i) m_templates[i]->m_nBoxIndex = static_cast<INT32>(i);
+  m_nCurrentTemplate = 0;
+  m_samples.push_back(medreport::builtinSample());
+  m_nCurrentSample = 0;
 }
 
-CDlgMedicalReportSetup::~CDlgMedicalReportSetup() = default;
+CDlgMedicalReportSetup::~CDlgMedicalReportSetup() {
+  delete m_pPendingImage;
+  m_pPendingImage = nullptr;
+}
 
 void CDlgMedicalReportSetup::connect() {
   for (CListBoxTextqv* l : {&m_infoList, &m_sectionList, &m_signatureList}) {
@@ -133,9 +142,13 @@ void CDlgMedicalReportSetup::takeContentFrom(CDlgMedicalReportSetup& loaded) {
   m_strFootnote = loaded.m_strFootnote;
   m_strTitle = loaded.m_strTitle;
   // The loaded template joins the list and becomes the current one; it is not applied.
-  for (auto& t : loaded.m_templates) m_templates.push_back(std::move(t));
+  if (!loaded.m_templates.empty() && loaded.m_templates.back()) m_templates.push_back(std::move(loaded.m_templates.back()));
   for (size_t i = 0; i < m_templates.size(); ++i) m_templates[i]->m_nBoxIndex = static_cast<INT32>(i);
   m_nCurrentTemplate = static_cast<int>(m_templates.size()) - 1;
+  if (m_templateBox.GetSafeHwnd() && m_nCurrentTemplate >= 0) {
+    m_templateBox.AddString(m_templates.back()->m_strName);
+    m_templateBox.SetCurSel(m_nCurrentTemplate);
+  }
   auto moveText = [](CListBoxTextqv& to, CListBoxTextqv& from) {
     to.m_texts = std::move(from.m_texts);
     to.m_names = std::move(from.m_names);

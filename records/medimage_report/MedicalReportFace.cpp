@@ -7,6 +7,7 @@
 #include "display/bio_view/BioAnaDataView2Dface.h"
 #include "records/medimage_report/DlgMedicalReportSetup.h"
 #include "records/medimage_report/ReportCanvas.h"
+#include "records/medimage_report/ReportDefines.h"
 #include "records/patient_record/PatientRecordFace.h"
 
 #include <algorithm>
@@ -22,7 +23,46 @@ CMedicalReportFaceqv::CMedicalReportFaceqv() = default;
 CMedicalReportFaceqv::~CMedicalReportFaceqv() = default;
 
 int CMedicalReportFaceqv::_initSetupDlg() {
-  if (!m_pSetupDlg) m_pSetupDlg = new CDlgMedicalReportSetup();
+  if (!m_pSetupDlg) {
+    m_pSetupDlg = new CDlgMedicalReportSetup();
+    m_pSetupDlg->createWindow();
+  }
+  return 1;
+}
+
+int CMedicalReportFaceqv::setPatientInfo(PATIENT_INF& record) {
+  _initSetupDlg();
+  m_pSetupDlg->writePatientInfo(record);
+  return 1;
+}
+
+int CMedicalReportFaceqv::setApplyInfo(APPLY_INF& record) {
+  _initSetupDlg();
+  m_pSetupDlg->writeApplyInfo(record);
+  return 1;
+}
+
+int CMedicalReportFaceqv::setTestInfo(TEST_INF_STRUCT& record) {
+  _initSetupDlg();
+  m_pSetupDlg->writeTestInfo(record);
+  return 1;
+}
+
+int CMedicalReportFaceqv::setTestInfoFunct(TEST_INF_FUNCT& record) {
+  _initSetupDlg();
+  m_pSetupDlg->writeTestInfoFunct(record);
+  return 1;
+}
+
+int CMedicalReportFaceqv::setTestFindings(TEST_FIND& record) {
+  _initSetupDlg();
+  m_pSetupDlg->writeTestFindings(record);
+  return 1;
+}
+
+int CMedicalReportFaceqv::setTestReport(REPORT_INF& record) {
+  _initSetupDlg();
+  m_pSetupDlg->writeTestReport(record);
   return 1;
 }
 
@@ -57,21 +97,28 @@ int CMedicalReportFaceqv::setReportFootnote(CString text) {
   return 1;
 }
 
-int CMedicalReportFaceqv::setMedimageRecordFace(CDavAredar2DFaceqv* face, bool) {
+int CMedicalReportFaceqv::setMedimageRecordFace(CDavAredar2DFaceqv* face, bool import) {
   _initSetupDlg();
   m_pSetupDlg->m_pMedimageRecordFace = face;
+  if (import) m_pSetupDlg->importImageRecord();
   return 1;
 }
 
 int CMedicalReportFaceqv::setMriViewerDlg(void* view) {
   if (!m_pSetupDlg || !m_pSetupDlg->GetSafeHwnd() || !m_pSetupDlg->IsWindowVisible()) return 0;
-  m_pSetupDlg->m_pPendingImage = static_cast<CBioAnaDataView2Dfaceqv*>(view);
+  auto* image = static_cast<CBioAnaDataView2Dfaceqv*>(view);
+  // A view handed in again while it is still pending is the same one; another replaces it.
+  if (m_pSetupDlg->m_pPendingImage != image) delete m_pSetupDlg->m_pPendingImage;
+  m_pSetupDlg->m_pPendingImage = image;
   return 1;
 }
 
 int CMedicalReportFaceqv::showMedicalReportSetup(CWnd*, void**) {
   _initSetupDlg();
-  if (m_pSetupDlg->GetSafeHwnd()) m_pSetupDlg->ShowWindow(SW_SHOW);
+  if (m_pSetupDlg->GetSafeHwnd()) {
+    m_pSetupDlg->ShowWindow(SW_SHOW);
+    m_pSetupDlg->m_viewer.redraw();
+  }
   return 1;
 }
 

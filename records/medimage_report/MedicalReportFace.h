@@ -15,6 +15,12 @@ class CDlgMedicalReportSetup;
 class CDavAredar2DFaceqv;
 class CPatientRecordFaceqv;
 class CBioAnaDataView2Dfaceqv;
+struct PATIENT_INF;
+struct APPLY_INF;
+struct TEST_INF_STRUCT;
+struct TEST_INF_FUNCT;
+struct TEST_FIND;
+struct REPORT_INF;
 namespace medreport {
 class PrintJob;
 }
@@ -42,8 +48,14 @@ class CMedicalReportFaceqv : public CMedicalReportFace {
   int updateListItems();
   int setReportHeadnote(CString text);
   int setReportFootnote(CString text);
-  // Keeps the image-record facade (not owned). Importing its current record into the items
-  // comes with the report templates' data transfer.
+  // Each valid entry of the record into the item of its identifier; 1.
+  int setPatientInfo(PATIENT_INF& record);
+  int setApplyInfo(APPLY_INF& record);
+  int setTestInfo(TEST_INF_STRUCT& record);
+  int setTestInfoFunct(TEST_INF_FUNCT& record);
+  int setTestFindings(TEST_FIND& record);
+  virtual int setTestReport(REPORT_INF& record);
+  // Keeps the image-record facade (not owned); with `import` its current record fills the items.
   int setMedimageRecordFace(CDavAredar2DFaceqv* face, bool import);
   int setMriViewerDlg(void* view);
   int showMedicalReportSetup(CWnd* parent, void** unused);

@@ -30,6 +30,8 @@ TEST(MedicalReportFace, OperationsThatNeedAWindowDoNothingWithoutOne) {
 
 TEST(MedicalReportFace, ItemsAddedGoToTheSectionsAndRemovalEmptiesAList) {
   CMedicalReportFaceqv face;
+  face._initSetupDlg();
+  face.removeConclusionItems();  // the English template's sections
   EXPECT_EQ(face.addInfoItem("Conclusions", "Normal", 1, true, 109), 1);
   EXPECT_EQ(face.addInfoItem("Note", "hidden", 1, false, 90), 1);
   CDlgMedicalReportSetup& d = *face.setupDlg();
@@ -50,6 +52,7 @@ TEST(MedicalReportFace, PatientRecordFillsTheItemsByIdentifier) {
   CMedicalReportFaceqv face;
   EXPECT_EQ(face.setPatientRecordFace2Report(nullptr), 0);
   CListBoxTextqv& info = face.setupDlg()->m_infoList;
+  info.clear();  // the English template's items
   for (UINT32 id : {1u, 2u, 3u, 5u, 21u, 22u, 31u}) info.addItem("item", "", 1, true, id);
   CPatientRecordFaceqv patient;
   patient.m_patientData.m_strName = "王";

@@ -55,6 +55,21 @@ void fillReport(CDlgMedicalReportSetup& d) {
   d.m_viewer.m_strAppendix = "A";
 }
 
+// The facade's window starts from the English template; the fixtures spell out a report made
+// from the document's own defaults, which this brings back.
+void startFromTheDocumentsDefaults(CDlgMedicalReportSetup& d) {
+  const CDlgMedicalReportSetup fresh;
+  d.m_infoList.clear();
+  d.m_sectionList.clear();
+  d.m_signatureList.clear();
+  CStatMedicalReportViewer& v = d.m_viewer;
+  const CStatMedicalReportViewer& w = fresh.m_viewer;
+  v.setFont(v.m_titleFont, w.logFontOf(w.m_titleFont));
+  v.setFont(v.m_labelFont, w.logFontOf(w.m_labelFont));
+  v.setFont(v.m_valueFont, w.logFontOf(w.m_valueFont));
+  v.setFont(v.m_noteFont, w.logFontOf(w.m_noteFont));
+}
+
 Bytes templateBytes() {
   Bytes b;
   b.i32(20040110).i32(0).i32(0).str("MR").str("MUser").str(u"脑磁图报告");
@@ -130,11 +145,12 @@ TEST(MedicalReportFile, LoadingGivesBackTheReportAndAddsItsTemplate) {
   EXPECT_EQ(back.m_infoList.m_ids, (std::vector<UINT32>{1, 7}));  // the identifiers in memory stay
   EXPECT_EQ(back.m_sectionList.m_texts, d.m_sectionList.m_texts);
   EXPECT_TRUE(back.m_signatureList.m_names.empty());  // only in the template
-  ASSERT_EQ(back.m_templates.size(), 1u);
-  EXPECT_EQ(back.m_templates[0]->m_strName, CString("MUser"));
-  EXPECT_EQ(back.m_templates[0]->m_signatureItems.m_names, std::vector<CString>{CString("Reporter")});
-  EXPECT_EQ(back.m_templates[0]->m_layouts[1].nColumns, 5);
-  EXPECT_EQ(back.m_nCurrentTemplate, 0);
+  // After the three built-in templates.
+  ASSERT_EQ(back.m_templates.size(), 4u);
+  EXPECT_EQ(back.m_templates[3]->m_strName, CString("MUser"));
+  EXPECT_EQ(back.m_templates[3]->m_signatureItems.m_names, std::vector<CString>{CString("Reporter")});
+  EXPECT_EQ(back.m_templates[3]->m_layouts[1].nColumns, 5);
+  EXPECT_EQ(back.m_nCurrentTemplate, 3);
   ASSERT_EQ(back.m_imageList.m_nCount, 1);
   EXPECT_EQ(back.m_imageList.m_images[0]->getWidth(), 12);
   EXPECT_EQ(back.m_viewer.m_nGapX, 14);
@@ -143,8 +159,8 @@ TEST(MedicalReportFile, LoadingGivesBackTheReportAndAddsItsTemplate) {
   EXPECT_EQ(back.m_pageState.m_nCurPage, 2u);
   // A second load adds a second template.
   ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return back.serializeReport(ar); }), 1);
-  EXPECT_EQ(back.m_templates.size(), 2u);
-  EXPECT_EQ(back.m_templates[1]->m_nBoxIndex, 1);
+  EXPECT_EQ(back.m_templates.size(), 5u);
+  EXPECT_EQ(back.m_templates[4]->m_nBoxIndex, 4);
 }
 
 TEST(MedicalReportFile, RefusedOrDamagedReportsLeaveTheOpenReportAsItWas) {
@@ -192,7 +208,7 @@ TEST(MedicalReportFile, RefusedOrDamagedReportsLeaveTheOpenReportAsItWas) {
     ASSERT_EQ(result, 0) << cut;
     ASSERT_EQ(open.m_strTitle, CString("Open")) << cut;
     ASSERT_EQ(open.m_infoList.m_nCount, 1) << cut;
-    ASSERT_TRUE(open.m_templates.empty()) << cut;
+    ASSERT_EQ(open.m_templates.size(), 3u) << cut;  // the built-in ones only
   }
 }
 
@@ -233,6 +249,7 @@ TEST(MedicalReportFile, FacadeArchiveWrapsTheReport) {
 
   CMedicalReportFaceqv face;
   face._initSetupDlg();
+  startFromTheDocumentsDefaults(*face.setupDlg());
   fillReport(*face.setupDlg());
   const std::vector<BYTE> bytes = testsupport::storeWith([&](CArchive& ar) { return face.serialize(ar); });
   EXPECT_EQ(bytes, Bytes().i32(20030320).i32(1).append(reportBytes()).b);
@@ -276,7 +293,7 @@ TEST(MedicalReportFile, SavedFilesAreOwnerOnlyAndReplacedWhole) {
   MessageBoxRecorder boxes;
   EXPECT_EQ(back.loadReportFile(dir.file("cut.MRT")), 0);
   EXPECT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(back.m_templates.size(), 1u);
+  EXPECT_EQ(back.m_templates.size(), 4u);
   EXPECT_EQ(d.saveReportFile(dir.file("missing/folder/x.MRT")), 0);
 }
 

@@ -2,7 +2,12 @@
 
 #include "ReportTestSupport.h"
 #include "afxui/DC.h"
+#include "afx/ProfileSettings.h"
+#include "records/medimage_2d_recording/DavAredar2DFace.h"
+#include "records/medimage_2d_recording/DavAredar2DRecord.h"
 #include "records/medimage_report/DlgMedicalReportSetup.h"
+#include "records/medimage_report/ReportBuiltins.h"
+#include "records/patient_record/PatientRecordFace.h"
 
 #include <testsupport/PrintSupport.h>
 #include <testsupport/TestSupport.h>
@@ -12,6 +17,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +48,10 @@ struct Report {
   Report() {
     face._initSetupDlg();
     doc = face.setupDlg();
+    // Only the items below, not the English template's.
+    face.removeClinicalItems();
+    face.removeConclusionItems();
+    doc->m_signatureList.clear();
     face.setReportHeadnote("Medical Report");
     face.setReportFootnote("MEG Center");
     CListBoxTextqv& info = doc->m_infoList;
@@ -206,6 +216,8 @@ TEST(MedicalReportPrint, PrintDialogChoosesTheOutput) {
 TEST(MedicalReportPrint, FacadePrintDrawsThePageIntoTheCallersContext) {
   CMedicalReportFaceqv face;
   EXPECT_EQ(face.getTotalPage(), 2);
+  face._initSetupDlg();
+  face.removeConclusionItems();
   face.addInfoItem("Conclusions", "Normal", 1, true, 109);
   CBitmap bitmap;
   ASSERT_TRUE(bitmap.CreateBitmap(816, 1056, 1, 32, nullptr));
@@ -219,4 +231,70 @@ TEST(MedicalReportPrint, FacadePrintDrawsThePageIntoTheCallersContext) {
   dc.SelectObject(old);
   ASSERT_EQ(face.setupDlg()->m_viewer.m_sectionHits.size(), 1u);
   EXPECT_EQ(face.getTotalPage(), 2);
+}
+
+TEST(MedicalReportPrint, AReportFilledFromBothRecordsPrintsItsGridInOrder) {
+  REQUIRE_POPPLER();
+  testsupport::TempDir dir;
+  afx::profile::setFile(dir.path() + "/settings.ini");
+  CMedicalReportFaceqv face;
+  face._initSetupDlg();
+  CDavAredar2DFaceqv images;
+  images.m_pRecord = new CDavAredar2DRecordqv;
+  CDavAredar2DRecordqv& rec = *images.m_pRecord;
+  rec.cMedImagePtntName = "Someone Else";
+  rec.fMedImagePtntAge = 44.5f;
+  rec.uMedImageID = 2202348065195776LL;
+  rec.cMedImageScanModality = "MEG";
+  rec.cMedImageScanProtocol = "Resting";
+  rec.cMedImageInfo = "Left temporal spikes";
+  rec.cMedImageReportDiagnos02 = "Focal epilepsy";
+  face.setMedimageRecordFace(&images, true);
+  CPatientRecordFaceqv patient;
+  patient.m_patientData.m_strName = "Li";
+  patient.m_patientData.m_strName2 = " Lei";
+  patient.m_patientData.m_strSex = "Female";
+  patient.m_patientData.m_nAgeYears = 45;
+  patient.m_patientData.m_uPatientID = 12;
+  patient.m_hospitalRecord.m_strScanner = "MEG-306";
+  patient.m_hospitalRecord.m_strApplyPhysician = "Dr. Zhao";
+  patient.m_hospitalRecord.m_strApplyDepartment = "Neurology";
+  face.setPatientRecordFace2Report(&patient);
+  const CString pdf = dir.file("filled.pdf");
+  ASSERT_EQ(face.printToPdf(pdf, 300), 2);
+  const std::string text = run("pdftotext -layout -f 1 -l 1 '" + pdf.toUtf8() + "' -", dir.path() + "/t.txt");
+  // The grid's rows of three: each row on one line, labels and values in their order.
+  const std::vector<std::vector<const char*>> rows = {
+      {"Patient Name", "Li Lei", "Patient Sex", "Female", "Patient Age", "45 Y"},
+      {"Hospital ID", "12", "Image ID", "2202348065195776", "Scan Date"},
+      {"Scan Modality", "MEG", "Scan Type", "Scan Protocol", "Resting"},
+      {"Scanner", "MEG-306", "Apply Department", "Neurology", "Apply Doctor", "Dr. Zhao"},
+      {"Others"}};
+  std::istringstream lines(text);
+  std::string line;
+  size_t row = 0;
+  while (row < rows.size() && std::getline(lines, line)) {
+    if (line.find(rows[row][0]) == std::string::npos) continue;
+    size_t at = 0;
+    for (const char* expected : rows[row]) {
+      const size_t found = line.find(expected, at);
+      ASSERT_NE(found, std::string::npos) << expected << " in row " << row << ": " << line << "\n" << text;
+      at = found + std::strlen(expected);
+    }
+    ++row;
+  }
+  EXPECT_EQ(row, rows.size()) << text;
+  EXPECT_EQ(text.find("Someone Else"), std::string::npos);
+  size_t at = 0;
+  for (const char* expected : {"Corvelis Magnetic Source Imaging Report", "Patient Name", "Others", "Clinical Data",
+                               "Test Notes", "MEG notes: 15 trials", "Test Findings", "Left temporal spikes",
+                               "Conclusions", "Focal epilepsy", "Reporter", "Report Date",
+                               "This report is for reference only"}) {
+    const size_t found = text.find(expected, at);
+    ASSERT_NE(found, std::string::npos) << expected << " after " << at << " in\n" << text;
+    at = found + std::strlen(expected);
+  }
+  EXPECT_NE(text.find(medreport::reportDate().toUtf8()), std::string::npos);
+  face.setMedimageRecordFace(nullptr, false);
+  afx::profile::setFile(std::string());
 }
