@@ -67,7 +67,15 @@ def pen(r, colour, wx, wy, style):
 
 
 def note(r, total):
-    r.string('MINOTEDATA').i32(20030816).i32(total)
+    # The note list record: its head, the count, then per note present 1 and the note's own
+    # record: the i-th note is a line from (i, 1) to (i + 1, 2) with the text "note i" and a
+    # solid pen of width i + 1 in colour RGB(i, 0, 0).
+    r.string('MINOTEDATA').i32(20030816).count(total)
+    for i in range(total):
+        r.i32(1).string('MINOTEITEMDATA').i32(20030816)
+        r.i32(200).string('note %d' % i).count(2)
+        r.i32(1).i32(i).i32(1).i32(1).i32(i + 1).i32(2)
+        r.i32(1).u32(i).i32(0).i32(i + 1)
 
 
 def head(r, version):

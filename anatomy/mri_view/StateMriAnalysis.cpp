@@ -15,7 +15,7 @@
 #include "anatomy/mri_view/DlgMIToolbar.h"
 #include "anatomy/mri_view/MriViewResources.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
-#include "display/slice_renderer/DavaredarNoteFace.h"
+#include "records/medimage_note/DavaredarNoteFace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,37 +33,6 @@ CAnaDatAnalyzeqv& sharedAnalyzer() {
   static CAnaDatAnalyzeqv* analyzer = new CAnaDatAnalyzeqv();  // kept for the process
   return *analyzer;
 }
-
-namespace {
-std::map<const CDavaredarNoteFaceqv*, std::vector<NoteItem>>& notes() {
-  static std::map<const CDavaredarNoteFaceqv*, std::vector<NoteItem>> m;
-  return m;
-}
-}  // namespace
-
-int addNoteItem(CDavaredarNoteFaceqv* face, CPoint a, CPoint& b, int kind) {
-  if (!face || kind < kToolNoteLine || kind > kToolNoteEllipse) return 0;
-  notes()[face].push_back({kind, {a, b}});
-  face->totalNote = static_cast<int>(notes()[face].size());
-  return 1;
-}
-
-int addNoteItemA(CDavaredarNoteFaceqv* face, const std::vector<CPoint>& points, int kind) {
-  if (!face || kind != kToolNotePolygon || points.empty()) return 0;
-  notes()[face].push_back({kind, points});
-  face->totalNote = static_cast<int>(notes()[face].size());
-  return 1;
-}
-
-int updateMINoteList(CDavaredarNoteFaceqv* face, CWnd*, int) { return face ? 1 : 0; }
-
-const std::vector<NoteItem>& noteItemsOf(const CDavaredarNoteFaceqv* face) {
-  static const std::vector<NoteItem> none;
-  auto it = notes().find(face);
-  return it == notes().end() ? none : it->second;
-}
-
-void forgetNotes(const CDavaredarNoteFaceqv* face) { notes().erase(face); }
 
 }  // namespace mriview
 
@@ -385,12 +354,17 @@ void CStateMriAnalysis::notesAtButtonUp(CPoint) {
   dropCapture();
   if (!renderer) return;
   CPoint a = toolStart, b = toolEnd;
-  std::vector<CPoint> polygon;
+  // The polygon's points on the plane, owned here; the note takes copies.
+  std::vector<std::unique_ptr<CPoint>> corrected;
+  CPtrArray polygon;
   if (tool == kToolNotePolygon) {
     CAnaDatAnalyzeqv& analyzer = sharedAnalyzer();
     for (INT_PTR i = 0; i < analyzer.polygon.count(); ++i) {
       const CPoint p = analyzer.polygon.point(i);
-      if (std::unique_ptr<CPoint> c = renderer->correctPtOnPlane(&p, plane, 0)) polygon.push_back(*c);
+      if (std::unique_ptr<CPoint> c = renderer->correctPtOnPlane(&p, plane, 0)) {
+        polygon.Add(c.get());
+        corrected.push_back(std::move(c));
+      }
     }
   } else {
     if (tool == kToolNoteRect || tool == kToolNoteEllipse) {
@@ -402,10 +376,12 @@ void CStateMriAnalysis::notesAtButtonUp(CPoint) {
   }
   noteFace = renderer->getDavaredarNoteFace();
   if (!noteFace) return;
-  const int added = tool == kToolNotePolygon ? addNoteItemA(noteFace, polygon, tool) : addNoteItem(noteFace, a, b, tool);
-  if (!added) return;
+  // 1 when the note was added, 2 when its text prompt was cancelled; the view and the note
+  // list window are refreshed either way.
+  if (tool == kToolNotePolygon) noteFace->addNoteItemA(polygon, tool);
+  else noteFace->addNoteItem(a, b, tool);
   activateView(false);
-  updateMINoteList(noteFace, this, -1);
+  noteFace->updateMINoteList(this, -1);
 }
 
 int CStateMriAnalysis::handleLButtonUp(UINT, CPoint point) {

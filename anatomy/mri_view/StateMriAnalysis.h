@@ -157,15 +157,3 @@ class CStateMriAnalysisqv : public CStateMriAnalysis03PopupMen {
   DECLARE_MESSAGE_MAP()
 };
 
-// Notes drawn in the viewer, kept per note face until the record library keeps them itself.
-namespace mriview {
-struct NoteItem {
-  int kind = 0;  // 200 line, 201 rectangle, 202 ellipse, 203 polygon
-  std::vector<CPoint> points;
-};
-int addNoteItem(CDavaredarNoteFaceqv* face, CPoint a, CPoint& b, int kind);
-int addNoteItemA(CDavaredarNoteFaceqv* face, const std::vector<CPoint>& points, int kind);
-int updateMINoteList(CDavaredarNoteFaceqv* face, CWnd* window, int item);
-const std::vector<NoteItem>& noteItemsOf(const CDavaredarNoteFaceqv* face);
-void forgetNotes(const CDavaredarNoteFaceqv* face);
-}  // namespace mriview

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
+#include "afxui/Dialog.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
 
 #include <new>
@@ -24,7 +25,7 @@ int CBioAnaDataRnd2D02Note::showImageNotes(CDC* dc, int left, int top, float zoo
   const INT64* slice = planeSliceOf(plane);
   if (!slice) return 1;
   auto it = map->find(static_cast<WORD>(*slice));
-  if (it != map->end() && it->second && it->second->totalNote >= 1)
+  if (it != map->end() && it->second && it->second->noteCount() >= 1)
     it->second->drawNoteItem(dc ? dc->GetSafeHdc() : nullptr, left, top, zoom);
   return 1;
 }
@@ -48,13 +49,13 @@ CDavaredarNoteFaceqv* CBioAnaDataRnd2D02Note::findOrCreate(int plane, INT64 slic
 }
 
 void CBioAnaDataRnd2D02Note::retitleEditor(int plane, INT64 slice) {
-  CDavaredarNoteEditDlg* dlg = CDavaredarNoteFaceqv::getNoteEditDlg();
+  CDialog* dlg = CDavaredarNoteFaceqv::getNoteEditDlg();
   if (!dlg) return;
   CString title;
   const char* format = plane == kPlaneCoronal ? "Coronal:%d" : plane == kPlaneSagittal ? "Sagittal:%d" : "Axial:%d";
   title.Format(format, static_cast<int>(slice));
   dlg->SetWindowText(title);
-  dlg->refreshControls();
+  dlg->UpdateData(FALSE);
 }
 
 CDavaredarNoteFaceqv* CBioAnaDataRnd2D02Note::showNoteDialogPlane(unsigned* p, int plane, int slice, CWnd* parent) {

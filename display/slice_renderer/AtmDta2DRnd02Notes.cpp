@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
+#include "afxui/Dialog.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include <new>
@@ -30,7 +31,7 @@ int CAtmDta2DRnd02Notes::showImageNotes(CDC* dc, int x0, int y0, float zoom, int
   currentViewPlane = static_cast<UINT32>(plane);
   if (!anaData) return 1;
   auto it = map->find(static_cast<WORD>(currentSlice(anaData, plane)));
-  if (it != map->end() && it->second && it->second->totalNote > 0)
+  if (it != map->end() && it->second && it->second->noteCount() > 0)
     it->second->drawNoteItem(dc ? dc->GetSafeHdc() : nullptr, x0, y0, zoom);
   return 1;
 }
@@ -61,9 +62,9 @@ CString CAtmDta2DRnd02Notes::sliceCaption() const {
 }
 
 void CAtmDta2DRnd02Notes::retitleEditor() {
-  if (CDavaredarNoteEditDlg* dlg = CDavaredarNoteFaceqv::getNoteEditDlg()) {
+  if (CDialog* dlg = CDavaredarNoteFaceqv::getNoteEditDlg()) {
     dlg->SetWindowText(sliceCaption());
-    dlg->refreshControls();
+    dlg->UpdateData(FALSE);
   }
 }
 

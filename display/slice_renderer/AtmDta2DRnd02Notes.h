@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/slice_renderer/AtmDta2DRnd01Pmt.h"
-#include "display/slice_renderer/DavaredarNoteFace.h"
+#include "records/medimage_note/DavaredarNoteFace.h"
 
 #include <map>
 #include <memory>

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr INT32 kNoteVersion = 20030816;
 const char* const kFormatError = "ANARENDDATA file format error!";
 
 int formatError() {
@@ -42,32 +41,6 @@ void takeNoteMap(RendNoteMapRecord& from, RendNoteMap& to) {
   for (RendNoteEntry& e : from)
     if (e.note) to[e.slice] = std::move(e.note);
   from.clear();
-}
-
-int serializeNoteRecord(CDavaredarNoteFaceqv& note, CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("MINOTEDATA") << kNoteVersion << static_cast<INT32>(note.totalNote);
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag.CompareNoCase(CString("MINOTEDATA")) != 0) {
-    AfxMessageBox("MINOTEDATA file format error!", MB_OK);
-    return 0;
-  }
-  INT32 version = 0, total = 0;
-  ar >> version;
-  if (version != kNoteVersion) {
-    AfxMessageBox("MINOTEDATA file format error!", MB_OK);
-    return 0;
-  }
-  ar >> total;
-  if (total < 0) {
-    AfxMessageBox("MINOTEDATA file format error!", MB_OK);
-    return 0;
-  }
-  note.totalNote = total;
-  return 1;
 }
 
 // ---- head and dispatch ----
@@ -245,7 +218,7 @@ int CAtmDta2DRndSettings::serializeNoteMap(RendNoteMapRecord& map, CArchive& ar)
       ar << static_cast<INT32>(e.note ? 1 : 0);
       if (!e.note) continue;
       ar << e.slice;
-      serializeNoteRecord(*e.note, ar);
+      e.note->serialize(ar);
     }
     return 1;
   }
@@ -261,7 +234,8 @@ int CAtmDta2DRndSettings::serializeNoteMap(RendNoteMapRecord& map, CArchive& ar)
     RendNoteEntry e;
     ar >> e.slice;
     e.note = std::make_unique<CDavaredarNoteFaceqv>();
-    if (!serializeNoteRecord(*e.note, ar)) return 0;
+    // The note list's own record: its tag, version and notes.
+    if (!e.note->serialize(ar)) return 0;
     read.push_back(std::move(e));
   }
   map = std::move(read);

@@ -4,7 +4,7 @@
 // values over only when the whole body was read, so that a damaged file changes nothing.
 #pragma once
 
-#include "display/slice_renderer/DavaredarNoteFace.h"
+#include "records/medimage_note/DavaredarNoteFace.h"
 #include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
@@ -173,7 +173,3 @@ class CAtmDta2DRndSettings {
   bool textFontRead = false, notesRead = false, volumeRead = false, infoLayoutRead = false;
 };
 
-// The note list's own record: "MINOTEDATA" (compared without regard to case; "MINOTEDATA file
-// format error!" and 0 on a difference), int32 version 20030816, then the body. The note list is
-// a stand-in until the note records are built: its body is its item count (int32, not negative).
-int serializeNoteRecord(CDavaredarNoteFaceqv& note, CArchive& ar);

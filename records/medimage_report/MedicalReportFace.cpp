@@ -160,16 +160,22 @@ int CMedicalReportFaceqv::addImageqvx(CBioAnaDataView2Dfaceqv* view) {
 }
 
 int CMedicalReportFaceqv::printPages(medreport::PrintJob& job, int from, int to) {
-  if (!job.ok()) return 0;
+  if (!job.ok() || !job.beginPage()) return 0;
+  CStatMedicalReportViewer& viewer = m_pSetupDlg->m_viewer;
+  // The pages as this output lays them out: all of them when the range ends at the screen's
+  // last page, so that text a printer's shorter page moves on is not left out.
+  const int pages = viewer.pageCountOn(job.canvas(), job.pageRect());
+  if (to >= getTotalPage()) to = pages;
+  to = std::min(to, pages);
   CPrintInfo info;
   info.SetMinPage(1);
-  info.SetMaxPage(static_cast<UINT>(to));
+  info.SetMaxPage(static_cast<UINT>(pages));
   int printed = 0;
   for (int p = from; p <= to; ++p) {
-    if (!job.beginPage()) break;
+    if (p > from && !job.beginPage()) break;
     info.m_nCurPage = static_cast<UINT>(p);
     info.m_rectDraw = job.pageRect();
-    m_pSetupDlg->m_viewer.drawPageOn(job.canvas(), &info);
+    viewer.drawPageOn(job.canvas(), &info);
     ++printed;
   }
   return job.finish() ? printed : 0;

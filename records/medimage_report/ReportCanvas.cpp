@@ -176,7 +176,8 @@ class PainterCanvas : public ReportCanvas {
     std::vector<unsigned char> bits(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4);
     bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
     for (size_t i = 3; i < bits.size(); i += 4) bits[i] = 0xFF;
-    const QImage picture(bits.data(), bw, bh, bw * 4, QImage::Format_RGB32);
+    // A copy that owns its pixels, since the painter's engine may keep the image past this call.
+    const QImage picture = QImage(bits.data(), bw, bh, bw * 4, QImage::Format_RGB32).copy();
     m_p.drawImage(QRect(x, y, w, h), picture);
   }
   void invertRect(const CRect& r) override {

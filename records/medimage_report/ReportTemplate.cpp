@@ -22,7 +22,11 @@ bool countFits(CArchive& ar, INT64 count, ULONGLONG minBytes) {
 
 LOGFONT plainFont(LONG height, LONG weight, const char* face) {
   LOGFONT f;
-  std::memset(&f, 0, sizeof f);
+  f.lfCharSet = 0;
+  f.lfOutPrecision = 0;
+  f.lfClipPrecision = 0;
+  f.lfQuality = 0;
+  f.lfPitchAndFamily = 0;
   f.lfHeight = height;
   f.lfWeight = weight;
   const std::u16string name = CString(face).toUtf16();
@@ -31,10 +35,17 @@ LOGFONT plainFont(LONG height, LONG weight, const char* face) {
 }
 
 void exchangeFont(CArchive& ar, LOGFONT& font) {
-  if (ar.IsStoring())
+  if (ar.IsStoring()) {
     afxui::writeLogFontRecord(ar, font);
-  else
-    afxui::readLogFontRecord(ar, font);
+    return;
+  }
+  afxui::readLogFontRecord(ar, font);
+  // Values no font has (a damaged file) are brought into range before a font is made of them.
+  font.lfHeight = std::clamp<LONG>(font.lfHeight, -4096, 4096);
+  font.lfWidth = std::clamp<LONG>(font.lfWidth, -4096, 4096);
+  font.lfEscapement = std::clamp<LONG>(font.lfEscapement, -3600, 3600);
+  font.lfOrientation = std::clamp<LONG>(font.lfOrientation, -3600, 3600);
+  font.lfWeight = std::clamp<LONG>(font.lfWeight, 0, 1000);
 }
 
 }  // namespace medreport
@@ -139,6 +150,14 @@ int CReportTemplate::serialize_2004_01_10(CArchive& ar) {
     exchange(ar, {&l.nColumns, &l.nRows, &l.nBorder});
   }
   if (ar.IsLoading()) {
+    // Paper and margins beyond 50 inches, negative or not numbers at all (a damaged file).
+    for (float f : {t.m_fBottomMargin, t.m_fLeftMargin, t.m_fRightMargin, t.m_fTopMargin, t.m_fPaperHeight,
+                    t.m_fPaperWidth}) {
+      if (!(f >= 0.0f && f <= 50.0f)) {
+        medreport::wrongFormat();
+        return 0;
+      }
+    }
     // A template read from a file starts with empty lists, not the defaults of a new one.
     t.m_infoItems.clear();
     t.m_sectionItems.clear();

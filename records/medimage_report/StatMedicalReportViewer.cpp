@@ -47,10 +47,13 @@ struct CStatMedicalReportViewer::Layout {
 
 namespace {
 
+// Font sizes beyond any page are taken as the largest one a page can show.
+constexpr LONG kLargestFont = 4096;
+
 LOGFONT scaledFont(const LOGFONT& lf, float sx, float sy) {
   LOGFONT f = lf;
-  f.lfHeight = static_cast<LONG>(lf.lfHeight / sy);
-  f.lfWidth = static_cast<LONG>(lf.lfWidth / sx);
+  f.lfHeight = static_cast<LONG>(std::clamp<LONG>(lf.lfHeight, -kLargestFont, kLargestFont) / sy);
+  f.lfWidth = static_cast<LONG>(std::clamp<LONG>(lf.lfWidth, -kLargestFont, kLargestFont) / sx);
   return f;
 }
 
@@ -151,11 +154,8 @@ int CStatMedicalReportViewer::drawPage(CDC* dc, CPrintInfo* info) {
   return drawPageOn(canvas, info);
 }
 
-int CStatMedicalReportViewer::drawPageOn(ReportCanvas& canvas, CPrintInfo* info) {
-  if (!info) return 0;
-  Layout L;
+void CStatMedicalReportViewer::prepare(Layout& L, ReportCanvas& canvas, const CRect& r) {
   L.canvas = &canvas;
-  const CRect r = info->m_rectDraw;
   L.left = r.left;
   L.top = r.top;
   L.right = r.right;
@@ -172,11 +172,27 @@ int CStatMedicalReportViewer::drawPageOn(ReportCanvas& canvas, CPrintInfo* info)
   L.label = scaledFont(logFontOf(m_labelFont), L.sx, L.sy);
   L.value = scaledFont(logFontOf(m_valueFont), L.sx, L.sy);
   L.note = scaledFont(logFontOf(m_noteFont), L.sx, L.sy);
-  m_fScaleX = L.sx;
-  m_fScaleY = L.sy;
   L.paperHeight = r.Height();
   if (canvas.isPrinter()) L.paperHeight -= static_cast<int>(kPrinterFootReserve / L.sy);
   L.cursor = L.firstLine();
+}
+
+int CStatMedicalReportViewer::pageCountOn(ReportCanvas& canvas, const CRect& rect) {
+  Layout L;
+  prepare(L, canvas, rect);
+  const INT32 signatureColumns = m_nSignatureColumns;
+  const int textPages = std::max(1, layoutText(canvas, L, 0));
+  m_nSignatureColumns = signatureColumns;
+  return textPages + (m_pImageList ? m_pImageList->pageCount() - 1 : 1);
+}
+
+int CStatMedicalReportViewer::drawPageOn(ReportCanvas& canvas, CPrintInfo* info) {
+  if (!info) return 0;
+  Layout L;
+  const CRect r = info->m_rectDraw;
+  prepare(L, canvas, r);
+  m_fScaleX = L.sx;
+  m_fScaleY = L.sy;
   const int page = static_cast<int>(info->m_nCurPage);
 
   canvas.fillRect(r, RGB(255, 255, 255));
@@ -329,7 +345,7 @@ void CStatMedicalReportViewer::drawImagePage(ReportCanvas& canvas, Layout& L, in
     if (list.m_shows[static_cast<size_t>(i)] && list.m_images[static_cast<size_t>(i)]) anyShown = true;
   if (!anyShown) return;
   const IMAGE_PAGE_LAYOUT& layout = list.layoutOfPage(imagePage);
-  const int b = static_cast<int>(layout.nBorder / L.sy);
+  const int b = static_cast<int>(std::clamp<INT32>(layout.nBorder, 0, kLargestPaper) / L.sy);
   const int y0 = L.cursor + b;
   // Counts outside 1 .. 125 (a damaged file) are taken as the nearest, as the page model does.
   const int c = std::clamp<int>(layout.nColumns, 1, 125), rows = std::clamp<int>(layout.nRows, 1, 125);
@@ -367,25 +383,8 @@ int CStatMedicalReportViewer::textPageCount() {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   medreport::DCCanvas canvas(&dc);
-  Layout L;
-  L.canvas = &canvas;
-  L.right = m_nPaperWidth;
-  L.bottom = m_nPaperHeight;
-  L.lm = m_nLeftMargin;
-  L.rm = m_nRightMargin;
-  L.tm = m_nTopMargin;
-  L.bm = m_nBottomMargin;
-  L.gx = m_nGapX;
-  L.gy = m_nGapY;
-  L.title = logFontOf(m_titleFont);
-  L.label = logFontOf(m_labelFont);
-  L.value = logFontOf(m_valueFont);
-  L.note = logFontOf(m_noteFont);
-  L.paperHeight = m_nPaperHeight;
-  const INT32 signatureColumns = m_nSignatureColumns;
-  const int pages = layoutText(canvas, L, 0);
-  m_nSignatureColumns = signatureColumns;
-  return std::max(1, pages);
+  return pageCountOn(canvas, CRect(0, 0, m_nPaperWidth, m_nPaperHeight)) -
+         (m_pImageList ? m_pImageList->pageCount() - 1 : 1);
 }
 
 int CStatMedicalReportViewer::pageCount() {
@@ -404,7 +403,8 @@ BOOL CStatMedicalReportViewer::renderPreview(CBitmap& bitmap) {
   m_pPageState->SetMaxPage(static_cast<UINT>(pageCount()));
   m_pPageState->m_bPreview = TRUE;
   m_pPageState->m_rectDraw = CRect(0, 0, m_nPaperWidth, m_nPaperHeight);
-  const int width = std::max(1, m_nPaperWidth), height = std::max(1, m_nPaperHeight);
+  const int width = std::clamp<INT32>(m_nPaperWidth, 1, kLargestPaper);
+  const int height = std::clamp<INT32>(m_nPaperHeight, 1, kLargestPaper);
   bitmap.DeleteObject();
   if (!bitmap.CreateBitmap(width, height, 1, 32, nullptr)) return FALSE;
   CDC mem;
@@ -486,6 +486,7 @@ int CStatMedicalReportViewer::serialize(CArchive& ar) {
   LOGFONT fv = logFontOf(m_valueFont), fl = logFontOf(m_labelFont), fn = logFontOf(m_noteFont),
           ft = logFontOf(m_titleFont);
   ar >> bm >> tm >> rm >> lm >> bk >> foot;
+  auto onPage = [](INT32 v) { return v >= 0 && v <= kLargestPaper; };
   if (version == 20030109) {
     ar >> reserved >> cursor >> page;
   } else {
@@ -499,6 +500,12 @@ int CStatMedicalReportViewer::serialize(CArchive& ar) {
       medreport::exchangeFont(ar, fn);
       medreport::exchangeFont(ar, ft);
     }
+  }
+  // Sizes no page has (a damaged file) are refused before anything is laid out with them.
+  if (!onPage(bm) || !onPage(tm) || !onPage(rm) || !onPage(lm) || !onPage(paperH) || !onPage(paperW) ||
+      !onPage(gapX) || !onPage(gapY)) {
+    medreport::wrongFormat();
+    return 0;
   }
   m_nBottomMargin = bm;
   m_nTopMargin = tm;

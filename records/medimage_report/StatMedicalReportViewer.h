@@ -33,6 +33,8 @@ struct HIT_ENTRY {
 // The pixels per inch the report counts its page settings in (paper, margins, gaps, fonts), so
 // that stored pixel values mean the same on every screen.
 inline constexpr int kReportScreenDpi = 96;
+// The largest paper side, margin or gap in screen pixels (50 inches; A0 is 46.8 inches long).
+inline constexpr int kLargestPaper = 4800;
 // Screen pixels kept free at the bottom of a printer's page.
 inline constexpr int kPrinterFootReserve = 60;
 
@@ -51,6 +53,9 @@ class CStatMedicalReportViewer : public CStatic {
   // (at least 1), and all pages with the image pages after them.
   int textPageCount();
   int pageCount();
+  // All pages on a canvas whose page is `rect` (a printer keeps a strip free at its foot, so it
+  // may need a text page more than the screen).
+  int pageCountOn(medreport::ReportCanvas& canvas, const CRect& rect);
   // The whole page at screen resolution into a bitmap of paper size, with the selection marks
   // of the preview; the bitmap the control shows.
   BOOL renderPreview(CBitmap& bitmap);
@@ -119,6 +124,7 @@ class CStatMedicalReportViewer : public CStatic {
 
  private:
   struct Layout;
+  void prepare(Layout& layout, medreport::ReportCanvas& canvas, const CRect& rect);
   int layoutText(medreport::ReportCanvas& canvas, Layout& layout, int page);
   void drawImagePage(medreport::ReportCanvas& canvas, Layout& layout, int page, int textPages);
   std::unique_ptr<CPrintInfo> m_ownPageState;

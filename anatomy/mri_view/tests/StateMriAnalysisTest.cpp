@@ -9,6 +9,11 @@
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
 
+#include "records/medimage_note/DavaredarNoteFace.h"
+#include "records/medimage_note/DlgDavaredarNoteEditor.h"
+#include "records/medimage_note/DlgDavaredarNoteNew.h"
+#include "testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace mriviewtest;
@@ -225,15 +230,61 @@ TEST(StateMriAnalysis, ThreePointAngleNeedsPointsMoreThanSixtyPixelsApart) {
 TEST(StateMriAnalysis, NoteRectangleIsStoredTopLeftFirst) {
   ViewScene s(10);
   s.view.tool = kToolNoteRect;
+  // The note's text is asked for when the drag ends; a cancelled prompt adds nothing.
+  testsupport::DialogScript prompt;
+  prompt.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_RICHEDIT_NOTE_NEW, CString("cyst"));
+    testsupport::clickButton(d, IDOK);
+  });
+  prompt.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
   drag(s.view, CPoint(90, 80), CPoint(20, 30));
   ASSERT_NE(s.view.noteFace, nullptr);
-  const auto& items = noteItemsOf(s.view.noteFace);
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].kind, kToolNoteRect);
-  ASSERT_EQ(items[0].points.size(), 2u);
-  EXPECT_LE(items[0].points[0].x, items[0].points[1].x);
-  EXPECT_LE(items[0].points[0].y, items[0].points[1].y);
-  forgetNotes(s.view.noteFace);
+  ASSERT_EQ(s.view.noteFace->noteCount(), 1);
+  const CDavaredarNoteItemqv* note = s.view.noteFace->noteAt(0);
+  EXPECT_EQ(note->m_nNoteType, kToolNoteRect);
+  EXPECT_EQ(note->m_strNote, CString("cyst"));
+  ASSERT_EQ(note->m_arPoints.GetSize(), 2);
+  const CPoint p0 = *static_cast<CPoint*>(note->m_arPoints[0]), p1 = *static_cast<CPoint*>(note->m_arPoints[1]);
+  EXPECT_LE(p0.x, p1.x);
+  EXPECT_LE(p0.y, p1.y);
+  drag(s.view, CPoint(10, 10), CPoint(40, 40));
+  EXPECT_EQ(prompt.runs(), 2);
+  EXPECT_EQ(s.view.noteFace->noteCount(), 1);
+}
+
+TEST(StateMriAnalysis, NotePolygonTakesEveryPointAndIsShownInTheNoteList) {
+  ViewScene s(10);
+  s.view.tool = kToolNotePolygon;
+  testsupport::DialogScript prompt;
+  prompt.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_RICHEDIT_NOTE_NEW, CString("outline"));
+    testsupport::clickButton(d, IDOK);
+  });
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(10, 10));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(40, 10));
+  s.view.handleMouseMove(MK_LBUTTON, CPoint(25, 40));
+  s.view.handleLButtonUp(0, CPoint(25, 40));
+  ASSERT_NE(s.view.noteFace, nullptr);
+  ASSERT_EQ(s.view.noteFace->noteCount(), 1);
+  const CDavaredarNoteItemqv* note = s.view.noteFace->noteAt(0);
+  EXPECT_EQ(note->m_nNoteType, kToolNotePolygon);
+  EXPECT_EQ(note->m_strNote, CString("outline"));
+  EXPECT_GE(note->m_arPoints.GetSize(), 2);
+  // With the note editor open, the new note is listed, selected and its text shown.
+  UINT kind = 0;
+  ASSERT_EQ(s.view.noteFace->showNoteEditDialog(&kind, nullptr), 1);
+  prompt.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_RICHEDIT_NOTE_NEW, CString("second"));
+    testsupport::clickButton(d, IDOK);
+  });
+  s.view.tool = kToolNoteLine;
+  drag(s.view, CPoint(5, 5), CPoint(30, 20));
+  auto* editor = dynamic_cast<CDlgDavaredarNoteEditor*>(CDavaredarNoteFaceqv::getNoteEditDlg());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->m_listNotes.GetCount(), 2);
+  EXPECT_EQ(editor->m_listNotes.GetCurSel(), 1);
+  EXPECT_EQ(testsupport::textOf(*editor, IDC_RICHEDIT_NOTE_TEXT), CString("second"));
+  editor->m_pnNoteType = nullptr;
 }
 
 TEST(StateMriAnalysis, MoveSliceInTheMontageRelocatesOnlyBetweenDifferentSlices) {

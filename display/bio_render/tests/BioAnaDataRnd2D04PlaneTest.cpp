@@ -411,7 +411,12 @@ TEST(BioAnaDataRnd2DPlane, ShowPlaneDrawsItsOverlays) {
   r->currentViewPlane = kPlaneSagittal;
   CDavaredarNoteFaceqv* notes = r->getDavaredarNoteFace();
   ASSERT_NE(notes, nullptr);
-  notes->totalNote = 1;
+  // A solid blue rectangle from (1, 1) to (3, 3).
+  auto* note = new CDavaredarNoteItemqv;
+  note->add2Pts(CPoint(1, 1), CPoint(3, 3));
+  delete note->m_pPen;
+  note->m_pPen = new CPen(PS_SOLID, 1, RGB(0, 0, 255));
+  notes->m_arNoteItems.Add(note);
   Canvas canvas(200, 120, RGB(9, 9, 9));
   CRect window(0, 0, 200, 120);
   int left, top, width, height;
@@ -423,9 +428,14 @@ TEST(BioAnaDataRnd2DPlane, ShowPlaneDrawsItsOverlays) {
   EXPECT_EQ(width, 60);
   EXPECT_EQ(height, 120);
   // The notes of sagittal slice 6, at the plane's origin and zoom.
-  EXPECT_EQ(notes->drawCalls, 1);
-  EXPECT_EQ(notes->lastX, 70);
-  EXPECT_FLOAT_EQ(notes->lastZoom, 15.0f);
+  // The notes of sagittal slice 6, at the plane's origin and zoom: from (85, 15) to (115, 45).
+  EXPECT_EQ(canvas.dc.GetPixel(85, 30), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.dc.GetPixel(115, 30), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.dc.GetPixel(100, 45), RGB(0, 0, 255));
+  EXPECT_NE(canvas.dc.GetPixel(84, 30), RGB(0, 0, 255));
+  // Drawn again without the note, for the letters below.
+  ASSERT_TRUE(notes->removeNoteAt(0));
+  r->show2Plane(canvas.dc.GetSafeHdc(), &window, left, top, width, height, zoom, 1, 1, -1);
   // The letters of the Direct3D arrangement: "A" at the left edge, "P" at the right edge.
   Canvas reference(200, 120, RGB(9, 9, 9));
   int l2, t2, w2, h2;

@@ -35,12 +35,25 @@ std::vector<BYTE> store(CBioAnaDataRnd2Dqv& r) {
   return storeWith([&](CArchive& ar) { return r.serializeAtmDta2DRndqvx(ar); });
 }
 
+// A note list of `total` rectangle notes of their own texts, points and pens.
+std::unique_ptr<CDavaredarNoteFaceqv> notesOf(int total) {
+  auto list = std::make_unique<CDavaredarNoteFaceqv>();
+  for (int i = 0; i < total; ++i) {
+    auto* note = new CDavaredarNoteItemqv;
+    note->m_strNote = CString::Formatted("slice note %d", i);
+    note->add2Pts(CPoint(i, 2 * i), CPoint(i + 4, 2 * i + 5));
+    delete note->m_pPen;
+    note->m_pPen = new CPen(PS_DOT, i + 1, RGB(0, i, 0));
+    list->m_arNoteItems.Add(note);
+  }
+  return list;
+}
+
 // A renderer whose values differ from the fixture's.
 std::unique_ptr<CBioAnaDataRnd2Dqv> subject() {
   auto r = std::make_unique<CBioAnaDataRnd2Dqv>();
   r->zoomCoronal = 0.5;
-  r->notesCoronal[2] = std::make_unique<CDavaredarNoteFaceqv>();
-  r->notesCoronal[2]->totalNote = 6;
+  r->notesCoronal[2] = notesOf(6);
   r->polygon.vertices = {{1, 1}, {2, 3}};
   return r;
 }
@@ -55,7 +68,7 @@ std::vector<BYTE> snapshot(CBioAnaDataRnd2Dqv& r) {
 
 int totalOf(const CBioAnaDataRnd2D02Note::NoteMap& m, WORD slice) {
   auto it = m.find(slice);
-  return it == m.end() || !it->second ? -1 : it->second->totalNote;
+  return it == m.end() || !it->second ? -1 : it->second->noteCount();
 }
 
 }  // namespace
@@ -144,8 +157,7 @@ TEST(BioRendererArchive, WritesTheFixtureBackAndRoundTripsIntoAFreshRenderer) {
 
   // A fresh renderer's own values, through a store and a load into another.
   CBioAnaDataRnd2Dqv fresh;
-  fresh.notesAxial[9] = std::make_unique<CDavaredarNoteFaceqv>();
-  fresh.notesAxial[9]->totalNote = 3;
+  fresh.notesAxial[9] = notesOf(3);
   const auto written = store(fresh);
   auto other = subject();
   ASSERT_EQ(load(*other, written), 1);

@@ -94,7 +94,23 @@ struct Subject {
 
 int totalOf(const CAtmDta2DRnd02Notes::NoteMap& m, WORD slice) {
   auto it = m.find(slice);
-  return it == m.end() || !it->second ? -1 : it->second->totalNote;
+  return it == m.end() || !it->second ? -1 : it->second->noteCount();
+}
+
+// A note list of `total` line notes, the i-th from (i, 1) to (i + 1, 2) with the text "note i"
+// and a solid pen of width i + 1 in RGB(i, 0, 0), as the fixture script writes them.
+std::unique_ptr<CDavaredarNoteFaceqv> notesOf(int total) {
+  auto list = std::make_unique<CDavaredarNoteFaceqv>();
+  for (int i = 0; i < total; ++i) {
+    auto* note = new CDavaredarNoteItemqv;
+    note->m_nNoteType = 200;
+    note->m_strNote = CString::Formatted("note %d", i);
+    note->add2Pts(CPoint(i, 1), CPoint(i + 1, 2));
+    delete note->m_pPen;
+    note->m_pPen = new CPen(PS_SOLID, i + 1, RGB(i, 0, 0));
+    list->m_arNoteItems.Add(note);
+  }
+  return list;
 }
 
 TEST(RendererSettingsArchive, CurrentFixtureGivesEveryMember) {
@@ -231,8 +247,7 @@ TEST(RendererSettingsArchive, RendererRoundTrip) {
   ASSERT_EQ(a.load(bytes(kV20160909)), 1);
   // A note slot without a note is written as present 0 and skipped on reading.
   a.r.coronalNotes[4] = nullptr;
-  a.r.coronalNotes[6] = std::make_unique<CDavaredarNoteFaceqv>();
-  a.r.coronalNotes[6]->totalNote = 8;
+  a.r.coronalNotes[6] = notesOf(8);
   const std::vector<BYTE> written = a.store();
   // The body writer alone gives the body of the whole archive.
   const std::vector<BYTE> body = storeWith([&](CArchive& ar) { return a.r.serialize20160909(ar); });
@@ -321,8 +336,7 @@ TEST(RendererSettingsArchive, LaterNoteUnderTheSameSliceReplacesTheEarlier) {
   for (int total : {1, 2}) {
     RendNoteEntry e;
     e.slice = 5;
-    e.note = std::make_unique<CDavaredarNoteFaceqv>();
-    e.note->totalNote = total;
+    e.note = notesOf(total);
     rec.sagittalNotes.push_back(std::move(e));
   }
   const auto b = storeWith([&](CArchive& ar) { return rec.serialize(ar); });
@@ -528,8 +542,8 @@ TEST(RendererSettingsArchive, DamagedSubRecordsAreRefusedWithTheirMessage) {
   const Case cases[] = {
       {"note tag", patched(bytes(kV20160909), utf16("MINOTEDATA"), utf16("MINOTEDATX")),
        "MINOTEDATA file format error!"},
-      {"note version", patched(bytes(kV20160909), Bytes().i32(20030816).b, Bytes().i32(20030817).b),
-       "MINOTEDATA file format error!"},
+      // The note list refuses another version of its record without a message of its own.
+      {"note version", patched(bytes(kV20160909), Bytes().i32(20030816).b, Bytes().i32(20030817).b), nullptr},
       {"polygon tag", patched(bytes(kV20160909), utf16("POLYGONQV"), utf16("POLYGONQX")),
        "ANARENDDATA file format error!"},
       {"layout tag", patched(bytes(kV20040116), layoutTag, badTag, 30), "DlgImgInfoShowCntrl file error!"},
@@ -542,7 +556,8 @@ TEST(RendererSettingsArchive, DamagedSubRecordsAreRefusedWithTheirMessage) {
     Subject s;
     const auto before = s.snapshot();
     EXPECT_EQ(s.load(c.data), 0) << c.name;
-    EXPECT_EQ(boxes.last(), CString(c.message)) << c.name;
+    if (c.message) EXPECT_EQ(boxes.last(), CString(c.message)) << c.name;
+    else EXPECT_EQ(boxes.count(), 0u) << c.name;
     EXPECT_EQ(s.snapshot(), before) << c.name;
   }
 }

@@ -2,9 +2,12 @@
 
 #include "ReportTestSupport.h"
 #include "records/medimage_report/MedicalReportFace.h"
+#include "afxui/DC.h"
+#include "records/medimage_report/ReportCanvas.h"
 #include "records/medimage_report/ReportTemplate.h"
 
 #include <testsupport/ArchiveBytes.h>
+#include <testsupport/Mutate.h>
 #include <testsupport/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -23,9 +26,11 @@ Bytes font(int32_t height, int32_t weight, const char16_t* face) {
   // The viewer's fonts are point fonts: the default character set (1), everything else 0.
   b.i32(height).i32(0).i32(0).i32(0).i32(weight);
   b.u8(0).u8(0).u8(0).u8(1).u8(0).u8(0).u8(0).u8(0);
-  std::u16string name(face);
-  name.resize(32, u'\0');
-  for (char16_t c : name) b.u16(c);
+  bool ended = false;
+  for (int i = 0; i < 32; ++i) {
+    ended = ended || face[i] == u'\0';
+    b.u16(ended ? u'\0' : face[i]);
+  }
   return b;
 }
 
@@ -273,4 +278,43 @@ TEST(MedicalReportFile, SavedFilesAreOwnerOnlyAndReplacedWhole) {
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(back.m_templates.size(), 1u);
   EXPECT_EQ(d.saveReportFile(dir.file("missing/folder/x.MRT")), 0);
+}
+
+TEST(MedicalReportFile, DamagedFieldsAreRefusedOrLaidOutSafely) {
+  // Every count, size, flag and value of the report set to boundary values at every offset:
+  // each load either fails cleanly or gives a report whose pages can be laid out.
+  MessageBoxRecorder boxes;
+  const testsupport::SystematicMutants mutants(reportBytes().b);
+  CBitmap small;
+  ASSERT_TRUE(small.CreateBitmap(64, 64, 1, 32, nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap* old = dc.SelectObject(&small);
+  int loaded = 0;
+  for (size_t i = 0; i < mutants.size(); ++i) {
+    const testsupport::Mutant m = mutants[i];
+    CDlgMedicalReportSetup d;
+    int result = 0;
+    {
+      testsupport::LargestAllocation largest;
+      try {
+        result = testsupport::loadWith(m.bytes, [&](CArchive& ar) { return d.serializeReport(ar); });
+      } catch (const CArchiveException&) {
+      }
+      // Nothing near what a damaged count could ask for: the record is a few kilobytes.
+      ASSERT_LT(largest.bytes(), 1u << 20) << m.what;
+    }
+    if (!result) continue;
+    ++loaded;
+    const int pages = d.m_viewer.pageCount();
+    ASSERT_GE(pages, 2) << m.what;
+    CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, d.m_viewer.m_nPaperWidth, d.m_viewer.m_nPaperHeight);
+    for (UINT p : {1u, 2u}) {
+      info.m_nCurPage = p;
+      d.m_viewer.drawPage(&dc, &info);
+    }
+  }
+  dc.SelectObject(old);
+  EXPECT_GT(loaded, 0);
 }

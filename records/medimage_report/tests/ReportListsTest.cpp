@@ -2,6 +2,8 @@
 #include "records/medimage_report/ListBoxTextqv.h"
 
 #include "ReportTestSupport.h"
+#include "afxui/Print.h"
+#include "records/medimage_report/DlgImageArrangeMent.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
 #include "records/medimage_report/ReportTemplate.h"
 
@@ -265,4 +267,58 @@ TEST(ListBoxImageqv, ArchiveRoundTripAndOlderForm) {
     ASSERT_EQ(damaged.m_nCount, 1) << cut;
     EXPECT_EQ(damaged.m_names[0], CString("Added1")) << cut;
   }
+}
+
+TEST(ListBoxImageqv, MenuCommandsArrangeShowAddAndProcess) {
+  testsupport::TempDir dir;
+  CListBoxImageqv list;
+  CPrintInfo state;
+  list.m_pPageState = &state;
+  MessageBoxRecorder boxes;
+  list.OnShowImage();
+  EXPECT_EQ(boxes.last(), CString("Please select one first!"));
+
+  // Add Image: the picture filter, then the chosen file joins the list.
+  testsupport::FileDialogScript files;
+  files.cancel();
+  files.choose(CString(reporttest::writePicture(dir.path(), "scan.bmp", 16, 12, 0x204080).c_str()));
+  list.OnAddImage();
+  EXPECT_EQ(list.m_nCount, 0);
+  list.OnAddImage();
+  ASSERT_EQ(list.m_nCount, 1);
+  ASSERT_EQ(files.requests().size(), 2u);
+  EXPECT_EQ(files.requests()[0].filter,
+            CString("BMP Files(*.BMP)|*.BMP|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|Jpeg Files(*.JPG)|*.JPG|Tif "
+                    "Files(*.TIF)|*.TIF||"));
+  EXPECT_EQ(list.m_names[0], CString("scan.bmp"));
+  EXPECT_EQ(list.m_nCurrent, 0);
+  list.OnShowImage();
+  EXPECT_EQ(list.m_shows[0], 0);
+  list.OnShowImage();
+  EXPECT_EQ(list.m_shows[0], 1);
+
+  // Arrange on the text page does nothing; on an image page it edits that page's layout.
+  DialogScript script;
+  state.m_nCurPage = 1;
+  list.OnArrange();
+  EXPECT_EQ(script.runs(), 0);
+  state.m_nCurPage = 2;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ARRANGE_COLUMNS), CString("2"));
+    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ARRANGE_ROWS), CString("3"));
+    testsupport::typeInto(d, IDC_EDIT_ARRANGE_COLUMNS, "4");
+    testsupport::typeInto(d, IDC_EDIT_ARRANGE_ROWS, "5");
+    testsupport::typeInto(d, IDC_EDIT_ARRANGE_BORDER, "6");
+    testsupport::clickButton(d, IDOK);
+  });
+  list.OnArrange();
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_EQ(list.m_layouts[0].nColumns, 4);
+  EXPECT_EQ(list.m_layouts[0].nRows, 5);
+  EXPECT_EQ(list.m_layouts[0].nBorder, 6);
+  EXPECT_EQ(list.m_layouts[1].nColumns, 2);
+  EXPECT_EQ(state.m_nCurPage, 2u);
+  list.OnProcess();  // links the picture to its processors; no dialog
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_EQ(list.m_nCount, 1);
 }

@@ -5,6 +5,7 @@
 #include "afxui/Print.h"
 #include "records/medimage_report/ListBoxImageqv.h"
 #include "records/medimage_report/ListBoxTextqv.h"
+#include "records/medimage_report/ReportCanvas.h"
 
 #include <testsupport/TestSupport.h>
 
@@ -167,8 +168,12 @@ TEST(StatMedicalReportViewer, TextThatDoesNotFitContinuesOnTheNextPages) {
     p.draw(page);
     placed += static_cast<int>(p.viewer.m_infoHits.size());
     for (const HIT_ENTRY& h : p.viewer.m_infoHits) EXPECT_LE(h.rect.top + h.rect.Height() - 10, 1056 - 60) << page;
-    if (page == 1) EXPECT_GT(p.viewer.m_infoHits.size(), 100u);  // more hits than the old fixed table held
-    if (page < textPages) EXPECT_TRUE(p.viewer.m_signatureHits.empty());
+    if (page == 1) {
+      EXPECT_GT(p.viewer.m_infoHits.size(), 100u);  // more hits than a fixed table of 100 held
+    }
+    if (page < textPages) {
+      EXPECT_TRUE(p.viewer.m_signatureHits.empty());
+    }
   }
   EXPECT_EQ(placed, 150);
   EXPECT_EQ(p.viewer.m_signatureHits.size(), 1u);  // on the last text page
@@ -194,4 +199,27 @@ TEST(StatMedicalReportViewer, DrawPageNeedsAContextAndPrintInformation) {
   info.m_rectDraw = CRect(0, 0, 10, 10);
   info.m_nCurPage = 0;
   EXPECT_EQ(p.viewer.drawPage(&dc, &info), 1);
+}
+
+TEST(StatMedicalReportViewer, PrinterFootStripMovesTheLastRowsToAnotherPage) {
+  Page p;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  medreport::DCCanvas printer(&dc, true);
+  const CRect page(0, 0, 816, 1056);
+  int items = 0;
+  while (p.viewer.pageCountOn(printer, page) == 2 && items < 1000) {
+    p.info.addItem("Label", "value", 1, true, static_cast<UINT32>(++items));
+  }
+  // The first item that needs a second text page on the printer still fits on the screen.
+  EXPECT_EQ(p.viewer.pageCountOn(printer, page), 3);
+  EXPECT_EQ(p.viewer.pageCount(), 2);
+  CPrintInfo info;
+  info.m_rectDraw = page;
+  info.m_nCurPage = 2;
+  p.viewer.drawPageOn(printer, &info);
+  EXPECT_FALSE(p.viewer.m_infoHits.empty());
+  info.m_nCurPage = 1;
+  p.viewer.drawPageOn(printer, &info);
+  for (const HIT_ENTRY& h : p.viewer.m_infoHits) EXPECT_LE(h.rect.bottom - 10, 1056 - 60 - 60);
 }

@@ -15,6 +15,11 @@ class CDirectSnd2DBuff : public CDirectSndBasicqv {
   CDirectSnd2DBuff& operator=(const CDirectSnd2DBuff&) = delete;
 
   int setSndData2DSndBuf2ndStd(CSoundBankx* sound, CDirectSndDeviceqv* device);
+  // Loading through the buffer configuration dialog: the buffer is made from the user's
+  // choices (flags, format, size) and holds the sound's bytes.
+  int setSndData2DSndBuf2ndPro(CSoundBankx* sound, CDirectSndDeviceqv* device);
+  // The dialog preset with `wfx` and `bytes`; the bytes of the buffer made, 0 after a cancel.
+  DWORD createDSndBuff2ndPro(DWORD bytes, WAVEFORMATEX wfx);
   int panCenter();
   // Right channel only (+10000) and left channel only (-10000).
   int panMuteLeft();
@@ -48,4 +53,8 @@ class CDirectSnd2DBuff : public CDirectSndBasicqv {
   CDirectSndDeviceqv* m_pDSndDevice = nullptr;
 };
 
-class CDirectSnd2DBuffqv : public CDirectSnd2DBuff {};
+class CDirectSnd2DBuffqv : public CDirectSnd2DBuff {
+ public:
+  // The play controller dialog on the buffer; 0 without a buffer.
+  int setSndPlayCtl();
+};

@@ -66,7 +66,11 @@ class CDirectSndDevice : public CDirectSndBasicqv {
 
   int createDSndObject(GUID* device);
   CDSndDeviceInfoqv* enumerateDirectSndDeviceInfo();
+  // The interactive device choice through the device information dialog.
+  int selectSoundCards();
   DSCAPS getDSCAPS();
+  // Refreshes the capabilities and shows them in the capabilities dialog.
+  int getDSCAPSPro();
   int get2ndChannels();
   int get2ndSampleBits();
   int getDSnd2ndBufSmpRat(DWORD& minRate, DWORD& maxRate);
@@ -79,6 +83,8 @@ class CDirectSndDevice : public CDirectSndBasicqv {
   DWORD getCooperativeLevel() const { return m_coopLevel; }
   CDSndDeviceInfoqv* getDeviceInfo() const { return m_pDeviceInfo; }
   int setDSndCooperatLevelStd(HWND wnd, DWORD level);
+  // The cooperative-level dialog preset to priority; OK sets the chosen level for `wnd`.
+  int setDsndCoopLevelPro(HWND wnd);
 
   int addReference() { return ++m_refNum; }
   int removeReference() { return --m_refNum; }
@@ -110,6 +116,8 @@ class CDirectSndDevice1BufferPrimary : public CDirectSndDevice {
   int getDSndBuffer1PrimaryWfx(WAVEFORMATEX* out);
   void initDSndPrimaryWfx();
   int setDSndPrimaryWfx(WAVEFORMATEX wfx);
+  // The same checks, then the format chosen in the primary-format dialog.
+  int setDSndPrimaryWfxPro();
   int _closeDirectSndBufferPrimary();
   WAVEFORMATEX getPrimaryWfx() const { return m_wfxPrimary; }
   IDirectSoundBuffer* getPrimaryBuffer() const { return m_pDSBPrimary; }
@@ -168,6 +176,8 @@ class CDirectSndDevice3Speak : public CDirectSndDevice2Buffer3D {
   int setStereoNarrow();
   int setStereoWide();
   int setStereMax();
+  // The configuration chosen in the speaker dialog; 1 only when it was set.
+  int setSpeakerPro();
   DWORD getStoredSpeakerConfig() const { return m_speakerConfig; }
 
  protected:
@@ -186,6 +196,9 @@ class CDirectSndDevice6Play : public CDirectSndDevice5Notify {
   int compactDSmem();
   int playDSnd1PrimaryBuf();
   int stopDSnd1PrimaryBuf();
+  // The interactive set-up: device, capabilities, cooperative level, primary buffer and
+  // format, memory, speakers.
+  int setUpHardwarePlayer(HWND wnd);
 };
 
 class CDirectSndDevice7PlayStream : public CDirectSndDevice6Play {};
@@ -218,4 +231,7 @@ class CDirectSndDeviceqv : public CDirectSndDevice9File {
   ~CDirectSndDeviceqv() override;
   // Releases the primary buffer and the device object when `device` is this object; 0.
   int releaseDSndqv(CDirectSndDeviceqv* device);
+  // The cooperative-level dialog on this device (Apply sets a level at once; Play is enabled
+  // with a player); OK records the chosen level and `wnd` without calling DirectSound.
+  int setCooperativeLevel(HWND wnd, void* player);
 };
