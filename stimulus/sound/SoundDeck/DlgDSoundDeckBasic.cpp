@@ -2,6 +2,7 @@
 // workers that wait for the capture or the play to end.
 #include "stimulus/sound/SoundDeck/DlgDSoundDeckBasic.h"
 
+#include "stimulus/sound/SoundDeck/DirectSnd2DBuff.h"
 #include "stimulus/sound/SoundDeck/DlgDSndCapturePro.h"
 
 #include "afx/Clock.h"
@@ -256,4 +257,17 @@ LRESULT CDlgDSoundDeckBasic::OnPlayEnded(WPARAM, LPARAM) {
 void CDlgDSoundDeckBasic::OnStop() {
   if (!m_worker->busy()) return;
   endWorker();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 2D stimulus buffer's way into the dialog.
+
+CSoundBankx* CDirectSnd2DBuffqv::showSoundDeckerBasic() {
+  CDlgDSoundDeckBasic dlg;
+  if (dlg.DoModal() != IDOK || !dlg.getRecordData() || dlg.getRecordSize() == 0) return nullptr;
+  const DWORD bytes = dlg.getRecordSize();
+  const WAVEFORMATEX wfx = dlg.getRecordWfx();
+  auto* sound = new CSoundBankx();
+  sound->setNewSndData(dlg.takeRecording(), bytes, wfx);
+  return sound;
 }

@@ -79,7 +79,7 @@ bool CDlgSoundStreamPlay::primePlayer() {
   }
   if (!m_pDevice) {
     auto device = std::make_unique<CDirectSndDeviceqv>();
-    if (!device->createDSndObject(nullptr)) {
+    if (!device->createDSndObject(nullptr) || !device->createDSndBuff1Primary()) {
       AfxMessageBox("Please initialize sound card first!");
       return false;
     }

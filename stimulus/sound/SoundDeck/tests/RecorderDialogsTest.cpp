@@ -3,6 +3,7 @@
 // file, and the basic dialog's full-duplex record, play and stop.
 #include "stimulus/sound/SoundDeck/DlgDSndCapturePro.h"
 
+#include "stimulus/sound/SoundDeck/DirectSnd2DBuff.h"
 #include "stimulus/sound/SoundDeck/DlgDSoundDeckBasic.h"
 #include "stimulus/sound/SoundDeck/DlgSoundStreamRecord.h"
 #include "stimulus/sound/SoundDeck/tests/CaptureTestSupport.h"
@@ -195,6 +196,28 @@ TEST_F(BasicDialogTest, RecordsPlaysAndStops) {
             pattern(before, dlg.getRecordSize()));
   EXPECT_EQ(boxes.count(), 0u);
   dlg.DestroyWindow();
+}
+
+TEST_F(BasicDialogTest, TheStimulusBufferHandsTheRecordingOverToANewSound) {
+  MessageBoxRecorder boxes;
+  testsupport::DialogScript script;
+  script.then([this](CDialog& d) {
+    auto& dlg = static_cast<CDlgDSoundDeckBasic&>(d);
+    setChecked(d, IDC_RADIO_SIZE_LIMITED, 1);
+    clickButton(d, IDC_BUTTON_BASIC_RECORD);
+    runUntilIdle(dlg);
+    clickButton(d, IDOK);
+  });
+  script.then([](CDialog& d) { clickButton(d, IDCANCEL); });
+  CDirectSnd2DBuffqv buffer;
+  std::unique_ptr<CSoundBankx> sound(buffer.showSoundDeckerBasic());
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(script.captions()[0], CString("Sound Basic"));
+  ASSERT_EQ(sound->getDataSize(), 1200u);  // 300 frames of 4 bytes
+  EXPECT_EQ(sound->getAudioWaveDataWfx().nChannels, 2);
+  EXPECT_EQ(std::vector<BYTE>(sound->getDataPointer(), sound->getDataPointer() + 1200), pattern(0, 1200));
+  EXPECT_EQ(buffer.showSoundDeckerBasic(), nullptr);  // cancelled
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 }  // namespace
