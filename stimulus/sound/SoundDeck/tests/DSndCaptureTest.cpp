@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -269,16 +270,46 @@ TEST_F(CaptureTest, StreamRecorderWritesEveryCapturedByteToTheWavFile) {
       if (stream.waitRecordStreamEvt()) ++writes;
     stream.stopCaptureStream();
   });
-  for (int i = 0; i < 33; ++i) advanceMs(100);  // 3.3 s: notifications at 0.5, 1, 2.5, 3 s
+  // 3.3 s: notifications at 0.5, 1, 2.5 and 3 s. The clock waits for the worker after each
+  // one, as real time would, so that the looping buffer is not lapped before it writes.
+  const double notes[] = {0.51, 1.01, 2.51, 3.01};
+  for (int i = 1; i <= 33; ++i) {
+    advanceMs(100);
+    const int due = int(std::count_if(std::begin(notes), std::end(notes), [&](double t) { return t <= i / 10.0; }));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return writes.load() >= due; }, 5000)) << i;
+  }
   run = false;
   stream.wakeRecordStreamEvt();
   worker.join();
-  EXPECT_GE(writes.load(), 4);
+  EXPECT_EQ(writes.load(), 5);  // the four notifications and the wake
   const size_t captured = size_t(m_backend->capturedPeriods()) * 512;
   EXPECT_GT(captured, 3u * 176400u);
   EXPECT_EQ(stream.getStreamFileBytes(), captured);
   const std::vector<unsigned char> file = testsupport::readFileBytes(dir.path() + "/rec.wav");
   EXPECT_EQ(wavData(file), pattern(0, captured));
+}
+
+// The stop itself writes what was captured since the last write before it releases the buffer,
+// so a recording never ends as a WAV header without its last bytes.
+TEST_F(CaptureTest, StreamStopWritesTheBytesSinceTheLastWriteBeforeReleasingTheBuffer) {
+  testsupport::TempDir dir;
+  const WAVEFORMATEX w = pcm(2, 44100, 16);
+  CSndWaveWriteStreamqv writer;
+  WAVEFORMATEX f = w;
+  ASSERT_EQ(writer.Open(dir.file("stop.wav"), &f), 0);
+  CDSndCaptureqvStream stream;
+  stream.setWaveWriteStream(&writer);
+  ASSERT_EQ(stream.initCapture2stream(w, 2 * w.nAvgBytesPerSec), 1);
+  ASSERT_EQ(stream.initNotifyEvtStreamRecord(), 1);
+  ASSERT_EQ(stream.startCaptureStream(), 1);
+  advanceMs(1300);
+  const size_t captured = size_t(m_backend->capturedPeriods()) * 512;
+  EXPECT_EQ(stream.stopCaptureStream(), 1);
+  EXPECT_EQ(stream.getCaptureBuffer(), nullptr);
+  EXPECT_EQ(stream.getStreamFileBytes(), captured);
+  const std::vector<unsigned char> file = testsupport::readFileBytes(dir.path() + "/stop.wav");
+  EXPECT_EQ(wavData(file), pattern(0, captured));
+  EXPECT_EQ(stream.waitRecordStreamEvt(), 0);  // stopped: no wait
 }
 
 // ALSA file PCMs: the capture returns the infile's bytes.
