@@ -120,6 +120,7 @@ TEST_F(CaptureTest, TheSharedCaptureObjectStaysWhileAnotherRecordPlayObjectRecor
 
 #include "stimulus/sound/SoundDeck/DirectSndDevice.h"
 #include "stimulus/sound/SoundDeck/DlgSoundStreamPlay.h"
+#include "stimulus/sound/SoundDeck/DlgSoundStreamRecord.h"
 #include "stimulus/sound/sound_data_read_write/SndWaveWriteStream.h"
 
 namespace {
@@ -272,6 +273,22 @@ TEST_F(PlayTest, TheLargeFilePlayerStreamsAFileToItsEnd) {
   EXPECT_FALSE(player->isPlaying());
   EXPECT_TRUE(enabled(IDOK));
   CSndDataRecordPlayqvx::closeStreamWindows();
+}
+
+TEST_F(CaptureTest, TheStreamRecorderOpensModalOrModeless) {
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) { testsupport::clickButton(d, IDOK); });
+  script.then([](CDialog& d) { EXPECT_TRUE(afxui::input::pressEscape(d)); });
+  CSndDataRecordPlayqvx rp;
+  EXPECT_EQ(rp.recordStreamqv(true), 1);
+  EXPECT_EQ(rp.recordStreamqv(true), 0);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{CString("Direct sound record stream"),
+                                                     CString("Direct sound record stream")}));
+  EXPECT_EQ(rp.recordStreamqv(false), 1);
+  ASSERT_NE(CSndDataRecordPlayqvx::getRecordStreamWindow(), nullptr);
+  EXPECT_TRUE(CSndDataRecordPlayqvx::getRecordStreamWindow()->IsWindowVisible());
+  CSndDataRecordPlayqvx::closeStreamWindows();
+  EXPECT_EQ(CSndDataRecordPlayqvx::getRecordStreamWindow(), nullptr);
 }
 
 }  // namespace
