@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +62,9 @@ class CaptureTest : public ::testing::Test {
   void SetUp() override {
     m_backend = std::make_shared<dsound::MemoryBackend>();
     m_backend->setCaptureSource([this](BYTE* data, uint32_t bytes) {
-      for (uint32_t i = 0; i < bytes; ++i) data[i] = patternByte(m_next++);
+      // Streams running at once (several capture objects) each take their own run of bytes.
+      const uint64_t first = m_next.fetch_add(bytes);
+      for (uint32_t i = 0; i < bytes; ++i) data[i] = patternByte(first + i);
     });
     dsound::setBackend(m_backend);
   }
@@ -74,7 +77,7 @@ class CaptureTest : public ::testing::Test {
   afx::VirtualClock m_clock;
   afx::ScopedClock m_scoped{m_clock};
   std::shared_ptr<dsound::MemoryBackend> m_backend;
-  uint64_t m_next = 0;  // capture thread only
+  std::atomic<uint64_t> m_next{0};
 };
 
 // ALSA's `type file` PCM over `null`, defined in a ~/.asoundrc of the test's own home; the
