@@ -732,7 +732,7 @@ int CDSndCaptureqvStream::initNotifyEvtStreamRecord() {
 }
 
 int CDSndCaptureqvStream::waitRecordStreamEvt() {
-  if (!m_bRecording.load() || !m_hStreamEvent[0]) return 0;
+  if (!m_bRecording.load() || !m_hStreamEvent[0] || m_bFileStopped.load()) return 0;
   const DWORD r = dsound::WaitForMultipleObjects(3, m_hStreamEvent, FALSE, dsound::WAIT_INFINITE);
   if (r >= dsound::WAIT_OBJECT_0 + 3) return 0;
   // Manual-reset events: reset, or the next wait would return at once.

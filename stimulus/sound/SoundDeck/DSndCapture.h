@@ -187,7 +187,8 @@ class CDSndCaptureqvStream : public CDSndCaptureqv4RecordPro {
   int stopCaptureStream();
   // Notifications at half a second and one second into the buffer, and at the stop.
   int initNotifyEvtStreamRecord();
-  // Waits for a notification and writes what it announced; 0 when not recording.
+  // Waits for a notification and writes what it announced; 0 when not recording or the file
+  // can take no more.
   int waitRecordStreamEvt();
   // Wakes a waitRecordStreamEvt (its caller's run flag was cleared); 1.
   int wakeRecordStreamEvt();

@@ -312,6 +312,34 @@ TEST_F(CaptureTest, StreamStopWritesTheBytesSinceTheLastWriteBeforeReleasingTheB
   EXPECT_EQ(stream.waitRecordStreamEvt(), 0);  // stopped: no wait
 }
 
+// A stream file that reaches the largest size a WAV file holds takes what still fits, in whole
+// blocks, and the recording ends with the file closed.
+class NearlyFullStream : public CDSndCaptureqvStream {
+ public:
+  void setFileBytes(DWORD n) { m_dwFileBytes = n; }
+};
+
+TEST_F(CaptureTest, AStreamFileAtItsSizeLimitTakesWhatFitsAndStops) {
+  testsupport::TempDir dir;
+  const WAVEFORMATEX w = pcm(2, 44100, 16);
+  CSndWaveWriteStreamqv writer;
+  WAVEFORMATEX f = w;
+  ASSERT_EQ(writer.Open(dir.file("full.wav"), &f), 0);
+  NearlyFullStream stream;
+  stream.setWaveWriteStream(&writer);
+  ASSERT_EQ(stream.initCapture2stream(w, 2 * w.nAvgBytesPerSec), 1);
+  ASSERT_EQ(stream.initNotifyEvtStreamRecord(), 1);
+  stream.setFileBytes(CDSndCaptureqvStream::kMaxStreamFileBytes - 1002);  // room for 250 frames
+  ASSERT_EQ(stream.startCaptureStream(), 1);
+  advanceMs(600);
+  EXPECT_EQ(stream.waitRecordStreamEvt(), 0);  // the half-second notification: the file is full
+  EXPECT_TRUE(stream.isStreamFileStopped());
+  EXPECT_EQ(stream.waitRecordStreamEvt(), 0);
+  stream.stopCaptureStream();
+  const std::vector<unsigned char> file = testsupport::readFileBytes(dir.path() + "/full.wav");
+  EXPECT_EQ(wavData(file), pattern(0, 1000));
+}
+
 // ALSA file PCMs: the capture returns the infile's bytes.
 TEST_F(AlsaCaptureTest, OneShotReturnsTheInfileBytes) {
   std::vector<unsigned char> in(6000 * 4);
