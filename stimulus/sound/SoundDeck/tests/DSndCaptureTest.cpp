@@ -289,6 +289,45 @@ TEST_F(CaptureTest, StreamRecorderWritesEveryCapturedByteToTheWavFile) {
   EXPECT_EQ(wavData(file), pattern(0, captured));
 }
 
+// Ten minutes of 44.1 kHz stereo sound recorded to a file lose nothing: every notification's
+// write keeps up with the looping two-second buffer.
+TEST_F(CaptureTest, TenMinutesOfStreamRecordingAreLossless) {
+  testsupport::TempDir dir;
+  const WAVEFORMATEX w = pcm(2, 44100, 16);
+  CSndWaveWriteStreamqv writer;
+  WAVEFORMATEX f = w;
+  ASSERT_EQ(writer.Open(dir.file("long.wav"), &f), 0);
+  CDSndCaptureqvStream stream;
+  stream.setWaveWriteStream(&writer);
+  ASSERT_EQ(stream.initCapture2stream(w, 2 * w.nAvgBytesPerSec), 1);
+  ASSERT_EQ(stream.initNotifyEvtStreamRecord(), 1);
+  ASSERT_EQ(stream.startCaptureStream(), 1);
+  std::atomic<bool> run{true};
+  std::atomic<int> writes{0};
+  std::thread worker([&] {
+    while (run.load())
+      if (stream.waitRecordStreamEvt()) ++writes;
+    stream.stopCaptureStream();
+  });
+  // Notifications at 0.5 s and 1 s of every two-second pass; the clock waits for each write.
+  for (int ms = 250; ms <= 600000; ms += 250) {
+    advanceMs(250);
+    const int due = (ms / 2000) * 2 + (ms % 2000 >= 510 ? 1 : 0) + (ms % 2000 >= 1010 ? 1 : 0);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return writes.load() >= due; }, 5000)) << ms;
+  }
+  run = false;
+  stream.wakeRecordStreamEvt();
+  worker.join();
+  EXPECT_EQ(writes.load(), 601);  // two a pass, and the wake's
+  const size_t captured = size_t(m_backend->capturedPeriods()) * 512;
+  EXPECT_GT(captured, 600u * 176400u - 512u);
+  EXPECT_EQ(stream.getStreamFileBytes(), captured);
+  const std::vector<unsigned char> file = testsupport::readFileBytes(dir.path() + "/long.wav");
+  const std::vector<BYTE> data = wavData(file);
+  ASSERT_EQ(data.size(), captured);
+  EXPECT_TRUE(data == pattern(0, captured));
+}
+
 // The stop itself writes what was captured since the last write before it releases the buffer,
 // so a recording never ends as a WAV header without its last bytes.
 TEST_F(CaptureTest, StreamStopWritesTheBytesSinceTheLastWriteBeforeReleasingTheBuffer) {
