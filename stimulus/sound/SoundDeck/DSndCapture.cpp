@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -661,7 +662,8 @@ bool CDSndCaptureqvStream::writeStream(const void* data, DWORD bytes) {
 }
 
 int CDSndCaptureqvStream::getRecordNewStreamData(void* ring, DWORD ringBytes, int& writePos, bool toFile) {
-  if (!m_bRecording.load() || !m_pDSCB8 || !ring || ringBytes == 0) return 0;
+  // The write position is an int: a ring past its range could not be addressed.
+  if (!m_bRecording.load() || !m_pDSCB8 || !ring || ringBytes == 0 || ringBytes > DWORD(INT_MAX)) return 0;
   DWORD capture = 0, read = 0;
   if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
   const DWORD size = getDSCBuffSize();
