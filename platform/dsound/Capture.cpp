@@ -241,8 +241,8 @@ class DirectSoundCapture final : public IDirectSoundCapture8 {
   HRESULT GetCaps(LPDSCCAPS caps) override {
     if (!caps || caps->dwSize != sizeof(DSCCAPS)) return DSERR_INVALIDPARAM;
     caps->dwFlags = DSCCAPS_EMULDRIVER;
-    caps->dwFormats = 0x00000FFFu;  // every WAVE_FORMAT_1M08 ... 4S16 rate
-    caps->dwChannels = 2;
+    caps->dwFormats = m_core->backend->captureFormats(m_core->id);
+    caps->dwChannels = m_core->backend->captureChannels(m_core->id);
     return DS_OK;
   }
   HRESULT Initialize(LPCGUID) override { return DSERR_ALREADYINITIALIZED; }

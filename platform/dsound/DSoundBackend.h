@@ -72,6 +72,17 @@ class Backend {
                                                    uint32_t periodFrames, RenderSource& source) = 0;
   virtual std::unique_ptr<InputStream> openInput(const std::string& id, const StreamFormat& format,
                                                  uint32_t periodFrames, CaptureSink& sink) = 0;
+  // What a capture device reports in DSCCAPS: the WAVE_FORMAT_... bits and its channel count.
+  // The mixer converts nothing on capture, so by default every standard format of 1 or 2
+  // channels is offered.
+  virtual DWORD captureFormats(const std::string& id) {
+    (void)id;
+    return 0x00000FFFu;
+  }
+  virtual DWORD captureChannels(const std::string& id) {
+    (void)id;
+    return 2;
+  }
 };
 
 // The back end that new devices open on (null: ALSA on its default options). Devices keep the
@@ -103,6 +114,9 @@ class MemoryBackend final : public Backend {
   struct Options {
     std::vector<DeviceEntry> outputs{{"memory", "Memory sound device", "memory"}};
     std::vector<DeviceEntry> captures{{"memory", "Memory capture device", "memory"}};
+    // The capture capabilities the devices report (a device without some formats).
+    DWORD captureFormats = 0x00000FFFu;
+    DWORD captureChannels = 2;
     // Keep every rendered sample for output().
     bool keepOutput = true;
   };
@@ -120,6 +134,8 @@ class MemoryBackend final : public Backend {
                                            RenderSource& source) override;
   std::unique_ptr<InputStream> openInput(const std::string& id, const StreamFormat& format, uint32_t periodFrames,
                                          CaptureSink& sink) override;
+  DWORD captureFormats(const std::string& id) override;
+  DWORD captureChannels(const std::string& id) override;
 
   // Fills `bytes` bytes of captured sound in the capture stream's format (capture thread).
   // Without a source the capture is silence.

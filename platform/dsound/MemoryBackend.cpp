@@ -183,6 +183,9 @@ std::unique_ptr<InputStream> MemoryBackend::openInput(const std::string&, const 
   return std::make_unique<MemoryStream>(m_state, format, periodFrames, nullptr, &sink);
 }
 
+DWORD MemoryBackend::captureFormats(const std::string&) { return m_state->options.captureFormats; }
+DWORD MemoryBackend::captureChannels(const std::string&) { return m_state->options.captureChannels; }
+
 void MemoryBackend::setCaptureSource(std::function<void(BYTE*, uint32_t)> source) {
   std::lock_guard lock(m_state->mutex);
   m_state->captureSource = std::move(source);

@@ -92,6 +92,27 @@ TEST(DSoundCapture, MemoryCaptureFillsTheBufferFromTheSourceAndNotifies) {
   dsound::setBackend(nullptr);
 }
 
+TEST(DSoundCapture, CapabilitiesAreTheBackEndsOwn) {
+  dsound::MemoryBackend::Options o;
+  o.captureFormats = 0x1;  // 11.025 kHz mono 8-bit only
+  o.captureChannels = 1;
+  dsound::setBackend(std::make_shared<dsound::MemoryBackend>(o));
+  IDirectSoundCapture8* cap = nullptr;
+  ASSERT_EQ(DirectSoundCaptureCreate8(nullptr, &cap, nullptr), DS_OK);
+  DSCCAPS caps{sizeof(DSCCAPS), 0, 0, 0};
+  ASSERT_EQ(cap->GetCaps(&caps), DS_OK);
+  EXPECT_EQ(caps.dwFormats, 0x1u);
+  EXPECT_EQ(caps.dwChannels, 1u);
+  cap->Release();
+  dsound::setBackend(std::make_shared<dsound::MemoryBackend>());
+  ASSERT_EQ(DirectSoundCaptureCreate8(nullptr, &cap, nullptr), DS_OK);
+  ASSERT_EQ(cap->GetCaps(&caps), DS_OK);
+  EXPECT_EQ(caps.dwFormats, 0xFFFu);
+  EXPECT_EQ(caps.dwChannels, 2u);
+  cap->Release();
+  dsound::setBackend(nullptr);
+}
+
 TEST(DSoundCapture, FullDuplexMakesBothBuffers) {
   afx::VirtualClock clock;
   afx::ScopedClock scoped(clock);

@@ -57,4 +57,7 @@ class CDirectSnd2DBuffqv : public CDirectSnd2DBuff {
  public:
   // The play controller dialog on the buffer; 0 without a buffer.
   int setSndPlayCtl();
+  // The basic record/play dialog; a new sound (the caller owns it) holding what was recorded
+  // when the dialog was left with OK after a recording, else null.
+  CSoundBankx* showSoundDeckerBasic();
 };
