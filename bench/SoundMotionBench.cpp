@@ -245,8 +245,8 @@ int main() {
   timed.start();
   const Run peer = measure([&] {
     std::thread spinner([&] {
-      DS3DBUFFER b = buf.getCurrent3DBufferParam();
-      DS3DLISTENER l = buf.getCurrentListenerParam();
+      DS3DBUFFER b = buf.getSet3DBufferParam();
+      DS3DLISTENER l = buf.getSetListenerParam();
       const D3DVECTOR b0 = b.vPosition, l0 = l.vPosition;
       afx::Clock& clock = afx::clock();
       const uint64_t start = clock.nowUs();
