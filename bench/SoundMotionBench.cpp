@@ -1,7 +1,8 @@
 // A moving 3D sound on the memory back end and the real clock: how far apart the motion
 // thread writes its positions (goal: at most 5 ms) and what it costs the process (goal: under
 // 1 % of a core over the mixer alone), against the same writes done by a loop that polls the
-// clock without ever sleeping.
+// clock without ever sleeping. Bare timed waits of 2 and 4 ms show the floor that waking alone
+// costs on the machine.
 //
 // The 3D buffer of the stimulus object is wrapped: every SetAllParameters coming from another
 // thread than main is time-stamped on the steady clock, and the writing thread's own CPU time
@@ -270,27 +271,30 @@ int main() {
   report("peer: busy polling loop", timed, peer, idleShare);
   const double peerShare = 100.0 * peer.processCpuS / peer.wallS - idleShare;
 
-  // The floor under the motion thread: the same 2 ms condition-variable waits with no write,
-  // to tell the cost of waking from the cost of a step.
-  uint64_t floorCpuUs = 0, floorWallNs = 0, floorWakes = 0;
-  std::thread waiter([&] {
-    std::mutex m;
-    std::condition_variable cv;
-    afx::Clock& clock = afx::clock();
-    const uint64_t cpu0 = cpuUs(CLOCK_THREAD_CPUTIME_ID), wall0 = steadyNs();
-    const uint64_t end = clock.nowUs() + uint64_t(seconds * 1e6);
-    for (uint64_t step = clock.nowUs(); step < end; step = clock.nowUs()) {
-      std::unique_lock lock(m);
-      clock.waitUntil(lock, cv, step + CDirectSnd3DBuff2Motion::kMotionStepUs, [] { return false; });
-      ++floorWakes;
-    }
-    floorCpuUs = cpuUs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
-    floorWallNs = steadyNs() - wall0;
-  });
-  waiter.join();
-  std::printf("%-26s %9llu wakes in %.2f s, thread CPU %6.2f %% of a core (%.1f us a wake)\n", "floor: bare 2 ms waits",
-              static_cast<unsigned long long>(floorWakes), floorWallNs / 1e9, 100.0 * floorCpuUs * 1e3 / floorWallNs,
-              double(floorCpuUs) / std::max<uint64_t>(1, floorWakes));
+  // The floor under the motion thread: the same condition-variable waits with no write, to
+  // tell the cost of waking from the cost of a step (and what a longer step would cost).
+  for (const uint64_t stepUs : {CDirectSnd3DBuff2Motion::kMotionStepUs, uint64_t(4000)}) {
+    uint64_t floorCpuUs = 0, floorWallNs = 0, floorWakes = 0;
+    std::thread waiter([&] {
+      std::mutex m;
+      std::condition_variable cv;
+      afx::Clock& clock = afx::clock();
+      const uint64_t cpu0 = cpuUs(CLOCK_THREAD_CPUTIME_ID), wall0 = steadyNs();
+      const uint64_t end = clock.nowUs() + uint64_t(seconds * 1e6);
+      for (uint64_t step = clock.nowUs(); step < end; step = clock.nowUs()) {
+        std::unique_lock lock(m);
+        clock.waitUntil(lock, cv, step + stepUs, [] { return false; });
+        ++floorWakes;
+      }
+      floorCpuUs = cpuUs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+      floorWallNs = steadyNs() - wall0;
+    });
+    waiter.join();
+    std::printf("floor: bare %llu ms waits   %9llu wakes in %.2f s, thread CPU %6.2f %% of a core (%.1f us a wake)\n",
+                static_cast<unsigned long long>(stepUs / 1000), static_cast<unsigned long long>(floorWakes),
+                floorWallNs / 1e9, 100.0 * floorCpuUs * 1e3 / floorWallNs,
+                double(floorCpuUs) / std::max<uint64_t>(1, floorWakes));
+  }
   std::printf("%-26s %.1f us of thread CPU a step\n", "motion thread",
               oursWriterCpuS * 1e6 / std::max<uint64_t>(1, oursWrites));
 
