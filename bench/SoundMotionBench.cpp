@@ -192,8 +192,9 @@ void report(const char* name, const TimedBuffer& t, const Run& run, double basel
 
 int main() {
   const double seconds = 5.0;
-  auto backend = std::make_shared<dsound::MemoryBackend>(dsound::MemoryBackend::Options{
-      {{"memory", "Memory sound device", "memory"}}, {{"memory", "Memory capture device", "memory"}}, false});
+  dsound::MemoryBackend::Options options;
+  options.keepOutput = false;
+  auto backend = std::make_shared<dsound::MemoryBackend>(options);
   dsound::setBackend(backend);
 
   CDirectSndDeviceqv device;
