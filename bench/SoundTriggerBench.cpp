@@ -113,8 +113,9 @@ std::vector<double> triggerLatencies(std::atomic<uint64_t>& playAt, std::atomic<
 }  // namespace
 
 int main() {
-  auto backend = std::make_shared<dsound::MemoryBackend>(dsound::MemoryBackend::Options{
-      {{"memory", "Memory sound device", "memory"}}, {{"memory", "Memory capture device", "memory"}}, false});
+  dsound::MemoryBackend::Options options;
+  options.keepOutput = false;
+  auto backend = std::make_shared<dsound::MemoryBackend>(options);
   dsound::setBackend(backend);
   std::atomic<uint64_t> playAt{0}, firstAt{0};
   backend->setOutputTap([&](const int16_t* s, uint32_t frames, uint64_t) {
