@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <string>
 #include <vector>
 
 namespace {
@@ -236,7 +237,9 @@ int main() {
   timed.stop();
   std::printf("moving 3D sound, memory back end, real clock, %.1f s each; mixer alone (static play) %.2f %% of a core\n",
               seconds, idleShare);
-  report("motion thread (2 ms waits)", timed, ours, idleShare);
+  const std::string label =
+      "motion thread (" + std::to_string(CDirectSnd3DBuff2Motion::kMotionStepUs / 1000) + " ms waits)";
+  report(label.c_str(), timed, ours, idleShare);
   const GapHistogram oursGaps = timed.gaps();
   const uint64_t oursWrites = timed.writes();
   const double oursWriterCpuS = timed.writerCpuS();

@@ -72,7 +72,7 @@ class CDirectSnd3DBuff2Motion : public CDirectSnd3DBuff {
   bool isMotionRunning() const;
 
   // Time between motion steps.
-  static constexpr uint64_t kMotionStepUs = 2000;
+  static constexpr uint64_t kMotionStepUs = 3000;
 
  protected:
   void endMotion() override;
