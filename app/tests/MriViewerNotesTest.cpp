@@ -93,7 +93,10 @@ TEST_F(MriViewerNotesTest, LineAndEllipseDrawnOnTheAxialSliceAreKeptDrawnAndList
   ASSERT_EQ(view.renderer, renderer);
   // The user last looked at the coronal window: the shared renderer painted its plane last.
   CStateMriAnalysisqv& coronal = doc->getMriViewFace(0)->viewer()->view;
-  ASSERT_GT(pixelsOf(coronal, RGB(255, 0, 255)), -1);
+  CRect coronalClient;
+  coronal.GetClientRect(&coronalClient);
+  coronal.render(nullptr, coronalClient);
+  ASSERT_EQ(renderer->getCurrentViewPlane(), 10);
 
   // The notes button of the toolbar beside the viewer opens the editor on the axial slice.
   auto* tools = dynamic_cast<CDlgMIToolbarViewAnalyze*>(CMRIViewFace::m_pMITB_ViewTools);
