@@ -533,7 +533,10 @@ bool CDlgDavaredar2DViewerqv::runCommand(UINT id) {
       if (hasVolume) sharedAnalyzer().showSgmntSPMToolbar(this, r);
       return true;
     case ID_NOTES:
-      if (r) view.noteFace = r->showNoteDialogPlane(reinterpret_cast<unsigned*>(&view.tool), plane, -1, this);
+      if (!r) return true;
+      // The renderer is shared by the viewer windows: the editor's title names this plane.
+      r->setCurrentViewPlane(plane);
+      view.noteFace = r->showNoteDialogPlane(reinterpret_cast<unsigned*>(&view.tool), plane, -1, this);
       return true;
     case ID_SOURCES_SHOW:
       if (!view.volumeList) return true;

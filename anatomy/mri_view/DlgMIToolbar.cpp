@@ -326,6 +326,8 @@ void CDlgMIToolbarViewAnalyze::runCommand(UINT id) {
     case ID_BRIGHTNESS: view->tool = kToolBrightness; return;
     case ID_NOTES:
       if (!hasVolume) return;
+      // The renderer is shared by the viewer windows: the editor's title names this plane.
+      r->setCurrentViewPlane(view->plane);
       view->noteFace = r->showNoteDialogPlane(reinterpret_cast<unsigned*>(&view->tool), view->plane, -1, view);
       return;
     case ID_LINE: measure(kToolDistance); return;

@@ -16,6 +16,7 @@
 #include "anatomy/mri_view/MriViewResources.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "records/medimage_note/DavaredarNoteFace.h"
+#include "records/medimage_note/DlgDavaredarNoteEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,14 @@ CStateMriAnalysis::CStateMriAnalysis() {
   measurePen.CreatePen(PS_DASHDOTDOT, 2, RGB(250, 0, 0));
 }
 
-CStateMriAnalysis::~CStateMriAnalysis() { releaseBackBuffer(); }
+CStateMriAnalysis::~CStateMriAnalysis() {
+  // The note editor lives for the process and writes the chosen shape into the tool of the
+  // view that opened it last: it lets go of this one.
+  if (auto* editor = dynamic_cast<CDlgDavaredarNoteEditor*>(CDavaredarNoteFaceqv::getNoteEditDlg());
+      editor && editor->m_pnNoteType == reinterpret_cast<UINT*>(&tool))
+    editor->m_pnNoteType = nullptr;
+  releaseBackBuffer();
+}
 
 bool CStateMriAnalysis::inMontage() const { return renderer && renderer->fullScreenOn != 0; }
 
@@ -374,6 +382,9 @@ void CStateMriAnalysis::notesAtButtonUp(CPoint) {
     }
     renderer->correct2PtsOnPlane(a, b, plane, 0);
   }
+  // The renderer is shared by the viewer windows and its current plane is the one painted
+  // last: the note goes to the list of this view's plane and slice.
+  renderer->setCurrentViewPlane(plane);
   noteFace = renderer->getDavaredarNoteFace();
   if (!noteFace) return;
   // 1 when the note was added, 2 when its text prompt was cancelled; the view and the note

@@ -167,9 +167,20 @@ void CDlgDavaredarNoteEditor::OnSelchangeNotes() {
 }
 
 void CDlgDavaredarNoteEditor::OnContextMenu(CWnd* window, CPoint point) {
+  HWND clicked = window ? window->GetSafeHwnd() : nullptr;
+  // A right click on the list can come as the dialog's own message: the control under the
+  // point (screen coordinates) is the one clicked.
+  if (clicked == GetSafeHwnd() && point != CPoint(-1, -1)) {
+    for (CWnd* control : {static_cast<CWnd*>(&m_listNotes), static_cast<CWnd*>(&m_richNote)}) {
+      CRect r;
+      if (!control->GetSafeHwnd()) continue;
+      control->GetWindowRect(&r);
+      if (r.PtInRect(point)) clicked = control->GetSafeHwnd();
+    }
+  }
   UINT menuId = 0;
-  if (window && window->GetSafeHwnd() == m_richNote.GetSafeHwnd()) menuId = IDR_MENU_NOTE_TEXT;
-  else if (window && window->GetSafeHwnd() == m_listNotes.GetSafeHwnd()) menuId = IDR_MENU_NOTE_LIST;
+  if (clicked && clicked == m_richNote.GetSafeHwnd()) menuId = IDR_MENU_NOTE_TEXT;
+  else if (clicked && clicked == m_listNotes.GetSafeHwnd()) menuId = IDR_MENU_NOTE_LIST;
   if (!menuId) return;
   CMenu menu;
   if (!menu.LoadMenu(menuId)) return;

@@ -18,11 +18,9 @@ void CListBoxColorStringMks::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   if (!dc) return;
   CRect rect(drawItem->rcItem);
   const bool focused = (drawItem->itemState & ODS_FOCUS) != 0;
-  // Only the focus changed: the focus rectangle is drawn by inverting, so once toggles it.
-  if (drawItem->itemAction == ODA_FOCUS) {
-    dc->DrawFocusRect(&rect);
-    return;
-  }
+  // A focus change draws the whole entry too: the device context may be a fresh one rather than
+  // the entry as drawn before, and an entry drawn again with or without its focus rectangle
+  // looks the same as one whose rectangle was toggled.
   if (drawItem->itemID == static_cast<UINT>(-1)) {
     if (focused) dc->DrawFocusRect(&rect);
     return;

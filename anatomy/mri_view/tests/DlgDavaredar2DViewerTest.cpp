@@ -8,8 +8,13 @@
 #include "anatomy/mri_view/DlgMIToolbar.h"
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
+#include "records/medimage_note/DavaredarNoteFace.h"
+#include "records/medimage_note/DlgDavaredarNoteEditor.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace mriviewtest;
 using namespace mriview;
@@ -249,4 +254,48 @@ TEST(DlgDavaredar2DViewer, ThePlaneMenuChecksThePlaneShown) {
   ASSERT_FALSE(control.empty());
   EXPECT_EQ(control[0].id, static_cast<UINT>(ID_CONTROL));
   EXPECT_TRUE(control[0].enabled);
+}
+
+// The viewer windows share one renderer, whose current plane is the one painted last. The note
+// editor opened from a window, by its menu or by the toolbar beside it, shows and names the list
+// of that window's plane and slice; and lets go of the window's tool when the window goes.
+TEST(DlgDavaredar2DViewer, NotesOpenTheListOfTheWindowsOwnPlaneAndForgetTheWindowWhenItGoes) {
+  auto editor = [] { return dynamic_cast<CDlgDavaredarNoteEditor*>(CDavaredarNoteFaceqv::getNoteEditDlg()); };
+  auto caption = [&] {
+    CString text;
+    editor()->GetWindowText(text);
+    return text;
+  };
+  WindowScene s;
+  s.command(ID_AXIAL);
+  ASSERT_EQ(s.view().plane, 12);
+  CAnaDataqv* v = s.volume();
+  const WORD slice = static_cast<WORD>(v->planeY);
+  const CString expected = CString::Formatted("Axial:%d", static_cast<int>(v->planeY));
+
+  CDlgMIToolbarViewAnalyze tools;
+  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+  tools.target = s.window.get();
+  const std::function<void()> opens[] = {[&] { s.command(ID_NOTES); }, [&] { tools.runCommand(ID_NOTES); }};
+  for (const auto& open : opens) {
+    // The coronal window painted last.
+    s.renderer.setCurrentViewPlane(10);
+    s.view().noteFace = nullptr;
+    open();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(caption(), expected);
+    EXPECT_EQ(s.view().noteFace, s.renderer.axialNotes[slice].get());
+    EXPECT_EQ(editor()->m_pnNoteType, reinterpret_cast<UINT*>(&s.view().tool));
+    // The editor's shape buttons choose the window's tool.
+    testsupport::clickButton(*editor(), IDC_BTN_NOTE_ELLIPSE);
+    EXPECT_EQ(s.view().tool, kToolNoteEllipse);
+  }
+  EXPECT_TRUE(s.renderer.coronalNotes.empty());
+
+  // The window closes for good: a shape button afterwards writes nowhere.
+  tools.target = nullptr;
+  s.window.reset();
+  EXPECT_EQ(editor()->m_pnNoteType, nullptr);
+  testsupport::clickButton(*editor(), IDC_BTN_NOTE_LINE);
+  editor()->ShowWindow(SW_HIDE);
 }

@@ -252,6 +252,25 @@ TEST(StateMriAnalysis, NoteRectangleIsStoredTopLeftFirst) {
   EXPECT_EQ(s.view.noteFace->noteCount(), 1);
 }
 
+TEST(StateMriAnalysis, NoteGoesToTheListOfTheViewsPlaneWhicheverPlaneWasPaintedLast) {
+  ViewScene s(12);
+  CAnaDataqv* v = s.volume();
+  testsupport::DialogScript prompt;
+  prompt.then([](CDialog& d) {
+    testsupport::typeInto(d, IDC_RICHEDIT_NOTE_NEW, CString("axial"));
+    testsupport::clickButton(d, IDOK);
+  });
+  // Another window of the shared renderer, the coronal one, painted last.
+  s.renderer.setCurrentViewPlane(10);
+  s.view.tool = kToolNoteLine;
+  drag(s.view, CPoint(10, 10), CPoint(40, 30));
+  ASSERT_EQ(prompt.runs(), 1);
+  ASSERT_NE(s.view.noteFace, nullptr);
+  EXPECT_EQ(s.view.noteFace, s.renderer.axialNotes[static_cast<WORD>(v->planeY)].get());
+  EXPECT_EQ(s.view.noteFace->noteCount(), 1);
+  EXPECT_TRUE(s.renderer.coronalNotes.empty());
+}
+
 TEST(StateMriAnalysis, NotePolygonTakesEveryPointAndIsShownInTheNoteList) {
   ViewScene s(10);
   s.view.tool = kToolNotePolygon;

@@ -8,6 +8,7 @@
 
 #include "afxui/Clipboard.h"
 #include "afxui/DC.h"
+#include "afxui/SystemColors.h"
 #include "afxui/WndClass.h"
 #include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 using testsupport::clickButton;
 using testsupport::DialogScript;
@@ -231,6 +233,93 @@ TEST(NoteEditor, SelectingShowsTheNoteAndDeletingRemovesIt) {
   EXPECT_EQ(itemsOf(*dlg, IDC_LIST_MINOTES), std::vector<CString>{CString("Non ")});
   EXPECT_EQ(textOf(*dlg, IDC_RICHEDIT_NOTE_TEXT), CString());
   EXPECT_EQ(boxes.count(), 1u) << "no question before deleting";
+  dlg->m_pnNoteType = nullptr;
+  dlg->m_listNotes.fillNoteList(nullptr);
+}
+
+// A right click on the list reaches the editor as its own WM_CONTEXTMENU (the window is the
+// dialog) at the screen point clicked: the control under the point decides the menu.
+TEST(NoteEditor, RightClickOnTheListGivenAsTheDialogsMessageOpensTheListMenu) {
+  CDavaredarNoteFaceqv face;
+  addNotes(face, {"alpha", "beta"});
+  UINT tool = 0;
+  ASSERT_EQ(face.showNoteEditDialog(&tool, nullptr), 1);
+  CDlgDavaredarNoteEditor* dlg = editorWindow();
+  testsupport::chooseItem(*dlg, IDC_LIST_MINOTES, 1);
+  const WPARAM self = reinterpret_cast<WPARAM>(dlg->GetSafeHwnd());
+  auto centreOf = [](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    return r.CenterPoint();
+  };
+  {
+    testsupport::MenuAnswer del(ID_NOTE_LIST_DELETE);
+    const CPoint p = centreOf(dlg->m_listNotes);
+    dlg->SendMessage(WM_CONTEXTMENU, self, MAKELPARAM(p.x, p.y));
+    ASSERT_EQ(del.shown.size(), 1u);
+    EXPECT_EQ(del.shown[0].entries.at(0).text, CString("Delete"));
+  }
+  ASSERT_EQ(face.noteCount(), 1);
+  EXPECT_EQ(face.noteAt(0)->m_strNote, CString("alpha"));
+  {
+    testsupport::MenuAnswer copy(ID_NOTE_TEXT_COPY);
+    const CPoint p = centreOf(dlg->m_richNote);
+    dlg->SendMessage(WM_CONTEXTMENU, self, MAKELPARAM(p.x, p.y));
+    ASSERT_EQ(copy.shown.size(), 1u);
+    EXPECT_EQ(copy.shown[0].entries.size(), 3u);
+  }
+  // On the dialog beside the controls, and from the keyboard, no menu.
+  testsupport::MenuAnswer none(ID_NOTE_LIST_DELETE);
+  CRect list;
+  dlg->m_listNotes.GetWindowRect(&list);
+  dlg->SendMessage(WM_CONTEXTMENU, self, MAKELPARAM(list.left + 2, list.top - 3));
+  dlg->SendMessage(WM_CONTEXTMENU, self, MAKELPARAM(-1, -1));
+  EXPECT_TRUE(none.shown.empty());
+  EXPECT_EQ(face.noteCount(), 1);
+  dlg->m_pnNoteType = nullptr;
+  dlg->m_listNotes.fillNoteList(nullptr);
+}
+
+// An entry whose focus changed is drawn whole: the list may hand a fresh device context for it
+// (the entry's text gone otherwise); with the focus it carries the focus rectangle as on a full
+// drawing, without it none.
+TEST(NoteEditor, AFocusChangeOfAnEntryDrawsTheWholeEntry) {
+  CDavaredarNoteFaceqv face;
+  addNotes(face, {"alpha"});
+  UINT tool = 0;
+  ASSERT_EQ(face.showNoteEditDialog(&tool, nullptr), 1);
+  CDlgDavaredarNoteEditor* dlg = editorWindow();
+  const int w = 40, h = 16;
+  auto draw = [&](UINT action, UINT state) {
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateBitmap(w, h, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, w, h, GetSysColor(COLOR_WINDOW));
+    DRAWITEMSTRUCT d{};
+    d.CtlType = ODT_LISTBOX;
+    d.itemID = 0;
+    d.itemAction = action;
+    d.itemState = state;
+    d.hwndItem = dlg->m_listNotes.GetSafeHwnd();
+    d.hDC = dc.m_hDC;
+    d.rcItem = RECT{0, 0, w, h};
+    d.itemData = RGB(0, 0, 255);
+    dlg->m_listNotes.DrawItem(&d);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(bitmap.pixel(x, y));
+    dc.SelectObject(old);
+    return pixels;
+  };
+  for (UINT state : {UINT(ODS_FOCUS), UINT(0), UINT(ODS_FOCUS | ODS_SELECTED)}) {
+    const std::vector<COLORREF> focus = draw(ODA_FOCUS, state), whole = draw(ODA_DRAWENTIRE, state);
+    EXPECT_EQ(focus, whole) << state;
+    // The entry "1" in blue, or in the inverse colour on blue when selected.
+    const COLORREF ink = state & ODS_SELECTED ? RGB(255, 255, 0) : RGB(0, 0, 255);
+    EXPECT_GT(std::count(focus.begin(), focus.end(), ink), 3) << state;
+  }
   dlg->m_pnNoteType = nullptr;
   dlg->m_listNotes.fillNoteList(nullptr);
 }
