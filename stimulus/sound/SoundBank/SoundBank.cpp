@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <utility>
 
 namespace {
@@ -599,4 +600,17 @@ int CSoundBankx::showDataInfo() {
   CDlgSndDataInfoqv dialog;
   dialog.m_szInfo = dataInfoText();
   return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+char* allocSoundBlock(size_t size, bool zeroed) {
+  if (size == 0) size = 1;
+  // calloc maps a large block without touching it, so the advice still comes before the faults.
+  char* p = static_cast<char*>(zeroed ? std::calloc(size, 1) : std::malloc(size));
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (p && size >= 2 * kHuge) {
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+  return p;
 }

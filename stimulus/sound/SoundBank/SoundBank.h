@@ -199,6 +199,11 @@ class CSoundBank9File : public CSoundBank6Edit {
   int loadFields(CArchive& ar, bool floatZoom);
 };
 
+// A C-heap sample block that a sound may adopt (freed with free()); zeroed when asked. Large
+// blocks ask for transparent huge pages: faulting a big block in 4 KiB pages costs more than
+// filling it. Null when the memory is not there.
+char* allocSoundBlock(size_t size, bool zeroed);
+
 // The complete sound object.
 class CSoundBankx : public CSoundBank9File {
  public:

@@ -12,22 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include <sys/mman.h>
-
 namespace {
 
-// A C-heap block for samples. Large ones ask for transparent huge pages: faulting a 100 MB block
-// in 4 KiB pages costs more than reading the file into it.
-char* allocSamples(size_t n) {
-  char* p = static_cast<char*>(std::malloc(n));
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (p && n >= 2 * kHuge) {
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
-  return p;
-}
 
 // A file read with its length known, so that every count can be bounded by what is left.
 class BoundedFile {
@@ -213,7 +199,7 @@ class AiffParse {
     }
     if (size <= 8 || size - 8 > m_f.left()) return 0;  // no samples, or more than the file holds
     const uint32_t n = size - 8;
-    m_samples.p = allocSamples(n);
+    m_samples.p = allocSoundBlock(n, false);
     if (!m_samples.p) {
       AfxMessageBox("Not enough memory!");
       return 0;
@@ -389,7 +375,7 @@ int CSndDataRead01Wav::openFileSndWave(CString path, char*& data, DWORD* size, W
     const uint32_t bytes = n - n % w.nBlockAlign;
     if (bytes == 0 || n > f.left()) return 0;
     HeapBlock samples;
-    samples.p = allocSamples(bytes);
+    samples.p = allocSoundBlock(bytes, false);
     if (!samples.p || !f.read(samples.p, bytes)) return 0;
     _cleanWaveData();
     m_pData = samples.release();
