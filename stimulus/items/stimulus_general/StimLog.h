@@ -103,9 +103,10 @@ class CStimLog9File : public CStimLog {
   int createRunFileLocked(const StimLogLocalTime& t);
   // The text into a new file now (when none is open), then closes the file.
   int saveRecordLogFile();
+  // Closes any open file and starts a new one now (without asking); 1, or 0.
+  int renewLogFile();
 
  private:
-  int renewLogFile();
   int saveLog();
   int saveAs();
   int setFileName(const CString& name);
