@@ -3,6 +3,7 @@
 // It stands where Direct3D offers the texture as a GDI-compatible DXGI surface.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "d3d11gl/D3D11.h"
 

@@ -2,6 +2,7 @@
 // context: CD3DSurfaceStim and the complete class CD3DSurfaceStimqv that the visual kinds hold.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "d3d11gl/D3D11.h"
 
