@@ -29,6 +29,11 @@ inline constexpr UINT D3D11_APPEND_ALIGNED_ELEMENT = 0xffffffffu;
 inline constexpr UINT D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT = 8;
 inline constexpr UINT DXGI_USAGE_RENDER_TARGET_OUTPUT = 0x20;
 inline constexpr UINT DXGI_PRESENT_TEST = 0x1;
+// Flags that Direct3D needs for GDI drawing on textures and buffers; the layer accepts them (a
+// texture's GDI drawing is the caller's CPU image, uploaded when it is done).
+inline constexpr UINT D3D11_CREATE_DEVICE_BGRA_SUPPORT = 0x20;
+inline constexpr UINT D3D11_RESOURCE_MISC_GDI_COMPATIBLE = 0x200;
+inline constexpr UINT DXGI_SWAP_CHAIN_FLAG_GDI_COMPATIBLE = 0x4;
 
 enum DXGI_FORMAT {
   DXGI_FORMAT_UNKNOWN = 0,
