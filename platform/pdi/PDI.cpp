@@ -540,14 +540,17 @@ namespace {
 // and, as WM_PI_RAWDATA_READY, to the window.
 void runOutput(CPDIdev::Impl& d) {
   pdi::post(d.window, WM_PI_DATA_STARTED, 0, 0);
+  // The link stays while output runs (Disconnect and the stops join this thread first), and
+  // the calls that touch it are refused meanwhile: it is read without the device's lock.
+  pdi::TrackerLink* link;
+  {
+    std::lock_guard lock(d.mutex);
+    link = d.link.get();
+  }
   std::vector<uint8_t> block;
-  while (!d.stop) {
+  while (!d.stop && link) {
     ePiErrCode error = PI_NOERROR;
-    bool ok;
-    {
-      std::lock_guard lock(d.mutex);
-      ok = d.link && d.link->nextFrame(block, 20, error);
-    }
+    const bool ok = link->nextFrame(block, 20, error);
     if (!ok) {
       if (error == PI_LINK_ERR_TIMEOUT) continue;
       pdi::post(d.window, WM_PI_RAWDATA_ERROR, error, 0);
@@ -562,10 +565,7 @@ void runOutput(CPDIdev::Impl& d) {
     d.exporter.send(block.data(), block.size());
     pdi::post(d.window, WM_PI_RAWDATA_READY, WPARAM(block.size()), LPARAM(reinterpret_cast<intptr_t>(at)));
   }
-  {
-    std::lock_guard lock(d.mutex);
-    if (d.link) d.link->stopOutput();
-  }
+  if (link) link->stopOutput();
   d.running = false;
   pdi::post(d.window, WM_PI_DATA_STOPPED, 0, 0);
 }

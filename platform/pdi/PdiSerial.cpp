@@ -161,7 +161,7 @@ class FastrakSerialLink : public TrackerLink {
   }
 
   bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) {
-    COMMTIMEOUTS t{MAXDWORD, 0, timeoutMs > 0 ? timeoutMs : 1, 0, 0};
+    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};  // what is there, else wait for the first byte
     SetCommTimeouts(m_port, &t);
     uint8_t buf[512];
     DWORD got = 0;
