@@ -14,8 +14,16 @@
 static_assert(std::endian::native == std::endian::little, "P&O frames are read as little-endian words");
 
 void CPhParseReader::appendParseText(const CString& text) {
+  // Text nobody takes (the dialog hidden) is kept as its last lines, not without end.
+  constexpr int kKeep = 65536;
   std::lock_guard lock(m_textMutex);
   m_parseText += text;
+  if (m_parseText.GetLength() > 2 * kKeep) {
+    int cut = m_parseText.GetLength() - kKeep;
+    const int lineStart = m_parseText.Find(u'\n', cut);
+    if (lineStart >= 0) cut = lineStart + 1;
+    m_parseText = m_parseText.Mid(cut);
+  }
 }
 
 CString CPhParseReader::takeParseText() {
@@ -46,7 +54,9 @@ uint32_t u32(const BYTE* p) {
 
 }  // namespace
 
-int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const FrameHandler& onFrame, long& damaged) {
+int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const FrameHandler& onFrame, long& damaged,
+               long firstTextFrame, const RecordSlot& slot) {
+  CPhRxFloatSet own;
   damaged = -1;
   const DWORD frameSize = DWORD(list.frameSize());
   const DWORD payload = frameSize - 8;
@@ -64,23 +74,24 @@ int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const Frame
       damaged = long(p);
       break;
     }
-    CPhRxFloatSet rec;
+    const bool wantText = count >= firstTextFrame;
+    CPhRxFloatSet& rec = slot ? slot() : own;
     const int station = f[2];
     rec.receiver = station;
     CString text;
-    text.Format(CString("Sensor %d|  "), station);
+    if (wantText) text.Format(CString("Sensor %d|  "), station);
     bool lineEnd = false;
     const BYTE* q = f + 8;
     for (int item : list.items()) {
       switch (item) {
         case PDI_ODATA_CRLF:
-          text.AppendFormat(CString("%c%c"), int(q[0]), int(q[1]));
+          if (wantText) text.AppendFormat(CString("%c%c"), int(q[0]), int(q[1]));
           lineEnd = true;
           break;
         case PDI_ODATA_POS:
         case PDI_ODATA_ORI: {
           const double a = f32(q), b = f32(q + 4), c = f32(q + 8);
-          text.AppendFormat(CString("% 8.3f % 8.3f % 8.3f|  "), a, b, c);
+          if (wantText) text.AppendFormat(CString("% 8.3f % 8.3f % 8.3f|  "), a, b, c);
           if (item == PDI_ODATA_POS) {
             rec.x = a, rec.y = b, rec.z = c;
             rec.flag[0] = 1;
@@ -94,7 +105,7 @@ int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const Frame
           double mtx[9];
           for (int r = 0; r < 3; ++r) {
             const double a = f32(q + 12 * r), b = f32(q + 12 * r + 4), c = f32(q + 12 * r + 8);
-            text.AppendFormat(CString("|% 7.3f % 7.3f % 7.3f |"), a, b, c);
+            if (wantText) text.AppendFormat(CString("|% 7.3f % 7.3f % 7.3f |"), a, b, c);
             mtx[0 * 3 + r] = a;
             mtx[1 * 3 + r] = b;
             mtx[2 * 3 + r] = c;
@@ -109,14 +120,21 @@ int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const Frame
         }
         case PDI_ODATA_QTRN: {
           for (int i = 0; i < 4; ++i) rec.auxValue[i] = f32(q + 4 * i);
-          text.AppendFormat(CString("% 8.4f % 8.4f % 8.4f % 8.4f|  "), rec.auxValue[0], rec.auxValue[1],
-                            rec.auxValue[2], rec.auxValue[3]);
+          if (wantText)
+            text.AppendFormat(CString("% 8.4f % 8.4f % 8.4f % 8.4f|  "), rec.auxValue[0], rec.auxValue[1],
+                              rec.auxValue[2], rec.auxValue[3]);
           rec.flag[2] = 1;
           break;
         }
-        case PDI_ODATA_TIMESTAMP: text.AppendFormat(CString("% 10d mSec|  "), int(u32(q))); break;
-        case PDI_ODATA_FRAMECOUNT: text.AppendFormat(CString("%05d|  "), int(u32(q))); break;
-        case PDI_ODATA_FRAMETS: text.AppendFormat(CString("0x%08x|  "), unsigned(u32(q))); break;
+        case PDI_ODATA_TIMESTAMP:
+          if (wantText) text.AppendFormat(CString("% 10d mSec|  "), int(u32(q)));
+          break;
+        case PDI_ODATA_FRAMECOUNT:
+          if (wantText) text.AppendFormat(CString("%05d|  "), int(u32(q)));
+          break;
+        case PDI_ODATA_FRAMETS:
+          if (wantText) text.AppendFormat(CString("0x%08x|  "), unsigned(u32(q)));
+          break;
         default: break;
       }
       q += pdiItemSize(item);
@@ -128,7 +146,9 @@ int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const Frame
   return count;
 }
 
-void makePoint(const CPhRxFloatSet& stylus, const CPhRxFloatSet& reference, CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+void makePoint(const CPhRxxFloatSet& pair, CLxyzRxyz& point) {
+  const CPhRxFloatSet& stylus = pair.receiver1;
+  const CPhRxFloatSet& reference = pair.receiver2;
   point.x = stylus.x - reference.x;
   point.y = stylus.y - reference.y;
   point.z = stylus.z - reference.z;
@@ -138,11 +158,15 @@ void makePoint(const CPhRxFloatSet& stylus, const CPhRxFloatSet& reference, CLxy
   point.status = 1;
   point.flag[0] = 1;
   point.flag[1] = 1;
-  raw.receiver1 = stylus;
-  raw.receiver2 = reference;
 }
 
-int dispatchPoint(CPhParseReader& reader, const CPhRxFloatSet stations[2], int stationsParsed) {
+void makePoint(const CPhRxFloatSet& stylus, const CPhRxFloatSet& reference, CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  raw.receiver1 = stylus;
+  raw.receiver2 = reference;
+  makePoint(raw, point);
+}
+
+int dispatchPoint(CPhParseReader& reader, CPhRxxFloatSet& raw, int stationsParsed) {
   CDigitDataqv* ds = reader.dataset;
   if (!ds) return 0;
   const int s = ds->stage.load();
@@ -156,8 +180,7 @@ int dispatchPoint(CPhParseReader& reader, const CPhRxFloatSet stations[2], int s
   }
   if (s < DIGIT_STAGE_LEFT || s > DIGIT_STAGE_TRACK || stationsParsed < 2) return 0;
   CLxyzRxyz point;
-  CPhRxxFloatSet raw;
-  makePoint(stations[0], stations[1], point, raw);
+  makePoint(raw, point);
   if (s <= DIGIT_STAGE_BOTTOM) {
     if (!ds->addInputRawData2FiducialPoints(point, raw)) return 0;
     if (ds->currentFiducial >= 0 && ds->currentFiducial < ds->fiducials.capacity())
@@ -202,7 +225,7 @@ struct CPhPnoParser::Impl {
   DWORD byteCount = 0;
   CPDImdat dataList;
   int single = 0;
-  CPhRxFloatSet stations[2];
+  CPhRxxFloatSet stations;  // receiver1: the first (stylus) station, receiver2: the second
   int stationsParsed = 0;
   std::thread worker;
 };
@@ -240,8 +263,8 @@ int CPhPnoParser::startParsePnoBuf(CPhParseReader& reader, const BYTE* frames, D
   if (m->worker.joinable()) m->worker.join();  // idle: the previous worker is ending
   if (m->frames.size() < kBufferSize) m->frames.resize(kBufferSize);
   std::memcpy(m->frames.data(), frames, size);
-  m->stations[0].zeroPt();
-  m->stations[1].zeroPt();
+  m->stations.receiver1.zeroPt();
+  m->stations.receiver2.zeroPt();
   m->stationsParsed = 0;
   m->byteCount = size;
   m->dataList = reader.dataList;
@@ -262,15 +285,26 @@ bool CPhPnoParser::waitIdle(DWORD timeoutMs) {
 void CPhPnoParser::parse(CPhParseReader& reader) {
   int i = 0;
   long damaged = -1;
+  const long frames = long(m->byteCount / DWORD(m->dataList.frameSize()));
+  const long firstText = m->single || frames <= phparse::kMaxTextFrames ? 0 : frames - phparse::kMaxTextFrames;
+  long frameIndex = 0;
+  if (firstText > 0 && !reader.stopParsing.load()) {
+    CString line;
+    line.Format(CString("(%ld frames parsed, not shown)\r\n"), firstText);
+    reader.appendParseText(line);
+  }
   if (!reader.stopParsing.load()) {
     phparse::walkFrames(
         m->frames.data(), m->byteCount, m->dataList,
         [&](const CString& body, bool lineEnd, const CPhRxFloatSet& rec) {
           if (reader.stopParsing.load()) return false;
+          const bool show = frameIndex++ >= firstText;
           CString text;
-          text.Format(CString("Dataset %d :\n"), i + 1);
-          text += body;
-          m->stations[i] = rec;
+          if (show) {
+            text.Format(CString("Dataset %d :\n"), i + 1);
+            text += body;
+          }
+          (void)rec;  // filled in place
           ++i;
           if (m->single) {
             if (i >= 2) {
@@ -283,12 +317,13 @@ void CPhPnoParser::parse(CPhParseReader& reader) {
             phparse::dispatchPoint(reader, m->stations, m->stationsParsed);
             i = 0;
           }
+          if (!show) return true;
           if (!lineEnd) text += CString("\r\n");
           reader.appendParseText(text);
           if (reader.onText) reader.onText();
           return !reader.stopParsing.load();
         },
-        damaged);
+        damaged, firstText, [&]() -> CPhRxFloatSet& { return i == 0 ? m->stations.receiver1 : m->stations.receiver2; });
   }
   if (damaged >= 0) {
     CString line;

@@ -44,14 +44,27 @@ namespace phparse {
 // the list's items. Returns the frames read; stops at a frame that is not whole or whose
 // header names a different payload size (`damaged` then holds its offset, else −1).
 // `onFrame(text, record)` gets each frame's text (without the line end) and record.
+// Frames before `firstTextFrame` get no text (their lines could not reach the log). Each
+// frame's record is filled in place in the record `slot` names (a record of the caller's; the
+// items not in the list leave its values as they were), then `onFrame` gets it.
 using FrameHandler = std::function<bool(const CString& text, bool hadLineEnd, const CPhRxFloatSet& record)>;
-int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const FrameHandler& onFrame, long& damaged);
+using RecordSlot = std::function<CPhRxFloatSet&()>;
+int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const FrameHandler& onFrame, long& damaged,
+               long firstTextFrame = 0, const RecordSlot& slot = {});
+
+// The log keeps at most 8,192 characters and a frame line has at least 23, so of a large
+// block only the last frames' lines are made; the others are counted in one line.
+constexpr long kMaxTextFrames = 8192 / 23 + 1;
 
 // Point = station 0 position − station 1 position, station 0's Euler angles, valid.
 void makePoint(const CPhRxFloatSet& stylus, const CPhRxFloatSet& reference, CLxyzRxyz& point, CPhRxxFloatSet& raw);
 
-// Dispatches one pair (`stations` parsed, 2 when complete) into the dataset by its stage.
-int dispatchPoint(CPhParseReader& reader, const CPhRxFloatSet stations[2], int stationsParsed);
+// Point = stylus position − reference position, the stylus angles, valid.
+void makePoint(const CPhRxxFloatSet& pair, CLxyzRxyz& point);
+
+// Dispatches one pair (receiver1 the stylus; `stationsParsed` 2 when complete) into the dataset
+// by its stage.
+int dispatchPoint(CPhParseReader& reader, CPhRxxFloatSet& pair, int stationsParsed);
 
 }  // namespace phparse
 
