@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 namespace {
@@ -289,4 +291,55 @@ TEST(PnoParse, EveryFrameAnnouncesItsText) {
   four.insert(four.end(), four.begin(), four.end());
   parseBlock(reader, four);
   EXPECT_EQ(notices.load(), 4);
+}
+
+// A whole capture stores every pair, and only the frames whose lines can reach the log are
+// written out (the others counted in one line); the reader's text stays bounded.
+TEST(PnoParse, LargeCaptureKeepsPointsAndBoundsText) {
+  const std::vector<BYTE> pair = pairBlock(3, 2, 1, 1, 1, 1);
+  std::vector<BYTE> block;
+  const int pairs = 5000;
+  for (int k = 0; k < pairs; ++k) block.insert(block.end(), pair.begin(), pair.end());
+  CDigitDataqv ds;
+  ds.stage = DIGIT_STAGE_SHAPE;
+  CPhParseReader reader;
+  reader.dataList = defaultReaderList();
+  reader.dataset = &ds;
+  std::atomic<int> notices{0};
+  reader.onText = [&] { ++notices; };
+  parseBlock(reader, block);
+  EXPECT_EQ(ds.shapes.lastIndex, pairs - 1);
+  const CString text = reader.takeParseText();
+  CString first;
+  first.Format(CString("(%ld frames parsed, not shown)\r\n"), long(2 * pairs) - phparse::kMaxTextFrames);
+  EXPECT_EQ(text.Left(first.GetLength()), first);
+  EXPECT_EQ(notices.load(), int(phparse::kMaxTextFrames));
+  EXPECT_GE(text.GetLength(), 8192);
+}
+
+// A request that finds the previous parse still running after the wait is dropped with the
+// message, and the running parse finishes untouched.
+TEST(PnoParse, BusyParserDropsTheNewRequest) {
+  testsupport::MessageBoxRecorder boxes;
+  const std::vector<BYTE> pair = pairBlock(3, 2, 1, 1, 1, 1);
+  std::vector<BYTE> block;
+  while (block.size() + pair.size() <= CPhPnoParser::kBufferSize) block.insert(block.end(), pair.begin(), pair.end());
+  CDigitDataqv ds;
+  ds.stage = DIGIT_STAGE_TRACK;
+  CPhParseReader reader;
+  reader.dataList = defaultReaderList();
+  reader.dataset = &ds;
+  reader.parseWait = 0;
+  std::atomic<int> gate{0};
+  reader.onText = [&] {
+    while (gate.load() == 0) std::this_thread::yield();  // hold the first parse at its first line
+  };
+  ASSERT_EQ(CPhPnoParser::instance().startParsePnoBuf(reader, block.data(), DWORD(block.size()), 0), 1);
+  EXPECT_EQ(CPhPnoParser::instance().startParsePnoBuf(reader, pair.data(), DWORD(pair.size()), 0), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Busy with Parsing, ignore new one..."));
+  gate = 1;
+  ASSERT_TRUE(CPhPnoParser::instance().waitIdle(20000));
+  EXPECT_EQ(reader.framesParsed.load(), 1);
+  EXPECT_EQ(ds.trackWrapCount * 8999 + ds.tracks.lastIndex + 1, int(block.size() / 84));
 }
