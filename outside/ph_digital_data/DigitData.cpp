@@ -1,0 +1,95 @@
+// The digitiser dataset and its point input.
+#include "outside/ph_digital_data/DigitData.h"
+
+#include "afx/MessageBox.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_newPoMutex;
+CLxyzRxyz g_newPo;
+int g_newPoCount = 0;
+
+int addTo(CDigitPtList& list, int limit, const CLxyzRxyz& point, const CPhRxxFloatSet& raw) {
+  const int cap = limit < list.capacity() ? limit : list.capacity();
+  if (list.lastIndex + 1 >= cap || list.lastIndex < -1) return 0;
+  CDigitPtEntry& e = list.entries[size_t(list.lastIndex + 1)];
+  e.point = point;
+  e.raw = raw;
+  ++list.lastIndex;
+  return 1;
+}
+}  // namespace
+
+CDigitData::CDigitData() = default;
+CDigitData::~CDigitData() = default;
+
+void CDigitData::setNewPo(CLxyzRxyz point) {
+  std::lock_guard lock(g_newPoMutex);
+  g_newPo = point;
+  ++g_newPoCount;
+}
+
+CLxyzRxyz CDigitData::newestPo() {
+  std::lock_guard lock(g_newPoMutex);
+  return g_newPo;
+}
+
+int CDigitData::newPoCount() {
+  std::lock_guard lock(g_newPoMutex);
+  return g_newPoCount;
+}
+
+int CDigitData5Manager::showDlgDataManagerFdc() { return ++managerRefreshes[0]; }
+int CDigitData5Manager::showDlgDataManagerSns() { return ++managerRefreshes[1]; }
+int CDigitData5Manager::showDlgDataManagerShp() { return ++managerRefreshes[2]; }
+int CDigitData5Manager::showDlgDataManagerTrk() { return ++managerRefreshes[3]; }
+
+int CDigitData8Input::addInputRawData2FiducialPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  const int slot = currentFiducial + 1;
+  if (slot < 0 || slot >= fiducials.capacity()) return 0;
+  CDigitPtEntry& e = fiducials.entries[size_t(slot)];
+  e.point = point;
+  e.raw = raw;
+  currentFiducial = slot;
+  if (fiducials.lastIndex < slot) fiducials.lastIndex = slot;
+  const int s = stage.load();
+  if (s >= DIGIT_STAGE_LEFT && s <= DIGIT_STAGE_BOTTOM) stage = s + 1;
+  return 1;
+}
+
+int CDigitData8Input::addInputRawData2SensorPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  const int limit = sensorLimitInUse && sensorLimit > 0 ? sensorLimit + 1 : kSensors;
+  return addTo(sensors, limit, point, raw);
+}
+
+int CDigitData8Input::addInputRawData2ShapePoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  return addTo(shapes, kShapes, point, raw);
+}
+
+int CDigitData8Input::addInputRawData2TrackPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  return addTo(tracks, kTracks, point, raw);
+}
+
+int CDigitData9File::_00serializeTransformParm(CArchive& ar) {
+  static const CString kTag("DIGITTRANSFORMPARM");
+  constexpr int kVersion = 20270101;
+  if (ar.IsStoring()) {
+    ar << kTag;
+    ar << kVersion;
+    for (double v : transform) ar << v;
+    return 1;
+  }
+  CString tag;
+  int version = 0;
+  ar >> tag;
+  ar >> version;
+  if (tag != kTag || version != kVersion) {
+    AfxMessageBox(CString("CDigitData9File:: wrong file format!"));
+    return 0;
+  }
+  double read[16];
+  for (double& v : read) ar >> v;
+  for (int i = 0; i < 16; ++i) transform[i] = read[i];
+  return 1;
+}

@@ -1,0 +1,117 @@
+// The digitiser dataset: fiducial, sensor, shape and track point lists with their last indexes,
+// the acquisition stage, the fiducial names, and the operations the acquisition readers call to
+// store a new point (chain CDigitData ... CDigitData8Input -> CDigitData9File -> CDigitDataqv).
+#pragma once
+
+#include "afx/Archive.h"
+#include "afx/Collections.h"
+#include "afx/String.h"
+#include "core/geometry/LxyzRxyz.h"
+
+#include <atomic>
+#include <vector>
+
+class CWnd;
+
+// Acquisition stages of a dataset.
+enum eDigitStage {
+  DIGIT_STAGE_OPEN = 0,
+  DIGIT_STAGE_START = 1,
+  DIGIT_STAGE_FIDUCIAL_BEGIN = 2,
+  DIGIT_STAGE_LEFT = 3,
+  DIGIT_STAGE_RIGHT = 4,
+  DIGIT_STAGE_FRONT = 5,
+  DIGIT_STAGE_TOP = 6,
+  DIGIT_STAGE_BACK = 7,
+  DIGIT_STAGE_BOTTOM = 8,
+  DIGIT_STAGE_FIDUCIAL_DONE = 9,
+  DIGIT_STAGE_SENSOR = 10,
+  DIGIT_STAGE_SHAPE = 11,
+  DIGIT_STAGE_TRACK = 12,
+  DIGIT_STAGE_STOPPED = 13,
+  DIGIT_STAGE_REST = 14,
+};
+
+// One stored point with the raw station pair it was made from.
+struct CDigitPtEntry {
+  CLxyzRxyz point;
+  CPhRxxFloatSet raw;
+};
+
+// A point list of fixed capacity; lastIndex −1 = empty.
+struct CDigitPtList {
+  explicit CDigitPtList(int capacity) : entries(size_t(capacity)) {}
+  int capacity() const { return static_cast<int>(entries.size()); }
+  std::vector<CDigitPtEntry> entries;
+  int lastIndex = -1;
+};
+
+class CDigitData {
+ public:
+  static constexpr int kFiducials = 6;
+  static constexpr int kSensors = 720;
+  static constexpr int kShapes = 9000;
+  static constexpr int kTracks = 9000;
+
+  CDigitData();
+  virtual ~CDigitData();
+  CDigitData(const CDigitData&) = delete;
+  CDigitData& operator=(const CDigitData&) = delete;
+
+  // Announces the newest point (kept process-wide; the manager windows show it).
+  static void setNewPo(CLxyzRxyz point);
+  static CLxyzRxyz newestPo();
+  static int newPoCount();
+
+  // The read-write members the readers use. The stage is read and written by the parse
+  // thread and the dialogs, so it is atomic.
+  int inUse = 0;
+  std::atomic<int> stage{DIGIT_STAGE_OPEN};
+  int currentFiducial = -1;
+  CStringArray fiducialNames;
+  CDigitPtList fiducials{kFiducials};
+  CDigitPtList sensors{kSensors};
+  CDigitPtList shapes{kShapes};
+  CDigitPtList tracks{kTracks};
+  int sensorLimit = kSensors;
+  int sensorLimitInUse = 0;
+  int trackWrapCount = 0;
+  CWnd* viewer = nullptr;
+  CString name;
+};
+
+// Dataset layers without operations of their own here.
+class CDigitData2List : public CDigitData {};
+class CDigitData5Manager : public CDigitData2List {
+ public:
+  // Refresh the manager window of one list; each counts its calls (the window itself lives in
+  // the front end).
+  int showDlgDataManagerFdc();
+  int showDlgDataManagerSns();
+  int showDlgDataManagerShp();
+  int showDlgDataManagerTrk();
+  int managerRefreshes[4] = {0, 0, 0, 0};
+};
+
+class CDigitData8Input : public CDigitData5Manager {
+ public:
+  // Each stores the point with its raw stations after the list's last point; nonzero once
+  // stored (the last index then names it), 0 when the list is full (nothing changes).
+  // A fiducial goes to the slot after the current fiducial index, which then names it, and the
+  // stage advances by one (3 ... 8, then 9); the sixth fiducial ends the fiducials.
+  int addInputRawData2FiducialPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);
+  int addInputRawData2SensorPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);
+  int addInputRawData2ShapePoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);
+  int addInputRawData2TrackPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);
+};
+
+class CDigitData9File : public CDigitData8Input {
+ public:
+  // The transform from tracker to head coordinates (a 4 x 4 row-major matrix, identity at
+  // start) as record "DIGITTRANSFORMPARM" version 20270101 inside the caller's archive. On a
+  // wrong tag or version: "CDigitData9File:: wrong file format!", 0, the matrix unchanged.
+  int _00serializeTransformParm(CArchive& ar);
+  double transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+class CDigitDataqv : public CDigitData9File {};

@@ -1,0 +1,243 @@
+// The Fastrak serial link on the COM port layer.
+#include "pdi/PdiSerial.h"
+
+#include "comm/Comm.h"
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace pdi {
+namespace {
+
+constexpr size_t kMaxPending = 1 << 20;  // a tracker that floods the line is cut off here
+
+class FastrakSerialLink : public TrackerLink {
+ public:
+  explicit FastrakSerialLink(HANDLE port) : m_port(port) {}
+  ~FastrakSerialLink() override {
+    write("c");
+    CloseHandle(m_port);
+  }
+
+  ePiTrackerType trackerType() const override { return PI_TRK_FASTRAK; }
+  ePiCommType commType() const override { return PI_CNX_SERIAL; }
+  CString description() const override { return CString("Fastrak (serial)"); }
+
+  bool init() { return write("c") && write("f") && write("u"); }
+
+  bool setDataList(const CPDImdat& list) override {
+    std::vector<int> fl = fastrakListFor(list);
+    if (fl.empty()) return false;
+    for (int station = 1; station <= 4; ++station) {
+      std::string cmd = "O" + std::to_string(station);
+      for (int f : fl) cmd += "," + std::to_string(f);
+      cmd += "\r";
+      if (!write(cmd)) return false;
+    }
+    m_list = list;
+    m_fastrakList = fl;
+    return true;
+  }
+
+  bool stationMap(DWORD& map) override {
+    // "l1\r" answers "21l" with one '0'/'1' per station 1 ... 4.
+    std::string line;
+    if (!command("l1\r", line) || line.size() < 7 || line[0] != '2' || line[2] != 'l') return false;
+    map = 0;
+    for (int s = 0; s < 4; ++s)
+      if (line[size_t(3 + s)] == '1') map |= DWORD(1) << s;
+    m_stations = __builtin_popcount(map);
+    return true;
+  }
+
+  bool setStationMap(DWORD map) override {
+    for (int s = 1; s <= 4; ++s) {
+      const std::string cmd = "l" + std::to_string(s) + "," + ((map >> (s - 1)) & 1 ? "1" : "0") + "\r";
+      if (!write(cmd)) return false;
+    }
+    m_stations = __builtin_popcount(map & 0xF);
+    return true;
+  }
+
+  bool setMetric(bool centimetres) override { return write(centimetres ? "u" : "U"); }
+  bool metric(bool& centimetres) override {
+    centimetres = true;
+    return true;
+  }
+  void setLibertyForm(bool on) override { m_liberty = on; }
+
+  bool textCommand(const std::string& cmd, std::string& response) override {
+    return command(cmd, response);
+  }
+
+  bool readFrame(std::vector<uint8_t>& out, ePiErrCode& error) override {
+    out.clear();
+    if (m_stations <= 0) {
+      DWORD map = 0;
+      if (!stationMap(map) || m_stations <= 0) {
+        error = PI_LINK_ERR_TIMEOUT;
+        return false;
+      }
+    }
+    PurgeComm(m_port, PURGE_RXCLEAR);
+    m_pending.clear();
+    if (!write("P")) {
+      error = PI_LINK_ERR_WRITE;
+      return false;
+    }
+    const size_t want = recordSize() * size_t(m_stations);
+    std::vector<uint8_t> bytes;
+    if (!readBytes(bytes, want, 1000)) {
+      error = PI_LINK_ERR_TIMEOUT;
+      return false;
+    }
+    return convert(bytes.data(), bytes.size(), out, error) == bytes.size();
+  }
+
+  bool startOutput(bool stylus) override {
+    m_pending.clear();
+    if (m_stations <= 0) {
+      DWORD map = 0;
+      stationMap(map);
+    }
+    return stylus ? true : write("C");
+  }
+  bool stopOutput() override {
+    const bool ok = write("c");
+    PurgeComm(m_port, PURGE_RXCLEAR);
+    m_pending.clear();
+    return ok;
+  }
+
+  bool nextFrame(std::vector<uint8_t>& out, int timeoutMs, ePiErrCode& error) override {
+    out.clear();
+    const size_t block = recordSize() * size_t(m_stations > 0 ? m_stations : 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_pending.size() < block) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        error = PI_LINK_ERR_TIMEOUT;
+        return false;
+      }
+      if (!readSome(m_pending, block - m_pending.size(), DWORD(left.count()))) {
+        error = PI_LINK_ERR_LOST;
+        return false;
+      }
+      if (m_pending.size() > kMaxPending) m_pending.clear();
+    }
+    const size_t used = convert(m_pending.data(), block, out, error);
+    if (used != block) {
+      // Lost step: drop everything up to the next record start.
+      m_pending.clear();
+      PurgeComm(m_port, PURGE_RXCLEAR);
+      return false;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(block));
+    return true;
+  }
+
+ private:
+  size_t recordSize() const {
+    size_t n = 3;
+    for (int f : m_fastrakList) n += size_t(fastrakItemSize(f));
+    return n;
+  }
+
+  size_t convert(const uint8_t* data, size_t size, std::vector<uint8_t>& out, ePiErrCode& error) {
+    if (!m_liberty) {
+      out.assign(data, data + size);
+      return size;
+    }
+    bool damaged = false;
+    const size_t used = fastrakToLiberty(data, size, m_fastrakList, m_list, out, damaged);
+    if (damaged) error = PI_DATA_ERR_MALFORMED;
+    return used;
+  }
+
+  bool write(const std::string& s) {
+    DWORD written = 0;
+    return WriteFile(m_port, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
+  }
+
+  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) {
+    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};  // what is there, else wait for the first byte
+    SetCommTimeouts(m_port, &t);
+    uint8_t buf[512];
+    DWORD got = 0;
+    const DWORD n = DWORD(std::min(max, sizeof buf));
+    if (!ReadFile(m_port, buf, n, &got, nullptr)) return false;
+    into.insert(into.end(), buf, buf + got);
+    return true;
+  }
+
+  bool readBytes(std::vector<uint8_t>& into, size_t n, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (into.size() < n) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !readSome(into, n - into.size(), DWORD(left.count()))) return false;
+    }
+    return true;
+  }
+
+  // A command whose answer is one line ending in LF.
+  bool command(const std::string& cmd, std::string& line) {
+    line.clear();
+    PurgeComm(m_port, PURGE_RXCLEAR);
+    if (!write(cmd)) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    std::vector<uint8_t> bytes;
+    while (bytes.empty() || bytes.back() != '\n') {
+      if (bytes.size() > 4096) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !readSome(bytes, 1, DWORD(left.count()))) return false;
+    }
+    line.assign(bytes.begin(), bytes.end());
+    return true;
+  }
+
+  friend std::unique_ptr<TrackerLink> pdi::openFastrakSerial(const CPDIser&, bool, ePiErrCode&);
+  HANDLE m_port;
+  CPDImdat m_list;
+  std::vector<int> m_fastrakList{2, 4, 1};
+  std::vector<uint8_t> m_pending;
+  int m_stations = 0;
+  bool m_liberty = true;
+};
+
+}  // namespace
+
+std::unique_ptr<TrackerLink> openFastrakSerial(const CPDIser& serial, bool connect, ePiErrCode& why) {
+  why = PI_CNX_ERR_PORT;
+  const DWORD bps = CPDIser::bitsPerSecond(serial.baudRate());
+  if (bps == 0 || serial.port() < 1 || serial.port() > 255) return nullptr;
+  const std::string name = "COM" + std::to_string(serial.port());
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  GetCommState(h, &dcb);
+  dcb.BaudRate = bps;
+  dcb.ByteSize = 8;
+  dcb.Parity = serial.parity() == PI_PARITY_ODD ? ODDPARITY : serial.parity() == PI_PARITY_EVEN ? EVENPARITY : NOPARITY;
+  dcb.fParity = dcb.Parity != NOPARITY;
+  dcb.StopBits = ONESTOPBIT;
+  dcb.fBinary = 1;
+  if (!SetCommState(h, &dcb)) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  auto link = std::make_unique<FastrakSerialLink>(h);
+  std::string status;
+  // The status record: "2", station, "S", then the configuration.
+  if (!link->init() || !link->command("S", status) || status.size() < 3 || status[0] != '2' || status[2] != 'S') {
+    why = PI_CNX_ERR_NONE_FOUND;
+    return nullptr;
+  }
+  why = PI_CNX_ERR_USE_FASTRAK;
+  if (!connect) return nullptr;
+  why = PI_NOERROR;
+  return link;
+}
+
+}  // namespace pdi
