@@ -1,0 +1,367 @@
+// The video item: its two archives (bytes, round trip, every truncation), the designer through
+// the dialog driver, and a coded test movie played onto the headless presenter on the virtual
+// vertical blank, frame by frame in order with the onset at the first flip.
+#include "stimulus/items/stimulus_video/StimParaVideo.h"
+
+#include "../../stimulus_general/tests/ItemTestSupport.h"
+#include "afxui/WndClass.h"
+#include "afxui/afxui.h"
+#include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/d3d/StimOutput.h"
+#include "stimulus/items/stimulus_video/DlgVideoStimDesigner.h"
+#include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/items/stimulus_video/VideoPipeline.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using itemtest::JumpClock;
+using itemtest::RunStateGuard;
+using testsupport::Bytes;
+
+namespace {
+
+constexpr int kFrames = 60;
+
+// Frame k of the test movie is one solid colour: red 4k, green 255 - 4k, blue 60.
+int frameOfColour(int r, int g) {
+  const int k = int(std::lround((r + (255 - g)) / 8.0));
+  return std::abs(r - 4 * k) <= 2 && std::abs((255 - g) - 4 * k) <= 2 ? k : -1;
+}
+
+// A 2 s, 30 fps, 320 x 240 motion-JPEG AVI of coded frames; empty with the reason when
+// GStreamer cannot make it.
+std::string makeMovie(const std::filesystem::path& folder, std::string* reason) {
+  if (!CVideoPipeline::available(reason)) return {};
+  for (const char* e : {"appsrc", "jpegenc", "avimux", "filesink", "jpegdec", "avidemux"})
+    if (GstElementFactory* f = gst_element_factory_find(e)) gst_object_unref(f);
+    else {
+      *reason = std::string("GStreamer element missing: ") + e;
+      return {};
+    }
+  const std::string path = (folder / "coded.avi").string();
+  GError* err = nullptr;
+  GstElement* p = gst_parse_launch(
+      "appsrc name=src format=time caps=video/x-raw,format=BGRx,width=320,height=240,framerate=30/1 "
+      "! videoconvert ! jpegenc quality=100 ! avimux ! filesink name=out",
+      &err);
+  if (!p) {
+    *reason = err ? err->message : "no pipeline";
+    if (err) g_error_free(err);
+    return {};
+  }
+  GstElement* out = gst_bin_get_by_name(GST_BIN(p), "out");
+  g_object_set(out, "location", path.c_str(), nullptr);
+  gst_object_unref(out);
+  GstElement* src = gst_bin_get_by_name(GST_BIN(p), "src");
+  gst_element_set_state(p, GST_STATE_PLAYING);
+  for (int k = 0; k < kFrames; ++k) {
+    GstBuffer* b = gst_buffer_new_allocate(nullptr, 320 * 240 * 4, nullptr);
+    GstMapInfo m;
+    gst_buffer_map(b, &m, GST_MAP_WRITE);
+    for (size_t i = 0; i < m.size; i += 4) {
+      m.data[i] = 60;
+      m.data[i + 1] = uint8_t(255 - 4 * k);
+      m.data[i + 2] = uint8_t(4 * k);
+      m.data[i + 3] = 255;
+    }
+    gst_buffer_unmap(b, &m);
+    GST_BUFFER_PTS(b) = gst_util_uint64_scale(k, GST_SECOND, 30);
+    GST_BUFFER_DURATION(b) = gst_util_uint64_scale(1, GST_SECOND, 30);
+    GstFlowReturn ret;
+    g_signal_emit_by_name(src, "push-buffer", b, &ret);
+    gst_buffer_unref(b);
+  }
+  GstFlowReturn ended;
+  g_signal_emit_by_name(src, "end-of-stream", &ended);
+  GstBus* bus = gst_element_get_bus(p);
+  GstMessage* msg =
+      gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  const bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
+  if (msg) gst_message_unref(msg);
+  gst_object_unref(bus);
+  gst_object_unref(src);
+  gst_element_set_state(p, GST_STATE_NULL);
+  gst_object_unref(p);
+  if (!ok) {
+    *reason = "the test movie could not be written";
+    return {};
+  }
+  return path;
+}
+
+std::vector<BYTE> storeFace(CStimFaceqvVideoqv& f) {
+  return testsupport::storeWith([&](CArchive& ar) { return f.serialize(ar); });
+}
+int loadFace(CStimFaceqvVideoqv& f, const std::vector<BYTE>& bytes, ULONGLONG* remaining = nullptr) {
+  return testsupport::loadWith(bytes, [&](CArchive& ar) { return f.serialize(ar); }, remaining);
+}
+
+// The parameter record of a default video item named `name` on the movie `note`.
+Bytes paraRecord(const char* name, const char* note, int waitSlice, int ready, int showMode) {
+  Bytes b;
+  b.str("STIMPARAQVVIDEO").i32(20080403).str("STIMPARA").i32(20140908);
+  b.str("TRIGGERPACKAGE").i32(20220722).i32(1);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int r = 0; r < kTrigRouteCount; ++r) b.i32(r == kTrigRouteNT1 || r == kTrigRoutePP1 ? 1 : 0);
+  const float t = 300.0f;
+  b.u8(1).u8(0).u8(0).i32(0).i32(0).i32(3).i32(0).raw(&t, 4).raw(&t, 4).str(name).str(note);
+  b.u32(0).u32(0).i32(2600).i32(0).i32(0).i32(1).u32(0).u32(0).i32(0).i32(0);
+  b.i32(waitSlice).u8(uint8_t(ready)).i32(showMode);
+  return b;
+}
+
+struct ShowModeGuard {
+  ~ShowModeGuard() { CStimParaqvV00::s_nShowVideoMode = 2; }
+};
+
+}  // namespace
+
+TEST(StimParaVideo, NewItemDefaults) {
+  CStimParaqvVideoqv p;
+  EXPECT_EQ(p.getTrial(), 3);
+  EXPECT_EQ(p.m_nStimModule, 2600);
+  EXPECT_EQ(p.getStimName(), CString("Video"));
+  EXPECT_EQ(p.m_nWaitSlice, 10);
+  EXPECT_FALSE(p.m_bFileReady);
+  EXPECT_EQ(CStimParaqvV00::s_nShowVideoMode, 2);
+  EXPECT_EQ(CStimParaqvV00::traceErrorMessage(S_OK), 1);
+  EXPECT_EQ(CStimParaqvV00::traceErrorMessage(E_FAIL), 0);
+}
+
+TEST(StimParaVideoArchive, FacadeBytesRoundTripAndEveryTruncation) {
+  RunStateGuard state;
+  ShowModeGuard mode;
+  testsupport::TempDir dir;
+  const std::string movie = (std::filesystem::path(dir.path()) / "m.avi").string();
+  { FILE* f = std::fopen(movie.c_str(), "wb"); std::fclose(f); }
+  CStimFaceqvVideoqv empty;
+  Bytes none;
+  none.str("STIMFACEVIDEO").i32(20080402).i32(0);
+  EXPECT_EQ(storeFace(empty), none.b);
+
+  CStimFaceqvVideoqv full;
+  ASSERT_EQ(loadFace(full, none.b), 1);
+  {
+    Bytes withPara;
+    withPara.str("STIMFACEVIDEO").i32(20080402).i32(1).append(paraRecord("Clip", movie.c_str(), 2010, 1, 1));
+    testsupport::MessageBoxRecorder boxes;
+    ULONGLONG remaining = 9;
+    ASSERT_EQ(loadFace(full, withPara.b, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_TRUE(boxes.texts().empty());  // the movie is there: no question
+    ASSERT_NE(full.getStimParaqvVideoqv(), nullptr);
+    EXPECT_EQ(full.getStimParaqv(), full.getStimParaqvVideoqv());
+    EXPECT_EQ(full.getStimName(), CString("Clip"));
+    EXPECT_EQ(full.getStimParaqvVideoqv()->m_nWaitSlice, 2010);
+    EXPECT_TRUE(full.getStimParaqvVideoqv()->m_bFileReady);
+    EXPECT_EQ(CStimParaqvV00::s_nShowVideoMode, 1);
+    EXPECT_EQ(storeFace(full), withPara.b);
+
+    // Every truncation fails and leaves the facade (and the show mode) as it was.
+    for (size_t n = 0; n < withPara.b.size(); ++n) {
+      SCOPED_TRACE(n);
+      testsupport::MessageBoxRecorder quiet;
+      CStimParaqvV00::s_nShowVideoMode = 0;
+      for (bool hadParameters : {false, true}) {
+        CStimFaceqvVideoqv f;
+        if (hadParameters) {
+          ASSERT_EQ(loadFace(f, withPara.b), 1);
+        }
+        CStimParaqvV00::s_nShowVideoMode = 0;
+        const auto before = storeFace(f);
+        EXPECT_EQ(loadFace(f, withPara.cut(n).b), 0);
+        EXPECT_EQ(storeFace(f), before);
+        EXPECT_EQ(CStimParaqvV00::s_nShowVideoMode, 0);
+      }
+    }
+  }
+  ASSERT_EQ(loadFace(full, none.b), 1);
+  EXPECT_EQ(full.getStimParaqv(), nullptr);
+}
+
+TEST(StimParaVideoArchive, WrongTagsVersionsAndAMissingMovie) {
+  RunStateGuard state;
+  ShowModeGuard mode;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* message;  // null: refused without a message
+  };
+  Bytes faceTag, faceVersion, paraTag, paraVersion;
+  faceTag.str("STIMFACEVIDEX").i32(20080402).i32(0);
+  faceVersion.str("STIMFACEVIDEO").i32(20080403).i32(0);
+  paraTag.str("STIMFACEVIDEO").i32(20080402).i32(1).str("STIMPARAQVVIDEX").i32(20080403);
+  paraVersion.str("STIMFACEVIDEO").i32(20080402).i32(1).str("STIMPARAQVVIDEO").i32(20080402);
+  const Case cases[] = {{"face tag", faceTag, "CStimFaceqvVideo09File:: wrong file format!"},
+                        {"face version", faceVersion, "CStimFaceqvVideo09File:: wrong file format!"},
+                        {"para tag", paraTag, "CStimParaqvVideo09File: bad format!"},
+                        {"para version", paraVersion, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    CStimFaceqvVideoqv f;
+    Bytes old;
+    old.str("STIMFACEVIDEO").i32(20080402).i32(1).append(paraRecord("Old", "/none/old.avi", 10, 0, 2));
+    boxes.answer(IDNO);
+    ASSERT_EQ(loadFace(f, old.b), 1);
+    const auto before = storeFace(f);
+    const size_t shown = boxes.texts().size();
+    EXPECT_EQ(loadFace(f, c.bytes.b), 0);
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    } else {
+      EXPECT_EQ(boxes.texts().size(), shown);
+    }
+    EXPECT_EQ(storeFace(f), before);
+  }
+  // A movie that is not there: the question, and No keeps the stored path.
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  CStimFaceqvVideoqv f;
+  Bytes missing;
+  missing.str("STIMFACEVIDEO").i32(20080402).i32(1).append(paraRecord("Gone", "/none/gone.avi", 10, 1, 2));
+  EXPECT_EQ(loadFace(f, missing.b), 1);
+  EXPECT_EQ(boxes.last(), CString("Could not find the video file, would you like to find it?"));
+  EXPECT_EQ(f.getStimParaqvVideoqv()->m_strNote, CString("/none/gone.avi"));
+}
+
+TEST(StimParaVideoRun, WithoutStimulusWindowNothingIsSent) {
+  RunStateGuard state;
+  CStimParaqvVideoqv p;
+  CStimParaqvVideo06Settings::setWndStim(nullptr);
+  DWORD t = 77;
+  EXPECT_EQ(p.sendStim(t), 0);
+  EXPECT_EQ(t, 77u);
+  p.m_bShowIntvl = false;
+  EXPECT_EQ(p.sendInterval(t), 1);
+  EXPECT_EQ(t, 77u);
+}
+
+// Records each flip's screen: the frame number its centre pixel codes.
+class RecordingFlips final : public CStimFlipClock {
+ public:
+  explicit RecordingFlips(CStimHeadlessOutput* out) : m_out(out) {}
+  uint64_t waitFlip(unsigned interval) override {
+    const uint64_t t = m_grid.waitFlip(interval);
+    const std::vector<uint8_t> s = m_out->screenPixels();
+    const size_t c = (size_t(m_out->height() / 2) * size_t(m_out->width()) + size_t(m_out->width() / 2)) * 4;
+    frames.push_back(frameOfColour(s[c + 2], s[c + 1]));
+    flips.push_back(t);
+    return t;
+  }
+  CVirtualVBlank m_grid{60};
+  std::vector<int> frames;
+  std::vector<uint64_t> flips;
+
+ private:
+  CStimHeadlessOutput* m_out;
+};
+
+TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
+  RunStateGuard state;
+  ShowModeGuard mode;
+  testsupport::TempDir dir;
+  std::string reason;
+  const std::string movie = makeMovie(dir.path(), &reason);
+  if (movie.empty()) GTEST_SKIP() << reason;
+  auto output = CStimHeadlessOutput::create(640, 480, &reason);
+  if (!output) GTEST_SKIP() << "no OpenGL context: " << reason;
+  d3d11gl::setCurrentProvider(output.get());
+  JumpClock clock(10'000'000);
+  afx::ScopedClock use(clock);
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), CString("stimulus").GetString(), WS_POPUP, 0, 0, 640, 480,
+                              nullptr, 0));
+  RecordingFlips flips(output.get());
+  {
+    CD3Dstimqv presenter;
+    presenter.setFlipClock(&flips);
+    ASSERT_EQ(presenter.initStimStandard(nullptr, &window, true), S_OK);
+    CStimFaceqvVideoqv face;
+    ASSERT_EQ(face.openVideoFile(CString(movie.c_str())), 1);
+    CStimParaqvVideoqv* p = face.getStimParaqvVideoqv();
+    EXPECT_EQ(p->getStimName(), CString("coded"));
+    // 2 s: the length in ms plus 10.
+    EXPECT_FLOAT_EQ(p->getStimTime(), 2010.0f);
+    EXPECT_EQ(p->m_nWaitSlice, 2010);
+    CStimParaqvV00::s_nShowVideoMode = 1;
+    CStimParaqvVideo06Settings::setWndStim(&window);
+    CStimParaqvVideo06Settings::setD3Dstim(&presenter);
+    ASSERT_EQ(face.stimPreparation(-1), 1);
+    EXPECT_DOUBLE_EQ(p->getVideoDuration(), 2000.0);
+    CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+    CStimPara8Stim::setRTNextWaitTime(100);
+    DWORD t = 0;
+    EXPECT_EQ(face.sendStim(t), 1);
+    // The onset is stamped when the first frame is on screen.
+    ASSERT_FALSE(flips.flips.empty());
+    EXPECT_EQ(t, DWORD(flips.flips.front() / 1000));
+    CStimParaqvVideo06Settings::setD3Dstim(nullptr);
+    CStimParaqvVideo06Settings::setWndStim(nullptr);
+    presenter.cleanStimStandard();
+  }
+  d3d11gl::setCurrentProvider(nullptr);
+  ASSERT_EQ(flips.frames.size(), size_t(kFrames));
+  const uint64_t first = flips.m_grid.nextTickAfter(flips.flips.front() - 1);
+  for (int k = 0; k < kFrames; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(flips.frames[k], k);
+    // 30 frames a second on a 60 Hz display: every second vertical blank.
+    EXPECT_EQ(flips.flips[k], flips.m_grid.tickUs(first + 2 * k));
+  }
+}
+
+TEST(DlgVideoStimDesigner, CreatesShowsAppliesAndDropsWhatACancelCreated) {
+  RunStateGuard state;
+  ShowModeGuard mode;
+  CStimFaceqvVideoqv face;
+  {
+    testsupport::DialogScript script;
+    EXPECT_EQ(face.showDlgVideoSettings(0, nullptr), 0);
+    EXPECT_TRUE(script.captions().empty());
+  }
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDCANCEL); });
+    EXPECT_EQ(face.showDlgVideoSettings(1, nullptr), 0);
+  }
+  EXPECT_EQ(face.getStimParaqv(), nullptr);
+  testsupport::DialogScript script;
+  script.then([](CDialog& dlg) {
+    const struct {
+      int id;
+      const char* text;
+    } texts[] = {{IDC_BUTTON_VIDEO_OPEN, "Open..."},       {IDC_BUTTON_VIDEO_PLAY, "Play..."},
+                 {IDC_BUTTON_VIDEO_STOP, "Stop..."},       {IDC_BUTTON_VIDEO_RESET, "Reset"},
+                 {IDC_BUTTON_VIDEO_SAVE, "Save..."},       {IDC_RADIO_VIDEO_CENTER, "Center"},
+                 {IDC_RADIO_VIDEO_STRETCH, "Stretch"},     {IDC_RADIO_VIDEO_FULL_SCREEN, "Full Screen"},
+                 {IDC_BUTTON_VIDEO_INTERVAL_COLOR, "Interval Color"},
+                 {IDC_BUTTON_VIDEO_BASIC_SETUP, "Basic Setup"}, {IDOK, "OK"}, {IDCANCEL, "Cancel(Exit)"},
+                 {IDC_EDIT_VIDEO_NAME, "Video"},           {IDC_EDIT_VIDEO_TRIALS, "3"},
+                 {IDC_EDIT_VIDEO_DURATION, "300"},         {IDC_EDIT_VIDEO_INTERVAL, "300"}};
+    for (const auto& c : texts) EXPECT_EQ(testsupport::textOf(dlg, c.id), CString(c.text)) << c.id;
+    testsupport::typeInto(dlg, IDC_EDIT_VIDEO_NAME, CString("Film"));
+    testsupport::typeInto(dlg, IDC_EDIT_VIDEO_TRIGGER, CString("9"));
+    testsupport::typeInto(dlg, IDC_EDIT_VIDEO_DURATION, CString("500"));
+    testsupport::clickButton(dlg, IDC_RADIO_VIDEO_CENTER);
+    testsupport::clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(face.showDlgVideoSettings(1, nullptr), 1);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Video Stimulation Designer")});
+  EXPECT_EQ(face.getStimName(), CString("Film"));
+  EXPECT_EQ(face.getStimTime(), 500.0f);  // no movie rendered: nothing to raise it to
+  EXPECT_EQ(CStimParaqvV00::s_nShowVideoMode, 0);
+  int nt = 0, pp = 0, sp = 0, usb = 0;
+  face.getTrigPkgValue(nt, pp, sp, usb);
+  EXPECT_EQ(nt, 9);
+  EXPECT_EQ(pp, 9);
+  EXPECT_EQ(sp, 9);
+}
