@@ -269,9 +269,9 @@ ePiCommType CPDIdev::DiscoverCnx(BOOL) {
 
   if (m->serial.enabled()) {
     ePiErrCode why = PI_CNX_ERR_NONE_FOUND;
-    if (auto found = pdi::openFastrakSerial(m->serial, m->kind == Kind::fastrak, why)) return accept(std::move(found));
+    if (auto found = pdi::openSerialTracker(m->serial, m->kind == Kind::fastrak, why)) return accept(std::move(found));
     if (why == PI_CNX_ERR_USE_FASTRAK) {
-      setResult(m->kind == Kind::fastrak ? PI_CNX_ERR_NONE_FOUND : PI_CNX_ERR_USE_FASTRAK);
+      setResult(PI_CNX_ERR_USE_FASTRAK);
       return PI_CNX_NONE;
     }
   }

@@ -58,6 +58,7 @@ void removeLinkProvider(int id);
 // Liberty-form frame of one station: the 8-byte header ("LY", station, command 'P', error,
 // reserved, payload size as uint16) and the items of `list`.
 struct StationValues {
+  char prefix[2] = {'L', 'Y'};  // "LY" Liberty, "PA" Patriot
   int station = 1;
   float position[3] = {0, 0, 0};
   float euler[3] = {0, 0, 0};

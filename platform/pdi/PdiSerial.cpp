@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace pdi {
 namespace {
@@ -16,9 +17,12 @@ class FastrakSerialLink : public TrackerLink {
  public:
   explicit FastrakSerialLink(HANDLE port) : m_port(port) {}
   ~FastrakSerialLink() override {
+    if (m_port == INVALID_HANDLE_VALUE) return;
     write("c");
     CloseHandle(m_port);
   }
+  // Gives the port back without closing it (the probe found no Fastrak).
+  void release() { m_port = INVALID_HANDLE_VALUE; }
 
   ePiTrackerType trackerType() const override { return PI_TRK_FASTRAK; }
   ePiCommType commType() const override { return PI_CNX_SERIAL; }
@@ -196,7 +200,7 @@ class FastrakSerialLink : public TrackerLink {
     return true;
   }
 
-  friend std::unique_ptr<TrackerLink> pdi::openFastrakSerial(const CPDIser&, bool, ePiErrCode&);
+  friend std::unique_ptr<TrackerLink> pdi::openSerialTracker(const CPDIser&, bool, ePiErrCode&);
   HANDLE m_port;
   CPDImdat m_list;
   std::vector<int> m_fastrakList{2, 4, 1};
@@ -205,9 +209,153 @@ class FastrakSerialLink : public TrackerLink {
   bool m_liberty = true;
 };
 
+
+// Reads and writes a port with the time-outs of one call.
+struct Port {
+  HANDLE h;
+  bool write(const std::string& s) {
+    DWORD written = 0;
+    return WriteFile(h, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
+  }
+  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) {
+    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};
+    SetCommTimeouts(h, &t);
+    uint8_t buf[512];
+    DWORD got = 0;
+    if (!ReadFile(h, buf, DWORD(std::min(max, sizeof buf)), &got, nullptr)) return false;
+    into.insert(into.end(), buf, buf + got);
+    return true;
+  }
+  // Reads until `n` bytes are there; false at the deadline or on a read failure.
+  bool readTo(std::vector<uint8_t>& into, size_t n, std::chrono::steady_clock::time_point until) {
+    while (into.size() < n) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !readSome(into, n - into.size(), DWORD(left.count()))) return false;
+    }
+    return true;
+  }
+};
+
+class LibertySerialLink : public TrackerLink {
+ public:
+  LibertySerialLink(HANDLE port, ePiTrackerType type) : m_port{port}, m_type(type) {}
+  ~LibertySerialLink() override {
+    m_port.write("P");
+    CloseHandle(m_port.h);
+  }
+  ePiTrackerType trackerType() const override { return m_type; }
+  ePiCommType commType() const override { return PI_CNX_SERIAL; }
+  CString description() const override {
+    return CString(m_type == PI_TRK_PATRIOT ? "Patriot (serial)" : "Liberty (serial)");
+  }
+
+  bool setDataList(const CPDImdat& list) override {
+    std::string cmd = "O*";
+    for (int item : list.items()) cmd += "," + std::to_string(item);
+    cmd += "\r";
+    if (!m_port.write(cmd)) return false;
+    m_list = list;
+    return true;
+  }
+  bool stationMap(DWORD& map) override {
+    std::vector<uint8_t> frames;
+    ePiErrCode error;
+    if (!readFrame(frames, error)) return false;
+    map = m_map;
+    return true;
+  }
+  bool setMetric(bool centimetres) override { return m_port.write(centimetres ? "U1\r" : "U0\r"); }
+  bool readFrame(std::vector<uint8_t>& out, ePiErrCode& error) override {
+    out.clear();
+    PurgeComm(m_port.h, PURGE_RXCLEAR);
+    m_pending.clear();
+    if (!m_port.write("P")) {
+      error = PI_LINK_ERR_WRITE;
+      return false;
+    }
+    // Frames of every active station, back to back; the set ends when the line goes quiet.
+    DWORD map = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    for (;;) {
+      if (!nextOne(out, until, error)) {
+        if (out.empty()) return false;
+        break;
+      }
+      map |= DWORD(1) << ((out[out.size() - size_t(m_list.frameSize()) + 2] - 1) & 31);
+      until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    }
+    m_map = map;
+    m_stations = __builtin_popcount(map);
+    return true;
+  }
+  bool startOutput(bool stylus) override {
+    m_pending.clear();
+    if (m_stations <= 0) {
+      DWORD map = 0;
+      stationMap(map);
+    }
+    return stylus ? true : m_port.write("C\r");
+  }
+  bool stopOutput() override {
+    const bool ok = m_port.write("P");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the single frame 'P' answers
+    PurgeComm(m_port.h, PURGE_RXCLEAR);
+    m_pending.clear();
+    return ok;
+  }
+  bool nextFrame(std::vector<uint8_t>& out, int timeoutMs, ePiErrCode& error) override {
+    out.clear();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const int want = m_stations > 0 ? m_stations : 1;
+    for (int k = 0; k < want; ++k)
+      if (!nextOne(out, until, error)) {
+        // A partial set stays pending for the next call.
+        if (error == PI_LINK_ERR_TIMEOUT && !out.empty()) {
+          m_pending.insert(m_pending.begin(), out.begin(), out.end());
+          out.clear();
+        }
+        return false;
+      }
+    return true;
+  }
+
+ private:
+  // One frame appended to `out`; bytes before a frame start and frames of another size are
+  // dropped (the stream is re-synchronised at the next header).
+  bool nextOne(std::vector<uint8_t>& out, std::chrono::steady_clock::time_point until, ePiErrCode& error) {
+    const size_t frame = size_t(m_list.frameSize());
+    for (;;) {
+      if (!m_port.readTo(m_pending, 8, until)) {
+        error = PI_LINK_ERR_TIMEOUT;
+        return false;
+      }
+      const bool header = (m_pending[0] == 'L' && m_pending[1] == 'Y') || (m_pending[0] == 'P' && m_pending[1] == 'A');
+      const size_t stated = size_t(m_pending[6]) | (size_t(m_pending[7]) << 8);
+      if (!header || stated + 8 != frame) {
+        m_pending.erase(m_pending.begin());
+        error = PI_DATA_ERR_MALFORMED;
+        continue;
+      }
+      if (!m_port.readTo(m_pending, frame, until)) {
+        error = PI_LINK_ERR_TIMEOUT;
+        return false;
+      }
+      out.insert(out.end(), m_pending.begin(), m_pending.begin() + long(frame));
+      m_pending.erase(m_pending.begin(), m_pending.begin() + long(frame));
+      return true;
+    }
+  }
+
+  Port m_port;
+  ePiTrackerType m_type;
+  CPDImdat m_list;
+  std::vector<uint8_t> m_pending;
+  DWORD m_map = 0;
+  int m_stations = 0;
+};
 }  // namespace
 
-std::unique_ptr<TrackerLink> openFastrakSerial(const CPDIser& serial, bool connect, ePiErrCode& why) {
+std::unique_ptr<TrackerLink> openSerialTracker(const CPDIser& serial, bool fastrak, ePiErrCode& why) {
   why = PI_CNX_ERR_PORT;
   const DWORD bps = CPDIser::bitsPerSecond(serial.baudRate());
   if (bps == 0 || serial.port() < 1 || serial.port() > 255) return nullptr;
@@ -227,15 +375,40 @@ std::unique_ptr<TrackerLink> openFastrakSerial(const CPDIser& serial, bool conne
     CloseHandle(h);
     return nullptr;
   }
-  auto link = std::make_unique<FastrakSerialLink>(h);
-  std::string status;
-  // The status record: "2", station, "S", then the configuration.
-  if (!link->init() || !link->command("S", status) || status.size() < 3 || status[0] != '2' || status[2] != 'S') {
-    why = PI_CNX_ERR_NONE_FOUND;
+  why = PI_CNX_ERR_NONE_FOUND;
+  {
+    // The Fastrak's status record: "2", station, "S", then the configuration.
+    auto link = std::make_unique<FastrakSerialLink>(h);
+    std::string status;
+    if (link->init() && link->command("S", status) && status.size() >= 3 && status[0] == '2' && status[2] == 'S') {
+      if (fastrak) {
+        why = PI_NOERROR;
+        return link;
+      }
+      why = PI_CNX_ERR_USE_FASTRAK;
+      return nullptr;
+    }
+    link->release();
+  }
+  // A Liberty or Patriot answers 'P' with a binary frame once binary output is set.
+  Port port{h};
+  PurgeComm(h, PURGE_RXCLEAR);
+  std::vector<uint8_t> answer;
+  if (!port.write("F1\r") || !port.write("P") ||
+      !port.readTo(answer, 2, std::chrono::steady_clock::now() + std::chrono::milliseconds(500))) {
+    CloseHandle(h);
     return nullptr;
   }
-  why = PI_CNX_ERR_USE_FASTRAK;
-  if (!connect) return nullptr;
+  const bool liberty = answer[0] == 'L' && answer[1] == 'Y';
+  const bool patriot = answer[0] == 'P' && answer[1] == 'A';
+  if ((!liberty && !patriot) || fastrak) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  PurgeComm(h, PURGE_RXCLEAR);
+  auto link = std::make_unique<LibertySerialLink>(h, patriot ? PI_TRK_PATRIOT : PI_TRK_LIBERTY);
+  link->setMetric(true);
   why = PI_NOERROR;
   return link;
 }

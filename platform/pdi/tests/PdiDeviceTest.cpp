@@ -4,6 +4,7 @@
 #include "pdi/PdiLink.h"
 #include "pdi/SimTracker.h"
 #include "pdi/testing/FastrakPtyPeer.h"
+#include "pdi/testing/LibertyPtyPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -322,4 +323,58 @@ TEST(PdiDevice, ExportsSendEveryBlock) {
                 pdi::Exporter::pipePath("//./pipe/PDIPnOPipe").size() - 11),
             "/PDIPnOPipe");
   EXPECT_EQ(pdi::Exporter::pipePath("\\\\.\\pipe\\..\\..\\etc").find(".."), std::string::npos);
+}
+
+// A Liberty or Patriot on a serial line is driven by the generic device: binary output, the
+// output list for all stations, 'P' frames as they come, continuous output re-synchronised
+// past junk on the line. The Fastrak device does not take it.
+TEST(PdiDevice, LibertyAndPatriotOnSerialPort) {
+  for (bool patriot : {false, true}) {
+    SCOPED_TRACE(patriot ? "Patriot" : "Liberty");
+    pdi::testing::LibertyPtyPeer peer(8, patriot);
+    ASSERT_TRUE(peer.ok());
+    pdi::StationValues a, b;
+    a.station = 1;
+    a.position[0] = 4.0f;
+    b.station = 2;
+    b.position[0] = 1.5f;
+    peer.setStation(a);
+    peer.setStation(b);
+    CPDIser serial(PI_BAUD_115200, PI_PARITY_NONE, TRUE);
+    serial.SetPDISerialPort(8);
+    CPDIfastrak fastrak;
+    fastrak.SetSerialIF(&serial);
+    EXPECT_EQ(fastrak.DiscoverCnx(), PI_CNX_NONE);
+
+    CPDIdev dev;
+    dev.SetSerialIF(&serial);
+    ASSERT_EQ(dev.DiscoverCnx(), PI_CNX_SERIAL) << dev.GetLastResultStr().toUtf8();
+    EXPECT_EQ(dev.TrackerType(), patriot ? PI_TRK_PATRIOT : PI_TRK_LIBERTY);
+    ASSERT_TRUE(dev.SetSDataList(-1, readerList()));
+    DWORD map = 0;
+    ASSERT_TRUE(dev.GetStationMap(map));
+    EXPECT_EQ(map, 0x3u);
+    BYTE* frame = nullptr;
+    DWORD size = 0;
+    ASSERT_TRUE(dev.ReadSinglePnoBuf(frame, size));
+    ASSERT_EQ(size, 84u);
+    EXPECT_EQ(frame[0], patriot ? 'P' : 'L');
+    EXPECT_EQ(readFloat(frame + 16), 4.0f);
+    EXPECT_EQ(readFloat(frame + 42 + 16), 1.5f);
+    const auto cmds = peer.commands();
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "F1\r"), cmds.end());
+    EXPECT_EQ(peer.outputList(), readerList());  // the peer has answered with frames of it
+
+    PostRecorder posts;
+    peer.setNoise(true);
+    ASSERT_TRUE(dev.StartContPno(fakeWindow()));
+    ASSERT_TRUE(posts.waitFor(WM_PI_RAWDATA_READY, 4));
+    ASSERT_TRUE(dev.StopContPno());
+    for (const auto& m : posts.messages())
+      if (m.id == WM_PI_RAWDATA_READY) {
+        ASSERT_EQ(m.w, 84u);
+        EXPECT_EQ(m.frame[2], 1);
+        EXPECT_EQ(m.frame[42 + 2], 2);
+      }
+  }
 }
