@@ -120,7 +120,7 @@ CString CPDIdev::ResultStr(DWORD code, DWORD deviceError) {
     case PI_LINK_ERR_LOST: text = "Connection to the tracker lost"; break;
     case PI_CNX_ERR_NONE_FOUND: text = "No tracker found"; break;
     case PI_CNX_ERR_PORT: text = "Serial port could not be opened"; break;
-    case PI_CNX_ERR_USB_NO_READER: text = "USB tracker found, but P&O reading over USB is not available"; break;
+    case PI_CNX_ERR_USB_NO_READER: text = "USB tracker found, but it could not be opened or did not answer"; break;
     case PI_CNX_ERR_USE_FASTRAK: text = "Fastrak found: connect with the Fastrak device"; break;
     case PI_CNX_ERR_USE_G4: text = "G4 found: connect with the G4 device"; break;
     case PI_CNX_ERR_G4_CALFILE: text = "G4 source calibration file not set"; break;
@@ -263,9 +263,14 @@ ePiCommType CPDIdev::DiscoverCnx(BOOL) {
   for (auto& provider : providers)
     if (auto found = provider(m->serial)) return accept(std::move(found));
 
+  // USB: only when the device tree shows a Polhemus device.
   bool usbTracker = false;
   for (const auto& d : usb::opener().devices())
     if (d.vendorId == pdi::kPolhemusVendor) usbTracker = true;
+  if (usbTracker && m->kind == Kind::generic) {
+    ePiErrCode why = PI_CNX_ERR_NONE_FOUND;
+    if (auto found = pdi::openUsbTracker(why)) return accept(std::move(found));
+  }
 
   if (m->serial.enabled()) {
     ePiErrCode why = PI_CNX_ERR_NONE_FOUND;

@@ -1,6 +1,8 @@
 // The Fastrak serial link on the COM port layer.
 #include "pdi/PdiSerial.h"
 
+#include "pdi/PdiChannel.h"
+
 #include "comm/Comm.h"
 
 #include <chrono>
@@ -210,149 +212,31 @@ class FastrakSerialLink : public TrackerLink {
 };
 
 
-// Reads and writes a port with the time-outs of one call.
-struct Port {
-  HANDLE h;
-  bool write(const std::string& s) {
+// A COM port as a byte channel.
+class SerialChannel : public Channel {
+ public:
+  explicit SerialChannel(HANDLE h) : m_h(h) {}
+  ~SerialChannel() override { CloseHandle(m_h); }
+  bool write(const std::string& s) override {
     DWORD written = 0;
-    return WriteFile(h, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
+    return WriteFile(m_h, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
   }
-  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) {
+  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) override {
+    // What is there, else wait up to the time-out for the first byte.
     COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};
-    SetCommTimeouts(h, &t);
+    SetCommTimeouts(m_h, &t);
     uint8_t buf[512];
     DWORD got = 0;
-    if (!ReadFile(h, buf, DWORD(std::min(max, sizeof buf)), &got, nullptr)) return false;
+    if (!ReadFile(m_h, buf, DWORD(std::min(max, sizeof buf)), &got, nullptr)) return false;
     into.insert(into.end(), buf, buf + got);
     return true;
   }
-  // Reads until `n` bytes are there; false at the deadline or on a read failure.
-  bool readTo(std::vector<uint8_t>& into, size_t n, std::chrono::steady_clock::time_point until) {
-    while (into.size() < n) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !readSome(into, n - into.size(), DWORD(left.count()))) return false;
-    }
-    return true;
-  }
-};
-
-class LibertySerialLink : public TrackerLink {
- public:
-  LibertySerialLink(HANDLE port, ePiTrackerType type) : m_port{port}, m_type(type) {}
-  ~LibertySerialLink() override {
-    m_port.write("P");
-    CloseHandle(m_port.h);
-  }
-  ePiTrackerType trackerType() const override { return m_type; }
-  ePiCommType commType() const override { return PI_CNX_SERIAL; }
-  CString description() const override {
-    return CString(m_type == PI_TRK_PATRIOT ? "Patriot (serial)" : "Liberty (serial)");
-  }
-
-  bool setDataList(const CPDImdat& list) override {
-    std::string cmd = "O*";
-    for (int item : list.items()) cmd += "," + std::to_string(item);
-    cmd += "\r";
-    if (!m_port.write(cmd)) return false;
-    m_list = list;
-    return true;
-  }
-  bool stationMap(DWORD& map) override {
-    std::vector<uint8_t> frames;
-    ePiErrCode error;
-    if (!readFrame(frames, error)) return false;
-    map = m_map;
-    return true;
-  }
-  bool setMetric(bool centimetres) override { return m_port.write(centimetres ? "U1\r" : "U0\r"); }
-  bool readFrame(std::vector<uint8_t>& out, ePiErrCode& error) override {
-    out.clear();
-    PurgeComm(m_port.h, PURGE_RXCLEAR);
-    m_pending.clear();
-    if (!m_port.write("P")) {
-      error = PI_LINK_ERR_WRITE;
-      return false;
-    }
-    // Frames of every active station, back to back; the set ends when the line goes quiet.
-    DWORD map = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
-    for (;;) {
-      if (!nextOne(out, until, error)) {
-        if (out.empty()) return false;
-        break;
-      }
-      map |= DWORD(1) << ((out[out.size() - size_t(m_list.frameSize()) + 2] - 1) & 31);
-      until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-    }
-    m_map = map;
-    m_stations = __builtin_popcount(map);
-    return true;
-  }
-  bool startOutput(bool stylus) override {
-    m_pending.clear();
-    if (m_stations <= 0) {
-      DWORD map = 0;
-      stationMap(map);
-    }
-    return stylus ? true : m_port.write("C\r");
-  }
-  bool stopOutput() override {
-    const bool ok = m_port.write("P");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the single frame 'P' answers
-    PurgeComm(m_port.h, PURGE_RXCLEAR);
-    m_pending.clear();
-    return ok;
-  }
-  bool nextFrame(std::vector<uint8_t>& out, int timeoutMs, ePiErrCode& error) override {
-    out.clear();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const int want = m_stations > 0 ? m_stations : 1;
-    for (int k = 0; k < want; ++k)
-      if (!nextOne(out, until, error)) {
-        // A partial set stays pending for the next call.
-        if (error == PI_LINK_ERR_TIMEOUT && !out.empty()) {
-          m_pending.insert(m_pending.begin(), out.begin(), out.end());
-          out.clear();
-        }
-        return false;
-      }
-    return true;
-  }
+  void purge() override { PurgeComm(m_h, PURGE_RXCLEAR); }
 
  private:
-  // One frame appended to `out`; bytes before a frame start and frames of another size are
-  // dropped (the stream is re-synchronised at the next header).
-  bool nextOne(std::vector<uint8_t>& out, std::chrono::steady_clock::time_point until, ePiErrCode& error) {
-    const size_t frame = size_t(m_list.frameSize());
-    for (;;) {
-      if (!m_port.readTo(m_pending, 8, until)) {
-        error = PI_LINK_ERR_TIMEOUT;
-        return false;
-      }
-      const bool header = (m_pending[0] == 'L' && m_pending[1] == 'Y') || (m_pending[0] == 'P' && m_pending[1] == 'A');
-      const size_t stated = size_t(m_pending[6]) | (size_t(m_pending[7]) << 8);
-      if (!header || stated + 8 != frame) {
-        m_pending.erase(m_pending.begin());
-        error = PI_DATA_ERR_MALFORMED;
-        continue;
-      }
-      if (!m_port.readTo(m_pending, frame, until)) {
-        error = PI_LINK_ERR_TIMEOUT;
-        return false;
-      }
-      out.insert(out.end(), m_pending.begin(), m_pending.begin() + long(frame));
-      m_pending.erase(m_pending.begin(), m_pending.begin() + long(frame));
-      return true;
-    }
-  }
-
-  Port m_port;
-  ePiTrackerType m_type;
-  CPDImdat m_list;
-  std::vector<uint8_t> m_pending;
-  DWORD m_map = 0;
-  int m_stations = 0;
+  HANDLE m_h;
 };
+
 }  // namespace
 
 std::unique_ptr<TrackerLink> openSerialTracker(const CPDIser& serial, bool fastrak, ePiErrCode& why) {
@@ -391,24 +275,10 @@ std::unique_ptr<TrackerLink> openSerialTracker(const CPDIser& serial, bool fastr
     link->release();
   }
   // A Liberty or Patriot answers 'P' with a binary frame once binary output is set.
-  Port port{h};
-  PurgeComm(h, PURGE_RXCLEAR);
-  std::vector<uint8_t> answer;
-  if (!port.write("F1\r") || !port.write("P") ||
-      !port.readTo(answer, 2, std::chrono::steady_clock::now() + std::chrono::milliseconds(500))) {
-    CloseHandle(h);
-    return nullptr;
-  }
-  const bool liberty = answer[0] == 'L' && answer[1] == 'Y';
-  const bool patriot = answer[0] == 'P' && answer[1] == 'A';
-  if ((!liberty && !patriot) || fastrak) {
-    CloseHandle(h);
-    return nullptr;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  PurgeComm(h, PURGE_RXCLEAR);
-  auto link = std::make_unique<LibertySerialLink>(h, patriot ? PI_TRK_PATRIOT : PI_TRK_LIBERTY);
-  link->setMetric(true);
+  auto channel = std::make_unique<SerialChannel>(h);
+  const ePiTrackerType type = probeLibertyFamily(*channel);
+  if (type == PI_TRK_UNKNOWN || fastrak) return nullptr;
+  auto link = makeLibertyLink(std::move(channel), type, PI_CNX_SERIAL);
   why = PI_NOERROR;
   return link;
 }
