@@ -37,6 +37,22 @@ class TrackerLink {
   // Liberty-form frames (the default) or the tracker's own records (the Fastrak without
   // emulation).
   virtual void setLibertyForm(bool on) { (void)on; }
+  // Station settings by their command letter (the Fastrak's: 'A' alignment, 'B' boresight,
+  // 'b' clear boresight, 'G' boresight angles, 'H' hemisphere, 'I' increment, 'N' tip offset,
+  // 'r' source frame, 'R' reset alignment, 'v'/'x' attitude/position filter, 'y' sync mode;
+  // station −1 = all, 0 = a system setting). A link that cannot read a setting back says so.
+  virtual bool setValues(char command, int station, const std::vector<float>& values) {
+    (void)command; (void)station; (void)values; return false;
+  }
+  virtual bool values(char command, int station, std::vector<float>& out) {
+    (void)command; (void)station; (void)out; return false;
+  }
+  virtual bool setLabel(const std::string& label) { (void)label; return false; }
+  virtual bool label(std::string& out) { (void)out; return false; }
+  // Configuration: reset to the defaults, or save as the start-up configuration.
+  virtual bool resetConfig() { return false; }
+  virtual bool saveConfig() { return false; }
+  virtual int frameRate() { return 0; }
   virtual void resetFrameCount() {}
   virtual void resetTimeStamp() {}
 

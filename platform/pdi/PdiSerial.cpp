@@ -5,6 +5,7 @@
 
 #include "comm/Comm.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -72,6 +73,34 @@ class FastrakSerialLink : public TrackerLink {
     return true;
   }
   void setLibertyForm(bool on) override { m_liberty = on; }
+
+  // Settings go out as "<letter><station>,v1,...<CR>" (system settings without a station);
+  // reading them back is not done on this line.
+  bool setValues(char command, int station, const std::vector<float>& v) override {
+    char number[32];
+    auto line = [&](int s) {
+      std::string cmd(1, command);
+      if (s > 0) cmd += std::to_string(s);
+      for (size_t i = 0; i < v.size(); ++i) {
+        // The C form of the number whatever the process locale is.
+        const auto end = std::to_chars(number, number + sizeof number - 1, double(v[i]), std::chars_format::fixed, 4).ptr;
+        *end = 0;
+        if (s > 0 || i > 0) cmd += ",";
+        cmd += number;
+      }
+      return cmd + "\r";
+    };
+    if (station < 0) {
+      for (int s = 1; s <= 4; ++s)
+        if (!write(line(s))) return false;
+      return true;
+    }
+    return write(line(station));
+  }
+  bool setLabel(const std::string& label) override { return write("X" + label + "\r"); }
+  bool resetConfig() override { return write("\x17"); }  // ^W: factory defaults
+  bool saveConfig() override { return write("\x0B"); }   // ^K: save the configuration
+  int frameRate() override { return 120; }
 
   bool textCommand(const std::string& cmd, std::string& response) override {
     return command(cmd, response);
