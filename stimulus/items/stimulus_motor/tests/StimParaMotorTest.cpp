@@ -118,7 +118,9 @@ TEST(StimParaMotor, EachModeSendsThePackageTheKeyChooses) {
     EXPECT_EQ(item.checkResponse(&k), 1);
     EXPECT_EQ(rig.sent(), c.sent);
     EXPECT_EQ(item.m_nPressCount.load(), c.sent.empty() ? 0 : 1);
-    if (!c.sent.empty()) EXPECT_EQ(item.m_dwPressTime.load(), timeGetTime());
+    if (!c.sent.empty()) {
+      EXPECT_EQ(item.m_dwPressTime.load(), timeGetTime());
+    }
   }
   item.m_nPressMode = 0;
   item.m_nKeypadEnabled = 0;

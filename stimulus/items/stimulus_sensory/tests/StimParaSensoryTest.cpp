@@ -278,7 +278,9 @@ TEST(StimParaSensoryRun, TriggersOnScheduleWithoutDrift) {
     ASSERT_NE(at, std::string::npos) << k;
     const size_t ss = text.find("SS: ", at);
     const int distance = std::stoi(text.substr(ss + 4));
-    if (k > 0) EXPECT_EQ(static_cast<DWORD>(distance), stamped[k] - stamped[k - 1]) << k;
+    if (k > 0) {
+      EXPECT_EQ(static_cast<DWORD>(distance), stamped[k] - stamped[k - 1]) << k;
+    }
     at = ss;
   }
   EXPECT_EQ(stamped.back() - stamped.front(), planned.back() - planned.front());
