@@ -11,6 +11,7 @@
 #include "afxui/Dialog.h"
 #include "afxui/DialogTemplate.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/TrainSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,13 @@ TEST(StimParaWait, SleepsInSlicesAndEndsOnTheMillisecond) {
     EXPECT_EQ(sleeps[k].precise, k + 1 == sleeps.size());
   }
   EXPECT_LE(sleeps.back().untilUs - sleeps.back().fromUs, 500u);
+
+  // A time point ahead of the clock (a planned onset) is waited for: the wait ends at the point
+  // plus the length, not at once as a point taken for one 49 days past would.
+  CStimPara8Stim::setRTStimTimePoint(7020);
+  CStimPara8Stim::setRTNextWaitTime(5);
+  EXPECT_EQ(CStimPara8Stim::waitPrevious2End(), 1);
+  EXPECT_EQ(clock.nowUs(), 7'025'000u);
 }
 
 // On the virtual clock the waiting thread sleeps (it does not spin) and sees a stop request
@@ -400,4 +408,20 @@ TEST(StimPara, SelectedResponsePackages) {
   EXPECT_EQ(item.getTotalResponsePkgs(), 1);
   EXPECT_EQ(item.getResponsePkg(-1), &a);
   host.DestroyWindow();
+}
+
+// On the process clock: 60 scheduled waits of 4 ms keep their absolute schedule (the wake-up
+// lateness is printed; a run that counted each wait from its own late return would drift).
+TEST(StimParaWait, OnTheRealClockScheduledWaitsKeepTheSchedule) {
+  RunStateGuard state;
+  afx::Clock& clock = afx::processClock();
+  CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+  CStimPara8Stim::setRTNextWaitTime(2);
+  std::vector<uint64_t> wakeUs;
+  for (int k = 0; k < 60; ++k) {
+    ASSERT_EQ(CStimPara8Stim::waitPrevious2End(), 1);
+    wakeUs.push_back(clock.nowUs());
+    CStimPara8Stim::scheduleNextWait(4);
+  }
+  testsupport::expectTrainOnSchedule(wakeUs, 4000);
 }
