@@ -4,7 +4,11 @@
 #include "stimulus/items/stimulus_video/StimParaVideo.h"
 
 #include "../../stimulus_general/tests/ItemTestSupport.h"
+#include "acquisition/ports/trigger_response/TriggerResponseFace.h"
+#include "afxui/WinApp.h"
 #include "afxui/WndClass.h"
+#include "parport/testing/FakeParport.h"
+#include "parport/testing/FakeParportTree.h"
 #include "afxui/afxui.h"
 #include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/d3d/StimOutput.h"
@@ -245,12 +249,16 @@ TEST(StimParaVideoRun, WithoutStimulusWindowNothingIsSent) {
   EXPECT_EQ(t, 77u);
 }
 
-// Records each flip's screen: the frame number its centre pixel codes.
+// Records each flip's screen (the frame number its centre pixel codes) and how many trigger
+// values the parallel port had been given when the frame reached the screen.
 class RecordingFlips final : public CStimFlipClock {
  public:
-  explicit RecordingFlips(CStimHeadlessOutput* out) : m_out(out) {}
+  RecordingFlips(CStimHeadlessOutput* out, parport::testing::FakeRegisters* port) : m_out(out), m_port(port) {}
   uint64_t waitFlip(unsigned interval) override {
     const uint64_t t = m_grid.waitFlip(interval);
+    int values = 0;
+    for (const auto& w : m_port->accesses(parport::Register::Data, true)) values += w.value != 0;
+    triggersBefore.push_back(values);
     const std::vector<uint8_t> s = m_out->screenPixels();
     const size_t c = (size_t(m_out->height() / 2) * size_t(m_out->width()) + size_t(m_out->width() / 2)) * 4;
     frames.push_back(frameOfColour(s[c + 2], s[c + 1]));
@@ -260,9 +268,11 @@ class RecordingFlips final : public CStimFlipClock {
   CVirtualVBlank m_grid{60};
   std::vector<int> frames;
   std::vector<uint64_t> flips;
+  std::vector<int> triggersBefore;
 
  private:
   CStimHeadlessOutput* m_out;
+  parport::testing::FakeRegisters* m_port;
 };
 
 TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
@@ -277,10 +287,24 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
   d3d11gl::setCurrentProvider(output.get());
   JumpClock clock(10'000'000);
   afx::ScopedClock use(clock);
+  // The item's trigger goes to a fake parallel port that stamps each write.
+  CWinApp app{u"StimulusVideoTest"};
+  for (const char16_t* key : {u"TRIGGER_NET_PIPE1", u"TRIGGER_NET_PIPE2", u"TRIGGER_NET_PIPE3", u"TRIGGER_PORT_PP1",
+                              u"TRIGGER_PORT_PP2", u"TRIGGER_PORT_PP3", u"TRIGGER_PORT_SP1", u"TRIGGER_PORT_SP2",
+                              u"TRIGGER_PORT_SP3", u"TRIGGER_PORT_USB1", u"TRIGGER_PORT_USB2", u"TRIGGER_PORT_USB3"})
+    app.WriteProfileInt(u"TRIGGER_PORT", key, 0);
+  testsupport::MessageBoxRecorder boxes;
+  parport::testing::FakeParportTree tree;
+  tree.addPort(0, 0x378, 0, "PCSPP,TRISTATE,COMPAT");
+  parport::testing::FakeParportBus ports;
+  parport::testing::FakeRegisters& lpt1 = ports.registers(0);
+  CTriggerResponseFaceqv trig;
+  ASSERT_EQ(trig.initPPTrig(), 0x378);
+  CStimFaceqv::setTrigResponseFace(&trig);
   CWnd window;
   ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), CString("stimulus").GetString(), WS_POPUP, 0, 0, 640, 480,
                               nullptr, 0));
-  RecordingFlips flips(output.get());
+  RecordingFlips flips(output.get(), &lpt1);
   {
     CD3Dstimqv presenter;
     presenter.setFlipClock(&flips);
@@ -292,6 +316,11 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
     // 2 s: the length in ms plus 10.
     EXPECT_FLOAT_EQ(p->getStimTime(), 2010.0f);
     EXPECT_EQ(p->m_nWaitSlice, 2010);
+    p->m_TriggerPackage.resetTriggerPackage();
+    p->m_TriggerPackage.m_sendTrig = 1;
+    p->m_TriggerPackage.m_routeEnable[kTrigRoutePP1] = 1;
+    p->m_TriggerPackage.m_routeValue[kTrigRoutePP1] = 26;
+    lpt1.clearLog();
     CStimParaqvV00::s_nShowVideoMode = 1;
     CStimParaqvVideo06Settings::setWndStim(&window);
     CStimParaqvVideo06Settings::setD3Dstim(&presenter);
@@ -301,14 +330,25 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
     CStimPara8Stim::setRTNextWaitTime(100);
     DWORD t = 0;
     EXPECT_EQ(face.sendStim(t), 1);
-    // The onset is stamped when the first frame is on screen.
+    // The onset is stamped after the trigger that followed the first flip, within its pulse.
     ASSERT_FALSE(flips.flips.empty());
-    EXPECT_EQ(t, DWORD(flips.flips.front() / 1000));
+    EXPECT_GE(t, DWORD(flips.flips.front() / 1000));
+    EXPECT_LT(t, DWORD(flips.flips.front() / 1000) + 20);
     CStimParaqvVideo06Settings::setD3Dstim(nullptr);
     CStimParaqvVideo06Settings::setWndStim(nullptr);
     presenter.cleanStimStandard();
   }
   d3d11gl::setCurrentProvider(nullptr);
+  CStimFaceqv::setTrigResponseFace(nullptr);
+  // One trigger, sent at the first flip and not before it.
+  std::vector<parport::testing::Access> values;
+  for (const auto& w : lpt1.accesses(parport::Register::Data, true))
+    if (w.value != 0) values.push_back(w);
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0].value, 26);
+  ASSERT_FALSE(flips.flips.empty());
+  EXPECT_EQ(values[0].tUs, flips.flips.front());
+  EXPECT_EQ(flips.triggersBefore.front(), 0);
   ASSERT_EQ(flips.frames.size(), size_t(kFrames));
   const uint64_t first = flips.m_grid.nextTickAfter(flips.flips.front() - 1);
   for (int k = 0; k < kFrames; ++k) {
