@@ -405,3 +405,62 @@ TEST(DlgVideoStimDesigner, CreatesShowsAppliesAndDropsWhatACancelCreated) {
   EXPECT_EQ(pp, 9);
   EXPECT_EQ(sp, 9);
 }
+
+// "Open..." renders the chosen movie (its length plus 10 in the duration field); "OK" raises a
+// lower duration to the movie's length before applying.
+TEST(DlgVideoStimDesigner, OpenShowsTheLengthAndOkRaisesALowerDuration) {
+  RunStateGuard state;
+  ShowModeGuard mode;
+  testsupport::TempDir dir;
+  std::string reason;
+  const std::string movie = makeMovie(dir.path(), &reason);
+  if (movie.empty()) GTEST_SKIP() << reason;
+  CStimFaceqvVideoqv face;
+  testsupport::FileDialogScript files;
+  files.choose(CString(movie.c_str()));
+  testsupport::DialogScript script;
+  script.then([](CDialog& dlg) {
+    testsupport::clickButton(dlg, IDC_BUTTON_VIDEO_OPEN);
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_EDIT_VIDEO_NAME), CString("coded.avi"));
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_EDIT_VIDEO_DURATION), CString("2010"));
+    testsupport::typeInto(dlg, IDC_EDIT_VIDEO_DURATION, CString("500"));
+    testsupport::clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(face.showDlgVideoSettings(1, nullptr), 1);
+  ASSERT_EQ(files.requests().size(), 1u);
+  EXPECT_EQ(files.requests()[0].filter,
+            CString("Video files (*.avi;*.mov;*.mpg;*.mpeg)|*.avi;*.mov;*.mpg;*.mpeg|All Files (*.*)|*.*||"));
+  EXPECT_EQ(files.requests()[0].flags & OFN_FILEMUSTEXIST, DWORD(OFN_FILEMUSTEXIST));
+  EXPECT_EQ(face.getStimTime(), 2000.0f);
+  EXPECT_EQ(face.getStimParaqvVideoqv()->m_strNote, CString(movie.c_str()));
+  EXPECT_TRUE(face.getStimParaqvVideoqv()->m_bFileReady);
+}
+
+// A file that is no movie: the facade keeps its parameters, and an item cannot be prepared.
+TEST(StimFaceVideo, AFileThatIsNoMovieKeepsTheCurrentParameters) {
+  RunStateGuard state;
+  std::string reason;
+  if (!CVideoPipeline::available(&reason)) GTEST_SKIP() << reason;
+  testsupport::TempDir dir;
+  const std::string junk = (std::filesystem::path(dir.path()) / "junk.avi").string();
+  {
+    FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("RIFF\x10\x00\x00\x00" "AVI junk that is not a movie", f);
+    std::fclose(f);
+  }
+  CStimFaceqvVideoqv face;
+  ASSERT_EQ(face.showDlgVideoSettings(0, nullptr), 0);
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
+    ASSERT_EQ(face.showDlgVideoSettings(1, nullptr), 1);
+  }
+  CStimParaqvVideoqv* before = face.getStimParaqvVideoqv();
+  EXPECT_EQ(face.openVideoFile(CString(junk.c_str())), 0);
+  EXPECT_EQ(face.openVideoFile(CString("/no/such/movie.avi")), 0);
+  EXPECT_EQ(face.getStimParaqvVideoqv(), before);
+  before->m_strNote = CString(junk.c_str());
+  EXPECT_EQ(face.stimPreparation(-1), 0);
+  EXPECT_EQ(before->getVideoDuration(), 0.0);
+  EXPECT_EQ(face.stimClean(), 1);
+}
