@@ -274,7 +274,10 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
       // Each frame at its own time from the first flip, so that late frames do not push back
       // the rest.
       const uint64_t dueUs = onsetUs + uint64_t(std::max<int64_t>(frame.ptsNs - firstPts, 0)) / 1000;
-      if (dueUs > kPresentLeadUs + clock.nowUs()) clock.sleepUntilUs(dueUs - kPresentLeadUs);
+      // A long still frame is waited for in slices, so that a stop is seen within one.
+      for (uint64_t now = clock.nowUs(); dueUs > kPresentLeadUs + now && !getRTStop(); now = clock.nowUs())
+        clock.sleepUntilUs(std::min(dueUs - kPresentLeadUs, now + uint64_t(kPullSliceMs) * 1000));
+      if (getRTStop()) break;
       if (!presentFrame(frame)) {
         result = 0;
         break;

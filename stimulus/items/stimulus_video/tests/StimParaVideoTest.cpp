@@ -256,6 +256,7 @@ class RecordingFlips final : public CStimFlipClock {
   RecordingFlips(CStimHeadlessOutput* out, parport::testing::FakeRegisters* port) : m_out(out), m_port(port) {}
   uint64_t waitFlip(unsigned interval) override {
     const uint64_t t = m_grid.waitFlip(interval);
+    if (stopAfter > 0 && int(flips.size()) + 1 == stopAfter) CStimPara8Stim::setRTStop(true);
     int values = 0;
     for (const auto& w : m_port->accesses(parport::Register::Data, true)) values += w.value != 0;
     triggersBefore.push_back(values);
@@ -269,6 +270,7 @@ class RecordingFlips final : public CStimFlipClock {
   std::vector<int> frames;
   std::vector<uint64_t> flips;
   std::vector<int> triggersBefore;
+  int stopAfter = 0;  // asks the run to stop at this flip (0: never)
 
  private:
   CStimHeadlessOutput* m_out;
@@ -305,6 +307,7 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
   ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), CString("stimulus").GetString(), WS_POPUP, 0, 0, 640, 480,
                               nullptr, 0));
   RecordingFlips flips(output.get(), &lpt1);
+  std::vector<parport::testing::Access> firstWrites;
   {
     CD3Dstimqv presenter;
     presenter.setFlipClock(&flips);
@@ -334,6 +337,32 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
     ASSERT_FALSE(flips.flips.empty());
     EXPECT_GE(t, DWORD(flips.flips.front() / 1000));
     EXPECT_LT(t, DWORD(flips.flips.front() / 1000) + 20);
+
+    firstWrites = lpt1.accesses(parport::Register::Data, true);
+
+    // Again, stopped at the tenth flip: the movie ends there and the next onset prerolls anew.
+    RecordingFlips again(output.get(), &lpt1);
+    again.stopAfter = 10;
+    presenter.setFlipClock(&again);
+    lpt1.clearLog();
+    CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+    CStimPara8Stim::setRTNextWaitTime(0);
+    EXPECT_EQ(face.sendStim(t), 1);
+    EXPECT_EQ(again.frames.size(), 10u);
+    EXPECT_EQ(again.frames.front(), 0);
+    // A stop during the wait: nothing shown, no trigger.
+    const size_t shown = again.frames.size();
+    CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+    CStimPara8Stim::setRTNextWaitTime(50);
+    CStimPara8Stim::setRTStop(true);
+    EXPECT_EQ(face.sendStim(t), 0);
+    EXPECT_EQ(again.frames.size(), shown);
+    CStimPara8Stim::setRTStop(false);
+    int stopValues = 0;
+    for (const auto& w : lpt1.accesses(parport::Register::Data, true)) stopValues += w.value != 0;
+    EXPECT_EQ(stopValues, 1);  // the trigger of the stopped run's onset only
+    presenter.setFlipClock(&flips);
+
     CStimParaqvVideo06Settings::setD3Dstim(nullptr);
     CStimParaqvVideo06Settings::setWndStim(nullptr);
     presenter.cleanStimStandard();
@@ -342,7 +371,7 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
   CStimFaceqv::setTrigResponseFace(nullptr);
   // One trigger, sent at the first flip and not before it.
   std::vector<parport::testing::Access> values;
-  for (const auto& w : lpt1.accesses(parport::Register::Data, true))
+  for (const auto& w : firstWrites)
     if (w.value != 0) values.push_back(w);
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(values[0].value, 26);
