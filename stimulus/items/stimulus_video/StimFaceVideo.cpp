@@ -95,7 +95,6 @@ int CStimFaceqvVideo09File::openVideoFilePro() {
   const int ok = para->initDirectShow() && para->renderFile() ? 1 : 0;
   para->releaseDirectShow();
   if (!ok) return 0;
-  para->m_bFileReady = true;
   attach(para.release());
   return 1;
 }

@@ -361,7 +361,6 @@ int CStimParaqvVideo09File::openVideoFile(const CString& path) {
   m_strStimName = getFileName4FilePath(path);
   const int ok = initDirectShow() && renderFile() ? 1 : 0;
   releaseDirectShow();
-  if (ok) m_bFileReady = true;
   return ok;
 }
 
