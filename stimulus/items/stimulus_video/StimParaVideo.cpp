@@ -149,7 +149,7 @@ int CStimParaqvVideo06Settings::setD3Dstim(CD3Dstimqv* presenter) {
 
 CSize CStimParaqvVideo06Settings::nativeVideoSize() {
   CVideoFrame frame;
-  if (!m_pPipeline || !m_bAtStart || !m_pPipeline->prerollFrame(frame)) return CSize(0, 0);
+  if (!m_pPipeline || !m_pPipeline->prerollFrame(frame)) return CSize(0, 0);
   return CSize(frame.width, frame.height);
 }
 

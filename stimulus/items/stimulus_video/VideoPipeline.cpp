@@ -58,6 +58,9 @@ struct CVideoPipeline::Impl {
   GstElement* pipeline = nullptr;
   GstElement* convert = nullptr;
   GstElement* sink = nullptr;
+  // The first frame after open or rewind (appsink hands its preroll out only once).
+  CVideoFrame preroll;
+  bool hasPreroll = false;
 
   // Video pads go to the converter, others to a sink that drops them.
   static void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
@@ -97,7 +100,11 @@ struct CVideoPipeline::Impl {
     GstState state = GST_STATE_NULL;
     const GstStateChangeReturn r =
         gst_element_get_state(pipeline, &state, nullptr, GstClockTime(timeoutMs) * GST_MSECOND);
-    return r == GST_STATE_CHANGE_SUCCESS && state == GST_STATE_PAUSED && !busError();
+    if (r != GST_STATE_CHANGE_SUCCESS || state != GST_STATE_PAUSED || busError()) return false;
+    GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 0);
+    hasPreroll = sample && copySample(sample, preroll);
+    if (sample) gst_sample_unref(sample);
+    return hasPreroll;
   }
 };
 
@@ -169,12 +176,9 @@ int64_t CVideoPipeline::durationNs() const {
 }
 
 bool CVideoPipeline::prerollFrame(CVideoFrame& frame) {
-  if (!m_impl->sink) return false;
-  GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(m_impl->sink), 0);
-  if (!sample) return false;
-  const bool ok = copySample(sample, frame);
-  gst_sample_unref(sample);
-  return ok;
+  if (!m_impl->pipeline || !m_impl->hasPreroll) return false;
+  frame = m_impl->preroll;
+  return true;
 }
 
 bool CVideoPipeline::play() {
@@ -213,4 +217,6 @@ void CVideoPipeline::close() {
     gst_object_unref(d.pipeline);
   }
   d.pipeline = d.convert = d.sink = nullptr;
+  d.hasPreroll = false;
+  d.preroll = CVideoFrame();
 }

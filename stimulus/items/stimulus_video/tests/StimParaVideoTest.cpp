@@ -263,6 +263,13 @@ class RecordingFlips final : public CStimFlipClock {
     const std::vector<uint8_t> s = m_out->screenPixels();
     const size_t c = (size_t(m_out->height() / 2) * size_t(m_out->width()) + size_t(m_out->width() / 2)) * 4;
     frames.push_back(frameOfColour(s[c + 2], s[c + 1]));
+    // Just outside the top left corner of a centred 320 x 240 frame, and just inside it.
+    const auto at = [&](int x, int y) {
+      const size_t i = (size_t(y) * size_t(m_out->width()) + size_t(x)) * 4;
+      return frameOfColour(s[i + 2], s[i + 1]) >= 0 ? 1 : s[i] + s[i + 1] + s[i + 2] == 0 ? 0 : -1;
+    };
+    outside.push_back(at(m_out->width() / 2 - 161, m_out->height() / 2 - 121));
+    inside.push_back(at(m_out->width() / 2 - 160, m_out->height() / 2 - 120));
     flips.push_back(t);
     return t;
   }
@@ -270,6 +277,7 @@ class RecordingFlips final : public CStimFlipClock {
   std::vector<int> frames;
   std::vector<uint64_t> flips;
   std::vector<int> triggersBefore;
+  std::vector<int> outside, inside;  // 1 a movie frame, 0 the black background, -1 else
   int stopAfter = 0;  // asks the run to stop at this flip (0: never)
 
  private:
@@ -361,6 +369,18 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
     int stopValues = 0;
     for (const auto& w : lpt1.accesses(parport::Register::Data, true)) stopValues += w.value != 0;
     EXPECT_EQ(stopValues, 1);  // the trigger of the stopped run's onset only
+
+    // Centred at its own size on the black stimulus background.
+    CStimParaqvV00::s_nShowVideoMode = 0;
+    RecordingFlips centred(output.get(), &lpt1);
+    centred.stopAfter = 3;
+    presenter.setFlipClock(&centred);
+    EXPECT_EQ(face.sendStim(t), 1);
+    CStimPara8Stim::setRTStop(false);
+    ASSERT_EQ(centred.frames.size(), 3u);
+    EXPECT_EQ(centred.outside, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(centred.inside, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(flips.outside.front(), 1);  // stretched, the frame filled the screen
     presenter.setFlipClock(&flips);
 
     CStimParaqvVideo06Settings::setD3Dstim(nullptr);
