@@ -383,6 +383,18 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
     EXPECT_EQ(flips.outside.front(), 1);  // stretched, the frame filled the screen
     presenter.setFlipClock(&flips);
 
+    // The interval fills the screen with its colour, stamped and logged after the flip.
+    p->m_bShowIntvl = true;
+    p->m_crIntvlBkgrnd = RGB(10, 20, 30);
+    CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+    CStimPara8Stim::setRTNextWaitTime(0);
+    const size_t before = flips.flips.size();
+    EXPECT_EQ(face.sendInterval(t), 1);
+    ASSERT_EQ(flips.flips.size(), before + 1);
+    EXPECT_EQ(t, DWORD(flips.flips.back() / 1000));
+    const std::vector<uint8_t> screen = output->screenPixels();
+    EXPECT_EQ((std::vector<int>{screen[0], screen[1], screen[2]}), (std::vector<int>{30, 20, 10}));
+
     CStimParaqvVideo06Settings::setD3Dstim(nullptr);
     CStimParaqvVideo06Settings::setWndStim(nullptr);
     presenter.cleanStimStandard();
@@ -398,7 +410,7 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
   ASSERT_FALSE(flips.flips.empty());
   EXPECT_EQ(values[0].tUs, flips.flips.front());
   EXPECT_EQ(flips.triggersBefore.front(), 0);
-  ASSERT_EQ(flips.frames.size(), size_t(kFrames));
+  ASSERT_EQ(flips.frames.size(), size_t(kFrames) + 1);  // the movie's frames, then the interval
   const uint64_t first = flips.m_grid.nextTickAfter(flips.flips.front() - 1);
   for (int k = 0; k < kFrames; ++k) {
     SCOPED_TRACE(k);
@@ -512,4 +524,35 @@ TEST(StimFaceVideo, AFileThatIsNoMovieKeepsTheCurrentParameters) {
   EXPECT_EQ(face.stimPreparation(-1), 0);
   EXPECT_EQ(before->getVideoDuration(), 0.0);
   EXPECT_EQ(face.stimClean(), 1);
+}
+
+// The designer's trial playback runs the movie to its end (0) or to a stop (1).
+TEST(StimParaVideoRun, PlayInAWindowEndsAtTheEndOrAtAStop) {
+  RunStateGuard state;
+  testsupport::TempDir dir;
+  std::string reason;
+  const std::string movie = makeMovie(dir.path(), &reason);
+  if (movie.empty()) GTEST_SKIP() << reason;
+  JumpClock clock(3'000'000);
+  afx::ScopedClock use(clock);
+  CWnd area;
+  ASSERT_TRUE(area.CreateEx(0, AfxRegisterWndClass(0), CString("area").GetString(), WS_POPUP, 0, 0, 160, 120, nullptr,
+                            0));
+  CStimParaqvVideoqv p;
+  EXPECT_EQ(p.playCtrl(&area), 0);  // nothing rendered
+  p.m_strNote = CString(movie.c_str());
+  ASSERT_EQ(p.initDirectShow(), 1);
+  ASSERT_EQ(p.renderFile(), 1);
+  CStimParaqvVideo06Settings::setWndStim(nullptr);
+  EXPECT_EQ(p.playCtrl(nullptr), 0);  // no window at all
+  ASSERT_EQ(p.setVideo2DesignWnd(&area), 1);
+  const uint64_t start = clock.nowUs();
+  EXPECT_EQ(p.playCtrl(&area), 0);
+  // Paced on the movie's own times: the last of 60 frames at 59/30 s.
+  EXPECT_EQ(clock.nowUs() - start, 1'966'666u);
+  CStimPara8Stim::setRTStop(true);
+  EXPECT_EQ(p.resetPlayPosition(), 1);
+  EXPECT_EQ(p.playCtrl(&area), 1);
+  EXPECT_EQ(p.stimClean(), 1);
+  EXPECT_EQ(p.resetPlayPosition(), 0);
 }
