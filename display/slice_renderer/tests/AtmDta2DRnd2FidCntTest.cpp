@@ -1,8 +1,8 @@
 // Tests of head coordinates and the fiducial and digitiser overlays.
 #include "display/slice_renderer/AtmDta2DRnd2FidCnt.h"
 
-#include "display/slice_renderer/DigitData.h"
 #include "display/slice_renderer/tests/RendererFixture.h"
+#include "outside/ph_digital_data/DigitData.h"
 
 #include <gtest/gtest.h>
 
@@ -137,12 +137,15 @@ TEST(AtmDta2DRnd2FidCnt, HeadShapePointsNearTheSliceAreDrawnAndOthersNot) {
   Rig rig;
   CDigitDataqv data;
   data.shapeRadius = 2;
-  CDigitPtqv near, far;
-  // Centre-relative mm: coronal slice k = int(z / 0.5) + 6.
-  near.location[1].x = 0, near.location[1].y = 0, near.location[1].z = 0.5;  // k = 7
-  far.location[1].x = 0, far.location[1].y = 0, far.location[1].z = 2.0;   // k = 10
-  data.shapePts = {near, far};
-  data.totalShape = 2;
+  // Centre-relative mm: coronal slice k = int(z / 0.5) + 6; the points are stored as the
+  // tracker gave them and the transform moves them down by 1 mm.
+  data.transform[11] = -1;
+  CPhRxxFloatSet raw;
+  for (double z : {1.5, 3.0}) {  // k = 7, k = 10
+    CLxyzRxyz p;
+    p.x = 0, p.y = 0, p.z = z;
+    ASSERT_EQ(data.addInputRawData2ShapePoints(p, raw), 1);
+  }
   rig.r.setDigitData(&data);
   rig.r.showSensorPts = rig.r.showFiducialPts = rig.r.showTrackPointer = false;
   Canvas canvas(80, 80, RGB(0, 0, 0));
