@@ -171,5 +171,39 @@ TEST_F(AuditoryDialogs, EditorNeedsASound) {
   EXPECT_EQ(m_boxes.last(), CString("No sound data for editing!"));
   EXPECT_EQ(m_face.designAuditoryStimqv(), 0);  // no parameters: nothing opens
   EXPECT_EQ(m_face.showSoundDeck(false), 0);
+  DWORD t = 0;
+  EXPECT_EQ(m_face.stimPreparation(-1), 0);
+  EXPECT_EQ(m_face.sendStim(t), 0);
+  EXPECT_EQ(m_face.sendInterval(t), 0);
+  EXPECT_EQ(m_face.stimClean(), 0);
+  EXPECT_EQ(m_face.playLoop(), 0);
+  EXPECT_EQ(m_face.deliveryNoticeSound(), 0);
+  EXPECT_EQ(m_face.getPlayTime(), 0.0f);
   EXPECT_EQ(m_face.getStimParaqv(), nullptr);
+}
+
+// The generators ask in their own dialog; OK names the sound, Cancel leaves an empty one.
+TEST_F(AuditoryDialogs, GeneratedSoundsAreNamedByKind) {
+  struct Case {
+    int (CStimParaqvAuditory::*make)();
+    const char* name;
+  };
+  const Case cases[] = {{&CStimParaqvAuditory::makeSineSnd, "SineSnd"},
+                        {&CStimParaqvAuditory::makeSqureSnd, "SqureSnd"},
+                        {&CStimParaqvAuditory::makeWhiteNoise, "WhiteNoise"}};
+  for (const Case& c : cases) {
+    CStimParaqvAuditoryqv item;
+    DialogScript script;
+    script.then([](CDialog& dlg) { clickButton(dlg, IDOK); });
+    EXPECT_EQ((item.*c.make)(), 1) << c.name;
+    EXPECT_EQ(item.getStimName(), CString(c.name));
+    EXPECT_EQ(item.getSourceKind(), 2);
+    EXPECT_GT(item.getSndDataSize(), 0u);
+    EXPECT_GE(item.getStimTime(), item.getPlayTime());
+    item.setSoundMode(3);
+    script.then([](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
+    EXPECT_EQ((item.*c.make)(), 0);
+    EXPECT_EQ(item.getSndDataSize(), 0u);
+    EXPECT_EQ(item.getSoundMode(), 2);
+  }
 }
