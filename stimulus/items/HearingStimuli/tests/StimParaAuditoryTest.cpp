@@ -11,6 +11,7 @@
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
 #include "stimulus/items/stimulus_general/StimLog.h"
+#include "stimulus/items/stimulus_general/tests/ItemTestSupport.h"
 #include "stimulus/sound/SoundDeck/DirectSnd3DBuff.h"
 #include "testsupport/TestSupport.h"
 
@@ -239,6 +240,7 @@ class AuditoryOnset : public DeviceFixture {
   // stamp once the trigger pulse has been let through.
   std::pair<int, DWORD> onset(uint64_t startUs, uint64_t firstSampleUs) {
     m_clock.setUs(startUs);
+    EXPECT_TRUE(m_backend->waitCaughtUp());  // the periods due so far are mixed
     CStimPara8Stim::setRTStimTimePoint(timeGetTime());
     CStimPara8Stim::setRTNextWaitTime(0);
     DWORD stamp = 0;
@@ -307,6 +309,7 @@ TEST_F(AuditoryOnset, OnsetsThatCannotPlaySendNoTrigger) {
   m_item.setSoundMode(2);
   ASSERT_EQ(m_item.stimPreparation(-1), 1);
   m_clock.setUs(m_t0 + 1000);
+  ASSERT_TRUE(m_backend->waitCaughtUp());
   auto running = std::async(std::launch::async, [&] { return m_item.sendStim(t); });
   ASSERT_TRUE(m_clock.waitForSleepers(2));
   CStimPara8Stim::setRTStop(true);
@@ -348,16 +351,18 @@ TEST_F(AuditoryPlayback, NoticeSound) {
   giveSound(item, 44100);  // 1 s
   ASSERT_EQ(item.sndData2DSBuf2nd(), 1);
   ASSERT_EQ(item.setStimTime(1200.0f), 1);
-  const uint64_t start = m_clock.nowUs();
-  auto running = std::async(std::launch::async, [&] { return item.deliveryNoticeSound(); });
-  ASSERT_TRUE(m_clock.waitForSleepers(2));
-  while (running.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-    m_clock.advanceUs(250);
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  {
+    // The notice's own waits on a clock whose sleeps jump to their deadlines (the device keeps
+    // the virtual clock it was opened on): slices of at most 1 ms, ending exactly on time.
+    itemtest::JumpClock jump(50'000'000);
+    afx::ScopedClock useJump(jump);
+    EXPECT_EQ(item.deliveryNoticeSound(), 1);
+    EXPECT_EQ(jump.nowUs(), 51'200'000u);
+    const auto sleeps = jump.sleeps();
+    ASSERT_EQ(sleeps.size(), 1200u);
+    for (const auto& s : sleeps) EXPECT_LE(s.untilUs - s.fromUs, 1000u);
   }
-  EXPECT_EQ(running.get(), 1);
-  EXPECT_GE(m_clock.nowUs() - start, 1'200'000u);
-  EXPECT_LE(m_clock.nowUs() - start, 1'201'000u);
+  afx::setClock(&m_clock);
 
   CStimPara7PushStart::setEnablePushStart(1);
   CStimPara7PushStart::setPushStartKeyPressed(1);
