@@ -26,7 +26,7 @@ IMPLEMENT_DYNAMIC(CStimParaqvAuditory8Stim, CStimParaqvAuditory7PlayLoop)
 IMPLEMENT_DYNAMIC(CStimParaqvAuditory9File, CStimParaqvAuditory8Stim)
 IMPLEMENT_DYNAMIC(CStimParaqvAuditoryqv, CStimParaqvAuditory9File)
 
-CDirectSndDeviceqv* CStimParaqvAuditory::m_pDirectSndDeviceqv = nullptr;
+std::atomic<CDirectSndDeviceqv*> CStimParaqvAuditory::m_pDirectSndDeviceqv{nullptr};
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "stimulus/items/stimulus_general/StimPara.h"
 #include "stimulus/sound/sound_to_stimulus_auditory/Snd2StimAuditoryFace.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CArchive;
@@ -49,7 +50,8 @@ class CStimParaqvAuditory : public CStimParaqv {
   void setSoundMode(int mode) { m_nSoundMode = mode; }
   int getSourceKind() const { return m_nSourceKind; }
 
-  static CDirectSndDeviceqv* m_pDirectSndDeviceqv;  // not owned; one for every auditory item
+  // Not owned; one for every auditory item. Set on the user-interface thread, read by the run.
+  static std::atomic<CDirectSndDeviceqv*> m_pDirectSndDeviceqv;
 
  protected:
   // The shared steps of the three generators; `kind` 0 sine, 1 square, 2 noise.
