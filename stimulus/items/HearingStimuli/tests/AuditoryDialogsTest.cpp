@@ -207,3 +207,30 @@ TEST_F(AuditoryDialogs, GeneratedSoundsAreNamedByKind) {
     EXPECT_EQ(item.getSoundMode(), 2);
   }
 }
+
+// A generated stereo-free sound in the 3D dialog becomes a 3D buffer; OK then keeps mode 3 and
+// the designer, opened by mode, gives the source kind.
+TEST_F(AuditoryDialogs, ThreeDDialogMakesA3DBufferFromAGeneratedSound) {
+  ASSERT_EQ(m_face.setSndData(nullptr), 0);  // creates the parameters, refuses the null sound
+  CStimParaqvAuditoryqv* item = m_face.getAuditoryParaqv();
+  ASSERT_NE(item, nullptr);
+  item->setSoundMode(3);
+  DialogScript script;
+  script.then([&](CDialog& dlg) {
+    clickButton(dlg, IDC_SND_3D_SINE);  // opens the generator: the next step
+    EXPECT_EQ(textOf(dlg, IDC_SND_3D_FILE_NAME), CString("SineSnd"));
+    EXPECT_NE(item->get3DBuffer(), nullptr);
+    EXPECT_EQ(item->getWfx().nChannels, 1);
+    typeInto(dlg, IDC_SND_3D_TRIGGER, CString("33"));
+    clickButton(dlg, IDOK);
+  });
+  script.then([](CDialog& generator) { clickButton(generator, IDOK); });
+  EXPECT_EQ(m_face.designAuditoryStimqv(), 2);
+  EXPECT_EQ(script.captions().size(), 2u);
+  EXPECT_EQ(script.captions()[0], CString("3D Sound Settings"));
+  EXPECT_EQ(item->getSoundMode(), 3);
+  int nt = 0, pp = 0, sp = 0, usb = 0;
+  item->getTrigPkgValue(nt, pp, sp, usb);
+  EXPECT_EQ(pp, 33);
+  EXPECT_TRUE(m_boxes.texts().empty());
+}
