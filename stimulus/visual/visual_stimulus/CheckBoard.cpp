@@ -66,6 +66,17 @@ void CCheckBoard::copySettings(const CCheckBoard& o) {
 
 // ---- drawing ----
 
+// What a context shows: its bitmap's size, or the area where it has none.
+int CCheckBoard1Draw::visibleWidth(CDC* dc) const {
+  const int w = dc->GetDeviceCaps(HORZRES);
+  return w > 0 ? std::min<int64_t>(w, int64_t(m_rcArea.right) - m_rcArea.left) : m_rcArea.right - m_rcArea.left;
+}
+
+int CCheckBoard1Draw::visibleHeight(CDC* dc) const {
+  const int h = dc->GetDeviceCaps(VERTRES);
+  return h > 0 ? std::min<int64_t>(h, int64_t(m_rcArea.bottom) - m_rcArea.top) : m_rcArea.bottom - m_rcArea.top;
+}
+
 void CCheckBoard1Draw::fillBlocks(CDC* dc, int phase, COLORREF colour, int w, int h) {
   // Blocks below one pixel would never advance; a board larger than the context is walked only
   // where it can be seen, so a huge stored board cannot stall a frame.
@@ -87,9 +98,7 @@ void CCheckBoard1Draw::fillBlocks(CDC* dc, int phase, COLORREF colour, int w, in
 
 int CCheckBoard1Draw::drawCheckBoardRect(CDC* dc, int phase) {
   dc->FillSolidRect(&m_rcArea, m_crBackground);
-  const int w = m_nClipWidth >= 0 ? m_nClipWidth : m_rcArea.right - m_rcArea.left;
-  const int h = m_nClipHeight >= 0 ? m_nClipHeight : m_rcArea.bottom - m_rcArea.top;
-  fillBlocks(dc, phase, m_crForeground, w, h);
+  fillBlocks(dc, phase, m_crForeground, visibleWidth(dc), visibleHeight(dc));
   return 1;
 }
 
@@ -104,9 +113,7 @@ int CCheckBoard1Draw::drawCheckBoardCircle(CDC* dc, int phase) {
   CBrush* old = dc->SelectObject(&brush);
   dc->Ellipse(x0, y0, x0 + m_nBoardWidth, y0 + m_nBoardHeight);
   dc->SelectObject(old);
-  const int w = m_nClipWidth >= 0 ? m_nClipWidth : aw;
-  const int h = m_nClipHeight >= 0 ? m_nClipHeight : ah;
-  fillBlocks(dc, phase, m_crBackground, w, h);
+  fillBlocks(dc, phase, m_crBackground, visibleWidth(dc), visibleHeight(dc));
   return 1;
 }
 
@@ -148,11 +155,8 @@ int CCheckBoard1Draw::drawCheckBoard(CDC* dc, int phase) {
   return 1;
 }
 
-void CCheckBoard1Draw::drawFrame(CDC* dc, CFixPointqv* fix, int phase, int w, int h) {
-  m_nClipWidth = w;
-  m_nClipHeight = h;
+void CCheckBoard1Draw::drawFrame(CDC* dc, CFixPointqv* fix, int phase) {
   drawCheckBoard(dc, phase);
-  m_nClipWidth = m_nClipHeight = -1;
   if (!fix) return;
   switch (fix->m_nPlacement) {
     case CFixPoint::kUserDefined: fix->drawFixPointUserDefined(dc); break;
@@ -175,7 +179,7 @@ int CCheckBoard1Draw::initCheckBoardSurface(CD3Dstimqv* presenter, CFixPointqv* 
   m_rcArea = RECT{0, 0, std::max(sw, m_nBoardWidth), std::max(sh, m_nBoardHeight)};
   CDC* dc = surface->getDC(1, 1);
   if (!dc) return 0;
-  drawFrame(dc, fix, phase, sw, sh);
+  drawFrame(dc, fix, phase);
   return surface->releaseDC();
 }
 
@@ -189,7 +193,7 @@ int CCheckBoard1Draw::sendCheckBoardSafe(CD3Dstimqv* presenter, CFixPointqv* fix
   m_rcArea = RECT{0, 0, std::max(pw, m_nBoardWidth), std::max(ph, m_nBoardHeight)};
   CDC* dc = presenter->getDCback(1);
   if (!dc) return 0;
-  drawFrame(dc, fix, phase, pw, ph);
+  drawFrame(dc, fix, phase);
   return presenter->releaseDCback();
 }
 

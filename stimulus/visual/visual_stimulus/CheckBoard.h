@@ -58,12 +58,12 @@ class CCheckBoard1Draw : public CCheckBoard {
   int drawField(CDC* dc);
 
  private:
-  // Draws board, mask and fixation point on a context of visible size w x h.
-  void drawFrame(CDC* dc, CFixPointqv* fix, int phase, int w, int h);
+  // Draws board, mask and fixation point.
+  void drawFrame(CDC* dc, CFixPointqv* fix, int phase);
   // Fills the board's blocks of one phase with the colour, only where they meet w x h.
   void fillBlocks(CDC* dc, int phase, COLORREF colour, int w, int h);
-  int m_nClipWidth = -1;  // the drawn context's size while a frame is drawn; -1 the area's
-  int m_nClipHeight = -1;
+  int visibleWidth(CDC* dc) const;
+  int visibleHeight(CDC* dc) const;
 };
 
 class CCheckBoardqv : public CCheckBoard1Draw {
