@@ -1,6 +1,7 @@
 // The visual item facade: kind entry points, forwarding and the "VISUALSTIMQV" archive.
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
 
@@ -35,6 +36,7 @@ int CStimFaceqvVisual::setD3DStim(CD3Dstimqv* presenter) {
 
 CStimParaqvVisualqv* CStimFaceqvVisual::createKindParameters(int kind) {
   switch (kind) {
+    case kVisualKindLanguage: return new CStimParaqvVisualqvLanguageqv;
     case kVisualKindPatternReversal: return new CStimParaqvVisualqvPatternReversalqv;
     default: return nullptr;
   }
