@@ -2,6 +2,7 @@
 #include "stimulus/visual/visual_stimulus/Language.h"
 
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 
 #include "afx/Archive.h"
 #include "afx/HResult.h"
@@ -15,24 +16,6 @@ IMPLEMENT_DYNAMIC(CStimParaqvVisualqvLanguage, CStimParaqvVisualqv)
 IMPLEMENT_DYNAMIC(CStimParaqvVisualqvLanguage09, CStimParaqvVisualqvLanguage)
 IMPLEMENT_DYNAMIC(CStimParaqvVisualqvLanguageqv, CStimParaqvVisualqvLanguage09)
 
-namespace {
-
-// Height 66, face "Arial", every other member 0.
-LOGFONTW defaultLogFont() {
-  LOGFONTW f;
-  f.lfHeight = 66;
-  f.lfWeight = 0;
-  f.lfCharSet = 0;
-  f.lfOutPrecision = 0;
-  f.lfClipPrecision = 0;
-  f.lfQuality = 0;
-  f.lfPitchAndFamily = 0;
-  const char16_t face[] = u"Arial";
-  std::memcpy(f.lfFaceName, face, sizeof(face));
-  return f;
-}
-
-}  // namespace
 
 CStimParaqvVisualqvLanguage::CStimParaqvVisualqvLanguage() { resetMember(); }
 
@@ -46,7 +29,7 @@ void CStimParaqvVisualqvLanguage::setLogFont(const LOGFONTW& font) {
 }
 
 int CStimParaqvVisualqvLanguage::resetMember() {
-  setLogFont(defaultLogFont());
+  setLogFont(defaultLanguageLogFont());
   m_crText = 0x00FFFFFF;
   m_crTextBkgrnd = 0;
   m_strText = CString("Dorrimel");

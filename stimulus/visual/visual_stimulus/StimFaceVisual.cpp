@@ -1,6 +1,7 @@
 // The visual item facade: kind entry points, forwarding and the "VISUALSTIMQV" archive.
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
@@ -53,8 +54,13 @@ int CStimFaceqvVisual::cleanStimuli() {
   return 1;
 }
 
-int CStimFaceqvVisual::runKindDialog(int /*kind*/) {
-  // No kind of this library has its editing dialog yet.
+int CStimFaceqvVisual::runKindDialog(int kind) {
+  if (kind == kVisualKindLanguage) {
+    CDlgLangStimOne dlg;
+    dlg.m_pStimPara = static_cast<CStimParaqvVisualqvLanguageqv*>(m_pStimParaqv);
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
+  // The other kinds have no editing dialog here yet.
   return -1;
 }
 
@@ -87,6 +93,95 @@ int CStimFaceqvVisual::desginVisualStimqv() {
   if (runKindDialog(m_nKind) != IDOK) return 0;
   getStimParaqvVisualqv()->stimPreparation(-1);
   return 1;
+}
+
+// ---- language layer ----
+
+namespace {
+
+CDlgVLangMultiSettings& langSettings() {
+  static CDlgVLangMultiSettings* settings = new CDlgVLangMultiSettings;  // lives as long as the process
+  return *settings;
+}
+
+CDlgLangStimOne& langMulti() {
+  static CDlgLangStimOne* dialog = new CDlgLangStimOne;
+  return *dialog;
+}
+
+}  // namespace
+
+CDialog* CStimFaceqvVisual01Language::getVisualLangSettings() {
+  CDlgVLangMultiSettings& s = langSettings();
+  return s.DoModal() == IDOK ? &s : nullptr;
+}
+
+int CStimFaceqvVisual01Language::setVisualLangSettings(CDialog* settings) {
+  auto* s = dynamic_cast<CDlgVLangMultiSettings*>(settings);
+  if (!s || !m_pStimParaqv || m_nKind != kVisualKindLanguage) return 0;
+  auto* item = static_cast<CStimParaqvVisualqvLanguageqv*>(m_pStimParaqv);
+  if (s->m_bApplyTextColor) item->m_crText = s->m_crText;
+  if (s->m_bApplyBkgrndColor) item->m_crTextBkgrnd = s->m_crBkgrnd;
+  if (s->m_bApplyFont) item->setLogFont(s->m_logFont);
+  item->m_bFlag2 = s->m_bApplyFixPoint != 0;
+  if (s->m_bApplyFixPoint) static_cast<CFixPoint&>(*item->getFixPointCreate()) = s->m_fixPoint;
+  if (s->m_bApplyTrim) item->trimString(s->m_strTrim);
+  return 1;
+}
+
+int CStimFaceqvVisual01Language::showOneLangStimulus(bool create) {
+  bool created = false;
+  if (!m_pStimParaqv) {
+    if (!create) return 0;
+    replaceParameters(new CStimParaqvVisualqvLanguageqv, kVisualKindLanguage);
+    created = true;
+  } else if (m_nKind != kVisualKindLanguage) {
+    return 0;
+  }
+  if (runKindDialog(kVisualKindLanguage) == IDOK) return 1;
+  if (created) replaceParameters(nullptr, kVisualKindNone);
+  return 0;
+}
+
+CDialog* CStimFaceqvVisual01Language::showMultiVisualLangStimuli(int& count, bool multiple) {
+  CDlgLangStimOne& dlg = langMulti();
+  dlg.m_pStimPara = nullptr;
+  dlg.m_arrLines.RemoveAll();
+  dlg.m_strText = CString(multiple ? "Each line will be one stimulus" : "Language stimulus");
+  dlg.m_bAllowMultiple = multiple;
+  if (dlg.DoModal() != IDOK) {
+    count = 0;
+    return nullptr;
+  }
+  count = dlg.m_bMultiple ? static_cast<int>(dlg.m_arrLines.GetSize()) : 1;
+  return &dlg;
+}
+
+int CStimFaceqvVisual01Language::makeNewVisualLangStimuli(CDialog* dialog, int index) {
+  auto* dlg = dynamic_cast<CDlgLangStimOne*>(dialog);
+  if (!dlg || index > static_cast<int>(dlg->m_arrLines.GetSize()) - 1) return 0;
+  // A negative line index names no line: refused before anything changes.
+  if (dlg->m_bMultiple && index < 0) return 0;
+  auto* item = new CStimParaqvVisualqvLanguageqv;
+  replaceParameters(nullptr, kVisualKindNone);
+  dlg->m_pStimPara = item;
+  dlg->applySettings2Stim();
+  if (dlg->m_bMultiple) {
+    const CString& line = dlg->m_arrLines[index];
+    item->m_strText = line;
+    item->setStimName(CString::Formatted("%s%d_%s", dlg->m_strName, index + 1,
+                                         line.GetLength() > 9 ? line.Left(9) : line));
+  } else {
+    item->m_strText = dlg->m_strText;
+    item->setStimName(dlg->m_strName);
+  }
+  replaceParameters(item, kVisualKindLanguage);
+  return 1;
+}
+
+int CStimFaceqvVisual01Language::trimString(const CString& chars) {
+  if (!m_pStimParaqv || m_nKind != kVisualKindLanguage) return 0;
+  return static_cast<CStimParaqvVisualqvLanguageqv*>(m_pStimParaqv)->trimString(chars);
 }
 
 // ---- run time ----

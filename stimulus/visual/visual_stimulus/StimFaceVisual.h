@@ -7,6 +7,7 @@
 
 class CArchive;
 class CD3Dstimqv;
+class CDialog;
 class CStimParaqvVisualqv;
 
 // The kind codes of the visual item.
@@ -59,6 +60,23 @@ class CStimFaceqvVisual : public CStimFaceqv {
 
 class CStimFaceqvVisual01Language : public CStimFaceqvVisual {
   DECLARE_DYNAMIC(CStimFaceqvVisual01Language)
+
+ public:
+  // The process-wide "Language Multiple Settings" dialog, opened modally: it on OK, else null.
+  static CDialog* getVisualLangSettings();
+  // The settings' chosen parts into language parameters: 1; 0 without settings or language.
+  int setVisualLangSettings(CDialog* settings);
+  // The language dialog on the item, creating it when asked: 1 on OK; Cancel forgets parameters
+  // this call made.
+  int showOneLangStimulus(bool create);
+  // The process-wide language dialog for many stimuli: it on OK with count the number of lines
+  // (1 with multiple off); null and count 0 otherwise.
+  static CDialog* showMultiVisualLangStimuli(int& count, bool multiple);
+  // New language parameters from the dialog: the line `index` with multiple on, the dialog's
+  // text with it off. 0 without dialog, for an index past the lines, or a negative one.
+  int makeNewVisualLangStimuli(CDialog* dialog, int index);
+  // The item's trimString with language parameters, else 0.
+  int trimString(const CString& chars);
 };
 
 class CStimFaceqvVisual06MultipleSettings : public CStimFaceqvVisual01Language {
