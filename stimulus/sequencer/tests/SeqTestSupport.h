@@ -1,0 +1,66 @@
+// Shared pieces of the sequencer tests: a trigger-only item facade that keeps its onset
+// stamps, registered for every mode, and an entry's stored bytes.
+#pragma once
+
+#include "stimulus/items/stimulus_general/StimFace.h"
+#include "stimulus/items/stimulus_general/tests/ItemTestSupport.h"
+#include "stimulus/sequencer/AssembleAVSStim.h"
+#include "testsupport/ArchiveBytes.h"
+
+#include <mutex>
+#include <vector>
+
+namespace seqtest {
+
+// A trigger-only item: it waits, sends its trigger, stamps the onset and logs it, as the
+// sensory item does. Keeps every stimulus and interval stamp.
+class TriggerFace : public CStimFaceqv {
+ public:
+  TriggerFace() { m_pStimParaqv = new itemtest::TestItem; }
+  int stimPreparation(int) override { return 1; }
+  int sendStim(DWORD& t) override {
+    const int r = m_pStimParaqv->sendStim(t);
+    if (r) stimStamps.push_back(t);
+    return r;
+  }
+  int sendInterval(DWORD& t) override {
+    const int r = m_pStimParaqv->sendInterval(t);
+    if (r) intvlStamps.push_back(t);
+    return r;
+  }
+  int stimClean() override { return 1; }
+  int serialize(CArchive& ar) override { return m_pStimParaqv->serialize(ar); }
+  itemtest::TestItem& item() { return *static_cast<itemtest::TestItem*>(m_pStimParaqv); }
+
+  std::vector<DWORD> stimStamps, intvlStamps;
+};
+
+inline CStimFaceqv* createTriggerFace() { return new TriggerFace; }
+
+// The trigger-only facade as the kind of every mode (the old auditory form too), for a test's
+// lifetime; the kinds are cleared again at its end.
+struct RegisteredKinds {
+  static constexpr int kModes[8] = {1000, 2000, 2600, 3000, 4000, 5000, 6000, 7000};
+  explicit RegisteredKinds(bool withOldAuditory = true) {
+    for (int mode : kModes) {
+      AVSStimFacadeKind kind;
+      kind.create = &createTriggerFace;
+      if (mode == 2000 && withOldAuditory)
+        kind.serializeOld = [](CStimFaceqv* face, CArchive& ar) { return face->serialize(ar); };
+      CAssembleAVSStim09File::registerFacadeKind(mode, kind);
+    }
+  }
+  ~RegisteredKinds() {
+    for (int mode : kModes) CAssembleAVSStim09File::registerFacadeKind(mode, AVSStimFacadeKind{});
+  }
+};
+
+inline std::vector<BYTE> storedEntry(CAssembleAVSStimqv& entry) {
+  return testsupport::storeWith([&](CArchive& ar) { return entry.serialize(ar); });
+}
+
+inline int loadEntry(CAssembleAVSStimqv& entry, const std::vector<BYTE>& bytes, ULONGLONG* remaining = nullptr) {
+  return testsupport::loadWith(bytes, [&](CArchive& ar) { return entry.serialize(ar); }, remaining);
+}
+
+}  // namespace seqtest
