@@ -313,6 +313,14 @@ void CWndAVStimqv::onMouse(bool left, CPoint point) {
   CStimPara6log::logRecordResponse(CString(left ? "Mouse Left Down" : "Mouse Right Down"), &t);
 }
 
+BOOL CWndAVStimqv::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
+    WindowProc(pMsg->message, pMsg->wParam, pMsg->lParam);
+    return TRUE;  // the key is taken: no character message follows it
+  }
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 LRESULT CWndAVStimqv::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:

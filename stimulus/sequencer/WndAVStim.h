@@ -80,6 +80,8 @@ class CWndAVStimqv : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Key presses of the window (they come here before any handler): the key's code.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void onKey(UINT key, UINT repeat, UINT flags);
   void onMouse(bool left, CPoint point);
 

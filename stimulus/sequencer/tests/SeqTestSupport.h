@@ -12,16 +12,19 @@
 
 namespace seqtest {
 
-// A trigger-only item: it waits, sends its trigger, stamps the onset and logs it, as the
-// sensory item does. Keeps every stimulus and interval stamp.
+// A trigger-only item: it waits, stamps the onset, sends its trigger and logs the onset. Keeps
+// every stimulus and interval stamp.
 class TriggerFace : public CStimFaceqv {
  public:
   TriggerFace() { m_pStimParaqv = new itemtest::TestItem; }
   int stimPreparation(int) override { return 1; }
   int sendStim(DWORD& t) override {
-    const int r = m_pStimParaqv->sendStim(t);
-    if (r) stimStamps.push_back(t);
-    return r;
+    if (!CStimPara8Stim::waitPrevious2End()) return 0;
+    t = timeGetTime();
+    item().sendTrig();
+    item().logRecordStim(&t);
+    stimStamps.push_back(t);
+    return 1;
   }
   int sendInterval(DWORD& t) override {
     const int r = m_pStimParaqv->sendInterval(t);
