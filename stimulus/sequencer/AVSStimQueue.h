@@ -113,4 +113,8 @@ class CStimWndCtlKey09File : public CStimWndCtlKey {
   int serialize(CArchive& ar);  // 1, else 0 with the keys unchanged
 };
 
-class CStimWndCtlKeyqv : public CStimWndCtlKey09File {};
+class CStimWndCtlKeyqv : public CStimWndCtlKey09File {
+ public:
+  // The "Operator Settings" dialog on the keys; OK copies its five values back and gives true.
+  bool setupStimWndCtlKeys();
+};
