@@ -28,7 +28,7 @@ constexpr UINT kRButtonDown = 0x0204;            // WM_RBUTTONDOWN
 CWndAVStimqv::CWndAVStimqv() = default;
 
 CWndAVStimqv::~CWndAVStimqv() {
-  CStimPara8Stim::setRTStop(true);
+  if (m_bRunThreadGoing.load()) CStimPara8Stim::setRTStop(true);  // a run still going ends now
   joinRun();
   std::thread stop;
   {
