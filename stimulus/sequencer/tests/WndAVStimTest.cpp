@@ -184,6 +184,39 @@ TEST_F(WndAVStimRun, ControlKeysAreKeyCodesAndTheStopEndsTheRunBeforeTheWindowHi
   EXPECT_TRUE(wnd.waitRunEnded(0));
 }
 
+// Two sessions: the second session's first stimulus comes the inter-session time after the end
+// of the first session's last wait. An element without an item is passed over; with the
+// stop-on-failure switch the session ends there.
+TEST_F(WndAVStimRun, SessionsAndElementsWithoutAnItem) {
+  itemtest::JumpClock clock(9'000'000);
+  afx::ScopedClock use(clock);
+  Paradigm p(3, [](int) { return 40; }, [](int) { return 60; });
+  p.giveTo(wnd);
+  p.elements[1]->m_pAVSStim = nullptr;  // passed over
+  wnd.m_nSessions = 2;
+  wnd.setPush_StartTime(10);
+  wnd.setInterSessionTime(2000);
+  ASSERT_EQ(wnd.startStimModeWnd(nullptr, nullptr), 1);
+  const DWORD t0 = timeGetTime();
+  testsupport::pressKey(wnd, 0, VK_RETURN);
+  ASSERT_TRUE(wnd.waitRunEnded(20000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 1; }));
+  const DWORD end1 = t0 + 10 + 100 + 100;  // entries 0 and 2: stimulus 40 ms and interval 60 ms each
+  EXPECT_EQ(p.faces[0]->stimStamps, (std::vector<DWORD>{t0 + 10, end1 + 2000}));
+  EXPECT_EQ(p.faces[2]->stimStamps, (std::vector<DWORD>{t0 + 110, end1 + 2100}));
+  EXPECT_TRUE(p.faces[1]->stimStamps.empty());
+  EXPECT_EQ(CStimPara8Stim::getRTScheduledEnd(), end1 + 2200);
+
+  wnd.m_nSessions = 1;
+  wnd.m_bStopOnStimFail = 1;
+  testsupport::pressKey(wnd, 0, VK_RETURN);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() != 1; }));
+  ASSERT_TRUE(wnd.waitRunEnded(20000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 1; }));
+  EXPECT_EQ(p.faces[0]->stimStamps.size(), 3u);
+  EXPECT_EQ(p.faces[2]->stimStamps.size(), 2u);  // the session ended at the element without an item
+}
+
 TEST_F(WndAVStimRun, QueuesThatCannotStart) {
   ASSERT_EQ(wnd.startStimModeWnd(nullptr, nullptr), 1);
   // No queue.
