@@ -13,6 +13,7 @@
 #include "stimulus/items/stimulus_general/StimPara.h"
 #include "stimulus/sequencer/AVSStimQueue.h"
 #include "stimulus/sequencer/AssembleAVSStim.h"
+#include "stimulus/sound/SoundDeck/DSndCapture.h"
 
 #include <algorithm>
 
@@ -36,6 +37,7 @@ CWndAVStimqv::~CWndAVStimqv() {
     stop = std::move(m_stopThread);
   }
   if (stop.joinable()) stop.join();
+  sndMonitorStop();
   if (m_hWnd) DestroyWindow();
 }
 
@@ -58,6 +60,7 @@ bool CWndAVStimqv::startSignTimer() { return SetTimer(kTimerId, 600) != 0; }
 
 int CWndAVStimqv::startStimModeWnd(CD3Dstimqv* presenter, CDirectSndDeviceqv* sound) {
   ShowWindow(SW_SHOW);
+  m_bShown = true;
   SetForegroundWindow();
   SetFocus();
   m_pD3Dstim = presenter;
@@ -69,6 +72,7 @@ int CWndAVStimqv::startStimModeWnd(CD3Dstimqv* presenter, CDirectSndDeviceqv* so
 
 int CWndAVStimqv::restoreWindow() {
   ShowWindow(SW_RESTORE);
+  m_bShown = true;
   UpdateWindow();
   SetFocus();
   m_nRunState = 1;
@@ -189,9 +193,11 @@ int CWndAVStimqv::startStim() {
 
 void CWndAVStimqv::runThread() {
   CStimPara6log::logRecordBegin(m_strRunCaption);
+  if (m_bMonitorSnd) sndMonitorStart();
   // The clock's resolution needs no raising here (m_bTimePeriod, m_nTimePeriod are kept for
   // the host): the waits sleep on the afx clock to their deadline.
   stimAsynThreadBegin(m_bShowProgress != 0);
+  sndMonitorStop();
   CStimPara6log::logRecordEnd(m_strRunCaption);
   const bool stopped = CStimPara8Stim::getRTStop() != 0;
   m_bRunThreadGoing = false;
@@ -257,6 +263,60 @@ bool CWndAVStimqv::waitRunEnded(DWORD timeoutMs) {
   }
   joinRun();
   return true;
+}
+
+// ---- sound monitoring ----
+
+int CWndAVStimqv::sndMonitorStart() {
+  if (!CStimPara4SndInput::getMonitorSnd()) return 0;
+  if (m_monitorThread.joinable()) return 1;
+  if (!m_pSndCapture) m_pSndCapture = std::make_unique<CDSndCaptureqvStream>();
+  m_bSndMonitorRunning = 1;
+  m_monitorThread = std::thread([this] { sndMonitorThread(); });
+  return 1;
+}
+
+void CWndAVStimqv::sndMonitorThread() {
+  CDSndCaptureqvStream* stream = m_pSndCapture.get();
+  m_SoundPkg.initSoundMonitor();
+  if (!m_SoundPkg.getSndBuffer() || !stream->initCapture2stream(m_SoundPkg.m_wfxCapture,
+                                                                static_cast<DWORD>(m_SoundPkg.m_nSndBufferLength)) ||
+      !stream->startCaptureStream()) {
+    m_bSndMonitorRunning = 0;
+    return;
+  }
+  // The capture device delivers in periods of a few milliseconds: the thread sleeps between
+  // two reads instead of polling without pause.
+  constexpr uint64_t kReadEveryUs = 2000;
+  afx::Clock& clock = afx::clock();
+  while (m_bSndMonitorRunning.load() && m_bShown.load()) {
+    int writePos = m_SoundPkg.m_nSndWriteIndex;
+    if (stream->getRecordNewStreamData(m_SoundPkg.getSndBuffer(), static_cast<DWORD>(m_SoundPkg.getSndRingSize()),
+                                       writePos, false)) {
+      m_SoundPkg.m_nSndWriteIndex = writePos;
+      sndMonitorTrigCheck();
+    }
+    std::unique_lock<std::mutex> lock(m_monitorLock);
+    clock.waitUntil(lock, m_monitorWake, clock.nowUs() + kReadEveryUs, [&] { return !m_bSndMonitorRunning.load(); });
+  }
+  stream->stopCaptureStream();
+  m_bSndMonitorRunning = 0;
+}
+
+int CWndAVStimqv::sndMonitorStop() {
+  {
+    std::lock_guard<std::mutex> lock(m_monitorLock);
+    m_bSndMonitorRunning = 0;
+  }
+  m_monitorWake.notify_all();
+  if (m_monitorThread.joinable()) m_monitorThread.join();
+  return 0;
+}
+
+int CWndAVStimqv::sndMonitorTrigCheck() {
+  CAVSStimQueueqv* e = currentElement();
+  if (m_SoundPkg.hasValideNewSndData() && m_nRunState.load() == 3 && e) e->checkResponse(&m_SoundPkg);
+  return 0;
 }
 
 // ---- keys and mouse ----
@@ -358,6 +418,7 @@ LRESULT CWndAVStimqv::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (stop.joinable()) stop.join();
       KillTimer(kTimerId);
       if (IsWindowVisible()) ShowWindow(SW_HIDE);
+      m_bShown = false;
       if (m_pOwnerWnd) {
         m_pOwnerWnd->UpdateWindow();
         m_pOwnerWnd->SetActiveWindow();

@@ -10,12 +10,14 @@
 #include "afxui/Wnd.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 class CAVSStimQueueqv;
 class CD3Dstimqv;
+class CDSndCaptureqvStream;
 class CDirectSndDeviceqv;
 class CStimInfoDataqvx;
 class CStimWndCtlKeyqv;
@@ -42,6 +44,11 @@ class CWndAVStimqv : public CWnd {
   // The start and stop keys (virtual-key codes): 1 when the key was one of them.
   int processFlowCntrlKeys(UINT key, UINT repeat, UINT flags);
   int processKeyboardResponse(UINT key, UINT repeat, UINT flags);
+  // Microphone monitoring during a run (when the class-wide switch is on): the monitor thread
+  // reads the capture stream into the sound package and lets the current item check it.
+  int sndMonitorStart();  // 1 when the monitor runs, 0 when off or the stream cannot be made
+  int sndMonitorStop();   // ends and joins the monitor thread; 0
+  int sndMonitorTrigCheck();
   int showUsage();
   int showVisualProgressInfo();
   int setPush_StartTime(double ms);
@@ -65,6 +72,7 @@ class CWndAVStimqv : public CWnd {
   int m_nTimePeriod = 1;
   CStimInfoDataqvx* m_pStimInfoData = nullptr;  // not owned
   CStimWndCtlKeyqv* m_pCtlKeys = nullptr;       // not owned
+  bool m_bMonitorSnd = false;
 
   // Run state.
   std::atomic<int> m_nRunState{1};  // 1 idle, 2 start requested, 3 running, 4 ended
@@ -101,4 +109,12 @@ class CWndAVStimqv : public CWnd {
   std::thread m_runThread;
   std::thread m_stopThread;
   std::atomic<bool> m_bRunThreadGoing{false};
+
+  void sndMonitorThread();
+  std::unique_ptr<CDSndCaptureqvStream> m_pSndCapture;  // made on the first monitored run
+  std::thread m_monitorThread;
+  std::atomic<int> m_bSndMonitorRunning{0};
+  std::mutex m_monitorLock;  // with m_monitorWake: a stop wakes the monitor's wait at once
+  std::condition_variable m_monitorWake;
+  std::atomic<bool> m_bShown{false};  // the window is shown (read by the monitor thread)
 };

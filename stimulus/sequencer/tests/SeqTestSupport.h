@@ -2,11 +2,13 @@
 // stamps, registered for every mode, and an entry's stored bytes.
 #pragma once
 
+#include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/items/stimulus_general/tests/ItemTestSupport.h"
 #include "stimulus/sequencer/AssembleAVSStim.h"
 #include "testsupport/ArchiveBytes.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -32,10 +34,16 @@ class TriggerFace : public CStimFaceqv {
     return r;
   }
   int stimClean() override { return 1; }
+  int checkResponse(CResponsePackageqv* pkg) override {
+    if (pkg && pkg->getResponseDeviceID() == kRespDeviceSound) ++soundChecks;
+    else if (pkg) ++otherChecks;
+    return 0;
+  }
   int serialize(CArchive& ar) override { return m_pStimParaqv->serialize(ar); }
   itemtest::TestItem& item() { return *static_cast<itemtest::TestItem*>(m_pStimParaqv); }
 
   std::vector<DWORD> stimStamps, intvlStamps;
+  std::atomic<int> soundChecks{0}, otherChecks{0};
 };
 
 inline CStimFaceqv* createTriggerFace() { return new TriggerFace; }

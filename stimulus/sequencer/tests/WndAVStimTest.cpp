@@ -9,6 +9,7 @@
 #include "afx/Clock.h"
 #include "afxui/Keyboard.h"
 #include "afxui/WinApp.h"
+#include "dsound/DSoundBackend.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
 #include "stimulus/sequencer/AVSStimQueue.h"
@@ -215,6 +216,38 @@ TEST_F(WndAVStimRun, SessionsAndElementsWithoutAnItem) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 1; }));
   EXPECT_EQ(p.faces[0]->stimStamps.size(), 3u);
   EXPECT_EQ(p.faces[2]->stimStamps.size(), 2u);  // the session ended at the element without an item
+}
+
+// With monitoring on, the microphone is read during the run and every new loud block goes to
+// the current item; the monitor ends with the run. A key press is checked by the item too.
+TEST_F(WndAVStimRun, MonitoredMicrophoneReachesTheCurrentItem) {
+  afx::VirtualClock clock(3'000'000);
+  afx::ScopedClock use(clock);
+  auto backend = std::make_shared<dsound::MemoryBackend>();
+  backend->setCaptureSource([](BYTE* data, uint32_t bytes) { std::memset(data, 250, bytes); });
+  dsound::setBackend(backend);
+  CStimPara4SndInput::setMonitorSnd(1);
+  wnd.m_bMonitorSnd = true;
+  Paradigm p(1, [](int) { return 100000; }, [](int) { return 10; });
+  p.giveTo(wnd);
+  ASSERT_EQ(wnd.startStimModeWnd(nullptr, nullptr), 1);
+  testsupport::pressKey(wnd, 0, VK_RETURN);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 3 && clock.sleepers() >= 2; }));
+  // The push-start time passes, the stimulus goes out, and the run waits for its 100 s.
+  for (int k = 0; k < 200 && (k < 20 || p.faces[0]->soundChecks.load() == 0); ++k) {
+    clock.advanceMs(10);
+    ASSERT_TRUE(backend->waitCaughtUp());
+    clock.waitForSleepers(2, 1000);
+  }
+  EXPECT_GT(p.faces[0]->soundChecks.load(), 0);
+  testsupport::pressKey(wnd, 0, 'K');  // a response key
+  EXPECT_EQ(p.faces[0]->otherChecks.load(), 1);
+  testsupport::pressKey(wnd, 0, VK_ESCAPE);
+  clock.advanceMs(2);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !wnd.IsWindowVisible(); }));
+  EXPECT_TRUE(wnd.waitRunEnded(0));
+  EXPECT_EQ(p.faces[0]->stimStamps.size(), 1u);  // the stimulus went out before the stop
+  dsound::setBackend(nullptr);
 }
 
 TEST_F(WndAVStimRun, QueuesThatCannotStart) {
