@@ -7,6 +7,8 @@
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
+#include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 
 #include <map>
 #include <memory>
@@ -21,8 +23,12 @@ std::mutex& kindsLock() {
   static std::mutex m;
   return m;
 }
+CStimFaceqv* createSensory() { return new CStimFaceqvSensoryqv; }
+CStimFaceqv* createMotor() { return new CStimFaceqvMotorqv; }
+
 std::map<int, AVSStimFacadeKind>& kinds() {
-  static std::map<int, AVSStimFacadeKind> k;
+  static std::map<int, AVSStimFacadeKind> k = {{kStimModuleSensory, {&createSensory, nullptr}},
+                                                {kStimModuleMotor, {&createMotor, nullptr}}};
   return k;
 }
 
@@ -357,6 +363,14 @@ int CAssembleAVSStim09File::readBody(CArchive& ar, int version) {
 }
 
 // ---- CAssembleAVSStimqv ----
+
+int CAssembleAVSStimqv::designStimulus() {
+  if (m_nStimMode == kStimModuleSensory)
+    if (auto* sensory = dynamic_cast<CStimFaceqvSensoryqv*>(m_pStimSensory)) return sensory->showStimSensoryDlg(false, nullptr);
+  if (m_nStimMode == kStimModuleMotor)
+    if (auto* motor = dynamic_cast<CStimFaceqvMotorqv*>(m_pStimMotor)) return motor->showStimMovementDlg(false, nullptr);
+  return 0;
+}
 
 int CAssembleAVSStimqv::setupAVSStim(CWnd*) { return m_pStimFace ? m_pStimFace->showBasicStimSetup(false) : 0; }
 

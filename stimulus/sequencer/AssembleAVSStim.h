@@ -15,9 +15,9 @@ class CTriggerPackageqv;
 class CTriggerResponseFaceqv;
 class CWnd;
 
-// The facade kinds an entry can create when it reads an archive. Each item library registers
-// its facade here (the sequencer is built before some of them); a mode without a registered
-// kind cannot be read and its entry is refused.
+// The facade kinds an entry can create when it reads an archive. The sensory and motor items
+// are built in; the item libraries built after the sequencer register theirs here. A mode
+// without a kind cannot be read and its entry is refused.
 struct AVSStimFacadeKind {
   CStimFaceqv* (*create)() = nullptr;
   // The facade's archive in the oldest entry version (the auditory item's older form); null
@@ -183,4 +183,7 @@ class CAssembleAVSStimqv : public CAssembleAVSStim09File {
  public:
   int setupAVSStim(CWnd* parent);
   int setupAVSStimMultipleFlie(CWnd* parent, int& trials, int& interval, int& stimTime);
+  // The design dialog of the current mode's item: its result, 0 without the item. The sensory
+  // and motor items have theirs; the other kinds give 0 here.
+  int designStimulus();
 };

@@ -4,6 +4,8 @@
 #include "stimulus/sequencer/AssembleAVSStim.h"
 
 #include "SeqTestSupport.h"
+#include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -280,4 +282,33 @@ TEST(AssembleAVSStim, SelfRandomTimeIsDrawnOncePerTrial) {
     ASSERT_EQ(entry.sendStim(t), 1);
   }
   EXPECT_GT(drawn.size(), 5u);
+}
+
+// The sensory and motor items are built in: their entries read back without any registration,
+// each into a facade of its own kind.
+TEST(AssembleAVSStim, SensoryAndMotorEntriesRoundTripWithTheirOwnItems) {
+  itemtest::RunStateGuard state;
+  for (int mode : {3000, 4000}) {
+    SCOPED_TRACE(mode);
+    CAssembleAVSStimqv entry;
+    if (mode == 3000) entry.setStimuliSensory(new CStimFaceqvSensoryqv);
+    else entry.setStimuliMotor(new CStimFaceqvMotorqv);
+    entry.m_nEntryValue = 5;
+    const std::vector<BYTE> bytes = storedEntry(entry);
+    CAssembleAVSStimqv loaded;
+    ULONGLONG remaining = 9;
+    ASSERT_EQ(loadEntry(loaded, bytes, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(loaded.getStimMode(), mode);
+    if (mode == 3000) EXPECT_NE(dynamic_cast<CStimFaceqvSensoryqv*>(loaded.getStimFace()), nullptr);
+    else EXPECT_NE(dynamic_cast<CStimFaceqvMotorqv*>(loaded.getStimFace()), nullptr);
+    EXPECT_EQ(storedEntry(loaded), bytes);
+    // Every truncation of the record is refused.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      testsupport::MessageBoxRecorder boxes;
+      CAssembleAVSStimqv cut;
+      EXPECT_EQ(loadEntry(cut, std::vector<BYTE>(bytes.begin(), bytes.begin() + long(n))), 0) << n;
+      EXPECT_EQ(cut.getStimMode(), 0);
+    }
+  }
 }

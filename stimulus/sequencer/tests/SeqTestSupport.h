@@ -49,10 +49,11 @@ class TriggerFace : public CStimFaceqv {
 inline CStimFaceqv* createTriggerFace() { return new TriggerFace; }
 
 // The trigger-only facade as the kind of every mode (the old auditory form too), for a test's
-// lifetime; the kinds are cleared again at its end.
+// lifetime; the kinds before it are put back at its end.
 struct RegisteredKinds {
   static constexpr int kModes[8] = {1000, 2000, 2600, 3000, 4000, 5000, 6000, 7000};
   explicit RegisteredKinds(bool withOldAuditory = true) {
+    for (int k = 0; k < 8; ++k) m_before[k] = CAssembleAVSStim09File::facadeKind(kModes[k]);
     for (int mode : kModes) {
       AVSStimFacadeKind kind;
       kind.create = &createTriggerFace;
@@ -62,8 +63,9 @@ struct RegisteredKinds {
     }
   }
   ~RegisteredKinds() {
-    for (int mode : kModes) CAssembleAVSStim09File::registerFacadeKind(mode, AVSStimFacadeKind{});
+    for (int k = 0; k < 8; ++k) CAssembleAVSStim09File::registerFacadeKind(kModes[k], m_before[k]);
   }
+  AVSStimFacadeKind m_before[8];
 };
 
 inline std::vector<BYTE> storedEntry(CAssembleAVSStimqv& entry) {
