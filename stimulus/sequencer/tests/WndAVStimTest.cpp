@@ -12,6 +12,7 @@
 #include "dsound/DSoundBackend.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
+#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/sequencer/AVSStimQueue.h"
 #include "stimulus/sequencer/AssembleAVSStim.h"
 #include "testsupport/TestSupport.h"
@@ -37,18 +38,26 @@ struct CleanApp {
 
 // A queue of trigger-only entries, each sending PP1 with its own value.
 struct Paradigm {
-  explicit Paradigm(int n, const std::function<int(int)>& stimWait, const std::function<int(int)>& intvlWait) {
+  // With `sensory` the entries hold the sensory item itself, else the stamp-keeping test item.
+  explicit Paradigm(int n, const std::function<int(int)>& stimWait, const std::function<int(int)>& intvlWait,
+                    bool sensory = false) {
     for (int j = 0; j < n; ++j) {
       auto entry = std::make_unique<CAssembleAVSStimqv>();
-      auto* face = new TriggerFace;
       CTriggerPackageqv pkg;
       pkg.resetTriggerPackage();
       pkg.m_sendTrig = 1;
       pkg.m_routeEnable[kTrigRoutePP1] = 1;
       pkg.m_routeValue[kTrigRoutePP1] = value(j);
-      face->item().setTriggerPackage(&pkg);
-      entry->setStimuliSensory(face);
-      faces.push_back(face);
+      if (sensory) {
+        auto* face = new CStimFaceqvSensoryqv;
+        face->getStimParaSensoryqv(1)->setTriggerPackage(&pkg);
+        entry->setStimuliSensory(face);
+      } else {
+        auto* face = new TriggerFace;
+        face->item().setTriggerPackage(&pkg);
+        entry->setStimuliSensory(face);
+        faces.push_back(face);
+      }
       auto e = std::make_unique<CAVSStimQueueqv>();
       e->m_pAVSStim = entry.get();
       e->m_nStimWait = stimWait(j);
@@ -151,6 +160,33 @@ TEST_F(WndAVStimRun, ThreeHundredTriggerOnlyEntriesKeepTheirScheduleWithoutDrift
   // Each trigger: the lines cleared, the value, the lines cleared again after the pulse.
   EXPECT_EQ(writes.size(), 900u);
   EXPECT_EQ(CStimPara8Stim::getRTScheduledEnd(), at);  // the last wait ended on plan: no drift
+}
+
+// The same with the sensory item itself: each trigger on its planned tick, no drift.
+TEST_F(WndAVStimRun, ThreeHundredSensoryItemsTriggerOnTheirTicks) {
+  itemtest::JumpClock clock(4'000'000);
+  afx::ScopedClock use(clock);
+  const auto stimWait = [](int j) { return 15 + j % 5; };
+  const auto intvlWait = [](int j) { return 25 + (j % 9) * 2; };
+  Paradigm p(300, stimWait, intvlWait, true);
+  p.giveTo(wnd);
+  wnd.setPush_StartTime(10);
+  ASSERT_EQ(wnd.startStimModeWnd(nullptr, nullptr), 1);
+  const DWORD t0 = timeGetTime();
+  testsupport::pressKey(wnd, 0, VK_RETURN);
+  ASSERT_TRUE(wnd.waitRunEnded(20000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 1; }));
+  std::vector<parport::testing::Access> raises;
+  for (const auto& a : lpt1->accesses(parport::Register::Data, true))
+    if (a.value != 0) raises.push_back(a);
+  ASSERT_EQ(raises.size(), 300u);
+  DWORD at = t0 + 10;
+  for (int j = 0; j < 300; ++j) {
+    EXPECT_EQ(raises[j].value, Paradigm::value(j)) << j;
+    EXPECT_EQ(raises[j].tUs, uint64_t(at) * 1000) << j;
+    at += stimWait(j) + intvlWait(j);
+  }
+  EXPECT_EQ(CStimPara8Stim::getRTScheduledEnd(), at);
 }
 
 // The start and stop keys are compared as key codes: F1 (code 0x70, the character 'p') starts,
