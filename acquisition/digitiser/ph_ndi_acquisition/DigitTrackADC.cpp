@@ -37,7 +37,7 @@ int CDigitTrackADC::notAvailable(int kind) {
 }
 
 void CDigitTrackADC::setStage(int stage) {
-  if (m_pDigitData) m_pDigitData->stage = stage;
+  if (CDigitDataqv* ds = m_pDigitData.load()) ds->stage = stage;
 }
 
 CDigitTrackADC::DeviceAccess::DeviceAccess(CDigitTrackADC& reader) : m_reader(reader) {
@@ -136,8 +136,9 @@ int CDigitTrackADC::clean() {
 }
 
 int CDigitTrackADC::setRecordDataset(CDigitData9File* ds) {
-  m_pDigitData = static_cast<CDigitDataqv*>(ds);
-  if (m_pDigitData) m_pDigitData->inUse = 1;
+  CDigitDataqv* data = static_cast<CDigitDataqv*>(ds);
+  m_pDigitData = data;
+  if (data) data->inUse = 1;
   return 1;
 }
 
@@ -316,6 +317,12 @@ int CDigitTrackADC6Record::_01initDigitBuff() {
   return 1;
 }
 
+int CDigitTrackADC6Record::currentFiducialIndex() {
+  std::lock_guard lock(m_datasetMutex);
+  CDigitDataqv* ds = m_pDigitData.load();
+  return ds ? ds->currentFiducial : -1;
+}
+
 int CDigitTrackADC6Record::writeIndex() const {
   std::lock_guard lock(m_ringMutex);
   return m_nWriteIndex;
@@ -355,7 +362,7 @@ int CDigitTrackADC6Record::readNewPt(CString&) {
     // The optical trackers have no protocol client: nothing can be read from them.
   }
   if (r == -2) return -2;
-  if (m_pDigitData && m_pDigitData->stage.load() == DIGIT_STAGE_REST) return 0;
+  if (CDigitDataqv* ds = m_pDigitData.load(); ds && ds->stage.load() == DIGIT_STAGE_REST) return 0;
   if (r < 0) return -1;
   if (r == 0 || point.status == 0) return 0;
   std::lock_guard lock(m_ringMutex);
@@ -366,7 +373,7 @@ int CDigitTrackADC6Record::readNewPt(CString&) {
 int CDigitTrackADC6Record::sendNewPt(CLxyzRxyz* point, CPhRxxFloatSet* raw) {
   std::unique_ptr<CLxyzRxyz> p(point);
   std::unique_ptr<CPhRxxFloatSet> q(raw);
-  if (m_pDigitData && m_pDigitData->stage.load() == DIGIT_STAGE_REST) return 0;
+  if (CDigitDataqv* ds = m_pDigitData.load(); ds && ds->stage.load() == DIGIT_STAGE_REST) return 0;
   if (m_nTrackerKind.load() != DIGIT_TRACK_FASTRAK_2020) return -2;
   if (!p || !q) return -2;
   if (p->status == 0) return 0;
@@ -391,7 +398,7 @@ int CDigitTrackADC6Record::processNewPt(float* out) {
     raw = e.raw;
   }
   std::lock_guard lock(m_datasetMutex);
-  CDigitDataqv* ds = m_pDigitData;
+  CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
   const int s = ds->stage.load();
   if (s < DIGIT_STAGE_FIDUCIAL_BEGIN || s > DIGIT_STAGE_TRACK) return 0;
@@ -430,12 +437,13 @@ int CDigitTrackADC6Record::processNewPt(float* out) {
 }
 
 void CDigitTrackADC6Record::invalidateViewer() {
-  CWnd* viewer = m_pDigitData ? m_pDigitData->viewer : nullptr;
+  CDigitDataqv* ds = m_pDigitData.load();
+  CWnd* viewer = ds ? ds->viewer : nullptr;
   if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) viewer->Invalidate(FALSE);
 }
 
 int CDigitTrackADC6Record::checkPointList(bool sensors) {
-  CDigitDataqv* ds = m_pDigitData;
+  CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
   ds->stage = DIGIT_STAGE_REST;
   {
@@ -465,7 +473,7 @@ int CDigitTrackADC6Record::xCheckSensorData4NewDigit() { return checkPointList(t
 int CDigitTrackADC6Record::xCheckShapeData4NewDigit() { return checkPointList(false); }
 
 int CDigitTrackADC6Record::xCheckFiducialData4NewDigit() {
-  CDigitDataqv* ds = m_pDigitData;
+  CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
   ds->stage = DIGIT_STAGE_REST;
   {
@@ -480,7 +488,7 @@ int CDigitTrackADC6Record::xCheckFiducialData4NewDigit() {
 }
 
 int CDigitTrackADC6Record::xCheckTrackData4NewDigit() {
-  CDigitDataqv* ds = m_pDigitData;
+  CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
   ds->stage = DIGIT_STAGE_REST;
   _01initDigitBuff();

@@ -44,7 +44,7 @@ class CDigitTrackADC {
   int clean();
   int setRecordDataset(CDigitData9File* ds);
 
-  CDigitDataqv* dataset() const { return m_pDigitData; }
+  CDigitDataqv* dataset() const { return m_pDigitData.load(); }
   CDigTrkCommandHandlqv* commandHandler() const { return m_pCommandHandl; }
   CSerialPortqvx* serialPort() const { return m_pSerialPort; }
   int trackerKind() const { return m_nTrackerKind.load(); }
@@ -77,7 +77,8 @@ class CDigitTrackADC {
   std::mutex m_deviceMutex;
   std::atomic<int> m_readersInside{0};
 
-  CDigitDataqv* m_pDigitData = nullptr;
+  // Set by the dialog's thread, read by the reading thread.
+  std::atomic<CDigitDataqv*> m_pDigitData{nullptr};
   CDigTrkCommandHandlqv* m_pCommandHandl = nullptr;
   CSerialPortqvx* m_pSerialPort = nullptr;
   std::atomic<int> m_nTrackerKind{DIGIT_TRACK_FASTRAK_2020};
@@ -129,6 +130,8 @@ class CDigitTrackADC6Record : public CDigitTrackADC3Process {
   int xCheckFiducialData4NewDigit();
   int xCheckTrackData4NewDigit();
 
+  // The dataset's current fiducial index, read under the dataset lock (−1 without dataset).
+  int currentFiducialIndex();
   int writeIndex() const;
   int readIndex() const;
 

@@ -551,7 +551,7 @@ int CDlgDigitDataAcquirePolhemus::stageQuestions() {
   if (m_pDigitData->stage.load() < DIGIT_STAGE_FIDUCIAL_DONE &&
       AfxMessageBox(CString("Fiducial points have not defined! Continue to digitize sensors?"), MB_YESNO) != IDYES)
     return 0;
-  if (m_pDigitData->currentFiducial < 5 &&
+  if (m_pReader->currentFiducialIndex() < 5 &&
       AfxMessageBox(CString("Fiducial points are less than 5! Continue to digitize sensors?"), MB_YESNO) != IDYES)
     return 0;
   return 1;
