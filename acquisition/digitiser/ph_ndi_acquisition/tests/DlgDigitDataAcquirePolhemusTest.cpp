@@ -426,3 +426,46 @@ TEST_F(Acquisition, ExitSavesTheSettingsFileInTheConfigurationFolderAndShowsAFai
   EXPECT_EQ(boxes.last(), CString::Formatted(CString("The settings file %s could not be saved!"),
                                              CString((blocked + "/DigitDataPhQv.ini").c_str())));
 }
+
+TEST_F(Acquisition, TheMessageEditDropsItsFirstHalfAtTheLimit) {
+  dlg->m_nMessageLimit = 40;
+  for (int i = 0; i < 4; ++i) dlg->addMessage(CString::Formatted(CString("line %d\r\n"), i));  // 8 each
+  EXPECT_EQ(textOf(*dlg, D::kIdMessages), CString("line 0\r\nline 1\r\nline 2\r\nline 3\r\n"));
+  dlg->addMessage(CString("line 4\r\n"));  // the sum reaches 40
+  EXPECT_EQ(textOf(*dlg, D::kIdMessages), CString("line 2\r\nline 3\r\nline 4\r\n"));
+  EXPECT_LT(dlg->m_nMessageLength, 40);
+  // Nothing is added while the dialog is hidden.
+  dlg->ShowWindow(SW_HIDE);
+  EXPECT_EQ(dlg->addMessage(CString("hidden")), 0);
+  dlg->ShowWindow(SW_SHOW);
+  EXPECT_EQ(textOf(*dlg, D::kIdMessages).Find(CString("hidden")), -1);
+}
+
+TEST_F(Acquisition, TheTimerShowsTheReadStatusAndResizingStretchesTheMessages) {
+  ASSERT_EQ(D::readStatus(), -2);
+  dlg->m_stStatus.m_nState = 0;
+  dlg->SendMessage(WM_TIMER, D::kBlinkTimer);
+  EXPECT_EQ(dlg->m_stStatus.m_nState, 2) << "no reading";
+  EXPECT_EQ(dlg->m_nTick, 1);
+  for (int i = 0; i < 3; ++i) dlg->SendMessage(WM_TIMER, D::kBlinkTimer);
+  EXPECT_EQ(dlg->m_nTick, 0) << "the counter runs 0 ... 3";
+
+  testsupport::resizeClient(*dlg, 700, 500);
+  CRect edit;
+  dlg->GetDlgItem(D::kIdMessages)->GetWindowRect(&edit);
+  EXPECT_EQ(edit.Width(), 700 - 25);
+}
+
+TEST_F(Acquisition, ANewCurrentRecordReachesTheDialogAndTheReader) {
+  ASSERT_GE(face.addNewDigitTrackRecords(), 0);
+  CDigitDataqv* second = face.getCurrentDataset(-1, false);
+  ASSERT_NE(second, ds);
+  second->name = CString("S02");
+  EXPECT_EQ(facade.setCurntDigiTrackRecord2AllDlg(), 1);
+  EXPECT_EQ(dlg->m_pDigitData, second);
+  EXPECT_EQ(reader->dataset(), second);
+  EXPECT_EQ(face.recordPushes, 1);
+  CString title;
+  dlg->GetWindowText(title);
+  EXPECT_EQ(title, CString("Acquisition-S02"));
+}
