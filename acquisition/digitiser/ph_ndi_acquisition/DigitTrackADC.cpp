@@ -191,8 +191,9 @@ int CDigitTrackADC1PortCtl::_03SerialPortSetting() {
         AfxMessageBox(CString("Polhemus controlling dill is NULL"));
         return 0;
       }
+      // The settings change the open port: the reading thread waits meanwhile.
+      m_pSerialPort->showSerialPortSetDlg();
     }
-    m_pSerialPort->showSerialPortSetDlg();
   } else if (isNdiKind(kind)) {
     if (!m_pCommandHandl) {
       setStage(DIGIT_STAGE_OPEN);
@@ -509,8 +510,8 @@ int CDigitTrackADCqv::setupDigitracker() {
         return 0;
       }
       m_pSerialPort->initSerialPort();
+      m_pSerialPort->showSerialPortSetDlg();
     }
-    m_pSerialPort->showSerialPortSetDlg();
     return 1;
   }
   if (isNdiKind(kind)) return notAvailable(kind);

@@ -35,6 +35,7 @@ CLxyzRxyz* validPoint(double x, double y, double z) {
 }
 
 struct Reader : ::testing::Test {
+  comm::testing::TempSettings settings;  // port objects keep their last port name there
   CDigitTrackADCqv reader;
   CDigitDataqv ds;
   testsupport::MessageBoxRecorder boxes;
@@ -118,7 +119,7 @@ TEST_F(Reader, PortSettingWithAnOpticalKindAndNoHandlerSaysSoAndReturnsToStageOp
 }
 
 TEST_F(Reader, ResetRemovesBothPortObjectsAndReturnsToStageOpen) {
-  comm::testing::PtyPeer peer(7);
+  comm::testing::PtyPeer peer(7, false);
   ASSERT_TRUE(peer.ok());
   reader.m_strPortName = CString("COM7");
   ASSERT_EQ(reader.checkInitCom4ND(0), 1);
@@ -247,7 +248,7 @@ TEST_F(Reader, TheStageChecksAskBeforeDeletingAndRefuseAFullList) {
 namespace {
 
 struct FastrakOnPeer : Reader {
-  comm::testing::PtyPeer peer{7};
+  comm::testing::PtyPeer peer{7, false};
   void SetUp() override {
     Reader::SetUp();
     ASSERT_TRUE(peer.ok());

@@ -97,6 +97,7 @@ class Acquisition : public ::testing::Test {
     reader->m_strPortName = CString::Formatted(CString("COM%d"), com);
   }
 
+  comm::testing::TempSettings settings;  // port objects keep their last port name there
   SharedReaderRelease release;
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
@@ -251,7 +252,7 @@ TEST_F(Acquisition, AnOpticalTrackerIsNotAvailableAndNothingStartsReading) {
 }
 
 TEST_F(Acquisition, TheReadingThreadTakesFastrakPointsAndStartTwiceRestartsIt) {
-  comm::testing::PtyPeer peer(7);
+  comm::testing::PtyPeer peer(7, false);
   ASSERT_TRUE(peer.ok());
   useFastrakReadingThread(7);
   boxes.clear();
@@ -316,7 +317,7 @@ TEST_F(Acquisition, TheReadingThreadTakesFastrakPointsAndStartTwiceRestartsIt) {
 }
 
 TEST_F(Acquisition, ExitWhileReadingAsksThenStops) {
-  comm::testing::PtyPeer peer(7);
+  comm::testing::PtyPeer peer(7, false);
   ASSERT_TRUE(peer.ok());
   useFastrakReadingThread(7);
   clickButton(*dlg, D::kIdStart);
