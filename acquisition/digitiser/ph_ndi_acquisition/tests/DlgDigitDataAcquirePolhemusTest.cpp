@@ -470,3 +470,26 @@ TEST_F(Acquisition, ANewCurrentRecordReachesTheDialogAndTheReader) {
   dlg->GetWindowText(title);
   EXPECT_EQ(title, CString("Acquisition-S02"));
 }
+
+TEST(AcquisitionFacade, YesToTheQuestionMakesANewRecordFirst) {
+  comm::testing::TempSettings settings;
+  SharedReaderRelease release;
+  testsupport::MessageBoxRecorder boxes;
+  CDigitTrackFaceqv face;
+  ASSERT_GE(face.addNewDigitTrackRecords(), 0);
+  CDigitDataqv* first = face.getCurrentDataset(-1, false);
+  CFaceNdiPhAcqqv facade;
+  boxes.answer(IDYES);
+  ASSERT_NE(facade.showDigitDataAcquireDlg(&face, nullptr, nullptr), nullptr);
+  EXPECT_EQ(face.recordCount(), 2);
+  EXPECT_NE(facade.getDlgDigitDataAcquirePolhemus()->m_pDigitData, first);
+  EXPECT_EQ(facade.getDlgDigitDataAcquirePolhemus()->m_pDigitData, face.getCurrentDataset(-1, false));
+}
+
+TEST_F(Acquisition, AFailedResetIsWrittenToTheMessages) {
+  testsupport::chooseItem(*dlg, D::kIdTrackerList, CString("PH FastScan"));
+  boxes.clear();
+  clickButton(*dlg, D::kIdReset);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong Digital Tracking system?!")});
+  EXPECT_EQ(textOf(*dlg, D::kIdMessages), CString("reset port failed"));
+}
