@@ -1,0 +1,98 @@
+// The professional Polhemus connection dialog: a modeless console for a Fastrak with one
+// button per tracker call (connection, identity, built-in test errors, units, station map,
+// output data list, single and continuous reading, pipe and UDP export, text commands), each
+// call logged with its result. Its opener owns it: the close box destroys only the window, and
+// the opener makes the window again when it shows the console next time.
+#pragma once
+
+#include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
+#include "afxui/Controls.h"
+#include "afxui/Dialog.h"
+#include "pdi/PDI.h"
+
+#include <memory>
+
+class CDlgPolhemusConnectPro : public CDialogEx {
+  DECLARE_DYNAMIC(CDlgPolhemusConnectPro)
+
+ public:
+  enum { IDD = 1158 };
+  static constexpr DWORD kBufferSize = 619008;
+
+  explicit CDlgPolhemusConnectPro(CWnd* parent = nullptr);
+  ~CDlgPolhemusConnectPro() override;
+
+  // Makes the window when there is none (first use, or after the close box) and shows it.
+  BOOL showConsole(CWnd* parent = nullptr);
+
+  CPDIfastrak m_pdiDev;
+  CPDImdat m_pdiMDat;
+  CPDIbiterrFT m_pdiBITErr;
+  int m_bCnxReady = 0, m_bContOn = 0, m_bPipeExport = 0, m_bUdpExport = 0, m_bUsePdiSockList = 1, m_bAppendCr = 0;
+  DWORD m_dwLastHostFrameCount = 0;
+  int m_nUnits = -1;    // 0 inches, 1 centimetres
+  int m_nStation = 0;   // 0 ... 3 stations 1 ... 4, 4 all
+  int m_bAllStations = 0;
+  int m_bStationMap[4] = {0, 0, 0, 0};
+  int m_bDetected[4] = {0, 0, 0, 0};
+  int m_bPos = 0, m_bEuler = 0, m_bDirCos = 0, m_bQuaternion = 0, m_bStylus = 0;
+  CString m_strWhoAmI, m_strBITErr, m_strTxtCmd;
+  CString m_strMaxSensors = CString("MaxSensors: "), m_strTrackerType = CString("TrackerType: "),
+          m_strStationCount = CString("StationCount: ");
+  CPhLog m_log;
+  CEdit m_edtLog;
+
+  // Fastrak records (3-byte header '0' or 'P', station digit, error code, then the data
+  // list's items) as log lines; a record of another type, or one not whole, ends the display.
+  void showRecords(const BYTE* records, DWORD size);
+
+  LRESULT OnDataStarted(WPARAM, LPARAM);
+  LRESULT OnDataStopped(WPARAM, LPARAM);
+  LRESULT OnRawDataError(WPARAM code, LPARAM deviceError);
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  afx_msg void OnDiscover();
+  afx_msg void OnWhoAmI();
+  afx_msg void OnResetTracker();
+  afx_msg void OnGetBITErr();
+  afx_msg void OnClearBITErr();
+  afx_msg void OnUnits();
+  afx_msg void OnGetMetric();
+  afx_msg void OnStationBox1();
+  afx_msg void OnStationBox2();
+  afx_msg void OnStationBox3();
+  afx_msg void OnStationBox4();
+  afx_msg void OnGetStationMap();
+  afx_msg void OnSetStationMap();
+  afx_msg void OnStationRadio();
+  afx_msg void OnGetSDataList();
+  afx_msg void OnSetSDataList();
+  afx_msg void OnReadSingle();
+  afx_msg void OnContinuous();
+  afx_msg void OnPipeExport();
+  afx_msg void OnUdpExport();
+  afx_msg void OnTxtCmd();
+  afx_msg void OnClearDisplay();
+  afx_msg void OnExit();
+  afx_msg void OnPeek();
+  afx_msg void OnClose();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void addMsg(const CString& text);
+  void addResult(const char* what);
+  void addStationResult(const char* what, int station);
+  int getStation() const { return m_bAllStations ? 1 : m_nStation + 1; }
+  int setStation() const { return m_bAllStations ? -1 : m_nStation + 1; }
+  void enableStation(int n);
+  void boxesFromList();
+  void readEverythingBack();
+  void fitLogWindow();
+  void showData() { UpdateData(FALSE); }
+  std::unique_ptr<BYTE[]> m_buffer;
+};
