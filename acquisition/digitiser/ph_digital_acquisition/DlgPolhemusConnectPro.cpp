@@ -19,7 +19,8 @@ enum : int {
   IDC_PIPE = 1161, IDC_UDP = 1164, IDC_TXTCMD = 1220, IDC_TXTCMD_TEXT = 1221, IDC_APPEND_CR = 1219,
   IDC_USE_SOCK_LIST = 1127, IDC_CLEAR = 1102, IDC_EXIT = 1000, IDC_PEEK = 1001, IDC_LOG = 1106,
   IDC_WHOAMI_TEXT = 1240, IDC_BIT_TEXT = 1241, IDC_MAXSENSORS = 1242, IDC_TRACKERTYPE = 1243,
-  IDC_STATIONCOUNT = 1244, IDC_DETECTED1 = 1245,
+  IDC_STATIONCOUNT = 1244, IDC_DETECTED1 = 1245, IDC_GET_STYMODE = 1218, IDC_SET_STYMODE = 1162,
+  IDC_MARKER = 1232, IDC_TRACK = 1233,
 };
 
 using afxui::Control;
@@ -58,6 +59,10 @@ const afxui::DialogTemplateRegistration registerPro({
         {IDC_R3, Control::RadioButton, "3", 53, 81, 20, 10},
         {IDC_R4, Control::RadioButton, "4", 76, 81, 20, 10},
         {IDC_RALL, Control::RadioButton, "ALL", 99, 81, 30, 10},
+        {IDC_MARKER, Control::RadioButton, "Marker", 135, 81, 35, 10, WS_GROUP},
+        {IDC_TRACK, Control::RadioButton, "Track", 173, 81, 35, 10},
+        {IDC_GET_STYMODE, Control::PushButton, "GetSStylusMode()", 211, 79, 72, 14, WS_GROUP},
+        {IDC_SET_STYMODE, Control::PushButton, "SetSStylusMode()", 286, 79, 72, 14},
         {IDC_POS, Control::CheckBox, "Position", 7, 99, 45, 10, WS_GROUP},
         {IDC_EULER, Control::CheckBox, "Euler", 55, 99, 35, 10},
         {IDC_DIRCOS, Control::CheckBox, "DirCos", 93, 99, 40, 10},
@@ -117,6 +122,8 @@ BEGIN_MESSAGE_MAP(CDlgPolhemusConnectPro, CDialogEx)
   ON_BN_CLICKED(IDC_R3, &CDlgPolhemusConnectPro::OnStationRadio)
   ON_BN_CLICKED(IDC_R4, &CDlgPolhemusConnectPro::OnStationRadio)
   ON_BN_CLICKED(IDC_RALL, &CDlgPolhemusConnectPro::OnStationRadio)
+  ON_BN_CLICKED(IDC_GET_STYMODE, &CDlgPolhemusConnectPro::OnGetSStylusMode)
+  ON_BN_CLICKED(IDC_SET_STYMODE, &CDlgPolhemusConnectPro::OnSetSStylusMode)
   ON_BN_CLICKED(IDC_GET_LIST, &CDlgPolhemusConnectPro::OnGetSDataList)
   ON_BN_CLICKED(IDC_SET_LIST, &CDlgPolhemusConnectPro::OnSetSDataList)
   ON_BN_CLICKED(IDC_READ_SINGLE, &CDlgPolhemusConnectPro::OnReadSingle)
@@ -165,6 +172,7 @@ void CDlgPolhemusConnectPro::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_DETECTED1 + i, m_bDetected[i]);
   }
   DDX_Radio(pDX, IDC_R1, m_nStation);
+  DDX_Radio(pDX, IDC_MARKER, m_nStylusMode);
   DDX_Check(pDX, IDC_POS, m_bPos);
   DDX_Check(pDX, IDC_EULER, m_bEuler);
   DDX_Check(pDX, IDC_DIRCOS, m_bDirCos);
@@ -329,6 +337,24 @@ void CDlgPolhemusConnectPro::OnSetStationMap() {
 }
 
 void CDlgPolhemusConnectPro::OnStationRadio() { UpdateData(TRUE); }
+
+void CDlgPolhemusConnectPro::OnGetSStylusMode() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  int mode = -1;
+  if (!m_pdiDev.GetSStylusMode(station, mode)) mode = -1;
+  m_nStylusMode = mode == 0 || mode == 1 ? mode : -1;
+  addStationResult("GetSStylusMode", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSStylusMode() {
+  UpdateData(TRUE);
+  const int station = setStation();
+  if (m_nStylusMode < 0 || !m_pdiDev.SetSStylusMode(station, m_nStylusMode)) m_nStylusMode = -1;
+  addStationResult("SetSStylusMode", station);
+  showData();
+}
 
 void CDlgPolhemusConnectPro::boxesFromList() {
   m_bPos = m_bEuler = m_bDirCos = m_bQuaternion = m_bStylus = 0;

@@ -32,6 +32,7 @@ class CDlgPolhemusConnectPro : public CDialogEx {
   DWORD m_dwLastHostFrameCount = 0;
   int m_nUnits = -1;    // 0 inches, 1 centimetres
   int m_nStation = 0;   // 0 ... 3 stations 1 ... 4, 4 all
+  int m_nStylusMode = -1;  // 0 "Marker", 1 "Track"
   int m_bAllStations = 0;
   int m_bStationMap[4] = {0, 0, 0, 0};
   int m_bDetected[4] = {0, 0, 0, 0};
@@ -69,6 +70,8 @@ class CDlgPolhemusConnectPro : public CDialogEx {
   afx_msg void OnGetStationMap();
   afx_msg void OnSetStationMap();
   afx_msg void OnStationRadio();
+  afx_msg void OnGetSStylusMode();
+  afx_msg void OnSetSStylusMode();
   afx_msg void OnGetSDataList();
   afx_msg void OnSetSDataList();
   afx_msg void OnReadSingle();

@@ -20,7 +20,8 @@ enum {
   IDC_GET_LIST = 1211, IDC_POS = 1212, IDC_EULER = 1213, IDC_DIRCOS = 1214, IDC_QTRN = 1215, IDC_STYLUS = 1216,
   IDC_READ_SINGLE = 1132, IDC_CONT = 1156, IDC_PIPE = 1161, IDC_UDP = 1164, IDC_TXTCMD = 1220,
   IDC_TXTCMD_TEXT = 1221, IDC_APPEND_CR = 1219, IDC_PEEK = 1001, IDC_EXIT = 1000, IDC_LOG = 1106,
-  IDC_WHOAMI_TEXT = 1240, IDC_TRACKERTYPE = 1243, IDC_CM = 1134,
+  IDC_WHOAMI_TEXT = 1240, IDC_TRACKERTYPE = 1243, IDC_CM = 1134, IDC_GET_STYMODE = 1218, IDC_SET_STYMODE = 1162,
+  IDC_MARKER = 1232, IDC_TRACK = 1233,
 };
 
 struct ProRig {
@@ -213,6 +214,30 @@ TEST(DlgPolhemusConnectPro, TextCommandWithCarriageReturn) {
   EXPECT_EQ(cmds.back(), "\r");
   EXPECT_TRUE(rig.logHas("TxtCmdW result: "));
   EXPECT_TRUE(rig.logHas("Fastrak")) << rig.log().toUtf8();
+}
+
+// The stylus button mode of the chosen station, and of all stations when "ALL" is chosen.
+TEST(DlgPolhemusConnectPro, StylusModeOfStationOrAll) {
+  auto tracker = trackertest::twoStationTracker(PI_TRK_FASTRAK);
+  pdi::ScopedSimTracker sim(tracker);
+  CDlgPolhemusConnectPro d;
+  d.showConsole();
+  testsupport::clickButton(d, IDC_DISCOVER);
+  ASSERT_EQ(d.m_bCnxReady, 1);
+  testsupport::clickButton(d, IDC_R2);
+  testsupport::clickButton(d, IDC_TRACK);
+  testsupport::clickButton(d, IDC_SET_STYMODE);
+  EXPECT_EQ(tracker->stylusMode(2), 1);
+  EXPECT_GE(testsupport::textOf(d, IDC_LOG).Find("SetSStylusMode( 2 ) result: "), 0);
+  // The radio shows what the device answers (the tracker layer reports the mouse mode, 0).
+  testsupport::clickButton(d, IDC_GET_STYMODE);
+  EXPECT_EQ(testsupport::checkOf(d, IDC_MARKER), 1);
+  EXPECT_GE(testsupport::textOf(d, IDC_LOG).Find("GetSStylusMode( 2 ) result: "), 0);
+  testsupport::clickButton(d, IDC_RALL);
+  testsupport::clickButton(d, IDC_MARKER);
+  testsupport::clickButton(d, IDC_SET_STYMODE);
+  EXPECT_GE(testsupport::textOf(d, IDC_LOG).Find("SetSStylusMode( -1 ) result: "), 0);
+  EXPECT_EQ(tracker->stylusMode(2), 0);
 }
 
 TEST(DlgPolhemusConnectPro, PeekWhileStoppedDoesNothing) {
