@@ -7,6 +7,8 @@
 #include "afxui/MessageMap.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,16 +23,95 @@ enum : int {
   IDC_WHOAMI_TEXT = 1240, IDC_BIT_TEXT = 1241, IDC_MAXSENSORS = 1242, IDC_TRACKERTYPE = 1243,
   IDC_STATIONCOUNT = 1244, IDC_DETECTED1 = 1245, IDC_GET_STYMODE = 1218, IDC_SET_STYMODE = 1162,
   IDC_MARKER = 1232, IDC_TRACK = 1233,
+  IDC_GET_CFG = 1152, IDC_SET_CFG = 1148, IDC_RESET_CFG = 1145, IDC_SAVE_CFG = 1150, IDC_GET_RATE = 1154,
+  IDC_SYNC_INT = 1229, IDC_SYNC_EXT = 1230, IDC_SYNC_VIDEO = 1231, IDC_GET_SYNC = 1228, IDC_PRESET_NONE = 1222,
+  IDC_PRESET_LIGHT = 1223, IDC_PRESET_MEDIUM = 1224, IDC_PRESET_HEAVY = 1225, IDC_PRESET_CUSTOM = 1227,
+  IDC_SET_PRESET = 1226, IDC_GET_ATT = 1128, IDC_GET_POS = 1129, IDC_SET_ATT = 1130, IDC_SET_POS = 1131,
+  IDC_DISABLE_ATT = 1146, IDC_DISABLE_POS = 1147, IDC_GET_INC = 1167, IDC_SET_INC = 1168, IDC_GET_BORE = 1181,
+  IDC_SET_BORE = 1182, IDC_CLEAR_BORE = 1203, IDC_SET_BANGLES = 1186, IDC_BORE_STA = 1187, IDC_GET_HEMI = 1175,
+  IDC_SET_HEMI = 1176, IDC_GET_SRC = 1170, IDC_SET_SRC = 1171, IDC_GET_ALIGN = 1200, IDC_SET_ALIGN = 1201,
+  IDC_RESET_ALIGN = 1202, IDC_GET_TIP = 1206, IDC_SET_TIP = 1207,
+  // Value edits of the console.
+  IDC_ATT_EDIT = 1250, IDC_POS_EDIT = 1254, IDC_INC_EDIT = 1258, IDC_BORE_EDIT = 1260, IDC_HEMI_EDIT = 1263,
+  IDC_HEMI_TRACK = 1266, IDC_SRC_EDIT = 1267, IDC_ALIGN_O_EDIT = 1270, IDC_ALIGN_X_EDIT = 1273,
+  IDC_ALIGN_Y_EDIT = 1276, IDC_TIP_EDIT = 1279, IDC_CFG_EDIT = 1282, IDC_RATE_EDIT = 1283,
 };
+
+// Rows of the template for the configuration calls: a label, value edits and buttons.
+std::vector<afxui::DialogControl> configRows() {
+  using afxui::Control;
+  std::vector<afxui::DialogControl> c = {
+      {IDC_GET_CFG, Control::PushButton, "GetCfgLabel()", 7, 153, 60, 14},
+      {IDC_CFG_EDIT, Control::Edit, "", 70, 153, 100, 14, ES_AUTOHSCROLL},
+      {IDC_SET_CFG, Control::PushButton, "SetCfgLabel()", 173, 153, 60, 14},
+      {IDC_RESET_CFG, Control::PushButton, "ResetCfg()", 236, 153, 50, 14},
+      {IDC_SAVE_CFG, Control::PushButton, "SaveStartupCfg()", 289, 153, 65, 14},
+      {IDC_GET_RATE, Control::PushButton, "GetFrameRate()", 7, 171, 60, 14},
+      {IDC_RATE_EDIT, Control::Edit, "", 70, 171, 40, 14, ES_READONLY},
+      {IDC_SYNC_INT, Control::RadioButton, "Internal", 115, 173, 40, 10, WS_GROUP},
+      {IDC_SYNC_EXT, Control::RadioButton, "External", 158, 173, 40, 10},
+      {IDC_SYNC_VIDEO, Control::RadioButton, "Video", 201, 173, 35, 10},
+      {IDC_GET_SYNC, Control::PushButton, "GetSyncMode()", 239, 171, 60, 14, WS_GROUP},
+      {IDC_PRESET_NONE, Control::RadioButton, "None", 7, 191, 30, 10, WS_GROUP},
+      {IDC_PRESET_LIGHT, Control::RadioButton, "Light", 40, 191, 30, 10},
+      {IDC_PRESET_MEDIUM, Control::RadioButton, "Medium", 73, 191, 35, 10},
+      {IDC_PRESET_HEAVY, Control::RadioButton, "Heavy", 111, 191, 30, 10},
+      {IDC_PRESET_CUSTOM, Control::RadioButton, "Custom", 144, 191, 35, 10, WS_DISABLED, true},
+      {IDC_SET_PRESET, Control::PushButton, "SetPresetFilters()", 182, 189, 70, 14, WS_GROUP},
+      {IDC_GET_ATT, Control::PushButton, "GetAttFilter()", 7, 207, 55, 14},
+      {IDC_SET_ATT, Control::PushButton, "SetAttFilter()", 65, 207, 55, 14},
+      {IDC_DISABLE_ATT, Control::PushButton, "Disable", 327, 207, 35, 14},
+      {IDC_GET_POS, Control::PushButton, "GetPosFilter()", 7, 223, 55, 14},
+      {IDC_SET_POS, Control::PushButton, "SetPosFilter()", 65, 223, 55, 14},
+      {IDC_DISABLE_POS, Control::PushButton, "Disable", 327, 223, 35, 14},
+      {IDC_GET_INC, Control::PushButton, "GetSIncrement()", 7, 241, 65, 14},
+      {IDC_INC_EDIT, Control::Edit, "", 75, 241, 40, 14, ES_AUTOHSCROLL},
+      {IDC_SET_INC, Control::PushButton, "SetSIncrement()", 118, 241, 65, 14},
+      {IDC_GET_BORE, Control::PushButton, "GetSBoresight()", 7, 257, 65, 14},
+      {IDC_SET_BORE, Control::PushButton, "SetSBoresight()", 201, 257, 65, 14},
+      {IDC_CLEAR_BORE, Control::PushButton, "ClearSBoresight()", 269, 257, 70, 14},
+      {IDC_SET_BANGLES, Control::PushButton, "SetSBAngles()", 342, 257, 55, 14},
+      {IDC_BORE_STA, Control::PushButton, "BoresightSta()", 342, 241, 55, 14},
+      {IDC_GET_HEMI, Control::PushButton, "GetSHemisphere()", 7, 273, 65, 14},
+      {IDC_HEMI_TRACK, Control::CheckBox, "Track", 269, 275, 35, 10},
+      {IDC_SET_HEMI, Control::PushButton, "SetSHemisphere()", 201, 273, 65, 14},
+      {IDC_GET_SRC, Control::PushButton, "GetSSourceFrame()", 7, 289, 65, 14},
+      {IDC_SET_SRC, Control::PushButton, "SetSSourceFrame()", 201, 289, 65, 14},
+      {IDC_GET_ALIGN, Control::PushButton, "GetSAlignment()", 7, 305, 65, 14},
+      {IDC_SET_ALIGN, Control::PushButton, "SetSAlignment()", 201, 305, 65, 14},
+      {IDC_RESET_ALIGN, Control::PushButton, "ResetSAlignment()", 269, 305, 70, 14},
+      {IDC_GET_TIP, Control::PushButton, "GetSTipOffset()", 7, 353, 65, 14},
+      {IDC_SET_TIP, Control::PushButton, "SetSTipOffset()", 201, 353, 65, 14},
+  };
+  auto edits = [&c](int first, int count, int x, int y) {
+    for (int i = 0; i < count; ++i)
+      c.push_back({first + i, Control::Edit, "", x + 42 * i, y, 40, 14, ES_AUTOHSCROLL});
+  };
+  edits(IDC_ATT_EDIT, 4, 123, 207);
+  edits(IDC_POS_EDIT, 4, 123, 223);
+  edits(IDC_BORE_EDIT, 3, 75, 257);
+  edits(IDC_HEMI_EDIT, 3, 75, 273);
+  edits(IDC_SRC_EDIT, 3, 75, 289);
+  edits(IDC_ALIGN_O_EDIT, 3, 75, 305);
+  edits(IDC_ALIGN_X_EDIT, 3, 75, 321);
+  edits(IDC_ALIGN_Y_EDIT, 3, 75, 337);
+  edits(IDC_TIP_EDIT, 3, 75, 353);
+  return c;
+}
+
+std::vector<afxui::DialogControl> withConfigRows(std::vector<afxui::DialogControl> c) {
+  for (auto& row : configRows()) c.push_back(row);
+  return c;
+}
 
 using afxui::Control;
 const afxui::DialogTemplateRegistration registerPro({
     .id = CDlgPolhemusConnectPro::IDD,
     .caption = "Polhemus Connection (Pro)",
     .cx = 420,
-    .cy = 330,
+    .cy = 560,
     .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-    .controls = {
+    .controls = withConfigRows({
         {IDC_DISCOVER, Control::CheckBox, "DiscoverCnx()", 7, 7, 70, 14},
         {IDC_WHOAMI, Control::PushButton, "WhoAmI()", 80, 7, 60, 14},
         {IDC_WHOAMI_TEXT, Control::Edit, "", 143, 7, 120, 14, ES_READONLY | ES_AUTOHSCROLL},
@@ -81,9 +162,9 @@ const afxui::DialogTemplateRegistration registerPro({
         {IDC_CLEAR, Control::PushButton, "Clear Display", 241, 135, 55, 14},
         {IDC_PEEK, Control::PushButton, "Peek Connect", 299, 135, 55, 14},
         {IDC_EXIT, Control::PushButton, "Exit", 357, 135, 55, 14},
-        {IDC_LOG, Control::Edit, "", 7, 153, 406, 170,
+        {IDC_LOG, Control::Edit, "", 7, 373, 406, 180,
          ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL},
-    }});
+    })});
 
 const char16_t* const kTrackerNames[10] = {u"PI_TRK_LIBERTY", u"PI_TRK_PATRIOT", u"PI_TRK_LATUS",  u"PI_TRK_MINUTEMAN",
                                            u"PI_TRK_PALATUS", u"PI_TRK_SCOUT",   u"PI_TRK_G4",     u"PI_TRK_FASTRAK",
@@ -122,6 +203,43 @@ BEGIN_MESSAGE_MAP(CDlgPolhemusConnectPro, CDialogEx)
   ON_BN_CLICKED(IDC_R3, &CDlgPolhemusConnectPro::OnStationRadio)
   ON_BN_CLICKED(IDC_R4, &CDlgPolhemusConnectPro::OnStationRadio)
   ON_BN_CLICKED(IDC_RALL, &CDlgPolhemusConnectPro::OnStationRadio)
+  ON_BN_CLICKED(IDC_GET_CFG, &CDlgPolhemusConnectPro::OnGetCfgLabel)
+  ON_BN_CLICKED(IDC_SET_CFG, &CDlgPolhemusConnectPro::OnSetCfgLabel)
+  ON_BN_CLICKED(IDC_RESET_CFG, &CDlgPolhemusConnectPro::OnResetCfg)
+  ON_BN_CLICKED(IDC_SAVE_CFG, &CDlgPolhemusConnectPro::OnSaveStartupCfg)
+  ON_BN_CLICKED(IDC_GET_RATE, &CDlgPolhemusConnectPro::OnGetFrameRate)
+  ON_BN_CLICKED(IDC_SYNC_INT, &CDlgPolhemusConnectPro::OnSync)
+  ON_BN_CLICKED(IDC_SYNC_EXT, &CDlgPolhemusConnectPro::OnSync)
+  ON_BN_CLICKED(IDC_SYNC_VIDEO, &CDlgPolhemusConnectPro::OnSync)
+  ON_BN_CLICKED(IDC_GET_SYNC, &CDlgPolhemusConnectPro::OnGetSyncMode)
+  ON_BN_CLICKED(IDC_PRESET_NONE, &CDlgPolhemusConnectPro::OnPreset)
+  ON_BN_CLICKED(IDC_PRESET_LIGHT, &CDlgPolhemusConnectPro::OnPreset)
+  ON_BN_CLICKED(IDC_PRESET_MEDIUM, &CDlgPolhemusConnectPro::OnPreset)
+  ON_BN_CLICKED(IDC_PRESET_HEAVY, &CDlgPolhemusConnectPro::OnPreset)
+  ON_BN_CLICKED(IDC_PRESET_CUSTOM, &CDlgPolhemusConnectPro::OnPreset)
+  ON_BN_CLICKED(IDC_SET_PRESET, &CDlgPolhemusConnectPro::OnSetPresetFilters)
+  ON_BN_CLICKED(IDC_GET_ATT, &CDlgPolhemusConnectPro::OnGetAttFilter)
+  ON_BN_CLICKED(IDC_GET_POS, &CDlgPolhemusConnectPro::OnGetPosFilter)
+  ON_BN_CLICKED(IDC_SET_ATT, &CDlgPolhemusConnectPro::OnSetAttFilter)
+  ON_BN_CLICKED(IDC_SET_POS, &CDlgPolhemusConnectPro::OnSetPosFilter)
+  ON_BN_CLICKED(IDC_DISABLE_ATT, &CDlgPolhemusConnectPro::OnDisableAtt)
+  ON_BN_CLICKED(IDC_DISABLE_POS, &CDlgPolhemusConnectPro::OnDisablePos)
+  ON_BN_CLICKED(IDC_GET_INC, &CDlgPolhemusConnectPro::OnGetSIncrement)
+  ON_BN_CLICKED(IDC_SET_INC, &CDlgPolhemusConnectPro::OnSetSIncrement)
+  ON_BN_CLICKED(IDC_GET_BORE, &CDlgPolhemusConnectPro::OnGetSBoresight)
+  ON_BN_CLICKED(IDC_SET_BORE, &CDlgPolhemusConnectPro::OnSetSBoresight)
+  ON_BN_CLICKED(IDC_CLEAR_BORE, &CDlgPolhemusConnectPro::OnClearSBoresight)
+  ON_BN_CLICKED(IDC_SET_BANGLES, &CDlgPolhemusConnectPro::OnSetSBAngles)
+  ON_BN_CLICKED(IDC_BORE_STA, &CDlgPolhemusConnectPro::OnBoresightSta)
+  ON_BN_CLICKED(IDC_GET_HEMI, &CDlgPolhemusConnectPro::OnGetSHemisphere)
+  ON_BN_CLICKED(IDC_SET_HEMI, &CDlgPolhemusConnectPro::OnSetSHemisphere)
+  ON_BN_CLICKED(IDC_GET_SRC, &CDlgPolhemusConnectPro::OnGetSSourceFrame)
+  ON_BN_CLICKED(IDC_SET_SRC, &CDlgPolhemusConnectPro::OnSetSSourceFrame)
+  ON_BN_CLICKED(IDC_GET_ALIGN, &CDlgPolhemusConnectPro::OnGetSAlignment)
+  ON_BN_CLICKED(IDC_SET_ALIGN, &CDlgPolhemusConnectPro::OnSetSAlignment)
+  ON_BN_CLICKED(IDC_RESET_ALIGN, &CDlgPolhemusConnectPro::OnResetSAlignment)
+  ON_BN_CLICKED(IDC_GET_TIP, &CDlgPolhemusConnectPro::OnGetSTipOffset)
+  ON_BN_CLICKED(IDC_SET_TIP, &CDlgPolhemusConnectPro::OnSetSTipOffset)
   ON_BN_CLICKED(IDC_GET_STYMODE, &CDlgPolhemusConnectPro::OnGetSStylusMode)
   ON_BN_CLICKED(IDC_SET_STYMODE, &CDlgPolhemusConnectPro::OnSetSStylusMode)
   ON_BN_CLICKED(IDC_GET_LIST, &CDlgPolhemusConnectPro::OnGetSDataList)
@@ -173,6 +291,27 @@ void CDlgPolhemusConnectPro::DoDataExchange(CDataExchange* pDX) {
   }
   DDX_Radio(pDX, IDC_R1, m_nStation);
   DDX_Radio(pDX, IDC_MARKER, m_nStylusMode);
+  DDX_Text(pDX, IDC_CFG_EDIT, m_strCfgLabel);
+  DDX_Text(pDX, IDC_RATE_EDIT, m_llFrameRate);
+  DDX_Radio(pDX, IDC_SYNC_INT, m_nSync);
+  DDX_Radio(pDX, IDC_PRESET_NONE, m_nPreset);
+  for (auto [id, f] : {std::pair{IDC_ATT_EDIT, &m_attFilter}, std::pair{IDC_POS_EDIT, &m_posFilter}}) {
+    DDX_Text(pDX, id, f->m_fSensitivity);
+    DDX_Text(pDX, id + 1, f->m_fLowValue);
+    DDX_Text(pDX, id + 2, f->m_fHighValue);
+    DDX_Text(pDX, id + 3, f->m_fMaxTransRate);
+  }
+  DDX_Text(pDX, IDC_INC_EDIT, m_fIncrement);
+  const std::pair<int, PDI3vec*> vecs[] = {{IDC_BORE_EDIT, &m_boresight},     {IDC_HEMI_EDIT, &m_hemisphere},
+                                           {IDC_SRC_EDIT, &m_sourceFrame},    {IDC_ALIGN_O_EDIT, &m_alignOrigin},
+                                           {IDC_ALIGN_X_EDIT, &m_alignX},     {IDC_ALIGN_Y_EDIT, &m_alignY},
+                                           {IDC_TIP_EDIT, &m_tipOffset}};
+  for (auto [id, v] : vecs) {
+    DDX_Text(pDX, id, v->x);
+    DDX_Text(pDX, id + 1, v->y);
+    DDX_Text(pDX, id + 2, v->z);
+  }
+  DDX_Check(pDX, IDC_HEMI_TRACK, m_bHemiTrack);
   DDX_Check(pDX, IDC_POS, m_bPos);
   DDX_Check(pDX, IDC_EULER, m_bEuler);
   DDX_Check(pDX, IDC_DIRCOS, m_bDirCos);
@@ -243,6 +382,7 @@ void CDlgPolhemusConnectPro::readEverythingBack() {
   m_pdiDev.SetSDataList(-1, list);
   addStationResult("SetSDataList", -1);
   OnWhoAmI();
+  OnGetCfgLabel();
   OnGetBITErr();
   OnGetStationMap();
   DWORD detected = 0;
@@ -250,10 +390,19 @@ void CDlgPolhemusConnectPro::readEverythingBack() {
   addResult("GetDetectedStationMap");
   for (int i = 0; i < 4; ++i) m_bDetected[i] = (detected >> i) & 1;
   showData();
+  OnGetFrameRate();
   OnGetMetric();
+  OnGetAttFilter();
+  OnGetPosFilter();
   m_nStation = 0;
   m_bAllStations = 0;
   showData();
+  OnGetSIncrement();
+  OnGetSBoresight();
+  OnGetSHemisphere();
+  OnGetSSourceFrame();
+  OnGetSAlignment();
+  OnGetSTipOffset();
   OnGetSDataList();
   m_strStationCount.Format("%s %d", CString("StationCount: "), m_pdiDev.StationCount());
   showData();
@@ -337,6 +486,226 @@ void CDlgPolhemusConnectPro::OnSetStationMap() {
 }
 
 void CDlgPolhemusConnectPro::OnStationRadio() { UpdateData(TRUE); }
+
+void CDlgPolhemusConnectPro::OnGetCfgLabel() {
+  m_pdiDev.GetCfgLabel(m_strCfgLabel);
+  m_strCfgLabel = m_strCfgLabel.Left(50);
+  addResult("GetCfgLabel");
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetCfgLabel() {
+  UpdateData(TRUE);
+  m_pdiDev.SetCfgLabel(m_strCfgLabel);
+  addResult("SetCfgLabel");
+  OnGetCfgLabel();
+}
+
+void CDlgPolhemusConnectPro::OnResetCfg() {
+  const BOOL ok = m_pdiDev.ResetCfg();
+  addResult("ResetCfg");
+  if (ok) readEverythingBack();
+}
+
+void CDlgPolhemusConnectPro::OnSaveStartupCfg() {
+  m_pdiDev.SaveStartupCfg();
+  addResult("SaveStartupCfg");
+}
+
+void CDlgPolhemusConnectPro::OnGetFrameRate() {
+  m_pdiDev.GetFrameRate(m_llFrameRate);
+  addResult("GetFrameRate");
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSync() {
+  UpdateData(TRUE);
+  if (!m_pdiDev.SetSyncMode(m_nSync)) m_nSync = -1;
+  addResult("SetSyncMode");
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnGetSyncMode() {
+  int mode = -1;
+  m_nSync = m_pdiDev.GetSyncMode(mode) && mode >= 0 && mode <= 2 ? mode : -1;
+  addResult("GetSyncMode");
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnPreset() {
+  UpdateData(TRUE);
+  GetDlgItem(IDC_SET_PRESET)->EnableWindow(m_nPreset != 4);
+}
+
+void CDlgPolhemusConnectPro::OnSetPresetFilters() {
+  UpdateData(TRUE);
+  if (m_nPreset == 4) return;
+  if (m_nPreset < 0 || !m_pdiDev.SetPresetFilters(m_nPreset)) m_nPreset = -1;
+  addResult("SetPresetFilters()");
+  showData();
+  OnGetAttFilter();
+  OnGetPosFilter();
+}
+
+void CDlgPolhemusConnectPro::OnGetAttFilter() {
+  m_pdiDev.GetAttFilter(m_attFilter);
+  addResult("GetAttFilter");
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnGetPosFilter() {
+  m_pdiDev.GetPosFilter(m_posFilter);
+  addResult("GetPosFilter");
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetAttFilter() {
+  if (!UpdateData(TRUE)) return;
+  m_pdiDev.SetAttFilter(m_attFilter);
+  addResult("SetAttFilter");
+  m_nPreset = -1;
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetPosFilter() {
+  if (!UpdateData(TRUE)) return;
+  m_pdiDev.SetPosFilter(m_posFilter);
+  addResult("SetPosFilter");
+  m_nPreset = -1;
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnDisableAtt() { SetDlgItemText(IDC_ATT_EDIT + 1, CString("1")); }
+void CDlgPolhemusConnectPro::OnDisablePos() { SetDlgItemText(IDC_POS_EDIT + 1, CString("1")); }
+
+void CDlgPolhemusConnectPro::OnGetSIncrement() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  m_pdiDev.GetSIncrement(station, m_fIncrement);
+  addStationResult("GetSIncrement", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSIncrement() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  m_pdiDev.SetSIncrement(station, m_fIncrement);
+  addStationResult("SetSIncrement", station);
+}
+
+void CDlgPolhemusConnectPro::OnGetSBoresight() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  m_pdiDev.GetSBoresight(station, m_boresight);
+  addStationResult("GetSBoresight", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSBoresight() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  m_pdiDev.SetSBoresight(station, m_boresight);
+  addStationResult("SetSBoresight", station);
+}
+
+void CDlgPolhemusConnectPro::OnClearSBoresight() {
+  UpdateData(TRUE);
+  const int station = setStation();
+  m_pdiDev.ClearSBoresight(station);
+  addStationResult("ClearSBoresight", station);
+}
+
+void CDlgPolhemusConnectPro::OnSetSBAngles() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  m_pdiDev.SetSBAngles(station, m_boresight);
+  addStationResult("SetSBAngles", station);
+}
+
+void CDlgPolhemusConnectPro::OnBoresightSta() {
+  UpdateData(TRUE);
+  const int station = setStation();
+  m_pdiDev.BoresightSta(station);
+  addStationResult("BoresightSta", station);
+}
+
+void CDlgPolhemusConnectPro::OnGetSHemisphere() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  m_pdiDev.GetSHemisphere(station, m_hemisphere);
+  addStationResult("GetSHemisphere", station);
+  BOOL track = FALSE;
+  m_pdiDev.GetSHemiTrack(station, track);
+  m_bHemiTrack = track ? 1 : 0;
+  addStationResult("GetSHemiTrack", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSHemisphere() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  if (m_bHemiTrack) {
+    if (!m_pdiDev.SetSHemiTrack(station)) m_bHemiTrack = 0;
+    addStationResult("SetSHemiTrack", station);
+  } else {
+    m_pdiDev.SetSHemisphere(station, m_hemisphere);
+    addStationResult("SetSHemisphere", station);
+  }
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnGetSSourceFrame() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  m_pdiDev.GetSSourceFrame(station, m_sourceFrame);
+  addStationResult("GetSSourceFrame", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSSourceFrame() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  m_pdiDev.SetSSourceFrame(station, m_sourceFrame);
+  addStationResult("SetSSourceFrame", station);
+}
+
+void CDlgPolhemusConnectPro::OnGetSAlignment() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  m_pdiDev.GetSAlignment(station, m_alignOrigin, m_alignX, m_alignY);
+  addStationResult("GetSAlignment", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSAlignment() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  m_pdiDev.SetSAlignment(station, m_alignOrigin, m_alignX, m_alignY);
+  addStationResult("SetSAlignment", station);
+}
+
+void CDlgPolhemusConnectPro::OnResetSAlignment() {
+  UpdateData(TRUE);
+  const int station = setStation();
+  m_pdiDev.ResetSAlignment(station);
+  addStationResult("ResetSAlignment", station);
+  OnGetSAlignment();
+}
+
+void CDlgPolhemusConnectPro::OnGetSTipOffset() {
+  UpdateData(TRUE);
+  const int station = getStation();
+  m_pdiDev.GetSTipOffset(station, m_tipOffset);
+  addStationResult("GetSTipOffset", station);
+  showData();
+}
+
+void CDlgPolhemusConnectPro::OnSetSTipOffset() {
+  if (!UpdateData(TRUE)) return;
+  const int station = setStation();
+  m_pdiDev.SetSTipOffset(station, m_tipOffset);
+  addStationResult("SetSTipOffset", station);
+}
 
 void CDlgPolhemusConnectPro::OnGetSStylusMode() {
   UpdateData(TRUE);
@@ -523,7 +892,7 @@ void CDlgPolhemusConnectPro::OnTxtCmd() {
   if (m_bAppendCr) command += u'\r';
   int length = 200;
   CString response;
-  const BOOL ok = m_pdiDev.TxtCmd(command, length, response);
+  const BOOL ok = m_pdiDev.TxtCmdW(command, length, response);
   addResult("TxtCmdW");
   if (ok && length > 0) addMsg(response.Left(length < 199 ? length : 199) + "\r\n");
 }

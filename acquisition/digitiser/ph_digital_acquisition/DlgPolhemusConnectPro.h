@@ -37,7 +37,14 @@ class CDlgPolhemusConnectPro : public CDialogEx {
   int m_bStationMap[4] = {0, 0, 0, 0};
   int m_bDetected[4] = {0, 0, 0, 0};
   int m_bPos = 0, m_bEuler = 0, m_bDirCos = 0, m_bQuaternion = 0, m_bStylus = 0;
-  CString m_strWhoAmI, m_strBITErr, m_strTxtCmd;
+  CString m_strWhoAmI, m_strBITErr, m_strTxtCmd, m_strCfgLabel;
+  LONGLONG m_llFrameRate = 0;
+  int m_nSync = 0;     // 0 internal, 1 external, 2 video
+  int m_nPreset = -1;  // 0 none, 1 light, 2 medium, 3 heavy, 4 custom
+  CPDIfilter m_attFilter, m_posFilter;
+  float m_fIncrement = 0.0f;
+  PDI3vec m_hemisphere, m_sourceFrame, m_boresight, m_alignOrigin, m_alignX, m_alignY, m_tipOffset;
+  int m_bHemiTrack = 0;
   CString m_strMaxSensors = CString("MaxSensors: "), m_strTrackerType = CString("TrackerType: "),
           m_strStationCount = CString("StationCount: ");
   CPhLog m_log;
@@ -70,6 +77,37 @@ class CDlgPolhemusConnectPro : public CDialogEx {
   afx_msg void OnGetStationMap();
   afx_msg void OnSetStationMap();
   afx_msg void OnStationRadio();
+  afx_msg void OnGetCfgLabel();
+  afx_msg void OnSetCfgLabel();
+  afx_msg void OnResetCfg();
+  afx_msg void OnSaveStartupCfg();
+  afx_msg void OnGetFrameRate();
+  afx_msg void OnSync();
+  afx_msg void OnGetSyncMode();
+  afx_msg void OnPreset();
+  afx_msg void OnSetPresetFilters();
+  afx_msg void OnGetAttFilter();
+  afx_msg void OnGetPosFilter();
+  afx_msg void OnSetAttFilter();
+  afx_msg void OnSetPosFilter();
+  afx_msg void OnDisableAtt();
+  afx_msg void OnDisablePos();
+  afx_msg void OnGetSIncrement();
+  afx_msg void OnSetSIncrement();
+  afx_msg void OnGetSBoresight();
+  afx_msg void OnSetSBoresight();
+  afx_msg void OnClearSBoresight();
+  afx_msg void OnSetSBAngles();
+  afx_msg void OnBoresightSta();
+  afx_msg void OnGetSHemisphere();
+  afx_msg void OnSetSHemisphere();
+  afx_msg void OnGetSSourceFrame();
+  afx_msg void OnSetSSourceFrame();
+  afx_msg void OnGetSAlignment();
+  afx_msg void OnSetSAlignment();
+  afx_msg void OnResetSAlignment();
+  afx_msg void OnGetSTipOffset();
+  afx_msg void OnSetSTipOffset();
   afx_msg void OnGetSStylusMode();
   afx_msg void OnSetSStylusMode();
   afx_msg void OnGetSDataList();

@@ -240,6 +240,70 @@ TEST(DlgPolhemusConnectPro, StylusModeOfStationOrAll) {
   EXPECT_EQ(tracker->stylusMode(2), 0);
 }
 
+// The configuration calls through the console: what a "Set" button sends its "Get" button
+// shows again, for the chosen station.
+TEST(DlgPolhemusConnectPro, ConfigurationSetThenGet) {
+  pdi::ScopedSimTracker sim(trackertest::twoStationTracker(PI_TRK_FASTRAK));
+  testsupport::MessageBoxRecorder boxes;
+  CDlgPolhemusConnectPro d;
+  d.showConsole();
+  testsupport::clickButton(d, IDC_DISCOVER);
+  ASSERT_EQ(d.m_bCnxReady, 1);
+  testsupport::clickButton(d, IDC_R2);
+  struct Case {
+    const char* name;
+    int set, get;
+    std::vector<int> edits;
+    std::vector<const char*> values;
+  };
+  const Case cases[] = {
+      {"increment", 1168, 1167, {1258}, {"0.5"}},
+      {"boresight", 1182, 1181, {1260, 1261, 1262}, {"10", "-20", "30"}},
+      {"hemisphere", 1176, 1175, {1263, 1264, 1265}, {"1", "0", "0"}},
+      {"source frame", 1171, 1170, {1267, 1268, 1269}, {"5", "6", "7"}},
+      {"alignment", 1201, 1200, {1270, 1273, 1278}, {"1", "2", "3"}},
+      {"tip offset", 1207, 1206, {1279, 1280, 1281}, {"0.25", "0.5", "0.75"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < c.edits.size(); ++i) testsupport::typeInto(d, c.edits[i], c.values[i]);
+    testsupport::clickButton(d, c.set);
+    for (int id : c.edits) testsupport::typeInto(d, id, "99");
+    testsupport::clickButton(d, c.get);
+    for (size_t i = 0; i < c.edits.size(); ++i)
+      EXPECT_EQ(testsupport::textOf(d, c.edits[i]), CString(c.values[i])) << c.edits[i];
+  }
+  const CString log = testsupport::textOf(d, IDC_LOG);
+  EXPECT_GE(log.Find("SetSIncrement( 2 ) result: "), 0);
+  EXPECT_GE(log.Find("GetSTipOffset( 2 ) result: "), 0);
+
+  // A preset sets both filters, and the filter edits show them; "Custom" is hidden.
+  EXPECT_FALSE(d.GetDlgItem(1227)->IsWindowVisible());
+  testsupport::clickButton(d, 1225);
+  testsupport::clickButton(d, 1226);
+  EXPECT_EQ(testsupport::textOf(d, 1251), CString("0.05"));
+  EXPECT_GE(testsupport::textOf(d, IDC_LOG).Find("SetPresetFilters() result: "), 0);
+  // Setting a filter by hand clears the preset.
+  testsupport::clickButton(d, 1146);
+  EXPECT_EQ(testsupport::textOf(d, 1251), CString("1"));
+  testsupport::clickButton(d, 1130);
+  EXPECT_EQ(testsupport::checkOf(d, 1225), 0);
+  testsupport::clickButton(d, 1128);
+  EXPECT_EQ(testsupport::textOf(d, 1251), CString("1"));
+
+  // A value that is not a number stops the call with the standard message.
+  testsupport::typeInto(d, 1258, "abc");
+  testsupport::clickButton(d, 1168);
+  ASSERT_GE(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Please enter a number."));
+
+  testsupport::typeInto(d, 1282, "lab A");
+  testsupport::clickButton(d, 1148);
+  testsupport::typeInto(d, 1282, "");
+  testsupport::clickButton(d, 1152);
+  EXPECT_EQ(testsupport::textOf(d, 1282), CString("lab A"));
+}
+
 TEST(DlgPolhemusConnectPro, PeekWhileStoppedDoesNothing) {
   ProRig rig;
   rig.connect();
