@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -283,7 +286,11 @@ TEST(DlgPolhemusConnectBsc, TcpExportStreamsFramesAndCancels) {
   auto& d = *rig.dlg;
   d.connectDevice();
   testsupport::clickButton(d, IDC_USE_SOCK_LIST);
-  testsupport::clickButton(d, IDC_TCP);
+  // Port 7234 is fixed; another test process may hold it for a moment.
+  for (int attempt = 0; attempt < 50 && !d.m_bTcpExport; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::clickButton(d, IDC_TCP);
+  }
   ASSERT_EQ(d.m_bTcpExport, 1) << rig.log().toUtf8();
   EXPECT_TRUE(rig.logHas("StartTCPExport( 0.0.0.0, 7234 ) SUCCESS\r\n"));
   EXPECT_TRUE(rig.logHas("SetSDataList to default result: "));

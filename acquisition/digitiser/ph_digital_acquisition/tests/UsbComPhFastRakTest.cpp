@@ -309,7 +309,12 @@ TEST(UsbComPhFastRak, TcpExportStreamEqualsAcquiredFrames) {
   pdi::ScopedSimTracker sim(trackertest::twoStationTracker());
   ReaderRig rig;
   rig.reader.Connect();
-  rig.reader.startSockExport();
+  // Port 7234 is fixed; another test process may hold it for a moment.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    rig.reader.startSockExport();
+    if (rig.reader.m_nTcpExportOn) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_EQ(rig.reader.m_nTcpExportOn, 1) << rig.log().toUtf8();
   EXPECT_GE(rig.log().Find("StartTCPExport( 0.0.0.0, 7234 ) SUCCESS\r\n"), 0);
   const int client = trackertest::connectTcp(7234);
