@@ -1,0 +1,213 @@
+// The motion kind: the path, drawing a step, preparation, the Fast and Safe send paths and its
+// archive.
+#include "stimulus/visual/visual_stimulus/Motion.h"
+
+#include "stimulus/d3d/D3DSurfaceStim.h"
+#include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/visual/visual_stimulus/FixPoint.h"
+
+#include "afx/Archive.h"
+#include "afx/Clock.h"
+#include "afx/MessageBox.h"
+#include "afx/String.h"
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotion01Object, CStimParaqvVisualqv)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotion09File, CStimParaqvVisualqvMotion01Object)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotionqv, CStimParaqvVisualqvMotion09File)
+
+CStimParaqvVisualqvMotion01Object::CStimParaqvVisualqvMotion01Object() {
+  m_strStimName = CString("Motion");
+  m_strNote = CString();
+  m_nTrial = 10;
+  m_fIntvlTime = 300.0f;
+  m_crStimBkgrnd = 0;
+}
+
+CStimParaqvVisualqvMotion01Object::~CStimParaqvVisualqvMotion01Object() {
+  // The presenter may still hold frames this item asked for; give them back.
+  if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
+    for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
+}
+
+POINT CStimParaqvVisualqvMotion01Object::stepCorner(int k) const {
+  if (m_nSteps <= 1) return POINT{m_nStartX, m_nStartY};
+  const double t = double(k) / double(m_nSteps - 1);
+  return POINT{LONG(std::lround(m_nStartX + (double(m_nEndX) - m_nStartX) * t)),
+               LONG(std::lround(m_nStartY + (double(m_nEndY) - m_nStartY) * t))};
+}
+
+int CStimParaqvVisualqvMotion01Object::drawStep(CDC* dc, int k, int width, int height) {
+  if (!dc) return 0;
+  dc->FillSolidRect(0, 0, width, height, m_crStimBkgrnd);
+  const POINT p = stepCorner(k);
+  if (m_nShape == kShapeRect) {
+    dc->FillSolidRect(p.x, p.y, m_nObjectWidth, m_nObjectHeight, m_crObject);
+  } else if (m_nShape == kShapeEllipse) {
+    CBrush brush(m_crObject);
+    CBrush* old = dc->SelectObject(&brush);
+    dc->Ellipse(p.x, p.y, p.x + m_nObjectWidth, p.y + m_nObjectHeight);
+    dc->SelectObject(old);
+  }
+  // The picture shape draws no object: no picture object is available to this kind.
+  if (m_bFlag2 && m_pFixPoint) m_pFixPoint->drawFixPoint(dc, width, height);
+  return 1;
+}
+
+// ---- preparation and sending ----
+
+int CStimParaqvVisualqvMotionqv::stimClean() {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  if (presenter)
+    for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
+  m_frames.clear();
+  return 1;
+}
+
+int CStimParaqvVisualqvMotionqv::stimPreparation(int mode) {
+  if (mode != -1) m_nReserved2 = mode;
+  stimClean();
+  switch (m_nReserved2) {
+    case 1:
+    case 2: return prepareFrames();
+    case 3: return 1;
+    default: return 0;
+  }
+}
+
+int CStimParaqvVisualqvMotionqv::prepareFrames() {
+  if (m_nSteps < 1) m_nSteps = 1;
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  for (int k = 0; k < m_nSteps; ++k) {
+    CD3DSurfaceStimqv* f = presenter ? presenter->getOffScreenSurface(0, 0) : nullptr;
+    if (!f) {
+      AfxMessageBox(CString("Making off screen surface error!"));
+      stimClean();
+      return 0;
+    }
+    m_frames.push_back(f);
+  }
+  int w = 0, h = 0;
+  if (!presenter->getPresntSize(&w, &h)) {
+    stimClean();
+    return 0;
+  }
+  for (int k = 0; k < m_nSteps; ++k) {
+    CDC* dc = m_frames[size_t(k)]->getDC(1, 1);
+    if (!dc) {
+      stimClean();
+      return 0;
+    }
+    drawStep(dc, k, w, h);
+    if (!m_frames[size_t(k)]->releaseDC()) {
+      stimClean();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CStimParaqvVisualqvMotionqv::sendStim(DWORD& onset) {
+  switch (m_nReserved2) {
+    case 1:
+    case 2: return sendStim_Fast(onset);
+    case 3: return sendStim_Safe(onset);
+    default: return 0;  // nothing shown
+  }
+}
+
+int CStimParaqvVisualqvMotionqv::presentLaterStep(CD3Dstimqv* presenter, uint64_t onsetUs, int k) {
+  // Counted from the onset, so a late flip does not push the later steps back.
+  afx::clock().preciseSleepUntilUs(onsetUs + uint64_t(k) * uint64_t(std::max(m_nSpeed, 0)) * 1000u);
+  if (getRTStop()) return 0;
+  return FAILED(presenter->_06present()) ? 0 : 1;
+}
+
+int CStimParaqvVisualqvMotionqv::sendStim_Fast(DWORD& onset) {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  if (!presenter) return 0;
+  if (m_nSteps < 1) return 1;
+  // Frames prepared for fewer steps end the movement early.
+  if (m_frames.empty() || !presenter->blitOffScrnSurfce2DDVS(m_frames[0])) return 0;
+  if (!presentStimOnset(presenter, onset)) return 0;
+  const uint64_t onsetUs = presenter->getLastFlipTimeUs();
+  for (int k = 1; k < m_nSteps && size_t(k) < m_frames.size(); ++k) {
+    if (!presenter->blitOffScrnSurfce2DDVS(m_frames[size_t(k)])) return 0;
+    if (!presentLaterStep(presenter, onsetUs, k)) return 0;
+  }
+  return 1;
+}
+
+int CStimParaqvVisualqvMotionqv::sendStim_Safe(DWORD& onset) {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  if (!presenter) return 0;
+  int w = 0, h = 0;
+  if (!presenter->getPresntSize(&w, &h)) return 0;
+  if (m_nSteps < 1) return 1;
+  uint64_t onsetUs = 0;
+  for (int k = 0; k < m_nSteps; ++k) {
+    CDC* dc = presenter->getDCback(1);
+    if (!dc) return 0;
+    drawStep(dc, k, w, h);
+    if (!presenter->releaseDCback()) return 0;
+    if (k == 0) {
+      if (!presentStimOnset(presenter, onset)) return 0;
+      onsetUs = presenter->getLastFlipTimeUs();
+    } else if (!presentLaterStep(presenter, onsetUs, k)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// ---- archive ----
+
+int CStimParaqvVisualqvMotion09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kVersion20040321;
+    if (!serializeStimParaqvVisualqv_obsolete20060507(ar)) return 0;
+    ar << m_nShape << m_nEndX << m_nEndY << m_nStartX << m_nStartY << int(m_crStimBkgrnd) << int(m_crObject)
+       << m_nSpeed << m_nSteps << m_nObjectHeight << m_nObjectWidth << 0;  // no picture
+    return 1;
+  }
+  try {
+    CString tag;
+    ar >> tag;
+    int version = 0;
+    if (tag == CString(kTag)) ar >> version;
+    if (version != kVersion20040321) {
+      AfxMessageBox(CString("CStimParaqvVisualqvMotion02Image:: wrong file format!"));
+      return 0;
+    }
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+  const Snapshot before(*this);
+  try {
+    if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
+      int v[12];
+      for (int& x : v) ar >> x;
+      // A picture's own record follows a flag of 1; without a picture object it cannot be read.
+      if (v[11] == 0) {
+        m_nShape = v[0];
+        m_nEndX = v[1];
+        m_nEndY = v[2];
+        m_nStartX = v[3];
+        m_nStartY = v[4];
+        m_crStimBkgrnd = COLORREF(v[5]);
+        m_crObject = COLORREF(v[6]);
+        m_nSpeed = v[7];
+        m_nSteps = v[8];
+        m_nObjectHeight = v[9];
+        m_nObjectWidth = v[10];
+        return 1;
+      }
+    }
+  } catch (const CArchiveException&) {
+  }
+  before.restore(*this);
+  return 0;
+}
