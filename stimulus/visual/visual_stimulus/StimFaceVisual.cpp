@@ -5,6 +5,7 @@
 #include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
+#include "stimulus/visual/visual_stimulus/RandomPixel.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
 
 #include "afx/Archive.h"
@@ -40,6 +41,7 @@ CStimParaqvVisualqv* CStimFaceqvVisual::createKindParameters(int kind) {
   switch (kind) {
     case kVisualKindLanguage: return new CStimParaqvVisualqvLanguageqv;
     case kVisualKindPatternReversal: return new CStimParaqvVisualqvPatternReversalqv;
+    case kVisualKindRandomPixel: return new CStimParaqvVisualqvRdmPixelqv;
     default: return nullptr;
   }
 }
