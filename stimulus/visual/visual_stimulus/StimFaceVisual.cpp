@@ -3,6 +3,7 @@
 
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
+#include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/RandomPixel.h"
@@ -248,4 +249,18 @@ int CStimFaceqvVisual09File::serialize(CArchive& ar) {
   if (!ok) return 0;
   replaceParameters(para.release(), kind);
   return 1;
+}
+
+// ---- tools ----
+
+int CStimFaceqvVisualqv::visualAngleCalculate() {
+  CDlgVisualAngleCalculate dlg;
+  dlg.m_dSize = 26.3281;
+  dlg.m_dDistance = 5300;
+  dlg.m_dAngle = 0.28462;
+  dlg.m_dScreenSize = 337;
+  dlg.m_dScreenPixels = 1280;
+  dlg.m_dRatio = 3.79822;
+  dlg.m_dPixels = 100;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }
