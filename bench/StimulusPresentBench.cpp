@@ -39,7 +39,9 @@ Stats stats(std::vector<double> v) {
   return {v[v.size() / 2], v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))]};
 }
 
-std::vector<double> presenterFrames(CStimHeadlessOutput& output) {
+// The presenter's frames; with prepared, the surface is drawn once before and each frame is only
+// the copy and the present (the Fast path at stimulus time).
+std::vector<double> presenterFrames(CStimHeadlessOutput& output, bool prepared) {
   std::vector<double> times;
   d3d11gl::setCurrentProvider(&output);
   CWnd window;
@@ -53,19 +55,27 @@ std::vector<double> presenterFrames(CStimHeadlessOutput& output) {
       w != kWidth || h != kHeight)
     return times;
   CD3DSurfaceStimqv* surface = presenter.getOffScreenSurface(0, 0);
-  for (int i = 0; i < kWarmup + kFrames; ++i) {
-    const auto start = Clock::now();
+  const int last = prepared ? 7 : (kWarmup + kFrames - 1) & 0xFF;
+  if (prepared) {
     CDC* dc = surface->getDC(1, 1);
     if (!dc) return {};
-    dc->FillSolidRect(0, 0, kWidth, kHeight, RGB(i & 0xFF, 64, 128));
+    dc->FillSolidRect(0, 0, kWidth, kHeight, RGB(last, 64, 128));
     surface->releaseDC();
+  }
+  for (int i = 0; i < kWarmup + kFrames; ++i) {
+    const auto start = Clock::now();
+    if (!prepared) {
+      CDC* dc = surface->getDC(1, 1);
+      if (!dc) return {};
+      dc->FillSolidRect(0, 0, kWidth, kHeight, RGB(i & 0xFF, 64, 128));
+      surface->releaseDC();
+    }
     presenter.blitOffScrnSurfce2DDVS(surface);
     if (presenter._06present() != S_OK) return {};
     if (i >= kWarmup) times.push_back(ms(start, Clock::now()));
   }
   // The timing counts only if the last frame is really on the output.
   const std::vector<uint8_t> screen = output.screenPixels();
-  const int last = (kWarmup + kFrames - 1) & 0xFF;
   const size_t centre = (size_t(kHeight / 2) * kWidth + kWidth / 2) * 4;
   if (screen.size() < centre + 4 || screen[centre] != 128 || screen[centre + 1] != 64 || screen[centre + 2] != last) {
     if (screen.size() >= centre + 4)
@@ -177,17 +187,20 @@ int main(int argc, char** argv) {
     std::printf("stimulus present bench skipped: no OpenGL context (%s)\n", reason.c_str());
     return 0;
   }
-  const std::vector<double> ours = presenterFrames(*output);
+  const std::vector<double> ours = presenterFrames(*output, false);
+  const std::vector<double> fast = presenterFrames(*output, true);
   const std::vector<double> peer = rawGlFrames(*output, true);
   const std::vector<double> peerBlit = rawGlFrames(*output, false);
-  if (ours.empty() || peer.empty() || peerBlit.empty()) {
+  if (ours.empty() || fast.empty() || peer.empty() || peerBlit.empty()) {
     std::printf("stimulus present bench failed: %s\n", ours.empty() ? "presenter" : "raw OpenGL peer");
     return 1;
   }
-  const Stats a = stats(ours), b = stats(peer), c = stats(peerBlit);
+  const Stats a = stats(ours), b = stats(peer), c = stats(peerBlit), f = stats(fast);
   std::printf("1080p Fast frame, %d frames (fill + upload + copy + present + glFinish, no vertical blank)\n", kFrames);
   std::printf("  presenter:          median %.3f ms, p99 %.3f ms (goal < 2 ms: %s)\n", a.median, a.p99,
               a.median < 2.0 ? "met" : "not met");
+  std::printf("  prepared surface:   median %.3f ms, p99 %.3f ms (copy + present + glFinish only)\n", f.median,
+              f.p99);
   std::printf("  raw OpenGL peer:    median %.3f ms, p99 %.3f ms (fill + glTexSubImage2D + quad + glFinish)\n",
               b.median, b.p99);
   std::printf("  raw OpenGL, blit:    median %.3f ms, p99 %.3f ms (fill + glTexSubImage2D + glBlitFramebuffer)\n",

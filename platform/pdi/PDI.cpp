@@ -120,7 +120,7 @@ CString CPDIdev::ResultStr(DWORD code, DWORD deviceError) {
     case PI_LINK_ERR_LOST: text = "Connection to the tracker lost"; break;
     case PI_CNX_ERR_NONE_FOUND: text = "No tracker found"; break;
     case PI_CNX_ERR_PORT: text = "Serial port could not be opened"; break;
-    case PI_CNX_ERR_USB_NO_READER: text = "USB tracker found, but P&O reading over USB is not available"; break;
+    case PI_CNX_ERR_USB_NO_READER: text = "USB tracker found, but it could not be opened or did not answer"; break;
     case PI_CNX_ERR_USE_FASTRAK: text = "Fastrak found: connect with the Fastrak device"; break;
     case PI_CNX_ERR_USE_G4: text = "G4 found: connect with the G4 device"; break;
     case PI_CNX_ERR_G4_CALFILE: text = "G4 source calibration file not set"; break;
@@ -263,15 +263,20 @@ ePiCommType CPDIdev::DiscoverCnx(BOOL) {
   for (auto& provider : providers)
     if (auto found = provider(m->serial)) return accept(std::move(found));
 
+  // USB: only when the device tree shows a Polhemus device.
   bool usbTracker = false;
   for (const auto& d : usb::opener().devices())
     if (d.vendorId == pdi::kPolhemusVendor) usbTracker = true;
+  if (usbTracker && m->kind == Kind::generic) {
+    ePiErrCode why = PI_CNX_ERR_NONE_FOUND;
+    if (auto found = pdi::openUsbTracker(why)) return accept(std::move(found));
+  }
 
   if (m->serial.enabled()) {
     ePiErrCode why = PI_CNX_ERR_NONE_FOUND;
-    if (auto found = pdi::openFastrakSerial(m->serial, m->kind == Kind::fastrak, why)) return accept(std::move(found));
+    if (auto found = pdi::openSerialTracker(m->serial, m->kind == Kind::fastrak, why)) return accept(std::move(found));
     if (why == PI_CNX_ERR_USE_FASTRAK) {
-      setResult(m->kind == Kind::fastrak ? PI_CNX_ERR_NONE_FOUND : PI_CNX_ERR_USE_FASTRAK);
+      setResult(PI_CNX_ERR_USE_FASTRAK);
       return PI_CNX_NONE;
     }
   }
@@ -675,4 +680,157 @@ ePiCommType CPDIg4::DiscoverCnx(BOOL) {
   // The G4's wire protocol is not public: with its calibration file the device still refuses.
   setResult(m->calFile.IsEmpty() ? PI_CNX_ERR_G4_CALFILE : PI_CNX_ERR_G4_UNSUPPORTED);
   return PI_CNX_NONE;
+}
+
+// Fastrak configuration calls: each goes to the link as a station setting.
+
+BOOL CPDIfastrak::setValues(char command, int station, const std::vector<float>& v) {
+  PDI_NEED_LINK(false)
+  if (station == 0 || station > 4) {
+    setResult(PI_CMD_ERR_BAD_ARGUMENT);
+    return FALSE;
+  }
+  const bool ok = m->link->setValues(command, station, v);
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::values(char command, int station, std::vector<float>& out, size_t count) {
+  PDI_NEED_LINK(false)
+  if (station < 0 || station > 4) {
+    setResult(PI_CMD_ERR_BAD_ARGUMENT);
+    return FALSE;
+  }
+  out.clear();
+  const bool ok = m->link->values(command, station, out) && out.size() == count;
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::control(char command, int station) { return setValues(command, station, {}); }
+
+BOOL CPDIfastrak::vec(char command, int station, PDI3vec& v) {
+  std::vector<float> out;
+  if (!values(command, station, out, 3)) return FALSE;
+  v = {out[0], out[1], out[2]};
+  return TRUE;
+}
+
+BOOL CPDIfastrak::setVec(char command, int station, const PDI3vec& v) {
+  return setValues(command, station, {v.x, v.y, v.z});
+}
+
+BOOL CPDIfastrak::filter(char command, CPDIfilter& f) {
+  std::vector<float> out;
+  // Filters are system settings (station 0 on the wire, whatever station is selected).
+  if (!values(command, 0, out, 4)) return FALSE;
+  f = {out[0], out[1], out[2], out[3]};
+  return TRUE;
+}
+
+BOOL CPDIfastrak::setFilter(char command, const CPDIfilter& f) {
+  PDI_NEED_LINK(false)
+  const bool ok = m->link->setValues(command, 0, {f.m_fSensitivity, f.m_fLowValue, f.m_fHighValue, f.m_fMaxTransRate});
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::SetPresetFilters(int preset) {
+  // Sensitivity, low, high, maximum transition rate; a low value of 1 means no filtering.
+  static const CPDIfilter kPresets[] = {
+      {0.0f, 1.0f, 1.0f, 0.0f}, {0.2f, 0.2f, 0.8f, 0.95f}, {0.5f, 0.1f, 0.8f, 0.95f}, {1.0f, 0.05f, 0.8f, 0.95f}};
+  if (preset < PI_FILTER_NONE || preset > PI_FILTER_HEAVY) {
+    setResult(PI_CMD_ERR_BAD_ARGUMENT);
+    return FALSE;
+  }
+  return SetAttFilter(kPresets[preset]) && SetPosFilter(kPresets[preset]);
+}
+
+BOOL CPDIfastrak::GetSIncrement(int station, float& increment) {
+  std::vector<float> out;
+  if (!values('I', station, out, 1)) return FALSE;
+  increment = out[0];
+  return TRUE;
+}
+
+BOOL CPDIfastrak::SetSIncrement(int station, float increment) { return setValues('I', station, {increment}); }
+
+BOOL CPDIfastrak::GetSHemiTrack(int station, BOOL& on) {
+  PDI3vec h;
+  if (!vec('H', station, h)) return FALSE;
+  on = h.x == 0.0f && h.y == 0.0f && h.z == 0.0f;
+  return TRUE;
+}
+
+BOOL CPDIfastrak::GetSAlignment(int station, PDI3vec& origin, PDI3vec& xPoint, PDI3vec& yPoint) {
+  std::vector<float> out;
+  if (!values('A', station, out, 9)) return FALSE;
+  origin = {out[0], out[1], out[2]};
+  xPoint = {out[3], out[4], out[5]};
+  yPoint = {out[6], out[7], out[8]};
+  return TRUE;
+}
+
+BOOL CPDIfastrak::SetSAlignment(int station, const PDI3vec& o, const PDI3vec& x, const PDI3vec& y) {
+  return setValues('A', station, {o.x, o.y, o.z, x.x, x.y, x.z, y.x, y.y, y.z});
+}
+
+BOOL CPDIfastrak::GetSyncMode(int& mode) {
+  std::vector<float> out;
+  if (!values('y', 0, out, 1)) return FALSE;
+  mode = int(out[0]);
+  return TRUE;
+}
+
+BOOL CPDIfastrak::SetSyncMode(int mode) {
+  if (mode < 0 || mode > 2) {
+    setResult(PI_CMD_ERR_BAD_ARGUMENT);
+    return FALSE;
+  }
+  PDI_NEED_LINK(false)
+  const bool ok = m->link->setValues('y', 0, {float(mode)});
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::GetCfgLabel(CString& label) {
+  PDI_NEED_LINK(false)
+  std::string text;
+  const bool ok = m->link->label(text);
+  if (ok) label = CString(text.substr(0, 50).c_str());
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::SetCfgLabel(const CString& label) {
+  PDI_NEED_LINK(false)
+  std::string text = label.toUtf8();
+  // The label is one line of printable text on the wire.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
+  if (text.size() > 50) text.resize(50);
+  const bool ok = m->link->setLabel(text);
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::ResetCfg() {
+  PDI_NEED_LINK(false)
+  const bool ok = m->link->resetConfig();
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::SaveStartupCfg() {
+  PDI_NEED_LINK(false)
+  const bool ok = m->link->saveConfig();
+  setResult(ok ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return ok;
+}
+
+BOOL CPDIfastrak::GetFrameRate(LONGLONG& rate) {
+  PDI_NEED_LINK(false)
+  rate = m->link->frameRate();
+  setResult(rate > 0 ? PI_NOERROR : PI_CMD_ERR_NOT_SUPPORTED);
+  return rate > 0;
 }

@@ -253,13 +253,63 @@ class CPDIdev {
   std::unique_ptr<Impl> m;
 };
 
-// The Fastrak: output in Liberty form when EmulateLibertyPno(1) was called.
+struct PDI3vec {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// Filter presets of SetPresetFilters.
+enum ePiFilterPreset { PI_FILTER_NONE = 0, PI_FILTER_LIGHT, PI_FILTER_MEDIUM, PI_FILTER_HEAVY };
+
+// The Fastrak: output in Liberty form when EmulateLibertyPno(1) was called, else its own
+// binary records; the console's configuration calls. Station −1 = all stations.
 class CPDIfastrak : public CPDIdev {
  public:
   CPDIfastrak();
   void EmulateLibertyPno(BOOL on);
   BOOL GetBITErr(CPDIbiterrFT& errors) { return GetBITErrs(errors); }
   BOOL ClearBITErr() { return ClearBITErrs(); }
+
+  BOOL GetCfgLabel(CString& label);
+  BOOL SetCfgLabel(const CString& label);
+  BOOL ResetCfg();
+  BOOL SaveStartupCfg();
+  BOOL GetFrameRate(LONGLONG& rate);
+  BOOL GetSyncMode(int& mode);
+  BOOL SetSyncMode(int mode);
+  BOOL SetPresetFilters(int preset);
+  BOOL GetAttFilter(CPDIfilter& f) { return filter('v', f); }
+  BOOL SetAttFilter(const CPDIfilter& f) { return setFilter('v', f); }
+  BOOL GetPosFilter(CPDIfilter& f) { return filter('x', f); }
+  BOOL SetPosFilter(const CPDIfilter& f) { return setFilter('x', f); }
+  BOOL GetSIncrement(int station, float& increment);
+  BOOL SetSIncrement(int station, float increment);
+  BOOL GetSBoresight(int station, PDI3vec& angles) { return vec('G', station, angles); }
+  BOOL SetSBoresight(int station, const PDI3vec& angles) { return setVec('G', station, angles); }
+  BOOL SetSBAngles(int station, const PDI3vec& angles) { return setVec('G', station, angles); }
+  BOOL ClearSBoresight(int station) { return control('b', station); }
+  BOOL BoresightSta(int station) { return control('B', station); }
+  BOOL GetSHemisphere(int station, PDI3vec& h) { return vec('H', station, h); }
+  BOOL SetSHemisphere(int station, const PDI3vec& h) { return setVec('H', station, h); }
+  // Hemisphere tracking is the hemisphere (0, 0, 0).
+  BOOL GetSHemiTrack(int station, BOOL& on);
+  BOOL SetSHemiTrack(int station) { return setVec('H', station, PDI3vec{}); }
+  BOOL GetSSourceFrame(int station, PDI3vec& angles) { return vec('r', station, angles); }
+  BOOL SetSSourceFrame(int station, const PDI3vec& angles) { return setVec('r', station, angles); }
+  BOOL GetSAlignment(int station, PDI3vec& origin, PDI3vec& xPoint, PDI3vec& yPoint);
+  BOOL SetSAlignment(int station, const PDI3vec& origin, const PDI3vec& xPoint, const PDI3vec& yPoint);
+  BOOL ResetSAlignment(int station) { return control('R', station); }
+  BOOL GetSTipOffset(int station, PDI3vec& offset) { return vec('N', station, offset); }
+  BOOL SetSTipOffset(int station, const PDI3vec& offset) { return setVec('N', station, offset); }
+  BOOL TxtCmdW(const CString& command, int& size, CString& response) { return TxtCmd(command, size, response); }
+
+ private:
+  BOOL filter(char command, CPDIfilter& f);
+  BOOL setFilter(char command, const CPDIfilter& f);
+  BOOL vec(char command, int station, PDI3vec& v);
+  BOOL setVec(char command, int station, const PDI3vec& v);
+  BOOL control(char command, int station);
+  BOOL setValues(char command, int station, const std::vector<float>& values);
+  BOOL values(char command, int station, std::vector<float>& out, size_t count);
 };
 
 // The G4: its protocol is not public, so a G4 is recognised but never connected: discovery

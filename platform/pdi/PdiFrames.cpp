@@ -22,8 +22,8 @@ void putFloats(std::vector<uint8_t>& out, const float* v, int n) {
 void appendLibertyFrame(std::vector<uint8_t>& out, const CPDImdat& list, const StationValues& v) {
   const size_t start = out.size();
   const int payload = list.frameSize() - 8;
-  out.push_back('L');
-  out.push_back('Y');
+  out.push_back(uint8_t(v.prefix[0]));
+  out.push_back(uint8_t(v.prefix[1]));
   out.push_back(uint8_t(v.station));
   out.push_back('P');
   out.push_back(0);

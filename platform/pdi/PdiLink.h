@@ -37,6 +37,22 @@ class TrackerLink {
   // Liberty-form frames (the default) or the tracker's own records (the Fastrak without
   // emulation).
   virtual void setLibertyForm(bool on) { (void)on; }
+  // Station settings by their command letter (the Fastrak's: 'A' alignment, 'B' boresight,
+  // 'b' clear boresight, 'G' boresight angles, 'H' hemisphere, 'I' increment, 'N' tip offset,
+  // 'r' source frame, 'R' reset alignment, 'v'/'x' attitude/position filter, 'y' sync mode;
+  // station −1 = all, 0 = a system setting). A link that cannot read a setting back says so.
+  virtual bool setValues(char command, int station, const std::vector<float>& values) {
+    (void)command; (void)station; (void)values; return false;
+  }
+  virtual bool values(char command, int station, std::vector<float>& out) {
+    (void)command; (void)station; (void)out; return false;
+  }
+  virtual bool setLabel(const std::string& label) { (void)label; return false; }
+  virtual bool label(std::string& out) { (void)out; return false; }
+  // Configuration: reset to the defaults, or save as the start-up configuration.
+  virtual bool resetConfig() { return false; }
+  virtual bool saveConfig() { return false; }
+  virtual int frameRate() { return 0; }
   virtual void resetFrameCount() {}
   virtual void resetTimeStamp() {}
 
@@ -58,6 +74,7 @@ void removeLinkProvider(int id);
 // Liberty-form frame of one station: the 8-byte header ("LY", station, command 'P', error,
 // reserved, payload size as uint16) and the items of `list`.
 struct StationValues {
+  char prefix[2] = {'L', 'Y'};  // "LY" Liberty, "PA" Patriot
   int station = 1;
   float position[3] = {0, 0, 0};
   float euler[3] = {0, 0, 0};

@@ -1,11 +1,15 @@
 // The Fastrak serial link on the COM port layer.
 #include "pdi/PdiSerial.h"
 
+#include "pdi/PdiChannel.h"
+
 #include "comm/Comm.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace pdi {
 namespace {
@@ -16,9 +20,12 @@ class FastrakSerialLink : public TrackerLink {
  public:
   explicit FastrakSerialLink(HANDLE port) : m_port(port) {}
   ~FastrakSerialLink() override {
+    if (m_port == INVALID_HANDLE_VALUE) return;
     write("c");
     CloseHandle(m_port);
   }
+  // Gives the port back without closing it (the probe found no Fastrak).
+  void release() { m_port = INVALID_HANDLE_VALUE; }
 
   ePiTrackerType trackerType() const override { return PI_TRK_FASTRAK; }
   ePiCommType commType() const override { return PI_CNX_SERIAL; }
@@ -66,6 +73,34 @@ class FastrakSerialLink : public TrackerLink {
     return true;
   }
   void setLibertyForm(bool on) override { m_liberty = on; }
+
+  // Settings go out as "<letter><station>,v1,...<CR>" (system settings without a station);
+  // reading them back is not done on this line.
+  bool setValues(char command, int station, const std::vector<float>& v) override {
+    char number[32];
+    auto line = [&](int s) {
+      std::string cmd(1, command);
+      if (s > 0) cmd += std::to_string(s);
+      for (size_t i = 0; i < v.size(); ++i) {
+        // The C form of the number whatever the process locale is.
+        const auto end = std::to_chars(number, number + sizeof number - 1, double(v[i]), std::chars_format::fixed, 4).ptr;
+        *end = 0;
+        if (s > 0 || i > 0) cmd += ",";
+        cmd += number;
+      }
+      return cmd + "\r";
+    };
+    if (station < 0) {
+      for (int s = 1; s <= 4; ++s)
+        if (!write(line(s))) return false;
+      return true;
+    }
+    return write(line(station));
+  }
+  bool setLabel(const std::string& label) override { return write("X" + label + "\r"); }
+  bool resetConfig() override { return write("\x17"); }  // ^W: factory defaults
+  bool saveConfig() override { return write("\x0B"); }   // ^K: save the configuration
+  int frameRate() override { return 120; }
 
   bool textCommand(const std::string& cmd, std::string& response) override {
     return command(cmd, response);
@@ -196,7 +231,7 @@ class FastrakSerialLink : public TrackerLink {
     return true;
   }
 
-  friend std::unique_ptr<TrackerLink> pdi::openFastrakSerial(const CPDIser&, bool, ePiErrCode&);
+  friend std::unique_ptr<TrackerLink> pdi::openSerialTracker(const CPDIser&, bool, ePiErrCode&);
   HANDLE m_port;
   CPDImdat m_list;
   std::vector<int> m_fastrakList{2, 4, 1};
@@ -205,9 +240,35 @@ class FastrakSerialLink : public TrackerLink {
   bool m_liberty = true;
 };
 
+
+// A COM port as a byte channel.
+class SerialChannel : public Channel {
+ public:
+  explicit SerialChannel(HANDLE h) : m_h(h) {}
+  ~SerialChannel() override { CloseHandle(m_h); }
+  bool write(const std::string& s) override {
+    DWORD written = 0;
+    return WriteFile(m_h, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
+  }
+  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) override {
+    // What is there, else wait up to the time-out for the first byte.
+    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};
+    SetCommTimeouts(m_h, &t);
+    uint8_t buf[512];
+    DWORD got = 0;
+    if (!ReadFile(m_h, buf, DWORD(std::min(max, sizeof buf)), &got, nullptr)) return false;
+    into.insert(into.end(), buf, buf + got);
+    return true;
+  }
+  void purge() override { PurgeComm(m_h, PURGE_RXCLEAR); }
+
+ private:
+  HANDLE m_h;
+};
+
 }  // namespace
 
-std::unique_ptr<TrackerLink> openFastrakSerial(const CPDIser& serial, bool connect, ePiErrCode& why) {
+std::unique_ptr<TrackerLink> openSerialTracker(const CPDIser& serial, bool fastrak, ePiErrCode& why) {
   why = PI_CNX_ERR_PORT;
   const DWORD bps = CPDIser::bitsPerSecond(serial.baudRate());
   if (bps == 0 || serial.port() < 1 || serial.port() > 255) return nullptr;
@@ -227,15 +288,26 @@ std::unique_ptr<TrackerLink> openFastrakSerial(const CPDIser& serial, bool conne
     CloseHandle(h);
     return nullptr;
   }
-  auto link = std::make_unique<FastrakSerialLink>(h);
-  std::string status;
-  // The status record: "2", station, "S", then the configuration.
-  if (!link->init() || !link->command("S", status) || status.size() < 3 || status[0] != '2' || status[2] != 'S') {
-    why = PI_CNX_ERR_NONE_FOUND;
-    return nullptr;
+  why = PI_CNX_ERR_NONE_FOUND;
+  {
+    // The Fastrak's status record: "2", station, "S", then the configuration.
+    auto link = std::make_unique<FastrakSerialLink>(h);
+    std::string status;
+    if (link->init() && link->command("S", status) && status.size() >= 3 && status[0] == '2' && status[2] == 'S') {
+      if (fastrak) {
+        why = PI_NOERROR;
+        return link;
+      }
+      why = PI_CNX_ERR_USE_FASTRAK;
+      return nullptr;
+    }
+    link->release();
   }
-  why = PI_CNX_ERR_USE_FASTRAK;
-  if (!connect) return nullptr;
+  // A Liberty or Patriot answers 'P' with a binary frame once binary output is set.
+  auto channel = std::make_unique<SerialChannel>(h);
+  const ePiTrackerType type = probeLibertyFamily(*channel);
+  if (type == PI_TRK_UNKNOWN || fastrak) return nullptr;
+  auto link = makeLibertyLink(std::move(channel), type, PI_CNX_SERIAL);
   why = PI_NOERROR;
   return link;
 }

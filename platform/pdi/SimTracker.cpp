@@ -33,6 +33,62 @@ class SimLink : public TrackerLink {
       m_t->m_stylusModes[station] = mode;
     return true;
   }
+  bool setValues(char command, int station, const std::vector<float>& v) override {
+    std::lock_guard lock(m_t->m_mutex);
+    if (command == 'R') {  // reset alignment
+      for (int s = 1; s <= 4; ++s)
+        if (station < 0 || s == station) m_t->m_settings.erase({'A', s});
+      return true;
+    }
+    if (command == 'b') {  // clear boresight
+      for (int s = 1; s <= 4; ++s)
+        if (station < 0 || s == station) m_t->m_settings[{'G', s}] = {0, 0, 0};
+      return true;
+    }
+    if (v.empty()) return true;  // other controls: accepted
+    if (station < 0)
+      for (int s = 1; s <= 4; ++s) m_t->m_settings[{command, s}] = v;
+    else
+      m_t->m_settings[{command, station}] = v;
+    return true;
+  }
+  bool values(char command, int station, std::vector<float>& out) override {
+    std::lock_guard lock(m_t->m_mutex);
+    auto it = m_t->m_settings.find({command, station});
+    if (it != m_t->m_settings.end()) {
+      out = it->second;
+      return true;
+    }
+    // Defaults: identity alignment (origin, +x, +y points), zero elsewhere.
+    static const std::map<char, std::vector<float>> kDefaults = {
+        {'A', {0, 0, 0, 200, 0, 0, 0, 200, 0}}, {'G', {0, 0, 0}}, {'H', {1, 0, 0}}, {'I', {0}}, {'N', {0, 0, 0}},
+        {'r', {0, 0, 0}}, {'v', {0, 1, 1, 0}}, {'x', {0, 1, 1, 0}}, {'y', {0}}};
+    auto d = kDefaults.find(command);
+    if (d == kDefaults.end()) return false;
+    out = d->second;
+    return true;
+  }
+  bool setLabel(const std::string& label) override {
+    std::lock_guard lock(m_t->m_mutex);
+    m_t->m_label = label;
+    return true;
+  }
+  bool label(std::string& out) override {
+    std::lock_guard lock(m_t->m_mutex);
+    out = m_t->m_label;
+    return true;
+  }
+  bool resetConfig() override {
+    std::lock_guard lock(m_t->m_mutex);
+    m_t->m_settings.clear();
+    m_t->m_label.clear();
+    return true;
+  }
+  bool saveConfig() override { return true; }
+  int frameRate() override {
+    std::lock_guard lock(m_t->m_mutex);
+    return 1000 / m_t->m_periodMs;
+  }
   void resetFrameCount() override {
     std::lock_guard lock(m_t->m_mutex);
     m_t->m_frameCount = 0;

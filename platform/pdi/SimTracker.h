@@ -9,6 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pdi {
 
@@ -42,6 +45,8 @@ class SimTracker : public std::enable_shared_from_this<SimTracker> {
   ePiCommType m_comm;
   std::map<int, StationValues> m_stations;
   std::map<int, int> m_stylusModes;
+  std::map<std::pair<char, int>, std::vector<float>> m_settings;
+  std::string m_label;
   CPDImdat m_list;
   int m_periodMs = 4;
   int m_presses = 0;

@@ -54,12 +54,15 @@ uint32_t u32(const BYTE* p) {
 
 }  // namespace
 
-int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const FrameHandler& onFrame, long& damaged,
-               long firstTextFrame, const RecordSlot& slot) {
-  CPhRxFloatSet own;
+// The frame walk with the handler and slot inlined (the parse routine's hot loop).
+template <class OnFrame, class Slot>
+int walk(const BYTE* frames, DWORD size, const CPDImdat& list, OnFrame&& onFrame, long& damaged, long firstTextFrame,
+         Slot&& slot) {
   damaged = -1;
   const DWORD frameSize = DWORD(list.frameSize());
   const DWORD payload = frameSize - 8;
+  std::vector<std::pair<int, int>> items;
+  for (int item : list.items()) items.emplace_back(item, pdiItemSize(item));
   int count = 0;
   DWORD p = 0;
   while (p < size) {
@@ -75,14 +78,14 @@ int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const Frame
       break;
     }
     const bool wantText = count >= firstTextFrame;
-    CPhRxFloatSet& rec = slot ? slot() : own;
+    CPhRxFloatSet& rec = slot();
     const int station = f[2];
     rec.receiver = station;
     CString text;
     if (wantText) text.Format(CString("Sensor %d|  "), station);
     bool lineEnd = false;
     const BYTE* q = f + 8;
-    for (int item : list.items()) {
+    for (const auto& [item, itemSize] : items) {
       switch (item) {
         case PDI_ODATA_CRLF:
           if (wantText) text.AppendFormat(CString("%c%c"), int(q[0]), int(q[1]));
@@ -137,13 +140,20 @@ int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const Frame
           break;
         default: break;
       }
-      q += pdiItemSize(item);
+      q += itemSize;
     }
     ++count;
     p += frameSize;
     if (!onFrame(text, lineEnd, rec)) break;
   }
   return count;
+}
+
+int walkFrames(const BYTE* frames, DWORD size, const CPDImdat& list, const FrameHandler& onFrame, long& damaged,
+               long firstTextFrame, const RecordSlot& slot) {
+  CPhRxFloatSet own;
+  return walk(frames, size, list, onFrame, damaged, firstTextFrame,
+              [&]() -> CPhRxFloatSet& { return slot ? slot() : own; });
 }
 
 void makePoint(const CPhRxxFloatSet& pair, CLxyzRxyz& point) {
@@ -294,7 +304,7 @@ void CPhPnoParser::parse(CPhParseReader& reader) {
     reader.appendParseText(line);
   }
   if (!reader.stopParsing.load()) {
-    phparse::walkFrames(
+    phparse::walk(
         m->frames.data(), m->byteCount, m->dataList,
         [&](const CString& body, bool lineEnd, const CPhRxFloatSet& rec) {
           if (reader.stopParsing.load()) return false;

@@ -170,6 +170,13 @@ TEST_P(SwapChainTest, TheFactoryRefusesWhatDxgiRefuses) {
       {"no buffers", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferCount = 0; }, DXGI_ERROR_INVALID_CALL},
       {"multisampled", [](DXGI_SWAP_CHAIN_DESC& d) { d.SampleDesc.Count = 4; }, DXGI_ERROR_INVALID_CALL},
       {"BGRA", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM; }, S_OK},
+      {"GDI-compatible BGRA flip chain (the stimulus presenter's)",
+       [](DXGI_SWAP_CHAIN_DESC& d) {
+         d.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+         d.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+         d.Flags = DXGI_SWAP_CHAIN_FLAG_GDI_COMPATIBLE;
+       },
+       S_OK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

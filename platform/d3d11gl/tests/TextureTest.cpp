@@ -313,6 +313,37 @@ TEST_P(TextureTest, AViewShowsTheWholeChain) {
   }
 }
 
+// GDI drawing is done on the caller's CPU image, so a GDI-compatible texture is an ordinary
+// render-target texture that can be a copy's source and destination.
+TEST_P(TextureTest, AGdiCompatibleTextureIsAnOrdinaryRenderTarget) {
+  const D3D11_TEXTURE2D_DESC desc{16, 8, 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                                  D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, 0,
+                                  D3D11_RESOURCE_MISC_GDI_COMPATIBLE};
+  ComPtr<ID3D11Texture2D> a, b;
+  ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, a.GetAddressOf()), S_OK);
+  ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, b.GetAddressOf()), S_OK);
+  ComPtr<ID3D11RenderTargetView> view;
+  ASSERT_EQ(device->CreateRenderTargetView(a.Get(), nullptr, view.GetAddressOf()), S_OK);
+  const FLOAT red[4] = {1, 0, 0, 1};
+  context->ClearRenderTargetView(view.Get(), red);
+  context->CopyResource(b.Get(), a.Get());
+  D3D11_TEXTURE2D_DESC sd = desc;
+  sd.Usage = D3D11_USAGE_STAGING;
+  sd.BindFlags = 0;
+  sd.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  sd.MiscFlags = 0;
+  ComPtr<ID3D11Texture2D> staging;
+  ASSERT_EQ(device->CreateTexture2D(&sd, nullptr, staging.GetAddressOf()), S_OK);
+  context->CopyResource(staging.Get(), b.Get());
+  D3D11_MAPPED_SUBRESOURCE m{};
+  ASSERT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+  const auto* p = static_cast<const uint8_t*>(m.pData);
+  EXPECT_EQ(p[0], 0);    // blue
+  EXPECT_EQ(p[2], 255);  // red
+  EXPECT_EQ(p[3], 255);
+  context->Unmap(staging.Get(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, TextureTest, ::testing::Values(GLProfile::Core, GLProfile::Compatibility),
                          d3d11gltest::profileName);
 

@@ -4,6 +4,7 @@
 #include "pdi/PdiLink.h"
 #include "pdi/SimTracker.h"
 #include "pdi/testing/FastrakPtyPeer.h"
+#include "pdi/testing/LibertyPtyPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -322,4 +323,146 @@ TEST(PdiDevice, ExportsSendEveryBlock) {
                 pdi::Exporter::pipePath("//./pipe/PDIPnOPipe").size() - 11),
             "/PDIPnOPipe");
   EXPECT_EQ(pdi::Exporter::pipePath("\\\\.\\pipe\\..\\..\\etc").find(".."), std::string::npos);
+}
+
+// A Liberty or Patriot on a serial line is driven by the generic device: binary output, the
+// output list for all stations, 'P' frames as they come, continuous output re-synchronised
+// past junk on the line. The Fastrak device does not take it.
+TEST(PdiDevice, LibertyAndPatriotOnSerialPort) {
+  for (bool patriot : {false, true}) {
+    SCOPED_TRACE(patriot ? "Patriot" : "Liberty");
+    pdi::testing::LibertyPtyPeer peer(8, patriot);
+    ASSERT_TRUE(peer.ok());
+    pdi::StationValues a, b;
+    a.station = 1;
+    a.position[0] = 4.0f;
+    b.station = 2;
+    b.position[0] = 1.5f;
+    peer.setStation(a);
+    peer.setStation(b);
+    CPDIser serial(PI_BAUD_115200, PI_PARITY_NONE, TRUE);
+    serial.SetPDISerialPort(8);
+    CPDIfastrak fastrak;
+    fastrak.SetSerialIF(&serial);
+    EXPECT_EQ(fastrak.DiscoverCnx(), PI_CNX_NONE);
+
+    CPDIdev dev;
+    dev.SetSerialIF(&serial);
+    ASSERT_EQ(dev.DiscoverCnx(), PI_CNX_SERIAL) << dev.GetLastResultStr().toUtf8();
+    EXPECT_EQ(dev.TrackerType(), patriot ? PI_TRK_PATRIOT : PI_TRK_LIBERTY);
+    ASSERT_TRUE(dev.SetSDataList(-1, readerList()));
+    DWORD map = 0;
+    ASSERT_TRUE(dev.GetStationMap(map));
+    EXPECT_EQ(map, 0x3u);
+    BYTE* frame = nullptr;
+    DWORD size = 0;
+    ASSERT_TRUE(dev.ReadSinglePnoBuf(frame, size));
+    ASSERT_EQ(size, 84u);
+    EXPECT_EQ(frame[0], patriot ? 'P' : 'L');
+    EXPECT_EQ(readFloat(frame + 16), 4.0f);
+    EXPECT_EQ(readFloat(frame + 42 + 16), 1.5f);
+    const auto cmds = peer.commands();
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "F1\r"), cmds.end());
+    EXPECT_EQ(peer.outputList(), readerList());  // the peer has answered with frames of it
+
+    PostRecorder posts;
+    peer.setNoise(true);
+    ASSERT_TRUE(dev.StartContPno(fakeWindow()));
+    ASSERT_TRUE(posts.waitFor(WM_PI_RAWDATA_READY, 4));
+    ASSERT_TRUE(dev.StopContPno());
+    for (const auto& m : posts.messages())
+      if (m.id == WM_PI_RAWDATA_READY) {
+        ASSERT_EQ(m.w, 84u);
+        EXPECT_EQ(m.frame[2], 1);
+        EXPECT_EQ(m.frame[42 + 2], 2);
+      }
+  }
+}
+
+// The console's configuration calls on a (simulated) Fastrak: what a Set call stores its Get
+// call reads back, per station or for all; presets set both filters; bad stations are refused.
+TEST(PdiDevice, FastrakConfigurationCalls) {
+  pdi::ScopedSimTracker sim(twoStationTracker(PI_TRK_FASTRAK));
+  CPDIfastrak dev;
+  ASSERT_EQ(dev.DiscoverCnx(TRUE), PI_CNX_USB);
+  ASSERT_TRUE(dev.SetSIncrement(-1, 0.25f));
+  ASSERT_TRUE(dev.SetSIncrement(2, 1.5f));
+  float inc = 0;
+  ASSERT_TRUE(dev.GetSIncrement(1, inc));
+  EXPECT_EQ(inc, 0.25f);
+  ASSERT_TRUE(dev.GetSIncrement(2, inc));
+  EXPECT_EQ(inc, 1.5f);
+  EXPECT_FALSE(dev.GetSIncrement(5, inc));
+  EXPECT_EQ(dev.GetLastResult(), PI_CMD_ERR_BAD_ARGUMENT);
+
+  PDI3vec o{1, 2, 3}, x{4, 5, 6}, y{7, 8, 9}, a, b, c;
+  ASSERT_TRUE(dev.SetSAlignment(1, o, x, y));
+  ASSERT_TRUE(dev.GetSAlignment(1, a, b, c));
+  EXPECT_EQ(c.z, 9.0f);
+  ASSERT_TRUE(dev.ResetSAlignment(1));
+  ASSERT_TRUE(dev.GetSAlignment(1, a, b, c));
+  EXPECT_EQ(b.x, 200.0f);
+
+  BOOL track = TRUE;
+  ASSERT_TRUE(dev.GetSHemiTrack(1, track));
+  EXPECT_FALSE(track);
+  ASSERT_TRUE(dev.SetSHemiTrack(1));
+  ASSERT_TRUE(dev.GetSHemiTrack(1, track));
+  EXPECT_TRUE(track);
+
+  ASSERT_TRUE(dev.SetPresetFilters(PI_FILTER_HEAVY));
+  CPDIfilter att, pos;
+  ASSERT_TRUE(dev.GetAttFilter(att));
+  ASSERT_TRUE(dev.GetPosFilter(pos));
+  EXPECT_EQ(att.m_fLowValue, 0.05f);
+  EXPECT_EQ(pos.m_fSensitivity, 1.0f);
+  EXPECT_FALSE(dev.SetPresetFilters(7));
+
+  ASSERT_TRUE(dev.SetCfgLabel(CString("Lab\r\nA")));
+  CString label;
+  ASSERT_TRUE(dev.GetCfgLabel(label));
+  EXPECT_EQ(label, CString("Lab  A"));
+  ASSERT_TRUE(dev.SetSyncMode(2));
+  int mode = -1;
+  ASSERT_TRUE(dev.GetSyncMode(mode));
+  EXPECT_EQ(mode, 2);
+  EXPECT_FALSE(dev.SetSyncMode(3));
+  ASSERT_TRUE(dev.ResetCfg());
+  ASSERT_TRUE(dev.GetSyncMode(mode));
+  EXPECT_EQ(mode, 0);
+  LONGLONG rate = 0;
+  ASSERT_TRUE(dev.GetFrameRate(rate));
+  EXPECT_GT(rate, 0);
+}
+
+// On the serial line a Set call goes out as the Fastrak's command text; without Liberty
+// emulation records come as the Fastrak writes them.
+TEST(PdiDevice, FastrakSerialSettingsAndNativeRecords) {
+  pdi::testing::FastrakPtyPeer peer(7);
+  ASSERT_TRUE(peer.ok());
+  peer.setStation(1, {1.0f, 2.0f, 3.0f}, {0, 0, 0});
+  CPDIser serial(PI_BAUD_115200, PI_PARITY_NONE, TRUE);
+  serial.SetPDISerialPort(7);
+  CPDIfastrak dev;
+  dev.SetSerialIF(&serial);
+  ASSERT_EQ(dev.DiscoverCnx(), PI_CNX_SERIAL);
+  ASSERT_TRUE(dev.SetSIncrement(2, 2.5f));
+  ASSERT_TRUE(dev.SetSTipOffset(-1, PDI3vec{0.5f, 0, -1}));
+  dev.EmulateLibertyPno(FALSE);
+  BYTE* frame = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(dev.ReadSinglePnoBuf(frame, size));
+  ASSERT_EQ(size, 29u);  // '0', station, error, position, Euler angles, CR LF
+  EXPECT_EQ(frame[0], '0');
+  EXPECT_EQ(frame[1], '1');
+  EXPECT_EQ(readFloat(frame + 3 + 8), 3.0f);
+  const auto cmds = peer.commands();
+  // The peer reads only some commands whole; the bytes of the others arrive in order.
+  std::string all;
+  for (const auto& c : cmds) all += c;
+  EXPECT_NE(all.find("I2,2.5000\r"), std::string::npos);
+  EXPECT_NE(all.find("N4,0.5000,0.0000,-1.0000\r"), std::string::npos);
+  PDI3vec v;
+  EXPECT_FALSE(dev.GetSTipOffset(1, v));
+  EXPECT_EQ(dev.GetLastResult(), PI_CMD_ERR_NOT_SUPPORTED);
 }

@@ -35,9 +35,9 @@ TEST(VirtualVBlank, TicksLieOnTheWholeMicrosecondGridOfTheRate) {
 }
 
 // Runs `work` on its own thread while this one plays the display: whenever that thread sleeps,
-// the virtual clock moves to the next 60 Hz tick, and then waits for the sleeper to wake (a
-// sleeper whose deadline is later stays asleep and gets the tick after).
-void runOnVirtualTime(afx::VirtualClock& clock, const std::function<void()>& work) {
+// the virtual clock moves to the next 60 Hz tick, and this one waits until the work counts one
+// more flip (a sleeper whose deadline is later stays asleep, and gets the tick after).
+void runOnVirtualTime(afx::VirtualClock& clock, std::atomic<int>& flips, const std::function<void()>& work) {
   const CVirtualVBlank grid(60);
   std::atomic<bool> done{false};
   std::thread t([&] {
@@ -46,9 +46,10 @@ void runOnVirtualTime(afx::VirtualClock& clock, const std::function<void()>& wor
   });
   while (!done) {
     if (!clock.waitForSleepers(1, 20)) continue;
+    const int before = flips.load();
     clock.setUs(grid.tickUs(grid.nextTickAfter(clock.nowUs())));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (!done && clock.sleepers() > 0 && std::chrono::steady_clock::now() < until)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!done && flips.load() == before && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   t.join();
@@ -59,10 +60,12 @@ TEST(VirtualVBlank, FlipWaitsForTheNextTickAndKeepsOneFramePerTick) {
   afx::ScopedClock use(clock);
   CVirtualVBlank vblank(60);
   std::vector<uint64_t> flips, returned;
-  runOnVirtualTime(clock, [&] {
+  std::atomic<int> count{0};
+  runOnVirtualTime(clock, count, [&] {
     for (unsigned interval : {1u, 1u, 2u, 0u, 1u}) {
       flips.push_back(vblank.waitFlip(interval));
       returned.push_back(clock.nowUs());
+      ++count;
     }
   });
   ASSERT_EQ(flips.size(), 5u);
@@ -82,17 +85,19 @@ TEST(PresenterTiming, ThreeHundredPresentsFlipOnThreeHundredConsecutiveTicks) {
   std::vector<uint64_t> flips, returned;
   HRESULT initResult = E_FAIL;
   int failures = 0;
-  // The GL context is current on the thread that makes it: everything runs there.
-  runOnVirtualTime(clock, [&] {
+  std::atomic<int> count{0};
+  // The window belongs to this (the UI) thread; the presenter only reads its size.
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), CString("stimulus").GetString(), WS_POPUP, 0, 0, 320, 240,
+                              nullptr, 0));
+  // The GL context is current on the thread that makes it: the presenter runs there.
+  runOnVirtualTime(clock, count, [&] {
     auto output = CStimHeadlessOutput::create(320, 240, &reason);
     if (!output) {
       skipped = true;
       return;
     }
     d3d11gl::setCurrentProvider(output.get());
-    CWnd window;
-    window.CreateEx(0, AfxRegisterWndClass(0), CString("stimulus").GetString(), WS_POPUP, 0, 0, 320, 240, nullptr,
-                    0);
     {
       CD3Dstimqv presenter;
       initResult = presenter.initStimStandard(nullptr, &window, true);
@@ -102,6 +107,7 @@ TEST(PresenterTiming, ThreeHundredPresentsFlipOnThreeHundredConsecutiveTicks) {
           if (presenter._06present() != S_OK) ++failures;
           flips.push_back(presenter.getLastFlipTimeUs());
           returned.push_back(clock.nowUs());
+          ++count;
         }
       }
     }

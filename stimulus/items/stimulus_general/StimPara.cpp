@@ -459,14 +459,16 @@ int CStimPara8Stim::waitPrevious2End() {
     const DWORD length = s_dwRTWaitLength.load();
     const uint64_t nowUs = clock.nowUs();
     const uint64_t nowMs = nowUs / 1000;
-    const DWORD elapsed = static_cast<DWORD>(nowMs) - point;
-    if (elapsed >= length) {
+    // Signed: a time point a little ahead (a planned onset) is waited for, not taken for one
+    // 49 days past.
+    const int64_t elapsed = static_cast<int32_t>(static_cast<DWORD>(nowMs) - point);
+    if (elapsed >= static_cast<int64_t>(length)) {
       s_dwRTScheduledEnd.store(point + length);
       return 1;
     }
     if (s_bRTStop.load()) return 0;
     // The moment timeGetTime() reaches point + length, on the clock's own microsecond line.
-    const uint64_t deadlineUs = (nowMs + (length - elapsed)) * 1000;
+    const uint64_t deadlineUs = (nowMs + static_cast<uint64_t>(static_cast<int64_t>(length) - elapsed)) * 1000;
     if (deadlineUs <= nowUs + kSpinUs) clock.preciseSleepUntilUs(deadlineUs);
     else clock.sleepUntilUs(std::min(deadlineUs - kSpinUs, nowUs + kSliceUs));
   }

@@ -260,8 +260,8 @@ class CStimPara8Stim : public CStimPara7PushStart {
   static int getRTStop();
   static int setStimStatus(int status);
   static int getStimStatus();
-  // Waits until the wait length has passed since the time point: 1 then, 0 when a stop is
-  // requested first. Sleeps on the clock in use in slices of at most 1 ms, checking the stop
+  // Waits until the wait length has passed since the time point (a time point ahead of the clock
+  // is waited for): 1 then, 0 when a stop is requested first. Sleeps on the clock in use in slices of at most 1 ms, checking the stop
   // request after each, and spins only for the last half millisecond.
   static int waitPrevious2End();
   // The planned end of the last wait that ran out (its time point plus its wait length).

@@ -6,7 +6,12 @@
 #include "acquisition/ports/trigger_response/InputRouteTrigPackage.h"
 #include "acquisition/ports/trigger_response/TriggerResponseFace.h"
 #include "stimulus/items/stimulus_general/StimLog.h"
+#include "afxui/Controls.h"
+#include "afxui/DataExchange.h"
+#include "afxui/Dialog.h"
+#include "afxui/DialogTemplate.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/TrainSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,34 @@
 using itemtest::JumpClock;
 using itemtest::RunStateGuard;
 using itemtest::TestItem;
+
+namespace {
+
+constexpr UINT IDD_RESPONSE_LIST_HOST = 29901;
+constexpr int IDC_RESPONSE_LIST = 100;
+
+const afxui::DialogTemplateRegistration registerHost({
+    .id = IDD_RESPONSE_LIST_HOST,
+    .caption = "Responses",
+    .cx = 200,
+    .cy = 120,
+    .controls = {{IDC_RESPONSE_LIST, afxui::Control::ListView, "", 7, 7, 180, 100, LVS_REPORT | WS_BORDER}},
+});
+
+// A window holding the list control whose rows stand for the response packages.
+class CListHost : public CDialog {
+ public:
+  CListHost() : CDialog(IDD_RESPONSE_LIST_HOST) {}
+  CListCtrl list;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_RESPONSE_LIST, list);
+  }
+};
+
+}  // namespace
 
 TEST(StimPara, NewItemDefaultsAndReset) {
   TestItem item;
@@ -295,6 +328,13 @@ TEST(StimParaWait, SleepsInSlicesAndEndsOnTheMillisecond) {
     EXPECT_EQ(sleeps[k].precise, k + 1 == sleeps.size());
   }
   EXPECT_LE(sleeps.back().untilUs - sleeps.back().fromUs, 500u);
+
+  // A time point ahead of the clock (a planned onset) is waited for: the wait ends at the point
+  // plus the length, not at once as a point taken for one 49 days past would.
+  CStimPara8Stim::setRTStimTimePoint(7020);
+  CStimPara8Stim::setRTNextWaitTime(5);
+  EXPECT_EQ(CStimPara8Stim::waitPrevious2End(), 1);
+  EXPECT_EQ(clock.nowUs(), 7'025'000u);
 }
 
 // On the virtual clock the waiting thread sleeps (it does not spin) and sees a stop request
@@ -338,4 +378,50 @@ TEST(StimParaWait, ScheduledWaitsDoNotDrift) {
     CStimPara8Stim::scheduleNextWait(5);
   }
   for (int k = 0; k < 200; ++k) EXPECT_EQ(onsets[k], t0 + 12u * k) << k;
+}
+
+// The selected row names a package by its list item id: the no-action package first, then the
+// first listed package whose row is selected.
+TEST(StimPara, SelectedResponsePackages) {
+  CListHost host;
+  ASSERT_TRUE(host.Create(IDD_RESPONSE_LIST_HOST));
+  for (int row = 0; row < 4; ++row) host.list.InsertItem(row, CString::Formatted("row %d", row));
+  TestItem item;
+  CResponsePackageqv none, a, b;
+  none.setListItemId(0);
+  a.setListItemId(1);
+  b.setListItemId(3);
+  item.setDefaultNoActionResponsePkg(&none);
+  item.addResonsePackage(&a);
+  item.addResonsePackage(&b);
+  EXPECT_EQ(item.getSelectedResponsePkg(nullptr), nullptr);
+  EXPECT_EQ(item.getSelectedResponsePkg(&host.list), nullptr);
+  EXPECT_EQ(item.deleteSelectedResponsePkg(&host.list), 0);
+  host.list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(item.getSelectedResponsePkg(&host.list), &b);
+  host.list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(item.getSelectedResponsePkg(&host.list), &none);
+  EXPECT_EQ(item.deleteSelectedResponsePkg(&host.list), 1);
+  EXPECT_EQ(item.getDefaultNoActionResponsePkg(), nullptr);
+  item.getResponsePkg(1);
+  EXPECT_EQ(item.deleteSelectedResponsePkg(&host.list), 2);
+  EXPECT_EQ(item.getTotalResponsePkgs(), 1);
+  EXPECT_EQ(item.getResponsePkg(-1), &a);
+  host.DestroyWindow();
+}
+
+// On the process clock: 60 scheduled waits of 4 ms keep their absolute schedule (the wake-up
+// lateness is printed; a run that counted each wait from its own late return would drift).
+TEST(StimParaWait, OnTheRealClockScheduledWaitsKeepTheSchedule) {
+  RunStateGuard state;
+  afx::Clock& clock = afx::processClock();
+  CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+  CStimPara8Stim::setRTNextWaitTime(2);
+  std::vector<uint64_t> wakeUs;
+  for (int k = 0; k < 60; ++k) {
+    ASSERT_EQ(CStimPara8Stim::waitPrevious2End(), 1);
+    wakeUs.push_back(clock.nowUs());
+    CStimPara8Stim::scheduleNextWait(4);
+  }
+  testsupport::expectTrainOnSchedule(wakeUs, 4000);
 }
