@@ -3,6 +3,7 @@
 
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
+#include "stimulus/visual/visual_stimulus/DlgRandomPixel.h"
 #include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
@@ -66,6 +67,10 @@ int CStimFaceqvVisual::runKindDialog(int kind) {
   }
   if (kind == kVisualKindPatternReversal) {
     CDlgPatternReversal dlg(static_cast<CStimParaqvVisualqvPatternReversalqv*>(m_pStimParaqv));
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
+  if (kind == kVisualKindRandomPixel) {
+    CDlgRandomPixel dlg(static_cast<CStimParaqvVisualqvRdmPixelqv*>(m_pStimParaqv));
     return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
   }
   // The other kinds have no editing dialog here yet.
