@@ -5,9 +5,9 @@
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
+#include "stimulus/visual/visual_stimulus/VisualSteps.h"
 
 #include "afx/Archive.h"
-#include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "afxui/DC.h"
@@ -34,8 +34,9 @@ CStimParaqvVisualqvMotion01Object::~CStimParaqvVisualqvMotion01Object() {
 }
 
 POINT CStimParaqvVisualqvMotion01Object::stepCorner(int k) const {
-  if (m_nSteps <= 1) return POINT{m_nStartX, m_nStartY};
-  const double t = double(k) / double(m_nSteps - 1);
+  const int steps = visualsteps::clampSteps(m_nSteps);
+  if (steps == 1) return POINT{m_nStartX, m_nStartY};
+  const double t = double(k) / double(steps - 1);
   return POINT{LONG(std::lround(m_nStartX + (double(m_nEndX) - m_nStartX) * t)),
                LONG(std::lround(m_nStartY + (double(m_nEndY) - m_nStartY) * t))};
 }
@@ -79,7 +80,7 @@ int CStimParaqvVisualqvMotionqv::stimPreparation(int mode) {
 }
 
 int CStimParaqvVisualqvMotionqv::prepareFrames() {
-  if (m_nSteps < 1) m_nSteps = 1;
+  m_nSteps = visualsteps::clampSteps(m_nSteps);
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
   for (int k = 0; k < m_nSteps; ++k) {
     CD3DSurfaceStimqv* f = presenter ? presenter->getOffScreenSurface(0, 0) : nullptr;
@@ -121,8 +122,7 @@ int CStimParaqvVisualqvMotionqv::sendStim(DWORD& onset) {
 
 int CStimParaqvVisualqvMotionqv::presentLaterStep(CD3Dstimqv* presenter, uint64_t onsetUs, int k) {
   // Counted from the onset, so a late flip does not push the later steps back.
-  afx::clock().preciseSleepUntilUs(onsetUs + uint64_t(k) * uint64_t(std::max(m_nSpeed, 0)) * 1000u);
-  if (getRTStop()) return 0;
+  if (!visualsteps::waitUntilUs(onsetUs + uint64_t(k) * uint64_t(std::max(m_nSpeed, 0)) * 1000u)) return 0;
   return FAILED(presenter->_06present()) ? 0 : 1;
 }
 
@@ -130,11 +130,12 @@ int CStimParaqvVisualqvMotionqv::sendStim_Fast(DWORD& onset) {
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
   if (!presenter) return 0;
   if (m_nSteps < 1) return 1;
+  const int steps = visualsteps::clampSteps(m_nSteps);
   // Frames prepared for fewer steps end the movement early.
   if (m_frames.empty() || !presenter->blitOffScrnSurfce2DDVS(m_frames[0])) return 0;
   if (!presentStimOnset(presenter, onset)) return 0;
   const uint64_t onsetUs = presenter->getLastFlipTimeUs();
-  for (int k = 1; k < m_nSteps && size_t(k) < m_frames.size(); ++k) {
+  for (int k = 1; k < steps && size_t(k) < m_frames.size(); ++k) {
     if (!presenter->blitOffScrnSurfce2DDVS(m_frames[size_t(k)])) return 0;
     if (!presentLaterStep(presenter, onsetUs, k)) return 0;
   }
@@ -148,7 +149,7 @@ int CStimParaqvVisualqvMotionqv::sendStim_Safe(DWORD& onset) {
   if (!presenter->getPresntSize(&w, &h)) return 0;
   if (m_nSteps < 1) return 1;
   uint64_t onsetUs = 0;
-  for (int k = 0; k < m_nSteps; ++k) {
+  for (int k = 0; k < visualsteps::clampSteps(m_nSteps); ++k) {
     CDC* dc = presenter->getDCback(1);
     if (!dc) return 0;
     drawStep(dc, k, w, h);

@@ -5,9 +5,9 @@
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
+#include "stimulus/visual/visual_stimulus/VisualSteps.h"
 
 #include "afx/Archive.h"
-#include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "afxui/DC.h"
@@ -31,6 +31,8 @@ CStimParaqvVisualqvZoom01Object::~CStimParaqvVisualqvZoom01Object() {
   if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
     for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
 }
+
+int CStimParaqvVisualqvZoom01Object::stepCount() const { return visualsteps::clampSteps(m_nSteps); }
 
 SIZE CStimParaqvVisualqvZoom01Object::stepSize(int k) const {
   const int steps = stepCount();
@@ -92,7 +94,7 @@ int CStimParaqvVisualqvZoomqv::prepareFrames() {
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
   int w = 0, h = 0;
   if (!presenter || !presenter->getPresntSize(&w, &h)) return 0;
-  if (m_nSteps < 1) m_nSteps = 1;
+  m_nSteps = visualsteps::clampSteps(m_nSteps);
   for (int k = 0; k < m_nSteps; ++k) {
     CD3DSurfaceStimqv* f = presenter->getOffScreenSurface(0, 0);
     if (!f) {
@@ -132,8 +134,7 @@ int CStimParaqvVisualqvZoomqv::presentStep(CD3Dstimqv* presenter, uint64_t& onse
     onsetUs = presenter->getLastFlipTimeUs();
     return 1;
   }
-  afx::clock().preciseSleepUntilUs(onsetUs + uint64_t(k) * uint64_t(std::max(m_nSpeed, 0)) * 1000u);
-  if (getRTStop()) return 0;
+  if (!visualsteps::waitUntilUs(onsetUs + uint64_t(k) * uint64_t(std::max(m_nSpeed, 0)) * 1000u)) return 0;
   if (FAILED(presenter->_06present())) return 0;
   if (m_bStepTrigger) {
     sendTrig();

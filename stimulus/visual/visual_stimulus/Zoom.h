@@ -24,7 +24,8 @@ class CStimParaqvVisualqvZoom01Object : public CStimParaqvVisualqv {
   CStimParaqvVisualqvZoom01Object();
   ~CStimParaqvVisualqvZoom01Object() override;
 
-  int stepCount() const { return m_nSteps < 1 ? 1 : m_nSteps; }
+  // Steps below 1 count as 1; more than the most a stimulus may have count as that most.
+  int stepCount() const;
   // The size at step k: interpolated from the start to the end size, the last step exactly at
   // the end size; one step keeps the start size.
   SIZE stepSize(int k) const;

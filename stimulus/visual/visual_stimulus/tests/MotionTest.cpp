@@ -114,8 +114,10 @@ class RecordingVBlank : public CStimFlipClock {
  public:
   uint64_t waitFlip(unsigned syncInterval) override {
     flips.push_back(vblank.waitFlip(syncInterval));
+    if (int(flips.size()) == stopAfter) CStimPara8Stim::setRTStop(true);
     return flips.back();
   }
+  int stopAfter = 0;  // the run is stopped once this many frames have flipped
   CVirtualVBlank vblank{60};
   std::vector<uint64_t> flips;
 };
@@ -212,4 +214,26 @@ TEST_F(MotionTest, RefusalsAndStepsBelowOne) {
   item->m_nReserved2 = 3;
   EXPECT_EQ(item->sendStim(onset), 0);
   CStimPara8Stim::setRTStop(false);
+}
+
+// A run stopped during the movement ends it at the next step; steps from a damaged record are
+// held to the most a stimulus may have.
+TEST_F(MotionTest, AStopEndsTheMovementAndStepsAreBounded) {
+  itemtest::JumpClock clock(4'000'000);
+  afx::ScopedClock scoped(clock);
+  item->m_nSteps = 5;
+  item->m_nSpeed = 50;
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "send mode " << mode);
+    ASSERT_EQ(item->stimPreparation(mode), 1);
+    flipClock.flips.clear();
+    flipClock.stopAfter = 2;
+    DWORD onset = 0;
+    EXPECT_EQ(item->sendStim(onset), 0);
+    EXPECT_EQ(flipClock.flips.size(), 2u);
+    CStimPara8Stim::setRTStop(false);
+  }
+  flipClock.stopAfter = 0;
+  item->m_nSteps = 2'000'000'000;
+  EXPECT_EQ(item->stepCorner(499).x, 600);  // the last of 500 steps
 }
