@@ -37,20 +37,21 @@ POINT CStimParaqvVisualqvMotion01Object::stepCorner(int k) const {
   const int steps = visualsteps::clampSteps(m_nSteps);
   if (steps == 1) return POINT{m_nStartX, m_nStartY};
   const double t = double(k) / double(steps - 1);
-  return POINT{LONG(std::lround(m_nStartX + (double(m_nEndX) - m_nStartX) * t)),
-               LONG(std::lround(m_nStartY + (double(m_nEndY) - m_nStartY) * t))};
+  return POINT{visualsteps::toInt(std::round(m_nStartX + (double(m_nEndX) - m_nStartX) * t)),
+               visualsteps::toInt(std::round(m_nStartY + (double(m_nEndY) - m_nStartY) * t))};
 }
 
 int CStimParaqvVisualqvMotion01Object::drawStep(CDC* dc, int k, int width, int height) {
   if (!dc) return 0;
   dc->FillSolidRect(0, 0, width, height, m_crStimBkgrnd);
   const POINT p = stepCorner(k);
+  const visualsteps::Box b = visualsteps::box(p.x, p.y, m_nObjectWidth, m_nObjectHeight);
   if (m_nShape == kShapeRect) {
-    dc->FillSolidRect(p.x, p.y, m_nObjectWidth, m_nObjectHeight, m_crObject);
+    dc->FillSolidRect(b.left, b.top, b.right - b.left, b.bottom - b.top, m_crObject);
   } else if (m_nShape == kShapeEllipse) {
     CBrush brush(m_crObject);
     CBrush* old = dc->SelectObject(&brush);
-    dc->Ellipse(p.x, p.y, p.x + m_nObjectWidth, p.y + m_nObjectHeight);
+    dc->Ellipse(b.left, b.top, b.right, b.bottom);
     dc->SelectObject(old);
   }
   // The picture shape draws no object: no picture object is available to this kind.

@@ -5,6 +5,7 @@
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
+#include "stimulus/visual/visual_stimulus/VisualSteps.h"
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
@@ -41,8 +42,8 @@ int CStimParaqvVisualqvRdmDot::generatePositions() {
   const int count = clampDotCount(m_nDotCount);
   for (auto& frame : m_ptDots)
     for (int i = 0; i < count; ++i) {
-      frame[i].x = m_nLocationX + afx::rand() % w;
-      frame[i].y = m_nLocationY + afx::rand() % h;
+      frame[i].x = visualsteps::addInt(m_nLocationX, afx::rand() % w);
+      frame[i].y = visualsteps::addInt(m_nLocationY, afx::rand() % h);
     }
   return 1;
 }
@@ -53,10 +54,12 @@ void CStimParaqvVisualqvRdmDot::drawIcon(CDC* dc, int x, int y) const {
   CPen none(PS_NULL, 0, RGB(0, 0, 0));
   CBrush* oldBrush = dc->SelectObject(&white);
   CPen* oldPen = dc->SelectObject(&none);
-  dc->Ellipse(x, y, x + kIconSize, y + kIconSize);
+  const visualsteps::Box b = visualsteps::box(x, y, kIconSize, kIconSize);
+  dc->Ellipse(b.left, b.top, b.right, b.bottom);
   dc->SelectObject(oldPen);
   dc->SelectObject(oldBrush);
-  dc->FillSolidRect(x + 12, y + 12, 8, 8, RGB(0, 0, 0));
+  const visualsteps::Box c = visualsteps::box(double(x) + 12, double(y) + 12, 8, 8);
+  dc->FillSolidRect(c.left, c.top, c.right - c.left, c.bottom - c.top, RGB(0, 0, 0));
 }
 
 int CStimParaqvVisualqvRdmDot::drawFrame(CDC* dc, int frame, int width, int height) {
@@ -65,12 +68,18 @@ int CStimParaqvVisualqvRdmDot::drawFrame(CDC* dc, int frame, int width, int heig
   const int count = clampDotCount(m_nDotCount);
   const POINT* dots = m_ptDots[frame];
   if (m_nDotShape == kShapeRect) {
-    for (int i = 0; i < count; ++i) dc->FillSolidRect(dots[i].x, dots[i].y, m_nDotWidth, m_nDotHeight, m_crDot);
+    for (int i = 0; i < count; ++i) {
+      const visualsteps::Box b = visualsteps::box(dots[i].x, dots[i].y, m_nDotWidth, m_nDotHeight);
+      dc->FillSolidRect(b.left, b.top, b.right - b.left, b.bottom - b.top, m_crDot);
+    }
   } else if (m_nDotShape == kShapeEllipse) {
     CBrush brush(m_crDot);
     CBrush* old = dc->SelectObject(&brush);
     for (int i = 0; i < count; ++i)
-      dc->Ellipse(dots[i].x, dots[i].y, dots[i].x + m_nDotWidth, dots[i].y + m_nDotHeight);
+    {
+      const visualsteps::Box b = visualsteps::box(dots[i].x, dots[i].y, m_nDotWidth, m_nDotHeight);
+      dc->Ellipse(b.left, b.top, b.right, b.bottom);
+    }
     dc->SelectObject(old);
   } else {
     for (int i = 0; i < count; ++i) drawIcon(dc, dots[i].x, dots[i].y);

@@ -16,6 +16,25 @@ inline constexpr int kMaxSteps = 500;
 
 inline int clampSteps(int steps) { return std::clamp(steps, 1, kMaxSteps); }
 
+// A coordinate computed wider, held to what an int can take (damaged records can hold any value).
+inline int toInt(double v) {
+  if (!(v == v)) return 0;
+  return int(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+inline int addInt(int a, int b) { return toInt(double(a) + double(b)); }
+
+// A drawing coordinate: far beyond any screen, yet leaving the drawing code room to add to it.
+inline int coord(double v) {
+  if (!(v == v)) return 0;
+  return int(std::clamp(v, -16777216.0, 16777216.0));
+}
+
+// The box (x, y)-(x + w, y + h) in drawing coordinates.
+struct Box {
+  int left, top, right, bottom;
+};
+inline Box box(double x, double y, double w, double h) { return Box{coord(x), coord(y), coord(x + w), coord(y + h)}; }
+
 // Sleeps until the deadline in slices of at most 1 ms, the last one precise: 1 then, 0 as soon
 // as the run is stopped.
 inline int waitUntilUs(uint64_t deadlineUs) {

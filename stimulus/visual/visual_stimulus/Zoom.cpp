@@ -38,14 +38,16 @@ SIZE CStimParaqvVisualqvZoom01Object::stepSize(int k) const {
   const int steps = stepCount();
   if (steps == 1) return SIZE{m_nStartWidth, m_nStartHeight};
   const double t = double(k) / double(steps - 1);
-  return SIZE{LONG(std::lround(m_nStartWidth + (double(m_nEndWidth) - m_nStartWidth) * t)),
-              LONG(std::lround(m_nStartHeight + (double(m_nEndHeight) - m_nStartHeight) * t))};
+  return SIZE{visualsteps::toInt(std::round(m_nStartWidth + (double(m_nEndWidth) - m_nStartWidth) * t)),
+              visualsteps::toInt(std::round(m_nStartHeight + (double(m_nEndHeight) - m_nStartHeight) * t))};
 }
 
 RECT CStimParaqvVisualqvZoom01Object::stepBox(int k, int width, int height) const {
   const SIZE s = stepSize(k);
-  const int left = std::max(0, int(float(m_nLocationX) - float(s.cx - m_nStartWidth) * 0.5f));
-  const int top = std::max(0, int(float(m_nLocationY) - float(s.cy - m_nStartHeight) * 0.5f));
+  const int left =
+      std::max(0, visualsteps::toInt(std::trunc(float(m_nLocationX) - float(double(s.cx) - m_nStartWidth) * 0.5f)));
+  const int top =
+      std::max(0, visualsteps::toInt(std::trunc(float(m_nLocationY) - float(double(s.cy) - m_nStartHeight) * 0.5f)));
   return RECT{left, top, LONG(std::min<long long>(width, (long long)left + s.cx)),
               LONG(std::min<long long>(height, (long long)top + s.cy))};
 }
@@ -56,7 +58,9 @@ int CStimParaqvVisualqvZoom01Object::drawStep(CDC* dc, int k, int width, int hei
     return 0;
   }
   dc->FillSolidRect(0, 0, width, height, m_crStimBkgrnd);
-  const RECT box = stepBox(k, width, height);
+  const RECT r = stepBox(k, width, height);
+  const visualsteps::Box b = visualsteps::box(r.left, r.top, double(r.right) - r.left, double(r.bottom) - r.top);
+  const RECT box{b.left, b.top, b.right, b.bottom};
   if (m_nShape == kShapeCircle) {
     CBrush brush(m_crObject);
     CBrush* old = dc->SelectObject(&brush);

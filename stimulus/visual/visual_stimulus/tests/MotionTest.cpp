@@ -237,3 +237,26 @@ TEST_F(MotionTest, AStopEndsTheMovementAndStepsAreBounded) {
   item->m_nSteps = 2'000'000'000;
   EXPECT_EQ(item->stepCorner(499).x, 600);  // the last of 500 steps
 }
+
+TEST(MotionPathLimits, ExtremeValuesStayInRange) {
+  CStimParaqvVisualqvMotionqv item;
+  item.m_nStartX = -2147483647 - 1;
+  item.m_nEndX = 2147483647;
+  item.m_nSteps = 4;
+  EXPECT_EQ(item.stepCorner(0).x, -2147483647 - 1);
+  EXPECT_EQ(item.stepCorner(3).x, 2147483647);
+}
+
+TEST_F(MotionTest, ExtremeValuesDrawSafely) {
+  item->m_nStartX = item->m_nStartY = -2147483647 - 1;
+  item->m_nEndX = item->m_nEndY = 2147483647;
+  item->m_nObjectWidth = item->m_nObjectHeight = 2147483647;
+  item->m_nSteps = 2;
+  item->m_nSpeed = 0;
+  item->m_nReserved2 = 3;
+  DWORD onset = 0;
+  for (int shape : {1, 2}) {
+    item->m_nShape = shape;
+    EXPECT_EQ(item->sendStim(onset), 1) << shape;
+  }
+}

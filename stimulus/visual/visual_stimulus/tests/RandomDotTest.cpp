@@ -291,3 +291,22 @@ TEST_F(RandomDotTest, RefusalsShowNothing) {
   CStimPara8Stim::setRTStop(false);
   EXPECT_EQ(screenAt(output->screenPixels(), 100, 100), RGB(5, 6, 7));
 }
+
+// Values a damaged record may hold are drawn without overflow (the sanitizer build checks).
+TEST_F(RandomDotTest, ExtremeValuesDrawSafely) {
+  item->m_nDotCount = 3;
+  item->m_nDotWidth = item->m_nDotHeight = 2147483647;
+  item->m_ptDots[0][0] = POINT{2147483647, 2147483647};
+  item->m_ptDots[0][1] = POINT{-2147483647 - 1, -2147483647 - 1};
+  item->m_ptDots[0][2] = POINT{2147483600, 5};
+  item->m_nReserved2 = 3;
+  DWORD onset = 0;
+  for (int shape : {1, 2, 0}) {
+    item->m_nDotShape = shape;
+    item->m_nFrameIndex = 2;
+    EXPECT_EQ(item->sendStim(onset), 1) << shape;
+  }
+  item->m_nLocationX = item->m_nLocationY = 2147483647;
+  EXPECT_EQ(item->generatePositions(), 1);
+  EXPECT_EQ(item->m_ptDots[1][0].x, 2147483647);
+}

@@ -239,3 +239,30 @@ TEST_F(ZoomTest, RefusalsShowNothing) {
   CStimPara8Stim::setRTStop(false);
   EXPECT_TRUE(item->logged.empty());
 }
+
+TEST(ZoomSizes, ExtremeValuesStayInRange) {
+  CStimParaqvVisualqvZoomqv item;
+  item.m_nStartWidth = -2147483647 - 1;
+  item.m_nEndWidth = 2147483647;
+  item.m_nLocationX = 2147483647;
+  item.m_nLocationY = -2147483647 - 1;
+  item.m_nSteps = 3;
+  for (int k = 0; k < 3; ++k) {
+    const RECT b = item.stepBox(k, 1920, 1080);
+    EXPECT_GE(b.left, 0) << k;
+    EXPECT_LE(b.right, 1920) << k;
+  }
+}
+
+TEST_F(ZoomTest, ExtremeValuesDrawSafely) {
+  item->m_nStartWidth = -2147483647 - 1;
+  item->m_nEndWidth = item->m_nEndHeight = 2147483647;
+  item->m_nSteps = 2;
+  item->m_nSpeed = 0;
+  item->m_nReserved2 = 3;
+  DWORD onset = 0;
+  for (int shape : {0, 1}) {
+    item->m_nShape = shape;
+    EXPECT_EQ(item->sendStim(onset), 1) << shape;
+  }
+}
