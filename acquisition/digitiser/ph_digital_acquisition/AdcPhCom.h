@@ -62,9 +62,10 @@ class CAdcPhCom {
   int m_nPortSel = 0;
   CDialog* m_pParentDlg = nullptr;
 
- protected:
   // Runs `call` on the console under the device lock; false without a console.
   bool withConnection(const std::function<void(CPhConnectionCtl&)>& call);
+
+ protected:
   bool askResetStage(int stageOnYes);
 
   std::atomic<CDigitDataqv*> m_pDataset{nullptr};
