@@ -3,7 +3,7 @@
 
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
-#include "display/slice_renderer/DigitData.h"
+#include "outside/ph_digital_data/DigitData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,7 +256,7 @@ INT64 fixedDim(const CAnaDataqv& v, int plane) {
 }  // namespace
 
 int CAtmDta2DRnd2FidCnt01Digit::showDigitShape(CDC* dc, int x0, int y0, float zoom, int plane, int slice) {
-  if (!dc || !anaData || !isViewPlane(plane) || digitData->totalShape <= 0) return 0;
+  if (!dc || !anaData || !isViewPlane(plane) || digitData->shapes.lastIndex < 0) return 0;
   int count = 0;
   CDigitPtqv* pts = digitData->getShapePts(count);
   if (!pts || count <= 0) return 0;
@@ -274,7 +274,7 @@ int CAtmDta2DRnd2FidCnt01Digit::showDigitShape(CDC* dc, int x0, int y0, float zo
 }
 
 int CAtmDta2DRnd2FidCnt01Digit::showDigitSensor(CDC* dc, int x0, int y0, float zoom, int plane, int slice) {
-  if (!dc || !anaData || !isViewPlane(plane) || digitData->totalSensor <= 0) return 0;
+  if (!dc || !anaData || !isViewPlane(plane) || digitData->sensors.lastIndex < 0) return 0;
   int count = 0;
   CDigitPtqv* pts = digitData->getSensorPts(count);
   if (!pts || count <= 0) return 0;
@@ -308,7 +308,7 @@ int CAtmDta2DRnd2FidCnt01Digit::drawDigitFiduciaryPts(CDC* dc, int x0, int y0, f
 }
 
 int CAtmDta2DRnd2FidCnt01Digit::showDigitFiduciaryPts(CDC* dc, int x0, int y0, float zoom, int plane, int slice) {
-  if (!dc || !anaData || !isViewPlane(plane) || digitData->totalFiducial <= 0) return 0;
+  if (!dc || !anaData || !isViewPlane(plane) || digitData->fiducials.lastIndex < 0) return 0;
   int count = 0;
   CDigitPtqv* pts = digitData->getFiducialPts(count);
   if (!pts || count <= 0) return 0;

@@ -93,3 +93,29 @@ int CDigitData9File::_00serializeTransformParm(CArchive& ar) {
   for (int i = 0; i < 16; ++i) transform[i] = read[i];
   return 1;
 }
+
+CDigitPtqv* CDigitDataqv::view(const CDigitPtList& list, std::vector<CDigitPtqv>& out, int& count) const {
+  // A last index out of range (the member is writable) counts only the entries that exist.
+  const int stored = list.lastIndex < 0 ? 0 : list.lastIndex < list.capacity() ? list.lastIndex + 1 : list.capacity();
+  out.resize(size_t(stored));
+  const double* m = transform;
+  for (int i = 0; i < stored; ++i) {
+    const CLxyzRxyz& p = list.entries[size_t(i)].point;
+    CDigitPtqv& d = out[size_t(i)];
+    d.location[0] = p;
+    d.location[1] = p;
+    CLxyzRxyz& h = d.location[1];
+    h.x = m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3];
+    h.y = m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7];
+    h.z = m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11];
+    h.dirX = m[0] * p.dirX + m[1] * p.dirY + m[2] * p.dirZ;
+    h.dirY = m[4] * p.dirX + m[5] * p.dirY + m[6] * p.dirZ;
+    h.dirZ = m[8] * p.dirX + m[9] * p.dirY + m[10] * p.dirZ;
+  }
+  count = stored;
+  return stored > 0 ? out.data() : nullptr;
+}
+
+CDigitPtqv* CDigitDataqv::getShapePts(int& count) { return view(shapes, m_shapeView, count); }
+CDigitPtqv* CDigitDataqv::getSensorPts(int& count) { return view(sensors, m_sensorView, count); }
+CDigitPtqv* CDigitDataqv::getFiducialPts(int& count) { return view(fiducials, m_fiducialView, count); }

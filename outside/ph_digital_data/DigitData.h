@@ -1,6 +1,7 @@
 // The digitiser dataset: fiducial, sensor, shape and track point lists with their last indexes,
 // the acquisition stage, the fiducial names, and the operations the acquisition readers call to
-// store a new point (chain CDigitData ... CDigitData8Input -> CDigitData9File -> CDigitDataqv).
+// store a new point (chain CDigitData ... CDigitData8Input -> CDigitData9File -> CDigitDataqv),
+// and the point lists as the slice displays draw them.
 #pragma once
 
 #include "afx/Archive.h"
@@ -114,4 +115,33 @@ class CDigitData9File : public CDigitData8Input {
   double transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
-class CDigitDataqv : public CDigitData9File {};
+// A digitised point as the displays read it: location[0] the point as stored (tracker frame,
+// stylus relative to the reference), location[1] the same point in head coordinates (mm), that
+// is under the dataset's transform.
+class CDigitPtqv {
+ public:
+  CLxyzRxyz location[2];
+};
+
+class CDigitDataqv : public CDigitData9File {
+ public:
+  // Each fills `count` with the number of stored points of the list (its last index + 1) and
+  // returns them as display records, null when the list is empty. The array stays valid until
+  // the next call for the same list.
+  CDigitPtqv* getShapePts(int& count);
+  CDigitPtqv* getSensorPts(int& count);
+  CDigitPtqv* getFiducialPts(int& count);
+
+  // How the displays draw the points: radius of a head-shape and of a sensor point (pixels),
+  // half-length of a fiducial cross (voxels, times the zoom), size and pen width of the
+  // tracking pointer (pixels), and the pointer's style (1 circle, 2 with a cross, 3 with a
+  // direction line).
+  float shapeRadius = 2, sensorRadius = 3, fiducialCrossSize = 4;
+  float pointerSize = 8, pointerPenWidth = 1;
+  int pointerStyle = 1;
+
+ private:
+  CDigitPtqv* view(const CDigitPtList& list, std::vector<CDigitPtqv>& out, int& count) const;
+
+  std::vector<CDigitPtqv> m_shapeView, m_sensorView, m_fiducialView;
+};

@@ -1,8 +1,8 @@
 // Tests of head coordinates and the fiducial and digitiser overlays.
 #include "display/slice_renderer/AtmDta2DRnd2FidCnt.h"
 
-#include "display/slice_renderer/DigitData.h"
 #include "display/slice_renderer/tests/RendererFixture.h"
+#include "outside/ph_digital_data/DigitData.h"
 
 #include <gtest/gtest.h>
 
@@ -137,12 +137,15 @@ TEST(AtmDta2DRnd2FidCnt, HeadShapePointsNearTheSliceAreDrawnAndOthersNot) {
   Rig rig;
   CDigitDataqv data;
   data.shapeRadius = 2;
-  CDigitPtqv near, far;
-  // Centre-relative mm: coronal slice k = int(z / 0.5) + 6.
-  near.location[1].x = 0, near.location[1].y = 0, near.location[1].z = 0.5;  // k = 7
-  far.location[1].x = 0, far.location[1].y = 0, far.location[1].z = 2.0;   // k = 10
-  data.shapePts = {near, far};
-  data.totalShape = 2;
+  // Centre-relative mm: coronal slice k = int(z / 0.5) + 6; the points are stored as the
+  // tracker gave them and the transform moves them down by 1 mm.
+  data.transform[11] = -1;
+  CPhRxxFloatSet raw;
+  for (double z : {1.5, 3.0}) {  // k = 7, k = 10
+    CLxyzRxyz p;
+    p.x = 0, p.y = 0, p.z = z;
+    ASSERT_EQ(data.addInputRawData2ShapePoints(p, raw), 1);
+  }
   rig.r.setDigitData(&data);
   rig.r.showSensorPts = rig.r.showFiducialPts = rig.r.showTrackPointer = false;
   Canvas canvas(80, 80, RGB(0, 0, 0));
@@ -199,4 +202,34 @@ TEST(AtmDta2DRnd2FidCnt, DrawingRestoresTheCallersPenAndBrush) {
   ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(0, 200, 0), 10), 1);
   EXPECT_EQ(canvas.dc.SelectObject(&pen), &pen);
   EXPECT_EQ(canvas.dc.SelectObject(&brush), &brush);
+}
+
+// Six digitised fiducials on the current coronal slice, taken as a dataset takes them: each is a
+// cross in its own colour; a fiducial two slices away is not drawn.
+TEST(AtmDta2DRnd2FidCnt, DigitisedFiducialsAreCrossesInTheirColours) {
+  Rig rig;
+  CDigitDataqv data;
+  data.stage = DIGIT_STAGE_LEFT;
+  CPhRxxFloatSet raw;
+  // Centre-relative mm: column int(x / 2 + 10) = 2, 5, ... 14 and 19, row 16 - int(y + 8) = 8, slice
+  // int(z / 0.5) + 6 = 6 (the last one 8).
+  const double xs[6] = {-16, -10, -4, 2, 8, 18};
+  for (int i = 0; i < 6; ++i) {
+    CLxyzRxyz p;
+    p.x = xs[i], p.y = 0, p.z = i == 5 ? 1.0 : 0.0;
+    ASSERT_EQ(data.addInputRawData2FiducialPoints(p, raw), 1);
+  }
+  rig.r.setDigitData(&data);
+  rig.r.showSensorPts = rig.r.showShapePts = rig.r.showTrackPointer = false;
+  Canvas canvas(40, 40, RGB(0, 0, 0));
+  ASSERT_EQ(rig.r.showDigit(&canvas.dc, 0, 0, 1, 10, -1), 1);
+  const COLORREF colours[5] = {0x00FF00, 0x0000FF, 0xFF0000, 0x00FFFF, 0xFFFF00};
+  for (int i = 0; i < 5; ++i) {
+    const int px = 2 + 3 * i;
+    // Above the row of the horizontal arms only the own vertical arm is drawn (half-length 4).
+    EXPECT_EQ(canvas.dc.GetPixel(px, 5), colours[i]) << i;
+    EXPECT_EQ(canvas.dc.GetPixel(px, 11), colours[i]) << i;
+    EXPECT_EQ(canvas.dc.GetPixel(px, 2), RGB(0, 0, 0)) << i;
+  }
+  for (int y = 0; y < 40; ++y) EXPECT_EQ(canvas.dc.GetPixel(19, y), RGB(0, 0, 0)) << y;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 CLxyzRxyz pointAt(double x) {
@@ -128,4 +130,70 @@ TEST(DigitTrackFace, RecordsAndCurrentDataset) {
   double v[6] = {7, 7, 7, 7, 7, 7};
   EXPECT_EQ(face.getSnsPosition(v), 0);
   EXPECT_EQ(v[0], 7.0);
+}
+
+// The display records of a list: the stored point as location 0, the point under the
+// transform (a 4 x 4 row-major matrix: rotation about z by 90 degrees, then a shift) as
+// location 1; the direction turns but does not move.
+TEST(DigitData, DisplayRecordsCarryTheStoredAndTheTransformedPoint) {
+  CDigitDataqv ds;
+  int count = -5;
+  EXPECT_EQ(ds.getShapePts(count), nullptr);
+  EXPECT_EQ(count, 0);
+  const double turn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
+  std::copy(turn, turn + 16, ds.transform);
+  CPhRxxFloatSet raw;
+  for (int k = 0; k < 3; ++k) {
+    CLxyzRxyz p = pointAt(1 + k);
+    p.y = 2, p.z = 3, p.dirX = 1, p.dirY = 0, p.dirZ = 0;
+    p.name = "pt";
+    ASSERT_EQ(ds.addInputRawData2ShapePoints(p, raw), 1);
+  }
+  CDigitPtqv* pts = ds.getShapePts(count);
+  ASSERT_NE(pts, nullptr);
+  ASSERT_EQ(count, 3);
+  const CLxyzRxyz& stored = pts[2].location[0];
+  EXPECT_EQ(stored.x, 3.0);
+  EXPECT_EQ(stored.y, 2.0);
+  const CLxyzRxyz& head = pts[2].location[1];
+  EXPECT_DOUBLE_EQ(head.x, 10 - 2.0);
+  EXPECT_DOUBLE_EQ(head.y, 20 + 3.0);
+  EXPECT_DOUBLE_EQ(head.z, 30 + 3.0);
+  EXPECT_DOUBLE_EQ(head.dirX, 0);
+  EXPECT_DOUBLE_EQ(head.dirY, 1);
+  EXPECT_DOUBLE_EQ(head.dirZ, 0);
+  EXPECT_EQ(head.status, 1);
+  EXPECT_EQ(head.name, CString("pt"));
+  // The other lists stay empty and are told apart.
+  EXPECT_EQ(ds.getSensorPts(count), nullptr);
+  EXPECT_EQ(count, 0);
+  CLxyzRxyz s = pointAt(7);
+  ASSERT_EQ(ds.addInputRawData2SensorPoints(s, raw), 1);
+  ASSERT_NE(ds.getSensorPts(count), nullptr);
+  EXPECT_EQ(count, 1);
+}
+
+// The count follows the list's last index: fiducials taken so far, and a last index that was
+// set out of range counts only the entries that exist.
+TEST(DigitData, DisplayCountFollowsTheLastIndex) {
+  CDigitDataqv ds;
+  ds.stage = DIGIT_STAGE_LEFT;
+  CPhRxxFloatSet raw;
+  for (int k = 0; k < 4; ++k) {
+    CLxyzRxyz p = pointAt(k);
+    ASSERT_EQ(ds.addInputRawData2FiducialPoints(p, raw), 1);
+  }
+  int count = 0;
+  CDigitPtqv* pts = ds.getFiducialPts(count);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(pts[3].location[1].x, 3.0);
+  struct Case {
+    int lastIndex, count;
+  };
+  for (const Case c : {Case{-1, 0}, Case{-7, 0}, Case{5, 6}, Case{6, 6}, Case{1 << 30, 6}}) {
+    ds.fiducials.lastIndex = c.lastIndex;
+    const CDigitPtqv* got = ds.getFiducialPts(count);
+    EXPECT_EQ(count, c.count) << c.lastIndex;
+    EXPECT_EQ(got == nullptr, c.count == 0) << c.lastIndex;
+  }
 }
