@@ -118,6 +118,8 @@ END_MESSAGE_MAP()
 CDlgAcqPolhemusPro::CDlgAcqPolhemusPro(CWnd* parent) : CDialog(IDD, parent) {}
 
 CDlgAcqPolhemusPro::~CDlgAcqPolhemusPro() {
+  // The window goes first, while the members its handlers use still exist.
+  if (GetSafeHwnd()) DestroyWindow();
   m_nStop = 1;
   m_stopCv.notify_all();
   joinWorker();
