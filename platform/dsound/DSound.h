@@ -7,6 +7,7 @@
 #include "afx/Types.h"
 
 #include <cstdint>
+#include <functional>
 
 #ifndef _WAVEFORMATEX_
 #define _WAVEFORMATEX_
@@ -505,4 +506,12 @@ DWORD WaitForSingleObject(HANDLE event, DWORD timeoutMs);
 // WAIT_OBJECT_0 + i for the first signalled event (all of them with waitAll), WAIT_TIMEOUT or
 // WAIT_FAILED; an automatic-reset event is reset by the wait that returns it.
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* events, BOOL waitAll, DWORD timeoutMs);
+
+// The onset report of a secondary buffer: waits on the afx clock until the mixer has handed the
+// first period that holds the buffer's latest Play to the output stream, and gives the clock
+// time (microseconds) of that period in *clockUs. False when the deadline passes first, when
+// `cancel` (asked at least every millisecond) says stop, when the buffer stopped before it was
+// mixed, or for a buffer that is not a secondary buffer of this layer.
+bool WaitFirstSample(IDirectSoundBuffer* buffer, uint64_t deadlineUs, uint64_t* clockUs,
+                     const std::function<bool()>& cancel = {});
 }  // namespace dsound

@@ -6,6 +6,8 @@
 #include "dsound/DSoundBackend.h"
 #include "dsound/MixerCore.h"
 
+#include "afx/Clock.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -44,6 +46,25 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     m_core->add(&m_v);
   }
   ~SoundBuffer() override { m_core->remove(&m_v); }
+
+  bool waitFirstSample(uint64_t deadlineUs, uint64_t* clockUs, const std::function<bool()>& cancel) {
+    afx::Clock& clock = afx::clock();
+    std::unique_lock lock(m_core->mutex);
+    const uint64_t want = m_v.playCount;
+    if (want == 0) return false;
+    for (;;) {
+      if (m_v.mixedPlayCount >= want) {
+        if (clockUs) *clockUs = m_v.firstSampleUs;
+        return true;
+      }
+      if (!m_v.playing) return false;
+      if (cancel && cancel()) return false;
+      const uint64_t now = clock.nowUs();
+      if (now >= deadlineUs) return false;
+      clock.waitUntil(lock, m_core->firstSampleCv, std::min(deadlineUs, now + 1000),
+                      [&] { return m_v.mixedPlayCount >= want || !m_v.playing; });
+    }
+  }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
     if (!out) return DSERR_INVALIDPARAM;
@@ -153,6 +174,7 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     {
       std::lock_guard lock(m_core->mutex);
       m_v.looping = (flags & DSBPLAY_LOOPING) != 0;
+      ++m_v.playCount;
       if (!m_v.playing) {
         m_v.playing = true;
         started = true;
@@ -742,3 +764,13 @@ HRESULT DirectSoundCreate8(LPCGUID device, LPDIRECTSOUND8* out, LPUNKNOWN outer)
   }
   return dsound::detail::createOutput(device, out);
 }
+
+namespace dsound {
+
+bool WaitFirstSample(IDirectSoundBuffer* buffer, uint64_t deadlineUs, uint64_t* clockUs,
+                     const std::function<bool()>& cancel) {
+  auto* sound = dynamic_cast<detail::SoundBuffer*>(buffer);
+  return sound && sound->waitFirstSample(deadlineUs, clockUs, cancel);
+}
+
+}  // namespace dsound

@@ -4,6 +4,8 @@
 
 #include "dsound/DSound3D.h"
 
+#include "afx/Clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -132,8 +134,19 @@ void DeviceCore::render(int16_t* out, uint32_t frames) {
   std::lock_guard lock(mutex);
   const uint16_t ch = m_format.channels;
   m_acc.assign(size_t(frames) * ch, 0.0f);
-  for (Voice* v : m_voices)
-    if (v->playing) mixVoice(*v, m_acc.data(), frames, ch, m_format.rate);
+  bool firstSamples = false;
+  uint64_t nowUs = 0;
+  for (Voice* v : m_voices) {
+    if (!v->playing) continue;
+    if (v->mixedPlayCount != v->playCount) {
+      if (!firstSamples) nowUs = afx::clock().nowUs();
+      v->mixedPlayCount = v->playCount;
+      v->firstSampleUs = nowUs;
+      firstSamples = true;
+    }
+    mixVoice(*v, m_acc.data(), frames, ch, m_format.rate);
+  }
+  if (firstSamples) firstSampleCv.notify_all();
   // Master volume and pan of the primary buffer; unity leaves the sum as it is.
   float mL = 1.0f, mR = 1.0f;
   if (masterVolume != 0 || masterPan != 0) {

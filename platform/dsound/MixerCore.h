@@ -6,6 +6,7 @@
 #include "dsound/DSoundBackend.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,11 @@ struct Voice {
   DS3DBUFFER params3d{};
   DS3DBUFFER deferred3d{};
   std::vector<DSBPOSITIONNOTIFY> notifications;
+  // Play calls so far, the count of the latest one the mixer has mixed, and the clock time of
+  // the period that mixed it first.
+  uint64_t playCount = 0;
+  uint64_t mixedPlayCount = 0;
+  uint64_t firstSampleUs = 0;
 };
 
 class DeviceCore final : public RenderSource {
@@ -69,6 +75,8 @@ class DeviceCore final : public RenderSource {
   LONG masterVolume = 0;
   LONG masterPan = 0;
   uint64_t renderedFrames = 0;
+  // Notified (under `mutex`) after each period that mixed a buffer's first frames of a play.
+  std::condition_variable firstSampleCv;
   // The cooperative level and the primary format, shared by the device and its primary
   // buffers (which may outlive the device object).
   DWORD level = 0;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <random>
 #include <vector>
 
@@ -504,3 +506,47 @@ TEST(DSoundEvents, WaitForMultipleObjectsReturnsTheFirstSignalledAndTimesOutOnTh
 }
 
 }  // namespace
+
+// The onset report: the clock time of the period that first mixed the latest Play, which is
+// also the time the output tap sees the first non-silent samples; a Play while playing counts
+// anew; a stopped, never-mixed or foreign buffer reports nothing.
+TEST_F(MixerTest, FirstSampleReportGivesThePeriodThatMixedTheLatestPlay) {
+  uint64_t firstTapUs = 0;
+  m_backend->setOutputTap([&](const int16_t* s, uint32_t frames, uint64_t us) {
+    for (uint32_t i = 0; i < frames * 2; ++i)
+      if (s[i] != 0 && firstTapUs == 0) firstTapUs = us;
+  });
+  const std::vector<int16_t> in(2000 * 2, 1000);
+  IDirectSoundBuffer8* b = makeBuffer(pcm(2, kRate, 16), DWORD(in.size() * 2), DSBCAPS_CTRLPAN);
+  fill(b, in.data(), DWORD(in.size() * 2));
+  const uint64_t period1 = m_t0 + uint64_t(P) * 1'000'000u / kRate;
+  m_clock.setUs(m_t0 + 1000);  // between periods 0 and 1
+  ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+  auto waiting = std::async(std::launch::async, [&] {
+    uint64_t us = 0;
+    return dsound::WaitFirstSample(b, m_clock.nowUs() + 50'000, &us) ? us : 0;
+  });
+  ASSERT_TRUE(m_clock.waitForSleepers(2));  // the mixer and the waiter
+  mixThrough(1);
+  ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(waiting.get(), period1);
+  EXPECT_EQ(firstTapUs, period1);
+
+  // Rewound and played again while playing: the report waits for the next period.
+  ASSERT_EQ(b->SetCurrentPosition(0), DS_OK);
+  ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+  uint64_t us = 0;
+  EXPECT_FALSE(dsound::WaitFirstSample(b, m_clock.nowUs(), &us));  // deadline already there
+  mixThrough(2);
+  EXPECT_TRUE(dsound::WaitFirstSample(b, m_clock.nowUs(), &us));
+  EXPECT_EQ(us, m_t0 + 2 * uint64_t(P) * 1'000'000u / kRate);
+
+  // Stopped before the mixer reached it, cancelled, or not a buffer of this layer.
+  ASSERT_EQ(b->Stop(), DS_OK);
+  ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+  EXPECT_FALSE(dsound::WaitFirstSample(b, m_clock.nowUs() + 50'000, &us, [] { return true; }));
+  ASSERT_EQ(b->Stop(), DS_OK);
+  EXPECT_FALSE(dsound::WaitFirstSample(b, m_clock.nowUs() + 50'000, &us));
+  EXPECT_FALSE(dsound::WaitFirstSample(nullptr, m_clock.nowUs() + 50'000, &us));
+  b->Release();
+}

@@ -1,0 +1,401 @@
+// The video item's parameters: the movie prerolled before its onset, frames presented on the
+// stimulus presenter's flips with the trigger at the first confirmed flip, and its archive.
+#include "stimulus/items/stimulus_video/StimParaVideo.h"
+
+#include "stimulus/items/stimulus_video/VideoPipeline.h"
+
+#include "afx/Archive.h"
+#include "afx/Clock.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afx/MultimediaTimer.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
+#include "afxui/Wnd.h"
+#include "stimulus/d3d/D3Dstim.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kOpenTimeoutMs = 10000;  // opening and prerolling a movie
+constexpr int kPullSliceMs = 20;       // each wait for a decoded frame, between looks at the stop request
+// A frame is presented this long before its time, so that it flips at the vertical blank
+// nearest to its time rather than one later.
+constexpr uint64_t kPresentLeadUs = 4000;
+
+}  // namespace
+
+// ---- CStimParaqvV00 ----
+
+IMPLEMENT_DYNAMIC(CStimParaqvV00, CStimParaqv)
+
+CWnd* CStimParaqvV00::s_pWndStim = nullptr;
+int CStimParaqvV00::s_nShowVideoMode = 2;
+CTriggerResponseFaceqv* CStimParaqvV00::m_pTriggerResponseFaceqv = nullptr;
+CD3Dstimqv* CStimParaqvV00::s_pD3Dstim = nullptr;
+
+CStimParaqvV00::CStimParaqvV00() {
+  m_nTrial = 3;
+  m_nStimModule = kStimModuleVideo;
+  m_strStimName = CString("Video");
+}
+
+int CStimParaqvV00::seTriggerResponseFace(CTriggerResponseFaceqv* face) {
+  m_pTriggerResponseFaceqv = face;
+  return 1;
+}
+
+int CStimParaqvV00::traceErrorMessage(HRESULT hr) { return hr >= 0 ? 1 : 0; }
+
+// ---- CStimParaqvVideo ----
+
+IMPLEMENT_DYNAMIC(CStimParaqvVideo, CStimParaqvV00)
+
+CStimParaqvVideo::CStimParaqvVideo() = default;
+
+CStimParaqvVideo::~CStimParaqvVideo() { releaseDirectShow(); }
+
+int CStimParaqvVideo::initDirectShow() {
+  releaseDirectShow();
+  if (!CVideoPipeline::available(nullptr)) return 0;
+  m_pPipeline = std::make_unique<CVideoPipeline>();
+  m_bCoInitialized = 1;
+  return 1;
+}
+
+int CStimParaqvVideo::renderFile() {
+  if (!m_pPipeline) return 0;
+  m_bRendered = m_bAtStart = false;
+  if (!m_pPipeline->open(afx::nativePath(m_strNote), kOpenTimeoutMs)) return 0;
+  m_bRendered = m_bAtStart = true;
+  const int64_t ns = m_pPipeline->durationNs();
+  if (ns > 0) {
+    // The length in ms (100-ns units / 10^4) plus a margin of 10 ms.
+    const double x = double(ns) / 1e6 + 10.0;
+    m_nWaitSlice = int(x);
+    setStimTime(float(x));
+  }
+  m_bFileReady = true;
+  return 1;
+}
+
+int CStimParaqvVideo::resetPlayPosition() {
+  if (!m_pPipeline || !m_bRendered) return 0;
+  if (m_bAtStart) return 1;
+  if (!m_pPipeline->rewind(kOpenTimeoutMs)) return 0;
+  m_bAtStart = true;
+  return 1;
+}
+
+int CStimParaqvVideo::releaseDirectShow() {
+  m_bFileReady = false;
+  m_pPipeline.reset();
+  m_bRendered = m_bAtStart = false;
+  m_bCoInitialized = 0;
+  return 1;
+}
+
+double CStimParaqvVideo::getVideoDuration() {
+  if (!m_pPipeline || !m_bRendered) return 0.0;
+  const int64_t ns = m_pPipeline->durationNs();
+  return ns > 0 ? double(ns) / 1e6 : 0.0;
+}
+
+int CStimParaqvVideo::playCtrl(CWnd* wnd) {
+  if (!m_pPipeline || !m_bRendered) return 0;
+  CWnd* target = wnd ? wnd : s_pWndStim;
+  if (!target) return 0;
+  if (!resetPlayPosition()) return 0;
+  CRect client;
+  target->GetClientRect(&client);
+  const CRect area = m_rcDesignVideo.IsRectEmpty() ? client : m_rcDesignVideo;
+  CVideoFrame frame;
+  m_bAtStart = false;
+  if (!m_pPipeline->play()) {
+    m_pPipeline->rewind(kOpenTimeoutMs);
+    return 1;
+  }
+  afx::Clock& clock = afx::clock();
+  const uint64_t startUs = clock.nowUs();
+  int64_t firstPts = -1;
+  for (;;) {
+    const CVideoPipeline::Pull r = m_pPipeline->pull(frame, kPullSliceMs);
+    if (getRTStop()) return 1;
+    if (r == CVideoPipeline::Pull::Timeout) continue;
+    if (r == CVideoPipeline::Pull::End) return 0;
+    if (r == CVideoPipeline::Pull::Error) return 1;
+    if (firstPts < 0) firstPts = std::max<int64_t>(frame.ptsNs, 0);
+    if (frame.ptsNs >= firstPts) clock.sleepUntilUs(startUs + uint64_t(frame.ptsNs - firstPts) / 1000);
+    CClientDC dc(target);
+    drawFrame(&dc, client, area, frame);
+  }
+}
+
+// ---- CStimParaqvVideo06Settings ----
+
+IMPLEMENT_DYNAMIC(CStimParaqvVideo06Settings, CStimParaqvVideo)
+
+int CStimParaqvVideo06Settings::setWndStim(CWnd* wnd) {
+  s_pWndStim = wnd;
+  return 1;
+}
+
+int CStimParaqvVideo06Settings::setD3Dstim(CD3Dstimqv* presenter) {
+  s_pD3Dstim = presenter;
+  return 1;
+}
+
+CSize CStimParaqvVideo06Settings::nativeVideoSize() {
+  CVideoFrame frame;
+  if (!m_pPipeline || !m_pPipeline->prerollFrame(frame)) return CSize(0, 0);
+  return CSize(frame.width, frame.height);
+}
+
+namespace {
+
+CRect centred(const CRect& client, CSize native) {
+  const int left = client.left + int((client.Width() - native.cx) * 0.5);
+  const int top = client.top + int((client.Height() - native.cy) * 0.5);
+  return CRect(left, top, left + native.cx, top + native.cy);
+}
+
+}  // namespace
+
+int CStimParaqvVideo06Settings::setVideo2StimWnd(CWnd* wnd) {
+  if (!m_pPipeline || !m_bRendered || !wnd) return 0;
+  CRect client;
+  wnd->GetClientRect(&client);
+  m_bFullScreen = false;
+  switch (s_nShowVideoMode) {
+    case 0: {
+      const CSize native = nativeVideoSize();
+      if (native.cx <= 0) return 0;
+      m_rcStimVideo = centred(client, native);
+      break;
+    }
+    case 1:
+      m_rcStimVideo = client;
+      break;
+    default:
+      m_rcStimVideo.SetRectEmpty();
+      m_bFullScreen = true;
+      break;
+  }
+  return 1;
+}
+
+int CStimParaqvVideo06Settings::setVideo2DesignWnd(CWnd* wnd) {
+  if (!m_pPipeline || !m_bRendered || !wnd) return 0;
+  CRect client;
+  wnd->GetClientRect(&client);
+  if (s_nShowVideoMode == 0) {
+    const CSize native = nativeVideoSize();
+    if (native.cx <= 0) return 0;
+    m_rcDesignVideo = centred(client, native);
+  } else {
+    m_rcDesignVideo = client;
+  }
+  return 1;
+}
+
+void CStimParaqvVideo::drawFrame(CDC* dc, const CRect& client, const CRect& target,
+                                  const CVideoFrame& frame) {
+  // The background around the frame, then the frame (a top-down 32-bit DIB).
+  if (target != client) dc->FillSolidRect(&client, m_crStimBkgrnd);
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = frame.width;
+  info.bmiHeader.biHeight = -frame.height;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  dc->StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, frame.width, frame.height,
+                    frame.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// ---- CStimParaqvVideo08Stim ----
+
+IMPLEMENT_DYNAMIC(CStimParaqvVideo08Stim, CStimParaqvVideo06Settings)
+
+int CStimParaqvVideo08Stim::stimPreparation() {
+  if (m_bRendered && m_bAtStart) return 1;
+  if (m_bRendered && resetPlayPosition()) return 1;
+  return initDirectShow() && renderFile() ? 1 : 0;
+}
+
+int CStimParaqvVideo08Stim::presentFrame(const CVideoFrame& frame) {
+  CD3Dstimqv* presenter = s_pD3Dstim;
+  int w = 0, h = 0;
+  if (!presenter || !presenter->getPresntSize(&w, &h)) return 0;
+  CDC* dc = presenter->getDCback(1);
+  if (!dc) return 0;
+  const CRect back(0, 0, w, h);
+  CRect target = m_bFullScreen || m_rcStimVideo.IsRectEmpty() ? back : m_rcStimVideo;
+  drawFrame(dc, back, target, frame);
+  presenter->releaseDCback();
+  return presenter->_06present() == S_OK ? 1 : 0;
+}
+
+int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
+  // Everything that takes time happens before the wait, while the previous stimulus runs.
+  if (!s_pWndStim || !s_pD3Dstim) return 0;
+  if (!stimPreparation() || !setVideo2StimWnd(s_pWndStim)) return 0;
+  CVideoFrame frame;
+  if (!m_pPipeline->prerollFrame(frame)) return 0;
+  if (!waitPrevious2End()) return 0;
+  if (!presentFrame(frame)) {
+    releaseDirectShow();
+    return 0;
+  }
+  // The first frame is on screen: trigger, stamp and log the onset.
+  const uint64_t onsetUs = s_pD3Dstim->getLastFlipTimeUs();
+  sendTrig();
+  t = timeGetTime();
+  logRecordStim(&t);
+
+  m_bAtStart = false;
+  const int64_t firstPts = std::max<int64_t>(frame.ptsNs, 0);
+  int result = 1;
+  if (!m_pPipeline->play()) {
+    result = 0;
+  } else {
+    afx::Clock& clock = afx::clock();
+    for (;;) {
+      const CVideoPipeline::Pull r = m_pPipeline->pull(frame, kPullSliceMs);
+      if (getRTStop()) break;
+      if (r == CVideoPipeline::Pull::Timeout) continue;
+      if (r == CVideoPipeline::Pull::End) break;
+      if (r == CVideoPipeline::Pull::Error) {
+        result = 0;
+        break;
+      }
+      // The prerolled frame comes again when playback starts; it is on screen already.
+      if (frame.ptsNs >= 0 && frame.ptsNs <= firstPts) continue;
+      // Each frame at its own time from the first flip, so that late frames do not push back
+      // the rest.
+      const uint64_t dueUs = onsetUs + uint64_t(std::max<int64_t>(frame.ptsNs - firstPts, 0)) / 1000;
+      // A long still frame is waited for in slices, so that a stop is seen within one.
+      for (uint64_t now = clock.nowUs(); dueUs > kPresentLeadUs + now && !getRTStop(); now = clock.nowUs())
+        clock.sleepUntilUs(std::min(dueUs - kPresentLeadUs, now + uint64_t(kPullSliceMs) * 1000));
+      if (getRTStop()) break;
+      if (!presentFrame(frame)) {
+        result = 0;
+        break;
+      }
+    }
+  }
+  releaseDirectShow();
+  return result;
+}
+
+int CStimParaqvVideo08Stim::sendInterval(DWORD& t) {
+  if (!hasInterval()) return 1;
+  if (!waitPrevious2End()) return 0;
+  if (s_pWndStim && s_pD3Dstim && s_pD3Dstim->fillDDBacksurface(m_crIntvlBkgrnd, nullptr))
+    s_pD3Dstim->_06present();
+  t = timeGetTime();
+  logRecordIntvl(&t);
+  return 1;
+}
+
+int CStimParaqvVideo08Stim::stimClean() {
+  releaseDirectShow();
+  return 1;
+}
+
+// ---- CStimParaqvVideo09File ----
+
+IMPLEMENT_DYNAMIC(CStimParaqvVideo09File, CStimParaqvVideo08Stim)
+
+int CStimParaqvVideo09File::s_nFilterIndex = 1;
+
+int CStimParaqvVideo09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kVersion20080403;
+    return serialize20080403(ar);
+  }
+  try {
+    CString tag;
+    ar >> tag;
+    if (tag != CString(kTag)) {
+      AfxMessageBox(CString("CStimParaqvVideo09File: bad format!"));
+      return 0;
+    }
+    int version = 0;
+    ar >> version;
+    if (version != kVersion20080403) return 0;
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+  if (!serialize20080403(ar)) return 0;
+  checkVideoFile();
+  return 1;
+}
+
+int CStimParaqvVideo09File::serialize20080403(CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (!serializeParaqv(ar)) return 0;
+    ar << m_nWaitSlice << BYTE(m_bFileReady ? 1 : 0) << s_nShowVideoMode;
+    return 1;
+  }
+  // The base record changes the item only when read whole; the rest is read before anything
+  // is kept, and a short record puts the base back.
+  const CStimPara before(*this);
+  if (!serializeParaqv(ar)) return 0;
+  try {
+    int waitSlice = 0, showMode = 0;
+    BYTE ready = 0;
+    ar >> waitSlice >> ready >> showMode;
+    m_nWaitSlice = waitSlice;
+    m_bFileReady = ready != 0;
+    s_nShowVideoMode = showMode;
+    return 1;
+  } catch (const CArchiveException&) {
+    CStimPara::operator=(before);
+    return 0;
+  }
+}
+
+int CStimParaqvVideo09File::openVideoFile(const CString& path) {
+  m_strNote = path;
+  m_strStimName = getFileName4FilePath(path);
+  const int ok = initDirectShow() && renderFile() ? 1 : 0;
+  releaseDirectShow();
+  return ok;
+}
+
+int CStimParaqvVideo09File::openVideoFilePro() {
+  CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST,
+                  CString("Video files (*.avi;*.mov;*.mpg;*.mpeg)|*.avi;*.mov;*.mpg;*.mpeg|All Files (*.*)|*.*||"));
+  dlg.m_ofn.nFilterIndex = DWORD(s_nFilterIndex);
+  if (dlg.DoModal() != IDOK) return 0;
+  s_nFilterIndex = int(dlg.m_ofn.nFilterIndex);
+  m_strNote = dlg.GetPathName();
+  m_strStimName = dlg.GetFileName();
+  m_bFileReady = true;
+  return 1;
+}
+
+int CStimParaqvVideo09File::checkVideoFile() {
+  if (!CFile::Exists(m_strNote) &&
+      AfxMessageBox(CString("Could not find the video file, would you like to find it?"), MB_YESNO) == IDYES)
+    openVideoFilePro();
+  return 0;
+}
+
+int CStimParaqvVideo09File::getOpenMovieFiel(wchar_t* buffer) {
+  CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_READONLY,
+                  CString("Video (*.avi;*.mov;*.mpg;*.mpeg)|*.avi;*.mov;*.mpg;*.mpeg|All Files (*.*)|*.*||"));
+  const INT_PTR r = dlg.DoModal();
+  if (r == IDOK && buffer) {
+    const std::u16string path(dlg.GetPathName().GetString());
+    const size_t n = std::min<size_t>(path.size(), 259);
+    for (size_t i = 0; i < n; ++i) buffer[i] = wchar_t(path[i]);
+    buffer[n] = 0;
+  }
+  return int(r);
+}
+
+// ---- CStimParaqvVideoqv ----
+
+IMPLEMENT_DYNAMIC(CStimParaqvVideoqv, CStimParaqvVideo09File)

@@ -1,0 +1,51 @@
+// CVideoPipeline: a movie file decoded by GStreamer into BGRA frames (uridecodebin, videoconvert,
+// appsink), prerolled so that its first frame is ready before playback starts. Audio streams are
+// decoded and dropped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One decoded frame: width x height BGRA pixels, rows top first, 4 * width bytes each.
+struct CVideoFrame {
+  int width = 0;
+  int height = 0;
+  int64_t ptsNs = -1;  // presentation time from the movie's start; -1 when unknown
+  std::vector<uint8_t> pixels;
+};
+
+class CVideoPipeline {
+ public:
+  enum class Pull { Frame, Timeout, End, Error };
+
+  // True when GStreamer and the elements it needs are there; else false with the reason.
+  static bool available(std::string* reason);
+
+  CVideoPipeline();
+  ~CVideoPipeline();
+  CVideoPipeline(const CVideoPipeline&) = delete;
+  CVideoPipeline& operator=(const CVideoPipeline&) = delete;
+
+  // Builds the pipeline on the file (a UTF-8 path) and prerolls it: true once the first frame
+  // is decoded, false when the file cannot be played within the time-out.
+  bool open(const std::string& path, int timeoutMs);
+  bool isOpen() const;
+  // The movie's length in nanoseconds, -1 when not known.
+  int64_t durationNs() const;
+  // The first frame after open or rewind.
+  bool prerollFrame(CVideoFrame& frame);
+  // Starts decoding the rest; frames then come from pull.
+  bool play();
+  // Waits up to timeoutMs (real time) for the next decoded frame.
+  Pull pull(CVideoFrame& frame, int timeoutMs);
+  // Back to the first frame, prerolled again.
+  bool rewind(int timeoutMs);
+  // Stops and frees the pipeline.
+  void close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};

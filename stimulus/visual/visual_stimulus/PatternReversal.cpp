@@ -1,0 +1,114 @@
+// The pattern-reversal kind: preparation, the Fast and Safe send paths and its archive.
+#include "stimulus/visual/visual_stimulus/PatternReversal.h"
+
+#include "stimulus/d3d/D3Dstim.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "afx/String.h"
+
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvPatternReversal, CStimParaqvVisualqv)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvPatternReversal09File, CStimParaqvVisualqvPatternReversal)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvPatternReversalqv, CStimParaqvVisualqvPatternReversal09File)
+
+CStimParaqvVisualqvPatternReversal::CStimParaqvVisualqvPatternReversal() {
+  m_strStimName = CString("Pattern Reversal");
+  m_nTrial = 30;
+  m_fStimTime = 300.0f;
+  m_fIntvlTime = 0.0f;
+  m_bShowIntvl = false;
+}
+
+CStimParaqvVisualqvPatternReversal::~CStimParaqvVisualqvPatternReversal() {
+  // The presenter may still hold surfaces this item asked for; give them back.
+  stimClean();
+}
+
+int CStimParaqvVisualqvPatternReversal::stimPreparation(int mode) {
+  if (mode != -1) m_nReserved2 = mode;
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  stimClean();
+  if (m_nReserved2 != 1 && m_nReserved2 != 2) return m_nReserved2 == 3 ? 1 : 0;
+  if (!presenter) return 0;
+  m_board[1] = m_board[0];
+  m_board[0].initCheckBoardSurface(presenter, m_pFixPoint.get(), 1);
+  m_board[1].initCheckBoardSurface(presenter, m_pFixPoint.get(), 0);
+  return 1;
+}
+
+int CStimParaqvVisualqvPatternReversal::sendStim(DWORD& onset) {
+  switch (m_nReserved2) {
+    case 1:
+    case 2: return sendStim_Fast(onset);
+    case 3: return sendStim_Safe(onset);
+    default: return 0;  // nothing shown, so no onset to report
+  }
+}
+
+int CStimParaqvVisualqvPatternReversal::sendStim_Fast(DWORD& onset) {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  if (!presenter) return 0;
+  m_nPhaseIndex = m_nPhaseIndex ? 0 : 1;
+  CD3DSurfaceStimqv* surface = m_board[m_nPhaseIndex].getCheckBoardSurface();
+  if (!surface || !presenter->blitOffScrnSurfce2DDVS(surface)) return 0;
+  return presentStimOnset(presenter, onset);
+}
+
+int CStimParaqvVisualqvPatternReversal::sendStim_Safe(DWORD& onset) {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  if (!presenter) return 0;
+  m_nPhaseIndex = m_nPhaseIndex ? 0 : 1;
+  const int phase = m_nPhaseIndex == 0 ? 1 : 0;
+  if (!m_board[m_nPhaseIndex].sendCheckBoardSafe(presenter, m_pFixPoint.get(), phase)) return 0;
+  return presentStimOnset(presenter, onset);
+}
+
+int CStimParaqvVisualqvPatternReversal::stimClean() {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  for (CCheckBoardqv& board : m_board) board.cleanCheckBoardSurface(presenter);
+  return 1;
+}
+
+int CStimParaqvVisualqvPatternReversal09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kVersion20030309;
+    if (!serializeStimParaqvVisualqv_obsolete20060507(ar)) return 0;
+    ar << m_nPhaseIndex << m_nPatternCount;
+    m_board[0].serialize(ar);
+    m_board[1].serialize(ar);
+    return 1;
+  }
+  try {
+    CString tag;
+    ar >> tag;
+    int version = 0;
+    if (tag == CString(kTag)) ar >> version;
+    if (version != kVersion20030309) {
+      AfxMessageBox(CString("CStimParaqvVisualqvPatternReversalqv:: wrong file format!"));
+      return 0;
+    }
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+  const Snapshot before(*this);
+  try {
+    if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
+      int phase = 0, count = 0;
+      ar >> phase >> count;
+      CCheckBoardqv boards[2];
+      // A board that cannot be read makes the whole record unreadable.
+      if (boards[0].serialize(ar) && boards[1].serialize(ar)) {
+        m_nPhaseIndex = phase;
+        m_nPatternCount = count;
+        m_board[0] = boards[0];
+        m_board[1] = boards[1];
+        m_board[0].m_rcArea = boards[0].m_rcArea;
+        m_board[1].m_rcArea = boards[1].m_rcArea;
+        return 1;
+      }
+    }
+  } catch (const CArchiveException&) {
+  }
+  before.restore(*this);
+  return 0;
+}

@@ -1,0 +1,116 @@
+// CStimFaceqvVisual ... CStimFaceqvVisualqv: the facade of the visual item: it owns one
+// parameters object of one kind, opens the dialogs that create and edit it, forwards the
+// run-time calls to it and archives it ("VISUALSTIMQV").
+#pragma once
+
+#include "stimulus/items/stimulus_general/StimFace.h"
+
+class CArchive;
+class CD3Dstimqv;
+class CDialog;
+class CStimParaqvVisualqv;
+
+// The kind codes of the visual item.
+enum VisualKindCode : int {
+  kVisualKindNone = 0,
+  kVisualKindImage2D = 1,
+  kVisualKindLanguage = 2,
+  kVisualKindPatternReversal = 3,
+  kVisualKindMotion = 4,
+  kVisualKindZoom = 6,
+  kVisualKindRandomDot = 7,
+  kVisualKindRandomPixel = 8,
+};
+
+class CStimFaceqvVisual : public CStimFaceqv {
+  DECLARE_DYNAMIC(CStimFaceqvVisual)
+
+ public:
+  CStimFaceqvVisual() = default;
+  ~CStimFaceqvVisual() override;  // deletes the parameters, kind 0
+
+  // Algorithm of every kind dialog: creates the kind's parameters when there are none, refuses
+  // (0) parameters of another kind, opens the dialog; on OK stimPreparation(-1), on Cancel 0.
+  int showRandomDot();
+  int showPatternReversal();  // deletes its parameters on Cancel
+  int showRandomPixel();
+  int showMotion();
+  int showZoom();
+  // 1 and the parameters deleted; the facade is empty.
+  int cleanStimuli();
+  // Opens the dialog of the kind held on its parameters: 1 on OK, 0 on Cancel or without one.
+  int desginVisualStimqv();
+  CStimParaqvVisualqv* getStimParaqvVisualqv() const;
+  int getVisualKind() const { return m_nKind; }
+  static int setD3DStim(CD3Dstimqv* presenter);
+
+  // New parameters of a kind, or null for a kind that has none here.
+  static CStimParaqvVisualqv* createKindParameters(int kind);
+
+ protected:
+  // Deletes the parameters and takes the new ones with their kind.
+  void replaceParameters(CStimParaqvVisualqv* para, int kind);
+  // Runs the kind's editing dialog on the parameters held: IDOK, IDCANCEL, or -1 when the kind
+  // has no dialog here.
+  int runKindDialog(int kind);
+  int showKind(int kind);
+
+  int m_nKind = kVisualKindNone;
+};
+
+class CStimFaceqvVisual01Language : public CStimFaceqvVisual {
+  DECLARE_DYNAMIC(CStimFaceqvVisual01Language)
+
+ public:
+  // The process-wide "Language Multiple Settings" dialog, opened modally: it on OK, else null.
+  static CDialog* getVisualLangSettings();
+  // The settings' chosen parts into language parameters: 1; 0 without settings or language.
+  int setVisualLangSettings(CDialog* settings);
+  // The language dialog on the item, creating it when asked: 1 on OK; Cancel forgets parameters
+  // this call made.
+  int showOneLangStimulus(bool create);
+  // The process-wide language dialog for many stimuli: it on OK with count the number of lines
+  // (1 with multiple off); null and count 0 otherwise.
+  static CDialog* showMultiVisualLangStimuli(int& count, bool multiple);
+  // New language parameters from the dialog: the line `index` with multiple on, the dialog's
+  // text with it off. 0 without dialog, for an index past the lines, or a negative one.
+  int makeNewVisualLangStimuli(CDialog* dialog, int index);
+  // The item's trimString with language parameters, else 0.
+  int trimString(const CString& chars);
+};
+
+class CStimFaceqvVisual06MultipleSettings : public CStimFaceqvVisual01Language {
+  DECLARE_DYNAMIC(CStimFaceqvVisual06MultipleSettings)
+
+ public:
+  CStimFaceqvVisual06MultipleSettings() = default;
+};
+
+class CStimFaceqvVisual08Stim : public CStimFaceqvVisual06MultipleSettings {
+  DECLARE_DYNAMIC(CStimFaceqvVisual08Stim)
+
+ public:
+  // Forwarded to the parameters; 0 without them (stimClean: 1).
+  int stimPreparation(int mode) override;
+  int sendStim(DWORD& onset) override;
+  int sendInterval(DWORD& onset) override;
+  int stimClean() override;
+};
+
+class CStimFaceqvVisual09File : public CStimFaceqvVisual08Stim {
+  DECLARE_DYNAMIC(CStimFaceqvVisual09File)
+
+ public:
+  static constexpr const char* kTag = "VISUALSTIMQV";
+  static constexpr int kVersion20030309 = 20030309;
+  static constexpr int kVersion20060507 = 20060507;
+
+  // Stores version 20060507; loads 20030309 and 20060507. The new parameters are read in full
+  // before they replace the old ones: a refused or damaged record gives 0 and leaves the facade
+  // as it was.
+  int serialize(CArchive& ar) override;
+};
+
+class CStimFaceqvVisualqv : public CStimFaceqvVisual09File {
+  DECLARE_DYNAMIC(CStimFaceqvVisualqv)
+};

@@ -1,0 +1,210 @@
+// The language dialogs through the dialog script: the name that follows the typed text, the
+// multiple switch, line parsing at every line ending, batch creation, the facade's language
+// entry points and the multiple settings.
+#include "stimulus/visual/visual_stimulus/DlgLangStim.h"
+
+#include "stimulus/visual/visual_stimulus/Language.h"
+#include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::checkOf;
+using testsupport::clickButton;
+using testsupport::DialogScript;
+using testsupport::setChecked;
+using testsupport::textOf;
+using testsupport::typeInto;
+
+namespace {
+
+std::vector<CString> linesOf(const CDlgLangStimOne& dlg) {
+  std::vector<CString> v;
+  for (INT_PTR i = 0; i < dlg.m_arrLines.GetSize(); ++i) v.push_back(dlg.m_arrLines[i]);
+  return v;
+}
+
+}  // namespace
+
+TEST(DlgLangStimOne, NameFollowsTheTypedTextAndALineFeedTurnsMultipleOn) {
+  CDlgLangStimOne dlg;
+  dlg.m_bAllowMultiple = true;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_NAME), CString("VisualLang"));
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("abc"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_NAME), CString("VisualLang"));
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("Hello"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_NAME), CString("Hello"));
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("Wonderland"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_NAME), CString("Wonderlan"));
+    EXPECT_EQ(checkOf(d, IDC_CHECK_LANG_MULTIPLE), BST_UNCHECKED);
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("one\ntwo"));
+    EXPECT_EQ(checkOf(d, IDC_CHECK_LANG_MULTIPLE), BST_CHECKED);
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_NAME), CString("Wonderlan"));
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(script.captions().at(0), CString("Language Stimulation "));
+  EXPECT_EQ(linesOf(dlg), (std::vector<CString>{CString("one"), CString("two")}));
+}
+
+// Lines end at CR LF, LF or a lone CR; empty lines are skipped and no line keeps a CR.
+TEST(DlgLangStimOne, ParsesLinesAtEveryLineEnding) {
+  struct Case {
+    const char* text;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"A\n\nB", {"A", "B"}},         {"A\r\n\r\nB\r\n", {"A", "B"}}, {"A\rB", {"A", "B"}},
+      {"\n\r\nA b\n", {"A b"}},       {"", {}},                      {"one", {"one"}},
+      {"x\n\ry\r\rz", {"x", "y", "z"}},
+  };
+  for (const Case& c : cases) {
+    CDlgLangStimOne dlg;
+    dlg.m_strText = CString(c.text);
+    dlg.parseLines();
+    std::vector<CString> want;
+    for (const char* l : c.lines) want.push_back(CString(l));
+    EXPECT_EQ(linesOf(dlg), want) << c.text;
+  }
+}
+
+TEST(DlgLangStimOne, AppliesToAndShowsAnItem) {
+  CStimParaqvVisualqvLanguageqv item;
+  item.setTrgValue2TrgPkg(0, 7, 0, 0);
+  item.m_strText = CString("word");
+  item.m_fStimTime = 150.0f;
+  CDlgLangStimOne dlg;
+  dlg.m_pStimPara = &item;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_TRIGGER), CString("7"));  // the parallel value when no network one
+    EXPECT_EQ(textOf(d, IDC_RICHEDIT_LANG_TEXT), CString("word"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_SHOW_TIME), CString("150"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_NAME), CString("Visual Language"));
+    // Multiple and Parsing only for batches.
+    EXPECT_FALSE(d.GetDlgItem(IDC_CHECK_LANG_MULTIPLE)->IsWindowEnabled());
+    typeInto(d, IDC_EDIT_LANG_TRIGGER, CString("12"));
+    typeInto(d, IDC_EDIT_LANG_TRIALS, CString("5"));
+    setChecked(d, IDC_CHECK_LANG_TIME_CRITICAL, BST_CHECKED);
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  int nt = 0, pp = 0, sp = 0, usb = 0;
+  item.getTrigPkgValue(nt, pp, sp, usb);
+  EXPECT_EQ(nt, 12);
+  EXPECT_EQ(pp, 12);
+  EXPECT_EQ(sp, 12);
+  EXPECT_EQ(item.m_nTrial, 5);
+  EXPECT_EQ(item.m_nReserved1, 1);
+  EXPECT_EQ(item.m_strText, CString("word"));
+  EXPECT_EQ(linesOf(dlg), std::vector<CString>{CString("word")});
+}
+
+TEST(VisualLanguageFacade, OneStimulusCreatedAndCancelled) {
+  CStimFaceqvVisualqv face;
+  EXPECT_EQ(face.showOneLangStimulus(false), 0);
+  DialogScript script;
+  script.then([](CDialog& d) { clickButton(d, IDCANCEL); })
+      .then([](CDialog& d) {
+        typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("apple"));
+        clickButton(d, IDOK);
+      })
+      .then([](CDialog& d) { clickButton(d, IDCANCEL); });
+  EXPECT_EQ(face.showOneLangStimulus(true), 0);
+  EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr);
+  EXPECT_EQ(face.getVisualKind(), 0);
+  EXPECT_EQ(face.showOneLangStimulus(true), 1);
+  EXPECT_EQ(face.getVisualKind(), 2);
+  auto* item = static_cast<CStimParaqvVisualqvLanguageqv*>(face.getStimParaqvVisualqv());
+  EXPECT_EQ(item->m_strText, CString("apple"));
+  EXPECT_EQ(item->m_strStimName, CString("apple"));
+  // Existing parameters stay after a Cancel; other kinds' entries refuse.
+  EXPECT_EQ(face.showOneLangStimulus(true), 0);
+  EXPECT_EQ(face.getStimParaqvVisualqv(), item);
+  EXPECT_EQ(face.showPatternReversal(), 0);
+  EXPECT_EQ(face.getStimParaqvVisualqv(), item);
+  EXPECT_EQ(script.runs(), 3);
+  item->m_strText = CString("**go**");
+  EXPECT_EQ(face.trimString(CString("*")), 2);
+  EXPECT_EQ(item->m_strText, CString("go"));
+}
+
+TEST(VisualLanguageFacade, BatchOfStimuliFromTheLines) {
+  DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(textOf(d, IDC_RICHEDIT_LANG_TEXT), CString("Each line will be one stimulus"));
+    EXPECT_TRUE(d.GetDlgItem(IDC_BUTTON_LANG_PARSING)->IsWindowEnabled());
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("A\r\n\r\nHello wonderful world"));
+    clickButton(d, IDOK);
+  });
+  int count = -1;
+  CDialog* dlg = CStimFaceqvVisual01Language::showMultiVisualLangStimuli(count, true);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(count, 2);
+
+  CStimFaceqvVisualqv face;
+  EXPECT_EQ(face.makeNewVisualLangStimuli(dlg, 2), 0);
+  EXPECT_EQ(face.makeNewVisualLangStimuli(dlg, -1), 0);
+  EXPECT_EQ(face.makeNewVisualLangStimuli(nullptr, 0), 0);
+  EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr);
+  ASSERT_EQ(face.makeNewVisualLangStimuli(dlg, 1), 1);
+  EXPECT_EQ(face.getVisualKind(), 2);
+  auto* item = static_cast<CStimParaqvVisualqvLanguageqv*>(face.getStimParaqvVisualqv());
+  EXPECT_EQ(item->m_strText, CString("Hello wonderful world"));
+  EXPECT_EQ(item->m_strStimName, CString("VisualLang2_Hello won"));
+  ASSERT_EQ(face.makeNewVisualLangStimuli(dlg, 0), 1);
+  item = static_cast<CStimParaqvVisualqvLanguageqv*>(face.getStimParaqvVisualqv());
+  EXPECT_EQ(item->m_strText, CString("A"));
+  EXPECT_EQ(item->m_strStimName, CString("VisualLang1_A"));
+
+  // Cancelled: null and no lines.
+  DialogScript again;
+  again.then([](CDialog& d) { clickButton(d, IDCANCEL); });
+  EXPECT_EQ(CStimFaceqvVisual01Language::showMultiVisualLangStimuli(count, false), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(VisualLanguageFacade, MultipleSettingsKeepTheirValuesAndApplyTheChosenParts) {
+  DialogScript script;
+  script.then([](CDialog& d) { clickButton(d, IDCANCEL); })
+      .then([](CDialog& d) {
+        EXPECT_EQ(checkOf(d, IDC_CHECK_LANG_FONT), BST_CHECKED);
+        setChecked(d, IDC_CHECK_LANG_FONT, BST_UNCHECKED);
+        setChecked(d, IDC_CHECK_LANG_TEXT_COLOR, BST_UNCHECKED);
+        setChecked(d, IDC_CHECK_LANG_BACKGROUND, BST_UNCHECKED);
+        setChecked(d, IDC_CHECK_LANG_TRIM, BST_CHECKED);
+        typeInto(d, IDC_EDIT_LANG_TRIM, CString("#"));
+        clickButton(d, IDOK);
+      });
+  EXPECT_EQ(CStimFaceqvVisual01Language::getVisualLangSettings(), nullptr);
+  EXPECT_EQ(script.captions().at(0), CString("Language Multiple Settings"));
+  CDialog* settings = CStimFaceqvVisual01Language::getVisualLangSettings();
+  ASSERT_NE(settings, nullptr);
+
+  CStimFaceqvVisualqv face;
+  EXPECT_EQ(face.setVisualLangSettings(settings), 0);
+  DialogScript one;
+  one.then([](CDialog& d) {
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("#go#"));
+    setChecked(d, IDC_CHECK_LANG_FIXPOINT, BST_CHECKED);
+    clickButton(d, IDOK);
+  }).then([](CDialog& d) {
+    // The settings as last confirmed.
+    EXPECT_EQ(checkOf(d, IDC_CHECK_LANG_FONT), BST_UNCHECKED);
+    EXPECT_EQ(textOf(d, IDC_EDIT_LANG_TRIM), CString("#"));
+    clickButton(d, IDOK);
+  });
+  ASSERT_EQ(face.showOneLangStimulus(true), 1);
+  auto* item = static_cast<CStimParaqvVisualqvLanguageqv*>(face.getStimParaqvVisualqv());
+  ASSERT_TRUE(item->m_bFlag2);
+  item->m_crText = RGB(1, 1, 1);
+  EXPECT_EQ(face.setVisualLangSettings(nullptr), 0);
+  EXPECT_EQ(face.setVisualLangSettings(settings), 1);
+  EXPECT_FALSE(item->m_bFlag2);  // the fixation-point switch follows "Fix point" even when off
+  EXPECT_EQ(item->m_strText, CString("go"));
+  EXPECT_EQ(item->m_crText, RGB(1, 1, 1));
+  EXPECT_EQ(CStimFaceqvVisual01Language::getVisualLangSettings(), settings);
+}
