@@ -1,11 +1,33 @@
 // The serial tracker reader.
 #include "acquisition/digitiser/ph_digital_acquisition/AdcPhCom.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectBsc.h"
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
 #include "outside/ph_digital_data/DigitData.h"
 
 namespace {
+
+// The basic connection dialog as the reader's console, made modeless from its template.
+class BasicConnection : public CPhConnectionCtl {
+ public:
+  bool create() override { return m_dlg.Create(CDlgPolhemusConnectBsc::IDD) != FALSE; }
+  void setOwner(CDialog* owner) override { m_dlg.m_pOwner = owner; }
+  void show() override { m_dlg.ShowWindow(SW_SHOW); }
+  void connectDevice() override { m_dlg.connectDevice(); }
+  void disconnectDevice() override { m_dlg.disconnectDevice(); }
+  void stopCapture() override { m_dlg.stopCapture(); }
+  void stopContinuousPno() override { m_dlg.stopContinuousPno(); }
+  void stopTcpExport() override { m_dlg.stopTcpExport(); }
+  void startStylusPno() override { m_dlg.startStylusPno(); }
+  void stopStylusPno() override { m_dlg.stopStylusPno(); }
+  int readPoint(CLxyzRxyz& point, CPhRxxFloatSet& pair, CString& text) override {
+    return m_dlg.readPoint(point, pair, text);
+  }
+
+ private:
+  CDlgPolhemusConnectBsc m_dlg;
+};
 
 std::mutex g_factoryMutex;
 CAdcPhCom::ConnectionFactory g_factory;
@@ -27,7 +49,7 @@ int CAdcPhCom::checkInit(CDialog* parent) {
     std::unique_ptr<CPhConnectionCtl> made;
     {
       std::lock_guard f(g_factoryMutex);
-      if (g_factory) made = g_factory();
+      made = g_factory ? g_factory() : std::make_unique<BasicConnection>();
     }
     if (!made || !made->create()) {
       AfxMessageBox("CReate for Polhemus failed ");

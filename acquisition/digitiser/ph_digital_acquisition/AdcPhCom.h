@@ -40,8 +40,8 @@ class CPhConnectionCtl {
 class CAdcPhCom {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<CPhConnectionCtl>()>;
-  // How readers make their connection console (the program installs the basic connection
-  // dialog; tests install their own). Without one, creation fails.
+  // How readers make their connection console: the basic connection dialog unless another
+  // factory is set (tests set their own; an empty one goes back to the dialog).
   static void setConnectionFactory(ConnectionFactory factory);
 
   CAdcPhCom();

@@ -2,6 +2,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/FacePolhemusAcq.h"
 
 #include "acquisition/digitiser/ph_digital_acquisition/AdcPhCom.h"
+#include "acquisition/digitiser/ph_digital_acquisition/UsbComPhFastRak.h"
 #include "afx/MessageBox.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
@@ -46,6 +47,33 @@ CDigitDataqv* CFacePolhemusAcqqv::prepare(CDigitTrackFaceqv* face, const char* q
   return face->getCurrentDataset(-1, true);
 }
 
+CDialog* CFacePolhemusAcqqv::showDlgAcqPolhemusStd(CDigitTrackFaceqv* face, CWnd* viewer, PhPointCallback callback) {
+  deletePro();
+  m_nPhUsbFstrk = 1;
+  CDigitDataqv* ds = prepare(face, "Would you   like to make a new DigitTrack record?");
+  if (!ds) return nullptr;
+  if (!m_pDlgAcqStd) {
+    auto dlg = std::make_unique<CDlgAcqPolhemusStd>();
+    if (!dlg->Create(CDlgAcqPolhemusStd::IDD)) return nullptr;
+    m_pDlgAcqStd = dlg.release();
+    ds->stage = DIGIT_STAGE_START;
+  }
+  if (CUsbComPhFastRakqv* reader = m_pDlgAcqStd->getUsbReader()) {
+    reader->m_pDlgWnd = m_pDlgAcqStd;
+    reader->m_pLogCtrl = m_pDlgAcqStd->logControl();
+    reader->setRecordDataset(ds);
+  }
+  m_pDlgAcqStd->m_pFace = face;
+  m_pDlgAcqStd->m_pDataset = ds;
+  m_pDlgAcqStd->m_pCallback = callback;
+  ds->viewer = viewer;
+  m_pDlgAcqStd->ShowWindow(SW_SHOWNORMAL);
+  m_pDlgAcqStd->updateControls();
+  if (m_pDlgAcqStd->m_uTimer) m_pDlgAcqStd->KillTimer(m_pDlgAcqStd->m_uTimer);
+  m_pDlgAcqStd->m_uTimer = m_pDlgAcqStd->SetTimer(CDlgAcqPolhemusStd::kInfoTimer, 600);
+  return m_pDlgAcqStd;
+}
+
 CDialog* CFacePolhemusAcqqv::showDlgAcqPolhemusPro(CDigitTrackFaceqv* face, CWnd* viewer, PhPointCallback callback) {
   deleteStd();
   m_nPhUsbFstrk = 0;
@@ -74,7 +102,7 @@ CDialog* CFacePolhemusAcqqv::showDlgAcqPolhemusPro(CDigitTrackFaceqv* face, CWnd
 
 CDialog* CFacePolhemusAcqqv::showDlgAcqPolhemusAct(int which) {
   if (which == -1) which = m_nPhUsbFstrk;
-  return which ? m_pDlgAcqStd : static_cast<CDialog*>(m_pDlgAcqPro);
+  return which ? static_cast<CDialog*>(m_pDlgAcqStd) : static_cast<CDialog*>(m_pDlgAcqPro);
 }
 
 int CFacePolhemusAcqqv::get3MainDigitTraceToolbars(CWnd** out) {

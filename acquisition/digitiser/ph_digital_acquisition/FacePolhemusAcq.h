@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acquisition/digitiser/ph_digital_acquisition/DlgAcqPolhemusPro.h"
+#include "acquisition/digitiser/ph_digital_acquisition/DlgAcqPolhemusStd.h"
 
 class CAdcPhComqv;
 class CDialog;
@@ -31,6 +32,7 @@ class CFacePolhemusAcqqv : public CFacePolhemusAcq08Settings {
   CFacePolhemusAcqqv() = default;
   ~CFacePolhemusAcqqv() override;
 
+  CDialog* showDlgAcqPolhemusStd(CDigitTrackFaceqv* face, CWnd* viewer, PhPointCallback callback);
   CDialog* showDlgAcqPolhemusPro(CDigitTrackFaceqv* face, CWnd* viewer, PhPointCallback callback);
   // −1: the active kind; 0 the professional window, other values the standard one.
   CDialog* showDlgAcqPolhemusAct(int which);
@@ -38,8 +40,7 @@ class CFacePolhemusAcqqv : public CFacePolhemusAcq08Settings {
   int setCurntDigiTrackRecord2AllDlg();
   int getSnsPosition(double* values);
 
-  // The standard window is opened by the USB reader's kind of show; until it is open it is null.
-  CDialog* m_pDlgAcqStd = nullptr;
+  CDlgAcqPolhemusStd* m_pDlgAcqStd = nullptr;
   CDlgAcqPolhemusPro* m_pDlgAcqPro = nullptr;
 
  private:

@@ -119,7 +119,11 @@ TEST_F(AdcPhComTest, WithoutConsoleReadsGiveMinusTwoAndCreationFailureIsShown) {
   CString text;
   EXPECT_EQ(reader.readNewPt(text), -2);
   EXPECT_EQ(reader.sendNewPt(new CLxyzRxyz(), new CPhRxxFloatSet()), -2);  // both freed
-  CAdcPhCom::setConnectionFactory({});
+  struct Failing : ScriptedConnection {
+    using ScriptedConnection::ScriptedConnection;
+    bool create() override { return false; }
+  };
+  CAdcPhCom::setConnectionFactory([this] { return std::make_unique<Failing>(counts); });
   EXPECT_EQ(reader.setupDigitracker(), 0);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("CReate for Polhemus failed "));
@@ -374,4 +378,29 @@ TEST(AdcPhComRun, SerialTrackerOnPty) {
   EXPECT_EQ(ds.tracks.lastIndex, 2);
   reader.clean();
   CAdcPhCom::setConnectionFactory({});
+}
+
+// Without a factory of its own the reader's console is the basic connection dialog, and its
+// single reads make points of the simulated tracker.
+TEST(AdcPhComRun, BasicConnectionDialogIsTheDefaultConsole) {
+  auto sim = std::make_shared<pdi::SimTracker>(PI_TRK_LIBERTY);
+  const float s[3] = {3, 4, 5}, r[3] = {1, 1, 1}, e[3] = {0, 0, 0};
+  sim->setStation(1, s, e);
+  sim->setStation(2, r, e);
+  pdi::ScopedSimTracker scope(sim);
+  MessageBoxRecorder boxes(IDNO);
+  CAdcPhCom::setConnectionFactory({});
+  CDigitDataqv ds;
+  CAdcPhComqv reader;
+  reader.setRecordDataset(&ds);
+  ASSERT_EQ(reader._02SerialPortOpenInit(), 1);
+  ASSERT_NE(reader.connection(), nullptr);
+  reader.xCheckTrackData4NewDigit();
+  CString text;
+  float out[3];
+  ASSERT_EQ(reader.readNewPt(text), 1);
+  ASSERT_EQ(reader.processNewPt(out), 1);
+  EXPECT_NEAR(out[0], 2.0f, 1e-5);
+  EXPECT_NEAR(out[2], 4.0f, 1e-5);
+  reader.clean();
 }

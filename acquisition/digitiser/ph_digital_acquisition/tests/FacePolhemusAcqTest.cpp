@@ -80,3 +80,28 @@ TEST_F(Facade, NoCurrentDatasetAfterRefusedRecordGivesNull) {
   EXPECT_NE(facade.m_pDlgAcqPro, nullptr);  // the window of the same kind stays
   EXPECT_EQ(facade.setCurntDigiTrackRecord2AllDlg(), 0);
 }
+
+// One kind at a time: the standard show destroys the professional window and back; the
+// standard window is reused and its stage set only when it is made.
+TEST_F(Facade, StandardAndProfessionalReplaceEachOther) {
+  face.addNewDigitTrackRecords();
+  CDigitDataqv* ds = face.getCurrentDataset(-1, true);
+  ASSERT_NE(facade.showDlgAcqPolhemusPro(&face, nullptr, &ignorePoint), nullptr);
+  boxes.clear();
+  CDialog* std1 = facade.showDlgAcqPolhemusStd(&face, nullptr, &ignorePoint);
+  ASSERT_NE(std1, nullptr);
+  EXPECT_EQ(boxes.last(), CString("Would you   like to make a new DigitTrack record?"));
+  EXPECT_EQ(facade.m_pDlgAcqPro, nullptr);
+  EXPECT_EQ(CFacePolhemusAcq::m_nPhUsbFstrk, 1);
+  EXPECT_EQ(facade.showDlgAcqPolhemusAct(-1), std1);
+  EXPECT_EQ(facade.getSnsPosition(nullptr), 0);
+  ASSERT_NE(facade.m_pDlgAcqStd->m_pReader, nullptr);
+  EXPECT_EQ(facade.m_pDlgAcqStd->m_uTimer, CDlgAcqPolhemusStd::kInfoTimer);
+  EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_START);
+  ds->stage = DIGIT_STAGE_SENSOR;
+  EXPECT_EQ(facade.showDlgAcqPolhemusStd(&face, nullptr, &ignorePoint), std1);
+  EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_SENSOR);
+  ASSERT_NE(facade.showDlgAcqPolhemusPro(&face, nullptr, &ignorePoint), nullptr);
+  EXPECT_EQ(facade.m_pDlgAcqStd, nullptr);
+  EXPECT_EQ(facade.showDlgAcqPolhemusAct(-1), facade.m_pDlgAcqPro);
+}
