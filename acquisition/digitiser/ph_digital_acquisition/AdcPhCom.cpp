@@ -14,6 +14,10 @@ class BasicConnection : public CPhConnectionCtl {
   bool create() override { return m_dlg.Create(CDlgPolhemusConnectBsc::IDD) != FALSE; }
   void setOwner(CDialog* owner) override { m_dlg.m_pOwner = owner; }
   void show() override { m_dlg.ShowWindow(SW_SHOW); }
+  bool isShown() const override { return m_dlg.GetSafeHwnd() && m_dlg.IsWindowVisible(); }
+  void hide() override {
+    if (m_dlg.GetSafeHwnd()) m_dlg.ShowWindow(SW_HIDE);
+  }
   void connectDevice() override { m_dlg.connectDevice(); }
   void disconnectDevice() override { m_dlg.disconnectDevice(); }
   void stopCapture() override { m_dlg.stopCapture(); }

@@ -25,6 +25,8 @@ class CPhConnectionCtl {
   virtual bool create() = 0;
   virtual void setOwner(CDialog* owner) = 0;
   virtual void show() = 0;
+  virtual bool isShown() const { return false; }
+  virtual void hide() {}
   virtual void connectDevice() = 0;
   virtual void disconnectDevice() = 0;
   virtual void stopCapture() = 0;

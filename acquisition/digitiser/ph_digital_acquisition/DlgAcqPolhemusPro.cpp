@@ -2,6 +2,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/DlgAcqPolhemusPro.h"
 
 #include "acquisition/digitiser/ph_digital_acquisition/AdcPhCom.h"
+#include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectPro.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DataExchange.h"
@@ -123,6 +124,7 @@ CDlgAcqPolhemusPro::~CDlgAcqPolhemusPro() {
   m_nStop = 1;
   m_stopCv.notify_all();
   joinWorker();
+  if (m_pReader && m_pReader->m_pParentDlg == this) m_pReader->m_pParentDlg = nullptr;
 }
 
 void CDlgAcqPolhemusPro::DoDataExchange(CDataExchange* pDX) {
@@ -170,12 +172,36 @@ void CDlgAcqPolhemusPro::askResetStage(CDigitDataqv* ds) {
   if (ds && AfxMessageBox("Reset stage?", MB_YESNO) == IDYES) ds->stage = DIGIT_STAGE_OPEN;
 }
 
-// The reader owns its one connection console; "Tracker... " opens it (made when missing).
+// Only one console talks to the tracker: opening one disconnects the other (asking first when
+// the other is on screen).
 void CDlgAcqPolhemusPro::OnTracker() {
+  if (CDlgPolhemusConnectPro* pro = m_pDlgConnectPro.get()) {
+    const bool shown = pro->GetSafeHwnd() && pro->IsWindowVisible();
+    if (!shown || AfxMessageBox("Close another hardware window?", MB_YESNO) == IDYES) {
+      pro->m_pdiDev.Disconnect();
+      CString line;
+      line.Format("%s result: %s\r\n", CString("Disconnect"), pro->m_pdiDev.GetLastResultStr());
+      pro->m_log.add(&pro->m_edtLog, pro, line, false);
+      pro->m_bCnxReady = 0;
+      if (shown) pro->ShowWindow(SW_HIDE);
+    }
+  }
   if (m_pReader) m_pReader->checkInit(this);
 }
 
-void CDlgAcqPolhemusPro::OnPortSetting() {}
+void CDlgAcqPolhemusPro::OnPortSetting() {
+  if (m_pReader) {
+    bool shown = false;
+    const bool has = m_pReader->withConnection([&](CPhConnectionCtl& c) { shown = c.isShown(); });
+    if (has && (!shown || AfxMessageBox("Close another hardware window?", MB_YESNO) == IDYES))
+      m_pReader->withConnection([&](CPhConnectionCtl& c) {
+        c.disconnectDevice();
+        if (shown) c.hide();
+      });
+  }
+  if (!m_pDlgConnectPro) m_pDlgConnectPro = std::make_unique<CDlgPolhemusConnectPro>();
+  m_pDlgConnectPro->showConsole();
+}
 
 void CDlgAcqPolhemusPro::OnReset() {
   if (!m_pReader) return;

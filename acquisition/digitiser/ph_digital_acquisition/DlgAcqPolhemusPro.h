@@ -17,6 +17,7 @@
 #include <thread>
 
 class CAdcPhComqv;
+class CDlgPolhemusConnectPro;
 class CDigitDataqv;
 class CDigitTrackFaceqv;
 
@@ -49,6 +50,9 @@ class CDlgAcqPolhemusPro : public CDialog {
   CPhAcqConfig m_config;
   CEdit m_edtLog;
   CStaticSerialPortLog m_strip;
+  // The professional connection console, opened by "Port Setting..." and owned here alone (the
+  // basic one belongs to the reader).
+  std::unique_ptr<CDlgPolhemusConnectPro> m_pDlgConnectPro;
 
   void addMsg(const CString& text);
   const CString& logText() const { return m_log.text(); }

@@ -1,6 +1,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/DlgAcqPolhemusPro.h"
 
 #include "acquisition/digitiser/ph_digital_acquisition/AdcPhCom.h"
+#include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectPro.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PnoParse.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
@@ -209,4 +210,20 @@ TEST_F(ProDialog, ExitWritesSettings) {
   CPhAcqConfig c;
   EXPECT_EQ(c.readSettings(nullptr), 1);
   EXPECT_EQ(c.m_nSaveCount, 1);
+}
+
+// One console at a time: "Port Setting..." opens the professional console, and "Tracker... "
+// then asks before closing it and opens the reader's own console.
+TEST_F(ProDialog, ConsolesReplaceEachOther) {
+  testsupport::clickButton(dlg, 30021);
+  ASSERT_NE(reader.connection(), nullptr);
+  testsupport::clickButton(dlg, 30039);
+  ASSERT_NE(dlg.m_pDlgConnectPro, nullptr);
+  EXPECT_TRUE(dlg.m_pDlgConnectPro->IsWindowVisible());
+  EXPECT_EQ(boxes.count(), 0u);  // the scripted console is never on screen
+  boxes.answer(IDYES);
+  testsupport::clickButton(dlg, 30021);
+  EXPECT_EQ(boxes.last(), CString("Close another hardware window?"));
+  EXPECT_FALSE(dlg.m_pDlgConnectPro->IsWindowVisible());
+  EXPECT_EQ(dlg.m_pDlgConnectPro->m_bCnxReady, 0);
 }
