@@ -150,7 +150,13 @@ BOOL CDlgAcqPolhemusPro::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgAcqPolhemusPro::addMsg(const CString& text) { m_log.add(&m_edtLog, text, GetSafeHwnd() && IsWindowVisible()); }
+void CDlgAcqPolhemusPro::addMsg(const CString& text) { m_log.add(&m_edtLog, this, text, true); }
+
+CString CDlgAcqPolhemusPro::logText() const {
+  CString text;
+  if (m_edtLog.GetSafeHwnd()) m_edtLog.GetWindowText(text);
+  return text;
+}
 
 int CDlgAcqPolhemusPro::updateControls() {
   const BOOL on = polling() ? TRUE : FALSE;
@@ -431,7 +437,10 @@ void CDlgAcqPolhemusPro::OnShapeData() {
   if (m_pDataset) m_pDataset->showDlgDataManagerShp();
 }
 
-void CDlgAcqPolhemusPro::OnCleanMsg() { m_log.clear(&m_edtLog); }
+void CDlgAcqPolhemusPro::OnCleanMsg() {
+  m_edtLog.SetWindowText(CString());
+  m_log.count = 0;
+}
 
 void CDlgAcqPolhemusPro::OnOK() {
   if (polling() && AfxMessageBox("Would you like to stop digitalization?", MB_YESNO) == IDYES) OnStop();

@@ -5,6 +5,7 @@
 
 #include "acquisition/digitiser/ph_digital_acquisition/PhAcqConfig.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PhAcqStage.h"
+#include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
 #include "acquisition/ports/serial_port/StaticSerialPortLog.h"
 #include "afx/Event.h"
 #include "afxui/Controls.h"
@@ -55,7 +56,7 @@ class CDlgAcqPolhemusPro : public CDialog {
   std::unique_ptr<CDlgPolhemusConnectPro> m_pDlgConnectPro;
 
   void addMsg(const CString& text);
-  const CString& logText() const { return m_log.text(); }
+  CString logText() const;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -98,7 +99,7 @@ class CDlgAcqPolhemusPro : public CDialog {
   bool askFiducialsDone();
   void saveAs();
 
-  CPhAcqLog m_log;
+  CPhLog m_log{0, 20480};
   // The polling worker: it reads, stores and reports each point itself (one consumer), and
   // waits on the stop request between reads that gave nothing.
   std::unique_ptr<CEvent> m_pReading;

@@ -160,8 +160,12 @@ void CDlgAcqPolhemusStd::showMode() {
   if (auto* box = static_cast<CComboBox*>(GetDlgItem(kIdMode))) box->SetCurSel(m_nReadMode);
 }
 
-void CDlgAcqPolhemusStd::addMsg(const CString& text) {
-  m_log.add(&m_edtLog, text, GetSafeHwnd() && IsWindowVisible());
+void CDlgAcqPolhemusStd::addMsg(const CString& text) { m_log.add(&m_edtLog, this, text, true); }
+
+CString CDlgAcqPolhemusStd::logText() const {
+  CString text;
+  if (m_edtLog.GetSafeHwnd()) m_edtLog.GetWindowText(text);
+  return text;
 }
 
 int CDlgAcqPolhemusStd::updateControls() {
@@ -431,7 +435,10 @@ void CDlgAcqPolhemusStd::OnOpenConfig() {
   m_config.openConfig(dlg.GetPathName(), m_pDataset);
 }
 
-void CDlgAcqPolhemusStd::OnCleanMsg() { m_log.clear(&m_edtLog); }
+void CDlgAcqPolhemusStd::OnCleanMsg() {
+  m_edtLog.SetWindowText(CString());
+  m_log.count = 0;
+}
 
 void CDlgAcqPolhemusStd::OnOK() {
   if (m_pReader && m_pReader->m_nConnected && AfxMessageBox("Close the connection?", MB_YESNO) == IDYES)

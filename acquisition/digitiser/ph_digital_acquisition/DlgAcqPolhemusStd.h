@@ -6,6 +6,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/DlgAcqPolhemusPro.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PhAcqConfig.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PhAcqStage.h"
+#include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
 #include "acquisition/ports/serial_port/StaticSerialPortLog.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
@@ -31,7 +32,7 @@ class CDlgAcqPolhemusStd : public CDialogEx {
   int setAcquisitionStage(int stage);
   CEdit* logControl() { return &m_edtLog; }
   void addMsg(const CString& text);
-  const CString& logText() const { return m_log.text(); }
+  CString logText() const;
 
   CUsbComPhFastRakqv* m_pReader = nullptr;  // kept for the dialog's life
   CDigitDataqv* m_pDataset = nullptr;
@@ -92,5 +93,5 @@ class CDlgAcqPolhemusStd : public CDialogEx {
   void startMode(int mode);
   void showMode();
   void saveAs();
-  CPhAcqLog m_log;
+  CPhLog m_log{0, 20480};
 };

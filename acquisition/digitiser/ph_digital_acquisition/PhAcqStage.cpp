@@ -1,4 +1,4 @@
-// The acquisition dialogs' stage highlight and log.
+// The acquisition dialogs' stage highlight.
 #include "acquisition/digitiser/ph_digital_acquisition/PhAcqStage.h"
 
 #include "afxui/Controls.h"
@@ -67,24 +67,4 @@ void CPhAcqStage::blink(CDialog& dlg, int& phase, int stage, const Buttons& ids)
     dc.SetTextColor(lit ? m.colour : kYellow);
     dc.DrawText(CString(m.texts[i]), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-}
-
-void CPhAcqLog::add(CEdit* edit, const CString& text, bool visible) {
-  m_text += text;
-  if (m_text.GetLength() > m_nLimit) {
-    // Drop the first half of the lines.
-    int lines = 0;
-    for (int i = 0; i < m_text.GetLength(); ++i) lines += m_text[i] == '\n';
-    int drop = lines / 2, cut = 0;
-    for (; cut < m_text.GetLength() && drop > 0; ++cut)
-      if (m_text[cut] == '\n') --drop;
-    if (cut == 0) cut = m_text.GetLength() - m_nLimit;
-    m_text = m_text.Mid(cut);
-  }
-  if (edit && edit->GetSafeHwnd() && visible) edit->SetWindowText(m_text);
-}
-
-void CPhAcqLog::clear(CEdit* edit) {
-  m_text.Empty();
-  if (edit && edit->GetSafeHwnd()) edit->SetWindowText(m_text);
 }

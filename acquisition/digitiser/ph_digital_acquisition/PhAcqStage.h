@@ -1,12 +1,10 @@
-// What the acquisition dialogs share: the stage highlight table and its 600 ms blink, and the
-// bounded message log.
+// What the acquisition dialogs share: the stage highlight table and its 600 ms blink.
 #pragma once
 
 #include "afx/String.h"
 #include "afx/Types.h"
 
 class CDialog;
-class CEdit;
 
 struct CPhAcqStageMark {
   int count = 0;  // buttons to highlight
@@ -34,18 +32,4 @@ class CPhAcqStage {
   // One blink step: phase 3 invalidates the dialog and goes to 0, otherwise +1; then paints the
   // stage's buttons (colour with yellow text; in phase 2 yellow with coloured text).
   static void blink(CDialog& dlg, int& phase, int stage, const Buttons& ids);
-};
-
-// The dialogs' log: lines appended to a read-only edit; past `limit` characters the first half
-// of the lines is dropped.
-class CPhAcqLog {
- public:
-  explicit CPhAcqLog(int limit = 20480) : m_nLimit(limit) {}
-  void add(CEdit* edit, const CString& text, bool visible);
-  void clear(CEdit* edit);
-  const CString& text() const { return m_text; }
-
- private:
-  int m_nLimit;
-  CString m_text;
 };

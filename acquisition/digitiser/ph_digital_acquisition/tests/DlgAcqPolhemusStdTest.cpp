@@ -178,5 +178,5 @@ TEST_F(StdDialog, RefreshBlinksOnlyWhenVisible) {
 TEST_F(StdDialog, MessagesAreLoggedAndStrayPointsFreed) {
   dlg.SendMessage(3142, reinterpret_cast<WPARAM>(new CLxyzRxyz()), reinterpret_cast<LPARAM>(new CPhRxxFloatSet()));
   dlg.SendMessage(0x85C, 0, 0);
-  EXPECT_EQ(dlg.logText(), CString("SendData(?, should not happen!!!):\nWM_TRACK_NATIVEDATA_READY \r\n"));
+  EXPECT_EQ(dlg.logText(), CString("SendData(?, should not happen!!!):\r\nWM_TRACK_NATIVEDATA_READY \r\n"));
 }
