@@ -1,7 +1,7 @@
 // What the acquisition dialogs share: the stage highlight table and its 600 ms blink.
 #pragma once
 
-#include "afx/String.h"
+#include "afx/Geometry.h"
 #include "afx/Types.h"
 
 class CDialog;
