@@ -227,3 +227,17 @@ TEST_F(ProDialog, ConsolesReplaceEachOther) {
   EXPECT_FALSE(dlg.m_pDlgConnectPro->IsWindowVisible());
   EXPECT_EQ(dlg.m_pDlgConnectPro->m_bCnxReady, 0);
 }
+
+// "Exit" while polling asks first; Yes stops the worker, then the settings are written.
+TEST_F(ProDialog, ExitWhilePollingAsksAndStops) {
+  testsupport::setChecked(dlg, 30098, 0);
+  testsupport::clickButton(dlg, 30032);
+  ASSERT_TRUE(dlg.polling());
+  boxes.clear();
+  boxes.answer(IDYES);
+  testsupport::clickButton(dlg, 30024);
+  ASSERT_FALSE(boxes.texts().empty());
+  EXPECT_EQ(boxes.texts()[0], CString("Would you like to stop digitalization?"));
+  EXPECT_FALSE(dlg.polling());
+  EXPECT_FALSE(dlg.IsWindowVisible());
+}
