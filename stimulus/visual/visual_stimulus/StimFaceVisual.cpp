@@ -2,6 +2,7 @@
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
+#include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
@@ -58,6 +59,10 @@ int CStimFaceqvVisual::runKindDialog(int kind) {
   if (kind == kVisualKindLanguage) {
     CDlgLangStimOne dlg;
     dlg.m_pStimPara = static_cast<CStimParaqvVisualqvLanguageqv*>(m_pStimParaqv);
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
+  if (kind == kVisualKindPatternReversal) {
+    CDlgPatternReversal dlg(static_cast<CStimParaqvVisualqvPatternReversalqv*>(m_pStimParaqv));
     return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
   }
   // The other kinds have no editing dialog here yet.
