@@ -345,3 +345,16 @@ TEST(Image2DArchive, OlderBodyAndRefusals) {
     EXPECT_EQ(target.getImageWidth(), 1) << c.name;
   }
 }
+
+TEST(Image2D, ACancelledScreenCaptureKeepsThePicture) {
+  MessageBoxRecorder boxes;
+  testsupport::DialogScript script;
+  script.then([](CDialog&) {});  // closed without a choice
+  Probe item;
+  item.m_pImageqvx = pictureOf(2, 2);
+  EXPECT_EQ(item.showScreenCapturer(), 0);
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_EQ(boxes.count(), 0u) << "nothing to replace, nothing asked";
+  ASSERT_NE(item.getImageqvx(), nullptr);
+  EXPECT_EQ(item.getImageWidth(), 2);
+}
