@@ -319,6 +319,17 @@ TEST(Image2DArchive, OlderBodyAndRefusals) {
   EXPECT_EQ(item.m_nTrial, 9);
   EXPECT_EQ(item.getImageHeight(), 3);
   EXPECT_EQ(item.m_nSizeMode, 2);
+  {
+    MessageBoxRecorder quiet;
+    for (size_t n = 0; n < old.b.size(); ++n) {
+      Probe target;
+      target.m_nTrial = 2;
+      target.m_pImageqvx = pictureOf(1, 1);
+      EXPECT_EQ(loadWith(Bytes(old).cut(n).b, [&](CArchive& ar) { return target.serialize(ar); }), 0) << n;
+      EXPECT_EQ(target.m_nTrial, 2) << n;
+      EXPECT_EQ(target.getImageWidth(), 1) << n;
+    }
+  }
 
   struct Case {
     const char* name;
