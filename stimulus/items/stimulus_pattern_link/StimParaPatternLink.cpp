@@ -134,7 +134,7 @@ int CStimParaqvPatternLink02Stim::checkResponse(CResponsePackageqv* pkg) {
 
 int CStimParaqvPatternLink02Stim::sendStim(DWORD& t) {
   // The sequence's onset: the previous presentation has run its time, then the item's trigger.
-  if (!waitPrevious2End()) return 0;
+  if (!waitPrevious2End() || getRTStop()) return 0;
   const DWORD plannedOnset = getRTScheduledEnd();
   sendTrig();
   t = timeGetTime();
@@ -221,7 +221,7 @@ int CStimParaqvPatternLink09File::serialize(CArchive& ar) {
     int current = 0, count = 0;
     ar >> current >> count;
     m_nCurrentLink = current;
-    if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetFile()->GetLength() / 4) return 0;
+    if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetRemaining() / 4) return 0;
     for (int i = 0; i < count; ++i) {
       int flag = 0;
       ar >> flag;

@@ -247,7 +247,7 @@ int CStimParaqvgPatternParallel02Stim::stimClean() {
 
 int CStimParaqvgPatternParallel02Stim::runParallel(bool stimulus, DWORD& t) {
   // The onset: the previous presentation has run its time, then the item's one trigger.
-  if (!waitPrevious2End()) return 0;
+  if (!waitPrevious2End() || getRTStop()) return 0;
   if (stimulus) sendTrig();
   t = timeGetTime();
   if (stimulus)
@@ -423,7 +423,7 @@ int CStimParaqvgPatternParallel09File::serializeChildren(CArchive& ar, int versi
   m_nCurrentStim = current;
   m_nPresentMode = mode;
   // Every record takes at least its 4-byte flag.
-  if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetFile()->GetLength() / 4) return 0;
+  if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetRemaining() / 4) return 0;
   for (int i = 0; i < count; ++i) {
     int present = 0;
     ar >> present;
