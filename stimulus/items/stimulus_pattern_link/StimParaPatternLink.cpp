@@ -155,7 +155,7 @@ int CStimParaqvPatternLink02Stim::sendStim(DWORD& t) {
       scheduleNextWait(msOf(face->getIntvlTime()));
     }
   }
-  if (!waitPrevious2End()) return 0;
+  if (!waitPrevious2End() || getRTStop()) return 0;
   // The caller counts the item's own time from the sequence's onset.
   s_dwRTScheduledEnd.store(plannedOnset);
   logRecordStimBP(nullptr);
@@ -169,7 +169,7 @@ int CStimParaqvPatternLink02Stim::sendInterval(DWORD& t) {
     d3d = CStimParaqvVisual::getStaticD3Dstimqv();
     if (d3d) d3d->fillDDBacksurface(m_crIntvlBkgrnd, nullptr);
   }
-  if (!waitPrevious2End()) return 0;
+  if (!waitPrevious2End() || getRTStop()) return 0;
   if (d3d) d3d->_06present();
   t = timeGetTime();
   logRecordIntvlBP(&t);
