@@ -282,7 +282,8 @@ StimLinkSets* CStimParaqvPatternLinkqv::editStimParaqvPatternLinkqv4ID(int index
     case kStimModuleVideo: static_cast<CStimFaceqvVideoqv*>(f)->showDlgVideoSettings(0, nullptr); break;
     case kStimModuleSensory: static_cast<CStimFaceqvSensoryqv*>(f)->showStimSensoryDlg(false, nullptr); break;
     case kStimModuleMotor: static_cast<CStimFaceqvMotorqv*>(f)->showStimMovementDlg(false, nullptr); break;
-    default: return nullptr;  // the parallel item's dialog is not built here
+    case kStimModuleParallel: static_cast<CStimFaceqvPatternParallelqv*>(f)->showPatternParallelDlg(); break;
+    default: return nullptr;
   }
   return rec;
 }

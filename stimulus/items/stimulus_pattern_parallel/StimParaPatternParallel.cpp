@@ -6,6 +6,7 @@
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
+#include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
@@ -549,4 +550,17 @@ float CStimFaceqvPatternParallelqv::getMaxStimInterval() {
 }
 int CStimFaceqvPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
   return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->setVisualLangSettings(dlg) : 0;
+}
+
+int CStimFaceqvPatternParallelqv::showPatternParallelDlg() {
+  const bool created = !m_pStimParaPatternParallel;
+  CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
+  if (!para) {
+    AfxMessageBox(CString("Is memory enough?!"));
+    return 0;
+  }
+  CDlgStimPatternParallelSettings dlg(this, para);
+  if (dlg.DoModal() == IDOK) return para->getTotalStimuli() > 0 ? 1 : 0;
+  if (created) _cleanStimParaqvData();
+  return 0;
 }

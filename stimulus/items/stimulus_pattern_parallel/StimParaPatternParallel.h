@@ -168,6 +168,9 @@ class CStimFaceqvPatternParallelqv : public CStimFaceqvPatternParallel09File {
 
  public:
   int addStimPatternParallel(CStimFaceqv* child);
+  // The "Stimulation Pattern Parallel" dialog; 1 on OK with at least one child. Parameters this
+  // call created are dropped again when the dialog is cancelled.
+  int showPatternParallelDlg();
   float getMaxStimTime();
   float getMaxStimInterval();
   int setVisualLangSettings(CDialog* dlg);

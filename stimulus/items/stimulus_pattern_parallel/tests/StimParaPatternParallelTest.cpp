@@ -6,6 +6,7 @@
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -345,4 +346,57 @@ TEST(StimFaceqvPatternParallel, ForwardsAndKeepsItselfOnADamagedRecord) {
                                   [&](CArchive& ar) { return back.serialize(ar); }),
             0);
   EXPECT_EQ(back.getStimParaPatternParallel(0), kept);
+}
+
+TEST(DlgStimPatternParallelSettings, ShowsChildrenModesAndStoresOnOk) {
+  RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CStimFaceqvPatternParallelqv face;
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDCANCEL); });
+    EXPECT_EQ(face.showPatternParallelDlg(), 0);
+  }
+  EXPECT_EQ(face.getStimParaqv(), nullptr);  // what the cancelled dialog created is gone
+
+  face.addStimPatternParallel(sensory(800, 500, 5, 0));
+  face.addStimPatternParallel(sensory(100, 50, 7, 0));
+  CStimParaqvgPatternParallelqv* para = face.getStimParaPatternParallel(0);
+  para->setStimTime(200);  // shorter than the longest child
+  testsupport::DialogScript script;
+  script.then([&](CDialog& dlg) {
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TOTAL), CString("2"));
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_NAME), CString("PatternParallel"));
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TIME), CString("200"));  // the box was answered No
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_MAX_TIME), CString("800"));
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_MAX_INTVL), CString("500"));
+    auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_PP_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(1, 0), CString("1"));
+    EXPECT_EQ(list->GetItemText(1, 1), CString("Sensory"));
+    EXPECT_EQ(list->GetItemText(1, 3), CString("100 (ms)"));
+    EXPECT_EQ(list->GetItemText(1, 4), CString("50 (ms)"));
+    EXPECT_EQ(list->GetItemText(1, 5), CString("7"));
+    testsupport::chooseItem(dlg, IDC_PP_MODE, 2);
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TRIAL), CString("12"));
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TRIAL_LABEL), CString("Trial(Sum of Child Trials)"));
+    testsupport::typeInto(dlg, IDC_PP_NAME, CString("Both"));
+    testsupport::typeInto(dlg, IDC_PP_TRIG, CString("9"));
+    boxes.answer(IDYES);
+    testsupport::clickButton(dlg, IDOK);
+  });
+  EXPECT_EQ(face.showPatternParallelDlg(), 1);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{CString("Stimulation Pattern Parallel")}));
+  EXPECT_EQ(boxes.texts().front(),
+            CString("Parallel Stim time/interval shoudl be larger than children's stim time/interval! Change it?"));
+  EXPECT_EQ(boxes.last(), CString(" Stim time/interval (200.000000 500.000000) shoudl be > children's "
+                                  "(800.000000 500.000000), Change it?"));
+  EXPECT_EQ(para->getStimTime(), 801.0f);
+  EXPECT_EQ(para->getStimName(), CString("Both"));
+  EXPECT_EQ(para->m_nPresentMode, 2);
+  EXPECT_EQ(para->getTrial(), 12);
+  int nt = 0, pp = 0, sp = 0, usb = 0;
+  para->getTrigPkgValue(nt, pp, sp, usb);
+  EXPECT_EQ(pp, 9);
 }
