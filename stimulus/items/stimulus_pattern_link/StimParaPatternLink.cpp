@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_pattern_link/DlgStimPatternLinkSettings.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
@@ -388,4 +389,11 @@ int CStimFaceqvPatternLink09File::serialize(CArchive& ar) {
   } catch (const CArchiveException&) {
     return 0;
   }
+}
+
+int CStimFaceqvPatternLinkqv::getNewPatternLink() {
+  CStimParaqvPatternLinkqv* para = getStimParaPatternLink(1);
+  if (!para) return 0;
+  CDlgStimPatternLinkSettings dlg(this, para);
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }

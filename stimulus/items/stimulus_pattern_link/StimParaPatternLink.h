@@ -124,4 +124,8 @@ class CStimFaceqvPatternLink09File : public CStimFaceqvPatternLink02Stim {
 
 class CStimFaceqvPatternLinkqv : public CStimFaceqvPatternLink09File {
   DECLARE_DYNAMIC(CStimFaceqvPatternLinkqv)
+
+ public:
+  // The "Stimulation Pattern Link Settings" dialog; 1 on OK. The parameters stay either way.
+  int getNewPatternLink();
 };

@@ -5,7 +5,9 @@
 #include "afxui/WinApp.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
+#include "stimulus/items/stimulus_pattern_link/DlgStimPatternLinkSettings.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
+#include "stimulus/items/stimulus_sensory/DlgStimSensorySettings.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -270,4 +272,54 @@ TEST(StimFaceqvPatternLink, FacadeRecord) {
             0);
   EXPECT_EQ(boxes.last(), CString("CStimFaceqvPatternLink09File:: wrong file format!"));
   EXPECT_NE(back.getStimParaPatternLink(0), nullptr);
+}
+
+TEST(DlgStimPatternLinkSettings, TotalsListAddAndOk) {
+  RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CStimFaceqvPatternLinkqv face;
+  CStimParaqvPatternLinkqv* item = face.getStimParaPatternLink(1);
+  item->addStimParaqvPatternLinkqv(element(sensory(200, 100, 2, 0, "A"), 0));
+  item->addStimParaqvPatternLinkqv(element(sensory(500, 0, 1, 0, "B"), 0));
+  testsupport::DialogScript script;
+  script
+      .then([](CDialog& dlg) {
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_TOTAL), CString("2"));
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_TOTAL_TIME), CString("700"));
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_TOTAL_INTVL), CString("100"));
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_TIME), CString("800"));  // raised to the sum
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_SELECTED), CString("B"));
+        auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_PL_LIST));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetItemText(0, 3), CString("200 (ms)"));
+        EXPECT_EQ(list->GetItemText(0, 5), CString("2"));
+        EXPECT_EQ(list->GetItemText(1, 6), CString("B"));
+        testsupport::typeInto(dlg, IDC_PL_NAME, CString("Lost"));
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_PL_ADD_SENSORY, 0), 0);  // the sensory dialog: OK
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_TOTAL), CString("3"));
+        // The totals reload the item's values: an edit not stored yet is replaced.
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_NAME), CString("PatternLink"));
+        EXPECT_EQ(testsupport::textOf(dlg, IDC_PL_TIME), CString("1140"));  // 200+500+40 and 100+0+300
+        testsupport::typeInto(dlg, IDC_PL_NAME, CString("Chain"));
+        testsupport::typeInto(dlg, IDC_PL_TRIG, CString("12"));
+        testsupport::typeInto(dlg, IDC_PL_TIME, CString("100"));
+        testsupport::clickButton(dlg, IDOK);  // answered No: closes
+      })
+      .then([](CDialog& dlg) {
+        testsupport::typeInto(dlg, IDC_EDIT_SENSORY_DURATION, CString("40"));
+        testsupport::clickButton(dlg, IDOK);
+      });
+  EXPECT_EQ(face.getNewPatternLink(), 1);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{CString("Stimulation Pattern Link Settings"),
+                                                     CString("Sensory Stimulation Settings")}));
+  EXPECT_EQ(boxes.last(), CString("The time for link-squence should be >= the sum of all child stim time + interval!?"));
+  EXPECT_EQ(item->getStimName(), CString("Chain"));
+  EXPECT_EQ(item->getStimTime(), 100.0f);
+  ASSERT_EQ(item->getTotalLinkStimuli(), 3);
+  EXPECT_EQ(item->getLinkStimFace(2)->getTrials(), 1);
+  EXPECT_EQ(item->getLinkStimFace(2)->getStimTime(), 40.0f);
+  int nt = 0, pp = 0, sp = 0, usb = 0;
+  item->getTrigPkgValue(nt, pp, sp, usb);
+  EXPECT_EQ(pp, 12);
 }
