@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 using itemtest::JumpClock;
@@ -301,7 +302,7 @@ TEST(StimParaPatternParallelArchive, OlderVersionsAndUnknownChildren) {
       {20090101, 4000, 0, 0, "CStimParaqvgPatternParallel09File:: this software is too old to read the  file!"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.version * 10000 + c.module);
+    SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.module));
     boxes.clear();
     Bytes b;
     b.str("STIMPARAPATTERN02").i32(c.version).append(base).i32(0);
