@@ -3,6 +3,7 @@
 // "FIXPOINTQV" archive.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/Object.h"
 #include "afx/Types.h"
 

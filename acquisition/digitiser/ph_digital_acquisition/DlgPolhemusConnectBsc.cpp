@@ -1,0 +1,666 @@
+// The basic Polhemus connection dialog.
+#include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectBsc.h"
+
+#include "acquisition/digitiser/ph_digital_acquisition/PnoParse.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DataExchange.h"
+#include "afxui/DialogTemplate.h"
+#include "afxui/MessageMap.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+enum : int {
+  IDC_CONNECT = 1107, IDC_DISCONNECT = 1109, IDC_STYLUS = 1112, IDC_STYLUS_STATION = 1110, IDC_TCP = 1163,
+  IDC_READ_ONE = 1101, IDC_CONTINUOUS = 1104, IDC_CAPTURE = 1115, IDC_DURATION = 1117, IDC_MIN = 1121,
+  IDC_SEC = 1123, IDC_FRAMES = 1108, IDC_ELAPSED = 1119, IDC_USE_SOCK_LIST = 1127, IDC_CLEAR = 1125,
+  IDC_LOG = 1106,
+};
+
+using afxui::Control;
+const afxui::DialogTemplateRegistration registerBasic({
+    .id = CDlgPolhemusConnectBsc::IDD,
+    .caption = "Polhemus Connection (Basic)",
+    .cx = 360,
+    .cy = 262,
+    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+    .controls = {
+        {IDC_CONNECT, Control::CheckBox, "Connect", 7, 7, 50, 14},
+        {IDC_DISCONNECT, Control::PushButton, "Disconnect", 60, 7, 50, 14},
+        {IDC_STYLUS, Control::CheckBox, "Stylus P&&O", 113, 7, 56, 14},
+        {IDC_STYLUS_STATION, Control::Edit, "", 172, 7, 20, 14, ES_AUTOHSCROLL},
+        {IDC_TCP, Control::CheckBox, "StartTCPExport()", 196, 7, 80, 14},
+        {IDC_USE_SOCK_LIST, Control::CheckBox, "Use PDIsock DataList", 280, 7, 76, 14},
+        {IDC_READ_ONE, Control::PushButton, "Read one data", 7, 25, 50, 14},
+        {IDC_CONTINUOUS, Control::CheckBox, "Continuous P&&O", 60, 25, 62, 14},
+        {IDC_CAPTURE, Control::CheckBox, "Start capture", 125, 25, 52, 14},
+        {IDC_DURATION, Control::Edit, "", 180, 25, 24, 14, ES_AUTOHSCROLL},
+        {IDC_MIN, Control::RadioButton, "min", 207, 27, 24, 10, WS_GROUP},
+        {IDC_SEC, Control::RadioButton, "sec", 232, 27, 24, 10},
+        {IDC_STATIC, Control::Text, "Frames Rxd", 258, 27, 36, 8},
+        {IDC_FRAMES, Control::Edit, "", 296, 25, 30, 14, ES_READONLY | WS_GROUP},
+        {IDC_ELAPSED, Control::Edit, "", 328, 25, 28, 14, ES_READONLY},
+        {IDOK, Control::PushButton, "Exit", 7, 43, 50, 14},
+        {IDCANCEL, Control::PushButton, "Peek Con...", 60, 43, 50, 14},
+        {IDC_CLEAR, Control::PushButton, "Clear Display", 113, 43, 56, 14},
+        {IDC_LOG, Control::Edit, "", 7, 62, 346, 193,
+         ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL},
+    }});
+
+const char16_t* const kTrackerNames[10] = {u"PI_TRK_LIBERTY", u"PI_TRK_PATRIOT", u"PI_TRK_LATUS",  u"PI_TRK_MINUTEMAN",
+                                           u"PI_TRK_PALATUS", u"PI_TRK_SCOUT",   u"PI_TRK_G4",     u"PI_TRK_FASTRAK",
+                                           u"PI_TRK_FT3",     u"PI_TRK_UNKNOWN"};
+CString trackerName(int type) { return CString(kTrackerNames[type >= 0 && type < 10 ? type : 9]); }
+long long nowSeconds() { return static_cast<long long>(std::time(nullptr)); }
+uint32_t wordAt(const BYTE* frame, int offset) {
+  uint32_t v;
+  std::memcpy(&v, frame + offset, 4);
+  return v;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgPolhemusConnectBsc, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgPolhemusConnectBsc, CDialogEx)
+  ON_BN_CLICKED(IDC_CONNECT, &CDlgPolhemusConnectBsc::OnConnect)
+  ON_BN_CLICKED(IDC_DISCONNECT, &CDlgPolhemusConnectBsc::OnDisconnect)
+  ON_BN_CLICKED(IDC_READ_ONE, &CDlgPolhemusConnectBsc::OnReadOne)
+  ON_BN_CLICKED(IDC_CONTINUOUS, &CDlgPolhemusConnectBsc::OnContinuous)
+  ON_BN_CLICKED(IDC_STYLUS, &CDlgPolhemusConnectBsc::OnStylus)
+  ON_BN_CLICKED(IDC_CAPTURE, &CDlgPolhemusConnectBsc::OnCapture)
+  ON_BN_CLICKED(IDC_TCP, &CDlgPolhemusConnectBsc::OnTcpExport)
+  ON_BN_CLICKED(IDC_CLEAR, &CDlgPolhemusConnectBsc::OnClearDisplay)
+  ON_MESSAGE(WM_PI_RAWDATA_READY, &CDlgPolhemusConnectBsc::OnRawDataReady)
+  ON_MESSAGE(WM_PI_DATA_STARTED, &CDlgPolhemusConnectBsc::OnDataStarted)
+  ON_MESSAGE(WM_PI_DATA_STOPPED, &CDlgPolhemusConnectBsc::OnDataStopped)
+  ON_MESSAGE(WM_PI_RAWDATA_WARNING, &CDlgPolhemusConnectBsc::OnRawDataWarning)
+  ON_WM_TIMER()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BYTE* CDlgPolhemusConnectBsc::motionBuffer() {
+  static std::unique_ptr<BYTE[]> g_pMotionBuf(new BYTE[BUFFER_SIZE]());
+  return g_pMotionBuf.get();
+}
+
+CDlgPolhemusConnectBsc::CDlgPolhemusConnectBsc(CWnd* parent)
+    : CDialogEx(IDD, parent), m_pDev(&m_pdiDev), m_pdiSer(7, 0, 1) {
+  m_pdiDev.SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
+  m_pdiG4.SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
+  m_pdiFastrak.SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
+  m_pdiDev.Trace(1, 0);
+  m_pdiFastrak.EmulateLibertyPno(1);
+  m_pdiFastrak.Trace(1, 9);
+  m_pdiFastrak.Log(1);
+  m_pdiSer.SetPDISerialPort(1);
+  m_pdiSer.SetBaudRate(7);
+  m_log.limit = 8192;
+  setupDataList();
+}
+
+CDlgPolhemusConnectBsc::~CDlgPolhemusConnectBsc() {
+  // Output still running would post to a window that is gone.
+  m_pdiDev.StopContPno();
+  m_pdiFastrak.StopContPno();
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+void CDlgPolhemusConnectBsc::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_LOG, m_edtLog);
+  DDX_Check(pDX, IDC_CONNECT, m_bCnxReady);
+  DDX_Check(pDX, IDC_STYLUS, m_bStylusOn);
+  DDX_Text(pDX, IDC_STYLUS_STATION, m_nStylusStation);
+  DDV_MinMaxInt(pDX, m_nStylusStation, 1, 8);
+  DDX_Check(pDX, IDC_TCP, m_bTcpExport);
+  DDX_Check(pDX, IDC_CONTINUOUS, m_bContOn);
+  DDX_Check(pDX, IDC_CAPTURE, m_bCaptureOn);
+  DDX_Text(pDX, IDC_DURATION, m_nCaptureDuration);
+  DDX_Radio(pDX, IDC_MIN, m_nCaptureUnit);
+  DDX_Text(pDX, IDC_FRAMES, m_strFrames);
+  DDX_Text(pDX, IDC_ELAPSED, m_strElapsed);
+  DDX_Check(pDX, IDC_USE_SOCK_LIST, m_bUsePdiSockList);
+}
+
+BOOL CDlgPolhemusConnectBsc::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  return TRUE;
+}
+
+void CDlgPolhemusConnectBsc::addMsg(const CString& text) { m_log.add(&m_edtLog, this, text, true); }
+
+void CDlgPolhemusConnectBsc::addResult(const CString& what) {
+  CString line;
+  line.Format("%s result: %s\r\n", what, m_pDev->GetLastResultStr());
+  addMsg(line);
+}
+
+void CDlgPolhemusConnectBsc::connectDevice() {
+  std::lock_guard lock(m_devMutex);
+  m_strCnx = "None";
+  m_strDevice = "None";
+  if (m_pDev->CnxReady()) {
+    addMsg(CString("Already connected\r\n"));
+    m_bCnxReady = 1;
+    return;
+  }
+  m_pDev = &m_pdiDev;
+  int result = PI_CNX_NONE;
+  for (;;) {
+    m_pDev->SetSerialIF(&m_pdiSer);
+    result = m_pDev->DiscoverCnx(FALSE);
+    addResult(CString("DiscoverCnx"));
+    if (result >= 0) break;
+    const DWORD code = m_pDev->GetLastResult();
+    if (code == PI_CNX_ERR_USE_FASTRAK && m_pDev != &m_pdiFastrak) {
+      m_pDev = &m_pdiFastrak;
+      m_strDevice = "FasTrak";
+      continue;
+    }
+    if (code == PI_CNX_ERR_USE_G4 && m_pDev != &m_pdiG4) {
+      m_pDev = &m_pdiG4;
+      m_strDevice = "G4 Device";
+      CFileDialog dlg(TRUE, CString(), CString("*.g4c"), OFN_NOCHANGEDIR, CString(), this);
+      if (dlg.DoModal() != IDOK) break;
+      m_pdiG4.SetSrcCalFilePath(dlg.GetPathName());
+      continue;
+    }
+    break;
+  }
+  CString line;
+  const CString name = trackerName(m_pDev->TrackerType());
+  if (result == PI_CNX_USB) {
+    m_strCnx = "USB";
+    line.Format("USB Connection: %s : %s \r\n", m_pDev->GetLastResultStr(), name);
+  } else if (result == PI_CNX_SERIAL) {
+    m_strCnx = "Serial";
+    line.Format("Serial Connection: %s : %s\r\n", m_pDev->GetLastResultStr(), name);
+  } else {
+    line.Format("Link: %s : %s\r\n", m_pDev->GetLastResultStr(), name);
+    m_strCnx = line;
+  }
+  addMsg(line);
+  m_bCnxReady = m_pDev->CnxReady();
+  if (m_bCnxReady) configure();
+}
+
+void CDlgPolhemusConnectBsc::setupDataList() {
+  if (m_nTrackerType == PI_TRK_FASTRAK || m_nTrackerType == PI_TRK_FT3) {
+    m_pdiMDat = CPDImdat();
+    m_nFrameSize = m_pdiMDat.frameSize();
+    addMsg(CString("FasTrak does not support frame count or timestamp\r\n"));
+  } else {
+    const bool g4 = m_nTrackerType == PI_TRK_G4;
+    m_pdiMDat.Empty();
+    m_nFrameSize = 8;
+    m_pdiMDat.Append(PDI_ODATA_FRAMECOUNT), m_nFrameSize += 4;
+    if (!g4) m_pdiMDat.Append(PDI_ODATA_TIMESTAMP), m_nFrameSize += 4;
+    m_pdiMDat.Append(PDI_ODATA_POS), m_nFrameSize += 12;
+    m_pdiMDat.Append(PDI_ODATA_ORI), m_nFrameSize += 12;
+    if (!g4) m_pdiMDat.Append(PDI_ODATA_CRLF), m_nFrameSize += 2;
+  }
+  CString line;
+  line.Format("PdiMData nItemCount:%d \r\n", m_pdiMDat.NumItems());
+  addMsg(line);
+}
+
+void CDlgPolhemusConnectBsc::configure() {
+  std::lock_guard lock(m_devMutex);
+  m_nTrackerType = m_pDev->TrackerType();
+  setupDataList();
+  const BOOL set = m_pDev->SetSDataList(-1, m_pdiMDat);
+  addResult(CString("SetSDataList"));
+  if (!set) {
+    m_pDev->GetSDataList(1, m_pdiMDat);
+    addResult(CString("GetSDataList"));
+  }
+  CPDIbiterr bit;
+  m_pDev->GetBITErrs(bit);
+  addResult(CString("GetBITErrs"));
+  char16_t text[200];
+  bit.Parse(text, 200);
+  CString line;
+  line.Format("BIT Errors: %s\r\n", CString(text));
+  addMsg(line);
+  if (!bit.IsClear()) {
+    m_pDev->ClearBITErrs();
+    addResult(CString("ClearBITErrs"));
+  }
+  readStationMap(true);
+}
+
+void CDlgPolhemusConnectBsc::readStationMap(bool log) {
+  std::lock_guard lock(m_devMutex);
+  m_pDev->GetStationMap(m_dwStationMap);
+  if (!log) return;
+  addResult(CString("GetStationMap"));
+  CString line;
+  line.Format("ActiveStationMap: %#x\r\n", unsigned(m_dwStationMap));
+  addMsg(line);
+}
+
+void CDlgPolhemusConnectBsc::disconnectDevice() {
+  std::lock_guard lock(m_devMutex);
+  if (m_pdiDev.CnxReady()) {
+    m_pdiDev.Disconnect();
+    m_bCnxReady = m_pdiDev.CnxReady();
+    CString line;
+    line.Format("Disconnect result: %s\r\n", m_pdiDev.GetLastResultStr());
+    addMsg(line);
+  } else {
+    addMsg(CString("Already disconnected\r\n"));
+    m_bCnxReady = 0;
+  }
+}
+
+void CDlgPolhemusConnectBsc::showFrames(const BYTE* frames, DWORD size) {
+  long damaged = -1;
+  // Of a long capture only the lines the log can hold are made.
+  const long frameCount = m_nFrameSize > 0 ? long(size / DWORD(m_pdiMDat.frameSize())) : 0;
+  const long firstText = frameCount > phparse::kMaxTextFrames ? frameCount - phparse::kMaxTextFrames : 0;
+  phparse::walkFrames(
+      frames, size, m_pdiMDat,
+      [this](const CString& text, bool hadLineEnd, const CPhRxFloatSet&) {
+        if (!text.IsEmpty()) addMsg(hadLineEnd ? text : text + "\r\n");
+        return true;
+      },
+      damaged, firstText);
+  ++m_nFramesDisplayed;
+}
+
+int CDlgPolhemusConnectBsc::readPoint(CLxyzRxyz& point, CPhRxxFloatSet& pair, CString& text) {
+  std::lock_guard lock(m_devMutex);
+  if (!m_dwStationMap) m_pDev->GetStationMap(m_dwStationMap);
+  point = CLxyzRxyz();
+  pair.zeroPts();
+  text.Empty();
+  BYTE* frame = nullptr;
+  DWORD size = 0;
+  if (!m_pDev->ReadSinglePnoBuf(frame, size)) return 1;
+  int index = 0;
+  long damaged = -1;
+  CPhRxFloatSet scratch;
+  phparse::walkFrames(
+      frame, size, m_pdiMDat,
+      [&](const CString& line, bool hadLineEnd, const CPhRxFloatSet&) {
+        text += hadLineEnd ? line : line + "\r\n";
+        ++index;
+        return true;
+      },
+      damaged, 0,
+      [&]() -> CPhRxFloatSet& { return index == 0 ? pair.receiver1 : index == 1 ? pair.receiver2 : scratch; });
+  ++m_nFramesDisplayed;
+  if (index >= 2) {
+    const CPhRxFloatSet stylus = pair.receiver1, reference = pair.receiver2;
+    phparse::makePoint(stylus, reference, point, pair);
+  }
+  return 1;
+}
+
+void CDlgPolhemusConnectBsc::stopContinuousPno() {
+  {
+    std::lock_guard lock(m_devMutex);
+    m_tStop = nowSeconds();
+    if (m_pDev->StopContPno()) m_bContOn = 0;
+    addResult(CString("StopContPno"));
+  }
+  showData();
+}
+
+void CDlgPolhemusConnectBsc::startStylusPno() {
+  std::unique_lock lock(m_devMutex);
+  if (!m_bContOn) {
+    if (!UpdateData(TRUE)) return;
+    readStationMap(true);
+    const int station = m_nStylusStation;
+    if (!(m_dwStationMap & (1u << (station - 1)))) {
+      lock.unlock();
+      CString t;
+      t.Format("Stylus Station %d is not an active Station.", station);
+      AfxMessageBox(t, MB_OK | MB_ICONERROR);
+      m_bStylusOn = 0;
+      showData();
+      return;
+    }
+    m_pDev->SetSStylusMode(-1, PI_STYMODE_MOUSE);
+    addResult(CString("SetSStylusMode -1 PI_STYMODE_MOUSE"));
+    m_pDev->SetSStylusMode(station, PI_STYMODE_POINT);
+    CString what;
+    what.Format("SetStylusMode %d PI_STYMODE_POINT", station);
+    addResult(what);
+  }
+  m_bStylusOn = m_pDev->StartStylusPno(GetSafeHwnd());
+  addResult(CString("StartStylusPno"));
+  lock.unlock();
+  showData();
+}
+
+void CDlgPolhemusConnectBsc::stopStylusPno() {
+  {
+    std::lock_guard lock(m_devMutex);
+    m_tStop = nowSeconds();
+    if (m_pDev->StopStylusPno()) m_bStylusOn = 0;
+    addResult(CString("StopStylusPno"));
+  }
+  showData();
+}
+
+void CDlgPolhemusConnectBsc::startCapture() {
+  std::lock_guard lock(m_devMutex);
+  m_pDev->SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
+  m_pDev->ResetHostFrameCount();
+  m_pDev->ResetFrameCount();
+  addResult(CString("ResetFrameCount"));
+  m_pDev->ResetTimeStamp();
+  addResult(CString("ResetTimeStamp"));
+  m_pFirstCaptured = nullptr;
+  m_dwFirstCapturedSize = 0;
+  m_bCaptureOn = m_pDev->StartContPno(GetSafeHwnd());
+  addResult(CString("Start Capture...\n"));
+}
+
+void CDlgPolhemusConnectBsc::stopCapture() {
+  std::lock_guard lock(m_devMutex);
+  m_tStop = nowSeconds();
+  if (m_uIDTimer) {
+    if (!KillTimer(m_uIDTimer)) addMsg(CString("KillTimer error!\r\n"));
+    m_uIDTimer = 0;
+  }
+  m_pDev->StopContPno();
+  addResult(CString("Stop Capture..."));
+}
+
+void CDlgPolhemusConnectBsc::stopTcpExport() {
+  std::unique_lock lock(m_devMutex);
+  CString line;
+  if (m_pDev->CancelTCPExport()) {
+    line = "CancelTCPExport() SUCCESS\r\n";
+    m_bTcpExport = 0;
+    SetDlgItemText(IDC_TCP, CString("StartTCPExport()"));
+  } else {
+    line = "CancelTCPExport() FAIL\r\n";
+    m_bTcpExport = 1;
+  }
+  if (m_bUsePdiSockList) {
+    setupDataList();
+    m_pDev->SetSDataList(-1, m_pdiMDat);
+    addResult(CString("SetSDataList"));
+  }
+  lock.unlock();
+  showData();
+  addMsg(line);
+}
+
+void CDlgPolhemusConnectBsc::OnConnect() {
+  connectDevice();
+  // The box shows whether the tracker is connected, whatever the click made of it.
+  const int connected = m_bCnxReady;
+  UpdateData(TRUE);
+  m_bCnxReady = connected;
+  showData();
+  updateButtons();
+}
+
+void CDlgPolhemusConnectBsc::OnDisconnect() {
+  disconnectDevice();
+  const int connected = m_bCnxReady;
+  UpdateData(TRUE);
+  m_bCnxReady = connected;
+  showData();
+  updateButtons();
+}
+
+void CDlgPolhemusConnectBsc::OnReadOne() {
+  std::unique_lock lock(m_devMutex);
+  if (!m_dwStationMap) readStationMap(true);
+  BYTE* frame = nullptr;
+  DWORD size = 0;
+  if (m_pDev->ReadSinglePnoBuf(frame, size)) showFrames(frame, size);
+  addResult(CString("Read Single Polhemus dataset \n"));
+}
+
+void CDlgPolhemusConnectBsc::OnContinuous() {
+  if (m_bContOn) {
+    stopContinuousPno();
+    return;
+  }
+  {
+    std::lock_guard lock(m_devMutex);
+    m_bContOn = m_pDev->StartContPno(GetSafeHwnd());
+    addResult(CString("StartContPno"));
+  }
+  showData();
+}
+
+void CDlgPolhemusConnectBsc::OnStylus() {
+  if (m_bStylusOn) stopStylusPno();
+  else startStylusPno();
+  CString what;
+  what.Format("Toggle StyPno:%d", m_bStylusOn);
+  addResult(what);
+}
+
+void CDlgPolhemusConnectBsc::OnCapture() {
+  // The box asks for a start or a stop; the capture flag stays the capture's own until the
+  // stopped message, which needs it to show the capture.
+  const int running = m_bCaptureOn;
+  if (!UpdateData(TRUE)) return;
+  const int wanted = m_bCaptureOn;
+  m_bCaptureOn = running;
+  if (wanted && !running) startCapture();
+  else if (!wanted && running) stopCapture();
+  CString what;
+  what.Format("ToggleCapture:%d", m_bCaptureOn);
+  addResult(what);
+  showData();
+}
+
+void CDlgPolhemusConnectBsc::OnTcpExport() {
+  if (!UpdateData(TRUE)) return;
+  if (!m_bTcpExport) {
+    stopTcpExport();
+    return;
+  }
+  std::unique_lock lock(m_devMutex);
+  const char* address = "0.0.0.0";
+  const USHORT port = 7234;
+  CString line;
+  if (m_pDev->StartTCPExport(address, port)) {
+    line.Format("StartTCPExport( %s, %hd ) SUCCESS\r\n", address, port);
+    SetDlgItemText(IDC_TCP, CString("CancelTCPExport()"));
+  } else {
+    line.Format("StartTCPExport( %s, %hd ) FAIL\r\n", address, port);
+    m_bTcpExport = 0;
+  }
+  if (m_bUsePdiSockList) {
+    m_pdiMDat = CPDImdat();
+    m_nFrameSize = m_pdiMDat.frameSize();
+    m_pDev->SetSDataList(-1, m_pdiMDat);
+    addResult(CString("SetSDataList to default"));
+  }
+  lock.unlock();
+  showData();
+  addMsg(line);
+}
+
+void CDlgPolhemusConnectBsc::OnClearDisplay() {
+  m_edtLog.SetWindowText(CString());
+  m_log.count = 0;
+}
+
+void CDlgPolhemusConnectBsc::OnOK() {
+  if (AfxMessageBox("Close the connection?!", MB_YESNO) == IDYES) disconnectDevice();
+  EndDialog(IDOK);
+}
+
+void CDlgPolhemusConnectBsc::OnCancel() {
+  BYTE* frame = nullptr;
+  DWORD size = 0;
+  {
+    std::lock_guard lock(m_devMutex);
+    if (m_pDev->LastPnoPtr(frame, size)) {
+      if (frame != m_pLastPeek) {
+        showFrames(frame, size);
+        m_pLastPeek = frame;
+      }
+    } else {
+      addResult(CString("ReadSinglePnoBuf"));
+    }
+  }
+  updateButtons();
+}
+
+void CDlgPolhemusConnectBsc::OnTimer(UINT_PTR id) {
+  (void)id;
+  stopCapture();
+}
+
+void CDlgPolhemusConnectBsc::OnSize(UINT type, int cx, int cy) {
+  CDialogEx::OnSize(type, cx, cy);
+  if (!m_edtLog.GetSafeHwnd()) return;
+  CRect r;
+  m_edtLog.GetWindowRect(&r);
+  ScreenToClient(&r);
+  m_edtLog.MoveWindow(r.left, r.top, cx - 20 > 0 ? cx - 20 : 0, cy - 105 > 0 ? cy - 105 : 0);
+}
+
+LRESULT CDlgPolhemusConnectBsc::OnDataStarted(WPARAM, LPARAM) {
+  addMsg(CString("WM_PI_DATA_STARTED\r\n"));
+  m_nFramesRxd = m_nFramesDropped = m_nBytes = 0;
+  m_nFramesDisplayed = 0;
+  if (m_bCaptureOn) {
+    int seconds = m_nCaptureDuration * (m_nCaptureUnit == 0 ? 60 : 1);
+    if (seconds > 300) {
+      CString t;
+      t.Format(
+          "!!!! NOT ENOUGH BUFFER TO RECORD %d seconds:\r\n\tg_pMotionBuf[BUFFER_SIZE=%d] holds at most %d seconds, "
+          "%d sensors, framesize %d bytes at %d frames per second\r\n",
+          seconds, int(BUFFER_SIZE), 300, 3, 42, 240);
+      addMsg(t);
+      seconds = 300;
+    }
+    if (seconds < 1) seconds = 1;  // a zero or negative duration runs for one second
+    m_uTimerPeriodMs = UINT(seconds) * 1000;
+    m_uIDTimer = SetTimer(kCaptureTimer, m_uTimerPeriodMs);
+    CString line;
+    line.Format("CDlgPolhemusConnectBsc::StartCaptureTimer %d seconds: m_uIDTimer = 0x%x\r\n", seconds,
+                unsigned(m_uIDTimer));
+    addMsg(line);
+    if (!m_uIDTimer) {
+      addMsg(CString("Timer error!\r\n"));
+      stopContinuousPno();
+    }
+  }
+  m_tStart = nowSeconds();
+  updateButtons();
+  showData();
+  return 0;
+}
+
+LRESULT CDlgPolhemusConnectBsc::OnRawDataReady(WPARAM size, LPARAM frameAddress) {
+  const BYTE* frame = reinterpret_cast<const BYTE*>(frameAddress);
+  const DWORD bytes = DWORD(size);
+  addMsg(CString("WM_PI_RAWDATA_READY \r\n"));
+  ++m_nFramesRxd;
+  m_nBytes += bytes;
+  if (m_bCaptureOn) {
+    if (!m_pFirstCaptured) {
+      m_pFirstCaptured = frame;
+      m_dwFirstCapturedSize = bytes;
+      addMsg(CString("First Captured Frame:\r\n"));
+      showFrames(frame, bytes);
+    } else if (m_nFramesRxd % 10 == 0) {
+      m_strFrames.Format("%d", int(m_nFramesRxd));
+      m_strElapsed = phMinSec(nowSeconds() - m_tStart);
+      addMsg(CString("Capture") + m_strElapsed + "\n");
+    }
+  } else {
+    if (frame == motionBuffer() && m_nFramesRxd >= 2) {
+      CString line;
+      line.Format("Wrapping at frame %d\r\n", int(m_nFramesRxd));
+      addMsg(line);
+    }
+    if (!(m_bContOn && !m_bStylusOn) || m_nFramesRxd % 3 == 0) {
+      showFrames(frame, bytes);
+      m_strFrames.Format("%d", int(m_nFramesRxd));
+    }
+  }
+  showData();
+  return 0;
+}
+
+LRESULT CDlgPolhemusConnectBsc::OnDataStopped(WPARAM, LPARAM) {
+  CString line;
+  line.Format(
+      "WM_PI_DATA_STOPPED: time elapsed %s,  %d frames collected, %d bytes, %d frames dropped, %d frames "
+      "displayed\r\n",
+      phMinSec(m_tStop - m_tStart), int(m_nFramesRxd), int(m_nBytes), int(m_nFramesDropped),
+      int(m_nFramesDisplayed.load()));
+  addMsg(line);
+  std::unique_lock lock(m_devMutex);
+  DWORD hostCount = 0;
+  const BOOL haveCount = m_pDev->LastHostFrameCount(hostCount);
+  if (!haveCount) addResult(CString("LastHostFrameCount"));
+  BYTE* last = nullptr;
+  DWORD lastSize = 0;
+  const BOOL haveLast = m_pDev->LastPnoPtr(last, lastSize);
+  if (m_bCaptureOn) {
+    if (haveLast) showFrames(last, lastSize);
+    if (haveCount) m_nFramesRxd = hostCount;
+    else addMsg(CString("Error reading LastHostFrameCount\r\n"));
+    m_strFrames.Format("%d", int(hostCount));
+    DWORD bytes = m_nBytes;
+    const BYTE* buf = motionBuffer();
+    // The span is used only when both frames lie inside the buffer in capture order.
+    if (m_pFirstCaptured && haveLast && last >= m_pFirstCaptured && last + lastSize <= buf + BUFFER_SIZE &&
+        m_dwFirstCapturedSize >= 16 && lastSize >= 16) {
+      const int frames = int(wordAt(last, 8) - wordAt(m_pFirstCaptured, 8));
+      const int ms = int(wordAt(last, 12) - wordAt(m_pFirstCaptured, 12));
+      bytes = DWORD(last - m_pFirstCaptured) + lastSize;
+      if (m_nTrackerType == 0 || m_nTrackerType == 1 || m_nTrackerType == 2 || m_nTrackerType == 4) {
+        CString t;
+        t.Format("\r\nCapture : % 05d|  % 10d mSec / %d Sec , Byte Count = %d, HostFrameCount %d", frames, ms,
+                 ms / 1000, int(bytes), int(hostCount));
+        addMsg(t);
+      }
+    }
+    showFrames(buf, bytes <= BUFFER_SIZE ? bytes : BUFFER_SIZE);
+  }
+  if (m_bStylusOn) {
+    m_pDev->SetSStylusMode(-1, PI_STYMODE_MOUSE);
+    addResult(CString("SetSStylusMode -1 PI_STYMODE_MOUSE"));
+  }
+  lock.unlock();
+  m_bContOn = m_bStylusOn = m_bCaptureOn = 0;
+  updateButtons();
+  showData();
+  return 0;
+}
+
+LRESULT CDlgPolhemusConnectBsc::OnRawDataWarning(WPARAM code, LPARAM deviceError) {
+  CString line;
+  line.Format("WM_PI_RAWDATA_WARNING received: %s\r\n", CPDIdev::ResultStr(DWORD(code), DWORD(deviceError)));
+  addMsg(line);
+  return 0;
+}
+
+void CDlgPolhemusConnectBsc::updateButtons() {
+  if (!GetSafeHwnd()) return;
+  const bool any = m_bCaptureOn || m_bContOn || m_bStylusOn;
+  SetDlgItemText(IDC_CAPTURE, CString(m_bCaptureOn ? "Stop Capture" : "Start capture"));
+  GetDlgItem(IDC_CAPTURE)->EnableWindow(!m_bContOn && !m_bStylusOn);
+  SetDlgItemText(IDC_CONTINUOUS, CString(m_bContOn ? "Discontinue read..." : "Continue read..."));
+  GetDlgItem(IDC_CONTINUOUS)->EnableWindow(!m_bCaptureOn);
+  SetDlgItemText(IDC_STYLUS, CString(m_bStylusOn ? "Stop stylus" : "Start stylus"));
+  GetDlgItem(IDC_STYLUS)->EnableWindow(!m_bCaptureOn);
+  SetDlgItemText(IDC_READ_ONE, CString(any ? "Cannot read" : "Read one data"));
+  GetDlgItem(IDC_READ_ONE)->EnableWindow(!any);
+  CString title;
+  title.Format(m_bCnxReady ? "Polhemus %s <-> %s (Basic)" : "Polhemus %s -x- %s (Basic)", m_strCnx, m_strDevice);
+  m_strTitle = title;
+  SetWindowText(title);
+}

@@ -1,0 +1,41 @@
+// The log edit shared by the tracker readers and consoles.
+#include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
+
+#include "afxui/Controls.h"
+
+bool CPhLog::add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible) {
+  if (!log || !log->GetSafeHwnd()) return false;
+  if (needVisible && !log->IsWindowVisible()) return false;
+  count += text.GetLength();
+  if (count >= limit) {
+    CString all;
+    log->GetWindowText(all);
+    const int lines = log->GetLineCount();
+    // Start of line lines / 2 and of the last line.
+    int line = 0, cut = 0, lastStart = 0;
+    for (int i = 0; i < all.GetLength(); ++i) {
+      if (all[i] == u'\n') {
+        ++line;
+        if (line == lines / 2) cut = i + 1;
+        lastStart = i + 1;
+      }
+    }
+    log->SetSel(0, cut);
+    log->ReplaceSel(CString());
+    count = lastStart - cut > 0 ? lastStart - cut : 0;
+  }
+  if (needVisible && !(dialog && dialog->IsWindowVisible())) return true;
+  const int end = log->GetWindowTextLength();
+  log->SetSel(end, end);
+  log->ReplaceSel(text);
+  const int newEnd = log->GetWindowTextLength();
+  log->SetSel(newEnd, newEnd);
+  return true;
+}
+
+CString phMinSec(long long seconds) {
+  if (seconds < 0) seconds = 0;
+  CString s;
+  s.Format("%02d:%02d", int((seconds / 60) % 60), int(seconds % 60));
+  return s;
+}

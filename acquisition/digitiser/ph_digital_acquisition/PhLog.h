@@ -1,0 +1,19 @@
+// The log edit of the tracker readers and consoles: lines appended at the end, and the first
+// half of the lines deleted when the running character count reaches its limit.
+#pragma once
+
+#include "afx/String.h"
+
+class CEdit;
+class CWnd;
+
+struct CPhLog {
+  int count = 0;
+  int limit = 8192;
+  // Appends `text`. With `needVisible` nothing happens unless the log is visible, and the text
+  // is written only while `dialog` is visible. False when nothing was written.
+  bool add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible);
+};
+
+// "%M:%S" of a span of seconds (minutes beyond 59 keep counting, as strftime's would wrap).
+CString phMinSec(long long seconds);

@@ -1,0 +1,314 @@
+// The paradigm entry: fixed answers without an item, slots and mode, the self-random time drawn
+// once per trial, and the "AVSSTIMQV" archive: hand-built bytes of all six read versions, round
+// trip, refusals, and truncation at every byte leaving the entry as it was.
+#include "stimulus/sequencer/AssembleAVSStim.h"
+
+#include "SeqTestSupport.h"
+#include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using seqtest::loadEntry;
+using seqtest::RegisteredKinds;
+using seqtest::storedEntry;
+using seqtest::TriggerFace;
+using testsupport::Bytes;
+
+namespace {
+
+TriggerFace* markedFace(const char* name) {
+  auto* face = new TriggerFace;
+  face->setStimName(CString(name));
+  face->setTrials(7);
+  face->setStimTime(250);
+  face->setIntvlTime(125);
+  return face;
+}
+
+// The item's own record, as the trigger-only facade stores it.
+std::vector<BYTE> itemBytes(const char* name) {
+  std::unique_ptr<TriggerFace> face(markedFace(name));
+  return testsupport::storeWith([&](CArchive& ar) { return face->serialize(ar); });
+}
+
+Bytes entryHeader(int version, int storedMode, int selected = 1, int value = 42) {
+  Bytes b;
+  b.str("AVSSTIMQV").i32(version).i32(storedMode).i32(selected).i32(value);
+  return b;
+}
+
+Bytes entryWithItem(int version, int storedMode, const char* name = "Beep") {
+  Bytes b = entryHeader(version, storedMode);
+  b.i32(1).append(itemBytes(name));
+  return b;
+}
+
+// An entry holding a marked sensory item, to see that refused loads leave it alone.
+void fillSensory(CAssembleAVSStimqv& entry) {
+  entry.setStimuliSensory(markedFace("Keep"));
+  entry.m_nSelected = 3;
+  entry.m_nEntryValue = 9;
+}
+
+}  // namespace
+
+TEST(AssembleAVSStim, NewEntryAnswersWithoutAnItem) {
+  CAssembleAVSStimqv entry;
+  EXPECT_EQ(entry.getStimMode(), 0);
+  EXPECT_EQ(entry.getModeName(), CString("Unknown"));
+  EXPECT_EQ(entry.getStimListItemID(), -1);
+  EXPECT_EQ(entry.getStimListItemName(), CString("Non"));
+  EXPECT_EQ(entry.getStimTime(), -1);
+  EXPECT_EQ(entry.getStimIntval(), -1);
+  EXPECT_EQ(entry.getTrials(), 0);
+  EXPECT_EQ(entry.hasInterval(), 0);
+  EXPECT_EQ(entry.getResponseDevices(), CString("Non"));
+  EXPECT_EQ(entry.getTriggerInfo(), CString("Non"));
+  EXPECT_EQ(entry.getSelfRandomInfoStimTime(), CString("None"));
+  EXPECT_EQ(entry.getFirstTriggerValue(), 0);
+  EXPECT_EQ(entry.setParam01(1, 2, 3), 0);
+  EXPECT_EQ(entry.setRTStimTimePoint(5), 0);
+  DWORD t = 0;
+  EXPECT_EQ(entry.sendStim(t), 0);
+  EXPECT_EQ(entry.setupAVSStim(nullptr), 0);
+  EXPECT_EQ(entry.setParadigmEnrollment(4), 1);
+  EXPECT_EQ(entry.getParadigmEnrollment(), 4);
+}
+
+TEST(AssembleAVSStim, ModeNames) {
+  const std::pair<int, const char*> cases[] = {{1000, "Visual"},   {2000, "Auditory"}, {2600, "Video"},
+                                               {3000, "Sensory"},  {4000, "Motor"},    {5000, "Parallel"},
+                                               {6000, "Link"},     {7000, "Response Select"}, {0, "Unknown"},
+                                               {3001, "Unknown"}};
+  for (const auto& [mode, name] : cases) EXPECT_EQ(CAssembleAVSStim::modeNameOf(mode), CString(name)) << mode;
+}
+
+// Setting a visual and then an auditory item keeps both; mode, current item and archive follow
+// the last setter.
+TEST(AssembleAVSStim, LastSetterDecidesModeCurrentItemAndArchive) {
+  itemtest::RunStateGuard state;
+  RegisteredKinds kinds;
+  CAssembleAVSStimqv entry;
+  TriggerFace* visual = markedFace("Picture");
+  TriggerFace* sound = markedFace("Beep");
+  EXPECT_EQ(entry.setStimVisual(visual), 1000);
+  EXPECT_EQ(entry.setStimuliSound(sound), 1);
+  EXPECT_EQ(entry.getStimMode(), 2000);
+  EXPECT_EQ(entry.getStimFace(), sound);
+  EXPECT_EQ(entry.getVisualStimqvx(), nullptr);  // the slot is kept, but the mode is not visual
+  EXPECT_EQ(entry.getStimuliSound(), sound);
+  EXPECT_EQ(entry.getStimListItemName(), CString("Beep"));
+  entry.m_nSelected = 1;
+  entry.m_nEntryValue = 42;
+  EXPECT_EQ(storedEntry(entry), entryWithItem(20080402, 2000).b);
+  EXPECT_EQ(entry.setParam01(3, 40, 60), 1);
+  EXPECT_EQ(entry.getTrials(), 3);
+  EXPECT_EQ(entry.getStimIntval(), 40);
+  EXPECT_EQ(entry.getStimTime(), 60);
+}
+
+// An entry whose mode has an empty slot stores the presence flag 0; one without a mode stores
+// no item section and reads back as an empty entry.
+TEST(AssembleAVSStim, EmptySlotAndModeZeroRoundTrip) {
+  itemtest::RunStateGuard state;
+  RegisteredKinds kinds;
+  CAssembleAVSStimqv empty;
+  empty.setStimVisual(nullptr);
+  empty.m_nSelected = 1;
+  empty.m_nEntryValue = 42;
+  Bytes flag0 = entryHeader(20080402, 1000);
+  flag0.i32(0);
+  EXPECT_EQ(storedEntry(empty), flag0.b);
+
+  CAssembleAVSStimqv none;
+  none.m_nSelected = 1;
+  none.m_nEntryValue = 42;
+  EXPECT_EQ(storedEntry(none), entryHeader(20080402, 0).b);
+  CAssembleAVSStimqv loaded;
+  fillSensory(loaded);
+  ULONGLONG remaining = 99;
+  ASSERT_EQ(loadEntry(loaded, entryHeader(20080402, 0).b, &remaining), 1);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(loaded.getStimMode(), 0);
+  EXPECT_EQ(loaded.getStimFace(), nullptr);
+  EXPECT_EQ(loaded.m_nEntryValue, 42);
+}
+
+// Every read version: what the stored mode becomes and whether an item follows it.
+TEST(AssembleAVSStim, ReadsEveryVersion) {
+  itemtest::RunStateGuard state;
+  RegisteredKinds kinds;
+  struct Case {
+    int version, storedMode;
+    bool itemFollows;
+    int mode;
+  };
+  const Case cases[] = {
+      {20030309, 1, true, 1000},      {20030309, 2, true, 2000},      {20030309, 3, true, 3000},
+      {20030309, 4, false, 5000},     {20030309, 6, false, 6000},     {20050816, 6000, true, 6000},
+      {20050816, 4000, false, 5000},  {20050816, 5000, false, 5000},  {20050816, 7000, false, 7000},
+      {20050907, 4000, true, 5000},   {20050907, 5000, true, 5000},   {20050907, 7000, false, 7000},
+      {20060312, 4000, true, 5000},   {20060312, 7000, true, 7000},   {20060312, 2600, false, 2600},
+      {20060312, 1234, false, 1234},  {20070308, 4000, true, 4000},   {20070308, 7000, true, 7000},
+      {20080402, 2600, true, 2600},   {20080402, 3000, true, 3000},   {20080402, 1000, true, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << " mode " << c.storedMode);
+    const Bytes bytes = c.itemFollows ? entryWithItem(c.version, c.storedMode) : entryHeader(c.version, c.storedMode);
+    CAssembleAVSStimqv entry;
+    ULONGLONG remaining = 99;
+    ASSERT_EQ(loadEntry(entry, bytes.b, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(entry.getStimMode(), c.mode);
+    EXPECT_EQ(entry.m_nSelected, 1);
+    EXPECT_EQ(entry.m_nEntryValue, 42);
+    if (c.itemFollows) {
+      ASSERT_NE(entry.getStimFace(), nullptr);
+      EXPECT_EQ(entry.getStimListItemName(), CString("Beep"));
+      EXPECT_EQ(entry.getTrials(), 7);
+      // Stored again it is the newest version with the same item.
+      EXPECT_EQ(storedEntry(entry), entryWithItem(20080402, c.mode).b);
+    } else {
+      EXPECT_EQ(entry.getStimFace(), nullptr);
+    }
+  }
+}
+
+// Refusals: each returns 0 and leaves the entry with its item as it was.
+TEST(AssembleAVSStim, RefusalsLeaveTheEntry) {
+  itemtest::RunStateGuard state;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* message;  // null: no message
+    bool withOldAuditory;
+  };
+  Bytes badTag;
+  badTag.str("AVSSTIMQW").i32(20080402);
+  Bytes badFlag = entryHeader(20080402, 3000);
+  badFlag.i32(2);
+  Bytes badItem = entryHeader(20080402, 3000);
+  badItem.i32(1).str("STIMPARX");
+  const Case cases[] = {
+      {"tag", badTag, "CAssembleAVSStimqv:: wrong file format!", true},
+      {"version", entryHeader(20080403, 3000), "CAssembleAVSStimqv:: the software is too old to read the file!", true},
+      {"unknown mode, newest", entryHeader(20080402, 1234), nullptr, true},
+      {"unknown mode, 20070308", entryHeader(20070308, 1234), nullptr, true},
+      {"video in 20070308", entryHeader(20070308, 2600), nullptr, true},
+      {"presence flag 2", badFlag, nullptr, true},
+      {"item refused", badItem, "CStimPara9File:: wrong file format!", true},
+      {"old auditory form unavailable", entryWithItem(20030309, 2), nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegisteredKinds kinds(c.withOldAuditory);
+    testsupport::MessageBoxRecorder boxes;
+    CAssembleAVSStimqv entry;
+    fillSensory(entry);
+    CStimFaceqv* face = entry.getStimFace();
+    const std::vector<BYTE> before = storedEntry(entry);
+    EXPECT_EQ(loadEntry(entry, c.bytes.b), 0);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+    }
+    EXPECT_EQ(entry.getStimFace(), face);
+    EXPECT_EQ(storedEntry(entry), before);
+  }
+}
+
+// An item whose kind is not available cannot be passed over: the entry is refused, not misread.
+TEST(AssembleAVSStim, ItemOfAnUnavailableKindIsRefused) {
+  itemtest::RunStateGuard state;
+  CAssembleAVSStimqv entry;
+  EXPECT_EQ(loadEntry(entry, entryWithItem(20080402, 1000).b), 0);
+  EXPECT_EQ(entry.getStimMode(), 0);
+  // Without an item section the entry reads.
+  Bytes flag0 = entryHeader(20080402, 1000);
+  flag0.i32(0);
+  EXPECT_EQ(loadEntry(entry, flag0.b), 1);
+  EXPECT_EQ(entry.getStimMode(), 1000);
+}
+
+TEST(AssembleAVSStim, EveryTruncationFailsAndLeavesTheEntry) {
+  itemtest::RunStateGuard state;
+  RegisteredKinds kinds;
+  const Bytes records[] = {entryWithItem(20030309, 2), entryWithItem(20050816, 6000), entryWithItem(20050907, 4000),
+                           entryWithItem(20060312, 7000), entryWithItem(20070308, 4000),
+                           entryWithItem(20080402, 2600)};
+  for (const Bytes& record : records) {
+    for (size_t n = 0; n < record.b.size(); ++n) {
+      SCOPED_TRACE(n);
+      testsupport::MessageBoxRecorder boxes;
+      CAssembleAVSStimqv entry;
+      fillSensory(entry);
+      CStimFaceqv* face = entry.getStimFace();
+      const std::vector<BYTE> before = storedEntry(entry);
+      EXPECT_EQ(loadEntry(entry, record.cut(n).b), 0);
+      EXPECT_EQ(entry.getStimFace(), face);
+      EXPECT_EQ(storedEntry(entry), before);
+    }
+  }
+}
+
+// A self-random time is drawn once per trial: every question about the trial gets the same
+// time, and the next trial (after the stimulus went out) draws again.
+TEST(AssembleAVSStim, SelfRandomTimeIsDrawnOncePerTrial) {
+  itemtest::RunStateGuard state;
+  itemtest::JumpClock clock;
+  afx::ScopedClock use(clock);
+  CAssembleAVSStimqv entry;
+  TriggerFace* face = markedFace("R");
+  entry.setStimuliSensory(face);
+  CStimSelfRandomqv* r = face->item().getSelfRandom(1);
+  r->m_fStimTimeMin = 100.0f;
+  r->m_fStimTimeMax = 900.0f;
+  r->m_bApplyStimTime = 1;
+  r->m_bOverthrowStimTime = 1;
+  std::set<int> drawn;
+  for (int trial = 0; trial < 20; ++trial) {
+    const int first = entry.getStimTime();
+    EXPECT_GE(first, 100);
+    EXPECT_LE(first, 900);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(entry.getStimTime(), first) << trial;
+    drawn.insert(first);
+    DWORD t = 0;
+    ASSERT_EQ(entry.sendStim(t), 1);
+  }
+  EXPECT_GT(drawn.size(), 5u);
+}
+
+// The sensory and motor items are built in: their entries read back without any registration,
+// each into a facade of its own kind.
+TEST(AssembleAVSStim, SensoryAndMotorEntriesRoundTripWithTheirOwnItems) {
+  itemtest::RunStateGuard state;
+  for (int mode : {3000, 4000}) {
+    SCOPED_TRACE(mode);
+    CAssembleAVSStimqv entry;
+    if (mode == 3000) entry.setStimuliSensory(new CStimFaceqvSensoryqv);
+    else entry.setStimuliMotor(new CStimFaceqvMotorqv);
+    entry.m_nEntryValue = 5;
+    const std::vector<BYTE> bytes = storedEntry(entry);
+    CAssembleAVSStimqv loaded;
+    ULONGLONG remaining = 9;
+    ASSERT_EQ(loadEntry(loaded, bytes, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(loaded.getStimMode(), mode);
+    if (mode == 3000) EXPECT_NE(dynamic_cast<CStimFaceqvSensoryqv*>(loaded.getStimFace()), nullptr);
+    else EXPECT_NE(dynamic_cast<CStimFaceqvMotorqv*>(loaded.getStimFace()), nullptr);
+    EXPECT_EQ(storedEntry(loaded), bytes);
+    // Every truncation of the record is refused.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      testsupport::MessageBoxRecorder boxes;
+      CAssembleAVSStimqv cut;
+      EXPECT_EQ(loadEntry(cut, std::vector<BYTE>(bytes.begin(), bytes.begin() + long(n))), 0) << n;
+      EXPECT_EQ(cut.getStimMode(), 0);
+    }
+  }
+}
