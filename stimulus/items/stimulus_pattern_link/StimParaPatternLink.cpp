@@ -336,6 +336,11 @@ void CStimFaceqvPatternLink::attach(CStimParaqvPatternLinkqv* para) {
   setStimParaqv(para);
 }
 
+int CStimFaceqvPatternLink::setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para) {
+  attach(para);
+  return 1;
+}
+
 int CStimFaceqvPatternLink::_cleanStimParaqvData() {
   delete m_pStimParaPatternLink;
   attach(nullptr);

@@ -95,6 +95,9 @@ class CStimFaceqvPatternLink : public CStimFaceqv {
 
  public:
   CStimParaqvPatternLinkqv* getStimParaPatternLink(int create);
+  CStimParaqvPatternLinkqv* getStimParaqvPatternLinkqv() const { return m_pStimParaPatternLink; }
+  // Sets both pointers; a previous object is not deleted. 1.
+  int setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para);
   int _cleanStimParaqvData();
 
  protected:
