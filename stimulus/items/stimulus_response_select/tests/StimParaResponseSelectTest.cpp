@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 CResponsePackageqv* keyPkg(int code, const char* text) {
@@ -376,6 +380,40 @@ TEST(ResponseSelectFacade, WithoutParametersAndArchive) {
     CStimFaceqvResponseSelectqv f;
     EXPECT_EQ(testsupport::loadWith(full.cut(n).b, [&](CArchive& ar) { return f.serialize(ar); }), 0) << n;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A response from another thread while the run thread waits ends the wait and decides.
+TEST(ResponseSelectRun, ResponseFromAnotherThreadEndsTheWait) {
+  itemtest::RunStateGuard state;
+  CStimParaqvResponseSelectqv item;
+  item.addStimResponseSelect(childFace(10.0f, 0.0f));
+  item.m_bWaitResponse = 1;
+  item.m_dwMaxWaitTime = 20000;
+  item.m_dwSleepTime = 1;
+  CResponsePackageqv* key = keyPkg(49, "1");
+  key->m_bChangeStimIntvl = 1;
+  key->m_dNewStimIntvl = 7.0;
+  item.addOwnedResponsePkg(key);
+  std::atomic<bool> done{false};
+  std::thread responder([&] {
+    CResponsePackageqv in = incomingKey(49, "1");
+    while (!done.load()) {
+      item.checkResponse(&in);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  DWORD t = 0;
+  const int result = item.sendStim(t);
+  done = true;
+  responder.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FLOAT_EQ(item.getStimResponseSelect4Index(0)->getIntvlTime(), 7.0f);
 }
 
 }  // namespace
