@@ -324,7 +324,9 @@ TEST(ResponseSelectArchive, RefusalsLeaveTheItem) {
     item.addOwnedResponsePkg(keyPkg(49, "kept"));
     item.m_dwMaxWaitTime = 77;
     EXPECT_EQ(testsupport::loadWith(c.bytes.b, [&](CArchive& ar) { return item.serialize(ar); }), 0);
-    if (c.message) EXPECT_EQ(boxes.last(), CString(c.message));
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    }
     EXPECT_EQ(item.getTotalResponsePkgs(), 1);
     EXPECT_EQ(item.m_dwMaxWaitTime, 77u);
   }
