@@ -11,7 +11,9 @@
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+#include "stimulus/visual/visual_stimulus/StimParaVisual.h"
 
 #include <algorithm>
 #include <atomic>
@@ -269,7 +271,13 @@ int CStimParaqvResponseSelect02Stim::sendStim(DWORD& time) {
 
 int CStimParaqvResponseSelect02Stim::sendInterval(DWORD& time) {
   logRecordIntvlBP(nullptr);
+  CD3Dstimqv* presenter = nullptr;
+  if (hasInterval()) {
+    presenter = CStimParaqvVisual::getStaticD3Dstimqv();
+    if (presenter) presenter->fillDDBacksurface(m_crIntvlBkgrnd, nullptr);
+  }
   if (!waitPrevious2End()) return 0;
+  if (presenter) presenter->_06present();
   time = timeGetTime();
   logRecordIntvlBP(&time);
   return 1;
