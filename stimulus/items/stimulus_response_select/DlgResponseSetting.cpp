@@ -1,6 +1,12 @@
 #include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
 
+#include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
+
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
+#include "acquisition/ports/trigger_response/TriggerPackage.h"
+#include "afx/MessageBox.h"
+
+#include <new>
 
 namespace {
 
@@ -37,11 +43,103 @@ const afxui::DialogTemplateRegistration registerMouse({
         {IDCANCEL, Control::PushButton, "Cancel", 143, 89, 50, 14, WS_TABSTOP},
     }});
 
+const afxui::DialogTemplateRegistration registerResultMaker({
+    .id = IDD_DLG_RESPONSE_RESULT_MAKER,
+    .caption = "Consequence resulted from response ",
+    .cx = 260,
+    .cy = 150,
+    .controls = {
+        {IDC_CHECK_RESULT_SHOW_STIM, Control::CheckBox, "Response result in showing stim", 7, 7, 150, 10,
+         WS_TABSTOP},
+        {0, Control::GroupBox, "Response changes main stim parameter", 7, 22, 246, 50},
+        {IDC_CHECK_RESULT_CHANGE_STIM_TIME, Control::CheckBox, "Change stim time", 14, 35, 100, 10, WS_TABSTOP},
+        {IDC_EDIT_RESULT_STIM_TIME_CHANGE, Control::Edit, "", 130, 33, 115, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_CHECK_RESULT_CHANGE_INTVL, Control::CheckBox, "Change stim interval", 14, 53, 100, 10, WS_TABSTOP},
+        {IDC_EDIT_RESULT_INTVL_TIME_CHANGE, Control::Edit, "", 130, 51, 115, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {0, Control::GroupBox, "Response result in sending trigger", 7, 78, 246, 34},
+        {IDC_CHECK_RESULT_SEND_TRIG, Control::CheckBox, "Send response trigger", 14, 93, 100, 10, WS_TABSTOP},
+        {IDC_BUTTON_RESULT_SETUP_TRIGGER, Control::PushButton, "Setup Trigger", 180, 90, 65, 14, WS_TABSTOP},
+        {IDOK, Control::DefPushButton, "OK", 146, 129, 50, 14, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", 203, 129, 50, 14, WS_TABSTOP},
+    }});
+
 constexpr int kButtons[6] = {kRespMouseLeft, kRespMouseLeft, kRespMouseLeft,
                              kRespMouseRight, kRespMouseRight, kRespMouseRight};
 constexpr int kActions[6] = {1, 20, 30, 1, 20, 30};
 
 }  // namespace
+
+// ---- consequence ----
+
+BEGIN_MESSAGE_MAP(CDlgResponseResultMaker, CDialog)
+  ON_BN_CLICKED(IDC_BUTTON_RESULT_SETUP_TRIGGER, &CDlgResponseResultMaker::OnSetupTrigger)
+END_MESSAGE_MAP()
+
+CDlgResponseResultMaker::CDlgResponseResultMaker(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CDlgResponseResultMaker::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_EDIT_RESULT_STIM_TIME_CHANGE, m_dStimTimeChange);
+  DDX_Text(pDX, IDC_EDIT_RESULT_INTVL_TIME_CHANGE, m_dIntvlTimeChange);
+  DDX_Check(pDX, IDC_CHECK_RESULT_SHOW_STIM, m_bShowResultStim);
+  DDX_Check(pDX, IDC_CHECK_RESULT_CHANGE_STIM_TIME, m_bChangeStimTime);
+  DDX_Check(pDX, IDC_CHECK_RESULT_CHANGE_INTVL, m_bChangeIntvlTime);
+  DDX_Check(pDX, IDC_CHECK_RESULT_SEND_TRIG, m_bSendResultTrig);
+}
+
+BOOL CDlgResponseResultMaker::OnInitDialog() {
+  CDialog::OnInitDialog();
+  load();
+  return TRUE;
+}
+
+void CDlgResponseResultMaker::load() {
+  const bool known = m_pStimPara && m_pResponsePkg;
+  if (known) {
+    m_bShowResultStim = m_pResponsePkg->m_bShowResultStim;
+    m_bChangeStimTime = m_pResponsePkg->m_bChangeStimTime;
+    m_dStimTimeChange = m_pResponsePkg->m_dNewStimTime;
+    m_bChangeIntvlTime = m_pResponsePkg->m_bChangeStimIntvl;
+    m_dIntvlTimeChange = m_pResponsePkg->m_dNewStimIntvl;
+    m_bSendResultTrig = m_pResponsePkg->m_bSendResultTrig;
+  }
+  for (UINT id : {UINT(IDOK), IDC_CHECK_RESULT_SHOW_STIM, IDC_CHECK_RESULT_CHANGE_STIM_TIME,
+                  IDC_CHECK_RESULT_CHANGE_INTVL, IDC_EDIT_RESULT_STIM_TIME_CHANGE,
+                  IDC_EDIT_RESULT_INTVL_TIME_CHANGE, IDC_CHECK_RESULT_SEND_TRIG})
+    GetDlgItem(id)->EnableWindow(known);
+  UpdateData(FALSE);
+}
+
+void CDlgResponseResultMaker::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (m_pResponsePkg) {
+    m_pResponsePkg->m_bShowResultStim = m_bShowResultStim;
+    m_pResponsePkg->m_bChangeStimTime = m_bChangeStimTime;
+    m_pResponsePkg->m_dNewStimTime = m_dStimTimeChange;
+    m_pResponsePkg->m_bChangeStimIntvl = m_bChangeIntvlTime;
+    m_pResponsePkg->m_dNewStimIntvl = m_dIntvlTimeChange;
+    m_pResponsePkg->m_bSendResultTrig = m_bSendResultTrig;
+  }
+  CDialog::OnOK();
+}
+
+void CDlgResponseResultMaker::OnSetupTrigger() {
+  if (!m_pResponsePkg || !m_pStimPara) return;
+  CTriggerPackageqv* trig = m_pStimPara->getResultTrig(m_pResponsePkg);
+  if (!trig) {
+    trig = new (std::nothrow) CTriggerPackageqv;
+    if (!trig) {
+      AfxMessageBox(CString("Is enough memor?!"));
+      return;
+    }
+    // The item owns the trigger; a package it does not hold yet gets none.
+    if (!m_pStimPara->setResultTrig(m_pResponsePkg, trig)) {
+      delete trig;
+      return;
+    }
+  }
+  m_pStimPara->setupTriggerPkgX(trig);
+}
 
 // ---- keyboard ----
 
@@ -77,7 +175,13 @@ void CDlgResponseSettingKeyboard::OnOK() {
 
 void CDlgResponseSettingKeyboard::OnConsequence() {
   apply();
-  if (m_pResponsePkg) m_pResponsePkg->m_nResponseDevice = kRespDeviceKeyboard;
+  if (!m_pResponsePkg) return;
+  m_pResponsePkg->m_nResponseDevice = kRespDeviceKeyboard;
+  CDlgResponseResultMaker dlg(this);
+  dlg.m_pDlgOwner = this;
+  dlg.m_pStimPara = m_pStimPara;
+  dlg.m_pResponsePkg = m_pResponsePkg;
+  dlg.DoModal();
 }
 
 // ---- mouse ----
@@ -140,5 +244,11 @@ void CDlgResponseSettingMouse::OnOK() {
 
 void CDlgResponseSettingMouse::OnConsequence() {
   apply();
-  if (m_pResponsePkg) m_pResponsePkg->m_nResponseDevice = kRespDeviceMouse;
+  if (!m_pResponsePkg) return;
+  m_pResponsePkg->m_nResponseDevice = kRespDeviceMouse;
+  CDlgResponseResultMaker dlg(this);
+  dlg.m_pDlgOwner = this;
+  dlg.m_pStimPara = m_pStimPara;
+  dlg.m_pResponsePkg = m_pResponsePkg;
+  dlg.DoModal();
 }
