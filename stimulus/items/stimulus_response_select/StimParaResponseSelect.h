@@ -164,4 +164,9 @@ class CStimFaceqvResponseSelect09File : public CStimFaceqvResponseSelect04Respon
   int serialize20060312(CArchive& ar);
 };
 
-class CStimFaceqvResponseSelectqv : public CStimFaceqvResponseSelect09File {};
+class CStimFaceqvResponseSelectqv : public CStimFaceqvResponseSelect09File {
+ public:
+  // The settings dialog on the parameters (created when missing, and released again when the
+  // dialog is cancelled); 1 on OK.
+  int showStimResponseSelectSettings();
+};
