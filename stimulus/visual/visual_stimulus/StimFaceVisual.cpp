@@ -3,8 +3,11 @@
 
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
+#include "stimulus/visual/visual_stimulus/DlgRandomPixel.h"
+#include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
+#include "stimulus/visual/visual_stimulus/RandomPixel.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
 
 #include "afx/Archive.h"
@@ -40,6 +43,7 @@ CStimParaqvVisualqv* CStimFaceqvVisual::createKindParameters(int kind) {
   switch (kind) {
     case kVisualKindLanguage: return new CStimParaqvVisualqvLanguageqv;
     case kVisualKindPatternReversal: return new CStimParaqvVisualqvPatternReversalqv;
+    case kVisualKindRandomPixel: return new CStimParaqvVisualqvRdmPixelqv;
     default: return nullptr;
   }
 }
@@ -63,6 +67,10 @@ int CStimFaceqvVisual::runKindDialog(int kind) {
   }
   if (kind == kVisualKindPatternReversal) {
     CDlgPatternReversal dlg(static_cast<CStimParaqvVisualqvPatternReversalqv*>(m_pStimParaqv));
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
+  if (kind == kVisualKindRandomPixel) {
+    CDlgRandomPixel dlg(static_cast<CStimParaqvVisualqvRdmPixelqv*>(m_pStimParaqv));
     return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
   }
   // The other kinds have no editing dialog here yet.
@@ -246,4 +254,18 @@ int CStimFaceqvVisual09File::serialize(CArchive& ar) {
   if (!ok) return 0;
   replaceParameters(para.release(), kind);
   return 1;
+}
+
+// ---- tools ----
+
+int CStimFaceqvVisualqv::visualAngleCalculate() {
+  CDlgVisualAngleCalculate dlg;
+  dlg.m_dSize = 26.3281;
+  dlg.m_dDistance = 5300;
+  dlg.m_dAngle = 0.28462;
+  dlg.m_dScreenSize = 337;
+  dlg.m_dScreenPixels = 1280;
+  dlg.m_dRatio = 3.79822;
+  dlg.m_dPixels = 100;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }

@@ -113,4 +113,8 @@ class CStimFaceqvVisual09File : public CStimFaceqvVisual08Stim {
 
 class CStimFaceqvVisualqv : public CStimFaceqvVisual09File {
   DECLARE_DYNAMIC(CStimFaceqvVisualqv)
+
+ public:
+  // The "Visual Angle Calculator" with its start values; 1 on OK.
+  static int visualAngleCalculate();
 };

@@ -4,6 +4,7 @@
 // board's geometry and field masks on a memory DC, and the facade around it.
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 
+#include "stimulus/visual/visual_stimulus/RandomPixel.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
 #include "stimulus/d3d/D3Dstim.h"
@@ -197,6 +198,36 @@ TEST_F(PatternReversalTest, FixationPointIsDrawnOverEachPreparedFrame) {
     EXPECT_EQ(screenAt(s, 964, 544), RGB(255, 0, 0)) << k;
     EXPECT_NE(screenAt(s, 965, 545), RGB(255, 0, 0)) << k;
   }
+}
+
+// Random pixels share the presenter paths: nine different prepared frames in turn (Fast), or new
+// noise over the stimulus background (Safe).
+TEST_F(PatternReversalTest, RandomPixelFramesInTurnAndNewNoiseEachSafeStimulus) {
+  CStimParaqvVisualqvRdmPixelqv noise;
+  noise.m_nLeft = 760;
+  noise.m_nTop = 340;
+  noise.m_crStimBkgrnd = RGB(0, 0, 70);
+  ASSERT_EQ(noise.stimPreparation(2), 1);
+  EXPECT_EQ(noise.m_nFrameCount, 9);
+  DWORD onset = 0;
+  std::vector<std::vector<COLORREF>> seen;
+  for (int k = 0; k < 10; ++k) {
+    ASSERT_EQ(noise.sendStim(onset), 1) << k;
+    const std::vector<uint8_t> s = output->screenPixels();
+    std::vector<COLORREF> sample;
+    for (int i = 0; i < 50; ++i) sample.push_back(screenAt(s, 760 + i * 7, 340 + i * 7));
+    EXPECT_EQ(screenAt(s, 759, 340), kBlack);
+    EXPECT_EQ(screenAt(s, 1160, 739), kBlack);
+    seen.push_back(sample);
+  }
+  for (int k = 1; k < 9; ++k) EXPECT_NE(seen[k], seen[k - 1]) << k;
+  EXPECT_EQ(seen[9], seen[0]);  // the tenth stimulus shows the first frame again
+  EXPECT_EQ(noise.stimPreparation(3), 1);
+  EXPECT_EQ(noise.m_nFrameCount, 0);
+  ASSERT_EQ(noise.sendStim(onset), 1);
+  const std::vector<uint8_t> s = output->screenPixels();
+  EXPECT_EQ(screenAt(s, 10, 10), RGB(0, 0, 70));
+  EXPECT_EQ(screenAt(s, 1160, 739), RGB(0, 0, 70));
 }
 
 namespace {

@@ -1,0 +1,77 @@
+// The visual-angle calculator through the dialog script: its start values, the five
+// conversions (expected values from NumPy with the same constants) and the refusals with their
+// texts.
+#include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
+
+#include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::clickButton;
+using testsupport::DialogScript;
+using testsupport::textOf;
+using testsupport::typeInto;
+
+namespace {
+
+double valueOf(CWnd& d, int id) { return std::stod(textOf(d, id).toUtf8()); }
+
+}  // namespace
+
+TEST(VisualAngleCalculator, ConversionsFromTheStartValues) {
+  // numpy with the same constants, each result rounded to the 15 digits the edits show before the
+  // next step reads it: arctan2(0.5*x, d)*114.59156, x/(2*tan(θ*0.01745329*0.5)) (not quite 5300,
+  // as the two constants differ), pixels/size, 2*d*tan(θ*0.01745329*0.5).
+  DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(textOf(d, IDC_EDIT_VA_SIZE), CString("26.3281"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_VA_RATIO), CString("3.79822"));
+    clickButton(d, IDC_BUTTON_VA_ANGLE);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_ANGLE), 0.2846199855440886, 1e-12);
+    clickButton(d, IDC_BUTTON_VA_DISTANCE);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_DISTANCE), 5300.00072018719, 1e-9);
+    clickButton(d, IDC_BUTTON_VA_PIXELS);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_RATIO), 3.798219584569733, 1e-12);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_PIXELS), 99.99990504451038, 1e-10);
+    typeInto(d, IDC_EDIT_VA_PIXELS, CString("100"));
+    clickButton(d, IDC_BUTTON_VA_SIZE_FROM_PIXELS);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_SIZE), 26.328125, 1e-12);
+    typeInto(d, IDC_EDIT_VA_ANGLE, CString("30"));
+    clickButton(d, IDC_BUTTON_VA_SIZE);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_SIZE), 2840.26139627913, 1e-9);
+    typeInto(d, IDC_EDIT_VA_ANGLE, CString("360"));
+    clickButton(d, IDC_BUTTON_VA_SIZE);
+    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_SIZE), -0.00480805246341765, 1e-15);
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(CStimFaceqvVisualqv::visualAngleCalculate(), 1);
+  EXPECT_EQ(script.captions().at(0), CString("Visual Angle Calculator"));
+}
+
+TEST(VisualAngleCalculator, RefusalsLeaveTheValues) {
+  testsupport::MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    typeInto(d, IDC_EDIT_VA_ANGLE, CString("360.5"));
+    clickButton(d, IDC_BUTTON_VA_SIZE);
+    EXPECT_EQ(boxes.last(), CString("Angle in degree must be smaller than 360 !?"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_VA_SIZE), CString("26.3281"));
+    clickButton(d, IDC_BUTTON_VA_DISTANCE);
+    EXPECT_EQ(textOf(d, IDC_EDIT_VA_DISTANCE), CString("5300"));
+    typeInto(d, IDC_EDIT_VA_ANGLE, CString("0"));
+    clickButton(d, IDC_BUTTON_VA_DISTANCE);
+    EXPECT_EQ(textOf(d, IDC_EDIT_VA_DISTANCE), CString("0"));
+    typeInto(d, IDC_EDIT_VA_SCREEN_PIXELS, CString("0"));
+    clickButton(d, IDC_BUTTON_VA_SIZE_FROM_PIXELS);
+    EXPECT_EQ(boxes.last(), CString("The number of screen pixels must be large than 0 !?"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_VA_SIZE), CString("26.3281"));
+    typeInto(d, IDC_EDIT_VA_SCREEN_SIZE, CString("0"));
+    clickButton(d, IDC_BUTTON_VA_PIXELS);
+    EXPECT_EQ(boxes.last(), CString("Screen Size must be large than 0 millimeter (mm) !?"));
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(CStimFaceqvVisualqv::visualAngleCalculate(), 0);
+  EXPECT_EQ(boxes.count(), 4u);
+}
