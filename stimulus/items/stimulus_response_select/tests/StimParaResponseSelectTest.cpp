@@ -419,3 +419,43 @@ TEST(ResponseSelectRun, ResponseFromAnotherThreadEndsTheWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// The matched package's result stimulus is presented after the current one only when its show
+// flag is set; the item then runs as the result stimulus's parameters.
+TEST(ResponseSelectRun, ResultStimulusFollowsTheShowFlag) {
+  for (int show : {1, 0}) {
+    itemtest::RunStateGuard state;
+    CStimParaqvResponseSelectqv item;
+    CStimFaceqvResponseSelectqv* current = childFace(5.0f, 0.0f);
+    item.addStimResponseSelect(current);
+    CResponsePackageqv* key = keyPkg(49, "1");
+    item.addOwnedResponsePkg(key);
+    CStimFaceqvResponseSelectqv* result = childFace(5.0f, 0.0f);
+    item.setResultStim(key, result);
+    key->m_bShowResultStim = show;
+    item.m_bWaitResponse = 1;
+    item.m_dwMaxWaitTime = 20000;
+    item.m_dwSleepTime = 1;
+    std::atomic<bool> done{false};
+    std::thread responder([&] {
+      CResponsePackageqv in = incomingKey(49, "1");
+      while (!done.load()) {
+        item.checkResponse(&in);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+    DWORD t = 0;
+    const int r = item.sendStim(t);
+    done = true;
+    responder.join();
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(CStimParaqv::getStimParaCurrentRunTime(),
+              show ? result->getStimParaqv() : current->getStimParaqv());
+    EXPECT_EQ(item.stimPreparation(0), 1);
+    EXPECT_EQ(item.stimClean(), 1);
+  }
+}
+
+}  // namespace
