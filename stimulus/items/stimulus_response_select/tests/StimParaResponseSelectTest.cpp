@@ -459,3 +459,31 @@ TEST(ResponseSelectRun, ResultStimulusFollowsTheShowFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every child kind of this build is stored under its module code and read back as that kind.
+TEST(ResponseSelectArchive, EveryChildKindRoundTrips) {
+  itemtest::RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes;
+  for (int module : {1000, 2000, 2600, 3000, 4000, 7000}) {
+    SCOPED_TRACE(module);
+    CStimParaqvResponseSelectqv item;
+    CStimFaceqv* child = CStimParaqvResponseSelect09File::createFace(module);
+    ASSERT_NE(child, nullptr);
+    item.addStimResponseSelect(child);
+    const auto bytes = testsupport::storeWith([&](CArchive& ar) { return item.serialize(ar); });
+    CStimParaqvResponseSelectqv back;
+    ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return back.serialize(ar); }), 1)
+        << boxes.last().toUtf8();
+    ASSERT_NE(back.getStimResponseSelect4Index(0), nullptr);
+    EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return back.serialize(ar); }), bytes);
+  }
+  for (int module : {5000, 6000, 0}) {
+    boxes.clear();
+    EXPECT_EQ(CStimParaqvResponseSelect09File::createFace(module), nullptr);
+    EXPECT_EQ(boxes.last(), CString("Unknow Stim pattern: response select!"));
+  }
+}
+
+}  // namespace
