@@ -1,10 +1,12 @@
 // The visual item facade: kind entry points, forwarding and the "VISUALSTIMQV" archive.
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "stimulus/visual/visual_stimulus/DlgImage.h"
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
 #include "stimulus/visual/visual_stimulus/DlgRandomPixel.h"
 #include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
+#include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/RandomPixel.h"
@@ -41,6 +43,7 @@ int CStimFaceqvVisual::setD3DStim(CD3Dstimqv* presenter) {
 
 CStimParaqvVisualqv* CStimFaceqvVisual::createKindParameters(int kind) {
   switch (kind) {
+    case kVisualKindImage2D: return new CStimParaqvVisualqvImage2Dqv;
     case kVisualKindLanguage: return new CStimParaqvVisualqvLanguageqv;
     case kVisualKindPatternReversal: return new CStimParaqvVisualqvPatternReversalqv;
     case kVisualKindRandomPixel: return new CStimParaqvVisualqvRdmPixelqv;
@@ -60,6 +63,10 @@ int CStimFaceqvVisual::cleanStimuli() {
 }
 
 int CStimFaceqvVisual::runKindDialog(int kind) {
+  if (kind == kVisualKindImage2D) {
+    CDlgImage dlg(static_cast<CStimParaqvVisualqvImage2Dqv*>(m_pStimParaqv));
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
   if (kind == kVisualKindLanguage) {
     CDlgLangStimOne dlg;
     dlg.m_pStimPara = static_cast<CStimParaqvVisualqvLanguageqv*>(m_pStimParaqv);

@@ -3,6 +3,7 @@
 // trips, refusals with their texts, and every truncation leaving the object as it was.
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
 
@@ -268,6 +269,21 @@ TEST(VisualFacadeArchive, StoresKindPresenceAndTheKindsOwnRecord) {
         EXPECT_EQ(f.getStimParaqvVisualqv()->m_nTrial, 5) << n;
         EXPECT_EQ(f.getVisualKind(), 3) << n;
       });
+}
+
+// The image kind's parameters come back through the facade as the image kind.
+TEST(VisualFacadeArchive, TheImageKindsRecordLoadsIntoTheImageKind) {
+  CStimParaqvVisualqvImage2Dqv para;
+  para.m_nTrial = 12;
+  const std::vector<BYTE> full =
+      facadeBytes(20060507, 1, 1, storeWith([&](CArchive& ar) { return para.serialize(ar); }));
+  CStimFaceqvVisualqv face;
+  ASSERT_EQ(loadWith(full, [&](CArchive& ar) { return face.serialize(ar); }), 1);
+  EXPECT_EQ(face.getVisualKind(), 1);
+  ASSERT_NE(face.getStimParaqvVisualqv(), nullptr);
+  EXPECT_TRUE(face.getStimParaqvVisualqv()->IsKindOf(RUNTIME_CLASS(CStimParaqvVisualqvImage2Dqv)));
+  EXPECT_EQ(face.getStimParaqvVisualqv()->m_nTrial, 12);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return face.serialize(ar); }), full);
 }
 
 TEST(VisualFacadeArchive, VersionsKindsAndPresence) {

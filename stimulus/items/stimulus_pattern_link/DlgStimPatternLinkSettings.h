@@ -1,0 +1,81 @@
+// CDlgStimPatternLinkSettings: the linked pattern item's values and totals and the list of its
+// elements, through which elements are added to the sequence, edited and removed.
+#pragma once
+
+#include "afxui/afxui.h"
+
+class CStimFaceqv;
+class CStimFaceqvPatternLinkqv;
+class CStimParaqvPatternLinkqv;
+
+inline constexpr UINT IDD_DLG_STIM_PATTERN_LINK = 18000;
+inline constexpr UINT IDC_PL_TOTAL = 18012;
+inline constexpr UINT IDC_PL_TOTAL_TIME = 18016;
+inline constexpr UINT IDC_PL_TOTAL_INTVL = 18018;
+inline constexpr UINT IDC_PL_NAME = 18014;
+inline constexpr UINT IDC_PL_TRIAL = 18020;
+inline constexpr UINT IDC_PL_TRIG = 18022;
+inline constexpr UINT IDC_PL_SELECTED = 18027;
+inline constexpr UINT IDC_PL_TIME = 18029;
+inline constexpr UINT IDC_PL_INTERVAL = 18032;
+inline constexpr UINT IDC_PL_SHOW_INTVL = 18042;
+inline constexpr UINT IDC_PL_LIST = 18041;
+inline constexpr UINT IDC_PL_UPDATE = 18003;
+inline constexpr UINT IDC_PL_INTVL_COLOR = 18043;
+inline constexpr UINT IDC_PL_SETUP = 18044;
+inline constexpr UINT ID_PL_ADD_SENSORY = 18002;
+inline constexpr UINT ID_PL_ADD_MOTOR = 18026;
+inline constexpr UINT ID_PL_ADD_PARALLEL = 18024;
+inline constexpr UINT ID_PL_DELETE = 18008;
+inline constexpr UINT ID_PL_EDIT = 18009;
+
+class CDlgStimPatternLinkSettings : public CDialog {
+  DECLARE_DYNAMIC(CDlgStimPatternLinkSettings)
+
+ public:
+  enum { IDD = IDD_DLG_STIM_PATTERN_LINK };
+  CDlgStimPatternLinkSettings(CStimFaceqvPatternLinkqv* face, CStimParaqvPatternLinkqv* para, CWnd* parent = nullptr);
+  ~CDlgStimPatternLinkSettings() override;
+
+  int refreshTotals();
+  int updateToPara();
+  int refillList();
+  // Appends an element around `face` (owned from now on) with one trial; 1, 0 for null.
+  int appendLinkStim(CStimFaceqv* face);
+
+  int m_nTotal = 0;
+  float m_fTotalTime = 0.0f;
+  float m_fTotalIntvl = 0.0f;
+  CString m_strName;
+  int m_nTrial = 0;
+  UINT m_nTrig = 0;
+  CString m_strSelected;
+  double m_dTime = 0.0;
+  double m_dInterval = 0.0;
+  BOOL m_bShowIntvl = FALSE;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnEditChange();
+  afx_msg void OnUpdateTotals();
+  afx_msg void OnIntvlColor();
+  afx_msg void OnSetup();
+  afx_msg void OnAddSensory();
+  afx_msg void OnAddMotor();
+  afx_msg void OnAddParallel();
+  afx_msg void OnDeleteSelected();
+  afx_msg void OnEditSelected();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int insertStimRow(int index);
+  void showValues();
+  void takeValues();
+  CStimFaceqvPatternLinkqv* m_pFace;
+  CStimParaqvPatternLinkqv* m_pPara;
+  CListCtrl m_list;
+  bool m_bListReady = false;
+  bool m_bFilling = true;  // until the dialog has shown its values
+};

@@ -1,0 +1,566 @@
+// The parallel pattern item: child list, the four presentation modes, responses and archives.
+#include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
+
+#include "afx/Archive.h"
+#include "afx/Clock.h"
+#include "afx/Exception.h"
+#include "afx/MessageBox.h"
+#include "afx/MultimediaTimer.h"
+#include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
+#include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
+#include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
+#include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CStimParaqvgPatternParallel, CStimParaqv)
+IMPLEMENT_DYNAMIC(CStimParaqvgPatternParallel01Prcs, CStimParaqvgPatternParallel)
+IMPLEMENT_DYNAMIC(CStimParaqvgPatternParallel02Stim, CStimParaqvgPatternParallel01Prcs)
+IMPLEMENT_DYNAMIC(CStimParaqvgPatternParallel04Response, CStimParaqvgPatternParallel02Stim)
+IMPLEMENT_DYNAMIC(CStimParaqvgPatternParallel09File, CStimParaqvgPatternParallel04Response)
+IMPLEMENT_DYNAMIC(CStimParaqvgPatternParallelqv, CStimParaqvgPatternParallel09File)
+IMPLEMENT_DYNAMIC(CStimFaceqvPatternParallel, CStimFaceqv)
+IMPLEMENT_DYNAMIC(CStimFaceqvPatternParallel02Stim, CStimFaceqvPatternParallel)
+IMPLEMENT_DYNAMIC(CStimFaceqvPatternParallel04Response, CStimFaceqvPatternParallel02Stim)
+IMPLEMENT_DYNAMIC(CStimFaceqvPatternParallel09File, CStimFaceqvPatternParallel04Response)
+IMPLEMENT_DYNAMIC(CStimFaceqvPatternParallelqv, CStimFaceqvPatternParallel09File)
+
+namespace {
+
+CStimFaceqv* childAt(const CPtrArray& list, int i) { return static_cast<CStimFaceqv*>(list.GetAt(i)); }
+
+// Waits until `ms` have passed since `fromMs` on the process clock, looking at the stop request at
+// least once a millisecond; 0 when the run was stopped first.
+int waitSince(DWORD fromMs, DWORD ms) {
+  afx::Clock& clock = afx::clock();
+  for (;;) {
+    if (CStimPara8Stim::getRTStop()) return 0;
+    const uint64_t nowUs = clock.nowUs();
+    const DWORD elapsed = static_cast<DWORD>(nowUs / 1000) - fromMs;
+    if (elapsed >= ms) return 1;
+    const uint64_t endUs = nowUs + static_cast<uint64_t>(ms - elapsed) * 1000 - nowUs % 1000;
+    clock.sleepUntilUs(std::min(endUs, nowUs + 1000));
+  }
+}
+
+DWORD msOf(float ms) { return ms > 0.0f ? static_cast<DWORD>(ms) : 0u; }
+
+}  // namespace
+
+CStimFaceqv* newStimFace4Module(int module) {
+  switch (module) {
+    case kStimModuleVisual: return new (std::nothrow) CStimFaceqvVisualqv;
+    case kStimModuleAuditory: return new (std::nothrow) CStimFaceqvAuditoryqv;
+    case kStimModuleVideo: return new (std::nothrow) CStimFaceqvVideoqv;
+    case kStimModuleSensory: return new (std::nothrow) CStimFaceqvSensoryqv;
+    case kStimModuleMotor: return new (std::nothrow) CStimFaceqvMotorqv;
+    default: return nullptr;
+  }
+}
+
+// ---- CStimParaqvgPatternParallel ----
+
+CStimParaqvgPatternParallel::CStimParaqvgPatternParallel() { CStimParaqvgPatternParallel::_reset(); }
+
+CStimParaqvgPatternParallel::~CStimParaqvgPatternParallel() { _cleanAllData(); }
+
+int CStimParaqvgPatternParallel::_reset() {
+  m_fIntvlTime = 300.0f;
+  m_fStimTime = 300.0f;
+  m_nListItemId = 0;
+  m_nTrial = 30;
+  m_strStimName = CString("PatternParallel");
+  m_nStimModule = kStimModuleParallel;
+  m_bShowIntvl = false;
+  return 1;
+}
+
+int CStimParaqvgPatternParallel::addStimPatternParallel(CStimFaceqv* child) {
+  if (!child) return -1;
+  if (child->getStimTime() > m_fStimTime) m_fStimTime = child->getStimTime();
+  if (child->getIntvlTime() > m_fIntvlTime) m_fIntvlTime = child->getIntvlTime();
+  m_arrStimPattern.Add(child);
+  return getTotalStimuli();
+}
+
+int CStimParaqvgPatternParallel::deleteCurrentStim() {
+  const int n = getTotalStimuli();
+  if (n == 0 || m_nCurrentStim < 0) return 0;
+  if (m_nCurrentStim >= n) m_nCurrentStim = n - 1;
+  delete childAt(m_arrStimPattern, m_nCurrentStim);
+  m_arrStimPattern.RemoveAt(m_nCurrentStim);
+  if (m_nCurrentStim >= n - 1) m_nCurrentStim = n - 2;
+  return m_nCurrentStim;
+}
+
+int CStimParaqvgPatternParallel::editCurrentStim() {
+  const int n = getTotalStimuli();
+  if (n == 0 || m_nCurrentStim < 0) return 0;
+  if (m_nCurrentStim >= n) m_nCurrentStim = n - 1;
+  CStimFaceqv* child = childAt(m_arrStimPattern, m_nCurrentStim);
+  if (!child) return 0;
+  switch (static_cast<int>(child->getStimModule())) {
+    case kStimModuleVisual: static_cast<CStimFaceqvVisualqv*>(child)->desginVisualStimqv(); return 1;
+    case kStimModuleAuditory: static_cast<CStimFaceqvAuditoryqv*>(child)->designAuditoryStimqv(); return 1;
+    case kStimModuleVideo: static_cast<CStimFaceqvVideoqv*>(child)->showDlgVideoSettings(0, nullptr); return 1;
+    case kStimModuleSensory: static_cast<CStimFaceqvSensoryqv*>(child)->showStimSensoryDlg(false, nullptr); return 1;
+    case kStimModuleMotor: static_cast<CStimFaceqvMotorqv*>(child)->showStimMovementDlg(false, nullptr); return 1;
+    default: return 0;
+  }
+}
+
+int CStimParaqvgPatternParallel::findStimuliVisual() const {
+  int count = 0;
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
+    if (c && c->getStimModule() == kStimModuleVisual) ++count;
+  }
+  return count;
+}
+
+int CStimParaqvgPatternParallel::findStimVisualVideo() const {
+  int count = 0;
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
+    if (c && (c->getStimModule() == kStimModuleVisual || c->getStimModule() == kStimModuleVideo)) ++count;
+  }
+  return count;
+}
+
+float CStimParaqvgPatternParallel::getMaxStimTime() const {
+  if (getTotalStimuli() == 0) return -1.0f;
+  float longest = 0.0f;
+  for (int i = 0; i < getTotalStimuli(); ++i)
+    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) longest = std::max(longest, c->getStimTime());
+  return longest;
+}
+
+float CStimParaqvgPatternParallel::getMaxStimInterval() const {
+  if (getTotalStimuli() == 0) return -1.0f;
+  float longest = 0.0f;
+  for (int i = 0; i < getTotalStimuli(); ++i)
+    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) longest = std::max(longest, c->getIntvlTime());
+  return longest;
+}
+
+int CStimParaqvgPatternParallel::getMaxStimTrial() {
+  if (getTotalStimuli() == 0) return -1;
+  int sum = 0, most = 0;
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) {
+      sum += c->getTrials();
+      most = std::max(most, c->getTrials());
+    }
+  }
+  if (m_nPresentMode == kPatternAaBbCc) {
+    m_nTrial = sum;
+    return sum;
+  }
+  if (m_nTrial < most) m_nTrial = most;
+  return m_nTrial;
+}
+
+CStimFaceqv* CStimParaqvgPatternParallel::getStimPatternParallel4Index(int index) const {
+  if (index < 0 || index >= getTotalStimuli()) return nullptr;
+  return childAt(m_arrStimPattern, index);
+}
+
+int CStimParaqvgPatternParallel::setCurrentStim2ListID(int id) {
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
+    if (c && c->getListItemId() == id) {
+      m_nCurrentStim = i;
+      return i;
+    }
+  }
+  return -1;
+}
+
+int CStimParaqvgPatternParallel::_cleanAllData() {
+  for (int i = 0; i < getTotalStimuli(); ++i) delete childAt(m_arrStimPattern, i);
+  m_arrStimPattern.RemoveAll();
+  m_nCurrentStim = -1;
+  return 1;
+}
+
+// ---- CStimParaqvgPatternParallel02Stim ----
+
+int CStimParaqvgPatternParallel02Stim::stimPreparation(int n) {
+  if (getTotalStimuli() == 0) return 0;
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    if (CStimFaceqv* c = childAt(m_arrStimPattern, i)) {
+      c->stimPreparation(n);
+      c->resetTrialShowed();
+    }
+  }
+  m_nTrialShowed = 0;
+  m_nCurrentStim = 0;
+  // One random sequence per run, seeded once.
+  m_randState = static_cast<uint32_t>(timeGetTime());
+  m_randSeeded = true;
+  return 1;
+}
+
+int CStimParaqvgPatternParallel02Stim::drawRandom() {
+  if (!m_randSeeded) {
+    m_randState = static_cast<uint32_t>(timeGetTime());
+    m_randSeeded = true;
+  }
+  m_randState = m_randState * 214013u + 2531011u;
+  return static_cast<int>((m_randState >> 16) & 0x7fff);
+}
+
+int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) {
+  // An item without children has nothing to present: refused at once.
+  if (getTotalStimuli() == 0) return 0;
+  switch (m_nPresentMode) {
+    case kPatternAllAtOnce: return sendStim_Parallel(t) ? 1 : 0;
+    case kPatternAbcAbc: return sendStim_AbcAbc(t) ? 1 : 0;
+    case kPatternAaBbCc: return sendStim_AaBbCc(t) ? 1 : 0;
+    case kPatternRandom: return sendStim_Random(t) ? 1 : 0;
+    default: return 0;
+  }
+}
+
+int CStimParaqvgPatternParallel02Stim::sendInterval(DWORD& t) {
+  if (getTotalStimuli() == 0) return 0;
+  switch (m_nPresentMode) {
+    case kPatternAllAtOnce: return sendInterval_Parallel(t) ? 1 : 0;
+    case kPatternAbcAbc: return sendInterval_AbcAbc(t) ? 1 : 0;
+    case kPatternAaBbCc: return sendInterval_AaBbCc(t) ? 1 : 0;
+    case kPatternRandom: return sendInterval_Random(t) ? 1 : 0;
+    default: return 0;
+  }
+}
+
+int CStimParaqvgPatternParallel02Stim::stimClean() {
+  if (getTotalStimuli() == 0) return 0;
+  for (int i = 0; i < getTotalStimuli(); ++i)
+    if (CStimFaceqv* c = childAt(m_arrStimPattern, i)) c->stimClean();
+  return 1;
+}
+
+int CStimParaqvgPatternParallel02Stim::runParallel(bool stimulus, DWORD& t) {
+  // The onset: the previous presentation has run its time, then the item's one trigger.
+  if (!waitPrevious2End() || getRTStop()) return 0;
+  if (stimulus) sendTrig();
+  t = timeGetTime();
+  if (stimulus)
+    logRecordStimBP(&t);
+  else
+    logRecordIntvlBP(&t);
+  // The children see an end point that has passed, so each presents at once.
+  setRTStimTimePoint(t);
+  setRTNextWaitTime(0);
+
+  std::vector<CStimFaceqv*> chosen;
+  bool visualTaken = false;
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    CStimFaceqv* c = childAt(m_arrStimPattern, i);
+    if (!c) continue;
+    if (c->getStimModule() == kStimModuleVisual) {
+      // Only one visual stimulus can be on the screen.
+      if (visualTaken) continue;
+      visualTaken = true;
+    }
+    chosen.push_back(c);
+  }
+  std::vector<std::thread> workers;
+  workers.reserve(chosen.size());
+  for (CStimFaceqv* c : chosen) {
+    workers.emplace_back([c, stimulus] {
+      if (stimulus) {
+        c->checkSetSelfRandomStimTime();
+        DWORD s = timeGetTime();
+        c->sendStim(s);
+        waitSince(s, msOf(c->getStimTime()));
+      } else {
+        c->checkSetSelfRandomIntvltime();
+        DWORD s = timeGetTime();
+        c->sendInterval(s);
+        waitSince(s, msOf(c->getIntvlTime()));
+      }
+    });
+  }
+  // Every child has run its time (or the run was stopped) before the step ends, so no child is
+  // still presented when the next step begins or the item is destroyed.
+  for (std::thread& w : workers) w.join();
+  return getRTStop() ? 0 : 1;
+}
+
+int CStimParaqvgPatternParallel02Stim::sendStim_Parallel(DWORD& t) { return runParallel(true, t); }
+
+int CStimParaqvgPatternParallel02Stim::sendInterval_Parallel(DWORD& t) { return runParallel(false, t); }
+
+int CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc(DWORD& t) {
+  const int n = getTotalStimuli();
+  if (m_nCurrentStim < 0 || m_nCurrentStim >= n) m_nCurrentStim = 0;
+  if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nCurrentStim)) c->sendStim(t);
+  m_nLastShownStim = m_nCurrentStim;
+  ++m_nCurrentStim;
+  if (!waitPrevious2End()) return 0;
+  sendTrig();
+  t = timeGetTime();
+  logRecordStimBP(&t);
+  return 1;
+}
+
+int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
+  const int n = getTotalStimuli();
+  if (m_nCurrentStim < 0 || m_nCurrentStim >= n) m_nCurrentStim = 0;
+  while (m_nCurrentStim < n) {
+    CStimFaceqv* c = childAt(m_arrStimPattern, m_nCurrentStim);
+    if (c && c->hasMoreTrial2Show(1)) {
+      if (!c->sendStim(t)) return 0;
+      m_nLastShownStim = m_nCurrentStim;
+      break;
+    }
+    ++m_nCurrentStim;
+  }
+  if (!waitPrevious2End()) return 0;
+  sendTrig();
+  t = timeGetTime();
+  logRecordStimBP(&t);
+  return 1;
+}
+
+int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
+  const int n = getTotalStimuli();
+  const int index = std::clamp(drawRandom() % n, 0, n - 1);
+  if (CStimFaceqv* c = childAt(m_arrStimPattern, index)) {
+    if (!c->sendStim(t)) return 0;
+  }
+  m_nLastShownStim = index;
+  m_nCurrentStim = index;
+  if (!waitPrevious2End()) return 0;
+  sendTrig();
+  t = timeGetTime();
+  logRecordStimBP(&t);
+  return 1;
+}
+
+int CStimParaqvgPatternParallel02Stim::sendInterval_AbcAbc(DWORD& t) {
+  const int n = getTotalStimuli();
+  if (m_nLastShownStim < 0 || m_nLastShownStim >= n) m_nLastShownStim = 0;
+  if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nLastShownStim)) c->sendInterval(t);
+  if (!waitPrevious2End()) return 0;
+  t = timeGetTime();
+  logRecordIntvlBP(&t);
+  return 1;
+}
+
+// The interval of the child shown last; its trials are counted by the stimulus steps only, so
+// each child is shown its whole trial count as the item's trial budget assumes.
+int CStimParaqvgPatternParallel02Stim::sendInterval_AaBbCc(DWORD& t) { return sendInterval_AbcAbc(t); }
+
+int CStimParaqvgPatternParallel02Stim::sendInterval_Random(DWORD& t) { return sendInterval_AbcAbc(t); }
+
+// ---- CStimParaqvgPatternParallel04Response ----
+
+int CStimParaqvgPatternParallel04Response::checkResponse(CResponsePackageqv* pkg) {
+  if (getTotalStimuli() == 0) return 0;
+  for (int i = 0; i < getTotalStimuli(); ++i)
+    if (CStimFaceqv* c = childAt(m_arrStimPattern, i)) c->checkResponse(pkg);
+  return 1;
+}
+
+// ---- CStimParaqvgPatternParallel09File ----
+
+int CStimParaqvgPatternParallel09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kVersion20080426;
+    if (!serializeParaqv(ar)) return 0;
+    return serializeChildren(ar, kVersion20080426);
+  }
+  int version = 0;
+  try {
+    CString tag;
+    ar >> tag;
+    if (tag != CString(kTag)) {
+      AfxMessageBox(CString("CStimParaqvgPatternParallel09File:: wrong file format!"));
+      return 0;
+    }
+    ar >> version;
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+  if (version != kVersion20050907 && version != kVersion20070307 && version != kVersion20080426) {
+    AfxMessageBox(CString("CStimParaqvgPatternParallel09File:: this software is too old to read the  file!"));
+    return 0;
+  }
+  if (!serializeParaqv(ar)) return 0;
+  try {
+    return serializeChildren(ar, version);
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+}
+
+int CStimParaqvgPatternParallel09File::serializeChildren(CArchive& ar, int version) {
+  if (ar.IsStoring()) {
+    ar << m_nCurrentStim << m_nPresentMode << getTotalStimuli();
+    for (int i = 0; i < getTotalStimuli(); ++i) {
+      CStimFaceqv* c = childAt(m_arrStimPattern, i);
+      if (!c) {
+        ar << 0;
+        continue;
+      }
+      ar << 1 << static_cast<int>(c->getStimModule());
+      if (!c->serialize(ar)) return 0;
+    }
+    return 1;
+  }
+  _cleanAllData();
+  int current = 0, mode = m_nPresentMode, count = 0;
+  ar >> current;
+  if (version == kVersion20080426) ar >> mode;
+  ar >> count;
+  m_nCurrentStim = current;
+  m_nPresentMode = mode;
+  // Every record takes at least its 4-byte flag.
+  if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetRemaining() / 4) return 0;
+  for (int i = 0; i < count; ++i) {
+    int present = 0;
+    ar >> present;
+    if (present != 1) continue;
+    int module = 0;
+    ar >> module;
+    const bool known = module == kStimModuleVisual || module == kStimModuleAuditory ||
+                       module == kStimModuleSensory || (module == kStimModuleMotor && version >= kVersion20070307) ||
+                       (module == kStimModuleVideo && version == kVersion20080426);
+    // A child of unknown kind cannot be skipped (its record has no length): the read stops here
+    // instead of reading its data as the next records.
+    if (!known) {
+      AfxMessageBox(CString("CStimParaqvgPatternParallel09File:: wrong file format!"));
+      return 0;
+    }
+    std::unique_ptr<CStimFaceqv> child(newStimFace4Module(module));
+    if (!child) return 0;
+    const int ok = child->serialize(ar);
+    if (!ok && version == kVersion20080426) return 0;
+    m_arrStimPattern.Add(child.release());
+  }
+  return 1;
+}
+
+// ---- CStimParaqvgPatternParallelqv ----
+
+int CStimParaqvgPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
+  for (int i = 0; i < getTotalStimuli(); ++i) {
+    CStimFaceqv* c = childAt(m_arrStimPattern, i);
+    if (c && c->getStimModule() == kStimModuleVisual)
+      return static_cast<CStimFaceqvVisualqv*>(c)->setVisualLangSettings(dlg);
+  }
+  return 0;
+}
+
+// ---- the facade ----
+
+CStimParaqvgPatternParallelqv* CStimFaceqvPatternParallel::getStimParaPatternParallel(int create) {
+  if (!m_pStimParaPatternParallel && create) {
+    auto* para = new (std::nothrow) CStimParaqvgPatternParallelqv;
+    if (!para) return nullptr;
+    attach(para);
+  }
+  return m_pStimParaPatternParallel;
+}
+
+void CStimFaceqvPatternParallel::attach(CStimParaqvgPatternParallelqv* para) {
+  m_pStimParaPatternParallel = para;
+  setStimParaqv(para);
+}
+
+int CStimFaceqvPatternParallel::_cleanStimParaqvData() {
+  delete m_pStimParaPatternParallel;
+  attach(nullptr);
+  return 1;
+}
+
+int CStimFaceqvPatternParallel02Stim::stimPreparation(int mode) {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->stimPreparation(mode) : 0;
+}
+int CStimFaceqvPatternParallel02Stim::sendStim(DWORD& t) {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->sendStim(t) : 0;
+}
+int CStimFaceqvPatternParallel02Stim::sendInterval(DWORD& t) {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->sendInterval(t) : 0;
+}
+int CStimFaceqvPatternParallel02Stim::stimClean() {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->stimClean() : 0;
+}
+int CStimFaceqvPatternParallel04Response::checkResponse(CResponsePackageqv* pkg) {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->checkResponse(pkg) : 0;
+}
+
+int CStimFaceqvPatternParallel09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kVersion;
+    const int present = m_pStimParaPatternParallel ? 1 : 0;
+    ar << present;
+    const int ok = present ? m_pStimParaPatternParallel->serialize(ar) : 1;
+    ar.Flush();
+    return ok;
+  }
+  try {
+    CString tag;
+    ar >> tag;
+    int version = 0;
+    if (tag == CString(kTag)) ar >> version;
+    if (tag != CString(kTag) || version != kVersion) {
+      AfxMessageBox(CString("CStimFaceqvPatternParallel09File:: wrong file format!"));
+      return 0;
+    }
+    int present = 0;
+    ar >> present;
+    if (present != 1) {
+      _cleanStimParaqvData();
+      return 1;
+    }
+    std::unique_ptr<CStimParaqvgPatternParallelqv> para(new (std::nothrow) CStimParaqvgPatternParallelqv);
+    if (!para) return 0;
+    // A damaged record leaves the facade as it was.
+    if (!para->serialize(ar)) return 0;
+    _cleanStimParaqvData();
+    attach(para.release());
+    return 1;
+  } catch (const CArchiveException&) {
+    return 0;
+  }
+}
+
+int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {
+  CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
+  if (!para) {
+    delete child;
+    return -1;
+  }
+  return para->addStimPatternParallel(child);
+}
+float CStimFaceqvPatternParallelqv::getMaxStimTime() {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->getMaxStimTime() : -1.0f;
+}
+float CStimFaceqvPatternParallelqv::getMaxStimInterval() {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->getMaxStimInterval() : -1.0f;
+}
+int CStimFaceqvPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
+  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->setVisualLangSettings(dlg) : 0;
+}
+
+int CStimFaceqvPatternParallelqv::showPatternParallelDlg() {
+  const bool created = !m_pStimParaPatternParallel;
+  CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
+  if (!para) {
+    AfxMessageBox(CString("Is memory enough?!"));
+    return 0;
+  }
+  CDlgStimPatternParallelSettings dlg(this, para);
+  if (dlg.DoModal() == IDOK) return para->getTotalStimuli() > 0 ? 1 : 0;
+  if (created) _cleanStimParaqvData();
+  return 0;
+}

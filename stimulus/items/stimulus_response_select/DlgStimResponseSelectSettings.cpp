@@ -1,0 +1,254 @@
+#include "stimulus/items/stimulus_response_select/DlgStimResponseSelectSettings.h"
+
+#include "acquisition/ports/trigger_response/ResponsePackage.h"
+#include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
+#include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
+
+#include <memory>
+#include <new>
+#include <cstdlib>
+
+namespace {
+
+using afxui::Control;
+
+const afxui::DialogTemplateRegistration registerSettings({
+    .id = IDD_DLG_STIM_RESPONSE_SELECT_SETTINGS,
+    .caption = "Stimulation Response Selection",
+    .cx = 420,
+    .cy = 170,
+    .controls = {
+        {0, Control::Text, "Name", 7, 9, 40, 8},
+        {IDC_EDIT_RS_NAME, Control::Edit, "", 50, 7, 110, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {0, Control::Text, "Trial", 170, 9, 30, 8},
+        {IDC_EDIT_RS_TRIAL, Control::Edit, "", 200, 7, 40, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {0, Control::Text, "Trigger", 250, 9, 30, 8},
+        {IDC_EDIT_RS_TRIGGER, Control::Edit, "", 282, 7, 40, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_BUTTON_RS_SETUP, Control::PushButton, "Setup", 330, 7, 50, 14, WS_TABSTOP},
+        {0, Control::Text, "Time", 7, 29, 40, 8},
+        {IDC_EDIT_RS_TIME, Control::Edit, "", 50, 27, 60, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {0, Control::Text, "Interval", 120, 29, 40, 8},
+        {IDC_EDIT_RS_INTERVAL, Control::Edit, "", 160, 27, 60, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {0, Control::Text, "Total Time", 7, 49, 40, 8},
+        {IDC_EDIT_RS_TOTAL_TIME, Control::Edit, "", 50, 47, 110, 14, ES_AUTOHSCROLL | ES_READONLY},
+        {0, Control::Text, "Total Interval", 170, 49, 50, 8},
+        {IDC_EDIT_RS_TOTAL_INTVL, Control::Edit, "", 222, 47, 110, 14, ES_AUTOHSCROLL | ES_READONLY},
+        {0, Control::Text, "Total Responses", 7, 69, 60, 8},
+        {IDC_EDIT_RS_TOTAL_RESPONSES, Control::Edit, "", 70, 67, 40, 14, ES_AUTOHSCROLL | ES_READONLY},
+        {IDC_CHECK_RS_WAIT_RESPONSE, Control::CheckBox, "Wait Response", 120, 69, 70, 10, WS_TABSTOP},
+        {0, Control::Text, "Sleep Time (ms)", 195, 69, 55, 8},
+        {IDC_EDIT_RS_SLEEP_TIME, Control::Edit, "", 250, 67, 40, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {0, Control::Text, "Wait Time (ms)", 300, 69, 55, 8},
+        {IDC_EDIT_RS_WAIT_TIME, Control::Edit, "", 355, 67, 55, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_BUTTON_RS_NO_ACTION, Control::PushButton, "No Action", 7, 90, 48, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_KEYBOARD, Control::PushButton, "Keyboard...", 58, 90, 48, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_MOUSE, Control::PushButton, "Mouse...", 109, 90, 48, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_PARALLEL, Control::PushButton, "Parallel Port...", 160, 90, 60, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_SERIAL, Control::PushButton, "Serial Port...", 223, 90, 55, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_USB, Control::PushButton, "USB Port...", 281, 90, 48, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_SOUND, Control::PushButton, "Sound...", 332, 90, 38, 14, WS_TABSTOP},
+        {IDC_BUTTON_RS_LIGHT, Control::PushButton, "Light...", 373, 90, 38, 14, WS_TABSTOP},
+        {IDOK, Control::DefPushButton, "OK", 306, 149, 50, 14, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", 363, 149, 50, 14, WS_TABSTOP},
+    }});
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgStimResponseSelectSettings, CDialog)
+  ON_BN_CLICKED(IDC_CHECK_RS_WAIT_RESPONSE, &CDlgStimResponseSelectSettings::OnWaitResponse)
+  ON_EN_CHANGE(IDC_EDIT_RS_SLEEP_TIME, &CDlgStimResponseSelectSettings::OnWaitTimesChanged)
+  ON_EN_CHANGE(IDC_EDIT_RS_WAIT_TIME, &CDlgStimResponseSelectSettings::OnWaitTimesChanged)
+  ON_BN_CLICKED(IDC_BUTTON_RS_SETUP, &CDlgStimResponseSelectSettings::OnSetup)
+  ON_BN_CLICKED(IDC_BUTTON_RS_KEYBOARD, &CDlgStimResponseSelectSettings::OnKeyboard)
+  ON_BN_CLICKED(IDC_BUTTON_RS_MOUSE, &CDlgStimResponseSelectSettings::OnMouse)
+  ON_BN_CLICKED(IDC_BUTTON_RS_NO_ACTION, &CDlgStimResponseSelectSettings::OnNoAction)
+END_MESSAGE_MAP()
+
+CDlgStimResponseSelectSettings::CDlgStimResponseSelectSettings(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CDlgStimResponseSelectSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Check(pDX, IDC_CHECK_RS_WAIT_RESPONSE, m_bWaitResponse);
+  DDX_Text(pDX, IDC_EDIT_RS_SLEEP_TIME, m_nSleepTime);
+  DDX_Text(pDX, IDC_EDIT_RS_WAIT_TIME, m_nWaitTime);
+  DDX_Text(pDX, IDC_EDIT_RS_NAME, m_strDlgName);
+  DDX_Text(pDX, IDC_EDIT_RS_TRIAL, m_nDlgTrial);
+  DDX_Text(pDX, IDC_EDIT_RS_TRIGGER, m_dwTrigger);
+  DDX_Text(pDX, IDC_EDIT_RS_TIME, m_fDlgStimTime);
+  DDX_Text(pDX, IDC_EDIT_RS_INTERVAL, m_fDlgIntvlTime);
+  DDX_Text(pDX, IDC_EDIT_RS_TOTAL_TIME, m_strTotalTime);
+  DDX_Text(pDX, IDC_EDIT_RS_TOTAL_INTVL, m_strTotalIntvl);
+  DDX_Text(pDX, IDC_EDIT_RS_TOTAL_RESPONSES, m_nTotalResponses);
+}
+
+BOOL CDlgStimResponseSelectSettings::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // These devices have no response dialog; the sound dialog is not part of this build.
+  for (UINT id : {IDC_BUTTON_RS_PARALLEL, IDC_BUTTON_RS_SERIAL, IDC_BUTTON_RS_USB, IDC_BUTTON_RS_LIGHT,
+                  IDC_BUTTON_RS_SOUND})
+    GetDlgItem(id)->EnableWindow(FALSE);
+  load();
+  enableWaitFields();
+  return TRUE;
+}
+
+void CDlgStimResponseSelectSettings::load() {
+  if (m_pStimPara) {
+    m_strDlgName = m_pStimPara->getStimName();
+    m_nDlgTrial = m_pStimPara->getTrial();
+    int nt = 0, pp = 0, sp = 0, usb = 0;
+    m_pStimPara->getTrigPkgValue(nt, pp, sp, usb);
+    if (nt >= 1) {
+      m_dwTrigger = static_cast<UINT>(nt);
+    } else if (pp >= 1) {
+      m_dwTrigger = static_cast<UINT>(pp);
+    }
+    m_fDlgStimTime = m_pStimPara->getStimTime();
+    m_fDlgIntvlTime = m_pStimPara->getIntvlTime();
+    float mn = 0.0f, mx = 0.0f;
+    m_pStimPara->getTotalStimTime(mn, mx);
+    m_strTotalTime.Format("%f~%f", double(mn), double(mx));
+    m_pStimPara->getTotalStimIntvl(mn, mx);
+    m_strTotalIntvl.Format("%f~%f", double(mn), double(mx));
+    m_nTotalResponses = m_pStimPara->getTotalResponses();
+    m_bWaitResponse = m_pStimPara->m_bWaitResponse;
+    m_nSleepTime = m_pStimPara->m_dwSleepTime;
+    m_nWaitTime = m_pStimPara->m_dwMaxWaitTime;
+  }
+  UpdateData(FALSE);
+}
+
+void CDlgStimResponseSelectSettings::apply() {
+  if (!UpdateData(TRUE) || !m_pStimPara) return;
+  m_pStimPara->setStimName(m_strDlgName);
+  m_pStimPara->setTrial(m_nDlgTrial);
+  const int v = static_cast<int>(m_dwTrigger);
+  m_pStimPara->setTrgValue2TrgPkg(v, v, v, 0);
+  float mn = 0.0f, mx = 0.0f;
+  m_pStimPara->getTotalStimTime(mn, mx);
+  if (mx > m_fDlgStimTime) {
+    CString text;
+    text.Format("Stim time(%f) should >= the sum of child-stim and response time (%f)", double(m_fDlgStimTime),
+                double(mx));
+    if (AfxMessageBox(text, MB_YESNO) == IDYES) {
+      m_fDlgStimTime = mx + 1.0f;
+      UpdateData(FALSE);
+    }
+  }
+  m_pStimPara->setStimTime(m_fDlgStimTime);
+  m_pStimPara->getTotalStimIntvl(mn, mx);
+  if (mx > m_fDlgIntvlTime) {
+    CString text;
+    text.Format("Stim interval(%f) should >= the sum of child-stim and response interval (%f)",
+                double(m_fDlgIntvlTime), double(mx));
+    if (AfxMessageBox(text, MB_YESNO) == IDYES) {
+      m_fDlgIntvlTime = mx + 1.0f;
+      UpdateData(FALSE);
+    }
+  }
+  m_pStimPara->setIntvlTime(m_fDlgIntvlTime);
+  m_pStimPara->m_bWaitResponse = m_bWaitResponse;
+  m_pStimPara->m_dwSleepTime = static_cast<DWORD>(m_nSleepTime);
+  m_pStimPara->m_dwMaxWaitTime = static_cast<DWORD>(m_nWaitTime);
+}
+
+void CDlgStimResponseSelectSettings::OnOK() {
+  apply();
+  CDialog::OnOK();
+}
+
+void CDlgStimResponseSelectSettings::enableWaitFields() {
+  GetDlgItem(IDC_EDIT_RS_SLEEP_TIME)->EnableWindow(m_bWaitResponse != 0);
+  GetDlgItem(IDC_EDIT_RS_WAIT_TIME)->EnableWindow(m_bWaitResponse != 0);
+}
+
+void CDlgStimResponseSelectSettings::OnWaitResponse() {
+  apply();
+  enableWaitFields();
+}
+
+// While the user types, only the two wait fields are taken over: the time checks and their
+// questions wait for OK.
+void CDlgStimResponseSelectSettings::OnWaitTimesChanged() {
+  if (!m_pStimPara) return;
+  CString sleep, wait;
+  GetDlgItemText(IDC_EDIT_RS_SLEEP_TIME, sleep);
+  GetDlgItemText(IDC_EDIT_RS_WAIT_TIME, wait);
+  bool okSleep = false, okWait = false;
+  const unsigned long s = std::strtoul(sleep.toUtf8().c_str(), nullptr, 10);
+  const unsigned long w = std::strtoul(wait.toUtf8().c_str(), nullptr, 10);
+  okSleep = !sleep.IsEmpty();
+  okWait = !wait.IsEmpty();
+  if (okSleep) m_pStimPara->m_dwSleepTime = static_cast<DWORD>(s);
+  if (okWait) m_pStimPara->m_dwMaxWaitTime = static_cast<DWORD>(w);
+}
+
+void CDlgStimResponseSelectSettings::OnSetup() {
+  if (!m_pStimPara) return;
+  apply();
+  m_pStimPara->showBasicStimSetup(false);
+  load();
+}
+
+void CDlgStimResponseSelectSettings::OnKeyboard() {
+  UpdateData(TRUE);
+  std::unique_ptr<CResponsePackageqv> pkg(new (std::nothrow) CResponsePackageqv);
+  if (!pkg) return;
+  pkg->m_nResponseDevice = kRespDeviceKeyboard;
+  CDlgResponseSettingKeyboard dlg(this);
+  dlg.m_pResponsePkg = pkg.get();
+  dlg.m_pStimPara = m_pStimPara;
+  if (dlg.DoModal() == IDOK && m_pStimPara) {
+    m_pStimPara->addOwnedResponsePkg(pkg.release());
+    load();
+  }
+}
+
+void CDlgStimResponseSelectSettings::OnMouse() {
+  UpdateData(TRUE);
+  std::unique_ptr<CResponsePackageqv> pkg(new (std::nothrow) CResponsePackageqv);
+  if (!pkg) return;
+  pkg->m_nResponseDevice = kRespDeviceMouse;
+  CDlgResponseSettingMouse dlg(this);
+  dlg.m_pResponsePkg = pkg.get();
+  dlg.m_pStimPara = m_pStimPara;
+  if (dlg.DoModal() == IDOK && m_pStimPara) {
+    m_pStimPara->addOwnedResponsePkg(pkg.release());
+    load();
+  }
+}
+
+void CDlgStimResponseSelectSettings::OnNoAction() {
+  UpdateData(TRUE);
+  std::unique_ptr<CResponsePackageqv> pkg(new (std::nothrow) CResponsePackageqv);
+  if (!pkg) return;
+  pkg->m_nResponseDevice = kRespDeviceNone;
+  CDlgResponseResultMaker dlg(this);
+  dlg.m_pDlgOwner = this;
+  dlg.m_pStimPara = m_pStimPara;
+  dlg.m_pResponsePkg = pkg.get();
+  if (dlg.DoModal() == IDOK && m_pStimPara) {
+    m_pStimPara->setOwnedNoActionPkg(pkg.release());
+    load();
+  }
+}
+
+int CStimFaceqvResponseSelectqv::showStimResponseSelectSettings() {
+  bool created = false;
+  if (!m_pStimParaqvResponseSelect) {
+    auto* p = new (std::nothrow) CStimParaqvResponseSelectqv;
+    if (!p) {
+      AfxMessageBox(CString("Initialize CStimParaqvResponseSelectqv error!"));
+      return 0;
+    }
+    setStimParaqvResponseSelect(p);
+    created = true;
+  }
+  CDlgStimResponseSelectSettings dlg;
+  dlg.m_pStimPara = m_pStimParaqvResponseSelect;
+  dlg.m_pStimFaceResponseSelect = this;
+  if (dlg.DoModal() == IDOK) return m_pStimParaqvResponseSelect->getTotalStimuli() > 0 ? 1 : 0;
+  if (created) _cleanStimParaqvData();
+  return 0;
+}

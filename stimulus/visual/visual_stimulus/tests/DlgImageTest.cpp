@@ -1,0 +1,176 @@
+// The image stimulus dialogs through the dialog driver: what "Image Stimulus" shows and writes,
+// its check buttons, and the checks of "Image Stimulus-Advanced Settings" with their texts.
+#include "stimulus/visual/visual_stimulus/DlgImage.h"
+
+#include "stimulus/visual/visual_stimulus/Dlg3DImage.h"
+#include "stimulus/visual/visual_stimulus/DlgImageSetting.h"
+#include "stimulus/visual/visual_stimulus/Image2D.h"
+
+#include "afxui/Image.h"
+#include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::checkOf;
+using testsupport::clickButton;
+using testsupport::DialogScript;
+using testsupport::MessageBoxRecorder;
+using testsupport::setChecked;
+using testsupport::textOf;
+using testsupport::typeInto;
+
+TEST(DlgImage, ShowsTheParametersAndWritesThemOnOkOnly) {
+  CStimParaqvVisualqvImage2Dqv para;
+  para.setTrgValue2TrgPkg(0, 7, 0, 0);
+  para.m_nTrial = 12;
+  para.m_fStimTime = 250.0f;
+  para.m_fIntvlTime = 400.0f;
+  para.m_bFlag2 = true;
+  para.m_bShowIntvl = false;
+  para.m_nLocusX = 3;
+  para.m_nLocusY = 4;
+  para.m_nPresentWidth = 1920;
+  para.m_nPresentHeight = 1080;
+  para.m_nSurfaceWidth = 5;
+  para.m_nSurfaceHeight = 6;
+  for (bool ok : {false, true}) {
+    DialogScript script;
+    script.then([ok](CDialog& d) {
+      EXPECT_EQ(textOf(d, IDC_EDIT_IMAGE_TRIGGER), CString("7"));
+      EXPECT_EQ(textOf(d, IDC_EDIT_IMAGE_TRIALS), CString("12"));
+      EXPECT_EQ(textOf(d, IDC_EDIT_IMAGE_SHOW_TIME), CString("250"));
+      EXPECT_EQ(checkOf(d, IDC_CHECK_IMAGE_FIX_POINT), BST_CHECKED);
+      EXPECT_EQ(checkOf(d, IDC_CHECK_IMAGE_INTERVAL), BST_UNCHECKED);
+      EXPECT_TRUE(d.GetDlgItem(IDC_BUTTON_IMAGE_FIX_POINT)->IsWindowEnabled());
+      EXPECT_FALSE(d.GetDlgItem(IDC_BUTTON_IMAGE_INTERVAL_COLOR)->IsWindowEnabled());
+      // Each check decides its own button at once.
+      setChecked(d, IDC_CHECK_IMAGE_INTERVAL, BST_CHECKED);
+      EXPECT_TRUE(d.GetDlgItem(IDC_BUTTON_IMAGE_INTERVAL_COLOR)->IsWindowEnabled());
+      setChecked(d, IDC_CHECK_IMAGE_FIX_POINT, BST_UNCHECKED);
+      EXPECT_FALSE(d.GetDlgItem(IDC_BUTTON_IMAGE_FIX_POINT)->IsWindowEnabled());
+      EXPECT_TRUE(d.GetDlgItem(IDC_BUTTON_IMAGE_INTERVAL_COLOR)->IsWindowEnabled());
+      typeInto(d, IDC_EDIT_IMAGE_TRIALS, CString("5"));
+      typeInto(d, IDC_EDIT_IMAGE_TRIGGER, CString("9"));
+      setChecked(d, IDC_CHECK_IMAGE_BACKGROUND, BST_CHECKED);
+      clickButton(d, ok ? IDOK : IDCANCEL);
+    });
+    CDlgImage dlg(&para);
+    EXPECT_EQ(dlg.DoModal(), ok ? IDOK : IDCANCEL);
+    ASSERT_EQ(script.captions().size(), 1u);
+    EXPECT_EQ(script.captions()[0],
+              CString("Image Stimulus:Locus(3,4), Present Size(1920,1080), Surface Size(5,6)"));
+    EXPECT_EQ(para.m_nTrial, ok ? 5 : 12);
+    EXPECT_EQ(para.m_bFlag2, !ok);
+    EXPECT_EQ(para.m_bShowIntvl, ok);
+    EXPECT_EQ(para.m_bFlag3, ok);
+    int nt = 0, pp = 0, sp = 0, usb = 0;
+    para.getTrigPkgValue(nt, pp, sp, usb);
+    EXPECT_EQ(pp, ok ? 9 : 7);
+    if (!ok) continue;
+    EXPECT_EQ(nt, 9);
+    EXPECT_EQ(sp, 9);
+    // Put back for the next round.
+    para.m_nTrial = 12;
+  }
+}
+
+TEST(DlgImage, ATriggerOutOfRangeKeepsTheDialogOpen) {
+  MessageBoxRecorder boxes;
+  CStimParaqvVisualqvImage2Dqv para;
+  para.m_nTrial = 12;
+  DialogScript script;
+  script.then([](CDialog& d) {
+    typeInto(d, IDC_EDIT_IMAGE_TRIALS, CString("5"));
+    typeInto(d, IDC_EDIT_IMAGE_TRIGGER, CString("1001"));
+    clickButton(d, IDOK);
+    EXPECT_TRUE(d.GetSafeHwnd() && d.IsWindowVisible());
+    clickButton(d, IDCANCEL);
+  });
+  CDlgImage dlg(&para);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Please enter an integer between 0 and 1000."));
+  EXPECT_EQ(para.m_nTrial, 12);
+}
+
+TEST(DlgImageSetting, ChecksTheSetSizeAndLocusBeforeWriting) {
+  struct Case {
+    const char* name;
+    const char *setW, *setH, *setX, *setY;
+    const char* message;  // null: written
+  };
+  const Case cases[] = {
+      {"set size 0 x 100", "0", "100", "0", "0", "Set size must large or equal to 1x1!?"},
+      {"locus x at the screen width", "40", "40", "1920", "0", "Image is not visible, bottom-right!?"},
+      {"left of the screen", "40", "40", "-50", "10", "Image is not visible, up-left corner!?"},
+      {"visible", "40", "30", "-39", "10", nullptr},
+  };
+  for (const Case& c : cases) {
+    MessageBoxRecorder boxes;
+    CStimParaqvVisualqvImage2Dqv para;
+    para.m_nScreenWidth = 1920;
+    para.m_nScreenHeight = 1080;
+    para.m_nSetWidth = 800;
+    para.m_nLocusX = 1;
+    para.m_nPresentWidth = 2;
+    CImage image;
+    ASSERT_TRUE(image.Create(2, 2, 24));
+    para.m_pImageqvx = std::make_unique<CBioAnaData2StimImagFaceqv>();
+    ASSERT_EQ(para.m_pImageqvx->setCImage2BioAnaData(&image), 1);
+    para.m_pImageqvx->setDrawHighQuality(false);
+    DialogScript script;
+    script.then([&c](CDialog& d) {
+      EXPECT_EQ(textOf(d, IDC_EDIT_IMGSET_SCREEN_WIDTH), CString("1920")) << c.name;
+      EXPECT_EQ(textOf(d, IDC_EDIT_IMGSET_SET_WIDTH), CString("800")) << c.name;
+      EXPECT_EQ(checkOf(d, IDC_RADIO_IMGSET_IMAGE_SIZE), BST_CHECKED) << c.name;
+      EXPECT_EQ(checkOf(d, IDC_CHECK_IMGSET_HIGH_QUALITY), BST_UNCHECKED) << c.name;
+      clickButton(d, IDC_RADIO_IMGSET_SET_SIZE);
+      clickButton(d, IDC_RADIO_IMGSET_SET_LOCUS);
+      setChecked(d, IDC_CHECK_IMGSET_CONSTRAIN, BST_CHECKED);
+      setChecked(d, IDC_CHECK_IMGSET_HIGH_QUALITY, BST_CHECKED);
+      typeInto(d, IDC_EDIT_IMGSET_SET_WIDTH, CString(c.setW));
+      typeInto(d, IDC_EDIT_IMGSET_SET_HEIGHT, CString(c.setH));
+      typeInto(d, IDC_EDIT_IMGSET_SET_LOCUS_X, CString(c.setX));
+      typeInto(d, IDC_EDIT_IMGSET_SET_LOCUS_Y, CString(c.setY));
+      clickButton(d, IDOK);
+    });
+    CDlgImageSetting dlg(&para);
+    EXPECT_EQ(dlg.DoModal(), IDOK) << c.name;
+    ASSERT_EQ(script.captions().size(), 1u);
+    EXPECT_EQ(script.captions()[0],
+              CString("Image Stimulus: Locus(1,0), Present Size(2,0), Surface Size(0,0)")) << c.name;
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u) << c.name;
+      EXPECT_EQ(boxes.last(), CString(c.message)) << c.name;
+      EXPECT_EQ(para.m_nSizeMode, 0) << c.name;
+      EXPECT_EQ(para.m_nSetWidth, 800) << c.name;
+      EXPECT_EQ(para.m_bConstrainProportion, 0) << c.name;
+      EXPECT_EQ(para.m_pImageqvx->getDrawHighQuality(), 0) << c.name;
+    } else {
+      EXPECT_EQ(boxes.count(), 0u) << c.name;
+      EXPECT_EQ(para.m_nSizeMode, 2) << c.name;
+      EXPECT_EQ(para.m_nLocusMode, 1) << c.name;
+      EXPECT_EQ(para.m_nSetWidth, 40) << c.name;
+      EXPECT_EQ(para.m_nSetHeight, 30) << c.name;
+      EXPECT_EQ(para.m_nSetLocusX, -39) << c.name;
+      EXPECT_EQ(para.m_nSetLocusY, 10) << c.name;
+      EXPECT_EQ(para.m_bConstrainProportion, 1) << c.name;
+      EXPECT_EQ(para.m_pImageqvx->getDrawHighQuality(), 1) << c.name;
+    }
+  }
+}
+
+TEST(Dlg3DImage, OpensWithZerosAndClosesOnOk) {
+  DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(textOf(d, IDC_BUTTON_3D_SPHERE), CString("Sphere"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_3D_RANGE_MIN), CString("0"));
+    clickButton(d, IDC_BUTTON_3D_CUBE);
+    clickButton(d, IDC_BUTTON_3D_BASIC_SETUP);
+    clickButton(d, IDOK);
+  });
+  CDlg3DImage dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(script.runs(), 1);
+}
