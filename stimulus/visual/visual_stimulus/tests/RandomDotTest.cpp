@@ -310,3 +310,17 @@ TEST_F(RandomDotTest, ExtremeValuesDrawSafely) {
   EXPECT_EQ(item->generatePositions(), 1);
   EXPECT_EQ(item->m_ptDots[1][0].x, 2147483647);
 }
+
+TEST_F(RandomDotTest, FixationPointIsDrawnOverEachPreparedFrame) {
+  CFixPointqv* fix = item->getFixPointCreate();
+  fix->m_nPlacement = CFixPoint::kImageCenter;
+  fix->m_nShape = 0;
+  fix->m_crColor = RGB(255, 0, 0);
+  ASSERT_EQ(item->stimPreparation(2), 1);
+  DWORD onset = 0;
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(item->sendStim(onset), 1);
+    EXPECT_EQ(screenAt(output->screenPixels(), 960, 540), RGB(255, 0, 0)) << k;
+    EXPECT_EQ(screenAt(output->screenPixels(), 100 + 200 * k, 100), kWhite) << k;
+  }
+}
