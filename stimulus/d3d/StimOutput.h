@@ -70,6 +70,8 @@ class CStimWindowOutput final : public d3d11gl::GLContextProvider {
   // operator's keys is shown over the same screen); the window never takes keys, mouse or focus.
   // On the window's thread.
   void raise();
+  // Takes the window off the screen (the context stays usable); raise shows it again.
+  void hide();
   // Hands the context over: releaseContext on the thread that holds it, then
   // moveContextToCurrentThread on the thread that will present.
   void releaseContext();

@@ -124,6 +124,8 @@ void CStimWindowOutput::raise() {
   m_impl->window.raise();
 }
 
+void CStimWindowOutput::hide() { m_impl->window.hide(); }
+
 bool CStimWindowOutput::swapIsThrottled() const {
   // Xvfb lists swap control but never waits for a vertical blank. Its screens carry no monitor
   // data (EDID), which every real monitor does; on such a screen frames are timed on the

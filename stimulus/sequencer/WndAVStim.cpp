@@ -66,6 +66,9 @@ namespace {
 void raiseStimulusOutput() {
   if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->raise();
 }
+void hideStimulusOutput() {
+  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->hide();
+}
 }  // namespace
 
 int CWndAVStimqv::startStimModeWnd(CD3Dstimqv* presenter, CDirectSndDeviceqv* sound) {
@@ -433,6 +436,7 @@ LRESULT CWndAVStimqv::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (stop.joinable()) stop.join();
       KillTimer(kTimerId);
       if (IsWindowVisible()) ShowWindow(SW_HIDE);
+      hideStimulusOutput();  // its last frame would stay over the operator's screen
       m_bShown = false;
       if (m_pOwnerWnd) {
         m_pOwnerWnd->UpdateWindow();

@@ -254,8 +254,24 @@ TEST(WndAVStimXvfb, Body) {
     testsupport::pressKey(wnd, 0, VK_ESCAPE);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !wnd.IsWindowVisible(); }, 5000));
     EXPECT_TRUE(wnd.waitRunEnded(0));
-    if (const char* dir = std::getenv("SORAVEX_SMOKE_SHOTS"))
-      screen->grabWindow(0).toImage().save(QString::fromUtf8(dir) + "/after-stop.png");
+    // The frames' window has gone with it: the last board no longer covers the screen.
+    testsupport::pumpUntil([] { return false; }, 200);
+    const QImage after = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (const char* dir = std::getenv("SORAVEX_SMOKE_SHOTS")) after.save(QString::fromUtf8(dir) + "/after-stop.png");
+    EXPECT_NE(after.pixel(x0 + 30, y0 + 30) & 0xFFFFFF, 0xFFFFFFu);
+
+    // A second start shows the frames' window again, above the key window: each board now
+    // shows its other phase.
+    ASSERT_EQ(wnd.startStimModeWnd(&presenter, nullptr), 1);
+    testsupport::pressKey(wnd, 0, VK_RETURN);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() != 1; }, 5000));
+    ASSERT_TRUE(wnd.waitRunEnded(20000));
+    const QImage again = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(again.pixel(x0 + 30, y0 + 30) & 0xFFFFFF, 0u);
+    EXPECT_EQ(again.pixel(x0 + 90, y0 + 30) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(again.pixel(x0 + 90, y0 + 90) & 0xFFFFFF, 0u);
+    testsupport::pressKey(wnd, 0, VK_ESCAPE);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !wnd.IsWindowVisible(); }, 5000));
 
     for (auto& entry : entries) entry->stimClean();
     CStimFaceqvVisual::setD3DStim(nullptr);
