@@ -218,6 +218,9 @@ void CWndAVStimqv::runThread() {
   sndMonitorStop();
   CStimPara6log::logRecordEnd(m_strRunCaption);
   const bool stopped = CStimPara8Stim::getRTStop() != 0;
+  // A context this thread still holds (GL work after its last frame) goes back before it ends,
+  // so that the window's thread can draw the sign again.
+  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->releaseContext();
   m_bRunThreadGoing = false;
   m_hStimEvent.SetEvent();
   if (!stopped) PostMessage(kRunEndedMessage);
