@@ -43,7 +43,8 @@ class CStimHeadlessOutput final : public d3d11gl::GLContextProvider {
 
 // The stimulus window on the program's screen. Its GL context belongs to the thread that made
 // it until moveContextToCurrentThread is called on the run thread (after the making thread has
-// called releaseContext).
+// called releaseContext). After each present the context is let go, and the next thread to
+// draw takes it; a thread that draws while another holds it (mid-frame) is refused.
 class CStimWindowOutput final : public d3d11gl::GLContextProvider {
  public:
   // Shows the window full screen on screen `screenIndex` (0: primary); null with the reason
@@ -65,6 +66,12 @@ class CStimWindowOutput final : public d3d11gl::GLContextProvider {
   // True where swaps really wait for the vertical blank (not under Xvfb or offscreen, whose
   // swaps are not throttled): the presenter may then take the swap's end as the flip.
   bool swapIsThrottled() const;
+  // Puts the window above the program's other windows (the full-screen window that takes the
+  // operator's keys is shown over the same screen); the window never takes keys, mouse or focus.
+  // On the window's thread.
+  void raise();
+  // Takes the window off the screen (the context stays usable); raise shows it again.
+  void hide();
   // Hands the context over: releaseContext on the thread that holds it, then
   // moveContextToCurrentThread on the thread that will present.
   void releaseContext();

@@ -10,9 +10,14 @@
 #include <QThread>
 #include <QWindow>
 
+#include <mutex>
+
 struct CStimWindowOutput::Impl {
   QWindow window;
   QOpenGLContext context;
+  // The context's thread: it changes hands between the window's thread (the idle sign) and the
+  // run thread (the stimuli), so it is looked at and moved only under this lock.
+  std::mutex owner;
 };
 
 std::unique_ptr<CStimWindowOutput> CStimWindowOutput::create(int screenIndex, std::string* reason) {
@@ -42,10 +47,14 @@ std::unique_ptr<CStimWindowOutput> CStimWindowOutput::create(int screenIndex, st
   auto impl = std::make_unique<Impl>();
   impl->window.setSurfaceType(QSurface::OpenGLSurface);
   impl->window.setFormat(format);
-  impl->window.setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // The keys and the mouse go to the program's own stimulus window below it, which takes the
+  // operator's start and stop keys and the responses.
+  impl->window.setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+                        Qt::WindowDoesNotAcceptFocus);
   impl->window.setScreen(screen);
   impl->window.setGeometry(screen->geometry());
-  impl->window.showFullScreen();
+  impl->window.setWindowStates(Qt::WindowFullScreen);
+  impl->window.show();  // not activated: the window takes no focus
   impl->context.setFormat(format);
   impl->context.setScreen(screen);
   if (!impl->context.create()) {
@@ -68,10 +77,23 @@ std::unique_ptr<CStimWindowOutput> CStimWindowOutput::create(int screenIndex, st
 CStimWindowOutput::CStimWindowOutput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 CStimWindowOutput::~CStimWindowOutput() {
+  if (m_impl->context.thread() == nullptr) m_impl->context.moveToThread(QThread::currentThread());
   if (m_impl->context.thread() == QThread::currentThread()) m_impl->context.doneCurrent();
 }
 
-bool CStimWindowOutput::makeCurrent() { return m_impl->context.makeCurrent(&m_impl->window); }
+bool CStimWindowOutput::makeCurrent() {
+  // Qt aborts the program when a context is made current on a thread it does not belong to. A
+  // context without a thread (released after a present) is pulled by the calling thread; one
+  // that another thread holds is refused.
+  std::lock_guard<std::mutex> lock(m_impl->owner);
+  QThread* here = QThread::currentThread();
+  QThread* holder = m_impl->context.thread();
+  if (holder != here) {
+    if (holder != nullptr) return false;
+    m_impl->context.moveToThread(here);
+  }
+  return m_impl->context.makeCurrent(&m_impl->window);
+}
 
 void* CStimWindowOutput::getProcAddress(const char* name) {
   return reinterpret_cast<void*>(m_impl->context.getProcAddress(name));
@@ -79,7 +101,15 @@ void* CStimWindowOutput::getProcAddress(const char* name) {
 
 unsigned CStimWindowOutput::presentFramebuffer() const { return m_impl->context.defaultFramebufferObject(); }
 
-void CStimWindowOutput::afterPresent() { m_impl->context.swapBuffers(&m_impl->window); }
+void CStimWindowOutput::afterPresent() {
+  m_impl->context.swapBuffers(&m_impl->window);
+  // A frame is complete: the context is let go, so that the next frame may be drawn on another
+  // thread (the run thread after the sign, the window's thread after a run).
+  std::lock_guard<std::mutex> lock(m_impl->owner);
+  if (m_impl->context.thread() != QThread::currentThread()) return;
+  m_impl->context.doneCurrent();
+  m_impl->context.moveToThread(nullptr);
+}
 
 int CStimWindowOutput::width() const {
   return int(m_impl->window.width() * m_impl->window.devicePixelRatio());
@@ -88,6 +118,13 @@ int CStimWindowOutput::width() const {
 int CStimWindowOutput::height() const {
   return int(m_impl->window.height() * m_impl->window.devicePixelRatio());
 }
+
+void CStimWindowOutput::raise() {
+  if (!m_impl->window.isVisible()) m_impl->window.show();
+  m_impl->window.raise();
+}
+
+void CStimWindowOutput::hide() { m_impl->window.hide(); }
 
 bool CStimWindowOutput::swapIsThrottled() const {
   // Xvfb lists swap control but never waits for a vertical blank. Its screens carry no monitor
@@ -99,13 +136,10 @@ bool CStimWindowOutput::swapIsThrottled() const {
 }
 
 void CStimWindowOutput::releaseContext() {
+  std::lock_guard<std::mutex> lock(m_impl->owner);
+  if (m_impl->context.thread() != QThread::currentThread()) return;
   m_impl->context.doneCurrent();
   m_impl->context.moveToThread(nullptr);
 }
 
-bool CStimWindowOutput::moveContextToCurrentThread() {
-  // A context without thread affinity may be pulled by the thread that will use it.
-  if (m_impl->context.thread() != nullptr && m_impl->context.thread() != QThread::currentThread()) return false;
-  if (m_impl->context.thread() == nullptr) m_impl->context.moveToThread(QThread::currentThread());
-  return makeCurrent();
-}
+bool CStimWindowOutput::moveContextToCurrentThread() { return makeCurrent(); }

@@ -8,7 +8,9 @@
 #include "afxui/Keyboard.h"
 #include "afxui/MouseInput.h"
 #include "afxui/WndClass.h"
+#include "d3d11gl/DXGI.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/d3d/StimOutput.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 #include "stimulus/sequencer/AVSStimQueue.h"
@@ -58,11 +60,23 @@ bool CWndAVStimqv::initStimModeWnd(CWnd* parent) {
 
 bool CWndAVStimqv::startSignTimer() { return SetTimer(kTimerId, 600) != 0; }
 
+namespace {
+// The frames go to the stimulus window's GL surface, a window of its own over the same screen:
+// it is kept above this window, which only takes the keys and the mouse.
+void raiseStimulusOutput() {
+  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->raise();
+}
+void hideStimulusOutput() {
+  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->hide();
+}
+}  // namespace
+
 int CWndAVStimqv::startStimModeWnd(CD3Dstimqv* presenter, CDirectSndDeviceqv* sound) {
   ShowWindow(SW_SHOW);
   m_bShown = true;
   SetForegroundWindow();
   SetFocus();
+  raiseStimulusOutput();
   m_pD3Dstim = presenter;
   m_pDirectSndDevice = sound;
   m_nRunState = 1;
@@ -75,6 +89,7 @@ int CWndAVStimqv::restoreWindow() {
   m_bShown = true;
   UpdateWindow();
   SetFocus();
+  raiseStimulusOutput();
   m_nRunState = 1;
   startSignTimer();
   return 1;
@@ -184,6 +199,9 @@ int CWndAVStimqv::startStim() {
   m_nRunState = 2;
   CStimPara7PushStart::setPushStartKeyPressed(0);
   joinRun();  // a run that has ended
+  // The stimulus window's GL context is held by the thread that drew last (preparations, the
+  // sign): it is let go here so that the run thread can take it for the stimuli.
+  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->releaseContext();
   m_hStimEvent.ResetEvent();
   m_bRunThreadGoing = true;
   std::lock_guard<std::mutex> lock(m_threadLock);
@@ -200,6 +218,9 @@ void CWndAVStimqv::runThread() {
   sndMonitorStop();
   CStimPara6log::logRecordEnd(m_strRunCaption);
   const bool stopped = CStimPara8Stim::getRTStop() != 0;
+  // A context this thread still holds (GL work after its last frame) goes back before it ends,
+  // so that the window's thread can draw the sign again.
+  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->releaseContext();
   m_bRunThreadGoing = false;
   m_hStimEvent.SetEvent();
   if (!stopped) PostMessage(kRunEndedMessage);
@@ -418,6 +439,7 @@ LRESULT CWndAVStimqv::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (stop.joinable()) stop.join();
       KillTimer(kTimerId);
       if (IsWindowVisible()) ShowWindow(SW_HIDE);
+      hideStimulusOutput();  // its last frame would stay over the operator's screen
       m_bShown = false;
       if (m_pOwnerWnd) {
         m_pOwnerWnd->UpdateWindow();
