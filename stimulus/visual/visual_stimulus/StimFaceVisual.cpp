@@ -3,14 +3,20 @@
 
 #include "stimulus/visual/visual_stimulus/DlgImage.h"
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
+#include "stimulus/visual/visual_stimulus/DlgMotionPattern.h"
 #include "stimulus/visual/visual_stimulus/DlgPatternReversal.h"
+#include "stimulus/visual/visual_stimulus/DlgRandomDot.h"
 #include "stimulus/visual/visual_stimulus/DlgRandomPixel.h"
 #include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
+#include "stimulus/visual/visual_stimulus/DlgZoom.h"
 #include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
+#include "stimulus/visual/visual_stimulus/Motion.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
+#include "stimulus/visual/visual_stimulus/RandomDot.h"
 #include "stimulus/visual/visual_stimulus/RandomPixel.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
+#include "stimulus/visual/visual_stimulus/Zoom.h"
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
@@ -46,6 +52,9 @@ CStimParaqvVisualqv* CStimFaceqvVisual::createKindParameters(int kind) {
     case kVisualKindImage2D: return new CStimParaqvVisualqvImage2Dqv;
     case kVisualKindLanguage: return new CStimParaqvVisualqvLanguageqv;
     case kVisualKindPatternReversal: return new CStimParaqvVisualqvPatternReversalqv;
+    case kVisualKindMotion: return new CStimParaqvVisualqvMotionqv;
+    case kVisualKindZoom: return new CStimParaqvVisualqvZoomqv;
+    case kVisualKindRandomDot: return new CStimParaqvVisualqvRdmDotqv;
     case kVisualKindRandomPixel: return new CStimParaqvVisualqvRdmPixelqv;
     default: return nullptr;
   }
@@ -80,7 +89,18 @@ int CStimFaceqvVisual::runKindDialog(int kind) {
     CDlgRandomPixel dlg(static_cast<CStimParaqvVisualqvRdmPixelqv*>(m_pStimParaqv));
     return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
   }
-  // The other kinds have no editing dialog here yet.
+  if (kind == kVisualKindMotion) {
+    CDlgMotionPattern dlg(static_cast<CStimParaqvVisualqvMotionqv*>(m_pStimParaqv));
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
+  if (kind == kVisualKindZoom) {
+    CDlgZoom dlg(static_cast<CStimParaqvVisualqvZoomqv*>(m_pStimParaqv));
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
+  if (kind == kVisualKindRandomDot) {
+    CDlgRandomDot dlg(static_cast<CStimParaqvVisualqvRdmDotqv*>(m_pStimParaqv));
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+  }
   return -1;
 }
 

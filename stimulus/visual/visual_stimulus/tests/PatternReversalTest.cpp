@@ -329,11 +329,16 @@ TEST(VisualFacade, EntryPointsForwardingAndKinds) {
   EXPECT_EQ(face.stimClean(), 1);
   EXPECT_EQ(face.desginVisualStimqv(), 0);
   EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr);
-  // A kind that has no parameters class here leaves the facade empty.
+  // A kind's entry point makes its parameters; a cancelled dialog keeps them, cleaning drops them.
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
   EXPECT_EQ(face.showZoom(), 0);
+  EXPECT_EQ(face.getVisualKind(), 6);
+  EXPECT_NE(face.getStimParaqvVisualqv(), nullptr);
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_EQ(face.cleanStimuli(), 1);
   EXPECT_EQ(face.getVisualKind(), 0);
   EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr);
-  EXPECT_EQ(face.cleanStimuli(), 1);
   EXPECT_EQ(CStimFaceqvVisual::setD3DStim(nullptr), 1);
   EXPECT_EQ(CStimParaqvVisual::getStaticD3Dstimqv(), nullptr);
 }

@@ -4,6 +4,9 @@
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
 #include "stimulus/visual/visual_stimulus/Image2D.h"
+#include "stimulus/visual/visual_stimulus/Motion.h"
+#include "stimulus/visual/visual_stimulus/RandomDot.h"
+#include "stimulus/visual/visual_stimulus/Zoom.h"
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
 
@@ -271,19 +274,27 @@ TEST(VisualFacadeArchive, StoresKindPresenceAndTheKindsOwnRecord) {
       });
 }
 
-// The image kind's parameters come back through the facade as the image kind.
-TEST(VisualFacadeArchive, TheImageKindsRecordLoadsIntoTheImageKind) {
-  CStimParaqvVisualqvImage2Dqv para;
+// Each kind's parameters come back through the facade as that kind, with the same bytes.
+template <class Para>
+void expectKindThroughTheFacade(int kind, const CRuntimeClass* runtimeClass) {
+  Para para;
   para.m_nTrial = 12;
   const std::vector<BYTE> full =
-      facadeBytes(20060507, 1, 1, storeWith([&](CArchive& ar) { return para.serialize(ar); }));
+      facadeBytes(20060507, kind, 1, storeWith([&](CArchive& ar) { return para.serialize(ar); }));
   CStimFaceqvVisualqv face;
-  ASSERT_EQ(loadWith(full, [&](CArchive& ar) { return face.serialize(ar); }), 1);
-  EXPECT_EQ(face.getVisualKind(), 1);
-  ASSERT_NE(face.getStimParaqvVisualqv(), nullptr);
-  EXPECT_TRUE(face.getStimParaqvVisualqv()->IsKindOf(RUNTIME_CLASS(CStimParaqvVisualqvImage2Dqv)));
-  EXPECT_EQ(face.getStimParaqvVisualqv()->m_nTrial, 12);
-  EXPECT_EQ(storeWith([&](CArchive& ar) { return face.serialize(ar); }), full);
+  ASSERT_EQ(loadWith(full, [&](CArchive& ar) { return face.serialize(ar); }), 1) << kind;
+  EXPECT_EQ(face.getVisualKind(), kind);
+  ASSERT_NE(face.getStimParaqvVisualqv(), nullptr) << kind;
+  EXPECT_TRUE(face.getStimParaqvVisualqv()->IsKindOf(runtimeClass)) << kind;
+  EXPECT_EQ(face.getStimParaqvVisualqv()->m_nTrial, 12) << kind;
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return face.serialize(ar); }), full) << kind;
+}
+
+TEST(VisualFacadeArchive, EveryKindsRecordLoadsIntoItsKind) {
+  expectKindThroughTheFacade<CStimParaqvVisualqvImage2Dqv>(1, RUNTIME_CLASS(CStimParaqvVisualqvImage2Dqv));
+  expectKindThroughTheFacade<CStimParaqvVisualqvMotionqv>(4, RUNTIME_CLASS(CStimParaqvVisualqvMotionqv));
+  expectKindThroughTheFacade<CStimParaqvVisualqvZoomqv>(6, RUNTIME_CLASS(CStimParaqvVisualqvZoomqv));
+  expectKindThroughTheFacade<CStimParaqvVisualqvRdmDotqv>(7, RUNTIME_CLASS(CStimParaqvVisualqvRdmDotqv));
 }
 
 TEST(VisualFacadeArchive, VersionsKindsAndPresence) {
