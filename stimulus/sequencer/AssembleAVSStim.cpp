@@ -7,8 +7,14 @@
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
+#include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
+#include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
+#include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
+#include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
 #include <map>
 #include <memory>
@@ -25,10 +31,27 @@ std::mutex& kindsLock() {
 }
 CStimFaceqv* createSensory() { return new CStimFaceqvSensoryqv; }
 CStimFaceqv* createMotor() { return new CStimFaceqvMotorqv; }
+CStimFaceqv* createVisual() { return new CStimFaceqvVisualqv; }
+CStimFaceqv* createAuditory() { return new CStimFaceqvAuditoryqv; }
+CStimFaceqv* createVideo() { return new CStimFaceqvVideoqv; }
+CStimFaceqv* createParallel() { return new CStimFaceqvPatternParallelqv; }
+CStimFaceqv* createLink() { return new CStimFaceqvPatternLinkqv; }
+CStimFaceqv* createResponseSelect() { return new CStimFaceqvResponseSelectqv; }
+// The auditory item of the oldest entries is stored in its older form.
+int serializeAuditoryOld(CStimFaceqv* face, CArchive& ar) {
+  auto* auditory = dynamic_cast<CStimFaceqvAuditoryqv*>(face);
+  return auditory ? auditory->serialize20050818_obsolete(ar) : 0;
+}
 
 std::map<int, AVSStimFacadeKind>& kinds() {
-  static std::map<int, AVSStimFacadeKind> k = {{kStimModuleSensory, {&createSensory, nullptr}},
-                                                {kStimModuleMotor, {&createMotor, nullptr}}};
+  static std::map<int, AVSStimFacadeKind> k = {{kStimModuleVisual, {&createVisual, nullptr}},
+                                                {kStimModuleAuditory, {&createAuditory, &serializeAuditoryOld}},
+                                                {kStimModuleVideo, {&createVideo, nullptr}},
+                                                {kStimModuleSensory, {&createSensory, nullptr}},
+                                                {kStimModuleMotor, {&createMotor, nullptr}},
+                                                {kStimModuleParallel, {&createParallel, nullptr}},
+                                                {kStimModuleLink, {&createLink, nullptr}},
+                                                {kStimModuleDecision, {&createResponseSelect, nullptr}}};
   return k;
 }
 
@@ -369,6 +392,18 @@ int CAssembleAVSStimqv::designStimulus() {
     if (auto* sensory = dynamic_cast<CStimFaceqvSensoryqv*>(m_pStimSensory)) return sensory->showStimSensoryDlg(false, nullptr);
   if (m_nStimMode == kStimModuleMotor)
     if (auto* motor = dynamic_cast<CStimFaceqvMotorqv*>(m_pStimMotor)) return motor->showStimMovementDlg(false, nullptr);
+  if (m_nStimMode == kStimModuleVisual)
+    if (auto* visual = dynamic_cast<CStimFaceqvVisualqv*>(m_pStimVisual)) return visual->desginVisualStimqv();
+  if (m_nStimMode == kStimModuleAuditory)
+    if (auto* auditory = dynamic_cast<CStimFaceqvAuditoryqv*>(m_pStimAuditory)) return auditory->designAuditoryStimqv();
+  if (m_nStimMode == kStimModuleVideo)
+    if (auto* video = dynamic_cast<CStimFaceqvVideoqv*>(m_pStimVideo)) return video->showDlgVideoSettings(0, nullptr);
+  if (m_nStimMode == kStimModuleParallel)
+    if (auto* p = dynamic_cast<CStimFaceqvPatternParallelqv*>(m_pStimPatternParallel)) return p->showPatternParallelDlg();
+  if (m_nStimMode == kStimModuleLink)
+    if (auto* l = dynamic_cast<CStimFaceqvPatternLinkqv*>(m_pStimPatternLink)) return l->getNewPatternLink();
+  if (m_nStimMode == kStimModuleDecision)
+    if (auto* r = dynamic_cast<CStimFaceqvResponseSelectqv*>(m_pStimResponseSelect)) return r->showStimResponseSelectSettings();
   return 0;
 }
 

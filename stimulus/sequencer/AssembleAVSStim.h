@@ -183,7 +183,7 @@ class CAssembleAVSStimqv : public CAssembleAVSStim09File {
  public:
   int setupAVSStim(CWnd* parent);
   int setupAVSStimMultipleFlie(CWnd* parent, int& trials, int& interval, int& stimTime);
-  // The design dialog of the current mode's item: its result, 0 without the item. The sensory
-  // and motor items have theirs; the other kinds give 0 here.
+  // The design dialog of the current mode's item: its result, 0 without the item.
+  // Every kind opens its own dialog.
   int designStimulus();
 };

@@ -9,6 +9,8 @@
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
+#include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
 #include "stimulus/d3d/D3Dstim.h"
@@ -397,6 +399,8 @@ CStimFaceqv* CStimParaqvResponseSelect09File::createFace(int module) {
     case kStimModuleVideo: f = new (std::nothrow) CStimFaceqvVideoqv; break;
     case kStimModuleSensory: f = new (std::nothrow) CStimFaceqvSensoryqv; break;
     case kStimModuleMotor: f = new (std::nothrow) CStimFaceqvMotorqv; break;
+    case kStimModuleParallel: f = new (std::nothrow) CStimFaceqvPatternParallelqv; break;
+    case kStimModuleLink: f = new (std::nothrow) CStimFaceqvPatternLinkqv; break;
     case kStimModuleDecision: f = new (std::nothrow) CStimFaceqvResponseSelectqv; break;
     default:
       AfxMessageBox(CString("Unknow Stim pattern: response select!"));
@@ -412,6 +416,8 @@ namespace {
 // class.
 int moduleOf(const CStimFaceqv* face) {
   if (dynamic_cast<const CStimFaceqvResponseSelect*>(face)) return kStimModuleDecision;
+  if (dynamic_cast<const CStimFaceqvPatternParallel*>(face)) return kStimModuleParallel;
+  if (dynamic_cast<const CStimFaceqvPatternLink*>(face)) return kStimModuleLink;
   if (dynamic_cast<const CStimFaceqvVisualqv*>(face)) return kStimModuleVisual;
   if (dynamic_cast<const CStimFaceqvAuditoryqv*>(face)) return kStimModuleAuditory;
   if (dynamic_cast<const CStimFaceqvVideoqv*>(face)) return kStimModuleVideo;

@@ -297,7 +297,7 @@ TEST(ResponseSelectArchive, GoldenBytes) {
 }
 
 // Refusals leave the item as it was: wrong tag, unknown version, a child kind this build does
-// not hold (its bytes cannot be skipped), a bad presence flag.
+// not know (its bytes cannot be skipped), a bad presence flag.
 TEST(ResponseSelectArchive, RefusalsLeaveTheItem) {
   RunStateGuard state;
   const char* const kUnknown = "Unknow Stim pattern: response select!";
@@ -311,7 +311,7 @@ TEST(ResponseSelectArchive, RefusalsLeaveTheItem) {
       {Bytes().str("STIMPARA_RESPONSE_SELECT").i32(20140913),
        "CStimParaqvResponseSelect09File:: the software is too old to read the file!"},
       {Bytes().str("STIMPARA_RESPONSE_SELECT").i32(20140912).append(baseRecord()).i32(0).i32(5).i32(5)
-           .i32(1).i32(5000),
+           .i32(1).i32(9000),
        kUnknown},
       {Bytes().str("STIMPARA_RESPONSE_SELECT").i32(20140912).append(baseRecord()).i32(0).i32(5).i32(5)
            .i32(0).i32(0).i32(0).i32(0).i32(1).i32(1).append(Bytes(std::vector<BYTE>{}))
@@ -466,7 +466,7 @@ namespace {
 TEST(ResponseSelectArchive, EveryChildKindRoundTrips) {
   itemtest::RunStateGuard state;
   testsupport::MessageBoxRecorder boxes;
-  for (int module : {1000, 2000, 2600, 3000, 4000, 7000}) {
+  for (int module : {1000, 2000, 2600, 3000, 4000, 5000, 6000, 7000}) {
     SCOPED_TRACE(module);
     CStimParaqvResponseSelectqv item;
     CStimFaceqv* child = CStimParaqvResponseSelect09File::createFace(module);
@@ -479,7 +479,7 @@ TEST(ResponseSelectArchive, EveryChildKindRoundTrips) {
     ASSERT_NE(back.getStimResponseSelect4Index(0), nullptr);
     EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return back.serialize(ar); }), bytes);
   }
-  for (int module : {5000, 6000, 0}) {
+  for (int module : {0, 9000}) {
     boxes.clear();
     EXPECT_EQ(CStimParaqvResponseSelect09File::createFace(module), nullptr);
     EXPECT_EQ(boxes.last(), CString("Unknow Stim pattern: response select!"));
