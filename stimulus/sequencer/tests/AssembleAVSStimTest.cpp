@@ -4,8 +4,14 @@
 #include "stimulus/sequencer/AssembleAVSStim.h"
 
 #include "SeqTestSupport.h"
+#include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
+#include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
+#include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
+#include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +232,12 @@ TEST(AssembleAVSStim, RefusalsLeaveTheEntry) {
 // An item whose kind is not available cannot be passed over: the entry is refused, not misread.
 TEST(AssembleAVSStim, ItemOfAnUnavailableKindIsRefused) {
   itemtest::RunStateGuard state;
+  const AVSStimFacadeKind before = CAssembleAVSStim09File::facadeKind(1000);
+  CAssembleAVSStim09File::registerFacadeKind(1000, AVSStimFacadeKind{});
+  struct Restore {
+    AVSStimFacadeKind kind;
+    ~Restore() { CAssembleAVSStim09File::registerFacadeKind(1000, kind); }
+  } restore{before};
   CAssembleAVSStimqv entry;
   EXPECT_EQ(loadEntry(entry, entryWithItem(20080402, 1000).b), 0);
   EXPECT_EQ(entry.getStimMode(), 0);
@@ -284,15 +296,48 @@ TEST(AssembleAVSStim, SelfRandomTimeIsDrawnOncePerTrial) {
   EXPECT_GT(drawn.size(), 5u);
 }
 
-// The sensory and motor items are built in: their entries read back without any registration,
-// each into a facade of its own kind.
-TEST(AssembleAVSStim, SensoryAndMotorEntriesRoundTripWithTheirOwnItems) {
+// Every item kind is built in: its entry reads back without any registration, into a facade of
+// its own kind, with the same bytes.
+TEST(AssembleAVSStim, EveryKindEntryRoundTripsWithItsOwnItem) {
   itemtest::RunStateGuard state;
-  for (int mode : {3000, 4000}) {
+  struct Kind {
+    int mode;
+    CStimFaceqv* (*make)();
+    bool (*isOwn)(CStimFaceqv*);
+  };
+  const Kind kinds[] = {
+      {1000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvVisualqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvVisualqv*>(f) != nullptr; }},
+      {2000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvAuditoryqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvAuditoryqv*>(f) != nullptr; }},
+      {2600, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvVideoqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvVideoqv*>(f) != nullptr; }},
+      {3000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvSensoryqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvSensoryqv*>(f) != nullptr; }},
+      {4000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvMotorqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvMotorqv*>(f) != nullptr; }},
+      {5000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvPatternParallelqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvPatternParallelqv*>(f) != nullptr; }},
+      {6000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvPatternLinkqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvPatternLinkqv*>(f) != nullptr; }},
+      {7000, [] { return static_cast<CStimFaceqv*>(new CStimFaceqvResponseSelectqv); },
+       [](CStimFaceqv* f) { return dynamic_cast<CStimFaceqvResponseSelectqv*>(f) != nullptr; }},
+  };
+  for (const Kind& k : kinds) {
+    const int mode = k.mode;
     SCOPED_TRACE(mode);
     CAssembleAVSStimqv entry;
-    if (mode == 3000) entry.setStimuliSensory(new CStimFaceqvSensoryqv);
-    else entry.setStimuliMotor(new CStimFaceqvMotorqv);
+    switch (mode) {
+      case 1000: entry.setStimVisual(k.make()); break;
+      case 2000: entry.setStimuliSound(k.make()); break;
+      case 2600: entry.setStimFaceqvVideo(k.make()); break;
+      case 3000: entry.setStimuliSensory(k.make()); break;
+      case 4000: entry.setStimuliMotor(k.make()); break;
+      case 5000: entry.setStimFaceqvPatternParallelqv(k.make()); break;
+      case 6000: entry.setStimPatternLink(k.make()); break;
+      default: entry.setStimFaceqvResponseSelect(k.make()); break;
+    }
+    ASSERT_EQ(entry.getStimMode(), mode);
     entry.m_nEntryValue = 5;
     const std::vector<BYTE> bytes = storedEntry(entry);
     CAssembleAVSStimqv loaded;
@@ -300,8 +345,7 @@ TEST(AssembleAVSStim, SensoryAndMotorEntriesRoundTripWithTheirOwnItems) {
     ASSERT_EQ(loadEntry(loaded, bytes, &remaining), 1);
     EXPECT_EQ(remaining, 0u);
     EXPECT_EQ(loaded.getStimMode(), mode);
-    if (mode == 3000) EXPECT_NE(dynamic_cast<CStimFaceqvSensoryqv*>(loaded.getStimFace()), nullptr);
-    else EXPECT_NE(dynamic_cast<CStimFaceqvMotorqv*>(loaded.getStimFace()), nullptr);
+    EXPECT_TRUE(k.isOwn(loaded.getStimFace()));
     EXPECT_EQ(storedEntry(loaded), bytes);
     // Every truncation of the record is refused.
     for (size_t n = 0; n < bytes.size(); ++n) {
