@@ -5,6 +5,7 @@
 
 #include "SeqTestSupport.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
+#include "stimulus/items/HearingStimuli/StimParaAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
@@ -355,4 +356,19 @@ TEST(AssembleAVSStim, EveryKindEntryRoundTripsWithItsOwnItem) {
       EXPECT_EQ(cut.getStimMode(), 0);
     }
   }
+}
+
+// The oldest entries hold the auditory item as its bare parameter record, read in its older form.
+TEST(AssembleAVSStim, OldestAuditoryEntryReadsTheOlderForm) {
+  itemtest::RunStateGuard state;
+  CStimParaqvAuditoryqv para;
+  const std::vector<BYTE> record = testsupport::storeWith([&](CArchive& ar) { return para.serialize(ar); });
+  Bytes b = entryHeader(20030309, 2);
+  b.i32(1).append(record);
+  CAssembleAVSStimqv entry;
+  ULONGLONG remaining = 9;
+  ASSERT_EQ(loadEntry(entry, b.b, &remaining), 1);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(entry.getStimMode(), 2000);
+  EXPECT_NE(dynamic_cast<CStimFaceqvAuditoryqv*>(entry.getStimFace()), nullptr);
 }
