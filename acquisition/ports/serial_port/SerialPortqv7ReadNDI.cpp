@@ -155,11 +155,46 @@ int CSerialPortqv7ReadOLPolhemus::readPolhemusData2Rx(CString& text, DWORD& rece
 
 int CSerialPortqv7ReadOLPolhemus::readPohemusTrackerPosition(CLxyzRxyz& point, CPhRxxFloatSet& stations) {
   CString text;
+  if (takePendingReading(text)) return interpretPolhemusRecord(text, point, stations, PolhemusLayouts::portReader);
   DWORD received = 0;
   const int n = readPolhemusData2Rx(text, received, kReadingBytes);
   if (n < 0) return -1;
+  if (n <= 0) return 0;
+  const std::u16string chars = text.toUtf16();
+  for (char16_t ch : chars) m_pending.push_back(static_cast<char>(ch & 0xFF));
+  constexpr size_t kPendingMax = 4096;
+  if (m_pending.size() > kPendingMax) m_pending.erase(0, m_pending.size() - kPendingMax);
+  CString reading;
+  if (takePendingReading(reading)) return interpretPolhemusRecord(reading, point, stations, PolhemusLayouts::portReader);
+  // Only the rest after a complete reading is kept; a read that completes none is taken as one
+  // block as it stands (a press-style reading without its closing line end still parses).
+  m_pending.clear();
   if (n < kMinReadingBytes) return 0;
   return interpretPolhemusRecord(text, point, stations, PolhemusLayouts::portReader);
+}
+
+bool CSerialPortqv7ReadOLPolhemus::takePendingReading(CString& text) {
+  size_t start = std::string::npos;
+  for (size_t i = 0; i + 1 < m_pending.size(); ++i) {
+    if ((i == 0 || m_pending[i - 1] == '\n') && m_pending[i] == '0' && m_pending[i + 1] == '1') {
+      start = i;
+      break;
+    }
+  }
+  if (start == std::string::npos) return false;
+  if (start > 0) m_pending.erase(0, start);
+  for (size_t i = 1; i + 1 < m_pending.size(); ++i) {
+    if (m_pending[i - 1] == '\n' && m_pending[i] == '0' && m_pending[i + 1] == '2') {
+      const size_t end = m_pending.find('\n', i);
+      if (end == std::string::npos) return false;
+      std::u16string chars(end + 1, u'\0');
+      for (size_t k = 0; k <= end; ++k) chars[k] = static_cast<char16_t>(static_cast<unsigned char>(m_pending[k]));
+      text = CString(chars);
+      m_pending.erase(0, end + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 int CSerialPortqv7ReadOLPolhemus::readBlockOf(DWORD n) {

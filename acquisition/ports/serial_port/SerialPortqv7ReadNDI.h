@@ -6,6 +6,7 @@
 #include "SerialPortqv3Read.h"
 
 #include <functional>
+#include <string>
 
 class CArchive;
 class CLxyzRxyz;
@@ -63,6 +64,12 @@ class CSerialPortqv7ReadOLPolhemus : public CSerialPortqv7ReadNDI {
   // busy flag, 16 ms slices, clear and purge after a failure, read event closed at the end);
   // the bytes are in m_readBuff.
   int readBlockOf(DWORD n);
+  // Takes one reading ("01" line through the end of the following "02" line) off the front of
+  // m_pending into `text`; false when none is complete yet.
+  bool takePendingReading(CString& text);
+
+  // Bytes read after the last complete reading, used first by the next read (bounded).
+  std::string m_pending;
 };
 
 class CSerialPortqv9File : public CSerialPortqv7ReadOLPolhemus {

@@ -51,6 +51,23 @@ TEST_F(DigiOnPeer, AReadingOfAPairOfStationLinesGivesThePoint) {
   EXPECT_EQ(point.x, 9);
 }
 
+TEST_F(DigiOnPeer, ReadingsSentBackToBackAllComeOutInOrder) {
+  // Continuous output: reads end at 100 bytes in the middle of the next reading; the rest of
+  // each read must be used by the next call, not thrown away.
+  std::string burst;
+  for (int i = 0; i < 200; ++i) {
+    burst += "01 1.00 2.00 3.00 " + std::to_string(i) + " 20 30\r\n02 0.50 0.50 0.50 0 0 0\r\n";
+  }
+  ASSERT_TRUE(peer.send(burst));
+  for (int i = 0; i < 200; ++i) {
+    CLxyzRxyz point;
+    CPhRxxFloatSet stations;
+    ASSERT_EQ(port.readPohemusTrackerPosition(point, stations), 1) << "reading " << i;
+    EXPECT_DOUBLE_EQ(point.dirX, i);
+    EXPECT_DOUBLE_EQ(point.x, 0.5);
+  }
+}
+
 TEST_F(DigiOnPeer, AReadingStopsAtOneHundredBytesAndEveryByteValueComesThrough) {
   CString text;
   DWORD received = 0;
