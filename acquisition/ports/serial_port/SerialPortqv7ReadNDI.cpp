@@ -87,6 +87,8 @@ int CSerialPortqv7ReadNDI::setPort4NDI(DWORD baud, int format, bool handshake, D
 // --- Polhemus readings ---
 
 int CSerialPortqv7ReadOLPolhemus::initializePolhemus() {
+  // A new session on the port starts without the bytes left over from an earlier one.
+  m_pending.clear();
   m_inQueueSize = 1024;
   m_outQueueSize = 128;
   m_commTimeOuts = COMMTIMEOUTS{16, 160, 100, 0, 0};
@@ -95,6 +97,7 @@ int CSerialPortqv7ReadOLPolhemus::initializePolhemus() {
 }
 
 int CSerialPortqv7ReadOLPolhemus::initReadOLPh() {
+  m_pending.clear();
   openComDefORW();
   setSPBuff(0, 0);
   setDCB(nullptr);
