@@ -171,19 +171,7 @@ void CDlgPolhemusConnectBsc::connectDevice() {
     }
     break;
   }
-  CString line;
-  const CString name = trackerName(m_pDev->TrackerType());
-  if (result == PI_CNX_USB) {
-    m_strCnx = "USB";
-    line.Format("USB Connection: %s : %s \r\n", m_pDev->GetLastResultStr(), name);
-  } else if (result == PI_CNX_SERIAL) {
-    m_strCnx = "Serial";
-    line.Format("Serial Connection: %s : %s\r\n", m_pDev->GetLastResultStr(), name);
-  } else {
-    line.Format("Link: %s : %s\r\n", m_pDev->GetLastResultStr(), name);
-    m_strCnx = line;
-  }
-  addMsg(line);
+  addMsg(phConnectionLine(result, m_pDev->GetLastResultStr(), trackerName(m_pDev->TrackerType()), m_strCnx));
   m_bCnxReady = m_pDev->CnxReady();
   if (m_bCnxReady) configure();
 }

@@ -2,6 +2,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
 
 #include "afxui/Controls.h"
+#include "pdi/PDI.h"
 
 bool CPhLog::add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible) {
   if (!log || !log->GetSafeHwnd()) return false;
@@ -38,4 +39,19 @@ CString phMinSec(long long seconds) {
   CString s;
   s.Format("%02d:%02d", int((seconds / 60) % 60), int(seconds % 60));
   return s;
+}
+
+CString phConnectionLine(int result, const CString& resultText, const CString& trackerName, CString& connection) {
+  CString line;
+  if (result == PI_CNX_USB) {
+    connection = "USB";
+    line.Format("USB Connection: %s : %s \r\n", resultText, trackerName);
+  } else if (result == PI_CNX_SERIAL) {
+    connection = "Serial";
+    line.Format("Serial Connection: %s : %s\r\n", resultText, trackerName);
+  } else {
+    line.Format("Link: %s : %s\r\n", resultText, trackerName);
+    connection = line;
+  }
+  return line;
 }

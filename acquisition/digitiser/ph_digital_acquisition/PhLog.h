@@ -15,5 +15,9 @@ struct CPhLog {
   bool add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible);
 };
 
+// The log line of a discovery result (USB, serial, or the link's failure) with the tracker's
+// name; `connection` becomes "USB", "Serial" or, on failure, the line itself.
+CString phConnectionLine(int result, const CString& resultText, const CString& trackerName, CString& connection);
+
 // "%M:%S" of a span of seconds (minutes beyond 59 keep counting, as strftime's would wrap).
 CString phMinSec(long long seconds);

@@ -201,18 +201,7 @@ void CUsbComPhFastRak06PortCtl::Connect() {
   }
   const int type = m_pDev->TrackerType();
   const CString name = m_pTrackerNames[type >= 0 && type < 10 ? type : 9];
-  CString line;
-  if (result == PI_CNX_USB) {
-    m_strConnection = "USB";
-    line.Format("USB Connection: %s : %s \r\n", m_pDev->GetLastResultStr(), name);
-  } else if (result == PI_CNX_SERIAL) {
-    m_strConnection = "Serial";
-    line.Format("Serial Connection: %s : %s\r\n", m_pDev->GetLastResultStr(), name);
-  } else {
-    line.Format("Link: %s : %s\r\n", m_pDev->GetLastResultStr(), name);
-    m_strConnection = line;
-  }
-  AddMsg(line);
+  AddMsg(phConnectionLine(result, m_pDev->GetLastResultStr(), name, m_strConnection));
   m_nConnected = m_pDev->CnxReady();
   if (m_nConnected) SetupDevice();
 }
