@@ -3,7 +3,8 @@
 # runs the whole test suite there, so that every test also proves the code it runs free of
 # memory, arithmetic and leak faults. A report fails its test.
 # Environment: SANITIZE_BUILD_DIR (default build-sanitize), SANITIZE_JOBS (parallel tests,
-# default the number of processors), SANITIZE_BUILD_TYPE (default RelWithDebInfo).
+# default the number of processors), SANITIZE_BUILD_TYPE (default RelWithDebInfo),
+# SANITIZE_LINES_ONLY (default ON: line tables only, which the reports need, at half the disk).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -11,7 +12,7 @@ build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${SANITIZE_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" \
-  -DSORAVEX_SANITIZE=ON -DSORAVEX_HEADER_CHECK=OFF
+  -DSORAVEX_SANITIZE=ON -DSORAVEX_HEADER_CHECK=OFF -DSORAVEX_DEBUG_LINES_ONLY="${SANITIZE_LINES_ONLY:-ON}"
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 if [ -z "${SORAVEX_TESTDATA:-}" ] && [ -d "$root/../shared/testdata" ]; then
