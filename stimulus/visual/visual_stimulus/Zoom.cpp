@@ -76,7 +76,7 @@ int CStimParaqvVisualqvZoom01Object::drawStep(CDC* dc, int k, int width, int hei
   } else if (m_nShape == kShapePicture && m_pImageqvx) {
     const SIZE s = stepSize(k);
     if (s.cx >= 1 && s.cy >= 1 && s.cx <= kMaxPictureExtent && s.cy <= kMaxPictureExtent)
-      m_pImageqvx->draw2XYWH(dc, r.left, r.top, s.cx, s.cy);
+      m_pImageqvx->draw2XYWH(dc, b.left, b.top, s.cx, s.cy);
   }
   if (m_pFixPoint) m_pFixPoint->drawFixPoint(dc, width, height);
   return 1;

@@ -390,3 +390,33 @@ TEST_F(StepPicturePresentTest, APictureZoomsAroundItsStartCentre) {
     expectPictureAt(CRect(420, 260, 620, 360));
   }
 }
+
+// Values from a damaged record: pictures far off the screen or sizes beyond any screen are sent
+// without overflow or huge drawings.
+TEST_F(StepPicturePresentTest, ExtremeValuesDrawPicturesSafely) {
+  DWORD onset = 0;
+  motion->m_pImageqvx = pictureOf(4, 4);
+  motion->m_nShape = 0;
+  motion->m_nStartX = motion->m_nStartY = -2147483647 - 1;
+  motion->m_nEndX = motion->m_nEndY = 2147483647;
+  motion->m_nSteps = 2;
+  motion->m_nSpeed = 0;
+  motion->m_nReserved2 = 3;
+  EXPECT_EQ(motion->sendStim(onset), 1);
+  zoom->m_pImageqvx = pictureOf(4, 4);
+  zoom->m_nShape = 2;
+  zoom->m_nSteps = 2;
+  zoom->m_nSpeed = 0;
+  zoom->m_nReserved2 = 3;
+  struct Case {
+    int x, y, startW, endW;
+  };
+  for (const Case& c : {Case{2147483647, 2147483647, 4, 100}, Case{0, 0, -2147483647 - 1, 2147483647},
+                        Case{10, 10, 4, 40000}}) {
+    zoom->m_nLocationX = c.x;
+    zoom->m_nLocationY = c.y;
+    zoom->m_nStartWidth = zoom->m_nStartHeight = c.startW;
+    zoom->m_nEndWidth = zoom->m_nEndHeight = c.endW;
+    EXPECT_EQ(zoom->sendStim(onset), 1) << c.x << " " << c.startW << " " << c.endW;
+  }
+}
