@@ -99,8 +99,8 @@ TEST(DlgMotionPattern, LoadImageMakesThePictureTheShape) {
   ASSERT_EQ(files.requests().size(), 2u);
   EXPECT_TRUE(files.requests()[0].open);
   EXPECT_EQ(files.requests()[0].filter,
-            CString("Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|"
-                    "All Files(*.*)|*.*||"));
+            CString("Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|"
+                    "TGA(*.tga)|*tga|All Files(*.*)|*.*||"));
   ASSERT_NE(item.getImageqvx(), nullptr);
   EXPECT_EQ(item.getImageqvx()->getWidth(), 12);
   EXPECT_EQ(item.m_nShape, CStimParaqvVisualqvMotion01Object::kShapePicture);

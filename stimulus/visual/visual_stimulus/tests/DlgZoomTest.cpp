@@ -85,8 +85,8 @@ TEST(DlgZoom, IconAndLoadImage) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   ASSERT_EQ(files.requests().size(), 2u);
   EXPECT_EQ(files.requests()[1].filter,
-            CString("Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|"
-                    "All Files(*.*)|*.*||"));
+            CString("Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|"
+                    "TGA(*.tga)|*tga|All Files(*.*)|*.*||"));
   ASSERT_NE(item.getImageqvx(), nullptr);
   EXPECT_EQ(item.m_nShape, CStimParaqvVisualqvZoom01Object::kShapePicture);
   EXPECT_EQ(item.m_nStartWidth, 30);

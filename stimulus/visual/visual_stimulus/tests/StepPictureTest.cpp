@@ -314,9 +314,11 @@ class StepPicturePresentTest : public ::testing::Test {
   void expectPictureAt(CRect r) {
     const std::vector<uint8_t> s = output->screenPixels();
     ASSERT_EQ(s.size(), size_t(kWidth) * kHeight * 4);
-    for (const auto& [x, y] : {std::pair{r.left, r.top}, {r.right - 1, r.bottom - 1}, {r.CenterPoint().x, r.CenterPoint().y}})
+    const CPoint c = r.CenterPoint();
+    for (const auto& [x, y] : {std::pair{r.left, r.top}, {r.right - 1, r.bottom - 1}, {c.x, c.y}})
       EXPECT_EQ(screenAt(s, x, y), kPixel) << x << "," << y;
-    for (const auto& [x, y] : {std::pair{r.left - 1, r.top}, {r.right, r.bottom - 1}, {r.left, r.top - 1}, {r.left, r.bottom}})
+    for (const auto& [x, y] :
+         {std::pair{r.left - 1, r.top}, {r.right, r.bottom - 1}, {r.left, r.top - 1}, {r.left, r.bottom}})
       EXPECT_EQ(screenAt(s, x, y), kBack) << x << "," << y;
   }
   // The prepared frame of step k, shown.
