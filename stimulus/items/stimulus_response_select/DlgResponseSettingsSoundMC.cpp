@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -236,10 +237,8 @@ BOOL CDlgResponseSettingsSoundMC::readControls() {
 }
 
 void CDlgResponseSettingsSoundMC::refreshControls() {
-  CString log;
   {
     std::lock_guard lock(m_lock);
-    log = m_strTrigLog;
     m_detect.threshold = m_nThreshold;
     m_detect.sensitivity = m_fSensitivity;
     m_detect.ignoreTime = m_dwIgnoreTime;
@@ -249,6 +248,12 @@ void CDlgResponseSettingsSoundMC::refreshControls() {
   m_bExchanging = true;
   UpdateData(FALSE);
   m_bExchanging = false;
+  showTrigLog();
+}
+
+void CDlgResponseSettingsSoundMC::showTrigLog() {
+  if (!GetSafeHwnd()) return;
+  const CString log = trigLog();
   if (GetDlgItemText(IDC_RICHEDIT_SND_MC_TRIG_LOG) != log) SetDlgItemText(IDC_RICHEDIT_SND_MC_TRIG_LOG, log);
 }
 
@@ -442,7 +447,8 @@ void CDlgResponseSettingsSoundMC::OnStop() {
 
 void CDlgResponseSettingsSoundMC::OnTimer(UINT_PTR id) {
   if (id == kRefreshTimer) {
-    refreshControls();
+    // Only what the capture thread changes: the fields keep what the user is typing.
+    showTrigLog();
     return;
   }
   CDialog::OnTimer(id);
@@ -509,15 +515,39 @@ void CDlgResponseSettingsSoundMC::OnSaveSound() {
   loadSettings();
 }
 
+// While the user types, a field is taken over when its text is a whole number of its kind; the
+// checks with their messages wait for Record, OK and "Consequence".
+void CDlgResponseSettingsSoundMC::takeTypedValues() {
+  auto text = [this](int id) { return GetDlgItemText(id).toUtf8(); };
+  const std::string threshold = text(IDC_EDIT_SND_MC_THRESHOLD);
+  const std::string sensitivity = text(IDC_EDIT_SND_MC_SENSITIVITY);
+  const std::string ignore = text(IDC_EDIT_SND_MC_IGNORE_TIME);
+  auto whole = [](const std::string& s, auto& value) {
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, value);
+    return r.ec == std::errc() && r.ptr == end && !s.empty();
+  };
+  short t = 0;
+  float k = 0.0f;
+  DWORD ms = 0;
+  if (whole(threshold, t)) m_nThreshold = t;
+  if (whole(sensitivity, k)) m_fSensitivity = k;
+  if (whole(ignore, ms)) m_dwIgnoreTime = ms;
+  std::lock_guard lock(m_lock);
+  m_detect.threshold = m_nThreshold;
+  m_detect.sensitivity = m_fSensitivity;
+  m_detect.ignoreTime = m_dwIgnoreTime;
+}
+
 void CDlgResponseSettingsSoundMC::OnThresholdChange() {
   if (m_bExchanging) return;
-  readControls();
+  takeTypedValues();
   m_display.Invalidate(TRUE);
 }
 
 void CDlgResponseSettingsSoundMC::OnValueChange() {
   if (m_bExchanging) return;
-  readControls();
+  takeTypedValues();
 }
 
 void CDlgResponseSettingsSoundMC::OnCleanTrig() {
@@ -545,6 +575,8 @@ void CDlgResponseSettingsSoundMC::OnConsequence() {
 
 void CDlgResponseSettingsSoundMC::OnOK() {
   if (isRecording()) return;
+  // A field that does not read stays open with its message, as a dialog's OK does.
+  if (!readControls()) return;
   applySettings();
   EndDialog(IDOK);
 }

@@ -128,8 +128,12 @@ class CDlgResponseSettingsSoundMC : public CDialog {
   WAVEFORMATEX formatFromCombos();
   // UpdateData(TRUE), then the detection values handed to the capture thread.
   BOOL readControls();
-  // UpdateData(FALSE) with the log and counts taken under the lock.
+  // UpdateData(FALSE), then the log as it is now.
   void refreshControls();
+  // The log control from the log, taken under the lock.
+  void showTrigLog();
+  // The fields' texts that read as numbers become the members (no message while typing).
+  void takeTypedValues();
   void enable(int id, bool on);
   // Record, Stop and Setup stream as "Save sound", the writer and the recording allow.
   void updateEnabling();

@@ -441,3 +441,37 @@ TEST_F(SoundCaptureDialogTest, SettingsDialogSoundButtonAddsASoundPackage) {
   EXPECT_EQ(para.getResponsePkg(0)->m_nResponseDevice, kRespDeviceSound);
   EXPECT_EQ(para.getResponsePkg(0)->m_nSndThreshold, 30);
 }
+
+// Typing takes over each field that reads as a number, silently; OK checks them all and stays
+// open with the standard message when one does not read.
+TEST_F(SoundCaptureDialogTest, TypedFieldsAreTakenQuietlyAndCheckedByOk) {
+  MessageBoxRecorder boxes;
+  CResponsePackageqv pkg;
+  pkg.m_nSndHoldTime = 700;
+  CDlgResponseSettingsSoundMC dlg;
+  dlg.m_pResponsePkg = &pkg;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    typeInto(d, IDC_EDIT_SND_MC_THRESHOLD, CString("25"));
+    EXPECT_EQ(dlg.m_nThreshold, 25);
+    for (const char* partial : {"-", "", "2x"}) typeInto(d, IDC_EDIT_SND_MC_THRESHOLD, CString(partial));
+    typeInto(d, IDC_EDIT_SND_MC_SENSITIVITY, CString("0.25"));
+    typeInto(d, IDC_EDIT_SND_MC_IGNORE_TIME, CString("1e3"));
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(dlg.m_nThreshold, 25);
+    EXPECT_FLOAT_EQ(dlg.m_fSensitivity, 0.25f);
+    EXPECT_EQ(dlg.m_dwIgnoreTime, 700u);  // the package's value, unchanged
+    // The timer shows the log only: what is being typed stays.
+    d.SendMessage(WM_TIMER, CDlgResponseSettingsSoundMC::kRefreshTimer);
+    EXPECT_EQ(textOf(d, IDC_EDIT_SND_MC_THRESHOLD), CString("2x"));
+    clickButton(d, IDOK);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Please enter an integer.")});
+    typeInto(d, IDC_EDIT_SND_MC_THRESHOLD, CString("33"));
+    typeInto(d, IDC_EDIT_SND_MC_IGNORE_TIME, CString("250"));
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(pkg.m_nSndThreshold, 33);
+  EXPECT_FLOAT_EQ(pkg.m_fSndGain, 0.25f);
+  EXPECT_EQ(pkg.m_nSndHoldTime, 250);
+}
