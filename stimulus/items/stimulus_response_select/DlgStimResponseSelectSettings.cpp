@@ -3,6 +3,7 @@
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
+#include "stimulus/items/stimulus_response_select/DlgResponseSettingsSoundMC.h"
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ BEGIN_MESSAGE_MAP(CDlgStimResponseSelectSettings, CDialog)
   ON_BN_CLICKED(IDC_BUTTON_RS_KEYBOARD, &CDlgStimResponseSelectSettings::OnKeyboard)
   ON_BN_CLICKED(IDC_BUTTON_RS_MOUSE, &CDlgStimResponseSelectSettings::OnMouse)
   ON_BN_CLICKED(IDC_BUTTON_RS_NO_ACTION, &CDlgStimResponseSelectSettings::OnNoAction)
+  ON_BN_CLICKED(IDC_BUTTON_RS_SOUND, &CDlgStimResponseSelectSettings::OnSound)
 END_MESSAGE_MAP()
 
 CDlgStimResponseSelectSettings::CDlgStimResponseSelectSettings(CWnd* parent) : CDialog(IDD, parent) {}
@@ -84,9 +86,8 @@ void CDlgStimResponseSelectSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgStimResponseSelectSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  // These devices have no response dialog; the sound dialog is not part of this build.
-  for (UINT id : {IDC_BUTTON_RS_PARALLEL, IDC_BUTTON_RS_SERIAL, IDC_BUTTON_RS_USB, IDC_BUTTON_RS_LIGHT,
-                  IDC_BUTTON_RS_SOUND})
+  // These devices have no response dialog.
+  for (UINT id : {IDC_BUTTON_RS_PARALLEL, IDC_BUTTON_RS_SERIAL, IDC_BUTTON_RS_USB, IDC_BUTTON_RS_LIGHT})
     GetDlgItem(id)->EnableWindow(FALSE);
   load();
   enableWaitFields();
@@ -211,6 +212,20 @@ void CDlgStimResponseSelectSettings::OnMouse() {
   if (!pkg) return;
   pkg->m_nResponseDevice = kRespDeviceMouse;
   CDlgResponseSettingMouse dlg(this);
+  dlg.m_pResponsePkg = pkg.get();
+  dlg.m_pStimPara = m_pStimPara;
+  if (dlg.DoModal() == IDOK && m_pStimPara) {
+    m_pStimPara->addOwnedResponsePkg(pkg.release());
+    load();
+  }
+}
+
+void CDlgStimResponseSelectSettings::OnSound() {
+  UpdateData(TRUE);
+  std::unique_ptr<CResponsePackageqv> pkg(new (std::nothrow) CResponsePackageqv);
+  if (!pkg) return;
+  pkg->m_nResponseDevice = kRespDeviceSound;
+  CDlgResponseSettingsSoundMC dlg(this);
   dlg.m_pResponsePkg = pkg.get();
   dlg.m_pStimPara = m_pStimPara;
   if (dlg.DoModal() == IDOK && m_pStimPara) {
