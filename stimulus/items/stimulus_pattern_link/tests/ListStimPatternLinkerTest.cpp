@@ -13,6 +13,7 @@
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
@@ -408,4 +409,52 @@ TEST(PatternItemRouting, EditAndLanguageSettingsByModuleCode) {
   EXPECT_EQ(textColourOf(c), RGB(1, 2, 3));
   EXPECT_EQ(textColourOf(d), before);
   EXPECT_EQ(parallel->setVisualLangSettings(settings), 1);
+}
+
+// Without memory: the message of each place, and nothing is added.
+TEST(ListStimPatternLinker, NoMemory) {
+  RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  {
+    CStimFaceqvPatternLinkqv face;
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(face.getNewPatternLink(), 0);
+    EXPECT_EQ(boxes.last(), CString("Initialize stimulation pattern link error"));
+    EXPECT_EQ(face.getStimParaqv(), nullptr);
+  }
+  struct Case {
+    UINT command;
+    const char* box;
+  };
+  const Case cases[] = {
+      {ID_PL_ADD_AUDITORY_2D, "Is memory enough?"}, {ID_PL_ADD_AUDITORY_3D, "Is memory enough?"},
+      {ID_PL_RECORD_SOUND, "Is memory enough?"},    {ID_PL_ADD_SENSORY, "Not enough memory?"},
+      {ID_PL_ADD_PARALLEL, "Not enough memory?"},   {ID_PL_ADD_VISUAL_MOTION, "Not enough memory?"},
+  };
+  CStimFaceqvPatternLinkqv face;
+  face.getStimParaPatternLink(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    boxes.clear();
+    testsupport::DialogScript script;
+    inDialog(face, script, [&](CDialog& dlg) {
+      allocfail::FailNothrowAllocation fail;
+      command(dlg, c.command);
+      EXPECT_TRUE(fail.happened());
+    });
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(c.box)});
+    EXPECT_EQ(script.runs(), 1);
+  }
+  // No memory for the element record: the facade is released, the list unchanged.
+  testsupport::DialogScript script;
+  inDialog(face, script, [&](CDialog& dlg) {
+    auto& list = static_cast<CListStimPatternLinker&>(listOf(dlg));
+    boxes.clear();
+    CStimFaceqv* lost = sensory(10, 10, 1, "S");
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(list.appendLinkStim(lost), 0);
+    EXPECT_EQ(boxes.last(), CString("Enough memory?!"));
+    EXPECT_EQ(list.appendLinkStim(nullptr), 0);
+  });
+  EXPECT_EQ(face.getStimParaPatternLink(0)->getTotalLinkStimuli(), 0);
 }

@@ -13,6 +13,7 @@
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/MenuAnswer.h"
 #include "testsupport/TestSupport.h"
 
@@ -325,4 +326,57 @@ TEST(ListStimPatternParallel, SelectEditAndDelete) {
   EXPECT_EQ(script.unfinished(), 0);
   ASSERT_EQ(para->getTotalStimuli(), 1);
   EXPECT_EQ(para->getStimPatternParallel4Index(0)->getStimTime(), 250.0f);
+}
+
+// Without memory for the parameters or for a new child: the message, and nothing changes.
+TEST(ListStimPatternParallel, NoMemory) {
+  RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  {
+    CStimFaceqvPatternParallelqv face;
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(face.showPatternParallelDlg(), 0);
+    EXPECT_TRUE(fail.happened());
+    EXPECT_EQ(boxes.last(), CString("Is memory enough?!"));
+    EXPECT_EQ(face.getStimParaqv(), nullptr);
+  }
+  for (UINT id : {ID_PP_ADD_SENSORY, ID_PP_ADD_AUDITORY_2D, ID_PP_ADD_VISUAL_LANGUAGE}) {
+    SCOPED_TRACE(id);
+    boxes.clear();
+    CStimFaceqvPatternParallelqv face;
+    face.getStimParaPatternParallel(1);
+    testsupport::DialogScript script;
+    inDialog(face, script, [&](CDialog& dlg) {
+      allocfail::FailNothrowAllocation fail;
+      command(dlg, id);
+      EXPECT_TRUE(fail.happened());
+    });
+    EXPECT_EQ(boxes.last(), CString("Not enough memory?"));
+    EXPECT_EQ(script.runs(), 1);  // no setup dialog
+    EXPECT_EQ(face.getStimParaPatternParallel(0)->getTotalStimuli(), 0);
+  }
+}
+
+// An empty item: OK reports failure but keeps the parameters; the mode combo's trial label.
+TEST(ListStimPatternParallel, OkOnEmptyListAndTrialLabel) {
+  RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CStimFaceqvPatternParallelqv face;
+  testsupport::DialogScript script;
+  script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
+  EXPECT_EQ(face.showPatternParallelDlg(), 0);
+  ASSERT_NE(face.getStimParaPatternParallel(0), nullptr);
+
+  face.addStimPatternParallel(sensory(500, 10, 3));
+  face.addStimPatternParallel(sensory(900, 10, 4));
+  EXPECT_EQ(face.getStimTime(), 900.0f);
+  inDialog(face, script, [&](CDialog& dlg) {
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_MAX_TIME), CString("900"));
+    testsupport::chooseItem(dlg, IDC_PP_MODE, 2);
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TRIAL), CString("7"));
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TRIAL_LABEL), CString("Trial(Sum of Child Trials)"));
+    testsupport::chooseItem(dlg, IDC_PP_MODE, 3);
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TRIAL_LABEL), CString("Trial(> of Child Stim Trial)"));
+  });
+  EXPECT_EQ(face.getStimParaPatternParallel(0)->m_nPresentMode, 3);  // the combo applies at once
 }
