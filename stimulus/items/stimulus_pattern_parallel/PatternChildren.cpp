@@ -3,13 +3,11 @@
 #include "stimulus/items/stimulus_pattern_parallel/PatternChildren.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/Dialog.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
-#include "stimulus/visual/visual_stimulus/DlgImage.h"
 #include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 

@@ -10,6 +10,8 @@
 #include "stimulus/items/stimulus_sensory/DlgStimSensorySettings.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "afxui/Image.h"
+#include "stimulus/visual/visual_stimulus/DlgImage.h"
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
@@ -379,4 +381,37 @@ TEST(ListStimPatternParallel, OkOnEmptyListAndTrialLabel) {
     EXPECT_EQ(testsupport::textOf(dlg, IDC_PP_TRIAL_LABEL), CString("Trial(> of Child Stim Trial)"));
   });
   EXPECT_EQ(face.getStimParaPatternParallel(0)->m_nPresentMode, 3);  // the combo applies at once
+}
+
+// "Add Visual Image...": OK without a picture says so and adds nothing; with a picture loaded in
+// the image dialog the child joins with the picture's name.
+TEST(ListStimPatternParallel, AddVisualImage) {
+  RunStateGuard state;
+  testsupport::TempDir dir;
+  CImage image;
+  ASSERT_TRUE(image.Create(8, 6, 24));
+  const CString path = dir.file("face.bmp");
+  ASSERT_EQ(image.Save(path), S_OK);
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  testsupport::FileDialogScript files;
+  files.choose(path);
+  CStimFaceqvPatternParallelqv face;
+  face.getStimParaPatternParallel(1);
+  testsupport::DialogScript script;
+  inDialog(face, script, [&](CDialog& dlg) {
+    script.then([](CDialog& setup) { testsupport::clickButton(setup, IDOK); });
+    command(dlg, ID_PP_ADD_VISUAL_IMAGE);
+    EXPECT_EQ(boxes.last(), CString("No image as a stimulus!"));
+    EXPECT_EQ(testsupport::rowsOf(dlg, IDC_PP_LIST), 0);
+    script.then([](CDialog& setup) {
+      testsupport::clickButton(setup, IDC_BUTTON_IMAGE_ADD);
+      testsupport::clickButton(setup, IDOK);
+    });
+    command(dlg, ID_PP_ADD_VISUAL_IMAGE);
+    ASSERT_EQ(testsupport::rowsOf(dlg, IDC_PP_LIST), 1);
+    EXPECT_EQ(testsupport::cellOf(dlg, IDC_PP_LIST, 0, 6), CString("face.bmp"));
+  });
+  CStimFaceqv* child = face.getStimParaPatternParallel(0)->getStimPatternParallel4Index(0);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(static_cast<CStimFaceqvVisualqv*>(child)->getVisualKind(), kVisualKindImage2D);
 }
