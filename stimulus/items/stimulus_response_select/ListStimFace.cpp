@@ -290,17 +290,19 @@ int CListStimFace02inRspnsPkgqv::newResultStim(UINT command) {
   if (!c || !m_pResponsePkg) return 0;
   CWaitCursor wait;
   removeResultStim();
+  // The old result stimulus is gone whatever follows: the list shows that too.
   std::unique_ptr<CStimFaceqv> face(rsdesign::createFace(rsdesign::moduleOf(c->design)));
+  int attached = 0;
   if (!face) {
     AfxMessageBox(CString(c->noMemory));
-    return 0;
+  } else if (rsdesign::designNew(face.get(), c->design) && m_pStimPara &&
+             m_pStimPara->setResultStim(m_pResponsePkg, face.get())) {
+    // Only a package the item holds can own a result stimulus; the facade is released otherwise.
+    face.release();
+    attached = 1;
   }
-  if (!rsdesign::designNew(face.get(), c->design)) return 0;
-  // Only a package the item holds can own a result stimulus; the facade is released otherwise.
-  if (!m_pStimPara || !m_pStimPara->setResultStim(m_pResponsePkg, face.get())) return 0;
-  face.release();
   refillList();
-  return 1;
+  return attached;
 }
 
 void CListStimFace02inRspnsPkgqv::OnOriginalStim() {
