@@ -334,3 +334,23 @@ TEST(ListStimFace02inRspnsPkg, NewEditDeleteAndCancel) {
                                   CString("Keyboard Pressing Settings"), kConsequence, kSettings}));
   EXPECT_EQ(script.unfinished(), 0);
 }
+
+TEST(ListStimFace01, ListsFollowTheDialogSize) {
+  itemtest::RunStateGuard state;
+  Item item;
+  DialogScript script;
+  script.then([](CDialog& d) {
+    testsupport::resizeClient(d, 900, 700);
+    CRect stim, pkgs;
+    settingsOf(d).m_listStimFace.GetWindowRect(&stim);
+    d.ScreenToClient(&stim);
+    settingsOf(d).m_listResponsePkg.GetWindowRect(&pkgs);
+    d.ScreenToClient(&pkgs);
+    EXPECT_EQ(stim.right, 890);
+    EXPECT_EQ(pkgs.right, 890);
+    EXPECT_EQ(pkgs.bottom, 690);
+    EXPECT_LT(stim.bottom, pkgs.top);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(item.face.showStimResponseSelectSettings(), 0);
+}
