@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/Menu.h"
 #include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
+#include "stimulus/items/stimulus_response_select/DlgResponseSettingsSoundMC.h"
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 
 #include <memory>
@@ -131,6 +132,7 @@ BEGIN_MESSAGE_MAP(CDlgStimResponseSelectSettings, CDialog)
   ON_BN_CLICKED(IDC_BUTTON_RS_KEYBOARD, &CDlgStimResponseSelectSettings::OnKeyboard)
   ON_BN_CLICKED(IDC_BUTTON_RS_MOUSE, &CDlgStimResponseSelectSettings::OnMouse)
   ON_BN_CLICKED(IDC_BUTTON_RS_NO_ACTION, &CDlgStimResponseSelectSettings::OnNoAction)
+  ON_BN_CLICKED(IDC_BUTTON_RS_SOUND, &CDlgStimResponseSelectSettings::OnSound)
   ON_WM_CONTEXTMENU()
   ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -156,9 +158,8 @@ void CDlgStimResponseSelectSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgStimResponseSelectSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  // These devices have no response dialog; the sound dialog is not part of this build.
-  for (UINT id : {IDC_BUTTON_RS_PARALLEL, IDC_BUTTON_RS_SERIAL, IDC_BUTTON_RS_USB, IDC_BUTTON_RS_LIGHT,
-                  IDC_BUTTON_RS_SOUND})
+  // These devices have no response dialog.
+  for (UINT id : {IDC_BUTTON_RS_PARALLEL, IDC_BUTTON_RS_SERIAL, IDC_BUTTON_RS_USB, IDC_BUTTON_RS_LIGHT})
     GetDlgItem(id)->EnableWindow(FALSE);
   load();
   m_listStimFace.m_pDlgOwner = this;
@@ -332,6 +333,20 @@ void CDlgStimResponseSelectSettings::OnMouse() {
   dlg.m_pStimPara = m_pStimPara;
   if (dlg.DoModal() == IDOK && m_pStimPara) {
     m_pStimPara->addOwnedResponsePkg(pkg.release());
+    m_listResponsePkg.refillList();
+  }
+}
+
+void CDlgStimResponseSelectSettings::OnSound() {
+  UpdateData(TRUE);
+  NewPackage pkg(m_pStimPara, kRespDeviceSound);
+  if (!pkg.get()) return;
+  CDlgResponseSettingsSoundMC dlg(this);
+  dlg.m_pResponsePkg = pkg.get();
+  dlg.m_pStimPara = m_pStimPara;
+  if (dlg.DoModal() == IDOK && m_pStimPara) {
+    m_pStimPara->addOwnedResponsePkg(pkg.release());
+    CStimParaqv::setMonitorSnd(1);
     m_listResponsePkg.refillList();
   }
 }

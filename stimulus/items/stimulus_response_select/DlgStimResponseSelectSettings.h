@@ -70,6 +70,7 @@ class CDlgStimResponseSelectSettings : public CDialog {
   void OnKeyboard();
   void OnMouse();
   void OnNoAction();
+  void OnSound();
   void enableWaitFields();
   DECLARE_MESSAGE_MAP()
 };

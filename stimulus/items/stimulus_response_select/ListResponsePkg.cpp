@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
+#include "stimulus/items/stimulus_response_select/DlgResponseSettingsSoundMC.h"
 #include "stimulus/items/stimulus_response_select/DlgStimResponseSelectSettings.h"
 #include "stimulus/items/stimulus_response_select/ListStimFace.h"
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
@@ -153,7 +154,9 @@ void CListResponsePkgqv::OnItemChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
 }
 
-int editSoundResponsePkg(CWnd*, CResponsePackageqv*, CStimParaqvResponseSelectqv*) {
-  AfxMessageBox(CString("Sound capture settings are not available"));
-  return 0;
+int editSoundResponsePkg(CWnd* parent, CResponsePackageqv* pkg, CStimParaqvResponseSelectqv* item) {
+  CDlgResponseSettingsSoundMC dlg(parent);
+  dlg.m_pResponsePkg = pkg;
+  dlg.m_pStimPara = item;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }

@@ -112,7 +112,7 @@ TEST(ListResponsePkg, EditByDeviceCode) {
       {kRespDeviceNone, "Consequence resulted from response ", nullptr},
       {kRespDeviceKeyboard, "Keyboard Settings", nullptr},
       {kRespDeviceMouse, "Mouse Settings", nullptr},
-      {kRespDeviceSound, nullptr, "Sound capture settings are not available"},
+      {kRespDeviceSound, "Sound Capture Card Settings", nullptr},
       {kRespDeviceParallel, nullptr, nullptr},
   };
   for (const Case& c : cases) {
@@ -218,4 +218,23 @@ TEST(ListResponsePkg, NewPackageWithResultStimulus) {
       EXPECT_EQ(item.para->getTotalResponses(), 1);
     }
   }
+}
+
+// "Sound..." confirmed adds the package, shows it in the list and switches sound monitoring on.
+TEST(ListResponsePkg, NewSoundPackageSwitchesMonitoringOn) {
+  itemtest::RunStateGuard state;
+  CStimParaqv::setMonitorSnd(0);
+  Item item;
+  DialogScript script;
+  script.then([](CDialog& d) {
+    clickButton(d, IDC_BUTTON_RS_SOUND);
+    ASSERT_EQ(rowsOf(d, IDC_LIST_RS_RESPONSE_PKG), 1);
+    EXPECT_EQ(cellOf(d, IDC_LIST_RS_RESPONSE_PKG, 0, 0), CString("Sound"));
+    EXPECT_EQ(pkgListOf(d).GetItemImage(0), 6);
+    clickButton(d, IDOK);
+  });
+  script.then([](CDialog& d) { clickButton(d, IDOK); });
+  EXPECT_EQ(item.face.showStimResponseSelectSettings(), 1);
+  EXPECT_EQ(CStimParaqv::getMonitorSnd(), 1);
+  CStimParaqv::setMonitorSnd(0);
 }
