@@ -9,6 +9,7 @@
 #include "dsound/DSoundBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -32,6 +33,7 @@ struct CMovieSound::Impl {
 
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable progress;  // after each write, and at the sound's end
   bool stopping = false;
   bool playing = false;
   uint64_t written = 0;               // bytes put into the ring since the start (sound, then silence)
@@ -99,6 +101,7 @@ struct CMovieSound::Impl {
         if (ended) {
           std::lock_guard lock(mutex);
           dataEnd = written;
+          progress.notify_all();
         }
         continue;
       }
@@ -118,6 +121,7 @@ struct CMovieSound::Impl {
       std::unique_lock lock(mutex);
       written += n;
       if (!ended) soundBytes += n;
+      progress.notify_all();
       if (!buffer && !ended) {
         // Without a buffer the sound is only drained.
         played = written;
@@ -176,6 +180,14 @@ bool CMovieSound::start(IDirectSound8* device, CVideoPipeline* pipeline, const C
   }
   d.feeder = std::thread([&d] { d.run(); });
   return true;
+}
+
+bool CMovieSound::waitFilled(int realTimeoutMs) {
+  Impl& d = *m_impl;
+  std::unique_lock lock(d.mutex);
+  return d.progress.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [&] {
+    return !d.buffer || d.stopping || d.dataEnd != UINT64_MAX || d.written + d.block > d.played + d.size;
+  });
 }
 
 bool CMovieSound::play() {

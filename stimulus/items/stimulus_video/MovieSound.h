@@ -29,6 +29,9 @@ class CMovieSound {
   // and stay open until stop. Without a buffer (the device refused it) the feeder still drains
   // the sound, so that the movie plays on silently. False when it is already started.
   bool start(IDirectSound8* device, CVideoPipeline* pipeline, const CMovieAudioFormat& format);
+  // Waits (real time, up to the timeout) until the buffer is full or holds the whole sound;
+  // false on time-out. A play before that drops the sound the mixer goes past unwritten.
+  bool waitFilled(int realTimeoutMs);
   // Starts the buffer at the movie's first sample; false without a buffer or when it refused.
   bool play();
   // True once the movie's last sample has gone out (false while it has not been played).

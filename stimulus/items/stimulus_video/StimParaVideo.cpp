@@ -171,6 +171,8 @@ int CStimParaqvVideo::playCtrl(CWnd* wnd) {
   const CRect area = m_rcDesignVideo.IsRectEmpty() ? client : m_rcDesignVideo;
   CVideoFrame frame;
   const bool playing = startMovieSound() != 0;
+  // Nothing waits here: the sound starts from a full buffer.
+  if (playing) m_pSound->waitFilled(kOpenTimeoutMs);
   m_bAtStart = false;
   if (!playing && !m_pPipeline->play()) {
     m_pPipeline->rewind(kOpenTimeoutMs);

@@ -192,8 +192,9 @@ class SteppedClock final : public afx::Clock {
   int64_t pollBudgetUs(uint64_t) const override { return 1000; }
 
   // Waits (real time, up to the timeout) until `n` threads wait on deadlines still ahead, then
-  // moves the time to the earliest of them. False when fewer waited.
-  bool step(int n, int realTimeoutMs) {
+  // moves the time to the earliest of them. When fewer waited, false, and the time moves only
+  // with `anyway`.
+  bool step(int n, int realTimeoutMs, bool anyway) {
     std::unique_lock g(m_registry);
     const auto waiting = [&] {
       int count = 0;
@@ -201,6 +202,7 @@ class SteppedClock final : public afx::Clock {
       return count;
     };
     const bool all = m_changed.wait_for(g, std::chrono::milliseconds(realTimeoutMs), [&] { return waiting() >= n; });
+    if (!all && !anyway) return false;
     uint64_t next = UINT64_MAX;
     for (const auto& [id, w] : m_waiters)
       if (w.deadlineUs > m_now.load()) next = std::min(next, w.deadlineUs);
@@ -235,7 +237,10 @@ class ClockDriver {
  public:
   ClockDriver(SteppedClock& clock, int threads)
       : m_thread([this, &clock, threads] {
-          while (!m_stop.load()) clock.step(threads, 200);
+          // Time stands still while a thread works in real time; only a run that no longer
+          // waits as expected (10 s) is moved on regardless.
+          int misses = 0;
+          while (!m_stop.load()) misses = clock.step(threads, 200, misses >= 50) ? 0 : misses + 1;
         }) {}
   ~ClockDriver() {
     m_stop.store(true);
@@ -441,6 +446,31 @@ TEST_F(MovieSound, AStopEndsTheSoundAndTheNextOnsetStartsItAgain) {
   EXPECT_GT(second[2 * (span.first + 2)], 0);
 }
 
+// The designer's trial playback plays the sound too, from the first frame to the movie's end.
+TEST_F(MovieSound, PlayInTheDesignerPlaysTheSoundToTheEnd) {
+  CStimParaqvVideoqv p;
+  p.m_strNote = CString(m_soundMovie.c_str());
+  ASSERT_EQ(p.initDirectShow(), 1);
+  ASSERT_EQ(p.renderFile(), 1);
+  ASSERT_EQ(p.setVideo2DesignWnd(&m_window), 1);
+  const uint64_t startUs = m_clock.nowUs();
+  int result = -1;
+  {
+    ClockDriver driver(m_clock, 3);
+    result = p.playCtrl(&m_window);
+  }
+  EXPECT_EQ(result, 0);
+  const uint64_t returnedUs = m_clock.nowUs();
+  const std::vector<int16_t> out = outputAfter();
+  const SoundSpan span = soundSpan(out);
+  ASSERT_TRUE(span.any);
+  EXPECT_NEAR(double(periodUsOf(span.first)), double(startUs), kPeriodUs);
+  EXPECT_NEAR(double(span.last + 1 - span.first), 2.0 * kRate, 2.0 * dsound::kPeriodFrames);
+  EXPECT_LT(returnedUs, frameUs(span.last) + 20'000);
+  EXPECT_NEAR(frequencyOf(out, 0, span.first + kRate / 10, span.last - kRate / 10), kSineHz, 1.0);
+  EXPECT_EQ(p.stimClean(), 1);
+}
+
 // A movie without sound on a device, and a movie with sound but no device: frames as before,
 // and the device stays silent.
 TEST_F(MovieSound, WithoutSoundOrDeviceTheMoviePlaysAsBefore) {
@@ -496,6 +526,7 @@ TEST(MovieSoundDevice, TheFormIsTheDeviceOutputAndNothingWithoutADevice) {
     EXPECT_FALSE(sound.start(device.getDirectSnd(), nullptr, form));
     ASSERT_NE(sound.buffer(), nullptr);
     EXPECT_FALSE(sound.finished());  // not played yet
+    EXPECT_TRUE(sound.waitFilled(5000));
     EXPECT_TRUE(sound.play());
     EXPECT_TRUE(eventually([&] {
       clock.advanceMs(1);
