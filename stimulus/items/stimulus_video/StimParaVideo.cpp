@@ -1,5 +1,6 @@
 // The video item's parameters: the movie prerolled before its onset, frames presented on the
-// stimulus presenter's flips with the trigger at the first confirmed flip, and its archive.
+// stimulus presenter's flips with the trigger at the first confirmed flip, the movie's sound
+// started with that flip, and its archive.
 #include "stimulus/items/stimulus_video/StimParaVideo.h"
 
 #include "stimulus/items/stimulus_video/MovieSound.h"
@@ -171,7 +172,7 @@ int CStimParaqvVideo::playCtrl(CWnd* wnd) {
   const CRect area = m_rcDesignVideo.IsRectEmpty() ? client : m_rcDesignVideo;
   CVideoFrame frame;
   const bool playing = startMovieSound() != 0;
-  // Nothing waits here: the sound starts from a full buffer.
+  // No onset is kept waiting here: the sound may start from a full buffer.
   if (playing) m_pSound->waitFilled(kOpenTimeoutMs);
   m_bAtStart = false;
   if (!playing && !m_pPipeline->play()) {
