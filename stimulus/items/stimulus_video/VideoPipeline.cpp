@@ -271,7 +271,8 @@ CVideoPipeline::Pull CVideoPipeline::pullAudio(std::vector<uint8_t>& bytes, int 
   if (!sink) return Pull::End;
   GstAppSink* app = GST_APP_SINK(sink);
   Pull result = Pull::Timeout;
-  if (GstSample* sample = gst_app_sink_try_pull_sample(app, GstClockTime(timeoutMs > 0 ? timeoutMs : 0) * GST_MSECOND)) {
+  const GstClockTime wait = GstClockTime(timeoutMs > 0 ? timeoutMs : 0) * GST_MSECOND;
+  if (GstSample* sample = gst_app_sink_try_pull_sample(app, wait)) {
     result = Pull::Error;
     if (GstBuffer* buffer = gst_sample_get_buffer(sample)) {
       GstMapInfo map;
