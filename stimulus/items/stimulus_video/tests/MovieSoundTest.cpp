@@ -506,6 +506,33 @@ TEST_F(MovieSound, WithoutSoundOrDeviceTheMoviePlaysAsBefore) {
   }
 }
 
+// Damaged movies with a sound device: a file that is no movie is refused, and a movie cut short
+// plays what it holds and ends, its sound stopped.
+TEST_F(MovieSound, DamagedMoviesAreRefusedOrPlayWhatTheyHold) {
+  const std::string junk = (std::filesystem::path(m_dir.path()) / "junk.avi").string();
+  const std::string cut = (std::filesystem::path(m_dir.path()) / "cut.avi").string();
+  {
+    FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("RIFF\x10\x00\x00\x00" "AVI junk that is not a movie", f);
+    std::fclose(f);
+    std::filesystem::copy_file(m_soundMovie, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) * 3 / 5);
+  }
+  CStimFaceqvVideoqv face;
+  EXPECT_EQ(face.openVideoFile(CString(junk.c_str())), 0);
+  ASSERT_EQ(face.openVideoFile(CString(cut.c_str())), 1);
+  ASSERT_EQ(face.stimPreparation(-1), 1);
+  Flips flips(m_output.get());
+  run(face, flips);
+  EXPECT_GT(flips.frames.size(), 10u);
+  EXPECT_LT(flips.frames.size(), size_t(kFrames));
+  const std::vector<int16_t> out = outputAfter();
+  const SoundSpan span = soundSpan(out);
+  ASSERT_TRUE(span.any);
+  EXPECT_LT(span.last + 1 - span.first, size_t(2 * kRate));
+  EXPECT_LT(span.last + kRate / 20, out.size() / 2);  // silent after it
+}
+
 TEST(MovieSoundDevice, TheFormIsTheDeviceOutputAndNothingWithoutADevice) {
   afx::VirtualClock clock(1'000'000);
   afx::ScopedClock scoped(clock);
