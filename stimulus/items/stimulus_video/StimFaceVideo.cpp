@@ -14,6 +14,10 @@ IMPLEMENT_DYNAMIC(CStimFaceqvVideo, CStimFaceqv)
 
 int CStimFaceqvVideo::setWndStim(CWnd* wnd) { return CStimParaqvVideo06Settings::setWndStim(wnd); }
 
+int CStimFaceqvVideo::setDirectSndDevice(CDirectSndDeviceqv* device) {
+  return CStimParaqvVideo06Settings::setDirectSndDevice(device);
+}
+
 void CStimFaceqvVideo::attach(CStimParaqvVideoqv* para) {
   CStimParaqvVideoqv* old = m_pStimParaqvVideoqv;
   m_pStimParaqvVideoqv = para;

@@ -4,6 +4,7 @@
 
 #include "stimulus/items/stimulus_general/StimFace.h"
 
+class CDirectSndDeviceqv;
 class CStimParaqvVideoqv;
 class CTriggerResponseFaceqv;
 class CWnd;
@@ -14,6 +15,8 @@ class CStimFaceqvVideo : public CStimFaceqv {
  public:
   // Also the parameters' class-wide stimulus window; 1.
   static int setWndStim(CWnd* wnd);
+  // The sound device every video item plays its movie's sound on (null: none); 1.
+  static int setDirectSndDevice(CDirectSndDeviceqv* device);
   CStimParaqvVideoqv* getStimParaqvVideoqv() const { return m_pStimParaqvVideoqv; }
   int _cleanStimParaqvData();  // deletes the parameters; 1
 

@@ -1,7 +1,9 @@
 // The video item's parameters: the movie prerolled before its onset, frames presented on the
-// stimulus presenter's flips with the trigger at the first confirmed flip, and its archive.
+// stimulus presenter's flips with the trigger at the first confirmed flip, the movie's sound
+// started with that flip, and its archive.
 #include "stimulus/items/stimulus_video/StimParaVideo.h"
 
+#include "stimulus/items/stimulus_video/MovieSound.h"
 #include "stimulus/items/stimulus_video/VideoPipeline.h"
 
 #include "afx/Archive.h"
@@ -13,6 +15,7 @@
 #include "afxui/DC.h"
 #include "afxui/Wnd.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/sound/SoundDeck/DirectSndDevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +27,9 @@ constexpr int kPullSliceMs = 20;       // each wait for a decoded frame, between
 // A frame is presented this long before its time, so that it flips at the vertical blank
 // nearest to its time rather than one later.
 constexpr uint64_t kPresentLeadUs = 4000;
+// How long the sound may go on after the movie's length before it is cut.
+constexpr uint64_t kSoundTailUs = 500'000;
+constexpr uint64_t kSoundPollUs = 2000;  // between looks at the sound's end
 
 }  // namespace
 
@@ -35,6 +41,7 @@ CWnd* CStimParaqvV00::s_pWndStim = nullptr;
 int CStimParaqvV00::s_nShowVideoMode = 2;
 CTriggerResponseFaceqv* CStimParaqvV00::m_pTriggerResponseFaceqv = nullptr;
 CD3Dstimqv* CStimParaqvV00::s_pD3Dstim = nullptr;
+std::atomic<CDirectSndDeviceqv*> CStimParaqvV00::s_pDirectSndDevice{nullptr};
 
 CStimParaqvV00::CStimParaqvV00() {
   m_nTrial = 3;
@@ -65,10 +72,26 @@ int CStimParaqvVideo::initDirectShow() {
   return 1;
 }
 
+bool CStimParaqvVideo::wantedSoundForm(CMovieAudioFormat* format) {
+  CDirectSndDeviceqv* device = s_pDirectSndDevice.load();
+  return device && CMovieSound::deviceFormat(device->getDirectSnd(), format);
+}
+
+bool CStimParaqvVideo::soundFormCurrent() const {
+  CMovieAudioFormat want;
+  if (!wantedSoundForm(&want)) return m_nSoundRate == 0;
+  return want.rate == m_nSoundRate && want.channels == m_nSoundChannels;
+}
+
 int CStimParaqvVideo::renderFile() {
   if (!m_pPipeline) return 0;
+  stopMovieSound();
   m_bRendered = m_bAtStart = false;
-  if (!m_pPipeline->open(afx::nativePath(m_strNote), kOpenTimeoutMs)) return 0;
+  CMovieAudioFormat sound;
+  const bool withSound = wantedSoundForm(&sound);
+  m_nSoundRate = withSound ? sound.rate : 0;
+  m_nSoundChannels = withSound ? sound.channels : 0;
+  if (!m_pPipeline->open(afx::nativePath(m_strNote), kOpenTimeoutMs, withSound ? &sound : nullptr)) return 0;
   m_bRendered = m_bAtStart = true;
   const int64_t ns = m_pPipeline->durationNs();
   if (ns > 0) {
@@ -91,10 +114,46 @@ int CStimParaqvVideo::resetPlayPosition() {
 
 int CStimParaqvVideo::releaseDirectShow() {
   m_bFileReady = false;
+  // The sound's feeder reads from the pipeline: it goes first.
+  stopMovieSound();
   m_pPipeline.reset();
   m_bRendered = m_bAtStart = false;
   m_bCoInitialized = 0;
   return 1;
+}
+
+int CStimParaqvVideo::startMovieSound() {
+  stopMovieSound();
+  CDirectSndDeviceqv* device = s_pDirectSndDevice.load();
+  if (!m_pPipeline || !m_bRendered || !m_pPipeline->hasAudio() || !device || m_nSoundRate == 0) return 0;
+  CMovieAudioFormat form;
+  form.rate = m_nSoundRate;
+  form.channels = m_nSoundChannels;
+  auto sound = std::make_unique<CMovieSound>();
+  // Decoding runs from here, so that the buffer is full at the onset; the frames wait in their
+  // sink for their flips.
+  m_bAtStart = false;
+  if (!m_pPipeline->play()) return 0;
+  sound->start(device->getDirectSnd(), m_pPipeline.get(), form);
+  m_pSound = std::move(sound);
+  return 1;
+}
+
+void CStimParaqvVideo::startMovieSoundPlay() {
+  if (m_pSound) m_pSound->play();
+}
+
+void CStimParaqvVideo::finishMovieSound(uint64_t deadlineUs) {
+  if (!m_pSound) return;
+  afx::Clock& clock = afx::clock();
+  while (m_pSound->buffer() && !m_pSound->finished() && !getRTStop() && clock.nowUs() < deadlineUs)
+    clock.sleepUntilUs(std::min(deadlineUs, clock.nowUs() + kSoundPollUs));
+  stopMovieSound();
+}
+
+void CStimParaqvVideo::stopMovieSound() {
+  if (m_pSound) m_pSound->stop();
+  m_pSound.reset();
 }
 
 double CStimParaqvVideo::getVideoDuration() {
@@ -112,24 +171,42 @@ int CStimParaqvVideo::playCtrl(CWnd* wnd) {
   target->GetClientRect(&client);
   const CRect area = m_rcDesignVideo.IsRectEmpty() ? client : m_rcDesignVideo;
   CVideoFrame frame;
+  const bool playing = startMovieSound() != 0;
+  // No onset is kept waiting here: the sound may start from a full buffer.
+  if (playing) m_pSound->waitFilled(kOpenTimeoutMs);
   m_bAtStart = false;
-  if (!m_pPipeline->play()) {
+  if (!playing && !m_pPipeline->play()) {
     m_pPipeline->rewind(kOpenTimeoutMs);
     return 1;
   }
   afx::Clock& clock = afx::clock();
-  const uint64_t startUs = clock.nowUs();
+  uint64_t startUs = clock.nowUs();
   int64_t firstPts = -1;
   for (;;) {
     const CVideoPipeline::Pull r = m_pPipeline->pull(frame, kPullSliceMs);
-    if (getRTStop()) return 1;
+    if (getRTStop()) {
+      stopMovieSound();
+      return 1;
+    }
     if (r == CVideoPipeline::Pull::Timeout) continue;
-    if (r == CVideoPipeline::Pull::End) return 0;
-    if (r == CVideoPipeline::Pull::Error) return 1;
-    if (firstPts < 0) firstPts = std::max<int64_t>(frame.ptsNs, 0);
-    if (frame.ptsNs >= firstPts) clock.sleepUntilUs(startUs + uint64_t(frame.ptsNs - firstPts) / 1000);
+    if (r == CVideoPipeline::Pull::End) {
+      finishMovieSound(startUs + uint64_t(std::max<int64_t>(m_pPipeline->durationNs(), 0)) / 1000 + kSoundTailUs);
+      return 0;
+    }
+    if (r == CVideoPipeline::Pull::Error) {
+      stopMovieSound();
+      return 1;
+    }
+    if (firstPts < 0) {
+      // The sound starts with the first frame.
+      firstPts = std::max<int64_t>(frame.ptsNs, 0);
+      startUs = clock.nowUs();
+    } else if (frame.ptsNs >= firstPts) {
+      clock.sleepUntilUs(startUs + uint64_t(frame.ptsNs - firstPts) / 1000);
+    }
     CClientDC dc(target);
     drawFrame(&dc, client, area, frame);
+    if (frame.ptsNs <= firstPts) startMovieSoundPlay();
   }
 }
 
@@ -144,6 +221,11 @@ int CStimParaqvVideo06Settings::setWndStim(CWnd* wnd) {
 
 int CStimParaqvVideo06Settings::setD3Dstim(CD3Dstimqv* presenter) {
   s_pD3Dstim = presenter;
+  return 1;
+}
+
+int CStimParaqvVideo06Settings::setDirectSndDevice(CDirectSndDeviceqv* device) {
+  s_pDirectSndDevice.store(device);
   return 1;
 }
 
@@ -218,6 +300,8 @@ void CStimParaqvVideo::drawFrame(CDC* dc, const CRect& client, const CRect& targ
 IMPLEMENT_DYNAMIC(CStimParaqvVideo08Stim, CStimParaqvVideo06Settings)
 
 int CStimParaqvVideo08Stim::stimPreparation() {
+  // A movie opened before the sound device was set (or changed) is opened again for it.
+  if (m_bRendered && !soundFormCurrent()) releaseDirectShow();
   if (m_bRendered && m_bAtStart) return 1;
   if (m_bRendered && resetPlayPosition()) return 1;
   return initDirectShow() && renderFile() ? 1 : 0;
@@ -242,13 +326,19 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
   if (!stimPreparation() || !setVideo2StimWnd(s_pWndStim)) return 0;
   CVideoFrame frame;
   if (!m_pPipeline->prerollFrame(frame)) return 0;
-  if (!waitPrevious2End()) return 0;
+  const bool playing = startMovieSound() != 0;
+  if (!waitPrevious2End()) {
+    // Prerolled again at the next onset.
+    stopMovieSound();
+    return 0;
+  }
   if (!presentFrame(frame)) {
     releaseDirectShow();
     return 0;
   }
-  // The first frame is on screen: trigger, stamp and log the onset.
+  // The first frame is on screen: its sound starts, then trigger, stamp and log the onset.
   const uint64_t onsetUs = s_pD3Dstim->getLastFlipTimeUs();
+  startMovieSoundPlay();
   sendTrig();
   t = timeGetTime();
   logRecordStim(&t);
@@ -256,7 +346,8 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
   m_bAtStart = false;
   const int64_t firstPts = std::max<int64_t>(frame.ptsNs, 0);
   int result = 1;
-  if (!m_pPipeline->play()) {
+  bool ended = false;
+  if (!playing && !m_pPipeline->play()) {
     result = 0;
   } else {
     afx::Clock& clock = afx::clock();
@@ -264,7 +355,10 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
       const CVideoPipeline::Pull r = m_pPipeline->pull(frame, kPullSliceMs);
       if (getRTStop()) break;
       if (r == CVideoPipeline::Pull::Timeout) continue;
-      if (r == CVideoPipeline::Pull::End) break;
+      if (r == CVideoPipeline::Pull::End) {
+        ended = true;
+        break;
+      }
       if (r == CVideoPipeline::Pull::Error) {
         result = 0;
         break;
@@ -284,6 +378,9 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
       }
     }
   }
+  // The sound plays out to its end (which may come after the last frame), unless stopped.
+  if (ended)
+    finishMovieSound(onsetUs + uint64_t(std::max<int64_t>(m_pPipeline->durationNs(), 0)) / 1000 + kSoundTailUs);
   releaseDirectShow();
   return result;
 }

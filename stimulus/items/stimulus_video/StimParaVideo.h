@@ -1,5 +1,6 @@
 // CStimParaqvV00 ... CStimParaqvVideoqv: the video item's parameters, its movie decoded into
-// frames that the stimulus presenter shows flip by flip, and the "STIMPARAQVVIDEO" archive.
+// frames that the stimulus presenter shows flip by flip, its sound on the sound device from the
+// first flip, and the "STIMPARAQVVIDEO" archive.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -8,9 +9,13 @@
 #include "afx/Types.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
+#include <atomic>
 #include <memory>
 
 class CArchive;
+class CDirectSndDeviceqv;
+class CMovieSound;
+struct CMovieAudioFormat;
 class CD3Dstimqv;
 class CDC;
 class CTriggerResponseFaceqv;
@@ -38,6 +43,8 @@ class CStimParaqvV00 : public CStimParaqv {
   static CTriggerResponseFaceqv* m_pTriggerResponseFaceqv;  // not owned
   // The presenter that shows the frames on the stimulus window; not owned.
   static CD3Dstimqv* s_pD3Dstim;
+  // The sound device the movies' sound plays on (null: movies play without sound); not owned.
+  static std::atomic<CDirectSndDeviceqv*> s_pDirectSndDevice;
 };
 
 class CStimParaqvVideo : public CStimParaqvV00 {
@@ -49,11 +56,12 @@ class CStimParaqvVideo : public CStimParaqvV00 {
 
   // A new, empty pipeline (the previous one released); 0 when GStreamer cannot play.
   int initDirectShow();
-  // Opens the movie at the source path (m_strNote) and prerolls its first frame; the stimulus
-  // time and wait slice become the movie's length in ms plus 10. 0 when it cannot be played.
+  // Opens the movie at the source path (m_strNote) and prerolls its first frame, its sound
+  // going to the sound device when one is set; the stimulus time and wait slice become the
+  // movie's length in ms plus 10. 0 when it cannot be played.
   int renderFile();
-  // Plays the movie into the window (or the stimulus window), blocking until it ends or a stop
-  // is requested; 1 for a stop or a playback failure, 0 when it ran to its end.
+  // Plays the movie into the window (or the stimulus window) with its sound, blocking until it
+  // ends or a stop is requested; 1 for a stop or a playback failure, 0 when it ran to its end.
   int playCtrl(CWnd* wnd);
   // Back to the first frame; 0 without a pipeline.
   int resetPlayPosition();
@@ -67,7 +75,22 @@ class CStimParaqvVideo : public CStimParaqvV00 {
  protected:
   // Draws one frame into the rectangle of the DC, the rest in the stimulus background colour.
   void drawFrame(CDC* dc, const CRect& client, const CRect& target, const CVideoFrame& frame);
+  // The form the device wants the sound in; false without a device.
+  static bool wantedSoundForm(CMovieAudioFormat* format);
+  // The pipeline was opened with the sound as the device wants it now (or without, as wanted).
+  bool soundFormCurrent() const;
+  // With a movie that has sound and a device: starts the movie decoding and its sound feeding
+  // the device's buffer, which starts playing with startMovieSoundPlay; 0 otherwise.
+  int startMovieSound();
+  void startMovieSoundPlay();
+  // Waits until the sound has played out (the movie's frames are over), at most until
+  // `deadlineUs` or a stop; then stops it.
+  void finishMovieSound(uint64_t deadlineUs);
+  void stopMovieSound();
   std::unique_ptr<CVideoPipeline> m_pPipeline;
+  std::unique_ptr<CMovieSound> m_pSound;
+  uint32_t m_nSoundRate = 0;        // the sound form the pipeline was opened with (0: without)
+  uint16_t m_nSoundChannels = 0;
   bool m_bRendered = false;  // the pipeline is open on the movie
   bool m_bAtStart = false;   // prerolled on the first frame, not yet played
 };
@@ -78,6 +101,7 @@ class CStimParaqvVideo06Settings : public CStimParaqvVideo {
  public:
   static int setWndStim(CWnd* wnd);  // 1
   static int setD3Dstim(CD3Dstimqv* presenter);  // 1
+  static int setDirectSndDevice(CDirectSndDeviceqv* device);  // 1
   // Where the frames go in the window's client area by the show mode; 0 without a pipeline or
   // window.
   int setVideo2StimWnd(CWnd* wnd);
@@ -100,9 +124,10 @@ class CStimParaqvVideo08Stim : public CStimParaqvVideo06Settings {
   // cannot be played.
   int stimPreparation();
   // Prerolls (when not done), waits for the previous presentation, presents the first frame,
-  // sends the trigger once the flip is confirmed, stamps and logs, then presents every frame at
-  // its time from that flip until the end or a stop. 0 when nothing could be shown (no trigger);
-  // 0 also when playback broke off with an error.
+  // starts the movie's sound and sends the trigger once the flip is confirmed, stamps and logs,
+  // then presents every frame at its time from that flip until the end (and the sound's end) or
+  // a stop. 0 when nothing could be shown (no trigger); 0 also when playback broke off with an
+  // error.
   int sendStim(DWORD& t) override;
   int sendInterval(DWORD& t) override;
   int stimClean();  // 1

@@ -5,6 +5,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -61,14 +62,66 @@ struct CVideoPipeline::Impl {
   // The first frame after open or rewind (appsink hands its preroll out only once).
   CVideoFrame preroll;
   bool hasPreroll = false;
+  // The sound's form when it is wanted; the sound sink once a sound pad was linked to it (set
+  // on a streaming thread, holding a reference of its own).
+  bool wantAudio = false;
+  CMovieAudioFormat audio;
+  std::mutex audioMutex;
+  GstElement* audioSink = nullptr;
+  // An error seen on the bus stays seen, whichever thread took the message.
+  std::atomic<bool> failed{false};
 
-  // Video pads go to the converter, others to a sink that drops them.
+  GstElement* takeAudioSink() {
+    std::lock_guard lock(audioMutex);
+    if (audioSink) gst_object_ref(audioSink);
+    return audioSink;
+  }
+
+  // The sound branch: converter, resampler and a sink in the device's form. Not part of the
+  // preroll (async off): the movie counts as ready with its first frame.
+  bool linkAudio(GstPad* pad) {
+    {
+      std::lock_guard lock(audioMutex);
+      if (audioSink) return false;
+    }
+    GstElement* conv = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* out = gst_element_factory_make("appsink", nullptr);
+    if (!conv || !resample || !out) {
+      for (GstElement* e : {conv, resample, out})
+        if (e) gst_object_unref(e);
+      return false;
+    }
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
+                                        "interleaved", "rate", G_TYPE_INT, int(audio.rate), "channels", G_TYPE_INT,
+                                        int(audio.channels), nullptr);
+    // A bounded queue: the sound's reader keeps it short while the movie plays.
+    g_object_set(out, "caps", caps, "sync", FALSE, "async", FALSE, "max-buffers", 64u, "drop", FALSE,
+                 "emit-signals", FALSE, nullptr);
+    gst_caps_unref(caps);
+    gst_bin_add_many(GST_BIN(pipeline), conv, resample, out, nullptr);
+    if (!gst_element_link_many(conv, resample, out, nullptr)) return false;
+    gst_element_sync_state_with_parent(out);
+    gst_element_sync_state_with_parent(resample);
+    gst_element_sync_state_with_parent(conv);
+    GstPad* sinkPad = gst_element_get_static_pad(conv, "sink");
+    const bool linked = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    if (!linked) return false;
+    std::lock_guard lock(audioMutex);
+    audioSink = GST_ELEMENT(gst_object_ref(out));
+    return true;
+  }
+
+  // Video pads go to the converter, the sound to its branch when wanted, others to a sink
+  // that drops them.
   static void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (!caps) caps = gst_pad_query_caps(pad, nullptr);
     const GstStructure* s = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
     const bool video = s && g_str_has_prefix(gst_structure_get_name(s), "video/");
+    const bool sound = s && g_str_has_prefix(gst_structure_get_name(s), "audio/");
     if (caps) gst_caps_unref(caps);
     if (video) {
       GstPad* sinkPad = gst_element_get_static_pad(self->convert, "sink");
@@ -76,6 +129,8 @@ struct CVideoPipeline::Impl {
       gst_object_unref(sinkPad);
       return;
     }
+    if (sound && self->wantAudio && self->linkAudio(pad)) return;
+    if (gst_pad_is_linked(pad)) return;
     GstElement* drop = gst_element_factory_make("fakesink", nullptr);
     if (!drop) return;
     g_object_set(drop, "sync", FALSE, "async", FALSE, nullptr);
@@ -86,12 +141,14 @@ struct CVideoPipeline::Impl {
     gst_object_unref(sinkPad);
   }
 
-  bool busError() const {
+  bool busError() {
+    if (failed.load()) return true;
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* msg = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
     gst_object_unref(bus);
     if (!msg) return false;
     gst_message_unref(msg);
+    failed.store(true);
     return true;
   }
 
@@ -113,7 +170,7 @@ bool CVideoPipeline::available(std::string* reason) {
     if (reason) *reason = "GStreamer cannot be initialised";
     return false;
   }
-  for (const char* name : {"uridecodebin", "videoconvert", "appsink", "fakesink"})
+  for (const char* name : {"uridecodebin", "videoconvert", "appsink", "fakesink", "audioconvert", "audioresample"})
     if (!hasElement(name)) {
       if (reason) *reason = std::string("GStreamer element missing: ") + name;
       return false;
@@ -125,13 +182,16 @@ CVideoPipeline::CVideoPipeline() : m_impl(std::make_unique<Impl>()) {}
 
 CVideoPipeline::~CVideoPipeline() { close(); }
 
-bool CVideoPipeline::open(const std::string& path, int timeoutMs) {
+bool CVideoPipeline::open(const std::string& path, int timeoutMs, const CMovieAudioFormat* audio) {
   close();
   if (!available(nullptr) || path.empty()) return false;
+  if (audio && (audio->rate == 0 || audio->channels == 0)) return false;
   // The path goes in as a property value, never through a pipeline description.
   gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
   if (!uri) return false;
   Impl& d = *m_impl;
+  d.wantAudio = audio != nullptr;
+  d.audio = audio ? *audio : CMovieAudioFormat();
   d.pipeline = gst_pipeline_new(nullptr);
   GstElement* source = gst_element_factory_make("uridecodebin", nullptr);
   d.convert = gst_element_factory_make("videoconvert", nullptr);
@@ -168,6 +228,11 @@ bool CVideoPipeline::open(const std::string& path, int timeoutMs) {
 
 bool CVideoPipeline::isOpen() const { return m_impl->pipeline != nullptr; }
 
+bool CVideoPipeline::hasAudio() const {
+  std::lock_guard lock(m_impl->audioMutex);
+  return m_impl->audioSink != nullptr;
+}
+
 int64_t CVideoPipeline::durationNs() const {
   if (!m_impl->pipeline) return -1;
   gint64 d = -1;
@@ -200,6 +265,33 @@ CVideoPipeline::Pull CVideoPipeline::pull(CVideoFrame& frame, int timeoutMs) {
   return Pull::Timeout;
 }
 
+CVideoPipeline::Pull CVideoPipeline::pullAudio(std::vector<uint8_t>& bytes, int timeoutMs) {
+  if (!m_impl->pipeline) return Pull::Error;
+  GstElement* sink = m_impl->takeAudioSink();
+  if (!sink) return Pull::End;
+  GstAppSink* app = GST_APP_SINK(sink);
+  Pull result = Pull::Timeout;
+  const GstClockTime wait = GstClockTime(timeoutMs > 0 ? timeoutMs : 0) * GST_MSECOND;
+  if (GstSample* sample = gst_app_sink_try_pull_sample(app, wait)) {
+    result = Pull::Error;
+    if (GstBuffer* buffer = gst_sample_get_buffer(sample)) {
+      GstMapInfo map;
+      if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        bytes.insert(bytes.end(), map.data, map.data + map.size);
+        gst_buffer_unmap(buffer, &map);
+        result = Pull::Frame;
+      }
+    }
+    gst_sample_unref(sample);
+  } else if (gst_app_sink_is_eos(app)) {
+    result = Pull::End;
+  } else if (m_impl->busError()) {
+    result = Pull::Error;
+  }
+  gst_object_unref(sink);
+  return result;
+}
+
 bool CVideoPipeline::rewind(int timeoutMs) {
   Impl& d = *m_impl;
   if (!d.pipeline) return false;
@@ -217,6 +309,12 @@ void CVideoPipeline::close() {
     gst_object_unref(d.pipeline);
   }
   d.pipeline = d.convert = d.sink = nullptr;
+  {
+    std::lock_guard lock(d.audioMutex);
+    if (d.audioSink) gst_object_unref(d.audioSink);
+    d.audioSink = nullptr;
+  }
+  d.failed.store(false);
   d.hasPreroll = false;
   d.preroll = CVideoFrame();
 }

@@ -1,6 +1,7 @@
 // CVideoPipeline: a movie file decoded by GStreamer into BGRA frames (uridecodebin, videoconvert,
-// appsink), prerolled so that its first frame is ready before playback starts. Audio streams are
-// decoded and dropped.
+// appsink), prerolled so that its first frame is ready before playback starts. The movie's sound,
+// when asked for, comes out of a second sink as 16-bit interleaved samples at the sound device's
+// rate (audioconvert, audioresample, appsink); otherwise it is decoded and dropped.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,13 @@ struct CVideoFrame {
   std::vector<uint8_t> pixels;
 };
 
+// The form the movie's sound is delivered in: signed 16-bit little-endian, interleaved.
+struct CMovieAudioFormat {
+  uint32_t rate = 0;
+  uint16_t channels = 0;
+  bool operator==(const CMovieAudioFormat&) const = default;
+};
+
 class CVideoPipeline {
  public:
   enum class Pull { Frame, Timeout, End, Error };
@@ -29,9 +37,12 @@ class CVideoPipeline {
   CVideoPipeline& operator=(const CVideoPipeline&) = delete;
 
   // Builds the pipeline on the file (a UTF-8 path) and prerolls it: true once the first frame
-  // is decoded, false when the file cannot be played within the time-out.
-  bool open(const std::string& path, int timeoutMs);
+  // is decoded, false when the file cannot be played within the time-out. With `audio` the
+  // movie's sound is delivered in that form through pullAudio, else dropped.
+  bool open(const std::string& path, int timeoutMs, const CMovieAudioFormat* audio = nullptr);
   bool isOpen() const;
+  // The movie has a sound stream and it goes to pullAudio (known once open returned).
+  bool hasAudio() const;
   // The movie's length in nanoseconds, -1 when not known.
   int64_t durationNs() const;
   // The first frame after open or rewind.
@@ -40,6 +51,9 @@ class CVideoPipeline {
   bool play();
   // Waits up to timeoutMs (real time) for the next decoded frame.
   Pull pull(CVideoFrame& frame, int timeoutMs);
+  // Waits up to timeoutMs (real time) for the next block of sound and appends its samples to
+  // `bytes` (Frame); End once the sound is over. Safe on another thread than pull.
+  Pull pullAudio(std::vector<uint8_t>& bytes, int timeoutMs);
   // Back to the first frame, prerolled again.
   bool rewind(int timeoutMs);
   // Stops and frees the pipeline.
