@@ -443,3 +443,165 @@ TEST(WndAVStimAcceptance, ThreeHundredMixedEntriesOnVirtualTimeKeepTriggersLogAn
   EXPECT_EQ(rig.boxes.count(), 0u);
   p.clean();
 }
+
+namespace {
+
+std::string figures(const char* what, const std::vector<int64_t>& us) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-34s n %3zu  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, us.size(),
+                double(seqtest::percentile(us, 50)) / 1000.0, double(seqtest::percentile(us, 99)) / 1000.0,
+                double(seqtest::percentile(us, 100)) / 1000.0);
+  return line;
+}
+
+}  // namespace
+
+// 60 entries on the real clock (the vertical blank still virtual, at 60 Hz on the monotonic
+// clock). The figures are printed: how late each onset came (a visual one against the blank
+// right after its planned time, a sensory one by its first trigger's arrival against the plan)
+// and how long after its flip each visual trigger arrived on each route. Asserted only what
+// no load can change: every trigger arrives, in order, with its value; no visual trigger
+// arrives before its flip; no onset comes before its plan.
+TEST(WndAVStimAcceptance, SixtyMixedEntriesOnTheRealClockTriggerAfterTheirFlips) {
+  RunRig rig(320, 240);
+  bool skip = false;
+  const std::string why = rig.setUp(skip);
+  if (skip) GTEST_SKIP() << why;
+  ASSERT_EQ(why, "");
+  VisualAndSensoryKinds kinds;
+  const std::vector<PlannedEntry> plan = mixedPlan(60, true);
+  Paradigm p(plan, 200, 160, 40);
+  ASSERT_EQ(p.prepare(), 0);
+  constexpr int kLead = 100;
+  rig.vblank.clear();
+  ASSERT_TRUE(rig.run(p, kLead));
+  const std::vector<uint64_t> flips = rig.vblank.flips();
+  const std::vector<Arrival> nt1 = rig.net->wait(plan.size()), sp1 = rig.serial->wait(plan.size());
+  rig.finish();
+
+  // The session began where its last wait's planned end, less the waits and the lead, puts it.
+  DWORD waits = 0;
+  for (const PlannedEntry& e : plan) waits += DWORD(e.stimWait + e.intvlWait);
+  const Schedule plannedAt = scheduleOf(plan, CStimPara8Stim::getRTScheduledEnd() - waits - kLead, kLead);
+
+  std::vector<int> wantNt1, wantSp1;
+  for (const PlannedEntry& e : plan) {
+    wantNt1.push_back(e.nt1);
+    wantSp1.push_back(e.sp1);
+  }
+  expectTriggers("NT1", nt1, wantNt1);
+  expectTriggers("SP1", sp1, wantSp1);
+  for (size_t j = 1; j < nt1.size() && j < sp1.size(); ++j) {
+    EXPECT_GE(nt1[j].atUs, nt1[j - 1].atUs) << j;
+    EXPECT_GE(sp1[j].atUs, sp1[j - 1].atUs) << j;
+  }
+  const auto frames = framesOf(plan);
+  ASSERT_EQ(flips.size(), frames.size());
+  ASSERT_EQ(nt1.size(), plan.size());
+  ASSERT_EQ(sp1.size(), plan.size());
+
+  const CVirtualVBlank& grid = rig.vblank.grid();
+  std::vector<int64_t> visualLate, sensoryLate, afterFlipNt1, afterFlipSp1;
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const auto [j, interval] = frames[k];
+    const uint64_t plannedUs = uint64_t(interval ? plannedAt.intvl[j] : plannedAt.stim[j]) * 1000;
+    EXPECT_EQ(flips[k], grid.tickUs(grid.nextTickAfter(flips[k] - 1))) << "entry " << j << ": not on a blank";
+    EXPECT_GT(flips[k], plannedUs) << "entry " << j << " flipped before its plan";
+    visualLate.push_back(int64_t(flips[k]) - int64_t(grid.tickUs(grid.nextTickAfter(plannedUs))));
+    if (interval) continue;
+    // The trigger goes out once the flip is confirmed.
+    EXPECT_GE(nt1[j].atUs, flips[k]) << "entry " << j << ": NT1 before the flip";
+    EXPECT_GE(sp1[j].atUs, flips[k]) << "entry " << j << ": SP1 before the flip";
+    afterFlipNt1.push_back(int64_t(nt1[j].atUs - flips[k]));
+    afterFlipSp1.push_back(int64_t(sp1[j].atUs - flips[k]));
+  }
+  for (size_t j = 0; j < plan.size(); ++j) {
+    if (plan[j].kind != Kind::Sensory) continue;
+    const uint64_t plannedUs = uint64_t(plannedAt.stim[j]) * 1000;
+    const uint64_t first = std::min(nt1[j].atUs, sp1[j].atUs);
+    EXPECT_GE(first, plannedUs) << "entry " << j << " triggered before its plan";
+    sensoryLate.push_back(int64_t(first) - int64_t(plannedUs));
+  }
+  const ParsedLog log = parseLog(rig.log.getLogText());
+  EXPECT_EQ(log.stimLines, 60);
+  EXPECT_EQ(log.intvlLines, 60);
+  std::printf("%s%s%s%s", figures("visual onset - its blank", visualLate).c_str(),
+              figures("sensory trigger - planned onset", sensoryLate).c_str(),
+              figures("NT1 arrival - flip (TCP loopback)", afterFlipNt1).c_str(),
+              figures("SP1 arrival - flip (pty)", afterFlipSp1).c_str());
+  p.clean();
+}
+
+namespace {
+
+struct BoardCase {
+  const char* name;
+  int mode;  // 2 prepared frames, 3 drawn at the onset
+};
+
+class CheckerboardReadBack : public ::testing::TestWithParam<BoardCase> {};
+
+// The board's blocks on a 1920 x 1080 screen: the default 600 x 600 board of 60-pixel blocks,
+// centred (660 ... 1259, 240 ... 839). In `phase` the block (row, col) is white where
+// row + col + phase is even.
+int wrongBlocks(const std::vector<uint8_t>& screen, int phase) {
+  constexpr int kW = 1920, x0 = 660, y0 = 240;
+  const auto at = [&](int x, int y) {
+    const uint8_t* px = screen.data() + (size_t(y) * kW + size_t(x)) * 4;
+    return uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
+  };
+  int wrong = 0;
+  for (int row = 0; row < 10; ++row)
+    for (int col = 0; col < 10; ++col) {
+      const uint32_t want = (row + col + phase) % 2 == 0 ? 0xFFFFFFu : 0u;
+      // The block's corners and centre.
+      for (const auto& [dx, dy] : {std::pair{0, 0}, {59, 0}, {0, 59}, {59, 59}, {30, 30}}) {
+        const uint32_t got = at(x0 + col * 60 + dx, y0 + row * 60 + dy);
+        if (got != want && ++wrong <= 3)
+          ADD_FAILURE() << "phase " << phase << ": block " << row << "," << col << " pixel +" << dx << "+" << dy
+                        << " is " << std::hex << got;
+      }
+    }
+  // Just outside the board, the background.
+  for (const auto& [x, y] : {std::pair{659, 240}, {660, 239}, {1260, 839}, {1259, 840}, {5, 5}})
+    if (at(x, y) != 0u && ++wrong <= 3) ADD_FAILURE() << "phase " << phase << ": " << x << "," << y << " is not black";
+  return wrong;
+}
+
+}  // namespace
+
+// One checkerboard shown at two successive onsets (two sessions): the screen read back at each
+// flip on the run thread shows the board in one phase, then reversed; each flip's triggers
+// follow it on both routes.
+TEST_P(CheckerboardReadBack, BlocksAtTheOnsetAndAfterTheReversal) {
+  RunRig rig(1920, 1080);
+  bool skip = false;
+  const std::string why = rig.setUp(skip);
+  if (skip) GTEST_SKIP() << why;
+  ASSERT_EQ(why, "");
+  VisualAndSensoryKinds kinds;
+  Paradigm p({{Kind::Board, 100, 50, 77, 7}}, 600, 600, 60);
+  ASSERT_EQ(p.faces[0]->stimPreparation(GetParam().mode), 1);
+  std::vector<std::vector<uint8_t>> onScreen;
+  rig.vblank.onFlip = [&](uint64_t) { onScreen.push_back(rig.output->screenPixels()); };
+  seqtest::SleepJumpClock clock(3'000'000);
+  {
+    afx::ScopedClock use(clock);
+    rig.wnd.setInterSessionTime(200);
+    ASSERT_TRUE(rig.run(p, 16, 2));
+  }
+  rig.vblank.onFlip = nullptr;
+  ASSERT_EQ(onScreen.size(), 2u);
+  for (const auto& screen : onScreen) ASSERT_EQ(screen.size(), size_t(1920) * 1080 * 4);
+  EXPECT_EQ(wrongBlocks(onScreen[0], 0), 0);
+  EXPECT_EQ(wrongBlocks(onScreen[1], 1), 0);
+  EXPECT_EQ(static_cast<BoardFace*>(p.faces[0])->board().m_nPhaseIndex, 0);  // board 1, then board 0
+  expectTriggers("NT1", rig.net->wait(2), {77, 77});
+  expectTriggers("SP1", rig.serial->wait(2), {7, 7});
+  rig.finish();
+  p.clean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CheckerboardReadBack,
+                         ::testing::Values(BoardCase{"PreparedFrames", 2}, BoardCase{"DrawnAtTheOnset", 3}),
+                         [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.name); });
