@@ -69,7 +69,8 @@ CStimFaceqv* createSensoryFace() { return new CStimFaceqvSensoryqv; }
 
 // The visual and sensory item kinds for a test's lifetime.
 struct VisualAndSensoryKinds {
-  VisualAndSensoryKinds() : visual(CAssembleAVSStim09File::facadeKind(1000)), sensory(CAssembleAVSStim09File::facadeKind(3000)) {
+  VisualAndSensoryKinds()
+      : visual(CAssembleAVSStim09File::facadeKind(1000)), sensory(CAssembleAVSStim09File::facadeKind(3000)) {
     AVSStimFacadeKind v, s;
     v.create = &createVisualFace;
     s.create = &createSensoryFace;
@@ -260,7 +261,6 @@ class RunRig {
     if (presenter.initStimStandard(nullptr, &target, true) != S_OK) return "the presenter did not start";
     CStimFaceqvVisual::setD3DStim(&presenter);
     if (!wnd.initStimModeWnd(nullptr)) return "no stimulus window";
-    m_ready = true;
     return {};
   }
   ~RunRig() {
@@ -271,6 +271,8 @@ class RunRig {
     CStimFaceqvVisual::setD3DStim(nullptr);
     CStimPara2Trigger::seTriggerResponseFace(nullptr);
     CStimPara6log::setStimLogqv(nullptr);
+    presenter.cleanStimStandard();
+    d3d11gl::setCurrentProvider(nullptr);
   }
   // Runs the queue once from the start key to its end (the run thread has ended); the session
   // start is `lead` ms after the key.
@@ -310,7 +312,6 @@ class RunRig {
 
  private:
   int m_width, m_height;
-  bool m_ready = false;
 };
 
 // The planned onsets of a single session starting at t0 (ms): each stimulus and interval at t0
@@ -570,9 +571,9 @@ int wrongBlocks(const std::vector<uint8_t>& screen, int phase) {
 
 }  // namespace
 
-// One checkerboard shown at two successive onsets (two sessions): the screen read back at each
-// flip on the run thread shows the board in one phase, then reversed; each flip's triggers
-// follow it on both routes.
+// One checkerboard, prepared on this thread, shown at two successive onsets (two sessions) by
+// the run thread: the screen read back at each flip shows the board in one phase, then
+// reversed; each flip's triggers follow it on both routes.
 TEST_P(CheckerboardReadBack, BlocksAtTheOnsetAndAfterTheReversal) {
   RunRig rig(1920, 1080);
   bool skip = false;
@@ -596,6 +597,10 @@ TEST_P(CheckerboardReadBack, BlocksAtTheOnsetAndAfterTheReversal) {
   EXPECT_EQ(wrongBlocks(onScreen[0], 0), 0);
   EXPECT_EQ(wrongBlocks(onScreen[1], 1), 0);
   EXPECT_EQ(static_cast<BoardFace*>(p.faces[0])->board().m_nPhaseIndex, 0);  // board 1, then board 0
+  // The run thread let the context go at its end: this thread reads the last frame back.
+  const std::vector<uint8_t> last = rig.output->screenPixels();
+  ASSERT_EQ(last.size(), size_t(1920) * 1080 * 4);
+  EXPECT_EQ(wrongBlocks(last, 1), 0);
   expectTriggers("NT1", rig.net->wait(2), {77, 77});
   expectTriggers("SP1", rig.serial->wait(2), {7, 7});
   rig.finish();
