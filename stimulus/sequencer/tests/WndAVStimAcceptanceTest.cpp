@@ -364,6 +364,12 @@ void expectTriggers(const char* route, const std::vector<Arrival>& got, const st
 // after its planned time, the last entry as exactly as the first, and the last wait ends on
 // the plan.
 TEST(WndAVStimAcceptance, ThreeHundredMixedEntriesOnVirtualTimeKeepTriggersLogAndFlipsOnPlan) {
+  // 7000 ms is vertical blank 420; a lead of 16 ms puts the first onset 2/3 ms before blank 421,
+  // and waits of whole 50 ms keep every later onset there. The clock outlives the receivers'
+  // threads, which may still be inside a wait on it when the test ends.
+  constexpr uint64_t kStartUs = 7'000'000;
+  constexpr int kLead = 16;
+  seqtest::SleepJumpClock clock(kStartUs);
   RunRig rig(320, 240);
   bool skip = false;
   const std::string why = rig.setUp(skip);
@@ -373,17 +379,9 @@ TEST(WndAVStimAcceptance, ThreeHundredMixedEntriesOnVirtualTimeKeepTriggersLogAn
   const std::vector<PlannedEntry> plan = mixedPlan(300, false);
   Paradigm p(plan, 200, 160, 40);
   ASSERT_EQ(p.prepare(), 0);
-
-  // 7000 ms is vertical blank 420; a lead of 16 ms puts the first onset 2/3 ms before blank 421,
-  // and waits of whole 50 ms keep every later onset there.
-  constexpr uint64_t kStartUs = 7'000'000;
-  constexpr int kLead = 16;
-  seqtest::SleepJumpClock clock(kStartUs);
-  {
-    afx::ScopedClock use(clock);
-    rig.vblank.clear();
-    ASSERT_TRUE(rig.run(p, kLead));
-  }
+  afx::ScopedClock use(clock);
+  rig.vblank.clear();
+  ASSERT_TRUE(rig.run(p, kLead));
   const std::vector<uint64_t> flips = rig.vblank.flips();  // before the sign presents again
   const Schedule plannedAt = scheduleOf(plan, DWORD(kStartUs / 1000), kLead);
   EXPECT_EQ(CStimPara8Stim::getRTScheduledEnd(), plannedAt.end);  // no drift over the run
@@ -575,6 +573,7 @@ int wrongBlocks(const std::vector<uint8_t>& screen, int phase) {
 // the run thread: the screen read back at each flip shows the board in one phase, then
 // reversed; each flip's triggers follow it on both routes.
 TEST_P(CheckerboardReadBack, BlocksAtTheOnsetAndAfterTheReversal) {
+  seqtest::SleepJumpClock clock(3'000'000);  // outlives the receivers' threads
   RunRig rig(1920, 1080);
   bool skip = false;
   const std::string why = rig.setUp(skip);
@@ -585,12 +584,9 @@ TEST_P(CheckerboardReadBack, BlocksAtTheOnsetAndAfterTheReversal) {
   ASSERT_EQ(p.faces[0]->stimPreparation(GetParam().mode), 1);
   std::vector<std::vector<uint8_t>> onScreen;
   rig.vblank.onFlip = [&](uint64_t) { onScreen.push_back(rig.output->screenPixels()); };
-  seqtest::SleepJumpClock clock(3'000'000);
-  {
-    afx::ScopedClock use(clock);
-    rig.wnd.setInterSessionTime(200);
-    ASSERT_TRUE(rig.run(p, 16, 2));
-  }
+  afx::ScopedClock use(clock);
+  rig.wnd.setInterSessionTime(200);
+  ASSERT_TRUE(rig.run(p, 16, 2));
   rig.vblank.onFlip = nullptr;
   ASSERT_EQ(onScreen.size(), 2u);
   for (const auto& screen : onScreen) ASSERT_EQ(screen.size(), size_t(1920) * 1080 * 4);
