@@ -21,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace seqtest {
@@ -60,10 +61,10 @@ class SleepJumpClock final : public afx::Clock {
     return deadlineUs > now ? static_cast<int64_t>(std::min<uint64_t>(deadlineUs - now, 20'000)) : 0;
   }
 
-  // The threads whose sleeps moved the time.
-  size_t movingThreads() const {
+  // The threads other than `other` whose sleeps moved the time.
+  size_t movingThreads(std::thread::id other = {}) const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_movers.size();
+    return m_movers.size() - m_movers.count(other);
   }
   int timeouts() const { return m_timeouts.load(); }
 
@@ -80,8 +81,9 @@ class SleepJumpClock final : public afx::Clock {
   std::set<std::thread::id> m_movers;
 };
 
-// The presenter's flip clock: a virtual vertical blank whose flips are all kept; `onFlip` (when
-// set) runs on the presenting thread with the flip time while the frame is on screen.
+// The presenter's flip clock: a virtual vertical blank whose flips are all kept with the thread
+// that presented; `onFlip` (when set) runs on the presenting thread with the flip time while
+// the frame is on screen.
 class RecordingVBlank final : public CStimFlipClock {
  public:
   explicit RecordingVBlank(unsigned rateHz = 60) : m_vblank(rateHz) {}
@@ -89,14 +91,18 @@ class RecordingVBlank final : public CStimFlipClock {
     const uint64_t flip = m_vblank.waitFlip(syncInterval);
     {
       std::lock_guard<std::mutex> lock(m_lock);
-      m_flips.push_back(flip);
+      m_flips.push_back({flip, std::this_thread::get_id()});
     }
     if (onFlip) onFlip(flip);
     return flip;
   }
-  std::vector<uint64_t> flips() const {
+  // The flips presented by threads other than `other` (the window's own sign frames left out).
+  std::vector<uint64_t> flips(std::thread::id other = {}) const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_flips;
+    std::vector<uint64_t> out;
+    for (const auto& [at, thread] : m_flips)
+      if (thread != other) out.push_back(at);
+    return out;
   }
   void clear() {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -108,7 +114,7 @@ class RecordingVBlank final : public CStimFlipClock {
  private:
   CVirtualVBlank m_vblank;
   mutable std::mutex m_lock;
-  std::vector<uint64_t> m_flips;
+  std::vector<std::pair<uint64_t, std::thread::id>> m_flips;
 };
 
 // One trigger as a receiver saw it: its value and its arrival on the monotonic clock.

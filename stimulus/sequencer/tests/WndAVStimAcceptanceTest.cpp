@@ -36,6 +36,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using seqtest::Arrival;
@@ -382,10 +383,11 @@ TEST(WndAVStimAcceptance, ThreeHundredMixedEntriesOnVirtualTimeKeepTriggersLogAn
   afx::ScopedClock use(clock);
   rig.vblank.clear();
   ASSERT_TRUE(rig.run(p, kLead));
-  const std::vector<uint64_t> flips = rig.vblank.flips();  // before the sign presents again
+  // The run thread's flips (this thread presents the operator's sign between runs).
+  const std::vector<uint64_t> flips = rig.vblank.flips(std::this_thread::get_id());
   const Schedule plannedAt = scheduleOf(plan, DWORD(kStartUs / 1000), kLead);
   EXPECT_EQ(CStimPara8Stim::getRTScheduledEnd(), plannedAt.end);  // no drift over the run
-  EXPECT_EQ(clock.movingThreads(), 1u);  // only the run thread's waits moved the time
+  EXPECT_EQ(clock.movingThreads(std::this_thread::get_id()), 1u);  // the run thread's waits moved the time
   EXPECT_EQ(clock.timeouts(), 0);
 
   // Triggers: count, order and values on both routes.
@@ -474,7 +476,7 @@ TEST(WndAVStimAcceptance, SixtyMixedEntriesOnTheRealClockTriggerAfterTheirFlips)
   constexpr int kLead = 100;
   rig.vblank.clear();
   ASSERT_TRUE(rig.run(p, kLead));
-  const std::vector<uint64_t> flips = rig.vblank.flips();
+  const std::vector<uint64_t> flips = rig.vblank.flips(std::this_thread::get_id());
   const std::vector<Arrival> nt1 = rig.net->wait(plan.size()), sp1 = rig.serial->wait(plan.size());
   rig.finish();
 
@@ -583,7 +585,10 @@ TEST_P(CheckerboardReadBack, BlocksAtTheOnsetAndAfterTheReversal) {
   Paradigm p({{Kind::Board, 100, 50, 77, 7}}, 600, 600, 60);
   ASSERT_EQ(p.faces[0]->stimPreparation(GetParam().mode), 1);
   std::vector<std::vector<uint8_t>> onScreen;
-  rig.vblank.onFlip = [&](uint64_t) { onScreen.push_back(rig.output->screenPixels()); };
+  const std::thread::id self = std::this_thread::get_id();  // presents the sign, not the board
+  rig.vblank.onFlip = [&](uint64_t) {
+    if (std::this_thread::get_id() != self) onScreen.push_back(rig.output->screenPixels());
+  };
   afx::ScopedClock use(clock);
   rig.wnd.setInterSessionTime(200);
   ASSERT_TRUE(rig.run(p, 16, 2));
