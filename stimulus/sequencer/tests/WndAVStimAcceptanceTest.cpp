@@ -428,12 +428,13 @@ TEST(WndAVStimAcceptance, ThreeHundredMixedEntriesOnVirtualTimeKeepTriggersLogAn
       if (++off <= 3) ADD_FAILURE() << name << " is missing from the log";
       continue;
     }
-    const long ss = j ? long(plannedAt.stim[j] - plannedAt.stim[j - 1]) : -1;
-    const long si = j ? long(plannedAt.stim[j] - plannedAt.intvl[j - 1]) : -1;
+    // The first stimulus counts from the run's start.
+    const long ss = long(plannedAt.stim[j] - (j ? plannedAt.stim[j - 1] : DWORD(kStartUs / 1000)));
+    const long si = long(plannedAt.stim[j] - (j ? plannedAt.intvl[j - 1] : DWORD(kStartUs / 1000)));
     const long is = long(plannedAt.intvl[j] - plannedAt.stim[j]);
     const bool ok = std::labs(s->second.time - long(plannedAt.stim[j])) <= 1 &&
                     std::labs(i->second.time - long(plannedAt.intvl[j])) <= 1 &&
-                    (j == 0 || (std::labs(s->second.first - ss) <= 1 && std::labs(s->second.second - si) <= 1)) &&
+                    std::labs(s->second.first - ss) <= 1 && std::labs(s->second.second - si) <= 1 &&
                     std::labs(i->second.first - is) <= 1;
     if (!ok && ++off <= 3)
       ADD_FAILURE() << name << " (" << kindName(plan[j].kind) << "): Time " << s->second.time << " SS "
