@@ -95,10 +95,13 @@ int CResponsePackage6Sound::findMatchTriggers(CResponsePackage6Sound* expected) 
   const int low = std::max(0, 127 - threshold);
   const int high = std::min(255, 127 + threshold);
   const float gain = expected->m_fSndGain;
-  // A scaled sample that is not a number is quiet; the comparison stays in floating point, so
-  // no gain can make the conversion overflow.
+  // The gain scales the distance from silence (127), so silence stays quiet at any gain; the
+  // scaled value is held to the byte range, as the sound-capture dialog shows it. A value that is
+  // not a number is quiet; the comparison stays in floating point, so no gain can overflow.
   auto loud = [&](BYTE sample) {
-    const float scaled = std::trunc(float(sample) * gain);
+    float scaled = std::trunc(127.0f + (float(sample) - 127.0f) * gain);
+    if (std::isnan(scaled)) return false;
+    scaled = std::clamp(scaled, 0.0f, 255.0f);
     return scaled < float(low) || scaled > float(high);
   };
   auto anyLoud = [&](int from, int to) {

@@ -2,15 +2,39 @@
 #include "stimulus/items/stimulus_pattern_link/DlgStimPatternLinkSettings.h"
 
 #include "afx/MessageBox.h"
-#include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
-#include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
-#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
-
-#include <memory>
-#include <new>
 
 namespace {
+
+const afxui::MenuTemplateRegistration registerPatternLinkMenu(
+    {.id = IDR_MENU_PATTERN_LINK,
+     .items = {{0,
+                "Stimulus",
+                {{ID_PL_RECORD_SOUND, "Record Sound...", {}},
+                 {ID_PL_ADD_AUDITORY_2D, "Add Auditory 2D...", {}},
+                 {ID_PL_ADD_AUDITORY_3D, "Add Auditory 3D...", {}},
+                 {0, "", {}},
+                 {ID_PL_CAPTURE_IMAGE, "Capture Image...", {}},
+                 {ID_PL_ADD_VISUAL_IMAGE, "Add Visual Image...", {}},
+                 {ID_PL_ADD_VISUAL_PATTERN, "Add Visual Pattern...", {}},
+                 {ID_PL_ADD_VISUAL_MOTION, "Add Visual Motion...", {}},
+                 {ID_PL_ADD_VISUAL_ZOOM, "Add Visual Zoom...", {}},
+                 {ID_PL_ADD_VISUAL_RANDOM_DOTS, "Add Visual Random Dots...", {}},
+                 {ID_PL_ADD_VISUAL_RANDOM_PIXELS, "Add Visual Random Pixels", {}},
+                 {ID_PL_ADD_VISUAL_LANGUAGE, "Add Visual Language...", {}},
+                 {ID_PL_ADD_MULTI_LANGUAGE, "Add Multiple Visual Langauge...", {}},
+                 {0, "", {}},
+                 {ID_PL_ADD_VIDEO, "Add Video...", {}},
+                 {0, "", {}},
+                 {ID_PL_ADD_SENSORY, "Add Sensory...", {}},
+                 {0, "", {}},
+                 {ID_PL_ADD_MOTOR, "Add Motor...", {}},
+                 {0, "", {}},
+                 {ID_PL_ADD_PARALLEL, "Add Pattern Parallel...", {}},
+                 {0, "", {}},
+                 {ID_PL_DELETE, "Delete Selected...", {}},
+                 {0, "", {}},
+                 {ID_PL_EDIT, "Edit Selected...", {}}}}}});
 
 const afxui::DialogTemplateRegistration registerPatternLink({
     .id = IDD_DLG_STIM_PATTERN_LINK,
@@ -43,10 +67,8 @@ const afxui::DialogTemplateRegistration registerPatternLink({
         {IDC_PL_LIST, afxui::Control::ListView, "", 7, 68, 466, 150, WS_TABSTOP},
         {IDOK, afxui::Control::DefPushButton, "OK", 366, 228, 50, 14, WS_TABSTOP},
         {IDCANCEL, afxui::Control::PushButton, "Cancel", 423, 228, 50, 14, WS_TABSTOP},
-    }});
-
-const char* const kColumns[9] = {"Order", "Mode", "Trigger", "Duration(ms)", "Interval", "trials",
-                                 "Name", "SlfRnd-Time", "SlfRnd-Intvl"};
+    },
+    .menu = IDR_MENU_PATTERN_LINK});
 
 }  // namespace
 
@@ -62,16 +84,23 @@ BEGIN_MESSAGE_MAP(CDlgStimPatternLinkSettings, CDialog)
   ON_BN_CLICKED(IDC_PL_UPDATE, &CDlgStimPatternLinkSettings::OnUpdateTotals)
   ON_BN_CLICKED(IDC_PL_INTVL_COLOR, &CDlgStimPatternLinkSettings::OnIntvlColor)
   ON_BN_CLICKED(IDC_PL_SETUP, &CDlgStimPatternLinkSettings::OnSetup)
-  ON_COMMAND(ID_PL_ADD_SENSORY, &CDlgStimPatternLinkSettings::OnAddSensory)
-  ON_COMMAND(ID_PL_ADD_MOTOR, &CDlgStimPatternLinkSettings::OnAddMotor)
-  ON_COMMAND(ID_PL_ADD_PARALLEL, &CDlgStimPatternLinkSettings::OnAddParallel)
-  ON_COMMAND(ID_PL_DELETE, &CDlgStimPatternLinkSettings::OnDeleteSelected)
-  ON_COMMAND(ID_PL_EDIT, &CDlgStimPatternLinkSettings::OnEditSelected)
+  ON_WM_SIZE()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CDlgStimPatternLinkSettings::CDlgStimPatternLinkSettings(CStimFaceqvPatternLinkqv* face,
                                                          CStimParaqvPatternLinkqv* para, CWnd* parent)
-    : CDialog(IDD, parent), m_pFace(face), m_pPara(para) {}
+    : CDialog(IDD, parent), m_pFace(face), m_pPara(para) {
+  m_list.m_pStimPara = para;
+  m_list.m_pStimFace = face;
+}
+
+void CDlgStimPatternLinkSettings::setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para) { m_pPara = para; }
+
+BOOL CDlgStimPatternLinkSettings::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_list.GetSafeHwnd() && m_list.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 CDlgStimPatternLinkSettings::~CDlgStimPatternLinkSettings() = default;
 
@@ -104,10 +133,11 @@ void CDlgStimPatternLinkSettings::takeValues() {
 
 BOOL CDlgStimPatternLinkSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  for (int c = 0; c < 9; ++c) m_list.InsertColumn(c, CString(kColumns[c]), LVCFMT_LEFT, 80);
-  m_bListReady = true;
+  SetIcon(afxui::loadIcon(IDI_PL_DIALOG), TRUE);
+  m_list.initImageLists();
   refreshTotals();
-  if (m_pFace) refillList();
+  m_list.m_pDlgOwner = this;
+  if (m_pFace) m_list.refillList();
   showValues();
   m_bFilling = false;
   return TRUE;
@@ -154,58 +184,6 @@ int CDlgStimPatternLinkSettings::updateToPara() {
   return 1;
 }
 
-int CDlgStimPatternLinkSettings::insertStimRow(int index) {
-  StimLinkSets* rec = m_pPara->getChildStimParaqvPatternLinkqv(index);
-  if (!rec || !rec->pStimFace) return 0;
-  CStimFaceqv* c = rec->pStimFace;
-  CString text;
-  text.Format("%d", index);
-  const int row = m_list.InsertItem(m_list.GetItemCount(), text);
-  if (row < 0) return 0;
-  rec->nListItemId = row;
-  CString cells[8];
-  cells[0] = c->getModeName();
-  cells[1] = c->getTriggerInfo();
-  cells[2].Format("%d (ms)", static_cast<int>(c->getStimTime()));
-  cells[3].Format("%d (ms)", static_cast<int>(c->getIntvlTime()));
-  cells[4].Format("%d", c->getTrials());
-  cells[5] = c->getStimName();
-  cells[6] = c->getSelfRandomInfoStimTime();
-  cells[7] = c->getSelfRandomInfoStimIntvl();
-  for (int k = 0; k < 8; ++k)
-    if (!m_list.SetItemText(row, k + 1, cells[k])) return 0;
-  return 1;
-}
-
-int CDlgStimPatternLinkSettings::refillList() {
-  if (m_bListReady) m_list.DeleteAllItems();
-  if (!m_pPara) return 0;
-  if (m_bListReady)
-    for (int i = 0; i < m_pPara->getTotalLinkStimuli(); ++i) insertStimRow(i);
-  refreshTotals();
-  return 1;
-}
-
-int CDlgStimPatternLinkSettings::appendLinkStim(CStimFaceqv* face) {
-  if (!face) return 0;
-  std::unique_ptr<CStimFaceqv> owned(face);
-  auto* rec = new (std::nothrow) StimLinkSets;
-  if (!rec) {
-    AfxMessageBox(CString("Enough memory?!"));
-    return 0;
-  }
-  if (face->getTrials() > 1) face->setTrials(1);
-  rec->pStimFace = owned.release();
-  if (!m_pPara && m_pFace) m_pPara = m_pFace->getStimParaPatternLink(1);
-  if (!m_pPara) {
-    delete rec;
-    return 0;
-  }
-  m_pPara->addStimParaqvPatternLinkqv(rec);
-  refreshTotals();
-  return 1;
-}
-
 void CDlgStimPatternLinkSettings::OnOK() {
   updateToPara();
   takeValues();
@@ -240,55 +218,23 @@ void CDlgStimPatternLinkSettings::OnSetup() {
   refreshTotals();
 }
 
-void CDlgStimPatternLinkSettings::OnAddSensory() {
-  CWaitCursor wait;
-  std::unique_ptr<CStimFaceqvSensoryqv> f(new (std::nothrow) CStimFaceqvSensoryqv);
-  if (!f) {
-    AfxMessageBox(CString("Not enough memory?"));
-    return;
-  }
-  f->getStimParaSensoryqv(1)->setTrial(1);
-  if (!f->showStimSensoryDlg(true, nullptr)) return;
-  appendLinkStim(f.release());
-  refillList();
+void CDlgStimPatternLinkSettings::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!m_list.GetSafeHwnd()) return;
+  CRect r;
+  m_list.GetWindowRect(&r);
+  ScreenToClient(&r);
+  r.right = cx - 10;
+  r.bottom = cy - 10;
+  m_list.MoveWindow(&r);
+  m_list.Invalidate(FALSE);
 }
 
-void CDlgStimPatternLinkSettings::OnAddMotor() {
-  CWaitCursor wait;
-  std::unique_ptr<CStimFaceqvMotorqv> f(new (std::nothrow) CStimFaceqvMotorqv);
-  if (!f) {
-    AfxMessageBox(CString("Not enough memory?"));
-    return;
-  }
-  if (!f->showStimMovementDlg(true, nullptr)) return;
-  f->setTrials(1);
-  appendLinkStim(f.release());
-  refillList();
-}
-
-void CDlgStimPatternLinkSettings::OnAddParallel() {
-  CWaitCursor wait;
-  std::unique_ptr<CStimFaceqvPatternParallelqv> f(new (std::nothrow) CStimFaceqvPatternParallelqv);
-  if (!f) {
-    AfxMessageBox(CString("Not enough memory?"));
-    return;
-  }
-  if (!f->showPatternParallelDlg()) return;
-  f->setTrials(1);
-  appendLinkStim(f.release());
-  refillList();
-}
-
-void CDlgStimPatternLinkSettings::OnDeleteSelected() {
-  if (!m_pPara) return;
-  m_pPara->deleteSelectItem(-1);
-  refillList();
-}
-
-void CDlgStimPatternLinkSettings::OnEditSelected() {
-  if (!m_pPara) return;
-  if (StimLinkSets* rec = m_pPara->editStimParaqvPatternLinkqv4ID(-1)) {
-    m_strSelected = rec->pStimFace->getStimName();
-    refreshTotals();
-  }
+// The menu goes to the window that was clicked: the list or the dialog.
+void CDlgStimPatternLinkSettings::OnContextMenu(CWnd* window, CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_PATTERN_LINK)) return;
+  CWnd* owner = window && window->GetSafeHwnd() == m_list.GetSafeHwnd() ? static_cast<CWnd*>(&m_list) : this;
+  if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
+  menu.DestroyMenu();
 }

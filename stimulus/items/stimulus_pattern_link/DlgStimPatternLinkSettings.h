@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "stimulus/items/stimulus_pattern_link/ListStimPatternLinker.h"
 
 class CStimFaceqv;
 class CStimFaceqvPatternLinkqv;
@@ -23,11 +24,7 @@ inline constexpr UINT IDC_PL_LIST = 18041;
 inline constexpr UINT IDC_PL_UPDATE = 18003;
 inline constexpr UINT IDC_PL_INTVL_COLOR = 18043;
 inline constexpr UINT IDC_PL_SETUP = 18044;
-inline constexpr UINT ID_PL_ADD_SENSORY = 18002;
-inline constexpr UINT ID_PL_ADD_MOTOR = 18026;
-inline constexpr UINT ID_PL_ADD_PARALLEL = 18024;
-inline constexpr UINT ID_PL_DELETE = 18008;
-inline constexpr UINT ID_PL_EDIT = 18009;
+inline constexpr UINT IDI_PL_DIALOG = 18038;
 
 class CDlgStimPatternLinkSettings : public CDialog {
   DECLARE_DYNAMIC(CDlgStimPatternLinkSettings)
@@ -37,11 +34,13 @@ class CDlgStimPatternLinkSettings : public CDialog {
   CDlgStimPatternLinkSettings(CStimFaceqvPatternLinkqv* face, CStimParaqvPatternLinkqv* para, CWnd* parent = nullptr);
   ~CDlgStimPatternLinkSettings() override;
 
+  // The totals, the current element's name and the item's values into the dialog (after taking
+  // the controls' values); raises the item's time to the totals' sum. 0 without parameters.
   int refreshTotals();
+  // The controls' values into the parameters; 0 without parameters.
   int updateToPara();
-  int refillList();
-  // Appends an element around `face` (owned from now on) with one trial; 1, 0 for null.
-  int appendLinkStim(CStimFaceqv* face);
+  // The parameters the dialog and its list work on (not owned).
+  void setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para);
 
   int m_nTotal = 0;
   float m_fTotalTime = 0.0f;
@@ -55,6 +54,8 @@ class CDlgStimPatternLinkSettings : public CDialog {
   BOOL m_bShowIntvl = FALSE;
 
  protected:
+  // Every command goes to the element list first, then to the dialog.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -62,20 +63,15 @@ class CDlgStimPatternLinkSettings : public CDialog {
   afx_msg void OnUpdateTotals();
   afx_msg void OnIntvlColor();
   afx_msg void OnSetup();
-  afx_msg void OnAddSensory();
-  afx_msg void OnAddMotor();
-  afx_msg void OnAddParallel();
-  afx_msg void OnDeleteSelected();
-  afx_msg void OnEditSelected();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
-  int insertStimRow(int index);
   void showValues();
   void takeValues();
   CStimFaceqvPatternLinkqv* m_pFace;
   CStimParaqvPatternLinkqv* m_pPara;
-  CListCtrl m_list;
-  bool m_bListReady = false;
+  CListStimPatternLinkerqv m_list;
   bool m_bFilling = true;  // until the dialog has shown its values
 };

@@ -402,3 +402,7 @@ int CStimFaceqvPatternLinkqv::getNewPatternLink() {
   CDlgStimPatternLinkSettings dlg(this, para);
   return dlg.DoModal() == IDOK ? 1 : 0;
 }
+
+int CStimFaceqvPatternLinkqv::setVisualLangSettings(CDialog* dlg) {
+  return m_pStimParaPatternLink ? m_pStimParaPatternLink->setVisualLangSettings(dlg) : 0;
+}

@@ -131,4 +131,6 @@ class CStimFaceqvPatternLinkqv : public CStimFaceqvPatternLink09File {
  public:
   // The "Stimulation Pattern Link Settings" dialog; 1 on OK. The parameters stay either way.
   int getNewPatternLink();
+  // The language settings to every visual and parallel element; 0 without parameters.
+  int setVisualLangSettings(CDialog* dlg);
 };

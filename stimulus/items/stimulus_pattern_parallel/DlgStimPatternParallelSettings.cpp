@@ -2,14 +2,36 @@
 #include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
 
 #include "afx/MessageBox.h"
-#include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
-#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
-
-#include <memory>
-#include <new>
 
 namespace {
+
+const afxui::MenuTemplateRegistration registerPatternParallelMenu(
+    {.id = IDR_MENU_PATTERN_PARALLEL,
+     .items = {{0,
+                "Stimulus",
+                {{ID_PP_RECORD_SOUND, "Record Sound...", {}},
+                 {ID_PP_ADD_AUDITORY_2D, "Add Auditory 2D...", {}},
+                 {ID_PP_ADD_AUDITORY_3D, "Add Auditory 3D...", {}},
+                 {0, "", {}},
+                 {ID_PP_CAPTURE_IMAGE, "Capture Image...", {}},
+                 {ID_PP_ADD_VISUAL_IMAGE, "Add Visual Image...", {}},
+                 {ID_PP_ADD_VISUAL_PATTERN, "Add Visual Pattern...", {}},
+                 {ID_PP_ADD_VISUAL_MOTION, "Add Visual Motion...", {}},
+                 {ID_PP_ADD_VISUAL_ZOOM, "Add Visual Zoom...", {}},
+                 {ID_PP_ADD_VISUAL_RANDOM_DOTS, "Add Visual Random Dots...", {}},
+                 {ID_PP_ADD_VISUAL_RANDOM_PIXELS, "Add Visual Random Pixels...", {}},
+                 {ID_PP_ADD_VISUAL_LANGUAGE, "Add Visual Language...", {}},
+                 {0, "", {}},
+                 {ID_PP_ADD_VIDEO, "Add Video ...", {}},
+                 {0, "", {}},
+                 {ID_PP_ADD_SENSORY, "Add Sensory...", {}},
+                 {0, "", {}},
+                 {ID_PP_ADD_MOTOR, "Add Motor...", {}},
+                 {0, "", {}},
+                 {ID_PP_DELETE, "Delete Selected...", {}},
+                 {0, "", {}},
+                 {ID_PP_EDIT, "Edit Selected...", {}}}}}});
 
 const afxui::DialogTemplateRegistration registerPatternParallel({
     .id = IDD_DLG_STIM_PATTERN_PARALLEL,
@@ -40,12 +62,11 @@ const afxui::DialogTemplateRegistration registerPatternParallel({
         {IDC_PP_LIST, afxui::Control::ListView, "", 7, 68, 466, 150, WS_TABSTOP},
         {IDOK, afxui::Control::DefPushButton, "OK", 366, 228, 50, 14, WS_TABSTOP},
         {IDCANCEL, afxui::Control::PushButton, "Cancel", 423, 228, 50, 14, WS_TABSTOP},
-    }});
+    },
+    .menu = IDR_MENU_PATTERN_PARALLEL});
 
 const char* const kModes[4] = {"All at One Present", "One by One:1234...", "One by One:1122...",
                                "One by One:Random"};
-const char* const kColumns[9] = {"Order", "Mode", "Trigger", "Duration(ms)", "Interval", "Trial",
-                                 "Name", "SlfRnd-Time", "SlfRnd-Intvl"};
 
 }  // namespace
 
@@ -60,15 +81,22 @@ BEGIN_MESSAGE_MAP(CDlgStimPatternParallelSettings, CDialog)
   ON_EN_CHANGE(IDC_PP_TRIG, &CDlgStimPatternParallelSettings::OnEditChange)
   ON_BN_CLICKED(IDC_PP_INTVL_COLOR, &CDlgStimPatternParallelSettings::OnIntvlColor)
   ON_BN_CLICKED(IDC_PP_SETUP, &CDlgStimPatternParallelSettings::OnSetup)
-  ON_COMMAND(ID_PP_ADD_SENSORY, &CDlgStimPatternParallelSettings::OnAddSensory)
-  ON_COMMAND(ID_PP_ADD_MOTOR, &CDlgStimPatternParallelSettings::OnAddMotor)
-  ON_COMMAND(ID_PP_DELETE, &CDlgStimPatternParallelSettings::OnDeleteSelected)
-  ON_COMMAND(ID_PP_EDIT, &CDlgStimPatternParallelSettings::OnEditSelected)
+  ON_WM_SIZE()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CDlgStimPatternParallelSettings::CDlgStimPatternParallelSettings(CStimFaceqvPatternParallelqv* face,
                                                                  CStimParaqvgPatternParallelqv* para, CWnd* parent)
-    : CDialog(IDD, parent), m_pFace(face), m_pPara(para) {}
+    : CDialog(IDD, parent), m_pFace(face), m_pPara(para) {
+  m_list.m_pDlgOwner = this;
+  m_list.m_pStimFace = face;
+  m_list.m_pStimPara = para;
+}
+
+BOOL CDlgStimPatternParallelSettings::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_list.GetSafeHwnd() && m_list.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 CDlgStimPatternParallelSettings::~CDlgStimPatternParallelSettings() = default;
 
@@ -89,10 +117,12 @@ void CDlgStimPatternParallelSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgStimPatternParallelSettings::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_PP_DIALOG), TRUE);
+  m_list.m_pDlgOwner = this;
   updateFromPara();
-  for (int c = 0; c < 9; ++c) m_list.InsertColumn(c, CString(kColumns[c]), LVCFMT_LEFT, 80);
-  m_bListReady = true;
-  refillList();
+  m_list.initImageLists();
+  m_list.initColumns();
+  m_list.refillList();
   for (const char* mode : kModes) m_mode.AddString(CString(mode));
   m_mode.SetCurSel(m_nMode);
   showValues();
@@ -140,37 +170,6 @@ int CDlgStimPatternParallelSettings::updateToPara() {
   m_pPara->setStimName(m_strName);
   m_pPara->m_nPresentMode = m_nMode;
   m_pPara->m_bShowIntvl = m_bShowIntvl != FALSE;
-  return 1;
-}
-
-int CDlgStimPatternParallelSettings::insertStimRow(int index) {
-  CStimFaceqv* c = m_pPara->getStimPatternParallel4Index(index);
-  if (!c) return 0;
-  CString text;
-  text.Format("%d", index);
-  const int row = m_list.InsertItem(index, text);
-  if (row < 0) return 0;
-  c->setListItemId(row);
-  CString cells[8];
-  cells[0] = c->getModeName();
-  cells[1] = c->getTriggerInfo();
-  cells[2].Format("%d (ms)", static_cast<int>(c->getStimTime()));
-  cells[3].Format("%d (ms)", static_cast<int>(c->getIntvlTime()));
-  cells[4].Format("%d", c->getTrials());
-  cells[5] = c->getStimName();
-  cells[6] = c->getSelfRandomInfoStimTime();
-  cells[7] = c->getSelfRandomInfoStimIntvl();
-  for (int k = 0; k < 8; ++k)
-    if (!m_list.SetItemText(row, k + 1, cells[k])) return 0;
-  return 1;
-}
-
-int CDlgStimPatternParallelSettings::refillList() {
-  if (m_bListReady) m_list.DeleteAllItems();
-  if (!m_pPara) return 0;
-  if (m_bListReady)
-    for (int i = 0; i < m_pPara->getTotalStimuli(); ++i) insertStimRow(i);
-  updateFromPara();
   return 1;
 }
 
@@ -231,40 +230,21 @@ void CDlgStimPatternParallelSettings::OnSetup() {
   updateFromPara();
 }
 
-void CDlgStimPatternParallelSettings::OnAddSensory() {
-  if (!m_pPara) return;
-  CWaitCursor wait;
-  std::unique_ptr<CStimFaceqvSensoryqv> child(new (std::nothrow) CStimFaceqvSensoryqv);
-  if (!child) {
-    AfxMessageBox(CString("Not enough memory?"));
-    return;
-  }
-  if (!child->showStimSensoryDlg(true, nullptr)) return;
-  m_pPara->addStimPatternParallel(child.release());
-  refillList();
+void CDlgStimPatternParallelSettings::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!m_list.GetSafeHwnd()) return;
+  CRect r;
+  m_list.GetWindowRect(&r);
+  ScreenToClient(&r);
+  r.right = cx - 10;
+  r.bottom = cy - 10;
+  m_list.MoveWindow(&r);
+  m_list.Invalidate(FALSE);
 }
 
-void CDlgStimPatternParallelSettings::OnAddMotor() {
-  if (!m_pPara) return;
-  CWaitCursor wait;
-  std::unique_ptr<CStimFaceqvMotorqv> child(new (std::nothrow) CStimFaceqvMotorqv);
-  if (!child) {
-    AfxMessageBox(CString("Not enough memory?"));
-    return;
-  }
-  if (!child->showStimMovementDlg(true, nullptr)) return;
-  m_pPara->addStimPatternParallel(child.release());
-  refillList();
-}
-
-void CDlgStimPatternParallelSettings::OnDeleteSelected() {
-  if (!m_pPara) return;
-  m_pPara->deleteCurrentStim();
-  refillList();
-}
-
-void CDlgStimPatternParallelSettings::OnEditSelected() {
-  if (!m_pPara) return;
-  m_pPara->editCurrentStim();
-  refillList();
+void CDlgStimPatternParallelSettings::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_PATTERN_PARALLEL)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+  menu.DestroyMenu();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "stimulus/items/stimulus_pattern_parallel/ListStimPatternParallel.h"
 
 class CStimFaceqvPatternParallelqv;
 class CStimParaqvgPatternParallelqv;
@@ -22,10 +23,7 @@ inline constexpr UINT IDC_PP_SHOW_INTVL = 19032;
 inline constexpr UINT IDC_PP_LIST = 19017;
 inline constexpr UINT IDC_PP_INTVL_COLOR = 19034;
 inline constexpr UINT IDC_PP_SETUP = 19036;
-inline constexpr UINT ID_PP_ADD_SENSORY = 19002;
-inline constexpr UINT ID_PP_ADD_MOTOR = 19035;
-inline constexpr UINT ID_PP_DELETE = 19007;
-inline constexpr UINT ID_PP_EDIT = 19008;
+inline constexpr UINT IDI_PP_DIALOG = 19037;
 
 class CDlgStimPatternParallelSettings : public CDialog {
   DECLARE_DYNAMIC(CDlgStimPatternParallelSettings)
@@ -36,10 +34,11 @@ class CDlgStimPatternParallelSettings : public CDialog {
                                   CWnd* parent = nullptr);
   ~CDlgStimPatternParallelSettings() override;
 
+  // The dialog's values from the parameters (asking to raise times shorter than the longest
+  // child's), then into the controls; 0 without parameters.
   int updateFromPara();
+  // The controls' values into the parameters; 0 without parameters.
   int updateToPara();
-  // Rows of the children: order, mode, trigger, duration, interval, trial, name, self-random times.
-  int refillList();
 
   int m_nTotal = 0;
   CString m_strName;
@@ -53,6 +52,9 @@ class CDlgStimPatternParallelSettings : public CDialog {
   BOOL m_bShowIntvl = FALSE;
 
  protected:
+  // Every command goes to the child list first, so the menu bar, the context menu and the list
+  // share one set of handlers.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -60,19 +62,15 @@ class CDlgStimPatternParallelSettings : public CDialog {
   afx_msg void OnEditChange();
   afx_msg void OnIntvlColor();
   afx_msg void OnSetup();
-  afx_msg void OnAddSensory();
-  afx_msg void OnAddMotor();
-  afx_msg void OnDeleteSelected();
-  afx_msg void OnEditSelected();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
-  int insertStimRow(int index);
   void showValues();
   CStimFaceqvPatternParallelqv* m_pFace;
   CStimParaqvgPatternParallelqv* m_pPara;
-  CListCtrl m_list;
+  CListStimPatternParallelqv m_list;
   CComboBox m_mode;
-  bool m_bListReady = false;
   bool m_bFilling = true;  // until the dialog has shown its values
 };

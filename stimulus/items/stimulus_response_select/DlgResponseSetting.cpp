@@ -5,6 +5,7 @@
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "acquisition/ports/trigger_response/TriggerPackage.h"
 #include "afx/MessageBox.h"
+#include "afxui/Menu.h"
 
 #include <new>
 
@@ -47,7 +48,7 @@ const afxui::DialogTemplateRegistration registerResultMaker({
     .id = IDD_DLG_RESPONSE_RESULT_MAKER,
     .caption = "Consequence resulted from response ",
     .cx = 260,
-    .cy = 150,
+    .cy = 200,
     .controls = {
         {IDC_CHECK_RESULT_SHOW_STIM, Control::CheckBox, "Response result in showing stim", 7, 7, 150, 10,
          WS_TABSTOP},
@@ -59,9 +60,43 @@ const afxui::DialogTemplateRegistration registerResultMaker({
         {0, Control::GroupBox, "Response result in sending trigger", 7, 78, 246, 34},
         {IDC_CHECK_RESULT_SEND_TRIG, Control::CheckBox, "Send response trigger", 14, 93, 100, 10, WS_TABSTOP},
         {IDC_BUTTON_RESULT_SETUP_TRIGGER, Control::PushButton, "Setup Trigger", 180, 90, 65, 14, WS_TABSTOP},
-        {IDOK, Control::DefPushButton, "OK", 146, 129, 50, 14, WS_TABSTOP},
-        {IDCANCEL, Control::PushButton, "Cancel", 203, 129, 50, 14, WS_TABSTOP},
-    }});
+        {IDC_LIST_RS_RESULT_STIM, Control::ListView, "", 7, 117, 246, 56,
+         LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP},
+        {IDOK, Control::DefPushButton, "OK", 146, 179, 50, 14, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", 203, 179, 50, 14, WS_TABSTOP},
+    },
+    .menu = IDR_MENU_RS_RESULT});
+
+const afxui::MenuTemplateRegistration registerResultMenu({
+    .id = IDR_MENU_RS_RESULT,
+    .items = {{0,
+               "Stimulus",
+               {{ID_RS_ORIGINAL_STIM, "Original Stimulus", {}},
+                {},
+                {ID_RS_RECORD_SOUND, "New Record Sound...", {}},
+                {ID_RS_AUDITORY_2D, "New Auditory 2D...", {}},
+                {ID_RS_NEW_AUDITORY_3D, "New Auditory 3D...", {}},
+                {},
+                {ID_RS_CAPTURE_IMAGE, "New Capture Image...", {}},
+                {ID_RS_VISUAL_IMAGE, "New  Visual Image...", {}},
+                {ID_RS_VISUAL_PATTERN, "New Visual Pattern...", {}},
+                {ID_RS_VISUAL_MOTION, "New Visual Motion...", {}},
+                {ID_RS_NEW_VISUAL_ZOOM, "New Visual Zoom...", {}},
+                {ID_RS_NEW_VISUAL_DOTS, "New Visual Random Dots...", {}},
+                {ID_RS_NEW_VISUAL_PIXELS, "New Visual Random Pixels...", {}},
+                {ID_RS_VISUAL_LANGUAGE, "New Visual Language...", {}},
+                {},
+                {ID_RS_NEW_VIDEO, "New Video", {}},
+                {},
+                {ID_RS_SENSORY, "New Sensory...", {}},
+                {ID_RS_NEW_MOTOR, "New Motor", {}},
+                {},
+                {ID_RS_NEW_PATTERN_PARALLEL, "New Pattern Parallel...", {}},
+                {ID_RS_NEW_PATTERN_LINK, "New Pattern Link...", {}},
+                {ID_RS_NEW_RESPONSE_SELECT, "New Response Select...", {}},
+                {},
+                {ID_RS_DELETE_SELECTED, "Delete Selected...", {}},
+                {ID_RS_EDIT_SELECTED, "Edit Selected...", {}}}}}});
 
 constexpr int kButtons[6] = {kRespMouseLeft, kRespMouseLeft, kRespMouseLeft,
                              kRespMouseRight, kRespMouseRight, kRespMouseRight};
@@ -73,12 +108,14 @@ constexpr int kActions[6] = {1, 20, 30, 1, 20, 30};
 
 BEGIN_MESSAGE_MAP(CDlgResponseResultMaker, CDialog)
   ON_BN_CLICKED(IDC_BUTTON_RESULT_SETUP_TRIGGER, &CDlgResponseResultMaker::OnSetupTrigger)
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CDlgResponseResultMaker::CDlgResponseResultMaker(CWnd* parent) : CDialog(IDD, parent) {}
 
 void CDlgResponseResultMaker::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_LIST_RS_RESULT_STIM, m_listResultStim);
   DDX_Text(pDX, IDC_EDIT_RESULT_STIM_TIME_CHANGE, m_dStimTimeChange);
   DDX_Text(pDX, IDC_EDIT_RESULT_INTVL_TIME_CHANGE, m_dIntvlTimeChange);
   DDX_Check(pDX, IDC_CHECK_RESULT_SHOW_STIM, m_bShowResultStim);
@@ -90,7 +127,25 @@ void CDlgResponseResultMaker::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgResponseResultMaker::OnInitDialog() {
   CDialog::OnInitDialog();
   load();
+  m_listResultStim.m_pDlgOwner = this;
+  if (!m_listResultStim.m_pStimPara) m_listResultStim.m_pStimPara = m_pStimPara;
+  if (!m_listResultStim.m_pResponsePkg) m_listResultStim.m_pResponsePkg = m_pResponsePkg;
+  m_listResultStim.setupImageLists();
+  m_listResultStim.setupColumns();
+  m_listResultStim.refillList();
   return TRUE;
+}
+
+BOOL CDlgResponseResultMaker::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_listResultStim.GetSafeHwnd() && m_listResultStim.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CDlgResponseResultMaker::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_RS_RESULT)) return;
+  if (CMenu* sub = menu.GetSubMenu(0)) sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+  menu.DestroyMenu();
 }
 
 void CDlgResponseResultMaker::load() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "stimulus/items/stimulus_response_select/ListStimFace.h"
 
 class CResponsePackageqv;
 class CStimParaqvResponseSelectqv;
@@ -36,18 +37,24 @@ class CDlgResponseResultMaker : public CDialog {
   double m_dStimTimeChange = 0.0;
   double m_dIntvlTimeChange = 0.0;
   int m_bShowResultStim = 0;
+  CListStimFace02inRspnsPkgqv m_listResultStim;
   CStimParaqvResponseSelectqv* m_pStimPara = nullptr;
   int m_bChangeStimTime = 0;
   int m_bChangeIntvlTime = 0;
   int m_bSendResultTrig = 0;
   CResponsePackageqv* m_pResponsePkg = nullptr;
 
+  // The package's consequence fields into the controls (enabled only with item and package).
+  void load();
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Each command goes to the result list first.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
   void OnSetupTrigger();
-  void load();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "stimulus/items/stimulus_response_select/ListResponsePkg.h"
+#include "stimulus/items/stimulus_response_select/ListStimFace.h"
 
 class CStimFaceqvResponseSelectqv;
 class CStimParaqvResponseSelectqv;
@@ -36,6 +38,8 @@ class CDlgStimResponseSelectSettings : public CDialog {
 
   CStimParaqvResponseSelectqv* m_pStimPara = nullptr;
   CStimFaceqvResponseSelectqv* m_pStimFaceResponseSelect = nullptr;
+  CListStimFace01qv m_listStimFace;
+  CListResponsePkgqv m_listResponsePkg;
   int m_bWaitResponse = 0;
   unsigned long long m_nSleepTime = 10;
   unsigned long long m_nWaitTime = 10000;
@@ -55,6 +59,10 @@ class CDlgStimResponseSelectSettings : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Each command goes to the stimulus list first, then to the package list, then to the dialog.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   void apply();
   void OnWaitResponse();
   void OnWaitTimesChanged();
@@ -62,6 +70,7 @@ class CDlgStimResponseSelectSettings : public CDialog {
   void OnKeyboard();
   void OnMouse();
   void OnNoAction();
+  void OnSound();
   void enableWaitFields();
   DECLARE_MESSAGE_MAP()
 };

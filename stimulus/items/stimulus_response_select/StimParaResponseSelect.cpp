@@ -32,6 +32,7 @@ struct CStimParaqvResponseSelect::Owned {
 struct CStimParaqvResponseSelect::State {
   Owned noAction;
   std::vector<Owned> list;
+  std::vector<Owned> pending;  // held for dialogs that have not been confirmed yet
 };
 
 namespace {
@@ -64,15 +65,82 @@ CResponsePackageqv* CStimParaqvResponseSelect::getMatchedRspPkg() const {
       .load();
 }
 
+void CStimParaqvResponseSelect::dropCurrentFromResults() {
+  if (!m_pStimFaceCurrent) return;
+  auto drop = [this](Owned& o) {
+    if (o.pkg && o.stim == m_pStimFaceCurrent) {
+      o.stim.reset();
+      o.pkg->m_bShowResultStim = 0;
+    }
+  };
+  drop(m_state->noAction);
+  for (Owned& o : m_state->list) drop(o);
+  for (Owned& o : m_state->pending) drop(o);
+}
+
 int CStimParaqvResponseSelect::addStimResponseSelect(CStimFaceqv* face) {
+  if (face && face == m_pStimFaceCurrent.get()) return 1;  // already held: resetting would free it
+  dropCurrentFromResults();
   m_pStimFaceCurrent.reset(face);
   return 1;
 }
 
 int CStimParaqvResponseSelect::deleteCurrentStim() {
+  dropCurrentFromResults();
   m_pStimFaceCurrent.reset();
   setMatched(nullptr);
   return 1;
+}
+
+int CStimParaqvResponseSelect::shareCurrentStimAsResult(CResponsePackageqv* pkg) {
+  Owned* o = ownedOf(pkg);
+  if (!o) return 0;
+  o->stim = m_pStimFaceCurrent;
+  pkg->m_bShowResultStim = o->stim ? 1 : 0;
+  return o->stim ? 1 : 0;
+}
+
+int CStimParaqvResponseSelect::holdPendingResponsePkg(CResponsePackageqv* pkg) {
+  if (!pkg || ownedOf(pkg)) return 0;
+  Owned o;
+  o.pkg.reset(pkg);
+  m_state->pending.push_back(std::move(o));
+  return 1;
+}
+
+namespace {
+
+// The entry of `pkg` taken out of `pending`; an empty entry when it is not there.
+template <class Entry>
+Entry takePending(std::vector<Entry>& pending, const CResponsePackageqv* pkg) {
+  for (auto it = pending.begin(); it != pending.end(); ++it) {
+    if (it->pkg.get() == pkg) {
+      Entry o = std::move(*it);
+      pending.erase(it);
+      return o;
+    }
+  }
+  return Entry{};
+}
+
+}  // namespace
+
+int CStimParaqvResponseSelect::releasePendingResponsePkg(CResponsePackageqv* pkg) {
+  if (!pkg) return 0;
+  Owned o = takePending(m_state->pending, pkg);
+  return o.pkg ? 1 : 0;
+}
+
+int CStimParaqvResponseSelect::releaseSelectedResponsePkg(CListCtrl* list) {
+  CResponsePackageqv* pkg = getSelectedResponsePkg(list);
+  if (!pkg) return 0;
+  if (pkg == m_pDefaultNoActionRspPkg) {
+    setOwnedNoActionPkg(nullptr);
+    return 1;
+  }
+  for (size_t i = 0; i < m_state->list.size(); ++i)
+    if (m_state->list[i].pkg.get() == pkg) return releaseResponsePkg(static_cast<int>(i)) ? 2 : 0;
+  return 0;
 }
 
 CStimParaqvResponseSelect::Owned* CStimParaqvResponseSelect::ownedOf(
@@ -81,21 +149,24 @@ CStimParaqvResponseSelect::Owned* CStimParaqvResponseSelect::ownedOf(
   if (m_state->noAction.pkg.get() == pkg) return &m_state->noAction;
   for (Owned& o : m_state->list)
     if (o.pkg.get() == pkg) return &o;
+  for (Owned& o : m_state->pending)
+    if (o.pkg.get() == pkg) return &o;
   return nullptr;
 }
 
 int CStimParaqvResponseSelect::addOwnedResponsePkg(CResponsePackageqv* pkg) {
   if (!pkg) return 0;
-  Owned o;
-  o.pkg.reset(pkg);
+  Owned o = takePending(m_state->pending, pkg);
+  if (!o.pkg) o.pkg.reset(pkg);
   m_state->list.push_back(std::move(o));
   return addResonsePackage(pkg);
 }
 
 int CStimParaqvResponseSelect::setOwnedNoActionPkg(CResponsePackageqv* pkg) {
   if (getMatchedRspPkg() == m_state->noAction.pkg.get()) setMatched(nullptr);
-  m_state->noAction = Owned{};
-  m_state->noAction.pkg.reset(pkg);
+  Owned o = takePending(m_state->pending, pkg);
+  if (!o.pkg) o.pkg.reset(pkg);
+  m_state->noAction = std::move(o);
   m_pDefaultNoActionRspPkg = pkg;
   return 1;
 }
@@ -186,6 +257,7 @@ int CStimParaqvResponseSelect::_cleanAllData() {
   m_arrResponsePkg.RemoveAll();
   m_state->noAction = Owned{};
   m_state->list.clear();
+  m_state->pending.clear();
   return 1;
 }
 

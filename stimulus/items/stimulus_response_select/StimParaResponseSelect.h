@@ -11,6 +11,7 @@
 #include <vector>
 
 class CArchive;
+class CDialog;
 class CResponsePackageqv;
 class CStimFaceqv;
 class CTriggerPackageqv;
@@ -27,8 +28,12 @@ class CStimParaqvResponseSelect : public CStimParaqv {
 
   // Makes `face` (taken over; null allowed) the current stimulus, releasing the old one. 1.
   int addStimResponseSelect(CStimFaceqv* face);
-  // Releases the current stimulus and clears the matched-package slot. 1.
+  // Releases the current stimulus and clears the matched-package slot. 1. Replacing or deleting
+  // the current stimulus also takes it from every package that shows it as result stimulus.
   int deleteCurrentStim();
+  // Opens the design dialog of the current stimulus by its module code: 1, or 0 without a
+  // current stimulus or for a code without a dialog.
+  int editCurrentStim();
   CStimFaceqv* getStimResponseSelect4Index(int) const { return m_pStimFaceCurrent.get(); }
   int getTotalStimuli() const { return 1; }
 
@@ -38,6 +43,19 @@ class CStimParaqvResponseSelect : public CStimParaqv {
   int setOwnedNoActionPkg(CResponsePackageqv* pkg);
   // Removes and releases the listed package at `index`; 0 when there is none.
   int releaseResponsePkg(int index);
+  // A package a dialog fills before the user confirms it: the item holds it (taken over), so
+  // that it can be given a result stimulus and trigger, but neither runs nor counts it. Adding
+  // it as listed or no-action package later keeps what it was given.
+  int holdPendingResponsePkg(CResponsePackageqv* pkg);
+  // Releases a pending package with its results; 0 when `pkg` is not pending here.
+  int releasePendingResponsePkg(CResponsePackageqv* pkg);
+  // Removes the package of the selected row of a package list (the no-action slot, or a listed
+  // package, the current package index then clamped) and releases it with its results. 1 for
+  // the no-action row, 2 for a listed one, 0 when no package is selected.
+  int releaseSelectedResponsePkg(CListCtrl* list);
+  // Makes the current stimulus also the result stimulus of `pkg`, shared, not copied; 0 when
+  // there is no current stimulus (the package then has none) or the package is not this item's.
+  int shareCurrentStimAsResult(CResponsePackageqv* pkg);
   // The result stimulus of a package held by this item (taken over; null removes it). 0 when
   // the package is not this item's.
   int setResultStim(CResponsePackageqv* pkg, CStimFaceqv* face);
@@ -63,6 +81,8 @@ class CStimParaqvResponseSelect : public CStimParaqv {
   std::unique_ptr<State> m_state;
   void setMatched(CResponsePackageqv* pkg);
   Owned* ownedOf(const CResponsePackageqv* pkg) const;
+  // Takes the current stimulus from every package that shows it.
+  void dropCurrentFromResults();
   friend class CStimParaqvResponseSelect09File;
 };
 
@@ -125,7 +145,12 @@ class CStimParaqvResponseSelect09File : public CStimParaqvResponseSelect07StimRe
   void takeOver(CStimParaqvResponseSelect09File& loaded);
 };
 
-class CStimParaqvResponseSelectqv : public CStimParaqvResponseSelect09File {};
+class CStimParaqvResponseSelectqv : public CStimParaqvResponseSelect09File {
+ public:
+  // Hands the language settings to the current stimulus and to every result stimulus (the
+  // no-action package's first) whose module takes them (visual, parallel, linked pattern). 1.
+  int setVisualLangSettings(CDialog* dlg);
+};
 
 class CStimFaceqvResponseSelect : public CStimFaceqv {
  public:
@@ -169,4 +194,6 @@ class CStimFaceqvResponseSelectqv : public CStimFaceqvResponseSelect09File {
   // The settings dialog on the parameters (created when missing, and released again when the
   // dialog is cancelled); 1 on OK.
   int showStimResponseSelectSettings();
+  // The parameters' language settings; 0 without parameters.
+  int setVisualLangSettings(CDialog* dlg);
 };

@@ -199,9 +199,9 @@ void CDlgMotionPattern::OnForeground() {
   if (dlg.DoModal() == IDOK) m_pItem->m_crObject = dlg.GetColor();
 }
 
-// Pictures need the stimulus image library, which this kind does not have.
+// A loaded picture becomes the shape; the controls show the item either way.
 void CDlgMotionPattern::OnLoadImage() {
-  AfxMessageBox(CString("Pictures cannot be loaded for the motion stimulus."));
+  m_pItem->loadStimImage();
   loadFromItem();
 }
 

@@ -5,6 +5,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
 
 namespace {
@@ -128,6 +129,7 @@ bool CDlgZoom::applyToItem() {
 
 BOOL CDlgZoom::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_ZOOM_STIM), TRUE);
   loadFromItem();
   return TRUE;
 }
@@ -144,9 +146,8 @@ void CDlgZoom::OnForeground() {
   if (dlg.DoModal() == IDOK) m_pItem->m_crObject = dlg.GetColor();
 }
 
-// Pictures need the stimulus image library, which this kind does not have.
 void CDlgZoom::OnLoadImage() {
-  AfxMessageBox(CString("Pictures cannot be loaded for the zoom stimulus."));
+  m_pItem->loadStimImage();
   loadFromItem();
 }
 

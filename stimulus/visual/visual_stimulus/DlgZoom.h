@@ -6,6 +6,7 @@
 class CStimParaqvVisualqvZoomqv;
 
 inline constexpr UINT IDD_DLG_ZOOM = 19181;
+inline constexpr UINT IDI_ZOOM_STIM = 19244;
 inline constexpr UINT IDC_BUTTON_ZM_BACKGROUND = 19009;
 inline constexpr UINT IDC_BUTTON_ZM_FOREGROUND = 19011;
 inline constexpr UINT IDC_BUTTON_ZM_FIXPOINT = 19013;

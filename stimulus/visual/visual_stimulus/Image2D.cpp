@@ -12,6 +12,7 @@
 #include "afxui/WndClass.h"
 #include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
+#include "stimulus/visual/visual_stimulus/StimPicture.h"
 #include "ui/screen_shot/ScreenShotFace.h"
 
 #include <algorithm>
@@ -33,23 +34,8 @@ const char kFileFilter[] =
     "Image files (*.bmp;*.jpg;*.tif)|*.tqz;*.bmp;*.jpg| BMP Files(*.BMP)|*.BMP|PCX Files(*.PCX)|*.PCX|Targa "
     "Files(*.TGA)|*.TGA|Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF|All Files(*.*)|*.*||";
 
-// The part of a path after its last separator (either kind: stored paths may come from Windows).
-CString fileNameOf(const CString& path) {
-  const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-  return path.Mid(cut + 1);
-}
-
-// Extensions are compared without regard to case, as the file systems the pictures come from do.
-bool isPictureExtension(const CString& path) {
-  const CString name = fileNameOf(path);
-  const int dot = name.ReverseFind(u'.');
-  if (dot < 0) return false;
-  CString ext = name.Mid(dot + 1);
-  ext.MakeLower();
-  for (const char* known : {"bmp", "jpg", "jpeg", "tif", "tiff", "png"})
-    if (ext == CString(known)) return true;
-  return false;
-}
+using stimpicture::fileNameOf;
+using stimpicture::isPictureExtension;
 
 }  // namespace
 
@@ -74,13 +60,7 @@ bool CStimParaqvVisualqvImage2D::confirmReplace() const {
 }
 
 std::unique_ptr<CBioAnaData2StimImagFaceqv> CStimParaqvVisualqvImage2D::loadNewImage(const CString& path) const {
-  std::unique_ptr<CBioAnaData2StimImagFaceqv> fresh(new (std::nothrow) CBioAnaData2StimImagFaceqv);
-  if (!fresh) {
-    AfxMessageBox("Initializing image error!");
-    return nullptr;
-  }
-  if (!fresh->loadImage(path)) return nullptr;
-  return fresh;
+  return stimpicture::loadPicture(path);
 }
 
 int CStimParaqvVisualqvImage2D::loadStimImage() {
@@ -159,9 +139,8 @@ int CStimParaqvVisualqvImage2D::drawImageFit(CDC* dc, int width, int height) {
   if (!m_pImageqvx) return 1;
   const int iw = m_pImageqvx->getWidth(), ih = m_pImageqvx->getHeight();
   if (iw < 1 || ih < 1) return 1;
-  const float s = std::min(1.0f, std::min(static_cast<float>(height) / ih, static_cast<float>(width) / iw));
-  const int dw = static_cast<int>(iw * s), dh = static_cast<int>(ih * s);
-  m_pImageqvx->draw2XYWH(dc, (width - dw) / 2, (height - dh) / 2, dw, dh);
+  const SIZE d = stimpicture::fittedSize(iw, ih, width, height, true);
+  m_pImageqvx->draw2XYWH(dc, (width - d.cx) / 2, (height - d.cy) / 2, d.cx, d.cy);
   return 1;
 }
 
@@ -177,13 +156,9 @@ int CStimParaqvVisualqvImage2D::presentGeometry(int sw, int sh, int& pw, int& ph
   const int ih = m_pImageqvx ? m_pImageqvx->getHeight() : 0;
   // With the proportion kept, the picture is scaled to fit the area, up or down.
   auto fitted = [&](int aw, int ah) {
-    if (iw < 1 || ih < 1) {
-      pw = ph = 0;
-      return;
-    }
-    const float s = std::min(static_cast<float>(aw) / iw, static_cast<float>(ah) / ih);
-    pw = static_cast<int>(iw * s);
-    ph = static_cast<int>(ih * s);
+    const SIZE s = stimpicture::fittedSize(iw, ih, aw, ah, false);
+    pw = s.cx;
+    ph = s.cy;
   };
   switch (m_nSizeMode) {
     case kImageSize:

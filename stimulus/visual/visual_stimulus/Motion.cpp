@@ -1,22 +1,27 @@
-// The motion kind: the path, drawing a step, preparation, the Fast and Safe send paths and its
-// archive.
+// The motion kind: the path, drawing a step, loading its picture, preparation, the Fast and Safe
+// send paths and its archive.
 #include "stimulus/visual/visual_stimulus/Motion.h"
 
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
+#include "stimulus/visual/visual_stimulus/StimPicture.h"
 #include "stimulus/visual/visual_stimulus/VisualSteps.h"
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afx/String.h"
+#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 
 #include <cmath>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotion01Object, CStimParaqvVisualqv)
-IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotion09File, CStimParaqvVisualqvMotion01Object)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotion02Image, CStimParaqvVisualqvMotion01Object)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotion09File, CStimParaqvVisualqvMotion02Image)
 IMPLEMENT_DYNAMIC(CStimParaqvVisualqvMotionqv, CStimParaqvVisualqvMotion09File)
 
 CStimParaqvVisualqvMotion01Object::CStimParaqvVisualqvMotion01Object() {
@@ -53,9 +58,38 @@ int CStimParaqvVisualqvMotion01Object::drawStep(CDC* dc, int k, int width, int h
     CBrush* old = dc->SelectObject(&brush);
     dc->Ellipse(b.left, b.top, b.right, b.bottom);
     dc->SelectObject(old);
+  } else if (m_nShape == kShapePicture && m_pImageqvx) {
+    const int iw = m_pImageqvx->getWidth(), ih = m_pImageqvx->getHeight();
+    const SIZE fit = stimpicture::fittedSize(iw, ih, width, height, true);
+    if (fit.cx == iw && fit.cy == ih) m_pImageqvx->drawMoveXY(dc, b.left, b.top);
+    else if (fit.cx > 0 && fit.cy > 0) m_pImageqvx->draw2XYWH(dc, b.left, b.top, fit.cx, fit.cy);
   }
-  // The picture shape draws no object: no picture object is available to this kind.
   if (m_bFlag2 && m_pFixPoint) m_pFixPoint->drawFixPoint(dc, width, height);
+  return 1;
+}
+
+// ---- picture ----
+
+namespace {
+const char kPictureFilter[] =
+    "Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|All "
+    "Files(*.*)|*.*||";
+}  // namespace
+
+int CStimParaqvVisualqvMotion02Image::loadStimImage() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kPictureFilter));
+  if (dialog.DoModal() != IDOK) return 0;
+  return loadStimImagePath(dialog.GetPathName(), dialog.GetFileName());
+}
+
+int CStimParaqvVisualqvMotion02Image::loadStimImagePath(const CString& path, const CString& fileName) {
+  // The held picture goes only once the new one has loaded.
+  std::unique_ptr<CBioAnaData2StimImagFaceqv> fresh = stimpicture::loadPicture(path);
+  if (!fresh) return 0;
+  m_pImageqvx = std::move(fresh);
+  m_strStimName = fileName.IsEmpty() ? stimpicture::fileNameOf(path) : fileName;
+  m_strNote = path;
+  m_nShape = kShapePicture;
   return 1;
 }
 
@@ -172,7 +206,9 @@ int CStimParaqvVisualqvMotion09File::serialize(CArchive& ar) {
     ar << CString(kTag) << kVersion20040321;
     if (!serializeStimParaqvVisualqv_obsolete20060507(ar)) return 0;
     ar << m_nShape << m_nEndX << m_nEndY << m_nStartX << m_nStartY << int(m_crStimBkgrnd) << int(m_crObject)
-       << m_nSpeed << m_nSteps << m_nObjectHeight << m_nObjectWidth << 0;  // no picture
+       << m_nSpeed << m_nSteps << m_nObjectHeight << m_nObjectWidth;
+    ar << int(m_pImageqvx ? 1 : 0);
+    if (m_pImageqvx && !m_pImageqvx->serialize(ar)) return 0;
     return 1;
   }
   try {
@@ -192,8 +228,14 @@ int CStimParaqvVisualqvMotion09File::serialize(CArchive& ar) {
     if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
       int v[12];
       for (int& x : v) ar >> x;
-      // A picture's own record follows a flag of 1; without a picture object it cannot be read.
-      if (v[11] == 0) {
+      // A picture's own record follows a flag of 1; it is read into a new object.
+      std::unique_ptr<CBioAnaData2StimImagFaceqv> picture;
+      if (v[11] == 1) {
+        picture.reset(new (std::nothrow) CBioAnaData2StimImagFaceqv);
+        if (picture && !picture->serialize(ar)) picture.reset();
+      }
+      if (v[11] == 0 || picture) {
+        m_pImageqvx = std::move(picture);
         m_nShape = v[0];
         m_nEndX = v[1];
         m_nEndY = v[2];

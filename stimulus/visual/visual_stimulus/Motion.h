@@ -1,6 +1,6 @@
-// CStimParaqvVisualqvMotion01Object ... qv: the motion kind of the visual item: one rectangle or
-// ellipse moved from a start point to an end point in a number of steps within one stimulus,
-// and its "STIMPARMMOTION" archive.
+// CStimParaqvVisualqvMotion01Object ... qv: the motion kind of the visual item: one rectangle,
+// ellipse or loaded picture moved from a start point to an end point in a number of steps within
+// one stimulus, and its "STIMPARMMOTION" archive.
 #pragma once
 
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
@@ -8,8 +8,10 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 
+#include <memory>
 #include <vector>
 
+class CBioAnaData2StimImagFaceqv;
 class CDC;
 class CD3DSurfaceStimqv;
 
@@ -22,12 +24,18 @@ class CStimParaqvVisualqvMotion01Object : public CStimParaqvVisualqv {
   static constexpr int kShapeEllipse = 2;
 
   CStimParaqvVisualqvMotion01Object();
+  CStimParaqvVisualqvMotion01Object(const CStimParaqvVisualqvMotion01Object&) = delete;
+  CStimParaqvVisualqvMotion01Object& operator=(const CStimParaqvVisualqvMotion01Object&) = delete;
   ~CStimParaqvVisualqvMotion01Object() override;
+
+  CBioAnaData2StimImagFaceqv* getImageqvx() const { return m_pImageqvx.get(); }
 
   // The object's top-left corner at step k: interpolated from the start to the end point, the
   // last step exactly at the end; one step stays at the start.
   POINT stepCorner(int k) const;
   // Background, the object at step k, then the fixation point when it is shown, over w x h.
+  // The picture is drawn at its own size with its top-left corner at the step's corner; one
+  // larger than w x h is shrunk to fit it, keeping its proportions.
   int drawStep(CDC* dc, int k, int width, int height);
 
   std::vector<CD3DSurfaceStimqv*> m_frames;  // owned by the presenter
@@ -41,17 +49,32 @@ class CStimParaqvVisualqvMotion01Object : public CStimParaqvVisualqv {
   int m_nSteps = 10;
   int m_nObjectHeight = 30;
   int m_nObjectWidth = 30;
+  std::unique_ptr<CBioAnaData2StimImagFaceqv> m_pImageqvx;  // drawn for the picture shape
 };
 
-class CStimParaqvVisualqvMotion09File : public CStimParaqvVisualqvMotion01Object {
+class CStimParaqvVisualqvMotion02Image : public CStimParaqvVisualqvMotion01Object {
+  DECLARE_DYNAMIC(CStimParaqvVisualqvMotion02Image)
+
+ public:
+  // The picture file chosen in the file dialog, loaded as loadStimImagePath does; 0 when the
+  // dialog is cancelled.
+  int loadStimImage();
+  // The picture file at the path. Only once it has loaded does it replace the picture held, the
+  // name become the file name, the second text the path and the shape the picture: 1. A file
+  // that cannot be read changes nothing: 0.
+  int loadStimImagePath(const CString& path, const CString& fileName);
+};
+
+class CStimParaqvVisualqvMotion09File : public CStimParaqvVisualqvMotion02Image {
   DECLARE_DYNAMIC(CStimParaqvVisualqvMotion09File)
 
  public:
   static constexpr const char* kTag = "STIMPARMMOTION";
   static constexpr int kVersion20040321 = 20040321;
 
-  // 1; 0 for a foreign or damaged record, which leaves the item unchanged. A record with a
-  // picture cannot be read here (no picture object is available): 0.
+  // 1; 0 for a foreign or damaged record, which leaves the item unchanged (its picture too).
+  // The picture is stored after a flag and read into a new object that replaces the held one
+  // only once the whole record has been read.
   int serialize(CArchive& ar) override;
 };
 

@@ -1,24 +1,29 @@
-// The zoom kind: the sizes and boxes of the steps, drawing, preparation, the Fast and Safe send
-// paths and its archive.
+// The zoom kind: the sizes and boxes of the steps, drawing, loading its picture, preparation,
+// the Fast and Safe send paths and its archive.
 #include "stimulus/visual/visual_stimulus/Zoom.h"
 
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
+#include "stimulus/visual/visual_stimulus/StimPicture.h"
 #include "stimulus/visual/visual_stimulus/VisualSteps.h"
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afx/String.h"
+#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 #include "afxui/WndClass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CStimParaqvVisualqvZoom01Object, CStimParaqvVisualqv)
-IMPLEMENT_DYNAMIC(CStimParaqvVisualqvZoom09File, CStimParaqvVisualqvZoom01Object)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvZoom02Image, CStimParaqvVisualqvZoom01Object)
+IMPLEMENT_DYNAMIC(CStimParaqvVisualqvZoom09File, CStimParaqvVisualqvZoom02Image)
 IMPLEMENT_DYNAMIC(CStimParaqvVisualqvZoomqv, CStimParaqvVisualqvZoom09File)
 
 CStimParaqvVisualqvZoom01Object::CStimParaqvVisualqvZoom01Object() {
@@ -68,9 +73,45 @@ int CStimParaqvVisualqvZoom01Object::drawStep(CDC* dc, int k, int width, int hei
     dc->SelectObject(old);
   } else if (m_nShape == kShapeRect) {
     dc->FillSolidRect(&box, m_crObject);
+  } else if (m_nShape == kShapePicture && m_pImageqvx) {
+    const SIZE s = stepSize(k);
+    if (s.cx >= 1 && s.cy >= 1 && s.cx <= kMaxPictureExtent && s.cy <= kMaxPictureExtent)
+      m_pImageqvx->draw2XYWH(dc, b.left, b.top, s.cx, s.cy);
   }
-  // The picture shape draws no object: no picture object is available to this kind.
   if (m_pFixPoint) m_pFixPoint->drawFixPoint(dc, width, height);
+  return 1;
+}
+
+// ---- picture ----
+
+namespace {
+const char kPictureFilter[] =
+    "Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|All "
+    "Files(*.*)|*.*||";
+}  // namespace
+
+int CStimParaqvVisualqvZoom02Image::loadStimImage() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kPictureFilter));
+  if (dialog.DoModal() != IDOK) return 0;
+  return loadStimImagePath(dialog.GetPathName(), dialog.GetFileName());
+}
+
+int CStimParaqvVisualqvZoom02Image::loadStimImagePath(const CString& path, const CString& fileName) {
+  // The held picture goes only once the new one has loaded.
+  std::unique_ptr<CBioAnaData2StimImagFaceqv> fresh = stimpicture::loadPicture(path);
+  if (!fresh) return 0;
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  // A picture larger than the screen starts shrunk to fit it rather than off its edges.
+  const SIZE start = stimpicture::fittedSize(fresh->getWidth(), fresh->getHeight(), sw, sh, true);
+  if (start.cx < 1 || start.cy < 1) return 0;
+  m_pImageqvx = std::move(fresh);
+  m_strStimName = fileName.IsEmpty() ? stimpicture::fileNameOf(path) : fileName;
+  m_strNote = path;
+  m_nShape = kShapePicture;
+  m_nStartWidth = start.cx;
+  m_nStartHeight = start.cy;
+  m_nLocationX = (sw - start.cx) / 2;
+  m_nLocationY = (sh - start.cy) / 2;
   return 1;
 }
 
@@ -187,7 +228,8 @@ int CStimParaqvVisualqvZoom09File::serialize(CArchive& ar) {
     if (!serializeStimParaqvVisualqv_obsolete20060507(ar)) return 0;
     ar << m_nShape << int(m_crStimBkgrnd) << int(m_crObject) << m_nStartHeight << m_nStartWidth << m_nEndWidth
        << m_nEndHeight << m_nLocationX << m_nLocationY << m_nSpeed << m_nSteps;
-    ar << m_strNote << m_strStimName << 0;  // no picture
+    ar << m_strNote << m_strStimName << int(m_pImageqvx ? 1 : 0);
+    if (m_pImageqvx && !m_pImageqvx->serialize(ar)) return 0;
     return 1;
   }
   try {
@@ -210,8 +252,14 @@ int CStimParaqvVisualqvZoom09File::serialize(CArchive& ar) {
       CString note, name;
       int picture = 0;
       ar >> note >> name >> picture;
-      // A picture's own record follows a flag of 1; without a picture object it cannot be read.
-      if (picture == 0) {
+      // A picture's own record follows a flag of 1; it is read into a new object.
+      std::unique_ptr<CBioAnaData2StimImagFaceqv> image;
+      if (picture == 1) {
+        image.reset(new (std::nothrow) CBioAnaData2StimImagFaceqv);
+        if (image && !image->serialize(ar)) image.reset();
+      }
+      if (picture == 0 || image) {
+        m_pImageqvx = std::move(image);
         m_nShape = v[0];
         m_crStimBkgrnd = COLORREF(v[1]);
         m_crObject = COLORREF(v[2]);

@@ -1,6 +1,6 @@
-// CStimParaqvVisualqvZoom01Object ... qv: the zoom kind of the visual item: one circle or
-// rectangle grown (or shrunk) in place from a start size to an end size in a number of steps
-// within one stimulus, and its "STIMPARMZOOM" archive.
+// CStimParaqvVisualqvZoom01Object ... qv: the zoom kind of the visual item: one circle,
+// rectangle or loaded picture grown (or shrunk) in place from a start size to an end size in a
+// number of steps within one stimulus, and its "STIMPARMZOOM" archive.
 #pragma once
 
 #include "stimulus/visual/visual_stimulus/StimParaVisual.h"
@@ -8,8 +8,10 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 
+#include <memory>
 #include <vector>
 
+class CBioAnaData2StimImagFaceqv;
 class CDC;
 class CD3DSurfaceStimqv;
 
@@ -21,8 +23,15 @@ class CStimParaqvVisualqvZoom01Object : public CStimParaqvVisualqv {
   static constexpr int kShapeRect = 1;
   static constexpr int kShapePicture = 2;
 
+  // The largest picture a step draws, in either direction; larger steps draw no picture.
+  static constexpr int kMaxPictureExtent = 16384;
+
   CStimParaqvVisualqvZoom01Object();
+  CStimParaqvVisualqvZoom01Object(const CStimParaqvVisualqvZoom01Object&) = delete;
+  CStimParaqvVisualqvZoom01Object& operator=(const CStimParaqvVisualqvZoom01Object&) = delete;
   ~CStimParaqvVisualqvZoom01Object() override;
+
+  CBioAnaData2StimImagFaceqv* getImageqvx() const { return m_pImageqvx.get(); }
 
   // Steps below 1 count as 1; more than the most a stimulus may have count as that most.
   int stepCount() const;
@@ -32,7 +41,8 @@ class CStimParaqvVisualqvZoom01Object : public CStimParaqvVisualqv {
   // The step's box in a context of w x h, centred where the start-size object is centred,
   // moved right or down to the context's edge and clipped to its size.
   RECT stepBox(int k, int width, int height) const;
-  // Background, the object at step k, then the fixation point, over w x h.
+  // Background, the object at step k, then the fixation point, over w x h. The picture fills
+  // the step's size from the box's top-left corner, not clipped to the context.
   int drawStep(CDC* dc, int k, int width, int height);
 
   int m_nShape = kShapeCircle;
@@ -47,18 +57,35 @@ class CStimParaqvVisualqvZoom01Object : public CStimParaqvVisualqv {
   int m_nLocationY = 0;
   int m_bStepTrigger = 0;  // every step sends the trigger and is logged; not archived
   std::vector<CD3DSurfaceStimqv*> m_frames;  // owned by the presenter
+  std::unique_ptr<CBioAnaData2StimImagFaceqv> m_pImageqvx;  // drawn for the picture shape
 };
 
-class CStimParaqvVisualqvZoom09File : public CStimParaqvVisualqvZoom01Object {
+class CStimParaqvVisualqvZoom02Image : public CStimParaqvVisualqvZoom01Object {
+  DECLARE_DYNAMIC(CStimParaqvVisualqvZoom02Image)
+
+ public:
+  // The picture file chosen in the file dialog, loaded as loadStimImagePath does; 0 when the
+  // dialog is cancelled.
+  int loadStimImage();
+  // The picture file at the path. Only once it has loaded does it replace the picture held; then
+  // the name becomes the file name, the second text the path, the shape the picture, the start
+  // size the picture's size (shrunk to fit the screen when larger, keeping its proportions) and
+  // the location the one that centres it on the screen: 1. A file that cannot be read changes
+  // nothing: 0.
+  int loadStimImagePath(const CString& path, const CString& fileName);
+};
+
+class CStimParaqvVisualqvZoom09File : public CStimParaqvVisualqvZoom02Image {
   DECLARE_DYNAMIC(CStimParaqvVisualqvZoom09File)
 
  public:
   static constexpr const char* kTag = "STIMPARMZOOM";
   static constexpr int kVersion20060426 = 20060426;
 
-  // 1; 0 for a foreign or damaged record, which leaves the item unchanged. A record with a
-  // picture cannot be read here (no picture object is available): 0. Storing with the step
-  // trigger set tells the user that it is not kept.
+  // 1; 0 for a foreign or damaged record, which leaves the item unchanged (its picture too).
+  // The picture is stored after a flag and read into a new object that replaces the held one
+  // only once the whole record has been read. Storing with the step trigger set tells the user
+  // that it is not kept.
   int serialize(CArchive& ar) override;
 };
 

@@ -102,7 +102,9 @@ TEST(ResponsePackageSound, QuietWindowByThresholdAndGain) {
   } cases[] = {
       {16, 1.0f, 111, false}, {16, 1.0f, 127, false}, {16, 1.0f, 143, false}, {16, 1.0f, 110, true},
       {16, 1.0f, 144, true},  {126, 1.0f, 1, false},  {126, 1.0f, 253, false}, {126, 1.0f, 0, true},
-      {126, 1.0f, 254, true}, {126, 1.0f, 255, true}, {16, 2.0f, 72, true},    {16, 2.0f, 64, false},
+      {126, 1.0f, 254, true}, {126, 1.0f, 255, true}, {16, 2.0f, 127, false},  {16, 2.0f, 119, false},
+      {16, 2.0f, 118, true},  {16, 2.0f, 135, false}, {16, 2.0f, 136, true},   {16, 0.5f, 95, false},
+      {16, 0.5f, 93, true},   {200, 8.0f, 255, false}, {16, 1e30f, 127, false}, {16, 1e30f, 128, true},
       {0, 1.0f, 127, false},  {0, 1.0f, 128, true},   {200, 1.0f, 0, false},   {200, 1.0f, 255, false},
   };
   for (const Case& c : cases) {
@@ -110,7 +112,7 @@ TEST(ResponsePackageSound, QuietWindowByThresholdAndGain) {
     Monitor m;
     m.expected.m_nSndThreshold = c.threshold;
     m.expected.m_fSndGain = c.gain;
-    m.capture({c.sample});  // alone: with a gain of 2 silence itself is loud
+    m.capture({c.sample});  // alone, so each case judges one sample
     EXPECT_EQ(m.received.hasValideNewSndData(), 1);
     EXPECT_EQ(m.received.findMatchTriggers(&m.expected), c.response ? 1 : 0);
     EXPECT_EQ(m.expected.m_nSndResponseCount, c.response ? 1 : 0);
@@ -253,11 +255,13 @@ TEST(ResponsePackageSound, GainsThatAreNotNumbersOrHugeDoNotOverflow) {
     int expected;
   } cases[] = {
       {std::numeric_limits<float>::quiet_NaN(), 0, 0},
-      {std::numeric_limits<float>::infinity(), 127, 1},
-      {-std::numeric_limits<float>::infinity(), 127, 1},
+      {std::numeric_limits<float>::infinity(), 127, 0},  // silence times infinity: not a number
+      {std::numeric_limits<float>::infinity(), 128, 1},
+      {-std::numeric_limits<float>::infinity(), 126, 1},
       {3.0e38f, 200, 1},
-      {0.0f, 127, 1},  // everything scaled to 0 lies below the window
-      {-1.0f, 127, 1},
+      {0.0f, 255, 0},  // no gain: everything is silence
+      {-1.0f, 127, 0},
+      {-1.0f, 200, 1},  // mirrored about silence
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gain);

@@ -1,9 +1,11 @@
 // The "Zoom pattern dialog" through the dialog script: what it loads, the range edits writing
-// their own fields, and what Ok applies.
+// their own fields, what Ok applies, its icon and loading a picture.
 #include "stimulus/visual/visual_stimulus/DlgZoom.h"
 
 #include "stimulus/visual/visual_stimulus/Zoom.h"
 
+#include "afxui/Image.h"
+#include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
 #include "testsupport/TestSupport.h"
 
@@ -50,4 +52,43 @@ TEST(DlgZoom, LoadsAndAppliesEachRangeToItsOwnField) {
   item.getTrigPkgValue(nt, pp, sp, usb);
   EXPECT_EQ(nt, 7);
   EXPECT_EQ(sp, 7);
+}
+
+// The dialog's icon; "Load image" makes the picture the shape at its own size, centred on the
+// screen, and the controls show it; a cancelled dialog changes nothing.
+TEST(DlgZoom, IconAndLoadImage) {
+  testsupport::TempDir dir;
+  CImage image;
+  ASSERT_TRUE(image.Create(30, 10, 24));
+  const CString path = dir.file("ring.Png");
+  ASSERT_EQ(image.Save(path), S_OK);
+  CStimParaqvVisualqvZoomqv item;
+  CDlgZoom dlg(&item);
+  testsupport::FileDialogScript files;
+  files.cancel();
+  files.choose(path);
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19244u);
+    clickButton(d, IDC_BUTTON_ZM_LOAD_IMAGE);
+    EXPECT_EQ(item.getImageqvx(), nullptr);
+    EXPECT_EQ(textOf(d, IDC_EDIT_ZM_START_WIDTH), CString("60"));
+    clickButton(d, IDC_BUTTON_ZM_LOAD_IMAGE);
+    EXPECT_EQ(textOf(d, IDC_EDIT_ZM_NAME), CString("ring.Png"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_ZM_START_WIDTH), CString("30"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_ZM_START_HEIGHT), CString("10"));
+    EXPECT_EQ(textOf(d, IDC_EDIT_ZM_LOCATION_X), CString::Formatted("%d", (sw - 30) / 2));
+    EXPECT_EQ(textOf(d, IDC_EDIT_ZM_LOCATION_Y), CString::Formatted("%d", (sh - 10) / 2));
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(files.requests().size(), 2u);
+  EXPECT_EQ(files.requests()[1].filter,
+            CString("Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|"
+                    "TGA(*.tga)|*tga|All Files(*.*)|*.*||"));
+  ASSERT_NE(item.getImageqvx(), nullptr);
+  EXPECT_EQ(item.m_nShape, CStimParaqvVisualqvZoom01Object::kShapePicture);
+  EXPECT_EQ(item.m_nStartWidth, 30);
+  EXPECT_EQ(item.m_strNote, path);
 }

@@ -73,7 +73,7 @@ TEST(MotionArchive, RecordByteForByteRoundTripAndEveryTruncation) {
     EXPECT_EQ(cut.m_nEndX, 600) << n;
     EXPECT_EQ(cut.m_crStimBkgrnd, 0u) << n;
   }
-  // A record carrying a picture cannot be read without a picture object.
+  // A picture flag with no picture record after it is a damaged record.
   Bytes withPicture(stored);
   withPicture.b.back() = 1;
   EXPECT_EQ(loadWith(withPicture.b, [&](CArchive& ar) { return back.serialize(ar); }), 0);

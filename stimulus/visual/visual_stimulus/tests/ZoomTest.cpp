@@ -84,6 +84,7 @@ TEST(ZoomArchive, RecordByteForByteRoundTripAndEveryTruncation) {
   EXPECT_EQ(storeWith([&](CArchive& ar) { return item.serialize(ar); }), want.b);
   EXPECT_EQ(boxes.last(), CString("The step trigger is not saved with the zoom stimulus."));
 
+  // A picture flag with no picture record after it is a damaged record.
   Bytes withPicture(stored);
   withPicture.b.back() = 1;
   EXPECT_EQ(loadWith(withPicture.b, [&](CArchive& ar) { return back.serialize(ar); }), 0);

@@ -1,0 +1,206 @@
+#include "stimulus/items/stimulus_response_select/StimDesign.h"
+
+#include "afx/MessageBox.h"
+#include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
+#include "stimulus/items/stimulus_motor/StimParaMotor.h"
+#include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
+#include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
+#include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
+#include "stimulus/items/stimulus_sensory/StimParaSensory.h"
+#include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/visual/visual_stimulus/Image2D.h"
+#include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// The visual facade with the two picture entries: the image dialog and the screen capture.
+class VisualDesignFace : public CStimFaceqvVisualqv {
+ public:
+  int show2DImage(bool create) {
+    bool created = false;
+    if (!m_pStimParaqv) {
+      if (!create) return 0;
+      CStimParaqvVisualqv* para = createKindParameters(kVisualKindImage2D);
+      if (!para) return 0;
+      replaceParameters(para, kVisualKindImage2D);
+      created = true;
+    } else if (m_nKind != kVisualKindImage2D) {
+      return 0;
+    }
+    if (runKindDialog(kVisualKindImage2D) == IDOK) {
+      auto* image = static_cast<CStimParaqvVisualqvImage2Dqv*>(m_pStimParaqv);
+      if (image->getImageqvx()) return image->stimPreparation(-1);
+      AfxMessageBox(CString("No image as a stimulus!"));
+    }
+    if (created) replaceParameters(nullptr, kVisualKindNone);
+    return 0;
+  }
+
+  // New image parameters from a screen region; the facade keeps what it had when nothing was
+  // captured.
+  int showScreenCapturer() {
+    std::unique_ptr<CStimParaqvVisualqvImage2Dqv> para(new (std::nothrow) CStimParaqvVisualqvImage2Dqv);
+    if (!para || !para->showScreenCapturer()) return 0;
+    replaceParameters(para.release(), kVisualKindImage2D);
+    return getStimParaqvVisualqv()->stimPreparation(-1);
+  }
+};
+
+}  // namespace
+
+namespace rsdesign {
+
+int moduleOf(Design design) {
+  switch (design) {
+    case Design::RecordSound:
+    case Design::Auditory2D:
+    case Design::Auditory3D: return kStimModuleAuditory;
+    case Design::Video: return kStimModuleVideo;
+    case Design::Sensory: return kStimModuleSensory;
+    case Design::Motor: return kStimModuleMotor;
+    case Design::PatternParallel: return kStimModuleParallel;
+    case Design::PatternLink: return kStimModuleLink;
+    case Design::ResponseSelect: return kStimModuleDecision;
+    default: return kStimModuleVisual;
+  }
+}
+
+CStimFaceqv* createFace(int module) {
+  switch (module) {
+    case kStimModuleVisual: return new (std::nothrow) VisualDesignFace;
+    case kStimModuleAuditory: return new (std::nothrow) CStimFaceqvAuditoryqv;
+    case kStimModuleVideo: return new (std::nothrow) CStimFaceqvVideoqv;
+    case kStimModuleSensory: return new (std::nothrow) CStimFaceqvSensoryqv;
+    case kStimModuleMotor: return new (std::nothrow) CStimFaceqvMotorqv;
+    case kStimModuleParallel: return new (std::nothrow) CStimFaceqvPatternParallelqv;
+    case kStimModuleLink: return new (std::nothrow) CStimFaceqvPatternLinkqv;
+    case kStimModuleDecision: return new (std::nothrow) CStimFaceqvResponseSelectqv;
+    default: return nullptr;
+  }
+}
+
+int designNew(CStimFaceqv* face, Design design) {
+  if (!face) return 0;
+  switch (moduleOf(design)) {
+    case kStimModuleAuditory: {
+      auto* f = dynamic_cast<CStimFaceqvAuditory06Settings*>(face);
+      if (!f) return 0;
+      if (design == Design::RecordSound) return f->showSoundDeck(true);
+      if (design == Design::Auditory2D) return f->showDlgSndDsndSetting(true);
+      return f->showDlgSnd3DSettings(true);
+    }
+    case kStimModuleVisual: {
+      if (design == Design::CaptureImage || design == Design::VisualImage) {
+        auto* f = dynamic_cast<VisualDesignFace*>(face);
+        if (!f) return 0;
+        return design == Design::CaptureImage ? f->showScreenCapturer() : f->show2DImage(true);
+      }
+      if (design == Design::VisualLanguage) {
+        auto* f = dynamic_cast<CStimFaceqvVisual01Language*>(face);
+        return f ? f->showOneLangStimulus(true) : 0;
+      }
+      auto* f = dynamic_cast<CStimFaceqvVisual*>(face);
+      if (!f) return 0;
+      switch (design) {
+        case Design::VisualPattern: return f->showPatternReversal();
+        case Design::VisualMotion: return f->showMotion();
+        case Design::VisualZoom: return f->showZoom();
+        case Design::VisualDots: return f->showRandomDot();
+        case Design::VisualPixels: return f->showRandomPixel();
+        default: return 0;
+      }
+    }
+    case kStimModuleVideo: {
+      auto* f = dynamic_cast<CStimFaceqvVideoqv*>(face);
+      return f ? f->showDlgVideoSettings(1, nullptr) : 0;
+    }
+    case kStimModuleSensory: {
+      auto* f = dynamic_cast<CStimFaceqvSensoryqv*>(face);
+      return f ? f->showStimSensoryDlg(true, nullptr) : 0;
+    }
+    case kStimModuleMotor: {
+      auto* f = dynamic_cast<CStimFaceqvMotorqv*>(face);
+      return f ? f->showStimMovementDlg(true, nullptr) : 0;
+    }
+    case kStimModuleParallel: {
+      auto* f = dynamic_cast<CStimFaceqvPatternParallelqv*>(face);
+      return f ? f->showPatternParallelDlg() : 0;
+    }
+    case kStimModuleLink: {
+      auto* f = dynamic_cast<CStimFaceqvPatternLinkqv*>(face);
+      return f ? f->getNewPatternLink() : 0;
+    }
+    case kStimModuleDecision: {
+      auto* f = dynamic_cast<CStimFaceqvResponseSelectqv*>(face);
+      return f ? f->showStimResponseSelectSettings() : 0;
+    }
+    default: return 0;
+  }
+}
+
+int editByModule(CStimFaceqv* face) {
+  if (!face) return 0;
+  switch (static_cast<int>(face->getStimModule())) {
+    case kStimModuleVisual:
+      if (auto* f = dynamic_cast<CStimFaceqvVisual*>(face)) return f->desginVisualStimqv(), 1;
+      return 0;
+    case kStimModuleAuditory:
+      if (auto* f = dynamic_cast<CStimFaceqvAuditory06Settings*>(face)) return f->designAuditoryStimqv(), 1;
+      return 0;
+    case kStimModuleVideo:
+      if (auto* f = dynamic_cast<CStimFaceqvVideoqv*>(face)) return f->showDlgVideoSettings(0, nullptr), 1;
+      return 0;
+    case kStimModuleSensory:
+      if (auto* f = dynamic_cast<CStimFaceqvSensoryqv*>(face)) return f->showStimSensoryDlg(false, nullptr), 1;
+      return 0;
+    case kStimModuleMotor:
+      if (auto* f = dynamic_cast<CStimFaceqvMotorqv*>(face)) return f->showStimMovementDlg(false, nullptr), 1;
+      return 0;
+    case kStimModuleParallel:
+      if (auto* f = dynamic_cast<CStimFaceqvPatternParallelqv*>(face)) return f->showPatternParallelDlg(), 1;
+      return 0;
+    case kStimModuleLink:
+      if (auto* f = dynamic_cast<CStimFaceqvPatternLinkqv*>(face)) return f->getNewPatternLink(), 1;
+      return 0;
+    case kStimModuleDecision:
+      if (auto* f = dynamic_cast<CStimFaceqvResponseSelectqv*>(face)) return f->showStimResponseSelectSettings(), 1;
+      return 0;
+    default: return 0;
+  }
+}
+
+int langSettingsByModule(CStimFaceqv* face, CDialog* dlg) {
+  if (!face) return 0;
+  switch (static_cast<int>(face->getStimModule())) {
+    case kStimModuleVisual:
+      if (auto* f = dynamic_cast<CStimFaceqvVisual01Language*>(face)) return f->setVisualLangSettings(dlg), 1;
+      return 0;
+    case kStimModuleParallel:
+      if (auto* f = dynamic_cast<CStimFaceqvPatternParallelqv*>(face)) return f->setVisualLangSettings(dlg), 1;
+      return 0;
+    case kStimModuleLink:
+      if (auto* p = dynamic_cast<CStimParaqvPatternLinkqv*>(face->getStimParaqv())) return p->setVisualLangSettings(dlg), 1;
+      return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace rsdesign
+
+// ---- the item's own entries ----
+
+int CStimParaqvResponseSelect::editCurrentStim() { return rsdesign::editByModule(m_pStimFaceCurrent.get()); }
+
+int CStimParaqvResponseSelectqv::setVisualLangSettings(CDialog* dlg) {
+  rsdesign::langSettingsByModule(m_pStimFaceCurrent.get(), dlg);
+  rsdesign::langSettingsByModule(getResultStim(m_pDefaultNoActionRspPkg), dlg);
+  for (int i = 0; i < getTotalResponsePkgs(); ++i) rsdesign::langSettingsByModule(getResultStim(getResponsePkg(i)), dlg);
+  return 1;
+}
+
+int CStimFaceqvResponseSelectqv::setVisualLangSettings(CDialog* dlg) {
+  return m_pStimParaqvResponseSelect ? m_pStimParaqvResponseSelect->setVisualLangSettings(dlg) : 0;
+}
