@@ -94,6 +94,10 @@ bool EglContextProvider::makeCurrent() {
   return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
 }
 
+void EglContextProvider::releaseContext() {
+  if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void* EglContextProvider::getProcAddress(const char* name) {
   return reinterpret_cast<void*>(eglGetProcAddress(name));
 }

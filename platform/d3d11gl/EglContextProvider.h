@@ -19,6 +19,7 @@ class EglContextProvider final : public GLContextProvider {
 
   bool makeCurrent() override;
   void* getProcAddress(const char* name) override;
+  void releaseContext() override;
   bool canPresent() const override { return false; }
   unsigned presentFramebuffer() const override { return 0; }
   GLProfile profile() const override { return profile_; }

@@ -22,6 +22,9 @@ class GLContextProvider {
   virtual unsigned presentFramebuffer() const = 0;
   // Called after Present's blit: swaps a window surface's buffers; nothing for a widget.
   virtual void afterPresent() {}
+  // Lets the context go when the calling thread holds it, so that another thread (a run thread
+  // after the preparations) can make it current; nothing for a context that is not held.
+  virtual void releaseContext() {}
   virtual GLProfile profile() const = 0;
 };
 

@@ -72,6 +72,8 @@ CStimHeadlessOutput::~CStimHeadlessOutput() {
 
 bool CStimHeadlessOutput::makeCurrent() { return m_impl->egl->makeCurrent(); }
 
+void CStimHeadlessOutput::releaseContext() { m_impl->egl->releaseContext(); }
+
 void* CStimHeadlessOutput::getProcAddress(const char* name) { return m_impl->egl->getProcAddress(name); }
 
 std::vector<uint8_t> CStimHeadlessOutput::screenPixels() {

@@ -26,6 +26,9 @@ class CStimHeadlessOutput final : public d3d11gl::GLContextProvider {
   bool canPresent() const override { return true; }
   unsigned presentFramebuffer() const override { return m_fbo; }
   d3d11gl::GLProfile profile() const override { return d3d11gl::GLProfile::Core; }
+  // The context is current on one thread at a time: the thread that holds it lets it go here
+  // before another thread draws.
+  void releaseContext() override;
 
   int width() const { return m_width; }
   int height() const { return m_height; }
@@ -74,7 +77,7 @@ class CStimWindowOutput final : public d3d11gl::GLContextProvider {
   void hide();
   // Hands the context over: releaseContext on the thread that holds it, then
   // moveContextToCurrentThread on the thread that will present.
-  void releaseContext();
+  void releaseContext() override;
   bool moveContextToCurrentThread();
 
  private:

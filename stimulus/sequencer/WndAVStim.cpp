@@ -199,9 +199,10 @@ int CWndAVStimqv::startStim() {
   m_nRunState = 2;
   CStimPara7PushStart::setPushStartKeyPressed(0);
   joinRun();  // a run that has ended
-  // The stimulus window's GL context is held by the thread that drew last (preparations, the
-  // sign): it is let go here so that the run thread can take it for the stimuli.
-  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->releaseContext();
+  // The output's GL context (the stimulus window's or a headless one) is held by the thread
+  // that drew last (preparations, the sign): it is let go here so that the run thread can take
+  // it for the stimuli.
+  if (auto* output = d3d11gl::currentProvider()) output->releaseContext();
   m_hStimEvent.ResetEvent();
   m_bRunThreadGoing = true;
   std::lock_guard<std::mutex> lock(m_threadLock);
@@ -220,7 +221,7 @@ void CWndAVStimqv::runThread() {
   const bool stopped = CStimPara8Stim::getRTStop() != 0;
   // A context this thread still holds (GL work after its last frame) goes back before it ends,
   // so that the window's thread can draw the sign again.
-  if (auto* window = dynamic_cast<CStimWindowOutput*>(d3d11gl::currentProvider())) window->releaseContext();
+  if (auto* output = d3d11gl::currentProvider()) output->releaseContext();
   m_bRunThreadGoing = false;
   m_hStimEvent.SetEvent();
   if (!stopped) PostMessage(kRunEndedMessage);
