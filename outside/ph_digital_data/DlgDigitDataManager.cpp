@@ -32,10 +32,8 @@ constexpr const char* kFiducialPlaces[] = {"Left", "Right", "Front", "Top", "Bac
 std::mutex g_liveMutex;
 std::vector<CDlgDigitDataManager*> g_live;
 
-std::vector<double> valuesOf(const CLxyzRxyz& p) { return {p.x, p.y, p.z, p.dirX, p.dirY, p.dirZ}; }
-
-bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+bool sameBits(const CListDigitalData01::Values& a, const CListDigitalData01::Values& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 }  // namespace
@@ -72,20 +70,20 @@ CString CListDigitalData01::rowName(const CString& kind, int index) {
   return CString::Formatted(CString("%s %d"), kind, index + 1);
 }
 
-int CListDigitalData01::showPoints(const std::vector<CLxyzRxyz>& points, const CString& kind) {
+int CListDigitalData01::showPoints(const std::vector<Values>& points, const CString& kind) {
   if (!GetSafeHwnd()) return 0;
   const int n = static_cast<int>(points.size());
   while (GetItemCount() > n) DeleteItem(GetItemCount() - 1);
   m_shown.resize(size_t(std::min(GetItemCount(), n)));
   for (int i = 0; i < n; ++i) {
-    std::vector<double> v = valuesOf(points[size_t(i)]);
+    const Values& v = points[size_t(i)];
     if (i < GetItemCount() && sameBits(m_shown[size_t(i)], v)) continue;
     if (i >= GetItemCount()) {
       InsertItem(i, rowName(kind, i), 0);
       m_shown.emplace_back();
     }
     for (int c = 0; c < 6; ++c) SetItemText(i, c + 1, CString::Formatted(CString("%.3f"), v[size_t(c)]));
-    m_shown[size_t(i)] = std::move(v);
+    m_shown[size_t(i)] = v;
   }
   return GetItemCount();
 }
@@ -165,14 +163,14 @@ void CDlgDigitDataManager::setDigitPts(int* lastIndex, CDigitPtEntry* first, int
 }
 
 int CDlgDigitDataManager::upDateAllDigitPts() {
-  std::vector<CLxyzRxyz> points;
+  std::vector<CListDigitalData01::Values> points;
   if (m_pnLastIndex && m_pFirstPt) {
     std::unique_lock<std::mutex> lock;
     if (m_pGuard) lock = std::unique_lock(*m_pGuard);
     const int last = *m_pnLastIndex;
     const int n = last < 0 ? 0 : std::min(last + 1, m_nCapacity);
     points.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) points.push_back(m_pFirstPt[i].point);
+    for (int i = 0; i < n; ++i) points.push_back(CListDigitalData01::valuesOf(m_pFirstPt[i].point));
   }
   return m_listDigit.showPoints(points, m_strKind);
 }

@@ -7,6 +7,7 @@
 #include "afxui/Dialog.h"
 #include "outside/ph_digital_data/DigitData.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -28,9 +29,12 @@ class CListDigitalData01 : public CListCtrl {
   // Image lists with the two icons (normal and small view) and the columns; 1, 0 without a
   // window.
   int initListIcons(UINT bigIcon, UINT smallIcon);
+  // A row's values: x, y, z and the rotation.
+  using Values = std::array<double, 6>;
+  static Values valuesOf(const CLxyzRxyz& p) { return {p.x, p.y, p.z, p.dirX, p.dirY, p.dirZ}; }
   // Makes the rows show `points` (a row per point, named after `kind`); only rows whose values
   // changed are written. The number of rows.
-  int showPoints(const std::vector<CLxyzRxyz>& points, const CString& kind);
+  int showPoints(const std::vector<Values>& points, const CString& kind);
   // The name of row `index` in a list of `kind`: the fiducial's place ("Left" ... "Bottom"),
   // otherwise the kind and the number from 1 ("Sensor 12").
   static CString rowName(const CString& kind, int index);
@@ -39,7 +43,7 @@ class CListDigitalData01 : public CListCtrl {
 
  private:
   CImageList m_imgBig, m_imgSmall;
-  std::vector<std::vector<double>> m_shown;  // the values each row shows
+  std::vector<Values> m_shown;  // the values each row shows
 };
 
 class CDlgDigitDataManager : public CDialog {
