@@ -46,7 +46,11 @@ int CDigitData::newPoCount() {
 }
 
 CDigitData5Manager::CDigitData5Manager() = default;
-CDigitData5Manager::~CDigitData5Manager() = default;
+// The dataset's own managers go with it; the managers of other windows stop reading its lists.
+CDigitData5Manager::~CDigitData5Manager() {
+  for (auto& m : m_pDlgManager) m.reset();
+  CDlgDigitDataManager::forgetDataset(*this);
+}
 
 CDlgDigitDataManager* CDigitData5Manager::dataManager(int list) const {
   return list >= 0 && list < 4 ? m_pDlgManager[list].get() : nullptr;

@@ -148,6 +148,12 @@ void CDlgDigitDataManager::refreshManagers(const CDigitPtEntry* first) {
     if (!first || m->m_pShownList.load() == first) m->requestRefresh();
 }
 
+void CDlgDigitDataManager::forgetDataset(const CDigitData& ds) {
+  std::lock_guard lock(g_liveMutex);
+  for (CDlgDigitDataManager* m : g_live)
+    if (m->m_pGuard == &ds.pointsMutex()) m->setDigitPts(nullptr, nullptr, 0, nullptr);
+}
+
 LRESULT CDlgDigitDataManager::OnRefresh(WPARAM, LPARAM) {
   m_bRefreshPending = false;
   upDateAllDigitPts();
@@ -164,7 +170,8 @@ void CDlgDigitDataManager::setDigitPts(int* lastIndex, CDigitPtEntry* first, int
 
 int CDlgDigitDataManager::upDateAllDigitPts() {
   std::vector<CListDigitalData01::Values> points;
-  if (m_pnLastIndex && m_pFirstPt) {
+  if (!m_pnLastIndex || !m_pFirstPt) return rowCount();  // no list: the rows stay
+  {
     std::unique_lock<std::mutex> lock;
     if (m_pGuard) lock = std::unique_lock(*m_pGuard);
     const int last = *m_pnLastIndex;

@@ -75,6 +75,9 @@ class CDlgDigitDataManager : public CDialog {
   // Asks every manager on screen that shows the list beginning at `first` (null: every
   // manager) to refresh itself. Safe from any thread: the refresh runs on the window thread.
   static void refreshManagers(const CDigitPtEntry* first);
+  // Every manager that shows a list of `ds` lets go of it (the dataset is going away); its rows
+  // stay as they were. Runs on the window thread.
+  static void forgetDataset(const CDigitData& ds);
 
   CString m_strTitle;
   CString m_strKind;

@@ -165,3 +165,22 @@ TEST(DlgDigitDataManager, LastIndexOutsideTheListShowsTheEntriesThatExist) {
   EXPECT_FALSE(m.IsWindowVisible());
   EXPECT_TRUE(m.GetSafeHwnd() != nullptr);
 }
+
+// A manager of another window that outlives the dataset it shows lets go of the lists: later
+// refreshes keep its rows and read nothing of the gone dataset.
+TEST(DlgDigitDataManager, ManagerOutlivingItsDatasetKeepsItsRows) {
+  std::unique_ptr<D> slot;
+  {
+    CDigitDataqv ds;
+    CPhRxxFloatSet raw;
+    CLxyzRxyz p = pointAt(4, 5, 6);
+    ds.addInputRawData2ShapePoints(p, raw);
+    ASSERT_NE(D::showDigitList(slot, ds, DIGIT_LIST_SHAPE), nullptr);
+    EXPECT_EQ(rowsOf(*slot, D::kIdList), 1);
+  }
+  EXPECT_EQ(slot->m_pFirstPt, nullptr);
+  CDigitData::setNewPo(pointAt(0, 0, 0));
+  testsupport::pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(slot->upDateAllDigitPts(), 1);
+  EXPECT_EQ(cellOf(*slot, D::kIdList, 0, 1), CString("4.000"));
+}
