@@ -28,9 +28,14 @@ const afxui::DialogTemplateRegistration registerManager({
 constexpr const char* kColumns[] = {"Name", "X", "Y", "Z", "RX", "RY", "RZ"};
 constexpr const char* kFiducialPlaces[] = {"Left", "Right", "Front", "Top", "Back", "Bottom"};
 
+// Set when a manager's window could not be made (a process without the window layer, such as a
+// reading tool): later shows do not try again.
+std::atomic<bool> g_noWindows{false};
+
 // Managers whose window exists; refresh requests from any thread go through this list.
 std::mutex g_liveMutex;
 std::vector<CDlgDigitDataManager*> g_live;
+std::atomic<int> g_liveCount{0};  // g_live's size, read without the lock on every new point
 
 bool sameBits(const CListDigitalData01::Values& a, const CListDigitalData01::Values& b) {
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
@@ -130,11 +135,13 @@ void CDlgDigitDataManager::OnDestroy() {
 void CDlgDigitDataManager::registerLive() {
   std::lock_guard lock(g_liveMutex);
   if (std::find(g_live.begin(), g_live.end(), this) == g_live.end()) g_live.push_back(this);
+  g_liveCount = static_cast<int>(g_live.size());
 }
 
 void CDlgDigitDataManager::unregisterLive() {
   std::lock_guard lock(g_liveMutex);
   std::erase(g_live, this);
+  g_liveCount = static_cast<int>(g_live.size());
 }
 
 void CDlgDigitDataManager::requestRefresh() {
@@ -143,6 +150,7 @@ void CDlgDigitDataManager::requestRefresh() {
 }
 
 void CDlgDigitDataManager::refreshManagers(const CDigitPtEntry* first) {
+  if (g_liveCount.load() == 0) return;
   std::lock_guard lock(g_liveMutex);
   for (CDlgDigitDataManager* m : g_live)
     if (!first || m->m_pShownList.load() == first) m->requestRefresh();
@@ -208,10 +216,14 @@ CDlgDigitDataManager* CDlgDigitDataManager::showDigitList(std::unique_ptr<CDlgDi
                                                           CDigitData& ds, int list) {
   if (list < DIGIT_LIST_FIDUCIAL || list > DIGIT_LIST_TRACK) return nullptr;
   if (!slot) {
+    if (g_noWindows.load()) return nullptr;
     auto made = std::make_unique<CDlgDigitDataManager>(nullptr);
     made->m_strTitle = CString(captionOf(list));
     made->m_strKind = CString(kindOf(list));
-    if (!made->Create(IDD)) return nullptr;
+    if (!made->Create(IDD)) {
+      g_noWindows = true;
+      return nullptr;
+    }
     made->m_listDigit.initListIcons(IDI_DIGIT_DATA_BIG, IDI_DIGIT_DATA_SMALL);
     slot = std::move(made);
   }
