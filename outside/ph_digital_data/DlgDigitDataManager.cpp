@@ -78,6 +78,7 @@ CString CListDigitalData01::rowName(const CString& kind, int index) {
 int CListDigitalData01::showPoints(const std::vector<Values>& points, const CString& kind) {
   if (!GetSafeHwnd()) return 0;
   const int n = static_cast<int>(points.size());
+  if (n == 0 && GetItemCount() > 0) DeleteAllItems();  // a reset list: one step, not one per row
   while (GetItemCount() > n) DeleteItem(GetItemCount() - 1);
   m_shown.resize(size_t(std::min(GetItemCount(), n)));
   for (int i = 0; i < n; ++i) {
