@@ -1,6 +1,7 @@
-// A byte channel to a tracker (a COM port, USB bulk endpoints), the Fastrak link and the
-// Liberty-family link that run on one. The Liberty family: 'F1' binary output, 'U1' centimetres, 'O*' output list, 'P' one frame per
-// station (also ending continuous output), 'C' continuous output; frames with 8-byte headers.
+// A byte channel to a tracker (a COM port, USB bulk endpoints), and the Fastrak link and the
+// Liberty-family link that run on one. The Liberty family: 'F1' binary output, 'U1'
+// centimetres, 'O*' output list, 'P' one frame per station (also ending continuous output), 'C'
+// continuous output; frames with 8-byte headers.
 #pragma once
 
 #include "pdi/PdiLink.h"
