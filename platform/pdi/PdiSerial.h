@@ -1,5 +1,5 @@
-// Trackers on a serial port and on USB with their documented RS-232 commands. The Fastrak: 'S' status
-// (the probe), 'l' station state, 'O' output list, 'f' binary output, 'u'/'U'
+// Trackers on a serial port and on USB with their documented RS-232 commands (the same on
+// USB). The Fastrak: 'S' status (the probe), 'l' station state, 'O' output list, 'f' binary output, 'u'/'U'
 // centimetres/inches, 'P' one record set, 'C'/'c' continuous output on/off; its records are
 // turned into Liberty-form frames. The Liberty and Patriot: 'F1' binary output, 'U1' centimetres,
 // 'O*' output list, 'P' one frame per station (also ending continuous output), 'C' continuous
