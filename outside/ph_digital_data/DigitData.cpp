@@ -2,6 +2,8 @@
 #include "outside/ph_digital_data/DigitData.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Ui.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
 
 #include <mutex>
 
@@ -25,9 +27,12 @@ CDigitData::CDigitData() = default;
 CDigitData::~CDigitData() = default;
 
 void CDigitData::setNewPo(CLxyzRxyz point) {
-  std::lock_guard lock(g_newPoMutex);
-  g_newPo = point;
-  ++g_newPoCount;
+  {
+    std::lock_guard lock(g_newPoMutex);
+    g_newPo = point;
+    ++g_newPoCount;
+  }
+  CDlgDigitDataManager::refreshManagers(nullptr);
 }
 
 CLxyzRxyz CDigitData::newestPo() {
@@ -40,12 +45,34 @@ int CDigitData::newPoCount() {
   return g_newPoCount;
 }
 
-int CDigitData5Manager::showDlgDataManagerFdc() { return ++managerRefreshes[0]; }
-int CDigitData5Manager::showDlgDataManagerSns() { return ++managerRefreshes[1]; }
-int CDigitData5Manager::showDlgDataManagerShp() { return ++managerRefreshes[2]; }
-int CDigitData5Manager::showDlgDataManagerTrk() { return ++managerRefreshes[3]; }
+CDigitData5Manager::CDigitData5Manager() = default;
+// The dataset's own managers go with it; the managers of other windows stop reading its lists.
+CDigitData5Manager::~CDigitData5Manager() {
+  for (auto& m : m_pDlgManager) m.reset();
+  CDlgDigitDataManager::forgetDataset(*this);
+}
+
+CDlgDigitDataManager* CDigitData5Manager::dataManager(int list) const {
+  return list >= 0 && list < 4 ? m_pDlgManager[list].get() : nullptr;
+}
+
+int CDigitData5Manager::showManager(int list) {
+  ++managerRefreshes[list];
+  const CDigitPtList* lists[] = {&fiducials, &sensors, &shapes, &tracks};
+  CDlgDigitDataManager::refreshManagers(lists[list]->entries.data());
+  // Windows are made and shown on the window thread only; a reading thread's call refreshes
+  // the managers that are there.
+  if (afxui::isUiThread()) CDlgDigitDataManager::showDigitList(m_pDlgManager[list], *this, list);
+  return 1;
+}
+
+int CDigitData5Manager::showDlgDataManagerFdc() { return showManager(DIGIT_LIST_FIDUCIAL); }
+int CDigitData5Manager::showDlgDataManagerSns() { return showManager(DIGIT_LIST_SENSOR); }
+int CDigitData5Manager::showDlgDataManagerShp() { return showManager(DIGIT_LIST_SHAPE); }
+int CDigitData5Manager::showDlgDataManagerTrk() { return showManager(DIGIT_LIST_TRACK); }
 
 int CDigitData8Input::addInputRawData2FiducialPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  std::lock_guard lock(pointsMutex());
   const int slot = currentFiducial + 1;
   if (slot < 0 || slot >= fiducials.capacity()) return 0;
   CDigitPtEntry& e = fiducials.entries[size_t(slot)];
@@ -60,14 +87,17 @@ int CDigitData8Input::addInputRawData2FiducialPoints(CLxyzRxyz& point, CPhRxxFlo
 
 int CDigitData8Input::addInputRawData2SensorPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
   const int limit = sensorLimitInUse && sensorLimit > 0 ? sensorLimit + 1 : kSensors;
+  std::lock_guard lock(pointsMutex());
   return addTo(sensors, limit, point, raw);
 }
 
 int CDigitData8Input::addInputRawData2ShapePoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  std::lock_guard lock(pointsMutex());
   return addTo(shapes, kShapes, point, raw);
 }
 
 int CDigitData8Input::addInputRawData2TrackPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  std::lock_guard lock(pointsMutex());
   return addTo(tracks, kTracks, point, raw);
 }
 
@@ -95,6 +125,7 @@ int CDigitData9File::_00serializeTransformParm(CArchive& ar) {
 }
 
 CDigitPtqv* CDigitDataqv::view(const CDigitPtList& list, std::vector<CDigitPtqv>& out, int& count) const {
+  std::lock_guard lock(pointsMutex());
   // A last index out of range (the member is writable) counts only the entries that exist.
   const int stored = list.lastIndex < 0 ? 0 : list.lastIndex < list.capacity() ? list.lastIndex + 1 : list.capacity();
   out.resize(size_t(stored));

@@ -10,8 +10,11 @@
 #include "core/geometry/LxyzRxyz.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+class CDlgDigitDataManager;
 class CWnd;
 
 // Acquisition stages of a dataset.
@@ -59,7 +62,7 @@ class CDigitData {
   CDigitData(const CDigitData&) = delete;
   CDigitData& operator=(const CDigitData&) = delete;
 
-  // Announces the newest point (kept process-wide; the manager windows show it).
+  // Announces the newest point (kept process-wide); every manager window on screen refreshes.
   static void setNewPo(CLxyzRxyz point);
   static CLxyzRxyz newestPo();
   static int newPoCount();
@@ -79,19 +82,36 @@ class CDigitData {
   int trackWrapCount = 0;
   CWnd* viewer = nullptr;
   CString name;
+
+  // Held while a point is written into a list (and while a reader wraps or resets a list from
+  // its own thread), so that a manager window copies the points whole.
+  std::mutex& pointsMutex() const { return m_pointsMutex; }
+
+ private:
+  mutable std::mutex m_pointsMutex;
 };
 
 // Dataset layers without operations of their own here.
 class CDigitData2List : public CDigitData {};
 class CDigitData5Manager : public CDigitData2List {
  public:
-  // Refresh the manager window of one list; each counts its calls (the window itself lives in
-  // the front end).
+  CDigitData5Manager();
+  ~CDigitData5Manager() override;
+
+  // Refresh the manager windows of one list: every manager on screen that shows it refreshes
+  // (from any thread). On the window thread the dataset's own manager of that list is also
+  // made on first use and shown. Each counts its calls; 1.
   int showDlgDataManagerFdc();
   int showDlgDataManagerSns();
   int showDlgDataManagerShp();
   int showDlgDataManagerTrk();
-  int managerRefreshes[4] = {0, 0, 0, 0};
+  // The dataset's own manager of a list (eDigitList), null until first shown.
+  CDlgDigitDataManager* dataManager(int list) const;
+  std::atomic<int> managerRefreshes[4] = {0, 0, 0, 0};
+
+ private:
+  int showManager(int list);
+  std::unique_ptr<CDlgDigitDataManager> m_pDlgManager[4];
 };
 
 class CDigitData8Input : public CDigitData5Manager {

@@ -267,9 +267,13 @@ ePiCommType CPDIdev::DiscoverCnx(BOOL) {
   bool usbTracker = false;
   for (const auto& d : usb::opener().devices())
     if (d.vendorId == pdi::kPolhemusVendor) usbTracker = true;
-  if (usbTracker && m->kind == Kind::generic) {
+  if (usbTracker && (m->kind == Kind::generic || m->kind == Kind::fastrak)) {
     ePiErrCode why = PI_CNX_ERR_NONE_FOUND;
-    if (auto found = pdi::openUsbTracker(why)) return accept(std::move(found));
+    if (auto found = pdi::openUsbTracker(m->kind == Kind::fastrak, why)) return accept(std::move(found));
+    if (why == PI_CNX_ERR_USE_FASTRAK) {
+      setResult(PI_CNX_ERR_USE_FASTRAK);
+      return PI_CNX_NONE;
+    }
   }
 
   if (m->serial.enabled()) {

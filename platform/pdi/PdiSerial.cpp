@@ -5,6 +5,7 @@
 
 #include "comm/Comm.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -16,21 +17,55 @@ namespace {
 
 constexpr size_t kMaxPending = 1 << 20;  // a tracker that floods the line is cut off here
 
-class FastrakSerialLink : public TrackerLink {
+// A COM port as a byte channel.
+class SerialChannel : public Channel {
  public:
-  explicit FastrakSerialLink(HANDLE port) : m_port(port) {}
-  ~FastrakSerialLink() override {
-    if (m_port == INVALID_HANDLE_VALUE) return;
-    write("c");
-    CloseHandle(m_port);
+  explicit SerialChannel(HANDLE h) : m_h(h) {}
+  ~SerialChannel() override { CloseHandle(m_h); }
+  bool write(const std::string& s) override {
+    DWORD written = 0;
+    return WriteFile(m_h, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
   }
-  // Gives the port back without closing it (the probe found no Fastrak).
-  void release() { m_port = INVALID_HANDLE_VALUE; }
+  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) override {
+    // What is there, else wait up to the time-out for the first byte.
+    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};
+    SetCommTimeouts(m_h, &t);
+    uint8_t buf[512];
+    DWORD got = 0;
+    if (!ReadFile(m_h, buf, DWORD(std::min(max, sizeof buf)), &got, nullptr)) return false;
+    into.insert(into.end(), buf, buf + got);
+    return true;
+  }
+  void purge() override { PurgeComm(m_h, PURGE_RXCLEAR); }
+
+ private:
+  HANDLE m_h;
+};
+
+// The Fastrak on a byte channel: the same commands and records on its RS-232 port and on its
+// USB bulk endpoints (where reads come in whole packets, so a read may bring more than asked).
+class FastrakLink : public TrackerLink {
+ public:
+  FastrakLink(std::unique_ptr<Channel> channel, ePiCommType comm) : m_channel(std::move(channel)), m_comm(comm) {}
+  ~FastrakLink() override {
+    if (m_channel) write("c");
+  }
+  // Gives the channel back, left as it is (the probe found no Fastrak).
+  std::unique_ptr<Channel> release() { return std::move(m_channel); }
 
   ePiTrackerType trackerType() const override { return PI_TRK_FASTRAK; }
-  ePiCommType commType() const override { return PI_CNX_SERIAL; }
-  CString description() const override { return CString("Fastrak (serial)"); }
+  ePiCommType commType() const override { return m_comm; }
+  CString description() const override {
+    return CString(m_comm == PI_CNX_USB ? "Fastrak (USB)" : "Fastrak (serial)");
+  }
 
+  // Answers the status command with its record ("2", station, "S", ...).
+  bool probe() {
+    std::string status;
+    return init() && command("S", status) && status.size() >= 3 && status[0] == '2' && status[2] == 'S';
+  }
+
+  // Continuous output off, binary records, centimetres.
   bool init() { return write("c") && write("f") && write("u"); }
 
   bool setDataList(const CPDImdat& list) override {
@@ -115,7 +150,7 @@ class FastrakSerialLink : public TrackerLink {
         return false;
       }
     }
-    PurgeComm(m_port, PURGE_RXCLEAR);
+    m_channel->purge();
     m_pending.clear();
     if (!write("P")) {
       error = PI_LINK_ERR_WRITE;
@@ -127,7 +162,8 @@ class FastrakSerialLink : public TrackerLink {
       error = PI_LINK_ERR_TIMEOUT;
       return false;
     }
-    return convert(bytes.data(), bytes.size(), out, error) == bytes.size();
+    // A packet may bring bytes after the record set; they belong to no request and are dropped.
+    return convert(bytes.data(), want, out, error) == want;
   }
 
   bool startOutput(bool stylus) override {
@@ -140,7 +176,7 @@ class FastrakSerialLink : public TrackerLink {
   }
   bool stopOutput() override {
     const bool ok = write("c");
-    PurgeComm(m_port, PURGE_RXCLEAR);
+    m_channel->purge();
     m_pending.clear();
     return ok;
   }
@@ -163,9 +199,9 @@ class FastrakSerialLink : public TrackerLink {
     }
     const size_t used = convert(m_pending.data(), block, out, error);
     if (used != block) {
-      // Lost step: drop everything up to the next record start.
+      // Lost step: drop what is there and start again with the next bytes.
       m_pending.clear();
-      PurgeComm(m_port, PURGE_RXCLEAR);
+      m_channel->purge();
       return false;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(block));
@@ -190,20 +226,9 @@ class FastrakSerialLink : public TrackerLink {
     return used;
   }
 
-  bool write(const std::string& s) {
-    DWORD written = 0;
-    return WriteFile(m_port, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
-  }
-
+  bool write(const std::string& s) { return m_channel->write(s); }
   bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) {
-    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};  // what is there, else wait for the first byte
-    SetCommTimeouts(m_port, &t);
-    uint8_t buf[512];
-    DWORD got = 0;
-    const DWORD n = DWORD(std::min(max, sizeof buf));
-    if (!ReadFile(m_port, buf, n, &got, nullptr)) return false;
-    into.insert(into.end(), buf, buf + got);
-    return true;
+    return m_channel->readSome(into, max, timeoutMs);
   }
 
   bool readBytes(std::vector<uint8_t>& into, size_t n, int timeoutMs) {
@@ -215,24 +240,28 @@ class FastrakSerialLink : public TrackerLink {
     return true;
   }
 
-  // A command whose answer is one line ending in LF.
+  // A command whose answer is one line ending in LF (what follows the LF in the same packet is
+  // dropped).
   bool command(const std::string& cmd, std::string& line) {
     line.clear();
-    PurgeComm(m_port, PURGE_RXCLEAR);
+    m_channel->purge();
     if (!write(cmd)) return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     std::vector<uint8_t> bytes;
-    while (bytes.empty() || bytes.back() != '\n') {
+    for (;;) {
+      const auto lf = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
+      if (lf != bytes.end()) {
+        line.assign(bytes.begin(), lf + 1);
+        return true;
+      }
       if (bytes.size() > 4096) return false;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0 || !readSome(bytes, 1, DWORD(left.count()))) return false;
     }
-    line.assign(bytes.begin(), bytes.end());
-    return true;
   }
 
-  friend std::unique_ptr<TrackerLink> pdi::openSerialTracker(const CPDIser&, bool, ePiErrCode&);
-  HANDLE m_port;
+  std::unique_ptr<Channel> m_channel;
+  ePiCommType m_comm;
   CPDImdat m_list;
   std::vector<int> m_fastrakList{2, 4, 1};
   std::vector<uint8_t> m_pending;
@@ -241,32 +270,21 @@ class FastrakSerialLink : public TrackerLink {
 };
 
 
-// A COM port as a byte channel.
-class SerialChannel : public Channel {
- public:
-  explicit SerialChannel(HANDLE h) : m_h(h) {}
-  ~SerialChannel() override { CloseHandle(m_h); }
-  bool write(const std::string& s) override {
-    DWORD written = 0;
-    return WriteFile(m_h, s.data(), DWORD(s.size()), &written, nullptr) && written == s.size();
-  }
-  bool readSome(std::vector<uint8_t>& into, size_t max, DWORD timeoutMs) override {
-    // What is there, else wait up to the time-out for the first byte.
-    COMMTIMEOUTS t{MAXDWORD, MAXDWORD, timeoutMs > 0 ? timeoutMs : 1, 0, 0};
-    SetCommTimeouts(m_h, &t);
-    uint8_t buf[512];
-    DWORD got = 0;
-    if (!ReadFile(m_h, buf, DWORD(std::min(max, sizeof buf)), &got, nullptr)) return false;
-    into.insert(into.end(), buf, buf + got);
-    return true;
-  }
-  void purge() override { PurgeComm(m_h, PURGE_RXCLEAR); }
-
- private:
-  HANDLE m_h;
-};
-
 }  // namespace
+
+std::unique_ptr<TrackerLink> openFastrakOn(std::unique_ptr<Channel>& channel, ePiCommType comm) {
+  if (!channel) return nullptr;
+  auto link = std::make_unique<FastrakLink>(std::move(channel), comm);
+  if (link->probe()) return link;
+  channel = link->release();
+  return nullptr;
+}
+
+std::unique_ptr<TrackerLink> makeFastrakLink(std::unique_ptr<Channel> channel, ePiCommType comm) {
+  auto link = std::make_unique<FastrakLink>(std::move(channel), comm);
+  if (!link->init()) return nullptr;
+  return link;
+}
 
 std::unique_ptr<TrackerLink> openSerialTracker(const CPDIser& serial, bool fastrak, ePiErrCode& why) {
   why = PI_CNX_ERR_PORT;
@@ -289,22 +307,16 @@ std::unique_ptr<TrackerLink> openSerialTracker(const CPDIser& serial, bool fastr
     return nullptr;
   }
   why = PI_CNX_ERR_NONE_FOUND;
-  {
-    // The Fastrak's status record: "2", station, "S", then the configuration.
-    auto link = std::make_unique<FastrakSerialLink>(h);
-    std::string status;
-    if (link->init() && link->command("S", status) && status.size() >= 3 && status[0] == '2' && status[2] == 'S') {
-      if (fastrak) {
-        why = PI_NOERROR;
-        return link;
-      }
-      why = PI_CNX_ERR_USE_FASTRAK;
-      return nullptr;
+  std::unique_ptr<Channel> channel = std::make_unique<SerialChannel>(h);
+  if (auto found = openFastrakOn(channel, PI_CNX_SERIAL)) {
+    if (fastrak) {
+      why = PI_NOERROR;
+      return found;
     }
-    link->release();
+    why = PI_CNX_ERR_USE_FASTRAK;
+    return nullptr;
   }
   // A Liberty or Patriot answers 'P' with a binary frame once binary output is set.
-  auto channel = std::make_unique<SerialChannel>(h);
   const ePiTrackerType type = probeLibertyFamily(*channel);
   if (type == PI_TRK_UNKNOWN || fastrak) return nullptr;
   auto link = makeLibertyLink(std::move(channel), type, PI_CNX_SERIAL);

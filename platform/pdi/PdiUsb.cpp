@@ -1,5 +1,5 @@
-// Liberty-family trackers on USB: the device's bulk endpoints as a byte channel, through
-// libusb. No tracker is attached here, so this path is built but not tested on this machine.
+// Trackers on USB: the device's bulk endpoints as a byte channel, through libusb, carrying the
+// Liberty family's commands and frames or the Fastrak's commands and records. No tracker is attached here, so this path is built but not tested on this machine.
 #include "pdi/PdiChannel.h"
 #include "pdi/PdiSerial.h"
 
@@ -73,7 +73,7 @@ bool bulkEndpoints(libusb_device* dev, uint8_t& in, uint8_t& out, int& inPacket)
 
 }  // namespace
 
-std::unique_ptr<TrackerLink> openUsbTracker(ePiErrCode& why) {
+std::unique_ptr<TrackerLink> openUsbTracker(bool fastrak, ePiErrCode& why) {
   why = PI_CNX_ERR_NONE_FOUND;
   libusb_context* ctx = nullptr;
   if (libusb_init(&ctx) != 0) return nullptr;
@@ -102,11 +102,27 @@ std::unique_ptr<TrackerLink> openUsbTracker(ePiErrCode& why) {
     libusb_exit(ctx);
     return nullptr;
   }
-  auto channel = std::make_unique<UsbChannel>(ctx, h, 0, in, out, inPacket);
+  std::unique_ptr<Channel> channel = std::make_unique<UsbChannel>(ctx, h, 0, in, out, inPacket);
+  // The Liberty family first (its probe leaves a Fastrak in ASCII output, which the Fastrak
+  // probe sets back to binary).
   const ePiTrackerType type = probeLibertyFamily(*channel);
-  if (type == PI_TRK_UNKNOWN) return nullptr;
-  why = PI_NOERROR;
-  return makeLibertyLink(std::move(channel), type, PI_CNX_USB);
+  if (type != PI_TRK_UNKNOWN) {
+    if (fastrak) {
+      why = PI_CNX_ERR_NONE_FOUND;
+      return nullptr;
+    }
+    why = PI_NOERROR;
+    return makeLibertyLink(std::move(channel), type, PI_CNX_USB);
+  }
+  if (auto found = openFastrakOn(channel, PI_CNX_USB)) {
+    if (!fastrak) {
+      why = PI_CNX_ERR_USE_FASTRAK;
+      return nullptr;
+    }
+    why = PI_NOERROR;
+    return found;
+  }
+  return nullptr;
 }
 
 }  // namespace pdi

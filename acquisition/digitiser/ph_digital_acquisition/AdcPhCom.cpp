@@ -272,6 +272,7 @@ int CAdcPhCom6Record::processNewPt(float* out) {
     stored = &ds->tracks.entries[size_t(i)].point;
     // The track list goes round: after its last slot it starts again at the first.
     if (i >= CDigitData::kTracks - 1) {
+      std::lock_guard lock(ds->pointsMutex());
       ++ds->trackWrapCount;
       ds->tracks.lastIndex = 0;
     }
@@ -297,6 +298,7 @@ int CAdcPhCom6Record::checkList(bool sensorList) {
     const int limit = sensorList ? CDigitData::kSensors : CDigitData::kShapes;
     if (list.lastIndex >= 0) {
       if (AfxMessageBox("Would you like to delete all recorded sensor points?", MB_YESNO) == IDYES) {
+        std::lock_guard points(ds->pointsMutex());
         list.lastIndex = -1;
         return 1;
       }
@@ -322,6 +324,7 @@ int CAdcPhCom6Record::xCheckFiducialData4NewDigit() {
   if (ds) {
     ds->stage = DIGIT_STAGE_REST;
     std::lock_guard lock(m_dataMutex);
+    std::lock_guard points(ds->pointsMutex());
     ds->currentFiducial = -1;
     if (ds->fiducialNames.GetSize() > 0) ds->fiducialNames.RemoveAll();
   }

@@ -9,6 +9,7 @@
 #include "afxui/DialogTemplate.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
 
 #include <chrono>
 
@@ -288,8 +289,12 @@ void CDlgAcqPolhemusPro::work() {
     m_nStatus = (r == 1 || r == 0 || r == -1) ? r : -2;
     if (r == 1) {
       float out[3];
-      while (reader->processNewPt(out) == 1)
+      bool stored = false;
+      while (reader->processNewPt(out) == 1) {
+        stored = true;
         if (callback) callback(out[0], out[1], out[2]);
+      }
+      if (stored) CDlgDigitDataManager::refreshManagers(nullptr);
       continue;
     }
     // Nothing was read: wait a little for a stop request instead of asking again at once.
@@ -427,15 +432,13 @@ void CDlgAcqPolhemusPro::OnOpen() {
   m_config.openConfig(dlg.GetPathName(), m_pDataset);
 }
 
-void CDlgAcqPolhemusPro::OnFiducialData() {
-  if (m_pDataset) m_pDataset->showDlgDataManagerFdc();
+void CDlgAcqPolhemusPro::showManager(std::unique_ptr<CDlgDigitDataManager>& slot, int list) {
+  if (m_pDataset) CDlgDigitDataManager::showDigitList(slot, *m_pDataset, list);
 }
-void CDlgAcqPolhemusPro::OnSensorData() {
-  if (m_pDataset) m_pDataset->showDlgDataManagerSns();
-}
-void CDlgAcqPolhemusPro::OnShapeData() {
-  if (m_pDataset) m_pDataset->showDlgDataManagerShp();
-}
+
+void CDlgAcqPolhemusPro::OnFiducialData() { showManager(m_pDlgFiducials, DIGIT_LIST_FIDUCIAL); }
+void CDlgAcqPolhemusPro::OnSensorData() { showManager(m_pDlgSensors, DIGIT_LIST_SENSOR); }
+void CDlgAcqPolhemusPro::OnShapeData() { showManager(m_pDlgShapes, DIGIT_LIST_SHAPE); }
 
 void CDlgAcqPolhemusPro::OnCleanMsg() {
   m_edtLog.SetWindowText(CString());
@@ -483,6 +486,9 @@ void CDlgAcqPolhemusPro::OnDestroy() {
   }
   if (m_uTimer) KillTimer(m_uTimer);
   m_uTimer = 0;
+  m_pDlgFiducials.reset();
+  m_pDlgSensors.reset();
+  m_pDlgShapes.reset();
   CDialog::OnDestroy();
 }
 
@@ -494,8 +500,12 @@ LRESULT CDlgAcqPolhemusPro::OnNewPoint(WPARAM point, LPARAM raw) {
   if (m_pReader) {
     if (m_pReader->sendNewPt(p, r) == 1) {
       float out[3];
-      while (m_pReader->processNewPt(out) == 1)
+      bool stored = false;
+      while (m_pReader->processNewPt(out) == 1) {
+        stored = true;
         if (m_pCallback) m_pCallback(out[0], out[1], out[2]);
+      }
+      if (stored) CDlgDigitDataManager::refreshManagers(nullptr);
     }
   } else {
     delete p;

@@ -18,6 +18,7 @@
 #include <thread>
 
 class CAdcPhComqv;
+class CDlgDigitDataManager;
 class CDlgPolhemusConnectPro;
 class CDigitDataqv;
 class CDigitTrackFaceqv;
@@ -54,6 +55,9 @@ class CDlgAcqPolhemusPro : public CDialog {
   // The professional connection console, opened by "Port Setting..." and owned here alone (the
   // basic one belongs to the reader).
   std::unique_ptr<CDlgPolhemusConnectPro> m_pDlgConnectPro;
+  // The fiducial, sensor and shape point managers, made on first use and destroyed with the
+  // window.
+  std::unique_ptr<CDlgDigitDataManager> m_pDlgFiducials, m_pDlgSensors, m_pDlgShapes;
 
   void addMsg(const CString& text);
   CString logText() const;
@@ -98,6 +102,7 @@ class CDlgAcqPolhemusPro : public CDialog {
   bool stageReady();
   bool askFiducialsDone();
   void saveAs();
+  void showManager(std::unique_ptr<CDlgDigitDataManager>& slot, int list);
 
   CPhLog m_log{0, 20480};
   // The polling worker: it reads, stores and reports each point itself (one consumer), and

@@ -218,6 +218,7 @@ int dispatchPoint(CPhParseReader& reader, CPhRxxFloatSet& raw, int stationsParse
   // Track points go round: at the last slot the list starts again at index 0.
   if (!ds->addInputRawData2TrackPoints(point, raw)) return 0;
   if (ds->tracks.lastIndex >= 8999) {
+    std::lock_guard lock(ds->pointsMutex());
     ++ds->trackWrapCount;
     ds->tracks.lastIndex = 0;
   }

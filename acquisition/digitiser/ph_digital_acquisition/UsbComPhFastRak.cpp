@@ -124,6 +124,7 @@ int CUsbComPhFastRak02DataRecord::checkList(int which) {
   const int limit = which == 0 ? 720 : 9000;
   if (list.lastIndex >= 0) {
     if (AfxMessageBox("Would you like to delete all recorded sensor points?", MB_YESNO) == IDYES) {
+      std::lock_guard lock(ds->pointsMutex());
       list.lastIndex = -1;
       return 1;
     }
@@ -145,6 +146,7 @@ int CUsbComPhFastRak02DataRecord::xCheckFiducialData4NewDigit() {
   CDigitDataqv* ds = m_parse.dataset;
   if (ds && ds->fiducialNames.GetSize() > 0 &&
       AfxMessageBox("Would you like to delete all recorded fiducial points?", MB_YESNO) == IDYES) {
+    std::lock_guard lock(ds->pointsMutex());
     ds->currentFiducial = -1;
     ds->fiducialNames.RemoveAll();
   } else {

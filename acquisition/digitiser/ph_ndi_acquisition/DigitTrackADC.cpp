@@ -424,6 +424,7 @@ int CDigitTrackADC6Record::processNewPt(float* out) {
     stored = &ds->tracks.entries[size_t(ds->tracks.lastIndex)].point;
     // Tracking goes on: at the last slot the list starts again at index 0.
     if (ds->tracks.lastIndex >= CDigitData::kTracks - 1) {
+      std::lock_guard points(ds->pointsMutex());
       ++ds->trackWrapCount;
       ds->tracks.lastIndex = 0;
     }
@@ -454,6 +455,7 @@ int CDigitTrackADC6Record::checkPointList(bool sensors) {
     if (list.lastIndex >= 0) {
       if (AfxMessageBox(CString("Would you like to delete all recorded sensor points?"),
                         MB_YESNO) == IDYES) {
+        std::lock_guard points(ds->pointsMutex());
         list.lastIndex = -1;
         return 1;
       }
@@ -479,6 +481,7 @@ int CDigitTrackADC6Record::xCheckFiducialData4NewDigit() {
   ds->stage = DIGIT_STAGE_REST;
   {
     std::lock_guard lock(m_datasetMutex);
+    std::lock_guard points(ds->pointsMutex());
     ds->currentFiducial = -1;
     if (ds->fiducialNames.GetSize() > 0) ds->fiducialNames.RemoveAll();
   }

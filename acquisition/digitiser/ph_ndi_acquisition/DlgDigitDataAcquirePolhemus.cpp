@@ -12,6 +12,7 @@
 #include "afxui/DC.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
 
 #include <sys/stat.h>
 
@@ -522,6 +523,9 @@ void CDlgDigitDataAcquirePolhemus::endReading() {
 void CDlgDigitDataAcquirePolhemus::OnDestroy() {
   KillTimer(kBlinkTimer);
   endReading();
+  m_pDlgShapes.reset();
+  m_pDlgSensors.reset();
+  m_pDlgFiducials.reset();
   CDialog::OnDestroy();
 }
 
@@ -584,18 +588,17 @@ void CDlgDigitDataAcquirePolhemus::OnRest() {
   if (m_pDigitData) m_pDigitData->stage = DIGIT_STAGE_REST;
 }
 
-// The point managers' windows belong to the digitiser data library: the dataset refreshes
-// and shows them.
+// The point managers: each made on first use, then pointed at its list of the dataset and shown.
 void CDlgDigitDataAcquirePolhemus::OnFiducialManager() {
-  if (m_pDigitData) m_pDigitData->showDlgDataManagerFdc();
+  if (m_pDigitData) CDlgDigitDataManager::showDigitList(m_pDlgFiducials, *m_pDigitData, DIGIT_LIST_FIDUCIAL);
 }
 
 void CDlgDigitDataAcquirePolhemus::OnSensorManager() {
-  if (m_pDigitData) m_pDigitData->showDlgDataManagerSns();
+  if (m_pDigitData) CDlgDigitDataManager::showDigitList(m_pDlgSensors, *m_pDigitData, DIGIT_LIST_SENSOR);
 }
 
 void CDlgDigitDataAcquirePolhemus::OnShapeManager() {
-  if (m_pDigitData) m_pDigitData->showDlgDataManagerShp();
+  if (m_pDigitData) CDlgDigitDataManager::showDigitList(m_pDlgShapes, *m_pDigitData, DIGIT_LIST_SHAPE);
 }
 
 void CDlgDigitDataAcquirePolhemus::OnExit() {

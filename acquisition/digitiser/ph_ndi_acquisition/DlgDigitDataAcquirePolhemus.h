@@ -6,10 +6,13 @@
 #include "acquisition/ports/serial_port/StaticSerialPortLog.h"
 #include "afxui/afxui.h"
 
+#include <memory>
+
 class CArchive;
 class CDigitDataqv;
 class CDigitTrackADCqv;
 class CDigitTrackFaceqv;
+class CDlgDigitDataManager;
 
 inline constexpr UINT IDD_DLG_DIGIT_DATA_ACQUIRE = 30099;
 // A new point: a heap CLxyzRxyz in wParam and a heap CPhRxxFloatSet in lParam.
@@ -87,6 +90,9 @@ class CDlgDigitDataAcquirePolhemus : public CDialog {
   int m_nMessageLimit = kMessageLimit;
   int m_nSaveCount = 0;
   int m_nTick = 0;
+  // The shape, sensor and fiducial point managers, made on first use and destroyed with the
+  // window.
+  std::unique_ptr<CDlgDigitDataManager> m_pDlgShapes, m_pDlgSensors, m_pDlgFiducials;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -5,6 +5,8 @@
 #include "acquisition/digitiser/ph_digital_acquisition/PnoParse.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
+#include "TrackerTestHost.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +242,53 @@ TEST_F(ProDialog, ExitWhilePollingAsksAndStops) {
   EXPECT_EQ(boxes.texts()[0], CString("Would you like to stop digitalization?"));
   EXPECT_FALSE(dlg.polling());
   EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
+// "Fiducial Data" and "Sensor Data" while polling the simulated tracker through the reader's
+// basic console: each opens its own manager once, and its rows follow the points stored.
+TEST_F(ProDialog, PointManagersListThePolledPoints) {
+  CAdcPhCom::setConnectionFactory({});
+  pdi::ScopedSimTracker sim(trackertest::twoStationTracker());
+  testsupport::setChecked(dlg, 30098, 0);
+  testsupport::clickButton(dlg, 30032);
+  ASSERT_TRUE(dlg.polling());
+  testsupport::clickButton(dlg, 30009);
+  ASSERT_NE(dlg.m_pDlgFiducials, nullptr);
+  CDlgDigitDataManager* fid = dlg.m_pDlgFiducials.get();
+  CString caption;
+  fid->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Digital Fiducial Manager"));
+  EXPECT_EQ(fid->m_strKind, CString("Fiducial"));
+  EXPECT_EQ(fid->m_pLink, fid);
+  EXPECT_TRUE(fid->IsWindowVisible());
+  const int list = CDlgDigitDataManager::kIdList;
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return testsupport::rowsOf(*fid, list) == 6; }));
+  EXPECT_EQ(testsupport::cellOf(*fid, list, 0, 0), CString("Left"));
+  EXPECT_EQ(testsupport::cellOf(*fid, list, 5, 0), CString("Bottom"));
+  EXPECT_EQ(testsupport::cellOf(*fid, list, 5, 1), CString("10.000"));
+  EXPECT_EQ(testsupport::cellOf(*fid, list, 5, 3), CString("9.250"));
+
+  testsupport::clickButton(dlg, 30012);
+  ASSERT_NE(dlg.m_pDlgSensors, nullptr);
+  CDlgDigitDataManager* sns = dlg.m_pDlgSensors.get();
+  sns->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Digital Sensor Manager"));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return testsupport::rowsOf(*sns, list) >= 3; }));
+  testsupport::clickButton(dlg, 30040);
+  ASSERT_FALSE(dlg.polling());
+  testsupport::clickButton(dlg, 30012);  // the same manager, brought up to date
+  EXPECT_EQ(dlg.m_pDlgSensors.get(), sns);
+  EXPECT_EQ(testsupport::rowsOf(*sns, list), ds->sensors.lastIndex + 1);
+  EXPECT_EQ(testsupport::cellOf(*sns, list, 0, 0), CString("Sensor 1"));
+
+  testsupport::clickButton(dlg, 30013);
+  ASSERT_NE(dlg.m_pDlgShapes, nullptr);
+  dlg.m_pDlgShapes->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Digital Shape Manager"));
+  EXPECT_EQ(afxui::iconResourceId(dlg.m_pDlgShapes->GetIcon(TRUE)), 30109u);
+  EXPECT_EQ(dlg.m_pDlgShapes->m_pLink, nullptr);
+  // The managers go with the dialog's window.
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.m_pDlgFiducials, nullptr);
+  EXPECT_EQ(dlg.m_pDlgShapes, nullptr);
 }

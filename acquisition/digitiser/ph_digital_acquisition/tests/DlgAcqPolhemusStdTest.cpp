@@ -4,6 +4,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/UsbComPhFastRak.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
 #include "pdi/SimTracker.h"
 #include "testsupport/TestSupport.h"
 
@@ -179,4 +180,37 @@ TEST_F(StdDialog, MessagesAreLoggedAndStrayPointsFreed) {
   dlg.SendMessage(3142, reinterpret_cast<WPARAM>(new CLxyzRxyz()), reinterpret_cast<LPARAM>(new CPhRxxFloatSet()));
   dlg.SendMessage(0x85C, 0, 0);
   EXPECT_EQ(dlg.logText(), CString("SendData(?, should not happen!!!):\r\nWM_TRACK_NATIVEDATA_READY \r\n"));
+}
+
+// The four data buttons show the dataset's own manager of each list, with its caption and rows.
+TEST_F(StdDialog, DataButtonsShowTheDatasetsManagers) {
+  CPhRxxFloatSet raw;
+  CLxyzRxyz p;
+  p.zeroPt();
+  p.x = 2.5;
+  ds->addInputRawData2TrackPoints(p, raw);
+  ds->addInputRawData2TrackPoints(p, raw);
+  const struct {
+    int button, list;
+    const char* caption;
+    int rows;
+  } cases[] = {
+      {30009, DIGIT_LIST_FIDUCIAL, "Digital Fiducial Manager", 0},
+      {30012, DIGIT_LIST_SENSOR, "Digital Sensor Manager", 0},
+      {30013, DIGIT_LIST_SHAPE, "Digital Shape Manager", 0},
+      {30014, DIGIT_LIST_TRACK, "Digital Track Manager", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    command(c.button);
+    CDlgDigitDataManager* m = ds->dataManager(c.list);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsWindowVisible());
+    CString caption;
+    m->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(c.caption));
+    EXPECT_EQ(testsupport::rowsOf(*m, CDlgDigitDataManager::kIdList), c.rows);
+  }
+  EXPECT_EQ(testsupport::cellOf(*ds->dataManager(DIGIT_LIST_TRACK), CDlgDigitDataManager::kIdList, 1, 1),
+            CString("2.500"));
 }

@@ -2,6 +2,7 @@
 
 #include "TrackerTestHost.h"
 #include "outside/ph_digital_data/DigitData.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
 #include "pdi/testing/FastrakPtyPeer.h"
 #include "testsupport/TestSupport.h"
 
@@ -302,6 +303,36 @@ TEST(UsbComPhFastRak, OneReadStoresSensorPoint) {
   EXPECT_NEAR(p.y, -4.0, 1e-5);
   EXPECT_NEAR(p.z, 9.25, 1e-5);
   EXPECT_GE(rig.log().Find("Read Single Polhemus dataset "), 0);
+}
+
+// Continuous output at the shape stage: the dataset's shape manager, opened on the window
+// thread, follows the points that the parse thread stores, one row per point.
+TEST(UsbComPhFastRak, ShapeManagerFollowsContinuousPoints) {
+  auto tracker = trackertest::twoStationTracker();
+  tracker->setPeriodMs(2);
+  pdi::ScopedSimTracker sim(tracker);
+  CDigitDataqv ds;
+  ds.stage = DIGIT_STAGE_SHAPE;
+  ds.showDlgDataManagerShp();
+  CDlgDigitDataManager* m = ds.dataManager(DIGIT_LIST_SHAPE);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(testsupport::rowsOf(*m, CDlgDigitDataManager::kIdList), 0);
+  ReaderRig rig;
+  rig.reader.setRecordDataset(&ds);
+  rig.reader.Connect();
+  rig.reader.StartCont();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return testsupport::rowsOf(*m, CDlgDigitDataManager::kIdList) >= 5; }));
+  rig.reader.StopCont();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return rig.stopped == 1; }));
+  CPhPnoParser::instance().waitIdle(3000);
+  ASSERT_TRUE(testsupport::pumpUntil(
+      [&] { return testsupport::rowsOf(*m, CDlgDigitDataManager::kIdList) == ds.shapes.lastIndex + 1; }));
+  EXPECT_EQ(testsupport::cellOf(*m, CDlgDigitDataManager::kIdList, 0, 0), CString("Shape 1"));
+  EXPECT_EQ(testsupport::cellOf(*m, CDlgDigitDataManager::kIdList, 0, 1), CString("10.000"));
+  EXPECT_EQ(testsupport::cellOf(*m, CDlgDigitDataManager::kIdList, 0, 2), CString("-4.000"));
+  EXPECT_EQ(testsupport::cellOf(*m, CDlgDigitDataManager::kIdList, 0, 3), CString("9.250"));
+  EXPECT_EQ(testsupport::cellOf(*m, CDlgDigitDataManager::kIdList, 0, 4), CString("1.000"));
+  EXPECT_GT(ds.managerRefreshes[DIGIT_LIST_SHAPE].load(), 1);
 }
 
 // Frames exported on TCP port 7234 are the frames the reader received, in order.

@@ -10,6 +10,7 @@
 #include "comm/testing/PtyPeer.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -492,4 +493,44 @@ TEST_F(Acquisition, AFailedResetIsWrittenToTheMessages) {
   clickButton(*dlg, D::kIdReset);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong Digital Tracking system?!")});
   EXPECT_EQ(textOf(*dlg, D::kIdMessages), CString("reset port failed"));
+}
+
+// The managers of the three lists: made on first use with their captions, and refreshed as
+// points sent by message are stored.
+TEST_F(Acquisition, PointManagersFollowThePointsSentByMessage) {
+  clickButton(*dlg, D::kIdStart);
+  const int list = CDlgDigitDataManager::kIdList;
+  clickButton(*dlg, D::kIdFiducialManager);
+  ASSERT_NE(dlg->m_pDlgFiducials, nullptr);
+  CDlgDigitDataManager* fid = dlg->m_pDlgFiducials.get();
+  CString caption;
+  fid->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Digital Fiducial Manager"));
+  EXPECT_EQ(testsupport::rowsOf(*fid, list), 0);
+  auto send = [&](double x) {
+    auto* p = new CLxyzRxyz;
+    p->zeroPt();
+    p->x = x;
+    p->status = 1;
+    dlg->SendMessage(WM_DIGIT_NEW_POINT, reinterpret_cast<WPARAM>(p), reinterpret_cast<LPARAM>(new CPhRxxFloatSet));
+  };
+  for (int i = 0; i <= 3; ++i) send(i);  // the first only begins the fiducials
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return testsupport::rowsOf(*fid, list) == 3; }));
+  EXPECT_EQ(testsupport::cellOf(*fid, list, 2, 0), CString("Front"));
+  EXPECT_EQ(testsupport::cellOf(*fid, list, 2, 1), CString("3.000"));
+
+  clickButton(*dlg, D::kIdSensorManager);
+  clickButton(*dlg, D::kIdShapeManager);
+  ASSERT_NE(dlg->m_pDlgSensors, nullptr);
+  ASSERT_NE(dlg->m_pDlgShapes, nullptr);
+  dlg->m_pDlgSensors->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Digital Sensor Manager"));
+  dlg->m_pDlgShapes->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Digital Shape Manager"));
+  ds->stage = DIGIT_STAGE_SHAPE;
+  for (int i = 0; i < 4; ++i) send(100 + i);
+  CDlgDigitDataManager* shp = dlg->m_pDlgShapes.get();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return testsupport::rowsOf(*shp, list) == 4; }));
+  EXPECT_EQ(testsupport::cellOf(*shp, list, 3, 1), CString("103.000"));
+  EXPECT_EQ(testsupport::rowsOf(*dlg->m_pDlgSensors, list), 0);
 }

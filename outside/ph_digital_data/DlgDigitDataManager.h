@@ -1,0 +1,109 @@
+// The point manager window of a dataset list: a modeless dialog (template 30102) whose list
+// control CListDigitalData01 shows one row per stored point (name, x, y, z and the rotation),
+// refreshed whenever a point of that list is announced.
+#pragma once
+
+#include "afxui/Controls.h"
+#include "afxui/Dialog.h"
+#include "outside/ph_digital_data/DigitData.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The lists a manager can show.
+enum eDigitList { DIGIT_LIST_FIDUCIAL = 0, DIGIT_LIST_SENSOR = 1, DIGIT_LIST_SHAPE = 2, DIGIT_LIST_TRACK = 3 };
+
+inline constexpr UINT IDI_DIGIT_DATA_BIG = 30109;
+inline constexpr UINT IDI_DIGIT_DATA_SMALL = 30108;
+
+// The rows of one point list. Columns: the point's name, then X, Y, Z and RX, RY, RZ as "%.3f".
+class CListDigitalData01 : public CListCtrl {
+  DECLARE_DYNAMIC(CListDigitalData01)
+ public:
+  CListDigitalData01();
+  ~CListDigitalData01() override;
+
+  // Image lists with the two icons (normal and small view) and the columns; 1, 0 without a
+  // window.
+  int initListIcons(UINT bigIcon, UINT smallIcon);
+  // A row's values: x, y, z and the rotation.
+  using Values = std::array<double, 6>;
+  static Values valuesOf(const CLxyzRxyz& p) { return {p.x, p.y, p.z, p.dirX, p.dirY, p.dirZ}; }
+  // Makes the rows show `points` (a row per point, named after `kind`); only rows whose values
+  // changed are written. The number of rows.
+  int showPoints(const std::vector<Values>& points, const CString& kind);
+  // The name of row `index` in a list of `kind`: the fiducial's place ("Left" ... "Bottom"),
+  // otherwise the kind and the number from 1 ("Sensor 12").
+  static CString rowName(const CString& kind, int index);
+
+  UINT m_nBigIcon = 0, m_nSmallIcon = 0;
+
+ private:
+  CImageList m_imgBig, m_imgSmall;
+  std::vector<Values> m_shown;  // the values each row shows
+};
+
+class CDlgDigitDataManager : public CDialog {
+  DECLARE_DYNAMIC(CDlgDigitDataManager)
+ public:
+  enum { IDD = 30102, kIdList = 30103 };
+  // Posted to a manager when its list has changed.
+  static constexpr UINT WM_DIGIT_MANAGER_REFRESH = WM_APP + 0x310;
+
+  explicit CDlgDigitDataManager(CWnd* parent = nullptr);
+  ~CDlgDigitDataManager() override;
+
+  // The list to show: its last-index member, its first entry and its capacity, and the lock
+  // under which the dataset writes its points (may be null). A last index outside the list
+  // shows the entries that exist.
+  void setDigitPts(int* lastIndex, CDigitPtEntry* first, int capacity, std::mutex* guard);
+  // Reads every point of the list and shows them; the number of rows.
+  int upDateAllDigitPts();
+  int rowCount() const;
+
+  // Creates the manager of list `list` of `ds` in `slot` on first use (caption, kind, template
+  // 30102, initListIcons(30109, 30108); the shape manager takes icon 30109 as its big icon, the
+  // fiducial and sensor managers link to themselves), hands it the list, refreshes and shows
+  // it. Runs on the window thread; null when the window cannot be made.
+  static CDlgDigitDataManager* showDigitList(std::unique_ptr<CDlgDigitDataManager>& slot, CDigitData& ds, int list);
+  static const char* captionOf(int list);
+  static const char* kindOf(int list);
+
+  // Asks every manager on screen that shows the list beginning at `first` (null: every
+  // manager) to refresh itself. Safe from any thread: the refresh runs on the window thread.
+  static void refreshManagers(const CDigitPtEntry* first);
+  // Every manager that shows a list of `ds` lets go of it (the dataset is going away); its rows
+  // stay as they were. Runs on the window thread.
+  static void forgetDataset(const CDigitData& ds);
+
+  CString m_strTitle;
+  CString m_strKind;
+  CListDigitalData01 m_listDigit;
+  int* m_pnLastIndex = nullptr;
+  CDigitPtEntry* m_pFirstPt = nullptr;
+  int m_nCapacity = 0;
+  std::mutex* m_pGuard = nullptr;
+  CDlgDigitDataManager* m_pLink = nullptr;  // the fiducial and sensor managers point at themselves
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void registerLive();
+  void unregisterLive();
+  // Posts one refresh unless one is already on its way.
+  void requestRefresh();
+
+  std::atomic<bool> m_bRefreshPending{false};
+  std::atomic<const CDigitPtEntry*> m_pShownList{nullptr};
+};

@@ -1,0 +1,186 @@
+#include "outside/ph_digital_data/DlgDigitDataManager.h"
+
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using D = CDlgDigitDataManager;
+using testsupport::cellOf;
+using testsupport::rowsOf;
+
+CLxyzRxyz pointAt(double x, double y, double z) {
+  CLxyzRxyz p;
+  p.zeroPt();
+  p.x = x;
+  p.y = y;
+  p.z = z;
+  p.dirX = 10;
+  p.dirY = -20.5;
+  p.dirZ = 30.25;
+  p.status = 1;
+  return p;
+}
+
+int show(CDigitDataqv& ds, int list) {
+  switch (list) {
+    case DIGIT_LIST_FIDUCIAL: return ds.showDlgDataManagerFdc();
+    case DIGIT_LIST_SENSOR: return ds.showDlgDataManagerSns();
+    case DIGIT_LIST_SHAPE: return ds.showDlgDataManagerShp();
+    default: return ds.showDlgDataManagerTrk();
+  }
+}
+
+CString captionOf(CWnd& w) {
+  CString t;
+  w.GetWindowText(t);
+  return t;
+}
+
+}  // namespace
+
+// Each list's manager of the dataset: its caption, kind, icons and link field, and one row per
+// stored point with the point's name and values.
+TEST(DlgDigitDataManager, DatasetShowsEachListInItsOwnManager) {
+  struct Case {
+    int list;
+    const char* caption;
+    const char* firstRow;
+    const char* secondRow;
+    bool linked;
+    UINT bigIcon;
+  } cases[] = {
+      {DIGIT_LIST_FIDUCIAL, "Digital Fiducial Manager", "Left", "Right", true, 0},
+      {DIGIT_LIST_SENSOR, "Digital Sensor Manager", "Sensor 1", "Sensor 2", true, 0},
+      {DIGIT_LIST_SHAPE, "Digital Shape Manager", "Shape 1", "Shape 2", false, IDI_DIGIT_DATA_BIG},
+      {DIGIT_LIST_TRACK, "Digital Track Manager", "Track 1", "Track 2", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    CDigitDataqv ds;
+    CPhRxxFloatSet raw;
+    ds.stage = DIGIT_STAGE_LEFT;
+    for (int i = 0; i < 2; ++i) {
+      CLxyzRxyz p = pointAt(1.5 + i, -2.25, 1234.5678);
+      const int stored = c.list == DIGIT_LIST_FIDUCIAL ? ds.addInputRawData2FiducialPoints(p, raw)
+                         : c.list == DIGIT_LIST_SENSOR ? ds.addInputRawData2SensorPoints(p, raw)
+                         : c.list == DIGIT_LIST_SHAPE  ? ds.addInputRawData2ShapePoints(p, raw)
+                                                       : ds.addInputRawData2TrackPoints(p, raw);
+      ASSERT_EQ(stored, 1);
+    }
+    EXPECT_EQ(show(ds, c.list), 1);
+    D* m = ds.dataManager(c.list);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsWindowVisible());
+    EXPECT_EQ(captionOf(*m), CString(c.caption));
+    EXPECT_EQ(m->m_strKind, CString(D::kindOf(c.list)));
+    EXPECT_EQ(m->m_listDigit.m_nBigIcon, 30109u);
+    EXPECT_EQ(m->m_listDigit.m_nSmallIcon, 30108u);
+    EXPECT_EQ(afxui::iconResourceId(m->GetIcon(TRUE)), c.bigIcon);
+    EXPECT_EQ(ds.managerRefreshes[c.list].load(), 1);
+    EXPECT_EQ(m->m_pLink, c.linked ? m : nullptr);
+    ASSERT_EQ(rowsOf(*m, D::kIdList), 2);
+    EXPECT_EQ(cellOf(*m, D::kIdList, 0, 0), CString(c.firstRow));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 1, 0), CString(c.secondRow));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 1, 1), CString("2.500"));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 1, 2), CString("-2.250"));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 1, 3), CString("1234.568"));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 0, 4), CString("10.000"));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 0, 5), CString("-20.500"));
+    EXPECT_EQ(cellOf(*m, D::kIdList, 0, 6), CString("30.250"));
+    // A second show reuses the window.
+    show(ds, c.list);
+    EXPECT_EQ(ds.dataManager(c.list), m);
+  }
+}
+
+// A manager on screen follows its list: a point announced with setNewPo, a point stored and
+// shown from a reading thread, a reset list and a new fiducial collection.
+TEST(DlgDigitDataManager, RefreshesOnNewPointsFromAnyThread) {
+  CDigitDataqv ds;
+  CPhRxxFloatSet raw;
+  ds.showDlgDataManagerSns();
+  D* m = ds.dataManager(DIGIT_LIST_SENSOR);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(rowsOf(*m, D::kIdList), 0);
+
+  CLxyzRxyz p = pointAt(1, 2, 3);
+  ASSERT_EQ(ds.addInputRawData2SensorPoints(p, raw), 1);
+  EXPECT_EQ(rowsOf(*m, D::kIdList), 0) << "nothing announced yet";
+  CDigitData::setNewPo(p);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return rowsOf(*m, D::kIdList) == 1; }));
+
+  std::thread reading([&] {
+    for (int i = 0; i < 50; ++i) {
+      CLxyzRxyz q = pointAt(i, 0, 0);
+      ds.addInputRawData2SensorPoints(q, raw);
+      ds.showDlgDataManagerSns();
+    }
+  });
+  reading.join();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return rowsOf(*m, D::kIdList) == 51; }));
+  EXPECT_EQ(cellOf(*m, D::kIdList, 50, 0), CString("Sensor 51"));
+  EXPECT_EQ(cellOf(*m, D::kIdList, 50, 1), CString("49.000"));
+  EXPECT_EQ(ds.dataManager(DIGIT_LIST_SHAPE), nullptr) << "a reading thread makes no window";
+
+  ds.sensors.lastIndex = -1;
+  ds.showDlgDataManagerSns();
+  EXPECT_EQ(rowsOf(*m, D::kIdList), 0);
+
+  // Fiducials are counted by the current fiducial index: a new collection overwrites rows.
+  ds.stage = DIGIT_STAGE_LEFT;
+  for (int i = 0; i < 3; ++i) {
+    CLxyzRxyz f = pointAt(i, i, i);
+    ds.addInputRawData2FiducialPoints(f, raw);
+  }
+  ds.showDlgDataManagerFdc();
+  D* f = ds.dataManager(DIGIT_LIST_FIDUCIAL);
+  ASSERT_EQ(rowsOf(*f, D::kIdList), 3);
+  ds.currentFiducial = -1;
+  CLxyzRxyz again = pointAt(7, 7, 7);
+  ds.addInputRawData2FiducialPoints(again, raw);
+  CDigitData::setNewPo(again);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return rowsOf(*f, D::kIdList) == 1; }));
+  EXPECT_EQ(cellOf(*f, D::kIdList, 0, 1), CString("7.000"));
+}
+
+// A damaged last index never reads past the list, and a manager without a list shows nothing.
+TEST(DlgDigitDataManager, LastIndexOutsideTheListShowsTheEntriesThatExist) {
+  CDigitDataqv ds;
+  D m;
+  m.m_strKind = CString("Sensor");
+  ASSERT_TRUE(m.Create(D::IDD));
+  m.m_listDigit.initListIcons(IDI_DIGIT_DATA_BIG, IDI_DIGIT_DATA_SMALL);
+  EXPECT_EQ(m.upDateAllDigitPts(), 0);
+  ds.sensors.lastIndex = 100000;
+  m.setDigitPts(&ds.sensors.lastIndex, ds.sensors.entries.data(), ds.sensors.capacity(), &ds.pointsMutex());
+  EXPECT_EQ(m.upDateAllDigitPts(), CDigitData::kSensors);
+  ds.sensors.lastIndex = -7;
+  EXPECT_EQ(m.upDateAllDigitPts(), 0);
+  // Closing hides the window; the owner keeps it.
+  m.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(m.IsWindowVisible());
+  EXPECT_TRUE(m.GetSafeHwnd() != nullptr);
+}
+
+// A manager of another window that outlives the dataset it shows lets go of the lists: later
+// refreshes keep its rows and read nothing of the gone dataset.
+TEST(DlgDigitDataManager, ManagerOutlivingItsDatasetKeepsItsRows) {
+  std::unique_ptr<D> slot;
+  {
+    CDigitDataqv ds;
+    CPhRxxFloatSet raw;
+    CLxyzRxyz p = pointAt(4, 5, 6);
+    ds.addInputRawData2ShapePoints(p, raw);
+    ASSERT_NE(D::showDigitList(slot, ds, DIGIT_LIST_SHAPE), nullptr);
+    EXPECT_EQ(rowsOf(*slot, D::kIdList), 1);
+  }
+  EXPECT_EQ(slot->m_pFirstPt, nullptr);
+  CDigitData::setNewPo(pointAt(0, 0, 0));
+  testsupport::pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(slot->upDateAllDigitPts(), 1);
+  EXPECT_EQ(cellOf(*slot, D::kIdList, 0, 1), CString("4.000"));
+}
