@@ -158,6 +158,7 @@ int CStimFaceqvVisual::show2DImage(bool create) {
   }
   CStimParaqvVisualqvImage2Dqv* image = imageOf(getStimParaqvVisualqv());
   CDlgImage dlg(image);
+  // The opening title; the dialog replaces it with the parameters' own locus and sizes.
   dlg.m_strTitle = CString("Image Stimulus: Present Size(0,0), Surface Size(0,0)");
   if (dlg.DoModal() == IDOK) {
     if (image->getImageqvx()) return image->stimPreparation(-1);
