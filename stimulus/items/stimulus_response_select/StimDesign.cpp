@@ -1,6 +1,5 @@
 #include "stimulus/items/stimulus_response_select/StimDesign.h"
 
-#include "afx/MessageBox.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
@@ -8,48 +7,9 @@
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
-#include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
-#include <memory>
 #include <new>
-
-namespace {
-
-// The visual facade with the two picture entries: the image dialog and the screen capture.
-class VisualDesignFace : public CStimFaceqvVisualqv {
- public:
-  int show2DImage(bool create) {
-    bool created = false;
-    if (!m_pStimParaqv) {
-      if (!create) return 0;
-      CStimParaqvVisualqv* para = createKindParameters(kVisualKindImage2D);
-      if (!para) return 0;
-      replaceParameters(para, kVisualKindImage2D);
-      created = true;
-    } else if (m_nKind != kVisualKindImage2D) {
-      return 0;
-    }
-    if (runKindDialog(kVisualKindImage2D) == IDOK) {
-      auto* image = static_cast<CStimParaqvVisualqvImage2Dqv*>(m_pStimParaqv);
-      if (image->getImageqvx()) return image->stimPreparation(-1);
-      AfxMessageBox(CString("No image as a stimulus!"));
-    }
-    if (created) replaceParameters(nullptr, kVisualKindNone);
-    return 0;
-  }
-
-  // New image parameters from a screen region; the facade keeps what it had when nothing was
-  // captured.
-  int showScreenCapturer() {
-    std::unique_ptr<CStimParaqvVisualqvImage2Dqv> para(new (std::nothrow) CStimParaqvVisualqvImage2Dqv);
-    if (!para || !para->showScreenCapturer()) return 0;
-    replaceParameters(para.release(), kVisualKindImage2D);
-    return getStimParaqvVisualqv()->stimPreparation(-1);
-  }
-};
-
-}  // namespace
 
 namespace rsdesign {
 
@@ -70,7 +30,7 @@ int moduleOf(Design design) {
 
 CStimFaceqv* createFace(int module) {
   switch (module) {
-    case kStimModuleVisual: return new (std::nothrow) VisualDesignFace;
+    case kStimModuleVisual: return new (std::nothrow) CStimFaceqvVisualqv;
     case kStimModuleAuditory: return new (std::nothrow) CStimFaceqvAuditoryqv;
     case kStimModuleVideo: return new (std::nothrow) CStimFaceqvVideoqv;
     case kStimModuleSensory: return new (std::nothrow) CStimFaceqvSensoryqv;
@@ -93,11 +53,6 @@ int designNew(CStimFaceqv* face, Design design) {
       return f->showDlgSnd3DSettings(true);
     }
     case kStimModuleVisual: {
-      if (design == Design::CaptureImage || design == Design::VisualImage) {
-        auto* f = dynamic_cast<VisualDesignFace*>(face);
-        if (!f) return 0;
-        return design == Design::CaptureImage ? f->showScreenCapturer() : f->show2DImage(true);
-      }
       if (design == Design::VisualLanguage) {
         auto* f = dynamic_cast<CStimFaceqvVisual01Language*>(face);
         return f ? f->showOneLangStimulus(true) : 0;
@@ -105,6 +60,8 @@ int designNew(CStimFaceqv* face, Design design) {
       auto* f = dynamic_cast<CStimFaceqvVisual*>(face);
       if (!f) return 0;
       switch (design) {
+        case Design::CaptureImage: return f->showScreenCapturer();
+        case Design::VisualImage: return f->show2DImage(true);
         case Design::VisualPattern: return f->showPatternReversal();
         case Design::VisualMotion: return f->showMotion();
         case Design::VisualZoom: return f->showZoom();

@@ -135,6 +135,62 @@ int CStimFaceqvVisual::desginVisualStimqv() {
   return 1;
 }
 
+// ---- picture entries ----
+
+namespace {
+
+CStimParaqvVisualqvImage2Dqv* imageOf(CStimParaqvVisualqv* para) {
+  return static_cast<CStimParaqvVisualqvImage2Dqv*>(para);
+}
+
+}  // namespace
+
+int CStimFaceqvVisual::show2DImage(bool create) {
+  bool created = false;
+  if (!m_pStimParaqv) {
+    if (!create) return 0;
+    CStimParaqvVisualqv* para = createKindParameters(kVisualKindImage2D);
+    if (!para) return 0;
+    replaceParameters(para, kVisualKindImage2D);
+    created = true;
+  } else if (m_nKind != kVisualKindImage2D) {
+    return 0;
+  }
+  CStimParaqvVisualqvImage2Dqv* image = imageOf(getStimParaqvVisualqv());
+  CDlgImage dlg(image);
+  // The opening title; the dialog replaces it with the parameters' own locus and sizes.
+  dlg.m_strTitle = CString("Image Stimulus: Present Size(0,0), Surface Size(0,0)");
+  if (dlg.DoModal() == IDOK) {
+    if (image->getImageqvx()) return image->stimPreparation(-1);
+    AfxMessageBox(CString("No image as a stimulus!"));
+  }
+  if (created) replaceParameters(nullptr, kVisualKindNone);
+  return 0;
+}
+
+int CStimFaceqvVisual::loadImage() {
+  std::unique_ptr<CStimParaqvVisualqv> para(createKindParameters(kVisualKindImage2D));
+  if (!para) return 0;
+  const int loaded = imageOf(para.get())->loadStimImage();
+  replaceParameters(loaded ? para.release() : nullptr, kVisualKindImage2D);
+  return loaded ? 1 : 0;
+}
+
+int CStimFaceqvVisual::readImagePathWizard(CString& path) {
+  std::unique_ptr<CStimParaqvVisualqv> para(createKindParameters(kVisualKindImage2D));
+  if (!para) return 0;
+  const int loaded = imageOf(para.get())->readImagePathWizard(path);
+  replaceParameters(loaded ? para.release() : nullptr, kVisualKindImage2D);
+  return loaded ? 1 : 0;
+}
+
+int CStimFaceqvVisual::showScreenCapturer() {
+  std::unique_ptr<CStimParaqvVisualqv> para(createKindParameters(kVisualKindImage2D));
+  if (!para || !imageOf(para.get())->showScreenCapturer()) return 0;
+  replaceParameters(para.release(), kVisualKindImage2D);
+  return getStimParaqvVisualqv()->stimPreparation(-1);
+}
+
 // ---- language layer ----
 
 namespace {

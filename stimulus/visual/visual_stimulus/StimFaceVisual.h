@@ -3,6 +3,7 @@
 // run-time calls to it and archives it ("VISUALSTIMQV").
 #pragma once
 
+#include "afx/String.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 
 class CArchive;
@@ -36,6 +37,18 @@ class CStimFaceqvVisual : public CStimFaceqv {
   int showRandomPixel();
   int showMotion();
   int showZoom();
+  // The image dialog on the item's picture parameters, made first when there are none and
+  // `create` is set (0 without create, or with parameters of another kind). OK with a picture:
+  // stimPreparation(-1); OK without one says "No image as a stimulus!". Parameters this call
+  // made are dropped again when it gives 0; parameters held before stay.
+  int show2DImage(bool create);
+  // New picture parameters from the file dialog, or from the picture file at the path, in place
+  // of whatever the item held: 1 when loaded; 0 and an empty item when not.
+  int loadImage();
+  int readImagePathWizard(CString& path);
+  // New picture parameters from a region of the screen replace the item's: their
+  // stimPreparation(-1); 0 and the item as it was when nothing was captured.
+  int showScreenCapturer();
   // 1 and the parameters deleted; the facade is empty.
   int cleanStimuli();
   // Opens the dialog of the kind held on its parameters: 1 on OK, 0 on Cancel or without one.
