@@ -171,17 +171,19 @@ int CStimFaceqvVisual::show2DImage(bool create) {
 int CStimFaceqvVisual::loadImage() {
   std::unique_ptr<CStimParaqvVisualqv> para(createKindParameters(kVisualKindImage2D));
   if (!para) return 0;
-  const int loaded = imageOf(para.get())->loadStimImage();
-  replaceParameters(loaded ? para.release() : nullptr, kVisualKindImage2D);
-  return loaded ? 1 : 0;
+  // The new picture is read first: a failed or cancelled load keeps what the facade holds.
+  if (!imageOf(para.get())->loadStimImage()) return 0;
+  replaceParameters(para.release(), kVisualKindImage2D);
+  return 1;
 }
 
 int CStimFaceqvVisual::readImagePathWizard(CString& path) {
   std::unique_ptr<CStimParaqvVisualqv> para(createKindParameters(kVisualKindImage2D));
   if (!para) return 0;
-  const int loaded = imageOf(para.get())->readImagePathWizard(path);
-  replaceParameters(loaded ? para.release() : nullptr, kVisualKindImage2D);
-  return loaded ? 1 : 0;
+  // The new picture is read first: a failed or cancelled load keeps what the facade holds.
+  if (!imageOf(para.get())->readImagePathWizard(path)) return 0;
+  replaceParameters(para.release(), kVisualKindImage2D);
+  return 1;
 }
 
 int CStimFaceqvVisual::showScreenCapturer() {

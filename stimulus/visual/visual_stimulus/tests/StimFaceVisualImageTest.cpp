@@ -185,7 +185,7 @@ TEST(VisualFacadeImage, TheImageDialogsOkAndCancel) {
   }
 }
 
-TEST(VisualFacadeImage, LoadsReplaceWhatWasHeldOrLeaveTheItemEmpty) {
+TEST(VisualFacadeImage, LoadsReplaceWhatWasHeldOnlyWhenThePictureLoaded) {
   TempDir dir;
   const CString good = writePicture(dir, "scene.png", 7, 5);
   const CString damaged = writeBytes(dir, "damaged.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
@@ -209,6 +209,8 @@ TEST(VisualFacadeImage, LoadsReplaceWhatWasHeldOrLeaveTheItemEmpty) {
       const std::string name = std::string(c.name) + (heldZoom ? ", zoom held" : ", empty");
       CStimFaceqvVisualqv face;
       if (heldZoom) holdZoom(face);
+      CStimParaqvVisualqv* held = face.getStimParaqvVisualqv();
+      const int heldKind = face.getVisualKind();
       MessageBoxRecorder boxes;
       FileDialogScript files;
       if (c.file) files.choose(*c.file);
@@ -218,9 +220,9 @@ TEST(VisualFacadeImage, LoadsReplaceWhatWasHeldOrLeaveTheItemEmpty) {
       EXPECT_EQ(files.requests().size(), c.fromDialog ? 1u : 0u) << name;
       // New parameters hold no picture, so nothing asks before one is replaced.
       for (const CString& t : boxes.texts()) EXPECT_NE(t, CString("Old image data will be deleted")) << name;
-      if (!c.result) {
-        EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr) << name;
-        EXPECT_EQ(face.getVisualKind(), kVisualKindNone) << name;
+      if (!c.result) {  // what the facade held stays, the same object
+        EXPECT_EQ(face.getStimParaqvVisualqv(), held) << name;
+        EXPECT_EQ(face.getVisualKind(), heldKind) << name;
         continue;
       }
       EXPECT_EQ(face.getVisualKind(), kVisualKindImage2D) << name;
