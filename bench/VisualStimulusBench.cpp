@@ -3,8 +3,9 @@
 // - a Safe text frame: the language kind draws its word on the back buffer and presents;
 //   peer: QPainter fills a 1080p image and draws the same text, glTexSubImage2D, blit, glFinish;
 // - 400 x 400 colour noise: the random-pixel kind makes the noise image and puts it on a surface
-//   whose context upload follows; peer: the same generator into a 400 x 400 buffer and one
-//   glTexSubImage2D of it, glFinish.
+//   whose context upload follows (the noise's rectangle stated as drawn, as its preparation
+//   does); peer: the same generator into a 400 x 400 buffer and one glTexSubImage2D of it,
+//   glFinish.
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/RandomPixel.h"
 
@@ -158,7 +159,9 @@ std::vector<double> noiseFrames(CStimHeadlessOutput& output) {
     CDC* dc = surface->getDC(1, 1);
     if (!dc) return {};
     item.drawColorNoise(dc);
-    surface->releaseDC();
+    // As the kind's preparation does: only the noise's rectangle is given as drawn.
+    const RECT drawn = item.noiseRect(dc);
+    surface->releaseDC(&drawn);
     p.presenter.immediateContext()->Flush();
     if (i >= kWarmup) times.push_back(ms(start, Clock::now()));
   }
