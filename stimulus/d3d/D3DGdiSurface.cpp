@@ -117,6 +117,9 @@ HRESULT CD3DGdiSurface::GetDC(BOOL discard, HDC* hdc) {
     m_drawn.SetRectEmpty();  // a new bitmap is black
   }
   QImage& image = imageOf(*m_bitmap);
+  // A surface queried anew and asked for its pixels reads them from the texture itself, whoever
+  // wrote them.
+  if (m_dropped && !discard) noteChanged();
   CRect differs(0, 0, 0, 0);
   if (m_state != State::Valid) differs = whole;
   bool matched = m_state == State::Valid;

@@ -48,7 +48,9 @@ class CD3DGdiSurface {
 
   // What the GPU side did to the texture, so that a later GetDC(FALSE) knows whether the image
   // still matches it: a clear to one colour (the image is filled the same way), or any other
-  // change (the image is read back).
+  // change (the image is read back). Whoever writes into the texture other than through this
+  // surface says so here (or queries the surface anew and takes a context without discard);
+  // otherwise the next release compares with pixels the texture no longer holds.
   void noteFill(COLORREF colour);
   void noteChanged();
   ID3D11Texture2D* texture() const { return m_texture.Get(); }
