@@ -9,6 +9,8 @@
 #include "afxui/Gdi.h"
 #include "afxui/detail/GdiImpl.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -126,8 +128,13 @@ HRESULT CD3DGdiSurface::GetDC(BOOL discard, HDC* hdc) {
   CRect drawnBefore = m_drawn;
   if (discard && m_dropped) {
     // Black again: only where it was not.
-    for (int y = m_drawn.top; y < m_drawn.bottom; ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + m_drawn.left, m_drawn.Width(), kBlack);
+    if (m_drawn == whole) {
+      image.fill(kBlack);
+    } else if (!m_drawn.IsRectEmpty()) {
+      QPainter painter(&image);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.fillRect(QRect(m_drawn.left, m_drawn.top, m_drawn.Width(), m_drawn.Height()), QColor::fromRgba(kBlack));
+    }
     differs.UnionRect(differs, m_drawn);
     if (!m_drawn.IsRectEmpty()) m_state = State::Stale;  // until the release uploads it
     m_drawn.SetRectEmpty();
