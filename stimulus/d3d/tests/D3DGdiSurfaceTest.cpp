@@ -244,9 +244,12 @@ TEST_F(GdiSurfaceUploadTest, BackBufferDrawingAfterFillsAndCopies) {
   struct Step {
     const char* what;
     enum { Fill, Copy, None } before;
+    bool stated;  // the handle given back with the bar as its dirty rectangle
   };
-  for (const Step& step : {Step{"after a fill", Step::Fill}, Step{"after a copy", Step::Copy},
-                           Step{"again", Step::None}, Step{"a fill again", Step::Fill}}) {
+  for (const Step& step : {Step{"after a fill", Step::Fill, false}, Step{"after a copy", Step::Copy, false},
+                           Step{"again", Step::None, false}, Step{"a fill again", Step::Fill, false},
+                           Step{"a copy, the bar stated", Step::Copy, true},
+                           Step{"a fill, the bar stated", Step::Fill, true}}) {
     SCOPED_TRACE(step.what);
     if (step.before == Step::Fill) {
       ASSERT_EQ(presenter.fillDDBacksurface(RGB(90, 80, 70), nullptr), 1);
@@ -255,11 +258,19 @@ TEST_F(GdiSurfaceUploadTest, BackBufferDrawingAfterFillsAndCopies) {
       ASSERT_EQ(presenter.blitOffScrnSurfce2DDVS(s), 1);
       drawBase(referenceDc);
     }
-    CDC* dc = presenter.getDCback(1);
-    ASSERT_NE(dc, nullptr);
-    dc->FillSolidRect(&bar, RGB(255, 255, 255));
+    if (step.stated) {
+      const HDC hdc = presenter.getBackbuffSurfaceHdc();
+      ASSERT_NE(CDC::FromHandle(hdc), nullptr);
+      CDC::FromHandle(hdc)->FillSolidRect(&bar, RGB(255, 255, 255));
+      CRect dirty = bar;
+      EXPECT_EQ(presenter.releaseBackbuffSurfaceHdc(&dirty), 1);
+    } else {
+      CDC* dc = presenter.getDCback(1);
+      ASSERT_NE(dc, nullptr);
+      dc->FillSolidRect(&bar, RGB(255, 255, 255));
+      EXPECT_EQ(presenter.releaseDCback(), 1);
+    }
     referenceDc.FillSolidRect(&bar, RGB(255, 255, 255));
-    EXPECT_EQ(presenter.releaseDCback(), 1);
     ASSERT_EQ(presenter._06present(), S_OK);
     expectScreenIsReference();
   }
