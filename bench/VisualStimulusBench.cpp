@@ -1,6 +1,7 @@
 // Two visual stimulus frames through the presenter on the headless output (llvmpipe, no
 // vertical-blank wait), each against a raw QPainter/OpenGL peer in the same run:
-// - a Safe text frame: the language kind draws its word on the back buffer and presents;
+// - a Safe text frame: the language kind draws its word on the back buffer and presents, over
+//   the frame before or after an interval fill;
 //   peer: QPainter fills a 1080p image and draws the same text, glTexSubImage2D, blit, glFinish;
 // - 400 x 400 colour noise: the random-pixel kind makes the noise image and puts it on a surface
 //   whose context upload follows (the noise's rectangle stated as drawn, as its preparation
@@ -108,7 +109,9 @@ struct Presenter {
   bool ok = false;
 };
 
-std::vector<double> safeTextFrames(CStimHeadlessOutput& output) {
+// With afterFill, each frame follows an interval (the back buffer filled with the background
+// and presented, not timed), as in a run; otherwise each frame draws over the one before.
+std::vector<double> safeTextFrames(CStimHeadlessOutput& output, bool afterFill) {
   std::vector<double> times;
   Presenter p(output);
   if (!p.ok) return times;
@@ -117,6 +120,9 @@ std::vector<double> safeTextFrames(CStimHeadlessOutput& output) {
   CStimPara8Stim::setRTNextWaitTime(0);
   for (int i = 0; i < kWarmup + kFrames; ++i) {
     DWORD onset = 0;
+    if (afterFill && (p.presenter.fillDDBacksurface(item.m_crStimBkgrnd, nullptr) != 1 ||
+                      p.presenter._06present() != S_OK))
+      return {};
     const auto start = Clock::now();
     if (item.sendStim(onset) != 1) return {};
     if (i >= kWarmup) times.push_back(ms(start, Clock::now()));
@@ -210,15 +216,18 @@ int main(int argc, char** argv) {
     std::printf("visual stimulus bench skipped: no OpenGL context (%s)\n", reason.c_str());
     return 0;
   }
-  const std::vector<double> text = safeTextFrames(*output);
+  const std::vector<double> text = safeTextFrames(*output, false);
+  const std::vector<double> textAfterFill = safeTextFrames(*output, true);
   const std::vector<double> textPeer = peerTextFrames(*output);
   const std::vector<double> noise = noiseFrames(*output);
   const std::vector<double> noisePeer = peerNoiseFrames(*output);
-  if (text.empty() || textPeer.empty() || noise.empty() || noisePeer.empty()) {
+  if (text.empty() || textAfterFill.empty() || textPeer.empty() || noise.empty() || noisePeer.empty()) {
     std::printf("visual stimulus bench failed\n");
     return 1;
   }
   report("1080p Safe text frame (back-buffer text + present + glFinish, no vertical blank)", text, textPeer, 8.0,
+         "QPainter text + glTexSubImage2D + blit + glFinish");
+  report("1080p Safe text frame after an interval fill (as in a run)", textAfterFill, textPeer, 8.0,
          "QPainter text + glTexSubImage2D + blit + glFinish");
   report("400 x 400 colour noise (noise image + surface upload)", noise, noisePeer, 2.0,
          "noise buffer + one glTexSubImage2D + glFinish");

@@ -47,6 +47,19 @@ size_t lastDiffEnd(const uint32_t* a, const uint32_t* b, size_t n) {
   return e;
 }
 
+// n pixels of one value: a short run written, then copied onto itself in doubling blocks (much
+// faster than a pixel loop).
+void fillPixels(std::vector<uint32_t>& pixels, size_t n, uint32_t value) {
+  pixels.resize(n);
+  const size_t head = std::min<size_t>(n, 256);
+  std::fill_n(pixels.data(), head, value);
+  for (size_t done = head; done < n;) {
+    const size_t k = std::min(done, n - done);
+    std::memcpy(pixels.data() + done, pixels.data(), k * 4);
+    done += k;
+  }
+}
+
 QImage& imageOf(CBitmap& bitmap) { return afxui::detail::BitmapAccess::data(bitmap)->image; }
 
 }  // namespace
@@ -183,7 +196,7 @@ HRESULT CD3DGdiSurface::ReleaseDC(const RECT* dirty) {
   if (m_shadow == State::Stale) {
     uploadWhole();
   } else {
-    if (m_shadow == State::Fill) m_rows.assign(size_t(m_width) * m_height, afxui::detail::qrgbOf(m_fill));
+    if (m_shadow == State::Fill) fillPixels(m_rows, size_t(m_width) * m_height, afxui::detail::qrgbOf(m_fill));
     CRect area = whole;
     if (dirty) area.UnionRect(stated, m_outDiffers);
     scannedWhole = area == whole;
