@@ -1,10 +1,12 @@
 // Two visual stimulus frames through the presenter on the headless output (llvmpipe, no
 // vertical-blank wait), each against a raw QPainter/OpenGL peer in the same run:
-// - a Safe text frame: the language kind draws its word on the back buffer and presents;
+// - a Safe text frame: the language kind draws its word on the back buffer and presents, over
+//   the frame before or after an interval fill;
 //   peer: QPainter fills a 1080p image and draws the same text, glTexSubImage2D, blit, glFinish;
 // - 400 x 400 colour noise: the random-pixel kind makes the noise image and puts it on a surface
-//   whose context upload follows; peer: the same generator into a 400 x 400 buffer and one
-//   glTexSubImage2D of it, glFinish.
+//   whose context upload follows (the noise's rectangle stated as drawn, as its preparation
+//   does); peer: the same generator into a 400 x 400 buffer and one glTexSubImage2D of it,
+//   glFinish.
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/RandomPixel.h"
 
@@ -107,7 +109,9 @@ struct Presenter {
   bool ok = false;
 };
 
-std::vector<double> safeTextFrames(CStimHeadlessOutput& output) {
+// With afterFill, each frame follows an interval (the back buffer filled with the background
+// and presented, not timed), as in a run; otherwise each frame draws over the one before.
+std::vector<double> safeTextFrames(CStimHeadlessOutput& output, bool afterFill) {
   std::vector<double> times;
   Presenter p(output);
   if (!p.ok) return times;
@@ -116,6 +120,9 @@ std::vector<double> safeTextFrames(CStimHeadlessOutput& output) {
   CStimPara8Stim::setRTNextWaitTime(0);
   for (int i = 0; i < kWarmup + kFrames; ++i) {
     DWORD onset = 0;
+    if (afterFill && (p.presenter.fillDDBacksurface(item.m_crStimBkgrnd, nullptr) != 1 ||
+                      p.presenter._06present() != S_OK))
+      return {};
     const auto start = Clock::now();
     if (item.sendStim(onset) != 1) return {};
     if (i >= kWarmup) times.push_back(ms(start, Clock::now()));
@@ -158,7 +165,9 @@ std::vector<double> noiseFrames(CStimHeadlessOutput& output) {
     CDC* dc = surface->getDC(1, 1);
     if (!dc) return {};
     item.drawColorNoise(dc);
-    surface->releaseDC();
+    // As the kind's preparation does: only the noise's rectangle is given as drawn.
+    const RECT drawn = item.noiseRect(dc);
+    surface->releaseDC(&drawn);
     p.presenter.immediateContext()->Flush();
     if (i >= kWarmup) times.push_back(ms(start, Clock::now()));
   }
@@ -207,15 +216,18 @@ int main(int argc, char** argv) {
     std::printf("visual stimulus bench skipped: no OpenGL context (%s)\n", reason.c_str());
     return 0;
   }
-  const std::vector<double> text = safeTextFrames(*output);
+  const std::vector<double> text = safeTextFrames(*output, false);
+  const std::vector<double> textAfterFill = safeTextFrames(*output, true);
   const std::vector<double> textPeer = peerTextFrames(*output);
   const std::vector<double> noise = noiseFrames(*output);
   const std::vector<double> noisePeer = peerNoiseFrames(*output);
-  if (text.empty() || textPeer.empty() || noise.empty() || noisePeer.empty()) {
+  if (text.empty() || textAfterFill.empty() || textPeer.empty() || noise.empty() || noisePeer.empty()) {
     std::printf("visual stimulus bench failed\n");
     return 1;
   }
   report("1080p Safe text frame (back-buffer text + present + glFinish, no vertical blank)", text, textPeer, 8.0,
+         "QPainter text + glTexSubImage2D + blit + glFinish");
+  report("1080p Safe text frame after an interval fill (as in a run)", textAfterFill, textPeer, 8.0,
          "QPainter text + glTexSubImage2D + blit + glFinish");
   report("400 x 400 colour noise (noise image + surface upload)", noise, noisePeer, 2.0,
          "noise buffer + one glTexSubImage2D + glFinish");

@@ -42,10 +42,10 @@ CDC* CD3DSurfaceStim::getDC(int releaseFirst, int discard) {
   return m_pDC;
 }
 
-int CD3DSurfaceStim::releaseDC() {
+int CD3DSurfaceStim::releaseDC(const RECT* drawn) {
   if (!m_pDC) return 0;
   m_pDC = nullptr;
-  releaseHdc();
+  releaseHdc(drawn);
   return 1;
 }
 
@@ -61,14 +61,14 @@ HDC CD3DSurfaceStim::getHdc(int releaseFirst, int discard) {
   return m_hdc;
 }
 
-int CD3DSurfaceStim::releaseHdc() {
+int CD3DSurfaceStim::releaseHdc(const RECT* drawn) {
   if (!m_pDxgiSurface) {
     m_hdc = nullptr;
     return 1;
   }
   if (m_hdc) {
     m_pDC = nullptr;
-    m_hr = m_pDxgiSurface->ReleaseDC();
+    m_hr = m_pDxgiSurface->ReleaseDC(drawn);
     m_hdc = nullptr;
   }
   return 0;
@@ -78,9 +78,12 @@ CD3DGdiSurface* CD3DSurfaceStim::getDxgiSurface(int requery) {
   if (requery || !m_pDxgiSurface) {
     // A surface with a context out keeps it; the context is given back first.
     releaseHdc();
-    m_pDxgiSurface.reset();
+    // The texture's GDI surface is kept while it is queried again, so that the same one (and its
+    // copy of the texture's pixels) comes back; its image is thrown away, as a new query's is.
+    const std::shared_ptr<CD3DGdiSurface> before = std::move(m_pDxgiSurface);
     if (!m_pTexture) return nullptr;
     m_pDxgiSurface = CD3DGdiSurface::forTexture(m_pTexture.Get(), &m_hr);
+    if (m_pDxgiSurface) m_pDxgiSurface->dropImage();
   }
   return m_pDxgiSurface.get();
 }

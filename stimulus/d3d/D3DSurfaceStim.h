@@ -24,11 +24,13 @@ class CD3DSurfaceStim {
   // A GDI context on the surface; with release-first any context out is given back first; with
   // discard the surface's previous contents need not be kept. Null when none can be had.
   CDC* getDC(int releaseFirst, int discard);
-  // Gives the context back (its drawing goes into the texture): 1; 0 when none was out.
-  int releaseDC();
+  // Gives the context back (its drawing goes into the texture): 1; 0 when none was out. With a
+  // drawn rectangle the caller says that nothing outside it was drawn, so only it is uploaded;
+  // without one whatever changed is found and uploaded.
+  int releaseDC(const RECT* drawn = nullptr);
   HDC getHdc(int releaseFirst, int discard);
   // 0 (also when no handle was out); 1 when no GDI surface could be had.
-  int releaseHdc();
+  int releaseHdc(const RECT* drawn = nullptr);
   // The texture's GDI surface (queried again with requery), or null.
   CD3DGdiSurface* getDxgiSurface(int requery);
   int getSurfaceSize(int* width, int* height);
@@ -55,9 +57,9 @@ class CD3DSurfaceStim {
 class CD3DSurfaceStimqv {
  public:
   CDC* getDC(int releaseFirst, int discard) { return m_surface.getDC(releaseFirst, discard); }
-  int releaseDC() { return m_surface.releaseDC(); }
+  int releaseDC(const RECT* drawn = nullptr) { return m_surface.releaseDC(drawn); }
   HDC getHdc(int releaseFirst, int discard) { return m_surface.getHdc(releaseFirst, discard); }
-  int releaseHdc() { return m_surface.releaseHdc(); }
+  int releaseHdc(const RECT* drawn = nullptr) { return m_surface.releaseHdc(drawn); }
   CD3DGdiSurface* getDxgiSurface(int requery) { return m_surface.getDxgiSurface(requery); }
   int getSurfaceSize(int* width, int* height) { return m_surface.getSurfaceSize(width, height); }
   int setD3DSurface(ID3D11Texture2D* texture) { return m_surface.setD3DSurface(texture); }

@@ -320,8 +320,8 @@ HDC CD3Dstim3Swapchain::getBackbuffSurfaceHdc() {
   return m_hdcBack;
 }
 
-int CD3Dstim3Swapchain::releaseBackbuffSurfaceHdc(RECT*) {
-  if (m_pBackSurface && m_hdcBack) m_hr = m_pBackSurface->ReleaseDC();
+int CD3Dstim3Swapchain::releaseBackbuffSurfaceHdc(RECT* dirty) {
+  if (m_pBackSurface && m_hdcBack) m_hr = m_pBackSurface->ReleaseDC(dirty);
   m_pDCBack = nullptr;
   m_hdcBack = nullptr;
   return 1;
@@ -350,6 +350,7 @@ int CD3Dstim3Swapchain::d3dBufText2DxgiSurface() {
   auto surface = CD3DGdiSurface::forTexture(m_pBackBuffer.Get(), &hr);
   m_hr = hr;
   if (!surface) return 1;
+  surface->dropImage();
   m_pBackSurface = std::move(surface);
   return int(hr);
 }

@@ -145,6 +145,8 @@ class CD3Dstim3Swapchain : public CD3Dstim2D3DDevice {
   CDC* getDCback(int releaseFirst);
   int releaseDCback();
   HDC getBackbuffSurfaceHdc();
+  // A dirty rectangle says that nothing outside it was drawn (only it is uploaded); null: the
+  // whole buffer may have changed.
   int releaseBackbuffSurfaceHdc(RECT* dirty);
   int d3dBufText2DxgiSurface();
   int resizeSwnpChain4Wnd();

@@ -35,8 +35,9 @@ int CStimParaqvVisualqvRdmPixel::nextRand() {
   return static_cast<int>((m_nRandState >> 16) & 0x7FFF);
 }
 
-int CStimParaqvVisualqvRdmPixel::drawNoise(CDC* dc, bool grey) {
-  if (!dc) return 1;
+RECT CStimParaqvVisualqvRdmPixel::noiseRect(CDC* dc) const {
+  RECT r{0, 0, 0, 0};
+  if (!dc) return r;
   // Only the part of the area the context shows is made: a stored area of any size costs no
   // more than the screen.
   int64_t x0 = m_nLeft, y0 = m_nTop;
@@ -50,8 +51,16 @@ int CStimParaqvVisualqvRdmPixel::drawNoise(CDC* dc, bool grey) {
     x1 = std::min<int64_t>(x1, x0 + 8192);
     y1 = std::min<int64_t>(y1, y0 + 8192);
   }
-  if (x1 <= x0 || y1 <= y0) return 1;
-  const int w = int(x1 - x0), h = int(y1 - y0);
+  if (x1 <= x0 || y1 <= y0) return r;
+  r = {LONG(x0), LONG(y0), LONG(x1), LONG(y1)};
+  return r;
+}
+
+int CStimParaqvVisualqvRdmPixel::drawNoise(CDC* dc, bool grey) {
+  const RECT area = noiseRect(dc);
+  if (area.right <= area.left || area.bottom <= area.top) return 1;
+  const int x0 = int(area.left), y0 = int(area.top);
+  const int w = int(area.right - area.left), h = int(area.bottom - area.top);
   std::vector<uint32_t> pixels(size_t(w) * size_t(h));
   for (uint32_t& p : pixels) {
     uint32_t r = 0, g = 0, b = 0;
@@ -68,7 +77,7 @@ int CStimParaqvVisualqvRdmPixel::drawNoise(CDC* dc, bool grey) {
   info.bmiHeader.biWidth = w;
   info.bmiHeader.biHeight = -h;  // top-down
   info.bmiHeader.biBitCount = 32;
-  dc->SetDIBitsToDevice(int(x0), int(y0), DWORD(w), DWORD(h), 0, 0, 0, UINT(h), pixels.data(), &info, DIB_RGB_COLORS);
+  dc->SetDIBitsToDevice(x0, y0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), pixels.data(), &info, DIB_RGB_COLORS);
   return 1;
 }
 
@@ -155,7 +164,8 @@ int CStimParaqvVisualqvRdmPixelqv::stimPreparation(int mode) {
       break;
     }
     drawNoise(dc, m_bGrey != 0);
-    result = surface->releaseDC();
+    const RECT drawn = noiseRect(dc);
+    result = surface->releaseDC(&drawn);
     m_pFrames[m_nFrameCount++] = surface;
   }
   return result;

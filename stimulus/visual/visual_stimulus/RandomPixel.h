@@ -22,6 +22,9 @@ class CStimParaqvVisualqvRdmPixel : public CStimParaqvVisualqv {
   // that is on (or the grey level) takes the full range 0 ... 255. 1.
   int drawColorNoise(CDC* dc);
   int drawGreyNoise(CDC* dc);
+  // The rectangle the noise covers on that context (empty when none is drawn), stated to the
+  // surface when its context is given back so that only it is uploaded.
+  RECT noiseRect(CDC* dc) const;
   // Seeds the item's generator (the C runtime's sequence) once.
   void seedNoise(unsigned int seed);
 

@@ -90,6 +90,9 @@ TEST(RandomPixel, NoiseTakesTheFullRangeOfTheChosenChannelsInsideTheAreaOnly) {
       EXPECT_EQ(hi[k], on[k] ? 255 : 0) << k;
     }
     EXPECT_GT(distinct.size(), 200u);
+    // What the noise covers is what is stated to a surface as drawn.
+    const CRect drawn = item.noiseRect(&p.dc);
+    EXPECT_EQ(drawn, CRect(10, 20, 110, 100));
   }
 }
 
@@ -101,6 +104,7 @@ TEST(RandomPixel, AHugeStoredAreaIsMadeOnlyWhereItShows) {
   item.m_nAreaHeight = 2'000'000'000;
   Picture p(30, 20);
   EXPECT_EQ(item.drawColorNoise(&p.dc), 1);
+  EXPECT_EQ(CRect(item.noiseRect(&p.dc)), CRect(0, 0, 30, 20));
 }
 
 TEST(RandomPixel, ModesWithoutPresenter) {
