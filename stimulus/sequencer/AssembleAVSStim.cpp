@@ -407,6 +407,19 @@ int CAssembleAVSStimqv::designStimulus() {
   return 0;
 }
 
+int CAssembleAVSStimqv::setVisualLangSettings(CDialog* settings) {
+  if (m_nStimMode == kStimModuleVisual)
+    if (auto* visual = dynamic_cast<CStimFaceqvVisualqv*>(m_pStimVisual)) return visual->setVisualLangSettings(settings);
+  if (m_nStimMode == kStimModuleParallel)
+    if (auto* p = dynamic_cast<CStimFaceqvPatternParallelqv*>(m_pStimPatternParallel))
+      return p->setVisualLangSettings(settings);
+  // The linked-pattern item hands it on through its parameters, 0 without them.
+  if (m_nStimMode == kStimModuleLink)
+    if (auto* l = dynamic_cast<CStimFaceqvPatternLinkqv*>(m_pStimPatternLink))
+      if (CStimParaqvPatternLinkqv* para = l->getStimParaqvPatternLinkqv()) return para->setVisualLangSettings(settings);
+  return 0;
+}
+
 int CAssembleAVSStimqv::setupAVSStim(CWnd*) { return m_pStimFace ? m_pStimFace->showBasicStimSetup(false) : 0; }
 
 int CAssembleAVSStimqv::setupAVSStimMultipleFlie(CWnd*, int& trials, int& interval, int& stimTime) {

@@ -186,4 +186,7 @@ class CAssembleAVSStimqv : public CAssembleAVSStim09File {
   // The design dialog of the current mode's item: its result, 0 without the item.
   // Every kind opens its own dialog.
   int designStimulus();
+  // Hands a language-settings dialog to the item of a visual (1000), parallel-pattern (5000),
+  // linked-pattern (6000) or response-select (7000) entry: the item's result; 0 otherwise.
+  int setVisualLangSettings(CDialog* settings);
 };

@@ -211,13 +211,18 @@ int CWndAVStimqv::startStim() {
 }
 
 void CWndAVStimqv::runThread() {
+  showPreface();
   CStimPara6log::logRecordBegin(m_strRunCaption);
   if (m_bMonitorSnd) sndMonitorStart();
+  // A background sound to be played once starts here as well as a looping one.
+  playBackgroundSndLoop();
   // The clock's resolution needs no raising here (m_bTimePeriod, m_nTimePeriod are kept for
   // the host): the waits sleep on the afx clock to their deadline.
   stimAsynThreadBegin(m_bShowProgress != 0);
   sndMonitorStop();
+  if (m_pBkgrndSnd) stopPlayBackgroundSnd();
   CStimPara6log::logRecordEnd(m_strRunCaption);
+  showEndnote();
   const bool stopped = CStimPara8Stim::getRTStop() != 0;
   // A context this thread still holds (GL work after its last frame) goes back before it ends,
   // so that the window's thread can draw the sign again.

@@ -19,6 +19,8 @@ class CAVSStimQueueqv;
 class CD3Dstimqv;
 class CDSndCaptureqvStream;
 class CDirectSndDeviceqv;
+class CStimFaceqvAuditoryqv;
+class CStimFaceqvVisualqv;
 class CStimInfoDataqvx;
 class CStimWndCtlKeyqv;
 
@@ -49,6 +51,17 @@ class CWndAVStimqv : public CWnd {
   int sndMonitorStart();  // 1 when the monitor runs, 0 when off or the stream cannot be made
   int sndMonitorStop();   // ends and joins the monitor thread; 0
   int sndMonitorTrigCheck();
+  // Background sound during a run (WndAVStimNotes.cpp). playBackgroundSndLoop: 1 when none is
+  // to be played; otherwise the item is prepared and its loop started (or, not looping, the
+  // sound presented once): that result. stopPlayBackgroundSnd: stops and cleans the item, 1;
+  // 0 without one.
+  int playBackgroundSndLoop();
+  int stopPlayBackgroundSnd();
+  int setBackgroundSndPlayInfo(bool play, bool loop);
+  // The notes before and after a run: the visual note shown, then the auditory notice sound
+  // played, each when its switch and item are set; the number of notes given (0 to 2).
+  int showPreface();
+  int showEndnote();
   int showUsage();
   int showVisualProgressInfo();
   int setPush_StartTime(double ms);
@@ -73,6 +86,18 @@ class CWndAVStimqv : public CWnd {
   CStimInfoDataqvx* m_pStimInfoData = nullptr;  // not owned
   CStimWndCtlKeyqv* m_pCtlKeys = nullptr;       // not owned
   bool m_bMonitorSnd = false;
+  // Background sound (set through setBackgroundSndPlayInfo) and notes; the items are the host's.
+  int m_bLoopBkgrndSnd = 0;
+  int m_bPlayBkgrndSnd = 0;
+  CStimFaceqvAuditoryqv* m_pBkgrndSnd = nullptr;
+  CStimFaceqvVisualqv* m_pPrefaceVisual = nullptr;
+  int m_bPrefaceVisual = 0;
+  CStimFaceqvVisualqv* m_pEndnoteVisual = nullptr;
+  int m_bEndnoteVisual = 0;
+  CStimFaceqvAuditoryqv* m_pPrefaceAuditory = nullptr;
+  int m_bPrefaceAuditory = 0;
+  CStimFaceqvAuditoryqv* m_pEndnoteAuditory = nullptr;
+  int m_bEndnoteAuditory = 0;
 
   // Run state.
   std::atomic<int> m_nRunState{1};  // 1 idle, 2 start requested, 3 running, 4 ended
@@ -104,6 +129,7 @@ class CWndAVStimqv : public CWnd {
   void joinRun();
   bool startSignTimer();
   CAVSStimQueueqv* currentElement() const;
+  int giveNotes(CStimFaceqvVisualqv* visual, int showVisual, CStimFaceqvAuditoryqv* auditory, int playAuditory);
 
   std::mutex m_threadLock;  // the thread objects
   std::thread m_runThread;

@@ -8,6 +8,7 @@
 #include "stimulus/visual/visual_stimulus/DlgRandomDot.h"
 #include "stimulus/visual/visual_stimulus/DlgRandomPixel.h"
 #include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
+#include "stimulus/visual/visual_stimulus/DlgVisualNote.h"
 #include "stimulus/visual/visual_stimulus/DlgZoom.h"
 #include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "stimulus/visual/visual_stimulus/Language.h"
@@ -353,4 +354,33 @@ int CStimFaceqvVisualqv::visualAngleCalculate() {
   dlg.m_dRatio = 3.79822;
   dlg.m_dPixels = 100;
   return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
+int CStimFaceqvVisualqv::setUpVisualNote() {
+  bool created = false;
+  if (!m_pStimParaqv) {
+    replaceParameters(createKindParameters(kVisualKindImage2D), kVisualKindImage2D);
+    if (!m_pStimParaqv) return 0;
+    created = true;
+  } else if (m_nKind != kVisualKindImage2D) {
+    return 0;
+  }
+  auto* image = static_cast<CStimParaqvVisualqvImage2Dqv*>(m_pStimParaqv);
+  CDlgVisualNote dlg(image);
+  if (dlg.DoModal() == IDOK) {
+    if (image->getImageqvx()) {
+      image->m_bFlag3 = dlg.m_bBackground != 0;
+      image->setStimTime(dlg.m_fShowTime);
+      // A note is drawn on the back buffer when it is shown, whatever the paradigm's mode.
+      return image->stimPreparation(3);
+    }
+    AfxMessageBox("No image note!");
+  }
+  if (created) replaceParameters(nullptr, kVisualKindNone);
+  return 0;
+}
+
+int CStimFaceqvVisualqv::showVisualNote() {
+  if (!m_pStimParaqv || m_nKind != kVisualKindImage2D) return 0;
+  return static_cast<CStimParaqvVisualqvImage2Dqv*>(m_pStimParaqv)->showVisualNote();
 }

@@ -130,4 +130,10 @@ class CStimFaceqvVisualqv : public CStimFaceqvVisual09File {
  public:
   // The "Visual Angle Calculator" with its start values; 1 on OK.
   static int visualAngleCalculate();
+  // The "Visual Note" dialog on image parameters (made when missing): on OK with a picture, the
+  // background flag and show time taken and the result of stimPreparation(3); otherwise 0,
+  // and parameters this call made are dropped. 0 at once for parameters of another kind.
+  int setUpVisualNote();
+  // The note shown for its time (image parameters only); 0 without them.
+  int showVisualNote();
 };

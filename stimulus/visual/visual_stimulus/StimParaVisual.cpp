@@ -4,10 +4,13 @@
 #include "stimulus/d3d/D3Dstim.h"
 
 #include "afx/Archive.h"
+#include "afx/Clock.h"
 #include "afx/HResult.h"
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
 #include "afx/String.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CStimParaqvVisual, CStimParaqv)
 IMPLEMENT_DYNAMIC(CStimParaqvVisual8Stim, CStimParaqvVisual)
@@ -52,7 +55,7 @@ int CStimParaqvVisual8Stim::sendInterval(DWORD& onset) {
   if (show) {
     if (!presenter || !presenter->fillDDBacksurface(m_crIntvlBkgrnd, nullptr)) return 0;
   }
-  if (!waitPrevious2End()) return 0;
+  if (!(show ? waitOnsetFrame() : waitPrevious2End())) return 0;
   if (show) {
     if (FAILED(presenter->_06present())) return 0;
     onset = presenter->getLastFlipTime();
@@ -65,13 +68,36 @@ int CStimParaqvVisual8Stim::sendInterval(DWORD& onset) {
 
 int CStimParaqvVisual8Stim::presentStimOnset(CD3Dstimqv* presenter, DWORD& onset) {
   if (!presenter) return 0;
-  if (!waitPrevious2End()) return 0;
+  if (!waitOnsetFrame()) return 0;
   // _06present returns once the frame is on screen: the trigger belongs to that moment.
   if (FAILED(presenter->_06present())) return 0;
   sendTrig();
   onset = presenter->getLastFlipTime();
   logRecordStim(&onset);
   return 1;
+}
+
+int CStimParaqvVisual8Stim::waitOnsetFrame() {
+  constexpr int64_t kLeadUs = 1;      // the frame is handed over this long before its plan
+  constexpr uint64_t kSliceUs = 1000;  // the longest sleep between two looks at the stop request
+  constexpr uint64_t kSpinUs = 500;    // the last stretch, spun for a punctual end
+  afx::Clock& clock = afx::clock();
+  for (;;) {
+    // Read on every pass: the window may set them meanwhile.
+    const DWORD end = s_dwRTTimePoint.load() + s_dwRTWaitLength.load();
+    const uint64_t nowUs = clock.nowUs();
+    // Signed: a plan a little ahead is waited for, one a little past is due.
+    const int64_t toEndUs =
+        int64_t(static_cast<int32_t>(end - static_cast<DWORD>(nowUs / 1000))) * 1000 - int64_t(nowUs % 1000);
+    if (toEndUs <= kLeadUs) {
+      s_dwRTScheduledEnd.store(end);
+      return 1;
+    }
+    if (s_bRTStop.load()) return 0;
+    const uint64_t deadlineUs = nowUs + uint64_t(toEndUs - kLeadUs);
+    if (deadlineUs <= nowUs + kSpinUs) clock.preciseSleepUntilUs(deadlineUs);
+    else clock.sleepUntilUs(std::min(deadlineUs - kSpinUs, nowUs + kSliceUs));
+  }
 }
 
 // ---- archives ----

@@ -124,11 +124,11 @@ TEST_F(Image2DPresentTest, TheOnsetIsTheConfirmedFlip) {
     CStimPara8Stim::setRTStimTimePoint(timeGetTime());
     CStimPara8Stim::setRTNextWaitTime(100);
     DWORD onset = 0;
-    const uint64_t before = clock.nowUs();
+    const uint64_t plannedUs = uint64_t(timeGetTime() + 100) * 1000;
     ASSERT_EQ(item->sendStim(onset), 1) << mode;
     const uint64_t flip = presenter.getLastFlipTimeUs();
     EXPECT_EQ(onset, DWORD(flip / 1000)) << mode;
-    EXPECT_GE(flip, before + 100'000) << mode;
+    EXPECT_EQ(flip, vblank.tickUs(vblank.nextTickAfter(plannedUs - 1))) << mode;  // first tick at or after the plan
   }
   presenter.setFlipClock(&immediate);
 }

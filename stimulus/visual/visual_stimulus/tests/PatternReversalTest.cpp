@@ -143,13 +143,12 @@ TEST_F(PatternReversalTest, OnsetIsTheConfirmedFlipAndAStopShowsNothing) {
   CStimPara8Stim::setRTStimTimePoint(timeGetTime());
   CStimPara8Stim::setRTNextWaitTime(100);
   DWORD onset = 0;
-  const uint64_t before = clock.nowUs();
+  const uint64_t plannedUs = uint64_t(timeGetTime() + 100) * 1000;
   ASSERT_EQ(item->sendStim(onset), 1);
   const uint64_t flip = presenter.getLastFlipTimeUs();
   EXPECT_EQ(onset, DWORD(flip / 1000));
-  EXPECT_EQ(flip, vblank.tickUs(vblank.nextTickAfter(flip - 1)));  // on a tick
-  EXPECT_GE(flip, before + 100'000);                               // after the wait
-  EXPECT_LT(flip, before + 100'000 + 16'667 * 2);
+  // The first tick at or after the planned onset.
+  EXPECT_EQ(flip, vblank.tickUs(vblank.nextTickAfter(plannedUs - 1)));
   expectBoard(0);
 
   // A stop while the previous stimulus still lasts: nothing presented, the board stays.
