@@ -12,6 +12,8 @@
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
+#include "stimulus/visual/visual_stimulus/DlgLangStim.h"
+#include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 #include "testsupport/TestSupport.h"
 
@@ -371,4 +373,48 @@ TEST(AssembleAVSStim, OldestAuditoryEntryReadsTheOlderForm) {
   EXPECT_EQ(remaining, 0u);
   EXPECT_EQ(entry.getStimMode(), 2000);
   EXPECT_NE(dynamic_cast<CStimFaceqvAuditoryqv*>(entry.getStimFace()), nullptr);
+}
+
+namespace {
+
+// A visual item holding language parameters.
+class LanguageFace : public CStimFaceqvVisualqv {
+ public:
+  LanguageFace() { replaceParameters(new CStimParaqvVisualqvLanguageqv, kVisualKindLanguage); }
+  CStimParaqvVisualqvLanguageqv& text() { return *static_cast<CStimParaqvVisualqvLanguageqv*>(m_pStimParaqv); }
+};
+
+}  // namespace
+
+// The language settings reach the item of a visual or a parallel-pattern entry; a linked-pattern
+// entry without parameters, entries of other modes and empty entries give 0.
+TEST(AssembleAVSStim, LanguageSettingsGoToTheEntrysItem) {
+  CDlgVLangMultiSettings settings;
+  settings.m_bApplyFont = 0;
+  settings.m_bApplyBkgrndColor = 0;
+  settings.m_crText = RGB(1, 2, 3);
+
+  CAssembleAVSStimqv visual;
+  auto* language = new LanguageFace;
+  visual.setStimVisual(language);
+  EXPECT_EQ(visual.setVisualLangSettings(nullptr), 0);
+  EXPECT_EQ(visual.setVisualLangSettings(&settings), 1);
+  EXPECT_EQ(language->text().m_crText, RGB(1, 2, 3));
+
+  CAssembleAVSStimqv parallel;
+  auto* pattern = new CStimFaceqvPatternParallelqv;
+  auto* child = new LanguageFace;
+  ASSERT_TRUE(pattern->getStimParaPatternParallel(1));
+  ASSERT_EQ(pattern->getStimParaPatternParallel(0)->addStimPatternParallel(child), 1);
+  parallel.setStimFaceqvPatternParallelqv(pattern);
+  settings.m_crText = RGB(4, 5, 6);
+  EXPECT_EQ(parallel.setVisualLangSettings(&settings), 1);
+  EXPECT_EQ(child->text().m_crText, RGB(4, 5, 6));
+
+  CAssembleAVSStimqv link, auditory, empty;
+  link.setStimPatternLink(new CStimFaceqvPatternLinkqv);
+  auditory.setStimuliSound(new CStimFaceqvAuditoryqv);
+  EXPECT_EQ(link.setVisualLangSettings(&settings), 0);
+  EXPECT_EQ(auditory.setVisualLangSettings(&settings), 0);
+  EXPECT_EQ(empty.setVisualLangSettings(&settings), 0);
 }
