@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using seqtest::loadEntry;
@@ -417,4 +418,54 @@ TEST(AssembleAVSStim, LanguageSettingsGoToTheEntrysItem) {
   EXPECT_EQ(link.setVisualLangSettings(&settings), 0);
   EXPECT_EQ(auditory.setVisualLangSettings(&settings), 0);
   EXPECT_EQ(empty.setVisualLangSettings(&settings), 0);
+}
+
+// The design dialog of the entry's mode, from the item of that mode only (Cancel: 0). Items
+// without parameters open none; the visual slot of an entry that is auditory now is passed over.
+TEST(AssembleAVSStim, DesignOpensTheDialogOfTheCurrentModesItem) {
+  testsupport::MessageBoxRecorder boxes;
+  struct Case {
+    int mode;
+    std::function<void(CAssembleAVSStimqv&)> give;
+    const char* caption;  // null: no dialog
+  };
+  const Case cases[] = {
+      {1000, [](CAssembleAVSStimqv& e) { e.setStimVisual(new LanguageFace); }, "Language Stimulation "},
+      {2000, [](CAssembleAVSStimqv& e) { e.setStimuliSound(new CStimFaceqvAuditoryqv); }, nullptr},
+      {2600, [](CAssembleAVSStimqv& e) { e.setStimFaceqvVideo(new CStimFaceqvVideoqv); }, nullptr},
+      {3000, [](CAssembleAVSStimqv& e) { e.setStimuliSensory(new CStimFaceqvSensoryqv); }, nullptr},
+      {4000, [](CAssembleAVSStimqv& e) { e.setStimuliMotor(new CStimFaceqvMotorqv); }, nullptr},
+      {5000, [](CAssembleAVSStimqv& e) { e.setStimFaceqvPatternParallelqv(new CStimFaceqvPatternParallelqv); },
+       "Stimulation Pattern Parallel"},
+      {6000, [](CAssembleAVSStimqv& e) { e.setStimPatternLink(new CStimFaceqvPatternLinkqv); },
+       "Stimulation Pattern Link Settings"},
+      {7000, [](CAssembleAVSStimqv& e) { e.setStimFaceqvResponseSelect(new CStimFaceqvResponseSelectqv); },
+       "Stimulation Response Selection"},
+      {2000,
+       [](CAssembleAVSStimqv& e) {
+         e.setStimVisual(new LanguageFace);
+         e.setStimuliSound(new CStimFaceqvAuditoryqv);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CAssembleAVSStimqv entry;
+    c.give(entry);
+    ASSERT_EQ(entry.getStimMode(), c.mode);
+    testsupport::DialogScript script;
+    script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+    EXPECT_EQ(entry.designStimulus(), 0);
+    if (c.caption) {
+      ASSERT_EQ(script.runs(), 1);
+      EXPECT_EQ(script.captions()[0], CString(c.caption));
+    } else {
+      EXPECT_EQ(script.runs(), 0);
+    }
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+  CAssembleAVSStimqv empty;
+  testsupport::DialogScript none;
+  EXPECT_EQ(empty.designStimulus(), 0);
+  EXPECT_EQ(none.runs(), 0);
 }
