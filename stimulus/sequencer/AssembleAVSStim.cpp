@@ -413,10 +413,12 @@ int CAssembleAVSStimqv::setVisualLangSettings(CDialog* settings) {
   if (m_nStimMode == kStimModuleParallel)
     if (auto* p = dynamic_cast<CStimFaceqvPatternParallelqv*>(m_pStimPatternParallel))
       return p->setVisualLangSettings(settings);
-  // The linked-pattern item hands it on through its parameters, 0 without them.
+  // The linked-pattern and response-select facades hand it on to their parameters, 0 without them.
   if (m_nStimMode == kStimModuleLink)
-    if (auto* l = dynamic_cast<CStimFaceqvPatternLinkqv*>(m_pStimPatternLink))
-      if (CStimParaqvPatternLinkqv* para = l->getStimParaqvPatternLinkqv()) return para->setVisualLangSettings(settings);
+    if (auto* l = dynamic_cast<CStimFaceqvPatternLinkqv*>(m_pStimPatternLink)) return l->setVisualLangSettings(settings);
+  if (m_nStimMode == kStimModuleDecision)
+    if (auto* r = dynamic_cast<CStimFaceqvResponseSelectqv*>(m_pStimResponseSelect))
+      return r->setVisualLangSettings(settings);
   return 0;
 }
 

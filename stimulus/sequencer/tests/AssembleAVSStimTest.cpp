@@ -387,8 +387,8 @@ class LanguageFace : public CStimFaceqvVisualqv {
 
 }  // namespace
 
-// The language settings reach the item of a visual or a parallel-pattern entry; a linked-pattern
-// entry without parameters, entries of other modes and empty entries give 0.
+// The language settings reach the item of a visual, parallel-pattern or response-select entry; a
+// linked-pattern entry without parameters, entries of other modes and empty entries give 0.
 TEST(AssembleAVSStim, LanguageSettingsGoToTheEntrysItem) {
   CDlgVLangMultiSettings settings;
   settings.m_bApplyFont = 0;
@@ -411,6 +411,18 @@ TEST(AssembleAVSStim, LanguageSettingsGoToTheEntrysItem) {
   settings.m_crText = RGB(4, 5, 6);
   EXPECT_EQ(parallel.setVisualLangSettings(&settings), 1);
   EXPECT_EQ(child->text().m_crText, RGB(4, 5, 6));
+
+  CAssembleAVSStimqv select;
+  auto* decision = new CStimFaceqvResponseSelectqv;
+  select.setStimFaceqvResponseSelect(decision);
+  EXPECT_EQ(select.setVisualLangSettings(&settings), 0);  // no parameters yet
+  auto* item = new CStimParaqvResponseSelectqv;
+  decision->setStimParaqvResponseSelect(item);
+  auto* current = new LanguageFace;
+  item->addStimResponseSelect(current);
+  settings.m_crText = RGB(7, 8, 9);
+  EXPECT_EQ(select.setVisualLangSettings(&settings), 1);
+  EXPECT_EQ(current->text().m_crText, RGB(7, 8, 9));
 
   CAssembleAVSStimqv link, auditory, empty;
   link.setStimPatternLink(new CStimFaceqvPatternLinkqv);
