@@ -264,6 +264,11 @@ class CStimPara8Stim : public CStimPara7PushStart {
   // is waited for): 1 then, 0 when a stop is requested first. Sleeps on the clock in use in slices of at most 1 ms, checking the stop
   // request after each, and spins only for the last half millisecond.
   static int waitPrevious2End();
+  // The wait of a frame onset: it ends just before the planned onset (time point + wait
+  // length), so that the frame flips at the first vertical blank at or after the plan, also at
+  // one falling exactly on it. The plan, not the flip, is where the next wait counts from, so
+  // quantised onsets do not drift. 0 when stopped.
+  static int waitOnsetFrame();
   // The planned end of the last wait that ran out (its time point plus its wait length).
   static DWORD getRTScheduledEnd();
   // Counts the next wait from the planned end of the previous one instead of from a stamp

@@ -327,7 +327,8 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
   CVideoFrame frame;
   if (!m_pPipeline->prerollFrame(frame)) return 0;
   const bool playing = startMovieSound() != 0;
-  if (!waitPrevious2End()) {
+  // Ends just before the planned onset, so the first frame flips on the first blank at or after it.
+  if (!waitOnsetFrame()) {
     // Prerolled again at the next onset.
     stopMovieSound();
     return 0;
@@ -387,9 +388,11 @@ int CStimParaqvVideo08Stim::sendStim(DWORD& t) {
 
 int CStimParaqvVideo08Stim::sendInterval(DWORD& t) {
   if (!hasInterval()) return 1;
-  if (!waitPrevious2End()) return 0;
-  if (s_pWndStim && s_pD3Dstim && s_pD3Dstim->fillDDBacksurface(m_crIntvlBkgrnd, nullptr))
-    s_pD3Dstim->_06present();
+  // The background is filled while the previous stimulus runs; a shown interval flips on the
+  // first blank at or after its plan.
+  const bool shown = s_pWndStim && s_pD3Dstim && s_pD3Dstim->fillDDBacksurface(m_crIntvlBkgrnd, nullptr);
+  if (!(shown ? waitOnsetFrame() : waitPrevious2End())) return 0;
+  if (shown) s_pD3Dstim->_06present();
   t = timeGetTime();
   logRecordIntvl(&t);
   return 1;

@@ -77,28 +77,6 @@ int CStimParaqvVisual8Stim::presentStimOnset(CD3Dstimqv* presenter, DWORD& onset
   return 1;
 }
 
-int CStimParaqvVisual8Stim::waitOnsetFrame() {
-  constexpr int64_t kLeadUs = 1;      // the frame is handed over this long before its plan
-  constexpr uint64_t kSliceUs = 1000;  // the longest sleep between two looks at the stop request
-  constexpr uint64_t kSpinUs = 500;    // the last stretch, spun for a punctual end
-  afx::Clock& clock = afx::clock();
-  for (;;) {
-    // Read on every pass: the window may set them meanwhile.
-    const DWORD end = s_dwRTTimePoint.load() + s_dwRTWaitLength.load();
-    const uint64_t nowUs = clock.nowUs();
-    // Signed: a plan a little ahead is waited for, one a little past is due.
-    const int64_t toEndUs =
-        int64_t(static_cast<int32_t>(end - static_cast<DWORD>(nowUs / 1000))) * 1000 - int64_t(nowUs % 1000);
-    if (toEndUs <= kLeadUs) {
-      s_dwRTScheduledEnd.store(end);
-      return 1;
-    }
-    if (s_bRTStop.load()) return 0;
-    const uint64_t deadlineUs = nowUs + uint64_t(toEndUs - kLeadUs);
-    if (deadlineUs <= nowUs + kSpinUs) clock.preciseSleepUntilUs(deadlineUs);
-    else clock.sleepUntilUs(std::min(deadlineUs - kSpinUs, nowUs + kSliceUs));
-  }
-}
 
 // ---- archives ----
 

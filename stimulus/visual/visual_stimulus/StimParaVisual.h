@@ -55,11 +55,6 @@ class CStimParaqvVisual8Stim : public CStimParaqvVisual {
   // previous stimulus, presents, and only when the flip is confirmed sends the trigger; the
   // onset is the flip time, and the stimulus is logged. 0 when stopped or the present failed.
   int presentStimOnset(CD3Dstimqv* presenter, DWORD& onset);
-  // The wait of a frame onset: it ends just before the planned onset (time point + wait
-  // length), so that the frame flips at the first vertical blank at or after the plan, also at
-  // one falling exactly on it. The plan, not the flip, is where the next wait counts from, so
-  // quantised onsets do not drift. 0 when stopped.
-  static int waitOnsetFrame();
 };
 
 class CStimParaqvVisual9File : public CStimParaqvVisual8Stim {

@@ -337,10 +337,15 @@ TEST(StimParaVideoRun, CodedMovieShowsEveryFrameInOrderFromTheFirstFlip) {
     CStimParaqvVideo06Settings::setD3Dstim(&presenter);
     ASSERT_EQ(face.stimPreparation(-1), 1);
     EXPECT_DOUBLE_EQ(p->getVideoDuration(), 2000.0);
-    CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+    // The planned onset falls exactly on a vertical blank (every 50 ms is one at 60 Hz): the
+    // first frame flips on that blank, not one later.
+    const DWORD plan = (timeGetTime() / 50 + 3) * 50;
+    CStimPara8Stim::setRTStimTimePoint(plan - 100);
     CStimPara8Stim::setRTNextWaitTime(100);
     DWORD t = 0;
     EXPECT_EQ(face.sendStim(t), 1);
+    ASSERT_FALSE(flips.flips.empty());
+    EXPECT_EQ(flips.flips.front(), uint64_t(plan) * 1000);
     // The onset is stamped after the trigger that followed the first flip, within its pulse.
     ASSERT_FALSE(flips.flips.empty());
     EXPECT_GE(t, DWORD(flips.flips.front() / 1000));
