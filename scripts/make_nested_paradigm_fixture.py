@@ -18,7 +18,8 @@ at rest (all 0): the test stores the loaded tree from that state.
 
 The picture's own data record ("BIOANADATAQV", checked byte by byte by its own fixture) is not
 written here: the fixture is split around it into kNestedHead and kNestedTail, and the test puts
-the data record of its 4 x 3 picture between them. The offsets name fields that the test mutates.
+the data record of its 4 x 3 picture between them. The offsets name fields that the test mutates
+and where the nested facade records begin and end (kTail...: counted from the tail's start).
 
 Writes stimulus/sequencer/tests/fixtures/NestedParadigmFixture.inc.
 Run from the source root: /usr/bin/python3 scripts/make_nested_paradigm_fixture.py
@@ -101,6 +102,7 @@ def main():
     # Entry.
     head += text("AVSSTIMQV") + i32(20080402) + i32(7000, 1, 42) + i32(1)
     # Response-select facade and parameters.
+    offsets["kOffsetDecisionFace"] = len(head)
     head += text("STIMFACE_RESPONSE_SELECT") + i32(20060312) + i32(1)
     head += text("STIMPARA_RESPONSE_SELECT") + i32(20140912)
     head += stimpara(7000, "Decide", pp1(7), 900.0, 600.0, 12, list_id=3)
@@ -109,6 +111,7 @@ def main():
     head += i32(1)
     offsets["kOffsetCurrentCode"] = len(head)
     head += i32(5000)
+    offsets["kOffsetParallelFace"] = len(head)
     head += text("STIMFACEPATTERN02") + i32(20050907) + i32(1)
     head += text("STIMPARAPATTERN02") + i32(20080426)
     head += stimpara(5000, "Both", pp1(9), 500.0, 300.0, 8, show_intvl=0, list_id=0)
@@ -116,13 +119,16 @@ def main():
     head += i32(1)
     offsets["kOffsetImageCode"] = len(head)
     head += i32(1000)
+    offsets["kOffsetImageFace"] = len(head)
     head += image_face_head()
 
     tail = bytearray(image_face_tail())
+    offsets["kTailImageEnd"] = len(tail)
     tail += i32(1)
     offsets["kTailOffsetSensoryCode"] = len(tail)
     tail += i32(3000)
     tail += sensory_face("Touch", 33, 120.0, 80.0, 4, 1)
+    offsets["kTailParallelEnd"] = len(tail)
     # No no-action package.
     tail += i32(0)
     # Package list: current index 0, auxiliary value 3, one package.

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -326,4 +327,38 @@ TEST_F(NestedParadigm, DamagedFieldsAnywhereAreReadWholeOrRefused) {
     else seqtest::storedEntry(entry);
   }
   EXPECT_LT(largest.bytes(), size_t{16} << 20) << "no allocation beyond what the record could describe";
+}
+
+// Each nested facade record on its own: it reads into a facade of its kind and writes the same
+// bytes back; cut anywhere it fails and the facade keeps the tree it held.
+TEST_F(NestedParadigm, EveryNestedFacadeReadsWholeOrKeepsWhatItHeld) {
+  const std::vector<BYTE> bytes = nestedBytes();
+  const size_t tail = tailStart();
+  struct Level {
+    const char* what;
+    size_t begin, end;
+    std::function<CStimFaceqv*()> make;
+  };
+  const Level levels[] = {
+      {"response select", kOffsetDecisionFace, bytes.size(), [] { return new CStimFaceqvResponseSelectqv; }},
+      {"parallel pattern", kOffsetParallelFace, tail + kTailParallelEnd, [] { return new CStimFaceqvPatternParallelqv; }},
+      {"image", kOffsetImageFace, tail + kTailImageEnd, [] { return new CStimFaceqvVisualqv; }},
+  };
+  for (const Level& level : levels) {
+    const std::vector<BYTE> record(bytes.begin() + static_cast<std::ptrdiff_t>(level.begin),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(level.end));
+    std::unique_ptr<CStimFaceqv> face(level.make());
+    ULONGLONG left = 1;
+    ASSERT_EQ(testsupport::loadWith(record, [&](CArchive& ar) { return face->serialize(ar); }, &left), 1)
+        << level.what;
+    EXPECT_EQ(left, 0u) << level.what;
+    const auto store = [&] { return testsupport::storeWith([&](CArchive& ar) { return face->serialize(ar); }); };
+    ASSERT_EQ(store(), record) << level.what;
+    for (size_t n = 0; n < record.size(); ++n) {
+      const std::vector<BYTE> cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(n));
+      ASSERT_EQ(testsupport::loadWith(cut, [&](CArchive& ar) { return face->serialize(ar); }), 0)
+          << level.what << " cut to " << n;
+      ASSERT_EQ(store(), record) << level.what << " cut to " << n;
+    }
+  }
 }
