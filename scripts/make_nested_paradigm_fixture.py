@@ -8,7 +8,7 @@
                     ("STIMPARAQVVISUAL" 20060507, no fixation point;
                      "BIOANADATA2STIMIMAGEFACE" 20140829 with the picture data, no renderer)
         child 3000: "STIMFACESENSORY" 20070307 -> "STIMPARASENSORY" 20070307
-      no no-action package
+      a no-action package with a sensory result stimulus and no result trigger
       one keyboard package (key 50) with a sensory result stimulus and a result trigger
 
 Every item block "STIMPARA" 20140908 carries the class-wide routing, sound-monitoring, wait,
@@ -129,7 +129,14 @@ def main():
     tail += i32(3000)
     tail += sensory_face("Touch", 33, 120.0, 80.0, 4, 1)
     offsets["kTailParallelEnd"] = len(tail)
-    # No no-action package.
+    # The no-action package: device 0, a sensory result stimulus, no result trigger.
+    tail += i32(1)
+    none = dict(DEFAULT, show=1)
+    tail += text("RESPONSEPACKAGEQV") + i32(20140912) + body20140912(none)
+    tail += i32(1)
+    offsets["kTailOffsetNoActionCode"] = len(tail)
+    tail += i32(3000)
+    tail += sensory_face("Timeout", 55, 60.0, 40.0, 2, 0)
     tail += i32(0)
     # Package list: current index 0, auxiliary value 3, one package.
     tail += i32(0, 3, 1)

@@ -1,8 +1,8 @@
 // One nested paradigm entry read and written whole: a response-select item whose current
 // stimulus is a parallel pattern of an image and a sensory item, with one keyboard package that
-// shows a sensory result stimulus and sends a result trigger. The bytes come from
-// scripts/make_nested_paradigm_fixture.py; the picture's own data record, checked by its own
-// fixture, is put in by the test.
+// shows a sensory result stimulus and sends a result trigger, and a no-action package that shows
+// another one. The bytes come from scripts/make_nested_paradigm_fixture.py; the picture's own
+// data record, checked by its own fixture, is put in by the test.
 #include "stimulus/sequencer/AssembleAVSStim.h"
 
 #include "SeqTestSupport.h"
@@ -220,8 +220,17 @@ TEST_F(NestedParadigm, LoadingGivesTheWholeTree) {
   EXPECT_EQ(touch->getListItemId(), 1);
   EXPECT_EQ(firstTrigger(touch), 33u);
 
-  // The packages: none for no action, one keyboard package with its results.
-  EXPECT_EQ(decision.getDefaultNoActionResponsePkg(), nullptr);
+  // The packages: the no-action package and one keyboard package, each with its results.
+  CResponsePackageqv* none = decision.getDefaultNoActionResponsePkg();
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->getResponseDeviceID(), 0);
+  EXPECT_EQ(none->m_bShowResultStim, 1);
+  CStimFaceqv* timeout = decision.getResultStim(none);
+  ASSERT_NE(dynamic_cast<CStimFaceqvSensoryqv*>(timeout), nullptr);
+  EXPECT_EQ(timeout->getStimName(), CString("Timeout"));
+  EXPECT_EQ(timeout->getStimTime(), 60.0f);
+  EXPECT_EQ(firstTrigger(timeout), 55u);
+  EXPECT_EQ(decision.getResultTrig(none), nullptr);
   EXPECT_EQ(decision.m_nCurrentRspPkg, 0);
   EXPECT_EQ(decision.m_nRspPkgAux, 3);
   ASSERT_EQ(decision.getTotalResponsePkgs(), 1);
@@ -287,6 +296,7 @@ TEST_F(NestedParadigm, AWrongChildCodeInsideFailsTheWholeEntry) {
       {"current stimulus of the response select", kOffsetCurrentCode, 5000},
       {"image child of the parallel pattern", kOffsetImageCode, 1000},
       {"sensory child of the parallel pattern", tail + kTailOffsetSensoryCode, 3000},
+      {"result stimulus of the no-action package", tail + kTailOffsetNoActionCode, 3000},
       {"result stimulus of the package", tail + kTailOffsetResultCode, 3000},
   };
   for (const Place& place : places) {
