@@ -13,7 +13,7 @@
 
 Every item block "STIMPARA" 20140908 carries the class-wide routing, sound-monitoring, wait,
 time-point and stop values of the process that stored it. A reader drops them (they are not the
-reading process's run state) and a writer writes its own, so the fixture holds those of a process
+loading process's run state) and a writer writes its own, so the fixture holds those of a process
 at rest (all 0): the test stores the loaded tree from that state.
 
 The picture's own data record ("BIOANADATAQV", checked byte by byte by its own fixture) is not
