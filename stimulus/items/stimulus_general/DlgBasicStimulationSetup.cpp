@@ -65,6 +65,8 @@ BOOL CDlgBasicStimulationSetup::OnInitDialog() {
     m_bShowIntvl = m_pPara->m_bShowIntvl ? 1 : 0;
   }
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_STIMULUS_GENERAL), TRUE);
+  SetIcon(afxui::loadIcon(IDI_STIMULUS_GENERAL), TRUE);
   if (m_bLockName) GetDlgItem(IDC_EDIT_BASIC_STIM_NAME)->EnableWindow(FALSE);
   return TRUE;
 }

@@ -7,6 +7,8 @@
 class CStimParaqv;
 
 inline constexpr UINT IDD_DLG_BASIC_STIM_SETUP = 29000;
+// The large icon of the library's four setup dialogs.
+inline constexpr UINT IDI_STIMULUS_GENERAL = 28503;
 inline constexpr UINT IDC_EDIT_BASIC_STIM_NAME = 29012;
 inline constexpr UINT IDC_EDIT_BASIC_STIM_DURATION = 29002;
 inline constexpr UINT IDC_EDIT_BASIC_STIM_INTERVAL = 29004;

@@ -1,5 +1,6 @@
 // The "Input Route Trigger Settings" dialog's template, the route setup and the routing switch.
 #include "stimulus/items/stimulus_general/DlgInputRouteTrigSetting.h"
+#include "stimulus/items/stimulus_general/DlgBasicStimulationSetup.h"
 
 #include "acquisition/ports/trigger_response/InputRouteTrigPackage.h"
 #include "acquisition/ports/trigger_response/TriggerResponseFace.h"
@@ -31,6 +32,12 @@ CDlgInputRouteTrigSetting::CDlgInputRouteTrigSetting(CTriggerResponseFaceqv* fac
     : CDialog(IDD, parent), m_bRouting(routing ? 1 : 0), m_pFace(face), m_pPackage(pkg) {}
 
 CDlgInputRouteTrigSetting::~CDlgInputRouteTrigSetting() = default;
+
+BOOL CDlgInputRouteTrigSetting::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_STIMULUS_GENERAL), TRUE);
+  return TRUE;
+}
 
 void CDlgInputRouteTrigSetting::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);

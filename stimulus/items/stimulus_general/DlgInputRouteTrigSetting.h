@@ -24,6 +24,7 @@ class CDlgInputRouteTrigSetting : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnRouteSetup();
   DECLARE_MESSAGE_MAP()

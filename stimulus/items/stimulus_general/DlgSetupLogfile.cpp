@@ -1,5 +1,6 @@
 // The "Log file setup" dialog's template and the choice of the log file.
 #include "stimulus/items/stimulus_general/DlgSetupLogfile.h"
+#include "stimulus/items/stimulus_general/DlgBasicStimulationSetup.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ END_MESSAGE_MAP()
 CDlgSetupLogfile::CDlgSetupLogfile(CWnd* parent) : CDialog(IDD, parent) {}
 
 CDlgSetupLogfile::~CDlgSetupLogfile() = default;
+
+BOOL CDlgSetupLogfile::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_STIMULUS_GENERAL), TRUE);
+  return TRUE;
+}
 
 void CDlgSetupLogfile::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);

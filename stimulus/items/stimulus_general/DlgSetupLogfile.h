@@ -24,6 +24,7 @@ class CDlgSetupLogfile : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
   afx_msg void OnSetupFile();
   DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 // The "Stimulus/presentation Self-Random" dialog's template and its eight values.
 #include "stimulus/items/stimulus_general/DlgStimSelfRandom.h"
+#include "stimulus/items/stimulus_general/DlgBasicStimulationSetup.h"
 
 #include "stimulus/items/stimulus_general/StimSelfRandom.h"
 
@@ -66,6 +67,7 @@ BOOL CDlgStimSelfRandom::OnInitDialog() {
     m_bIntvlOverthrow = m_pRandom->m_bOverthrowIntvl;
   }
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_STIMULUS_GENERAL), TRUE);
   return TRUE;
 }
 

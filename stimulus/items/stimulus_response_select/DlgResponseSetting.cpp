@@ -126,6 +126,7 @@ void CDlgResponseResultMaker::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgResponseResultMaker::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_RESPONSE_SELECT), TRUE);
   load();
   m_listResultStim.m_pDlgOwner = this;
   if (!m_listResultStim.m_pStimPara) m_listResultStim.m_pStimPara = m_pStimPara;
@@ -212,6 +213,7 @@ void CDlgResponseSettingKeyboard::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgResponseSettingKeyboard::OnInitDialog() {
   if (m_pResponsePkg) m_strKeyInput = m_pResponsePkg->m_strKeyStrokes;
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_RESPONSE_SELECT), TRUE);
   return TRUE;
 }
 
@@ -277,6 +279,7 @@ BOOL CDlgResponseSettingMouse::OnInitDialog() {
   m_nMouseChoice = -1;
   if (m_pResponsePkg) m_nMouseChoice = choiceOf(m_pResponsePkg->m_nMouseButtonId, m_pResponsePkg->m_nMouseActionId);
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_RESPONSE_SELECT), TRUE);
   GetDlgItem(IDC_BUTTON_RESPONSE_CONSEQUENCE)->EnableWindow(m_nMouseChoice >= 0 && m_nMouseChoice <= 5);
   return TRUE;
 }

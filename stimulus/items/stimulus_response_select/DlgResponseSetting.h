@@ -5,6 +5,9 @@
 #include "afxui/afxui.h"
 #include "stimulus/items/stimulus_response_select/ListStimFace.h"
 
+// The large icon of every response-select dialog.
+inline constexpr UINT IDI_RESPONSE_SELECT = 12026;
+
 class CResponsePackageqv;
 class CStimParaqvResponseSelectqv;
 

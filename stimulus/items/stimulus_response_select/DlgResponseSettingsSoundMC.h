@@ -23,7 +23,6 @@ class CSndWaveWriteStreamqv;
 class CStimParaqvResponseSelectqv;
 
 inline constexpr UINT IDD_DLG_RESPONSE_SETTINGS_SOUND_MC = 12075;
-inline constexpr UINT IDI_RESPONSE_SELECT = 12026;
 inline constexpr UINT IDC_COMBO_SND_MC_CHANNEL = 12040;
 inline constexpr UINT IDC_COMBO_SND_MC_SAMPLE_RATE = 12041;
 inline constexpr UINT IDC_COMBO_SND_MC_BITS = 12042;

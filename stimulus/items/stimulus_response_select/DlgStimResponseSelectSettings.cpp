@@ -158,6 +158,7 @@ void CDlgStimResponseSelectSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgStimResponseSelectSettings::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_RESPONSE_SELECT), TRUE);
   // These devices have no response dialog.
   for (UINT id : {IDC_BUTTON_RS_PARALLEL, IDC_BUTTON_RS_SERIAL, IDC_BUTTON_RS_USB, IDC_BUTTON_RS_LIGHT})
     GetDlgItem(id)->EnableWindow(FALSE);

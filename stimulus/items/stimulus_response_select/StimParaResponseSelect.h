@@ -26,6 +26,9 @@ class CStimParaqvResponseSelect : public CStimParaqv {
   CStimParaqvResponseSelect(const CStimParaqvResponseSelect&) = delete;
   CStimParaqvResponseSelect& operator=(const CStimParaqvResponseSelect&) = delete;
 
+  // The item's own defaults, without the base's: times 300 ms, list id 0, 30 trials, the name
+  // " Response Stim" and module code 7000; the current stimulus and the packages stay.
+  int _reset() override;
   // Makes `face` (taken over; null allowed) the current stimulus, releasing the old one. 1.
   int addStimResponseSelect(CStimFaceqv* face);
   // Releases the current stimulus and clears the matched-package slot. 1. Replacing or deleting

@@ -225,3 +225,24 @@ TEST(DlgSetupLogfile, TheLogTakesTheSettings) {
   });
   EXPECT_EQ(log.setupLogFileProf(), 0);
 }
+
+// Every setup dialog shows the library's icon as its large icon.
+TEST(SetupDialogs, EachShowsTheLibrarysIcon) {
+  RunStateGuard state;
+  auto iconOf = [](CDialog& dlg) {
+    UINT icon = 0;
+    DialogScript script;
+    script.then([&](CDialog& d) {
+      icon = afxui::iconResourceId(d.GetIcon(TRUE));
+      clickButton(d, IDCANCEL);
+    });
+    dlg.DoModal();
+    return icon;
+  };
+  CDlgBasicStimulationSetup basic;
+  CDlgStimSelfRandom random;
+  CDlgInputRouteTrigSetting route;
+  CDlgSetupLogfile log;
+  for (CDialog* dlg : std::initializer_list<CDialog*>{&basic, &random, &route, &log})
+    EXPECT_EQ(iconOf(*dlg), IDI_STIMULUS_GENERAL) << dlg->GetRuntimeClass()->m_lpszClassName;
+}

@@ -1,5 +1,6 @@
 // The keyboard and mouse response dialogs, driven as a user would.
 #include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
+#include "stimulus/items/stimulus_response_select/DlgStimResponseSelectSettings.h"
 
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
@@ -110,4 +111,24 @@ TEST(DlgResponseResultMaker, LoadsAndStoresTheConsequences) {
   EXPECT_EQ(pkg->m_bChangeStimIntvl, 1);
   EXPECT_DOUBLE_EQ(pkg->m_dNewStimIntvl, 12.5);
   EXPECT_DOUBLE_EQ(pkg->m_dNewStimTime, -50.0);
+}
+
+// Every response-select dialog shows the item's icon as its large icon.
+TEST(ResponseSelectDialogs, EachShowsTheItemsIcon) {
+  auto iconOf = [](CDialog& dlg) {
+    UINT icon = 0;
+    testsupport::DialogScript script;
+    script.then([&](CDialog& d) {
+      icon = afxui::iconResourceId(d.GetIcon(TRUE));
+      testsupport::clickButton(d, IDCANCEL);
+    });
+    dlg.DoModal();
+    return icon;
+  };
+  CDlgStimResponseSelectSettings settings;
+  CDlgResponseResultMaker result;
+  CDlgResponseSettingKeyboard keyboard;
+  CDlgResponseSettingMouse mouse;
+  for (CDialog* dlg : std::initializer_list<CDialog*>{&settings, &result, &keyboard, &mouse})
+    EXPECT_EQ(iconOf(*dlg), IDI_RESPONSE_SELECT) << dlg->GetRuntimeClass()->m_lpszClassName;
 }

@@ -154,6 +154,31 @@ struct RunRig {
   }
 };
 
+// The item's reset gives its own defaults and leaves its stimulus, packages and note alone.
+TEST(ResponseSelectItem, ResetGivesTheItemsOwnDefaults) {
+  CStimParaqvResponseSelectqv item;
+  item.m_fStimTime = 12.0f;
+  item.m_fIntvlTime = 13.0f;
+  item.m_nTrial = 2;
+  item.m_nListItemId = 5;
+  item.m_strStimName = CString("Choice");
+  item.m_strNote = CString("kept");
+  item.m_nStimModule = 1000;
+  auto* current = new CStimFaceqvResponseSelectqv;
+  item.addStimResponseSelect(current);
+  item.addOwnedResponsePkg(keyPkg(49, "1"));
+  EXPECT_EQ(item._reset(), 1);
+  EXPECT_FLOAT_EQ(item.m_fStimTime, 300.0f);
+  EXPECT_FLOAT_EQ(item.m_fIntvlTime, 300.0f);
+  EXPECT_EQ(item.m_nTrial, 30);
+  EXPECT_EQ(item.m_nListItemId, 0);
+  EXPECT_EQ(item.m_strStimName, CString(" Response Stim"));
+  EXPECT_EQ(item.m_nStimModule, 7000);
+  EXPECT_EQ(item.m_strNote, CString("kept"));
+  EXPECT_EQ(item.getStimResponseSelect4Index(0), current);
+  EXPECT_EQ(item.releaseResponsePkg(0), 1);  // the package is still listed
+}
+
 TEST(ResponseSelectRun, NoStimulusNoWaitNoResponse) {
   RunRig rig;
   CStimParaqvResponseSelectqv item;
