@@ -79,7 +79,13 @@ int CDigitData8Input::addInputRawData2FiducialPoints(CLxyzRxyz& point, CPhRxxFlo
   e.point = point;
   e.raw = raw;
   currentFiducial = slot;
-  if (fiducials.lastIndex < slot) fiducials.lastIndex = slot;
+  fiducials.lastIndex = slot;
+  // The name list holds one name per stored fiducial, so that a reader sees recorded fiducials
+  // by its entries (and asks before starting the set again).
+  static const char* const kNames[kFiducials] = {"Left", "Right", "Front", "Top", "Back", "Bottom"};
+  if (fiducialNames.GetSize() > slot) fiducialNames.SetSize(slot);
+  while (fiducialNames.GetSize() < slot) fiducialNames.Add(kNames[fiducialNames.GetSize()]);
+  fiducialNames.Add(kNames[slot]);
   const int s = stage.load();
   if (s >= DIGIT_STAGE_LEFT && s <= DIGIT_STAGE_BOTTOM) stage = s + 1;
   return 1;

@@ -119,7 +119,8 @@ class CDigitData8Input : public CDigitData5Manager {
   // Each stores the point with its raw stations after the list's last point; nonzero once
   // stored (the last index then names it), 0 when the list is full (nothing changes).
   // A fiducial goes to the slot after the current fiducial index, which then names it, and the
-  // stage advances by one (3 ... 8, then 9); the sixth fiducial ends the fiducials.
+  // stage advances by one (3 ... 8, then 9); the sixth fiducial ends the fiducials. The fiducial
+  // list's last index and the name list ("Left" ... "Bottom", one per slot up to it) follow it.
   int addInputRawData2FiducialPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);
   int addInputRawData2SensorPoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);
   int addInputRawData2ShapePoints(CLxyzRxyz& point, CPhRxxFloatSet& raw);

@@ -326,6 +326,7 @@ int CAdcPhCom6Record::xCheckFiducialData4NewDigit() {
     std::lock_guard lock(m_dataMutex);
     std::lock_guard points(ds->pointsMutex());
     ds->currentFiducial = -1;
+    ds->fiducials.lastIndex = -1;
     if (ds->fiducialNames.GetSize() > 0) ds->fiducialNames.RemoveAll();
   }
   _01initDigitBuff();

@@ -128,6 +128,7 @@ void CDlgPolhemusConnectBsc::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgPolhemusConnectBsc::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  phInitConsole(*this, m_edtLog);
   return TRUE;
 }
 

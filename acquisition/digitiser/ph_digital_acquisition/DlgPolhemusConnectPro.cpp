@@ -331,6 +331,7 @@ void CDlgPolhemusConnectPro::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgPolhemusConnectPro::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  phInitConsole(*this, m_edtLog);
   fitLogWindow();
   return TRUE;
 }
@@ -894,7 +895,8 @@ void CDlgPolhemusConnectPro::OnTxtCmd() {
   CString response;
   const BOOL ok = m_pdiDev.TxtCmdW(command, length, response);
   addResult("TxtCmdW");
-  if (ok && length > 0) addMsg(response.Left(length < 199 ? length : 199) + "\r\n");
+  // The response carries its own line end.
+  if (ok && length > 0) addMsg(response.Left(length < 199 ? length : 199));
 }
 
 void CDlgPolhemusConnectPro::OnClearDisplay() {

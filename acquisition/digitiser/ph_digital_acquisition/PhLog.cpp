@@ -2,7 +2,19 @@
 #include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
 
 #include "afxui/Controls.h"
+#include "afxui/DC.h"
+#include "afxui/Dialog.h"
 #include "pdi/PDI.h"
+
+void phInitConsole(CDialog& dialog, CEdit& log) {
+  dialog.SetIcon(afxui::loadIcon(kPhConsoleIcon), TRUE);
+  dialog.SetIcon(afxui::loadIcon(kPhConsoleIcon), FALSE);
+  // The stock object, as GetStockObject(ANSI_FIXED_FONT) gives it; it lives for the process.
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectStockObject(ANSI_FIXED_FONT);
+  if (CFont* fixed = dc.GetCurrentFont()) log.SetFont(fixed);
+}
 
 bool CPhLog::add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible) {
   if (!log || !log->GetSafeHwnd()) return false;

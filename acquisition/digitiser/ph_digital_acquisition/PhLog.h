@@ -4,6 +4,7 @@
 
 #include "afx/String.h"
 
+class CDialog;
 class CEdit;
 class CWnd;
 
@@ -14,6 +15,13 @@ struct CPhLog {
   // is written only while `dialog` is visible. False when nothing was written.
   bool add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible);
 };
+
+// The icon of the connection consoles (big and small).
+inline constexpr unsigned kPhConsoleIcon = 1100;
+
+// What the consoles' OnInitDialog does first: icon 1100 as the big and the small icon, and the
+// stock fixed-pitch ANSI font for the log, so that the columns of the frame dumps line up.
+void phInitConsole(CDialog& dialog, CEdit& log);
 
 // The log line of a discovery result (USB, serial, or the link's failure) with the tracker's
 // name; `connection` becomes "USB", "Serial" or, on failure, the line itself.

@@ -148,6 +148,7 @@ int CUsbComPhFastRak02DataRecord::xCheckFiducialData4NewDigit() {
       AfxMessageBox("Would you like to delete all recorded fiducial points?", MB_YESNO) == IDYES) {
     std::lock_guard lock(ds->pointsMutex());
     ds->currentFiducial = -1;
+    ds->fiducials.lastIndex = -1;
     ds->fiducialNames.RemoveAll();
   } else {
     clearAndInvalidate();

@@ -483,6 +483,7 @@ int CDigitTrackADC6Record::xCheckFiducialData4NewDigit() {
     std::lock_guard lock(m_datasetMutex);
     std::lock_guard points(ds->pointsMutex());
     ds->currentFiducial = -1;
+    ds->fiducials.lastIndex = -1;
     if (ds->fiducialNames.GetSize() > 0) ds->fiducialNames.RemoveAll();
   }
   _01initDigitBuff();

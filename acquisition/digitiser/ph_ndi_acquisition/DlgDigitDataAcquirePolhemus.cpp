@@ -2,28 +2,23 @@
 // commands.
 #include "acquisition/digitiser/ph_ndi_acquisition/DlgDigitDataAcquirePolhemus.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhAcqStage.h"
 #include "acquisition/digitiser/ph_ndi_acquisition/DigitTrackADC.h"
-#include "afx/Archive.h"
 #include "afx/Event.h"
-#include "afx/File.h"
 #include "afx/MessageBox.h"
-#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
 #include "outside/ph_digital_data/DlgDigitDataManager.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using D = CDlgDigitDataAcquirePolhemus;
 
@@ -67,8 +62,6 @@ const afxui::DialogTemplateRegistration registerAcquisition({
     }});
 
 const char* const kGuideFilter = "Guide Files(*.gci)|*.gci|All Files(*.*)|*.*||";
-const CString kGuideTag("GUIDCONFIGDATA");
-constexpr int kGuideVersion = 20060609;
 
 // What the dialog and its reading thread share, for the whole library.
 struct ReadingState {
@@ -128,17 +121,6 @@ void readingThread(CEvent* event) {
   if (!event->SetEvent()) AfxMessageBox(CString("Set port reading handle error!"));
 }
 
-CString& settingsFolderOverride() {
-  static CString folder;
-  return folder;
-}
-
-CString defaultConfigFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return CString(xdg) + CString("/Soravex");
-  const char* home = std::getenv("HOME");
-  return CString(home && *home ? home : "/tmp") + CString("/.config/Soravex");
-}
-
 bool endsWithGci(const CString& path) {
   CString lower = path;
   lower.MakeLower();
@@ -188,12 +170,9 @@ bool CDlgDigitDataAcquirePolhemus::isReading() { return reading().event != nullp
 
 int CDlgDigitDataAcquirePolhemus::readStatus() { return reading().status.load(); }
 
-CString CDlgDigitDataAcquirePolhemus::settingsFilePath() {
-  const CString& folder = settingsFolderOverride();
-  return (folder.IsEmpty() ? defaultConfigFolder() : folder) + CString("/DigitDataPhQv.ini");
-}
+CString CDlgDigitDataAcquirePolhemus::settingsFilePath() { return CPhAcqConfig::settingsPath(); }
 
-void CDlgDigitDataAcquirePolhemus::setSettingsFolder(const CString& folder) { settingsFolderOverride() = folder; }
+void CDlgDigitDataAcquirePolhemus::setSettingsFolder(const CString& folder) { CPhAcqConfig::setSettingsFolder(folder); }
 
 void CDlgDigitDataAcquirePolhemus::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -259,110 +238,18 @@ int CDlgDigitDataAcquirePolhemus::addMessage(const CString& text) {
 
 // ---- Configuration record and files
 
-int CDlgDigitDataAcquirePolhemus::serializeGuideConfig(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kGuideTag;
-    ar << kGuideVersion;
-    ar << m_strGuideFile;
-    const int flag = m_pDigitData ? 1 : 0;
-    ar << flag;
-    if (flag) m_pDigitData->_00serializeTransformParm(ar);
-    return 1;
-  }
-  CString tag;
-  int version = 0;
-  ar >> tag;
-  ar >> version;
-  if (tag != kGuideTag || version != kGuideVersion) {
-    AfxMessageBox(CString("Wrong file format!"));
-    return 0;
-  }
-  CString path;
-  int flag = 0;
-  ar >> path;
-  ar >> flag;
-  m_strGuideFile = path;
-  if (flag == 1 && m_pDigitData) m_pDigitData->_00serializeTransformParm(ar);
-  return 1;
-}
+int CDlgDigitDataAcquirePolhemus::serializeGuideConfig(CArchive& ar) { return m_config.serialize(ar, m_pDigitData); }
 
-int CDlgDigitDataAcquirePolhemus::readSettingsFile() {
-  CFile file;
-  if (!file.Open(settingsFilePath(), CFile::modeRead)) return 0;  // no settings yet
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    int count = 0;
-    ar >> count;
-    m_nSaveCount = count;
-    return serializeGuideConfig(ar);
-  } catch (const CException&) {
-    return 0;
-  }
-}
+int CDlgDigitDataAcquirePolhemus::readSettingsFile() { return m_config.readSettings(m_pDigitData); }
 
-int CDlgDigitDataAcquirePolhemus::writeSettingsFile() {
-  const CString path = settingsFilePath();
-  const std::filesystem::path folder = std::filesystem::path(path.toUtf8()).parent_path();
-  std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) {
-    std::filesystem::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
-  }
-  bool ok = false;
-  try {
-    ok = afx::saveArchive(path, [this](CArchive& ar) {
-      ar << (m_nSaveCount + 1);
-      return serializeGuideConfig(ar) == 1;
-    });
-  } catch (const CException&) {
-    ok = false;
-  }
-  if (!ok) {
-    AfxMessageBox(CString::Formatted(CString("The settings file %s could not be saved!"), path));
-    return 0;
-  }
-  ++m_nSaveCount;
-  return 1;
-}
-
-int CDlgDigitDataAcquirePolhemus::writeGuideFile(const CString& path) {
-  bool ok = false;
-  try {
-    ok = afx::saveArchive(path, [this](CArchive& ar) { return serializeGuideConfig(ar) == 1; });
-  } catch (const CException&) {
-    ok = false;
-  }
-  if (!ok) {
-    AfxMessageBox(CString("File could not be opened "));
-    return 0;
-  }
-  return 1;
-}
-
-int CDlgDigitDataAcquirePolhemus::readGuideFile(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead)) {
-    AfxMessageBox(CString("File could not be opened "));
-    return 0;
-  }
-  const CString keptPath = m_strGuideFile;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    return serializeGuideConfig(ar);
-  } catch (const CException&) {
-    // A cut-off file changes nothing.
-    m_strGuideFile = keptPath;
-    AfxMessageBox(CString("Wrong file format!"));
-    return 0;
-  }
-}
+int CDlgDigitDataAcquirePolhemus::writeSettingsFile() { return m_config.writeSettings(m_pDigitData); }
 
 void CDlgDigitDataAcquirePolhemus::OnSaveGuide() {
-  if (m_strGuideFile.IsEmpty()) {
+  if (m_config.m_strConfigPath.IsEmpty()) {
     OnSaveGuideAs();
     return;
   }
-  writeGuideFile(m_strGuideFile);
+  m_config.saveConfig(m_config.m_strConfigPath, m_pDigitData);
 }
 
 void CDlgDigitDataAcquirePolhemus::OnSaveGuideAs() {
@@ -371,14 +258,14 @@ void CDlgDigitDataAcquirePolhemus::OnSaveGuideAs() {
   if (dlg.DoModal() != IDOK) return;
   CString path = dlg.GetPathName();
   if (!endsWithGci(path)) path += CString(".gci");
-  writeGuideFile(path);
+  m_config.saveConfig(path, m_pDigitData);
 }
 
 void CDlgDigitDataAcquirePolhemus::OnOpenGuide() {
   CFileDialog dlg(TRUE, CString(), CString(), OFN_HIDEREADONLY, CString(kGuideFilter), this);
   dlg.m_ofn.nFilterIndex = 1;
   if (dlg.DoModal() != IDOK) return;
-  readGuideFile(dlg.GetPathName());
+  m_config.openConfig(dlg.GetPathName(), m_pDigitData);
 }
 
 // ---- Port commands
@@ -639,45 +526,7 @@ void CDlgDigitDataAcquirePolhemus::OnTimer(UINT_PTR id) {
   const int status = readStatus();
   m_stStatus.m_nState = status == 1 ? 0 : status == 0 ? 1 : 2;
   m_stStatus.Invalidate();
-  if (++m_nTick > 3) {
-    m_nTick = 0;
-    Invalidate();
-  }
-  paintStageButton();
-}
-
-void CDlgDigitDataAcquirePolhemus::paintStageButton() {
-  struct Mark {
-    CButton* button;
-    const char* label;
-    COLORREF colour;
-  };
-  const COLORREF green = RGB(0, 255, 0), red = RGB(255, 0, 0), yellow = RGB(255, 255, 0);
-  static const char* const fiducialLabels[] = {"Left", "Right", "Front", "Top", "Back", "Bottom"};
-  std::vector<Mark> marks;
-  const int s = m_pDigitData->stage.load();
-  if (s == DIGIT_STAGE_START) marks.push_back({&m_btStart, "Start", green});
-  else if (s == DIGIT_STAGE_FIDUCIAL_BEGIN) marks.push_back({&m_btFiducial, "Fiducial", green});
-  else if (s >= DIGIT_STAGE_LEFT && s <= DIGIT_STAGE_BOTTOM) marks.push_back({&m_btFiducial, fiducialLabels[s - DIGIT_STAGE_LEFT], red});
-  else if (s == DIGIT_STAGE_FIDUCIAL_DONE)
-    marks = {{&m_btSensor, "Sensor", green}, {&m_btShape, "Shape", green}, {&m_btTrack, "Track", green}};
-  else if (s == DIGIT_STAGE_SENSOR) marks.push_back({&m_btSensor, "Sensor", red});
-  else if (s == DIGIT_STAGE_SHAPE) marks.push_back({&m_btShape, "Shape", red});
-  else if (s == DIGIT_STAGE_TRACK) marks.push_back({&m_btTrack, "Track", red});
-  else if (s == DIGIT_STAGE_REST) marks.push_back({&m_btRest, "Rest", green});
-  for (const Mark& m : marks) {
-    if (!m.button->GetSafeHwnd()) continue;
-    CClientDC dc(m.button);
-    CRect rc;
-    m.button->GetClientRect(&rc);
-    rc.DeflateRect(2, 2);
-    const bool swap = m_nTick == 2;
-    dc.FillSolidRect(&rc, swap ? yellow : m.colour);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(swap ? m.colour : yellow);
-    CString label(m.label);
-    dc.DrawText(label, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
+  CPhAcqStage::blink(*this, m_nTick, m_pDigitData->stage.load(), CPhAcqStage::kPro);
 }
 
 void CDlgDigitDataAcquirePolhemus::OnSize(UINT type, int cx, int cy) {

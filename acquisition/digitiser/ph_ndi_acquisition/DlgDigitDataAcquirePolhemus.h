@@ -3,6 +3,7 @@
 // settings file.
 #pragma once
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhAcqConfig.h"
 #include "acquisition/ports/serial_port/StaticSerialPortLog.h"
 #include "afxui/afxui.h"
 
@@ -59,13 +60,15 @@ class CDlgDigitDataAcquirePolhemus : public CDialog {
   int updateControls();
   // Appends to the message edit (only while the dialog is shown), trimming at the limit.
   int addMessage(const CString& text);
-  // The configuration record "GUIDCONFIGDATA" (version 20060609) in either direction.
+  // The configuration record "GUIDCONFIGDATA" (version 20060609) in either direction, with the
+  // dataset's transform; the record and the settings file are those of the Polhemus
+  // acquisition dialogs (CPhAcqConfig), the same file for all of them.
   int serializeGuideConfig(CArchive& ar);
   // The settings file: save count, then the configuration record. Reading ignores a missing
-  // file; writing goes through a temporary file and shows a failure.
+  // or damaged file; writing goes through a temporary file and shows a failure.
   int readSettingsFile();
   int writeSettingsFile();
-  // "<folder>/DigitDataPhQv.ini" in the program's configuration folder (or the folder set).
+  // CPhAcqConfig's settings file and folder.
   static CString settingsFilePath();
   static void setSettingsFolder(const CString& folder);
 
@@ -77,7 +80,6 @@ class CDlgDigitDataAcquirePolhemus : public CDialog {
   CButton m_btSensor, m_btShape, m_btStart, m_btFiducial, m_btTrack, m_btStop, m_btExit, m_btPortSetting,
       m_btRest;
   DigitPointCallback m_pCallback = nullptr;
-  CString m_strGuideFile;
   CDigitTrackADCqv* m_pReader = nullptr;
   CDigitTrackFaceqv* m_pFace = nullptr;
   CDigitDataqv* m_pDigitData = nullptr;
@@ -88,11 +90,12 @@ class CDlgDigitDataAcquirePolhemus : public CDialog {
   int m_bStylusDrive = 1;
   int m_nMessageLength = 0;
   int m_nMessageLimit = kMessageLimit;
-  int m_nSaveCount = 0;
   int m_nTick = 0;
   // The shape, sensor and fiducial point managers, made on first use and destroyed with the
   // window.
   std::unique_ptr<CDlgDigitDataManager> m_pDlgShapes, m_pDlgSensors, m_pDlgFiducials;
+  // The guide file path (m_strConfigPath) and the save count read at initialisation.
+  CPhAcqConfig m_config;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -134,9 +137,6 @@ class CDlgDigitDataAcquirePolhemus : public CDialog {
   int commonCheck();
   // The questions before sensors, shape and track; 0 when the user said No.
   int stageQuestions();
-  int writeGuideFile(const CString& path);
-  int readGuideFile(const CString& path);
-  void paintStageButton();
   // Stops and joins the reading thread, closes the read event (when the window goes away).
   void endReading();
 };

@@ -36,6 +36,35 @@ TEST(DigitData, FiducialsAdvanceStageAndStopAtSix) {
   CLxyzRxyz p = pointAt(9);
   EXPECT_EQ(ds.addInputRawData2FiducialPoints(p, raw), 0);
   EXPECT_EQ(ds.fiducials.entries[5].point.x, 5.0);
+  EXPECT_EQ(ds.fiducialNames.GetSize(), 6);
+}
+
+// The name list and the list's last index follow the current fiducial: one name per slot up to
+// it, also when the index was set back to take a fiducial again.
+TEST(DigitData, FiducialNamesFollowTheCurrentIndex) {
+  CDigitDataqv ds;
+  ds.stage = DIGIT_STAGE_LEFT;
+  CPhRxxFloatSet raw;
+  auto names = [&] {
+    std::vector<CString> v;
+    for (INT_PTR i = 0; i < ds.fiducialNames.GetSize(); ++i) v.push_back(ds.fiducialNames[i]);
+    return v;
+  };
+  for (int k = 0; k < 3; ++k) {
+    CLxyzRxyz p = pointAt(k);
+    ASSERT_EQ(ds.addInputRawData2FiducialPoints(p, raw), 1);
+  }
+  EXPECT_EQ(names(), (std::vector<CString>{CString("Left"), CString("Right"), CString("Front")}));
+  ds.currentFiducial = 0;  // take the second fiducial again
+  CLxyzRxyz p = pointAt(7);
+  ASSERT_EQ(ds.addInputRawData2FiducialPoints(p, raw), 1);
+  EXPECT_EQ(names(), (std::vector<CString>{CString("Left"), CString("Right")}));
+  EXPECT_EQ(ds.fiducials.lastIndex, 1);
+  ds.currentFiducial = 3;  // a slot after a gap: the names before it are filled in too
+  ds.fiducialNames.RemoveAll();
+  ASSERT_EQ(ds.addInputRawData2FiducialPoints(p, raw), 1);
+  EXPECT_EQ(names(), (std::vector<CString>{CString("Left"), CString("Right"), CString("Front"), CString("Top"),
+                                           CString("Back")}));
 }
 
 // Each list takes points up to its capacity (720 sensors, or the limit's index when in use;

@@ -282,8 +282,10 @@ TEST_F(AdcPhComTest, NewDigitChecks) {
   EXPECT_EQ(ds.stage.load(), DIGIT_STAGE_SENSOR);
   ds.fiducialNames.Add(CString("nasion"));
   ds.currentFiducial = 4;
+  ds.fiducials.lastIndex = 4;
   EXPECT_EQ(reader.xCheckFiducialData4NewDigit(), 1);
   EXPECT_EQ(ds.currentFiducial, -1);
+  EXPECT_EQ(ds.fiducials.lastIndex, -1);
   EXPECT_EQ(ds.fiducialNames.GetSize(), 0);
   EXPECT_EQ(ds.stage.load(), DIGIT_STAGE_FIDUCIAL_BEGIN);
   EXPECT_EQ(reader.xCheckTrackData4NewDigit(), 1);

@@ -122,6 +122,67 @@ TEST_F(StdDialog, DigitiserRunOnSimulatedTracker) {
   EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_STOPPED);
 }
 
+// Recorded fiducials carry their names, so "Fiducial" asks before starting the set again: after
+// a full set and after a partial one, Yes starts again at stage 3 in slot 0; No keeps the set.
+TEST_F(StdDialog, FiducialRestartAsksAndStartsAtTheFirstSlot) {
+  const float s0[3] = {1, 2, 3}, r0[3] = {0, 0, 0};
+  setStations(s0, r0);
+  testsupport::clickButton(dlg, 30105);
+  ASSERT_TRUE(dlg.m_pReader && dlg.m_pReader->m_nConnected);
+  boxes.clear();
+  testsupport::clickButton(dlg, 30104);
+  EXPECT_EQ(boxes.count(), 0u);  // nothing recorded yet: no question
+  auto clickRead = [&](float x) {
+    const float stylus[3] = {x, 1, 2}, ref[3] = {0, 0, 0};
+    setStations(stylus, ref);
+    testsupport::clickButton(dlg, 30101);
+    CPhPnoParser::instance().waitIdle(3000);
+  };
+  const char* names[] = {"Left", "Right", "Front", "Top", "Back", "Bottom"};
+  for (int i = 0; i < 6; ++i) clickRead(float(10 + i));
+  ASSERT_EQ(ds->stage.load(), DIGIT_STAGE_FIDUCIAL_DONE);
+  ASSERT_EQ(ds->fiducialNames.GetSize(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ds->fiducialNames[i], CString(names[i])) << i;
+
+  struct Restart {
+    int recorded;  // fiducials taken before "Fiducial"
+    int answer;
+  };
+  for (const Restart r : {Restart{6, IDNO}, Restart{6, IDYES}, Restart{2, IDYES}}) {
+    SCOPED_TRACE(r.recorded);
+    if (r.recorded < 6) {
+      ASSERT_EQ(ds->currentFiducial, -1);
+      for (int i = 0; i < r.recorded; ++i) clickRead(float(20 + i));
+      ASSERT_EQ(ds->stage.load(), DIGIT_STAGE_LEFT + r.recorded);
+    }
+    boxes.clear();
+    boxes.answer(r.answer);
+    command(30025);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("Would you like to delete all recorded fiducial points?"));
+    EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_LEFT);
+    if (r.answer == IDNO) {
+      EXPECT_EQ(ds->currentFiducial, 5);
+      EXPECT_EQ(ds->fiducialNames.GetSize(), 6);
+      continue;
+    }
+    EXPECT_EQ(ds->currentFiducial, -1);
+    EXPECT_EQ(ds->fiducialNames.GetSize(), 0);
+    clickRead(30.0f + float(r.recorded));
+    EXPECT_EQ(ds->currentFiducial, 0);
+    EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_RIGHT);
+    EXPECT_NEAR(ds->fiducials.entries[0].point.x, 30.0 + r.recorded, 1e-5);
+    ASSERT_EQ(ds->fiducialNames.GetSize(), 1);
+    EXPECT_EQ(ds->fiducialNames[0], CString("Left"));
+    int count = 0;
+    ds->getFiducialPts(count);
+    EXPECT_EQ(count, 1);
+    // Back to a fresh set for the next case.
+    boxes.answer(IDYES);
+    command(30025);
+  }
+}
+
 TEST_F(StdDialog, StageQuestionsAndModes) {
   testsupport::clickButton(dlg, 30105);
   ASSERT_TRUE(dlg.m_pReader && dlg.m_pReader->m_nConnected);

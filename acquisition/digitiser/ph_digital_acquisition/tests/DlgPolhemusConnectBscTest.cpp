@@ -55,6 +55,15 @@ TEST(DlgPolhemusConnectBsc, TemplateAndInitialState) {
   EXPECT_EQ(d.m_nFrameSize, 42);
 }
 
+// The console shows icon 1100 (big and small) and its log in a fixed-pitch font.
+TEST(DlgPolhemusConnectBsc, IconAndFixedPitchLog) {
+  BasicRig rig;
+  EXPECT_EQ(afxui::iconResourceId(rig.dlg->GetIcon(TRUE)), 1100u);
+  EXPECT_EQ(afxui::iconResourceId(rig.dlg->GetIcon(FALSE)), 1100u);
+  EXPECT_TRUE(trackertest::showsFixedPitch(*rig.dlg->GetDlgItem(IDC_LOG)));
+  EXPECT_FALSE(trackertest::showsFixedPitch(*rig.dlg->GetDlgItem(IDC_CONNECT)));
+}
+
 TEST(DlgPolhemusConnectBsc, ConnectTwiceAndDisconnect) {
   auto tracker = trackertest::twoStationTracker();
   pdi::ScopedSimTracker sim(tracker);

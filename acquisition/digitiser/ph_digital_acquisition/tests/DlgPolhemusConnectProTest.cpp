@@ -46,6 +46,15 @@ struct ProRig {
   }
 };
 
+// The console shows icon 1100 (big and small) and its log in a fixed-pitch font.
+TEST(DlgPolhemusConnectPro, IconAndFixedPitchLog) {
+  ProRig rig;
+  EXPECT_EQ(afxui::iconResourceId(rig.dlg->GetIcon(TRUE)), 1100u);
+  EXPECT_EQ(afxui::iconResourceId(rig.dlg->GetIcon(FALSE)), 1100u);
+  EXPECT_TRUE(trackertest::showsFixedPitch(*rig.dlg->GetDlgItem(IDC_LOG)));
+  EXPECT_FALSE(trackertest::showsFixedPitch(*rig.dlg->GetDlgItem(IDC_DISCOVER)));
+}
+
 // Connecting over the serial line reads everything back.
 TEST(DlgPolhemusConnectPro, DiscoverReadsEverythingBack) {
   ProRig rig;
@@ -213,7 +222,11 @@ TEST(DlgPolhemusConnectPro, TextCommandWithCarriageReturn) {
   EXPECT_EQ(cmds[cmds.size() - 2], "S");
   EXPECT_EQ(cmds.back(), "\r");
   EXPECT_TRUE(rig.logHas("TxtCmdW result: "));
-  EXPECT_TRUE(rig.logHas("Fastrak")) << rig.log().toUtf8();
+  // The response is logged as the tracker sent it, with its own line end and nothing added.
+  const CString log = rig.log();
+  const CString response("21S  3  0  0  Fastrak\r\n");
+  EXPECT_EQ(log.Right(response.GetLength()), response) << log.toUtf8();
+  EXPECT_EQ(log.Right(4).Find("\r\n\r\n"), -1) << log.toUtf8();
 }
 
 // The stylus button mode of the chosen station, and of all stations when "ALL" is chosen.

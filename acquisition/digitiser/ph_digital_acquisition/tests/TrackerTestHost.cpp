@@ -1,6 +1,7 @@
 // Test helpers shared by the reader and console tests.
 #include "TrackerTestHost.h"
 
+#include "afxui/DC.h"
 #include "afxui/DialogTemplate.h"
 
 #include <arpa/inet.h>
@@ -103,6 +104,16 @@ int bindUdp(unsigned short port) {
     return -1;
   }
   return fd;
+}
+
+bool showsFixedPitch(CWnd& window) {
+  CFont* font = window.GetFont();
+  if (!font) return false;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(font);
+  const CSize narrow = dc.GetTextExtent(CString("iiiiiiiiii")), wide = dc.GetTextExtent(CString("WWWWWWWWWW"));
+  return narrow.cx > 0 && narrow.cx == wide.cx;
 }
 
 }  // namespace trackertest

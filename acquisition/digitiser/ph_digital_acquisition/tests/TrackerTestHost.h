@@ -39,4 +39,7 @@ int connectTcp(unsigned short port);
 int connectUnix(const std::string& path);
 int bindUdp(unsigned short port);
 
+// Whether the window's font gives narrow and wide letters the same width.
+bool showsFixedPitch(CWnd& window);
+
 }  // namespace trackertest

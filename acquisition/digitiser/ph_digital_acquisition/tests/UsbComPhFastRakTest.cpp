@@ -412,9 +412,11 @@ TEST(UsbComPhFastRak, NewDigitChecksAskAndClear) {
   EXPECT_EQ(boxes.last(), CString("The maximum sensor points is 9000!,it is full!"));
   ds.fiducialNames.Add(CString("left"));
   ds.currentFiducial = 0;
+  ds.fiducials.lastIndex = 0;
   boxes.answer(IDYES);
   EXPECT_EQ(r.xCheckFiducialData4NewDigit(), 1);
   EXPECT_EQ(ds.currentFiducial, -1);
+  EXPECT_EQ(ds.fiducials.lastIndex, -1);
   EXPECT_EQ(ds.fiducialNames.GetSize(), 0);
   r.m_pPnoBuf[5] = 7;
   boxes.answer(IDYES);

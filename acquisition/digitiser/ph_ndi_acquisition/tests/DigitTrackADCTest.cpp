@@ -236,9 +236,11 @@ TEST_F(Reader, TheStageChecksAskBeforeDeletingAndRefuseAFullList) {
     EXPECT_EQ((c.sensors ? ds.sensors : ds.shapes).lastIndex, 2) << "kept";
   }
   ds.currentFiducial = 4;
+  ds.fiducials.lastIndex = 4;
   ds.fiducialNames.Add(CString("nasion"));
   EXPECT_EQ(reader.xCheckFiducialData4NewDigit(), 1);
   EXPECT_EQ(ds.currentFiducial, -1);
+  EXPECT_EQ(ds.fiducials.lastIndex, -1);
   EXPECT_EQ(ds.fiducialNames.GetSize(), 0);
   EXPECT_EQ(ds.stage.load(), DIGIT_STAGE_FIDUCIAL_BEGIN);
   EXPECT_EQ(reader.xCheckTrackData4NewDigit(), 1);

@@ -8,6 +8,7 @@
 #include "acquisition/digitiser/ph_ndi_acquisition/DigitTrackADC.h"
 #include "acquisition/digitiser/ph_ndi_acquisition/FaceNdiPhAcq.h"
 #include "comm/testing/PtyPeer.h"
+#include "acquisition/digitiser/ph_digital_acquisition/PhAcqConfig.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
 #include "outside/ph_digital_data/DlgDigitDataManager.h"
@@ -18,9 +19,12 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -344,7 +348,7 @@ testsupport::Bytes guideRecord(const char* path, int version = 20060609) {
 }  // namespace
 
 TEST_F(Acquisition, GuideFilesHoldTheRecordAndSaveAsAddsTheExtensionOnlyWhenMissing) {
-  dlg->m_strGuideFile = CString("/lab/guide.gci");
+  dlg->m_config.m_strConfigPath = CString("/lab/guide.gci");
   testsupport::FileDialogScript files;
   const struct {
     std::string chosen;
@@ -358,19 +362,19 @@ TEST_F(Acquisition, GuideFilesHoldTheRecordAndSaveAsAddsTheExtensionOnlyWhenMiss
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_EQ(testsupport::readFileBytes(written), guideRecord("/lab/guide.gci").b);
   }
-  EXPECT_EQ(dlg->m_strGuideFile, CString("/lab/guide.gci")) << "Save As keeps the path";
+  EXPECT_EQ(dlg->m_config.m_strConfigPath, CString("/lab/guide.gci")) << "Save As keeps the path";
   ASSERT_EQ(files.requests().size(), 3u);
   EXPECT_EQ(files.requests()[0].filter, CString("Guide Files(*.gci)|*.gci|All Files(*.*)|*.*||"));
 
   // "Save..." writes to the path held; Open reads it back, transform included.
-  dlg->m_strGuideFile = CString((dir.path() + "/held.gci").c_str());
+  dlg->m_config.m_strConfigPath = CString((dir.path() + "/held.gci").c_str());
   ds->transform[3] = 42.5;
   clickButton(*dlg, D::kIdSaveGuide);
   ds->transform[3] = 0;
-  dlg->m_strGuideFile = CString("other");
+  dlg->m_config.m_strConfigPath = CString("other");
   files.choose(CString((dir.path() + "/held.gci").c_str()));
   clickButton(*dlg, D::kIdOpenGuide);
-  EXPECT_EQ(dlg->m_strGuideFile, CString((dir.path() + "/held.gci").c_str()));
+  EXPECT_EQ(dlg->m_config.m_strConfigPath, CString((dir.path() + "/held.gci").c_str()));
   EXPECT_EQ(ds->transform[3], 42.5);
   EXPECT_TRUE(boxes.texts().size() == 1u) << "only the record question of the set-up";
 }
@@ -379,21 +383,23 @@ TEST_F(Acquisition, AGuideFileOfAnotherVersionOrCutShortChangesNothing) {
   testsupport::FileDialogScript files;
   const std::string path = dir.path() + "/g.gci";
   testsupport::writeFileBytes(path, guideRecord("/new", 20060610).b);
-  dlg->m_strGuideFile = CString("kept");
+  dlg->m_config.m_strConfigPath = CString("kept");
   boxes.clear();
   files.choose(CString(path.c_str()));
   clickButton(*dlg, D::kIdOpenGuide);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong file format!")});
-  EXPECT_EQ(dlg->m_strGuideFile, CString("kept"));
+  EXPECT_EQ(dlg->m_config.m_strConfigPath, CString("kept"));
 
   const std::vector<BYTE> whole = guideRecord("/new").b;
+  for (double& v : ds->transform) v = 7.5;
   for (size_t n = 0; n < whole.size(); ++n) {
     testsupport::writeFileBytes(path, std::vector<BYTE>(whole.begin(), whole.begin() + long(n)));
     boxes.clear();
     files.choose(CString(path.c_str()));
     clickButton(*dlg, D::kIdOpenGuide);
-    ASSERT_EQ(boxes.count(), 1u) << n;
-    EXPECT_EQ(dlg->m_strGuideFile, CString("kept")) << n;
+    ASSERT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong file format!")}) << n;
+    EXPECT_EQ(dlg->m_config.m_strConfigPath, CString("kept")) << n;
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(ds->transform[i], 7.5) << n << " " << i;
   }
   boxes.clear();
   files.choose(CString((dir.path() + "/missing.gci").c_str()));
@@ -402,17 +408,17 @@ TEST_F(Acquisition, AGuideFileOfAnotherVersionOrCutShortChangesNothing) {
 }
 
 TEST_F(Acquisition, ExitSavesTheSettingsFileInTheConfigurationFolderAndShowsAFailure) {
-  dlg->m_strGuideFile = CString("/lab/g.gci");
+  dlg->m_config.m_strConfigPath = CString("/lab/g.gci");
   clickButton(*dlg, D::kIdExit);
   const std::string ini = dir.path() + "/DigitDataPhQv.ini";
   testsupport::Bytes expected;
   expected.i32(1).append(guideRecord("/lab/g.gci"));
   EXPECT_EQ(testsupport::readFileBytes(ini), expected.b);
-  EXPECT_EQ(dlg->m_nSaveCount, 1);
+  EXPECT_EQ(dlg->m_config.m_nSaveCount, 1);
   // The count read at the next start goes on from there.
-  dlg->m_nSaveCount = 0;
+  dlg->m_config.m_nSaveCount = 0;
   EXPECT_EQ(dlg->readSettingsFile(), 1);
-  EXPECT_EQ(dlg->m_nSaveCount, 1);
+  EXPECT_EQ(dlg->m_config.m_nSaveCount, 1);
   EXPECT_EQ(dlg->writeSettingsFile(), 1);
   EXPECT_EQ(testsupport::readFileBytes(ini)[0], 2);
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -425,8 +431,8 @@ TEST_F(Acquisition, ExitSavesTheSettingsFileInTheConfigurationFolderAndShowsAFai
   boxes.clear();
   EXPECT_EQ(dlg->writeSettingsFile(), 0);
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString::Formatted(CString("The settings file %s could not be saved!"),
-                                             CString((blocked + "/DigitDataPhQv.ini").c_str())));
+  EXPECT_EQ(boxes.last().Left(25), CString("File could not be opened "));
+  EXPECT_EQ(dlg->m_config.m_nSaveCount, 2);
 }
 
 TEST_F(Acquisition, TheMessageEditDropsItsFirstHalfAtTheLimit) {
@@ -533,4 +539,95 @@ TEST_F(Acquisition, PointManagersFollowThePointsSentByMessage) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return testsupport::rowsOf(*shp, list) == 4; }));
   EXPECT_EQ(testsupport::cellOf(*shp, list, 3, 1), CString("103.000"));
   EXPECT_EQ(testsupport::rowsOf(*dlg->m_pDlgSensors, list), 0);
+}
+
+// A settings file cut short anywhere is ignored quietly: save count, guide path and transform
+// stay as they were.
+TEST_F(Acquisition, ACutSettingsFileChangesNothing) {
+  testsupport::Bytes whole;
+  whole.i32(5).append(guideRecord("/new"));
+  const std::string ini = dir.path() + "/DigitDataPhQv.ini";
+  dlg->m_config.m_strConfigPath = CString("kept");
+  dlg->m_config.m_nSaveCount = 3;
+  for (double& v : ds->transform) v = 7.5;
+  boxes.clear();
+  for (size_t n = 0; n < whole.b.size(); ++n) {
+    testsupport::writeFileBytes(ini, std::vector<BYTE>(whole.b.begin(), whole.b.begin() + long(n)));
+    ASSERT_EQ(dlg->readSettingsFile(), 0) << n;
+    EXPECT_EQ(dlg->m_config.m_nSaveCount, 3) << n;
+    EXPECT_EQ(dlg->m_config.m_strConfigPath, CString("kept")) << n;
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(ds->transform[i], 7.5) << n << " " << i;
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+  testsupport::writeFileBytes(ini, whole.b);
+  ASSERT_EQ(dlg->readSettingsFile(), 1);
+  EXPECT_EQ(dlg->m_config.m_nSaveCount, 5);
+  EXPECT_EQ(dlg->m_config.m_strConfigPath, CString("/new"));
+  EXPECT_EQ(ds->transform[0], 1.0);
+  EXPECT_EQ(ds->transform[1], 0.0);
+}
+
+// This dialog and the Polhemus acquisition dialogs use one settings file: what "Exit" writes
+// here the Polhemus dialogs' record reads.
+TEST_F(Acquisition, SharesTheSettingsFileWithThePolhemusDialogs) {
+  EXPECT_EQ(D::settingsFilePath(), CPhAcqConfig::settingsPath());
+  dlg->m_config.m_strConfigPath = CString("/lab/shared.gci");
+  ds->transform[7] = -3.25;
+  clickButton(*dlg, D::kIdExit);
+  CPhAcqConfig polhemus;
+  CDigitDataqv other;
+  ASSERT_EQ(polhemus.readSettings(&other), 1);
+  EXPECT_EQ(polhemus.m_nSaveCount, 1);
+  EXPECT_EQ(polhemus.m_strConfigPath, CString("/lab/shared.gci"));
+  EXPECT_EQ(other.transform[7], -3.25);
+}
+
+namespace {
+
+// Sets or clears an environment variable for the scope, then restores it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = std::string(old);
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+    else ::unsetenv(m_name);
+  }
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+}  // namespace
+
+// Without a folder set, the file is in the user's configuration folder: an absolute
+// XDG_CONFIG_HOME, else HOME's .config; a relative XDG_CONFIG_HOME is not used, and without
+// HOME there is no settings file (nothing in a shared folder such as /tmp).
+TEST(AcquisitionSettingsPath, BothDialogKindsResolveTheSameFile) {
+  testsupport::TempDir dir;
+  const std::string home = dir.path() + "/home", xdg = dir.path() + "/xdg";
+  struct Case {
+    const char* what;
+    std::optional<std::string> xdg, home;
+    std::string want;  // empty: none
+  };
+  const Case cases[] = {
+      {"absolute XDG_CONFIG_HOME", xdg, home, xdg + "/Soravex/DigitDataPhQv.ini"},
+      {"relative XDG_CONFIG_HOME", std::string("rel/config"), home, home + "/.config/Soravex/DigitDataPhQv.ini"},
+      {"HOME only", std::nullopt, home, home + "/.config/Soravex/DigitDataPhQv.ini"},
+      {"neither", std::nullopt, std::nullopt, ""},
+  };
+  D::setSettingsFolder(CString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedEnv x("XDG_CONFIG_HOME", c.xdg ? c.xdg->c_str() : nullptr);
+    ScopedEnv h("HOME", c.home ? c.home->c_str() : nullptr);
+    EXPECT_EQ(D::settingsFilePath(), CString(c.want.c_str()));
+    EXPECT_EQ(CPhAcqConfig::settingsPath(), D::settingsFilePath());
+  }
+  EXPECT_FALSE(std::filesystem::exists("rel")) << "no folder made beside the working directory";
 }
