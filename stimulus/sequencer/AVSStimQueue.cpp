@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
+#include "afxui/DC.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/sequencer/AssembleAVSStim.h"
 
@@ -103,6 +104,65 @@ CStimInfoDataqv::CStimInfoDataqv() {
   m_lfFont.lfPitchAndFamily = 0;
   const char16_t face[] = u"Arial";
   std::copy(std::begin(face), std::end(face), m_lfFont.lfFaceName);
+  remakeFont();
+}
+
+CStimInfoDataqv::~CStimInfoDataqv() = default;
+
+int CStimInfoDataqv::remakeFont() {
+  m_pFont.reset();
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&m_lfFont)) return 0;
+  m_pFont = std::move(font);
+  return 1;
+}
+
+CFont* CStimInfoDataqv::getFont(CDC* dc) {
+  if (!dc || !m_pFont) return nullptr;
+  return dc->SelectObject(m_pFont.get());
+}
+
+int CStimInfoDataqv::setFont(CFont* font, CDC* dc) {
+  if (!font || !dc) return 0;
+  dc->SelectObject(font);
+  return 1;
+}
+
+int CStimInfoDataqv::drawSign(CDC* dc, const CRect& rect, bool resetForm) {
+  if (!dc) return 0;
+  dc->FillSolidRect(&rect, m_crBkgrnd);
+  COLORREF text = 0, background = 0;
+  nextSignColours(text, background);
+  const COLORREF oldBk = dc->SetBkColor(background);
+  const COLORREF oldText = dc->SetTextColor(text);
+  CFont* oldFont = getFont(dc);
+  CRect r = rect;
+  dc->DrawText(signText(resetForm), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc->SetTextColor(oldText);
+  dc->SetBkColor(oldBk);
+  setFont(oldFont, dc);
+  return 1;
+}
+
+int CStimInfoDataqv::showStartStopSign(CDC* dc, CRect rect) { return drawSign(dc, rect, false); }
+
+int CStimInfoDataqv::showStartStopResetSign(CDC* dc, CRect rect) { return drawSign(dc, rect, true); }
+
+int CStimInfoDataqv::showInfo(CDC* dc, CRect rect, const CString& text) {
+  if (!dc) return 0;
+  dc->FillSolidRect(&rect, COLORREF(0));  // black
+  CFont* oldFont = getFont(dc);
+  dc->DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  setFont(oldFont, dc);
+  return 1;
+}
+
+int CStimInfoDataqv::showVisualProgressInfo(CDC* dc, CRect, DWORD a, DWORD b) {
+  if (!dc) return 0;
+  CFont* oldFont = getFont(dc);
+  dc->TextOut(0, 0, progressText(a, b));
+  setFont(oldFont, dc);
+  return 1;
 }
 
 COLORREF CStimInfoDataqv::getColorInverse(COLORREF c) {
@@ -187,6 +247,7 @@ int CStimInfoDataqv09File::serialize(CArchive& ar) {
     m_crSignAlt = static_cast<COLORREF>(v[4]);
     m_nReserved660 = v[5];
     m_lfFont = font;
+    remakeFont();
     return 1;
   } catch (const CArchiveException&) {
     return 0;

@@ -7,7 +7,10 @@
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
 
+#include <memory>
+
 class CArchive;
+class CDC;
 class CAssembleAVSStimqv;
 class CResponsePackageqv;
 
@@ -65,8 +68,26 @@ class CStimWndCtlKeyqv;
 
 class CStimInfoDataqv {
  public:
-  CStimInfoDataqv();
-  virtual ~CStimInfoDataqv() = default;
+  CStimInfoDataqv();  // the font object made from the default font record
+  virtual ~CStimInfoDataqv();
+  CStimInfoDataqv(const CStimInfoDataqv&) = delete;
+  CStimInfoDataqv& operator=(const CStimInfoDataqv&) = delete;
+
+  // The sign over the rectangle: filled with the background colour, the key text centred on one
+  // line in the next blink colours and the info font; the DC's colours and font restored; 1.
+  int showStartStopSign(CDC* dc, CRect rect);
+  int showStartStopResetSign(CDC* dc, CRect rect);
+  // The rectangle filled black and the text centred on one line in the info font; 1.
+  int showInfo(CDC* dc, CRect rect, const CString& text);
+  // "a --> b" at the DC's top-left corner in the info font (the rectangle is not used); 1.
+  int showVisualProgressInfo(CDC* dc, CRect rect, DWORD a, DWORD b);
+  // Selects the info font into the DC: the font selected before, null without a font.
+  CFont* getFont(CDC* dc);
+  // Selects the font into the DC: 0 for a null font (or DC), else 1.
+  int setFont(CFont* font, CDC* dc);
+  int setupFonts() { return 0; }
+  // Makes the font object again from the font record (after the record changed); 1 when made.
+  int remakeFont();
 
   // Each of red, green and blue c becomes min(256 - c, 255).
   static COLORREF getColorInverse(COLORREF c);
@@ -84,7 +105,11 @@ class CStimInfoDataqv {
   COLORREF m_crSignAlt = 0xFF0000;
   int m_nReserved660 = 660;
   LOGFONTW m_lfFont;
+  std::unique_ptr<CFont> m_pFont;  // made from m_lfFont
   CStimWndCtlKeyqv* m_pCtlKeys = nullptr;  // not owned
+
+ private:
+  int drawSign(CDC* dc, const CRect& rect, bool resetForm);
 };
 
 class CStimInfoDataqv09File : public CStimInfoDataqv {

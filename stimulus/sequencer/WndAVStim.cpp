@@ -121,24 +121,12 @@ CAVSStimQueueqv* CWndAVStimqv::currentElement() const {
 
 // ---- drawing ----
 
-int CWndAVStimqv::showUsage() {
-  if (m_nRunState.load() != 1 || !m_pD3Dstim) return 1;
+template <typename Draw>
+int CWndAVStimqv::drawOnScreen(Draw&& draw) {
   if (!m_hStimEvent.ResetEvent()) return 0;
   int result = 0;
   if (CDC* dc = m_pD3Dstim->getDCback(1)) {
-    CRect rect;
-    GetClientRect(&rect);
-    if (m_pStimInfoData) {
-      m_pStimInfoData->m_pCtlKeys = m_pCtlKeys;
-      COLORREF text = 0, background = 0;
-      m_pStimInfoData->nextSignColours(text, background);
-      dc->FillSolidRect(&rect, m_pStimInfoData->m_crBkgrnd);
-      const COLORREF oldText = dc->SetTextColor(text);
-      const COLORREF oldBk = dc->SetBkColor(background);
-      dc->DrawText(m_pStimInfoData->signText(true), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      dc->SetTextColor(oldText);
-      dc->SetBkColor(oldBk);
-    }
+    draw(dc);
     if (m_pD3Dstim->releaseDCback()) {
       m_pD3Dstim->_06present();
       result = 1;
@@ -148,17 +136,44 @@ int CWndAVStimqv::showUsage() {
   return result;
 }
 
+int CWndAVStimqv::showUsage() {
+  if (m_nRunState.load() != 1 || !m_pD3Dstim) return 1;
+  return drawOnScreen([this](CDC* dc) {
+    if (!m_pStimInfoData) return;
+    CRect rect;
+    GetClientRect(&rect);
+    m_pStimInfoData->m_pCtlKeys = m_pCtlKeys;
+    m_pStimInfoData->showStartStopResetSign(dc, rect);
+  });
+}
+
 int CWndAVStimqv::showVisualProgressInfo() {
   if (!m_pD3Dstim) return 0;
-  int result = 0;
-  if (CDC* dc = m_pD3Dstim->getDCback(1)) {
-    dc->TextOut(0, 0, CStimInfoDataqv::progressText(m_nQueueCount.load(), m_nCurrentQueue.load()));
-    if (m_pD3Dstim->releaseDCback()) {
-      m_pD3Dstim->_06present();
-      result = 1;
+  return drawOnScreen([this](CDC* dc) {
+    const DWORD count = m_nQueueCount.load(), current = m_nCurrentQueue.load();
+    // The text stands at the corner whatever the rectangle: the window's geometry is not read
+    // on the run thread.
+    if (m_pStimInfoData) {
+      m_pStimInfoData->showVisualProgressInfo(dc, CRect(), count, current);
+    } else {
+      dc->TextOut(0, 0, CStimInfoDataqv::progressText(count, current));
     }
-  }
-  return result;
+  });
+}
+
+CFont* CWndAVStimqv::prepareVisualProgressInfo() {
+  if (!m_pD3Dstim) return nullptr;
+  drawOnScreen([this](CDC* dc) {
+    if (m_pStimInfoData) m_pStimInfoData->getFont(dc);
+  });
+  return nullptr;
+}
+
+int CWndAVStimqv::endVisualProgressInfo(CFont* font) {
+  if (!m_pD3Dstim) return 0;
+  return drawOnScreen([this, font](CDC* dc) {
+    if (m_pStimInfoData) m_pStimInfoData->setFont(font, dc);
+  });
 }
 
 // ---- start and stop ----
@@ -218,7 +233,13 @@ void CWndAVStimqv::runThread() {
   playBackgroundSndLoop();
   // The clock's resolution needs no raising here (m_bTimePeriod, m_nTimePeriod are kept for
   // the host): the waits sleep on the afx clock to their deadline.
-  stimAsynThreadBegin(m_bShowProgress != 0);
+  if (m_bShowProgress) {
+    CFont* font = prepareVisualProgressInfo();
+    stimAsynThreadBegin(true);
+    endVisualProgressInfo(font);
+  } else {
+    stimAsynThreadBegin(false);
+  }
   sndMonitorStop();
   if (m_pBkgrndSnd) stopPlayBackgroundSnd();
   CStimPara6log::logRecordEnd(m_strRunCaption);

@@ -18,6 +18,7 @@
 class CAVSStimQueueqv;
 class CD3Dstimqv;
 class CDSndCaptureqvStream;
+class CFont;
 class CDirectSndDeviceqv;
 class CStimFaceqvAuditoryqv;
 class CStimFaceqvVisualqv;
@@ -62,8 +63,16 @@ class CWndAVStimqv : public CWnd {
   // played, each when its switch and item are set; the number of notes given (0 to 2).
   int showPreface();
   int showEndnote();
+  // Drawing on the stimulus screen through the presenter's back buffer, each between a reset
+  // and a set of m_hStimEvent (0 when the reset fails); 1 when the frame was presented.
+  // showUsage: the operator's sign over the client area, only while idle (else 1 at once).
   int showUsage();
+  // "count --> current" at the top-left corner in the info font.
   int showVisualProgressInfo();
+  // Selects the info font into the back buffer; null (the previous font is not kept).
+  CFont* prepareVisualProgressInfo();
+  // Selects the font back into the back buffer.
+  int endVisualProgressInfo(CFont* font);
   int setPush_StartTime(double ms);
   int setInterSessionTime(double ms);
   int reset();
@@ -109,7 +118,9 @@ class CWndAVStimqv : public CWnd {
   CD3Dstimqv* m_pD3Dstim = nullptr;
   CDirectSndDeviceqv* m_pDirectSndDevice = nullptr;
   CResponsePackageqv m_KeyboardPkg, m_MousePkg, m_SoundPkg;
-  CEvent m_hStimEvent{TRUE, TRUE};  // set while no run thread and no drawing holds the back buffer
+  // Reset while a drawing holds the back buffer, and by a run from its start (its progress
+  // drawings set it again); set once the run has ended.
+  CEvent m_hStimEvent{TRUE, TRUE};
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -128,6 +139,8 @@ class CWndAVStimqv : public CWnd {
   void stopThread();
   void joinRun();
   bool startSignTimer();
+  template <typename Draw>
+  int drawOnScreen(Draw&& draw);
   CAVSStimQueueqv* currentElement() const;
   int giveNotes(CStimFaceqvVisualqv* visual, int showVisual, CStimFaceqvAuditoryqv* auditory, int playAuditory);
 

@@ -1,5 +1,6 @@
 // The operator's sign drawn through the presenter on a headless output: the screen black
-// around the sign, and the sign's two colours swapping between two draws (the blink).
+// around the sign, the sign's two colours swapping between two draws (the blink), the info font
+// in use, and the drawing event reset while a drawing presents.
 #include "stimulus/sequencer/WndAVStim.h"
 
 #include "stimulus/d3d/D3Dstim.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +73,73 @@ TEST(WndAVStimSign, TheSignBlinksBetweenItsTwoColours) {
   EXPECT_EQ(wnd.showUsage(), 1);
   EXPECT_EQ(output->screenPixels(), second);
   wnd.m_nRunState = 1;
+  presenter.cleanStimStandard();
+  d3d11gl::setCurrentProvider(nullptr);
+}
+
+namespace {
+
+// Notes, at every flip, whether the window's drawing event was set.
+class EventProbeClock final : public CStimFlipClock {
+ public:
+  explicit EventProbeClock(CEvent& event) : m_event(event) {}
+  uint64_t waitFlip(unsigned) override {
+    seen.push_back(m_event.Lock(0) != FALSE);
+    return 0;
+  }
+  std::vector<bool> seen;
+
+ private:
+  CEvent& m_event;
+};
+
+}  // namespace
+
+// Every drawing holds the event reset while it presents and sets it again after; the progress
+// text and the sign use the info font (a large font gives tall ink).
+TEST(WndAVStimSign, DrawingsHoldTheEventResetAndUseTheInfoFont) {
+  CWndAVStimqv wnd;
+  ASSERT_TRUE(wnd.initStimModeWnd(nullptr));
+  CRect client;
+  wnd.GetClientRect(&client);
+  std::string reason;
+  auto output = CStimHeadlessOutput::create(client.Width(), client.Height(), &reason);
+  if (!output) GTEST_SKIP() << "no OpenGL context: " << reason;
+  d3d11gl::setCurrentProvider(output.get());
+  EventProbeClock probe(wnd.m_hStimEvent);
+  CD3Dstimqv presenter;
+  presenter.setFlipClock(&probe);
+  ASSERT_EQ(presenter.initStimStandard(nullptr, &wnd, true), S_OK);
+  CStimInfoDataqvx info;
+  info.m_lfFont.lfHeight = 90;
+  ASSERT_EQ(info.remakeFont(), 1);
+  wnd.m_pStimInfoData = &info;
+  ASSERT_EQ(wnd.startStimModeWnd(&presenter, nullptr), 1);
+  probe.seen.clear();
+
+  ASSERT_EQ(wnd.showUsage(), 1);
+  // The sign's red text in a 90-pixel font: far taller than the default font's ink.
+  const std::vector<uint8_t> screen = output->screenPixels();
+  int top = client.Height(), bottom = -1;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) {
+      const size_t i = (size_t(y) * client.Width() + x) * 4;
+      if (screen[i + 2] == 255 && screen[i + 1] == 0 && screen[i] == 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  EXPECT_GT(bottom - top, 40);
+
+  wnd.m_nCurrentQueue = 2;
+  wnd.m_nQueueCount = 5;
+  EXPECT_EQ(wnd.showVisualProgressInfo(), 1);
+  EXPECT_EQ(wnd.prepareVisualProgressInfo(), nullptr);
+  EXPECT_EQ(wnd.endVisualProgressInfo(nullptr), 1);
+  EXPECT_EQ(probe.seen, (std::vector<bool>{false, false, false, false}));
+  EXPECT_TRUE(wnd.m_hStimEvent.Lock(0));
+
+  presenter.setFlipClock(nullptr);
   presenter.cleanStimStandard();
   d3d11gl::setCurrentProvider(nullptr);
 }

@@ -1,6 +1,7 @@
 // The visual item facade: kind entry points, forwarding and the "VISUALSTIMQV" archive.
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "stimulus/visual/visual_stimulus/Dlg3DImage.h"
 #include "stimulus/visual/visual_stimulus/DlgImage.h"
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 #include "stimulus/visual/visual_stimulus/DlgMotionPattern.h"
@@ -25,6 +26,7 @@
 #include "afxui/Dialog.h"
 
 #include <memory>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CStimFaceqvVisual, CStimFaceqv)
 IMPLEMENT_DYNAMIC(CStimFaceqvVisual01Language, CStimFaceqvVisual)
@@ -169,6 +171,11 @@ int CStimFaceqvVisual::show2DImage(bool create) {
   return 0;
 }
 
+int CStimFaceqvVisual::show3DImage() {
+  CDlg3DImage dlg;
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
 int CStimFaceqvVisual::loadImage() {
   std::unique_ptr<CStimParaqvVisualqv> para(createKindParameters(kVisualKindImage2D));
   if (!para) return 0;
@@ -261,7 +268,11 @@ int CStimFaceqvVisual01Language::makeNewVisualLangStimuli(CDialog* dialog, int i
   if (!dlg || index > static_cast<int>(dlg->m_arrLines.GetSize()) - 1) return 0;
   // A negative line index names no line: refused before anything changes.
   if (dlg->m_bMultiple && index < 0) return 0;
-  auto* item = new CStimParaqvVisualqvLanguageqv;
+  auto* item = new (std::nothrow) CStimParaqvVisualqvLanguageqv;
+  if (!item) {
+    AfxMessageBox(CString("Not enough memory for set New Visual Language Stimuli!"));
+    return 0;
+  }
   replaceParameters(nullptr, kVisualKindNone);
   dlg->m_pStimPara = item;
   dlg->applySettings2Stim();

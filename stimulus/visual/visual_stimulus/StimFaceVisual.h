@@ -42,6 +42,8 @@ class CStimFaceqvVisual : public CStimFaceqv {
   // stimPreparation(-1); OK without one says "No image as a stimulus!". Parameters this call
   // made are dropped again when it gives 0; parameters held before stay.
   int show2DImage(bool create);
+  // The 3D image dialog, without parameters; the item is not touched. 1 on OK, else 0.
+  int show3DImage();
   // New picture parameters from the file dialog, or from the picture file at the path, in place
   // of whatever the item held: 1 when loaded; 0 and an empty item when not.
   int loadImage();

@@ -6,6 +6,7 @@
 #include "stimulus/visual/visual_stimulus/Language.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,17 @@ TEST(VisualLanguageFacade, BatchOfStimuliFromTheLines) {
   item = static_cast<CStimParaqvVisualqvLanguageqv*>(face.getStimParaqvVisualqv());
   EXPECT_EQ(item->m_strText, CString("A"));
   EXPECT_EQ(item->m_strStimName, CString("VisualLang1_A"));
+
+  // No memory for the new item: the message, 0, and the item held stays.
+  {
+    testsupport::MessageBoxRecorder boxes;
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(face.makeNewVisualLangStimuli(dlg, 1), 0);
+    EXPECT_TRUE(fail.happened());
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Not enough memory for set New Visual Language Stimuli!")});
+  }
+  EXPECT_EQ(face.getStimParaqvVisualqv(), item);
+  EXPECT_EQ(face.getVisualKind(), 2);
 
   // Cancelled: null and no lines.
   DialogScript again;

@@ -1,6 +1,6 @@
 // The picture entries of the visual facade: the image dialog on made or held parameters, loads
 // from the file dialog and from a path, and the screen capture, each with what the facade holds
-// afterwards.
+// afterwards; the 3D image dialog, which touches nothing.
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
 #include "afx/File.h"
@@ -10,6 +10,7 @@
 #include "afxui/ScreenGrab.h"
 #include "afxui/UserInput.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
+#include "stimulus/visual/visual_stimulus/Dlg3DImage.h"
 #include "stimulus/visual/visual_stimulus/DlgImage.h"
 #include "stimulus/visual/visual_stimulus/Image2D.h"
 #include "testsupport/TestSupport.h"
@@ -266,4 +267,22 @@ TEST(VisualFacadeImage, AScreenCaptureReplacesTheParametersOnlyWhenAnAreaWasShot
   EXPECT_EQ(image->getImageHeight(), 10);
   EXPECT_EQ(face.getStimName(), CString("ScreenCapture"));
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The 3D image dialog opens without parameters: 1 on OK, 0 on Cancel; the item as it was.
+TEST(VisualFacadeImage, The3DImageDialogOpensAndTouchesNothing) {
+  CStimFaceqvVisualqv face;
+  for (const UINT button : {UINT(IDOK), UINT(IDCANCEL)}) {
+    DialogScript script;
+    script.then([&](CDialog& d) {
+      ASSERT_NE(d.GetDlgItem(IDC_BUTTON_3D_SPHERE), nullptr);
+      EXPECT_EQ(testsupport::textOf(d, IDC_BUTTON_3D_SPHERE), CString("Sphere"));
+      EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_3D_TRIALS), CString("0"));
+      clickButton(d, button);
+    });
+    EXPECT_EQ(face.show3DImage(), button == IDOK ? 1 : 0);
+    EXPECT_EQ(script.runs(), 1);
+    EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr);
+    EXPECT_EQ(face.getVisualKind(), 0);
+  }
 }
