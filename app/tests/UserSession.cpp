@@ -790,48 +790,66 @@ void runScenario(const char* name, const std::function<void(Session&)>& scenario
     return;
   }
   if (display().empty()) GTEST_SKIP() << skipReason();
-  std::string folder = fs::temp_directory_path().string() + "/soravex-user-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::string home = folder;
-  const std::string out = home + "/output.txt";
   const std::string exe = fs::read_symlink("/proc/self/exe").string();
   const std::string filter = "--gtest_filter=" + test;
   const std::string screen = display();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("SORAVEX_USER_SCENARIO", test.c_str(), 1);
-    ::setenv("DISPLAY", screen.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-    ::setenv("SORAVEX_USER_HOME", home.c_str(), 1);
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-    }
-    ::execl(exe.c_str(), exe.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds + 10);
   bool ended = false;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
-      ended = true;
-      break;
+  std::string output;
+  // One run of the scenario in a child with a home folder of its own.
+  auto runChild = [&] {
+    std::string folder = fs::temp_directory_path().string() + "/soravex-user-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+      output = "no temporary folder";
+      ended = false;
+      return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
-  const std::string output = readWhole(out);
-  std::error_code ec;
-  fs::remove_all(home, ec);
+    const std::string home = folder;
+    const std::string out = home + "/output.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("SORAVEX_USER_SCENARIO", test.c_str(), 1);
+      ::setenv("DISPLAY", screen.c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      ::setenv("HOME", home.c_str(), 1);
+      ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+      ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+      ::setenv("SORAVEX_USER_HOME", home.c_str(), 1);
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+      }
+      ::execl(exe.c_str(), exe.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    status = 0;
+    ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds + 10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    output = readWhole(out);
+    std::error_code ec;
+    fs::remove_all(home, ec);
+  };
+  runChild();
+  // LeakSanitizer's own tracer can crash at exit on a loaded machine after the scenario passed
+  // ("LeakSanitizer has encountered a fatal error", no leak report): that run says nothing of
+  // the program, so it is run once more. Leak reports and failures are never run again.
+  const bool tracerCrashed = output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+                             output.find("detected memory leaks") == std::string::npos &&
+                             output.find("[  PASSED  ] 1 test.") != std::string::npos;
+  if (ended && tracerCrashed) runChild();
   if (output.find("[  SKIPPED ]") != std::string::npos && output.find("[  FAILED  ]") == std::string::npos)
     GTEST_SKIP() << "the scenario skipped:\n" << output;
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
