@@ -1,6 +1,8 @@
 // The serial tracker reader.
 #include "acquisition/digitiser/ph_digital_acquisition/AdcPhCom.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhTracker.h"
+
 #include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectBsc.h"
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
@@ -294,21 +296,8 @@ int CAdcPhCom6Record::checkList(bool sensorList) {
   ds->stage = DIGIT_STAGE_REST;
   {
     std::lock_guard lock(m_dataMutex);
-    CDigitPtList& list = sensorList ? ds->sensors : ds->shapes;
-    const int limit = sensorList ? CDigitData::kSensors : CDigitData::kShapes;
-    if (list.lastIndex >= 0) {
-      if (AfxMessageBox("Would you like to delete all recorded sensor points?", MB_YESNO) == IDYES) {
-        std::lock_guard points(ds->pointsMutex());
-        list.lastIndex = -1;
-        return 1;
-      }
-      if (list.lastIndex >= limit - 1) {
-        CString t;
-        t.Format("The maximum sensor points is %d!,it is full!", limit);
-        AfxMessageBox(t);
-        return 0;
-      }
-    }
+    const int asked = phAskListForNewDigit(*ds, sensorList);
+    if (asked != kPhListGoOn) return asked;
   }
   _01initDigitBuff();
   invalidateViewer();

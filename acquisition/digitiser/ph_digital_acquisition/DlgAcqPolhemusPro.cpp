@@ -78,7 +78,6 @@ const afxui::DialogTemplateRegistration registerPro({
          ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER},
     }});
 
-constexpr const char* kGuideFilter = "Guide Files(*.gci)|*.gci|All Files(*.*)|*.*||";
 
 }  // namespace
 
@@ -409,28 +408,11 @@ void CDlgAcqPolhemusPro::OnTrackerSel() {
 
 void CDlgAcqPolhemusPro::OnStylusDrive() { UpdateData(TRUE); }
 
-void CDlgAcqPolhemusPro::saveAs() {
-  CFileDialog dlg(FALSE, CString(), CString(), OFN_OVERWRITEPROMPT, CString(kGuideFilter));
-  if (dlg.DoModal() != IDOK) return;
-  CString path = dlg.GetPathName();
-  CString lower = path;
-  lower.MakeLower();
-  if (lower.Find(CString(".gci")) < 0) path += CString(".gci");
-  m_config.saveConfig(path, m_pDataset);
-}
+void CDlgAcqPolhemusPro::OnSave() { m_config.saveConfigOrAsk(m_pDataset); }
 
-void CDlgAcqPolhemusPro::OnSave() {
-  if (m_config.m_strConfigPath.IsEmpty()) saveAs();
-  else m_config.saveConfig(m_config.m_strConfigPath, m_pDataset);
-}
+void CDlgAcqPolhemusPro::OnSaveAs() { m_config.saveConfigAs(m_pDataset); }
 
-void CDlgAcqPolhemusPro::OnSaveAs() { saveAs(); }
-
-void CDlgAcqPolhemusPro::OnOpen() {
-  CFileDialog dlg(TRUE, CString(), CString(), OFN_ALLOWMULTISELECT, CString(kGuideFilter));
-  if (dlg.DoModal() != IDOK) return;
-  m_config.openConfig(dlg.GetPathName(), m_pDataset);
-}
+void CDlgAcqPolhemusPro::OnOpen() { m_config.openConfigAsk(m_pDataset); }
 
 void CDlgAcqPolhemusPro::showManager(std::unique_ptr<CDlgDigitDataManager>& slot, int list) {
   if (m_pDataset) CDlgDigitDataManager::showDigitList(slot, *m_pDataset, list);

@@ -101,7 +101,6 @@ class CDlgAcqPolhemusPro : public CDialog {
   void work();
   bool stageReady();
   bool askFiducialsDone();
-  void saveAs();
   void showManager(std::unique_ptr<CDlgDigitDataManager>& slot, int list);
 
   CPhLog m_log{0, 20480};

@@ -82,7 +82,6 @@ const afxui::DialogTemplateRegistration registerStd({
          ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER},
     }});
 
-constexpr const char* kGuideFilter = "Guide Files(*.gci)|*.gci|All Files(*.*)|*.*||";
 const char* const kModes[4] = {"Click-Read", "Stylus Send", "Continue Send", "Cap-Time Send"};
 
 }  // namespace
@@ -412,28 +411,11 @@ void CDlgAcqPolhemusStd::OnTrackData() {
   if (m_pDataset) m_pDataset->showDlgDataManagerTrk();
 }
 
-void CDlgAcqPolhemusStd::saveAs() {
-  CFileDialog dlg(FALSE, CString(), CString(), OFN_OVERWRITEPROMPT, CString(kGuideFilter));
-  if (dlg.DoModal() != IDOK) return;
-  CString path = dlg.GetPathName();
-  CString lower = path;
-  lower.MakeLower();
-  if (lower.Find(CString(".gci")) < 0) path += CString(".gci");
-  m_config.saveConfig(path, m_pDataset);
-}
+void CDlgAcqPolhemusStd::OnSaveConfig() { m_config.saveConfigOrAsk(m_pDataset); }
 
-void CDlgAcqPolhemusStd::OnSaveConfig() {
-  if (m_config.m_strConfigPath.IsEmpty()) saveAs();
-  else m_config.saveConfig(m_config.m_strConfigPath, m_pDataset);
-}
+void CDlgAcqPolhemusStd::OnSaveAsConfig() { m_config.saveConfigAs(m_pDataset); }
 
-void CDlgAcqPolhemusStd::OnSaveAsConfig() { saveAs(); }
-
-void CDlgAcqPolhemusStd::OnOpenConfig() {
-  CFileDialog dlg(TRUE, CString(), CString(), OFN_ALLOWMULTISELECT, CString(kGuideFilter));
-  if (dlg.DoModal() != IDOK) return;
-  m_config.openConfig(dlg.GetPathName(), m_pDataset);
-}
+void CDlgAcqPolhemusStd::OnOpenConfig() { m_config.openConfigAsk(m_pDataset); }
 
 void CDlgAcqPolhemusStd::OnCleanMsg() {
   m_edtLog.SetWindowText(CString());

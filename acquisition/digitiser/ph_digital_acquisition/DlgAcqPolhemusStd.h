@@ -92,6 +92,5 @@ class CDlgAcqPolhemusStd : public CDialogEx {
   bool askFiducials(const char* stageQuestion);
   void startMode(int mode);
   void showMode();
-  void saveAs();
   CPhLog m_log{0, 20480};
 };

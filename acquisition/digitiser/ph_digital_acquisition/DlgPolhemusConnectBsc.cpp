@@ -1,6 +1,7 @@
 // The basic Polhemus connection dialog.
 #include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectBsc.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhTracker.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PnoParse.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -149,52 +150,15 @@ void CDlgPolhemusConnectBsc::connectDevice() {
     m_bCnxReady = 1;
     return;
   }
-  m_pDev = &m_pdiDev;
-  int result = PI_CNX_NONE;
-  for (;;) {
-    m_pDev->SetSerialIF(&m_pdiSer);
-    result = m_pDev->DiscoverCnx(FALSE);
-    addResult(CString("DiscoverCnx"));
-    if (result >= 0) break;
-    const DWORD code = m_pDev->GetLastResult();
-    if (code == PI_CNX_ERR_USE_FASTRAK && m_pDev != &m_pdiFastrak) {
-      m_pDev = &m_pdiFastrak;
-      m_strDevice = "FasTrak";
-      continue;
-    }
-    if (code == PI_CNX_ERR_USE_G4 && m_pDev != &m_pdiG4) {
-      m_pDev = &m_pdiG4;
-      m_strDevice = "G4 Device";
-      CFileDialog dlg(TRUE, CString(), CString("*.g4c"), OFN_NOCHANGEDIR, CString(), this);
-      if (dlg.DoModal() != IDOK) break;
-      m_pdiG4.SetSrcCalFilePath(dlg.GetPathName());
-      continue;
-    }
-    break;
-  }
+  const int result = phDiscoverCnx(m_pDev, m_pdiDev, m_pdiFastrak, m_pdiG4, m_pdiSer, m_strDevice, this,
+                                   [this] { addResult(CString("DiscoverCnx")); });
   addMsg(phConnectionLine(result, m_pDev->GetLastResultStr(), trackerName(m_pDev->TrackerType()), m_strCnx));
   m_bCnxReady = m_pDev->CnxReady();
   if (m_bCnxReady) configure();
 }
 
 void CDlgPolhemusConnectBsc::setupDataList() {
-  if (m_nTrackerType == PI_TRK_FASTRAK || m_nTrackerType == PI_TRK_FT3) {
-    m_pdiMDat = CPDImdat();
-    m_nFrameSize = m_pdiMDat.frameSize();
-    addMsg(CString("FasTrak does not support frame count or timestamp\r\n"));
-  } else {
-    const bool g4 = m_nTrackerType == PI_TRK_G4;
-    m_pdiMDat.Empty();
-    m_nFrameSize = 8;
-    m_pdiMDat.Append(PDI_ODATA_FRAMECOUNT), m_nFrameSize += 4;
-    if (!g4) m_pdiMDat.Append(PDI_ODATA_TIMESTAMP), m_nFrameSize += 4;
-    m_pdiMDat.Append(PDI_ODATA_POS), m_nFrameSize += 12;
-    m_pdiMDat.Append(PDI_ODATA_ORI), m_nFrameSize += 12;
-    if (!g4) m_pdiMDat.Append(PDI_ODATA_CRLF), m_nFrameSize += 2;
-  }
-  CString line;
-  line.Format("PdiMData nItemCount:%d \r\n", m_pdiMDat.NumItems());
-  addMsg(line);
+  phSetupDataList(m_nTrackerType, m_pdiMDat, m_nFrameSize, [this](const CString& line) { addMsg(line); });
 }
 
 void CDlgPolhemusConnectBsc::configure() {

@@ -6,6 +6,7 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afx/SafeSave.h"
+#include "afxui/CommonDialogs.h"
 #include "outside/ph_digital_data/DigitData.h"
 
 #include <cstdlib>
@@ -91,6 +92,26 @@ int CPhAcqConfig::saveConfig(const CString& path, CDigitDataqv* ds) {
     return 0;
   }
   return 1;
+}
+
+int CPhAcqConfig::saveConfigAs(CDigitDataqv* ds) {
+  CFileDialog dlg(FALSE, CString(), CString(), OFN_OVERWRITEPROMPT, CString(kGuideFilter));
+  if (dlg.DoModal() != IDOK) return 0;
+  CString path = dlg.GetPathName();
+  CString lower = path;
+  lower.MakeLower();
+  if (lower.Find(CString(".gci")) < 0) path += CString(".gci");
+  return saveConfig(path, ds);
+}
+
+int CPhAcqConfig::saveConfigOrAsk(CDigitDataqv* ds) {
+  return m_strConfigPath.IsEmpty() ? saveConfigAs(ds) : saveConfig(m_strConfigPath, ds);
+}
+
+int CPhAcqConfig::openConfigAsk(CDigitDataqv* ds) {
+  CFileDialog dlg(TRUE, CString(), CString(), OFN_ALLOWMULTISELECT, CString(kGuideFilter));
+  if (dlg.DoModal() != IDOK) return 0;
+  return openConfig(dlg.GetPathName(), ds);
 }
 
 int CPhAcqConfig::openConfig(const CString& path, CDigitDataqv* ds) {

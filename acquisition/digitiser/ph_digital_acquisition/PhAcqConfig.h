@@ -16,9 +16,16 @@ class CPhAcqConfig {
   // and returns 0 with nothing changed. The dataset's transform goes with it when attached.
   int serialize(CArchive& ar, CDigitDataqv* ds);
 
+  static constexpr const char* kGuideFilter = "Guide Files(*.gci)|*.gci|All Files(*.*)|*.*||";
+
   // A ".gci" file: 1 written / read; 0 after "File could not be opened " or a bad record.
   int saveConfig(const CString& path, CDigitDataqv* ds);
   int openConfig(const CString& path, CDigitDataqv* ds);
+  // The same through a file dialog: a name without ".gci" gets it; 0 when cancelled.
+  int saveConfigAs(CDigitDataqv* ds);
+  int openConfigAsk(CDigitDataqv* ds);
+  // To the guide file in use, or through the dialog when there is none yet.
+  int saveConfigOrAsk(CDigitDataqv* ds);
 
   // The settings file: reading ends quietly on any error (a first start has none); writing
   // stores one more than the held count, and a failure is shown.

@@ -1,6 +1,8 @@
 // The USB tracker reader.
 #include "acquisition/digitiser/ph_digital_acquisition/UsbComPhFastRak.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhTracker.h"
+
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Controls.h"
@@ -120,21 +122,8 @@ void CUsbComPhFastRak02DataRecord::clearAndInvalidate() {
 int CUsbComPhFastRak02DataRecord::checkList(int which) {
   CDigitDataqv* ds = m_parse.dataset;
   if (!ds) return 1;
-  CDigitPtList& list = which == 0 ? ds->sensors : ds->shapes;
-  const int limit = which == 0 ? 720 : 9000;
-  if (list.lastIndex >= 0) {
-    if (AfxMessageBox("Would you like to delete all recorded sensor points?", MB_YESNO) == IDYES) {
-      std::lock_guard lock(ds->pointsMutex());
-      list.lastIndex = -1;
-      return 1;
-    }
-    if (list.lastIndex >= limit - 1) {
-      CString t;
-      t.Format("The maximum sensor points is %d!,it is full!", limit);
-      AfxMessageBox(t);
-      return 0;
-    }
-  }
+  const int asked = phAskListForNewDigit(*ds, which == 0);
+  if (asked != kPhListGoOn) return asked;
   clearAndInvalidate();
   return 1;
 }
@@ -179,29 +168,8 @@ void CUsbComPhFastRak06PortCtl::Connect() {
     m_nConnected = 1;
     return;
   }
-  m_pDev = &m_pdiDev;
-  int result = PI_CNX_NONE;
-  for (;;) {
-    m_pDev->SetSerialIF(&m_pdiSer);
-    result = m_pDev->DiscoverCnx();
-    AddResultMsg("DiscoverCnx");
-    if (result >= 0) break;
-    const DWORD code = m_pDev->GetLastResult();
-    if (code == PI_CNX_ERR_USE_FASTRAK && m_pDev != &m_pdiFastrak) {
-      m_pDev = &m_pdiFastrak;
-      m_strDevice = "FasTrak";
-      continue;
-    }
-    if (code == PI_CNX_ERR_USE_G4 && m_pDev != &m_pdiG4) {
-      m_pDev = &m_pdiG4;
-      m_strDevice = "G4 Device";
-      CFileDialog dlg(TRUE, CString(), CString("*.g4c"), OFN_NOCHANGEDIR);
-      if (dlg.DoModal() != IDOK) break;
-      m_pdiG4.SetSrcCalFilePath(dlg.GetPathName());
-      continue;
-    }
-    break;
-  }
+  const int result = phDiscoverCnx(m_pDev, m_pdiDev, m_pdiFastrak, m_pdiG4, m_pdiSer, m_strDevice, nullptr,
+                                   [this] { AddResultMsg("DiscoverCnx"); });
   const int type = m_pDev->TrackerType();
   const CString name = m_pTrackerNames[type >= 0 && type < 10 ? type : 9];
   AddMsg(phConnectionLine(result, m_pDev->GetLastResultStr(), name, m_strConnection));
@@ -224,32 +192,7 @@ void CUsbComPhFastRak06PortCtl::Disconnect() {
 }
 
 void CUsbComPhFastRak06PortCtl::SetupDataList() {
-  if (m_nTrackerType == PI_TRK_FASTRAK || m_nTrackerType == PI_TRK_FT3) {
-    m_pdiMDat = CPDImdat();
-    m_nFrameSize = m_pdiMDat.frameSize();
-    AddMsg(CString("FasTrak does not support frame count or timestamp\r\n"));
-  } else {
-    const bool g4 = m_nTrackerType == PI_TRK_G4;
-    m_pdiMDat.Empty();
-    m_nFrameSize = 8;
-    m_pdiMDat.Append(PDI_ODATA_FRAMECOUNT);
-    m_nFrameSize += 4;
-    if (!g4) {
-      m_pdiMDat.Append(PDI_ODATA_TIMESTAMP);
-      m_nFrameSize += 4;
-    }
-    m_pdiMDat.Append(PDI_ODATA_POS);
-    m_nFrameSize += 12;
-    m_pdiMDat.Append(PDI_ODATA_ORI);
-    m_nFrameSize += 12;
-    if (!g4) {
-      m_pdiMDat.Append(PDI_ODATA_CRLF);
-      m_nFrameSize += 2;
-    }
-  }
-  CString line;
-  line.Format("PdiMData nItemCount:%d \r\n", m_pdiMDat.NumItems());
-  AddMsg(line);
+  phSetupDataList(m_nTrackerType, m_pdiMDat, m_nFrameSize, [this](const CString& line) { AddMsg(line); });
 }
 
 void CUsbComPhFastRak06PortCtl::SetupDevice() {

@@ -2,6 +2,8 @@
 // the dispatch of points into the dataset.
 #include "acquisition/digitiser/ph_ndi_acquisition/DigitTrackADC.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhTracker.h"
+
 #include "acquisition/ports/serial_port/DigTrkCommandHandl.h"
 #include "acquisition/ports/serial_port/SerialPortqv7ReadNDI.h"
 #include "afx/MessageBox.h"
@@ -450,20 +452,8 @@ int CDigitTrackADC6Record::checkPointList(bool sensors) {
   ds->stage = DIGIT_STAGE_REST;
   {
     std::lock_guard lock(m_datasetMutex);
-    CDigitPtList& list = sensors ? ds->sensors : ds->shapes;
-    const int limit = sensors ? CDigitData::kSensors : CDigitData::kShapes;
-    if (list.lastIndex >= 0) {
-      if (AfxMessageBox(CString("Would you like to delete all recorded sensor points?"),
-                        MB_YESNO) == IDYES) {
-        std::lock_guard points(ds->pointsMutex());
-        list.lastIndex = -1;
-        return 1;
-      }
-      if (list.lastIndex >= limit - 1) {
-        AfxMessageBox(CString::Formatted(CString("The maximum sensor points is %d!,it is full!"), limit));
-        return 0;
-      }
-    }
+    const int asked = phAskListForNewDigit(*ds, sensors);
+    if (asked != kPhListGoOn) return asked;
   }
   _01initDigitBuff();
   invalidateViewer();

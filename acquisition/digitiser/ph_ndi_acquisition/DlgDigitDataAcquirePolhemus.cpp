@@ -61,7 +61,6 @@ const afxui::DialogTemplateRegistration registerAcquisition({
          ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL},
     }});
 
-const char* const kGuideFilter = "Guide Files(*.gci)|*.gci|All Files(*.*)|*.*||";
 
 // What the dialog and its reading thread share, for the whole library.
 struct ReadingState {
@@ -253,7 +252,7 @@ void CDlgDigitDataAcquirePolhemus::OnSaveGuide() {
 }
 
 void CDlgDigitDataAcquirePolhemus::OnSaveGuideAs() {
-  CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kGuideFilter), this);
+  CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(CPhAcqConfig::kGuideFilter), this);
   dlg.m_ofn.nFilterIndex = 1;
   if (dlg.DoModal() != IDOK) return;
   CString path = dlg.GetPathName();
@@ -262,7 +261,7 @@ void CDlgDigitDataAcquirePolhemus::OnSaveGuideAs() {
 }
 
 void CDlgDigitDataAcquirePolhemus::OnOpenGuide() {
-  CFileDialog dlg(TRUE, CString(), CString(), OFN_HIDEREADONLY, CString(kGuideFilter), this);
+  CFileDialog dlg(TRUE, CString(), CString(), OFN_HIDEREADONLY, CString(CPhAcqConfig::kGuideFilter), this);
   dlg.m_ofn.nFilterIndex = 1;
   if (dlg.DoModal() != IDOK) return;
   m_config.openConfig(dlg.GetPathName(), m_pDigitData);
