@@ -285,10 +285,7 @@ int CAdcPhCom6Record::processNewPt(float* out) {
   return 1;
 }
 
-void CAdcPhCom6Record::invalidateViewer() {
-  CDigitDataqv* ds = dataset();
-  if (ds && ds->viewer && ds->viewer->IsWindowVisible()) ds->viewer->Invalidate(FALSE);
-}
+void CAdcPhCom6Record::invalidateViewer() { phInvalidateViewer(dataset()); }
 
 int CAdcPhCom6Record::checkList(bool sensorList) {
   CDigitDataqv* ds = dataset();

@@ -198,16 +198,7 @@ void CDlgPolhemusConnectBsc::readStationMap(bool log) {
 
 void CDlgPolhemusConnectBsc::disconnectDevice() {
   std::lock_guard lock(m_devMutex);
-  if (m_pdiDev.CnxReady()) {
-    m_pdiDev.Disconnect();
-    m_bCnxReady = m_pdiDev.CnxReady();
-    CString line;
-    line.Format("Disconnect result: %s\r\n", m_pdiDev.GetLastResultStr());
-    addMsg(line);
-  } else {
-    addMsg(CString("Already disconnected\r\n"));
-    m_bCnxReady = 0;
-  }
+  m_bCnxReady = phDisconnect(m_pdiDev, [this](const CString& line) { addMsg(line); });
 }
 
 void CDlgPolhemusConnectBsc::showFrames(const BYTE* frames, DWORD size) {

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Wnd.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "pdi/PDI.h"
 
@@ -72,4 +73,22 @@ int phAskListForNewDigit(CDigitDataqv& ds, bool sensors) {
     return kPhListFull;
   }
   return kPhListGoOn;
+}
+
+int phDisconnect(CPDIdev& generic, const std::function<void(const CString&)>& log) {
+  if (!generic.CnxReady()) {
+    log(CString("Already disconnected\r\n"));
+    return 0;
+  }
+  generic.Disconnect();
+  const int connected = generic.CnxReady();
+  CString line;
+  line.Format("Disconnect result: %s\r\n", generic.GetLastResultStr());
+  log(line);
+  return connected;
+}
+
+void phInvalidateViewer(CDigitDataqv* ds) {
+  CWnd* viewer = ds ? ds->viewer : nullptr;
+  if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) viewer->Invalidate(FALSE);
 }

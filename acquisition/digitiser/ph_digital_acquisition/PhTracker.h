@@ -33,3 +33,10 @@ inline constexpr int kPhListFull = 0;
 inline constexpr int kPhListEmptied = 1;
 inline constexpr int kPhListGoOn = 2;
 int phAskListForNewDigit(CDigitDataqv& ds, bool sensors);
+
+// Disconnects the generic device when it reports a connection ("Disconnect result: %s"),
+// otherwise logs "Already disconnected". The connection state afterwards.
+int phDisconnect(CPDIdev& generic, const std::function<void(const CString&)>& log);
+
+// Redraws the dataset's viewer window without erasing, when it is on screen.
+void phInvalidateViewer(CDigitDataqv* ds);

@@ -115,8 +115,7 @@ int CUsbComPhFastRak02DataRecord::_01initDigitBuff() {
 
 void CUsbComPhFastRak02DataRecord::clearAndInvalidate() {
   _01initDigitBuff();
-  CDigitDataqv* ds = m_parse.dataset;
-  if (ds && ds->viewer && ds->viewer->GetSafeHwnd() && ds->viewer->IsWindowVisible()) ds->viewer->Invalidate(FALSE);
+  phInvalidateViewer(m_parse.dataset);
 }
 
 int CUsbComPhFastRak02DataRecord::checkList(int which) {
@@ -179,16 +178,7 @@ void CUsbComPhFastRak06PortCtl::Connect() {
 
 void CUsbComPhFastRak06PortCtl::Disconnect() {
   std::lock_guard lock(m_devMutex);
-  if (m_pdiDev.CnxReady()) {
-    m_pdiDev.Disconnect();
-    m_nConnected = m_pdiDev.CnxReady();
-    CString line;
-    line.Format("Disconnect result: %s\r\n", m_pdiDev.GetLastResultStr());
-    AddMsg(line);
-  } else {
-    AddMsg(CString("Already disconnected\r\n"));
-    m_nConnected = 0;
-  }
+  m_nConnected = phDisconnect(m_pdiDev, [this](const CString& line) { AddMsg(line); });
 }
 
 void CUsbComPhFastRak06PortCtl::SetupDataList() {

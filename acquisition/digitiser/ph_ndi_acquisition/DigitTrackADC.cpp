@@ -440,11 +440,7 @@ int CDigitTrackADC6Record::processNewPt(float* out) {
   return 1;
 }
 
-void CDigitTrackADC6Record::invalidateViewer() {
-  CDigitDataqv* ds = m_pDigitData.load();
-  CWnd* viewer = ds ? ds->viewer : nullptr;
-  if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) viewer->Invalidate(FALSE);
-}
+void CDigitTrackADC6Record::invalidateViewer() { phInvalidateViewer(m_pDigitData.load()); }
 
 int CDigitTrackADC6Record::checkPointList(bool sensors) {
   CDigitDataqv* ds = m_pDigitData.load();
