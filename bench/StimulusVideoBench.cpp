@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+#include "FrameStats.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,16 +35,10 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kFrames = 300;
 
-using Clock = std::chrono::steady_clock;
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-struct Stats {
-  double median, p99;
-};
-Stats stats(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))]};
-}
+using framestats::Clock;
+using framestats::ms;
+using framestats::Stats;
+using framestats::stats;
 
 // Time that jumps to each sleep's deadline: playback runs unpaced, as fast as it can.
 class JumpClock final : public afx::Clock {

@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "FrameStats.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,16 +40,10 @@ constexpr int kHeight = 1080;
 constexpr int kWarmup = 10;
 constexpr int kFrames = 200;
 
-using Clock = std::chrono::steady_clock;
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-struct Stats {
-  double median, p99;
-};
-Stats stats(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))]};
-}
+using framestats::Clock;
+using framestats::ms;
+using framestats::Stats;
+using framestats::stats;
 
 template <class F>
 F gl(CStimHeadlessOutput& o, const char* name) {
