@@ -1,6 +1,7 @@
 // The sound monitor of the response package: the capture format, the sample ring and the
 // threshold test of the newest samples against a quiet window around the silence level.
 #include "ResponsePackage.h"
+#include "SoundResponseRule.h"
 
 #include "afx/MultimediaTimer.h"
 
@@ -57,6 +58,28 @@ int CResponsePackage6Sound::initSoundMonitor() {
   return 1;
 }
 
+BYTE soundScaledSample(BYTE sample, float sensitivity) {
+  const float v = std::trunc(127.0f + (float(sample) - 127.0f) * sensitivity);
+  if (std::isnan(v)) return kSoundSilenceByte;
+  // Compared in float, so that no sensitivity can make the conversion overflow.
+  if (v <= 0.0f) return 0;
+  if (v >= 255.0f) return 255;
+  return BYTE(v);
+}
+
+SoundThresholdBand soundThresholdBand(short threshold) {
+  SoundThresholdBand b;
+  b.lo = std::max(0, 127 - int(threshold));
+  b.hi = std::min(255, int(threshold) + 127);
+  return b;
+}
+
+bool isSoundDetection(BYTE sample, short threshold, float sensitivity) {
+  const SoundThresholdBand b = soundThresholdBand(threshold);
+  const int v = soundScaledSample(sample, sensitivity);
+  return v < b.lo || v > b.hi;
+}
+
 int CResponsePackage6Sound::startSndMonitor() {
   if (m_nSndMonitorStarted) return 0;
   m_nSndMonitorStarted = 1;
@@ -91,19 +114,9 @@ int CResponsePackage6Sound::findMatchTriggers(CResponsePackage6Sound* expected) 
   const int size = m_nSndRingSize;
   if (!ring || size <= 0) return 0;
 
-  const int threshold = expected->m_nSndThreshold;
-  const int low = std::max(0, 127 - threshold);
-  const int high = std::min(255, 127 + threshold);
+  const short threshold = expected->m_nSndThreshold;
   const float gain = expected->m_fSndGain;
-  // The gain scales the distance from silence (127), so silence stays quiet at any gain; the
-  // scaled value is held to the byte range, as the sound-capture dialog shows it. A value that is
-  // not a number is quiet; the comparison stays in floating point, so no gain can overflow.
-  auto loud = [&](BYTE sample) {
-    float scaled = std::trunc(127.0f + (float(sample) - 127.0f) * gain);
-    if (std::isnan(scaled)) return false;
-    scaled = std::clamp(scaled, 0.0f, 255.0f);
-    return scaled < float(low) || scaled > float(high);
-  };
+  auto loud = [&](BYTE sample) { return isSoundDetection(sample, threshold, gain); };
   auto anyLoud = [&](int from, int to) {
     for (int i = from; i < to; ++i)
       if (loud(ring[i])) return true;

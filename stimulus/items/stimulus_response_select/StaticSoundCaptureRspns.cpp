@@ -1,4 +1,4 @@
-// The sound-response rule and the live capture display: the display's copy of the dialog's
+// The live capture display: the display's copy of the dialog's
 // circular buffer, and its painting through a memory surface.
 #include "stimulus/items/stimulus_response_select/StaticSoundCaptureRspns.h"
 
@@ -9,28 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-
-BYTE soundScaledSample(BYTE sample, float sensitivity) {
-  const float v = std::trunc(127.0f + (float(sample) - 127.0f) * sensitivity);
-  if (std::isnan(v)) return kSoundSilenceByte;
-  // Compared in float, so that no sensitivity can make the conversion overflow.
-  if (v <= 0.0f) return 0;
-  if (v >= 255.0f) return 255;
-  return BYTE(v);
-}
-
-SoundThresholdBand soundThresholdBand(short threshold) {
-  SoundThresholdBand b;
-  b.lo = std::max(0, 127 - int(threshold));
-  b.hi = std::min(255, int(threshold) + 127);
-  return b;
-}
-
-bool isSoundDetection(BYTE sample, short threshold, float sensitivity) {
-  const SoundThresholdBand b = soundThresholdBand(threshold);
-  const int v = soundScaledSample(sample, sensitivity);
-  return v < b.lo || v > b.hi;
-}
 
 // ---------------------------------------------------------------------------------------------
 // CStaticSoundCaptureRspns

@@ -1,8 +1,8 @@
 // CStaticSoundCaptureRspns ... CStaticSoundCaptureRspnsqv: the live display of the sound-capture
-// response dialog (the captured 8-bit samples with the threshold band over them), and the rule
-// by which a captured sample counts as a sound response.
+// response dialog: the captured 8-bit samples with the threshold band over them.
 #pragma once
 
+#include "acquisition/ports/trigger_response/SoundResponseRule.h"
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "afxui/Controls.h"
@@ -14,24 +14,6 @@
 
 class CBitmap;
 class CDC;
-
-// Unsigned 8-bit sound is silent at this value.
-inline constexpr BYTE kSoundSilenceByte = 127;
-
-// A captured sample with the sensitivity applied around the silence level:
-// 127 + (s - 127) x k in float, truncated toward zero and clamped to 0 ... 255, so that silence
-// stays silence whatever the sensitivity. A sensitivity that is not a number gives silence.
-BYTE soundScaledSample(BYTE sample, float sensitivity);
-
-// The silence band of a threshold: 127 - t (at least 0) to 127 + t (at most 255).
-struct SoundThresholdBand {
-  int lo = 0;
-  int hi = 255;
-};
-SoundThresholdBand soundThresholdBand(short threshold);
-
-// Whether a sample is a sound response: its scaled value lies below the band or above it.
-bool isSoundDetection(BYTE sample, short threshold, float sensitivity);
 
 class CStaticSoundCaptureRspns : public CStatic {
  public:
