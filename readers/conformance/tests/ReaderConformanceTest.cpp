@@ -91,6 +91,9 @@ const Recording kRecordings[] = {
     {BV "cut_mux_i32_frames.vhdr", BV "cut_mux_i32_frames.mne.json", Reader::brainVision, {}, Root::fixtures,
      "but the data file decides"},
     {BV "cut_vec_i16.vhdr", BV "cut_vec_i16.mne.json", Reader::brainVision, {}, Root::fixtures, "is cut short"},
+    // A version 2 header whose channels name their unit (nV, uV, mV, V) but leave the resolution
+    // empty: one unit per stored count.
+    {BV "resolution_empty.vhdr", BV "resolution_empty.mne.json", Reader::brainVision, {}, Root::fixtures},
     // Neuroscan: a continuous file cut down from the shared one, and a copy of it clipped inside
     // its samples (its last frame partial, its event table gone); the independent reader
     // refuses the clipped copy, so the summary is its reading of the whole frames of the other.
