@@ -99,6 +99,12 @@ const Recording kRecordings[] = {
     // refuses the clipped copy, so the summary is its reading of the whole frames of the other.
     {NS "scan8.cnt", NS "scan8.mne.json", Reader::neuroscan, {}, Root::fixtures},
     {NS "scan8_clipped.cnt", NS "scan8_clipped.mne.json", Reader::neuroscan, {}, Root::fixtures, "is cut short"},
+    // The same with a pad-key and a keyboard response and two events filed before the first
+    // sample, in a type 2 table and in a type 3 table (positions in sample frames).
+    {NS "scan8_events.cnt", NS "scan8_events.mne.json", Reader::neuroscan, {}, Root::fixtures,
+     "lie before the start of its data"},
+    {NS "scan8_events3.cnt", NS "scan8_events3.mne.json", Reader::neuroscan, {}, Root::fixtures,
+     "lie before the start of its data"},
     // LabVIEW measurement files of two OPM sensor outputs, whole and cut short inside the 40th of
     // the 64 rows its last segment announces; the independent reading is NumPy's of the text.
     {"mcg/tests/data/qzfm.lvm", "mcg/tests/data/qzfm.mne.json", Reader::mcg, {}, Root::fixtures},
