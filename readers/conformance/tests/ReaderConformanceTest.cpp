@@ -109,6 +109,8 @@ const Recording kRecordings[] = {
     // the 64 rows its last segment announces; the independent reading is NumPy's of the text.
     {"mcg/tests/data/qzfm.lvm", "mcg/tests/data/qzfm.mne.json", Reader::mcg, {}, Root::fixtures},
     {"mcg/tests/data/qzfm_cut.lvm", "mcg/tests/data/qzfm_cut.mne.json", Reader::mcg, {}, Root::fixtures, "is cut short"},
+    // A whole-head OPM file of 224 channels: 222 fields in nT and two digital lines in "1|0".
+    {"mcg/tests/data/qzfm224.lvm", "mcg/tests/data/qzfm224.mne.json", Reader::mcg, {}, Root::fixtures},
 };
 
 void PrintTo(const Recording& r, std::ostream* os) { *os << r.file; }
