@@ -12,6 +12,8 @@ test and MNE both read bytes that neither of them wrote:
 - points_<layout>_<format>_<more|fewer>: header DataPoints other than the data file holds, for
   multiplexed and vectorized samples of INT_16, INT_32 and IEEE_FLOAT_32 (one of them holds 2
   samples a channel where its header says 64).
+- resolution_empty: a version 2 header whose channels give their unit (nV, µV, mV, V) but leave
+  the resolution empty, beside one channel in nV with a resolution: one unit per stored count.
 - cut_*: sample files cut short: a multiplexed file cut in half inside a frame, a multiplexed file
   with its header count cut to half on a frame boundary, and a vectorized file cut inside its
   third channel. MNE reads the multiplexed ones as they are; for the vectorized one, whose
@@ -52,7 +54,7 @@ def header(first_line, data_file, marker_file, names, units, resolutions, fmt, o
         lines.append("DataPoints=%d" % points)
     lines += ["SamplingInterval=%g" % INTERVAL, "", "[Binary Infos]", "BinaryFormat=" + fmt, "", "[Channel Infos]"]
     for k, (name, unit, res) in enumerate(zip(names, units, resolutions)):
-        lines.append("Ch%d=%s,,%g,%s" % (k + 1, name, res, unit))
+        lines.append("Ch%d=%s,,%s,%s" % (k + 1, name, res if isinstance(res, str) else "%g" % res, unit))
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
@@ -157,3 +159,21 @@ with tempfile.TemporaryDirectory() as whole:
     with open(os.path.join(out, "cut.vmrk"), "rb") as fh, open(os.path.join(whole, "cut.vmrk"), "wb") as to:
         to.write(fh.read())
     summarise(read(os.path.join(whole, name + ".vhdr")), name, picks=names4[:517 // 200])
+
+# Version 2: units given, resolutions left empty (one unit per count), and one nV channel with a
+# resolution.
+V2 = "Brain Vision Data Exchange Header File Version 2.0"
+M2 = "Brain Vision Data Exchange Marker File Version 2.0"
+name = "resolution_empty"
+names5 = ["Fp1", "Fp2", "C3", "C4", "Oz"]
+units5 = ["nV", "µV", "mV", "V", "nV"]
+res5 = ["", "", "", "", 0.5]
+# Counts per microvolt of the source (its offset taken off); the mV and V channels keep the
+# source's numbers as counts of their own unit.
+per_uv = [1000.0, 1.0, 1.0, 1.0, 2000.0]
+source_uv = UV[50:55, 500:600] - UV[50:55, 500:600].mean(axis=1, keepdims=True)
+block = np.array([np.round(source_uv[k] * per_uv[k]).astype("<i4") for k in range(5)])
+write(name + ".vhdr", header(V2, name + ".eeg", name + ".vmrk", names5, units5, res5, "INT_32", "MULTIPLEXED"))
+write(name + ".eeg", samples_bytes(block, "MULTIPLEXED"))
+write(name + ".vmrk", markers(M2, name + ".eeg", ["New Segment,,1,1,0", "Stimulus,S  4,30,1,0"]))
+summarise(read(os.path.join(out, name + ".vhdr")), name)

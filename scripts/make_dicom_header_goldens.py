@@ -226,8 +226,7 @@ def record(source, name, path):
     tk = thickness if thickness is not None else 1.0
     if between is not None and between > 0: tk = between
     if tk < 2 ** -23: tk = 1.0
-    valid = (supported and offset > 144 and (rows or 1) > 1 and (columns or 1) > 1 and
-             not (SYNTAX_CODE.get(syntax) == 3 and (bits_alloc or 16) > 8))
+    valid = supported and offset > 144 and (rows or 1) > 1 and (columns or 1) > 1
     csa = csa_values(ds)
     return {
         'source': source, 'name': name, 'valid': valid,

@@ -36,7 +36,7 @@ FILES = [
     (0, "MR_small_padded.dcm"), (0, "CT_small.dcm"), (0, "rtdose.dcm"), (0, "rtdose_expb.dcm"),
     (0, "ExplVR_BigEnd.dcm"), (0, "SC_rgb_small_odd.dcm"), (0, "SC_rgb_rle.dcm"), (0, "SC_rgb_rle_2frame.dcm"),
     (0, "MR_small_RLE.dcm"), (0, "rtdose_rle.dcm"), (0, "MR_small_jpeg_ls_lossless.dcm"),
-    (0, "MR_small_jp2klossless.dcm"), (0, "JPEG2000.dcm"), (0, "J2K_pixelrep_mismatch.dcm"),
+    (0, "MR_small_jp2klossless.dcm"), (0, "JPEG2000.dcm"), (0, "J2K_pixelrep_mismatch.dcm"), (0, "JPGExtended.dcm"),
     (1, "siemens_dwi_0.dcm.gz"), (1, "siemens_dwi_1000.dcm.gz"), (1, "philips_mprage.dcm.gz"),
 ]
 

@@ -13,8 +13,12 @@ three segments of 64 rows.
 - qzfm_cut.lvm: cut short as a copy broken off in transfer: its last segment ends after 39 of
   the 64 rows its header announces, the 40th row cut inside a number.
 
+- qzfm224.lvm: a whole-head OPM recording of 224 channels in one segment: 222 sensor fields in
+  nT and two digital lines whose unit label is "1|0" (values 0 and 1), which measure no field.
+
 The independent reading is NumPy's of the rows whose line ends (a cut row has none), the time
-in seconds and the fields in femtotesla (V / 2.7e9 T).
+in seconds and the fields in femtotesla (V / 2.7e9 T, nT x 1e6); a channel in a unit of no field
+keeps its values.
 
 Run: /usr/bin/python3 scripts/make_lvm_fixtures.py
 """
@@ -109,3 +113,61 @@ cut = EOL.join(lines[:first + 39]) + EOL + lines[first + 39][:14]
 with open(os.path.join(out, "qzfm_cut.lvm"), "w", newline="") as f:
     f.write(cut)
 assert summary("qzfm_cut.lvm", cut).shape[0] == (SEGMENTS - 1) * ROWS + 39
+
+
+# 224 channels: 222 fields in nT and two digital lines in "1|0", 24 rows at 1000 Hz.
+MANY_ROWS = 24
+many_names = ["QZFM%03d" % k for k in range(1, 223)] + ["Trig1", "Trig2"]
+many_units = ["nT"] * 222 + ["1|0"] * 2
+tm = np.arange(MANY_ROWS) * DELTA_X
+nt = np.array([0.05 * k * np.sin(2 * np.pi * (3 + k % 17) * tm) + rng.normal(0, 0.01, MANY_ROWS) for k in range(222)])
+lines_on = np.array([(np.arange(MANY_ROWS) // 4) % 2, (np.arange(MANY_ROWS) // 6) % 2], dtype=float)
+many = np.vstack([nt, lines_on])
+
+
+def many_text():
+    def row_of(key, values):
+        return key + "".join("\t" + v for v in values) + "\t" + EOL
+    s = "LabVIEW Measurement\t" + EOL
+    for key, value in (("Writer_Version", "2"), ("Reader_Version", "2"), ("Separator", "Tab"),
+                       ("Decimal_Separator", "."), ("Multi_Headings", "Yes"), ("X_Columns", "One"),
+                       ("Time_Pref", "Relative"), ("Operator", "OPM lab"), ("Date", "2021/05/04"),
+                       ("Time", "10:41:22.5127156249999945")):
+        s += key + "\t" + value + EOL
+    s += "***End_of_Header***\t" + EOL + "\t" + EOL
+    s += "Channels\t%d\t" % len(many_names) + EOL
+    s += row_of("Samples", ["%d" % MANY_ROWS] * len(many_names))
+    s += row_of("Date", ["2021/05/04"] * len(many_names))
+    s += row_of("Time", ["10:41:22.5127156249999945"] * len(many_names))
+    s += row_of("Y_Unit_Label", many_units)
+    s += row_of("X_Dimension", ["Time"] * len(many_names))
+    s += row_of("X0", ["0.0000000000000000E+00"] * len(many_names))
+    s += row_of("Delta_X", ["%.6f" % DELTA_X] * len(many_names))
+    s += "***End_of_Header***\t" + EOL
+    s += "X_Value\t" + "\t".join(many_names) + "\tComment" + EOL
+    for r in range(MANY_ROWS):
+        s += "%.6f" % tm[r] + "".join("\t%.6f" % many[c, r] for c in range(len(many_names))) + EOL
+    return s
+
+
+content = many_text()
+with open(os.path.join(out, "qzfm224.lvm"), "w", newline="") as f:
+    f.write(content)
+rows = []
+for line in content.splitlines():
+    try:
+        values = np.array(line.split("\t")[:1 + len(many_names)], dtype=float)
+    except ValueError:
+        continue
+    if values.size == 1 + len(many_names):
+        rows.append(values)
+rows = np.array(rows)
+assert rows.shape == (MANY_ROWS, 225)
+channels = [("Time", "misc", 1.0, rows[:, 0])]
+for c, (n, u) in enumerate(zip(many_names, many_units)):
+    if u == "nT":
+        channels.append((n, "mag", 1e15, rows[:, 1 + c] * 1e-9 * 1e15))
+    else:
+        channels.append((n, "misc", 1.0, rows[:, 1 + c]))
+mne_summary.write(os.path.join(out, "qzfm224.mne.json"),
+                  mne_summary.summary("NumPy " + np.__version__, "qzfm224.lvm", 1.0 / DELTA_X, channels))

@@ -13,6 +13,15 @@ short in transfer is: its last frame is partial and its event table is gone. MNE
 (it reads as many samples as the header's event table position gives), so the independent
 reading is MNE's of scan8.cnt, of the whole frames that the clipped file holds, without events.
 
+scan8_events.cnt is scan8.cnt with more events in its table (type 2): a response on pad key 3, a
+response on keyboard key 5, and two events filed before the first sample (one inside the header,
+one at the start of the samples, the position after sample -1). scan8_events3.cnt holds the same
+events in a type 3 table, which gives each position in sample frames. MNE 1.3 names every
+response by its stimulus code, "0"; MNE itself later took that for a bug and names a response by
+its key ("KeyPad Response 3", "Keyboard Response 5"): the summaries give those names, taken from
+this script's own reading of the event records. MNE leaves out the events before the first
+sample.
+
 Run: /usr/bin/python3 scripts/make_neuroscan_fixtures.py [testdata folder]
 """
 import os
@@ -85,3 +94,63 @@ clipped = raw.copy().crop(tmax=(CLIP_FRAMES - 1) / raw.info["sfreq"])
 clipped.set_annotations(None)
 assert clipped.n_times == CLIP_FRAMES
 mne_summary.write(os.path.join(out, "scan8_clipped.mne.json"), mne_summary.of_raw(clipped, "scan8_clipped.cnt"))
+
+
+def event_record(stim, keyboard, keypad, offset):
+    return struct.pack("<HBBi", stim, keyboard, keypad, offset) + bytes(11)
+
+
+def with_events(extra, kind):
+    """scan8.cnt with the extra records after its own, in a table of the given type."""
+    own = [records[k:k + record] for k in range(0, len(records), record)]
+    frame = 2 * CHANNELS
+    rows = []
+    for r in own + extra:
+        r = bytearray(r)
+        if kind == 3:
+            offset = struct.unpack_from("<i", r, 4)[0]
+            struct.pack_into("<i", r, 4, -(-offset // frame))  # whole frames, rounded up
+        rows.append(bytes(r))
+    body = b"".join(rows)
+    return bytes(head) + electrodes + samples + bytes([kind]) + struct.pack("<i", len(body)) + bytes(4) + body
+
+
+def key_names(path):
+    """This script's own reading of the table: the sample and key name of each response."""
+    data = open(path, "rb").read()
+    table = struct.unpack_from("<i", data, 886)[0]
+    size = struct.unpack_from("<i", data, table + 1)[0]
+    kind = data[table]
+    rec = 8 if kind == 1 else 19
+    names = {}
+    for k in range(size // rec):
+        stim, keyboard, keypad, offset = struct.unpack_from("<HBBi", data, table + 9 + k * rec)
+        if kind == 3:
+            offset *= 2 * CHANNELS
+        sample = (offset - start) // (2 * CHANNELS) - 1
+        if stim == 0 and keypad & 0x0F:
+            names[sample] = "KeyPad Response %d" % (keypad & 0x0F)
+        elif stim == 0 and keyboard:
+            names[sample] = "Keyboard Response %d" % keyboard
+    return names
+
+
+extra = [event_record(0, 0, 0xD3, start + (200 + 1) * 2 * CHANNELS),  # pad 3, accepted, at sample 200
+         event_record(0, 5, 0, start + (450 + 1) * 2 * CHANNELS),     # keyboard 5 at sample 450
+         event_record(7, 0, 0, 100),                                  # inside the header
+         event_record(7, 0, 0, start)]                                # after sample -1
+for name, kind in (("scan8_events", 2), ("scan8_events3", 3)):
+    path = os.path.join(out, name + ".cnt")
+    with open(path, "wb") as f:
+        f.write(with_events(extra, kind))
+    raw = read(path)
+    assert len(raw.annotations) == len(records) // record + 2, "MNE keeps the events inside the data only"
+    summary = mne_summary.of_raw(raw, name + ".cnt")
+    responses = key_names(path)
+    assert len(responses) == 2
+    for a in summary["annotations"]:
+        sample = int(round(a["onset_s"] * raw.info["sfreq"]))
+        if sample in responses and a["description"] == "0":
+            a["description"] = responses.pop(sample)
+    assert not responses, "every response renamed"
+    mne_summary.write(os.path.join(out, name + ".mne.json"), summary)

@@ -6,6 +6,9 @@
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/DlgGaborSettings.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 
 #include <new>
 
@@ -75,6 +78,25 @@ void selectChannelType(Dialog* d, int type) {
   if (d->channelTypeCombo.GetSafeHwnd()) d->channelTypeCombo.SetCurSel(type);
 }
 
+// A dialog shown on a channel type that takes no channel of the recording (an EEG recording on
+// "MEG Sensor") starts on the recording's own: MEG sensors, else EEG sensors, else all.
+void fitChannelType(CDlgTimFreqTimeData* d, CMEGDataqv* data) {
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (!trial || d->isRunning()) return;
+  for (int i = 0; i < trial->getTotalChannel(); ++i)
+    if (tfa::checkTimeFreqChnlType(d->channelType, trial->getChannel(i))) return;
+  selectChannelType(d, tfa::defaultChannelType(trial));
+}
+
+// The settings dialogs that open on "MEG Sensor", fitted to the recording once shown.
+template <class Dialog, class Analyser, class Presets>
+int openOnChannelType(Dialog*& slot, const char* failure, int& firstShow, Analyser& a, const Context& c,
+                      Presets presets) {
+  const int shown = openSettings(slot, failure, firstShow, a, c, presets);
+  if (shown && slot) fitChannelType(slot, c.data);
+  return shown;
+}
+
 // A cross-channel run keeps the work trial: the choice is switched off in the dialog and the analyser.
 template <class Dialog, class Analyser>
 void keepWorkTrial(Dialog* d, Analyser& a) {
@@ -124,7 +146,7 @@ CGaborTransform* CMEGTimeFreqAnalyzFace::getGBTKernels(INT64& kernels, INT64& ke
 int CMEGTimeFreqAnalyzFace2MEG::cwtSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                             CTimFreqCrossChnl* ccd, CWnd* viewer) {
   const Context c{data, list, filter, viewer};
-  return openSettings(dlgCwt, "Create time-frequency analysis window failed!", firstShowCwt, cwtAnalyz, c,
+  return openOnChannelType(dlgCwt, "Create time-frequency analysis window failed!", firstShowCwt, cwtAnalyz, c,
                       [&](CDlgCWTsettings* d) {
                         cwtAnalyz.ccdPrcs = ccd;
                         d->viewerWnd = viewer;
@@ -136,7 +158,7 @@ int CMEGTimeFreqAnalyzFace2MEG::cwtSettings(CMEGDataqv* data, CArrayMEDataSetqv*
 int CMEGTimeFreqAnalyzFace2MEG::gaborSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                               CTimFreqCrossChnl* ccd, CWnd* viewer) {
   const Context c{data, list, filter, viewer};
-  return openSettings(dlgGbt, "Creating dialog for time-window frequency analysis failed", firstShowGbt, gbtAnalyz, c,
+  return openOnChannelType(dlgGbt, "Creating dialog for time-window frequency analysis failed", firstShowGbt, gbtAnalyz, c,
                       [&](CDlgGaborSettings* d) {
                         gbtAnalyz.ccdPrcs = ccd;
                         d->callerWnd = viewer;
@@ -170,7 +192,7 @@ int CMEGTimeFreqAnalyzFace2MEG::gaborSettings4CCD(CMEGDataqv* data, CArrayMEData
 int CMEGTimeFreqAnalyzFace2MEG::ftSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                            CWnd* viewer) {
   const Context c{data, list, filter, viewer};
-  return openSettings(dlgFt, "Creating dialog for fourier transform failed", firstShowFt, ftAnalyz, c,
+  return openOnChannelType(dlgFt, "Creating dialog for fourier transform failed", firstShowFt, ftAnalyz, c,
                       [&](CDlgFourierTransform* d) {
                         d->viewerWnd = viewer;
                         selectChannelType(d, 1);
@@ -180,7 +202,7 @@ int CMEGTimeFreqAnalyzFace2MEG::ftSettings(CMEGDataqv* data, CArrayMEDataSetqv* 
 int CMEGTimeFreqAnalyzFace2MEG::htSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                            CWnd* viewer) {
   const Context c{data, list, filter, viewer};
-  return openSettings(dlgHt, "Creating dialog for Hilbert transform failed", firstShowHt, htAnalyz, c,
+  return openOnChannelType(dlgHt, "Creating dialog for Hilbert transform failed", firstShowHt, htAnalyz, c,
                       [&](CDlgHilbertTransform* d) {
                         d->viewerWnd = viewer;
                         selectChannelType(d, 1);

@@ -232,6 +232,10 @@ class CAnaData3DShow : public CAnaData2DShow {
   // Set or add; brightness then kept in -2047..2047, contrast in 0.01..100.
   int set3DRendBrightnessContrast(int b, double c, bool relative);
   int get3DGrayScaleCtl(double& contrast, double& brightness) const;
+  // The grey rule of the 3D renderers, which draw a grey level g at g x slope + offset held in
+  // 0 .. 1: the 3D contrast and brightness are display levels of 0 .. 255, as the 2D window and
+  // the fits above give them, so both are divided by 255. 1.
+  int get3DGrayLevelRule(double& slope, double& offset) const;
   int setVisibleRange3D(INT64 lo, INT64 hi);
   // The ends where asked; the width.
   int getVisibleRange3D(INT64* lo, INT64* hi) const;
@@ -280,6 +284,10 @@ class CAnaData3DShow : public CAnaData2DShow {
   int synchronize3DSelect(C3DSelectqv* s);
   // The voxel ranges the selector covers, each in 0..dim; 0 without a selector.
   int get3DSelectRect(INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0, INT64& z1, bool) const;
+  // The voxel indices of the selector's centre, mapped as get3DSelectRect maps its ends (through
+  // the selector's resolution, the volume's corner and its spacing) but not brought into the
+  // volume; 0 without a selector.
+  int get3DSelectCentre(INT64& x, INT64& y, INT64& z) const;
   // The selector's centre from a point in mm, or from whole voxels; 0 without a selector.
   int set3DPtCutShow(double x, double y, double z);
   int setVoxelCut3DShow(INT64 x, INT64 y, INT64 z);
@@ -322,8 +330,10 @@ class CAnaData3DShow : public CAnaData2DShow {
   INT32 renderModule = 0;
   INT32 surfaceRender = 0;
   INT64 visibleMin3D = 1, visibleMax3D = 4094;
-  INT64 brightness3D = 255;
-  double contrast3D = 1.0;
+  // The grey window of visibleMin3D .. visibleMax3D over the 256 display levels (the fit of
+  // autfit3DVisibleRange on the default window).
+  INT64 brightness3D = 0;
+  double contrast3D = 255.0 / 4093.0;
   INT64 rendStepX = 1, rendStepY = 1, rendStepZ = 1;
   CAMaterialqv material;
   C3DSelectqv* selector = nullptr;  // not owned

@@ -40,6 +40,12 @@ int CAnaData3DShow::get3DGrayScaleCtl(double& contrast, double& brightness) cons
   return 1;
 }
 
+int CAnaData3DShow::get3DGrayLevelRule(double& slope, double& offset) const {
+  slope = contrast3D / 255.0;
+  offset = static_cast<double>(brightness3D) / 255.0;
+  return 1;
+}
+
 int CAnaData3DShow::setVisibleRange3D(INT64 lo, INT64 hi) {
   visibleMax3D = hi < grayMin ? grayMin + 1 : hi >= grayMax ? grayMax - 1 : hi;
   visibleMin3D = lo < grayMin ? grayMin : lo >= grayMax ? grayMax - 1 : lo;
@@ -168,13 +174,30 @@ int CAnaData3DShow::synchronize3DSelect(C3DSelectqv* s) {
   return 1;
 }
 
+namespace {
+
+// The voxel index along one axis of a selector position given in its own resolution units.
+INT64 selectorIndex(INT64 c, double res, double corner, double space, INT64 dim) {
+  const double v = space != 0 ? (static_cast<double>(c) * res - corner) / space : 0.0;
+  return !(v > -9e18) ? 0 : v > 9e18 ? dim : static_cast<INT64>(v);
+}
+
+}  // namespace
+
+int CAnaData3DShow::get3DSelectCentre(INT64& x, INT64& y, INT64& z) const {
+  if (!selector) return 0;
+  const C3DSelectqv& s = *selector;
+  x = selectorIndex(s.m_nLocX, s.m_dResX, lftPstBtmMm.centreX, spaceX, dimX);
+  y = selectorIndex(s.m_nLocY, s.m_dResY, lftPstBtmMm.centreY, spaceY, dimY);
+  z = selectorIndex(s.m_nLocZ, s.m_dResZ, lftPstBtmMm.centreZ, spaceZ, dimZ);
+  return 1;
+}
+
 int CAnaData3DShow::get3DSelectRect(INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0, INT64& z1, bool) const {
   if (!selector) return 0;
   const C3DSelectqv& s = *selector;
   auto end = [](INT64 c, INT64 half, double res, double corner, double space, INT64 dim) {
-    const double v = space != 0 ? (static_cast<double>(c + half) * res - corner) / space : 0.0;
-    const INT64 i = !(v > -9e18) ? 0 : v > 9e18 ? dim : static_cast<INT64>(v);
-    return std::clamp<INT64>(i, 0, std::max<INT64>(dim, 0));
+    return std::clamp<INT64>(selectorIndex(c + half, res, corner, space, dim), 0, std::max<INT64>(dim, 0));
   };
   x0 = end(s.m_nLocX, -(s.m_nSizeX / 2), s.m_dResX, lftPstBtmMm.centreX, spaceX, dimX);
   x1 = end(s.m_nLocX, s.m_nSizeX / 2, s.m_dResX, lftPstBtmMm.centreX, spaceX, dimX);

@@ -1,9 +1,10 @@
-// RLE and JPEG-LS pixel data decoded through DCMTK's registered codecs.
+// RLE, JPEG-LS and extended (12-bit) JPEG pixel data decoded through DCMTK's registered codecs.
 #include "readers/dicom/DcmtkFrames.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmdata/dctk.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
 
 #include <cstdlib>
@@ -17,8 +18,10 @@ void registerDcmtkDecoders() {
   std::call_once(once, [] {
     DJLSDecoderRegistration::registerCodecs();
     DcmRLEDecoderRegistration::registerCodecs();
+    DJDecoderRegistration::registerCodecs();
     // Deregistered and freed at exit, while DCMTK's codec list (made before them) still exists.
     std::atexit([] {
+      DJDecoderRegistration::cleanup();
       DcmRLEDecoderRegistration::cleanup();
       DJLSDecoderRegistration::cleanup();
     });

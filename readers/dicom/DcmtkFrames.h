@@ -1,5 +1,5 @@
-// Pixel data that the DICOM import leaves to DCMTK's codecs (RLE and JPEG-LS): the whole pixel
-// data of a file decoded at once.
+// Pixel data that the DICOM import leaves to DCMTK's codecs (RLE, JPEG-LS and extended JPEG of
+// more than 8 bits): the whole pixel data of a file decoded at once.
 #pragma once
 
 #include <cstdint>

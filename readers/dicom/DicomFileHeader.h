@@ -106,6 +106,9 @@ struct DicomFileHeader {
   bool isMagnitude = false;
   bool isFloat = false;
   bool isResampled = false;
+  // Whether Slice Thickness or Spacing Between Slices gave pixelSpacing[3] (else it is the 1 of
+  // the defaults).
+  bool sliceDistanceGiven = false;
   char phaseEncodingRC = '?';
   char procedureStepDescription[kDicomTextSize] = "";
   char imageType[kDicomTextSize] = "ORIGINAL";

@@ -787,7 +787,12 @@ void HeaderWalk::interpret(uint32_t tag, const unsigned char* v, uint32_t length
       if (length > 1) r_.is3DAcquisition = is3D();
       break;
     case tagOf(0x0018, 0x0024): text(v, length, r_.sequenceName); break;
-    case tagOf(0x0018, 0x0050): if (!empty) r_.pixelSpacing[3] = real(); break;
+    case tagOf(0x0018, 0x0050):
+      if (!empty) {
+        r_.pixelSpacing[3] = real();
+        r_.sliceDistanceGiven = true;
+      }
+      break;
     case tagOf(0x0018, 0x0080): if (!empty) r_.repetitionTime = real(); break;
     case tagOf(0x0018, 0x0081): if (!empty) r_.echoTime = real(); break;
     case tagOf(0x0018, 0x0086): if (!empty) r_.echoNumber = integer(); break;
@@ -937,12 +942,14 @@ void HeaderWalk::postProcess() {
     if (imagesInAcquisition_ >= 1) r_.locationsInAcquisition = imagesInAcquisition_;
     if (r_.locationsInAcquisition == 0) r_.locationsInAcquisition = geLocations_;
   }
-  if (spacingBetweenSlices_ > 0) r_.pixelSpacing[3] = spacingBetweenSlices_;
+  if (spacingBetweenSlices_ > 0) {
+    r_.pixelSpacing[3] = spacingBetweenSlices_;
+    r_.sliceDistanceGiven = true;
+  }
   r_.isValid = r_.imageStart > 144 && r_.columns > 1 && r_.rows > 1;
   if (r_.pixelSpacing[1] > kTiny && !(r_.pixelSpacing[2] >= kTiny)) r_.pixelSpacing[2] = r_.pixelSpacing[1];
   if (r_.pixelSpacing[2] > kTiny && !(r_.pixelSpacing[1] >= kTiny)) r_.pixelSpacing[1] = r_.pixelSpacing[2];
   if (!(r_.pixelSpacing[3] >= kTiny)) r_.pixelSpacing[3] = 1;
-  if (r_.compression == kDicomBaselineJpeg && r_.bitsAllocated > 8) r_.isValid = false;
   if (r_.manufacturer == 1) {
     if (mosaic_ && r_.csa.mosaicSlices < 1 && phaseEncodingSteps_ > 0 && r_.columns % phaseEncodingSteps_ == 0 &&
         r_.rows % phaseEncodingSteps_ == 0)
@@ -1034,9 +1041,7 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
   if (record.isValid) {
     reason.clear();
   } else if (reason.empty()) {
-    if (record.compression == kDicomBaselineJpeg && record.bitsAllocated > 8)
-      reason = "Baseline JPEG pixel data of more than 8 bits are not supported.";
-    else if (record.rows <= 1 || record.columns <= 1)
+    if (record.rows <= 1 || record.columns <= 1)
       reason = "The image has fewer than 2 rows or columns.";
     else
       reason = "The file holds no usable image.";

@@ -359,6 +359,13 @@ static std::vector<unsigned char> loadFromBytes(const std::vector<unsigned char>
       [[fallthrough]];
     case kDicomLosslessJpeg:
     case kDicomBaselineJpeg:
+      // Extended JPEG of more than 8 bits (12-bit samples, process 2 and 4) goes to DCMTK's
+      // decoder, which writes 16-bit values.
+      if (record.compression == kDicomBaselineJpeg && record.bitsAllocated > 8) {
+        std::string refused;
+        if (!decodeDcmtkPixels(path, need, planar, image, &refused)) return fail(why, refused);
+        break;
+      }
       if (!decodeFrames(bytes, record, h, image, why)) return {};
       // The JPEG 2000 and lossless decoders write colour planar; the baseline one interleaved.
       planar = record.compression != kDicomBaselineJpeg;

@@ -278,6 +278,12 @@ int stackDicomSeries(const std::vector<int64_t>& slicesIn, std::vector<DicomFile
     if (slices.size() < 2 && first.numberOfFrames < 2) return fail(-1, "a single 2D image");
   }
 
+  // A single slice whose data set gives no slice distance has none to keep: it takes its smaller
+  // pixel spacing, so that the default of 1 mm never rescales the image when the volume is made
+  // of cubic voxels.
+  if (slices.size() == 1 && first.numberOfFrames <= 1 && !first.sliceDistanceGiven)
+    first.pixelSpacing[3] = std::min(first.pixelSpacing[1], first.pixelSpacing[2]);
+
   nifti_1_header& h = image.header;
   std::string reason;
   std::vector<unsigned char> one = loader(pathOf(files, slices[0]), h, first, scaleVaries, options.allowJpeg2000 != 0,

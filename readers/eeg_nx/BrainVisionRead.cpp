@@ -330,8 +330,11 @@ void CBrainVisionRead::parseChannels(CBrainVisionLines& lines, bool version1, bo
     channel.number = number > 0 && number <= 0x7FFFFFFF ? static_cast<int>(number) : 0;
     channel.name = fieldAt(fields, 0);
     const CString resolution = trimmed(fieldAt(fields, 2));
+    channel.unit = trimmed(fieldAt(fields, 3));
     if (resolution.IsEmpty()) {
-      channel.resolution = version1 ? 0.0 : 0.1;
+      // A channel that names its unit but leaves the resolution out holds one unit per stored
+      // count; without a unit the header version decides.
+      channel.resolution = !channel.unit.IsEmpty() ? 1.0 : version1 ? 0.0 : 0.1;
     } else {
       // A resolution that is no number is damage, not the stored value: it is not finite.
       const std::string t = resolution.toUtf8();
@@ -339,7 +342,6 @@ void CBrainVisionRead::parseChannels(CBrainVisionLines& lines, bool version1, bo
       const auto r = std::from_chars(from, t.data() + t.size(), channel.resolution);
       if (r.ec != std::errc()) channel.resolution = std::numeric_limits<double>::quiet_NaN();
     }
-    channel.unit = trimmed(fieldAt(fields, 3));
     m_channels.push_back(channel);
     ++taken;
   } while (taken < m_nChannels);

@@ -298,41 +298,58 @@ int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
   if (events == 0) return 0;
 
   // An event's offset is the file position after the sample it belongs to: the sample is one
-  // less than the frames before that position. One class for each stimulus code and for each
-  // response code, in the order of their first events.
+  // less than the frames before that position. A type 3 table counts that position in frames.
+  // One class for each stimulus code and for each response key, in the order of their first
+  // events.
   const INT64 n = header.channels;
   const INT64 dataStart = 75 * n + 900;
+  // kind: 0 a stimulus, 1 a response pad key, 2 a keyboard key, 3 a response without a key.
   struct Key {
-    int response;
+    int kind;
     int code;
-    bool operator<(const Key& o) const { return response != o.response ? response < o.response : code < o.code; }
+    bool operator<(const Key& o) const { return kind != o.kind ? kind < o.kind : code < o.code; }
   };
   std::map<Key, CMarkerDataqv*> byKey;
   eegnx::OwnedClasses classes;
-  int late = 0;
+  int early = 0, late = 0;
   for (size_t k = 0; k < events; ++k) {
     const BYTE* r = table.data() + k * record;
     const WORD stimulus = valueAt<WORD>(r, 0);
     const BYTE keyboard = r[2];
     const BYTE keypad = r[3] & 0x0F;
     const INT32 offset = valueAt<INT32>(r, 4);
-    const INT64 before = static_cast<INT64>(offset) - dataStart;
-    INT64 sample = (before >= 0 ? before / (2 * n) : -((-before + 2 * n - 1) / (2 * n))) - 1;
-    if (sample < 0) sample = 0;
+    const INT64 position = type == 3 ? static_cast<INT64>(offset) * 2 * n : static_cast<INT64>(offset);
+    const INT64 before = position - dataStart;
+    const INT64 sample = (before >= 0 ? before / (2 * n) : -((-before + 2 * n - 1) / (2 * n))) - 1;
+    // An event filed before the first sample belongs to none of the data.
+    if (sample < 0) {
+      ++early;
+      continue;
+    }
     if (sample >= m_nCntSamples) {
       ++late;
       continue;
     }
-    const Key key{stimulus == 0 ? 1 : 0, stimulus != 0 ? stimulus : (keypad != 0 ? keypad : keyboard)};
+    const Key key = stimulus != 0 ? Key{0, stimulus}
+                    : keypad != 0 ? Key{1, keypad}
+                    : keyboard != 0 ? Key{2, keyboard}
+                                    : Key{3, 0};
     CMarkerDataqv*& cls = byKey[key];
     if (!cls) {
       classes.items.push_back(nullptr);
       cls = classes.items.back() = new CMarkerDataqv;
-      cls->m_strName.Format("%d", key.code);
-      cls->m_strComments = key.response ? "Response" : "Stimulus";
-      cls->m_strSourceName = cls->m_strComments + " " + cls->m_strName;
+      const bool response = key.kind != 0;
+      cls->m_strComments = response ? "Response" : "Stimulus";
+      // A response names the pad key or the keyboard key that gave it.
+      if (key.kind == 1)
+        cls->m_strName.Format("KeyPad Response %d", key.code);
+      else if (key.kind == 2)
+        cls->m_strName.Format("Keyboard Response %d", key.code);
+      else
+        cls->m_strName.Format("%d", key.code);
+      cls->m_strSourceName = key.kind == 1 || key.kind == 2 ? cls->m_strName : cls->m_strComments + " " + cls->m_strName;
+      cls->m_nSubType = response ? 1 : 0;
       cls->m_nMainClass = type;
-      cls->m_nSubType = key.response;
       cls->m_nTrigValue = key.code;
       cls->m_nAuxIndex = static_cast<int>(classes.items.size() - 1);
       cls->m_nValueTolerance = static_cast<unsigned char>(header.trigDirection);
@@ -345,11 +362,19 @@ int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
     point->ptBegin = point->ptEnd = sample;
     cls->m_arrMarkPts.Add(point);
   }
-  const int made = static_cast<int>(events) - late;
+  const int made = static_cast<int>(events) - early - late;
   m_pDataset->getTrigManager()->addFindMatchMarkers(classes.items);
-  if (late > 0) {
-    text.Format("%d of the %d events of %s lie past the end of its data and are left out.", late,
-                static_cast<int>(events), m_strPath);
+  const int total = static_cast<int>(events);
+  if (early > 0 && late > 0) {
+    text.Format("%d of the %d events of %s lie before the start of its data and %d past its end; they are left out.",
+                early, total, m_strPath, late);
+    note(text);
+  } else if (early > 0) {
+    text.Format("%d of the %d events of %s lie before the start of its data and are left out.", early, total,
+                m_strPath);
+    note(text);
+  } else if (late > 0) {
+    text.Format("%d of the %d events of %s lie past the end of its data and are left out.", late, total, m_strPath);
     note(text);
   }
   return made;

@@ -4,6 +4,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "core/sensors/electric/MisceSnsr.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "core/sensors/magnetic/MegOpm.h"
 #include "core/sensors/magnetic/MegSquid.h"
@@ -108,6 +109,18 @@ bool CMcgTextRead::lvmGridPoint(int column, double& x, double& z) {
 
 int CMcgTextRead::setupOpmSensor(CMDChannelqv* channel, double x, double y, double z, int mode) {
   return setupMagSensor(channel, CMEGSensor::hwOpm, x, y, z, mode, false);
+}
+
+int CMcgTextRead::setupOtherChannel(CMDChannelqv* channel, const CString& name, const CString& unit) {
+  if (!channel) return 0;
+  setNames(channel, name);
+  channel->setChannelType(632);
+  if (!channel->setGeomType(CMDChannel::geomMisceSensor)) return 0;
+  auto* sensor = static_cast<CMisceSnsr*>(channel->sensorObject);
+  sensor->sensorName = name;
+  sensor->acqSensorName = name;
+  channel->setUnit(0, unit);
+  return 1;
 }
 
 int CMcgTextRead::setupMagSensor(CMDChannelqv* channel, int hardwareKind, double x, double y, double z, int mode,
@@ -316,7 +329,11 @@ int CMcgTextRead::readLvmFile(const CString& path) {
   for (int i = 0; i < table.columns; ++i) {
     CMDChannelqv* channel = trial->getChannel(i);
     channel->sourceIndex = i;
-    setupLvmChannel(channel, i, table.names[static_cast<size_t>(i)]);
+    const CString& unit = table.units[static_cast<size_t>(i)];
+    if (unit.IsEmpty())
+      setupLvmChannel(channel, i, table.names[static_cast<size_t>(i)]);
+    else
+      setupOtherChannel(channel, table.names[static_cast<size_t>(i)], unit);
     const std::vector<double>& column = table.values[static_cast<size_t>(i)];
     for (size_t j = 0; j < column.size(); ++j) channel->addData1(static_cast<INT64>(j), column[j]);
   }
@@ -340,21 +357,22 @@ int CMcgTextRead::parseLvm(CMcgLineReader& lines, MCG_LVM_Table& table, CString&
   }
   // Sensor values go into the dataset in femtotesla. The system's sensors write volts (2.7 V
   // per nT, so fT = V / 0.0027 x 1000), which is also what a channel without a unit label holds;
-  // a channel already in tesla or a fraction of it is scaled by its prefix.
+  // a channel already in tesla or a fraction of it is scaled by its prefix. A channel in any other
+  // unit measures no field: its values stay as the file gives them, in its unit.
   std::vector<double> factor(file.channels.size());
+  table.columns = static_cast<int>(file.channels.size()) + 1;
+  table.units.assign(static_cast<size_t>(table.columns), CString());
   for (size_t i = 0; i < file.channels.size(); ++i) {
     const std::string& unit = file.channels[i].unit;
     if (unit.empty()) {
       lvmFemtoteslaPerUnit("V", factor[i]);
     } else if (!lvmFemtoteslaPerUnit(unit, factor[i])) {
-      failure.Format("channel %s is given in \"%s\", which is neither volts nor a unit of magnetic field",
-                     file.channels[i].name, mcgWide(unit));
-      return 0;
+      factor[i] = 1;
+      table.units[i + 1] = mcgWide(unit);
     }
   }
   const size_t rows = file.x.size();
   table.dropped = file.dropped;
-  table.columns = static_cast<int>(file.channels.size()) + 1;
   table.samples = static_cast<INT64>(rows);
   // The rate is the file's own: its sample interval, not a count of rows over their span.
   table.rate = 1.0 / file.deltaX;

@@ -25,12 +25,14 @@ struct MCG_ASC_Block {
   std::vector<int> counts;  // the counts read, at most `samples`
 };
 
-// The columns of an .lvm file: column 0 is the time in seconds, 1 to N the sensors in fT.
+// The columns of an .lvm file: column 0 is the time in seconds, 1 to N the sensors in fT, or a
+// channel of no magnetic field in its own unit.
 struct MCG_LVM_Table {
   int columns = 0;    // N + 1
   INT64 samples = 0;  // rows read
   double rate = 1;    // 1 / the file's sample interval
   std::vector<CString> names;
+  std::vector<CString> units;  // per column: the file's unit of a channel of no field, else empty
   std::vector<std::vector<double>> values;  // columns x samples
   CString dropped;  // what a file cut short lost (CLabviewMeasurement::dropped)
 };
@@ -61,6 +63,9 @@ class CMcgTextRead {
   // model's second factor.
   static int setupMagSensor(CMDChannelqv* channel, int hardwareKind, double x, double y, double z, int mode,
                             bool secondFactor);
+  // A channel that measures no magnetic field (its unit is neither volts nor one of a field):
+  // a miscellaneous channel without a sensor position, its values in the unit the file gives.
+  static int setupOtherChannel(CMDChannelqv* channel, const CString& name, const CString& unit);
   // Record information of a recording read into one trial of `channels` channels.
   static void setOneTrialRecordInfo(CMEGDataqv* dataset, INT64 samples, double rate, int channels,
                                     const CString& application, int device);

@@ -134,6 +134,7 @@ int CQuspinMagSns03Info::_00readMagSnsFile(const CString& path, QUSPIN_MS_Data* 
   if (!CMcgTextRead::openTextFile(path, file)) return 0;
   m_strFailure.Empty();
   m_strDropped.Empty();
+  m_moreRecords.clear();
   int done = 0;
   try {
     // A LabVIEW measurement file is known by its first line, whatever its name.
@@ -166,6 +167,7 @@ int CQuspinMagSns03Info::_00readMagSnsFile(const CString& path, QUSPIN_MS_Data* 
 }
 
 int CQuspinMagSns03Info::_01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int layout) {
+  m_moreRecords.clear();
   CMcgLineReader lines(file, 0);
   CLabviewMeasurement lvm;
   if (!lvm.read(lines)) {
@@ -173,42 +175,52 @@ int CQuspinMagSns03Info::_01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int
     return 0;
   }
   const size_t n = lvm.channels.size();
-  if (n != 1 && !(n == 2 && layout == kLayoutV7)) {
-    m_strFailure.Format(layout == kLayoutV7
-                            ? "it holds %d channels, not the field and the filtered field of one sensor"
-                            : "it holds %d channels, not the field of one sensor",
-                        static_cast<int>(n));
-    return 0;
-  }
   // Values are kept as the text layouts keep them, 1000 per nanotesla; a channel without a unit
-  // label is in nanotesla, as the sensors' own files are.
-  double factor[2] = {1000, 1000};
+  // label is in nanotesla, as the sensors' own files are. A channel in a unit of no field keeps
+  // its values and its unit.
+  std::vector<double> factor(n, 1000);
+  std::vector<CString> other(n);
   for (size_t i = 0; i < n; ++i) {
     const std::string& unit = lvm.channels[i].unit;
     double femto = 0;
     if (unit.empty()) continue;
-    if (!lvmFemtoteslaPerUnit(unit, femto)) {
-      m_strFailure.Format("channel %s is given in \"%s\", which is neither volts nor a unit of magnetic field",
-                          lvm.channels[i].name, mcgWide(unit));
-      return 0;
+    if (lvmFemtoteslaPerUnit(unit, femto)) {
+      factor[i] = femto / 1000.0;
+    } else {
+      factor[i] = 1;
+      other[i] = mcgWide(unit);
     }
-    factor[i] = femto / 1000.0;
   }
-  if (!lvm.channels[0].name.IsEmpty()) {
-    record->sensorName = lvm.channels[0].name;
-    record->channelName = lvm.channels[0].name;
+  auto scaled = [&](size_t i) {
+    std::vector<double> v = std::move(lvm.channels[i].values);
+    for (double& x : v) x *= factor[i];
+    return v;
+  };
+  auto take = [&](QUSPIN_MS_Data* r, size_t i) {
+    if (!lvm.channels[i].name.IsEmpty()) {
+      r->sensorName = lvm.channels[i].name;
+      r->channelName = lvm.channels[i].name;
+    }
+    r->samplePeriod = lvm.deltaX;
+    r->sampleRate = 1.0 / lvm.deltaX;
+    r->times = lvm.x;
+    r->values = scaled(i);
+    r->values2.clear();
+    r->unit = other[i];
+    r->samples = static_cast<INT64>(r->values.size());
+  };
+  take(record, 0);
+  // Two channels in V7 are one sensor's field and filtered field; any other count holds one
+  // sensor in each channel.
+  if (n == 2 && layout == kLayoutV7) {
+    record->values2 = scaled(1);
+  } else {
+    for (size_t i = 1; i < n; ++i) {
+      auto more = std::make_unique<QUSPIN_MS_Data>();
+      take(more.get(), i);
+      m_moreRecords.push_back(std::move(more));
+    }
   }
-  record->samplePeriod = lvm.deltaX;
-  record->sampleRate = 1.0 / lvm.deltaX;
-  record->times = std::move(lvm.x);
-  record->values = std::move(lvm.channels[0].values);
-  for (double& v : record->values) v *= factor[0];
-  record->values2.clear();
-  if (n == 2) {
-    record->values2 = std::move(lvm.channels[1].values);
-    for (double& v : record->values2) v *= factor[1];
-  }
-  record->samples = static_cast<INT64>(record->values.size());
   m_strDropped = lvm.dropped;
   return 1;
 }
@@ -348,8 +360,14 @@ int CQuspinMagSns03Info::_10transferMagSns2MeTrial(int layout) {
   const bool timing = v7 && AfxMessageBox("Keep one timing sensor?", MB_YESNO) == IDYES;
   const bool filtered = v7 && AfxMessageBox("Keep filtered data ?", MB_YESNO) == IDYES;
   const bool tagged = v7 && AfxMessageBox("Add file name to channel ?", MB_YESNO) == IDYES;
-  const int perRecord = 1 + (filtered ? 1 : 0) + (timing ? 1 : 0);
-  const int channels = perRecord * k;
+  // A filtered channel only for a record that holds filtered values (a LabVIEW file's sensors
+  // may have none).
+  auto hasFiltered = [&](const QUSPIN_MS_Data* r) { return filtered && !r->values2.empty(); };
+  int channels = 0;
+  for (int i = 0; i < k; ++i) {
+    const auto* r = static_cast<const QUSPIN_MS_Data*>(m_arrRecords.GetAt(i));
+    channels += 1 + (hasFiltered(r) ? 1 : 0) + (timing ? 1 : 0);
+  }
   m_pDataset->getMEGRecordInfoqv()->channels = channels;
 
   auto* trial = new (std::nothrow) CMDTrialqv();
@@ -364,10 +382,17 @@ int CQuspinMagSns03Info::_10transferMagSns2MeTrial(int layout) {
   int j = 0;
   for (int i = 0; i < k; ++i) {
     const auto* r = static_cast<const QUSPIN_MS_Data*>(m_arrRecords.GetAt(i));
+    // A channel of no field is a miscellaneous channel in the file's unit, not a sensor.
+    auto place = [&](CMDChannelqv* channel, const CString& name) {
+      if (!r->unit.IsEmpty()) return CMcgTextRead::setupOtherChannel(channel, name, r->unit);
+      const int done = v7 ? _11setChannelPositionV7(channel, r, j) : _11setChannelPositionV3(channel, r, j);
+      if (v7) setNames(channel, name);
+      return done;
+    };
     if (!v7) {
       CMDChannelqv* channel = trial->getChannel(j);
       channel->sourceIndex = j;
-      _11setChannelPositionV3(channel, r, j);
+      place(channel, r->sensorName);
       fill(channel, r->values);
       ++j;
       continue;
@@ -375,15 +400,13 @@ int CQuspinMagSns03Info::_10transferMagSns2MeTrial(int layout) {
     const CString name = tagged ? r->channelName + r->fileTag : r->channelName;
     CMDChannelqv* channel = trial->getChannel(j);
     channel->sourceIndex = j;
-    _11setChannelPositionV7(channel, r, j);
-    setNames(channel, name);
+    place(channel, name);
     fill(channel, r->values);
     ++j;
-    if (filtered) {
+    if (hasFiltered(r)) {
       channel = trial->getChannel(j);
       channel->sourceIndex = j;
-      _11setChannelPositionV7(channel, r, j);
-      setNames(channel, name + "_Flt");
+      place(channel, name + "_Flt");
       fill(channel, r->values2);
       ++j;
     }
@@ -464,6 +487,11 @@ int CQuspinMagSnsqv::readFileListOrThrow(int layout, bool tagFiles) {
     }
     if (tagFiles) record->fileTag = mcgFileTitle(path).Right(8);
     m_arrRecords.Add(record);
+    for (std::unique_ptr<QUSPIN_MS_Data>& more : m_moreRecords) {
+      more->fileTag = record->fileTag;
+      m_arrRecords.Add(more.release());
+    }
+    m_moreRecords.clear();
   }
   return _10transferMagSns2MeTrial(layout);
 }

@@ -7,6 +7,7 @@
 #include "afx/Types.h"
 #include "core/text/SplitStdString.h"
 
+#include <memory>
 #include <vector>
 
 class CDocument;
@@ -25,6 +26,9 @@ struct QUSPIN_MS_Data {
   std::vector<double> times;    // s, V7
   std::vector<double> values;
   std::vector<double> values2;  // V7
+  // The unit of values that measure no magnetic field, as the file gives it; empty for a
+  // sensor's field (1000 per nT).
+  CString unit;
 };
 
 class CQuspinMagSns {
@@ -74,7 +78,9 @@ class CQuspinMagSns03Info : public CQuspinMagSns {
   int _00readMagSnsFile(const CString& path, QUSPIN_MS_Data* record, int layout);
   int _01readDataV3(CFile& file, QUSPIN_MS_Data* record);
   int _01readDataV7(CFile& file, QUSPIN_MS_Data* record);
-  // A LabVIEW measurement file of one sensor: its field, and in V7 also its filtered field.
+  // A LabVIEW measurement file of one sensor (its field, and in V7 also its filtered field when
+  // it holds two channels), or of one sensor in each channel: the first goes into the record,
+  // the others into m_moreRecords.
   int _01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int layout);
   // Builds the dataset's trial from the records; 1 or 0.
   int _10transferMagSns2MeTrial(int layout);
@@ -90,6 +96,8 @@ class CQuspinMagSns03Info : public CQuspinMagSns {
   CString m_strFailure;
   // What a LabVIEW file cut short lost, said once the file is read.
   CString m_strDropped;  // why the last file read gave no record
+  // The records of a file's further sensors, after the one of its record (owned until joined).
+  std::vector<std::unique_ptr<QUSPIN_MS_Data>> m_moreRecords;
 };
 
 class CQuspinMagSnsqv : public CQuspinMagSns03Info {

@@ -108,7 +108,7 @@ int CMeshMaker2process::set3DRendData(CAnaDataqv* volume, CVolumRenderFaceqv*) {
     m_bRendParamFlag = m_pRendParam->autoFit;
     std::copy(m_pRendParam->rawNormal, m_pRendParam->rawNormal + 3, m_dFixedNml);
   }
-  volume->get3DGrayScaleCtl(m_dGrayContrast, m_dGrayBright);
+  volume->get3DGrayLevelRule(m_dGrayContrast, m_dGrayBright);
   m_nMergeModality = volume->get3DRendMergeModality();
   m_nMeshMakePt = static_cast<UINT32>(volume->mkComponents);
   if (!meshColourFor(m_nMeshMakePt, *volume, m_rgbMesh)) return 0;

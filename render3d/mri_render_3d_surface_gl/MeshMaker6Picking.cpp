@@ -47,7 +47,7 @@ void CMeshMaker6Picking::applyMeshMaterial() {
 }
 
 void CMeshMaker6Picking::rereadGrayScale() {
-  if (m_pAnaData) m_pAnaData->get3DGrayScaleCtl(m_dGrayContrast, m_dGrayBright);
+  if (m_pAnaData) m_pAnaData->get3DGrayLevelRule(m_dGrayContrast, m_dGrayBright);
 }
 
 void CMeshMaker6Picking::greyCube(int merge, INT64 i, INT64 j, INT64 k) {

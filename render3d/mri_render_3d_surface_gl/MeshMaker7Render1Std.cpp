@@ -72,7 +72,7 @@ int CMeshMaker7Render1Std::checkUpdateStepRndData(CAnaDataqv* volume, CVolumRend
     m_bRendParamFlag = m_pRendParam->autoFit;
     std::copy(m_pRendParam->rawNormal, m_pRendParam->rawNormal + 3, m_dFixedNml);
   }
-  volume->get3DGrayScaleCtl(m_dGrayContrast, m_dGrayBright);
+  volume->get3DGrayLevelRule(m_dGrayContrast, m_dGrayBright);
   m_nMergeModality = volume->get3DRendMergeModality();
   return 1;
 }

@@ -84,7 +84,7 @@ int CVlmRndM::setVlmRndData(CAnaDataqv* volume, CFaceVolumSourceImageqv* source)
   selection = volume->get3DSelectqv();
   normalSettings = volume->getRawVtxNmls();
   setAMat2GlPoint(&volume->material, &point);
-  volume->get3DGrayScaleCtl(graySlope, grayOffset);
+  volume->get3DGrayLevelRule(graySlope, grayOffset);
   displayMode = volume->mkComponents;
   mergeMode = volume->mergeModality;
   if (mergeMode == 1 && !source) mergeMode = 0;

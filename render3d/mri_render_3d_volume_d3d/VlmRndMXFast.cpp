@@ -217,7 +217,9 @@ int CVlmRndMXFast02Select::centreCross(Face kind) {
   if (!readGrid(g)) return 0;
   selectMaterial.initMaterialColorDAS(selection->m_clrNonSelect);
   engine->setMaterial(&selectMaterial);
-  const INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
+  // The planes through the box's centre in voxel indices, as the volume maps the box's ends.
+  INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
+  if (anaData) anaData->get3DSelectCentre(cx, cy, cz);
   walk(g, 0, 0, [&](unsigned short w, INT64 x, INT64 y, INT64 z, INT64 i) {
     if (x == cx || y == cy || z == cz) greyPoint(kind, w, x, y, z, i);
   });

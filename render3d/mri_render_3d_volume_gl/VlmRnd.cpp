@@ -46,7 +46,7 @@ int CVlmRnd::setVlmRndData(CAnaDataqv* volume, CFaceVolumSourceImageqv* source, 
   std::copy(normalSettings->rawNormal, normalSettings->rawNormal + 3, rawNormal);
   setAMat2GlMat(&volume->material, &material);
   setAMat2GlPoint(&volume->material, &pointStyle);
-  volume->get3DGrayScaleCtl(grayContrast, grayBrightness);
+  volume->get3DGrayLevelRule(grayContrast, grayBrightness);
   volume->getVisibleRange3D(&grayLow, &grayHigh);
   displayMode = static_cast<UINT32>(volume->mkComponents);
   mergeMode = static_cast<UINT32>(volume->mergeModality);

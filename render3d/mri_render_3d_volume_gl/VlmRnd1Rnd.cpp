@@ -2,6 +2,7 @@
 #include "render3d/mri_render_3d_volume_gl/VlmRnd1Rnd.h"
 
 #include "afx/MessageBox.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 #include "ui/3DSelect.h"
 
@@ -41,7 +42,9 @@ int CVlmRnd1Rnd::centreCross(Merge merge) {
   if (!begin() || !canDraw()) return 0;
   pointStyle.initGLPoint();
   selectionMaterial();
-  const INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
+  // The planes through the box's centre in voxel indices, as the volume maps the box's ends.
+  INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
+  if (anaData) anaData->get3DSelectCentre(cx, cy, cz);
   glBegin(GL_POINTS);
   for (INT64 x = 0; x < nX; x += stepX)
     for (INT64 y = 0; y < nY; y += stepY)

@@ -2,6 +2,7 @@
 #include "render3d/mri_render_3d_volume_gl/VlmRnd2Picking.h"
 
 #include "afx/MessageBox.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "ui/3DSelect.h"
 
 #include <GL/gl.h>
@@ -116,7 +117,9 @@ int CVlmRnd2Picking::pickCubeCrossEdgeGrayscale() {
     displayMode = 100;
     return 0;
   }
-  const INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
+  // The planes through the box's centre in voxel indices, as the volume maps the box's ends.
+  INT64 cx = selection->m_nLocX, cy = selection->m_nLocY, cz = selection->m_nLocZ;
+  if (anaData) anaData->get3DSelectCentre(cx, cy, cz);
   return march(Range::Full, [&](INT64 x, INT64 y, INT64 z, unsigned short) { return x == cx || y == cy || z == cz; });
 }
 

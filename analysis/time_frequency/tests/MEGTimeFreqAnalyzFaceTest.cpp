@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -112,6 +113,53 @@ TEST(TimeFreqFace, ARunningDialogIsLeftAlone) {
   EXPECT_EQ(face.setTimeFreqChnlType(2), 1);
   EXPECT_EQ(dlg.channelType, 2);
   EXPECT_EQ(testsupport::selectionOf(dlg, CDlgTimFreqTimeData::IDC_CHANNEL_TYPE), 2);
+}
+
+// The wavelet, Gabor, Fourier and Hilbert dialogs open on "MEG Sensor"; on a recording without
+// MEG sensors they open on its EEG sensors instead, first and later openings alike, while a
+// channel type that takes channels of the recording stays as chosen.
+TEST(TimeFreqFace, EegRecordingsOpenTheSettingsOnEegSensors) {
+  testsupport::MessageBoxRecorder boxes;
+  DatasetShape eegShape = shape(400);
+  eegShape.types = {302, 302};
+  DatasetShape mixedShape = shape(400);
+  mixedShape.types = {302, 101};
+  TfaDataset eeg(eegShape), meg(shape(400)), mixed(mixedShape);
+  CMEGTimeFreqAnalyzFaceqv face;
+  struct Opening {
+    const char* what;
+    std::function<int(TfaDataset&)> open;
+    std::function<CDlgTimFreqTimeData*()> dialog;
+  } openings[] = {
+      {"wavelet", [&](TfaDataset& d) { return face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr); },
+       [&] { return static_cast<CDlgTimFreqTimeData*>(face.dlgCwt); }},
+      {"Gabor", [&](TfaDataset& d) { return face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr); },
+       [&] { return static_cast<CDlgTimFreqTimeData*>(face.dlgGbt); }},
+      {"Fourier", [&](TfaDataset& d) { return face.ftSettings(d.data(), d.list(), nullptr, nullptr); },
+       [&] { return static_cast<CDlgTimFreqTimeData*>(face.dlgFt); }},
+      {"Hilbert", [&](TfaDataset& d) { return face.htSettings(d.data(), d.list(), nullptr, nullptr); },
+       [&] { return static_cast<CDlgTimFreqTimeData*>(face.dlgHt); }},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.what);
+    struct Step {
+      TfaDataset* data;
+      int type;
+    } steps[] = {{&eeg, 2}, {&meg, 1}, {&eeg, 2}, {&mixed, 1}};
+    for (const Step& step : steps) {
+      ASSERT_EQ(o.open(*step.data), 1);
+      CDlgTimFreqTimeData* dlg = o.dialog();
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->channelType, step.type);
+      EXPECT_EQ(testsupport::selectionOf(*dlg, CDlgTimFreqTimeData::IDC_CHANNEL_TYPE), step.type);
+    }
+  }
+  // A choice that takes channels of the recording is kept.
+  ASSERT_EQ(face.setTimeFreqChnlType(3), 2);
+  ASSERT_EQ(face.cwtSettings(eeg.data(), eeg.list(), nullptr, nullptr, nullptr), 1);
+  face.cwtAnalyz.channelType = 3;
+  ASSERT_EQ(face.cwtSettings(eeg.data(), eeg.list(), nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(face.dlgCwt->channelType, 3);
 }
 
 TEST(TimeFreqFace, ChannelTypesOutsideZeroToThreeAreRefused) {

@@ -7,11 +7,82 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testsupport::ColorDialogScript;
 
 namespace {
 
 void sized(CAnaDataqv& v, INT64 x, INT64 y, INT64 z) { v.setVoxels(new WORD[static_cast<size_t>(x * y * z)](), x, y, z); }
+
+// The renderers draw grey g at g x slope + offset held in 0 .. 1; the volume's contrast and
+// brightness are display levels of 0 .. 255. A fresh volume shows its default window as a ramp
+// (contrast 1 with brightness 255 drew every voxel white), and the fits show theirs.
+TEST(AnaData3DShow, TheRenderersGreyRuleSpreadsTheWindowOverBlackToWhite) {
+  auto level = [](const CAnaDataqv& v, double grey) {
+    double slope = 0, offset = 0;
+    EXPECT_EQ(v.get3DGrayLevelRule(slope, offset), 1);
+    return std::clamp(grey * slope + offset, 0.0, 1.0);
+  };
+  CAnaDataqv fresh;
+  EXPECT_NEAR(level(fresh, fresh.visibleMin3D), 0.0, 1e-3);
+  EXPECT_NEAR(level(fresh, 2047), 0.5, 1e-3);
+  EXPECT_NEAR(level(fresh, fresh.visibleMax3D), 1.0, 1e-3);
+  CAnaDataqv fitted;
+  fitted.visibleMin3D = 1;
+  fitted.visibleMax3D = 4094;
+  ASSERT_EQ(fitted.autoFit3DrendBrightContrst(), 1);
+  // The fit spreads the brightest quarter of the window over the 256 levels.
+  EXPECT_NEAR(level(fitted, 4094), 1.0, 1e-3);
+  EXPECT_NEAR(level(fitted, 4094 - 4093 / 8.0), 0.5, 2e-3);
+  EXPECT_NEAR(level(fitted, 4094 - 4093 / 4.0), 0.0, 2e-3);
+  CAnaDataqv windowed;
+  windowed.visibleMin3D = 100;
+  windowed.visibleMax3D = 1100;
+  windowed.contrast3D = 255.0 / 1000;
+  windowed.brightness3D = -25;
+  // Within one display level: the brightness is a whole number of levels.
+  EXPECT_NEAR(level(windowed, 100), 0.0, 1.0 / 255);
+  EXPECT_NEAR(level(windowed, 1100), 1.0, 1.0 / 255);
+}
+
+// The centre of the box in voxel indices is mapped as the box's ends are: through the box's
+// resolution, the volume's corner and its spacing.
+TEST(AnaData3DShow, TheBoxCentreIsMappedAsItsEnds) {
+  struct Case {
+    const char* what;
+    double space, corner, res;
+    INT64 loc, want;
+  } cases[] = {
+      {"1 mm, corner at 0", 1.0, 0.0, 1.0, 12, 12},
+      {"2 mm voxels, box in mm", 2.0, 0.0, 1.0, 12, 6},
+      {"centred volume, box in voxels", 1.0, -16.0, 1.0, -4, 12},
+      {"centred 2 mm volume, box in its voxels", 2.0, -32.0, 2.0, -4, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAnaDataqv v;
+    sized(v, 32, 32, 32);
+    v.spaceX = v.spaceY = v.spaceZ = c.space;
+    v.lftPstBtmMm.centreX = v.lftPstBtmMm.centreY = v.lftPstBtmMm.centreZ = c.corner;
+    C3DSelectqv box;
+    box.m_dResX = box.m_dResY = box.m_dResZ = c.res;
+    box.m_nLocX = box.m_nLocY = box.m_nLocZ = c.loc;
+    box.m_nSizeX = box.m_nSizeY = box.m_nSizeZ = 8;
+    v.set3DSelect(&box);
+    INT64 x = -1, y = -1, z = -1;
+    ASSERT_EQ(v.get3DSelectCentre(x, y, z), 1);
+    EXPECT_EQ(x, c.want);
+    EXPECT_EQ(y, c.want);
+    EXPECT_EQ(z, c.want);
+    INT64 b[6];
+    ASSERT_EQ(v.get3DSelectRect(b[0], b[1], b[2], b[3], b[4], b[5], true), 1);
+    EXPECT_EQ(x, (b[0] + b[1]) / 2) << "the centre lies halfway between the box's ends";
+  }
+  CAnaDataqv none;
+  INT64 x, y, z;
+  EXPECT_EQ(none.get3DSelectCentre(x, y, z), 0);
+}
 
 TEST(AnaData3DShow, WindowBrightnessAndContrast) {
   CAnaDataqv v;

@@ -178,10 +178,11 @@ TEST(DlgAnaDataViewCtl, AFreshItemFillsTheBarsAndTexts) {
   CString caption;
   dlg.GetWindowText(caption);
   EXPECT_EQ(caption, CString("3D Render  Settings"));
-  EXPECT_EQ(dlg.contrastBar.GetScrollPos(), 80);
-  EXPECT_EQ(textOf(dlg, V::IDC_CONTRAST_TEXT), CString("Contrast1.00:80 (1 - 400)"));
-  EXPECT_EQ(dlg.brightnessBar.GetScrollPos(), 255);
-  EXPECT_EQ(textOf(dlg, V::IDC_BRIGHTNESS_TEXT), CString("Lightness:255 (-2047 -> 2047)"));
+  // A fresh volume's window 1 .. 4094 over the 256 display levels: contrast 255 / 4093, lightness 0.
+  EXPECT_EQ(dlg.contrastBar.GetScrollPos(), 4);
+  EXPECT_EQ(textOf(dlg, V::IDC_CONTRAST_TEXT), CString("Contrast0.06:4 (1 - 400)"));
+  EXPECT_EQ(dlg.brightnessBar.GetScrollPos(), 0);
+  EXPECT_EQ(textOf(dlg, V::IDC_BRIGHTNESS_TEXT), CString("Lightness:0 (-2047 -> 2047)"));
   EXPECT_EQ(textOf(dlg, V::IDC_MAXIMUM_TEXT), CString("Maximum:4094"));
   EXPECT_EQ(textOf(dlg, V::IDC_MINIMUM_TEXT), CString("Minimum:1"));
   int low = 0, high = 0;

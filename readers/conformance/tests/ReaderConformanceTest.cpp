@@ -91,15 +91,26 @@ const Recording kRecordings[] = {
     {BV "cut_mux_i32_frames.vhdr", BV "cut_mux_i32_frames.mne.json", Reader::brainVision, {}, Root::fixtures,
      "but the data file decides"},
     {BV "cut_vec_i16.vhdr", BV "cut_vec_i16.mne.json", Reader::brainVision, {}, Root::fixtures, "is cut short"},
+    // A version 2 header whose channels name their unit (nV, uV, mV, V) but leave the resolution
+    // empty: one unit per stored count.
+    {BV "resolution_empty.vhdr", BV "resolution_empty.mne.json", Reader::brainVision, {}, Root::fixtures},
     // Neuroscan: a continuous file cut down from the shared one, and a copy of it clipped inside
     // its samples (its last frame partial, its event table gone); the independent reader
     // refuses the clipped copy, so the summary is its reading of the whole frames of the other.
     {NS "scan8.cnt", NS "scan8.mne.json", Reader::neuroscan, {}, Root::fixtures},
     {NS "scan8_clipped.cnt", NS "scan8_clipped.mne.json", Reader::neuroscan, {}, Root::fixtures, "is cut short"},
+    // The same with a pad-key and a keyboard response and two events filed before the first
+    // sample, in a type 2 table and in a type 3 table (positions in sample frames).
+    {NS "scan8_events.cnt", NS "scan8_events.mne.json", Reader::neuroscan, {}, Root::fixtures,
+     "lie before the start of its data"},
+    {NS "scan8_events3.cnt", NS "scan8_events3.mne.json", Reader::neuroscan, {}, Root::fixtures,
+     "lie before the start of its data"},
     // LabVIEW measurement files of two OPM sensor outputs, whole and cut short inside the 40th of
     // the 64 rows its last segment announces; the independent reading is NumPy's of the text.
     {"mcg/tests/data/qzfm.lvm", "mcg/tests/data/qzfm.mne.json", Reader::mcg, {}, Root::fixtures},
     {"mcg/tests/data/qzfm_cut.lvm", "mcg/tests/data/qzfm_cut.mne.json", Reader::mcg, {}, Root::fixtures, "is cut short"},
+    // A whole-head OPM file of 224 channels: 222 fields in nT and two digital lines in "1|0".
+    {"mcg/tests/data/qzfm224.lvm", "mcg/tests/data/qzfm224.mne.json", Reader::mcg, {}, Root::fixtures},
 };
 
 void PrintTo(const Recording& r, std::ostream* os) { *os << r.file; }

@@ -178,7 +178,6 @@ TEST(DicomParse, RefusesUnusableFilesWithAReason) {
       {"rtplan_truncated.dcm", "cut short before its pixel data"},
       {"rtplan.dcm", "no pixel data"},
       {"meta_missing_tsyntax.dcm", "names no transfer syntax"},
-      {"JPGExtended.dcm", "more than 8 bits"},
       {"no_meta.dcm", "not a DICOM file"},
       {"does_not_exist.dcm", "cannot be opened"},
   };

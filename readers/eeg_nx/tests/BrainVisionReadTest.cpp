@@ -85,12 +85,12 @@ TEST(BrainVision, ValueFormatsAndOrientations) {
     std::vector<unsigned char> data;
     std::vector<double> ch0, ch1;
   };
-  const std::string chans = "[Channel Infos]\nCh1=A,,2,uV\nCh2=B,,,uV\n";
+  const std::string chans = "[Channel Infos]\nCh1=A,,2,uV\nCh2=B,,,\n";
   eegfix::Bytes int32s;
   for (int32_t v : {70000, -3, -70000, 5}) int32s.append<int32_t>(v);
   const std::vector<Case> cases = {
       // Every layout and value format is scaled by the resolution; the second channel's empty
-      // resolution is 0.1 in a version 2 header.
+      // resolution (with no unit either) is 0.1 in a version 2 header.
       {"float vectorized", v2Header("DataOrientation=VECTORIZED\nNumberOfChannels=2\n" + chans),
        floats({1.5f, 2.5f, 3.5f, -1.0f, -2.0f, -3.0f}), {3.0, 5.0, 7.0}, {-0.1, -0.2, -0.3}},
       {"float multiplexed", v2Header("NumberOfChannels=2\n" + chans), floats({1.5f, 10.0f, 2.5f, 20.0f}),
@@ -571,6 +571,11 @@ TEST(BrainVision, ChannelUnitsAndResolutions) {
       {"H,,100,nV", 0.1, "microvolt"},
       {"I,,0.5,\xC2\xB0" "C", 0.5, "\xC2\xB0" "C"},  // not a voltage: kept in its own unit
       {"J\\1K,REF,1,uV,future,fields", 1.0, "microvolt"},
+      // An empty resolution with a unit given: one unit per stored count.
+      {"L,,,nV", 0.001, "microvolt"},
+      {"M,,,uV", 1.0, "microvolt"},
+      {"N,,,mV", 1000.0, "microvolt"},
+      {"O,, ,\xC2\xB0" "C", 1.0, "\xC2\xB0" "C"},
   };
   std::string lines;
   std::vector<int16_t> raw;
@@ -590,7 +595,7 @@ TEST(BrainVision, ChannelUnitsAndResolutions) {
     expectSamples(f.samples(0, i), {10 * channels[i].factor, -4 * channels[i].factor});
     EXPECT_EQ(eegnx::unitText(*f.channel(0, i)), CString(channels[i].unitText));
   }
-  EXPECT_EQ(f.channel(0, n - 1)->getSensorTypeName(), "J,K");
+  EXPECT_EQ(f.channel(0, 9)->getSensorTypeName(), "J,K");
 
   // Latin-1 headers write the micro sign as the one byte 0xB5, with or without "Codepage=ANSI";
   // an ANSI header's names are Windows-1252 even where they would pass for UTF-8.

@@ -99,12 +99,12 @@ TEST(NeuroScanCnt, ReadsChannelsSamplesKindsAndRecordInfo) {
 TEST(NeuroScanCnt, EventsBecomeOneClassForEachCode) {
   NsFile ns = cntFixture();
   ns.trigDirection = 4;
-  const int32_t before = 100;  // inside the header: filed at the first sample
   const std::vector<eegfix::NsEvent> events = {
       {7, 0, 0, ns.eventOffset(2)},   {109, 0, 0, ns.eventOffset(3)}, {7, 0, 0, ns.eventOffset(0)},
       {0, 0, 0xD3, ns.eventOffset(1)},  // a response on pad 3, accepted
       {0, 5, 0, ns.eventOffset(2)},     // a function key
-      {7, 0, 0, before},
+      {0, 0, 0xE0, ns.eventOffset(3)},  // a response without a key
+      {0, 3, 0, ns.eventOffset(0)},     // keyboard 3 is not pad 3
   };
   for (uint8_t tableType : {uint8_t(2), uint8_t(1)}) {
     SCOPED_TRACE(static_cast<int>(tableType));
@@ -114,23 +114,30 @@ TEST(NeuroScanCnt, EventsBecomeOneClassForEachCode) {
     ASSERT_EQ(reader.readNeuroScanCnt(path, &g.datasets, &g.document), 1);
     EXPECT_EQ(g.boxes.count(), 0u) << g.boxes.last();
     CMarkerManagerqv* trig = g.dataset()->getTrigManager();
-    ASSERT_EQ(trig->getTotalMarkqv(), 4);
     struct Want {
       const char* name;
       const char* kind;
-      int response;
+      const char* matchKey;
+      int value;
       std::vector<INT64> samples;
     };
-    const Want wants[] = {{"7", "Stimulus", 0, {2, 0, 0}}, {"109", "Stimulus", 0, {3}}, {"3", "Response", 1, {1}},
-                          {"5", "Response", 1, {2}}};
-    for (int i = 0; i < 4; ++i) {
+    // Stimuli by their code; responses by the key that gave them, as the independent reader
+    // names them.
+    const Want wants[] = {{"7", "Stimulus", "Stimulus 7", 7, {2, 0}},
+                          {"109", "Stimulus", "Stimulus 109", 109, {3}},
+                          {"KeyPad Response 3", "Response", "KeyPad Response 3", 3, {1}},
+                          {"Keyboard Response 5", "Response", "Keyboard Response 5", 5, {2}},
+                          {"0", "Response", "Response 0", 0, {3}},
+                          {"Keyboard Response 3", "Response", "Keyboard Response 3", 3, {0}}};
+    ASSERT_EQ(trig->getTotalMarkqv(), static_cast<int>(std::size(wants)));
+    for (int i = 0; i < static_cast<int>(std::size(wants)); ++i) {
       SCOPED_TRACE(wants[i].name);
       CMarkerDataqv* cls = trig->getMarker(i, false);
       EXPECT_EQ(cls->m_strName, wants[i].name);
       EXPECT_EQ(cls->m_strComments, wants[i].kind);
-      EXPECT_EQ(cls->m_strSourceName, CString(wants[i].kind) + " " + wants[i].name);
-      EXPECT_EQ(cls->m_nSubType, wants[i].response);
-      EXPECT_EQ(cls->m_nTrigValue, std::atoi(wants[i].name));
+      EXPECT_EQ(cls->m_strSourceName, wants[i].matchKey);
+      EXPECT_EQ(cls->m_nSubType, std::string(wants[i].kind) == "Response" ? 1 : 0);
+      EXPECT_EQ(cls->m_nTrigValue, wants[i].value);
       EXPECT_EQ(cls->m_nMainClass, tableType);
       EXPECT_EQ(cls->m_nValueTolerance, 4);
       ASSERT_EQ(cls->getTotalTrgMrkPts(), static_cast<INT64>(wants[i].samples.size()));
@@ -145,6 +152,61 @@ TEST(NeuroScanCnt, EventsBecomeOneClassForEachCode) {
       }
     }
   }
+}
+
+// Events filed before the first sample (inside the header, or at the start of the samples, which
+// is the position after sample -1) belong to none of the data: they are left out and said, with
+// those past the end in the same sentence.
+TEST(NeuroScanCnt, EventsOutsideTheDataAreLeftOutWithANote) {
+  const NsFile ns = cntFixture();
+  const int32_t start = static_cast<int32_t>(ns.dataStart());
+  struct Case {
+    const char* what;
+    std::vector<int32_t> offsets;
+    std::vector<INT64> samples;
+    const char* note;  // after "N of the M events of PATH "
+  } cases[] = {
+      {"before", {100, start, ns.eventOffset(0), -5}, {0},
+       "3 of the 4 events of %s lie before the start of its data and are left out."},
+      {"both", {start, ns.eventOffset(4), ns.eventOffset(1)}, {1},
+       "1 of the 3 events of %s lie before the start of its data and 1 past its end; they are left out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadFrame f;
+    const CString path = f.write("rec.cnt", ns.cnt(kCntSamples, 2, c.offsets).b);
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+    CMarkerDataqv* cls = f.dataset()->getTrigManager()->getMarker(0, false);
+    ASSERT_NE(cls, nullptr);
+    ASSERT_EQ(cls->getTotalTrgMrkPts(), static_cast<INT64>(c.samples.size()));
+    for (size_t k = 0; k < c.samples.size(); ++k) EXPECT_EQ(cls->getMarkPt(static_cast<int>(k))->ptBegin, c.samples[k]);
+    CString note;
+    note.Format(c.note, path);
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.last(), note);
+  }
+}
+
+// A type 3 table counts an event's file position in sample frames, not bytes.
+TEST(NeuroScanCnt, TypeThreeTablesCountPositionsInFrames) {
+  const NsFile ns = cntFixture();
+  const int32_t frame = static_cast<int32_t>(2 * ns.electrodes.size());
+  std::vector<eegfix::NsEvent> events;
+  // The byte position after sample k, in whole frames (rounded up: the header is no whole
+  // number of frames).
+  for (int k : {2, 0, 3}) events.push_back({9, 0, 0, (ns.eventOffset(k) + frame - 1) / frame});
+  ReadFrame f;
+  const CString path = f.write("rec.cnt", ns.cntEvents(kCntSamples, 3, events).b);
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+  EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+  CMarkerDataqv* cls = f.dataset()->getTrigManager()->getMarker(0, false);
+  ASSERT_NE(cls, nullptr);
+  ASSERT_EQ(cls->getTotalTrgMrkPts(), 3);
+  EXPECT_EQ(cls->getMarkPt(0)->ptBegin, 2);
+  EXPECT_EQ(cls->getMarkPt(1)->ptBegin, 0);
+  EXPECT_EQ(cls->getMarkPt(2)->ptBegin, 3);
 }
 
 TEST(NeuroScanCnt, EventTimeIsMillisecondsAtTheRate) {

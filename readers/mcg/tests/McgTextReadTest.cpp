@@ -303,6 +303,33 @@ TEST_F(LvmRead, ValuesAreScaledByTheirChannelsUnit) {
   }
 }
 
+// A channel in a unit of no magnetic field ("1|0" of a digital line, "Amps") measures none: it is
+// read as a miscellaneous channel without a sensor, its values and its unit as the file gives
+// them, beside the sensors in femtotesla.
+TEST_F(LvmRead, ChannelsInAUnitOfNoFieldKeepTheirValuesAndTheirUnit) {
+  lvmfix::Lvm f = threeSensors();
+  f.units = {"Volts", "1|0", "Amps"};
+  ASSERT_EQ(read(f.text()), 1);
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(names(), (std::vector<CString>{"Time", "ai0", "ai1", "ai2"}));
+  EXPECT_EQ(channel(1)->getChannelType(), 100);
+  EXPECT_NEAR(channel(1)->getDataWave()[0], 1000.0, 1e-9);
+  const struct {
+    int index;
+    const char* unit;
+  } others[] = {{2, "1|0"}, {3, "Amps"}};
+  for (const auto& o : others) {
+    SCOPED_TRACE(o.unit);
+    CMDChannelqv* c = channel(o.index);
+    EXPECT_EQ(c->getChannelType(), 632);
+    EXPECT_FALSE(c->isMEGChannel());
+    EXPECT_EQ(c->getMEGSensorqv(), nullptr);
+    EXPECT_EQ(c->getUnitShortName(), CString(o.unit));
+    EXPECT_DOUBLE_EQ(c->getUnitFactor(), 1.0);
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(c->getDataWave()[j], (j + 1) * o.index * 0.0027, 1e-12) << j;
+  }
+}
+
 TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
   lvmfix::Lvm f = threeSensors();
   auto replaced = [](std::string text, const std::string& from, const std::string& to) {
@@ -316,8 +343,6 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
   twoSegments.segments = {rows(2, 3), rows(2, 3)};
   std::string otherChannels = twoSegments.text();
   otherChannels.replace(otherChannels.rfind("cDAQ1Mod1/ai2"), 13, "cDAQ1Mod1/ai9");
-  lvmfix::Lvm amps = f;
-  amps.units = {"Volts", "Amps", "Volts"};
   struct Case {
     const char* what;
     std::string text;
@@ -359,8 +384,6 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
       {"commas for both", replaced(replaced(good, "Separator\tTab", "Separator\tComma"), "Decimal_Separator\t.",
                                    "Decimal_Separator\t,"),
        "it separates both its columns and its decimals with commas"},
-      {"a unit of no field", amps.text(),
-       "channel cDAQ1Mod1/ai1 is given in \"Amps\", which is neither volts nor a unit of magnetic field"},
       {"cut after its column titles", good.substr(0, good.find("Comment") + 9), "it holds no samples"},
       {"no samples at all", replaced(good.substr(0, good.find("Comment") + 9), "Samples\t4\t4\t4", "Samples\t0\t0\t0"),
        "it holds no samples"},

@@ -224,33 +224,55 @@ TEST_F(QuspinRead, ALabviewFileOfOneSensorIsReadWhole) {
   EXPECT_DOUBLE_EQ(dataset(1)->getMEGRecordInfoqv()->sampleRate, 1000.0);
 }
 
-TEST_F(QuspinRead, ALabviewFileThatIsNotOneSensorIsRefused) {
-  lvmfix::Lvm three;
-  three.names = {"a", "b", "c"};
-  three.segments = {{{1, 2, 3}, {4, 5, 6}}};
-  lvmfix::Lvm two = three;
-  two.names = {"a", "b"};
-  two.segments = {{{1, 2}, {4, 5}}};
-  std::string cut = two.text();
-  cut.resize(cut.size() - 14);  // inside the last row's second value
-  struct Case {
-    std::string text;
-    int layout;
-    const char* message;
-  };
-  const Case cases[] = {
-      {three.text(), CQuspinMagSns::kLayoutV7,
-       "Can't read QuSpin file s: it holds 3 channels, not the field and the filtered field of one sensor."},
-      {two.text(), CQuspinMagSns::kLayoutV3, "Can't read QuSpin file s: it holds 2 channels, not the field of one sensor."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+// A LabVIEW file of more channels than one sensor's holds one sensor in each: a whole-head file
+// of 224 channels gives 224 channels (V7: no filtered channel, none being in the file), named
+// after its columns; a channel in a unit of no field ("1|0") keeps its values and its unit.
+TEST_F(QuspinRead, ALabviewFileOfManySensorsGivesOneChannelEach) {
+  lvmfix::Lvm many;
+  for (int k = 0; k < 222; ++k) many.names.push_back("QZFM" + std::to_string(k));
+  many.names.push_back("Trig1");
+  many.names.push_back("Trig2");
+  many.units.assign(222, "nT");
+  many.units.push_back("1|0");
+  many.units.push_back("1|0");
+  many.segments.resize(1);
+  for (int r = 0; r < 3; ++r) {
+    std::vector<double> row;
+    for (int k = 0; k < 222; ++k) row.push_back(0.001 * (k + 1) * (r + 1));
+    row.push_back(r % 2);
+    row.push_back(1);
+    many.segments[0].push_back(row);
+  }
+  for (int layout : {CQuspinMagSns::kLayoutV7, CQuspinMagSns::kLayoutV3}) {
+    SCOPED_TRACE(layout);
     boxes.clear();
-    boxes.answer(IDNO);
+    boxes.answer(IDNO);  // no more files
+    if (layout == CQuspinMagSns::kLayoutV7) {
+      boxes.answer(IDNO);   // no timing channel
+      boxes.answer(IDYES);  // filtered channels
+      boxes.answer(IDNO);   // no file names
+    }
     CQuspinMagSnsqv reader;
-    EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write("s.txt", c.text), &datasets, &doc, c.layout), 0);
-    EXPECT_EQ(datasets.GetSize(), 0);
-    EXPECT_EQ(boxes.texts().back(), CString(c.message));
+    const int before = static_cast<int>(datasets.GetSize());
+    ASSERT_EQ(reader.openReadMagSnsDataSet2HdPa(write("whole.lvm", many.text()), &datasets, &doc, layout), 1)
+        << (boxes.texts().empty() ? std::string() : boxes.texts().back().toUtf8());
+    CMDTrialqv* t = dataset(before)->getTrialqv(0);
+    ASSERT_EQ(t->getTotalChannel(), 224);
+    EXPECT_EQ(dataset(before)->getMEGRecordInfoqv()->channels, 224);
+    EXPECT_EQ(t->getChannel(0)->getSensorTypeName(), CString("QZFM0"));
+    EXPECT_EQ(t->getChannel(221)->getSensorTypeName(), CString("QZFM221"));
+    // 1000 per nT, as the text layouts keep them.
+    EXPECT_NEAR(t->getChannel(9)->getDataWave()[2], 0.001 * 10 * 3 * 1000, 1e-9);
+    EXPECT_EQ(t->getChannel(9)->getChannelType(), 100);
+    for (int k : {222, 223}) {
+      CMDChannelqv* c = t->getChannel(k);
+      EXPECT_EQ(c->getSensorTypeName(), CString(k == 222 ? "Trig1" : "Trig2"));
+      EXPECT_EQ(c->getChannelType(), 632);
+      EXPECT_FALSE(c->isMEGChannel());
+      EXPECT_EQ(c->getUnitShortName(), CString("1|0"));
+    }
+    EXPECT_NEAR(t->getChannel(222)->getDataWave()[1], 1.0, 1e-12);
+    EXPECT_NEAR(t->getChannel(223)->getDataWave()[0], 1.0, 1e-12);
   }
 }
 

@@ -691,7 +691,8 @@ TEST(MeshVariant, RawColourGreysComeFromTheVolume) {
   f.box(8, 15);
   // Point set 100: LightMks, whose grey kernel overrides each cube's mark colour per vertex.
   ASSERT_EQ(f.show(kRawColor), 1);
-  const double contrast = f.volume.contrast3D, bright = double(f.volume.brightness3D);
+  // The volume's contrast and brightness are display levels of 0 .. 255.
+  const double contrast = f.volume.contrast3D / 255, bright = double(f.volume.brightness3D) / 255;
   auto check = [&](const std::vector<Tri>& t, double c, const char* what) {
     ASSERT_FALSE(t.empty()) << what;
     double worst = 0;
@@ -705,7 +706,7 @@ TEST(MeshVariant, RawColourGreysComeFromTheVolume) {
   check(caught([&] { f.raw.rendRawColorLightMks(); }), contrast, "LightMks");
   // A new contrast reaches the edge drawing at once (it reads the volume again); the others
   // keep the value of the last settings check.
-  f.volume.contrast3D = 3.0 / 4096;
+  f.volume.contrast3D = 3.0 * 255 / 4096;
   check(caught([&] { f.raw.rendRawColorAll(); }), contrast, "All");
   check(caught([&] { f.raw.rendRawColorCubeEdgeGrayScale(); }), 3.0 / 4096, "EdgeGrayScale");
 }

@@ -50,7 +50,7 @@ void fill(CAnaDataqv& v, INT64 n, const std::function<unsigned short(INT64, INT6
   v.lftPstBtmMm.centreZ = 0;
   v.visibleMin3D = 1;
   v.visibleMax3D = 4095;
-  v.contrast3D = 1.0 / 1000;
+  v.contrast3D = 255.0 / 1000;  // grey g drawn at g / 1000
   v.brightness3D = 0;
 }
 
@@ -201,7 +201,10 @@ TEST_P(ShowOnEngine, ModeThirtyOneLandsWhereItsVoxelsAre) {
   fill(v, 8, [](INT64 x, INT64, INT64) {
     return static_cast<unsigned short>((x == 1 ? 0x1000 : x == 6 ? 0x2000 : 0) | 500);
   });
+  // The box centre at (3.5, 3.5, -0.5) mm in half millimetres: voxels x = 7 and y = 7 of the
+  // volume whose corner lies at -3.5 mm, and no z plane.
   C3DSelectqv selection;
+  selection.m_dResX = selection.m_dResY = selection.m_dResZ = 0.5;
   selection.m_nLocX = 7;
   selection.m_nLocY = 7;
   selection.m_nLocZ = -1;

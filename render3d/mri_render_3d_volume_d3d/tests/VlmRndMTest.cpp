@@ -422,8 +422,9 @@ TEST(CVlmRndM, SettingsFromTheVolume) {
   EXPECT_EQ(r.anaData, &v);
   EXPECT_EQ(r.mergeMode, 0);  // no source image
   EXPECT_EQ(r.displayMode, 105);
-  EXPECT_EQ(r.graySlope, 0.25);
-  EXPECT_EQ(r.grayOffset, -3.0);
+  // The volume's contrast and brightness are display levels of 0 .. 255.
+  EXPECT_DOUBLE_EQ(r.graySlope, 0.25 / 255);
+  EXPECT_DOUBLE_EQ(r.grayOffset, -3.0 / 255);
   EXPECT_EQ(r.pick, &pick);
   EXPECT_EQ(r.selection, nullptr);
   EXPECT_EQ(r.normalSettings, v.getRawVtxNmls());

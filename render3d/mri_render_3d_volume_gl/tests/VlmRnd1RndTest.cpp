@@ -147,6 +147,25 @@ TEST_F(BoxTest, CentreCrossDrawsTheThreePlanesInTheWindow) {
   EXPECT_EQ(draw(&Probe::drawCubeCenterCrossEdgeGrayScale).size(), 8u * 31u);
 }
 
+// The box's location is in its own resolution units (millimetres here): with voxels of 2 mm the
+// planes run through voxels 5 and 6 (10 and 12 mm), not through voxels 10 and 12.
+TEST_F(BoxTest, CentreCrossRunsThroughTheBoxCentreForVoxelsOfAnySize) {
+  fillVolume(volume, 16, 16, 16, [](INT64, INT64, INT64) { return 1000; });
+  volume.spaceX = volume.spaceY = volume.spaceZ = 2.0;
+  select.m_nLocX = 10;
+  select.m_nLocY = 12;
+  select.m_nLocZ = 40;  // past the volume: no z plane
+  load();
+  INT64 cx = 0, cy = 0, cz = 0;
+  ASSERT_EQ(volume.get3DSelectCentre(cx, cy, cz), 1);
+  EXPECT_EQ(cx, 5);
+  EXPECT_EQ(cy, 6);
+  EXPECT_EQ(cz, 20);
+  const std::vector<Point> points = draw(&Probe::drawCubeCenterCrossEdgeGrayScale);
+  EXPECT_EQ(points.size(), 16u * 31u);
+  for (const Point& p : points) EXPECT_TRUE(p.x == 10 || p.y == 12) << p.x << " " << p.y << " " << p.z;
+}
+
 TEST_F(BoxTest, ShellRefusesASmallSelection) {
   select.m_nSizeY = 5;
   load();

@@ -84,8 +84,9 @@ TEST(VlmRnd, SettingsComeFromTheVolume) {
   EXPECT_EQ(r.stepY, 3);
   EXPECT_EQ(r.grayLow, 7);
   EXPECT_EQ(r.grayHigh, 900);
-  EXPECT_EQ(r.grayContrast, 0.25);
-  EXPECT_EQ(r.grayBrightness, -3.0);
+  // The volume's contrast and brightness are display levels of 0 .. 255.
+  EXPECT_DOUBLE_EQ(r.grayContrast, 0.25 / 255);
+  EXPECT_DOUBLE_EQ(r.grayBrightness, -3.0 / 255);
   EXPECT_EQ(r.displayMode, 105u);
   EXPECT_EQ(r.basicColor, 0x010203u);
   EXPECT_EQ(r.mark1Color, 0x111111u);

@@ -60,7 +60,8 @@ inline void fillVolume(CAnaDataqv& v, INT64 nx, INT64 ny, INT64 nz,
   v.lftPstBtmMm.centreX = v.lftPstBtmMm.centreY = v.lftPstBtmMm.centreZ = 0;
   v.visibleMin3D = 0;
   v.visibleMax3D = 4095;
-  v.contrast3D = 1.0 / 4096;
+  // One display level per 16 grey levels: the renderers draw grey g at g / 4096.
+  v.contrast3D = 255.0 / 4096;
   v.brightness3D = 0;
 }
 
