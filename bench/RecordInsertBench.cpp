@@ -1,7 +1,8 @@
 // 10,000 new 2D image records, each added as its own row (one commit a row) through our record
 // set on the SQLite ODBC driver, with SQLite's default rollback journal and with the
 // write-ahead journal that tuneEmbeddedDatabase sets; the same rows inserted by Python's sqlite3
-// module (the peer, same schema, same journal mode, one commit a row) in the same run.
+// module (the peer, same schema, same journal mode, synchronous=FULL as ours, one commit a row)
+// in the same run.
 #include "bench/PythonPeer.h"
 #include "odbc/Database.h"
 #include "records/medimage_2d_recording/DavAredar2DRecord.h"
@@ -76,7 +77,7 @@ def run(path, wal):
     con = sqlite3.connect(path, isolation_level=None)
     if wal:
         con.execute('PRAGMA journal_mode=WAL')
-        con.execute('PRAGMA synchronous=NORMAL')
+        con.execute('PRAGMA synchronous=FULL')
     cols = [r[1] for r in con.execute('PRAGMA table_info("DavAredar2DRecord")')]
     sql = 'INSERT INTO "DavAredar2DRecord" (' + ', '.join('"%s"' % c for c in cols) + ') VALUES (' + ', '.join('?' * len(cols)) + ')'
     base = dict((c, 0) for c in cols)

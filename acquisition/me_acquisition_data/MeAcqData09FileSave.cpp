@@ -53,13 +53,15 @@ struct QuietWrite {
 
 CMeAcqData09File::RenameFunction CMeAcqData09File::renameFunction = &::rename;
 
-CString CMeAcqData09File::recordDataSetPath() const {
-  const CString name = withoutExtension(dataSetName);
-  if (recordFolder.IsEmpty() || name.IsEmpty()) return CString();
-  CString path = recordFolder;
+CString CMeAcqData09File::dataSetPathOf(const CString& folder, const CString& name) {
+  const CString bare = withoutExtension(name);
+  if (folder.IsEmpty() || bare.IsEmpty()) return CString();
+  CString path = folder;
   if (path.Right(1) != CString("/") && path.Right(1) != CString("\\")) path += "/";
-  return path + name + kExtension;
+  return path + bare + kExtension;
 }
+
+CString CMeAcqData09File::recordDataSetPath() const { return dataSetPathOf(recordFolder, dataSetName); }
 
 int CMeAcqData09File::writeDataSetFile(const CString& path, int listed, CFileException& error) {
   QuietWrite quiet(quietWrite, listedTrials, listed);
@@ -127,6 +129,7 @@ int CMeAcqData09File::saveDataset4Record() {
   dataSetFilePath = path;
   recordedTrials.store(trialCount, std::memory_order_release);
   acqStatus.store(kAcqSaved, std::memory_order_release);
+  unmarkRecording();  // the recording is complete on disk
   return 1;
 }
 
@@ -217,6 +220,8 @@ int CMeAcqData09File::loadWhole(CArchive& ar) {
 }
 
 int CMeAcqData09File::openDataSetFile(const CString& path) {
+  // What an interrupted recording left beside the file is put in place before it is read.
+  recoverInterruptedRecording(path);
   CFile file;
   CFileException error;
   if (!file.Open(path, CFile::modeRead, &error)) {

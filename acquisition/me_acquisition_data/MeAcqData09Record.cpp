@@ -94,7 +94,10 @@ unsigned long long archiveDigest(CMeAcqTrialqv* t) {
 
 CMeAcqData09Record::CMeAcqData09Record() = default;
 
-CMeAcqData09Record::~CMeAcqData09Record() { endRecorder(); }
+CMeAcqData09Record::~CMeAcqData09Record() {
+  endRecorder();
+  unmarkRecording();
+}
 
 void CMeAcqData09Record::endRecorder() {
   if (!recorder) return;
@@ -148,6 +151,7 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Monit(int count, INT64 samples, C
                                                      AcqTrialSetupFunc setup) {
   if (isAcquiring()) return 0;
   endRecorder();
+  unmarkRecording();
   _cleanTrialRecord();
   trialPaths.RemoveAll();
   reviewDigests.clear();
@@ -175,6 +179,7 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
                                                       CDadodavozArray<CAcqChnlGeomqv*>* list, AcqTrialSetupFunc setup) {
   if (isAcquiring()) return 0;
   endRecorder();
+  unmarkRecording();
   _cleanTrialRecord();
   trialPaths.RemoveAll();
   reviewDigests.clear();
@@ -190,6 +195,23 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
   }
   if (!checkCreateDir(folder) && !pickFoldDir(folder)) return 0;
   if (count <= 0 || samples <= 0) return 0;
+  {
+    // A recording of this name that was interrupted (the program was killed while it recorded)
+    // is finished first, and not overwritten: the new recording needs another name then.
+    int recovered = 0;
+    const int found = recoverInterruptedRecording(dataSetPathOf(folder, name), &recovered);
+    if (found < 0 || (found == 1 && recovered > 0)) {
+      CString text;
+      if (found < 0)
+        text.Format("The recording \"%s\" in %s was interrupted and its data-set file cannot be completed. "
+                    "Please give the new recording another name.", name, folder);
+      else
+        text.Format("The recording \"%s\" in %s was interrupted; its %d trials were recovered. Please give the "
+                    "new recording another name.", name, folder, recovered);
+      AfxMessageBox(text);
+      return 0;
+    }
+  }
   auto** slots = new (std::nothrow) CMeAcqTrialqv*[count]();
   if (!slots) {
     AfxMessageBox(kNoMemoryBlock);
@@ -208,8 +230,9 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
     file.Format("%s%d%s", name, i, ".trla");
     paths.Add(joinPath(folder, file));
   }
-  // The pool: the trials held during the run, built once with their channels and set-up.
-  const int pool = std::min(count, CMeAcqRecorder::kPoolSize);
+  // The pool: the trials held during the run, built once with their channels and set-up; for
+  // short trials it holds half a second of recording, so that a slow save is caught up with.
+  const int pool = CMeAcqRecorder::poolSizeFor(count, channels, samples, recordInfo.sampleRate);
   const int keep = std::min(count, 3);
   std::vector<CMeAcqTrialqv*> built;
   for (int i = 0; i < pool; ++i) {
@@ -239,13 +262,15 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
   lastStopText.Empty();
   lastQueueHigh = lastInMemoryHigh = 0;
   lastLongestSaveNs = 0;
-  recorder = new CMeAcqRecorder(*this);
+  recorder = new CMeAcqRecorder(*this, pool);
   recorder->saveHook = saveHook;
   recorder->saveHookContext = saveHookContext;
   recorder->inMemoryHigh.store(keep, std::memory_order_relaxed);
   for (int i = keep; i < pool; ++i) recorder->giveSpare(built[i]);
-  // The data-set file exists from the start, listing no trial yet.
-  if (!writeDataSetIndex(0)) {
+  // The recording is marked in progress before any of its files is written, and its data-set
+  // file exists from the start, listing no trial yet.
+  if (!markRecording() || !writeDataSetIndex(0)) {
+    unmarkRecording();
     AfxMessageBox(kNoSpace);
     endRecorder();
     _cleanTrialRecord();

@@ -3,6 +3,7 @@
 #include "acquisition/me_acquisition_data/MeAcqData09RecordWorker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
@@ -28,7 +29,29 @@ void zeroTrial(CMeAcqTrialqv* t) {
 
 }  // namespace
 
-CMeAcqRecorder::CMeAcqRecorder(CMeAcqData09Record& owner) : owner_(owner) { thread_ = std::thread([this] { loop(); }); }
+int CMeAcqRecorder::poolSizeFor(int trials, int channels, INT64 samples, double rate) {
+  int pool = kPoolSize;
+  if (rate > 0 && samples > 0) {
+    const double seconds = static_cast<double>(samples) / rate;
+    // kPoolSeconds of recording, plus the trial being written and the one being filled.
+    const double span = std::ceil(kPoolSeconds / seconds) + 2;
+    const double trialBytes = 2.0 * sizeof(double) * static_cast<double>(samples) * std::max(channels, 1);
+    const double affordable = std::floor(static_cast<double>(kPoolBudgetBytes) / trialBytes);
+    pool = static_cast<int>(std::max<double>(kPoolSize, std::min({span, affordable, 1e6})));
+  }
+  return std::max(1, std::min(pool, trials));
+}
+
+CMeAcqRecorder::CMeAcqRecorder(CMeAcqData09Record& owner, int poolSize) : owner_(owner) {
+  // Two jobs a switch for every trial the pool holds, and the jobs of the switches in hand.
+  ring_.resize(2 * static_cast<std::size_t>(std::max(poolSize, kPoolSize)) + 4);
+  thread_ = std::thread([this] { loop(); });
+}
+
+bool CMeAcqRecorder::saveQueuedNext() const {
+  const unsigned h = head_.load(std::memory_order_acquire);
+  return h != tail_.load(std::memory_order_acquire) && ring_[h % ring_.size()].kind == kSave;
+}
 
 CMeAcqRecorder::~CMeAcqRecorder() {
   {
@@ -47,9 +70,9 @@ bool CMeAcqRecorder::post(Job first, Job second) {
     unsigned t = tail_.load(std::memory_order_relaxed);
     const unsigned h = head_.load(std::memory_order_acquire);
     const unsigned count = (first.trial >= 0 ? 1u : 0u) + (second.trial >= 0 ? 1u : 0u);
-    if (t - h + count > kQueueLimit) return false;
+    if (t - h + count > ring_.size()) return false;
     for (const Job& job : {first, second})
-      if (job.trial >= 0) ring_[t++ % kQueueLimit] = job;
+      if (job.trial >= 0) ring_[t++ % ring_.size()] = job;
     tail_.store(t, std::memory_order_seq_cst);
     depth = t - h;
   }
@@ -126,7 +149,7 @@ void CMeAcqRecorder::loop() {
       if (quit_) return;  // nothing left to do
       continue;
     }
-    const Job job = ring_[h % kQueueLimit];
+    const Job job = ring_[h % ring_.size()];
     busy_ = true;
     head_.store(h + 1, std::memory_order_release);
     lock.unlock();
@@ -157,23 +180,36 @@ void CMeAcqRecorder::noteInMemory(int inFlight) {
 }
 
 void CMeAcqRecorder::prepare(int k) {
-  if (slotOf(owner_.trials, k).load(std::memory_order_acquire)) return;  // already in memory
-  CMeAcqTrialqv* t = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (spares_.empty()) {
-      deferredPrepare_ = k;  // the next save frees one
-      return;
+  // Trial k, and with the spares left the trials after it: a pool of more than four trials
+  // (short trials) keeps the next ones ready while a save waits on the disk, which blocks this
+  // thread for longer than such a trial lasts.
+  bool filled = false;
+  for (int j = k; j >= 0 && j < owner_.trialCount; ++j) {
+    if (slotOf(owner_.trials, j).load(std::memory_order_acquire)) continue;  // already in memory
+    CMeAcqTrialqv* t = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (spares_.empty()) {
+        if (j == k) deferredPrepare_ = k;  // the next save frees one
+        break;
+      }
+      t = spares_.back();
+      spares_.pop_back();
     }
-    t = spares_.back();
-    spares_.pop_back();
+    zeroTrial(t);
+    t->trialFilePath = owner_.trialPaths.GetAt(j);
+    t->recordState = 1;
+    // Published with release: the reader thread that takes the slot sees the zeroed samples.
+    slotOf(owner_.trials, j).store(t, std::memory_order_release);
+    filled = true;
   }
-  zeroTrial(t);
-  t->trialFilePath = owner_.trialPaths.GetAt(k);
-  t->recordState = 1;
-  // Published with release: the reader thread that takes the slot sees the zeroed samples.
-  slotOf(owner_.trials, k).store(t, std::memory_order_release);
-  noteInMemory(0);
+  if (filled) noteInMemory(0);
+}
+
+void CMeAcqRecorder::prepareAfterCurrent() {
+  if (stopCause.load(std::memory_order_acquire) != kAcqStopNone || owner_.switchMode < 0) return;
+  const int c = std::atomic_ref<int>(owner_.currentTrial).load(std::memory_order_acquire);
+  if (c + 1 < owner_.trialCount) prepare(c + 1);
 }
 
 void CMeAcqRecorder::save(int k) {
@@ -199,6 +235,15 @@ void CMeAcqRecorder::save(int k) {
   }
   written.store(k + 1, std::memory_order_release);
   owner_.recordedTrials.store(k + 1, std::memory_order_release);
+  // A recorder that is behind writes the trials queued for saving one after the other and lists
+  // them in the data-set file after the last of them: the file's own flushes are not paid for
+  // every short trial. It lists only trials whose files are complete, whenever it is written.
+  if (saveQueuedNext()) {
+    noteSaveTime(started);
+    giveSpare(t);
+    prepareAfterCurrent();
+    return;
+  }
   if (!owner_.writeDataSetIndex(k + 1)) {
     CString text;
     text.Format("The data-set file could not be written after trial %d", k);
@@ -206,6 +251,7 @@ void CMeAcqRecorder::save(int k) {
   }
   noteSaveTime(started);
   giveSpare(t);
+  prepareAfterCurrent();
 }
 
 void CMeAcqRecorder::noteSaveTime(std::chrono::steady_clock::time_point started) {

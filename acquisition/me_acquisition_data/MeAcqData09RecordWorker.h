@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <array>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,22 +23,31 @@ class CMeAcqRecorder {
     JobKind kind;
     int trial;
   };
-  // Jobs that may wait at once: two per switch, so a full queue means the recorder is more
-  // than two switches behind.
-  static constexpr std::size_t kQueueLimit = 8;
-  // Trials held at once: the previous, current and next trial and the one being written.
+  // Trials held at once at the least: the previous, current and next trial and the one being
+  // written.
   static constexpr int kPoolSize = 4;
+  // Short trials: the pool holds at least this much recording besides the two trials in hand,
+  // so that saves slowed down by the disk (a flush may take tens of milliseconds, more than such
+  // a trial lasts) are caught up with instead of ending the recording...
+  static constexpr double kPoolSeconds = 0.5;
+  // ... within this many bytes of samples (the pool never holds fewer than kPoolSize trials).
+  static constexpr unsigned long long kPoolBudgetBytes = 256ull << 20;
+  // The pool for a recording of `trials` trials of `channels` channels and `samples` samples at
+  // `rate` samples a second (rate 0 or less: unknown).
+  static int poolSizeFor(int trials, int channels, INT64 samples, double rate);
   // How often the thread looks for jobs while a recording runs.
   static constexpr std::chrono::microseconds kPoll{500};
 
-  explicit CMeAcqRecorder(CMeAcqData09Record& owner);
+  // A recorder whose pool holds `poolSize` trials; its queue holds the jobs of as many switches.
+  CMeAcqRecorder(CMeAcqData09Record& owner, int poolSize = kPoolSize);
   // Runs the queued jobs to their end, then stops the thread and releases the spare trials.
   ~CMeAcqRecorder();
   CMeAcqRecorder(const CMeAcqRecorder&) = delete;
   CMeAcqRecorder& operator=(const CMeAcqRecorder&) = delete;
 
   // Queues the jobs of one switch (a job of trial -1 is left out) without waiting for the
-  // thread; false when the queue has no room for them.
+  // thread; false when the queue has no room for them (two jobs per trial of the pool: the
+  // recorder is then further behind than its pool can hold).
   bool post(Job first, Job second = {kSave, -1});
   // Waits until no job is queued or running.
   void join();
@@ -62,8 +70,13 @@ class CMeAcqRecorder {
  private:
   void loop();
   bool empty() const { return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_seq_cst); }
+  // True when the next queued job is a save: the data-set file is written after the last of them.
+  bool saveQueuedNext() const;
   void runJob(const Job& job);
+  // Trial k and, while spares are left, the empty slots after it.
   void prepare(int k);
+  // prepare of the trial after the current one, unless the recording stopped.
+  void prepareAfterCurrent();
   void save(int k);
   void stop(int cause, const CString& text);
   void noteInMemory(int inFlight);
@@ -75,7 +88,7 @@ class CMeAcqRecorder {
   std::condition_variable wake_;
   std::condition_variable idle_;
   // The queue: a ring that posts fill without a lock shared with this thread.
-  std::array<Job, kQueueLimit> ring_{};
+  std::vector<Job> ring_;
   std::atomic<unsigned> head_{0};  // next job to run
   std::atomic<unsigned> tail_{0};  // next free place
   std::mutex producer_;            // posts from more than one thread (in a run only the reader)

@@ -549,8 +549,24 @@ class CMeAcqData09File : public CMeAcqData08Show {
   // The path of the recording's .mega: recordFolder, dataSetName without a trailing ".mega",
   // ".mega"; empty when the folder or the name is empty.
   CString recordDataSetPath() const;
-  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged.
+  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged. An
+  // interrupted recording there is recovered first (recoverInterruptedRecording).
   int openDataSetFile(const CString& path);
+  // A recording in progress is marked by a file beside its data-set file,
+  // "<name>.mega.recording-<pid>", removed when the data set lets the recording go (its data-set
+  // file written at the end, a new preparation, the data set's end). A marker whose process is
+  // gone names a recording that was interrupted (the program was killed or crashed): its trials
+  // written completely but not listed yet (a temporary file written whole but not renamed, a
+  // trial saved after the data-set file was last written) are put in place and listed in its
+  // data-set file, the temporary files it left and the marker are removed. Trial files older
+  // than the marker (of an earlier recording of the name) are never taken. 1 when a recording
+  // was recovered (trialsListed receives its trials), 0 when there was none to recover at
+  // megaPath (or it is being recorded), -1 when its data-set file cannot be read or written
+  // (nothing is removed then).
+  static int recoverInterruptedRecording(const CString& megaPath, int* trialsListed = nullptr);
+  // The data-set file of a recording named `name` in `folder` (a trailing ".mega" of the name
+  // dropped).
+  static CString dataSetPathOf(const CString& folder, const CString& name);
 
   // Storing: version 20220918, sections 3 to 14, then the trial files. Loading: the reader of the
   // file's version; 0 for a wrong tag or version, a damaged section or count, or a current trial
@@ -603,6 +619,12 @@ class CMeAcqData09File : public CMeAcqData08Show {
   int cutTrials(int written);
   // Waits while the recorder's save worker runs, asking every 9 s whether to go on waiting.
   void waitForTrialSaving();
+  // The marker of this process's recording in progress (recordDataSetPath's): made by the
+  // preparation, removed by unmarkRecording; 1, or 0 when it cannot be made.
+  int markRecording();
+  void unmarkRecording();
+  static CString recordingMarkerOf(const CString& megaPath);
+  CString recordingMarker;
   // While set, writing the sections changes no member; listedTrials >= 0 cuts the trial list
   // written to that many trials.
   bool quietWrite = false;
@@ -645,9 +667,11 @@ class CMeAcqRecorder;
 
 // Recording and monitoring with trial switching. One recorder thread works through a bounded
 // queue of jobs that carry their trial index ("save k", "prepare k + 1"); it never asks the user
-// and stops the recording at the first failed save. Trials come from a pool of four whose
-// channels are built once, so at most four trials are ever in memory. The data-set file is
-// rewritten after every saved trial and lists only the trials written so far.
+// and stops the recording at the first failed save. Trials come from a pool whose channels are
+// built once: four trials, or for trials shorter than a quarter second half a second of them
+// (within a budget of samples), prepared ahead so that a save slowed down by the disk is caught
+// up with. The data-set file is rewritten after the saved trials and lists only the trials
+// written so far.
 class CMeAcqData09Record : public CMeAcqData09File01E {
  public:
   CMeAcqData09Record();

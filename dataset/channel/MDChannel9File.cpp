@@ -528,9 +528,12 @@ int CMDChannel9File::exportMEGData2TxtFile(CFile& file, INT64 first, INT64 last,
       from = std::max<INT64>(first, 0);
       to = std::min<INT64>(last, sampleCount - 1);
     }
+    // The channel's values in its unit: a sample times the unit factor (a CTF dataset keeps the
+    // recorded counts, scaled for averaging, with the size of one count as the factor).
+    const double factor = getUnitFactor();
     CString value;
     for (INT64 p = from; p <= to; ++p) {
-      value.Format("%f ", samples[p]);
+      value.Format("%f ", samples[p] * factor + 0.0);  // + 0.0: a zero count is no "-0.000000"
       text += value;
     }
   }

@@ -80,7 +80,10 @@ int CMDChannelqv::copyChannelInfo(const CMDChannelqv* source) {
   }
   megListIndex = source->megListIndex;
   eegListIndex = source->eegListIndex;
+  // The unit factor and the unit's name travel together (MDChannel.h), so that a derived
+  // channel shows its values in the unit of its source.
   infoValue1 = source->infoValue1;
+  infoText1 = source->infoText1;
   meg2DX = source->meg2DX;
   meg2DY = source->meg2DY;
   flag2 = source->flag2;

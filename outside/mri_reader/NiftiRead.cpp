@@ -180,7 +180,9 @@ std::string imageFileOf(const std::string& hname, const Header& h) {
 // n bytes of the voxel file from offset; false when the file does not hold them.
 bool readBytes(const std::string& iname, int64_t offset, int64_t n, std::vector<unsigned char>& data) {
   data.assign(static_cast<size_t>(n), 0);
-  znzFile f = znzopen(iname.c_str(), "rb", 1);
+  // A plain file is read as one, so that the seek to the voxels is a seek and not a read of every
+  // byte before them (zlib's seek in a file opened for decompression reads up to the place).
+  znzFile f = znzopen(iname.c_str(), "rb", isGzip(iname) ? 1 : 0);
   if (znz_isnull(f)) return false;
   const bool ok = znzseek(f, static_cast<znz_off_t>(offset), SEEK_SET) >= 0 &&
                   znztell(f) == static_cast<znz_off_t>(offset) && znzread(data.data(), 1, data.size(), f) == data.size();

@@ -38,6 +38,7 @@ struct CStimWinSockBsc::Impl {
   mutable std::mutex settingsLock;
   CString address{kDefaultAddress};
   int port = kDefaultPort;
+  std::atomic<int> slot{0};
 
   std::mutex openLock;  // openNetPipe / closeNetPipe
   int listenFd = -1;
@@ -209,8 +210,23 @@ int CStimWinSockBsc::getServerPort() const {
   return m_impl->port;
 }
 
+int CStimWinSockBsc::setSettingsSlot(int slot) {
+  if (slot < 0 || slot > kMaxSlot) return 0;
+  m_impl->slot.store(slot);
+  return 1;
+}
+
+int CStimWinSockBsc::getSettingsSlot() const { return m_impl->slot.load(); }
+
+int CStimWinSockBsc::loadSettingsSlot(int slot) {
+  if (!setSettingsSlot(slot)) return 0;
+  return manageSettings(0);
+}
+
 int CStimWinSockBsc::manageSettings(int save) {
-  const CString section(kSection);
+  const int slot = getSettingsSlot();
+  CString section(kSection);
+  if (slot > 0) section.AppendFormat("%d", slot + 1);
   if (save) {
     CString port;
     port.Format("%d", getServerPort());
@@ -220,7 +236,7 @@ int CStimWinSockBsc::manageSettings(int save) {
   }
   CString address = afx::profile::getString(section, CString(kKeyAddress), CString(kDefaultAddress));
   address.Trim();
-  const int port = afx::profile::getInt(section, CString(kKeyPort), kDefaultPort);
+  const int port = afx::profile::getInt(section, CString(kKeyPort), kDefaultPort + slot);
   // A damaged profile value leaves the setting as it was.
   setServer(address.GetLength() <= CStimWinsockServer09File::kMaxAddressLength ? address : CString(), port);
   return 1;

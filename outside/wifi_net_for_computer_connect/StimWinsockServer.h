@@ -47,8 +47,19 @@ class CStimWinSockBsc : public CObject {
   int setServer(const CString& address, int port);
   CString getServerAddress() const;
   int getServerPort() const;
-  // Stores (save not 0) or loads the settings in the profile section; returns 1.
+  // Stores (save not 0) or loads the settings in the profile section of the server's slot;
+  // returns 1.
   int manageSettings(int save);
+  // The slot of a trigger output the server serves (0 for the first network pipe): each slot
+  // keeps its settings in a profile section of its own, the first in kSection, slot n in
+  // kSection followed by n + 1, and its default port is kDefaultPort + slot, so that the pipes
+  // of one program never share a port by default. Changes only where the settings are kept;
+  // a slot outside 0 ... kMaxSlot is not taken (0).
+  static constexpr int kMaxSlot = 15;
+  int setSettingsSlot(int slot);
+  int getSettingsSlot() const;
+  // setSettingsSlot, then the settings of that slot loaded from the profile.
+  int loadSettingsSlot(int slot);
 
  protected:
   struct Impl;

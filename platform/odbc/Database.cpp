@@ -95,6 +95,17 @@ BOOL CDatabase::OpenEx(const CString& connect, DWORD options) {
     }
   }
   d.open = true;
+  // An embedded SQLite database holds clinical records: every commit waits until it is on the
+  // disk (synchronous=FULL), so that a power loss never takes a committed record. The driver's
+  // own default is NORMAL, which in rollback-journal mode can even corrupt the file then.
+  if (GetDBMSName().CompareNoCase(CString("SQLite")) == 0) {
+    try {
+      ExecuteSQL(CString("PRAGMA synchronous=FULL"));
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
   SQLCHAR quote[8] = {};
   SQLSMALLINT quoteLength = 0;
   if (SQL_SUCCEEDED(SQLGetInfo(d.dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &quoteLength)) && quoteLength > 0)

@@ -40,6 +40,7 @@ class CDatabase {
 
   // Connects through SQLDriverConnect with a full connection string ("DRIVER=...;..."); a
   // leading "ODBC;" is dropped. Never prompts. Throws CDBException when the driver refuses.
+  // A connection to SQLite commits durably: it runs with synchronous=FULL.
   virtual BOOL OpenEx(const CString& connect, DWORD options = 0);
   virtual void Close();
   BOOL IsOpen() const;

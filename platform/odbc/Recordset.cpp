@@ -257,7 +257,25 @@ void CRecordset::Close() {
 
 BOOL CRecordset::Requery() {
   if (!m_bOpen) return FALSE;
-  query();
+  // As MFC does, the field exchange binds again at every requery: a filter changed since Open
+  // runs with the parameters the record set declares for it now (never with those of the old
+  // filter, nor refused for their count).
+  CFieldExchange fx;
+  DoFieldExchange(&fx);
+  if (fx.m_columns.empty()) odbc::throwError("42000", CString("The record set binds no column."));
+  std::vector<FieldBinding> columns = std::move(fx.m_columns), params = std::move(fx.m_params);
+  m_columns.swap(columns);
+  m_params.swap(params);
+  try {
+    query();
+  } catch (...) {
+    // The rows in the cache are those of the bindings before.
+    m_columns.swap(columns);
+    m_params.swap(params);
+    throw;
+  }
+  m_nFields = static_cast<UINT>(m_columns.size());
+  m_nParams = static_cast<UINT>(m_params.size());
   return TRUE;
 }
 

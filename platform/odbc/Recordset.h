@@ -88,7 +88,8 @@ class CRecordset {
   virtual BOOL Open(UINT openType = AFX_DB_USE_DEFAULT_TYPE, const CString& table = CString(), DWORD options = none);
   virtual void Close();
   BOOL IsOpen() const { return m_bOpen ? TRUE : FALSE; }
-  // Runs the SELECT again with the current m_strFilter, m_strSort and parameter values.
+  // Runs DoFieldExchange and the SELECT again with the current m_strFilter, m_strSort and
+  // parameters. When it throws, the rows and bindings stay those of before.
   virtual BOOL Requery();
 
   BOOL IsBOF() const;

@@ -68,8 +68,10 @@ struct DicomFileHeader {
   int32_t convertedAlone = 0;
   int32_t acquisitionNumber = 0;
   int32_t instanceNumber = 1;
-  int32_t imageStart = 0;  // first pixel byte; 1 when the file holds no usable image
-  int32_t imageBytes = 0;
+  // Byte positions are 64-bit: files over 2 GB (large multi-frame series) are read.
+  int64_t imageStart = 0;  // first pixel byte; 1 when the file holds no usable image
+  int64_t imageBytes = 0;
+  int64_t pixelDataStart = 0;  // the pixel data element's value (its offset table when encapsulated)
   int32_t bitsStored = 0;
   int32_t bitsAllocated = 16;
   int32_t samplesPerPixel = 1;

@@ -262,8 +262,14 @@ const char* syntaxName(std::string_view uid) {
   return "unknown";
 }
 
-// Positions are int32 in the record: larger files are refused.
-constexpr int64_t kMaxDataBytes = INT32_MAX;
+// A deflated data set is inflated whole in memory: such files stay below 2 GB.
+constexpr int64_t kMaxDeflatedFileBytes = INT32_MAX;
+// Values the walk reads are texts, numbers and vendor headers far below this; longer ones (a
+// private blob, a waveform) are stepped over unread, so that a large file is not loaded to
+// find its pixel data.
+constexpr int64_t kMaxReadValueBytes = int64_t(64) << 20;
+// The loaded window's largest size when it grows from where it starts.
+constexpr int64_t kMaxWindowBytes = int64_t(128) << 20;
 // Deflate cannot expand its input by more than about 1032 times.
 constexpr uint64_t kMaxInflateRatio = 1032;
 // An inflated data set holds the 16-bit pixels of the largest image the readers take (2^27
@@ -276,7 +282,7 @@ constexpr uint64_t kMaxInflatedBytes = (uint64_t(2) << 27) + (uint64_t(16) << 20
 bool inflateDataSet(std::vector<unsigned char>& bytes, size_t metaEnd, std::string& why) {
   const uint64_t deflated = bytes.size() - metaEnd;
   const uint64_t limit =
-      std::min<uint64_t>({kMaxInflateRatio * deflated + 1024, kMaxInflatedBytes, kMaxDataBytes - metaEnd});
+      std::min<uint64_t>({kMaxInflateRatio * deflated + 1024, kMaxInflatedBytes, kMaxDeflatedFileBytes - metaEnd});
   std::string reason;
   // Counted first, so that a stream that inflates past the bounds takes no memory.
   const int64_t inflated = inflateDicomStream(bytes.data() + metaEnd, deflated, limit, nullptr, reason);
@@ -326,11 +332,12 @@ size_t metaGroupEnd(const std::vector<unsigned char>& bytes) {
   return bytes.size() - pos > 8 ? pos : 0;
 }
 
-// The file's bytes, loaded from the start as far as the walk needs them: a header is read
-// without reading the pixel data after it.
+// The file's bytes, loaded as far as the walk needs them: a window of the file, which grows
+// from where it starts and moves on when the walk steps far beyond it, so that a header is read
+// without the pixel data or long values before them. Positions are the file's own (64-bit).
 class DataSource {
  public:
-  // False with the reason when the file cannot be opened or is too large.
+  // False with the reason when the file cannot be opened.
   bool open(const std::string& path, std::string& why) {
     std::error_code ec;
     const fs::path p(path);
@@ -339,12 +346,8 @@ class DataSource {
       return false;
     }
     const auto size = fs::file_size(p, ec);
-    if (ec) {
+    if (ec || size > static_cast<uintmax_t>(INT64_MAX)) {
       why = "The file cannot be opened.";
-      return false;
-    }
-    if (size > static_cast<uintmax_t>(kMaxDataBytes)) {
-      why = "The file is larger than 2 GB.";
       return false;
     }
     in_.open(p, std::ios::binary);
@@ -356,29 +359,51 @@ class DataSource {
     return true;
   }
   int64_t size() const { return size_; }
-  // Loads the bytes up to `end` (at most the file's size); false when the file cannot give them.
-  bool need(int64_t end) {
+  // Makes the bytes from `from` up to `end` (at most the file's size) readable through at();
+  // false when the file cannot give them.
+  bool need(int64_t from, int64_t end) {
     end = std::min(end, size_);
+    if (from < 0 || from > end) return false;
     const int64_t loaded = static_cast<int64_t>(bytes.size());
-    if (end <= loaded) return true;
-    const int64_t grow = std::min(size_, std::max<int64_t>({end, 2 * loaded, 8192}));
-    bytes.resize(static_cast<size_t>(grow));
-    in_.seekg(loaded);
-    if (!in_.read(reinterpret_cast<char*>(bytes.data() + loaded), static_cast<std::streamsize>(grow - loaded))) {
-      bytes.resize(static_cast<size_t>(loaded));
-      size_ = loaded;  // the file gave less than it said: what was read is all there is
+    if (from >= base_ && end <= base_ + loaded) return true;
+    if (from >= base_ && from <= base_ + loaded && end - base_ <= std::max<int64_t>(kMaxWindowBytes, loaded)) {
+      const int64_t grow = std::min(size_ - base_, std::max<int64_t>({end - base_, 2 * loaded, 8192}));
+      return load(base_, grow, loaded);
+    }
+    // Far from the window (or before it): a new one where the walk is.
+    bytes.clear();
+    base_ = from;
+    return load(from, std::min(size_ - from, std::max<int64_t>(end - from, 8192)), 0);
+  }
+  // The byte at file position pos, inside what the last need made readable.
+  const unsigned char* at(int64_t pos) const { return bytes.data() + (pos - base_); }
+  // After the data set was inflated in place (the window starting at 0): everything is in memory.
+  void loadedWhole() {
+    base_ = 0;
+    size_ = static_cast<int64_t>(bytes.size());
+  }
+
+  // The window's bytes; bytes[0] is the file's byte base().
+  std::vector<unsigned char> bytes;
+  int64_t base() const { return base_; }
+
+ private:
+  // The window [base, base + count) with its first `kept` bytes loaded already.
+  bool load(int64_t base, int64_t count, int64_t kept) {
+    bytes.resize(static_cast<size_t>(count));
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(base + kept));
+    if (!in_.read(reinterpret_cast<char*>(bytes.data() + kept), static_cast<std::streamsize>(count - kept))) {
+      bytes.resize(static_cast<size_t>(kept));
+      size_ = base + kept;  // the file gave less than it said: what was read is all there is
       return false;
     }
     return true;
   }
-  // After the data set was inflated in place: everything is in memory.
-  void loadedWhole() { size_ = static_cast<int64_t>(bytes.size()); }
 
-  std::vector<unsigned char> bytes;
-
- private:
   std::ifstream in_;
   int64_t size_ = 0;
+  int64_t base_ = 0;
 };
 
 // One sequence the walk is inside.
@@ -391,7 +416,7 @@ struct Sequence {
 class HeaderWalk {
  public:
   HeaderWalk(DicomFileHeader& record, DicomVolumeTable& table, DataSource& source)
-      : r_(record), table_(table), source_(source), bytes_(source.bytes) {}
+      : r_(record), table_(table), source_(source) {}
 
   // Walks from `start`; the reason when the file has no usable image.
   void walk(int64_t start, std::string& why);
@@ -422,7 +447,6 @@ class HeaderWalk {
   DicomFileHeader& r_;
   DicomVolumeTable& table_;
   DataSource& source_;
-  std::vector<unsigned char>& bytes_;
   std::vector<Sequence> stack_;
 
   bool pendingBigEndian_ = false;
@@ -463,7 +487,7 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
   bool cut = false;
   while (r_.imageStart == 0) {
     // The tag, and the VR and length words after it.
-    source_.need(pos + 12);
+    source_.need(pos, pos + 12);
     const int64_t size = source_.size();
     // Sequences whose defined length ends here are left (with any inside them).
     for (size_t k = 0; k < stack_.size(); ++k)
@@ -476,7 +500,7 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
       cut = size - pos < 8 && pos < size;
       break;
     }
-    const unsigned char* p = bytes_.data() + pos;
+    const unsigned char* p = source_.at(pos);
     // Items inside a UN sequence are implicit little-endian whatever the file's order.
     const bool inUn = !stack_.empty() && stack_.back().implicit;
     uint16_t group = get16(p, r_.isLittleEndian || inUn);
@@ -490,7 +514,13 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
       if (pendingDeflate_) {
         pendingDeflate_ = false;
         std::string reason;
-        if (!source_.need(source_.size()) || !inflateDataSet(bytes_, static_cast<size_t>(pos), reason)) {
+        // Inflated whole in memory, from the file's first byte.
+        if (source_.size() > kMaxDeflatedFileBytes) {
+          r_.imageStart = 1;
+          why = "Its deflated data set is larger than 2 GB.";
+          return;
+        }
+        if (!source_.need(0, source_.size()) || !inflateDataSet(source_.bytes, static_cast<size_t>(pos), reason)) {
           r_.imageStart = 1;
           why = reason.empty() ? "The file cannot be read." : reason;
           return;
@@ -526,28 +556,28 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
     bool enter = false;
     bool unSequence = false;
     if (implicitHere) {
-      length = get32(bytes_.data() + pos, little);
+      length = get32(source_.at(pos), little);
       pos += 4;
       enter = length == kUndefined || isKnownSequence(tag);
     } else {
-      const unsigned char a = bytes_[pos], b = bytes_[pos + 1];
+      const unsigned char a = *source_.at(pos), b = *source_.at(pos + 1);
       if (b > 64) {
         if (isLongVr(static_cast<char>(a), static_cast<char>(b))) {
           if (size - pos < 8) {
             cut = true;
             break;
           }
-          length = get32(bytes_.data() + pos + 4, little);
+          length = get32(source_.at(pos + 4), little);
           pos += 8;
           enter = (a == 'S' && b == 'Q');
           unSequence = (a == 'U' && b == 'N' && length == kUndefined && tag != tagOf(0x7FE0, 0x0010));
           enter = enter || unSequence;
         } else {
-          length = get16(bytes_.data() + pos + 2, little);
+          length = get16(source_.at(pos + 2), little);
           pos += 4;
         }
       } else {
-        length = get32(bytes_.data() + pos, little);
+        length = get32(source_.at(pos), little);
         pos += 4;
       }
     }
@@ -589,11 +619,12 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
       cut = true;
       break;
     }
-    if (readable(tag) && !source_.need(pos + static_cast<int64_t>(length))) {
+    const bool read = readable(tag) && static_cast<int64_t>(length) <= kMaxReadValueBytes;
+    if (read && !source_.need(pos, pos + static_cast<int64_t>(length))) {
       cut = true;
       break;
     }
-    if (readable(tag)) interpret(tag, bytes_.data() + pos, static_cast<uint32_t>(length));
+    if (read) interpret(tag, source_.at(pos), static_cast<uint32_t>(length));
     if (r_.imageStart == 1) {
       const std::string uid(r_.transferSyntaxUid);
       why = "The transfer syntax " + uid + " (" + syntaxName(uid) + ") is not supported.";
@@ -607,9 +638,10 @@ void HeaderWalk::walk(int64_t start, std::string& why) {
 
 int64_t HeaderWalk::skipFragments(int64_t pos, bool little) {
   const int64_t size = source_.size();
-  while (size - pos >= 8 && source_.need(pos + 8)) {
-    const uint32_t itemTag = tagOf(get16(&bytes_[pos], little), get16(&bytes_[pos + 2], little));
-    const uint32_t itemLength = get32(&bytes_[pos + 4], little);
+  while (size - pos >= 8 && source_.need(pos, pos + 8)) {
+    const unsigned char* p = source_.at(pos);
+    const uint32_t itemTag = tagOf(get16(p, little), get16(p + 2, little));
+    const uint32_t itemLength = get32(p + 4, little);
     pos += 8;
     if (itemTag == kSequenceDelimiter) return pos;
     if (itemTag != kItem || itemLength == kUndefined || static_cast<int64_t>(itemLength) > size - pos) return -1;
@@ -628,14 +660,16 @@ bool HeaderWalk::pixelData(uint32_t tag, int64_t valuePos, uint32_t length, std:
       return false;
     }
     // Item 0 is the basic offset table, whatever its size; item 1 the first fragment.
+    r_.pixelDataStart = valuePos;
     int64_t pos = valuePos;
     for (int item = 0; item < 2; ++item) {
-      if (size - pos < 8 || !source_.need(pos + 8)) {
+      if (size - pos < 8 || !source_.need(pos, pos + 8)) {
         why = "The file is cut short inside its pixel data.";
         return false;
       }
-      const uint32_t itemTag = tagOf(get16(&bytes_[pos], r_.isLittleEndian), get16(&bytes_[pos + 2], r_.isLittleEndian));
-      const uint32_t itemLength = get32(&bytes_[pos + 4], r_.isLittleEndian);
+      const unsigned char* p = source_.at(pos);
+      const uint32_t itemTag = tagOf(get16(p, r_.isLittleEndian), get16(p + 2, r_.isLittleEndian));
+      const uint32_t itemLength = get32(p + 4, r_.isLittleEndian);
       if (itemTag == kSequenceDelimiter) {
         why = "The file holds no pixel data.";
         return false;
@@ -649,8 +683,8 @@ bool HeaderWalk::pixelData(uint32_t tag, int64_t valuePos, uint32_t length, std:
         return false;
       }
       if (item == 1) {
-        r_.imageStart = static_cast<int32_t>(pos + 8);
-        r_.imageBytes = static_cast<int32_t>(itemLength);
+        r_.imageStart = pos + 8;
+        r_.imageBytes = static_cast<int64_t>(itemLength);
       }
       pos += 8 + static_cast<int64_t>(itemLength);
     }
@@ -664,8 +698,9 @@ bool HeaderWalk::pixelData(uint32_t tag, int64_t valuePos, uint32_t length, std:
     why = "The file is cut short inside its pixel data.";
     return false;
   }
-  r_.imageStart = static_cast<int32_t>(valuePos);
-  r_.imageBytes = static_cast<int32_t>(length);
+  r_.pixelDataStart = valuePos;
+  r_.imageStart = valuePos;
+  r_.imageBytes = static_cast<int64_t>(length);
   return true;
 }
 
@@ -1003,7 +1038,7 @@ bool openData(const std::string& path, DataSource& source, DicomFileHeader& r, i
     why = "The file is too small to be a DICOM file.";
     return false;
   }
-  if (!source.need(256) || source.bytes.size() < 256) {
+  if (!source.need(0, 256) || source.bytes.size() < 256) {
     why = "The file cannot be read.";
     return false;
   }
@@ -1050,11 +1085,23 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
   return record;
 }
 
+bool readDicomFileTail(const std::string& path, int64_t from, std::vector<unsigned char>& bytes, std::string* why) {
+  std::string reason;
+  DataSource source;
+  if (!source.open(path, reason) || from < 0 || from > source.size() || !source.need(from, source.size()) ||
+      source.base() != from || static_cast<int64_t>(source.bytes.size()) != source.size() - from) {
+    if (why) *why = reason.empty() ? "The file cannot be read." : reason;
+    return false;
+  }
+  bytes.swap(source.bytes);
+  return true;
+}
+
 bool readDicomDataBytes(const std::string& path, const DicomFileHeader& record, std::vector<unsigned char>& bytes,
                         std::string* why) {
   std::string reason;
   DataSource source;
-  if (!source.open(path, reason) || !source.need(source.size()) ||
+  if (!source.open(path, reason) || !source.need(0, source.size()) ||
       static_cast<int64_t>(source.bytes.size()) != source.size()) {
     if (why) *why = reason.empty() ? "The file cannot be read." : reason;
     return false;

@@ -21,6 +21,11 @@ DicomFileHeader parseDicomHeader(const std::string& path, DicomVolumeTable* tabl
 bool readDicomDataBytes(const std::string& path, const DicomFileHeader& record, std::vector<unsigned char>& bytes,
                         std::string* why = nullptr);
 
+// The file's bytes from `from` to its end, for the pixel data of a file that is not deflated
+// (positions in the record minus `from` index them). False with a reason when they cannot be read.
+bool readDicomFileTail(const std::string& path, int64_t from, std::vector<unsigned char>& bytes,
+                       std::string* why = nullptr);
+
 // Bounded inflate of a raw deflate stream: at most `limit` bytes are counted, and written to
 // `out` when given. The number of inflated bytes (more than `limit` when the stream holds
 // more), or -1 with the reason when the stream is damaged; a stream cut short gives what it holds.

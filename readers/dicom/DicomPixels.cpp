@@ -416,6 +416,21 @@ std::vector<unsigned char> loadDicomImage(const std::string& path, nifti_1_heade
   try {
     Bytes bytes;
     std::string reason;
+    if (record.compression != kDicomDeflated && record.pixelDataStart > 8 && record.imageStart >= record.pixelDataStart) {
+      // Only the pixel data are read, from just before the element's value (its offset table)
+      // to the end of the file: a header, or a long value before the pixels, is not loaded
+      // again. The record's positions are made relative to the first byte read; the 8 bytes
+      // before the value keep them where the pixel readers look for them.
+      const int64_t from = record.pixelDataStart - 8;
+      if (!readDicomFileTail(path, from, bytes, &reason))
+        return fail(why, reason.empty() ? "the file cannot be read" : reason);
+      DicomFileHeader shifted = record;
+      shifted.imageStart -= from;
+      shifted.pixelDataStart -= from;
+      std::vector<unsigned char> image = loadDicomImageFromBytes(bytes, path, h, shifted, toReal, allowJpeg2000, why);
+      h.vox_offset = static_cast<float>(record.imageStart);
+      return image;
+    }
     if (!readDicomDataBytes(path, record, bytes, &reason))
       return fail(why, reason.empty() ? "the file cannot be read" : reason);
     return loadDicomImageFromBytes(bytes, path, h, record, toReal, allowJpeg2000, why);

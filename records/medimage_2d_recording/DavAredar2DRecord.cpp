@@ -87,7 +87,8 @@ void createMedImage2DTables(CDatabase& db) {
 void tuneEmbeddedDatabase(CDatabase& db) {
   if (dbmsName(db).Find(CString("SQLITE")) < 0) return;
   db.ExecuteSQL(CString("PRAGMA journal_mode=WAL"));
-  db.ExecuteSQL(CString("PRAGMA synchronous=NORMAL"));
+  // Clinical records: a commit is on the disk before it returns (FULL), in WAL mode too.
+  db.ExecuteSQL(CString("PRAGMA synchronous=FULL"));
 }
 
 std::vector<BYTE> imageToBytes(C3DSurfaceMakerqv& image) {

@@ -61,8 +61,9 @@ void setMedImageIDClock(CTime (*now)());
 // Makes the two tables (and the schema when the database has one set) unless they exist. The
 // column types follow the driver: BLOB on SQLite, BYTEA on PostgreSQL. Throws CDBException.
 void createMedImage2DTables(CDatabase& db);
-// On an embedded SQLite database: write-ahead journal and one disk flush per checkpoint instead
-// of per row, so that adding a row costs micro- rather than milliseconds. Nothing elsewhere.
+// On an embedded SQLite database: write-ahead journal, each commit still flushed to the disk
+// before it returns (synchronous=FULL: a committed record survives a power loss). Nothing
+// elsewhere.
 void tuneEmbeddedDatabase(CDatabase& db);
 
 // The stored form of an image object: its segmentation archive. An object is made again from

@@ -197,9 +197,15 @@ bool CDlgPatientRecord01::hasCurrentRow() const {
   return m_pSet && m_pSet->IsOpen() && !m_pSet->IsBOF() && !m_pSet->IsEOF() && !m_pSet->IsDeleted();
 }
 
+bool CDlgPatientRecord01::showsCurrentRow() const {
+  return hasCurrentRow() && m_bShown && m_pSet->m_PatntMang_ID == m_llShownID;
+}
+
 void CDlgPatientRecord01::showCurrentRow() {
   if (!m_pSet || !m_pSet->IsOpen()) return;
   CPatientInfoRecord4Databaseqv& s = *m_pSet;
+  m_bShown = hasCurrentRow();
+  m_llShownID = m_bShown ? s.m_PatntMang_ID : 0;
   m_llHealthID = s.m_PatntHsptl_ID;
   m_strFamilyName = s.m_PatntNameFamily;
   m_strGivenName = s.m_PatntNameGiven;
@@ -292,6 +298,8 @@ int CDlgPatientRecord01::addNewRow() {
   if (m_pSet->CanRestart()) m_pSet->Requery();
   if (m_pSet->GetRecordCount() > 0) m_pSet->MoveLast();
   m_pSet->Close();
+  // The boxes hold the new row's values now, not those of a row of the set.
+  m_bShown = false;
   m_bJustAdded = stored != 0;
   if (stored) m_llAddedID = m_llHealthID;
   return stored;
@@ -321,7 +329,8 @@ BOOL CDlgPatientRecord01::OnMove(UINT command) {
       if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(IDC_HEALTH_ID))) edit->SetReadOnly(TRUE);
     return TRUE;
   }
-  if (m_pSet->CanUpdate() && hasCurrentRow()) {
+  // The boxes go into the row they show; a row they do not show keeps its values.
+  if (m_pSet->CanUpdate() && showsCurrentRow()) {
     m_pSet->Edit();
     if (!storeIntoRow()) {
       m_pSet->CancelUpdate();
@@ -379,6 +388,11 @@ void CDlgPatientRecord01::deleteRow() {
   if (!m_pSet) return;
   openWhenClosed();
   if (!hasCurrentRow()) return;
+  if (!showsCurrentRow()) {
+    // A row the user has not seen is shown first, not deleted.
+    showCurrentRow();
+    return;
+  }
   m_pSet->Delete();
   if (!m_pSet->IsEOF()) m_pSet->MoveNext();  // the row that followed
   if (m_pSet->IsEOF() && m_pSet->GetRecordCount() > 0) m_pSet->MoveLast();
@@ -402,6 +416,11 @@ void CDlgPatientRecord01::updateRow() {
   if (!m_pSet) return;
   openWhenClosed();
   if (!hasCurrentRow()) return;
+  if (!showsCurrentRow()) {
+    // The boxes belong to another row (or to none): the current row is shown instead.
+    showCurrentRow();
+    return;
+  }
   m_pSet->Edit();
   if (!storeIntoRow()) {
     m_pSet->CancelUpdate();

@@ -100,6 +100,8 @@ class CDlgPatientRecord01 : public CDialog {
   CPatientInfoRecord4Databaseqv* m_pSet = nullptr;
   bool m_bJustAdded = false;
   long long m_llAddedID = 0;  // the number of the row just added
+  bool m_bShown = false;      // the boxes hold the row numbered m_llShownID
+  long long m_llShownID = 0;
 
   long long m_llHealthID = 100;
   CString m_strFamilyName = CString("Family Name");
@@ -130,6 +132,10 @@ class CDlgPatientRecord01 : public CDialog {
  private:
   void openWhenClosed();
   bool hasCurrentRow() const;
+  // The boxes show the record set's current row: the buttons that write or delete act only on
+  // the row the user sees, never on one the set moved to by itself (it was queried again with
+  // another filter, opened again, or nothing was shown yet).
+  bool showsCurrentRow() const;
   // The current row into the box variables (and the boxes, when the window is up).
   void showCurrentRow();
   // The boxes (validated, when the window is up) into the current row; false when a box fails.

@@ -249,8 +249,10 @@ int pausingRename(const char* from, const char* to) {
 }
 
 // Killed at random moments and inside the write of trial 3, a recording of the simulated driver
-// leaves a data-set file that lists only whole trials, each holding every sample of the wave.
-TEST(FaceRecordKilled, AKilledRecordingListsOnlyIntactTrials) {
+// is recovered when it is opened: its data-set file lists the whole trials (trial 3 from the
+// temporary file its write had finished), each holding every sample of the wave, and nothing of
+// the interrupted saves is left behind.
+TEST(FaceRecordKilled, AKilledRecordingIsRecoveredWithItsWholeTrials) {
   std::mt19937 random(67);
   std::uniform_int_distribution<int> delay(300, 2500);
   const int cases[] = {delay(random), delay(random), 0};  // 0: inside the paused write of trial 3
@@ -288,7 +290,12 @@ TEST(FaceRecordKilled, AKilledRecordingListsOnlyIntactTrials) {
     ASSERT_EQ(back.openDataSetFile(mega), 1);
     const int listed = back.getTotalTrial();
     if (delayMs == 0) {
-      EXPECT_EQ(listed, 3);
+      EXPECT_EQ(listed, 4);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string file = e.path().filename().string();
+      EXPECT_EQ(file.find(".tmp-"), std::string::npos) << file;
+      EXPECT_EQ(file.find(".recording-"), std::string::npos) << file;
     }
     RecordProperty("listed" + std::to_string(delayMs), listed);
     EXPECT_EQ(recordtest::dataSetModelTrials(mega), listed);

@@ -120,61 +120,130 @@ int pausingRename(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
+// Files in dir whose names hold `part` (the temporary files of saves, the marker of a recording
+// in progress).
+int filesNaming(const testsupport::TempDir& dir, const char* part) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().find(part) != std::string::npos) ++n;
+  return n;
+}
+
+constexpr int kKilledChannels = 16;
+constexpr INT64 kKilledPerTrial = 100;
+
+// A recording "rec" in dir by a child process, killed `delayMs` after its preparation: with 0
+// inside the paused write of trial 3, with -1 before its run starts.
+void killRecording(const testsupport::TempDir& dir, int delayMs) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    pauseFd = fds[1];
+    if (delayMs == 0) CMeAcqTrial09FileB::renameFunction = &pausingRename;
+    const FeederConfig c = recordtest::recording(dir, kKilledChannels, 1000, 40, kKilledPerTrial);
+    CMeAcqDataqv d;
+    CAcqTestFeeder feeder(d, c);
+    const char p = feeder.prepare() == 1 ? 'p' : 'x';
+    (void)!::write(fds[1], &p, 1);
+    if (delayMs < 0)
+      for (;;) ::pause();
+    feeder.run();
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  char got = 0;
+  ASSERT_EQ(::read(fds[0], &got, 1), 1);
+  ASSERT_EQ(got, 'p');
+  if (delayMs == 0) {
+    ASSERT_EQ(::read(fds[0], &got, 1), 1);
+    ASSERT_EQ(got, 'w');
+  } else if (delayMs > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 }  // namespace
 
-TEST(AcqRecordChecks, AKilledRecordingListsOnlyIntactTrials) {
+// Opening a killed recording recovers it: the trials written completely (also one whose write
+// was cut before its rename) are listed, the temporary files and the marker are gone, and both
+// readers find every listed trial whole.
+TEST(AcqRecordChecks, AKilledRecordingIsRecoveredWhenItIsOpened) {
   std::mt19937 random(45);
   std::uniform_int_distribution<int> delay(200, 2500);
-  struct Case {
-    int delayMs;  // after the preparation; 0: inside the paused write of trial 3
-  } cases[] = {{delay(random)}, {delay(random)}, {delay(random)}, {0}};
-  constexpr int kChannels = 16;
-  constexpr INT64 kPerTrial = 100;
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.delayMs);
+  const int cases[] = {delay(random), delay(random), delay(random), 0};
+  for (const int delayMs : cases) {
+    SCOPED_TRACE(delayMs);
     testsupport::TempDir dir;
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      pauseFd = fds[1];
-      if (k.delayMs == 0) CMeAcqTrial09FileB::renameFunction = &pausingRename;
-      const FeederConfig c = recordtest::recording(dir, kChannels, 1000, 40, kPerTrial);
-      CMeAcqDataqv d;
-      CAcqTestFeeder feeder(d, c);
-      const char p = feeder.prepare() == 1 ? 'p' : 'x';
-      (void)!::write(fds[1], &p, 1);
-      feeder.run();
-      ::_exit(0);
+    killRecording(dir, delayMs);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(filesNaming(dir, ".mega.recording-"), 1);
+    if (delayMs == 0) {
+      EXPECT_EQ(filesNaming(dir, "rec3.trla.tmp-"), 1);
     }
-    ::close(fds[1]);
-    char got = 0;
-    ASSERT_EQ(::read(fds[0], &got, 1), 1);
-    ASSERT_EQ(got, 'p');
-    if (k.delayMs == 0) {
-      ASSERT_EQ(::read(fds[0], &got, 1), 1);
-      ASSERT_EQ(got, 'w');
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(k.delayMs));
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    // Both readers open the data-set file; it lists only trials whose files are whole.
     testsupport::MessageBoxRecorder boxes;
     const CString mega = dir.file("rec.mega");
     CMeAcqDataqv back;
     ASSERT_EQ(back.openDataSetFile(mega), 1);
     const int listed = back.getTotalTrial();
-    if (k.delayMs == 0) {
-      EXPECT_EQ(listed, 3);
+    if (delayMs == 0) {
+      EXPECT_EQ(listed, 4);  // trials 0 to 2, and 3 from its whole temporary file
     }
-    RecordProperty("listed" + std::to_string(k.delayMs), listed);
+    RecordProperty("listed" + std::to_string(delayMs), listed);
+    EXPECT_EQ(filesNaming(dir, ".tmp-"), 0);
+    EXPECT_EQ(filesNaming(dir, ".recording-"), 0);
     EXPECT_EQ(recordtest::dataSetModelTrials(mega), listed);
-    recordtest::expectListedTrialsIntact(back, kChannels, kPerTrial, -1);
+    recordtest::expectListedTrialsIntact(back, kKilledChannels, kKilledPerTrial, -1);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+  }
+}
+
+// A new recording of a killed recording's name finishes the killed one and is refused, so that
+// the samples recorded until the kill are not overwritten; another name records. A killed
+// preparation that recorded nothing is cleaned up and does not stand in the way.
+TEST(AcqRecordChecks, ANewRecordingNeverOverwritesAKilledOne) {
+  {
+    testsupport::TempDir dir;
+    killRecording(dir, 700);
+    if (HasFatalFailure()) return;
+    testsupport::MessageBoxRecorder boxes;
+    CMeAcqDataqv again;
+    CAcqTestFeeder sameName(again, recordtest::recording(dir, kKilledChannels, 1000, 5, kKilledPerTrial));
+    EXPECT_EQ(sameName.prepare(), 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.last().Find("was interrupted; its "), -1) << boxes.last().toUtf8();
+    EXPECT_EQ(filesNaming(dir, ".tmp-"), 0);
+    EXPECT_EQ(filesNaming(dir, ".recording-"), 0);
+    CMeAcqDataqv back;
+    ASSERT_EQ(back.openDataSetFile(dir.file("rec.mega")), 1);
+    EXPECT_GT(back.getTotalTrial(), 0);
+    recordtest::expectListedTrialsIntact(back, kKilledChannels, kKilledPerTrial, -1);
+
+    FeederConfig other = recordtest::recording(dir, kKilledChannels, 1000, 3, kKilledPerTrial);
+    other.name = "rec_after";
+    CMeAcqDataqv next;
+    CAcqTestFeeder feeder(next, other);
+    EXPECT_EQ(feeder.run().finalStatus, kAcqSaved);
+    EXPECT_EQ(filesNaming(dir, ".recording-"), 0);
+  }
+  {
+    testsupport::TempDir dir;
+    killRecording(dir, -1);
+    if (HasFatalFailure()) return;
+    testsupport::MessageBoxRecorder boxes;
+    CMeAcqDataqv again;
+    CAcqTestFeeder feeder(again, recordtest::recording(dir, kKilledChannels, 1000, 3, kKilledPerTrial));
+    EXPECT_EQ(feeder.prepare(), 1);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+    EXPECT_EQ(filesNaming(dir, ".recording-"), 1);  // the new recording's own
+    EXPECT_EQ(feeder.run().finalStatus, kAcqSaved);
+    EXPECT_EQ(filesNaming(dir, ".recording-"), 0);
   }
 }

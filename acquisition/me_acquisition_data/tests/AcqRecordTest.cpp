@@ -10,6 +10,7 @@
 #include "acquisition/acq_test_feeder/AcqTestFeeder.h"
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/channel_geometry/DadodavozArray.h"
+#include "acquisition/me_acquisition_data/MeAcqData09RecordWorker.h"
 #include "acquisition/me_acquisition_data/tests/RecordFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -234,15 +235,17 @@ TEST(AcqRecord, ASlowOrFailingFileLayerStopsTheRecordingCleanly) {
   struct Case {
     const char* name;
     INT64 perTrial;  // ms at 1 kHz
+    int trials;
     int sleepMs;
     int failAt;
     AcqRecordStop cause;
   } cases[] = {
-      // Each save takes three trials' time: the next trial is not ready in time.
-      {"slow", 20, 60, -1, kAcqStopNextNotReady},
+      // Each save takes three trials' time: the recorder falls further behind until its pool
+      // (half a second of these trials) is used up, and the next trial is not ready in time.
+      {"slow", 20, 100, 60, -1, kAcqStopNextNotReady},
       // Trial 1 cannot be written: nothing more is written; the trial is kept for the end. The
       // trials are long enough for every save before it to end in time.
-      {"failing", 150, 0, 1, kAcqStopSaveFailed},
+      {"failing", 150, 30, 0, 1, kAcqStopSaveFailed},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -253,22 +256,22 @@ TEST(AcqRecord, ASlowOrFailingFileLayerStopsTheRecordingCleanly) {
     log.sleepMs = k.sleepMs;
     log.failAt = k.failAt;
     d.setTrialSaveHook(&recordtest::SaveLog::hook, &log);
-    FeederConfig c = smallRecording(dir, 30, k.perTrial);
+    FeederConfig c = smallRecording(dir, k.trials, k.perTrial);
     c.runEndSequence = false;
     CAcqTestFeeder feeder(d, c);
     const FeederResult r = feeder.run();
     ASSERT_EQ(r.prepared, 1);
     EXPECT_TRUE(r.endedEarly);
-    EXPECT_LT(r.samples, 30 * k.perTrial);
+    EXPECT_LT(r.samples, k.trials * k.perTrial);
     EXPECT_EQ(d.acqStatus.load(), kAcqRecordEndedEarly);
     EXPECT_EQ(d.getRecordStopCause(), k.cause);
     if (k.failAt >= 0) {
       EXPECT_TRUE(d.getRecordStopText().Find("Save trial data error!") == 0) << d.getRecordStopText().toUtf8();
       EXPECT_EQ(log.timesSaved(1), 1);
-      for (int i = 2; i < 30; ++i) EXPECT_EQ(log.timesSaved(i), 0);
+      for (int i = 2; i < k.trials; ++i) EXPECT_EQ(log.timesSaved(i), 0);
       EXPECT_NE(d.trials[1], nullptr);  // kept in its slot
     }
-    EXPECT_LE(d.getTrialsInMemoryHigh(), 4);
+    EXPECT_LE(d.getTrialsInMemoryHigh(), CMeAcqRecorder::poolSizeFor(k.trials, 4, k.perTrial, 1000));
     // The end sequence saves every trial that received samples.
     EXPECT_EQ(d.saveAllTrials(), 1);
     EXPECT_EQ(d.saveDataset4Record(), 1);
@@ -296,6 +299,59 @@ TEST(AcqRecord, VeryShortTrialsAreEachSavedOnce) {
     for (int i = 0; i < 200; ++i) ASSERT_LE(log.timesSaved(i), 1) << i;
     expectTrialsOnDisk(d, c, r.samples);
     EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+  }
+}
+
+// Trials of 10 to 20 ms at 300 channels: a save with its flushes can take longer than such a
+// trial lasts, so the recorder keeps half a second of trials ready and catches up; the recording
+// runs to its end with every sample on disk.
+TEST(AcqRecord, TrialsShorterThanASaveRecordToTheEnd) {
+  struct Case {
+    double rate;
+    INT64 perTrial;
+    int trials;
+  } cases[] = {{1000, 20, 60}, {10000, 100, 100}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.perTrial / k.rate);
+    testsupport::TempDir dir;
+    testsupport::MessageBoxRecorder boxes;
+    CMeAcqDataqv d;
+    FeederConfig c = recordtest::recording(dir, 300, k.rate, k.trials, k.perTrial);
+    CAcqTestFeeder feeder(d, c);
+    const FeederResult r = feeder.run();
+    ASSERT_EQ(r.prepared, 1);
+    EXPECT_FALSE(r.endedEarly) << d.getRecordStopText().toUtf8() << ", longest save " << d.getLongestSaveMs() << " ms";
+    EXPECT_EQ(r.overrunSamples, 0);
+    EXPECT_EQ(r.samples, k.perTrial * k.trials);
+    EXPECT_EQ(r.finalStatus, kAcqSaved);
+    EXPECT_LE(d.getTrialsInMemoryHigh(), CMeAcqRecorder::poolSizeFor(k.trials, 300, k.perTrial, k.rate));
+    expectTrialsOnDisk(d, c, r.samples);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+  }
+}
+
+// The pool: four trials for trials of a quarter second or more, half a second of recording and
+// the two trials in hand for shorter ones, within the budget of samples and the recording's own
+// trials.
+TEST(AcqRecord, ThePoolHoldsHalfASecondOfShortTrialsWithinItsBudget) {
+  struct Case {
+    int trials, channels;
+    INT64 samples;
+    double rate;
+    int pool;
+  } cases[] = {
+      {100, 300, 1000, 1000, 4},       // 1 s trials
+      {100, 300, 250, 1000, 4},        // 250 ms
+      {100, 300, 100, 1000, 7},        // 100 ms
+      {100, 300, 20, 1000, 27},        // 20 ms
+      {20, 300, 20, 1000, 20},         // no more than the recording's trials
+      {100000, 4096, 100, 10000, 40},  // 10 ms of 4096 channels: the budget (6.6 MB a trial)
+      {100, 300, 20, 0, 4},            // rate unknown
+      {2, 300, 20, 1000, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.pool);
+    EXPECT_EQ(CMeAcqRecorder::poolSizeFor(k.trials, k.channels, k.samples, k.rate), k.pool);
   }
 }
 

@@ -94,7 +94,9 @@ int routeOfId(UINT id, int D::RouteIds::*member, int first, int count) {
 IMPLEMENT_DYNAMIC(CDlgSetupTrigPackage, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgSetupTrigPackage, CDialog)
-  ON_BN_CLICKED(11042, &CDlgSetupTrigPackage::OnSetupNet1)
+  ON_CONTROL_RANGE(BN_CLICKED, 11042, 11042, &CDlgSetupTrigPackage::OnSetupNet)
+  ON_CONTROL_RANGE(BN_CLICKED, 11049, 11049, &CDlgSetupTrigPackage::OnSetupNet)
+  ON_CONTROL_RANGE(BN_CLICKED, 11053, 11053, &CDlgSetupTrigPackage::OnSetupNet)
   ON_CONTROL_RANGE(BN_CLICKED, 11004, 11004, &CDlgSetupTrigPackage::OnSetupPP)
   ON_CONTROL_RANGE(BN_CLICKED, 11036, 11036, &CDlgSetupTrigPackage::OnSetupPP)
   ON_CONTROL_RANGE(BN_CLICKED, 11037, 11037, &CDlgSetupTrigPackage::OnSetupPP)
@@ -248,11 +250,18 @@ int CDlgSetupTrigPackage::applyTrigPackage() {
   return 1;
 }
 
-void CDlgSetupTrigPackage::OnSetupNet1() {
+void CDlgSetupTrigPackage::OnSetupNet(UINT id) {
+  const int n = routeOfId(id, &RouteIds::setup, kNt, 3) - kNt;
+  if (n < 0) return;
   readControls();
   if (!m_pTrigRespFace) return;
-  if (!m_pTrigRespFace->getNetPipe(0)) m_pTrigRespFace->setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
-  if (CStimWinsockServerqv* server = m_pTrigRespFace->getNetPipe(0)) {
+  if (!m_pTrigRespFace->getNetPipe(n)) {
+    // A new pipe starts from its own slot's settings: NT1, NT2 and NT3 never share a port.
+    auto server = std::make_unique<CStimWinsockServerqv>();
+    server->loadSettingsSlot(n);
+    m_pTrigRespFace->setNetPipeSlot(n, std::move(server));
+  }
+  if (CStimWinsockServerqv* server = m_pTrigRespFace->getNetPipe(n)) {
     server->showDlgStimServer(this);
     server->isNetPilpeOpen();
   }

@@ -50,7 +50,8 @@ class CDlgSetupTrigPackage : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  afx_msg void OnSetupNet1();
+  // Setup Net/WiFi 1-3: the network pipe of the row's slot (made when empty) and its dialog.
+  afx_msg void OnSetupNet(UINT id);
   afx_msg void OnSetupPP(UINT id);
   afx_msg void OnSetupSP(UINT id);
   afx_msg void OnSetupUsb(UINT id);

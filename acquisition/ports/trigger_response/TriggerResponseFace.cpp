@@ -48,6 +48,21 @@ void releaseUsb(std::unique_ptr<CUsbPortTrigFaceqv>& slot) {
 
 bool inTable(int index) { return index >= 0 && index < CTriggerResponseFace::kSlots; }
 
+// A new network pipe server for slot `index` with that slot's settings from the profile (its own
+// address and port, so that two pipes never share one); null when it cannot be made.
+std::unique_ptr<CStimWinsockServerqv> createNetPipe(int index) {
+  std::unique_ptr<CStimWinsockServerqv> server = create<CStimWinsockServerqv>();
+  if (server) server->loadSettingsSlot(index);
+  return server;
+}
+
+// True when one of the slots holds a network pipe.
+bool anyNetPipe(const std::unique_ptr<CStimWinsockServerqv> (&slots)[CTriggerResponseFace::kSlots]) {
+  for (const auto& s : slots)
+    if (s) return true;
+  return false;
+}
+
 // The route pieces of getTriggerPackageInfo, in sending order.
 struct RoutePiece {
   int route;
@@ -88,7 +103,7 @@ int CTriggerResponseFace::removeReference() { return --m_nReference; }
 
 int CTriggerResponseFace::initNetTrig() {
   if (m_pNetPipe[0]) return 1;
-  m_pNetPipe[0] = create<CStimWinsockServerqv>();
+  m_pNetPipe[0] = createNetPipe(0);
   if (!m_pNetPipe[0]) {
     AfxMessageBox(CString("Initializing network WiFi pipe error!"));
     return 0;
@@ -166,6 +181,8 @@ CUsbPortTrigFaceqv* CTriggerResponseFace::getUsbPort(int index) const {
 
 int CTriggerResponseFace::setNetPipeSlot(int index, std::unique_ptr<CStimWinsockServerqv> device) {
   if (!inTable(index)) return 0;
+  // The server keeps the settings it has; what it stores later goes to its slot's section.
+  if (device) device->setSettingsSlot(index);
   m_pNetPipe[index] = std::move(device);
   return 1;
 }
@@ -197,7 +214,7 @@ int CTriggerResponseFace::_01manageProfile(bool load) {
     // Devices come back as the profile names them, none opened: parallel ports with their
     // port chosen, serial ports closed, USB ports without a port, servers not listening.
     for (int i = 0; i < kRoutedSlots; ++i)
-      if (app->GetProfileInt(section, kNetKeys[i], 0) && !m_pNetPipe[i]) m_pNetPipe[i] = create<CStimWinsockServerqv>();
+      if (app->GetProfileInt(section, kNetKeys[i], 0) && !m_pNetPipe[i]) m_pNetPipe[i] = createNetPipe(i);
     for (int i = 0; i < kRoutedSlots; ++i) {
       if (app->GetProfileInt(section, kParallelKeys[i], 0) && !m_pParallelPort[i]) {
         m_pParallelPort[i] = create<CParallelPortTrigFaceqv>();
@@ -285,8 +302,11 @@ CTriggerResponseFace9File::~CTriggerResponseFace9File() = default;
 
 int CTriggerResponseFace9File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << CString(kArchiveTag) << static_cast<int>(kVersion20140821);
-    return serialize20140821(ar);
+    // A facade with network pipes is stored in the one form that holds them, so that a paradigm
+    // file keeps them; without pipes the form stays 20140821, byte for byte as before.
+    const int version = anyNetPipe(m_pNetPipe) ? kVersion20220606 : kVersion20140821;
+    ar << CString(kArchiveTag) << version;
+    return version == kVersion20220606 ? serialize20220606(ar) : serialize20140821(ar);
   }
   try {
     CString tag;
@@ -295,6 +315,7 @@ int CTriggerResponseFace9File::serialize(CArchive& ar) {
     if (tag == CString(kArchiveTag)) ar >> version;
     if (version == kVersion20061002) return serialize20061002(ar);
     if (version == kVersion20140821) return serialize20140821(ar);
+    if (version == kVersion20220606) return serialize20220606(ar);
   } catch (CArchiveException&) {
     // cut off: the same refusal as a wrong form; the facade is unchanged (see the bodies)
   }
@@ -365,6 +386,8 @@ int CTriggerResponseFace9File::serialize20220606(CArchive& ar) {
   cleanTrigPackage();
   m_nReference = staged.reference;
   for (int i = 0; i < kSlots; ++i) {
+    // Loaded with the archive's settings; a later save of them goes to the slot's own section.
+    if (staged.net[i]) staged.net[i]->setSettingsSlot(i);
     m_pNetPipe[i] = std::move(staged.net[i]);
     m_pParallelPort[i] = std::move(staged.parallel[i]);
     m_pSerialPort[i] = std::move(staged.serial[i]);
@@ -379,7 +402,7 @@ CTriggerResponseFaceqv::CTriggerResponseFaceqv() = default;
 CTriggerResponseFaceqv::~CTriggerResponseFaceqv() = default;
 
 int CTriggerResponseFaceqv::setupFirstNetPipe() {
-  if (!m_pNetPipe[0]) m_pNetPipe[0] = create<CStimWinsockServerqv>();
+  if (!m_pNetPipe[0]) m_pNetPipe[0] = createNetPipe(0);
   if (!m_pNetPipe[0]) return 0;
   return m_pNetPipe[0]->showDlgStimServer(nullptr);
 }

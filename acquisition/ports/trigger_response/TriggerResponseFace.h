@@ -63,7 +63,8 @@ class CTriggerResponseFace : public CObject {
   CUsbPortTrigFaceqv* getUsbPort(int index) const;
   // Puts a device into a slot; the facade takes it over and destroys the one that was there.
   // An index outside the table destroys the device and gives 0; else 1.
-  // A null device empties the slot.
+  // A null device empties the slot. A network pipe keeps its settings and stores them later in
+  // the profile section of its slot.
   int setNetPipeSlot(int index, std::unique_ptr<CStimWinsockServerqv> device);
   int setParallelPortSlot(int index, std::unique_ptr<CParallelPortTrigFaceqv> device);
   int setSerialPortSlot(int index, std::unique_ptr<CSerialPortqv6trigx> device);
@@ -91,14 +92,15 @@ class CTriggerResponseFace9File : public CTriggerResponseFace {
   CTriggerResponseFace9File();
   ~CTriggerResponseFace9File() override;
 
-  // Stores tag "TRIG_RESP_FACE", version 20140821 and its body; loads 20061002 and 20140821.
-  // Loading reads settings only: no device is opened. 1, or 0 for a wrong tag or version, a
-  // device that refuses its part, or a truncated archive.
+  // Stores tag "TRIG_RESP_FACE" and version 20140821 with its body, or 20220606 with its body
+  // when a network pipe exists (the one form that keeps them); loads 20061002, 20140821 and
+  // 20220606. Loading reads settings only: no device is opened. 1, or 0 for a wrong tag or
+  // version, a device that refuses its part, or a truncated archive.
   int serialize(CArchive& ar);
 
  protected:
   // The version bodies (after tag and version); 1 or 0. 20220606 is the one form that also
-  // keeps the network pipes; serialize does not choose it.
+  // keeps the network pipes.
   int serialize20061002(CArchive& ar);
   int serialize20140821(CArchive& ar);
   int serialize20220606(CArchive& ar);

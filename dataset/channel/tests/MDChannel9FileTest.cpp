@@ -703,6 +703,20 @@ TEST(CMDChannel9File, TextExport) {
   }
 }
 
+// Samples kept as counts with the size of one count (a CTF channel) are written in the unit:
+// count times factor; a channel without a factor writes its samples as they are (above).
+TEST(CMDChannel9File, TextExportWritesTheValuesInTheChannelsUnit) {
+  const double counts[3] = {1000, -2, 0};
+  CMDChannelqv c;
+  c.channelName = "MLC11";
+  ASSERT_EQ(c.addData(3, counts), 3);
+  c.geomType = 5;
+  c.setUnit(-0.25, CString("femtotesla"));
+  CMemFile f;
+  EXPECT_EQ(c.exportMEGData2TxtFile(f, 0, 0, 0), 1);
+  EXPECT_EQ(f.GetData(), utf16Nul(" MLC11 Samples: 3 \n-250.000000 0.500000 0.000000 \n"));
+}
+
 TEST(CMDChannel9File, ValueExports) {
   CMemFile f;
   CMDChannelqv c;

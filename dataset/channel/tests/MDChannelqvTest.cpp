@@ -62,6 +62,7 @@ TEST(CMDChannelqv, CopyChannelInfoCopiesIdentityNotData) {
   EXPECT_EQ(c.megListIndex, -50);
   EXPECT_EQ(c.eegListIndex, 9);
   EXPECT_EQ(c.infoValue1, -51);
+  EXPECT_EQ(c.infoText1, CString("oldText1"));  // the unit's name, with its factor
   EXPECT_EQ(c.meg2DX, -52);
   EXPECT_EQ(c.meg2DY, -53);
   EXPECT_EQ(c.flag2, -54);
@@ -81,9 +82,37 @@ TEST(CMDChannelqv, CopyChannelInfoCopiesIdentityNotData) {
   EXPECT_EQ(c.eeg2DX, 0);
   EXPECT_EQ(c.sourceIndex, -1);
   EXPECT_EQ(c.physicalMin, 0);
-  EXPECT_EQ(c.infoText1, CString(""));
   EXPECT_EQ(c.infoValue7, 0);
   EXPECT_EQ(c.spectra[0], nullptr);
+}
+
+// A derived channel (a filtered, cut, resampled or re-referenced copy) keeps its source's unit:
+// the factor and the unit's name, so that values and their unit texts stay those of the source.
+TEST(CMDChannelqv, CopyChannelInfoKeepsTheUnitOfEveryKind) {
+  struct Case {
+    int type;
+    double factor;
+    const char* name;
+    const char* shortName;
+  } cases[] = {
+      {100, -2.5e-4, "femtotesla", "fT"},  // a CTF MEG channel: counts times the size of one count
+      {302, 0.125, "microvolt", "uV"},     // CTF EEG
+      {400, 3.05e-5, "microvolt", "uV"},   // CTF ADC
+      {401, 1.5e-4, "microvolt", "uV"},    // CTF DAC
+      {402, 6.1e-6, "microvolt", "uV"},    // CTF ADC voltage channel
+      {450, 0.0, "mV", "mV"},              // a file's own unit, samples already in it
+      {900, 0.5, "", "u"},                 // no unit known
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.type);
+    CMDChannelqv source;
+    source.channelType = k.type;
+    source.setUnit(k.factor, CString(k.name));
+    CMDChannelqv derived;
+    ASSERT_EQ(derived.copyChannelInfo(&source), 1);
+    EXPECT_EQ(derived.getUnitFactor(), source.getUnitFactor());
+    EXPECT_EQ(derived.getUnitShortName(), CString(k.shortName));
+  }
 }
 
 TEST(CMDChannelqv, CopyChannelInfoSensorKinds) {

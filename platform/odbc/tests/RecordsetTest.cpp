@@ -3,6 +3,13 @@
 #include "odbc/Database.h"
 #include "odbc/Recordset.h"
 
+// The ODBC API for reading one value back; its window types clash with the framework's.
+#define HWND odbc_sqltypes_HWND
+#define HINSTANCE odbc_sqltypes_HINSTANCE
+#include "odbc/OdbcApi.h"
+#undef HWND
+#undef HINSTANCE
+
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +110,19 @@ std::vector<unsigned char> photoOf(const CLongBinary& blob) {
   std::vector<unsigned char> bytes(p, p + blob.m_dwDataLength);
   GlobalUnlock(blob.m_hData);
   return bytes;
+}
+
+// The first column of the first row of a query on the connection, as text.
+std::string scalar(CDatabase& db, const char* sql) {
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, db.GetConnectionHandle(), &stmt))) return "no statement";
+  char value[64] = {};
+  SQLLEN length = 0;
+  if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) ||
+      !SQL_SUCCEEDED(SQLFetch(stmt)) || !SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_CHAR, value, sizeof value, &length)))
+    std::strcpy(value, "failed");
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  return value;
 }
 
 class RecordsetTest : public ::testing::Test {
@@ -244,6 +264,39 @@ TEST_F(RecordsetTest, FilterSelectsByBoundParameterValues) {
   PatientSet all(&m_db);
   all.Open();
   EXPECT_EQ(all.GetRecordCount(), 7);
+}
+
+// A filter set after Open is queried with the parameters the field exchange declares for it
+// then, as MFC binds them again at every Requery: going from no filter to one, from one column to
+// another and back to all rows each shows the rows of the filter now in force.
+TEST_F(RecordsetTest, RequeryRunsTheFilterAndParametersSetSinceOpen) {
+  addRows({1, 2, 3, 4, 5, 6, 7});
+  PatientSet set(&m_db);
+  set.m_strSort = "[ID]";
+  set.Open();
+  ASSERT_EQ(set.GetRecordCount(), 7);
+  set.MoveLast();
+  set.m_strFilter = "[Ward] = ?";
+  set.addParam(1);
+  ASSERT_TRUE(set.Requery());
+  EXPECT_EQ(idsWhere(set), (std::vector<long long>{1, 4, 7}));
+  // Another column with a parameter of another kind in a new member (the old one's storage may
+  // have moved): the new one is read.
+  PatientSet other(&m_db);
+  other.m_strSort = "[ID]";
+  other.m_strFilter = "[Ward] = ?";
+  other.addParam(2);
+  other.Open();
+  EXPECT_EQ(idsWhere(other), (std::vector<long long>{2, 5}));
+  other.m_strFilter = "[Ward] = ? AND [Name] = ?";
+  other.addParam(CString("P5"));
+  ASSERT_TRUE(other.Requery());
+  EXPECT_EQ(idsWhere(other), (std::vector<long long>{5}));
+  // A filter the layer refuses leaves the rows and bindings as they were.
+  other.m_strFilter = "[Ward] = 2";
+  EXPECT_THROW(other.Requery(), CDBException);
+  other.MoveFirst();
+  EXPECT_EQ(idsWhere(other), (std::vector<long long>{5}));
 }
 
 TEST_F(RecordsetTest, FiltersAndSortsOfAnotherFormAreRefused) {
@@ -474,6 +527,20 @@ TEST(DatabaseTest, BadConnectionStringsThrowTheSQLState) {
     }
     EXPECT_FALSE(db.IsOpen());
   }
+}
+
+// A store of clinical records: each commit is on the disk before it returns, on connections
+// made directly and on those a record set makes for itself from its default connection.
+TEST(DatabaseTest, SQLiteConnectionsCommitDurably) {
+  TempDir dir;
+  CDatabase db;
+  db.OpenEx(connectTo(dir.file("durable.db")));
+  EXPECT_EQ(scalar(db, "PRAGMA synchronous"), "2");  // FULL
+  db.ExecuteSQL(CString(kCreate));
+  PatientSet own(nullptr, connectTo(dir.file("durable.db")));
+  own.Open();
+  ASSERT_NE(own.m_pDatabase, nullptr);
+  EXPECT_EQ(scalar(*own.m_pDatabase, "PRAGMA synchronous"), "2");
 }
 
 TEST(DatabaseTest, TheDriverIsReachedByItsRegisteredNameOrItsLibraryPath) {

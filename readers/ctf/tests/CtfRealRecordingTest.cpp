@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -139,6 +140,60 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   for (int c = 0; c < count; ++c) {
     const std::string name = channels[static_cast<size_t>(c)]["name"].text;
     EXPECT_EQ(dataset->isGoodChnl4Alltrials(c) == 0, bad.count(name.substr(0, name.find('-'))) == 1) << name;
+  }
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+}
+
+// The text export of the recording's first trial, through the program's chain (reader, dataset,
+// export): every channel's values in its unit, as the independent reader reads the recording
+// (MEG channels in femtotesla, the stimulus channel as recorded), and not the stored counts.
+TEST(CtfRealRecording, TheTextExportWritesEveryChannelInItsUnit) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  const std::string ds = data + "/ctf/somMDYO-18av.ds";
+  testsupport::json::Value summary;
+  {
+    const std::vector<unsigned char> bytes = testsupport::readFileBytes(data + "/ctf/somMDYO-18av.mne.json");
+    ASSERT_TRUE(testsupport::json::parse(std::string(bytes.begin(), bytes.end()), summary));
+  }
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &array, &doc, nullptr), 1);
+  ASSERT_EQ(array.GetSize(), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  testsupport::FileDialogScript files;
+  files.choose(dir.file("trial0.txt"));
+  boxes.answer(IDYES);  // all channels
+  boxes.answer(IDNO);   // not only the shown ones
+  ASSERT_EQ(dataset->exportMEGData2TxtFile(0, 0, 0, -1), 1);
+
+  // The file: pieces of UTF-16 text each ended by a zero unit; the header, then one piece a
+  // channel whose last line holds its values.
+  const std::vector<unsigned char> bytes = testsupport::readFileBytes(dir.path() + "/trial0.txt");
+  std::vector<std::string> pieces(1);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    if (unit == 0) pieces.emplace_back();
+    else pieces.back() += static_cast<char>(unit);
+  }
+  const testsupport::json::Value& channels = summary["channels"];
+  ASSERT_EQ(pieces.size(), channels.size() + 2);  // the header, the channels, and what follows the last zero
+  for (size_t c = 0; c < channels.size(); ++c) {
+    const testsupport::json::Value& expected = channels[c];
+    SCOPED_TRACE(expected["name"].text);
+    const std::string& piece = pieces[c + 1];
+    std::string values = piece.substr(0, piece.find_last_not_of('\n') + 1);
+    values = values.substr(values.find_last_of('\n') + 1);
+    std::istringstream in(values);
+    std::vector<double> written;
+    for (double v; in >> v;) written.push_back(v);
+    ASSERT_EQ(written.size(), 313u);
+    const double scale = std::max(std::fabs(expected["max"].number), std::fabs(expected["min"].number));
+    for (size_t k = 0; k < 8; ++k)
+      EXPECT_NEAR(written[k], expected["first"][k].number, 1e-6 + 1e-9 * scale) << "sample " << k;  // "%f"
   }
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }

@@ -2,8 +2,10 @@
 // scripts/make_dicom_header_goldens.py), on refused files, on small made-up files that show
 // the walk's rules, and on every cut and every length change of real files.
 #include "readers/dicom/DicomParse.h"
+#include "readers/dicom/DicomPixels.h"
 #include "readers/dicom/tests/DicomParseFixtures.h"
 
+#include <testsupport/Mutate.h>
 #include <testsupport/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -691,4 +694,42 @@ TEST(DicomParse, DeflatedDataSets) {
   const DicomFileHeader bad = parseBytes(damaged, &why);
   EXPECT_FALSE(bad.isValid);
   EXPECT_NE(why.find("deflated data set is damaged"), std::string::npos) << why;
+}
+
+// A file over 2 GB whose pixel data lie beyond the first 2 GB, after a long private value (a
+// hole of a sparse file, which costs no disk): the walk steps over the value unread, the record
+// holds the 64-bit position and the pixels are read from there, without loading the rest.
+TEST(DicomParse, AFileOver2GBIsReadWithItsPixelsBeyondTheFirst2GB) {
+  constexpr uint32_t kHole = 0x90000000u;  // 2.25 GiB of a private value
+  Bytes head = explicitLittle(imageElements(4, 4));
+  const Bytes blob = element(0x0009, 0x1010, "OB", Bytes(), kHole);
+  head.insert(head.end(), blob.begin(), blob.end());
+  Bytes samples;
+  for (uint16_t v = 0; v < 16; ++v) put16(samples, static_cast<uint16_t>(1000 + 37 * v));
+  const Bytes pixelElement = element(0x7FE0, 0x0010, "OW", samples);
+  const int64_t pixelsAt = static_cast<int64_t>(head.size()) + kHole;
+
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/large.dcm";
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const bool written =
+        ::pwrite(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+        ::pwrite(fd, pixelElement.data(), pixelElement.size(), pixelsAt) == static_cast<ssize_t>(pixelElement.size());
+    ::close(fd);
+    if (!written) GTEST_SKIP() << "the file system of the temporary folder takes no file of 2.25 GB";
+  }
+  ASSERT_GT(static_cast<int64_t>(fs::file_size(path)), int64_t(INT32_MAX));
+
+  testsupport::LargestAllocation largest;
+  std::string why;
+  const DicomFileHeader r = parseDicomHeader(path, nullptr, &why);
+  ASSERT_TRUE(r.isValid) << why;
+  EXPECT_EQ(r.imageStart, pixelsAt + 12);
+  EXPECT_EQ(r.imageBytes, 32);
+  nifti_1_header h;
+  const std::vector<unsigned char> image = loadDicomImage(path, h, r, false, true, 0, &why);
+  ASSERT_EQ(image, samples) << why;
+  EXPECT_LT(largest.bytes(), size_t(1) << 20) << "nothing of the hole is loaded";
 }

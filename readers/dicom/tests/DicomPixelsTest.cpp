@@ -569,7 +569,7 @@ TEST(DicomPixels, BoundaryValuesInTheRecordNeverReadOrAllocateBeyondTheData) {
   const int values[] = {0, -1, 1, 3, 0x7FFF, 0x8000, INT_MAX, INT_MIN};
   int32_t DicomFileHeader::*fields[] = {
       &DicomFileHeader::columns,       &DicomFileHeader::rows,          &DicomFileHeader::numberOfFrames,
-      &DicomFileHeader::volumeCount,   &DicomFileHeader::imageStart,    &DicomFileHeader::bitsAllocated,
+      &DicomFileHeader::volumeCount,   &DicomFileHeader::bitsAllocated,
       &DicomFileHeader::bitsStored,    &DicomFileHeader::samplesPerPixel, &DicomFileHeader::positionRepeats,
       &DicomFileHeader::locationsInAcquisition, &DicomFileHeader::compression,
   };
@@ -587,6 +587,18 @@ TEST(DicomPixels, BoundaryValuesInTheRecordNeverReadOrAllocateBeyondTheData) {
         const Bytes image = loadDicomImageFromBytes(bytes, "", h, r, value % 2 == 0, true, &why);
         EXPECT_TRUE(!image.empty() || !why.empty()) << value;
       }
+  // The 64-bit position of the first pixel byte.
+  for (int64_t value : {int64_t(0), int64_t(-1), int64_t(1), int64_t(8), int64_t(INT_MAX), int64_t(1) << 32,
+                        INT64_MAX, INT64_MIN})
+    for (int compression : {int(kDicomUncompressed), int(kDicomBaselineJpeg)}) {
+      DicomFileHeader r = syntheticRecord(4, 4, 3);
+      r.imageStart = value;
+      r.compression = compression;
+      nifti_1_header h;
+      std::string why;
+      const Bytes image = loadDicomImageFromBytes(bytes, "", h, r, false, true, &why);
+      EXPECT_TRUE(!image.empty() || !why.empty()) << value;
+    }
   EXPECT_LT(largest.bytes(), size_t(65536));
 }
 

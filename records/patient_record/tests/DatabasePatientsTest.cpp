@@ -185,14 +185,15 @@ TEST_P(PatientTable, BrowseButtons) {
   CDlgPatientRecord01& w = window();
   ASSERT_TRUE(w.Create(CDlgPatientRecord01::IDD));
   w.ShowWindow(SW_SHOW);
-  // Next opens the set on the first row, stores the boxes into it and moves on.
+  // Next opens the set on the first row and moves on; the boxes, which showed no row yet, are
+  // not stored into it.
   clickButton(w, CDlgPatientRecord01::IDC_NEXT);
   EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("two"));
   clickButton(w, CDlgPatientRecord01::IDC_NEXT);  // past the end: stays on the last row
   EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("two"));
   typeInto(w, CDlgPatientRecord01::IDC_GIVEN_NAME, "Second");
   clickButton(w, CDlgPatientRecord01::IDC_PREVIOUS);
-  EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("Family Name"));  // row 1 took the boxes
+  EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("one"));  // row 1 kept its values
   clickButton(w, CDlgPatientRecord01::IDC_PREVIOUS);  // before the start: the first row
   clickButton(w, CDlgPatientRecord01::IDC_DELETE);
   EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_GIVEN_NAME), CString("Second"));
@@ -215,6 +216,68 @@ TEST_P(PatientTable, BrowseButtons) {
   clickButton(w, IDOK);
   EXPECT_FALSE(set->IsOpen());
   w.DestroyWindow();
+}
+
+namespace {
+
+// The patient table filtered by health card as a caller filters it, the MFC way: the filter's
+// parameter is declared by the field exchange while a filter is set.
+class PatientsOfHealthCard : public CPatientInfoRecord4Databaseqv {
+ public:
+  using CPatientInfoRecord4Databaseqv::CPatientInfoRecord4Databaseqv;
+  void DoFieldExchange(CFieldExchange* pFX) override {
+    CPatientInfoRecord4Databaseqv::DoFieldExchange(pFX);
+    if (m_strFilter.IsEmpty()) return;
+    pFX->SetFieldType(CFieldExchange::param);
+    RFX_BigInt(pFX, "[PatntHsptl_ID]", m_card);
+  }
+  long long m_card = 0;
+};
+
+}  // namespace
+
+// A filter set on the browsed table while the window is up is queried again: the window then
+// shows the rows of the filter, and the boxes of the row shown before go into no other row.
+TEST_P(PatientTable, AFilterChangedWhileBrowsingIsQueriedAndNoRowTakesAnotherRowsBoxes) {
+  {
+    CDlgPatientRecord01& adder = window();
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(adder.addNewRow(), 1);  // Patient1 ... Patient3, card = number
+  }
+  PatientsOfHealthCard filtered(&db);
+  CDlgPatientRecord01 w;
+  w.m_pSet = &filtered;
+  ASSERT_TRUE(w.Create(CDlgPatientRecord01::IDD));
+  clickButton(w, CDlgPatientRecord01::IDC_NEXT);
+  EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("Patient2"));
+  typeInto(w, CDlgPatientRecord01::IDC_GIVEN_NAME, "Seen");
+
+  filtered.m_strFilter = "[PatntHsptl_ID] = ?";
+  filtered.m_card = 3;
+  ASSERT_TRUE(filtered.Requery());
+  EXPECT_EQ(filtered.GetRecordCount(), 1);
+  EXPECT_EQ(filtered.m_PatntNameFamily, CString("Patient3"));
+  // Update and Delete act on the row the boxes show: the filter's row is shown first.
+  clickButton(w, CDlgPatientRecord01::IDC_UPDATE);
+  EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("Patient3"));
+  EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_GIVEN_NAME), CString("Given Name"));
+  filtered.m_card = 1;
+  ASSERT_TRUE(filtered.Requery());
+  clickButton(w, CDlgPatientRecord01::IDC_DELETE);
+  EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString("Patient1"));
+  clickButton(w, CDlgPatientRecord01::IDC_NEXT);  // now shown: stored back unchanged
+  filtered.m_strFilter.Empty();
+  ASSERT_TRUE(filtered.Requery());
+  EXPECT_EQ(filtered.GetRecordCount(), 3);
+  clickButton(w, IDOK);
+  w.DestroyWindow();
+
+  const auto all = rows();
+  ASSERT_EQ(all.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(all[size_t(k)].second, CString(("Patient" + std::to_string(k + 1)).c_str()));
+  auto check = newSet();
+  check->Open();
+  for (; !check->IsEOF(); check->MoveNext())
+    EXPECT_EQ(check->m_PatntNameGiven, CString("Given Name")) << check->m_PatntMang_ID;  // "Seen" went nowhere
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PatientTable, ::testing::Values("sqlite", "postgresql"),

@@ -14,11 +14,16 @@
 #include "comm/testing/PtyPeer.h"
 #include "parport/testing/FakeParport.h"
 #include "parport/testing/FakeParportTree.h"
+#include "outside/wifi_net_for_computer_connect/DlgStimServer.h"
+#include "outside/wifi_net_for_computer_connect/StimWinsockServer.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 using D = CDlgSetupTrigPackage;
 using testsupport::checkOf;
@@ -254,4 +259,41 @@ TEST_F(SetupTrigger, TheFacadesSetupEntryRunsTheDialogOnItsPackage) {
   EXPECT_EQ(face.setupTrigPackage(&pkg), 0);
   EXPECT_EQ(pkg.m_routeValue[NT3], 17) << "the network values reach the package only on OK";
   EXPECT_EQ(script.captions(), (std::vector<CString>{"Setup a Trigger", "Setup a Trigger"}));
+}
+
+// The setup buttons of the three network rows each set up the pipe of their own slot, which
+// starts from that slot's settings: NT2 and NT3 listen side by side, NT1 is left alone.
+TEST_F(SetupTrigger, EachNetworkRowSetsUpThePipeOfItsSlotAndTheyListenTogether) {
+  open();
+  // Ports free at the moment, typed where the defaults might be taken on this machine.
+  std::vector<int> free;
+  for (int k = 0; k < 2; ++k) {
+    CStimWinsockServerqv probe;
+    probe.setServer(CString("127.0.0.1"), 0);
+    ASSERT_EQ(probe.openNetPipe(), 1);
+    free.push_back(probe.getListenPort());
+  }
+  std::vector<int> shownPorts;
+  testsupport::DialogScript script;
+  for (int k = 0; k < 2; ++k)
+    script.then([&, k](CDialog& d) {
+      shownPorts.push_back(std::atoi(textOf(d, CDlgStimServer::kIdPort).toUtf8().c_str()));
+      typeInto(d, CDlgStimServer::kIdPort, std::to_string(free[k]).c_str());
+      clickButton(d, CDlgStimServer::kIdListen);
+      clickButton(d, IDOK);
+    });
+  clickButton(dlg, D::kRouteIds[NT2].setup);
+  clickButton(dlg, D::kRouteIds[NT3].setup);
+  EXPECT_EQ(script.runs(), 2);
+  EXPECT_EQ(shownPorts, (std::vector<int>{CStimWinSockBsc::kDefaultPort + 1, CStimWinSockBsc::kDefaultPort + 2}));
+  EXPECT_EQ(face.getNetPipe(0), nullptr);
+  for (int slot : {1, 2}) {
+    CStimWinsockServerqv* server = face.getNetPipe(slot);
+    ASSERT_NE(server, nullptr) << slot;
+    EXPECT_EQ(server->isNetPilpeOpen(), 1) << slot;
+    EXPECT_EQ(server->getSettingsSlot(), slot);
+    EXPECT_EQ(textOf(dlg, D::kRouteIds[NT1 + slot].address), server->getServerName());
+  }
+  EXPECT_NE(face.getNetPipe(1)->getListenPort(), face.getNetPipe(2)->getListenPort());
+  face.cleanTrigPackage();
 }

@@ -111,6 +111,32 @@ TEST(TriggerResponseFaceArchive, StoredBytesOfAnEmptyFacadeAndTheFixturesOfEvery
   EXPECT_EQ(loaded.getNetPipe(2)->isNetPilpeOpen(), 0);  // settings only: nothing listens
 }
 
+// A facade with network pipes is stored in the one form that holds them, and read back whole:
+// a paradigm file keeps the pipes of its trigger routes with their own addresses.
+TEST(TriggerResponseFaceArchive, NetworkPipesAreStoredInTheirFormAndComeBack) {
+  CleanApp app;
+  CTriggerResponseFaceqv pipes;
+  pipes.addReference();
+  pipes.addReference();
+  pipes.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+  pipes.getNetPipe(0)->setServer(CString("127.0.0.1"), 5110);
+  pipes.setNetPipeSlot(2, std::make_unique<CStimWinsockServerqv>());
+  pipes.getNetPipe(2)->setServer(CString("192.168.1.20"), 6001);
+  EXPECT_EQ(store(pipes), bytesOf(kFace20220606Pipes));
+
+  CTriggerResponseFaceqv loaded;
+  loaded.setSerialPortSlot(0, std::make_unique<CSerialPortqv6trigx>());
+  ASSERT_EQ(load(loaded, bytesOf(kFace20220606Pipes)), 1);
+  EXPECT_EQ(slotsOf(loaded), " N1 N3 ref 2");
+  EXPECT_EQ(loaded.getNetPipe(0)->getServerName(), CString("127.0.0.1:5110"));
+  EXPECT_EQ(loaded.getNetPipe(2)->getServerName(), CString("192.168.1.20:6001"));
+  EXPECT_EQ(loaded.getNetPipe(2)->isNetPilpeOpen(), 0);  // settings only: nothing listens
+  // Each loaded pipe keeps its settings under its own slot from here on.
+  EXPECT_EQ(loaded.getNetPipe(0)->getSettingsSlot(), 0);
+  EXPECT_EQ(loaded.getNetPipe(2)->getSettingsSlot(), 2);
+  EXPECT_EQ(store(loaded), bytesOf(kFace20220606Pipes));
+}
+
 TEST(TriggerResponseFaceArchive, LoadingTheCurrentBodyReplacesEveryDeviceAndDropsTheNetworkPipes) {
   CleanApp app;
   CTriggerResponseFaceqv face;
@@ -131,13 +157,14 @@ TEST(TriggerResponseFaceArchive, DevicesComeBackFromTheirOwnPartsWithoutBeingOpe
   face.setSerialPortSlot(1, std::move(serial));
   face.setUsbPortSlot(2, std::make_unique<CUsbPortTrigFaceqv>());
   face.setSerialPortSlot(5, std::make_unique<CSerialPortqv6trigx>());  // slots 4-6 are kept too
-  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());  // not in this form
+  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
   const std::vector<BYTE> bytes = store(face);
 
+  // The whole facade replaces the one loaded into, network pipe and all.
   CTriggerResponseFaceqv loaded;
   loaded.setNetPipeSlot(1, std::make_unique<CStimWinsockServerqv>());
   ASSERT_EQ(load(loaded, bytes), 1);
-  EXPECT_EQ(slotsOf(loaded), " P1 S2 U3 S6 ref 1");
+  EXPECT_EQ(slotsOf(loaded), " N1 P1 S2 U3 S6 ref 1");
   EXPECT_EQ(loaded.getSerialPort(1)->m_trigSendTime, 77u);
   EXPECT_FALSE(loaded.getSerialPort(1)->isSerialPortOpening());
   EXPECT_EQ(loaded.getParallelPort(0)->isPortOpen(), 0);
@@ -237,6 +264,9 @@ TEST(TriggerResponseFaceArchive, RefusedAndDamagedArchivesLeaveTheFacadeAsItWas)
       {"present flag 2", Bytes().str("TRIG_RESP_FACE").i32(20140821).i32(0).i32(2).b, false},
   };
   for (size_t n = 0; n < complete.size(); ++n) cases.push_back({"cut at " + std::to_string(n), Bytes(complete).cut(n).b, false});
+  const std::vector<BYTE> pipes = bytesOf(kFace20220606Pipes);
+  for (size_t n = 0; n < pipes.size(); ++n)
+    cases.push_back({"pipes cut at " + std::to_string(n), Bytes(pipes).cut(n).b, false});
   // One facade takes every damaged load in turn: none may change it.
   CTriggerResponseFaceqv face;
   for (int i = 0; i < 42; ++i) face.addReference();

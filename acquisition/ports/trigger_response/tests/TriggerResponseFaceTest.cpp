@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 using facetest::CleanApp;
 using facetest::NetPeer;
@@ -204,6 +205,54 @@ TEST(TriggerResponseFace, DestroyingWritesOneKeyPerSlotAndNoApplicationMeansNoPr
   EXPECT_EQ(later.GetProfileInt(u"TRIGGER_PORT", u"TRIGGER_PORT_SP1", -1), 1u);
   later.WriteProfileInt(u"TRIGGER_PORT", u"TRIGGER_NET_PIPE1", 0);
   later.WriteProfileInt(u"TRIGGER_PORT", u"TRIGGER_PORT_SP1", 0);
+}
+
+namespace {
+
+// A loopback port that nothing listens on at the moment.
+int freeLoopbackPort() {
+  CStimWinsockServerqv probe;
+  probe.setServer(CString("127.0.0.1"), 0);
+  if (probe.openNetPipe() != 1) return 0;
+  const int port = probe.getListenPort();
+  probe.closeNetPipe();
+  return port;
+}
+
+}  // namespace
+
+// Every network pipe keeps its own address and port: the three pipes the profile names come
+// back on ports of their own, and NT2 and NT3, each set up on its port, listen at once after a
+// restart.
+TEST(TriggerResponseFace, EachNetworkPipeKeepsItsOwnSettingsSoThePipesListenTogether) {
+  comm::testing::TempSettings settings;  // no server settings stored yet
+  CleanApp app;
+  for (int i = 0; i < 3; ++i) app.app.WriteProfileInt(u"TRIGGER_PORT", facetest::kProfileKeys[i], 1);
+  const int nt2 = freeLoopbackPort(), nt3 = freeLoopbackPort();
+  ASSERT_TRUE(nt2 > 0 && nt3 > 0 && nt2 != nt3);
+  {
+    CTriggerResponseFaceqv face;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(face.getNetPipe(i), nullptr);
+      EXPECT_EQ(face.getNetPipe(i)->getServerPort(), CStimWinSockBsc::kDefaultPort + i) << "NT" << i + 1;
+    }
+    // What the server's dialog keeps on OK, for NT2 and NT3.
+    for (const auto& [slot, port] : {std::pair{1, nt2}, std::pair{2, nt3}}) {
+      CStimWinsockServerqv* server = face.getNetPipe(slot);
+      ASSERT_EQ(server->setServer(CString("127.0.0.1"), port), 1);
+      server->manageSettings(1);
+    }
+  }
+  CTriggerResponseFaceqv again;
+  ASSERT_TRUE(again.getNetPipe(0) && again.getNetPipe(1) && again.getNetPipe(2));
+  EXPECT_EQ(again.getNetPipe(0)->getServerPort(), CStimWinSockBsc::kDefaultPort);
+  EXPECT_EQ(again.getNetPipe(1)->getServerPort(), nt2);
+  EXPECT_EQ(again.getNetPipe(2)->getServerPort(), nt3);
+  EXPECT_EQ(again.getNetPipe(1)->openNetPipe(), 1);
+  EXPECT_EQ(again.getNetPipe(2)->openNetPipe(), 1);
+  EXPECT_EQ(again.getNetPipe(1)->getListenPort(), nt2);
+  EXPECT_EQ(again.getNetPipe(2)->getListenPort(), nt3);
+  again.cleanTrigPackage();
 }
 
 TEST(TriggerResponseFace, ReferenceCountAndSlotTable) {
