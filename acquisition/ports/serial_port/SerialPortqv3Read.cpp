@@ -599,8 +599,9 @@ int CSerialPortqv6ReadOL::readSerialPortDefault() {
     if (!m_readDataSet.putData(m_readBuff.data(), got)) ok = false;
   }
   m_bytesRead = ok ? got : 0;
-  m_readBusy = 0;
+  // The block's event goes while the claim is still held.
   const int closed = readEventHandleClose();
+  m_readBusy = 0;
   return ok && closed ? 1 : 0;
 }
 
