@@ -27,7 +27,10 @@ if [ -z "${SORAVEX_TESTDATA:-}" ] && [ -d "$root/../shared/testdata" ]; then
   export SORAVEX_TESTDATA=$(cd "$root/../shared/testdata" && pwd)
 fi
 # Keep going after a report so that one run lists them all; the exit code says whether any came.
-export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+# Accesses that the system's libraries (built without the sanitizer) make themselves are not
+# judged: the sanitizer cannot see their own locking (Qt's thread pool converting pictures while
+# the window's thread draws showed as races inside Qt alone); every access of our code still is.
+export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 # The platform's tests that start threads or send messages across them; the other programs run whole.
 afxui_filter='AfxBeginThread.*:WindowMessages.*:DialogThreads.*:Cursors.*:DCWindow.*'
 log_dir="$build/tsan-logs"

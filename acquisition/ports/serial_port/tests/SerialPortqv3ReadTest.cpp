@@ -265,7 +265,7 @@ TEST_F(PortOnPeer, TheMonitorAndTimedReadsTakeTurnsOnTheReadBlock) {
       if (!port.readSerialPortDefault()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  const std::string sent = allBytes();
+  const std::string sent = allBytes() + allBytes() + allBytes();
   for (size_t i = 0; i < sent.size(); i += 8) {
     ASSERT_TRUE(peer.send(sent.substr(i, 8)));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
