@@ -235,6 +235,9 @@ thread_local CMEGData::CWorkerTrials::CBinding* t_workerBinding = nullptr;
 CMEGData::CWorkerTrials::CWorkerTrials(CMEGData& data)
     : m_data(&data), m_current(data.m_trials.current.shared()),
       m_loadedHere(static_cast<size_t>(std::max(data.m_trials.slots.count(), 0)), 0) {
+  // The dataset's current trial is loaded now, while this thread may still load it: the
+  // window's thread then finds it loaded all along, and the worker never unloads it.
+  data.openTrial(-1);
   // Every slot's room is made now, so that the worker's loads never move the slot the window's
   // thread reads.
   data.m_trials.slots.reserveAll();

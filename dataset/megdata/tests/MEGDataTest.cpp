@@ -328,8 +328,11 @@ TEST(MEGData, AFinishedWorkerHandsItsCurrentTrialToTheWindow) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData data;
   buildOnDisk(data, dir.path(), 3, 2, 5);
-  ASSERT_NE(data.getTrialqv(0), nullptr);
+  // The current trial is not loaded (a save unloaded it): the window's thread can still draw it
+  // while the worker runs, since it is loaded before the worker starts.
+  ASSERT_EQ(loadedCount(data), 0);
   CMEGData::CWorkerTrials trials(data);
+  EXPECT_TRUE(holdsTrial(data.getTrialqv(-1), 0, 2, 5));
   std::thread([&] {
     CMEGData::CWorkerTrials::CBinding reading(trials);
     data.getTrialqv(2);
