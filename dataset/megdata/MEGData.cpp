@@ -273,8 +273,7 @@ CMEGData::CWorkerTrials* CMEGData::boundWorker() const {
   return nullptr;
 }
 
-bool CMEGData::refusedBesideWorker(int trial) {
-  (void)trial;
+bool CMEGData::refusedBesideWorker(int) {
   if (!m_pWorkerTrials || boundWorker()) return false;
   AfxMessageBox("MEG data processing in progress...");
   return true;
