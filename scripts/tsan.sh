@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds the thread and message tests of the platform layer, the scan frame's tests and one
-# scan front-end's tests with ThreadSanitizer and runs them. Every report is a data race (or a
-# lock-order problem) between a worker and the user-interface thread: the script prints each
-# test program's count and the locations of the reports, and fails when there is one.
-# Arguments: test programs to run (default: all four below). Environment: TSAN_BUILD_DIR
-# (default build-tsan), TSAN_JOBS (build jobs, default 4), TSAN_BUILD_TYPE (default
-# RelWithDebInfo).
+# Builds the thread tests of the platform layer, of the dataset's trials read by a worker, of the
+# scan frame and one scan front end, of the serial ports (monitor threads, timed reads), of the
+# trigger routes and of the USB trigger facade with ThreadSanitizer, and runs them. Every report
+# is a data race (or a lock-order problem) between threads: the script prints each test program's
+# count and the locations of the reports, and fails when there is one (or when a test fails).
+# Only the test programs named are built. Arguments: test programs to run (default: all below).
+# Environment: TSAN_BUILD_DIR (default build-tsan), TSAN_JOBS (build jobs, default 4),
+# TSAN_BUILD_TYPE (default RelWithDebInfo).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TSAN_BUILD_DIR:-$root/build-tsan}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(afx_tests afxui_tests volumetric_localize_frame_tests
-  meg_volumetric_localize_trigger_class_markers_tests)
+[ ${#targets[@]} -gt 0 ] || targets=(afx_tests afxui_tests meg_data_tests volumetric_localize_frame_tests
+  meg_volumetric_localize_trigger_class_markers_tests serial_port_tests trigger_response_tests usb_port_trig_tests)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Functions compiled for several processors (target_clones) are chosen by resolvers that the
@@ -26,7 +27,10 @@ if [ -z "${SORAVEX_TESTDATA:-}" ] && [ -d "$root/../shared/testdata" ]; then
   export SORAVEX_TESTDATA=$(cd "$root/../shared/testdata" && pwd)
 fi
 # Keep going after a report so that one run lists them all; the exit code says whether any came.
-export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+# Accesses that the system's libraries (built without the sanitizer) make themselves are not
+# judged: the sanitizer cannot see their own locking (Qt's thread pool converting pictures while
+# the window's thread draws showed as races inside Qt alone); every access of our code still is.
+export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 # The platform's tests that start threads or send messages across them; the other programs run whole.
 afxui_filter='AfxBeginThread.*:WindowMessages.*:DialogThreads.*:Cursors.*:DCWindow.*'
 log_dir="$build/tsan-logs"
@@ -36,6 +40,9 @@ for t in "${targets[@]}"; do
   args=()
   [ "$t" = afxui_tests ] && args=(--gtest_filter="$afxui_filter")
   [ "$t" = afx_tests ] && args=(--gtest_filter='Event.*')
+  # The dataset's tests that start threads: a worker reading the trials, the processing flag, the
+  # helper threads of a save of the trial files.
+  [ "$t" = meg_data_tests ] && args=(--gtest_filter='MEGData.TheProcessingFlag*:MEGData.AWorker*:MEGData.AFinished*:MEGDatasetTrialFiles.*')
   log="$log_dir/$t.log"
   rc=0
   (cd "$build" && "bin/$t" "${args[@]}") >"$log" 2>&1 || rc=$?

@@ -226,10 +226,64 @@ CMDTrialqv* CMEGData::getCurrentTrialPt() const { return getMDTrial(m_trials.cur
 
 CMDTrialqv* CMEGData::loadedTrial(int trial) const { return getMDTrial(trial == -1 ? m_trials.current : trial); }
 
+// ---- Trials read by a worker ----------------------------------------------------------------
+
+namespace {
+thread_local CMEGData::CWorkerTrials::CBinding* t_workerBinding = nullptr;
+}
+
+CMEGData::CWorkerTrials::CWorkerTrials(CMEGData& data)
+    : m_data(&data), m_current(data.m_trials.current.shared()),
+      m_loadedHere(static_cast<size_t>(std::max(data.m_trials.slots.count(), 0)), 0) {
+  // The dataset's current trial is loaded now, while this thread may still load it: the
+  // window's thread then finds it loaded all along, and the worker never unloads it.
+  data.openTrial(-1);
+  // Every slot's room is made now, so that the worker's loads never move the slot the window's
+  // thread reads.
+  data.m_trials.slots.reserveAll();
+  data.m_pWorkerTrials = this;
+}
+
+CMEGData::CWorkerTrials::~CWorkerTrials() {
+  if (m_data && m_data->m_pWorkerTrials == this) m_data->m_pWorkerTrials = nullptr;
+}
+
+int CMEGData::CWorkerTrials::finish() {
+  if (!m_data) return -1;
+  CMEGData& data = *m_data;
+  m_data = nullptr;
+  if (data.m_pWorkerTrials == this) data.m_pWorkerTrials = nullptr;
+  if (m_current != data.m_trials.current.shared()) data.openTrial(m_current);
+  return m_current;
+}
+
+CMEGData::CWorkerTrials::CBinding::CBinding(CWorkerTrials& trials)
+    : m_trials(trials), m_index(trials.m_data->m_trials.current, trials.m_current), m_outer(t_workerBinding) {
+  t_workerBinding = this;
+}
+
+CMEGData::CWorkerTrials::CBinding::~CBinding() {
+  m_trials.m_current = m_index.index();
+  t_workerBinding = m_outer;
+}
+
+CMEGData::CWorkerTrials* CMEGData::boundWorker() const {
+  for (CWorkerTrials::CBinding* b = t_workerBinding; b != nullptr; b = b->m_outer)
+    if (b->m_trials.m_data == this) return &b->m_trials;
+  return nullptr;
+}
+
+bool CMEGData::refusedBesideWorker(int) {
+  if (!m_pWorkerTrials || boundWorker()) return false;
+  AfxMessageBox("MEG data processing in progress...");
+  return true;
+}
+
 int CMEGData::openTrial(int trial) {
   if (trial == -1) trial = m_trials.current;
   if (trial < 0 || trial >= m_trials.slots.count() || m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 0;
   if (trial == m_trials.current && m_trials.slots.at(trial)) return 1;
+  if (refusedBesideWorker(trial)) return 0;
   if (m_trials.paths.GetSize() != m_trials.slots.count()) {
     AfxMessageBox(kPathTrialError);
     return 0;
@@ -246,6 +300,8 @@ int CMEGData::openTrial(int trial) {
     }
     loaded = read.get();
     m_trials.slots.put(trial, std::move(read));
+    if (CWorkerTrials* worker = boundWorker(); worker && static_cast<size_t>(trial) < worker->m_loadedHere.size())
+      worker->m_loadedHere[static_cast<size_t>(trial)] = 1;
   }
   m_trials.current = trial;
   if (loaded->getTotalChannel() <= 0) return 0;
@@ -297,12 +353,20 @@ bool CMEGData::trialUnchanged(int trial) {
 
 int CMEGData::releaseUnchangedTrials(int keep) {
   if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 0;
+  CWorkerTrials* worker = boundWorker();
+  // Beside a worker that reads the trials nothing is unloaded under it; the worker itself
+  // unloads only what it loaded, never a trial the window's thread may hold.
+  if (m_pWorkerTrials && !worker) return 1;
   for (int i = 0; i < m_trials.slots.count(); ++i) {
     if (i == keep || !m_trials.slots.at(i)) continue;
-    if (trialUnchanged(i))
+    const size_t slot = static_cast<size_t>(i);
+    if (worker && (slot >= worker->m_loadedHere.size() || !worker->m_loadedHere[slot])) continue;
+    if (trialUnchanged(i)) {
       m_trials.slots.unload(i);
-    else
+      if (worker) worker->m_loadedHere[slot] = 0;
+    } else {
       m_trials.slots.setOrigin(i, CTrialSlots::Origin::memory);  // kept until it is saved
+    }
   }
   return 1;
 }

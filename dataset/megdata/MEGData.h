@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDocument;
 class CMDTrialqv;
@@ -118,6 +119,51 @@ class CMEGData {
   int setCurrentTrialIndx(int trial);
   // The kept counts of recorded and virtual trials, as given (getTrialRecordVirtual mode 0). 1.
   int setTrialRecordVirtual(int recorded, int virtualTrials);
+
+  // ---- Trials read by a worker ----
+
+  // A worker that reads the trials on its own thread while the window's thread shows the
+  // dataset (a source scan over the trials). Made on the window's thread before the worker
+  // starts and finished there after it is done; the worker binds its thread for the time it
+  // reads. Meanwhile the worker's thread has a current trial of its own, which starts at the
+  // dataset's and which its opens move (openTrial, getTrialqv): the dataset's current trial, and
+  // every trial the window may hold, stay as they are, and the worker's opens unload only trials
+  // it loaded itself. An open from any other thread that would load, unload or move a trial is
+  // refused with "MEG data processing in progress...", and saveAllTrials unloads nothing.
+  class CWorkerTrials {
+   public:
+    explicit CWorkerTrials(CMEGData& data);
+    ~CWorkerTrials();  // finish()
+    CWorkerTrials(const CWorkerTrials&) = delete;
+    CWorkerTrials& operator=(const CWorkerTrials&) = delete;
+
+    // On the worker's thread, for the time it reads the trials.
+    class CBinding {
+     public:
+      explicit CBinding(CWorkerTrials& trials);
+      ~CBinding();
+      CBinding(const CBinding&) = delete;
+      CBinding& operator=(const CBinding&) = delete;
+
+     private:
+      friend class CMEGData;
+      CWorkerTrials& m_trials;
+      CCurrentTrial::CThreadIndex m_index;
+      CBinding* m_outer;
+    };
+
+    // On the window's thread once the worker no longer reads: the trial the worker left current
+    // becomes the dataset's current trial (opened there), as a pass over the trials leaves it
+    // when it runs on the window's thread. The worker's current trial; -1 when it was finished
+    // already. The destructor only ends the worker's hold, leaving the current trial.
+    int finish();
+
+   private:
+    friend class CMEGData;
+    CMEGData* m_data;
+    int m_current;                 // the worker's current trial, kept when its binding goes
+    std::vector<char> m_loadedHere;  // per slot: loaded by the worker's own opens
+  };
 
   // ---- Timing and conversions ----
 
@@ -245,6 +291,8 @@ class CMEGData {
   std::unique_ptr<CFreqDatasetFaceqv> m_frequencyFace;
   // Set by a worker while it builds or changes the dataset; read from every thread.
   std::atomic<int> m_processingFlag{0};
+  // The worker reading the trials, set and cleared on the window's thread (CWorkerTrials).
+  CWorkerTrials* m_pWorkerTrials = nullptr;
 
   // The trial in slot `trial` (-1 the current one) when it is loaded; null otherwise.
   CMDTrialqv* loadedTrial(int trial) const;
@@ -272,6 +320,11 @@ class CMEGData {
   std::unique_ptr<CMDTrialqv> remakeTrial(int trial);
   // saveAllTrials, leaving the trial `keep` loaded as it is.
   int releaseUnchangedTrials(int keep);
+  // The worker whose thread this is, when one reads this dataset's trials; else null.
+  CWorkerTrials* boundWorker() const;
+  // Whether an open of `trial` (not -1) would load, unload or move a trial while a worker reads
+  // the trials on another thread: then it is refused.
+  bool refusedBesideWorker(int trial);
   // Reads the trial's file into `trial`; `path` becomes the path read. 1 or 0.
   int readTrialFile(CMDTrialqv* trial, CString& path);
   // Where a trial stored as `path` is written: its existing file, else a new one at the stored

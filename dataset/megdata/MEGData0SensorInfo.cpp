@@ -822,7 +822,7 @@ int CMEGData0SensorInfo::replaceDataChannlName(CString oldName, CString newName,
 
 int CMEGData0SensorInfo::removeSpaceInChannelName(bool allTrials) {
   if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
-  m_trials.current = std::clamp(m_trials.current, 0, m_trials.slots.count() - 1);
+  m_trials.current = std::clamp(int(m_trials.current), 0, m_trials.slots.count() - 1);
   const int first = allTrials ? 0 : m_trials.current;
   const int last = allTrials ? m_trials.slots.count() - 1 : m_trials.current;
   for (int t = first; t <= last; ++t) {

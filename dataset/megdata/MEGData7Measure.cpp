@@ -51,7 +51,7 @@ CString CMEGData7Measure::getMeasurementResults1ChnlSD() {
   double min = 0, mean = 0, max = 0, rms = 0, sd = 0, meanPlus2Sd = 0;
   getMeasurementParam1ChnlSD(channel, first, last, min, mean, max, rms, sd, meanPlus2Sd);
   CString text;
-  text.Format(" %s %d %d %I64d %I64d %f %f", m_files.sessionName, m_trials.current, channel, first, last,
+  text.Format(" %s %d %d %I64d %I64d %f %f", m_files.sessionName, int(m_trials.current), channel, first, last,
               latencyMs(first), latencyMs(last));
   text.AppendFormat(" %f %f %f %f %f %f ", min, mean, max, rms, sd, meanPlus2Sd);
   text += "name trial, Channel,SelectB, SelectE, LatencyB(ms), LatencyB(ms), Minimum, Mean, Max, RMS, SD, "
@@ -136,7 +136,7 @@ CString CMEGData7Measure::getMeasurementResultsX() {
   INT64 first = 0, last = 0;
   getSelect(first, last);
   CString text;
-  text.Format(" %s      %d      %I64d      %f      ", m_files.sessionName, m_trials.current, first, latencyMs(first));
+  text.Format(" %s      %d      %I64d      %f      ", m_files.sessionName, int(m_trials.current), first, latencyMs(first));
   text += getMeasurementResultsT();
   text += "\n";
   return text;

@@ -50,6 +50,17 @@ struct CTrialSlots::Unloaded {
   }
 };
 
+bool CTrialSlots::reserveAll() {
+  if (!m_block || m_count <= 0) return true;
+  try {
+    if (m_loaded.size() < static_cast<size_t>(m_count)) m_loaded.resize(static_cast<size_t>(m_count));
+    if (m_places.size() < static_cast<size_t>(m_count)) m_places.resize(static_cast<size_t>(m_count));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 CTrialSlots::CTrialSlots() = default;
 CTrialSlots::~CTrialSlots() {
   m_loaded.clear();
@@ -188,6 +199,25 @@ void CTrialSlots::setOrigin(int slot, Origin origin, int recordedIndex) {
     m_places.resize(static_cast<size_t>(slot) + 1);
   }
   m_places[static_cast<size_t>(slot)] = Place{origin, origin == Origin::recording ? recordedIndex : -1, 0};
+}
+
+// ---- Current trial ----------------------------------------------------------------------------
+
+namespace {
+thread_local CCurrentTrial::CThreadIndex* t_threadIndex = nullptr;
+}
+
+CCurrentTrial::CThreadIndex::CThreadIndex(const CCurrentTrial& owner, int start)
+    : m_owner(&owner), m_index(start), m_outer(t_threadIndex) {
+  t_threadIndex = this;
+}
+
+CCurrentTrial::CThreadIndex::~CThreadIndex() { t_threadIndex = m_outer; }
+
+int* CCurrentTrial::place() const {
+  for (CThreadIndex* b = t_threadIndex; b != nullptr; b = b->m_outer)
+    if (b->m_owner == this) return &b->m_index;
+  return &m_index;
 }
 
 // ---- Per-channel flags ------------------------------------------------------------------------

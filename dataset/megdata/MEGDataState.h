@@ -70,6 +70,10 @@ class CTrialSlots {
   // Unloads the slot's trial once its file or the recording holds it: the slot is left empty
   // and the trial is deleted, or kept for the check below.
   void unload(int slot);
+  // Makes the room of every slot now, so that putting a trial into one slot (or telling where
+  // one lives) never moves the others: a worker may then load and unload its slots while
+  // another thread reads a different one. False when the memory is not there.
+  bool reserveAll();
 
   // A check for callers that keep a trial pointer across an open of another trial (which
   // unloads the trial they hold). While it is on, an unloaded trial is not deleted but kept
@@ -116,6 +120,48 @@ class CTrialSlots {
   std::vector<std::unique_ptr<CMDTrialqv>> m_loaded;
 };
 
+// The index of a dataset's current trial, read and set as an int. A thread bound to an index of
+// its own (CThreadIndex, which a worker that reads the trials beside the window's thread holds)
+// reads and moves that one instead, so the trial the window shows does not move under it; every
+// other thread reads and moves the dataset's.
+class CCurrentTrial {
+ public:
+  CCurrentTrial() = default;
+  CCurrentTrial(const CCurrentTrial&) = delete;
+  CCurrentTrial& operator=(const CCurrentTrial&) = delete;
+
+  operator int() const { return *place(); }
+  CCurrentTrial& operator=(int index) {
+    *place() = index;
+    return *this;
+  }
+  CCurrentTrial& operator++() { return *this = *this + 1; }
+  CCurrentTrial& operator--() { return *this = *this - 1; }
+  // The dataset's index, whichever thread asks.
+  int shared() const { return m_index; }
+
+  // While it lives, the calling thread has an index of its own for `owner`, which starts at
+  // `start`. Bindings of one thread nest.
+  class CThreadIndex {
+   public:
+    CThreadIndex(const CCurrentTrial& owner, int start);
+    ~CThreadIndex();
+    CThreadIndex(const CThreadIndex&) = delete;
+    CThreadIndex& operator=(const CThreadIndex&) = delete;
+    int index() const { return m_index; }
+
+   private:
+    friend class CCurrentTrial;
+    const CCurrentTrial* m_owner;
+    int m_index;
+    CThreadIndex* m_outer;
+  };
+
+ private:
+  int* place() const;
+  mutable int m_index = -1;
+};
+
 // The trials of a dataset: the slots, the current trial (normally the only one loaded), the
 // kept counts of recorded and virtual trials and the trial file paths, one a trial. A virtual
 // trial is one the system made (averages, results) rather than recorded.
@@ -124,7 +170,7 @@ struct CDatasetTrials {
   // The recording's samples and channel model, from which recorded trials are made again; null
   // when the dataset keeps none.
   std::shared_ptr<CRecordedTrials> recording;
-  int current = -1;
+  CCurrentTrial current;
   int recordedCount = 0;
   int virtualCount = 0;
   CTrialPathList paths;

@@ -4,6 +4,7 @@
 #include "source/source_coherence_maker/DlgVirtCohMakerSettings.h"
 
 #include "core/markers/MarkerManager.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
@@ -15,6 +16,7 @@
 #include "afx/MessageBox.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -160,6 +162,7 @@ void CDlgVirtCohMakerSettings::stopAndWait() {
   m_closing = true;
   if (m_job) m_job->requestStop();
   m_worker.wait();
+  m_workerTrials.reset();  // the dataset is free again; its current trial stays
 }
 
 void CDlgVirtCohMakerSettings::DoDataExchange(CDataExchange* pDX) {
@@ -265,10 +268,16 @@ bool CDlgVirtCohMakerSettings::startRun() {
   m_job = job;
   m_running = true;
   m_result.store(0);
-  const bool started = m_worker.start(GetSafeHwnd(), kVirtCohDoneMessage, [this, job] {
+  CMEGDataqv* data = job->megDataSets ? job->megDataSets->getSessionData(-1) : job->megData;
+  if (data) m_workerTrials = std::make_unique<CMEGData::CWorkerTrials>(*data);
+  CMEGData::CWorkerTrials* trials = m_workerTrials.get();
+  const bool started = m_worker.start(GetSafeHwnd(), kVirtCohDoneMessage, [this, job, trials] {
+    std::optional<CMEGData::CWorkerTrials::CBinding> reading;
+    if (trials) reading.emplace(*trials);
     m_result.store(runJob(*job));
   });
   if (!started) {
+    m_workerTrials.reset();
     m_job.reset();
     m_running = false;
     maker->idle.store(1);
@@ -300,6 +309,9 @@ LRESULT CDlgVirtCohMakerSettings::OnProgress(WPARAM, LPARAM text) {
 LRESULT CDlgVirtCohMakerSettings::OnRunDone(WPARAM, LPARAM) {
   if (!m_running || m_closing) return 0;
   m_worker.wait();  // the work has returned; its thread ends at once
+  // The trial the run left current becomes the dataset's, here.
+  if (m_workerTrials) m_workerTrials->finish();
+  m_workerTrials.reset();
   std::shared_ptr<CVirtCohMakerState> job = std::move(m_job);
   m_running = false;
   const bool stopped = job && job->stopped();

@@ -8,6 +8,7 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "dataset/megdata/MEGData.h"
 
 #include <atomic>
 #include <memory>
@@ -93,6 +94,9 @@ class CDlgVirtCohMakerSettings : public CDialogEx {
  private:
   CDialogWorker m_worker;
   std::shared_ptr<CVirtCohMakerState> m_job;
+  // The run's own view of the dataset's trials: the trials it opens do not move the current
+  // trial the windows show; the one it left current becomes the dataset's when it is done.
+  std::unique_ptr<CMEGData::CWorkerTrials> m_workerTrials;
   std::atomic<int> m_result{0};
   bool m_running = false;
   bool m_closing = false;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,7 @@ CDlgSetSrcImg2CohImg::~CDlgSetSrcImg2CohImg() {
   if (m_pConverter) m_pConverter->stopFlag.store(1);
   m_worker.wait();
   m_running = false;
+  m_workerTrials.reset();
   if (m_pConverter) {
     m_pConverter->progressWnd = nullptr;
     m_pConverter->progressText = nullptr;
@@ -508,7 +510,14 @@ void CDlgSetSrcImg2CohImg::OnStart() {
   settingsparts::enableInputs(*this, false, m_btnStop, {});
   std::atomic<int>* result = &m_result;
   result->store(0);
-  if (!m_worker.start(window, WM_RUN_DONE, [converter, result] { result->store(converter->allTrlSrcImg2SrcHohImg()); })) {
+  if (m_pData) m_workerTrials = std::make_unique<CMEGData::CWorkerTrials>(*m_pData);
+  CMEGData::CWorkerTrials* trials = m_workerTrials.get();
+  if (!m_worker.start(window, WM_RUN_DONE, [converter, result, trials] {
+        std::optional<CMEGData::CWorkerTrials::CBinding> reading;
+        if (trials) reading.emplace(*trials);
+        result->store(converter->allTrlSrcImg2SrcHohImg());
+      })) {
+    m_workerTrials.reset();
     m_running = false;
     idle = 1;
     converter->deliver = nullptr;
@@ -542,6 +551,9 @@ LRESULT CDlgSetSrcImg2CohImg::OnHandOver(WPARAM, LPARAM lParam) {
 LRESULT CDlgSetSrcImg2CohImg::OnRunDone(WPARAM, LPARAM) {
   if (!m_running) return 0;
   m_running = false;
+  // The run has returned: the trial it left current becomes the dataset's, here.
+  if (m_workerTrials) m_workerTrials->finish();
+  m_workerTrials.reset();
   const bool stopped = m_pConverter && m_pConverter->stopAsked();
   if (m_pConverter) m_pConverter->deliver = nullptr;
   settingsparts::enableInputs(*this, true, m_btnStop, {});

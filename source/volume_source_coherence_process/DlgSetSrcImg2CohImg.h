@@ -11,8 +11,10 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "dataset/megdata/MEGData.h"
 
 #include <atomic>
+#include <memory>
 
 class CArrayMEDataSetqv;
 class CMarkerDataqv;
@@ -144,5 +146,8 @@ class CDlgSetSrcImg2CohImg : public CDialogEx {
   bool m_bExchanging = false;
   bool m_running = false;
   std::atomic<int> m_result{0};
+  // The run's own view of the dataset's trials: the trials it opens do not move the current
+  // trial the windows show; the one it left current becomes the dataset's when it is done.
+  std::unique_ptr<CMEGData::CWorkerTrials> m_workerTrials;
   CDialogWorker m_worker;
 };

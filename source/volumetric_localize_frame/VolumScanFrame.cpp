@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -84,6 +85,9 @@ struct CVolumScanWorker::State {
   std::atomic<bool> threadDone{true};   // the thread function has returned
   std::thread thread;
   CMEGDataqv* dataset = nullptr;
+  // The scan's own view of the dataset's trials (start .. finish): the job's opens move its
+  // current trial, not the one the window shows.
+  std::unique_ptr<CMEGData::CWorkerTrials> trials;
   CString info;
 };
 
@@ -118,18 +122,25 @@ CVolumScanWorker::StartResult CVolumScanWorker::start(HWND target, CMEGDataqv* d
     return kDatasetBusy;
   }
   s.dataset = dataset;
+  if (dataset != nullptr) s.trials = std::make_unique<CMEGData::CWorkerTrials>(*dataset);
   s.stop.store(0);
   s.threadDone.store(false);
   try {
     s.thread = std::thread([state = m_state, target, job = std::move(job)]() mutable {
-      const int result = job();
-      job = nullptr;  // what the job holds (a pipeline snapshot) goes before the done message
+      int result = 0;
+      {
+        std::optional<CMEGData::CWorkerTrials::CBinding> reading;
+        if (state->trials) reading.emplace(*state->trials);
+        result = job();
+        job = nullptr;  // what the job holds (a pipeline snapshot) goes before the done message
+      }
       ::SendMessage(target, kDoneMessage, static_cast<WPARAM>(result), 0);
       state->threadDone.store(true);
     });
   } catch (const std::system_error&) {
     s.threadDone.store(true);
     s.stop.store(1);
+    s.trials.reset();
     if (dataset != nullptr) dataset->setProcessing(0);
     s.dataset = nullptr;
     s.running.store(false);
@@ -141,6 +152,9 @@ CVolumScanWorker::StartResult CVolumScanWorker::start(HWND target, CMEGDataqv* d
 void CVolumScanWorker::finish() {
   State& s = *m_state;
   if (!s.running.load()) return;
+  // The trial the scan left current becomes the dataset's, here on the window's thread.
+  if (s.trials) s.trials->finish();
+  s.trials.reset();
   if (s.dataset != nullptr) s.dataset->setProcessing(0);
   s.dataset = nullptr;
   s.stop.store(1);

@@ -8,6 +8,9 @@
 // wParam, and waits until that window has handled it. A window's destructor (or the document
 // that closes) calls stopAndJoin, which asks the job to stop and runs the user-interface events
 // until the thread has ended, so the blocking sends of the worker are answered meanwhile.
+// The job reads the dataset's trials through a view of its own (CMEGData::CWorkerTrials): the
+// trials it opens become its current trial, not the dataset's, which the window's thread draws;
+// when the scan is done the trial it left current becomes the dataset's, on the window's thread.
 #pragma once
 
 #include "afx/String.h"
@@ -110,8 +113,9 @@ class CVolumScanWorker {
   bool running() const;
   // Stop flag := 1; the job ends after its current slice.
   void requestStop();
-  // The done handler's part: the dataset's processing flag is cleared and the worker is idle
-  // again (the thread, which waits for that handler, ends by itself and is joined later).
+  // The done handler's part: the trial the scan left current is opened as the dataset's, the
+  // dataset's processing flag is cleared and the worker is idle again (the thread, which waits
+  // for that handler, ends by itself and is joined later).
   void finish();
   // Asks the job to stop, runs the user-interface events until the thread has ended (a done
   // message sent meanwhile is handled by its window) and then finishes.

@@ -90,8 +90,19 @@ int CSerialPortqv3Read::readEventHandleOpen() {
 
 int CSerialPortqv3Read::readEventHandleClose() { return closeBlockEvent(m_olRead); }
 
+bool CSerialPortqv3Read::claimReadBlock() {
+  DWORD idle = 0;
+  return m_readBusy.compare_exchange_strong(idle, 1);
+}
+
 int CSerialPortqv3Read::readWait2end(DWORD ms, DWORD limitMs) {
   m_readBusy = 1;
+  const int result = waitClaimedRead(ms, limitMs);
+  m_readBusy = 0;
+  return result;
+}
+
+int CSerialPortqv3Read::waitClaimedRead(DWORD ms, DWORD limitMs) {
   DWORD n = 0;
   const DWORD w = waitBlock(m_olRead, ms, limitMs, true, n);
   if (w == WAIT_OBJECT_0) {
@@ -101,7 +112,6 @@ int CSerialPortqv3Read::readWait2end(DWORD ms, DWORD limitMs) {
     setLastErr(errText(w == WAIT_FAILED ? "waitWriteResult2End results error:%d\n" : "readWait2end failed: error:%d \n"));
     cancelPendingRead();
   }
-  m_readBusy = 0;
   return w == WAIT_OBJECT_0 ? 1 : 0;
 }
 
@@ -118,7 +128,21 @@ bool CSerialPortqv3Read::refusedWhileBusyOrClosed(const std::atomic<DWORD>& busy
 }
 
 int CSerialPortqv3Read::readPort2string() {
-  if (refusedWhileBusyOrClosed(m_readBusy, "The port is reading, please stop first!")) return 0;
+  // Claimed first, so that the monitor's thread and the owner never read into the block together.
+  if (!claimReadBlock()) {
+    AfxMessageBox("The port is reading, please stop first!");
+    return 0;
+  }
+  const int result = readQueuedClaimed();
+  m_readBusy = 0;
+  return result;
+}
+
+int CSerialPortqv3Read::readQueuedClaimed() {
+  if (!isSerialPortOpening()) {
+    AfxMessageBox("Please open port first");
+    return 0;
+  }
   HANDLE h = m_hCom.load();
   if (!readEventHandleOpen()) return 0;
   COMSTAT stat{};
@@ -131,8 +155,7 @@ int CSerialPortqv3Read::readPort2string() {
   if (ReadFile(h, m_readBuff.data(), n, &got, &m_olRead)) {
     result = 1;
   } else if (GetLastError() == ERROR_IO_PENDING) {
-    m_readBusy = 1;
-    result = readWait2end(m_readWaitSlice, kQueuedReadLimitMs);
+    result = waitClaimedRead(m_readWaitSlice, kQueuedReadLimitMs);
     got = m_bytesRead;
   }
   if (result) {
@@ -552,9 +575,8 @@ int CSerialPortqv6ReadOL::waitReadOLTimedR(DWORD ms, DWORD& count) {
 }
 
 int CSerialPortqv6ReadOL::readSerialPortDefault() {
-  if (m_readBusy.load() || !isSerialPortOpening()) return 0;
+  if (!isSerialPortOpening() || !claimReadBlock()) return 0;
   HANDLE h = m_hCom.load();
-  m_readBusy = 1;
   if (!readEventHandleOpen()) {
     m_readBusy = 0;
     return 0;
@@ -577,8 +599,9 @@ int CSerialPortqv6ReadOL::readSerialPortDefault() {
     if (!m_readDataSet.putData(m_readBuff.data(), got)) ok = false;
   }
   m_bytesRead = ok ? got : 0;
-  m_readBusy = 0;
+  // The block's event goes while the claim is still held.
   const int closed = readEventHandleClose();
+  m_readBusy = 0;
   return ok && closed ? 1 : 0;
 }
 
@@ -674,6 +697,11 @@ int CSerialPortqv6ReadOL::waitComCharOL(DWORD limitMs) {
     AfxMessageBox("EV_RXCHAR has not been set \n");
     return 0;
   }
+  if (!claimReadBlock()) return 0;
+  struct Release {
+    std::atomic<DWORD>& busy;
+    ~Release() { busy = 0; }
+  } release{m_readBusy};
   if (!readEventHandleOpen()) return 0;
   const uint64_t deadline = deadlineAfter(limitMs);
   while (isSerialPortOpening() && !isStopRequested()) {

@@ -22,6 +22,8 @@ class CSerialPortqv3Read : public CSerialPortqv2Set {
   // closed port or after `limitMs` (INFINITE: no limit besides those). A read that did not
   // complete is cancelled before it returns, so the block and buffer are free again.
   int readWait2end(DWORD ms, DWORD limitMs = INFINITE);
+  // Reads what is queued into the received text (the monitor's thread does so on each event);
+  // refused with "The port is reading, please stop first!" while another read holds the block.
   int readPort2string();
   int readPort2File();
   int getChars(char16_t* buffer, int max);
@@ -47,6 +49,14 @@ class CSerialPortqv3Read : public CSerialPortqv2Set {
   DWORD waitBlock(OVERLAPPED& ov, DWORD ms, DWORD limitMs, bool honourStop, DWORD& n);
   // The read's own buffer (the block may complete into it after the caller returned).
   std::vector<BYTE> m_readBuff;
+  // The read block (m_olRead with m_readBuff) serves one read at a time: the monitor thread's
+  // reads and the owner's timed reads each claim it in one step (the busy flag 0 -> 1) before
+  // they touch it, and give it back when they are done. True when this call claimed it.
+  bool claimReadBlock();
+  // readWait2end without the busy flag: for a read whose caller holds the claim.
+  int waitClaimedRead(DWORD ms, DWORD limitMs);
+  // readPort2string's read of what is queued, with the claim held.
+  int readQueuedClaimed();
 };
 
 class CSerialPortqv4Write : public CSerialPortqv3Read {
@@ -112,6 +122,7 @@ class CSerialPortqv6ReadOL : public CSerialPortqv5PortEvents {
   int getReadOLInfo2End();
   int getReadOL2EndR();
   int waitReadOL2EndR(DWORD limitMs = INFINITE);
+  // Waits on the read block, which it claims like a read: 0 at once while a read holds it.
   int waitComCharOL(DWORD limitMs = INFINITE);
 
  protected:

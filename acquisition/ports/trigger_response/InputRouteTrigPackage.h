@@ -18,7 +18,8 @@ class CTriggerResponseFace;
 class CInputRouteTrigPackage {
  public:
   // The facade through which the four triggers go and with which the trigger setup dialog opens;
-  // set by CTriggerResponseFaceqv::setupResponse2TrigPackage. Not owned.
+  // set by CTriggerResponseFaceqv::setupResponse2TrigPackage. Not owned; the facade clears it
+  // when it is destroyed.
   static CTriggerResponseFace* s_pTriggerResponseFace;
 
   CInputRouteTrigPackage();  // no objects, every flag false, typed string empty

@@ -39,13 +39,6 @@ std::unique_ptr<T> create() {
   }
 }
 
-// The USB facade's destructor releases nothing of its own (its members may be shared through
-// copies); the facade here is their only owner, so it releases them before the object goes.
-void releaseUsb(std::unique_ptr<CUsbPortTrigFaceqv>& slot) {
-  if (slot) slot->cleanUsbClass();
-  slot.reset();
-}
-
 bool inTable(int index) { return index >= 0 && index < CTriggerResponseFace::kSlots; }
 
 // A new network pipe server for slot `index` with that slot's settings from the profile (its own
@@ -83,6 +76,9 @@ const RoutePiece kPieces[12] = {
 CTriggerResponseFace::CTriggerResponseFace() { _01manageProfile(true); }
 
 CTriggerResponseFace::~CTriggerResponseFace() {
+  // The keypad routes send through the facade they were set up on: once it is gone they send
+  // nothing, instead of through a destroyed object.
+  if (CInputRouteTrigPackage::s_pTriggerResponseFace == this) CInputRouteTrigPackage::s_pTriggerResponseFace = nullptr;
   _01manageProfile(false);
   cleanTrigPackage();
 }
@@ -92,7 +88,7 @@ int CTriggerResponseFace::cleanTrigPackage() {
     m_pNetPipe[i].reset();
     m_pParallelPort[i].reset();
     m_pSerialPort[i].reset();
-    releaseUsb(m_pUsbPort[i]);
+    m_pUsbPort[i].reset();
   }
   return 1;
 }
@@ -197,11 +193,7 @@ int CTriggerResponseFace::setSerialPortSlot(int index, std::unique_ptr<CSerialPo
   return 1;
 }
 int CTriggerResponseFace::setUsbPortSlot(int index, std::unique_ptr<CUsbPortTrigFaceqv> device) {
-  if (!inTable(index)) {
-    if (device) device->cleanUsbClass();
-    return 0;
-  }
-  releaseUsb(m_pUsbPort[index]);
+  if (!inTable(index)) return 0;
   m_pUsbPort[index] = std::move(device);
   return 1;
 }
@@ -252,9 +244,6 @@ struct StagedSlots {
   std::unique_ptr<CParallelPortTrigFaceqv> parallel[CTriggerResponseFace::kSlots];
   std::unique_ptr<CSerialPortqv6trigx> serial[CTriggerResponseFace::kSlots];
   std::unique_ptr<CUsbPortTrigFaceqv> usb[CTriggerResponseFace::kSlots];
-  ~StagedSlots() {
-    for (auto& u : usb) releaseUsb(u);
-  }
 };
 
 // The present flag of one slot: 1 or 0; anything else is a damaged archive.

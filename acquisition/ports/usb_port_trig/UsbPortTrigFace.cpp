@@ -15,6 +15,8 @@ namespace {
 const char* const kFaceTag = "USB_PORT_TRIG_FACE";
 }
 
+CUsbPortTrigFace::~CUsbPortTrigFace() { cleanUsbClass(); }
+
 int CUsbPortTrigFace::checkInitUsbClass() {
   int ok = 1;
   if (!m_pUsbView) {

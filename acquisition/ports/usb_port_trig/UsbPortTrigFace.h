@@ -11,13 +11,16 @@ class CWinUsbDevice;
 class CStimUsbPort;
 class CWnd;
 
+// The facade owns its three members: it is not copied (a copy would share them, and the first
+// of the two to release them would leave the other pointing at freed objects), and it releases
+// them when it is destroyed.
 class CUsbPortTrigFace {
  public:
   CUsbPortTrigFace() = default;
-  // Releases nothing: cleanUsbClass does (the members may be shared through assignment).
-  ~CUsbPortTrigFace() = default;
-  CUsbPortTrigFace(const CUsbPortTrigFace&) = default;
-  CUsbPortTrigFace& operator=(const CUsbPortTrigFace&) = default;
+  // cleanUsbClass: the device closed, the three members released.
+  ~CUsbPortTrigFace();
+  CUsbPortTrigFace(const CUsbPortTrigFace&) = delete;
+  CUsbPortTrigFace& operator=(const CUsbPortTrigFace&) = delete;
 
   int checkInitUsbClass();
   int cleanUsbClass();

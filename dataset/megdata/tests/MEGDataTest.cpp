@@ -274,6 +274,76 @@ TEST(MEGData, PagingCyclesEveryTrialWithOneResident) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
+// A worker that pages through trials on its own thread while the window's thread draws the
+// trial it shows: the worker's opens move the worker's current trial and unload only what it
+// loaded; the window's trial stays current and loaded, whole, and an open that would change
+// the trials from the window's thread meanwhile is refused. Finished, the worker's last trial
+// becomes the dataset's current trial.
+TEST(MEGData, AWorkerPagesThroughTrialsWithoutMovingTheShownTrial) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  constexpr int kTrials = 6, kChannels = 4;
+  constexpr INT64 kSamples = 20;
+  buildOnDisk(data, dir.path(), kTrials, kChannels, kSamples);
+  CMDTrialqv* shown = data.getTrialqv(0);
+  ASSERT_TRUE(holdsTrial(shown, 0, kChannels, kSamples));
+  CMEGData::CWorkerTrials trials(data);
+  std::atomic<bool> done{false};
+  std::atomic<int> good{0};
+  std::thread worker([&] {
+    CMEGData::CWorkerTrials::CBinding reading(trials);
+    for (int k = 1; k <= 2 * kTrials; ++k) {
+      const int t = k % kTrials;
+      CMDTrialqv* trial = data.getTrialqv(t);
+      if (holdsTrial(trial, t, kChannels, kSamples) && data.getCurrentTrialIndx() == t) ++good;
+    }
+    done = true;
+  });
+  int drawn = 0;
+  while (!done.load() || drawn == 0) {
+    // The window's thread drawing its trial.
+    ASSERT_TRUE(heldtrial::isCurrentTrial(data, shown, 0));
+    ASSERT_TRUE(holdsTrial(shown, 0, kChannels, kSamples));
+    ++drawn;
+  }
+  worker.join();
+  EXPECT_EQ(good.load(), 2 * kTrials);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, shown, 0));
+  EXPECT_EQ(loadedCount(data), 1) << "the worker unloaded what it loaded, but its last trial is trial 0's";
+  EXPECT_EQ(data.openTrial(3), 0);
+  EXPECT_TRUE(contains(boxes, "MEG data processing in progress..."));
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  // The worker's last trial was trial 0 (2 * kTrials % kTrials): nothing to move.
+  EXPECT_EQ(trials.finish(), 0);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, shown, 0));
+  EXPECT_EQ(trials.finish(), -1);
+  // Free again: the window's opens work as before.
+  EXPECT_TRUE(holdsTrial(data.getTrialqv(4), 4, kChannels, kSamples));
+  EXPECT_EQ(data.getCurrentTrialIndx(), 4);
+}
+
+TEST(MEGData, AFinishedWorkerHandsItsCurrentTrialToTheWindow) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 3, 2, 5);
+  // The current trial is not loaded (a save unloaded it): the window's thread can still draw it
+  // while the worker runs, since it is loaded before the worker starts.
+  ASSERT_EQ(loadedCount(data), 0);
+  CMEGData::CWorkerTrials trials(data);
+  EXPECT_TRUE(holdsTrial(data.getTrialqv(-1), 0, 2, 5));
+  std::thread([&] {
+    CMEGData::CWorkerTrials::CBinding reading(trials);
+    data.getTrialqv(2);
+  }).join();
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  EXPECT_EQ(trials.finish(), 2);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 2);
+  EXPECT_TRUE(holdsTrial(data.getCurrentTrialPt(), 2, 2, 5));
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
 TEST(MEGData, OpeningTheCurrentLoadedTrialWritesNothing) {
   testsupport::TempDir dir;
   CMEGData data;

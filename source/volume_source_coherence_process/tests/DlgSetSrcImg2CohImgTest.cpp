@@ -219,7 +219,14 @@ TEST_F(ConversionDialog, RunOverAllTrialsLocksTheControlsAndFreesTheDataset) {
   EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
   EXPECT_FALSE(d.GetDlgItem(D::IDC_CHECK)->IsWindowEnabled());
   EXPECT_TRUE(d.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isRunning(); }, 20000));
+  // The run opens trial after trial on its worker; the trial the windows show meanwhile stays.
+  int movedUnderTheWindow = 0;
+  ASSERT_TRUE(testsupport::pumpUntil([&] {
+    if (d.isRunning() && data->getCurrentTrialIndx() != 0) ++movedUnderTheWindow;
+    return !d.isRunning();
+  }, 20000));
+  EXPECT_EQ(movedUnderTheWindow, 0);
+  EXPECT_EQ(data->getCurrentTrialIndx(), 1) << "the last trial of the run is current afterwards";
   EXPECT_EQ(caption(d), CString("Computing coherence image has been done successfully!"));
   EXPECT_EQ(networks(0), 2);  // two items of one image
   EXPECT_EQ(networks(1), 4);

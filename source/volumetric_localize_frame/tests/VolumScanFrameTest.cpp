@@ -4,12 +4,16 @@
 #include "source/volumetric_localize_frame/VolumScanFrame.h"
 
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "source/volumetric_localize_frame/DlgVolumScanFrame.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 
 #include "testsupport/TestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace vlscan;
 
@@ -220,6 +224,40 @@ TEST_F(FrameFixture, AScanShowsProgressEndsWithTheDoneTitleAndTellsTheView) {
   d->GetWindowText(title);
   EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
   EXPECT_EQ(view.ready, 1);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The scan's opens of trials on the worker (as a pass over all trials makes) move the scan's own
+// current trial: the window's thread, drawing meanwhile, keeps seeing the trial it shows, and
+// the trial the scan left current becomes the dataset's only when the done message is handled.
+TEST_F(FrameFixture, ATrialPassOnTheWorkerLeavesTheShownTrialUntilItIsDone) {
+  auto d = makeDialog();
+  constexpr int kTrials = 4;
+  ASSERT_EQ(d->data.initMEGData(kTrials, 2, 10), 1);
+  CStringArray paths;
+  for (int t = 0; t < kTrials; ++t) paths.Add(CString::Formatted(CString("/nowhere/trial%d.trl"), t));
+  d->data.setTrialFilePaths(paths);
+  CMDTrialqv* shown = d->data.getTrialqv(0);
+  ASSERT_NE(shown, nullptr);
+  std::atomic<int> seenByScan{0};
+  d->engine.addImages = [&] {
+    for (int t = 0; t < kTrials; ++t) {
+      CMDTrialqv* trial = d->data.getTrialqv(t);
+      if (trial != nullptr && d->data.getCurrentTrialIndx() == t && d->data.getCurrentTrialPt() == trial) ++seenByScan;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  testsupport::clickButton(*d, 1141);
+  int movedUnderTheWindow = 0;
+  ASSERT_TRUE(testsupport::pumpUntil([&] {
+    // What the window's thread draws while the scan runs.
+    if (d->isScanning() && (d->data.getCurrentTrialIndx() != 0 || d->data.getCurrentTrialPt() != shown))
+      ++movedUnderTheWindow;
+    return !d->isScanning();
+  }));
+  EXPECT_EQ(seenByScan.load(), kTrials) << "the scan sees each trial it opens as its current one";
+  EXPECT_EQ(movedUnderTheWindow, 0);
+  EXPECT_EQ(d->data.getCurrentTrialIndx(), kTrials - 1) << "the last trial scanned is current afterwards";
   EXPECT_EQ(boxes.count(), 0u);
 }
 

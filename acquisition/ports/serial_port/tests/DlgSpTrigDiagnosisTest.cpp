@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -44,7 +45,8 @@ class LateClock final : public afx::Clock {
   std::vector<uint64_t> m_deadlines;
 
  private:
-  uint64_t m_now = kStartUs;
+  // Read by the port's reader thread too.
+  std::atomic<uint64_t> m_now{kStartUs};
 };
 
 class TrigDiagnosis : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -247,6 +249,41 @@ TEST_F(PortOnPeer, APendingTimedReadIsCompletedByThePeer) {
   reader.join();
   EXPECT_EQ(result.load(), 1);
   EXPECT_EQ(port.dataSetBytes(), "sensor");
+}
+
+TEST_F(PortOnPeer, TheMonitorAndTimedReadsTakeTurnsOnTheReadBlock) {
+  // Short reads that end 20 ms after they start, or 5 ms after the last byte, whatever came.
+  COMMTIMEOUTS t{5, 0, 20, 0, 0};
+  ASSERT_EQ(port.setSPComTimeOuts(&t), 1);
+  ASSERT_EQ(port.setSPEvtMask(EV_RXCHAR), 1);
+  ASSERT_EQ(port.monitPortEvtBegin(), 1);
+  std::atomic<bool> done{false};
+  // The owner's timed reads into the data set, beside the monitor that reads into the text.
+  std::thread reader([&] {
+    while (!done.load()) {
+      port.setBytesToRead(4);
+      if (!port.readSerialPortDefault()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  const std::string sent = allBytes() + allBytes() + allBytes();
+  for (size_t i = 0; i < sent.size(); i += 8) {
+    ASSERT_TRUE(peer.send(sent.substr(i, 8)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  auto arrived = [&] {
+    return static_cast<size_t>(port.getReceivedText().GetLength()) + port.getReadDataSet().getFillCount();
+  };
+  const bool all = eventually([&] { return arrived() >= sent.size(); });
+  done = true;
+  reader.join();
+  port.monitPortEvtEnd();
+  ASSERT_TRUE(all) << arrived();
+  // Every byte reached one of the two exactly once: none lost, doubled or overwritten.
+  std::string got = bytesOf(port.getReceivedText()) + port.dataSetBytes();
+  std::sort(got.begin(), got.end());
+  std::string want = sent;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(PortOnPeer, AStopFromAnotherThreadEndsTheReadAndStaysUntilReset) {

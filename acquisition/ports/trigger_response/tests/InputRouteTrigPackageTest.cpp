@@ -395,6 +395,24 @@ TEST(InputRouteTrigPackageFile, DamagedFilesGiveZeroAndLeaveThePackage) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST(InputRouteTrigPackage, AFacadeThatGoesTakesItselfOutOfTheRoutes) {
+  testsupport::MessageBoxRecorder boxes;
+  auto kept = std::make_unique<CTriggerResponseFaceqv>();
+  auto other = std::make_unique<CTriggerResponseFaceqv>();
+  CInputRouteTrigPackage::s_pTriggerResponseFace = kept.get();
+  other.reset();  // not the routes' facade: the routes keep theirs
+  EXPECT_EQ(CInputRouteTrigPackage::s_pTriggerResponseFace, kept.get());
+  auto gone = std::make_unique<CTriggerResponseFaceqv>();
+  CInputRouteTrigPackage::s_pTriggerResponseFace = gone.get();
+  gone.reset();
+  EXPECT_EQ(CInputRouteTrigPackage::s_pTriggerResponseFace, nullptr);
+  // A key press after that sends nothing (before, it went through the destroyed facade).
+  CInputRouteTrigPackageqv p = routedPackage(kRespKeyAny, 'a', "");
+  CResponsePackageqv r = keyPress('a');
+  EXPECT_EQ(p.routeKeyboardResponse2Trigger(&r), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(InputRouteTrigPackage, TriggerSetupOpensOnTheFacadeAndThePackage) {
   CTriggerResponseFaceqv face;
   CInputRouteTrigPackage::s_pTriggerResponseFace = &face;

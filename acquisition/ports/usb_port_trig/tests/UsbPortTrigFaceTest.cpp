@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/UsbTrigFixtures.inc"
@@ -38,10 +39,7 @@ class Boxes {
   AfxMessageBoxHandler m_prev;
 };
 
-// Releases what a test's facade made.
-struct Face : CUsbPortTrigFaceqv {
-  ~Face() { cleanUsbClass(); }
-};
+using Face = CUsbPortTrigFaceqv;
 
 std::vector<BYTE> store(CUsbPortTrigFaceqv& f) {
   CMemFile file;
@@ -137,6 +135,27 @@ TEST(UsbPortTrigFace, SendsThroughTheSelectedPortOnceOpened) {
   EXPECT_EQ(f.m_pUsbView, nullptr);
   EXPECT_EQ(f.m_pWinUsbDevice, nullptr);
   EXPECT_EQ(f.m_pPortList, nullptr);
+}
+
+TEST(UsbPortTrigFace, OwnsItsMembersAndIsNotCopied) {
+  // A copy would share the three members, and the first of the two to release them would leave
+  // the other pointing at freed objects.
+  static_assert(!std::is_copy_constructible_v<CUsbPortTrigFaceqv>);
+  static_assert(!std::is_copy_assignable_v<CUsbPortTrigFaceqv>);
+  FakeUsbTransport bus;
+  usb::ScopedOpener use(bus);
+  bus.addDevice(makeTriggerDevice("1-2", 0x04d8, 0xf2bf));
+  {
+    Face f;
+    ASSERT_EQ(f.checkInitUsbClass(), 1);
+    f.m_pPortList->addPort(u"1-2", nullptr);
+    ASSERT_EQ(f.setUsbPort(0), CString("1-2"));
+    Boxes boxes;
+    ASSERT_EQ(f.initUsbTrig(), 2);
+    ASSERT_EQ(bus.openHandles(), 1);
+  }
+  // Destroyed without cleanUsbClass: the device is closed (and, under the sanitizers, nothing leaks).
+  EXPECT_EQ(bus.openHandles(), 0);
 }
 
 TEST(UsbPortTrigFace, ArchiveMatchesGoldenBytes) {
