@@ -6,6 +6,8 @@
 #include "afx/Types.h"
 #include "afxui/View.h"
 
+#include <memory>
+
 class CArrayMEDataSetqv;
 class CBitmap;
 class CCmdUI;
@@ -15,6 +17,7 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CMEGDrawqv;
 class CMEGShow2DFaceqv;
+class CScrollBar;
 class CSoravexDocqv;
 class CTimFreqTrialFilter;
 
@@ -39,6 +42,21 @@ class CSoravexView00Basic : public CView {
 
   // The size of the composed buffer, (0, 0) without one.
   CSize drawBufferSize() const;
+
+  // The rectangle the waveforms are drawn in and the mouse is read in: the client area, less the
+  // row scroll bar at its right while that shows.
+  CRect drawingRect() const;
+  // Shows the row scroll bar while the column layout holds fewer rows than there are channels
+  // that take one (its range the rows, its page the rows shown, its thumb at the first row shown)
+  // and hides it otherwise. True when it came or went: the drawing rectangle changed, and the
+  // caller fits the view to it.
+  bool updateRowBar();
+  // Whether the row scroll bar shows, and the bar (null before it was first needed).
+  bool rowBarShown() const;
+  CScrollBar* rowBar() const { return m_rowBar.get(); }
+  // Scrolls the column rows so that `row` is the first shown (held within the rows) and draws the
+  // waveforms again; the first row now shown.
+  int scrollRowsTo(int row);
   // How often the display facade was asked to draw everything, the waveform layer alone and the
   // selection overlay alone; m_nDrawn counts renders of any kind.
   int m_nDrawn = 0;
@@ -74,6 +92,7 @@ class CSoravexView00Basic : public CView {
     unsigned mode = 0;
     int columns = 0;
     int overlay = 0;
+    int firstRow = 0;
     bool operator==(const DrawnState&) const = default;
   };
   DrawnState drawnStateNow() const;
@@ -87,6 +106,13 @@ class CSoravexView00Basic : public CView {
   bool m_bTimerBusy = false;
   UINT_PTR m_nMovieTimer = 0;
   DrawnState m_drawn;
+
+  // The row scroll bar: its arrows and track step one row and one page of rows, its thumb goes
+  // where it is let go, and the wheel moves three rows a notch.
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+
+  std::unique_ptr<CScrollBar> m_rowBar;
 
   afx_msg void onRefresh();
   afx_msg void onRecordInfo();
