@@ -29,12 +29,6 @@ BEGIN_MESSAGE_MAP(CSoravexView00Basic, CView)
   ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
-namespace {
-
-// The child id of the row scroll bar.
-constexpr UINT kRowBarId = 0xE9F0;
-
-}  // namespace
 
 CSoravexView00Basic::CSoravexView00Basic() = default;
 
@@ -164,7 +158,7 @@ bool CSoravexView00Basic::updateRowBar() {
   const CRect place(client.right - width, client.top, client.right, client.bottom);
   if (!m_rowBar) {
     m_rowBar = std::make_unique<CScrollBar>();
-    if (!m_rowBar->Create(WS_CHILD | SBS_VERT, place, this, kRowBarId)) {
+    if (!m_rowBar->Create(WS_CHILD | SBS_VERT, place, this, IDC_ROW_BAR)) {
       m_rowBar.reset();
       return false;
     }

@@ -43,6 +43,8 @@ class CSoravexView00Basic : public CView {
   // The size of the composed buffer, (0, 0) without one.
   CSize drawBufferSize() const;
 
+  // The child id of the row scroll bar.
+  enum : UINT { IDC_ROW_BAR = 0xE9F0 };
   // The rectangle the waveforms are drawn in and the mouse is read in: the client area, less the
   // row scroll bar at its right while that shows.
   CRect drawingRect() const;
