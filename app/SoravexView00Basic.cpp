@@ -1,4 +1,5 @@
-// The view's drawing buffers and redraw requests, Refresh and the recording information.
+// The view's drawing buffers and redraw requests, the row scroll bar, Refresh and the recording
+// information.
 #include "app/SoravexView00Basic.h"
 
 #include "afx/MessageBox.h"
@@ -28,7 +29,6 @@ BEGIN_MESSAGE_MAP(CSoravexView00Basic, CView)
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
-
 
 CSoravexView00Basic::CSoravexView00Basic() = default;
 

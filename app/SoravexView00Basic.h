@@ -1,5 +1,6 @@
 // The first layer of the document's view: the two drawing buffers, the redraw requests every
-// other layer makes, and the Refresh and recording information commands.
+// other layer makes, the scroll bar of the rows that do not fit the columns, and the Refresh and
+// recording information commands.
 #pragma once
 
 #include "afx/Geometry.h"

@@ -72,8 +72,10 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       drawOverlay(dc, r);
       drawSelectLineTime(dc, r);
       if (showTrialInfo) drawTrlInfo(dc, rect);
-      if (showScaleNote) drawScaleNote(dc, rect);
-      if (showScaleNote) drawOverlayTimes(dc, rect, r);
+      if (showScaleNote) {
+        drawScaleNote(dc, rect);
+        drawOverlayTimes(dc, rect, r);
+      }
       return 1;
     }
     case 1: {
@@ -93,8 +95,10 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       else
         drawColumnTime(dc, rect);
       for (int c = 0; c < displayColumns; ++c) drawSelectLineTime(dc, columnRect(rect, 0, c));
-      if (showScaleNote) drawScaleNote(dc, rect);
-      if (showScaleNote) drawColumnTimes(dc, rect);
+      if (showScaleNote) {
+        drawScaleNote(dc, rect);
+        drawColumnTimes(dc, rect);
+      }
       return 1;
     }
     case 2: {
@@ -139,8 +143,10 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       if (gridX || gridY) drawGridLines(dc, r);
       drawOverlayMain(dc, r);
       if (showTrialInfo) drawTrlInfo(dc, rect);
-      if (showScaleNote) drawScaleNote(dc, rect);
-      if (showScaleNote) drawOverlayTimes(dc, rect, r);
+      if (showScaleNote) {
+        drawScaleNote(dc, rect);
+        drawOverlayTimes(dc, rect, r);
+      }
       mainRect = r;
       return 1;
     }
