@@ -297,12 +297,8 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     show(frame->m_amplitude, data->getShowZoomUsed());
   }
   if (m_pComposedDC) dc->BitBlt(0, 0, rect.Width(), rect.Height(), m_pComposedDC, 0, 0, SRCCOPY);
-  // The rows that do not fit are reached through the row scroll bar; when it comes or goes the
-  // waveforms are laid out again beside it.
-  if (updateRowBar()) {
-    releaseDrawBuffers();
-    doc->autoFitViews(false);
-  }
+  // The rows that do not fit are reached through the row scroll bar.
+  updateRowBar();
   // The dialog bar shows where this view now stands.
   if (CMainFrame* frame = mainFrame(); frame && frame->m_wndDlgBar.GetSafeHwnd()) {
     frame->m_wndDlgBar.refreshPosition(doc, 1);

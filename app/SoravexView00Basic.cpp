@@ -136,22 +136,24 @@ CSoravexView00Basic::DrawnState CSoravexView00Basic::drawnStateNow() const {
 
 bool CSoravexView00Basic::rowBarShown() const { return m_rowBar && m_rowBar->GetSafeHwnd() && m_rowBar->IsWindowVisible(); }
 
+bool CSoravexView00Basic::columnLayout() const {
+  CMEGDrawqv* draw = drawer();
+  return draw && hasDataToDraw() && (draw->displayMode == 1 || draw->displayMode == 2);
+}
+
 CRect CSoravexView00Basic::drawingRect() const {
   CRect rect;
   GetClientRect(&rect);
-  if (rowBarShown()) rect.right = std::max(rect.left, rect.right - GetSystemMetrics(SM_CXVSCROLL));
+  if (columnLayout()) rect.right = std::max(rect.left, rect.right - GetSystemMetrics(SM_CXVSCROLL));
   return rect;
 }
 
-bool CSoravexView00Basic::updateRowBar() {
-  CMEGDrawqv* draw = drawer();
-  const bool was = rowBarShown();
-  const bool columns = draw && hasDataToDraw() && (draw->displayMode == 1 || draw->displayMode == 2);
-  const bool needed = columns && draw->getLastFirstRow() > 0;
-  if (!needed) {
-    if (was) m_rowBar->ShowWindow(SW_HIDE);
-    return was;
+void CSoravexView00Basic::updateRowBar() {
+  if (!columnLayout()) {
+    if (rowBarShown()) m_rowBar->ShowWindow(SW_HIDE);
+    return;
   }
+  CMEGDrawqv* draw = drawer();
   CRect client;
   GetClientRect(&client);
   const int width = GetSystemMetrics(SM_CXVSCROLL);
@@ -160,20 +162,23 @@ bool CSoravexView00Basic::updateRowBar() {
     m_rowBar = std::make_unique<CScrollBar>();
     if (!m_rowBar->Create(WS_CHILD | SBS_VERT, place, this, IDC_ROW_BAR)) {
       m_rowBar.reset();
-      return false;
+      return;
     }
   }
   m_rowBar->MoveWindow(place.left, place.top, place.Width(), place.Height());
+  const bool overflow = draw->getLastFirstRow() > 0;
   SCROLLINFO info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   info.nMin = 0;
-  info.nMax = std::max(draw->getTotalRows() - 1, 0);
-  info.nPage = static_cast<UINT>(std::max(draw->getShownRows(), 1));
-  info.nPos = draw->firstRow;
+  info.nMax = overflow ? draw->getTotalRows() - 1 : 0;
+  info.nPage = static_cast<UINT>(overflow ? std::max(draw->getShownRows(), 1) : 1);
+  info.nPos = overflow ? draw->firstRow : 0;
   m_rowBar->SetScrollInfo(&info);
-  if (!was) m_rowBar->ShowWindow(SW_SHOW);
-  return !was;
+  m_rowBar->EnableWindow(overflow ? TRUE : FALSE);
+  if (!rowBarShown()) m_rowBar->ShowWindow(SW_SHOW);
 }
+
+bool CSoravexView00Basic::rowBarScrolls() const { return rowBarShown() && m_rowBar->IsWindowEnabled(); }
 
 int CSoravexView00Basic::scrollRowsTo(int row) {
   CMEGDrawqv* draw = drawer();
@@ -212,7 +217,7 @@ void CSoravexView00Basic::OnVScroll(UINT code, UINT, CScrollBar* bar) {
 
 BOOL CSoravexView00Basic::OnMouseWheel(UINT, short delta, CPoint) {
   CMEGDrawqv* draw = drawer();
-  if (!draw || !rowBarShown()) return FALSE;
+  if (!draw || !rowBarScrolls()) return FALSE;
   // Forward (away from the user) shows the rows above.
   const int notches = delta / WHEEL_DELTA;
   if (notches != 0) scrollRowsTo(draw->firstRow - 3 * notches);

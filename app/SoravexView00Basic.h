@@ -47,15 +47,17 @@ class CSoravexView00Basic : public CView {
   // The child id of the row scroll bar.
   enum : UINT { IDC_ROW_BAR = 0xE9F0 };
   // The rectangle the waveforms are drawn in and the mouse is read in: the client area, less the
-  // row scroll bar at its right while that shows.
+  // row scroll bar's strip at its right in the column layouts (kept whether the bar scrolls or
+  // not, so that the layout and the time scale do not change when the rows come to fit).
   CRect drawingRect() const;
-  // Shows the row scroll bar while the column layout holds fewer rows than there are channels
-  // that take one (its range the rows, its page the rows shown, its thumb at the first row shown)
-  // and hides it otherwise. True when it came or went: the drawing rectangle changed, and the
-  // caller fits the view to it.
-  bool updateRowBar();
-  // Whether the row scroll bar shows, and the bar (null before it was first needed).
+  // In the column layouts shows the row scroll bar in its strip, scrolling while the columns hold
+  // fewer rows than there are channels that take one (its range the rows, its page the rows
+  // shown, its thumb at the first row shown) and disabled otherwise; hides it in the others.
+  void updateRowBar();
+  // Whether the row scroll bar shows, whether it scrolls, and the bar (null before the first
+  // column layout).
   bool rowBarShown() const;
+  bool rowBarScrolls() const;
   CScrollBar* rowBar() const { return m_rowBar.get(); }
   // Scrolls the column rows so that `row` is the first shown (held within the rows) and draws the
   // waveforms again; the first row now shown.
@@ -80,6 +82,8 @@ class CSoravexView00Basic : public CView {
   CMEGShow2DFaceqv* show2D() const;
   CMEGDrawqv* drawer() const;
   static CMainFrame* mainFrame();
+  // Whether the view shows a column layout (with data to draw).
+  bool columnLayout() const;
   // The document's dataset filter for the time-frequency analysers; null without a document.
   CTimFreqTrialFilter* trialFilter() const;
 

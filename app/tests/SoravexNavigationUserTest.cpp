@@ -130,7 +130,8 @@ bool dark(QRgb p) { return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110; }
 QScrollBar* rowBarOf(CSoravexViewqv* view) {
   CScrollBar* bar = view->rowBar();
   if (!bar || !view->rowBarShown()) return nullptr;
-  return qobject_cast<QScrollBar*>(afxui::detail::widgetOf(bar->m_hWnd));
+  auto* widget = qobject_cast<QScrollBar*>(afxui::detail::widgetOf(bar->m_hWnd));
+  return widget && widget->isVisible() ? widget : nullptr;
 }
 
 }  // namespace
@@ -231,8 +232,9 @@ USER_SCENARIO(EveryChannelIsReachedInEveryLayout) {
     session.idle(0.8);
     const bool overflow = d->getShownRows() < d->getTotalRows();
     QScrollBar* bar = rowBarOf(view);
-    EXPECT_EQ(bar != nullptr, overflow) << d->getShownRows() << " rows shown";
-    if (bar) {
+    ASSERT_NE(bar, nullptr) << "no row bar beside the columns";
+    EXPECT_EQ(bar->isEnabled(), overflow) << d->getShownRows() << " rows shown";
+    if (overflow) {
       // The thumb dragged to the end of the bar.
       QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
       bar->setFocus();

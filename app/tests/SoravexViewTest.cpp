@@ -128,7 +128,8 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   CMEGDataqv* data = loadWaves();
   EXPECT_EQ(view->m_nDrawMain, 1);
   EXPECT_EQ(view->m_nDrawSelect, 1);
-  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  // (The column layout's buffers leave the row scroll bar's strip at the right.)
+  EXPECT_EQ(view->drawBufferSize(), CSize(view->drawingRect().Width(), client.Height()));
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -159,7 +160,7 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   view->GetClientRect(&client);
   ASSERT_NE(client.Width(), before.Width());
   paint();
-  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  EXPECT_EQ(view->drawBufferSize(), CSize(view->drawingRect().Width(), client.Height()));
   EXPECT_EQ(view->m_nDrawMain, m + 1);
   // The resize registered the view with the dataset, whose workers repaint it.
   ASSERT_EQ(data->getViewers().GetSize(), 1);
@@ -171,7 +172,7 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   view->invalidateData();
   paint();
   EXPECT_EQ(view->m_nDrawn, drawn);
-  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  EXPECT_EQ(view->drawBufferSize(), CSize(view->drawingRect().Width(), client.Height()));
 }
 
 TEST_F(ViewTest, RefreshNeverTakesTheDatasetFromARunningWorker) {
@@ -1117,7 +1118,7 @@ TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
   paint();
   CRect client;
   view->GetClientRect(&client);
-  ASSERT_TRUE(view->rowBarShown());
+  ASSERT_TRUE(view->rowBarScrolls());
   EXPECT_EQ(view->drawingRect().right, client.right - GetSystemMetrics(SM_CXVSCROLL));
   CMEGDrawqv* d = drawer();
   EXPECT_EQ(d->getTotalRows(), 273);
@@ -1150,12 +1151,20 @@ TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
   ASSERT_TRUE(afxui::input::scroll(*view, CSoravexView00Basic::IDC_ROW_BAR, SB_THUMBPOSITION, 0));
   EXPECT_EQ(d->firstRow, 0);
 
-  // Seven columns hold the 273 rows: no bar, the whole window drawn.
+  // Seven columns hold the 273 rows: the bar stays in its strip (the layout's width does not
+  // change when the rows come to fit) but does not scroll.
   ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_LAYOUT, 6));
   paint();
-  afxui::processEvents();
-  paint();
   EXPECT_GE(d->getShownRows(), 273);
+  EXPECT_EQ(d->firstRow, 0);
+  EXPECT_TRUE(view->rowBarShown());
+  EXPECT_FALSE(view->rowBarScrolls());
+  EXPECT_EQ(view->drawingRect().right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  ASSERT_TRUE(afxui::input::mouseWheel(*view, CPoint(200, 200), -WHEEL_DELTA));
+  EXPECT_EQ(d->firstRow, 0);
+  // The overlay has no rows: no bar, the whole window drawn.
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 0));
+  paint();
   EXPECT_FALSE(view->rowBarShown());
   EXPECT_EQ(view->drawingRect(), client);
 }
