@@ -19,6 +19,7 @@
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
+#include "app/SoravexView00Basic.h"
 #include "app/SoravexViewTrialFilter.h"
 #include "app/SoravexApp.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -394,7 +395,10 @@ int CSoravexDoc::autoFitViews(bool fitData) {
     // A window not shown yet has no size of its own to follow; it follows its window when shown.
     if (!fitData && !view->IsWindowVisible()) continue;
     CRect rect;
-    view->GetClientRect(&rect);
+    if (auto* waves = dynamic_cast<CSoravexView00Basic*>(view))
+      rect = waves->drawingRect();
+    else
+      view->GetClientRect(&rect);
     data->viewerAdd(view);
     // The name bar first: the columns are laid out beside it. The names are measured in the
     // drawer's own font, so a memory DC does (a window DC would first paint the window).

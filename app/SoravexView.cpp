@@ -233,8 +233,7 @@ void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
     draw->serializeqv(out);
     out.Close();
   }
-  CRect client;
-  GetClientRect(&client);
+  const CRect client = drawingRect();
   // The column layout follows the page by itself (time span and amplitude kept relative to the
   // layout the view was fitted to); the overlay keeps the samples across the page's width.
   if (draw->displayMode == 0) {
@@ -258,7 +257,7 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   if (m_bPrinting)
     rect = m_printPage;
   else
-    GetClientRect(&rect);
+    rect = drawingRect();
   if (!data) {
     if (!doc->getAnatomyFace()) {
       dc->FillSolidRect(&rect, RGB(255, 255, 255));
@@ -298,6 +297,8 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     show(frame->m_amplitude, data->getShowZoomUsed());
   }
   if (m_pComposedDC) dc->BitBlt(0, 0, rect.Width(), rect.Height(), m_pComposedDC, 0, 0, SRCCOPY);
+  // The rows that do not fit are reached through the row scroll bar.
+  updateRowBar();
   // The dialog bar shows where this view now stands.
   if (CMainFrame* frame = mainFrame(); frame && frame->m_wndDlgBar.GetSafeHwnd()) {
     frame->m_wndDlgBar.refreshPosition(doc, 1);
@@ -329,9 +330,7 @@ INT64 CSoravexViewqv::hitTest(CPoint point, int& area) {
     area = 0;
     return -1;
   }
-  CRect rect;
-  GetClientRect(&rect);
-  return show->getSampleID4Mouse(nullptr, point, rect, area);
+  return show->getSampleID4Mouse(nullptr, point, drawingRect(), area);
 }
 
 void CSoravexViewqv::updateLinkedWindows() {
@@ -674,9 +673,7 @@ void CSoravexViewqv::onLayoutBox() {
     show->getMegDrawqv()->autoColumns = 0;
     show->setDisplayColum(index + 1);
     if (CArrayMEDataSetqv* list = currentList()) {
-      CRect rect;
-      GetClientRect(&rect);
-      show->autoFitView(rect, list, false, true);
+      show->autoFitView(drawingRect(), list, false, true);
       refreshBarFor(this);
     }
   } else {
@@ -779,9 +776,7 @@ void CSoravexViewqv::OnTimer(UINT_PTR id) {
 void CSoravexViewqv::onShowWholeTrial() {
   CMEGShow2DFaceqv* show = show2D();
   if (!hasDataToDraw() || !show) return;
-  CRect rect;
-  GetClientRect(&rect);
-  show->autoFitView(rect, GetDocument()->getDatasetList(), true, true);
+  show->autoFitView(drawingRect(), GetDocument()->getDatasetList(), true, true);
   show->updateDisplaySetDlg();
   refreshFastDrawBuffers();
   releaseDrawBuffers();

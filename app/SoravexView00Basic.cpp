@@ -1,4 +1,5 @@
-// The view's drawing buffers and redraw requests, Refresh and the recording information.
+// The view's drawing buffers and redraw requests, the row scroll bar, Refresh and the recording
+// information.
 #include "app/SoravexView00Basic.h"
 
 #include "afx/MessageBox.h"
@@ -6,12 +7,16 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
+#include "afxui/MouseInput.h"
+#include "afxui/ScrollBar.h"
+#include "afxui/WndClass.h"
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexViewTrialFilter.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "display/wave2d/MEGShow2DFace.h"
 
 #include <algorithm>
 
@@ -21,6 +26,8 @@ BEGIN_MESSAGE_MAP(CSoravexView00Basic, CView)
   ON_COMMAND(328, &CSoravexView00Basic::onRefresh)
   ON_COMMAND(358, &CSoravexView00Basic::onRecordInfo)
   ON_UPDATE_COMMAND_UI(358, &CSoravexView00Basic::onUpdateHasDataset)
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CSoravexView00Basic::CSoravexView00Basic() = default;
@@ -122,8 +129,99 @@ CSoravexView00Basic::DrawnState CSoravexView00Basic::drawnStateNow() const {
     s.mode = draw->displayMode;
     s.columns = draw->displayColumns;
     s.overlay = draw->overlayType;
+    s.firstRow = draw->firstRow;
   }
   return s;
+}
+
+bool CSoravexView00Basic::rowBarShown() const { return m_rowBar && m_rowBar->GetSafeHwnd() && m_rowBar->IsWindowVisible(); }
+
+bool CSoravexView00Basic::columnLayout() const {
+  CMEGDrawqv* draw = drawer();
+  return draw && hasDataToDraw() && (draw->displayMode == 1 || draw->displayMode == 2);
+}
+
+CRect CSoravexView00Basic::drawingRect() const {
+  CRect rect;
+  GetClientRect(&rect);
+  if (columnLayout()) rect.right = std::max(rect.left, rect.right - GetSystemMetrics(SM_CXVSCROLL));
+  return rect;
+}
+
+void CSoravexView00Basic::updateRowBar() {
+  if (!columnLayout()) {
+    if (rowBarShown()) m_rowBar->ShowWindow(SW_HIDE);
+    return;
+  }
+  CMEGDrawqv* draw = drawer();
+  CRect client;
+  GetClientRect(&client);
+  const int width = GetSystemMetrics(SM_CXVSCROLL);
+  const CRect place(client.right - width, client.top, client.right, client.bottom);
+  if (!m_rowBar) {
+    m_rowBar = std::make_unique<CScrollBar>();
+    if (!m_rowBar->Create(WS_CHILD | SBS_VERT, place, this, IDC_ROW_BAR)) {
+      m_rowBar.reset();
+      return;
+    }
+  }
+  m_rowBar->MoveWindow(place.left, place.top, place.Width(), place.Height());
+  const bool overflow = draw->getLastFirstRow() > 0;
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = overflow ? draw->getTotalRows() - 1 : 0;
+  info.nPage = static_cast<UINT>(overflow ? std::max(draw->getShownRows(), 1) : 1);
+  info.nPos = overflow ? draw->firstRow : 0;
+  m_rowBar->SetScrollInfo(&info);
+  m_rowBar->EnableWindow(overflow ? TRUE : FALSE);
+  if (!rowBarShown()) m_rowBar->ShowWindow(SW_SHOW);
+}
+
+bool CSoravexView00Basic::rowBarScrolls() const { return rowBarShown() && m_rowBar->IsWindowEnabled(); }
+
+int CSoravexView00Basic::scrollRowsTo(int row) {
+  CMEGDrawqv* draw = drawer();
+  if (!draw) return 0;
+  const int before = draw->firstRow;
+  const int now = draw->setFirstRow(row);
+  if (m_rowBar && m_rowBar->GetSafeHwnd()) m_rowBar->SetScrollPos(now);
+  if (now != before) invalidateData();
+  return now;
+}
+
+void CSoravexView00Basic::OnVScroll(UINT code, UINT, CScrollBar* bar) {
+  CMEGDrawqv* draw = drawer();
+  if (!draw || !m_rowBar || bar != m_rowBar.get()) return;
+  const int page = std::max(draw->getShownRows(), 1);
+  int row = draw->firstRow;
+  switch (code) {
+    case SB_LINEUP: row -= 1; break;
+    case SB_LINEDOWN: row += 1; break;
+    case SB_PAGEUP: row -= page; break;
+    case SB_PAGEDOWN: row += page; break;
+    case SB_TOP: row = 0; break;
+    case SB_BOTTOM: row = draw->getLastFirstRow(); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The full position, not the 16-bit one of the message.
+      SCROLLINFO info;
+      m_rowBar->GetScrollInfo(&info, SIF_TRACKPOS);
+      row = info.nTrackPos;
+      break;
+    }
+    default: return;
+  }
+  scrollRowsTo(row);
+}
+
+BOOL CSoravexView00Basic::OnMouseWheel(UINT, short delta, CPoint) {
+  CMEGDrawqv* draw = drawer();
+  if (!draw || !rowBarScrolls()) return FALSE;
+  // Forward (away from the user) shows the rows above.
+  const int notches = delta / WHEEL_DELTA;
+  if (notches != 0) scrollRowsTo(draw->firstRow - 3 * notches);
+  return TRUE;
 }
 
 int CSoravexView00Basic::drawToBuffers(CDC* dc, CRect rect) {

@@ -1,10 +1,13 @@
 // The first layer of the document's view: the two drawing buffers, the redraw requests every
-// other layer makes, and the Refresh and recording information commands.
+// other layer makes, the scroll bar of the rows that do not fit the columns, and the Refresh and
+// recording information commands.
 #pragma once
 
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "afxui/View.h"
+
+#include <memory>
 
 class CArrayMEDataSetqv;
 class CBitmap;
@@ -15,6 +18,7 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CMEGDrawqv;
 class CMEGShow2DFaceqv;
+class CScrollBar;
 class CSoravexDocqv;
 class CTimFreqTrialFilter;
 
@@ -39,6 +43,25 @@ class CSoravexView00Basic : public CView {
 
   // The size of the composed buffer, (0, 0) without one.
   CSize drawBufferSize() const;
+
+  // The child id of the row scroll bar.
+  enum : UINT { IDC_ROW_BAR = 0xE9F0 };
+  // The rectangle the waveforms are drawn in and the mouse is read in: the client area, less the
+  // row scroll bar's strip at its right in the column layouts (kept whether the bar scrolls or
+  // not, so that the layout and the time scale do not change when the rows come to fit).
+  CRect drawingRect() const;
+  // In the column layouts shows the row scroll bar in its strip, scrolling while the columns hold
+  // fewer rows than there are channels that take one (its range the rows, its page the rows
+  // shown, its thumb at the first row shown) and disabled otherwise; hides it in the others.
+  void updateRowBar();
+  // Whether the row scroll bar shows, whether it scrolls, and the bar (null before the first
+  // column layout).
+  bool rowBarShown() const;
+  bool rowBarScrolls() const;
+  CScrollBar* rowBar() const { return m_rowBar.get(); }
+  // Scrolls the column rows so that `row` is the first shown (held within the rows) and draws the
+  // waveforms again; the first row now shown.
+  int scrollRowsTo(int row);
   // How often the display facade was asked to draw everything, the waveform layer alone and the
   // selection overlay alone; m_nDrawn counts renders of any kind.
   int m_nDrawn = 0;
@@ -59,6 +82,8 @@ class CSoravexView00Basic : public CView {
   CMEGShow2DFaceqv* show2D() const;
   CMEGDrawqv* drawer() const;
   static CMainFrame* mainFrame();
+  // Whether the view shows a column layout (with data to draw).
+  bool columnLayout() const;
   // The document's dataset filter for the time-frequency analysers; null without a document.
   CTimFreqTrialFilter* trialFilter() const;
 
@@ -74,6 +99,7 @@ class CSoravexView00Basic : public CView {
     unsigned mode = 0;
     int columns = 0;
     int overlay = 0;
+    int firstRow = 0;
     bool operator==(const DrawnState&) const = default;
   };
   DrawnState drawnStateNow() const;
@@ -87,6 +113,13 @@ class CSoravexView00Basic : public CView {
   bool m_bTimerBusy = false;
   UINT_PTR m_nMovieTimer = 0;
   DrawnState m_drawn;
+
+  // The row scroll bar: its arrows and track step one row and one page of rows, its thumb goes
+  // where it is let go, and the wheel moves three rows a notch.
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+
+  std::unique_ptr<CScrollBar> m_rowBar;
 
   afx_msg void onRefresh();
   afx_msg void onRecordInfo();

@@ -179,12 +179,11 @@ TEST_F(CommandTest, DisplayAndAnalysisWindowsOpenOnTheActiveDocumentsDatasets) {
   EXPECT_EQ(tf->dlgFt->datasetList, list);
 
   // "Show Whole Trial" scales the time axis so that the whole trial fills a column's wave area
-  // (the view's width in one column, less the name and value bars).
+  // (the view's width in one column, less the name and value bars and the row bar's strip).
   CMEGDrawqv* drawer = show->getMegDrawqv();
   drawer->timeScale = 5.0f;
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 138));
-  CRect client;
-  activeView()->GetClientRect(&client);
+  const CRect client = activeView()->drawingRect();
   const int columns = drawer->displayColumns;
   const double wave = client.Width() / columns - drawer->nameBarWidth - drawer->columnGap - drawer->valueBarWidth;
   EXPECT_NEAR(drawer->timeScale * doc->getCurrentData()->getTotalSample(), wave, 1.0);

@@ -22,6 +22,8 @@
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
 #include "afxui/MouseInput.h"
+#include "afxui/ScrollBar.h"
+#include "afxui/WndClass.h"
 #include "afxui/Ui.h"
 #include "analysis/data_edit/DlgDataSetTrialClassification.h"
 #include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
@@ -126,7 +128,8 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   CMEGDataqv* data = loadWaves();
   EXPECT_EQ(view->m_nDrawMain, 1);
   EXPECT_EQ(view->m_nDrawSelect, 1);
-  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  // (The column layout's buffers leave the row scroll bar's strip at the right.)
+  EXPECT_EQ(view->drawBufferSize(), CSize(view->drawingRect().Width(), client.Height()));
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -157,7 +160,7 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   view->GetClientRect(&client);
   ASSERT_NE(client.Width(), before.Width());
   paint();
-  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  EXPECT_EQ(view->drawBufferSize(), CSize(view->drawingRect().Width(), client.Height()));
   EXPECT_EQ(view->m_nDrawMain, m + 1);
   // The resize registered the view with the dataset, whose workers repaint it.
   ASSERT_EQ(data->getViewers().GetSize(), 1);
@@ -169,7 +172,7 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   view->invalidateData();
   paint();
   EXPECT_EQ(view->m_nDrawn, drawn);
-  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  EXPECT_EQ(view->drawBufferSize(), CSize(view->drawingRect().Width(), client.Height()));
 }
 
 TEST_F(ViewTest, RefreshNeverTakesTheDatasetFromARunningWorker) {
@@ -1079,6 +1082,91 @@ TEST_F(ViewTest, DisplaySettingsTheUserSavedComeBackWhenTheDocumentIsOpenedAgain
   main().m_timeScale.GetWindowText(shown);
   expected.Format("%f", scale);
   EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// 273 MEG channels "N000" ... "N272" of a slow sine each.
+CMEGDataqv* manyChannels() {
+  const proctest::Wave wave = [](int, int c, INT64 i) { return std::sin(0.01 * static_cast<double>(i) + c); };
+  auto made = proctest::makeDataset(1, std::vector<unsigned>(273, kMeg), 600, 1000.0, 0, wave);
+  CMEGDataqv* data = made.release();
+  for (int c = 0; c < 273; ++c) {
+    CString name;
+    name.Format("N%03d", c);
+    data->getMDTrial(0)->setChannelName(name, c, false);
+  }
+  data->setSessionName(CString("many"));
+  return data;
+}
+
+// With fewer rows than channels (one column of 273), the view shows a scroll bar for the rows
+// beside the waveforms: its end brings the last channel, whose name a click picks, and the
+// wheel and its arrows move through the rows; when the columns hold every row (seven columns)
+// it goes and the waveforms take the whole window again.
+TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
+  CSoravexDocqv* doc = activeDoc();
+  doc->addNewDataset(manyChannels());
+  main().refreshDisplayBar(doc, TRUE);
+  CSoravexViewqv* view = activeView();
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 1));
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_LAYOUT, 0));
+  paint();
+  afxui::processEvents();
+  paint();
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_TRUE(view->rowBarScrolls());
+  EXPECT_EQ(view->drawingRect().right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  CMEGDrawqv* d = drawer();
+  EXPECT_EQ(d->getTotalRows(), 273);
+  const int shown = d->getShownRows();
+  ASSERT_GT(shown, 10);
+  ASSERT_LT(shown, 273);
+  EXPECT_EQ(d->firstRow, 0);
+  // The waves keep clear of the bar: they end before it.
+  EXPECT_LE(d->columnWidth + d->nameBarWidth + d->columnGap, view->drawingRect().Width());
+
+  // The bar's end: the last rows; a click on the last name makes its channel current.
+  ASSERT_TRUE(afxui::input::scroll(*view, CSoravexView00Basic::IDC_ROW_BAR, SB_BOTTOM));
+  paint();
+  EXPECT_EQ(d->firstRow, 273 - shown);
+  EXPECT_EQ(afxui::input::scrollThumb(*view, CSoravexView00Basic::IDC_ROW_BAR), 273 - shown);
+  const int lastBase = static_cast<int>(d->nameBarHeight) + shown * d->rowHeight;
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  int area = 0;
+  EXPECT_EQ(doc->getShow2DFace()->getSampleID4Mouse(nullptr, CPoint(5, lastBase + d->rowHeight / 2), view->drawingRect(), area), 272);
+  EXPECT_EQ(area, 2);
+  EXPECT_EQ(trial->getCurntChnlIndx(), 272);
+  // One wheel notch up: three rows; the bar's arrow down: one row; a page up: the rows shown.
+  ASSERT_TRUE(afxui::input::mouseWheel(*view, CPoint(200, 200), WHEEL_DELTA));
+  EXPECT_EQ(d->firstRow, 273 - shown - 3);
+  ASSERT_TRUE(afxui::input::scroll(*view, CSoravexView00Basic::IDC_ROW_BAR, SB_LINEDOWN));
+  EXPECT_EQ(d->firstRow, 273 - shown - 2);
+  ASSERT_TRUE(afxui::input::scroll(*view, CSoravexView00Basic::IDC_ROW_BAR, SB_PAGEUP));
+  EXPECT_EQ(d->firstRow, std::max(273 - 2 * shown - 2, 0));
+  // The thumb dragged to the top brings the first channel back.
+  ASSERT_TRUE(afxui::input::scroll(*view, CSoravexView00Basic::IDC_ROW_BAR, SB_THUMBPOSITION, 0));
+  EXPECT_EQ(d->firstRow, 0);
+
+  // Seven columns hold the 273 rows: the bar stays in its strip (the layout's width does not
+  // change when the rows come to fit) but does not scroll.
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_LAYOUT, 6));
+  paint();
+  EXPECT_GE(d->getShownRows(), 273);
+  EXPECT_EQ(d->firstRow, 0);
+  EXPECT_TRUE(view->rowBarShown());
+  EXPECT_FALSE(view->rowBarScrolls());
+  EXPECT_EQ(view->drawingRect().right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+  ASSERT_TRUE(afxui::input::mouseWheel(*view, CPoint(200, 200), -WHEEL_DELTA));
+  EXPECT_EQ(d->firstRow, 0);
+  // The overlay has no rows: no bar, the whole window drawn.
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 0));
+  paint();
+  EXPECT_FALSE(view->rowBarShown());
+  EXPECT_EQ(view->drawingRect(), client);
 }
 
 }  // namespace

@@ -279,6 +279,10 @@ class CMEGData {
   CDatasetFilters m_filters;
   CDatasetProcessing m_processing;
   CDatasetDisplay m_display;
+  // The gains of the units within the zoom kinds, fitted by the display from the data; not
+  // archived (a dataset read back is fitted again), empty until the display fits them.
+  std::vector<CUnitGain> m_unitGains;
+  bool m_unitGainsFitted = false;
   CDewarRegion m_region;
   CString m_otherInfo;               // free text of further MEG information
   CM3DIndex2Colorqv m_indexColours;  // the colour map of 3D index colouring and 2D symbols

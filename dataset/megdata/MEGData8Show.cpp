@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -229,7 +230,24 @@ double CMEGData8Show::getShowZoomChnl(int channel) {
 
 double CMEGData8Show::getShowScaleChnl(int channel) {
   CMDChannelqv* ch = zoomChannel(channel);
-  return ch ? m_display.waves.zoom[zoomSlots4Type(ch->getChannelType()).get] * ch->getUnitFactor() : 1.0;
+  if (!ch) return 1.0;
+  const int kind = zoomSlots4Type(ch->getChannelType()).get;
+  const double unit = m_unitGains.empty() ? 1.0 : getShowUnitFactor(kind, ch->getUnitShortName());
+  return m_display.waves.zoom[kind] * unit * ch->getUnitFactor();
+}
+
+int CMEGData8Show::setShowUnitGains(std::vector<CUnitGain> gains) {
+  for (const CUnitGain& g : gains)
+    if (g.kind < 0 || g.kind >= zoomKinds || !(g.factor > 0.0) || !std::isfinite(g.factor)) return 0;
+  m_unitGains = std::move(gains);
+  m_unitGainsFitted = true;
+  return 1;
+}
+
+double CMEGData8Show::getShowUnitFactor(int kind, const CString& unit) const {
+  for (const CUnitGain& g : m_unitGains)
+    if (g.kind == kind && g.unit == unit) return g.factor;
+  return 1.0;
 }
 
 int CMEGData8Show::setShowZoomChnl(int channel, double zoom) {

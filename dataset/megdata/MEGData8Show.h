@@ -68,8 +68,9 @@ class CMEGData8Show : public CMEGData7Measure {
   // channels or for a bad index.
   double getShowZoomChnl(int channel);
   // What the waveforms multiply a stored sample by: the zoom of the channel's kind, which is
-  // per unit (femtotesla, microvolts), times the channel's unit factor, so that a channel kept
-  // as recorded counts is drawn at the size of its value. 1.0 where getShowZoomChnl gives 1.0.
+  // per unit (femtotesla, microvolts), times the factor of the channel's unit within its kind
+  // (getShowUnitFactor) and the channel's unit factor, so that a channel kept as recorded counts
+  // is drawn at the size of its value. 1.0 where getShowZoomChnl gives 1.0.
   double getShowScaleChnl(int channel);
   // Sets the zoom of the channel's kind where that kind has a settable zoom; 1 once the type
   // has been looked at, 0 where getShowZoomChnl gives 1.0 for a missing channel.
@@ -88,6 +89,16 @@ class CMEGData8Show : public CMEGData7Measure {
   // That kind itself (-1 without a trial with channels): the first of MEG sensor, MEG reference,
   // EEG sensor, EEG reference, trigger and other channels that a shown channel has.
   int getShowZoomKindUsed();
+  // The gains of the units within a kind (CUnitGain): a channel whose unit the list names for its
+  // kind is drawn with the kind's gain times the unit's factor (getShowScaleChnl); the kind's main
+  // unit, in which its gain is, comes first with the factor 1. The list replaces the former one
+  // and marks the gains fitted (an empty list too: every kind holds one unit); factors that are
+  // not positive finite numbers are refused with 0 and nothing changes.
+  int setShowUnitGains(std::vector<CUnitGain> gains);
+  const std::vector<CUnitGain>& getShowUnitGains() const { return m_unitGains; }
+  bool getShowUnitGainsFitted() const { return m_unitGainsFitted; }
+  // The factor of a unit within a kind; 1.0 for a unit the list does not name.
+  double getShowUnitFactor(int kind, const CString& unit) const;
   // Multiplies every zoom but the source-analysis and type-420 ones by the factor; a factor
   // that is 0 or not finite would destroy them for good and is refused with 0.
   int zoomAllChnlShow(double factor);

@@ -294,6 +294,15 @@ struct CWaveDisplay {
   int rebuildFastDraw = 1;   // the fast-draw buffer is to be built again
 };
 
+// The gain of the channels of one unit within a zoom kind, as a factor over the kind's gain: a kind
+// may hold channels of different quantities (the planar gradiometers of a whole-head system, in
+// fT/cm, beside its magnetometers, in fT, are both MEG sensors), and each is drawn at its own size.
+struct CUnitGain {
+  int kind = 0;
+  CString unit;  // as CMDChannel::getUnitShortName gives it
+  double factor = 1.0;
+};
+
 // MEG sensors in 2D and 3D drawings.
 struct CSensorDisplay {
   int showSensors = 1;

@@ -133,6 +133,10 @@ class CMEGDraw {
   // row; 0: the samples' values are drawn as they are. Not archived.
   int centreWaves = 1;
 
+  // The first channel row the column layouts show (the rows before it scrolled off above), when
+  // the rows do not all fit their columns at a text line each. Not archived.
+  int firstRow = 0;
+
   // The window geometry the view was last fitted to (not archived; a loaded archive sets it from
   // the geometry it holds): the display mode, the pixels of the wave area's width and of a row
   // (of the drawing's height in the overlay mode). A resize keeps the time span and the

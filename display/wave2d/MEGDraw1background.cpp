@@ -229,27 +229,23 @@ int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
   dc->LineTo(rect.right - tw, y0);
   dc->TextOut(rect.right - tw + cw, static_cast<int>(y0 - ch * 0.5), timeText);
 
-  const CString ampText = scaleNoteAmplitudeText();
+  // The amplitude of the bar in each unit of the kind, the main unit's next to the bar and the
+  // others' (a gradiometer's fT/cm beside the magnetometers' fT) stacked above it.
+  const std::vector<CString> ampTexts = scaleNoteAmplitudeTexts();
   dc->MoveTo(x0, y0);
   dc->LineTo(x0, y0 - scaleBarY);
-  dc->TextOut(x0 + cw, y0 - scaleBarY - ch, ampText);
+  for (size_t k = 0; k < ampTexts.size(); ++k)
+    dc->TextOut(x0 + cw, y0 - scaleBarY - ch * static_cast<int>(k + 1), ampTexts[k]);
   dc->SelectObject(oldPen);
   return 1;
 }
 
-CString CMEGDraw1background::scaleNoteAmplitudeText() {
-  if (!updateMEGData()) return CString();
-  const int kind = megData->getShowZoomKindUsed();
-  const double zoom = kind >= 0 ? megData->getShowZoomKind(kind) : megData->getShowZoomMEGSensor();
-  if (!(zoom > 0.0)) return CString();
-  if (kind < 0) return CString("fT");
-  const double m = scaleBarY / zoom;
-  const CMDChannelqv* sample = nullptr;
-  for (int i = 0; i < trial->getTotalChannel() && !sample; ++i) {
-    const CMDChannelqv* c = trial->getChannel(i);
-    if (c && megData->isShowChnl4Alltrials(i) && CMEGDataqv::zoomKindOfType(c->getChannelType()) == kind) sample = c;
-  }
-  const CString unit = wave2d::kindUnit(kind, sample);
+namespace {
+
+// `pixels` at `gain` pixels a unit, written in the unit: femtotesla and microvolts turn into
+// picotesla and millivolts above 1000.
+CString amplitudeText(double pixels, double gain, const CString& unit) {
+  const double m = pixels / gain;
   CString text;
   if (unit == CString("fT"))
     text.Format(m > 1000.0 ? "%0.3f pT" : "%0.3f fT", m > 1000.0 ? m / 1000.0 : m);
@@ -260,6 +256,33 @@ CString CMEGDraw1background::scaleNoteAmplitudeText() {
   else
     text.Format("%0.3f %s", m, unit);
   return text;
+}
+
+}  // namespace
+
+CString CMEGDraw1background::scaleNoteAmplitudeText() {
+  const std::vector<CString> texts = scaleNoteAmplitudeTexts();
+  return texts.empty() ? CString() : texts.front();
+}
+
+std::vector<CString> CMEGDraw1background::scaleNoteAmplitudeTexts() {
+  if (!updateMEGData()) return {};
+  const int kind = megData->getShowZoomKindUsed();
+  const double zoom = kind >= 0 ? megData->getShowZoomKind(kind) : megData->getShowZoomMEGSensor();
+  if (!(zoom > 0.0)) return {};
+  if (kind < 0) return {CString("fT")};
+  // The kind's units as fitted, the main one first; a kind of one unit writes the unit of its
+  // first shown channel.
+  std::vector<CString> texts;
+  for (const CUnitGain& g : megData->getShowUnitGains())
+    if (g.kind == kind) texts.push_back(amplitudeText(scaleBarY, zoom * g.factor, g.unit));
+  if (!texts.empty()) return texts;
+  const CMDChannelqv* sample = nullptr;
+  for (int i = 0; i < trial->getTotalChannel() && !sample; ++i) {
+    const CMDChannelqv* c = trial->getChannel(i);
+    if (c && megData->isShowChnl4Alltrials(i) && CMEGDataqv::zoomKindOfType(c->getChannelType()) == kind) sample = c;
+  }
+  return {amplitudeText(scaleBarY, zoom, wave2d::kindUnit(kind, sample))};
 }
 
 // ---- Trial information ----
@@ -285,6 +308,40 @@ int CMEGDraw1background::drawTrlInfo(CDC* dc, CRect rect) {
   line += piece;
   const CSize size = dc->GetTextExtent(line);
   dc->TextOut(1, rect.bottom - rect.top - size.cy, line);
+  return 1;
+}
+
+// ---- Page times ----
+
+bool CMEGDraw1background::pageTimeTexts(int waveWidth, CString& first, CString& last) {
+  if (!updateMEGData() || !(timeScale > 0.0) || waveWidth <= 0) return false;
+  const double rate = megData->getMEGRecordInfoqv()->sampleRate;
+  if (!(rate > 0.0)) return false;
+  const double begin = megData->getLatency4ptSecond(beginSample);
+  const double end = begin + static_cast<double>(waveWidth) / timeScale / rate;
+  if (!std::isfinite(begin) || !std::isfinite(end)) return false;
+  const bool seconds = end - begin >= 1.0 || std::max(std::fabs(begin), std::fabs(end)) >= 1.0;
+  if (seconds) {
+    first.Format("%0.3f s", begin);
+    last.Format("%0.3f s", end);
+  } else {
+    first.Format("%0.1f ms", begin * 1000.0);
+    last.Format("%0.1f ms", end * 1000.0);
+  }
+  return true;
+}
+
+int CMEGDraw1background::drawPageTimes(CDC* dc, CRect wave, int yFirst, int yLast) {
+  CString first, last;
+  if (!dc || !pageTimeTexts(wave.Width(), first, last)) return 0;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  const int left = wave.left + 2;
+  dc->TextOut(left, yFirst, first);
+  const int firstWidth = dc->GetTextExtent(first).cx;
+  const int lastWidth = dc->GetTextExtent(last).cx;
+  // On one line in a wave area too narrow for both, the first time alone.
+  const int right = wave.right - 2 - lastWidth;
+  if (yFirst != yLast || right > left + firstWidth + dc->GetTextExtent(CString("A")).cx) dc->TextOut(right, yLast, last);
   return 1;
 }
 

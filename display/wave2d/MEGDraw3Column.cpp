@@ -46,7 +46,24 @@ int CMEGDraw3Column::_calculateColumnBlockH(CDC* dc, CRect rect) {
   const int columns = std::max(displayColumns, 1);
   layoutRows(rect, totalShownChannels, columns, textLineHeight(dc), channelsPerColumn, rowHeight);
   columnWidth = static_cast<int>((rect.right - rect.left) / columns - nameBarWidth - columnGap);
+  holdFirstRow();
   return 1;
+}
+
+int CMEGDraw3Column::setFirstRow(int row) {
+  firstRow = row;
+  holdFirstRow();
+  return firstRow;
+}
+
+int CMEGDraw3Column::scaleNoteUnits() const {
+  if (!megData) return 1;
+  int most = 1;
+  const std::vector<CUnitGain>& gains = megData->getShowUnitGains();
+  for (const CUnitGain& g : gains)
+    most = std::max<int>(most, static_cast<int>(std::count_if(gains.begin(), gains.end(),
+                                                              [&g](const CUnitGain& o) { return o.kind == g.kind; })));
+  return most;
 }
 
 int CMEGDraw3Column::textLineHeight(CDC* dc) { return wave2d::textLineHeight(dc, &font); }
@@ -79,6 +96,8 @@ void CMEGDraw3Column::layoutColumnsFor(CDC* dc, const CRect& rect) {
   const int columns = std::max(displayColumns, 1);
   layoutRows(rect, n, columns, line, channelsPerColumn, rowHeight);
   columnWidth = static_cast<int>((rect.right - rect.left) / columns - nameBarWidth - columnGap);
+  totalShownChannels = n;
+  holdFirstRow();
 }
 
 bool CMEGDraw3Column::takesRow(int channel) { return megData->getChnlShow_PhycVirt(channel); }
@@ -88,9 +107,11 @@ int CMEGDraw3Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   CPen* old = dc->SelectObject(&pens[baseLinePen]);
   const int n = megData->getTotalChnl_Visible(true);
   for (int idx = 0; idx < n; ++idx) {
-    const int c = idx / channelsPerColumn;
-    if (c >= displayColumns) break;
-    const int y = rowBaseline(idx % channelsPerColumn);
+    int c = 0, slot = 0;
+    const RowPlace place = placeRow(idx, c, slot);
+    if (place == RowPlace::above) continue;
+    if (place == RowPlace::below) break;
+    const int y = rowBaseline(slot);
     const int w = static_cast<int>(columnOrigin(rect, c) + nameBarWidth);
     dc->MoveTo(w, y);
     dc->LineTo(w + columnWidth - valueBar(), y);
@@ -107,11 +128,12 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
   int row = 0;
   for (int i = 0; i < channels; ++i) {
     if (!takesRow(i)) continue;
+    int c = 0, slot = 0;
+    const RowPlace place = placeRow(row++, c, slot);
+    if (place == RowPlace::above) continue;
+    if (place == RowPlace::below) break;
     const CString name = megData->getChnlName_PhycVirt(i, true);
-    const int c = row / channelsPerColumn;
-    if (c >= displayColumns) break;
-    int y = rowBaseline(row % channelsPerColumn);
-    ++row;
+    int y = rowBaseline(slot);
     // The first column's names stand half a line higher, the current one's red name in the
     // selection layer too: drawn anywhere else it would show the name twice.
     if (c == 0) y -= nameExtent.cy / 2;
@@ -138,10 +160,11 @@ int CMEGDraw3Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   int row = 0;
   for (int i = 0; i < channels; ++i) {
     if (!takesRow(i)) continue;
-    const int c = row / channelsPerColumn;
-    if (c >= displayColumns) break;
-    const int y = rowBaseline(row % channelsPerColumn);
-    ++row;
+    int c = 0, slot = 0;
+    const RowPlace place = placeRow(row++, c, slot);
+    if (place == RowPlace::above) continue;
+    if (place == RowPlace::below) break;
+    const int y = rowBaseline(slot);
     const int x = static_cast<int>(columnOrigin(rect, c) + nameBarWidth + columnWidth - valueBarWidth + 6);
     dc->SetTextColor(i == current ? currentTextColour : textColour);
     dc->TextOut(x, y, megData->getSelectDataValueUnit(i, -1, -1, showPeak != 0));
@@ -161,10 +184,11 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
   int row = 0;
   for (int i = 0; i < channels; ++i) {
     if (!takesRow(i)) continue;
-    const int c = row / channelsPerColumn;
-    if (c >= displayColumns) break;
-    const int y0 = rowBaseline(row % channelsPerColumn);
-    ++row;
+    int c = 0, slot = 0;
+    const RowPlace place = placeRow(row++, c, slot);
+    if (place == RowPlace::above) continue;
+    if (place == RowPlace::below) break;
+    const int y0 = rowBaseline(slot);
     const double* v = megData->getTrlChnlDataWave(i, true);
     if (!v) continue;
     if (kind == ColumnPens::currentOnly && i != current) continue;
@@ -233,10 +257,11 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
     // Every shown channel keeps its row, so that the waves stay beside their names and
     // baselines; a bad channel under the good-channels-only switch leaves its row empty.
     if (!takesRow(i)) continue;
-    const int c = row / channelsPerColumn;
-    if (c >= displayColumns) break;
-    const int y0 = rowBaseline(row % channelsPerColumn);
-    ++row;
+    int c = 0, slot = 0;
+    const RowPlace place = placeRow(row++, c, slot);
+    if (place == RowPlace::above) continue;
+    if (place == RowPlace::below) break;
+    const int y0 = rowBaseline(slot);
     CMDChannelqv* ch = trial->getChannel(i);
     const bool good = megData->isGoodChnl4Alltrials(i);
     if (megData->getUseGoodChnlOnly() && !good) continue;

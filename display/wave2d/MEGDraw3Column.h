@@ -17,8 +17,17 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
 
   // Channels per column, row height and column width for the rectangle. Rows are at least a
   // text line high: where the channels do not fit the columns, each column holds the rows that
-  // do and the channels after them are not drawn (a channel group or more columns show them).
+  // do and the rows shown start at firstRow (the host scrolls through the others); firstRow is
+  // held within the rows.
   int _calculateColumnBlockH(CDC* dc, CRect rect);
+  // The rows of the channels that take one, the rows the columns hold, and the greatest first
+  // row that still fills them (0 when every row is shown), from the last layout.
+  int getTotalRows() const { return totalShownChannels; }
+  int getShownRows() const { return std::max(channelsPerColumn, 0) * std::max(displayColumns, 0); }
+  int getLastFirstRow() const { return std::max(getTotalRows() - getShownRows(), 0); }
+  // Scrolls the rows so that `row` is the first shown, held within 0 .. getLastFirstRow; the first
+  // row now shown.
+  int setFirstRow(int row);
   int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
   int _drawColumnChannelName(CDC* dc, CRect rect);
   int _drawColumnDataValues(CDC* dc, CRect rect);
@@ -48,11 +57,15 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   // anything: the column count too while autoColumns is set, and the value bar's width.
   void layoutColumnsFor(CDC* dc, const CRect& rect);
   // The room kept below the rows: bottomMargin, and with the scale note (drawn in the bottom
-  // right corner, its amplitude text a line above a bar of scaleBarY) enough that the last
-  // column's names and values stay clear of it.
+  // right corner, its amplitude texts, one a unit, a line above a bar of scaleBarY) enough that
+  // the last column's names and values stay clear of it.
   INT64 rowsBottomMargin(int line) const {
-    return showScaleNote ? std::max<INT64>(bottomMargin, 3 * static_cast<INT64>(line) + scaleBarY) : bottomMargin;
+    const INT64 lines = 2 + scaleNoteUnits();
+    return showScaleNote ? std::max<INT64>(bottomMargin, lines * static_cast<INT64>(line) + scaleBarY) : bottomMargin;
   }
+  // The amplitude texts the scale note may write: the most units within one kind (1 without
+  // units fitted apart).
+  int scaleNoteUnits() const;
   // The pixels of a column's wave area.
   int waveWidth() const { return columnWidth - valueBar(); }
   // The channels that take a row: those that exist and are shown in all trials.
@@ -63,6 +76,20 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   }
   int valueBar() const { return showDataValues ? valueBarWidth : 0; }
   int rowBaseline(int row) const { return static_cast<int>(nameBarHeight + (row + 1) * static_cast<INT64>(rowHeight)); }
+  // Where the row-th channel that takes a row (from 0) stands with the rows scrolled to firstRow:
+  // above the first shown row, placed in `column` at `slot` (its row within the column), or
+  // below the last one (so are all rows after it).
+  enum class RowPlace { above, placed, below };
+  RowPlace placeRow(int row, int& column, int& slot) const {
+    const int shown = row - firstRow;
+    if (shown < 0) return RowPlace::above;
+    const int perColumn = std::max(channelsPerColumn, 1);
+    column = shown / perColumn;
+    slot = shown % perColumn;
+    return column < displayColumns ? RowPlace::placed : RowPlace::below;
+  }
+  // firstRow held within the rows of the last layout.
+  void holdFirstRow() { firstRow = std::clamp(firstRow, 0, getLastFirstRow()); }
   // Sample-by-sample (w 0) or min/max-block waves of the channels with samples.
   int columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind);
   // Waves from the channels' fast-draw buffers.

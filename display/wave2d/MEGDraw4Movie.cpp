@@ -84,7 +84,6 @@ unsigned CMEGDraw4Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
 
   if (displayMode == 1) {
     dc->SelectObject(&pens[wavePen]);
-    const int rows = channelsPerColumn > 0 ? channelsPerColumn : 1;
     dc->FillSolidRect(xc + 1, rect.top, 2, rect.bottom, RGB(255, 255, 255));
     int drawn = 0;
     for (int i = 0; i < trial->getTotalChannel(); ++i) {
@@ -92,9 +91,10 @@ unsigned CMEGDraw4Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
       if (!ch || !megData->isShowChnl4Alltrials(i) || !megData->isGoodChnl4Alltrials(i)) continue;
       const double* v = ch->getDataWave();
       if (!v) continue;
-      const int c = drawn / rows;
-      const int row = drawn % rows;
-      ++drawn;
+      int c = 0, row = 0;
+      const RowPlace place = placeRow(drawn++, c, row);
+      if (place == RowPlace::above) continue;
+      if (place == RowPlace::below) break;
       const double W = static_cast<double>(columnOrigin(rect, c) + nameBarWidth);
       const int x = wave2d::toPixel(movieStep * timeScale + W, static_cast<int>(W));
       if (row == 0 && c > 0) dc->FillSolidRect(x + 1, rect.top, 2, rect.bottom, RGB(255, 255, 255));

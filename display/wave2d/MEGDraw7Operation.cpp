@@ -70,6 +70,12 @@ int CMEGDraw7Operation::fitDataView(CRect rect, CArrayMEDataSetqv* list) {
   if (!updateMEGData()) return 0;
   autoColumns = 1;
   autoFitView(rect, list, true, true);
+  // A long recording (a continuous EEG of minutes) opens on a page of kFirstPageSeconds, not on
+  // its whole length pressed into one page; a trial shorter than that shows whole.
+  const double rate = megData->getMEGRecordInfoqv() ? megData->getMEGRecordInfoqv()->sampleRate : 0.0;
+  const double n = static_cast<double>(totalSamples());
+  const double page = rate * wave2d::kFirstPageSeconds;
+  if (rate > 0.0 && std::isfinite(page) && page >= 1.0 && n > page && timeScale > 0.0) timeScale *= n / page;
   const double pixels = displayMode == 0 ? rect.Height() / 8.0 : static_cast<double>(rowHeight);
   wave2d::fitZoomKinds(megData, wave2d::kFitRowShare * pixels);
   return 1;
@@ -221,17 +227,15 @@ INT64 CMEGDraw7Operation::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int&
     return sample;
   }
   if (displayMode != 1) return 0;
-  // Not in a wave area: the channel names of the columns.
-  int column = 0;
-  int row = 0;
+  // Not in a wave area: the channel names of the columns, as they are drawn (from the first
+  // row shown; channels past the last column are not drawn).
+  int rows = 0;
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     if (!takesRow(i)) continue;
-    if (channelsPerColumn > 0 && row == channelsPerColumn) {
-      ++column;
-      row = 0;
-    }
-    // Channels past the last column are not drawn.
-    if (column >= displayColumns) break;
+    int column = 0, row = 0;
+    const RowPlace place = placeRow(rows++, column, row);
+    if (place == RowPlace::above) continue;
+    if (place == RowPlace::below) break;
     const INT64 bottom = nameBarHeight + static_cast<INT64>(row + 1) * rowHeight;
     const INT64 origin = column == 0 ? rect.left : rect.left + nameBarWidth + column * columnStride();
     if (point.y <= bottom + rowHeight && point.x - origin <= nameBarWidth) {
@@ -239,7 +243,6 @@ INT64 CMEGDraw7Operation::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int&
       kind = 2;
       return i;
     }
-    ++row;
   }
   return 0;
 }

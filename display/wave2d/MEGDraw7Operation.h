@@ -19,8 +19,9 @@ class CMEGDraw7Operation : public CMEGDraw4Movie {
   // new rows.
   int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitTime, bool fitBaseline);
   // The fit of freshly imported data: the column count follows the window, the whole trial
-  // fills the wave area, and the gain of every channel kind is set from the data so that a
-  // typical channel spans two thirds of its row.
+  // fills the wave area (at most wave2d::kFirstPageSeconds of it: a longer trial opens on its
+  // first page of that length), and the gain of every channel kind (of every unit within a
+  // kind) is set from the data so that a typical channel spans two thirds of its row.
   int fitDataView(CRect rect, CArrayMEDataSetqv* list);
   // The sample in the middle of the view.
   INT64 getDrawDataPtCnt() const { return static_cast<INT64>(static_cast<double>(beginSample + endSample) * 0.5); }

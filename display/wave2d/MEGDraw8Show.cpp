@@ -3,12 +3,17 @@
 
 #include "afxui/DC.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "display/wave2d/WaveFit.h"
 
 #include <algorithm>
 
 void CMEGDraw8Show::fill(CDC* dc, const CRect& rect) {
   drawRect = rect;
   if (dc) dc->FillSolidRect(&rect, backgroundColour);
+}
+
+void CMEGDraw8Show::fitUnitsOnce() {
+  if (megData && !megData->getShowUnitGainsFitted()) wave2d::fitUnitGains(megData);
 }
 
 void CMEGDraw8Show::autoColumnCount(CDC* dc, const CRect& rect) {
@@ -21,6 +26,31 @@ void CMEGDraw8Show::followWindow() {
   if (fitMode == displayMode && fitWaveWidth > 0.0) keepFitted(waveWidth(), rowHeight, true);
 }
 
+int CMEGDraw8Show::textLine(CDC* dc) {
+  if (!dc) return 0;
+  CFont* old = dc->SelectObject(&font);
+  const int line = dc->GetTextExtent(CString("A")).cy;
+  dc->SelectObject(old);
+  return line;
+}
+
+void CMEGDraw8Show::drawOverlayTimes(CDC* dc, const CRect& rect, const CRect& wave) {
+  // The bottom line; the trial information runs along it from the left, so with it the first
+  // time stands a line higher. The scale note stands above the bottom line, at the right.
+  const int line = textLine(dc);
+  const int bottom = rect.bottom - rect.top - line;
+  drawPageTimes(dc, wave, showTrialInfo ? bottom - line : bottom, bottom);
+}
+
+void CMEGDraw8Show::drawColumnTimes(CDC* dc, const CRect& rect) {
+  const int bottom = rect.bottom - rect.top - textLine(dc);
+  for (int c = 0; c < displayColumns; ++c) {
+    CRect wave = columnRect(rect, 0, c);
+    wave.right = wave.left + waveWidth();
+    drawPageTimes(dc, wave, bottom, bottom);
+  }
+}
+
 CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
   CRect r = rect;
   r.left = static_cast<int>(origin + nameBarWidth + c * columnStride());
@@ -31,6 +61,7 @@ CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
 int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   dataSets = list;
   updateMEGData();
+  fitUnitsOnce();
   fill(dc, rect);
   switch (displayMode) {
     case 0: {
@@ -41,7 +72,10 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       drawOverlay(dc, r);
       drawSelectLineTime(dc, r);
       if (showTrialInfo) drawTrlInfo(dc, rect);
-      if (showScaleNote) drawScaleNote(dc, rect);
+      if (showScaleNote) {
+        drawScaleNote(dc, rect);
+        drawOverlayTimes(dc, rect, r);
+      }
       return 1;
     }
     case 1: {
@@ -61,7 +95,10 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       else
         drawColumnTime(dc, rect);
       for (int c = 0; c < displayColumns; ++c) drawSelectLineTime(dc, columnRect(rect, 0, c));
-      if (showScaleNote) drawScaleNote(dc, rect);
+      if (showScaleNote) {
+        drawScaleNote(dc, rect);
+        drawColumnTimes(dc, rect);
+      }
       return 1;
     }
     case 2: {
@@ -91,6 +128,7 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
 int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   dataSets = list;
   updateMEGData();
+  fitUnitsOnce();
   if (fastDraw) {
     const int rebuild = megData ? megData->getFastDrawRebuild() : 0;
     if (!checkInitBuf4FastDrawE(rebuild)) fastDraw = 0;
@@ -105,7 +143,10 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       if (gridX || gridY) drawGridLines(dc, r);
       drawOverlayMain(dc, r);
       if (showTrialInfo) drawTrlInfo(dc, rect);
-      if (showScaleNote) drawScaleNote(dc, rect);
+      if (showScaleNote) {
+        drawScaleNote(dc, rect);
+        drawOverlayTimes(dc, rect, r);
+      }
       mainRect = r;
       return 1;
     }
@@ -118,6 +159,7 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       _drawColumnChannelName(dc, rect);
       for (int c = 0; c < displayColumns; ++c) drawGridLines(dc, columnRect(rect, 0, c));
       drawColumnMain(dc, rect);
+      if (showScaleNote) drawColumnTimes(dc, rect);
       CRect last = columnRect(rect, 0, displayColumns - 1);
       last.left = static_cast<int>(nameBarWidth);
       last.right = columnWidth;

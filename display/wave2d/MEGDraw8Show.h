@@ -16,6 +16,9 @@ class CMEGDraw8Show : public CMEGDraw7Operation {
   int drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
 
  protected:
+  // The gains of the units within the kinds (wave2d::fitUnitGains) for a dataset that has none
+  // fitted yet, as one read back with its document.
+  void fitUnitsOnce();
   // While autoColumns is set, the column count follows the window: the fewest columns that
   // give every visible channel a row of a text line (fittingColumns). A count the user chose
   // clears autoColumns and stays.
@@ -24,6 +27,13 @@ class CMEGDraw8Show : public CMEGDraw7Operation {
   // size, more or fewer visible channels, another column count) keeps the time span and the
   // amplitude relative to it, as a resize does (CMEGDraw7Operation::autoFitView).
   void followWindow();
+  // The page's times (drawPageTimes) at the bottom of the overlay's wave area `wave` in the
+  // rectangle drawn, and at the bottom of each column's wave area; they go with the scale note
+  // (showScaleNote), which tells the time the page's pixels stand for.
+  void drawOverlayTimes(CDC* dc, const CRect& rect, const CRect& wave);
+  void drawColumnTimes(CDC* dc, const CRect& rect);
+  // The height of a line of the drawer's font on dc.
+  int textLine(CDC* dc);
   // Column c of the column area whose first column starts at origin.
   CRect columnRect(const CRect& rect, INT64 origin, int c) const;
   void fill(CDC* dc, const CRect& rect);

@@ -150,14 +150,26 @@ CString valueText(double value, const CString& unit) {
   return text;
 }
 
-int fitZoomKinds(CMEGDataqv* data, double pixels) {
-  if (!data || !(pixels > 0.0) || !std::isfinite(pixels)) return 0;
+namespace {
+
+// The robust spreads of the channels of one unit within a zoom kind.
+struct UnitSpreads {
+  CString unit;
+  std::vector<double> shown, all;
+  // The typical spread: the median over the shown channels where the unit has any.
+  double typical() {
+    std::vector<double>& spreads = shown.empty() ? all : shown;
+    return medianOf(spreads);
+  }
+};
+
+// The spreads of the current trial's channels by zoom kind and, within a kind, by unit, the
+// kind's main unit first: its standard unit (kindUnit) where a channel has it, else the unit of
+// the most channels. Empty without a trial.
+std::vector<std::vector<UnitSpreads>> spreadsByKindAndUnit(CMEGDataqv* data) {
   CMDTrialqv* trial = data->getTrialqv(-1);
-  if (!trial) return 0;
-  struct Kind {
-    std::vector<double> shown, all;
-  };
-  std::vector<Kind> kinds(CMEGData::zoomKinds);
+  if (!trial) return {};
+  std::vector<std::vector<UnitSpreads>> kinds(CMEGData::zoomKinds);
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     const CMDChannelqv* ch = trial->getChannel(i);
     if (!ch) continue;
@@ -167,17 +179,67 @@ int fitZoomKinds(CMEGDataqv* data, double pixels) {
       continue;
     const double spread = robustSpread(*ch);
     if (!(spread > 0.0) || !std::isfinite(spread)) continue;
-    kinds[static_cast<size_t>(kind)].all.push_back(spread);
-    if (data->isShowChnl4Alltrials(i)) kinds[static_cast<size_t>(kind)].shown.push_back(spread);
+    std::vector<UnitSpreads>& units = kinds[static_cast<size_t>(kind)];
+    const CString unit = ch->getUnitShortName();
+    auto it = std::find_if(units.begin(), units.end(), [&unit](const UnitSpreads& u) { return u.unit == unit; });
+    if (it == units.end()) it = units.insert(units.end(), UnitSpreads{unit, {}, {}});
+    it->all.push_back(spread);
+    if (data->isShowChnl4Alltrials(i)) it->shown.push_back(spread);
   }
-  int set = 0;
   for (int k = 0; k < CMEGData::zoomKinds; ++k) {
-    Kind& kind = kinds[static_cast<size_t>(k)];
-    std::vector<double>& spreads = kind.shown.empty() ? kind.all : kind.shown;
-    const double typical = medianOf(spreads);
-    if (typical > 0.0 && data->setShowZoomKind(k, pixels / typical)) ++set;
+    std::vector<UnitSpreads>& units = kinds[static_cast<size_t>(k)];
+    if (units.size() < 2) continue;
+    const CString standard = kindUnit(k, nullptr);
+    auto main = std::find_if(units.begin(), units.end(), [&standard](const UnitSpreads& u) { return u.unit == standard; });
+    if (standard.IsEmpty() || main == units.end())
+      main = std::max_element(units.begin(), units.end(),
+                              [](const UnitSpreads& a, const UnitSpreads& b) { return a.all.size() < b.all.size(); });
+    std::rotate(units.begin(), main, main + 1);
   }
+  return kinds;
+}
+
+// The unit gains of kinds that hold more than one unit: each unit's factor makes its typical
+// channel as large as the main unit's (1 where either is flat); the kinds' typical spreads of
+// their main units in `typical`.
+std::vector<CUnitGain> unitGainsOf(std::vector<std::vector<UnitSpreads>>& kinds, std::vector<double>& typical) {
+  std::vector<CUnitGain> gains;
+  typical.assign(kinds.size(), 0.0);
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    std::vector<UnitSpreads>& units = kinds[k];
+    if (units.empty()) continue;
+    typical[k] = units.front().typical();
+    if (units.size() < 2) continue;
+    for (UnitSpreads& u : units) {
+      const double t = u.typical();
+      const double factor = typical[k] > 0.0 && t > 0.0 ? typical[k] / t : 1.0;
+      gains.push_back(CUnitGain{static_cast<int>(k), u.unit, std::isfinite(factor) ? factor : 1.0});
+    }
+  }
+  return gains;
+}
+
+}  // namespace
+
+int fitZoomKinds(CMEGDataqv* data, double pixels) {
+  if (!data || !(pixels > 0.0) || !std::isfinite(pixels)) return 0;
+  std::vector<std::vector<UnitSpreads>> kinds = spreadsByKindAndUnit(data);
+  if (kinds.empty()) return 0;
+  std::vector<double> typical;
+  data->setShowUnitGains(unitGainsOf(kinds, typical));
+  int set = 0;
+  for (int k = 0; k < CMEGData::zoomKinds; ++k)
+    if (typical[static_cast<size_t>(k)] > 0.0 && data->setShowZoomKind(k, pixels / typical[static_cast<size_t>(k)]))
+      ++set;
   return set;
+}
+
+int fitUnitGains(CMEGDataqv* data) {
+  if (!data) return 0;
+  std::vector<std::vector<UnitSpreads>> kinds = spreadsByKindAndUnit(data);
+  if (kinds.empty()) return 0;
+  std::vector<double> typical;
+  return data->setShowUnitGains(unitGainsOf(kinds, typical));
 }
 
 double waveLevel(const double* samples, INT64 count, INT64 first, INT64 last) {
@@ -196,17 +258,18 @@ double waveLevel(const double* samples, INT64 count, INT64 first, INT64 last) {
 }
 
 CString kindUnit(int kind, const CMDChannelqv* channel) {
+  // A channel of a MEG or EEG kind names the kind's unit unless it has one of its own (a planar
+  // gradiometer's fT/cm).
+  const CString own = channel ? channel->getUnitShortName() : CString();
   switch (kind) {
     case CMEGData::zoomMEGSensor:
-    case CMEGData::zoomMEGRef: return CString("fT");
+    case CMEGData::zoomMEGRef: return own.IsEmpty() || own == CString("u") ? CString("fT") : own;
     case CMEGData::zoomEEGSensor:
-    case CMEGData::zoomEEGRef: return CString("uV");
+    case CMEGData::zoomEEGRef: return own.IsEmpty() || own == CString("u") ? CString("uV") : own;
     default: break;
   }
-  if (!channel) return CString();
   // "u" stands for a channel whose unit nobody knows: no unit is written then.
-  const CString unit = channel->getUnitShortName();
-  return unit == CString("u") ? CString() : unit;
+  return own == CString("u") ? CString() : own;
 }
 
 bool isEegRecording(CMEGDataqv* data) {

@@ -21,6 +21,10 @@ namespace wave2d {
 // The part of a row that the typical channel of a kind spans after a fit.
 inline constexpr double kFitRowShare = 2.0 / 3.0;
 
+// The longest page a freshly read recording opens on, in seconds (the page of the usual EEG and
+// MEG browsers); a shorter trial opens whole.
+inline constexpr double kFirstPageSeconds = 10.0;
+
 // Waves keep at least this many pixels of a column when the columns are fitted.
 inline constexpr int kMinWaveWidth = 80;
 
@@ -89,9 +93,17 @@ CString valueText(double value, const CString& unit);
 
 // Sets the gain of every zoom kind that a channel of the current trial is drawn with, so that
 // the median robust spread of the kind's channels (the shown ones where the kind has any) spans
-// `pixels`. Kinds whose channels are all flat keep their gain. The number of kinds set; 0
-// without a trial or for pixels not above 0.
+// `pixels`. Channels of different units within a kind (planar gradiometers in fT/cm beside
+// magnetometers in fT) are fitted apart: the kind's gain fits its main unit (its standard unit,
+// else the unit of the most channels) and each other unit gets the factor over it that fits that
+// unit's channels (CMEGData8Show::setShowUnitGains). Kinds whose channels are all flat keep their
+// gain. The number of kinds set; 0 without a trial or for pixels not above 0.
 int fitZoomKinds(CMEGDataqv* data, double pixels);
+
+// Fits only the unit factors of fitZoomKinds, keeping the kinds' gains: for a dataset whose gains
+// came with it (a document read back) and whose unit factors are not kept. 1 when set, 0 without
+// a trial.
+int fitUnitGains(CMEGDataqv* data);
 
 // The level a wave is drawn about, so that a recording's standing offset does not carry it
 // away from its baseline: the mean of the samples first .. last - 1 (both held within the
@@ -99,7 +111,8 @@ int fitZoomKinds(CMEGDataqv* data, double pixels);
 double waveLevel(const double* samples, INT64 count, INT64 first, INT64 last);
 
 // The unit the values of a zoom kind are written in with the scale note: "fT" for MEG kinds, "uV"
-// for EEG kinds, otherwise the unit the channel names (empty for one it does not know).
+// for EEG kinds, unless the channel names a unit of its own (a planar gradiometer's "fT/cm");
+// otherwise the unit the channel names (empty for one it does not know).
 CString kindUnit(int kind, const CMDChannelqv* channel);
 
 // True for a recording of EEG: its current trial holds EEG channels and no MEG channel. The

@@ -262,6 +262,9 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
     ch->setChannelTypeName(name);
     const int code = channelTypeOf(c.kind);
     ch->setChannelType(code);
+    // A planar gradiometer measures a field gradient, kept in fT/cm: its values and its display
+    // must not take the unit of the magnetometers beside it.
+    if (c.unit == fif::kUnitTPerM) ch->setUnit(0.0, CString("fT/cm"));
     CGeomqv* object = nullptr;
     int geom = CMDChannel::geomMisceSensor;
     bool shown = true;

@@ -378,3 +378,91 @@ TEST(MEGDrawBackground, OverlayAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the picture shows `text` at (x, y) exactly as the drawer's font writes it there.
+bool writtenAt(const Canvas& c, CMEGDrawqv& d, const CString& text, int x, int y) {
+  Canvas e(400, 300);
+  CFont* old = e.dc.SelectObject(&d.font);
+  e.dc.SetTextColor(d.textColour);
+  e.dc.SetBkColor(d.textBkColour);
+  e.dc.TextOut(x, y, text);
+  const CSize size = e.dc.GetTextExtent(text);
+  e.dc.SelectObject(old);
+  for (int i = x; i < x + size.cx + 2; ++i)
+    for (int j = y; j < y + size.cy; ++j)
+      if (c.at(i, j) != e.at(i, j)) return false;
+  return true;
+}
+
+// Magnetometers and planar gradiometers: the bar's amplitude in fT next to it, in fT/cm a line
+// above.
+TEST(MEGDrawBackground, ScaleNoteWritesTheBarInEachUnitOfTheKind) {
+  SmallData a(1, 3, 100);
+  a.channel(1)->setUnit(0.0, CString("fT/cm"));
+  a.channel(2)->setUnit(0.0, CString("fT/cm"));
+  ASSERT_EQ(a.data->setShowZoomKind(CMEGData::zoomMEGSensor, 0.1), 1);
+  ASSERT_EQ(a.data->setShowUnitGains({CUnitGain{CMEGData::zoomMEGSensor, CString("fT"), 1.0},
+                                      CUnitGain{CMEGData::zoomMEGSensor, CString("fT/cm"), 8.0}}),
+            1);
+  CMEGDrawqv d;
+  d.dataSets = &a.list;
+  Canvas c(400, 300);
+  ASSERT_EQ(d.drawScaleNote(&c.dc, CRect(0, 0, 400, 300)), 1);
+  // 20 pixels: 200 fT, and 25 fT/cm at 8 times the gain.
+  CFont* old = c.dc.SelectObject(&d.font);
+  const CSize letter = c.dc.GetTextExtent(CString("A"));
+  CString timeText;
+  timeText.Format("%0.3f ms", 20.0 / d.timeScale / 1000.0 * 1000.0);
+  const int tw = c.dc.GetTextExtent(timeText + CString("A")).cx;
+  c.dc.SelectObject(old);
+  const int x = 400 - 20 - tw + letter.cx;
+  const int y = 300 - 2 * letter.cy - 20 - letter.cy;
+  EXPECT_TRUE(writtenAt(c, d, CString("200.000 fT"), x, y));
+  EXPECT_TRUE(writtenAt(c, d, CString("25.000 fT/cm"), x, y - letter.cy));
+}
+
+// The page's first and last times under the wave area, in milliseconds or seconds, from the
+// trigger.
+TEST(MEGDrawBackground, PageTimesFromTheTrigger) {
+  struct Case {
+    const char* what;
+    INT64 begin;
+    double timeScale;  // pixels a sample, over 300 pixels at 1000 Hz with 200 pre-trigger samples
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"a short page before and after the trigger", 0, 1.0, "-200.0 ms", "100.0 ms"},
+      {"a page of seconds", 1200, 0.1, "1.000 s", "4.000 s"},
+      {"a short page a second after the trigger", 1400, 2.0, "1.200 s", "1.350 s"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SmallData a(1, 1, 10000);
+    a.data->getMEGRecordInfoqv()->preTrigPts = 200;
+    CMEGDrawqv d;
+    d.dataSets = &a.list;
+    d.beginSample = k.begin;
+    d.timeScale = k.timeScale;
+    CString first, last;
+    ASSERT_TRUE(d.pageTimeTexts(300, first, last));
+    EXPECT_EQ(first, CString(k.first));
+    EXPECT_EQ(last, CString(k.last));
+    Canvas c(400, 300);
+    ASSERT_EQ(d.drawPageTimes(&c.dc, CRect(50, 0, 350, 300), 280, 280), 1);
+    CFont* old = c.dc.SelectObject(&d.font);
+    const int lastWidth = c.dc.GetTextExtent(last).cx;
+    c.dc.SelectObject(old);
+    EXPECT_TRUE(writtenAt(c, d, first, 52, 280));
+    EXPECT_TRUE(writtenAt(c, d, last, 350 - 2 - lastWidth, 280));
+  }
+  SmallData a(1, 1, 100);
+  CMEGDrawqv d;
+  d.dataSets = &a.list;
+  d.timeScale = 0.0;
+  Canvas c(10, 10);
+  EXPECT_EQ(d.drawPageTimes(&c.dc, CRect(0, 0, 10, 10), 0, 0), 0);
+}
+
+}  // namespace

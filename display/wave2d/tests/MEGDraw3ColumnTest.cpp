@@ -539,3 +539,94 @@ TEST(MEGDrawColumns, OverlayBlockBesideTheColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows that do not fit their columns at a text line each are scrolled: from the first row shown,
+// names, waves and the name hits follow, and the first row stays within the rows.
+TEST(MEGDrawColumns, RowsThatDoNotFitAreScrolledThroughAndHitWhereTheyAreDrawn) {
+  struct Case {
+    const char* name;
+    int columns;
+    int firstRow;     // asked for
+    int shownFirst;   // held within the rows
+  };
+  const Case cases[] = {
+      {"one column, a row in the middle", 1, 17, 17},
+      {"one column, past the last row", 1, 500, -1},  // -1: the last first row that fills the column
+      {"two columns, before the first row", 2, -4, 0},
+      {"two columns, a row in the middle", 2, 9, 9},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // 60 channels, only the channel at row `wavy` moves.
+    const int wavy = 30;
+    SmallData a(1, 60, 400, [&](int, int c, INT64 i) { return c == wavy ? 50.0 * std::sin(0.1 * static_cast<double>(i)) : 0.0; });
+    a.data->setShowZoomChnl(0, 0.1);
+    a.trial()->setCurrentChannel(59);
+    CMEGDrawqv d;
+    d.autoColumns = 0;
+    d.displayColumns = k.columns;
+    d.timeScale = 1.0;
+    d.showScaleNote = 0;
+    d.showDataValues = 0;
+    const CRect rect(0, 0, 700, 300);
+    Canvas c(700, 300);
+    d.firstRow = k.firstRow;
+    ASSERT_EQ(d.drawTimeDmn(&c.dc, rect, &a.list), 1);
+    const int shown = d.channelsPerColumn * k.columns;
+    ASSERT_LT(shown, 60) << "the rows fit: nothing to scroll";
+    EXPECT_EQ(d.getTotalRows(), 60);
+    EXPECT_EQ(d.getShownRows(), shown);
+    EXPECT_EQ(d.getLastFirstRow(), 60 - shown);
+    const int first = k.shownFirst < 0 ? 60 - shown : k.shownFirst;
+    EXPECT_EQ(d.firstRow, first);
+    // The name of each shown row's column and slot hits that row's channel.
+    for (int row : {first, first + shown / 2, first + shown - 1}) {
+      SCOPED_TRACE(row);
+      const int slot = (row - first) % d.channelsPerColumn, column = (row - first) / d.channelsPerColumn;
+      const int base = static_cast<int>(d.nameBarHeight) + (slot + 1) * d.rowHeight;
+      // Names stand at the column's left.
+      const int x = static_cast<int>(column * (d.columnWidth + d.nameBarWidth + d.columnGap)) + 5;
+      int kind = 0;
+      EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(x, base + d.rowHeight / 2), rect, kind), row);
+      EXPECT_EQ(kind, 2);
+    }
+    // The moving channel's wave is drawn in its row when that row is shown, and nowhere else.
+    const bool inView = wavy >= first && wavy < first + shown;
+    int waveInk = 0;
+    for (int x = 0; x < 700; ++x)
+      for (int y = 0; y < 300; ++y) waveInk += c.at(x, y) == kBlack && c.at(x, y - 1) == kBlack && x > 60 ? 1 : 0;
+    if (inView) {
+      const int slot = (wavy - first) % d.channelsPerColumn, column = (wavy - first) / d.channelsPerColumn;
+      const int base = static_cast<int>(d.nameBarHeight) + (slot + 1) * d.rowHeight;
+      const int w = static_cast<int>(d.nameBarWidth + column * (d.columnWidth + d.nameBarWidth + d.columnGap));
+      EXPECT_TRUE(boxHas(c, w + 10, base - 6, w + 200, base - 2, kBlack)) << "the wave is not in its row";
+    } else {
+      EXPECT_EQ(waveInk, 0) << "a wave drawn for a row that is not shown";
+    }
+    // setFirstRow holds the row within the rows as the layout does.
+    EXPECT_EQ(d.setFirstRow(-1), 0);
+    EXPECT_EQ(d.setFirstRow(1000), 60 - shown);
+  }
+}
+
+// Rows that fit are not scrolled: a first row kept from a smaller window goes back to 0.
+TEST(MEGDrawColumns, RowsThatFitStartAtTheFirst) {
+  SmallData a(1, 12, 200);
+  CMEGDrawqv d;
+  d.autoColumns = 0;
+  d.displayColumns = 1;
+  d.firstRow = 7;
+  Canvas c(600, 400);
+  ASSERT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 600, 400), &a.list), 1);
+  EXPECT_EQ(d.getLastFirstRow(), 0);
+  EXPECT_EQ(d.firstRow, 0);
+  int kind = 0;
+  EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(5, static_cast<int>(d.nameBarHeight) + d.rowHeight + d.rowHeight / 2),
+                                CRect(0, 0, 600, 400), kind),
+            0);
+  EXPECT_EQ(kind, 2);
+}
+
+}  // namespace

@@ -236,3 +236,37 @@ TEST(MEGDrawOperation, SelectionHits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A freshly read recording opens on its whole trial up to 10 s and on its first 10 s when it is
+// longer (a continuous EEG of minutes is not pressed into one page); a fit of the whole trial
+// asked for later still shows it whole.
+TEST(MEGDrawOperation, AFreshRecordingOpensOnAtMostTenSeconds) {
+  struct Case {
+    const char* what;
+    INT64 samples;  // at 1000 Hz
+    unsigned mode;
+    INT64 page;     // samples the first page shows
+  } cases[] = {
+      {"a 3 s trial, columns", 3000, 1, 3000},
+      {"a 10 s trial, columns", 10000, 1, 10000},
+      {"a 60 s recording, columns", 60000, 1, 10000},
+      {"a 60 s recording, overlay", 60000, 0, 10000},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SmallData a(1, 3, k.samples, [](int, int c, INT64 i) { return std::sin(0.01 * static_cast<double>(i) + c); });
+    CMEGDrawqv d;
+    d.displayMode = k.mode;
+    const CRect rect(0, 0, 1200, 500);
+    ASSERT_EQ(d.fitDataView(rect, &a.list), 1);
+    const double width = k.mode == 1 ? d.columnWidth - d.valueBarWidth : rect.Width();
+    EXPECT_NEAR(width / d.timeScale, static_cast<double>(k.page), 0.001 * static_cast<double>(k.page));
+    // "Show Whole Trial" fits the whole trial.
+    ASSERT_EQ(d.autoFitView(rect, &a.list, true, true), 1);
+    EXPECT_NEAR(width / d.timeScale, static_cast<double>(k.samples), 0.001 * static_cast<double>(k.samples));
+  }
+}
+
+}  // namespace

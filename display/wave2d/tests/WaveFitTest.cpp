@@ -1,7 +1,11 @@
 // The fits the waveform display and the result viewers share: rows that keep a text line, the
 // fewest columns that hold the rows, the gain and row band of series drawn from a baseline, the
-// text line of a band, and the value texts with their units.
+// text line of a band, the value texts with their units, and the gains of the units within a
+// kind.
 #include "display/wave2d/WaveFit.h"
+
+#include "display/wave2d/MEGDraw9File.h"
+#include "display/wave2d/tests/DrawFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,82 @@ TEST(WaveFit, ValueTextsNameTheirUnit) {
       {3.14159, "V", "3.14V"},  {-0.0123456, "", "-0.0123"}, {4567, "", "4.57e+03"},
   };
   for (const Case& c : cases) EXPECT_EQ(wave2d::valueText(c.value, CString(c.unit)), CString(c.text)) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// A trial of magnetometers (fT) and planar gradiometers (fT/cm) as a whole-head system records
+// them, each kind with its own field size.
+struct MagGrad {
+  MagGrad(int mags, int grads)
+      : a(1, mags + grads, 2000, [mags](int, int c, INT64 k) {
+          const double s = std::sin(0.05 * static_cast<double>(k) + c);
+          return c < mags ? 500.0 * s : 20.0 * s;
+        }) {
+    for (int c = mags; c < mags + grads; ++c) a.channel(c)->setUnit(0.0, CString("fT/cm"));
+  }
+  // The pixels the typical (2nd to 98th percentile) span of channel c takes.
+  double pixels(int c) { return wave2d::robustSpread(*a.channel(c)) * a.data->getShowScaleChnl(c); }
+  drawtest::SmallData a;
+};
+
+TEST(WaveFit, UnitsWithinAKindAreFittedApartAndNamedInTheScaleNote) {
+  struct Case {
+    const char* what;
+    int mags, grads;
+    std::vector<const char*> units;  // of the scale note's texts, main unit first
+  };
+  const Case cases[] = {
+      {"magnetometers and gradiometers", 4, 8, {" fT", " fT/cm"}},
+      {"gradiometers alone", 0, 6, {" fT/cm"}},
+      {"magnetometers alone", 5, 0, {" fT"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    MagGrad m(k.mags, k.grads);
+    ASSERT_EQ(wave2d::fitZoomKinds(m.a.data, 30.0), 1);
+    EXPECT_TRUE(m.a.data->getShowUnitGainsFitted());
+    // Every channel's typical span takes the pixels asked for, whichever its unit.
+    for (int c = 0; c < k.mags + k.grads; ++c) EXPECT_NEAR(m.pixels(c), 30.0, 1.5) << c;
+    // The kind's gain is in its main unit: the magnetometers' fT where there are any.
+    const double typical = wave2d::robustSpread(*m.a.channel(0));
+    EXPECT_NEAR(m.a.data->getShowZoomKind(CMEGData::zoomMEGSensor), 30.0 / typical, 0.05 * 30.0 / typical);
+    CMEGDrawqv d;
+    d.dataSets = &m.a.list;
+    const std::vector<CString> texts = d.scaleNoteAmplitudeTexts();
+    ASSERT_EQ(texts.size(), k.units.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string text = texts[i].toUtf8(), unit = k.units[i];
+      EXPECT_EQ(text.substr(text.size() - unit.size()), unit) << text;
+    }
+    // The values at the selection in each channel's own unit.
+    if (k.grads > 0) EXPECT_EQ(m.a.data->getSelectDataValueUnit(k.mags, -1, -1, false).Right(5), CString("fT/cm"));
+    // Fewer pixels for every kind keep the kinds apart: gradiometers do not go flat.
+    ASSERT_EQ(m.a.data->zoomAllChnlShow(0.5), 1);
+    for (int c = 0; c < k.mags + k.grads; ++c) EXPECT_NEAR(m.pixels(c), 15.0, 1.0) << c;
+  }
+}
+
+// A dataset whose gains came with it (a document read back) has no unit factors: the first
+// drawing fits them from the data and keeps the kind's gain the user had.
+TEST(WaveFit, ADatasetReadBackFitsItsUnitsWhenFirstDrawnAndKeepsItsGain) {
+  MagGrad m(3, 6);
+  ASSERT_FALSE(m.a.data->getShowUnitGainsFitted());
+  ASSERT_EQ(m.a.data->setShowZoomKind(CMEGData::zoomMEGSensor, 0.04), 1);
+  // Before: one gain for both, the gradiometers 25 times smaller than the magnetometers.
+  EXPECT_NEAR(m.pixels(0) / m.pixels(3), 25.0, 2.5);
+  CMEGDrawqv d;
+  drawtest::Canvas c(600, 300);
+  ASSERT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 600, 300), &m.a.list), 1);
+  EXPECT_TRUE(m.a.data->getShowUnitGainsFitted());
+  EXPECT_DOUBLE_EQ(m.a.data->getShowZoomKind(CMEGData::zoomMEGSensor), 0.04);
+  EXPECT_NEAR(m.pixels(0) / m.pixels(3), 1.0, 0.1);
+  // Unit factors that are not positive finite numbers are refused, the fitted ones kept.
+  EXPECT_EQ(m.a.data->setShowUnitGains({CUnitGain{CMEGData::zoomMEGSensor, CString("fT/cm"), 0.0}}), 0);
+  EXPECT_EQ(m.a.data->setShowUnitGains({CUnitGain{CMEGData::zoomMEGSensor, CString("fT/cm"), std::nan("")}}), 0);
+  EXPECT_NEAR(m.pixels(0) / m.pixels(3), 1.0, 0.1);
 }
 
 }  // namespace

@@ -508,3 +508,53 @@ TEST(FifRecording, AnatomicalVolumesAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Magnetometers and planar gradiometers of a whole-head system (written by the independent
+// reader): the magnetometers in fT, the gradiometers in fT/cm with that unit named, as the
+// independent reader reads them, in the trial the dataset makes from the mapped file too.
+TEST(FifRecording, PlanarGradiometersKeepTheirUnitBesideMagnetometers) {
+  std::ifstream in(kData + "/mag_grad_raw.mne.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  testsupport::json::Value expect;
+  ASSERT_TRUE(testsupport::json::parse(ss.str(), expect));
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  testsupport::MessageBoxRecorder boxes;
+  Datasets datasets;
+  CMEGReadFaceNeuromagqv face;
+  ASSERT_EQ(face.readNeuromagMEGData2HdPa(CString(kData + "/mag_grad_raw.fif"), &datasets.items, &doc, nullptr), 1)
+      << str(boxes.last());
+  auto* data = static_cast<CMEGDataqv*>(datasets.items[0]);
+  CMDTrialqv* trial = data->getTrialqv(0);
+  ASSERT_NE(trial, nullptr);
+  const testsupport::json::Value& channels = expect["channels"];
+  ASSERT_EQ(trial->getTotalChannel(), static_cast<int>(channels.size()));
+  int mags = 0, grads = 0;
+  for (size_t k = 0; k < channels.size(); ++k) {
+    const testsupport::json::Value& c = channels[k];
+    SCOPED_TRACE(c["name"].text);
+    const CMDChannelqv* ch = trial->getChannel(static_cast<int>(k));
+    ASSERT_NE(ch, nullptr);
+    const std::string type = c["mne_type"].text;
+    if (type == "stim") continue;
+    EXPECT_EQ(str(ch->getUnitShortName()), type == "grad" ? "fT/cm" : "fT");
+    EXPECT_EQ(ch->getUnitFactor(), 1.0);
+    (type == "grad" ? grads : mags) += 1;
+    for (size_t j = 0; j < c["first"].size(); ++j)
+      EXPECT_NEAR(ch->getDataWave()[j], c["first"][j].number, 1e-6 * std::fabs(c["first"][j].number) + 1e-9) << j;
+    // Each kind at its own size: magnetometers of hundreds of fT, gradiometers of tens of fT/cm.
+    const double span = c["p98"].number - c["p2"].number;
+    EXPECT_TRUE(type == "grad" ? span > 5.0 && span < 200.0 : span > 200.0 && span < 3000.0) << span;
+  }
+  EXPECT_EQ(mags, 12);
+  EXPECT_EQ(grads, 24);
+  // The unit goes with the values the dataset shows.
+  EXPECT_EQ(data->getSelectDataValueUnit(1, 0, 0, false).Right(5), CString("fT/cm"));
+  EXPECT_EQ(data->getSelectDataValueUnit(0, 0, 0, false).Right(2), CString("fT"));
+}
+
+}  // namespace
