@@ -213,8 +213,11 @@ TEST(StimParaMotor, APressEndsTheStimulus) {
   // A press counted by the responding thread ends the wait at the next slice.
   item.m_dwPressTime.store(8250);
   item.m_nPressCount.fetch_add(1);
-  ASSERT_TRUE(clock.waitForSleepers(1));
-  clock.advanceUs(1000);
+  // The waiting thread sees the press when it wakes from the slice it is in, or at once when it
+  // was already awake: slices are given only while it sleeps.
+  for (int i = 0; i < 5000 && stim.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready; ++i) {
+    if (clock.sleepers() > 0) clock.advanceUs(1000);
+  }
   ASSERT_EQ(stim.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_EQ(stim.get(), 1);
   EXPECT_EQ(t, 8250u);
