@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,19 +60,17 @@ int CMegDipoleFit::setChannels(const std::vector<std::vector<MegFitCoil>>& chann
   std::vector<std::vector<Point>> built;
   for (const std::vector<MegFitCoil>& coils : channels) {
     std::vector<Point> points;
-    const double t0 = coils.empty() ? 0.0 : std::abs(coils.front().turns);
     for (const MegFitCoil& c : coils) {
       CBscMagSnsqv coil;
       std::copy(c.pos, c.pos + 3, coil.posP4);
       std::copy(c.normal, c.normal + 3, coil.oriP4);
       coil.coilRadius = c.radius;
       if (!(dot3(c.normal, c.normal) > 0.0) || !model.setCoilB12Pts(&coil, integrationOrder)) return 0;
-      const double scale = t0 != 0.0 ? c.turns / t0 : c.turns;
       for (int j = 0; j < weights.integPoints; ++j) {
         Point p{};
         std::copy(coil.coilB12Pts[j].ptPos, coil.coilB12Pts[j].ptPos + 3, p.pos);
         std::copy(coil.oriP4, coil.oriP4 + 3, p.normal);
-        p.weight = weights.integWeights[j] * scale;
+        p.weight = weights.integWeights[j] * c.weight;
         points.push_back(p);
       }
     }
@@ -199,42 +199,17 @@ int CMegDipoleFit::buildGrid() {
   return gridReady ? 1 : 0;
 }
 
-int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& message) {
-  const int n = channelCount();
-  if (n == 0) {
-    message = "No MEG channels to fit.";
-    return 0;
-  }
-  double bb = 0.0;
-  for (int c = 0; c < n; ++c) bb += b[c] * b[c];
-  if (!(bb > 0.0) || !std::isfinite(bb)) {
-    message = "The data to fit are zero or not finite.";
-    return 0;
-  }
-  if (!gridReady && !buildGrid()) {
-    message = "The start grid holds no point inside the sphere and below the sensors.";
-    return 0;
-  }
-  // The grid point that explains most of b.
-  size_t best = 0;
-  double bestExplained = -1.0;
-  for (size_t g = 0; g < grid.size(); ++g) {
-    const double* u1 = &gridBasis[2 * n * g];
-    const double* u2 = u1 + n;
-    double p1 = 0.0, p2 = 0.0;
-    for (int c = 0; c < n; ++c) p1 += u1[c] * b[c], p2 += u2[c] * b[c];
-    if (p1 * p1 + p2 * p2 > bestExplained) bestExplained = p1 * p1 + p2 * p2, best = g;
-  }
-  // Nelder-Mead from the best grid point.
+bool CMegDipoleFit::simplex(const double* start, const double* b, double bb, double* best, double& value,
+                            int& evaluations) const {
   double v[4][3];
   double f[4];
   for (int i = 0; i < 4; ++i) {
-    std::copy(grid[best].begin(), grid[best].end(), v[i]);
+    std::copy(start, start + 3, v[i]);
     if (i > 0) v[i][i - 1] += initialStep;
   }
-  int evaluations = 0;
+  int used = 0;
   auto eval = [&](const double* p) {
-    ++evaluations;
+    ++used;
     return objective(p, b, bb);
   };
   for (int i = 0; i < 4; ++i) f[i] = eval(v[i]);
@@ -252,11 +227,9 @@ int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& messag
       spread = std::max(spread, std::sqrt(dot3(d, d)));
     }
     if (spread <= tolerance) break;
-    if (evaluations >= maxEvaluations) {
-      char text[160];
-      std::snprintf(text, sizeof text, "The dipole search did not converge within %d evaluations.", maxEvaluations);
-      message = text;
-      return 0;
+    if (used >= maxEvaluations) {
+      evaluations += used;
+      return false;
     }
     double c[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
@@ -291,7 +264,57 @@ int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& messag
       f[i] = eval(v[i]);
     }
   }
-  if (!fitMoment(v[0], b, out)) {
+  std::copy(v[0], v[0] + 3, best);
+  value = f[0];
+  evaluations += used;
+  return true;
+}
+
+int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& message) {
+  const int n = channelCount();
+  if (n == 0) {
+    message = "No MEG channels to fit.";
+    return 0;
+  }
+  double bb = 0.0;
+  for (int c = 0; c < n; ++c) bb += b[c] * b[c];
+  if (!(bb > 0.0) || !std::isfinite(bb)) {
+    message = "The data to fit are zero or not finite.";
+    return 0;
+  }
+  if (!gridReady && !buildGrid()) {
+    message = "The start grid holds no point inside the sphere and below the sensors.";
+    return 0;
+  }
+  // The grid points that explain most of b, best first.
+  std::vector<std::pair<double, size_t>> explained;
+  explained.reserve(grid.size());
+  for (size_t g = 0; g < grid.size(); ++g) {
+    const double* u1 = &gridBasis[2 * n * g];
+    const double* u2 = u1 + n;
+    double p1 = 0.0, p2 = 0.0;
+    for (int c = 0; c < n; ++c) p1 += u1[c] * b[c], p2 += u2[c] * b[c];
+    explained.emplace_back(p1 * p1 + p2 * p2, g);
+  }
+  const size_t starts = std::min(explained.size(), static_cast<size_t>(std::max(1, startPoints)));
+  std::partial_sort(explained.begin(), explained.begin() + static_cast<std::ptrdiff_t>(starts), explained.end(),
+                    [](const auto& a, const auto& c) { return a.first > c.first || (a.first == c.first && a.second < c.second); });
+  // A run that reaches the cap does not count; the fit fails only when every run does.
+  int evaluations = 0;
+  double best[3] = {0, 0, 0}, bestValue = 0.0;
+  bool found = false;
+  for (size_t s = 0; s < starts; ++s) {
+    double at[3], value = 0.0;
+    if (!simplex(grid[explained[s].second].data(), b, bb, at, value, evaluations)) continue;
+    if (!found || value < bestValue) std::copy(at, at + 3, best), bestValue = value, found = true;
+  }
+  if (!found) {
+    char text[160];
+    std::snprintf(text, sizeof text, "The dipole search did not converge within %d evaluations.", maxEvaluations);
+    message = text;
+    return 0;
+  }
+  if (!fitMoment(best, b, out)) {
     message = "The fitted position has no tangential lead field.";
     return 0;
   }

@@ -1,7 +1,7 @@
 // The sphere-model MEG dipole fit in double: the field of a current dipole in a conducting
 // sphere (Sarvas) integrated over each channel's coil points, the tangential moment by least
 // squares (q = L+ b), the goodness of fit 1 - |b - L q|^2 / |b|^2, and the position that
-// maximises it: the best point of a start grid inside the sphere, then a capped simplex search.
+// maximises it: capped simplex searches from the best points of a start grid inside the sphere.
 //
 // Positions are in metres of one frame (the dataset's head frame scaled to metres), fields in
 // tesla, moments in A m. The kernel shows nothing: failures come back as a message.
@@ -13,11 +13,13 @@
 #include <cstddef>
 #include <vector>
 
-// One coil of a channel: centre (m), normal, signed turns and radius (m).
+// One coil of a channel: centre (m), normal, radius (m) and the signed weight of the flux along
+// the normal in the channel's value (its turns over the first coil's; a compensated channel
+// also counts its references' coils, weighted by minus their compensation weights).
 struct MegFitCoil {
   double pos[3] = {0, 0, 0};
   double normal[3] = {0, 0, 1};
-  int turns = 1;
+  double weight = 1.0;
   double radius = 0.0;
 };
 
@@ -40,8 +42,12 @@ class CMegDipoleFit {
   double gridStep = 0.02;
   double gridRadius = 0.08;
   double sensorMargin = 0.005;
-  // The search: simplex edges start at initialStep (m) and it ends when every vertex lies
-  // within tolerance (m) of the best one; more than maxEvaluations evaluations is a failure.
+  // The search: a simplex from each of the startPoints grid points that explain most of the
+  // data (a weaker local optimum near the best grid point does not end the search), the best
+  // of them kept. Simplex edges start at initialStep (m) and a run ends when every vertex lies
+  // within tolerance (m) of its best one; more than maxEvaluations evaluations in a run is a
+  // failure.
+  int startPoints = 6;
   double initialStep = 0.01;
   double tolerance = 1e-5;
   int maxEvaluations = 4000;
@@ -77,6 +83,9 @@ class CMegDipoleFit {
   // Channel c's lead field (3 values) for r0 relative to the centre; false where it fails.
   bool channelLeadField(size_t c, const double* r0, double* out) const;
   double objective(const double* pos, const double* b, double bb) const;
+  // Nelder-Mead from start; the best vertex into best and its value, the evaluations added to
+  // evaluations. False when the run reaches maxEvaluations.
+  bool simplex(const double* start, const double* b, double bb, double* best, double& value, int& evaluations) const;
   int buildGrid();
 
   std::vector<std::vector<Point>> channelPoints;

@@ -23,7 +23,7 @@ template <class Kind>
 int CFwdChnlSetT<Kind>::cleanSnsCoils() {
   delete[] records;
   records = nullptr;
-  numChnl = numMea = numRef = 0;
+  numChnl = numMea = numRef = numCompensated = 0;
   return 1;
 }
 
@@ -84,6 +84,9 @@ int CFwdChnlSetT<Kind>::rebuild(RoleOf role) {
   numChnl = n;
   numMea = mea;
   numRef = ref;
+  const int64_t completed = Kind::completeRecords(dataset, trial, records, numChnl, numRef);
+  if (completed < 0) return 0;
+  numCompensated = completed;
   return 1;
 }
 

@@ -91,7 +91,7 @@ TEST_F(MegFitRecording, ChannelsAreTheMeasuringGradiometersInMetres) {
       const double* v = fwd::kCoilData + 16 * s + 8 * k;
       const MegFitCoil& c = channels.coils[s][k];
       for (int m = 0; m < 3; ++m) worstPos = std::max(worstPos, std::fabs(c.pos[m] - v[m] * 1e-3));
-      EXPECT_EQ(c.turns, static_cast<int>(v[6]));
+      EXPECT_EQ(c.weight, v[6] / std::fabs(fwd::kCoilData[16 * s + 6]));
       worstRadius = std::max(worstRadius, std::fabs(c.radius - v[7] * 1e-3));
     }
   }
