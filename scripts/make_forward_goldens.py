@@ -62,6 +62,8 @@ DATASET = os.path.join(ROOT, '..', '..', 'shared', 'testdata', 'ctf', 'somMDYO-1
 if not os.path.isdir(DATASET):
     DATASET = os.path.join('/work', 'shared', 'testdata', 'ctf', 'somMDYO-18av.ds')
 BTI_RUN = os.path.join(os.path.dirname(DATASET), '..', 'bti', '4Dsim')
+FIF_CTF = os.path.join(ROOT, 'outside', 'meg_reader_neuro_mag', 'tests', 'data', 'ctf_single_raw.fif')
+FIF_VECTORVIEW = os.path.join(ROOT, 'source', 'meg_forward_leadfield', 'tests', 'data', 'planar_helmet_raw.fif')
 
 
 def to_ctf(p):
@@ -302,6 +304,47 @@ def sized_coil_def(info, radii, folder):
     return path, info
 
 
+def disc_coil_def(info, folder):
+    """MNE's own accurate coil definition of each MEG channel's coil type with every coil (the
+    points of one sign of weight) made a disc of the same centre, total weight and second moment
+    of area, integrated by MNE's seven-point disc rule: the coil model of this system, which
+    integrates each coil as a disc. Returns (path, info with per-channel coil types)."""
+    templates = {int(c['coil_type']): c for c in _read_coil_defs(verbose=False) if c['accuracy'] == 2}
+    info = info.copy()
+    lines = []
+    with info._unlock():
+        for i, ch in enumerate(info['chs']):
+            if ch['kind'] not in (FIFF.FIFFV_MEG_CH, FIFF.FIFFV_REF_MEG_CH):
+                continue
+            t = templates[ch['coil_type'] & 0xFFFF]
+            rmag = np.array(t['rmag'], float)
+            w = np.array(t['w'], float)
+            points = []
+            for sign in (1.0, -1.0):
+                group = np.sign(w) == sign
+                if not group.any():
+                    continue
+                total = w[group].sum()
+                a = np.abs(w[group])
+                centre = (a[:, None] * rmag[group]).sum(axis=0) / a.sum()
+                rho2 = (a * np.sum((rmag[group] - centre)[:, :2] ** 2, axis=1)).sum() / a.sum()
+                radius = math.sqrt(2.0 * rho2)
+                rho = math.sqrt(2.0 / 3.0) * radius
+                points.append((total / 4.0, centre))
+                for k in range(6):
+                    points.append((total / 8.0, centre + [rho * math.cos(k * math.pi / 3), rho * math.sin(k * math.pi / 3), 0.0]))
+            for accuracy in (0, 1, 2):
+                lines.append('%d %d %d %d %.6e %.6e "%s as discs"' % (int(t['coil_class']), 9000 + i, accuracy,
+                                                                    len(points), t['size'], t['base'], ch['ch_name']))
+                for wk, p in points:
+                    lines.append('%.17g %.17g %.17g %.17g 0.0 0.0 1.0' % (wk, *p))
+            ch['coil_type'] = (9000 + i) | (ch['coil_type'] & ~0xFFFF)
+    path = os.path.join(folder, 'coil_def.dat')
+    with open(path, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    return path, info
+
+
 def ctf_radii():
     """The radius of each CTF channel's first coil from its area in the resource file."""
     return {ch['ch_name']: math.sqrt(ch['coil']['area'][0] / math.pi) for ch in _read_res4(DATASET)['chs']}
@@ -317,6 +360,47 @@ def relative_rows(a, b):
     return np.linalg.norm((a - b).reshape(len(a), -1), axis=1) / np.linalg.norm(b.reshape(len(b), -1), axis=1)
 
 
+def write_planar_helmet():
+    """A FIF recording of planar gradiometers and magnetometers of the Vectorview types (3012 and
+    3022) where the CTF average has its gradiometers: per place a planar pair of crossed
+    gradiometers and a magnetometer, their coil frames about MNE's normal of the CTF coil, and a
+    few samples of zeros; MNE writes it, and reads back the recording the lead fields are made
+    from."""
+    ctf = read_ctf()
+    picks = mne.pick_types(ctf.info, meg=True, ref_meg=False, exclude=[])[::3]
+    names, locs, kinds = [], [], []
+    for p in picks:
+        ch = ctf.info['chs'][p]
+        loc = ch['loc'].copy()
+        r0, ex, ey, ez = loc[:3], loc[3:6], loc[6:9], loc[9:12]
+        base = ch['ch_name'][:5]
+        names += [base + 'G1', base + 'G2', base + 'M']
+        locs += [np.concatenate([r0, ex, ey, ez]), np.concatenate([r0, ey, -ex, ez]), np.concatenate([r0, ex, ey, ez])]
+        kinds += ['grad', 'grad', 'mag']
+    info = mne.create_info(names, 1000.0, kinds)
+    with info._unlock():
+        info['dev_head_t'] = ctf.info['dev_head_t']
+        for ch, loc in zip(info['chs'], locs):
+            ch['loc'] = loc
+            ch['coil_type'] = FIFF.FIFFV_COIL_VV_PLANAR_T1 if ch['kind'] == FIFF.FIFFV_MEG_CH and ch['unit'] == FIFF.FIFF_UNIT_T_M else FIFF.FIFFV_COIL_VV_MAG_T1
+        info['bads'] = [names[0]]
+    raw = mne.io.RawArray(np.zeros((len(names), 8)), info, verbose=False)
+    raw.save(FIF_VECTORVIEW, overwrite=True, verbose=False)
+    return mne.io.read_raw_fif(FIF_VECTORVIEW, verbose=False)
+
+
+def device_frame(info):
+    """The same info with the head frame the device frame, as this system's FIF reader keeps the
+    channels (the device's x right, y forward, z up in the system's axes): dev_head_t the identity
+    and ctf_head_t the turn from those axes to the CTF ones (x forward, y left, z up)."""
+    info = info.copy()
+    turn = np.array([[0.0, -1.0, 0.0, 0.0], [1.0, 0.0, 0.0, 0.0], [0.0, 0.0, 1.0, 0.0], [0.0, 0.0, 0.0, 1.0]])
+    with info._unlock():
+        info['dev_head_t'] = mne.transforms.Transform('meg', 'head', np.eye(4))
+        info['ctf_head_t'] = mne.transforms.Transform('ctf_head', 'head', turn)
+    return info
+
+
 def recording_goldens():
     out = ['// Made by scripts/make_forward_goldens.py from MNE-Python %s; do not edit.' % mne.__version__,
            '// Lead fields of the shared recordings by make_forward_solution from MNE\'s own readings and',
@@ -325,6 +409,7 @@ def recording_goldens():
     out.append('constexpr double kRecordingSphereM[] = {%s};' % fmt(RECORDING_SPHERE_SYS_M))
     raw = read_ctf()
     sources = recording_sources(raw.info)
+    sources_ctf = sources
     raw0 = raw.copy().apply_gradient_compensation(0)
     with tempfile.TemporaryDirectory() as folder:
         path, info3 = sized_coil_def(raw.info, ctf_radii(), folder)
@@ -349,8 +434,48 @@ def recording_goldens():
         out.append('// At gradient order %s.' % label[-1])
         out.append('constexpr double kCtfLeadField%s[] = {' % label)
         for row in G:
-            out.append('    ' + ', '.join('%.10g' % v for v in row.ravel()) + ',')
+            out.append('    ' + ', '.join('%.8g' % v for v in row.ravel()) + ',')
         out.append('};')
+    # The CTF average as MNE wrote it to FIF, read by MNE: its standard coil definitions, which
+    # this system's FIF reader lays out as well (a FIF file holds no coil areas).
+    fif = mne.io.read_raw_fif(FIF_CTF, verbose=False)
+    finfo = device_frame(fif.info)
+    fsources = recording_sources(finfo)
+    F3, fnames = recording_lead_fields(finfo, fsources)
+    F0, _ = recording_lead_fields(device_frame(fif.copy().apply_gradient_compensation(0).info), fsources)
+    assert fnames == names
+    out.append('// The CTF average written to FIF by MNE (ctf_single_raw.fif of the FIF reader\'s fixtures),')
+    out.append('// MNE\'s standard coil definitions, in the device frame (as the FIF reader keeps it).')
+    out.append('constexpr int kFifCtfSources = %d;' % len(fsources))
+    out.append('constexpr double kFifCtfSourceM[] = {%s};' % fmt(fsources))
+    for label, G in (('Grade3', F3), ('Grade0', F0)):
+        out.append('constexpr double kFifCtfLeadField%s[] = {' % label)
+        for row in G:
+            out.append('    ' + ', '.join('%.8g' % v for v in row.ravel()) + ',')
+        out.append('};')
+    # Planar gradiometers and magnetometers of the Vectorview types: their values in T/m and T.
+    vv = write_planar_helmet()
+    vinfo = device_frame(vv.info)
+    vsources = recording_sources(vinfo)
+    with tempfile.TemporaryDirectory() as folder:
+        path, dinfo = disc_coil_def(vinfo, folder)
+        V, vnames = recording_lead_fields(dinfo, vsources, coil_def=path)
+    Vstd, _ = recording_lead_fields(vinfo, vsources)
+    r = relative_rows(V, Vstd)
+    print('Vectorview: MNE\'s rectangular coils against discs of their second moments: %.4f (median), %.4f (max) '
+          'of each channel' % (np.median(r), r.max()))
+    out.append('// Planar gradiometers (T/m) and magnetometers of the Vectorview types in planar_helmet_raw.fif,')
+    out.append('// device frame; every channel (the file marks the first bad). MNE\'s coil definitions with each')
+    out.append('// loop a disc of its second moment of area, as this system integrates it; MNE\'s rectangular')
+    out.append('// loops differ from these by %.2f%% (median) and %.2f%% (largest) of a channel.' % (100 * np.median(r), 100 * r.max()))
+    out.append('constexpr int kPlanarChannels = %d;' % len(vnames))
+    out.append('constexpr int kPlanarSources = %d;' % len(vsources))
+    out.append('constexpr const char* kPlanarNames[] = {%s};' % ', '.join('"%s"' % n for n in vnames))
+    out.append('constexpr double kPlanarSourceM[] = {%s};' % fmt(vsources))
+    out.append('constexpr double kPlanarLeadField[] = {')
+    for row in V:
+        out.append('    ' + ', '.join('%.8g' % v for v in row.ravel()) + ',')
+    out.append('};')
     raw = read_bti()
     sources = recording_sources(raw.info)
     with tempfile.TemporaryDirectory() as folder:
@@ -368,7 +493,7 @@ def recording_goldens():
     out.append('constexpr double kBtiSourceM[] = {%s};' % fmt(sources))
     out.append('constexpr double kBtiLeadField[] = {')
     for row in G:
-        out.append('    ' + ', '.join('%.10g' % v for v in row.ravel()) + ',')
+        out.append('    ' + ', '.join('%.8g' % v for v in row.ravel()) + ',')
     out.append('};')
     with open(RECORDING_OUT, 'w') as f:
         f.write('\n'.join(out) + '\n')

@@ -99,11 +99,12 @@ int megFitChannels(CMEGDataqv* data, const CString& filter, MegFitChannels& out,
       if (!match) continue;
     }
     std::vector<MegFitCoil> coils;
-    appendCoils(*r.sensor, 1.0, coils);
+    appendCoils(*r.sensor, r.valueScale, coils);
     if (coils.empty()) continue;
     for (int64_t b = 0; r.bal != nullptr && b < r.numBal; ++b) {
-      const CMEGSensorqv* reference = set.getMEGSns4ChnlID(r.bal[b].index);
-      if (reference != nullptr) appendCoils(*reference, -r.bal[b].value, coils);
+      const int64_t k = r.bal[b].index;
+      if (k < 0 || k >= set.numChnl || set.records[k].sensor == nullptr) continue;
+      appendCoils(*set.records[k].sensor, -r.bal[b].value * set.records[k].valueScale, coils);
     }
     out.coils.push_back(coils);
     out.index.push_back(static_cast<int>(i));

@@ -12,6 +12,7 @@
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -29,6 +30,7 @@ int CForwardC0SnsCoilsqv::cleanCoils() {
 int CForwardC0SnsCoilsqv::reset() {
   cleanCoils();
   chnlID = type = 0;
+  valueScale = 1.0;
   return 1;
 }
 
@@ -47,6 +49,15 @@ int CForwardC0SnsCoilsqv::setChnl2FwdSns(CMDChannelqv* channel, int64_t index) {
   sensor = new (std::nothrow) CMEGSensorqv(*source);
   if (sensor == nullptr) return 0;
   sensor->prepareFwdGeometry(channel->getMEGSampleSign());
+  valueScale = 1.0;
+  const CBscMagSnsqv* first = sensor->getCoil(0);
+  const CBscMagSnsqv* second = sensor->getTotalCoils() >= 2 ? sensor->getCoil(1) : nullptr;
+  if (channel->getUnitShortName() == CString("fT/cm") && first && second) {
+    const double* a = first->posP4;
+    const double* b = second->posP4;
+    const double baseline = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+    if (baseline > 0.0) valueScale = 10.0 / baseline;
+  }
   type = channel->getChannelType();
   const int count = channel->getMegChnlNumBal();
   const MEG_BalInfo* from = channel->getMegBalInf();

@@ -43,6 +43,9 @@ class CForwardC0SnsCoilsqv {
   int64_t numBal = 0;
   MEG_BalInfo* bal = nullptr;      // owned copy, numBal records
   int64_t chnlID = 0;              // the channel's index in the trial
+  // The channel's value per unit of the flux its sensor copy models: 1, or for a gradient kept
+  // in fT/cm (planar gradiometers) 10 over the baseline in millimetres.
+  double valueScale = 1.0;
 };
 
 // What makes the shared channel set an MEG one: MEG channels, sensors measured at their first

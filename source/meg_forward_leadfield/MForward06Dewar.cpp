@@ -50,11 +50,13 @@ int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* d
       CForwardC0SnsCoilsqv& r = set.records[c];
       if (!r.isMEGReferenceSns() || r.sensor == nullptr) continue;
       if (!computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, scratch[3 * c])) return 0;
+      scratch[3 * c] *= r.valueScale;
     }
   }
   auto value = [&](CForwardC0SnsCoilsqv& r, double& v) {
     v = 0.0;
     if (!computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, v)) return false;
+    v *= r.valueScale;
     correct(r, set, scratch, &v, 1);
     return true;
   };
@@ -103,6 +105,7 @@ int CMForward06Dewar01MeaSns::passLfd(const MAGFIELD* srcIn, CMDataForwardqv* da
       if (!leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep,
                      scratch + 3 * c))
         return 0;
+      for (int k = 0; k < comps; ++k) scratch[3 * c + k] *= r.valueScale;
     }
   }
   int64_t j = 0;
@@ -111,6 +114,7 @@ int CMForward06Dewar01MeaSns::passLfd(const MAGFIELD* srcIn, CMDataForwardqv* da
     if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
     double lf[3] = {0, 0, 0};
     if (!leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep, lf)) return 0;
+    for (int k = 0; k < comps; ++k) lf[k] *= r.valueScale;
     correct(r, set, scratch, lf, comps);
     CFISnsLf& rec = holder->snsLf[j];
     for (int64_t k = 0; k < std::min<int64_t>(comps, rec.numLf); ++k) rec.lf[k] = lf[k];
@@ -166,6 +170,7 @@ int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* da
       if (!fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
                               integrate, keep, scratch[3 * c]))
         return 0;
+      scratch[3 * c] *= r.valueScale;
     }
   }
   int64_t j = 0;
@@ -176,6 +181,7 @@ int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* da
     if (!fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
                             integrate, keep, v))
       return 0;
+    v *= r.valueScale;
     correct(r, set, scratch, &v, 1);
     holder->snsLf[j].bcmp = v;
     ++j;
