@@ -49,7 +49,7 @@ struct Deviation {
 // make_forward_solution computes them all. Compared with MNE's per channel: the norm of the
 // difference over every source and component relative to the norm of MNE's.
 Deviation compare(CMEGDataqv* dataset, const double* sourcesM, int sources, const char* const* names, int channels,
-                  const double* reference, int64_t* compensated, int order = 2) {
+                  const double* reference, int64_t* compensated, int order = 2, int useReferences = 1) {
   CVirtSnsPOXlistqv list;
   for (int s = 0; s < sources; ++s) {
     auto* item = new CVirtSnsParamqv;
@@ -68,6 +68,7 @@ Deviation compare(CMEGDataqv* dataset, const double* sourcesM, int sources, cons
   EXPECT_EQ(data.prepare4VoxSnsLfdScan(3), 1);
   CMForwardqv model;
   model.integrationOrder = order;
+  model.useReferenceSensors = useReferences;
   EXPECT_EQ(model.gridDewarLfd(&data), 1);
   EXPECT_EQ(data.postScanLfProcess(), 1);
   if (compensated) *compensated = data.getFwChnl(false)->numCompensated;
@@ -132,6 +133,11 @@ TEST(MForwardRecording, CtfLeadFieldsMatchMneWithAndWithoutTheRecordedGradient) 
   EXPECT_LT(graded.worst, 0.01) << graded.worstChannel;
   std::printf("CTF, gradient order 3: lead fields of MNE's within %.4f (median), %.4f (largest, %s) per channel\n",
               graded.median, graded.worst, graded.worstChannel.c_str());
+  // The measuring-only form models the compensated samples as well: the references' outputs
+  // are subtracted whenever the samples hold them.
+  const Deviation measuringOnly = compare(dataset.get(), rec::kCtfSourceM, rec::kCtfSources, rec::kCtfNames,
+                                          rec::kCtfChannels, rec::kCtfLeadFieldGrade3, nullptr, 2, 0);
+  EXPECT_EQ(measuringOnly.worst, graded.worst);
   // The integration of order 7 is the closer one to MNE's accurate coil definitions.
   const Deviation fine = compare(dataset.get(), rec::kCtfSourceM, rec::kCtfSources, rec::kCtfNames, rec::kCtfChannels,
                                  rec::kCtfLeadFieldGrade3, nullptr, 7);
