@@ -105,9 +105,11 @@ template <class Kind>
 int CFwdChnlSetT<Kind>::updateChnl02Spctm() {
   return rebuild([this](int j, CMDChannelqv* c) {
     if (c == nullptr) return Role::none;
-    // Bad channels leave spectral scans as they leave the others (a set without a dataset has
-    // none to say so).
-    if (goodOnly && dataset != nullptr && !dataset->isGoodChnl4Alltrials(j)) return Role::none;
+    // Channels the dataset marks bad leave spectral scans as they leave the others (a dataset
+    // that keeps no good flags for the trial marks none).
+    if (goodOnly && dataset != nullptr && dataset->getChannelFlags().has(CChannelFlags::good) &&
+        j < dataset->getChannelFlags().count() && !dataset->isGoodChnl4Alltrials(j))
+      return Role::none;
     if (Kind::isMeasureChannel(*c) && c->getSpctmChnlA(false) != nullptr) return Role::measuring;
     if (useRef && Kind::isReferenceChannel(*c)) return Role::reference;
     return Role::none;
