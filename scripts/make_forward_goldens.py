@@ -2,7 +2,8 @@
 """Reference fields and lead fields of MNE-Python 1.3 for the forward-model tests.
 
 Run with the system Python that has MNE (/usr/bin/python3 scripts/make_forward_goldens.py); it
-rewrites source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc and
+rewrites source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc,
+MegForwardRecordingGoldens.inc and planar_helmet_raw.fif beside it, and
 source/eeg_forward_leadfield/tests/data/EegForwardGoldens.inc, which the tests include, so
 that the tests need no Python.
 
@@ -34,6 +35,13 @@ the same dipole at the same place, whatever the handedness of the frame that des
    states (the areas of the CTF resource file, the loop radii of the 4D configuration): MNE's
    generic sizes differ from those, which alone moves a lead field by up to a percent near the
    sensors (printed, and noted in the file). Written to MegForwardRecordingGoldens.inc.
+2c. The same for FIF recordings as MNE reads them, in MNE's device frame (which this system's FIF
+   reader keeps): the CTF average as MNE wrote it to FIF (a fixture of the FIF reader; MNE's
+   standard coil definitions, as a FIF file holds no coil sizes), with and without its
+   gradient; and planar_helmet_raw.fif, written here: Vectorview planar gradiometers (T/m) and
+   magnetometers where the CTF gradiometers are, with MNE's coil definitions of those types made
+   discs of the same second moment of area (the coil model of this system; MNE's rectangles
+   differ from them near the sensors, printed and noted).
 3. EEG potentials of current dipoles in concentric spheres: the Legendre series of the
    homogeneous sphere, 1/(4 pi sigma_outer R^2) sum (2n+1)/n f^(n-1) c_n (n Q_r P_n(cos g) +
    Q_t P_n^1(cos g)) with f the source's eccentricity and g its angle to the electrode, times
