@@ -513,6 +513,11 @@ int CMDChannel::applyMEGSnsrGainDir2Data(bool once) {
   return 1;
 }
 
+double CMDChannel::getMEGSampleSign() const {
+  if (geomType != geomMEGSensor || !sensorObject || gainAppliedCount % 2 == 0) return 1.0;
+  return static_cast<const CMEGSensorqv*>(sensorObject)->getSnsGainCtf();
+}
+
 bool CMDChannel::resolveRange(INT64& from, INT64& to) const {
   if (!samples || sampleCount <= 0) return false;
   const INT64 last = sampleCount - 1;

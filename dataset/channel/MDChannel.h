@@ -124,6 +124,9 @@ class CMDChannel {
   // 2 centre, 3 end); positions outside the selection or the samples give 0.0.
   int chopSize4Select(INT64 n, int align, INT64 first, INT64 last);
   int applyMEGSnsrGainDir2Data(bool once);
+  // The sign the samples carry against the values the vendor recorded: the sign of the MEG
+  // sensor's proper gain when it was applied an odd number of times, else 1.
+  double getMEGSampleSign() const;
 
   // Reading. A position of -1 is the current sample; positions past the end are the last sample.
   INT64 getSelectData(double*& out, INT64 from, INT64 to) const;

@@ -43,10 +43,49 @@ int forLoadedTrials(CMEGData& data, int trial, bool allTrials, Fn fn) {
 // The sign that a channel's samples carry against the recorded values: the readers keep CTF
 // samples as recorded counts times the sign of the sensor's proper gain, applied once per
 // count in gainAppliedCount.
-double sampleSign(const CMDChannelqv& channel) {
-  const CMEGSensorqv* sensor = channel.getMEGSensorqv();
-  if (!sensor || channel.gainAppliedCount % 2 == 0) return 1.0;
-  return sensor->getSnsGainCtf();
+double sampleSign(const CMDChannelqv& channel) { return channel.getMEGSampleSign(); }
+
+// Whether a record's name is the sensor's name, alone or with a suffix after a separator
+// ("MLC11-1609" for "MLC11").
+bool namesSensor(const CString& own, const CString& name) {
+  if (own == name) return true;
+  const int n = name.GetLength();
+  if (n == 0 || own.GetLength() <= n || own.Left(n) != name) return false;
+  const char16_t next = own[n];
+  return !((next >= u'0' && next <= u'9') || (next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z'));
+}
+
+// The record of that sensor and settings; none for settings without a type code. The manager
+// also finds records whose names merely contain the sensor's name; such a record belongs to
+// another sensor (MLP11-606's for the reference P11-606) and is not used.
+const CCoefficientDataqv* gradientRecord(CCoefficientManager& sets, const CString& name, int order, bool real,
+                                         bool adaptive) {
+  if (CCoefficientData::getCoefficientType(order, real, adaptive) == 0) return nullptr;
+  const CCoefficientDataqv* record = sets.getSensorCoefRecord(name, order, real, adaptive);
+  return record && namesSensor(record->m_sensorName, name) ? record : nullptr;
+}
+
+// The coefficients of a record weigh the recorded values of the references against the
+// recorded values of the channel, as the system that wrote them applied them. The samples
+// differ from the recorded values by a sign per channel (and a factor that all channels share),
+// so the weight of a reference on the samples is its coefficient times the two signs. Calls
+// use(reference, weight) for each reference of the record in its order; references that the
+// trial lacks, whose data do not line up with the channel's `samples`, or whose weight is zero
+// or not finite, are left out.
+template <class Use>
+void forRecordReferences(const CMDTrialqv& trial, const CMDChannelqv& channel, INT64 samples,
+                         const CCoefficientDataqv& record, Use use) {
+  const double sign = sampleSign(channel);
+  const int n = std::clamp(record.m_nCoef, 0, CCoefficientData::kSlotCount);
+  for (int k = 0; k < n; ++k) {
+    const CString& name = record.m_refName[k];
+    if (name.IsEmpty()) continue;
+    const CMDChannelqv* reference = trial.getChannelPt4Name(name);
+    if (!reference || reference->getTotalSample() != samples) continue;
+    const double w = record.m_coef[k] * sign * sampleSign(*reference);
+    if (!reference->getDataWave() || !std::isfinite(w) || w == 0.0) continue;
+    use(reference, w);
+  }
 }
 
 // A channel with a MEG sensor of one trial while its gradient is changed: the copies of its data
@@ -328,23 +367,9 @@ class GradientChange {
     m_first = 0;
   }
 
-  // The record of that sensor and settings; none for settings without a type code. The manager
-  // also finds records whose names merely contain the sensor's name; such a record belongs to
-  // another sensor (MLP11-606's for the reference P11-606) and is not used.
+  // The record of that sensor and settings (gradientRecord).
   const CCoefficientDataqv* recordFor(const CString& name, int order, bool real, bool adaptive) {
-    if (CCoefficientData::getCoefficientType(order, real, adaptive) == 0) return nullptr;
-    const CCoefficientDataqv* record = m_sets.getSensorCoefRecord(name, order, real, adaptive);
-    return record && namesSensor(record->m_sensorName, name) ? record : nullptr;
-  }
-
-  // Whether a record's name is the sensor's name, alone or with a suffix after a separator
-  // ("MLC11-1609" for "MLC11").
-  static bool namesSensor(const CString& own, const CString& name) {
-    if (own == name) return true;
-    const int n = name.GetLength();
-    if (n == 0 || own.GetLength() <= n || own.Left(n) != name) return false;
-    const char16_t next = own[n];
-    return !((next >= u'0' && next <= u'9') || (next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z'));
+    return gradientRecord(m_sets, name, order, real, adaptive);
   }
 
   // A reference's samples without a gradient: those worked out for it, or its data when it holds
@@ -355,29 +380,16 @@ class GradientChange {
     return table.data[k];
   }
 
-  // The coefficients of a record weigh the recorded values of the references against the
-  // recorded values of the channel, as the system that wrote them applied them. The samples
-  // differ from the recorded values by a sign per channel (and a factor that all channels
-  // share), so the weight of a reference is its coefficient times the two signs. References
-  // that the trial lacks, or whose data do not line up with the channel's, add nothing.
+  // The record's references of the channel with their weights on the samples.
   void references(const ChannelChange& change, const CCoefficientDataqv& record, ReferenceTable& table) const {
     table.count = 0;
-    const double sign = sampleSign(*change.channel);
-    const int n = std::clamp(record.m_nCoef, 0, CCoefficientData::kSlotCount);
-    for (int k = 0; k < n; ++k) {
-      const CString& name = record.m_refName[k];
-      if (name.IsEmpty()) continue;
-      const CMDChannelqv* reference = m_trial->getChannelPt4Name(name);
-      if (!reference || reference->getTotalSample() != change.samples) continue;
-      const double* data = reference->getDataWave();
-      const double w = record.m_coef[k] * sign * sampleSign(*reference);
-      if (!data || !std::isfinite(w) || w == 0.0) continue;
+    forRecordReferences(*m_trial, *change.channel, change.samples, record, [&](const CMDChannelqv* reference, double w) {
       const auto found = m_changeOf.find(reference);
       table.weight[table.count] = w;
-      table.data[table.count] = data;
+      table.data[table.count] = reference->getDataWave();
       table.change[table.count] = found == m_changeOf.end() ? -1 : found->second;
       ++table.count;
-    }
+    });
   }
 
   // The sum over the table's references without a gradient at sample i.
@@ -863,6 +875,30 @@ bool CMEGData0SensorInfo::getShow4SensorType01(int type) const {
 }
 
 // ---- Gradient order -----------------------------------------------------------------------------
+
+int CMEGData0SensorInfo::getChnlGradientRefs(CMDTrialqv* trial, int channel, std::vector<MEG_BalInfo>& out) {
+  out.clear();
+  if (!trial) trial = getMDTrial(getCurrentTrialIndx());
+  CMDChannelqv* c = trial ? trial->getChannel(channel) : nullptr;
+  const CMEGSensorqv* sensor = c ? c->getMEGSensorqv() : nullptr;
+  if (!sensor || !sensor->getBscSns()) return 0;
+  const CCoefficientDataqv* record =
+      gradientRecord(*m_recordInfo.getSensorCoefficientqv(), sensor->getSensorName(), sensor->getGradOrderNo(),
+                     sensor->getRealIdealCoefMode(), sensor->getAdaptiveBalance());
+  if (!record) return 0;
+  const double unit = c->getUnitFactor();
+  CMDChannelqv** all = trial->getAllChannelPt();
+  forRecordReferences(*trial, *c, c->getTotalSample(), *record, [&](const CMDChannelqv* reference, double w) {
+    MEG_BalInfo b;
+    // A sample weight times the ratio of the two units weighs the values in their units.
+    b.value = w * unit / reference->getUnitFactor();
+    b.name = reference->getSensorTypeName();
+    for (int j = 0; all && j < trial->getTotalChannel(); ++j)
+      if (all[j] == reference) b.index = j;
+    out.push_back(b);
+  });
+  return static_cast<int>(out.size());
+}
 
 int CMEGData0SensorInfo::changeGradient(bool apply, int order, bool real, bool adaptive, bool slow) {
   if (apply && (order < 0 || order > 3)) return 0;

@@ -1,7 +1,10 @@
 // The sensor layer of the dataset chain: sensor look-ups, gradient order and 2D sensor switches.
 #pragma once
 
+#include "core/sensors/magnetic/MegBalInfo.h"
 #include "dataset/megdata/MEGData.h"
+
+#include <vector>
 
 class CCoefficientDataqv;
 class CMDChannelqv;
@@ -87,6 +90,13 @@ class CMEGData0SensorInfo : public CMEGData {
   // that name a gradient, a measurement channel has no record for them.
   int setGradientNoiseReduction(int order, bool real, bool adaptive);
   int setGradientNoiseReductionSlow(int order, bool real, bool adaptive);
+  // The references whose values the channel's samples hold through its sensor's present
+  // gradient settings, as a forward model must model them: the channel's value (a sample times
+  // its unit factor) is its recorded value less the sum over these of value x the reference's
+  // value without its own gradient. index is the reference's channel in the trial (-1 the
+  // current trial). Their number; 0 (empty) for a channel without a MEG sensor, at order 0 or
+  // without a record for its settings.
+  int getChnlGradientRefs(CMDTrialqv* trial, int channel, std::vector<MEG_BalInfo>& out);
 
  protected:
   // The channel's position in a loaded trial (-1 the current); 0 for a bad index or empty slot.

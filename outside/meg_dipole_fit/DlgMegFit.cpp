@@ -159,9 +159,9 @@ int CDlgMegFitTime::fitWithBand(double low, double high) {
   const int added = megFitAddDipoles(seed, fits, m_first, data->getSampleRate(), data->getPreTrigMsc());
   double best = 0.0;
   for (const MegFitResult& r : fits) best = std::max(best, r.gof);
-  char text[160];
-  std::snprintf(text, sizeof text, "%d dipoles fitted on %d channels, best GOF %.1f%%.", added, engine.channelCount(),
-                100.0 * best);
+  char text[200];
+  std::snprintf(text, sizeof text, "%d dipoles fitted on %s, best GOF %.1f%%.", added,
+                megFitChannelNote(channels).toUtf8().c_str(), 100.0 * best);
   m_result = done ? CString(text) : CString(text) + CString(" ") + message;
   return done ? added : 0;
 }

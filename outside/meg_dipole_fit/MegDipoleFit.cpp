@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,52 +53,84 @@ bool tangents(const double* r, double* t1, double* t2) {
 CMegDipoleFit::CMegDipoleFit() = default;
 
 int CMegDipoleFit::setChannels(const std::vector<std::vector<MegFitCoil>>& channels) {
-  channelPoints.clear();
+  coils.clear();
+  channelCoils.clear();
+  coilCentres.clear();
   gridReady = false;
   const CMForwardqv& model = sarvas();
   CMEGSensorqv weights;
   if (!model.setSnsWt12Pts(&weights, integrationOrder)) return 0;
+  // A coil that several channels share (a reference of the compensated channels) is integrated
+  // once per position.
   std::vector<std::vector<Point>> built;
-  for (const std::vector<MegFitCoil>& coils : channels) {
-    std::vector<Point> points;
-    const double t0 = coils.empty() ? 0.0 : std::abs(coils.front().turns);
-    for (const MegFitCoil& c : coils) {
-      CBscMagSnsqv coil;
-      std::copy(c.pos, c.pos + 3, coil.posP4);
-      std::copy(c.normal, c.normal + 3, coil.oriP4);
-      coil.coilRadius = c.radius;
-      if (!(dot3(c.normal, c.normal) > 0.0) || !model.setCoilB12Pts(&coil, integrationOrder)) return 0;
-      const double scale = t0 != 0.0 ? c.turns / t0 : c.turns;
-      for (int j = 0; j < weights.integPoints; ++j) {
-        Point p{};
-        std::copy(coil.coilB12Pts[j].ptPos, coil.coilB12Pts[j].ptPos + 3, p.pos);
-        std::copy(coil.oriP4, coil.oriP4 + 3, p.normal);
-        p.weight = weights.integWeights[j] * scale;
-        points.push_back(p);
+  std::vector<std::array<double, 3>> centres;
+  std::vector<std::vector<std::pair<size_t, double>>> uses;
+  std::map<std::array<double, 7>, size_t> known;
+  for (const std::vector<MegFitCoil>& list : channels) {
+    std::vector<std::pair<size_t, double>> use;
+    for (const MegFitCoil& c : list) {
+      const std::array<double, 7> key = {c.pos[0], c.pos[1], c.pos[2], c.normal[0], c.normal[1], c.normal[2], c.radius};
+      auto found = known.find(key);
+      if (found == known.end()) {
+        CBscMagSnsqv coil;
+        std::copy(c.pos, c.pos + 3, coil.posP4);
+        std::copy(c.normal, c.normal + 3, coil.oriP4);
+        coil.coilRadius = c.radius;
+        if (!(dot3(c.normal, c.normal) > 0.0) || !model.setCoilB12Pts(&coil, integrationOrder)) return 0;
+        std::vector<Point> points;
+        for (int j = 0; j < weights.integPoints; ++j) {
+          Point p{};
+          std::copy(coil.coilB12Pts[j].ptPos, coil.coilB12Pts[j].ptPos + 3, p.pos);
+          std::copy(coil.oriP4, coil.oriP4 + 3, p.normal);
+          p.weight = weights.integWeights[j];
+          points.push_back(p);
+        }
+        found = known.emplace(key, built.size()).first;
+        built.push_back(std::move(points));
+        centres.push_back({c.pos[0], c.pos[1], c.pos[2]});
       }
+      use.emplace_back(found->second, c.weight);
     }
-    built.push_back(std::move(points));
+    uses.push_back(std::move(use));
   }
-  channelPoints = std::move(built);
-  setSphereCentre(centre);
+  coils = std::move(built);
+  channelCoils = std::move(uses);
+  coilCentres = std::move(centres);
+  coilFields.assign(3 * coils.size(), 0.0);
+  channelFields.assign(3 * channelCoils.size(), 0.0);
+  const double previous[3] = {centre[0], centre[1], centre[2]};
+  std::fill(centre, centre + 3, 0.0);
+  setSphereCentre(previous);
   return 1;
 }
 
 void CMegDipoleFit::setSphereCentre(const double* c) {
+  const double shift[3] = {c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
   std::copy(c, c + 3, centre);
-  for (std::vector<Point>& points : channelPoints)
+  for (std::vector<Point>& points : coils)
     for (Point& p : points)
       for (int k = 0; k < 3; ++k) p.centred[k] = p.pos[k] - centre[k];
+  for (std::array<double, 3>& q : coilCentres)
+    for (int k = 0; k < 3; ++k) q[k] -= shift[k];
   gridReady = false;
 }
 
-bool CMegDipoleFit::channelLeadField(size_t c, const double* r0, double* out) const {
+bool CMegDipoleFit::fieldsAt(const double* r0, double* out) const {
   const CMForwardqv& model = sarvas();
   double lf[3];
-  out[0] = out[1] = out[2] = 0.0;
-  for (const Point& p : channelPoints[c]) {
-    if (!model.coil23Q3LfXYZaxial_00Sam02Tangential(p.centred, p.normal, r0, lf)) return false;
-    for (int k = 0; k < 3; ++k) out[k] += p.weight * lf[k];
+  for (size_t i = 0; i < coils.size(); ++i) {
+    double* f = &coilFields[3 * i];
+    f[0] = f[1] = f[2] = 0.0;
+    for (const Point& p : coils[i]) {
+      if (!model.coil23Q3LfXYZaxial_00Sam02Tangential(p.centred, p.normal, r0, lf)) return false;
+      for (int k = 0; k < 3; ++k) f[k] += p.weight * lf[k];
+    }
+  }
+  for (size_t c = 0; c < channelCoils.size(); ++c) {
+    double* o = out + 3 * c;
+    o[0] = o[1] = o[2] = 0.0;
+    for (const auto& [coil, weight] : channelCoils[c])
+      for (int k = 0; k < 3; ++k) o[k] += weight * coilFields[3 * coil + k];
   }
   return true;
 }
@@ -103,9 +138,7 @@ bool CMegDipoleFit::channelLeadField(size_t c, const double* r0, double* out) co
 int CMegDipoleFit::leadField(const double* pos, double* out) const {
   const double r0[3] = {pos[0] - centre[0], pos[1] - centre[1], pos[2] - centre[2]};
   if (!(dot3(r0, r0) > 0.0)) return 0;
-  for (size_t c = 0; c < channelPoints.size(); ++c)
-    if (!channelLeadField(c, r0, out + 3 * c)) return 0;
-  return 1;
+  return fieldsAt(r0, out) ? 1 : 0;
 }
 
 int CMegDipoleFit::fitMoment(const double* pos, const double* b, MegFitResult& out) const {
@@ -143,9 +176,10 @@ double CMegDipoleFit::objective(const double* pos, const double* b, double bb) c
   if (dist >= searchRadius) return 2.0 + (dist - searchRadius);
   double t1[3], t2[3];
   if (!tangents(r, t1, t2)) return 2.0;
-  double g11 = 0, g12 = 0, g22 = 0, c1 = 0, c2 = 0, acc[3];
-  for (size_t c = 0; c < channelPoints.size(); ++c) {
-    if (!channelLeadField(c, r, acc)) return 2.0;
+  double g11 = 0, g12 = 0, g22 = 0, c1 = 0, c2 = 0;
+  if (!fieldsAt(r, channelFields.data())) return 2.0;
+  for (size_t c = 0; c < channelCoils.size(); ++c) {
+    const double* acc = &channelFields[3 * c];
     const double l1 = dot3(acc, t1), l2 = dot3(acc, t2);
     g11 += l1 * l1, g12 += l1 * l2, g22 += l2 * l2, c1 += l1 * b[c], c2 += l2 * b[c];
   }
@@ -160,11 +194,8 @@ int CMegDipoleFit::buildGrid() {
   gridBasis.clear();
   const int n = channelCount();
   searchRadius = gridRadius;
-  for (const std::vector<Point>& points : channelPoints) {
-    for (const Point& p : points) {
-      searchRadius = std::min(searchRadius, std::sqrt(dot3(p.centred, p.centred)) - sensorMargin);
-    }
-  }
+  for (const std::array<double, 3>& q : coilCentres)
+    searchRadius = std::min(searchRadius, std::sqrt(dot3(q.data(), q.data())) - sensorMargin);
   const int steps = static_cast<int>(std::floor(searchRadius / gridStep));
   std::vector<double> L(3 * static_cast<size_t>(n));
   for (int i = -steps; i <= steps; ++i) {
@@ -172,8 +203,8 @@ int CMegDipoleFit::buildGrid() {
       for (int k = -steps; k <= steps; ++k) {
         const double r[3] = {i * gridStep, j * gridStep, k * gridStep};
         const double dist = std::sqrt(dot3(r, r));
-        // Keep one step away from the centre (no tangential field there) and the edge.
-        if (dist < 0.5 * gridStep || dist > searchRadius - gridStep) continue;
+        // Away from the centre (no tangential field there), inside the edge.
+        if (dist < 0.5 * gridStep || dist > searchRadius - 0.25 * gridStep) continue;
         const double pos[3] = {centre[0] + r[0], centre[1] + r[1], centre[2] + r[2]};
         double t1[3], t2[3];
         if (!tangents(r, t1, t2) || !leadField(pos, L.data())) continue;
@@ -199,42 +230,17 @@ int CMegDipoleFit::buildGrid() {
   return gridReady ? 1 : 0;
 }
 
-int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& message) {
-  const int n = channelCount();
-  if (n == 0) {
-    message = "No MEG channels to fit.";
-    return 0;
-  }
-  double bb = 0.0;
-  for (int c = 0; c < n; ++c) bb += b[c] * b[c];
-  if (!(bb > 0.0) || !std::isfinite(bb)) {
-    message = "The data to fit are zero or not finite.";
-    return 0;
-  }
-  if (!gridReady && !buildGrid()) {
-    message = "The start grid holds no point inside the sphere and below the sensors.";
-    return 0;
-  }
-  // The grid point that explains most of b.
-  size_t best = 0;
-  double bestExplained = -1.0;
-  for (size_t g = 0; g < grid.size(); ++g) {
-    const double* u1 = &gridBasis[2 * n * g];
-    const double* u2 = u1 + n;
-    double p1 = 0.0, p2 = 0.0;
-    for (int c = 0; c < n; ++c) p1 += u1[c] * b[c], p2 += u2[c] * b[c];
-    if (p1 * p1 + p2 * p2 > bestExplained) bestExplained = p1 * p1 + p2 * p2, best = g;
-  }
-  // Nelder-Mead from the best grid point.
+bool CMegDipoleFit::simplex(const double* start, const double* b, double bb, double* best, double& value,
+                            int& evaluations) const {
   double v[4][3];
   double f[4];
   for (int i = 0; i < 4; ++i) {
-    std::copy(grid[best].begin(), grid[best].end(), v[i]);
+    std::copy(start, start + 3, v[i]);
     if (i > 0) v[i][i - 1] += initialStep;
   }
-  int evaluations = 0;
+  int used = 0;
   auto eval = [&](const double* p) {
-    ++evaluations;
+    ++used;
     return objective(p, b, bb);
   };
   for (int i = 0; i < 4; ++i) f[i] = eval(v[i]);
@@ -252,11 +258,9 @@ int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& messag
       spread = std::max(spread, std::sqrt(dot3(d, d)));
     }
     if (spread <= tolerance) break;
-    if (evaluations >= maxEvaluations) {
-      char text[160];
-      std::snprintf(text, sizeof text, "The dipole search did not converge within %d evaluations.", maxEvaluations);
-      message = text;
-      return 0;
+    if (used >= maxEvaluations) {
+      evaluations += used;
+      return false;
     }
     double c[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
@@ -291,7 +295,57 @@ int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& messag
       f[i] = eval(v[i]);
     }
   }
-  if (!fitMoment(v[0], b, out)) {
+  std::copy(v[0], v[0] + 3, best);
+  value = f[0];
+  evaluations += used;
+  return true;
+}
+
+int CMegDipoleFit::fitSample(const double* b, MegFitResult& out, CString& message) {
+  const int n = channelCount();
+  if (n == 0) {
+    message = "No MEG channels to fit.";
+    return 0;
+  }
+  double bb = 0.0;
+  for (int c = 0; c < n; ++c) bb += b[c] * b[c];
+  if (!(bb > 0.0) || !std::isfinite(bb)) {
+    message = "The data to fit are zero or not finite.";
+    return 0;
+  }
+  if (!gridReady && !buildGrid()) {
+    message = "The start grid holds no point inside the sphere and below the sensors.";
+    return 0;
+  }
+  // The grid points that explain most of b, best first.
+  std::vector<std::pair<double, size_t>> explained;
+  explained.reserve(grid.size());
+  for (size_t g = 0; g < grid.size(); ++g) {
+    const double* u1 = &gridBasis[2 * n * g];
+    const double* u2 = u1 + n;
+    double p1 = 0.0, p2 = 0.0;
+    for (int c = 0; c < n; ++c) p1 += u1[c] * b[c], p2 += u2[c] * b[c];
+    explained.emplace_back(p1 * p1 + p2 * p2, g);
+  }
+  const size_t starts = std::min(explained.size(), static_cast<size_t>(std::max(1, startPoints)));
+  std::partial_sort(explained.begin(), explained.begin() + static_cast<std::ptrdiff_t>(starts), explained.end(),
+                    [](const auto& a, const auto& c) { return a.first > c.first || (a.first == c.first && a.second < c.second); });
+  // A run that reaches the cap does not count; the fit fails only when every run does.
+  int evaluations = 0;
+  double best[3] = {0, 0, 0}, bestValue = 0.0;
+  bool found = false;
+  for (size_t s = 0; s < starts; ++s) {
+    double at[3], value = 0.0;
+    if (!simplex(grid[explained[s].second].data(), b, bb, at, value, evaluations)) continue;
+    if (!found || value < bestValue) std::copy(at, at + 3, best), bestValue = value, found = true;
+  }
+  if (!found) {
+    char text[160];
+    std::snprintf(text, sizeof text, "The dipole search did not converge within %d evaluations.", maxEvaluations);
+    message = text;
+    return 0;
+  }
+  if (!fitMoment(best, b, out)) {
     message = "The fitted position has no tangential lead field.";
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/dipole/DipoleFace.h"
+#include "source/meg_forward_leadfield/ForwardChnl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,19 @@ namespace {
 constexpr double kMmToM = 1e-3;
 constexpr double kFemtoTesla = 1e-15;
 
-bool isMeasuringMeg(const CMDChannelqv* c) {
-  const int type = c->getChannelType();
-  return c->isMEGChannel() && type >= 100 && type <= 103 && c->getMEGSensorqv() != nullptr;
+// The coils of a forward sensor copy in metres, their weights times factor.
+void appendCoils(const CMEGSensorqv& sensor, double factor, std::vector<MegFitCoil>& coils) {
+  const CBscMagSnsqv* first = sensor.getCoil(0);
+  const double t0 = first != nullptr && first->coilTurns != 0 ? std::abs(first->coilTurns) : 1.0;
+  for (int k = 0; k < sensor.getTotalCoils(); ++k) {
+    const CBscMagSnsqv* coil = sensor.getCoil(k);
+    if (coil == nullptr) continue;
+    MegFitCoil fc;
+    for (int m = 0; m < 3; ++m) fc.pos[m] = coil->posP4[m] * kMmToM, fc.normal[m] = coil->oriP4[m];
+    fc.weight = factor * coil->coilTurns / t0;
+    fc.radius = coil->coilRadius * kMmToM;
+    coils.push_back(fc);
+  }
 }
 
 std::vector<CString> prefixes(const CString& filter) {
@@ -73,40 +84,44 @@ int megFitChannels(CMEGDataqv* data, const CString& filter, MegFitChannels& out,
     message = "No dataset or trial to fit.";
     return 0;
   }
+  // The forward channel set of the scans: good measuring channels, sensor copies in the samples'
+  // sign, and the reference compensation the samples hold.
+  CForwardChnlqv set;
+  set.initChnl(data, trial, 0, 1, 0);
   const std::vector<CString> wanted = prefixes(filter);
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    const CMDChannelqv* c = trial->getChannel(i);
-    if (c == nullptr || !isMeasuringMeg(c)) continue;
+  for (int64_t i = 0; set.records != nullptr && i < set.numChnl; ++i) {
+    const CForwardC0SnsCoilsqv& r = set.records[i];
+    if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
     if (!wanted.empty()) {
-      const CString name = trial->getChannelName(i);
+      const CString name = trial->getChannelName(static_cast<int>(i));
       bool match = false;
       for (const CString& p : wanted) match = match || name.Left(p.GetLength()) == p;
       if (!match) continue;
     }
-    const CMEGSensorqv* sensor = c->getMEGSensorqv();
     std::vector<MegFitCoil> coils;
-    for (int k = 0; k < sensor->getTotalCoils(); ++k) {
-      const CBscMagSnsqv* coil = sensor->getCoil(k);
-      if (coil == nullptr) continue;
-      MegFitCoil fc;
-      for (int m = 0; m < 3; ++m) fc.pos[m] = coil->posP4[m] * kMmToM, fc.normal[m] = coil->oriP4[m];
-      fc.turns = coil->coilTurns != 0 ? coil->coilTurns : 1;
-      // A unit change scales the area once, like a length (unitScale keeps the factor): one
-      // more factor gives it in the positions' unit squared.
-      const double area = std::fabs(coil->coilArea) * (coil->unitScale > 0.0 ? coil->unitScale : 1.0);
-      const double radius = coil->coilRadius > 0.0 ? coil->coilRadius : std::sqrt(area / std::numbers::pi);
-      fc.radius = radius * kMmToM;
-      coils.push_back(fc);
-    }
+    appendCoils(*r.sensor, r.valueScale, coils);
     if (coils.empty()) continue;
+    for (int64_t b = 0; r.bal != nullptr && b < r.numBal; ++b) {
+      const int64_t k = r.bal[b].index;
+      if (k < 0 || k >= set.numChnl || set.records[k].sensor == nullptr) continue;
+      appendCoils(*set.records[k].sensor, -r.bal[b].value * set.records[k].valueScale, coils);
+    }
     out.coils.push_back(coils);
-    out.index.push_back(i);
+    out.index.push_back(static_cast<int>(i));
   }
   if (out.coils.empty()) {
-    message = "The dataset has no MEG channels to fit.";
+    message = "The dataset has no good MEG channels to fit.";
     return 0;
   }
+  out.gradientOrder = set.getGradientOrder();
   return 1;
+}
+
+CString megFitChannelNote(const MegFitChannels& channels) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%d channels, gradient order %d", static_cast<int>(channels.coils.size()),
+                channels.gradientOrder);
+  return CString(text);
 }
 
 int megFitSamples(CMEGDataqv* data, const MegFitChannels& channels, int first, int last, double bandLow,

@@ -14,12 +14,19 @@ class CMEGDataqv;
 struct MegFitChannels {
   std::vector<std::vector<MegFitCoil>> coils;  // per channel, metres
   std::vector<int> index;                      // the channel's index in the trial
+  int gradientOrder = 0;                       // the gradient the samples hold (0 none)
 };
 
-// The measuring MEG channels of the current trial whose names start with one of the
-// comma-separated prefixes of filter (every one for a blank filter). Coil radii missing in
-// the recording come from the coil areas. 0 with the reason in message when none is left.
+// The good measuring MEG channels of the current trial (the recording's bad channels and the
+// user's marks left out) whose names start with one of the comma-separated prefixes of filter
+// (every one for a blank filter), with the forward geometry of the MEG forward channel set: coil
+// normals with the sign of the samples, radii from the areas where the recording gives none,
+// and for samples that hold a reference gradient the references' coils weighted as the samples
+// hold them. 0 with the reason in message when none is left.
 int megFitChannels(CMEGDataqv* data, const CString& filter, MegFitChannels& out, CString& message);
+
+// What a fit result says about its channels: "<n> channels, gradient order <g>".
+CString megFitChannelNote(const MegFitChannels& channels);
 
 // Samples first to last (both included) of the channels, in tesla, channel-major, less each
 // channel's mean before the trigger. With a band (low < high, Hz) each channel's whole trial is

@@ -59,6 +59,44 @@ bool int32Of(Source& source, const Tag& tag, int32_t& value) {
   return true;
 }
 
+// A colon-separated list of names of a string tag; false when the tag is not a string or its
+// bytes cannot be read.
+bool namesOf(Source& source, const Tag& tag, std::vector<std::string>& names) {
+  names.clear();
+  if (tag.type != kTypeString) return false;
+  std::vector<unsigned char> d(tag.size);
+  if (tag.size > 0 && !source.read(tag.data(), d.data(), d.size())) return false;
+  std::string word;
+  for (unsigned char ch : d) {
+    if (ch == ':') {
+      names.push_back(word);
+      word.clear();
+    } else if (ch != 0) {
+      word += static_cast<char>(ch);
+    }
+  }
+  if (!word.empty() || !d.empty()) names.push_back(word);
+  return true;
+}
+
+// A matrix tag of floats or doubles (the values, then the dimensions last to first, then their
+// count) of rows x columns into values, row-major; false when its type, size or dimensions differ.
+bool matrixOf(Source& source, const Tag& tag, int32_t rows, int32_t columns, std::vector<double>& values) {
+  const int32_t element = tag.type & ~kTypeMatrix;
+  if ((tag.type & kTypeMatrix) == 0 || (element != kTypeFloat && element != kTypeDouble)) return false;
+  const uint64_t width = element == kTypeFloat ? 4 : 8;
+  const uint64_t count = static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns);
+  if (rows <= 0 || columns <= 0 || tag.size != count * width + 12) return false;
+  std::vector<unsigned char> d(tag.size);
+  if (!source.read(tag.data(), d.data(), d.size())) return false;
+  const unsigned char* dims = d.data() + count * width;
+  if (i32(dims) != columns || i32(dims + 4) != rows || i32(dims + 8) != 2) return false;
+  values.resize(count);
+  for (uint64_t k = 0; k < count; ++k)
+    values[k] = width == 4 ? static_cast<double>(f32(d.data() + 4 * k)) : f64(d.data() + 8 * k);
+  return true;
+}
+
 std::string nameOf(const unsigned char* p, size_t width) {
   size_t n = 0;
   while (n < width && p[n] != 0) ++n;
@@ -149,6 +187,8 @@ bool parse(Source& source, Recording& out, std::string& why) {
   int64_t pendingSkip = 0;  // buffers (from a skip tag) or samples (negative) before the next buffer
   int64_t stored = 0;
   int64_t gaps = 0;
+  // The compensation record being read: its calibrated flag and the size of its matrix.
+  int32_t compensationCalibrated = 0, compensationRows = 0, compensationColumns = 0;
   std::vector<unsigned char> d;
   for (const Tag& tag : tags) {
     const bool inInfo = !blocks.empty() && blocks.back() == kBlockMeasInfo;
@@ -292,12 +332,70 @@ bool parse(Source& source, Recording& out, std::string& why) {
         stored += samples;
         break;
       }
+      case kMneChNameList:
+        if (blocks.empty() || blocks.back() != kBlockBadChannels) break;
+        if (!namesOf(source, tag, out.bads)) {
+          why = "its list of bad channels is damaged";
+          return false;
+        }
+        break;
+      case kMneCtfCompKind:
+      case kMneCtfCompCalibrated: {
+        if (blocks.empty() || blocks.back() != kBlockCtfCompData || out.compensations.empty()) break;
+        int32_t value = 0;
+        if (!int32Of(source, tag, value)) {
+          why = "a compensation record is damaged";
+          return false;
+        }
+        (tag.kind == kMneCtfCompKind ? out.compensations.back().kind : compensationCalibrated) = value;
+        out.compensations.back().calibrated = compensationCalibrated != 0;
+        break;
+      }
+      case kMneNRow:
+      case kMneNCol:
+      case kMneRowNames:
+      case kMneColNames:
+      case kMneCtfCompData: {
+        // The named matrix of a compensation record.
+        if (blocks.size() < 2 || blocks.back() != kBlockNamedMatrix || blocks[blocks.size() - 2] != kBlockCtfCompData ||
+            out.compensations.empty())
+          break;
+        Compensation& comp = out.compensations.back();
+        bool ok = true;
+        if (tag.kind == kMneNRow || tag.kind == kMneNCol) {
+          int32_t n = 0;
+          ok = int32Of(source, tag, n) && n > 0 && n <= kMaxChannels;
+          (tag.kind == kMneNRow ? compensationRows : compensationColumns) = n;
+        } else if (tag.kind == kMneRowNames) {
+          ok = namesOf(source, tag, comp.rows);
+        } else if (tag.kind == kMneColNames) {
+          ok = namesOf(source, tag, comp.columns);
+        } else {
+          ok = matrixOf(source, tag, compensationRows, compensationColumns, comp.weights);
+        }
+        if (!ok) {
+          why = "a compensation record is damaged";
+          return false;
+        }
+        break;
+      }
       default: break;
+    }
+    if (tag.kind == kBlockStart && blocks.back() == kBlockCtfCompData) {
+      out.compensations.emplace_back();
+      compensationCalibrated = compensationRows = compensationColumns = 0;
     }
   }
   if (!blocks.empty()) {
     why = "it ends inside a block";
     return false;
+  }
+  // A compensation record is whole only with a name for every row and column of its weights.
+  for (const Compensation& comp : out.compensations) {
+    if (comp.weights.empty() || comp.weights.size() != comp.rows.size() * comp.columns.size()) {
+      why = "a compensation record does not name every row and column of its weights";
+      return false;
+    }
   }
   if (nchan <= 0 || out.channels.empty()) {
     why = "it holds no measurement info with channels";

@@ -23,6 +23,14 @@ enum : int32_t {
   kDataBuffer = 300,
   kDataSkip = 301,
   kDataSkipSamp = 303,
+  kMneRowNames = 3502,
+  kMneColNames = 3503,
+  kMneNRow = 3504,
+  kMneNCol = 3505,
+  kMneChNameList = 3507,
+  kMneCtfCompKind = 3580,
+  kMneCtfCompData = 3581,
+  kMneCtfCompCalibrated = 3582,
 };
 enum : int32_t {
   kTypeShort = 2,
@@ -30,6 +38,8 @@ enum : int32_t {
   kTypeFloat = 4,
   kTypeDouble = 5,
   kTypeDauPack16 = 16,
+  kTypeString = 10,
+  kTypeMatrix = 1 << 30,  // or-ed with the element type
   kTypeIdStruct = 31,
   kTypeChInfoStruct = 30,
 };
@@ -38,6 +48,10 @@ enum : int32_t {
   kBlockMeasInfo = 101,
   kBlockRawData = 102,
   kBlockContinuousData = 112,
+  kBlockNamedMatrix = 357,
+  kBlockBadChannels = 359,
+  kBlockCtfComp = 370,
+  kBlockCtfCompData = 371,
 };
 enum : int32_t {
   kChMeg = 1,
@@ -94,12 +108,26 @@ struct Buffer {
   int64_t samples = 0;
 };
 
+// One set of reference compensation weights (the CTF compensation records MNE writes): its CTF
+// kind code and, for each row channel, the weights of the column channels as stored, row-major.
+// Stored uncalibrated (unless `calibrated`), a weight applies to the stored values: on values in
+// SI units it is the weight times the row channel's factor over the column channel's.
+struct Compensation {
+  int32_t kind = 0;
+  bool calibrated = false;
+  std::vector<std::string> rows;
+  std::vector<std::string> columns;
+  std::vector<double> weights;
+};
+
 struct Recording {
   double sfreq = 0.0;
   int64_t firstSample = 0;
   std::vector<Channel> channels;
   std::vector<Buffer> buffers;
   int64_t samples = 0;  // with the gaps
+  std::vector<std::string> bads;  // the channels the file marks bad
+  std::vector<Compensation> compensations;
 };
 
 // Parses the file; false with a reason when it is no FIF raw recording this reader can read.

@@ -12,13 +12,17 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/coefficients/CoefficientData.h"
+#include "dataset/coefficients/CoefficientManager.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/RecordedTrials.h"
+#include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/meg_reader_neuro_mag/FifFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -65,7 +69,53 @@ bool isElectric(int kind) {
   return kind == fif::kChEeg || kind == fif::kChEog || kind == fif::kChEmg || kind == fif::kChEcg;
 }
 
-// A SQUID sensor with one coil at the channel's position, normal to its z unit vector, in mm.
+// The coils of the FIF coil types (the low 16 bits of a channel's coil type; the high ones
+// give the gradient order its values hold): how many, laid out how along the coil frame (the
+// second coil `base` metres along z for an axial gradiometer; both base / 2 either side along x
+// for an off-diagonal or a planar one, base being the distance of the two loops' centres), and
+// the radius of the disc with the same second moment of area as each coil. The sizes are the
+// vendors' (the published coil geometry of each type).
+struct CoilLayout {
+  int type;
+  int coils;
+  char kind;  // 'a' axial, 'x' off-diagonal, 'p' planar, 'm' one coil
+  double base;
+  double radius;
+  double lift = 0.0;  // the coils' plane above the channel's position along z (Vectorview: 0.3 mm)
+};
+
+constexpr CoilLayout kCoilLayouts[] = {
+    {2, 2, 'p', 0.01654, 0.011578},
+    {3011, 2, 'p', 0.016681, 0.010106, 0.0003}, {3012, 2, 'p', 0.016681, 0.010106, 0.0003},
+    {3013, 2, 'p', 0.016681, 0.010106, 0.0003}, {3014, 2, 'p', 0.016681, 0.010106, 0.0003},
+    {3015, 2, 'p', 0.016681, 0.010106, 0.0003}, {3021, 1, 'm', 0.0, 0.014423, 0.0003},
+    {3022, 1, 'm', 0.0, 0.014423, 0.0003},      {3023, 1, 'm', 0.0, 0.014423, 0.0003},
+    {3024, 1, 'm', 0.0, 0.011739, 0.0003},      {3025, 1, 'm', 0.0, 0.015652, 0.0003},
+    {4001, 1, 'm', 0.0, 0.0115},
+    {4002, 2, 'a', 0.05, 0.009},      {4003, 1, 'm', 0.0, 0.015},       {4004, 2, 'a', 0.135, 0.04},
+    {4005, 2, 'x', 0.135, 0.04},      {5001, 2, 'a', 0.05, 0.009},      {5002, 1, 'm', 0.0, 0.008},
+    {5003, 2, 'a', 0.0786, 0.0172},   {5004, 2, 'x', 0.0786, 0.017},    {6001, 2, 'a', 0.05, 0.00775},
+    {6002, 1, 'm', 0.0, 0.00775},     {7001, 2, 'a', 0.05, 0.003},      {7002, 1, 'm', 0.0, 0.005},
+    {7003, 1, 'm', 0.0, 0.01},        {7004, 1, 'm', 0.0, 0.01},        {7501, 2, 'a', 0.0574, 0.00743},
+    {7502, 1, 'm', 0.0, 0.007424},    {7503, 2, 'a', 0.03, 0.00743},    {9001, 2, 'a', 0.05, 0.01},
+    {9101, 2, 'a', 0.05, 0.01025},    {9102, 2, 'a', 0.047, 0.0083},
+};
+
+// A type the table does not know is read as one coil at the channel's position (a point).
+CoilLayout layoutOf(int32_t coilType) {
+  const int type = coilType & 0xFFFF;
+  for (const CoilLayout& l : kCoilLayouts)
+    if (l.type == type) return l;
+  return {type, 1, 'm', 0.0, 0.0};
+}
+
+// The channels whose values are a gradient in the file (T/m), which the dataset keeps in fT/cm.
+bool isGradientUnit(int unit) { return unit == fif::kUnitTPerM; }
+
+// A SQUID sensor of the channel's coil type at its position, in mm and the system's axes: the
+// coils along its coil frame (x, y and z unit vectors of loc), each normal to z, the second with
+// turns -1; the name the compensation records know it by and, for a MEG channel, the gradient
+// order of its values.
 CMEGSensorqv* makeSensor(const fif::Channel& c, int code) {
   auto* sensor = new (std::nothrow) CMEGSensorqv;
   auto* model = sensor ? new (std::nothrow) CMegSquidqv : nullptr;
@@ -73,26 +123,83 @@ CMEGSensorqv* makeSensor(const fif::Channel& c, int code) {
     delete sensor;
     return nullptr;
   }
-  model->coilCount = 1;
-  model->reserveCount = 1;
-  double pos[3], dir[3];
-  toSystemAxes(c.loc, pos);
-  toSystemAxes(c.loc + 9, dir);
-  for (CMagCoilqv* coil : {&model->dewarCoils[0], &model->headCoils[0]}) {
-    for (int k = 0; k < 3; ++k) {
-      coil->posP4[k] = pos[k];
-      coil->oriP4[k] = dir[k];
+  const CoilLayout layout = layoutOf(c.coilType);
+  model->coilCount = layout.coils;
+  model->reserveCount = layout.coils;
+  // The order is that of real coefficients without adaptive balancing, as the CTF system that
+  // wrote the compensation records formed it.
+  model->gradOrderNo = c.kind == fif::kChMeg ? (c.coilType >> 16) & 0xFFFF : 0;
+  model->realIdealCoefMode = true;
+  model->adaptiveBalance = false;
+  double origin[3], ex[3], ez[3];
+  toSystemAxes(c.loc, origin);
+  toSystemAxes(c.loc + 3, ex);
+  toSystemAxes(c.loc + 9, ez);
+  for (int k = 0; k < layout.coils; ++k) {
+    double pos[3];
+    for (int m = 0; m < 3; ++m) {
+      pos[m] = origin[m] + layout.lift * ez[m];
+      if (layout.kind == 'a') pos[m] += k * layout.base * ez[m];
+      if (layout.kind == 'x' || layout.kind == 'p') pos[m] += (k == 0 ? 0.5 : -0.5) * layout.base * ex[m];
     }
-    coil->posP4[3] = 0.0;
-    coil->oriP4[3] = 0.0;
-    coil->coilTurns = 1;
-    coil->convertNeuromagM2mm();
+    for (CMagCoilqv* coil : {&model->dewarCoils[k], &model->headCoils[k]}) {
+      for (int m = 0; m < 3; ++m) {
+        coil->posP4[m] = pos[m];
+        coil->oriP4[m] = ez[m];
+      }
+      coil->posP4[3] = 0.0;
+      coil->oriP4[3] = 0.0;
+      coil->coilTurns = k == 0 ? 1 : -1;
+      coil->convertNeuromagM2mm();
+      coil->coilRadius = layout.radius * 1000.0;
+    }
   }
   sensor->attachSquidModel(model);
   sensor->hardwareType = CMEGSensor::hwSquid;
   sensor->channelType = code;
+  sensor->rawName = sensor->showName = CString(c.name.c_str());
   sensor->setCoilsHead2work();
   return sensor;
+}
+
+// The file's compensation records as the dataset's coefficient records: per row channel the
+// weights of the column channels on the values in SI units (a stored weight times the row
+// channel's factor over the column channel's; a record of more columns than a coefficient
+// record holds keeps its first ones). The number of records added.
+int addCompensations(CMEGDataqv* dataset, const fif::Recording& recording) {
+  std::map<std::string, double> factor;
+  for (const fif::Channel& c : recording.channels) factor[c.name] = c.factor();
+  size_t total = 0;
+  for (const fif::Compensation& comp : recording.compensations) total += comp.rows.size();
+  if (total == 0 || total > static_cast<size_t>(std::numeric_limits<int>::max())) return 0;
+  // One block of every record: the manager replaces its sets by what it is given.
+  auto* sets = new (std::nothrow) CCoefficientDataqv[total];
+  if (!sets) return 0;
+  size_t at = 0;
+  for (const fif::Compensation& comp : recording.compensations) {
+    const size_t columns = comp.columns.size();
+    for (size_t r = 0; r < comp.rows.size(); ++r, ++at) {
+      CCoefficientDataqv& set = sets[at];
+      set.m_sensorName = CString(comp.rows[r].c_str());
+      set.m_coefType = static_cast<unsigned int>(comp.kind);
+      int n = 0;
+      for (size_t k = 0; k < columns && n < CCoefficientData::kSlotCount; ++k) {
+        double w = comp.weights[r * columns + k];
+        if (!comp.calibrated) {
+          const auto row = factor.find(comp.rows[r]), column = factor.find(comp.columns[k]);
+          if (row == factor.end() || column == factor.end() || column->second == 0.0) continue;
+          w *= row->second / column->second;
+        }
+        set.m_refName[n] = CString(comp.columns[k].c_str());
+        set.m_coef[n] = w;
+        ++n;
+      }
+      set.m_nCoef = n;
+    }
+  }
+  // The manager takes the block over.
+  dataset->getMEGRecordInfoqv()->getSensorCoefficientqv()->addCoefficientsData(static_cast<int>(total), sets);
+  return static_cast<int>(total);
 }
 
 // A new trigger class a distinct value of a stimulus channel; a point at each sample where the
@@ -272,6 +379,9 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
       object = makeSensor(c, code);
       geom = CMDChannel::geomMEGSensor;
       shown = c.kind != fif::kChRefMeg;
+      // A gradient (T/m in the file) is kept in fT/cm: the unit says so, and the forward models
+      // read it as the flux difference over the baseline.
+      if (isGradientUnit(c.unit)) ch->setUnit(0.0, CString("fT/cm"));
     } else if (isElectric(c.kind)) {
       auto* electrode = new (std::nothrow) CEEGelectrodeqv;
       if (electrode) {
@@ -319,6 +429,13 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
     trial.release();
   }
   CMEGRecordInfoqvProqv* info = dataset->getMEGRecordInfoqv();
+  // The file's bad channels are the dataset's, and its compensation records the gradients its
+  // MEG channels' values hold.
+  for (int i = 0; i < n; ++i)
+    if (std::find(recording.bads.begin(), recording.bads.end(), recording.channels[static_cast<size_t>(i)].name) !=
+        recording.bads.end())
+      dataset->setGoodChnl4Alltrials(i, 0);
+  addCompensations(dataset.get(), recording);
   info->samplesPerTrial = info->orgSamplesPerTrial = recording.samples;
   info->sampleRate = info->orgSampleRate = recording.sfreq;
   scanEvents(dataset.get(), held, recording);

@@ -18,7 +18,9 @@ namespace {
 
 constexpr double kPi = 3.14159;
 
-void setCoil(CMagCoilqv& coil, const double pos[3], const double dir[3], const BTI_LOOP& loop) {
+// The area stays in the file's square metres; the radius, which the forward models integrate
+// the loop over, is given in the unit of the positions.
+void setCoil(CMagCoilqv& coil, const double pos[3], const double dir[3], const BTI_LOOP& loop, double scale) {
   for (int k = 0; k < 3; ++k) {
     coil.posP4[k] = pos[k];
     coil.oriP4[k] = dir[k];
@@ -26,7 +28,7 @@ void setCoil(CMagCoilqv& coil, const double pos[3], const double dir[3], const B
   coil.posP4[3] = 0.0;
   coil.oriP4[3] = 0.0;
   coil.coilTurns = loop.turns;
-  coil.coilRadius = loop.radius;
+  coil.coilRadius = loop.radius * scale;
   coil.coilArea = kPi * loop.radius * loop.radius;
 }
 
@@ -60,8 +62,8 @@ CMEGSensorqv* makeSquidSensor(const BTI_CHANNEL_RECORD& r, bool measuring, doubl
     }
     CCoordinateProcess::cvtCtf_D3Dqv(pos[0], pos[1], pos[2]);
     CCoordinateProcess::cvtCtf_D3Dqv(dir[0], dir[1], dir[2]);
-    setCoil(model->dewarCoils[c], pos, dir, loop);
-    setCoil(model->headCoils[c], pos, dir, loop);
+    setCoil(model->dewarCoils[c], pos, dir, loop, scale);
+    setCoil(model->headCoils[c], pos, dir, loop, scale);
   }
   sensor->attachSquidModel(model);
   sensor->hardwareType = CMEGSensor::hwSquid;

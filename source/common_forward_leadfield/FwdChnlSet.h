@@ -7,7 +7,9 @@
 // Kind names the record type (Record), the point that stands for a measuring sensor (Point:
 // the first coil of an MEG sensor, the EEG electrode itself) and says which channels measure
 // (isMeasureChannel, isReferenceChannel), which point a record offers (measuringPoint: null
-// for a record that is not measuring or has no point) and where that point is (pointPosition).
+// for a record that is not measuring or has no point), where that point is (pointPosition) and
+// how a rebuilt set is completed (completeRecords: the records the measuring records' values
+// depend on, with the number of measuring records that depend on others).
 #pragma once
 
 #include "core/geometry/Sphere.h"
@@ -47,6 +49,9 @@ class CFwdChnlSetT {
   int64_t numChnl = 0;
   int64_t numMea = 0;
   int64_t numRef = 0;
+  // Measuring records whose values hold other records' values (the reference compensation of
+  // MEG channels, set by every rebuild); the forward models subtract those.
+  int64_t numCompensated = 0;
   CSphereqv dewarSphere;
   CGrid3D coilBox;
   CMEGDataqv* dataset = nullptr;  // not owned

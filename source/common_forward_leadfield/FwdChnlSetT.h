@@ -23,7 +23,7 @@ template <class Kind>
 int CFwdChnlSetT<Kind>::cleanSnsCoils() {
   delete[] records;
   records = nullptr;
-  numChnl = numMea = numRef = 0;
+  numChnl = numMea = numRef = numCompensated = 0;
   return 1;
 }
 
@@ -84,6 +84,9 @@ int CFwdChnlSetT<Kind>::rebuild(RoleOf role) {
   numChnl = n;
   numMea = mea;
   numRef = ref;
+  const int64_t completed = Kind::completeRecords(dataset, trial, records, numChnl, numRef);
+  if (completed < 0) return 0;
+  numCompensated = completed;
   return 1;
 }
 
@@ -100,8 +103,13 @@ int CFwdChnlSetT<Kind>::updateChnl01Basic() {
 
 template <class Kind>
 int CFwdChnlSetT<Kind>::updateChnl02Spctm() {
-  return rebuild([this](int, CMDChannelqv* c) {
+  return rebuild([this](int j, CMDChannelqv* c) {
     if (c == nullptr) return Role::none;
+    // Channels the dataset marks bad leave spectral scans as they leave the others (a dataset
+    // that keeps no good flags for the trial marks none).
+    if (goodOnly && dataset != nullptr && dataset->getChannelFlags().has(CChannelFlags::good) &&
+        j < dataset->getChannelFlags().count() && !dataset->isGoodChnl4Alltrials(j))
+      return Role::none;
     if (Kind::isMeasureChannel(*c) && c->getSpctmChnlA(false) != nullptr) return Role::measuring;
     if (useRef && Kind::isReferenceChannel(*c)) return Role::reference;
     return Role::none;

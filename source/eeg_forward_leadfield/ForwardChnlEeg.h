@@ -46,6 +46,8 @@ struct CForwardChnlEegKind {
   static bool isReferenceChannel(const CMDChannelqv& c);
   static CEEGelectrodeqv* measuringPoint(const CForwardC0Electrodeqv& r);
   static void pointPosition(const CEEGelectrodeqv& e, double p[3]);
+  // An electrode's value depends on no other record.
+  static int64_t completeRecords(CMEGDataqv*, CMDTrialqv*, CForwardC0Electrodeqv*, int64_t, int64_t&) { return 0; }
 };
 
 extern template class CFwdChnlSetT<CForwardChnlEegKind>;

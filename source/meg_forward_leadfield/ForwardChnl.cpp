@@ -4,12 +4,17 @@
 #include "afx/MessageBox.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegBalInfo.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/FwdChnlSetT.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
 CForwardC0SnsCoilsqv::~CForwardC0SnsCoilsqv() { cleanCoils(); }
 
@@ -25,6 +30,7 @@ int CForwardC0SnsCoilsqv::cleanCoils() {
 int CForwardC0SnsCoilsqv::reset() {
   cleanCoils();
   chnlID = type = 0;
+  valueScale = 1.0;
   return 1;
 }
 
@@ -42,6 +48,16 @@ int CForwardC0SnsCoilsqv::setChnl2FwdSns(CMDChannelqv* channel, int64_t index) {
   }
   sensor = new (std::nothrow) CMEGSensorqv(*source);
   if (sensor == nullptr) return 0;
+  sensor->prepareFwdGeometry(channel->getMEGSampleSign());
+  valueScale = 1.0;
+  const CBscMagSnsqv* first = sensor->getCoil(0);
+  const CBscMagSnsqv* second = sensor->getTotalCoils() >= 2 ? sensor->getCoil(1) : nullptr;
+  if (channel->getUnitShortName() == CString("fT/cm") && first && second) {
+    const double* a = first->posP4;
+    const double* b = second->posP4;
+    const double baseline = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+    if (baseline > 0.0) valueScale = 10.0 / baseline;
+  }
   type = channel->getChannelType();
   const int count = channel->getMegChnlNumBal();
   const MEG_BalInfo* from = channel->getMegBalInf();
@@ -52,6 +68,41 @@ int CForwardC0SnsCoilsqv::setChnl2FwdSns(CMDChannelqv* channel, int64_t index) {
     numBal = count;
   }
   return 1;
+}
+
+int CForwardC0SnsCoilsqv::setBalance(const MEG_BalInfo* refs, int64_t count) {
+  delete[] bal;
+  bal = nullptr;
+  numBal = 0;
+  if (refs == nullptr || count <= 0) return 1;
+  bal = new (std::nothrow) MEG_BalInfo[static_cast<size_t>(count)];
+  if (bal == nullptr) return 0;
+  std::copy(refs, refs + count, bal);
+  numBal = count;
+  return 1;
+}
+
+int64_t CForwardChnlMegKind::completeRecords(CMEGDataqv* data, CMDTrialqv* trial, CForwardC0SnsCoilsqv* records,
+                                             int64_t count, int64_t& numRef) {
+  if (data == nullptr || trial == nullptr || records == nullptr) return 0;
+  int64_t compensated = 0;
+  std::vector<MEG_BalInfo> refs;
+  for (int64_t j = 0; j < count; ++j) {
+    CForwardC0SnsCoilsqv& r = records[j];
+    if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
+    if (data->getChnlGradientRefs(trial, static_cast<int>(j), refs) <= 0) continue;
+    if (!r.setBalance(refs.data(), static_cast<int64_t>(refs.size()))) return -1;
+    for (const MEG_BalInfo& b : refs) {
+      if (b.index < 0 || b.index >= count || records[b.index].sensor != nullptr) continue;
+      if (!records[b.index].setChnl2FwdSns(trial->getChannel(b.index), b.index)) {
+        if (records[b.index].type != -1) return -1;  // out of memory
+        continue;
+      }
+      if (records[b.index].isMEGReferenceSns()) ++numRef;
+    }
+    ++compensated;
+  }
+  return compensated;
 }
 
 bool CForwardChnlMegKind::isMeasureChannel(const CMDChannelqv& c) { return c.isMEGMeasureChannel(); }
@@ -75,4 +126,12 @@ CBscMagSnsqv* CForwardChnlqv::findNearestCoil4Src(const MAGFIELD* source) {
 CMEGSensorqv* CForwardChnlqv::getMEGSns4ChnlID(int64_t index) const {
   const CForwardC0SnsCoilsqv* r = recordAt(index);
   return r != nullptr ? r->sensor : nullptr;
+}
+
+int CForwardChnlqv::getGradientOrder() const {
+  int order = 0;
+  for (int64_t j = 0; records != nullptr && j < numChnl; ++j)
+    if (records[j].isMEGMeasureSns() && records[j].sensor != nullptr)
+      order = std::max(order, records[j].sensor->getGradOrderNo());
+  return order;
 }

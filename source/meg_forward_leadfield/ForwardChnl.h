@@ -30,16 +30,22 @@ class CForwardC0SnsCoilsqv {
   int isMEGMeasureSns() const { return type >= 100 && type <= 103 ? 1 : 0; }
   int isMEGReferenceSns() const { return type >= 10 && type <= 13 ? 1 : 0; }
   int isMEGSns() const { return sensor != nullptr ? 1 : 0; }
-  // Takes an MEG channel (type 10 to 200) with a sensor: a copy of the sensor and of its
-  // balancing records, its type and index. Any other channel (or null) gets type -1 and 0;
-  // 0 also when memory runs out.
+  // Takes an MEG channel (type 10 to 200) with a sensor: a copy of the sensor made the forward
+  // geometry of the channel's samples (CMEGSensor::prepareFwdGeometry), a copy of its balancing
+  // records, its type and index. Any other channel (or null) gets type -1 and 0; 0 also when
+  // memory runs out.
   int setChnl2FwdSns(CMDChannelqv* channel, int64_t index);
+  // Replaces the balancing records by count copies of refs; 0 when memory runs out.
+  int setBalance(const MEG_BalInfo* refs, int64_t count);
 
   int64_t type = 0;                // the channel's type code; -1 not taken
   CMEGSensorqv* sensor = nullptr;  // owned copy
   int64_t numBal = 0;
   MEG_BalInfo* bal = nullptr;      // owned copy, numBal records
   int64_t chnlID = 0;              // the channel's index in the trial
+  // The channel's value per unit of the flux its sensor copy models: 1, or for a gradient kept
+  // in fT/cm (planar gradiometers) 10 over the baseline in millimetres.
+  double valueScale = 1.0;
 };
 
 // What makes the shared channel set an MEG one: MEG channels, sensors measured at their first
@@ -51,6 +57,14 @@ struct CForwardChnlMegKind {
   static bool isReferenceChannel(const CMDChannelqv& c);
   static CBscMagSnsqv* measuringPoint(const CForwardC0SnsCoilsqv& r);
   static void pointPosition(const CBscMagSnsqv& coil, double p[3]);
+  // The reference compensation of the measuring records: where the dataset's coefficient
+  // records describe the gradient a channel's samples hold, the record's balancing records
+  // become those references with their weights on values in the channels' units, and every
+  // reference named becomes a reference record (taken whatever the good flags and the
+  // reference switch say, since the samples hold it; numRef counts it). The number of
+  // compensated measuring records; -1 when memory runs out.
+  static int64_t completeRecords(CMEGDataqv* data, CMDTrialqv* trial, CForwardC0SnsCoilsqv* records, int64_t count,
+                                 int64_t& numRef);
 };
 
 extern template class CFwdChnlSetT<CForwardChnlMegKind>;
@@ -63,4 +77,6 @@ class CForwardChnlqv : public CFwdChnlSetT<CForwardChnlMegKind> {
   CBscMagSnsqv* findNearestCoil4Src(const MAGFIELD* source);
   // The sensor copy of record index; null outside the records.
   CMEGSensorqv* getMEGSns4ChnlID(int64_t index) const;
+  // The gradient order of the measuring sensors' samples: the highest among them (0 without).
+  int getGradientOrder() const;
 };

@@ -98,6 +98,8 @@ class CMDataForward02PreFwdProcess : public CMDataForward01BscPrcs {
 
 class CMDataForward03PostFwdProcess : public CMDataForward02PreFwdProcess {
  public:
+  // 1 when (force or applySnsGain) and the store has sources, holders, sensors and a channel
+  // set; changes no value, as the sensor copies carry the samples' sign.
   int _21ApplySnsGain(int force);
   int postScanLfProcess();
 };

@@ -3,7 +3,6 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 
 #include "afx/MessageBox.h"
-#include "core/sensors/magnetic/MEGSensor.h"
 #include "source/common_forward_leadfield/FwdDataStepsT.h"
 
 int CMDataForward02PreFwdProcess::voxelTest(const ANA_VOLMX& v, const double* p) {
@@ -74,15 +73,11 @@ int CMDataForward02PreFwdProcess::prepare4VoxSnsLfdScan(int components) {
 
 int CMDataForward03PostFwdProcess::_21ApplySnsGain(int force) {
   if (force == 0 && applySnsGain == 0) return 0;
-  if (numSrc <= 0 || voxSnsLfx == nullptr || numSns <= 0 || fwChnl == nullptr) return 0;
-  for (int64_t j = 0; j < numSns && j < voxSnsLfx[0].numSns; ++j) {
-    const CMEGSensorqv* s = fwChnl->getMEGSns4ChnlID(voxSnsLfx[0].snsLf[j].chnlID);
-    if (s == nullptr || s->getSensorGain() > 0.0) continue;
-    for (int64_t src = 0; src < numSrc; ++src) {
-      if (j < voxSnsLfx[src].numSns) voxSnsLfx[src].snsLf[j].applyGain2Lf(-1.0);
-    }
-  }
-  return 1;
+  // The sensor copies of the channel set already carry the sign of the samples (their forward
+  // geometry), so the lead fields need no further sign: a second one would turn the channels of
+  // negative gain against their samples, and leaving it to this switch would model them wrongly
+  // whenever it is off.
+  return numSrc > 0 && voxSnsLfx != nullptr && numSns > 0 && fwChnl != nullptr ? 1 : 0;
 }
 
 int CMDataForward03PostFwdProcess::postScanLfProcess() {

@@ -99,6 +99,9 @@ class CMForward03Snsr06LfOpt : public CMForward03Snsr04LfOpt {
   // The forward data's work matrix sized to one row of 3 per channel, as one block; null when
   // it cannot be made.
   static double* workRows(CMDataForwardqv* data);
+  // Whether the channel set's measuring sensors hold references' values (numCompensated), so
+  // that every form must compute and subtract the references' outputs.
+  static bool compensated(const CMDataForwardqv* data);
 };
 
 class CMForward06Dewar01MeaSns : public CMForward03Snsr06LfOpt {
@@ -116,15 +119,16 @@ class CMForward06Dewar01MeaSns : public CMForward03Snsr06LfOpt {
                          CFISrcSnsLf* holder);
 
  protected:
-  // scratch holds one row of three values per channel for the reference passes (null: the
-  // measuring-only pass);
+  // scratch holds one row of three values per channel for the reference outputs (null: none
+  // are computed); refForm marks the reference form's bookkeeping of the holder (the
+  // measuring-only form also corrects by the references when the channel set is compensated);
   // keep writes the point records. order is already checked.
   int passBcmp(const MAGFIELD* src, CMDataForwardqv* data, int order, CFISrcSnsLf* holder, bool select,
-               double* scratch, bool keep) const;
+               double* scratch, bool keep, bool refForm) const;
   int passLfd(const MAGFIELD* src, CMDataForwardqv* data, const CSphereqv* sphere, int order, CFISrcSnsLf* holder,
-              double* scratch, bool keep) const;
+              double* scratch, bool keep, bool refForm) const;
   int passLfx(const MAGFIELD* src, CMDataForwardqv* data, const CSphereqv* sphere, int order, CFISrcSnsLf* holder,
-              double* scratch, bool keep) const;
+              double* scratch, bool keep, bool refForm) const;
   // Weights and points of every sensor of the set for the order; 0 when one cannot be made.
   int prepareAllTables(CForwardChnlqv* set, int order) const;
 };

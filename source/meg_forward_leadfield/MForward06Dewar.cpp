@@ -40,7 +40,7 @@ int CMForward06Dewar01MeaSns::prepareAllTables(CForwardChnlqv* set, int order) c
 }
 
 int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* data, int order, CFISrcSnsLf* holder,
-                                       bool select, double* scratch, bool keep) const {
+                                       bool select, double* scratch, bool keep, bool refForm) const {
   if (!setReady(data) || srcIn == nullptr || holder == nullptr) return 0;
   const MAGFIELD src = *srcIn;  // the source may be the holder's own dipole
   CForwardChnlqv& set = *data->fwChnl;
@@ -50,11 +50,13 @@ int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* d
       CForwardC0SnsCoilsqv& r = set.records[c];
       if (!r.isMEGReferenceSns() || r.sensor == nullptr) continue;
       if (!computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, scratch[3 * c])) return 0;
+      scratch[3 * c] *= r.valueScale;
     }
   }
   auto value = [&](CForwardC0SnsCoilsqv& r, double& v) {
     v = 0.0;
     if (!computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, v)) return false;
+    v *= r.valueScale;
     correct(r, set, scratch, &v, 1);
     return true;
   };
@@ -74,7 +76,7 @@ int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* d
     }
   }
   holder->srcDipole = src;
-  if (scratch == nullptr) {
+  if (!refForm) {
     holder->frame.count = 0;
     holder->srcDipole.kind = holder->srcDipole.spare = 3;
   }
@@ -82,7 +84,7 @@ int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* d
 }
 
 int CMForward06Dewar01MeaSns::passLfd(const MAGFIELD* srcIn, CMDataForwardqv* data, const CSphereqv* sphere, int order,
-                                      CFISrcSnsLf* holder, double* scratch, bool keep) const {
+                                      CFISrcSnsLf* holder, double* scratch, bool keep, bool refForm) const {
   if (!setReady(data) || srcIn == nullptr || holder == nullptr) return 0;
   const MAGFIELD src = *srcIn;
   CForwardChnlqv& set = *data->fwChnl;
@@ -103,6 +105,7 @@ int CMForward06Dewar01MeaSns::passLfd(const MAGFIELD* srcIn, CMDataForwardqv* da
       if (!leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep,
                      scratch + 3 * c))
         return 0;
+      for (int k = 0; k < comps; ++k) scratch[3 * c + k] *= r.valueScale;
     }
   }
   int64_t j = 0;
@@ -111,18 +114,19 @@ int CMForward06Dewar01MeaSns::passLfd(const MAGFIELD* srcIn, CMDataForwardqv* da
     if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
     double lf[3] = {0, 0, 0};
     if (!leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep, lf)) return 0;
+    for (int k = 0; k < comps; ++k) lf[k] *= r.valueScale;
     correct(r, set, scratch, lf, comps);
     CFISnsLf& rec = holder->snsLf[j];
     for (int64_t k = 0; k < std::min<int64_t>(comps, rec.numLf); ++k) rec.lf[k] = lf[k];
     ++j;
   }
   holder->srcDipole = src;
-  holder->srcDipole.spare = scratch == nullptr ? 0 : comps;
+  holder->srcDipole.spare = refForm ? comps : 0;
   return 1;
 }
 
 int CMForward06Dewar01MeaSns::passLfx(const MAGFIELD* srcIn, CMDataForwardqv* data, const CSphereqv* sphere, int order,
-                                      CFISrcSnsLf* holder, double* scratch, bool keep) const {
+                                      CFISrcSnsLf* holder, double* scratch, bool keep, bool refForm) const {
   if (!setReady(data) || srcIn == nullptr || holder == nullptr) return 0;
   const MAGFIELD src = *srcIn;
   if (data->tangential) {
@@ -138,7 +142,7 @@ int CMForward06Dewar01MeaSns::passLfx(const MAGFIELD* srcIn, CMDataForwardqv* da
   holder->srcDipole = src;
   for (int k = 0; k < frame.count; ++k) {
     std::copy(frame.q[k], frame.q[k] + 3, holder->srcDipole.mom);
-    if (!passBcmp(&holder->srcDipole, data, order, holder, false, scratch, keep)) return 0;
+    if (!passBcmp(&holder->srcDipole, data, order, holder, false, scratch, keep, refForm)) return 0;
     for (int64_t j = 0; j < holder->numSns; ++j) {
       if (k < holder->snsLf[j].numLf) holder->snsLf[j].lf[k] = holder->snsLf[j].bcmp;
     }
@@ -166,6 +170,7 @@ int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* da
       if (!fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
                               integrate, keep, scratch[3 * c]))
         return 0;
+      scratch[3 * c] *= r.valueScale;
     }
   }
   int64_t j = 0;
@@ -176,6 +181,7 @@ int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* da
     if (!fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
                             integrate, keep, v))
       return 0;
+    v *= r.valueScale;
     correct(r, set, scratch, &v, 1);
     holder->snsLf[j].bcmp = v;
     ++j;
@@ -187,31 +193,41 @@ int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* da
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q6B1m(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                  CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
-  return passBcmp(src, data, order, holder, false, nullptr, true);
+  double* scratch = compensated(data) ? workRows(data) : nullptr;
+  if (compensated(data) && scratch == nullptr) return 0;
+  return passBcmp(src, data, order, holder, false, scratch, true, false);
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q6B1mSelect(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                        CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
-  return passBcmp(src, data, order, holder, true, nullptr, true);
+  double* scratch = compensated(data) ? workRows(data) : nullptr;
+  if (compensated(data) && scratch == nullptr) return 0;
+  return passBcmp(src, data, order, holder, true, scratch, true, false);
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q3Lfd(const MAGFIELD* src, CMDataForwardqv* data, const CSphereqv* sphere,
                                                  int order, CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
-  return passLfd(src, data, sphere, order, holder, nullptr, true);
+  double* scratch = compensated(data) ? workRows(data) : nullptr;
+  if (compensated(data) && scratch == nullptr) return 0;
+  return passLfd(src, data, sphere, order, holder, scratch, true, false);
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q3Lfx(const MAGFIELD* src, CMDataForwardqv* data, const CSphereqv* sphere,
                                                  int order, CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
-  return passLfx(src, data, sphere, order, holder, nullptr, true);
+  double* scratch = compensated(data) ? workRows(data) : nullptr;
+  if (compensated(data) && scratch == nullptr) return 0;
+  return passLfx(src, data, sphere, order, holder, scratch, true, false);
 }
 
 int CMForward03Snsr06LfOpt::dewarMeaSns60Q6B1f(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
-  return passLfOpt(src, data, order, holder, nullptr, true);
+  double* scratch = compensated(data) ? workRows(data) : nullptr;
+  if (compensated(data) && scratch == nullptr) return 0;
+  return passLfOpt(src, data, order, holder, scratch, true);
 }
 
 int CMForward03Snsr06LfOpt::dewarMeaRefSns61Q6B1f(const MAGFIELD* src, CMDataForwardqv* data, int order,
@@ -220,6 +236,10 @@ int CMForward03Snsr06LfOpt::dewarMeaRefSns61Q6B1f(const MAGFIELD* src, CMDataFor
   double* scratch = workRows(data);
   if (scratch == nullptr) return 0;
   return passLfOpt(src, data, order, holder, scratch, true);
+}
+
+bool CMForward03Snsr06LfOpt::compensated(const CMDataForwardqv* data) {
+  return data != nullptr && data->fwChnl != nullptr && data->fwChnl->numCompensated > 0;
 }
 
 double* CMForward03Snsr06LfOpt::workRows(CMDataForwardqv* data) {
@@ -232,19 +252,19 @@ int CMForward06Dewar06MeaRefSns::dewarMeaRefSns61Q6B1m(const MAGFIELD* src, CMDa
                                                        CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
   double* scratch = workRows(data);
-  return scratch ? passBcmp(src, data, order, holder, false, scratch, true) : 0;
+  return scratch ? passBcmp(src, data, order, holder, false, scratch, true, true) : 0;
 }
 
 int CMForward06Dewar06MeaRefSns::dewarMeaRefSns61Q3Lfd(const MAGFIELD* src, CMDataForwardqv* data,
                                                        const CSphereqv* sphere, int order, CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
   double* scratch = workRows(data);
-  return scratch ? passLfd(src, data, sphere, order, holder, scratch, true) : 0;
+  return scratch ? passLfd(src, data, sphere, order, holder, scratch, true, true) : 0;
 }
 
 int CMForward06Dewar06MeaRefSns::dewarMeaRefSns61Q3Lfx(const MAGFIELD* src, CMDataForwardqv* data,
                                                        const CSphereqv* sphere, int order, CFISrcSnsLf* holder) {
   if (!setReady(data) || !checkedOrder(order)) return 0;
   double* scratch = workRows(data);
-  return scratch ? passLfx(src, data, sphere, order, holder, scratch, true) : 0;
+  return scratch ? passLfx(src, data, sphere, order, holder, scratch, true, true) : 0;
 }

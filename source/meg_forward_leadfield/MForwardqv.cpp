@@ -20,15 +20,18 @@ int CMForward08Grid01Bcmp::gridPass(CMDataForwardqv* d, Pass pass) {
   if (!gridChecks(d)) return 0;
   int order = integrationOrder;
   if (!checkedOrder(order) || !prepareAllTables(d->fwChnl, order)) return 0;
-  const bool refs = useReferenceSensors != 0;
+  // The references' outputs are computed for the reference form and wherever the samples hold
+  // them (a compensated channel set), so that no form models compensated samples without them.
+  const bool refs = useReferenceSensors != 0 || compensated(d);
+  const bool refForm = useReferenceSensors != 0;
   const int64_t rows = 3 * d->fwChnl->numChnl;
   return fwdlf::runGridPass(*d, threadCount, 16, pass == Pass::bcmp, [&] {
     return [&, scratch = std::vector<double>(refs ? static_cast<size_t>(rows) : 0)](CFISrcSnsLf& h) mutable {
       double* rowsOf = refs ? scratch.data() : nullptr;
       switch (pass) {
-        case Pass::bcmp: return passBcmp(&h.srcDipole, d, order, &h, false, rowsOf, false);
-        case Pass::lfd: return passLfd(&h.srcDipole, d, &d->lfSphere, order, &h, rowsOf, false);
-        case Pass::lfx: return passLfx(&h.srcDipole, d, &d->lfSphere, order, &h, rowsOf, false);
+        case Pass::bcmp: return passBcmp(&h.srcDipole, d, order, &h, false, rowsOf, false, refForm);
+        case Pass::lfd: return passLfd(&h.srcDipole, d, &d->lfSphere, order, &h, rowsOf, false, refForm);
+        case Pass::lfx: return passLfx(&h.srcDipole, d, &d->lfSphere, order, &h, rowsOf, false, refForm);
       }
       return 0;
     };

@@ -111,11 +111,13 @@ int CMegSourceProcesFace::getCurntTrialCurntSampleDipole(CMEGDataqv* data, doubl
     AfxMessageBox(message);
     return 0;
   }
-  // Location in metres, moment in nAm.
+  // Location in metres, moment in nAm; then what the fit used and how well it explains the field.
   CString text;
   text.Format("Dipole location:(%0.6f %0.6f %0.6f)->moment:(%0.6f %0.6f %0.6f)", result.pos[0], result.pos[1],
               result.pos[2], result.moment[0] * 1e9, result.moment[1] * 1e9, result.moment[2] * 1e9);
-  AfxMessageBox(text);
+  CString note;
+  note.Format("\n%s, GOF %.1f%%", megFitChannelNote(fitChannels).toUtf8().c_str(), 100.0 * result.gof);
+  AfxMessageBox(text + note);
   return 1;
 }
 

@@ -138,6 +138,12 @@ int CBscMagSns::getCoilAxisRotateRr(double& ax, double& ay, double& az, double& 
 
 double CBscMagSns::getMagApha() const { return static_cast<double>(coilTurns) * coilArea; }
 
+double CBscMagSns::getFwdRadius() const {
+  if (coilRadius > 0.0) return coilRadius;
+  const double area = std::fabs(coilArea) * (unitScale > 0.0 ? unitScale : 1.0);
+  return area > 0.0 ? std::sqrt(area / kPi) : 0.0;
+}
+
 double CBscMagSns::updateMagApha() {
   magApha = getMagApha();
   return magApha;

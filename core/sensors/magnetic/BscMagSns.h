@@ -50,6 +50,10 @@ class CBscMagSns {
   // Effective area: turns times area. The getter leaves the object alone; updateMagApha also
   // keeps the product in magApha.
   double getMagApha() const;
+  // The element's radius in the unit of its position: coilRadius, or where only the area was
+  // recorded the radius of a disc of that area (the area is scaled once by a unit change, so one
+  // more unitScale gives it in the positions' unit squared). 0 without either.
+  double getFwdRadius() const;
   double updateMagApha();
   // Unit direction and the rotation that turns (0, 1, 0) onto the orientation; 0 for a zero
   // orientation. The integration points lie in the plane normal to the direction, so they

@@ -3,6 +3,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 
 #include "afx/MessageBox.h"
+#include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/DlgMegSnsOpmSetup.h"
 #include "core/sensors/magnetic/MegOpm.h"
 #include "core/sensors/magnetic/MegSquid.h"
@@ -302,6 +303,27 @@ double CMEGSensor::getSnsGainCtf() const {
   if (!squid) return 1.0;
   // |g| / g would be NaN for a zero gain and poison every sample of the channel.
   return squid->properGain < 0 ? -1.0 : 1.0;
+}
+
+int CMEGSensor::getRecordedFluxSign() const {
+  const CMegSquidqv* squid = getSquidModel();
+  return squid && squid->workCoils[0].unitScale == CMagCoil::kCtfUnitScale ? -1 : 1;
+}
+
+double CMEGSensor::prepareFwdGeometry(double sampleSign) {
+  if (!getBscSns()) return 0.0;
+  const double sign = getFwdFluxSign(sampleSign < 0.0 ? -1.0 : 1.0);
+  const int count = std::clamp(getTotalCoils(), 0, static_cast<int>(kBankSize));
+  for (int i = 0; i < count; ++i) {
+    CBscMagSnsqv* e = getCoil(i);
+    const double length = CBscMagSns::vectorMagnitude(e->oriP4[0], e->oriP4[1], e->oriP4[2]);
+    if (length > 0.0)
+      for (int k = 0; k < 3; ++k) e->oriP4[k] *= sign / length;
+    e->coilRadius = e->getFwdRadius();
+    if (e->coilTurns == 0) e->coilTurns = 1;
+    e->ptsReady = 0;
+  }
+  return sign;
 }
 
 CString CMEGSensor::getSensorTypeName() const {

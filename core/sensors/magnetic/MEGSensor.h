@@ -74,6 +74,22 @@ class CMEGSensor : public CGeomqv {
   // Sign of the SQUID's proper gain (+1 or -1); 1 for a zero or undefined gain, an OPM sensor
   // and without model, so that the samples it scales stay finite.
   double getSnsGainCtf() const;
+  // The sign of the recorded values against the flux along the working elements' stored
+  // orientations: -1 for coils read from a CTF resource file (unitScale CMagCoil::kCtfUnitScale),
+  // whose counts read minus that flux (the file keeps the normal of every channel of positive
+  // proper gain pointing the other way and leaves the gain's sign to the calibration), +1 for
+  // every other sensor.
+  int getRecordedFluxSign() const;
+  // The sign that every MEG forward gives the flux along the stored orientations, so that the
+  // modelled value has the sign of the channel's samples; sampleSign is the sign those samples
+  // carry against the recorded values (CMDChannel::getMEGSampleSign).
+  double getFwdFluxSign(double sampleSign) const { return getRecordedFluxSign() * sampleSign; }
+  // Makes this sensor, a forward model's private copy, the geometry every MEG forward takes:
+  // the working elements' orientations at unit length times getFwdFluxSign(sampleSign), a radius
+  // in the positions' unit where only the area was recorded, and one turn for an element that
+  // records none (an OPM cell reads the field at its centre). The elements' integration points
+  // no longer fit. Returns the sign given; 0 without a model.
+  double prepareFwdGeometry(double sampleSign);
   CString getSensorTypeName() const;
   CString getSensorCoilTypeName() const;
   CString getSensorName() const { return showName; }

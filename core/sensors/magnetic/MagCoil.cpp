@@ -41,7 +41,7 @@ int CMagCoil::scaleUnits(double factor) {
   return 1;
 }
 
-int CMagCoil::convertCTFm2qvCm() { return scaleUnits(10); }
+int CMagCoil::convertCTFm2qvCm() { return scaleUnits(kCtfUnitScale); }
 
 int CMagCoil::convertNeuromagM2mm() { return scaleUnits(1000); }
 

@@ -8,6 +8,10 @@ class CArchive;
 
 class CMagCoil : public CBscMagSnsqv {
  public:
+  // The unitScale of a coil converted from a CTF resource file's centimetres: it marks the
+  // geometry of that file, whose orientation convention the forward models need to know.
+  static constexpr double kCtfUnitScale = 10.0;
+
   CMagCoil();
   CMagCoil(const CMagCoil&) = default;
   CMagCoil& operator=(const CMagCoil&) = default;

@@ -584,6 +584,42 @@ TEST(MEGData0SensorInfo, TheSignsOfTheSamplesNotTheGainsWeighTheReferences) {
   }
 }
 
+// What a forward model needs of a channel's gradient: its references with weights on values in
+// the channels' units, such that the channel's value at its present order is its value without
+// the gradient less the weighted references' values, exactly as the data path forms it; the
+// samples' signs and units go into the weights.
+TEST(MEGData0SensorInfo, GradientReferencesWeighValuesAsTheSamplesHoldThem) {
+  SensorData data;
+  build(data, 1);
+  addStandardRecords(data);
+  CMDTrialqv* trial = data.getMDTrial(0);
+  const double units[4] = {2.0, 1.0, 0.5, 1.0};
+  for (int c = 0; c < 4; ++c) trial->getChannel(c)->setUnit(units[c], CString());
+  // M1's samples carry its negative gain once.
+  trial->getChannel(0)->getMEGSensorqv()->getBscSns()->properGain = -2.0;
+  trial->getChannel(0)->gainAppliedCount = 1;
+  const Samples before = samplesOf(data, 0), r1 = samplesOf(data, 2), r2 = samplesOf(data, 3);
+  std::vector<MEG_BalInfo> refs;
+  EXPECT_EQ(data.getChnlGradientRefs(trial, 0, refs), 0);  // order 0: none
+  ASSERT_EQ(data.setGradientNoiseReduction(3, true, false), 1);
+  ASSERT_EQ(data.getChnlGradientRefs(trial, 0, refs), 2);
+  EXPECT_EQ(refs[0].index, 2);
+  EXPECT_EQ(refs[0].name, CString("R1"));
+  EXPECT_DOUBLE_EQ(refs[0].value, 0.5 * -1.0 * units[0] / units[2]);
+  EXPECT_EQ(refs[1].index, 3);
+  EXPECT_DOUBLE_EQ(refs[1].value, 1.0 * -1.0 * units[0] / units[3]);
+  const Samples after = samplesOf(data, 0);
+  for (size_t i = 0; i < after.size(); ++i) {
+    const double value = units[0] * before[i] - refs[0].value * units[2] * r1[i] - refs[1].value * units[3] * r2[i];
+    EXPECT_DOUBLE_EQ(units[0] * after[i], value) << i;
+  }
+  // -1 is the current trial; a reference channel with no record of its own, or no channel, has none.
+  EXPECT_EQ(data.getChnlGradientRefs(nullptr, 1, refs), 2);
+  EXPECT_EQ(data.getChnlGradientRefs(trial, 2, refs), 0);
+  EXPECT_EQ(data.getChnlGradientRefs(trial, 9, refs), 0);
+  EXPECT_TRUE(refs.empty());
+}
+
 TEST(MEGData0SensorInfo, EveryTrialInMemoryIsChanged) {
   SensorData data;
   build(data, 3);

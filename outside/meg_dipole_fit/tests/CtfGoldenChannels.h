@@ -4,6 +4,7 @@
 
 #include "outside/meg_dipole_fit/MegDipoleFit.h"
 
+#include <cmath>
 #include <vector>
 
 namespace fwd {
@@ -18,7 +19,7 @@ inline std::vector<std::vector<MegFitCoil>> ctfGoldenChannels() {
       const double* v = fwd::kCoilData + 16 * s + 8 * c;
       MegFitCoil coil;
       for (int k = 0; k < 3; ++k) coil.pos[k] = v[k] * 1e-3, coil.normal[k] = v[3 + k];
-      coil.turns = static_cast<int>(v[6]);
+      coil.weight = v[6] / std::abs(fwd::kCoilData[16 * s + 6]);
       coil.radius = v[7] * 1e-3;
       coils.push_back(coil);
     }

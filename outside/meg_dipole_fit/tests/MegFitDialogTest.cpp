@@ -10,6 +10,7 @@
 #include "outside/meg_dipole_fit/MEGFwdInvDataqv.h"
 #include "outside/meg_dipole_fit/MegFimaFaceqv.h"
 #include "outside/meg_dipole_fit/MegFitDataset.h"
+#include "outside/meg_dipole_fit/tests/FitRecording.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "source/dipole/DipoleFace.h"
 #include "testsupport/TestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -28,6 +30,9 @@ namespace fwd {
 namespace fit {
 #include "outside/meg_dipole_fit/tests/data/MegDipoleFitGoldens.inc"
 }
+namespace rec {
+#include "source/meg_forward_leadfield/tests/data/MegForwardRecordingGoldens.inc"
+}
 
 namespace {
 
@@ -37,39 +42,28 @@ CMEGDataqv* currentData(CPtrArray**) { return current; }
 struct MegFitRecording : ::testing::Test {
   void SetUp() override {
     SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    dataset.reset(static_cast<CMEGDataqv*>(datasets[0]));
+    dataset = fitrec::readAverage(folder, dir, doc);
+    ASSERT_NE(dataset, nullptr);
     current = dataset.get();
   }
   void TearDown() override { current = nullptr; }
 
-  // The golden field (tesla) of channels x samples written from the trigger on (sample start)
-  // into the measuring MEG channels, in the channels' own units, every other sample cleared, so
-  // that the baseline before the trigger is zero.
-  void writeField(const double* field) {
+  // The golden dipole's field as the fit models it, from the trigger on (sample start) in the
+  // good measuring channels, every other sample of them cleared; the package's sphere.
+  void writeField() {
     start = static_cast<int>(dataset->getPreTrigPts());
-    MegFitChannels channels;
-    CString message;
-    ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1);
-    ASSERT_EQ(static_cast<int>(channels.index.size()), fit::kFitChannels);
-    CMDTrialqv* trial = dataset->getTrialqv(-1);
-    for (int c = 0; c < fit::kFitChannels; ++c) {
-      CMDChannelqv* ch = trial->getChannel(channels.index[c]);
-      ASSERT_GE(ch->getTotalSample(), start + fit::kFitSamples);
-      std::fill(ch->getDataWave(), ch->getDataWave() + ch->getTotalSample(), 0.0);
-      for (int s = 0; s < fit::kFitSamples; ++s)
-        ch->getDataWave()[start + s] = field[c * fit::kFitSamples + s] / 1e-15 / ch->getUnitFactor();
-    }
+    const double centre[3] = {package.sphere[0] * 1e-3, package.sphere[1] * 1e-3, package.sphere[2] * 1e-3};
+    ASSERT_EQ(fitrec::writeModelField(dataset.get(), centre, fit::kFitTruePos, fit::kFitTrueMoment, fit::kFitSamples,
+                                      start),
+              kGoodChannels);
   }
+
+  // The average's 151 gradiometers less the seven of its BadChannels file.
+  static constexpr int kGoodChannels = 144;
 
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
   CDocument doc;
-  CPtrArray datasets;
   std::unique_ptr<CMEGDataqv> dataset;
   // What the dialogs work on: the fit package and the set they add to.
   CMEGFwdInvDataqv package;
@@ -79,24 +73,54 @@ struct MegFitRecording : ::testing::Test {
 
 }  // namespace
 
-TEST_F(MegFitRecording, ChannelsAreTheMeasuringGradiometersInMetres) {
+// The fit takes the good gradiometers (the recording's bad channels and the user's marks left
+// out) with MNE's geometry of them, and at the recorded third-order gradient each with its
+// references' coils after its own two.
+TEST_F(MegFitRecording, ChannelsAreTheGoodGradiometersWithTheirReferences) {
   MegFitChannels channels;
   CString message;
   ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1) << message.toUtf8();
-  ASSERT_EQ(static_cast<int>(channels.coils.size()), fwd::kSensors);
-  double worstPos = 0.0, worstRadius = 0.0;
-  for (int s = 0; s < fwd::kSensors; ++s) {
-    ASSERT_EQ(channels.coils[s].size(), 2u);
+  ASSERT_EQ(static_cast<int>(channels.coils.size()), kGoodChannels);
+  EXPECT_EQ(channels.gradientOrder, 3);
+  EXPECT_EQ(megFitChannelNote(channels), CString("144 channels, gradient order 3"));
+  CMDTrialqv* trial = dataset->getTrialqv(-1);
+  double worstNear = 0.0, worstFar = 0.0, worstNormal = 0.0, worstRadius = 0.0;
+  for (size_t c = 0; c < channels.coils.size(); ++c) {
+    const std::string name = trial->getChannelName(channels.index[c]).toUtf8();
+    for (const char* bad : {"MRT11", "MRT12", "MRT21", "MRT22", "MRT23", "MRT31", "MRT32"}) EXPECT_NE(name, bad);
+    int s = 0;
+    while (s < fwd::kSensors && std::string(fwd::kSensorNames[s]).substr(0, name.size() + 1) != name + "-") ++s;
+    ASSERT_LT(s, fwd::kSensors) << name;
+    // Its own two coils, then the references' (one or two coils each).
+    ASSERT_GT(channels.coils[c].size(), 2u + 10u) << name;
     for (int k = 0; k < 2; ++k) {
       const double* v = fwd::kCoilData + 16 * s + 8 * k;
-      const MegFitCoil& c = channels.coils[s][k];
-      for (int m = 0; m < 3; ++m) worstPos = std::max(worstPos, std::fabs(c.pos[m] - v[m] * 1e-3));
-      EXPECT_EQ(c.turns, static_cast<int>(v[6]));
-      worstRadius = std::max(worstRadius, std::fabs(c.radius - v[7] * 1e-3));
+      const MegFitCoil& coil = channels.coils[c][k];
+      double& worstPos = k == 0 ? worstNear : worstFar;
+      for (int m = 0; m < 3; ++m) {
+        worstPos = std::max(worstPos, std::fabs(coil.pos[m] - v[m] * 1e-3));
+        worstNormal = std::max(worstNormal, std::fabs(coil.normal[m] * coil.weight - v[3 + m] * v[6]));
+      }
+      worstRadius = std::max(worstRadius, std::fabs(coil.radius - v[7] * 1e-3));
     }
   }
-  EXPECT_LT(worstPos, 1e-14);
-  EXPECT_LT(worstRadius, 1e-9);
+  EXPECT_LT(worstNear, 1e-6);  // metres
+  EXPECT_LT(worstFar, 2e-5);   // the file's 50.013 mm baseline against MNE's 50 mm
+  EXPECT_LT(worstNormal, 1e-5);
+  EXPECT_LT(worstRadius, 1e-12);
+
+  // A channel the user marks bad leaves the fit as well.
+  dataset->setGoodChnl4Alltrials(channels.index[0], 0);
+  MegFitChannels fewer;
+  ASSERT_EQ(megFitChannels(dataset.get(), CString(), fewer, message), 1);
+  EXPECT_EQ(static_cast<int>(fewer.coils.size()), kGoodChannels - 1);
+  EXPECT_EQ(fewer.index[0], channels.index[1]);
+  // Without the gradient the channels carry their own coils alone.
+  ASSERT_EQ(dataset->setGradient2Non(), 1);
+  MegFitChannels plain;
+  ASSERT_EQ(megFitChannels(dataset.get(), CString(), plain, message), 1);
+  EXPECT_EQ(plain.gradientOrder, 0);
+  for (const std::vector<MegFitCoil>& coils : plain.coils) EXPECT_EQ(coils.size(), 2u);
 
   // Name prefixes choose a part of the array; none matching is an error.
   struct Case {
@@ -108,15 +132,17 @@ TEST_F(MegFitRecording, ChannelsAreTheMeasuringGradiometersInMetres) {
     MegFitChannels part;
     EXPECT_EQ(megFitChannels(dataset.get(), CString(c.filter), part, message), c.some ? 1 : 0) << c.filter;
     if (std::string(c.filter) == "ML") left = part.coils.size();
-    if (std::string(c.filter) == "ML, MR") EXPECT_GT(part.coils.size(), left);
+    if (std::string(c.filter) == "ML, MR") {
+      EXPECT_GT(part.coils.size(), left);
+    }
   }
   EXPECT_GT(left, 0u);
-  EXPECT_LT(left, static_cast<size_t>(fwd::kSensors));
-  EXPECT_EQ(message, CString("The dataset has no MEG channels to fit."));
+  EXPECT_LT(left, static_cast<size_t>(kGoodChannels));
+  EXPECT_EQ(message, CString("The dataset has no good MEG channels to fit."));
 }
 
 TEST_F(MegFitRecording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
-  writeField(fit::kCleanData);
+  writeField();
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
   EXPECT_EQ(dlg.m_cy, 40.0);  // the package's default sphere
@@ -134,7 +160,7 @@ TEST_F(MegFitRecording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
     EXPECT_NEAR(d->latency, 1000.0 * (start + s) / rate - pre, 1e-9) << s;
   }
   EXPECT_EQ(package.lastSample, start + fit::kFitSamples - 1);
-  EXPECT_NE(dlg.m_result.Find(CString("20 dipoles fitted on 151 channels")), -1) << dlg.m_result.toUtf8();
+  EXPECT_NE(dlg.m_result.Find(CString("20 dipoles fitted on 144 channels, gradient order 3, best GOF 100.0%.")), -1) << dlg.m_result.toUtf8();
 
   // What a fit refuses, with its reason; nothing is added.
   struct Case {
@@ -158,7 +184,7 @@ TEST_F(MegFitRecording, TimeScanAddsTheFittedDipolesToTheSeedSet) {
 }
 
 TEST_F(MegFitRecording, FrequencyScanFitsTheBandPassedSamples) {
-  writeField(fit::kCleanData);
+  writeField();
   CDlgMegFitFrequency dlg(&package, &seed);
   dlg.getter = &currentData;
   dlg.m_first = start;
@@ -201,23 +227,33 @@ TEST(MegFitBandPass, KeepsTheBandAndClearsTheRest) {
   for (const Bad& b : bad) EXPECT_EQ(megFitBandPass(same, b.rate, b.low, b.high), 0) << b.low << " " << b.high;
 }
 
+// The table of the lead-field dialog: per good channel the fit's lead field in fT/nAm, which is
+// MNE's compensated one of the recording.
 TEST_F(MegFitRecording, LeadFieldDialogListsEachChannelsLeadField) {
-  package.setSphereXYZR(fwd::kOriginMm[0], fwd::kOriginMm[1], fwd::kOriginMm[2], 90.0);
+  const double* centre = rec::kRecordingSphereM;
+  package.setSphereXYZR(centre[0] * 1e3, centre[1] * 1e3, centre[2] * 1e3, 90.0);
   CDlgMegFitLeadfield dlg(&package);
   EXPECT_EQ(dlg.computeLeadfield(), 0);
   EXPECT_EQ(dlg.m_table, CString("No dataset or trial to fit."));
   dlg.dataset = dataset.get();
-  // The first golden source; its lead field in fT/nAm for the first channel.
-  dlg.m_px = fwd::kSourceMm[0], dlg.m_py = fwd::kSourceMm[1], dlg.m_pz = fwd::kSourceMm[2];
+  dlg.m_px = rec::kCtfSourceM[0] * 1e3, dlg.m_py = rec::kCtfSourceM[1] * 1e3, dlg.m_pz = rec::kCtfSourceM[2] * 1e3;
   ASSERT_EQ(dlg.computeLeadfield(), 1) << dlg.m_table.toUtf8();
   const std::string table = dlg.m_table.toUtf8();
-  // MNE's channel names carry the CTF suffix "-606" that the reader leaves off.
-  const std::string name(fwd::kSensorNames[0], std::string(fwd::kSensorNames[0]).find('-'));
-  char first[128];
-  std::snprintf(first, sizeof first, "%s  %.4f  %.4f  %.4f", name.c_str(), fwd::kLeadFieldOrder2[0] * 1e6,
-                fwd::kLeadFieldOrder2[1] * 1e6, fwd::kLeadFieldOrder2[2] * 1e6);
-  EXPECT_NE(table.find(std::string("Channel   x   y   z (fT/nAm)\r\n") + first), std::string::npos) << table.substr(0, 200);
-  dlg.m_px = fwd::kOriginMm[0], dlg.m_py = fwd::kOriginMm[1], dlg.m_pz = fwd::kOriginMm[2];
+  const std::string head = "Channel   x   y   z (fT/nAm)\r\n";
+  ASSERT_EQ(table.substr(0, head.size()), head);
+  // The first channel, MLC11 ("-606" in MNE's names), at the first source.
+  char name[32] = {};
+  double v[3] = {0, 0, 0};
+  ASSERT_EQ(std::sscanf(table.c_str() + head.size(), "%31s %lf %lf %lf", name, &v[0], &v[1], &v[2]), 4);
+  EXPECT_EQ(std::string(name), "MLC11");
+  EXPECT_EQ(std::string(rec::kCtfNames[0]), "MLC11-606");
+  const double* m = rec::kCtfLeadFieldGrade3;  // channel 0, source 0
+  const double size = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * 1e6;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], m[k] * 1e6, 0.01 * size + 1e-4) << k;  // T/(A m) to fT/nAm
+  int rows = 0;
+  for (char ch : table) rows += ch == '\n';
+  EXPECT_EQ(rows, 1 + kGoodChannels);
+  dlg.m_px = centre[0] * 1e3, dlg.m_py = centre[1] * 1e3, dlg.m_pz = centre[2] * 1e3;
   EXPECT_EQ(dlg.computeLeadfield(), 0);
 }
 
@@ -248,7 +284,7 @@ TEST_F(MegFitRecording, FacadeSharesOnePackageAndSeedAndOpensItsDialogs) {
 // The time scan driven through its controls: the typed range and sphere reach the fit, the
 // result shows in the dialog and the settings stay in the package for the next opening.
 TEST_F(MegFitRecording, FitButtonFitsWhatTheControlsHold) {
-  writeField(fit::kCleanData);
+  writeField();
   CDlgMegFitTime dlg(&package, &seed);
   dlg.getter = &currentData;
   ASSERT_TRUE(dlg.Create(CDlgMegFitTime::IDD, nullptr));
@@ -258,7 +294,7 @@ TEST_F(MegFitRecording, FitButtonFitsWhatTheControlsHold) {
   testsupport::typeInto(dlg, CDlgMegFitTime::IDC_RADIUS, "85");
   testsupport::clickButton(dlg, CDlgMegFitTime::IDC_FIT);
   EXPECT_EQ(seed.getTotalDipoles(), 3u);
-  EXPECT_NE(testsupport::textOf(dlg, CDlgMegFitTime::IDC_RESULT).Find(CString("3 dipoles fitted on 151 channels")), -1);
+  EXPECT_NE(testsupport::textOf(dlg, CDlgMegFitTime::IDC_RESULT).Find(CString("3 dipoles fitted on 144 channels, gradient order 3")), -1);
   EXPECT_EQ(package.firstSample, start + 2);
   EXPECT_EQ(package.sphere[3], 85.0);
   CDlgMegFitTime again(&package, &seed);
@@ -270,7 +306,7 @@ TEST_F(MegFitRecording, FitButtonFitsWhatTheControlsHold) {
 // A recorded offset of each channel (here one per channel, on every sample) is taken off by
 // the baseline before the trigger: the fit sees the field alone.
 TEST_F(MegFitRecording, ChannelOffsetsAreTakenOffByTheBaseline) {
-  writeField(fit::kCleanData);
+  writeField();
   CMDTrialqv* trial = dataset->getTrialqv(-1);
   MegFitChannels channels;
   CString message;

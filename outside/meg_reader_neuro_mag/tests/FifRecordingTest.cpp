@@ -182,11 +182,22 @@ TEST(FifRecording, PlacesSensorsAndElectrodesFromTheChannelRecords) {
         CMEGSensorqv* sensor = ch->getMEGSensorqv();
         ASSERT_NE(sensor, nullptr);
         ASSERT_NE(sensor->getSquidModel(), nullptr);
-        const CMagCoilqv& coil = sensor->getSquidModel()->headCoils[0];
+        // The coils of the coil type: an off-diagonal reference gradiometer (5004) has its
+        // place between its two coils, every other type at its first coil.
+        const CMegSquidqv& squid = *sensor->getSquidModel();
+        const bool between = (static_cast<int>(c["coil_type"].number) & 0xFFFF) == 5004;
+        ASSERT_EQ(squid.coilCount, between || (static_cast<int>(c["coil_type"].number) & 0xFFFF) == 5001 ||
+                                           (static_cast<int>(c["coil_type"].number) & 0xFFFF) == 5003
+                                       ? 2
+                                       : 1);
         for (int a = 0; a < 3; ++a) {
-          EXPECT_NEAR(coil.posP4[a], want[a], 1e-4);
-          EXPECT_NEAR(coil.oriP4[a], normal[a], 1e-6);
+          const double at = between ? (squid.headCoils[0].posP4[a] + squid.headCoils[1].posP4[a]) / 2
+                                    : squid.headCoils[0].posP4[a];
+          EXPECT_NEAR(at, want[a], 1e-4);
+          EXPECT_NEAR(squid.headCoils[0].oriP4[a], normal[a], 1e-6);
         }
+        // The gradient order the values hold is in the coil type.
+        if (type == "mag") EXPECT_EQ(squid.gradOrderNo, static_cast<int>(c["coil_type"].number) >> 16);
         ++placed;
       } else if (type == "eeg") {
         CEEGelectrodeqv* electrode = ch->getEegElectrode(0);

@@ -321,6 +321,8 @@ TEST(Biomag4DConfig, MegLoopsKeepTheirRecordedPlaceInMillimetresAndTheSystemAxes
     EXPECT_NEAR(coil->posP4[2], -100.0, 1e-9);
     EXPECT_NEAR(coil->oriP4[1], -1.0, 1e-12);
     EXPECT_NEAR(coil->coilArea, 3.14159 * 0.009 * 0.009, 1e-12);
+    // The radius the forward models integrate over, in the positions' millimetres.
+    EXPECT_NEAR(coil->coilRadius, 9.0, 1e-9);
   }
   // The baseline between the two loops: 50 mm.
   EXPECT_NEAR(sensor->getCoilBaseLine(), 50.0, 1e-9);

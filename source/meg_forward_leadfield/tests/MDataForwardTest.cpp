@@ -169,7 +169,42 @@ TEST(MDataForward, UnitChangesHappenOnceAndRestoreOnce) {
   EXPECT_EQ(st.data.fwChnl->unitState, 0);
 }
 
-TEST(MDataForward, SensorGainsAndUnitLeadField) {
+// The lead fields take the sign the samples carry: a channel whose samples were multiplied by
+// its negative gain has its lead field turned with them, one whose samples were not keeps it,
+// whatever the gain switch says; the gain step of the post-processing turns nothing again.
+TEST(MDataForward, LeadFieldsFollowTheSignOfTheSamplesOnce) {
+  Store plain(4);
+  const std::vector<double> reference = plain.scan(3);
+  for (int applySnsGain : {0, 1}) {
+    SCOPED_TRACE(applySnsGain);
+    CMDTrialqv trial;
+    fwdtest::build(trial, fwdtest::helmet(4, kCentre, 100.0, 50.0, 0, 9.0));
+    const double gains[4] = {1.0, -1.0, -1.0, 2.0};
+    for (int j = 0; j < 4; ++j) {
+      CMDChannelqv* ch = trial.getChannel(j);
+      ch->getMEGSensorqv()->getSquidModel()->properGain = gains[j];
+      if (j != 2) ASSERT_EQ(ch->applyMEGSnsrGainDir2Data(true), 1);  // channel 2's samples keep their sign
+    }
+    Store st(4);
+    const CGrid3D g = smallGrid();
+    CMDataForwardqv& data = st.data;
+    ASSERT_EQ(data.initFwdPosGrd(&g), 1);
+    ASSERT_EQ(data.initFwdChn(nullptr, &trial, 0, 0, 0), 1);
+    data.applySnsGain = applySnsGain;
+    const std::vector<double> lf = st.scan(3);
+    ASSERT_EQ(lf.size(), reference.size());
+    double scale = 0.0;
+    for (double v : reference) scale = std::max(scale, std::fabs(v));
+    // A turned normal turns the coil's integration ring in its plane as well: the rule's points
+    // move, by far less than the sign.
+    for (size_t i = 0; i < lf.size(); ++i) {
+      const int64_t j = static_cast<int64_t>(i / 3) % 4;
+      EXPECT_NEAR(lf[i], j == 1 ? -reference[i] : reference[i], 1e-3 * scale) << i;
+    }
+  }
+}
+
+TEST(MDataForward, GainStepChecksAndUnitLeadField) {
   Store st(4);
   ASSERT_EQ(st.data.prepare4VoxSnsLfdScan(3), 1);
   const double gains[4] = {1.0, -1.0, 0.0, 2.0};
@@ -178,10 +213,7 @@ TEST(MDataForward, SensorGainsAndUnitLeadField) {
   EXPECT_EQ(st.data._21ApplySnsGain(0), 0);  // switched off
   ASSERT_EQ(st.data._21ApplySnsGain(1), 1);
   const CFISrcSnsLf& h = *st.data.getVoxSnsLfx4ID(6);
-  EXPECT_EQ(h.snsLf[0].lf[1], 3.0);
-  EXPECT_EQ(h.snsLf[1].lf[1], -3.0);
-  EXPECT_EQ(h.snsLf[2].lf[1], -3.0);
-  EXPECT_EQ(h.snsLf[3].lf[1], 3.0);
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(h.snsLf[j].lf[1], 3.0) << j;
 
   testsupport::MessageBoxRecorder boxes;
   st.data.setVoxSnsLfx2v(2.0);

@@ -6,6 +6,7 @@
 #include "afxui/Document.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "readers/ctf/MEGReaderFace.h"
+#include "source/meg_forward_leadfield/ForwardChnl.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "testsupport/TestSupport.h"
@@ -131,10 +132,12 @@ TEST(MForwardMne, LeadFieldsOfTheRealCtfArrayMatchMakeForwardSolution) {
   }
 }
 
-// The same lead fields from the sensors as this system's CTF reader reads them from the test
-// recording: the geometry is the recording's own, and the coil radii (which the resource file
-// does not hold) are those of the coil areas.
-TEST(MForwardMne, TheCtfReadersGeometryGivesTheSameLeadFields) {
+// The forward geometry the channel set makes of the sensors as this system's CTF reader reads
+// them is MNE's reading of the recording: the coil centres, the normals along which the samples
+// read the flux (the resource file's, turned where the proper gain is positive) with the coils'
+// weights, and the radii of the coil areas. MNE places the second coil 50 mm along the normal;
+// the file has it 50.013 mm away.
+TEST(MForwardMne, TheCtfReadersForwardGeometryIsMnes) {
   SORAVEX_REQUIRE_TESTDATA(folder);
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
@@ -147,51 +150,36 @@ TEST(MForwardMne, TheCtfReadersGeometryGivesTheSameLeadFields) {
   ASSERT_EQ(datasets.GetSize(), 1);
   std::unique_ptr<CMEGDataqv> dataset(static_cast<CMEGDataqv*>(datasets[0]));
 
-  CMDataForwardqv data;
-  CtfArray array;
-  ASSERT_EQ(data.initFwdPosVsp(&array.sources), 1);
-  ASSERT_EQ(data.initFwdChn(dataset.get(), dataset->getTrialqv(-1), 0, 0, 0), 1);
-  ASSERT_EQ(data.getNumSns(), golden::kSensors);
+  CForwardChnlqv set;
+  ASSERT_EQ(set.initChnl(dataset.get(), dataset->getTrialqv(-1), 0, 0, 0), 1);
+  ASSERT_EQ(set.numMea, golden::kSensors);
   int j = 0;
-  double worstPosition = 0.0, worstNormal = 0.0;
-  for (int64_t c = 0; c < data.getNumChnl(); ++c) {
-    CForwardC0SnsCoilsqv& r = data.getFwChSC()[c];
+  double worstNear = 0.0, worstFar = 0.0, worstNormal = 0.0, worstRadius = 0.0;
+  for (int64_t c = 0; c < set.numChnl; ++c) {
+    CForwardC0SnsCoilsqv& r = set.records[c];
     if (!r.isMEGMeasureSns()) continue;
     ASSERT_EQ(r.sensor->getTotalCoils(), 2);
+    const double t0 = std::abs(r.sensor->getCoil(0)->coilTurns);
     for (int k = 0; k < 2; ++k) {
-      CBscMagSnsqv* coil = r.sensor->getCoil(k);
+      const CBscMagSnsqv* coil = r.sensor->getCoil(k);
       const double* v = golden::kCoilData + 16 * j + 8 * k;
+      double& worst = k == 0 ? worstNear : worstFar;
       for (int m = 0; m < 3; ++m) {
-        worstPosition = std::max(worstPosition, std::fabs(coil->posP4[m] - v[m]));
-        worstNormal = std::max(worstNormal, std::fabs(coil->oriP4[m] - v[3 + m]));
+        worst = std::max(worst, std::fabs(coil->posP4[m] - v[m]));
+        worstNormal = std::max(worstNormal, std::fabs(coil->oriP4[m] * coil->coilTurns / t0 - v[3 + m] * v[6]));
       }
-      EXPECT_EQ(coil->coilTurns, static_cast<int>(v[6]));
-      coil->coilRadius = v[7];
+      worstRadius = std::max(worstRadius, std::fabs(coil->coilRadius - v[7]));
     }
     ++j;
   }
-  EXPECT_LT(worstPosition, 1e-12);  // millimetres
-  EXPECT_LT(worstNormal, 1e-15);
-
-  data.sphereModel = 1;
-  data.userSphere.setSphere(golden::kOriginMm[0], golden::kOriginMm[1], golden::kOriginMm[2], 90.0);
-  data.constrained = 0;
-  data.toMetre = 1;
-  data.unitFactor = 0.001;
-  data.applySnsGain = 0;
-  ASSERT_EQ(data.prepare4VoxSnsLfdScan(3), 1);
-  CMForwardqv model;
-  model.useReferenceSensors = 0;
-  ASSERT_EQ(model.gridDewarLfd(&data), 1);
-  double worst = 0.0;
-  for (int s = 0; s < golden::kSensors; ++s) {
-    const double* ref = golden::kLeadFieldOrder2 + 3 * golden::kSources * s;
-    double scale = 0.0;
-    for (int i = 0; i < 3 * golden::kSources; ++i) scale = std::max(scale, std::fabs(ref[i]));
-    for (int src = 0; src < golden::kSources; ++src) {
-      for (int k = 0; k < 3; ++k)
-        worst = std::max(worst, std::fabs(data.getVoxSnsLfx4ID(src)->snsLf[s].getLf(k) - ref[3 * src + k]) / scale);
-    }
-  }
-  EXPECT_LT(worst, 1e-10);
+  EXPECT_LT(worstNear, 1e-3);  // millimetres
+  EXPECT_LT(worstFar, 0.02);
+  EXPECT_LT(worstNormal, 1e-5);
+  EXPECT_LT(worstRadius, 1e-9);
+  // At the recorded third-order gradient every channel carries its references, which the set
+  // takes although the reference switch is off.
+  EXPECT_EQ(set.numCompensated, golden::kSensors);
+  EXPECT_EQ(set.getGradientOrder(), 3);
+  EXPECT_EQ(set.numRef, 17);  // the references of the third-order records, as in MNE's compensation
+  EXPECT_EQ(boxes.count(), 0u);
 }

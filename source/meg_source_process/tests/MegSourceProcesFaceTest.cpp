@@ -11,6 +11,7 @@
 #include "outside/meg_dipole_fit/MEGFwdInvDataqv.h"
 #include "outside/meg_dipole_fit/MegFimaFaceqv.h"
 #include "outside/meg_dipole_fit/MegFitDataset.h"
+#include "outside/meg_dipole_fit/tests/FitRecording.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "testsupport/TestSupport.h"
 
@@ -24,6 +25,9 @@
 
 namespace fit {
 #include "outside/meg_dipole_fit/tests/data/MegDipoleFitGoldens.inc"
+}
+namespace mne {
+#include "outside/meg_dipole_fit/tests/data/MegFitRecordingGoldens.inc"
 }
 
 namespace {
@@ -174,50 +178,45 @@ TEST_F(MegSourceFaceTest, TheSampleFitNeedsDataOfATrial) {
   EXPECT_EQ(face.dlg(), nullptr);
 }
 
-// The single-sample fit on the CTF test recording with a known dipole's field written into it.
+// The single-sample fit on the CTF test recording: a known dipole's field written into it, or
+// the recording's own field against MNE's fits.
 class SampleFitTest : public MegSourceFaceTest {
  protected:
   void SetUp() override {
     SORAVEX_REQUIRE_TESTDATA(folder);
-    doc.SetPathName(dir.file("Session.meg"), false);
-    CMEGReaderFaceqv reader;
-    const std::string ds = folder + "/ctf/somMDYO-18av.ds";
-    ASSERT_EQ(reader.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &datasets, &doc, nullptr), 1);
-    ASSERT_EQ(datasets.GetSize(), 1);
-    dataset.reset(static_cast<CMEGDataqv*>(datasets[0]));
-    // The golden field (tesla, channels x samples) into the measuring channels' own units,
-    // from the trigger on; zero before it, where the fit takes its baseline.
+    dataset = fitrec::readAverage(folder, dir, doc);
+    ASSERT_NE(dataset, nullptr);
     start = static_cast<int>(dataset->getPreTrigPts());
-    MegFitChannels channels;
-    CString message;
-    ASSERT_EQ(megFitChannels(dataset.get(), CString(), channels, message), 1);
-    ASSERT_EQ(static_cast<int>(channels.index.size()), fit::kFitChannels);
-    CMDTrialqv* trial = dataset->getTrialqv(-1);
-    for (int c = 0; c < fit::kFitChannels; ++c) {
-      CMDChannelqv* ch = trial->getChannel(channels.index[c]);
-      ASSERT_GE(ch->getTotalSample(), start + fit::kFitSamples);
-      std::fill(ch->getDataWave(), ch->getDataWave() + ch->getTotalSample(), 0.0);
-      for (int k = 0; k < fit::kFitSamples; ++k)
-        ch->getDataWave()[start + k] = fit::kCleanData[c * fit::kFitSamples + k] / 1e-15 / ch->getUnitFactor();
-    }
   }
-  // The location (m) and moment (nAm) of the report.
-  bool reported(double pos[3], double moment[3]) {
+  // The golden dipole's field as the fit models it from the trigger on; zero before it, where
+  // the fit takes its baseline. The default package's sphere.
+  void writeField() {
+    CMEGFwdInvDataqv package;
+    const double centre[3] = {package.sphere[0] * 1e-3, package.sphere[1] * 1e-3, package.sphere[2] * 1e-3};
+    ASSERT_EQ(fitrec::writeModelField(dataset.get(), centre, fit::kFitTruePos, fit::kFitTrueMoment, fit::kFitSamples,
+                                      start),
+              144);
+  }
+  // The location (m), moment (nAm) and goodness of fit of the report.
+  bool reported(double pos[3], double moment[3], double* gof = nullptr) {
     if (boxes.count() == 0) return false;
     const std::string text = boxes.last().toUtf8();
-    return std::sscanf(text.c_str(), "Dipole location:(%lf %lf %lf)->moment:(%lf %lf %lf)", &pos[0], &pos[1],
-                       &pos[2], &moment[0], &moment[1], &moment[2]) == 6;
+    const bool read = std::sscanf(text.c_str(), "Dipole location:(%lf %lf %lf)->moment:(%lf %lf %lf)", &pos[0], &pos[1],
+                                  &pos[2], &moment[0], &moment[1], &moment[2]) == 6;
+    const size_t at = text.find("GOF ");
+    if (gof && at != std::string::npos) *gof = std::atof(text.c_str() + at + 4) / 100.0;
+    return read;
   }
 
   testsupport::TempDir dir;
   CDocument doc;
-  CPtrArray datasets;
   std::unique_ptr<CMEGDataqv> dataset;
   int start = 0;  // the first sample of the written field
 };
 
-// The report gives the fitted dipole, not fixed start values.
+// The report gives the fitted dipole, not fixed start values, and what the fit used.
 TEST_F(SampleFitTest, ReportsTheFittedDipoleOfTheCurrentSample) {
+  writeField();
   for (int sample : {3, 11}) {
     SCOPED_TRACE(sample);
     ASSERT_EQ(dataset->setSelect(start + sample, start + sample + 2), 1);
@@ -229,23 +228,59 @@ TEST_F(SampleFitTest, ReportsTheFittedDipoleOfTheCurrentSample) {
       EXPECT_NEAR(pos[k], fit::kFitTruePos[k], 2e-4) << k;
       EXPECT_NEAR(moment[k], fit::kFitTrueMoment[3 * sample + k] * 1e9, 0.5) << k;
     }
+    EXPECT_NE(boxes.last().Find(CString("\n144 channels, gradient order 3, GOF 100.0%")), -1) << boxes.last().toUtf8();
   }
 }
 
 // With a fit facade the fit takes its package's channels; a choice of none is reported.
 TEST_F(SampleFitTest, TakesTheFitFacadesChannels) {
+  writeField();
   Face face;
   CMegFimaFaceqv fit;
   ASSERT_EQ(face.setMEGDipoleFitFaceqv(&fit), 1);
   fit.getMagFwdInvsPkgqv(true)->channels = CString("XX");
   ASSERT_EQ(dataset->setSelect(start, start), 1);
   EXPECT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 0);
-  EXPECT_EQ(boxes.last(), "The dataset has no MEG channels to fit.");
+  EXPECT_EQ(boxes.last(), "The dataset has no good MEG channels to fit.");
   fit.getMagFwdInvsPkgqv(true)->channels = CString();
   EXPECT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 1) << boxes.last().toUtf8();
   double pos[3], moment[3];
   ASSERT_TRUE(reported(pos, moment));
   EXPECT_NEAR(pos[1], fit::kFitTruePos[1], 2e-4);
+}
+
+// The recording's own field, sample by sample where MNE's dipole explains more than 60% of it:
+// the median position within 2 mm of mne.fit_dipole's, each moment within 10%, each goodness of
+// fit within 0.05 (and never more than 0.01 below MNE's).
+TEST_F(SampleFitTest, RecordedSamplesFitAsFitDipoleFitsThem) {
+  std::vector<double> distances;
+  double worstMoment = 0.0, worstGof = 0.0;
+  for (int s = 0; s < mne::kRecSamples; ++s) {
+    if (mne::kRecMneGof[s] <= 0.6) continue;
+    SCOPED_TRACE(mne::kRecFirst + s);
+    ASSERT_EQ(dataset->setSelect(mne::kRecFirst + s, mne::kRecFirst + s), 1);
+    Face face;
+    ASSERT_EQ(face.getCurntTrialCurntSampleDipole(dataset.get(), nullptr, nullptr), 1) << boxes.last().toUtf8();
+    double pos[3], moment[3], gof = -1.0;
+    ASSERT_TRUE(reported(pos, moment, &gof)) << boxes.last().toUtf8();
+    const double* p = mne::kRecMnePos + 3 * s;
+    const double* q = mne::kRecMneMoment + 3 * s;
+    distances.push_back(std::hypot(pos[0] - p[0], pos[1] - p[1], pos[2] - p[2]) * 1e3);
+    const double dq = std::hypot(moment[0] - q[0] * 1e9, moment[1] - q[1] * 1e9, moment[2] - q[2] * 1e9);
+    const double relative = dq / (std::hypot(q[0], q[1], q[2]) * 1e9);
+    worstMoment = std::max(worstMoment, relative);
+    // The report gives the goodness of fit to a tenth of a percent.
+    worstGof = std::max(worstGof, std::fabs(gof - mne::kRecMneGof[s]));
+    EXPECT_LT(relative, 0.10);
+    EXPECT_LT(std::fabs(gof - mne::kRecMneGof[s]), 0.05);
+    EXPECT_GE(gof, mne::kRecMneGof[s] - 0.01);
+  }
+  ASSERT_GT(distances.size(), 5u);
+  std::sort(distances.begin(), distances.end());
+  EXPECT_LT(distances[distances.size() / 2], 2.0);
+  std::printf("source window fit, %zu samples: position %.2f mm (median), %.2f mm (largest) from MNE's; moment within "
+              "%.3f, GOF within %.4f of MNE's\n",
+              distances.size(), distances[distances.size() / 2], distances.back(), worstMoment, worstGof);
 }
 
 }  // namespace

@@ -591,3 +591,66 @@ TEST(CMEGSensor, AttachedModelIsOwnedAndSetsTheKind) {
   EXPECT_EQ(s.getSquidModel(), nullptr);
   EXPECT_EQ(s.getTotalCoils(), -1);
 }
+
+// The geometry every MEG forward takes from a sensor: the flux along the stored normals with
+// the sign of the samples, for coils of a CTF resource file (whose counts read minus that flux)
+// and for every other sensor, with either sign of gain applied to the samples or not.
+TEST(MEGSensorForward, NormalsTakeTheSignOfTheSamples) {
+  struct Case {
+    const char* what;
+    bool ctf;
+    double sampleSign;
+    double sign;
+  } cases[] = {
+      {"CTF, positive gain applied", true, 1.0, -1.0},
+      {"CTF, negative gain applied", true, -1.0, 1.0},
+      {"other, gain sign 1", false, 1.0, 1.0},
+      {"other, negative gain applied", false, -1.0, -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMEGSensorqv s = squidSensor();
+    CMegSquidqv* m = s.getSquidModel();
+    m->coilCount = 2;
+    for (int k = 0; k < 2; ++k) {
+      m->workCoils[k].oriP4[0] = 0.0, m->workCoils[k].oriP4[1] = k == 0 ? 2.0 : -2.0, m->workCoils[k].oriP4[2] = 0.0;
+      m->workCoils[k].coilTurns = 2;
+      m->workCoils[k].ptsReady = 1;
+    }
+    if (c.ctf)
+      for (int k = 0; k < 2; ++k) m->workCoils[k].convertCTFm2qvCm();
+    EXPECT_EQ(s.getRecordedFluxSign(), c.ctf ? -1 : 1);
+    EXPECT_EQ(s.prepareFwdGeometry(c.sampleSign), c.sign);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_DOUBLE_EQ(m->workCoils[k].oriP4[1], (k == 0 ? 1.0 : -1.0) * c.sign);  // unit length
+      EXPECT_EQ(m->workCoils[k].ptsReady, 0);
+      EXPECT_EQ(m->workCoils[k].coilTurns, 2);
+    }
+  }
+}
+
+TEST(MEGSensorForward, RadiiInThePositionsUnitAndATurnForElementsWithout) {
+  // A CTF coil of 3.1 cm^2 in millimetres: the area is scaled once by the conversion, one more
+  // factor gives mm^2; a recorded radius stands.
+  CMEGSensorqv s = squidSensor();
+  CMegSquidqv* m = s.getSquidModel();
+  m->coilCount = 2;
+  m->workCoils[0].coilArea = 3.1;
+  m->workCoils[0].convertCTFm2qvCm();
+  m->workCoils[1].coilRadius = 4.5;
+  m->workCoils[1].coilArea = 99.0;
+  s.prepareFwdGeometry(1.0);
+  EXPECT_NEAR(m->workCoils[0].coilRadius, std::sqrt(310.0 / 3.14159265358979), 1e-9);
+  EXPECT_EQ(m->workCoils[1].coilRadius, 4.5);
+  EXPECT_EQ(m->workCoils[0].coilTurns, 1);  // none recorded
+  // An OPM cell records no turns: it reads the field at its centre once.
+  CMEGSensorqv opm = opmSensor();
+  opm.getOpmModel()->cellCount = 1;
+  opm.getOpmModel()->workCells[0].oriP4[2] = -3.0;
+  EXPECT_EQ(opm.prepareFwdGeometry(1.0), 1.0);
+  EXPECT_EQ(opm.getOpmModel()->workCells[0].coilTurns, 1);
+  EXPECT_DOUBLE_EQ(opm.getOpmModel()->workCells[0].oriP4[2], -1.0);
+  // Without a model there is nothing to prepare.
+  CMEGSensorqv none;
+  EXPECT_EQ(none.prepareFwdGeometry(1.0), 0.0);
+}
