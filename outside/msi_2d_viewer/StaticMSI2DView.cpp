@@ -371,11 +371,8 @@ CString CStaticMSI2DView01Basic::selectInfoText() {
   text.Format("%s X%.1f,Y%.1f,Z%.1f mm: %d", m_strCaption.GetString(), x, y, z, grey);
   // The source value is read at the centre of the current voxel, where the cross-hair runs.
   const double centre[3] = {x + v.spaceX / 2, y + v.spaceY / 2, z + v.spaceZ / 2};
-  int64_t i = 0, j = 0, k = 0;
   double value = 0;
-  if (m_pSrcImg && switches().showSources && m_pSrcImg->getTimeVoxelPt() &&
-      m_pSrcImg->fidCntPtMm2SamVoxel(centre[0], centre[1], centre[2], i, j, k) == 1 &&
-      m_pSrcImg->getSamPtVoxelD(centre, value)) {
+  if (m_pSrcImg && switches().showSources && m_pSrcImg->getSamPtVoxelD(centre, value)) {
     CString source;
     source.Format(" Src: %.4g", value);
     text += source;
