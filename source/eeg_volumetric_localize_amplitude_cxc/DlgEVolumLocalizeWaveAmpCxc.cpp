@@ -75,7 +75,9 @@ void CDlgEVolumLocalizeWaveAmpCxc::storeImage(CVolumSourcImagqv* image) {
   storeScanImage(image);
   image->fidMegSns = kept;
   if (m_pData != nullptr)
-    if (CFiducialqv* fid = m_pData->getFidWorkEeg()) image->fidMegSns = *fid;
+    if (CFiducialqv* fid = m_pData->getFidWorkEeg()) image->setMegSnsFiducialqv(fid);
+  // The working fiducials follow the electrode ones; the origin stays the region's corner.
+  image->setMegSnsCoordinate();
 }
 
 void CDlgEVolumLocalizeWaveAmpCxc::writePipeline() {

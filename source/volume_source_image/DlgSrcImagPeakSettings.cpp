@@ -226,6 +226,9 @@ void CDlgSrcImagPeakSettings::onComputePeaks() {
   thresholds.resize(needed, 0.001);
   facade->setSamPeaks(thresholds.data(), separation, peaksPerComponent, useThreshold, allSlices,
                          allImages);
+  // The views that show the images mark the new peaks.
+  facade->invalidateAllDataViewer(false);
+  facade->cbfRefreshViewers(0);
 }
 
 void CDlgSrcImagPeakSettings::onPeakType() {

@@ -336,6 +336,8 @@ class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {
   CDialog* showSamSettingDlg(CWnd* viewer, int (*updateViewers)(bool));
   int showSamTransformDlg(CWnd* viewer);
   int showSamAnalyzeDlg(CWnd* viewer);
+  // The peak search's dialog; a non-null updateViewers becomes the facade's update-viewers
+  // callback, through which a search redraws the viewers that show its peaks.
   CDialog* showPeakComputeDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool), int (*refresh3D)(int));
   // Opens the peak merge dialog (also without images); null in every case.
   CDialog* showPeakAnalyzeDlg(CWnd* viewer, C3DSelectqv* box, int (*updateViewers)(bool), int (*refresh3D)(int));

@@ -38,7 +38,10 @@ void CScanRegion::storeInto(CVolumSourcImagqv* image, CMEGDataqv* data) const {
   image->dimY = ny;
   image->dimZ = nz;
   if (data != nullptr)
-    if (CFiducialqv* fid = data->getFidWorkMeg()) image->fidMegSns = *fid;
+    if (CFiducialqv* fid = data->getFidWorkMeg()) image->setMegSnsFiducialqv(fid);
+  // The grid's first voxel sits at the box's minimum corner: images made from this settings
+  // image are drawn there.
+  image->setMegSnsCoordinate();
 }
 
 void deriveWindow(CScanWindow& w, CMEGDataqv* data) {

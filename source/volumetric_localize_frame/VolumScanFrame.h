@@ -48,7 +48,8 @@ struct CScanRegion {
   double& step;
   INT64& nx; INT64& ny; INT64& nz;
   void updateDimensions() const;
-  // The box, step and dimensions into image, with the dataset's working MEG fiducials.
+  // The box, step and dimensions into image, with the dataset's working MEG fiducials; the
+  // image's origin becomes the box's minimum corner.
   void storeInto(CVolumSourcImagqv* image, CMEGDataqv* data) const;
 };
 

@@ -130,6 +130,7 @@ class SliceViews : public ::testing::Test {
   std::unique_ptr<ParentWindow> window;
   CStaticMEGSrcScn2Dqv views[3];
   CMSI2DViewSwitches switches;
+  testsupport::MessageBoxRecorder boxes;
   int mode = 0;
   int redraws = 0;
   CBitmap seen;
@@ -227,6 +228,54 @@ TEST_F(SliceViews, SelectInformationText) {
     if (on) EXPECT_GT(text, 20);
     else EXPECT_EQ(text, 0);
   }
+}
+
+// The information text reads the shown source value at the current voxel while sources are
+// shown: the hot cell's value inside it, 0 beside it, nothing with the sources off.
+TEST_F(SliceViews, SelectInformationReadsTheSourceValueAtTheCurrentPoint) {
+  CStaticMEGSrcScn2Dqv& v = view(msi2d::kPlaneAxial);
+  const struct {
+    INT64 voxel;
+    int showSources;
+    const char* ending;
+  } cases[] = {{kCurrent, 1, " mm: 60 Src: 10"}, {44, 1, " mm: 60 Src: 0"}, {kCurrent, 0, " mm: 60"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "voxel " << c.voxel << " sources " << c.showSources);
+    volume->planeX = volume->planeY = volume->planeZ = c.voxel;
+    switches.showSources = c.showSources;
+    const CString text = v.selectInfoText();
+    const CString ending(c.ending);
+    ASSERT_GE(text.GetLength(), ending.GetLength()) << text.toUtf8();
+    EXPECT_EQ(text.Right(ending.GetLength()), ending) << text.toUtf8();
+  }
+}
+
+// After a peak search each view rings the strongest peak at the centre of its cell, over the
+// cell's colour; no ring without peaks or with the sources off.
+TEST_F(SliceViews, FoundPeaksAreRingedInEveryView) {
+  CVolumSourcImagqv* image = view(msi2d::kPlaneCoronal).m_pSrcImg;
+  ASSERT_NE(image, nullptr);
+  const auto ringed = [&](int plane) {
+    EXPECT_TRUE(afxui::renderWindow(&view(plane), seen));
+    return centroidOf(seen, msi2d::kPeakMarkColour);
+  };
+  for (const View& want : kViews) EXPECT_EQ(ringed(want.plane).count, 0) << "no search yet";
+  double thresholds[1] = {0};
+  ASSERT_EQ(image->setSamPeaks(thresholds, 2.5 * kStep, 2, 0, 1), 1);
+  ASSERT_EQ(boxes.count(), 0u);
+  for (const View& want : kViews) {
+    SCOPED_TRACE(testing::Message() << "plane " << want.plane);
+    const Centroid ring = ringed(want.plane);
+    ASSERT_GT(ring.count, 20);
+    EXPECT_NEAR(ring.x, want.hot[0], 1.5);
+    EXPECT_NEAR(ring.y, want.hot[1], 1.5);
+    EXPECT_EQ(seen.pixel(int(ring.x), int(ring.y)), kHotColour) << "the ring is hollow";
+  }
+  switches.showSources = 0;
+  EXPECT_EQ(ringed(msi2d::kPlaneAxial).count, 0);
+  switches.showSources = 1;
+  image->resetSamPeaks();
+  EXPECT_EQ(ringed(msi2d::kPlaneAxial).count, 0);
 }
 
 // The buffer is made at the first paint, kept while the size stays and rebuilt at the new size

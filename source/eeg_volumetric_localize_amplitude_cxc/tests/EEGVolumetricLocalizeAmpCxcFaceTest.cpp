@@ -7,6 +7,7 @@
 #include "source/eeg_volumetric_localize_amplitude_cxc/DlgEVolumLocalizeWaveAmpCxc.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
 
@@ -148,4 +149,26 @@ TEST_F(AmpCxcSession, AScanEndsWithItsTitleAndTellsNoView) {
     EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
     EXPECT_EQ(data->getProcessing(), 0);
   }
+}
+
+// The settings image takes the electrodes' working fiducials, its working set follows them, and
+// its origin is the region's minimum corner, where the scan's first voxel lies.
+TEST_F(AmpCxcSession, TheSettingsImageTakesTheElectrodeFiducialsAndTheRegionsCorner) {
+  CDlgEVolumLocalizeWaveAmpCxc d;
+  ASSERT_TRUE(d.Create(CDlgEVolumLocalizeWaveAmpCxc::IDD, nullptr));
+  d.setScanObjects(&list, &view, nullptr);
+  d.loadSettings();
+  data->getFidWorkEeg()->fidPt[CFiducial::kLeft].posXYZ[0] = 71.5;
+  data->getFidWorkMeg()->fidPt[CFiducial::kLeft].posXYZ[0] = -3;
+  testsupport::typeInto(d, 1147, "-50");  // X minimum
+  ASSERT_EQ(d.storeSettings(), 1);
+  CVolumSourcImagqv* image = d.getPipeline()->getSamSettings(false);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->fidMegSns.fidPt[CFiducial::kLeft].posXYZ[0], 71.5);
+  EXPECT_EQ(image->getFiducialSamWk()->fidPt[CFiducial::kLeft].posXYZ[0], 71.5);
+  double origin[3];
+  image->getSamOriginal(origin[0], origin[1], origin[2]);
+  EXPECT_EQ(origin[0], -50);
+  EXPECT_EQ(origin[1], d.m_yMin);
+  EXPECT_EQ(origin[2], d.m_zMin);
 }

@@ -128,6 +128,21 @@ TEST(DlgSrcImagPeakSettings, AllImagesKeepsTheSettingsInTheFacade) {
   EXPECT_DOUBLE_EQ(image->peaks.separation, 7.5);
 }
 
+// "Mark Peaks" redraws the viewers through the callback its opener gave: they show the new
+// peaks at once.
+TEST(DlgSrcImagPeakSettings, MarkPeaksRedrawsTheViewersOfItsOpener) {
+  CFaceVolumSourceImageqv face;
+  CVolumSourcImagqv* image = addImage(face, makeImage("a"));
+  ASSERT_NE(face.showPeakComputeDlg(nullptr, nullptr, &countRedraw, nullptr), nullptr);
+  CDlgSrcImagPeakSettings& d = *face.dlgPeakSettings;
+  g_redraws = 0;
+  g_lastRedrawFlag = -1;
+  clickButton(d, IDC_MARK_PEAKS);
+  EXPECT_EQ(image->peaks.hasSrcPeaks(), 1);
+  EXPECT_EQ(g_redraws, 1);
+  EXPECT_EQ(g_lastRedrawFlag, 0);
+}
+
 TEST(DlgSrcImagPeakSettings, AnEmptyFacadeShowsNoData) {
   MessageBoxRecorder boxes;
   CFaceVolumSourceImageqv face;

@@ -187,15 +187,29 @@ TEST_F(TimeFixture, RegionAndWindowsReachTheSettingsImage) {
   d->m_act.end = 20;
   d->m_ctl.start = 30;
   d->m_ctl.end = 40;
+  d->m_yMin = 15;
+  d->m_zMin = -95;
+  CFiducialqv& working = *data->getFidWorkMeg();
+  working.fidPt[CFiducial::kNasion].posXYZ[2] = -87.5;
   CVolumSourcImagqv image;
   image.actPoints[2] = 77;
+  image.setSamOriginal(1, 2, 3);
   d->storeScanImage(&image);
+  // The grid's voxel 0 lies at the region's minimum corner, and images made from the settings
+  // image carry the dataset's working fiducials.
+  double origin[3];
+  image.getSamOriginal(origin[0], origin[1], origin[2]);
+  EXPECT_EQ(origin[0], -60);
+  EXPECT_EQ(origin[1], 15);
+  EXPECT_EQ(origin[2], -95);
+  EXPECT_EQ(image.getFiducialSamWk()->fidPt[CFiducial::kNasion].posXYZ[2], -87.5);
+  EXPECT_EQ(image.fidMegSns.fidPt[CFiducial::kNasion].posXYZ[2], -87.5);
   EXPECT_EQ(image.rangeX[0], -60);
   EXPECT_EQ(image.rangeX[1], 60);
   EXPECT_EQ(image.stepZ, 5);
   EXPECT_EQ(image.dimX, 24);
-  EXPECT_EQ(image.dimY, 20);
-  EXPECT_EQ(image.dimZ, 40);
+  EXPECT_EQ(image.dimY, 21);
+  EXPECT_EQ(image.dimZ, 39);
   EXPECT_EQ(image.actPoints[0], 10);
   EXPECT_EQ(image.actPoints[1], 20);
   EXPECT_EQ(image.actPoints[2], 77) << "element 2 stays";
@@ -204,5 +218,5 @@ TEST_F(TimeFixture, RegionAndWindowsReachTheSettingsImage) {
   CDlgTestTime other;
   other.loadScanImage(&image);
   EXPECT_EQ(other.m_xMax, 60);
-  EXPECT_EQ(other.m_nz, 40);
+  EXPECT_EQ(other.m_nz, 39);
 }
