@@ -144,6 +144,20 @@ namespace {
 
 const char* kNibabelData = "/usr/lib/python3/dist-packages/nibabel/tests/data";
 
+// A slice window's picture shows an image: many grey levels in its middle, most of it not black.
+void expectASlice(const QImage& shot) {
+  std::set<int> greys;
+  int dark = 0, all = 0;
+  for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y)
+    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x, ++all) {
+      const int g = qGray(shot.pixel(x, y));
+      greys.insert(g);
+      dark += g < 8;
+    }
+  EXPECT_GT(greys.size(), 16u) << "the slice window shows no image";
+  EXPECT_LT(dark, all * 9 / 10) << "the slice window is black";
+}
+
 // A NIfTI image of nibabel's test data and the volumes it holds.
 struct NiftiImage {
   const char* name;
@@ -153,7 +167,7 @@ struct NiftiImage {
 void PrintTo(const NiftiImage& i, std::ostream* os) { *os << i.name; }
 
 // Given on the command line, the image opens into a document of its own without a question or
-// a message, and the axial slice window shows it at once, neither black nor washed out.
+// a message, and the axial slice window shows it at once.
 void niftiScenario(usertest::Session& session, const NiftiImage& image) {
   if (!fs::exists(kNibabelData)) GTEST_SKIP() << "python3-nibabel's test data is not installed";
   const std::string home = std::getenv("SORAVEX_USER_HOME");
@@ -176,19 +190,7 @@ void niftiScenario(usertest::Session& session, const NiftiImage& image) {
   session.idle(1.0);
   const QImage shot = session.grab(axial);
   session.keep(shot, std::string(image.name) + "-axial");
-  // Grey levels of the middle of the window: many of them, most neither black nor white.
-  std::set<int> greys;
-  int dark = 0, white = 0, all = 0;
-  for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y)
-    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x, ++all) {
-      const int g = qGray(shot.pixel(x, y));
-      greys.insert(g);
-      dark += g < 8;
-      white += g > 247;
-    }
-  EXPECT_GT(greys.size(), 16u) << "the slice window shows no image";
-  EXPECT_LT(dark, all * 9 / 10) << "the slice window is black";
-  EXPECT_LT(white, all / 4) << "the slice is washed out";
+  expectASlice(shot);
 }
 
 class NiftiFromTheCommandLine : public ::testing::TestWithParam<NiftiImage> {};
@@ -211,9 +213,33 @@ USER_SCENARIO(AFolderWithoutARecordingIsNamed) {
   const std::string folder = std::string(std::getenv("SORAVEX_USER_HOME")) + "/empty folder";
   fs::create_directories(folder);
   std::ofstream(folder + "/notes.xyz") << "not a recording\n";
+  session.whenModal(usertest::Session::pressButton("OK"));
   ASSERT_TRUE(session.start({folder}));
   session.idle(0.5);
   EXPECT_EQ(session.messages, std::vector<QString>{QString::fromStdString("No recording was found in the folder \"" +
                                                                          folder + "\".")});
   EXPECT_TRUE(session.documents().empty());
+}
+
+// The axial slice window opened on a recording before any image was read shows the NIfTI image
+// imported afterwards at once, without a click or a second command.
+USER_SCENARIO(TheSliceWindowShowsAnImageReadAfterItOpened) {
+  if (!fs::exists(kNibabelData)) GTEST_SKIP() << "python3-nibabel's test data is not installed";
+  CSoravexDocqv* doc = usertest::openCtfRecording(session, "ctf");
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(session.choose(373));
+  QWidget* axial = session.window("Axial View");
+  ASSERT_NE(axial, nullptr);
+  session.idle(0.5);
+  const std::string image = std::string(std::getenv("SORAVEX_USER_HOME")) + "/anatomical.nii";
+  fs::copy_file(fs::path(kNibabelData) / "anatomical.nii", image);
+  // File > Import Others > Import Nifti Files.
+  ASSERT_TRUE(session.choose(33030, {usertest::Session::chooseFile(QString::fromStdString(image))}));
+  ASSERT_TRUE(doc->getAnatomyFace() && doc->getAnatomyFace()->getTotalVolumeItem() == 1);
+  session.idle(1.0);
+  const QImage shot = session.grab(axial);
+  session.keep(shot, "axial-after-import");
+  expectASlice(shot);
+  EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }

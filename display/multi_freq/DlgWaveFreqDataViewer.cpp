@@ -519,11 +519,28 @@ int CDlgWaveFreqDataViewer::fitToTrial(bool amplitudeOnly) {
     d.pointSpacing = spacing;
   } else {
     fittedPoints = header->m_halfSize;
+    fittedSpacing = d.pointSpacing;
     d.firstRow = 0;
   }
+  fittedAmp = d.ampScale;
   ampField = d.ampScale;
   spacingField = d.pointSpacing;
+  redraw();
   return 1;
+}
+
+void CDlgWaveFreqDataViewer::refitToSize() {
+  CWaveFreqDataDrawqv& d = display.drawer;
+  if (fittedPoints == 0 || !d.updateMEGData()) return;
+  const bool spacing = d.pointSpacing == fittedSpacing && d.firstPoint == 0, amplitude = d.ampScale == fittedAmp;
+  if (!spacing && !amplitude) return;
+  const double userSpacing = d.pointSpacing, userAmp = d.ampScale;
+  if (!d.fitToData(displayClient())) return;
+  if (spacing) fittedSpacing = d.pointSpacing; else d.pointSpacing = userSpacing;
+  if (amplitude) fittedAmp = d.ampScale; else d.ampScale = userAmp;
+  ampField = d.ampScale;
+  spacingField = d.pointSpacing;
+  UpdateData(FALSE);
 }
 
 void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
@@ -541,6 +558,9 @@ void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
   }
   CClientDC dc(&display);
   d.setChannelNameOffSet(&dc, client);
+  updateRowsBar();
+  // Fitted scales follow the window; those the user set stay.
+  refitToSize();
   redraw();
 }
 

@@ -98,6 +98,9 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   int fitToTrial(bool amplitudeOnly = false);
   // Shows the rows bar when the column layout has rows below the display, and sets its range.
   void updateRowsBar();
+  // After a resize: the scales of the last fit fitted again to the new size, those the user
+  // changed since kept.
+  void refitToSize();
   // The mouse in the display control's client coordinates.
   void mouseDown(CPoint p);
   void mouseMove(CPoint p);
@@ -119,6 +122,8 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   bool captured = false;
   CScrollBar rowsBar;
   INT64 fittedPoints = 0;  // frequency points of the data last fitted; 0 before the first fit
+  // The scales the last fit gave: a resize fits again those the user has not changed since.
+  double fittedSpacing = 0, fittedAmp = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -173,6 +173,9 @@ std::vector<CWaveFreqDataDraw::Curve> CWaveFreqDataDraw::curves() {
     if (!f) continue;
     f->getFreqData(dataPart, v, n);
     if (!v || n <= 0) continue;
+    // The points above half the sampling rate (point N of the header) mirror those below it:
+    // they are not drawn as if they were higher frequencies.
+    if (CFreqDataTrialqv* h = header(); h && h->m_halfSize >= 1) n = std::min(n, h->m_halfSize + 1);
     out.push_back({i, v, n});
   }
   return out;
@@ -390,10 +393,14 @@ int CWaveFreqDataDraw03Column::columnLayout(CRect r) {
   channelsPerColumn = std::max((channelsWithData + columns - 1) / columns, 1);
   const INT64 space = r.bottom - r.top - nameHeight - bottomMargin;
   rowHeight = static_cast<int>(space / (channelsPerColumn + 1));
-  // Rows closer than a text line run into one band: they keep a line apart and the rows that
-  // do not fit are scrolled to.
-  rowHeight = std::max(rowHeight, minimumRowHeight());
-  visibleRows = std::clamp(static_cast<int>(space / rowHeight) - 1, 1, channelsPerColumn);
+  // Rows closer than a text line run into one band: they keep a line apart, as many as fit
+  // above the frequency axis, and the rows that do not fit are scrolled to.
+  if (rowHeight < minimumRowHeight()) {
+    rowHeight = minimumRowHeight();
+    visibleRows = std::clamp(static_cast<int>((space - nameHeight) / rowHeight) - 1, 1, channelsPerColumn);
+  } else {
+    visibleRows = channelsPerColumn;
+  }
   firstRow = std::clamp(firstRow, 0, lastFirstRow());
   columnWidth = static_cast<int>((r.right - r.left) / columns - nameWidth - columnGap);
   return 1;

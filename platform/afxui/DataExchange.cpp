@@ -85,17 +85,27 @@ void unsignedText(CDataExchange* pDX, int id, T& value, unsigned long long hi, c
 template <class T>
 void realText(CDataExchange* pDX, int id, T& value, int digits) {
   HWND h = pDX->PrepareEditCtrl(id);
+  afxui::detail::WindowImpl* impl = afxui::detail::implOf(h);
   if (pDX->m_bSaveAndValidate) {
     const CString text = textOf(h);
-    // A field left as it was shown keeps the value it showed, digits not shown included.
-    if (std::isfinite(static_cast<double>(value)) && text == afxui::realFieldText(value, digits)) return;
+    // A field left as it was shown gives back the value it showed, digits not shown included.
+    if (impl && impl->numberShown && std::isfinite(impl->shownNumber) && text == impl->shownNumberText) {
+      value = static_cast<T>(impl->shownNumber);
+      return;
+    }
     double v = 0;
     // Infinity and NaN parse with strtod but are no number a field can hold.
     if (!afx::parseDouble(text, v) || !std::isfinite(v) || !std::isfinite(static_cast<T>(v)))
       failWith(pDX, CString(kParseReal));
     value = static_cast<T>(v);
   } else {
-    setTextIfChanged(h, afxui::realFieldText(value, digits));
+    const CString text = afxui::realFieldText(value, digits);
+    setTextIfChanged(h, text);
+    if (impl) {
+      impl->numberShown = true;
+      impl->shownNumber = static_cast<double>(value);
+      impl->shownNumberText = text;
+    }
   }
 }
 
