@@ -44,7 +44,9 @@ constexpr unsigned kComputeFourier = 33116, kShowActive = 33117;
 bool computeFourier(usertest::Session& session) {
   if (!session.choose(kComputeFourier)) return false;
   QWidget* dialog = session.window("Fourier");
-  if (!dialog || !session.click(dialog, "Start")) return false;
+  if (!dialog) return false;
+  session.keep(session.grab(dialog), "fourier-settings");
+  if (!session.click(dialog, "Start")) return false;
   const bool done = usertest::titleSays(session, dialog, "successfully", 90);
   session.click(dialog, "Exit");
   return done;

@@ -43,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -549,7 +550,16 @@ USER_SCENARIO(IcaShowsTheComponents) {
     return false;
   };
   ASSERT_TRUE(session.waitFor([&] { return buttonOn("Stop"); }, 10));
-  ASSERT_TRUE(session.waitFor([&] { return !buttonOn("Stop") && buttonOn("Start"); }, 120));
+  // While it runs, the title says which sweep of the rotation runs and how far it has come.
+  QStringList titles;
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        if (titles.isEmpty() || titles.back() != dialog->windowTitle()) titles << dialog->windowTitle();
+        return !buttonOn("Stop") && buttonOn("Start");
+      },
+      120));
+  EXPECT_FALSE(titles.filter(QRegularExpression("^Rotating\\.\\.\\. sweep \\d+ of at most \\d+ \\(\\d+%\\)")).isEmpty())
+      << titles.join(" | ").toStdString();
   ASSERT_TRUE(session.isEnabled(33021)) << dialog->windowTitle().toStdString();
   ASSERT_TRUE(session.choose(33021));
   QWidget* viewer = newWindow(session, dialog);
