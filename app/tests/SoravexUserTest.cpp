@@ -530,6 +530,7 @@ USER_SCENARIO(IcaShowsTheComponents) {
   ASSERT_TRUE(session.choose(33018));
   QWidget* dialog = session.window("ICA Settings");
   ASSERT_NE(dialog, nullptr);
+  session.keep(session.grab(dialog), "ica-settings");
   ASSERT_TRUE(session.click(dialog, "Select All"));
   // Four lag matrices instead of forty: the run over every MEG channel still ends with
   // components to show, in a tenth of the time.

@@ -696,7 +696,7 @@ int CWaveFreqDataDrawqv::fitToData(CRect rect) {
   const bool signedPart = dataPart != 2;
   if (displayMode == 0) {
     span = static_cast<double>(rect.Width() - std::clamp<INT64>(nameWidth, 0, rect.Width() - 1));
-    room = rect.Height() * (signedPart ? 0.45 : 0.9) / 2;
+    room = rect.Height() * 0.45;  // the baseline lies in the middle
   } else {
     CRect part = rect;
     if (displayMode == 2) part.left = rect.right / (displayColumns + 1);
