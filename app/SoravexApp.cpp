@@ -510,7 +510,9 @@ const char16_t* const kOpenFilter =
     u"|*.meg;*.exg;*.meg4;*.res4;*.eeg;*.infods;*.fif;*.edf; *.avg; *.cnt;*e,*; *c,*; config; hs_file"
     u"|CTF MEG File (*.meg4)|*.meg4|CTF Dataset (*.ds)|*.ds|Neuromag MEG Data (*.fif)|*.fif"
     u"|BTI(4D) MEG Data(*.avg; *.cnt;*e,*; *c,*; config; hs_file)|*.avg; *.cnt;*e,*; *c,*; config; hs_file"
-    u"|MCG Data (*.asc;*.lvm)|*.asc;*.lvm|BrainVision Data (*.vhdr; *.vmrk)| *.vhdr; *.vmrk |All Files(*.*)|*.*||";
+    u"|MCG Data (*.asc;*.lvm)|*.asc;*.lvm|BrainVision Data (*.vhdr; *.vmrk)| *.vhdr; *.vmrk "
+    u"|MRI/CT Images (*.nii;*.nii.gz;*.hdr;*.img;*.dcm;*.dic;*.ima)|*.nii;*.nii.gz;*.hdr;*.img;*.dcm;*.dic;*.ima"
+    u"|All Files(*.*)|*.*||";
 
 int g_openFilterIndex = 1;
 
@@ -602,9 +604,9 @@ BOOL CSoravexApp::InitInstance() {
   CCommandLineInfo info;
   ParseCommandLine(info);
   if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
-    // A file that cannot be read has said why; the program starts all the same, with an empty
-    // workspace.
-    OpenDocumentFile(info.m_strFileName);
+    // As a dropped file: a folder opens what it holds. A file that cannot be read has said
+    // why; the program starts all the same, with an empty workspace.
+    openFileByExtension(info.m_strFileName);
   } else if (!ProcessShellCommand(info)) {
     return FALSE;
   }
@@ -693,10 +695,22 @@ int CSoravexApp::openFileByExtension(const CString& path) {
                          CSoravexDoc09FileA::is4DFileName(path);
   if (recording) return addToCurrentOrOpen(0);
   // Images and volume lists: the caller goes on with the next file after a new document.
-  if (ext == u".m3d" || CSoravexDoc09FileA::isImageFileName(path)) return addToCurrentOrOpen(1);
+  if (isImageKind(path)) return addToCurrentOrOpen(1);
   if (QFileInfo(QString::fromUtf16(path.GetString(), path.GetLength())).isDir()) return openFilesInFolder(path);
   AfxMessageBox(u"Can't add the file into this document!", MB_OK);
   return 1;
+}
+
+bool CSoravexApp::isImageKind(const CString& path) {
+  return lowerFinalExtension(path) == u".m3d" || CSoravexDoc09FileA::isImageFileName(path) ||
+         CSoravexDoc09FileA::isNiftiFileName(path);
+}
+
+bool CSoravexApp::isOpenableFile(const CString& path) {
+  const CString ext = lowerFinalExtension(path);
+  return isOneOf(ext, {u".meg", u".exg", u".vhdr", u".ahdr", u".mega", u".ds", u".meg4", u".res4", u".fif", u".asc",
+                       u".lvm", u".edf", u".bdf", u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||
+         CSoravexDoc09FileA::is4DFileName(path) || isImageKind(path);
 }
 
 int CSoravexApp::openFilesInFolder(const CString& folder) {
@@ -705,8 +719,16 @@ int CSoravexApp::openFilesInFolder(const CString& folder) {
   std::vector<CString> files;
   while (more) {
     more = find.FindNextFile();
-    if (find.IsDots() || find.IsDirectory()) continue;
-    files.push_back(find.GetFilePath());
+    if (find.IsDots()) continue;
+    // A CTF dataset is a folder that is one recording; other folders are not looked into.
+    if (find.IsDirectory() && lowerFinalExtension(find.GetFilePath()) != u".ds") continue;
+    // Files no reader takes (notes, the parts of a recording named by another file) are passed
+    // over rather than each refused with a message.
+    if (isOpenableFile(find.GetFilePath())) files.push_back(find.GetFilePath());
+  }
+  if (files.empty()) {
+    AfxMessageBox(CString(u"No recording was found in the folder \"") + folder + u"\".", MB_OK | MB_ICONINFORMATION);
+    return 1;
   }
   std::sort(files.begin(), files.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
   for (const CString& f : files)

@@ -28,6 +28,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "readers/nifti/NiftiReadFace.h"
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 
 #include <QDir>
@@ -576,6 +577,49 @@ bool CSoravexDoc09FileA::isImageFileName(const CString& path) {
   return false;
 }
 
+bool CSoravexDoc09FileA::isNiftiFileName(const CString& path) {
+  CString name = fileNameOf(path);
+  name.MakeLower();
+  for (const char16_t* e : {u".nii", u".nii.gz", u".nia"})
+    if (name.GetLength() > CString(e).GetLength() && name.Right(CString(e).GetLength()) == e) return true;
+  return false;
+}
+
+BOOL CSoravexDoc09FileA::readNiftiVolumes(
+    const std::function<int(CNiftiReadFaceqv&, CFaceAnaDataqv*, CAnaDatProcessqv*)>& read) {
+  std::unique_ptr<CNiftiReadFaceqv> reader(new (std::nothrow) CNiftiReadFaceqv);
+  if (!reader) {
+    AfxMessageBox("Initializing NIFTI file reader error!");
+    return FALSE;
+  }
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
+  if (!m_pAnaData || !processor) {
+    AfxMessageBox("Not enough memory");
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  const int before = m_pAnaData->getTotalVolumeItem();
+  const int got = read(*reader, m_pAnaData, processor);
+  // The processor is left on the last new volume, which the list owns.
+  if (got && m_pAnaData->getTotalVolumeItem() > before) {
+    m_pAnaData->setSelector2AnaData(nullptr, true);
+    UpdateAllViews(nullptr);
+    return TRUE;
+  }
+  if (made && m_pAnaData->getTotalVolumeItem() == before) deleteAnatomy();
+  return FALSE;
+}
+
+BOOL CSoravexDoc09FileA::importNiftiFile(const CString& path) {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  return readNiftiVolumes([&](CNiftiReadFaceqv& reader, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processor) {
+    return reader.readNIfTIimage(path, nullptr, volumes, processor);
+  });
+}
+
 BOOL CSoravexDoc09FileA::importRecord(const CString& path) {
   if (!rememberImportFile(path)) return FALSE;
   auto dataset = std::make_unique<CMEGDataqv>();
@@ -781,6 +825,11 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   if (ext == u".mega") {
     const BOOL read = importRecord(path);
     if (!read && !hadWorkingFolder) dropWorkingFolder();
+    UpdateAllViews(nullptr);
+    return read;
+  }
+  if (isNiftiFileName(path)) {
+    const BOOL read = importNiftiFile(path);
     UpdateAllViews(nullptr);
     return read;
   }

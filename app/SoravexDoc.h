@@ -43,6 +43,7 @@ class CAnaDataqv;
 class CAnaDatProcessqv;
 
 class CFaceAnaDataqv;
+class CNiftiReadFaceqv;
 class CFaceWavePatternDetectqv;
 class CFaceMontageqv;
 class CRend3DContourMapFaceqv;
@@ -682,6 +683,8 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   static CString baseNameOfPath(const CString& path);
   // Whether the final extension is one of the image files the image reader takes.
   static bool isImageFileName(const CString& path);
+  // Whether the path names a NIfTI-1 image by its ending (.nii, .nii.gz, .nia; any case).
+  static bool isNiftiFileName(const CString& path);
 
  protected:
   // Loads a document archive; FALSE when it cannot be opened or is not a document.
@@ -694,6 +697,12 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // An image into a new volume appended to the document's list; a failed or cancelled read
   // removes that volume only.
   BOOL importImageFile(const CString& path);
+  // A NIfTI-1 image read by the NIfTI reader: each of its volumes joins the list. FALSE when no
+  // volume was made (the reader said why).
+  BOOL importNiftiFile(const CString& path);
+  // The NIfTI reader with the document's volume list (made when missing) and processor; the
+  // views show the list when `read` added volumes. FALSE when none was added.
+  BOOL readNiftiVolumes(const std::function<int(CNiftiReadFaceqv&, CFaceAnaDataqv*, CAnaDatProcessqv*)>& read);
   // A volume just read: fitted for display and selected, the views redrawn.
   void showNewVolume(CAnaDataqv* volume);
   // Appends a new volume to the list (made when missing) and lets `read` fill it with the

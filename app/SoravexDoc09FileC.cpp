@@ -212,25 +212,9 @@ std::unique_ptr<CNiftiReadFaceqv> newNiftiReader() {
 void CSoravexDoc09FileC::onImportNiftiFiles() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
-  const std::unique_ptr<CNiftiReadFaceqv> reader = newNiftiReader();
-  if (!reader) return;
-  const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
-  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
-  if (!m_pAnaData || !processor) {
-    AfxMessageBox("Not enough memory");
-    if (made) deleteAnatomy();
-    return;
-  }
-  const int before = m_pAnaData->getTotalVolumeItem();
-  const int read = reader->openReadNIfTi2FaceVlmSrc(nullptr, m_pAnaData, processor);
-  // The processor is left on the last new volume, which the list owns.
-  if (read && m_pAnaData->getTotalVolumeItem() > 0) {
-    m_pAnaData->setSelector2AnaData(nullptr, true);
-    UpdateAllViews(nullptr);
-  } else if (made && m_pAnaData->getTotalVolumeItem() == before) {
-    deleteAnatomy();
-  }
+  readNiftiVolumes([](CNiftiReadFaceqv& reader, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processor) {
+    return reader.openReadNIfTi2FaceVlmSrc(nullptr, volumes, processor);
+  });
 }
 
 void CSoravexDoc09FileC::onImportNiftiAsSources() {

@@ -184,8 +184,10 @@ void refreshBarFor(CSoravexViewqv* view) {
 }  // namespace
 
 void CSoravexViewqv::OnUpdate(CView*, LPARAM, CObject*) {
-  // Changes repaint through invalidateData and invalidateAll; only the toolbar follows here.
+  // Changes repaint through invalidateData and invalidateAll; only the toolbar follows here,
+  // and the document's slice windows, which show its volumes (a volume just read among them).
   if (auto* frame = mainFrame(); frame && frame->MDIGetActive() == GetParentFrame()) refreshBarFor(this);
+  if (CSoravexDocqv* doc = GetDocument()) doc->getMsi2DViewFace()->redrawViewers();
 }
 
 void CSoravexViewqv::OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) {

@@ -7,6 +7,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -130,12 +131,34 @@ int CIcaBss::separate(int L, int n, int N, double** X) {
     Matrix rot(nn, 0.0);
     for (int i = 0; i < n; ++i) rot[static_cast<size_t>(i) * n + i] = 1.0;
     auto at = [n](Matrix& m, int i, int j) -> double& { return m[static_cast<size_t>(i) * n + j]; };
+    // A sweep over many channels takes a while: the sweep, how far it has come and how much the
+    // last sweep still rotated are said as it goes, about twice a second.
+    const double pairs = 0.5 * n * (n - 1.0);
+    double lastChange = -1;
+    auto lastSaid = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    auto progress = [&](int pairsDone) {
+      const auto now = std::chrono::steady_clock::now();
+      if (pairsDone > 0 && now - lastSaid < std::chrono::milliseconds(500)) return;
+      lastSaid = now;
+      CString text;
+      text.Format("Rotating... sweep %d of at most %d (%d%%)", sweepCount, maxSweeps,
+                  static_cast<int>(100.0 * pairsDone / pairs));
+      CString change;
+      if (lastChange >= 0) change.Format(", last sweep's largest rotation %.2e (done below %.0e)", lastChange,
+                                         rotationTolerance);
+      statusText = text + change;
+      if (post) post(statusText);
+    };
     for (sweepCount = 0; sweepCount < maxSweeps;) {
       if (stop && stop->load()) return 0;
       ++sweepCount;
       double largest = 0;
-      for (int pp = 0; pp < n - 1; ++pp)
-        for (int q = pp + 1; q < n; ++q) {
+      int pairsDone = 0;
+      progress(0);
+      for (int pp = 0; pp < n - 1; ++pp, progress(pairsDone)) {
+        // Stop is heard within a sweep, not only between sweeps.
+        if (stop && stop->load()) return 0;
+        for (int q = pp + 1; q < n; ++q, ++pairsDone) {
           double a = 0, b = 0, cc = 0;
           for (Matrix& rk : r) {
             const double dk = at(rk, pp, pp) - at(rk, q, q), ek = at(rk, pp, q) + at(rk, q, pp);
@@ -169,6 +192,8 @@ int CIcaBss::separate(int L, int n, int N, double** X) {
             }
           }
         }
+      }
+      lastChange = largest;
       if (largest < rotationTolerance) break;
     }
     Matrix w(nn), a;

@@ -720,13 +720,15 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
     EXPECT_EQ(documentCount(), before);
     if (std::string(c.name) != "run.ds") EXPECT_EQ(testsupport::readFileBytes(path), std::vector<unsigned char>(48, 5));
   }
-  // A folder goes on with its files in name order and lets the caller go on.
+  // A folder lets the caller go on; one holding nothing a reader takes is named in one message
+  // (its files are not each refused).
   std::filesystem::create_directory(tmp.path() + "/folder");
   testsupport::writeFileBytes(tmp.path() + "/folder/b.xyz", {1});
   testsupport::writeFileBytes(tmp.path() + "/folder/a.xyz", {1});
   boxes.clear();
   EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
-  EXPECT_EQ(boxes.count(), 2u);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("No recording was found in the folder \"") + tmp.file("folder") + CString("\"."));
 }
 
 }  // namespace

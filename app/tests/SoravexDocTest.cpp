@@ -425,13 +425,14 @@ TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {
                                               tmp.file("folder"), saved,
                                               CString(recording("ctf/somMDYO-18av.ds").c_str())}));
   afxui::processEvents();
-  // The recording and the document opened; the folder's file was refused with a message; the
-  // drop stopped at the document file, so the CTF dataset was not read.
+  // The recording and the document opened; the folder, holding nothing a reader takes, was
+  // named in a message; the drop stopped at the document file, so the CTF dataset was not read.
   EXPECT_EQ(documentCount(), before + 1);  // empty.meg is the start-up document's own file
   EXPECT_TRUE(files.requests().empty());
-  bool refused = false;
-  for (const CString& t : boxes.texts()) refused |= t == CString("Can't add the file into this document!");
-  EXPECT_TRUE(refused);
+  bool named = false;
+  for (const CString& t : boxes.texts())
+    named |= t == CString("No recording was found in the folder \"") + tmp.file("folder") + CString("\".");
+  EXPECT_TRUE(named);
 }
 
 TEST_F(ProgramTest, TheViewDrawsTheWaveformsOfItsDocument) {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 constexpr UINT kPelmira = 284, kAxial = 373, kSagittal = 374, kCoronal = 375;
@@ -62,6 +65,31 @@ TEST_F(MsiCommandTest, TheWorkspaceAndTheSliceViewersOpenOnTheRecording) {
     EXPECT_TRUE(w->IsWindowVisible());
   }
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+}
+
+// A document of images alone: the workspace has no recording to work on, and the command says
+// so instead of doing nothing; the slice viewers open on the images.
+TEST_F(MsiCommandTest, PelmiraOnImagesAloneSaysWhyItDoesNotOpen) {
+  const std::string nibabel = "/usr/lib/python3/dist-packages/nibabel/tests/data";
+  if (!std::filesystem::exists(nibabel)) GTEST_SKIP() << "python3-nibabel's test data is not installed";
+  files.choose(CString((nibabel + "/anatomical.nii").c_str()));
+  ASSERT_TRUE(command(33030));
+  ASSERT_TRUE(doc->getAnatomyFace() && doc->getAnatomyFace()->getTotalVolumeItem() == 1);
+  ASSERT_EQ(doc->getDatasetList(), nullptr);
+  EXPECT_TRUE(enabled(kPelmira));
+  boxes.clear();
+  ASSERT_TRUE(command(kPelmira));
+  CDlgMEGSourceScanqv* workspace = doc->getSourceScanFace()->window;
+  EXPECT_TRUE(!workspace || !workspace->GetSafeHwnd()) << "a workspace window opened";
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Pelmira shows the sources of a MEG/EEG recording over its images, and this document "
+                                  "holds no recording. Open or drop a recording into this document, then choose MSI > "
+                                  "Pelmira again."));
+  boxes.clear();
+  ASSERT_TRUE(command(kAxial));
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  ASSERT_NE(doc->getMsi2DViewFace()->viewer(0), nullptr);
+  EXPECT_EQ(doc->getMsi2DViewFace()->viewer(0)->m_view.m_pAnaData, doc->getAnatomyFace()->getAnaData(0));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "testsupport/TestSupport.h"
 
+#include "ResultViewers.h"
 #include "UserSession.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -42,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -385,47 +387,9 @@ std::vector<double> samplesOf(CSoravexDocqv* doc, int channels = 40, int samples
   return all;
 }
 
-// What a person sees of a result viewer's picture, as it opens and made larger: the row names at
-// the left of the plot (from `top` down) stand apart, one text line each, and the plot is not
-// painted over (by a selection drawn inverted, for one).
-void expectReadableViewer(usertest::Session& session, QWidget* viewer, int top, const std::string& name,
-                          const std::function<void(const QImage&)>& more) {
-  for (const char* stage : {"opened", "larger"}) {
-    SCOPED_TRACE(stage);
-    if (std::string(stage) == "larger") viewer->setGeometry(20, 20, 1500, 940);
-    session.idle(0.7);
-    const QImage shot = session.grab(viewer);
-    session.keep(shot, name + "-" + stage);
-    const std::vector<usertest::Band> names = usertest::inkBands(shot, 12, 30, top, shot.height() - 30);
-    EXPECT_GE(names.size(), 10u) << "no row names at the left";
-    int tallest = 0;
-    for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
-    EXPECT_LE(tallest, 18) << "row names run into each other";
-    int dark = 0, all = 0;
-    for (int y = top; y < shot.height() - 30; ++y)
-      for (int x = shot.width() / 10; x < shot.width() * 9 / 10; ++x, ++all) dark += usertest::isInk(shot.pixel(x, y));
-    EXPECT_LE(dark, all / 4) << "the plot is painted dark";
-    more(shot);
-  }
-}
-
-// Waits until a window's title holds `part`.
-bool titleSays(usertest::Session& session, QWidget* w, const QString& part, double seconds) {
-  return session.waitFor([&] { return w && w->windowTitle().contains(part); }, seconds);
-}
-
-// A window that has come beside the main window and the settings dialog (a result viewer).
-QWidget* newWindow(usertest::Session& session, QWidget* dialog) {
-  QWidget* found = nullptr;
-  session.waitFor(
-      [&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-          if (t->isVisible() && t != dialog && t != session.mainWindow()) found = t;
-        return found != nullptr;
-      },
-      10);
-  return found;
-}
+using usertest::expectReadableViewer;
+using usertest::newWindow;
+using usertest::titleSays;
 
 // Ticks or unticks a check box of a window by its text.
 void setTick(QWidget* window, const QString& text, bool on) {
@@ -566,6 +530,7 @@ USER_SCENARIO(IcaShowsTheComponents) {
   ASSERT_TRUE(session.choose(33018));
   QWidget* dialog = session.window("ICA Settings");
   ASSERT_NE(dialog, nullptr);
+  session.keep(session.grab(dialog), "ica-settings");
   ASSERT_TRUE(session.click(dialog, "Select All"));
   // Four lag matrices instead of forty: the run over every MEG channel still ends with
   // components to show, in a tenth of the time.
@@ -586,7 +551,16 @@ USER_SCENARIO(IcaShowsTheComponents) {
     return false;
   };
   ASSERT_TRUE(session.waitFor([&] { return buttonOn("Stop"); }, 10));
-  ASSERT_TRUE(session.waitFor([&] { return !buttonOn("Stop") && buttonOn("Start"); }, 120));
+  // While it runs, the title says which sweep of the rotation runs and how far it has come.
+  QStringList titles;
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        if (titles.isEmpty() || titles.back() != dialog->windowTitle()) titles << dialog->windowTitle();
+        return !buttonOn("Stop") && buttonOn("Start");
+      },
+      120));
+  EXPECT_FALSE(titles.filter(QRegularExpression("^Rotating\\.\\.\\. sweep \\d+ of at most \\d+ \\(\\d+%\\)")).isEmpty())
+      << titles.join(" | ").toStdString();
   ASSERT_TRUE(session.isEnabled(33021)) << dialog->windowTitle().toStdString();
   ASSERT_TRUE(session.choose(33021));
   QWidget* viewer = newWindow(session, dialog);

@@ -9,6 +9,7 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialFreqRestore.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/frequency_data/FreqDatasetFace.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
@@ -150,6 +151,8 @@ int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
   if (found.IsEmpty()) found = path;
   if (!trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
   path = trial->getTrialPath();
+  // The file keeps the trial's Fourier results but not the frequency data drawn from them.
+  restoreTrialFreqData(*trial, m_recordInfo.sampleRate);
   return 1;
 }
 

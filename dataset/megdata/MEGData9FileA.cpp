@@ -10,6 +10,7 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialFreqRestore.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "ui/Progress.h"
 
@@ -88,6 +89,7 @@ int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
   CString found = locateTrialFile(path);
   if (found.IsEmpty() || !trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
   path = trial->getTrialPath();
+  restoreTrialFreqData(*trial, m_recordInfo.sampleRate);
   return 1;
 }
 

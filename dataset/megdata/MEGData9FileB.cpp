@@ -5,6 +5,7 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialFreqRestore.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <climits>
@@ -306,6 +307,8 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
     return 0;
   }
   m_trials.paths.SetAt(current, read->getTrialPath());
+  // The file keeps the trial's Fourier results but not the frequency data drawn from them.
+  restoreTrialFreqData(*read, m_recordInfo.sampleRate);
   CMDTrialqv* trial = read.get();
   m_trials.slots.put(current, std::move(read));
   INT64 samples = 0;

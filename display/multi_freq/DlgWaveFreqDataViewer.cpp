@@ -56,6 +56,8 @@ const afxui::DialogTemplateRegistration registerViewer({
             {F::IDC_VLM, Control::PushButton, "VlmCrnt Off", 374, 20, 50, 14},
             {F::IDC_DISPLAY, Control::Text, "", 7, 38, 606, 290},
             {F::IDC_SCROLL, Control::ScrollBar, "", 7, 331, 606, 10},
+            // The rows of a trial with more channels than the display holds a line apart.
+            {F::IDC_ROWS, Control::ScrollBar, "", 604, 38, 9, 290, SBS_VERT, true},
         },
     .menu = F::IDM_MENU,
 });
@@ -184,6 +186,8 @@ BEGIN_MESSAGE_MAP(CDlgWaveFreqDataViewer, CDialogEx)
   ON_WM_TIMER()
   ON_WM_SIZE()
   ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
   ON_WM_SETCURSOR()
   ON_MESSAGE(WM_LBUTTONDOWN, &F::OnLButtonDown)
   ON_MESSAGE(WM_MOUSEMOVE, &F::OnMouseMove)
@@ -202,6 +206,7 @@ void CDlgWaveFreqDataViewer::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_MODE, modeList);
   DDX_Control(pDX, IDC_COLUMNS, columnList);
   DDX_Control(pDX, IDC_SCROLL, scrollBar);
+  DDX_Control(pDX, IDC_ROWS, rowsBar);
   DDX_Control(pDX, IDC_PART, partList);
   DDX_Text(pDX, IDC_AMP, ampField);
   DDX_Text(pDX, IDC_SPACING, spacingField);
@@ -209,6 +214,8 @@ void CDlgWaveFreqDataViewer::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgWaveFreqDataViewer::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  // The dialog takes the mouse over its display (selection, moves) and the wheel (the rows).
+  afxui::routeMouseMessages(this, false);
   return TRUE;
 }
 
@@ -374,6 +381,10 @@ void CDlgWaveFreqDataViewer::OnPartChange() {
   display.drawer.dataPart = sel;
   if (display.checkCurrentTrial() && !display.trial->hasFreqData4draw(display.drawer.kind, sel))
     AfxMessageBox("No frequency data?!");
+  // The parts differ in unit and size (phases in radians, magnitudes in fT): each is drawn at a
+  // scale that fits it.
+  else if (fitToTrial(true))
+    UpdateData(FALSE);
   redraw();
 }
 
@@ -404,9 +415,13 @@ void CDlgWaveFreqDataViewer::OnChannelViewer() {
   if (owner) owner->showDlgMultiFreqView(datasets);
 }
 
-void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  if (!display.GetSafeHwnd()) return;
+CRect CDlgWaveFreqDataViewer::displayClient() const {
+  CRect client(0, 0, 0, 0);
+  if (display.GetSafeHwnd()) display.GetClientRect(&client);
+  return client;
+}
+
+void CDlgWaveFreqDataViewer::placeDisplay(int cx, int cy) {
   CRect s;
   scrollBar.GetWindowRect(&s);
   ScreenToClient(&s);
@@ -415,9 +430,123 @@ void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
   CRect r;
   display.GetWindowRect(&r);
   ScreenToClient(&r);
-  display.MoveWindow(r.left, r.top, std::max(0, cx - 10 - static_cast<int>(r.left)),
-                     std::max(0, cy - 10 - h - 10 - static_cast<int>(r.top)));
+  const int bottom = std::max(static_cast<int>(r.top), cy - 10 - h - 10);
+  int right = cx - 10;
+  if (rowsBar.GetSafeHwnd()) {
+    CRect b;
+    rowsBar.GetWindowRect(&b);
+    const int w = std::max(b.Width(), 1);
+    rowsBar.MoveWindow(std::max(0, right - w), r.top, w, bottom - r.top);
+    if (rowsBar.IsWindowVisible()) right -= w + 2;
+  }
+  display.MoveWindow(r.left, r.top, std::max(0, right - static_cast<int>(r.left)), bottom - r.top);
   display.releaseMemoryDC();
+}
+
+void CDlgWaveFreqDataViewer::updateRowsBar() {
+  if (!rowsBar.GetSafeHwnd() || !display.GetSafeHwnd()) return;
+  CWaveFreqDataDrawqv& d = display.drawer;
+  d.datasets = datasets ? datasets : d.datasets;
+  auto rowsBelow = [&] {
+    return d.displayMode != 0 && d.updateMEGData() && d.columnLayout(displayClient()) && d.lastFirstRow() > 0;
+  };
+  const bool need = rowsBelow();
+  if (need != (rowsBar.IsWindowVisible() != FALSE)) {
+    rowsBar.ShowWindow(need ? SW_SHOW : SW_HIDE);
+    CRect c;
+    GetClientRect(&c);
+    placeDisplay(c.Width(), c.Height());
+    rowsBelow();  // the layout of the display as it is now placed
+  }
+  if (!need) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = d.channelsPerColumn - 1;
+  info.nPage = static_cast<UINT>(d.visibleRows);
+  info.nPos = d.firstRow;
+  rowsBar.SetScrollInfo(&info);
+}
+
+void CDlgWaveFreqDataViewer::scrollRows(UINT code, int pos) {
+  CWaveFreqDataDrawqv& d = display.drawer;
+  if (!d.updateMEGData() || !d.columnLayout(displayClient())) return;
+  int row = d.firstRow;
+  switch (code) {
+    case SB_LINEUP: --row; break;
+    case SB_LINEDOWN: ++row; break;
+    case SB_PAGEUP: row -= d.visibleRows; break;
+    case SB_PAGEDOWN: row += d.visibleRows; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: row = pos; break;
+    case SB_TOP: row = 0; break;
+    case SB_BOTTOM: row = d.lastFirstRow(); break;
+    default: return;
+  }
+  d.firstRow = std::clamp(row, 0, d.lastFirstRow());
+  redraw(FALSE);
+}
+
+void CDlgWaveFreqDataViewer::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  if (!bar || bar->GetSafeHwnd() == rowsBar.GetSafeHwnd()) scrollRows(code, static_cast<int>(pos));
+  CDialogEx::OnVScroll(code, pos, bar);
+}
+
+BOOL CDlgWaveFreqDataViewer::OnMouseWheel(UINT, short delta, CPoint) {
+  // Three rows a notch, as list windows scroll.
+  const int notches = delta / WHEEL_DELTA;
+  for (int i = 0; i < std::abs(notches) * 3; ++i) scrollRows(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  return TRUE;
+}
+
+int CDlgWaveFreqDataViewer::fitToTrial(bool amplitudeOnly) {
+  CWaveFreqDataDrawqv& d = display.drawer;
+  d.datasets = datasets ? datasets : d.datasets;
+  CFreqDataTrialqv* header = d.updateMEGData() ? d.header() : nullptr;
+  if (!header || !display.GetSafeHwnd()) return 0;
+  if (!amplitudeOnly && fittedPoints == header->m_halfSize) return 0;
+  const CRect client = displayClient();
+  {
+    CClientDC dc(&display);
+    d.setChannelNameOffSet(&dc, client);
+  }
+  const INT64 first = d.firstPoint;
+  const double spacing = d.pointSpacing;
+  if (!d.fitToData(client)) return 0;
+  if (amplitudeOnly) {
+    d.firstPoint = first;
+    d.pointSpacing = spacing;
+  } else {
+    fittedPoints = header->m_halfSize;
+    fittedSpacing = d.pointSpacing;
+    d.firstRow = 0;
+  }
+  fittedAmp = d.ampScale;
+  ampField = d.ampScale;
+  spacingField = d.pointSpacing;
+  redraw();
+  return 1;
+}
+
+void CDlgWaveFreqDataViewer::refitToSize() {
+  CWaveFreqDataDrawqv& d = display.drawer;
+  if (fittedPoints == 0 || !d.updateMEGData()) return;
+  const bool spacing = d.pointSpacing == fittedSpacing && d.firstPoint == 0, amplitude = d.ampScale == fittedAmp;
+  if (!spacing && !amplitude) return;
+  const double userSpacing = d.pointSpacing, userAmp = d.ampScale;
+  if (!d.fitToData(displayClient())) return;
+  if (spacing) fittedSpacing = d.pointSpacing; else d.pointSpacing = userSpacing;
+  if (amplitude) fittedAmp = d.ampScale; else d.ampScale = userAmp;
+  ampField = d.ampScale;
+  spacingField = d.pointSpacing;
+  UpdateData(FALSE);
+}
+
+void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
+  CDialogEx::OnSize(type, cx, cy);
+  if (!display.GetSafeHwnd()) return;
+  placeDisplay(cx, cy);
   CRect client;
   display.GetClientRect(&client);
   CWaveFreqDataDrawqv& d = display.drawer;
@@ -429,6 +558,9 @@ void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
   }
   CClientDC dc(&display);
   d.setChannelNameOffSet(&dc, client);
+  updateRowsBar();
+  // Fitted scales follow the window; those the user set stay.
+  refitToSize();
   redraw();
 }
 

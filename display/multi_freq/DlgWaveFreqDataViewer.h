@@ -52,6 +52,7 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
     IDC_SCROLL = 1000,
     IDC_AMP = 1001,
     IDC_SPACING = 1002,
+    IDC_ROWS = 1003,
     IDC_VMOVE = 2021,
     IDC_HMOVE = 2024,
     IDC_NORMAL = 2025,
@@ -89,6 +90,17 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   void stepSpacing(int delta);
   void movieTick(UINT_PTR id);
   void scroll(UINT code, int pos);
+  // The rows bar (1003) moved: the first row of each column follows.
+  void scrollRows(UINT code, int pos);
+  // Fits the scales to the data of the current trial when the window shows it for the first
+  // time, or when the trial's number of frequency points is not the one fitted (a new run);
+  // with amplitudeOnly the point spacing and the first point stay. 1 when fitted.
+  int fitToTrial(bool amplitudeOnly = false);
+  // Shows the rows bar when the column layout has rows below the display, and sets its range.
+  void updateRowsBar();
+  // After a resize: the scales of the last fit fitted again to the new size, those the user
+  // changed since kept.
+  void refitToSize();
   // The mouse in the display control's client coordinates.
   void mouseDown(CPoint p);
   void mouseMove(CPoint p);
@@ -108,6 +120,10 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   int timerStep = 10;
   CFaceMultiFreqDataShow* owner = nullptr;
   bool captured = false;
+  CScrollBar rowsBar;
+  INT64 fittedPoints = 0;  // frequency points of the data last fitted; 0 before the first fit
+  // The scales the last fit gave: a resize fits again those the user has not changed since.
+  double fittedSpacing = 0, fittedAmp = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -138,6 +154,8 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   // The cursors of the horizontal move, vertical move and measure modes.
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
   afx_msg LRESULT OnMouseMove(WPARAM flags, LPARAM point);
   afx_msg LRESULT OnLButtonUp(WPARAM flags, LPARAM point);
@@ -145,7 +163,14 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
 
  private:
   void fillColumnList();
-  void redraw(BOOL erase = TRUE) { display.Invalidate(erase); }
+  void redraw(BOOL erase = TRUE) {
+    updateRowsBar();
+    display.Invalidate(erase);
+  }
+  // The display control's client rectangle, empty before it exists.
+  CRect displayClient() const;
+  // Places the display and the rows bar beside each other in the client width cx.
+  void placeDisplay(int cx, int cy);
   CPoint toDisplay(CPoint dialogPoint) const;
   CRichInfoqv results;
 };

@@ -60,6 +60,12 @@ int CFaceMultiFreqDataShowqv::showFreqData(CDlgWaveFreqDataViewer*& slot, int ki
   v->datasets = list;
   v->ShowWindow(SW_SHOWNORMAL);
   v->display.checkCurrentTrial();
+  // Data shown for the first time (or of another size) are fitted into the window: every
+  // frequency point across, each channel in its own row.
+  // (The rows bar first: the fit spans the display beside it.)
+  v->updateRowsBar();
+  v->fitToTrial();
+  v->updateRowsBar();
   v->ampField = v->display.drawer.ampScale;
   v->spacingField = v->display.drawer.pointSpacing;
   v->initComboLists();

@@ -173,6 +173,9 @@ std::vector<CWaveFreqDataDraw::Curve> CWaveFreqDataDraw::curves() {
     if (!f) continue;
     f->getFreqData(dataPart, v, n);
     if (!v || n <= 0) continue;
+    // The points above half the sampling rate (point N of the header) mirror those below it:
+    // they are not drawn as if they were higher frequencies.
+    if (CFreqDataTrialqv* h = header(); h && h->m_halfSize >= 1) n = std::min(n, h->m_halfSize + 1);
     out.push_back({i, v, n});
   }
   return out;
@@ -243,24 +246,34 @@ void CWaveFreqDataDraw01Bkgrnd::drawGrid(CDC* dc, CRect area) {
   }
 }
 
-void CWaveFreqDataDraw01Bkgrnd::drawFrequencyAxis(CDC* dc, int x0, int x1, int y) {
+std::vector<std::pair<int, INT64>> CWaveFreqDataDraw01Bkgrnd::axisTicks(int x0, int& x1) {
+  std::vector<std::pair<int, INT64>> ticks;
   CFreqDataTrialqv* h = header();
-  if (!h || h->m_halfSize < 2) return;
-  Selection sel(dc, &axisPen, &font, textColour, textBkColour);
+  if (!h || h->m_halfSize < 2) return ticks;
   const double sp = shownSpacing();
   const double lastD = std::min(static_cast<double>(h->m_halfSize), static_cast<double>(firstPoint) + (x1 - x0) / sp);
-  x1 = std::min(x1, toInt(x0 + (lastD - static_cast<double>(firstPoint)) * sp));
+  x1 = std::min(x1, toInt(std::round(x0 + (lastD - static_cast<double>(firstPoint)) * sp)));
+  // The ticks divide the drawn span evenly, the last one at its end, and each is labelled with
+  // the frequency of the point drawn under it, so that the axis ends at the last frequency shown.
   const int intervals = std::max(tickIntervals, 1);
-  const int pixelStep = (x1 - x0) / intervals;
-  const INT64 pointStep = std::max<INT64>(1, static_cast<INT64>(((x1 - x0) / sp) / intervals));
+  for (int i = 0; i <= intervals; ++i) {
+    const int x = x0 + static_cast<int>(std::lround(static_cast<double>(i) * (x1 - x0) / intervals));
+    ticks.emplace_back(x, firstPoint + static_cast<INT64>(std::llround((x - x0) / sp)));
+  }
+  return ticks;
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawFrequencyAxis(CDC* dc, int x0, int x1, int y) {
+  const std::vector<std::pair<int, INT64>> ticks = axisTicks(x0, x1);
+  if (ticks.empty()) return;
+  Selection sel(dc, &axisPen, &font, textColour, textBkColour);
   const int tick = static_cast<int>(std::clamp<INT64>(gridStep, 0, 1000));
   dc->MoveTo(x0, y);
   dc->LineTo(x1, y);
-  for (int i = 0; i <= intervals; ++i) {
-    const int x = x0 + i * pixelStep;
+  for (const auto& [x, point] : ticks) {
     dc->MoveTo(x, y);
     dc->LineTo(x, y + tick);
-    const CString label = frequencyText(frequencyOf(firstPoint + i * pointStep));
+    const CString label = frequencyText(frequencyOf(point));
     dc->TextOut(x - dc->GetTextExtent(label).cx / 2, y + tick, label);
   }
 }
@@ -378,9 +391,23 @@ int CWaveFreqDataDraw03Column::columnLayout(CRect r) {
       if (c->getFreqChnl(false, kind)) ++channelsWithData;
   const int columns = std::max(displayColumns, 1);
   channelsPerColumn = std::max((channelsWithData + columns - 1) / columns, 1);
-  rowHeight = static_cast<int>((r.bottom - r.top - nameHeight - bottomMargin) / (channelsPerColumn + 1));
+  const INT64 space = r.bottom - r.top - nameHeight - bottomMargin;
+  rowHeight = static_cast<int>(space / (channelsPerColumn + 1));
+  // Rows closer than a text line run into one band: they keep a line apart, as many as fit
+  // above the frequency axis, and the rows that do not fit are scrolled to.
+  if (rowHeight < minimumRowHeight()) {
+    rowHeight = minimumRowHeight();
+    visibleRows = std::clamp(static_cast<int>((space - nameHeight) / rowHeight) - 1, 1, channelsPerColumn);
+  } else {
+    visibleRows = channelsPerColumn;
+  }
+  firstRow = std::clamp(firstRow, 0, lastFirstRow());
   columnWidth = static_cast<int>((r.right - r.left) / columns - nameWidth - columnGap);
   return 1;
+}
+
+int CWaveFreqDataDraw03Column::minimumRowHeight() const {
+  return static_cast<int>(std::clamp<INT64>(nameHeight, 1, 1000)) + 4;
 }
 
 CRect CWaveFreqDataDraw03Column::columnArea(int c, int left, CRect r) const {
@@ -394,6 +421,7 @@ void CWaveFreqDataDraw03Column::drawColumns(CDC* dc, int left, CRect r, bool fas
   ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
     const auto [row, column] = walk.next();
+    if (!rowShown(row)) continue;
     const CRect area = columnArea(column, left, r);
     dc->SelectObject(c.channel == current && highlightOn ? &highlightPen : &wavePen);
     if (fast)
@@ -412,6 +440,7 @@ void CWaveFreqDataDraw03Column::drawBaselines(CDC* dc, int left) {
   ColumnSlots walk{channelsPerColumn};
   for (int k = 0; k < rows; ++k) {
     const auto [row, column] = walk.next();
+    if (!rowShown(row)) continue;
     const CRect area = columnArea(column, left, r);
     dc->MoveTo(area.left, rowBaseline(row));
     dc->LineTo(curvesRight(area), rowBaseline(row));
@@ -426,6 +455,7 @@ void CWaveFreqDataDraw03Column::drawNames(CDC* dc, int left) {
   ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
     const auto [row, column] = walk.next();
+    if (!rowShown(row)) continue;
     const CString name = trial->getChannelName(c.channel);
     if (name.GetLength() == 0) continue;
     dc->SetTextColor(c.channel == current ? RGB(255, 0, 0) : textColour);
@@ -441,6 +471,7 @@ void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
   ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
     const auto [row, column] = walk.next();
+    if (!rowShown(row)) continue;
     CMDChannelqv* ch = trial->getChannel(c.channel);
     auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, kind));
     const double v = f->getSelectV(dataPart, selectFirst);
@@ -495,6 +526,7 @@ unsigned CWaveFreqDataDraw04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
     int cleared = -1;
     for (const Curve& c : curves()) {
       const auto [row, column] = walk.next();
+      if (!rowShown(row)) continue;
       const CRect area = columnArea(column, rect.left, rect);
       const int x = toInt(std::trunc(area.left + static_cast<double>(sweepStep) * sp));
       if (cleared != column) {
@@ -654,6 +686,46 @@ int CWaveFreqDataDrawqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool f
   return 1;
 }
 
+int CWaveFreqDataDrawqv::fitToData(CRect rect) {
+  if (!updateMEGData()) return 0;
+  CFreqDataTrialqv* h = header();
+  if (!h || h->m_halfSize < 2 || rect.Width() <= 0 || rect.Height() <= 0) return 0;
+  const INT64 n = h->m_halfSize;
+  // The span of the curves and the height a curve may take.
+  double span = 0, room = 0;
+  const bool signedPart = dataPart != 2;
+  if (displayMode == 0) {
+    span = static_cast<double>(rect.Width() - std::clamp<INT64>(nameWidth, 0, rect.Width() - 1));
+    room = rect.Height() * 0.45;  // the baseline lies in the middle
+  } else {
+    CRect part = rect;
+    if (displayMode == 2) part.left = rect.right / (displayColumns + 1);
+    if (!columnLayout(part)) return 0;
+    // The value column takes its width as its first drawing does.
+    if (valuesOn && valueWidth <= 36) valueWidth = 40;
+    span = static_cast<double>(columnWidth - (valuesOn ? valueWidth : 0));
+    room = rowHeight * (signedPart ? 0.45 : 0.8);
+  }
+  if (span < 1) return 0;
+  firstPoint = 0;
+  // Point n is the highest frequency (half the sampling rate): it ends the span.
+  pointSpacing = std::clamp(span / static_cast<double>(n), 1e-6, 1e6);
+  // The largest value of each channel over the points shown, without the constant term, which
+  // an offset makes larger than every other.
+  std::vector<double> largest;
+  for (const Curve& c : curves()) {
+    double m = 0;
+    for (INT64 k = dataPart == 3 ? 0 : 1; k <= std::min(n, c.count - 1); ++k)
+      if (std::isfinite(c.values[k])) m = std::max(m, std::abs(c.values[k]));
+    if (m > 0) largest.push_back(m);
+  }
+  if (largest.empty()) return 1;
+  std::sort(largest.begin(), largest.end());
+  const double typical = largest[(largest.size() - 1) * 9 / 10];
+  ampScale = std::clamp(room / typical, 1e-6, 1e6);
+  return 1;
+}
+
 INT64 CWaveFreqDataDrawqv::setMarkPt4Mouse(INT64 x, CRect rect) {
   const double sp = shownSpacing();
   auto index = [&](double px) { return static_cast<INT64>(std::trunc(px / sp + static_cast<double>(firstPoint))); };
@@ -692,6 +764,7 @@ INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& s
   ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
     const auto [row, column] = walk.next();
+    if (!rowShown(row)) continue;
     const double refX =
         column == 0 ? rect.left : rect.left + nameWidth + column * (columnWidth + columnGap + nameWidth);
     const double dy = pt.y - rowBaseline(row);

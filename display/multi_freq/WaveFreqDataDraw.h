@@ -7,6 +7,7 @@
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,11 @@ class CWaveFreqDataDraw {
   int dataPart = 2;
   INT64 selectX1 = 0, selectX2 = 0;
   INT64 selectFirst = 0, selectLast = 0;
+  // Rows of each column scrolled out above the display and the rows that fit in it (column
+  // layout): rows stay a text line apart, so a trial of many channels scrolls instead of
+  // crowding them into one band.
+  int firstRow = 0;
+  int visibleRows = 1;
 
  protected:
   // The drawn channels of the trial in index order (shown in all trials, good when only good
@@ -101,6 +107,10 @@ class CWaveFreqDataDraw01Bkgrnd : public CWaveFreqDataDraw {
   INT64 setDrawBeginSampleIDX(INT64 idx);
   INT64 addDrawBeginSampleIDXTime(double dx);
   INT64 addBaseLineY(INT64 dy);
+  // The ticks of a frequency axis from x0 towards x1 (which it shortens to the last point
+  // drawn): the pixel of each tick and the point under it. Empty without a header of two
+  // points or more.
+  std::vector<std::pair<int, INT64>> axisTicks(int x0, int& x1);
 
  protected:
   void drawGrid(CDC* dc, CRect area);
@@ -147,7 +157,16 @@ class CWaveFreqDataDraw03Column : public CWaveFreqDataDraw02Overlay {
   void drawBaselines(CDC* dc, int left);
   void drawNames(CDC* dc, int left);
   void drawValues(CDC* dc, int left);
-  int rowBaseline(int row) const { return static_cast<int>(nameHeight) + row * rowHeight; }
+
+ public:
+  // The baseline of row `row` (1-based, counted from the first row of the column) and whether
+  // the row is inside the display.
+  int rowBaseline(int row) const { return static_cast<int>(nameHeight) + (row - firstRow) * rowHeight; }
+  bool rowShown(int row) const { return row > firstRow && row <= firstRow + visibleRows; }
+  // The least distance of two rows: a name's text height and a small gap.
+  int minimumRowHeight() const;
+  // The last first row that still fills the display (0 when every row fits).
+  int lastFirstRow() const { return std::max(channelsPerColumn - visibleRows, 0); }
 };
 
 class CWaveFreqDataDraw04Movie : public CWaveFreqDataDraw03Column {
@@ -169,6 +188,11 @@ class CWaveFreqDataDrawqv : public CWaveFreqDataDraw09File {
  public:
   int draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
   int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitX, bool fitY);
+  // Fits the current data into rect: the point spacing so that the curves span every frequency
+  // point of the header from the first one, and the amplitude scale so that nine in ten
+  // channels keep their curves inside their own row (inside half the area in overlay mode).
+  // 1 when fitted, 0 without data.
+  int fitToData(CRect rect);
   INT64 getSampleID4Mouse(CDC* dc, CPoint pt, CRect rect, int& status);
   INT64 setMarkPt4Mouse(INT64 x, CRect rect);
   int isSelectLine(INT64 x, CRect rect);

@@ -16,6 +16,17 @@ void CFaceMsi2DViewer::closeViewers() {
   for (std::unique_ptr<CDlgMsi2DViewqv>& w : m_viewers) w.reset();
 }
 
+int CFaceMsi2DViewer::redrawViewers() {
+  int redrawn = 0;
+  for (std::unique_ptr<CDlgMsi2DViewqv>& w : m_viewers) {
+    if (!w || !w->GetSafeHwnd() || !w->IsWindowVisible() || !w->m_view.GetSafeHwnd()) continue;
+    w->m_view.followVolumeList();
+    w->m_view.Invalidate(FALSE);
+    ++redrawn;
+  }
+  return redrawn;
+}
+
 int CFaceMsi2DViewer::setSegmentTools(C3DSurfaceMakerqv* tools) {
   m_pSegTools = tools;
   return 1;

@@ -44,6 +44,9 @@ class CFaceMsi2DViewer {
   // Destroys the viewer windows: they read the datasets and volumes, so their owner closes them
   // before it frees those.
   void closeViewers();
+  // The shown windows take their lists' current volumes and are drawn again (the document's
+  // datasets or volumes changed); the number of windows redrawn.
+  int redrawViewers();
   CDlgMsi2DViewqv* viewer(int slot) const { return slot >= 0 && slot < kViewers ? m_viewers[slot].get() : nullptr; }
 
  protected:

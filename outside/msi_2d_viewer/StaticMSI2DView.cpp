@@ -87,6 +87,14 @@ int CStaticMSI2DView01Basic::updateNetwkFace() {
   return m_pNetImg ? 1 : 0;
 }
 
+int CStaticMSI2DView01Basic::followVolumeList() {
+  CAnaDataqv* shown = m_pAnaData;
+  updateAnaDataRnd();
+  if (m_pAnaData == shown) return 0;
+  if (m_iAutofitPlace) autoFit2DShow();
+  return 1;
+}
+
 CAtmDta2DRndqv* CStaticMSI2DView01Basic::rendererWithVolume() {
   if (!m_pRnd || !m_pAnaData) return nullptr;
   m_pRnd->anaData = m_pAnaData;
@@ -416,6 +424,8 @@ int CStaticMSI2DView01Basic::drawAllLayers(CDC* dc, const CRect& client) {
 }
 
 void CStaticMSI2DView01Basic::paintBuffered(CDC& dc) {
+  // A volume read after the window opened shows at once.
+  followVolumeList();
   const CRect client = clientRect();
   if (!m_pMemoBitmap || !m_pMemoDC || client.Width() != m_rcMemo.Width() || client.Height() != m_rcMemo.Height()) {
     _cleanMemoDraw();

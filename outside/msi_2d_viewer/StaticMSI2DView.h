@@ -154,6 +154,9 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
   int updateMEGData();
   int updateSrcFace();
   int updateAnaDataRnd();
+  // Takes the volume list's current volume; one other than the volume shown is fitted to the
+  // window (with the autofit switch on). 1 when the volume shown changed.
+  int followVolumeList();
   int updateNetwkFace();
 
   // Moves the other two planes' slices to the voxel under the last point; 0 outside the image.

@@ -6,6 +6,7 @@
 
 #include "afx/MessageBox.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -84,16 +85,27 @@ void unsignedText(CDataExchange* pDX, int id, T& value, unsigned long long hi, c
 template <class T>
 void realText(CDataExchange* pDX, int id, T& value, int digits) {
   HWND h = pDX->PrepareEditCtrl(id);
+  afxui::detail::WindowImpl* impl = afxui::detail::implOf(h);
   if (pDX->m_bSaveAndValidate) {
+    const CString text = textOf(h);
+    // A field left as it was shown gives back the value it showed, digits not shown included.
+    if (impl && impl->numberShown && std::isfinite(impl->shownNumber) && text == impl->shownNumberText) {
+      value = static_cast<T>(impl->shownNumber);
+      return;
+    }
     double v = 0;
     // Infinity and NaN parse with strtod but are no number a field can hold.
-    if (!afx::parseDouble(textOf(h), v) || !std::isfinite(v) || !std::isfinite(static_cast<T>(v)))
+    if (!afx::parseDouble(text, v) || !std::isfinite(v) || !std::isfinite(static_cast<T>(v)))
       failWith(pDX, CString(kParseReal));
     value = static_cast<T>(v);
   } else {
-    CString s;
-    s.Format("%.*g", digits, static_cast<double>(value));
-    setTextIfChanged(h, s);
+    const CString text = afxui::realFieldText(value, digits);
+    setTextIfChanged(h, text);
+    if (impl) {
+      impl->numberShown = true;
+      impl->shownNumber = static_cast<double>(value);
+      impl->shownNumberText = text;
+    }
   }
 }
 
@@ -116,6 +128,20 @@ void minMaxReal(CDataExchange* pDX, T value, T lo, T hi, int digits) {
 }
 
 }  // namespace
+
+CString afxui::realFieldText(double value, int digits) {
+  CString s;
+  s.Format("%.*g", digits, value);
+  double back = 0;
+  // A value that these digits give back exactly (one typed, or a round one) shows as it is.
+  if (!std::isfinite(value) || (afx::parseDouble(s, back) && back == value)) return s;
+  // Others are the result of a computation (a time from a sampling rate, a third): six
+  // significant digits, and three decimals at least for larger values.
+  const double magnitude = std::fabs(value);
+  const int whole = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+  s.Format("%.*g", std::clamp(std::max(6, whole + 3), 1, digits), value);
+  return s;
+}
 
 HWND CDataExchange::PrepareCtrl(int id) {
   CWnd* control = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;

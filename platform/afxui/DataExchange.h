@@ -1,11 +1,19 @@
 // Dialog data exchange and validation (DDX_/DDV_) with MFC's texts and behaviour: numbers in
-// the C locale, doubles shown with "%.*g" and 15 digits, a field that does not parse gives
-// MFC's standard message, takes the focus and stops the exchange (fields exchanged before it
-// keep their new values; UpdateData returns FALSE).
+// the C locale, doubles shown with the digits they need (realFieldText), a field that does not
+// parse gives MFC's standard message, takes the focus and stops the exchange (fields exchanged
+// before it keep their new values; UpdateData returns FALSE).
 #pragma once
 
 #include "afx/String.h"
 #include "afxui/Wnd.h"
+
+namespace afxui {
+// The text of a number field: "%.*g" with `digits` when that gives the value back exactly (a
+// value typed or a round one), else the value of a computation with six significant digits
+// (more for large values, so that three decimals remain). A field whose text is still the one
+// shown keeps its value when read back, so nothing stored changes by being shown.
+CString realFieldText(double value, int digits);
+}  // namespace afxui
 
 class CDataExchange {
  public:

@@ -32,6 +32,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QBoxLayout>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -468,6 +471,92 @@ WindowImpl* registerControl(WindowImpl* parent, QWidget* w, Control kind, int id
   return c;
 }
 
+// The width a control needs to show its text on one line, 0 for controls whose text is not a
+// one-line caption (multi-line labels, empty texts, other kinds).
+int neededTextWidth(const WindowImpl* c) {
+  QWidget* w = c->widget;
+  if (!w) return 0;
+  QString text;
+  int extra = 0;
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (!label->pixmap().isNull()) return 0;
+    text = label->text();
+    // A label two lines high or more may wrap as it was drawn to.
+    if (w->height() >= 2 * w->fontMetrics().height()) return 0;
+  } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    text = box->text();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    extra = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+            box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box) + 2;
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    text = radio->text();
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    extra = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, radio) +
+            radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, radio) + 2;
+  } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+    text = button->text();
+    extra = 8;  // the button's frame and margins
+  } else {
+    return 0;
+  }
+  if (text.isEmpty() || text.contains(QLatin1Char('\n'))) return 0;
+  // A single '&' marks the mnemonic and is not drawn on buttons.
+  if (!qobject_cast<QLabel*>(w)) text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+  return w->fontMetrics().horizontalAdvance(text) + extra + 1;
+}
+
+// The template's metrics come from the original's font, which is narrower than ours: a caption
+// that no longer fits its control is cut ("Good Channe"). Such a control takes the free room
+// beside it (never a neighbour's), and where that is not enough its font is made smaller, so
+// that every caption shows whole.
+void fitCaption(WindowImpl* parent, WindowImpl* c, int clientWidth) {
+  QWidget* w = c->widget;
+  const int needed = neededTextWidth(c);
+  if (!w || needed <= w->width()) return;
+  const bool button = qobject_cast<QPushButton*>(w) != nullptr;
+  QRect r = w->geometry();
+  if (!button) {
+    const Qt::Alignment align = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->alignment() : Qt::AlignLeft;
+    // The room to either side: up to the nearest control that shares the row, inside the
+    // group box that holds the control, and inside the window.
+    int leftLimit = 0, rightLimit = clientWidth;
+    for (WindowImpl* other : parent->children) {
+      QWidget* o = other->widget;
+      if (other == c || !o) continue;
+      const QRect g = o->geometry();
+      if (other->kind == Control::GroupBox) {
+        if (g.contains(r)) {
+          leftLimit = std::max(leftLimit, g.left() + 4);
+          rightLimit = std::min(rightLimit, g.right() - 3);
+        }
+        continue;
+      }
+      if (g.bottom() < r.top() || g.top() > r.bottom()) continue;
+      if (g.left() >= r.right()) rightLimit = std::min(rightLimit, g.left() - 1);
+      else if (g.right() <= r.left()) leftLimit = std::max(leftLimit, g.right() + 1);
+    }
+    const int missing = needed - r.width();
+    if (align & Qt::AlignRight) {
+      r.setLeft(std::max(leftLimit, r.left() - missing));
+    } else if (align & Qt::AlignHCenter) {
+      r.setLeft(std::max(leftLimit, r.left() - (missing + 1) / 2));
+      r.setRight(std::min(rightLimit, r.right() + (missing + 1) / 2));
+    } else {
+      r.setRight(std::max(r.right(), std::min(rightLimit, r.left() + needed - 1)));
+    }
+    w->setGeometry(r);
+  }
+  // Smaller type, down to four fifths of the dialog's, for what still does not fit.
+  QFont font = w->font();
+  const int original = font.pixelSize();
+  for (int size = original - 1; original > 0 && size * 5 >= original * 4 && neededTextWidth(c) > w->width(); --size) {
+    font.setPixelSize(size);
+    w->setFont(font);
+  }
+}
+
 }  // namespace
 
 QSize afxui::detail::applyTemplateFont(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
@@ -494,6 +583,8 @@ void afxui::detail::addTemplateControls(WindowImpl* impl, const afxui::DialogTem
     c->radioGroup = group;
     if (row.hidden) w->hide();
   }
+  const int clientWidth = clientWidgetOf(impl) ? clientWidgetOf(impl)->width() : 0;
+  for (size_t i = firstNew; i < impl->children.size(); ++i) fitCaption(impl, impl->children[i], clientWidth);
   for (size_t i = firstNew; i < impl->children.size(); ++i) connectNotifications(impl->children[i], focusNotifier());
 }
 

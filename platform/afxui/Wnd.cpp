@@ -495,6 +495,9 @@ void CWnd::SetWindowText(const CString& text) {
     w->setWindowTitle(q);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     edit->setText(q);  // EN_CHANGE, as WM_SETTEXT gives on a single-line edit
+    // As after WM_SETTEXT, the caret stands at the start, so that a text longer than the field
+    // shows its beginning (a number its leading digits).
+    edit->setCursorPosition(0);
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
     Quiet quiet(impl);  // multi-line edits send no EN_CHANGE for WM_SETTEXT
     plain->setPlainText(q.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

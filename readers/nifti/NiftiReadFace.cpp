@@ -90,6 +90,11 @@ int CNiftiReadFaceqv::openReadNIfTi2FaceVlmSrc(CFaceVolumSourceImageqv* images, 
 int CNiftiReadFaceqv::readNIfTIfile(CString path, CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes,
                                     CAnaDatProcessqv* processing) {
   if (!checkEdfFileFormat(path)) return 0;
+  return readNIfTIimage(path, images, volumes, processing);
+}
+
+int CNiftiReadFaceqv::readNIfTIimage(CString path, CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes,
+                                     CAnaDatProcessqv* processing) {
   if (path.IsEmpty()) return 0;
   if (!volumes) {
     // Asked for source images: the reader makes anatomical volumes only.

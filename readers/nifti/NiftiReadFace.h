@@ -35,6 +35,10 @@ class CNiftiReadFaceqv : public CNiftiReadFace {
   // answers 1, after one message saying why.
   int readNIfTIfile(CString path, CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes,
                     CAnaDatProcessqv* processing);
+  // readNIfTIfile without the question about the ending, for a path already known to name a
+  // NIfTI file (the program's open dispatcher takes ".nii.gz" by its ending too).
+  int readNIfTIimage(CString path, CFaceVolumSourceImageqv* images, CFaceAnaDataqv* volumes,
+                     CAnaDatProcessqv* processing);
 };
 
 // The plain float read: three arrays of three values each (z, y, x order), owned by the caller

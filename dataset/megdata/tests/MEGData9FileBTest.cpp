@@ -4,10 +4,14 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afxui/Document.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/WaveAnalyzDataxFrq.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/tests/MEGDataTestState.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDataTrial.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
@@ -652,6 +656,43 @@ TEST(MEGDatasetTrialFiles, SavingWritesTheLoadedTrialAndLoadingOpensOnlyTheCurre
   ASSERT_EQ(back.getTrialStore().paths.GetSize(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(back.getTrialStore().paths[i], d.getTrialStore().paths[i]);
   EXPECT_EQ(back.getDatasetFiles().datasetFilePath, archive);
+}
+
+// The trial read with the dataset archive gets back the frequency data of the Fourier results
+// its file keeps (the file does not keep the frequency data themselves).
+TEST(MEGDatasetTrialFiles, TheCurrentTrialReadWithTheDatasetHasItsFourierDataBack) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv d;
+  makeDatasetWithTrialFiles(d, dir, 1);
+  d.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  CMDTrialqv* loaded = d.getMDTrial(1);
+  ASSERT_NE(loaded, nullptr);
+  CWaveAnalyzDataxFrqqv* record = loaded->getChannel(0)->getWaveAnalyzeResult(1, 0)->getFrqAnalyData(1);
+  ASSERT_EQ(record->checkInit(3), 1);
+  for (int k = 0; k < 3; ++k) {
+    record->real[k] = 4.0 - k;
+    record->imag[k] = k == 1 ? 2.0 : 0.0;
+  }
+  const CString archive = dir.file("set.meds");
+  ASSERT_EQ(storeToFile(d, archive), 1);
+  CMEGDataqv back;
+  ASSERT_EQ(loadFromFile(back, archive), 1);
+  CMDTrialqv* read = back.getMDTrial(1);
+  ASSERT_NE(read, nullptr);
+  auto* head = static_cast<CFreqDataTrialqv*>(read->getFreqDataTrial(0, false));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->m_size, 4);
+  EXPECT_EQ(head->m_sampleRate, 1000.0);
+  auto* f = static_cast<CFreqDataChnlqv*>(read->getChannel(0)->getFreqChnl(false, 0));
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->m_nFreq, 4);
+  const double real[] = {4, 3, 2, 3}, imag[] = {0, 2, 0, -2};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(f->m_real[k], real[k]) << k;
+    EXPECT_EQ(f->m_imag[k], imag[k]) << k;
+  }
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(MEGDatasetTrialFiles, ADatasetWhoseTrialsWereNeverOpenedWritesNoTrialFile) {

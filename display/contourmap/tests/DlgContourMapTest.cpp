@@ -11,6 +11,7 @@
 #include "display/contourmap/DlgMapFrameSettings.h"
 #include "display/contourmap/tests/Goldens.h"
 #include "display/contourmap/tests/MapFixture.h"
+#include "afxui/DataExchange.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,8 @@ using maptest::MapData;
 
 namespace {
 
-CString number(double v) {
-  CString s;
-  s.Format("%.*g", 15, v);
-  return s;
-}
+// The text a number field shows for v.
+CString number(double v) { return afxui::realFieldText(v, 15); }
 
 // A 306-sensor dataset of 200 samples whose dipole grows by 1 % a sample, and a MEG map window
 // opened on it as the display facade opens it.
@@ -128,10 +126,12 @@ TEST_F(MapWindow, SettingsApplyAtOnce) {
 
 TEST_F(MapWindow, TypingTheValueAlreadyThereSavesNothing) {
   const CString shown = text(IDC_VIEW);
+  const double shownValue = dlg.map.viewLevel;
   dlg.map.viewLevel = 99;  // changed behind the window
   testsupport::typeInto(dlg, IDC_VIEW, "12");
+  // The text the field showed gives back the value it showed, digits not shown included.
   testsupport::typeInto(dlg, IDC_VIEW, shown);
-  EXPECT_EQ(dlg.map.viewLevel, std::stod(shown.toUtf8()));
+  EXPECT_EQ(dlg.map.viewLevel, shownValue);
   dlg.map.viewLevel = 99;
   testsupport::typeInto(dlg, IDC_VIEW, shown);
   EXPECT_EQ(dlg.map.viewLevel, 99.0);

@@ -255,3 +255,102 @@ TEST(WaveFreqDataDraw, FontDialogTakesFontColourAndSize) {
   EXPECT_EQ(CString(made.lfFaceName), CString("Courier New"));
   EXPECT_EQ(fonts.initialColors()[1], RGB(0, 0, 0));
 }
+
+namespace {
+
+// The runs of rows holding ink between columns x0 and x1: top and bottom of each.
+std::vector<std::pair<int, int>> inkRows(const Canvas& c, int x0, int x1, int y0, int y1) {
+  std::vector<std::pair<int, int>> runs;
+  bool in = false;
+  for (int y = y0; y < y1; ++y) {
+    bool ink = false;
+    for (int x = x0; x < x1 && !ink; ++x) ink = c.at(x, y) != RGB(255, 255, 255);
+    if (ink && !in) runs.emplace_back(y, y);
+    if (ink) runs.back().second = y;
+    in = ink;
+  }
+  return runs;
+}
+
+}  // namespace
+
+// 273 channels in one column of a window 470 px high: the names stand a text line apart, as
+// many as fit, and the rest are scrolled to; a click on a name picks the channel of its row.
+TEST(WaveFreqDataDraw, ManyChannelsStayALineApartAndScroll) {
+  Doc doc(273, 2048, 2048, 1200.0);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  const CRect rect(0, 0, 900, 470);
+  Canvas c(900, 470);
+  ASSERT_EQ(d.setChannelNameOffSet(&c.dc, rect), 1);
+  d.gridOn = 0;
+  ASSERT_EQ(d.draw(&c.dc, rect, &doc.list), 1);
+  // The rows' part of the name column (the frequency texts of the selection above and of the
+  // axis below reach into it).
+  const std::vector<std::pair<int, int>> names = inkRows(c, 0, static_cast<int>(d.nameWidth), d.rowBaseline(1) - 1,
+                                                         d.rowBaseline(d.visibleRows) + d.rowHeight);
+  ASSERT_GT(names.size(), 10u);
+  EXPECT_LT(names.size(), 273u);
+  EXPECT_EQ(static_cast<int>(names.size()), d.visibleRows);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_LE(names[i].second - names[i].first + 1, d.nameHeight + 2) << "name " << i << " runs into the next";
+    if (i) EXPECT_GE(names[i].first - names[i - 1].second, 3) << "names " << i - 1 << " and " << i << " touch";
+  }
+  // Scrolled by five rows, the first name shown is the sixth channel's.
+  d.firstRow = 5;
+  int status = 0;
+  EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(2, d.rowBaseline(6) + 2), rect, status), 5);
+  EXPECT_EQ(status, 2);
+  // Not beyond the last channel: the last row shown is the last channel's.
+  d.firstRow = 100000;
+  ASSERT_EQ(d.columnLayout(rect), 1);
+  EXPECT_EQ(d.firstRow, 273 - d.visibleRows);
+  status = 0;
+  EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(2, d.rowBaseline(273) + 2), rect, status), 272);
+  EXPECT_EQ(status, 2);
+  // A few channels fill the height as before, without scrolling.
+  Doc few(4, 100);
+  ASSERT_EQ(few.drawer.columnLayout(CRect(0, 0, 400, 300)), 1);
+  EXPECT_EQ(few.drawer.rowHeight, (300 - 20 - 20) / 5);
+  EXPECT_EQ(few.drawer.visibleRows, 4);
+  EXPECT_EQ(few.drawer.lastFirstRow(), 0);
+}
+
+// Fitted to the data, the curves span every frequency point, the axis ends at half the
+// sampling rate, and each channel's curve stays inside its own row; a large constant term (an
+// offset) does not shrink the curves.
+TEST(WaveFreqDataDraw, FitSpansEveryPointAndKeepsCurvesInTheirRows) {
+  Doc doc(25, 2048, 2048, 1200.0);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  const CRect rect(0, 0, 900, 470);
+  Canvas c(900, 470);
+  ASSERT_EQ(d.setChannelNameOffSet(&c.dc, rect), 1);
+  ASSERT_EQ(d.fitToData(rect), 1);
+  const double fitted = d.ampScale;
+  const CRect area = d.columnArea(0, 0, rect);
+  int x1 = d.curvesRight(area);
+  const int right = x1;
+  const std::vector<std::pair<int, INT64>> ticks = d.axisTicks(area.left, x1);
+  ASSERT_EQ(ticks.size(), 6u);
+  EXPECT_EQ(ticks.front(), (std::pair<int, INT64>(area.left, 0)));
+  EXPECT_EQ(ticks.back(), (std::pair<int, INT64>(right, 1024)));
+  EXPECT_EQ(CWaveFreqDataDraw::frequencyText(d.frequencyOf(ticks.back().second)), CString("600.0 Hz"));
+
+  d.gridOn = d.baselinesOn = d.namesOn = d.valuesOn = 0;
+  ASSERT_EQ(d.draw(&c.dc, rect, &doc.list), 1);
+  const int x = (area.left + right) / 2;
+  ASSERT_EQ(d.visibleRows, 25);
+  for (int row = 1; row <= 25; ++row) {
+    SCOPED_TRACE(row);
+    // The curve of value `row` lies in its row, above the baseline and below the row above.
+    const std::vector<std::pair<int, int>> ink =
+        inkRows(c, x, x + 1, d.rowBaseline(row) - d.rowHeight + 1, d.rowBaseline(row) + 1);
+    ASSERT_EQ(ink.size(), 1u);
+    EXPECT_LT(ink[0].first, d.rowBaseline(row));
+  }
+  // Nine channels in ten take more than half their row.
+  EXPECT_GT(fitted * 22, 0.5 * d.rowHeight);
+  auto* f = static_cast<CFreqDataChnlqv*>(doc.data->getMDTrial(0)->getChannel(3)->getFreqChnl(false, 0));
+  f->m_magnitude[0] = 1e9;
+  ASSERT_EQ(d.fitToData(rect), 1);
+  EXPECT_EQ(d.ampScale, fitted);
+}

@@ -4,6 +4,8 @@
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/MouseInput.h"
+#include "afxui/ScrollBar.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -195,4 +197,90 @@ TEST(WaveFreqDataViewer, TheMouseModesChooseTheCursor) {
   v.display.mouseMode = 11;
   ASSERT_TRUE(afxui::input::pointAt(v, static_cast<int>(F::IDC_DISPLAY)));
   EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v, static_cast<int>(F::IDC_DISPLAY))), 1226u);
+}
+
+namespace {
+
+// One trial of `channels` named channels, each with a spectrum of 2048 points (value c + 1) of a
+// transform of 2048 samples at 1200 Hz.
+struct ManyChannels {
+  explicit ManyChannels(int channels) {
+    data = new CMEGDataqv();
+    EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
+    CMDTrialqv* t = data->getMDTrial(0);
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* ch = t->getChannel(c);
+      ch->setChannelType(100);
+      CString name;
+      name.Format("MEG%03d", c);
+      ch->setChannelName(name, false);
+      auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(true, 0));
+      std::vector<double> re(2048, c + 1.0), im(2048, 0.0);
+      f->setRealImag(re.data(), im.data(), 2048, 0, 0);
+    }
+    data->checkInitChnlParam(t);
+    auto* h = static_cast<CFreqDataTrialqv*>(t->getFreqDataTrial(0, true));
+    h->m_size = 2048;
+    h->m_halfSize = 1024;
+    h->m_sampleRate = 1200.0;
+    list.addNewData(data);
+    list.setCurrentSession(0);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+};
+
+}  // namespace
+
+// Shown the first time, the viewer fits its scales to the data (the fields show them), and a
+// trial of more channels than the window holds a line apart gets the rows bar: its page is the
+// rows shown, it and the wheel move the rows; three channels need no bar.
+TEST(WaveFreqDataFacade, FirstShowFitsTheDataAndManyChannelsScroll) {
+  ManyChannels doc(273);
+  CFaceMultiFreqDataShowqv face;
+  ASSERT_EQ(face.showDlgFreqDataAct(&doc.list, nullptr), 1);
+  CDlgWaveFreqDataViewer& v = *face.activeViewer;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  EXPECT_NE(d.ampScale, 1.0);
+  EXPECT_EQ(v.ampField, d.ampScale);
+  EXPECT_EQ(v.spacingField, d.pointSpacing);
+  EXPECT_EQ(d.firstPoint, 0);
+  CRect client;
+  v.display.GetClientRect(&client);
+  ASSERT_EQ(d.columnLayout(client), 1);
+  ASSERT_LT(d.visibleRows, 273);
+  ASSERT_TRUE(v.rowsBar.IsWindowVisible());
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(v.rowsBar.GetScrollInfo(&info, SIF_ALL));
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, 272);
+  EXPECT_EQ(static_cast<int>(info.nPage), d.visibleRows);
+  // The display makes room for the bar beside it.
+  CRect bar, display;
+  v.rowsBar.GetWindowRect(&bar);
+  v.display.GetWindowRect(&display);
+  EXPECT_LE(display.right, bar.left);
+
+  testsupport::scrollBar(v, CDlgWaveFreqDataViewer::IDC_ROWS, SB_PAGEDOWN);
+  EXPECT_EQ(d.firstRow, d.visibleRows);
+  testsupport::scrollBar(v, CDlgWaveFreqDataViewer::IDC_ROWS, SB_BOTTOM);
+  EXPECT_EQ(d.firstRow, 273 - d.visibleRows);
+  testsupport::scrollBar(v, CDlgWaveFreqDataViewer::IDC_ROWS, SB_LINEDOWN);
+  EXPECT_EQ(d.firstRow, 273 - d.visibleRows);
+  ASSERT_TRUE(afxui::input::mouseWheel(v, CPoint(200, 200), WHEEL_DELTA));
+  EXPECT_EQ(d.firstRow, 273 - d.visibleRows - 3);
+  testsupport::scrollBar(v, CDlgWaveFreqDataViewer::IDC_ROWS, SB_TOP);
+  EXPECT_EQ(d.firstRow, 0);
+
+  // The user's scale stays when the window is shown again for the same data.
+  d.ampScale = 8.0;
+  ASSERT_EQ(face.showDlgFreqDataAct(&doc.list, nullptr), 1);
+  EXPECT_EQ(v.ampField, 8.0);
+
+  ManyChannels three(3);
+  CFaceMultiFreqDataShowqv other;
+  ASSERT_EQ(other.showDlgFreqDataAct(&three.list, nullptr), 1);
+  EXPECT_FALSE(other.activeViewer->rowsBar.IsWindowVisible());
+  EXPECT_EQ(other.activeViewer->display.drawer.lastFirstRow(), 0);
 }

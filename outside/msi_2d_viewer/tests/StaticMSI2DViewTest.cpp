@@ -127,6 +127,37 @@ TEST(FaceMsi2DViewerWindows, ViewDrawsTheBoundVolume) {
   EXPECT_EQ(w.m_view.m_pAnaData, nullptr);
 }
 
+// A window opened on a list without volumes shows a volume read into the list afterwards as
+// soon as the document redraws, without a click or a second command.
+TEST(FaceMsi2DViewerWindows, AVolumeReadLaterShowsAtTheNextRedraw) {
+  CFaceAnaDataqv anatomy;
+  CFaceMsi2DViewerqv face;
+  ASSERT_NE(face.showDlgMsi2dViewCoronal(nullptr, &anatomy, nullptr, nullptr), nullptr);
+  CDlgMsi2DViewqv& w = *face.viewer(1);
+  w.m_renderer->highQualityScaling = 0;
+  w.m_view.m_iSelectLines = w.m_view.m_iSelectInfo = 0;
+  testsupport::resizeClient(w, 100, 40);
+  EXPECT_EQ(w.m_view.m_pAnaData, nullptr);
+  auto* v = new CAnaDataqv;
+  constexpr int n = 16;
+  WORD* block = new WORD[n * n * n];
+  for (int i = 0; i < n * n * n; ++i) block[i] = 90;
+  v->setVoxels(block, n, n, n);
+  v->spaceX = v->spaceY = v->spaceZ = 1;
+  v->lftPstBtmMm.centreX = v->lftPstBtmMm.centreY = v->lftPstBtmMm.centreZ = -8;
+  v->showMin2D = 0, v->showMax2D = 256, v->brightness2D = 0, v->contrast2D = 1.0;
+  v->planeX = v->planeY = v->planeZ = 8;
+  ASSERT_EQ(anatomy.addAnaData(-1, v), 1);
+  EXPECT_EQ(face.redrawViewers(), 1);
+  EXPECT_EQ(w.m_view.m_pAnaData, v);
+  CBitmap seen;
+  ASSERT_TRUE(afxui::renderWindow(&w.m_view, seen));
+  EXPECT_EQ(seen.pixel(50, 20), RGB(90, 90, 90)) << "the new volume, fitted to the window";
+  // Hidden windows are left alone.
+  w.ShowWindow(SW_HIDE);
+  EXPECT_EQ(face.redrawViewers(), 0);
+}
+
 // The record holds each existing viewer's view; loading builds the missing viewers and refuses
 // a damaged record whole.
 TEST(FaceMsi2DViewerRecord, ViewersRoundTripAndRefusals) {

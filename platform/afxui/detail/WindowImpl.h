@@ -64,6 +64,11 @@ struct WindowImpl {
   int spinLower = 100;
   int spinUpper = 0;
   int spinPos = 0;
+  // Number fields: the value the data exchange last showed and the text it showed it with, so
+  // that a field left as shown gives that value back whole (DataExchange.cpp).
+  bool numberShown = false;
+  double shownNumber = 0;
+  CString shownNumberText;
   // Scroll bars: range, page and position as the program set them, and the thumb while it is
   // dragged.
   int scrollMin = 0;

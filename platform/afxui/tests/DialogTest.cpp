@@ -3,11 +3,13 @@
 #include "afxui/Dialog.h"
 
 #include "afxui/Controls.h"
+#include "afxui/DC.h"
 #include "afxui/DataExchange.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -165,22 +167,56 @@ TEST(DialogExchange, ShowsEveryFieldAndReadsTheEditsBackOnOk) {
   EXPECT_EQ(dlg.kindCombo.GetCount(), CB_ERR);
 }
 
-TEST(DialogExchange, DoublesAreShownWithFifteenSignificantDigits) {
+// A value that fifteen digits give back exactly (one typed, a round one) shows as it is; the
+// result of a computation (a time from a sampling rate, a third) shows six significant digits,
+// or three decimals when it is large, and a field left as shown keeps the whole value.
+TEST(DialogExchange, DoublesAreShownWithTheDigitsTheyNeed) {
   struct Case {
     double value;
     const char* shown;
   } cases[] = {
-      {0.1, "0.1"}, {1.0 / 3.0, "0.333333333333333"}, {-2.0, "-2"}, {1e-20, "1e-20"}, {123456789012345678.0, "1.23456789012346e+17"},
+      {0.1, "0.1"},
+      {-2.0, "-2"},
+      {1e-20, "1e-20"},
+      {3.14159265358979, "3.14159265358979"},
+      {1234567.89, "1234567.89"},
+      {1.0 / 3.0, "0.333333"},
+      {4800.0 / 1201.0, "3.99667"},
+      {1000.0 / 1200.0, "0.833333"},
+      {600000.0 + 5.0 / 6.0, "600000.833"},
+      {1.0 / 3e7, "3.33333e-08"},
+      {123456789012345678.0, "1.23456789012346e+17"},
   };
   for (const Case& c : cases) {
     CExchangeDlg dlg;
     dlg.x = c.value;
     DialogScript script;
     CString shown;
-    script.then([&shown](CDialog& d) { shown = testsupport::textOf(d, IDC_X); });
+    double kept = 0;
+    script.then([&](CDialog& d) {
+      shown = testsupport::textOf(d, IDC_X);
+      EXPECT_TRUE(d.UpdateData(TRUE));
+      kept = dlg.x;
+      testsupport::clickButton(d, IDCANCEL);
+    });
     dlg.DoModal();
     EXPECT_EQ(shown, CString(c.shown)) << c.value;
+    EXPECT_EQ(kept, c.value) << "the value shown changed by being read back: " << c.value;
+    EXPECT_EQ(afxui::realFieldText(c.value, 15), CString(c.shown));
   }
+  // What the user types is taken as typed, and shown so afterwards.
+  CExchangeDlg dlg;
+  dlg.x = 1000.0 / 1200.0;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    testsupport::typeInto(d, IDC_X, "0.8333");
+    EXPECT_TRUE(d.UpdateData(TRUE));
+    EXPECT_EQ(dlg.x, 0.8333);
+    EXPECT_TRUE(d.UpdateData(FALSE));
+    EXPECT_EQ(testsupport::textOf(d, IDC_X), CString("0.8333"));
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  dlg.DoModal();
 }
 
 // A field that does not parse: MFC's message, the dialog stays open, the focus is on the field,
@@ -439,4 +475,76 @@ TEST(DialogThreads, AWorkerCannotMakeAWindowAndTheUserInterfaceThreadStillCan) {
   ASSERT_TRUE(here.Create(IDD_EXCHANGE, nullptr));
   EXPECT_NE(here.GetSafeHwnd(), nullptr);
   here.DestroyWindow();
+}
+
+// Our font is wider than the one the templates were measured in: a caption that does not fit
+// its control takes the free room beside it (never a neighbour's), and where that is not
+// enough it is set smaller, so that no caption is cut. Labels of two lines and more wrap as
+// before.
+TEST(DialogCaptions, EveryCaptionFitsItsControl) {
+  using afxui::Control;
+  enum { kFree = 201, kTight, kNeighbour, kRight, kLeftOfRight, kTwoLines, kButton, kNextButton };
+  CDialog dlg(afxui::DialogTemplate{
+      .id = 0,
+      .caption = "Captions",
+      .cx = 240,
+      .cy = 120,
+      .style = WS_POPUP | WS_CAPTION,
+      .controls = {
+          {kFree, Control::Text, "Visible Channels", 7, 7, 30, 8},
+          {kTight, Control::CheckBox, "Good Channel", 7, 24, 56, 10},
+          {kNeighbour, Control::CheckBox, "Visible Channels", 64, 24, 90, 10},
+          {kLeftOfRight, Control::Edit, "", 7, 40, 40, 12},
+          {kRight, Control::RightText, "Start Point", 80, 42, 20, 8},
+          {kTwoLines, Control::Text, "A note that is written over two lines of its label", 7, 60, 60, 18},
+          {kButton, Control::PushButton, "Backward...", 7, 90, 40, 14},
+          {kNextButton, Control::PushButton, "Stop", 48, 90, 30, 14},
+      }});
+  ASSERT_TRUE(dlg.Create(0u));
+  auto rectOf = [&](int id) {
+    CRect r;
+    dlg.GetDlgItem(id)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    return r;
+  };
+  const CRect unitsTwoLines = rectOf(kTwoLines);
+  // The text's width in the control's own font, with the box of a check box.
+  auto textWidth = [&](int id) {
+    CWnd* w = dlg.GetDlgItem(id);
+    CString text;
+    w->GetWindowText(text);
+    CClientDC dc(w);
+    CFont* old = dc.SelectObject(w->GetFont());
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return width;
+  };
+  auto heightOf = [&](int id) {
+    LOGFONT f{};
+    dlg.GetDlgItem(id)->GetFont()->GetLogFont(&f);
+    return std::abs(f.lfHeight);
+  };
+  struct Case {
+    int id;
+    int besideText;  // what the control shows beside its text
+  } cases[] = {{kFree, 0}, {kTight, 14}, {kNeighbour, 14}, {kRight, 0}, {kButton, 6}, {kNextButton, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_LE(textWidth(c.id) + c.besideText, rectOf(c.id).Width()) << "the caption is cut";
+  }
+  // None runs over another.
+  const int all[] = {kFree, kTight, kNeighbour, kLeftOfRight, kRight, kTwoLines, kButton, kNextButton};
+  for (int a : all)
+    for (int b : all)
+      if (a < b) EXPECT_FALSE(CRect().IntersectRect(rectOf(a), rectOf(b))) << a << " and " << b;
+  // The right-aligned label grew to the left; the two-line label kept its place; where there
+  // was room the font stayed, where not it is smaller.
+  const CRect units = afxui::dialogUnitsToPixels(CRect(80, 42, 20, 8), afxui::dialogBaseUnits("MS Shell Dlg", 8));
+  EXPECT_EQ(rectOf(kRight).right, units.left + units.right);
+  EXPECT_LT(rectOf(kRight).left, units.left);
+  EXPECT_EQ(rectOf(kTwoLines), unitsTwoLines);
+  EXPECT_EQ(heightOf(kFree), heightOf(kNeighbour));
+  EXPECT_LT(heightOf(kTight), heightOf(kNeighbour));
+  EXPECT_LT(heightOf(kButton), heightOf(kNextButton));
+  dlg.DestroyWindow();
 }

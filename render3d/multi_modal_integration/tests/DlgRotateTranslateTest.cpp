@@ -12,6 +12,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
 
+#include "afxui/DataExchange.h"
 #include "afxui/Keyboard.h"
 
 #include <gtest/gtest.h>
@@ -298,24 +299,24 @@ TEST_F(MriCoordinateDialog, CheckCoordThenTranslateRotateAppliesTheReadOut) {
   double expected[6];
   ASSERT_EQ(readOut(volume, expected), 1);
   clickButton(dlg, IDC_CHECK_COORD);
-  double typed[6];
-  for (int i = 0; i < 6; ++i) {
-    typed[i] = numberIn(dlg, fields[i]);
-    EXPECT_NEAR(typed[i], expected[i], 1e-12 * (1 + std::abs(expected[i]))) << i;
-  }
+  // The fields show the read-out with the digits a computed value is shown with; applied, they
+  // give back the values they show whole.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(textOf(dlg, fields[i]), afxui::realFieldText(expected[i], 15)) << i;
   testsupport::MessageBoxRecorder messages;
   clickButton(dlg, IDC_AI_TRANS_ROT);
   for (int id : fields) EXPECT_EQ(textOf(dlg, id), "0");
   EXPECT_EQ(redraws, 1);
   // The same move made directly with the values the fields held.
-  ASSERT_EQ(utility.mriTranRotatFidImg2TRxyz(&reference, typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]), 1);
+  ASSERT_EQ(utility.mriTranRotatFidImg2TRxyz(&reference, expected[0], expected[1], expected[2], expected[3], expected[4],
+                                             expected[5]),
+            1);
   for (int k : {CFiducial::kNasion, CFiducial::kLeft, CFiducial::kRight})
     for (int a = 0; a < 3; ++a)
       EXPECT_EQ(volume.getFiducialPtsMm()->fidPt[k].posXYZ[a], reference.getFiducialPtsMm()->fidPt[k].posXYZ[a]);
   double moved[6];
   ASSERT_EQ(readOut(volume, moved), 1);
   clickButton(dlg, IDC_CHECK_COORD);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(numberIn(dlg, fields[i]), moved[i], 1e-12 * (1 + std::abs(moved[i]))) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(textOf(dlg, fields[i]), afxui::realFieldText(moved[i], 15)) << i;
   EXPECT_EQ(messages.count(), 0u);
 }
 

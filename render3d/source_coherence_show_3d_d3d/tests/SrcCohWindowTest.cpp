@@ -12,6 +12,7 @@
 #include "render3d/source_coherence_show_3d_d3d/tests/SrcCohDataset.h"
 #include "render3d/source_coherence_show_3d_d3d/tests/SrcNetFixture.h"
 #include "source/source_coherence/DlgSrcCohManager.h"
+#include "afxui/DataExchange.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -205,11 +206,12 @@ TEST_P(SrcCohWindow, RefreshFitsTheThresholdsToAllValuesAndShowsThem) {
               {&CSrcNet3Drenderqv::ratioNegative, -0.75 / 380, D::IDC_RATIO_N}};
   for (const auto& f : fits) {
     EXPECT_DOUBLE_EQ(w.control().net.*f.field, f.want) << f.id;
-    EXPECT_NEAR(std::atof(textOf(w, f.id).toUtf8().c_str()), f.want, 1e-15) << f.id;
+    EXPECT_EQ(textOf(w, f.id), afxui::realFieldText(f.want, 15)) << f.id;
   }
-  // An Apply after the fit keeps the fitted values.
+  // An Apply after the fit keeps the fitted values, digits not shown included.
   clickButton(w, D::IDC_APPLY);
   EXPECT_DOUBLE_EQ(w.control().net.thresholdPositive, 1.0);
+  EXPECT_EQ(w.control().net.ratioPositive, 1.0 / 380);
   EXPECT_EQ(w.control().net.lociRebuild, 1);
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using testsupport::clickButton;
 using testsupport::DialogScript;
 using testsupport::textOf;
@@ -18,32 +20,38 @@ namespace {
 
 double valueOf(CWnd& d, int id) { return std::stod(textOf(d, id).toUtf8()); }
 
+// A computed value as its edit shows it: six significant digits at least (the next step reads
+// the value whole).
+void expectShown(CWnd& d, int id, double value) {
+  EXPECT_NEAR(valueOf(d, id), value, 5e-6 * std::abs(value)) << textOf(d, id).toUtf8();
+}
+
 }  // namespace
 
 TEST(VisualAngleCalculator, ConversionsFromTheStartValues) {
-  // numpy with the same constants, each result rounded to the 15 digits the edits show before the
-  // next step reads it: arctan2(0.5*x, d)*114.59156, x/(2*tan(θ*0.01745329*0.5)) (not quite 5300,
-  // as the two constants differ), pixels/size, 2*d*tan(θ*0.01745329*0.5).
+  // numpy with the same constants: arctan2(0.5*x, d)*114.59156, x/(2*tan(θ*0.01745329*0.5)) (not
+  // quite 5300, as the two constants differ), pixels/size, 2*d*tan(θ*0.01745329*0.5); the edits
+  // show them with the digits of a computed value.
   DialogScript script;
   script.then([](CDialog& d) {
     EXPECT_EQ(textOf(d, IDC_EDIT_VA_SIZE), CString("26.3281"));
     EXPECT_EQ(textOf(d, IDC_EDIT_VA_RATIO), CString("3.79822"));
     clickButton(d, IDC_BUTTON_VA_ANGLE);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_ANGLE), 0.2846199855440886, 1e-12);
+    expectShown(d, IDC_EDIT_VA_ANGLE, 0.2846199855440886);
     clickButton(d, IDC_BUTTON_VA_DISTANCE);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_DISTANCE), 5300.00072018719, 1e-9);
+    expectShown(d, IDC_EDIT_VA_DISTANCE, 5300.00072018719);
     clickButton(d, IDC_BUTTON_VA_PIXELS);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_RATIO), 3.798219584569733, 1e-12);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_PIXELS), 99.99990504451038, 1e-10);
+    expectShown(d, IDC_EDIT_VA_RATIO, 3.798219584569733);
+    expectShown(d, IDC_EDIT_VA_PIXELS, 99.99990504451038);
     typeInto(d, IDC_EDIT_VA_PIXELS, CString("100"));
     clickButton(d, IDC_BUTTON_VA_SIZE_FROM_PIXELS);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_SIZE), 26.328125, 1e-12);
+    expectShown(d, IDC_EDIT_VA_SIZE, 26.328125);
     typeInto(d, IDC_EDIT_VA_ANGLE, CString("30"));
     clickButton(d, IDC_BUTTON_VA_SIZE);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_SIZE), 2840.26139627913, 1e-9);
+    expectShown(d, IDC_EDIT_VA_SIZE, 2840.26139627913);
     typeInto(d, IDC_EDIT_VA_ANGLE, CString("360"));
     clickButton(d, IDC_BUTTON_VA_SIZE);
-    EXPECT_NEAR(valueOf(d, IDC_EDIT_VA_SIZE), -0.00480805246341765, 1e-15);
+    expectShown(d, IDC_EDIT_VA_SIZE, -0.00480805246341765);
     clickButton(d, IDOK);
   });
   EXPECT_EQ(CStimFaceqvVisualqv::visualAngleCalculate(), 1);
