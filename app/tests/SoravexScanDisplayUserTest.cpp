@@ -212,7 +212,15 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
   ASSERT_TRUE(session.click(workspace, "SRC"));
   session.idle(1.0);
   const QImage withoutSources = session.grab(widgetOf(w->m_view3D));
-  EXPECT_EQ(countColours(session.grab(widgetOf(w->m_viewAxial)), colours), 0) << "SRC off still draws";
+  // The slices' own marks share colours of the scale (with SRC off the sensors are filled by
+  // their field), so what is checked is that the source's cells give way to the background.
+  const QImage off = session.grab(widgetOf(w->m_viewAxial));
+  ASSERT_EQ(off.size(), shown[2].size());
+  int cleared = 0;
+  for (int y = 0; y < off.height(); ++y)
+    for (int x = 0; x < off.width(); ++x)
+      if (colours.count(shown[2].pixel(x, y) | 0xFF000000u) && (off.pixel(x, y) | 0xFF000000u) == 0xFF000000u) ++cleared;
+  EXPECT_GT(cleared, 40) << "SRC off still draws";
   ASSERT_TRUE(session.click(workspace, "SRC"));
   session.idle(1.0);
   EXPECT_GT(hotPixels(withSources), hotPixels(withoutSources) + 30) << "the 3D view draws no source";
