@@ -14,9 +14,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -577,13 +579,18 @@ TEST(RecordedTrials, ABusErrorInAMappedReadEndsTheReadOnly) {
   EXPECT_EQ(r.recording->make(0, CTrialIdentity()), nullptr);
   EXPECT_EQ(messages.count(), 1u);  // said once
 
+  // Ended by the signal (or by a sanitizer's report of it, which exits).
+  const auto ended = [](int status) {
+    return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  };
   EXPECT_EXIT(
       {
         MappedRecording other(4);
         std::filesystem::resize_file(other.path, 0);
         reached = other.bytes->data()[2 * page];
+        std::exit(0);
       },
-      testing::KilledBySignal(SIGBUS), "");
+      ended, "");
 }
 
 // A file saved by renaming a new one over the name leaves the mapped file as it was: its samples
