@@ -127,7 +127,9 @@ bool CSampleBytes::asMapped() const {
 
 bool CSampleBytes::refuse() const {
   m_changed.store(true, std::memory_order_release);
-  if (!m_told.exchange(true)) {
+  // Said once, where it is shown: a read whose messages are kept (a comparison, a helper thread)
+  // leaves it to the next read that is refused in the open.
+  if (!CHeldMessages::Holding() && !m_told.exchange(true)) {
     CString text;
     text.Format("%s has changed since it was opened: its samples are not read. Close the recording and open it again.",
                 m_path.GetString());
@@ -610,6 +612,9 @@ class CFingerprintFile : public CFile {
 
 unsigned long long trialFingerprint(CMDTrialqv& trial) {
   CFingerprintFile file;
+  // A comparison that says nothing: a trial that cannot be written (its recording changed on
+  // disk) has no fingerprint, and the writer's messages are not the user's concern here.
+  CHeldMessages quiet;
   if (!storeTrial(trial, file)) return 0;
   return file.value();
 }

@@ -554,7 +554,7 @@ TEST(RecordedTrials, AMappedFileChangedByAnotherProgramIsRefusedWithAMessage) {
     EXPECT_EQ(before->getChannel(1)->getBkData(), nullptr);
     EXPECT_EQ(trialFingerprint(*before), 0u);
     EXPECT_EQ(samplesOf(*before, 1), samples);
-    ASSERT_EQ(messages.count(), 1u);
+    ASSERT_EQ(messages.count(), 1u) << messages.last().toUtf8();
     EXPECT_EQ(messages.last(), r.dir.file("r.meg4") +
                                    " has changed since it was opened: its samples are not read. Close the "
                                    "recording and open it again.");

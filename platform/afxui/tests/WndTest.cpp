@@ -202,7 +202,7 @@ TEST(WindowPlacement, SetActiveWindowActivatesTheTopLevelWindowAndReturnsThePrev
 
 namespace {
 
-enum : int { IDD_FAMILY = 9004, IDC_FAMILY_LABEL = 101, IDC_FAMILY_MADE = 102 };
+enum : int { IDD_FAMILY = 9009, IDC_FAMILY_LABEL = 101, IDC_FAMILY_MADE = 102 };
 
 const afxui::DialogTemplateRegistration registerFamily({
     .id = IDD_FAMILY,
