@@ -160,7 +160,7 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
     gridLayout[i] = {*layouts[i][0], *layouts[i][1], *layouts[i][2]};
     // The file may give any numbers: with a volume they are bounded as a layout set on it is
     // (a renderer without one bounds the cells it makes by the volume it draws).
-    if (volumeReady()) {
+    if (anaData && anaData->dimX > 0 && anaData->dimY > 0 && anaData->dimZ > 0) {
       const INT64 size = axisSize(planes[i]);
       gridLayout[i].columns = boundedGridCount(gridLayout[i].columns, size);
       gridLayout[i].rows = boundedGridCount(gridLayout[i].rows, size);

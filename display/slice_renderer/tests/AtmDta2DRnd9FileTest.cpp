@@ -273,8 +273,8 @@ TEST(RendererSettingsArchive, TheFullScreenGridIsBoundedByTheVolume) {
     EXPECT_EQ(without.r.gridLayout[2].rows, c.rows);
     without.r.attachAnaData(without.volume.get());
     const INT64 cells = static_cast<INT64>(std::max(c.columns, 0)) * std::max(c.rows, 0);
-    EXPECT_EQ(without.r.prepare2DisplayFS(kPlaneSagittal), cells > 0 ? 1 : 0);
-    EXPECT_LE(without.r.cellsOf(kPlaneSagittal).size(), 4u);
+    EXPECT_EQ(without.r.prepare2DisplayFS(kPlaneSagittal), 1);
+    EXPECT_EQ(without.r.cellsOf(kPlaneSagittal).size(), static_cast<size_t>(std::min<INT64>(cells, 4)));
     rendtest::Canvas canvas(40, 40);
     without.r.overlayZoom = 1;
     without.r.gridRect[2] = {};
