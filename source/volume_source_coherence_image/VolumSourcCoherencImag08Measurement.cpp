@@ -224,8 +224,9 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
   const int64_t words = link.words;
   auto degree = [&](int64_t v) { return commonBits(link.row(v), link.row(v), words); };
 
-  // Clustering visits k (k - 1) pairs per seed, and the path search from a seed adds the bit row
-  // of every vertex it reaches (at most those with an edge into them): ask before a very long run.
+  // Clustering visits k (k - 1) pairs per seed, and the path search from a seed with an edge adds
+  // the bit row of every vertex it reaches (at most those with an edge into them): ask before a
+  // very long run.
   std::vector<uint64_t> targets(static_cast<size_t>(words), 0);
   for (int64_t v = 0; v < n; ++v) orRow(targets.data(), link.row(v), words);
   int64_t reachable = 0;
@@ -234,9 +235,8 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
   for (int64_t s : g.seeds) {
     const auto k = static_cast<double>(degree(s));
     cost += k * (k - 1);
+    cost += static_cast<double>(k > 0 ? reachable + 1 : 1) * static_cast<double>(words);
   }
-  if (reachable > 0)
-    cost += static_cast<double>(g.seeds.size()) * static_cast<double>(reachable + 1) * static_cast<double>(words);
   if (cost > g_longRun.load()) {
     CString text;
     text.Format(
