@@ -321,6 +321,12 @@ CDlgMEGMeasureResults::CDlgMEGMeasureResults() : CDialog(IDD), m_strResults(kHea
 CDlgMEGMeasureResults* CDlgMEGMeasureResults::instance() { return g_measureResults; }
 
 CDlgMEGMeasureResults* CDlgMEGMeasureResults::showWindow() {
+  // A window that went with the main window it belonged to (a program started again in the same
+  // process) is made again.
+  if (g_measureResults && !g_measureResults->GetSafeHwnd()) {
+    delete g_measureResults;
+    g_measureResults = nullptr;
+  }
   if (!g_measureResults) {
     auto* window = new (std::nothrow) CDlgMEGMeasureResults;
     if (!window || !window->Create(IDD, nullptr)) {

@@ -1097,6 +1097,9 @@ BOOL CSoravexDoc09FileB::OnOpenDocument(LPCTSTR path) {
   SetModifiedFlag(TRUE);
   const BOOL opened = importFile(CString(path));
   m_strOpenedPath = GetPathName();
+  // A document read whole from its own file is what that file holds: closing it untouched asks
+  // nothing. A recording read into a new document stays modified, for the user to save.
+  if (opened && isDocumentExtension(finalExtension(CString(path)))) SetModifiedFlag(FALSE);
   return opened;
 }
 

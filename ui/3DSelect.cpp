@@ -5,9 +5,17 @@
 #include "afx/String.h"
 #include "afxui/CommonDialogs.h"
 
+#include <cmath>
+
 namespace {
 const char* const kTag = "3DSelectqv";
 constexpr int kVersion = 20050516;
+
+// v truncated toward zero; `keep` where v is no number or lies outside the 64-bit range (a
+// position over a resolution of a damaged file).
+INT64 truncated(double v, INT64 keep) {
+  return std::isfinite(v) && std::fabs(v) < 9.2e18 ? static_cast<INT64>(v) : keep;
+}
 }  // namespace
 
 C3DSelectqv::C3DSelectqv() = default;
@@ -70,22 +78,22 @@ bool C3DSelectqv::isSameSelection(const C3DSelectqv* other) const {
 }
 
 int C3DSelectqv::setLocation(const double position[3], double size) {
-  m_nLocX = static_cast<INT64>(position[0] / m_dResX);
-  m_nLocY = static_cast<INT64>(position[1] / m_dResY);
-  m_nLocZ = static_cast<INT64>(position[2] / m_dResZ);
+  m_nLocX = truncated(position[0] / m_dResX, m_nLocX);
+  m_nLocY = truncated(position[1] / m_dResY, m_nLocY);
+  m_nLocZ = truncated(position[2] / m_dResZ, m_nLocZ);
   if (size > 0) {
-    m_nSizeX = static_cast<INT64>(m_dResX * size);
-    m_nSizeY = static_cast<INT64>(m_dResY * size);
-    m_nSizeZ = static_cast<INT64>(m_dResZ * size);
+    m_nSizeX = truncated(m_dResX * size, m_nSizeX);
+    m_nSizeY = truncated(m_dResY * size, m_nSizeY);
+    m_nSizeZ = truncated(m_dResZ * size, m_nSizeZ);
   }
   return 1;
 }
 
 int C3DSelectqv::synLocation(const C3DSelectqv* other) {
   if (!other) return 0;
-  m_nLocX = static_cast<INT64>(static_cast<double>(other->m_nLocX) * other->m_dResX / m_dResX);
-  m_nLocY = static_cast<INT64>(static_cast<double>(other->m_nLocY) * other->m_dResY / m_dResY);
-  m_nLocZ = static_cast<INT64>(static_cast<double>(other->m_nLocZ) * other->m_dResZ / m_dResZ);
+  m_nLocX = truncated(static_cast<double>(other->m_nLocX) * other->m_dResX / m_dResX, m_nLocX);
+  m_nLocY = truncated(static_cast<double>(other->m_nLocY) * other->m_dResY / m_dResY, m_nLocY);
+  m_nLocZ = truncated(static_cast<double>(other->m_nLocZ) * other->m_dResZ / m_dResZ, m_nLocZ);
   return 1;
 }
 
@@ -139,7 +147,12 @@ int C3DSelectqv::serialize20050516(CArchive& ar) {
   ar >> m_nSizeZ >> m_nSizeY >> m_nSizeX;
   ar >> m_nLocX >> m_nLocY >> m_nLocZ;
   ar >> m_bShown;
-  ar >> m_dResX >> m_dResY >> m_dResZ;
+  // A resolution divides positions: a zero or no number (a damaged file) keeps the box's own.
+  for (double* resolution : {&m_dResX, &m_dResY, &m_dResZ}) {
+    double v = 0;
+    ar >> v;
+    if (std::isfinite(v) && v != 0) *resolution = v;
+  }
   int value = 0;
   ar >> value;
   m_clrSelect = static_cast<COLORREF>(value);

@@ -134,11 +134,12 @@ void CMDChannel::setBkData(double* values, INT64 n) {
   backupCount = n;
 }
 
-void CMDChannel::fillFromSource(INT64 first, INT64 n, double* out) const {
-  backupSource->fill(backupSourceIndex, first, n, out);
+bool CMDChannel::fillFromSource(INT64 first, INT64 n, double* out) const {
+  if (!backupSource->fill(backupSourceIndex, first, n, out)) return false;
   // The factors in the order they came, each as its own product, as they were on a held backup.
   for (const double factor : backupFactors)
     for (INT64 i = 0; i < n; ++i) out[i] *= factor;
+  return true;
 }
 
 double* CMDChannel::makeBackup() const {
@@ -148,7 +149,10 @@ double* CMDChannel::makeBackup() const {
   if (held) return held;
   double* made = allocSamples(backupCount);
   if (!made) return nullptr;
-  fillFromSource(0, backupCount, made);
+  if (!fillFromSource(0, backupCount, made)) {
+    delete[] made;
+    return nullptr;
+  }
   rawBackup.store(made, std::memory_order_release);
   return made;
 }
@@ -161,23 +165,23 @@ INT64 CMDChannel::copyBkData(INT64 first, INT64 n, double* out) const {
     return n;
   }
   if (!backupSource) return 0;
-  fillFromSource(first, n, out);
-  return n;
+  return fillFromSource(first, n, out) ? n : 0;
 }
 
-void CMDChannel::forBkDataPieces(const std::function<void(const double* values, INT64 n)>& put) const {
-  if (backupCount <= 0) return;
+bool CMDChannel::forBkDataPieces(const std::function<void(const double* values, INT64 n)>& put) const {
+  if (backupCount <= 0) return true;
   if (const double* held = rawBackup.load(std::memory_order_acquire)) {
     put(held, backupCount);
-    return;
+    return true;
   }
-  if (!backupSource) return;
+  if (!backupSource) return true;
   double piece[kBackupPiece];
   for (INT64 at = 0; at < backupCount; at += kBackupPiece) {
     const INT64 n = std::min(kBackupPiece, backupCount - at);
-    fillFromSource(at, n, piece);
+    if (!fillFromSource(at, n, piece)) return false;
     put(piece, n);
   }
+  return true;
 }
 
 void CMDChannel::scaleBackup(double factor) {
@@ -434,16 +438,21 @@ int CMDChannel::backup2RawData() {
 
 int CMDChannel::reverseRawData() {
   if (!hasBkData()) return 0;
-  if (sampleCount != backupCount) _cleanTimeDataC(false);
-  if (!samples) {
-    samples = allocSamples(backupCount);
-    if (!samples) {
-      AfxMessageBox(kNotEnoughMemory);
-      return 0;
-    }
+  // Into a block of their own, so that the samples stay as they were when the backup's source
+  // cannot give its values (a recording changed on disk).
+  double* restored = allocSamples(backupCount);
+  if (!restored) {
+    AfxMessageBox(kNotEnoughMemory);
+    return 0;
   }
   // Copied from the source where the backup is not held, which stays so.
-  copyBkData(0, backupCount, samples);
+  if (copyBkData(0, backupCount, restored) != backupCount) {
+    delete[] restored;
+    return 0;
+  }
+  if (sampleCount != backupCount) currentSample = 0;
+  delete[] samples;
+  samples = restored;
   sampleCount = backupCount;
   currentSample = std::clamp<INT64>(currentSample, 0, sampleCount - 1);
   return 1;

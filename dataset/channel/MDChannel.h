@@ -23,8 +23,9 @@ class CChnlWaveAnalyzedResultqv;
 class CChannelBackupSource {
  public:
   virtual ~CChannelBackupSource() = default;
-  // Values first .. first + n - 1 of channel `channel` of the source into `out`.
-  virtual void fill(int channel, INT64 first, INT64 n, double* out) const = 0;
+  // Values first .. first + n - 1 of channel `channel` of the source into `out`; false (and
+  // zeros) when the source cannot give them any more (a recording changed on disk).
+  virtual bool fill(int channel, INT64 first, INT64 n, double* out) const = 0;
 };
 
 class CMDChannel {
@@ -60,10 +61,11 @@ class CMDChannel {
   // Whether the backup is held in memory.
   bool isBkDataHeld() const { return rawBackup.load(std::memory_order_acquire) != nullptr; }
   // Backup values first .. first + n - 1 into `out` without making a backup not held; the number
-  // copied (0 outside the backup).
+  // copied (0 outside the backup, or when its source cannot give them).
   INT64 copyBkData(INT64 first, INT64 n, double* out) const;
-  // The whole backup handed to `put` in pieces, in order, without making a backup not held.
-  void forBkDataPieces(const std::function<void(const double* values, INT64 n)>& put) const;
+  // The whole backup handed to `put` in pieces, in order, without making a backup not held;
+  // false when its source stops giving values (the pieces handed so far are then not whole).
+  bool forBkDataPieces(const std::function<void(const double* values, INT64 n)>& put) const;
   // Takes `values` (new[], n of them; null or n <= 0 for none) as the backup in place of the
   // present one.
   void setBkData(double* values, INT64 n);
@@ -223,7 +225,7 @@ class CMDChannel {
   // Forgets the backup and its source.
   void dropBackup();
   // Source values first .. first + n - 1 with the factors applied.
-  void fillFromSource(INT64 first, INT64 n, double* out) const;
+  bool fillFromSource(INT64 first, INT64 n, double* out) const;
 
   struct SelectStats {
     double min = 0.0, mean = 0.0, max = 0.0, meanSquare = 0.0, sd = 0.0;

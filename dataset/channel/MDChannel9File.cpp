@@ -324,8 +324,10 @@ int CMDChannel9File::_03serializeTimeData(CArchive& ar) {
     const bool hasSamples = samples && sampleCount > 0;
     ar << static_cast<INT64>(hasBackup ? getBkDataSample() : 0) << (hasBackup ? 1 : 0);
     // A backup not held is written from its source, piece by piece, and stays not held.
-    if (hasBackup)
-      forBkDataPieces([&ar](const double* values, INT64 n) { ar.WriteArray(values, static_cast<size_t>(n)); });
+    // A source that stops giving values fails the store, which then leaves no file behind.
+    if (hasBackup &&
+        !forBkDataPieces([&ar](const double* values, INT64 n) { ar.WriteArray(values, static_cast<size_t>(n)); }))
+      return 0;
     ar << static_cast<INT64>(hasSamples ? sampleCount : 0) << currentSample << (hasSamples ? 1 : 0);
     if (hasSamples) ar.WriteArray(samples, static_cast<size_t>(sampleCount));
     return 1;

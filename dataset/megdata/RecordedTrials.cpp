@@ -6,10 +6,13 @@
 #include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
+#include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +20,58 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 // ---- Sample bytes -----------------------------------------------------------------------------
 
 namespace {
 std::atomic<bool> g_mapping{true};
+
+// A read of mapped bytes in progress on this thread: a bus error at an address inside them (a
+// page past the end of a file truncated under the mapping) lands back where the read began.
+struct BusGuard {
+  sigjmp_buf jump;
+  const unsigned char* first = nullptr;
+  const unsigned char* end = nullptr;
+  BusGuard* outer = nullptr;
+};
+thread_local BusGuard* t_busGuard = nullptr;
+struct sigaction g_previousBus {};
+
+void onBusError(int signal, siginfo_t* info, void* context) {
+  const auto* at = static_cast<const unsigned char*>(info->si_addr);
+  for (BusGuard* g = t_busGuard; g; g = g->outer)
+    if (at >= g->first && at < g->end) siglongjmp(g->jump, 1);
+  // Not a guarded read: the signal does what it did before.
+  if ((g_previousBus.sa_flags & SA_SIGINFO) && g_previousBus.sa_sigaction) {
+    g_previousBus.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (!(g_previousBus.sa_flags & SA_SIGINFO) && g_previousBus.sa_handler != SIG_DFL &&
+      g_previousBus.sa_handler != SIG_IGN) {
+    g_previousBus.sa_handler(signal);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);
+  ::raise(SIGBUS);
+}
+
+void installBusGuard() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction act {};
+    act.sa_sigaction = onBusError;
+    act.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&act.sa_mask);
+    ::sigaction(SIGBUS, &act, &g_previousBus);
+  });
+}
+
+size_t pageSize() {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
 }  // namespace
 
 void CSampleBytes::setMapping(bool on) { g_mapping = on; }
@@ -35,16 +84,24 @@ std::shared_ptr<const CSampleBytes> CSampleBytes::mapFile(const CString& path) {
   void* at = MAP_FAILED;
   if (::fstat(fd, &st) == 0 && st.st_size > 0)
     at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-  ::close(fd);
-  if (at == MAP_FAILED) return nullptr;
+  if (at == MAP_FAILED) {
+    ::close(fd);
+    return nullptr;
+  }
   std::shared_ptr<CSampleBytes> bytes(new (std::nothrow) CSampleBytes());
   if (!bytes) {
     ::munmap(at, static_cast<size_t>(st.st_size));
+    ::close(fd);
     return nullptr;
   }
   bytes->m_data = static_cast<const unsigned char*>(at);
   bytes->m_size = static_cast<size_t>(st.st_size);
   bytes->m_mapped = true;
+  bytes->m_fd = fd;
+  bytes->m_path = path;
+  bytes->m_mtimeSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+  bytes->m_mtimeNanoseconds = st.st_mtim.tv_nsec;
+  installBusGuard();
   return bytes;
 }
 
@@ -59,11 +116,59 @@ std::shared_ptr<const CSampleBytes> CSampleBytes::hold(std::vector<unsigned char
 
 CSampleBytes::~CSampleBytes() {
   if (m_mapped) ::munmap(const_cast<unsigned char*>(m_data), m_size);
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CSampleBytes::asMapped() const {
+  struct stat st {};
+  return ::fstat(m_fd, &st) == 0 && static_cast<size_t>(st.st_size) == m_size &&
+         static_cast<long long>(st.st_mtim.tv_sec) == m_mtimeSeconds && st.st_mtim.tv_nsec == m_mtimeNanoseconds;
+}
+
+bool CSampleBytes::refuse() const {
+  m_changed.store(true, std::memory_order_release);
+  // Said once, where it is shown: a read whose messages are kept (a comparison, a helper thread)
+  // leaves it to the next read that is refused in the open.
+  if (!CHeldMessages::Holding() && !m_told.exchange(true)) {
+    CString text;
+    text.Format("%s has changed since it was opened: its samples are not read. Close the recording and open it again.",
+                m_path.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return false;
+}
+
+bool CSampleBytes::guarded(void (*reader)(void* context), void* context) const {
+  if (!m_mapped) {
+    reader(context);
+    return true;
+  }
+  // Checked before the read, so that a file rewritten in place is not read at all, and after it,
+  // so that one rewritten while it was read is not taken either.
+  if (changed() || !asMapped()) return refuse();
+  BusGuard guard;
+  guard.first = m_data;
+  guard.end = m_data + (m_size + pageSize() - 1) / pageSize() * pageSize();
+  guard.outer = t_busGuard;
+  if (sigsetjmp(guard.jump, 1) != 0) {
+    t_busGuard = guard.outer;
+    return refuse();
+  }
+  t_busGuard = &guard;
+  reader(context);
+  t_busGuard = guard.outer;
+  return asMapped() || refuse();
+}
+
+bool CSampleBytes::copy(size_t offset, size_t n, void* out) const {
+  if (offset > m_size || n > m_size - offset) return false;
+  if (n == 0) return true;
+  return read([&] { std::memcpy(out, m_data + offset, n); });
 }
 
 void CSampleBytes::done(size_t offset, size_t bytes) const {
   if (!m_mapped || offset >= m_size) return;
-  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t page = pageSize();
   const size_t end = std::min(m_size, offset + bytes);
   // Whole pages inside the range only: a page shared with a neighbour may still be wanted.
   const size_t first = (offset + page - 1) / page * page;
@@ -211,7 +316,12 @@ class CRecordedBackup : public CChannelBackupSource {
   // `release`: the pages of a long channel stored in one piece go once it is read to the end of
   // its run (those it shares with its neighbours too: a page read again comes from the file
   // cache).
-  void read(int channel, INT64 first, INT64 n, double* out, bool release) const {
+  // False when the recording's file changed under its mapping.
+  bool read(int channel, INT64 first, INT64 n, double* out, bool release) const {
+    return m_trial.bytes->read([&] { readRuns(channel, first, n, out, release); });
+  }
+
+  void readRuns(int channel, INT64 first, INT64 n, double* out, bool release) const {
     const size_t width = sampleWidth(m_trial.type);
     const double factor = scale(channel);
     INT64 runFirst = 0;  // the trial's sample at which the run starts
@@ -239,12 +349,16 @@ class CRecordedBackup : public CChannelBackupSource {
     }
   }
 
-  void fill(int channel, INT64 first, INT64 n, double* out) const override {
-    if (channel < 0 || channel >= m_used || first < 0 || n <= 0) return;
-    read(channel, first, n, out, true);
+  bool fill(int channel, INT64 first, INT64 n, double* out) const override {
+    if (channel < 0 || channel >= m_used || first < 0 || n <= 0) return n <= 0;
+    if (!read(channel, first, n, out, true)) {
+      std::fill(out, out + n, 0.0);
+      return false;
+    }
     // The trial's pages go when its last channel is read to the end, as the channels are read
     // in turn when the trial is written or made.
     if (channel == m_used - 1 && first + n == m_trial.samples()) releaseTrial();
+    return true;
   }
 
   // Every page of the trial's runs and those mapped around them.
@@ -375,40 +489,43 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
     }
     const unsigned char* data = from->bytes->data();
     INT64 at = 0;
-    for (const CSampleRun& r : from->runs) {
-      if (static_cast<size_t>(r.sampleStep) == width) {
-        // Each channel of the run in one piece, read once; then the pages of all of them go in
-        // one call, since each call costs the whole process a pass over its page tables.
-        for (int c = 0; c < channels; ++c) {
-          if (!values[static_cast<size_t>(c)]) continue;
-          const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
-          convertRun(from->type, values[static_cast<size_t>(c)].get() + at, data + start, r.samples, r.sampleStep,
-                     scales[static_cast<size_t>(c)]);
+    const bool read = from->bytes->read([&] {
+      for (const CSampleRun& r : from->runs) {
+        if (static_cast<size_t>(r.sampleStep) == width) {
+          // Each channel of the run in one piece, read once; then the pages of all of them go in
+          // one call, since each call costs the whole process a pass over its page tables.
+          for (int c = 0; c < channels; ++c) {
+            if (!values[static_cast<size_t>(c)]) continue;
+            const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
+            convertRun(from->type, values[static_cast<size_t>(c)].get() + at, data + start, r.samples, r.sampleStep,
+                       scales[static_cast<size_t>(c)]);
+          }
+          if (r.samples > 0 && channels > 0)
+            from->bytes->done(r.offset, static_cast<size_t>(channels - 1) * static_cast<size_t>(r.channelStep) +
+                                            static_cast<size_t>(r.samples) * width);
+        } else {
+          // Read at wider steps (interleaved channels, or every n-th sample of a channel): every
+          // channel of a short stretch of samples while those bytes are in cache, so that the run
+          // is read once and not once a channel; then all its bytes go, from the first channel's
+          // first sample to the last channel's last.
+          for (INT64 s = 0; s < r.samples; s += kInterleavedBlock) {
+            const INT64 m = std::min(kInterleavedBlock, r.samples - s);
+            const unsigned char* block = data + r.offset + static_cast<size_t>(s) * static_cast<size_t>(r.sampleStep);
+            for (int c = 0; c < channels; ++c)
+              if (values[static_cast<size_t>(c)])
+                convertRun(from->type, values[static_cast<size_t>(c)].get() + at + s,
+                           block + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep), m, r.sampleStep,
+                           scales[static_cast<size_t>(c)]);
+          }
+          if (r.samples > 0)
+            from->bytes->done(r.offset, static_cast<size_t>(from->channels - 1) * static_cast<size_t>(r.channelStep) +
+                                            static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) +
+                                            width);
         }
-        if (r.samples > 0 && channels > 0)
-          from->bytes->done(r.offset, static_cast<size_t>(channels - 1) * static_cast<size_t>(r.channelStep) +
-                                          static_cast<size_t>(r.samples) * width);
-      } else {
-        // Read at wider steps (interleaved channels, or every n-th sample of a channel): every
-        // channel of a short stretch of samples while those bytes are in cache, so that the run
-        // is read once and not once a channel; then all its bytes go, from the first channel's
-        // first sample to the last channel's last.
-        for (INT64 s = 0; s < r.samples; s += kInterleavedBlock) {
-          const INT64 m = std::min(kInterleavedBlock, r.samples - s);
-          const unsigned char* block = data + r.offset + static_cast<size_t>(s) * static_cast<size_t>(r.sampleStep);
-          for (int c = 0; c < channels; ++c)
-            if (values[static_cast<size_t>(c)])
-              convertRun(from->type, values[static_cast<size_t>(c)].get() + at + s,
-                         block + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep), m, r.sampleStep,
-                         scales[static_cast<size_t>(c)]);
-        }
-        if (r.samples > 0)
-          from->bytes->done(r.offset, static_cast<size_t>(from->channels - 1) * static_cast<size_t>(r.channelStep) +
-                                          static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) +
-                                          width);
+        at += r.samples;
       }
-      at += r.samples;
-    }
+    });
+    if (!read) return nullptr;
     // Short channels lie on pages shared with others, and the system maps pages around those
     // read: all of the trial's go once all are read.
     if (source) source->releaseTrial();
@@ -495,6 +612,9 @@ class CFingerprintFile : public CFile {
 
 unsigned long long trialFingerprint(CMDTrialqv& trial) {
   CFingerprintFile file;
+  // A comparison that says nothing: a trial that cannot be written (its recording changed on
+  // disk) has no fingerprint, and the writer's messages are not the user's concern here.
+  CHeldMessages quiet;
   if (!storeTrial(trial, file)) return 0;
   return file.value();
 }

@@ -8,14 +8,20 @@
 #include "afx/Types.h"
 #include "dataset/trial/MDTrialState.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CMDTrialqv;
 
 // Bytes that samples are read from: a read-only mapping of a file, or a block held in memory.
+// Another program may truncate or rewrite a mapped file while it is open; a read of the mapped
+// bytes goes through `read` or `copy`, which refuse it (with a message, once) when the file is no
+// longer as it was mapped, instead of reading changed samples or taking the bus error that a page
+// past the file's new end gives.
 class CSampleBytes {
  public:
   // The whole file mapped read-only; null when it cannot be opened or mapped (or is empty).
@@ -29,19 +35,46 @@ class CSampleBytes {
   CSampleBytes(const CSampleBytes&) = delete;
   CSampleBytes& operator=(const CSampleBytes&) = delete;
 
+  // The bytes; those of a mapping are touched only inside `read`.
   const unsigned char* data() const { return m_data; }
   size_t size() const { return m_size; }
   bool mapped() const { return m_mapped; }
+  // Runs `reader`, which reads from data(); false, after the message, when the mapped file has
+  // changed since it was mapped (before, during or after the reader) or a page of it is gone
+  // (the reader then stops where the page was). `reader` must not make anything that needs a
+  // destructor: it may be left at any byte it reads.
+  template <class Reader>
+  bool read(Reader&& reader) const {
+    return guarded([](void* context) { (*static_cast<std::remove_reference_t<Reader>*>(context))(); },
+                   const_cast<void*>(static_cast<const void*>(&reader)));
+  }
+  // Bytes offset .. offset + n - 1 into `out`; false when they are not all there or as `read`.
+  bool copy(size_t offset, size_t n, void* out) const;
+  // Whether a read was refused because the mapped file changed (every later read is refused too).
+  bool changed() const { return m_changed.load(std::memory_order_acquire); }
   // Tells the system that the range was read and need not stay in this process's memory (a
   // mapping's pages go back to the file cache); nothing for bytes held in memory.
   void done(size_t offset, size_t bytes) const;
 
  private:
   CSampleBytes() = default;
+  bool guarded(void (*reader)(void* context), void* context) const;
+  // Whether the mapped file still has the size and modification time it had when mapped.
+  bool asMapped() const;
+  // Marks the bytes changed and says so the first time; false.
+  bool refuse() const;
   const unsigned char* m_data = nullptr;
   size_t m_size = 0;
   bool m_mapped = false;
   std::vector<unsigned char> m_held;
+  // The mapped file, kept open so that its own size and time are checked even after another
+  // file has been renamed over its name; its path for the message.
+  int m_fd = -1;
+  CString m_path;
+  long long m_mtimeSeconds = 0;
+  long m_mtimeNanoseconds = 0;
+  mutable std::atomic<bool> m_changed{false};
+  mutable std::atomic<bool> m_told{false};
 };
 
 // How one sample is stored.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -68,21 +69,19 @@ int CAtmDta2DRnd3FullScrn::prepareFS(int plane) {
   if (layout.start < 0) layout.start = 0;
 
   std::vector<std::unique_ptr<RGBQUAD[]>>& buffers = m_cells[k];
-  if (static_cast<INT64>(buffers.size()) != cells) {
+  const INT64 slots = slotCount(plane);
+  if (static_cast<INT64>(buffers.size()) != slots) {
     // Never more cells written than allocated: a new count gets new cells.
     _cleanFullScreenColorPlane(plane);
     try {
-      buffers.resize(static_cast<size_t>(cells));
+      buffers.resize(static_cast<size_t>(slots));
     } catch (const std::bad_alloc&) {
       buffers.clear();
       AfxMessageBox("Not enough memory!?", MB_OK);
       return 0;
     }
   }
-  // Only the cells that show a slice get pixels: a grid larger than the volume's slices (a
-  // layout read from a file, or many rows and columns) costs no memory for its empty cells.
-  const INT64 shown = std::min<INT64>(cells, size - layout.start);
-  for (INT64 c = 0; c < shown; ++c) {
+  for (INT64 c = 0; c < slots; ++c) {
     std::unique_ptr<RGBQUAD[]>& cell = buffers[static_cast<size_t>(c)];
     if (cell) continue;
     cell.reset(new (std::nothrow) RGBQUAD[static_cast<size_t>(cols * rows)]());
@@ -92,8 +91,8 @@ int CAtmDta2DRnd3FullScrn::prepareFS(int plane) {
       return 0;
     }
   }
-  m_cellCount[k] = static_cast<INT32>(cells);
-  for (INT64 c = 0; c < cells && layout.start + c < size; ++c) fill(plane, layout.start + c, buffers[c].get(), cols, rows);
+  m_cellCount[k] = static_cast<INT32>(std::min<INT64>(cells, 0x7FFFFFFF));
+  for (INT64 c = 0; c < slots; ++c) fill(plane, layout.start + c, buffers[c].get(), cols, rows);
   m_cellStart[k] = layout.start;
   m_cellVolume[k] = anaData;
   return 1;
@@ -106,7 +105,15 @@ bool CAtmDta2DRnd3FullScrn::cellsCurrent(int plane) const {
   if (!header || m_cells[k].empty() || !planeSize(plane, cols, rows)) return false;
   return header->bmiHeader.biWidth == cols && header->bmiHeader.biHeight == rows && m_cellVolume[k] == anaData &&
          m_cellStart[k] == gridLayout[k].start &&
-         static_cast<INT64>(m_cells[k].size()) == static_cast<INT64>(gridLayout[k].rows) * gridLayout[k].columns;
+         static_cast<INT64>(m_cells[k].size()) == slotCount(plane);
+}
+
+INT64 CAtmDta2DRnd3FullScrn::slotCount(int plane) const {
+  const GridLayout& layout = gridLayout[planeSlot(plane)];
+  const INT64 cells = static_cast<INT64>(std::max(layout.rows, 0)) * std::max(layout.columns, 0);
+  // Cells from the axis's last slice on never show one (a layout read from a file may ask for any
+  // number): only those up to it are made, and only they get pixels.
+  return std::max<INT64>(std::min<INT64>(cells, axisSize(plane) - layout.start), 0);
 }
 
 int CAtmDta2DRnd3FullScrn::display2FS(HDC hdc, CRect rect, int plane) {
@@ -149,13 +156,13 @@ int CAtmDta2DRnd3FullScrn::displayFS(CDC* dc, CRect rect, int plane) {
   bool done = false;
   for (int r = 0; r < layout.rows && !done; ++r)
     for (int c = 0; c < layout.columns; ++c) {
-      const int x = grid.originX + c * (w + imageBorder), y = grid.originY + r * (h + imageBorder);
-      if ((x + w < 0 && y + h < 0) || (x > rect.Width() && y > rect.Height())) continue;
       const INT64 cell = c + static_cast<INT64>(r) * layout.columns;
       if (layout.start + cell >= size) {
         done = true;
         break;
       }
+      const int x = grid.originX + c * (w + imageBorder), y = grid.originY + r * (h + imageBorder);
+      if ((x + w < 0 && y + h < 0) || (x > rect.Width() && y > rect.Height())) continue;
       lines = dc->StretchDIBits(x, y, w, h, 0, 0, static_cast<int>(cols), static_cast<int>(rows),
                                 m_cells[k][static_cast<size_t>(cell)].get(), header->info(), DIB_RGB_COLORS, SRCCOPY);
       if (layout.start + cell == current) {
@@ -170,8 +177,11 @@ int CAtmDta2DRnd3FullScrn::displayFS(CDC* dc, CRect rect, int plane) {
         dc->SelectObject(previous);
       }
     }
-  grid.endX = grid.originX + layout.columns * (w + imageBorder);
-  grid.endY = grid.originY + layout.rows * (h + imageBorder);
+  const auto end = [](INT64 origin, INT64 count, INT64 step) {
+    return static_cast<INT32>(std::clamp<INT64>(origin + count * step, INT32_MIN, INT32_MAX));
+  };
+  grid.endX = end(grid.originX, layout.columns, w + imageBorder);
+  grid.endY = end(grid.originY, layout.rows, h + imageBorder);
   return lines;
 }
 
@@ -200,17 +210,21 @@ int CAtmDta2DRnd3FullScrn::pt2sliceOf(CPoint pt, int originX, int originY, int p
   const int h = static_cast<int>(static_cast<float>(rows) * overlayZoom);
   INT64& current = *sliceRef(plane);
   const INT64 size = axisSize(plane);
-  for (int r = 0; r < layout.rows; ++r)
-    for (int c = 0; c < layout.columns; ++c) {
+  // A cell past the last slice shows nothing and selects nothing: the search ends there.
+  for (int r = 0; r < layout.rows && layout.start + static_cast<INT64>(r) * layout.columns < size; ++r)
+    for (int c = 0; c < layout.columns && layout.start + c + static_cast<INT64>(r) * layout.columns < size; ++c) {
       const int x = originX + c * (w + imageBorder), y = originY + r * (h + imageBorder);
       if (x < pt.x && pt.x <= x + w && y < pt.y && pt.y < y + h) {
-        const INT64 slice = layout.start + c + static_cast<INT64>(r) * layout.columns;
-        // A cell past the last slice shows nothing and selects nothing.
-        if (slice < size) current = slice;
+        current = layout.start + c + static_cast<INT64>(r) * layout.columns;
         return static_cast<int>(current);
       }
     }
   return static_cast<int>(current);
+}
+
+INT32 CAtmDta2DRnd3FullScrn::boundedGridCount(INT64 n, INT64 size) {
+  if (n >= size) n = size - 1;
+  return n <= 0 ? 1 : static_cast<INT32>(std::min<INT64>(n, 0x7FFFFFFF));
 }
 
 int CAtmDta2DRnd3FullScrn::setFSColumnRow(int columns, int rows, int plane, int start) {
@@ -233,13 +247,9 @@ int CAtmDta2DRnd3FullScrn::setFSColumnRow(int columns, int rows, int plane, int 
       columns = 1;
     }
     if (rows == -1) rows = 1;
-    const auto bounded = [size](INT64 n) {
-      if (n >= size) n = size - 1;
-      return n <= 0 ? INT64(1) : n;
-    };
     GridLayout& layout = gridLayout[planeSlot(p)];
-    layout.columns = static_cast<INT32>(bounded(columns));
-    layout.rows = static_cast<INT32>(bounded(rows));
+    layout.columns = boundedGridCount(columns, size);
+    layout.rows = boundedGridCount(rows, size);
     INT64 s = start == -1 ? static_cast<INT64>((size - static_cast<INT64>(layout.columns) * layout.rows) * 0.5) : start;
     if (s >= size) s = 0;
     if (s < 0) s = std::max<INT64>(size - 1, 0);

@@ -36,6 +36,9 @@ class CAtmDta2DRnd3FullScrn : public CAtmDta2DRnd2Plane {
   int pt2sliceAxial(CPoint pt, int originX, int originY);
 
   int setFSColumnRow(int columns, int rows, int plane, int start);
+  // A grid's columns or rows as the layout takes them for a plane of `size` slices: 1 .. size - 1
+  // (1 for a plane of one slice or none).
+  static INT32 boundedGridCount(INT64 n, INT64 size);
   // Pages the grid; 0 when it already shows the whole axis.
   int moveFSViewPt(int step, int plane);
   int getDefaultLocationFS(CRect rect, bool zoomed, bool fitToRect, int plane);
@@ -73,6 +76,8 @@ class CAtmDta2DRnd3FullScrn : public CAtmDta2DRnd2Plane {
   int pt2sliceOf(CPoint pt, int originX, int originY, int plane);
   // The cells hold the slices of the plane's layout for the attached volume.
   bool cellsCurrent(int plane) const;
+  // The cells of the plane's layout that show a slice of the attached volume.
+  INT64 slotCount(int plane) const;
 
   std::vector<std::unique_ptr<RGBQUAD[]>> m_cells[3];  // axial, coronal, sagittal
   INT32 m_cellCount[3] = {};

@@ -154,9 +154,17 @@ void CAtmDta2DRnd9File::applySettings(CAtmDta2DRndSettings& s) {
   const INT32* layouts[3][3] = {{&f.axialStart, &f.axialColumns, &f.axialRows},
                                 {&f.coronalStart, &f.coronalColumns, &f.coronalRows},
                                 {&f.sagittalStart, &f.sagittalColumns, &f.sagittalRows}};
+  const int planes[3] = {kPlaneAxial, kPlaneCoronal, kPlaneSagittal};
   for (int i = 0; i < 3; ++i) {
     gridRect[i] = {grids[i][0], grids[i][1], grids[i][2], grids[i][3]};
     gridLayout[i] = {*layouts[i][0], *layouts[i][1], *layouts[i][2]};
+    // The file may give any numbers: with a volume they are bounded as a layout set on it is
+    // (a renderer without one bounds the cells it makes by the volume it draws).
+    if (anaData && anaData->dimX > 0 && anaData->dimY > 0 && anaData->dimZ > 0) {
+      const INT64 size = axisSize(planes[i]);
+      gridLayout[i].columns = boundedGridCount(gridLayout[i].columns, size);
+      gridLayout[i].rows = boundedGridCount(gridLayout[i].rows, size);
+    }
   }
   imageBorder = f.imageBorder;
   // The grid cells were built for the old layout.

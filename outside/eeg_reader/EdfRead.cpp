@@ -307,6 +307,7 @@ int CEdfRead::readRecords(CFile& file) {
     offset[i] = o * factor;
   }
   std::vector<BYTE> record(mapped ? 0 : static_cast<size_t>(m_nRecordBytes));
+  std::vector<BYTE> scratch;
   std::vector<EDF_Annotation> annotations;
   std::vector<long long> codes;
   int status = -1;
@@ -329,12 +330,22 @@ int CEdfRead::readRecords(CFile& file) {
     for (size_t i = 0; i < m_signals.size(); ++i) {
       const EDF_Signal& s = m_signals[i];
       const size_t bytes = static_cast<size_t>(s.samplesPerRecord * width);
+      if (mapped && (s.annotations || static_cast<int>(i) == status)) {
+        // What is read here of a mapped record is copied out first, through the mapping's check
+        // that the file is still as it was mapped.
+        scratch.resize(bytes);
+        if (!mapped->copy(static_cast<size_t>(p - mapped->data()), bytes, scratch.data())) {
+          text.Format("The data records of %s could not be read whole.", m_strPath);
+          return refuse(text);
+        }
+      }
+      const BYTE* from = mapped && (s.annotations || static_cast<int>(i) == status) ? scratch.data() : p;
       if (s.annotations) {
         // The first record's time stamp says how long after the file's start time (whole
         // seconds) the first sample was taken; onsets count from that start time.
         const bool first = r == 0 && std::isnan(start);
         double stamp = std::nan("");
-        const std::vector<EDF_Annotation> found = parseAnnotations(p, bytes, damaged, first ? &stamp : nullptr);
+        const std::vector<EDF_Annotation> found = parseAnnotations(from, bytes, damaged, first ? &stamp : nullptr);
         if (first) start = std::isnan(stamp) ? 0.0 : stamp;
         annotations.insert(annotations.end(), found.begin(), found.end());
       } else if (!mapped || static_cast<int>(i) == status) {
@@ -342,7 +353,7 @@ int CEdfRead::readRecords(CFile& file) {
         const double g = gain[i];
         const double o = offset[i];
         for (long long k = 0; k < s.samplesPerRecord; ++k) {
-          const BYTE* q = p + k * width;
+          const BYTE* q = from + k * width;
           long long digital = 0;
           if (width == 2) {
             digital = static_cast<int16_t>(static_cast<uint16_t>(q[0] | (q[1] << 8)));

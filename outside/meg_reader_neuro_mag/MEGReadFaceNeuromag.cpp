@@ -245,18 +245,21 @@ void scanEvents(CMEGDataqv* dataset, CMDTrialqv* trial, const fif::Recording& re
 }
 
 // The position of `width` zero bytes before the first data buffer (in the tags of the
-// measurement info), or false when there are none.
+// measurement info), or false when there are none (or the file changed under its mapping).
 bool zeroBefore(const CSampleBytes& bytes, size_t end, size_t width, size_t& at) {
   end = std::min(end, bytes.size());
-  size_t run = 0;
-  for (size_t i = 0; i < end; ++i) {
-    run = bytes.data()[i] == 0 ? run + 1 : 0;
-    if (run == width) {
-      at = i + 1 - width;
-      return true;
+  bool found = false;
+  const bool read = bytes.read([&] {
+    size_t run = 0;
+    for (size_t i = 0; i < end && !found; ++i) {
+      run = bytes.data()[i] == 0 ? run + 1 : 0;
+      if (run == width) {
+        at = i + 1 - width;
+        found = true;
+      }
     }
-  }
-  return false;
+  });
+  return read && found;
 }
 
 // The data buffers of the recording as runs of the mapped file: channel c's sample s of a

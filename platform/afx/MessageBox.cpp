@@ -38,6 +38,8 @@ CHeldMessages::CHeldMessages() : m_outer(t_held) { t_held = this; }
 
 CHeldMessages::~CHeldMessages() { t_held = m_outer; }
 
+bool CHeldMessages::Holding() { return t_held != nullptr; }
+
 int AfxMessageBox(const CString& text, UINT type, UINT) {
   if (t_held) {
     t_held->m_texts.push_back(text);

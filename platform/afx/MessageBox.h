@@ -27,6 +27,8 @@ class CHeldMessages {
   CHeldMessages(const CHeldMessages&) = delete;
   CHeldMessages& operator=(const CHeldMessages&) = delete;
   std::vector<CString> TakeTexts() { return std::move(m_texts); }
+  // Whether messages shown on this thread are kept now rather than shown.
+  static bool Holding();
 
  private:
   friend int AfxMessageBox(const CString& text, UINT type, UINT helpId);

@@ -67,7 +67,14 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
 
 void CDC::InvertRect(LPCRECT rect) {
   if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return;
-  BitBlt(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, nullptr, 0, 0, DSTINVERT);
+  // A rectangle reaching far past any device (a width beyond the int range) is cut to the part
+  // that can lie on one, so that its width and height stay ints.
+  constexpr long long kFar = (1LL << 30) - 1;
+  const long long left = std::max<long long>(rect->left, -kFar), right = std::min<long long>(rect->right, kFar);
+  const long long top = std::max<long long>(rect->top, -kFar), bottom = std::min<long long>(rect->bottom, kFar);
+  if (right <= left || bottom <= top) return;
+  BitBlt(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top),
+         nullptr, 0, 0, DSTINVERT);
 }
 
 // ---- calls on a handle ----------------------------------------------------------------------

@@ -49,6 +49,19 @@ afxui::ModalDriver& modalDriver() {
   return d;
 }
 
+// Whether the mouse reaches the control itself: group boxes, and statics without SS_NOTIFY,
+// let it through to their dialog, as their hit test does on Windows.
+bool takesMouse(const WindowImpl& control) {
+  switch (control.kind) {
+    case Control::GroupBox: return false;
+    case Control::Text:
+    case Control::CenteredText:
+    case Control::RightText:
+    case Control::Icon: return (control.style & SS_NOTIFY) != 0;
+    default: return true;
+  }
+}
+
 // The dialog window: turns the close box and resizing into the dialog's messages.
 class DialogWidget : public QDialog {
  public:
@@ -97,10 +110,21 @@ class DialogWidget : public QDialog {
     sendSizeIfChanged(implOf(handle));
   }
   // Right clicks on the dialog and on controls without a menu of their own: WM_CONTEXTMENU.
+  // As Windows hands a control's WM_CONTEXTMENU on to its dialog, the window it names is the
+  // enabled control clicked (the one with the focus for the menu key), else the dialog.
   void contextMenuEvent(QContextMenuEvent* e) override {
-    if (!implOf(handle)) return;
-    QPoint p = e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
-    deliver(handle, 0x007B /* WM_CONTEXTMENU */, reinterpret_cast<WPARAM>(handle), MAKELPARAM(p.x(), p.y()));
+    WindowImpl* self = implOf(handle);
+    if (!self) return;
+    const bool keyboard = e->reason() == QContextMenuEvent::Keyboard;
+    QPoint p = keyboard ? QPoint(-1, -1) : e->globalPos();
+    QWidget* at = keyboard ? QApplication::focusWidget() : childAt(mapFromGlobal(e->globalPos()));
+    HWND window = handle;
+    for (WindowImpl* c = at ? implOfWidget(at) : nullptr; c; c = c->parent) {
+      if (c->parent != self) continue;
+      if (c->widget && c->widget->isEnabled() && takesMouse(*c)) window = c->handle;
+      break;
+    }
+    deliver(handle, 0x007B /* WM_CONTEXTMENU */, reinterpret_cast<WPARAM>(window), MAKELPARAM(p.x(), p.y()));
   }
 };
 

@@ -836,7 +836,12 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   CString title = m_strTitle;
   CMDIChildWnd* child = MDIGetActive();
   CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-  if (addToTitle && doc && !child->IsZoomed() && !doc->GetTitle().IsEmpty()) {
+  if (child && child->IsZoomed()) {
+    // As Windows' MDI frame shows a maximised child: its caption in brackets after the frame's.
+    CString caption;
+    child->GetWindowText(caption);
+    if (!caption.IsEmpty()) title = m_strTitle + CString(" - [") + caption + CString("]");
+  } else if (addToTitle && doc && !doc->GetTitle().IsEmpty()) {
     title = (m_dwFrameStyle & FWS_PREFIXTITLE) ? doc->GetTitle() + CString(" - ") + m_strTitle
                                                 : m_strTitle + CString(" - ") + doc->GetTitle();
   }
@@ -897,6 +902,12 @@ bool CMDIChildWnd::createFrameWindow(CREATESTRUCT& cs, CWnd*) {
   sub->setWidget(body);
   m_pMDIFrame->frameLayout()->mdi->addSubWindow(sub);
   sub->setWindowTitle(toQ(CString(cs.lpszName ? cs.lpszName : u"")));
+  // A child maximised or restored changes the frame's title (its caption in brackets or not).
+  const HWND frameHandle = m_pMDIFrame->m_hWnd;
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [frameHandle] {
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(frameHandle)))
+      frame->OnUpdateFrameTitle(TRUE);
+  });
   const int cx = cs.cx > 0 ? cs.cx : 480, cy = cs.cy > 0 ? cs.cy : 360;
   sub->resize(cx, cy);
   sub->hide();

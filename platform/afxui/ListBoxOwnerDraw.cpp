@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -27,12 +28,18 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     // Which state each row was drawn in says whether a repaint is a selection or focus change;
     // rows that moved start afresh.
     QAbstractItemModel* model = widget->model();
-    auto forget = [this] { m_drawn.clear(); };
+    auto forget = [this] {
+      m_drawn.clear();
+      m_images.clear();
+    };
     connect(model, &QAbstractItemModel::rowsInserted, this, forget);
     connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
     connect(model, &QAbstractItemModel::rowsMoved, this, forget);
     connect(model, &QAbstractItemModel::modelReset, this, forget);
     connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+      for (int row = from.row(); row <= to.row(); ++row) m_images.remove(row);
+    });
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -50,14 +57,20 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
       else if ((*it ^ state) & ODS_FOCUS) action = ODA_FOCUS;
     }
     m_drawn.insert(row, state);
+    // A selection or focus change is drawn over the entry as it was last drawn, as the window
+    // holds it on Windows: an owner that only toggles the focus rectangle or inverts the entry
+    // keeps its text. Without that drawing the entry is drawn whole.
+    const auto drawn = m_images.constFind(row);
+    if (drawn == m_images.constEnd() || drawn->size() != r.size()) action = ODA_DRAWENTIRE;
 
     // The entry is painted on a DC of its own size whose origin puts the entry where rcItem
     // says, on the window's background, with the box's font selected.
     CDC dc;
     CBitmap bitmap;
     if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateBitmap(r.width(), r.height(), 1, 32, nullptr)) return;
+    if (action != ODA_DRAWENTIRE) BitmapAccess::data(bitmap)->image = *drawn;
     CBitmap* oldBitmap = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, r.width(), r.height(), GetSysColor(COLOR_WINDOW));
+    if (action == ODA_DRAWENTIRE) dc.FillSolidRect(0, 0, r.width(), r.height(), GetSysColor(COLOR_WINDOW));
     dc.SetBkColor(RGB(255, 255, 255));
     dc.SetViewportOrg(-r.left(), -r.top());
     CWnd* box = wrapperOf(impl);
@@ -82,7 +95,11 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     if (oldFont) dc.SelectObject(oldFont);
     dc.SelectObject(oldBitmap);
     dc.DeleteDC();
-    painter->drawImage(r.topLeft(), BitmapAccess::data(bitmap)->image);
+    const QImage& image = BitmapAccess::data(bitmap)->image;
+    painter->drawImage(r.topLeft(), image);
+    // The drawings of the entries shown are kept; a long list scrolled through starts afresh.
+    if (m_images.size() >= kKeptImages) m_images.clear();
+    m_images.insert(row, image);
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -124,8 +141,10 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     return static_cast<int>(std::clamp<UINT>(m.itemHeight, 1, 255));
   }
 
+  static constexpr qsizetype kKeptImages = 512;
   HWND m_list;
   mutable QHash<int, UINT> m_drawn;
+  mutable QHash<int, QImage> m_images;
   mutable int m_fixedHeight = -1;
   mutable CWnd* m_measuredFor = nullptr;
 };

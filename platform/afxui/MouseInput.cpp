@@ -6,6 +6,7 @@
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -175,6 +176,16 @@ bool mouseWheel(CWnd& window, CPoint point, int delta) {
 }
 bool mouseDownShift(CWnd& window, CPoint point) {
   return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::ShiftModifier);
+}
+bool rightClick(CWnd& window, CPoint point) {
+  QWidget* client = detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd()));
+  if (!client) return false;
+  const QPoint at(point.x, point.y);
+  QWidget* target = client->childAt(at);
+  if (!target) target = client;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(client, at), client->mapToGlobal(at));
+  QApplication::sendEvent(target, &event);
+  return true;
 }
 
 }  // namespace afxui::input

@@ -85,4 +85,7 @@ bool mouseDoubleClick(CWnd& window, CPoint point);
 bool mouseDownShift(CWnd& window, CPoint point);
 // The wheel turned by delta (WHEEL_DELTA per notch, forward positive) over a client point.
 bool mouseWheel(CWnd& window, CPoint point, int delta);
+// A right click at a client point: the context-menu event of the real click, given to the
+// widget under the point, which passes it on to its parents as the real one does.
+bool rightClick(CWnd& window, CPoint point);
 }  // namespace afxui::input

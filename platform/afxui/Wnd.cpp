@@ -811,13 +811,42 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   return TRUE;
 }
 
+namespace {
+
+// WM_DESTROY to each child window of `parent` that has an object, each before its own children,
+// as Windows sends it to the children of a window being destroyed after the window itself; the
+// objects of the children that are still there, innermost first, are noted for their
+// PostNcDestroy once the windows are gone.
+void destroyChildren(HWND parent, std::vector<CWnd*>& objects) {
+  WindowImpl* impl = implOf(parent);
+  if (!impl) return;
+  std::vector<HWND> children;
+  for (WindowImpl* c : impl->children) children.push_back(c->handle);
+  for (HWND child : children) {
+    WindowImpl* c = implOf(child);
+    if (!c || c->destroying) continue;
+    c->destroying = true;
+    if (CWnd* object = c->permanent) object->WindowProc(WM_DESTROY, 0, 0);
+    destroyChildren(child, objects);
+    if (WindowImpl* still = implOf(child); still && still->permanent) objects.push_back(still->permanent);
+  }
+}
+
+}  // namespace
+
 BOOL CWnd::DestroyWindow() {
   WindowImpl* impl = implOf(m_hWnd);
-  if (!impl) return FALSE;
+  if (!impl || impl->destroying) return FALSE;
+  impl->destroying = true;
   HWND handle = m_hWnd;
   WindowProc(WM_DESTROY, 0, 0);
+  std::vector<CWnd*> children;
+  destroyChildren(handle, children);
   impl = implOf(handle);
-  if (!impl) return TRUE;
+  if (!impl) {
+    for (CWnd* child : children) child->PostNcDestroy();
+    return TRUE;
+  }
   QPointer<QWidget> widget = impl->widget;
   if (impl->parent) {
     auto& siblings = impl->parent->children;
@@ -831,6 +860,7 @@ BOOL CWnd::DestroyWindow() {
     widget->setParent(nullptr);
     widget->deleteLater();
   }
+  for (CWnd* child : children) child->PostNcDestroy();
   PostNcDestroy();
   return TRUE;
 }

@@ -3,6 +3,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,7 +27,9 @@ void orthoBox(int width, int height, double zNear, double zFar) {
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // A side of 0 (a window shrunk to nothing) counts as 1, so that the box stays finite: with a
+  // height of 0 the width alone gives the aspect, as in the perspective below.
+  const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
   if (h < w)
     glOrtho(-1.5 * w / h, 1.5 * w / h, -1.5, 1.5, zNear, zFar);
   else

@@ -401,13 +401,17 @@ class CVolumSourcCoherencImag08Measurement : public CVolumSourcCoherencImag07Fre
   CString getPointItmMMMR(double x, double y);
   CString getRegionItemMMMR() { return CString("Error"); }
   CString getAllItemMMMR() { return CString("Error"); }
+  // The number of operations above which the graph measures ask before they run (1e10); tests
+  // lower it to reach the question on small networks. 0 restores the default.
+  static void setLongRunForTests(double operations);
 
  private:
   struct Graph;
   // The text of a failed precondition; rows stays null when the measures cannot run.
   CString graphPreconditions(bool regionOp, const CNtwkRegionqv* region, double**& rows);
-  // 0 when the user declined a long clustering run.
+  // 1 when measured; 0 when the user declined a long run; -1 when memory ran out.
   int measureGraph(double** rows, int useThreshold, int directed, CNtwkRegionqv* region, Graph& g);
+  int measureGraphIn(double** rows, int useThreshold, int directed, CNtwkRegionqv* region, Graph& g);
   CString graphTotals(int useThreshold, int directed, int precise, CNtwkRegionqv* region, bool regionOp);
   CString graphPerSeed(int useThreshold, int directed, int precise, CNtwkRegionqv* region, bool regionOp);
 };

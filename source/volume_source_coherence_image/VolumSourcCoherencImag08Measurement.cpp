@@ -5,9 +5,11 @@
 #include "afx/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -38,17 +40,18 @@ struct Series {
   double rms() const { return count ? std::sqrt(squares / static_cast<double>(count)) : 0.0; }
 };
 
-// N x N bits.
+// N x N bits; false from init when the memory for them cannot be had.
 struct BitMatrix {
   int64_t n = 0, words = 0;
-  std::vector<uint64_t> bits;
-  void init(int64_t size) {
+  std::unique_ptr<uint64_t[]> bits;
+  bool init(int64_t size) {
     n = size;
     words = (size + 63) / 64;
-    bits.assign(static_cast<size_t>(n * words), 0);
+    bits.reset(new (std::nothrow) uint64_t[static_cast<size_t>(n * words)]());
+    return bits != nullptr;
   }
   void set(int64_t i, int64_t j) { bits[static_cast<size_t>(i * words + j / 64)] |= uint64_t{1} << (j % 64); }
-  const uint64_t* row(int64_t i) const { return bits.data() + i * words; }
+  const uint64_t* row(int64_t i) const { return bits.get() + i * words; }
 };
 
 // Bits set in a word, inline: the build targets processors that may lack the instruction, and
@@ -79,6 +82,9 @@ inline void orRow(uint64_t* __restrict into, const uint64_t* __restrict row, int
   for (; x < words; ++x) into[x] |= row[x];
 }
 
+constexpr double kLongRun = 1e10;
+std::atomic<double> g_longRun{kLongRun};
+
 struct SeedResult {
   int64_t hub = 0;  // accepted edges of the seed
   double edge = 0;  // sum of their values
@@ -95,6 +101,10 @@ struct CVolumSourcCoherencImag08Measurement::Graph {
   std::vector<int64_t> seeds;  // in linear order
   std::vector<SeedResult> perSeed;
 };
+
+void CVolumSourcCoherencImag08Measurement::setLongRunForTests(double operations) {
+  g_longRun = operations > 0 ? operations : kLongRun;
+}
 
 CString CVolumSourcCoherencImag08Measurement::graphPreconditions(bool regionOp, const CNtwkRegionqv* region,
                                                                  double**& rows) {
@@ -115,6 +125,15 @@ CString CVolumSourcCoherencImag08Measurement::graphPreconditions(bool regionOp, 
 
 int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThreshold, int directed,
                                                        CNtwkRegionqv* region, Graph& g) {
+  try {
+    return measureGraphIn(rows, useThreshold, directed, region, g);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
+int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useThreshold, int directed,
+                                                         CNtwkRegionqv* region, Graph& g) {
   const int64_t n = getSizeWHD();
   const double threshold = netThreshold[0];
   auto accepted = [&](double v) { return useThreshold == 0 || std::fabs(v) >= threshold; };
@@ -156,7 +175,7 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
   // The edges from seeds to targets; degrees and hub statistics from each seed's final count.
   std::vector<std::vector<int64_t>> out(static_cast<size_t>(n));
   BitMatrix linked;
-  linked.init(n);
+  if (!linked.init(n)) return -1;
   for (int64_t s = 0; s < n; ++s) {
     if (!isSeed[s]) continue;
     g.seeds.push_back(s);
@@ -193,7 +212,7 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
   // The undirected reading joins a and b when either edge exists.
   BitMatrix joined;
   if (!directed) {
-    joined.init(n);
+    if (!joined.init(n)) return -1;
     for (int64_t a = 0; a < n; ++a) {
       for (int64_t b : out[a]) {
         joined.set(a, b);
@@ -205,16 +224,25 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
   const int64_t words = link.words;
   auto degree = [&](int64_t v) { return commonBits(link.row(v), link.row(v), words); };
 
-  // Clustering visits k (k - 1) pairs per seed: ask before a very long run.
+  // Clustering visits k (k - 1) pairs per seed, and the path search from a seed with an edge adds
+  // the bit row of every vertex it reaches (at most those with an edge into them): ask before a
+  // very long run.
+  std::vector<uint64_t> targets(static_cast<size_t>(words), 0);
+  for (int64_t v = 0; v < n; ++v) orRow(targets.data(), link.row(v), words);
+  int64_t reachable = 0;
+  for (const uint64_t w : targets) reachable += bitCount(w);
   double cost = 0;
   for (int64_t s : g.seeds) {
     const auto k = static_cast<double>(degree(s));
     cost += k * (k - 1);
+    cost += static_cast<double>(k > 0 ? reachable + 1 : 1) * static_cast<double>(words);
   }
-  if (cost > 1e10) {
+  if (cost > g_longRun.load()) {
     CString text;
-    text.Format("The clustering of this network needs about %.3g operations and may take a long time. Continue?",
-                cost);
+    text.Format(
+        "The clustering and path lengths of this network need about %.3g operations and may take a long time. "
+        "Continue?",
+        cost);
     if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
   }
 
@@ -265,6 +293,10 @@ int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThr
 
 namespace {
 
+// The memory for the measures cannot be had; the user declined a long run.
+const char* const kNoData = "No Data";
+const char* const kCancelled = "Measurement cancelled";
+
 CString regionLines(const CNtwkRegionqv& r) {
   CString text, line;
   if (r.seedRegionOn) {
@@ -294,7 +326,8 @@ CString CVolumSourcCoherencImag08Measurement::graphTotals(int useThreshold, int 
   const CString failed = graphPreconditions(regionOp, region, rows);
   if (!rows) return failed;
   Graph g;
-  if (!measureGraph(rows, useThreshold, directed, region, g)) return "";
+  const int measured = measureGraph(rows, useThreshold, directed, region, g);
+  if (measured <= 0) return measured < 0 ? kNoData : kCancelled;
   if (g.edges < 1) return "No network connection";
   CString text = regionOp ? regionLines(*region) : CString();
   CString line;
@@ -326,7 +359,8 @@ CString CVolumSourcCoherencImag08Measurement::graphPerSeed(int useThreshold, int
   const CString failed = graphPreconditions(regionOp, region, rows);
   if (!rows) return failed;
   Graph g;
-  if (!measureGraph(rows, useThreshold, directed, region, g)) return "";
+  const int measured = measureGraph(rows, useThreshold, directed, region, g);
+  if (measured <= 0) return measured < 0 ? kNoData : kCancelled;
   CString text, line;
   for (size_t i = 0; i < g.seeds.size(); ++i) {
     const int64_t s = g.seeds[i];

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using testsupport::Bytes;
 
 namespace {
@@ -247,5 +250,44 @@ TEST(Select3D, TruncatedBodyThrowsAfterTheFieldsItHeld) {
     EXPECT_THROW(testsupport::loadWith(full.cut(n).b, [&](CArchive& ar) { return untouched.serialize(ar); }),
                  CArchiveException);
     expectSameFields(untouched, C3DSelectqv());
+  }
+}
+
+// A damaged selection file (a trial or a source image holds one) may give a resolution of 0 or no
+// number at all: the box keeps its own, the rest of the file is read, and moving the box between
+// grids stays defined whatever the resolutions are.
+TEST(Select3D, ResolutionsThatCannotDivideAreNotTakenFromAFile) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double bad : {0.0, -0.0, nan, inf, -inf}) {
+    SCOPED_TRACE(bad);
+    C3DSelectqv source = distinctBox();
+    source.m_dResY = bad;
+    C3DSelectqv loaded;
+    loaded.m_dResY = 7.5;
+    EXPECT_EQ(testsupport::loadWith(boxBytes("3DSelectqv", 20050516, source).b,
+                                    [&](CArchive& ar) { return loaded.serialize(ar); }),
+              1);
+    EXPECT_EQ(loaded.m_dResX, 0.5);
+    EXPECT_EQ(loaded.m_dResY, 7.5);
+    EXPECT_EQ(loaded.m_dResZ, 3.0);
+    EXPECT_EQ(loaded.m_nParamB, -9);
+
+    // A box that holds such a resolution anyway keeps the locations it cannot compute.
+    C3DSelectqv box;
+    box.m_nLocX = 3, box.m_nLocY = 4, box.m_nLocZ = 5;
+    box.m_dResX = bad;
+    box.m_dResZ = 1e-320;  // a position over it lies outside the 64-bit range
+    const double position[3] = {8.0, 8.0, 8.0};
+    EXPECT_EQ(box.setLocation(position, 0), 1);
+    const INT64 x = std::isinf(bad) ? 0 : 3;  // a position over an infinite step is 0
+    EXPECT_EQ(box.m_nLocX, x);
+    EXPECT_EQ(box.m_nLocY, 8);
+    EXPECT_EQ(box.m_nLocZ, 5);
+    C3DSelectqv other;
+    other.m_nLocX = other.m_nLocY = other.m_nLocZ = 10;
+    EXPECT_EQ(box.synLocation(&other), 1);
+    EXPECT_EQ(box.m_nLocX, x);
+    EXPECT_EQ(box.m_nLocY, 10);
+    EXPECT_EQ(box.m_nLocZ, 5);
   }
 }

@@ -24,11 +24,14 @@ constexpr INT64 kCount = 10007;
 class CountingSource : public CChannelBackupSource {
  public:
   static double value(int channel, INT64 i) { return (static_cast<double>(i) * 0.37 - 3.0) / 7.0 + channel * 1e-3; }
-  void fill(int channel, INT64 first, INT64 n, double* out) const override {
+  bool fill(int channel, INT64 first, INT64 n, double* out) const override {
     ++calls;
-    for (INT64 i = 0; i < n; ++i) out[i] = value(channel, first + i);
+    for (INT64 i = 0; i < n; ++i) out[i] = failing ? 0.0 : value(channel, first + i);
+    return !failing;
   }
   mutable std::atomic<int> calls{0};
+  // A source that cannot give its values any more, as a recording changed on disk.
+  std::atomic<bool> failing{false};
 };
 
 std::vector<double> sourceValues(int channel) {
@@ -176,4 +179,30 @@ TEST(ChannelBackupSource, ABackupReadInPartsOrDroppedComesFromTheSourceOrNowhere
   EXPECT_EQ(c.getBkData(), nullptr);
   EXPECT_EQ(c.getBkDataSample(), 0);
   EXPECT_EQ(c.reverseRawData(), 0);
+}
+
+// A source that stops giving values (its recording changed on disk) fails every use of the
+// backup: nothing is made of zeros, the samples stay as they were, and no record is stored.
+TEST(ChannelBackupSource, ASourceThatFailsFailsTheBackupAndKeepsTheSamples) {
+  auto source = std::make_shared<CountingSource>();
+  CMDChannelqv c;
+  makeChannel(c, true, source);
+  ASSERT_TRUE(c.scaleWaveData(0.5, 0));
+  const std::vector<unsigned char> samples = bytesOf(c.getDataWave(), c.getTotalSample());
+  source->failing = true;
+
+  double part[4] = {1, 1, 1, 1};
+  EXPECT_EQ(c.copyBkData(0, 4, part), 0);
+  EXPECT_EQ(c.reverseRawData(), 0);
+  EXPECT_EQ(bytesOf(c.getDataWave(), c.getTotalSample()), samples);
+  EXPECT_EQ(c.getBkData(), nullptr);
+  EXPECT_FALSE(c.isBkDataHeld());
+  int stored = -1;
+  channeltest::storeChannel(c, false, &stored);
+  EXPECT_EQ(stored, 0);
+
+  // Once the source gives values again the backup is made from them.
+  source->failing = false;
+  ASSERT_NE(c.getBkData(), nullptr);
+  EXPECT_EQ(c.getBkData()[7], CountingSource::value(1, 7));
 }

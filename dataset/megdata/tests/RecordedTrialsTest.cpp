@@ -11,12 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <fstream>
@@ -484,4 +490,120 @@ TEST(RecordedTrials, EveryStoredTypeGivesTheValueItHolds) {
     EXPECT_EQ(samplesOf(*made, 0), (std::vector<double>{c.firstValue, c.secondValue}));
     EXPECT_EQ(samplesOf(*made, 1), (std::vector<double>{c.secondValue, c.firstValue}));
   }
+}
+
+namespace {
+
+// A mapped two-channel recording of `pages` pages per channel (big-endian int32 channel blocks),
+// its file's time set in the past so that any later write changes it.
+struct MappedRecording {
+  explicit MappedRecording(size_t pages) {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    perChannel = static_cast<INT64>(pages * page / 4);
+    std::vector<unsigned char> file;
+    for (INT64 i = 0; i < 2 * perChannel; ++i) appendBigEndian(file, static_cast<int32_t>(i % 997));
+    path = dir.path() + "/r.meg4";
+    testsupport::writeFileBytes(path, file);
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    bytes = CSampleBytes::mapFile(dir.file("r.meg4"));
+    EXPECT_TRUE(bytes && bytes->mapped());
+    recording = twoChannelRecording();
+    EXPECT_TRUE(recording->setTrial(0, {bytes, CSampleType::int32BE, 2, {{0, perChannel, perChannel * 4, 4}}}));
+  }
+  testsupport::TempDir dir;
+  std::string path;
+  INT64 perChannel = 0;
+  std::shared_ptr<const CSampleBytes> bytes;
+  std::unique_ptr<CRecordedTrials> recording;
+};
+
+}  // namespace
+
+// Another program truncates or rewrites a recording while it is open: the next read of its mapped
+// samples is refused with a message (once), never a bus error or changed samples, and a trial made
+// before keeps the samples it has but not a backup it would make from the file.
+TEST(RecordedTrials, AMappedFileChangedByAnotherProgramIsRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+  };
+  const Case cases[] = {
+      {"truncated to half", [](const std::string& path) { std::filesystem::resize_file(path, 4096); }},
+      {"truncated to nothing", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+      {"longer", [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; }},
+      {"rewritten in place, same size",
+       [](const std::string& path) {
+         std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(100);
+         f << "XXXX";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MappedRecording r(8);
+    const auto before = r.recording->make(0, CTrialIdentity());
+    ASSERT_TRUE(before);
+    const std::vector<double> samples = samplesOf(*before, 1);
+    EXPECT_FALSE(before->getChannel(1)->isBkDataHeld());
+
+    c.change(r.path);
+    testsupport::MessageBoxRecorder messages;
+    EXPECT_EQ(r.recording->make(0, CTrialIdentity()), nullptr);
+    EXPECT_TRUE(r.bytes->changed());
+    EXPECT_EQ(before->getChannel(1)->getBkData(), nullptr);
+    EXPECT_EQ(trialFingerprint(*before), 0u);
+    EXPECT_EQ(samplesOf(*before, 1), samples);
+    ASSERT_EQ(messages.count(), 1u) << messages.last().toUtf8();
+    EXPECT_EQ(messages.last(), r.dir.file("r.meg4") +
+                                   " has changed since it was opened: its samples are not read. Close the "
+                                   "recording and open it again.");
+  }
+}
+
+// A page that goes while it is being read (the file truncated under a read in progress) ends that
+// read, not the program; one read outside a guarded read still ends it as the signal always did.
+TEST(RecordedTrials, ABusErrorInAMappedReadEndsTheReadOnly) {
+  MappedRecording r(8);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  testsupport::MessageBoxRecorder messages;
+  volatile int reached = 0;
+  EXPECT_FALSE(r.bytes->read([&] {
+    std::filesystem::resize_file(r.path, page);
+    reached = r.bytes->data()[0];
+    reached = r.bytes->data()[3 * page];  // past the end now
+    reached = -1;
+  }));
+  EXPECT_NE(reached, -1);
+  EXPECT_EQ(messages.count(), 1u);
+  EXPECT_EQ(r.recording->make(0, CTrialIdentity()), nullptr);
+  EXPECT_EQ(messages.count(), 1u);  // said once
+
+  // Ended by the signal (or by a sanitizer's report of it, which exits).
+  const auto ended = [](int status) {
+    return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  };
+  EXPECT_EXIT(
+      {
+        MappedRecording other(4);
+        std::filesystem::resize_file(other.path, 0);
+        reached = other.bytes->data()[2 * page];
+        std::exit(0);
+      },
+      ended, "");
+}
+
+// A file saved by renaming a new one over the name leaves the mapped file as it was: its samples
+// are still read, as they were.
+TEST(RecordedTrials, AFileReplacedUnderItsNameKeepsTheMappedSamples) {
+  MappedRecording r(2);
+  const auto before = r.recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(before);
+  testsupport::writeFileBytes(r.path + ".new", std::vector<unsigned char>(16, 0xEE));
+  std::filesystem::rename(r.path + ".new", r.path);
+  testsupport::MessageBoxRecorder messages;
+  const auto after = r.recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(samplesOf(*after, 1), samplesOf(*before, 1));
+  EXPECT_EQ(messages.count(), 0u);
 }

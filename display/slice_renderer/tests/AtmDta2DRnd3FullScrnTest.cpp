@@ -261,20 +261,24 @@ TEST(AtmDta2DRnd3FullScrn, DefaultLocationWrongPlanesAndReleases) {
 
 TEST(AtmDta2DRnd3FullScrn, CellsPastTheLastSliceHoldNoPixels) {
   // A layout as a settings file may hold it, far larger than the volume's slices: only the
-  // cells that show a slice get pixels, and paging fills the cells it newly shows.
+  // cells that show a slice are made, and paging makes the cells it newly shows.
   auto v = markedVolume();
   CAtmDta2DRnd3FullScrn r;
   r.attachAnaData(v.get());
   r.gridLayout[1] = {2, 300, 300};  // coronal: 90,000 cells over 6 slices
   ASSERT_EQ(r.prepare2DisplayFS(10), 1);
   const auto& cells = r.cellsOf(10);
-  ASSERT_EQ(cells.size(), 90000u);
+  ASSERT_EQ(cells.size(), 4u);
   for (size_t k = 0; k < 4; ++k) EXPECT_NE(cells[k], nullptr) << k;
-  EXPECT_EQ(cells[4], nullptr);
-  EXPECT_EQ(cells[89999], nullptr);
+  EXPECT_EQ(r.cellCount(10), 90000);
   r.gridLayout[1].start = 0;
   ASSERT_EQ(r.prepare2DisplayFS(10), 1);
+  ASSERT_EQ(r.cellsOf(10).size(), 6u);
   for (size_t k = 0; k < 6; ++k) EXPECT_NE(r.cellsOf(10)[k], nullptr) << k;
+  // Two thousand million cells in one row: made and drawn for the six slices only.
+  r.gridLayout[1] = {0, 0x7FFFFFFF, 1};
+  ASSERT_EQ(r.prepare2DisplayFS(10), 1);
+  EXPECT_EQ(r.cellsOf(10).size(), 6u);
   Canvas canvas(64, 64);
   EXPECT_GE(r.display2FS(canvas.dc.GetSafeHdc(), CRect(0, 0, 64, 64), 10), 0);
 }

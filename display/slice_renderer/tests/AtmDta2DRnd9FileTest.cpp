@@ -217,11 +217,15 @@ TEST(RendererSettingsArchive, RecordHoldsTheBlocksOfLayersNotOnTheRenderer) {
   EXPECT_EQ(s.r.gridRect[0].endX, 106);
   EXPECT_EQ(s.r.gridRect[1].originY, 107);
   EXPECT_EQ(s.r.gridRect[2].endX, 114);
+  // The layouts' columns and rows are bounded by the volume's axes (axial 3, coronal 2,
+  // sagittal 4 slices) as a layout set on it is.
   EXPECT_EQ(s.r.gridLayout[0].start, 115);
-  EXPECT_EQ(s.r.gridLayout[0].rows, 117);
+  EXPECT_EQ(s.r.gridLayout[0].columns, 2);
+  EXPECT_EQ(s.r.gridLayout[0].rows, 2);
   EXPECT_EQ(s.r.gridLayout[2].start, 118);
+  EXPECT_EQ(s.r.gridLayout[2].columns, 3);
   EXPECT_EQ(s.r.gridLayout[1].start, 121);
-  EXPECT_EQ(s.r.gridLayout[1].rows, 123);
+  EXPECT_EQ(s.r.gridLayout[1].rows, 1);
   EXPECT_EQ(s.r.imageBorder, 124);
   const RendFullScreen& f = rec.fullScreen;
   const INT32 grid[] = {f.fullScreen, f.fullScreenActive, f.axialGrid[0], f.axialGrid[1], f.axialGrid[2],
@@ -230,6 +234,54 @@ TEST(RendererSettingsArchive, RecordHoldsTheBlocksOfLayersNotOnTheRenderer) {
                         f.axialColumns, f.axialRows, f.sagittalStart, f.sagittalColumns, f.sagittalRows,
                         f.coronalStart, f.coronalColumns, f.coronalRows, f.imageBorder};
   for (int i = 0; i < 24; ++i) EXPECT_EQ(grid[i], 101 + i) << i;
+}
+
+// The full-screen grid's columns and rows as a damaged or foreign file may give them: with a
+// volume they are bounded as a layout set on it is; without one they are kept, and the grid drawn
+// once a volume comes makes cells for its slices only (no allocation of the layout's count, no
+// pass over it).
+TEST(RendererSettingsArchive, TheFullScreenGridIsBoundedByTheVolume) {
+  struct Case {
+    INT32 columns, rows;
+    INT32 withVolume[2];  // sagittal plane, 4 slices
+  };
+  const Case cases[] = {
+      {0x7FFFFFFF, 0x7FFFFFFF, {3, 3}},
+      {1073741824, 1073741825, {3, 3}},
+      {0, -5, {1, 1}},
+      {2, 3, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+    CAtmDta2DRndSettings rec;
+    ASSERT_EQ(loadWith(bytes(kV20160909), [&](CArchive& ar) { return rec.serialize(ar); }), 1);
+    rec.fullScreen.sagittalColumns = c.columns;
+    rec.fullScreen.sagittalRows = c.rows;
+    rec.fullScreen.sagittalStart = 0;
+    const std::vector<BYTE> file = storeWith([&](CArchive& ar) { return rec.serialize(ar); });
+
+    Subject with;
+    ASSERT_EQ(with.load(file), 1);
+    EXPECT_EQ(with.r.gridLayout[2].columns, c.withVolume[0]);
+    EXPECT_EQ(with.r.gridLayout[2].rows, c.withVolume[1]);
+
+    MessageBoxRecorder boxes;
+    Subject without;
+    without.r.attachAnaData(nullptr);
+    ASSERT_EQ(without.load(file), 1);
+    EXPECT_EQ(without.r.gridLayout[2].columns, c.columns);
+    EXPECT_EQ(without.r.gridLayout[2].rows, c.rows);
+    without.r.attachAnaData(without.volume.get());
+    const INT64 cells = static_cast<INT64>(std::max(c.columns, 0)) * std::max(c.rows, 0);
+    EXPECT_EQ(without.r.prepare2DisplayFS(kPlaneSagittal), 1);
+    EXPECT_EQ(without.r.cellsOf(kPlaneSagittal).size(), static_cast<size_t>(std::min<INT64>(cells, 4)));
+    rendtest::Canvas canvas(40, 40);
+    without.r.overlayZoom = 1;
+    without.r.gridRect[2] = {};
+    EXPECT_GE(without.r.display2FS(canvas.dc.GetSafeHdc(), CRect(0, 0, 40, 40), kPlaneSagittal), 0);
+    EXPECT_GE(without.r.pt2slice(CPoint(1000, 1000), 0, 0, kPlaneSagittal), 0);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
 }
 
 TEST(RendererSettingsArchive, RecordWritesTheFixtureBytes) {

@@ -50,6 +50,7 @@ struct WindowImpl {
   int quiet = 0;                     // > 0 while the layer itself changes the control
   int radioGroup = -1;
   bool initialised = false;          // WM_SIZE is delivered from then on
+  bool destroying = false;           // DestroyWindow has begun (WM_DESTROY sent)
   QSize lastSize;
   std::map<UINT_PTR, QTimer*> timers;
   HICON icons[2] = {nullptr, nullptr};

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdint>
 #include <vector>
 
@@ -267,6 +269,31 @@ TEST(DCDevice, InvertRectInvertsTheRectangleOnlyAndTwiceRestores) {
     for (int x = 0; x < 12; ++x) ASSERT_EQ(canvas.bitmap.pixel(x, y), original(x, y)) << x << ", " << y;
   EXPECT_FALSE(InvertRect(nullptr, &rect));
   EXPECT_FALSE(InvertRect(canvas.dc.GetSafeHdc(), nullptr));
+}
+
+// Rectangles whose width or height lies beyond the int range (a selection dragged far out of
+// the window, a rectangle of the whole coordinate space) invert what lies on the device.
+TEST(DCDevice, InvertRectOfAnyExtentInvertsWhatLiesOnTheDevice) {
+  struct Case {
+    const char* name;
+    RECT rect;
+    int top, bottom;  // device rows inverted, all columns
+  };
+  const Case cases[] = {
+      {"the whole coordinate space", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 6},
+      {"one row, far both ways", {-2000000000, 2, 2000000000, 3}, 2, 3},
+      {"rows from far above", {0, INT_MIN, 8, 4}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(8, 6);
+    canvas.dc.FillSolidRect(0, 0, 8, 6, RGB(10, 20, 30));
+    canvas.dc.InvertRect(&c.rect);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(canvas.bitmap.pixel(x, y), y >= c.top && y < c.bottom ? RGB(245, 235, 225) : RGB(10, 20, 30))
+            << x << ", " << y;
+  }
 }
 
 TEST(DCDevice, TextExtentOnAHandleIsTheDCsOwn) {

@@ -270,3 +270,78 @@ TEST(DialogMenu, UpdateHandlersSetTheItemsEachTimeAMenuOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+enum : UINT {
+  IDD_CONTEXT_DIALOG = 9504,
+  IDC_CONTEXT_LIST = 121,
+  IDC_CONTEXT_LABEL = 122,
+  IDC_CONTEXT_NOTIFYING = 123,
+  IDC_CONTEXT_GROUP = 124,
+};
+
+const afxui::DialogTemplateRegistration registerContextDialog(
+    {.id = IDD_CONTEXT_DIALOG,
+     .caption = "Context",
+     .cx = 200,
+     .cy = 150,
+     .controls = {{IDC_CONTEXT_GROUP, afxui::Control::GroupBox, "Group", 100, 5, 95, 60},
+                  {IDC_CONTEXT_LIST, afxui::Control::ListBox, "", 7, 7, 80, 60, LBS_NOTIFY | WS_VSCROLL},
+                  {IDC_CONTEXT_LABEL, afxui::Control::Text, "label", 7, 80, 60, 10},
+                  {IDC_CONTEXT_NOTIFYING, afxui::Control::Text, "notifying", 7, 100, 60, 10, SS_NOTIFY}}});
+
+class CContextDialog : public CDialog {
+ public:
+  CContextDialog() : CDialog(IDD_CONTEXT_DIALOG) {}
+  std::vector<HWND> windows;
+  std::vector<CPoint> points;
+
+ protected:
+  afx_msg void OnContextMenu(CWnd* window, CPoint point) {
+    windows.push_back(window ? window->GetSafeHwnd() : nullptr);
+    points.push_back(point);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CContextDialog, CDialog)
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// A right click on a control reaches its dialog as Windows passes a control's WM_CONTEXTMENU on:
+// the window is the control clicked, at the screen point. Group boxes, statics that do not
+// notify and the dialog's own area give the dialog itself.
+TEST(DialogContextMenu, TheWindowIsTheControlClicked) {
+  CContextDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTEXT_DIALOG, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  const HWND self = dlg.GetSafeHwnd();
+  struct Case {
+    const char* name;
+    CPoint at;  // client point of the dialog
+    HWND window;
+  };
+  const CRect list = controlRect(dlg, IDC_CONTEXT_LIST), group = controlRect(dlg, IDC_CONTEXT_GROUP);
+  const Case cases[] = {
+      {"the list", list.CenterPoint(), dlg.GetDlgItem(IDC_CONTEXT_LIST)->GetSafeHwnd()},
+      {"a static", controlRect(dlg, IDC_CONTEXT_LABEL).CenterPoint(), self},
+      {"a static that notifies", controlRect(dlg, IDC_CONTEXT_NOTIFYING).CenterPoint(),
+       dlg.GetDlgItem(IDC_CONTEXT_NOTIFYING)->GetSafeHwnd()},
+      {"inside the group box", group.CenterPoint(), self},
+      {"the dialog", CPoint(list.right + 3, list.bottom + 40), self},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlg.windows.clear();
+    dlg.points.clear();
+    ASSERT_TRUE(afxui::input::rightClick(dlg, c.at));
+    ASSERT_EQ(dlg.windows.size(), 1u);
+    EXPECT_EQ(dlg.windows[0], c.window);
+    CPoint screen = c.at;
+    dlg.ClientToScreen(&screen);
+    EXPECT_EQ(dlg.points[0], screen);
+  }
+}

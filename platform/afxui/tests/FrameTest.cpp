@@ -70,6 +70,32 @@ TEST_F(FrameTest, TheActiveChildFrameGetsTheCommands) {
   EXPECT_EQ(title, CString("Notes Test - Note1"));
 }
 
+// A maximised active child shows in the frame's title as Windows' MDI shows it, its caption in
+// brackets after the program's name; restored, the title names the document again.
+TEST_F(FrameTest, TheTitleNamesTheMaximisedChildInBrackets) {
+  ASSERT_NE(newDoc(), nullptr);
+  ASSERT_NE(newDoc(), nullptr);
+  CMDIChildWnd* second = main().MDIGetActive();
+  ASSERT_NE(second, nullptr);
+  auto title = [this] {
+    CString t;
+    main().GetWindowText(t);
+    return t.toUtf8();
+  };
+  EXPECT_EQ(title(), "Notes Test - Note2");
+  second->MDIMaximize();
+  afxui::processEvents();
+  ASSERT_TRUE(second->IsZoomed());
+  EXPECT_EQ(title(), "Notes Test - [Note2]");
+  // Another document opens maximised in its place: the title follows the active child.
+  ASSERT_NE(newDoc(), nullptr);
+  afxui::processEvents();
+  EXPECT_EQ(title(), "Notes Test - [Note3]");
+  main().MDIGetActive()->MDIRestore();
+  afxui::processEvents();
+  EXPECT_EQ(title(), "Notes Test - Note3");
+}
+
 // As in Windows' MDI, which the program's first document window relies on.
 TEST_F(FrameTest, AChildOpensMaximisedWhileTheActiveChildIsMaximised) {
   ASSERT_NE(newDoc(), nullptr);

@@ -41,11 +41,26 @@ class CColourList : public CListBox {
   std::vector<MEASUREITEMSTRUCT> measures;
   bool variable = false;
 
+  // As many Windows owners draw: the whole entry only when asked to, a selection change by
+  // inverting the entry and a focus change by toggling the focus rectangle, over the entry as
+  // the window holds it.
+  bool togglesOverTheEntry = false;
+
   void DrawItem(LPDRAWITEMSTRUCT d) override {
     draws.push_back(*d);
     CDC* dc = CDC::FromHandle(d->hDC);
     ASSERT_NE(dc, nullptr);
-    dc->FillSolidRect(&d->rcItem, static_cast<COLORREF>(d->itemData));
+    if (!togglesOverTheEntry) {
+      dc->FillSolidRect(&d->rcItem, static_cast<COLORREF>(d->itemData));
+      return;
+    }
+    if (d->itemAction & ODA_DRAWENTIRE) {
+      dc->FillSolidRect(&d->rcItem, static_cast<COLORREF>(d->itemData));
+      if (d->itemState & ODS_SELECTED) dc->InvertRect(&d->rcItem);
+      if (d->itemState & ODS_FOCUS) dc->DrawFocusRect(&d->rcItem);
+    }
+    if (d->itemAction & ODA_SELECT) dc->InvertRect(&d->rcItem);
+    if (d->itemAction & ODA_FOCUS) dc->DrawFocusRect(&d->rcItem);
   }
   void MeasureItem(LPMEASUREITEMSTRUCT m) override {
     measures.push_back(*m);
@@ -181,6 +196,39 @@ TEST_F(OwnerDrawList, ASelectionChangeDrawsTheOldAndNewEntriesAsSelectionChanges
   EXPECT_EQ(other->itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
   EXPECT_EQ(other->itemState & ODS_SELECTED, 0u);
   EXPECT_TRUE(dlg.fixed.measures.empty()) << "a fixed box is not measured again";
+}
+
+// A selection change is drawn over the entry as it was drawn before, as the window holds it on
+// Windows: an owner that inverts the entry keeps its picture (not the inverse of a blank entry).
+TEST_F(OwnerDrawList, ASelectionChangeIsDrawnOverTheEntryAsItWas) {
+  dlg.fixed.togglesOverTheEntry = true;
+  fill(dlg.fixed, 6);
+  dlg.fixed.SetCurSel(1);
+  CBitmap first, second;
+  render(dlg.fixed, first);
+  const auto inverse = [](COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
+  const DRAWITEMSTRUCT* selected = dlg.fixed.drawOf(1);
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(colourAt(first, selected->rcItem), inverse(kColours[1]));
+  dlg.fixed.forget();
+  dlg.fixed.SetCurSel(2);
+  render(dlg.fixed, second);
+  const DRAWITEMSTRUCT* was = dlg.fixed.drawOf(1);
+  const DRAWITEMSTRUCT* now = dlg.fixed.drawOf(2);
+  ASSERT_TRUE(was && now);
+  ASSERT_EQ(was->itemAction, static_cast<UINT>(ODA_SELECT));
+  ASSERT_EQ(now->itemAction, static_cast<UINT>(ODA_SELECT));
+  EXPECT_EQ(colourAt(second, was->rcItem), kColours[1]);
+  EXPECT_EQ(colourAt(second, now->rcItem), inverse(kColours[2]));
+  EXPECT_EQ(colourAt(second, dlg.fixed.drawOf(0)->rcItem), kColours[0]);
+  // Entries changed since they were drawn are drawn whole again.
+  dlg.fixed.forget();
+  dlg.fixed.DeleteString(0);
+  dlg.fixed.SetCurSel(0);
+  CBitmap third;
+  render(dlg.fixed, third);
+  for (const DRAWITEMSTRUCT& d : dlg.fixed.draws) EXPECT_EQ(d.itemAction, static_cast<UINT>(ODA_DRAWENTIRE)) << d.itemID;
+  EXPECT_EQ(colourAt(third, dlg.fixed.drawOf(0)->rcItem), inverse(kColours[1]));
 }
 
 TEST_F(OwnerDrawList, AVariableBoxMeasuresEachEntryAndPlacesItAtItsHeight) {

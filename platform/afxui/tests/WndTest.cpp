@@ -2,6 +2,8 @@
 // thread, timers, WM_CLOSE of a plain window, and dead windows answering nothing.
 #include "afxui/Wnd.h"
 
+#include "afxui/Controls.h"
+#include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
@@ -9,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -195,3 +199,102 @@ TEST(WindowPlacement, SetActiveWindowActivatesTheTopLevelWindowAndReturnsThePrev
 }
 
 }  // namespace
+
+namespace {
+
+enum : int { IDD_FAMILY = 9009, IDC_FAMILY_LABEL = 101, IDC_FAMILY_MADE = 102 };
+
+const afxui::DialogTemplateRegistration registerFamily({
+    .id = IDD_FAMILY,
+    .caption = "Family",
+    .cx = 120,
+    .cy = 60,
+    .controls = {{IDC_FAMILY_LABEL, afxui::Control::Text, "label", 5, 5, 60, 10},
+                 {IDOK, afxui::Control::DefPushButton, "OK", 35, 40, 50, 14}},
+});
+
+using Log = std::vector<std::string>;
+
+// What a child window notes of its end.
+struct Noter {
+  Log& log;
+  std::string name;
+  void destroyed(CWnd& self) {
+    log.push_back(name + " destroyed");
+    // Destroying itself again from its own WM_DESTROY changes nothing.
+    EXPECT_FALSE(self.DestroyWindow());
+  }
+};
+
+class CNotingStatic : public CStatic {
+ public:
+  CNotingStatic(Log& log, const char* name) : noter{log, name} {}
+  void PostNcDestroy() override { noter.log.push_back(noter.name + " gone"); }
+  Noter noter;
+
+ protected:
+  afx_msg void OnDestroy() { noter.destroyed(*this); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotingStatic, CStatic)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class CNotingButton : public CButton {
+ public:
+  CNotingButton(Log& log, const char* name) : noter{log, name} {}
+  void PostNcDestroy() override { noter.log.push_back(noter.name + " gone"); }
+  Noter noter;
+
+ protected:
+  afx_msg void OnDestroy() { noter.destroyed(*this); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotingButton, CButton)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class CFamilyDlg : public CDialog {
+ public:
+  explicit CFamilyDlg(Log& log) : CDialog(IDD_FAMILY), label(log, "label"), made(log, "button"), m_log(log) {}
+  CNotingStatic label;
+  CNotingButton made;
+  void PostNcDestroy() override { m_log.push_back("dialog gone"); }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FAMILY_LABEL, label);
+  }
+  afx_msg void OnDestroy() { m_log.push_back("dialog destroyed"); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  Log& m_log;
+};
+
+BEGIN_MESSAGE_MAP(CFamilyDlg, CDialog)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// A window destroyed takes its child windows with it as Windows does: WM_DESTROY to the window,
+// then to each child; each child's object told (PostNcDestroy) once the windows are gone, before
+// the window's own. Both controls from the template and those made later.
+TEST(WindowMessages, ChildWindowsAreDestroyedWithTheirWindow) {
+  Log log;
+  CFamilyDlg dlg(log);
+  ASSERT_TRUE(dlg.Create(IDD_FAMILY));
+  ASSERT_TRUE(dlg.made.Create(u"made", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(5, 20, 60, 34), &dlg, IDC_FAMILY_MADE));
+  ASSERT_TRUE(::IsWindow(dlg.label.m_hWnd));
+  EXPECT_TRUE(dlg.DestroyWindow());
+  EXPECT_EQ(log, (Log{"dialog destroyed", "label destroyed", "button destroyed", "label gone", "button gone",
+                      "dialog gone"}));
+  EXPECT_EQ(dlg.label.m_hWnd, nullptr);
+  EXPECT_EQ(dlg.made.m_hWnd, nullptr);
+  EXPECT_FALSE(dlg.DestroyWindow());
+  EXPECT_EQ(log.size(), 6u);
+}

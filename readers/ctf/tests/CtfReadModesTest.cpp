@@ -541,4 +541,36 @@ TEST(CtfReadModes, MappedTrialsAreTheTrialsReadIntoMemoryAndSaveWritesThem) {
   }
 }
 
+// Another program cuts the sample file short while the recording is open: opening a trial from it
+// is refused with a message, never a bus error, and the trial already open stays as it was (its
+// fingerprint cannot be made again, so it is not taken for unchanged and dropped). Saving it
+// fails rather than write a trial of samples it no longer has.
+TEST(CtfReadModes, ASampleFileCutShortWhileOpenRefusesTheReadsOfIt) {
+  testsupport::TempDir dir;
+  const std::string meg4 = writeSynthetic(dir.path());
+  ReadOnce once(meg4, {Mode::plain});
+  ASSERT_EQ(once.result, 1) << shown(once.boxes);
+  CMEGDataqv& d = once.dataset();
+  ASSERT_EQ(d.getCurrentTrialIndx(), 0);
+  CMDTrialqv* open = d.getMDTrial(0);
+  ASSERT_NE(open, nullptr);
+  const std::vector<double> samples(open->getChannel(1)->getDataWave(),
+                                    open->getChannel(1)->getDataWave() + open->getChannel(1)->getTotalSample());
+  std::filesystem::resize_file(meg4, 8);
+  once.boxes.clear();
+
+  EXPECT_EQ(d.openTrial(1), 0);
+  ASSERT_EQ(once.boxes.count(), 2u) << shown(once.boxes);
+  EXPECT_EQ(once.boxes.texts()[0],
+            CString(meg4) + " has changed since it was opened: its samples are not read. Close the recording and open "
+                            "it again.");
+  EXPECT_EQ(once.boxes.texts()[1], CString("Open trial data failed "));
+  EXPECT_EQ(d.getMDTrial(1), nullptr);
+  ASSERT_EQ(d.getMDTrial(0), open);
+  EXPECT_EQ(std::vector<double>(open->getChannel(1)->getDataWave(),
+                                open->getChannel(1)->getDataWave() + open->getChannel(1)->getTotalSample()),
+            samples);
+  EXPECT_EQ(d.saveTrialFiles(), 0);
+}
+
 }  // namespace

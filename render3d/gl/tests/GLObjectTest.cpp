@@ -127,6 +127,11 @@ TEST(GLObject, TheOrthographicBoxFollowsTheLongerSideOfTheWindow) {
       {"circle 300 by 600", std::make_unique<CGLObject1Circle>(), 300, 600, 1.5, 3, 60},
       {"sphere square", std::make_unique<CGLObject1Sphere>(), 200, 200, 1.5, 1.5, 10},
       {"cylinder 400 by 100", std::make_unique<CGLObject1Cylinder>(), 400, 100, 6, 1.5, 10},
+      // A side of 0 counts as 1: the box stays finite (the width alone is the aspect for a
+      // height of 0, as in the perspective objects).
+      {"cube 0 by 0", std::make_unique<CGLObject1Cube>(), 0, 0, 1.5, 1.5, 60},
+      {"circle 0 by 300", std::make_unique<CGLObject1Circle>(), 0, 300, 1.5, 450, 60},
+      {"sphere 500 by 0", std::make_unique<CGLObject1Sphere>(), 500, 0, 750, 1.5, 10},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "testsupport/TestSupport.h"
 
 #include "afx/MessageBox.h"
+#include "testsupport/AllocFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -243,11 +244,69 @@ TEST(VolumSourcCoherencImag08Measurement, AVeryLongClusteringRunIsAskedFirst) {
   im.setTimeSliceData(0);
   testsupport::MessageBoxRecorder boxes;
   boxes.answer(IDNO);
-  EXPECT_EQ(text(im.getGraphTheoryVvalueEpathDnc(0, 1, 0)), "");
+  EXPECT_EQ(text(im.getGraphTheoryVvalueEpathDnc(0, 1, 0)), "Measurement cancelled");
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNO));
   // A thresholded slice of the same grid has no edges and asks nothing.
   boxes.clear();
   EXPECT_EQ(text(im.getGraphTheoryVvalueEpathDnc(1, 1, 0)), "No network connection");
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A chain of 1000 voxels has no clustering to speak of, but the path search from each of its
+// seeds walks the whole chain: about 1000 x 1000 x 16 row words, counted by the question, and a
+// declined run says so in both reports.
+TEST(VolumSourcCoherencImag08Measurement, ThePathSearchIsCountedByTheLongRunQuestion) {
+  Image im;
+  makeImage(im, 10, 10, 10);
+  for (int64_t v = 0; v + 1 < 1000; ++v) im.netTimVxlData[0][v][v + 1] = 1.0;
+  struct Case {
+    double limit;
+    bool asked;
+  };
+  for (const Case& c : {Case{1.5e7, true}, Case{1.7e7, false}}) {
+    SCOPED_TRACE(c.limit);
+    CVolumSourcCoherencImag08Measurement::setLongRunForTests(c.limit);
+    testsupport::MessageBoxRecorder boxes;
+    boxes.answer(IDNO);
+    boxes.answer(IDNO);
+    const std::string totals = text(im.getGraphTheoryVvalueEpathDnc(1, 1, 0));
+    const std::string perSeed = text(im.getGraphTheoryVvalueEpathDncAll(1, 1, 0));
+    if (c.asked) {
+      EXPECT_EQ(totals, "Measurement cancelled");
+      EXPECT_EQ(perSeed, "Measurement cancelled");
+      ASSERT_EQ(boxes.count(), 2u);
+      EXPECT_NE(text(boxes.texts()[0]).find("path lengths"), std::string::npos) << text(boxes.texts()[0]);
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+      EXPECT_NE(totals.find("Total Connections: 999 "), std::string::npos) << totals;
+      EXPECT_NE(perSeed.find("Hub: 1 "), std::string::npos);
+    }
+  }
+  CVolumSourcCoherencImag08Measurement::setLongRunForTests(0);
+}
+
+// The adjacency bits of a large network cannot be had: "No Data", for both readings and both
+// reports, and the image is measured again once memory is there.
+TEST(VolumSourcCoherencImag08Measurement, MemoryForTheAdjacencyRunningOutGivesNoData) {
+  Image im;
+  makeImage(im, 1, 2, 2, 1.0);
+  struct Case {
+    const char* name;
+    int directed;
+    int skip;  // the adjacency of the directed reading first, then the undirected one's
+  };
+  for (const Case& c : {Case{"directed", 1, 0}, Case{"undirected, the first", 0, 0}, Case{"undirected, the second", 0, 1}}) {
+    SCOPED_TRACE(c.name);
+    {
+      allocfail::FailNothrowAllocation fail(c.skip);
+      EXPECT_EQ(text(im.getGraphTheoryVvalueEpathDnc(0, c.directed, 0)), "No Data");
+      EXPECT_TRUE(fail.happened());
+    }
+    {
+      allocfail::FailNothrowAllocation fail(c.skip);
+      EXPECT_EQ(text(im.getGraphTheoryVvalueEpathDncAll(0, c.directed, 0)), "No Data");
+    }
+    EXPECT_NE(text(im.getGraphTheoryVvalueEpathDnc(0, c.directed, 0)).find("Total Connections: 12 "), std::string::npos);
+  }
 }
