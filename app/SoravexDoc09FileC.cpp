@@ -194,6 +194,7 @@ void CSoravexDoc09FileC::onImportM3DImage() {
   if (made) m_pAnaData = new CFaceAnaDataqv;
   if (m_pAnaData->openFaceAnaDataStd()) {
     SetModifiedFlag(TRUE);
+    transformVolumesToHeadCoordinates();
     UpdateAllViews(nullptr);
   } else if (made) {
     deleteAnatomy();
@@ -227,6 +228,7 @@ void CSoravexDoc09FileC::onImportNiftiFiles() {
   // The processor is left on the last new volume, which the list owns.
   if (read && m_pAnaData->getTotalVolumeItem() > 0) {
     m_pAnaData->setSelector2AnaData(nullptr, true);
+    transformVolumesToHeadCoordinates();
     UpdateAllViews(nullptr);
   } else if (made && m_pAnaData->getTotalVolumeItem() == before) {
     deleteAnatomy();
