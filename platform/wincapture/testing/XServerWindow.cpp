@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,6 +39,8 @@ PrivateXServer::PrivateXServer() {
   m_pid = ::fork();
   if (m_pid == 0) {
     ::close(fds[0]);
+    // The server's notes on the displays it found taken stay out of the test's output.
+    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, 2);
     const std::string fd = std::to_string(fds[1]);
     ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
             static_cast<char*>(nullptr));
