@@ -39,6 +39,9 @@
 #include "app/SoravexViewMovieSettings.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "core/sensors/magnetic/BscMagSns.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
@@ -279,6 +282,17 @@ TEST_F(ViewTest, ArrowKeysMoveThePageAndTheSelectionWithIt) {
 // the data.
 TEST_F(ViewTest, TheOpenGL3DContourMapFollowsTheSelectionAndTheChannel) {
   CMEGDataqv* data = loadWaves();
+  // The map places the sensors' values at their coils: four coils on a line, normals along z.
+  for (int c = 0; c < 4; ++c) {
+    CMDChannelqv* channel = data->getMDTrial(0)->getChannel(c);
+    ASSERT_EQ(channel->initSensorInfo(CMEGSensor::hwSquid, 100, 0, 0, 1.0, 1.0, 1.0, 0.0), 1);
+    CMEGSensorqv* sensor = channel->getMEGSensorqv();
+    sensor->setSnsPos(CMEGSensor::hwNone, 0, -30 + 20 * c, 0, 100);
+    sensor->setSnsOrn(CMEGSensor::hwNone, 0, 0, 0, 1);
+    double* normal = sensor->getCoil(0)->nmlDirXYZW;
+    normal[0] = normal[1] = 0;
+    normal[2] = 1;
+  }
   CSoravexViewqv* view = activeView();
   CSoravexDocqv* doc = activeDoc();
   C3DRendDlgFaceqv* face = doc->get3DRendDlgFace();

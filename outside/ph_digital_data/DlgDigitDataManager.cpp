@@ -3,6 +3,7 @@
 
 #include "afxui/DataExchange.h"
 #include "afxui/DialogTemplate.h"
+#include "afxui/Menu.h"
 #include "afxui/Ui.h"
 
 #include <algorithm>
