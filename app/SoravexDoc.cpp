@@ -35,6 +35,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <utility>
@@ -303,6 +304,7 @@ int CSoravexDoc::addDatasetsTo(CPtrArray* datasets, CDocument* document) {
 int CSoravexDoc::setCurrentChannels(int current, int total) {
   m_pShow2DFace->setCurrentTotalChannel(current, total);
   invalidateFirstView(FALSE);
+  m_rendDlgFace.updateContourMapSelectChannel();
   return 1;
 }
 
@@ -455,6 +457,43 @@ void CSoravexDoc::deleteAnatomy() {
 CAnaDatProcessqv* CSoravexDoc::ensureVolumeProcessor() {
   if (!m_pAnaDataProcess) m_pAnaDataProcess.reset(new (std::nothrow) CAnaDatProcessqv);
   return m_pAnaDataProcess.get();
+}
+
+int CSoravexDoc::transformVolumesToHeadCoordinates() {
+  if (AfxMessageBox(u"Transform images to MEG/EEG coordinates may affect image quanlity, Continue?", MB_YESNO) !=
+      IDYES)
+    return 0;
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  if (!processor) return 0;
+  if (!m_pAnaData) return 1;
+  for (int i = 0; i < m_pAnaData->getTotalVolumeItem(); ++i) {
+    CAnaDataqv* volume = m_pAnaData->getAnaData(i);
+    if (!volume) continue;
+    if (!volume->hasAnaData()) {
+      CString text;
+      text.Format("Dataset %d %s has no data!?", i, volume->name);
+      AfxMessageBox(text);
+      continue;
+    }
+    // A volume that an earlier import already brought into the head frame would only lose
+    // detail by being resampled and smoothed again.
+    double t[3] = {0, 0, 0}, r[3] = {0, 0, 0};
+    if (m_multiModalUtility.getMriTranRotat4HdCnt(volume, t[0], t[1], t[2], r[0], r[1], r[2])) {
+      bool inFrame = true;
+      for (int k = 0; k < 3; ++k) inFrame = inFrame && std::fabs(t[k]) < 1e-3 && std::fabs(r[k]) < 1e-3;
+      if (inFrame) continue;
+    }
+    volume->_00bkupAnaData(false);
+    volume->_11keepUdAnaData();
+    // A volume that cannot be moved (no fiducials) keeps its voxels as they were.
+    if (!m_multiModalUtility.mriTranRotatFidImg2HdCnt(volume)) continue;
+    processor->anaData = volume;
+    processor->lowpassNeighborAverageX(1);
+    volume->change3DShowDataID();
+  }
+  // The processor works on the current volume again, as the other commands expect.
+  processor->anaData = m_pAnaData->getAnaData(-1);
+  return 1;
 }
 
 void CSoravexDoc::deleteVirtualWaveShows() {
@@ -639,6 +678,7 @@ BOOL CSoravexDoc09FileA::importM3DVolume(const CString& path) {
     return FALSE;
   }
   SetModifiedFlag(TRUE);
+  transformVolumesToHeadCoordinates();
   return TRUE;
 }
 
@@ -685,6 +725,7 @@ void CSoravexDoc09FileA::showNewVolume(CAnaDataqv* volume) {
   volume->autoFocusView();
   volume->autfit3DVisibleRange();
   m_pAnaData->setSelector2AnaData(nullptr, true);
+  transformVolumesToHeadCoordinates();
   UpdateAllViews(nullptr);
 }
 

@@ -27,6 +27,7 @@
 #include "readers/ctf/MEGReaderFace.h"
 #include "readers/eeg_nx/EegReadNxFace.h"
 #include "readers/mcg/FaceMcgRead.h"
+#include "render3d/meg_render_contour_map_3d_gl/C3DRendDlgFace.h"
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
 #include "render3d/multi_modal_integration/MultiModalUtility.h"
@@ -74,6 +75,11 @@ class CSoravexDoc : public CDocument {
   CAnaDatProcessqv* ensureVolumeProcessor();
   // Before volumes are replaced or deleted: the processor lets go of its volume.
   void unbindVolumeProcessor();
+  // After the user agrees ("Transform images to MEG/EEG coordinates may affect image quanlity,
+  // Continue?"), every volume of the list is moved into the head frame of its fiducials (backup
+  // and undo copy first) and smoothed once. A volume already in that frame is left as it is, and
+  // one that cannot be moved is not smoothed either. 0 on No or without a volume processor.
+  int transformVolumesToHeadCoordinates();
   // Binds every dataset to this document (their callbacks and file names).
   int bindDatasetsToDocument();
   // Deletes the dataset at index (-1 the current one); what is left is fitted and redrawn.
@@ -162,6 +168,7 @@ class CSoravexDoc : public CDocument {
   CMegEpiFaceqv* getMegEpiFace();
   // The time-domain 3D contour-map windows, made on first use; null when that fails.
   CRend3DContourMapFaceqv* getContourMap3DFace();
+  C3DRendDlgFaceqv* get3DRendDlgFace() { return &m_rendDlgFace; }
   // The AI analyser of the view's AI commands, made on first use; null when that fails.
   CAiaMexOneWaveqv* getAiaMexOneWave();
   // The analyser when it was made, without making one.
@@ -171,6 +178,9 @@ class CSoravexDoc : public CDocument {
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
+  // The OpenGL 3D contour maps: no command opens their windows, but a shown one follows the
+  // waveform view's selection and current channel.
+  C3DRendDlgFaceqv m_rendDlgFace;
   CMEGDataEditFaceqv m_dataEdit;
   CMEGDataProcFaceqv m_dataProc;
   // The wave statistics and entropy windows; declared after the processing facade whose filter

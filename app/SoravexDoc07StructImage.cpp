@@ -107,6 +107,9 @@ void CSoravexDoc07StructImage::onPelmira() {
   m_sourceScan.setMEGTimeFreqAnalyzFace(getTimeFreqFace());
   m_sourceScan.setMEGSpctmPrcsFaceqv(getSpctmCxcProcessing());
   m_sourceScan.setMEGVolumetricLocalizeFaceqv(localize);
+  // The spectral and source-wave front ends of the workspace's "Source" menu.
+  m_sourceScan.setMEGVolumeLocalSpctmFace(getLocalizeSpectrumFace(true));
+  m_sourceScan.setMEGVolumetricLocalizeSrcWaveFaceqv(getLocalizeSourceWaveFace(true));
   m_sourceScan.setFaceVlmSrcImgPrcsqv(images);
   m_dataProc._01checkInitMEGFilter();
   m_sourceScan.setMEGDataPrcsFace(&m_dataProc);

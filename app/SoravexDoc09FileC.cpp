@@ -194,6 +194,7 @@ void CSoravexDoc09FileC::onImportM3DImage() {
   if (made) m_pAnaData = new CFaceAnaDataqv;
   if (m_pAnaData->openFaceAnaDataStd()) {
     SetModifiedFlag(TRUE);
+    transformVolumesToHeadCoordinates();
     UpdateAllViews(nullptr);
   } else if (made) {
     deleteAnatomy();
@@ -212,9 +213,13 @@ std::unique_ptr<CNiftiReadFaceqv> newNiftiReader() {
 void CSoravexDoc09FileC::onImportNiftiFiles() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
-  readNiftiVolumes([](CNiftiReadFaceqv& reader, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processor) {
+  const BOOL read = readNiftiVolumes([](CNiftiReadFaceqv& reader, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processor) {
     return reader.openReadNIfTi2FaceVlmSrc(nullptr, volumes, processor);
   });
+  if (read) {
+    transformVolumesToHeadCoordinates();
+    UpdateAllViews(nullptr);
+  }
 }
 
 void CSoravexDoc09FileC::onImportNiftiAsSources() {

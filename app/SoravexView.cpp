@@ -337,9 +337,10 @@ INT64 CSoravexViewqv::hitTest(CPoint point, int& area) {
 
 void CSoravexViewqv::updateLinkedWindows() {
   if (CMEGShow2DFaceqv* show = show2D()) show->updateContourMapMeg();
-  // The 3D contour map follows the selection too (its window, when shown).
+  // The 3D contour maps follow the selection too (their windows, when shown).
   if (CSoravexDoc* doc = GetDocument(); doc && doc->m_pContourMap3D)
     doc->m_pContourMap3D->update3DCntmapWaveMeg(currentData());
+  if (CSoravexDoc* doc = GetDocument()) doc->get3DRendDlgFace()->updateContourMap();
   // So does the active spectral 3D contour map.
   if (CSoravexDocqv* doc = GetDocument(); doc && doc->spctmShow3DFace())
     doc->spctmShow3DFace()->update3DCntmapWave(currentData());
@@ -368,6 +369,7 @@ void CSoravexViewqv::OnLButtonDown(UINT flags, CPoint point) {
           if (CMainFrame* frame = mainFrame(); frame && frame->m_boxes[2].GetSafeHwnd())
             frame->m_boxes[2].SetCurSel(static_cast<int>(s));
           invalidateAll();
+          doc->get3DRendDlgFace()->updateContourMapSelectChannel();
           doc->getSpctmShow2DFace()->updateMegSpectrumShow();
         }
         break;
@@ -534,6 +536,7 @@ void CSoravexViewqv::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
       data->setSelect(begin + d, end + d);
       invalidateAll();
       show->updateContourMapMeg();
+      if (CSoravexDoc* doc = GetDocument()) doc->get3DRendDlgFace()->updateContourMap();
     }
   }
   CView::OnKeyDown(key, repeatCount, flags);

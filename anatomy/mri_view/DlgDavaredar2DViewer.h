@@ -10,6 +10,7 @@
 #include "afxui/Dialog.h"
 #include "afxui/Menu.h"
 #include "anatomy/mri_view/StateMriAnalysis.h"
+#include "records/medimage_report/MedicalReportFace.h"
 
 class CDlgDavaredar2DViewer00 : public CDialog {
  public:
@@ -18,6 +19,9 @@ class CDlgDavaredar2DViewer00 : public CDialog {
   ~CDlgDavaredar2DViewer00() override = default;
 
   CStateMriAnalysisqv view;
+  // The medical report of the viewer: kept with the window and destroyed with it; the viewer
+  // opens no report window of its own ("Report" does nothing).
+  CMedicalReportFaceqv report;
 
   // "Animation Settings": the modal settings dialog on the renderer's animation interval.
   void onAnimationSettings();

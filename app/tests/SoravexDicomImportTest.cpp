@@ -65,7 +65,9 @@ TEST_F(DicomImportTest, ASeriesBecomesTheCurrentVolume) {
   const bool routed = command(33029);
   afxui::setFileDialogHandler(previous);
   ASSERT_TRUE(routed);
-  EXPECT_EQ(boxes.count(), before) << boxes.last().toUtf8();
+  // The only question: whether to move the new volume into the head frame (the fixture answers No).
+  ASSERT_EQ(boxes.count(), before + 1) << boxes.last().toUtf8();
+  EXPECT_EQ(boxes.last(), CString("Transform images to MEG/EEG coordinates may affect image quanlity, Continue?"));
   ASSERT_EQ(volumeCount(), 1);
   const CAnaDataqv* volume = activeDoc()->getAnatomyFace()->getAnaData(-1);
   ASSERT_TRUE(volume);

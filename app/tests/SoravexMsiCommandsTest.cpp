@@ -47,6 +47,11 @@ TEST_F(MsiCommandTest, TheWorkspaceAndTheSliceViewersOpenOnTheRecording) {
   CDlgMEGSourceScanqv* workspace = opened->getSourceScanFace()->window;
   ASSERT_NE(workspace, nullptr);
   EXPECT_TRUE(workspace->IsWindowVisible());
+  // The three source-imaging front ends of its "Source" menu are the document's.
+  EXPECT_EQ(workspace->m_pLocalize, opened->getLocalizeFace(false));
+  EXPECT_EQ(workspace->m_pLocalizeSpctm, opened->getLocalizeSpectrumFace(false));
+  EXPECT_EQ(workspace->m_pLocalizeSrcWave, opened->getLocalizeSourceWaveFace(false));
+  EXPECT_NE(workspace->m_pLocalizeSrcWave, nullptr);
   workspace->SendMessage(WM_CLOSE);
   EXPECT_FALSE(workspace->IsWindowVisible());
   ASSERT_TRUE(command(kPelmira));

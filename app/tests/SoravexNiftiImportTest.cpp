@@ -44,12 +44,14 @@ TEST_F(NiftiImportCommandTest, NiftiFilesBecomeVolumesOfTheDocument) {
   EXPECT_EQ(anatomical.dimZ, 41);
   EXPECT_TRUE(doc->IsModified());
 
-  // The 4D file ends in .nii.gz: asked about once (Yes), then two volumes join the list.
+  // The 4D file ends in .nii.gz: asked about once (Yes), then two volumes join the list, and the
+  // volumes are offered the move into the head frame (No).
   boxes.answer(IDYES);
   files.choose(CString(std::string(kNibabelData) + "/example4d.nii.gz"));
   const size_t asked = boxes.count();
   ASSERT_TRUE(main().OnCmdMsg(33030, 0, nullptr, nullptr));
-  EXPECT_EQ(boxes.count(), asked + 1);
+  EXPECT_EQ(boxes.count(), asked + 2);
+  EXPECT_EQ(boxes.last(), CString("Transform images to MEG/EEG coordinates may affect image quanlity, Continue?"));
   EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
   EXPECT_EQ(doc->getAnatomyFace()->getCurrentAnaDataID(), 2);
 }

@@ -236,8 +236,10 @@ USER_SCENARIO(TheSliceWindowShowsAnImageReadAfterItOpened) {
   session.idle(0.5);
   const std::string image = std::string(std::getenv("SORAVEX_USER_HOME")) + "/anatomical.nii";
   fs::copy_file(fs::path(kNibabelData) / "anatomical.nii", image);
-  // File > Import Others > Import Nifti Files.
-  ASSERT_TRUE(session.choose(33030, {usertest::Session::chooseFile(QString::fromStdString(image))}));
+  // File > Import Others > Import Nifti Files; the image stays in its own frame (the question
+  // that follows the import answered No).
+  ASSERT_TRUE(session.choose(33030, {usertest::Session::chooseFile(QString::fromStdString(image)),
+                                     usertest::Session::pressButton("No")}));
   ASSERT_TRUE(doc->getAnatomyFace() && doc->getAnatomyFace()->getTotalVolumeItem() == 1);
   session.idle(1.0);
   const QImage shot = session.grab(axial);

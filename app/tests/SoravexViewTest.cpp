@@ -41,9 +41,13 @@
 #include "app/SoravexViewMovieSettings.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "core/sensors/magnetic/BscMagSns.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "render3d/meg_render_contour_map_3d_gl/ContMapWindows.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -273,6 +277,59 @@ TEST_F(ViewTest, ArrowKeysMoveThePageAndTheSelectionWithIt) {
   EXPECT_EQ(drawer()->beginSample, 0);
   EXPECT_EQ(b, 50);
   EXPECT_EQ(e, 60);
+}
+
+// The document's OpenGL 3D contour map, when its window is shown, is checked again when the
+// selection moves (mouse and arrow keys) and, with "Mark Selection", when the current channel
+// changes through the channel callback: a threshold typed into it gives way to the one fitted to
+// the data.
+TEST_F(ViewTest, TheOpenGL3DContourMapFollowsTheSelectionAndTheChannel) {
+  CMEGDataqv* data = loadWaves();
+  // The map places the sensors' values at their coils: four coils on a line, normals along z.
+  for (int c = 0; c < 4; ++c) {
+    CMDChannelqv* channel = data->getMDTrial(0)->getChannel(c);
+    ASSERT_EQ(channel->initSensorInfo(CMEGSensor::hwSquid, 100, 0, 0, 1.0, 1.0, 1.0, 0.0), 1);
+    CMEGSensorqv* sensor = channel->getMEGSensorqv();
+    sensor->setSnsPos(CMEGSensor::hwNone, 0, -30 + 20 * c, 0, 100);
+    sensor->setSnsOrn(CMEGSensor::hwNone, 0, 0, 0, 1);
+    double* normal = sensor->getCoil(0)->nmlDirXYZW;
+    normal[0] = normal[1] = 0;
+    normal[2] = 1;
+  }
+  CSoravexViewqv* view = activeView();
+  CSoravexDocqv* doc = activeDoc();
+  C3DRendDlgFaceqv* face = doc->get3DRendDlgFace();
+  ASSERT_EQ(face->show3DContMapTimeDomain(data, doc->m_cbSetCurrentChannels, nullptr), 1);
+  CDlgContMap3DTimedomain* dialog = face->timeDomainDialog();
+  ASSERT_NE(dialog, nullptr);
+  double& threshold = dialog->m_contMap.map.upperThreshold;
+  const double fitted = threshold;
+  ASSERT_GT(fitted, 0);
+
+  threshold = 42;
+  ASSERT_TRUE(afxui::input::mouseDown(*view, waveformPoint(200)));
+  ASSERT_TRUE(afxui::input::mouseUp(*view, waveformPoint(200)));
+  EXPECT_NE(threshold, 42);
+  EXPECT_GT(threshold, 0);
+
+  threshold = 42;
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_LEFT));
+  EXPECT_NE(threshold, 42);
+
+  // A new current channel: checked again only while "Mark Selection" is ticked.
+  threshold = 42;
+  ASSERT_NE(doc->m_cbSetCurrentChannels, nullptr);
+  doc->m_cbSetCurrentChannels(2, data->getCurrentTrialPt()->getTotalChannel());
+  EXPECT_EQ(threshold, 42);
+  dialog->m_markSelection = 1;
+  doc->m_cbSetCurrentChannels(1, data->getCurrentTrialPt()->getTotalChannel());
+  EXPECT_NE(threshold, 42);
+
+  // Hidden, it is left alone.
+  testsupport::clickButton(*dialog, IDOK);
+  threshold = 42;
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_LEFT));
+  EXPECT_EQ(threshold, 42);
 }
 
 TEST_F(ViewTest, TheRightClickMenuShowsTheTrialsStateAndOnlyWithATrial) {

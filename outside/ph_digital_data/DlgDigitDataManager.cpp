@@ -3,6 +3,7 @@
 
 #include "afxui/DataExchange.h"
 #include "afxui/DialogTemplate.h"
+#include "afxui/Menu.h"
 #include "afxui/Ui.h"
 
 #include <algorithm>
@@ -25,6 +26,24 @@ const afxui::DialogTemplateRegistration registerManager({
          LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP},
     }});
 
+const afxui::DialogTemplateRegistration registerPointEdit({
+    .id = CDlgDigitPointEdit::IDD,
+    .caption = "Digitised Point",
+    .cx = 150,
+    .cy = 78,
+    .fontName = "MS Shell Dlg",
+    .fontSize = 8,
+    .controls = {
+        {IDC_STATIC, Control::Text, "X (mm)", 7, 9, 35, 8},
+        {CDlgDigitPointEdit::kIdX, Control::Edit, "", 45, 7, 98, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_STATIC, Control::Text, "Y (mm)", 7, 25, 35, 8},
+        {CDlgDigitPointEdit::kIdY, Control::Edit, "", 45, 23, 98, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_STATIC, Control::Text, "Z (mm)", 7, 41, 35, 8},
+        {CDlgDigitPointEdit::kIdZ, Control::Edit, "", 45, 39, 98, 13, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDOK, Control::DefPushButton, "OK", 36, 58, 50, 14, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", 93, 58, 50, 14, WS_TABSTOP},
+    }});
+
 constexpr const char* kColumns[] = {"Name", "X", "Y", "Z", "RX", "RY", "RZ"};
 constexpr const char* kFiducialPlaces[] = {"Left", "Right", "Front", "Top", "Back", "Bottom"};
 
@@ -45,6 +64,20 @@ bool sameBits(const CListDigitalData01::Values& a, const CListDigitalData01::Val
 
 IMPLEMENT_DYNAMIC(CListDigitalData01, CListCtrl)
 IMPLEMENT_DYNAMIC(CDlgDigitDataManager, CDialog)
+IMPLEMENT_DYNAMIC(CDlgDigitPointEdit, CDialog)
+
+void CDlgDigitPointEdit::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kIdX, m_x);
+  DDX_Text(pDX, kIdY, m_y);
+  DDX_Text(pDX, kIdZ, m_z);
+}
+
+BOOL CDlgDigitPointEdit::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (!m_strName.IsEmpty()) SetWindowText(m_strName);
+  return TRUE;
+}
 
 CListDigitalData01::CListDigitalData01() = default;
 CListDigitalData01::~CListDigitalData01() = default;
@@ -98,6 +131,10 @@ BEGIN_MESSAGE_MAP(CDlgDigitDataManager, CDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_MESSAGE(CDlgDigitDataManager::WM_DIGIT_MANAGER_REFRESH, &CDlgDigitDataManager::OnRefresh)
+  ON_WM_CONTEXTMENU()
+  ON_NOTIFY(NM_DBLCLK, CDlgDigitDataManager::kIdList, &CDlgDigitDataManager::OnDblclkList)
+  ON_COMMAND(CDlgDigitDataManager::kIdEditPoint, &CDlgDigitDataManager::OnEditPoint)
+  ON_COMMAND(CDlgDigitDataManager::kIdDeletePoint, &CDlgDigitDataManager::OnDeletePoint)
 END_MESSAGE_MAP()
 
 CDlgDigitDataManager::CDlgDigitDataManager(CWnd* parent) : CDialog(IDD, parent) {}
@@ -160,7 +197,10 @@ void CDlgDigitDataManager::refreshManagers(const CDigitPtEntry* first) {
 void CDlgDigitDataManager::forgetDataset(const CDigitData& ds) {
   std::lock_guard lock(g_liveMutex);
   for (CDlgDigitDataManager* m : g_live)
-    if (m->m_pGuard == &ds.pointsMutex()) m->setDigitPts(nullptr, nullptr, 0, nullptr);
+    if (m->m_pGuard == &ds.pointsMutex()) {
+      m->setDigitPts(nullptr, nullptr, 0, nullptr);
+      m->m_pViewer = nullptr;
+    }
 }
 
 LRESULT CDlgDigitDataManager::OnRefresh(WPARAM, LPARAM) {
@@ -190,6 +230,74 @@ int CDlgDigitDataManager::upDateAllDigitPts() {
   }
   return m_listDigit.showPoints(points, m_strKind);
 }
+
+bool CDlgDigitDataManager::canDelete() const {
+  return m_strKind == CString(kindOf(DIGIT_LIST_SENSOR)) || m_strKind == CString(kindOf(DIGIT_LIST_SHAPE));
+}
+
+int CDlgDigitDataManager::editPoint(int row) {
+  if (!m_pnLastIndex || !m_pFirstPt || row < 0) return 0;
+  CDlgDigitPointEdit form(this);
+  {
+    std::unique_lock<std::mutex> lock;
+    if (m_pGuard) lock = std::unique_lock(*m_pGuard);
+    if (row > *m_pnLastIndex || row >= m_nCapacity) return 0;
+    const CLxyzRxyz& p = m_pFirstPt[row].point;
+    form.m_x = p.x, form.m_y = p.y, form.m_z = p.z;
+  }
+  form.m_strName = CListDigitalData01::rowName(m_strKind, row);
+  if (form.DoModal() != IDOK) return 0;
+  {
+    std::unique_lock<std::mutex> lock;
+    if (m_pGuard) lock = std::unique_lock(*m_pGuard);
+    // The list may have been reset while the form was open.
+    if (row > *m_pnLastIndex || row >= m_nCapacity) return 0;
+    CLxyzRxyz& p = m_pFirstPt[row].point;
+    p.x = form.m_x, p.y = form.m_y, p.z = form.m_z;
+  }
+  refreshManagers(m_pFirstPt);
+  upDateAllDigitPts();
+  if (m_pViewer && m_pViewer->GetSafeHwnd()) m_pViewer->Invalidate(FALSE);
+  return 1;
+}
+
+int CDlgDigitDataManager::deletePoint(int row) {
+  if (!canDelete() || !m_pnLastIndex || !m_pFirstPt || row < 0) return 0;
+  {
+    std::unique_lock<std::mutex> lock;
+    if (m_pGuard) lock = std::unique_lock(*m_pGuard);
+    const int last = std::min(*m_pnLastIndex, m_nCapacity - 1);
+    if (row > last) return 0;
+    for (int i = row; i < last; ++i) m_pFirstPt[i] = m_pFirstPt[i + 1];
+    m_pFirstPt[last] = CDigitPtEntry();
+    *m_pnLastIndex = last - 1;
+  }
+  refreshManagers(m_pFirstPt);
+  upDateAllDigitPts();
+  if (m_pViewer && m_pViewer->GetSafeHwnd()) m_pViewer->Invalidate(FALSE);
+  return 1;
+}
+
+void CDlgDigitDataManager::OnContextMenu(CWnd*, CPoint point) {
+  const int row = m_listDigit.GetNextItem(-1, LVNI_SELECTED);
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING | (row >= 0 ? MF_ENABLED : MF_GRAYED), kIdEditPoint, CString("Edit Point..."));
+  menu.AppendMenu(MF_STRING | (row >= 0 && canDelete() ? MF_ENABLED : MF_GRAYED), kIdDeletePoint,
+                  CString("Delete Point"));
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+  menu.DestroyMenu();
+}
+
+void CDlgDigitDataManager::OnDblclkList(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const int row = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
+  if (row >= 0) editPoint(row);
+}
+
+void CDlgDigitDataManager::OnEditPoint() { editPoint(m_listDigit.GetNextItem(-1, LVNI_SELECTED)); }
+
+void CDlgDigitDataManager::OnDeletePoint() { deletePoint(m_listDigit.GetNextItem(-1, LVNI_SELECTED)); }
 
 int CDlgDigitDataManager::rowCount() const {
   return m_listDigit.GetSafeHwnd() ? m_listDigit.GetItemCount() : 0;
@@ -229,6 +337,7 @@ CDlgDigitDataManager* CDlgDigitDataManager::showDigitList(std::unique_ptr<CDlgDi
     slot = std::move(made);
   }
   CDlgDigitDataManager* m = slot.get();
+  m->m_pViewer = ds.viewer;
   // The fiducials are counted by the current fiducial index, which a new collection resets.
   switch (list) {
     case DIGIT_LIST_FIDUCIAL:

@@ -46,10 +46,24 @@ class CListDigitalData01 : public CListCtrl {
   std::vector<Values> m_shown;  // the values each row shows
 };
 
+// The form that edits one point's position (template 30142, "Digitised Point"), in mm.
+class CDlgDigitPointEdit : public CDialog {
+  DECLARE_DYNAMIC(CDlgDigitPointEdit)
+ public:
+  enum { IDD = 30142, kIdX = 30143, kIdY = 30144, kIdZ = 30145 };
+  explicit CDlgDigitPointEdit(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  CString m_strName;
+  double m_x = 0, m_y = 0, m_z = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+};
+
 class CDlgDigitDataManager : public CDialog {
   DECLARE_DYNAMIC(CDlgDigitDataManager)
  public:
-  enum { IDD = 30102, kIdList = 30103 };
+  enum { IDD = 30102, kIdList = 30103, kIdEditPoint = 30140, kIdDeletePoint = 30141 };
   // Posted to a manager when its list has changed.
   static constexpr UINT WM_DIGIT_MANAGER_REFRESH = WM_APP + 0x310;
 
@@ -63,6 +77,14 @@ class CDlgDigitDataManager : public CDialog {
   // Reads every point of the list and shows them; the number of rows.
   int upDateAllDigitPts();
   int rowCount() const;
+  // Point editing, offered by the list's context menu and a double click on a row: the position
+  // of the row's point in the "Digitised Point" form, and (sensor and shape lists only, whose
+  // points are not counted by the acquisition stages) taking a point out, the later ones moving
+  // up. Each works under the dataset's lock and refreshes every manager of the list; 1 when the
+  // point changed.
+  int editPoint(int row);
+  int deletePoint(int row);
+  bool canDelete() const;
 
   // Creates the manager of list `list` of `ds` in `slot` on first use (caption, kind, template
   // 30102, initListIcons(30109, 30108); the shape manager takes icon 30109 as its big icon, the
@@ -87,6 +109,7 @@ class CDlgDigitDataManager : public CDialog {
   int m_nCapacity = 0;
   std::mutex* m_pGuard = nullptr;
   CDlgDigitDataManager* m_pLink = nullptr;  // the fiducial and sensor managers point at themselves
+  CWnd* m_pViewer = nullptr;  // the dataset's viewer, redrawn after an edit (not owned; may be null)
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -96,6 +119,10 @@ class CDlgDigitDataManager : public CDialog {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnDblclkList(NMHDR* header, LRESULT* result);
+  afx_msg void OnEditPoint();
+  afx_msg void OnDeletePoint();
   DECLARE_MESSAGE_MAP()
 
  private:

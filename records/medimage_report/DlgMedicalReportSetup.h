@@ -144,6 +144,22 @@ class CDlgMedicalReportSetup : public CDialogEx {
   afx_msg void OnTemplateChange();
   afx_msg void OnSampleChange();
   afx_msg void OnViewEdit();
+  // "Title Font": the title font and colour, as the other font commands.
+  afx_msg void OnTitleFont();
+  // "Print setup...": the printer that the report prints on from now on.
+  afx_msg void OnPrintSetup();
+  // "Page Design": the page borders and the paper size in the "Report Settings" form.
+  afx_msg void OnPageDesign();
+  // "Keep report desgin": the current report's design joins the templates as a new one, made
+  // current. "Delete report design": the current template goes, unless it is the last one; the
+  // report keeps what it shows.
+  afx_msg void OnKeepDesign();
+  afx_msg void OnDeleteDesign();
+  // "Keep report template": the current test note, findings and conclusion become a new sample
+  // (kept in the settings with the others). "Delete report template": the current sample goes,
+  // unless it is the built-in one.
+  afx_msg void OnKeepSample();
+  afx_msg void OnDeleteSample();
 
   // Paper size and margins from a template's inches at the report's 96 pixels per inch.
   void applyPageGeometry(const CReportTemplate& t);

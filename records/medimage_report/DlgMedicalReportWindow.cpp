@@ -144,6 +144,13 @@ BEGIN_MESSAGE_MAP(CDlgMedicalReportSetup, CDialogEx)
   ON_COMMAND(ID_REPORT_HEAD_FONT, &CDlgMedicalReportSetup::OnHeadFont)
   ON_COMMAND(ID_REPORT_NOTE_FONT, &CDlgMedicalReportSetup::OnNoteFont)
   ON_COMMAND(ID_REPORT_VIEW_EDIT, &CDlgMedicalReportSetup::OnViewEdit)
+  ON_COMMAND(ID_REPORT_TITLE_FONT, &CDlgMedicalReportSetup::OnTitleFont)
+  ON_COMMAND(ID_REPORT_PRINT_SETUP, &CDlgMedicalReportSetup::OnPrintSetup)
+  ON_COMMAND(ID_REPORT_PAGE_DESIGN, &CDlgMedicalReportSetup::OnPageDesign)
+  ON_COMMAND(ID_REPORT_KEEP_DESIGN, &CDlgMedicalReportSetup::OnKeepDesign)
+  ON_COMMAND(ID_REPORT_DELETE_DESIGN, &CDlgMedicalReportSetup::OnDeleteDesign)
+  ON_COMMAND(ID_REPORT_KEEP_TEMPLATE, &CDlgMedicalReportSetup::OnKeepSample)
+  ON_COMMAND(ID_REPORT_DELETE_TEMPLATE, &CDlgMedicalReportSetup::OnDeleteSample)
   ON_EN_CHANGE(IDC_REPORT_TITLE, &CDlgMedicalReportSetup::OnTitleChange)
   ON_EN_CHANGE(IDC_REPORT_FOOTNOTE, &CDlgMedicalReportSetup::OnFootnoteChange)
   ON_CBN_SELCHANGE(IDC_REPORT_TEMPLATES, &CDlgMedicalReportSetup::OnTemplateChange)
@@ -704,3 +711,4 @@ void CDlgMedicalReportSetup::chooseFont(CFont& font, COLORREF& colour) {
 void CDlgMedicalReportSetup::OnBodyFont() { chooseFont(m_viewer.m_valueFont, m_viewer.m_valueColor); }
 void CDlgMedicalReportSetup::OnHeadFont() { chooseFont(m_viewer.m_labelFont, m_viewer.m_labelColor); }
 void CDlgMedicalReportSetup::OnNoteFont() { chooseFont(m_viewer.m_noteFont, m_viewer.m_footnoteColor); }
+void CDlgMedicalReportSetup::OnTitleFont() { chooseFont(m_viewer.m_titleFont, m_viewer.m_titleColor); }

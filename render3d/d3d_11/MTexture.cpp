@@ -2,6 +2,7 @@
 
 #include "afx/MessageBox.h"
 #include "render3d/d3d_11/M3D.h"
+#include "wincapture/WindowCapture.h"
 
 #include <cstdlib>
 #include <exception>
@@ -92,9 +93,38 @@ int CMTextureqv::loadEffectFactory2Tex() {
 }
 
 int CMTextureqv::screen2texture() {
-  // The caption "Direzu" of the original box is not carried: AfxMessageBox has none.
-  AfxMessageBox(CString(u"Can't find Calculator"), MB_OK);
-  return 1;
+  ComPtr<ID3D11Texture2D> texture;
+  ComPtr<ID3D11ShaderResourceView> view;
+  if (captureWindow2Texture(CString(u"Calculator"), texture, view) == 1) {
+    // The caption "Direzu" of the original box is not carried: AfxMessageBox has none.
+    AfxMessageBox(CString(u"Can't find Calculator"), MB_OK);
+    return 1;
+  }
+  return 0;
+}
+
+int CMTextureqv::captureWindow2Texture(const CString& title, ComPtr<ID3D11Texture2D>& texture,
+                                       ComPtr<ID3D11ShaderResourceView>& view) {
+  wincapture::WindowImage image;
+  if (!wincapture::captureWindowByTitle(title, image)) return 1;
+  texture = nullptr;
+  view = nullptr;
+  ID3D11Device* dev = device();
+  if (!dev) return 0;
+  D3D11_TEXTURE2D_DESC desc{};
+  desc.Width = UINT(image.width);
+  desc.Height = UINT(image.height);
+  desc.MipLevels = 1;
+  desc.ArraySize = 1;
+  desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  desc.SampleDesc.Count = 1;
+  desc.Usage = D3D11_USAGE_DYNAMIC;
+  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  const D3D11_SUBRESOURCE_DATA initial{image.bgra.data(), UINT(image.width) * 4, 0};
+  m_hr = dev->CreateTexture2D(&desc, &initial, texture.GetAddressOf());
+  if (SUCCEEDED(m_hr)) m_hr = dev->CreateShaderResourceView(texture.Get(), nullptr, view.GetAddressOf());
+  return 0;
 }
 
 CString CMTextureqv::textureFolder() {

@@ -54,10 +54,15 @@ class CMTextureqv : public CMTexture09File {
   // textureFolder(), then the textures "Textures\DirectX9.png" and "Textures\earth.dds" through
   // it; a factory failure ends the loading. The views are released at the end; 0.
   int loadEffectFactory2Tex();
-  // Copies the client area of the top-level window titled "Calculator" into a texture. Another
-  // program's windows cannot be reached here, so the window is never found: "Can't find
-  // Calculator" is shown and 1 returned.
+  // Copies the client area of the shown top-level window titled "Calculator" into a texture
+  // (dropped again); without such a window "Can't find Calculator" is shown and 1 returned,
+  // else 0.
   int screen2texture();
+  // The capture of screen2texture for the window titled `title`: 1 when no such window is shown;
+  // else 0, with a dynamic B8G8R8A8_UNORM texture of its client area (rows top down) and a view
+  // of it when the engine's device could make them.
+  int captureWindow2Texture(const CString& title, ComPtr<ID3D11Texture2D>& texture,
+                            ComPtr<ID3D11ShaderResourceView>& view);
 
   // The folder the effect factory loads from: SORAVEX_TEXTURE_DIR when set, else the current
   // directory.

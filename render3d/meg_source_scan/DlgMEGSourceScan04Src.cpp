@@ -46,7 +46,7 @@ enum : UINT {
   ID_SRC_SHOW_MULTIPLE = 2404,
   ID_SRC_PROCESS = 2414,
   ID_SRC_CONSTRAIN = 2230,
-  // The source-imaging front ends; no menu carries them.
+  // The source-imaging front ends, at the end of the "Source" menu.
   ID_SRC_IMAGING_BASIC = 2165,
   ID_SRC_IMAGING_STANDARD = 2166,
   ID_SRC_IMAGING_PROFESSIONAL = 2233,
@@ -145,7 +145,11 @@ std::vector<afxui::MenuItem> megsrcscn::sourceLayerMenu(std::string_view popup) 
             {ID_SRC_SHOW_SELECTOR, "Show Source 3D Selector (Red)", {}},
             {ID_SRC_CHECK, "Check Sources", {}},
             {ID_SRC_SHOW_MULTIPLE, "Show Multiple Items", {}},
-            {ID_SRC_PROCESS, "Source Process", {}}};
+            {ID_SRC_PROCESS, "Source Process", {}},
+            {0, "", {}},
+            {ID_SRC_IMAGING_BASIC, "Basic Source Imaging...", {}},
+            {ID_SRC_IMAGING_STANDARD, "Standard Source Imaging...", {}},
+            {ID_SRC_IMAGING_PROFESSIONAL, "Professional Source Imaging...", {}}};
   if (popup == "Integration") return {{ID_SRC_CONSTRAIN, "MRI/CT Constrain MEG/EEG", {}}};
   return {};
 }
@@ -154,6 +158,10 @@ std::vector<afxui::MenuItem> megsrcscn::sourceLayerMenu(std::string_view popup) 
 
 void CDlgMEGSourceScan04Src::initMenuSource(CMenu* menu) {
   if (!menu) return;
+  // Each front end is offered while the window holds it.
+  menu->EnableMenuItem(ID_SRC_IMAGING_BASIC, kEnable[m_pLocalize != nullptr]);
+  menu->EnableMenuItem(ID_SRC_IMAGING_STANDARD, kEnable[m_pLocalizeSpctm != nullptr]);
+  menu->EnableMenuItem(ID_SRC_IMAGING_PROFESSIONAL, kEnable[m_pLocalizeSrcWave != nullptr]);
   const UINT tools[] = {ID_SRC_MANAGER, ID_SRC_SETTING, ID_SRC_ANALYSIS, ID_SRC_PEAK_ANALYZE, ID_SRC_TRANSFORM,
                         ID_SRC_SETUP_SELECTOR};
   if (bindSourceImage()) {

@@ -103,6 +103,10 @@ int CMEGSourceScanFace02SrcLocaliz::setMEGVolumeLocalSpctmFace(CMEGVolumetricLoc
   });
 }
 
+int CMEGSourceScanFace02SrcLocaliz::setMEGVolumetricLocalizeSrcWaveFaceqv(CMEGVolumetricLocalizeSrcWaveFaceqv* localize) {
+  return keepInWindow(*this, [&](CDlgMEGSourceScanqv& w) { w.m_pLocalizeSrcWave = localize; });
+}
+
 // ---- the record
 
 // What a record gave, taken over only when the whole record was read.

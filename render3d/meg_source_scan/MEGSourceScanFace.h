@@ -21,6 +21,7 @@ class CMEGDataProcFaceqv;
 class CMEGTimeFreqAnalyzFaceqv;
 class CMEGVolumetricLocalizeFaceqv;
 class CMEGVolumetricLocalizeSpctmFaceqv;
+class CMEGVolumetricLocalizeSrcWaveFaceqv;
 class CMSI3DViewFaceqv;
 class CMultiModalUtilityqv;
 class CSpctmCCDataPrcsFaceqv;
@@ -58,6 +59,8 @@ class CMEGSourceScanFace02SrcLocaliz : public CMEGSourceScanFace {
 
   int setMEGVolumetricLocalizeFaceqv(CMEGVolumetricLocalizeFaceqv* localize);
   int setMEGVolumeLocalSpctmFace(CMEGVolumetricLocalizeSpctmFaceqv* localize);
+  // The source-wave front end that "Professional Source Imaging..." opens (window only).
+  int setMEGVolumetricLocalizeSrcWaveFaceqv(CMEGVolumetricLocalizeSrcWaveFaceqv* localize);
 };
 
 class CMEGSourceScanFace9File : public CMEGSourceScanFace02SrcLocaliz {

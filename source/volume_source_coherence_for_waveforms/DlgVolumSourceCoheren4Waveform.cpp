@@ -332,6 +332,7 @@ int CDlgVolumSourceCoheren4Waveform::loadSettings() {
     m_nStoringTrial = static_cast<int>(p.resultTrialIndex);
     m_bFixTriggerShift = p.alignTrigger;
     m_nFilter = p.filterMode;
+    m_bGlobalNorm = p.channelNorm;
     m_nModality = std::clamp(p.scanMode, 0, 2);
     m_nMethod = m_nModality == 2 ? p.mixedCombination : p.cxcMode;
     m_slices.sourceSlices = p.windows[0].slices;
@@ -405,6 +406,7 @@ int CDlgVolumSourceCoheren4Waveform::storeSettings() {
     p.resultTrialIndex = m_nStoringTrial;
     p.alignTrigger = m_bFixTriggerShift;
     p.filterMode = m_nFilter;
+    p.channelNorm = m_bGlobalNorm;
     p.scanMode = m_nModality;
     if (m_nModality == 2)
       p.mixedCombination = m_nMethod;

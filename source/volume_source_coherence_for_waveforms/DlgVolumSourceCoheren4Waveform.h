@@ -77,7 +77,7 @@ class CDlgVolumSourceCoheren4Waveform : public CDlgVolumScanFrame {
   int m_bMultiCoherenSum = 0;
   int m_nStoringTrial = 0;
   int m_bFixTriggerShift = 0;
-  int m_bGlobalNorm = 0;  // kept by the dialog: the pipeline has no such switch
+  int m_bGlobalNorm = 0;  // the pipeline's channel normalisation
   int m_nFilter = 0;
   double m_xMin = -80, m_xMax = 80, m_yMin = 20, m_yMax = 120, m_zMin = -100, m_zMax = 100;
   double m_step = 6;

@@ -34,20 +34,7 @@ namespace wavecoh {
 
 int focusOnCurrentSlice(CVolumSourcCoherencImagqv* net) {
   if (net == nullptr) return 0;
-  double** rows = net->getTimeSliceData(-1);
-  const int64_t N = net->getSizeWHD();
-  if (rows != nullptr && N > 0) {
-    double hi = rows[0][0], lo = rows[0][0];
-    for (int64_t u = 0; u < N; ++u)
-      for (int64_t v = 0; v < N; ++v) {
-        hi = std::max(hi, rows[u][v]);
-        lo = std::min(lo, rows[u][v]);
-      }
-    for (int i = 0; i < 3; ++i) {
-      net->samMax[i] = hi;
-      net->samMin[i] = lo;
-    }
-  }
+  net->checkDataParam();
   return net->autoFocusCurrentSlice();
 }
 

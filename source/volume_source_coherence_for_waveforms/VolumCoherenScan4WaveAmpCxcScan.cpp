@@ -276,6 +276,9 @@ int CVolumCoherenScan4WaveAmpCxc06Filter::filterGridScanCrnt(CMDTrialqv* trial, 
     data = srcscan::trialToScan(1, trial, [&p] { return p.getCurrentFilter(); }, filtered, &low, &high);
   }
   if (data == nullptr || !p.prepareTrial(data)) return 0;
+  // "Global Channel Normalization": the trial's sensors at unit root mean square in its windows,
+  // so that trials of different strength weigh alike in the running sums.
+  if (p.channelNorm) p.normTrialChannels(data);
   CWaveCohTrialResults results;
   CVolumSourcImagqv* made[2] = {nullptr, nullptr};
   CVolumSourcImagqv* sums[2] = {sumActive, sumControl};
@@ -297,11 +300,20 @@ int CVolumCoherenScan4WaveAmpCxc06Filter::filterGridScanCrnt(CMDTrialqv* trial, 
     results.sources.push_back(std::move(difference));
   }
   if (stopRequested()) return 0;
-  // The running sums of the networks over the scanned trials (made only for a multi-trial scan).
+  // The running sums of the networks over the scanned trials (made only for a multi-trial scan);
+  // with both windows the difference sums take each active network less the mean of the control
+  // network of its data point.
   CBuildVolumSrcCohImgqv networkBuilder;
   for (const auto& n : results.networks) {
-    CVolumSourcCoherencImagqv* sum = n.id >= 0 && n.id < kSums ? (n.window == 0 ? cohSumAct : cohSumCtl)[n.id] : nullptr;
+    if (n.id < 0 || n.id >= kSums) continue;
+    CVolumSourcCoherencImagqv* sum = (n.window == 0 ? cohSumAct : cohSumCtl)[n.id];
     if (sum != nullptr && !networkBuilder._11Sam2SumCGCQ(n.image.get(), sum)) return 0;
+    if (n.window != 0 || cohSumSub[n.id] == nullptr) continue;
+    for (const auto& c : results.networks)
+      if (c.window == 1 && c.id == n.id) {
+        if (!networkBuilder._10ActCtlSubCGCQ(n.image.get(), c.image.get(), cohSumSub[n.id])) return 0;
+        break;
+      }
   }
   return deliver(trial, results);
 }
@@ -365,9 +377,9 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
     for (int64_t point : networkPoints(sums[0]->getDataPts4Voxel())) {
       const int slot = allVxlItems ? static_cast<int>(point) : 0;
       if (slot < 0 || slot >= kSums) continue;
-      // No difference networks are computed, so no sum of them is made.
-      CVolumSourcCoherencImagqv** lists[2] = {cohSumAct, cohSumCtl};
-      for (int k = 0; k < 2; ++k) {
+      // The difference sums are made when both windows are scanned.
+      CVolumSourcCoherencImagqv** lists[3] = {cohSumAct, cohSumCtl, cohSumSub};
+      for (int k = 0; k < 3; ++k) {
         if (sums[k] == nullptr) continue;
         lists[k][slot] = getVolumSourcCoherenc4SrcImag(sums[k].get(), point, type);
         if (lists[k][slot] == nullptr) {
@@ -424,7 +436,7 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
     // The network sums become means over the scanned trials, as the source sums do.
     CWaveCohTrialResults summed;
     for (int slot = 0; slot < kSums; ++slot)
-      for (CVolumSourcCoherencImagqv** list : {cohSumAct, cohSumCtl}) {
+      for (CVolumSourcCoherencImagqv** list : {cohSumAct, cohSumCtl, cohSumSub}) {
         if (list[slot] == nullptr) continue;
         list[slot]->operatorDivide(static_cast<double>(done));
         summed.networks.push_back({std::unique_ptr<CVolumSourcCoherencImagqv>(list[slot]), slot, 0, slot});

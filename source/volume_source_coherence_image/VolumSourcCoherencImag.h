@@ -265,7 +265,9 @@ class CVolumSourcCoherencImag03Analysis : public CVolumSourcCoherencImag02Prcs02
  public:
   int checkCurrentSamRange() { return crntSliceData ? 1 : 0; }
   int checkAllSamRange() { return netTimVxlData ? 1 : 0; }
-  int checkDataParam() { return 1; }
+  // The value range (samMax, samMin of every component) from the current slice, after its
+  // values were made or changed; 1 (the range as it was without a current slice).
+  int checkDataParam();
   int rawSAMValue() { return 1; }
   int checkData2show() const { return hasValidSizes() && crntSliceData ? 1 : 0; }
   // Stores the connection threshold and the peak separation; the peak search of a network

@@ -5,8 +5,26 @@
 
 #include "afx/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+
+int CVolumSourcCoherencImag03Analysis::checkDataParam() {
+  double** rows = getTimeSliceData(-1);
+  const int64_t n = getSizeWHD();
+  if (rows == nullptr || n <= 0) return 1;
+  double hi = rows[0][0], lo = rows[0][0];
+  for (int64_t u = 0; u < n; ++u)
+    for (int64_t v = 0; v < n; ++v) {
+      hi = std::max(hi, rows[u][v]);
+      lo = std::min(lo, rows[u][v]);
+    }
+  for (int i = 0; i < 3; ++i) {
+    samMax[i] = hi;
+    samMin[i] = lo;
+  }
+  return 1;
+}
 
 int CVolumSourcCoherencImag03Analysis::findNoPeaks() {
   resetSamPeaks();

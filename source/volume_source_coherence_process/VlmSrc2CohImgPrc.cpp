@@ -577,6 +577,11 @@ CVolumSourcCoherencImagqv* CVlmSrc2CohImgPrc03Correlat::convert(CVolumSourcImagq
   network->setTimeSliceData(0);
   vlmsrc2coh::setNodeGrid(source, network, s);
   for (double& d : network->showExtraD) d = 0;
+  source->checkDataParam();
+  // The range, cuts and limits copied with the source image's header are the source's values:
+  // the network's own range takes their place, with the limits at it and the cuts at half.
+  network->checkDataParam();
+  network->autoFocusCurrentSlice();
   return network;
 }
 

@@ -294,7 +294,7 @@ int CMEGCellAsmWave2VirtSpctm01Store::amplitudeResults(StoreWork& w, int64_t vox
 }
 
 int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count,
-                                                 int64_t& made) const {
+                                                 int64_t& made, int slot) const {
   made = 0;
   int64_t T = 0, F = 0;
   if (m_pipeline == nullptr || !m_pipeline->getComputedSpctmSize(T, F) || row < 0 || row >= T) return 0;
@@ -303,11 +303,12 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(StoreWork& w, int64_t voxel, in
   if (count < CSrcSnsAmpMatch::kResults) return 0;
   const VoxelModel& m = m_voxels[static_cast<size_t>(voxel)];
   const int64_t S = m_numSensors, C = m_numComponents;
-  // The pairs of the image type's slot (slot 0), picked by the pipeline at init.
-  const int64_t P = m_pipeline->slotP[0];
-  const int kind = Pipeline::pairKindOfCode(m_pipeline->slotCodes[0]);
-  if (P < 1 || kind < 0 || m_pipeline->slotPairs[0].size() < static_cast<size_t>((voxel + 1) * P)) return 0;
-  const Pipeline::Pair* pairs = m_pipeline->slotPairs[0].data() + voxel * P;
+  // The pairs of the slot, picked by the pipeline at init.
+  if (slot < 0 || slot > 2) return 0;
+  const int64_t P = m_pipeline->slotP[slot];
+  const int kind = Pipeline::pairKindOfCode(m_pipeline->slotCodes[slot]);
+  if (P < 1 || kind < 0 || m_pipeline->slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * P)) return 0;
+  const Pipeline::Pair* pairs = m_pipeline->slotPairs[slot].data() + voxel * P;
   if (w.match.m_bPickSns && (w.match.m_nKeySns < 1 || w.match.m_nKeySns > P)) {
     w.error.Format("The %I64d key sensors exceed the %I64d sensor pairs!", static_cast<long long>(w.match.m_nKeySns),
                    static_cast<long long>(P));
@@ -414,6 +415,23 @@ int64_t CMEGCellAsmWave2VirtSpctm01Store::storeRow(StoreWork& w, int64_t voxel, 
       return 0;
     }
   }
+  // The mixed kind adds the pairs of its second slot, the sums ("AmpSubAdd") or the products
+  // ("AmpSubtim") that the pipeline picked beside the differences; without them both image
+  // types would give the same spectra.
+  const bool second = mode == kStoreMix && m_pipeline->slotP[1] > 0 && Pipeline::pairKindOfCode(m_pipeline->slotCodes[1]) >= 0;
+  if (second) {
+    w.slot1Re.swap(w.cxcRe);
+    w.slot1Im.swap(w.cxcIm);
+    int64_t made1 = 0;
+    const int ok = cxcResults(w, voxel, row, room, made1, 1);
+    w.slot1Re.swap(w.cxcRe);
+    w.slot1Im.swap(w.cxcIm);
+    if (!ok) return 0;
+    if (column >= made1) {
+      w.error = columnError(column, made1);
+      return 0;
+    }
+  }
   int64_t T = 0, F = 0;
   m_pipeline->getComputedSpctmSize(T, F);
   for (int64_t f = 0; f < F; ++f) {
@@ -425,6 +443,7 @@ int64_t CMEGCellAsmWave2VirtSpctm01Store::storeRow(StoreWork& w, int64_t voxel, 
       realRow[f] += w.cxcRe[i] + w.cxcIm[i];  // the imaginary row is not written
     } else {
       realRow[f] += w.ampRe[i] + w.ampIm[i] + w.cxcRe[i] + w.cxcIm[i];
+      if (second) realRow[f] += w.slot1Re[i] + w.slot1Im[i];
     }
   }
   if (mode == kStoreMag) return 1;

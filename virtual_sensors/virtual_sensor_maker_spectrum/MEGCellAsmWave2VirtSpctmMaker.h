@@ -137,7 +137,7 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
     explicit StoreWork(const CSrcSnsAmpMatchqv& settings) : match(settings) {}
     CSrcSnsAmpMatchqv match;
     std::vector<double> moment, measuredRe, measuredIm, fieldRe, fieldIm;
-    std::vector<double> ampRe, ampIm, cxcRe, cxcIm;
+    std::vector<double> ampRe, ampIm, cxcRe, cxcIm, slot1Re, slot1Im;
     std::vector<double> mre, mim, cre, cim, xa, xb;
     std::vector<std::vector<double>> rowMeasRe, rowMeasIm, rowCmpRe, rowCmpIm;
     CString error;
@@ -154,7 +154,9 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
 
  private:
   int amplitudeResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count) const;
-  int cxcResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count, int64_t& made) const;
+  // The cross-channel results of the pairs of a slot (0, or 1 for the sums or products of the
+  // mixed kind) into w.cxcRe and w.cxcIm.
+  int cxcResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count, int64_t& made, int slot = 0) const;
   // The checks every store starts with: true to go on; false with the store's result, which is
   // passValue for the single-component kinds 0 to 2 and 0 for anything unusable.
   bool storeGate(StoreWork& w, int window, const double* realRow, int64_t passValue, int column,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -271,12 +272,49 @@ TEST(CDlgAcqEegManager, MenuCommands) {
   ASSERT_NE(dlg, nullptr);
   testsupport::FileDialogScript files;
 
-  // Importing names and positions has no behaviour: no file is asked for, nothing changes.
-  command(*dlg, E::kIdImportNameXyz);
+  // "Good" and "Show" of the menu have no handler here: no file is asked for, nothing changes.
   command(*dlg, E::kIdGood);
   command(*dlg, E::kIdShow);
   EXPECT_TRUE(files.requests().empty());
   EXPECT_EQ(rig.boxes.count(), 0u);
+
+  // Importing names and positions: asked whether for all trials (Yes), both trials' C3 take the
+  // position of the file's line of that name, case aside; headers and comments are passed over.
+  testsupport::TempDir dir;
+  const std::string positions = dir.path() + "/cap.txt";
+  {
+    std::ofstream out(positions);
+    out << "# digitised cap\nname x y z\nc3\t-61.5, 12, 80.25\nFz 0 55 90\n";
+  }
+  files.choose(CString(positions.c_str()));
+  command(*dlg, E::kIdImportNameXyz);
+  EXPECT_EQ(rig.boxes.last(), "Working on all Trials?");
+  for (CMeAcqTrialqv* t : {t0, t1}) {
+    double x = 0, y = 0, z = 0;
+    t->channels[0]->getEegElectrode(0)->getElectrodePositionD(x, y, z);
+    EXPECT_DOUBLE_EQ(x, -61.5);
+    EXPECT_DOUBLE_EQ(y, 12);
+    EXPECT_DOUBLE_EQ(z, 80.25);
+  }
+  EXPECT_EQ(cellOf(*dlg, E::kIdList, 0, 2), "-61.5000");
+  // A file without any position, and one that names no channel, change nothing and say so.
+  {
+    std::ofstream out(positions);
+    out << "name x y z\nC3 left 1 2\n";
+  }
+  files.choose(CString(positions.c_str()));
+  command(*dlg, E::kIdImportNameXyz);
+  EXPECT_EQ(rig.boxes.last(), "The file holds no position (name x y z)!");
+  {
+    std::ofstream out(positions);
+    out << "Cz 1 2 3\n";
+  }
+  files.choose(CString(positions.c_str()));
+  command(*dlg, E::kIdImportNameXyz);
+  EXPECT_EQ(rig.boxes.last(), "No channel has a name of the file!");
+  double x = 0, y = 0, z = 0;
+  t0->channels[0]->getEegElectrode(0)->getElectrodePositionD(x, y, z);
+  EXPECT_DOUBLE_EQ(x, -61.5);
 
   // Removing spaces asks whether to work on all trials (answered Yes).
   command(*dlg, E::kIdRemoveSpace);
@@ -450,12 +488,27 @@ TEST(CDlgAcqMEGManager, ContextMenuShowsTheBoxesAndFiltersByTheChoice) {
   EXPECT_TRUE(shown[2].checked);
   // "Show" refills with the boxes as they stand: the hidden channel has no row.
   EXPECT_EQ(columnOf(*dlg, M::kIdList, 1), (std::vector<CString>{"R1", "M2", "Unknown"}));
-  // The File menu's position reading has no behaviour.
+  // "Edit" of the menu has no handler here.
   testsupport::FileDialogScript files;
-  command(*dlg, M::kIdReadNameXyz);
   command(*dlg, M::kIdEdit);
   EXPECT_TRUE(files.requests().empty());
   EXPECT_EQ(rig.boxes.count(), 0u);
+  // The File menu's position reading moves the first coil of the channels it names (the current
+  // trial only, answered No) and lists them again.
+  testsupport::TempDir dir;
+  const std::string positions = dir.path() + "/sensors.txt";
+  {
+    std::ofstream out(positions);
+    out << "M2 41 51 61.5\nE1 1 2 3\n";
+  }
+  files.choose(CString(positions.c_str()));
+  rig.boxes.answer(IDNO);
+  command(*dlg, M::kIdReadNameXyz);
+  EXPECT_EQ(rig.boxes.last(), "Working on all Trials?");
+  double x = 0, y = 0, z = 0;
+  rig.channel(2)->getMEGSensorqv()->getSnsPos(-1, 0, x, y, z);
+  EXPECT_DOUBLE_EQ(z, 61.5);
+  EXPECT_EQ(cellOf(*dlg, M::kIdList, 1, 4), "61.5000");  // M2, listed second with "Show"
 }
 
 TEST(CDlgAcqMEGManager, DoubleClickEditsTheCurrentSensorInAModalSetup) {

@@ -129,6 +129,17 @@ struct SecondFamilyPort {
     p->writeString2Port();
   }
   void sendFile() const { p->writeFile(); }
+  void stopSending() const {
+    p->setTextToWrite(CString());
+    PurgeComm(p->getComHandleForSet(), PURGE_TXABORT | PURGE_TXCLEAR);
+  }
+  void stopReceiving() const {
+    // The monitor leaves its loop within one wait slice; what it read up to then is dropped too.
+    p->monitPortEvtEnd();
+    p->monitPortEvtJoin();
+    PurgeComm(p->getComHandleForSet(), PURGE_RXABORT | PURGE_RXCLEAR);
+    p->takeReceivedText();
+  }
   void applyTimes(bool handshaking, DWORD resetWait) const {
     p->setHardwareHandshaking(handshaking);
     p->setBreakDuration(resetWait);
@@ -231,6 +242,7 @@ BEGIN_MESSAGE_MAP(CDlgSerialPortSetup, CDialog)
   ON_BN_CLICKED(kSendCommand, &CDlgSerialPortSetup::OnSendCommand)
   ON_BN_CLICKED(kSendFile, &CDlgSerialPortSetup::OnSendFile)
   ON_BN_CLICKED(kStopSending, &CDlgSerialPortSetup::OnStopSending)
+  ON_BN_CLICKED(kStopReceiving, &CDlgSerialPortSetup::OnStopReceiving)
   ON_BN_CLICKED(kReceiveFile, &CDlgSerialPortSetup::OnReceiveFile)
   ON_BN_CLICKED(kCleanLog, &CDlgSerialPortSetup::OnCleanLog)
   ON_BN_CLICKED(kCleanData, &CDlgSerialPortSetup::OnCleanData)
@@ -435,7 +447,9 @@ void CDlgSerialPortSetup::OnSendCommand() { serial_setup_steps::sendCommand(*thi
 
 void CDlgSerialPortSetup::OnSendFile() { serial_setup_steps::sendFile(SecondFamilyPort{m_pSP}); }
 
-void CDlgSerialPortSetup::OnStopSending() { serial_setup_steps::needPort(m_pSP != nullptr); }
+void CDlgSerialPortSetup::OnStopSending() { serial_setup_steps::stopSending(SecondFamilyPort{m_pSP}); }
+
+void CDlgSerialPortSetup::OnStopReceiving() { serial_setup_steps::stopReceiving(SecondFamilyPort{m_pSP}); }
 
 void CDlgSerialPortSetup::OnReceiveFile() { serial_setup_steps::receiveFile(*this, SecondFamilyPort{m_pSP}); }
 

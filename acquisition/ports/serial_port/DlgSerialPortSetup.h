@@ -80,6 +80,7 @@ class CDlgSerialPortSetup : public CDialog {
   afx_msg void OnSendCommand();
   afx_msg void OnSendFile();
   afx_msg void OnStopSending();
+  afx_msg void OnStopReceiving();
   afx_msg void OnReceiveFile();
   afx_msg void OnCleanLog();
   afx_msg void OnCleanData();

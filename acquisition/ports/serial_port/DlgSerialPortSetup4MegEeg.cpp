@@ -23,6 +23,15 @@ struct FirstFamilyPort {
     p->writeString2Port();
   }
   void sendFile() const { p->writeFile(); }
+  void stopSending() const {
+    p->m_strOutgoing.Empty();
+    p->purgeWrite();
+  }
+  void stopReceiving() const {
+    p->monitPortEvtEnd();
+    p->purgeRead();
+    p->m_strReceived.clear();
+  }
   void applyTimes(bool handshaking, DWORD resetWait) const {
     p->setHardwareHandshaking(handshaking);
     p->m_dwResetWaitTime = resetWait;
@@ -49,6 +58,7 @@ BEGIN_MESSAGE_MAP(CDlgSerialPortSetup4MegEeg, CDialogEx)
   ON_BN_CLICKED(kSendCommand, &CDlgSerialPortSetup4MegEeg::OnSendCommand)
   ON_BN_CLICKED(kSendFile, &CDlgSerialPortSetup4MegEeg::OnSendFile)
   ON_BN_CLICKED(kStopSending, &CDlgSerialPortSetup4MegEeg::OnStopSending)
+  ON_BN_CLICKED(kStopReceiving, &CDlgSerialPortSetup4MegEeg::OnStopReceiving)
   ON_BN_CLICKED(kReceiveFile, &CDlgSerialPortSetup4MegEeg::OnReceiveFile)
   ON_BN_CLICKED(kCleanLog, &CDlgSerialPortSetup4MegEeg::OnCleanLog)
   ON_BN_CLICKED(kCleanData, &CDlgSerialPortSetup4MegEeg::OnCleanData)
@@ -285,7 +295,11 @@ void CDlgSerialPortSetup4MegEeg::OnSendCommand() { serial_setup_steps::sendComma
 
 void CDlgSerialPortSetup4MegEeg::OnSendFile() { serial_setup_steps::sendFile(FirstFamilyPort{m_pMegSP}); }
 
-void CDlgSerialPortSetup4MegEeg::OnStopSending() { serial_setup_steps::needPort(m_pMegSP != nullptr); }
+void CDlgSerialPortSetup4MegEeg::OnStopSending() { serial_setup_steps::stopSending(FirstFamilyPort{m_pMegSP}); }
+
+void CDlgSerialPortSetup4MegEeg::OnStopReceiving() {
+  serial_setup_steps::stopReceiving(FirstFamilyPort{m_pMegSP});
+}
 
 void CDlgSerialPortSetup4MegEeg::OnReceiveFile() { serial_setup_steps::receiveFile(*this, FirstFamilyPort{m_pMegSP}); }
 

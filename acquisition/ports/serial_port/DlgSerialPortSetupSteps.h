@@ -1,7 +1,7 @@
 // Steps both set-up consoles share. `D` is the console (m_strLog, m_strData, m_strCommand,
 // m_bHardwareHandshaking, m_resetWaitTime); `P` wraps its port with the calls of its family:
-// present, open, getDcb, send, sendFile, applyTimes (handshaking, reset wait time), endMonitor,
-// close, properties.
+// present, open, getDcb, send, sendFile, stopSending, stopReceiving, applyTimes (handshaking,
+// reset wait time), endMonitor, close, properties.
 #pragma once
 
 #include "acquisition/ports/serial_port/DlgSerialPortSetup.h"
@@ -28,6 +28,20 @@ void sendCommand(D& d, P port) {
 template <class P>
 void sendFile(P port) {
   if (needPort(port.present()) && port.open()) port.sendFile();
+}
+
+// "Stop sending": what is being sent and what waits in the output queue are dropped.
+template <class P>
+void stopSending(P port) {
+  if (needPort(port.present()) && port.open()) port.stopSending();
+}
+
+// "Stop receiving": the port stops reading (its event monitor ends); what waits in its input
+// queue and what it read but the console has not shown yet are dropped. Reading starts again
+// when the port is opened again.
+template <class P>
+void stopReceiving(P port) {
+  if (needPort(port.present()) && port.open()) port.stopReceiving();
 }
 
 template <class D, class P>

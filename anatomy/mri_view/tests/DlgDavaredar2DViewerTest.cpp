@@ -45,6 +45,10 @@ TEST(DlgDavaredar2DViewer, TemplateCaptionAndTheViewControl) {
   EXPECT_EQ(caption, CString("Medical Imaging 2D Viewer"));
   EXPECT_NE(s.view().GetSafeHwnd(), nullptr);
   EXPECT_EQ(s.view().ownerViewer, s.window.get());
+  // The window keeps a report that never opens its own window ("Report" does nothing): a report
+  // without window counts its two pages.
+  EXPECT_TRUE(s.window->runCommand(ID_REPORT));
+  EXPECT_EQ(s.window->report.getTotalPage(), 2);
 }
 
 TEST(DlgDavaredar2DViewer, ZoomCommandsSetTheirFactors) {

@@ -1,10 +1,13 @@
 #include "outside/ph_digital_data/DlgDigitDataManager.h"
 
+#include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -183,4 +186,76 @@ TEST(DlgDigitDataManager, ManagerOutlivingItsDatasetKeepsItsRows) {
   testsupport::pumpUntil([] { return false; }, 50);
   EXPECT_EQ(slot->upDateAllDigitPts(), 1);
   EXPECT_EQ(cellOf(*slot, D::kIdList, 0, 1), CString("4.000"));
+}
+
+// Editing points: a double click opens the row's point in the "Digitised Point" form, whose OK
+// moves it; the context menu's "Delete Point" takes a sensor or shape point out (the later ones
+// moving up) but is greyed for fiducials, whose places the acquisition stages count.
+TEST(DlgDigitDataManager, PointsAreEditedAndSensorAndShapePointsDeleted) {
+  CDigitDataqv ds;
+  CPhRxxFloatSet raw;
+  for (int i = 0; i < 3; ++i) {
+    CLxyzRxyz p = pointAt(i, 10 + i, 20 + i);
+    ASSERT_EQ(ds.addInputRawData2ShapePoints(p, raw), 1);
+  }
+  ds.showDlgDataManagerShp();
+  D* m = ds.dataManager(DIGIT_LIST_SHAPE);
+  ASSERT_NE(m, nullptr);
+
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, CDlgDigitPointEdit::kIdX), CString("1"));
+    EXPECT_EQ(testsupport::textOf(d, CDlgDigitPointEdit::kIdZ), CString("21"));
+    testsupport::typeInto(d, CDlgDigitPointEdit::kIdX, CString("-4.5"));
+    testsupport::clickButton(d, IDOK);
+  });
+  testsupport::doubleClickRow(*m, D::kIdList, 1);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{CString("Shape 2")}));
+  EXPECT_EQ(ds.shapes.entries[1].point.x, -4.5);
+  EXPECT_EQ(ds.shapes.entries[1].point.y, 11);
+  EXPECT_EQ(cellOf(*m, D::kIdList, 1, 1), CString("-4.500"));
+  // Cancel leaves the point.
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, CDlgDigitPointEdit::kIdX, CString("99"));
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  testsupport::doubleClickRow(*m, D::kIdList, 1);
+  EXPECT_EQ(ds.shapes.entries[1].point.x, -4.5);
+
+  std::vector<afxui::PopupMenuEntry> offered;
+  auto choose = [&](UINT id) {
+    return afxui::setPopupMenuHandler([&offered, id](const afxui::PopupMenuRequest& r) {
+      offered = r.entries;
+      return id;
+    });
+  };
+  testsupport::clickListRow(*m, D::kIdList, 0);
+  afxui::PopupMenuHandler previous = choose(D::kIdDeletePoint);
+  m->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m->m_listDigit.GetSafeHwnd()), MAKELPARAM(10, 10));
+  afxui::setPopupMenuHandler(previous);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].text, "Edit Point...");
+  EXPECT_EQ(offered[1].text, "Delete Point");
+  EXPECT_TRUE(offered[1].enabled);
+  EXPECT_EQ(ds.shapes.lastIndex, 1);
+  EXPECT_EQ(ds.shapes.entries[0].point.x, -4.5);
+  EXPECT_EQ(ds.shapes.entries[1].point.x, 2);
+  EXPECT_EQ(rowsOf(*m, D::kIdList), 2);
+
+  // Fiducials: edited, never deleted.
+  ds.stage = DIGIT_STAGE_LEFT;
+  CLxyzRxyz left = pointAt(5, 6, 7);
+  ASSERT_EQ(ds.addInputRawData2FiducialPoints(left, raw), 1);
+  ds.showDlgDataManagerFdc();
+  D* f = ds.dataManager(DIGIT_LIST_FIDUCIAL);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(rowsOf(*f, D::kIdList), 1);
+  testsupport::clickListRow(*f, D::kIdList, 0);
+  previous = choose(D::kIdDeletePoint);
+  f->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(f->m_listDigit.GetSafeHwnd()), MAKELPARAM(10, 10));
+  afxui::setPopupMenuHandler(previous);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_FALSE(offered[1].enabled);
+  EXPECT_EQ(f->deletePoint(0), 0);
+  EXPECT_EQ(rowsOf(*f, D::kIdList), 1);
 }

@@ -12,11 +12,13 @@
 #include "records/medimage_2d_recording/DavAredar2DFace.h"
 #include "records/medimage_2d_recording/DavAredar2DRecord.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
+#include "records/medimage_report/DlgReportSettings.h"
 #include "records/medimage_report/MedicalReportFace.h"
 #include "ui/screen_shot/ScreenCaptureWin.h"
 #include "ui/screen_shot/ScreenShotDlg.h"
 
 #include <testsupport/MenuAnswer.h>
+#include <testsupport/PrintSupport.h>
 #include <testsupport/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -422,7 +424,8 @@ TEST_F(SetupWindow, FontCommandsReplaceTheirFontAndColour) {
   };
   const Case cases[] = {{ID_REPORT_BODY_FONT, &CStatMedicalReportViewer::m_valueFont, &CStatMedicalReportViewer::m_valueColor},
                         {ID_REPORT_HEAD_FONT, &CStatMedicalReportViewer::m_labelFont, &CStatMedicalReportViewer::m_labelColor},
-                        {ID_REPORT_NOTE_FONT, &CStatMedicalReportViewer::m_noteFont, &CStatMedicalReportViewer::m_footnoteColor}};
+                        {ID_REPORT_NOTE_FONT, &CStatMedicalReportViewer::m_noteFont, &CStatMedicalReportViewer::m_footnoteColor},
+                        {ID_REPORT_TITLE_FONT, &CStatMedicalReportViewer::m_titleFont, &CStatMedicalReportViewer::m_titleColor}};
   int height = 20;
   for (const Case& c : cases) {
     LOGFONT chosen = medreport::plainFont(height, 700, "Courier New");
@@ -437,7 +440,126 @@ TEST_F(SetupWindow, FontCommandsReplaceTheirFontAndColour) {
     EXPECT_EQ(w.m_viewer.logFontOf(w.m_viewer.*c.font).lfHeight, height);
     ++height;
   }
-  EXPECT_EQ(w.m_viewer.logFontOf(w.m_viewer.m_titleFont).lfHeight, 18);
+  // Each command set its own font only: the body font keeps the first height.
+  EXPECT_EQ(w.m_viewer.logFontOf(w.m_viewer.m_valueFont).lfHeight, 20);
+}
+
+TEST_F(SetupWindow, PrintSetupChoosesThePrinterOfLaterPrints) {
+  CDlgMedicalReportSetup& w = open();
+  (void)w;
+  const CString before = afxui::chosenPrinterName();
+  testsupport::PrintDialogScript printers;
+  printers.cancel();
+  command(ID_REPORT_PRINT_SETUP);
+  EXPECT_EQ(afxui::chosenPrinterName(), before);
+  printers.choosePrinter(CString("Ward 3 Laser"));
+  command(ID_REPORT_PRINT_SETUP);
+  ASSERT_EQ(printers.requests().size(), 2u);
+  EXPECT_EQ(afxui::chosenPrinterName(), CString("Ward 3 Laser"));
+  afxui::choosePrinter(before, CString());
+}
+
+// "Page Design" shows the borders and the paper in inches and sets them on the page; a border
+// that leaves less than an inch of the page is refused with the standard message.
+TEST_F(SetupWindow, PageDesignSetsTheBordersAndThePaperInInches) {
+  CDlgMedicalReportSetup& w = open();
+  MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([&](CDialog& dlg) {
+    EXPECT_EQ(textOf(dlg, CDlgReportSettings::IDC_SIZE_WIDTH), CString("8.5"));
+    EXPECT_EQ(textOf(dlg, CDlgReportSettings::IDC_SIZE_HEIGHT), CString("11"));
+    EXPECT_EQ(textOf(dlg, CDlgReportSettings::IDC_BORDER_TOP), CString("0.5"));
+    EXPECT_EQ(textOf(dlg, CDlgReportSettings::IDC_BORDER_LEFT), CString("0.59375"));
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_SIZE_WIDTH, CString("8.27"));
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_SIZE_HEIGHT, CString("11.69"));
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_BORDER_LEFT, CString("7.5"));
+    clickButton(dlg, IDOK);
+    EXPECT_EQ(boxes.last(), CString("Please enter a number between 0 and 7.27."));
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_BORDER_LEFT, CString("1"));
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_BORDER_RIGHT, CString("0.75"));
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_BORDER_BOTTOM, CString("1.25"));
+    clickButton(dlg, IDOK);
+  });
+  command(ID_REPORT_PAGE_DESIGN);
+  EXPECT_EQ(script.captions(), strings({"Report Settings"}));
+  EXPECT_EQ(w.m_viewer.m_nPaperWidth, 793);  // 8.27 inches at 96 pixels per inch
+  EXPECT_EQ(w.m_viewer.m_nPaperHeight, 1122);
+  EXPECT_EQ(w.m_viewer.m_nLeftMargin, 96);
+  EXPECT_EQ(w.m_viewer.m_nRightMargin, 72);
+  EXPECT_EQ(w.m_viewer.m_nBottomMargin, 120);
+  EXPECT_EQ(w.m_viewer.m_nTopMargin, 48);
+  // Cancel leaves the page.
+  script.then([](CDialog& dlg) {
+    testsupport::typeInto(dlg, CDlgReportSettings::IDC_SIZE_WIDTH, CString("20"));
+    clickButton(dlg, IDCANCEL);
+  });
+  command(ID_REPORT_PAGE_DESIGN);
+  EXPECT_EQ(w.m_viewer.m_nPaperWidth, 793);
+}
+
+// "Keep report desgin" adds the current design as a template of a new name and makes it current;
+// "Delete report design" takes the current one away but never the last.
+TEST_F(SetupWindow, DesignsAreKeptAndDeleted) {
+  CDlgMedicalReportSetup& w = open();
+  const std::vector<CString> builtIn = itemsOf(w, IDC_REPORT_TEMPLATES);
+  ASSERT_EQ(builtIn.size(), 3u);
+  w.m_strTitle = "Kept title";
+  command(ID_REPORT_KEEP_DESIGN);
+  command(ID_REPORT_KEEP_DESIGN);
+  std::vector<CString> names = builtIn;
+  names.push_back("MUser");
+  names.push_back("MUser 2");
+  EXPECT_EQ(itemsOf(w, IDC_REPORT_TEMPLATES), names);
+  EXPECT_EQ(w.m_nCurrentTemplate, 4);
+  EXPECT_EQ(w.m_templateBox.GetCurSel(), 4);
+  EXPECT_EQ(w.m_templates[3]->m_strTitle, CString("Kept title"));
+  EXPECT_EQ(w.m_templates[3]->m_nBoxIndex, 3);
+  // Choosing a kept design gives its title back.
+  w.m_strTitle = "Other";
+  testsupport::chooseItem(w, IDC_REPORT_TEMPLATES, 3);
+  EXPECT_EQ(w.m_strTitle, CString("Kept title"));
+
+  testsupport::chooseItem(w, IDC_REPORT_TEMPLATES, 1);
+  command(ID_REPORT_DELETE_DESIGN);
+  names.erase(names.begin() + 1);
+  EXPECT_EQ(itemsOf(w, IDC_REPORT_TEMPLATES), names);
+  EXPECT_EQ(w.m_nCurrentTemplate, 1);
+  EXPECT_EQ(w.m_templates[1]->m_nBoxIndex, 1);
+  for (int i = 0; i < 6; ++i) command(ID_REPORT_DELETE_DESIGN);
+  EXPECT_EQ(itemsOf(w, IDC_REPORT_TEMPLATES).size(), 1u);
+  EXPECT_EQ(w.m_nCurrentTemplate, 0);
+}
+
+// "Keep report template" keeps the current note, findings and conclusion as a sample in the
+// settings; "Delete report template" takes a kept one away, never the built-in sample.
+TEST_F(SetupWindow, SamplesAreKeptInTheSettingsAndDeleted) {
+  using afx::profile::getString;
+  CDlgMedicalReportSetup& w = open();
+  w.m_sectionList.setItemText(90, CString("12 trials"));
+  w.m_sectionList.setItemText(86, CString("spikes left temporal"));
+  w.m_sectionList.setItemText(109, CString("focal epilepsy"));
+  command(ID_REPORT_KEEP_TEMPLATE);
+  EXPECT_EQ(itemsOf(w, IDC_REPORT_SAMPLES), strings({"Epi MEG", "MUser"}));
+  EXPECT_EQ(w.m_nCurrentSample, 1);
+  EXPECT_EQ(getString("MMEDIMAGE_REPORT_TEMP", "MMEDIMAGE_REPORT_TEMP_TOTAL"), CString("2"));
+  EXPECT_EQ(getString("MMEDIMAGE_REPORT_TEMP_SAMPLE_1", "MMEDIMAGE_REPORT_TEMP_SAMPLE_NAME"), CString("MUser"));
+  EXPECT_EQ(getString("MMEDIMAGE_REPORT_TEMP_SAMPLE_1", "MMEDIMAGE_REPORT_TEMP_SAMPLE_TEST_NOTE"), CString("12 trials"));
+  EXPECT_EQ(getString("MMEDIMAGE_REPORT_TEMP_SAMPLE_1", "MMEDIMAGE_REPORT_TEMP_SAMPLE_TEST_FINDINGS"),
+            CString("spikes left temporal"));
+  EXPECT_EQ(getString("MMEDIMAGE_REPORT_TEMP_SAMPLE_1", "MMEDIMAGE_REPORT_TEMP_SAMPLE_TEST_CONCLUSION"),
+            CString("focal epilepsy"));
+  // The next window offers the kept sample.
+  face.reset();
+  CDlgMedicalReportSetup& again = open();
+  EXPECT_EQ(itemsOf(again, IDC_REPORT_SAMPLES), strings({"Epi MEG", "MUser"}));
+  testsupport::chooseItem(again, IDC_REPORT_SAMPLES, 0);
+  command(ID_REPORT_DELETE_TEMPLATE);  // the built-in one stays
+  EXPECT_EQ(itemsOf(again, IDC_REPORT_SAMPLES).size(), 2u);
+  testsupport::chooseItem(again, IDC_REPORT_SAMPLES, 1);
+  command(ID_REPORT_DELETE_TEMPLATE);
+  EXPECT_EQ(itemsOf(again, IDC_REPORT_SAMPLES), strings({"Epi MEG"}));
+  EXPECT_EQ(again.m_nCurrentSample, 0);
+  EXPECT_EQ(getString("MMEDIMAGE_REPORT_TEMP", "MMEDIMAGE_REPORT_TEMP_TOTAL"), CString("1"));
 }
 
 TEST_F(SetupWindow, DatabaseImportsTheRecordAfterItsDialogsOk) {

@@ -6,6 +6,7 @@
 #include "testsupport/TestSupport.h"
 #include "platform/d3d11gl/tests/GlTestContext.h"
 #include "render3d/d3d_11/M3D.h"
+#include "wincapture/testing/XServerWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -530,6 +531,42 @@ TEST_P(MTextureTest, TheEffectFactoryLoadsFromTheTextureFolderAndStopsAtAFailure
   EXPECT_NE(tex.m_pEffectFactory, nullptr);
   ::unsetenv("SORAVEX_TEXTURE_DIR");
   EXPECT_EQ(CMTextureqv::textureFolder(), CString("."));
+}
+
+// The capture of a shown "Calculator" window on a private X server: a dynamic texture of its
+// client area, pixel for pixel and top row first, and screen2texture finds it without a message.
+TEST_P(MTextureTest, TheCapturedWindowBecomesATextureOfItsPixels) {
+  wincapture::testing::PrivateXServer server;
+  if (!server.running()) GTEST_SKIP() << "Xvfb is not installed or did not start (Debian package xvfb)";
+  wincapture::testing::TitledWindow other("Notes", 0, 0, 30, 30, 0x0000FF);
+  wincapture::testing::TitledWindow calculator("Calculator", 40, 20, 19, 11, 0x204080, false, 3, 0xF0D010);
+  ASSERT_TRUE(other.shown() && calculator.shown());
+
+  ComPtr<ID3D11Texture2D> texture;
+  ComPtr<ID3D11ShaderResourceView> view;
+  ASSERT_EQ(tex.captureWindow2Texture(CString("Calculator"), texture, view), 0);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(view, nullptr);
+  D3D11_TEXTURE2D_DESC d;
+  texture->GetDesc(&d);
+  EXPECT_EQ(d.Width, 19u);
+  EXPECT_EQ(d.Height, 11u);
+  EXPECT_EQ(d.Format, DXGI_FORMAT_B8G8R8A8_UNORM);
+  EXPECT_EQ(d.Usage, D3D11_USAGE_DYNAMIC);
+  EXPECT_EQ(d.CPUAccessFlags, UINT(D3D11_CPU_ACCESS_WRITE));
+  const std::vector<uint8_t> pixels = readBack(view.Get(), 4);
+  for (UINT y = 0; y < d.Height; ++y)
+    for (UINT x = 0; x < d.Width; ++x) {
+      const uint8_t* p = pixels.data() + (size_t(y) * d.Width + x) * 4;
+      const uint32_t want = y < 3 ? 0xF0D010u : 0x204080u;
+      ASSERT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], want) << x << ", " << y;
+      ASSERT_EQ(p[3], 0xFF);
+    }
+
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(tex.screen2texture(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(tex.captureWindow2Texture(CString("Calculator Plus"), texture, view), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MTextureTest, ::testing::Values(GLProfile::Core, GLProfile::Compatibility),

@@ -143,7 +143,9 @@ TEST_F(WorkspaceSources, SourceMenuListsItsItemsAndFollowsTheImagesAndSwitches) 
       {2172, "Source Transform..."},    {2174, "Setup Source 3D Selector"},  {2228, "Post-imaging Process"},
       {2255, "Source Color Bar"},       {2405, "Source Color Bar Multiple Items"},
       {2236, "Show Source 3D Selector (Red)"}, {2403, "Check Sources"},   {2404, "Show Multiple Items"},
-      {2414, "Source Process"},         {2230, "MRI/CT Constrain MEG/EEG"}};
+      {2414, "Source Process"},         {2230, "MRI/CT Constrain MEG/EEG"},
+      {2165, "Basic Source Imaging..."}, {2166, "Standard Source Imaging..."},
+      {2233, "Professional Source Imaging..."}};
   for (const auto& [id, text] : items) {
     CString shown;
     EXPECT_GT(menu->GetMenuString(id, shown, MF_BYCOMMAND), 0) << id;
@@ -272,14 +274,22 @@ TEST_F(WorkspaceSources, ToolsOpenTheImageSetsDialogsAndRefuseWithoutImages) {
 
 TEST_F(WorkspaceSources, OpensTheProcessingToolsAndTheSourceImagingFrontEnds) {
   auto shown = [](CWnd* dialog) { return dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible(); };
-  // The front ends open only when the window holds them (no menu carries their commands).
+  // The front ends of the "Source" menu open only when the window holds them, and their items
+  // are greyed until then.
+  CMenu* menu = w.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  auto grey = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
   for (UINT id : {2165u, 2166u, 2233u, 2414u}) command(id);
+  w.initMenuState(menu);
+  for (UINT id : {2165u, 2166u, 2233u}) EXPECT_TRUE(grey(id)) << id;
   CMEGVolumetricLocalizeFaceqv timeScan;
   CMEGVolumetricLocalizeSpctmFaceqv spectralScan;
   CMEGVolumetricLocalizeSrcWaveFaceqv sourceWaveScan;
   w.m_pLocalize = &timeScan;
   w.m_pLocalizeSpctm = &spectralScan;
   w.m_pLocalizeSrcWave = &sourceWaveScan;
+  w.initMenuState(menu);
+  for (UINT id : {2165u, 2166u, 2233u}) EXPECT_FALSE(grey(id)) << id;
   command(2165);
   EXPECT_TRUE(shown(timeScan.getDialog()));
   command(2166);

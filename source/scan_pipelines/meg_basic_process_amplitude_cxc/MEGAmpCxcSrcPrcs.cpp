@@ -395,6 +395,7 @@ int CMEGAmpCxcSrcPrcs::prepareTrial(CMDTrialqv* trial) {
     samples = samples < 0 ? ch->getTotalSample() : std::min<int64_t>(samples, ch->getTotalSample());
   }
   m_reference.clear();
+  m_trialScale = 1.0;
   if (m_averageReference) {
     m_reference.assign(static_cast<size_t>(samples), 0.0);
     for (int64_t j = 0; j < s.sensors; ++j) {
@@ -403,6 +404,47 @@ int CMEGAmpCxcSrcPrcs::prepareTrial(CMDTrialqv* trial) {
     }
     for (double& r : m_reference) r /= static_cast<double>(s.sensors);
   }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::normTrialChannels(CMDTrialqv* trial) {
+  m_trialScale = 1.0;
+  const Shared& s = *m_shared;
+  if (trial == nullptr) return 0;
+  const int64_t offset = triggerOffset(trial);
+  std::vector<int64_t> seen;
+  double total = 0.0;
+  int64_t counted = 0;
+  for (int64_t j = 0; j < s.sensors; ++j) {
+    const int64_t c = s.channel[static_cast<size_t>(j)];
+    if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;  // each channel once
+    seen.push_back(c);
+    const CMDChannelqv* ch = trial->getChannel(static_cast<int>(c));
+    const double* x = ch != nullptr ? ch->getDataWave() : nullptr;
+    if (x == nullptr || ch->getTotalSample() < 1) continue;
+    const int64_t n = ch->getTotalSample();
+    double sum = 0.0;
+    int64_t count = 0;
+    for (int w = 0; w < 2; ++w) {
+      if (!windows[w].active) continue;
+      const int64_t a = std::clamp<int64_t>(windows[w].begin + offset, 0, n - 1);
+      const int64_t b = std::clamp<int64_t>(windows[w].end + offset, 0, n - 1);
+      for (int64_t t = a; t <= b; ++t, ++count) {
+        const double v = m_averageReference && t < static_cast<int64_t>(m_reference.size())
+                             ? x[t] - m_reference[static_cast<size_t>(t)]
+                             : x[t];
+        sum += v * v;
+      }
+    }
+    if (count > 0) {
+      total += sum / static_cast<double>(count);
+      ++counted;
+    }
+  }
+  if (counted == 0) return 0;
+  const double r = std::sqrt(total / static_cast<double>(counted));
+  if (!(r > 0.0) || !std::isfinite(r)) return 0;
+  m_trialScale = 1.0 / r;
   return 1;
 }
 
@@ -437,7 +479,10 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
   auto take = [&](int64_t sensor, std::vector<double>& out) {
     const double* x = sensorSamples(trial, sensor) + begin;
     if (m_averageReference)
-      for (int64_t r = 0; r < m; ++r) out[static_cast<size_t>(r)] = x[r] - m_reference[static_cast<size_t>(begin + r)];
+      for (int64_t r = 0; r < m; ++r)
+        out[static_cast<size_t>(r)] = (x[r] - m_reference[static_cast<size_t>(begin + r)]) * m_trialScale;
+    else if (m_trialScale != 1.0)
+      for (int64_t r = 0; r < m; ++r) out[static_cast<size_t>(r)] = x[r] * m_trialScale;
     else
       std::copy(x, x + m, out.begin());
   };

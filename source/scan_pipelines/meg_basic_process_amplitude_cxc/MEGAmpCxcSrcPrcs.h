@@ -112,6 +112,13 @@ class CMEGAmpCxcSrcPrcs {
   // forward sensors for the EEG twin, none for MEG). 0 when the trial lacks a forward sensor's
   // channel or samples.
   int prepareTrial(CMDTrialqv* trial);
+  // The global channel normalisation of a prepared trial: its forward sensors' samples are
+  // divided by their root mean square over the active windows (moved by the trial's trigger
+  // offset) as the windows are selected; the trial itself is not changed. 1 when a factor was
+  // found; 0, the samples taken as they are, when the windows hold no samples or only zeros.
+  int normTrialChannels(CMDTrialqv* trial);
+  // The factor the selected samples are multiplied by (1 without normalisation).
+  double trialScale() const { return m_trialScale; }
   // The measured rows of the voxel for window 0 or 1: picked sensors' samples and the pairs'
   // series; with align to trigger and a marker class the window moves by the trial's trigger
   // offset (its mark's sample minus the class's mean). 0 for a window other than 0 or 1, a voxel
@@ -210,6 +217,8 @@ class CMEGAmpCxcSrcPrcs {
   int64_t cxcValues = 0;
   int32_t mixedCombination = 0;  // 1 arithmetic, 0 geometric mean
   int64_t pointsPerVoxel = 21;
+  // "Global Channel Normalization" of the coherence scans, which normalise each trial with it.
+  int32_t channelNorm = 1;
   int32_t filterMode = 0;
   int64_t ampTotalSensors = 30;  // sensors per voxel of the amplitude pick
   int64_t slotTotalSensors[3] = {30, 30, 30};
@@ -248,6 +257,7 @@ class CMEGAmpCxcSrcPrcs {
   std::vector<double> m_moment[4];
   std::vector<double> m_computed[4];
   std::vector<double> m_reference;  // per sample of the trial (EEG twin)
+  double m_trialScale = 1.0;
   std::vector<double> m_sensorWork;  // referenced samples of one sensor
   std::vector<double> m_sensorWorkB;
   int64_t m_lastRow[4] = {-1, -1, -1, -1};

@@ -906,9 +906,14 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
   if (scanMode == 0 || scanMode == 2) {
     if (!scanAmplitude(voxel, lf, rows, P, out)) return 0;
   }
-  // Only slot 0 gives image values.
+  // In CxC mode slot 0 gives the image values. The mixed mode adds its second slot, the sums
+  // ("AmpSubAdd") or products ("AmpSubtim") picked beside the differences: without them the two
+  // image types would give the same images.
   if (scanMode == 1 || scanMode == 2) {
     if (!scanPairs(0, voxel, lf, rows, P, out, valid)) return 0;
+  }
+  if (scanMode == 2 && slotP[1] > 0 && pairKindOfCode(slotCodes[1]) >= 0) {
+    if (!scanPairs(1, voxel, lf, rows, P, out, valid)) return 0;
   }
   return 1;
 }

@@ -308,3 +308,108 @@ TEST(WaveCoherenceScan, MultiTrialSumsGoToTheStoringTrial) {
     EXPECT_EQ(engine.cohSumCtl[i], nullptr);
   }
 }
+
+// With the control window the storing trial also gets the mean of the difference networks:
+// each trial's active network less the mean over the slices of its control network.
+TEST(WaveCoherenceScan, MultiTrialSumsOfActiveMinusControlNetworks) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  const int64_t T = 40;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
+  wavecohtest::fillTrials(
+      data, L, T, [](int i) { return std::vector<int64_t>{4 + 10 * i, 30}; },
+      [](int i) { return std::vector<int>{i, 7}; });
+  lendtest::makeLendable(data, 2);
+  CMDTrialqv* storing = data.getMDTrial(2);
+  CVolumCoherenScan4WaveAmpCxcqv engine;
+  auto* pipe = new CMEGAmpCxcSrcPrcsqv;
+  engine.setSettings(pipe);
+  pipe->autoConfirm = 1;
+  pipe->fwdData = &fwd;
+  pipe->megData = &data;
+  pipe->mdTrial = data.getMDTrial(0);
+  pipe->ampTotalSensors = 20;
+  pipe->windows[0].begin = 0;
+  pipe->windows[0].end = 19;
+  pipe->windows[1].active = 1;
+  pipe->windows[1].begin = 20;
+  pipe->windows[1].end = 39;
+  pipe->trialSelectMode = 1;
+  pipe->recordedTrialsOnly = 0;
+  pipe->multiTrialResults = 1;
+  pipe->resultTrialIndex = 2;
+  engine.multiCohSum = 1;
+  engine.dilutStep = 1;
+  engine.ntwkWnd = 5;
+  engine.threads = 2;
+  ASSERT_EQ(engine.gridSrcScan(), 1);
+  auto netsOf = [&](int t) { return networksOf(data.getMDTrial(t)); };
+  // Each scanned trial: the active and the control network; the storing trial: their two means
+  // and the mean difference.
+  ASSERT_EQ(netsOf(0).size(), 2u);
+  ASSERT_EQ(netsOf(1).size(), 2u);
+  ASSERT_EQ(netsOf(2).size(), 3u);
+  const CVolumSourcCoherencImagqv* difference = netsOf(2)[2];
+  auto minusBaseline = [&](int trial, int64_t t) {
+    const CVolumSourcCoherencImagqv* active = netsOf(trial)[0];
+    const CVolumSourcCoherencImagqv* control = netsOf(trial)[1];
+    std::vector<double> out = sliceOf(active, t), mean(out.size(), 0.0);
+    for (int64_t k = 0; k < control->getTimeSliceTotal(); ++k) {
+      const std::vector<double> c = sliceOf(control, k);
+      for (size_t i = 0; i < c.size(); ++i) mean[i] += c[i] / double(control->getTimeSliceTotal());
+    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] -= mean[i];
+    return out;
+  };
+  ASSERT_EQ(difference->getTimeSliceTotal(), netsOf(0)[0]->getTimeSliceTotal());
+  double largest = 0;
+  for (int64_t t = 0; t < difference->getTimeSliceTotal(); ++t) {
+    ASSERT_NO_FATAL_FAILURE(lendtest::expectMeanOf(sliceOf(difference, t), {minusBaseline(0, t), minusBaseline(1, t)}));
+    for (double v : sliceOf(difference, t)) largest = std::max(largest, std::fabs(v));
+  }
+  EXPECT_GT(largest, 1e-3);
+  for (int i = 0; i < CVolumCoherenScan4WaveAmpCxc::kSums; ++i) EXPECT_EQ(engine.cohSumSub[i], nullptr);
+}
+
+// "Global Channel Normalization": a trial seven times as strong gives the same source image
+// when it is on (its sensors are scanned at unit root mean square), and moments seven times as
+// large when it is off; the trial's samples are not changed either way.
+TEST(WaveCoherenceScan, GlobalChannelNormalizationScansTrialsAtOneStrength) {
+  auto scanned = [](double scale, int norm, std::vector<double>& values, double& firstSample) {
+    Scan s(24);
+    ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+    for (int c = 0; c < s.trial->getTotalChannel(); ++c) {
+      double* x = s.trial->getChannel(c)->getDataWave();
+      for (int64_t t = 0; t < s.trial->getChannel(c)->getTotalSample(); ++t) x[t] *= scale;
+    }
+    const double before = s.trial->getChannel(0)->getDataWave()[5];
+    s.pipe->channelNorm = norm;
+    ASSERT_EQ(s.engine.gridSrcScan(), 1);
+    firstSample = s.trial->getChannel(0)->getDataWave()[5];
+    EXPECT_EQ(firstSample, before);
+    const auto sources = s.sources();
+    ASSERT_EQ(sources.size(), 1u);
+    const CVolumSourcImagqv* image = sources[0];
+    const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+    values.assign(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+  };
+  std::vector<double> unit, strong, unitRaw, strongRaw;
+  double sample = 0;
+  ASSERT_NO_FATAL_FAILURE(scanned(1.0, 1, unit, sample));
+  ASSERT_NO_FATAL_FAILURE(scanned(7.0, 1, strong, sample));
+  ASSERT_NO_FATAL_FAILURE(scanned(1.0, 0, unitRaw, sample));
+  ASSERT_NO_FATAL_FAILURE(scanned(7.0, 0, strongRaw, sample));
+  ASSERT_EQ(unit.size(), strong.size());
+  double largest = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < unit.size(); ++i) {
+    largest = std::max(largest, std::fabs(unit[i]));
+    ASSERT_NEAR(strong[i], unit[i], 1e-9 * std::fabs(unit[i]) + 1e-30) << i;
+    differing += unitRaw[i] != 0 && std::fabs(strongRaw[i] / unitRaw[i] - 1) > 1e-6;
+  }
+  EXPECT_GT(largest, 0);
+  EXPECT_GT(differing, 0u);  // without it, the moments follow the trial's strength
+}

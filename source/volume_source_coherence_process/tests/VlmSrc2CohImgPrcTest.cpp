@@ -238,6 +238,39 @@ TEST(CoherenceConversion, HeaderStepsStartsAndAdjustment) {
   EXPECT_EQ(network.samOriginal.centreX, 21.0);
 }
 
+// A converted network shows its own values: its range is that of its current slice (not the
+// source image's, which the header copy brought along), the limits at the range and the cuts at
+// half of it.
+TEST(CoherenceConversion, TheNetworkTakesItsOwnRange) {
+  auto source = sourceImage(14, 8, 8, 4, 2, [](int64_t t, int64_t x, int64_t y, int64_t z, int64_t k) {
+    return 300.0 + 40.0 * std::sin(0.7 * t * (x + 1) + y - 0.3 * z + k);
+  });
+  CVlmSrc2CohImgPrcqv p;
+  p.stepDilution = 2;
+  p.minDistance = 1;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    p.cohMode = mode;
+    CVolumSourcCoherencImagqv network;
+    ASSERT_TRUE(p.srcImg2SrcCohImgSelectVP(source.get(), &network, 1));
+    double** rows = network.getTimeSliceData(-1);
+    ASSERT_NE(rows, nullptr);
+    double hi = rows[0][0], lo = rows[0][0];
+    for (int64_t u = 0; u < network.getSizeWHD(); ++u)
+      for (int64_t v = 0; v < network.getSizeWHD(); ++v) hi = std::max(hi, rows[u][v]), lo = std::min(lo, rows[u][v]);
+    ASSERT_LT(lo, hi);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(network.samMax[i], hi);
+      EXPECT_EQ(network.samMin[i], lo);
+      EXPECT_EQ(network.limitActive[i], hi);
+      EXPECT_EQ(network.limitSuppress[i], lo);
+      EXPECT_EQ(network.cutActive[i], hi / 2);
+      EXPECT_EQ(network.cutSuppress[i], lo / 2);
+    }
+    if (mode == 0) EXPECT_LE(hi, 1.0 + 1e-12);  // correlations, far below the source's 260 to 340
+  }
+}
+
 TEST(CoherenceConversion, RefusesWhatCannotBeConverted) {
   auto source = randomImage(12, 8, 8, 8, 2, 5);
   CVlmSrc2CohImgPrcqv p;

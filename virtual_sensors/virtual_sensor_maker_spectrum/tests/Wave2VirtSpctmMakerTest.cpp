@@ -463,7 +463,8 @@ TEST(Wave2VirtSpctmMaker, AccumulationSegments) {
 }
 
 // The cross-channel stores leave the imaginary plane zero; the mixed store is the sum of the
-// amplitude planes and the cross-channel store on the same pairs.
+// amplitude planes, the cross-channel store on the same difference pairs and that of its second
+// pairs: sums for "AmpSubAdd", products for "AmpSubtim".
 TEST(Wave2VirtSpctmMaker, CrossChannelAndMixedStores) {
   auto run = [](int scanMode, int cxcSubMode, std::unique_ptr<Rig>& rig) {
     rig = std::make_unique<Rig>();
@@ -478,28 +479,36 @@ TEST(Wave2VirtSpctmMaker, CrossChannelAndMixedStores) {
     ASSERT_EQ(rig->maker.gridSrcScan01AllTrials(), 1) << rig->maker.lastError;
     ASSERT_EQ(rig->count(0), rig->V);
   };
-  std::unique_ptr<Rig> mag, cxc, mix, sum;
+  std::unique_ptr<Rig> mag, cxc, subAdd, subTim, sum, product;
   run(0, 0, mag);
   run(1, 0, cxc);  // differences of the operate-first pairs, as the mixed store's slot 0
-  run(2, 0, mix);
-  run(1, 1, sum);
-  ASSERT_TRUE(mag && cxc && mix && sum);
+  run(2, 0, subAdd);
+  run(2, 1, subTim);
+  run(1, 1, sum);      // the pick-first sums, as slot 1 of "AmpSubAdd"
+  run(1, 2, product);  // the pick-first products, as slot 1 of "AmpSubtim"
+  ASSERT_TRUE(mag && cxc && subAdd && subTim && sum && product);
   for (int64_t v = 0; v < mag->V; ++v) {
     const CVirtChnlSpctmqv* a = mag->spectrum(0, v);
     const CVirtChnlSpctmqv* c = cxc->spectrum(0, v);
-    const CVirtChnlSpctmqv* m = mix->spectrum(0, v);
+    const CVirtChnlSpctmqv* ma = subAdd->spectrum(0, v);
+    const CVirtChnlSpctmqv* mt = subTim->spectrum(0, v);
     const CVirtChnlSpctmqv* s = sum->spectrum(0, v);
-    double cxcPeak = 0, sumPeak = 0;
+    const CVirtChnlSpctmqv* x = product->spectrum(0, v);
+    double cxcPeak = 0, sumPeak = 0, typePeak = 0;
     for (int64_t t = 0; t < a->getNumTimePts(); ++t)
       for (int64_t f = 0; f < a->getNumFreqBands(); ++f) {
-        for (const CVirtChnlSpctmqv* z : {c, m, s}) EXPECT_EQ(tableAt(z, 1, t, f), 0.0);
-        const double want = tableAt(a, 0, t, f) + tableAt(a, 1, t, f) + tableAt(c, 0, t, f);
-        EXPECT_NEAR(tableAt(m, 0, t, f), want, 1e-12 * (1 + std::abs(want)));
+        for (const CVirtChnlSpctmqv* z : {c, ma, mt, s}) EXPECT_EQ(tableAt(z, 1, t, f), 0.0);
+        const double base = tableAt(a, 0, t, f) + tableAt(a, 1, t, f) + tableAt(c, 0, t, f);
+        const double wantAdd = base + tableAt(s, 0, t, f), wantTim = base + tableAt(x, 0, t, f);
+        EXPECT_NEAR(tableAt(ma, 0, t, f), wantAdd, 1e-12 * (1 + std::abs(wantAdd)));
+        EXPECT_NEAR(tableAt(mt, 0, t, f), wantTim, 1e-12 * (1 + std::abs(wantTim)));
         cxcPeak = std::max(cxcPeak, std::abs(tableAt(c, 0, t, f)));
         sumPeak = std::max(sumPeak, std::abs(tableAt(s, 0, t, f) - tableAt(c, 0, t, f)));
+        typePeak = std::max(typePeak, std::abs(tableAt(ma, 0, t, f) - tableAt(mt, 0, t, f)));
       }
     EXPECT_GT(cxcPeak, 0.1);
     EXPECT_GT(sumPeak, 0.01);  // sums and differences are other pairs
+    EXPECT_GT(typePeak, 0.01);  // the two image types of the mixed store differ
   }
   // Products and windowed covariances: the real plane only; rows without a whole window of
   // covWindow rows stay zero.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdlib.h>
+#include <unistd.h>
 
 using namespace serial_port_testing;
 using namespace serial_setup_ids;
@@ -153,6 +154,48 @@ TEST_F(SecondSetup, TimerDrainsReceivedDataAndTheCommandIsSent) {
   EXPECT_TRUE(eventually([&] { return fake.line->peerTake() == "ping"; }));
   EXPECT_EQ(textOf(dlg, kCommand), CString());
   port.monitPortEvtEnd();
+}
+
+// "Stop sending" drops what still waits to go out; "Stop receiving" ends the reading, so data
+// that arrives later never reaches the data box. Without a port both ask for one.
+TEST_F(SecondSetup, StopSendingDropsQueuedOutputAndStopReceivingEndsTheReading) {
+  {
+    MessageRecorder boxes;
+    dlg.m_pSP = nullptr;
+    clickButton(dlg, kStopSending);
+    clickButton(dlg, kStopReceiving);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Please open one port first", "Please open one port first"}));
+    dlg.m_pSP = &port;
+  }
+  chooseItem(dlg, kPortName, 4);
+  clickButton(dlg, kConnect);
+  ASSERT_TRUE(port.isSerialPortOpening());
+  ASSERT_TRUE(port.isMonitorRunning());
+
+  fake.line->holdOutput(true);
+  testsupport::typeInto(dlg, kCommand, "ping");
+  clickButton(dlg, kSendCommand);
+  clickButton(dlg, kStopSending);
+  fake.line->holdOutput(false);
+  EXPECT_EQ(fake.line->peerTake(), "");
+  EXPECT_TRUE(port.getTextToWrite().IsEmpty());
+
+  fake.line->peerSend("early");
+  EXPECT_TRUE(eventually([&] {
+    dlg.OnTimer(kTimerId);
+    return dlg.m_strData == CString("early");
+  }));
+  port.appendReceivedText(CString("not shown"));
+  clickButton(dlg, kStopReceiving);
+  EXPECT_TRUE(port.monitPortEvtJoin());
+  EXPECT_FALSE(port.isMonitorRunning());
+  EXPECT_TRUE(port.isSerialPortOpening());
+  fake.line->peerSend("late");
+  for (int i = 0; i < 5; ++i) {
+    dlg.OnTimer(kTimerId);
+    ::usleep(20000);
+  }
+  EXPECT_EQ(dlg.m_strData, CString("early"));
 }
 
 TEST_F(SecondSetup, SavedDataGetsItsExtensionAndIsWrittenAsUtf16) {

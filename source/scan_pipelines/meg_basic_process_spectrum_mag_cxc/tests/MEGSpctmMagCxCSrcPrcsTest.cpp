@@ -318,13 +318,53 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
     EXPECT_EQ(peakOf(values, 1, P), source);
     ASSERT_FALSE(values[source].empty());
     const int64_t F = static_cast<int64_t>(rig.freqs.size());
-    const double parts = c.mode == 2 ? 2.0 : 1.0;  // mixed mode adds the amplitude and pair fits
+    // Mixed mode adds the amplitude fit and the fits of both pair slots.
+    const double parts = c.mode == 2 ? 3.0 : 1.0;
     for (int64_t j = 40; j < 140; j += 33) {
       if (!valid[source][static_cast<size_t>(j)]) continue;
       EXPECT_NEAR(values[source][j * P + 1], 100.0 * F * parts, 1e-6) << "row " << j;
       EXPECT_NEAR(values[source][j * P + 0], F * parts, 1e-8) << "row " << j;
     }
   }
+}
+
+// Mixed mode scores the amplitude fit, the differences of slot 0 and the pairs of slot 1 (the
+// sums of "AmpSubAdd", the products of "AmpSubtim"), each as its own mode scores it, so the two
+// image types give different images.
+TEST(SpctmMagCxCScan, MixedModeAddsBothPairSlotsSoItsImageTypesDiffer) {
+  Rig rig;
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6;
+  auto scan = [&](int mode, int sub) {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = mode;
+    p.cxcSubMode = sub;
+    p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
+    p.normaliseLeadFields = 0;
+    p.ampSensors = 30;
+    p.slotSensors[0] = p.slotSensors[1] = 8;
+    p.slotNormalSensors[0] = 8;
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    return scanAll(p, P);
+  };
+  const auto amplitude = scan(0, 1), differences = scan(1, 0), sums = scan(1, 1), products = scan(1, 2);
+  const auto subAdd = scan(2, 0), subTim = scan(2, 1);
+  size_t compared = 0, differing = 0;
+  for (size_t v = 0; v < subAdd.size(); ++v) {
+    if (subAdd[v].empty() || subTim[v].empty() || amplitude[v].empty() || differences[v].empty() || sums[v].empty() ||
+        products[v].empty())
+      continue;
+    for (size_t i = 0; i < subAdd[v].size(); ++i) {
+      const double base = amplitude[v][i] + differences[v][i];
+      ASSERT_NEAR(subAdd[v][i], base + sums[v][i], 1e-9 * (1 + std::fabs(subAdd[v][i]))) << v << ", " << i;
+      ASSERT_NEAR(subTim[v][i], base + products[v][i], 1e-9 * (1 + std::fabs(subTim[v][i]))) << v << ", " << i;
+      differing += std::fabs(subAdd[v][i] - subTim[v][i]) > 1e-6 * (1 + std::fabs(subAdd[v][i]));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0u);
+  EXPECT_GT(differing, compared / 10);
 }
 
 // The covariance windows score only rows with a whole window: W = 3 over T rows leaves the last two.
