@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -145,7 +146,7 @@ double CBscMagSns::getFwdRadius() const {
 }
 
 double CBscMagSns::updateMagApha() {
-  magApha = getMagApha();
+  magApha = std::as_const(*this).getMagApha();
   return magApha;
 }
 

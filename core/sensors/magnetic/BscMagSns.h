@@ -47,8 +47,9 @@ class CBscMagSns {
   const double* getPosP4() const { return posP4; }
   double* getOriP4() { return oriP4; }
   const double* getOriP4() const { return oriP4; }
-  // Effective area: turns times area. The getter leaves the object alone; updateMagApha also
-  // keeps the product in magApha.
+  // Effective area: turns times area, kept in magApha and returned. Seen through a const
+  // element the product is only returned; updateMagApha is the same as the non-const getter.
+  double getMagApha() { return updateMagApha(); }
   double getMagApha() const;
   // The element's radius in the unit of its position: coilRadius, or where only the area was
   // recorded the radius of a disc of that area (the area is scaled once by a unit change, so one

@@ -201,15 +201,22 @@ TEST(CBscMagSns, VectorHelpers) {
   EXPECT_EQ(z, -1);
 }
 
-TEST(CBscMagSns, MagAphaGetterLeavesTheFieldAndUpdateStoresIt) {
+TEST(CBscMagSns, MagAphaGetterKeepsTheProductAndAConstViewOnlyReadsIt) {
   CBscMagSnsqv e;
   e.coilTurns = 2;
   e.coilArea = 3.5;
   const CBscMagSnsqv& view = e;
   EXPECT_EQ(view.getMagApha(), 7.0);
   EXPECT_EQ(e.magApha, 0.0);
-  EXPECT_EQ(e.updateMagApha(), 7.0);
+  EXPECT_EQ(e.getMagApha(), 7.0);
   EXPECT_EQ(e.magApha, 7.0);
+  // A changed winding is taken up by the next call, not left at the stored product.
+  e.coilTurns = 3;
+  EXPECT_EQ(e.getMagApha(), 10.5);
+  EXPECT_EQ(e.magApha, 10.5);
+  e.coilArea = 1.0;
+  EXPECT_EQ(e.updateMagApha(), 3.0);
+  EXPECT_EQ(e.magApha, 3.0);
 }
 
 TEST(CBscMagSns, MovingTheElementKeepsWAndMarksPointsNotReady) {
