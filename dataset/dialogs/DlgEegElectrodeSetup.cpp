@@ -64,6 +64,9 @@ const afxui::DialogTemplateRegistration registerEegElectrodeSetup({
 const char* const kElectrodeTypes[] = {"Reference", "Ground", "EEG", "Bipolar", "EOG",
                                        "EMG",       "ECG",    "iEEG", "SEEG",   "Others"};
 constexpr int kElectrodeTypeCount = 10;
+// The last entry, "Others", and the channel type code it stands for.
+constexpr int kOthersIndex = 9;
+constexpr int kOthersCode = 354;
 
 }  // namespace
 
@@ -149,7 +152,9 @@ int CDlgEegElectrodeSetup::loadCurrentElectrode() {
   const int current = m_pTrial->getCurntChnlIndx();
   m_nVisible = m_pDataset->isShowChnl4Alltrials(current) ? 1 : 0;
   m_strElectrodeName = channel->getSensorTypeName();
-  m_nElectrodeType = CMDChannelqv::chnlType2eegType(channel->getChannelType());
+  // "Others" stands for code 354, which the conversion does not give back as its entry.
+  m_nElectrodeType =
+      channel->getChannelType() == kOthersCode ? kOthersIndex : CMDChannelqv::chnlType2eegType(channel->getChannelType());
   // Type index 10 (a channel type of no entry) leaves the box without a selection.
   m_comboType.SetCurSel(m_nElectrodeType < m_comboType.GetCount() ? m_nElectrodeType : -1);
   m_nCurrentOrder = current;
@@ -193,7 +198,10 @@ int CDlgEegElectrodeSetup::applyElectrodeEdits() {
   electrode->seegContactId = m_nSeegContactId;
   electrode->seegProbeId = m_nSeegProbeId;
   m_pDataset->setShowChnl4Alltrials(m_pTrial->getCurntChnlIndx(), m_nVisible);
-  channel->setChannelType(CMDChannelqv::eegType2ChnlType(m_nElectrodeType));
+  // With no entry chosen (a type code the box does not list) the channel keeps its own code
+  // instead of becoming "Others".
+  if (m_nElectrodeType >= 0 && m_nElectrodeType < kElectrodeTypeCount)
+    channel->setChannelType(CMDChannelqv::eegType2ChnlType(m_nElectrodeType));
   UpdateData(FALSE);
   return 1;
 }

@@ -97,7 +97,7 @@ BOOL CDlgMEGChannelManager::OnInitDialog() {
 }
 
 void CDlgMEGChannelManager::loadCurrentChannel() {
-  CMDTrialqv* trial = m_listSensor.m_pTrial;
+  CMDTrialqv* trial = m_listSensor.currentTrial();
   if (!trial || !m_pMEGData) return;
   const CMDChannelqv* channel = trial->getChannel(-1);
   if (!channel) return;
@@ -124,7 +124,17 @@ int CDlgMEGChannelManager::applyChannelEdits() {
   if (!m_pMEGData) return 1;
   // A field that does not parse has been reported; half-taken fields are not written.
   if (!UpdateData(TRUE)) return 1;
-  CMDTrialqv* trial = m_listSensor.m_pTrial;
+  if (m_listSensor.m_pTrial != m_pMEGData->getCurrentTrialPt()) {
+    // The fields show a channel of a trial the dataset no longer holds as current: they are not
+    // written into another trial's channel, the window shows the current trial instead.
+    m_listSensor.m_pMEGData = m_pMEGData;
+    m_listSensor.refillItems();
+    m_listSensor.Invalidate();
+    loadCurrentChannel();
+    UpdateData(FALSE);
+    return 1;
+  }
+  CMDTrialqv* trial = m_listSensor.currentTrial();
   if (CMDChannelqv* channel = trial ? trial->getChannel(-1) : nullptr) {
     m_dFactor1 = m_dFactor2 = m_dFactor3 = 1.0;
     const int index = trial->getCurntChnlIndx();
@@ -149,7 +159,9 @@ void CDlgMEGChannelManager::OnTakeInAndRefill() {
 void CDlgMEGChannelManager::OnItemchangedSensorList(NMHDR* header, LRESULT* result) {
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
   int channel = -1;
-  if (CMDTrialqv* trial = m_listSensor.m_pTrial; trial && trial->getTotalChannel() > 0)
+  // The rows stand for the channels of the dataset's current trial, whichever trial that is now.
+  if (m_pMEGData) m_listSensor.m_pMEGData = m_pMEGData;
+  if (CMDTrialqv* trial = m_listSensor.currentTrial(); trial && trial->getTotalChannel() > 0)
     channel = trial->setCurntChannel2MegListID(change->iItem);
   if (m_pMEGData) {
     m_listSensor.m_pMEGData = m_pMEGData;

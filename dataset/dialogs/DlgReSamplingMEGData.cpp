@@ -347,25 +347,27 @@ UINT CDlgReSamplingMEGData::resampleWorker(LPVOID param) {
   CMEGDataqv* data = job->dataset;
   data->setProcessing(1);
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 0, 0);
-  data->reSampleData(job->averaging, job->ratio, job->allTrials);
+  const int resampled = data->reSampleData(job->averaging, job->ratio, job->allTrials);
   // The refresh flag is written before the mark goes, so that the views see both together.
   data->setFastDrawRebuild(1);
   data->setProcessing(0);
   data->viewerInvalidate(true, nullptr, true);
-  ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 1, 0);
+  ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 1, resampled ? 1 : 0);
   CDlgReSamplingMEGData* dialog = job->dialog;
   delete job;
   dialog->m_nWorkerRunning = 0;  // the last touch: the dialog may be deleted from here on
   return 0;
 }
 
-LRESULT CDlgReSamplingMEGData::OnResampleProgress(WPARAM phase, LPARAM) {
+LRESULT CDlgReSamplingMEGData::OnResampleProgress(WPARAM phase, LPARAM resampled) {
   if (phase == 0) {
     if (!m_workerCursor) m_workerCursor = std::make_unique<CWaitCursor>();
     enableButtons(FALSE);
     SetWindowText("Re-sampling MEG data...");
   } else {
-    SetWindowText("Re-sampling MEG data has been done!");
+    // A refused or failed run has said why in its own message; the caption does not claim it
+    // was done, it goes back to the dialog's own.
+    SetWindowText(resampled ? "Re-sampling MEG data has been done!" : "Re-sampling All Data");
     enableButtons(TRUE);
     m_workerCursor.reset();
   }

@@ -38,7 +38,7 @@ class CDlgReSamplingMEGData : public CDialogEx {
     IDC_LOAD_OLD_SR = 16058,
   };
   // Posted by the in-place worker to the dialog that started it: wParam 0 when it begins,
-  // 1 when it has finished.
+  // 1 when it has finished, with lParam 1 when the dataset was resampled and 0 when not.
   static constexpr UINT WM_RESAMPLE_PROGRESS = WM_APP + 0x119;
 
   using DocumentProvider = CDocument* (*)();

@@ -340,9 +340,7 @@ void CDlgSeegProbeSetup::OnContactToChannel() {
   CMDChannelqv* channel = trial->getChannel(m_nChannelID);
   if (!channel) return;
   if (!channel->getEegElectrode(0) && AfxMessageBox("Make a new electrode?!", MB_YESNO) != IDYES) return;
-  channel->_initGeomHw(2);
-  channel->setChannelType(350);
-  CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
+  CEEGelectrodeqv* electrode = CListSeegProbes::makeSeegElectrode(*channel);
   m_pProbe = m_listContacts.m_pProbe;
   SEEG_CONTACT* contact = m_pProbe ? m_pProbe->getContact(-1) : nullptr;
   if (electrode && contact) {

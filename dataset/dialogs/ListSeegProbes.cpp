@@ -157,11 +157,15 @@ void CListSeegProbes::applyContacts(const CTrialSeegProbes& list, CMDTrial* tria
       CMDChannelqv* channel = trial->getChannel(c->chnlId);
       if (!channel) continue;
       if (!channel->getEegElectrode(0) && AfxMessageBox("Make a new electrode?!", MB_YESNO) != IDYES) continue;
-      channel->_initGeomHw(2);
-      channel->setChannelType(350);
-      if (CEEGelectrodeqv* electrode = channel->getEegElectrode(0)) electrode->setPosDiir(c->pos, nullptr);
+      if (CEEGelectrodeqv* electrode = makeSeegElectrode(*channel)) electrode->setPosDiir(c->pos, nullptr);
     }
   }
+}
+
+CEEGelectrodeqv* CListSeegProbes::makeSeegElectrode(CMDChannelqv& channel) {
+  if (!channel.getEegElectrode(0)) channel._initGeomHw(CMDChannel::geomEEGElectrode);
+  channel.setChannelType(350);
+  return channel.getEegElectrode(0);
 }
 
 int CListSeegProbes::setContactChannels() {

@@ -7,6 +7,8 @@
 #include <vector>
 
 class CDlgSeegProbeManager;
+class CEEGelectrodeqv;
+class CMDChannelqv;
 class CMDTrial;
 struct CTrialSeegProbes;
 class CMDTrial6SeegIeeg;
@@ -43,6 +45,11 @@ class CListSeegProbes : public CListCtrl {
   // The same with the current trial's probes for every other trial; 0 with fewer than two
   // trials or when the current trial cannot be lent.
   int setContactChannels4AllTrials();
+
+  // Makes `channel` a SEEG channel (type 350) with an EEG electrode and returns the electrode.
+  // An electrode the channel has already is kept with its name, impedance, direction and probe
+  // numbers; only a channel without one gets a new electrode.
+  static CEEGelectrodeqv* makeSeegElectrode(CMDChannelqv& channel);
 
   CMEGDataqv* m_pMEGData = nullptr;     // not owned
   CMDTrial6SeegIeeg* m_pTrial = nullptr;  // the SEEG layer of the current trial, not owned

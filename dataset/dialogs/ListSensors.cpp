@@ -119,10 +119,18 @@ int CListSensors::refillItems() {
   return 1;
 }
 
+CMDTrialqv* CListSensors::currentTrial() {
+  if (!m_pMEGData) return nullptr;
+  CMDTrialqv* current = m_pMEGData->getCurrentTrialPt();
+  if (!current) return nullptr;
+  if (current != m_pTrial) refillItems();
+  return m_pTrial == current ? current : nullptr;
+}
+
 void CListSensorsqv::OnDblclk(NMHDR* /*header*/, LRESULT* result) {
   CDlgMEGSensorSetup setup(nullptr);
   setup.m_pMEGData = m_pMEGData;
-  setup.m_pTrial = m_pTrial;
+  setup.m_pTrial = currentTrial();
   if (setup.DoModal() == IDOK) refillItems();
   if (result) *result = 0;
 }

@@ -25,9 +25,14 @@ class CListSensors : public CListCtrl {
   int insertItem(int channel);
   // Deletes every row and lists the MEG channels of the current trial; 1, or 0 on failure.
   int refillItems();
+  // The dataset's current trial, for work on the rows. The dataset may have opened another
+  // trial since the last refill and released the one the rows were made from: the list is
+  // then filled again from the current trial first. Null without a dataset or a loaded trial.
+  CMDTrialqv* currentTrial();
 
   CMEGDataqv* m_pMEGData = nullptr;  // not owned
-  CMDTrialqv* m_pTrial = nullptr;    // not owned; the current trial as of the last refill
+  CMDTrialqv* m_pTrial = nullptr;    // not owned; the current trial as of the last refill, reached
+                                     // through currentTrial()
   CImageList* m_pImageListL = nullptr;  // owned
   CImageList* m_pImageListS = nullptr;  // owned
   // The manager's flags, read as filters at every refill; not owned, null: no filter.

@@ -262,6 +262,30 @@ TEST_F(ElectrodeSetup, AChannelOfNoElectrodeTypeSelectsNoEntryAndGetsNoElectrode
   EXPECT_EQ(channel(data, 1)->getChannelType(), 100);
 }
 
+TEST_F(ElectrodeSetup, ApplyKeepsATypeCodeTheBoxDoesNotList) {
+  // An electrode channel of a code the box lists no entry for shows no entry, and Apply leaves
+  // its code alone; "Others" (354) shows as itself.
+  struct Case {
+    int code;
+    int selected;
+  };
+  for (const Case& c : {Case{352, -1}, Case{311, -1}, Case{354, 9}, Case{330, 6}}) {
+    SCOPED_TRACE(c.code);
+    channel(data, 0)->setChannelType(c.code);
+    clickListRow(manager, M::IDC_ELECTRODE_LIST, 1);
+    clickListRow(manager, M::IDC_ELECTRODE_LIST, 0);  // Fp1, with its electrode
+    S& setup = openSetup();
+    EXPECT_EQ(selectionOf(setup, S::IDC_TYPE), c.selected);
+    typeInto(setup, S::IDC_POS_X, "7.5");
+    MessageBoxRecorder boxes;
+    clickButton(setup, S::IDC_APPLY);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(channel(data, 0)->getChannelType(), c.code);
+    ASSERT_NE(electrode(data, 0), nullptr);
+    EXPECT_EQ(electrode(data, 0)->position[0], 7.5);
+  }
+}
+
 TEST_F(ElectrodeSetup, SharedSelectionsFillThePositionAndTheContactIdsAtOnce) {
   SharedSelectionsGuard guard;
   S& setup = openSetup();

@@ -5,6 +5,8 @@
 
 #include "dataset/dialogs/DlgMEGSensorSetup.h"
 #include "dataset/dialogs/tests/MegChannelFixture.h"
+#include "dataset/megdata/tests/HeldTrial.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +377,67 @@ TEST_F(MegChannelManager, NoDatasetLeavesEverythingAsItIs) {
   EXPECT_EQ(testsupport::textOf(empty, D::IDC_CHANNEL_NAME), CString("Non"));
   EXPECT_EQ(testsupport::textOf(empty, D::IDC_POS_X), CString("1"));
   EXPECT_EQ(empty.m_listSensor.refillItems(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(MegChannelManagerTrials, TheRowsFollowTheTrialTheDatasetHoldsNow) {
+  // Two trials of the fixture's channels, each in its own file; opening trial 1 after a save
+  // releases trial 0, whose channels the list was made from.
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv model;
+  buildDataset(model);
+  CMEGDataqv data;
+  data.setTrialSlots(2, true);
+  for (int t = 0; t < 2; ++t) {
+    CString path = dir.file("T" + std::to_string(t) + ".trl");
+    model.getMDTrial(0)->setTrialName(CString("T") + CString(std::to_string(t).c_str()));
+    ASSERT_EQ(model.getMDTrial(0)->saveTrialData(path, nullptr, CString(), true), 1);
+    datasettest::addTrialPath(data, path);
+  }
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
+  data.getMEGRecordInfoqv()->samplesPerTrial = 4;
+  data.setCurrentTrialIndx(0);
+  ASSERT_NE(data.getTrialqv(0), nullptr);
+  ASSERT_EQ(data.checkInitChnlParam(data.getCurrentTrialPt()), 1);
+
+  D dlg;
+  ASSERT_TRUE(dlg.Create(D::IDD, nullptr));
+  dlg.m_pMEGData = &data;
+  g_notified.clear();
+  dlg.m_pfnChannelSelected = &recordSelection;
+  dlg.ShowWindow(SW_SHOW);
+  dlg.updateCurrentChannel();
+  ASSERT_EQ(testsupport::rowsOf(dlg, D::IDC_SENSOR_LIST), 4);
+  testsupport::typeInto(dlg, D::IDC_POS_X, "42");
+
+  // The document is saved, so the trial as the list changed it is in its file again.
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  CMDTrialqv* second = data.getTrialqv(1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(data.getMDTrial(0), nullptr);
+
+  // Fields loaded from the released trial are not written into the current one: Apply shows the
+  // current trial instead.
+  testsupport::clickButton(dlg, D::IDC_APPLY);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, dlg.m_listSensor.m_pTrial, 1));
+  double x = 0, y = 0, z = 0;
+  second->getChannel(0)->getMEGSensorqv()->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_POS_X), CString("1"));
+
+  // A click on a row selects that channel of the trial held now, and says so.
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  data.getTrialqv(0);
+  ASSERT_EQ(data.getMDTrial(1), nullptr);
+  testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 2);
+  CMDTrialqv* first = data.getCurrentTrialPt();
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, dlg.m_listSensor.m_pTrial, 0));
+  EXPECT_EQ(first->getCurntChnlIndx(), 2);
+  ASSERT_FALSE(g_notified.empty());
+  EXPECT_EQ(g_notified.back(), std::make_pair(2, -1));
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_CHANNEL_NAME), CString("M2"));
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_POS_X), CString("7"));
   EXPECT_EQ(boxes.count(), 0u);
 }
 

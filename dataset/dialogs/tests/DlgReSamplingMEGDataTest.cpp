@@ -115,8 +115,9 @@ class Resampling : public ::testing::Test {
     return text;
   }
   // Waits until the in-place worker has finished and its last message has been handled.
-  bool waitForWorker() {
-    return testsupport::pumpUntil([&] { return !dlg.isResampling() && caption() == "Re-sampling MEG data has been done!"; });
+  // Until the worker has finished and its end was reported in the caption.
+  bool waitForWorker(const CString& finalCaption = "Re-sampling MEG data has been done!") {
+    return testsupport::pumpUntil([&] { return !dlg.isResampling() && caption() == finalCaption; });
   }
 
   testsupport::TempDir dir;
@@ -418,7 +419,8 @@ TEST_F(Resampling, TheWorkerMarksTheDatasetAndReportsAlsoARefusal) {
     return IDOK;
   });
   clickButton(dlg, IDOK);
-  const bool done = waitForWorker();
+  // A refused run is not reported as done: the caption goes back to the dialog's own.
+  const bool done = waitForWorker("Re-sampling All Data");
   AfxSetMessageBoxHandler(previous);
   ASSERT_TRUE(done);
   ASSERT_EQ(shown.size(), 1u);

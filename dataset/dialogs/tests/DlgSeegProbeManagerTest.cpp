@@ -333,10 +333,13 @@ TEST_F(SeegManager, ContactToChannelChecksTheRangeAndAsksForAnElectrode) {
   EXPECT_EQ(contact->cntctName, CString("Tip"));
   EXPECT_EQ(contact->chnlName, CString("E5"));
   EXPECT_EQ(cellOf(setup(), S::IDC_CONTACT_LIST, 0, 7), CString("E5"));
-  // A channel that has an electrode now is not asked about again.
+  // A channel that has an electrode now is not asked about again, and keeps that electrode.
+  electrode->impedance = 2.5;
   boxes.clear();
   clickButton(setup(), S::IDC_CONTACT_TO_CHANNEL);
   EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(channel->getEegElectrode(0), electrode);
+  EXPECT_EQ(electrode->impedance, 2.5);
 }
 
 TEST_F(SeegManager, SelectingAContactPublishesIt) {
@@ -441,14 +444,23 @@ TEST_F(SeegManager, SetChannelsMakesSeegElectrodesAtTheContacts) {
   CMDChannelqv* withElectrode = trial()->getChannel(12);
   withElectrode->_initGeomHw(2);
   withElectrode->setChannelType(302);
+  // What the user gave the electrode stays: it only moves to the contact.
+  CEEGelectrodeqv* own = withElectrode->getEegElectrode(0);
+  ASSERT_NE(own, nullptr);
+  own->electrodeName = "Depth1";
+  own->impedance = 4.5;
+  own->direction[2] = 1.0;
   boxes.answer(IDNO);  // channel 13 has no electrode: not made
   clickButton(mgr, M::IDC_SET_CHANNELS);
   EXPECT_EQ(boxes.texts(), strings({"Make a new electrode?!"}));
   EXPECT_EQ(withElectrode->getChannelType(), 350);
   double x = -1, y = -1, z = -1;
-  ASSERT_NE(withElectrode->getEegElectrode(0), nullptr);
-  withElectrode->getEegElectrode(0)->getElectrodePositionD(x, y, z);
+  ASSERT_EQ(withElectrode->getEegElectrode(0), own);
+  own->getElectrodePositionD(x, y, z);
   EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({0, 0, 0}));
+  EXPECT_EQ(own->electrodeName, CString("Depth1"));
+  EXPECT_EQ(own->impedance, 4.5);
+  EXPECT_EQ(own->direction[2], 1.0);
   EXPECT_EQ(trial()->getChannel(13)->getEegElectrode(0), nullptr);
   EXPECT_NE(trial()->getChannel(13)->getChannelType(), 350);
 
