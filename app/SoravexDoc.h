@@ -288,6 +288,11 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   afx_msg void onUpdateVirtualWaveManager(CCmdUI* ui);
   afx_msg void onUpdateHasData(CCmdUI* ui);
   afx_msg void onAllVirtualChannelsUpdate();
+  // "Add Virtual MEG Sensor...", "Edit Virtual Sensor..." (on with a current dataset) and "Set
+  // All Virtual Sensor visible" (always on): they have no action.
+  afx_msg void onAddVirtualMegSensor();
+  afx_msg void onEditVirtualSensor();
+  afx_msg void onSetAllVirtualSensorVisible();
   // Source coherence of the virtual sensors: the two makers' settings dialogs and the current
   // trial's coherence manager.
   afx_msg void onComputeVirtualWaveCoherence();
@@ -759,6 +764,8 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
  public:
   // Asks where imports go and keeps the folder in the profile; "C:\SORAVCDATA\" on Cancel.
   static CString setupImportDirectory();
+  // The filter chosen last in the dipole-file dialog of "Import CTF Dipoles".
+  static int s_nDipoleFilterIndex;
 
  protected:
   // Commands 159 and 313: a new volume read by the image reader's own file dialog; a failed
@@ -776,6 +783,11 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   afx_msg void onImportSourceNetwork();
   afx_msg void onExportSourceNetworks();
   afx_msg void onImportM3DImage();
+  // Command 33025: a FIF anatomical volume through the FIF reader's own dialog, made current and
+  // shown; the user is asked whether to fit its coordinates when it has fewer than 3 fiducials.
+  afx_msg void onImportFifMri();
+  // Command 181 (only reachable by its id): asks for dipole files and reads none of them.
+  afx_msg void onImportCtfDipoles();
   // Commands 33030 and 33031: a NIfTI-1 file into anatomical volumes of the list; as sources
   // nothing is made (the reader makes anatomical volumes only, and says so).
   afx_msg void onImportNiftiFiles();

@@ -116,7 +116,6 @@ struct Pending {
 const Pending kLibrariesNotBuilt[] = {
     {"meg_render_contour_map_3d_d3d (3D contour maps)", {163}},
     {"seeg_ieeg_to_volume_source", {33022}},
-    {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
 };
 
 // The command ids of a menu, its sub-menus included.
