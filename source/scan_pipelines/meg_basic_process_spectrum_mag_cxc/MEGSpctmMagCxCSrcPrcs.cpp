@@ -8,6 +8,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
@@ -830,7 +832,90 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
   m_im.swap(im);
   m_T = T;
   m_F = F;
+  m_spectraWindow = window;
   return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::storeSpectra2Trial(CMDTrialqv* trial, int window) {
+  if (trial == nullptr || window != m_spectraWindow || m_T < 1 || m_F < 1 || fwdData == nullptr ||
+      fwdData->getVoxSnsLfx() == nullptr)
+    return 0;
+  const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc(), T = m_T, F = m_F;
+  const CFISrcSnsLf* first = nullptr;
+  for (int64_t v = 0; v < V && first == nullptr; ++v)
+    if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
+  if (first == nullptr || first->snsLf == nullptr) return 0;
+  std::vector<double> magnitude(static_cast<size_t>(T * F));
+  for (int64_t s = 0; s < S; ++s) {
+    const int64_t c = first->snsLf[s].chnlID;
+    CMDChannelqv* ch = c >= 0 && c < trial->getTotalChannel() ? trial->getChannel(static_cast<int>(c)) : nullptr;
+    CSpctmChnlqv* spectrum = ch != nullptr ? ch->getSpctmChnl(true, window) : nullptr;
+    if (spectrum == nullptr) return 0;
+    const double* re = m_re.data() + s * T * F;
+    const double* im = m_im.data() + s * T * F;
+    for (int64_t k = 0; k < T * F; ++k) magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+    if (!spectrum->addSpctmDataRIM1d(re, im, magnitude.data(), T, F, 1, 1, 1)) return 0;
+  }
+  if (timeFreqMode == 1) return setGbtData2Trial(&gabor, trial, window, 0, static_cast<int>(S), 1, true);
+  return setCwtData2Trial(&tfr, trial, window, 0, static_cast<int>(S), 1, true);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag,
+                                                  int64_t timePts, int64_t freqPts, double freqLow, double freqHigh,
+                                                  double freqStep, int logStep, double freqRatio, int64_t border,
+                                                  int thirdFlag) {
+  if (trial == nullptr) return 0;
+  if (cls < 0 || cls > 2) return 0;
+  CSpctmTrialqv* head = trial->getSpctmTrial(true, cls);
+  if (head == nullptr) {
+    showMessage(CString("Getting spectral trial failed !?"));
+    return 0;
+  }
+  const Window& w = windows[cls == 1 ? 1 : 0];
+  head->m_flagR = 1;
+  head->m_flagI = thirdFlag;
+  head->m_flagX = flag ? 1 : 0;
+  head->m_spctmClass = cls;
+  head->m_cmptMode = value;
+  head->m_cmptType = 1;
+  head->m_winBegin = w.begin;
+  head->m_winEnd = w.end;
+  head->m_winLength = w.end - w.begin + 1;
+  head->m_timeStep = 1;
+  head->m_beginOffset = head->m_beginOffset2 = border;
+  head->m_timePt = timePts;
+  head->m_freqPt = freqPts;
+  head->m_freqLow = freqLow;
+  head->m_freqHigh = freqHigh;
+  head->m_logFreq = logStep;
+  head->m_freqStep = freqStep;
+  head->m_freqRatio = freqRatio;
+  const double rate = megData != nullptr ? megData->getSampleRate() : tfr.sampleRate();
+  head->m_sampleRate = head->m_sampleRate2 = rate;
+  head->m_analysisValue = channels;
+  head->m_analysisSetting = triggerShift;
+  head->m_chnlCount = trial->getTotalChannel();
+  head->m_analysisFlag[0] = goodSensorsOnly;
+  head->setTrialSpctmSelectTime(head->m_selTimeBegin, head->m_selTimeEnd);
+  head->setTrialSpctmSelectFreq(head->m_selFreqBegin, head->m_selFreqEnd);
+  if (megData != nullptr) megData->computTrialSpctmAllDataType(trial, false, false, false, false, cls);
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setCwtData2Trial(const CMorletTfrqv* cwt, CMDTrialqv* trial, int cls, int value,
+                                               int channels, int, bool flag) {
+  if (cwt == nullptr || cwt->freqCount() < 1) return 0;
+  const std::vector<double>& f = cwt->freqs();
+  const double step = f.size() > 1 ? (f.back() - f.front()) / static_cast<double>(f.size() - 1) : 0.0;
+  return writeSpectralHeader(trial, cls, value, channels, flag, m_T, cwt->freqCount(), f.front(), f.back(), step, 0,
+                             0.0, cwt->border(), 1);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setGbtData2Trial(const CGaborTransform* g, CMDTrialqv* trial, int cls, int value,
+                                               int channels, int value2, bool flag) {
+  if (g == nullptr || g->m_freqBands < 1) return 0;
+  return writeSpectralHeader(trial, cls, value, channels, flag, m_T, g->m_freqBands, g->m_freqLow, g->m_freqHigh,
+                             g->m_freqStepLinear, g->m_freqStepPower, g->m_freqStepRatio, g->m_border, value2);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad) {
@@ -853,7 +938,9 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int windo
   Window& w = windows[window];
   w.begin += d;
   w.end += d;
-  const int ok = computeSpctm(data.data(), n, samples, window, pad);
+  int ok = computeSpctm(data.data(), n, samples, window, pad);
+  // The header records the window's samples as the spectra were taken.
+  if (ok) ok = storeSpectra2Trial(trial, window);
   w.begin -= d;
   w.end -= d;
   return ok;

@@ -161,6 +161,21 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // (" data sample has not been initialized correctly!" for an end before its begin), or
   // without kernels.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
+  // The spectra last computed for a window into the trial: every forward sensor's channel holds
+  // them (real, imaginary and magnitude planes) as its spectrum of class `window` (0 active,
+  // 1 control), and the trial's spectral header of that class says how they were made
+  // (setCwtData2Trial or setGbtData2Trial by the time-frequency mode). 0 without spectra of the
+  // window or when a channel cannot take them.
+  int storeSpectra2Trial(CMDTrialqv* trial, int window);
+  // The spectral header of class cls (0 and 2 from window 0, 1 from window 1) from the Morlet or
+  // Gabor transform: its time and frequency points, time step, frequency range and steps, the
+  // window's samples, `channels`, the trigger shift, the trial's channels and the good-sensor
+  // setting; then the dataset's summed spectra of the class. "Getting spectral trial failed !?"
+  // and 0 when the trial gives no header; 0 for another class.
+  int setCwtData2Trial(const CMorletTfrqv* cwt, CMDTrialqv* trial, int cls, int value, int channels, int,
+                       bool flag);
+  int setGbtData2Trial(const CGaborTransform* gabor, CMDTrialqv* trial, int cls, int value, int channels,
+                       int value2, bool flag);
   // The same over explicit sample data: channels x samples, row c = channel c.
   int computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples, int window,
                    int64_t pad = 0);
@@ -317,4 +332,8 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
   int64_t m_T = 0, m_F = 0;  // computed rows and frequencies
   std::vector<double> m_re, m_im;  // sensors x T x F
+  int m_spectraWindow = -1;         // the window m_re and m_im belong to
+  int writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag, int64_t timePts,
+                          int64_t freqPts, double freqLow, double freqHigh, double freqStep, int logStep,
+                          double freqRatio, int64_t border, int thirdFlag);
 };

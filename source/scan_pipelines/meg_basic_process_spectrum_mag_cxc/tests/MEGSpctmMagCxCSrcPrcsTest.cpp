@@ -4,6 +4,9 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,38 @@ TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
       }
   EXPECT_GT(peak, 0);
   EXPECT_LE(worst, 1e-12 * peak);
+  // The trial holds them: every forward sensor's channel as its active spectrum (the magnitude
+  // plane too), and the active spectral header says how they were made.
+  for (int64_t s : {int64_t{0}, rig.S / 2, rig.S - 1}) {
+    const int64_t c = p.fwdData->getVoxSnsLfx()[0].snsLf[s].chnlID;
+    const CSpctmChnlqv* spectrum = rig.trial.getChannel(static_cast<int>(c))->getSpctmChnl(false, 0);
+    ASSERT_NE(spectrum, nullptr) << s;
+    INT64 tp = 0, fp = 0;
+    const double* re = spectrum->getSpctmDataPtr(0, &tp, &fp);
+    const double* im = spectrum->getSpctmDataPtr(1);
+    const double* mag = spectrum->getSpctmDataPtr(2);
+    ASSERT_TRUE(re != nullptr && im != nullptr && mag != nullptr);
+    ASSERT_EQ(tp, T);
+    ASSERT_EQ(fp, F);
+    for (int64_t t : {int64_t{0}, T - 1})
+      for (int64_t b = 0; b < F; ++b) {
+        EXPECT_EQ(re[t * F + b], p.spectrumRe(s, t, b));
+        EXPECT_EQ(im[t * F + b], p.spectrumIm(s, t, b));
+        EXPECT_DOUBLE_EQ(mag[t * F + b], std::hypot(p.spectrumRe(s, t, b), p.spectrumIm(s, t, b)));
+      }
+  }
+  const CSpctmTrialqv* head = rig.trial.getSpctmTrial(false, 0);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->m_timePt, T);
+  EXPECT_EQ(head->m_freqPt, F);
+  EXPECT_EQ(head->m_winBegin, p.windows[0].begin);
+  EXPECT_EQ(head->m_winEnd, p.windows[0].end);
+  EXPECT_EQ(head->m_analysisValue, rig.S);
+  EXPECT_DOUBLE_EQ(head->m_freqLow, p.tfr.freqs().front());
+  EXPECT_DOUBLE_EQ(head->m_freqHigh, p.tfr.freqs().back());
+  EXPECT_EQ(rig.trial.getSpctmTrial(false, 1), nullptr) << "the control class is not touched";
+  // A class other than 0 to 2 gets no header.
+  EXPECT_EQ(p.setCwtData2Trial(&p.tfr, &rig.trial, 3, 0, 1, 1, true), 0);
   // A window past the samples or an end before its begin is refused.
   p.windows[1].active = 1;
   p.windows[1].begin = 150;
