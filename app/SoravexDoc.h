@@ -47,6 +47,7 @@ class CFaceWavePatternDetectqv;
 class CFaceMontageqv;
 class CRend3DContourMapFaceqv;
 class CAiaMexOneWaveqv;
+class CFaceSeegIeeg2VlmSrcImgqv;
 class CMegEpiFaceqv;
 class CTimFreqCrossChnl;
 class CMEGDataqv;
@@ -163,6 +164,8 @@ class CSoravexDoc : public CDocument {
   CRend3DContourMapFaceqv* getContourMap3DFace();
   // The AI analyser of the view's AI commands, made on first use; null when that fails.
   CAiaMexOneWaveqv* getAiaMexOneWave();
+  // The SEEG/iEEG to volume source image facade, made on first use when create is set.
+  CFaceSeegIeeg2VlmSrcImgqv* getSeegIeeg2VsiFace(bool create);
   // The analyser when it was made, without making one.
   CAiaMexOneWaveqv* aiaMexOneWave() const { return m_pAiaMexOneWave.get(); }
   // The EEG dipole fit, built and destroyed with the document; no command opens its dialog.
@@ -181,6 +184,7 @@ class CSoravexDoc : public CDocument {
   std::unique_ptr<CRend3DContourMapFaceqv> m_pContourMap3D;
   // Its analysis and diagnosis windows read this document's datasets: it goes before them.
   std::unique_ptr<CAiaMexOneWaveqv> m_pAiaMexOneWave;
+  std::unique_ptr<CFaceSeegIeeg2VlmSrcImgqv> m_pSeegIeeg2Vsi;
   // The Fourier data windows of the view's "Fourier Transform" menu.
   CFaceMultiFreqDataShowqv m_multiFreqShow;
   // The viewer of the trials' wave-analysis results.
