@@ -40,9 +40,25 @@ void decompose(Cod& cod, const Eigen::MatrixXd& m) {
 }
 
 // Pearson correlation and goodness of fit (%) of computed against measured values.
-void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc) {
+// The matcher's six measures of measured against computed values into acc[6..11]; nothing when
+// the match fails (a key count beyond the entries).
+void addMatch(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, CSrcSnsAmpMatchqv* match, double* acc) {
+  if (match == nullptr) return;
+  const int64_t n = y.size();
+  std::vector<double> a(y.data(), y.data() + n), b(yh.data(), yh.data() + n);
+  double out[CSrcSnsAmpMatch::kResults] = {};
+  int64_t count = CSrcSnsAmpMatch::kResults;
+  const int64_t got = match->m_bPickSns ? match->patternMatch02KeySns(n, a.data(), b.data(), count, out)
+                                        : match->patternMatch01AllSns(n, a.data(), b.data(), count, out);
+  if (got < 1) return;
+  for (int64_t k = 0; k < std::min<int64_t>(got, CSrcSnsAmpMatch::kResults); ++k)
+    acc[CMEGSpctmMagCxCSrcPrcsqv::kMatchFirst + k] += out[k];
+}
+
+void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CSrcSnsAmpMatchqv* match = nullptr) {
   const Eigen::Index n = y.size();
   if (n < 1) return;
+  addMatch(y, yh, match, acc);
   const double my = y.mean(), mh = yh.mean();
   const double sxy = ((y.array() - my) * (yh.array() - mh)).sum();
   const double sxx = (y.array() - my).square().sum(), shh = (yh.array() - mh).square().sum();
@@ -76,26 +92,26 @@ Eigen::MatrixXd quadraticDesign(const double* lf, int64_t C, const std::vector<C
 // The moments of the data type from the values of n channels with lead-field rows L, the
 // measures of the fit, the source power and the moment values added into acc.
 void fitLinear(const Eigen::MatrixXd& L, const Cod& cod, int type, const Eigen::VectorXd& yr,
-               const Eigen::VectorXd& yi, int64_t C, int64_t P, double* acc) {
+               const Eigen::VectorXd& yi, int64_t C, int64_t P, double* acc, CSrcSnsAmpMatchqv* match) {
   const Eigen::Index n = L.rows();
   Eigen::VectorXd mr = Eigen::VectorXd::Zero(C), mi = Eigen::VectorXd::Zero(C);
   if (type != CMEGSpctmMagCxCSrcPrcsqv::kImag) mr = cod.solve(yr);
   if (type != CMEGSpctmMagCxCSrcPrcsqv::kReal) mi = cod.solve(yi);
   const Eigen::VectorXd hr = L * mr, hi = L * mi;
   if (type == CMEGSpctmMagCxCSrcPrcsqv::kReal) {
-    addFit(yr, hr, acc);
+    addFit(yr, hr, acc, match);
   } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kImag) {
-    addFit(yi, hi, acc);
+    addFit(yi, hi, acc, match);
   } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kMagnitude) {
     // Measured magnitudes against the magnitude of the computed complex field.
     const Eigen::VectorXd ym = (yr.array().square() + yi.array().square()).sqrt().matrix();
     const Eigen::VectorXd hm = (hr.array().square() + hi.array().square()).sqrt().matrix();
-    addFit(ym, hm, acc);
+    addFit(ym, hm, acc, match);
   } else {
     Eigen::VectorXd y(2 * n), h(2 * n);
     y << yr, yi;
     h << hr, hi;
-    addFit(y, h, acc);
+    addFit(y, h, acc, match);
   }
   acc[4] += mr.squaredNorm() + mi.squaredNorm();
   const int64_t M = CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
@@ -156,7 +172,11 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
 
 }  // namespace
 
-CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() { windows[0].active = 1; }
+CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() {
+  windows[0].active = 1;
+  ampMatch.m_bPickSns = 0;
+  cxcMatch.m_bPickSns = 0;
+}
 
 CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() {
   if (m_ownsFwd) delete fwdData;
@@ -990,18 +1010,20 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
   if (!voxelLeadField(voxel, lf)) return 0;
   std::fill(out, out + rows * P, 0.0);
   valid.assign(static_cast<size_t>(rows), 1);
+  // The matchers keep work buffers: each call has its own copies.
+  CSrcSnsAmpMatchqv amp = ampMatch, cxc = cxcMatch;
   if (scanMode == 0 || scanMode == 2) {
-    if (!scanAmplitude(voxel, lf, rows, P, out)) return 0;
+    if (!scanAmplitude(voxel, lf, rows, P, out, amp)) return 0;
   }
   // Only slot 0 gives image values.
   if (scanMode == 1 || scanMode == 2) {
-    if (!scanPairs(0, voxel, lf, rows, P, out, valid)) return 0;
+    if (!scanPairs(0, voxel, lf, rows, P, out, &cxc, valid)) return 0;
   }
   return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P,
-                                            double* out) const {
+                                            double* out, CSrcSnsAmpMatchqv& match) const {
   const int64_t C = numComponents;
   if (ampK < 1 || ampPicks.size() < static_cast<size_t>((voxel + 1) * ampK)) return 0;
   const int32_t* picks = ampPicks.data() + voxel * ampK;
@@ -1018,13 +1040,14 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<dou
         yr(i) = spectrumRe(picks[i], j, f);
         yi(i) = spectrumIm(picks[i], j, f);
       }
-      fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P);
+      fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P, &match);
     }
   return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows,
-                                        int64_t P, double* out, std::vector<char>& valid) const {
+                                        int64_t P, double* out, CSrcSnsAmpMatchqv* match,
+                                        std::vector<char>& valid) const {
   const int64_t C = numComponents, np = slotP[slot];
   const int kind = pairKindOfCode(slotCodes[slot]);
   if (kind < 0 || np < 1 || slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * np)) return 0;
@@ -1046,7 +1069,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
           yr(i) = spectrumRe(pairs[i].a, j, f) + sign * spectrumRe(pairs[i].b, j, f);
           yi(i) = spectrumIm(pairs[i].a, j, f) + sign * spectrumIm(pairs[i].b, j, f);
         }
-        fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P);
+        fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P, match);
       }
     return 1;
   }
@@ -1108,9 +1131,9 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
           const double ca = lql(a, a), cb = lql(b, b);
           hm(i) = ca > 0 && cb > 0 ? lql(a, b) / std::sqrt(ca * cb) : 0.0;
         }
-        addFit(ym, hm, acc);
+        addFit(ym, hm, acc, match);
       } else {
-        addFit(y, h, acc);
+        addFit(y, h, acc, match);
       }
       double trace = 0;
       for (int64_t p = 0; p < C; ++p) trace += Q[static_cast<size_t>(p * C + p)];

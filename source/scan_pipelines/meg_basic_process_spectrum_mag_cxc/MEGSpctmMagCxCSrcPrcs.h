@@ -13,6 +13,7 @@
 #include "afx/String.h"
 #include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 
@@ -39,8 +40,13 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 3, kCorrelation = 4 };
   static constexpr int64_t kMaxRealTimePoints = 12000;
   // Measures per voxel and row before the moment values: 0 correlation, 1 goodness of fit (%),
-  // 2 measured power, 3 computed power, 4 source power, 5 frequencies fitted.
+  // 2 measured power, 3 computed power, 4 source power, 5 frequencies fitted, 6 to 11 the six
+  // measures of the pattern matchers' comparison kind (the amplitude matcher on the picked
+  // sensors, the CxC matcher on slot 0's pairs, both in mixed mode; on the key entries of
+  // largest computed value when a matcher's key-sensor switch is on), each summed over the
+  // frequencies like the others.
   static constexpr int64_t kMeasures = 12;
+  static constexpr int64_t kMatchFirst = 6;
 
   struct Window {
     int32_t active = 0;
@@ -296,6 +302,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
   CGaborTransformqv gabor;
+  // The amplitude matcher and the CxC matcher (key-sensor switches off after construction); a
+  // scan works on copies, so voxels may run on several threads.
+  CSrcSnsAmpMatchqv ampMatch;
+  CSrcSnsAmpMatchqv cxcMatch;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.
   int64_t numVoxels = 0, numSensors = 0, numComponents = 0;
@@ -326,8 +336,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
     return static_cast<size_t>((s * m_T + t) * m_F + f);
   }
   int voxelLeadField(int64_t voxel, std::vector<double>& lf) const;
-  int scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out) const;
+  int scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
+                    CSrcSnsAmpMatchqv& match) const;
   int scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
+                CSrcSnsAmpMatchqv* match,
                 std::vector<char>& valid) const;
 
   int64_t m_T = 0, m_F = 0;  // computed rows and frequencies
