@@ -27,7 +27,9 @@ bool afxui::restoreFramePlacement(const CString& section, CREATESTRUCT& cs) {
     if (values[i] == -1) return false;
   }
   const int show = values[0], top = values[1], left = values[2], bottom = values[3], right = values[4];
-  if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = show;
+  // A hidden or minimised state is never handed on: the program would show its windows so.
+  if (CWinApp* app = AfxGetApp(); app && show != SW_HIDE && show != SW_SHOWMINIMIZED && show != SW_MINIMIZE)
+    app->m_nCmdShow = show;
   cs.cx = right - left;
   cs.cy = bottom - top;
   QRect work(0, 0, 0, 0), screen(0, 0, 0, 0);
@@ -44,7 +46,11 @@ bool afxui::restoreFramePlacement(const CString& section, CREATESTRUCT& cs) {
 bool afxui::saveFramePlacement(const CString& section, const CWnd& window) {
   WINDOWPLACEMENT placement;
   if (!window.GetWindowPlacement(&placement)) return false;
-  const int values[5] = {static_cast<int>(placement.showCmd), placement.rcNormalPosition.top,
+  // A window closed while hidden or minimised opens normally next time.
+  const int show = placement.showCmd == SW_HIDE || placement.showCmd == SW_SHOWMINIMIZED
+                       ? SW_SHOWNORMAL
+                       : static_cast<int>(placement.showCmd);
+  const int values[5] = {show, placement.rcNormalPosition.top,
                          placement.rcNormalPosition.left, placement.rcNormalPosition.bottom,
                          placement.rcNormalPosition.right};
   for (int i = 0; i < 5; ++i) {

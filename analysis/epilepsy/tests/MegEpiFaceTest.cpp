@@ -203,6 +203,7 @@ TEST_F(Placement, ExitAndCloseSaveItAndTheNextFrameOpensThere) {
   afxui::processEvents();
   EXPECT_EQ(face.getFrame(), nullptr);
   EXPECT_NE(entry("TOP"), -1) << "closing saves it too";
+  EXPECT_EQ(entry("STATUS"), SW_SHOWNORMAL) << "closed while hidden: opens shown next time";
 
   // A stored placement gives the next frame its size; one missing entry leaves the frame's own.
   setAll(SW_SHOWNORMAL, 30, 40, 430, 540);
