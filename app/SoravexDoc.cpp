@@ -24,6 +24,7 @@
 #include "app/SoravexApp.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "outside/seeg_ieeg_to_volume_source/FaceSeegIeeg2VlmSrcImg.h"
 #include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -209,6 +210,7 @@ CSoravexDoc::~CSoravexDoc() {
   m_pContourMap3D.reset();
   // The AI analysis and diagnosis windows read this document's datasets: they go before them.
   m_pAiaMexOneWave.reset();
+  m_pSeegIeeg2Vsi.reset();
   m_analyzWave.closeDialogs();
   // The source-imaging workspace and the slice viewers read the datasets and volumes.
   m_sourceScan.closeWindow();
@@ -743,6 +745,11 @@ CFaceWavePatternDetectqv* CSoravexDoc::getWavePatternDetectFace() {
 CRend3DContourMapFaceqv* CSoravexDoc::getContourMap3DFace() {
   if (!m_pContourMap3D) m_pContourMap3D.reset(new (std::nothrow) CRend3DContourMapFaceqv());
   return m_pContourMap3D.get();
+}
+
+CFaceSeegIeeg2VlmSrcImgqv* CSoravexDoc::getSeegIeeg2VsiFace(bool create) {
+  if (!m_pSeegIeeg2Vsi && create) m_pSeegIeeg2Vsi.reset(new (std::nothrow) CFaceSeegIeeg2VlmSrcImgqv());
+  return m_pSeegIeeg2Vsi.get();
 }
 
 CAiaMexOneWaveqv* CSoravexDoc::getAiaMexOneWave() {

@@ -49,6 +49,7 @@ class CFaceWavePatternDetectqv;
 class CFaceMontageqv;
 class CRend3DContourMapFaceqv;
 class CAiaMexOneWaveqv;
+class CFaceSeegIeeg2VlmSrcImgqv;
 class CMegEpiFaceqv;
 class CTimFreqCrossChnl;
 class CMEGDataqv;
@@ -171,6 +172,8 @@ class CSoravexDoc : public CDocument {
   C3DRendDlgFaceqv* get3DRendDlgFace() { return &m_rendDlgFace; }
   // The AI analyser of the view's AI commands, made on first use; null when that fails.
   CAiaMexOneWaveqv* getAiaMexOneWave();
+  // The SEEG/iEEG to volume source image facade, made on first use when create is set.
+  CFaceSeegIeeg2VlmSrcImgqv* getSeegIeeg2VsiFace(bool create);
   // The analyser when it was made, without making one.
   CAiaMexOneWaveqv* aiaMexOneWave() const { return m_pAiaMexOneWave.get(); }
   // The EEG dipole fit, built and destroyed with the document; no command opens its dialog.
@@ -192,6 +195,7 @@ class CSoravexDoc : public CDocument {
   std::unique_ptr<CRend3DContourMapFaceqv> m_pContourMap3D;
   // Its analysis and diagnosis windows read this document's datasets: it goes before them.
   std::unique_ptr<CAiaMexOneWaveqv> m_pAiaMexOneWave;
+  std::unique_ptr<CFaceSeegIeeg2VlmSrcImgqv> m_pSeegIeeg2Vsi;
   // The Fourier data windows of the view's "Fourier Transform" menu.
   CFaceMultiFreqDataShowqv m_multiFreqShow;
   // The viewer of the trials' wave-analysis results.
@@ -299,6 +303,11 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   afx_msg void onUpdateVirtualWaveManager(CCmdUI* ui);
   afx_msg void onUpdateHasData(CCmdUI* ui);
   afx_msg void onAllVirtualChannelsUpdate();
+  // "Add Virtual MEG Sensor...", "Edit Virtual Sensor..." (on with a current dataset) and "Set
+  // All Virtual Sensor visible" (always on): they have no action.
+  afx_msg void onAddVirtualMegSensor();
+  afx_msg void onEditVirtualSensor();
+  afx_msg void onSetAllVirtualSensorVisible();
   // Source coherence of the virtual sensors: the two makers' settings dialogs and the current
   // trial's coherence manager.
   afx_msg void onComputeVirtualWaveCoherence();
@@ -778,6 +787,8 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
  public:
   // Asks where imports go and keeps the folder in the profile; "C:\SORAVCDATA\" on Cancel.
   static CString setupImportDirectory();
+  // The filter chosen last in the dipole-file dialog of "Import CTF Dipoles".
+  static int s_nDipoleFilterIndex;
 
  protected:
   // Commands 159 and 313: a new volume read by the image reader's own file dialog; a failed
@@ -795,6 +806,11 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   afx_msg void onImportSourceNetwork();
   afx_msg void onExportSourceNetworks();
   afx_msg void onImportM3DImage();
+  // Command 33025: a FIF anatomical volume through the FIF reader's own dialog, made current and
+  // shown; the user is asked whether to fit its coordinates when it has fewer than 3 fiducials.
+  afx_msg void onImportFifMri();
+  // Command 181 (only reachable by its id): asks for dipole files and reads none of them.
+  afx_msg void onImportCtfDipoles();
   // Commands 33030 and 33031: a NIfTI-1 file into anatomical volumes of the list; as sources
   // nothing is made (the reader makes anatomical volumes only, and says so).
   afx_msg void onImportNiftiFiles();

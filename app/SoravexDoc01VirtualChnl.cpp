@@ -70,6 +70,12 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI_RANGE(33105, 33106, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
   ON_COMMAND_RANGE(33109, 33110, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
   ON_UPDATE_COMMAND_UI_RANGE(33109, 33110, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  // The spare menu's sensor commands: reached only through their ids, they do nothing.
+  ON_COMMAND(273, &CSoravexDoc01VirtualChnl::onAddVirtualMegSensor)
+  ON_UPDATE_COMMAND_UI(273, &CSoravexDoc01VirtualChnl::onUpdateHasData)
+  ON_COMMAND(277, &CSoravexDoc01VirtualChnl::onEditVirtualSensor)
+  ON_UPDATE_COMMAND_UI(277, &CSoravexDoc01VirtualChnl::onUpdateHasData)
+  ON_COMMAND(280, &CSoravexDoc01VirtualChnl::onSetAllVirtualSensorVisible)
   ON_COMMAND(278, &CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate)
   ON_UPDATE_COMMAND_UI(278, &CSoravexDoc01VirtualChnl::onUpdateHasData)
   ON_COMMAND(279, &CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate)
@@ -163,6 +169,12 @@ void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveManager(CCmdUI* ui) {
 }
 
 void CSoravexDoc01VirtualChnl::onUpdateHasData(CCmdUI* ui) { ui->Enable(getCurrentData() != nullptr); }
+
+void CSoravexDoc01VirtualChnl::onAddVirtualMegSensor() {}
+
+void CSoravexDoc01VirtualChnl::onEditVirtualSensor() {}
+
+void CSoravexDoc01VirtualChnl::onSetAllVirtualSensorVisible() {}
 
 void CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate() {
   CMEGDataqv* data = getCurrentData();

@@ -33,6 +33,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
   ON_COMMAND(312, &CSoravexDoc09FileC::onDicomInspector1)
   ON_COMMAND(314, &CSoravexDoc09FileC::onDicomInspector2)
   ON_COMMAND(33014, &CSoravexDoc09FileC::onImportM3DImage)
+  ON_COMMAND(33025, &CSoravexDoc09FileC::onImportFifMri)
+  ON_COMMAND(181, &CSoravexDoc09FileC::onImportCtfDipoles)
   ON_COMMAND(33030, &CSoravexDoc09FileC::onImportNiftiFiles)
   ON_COMMAND(33031, &CSoravexDoc09FileC::onImportNiftiAsSources)
   ON_COMMAND(33114, &CSoravexDoc09FileC::onImportRecordMex)
@@ -88,6 +90,45 @@ void CSoravexDoc09FileC::onImportDicomFiles() {
     return;
   }
   if (made && m_pAnaData->getTotalVolumeItem() == 0) deleteAnatomy();
+}
+
+void CSoravexDoc09FileC::onImportFifMri() {
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
+  if (!m_pAnaData || !processor) {
+    if (made) deleteAnatomy();
+    return;
+  }
+  // The reader asks for the file, adds the volume and makes it current.
+  if (!m_readerFif.importNeuromagMri(m_pAnaData, processor)) {
+    if (made && m_pAnaData->getTotalVolumeItem() == 0) deleteAnatomy();
+    return;
+  }
+  CAnaDataqv* volume = m_pAnaData->getAnaData(-1);
+  if (!volume) return;
+  volume->set3DRenderStep(1, 2);
+  if (volume->fiducialsMm.getTotalFiduciaryPts(true) < 3 &&
+      AfxMessageBox("Autofit structural Image coordinate?", MB_YESNO) == IDYES)
+    volume->setXYZoMm2Best();
+  volume->autoFocusView();
+  volume->autfit3DVisibleRange();
+  m_pAnaData->setSelector2AnaData(nullptr, true);
+  onPelmira();
+}
+
+// The filter of the dipole-file dialog, kept while the program runs.
+int CSoravexDoc09FileC::s_nDipoleFilterIndex = 1;
+
+void CSoravexDoc09FileC::onImportCtfDipoles() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
+                     CString("CTF Dipole Files(*.DIP)|*.DIP|All Files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = static_cast<DWORD>(s_nDipoleFilterIndex);
+  if (dialog.DoModal() != IDOK) return;
+  s_nDipoleFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
+  // The chosen files are not read: the command only marks the document modified.
+  POSITION pos = dialog.GetStartPosition();
+  if (pos && !dialog.GetNextPathName(pos).IsEmpty()) SetModifiedFlag(TRUE);
 }
 
 void CSoravexDoc09FileC::showDicomInspector(int which) {

@@ -9,9 +9,11 @@
 #include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "app/SoravexDoc.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "outside/seeg_ieeg_to_volume_source/FaceSeegIeeg2VlmSrcImg.h"
 
 #include <new>
 
@@ -39,6 +41,8 @@ BEGIN_MESSAGE_MAP(CSoravexView08AI, CSoravexView07Tool)
   ON_COMMAND(33044, &CSoravexView08AI::onAiMarkDiagnosis)
   ON_COMMAND(33040, &CSoravexView08AI::onAiWaveDiseaseManager)
   ON_UPDATE_COMMAND_UI(33040, &CSoravexView08AI::onUpdateAiAlways)
+  ON_COMMAND(33022, &CSoravexView08AI::onSeegIeegToSourceImaging)
+  ON_UPDATE_COMMAND_UI(33022, &CSoravexView08AI::onUpdateSeegIeegToSourceImaging)
 END_MESSAGE_MAP()
 
 CSoravexView08AI::CSoravexView08AI() = default;
@@ -138,3 +142,20 @@ void CSoravexView08AI::onAiWaveDiseaseManager() {
 }
 
 void CSoravexView08AI::onUpdateAiAlways(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CSoravexView08AI::onSeegIeegToSourceImaging() {
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc) return;
+  CFaceSeegIeeg2VlmSrcImgqv* face = doc->getSeegIeeg2VsiFace(true);
+  if (!face) {
+    AfxMessageBox("New CFaceSeegIeeg2VlmSrcImgqv() error!?");
+    return;
+  }
+  face->showDlgSeegIeeg2Vsi(doc->getDatasetList(), doc->getDataProcFace(), this);
+}
+
+void CSoravexView08AI::onUpdateSeegIeegToSourceImaging(CCmdUI* ui) {
+  CSoravexDocqv* doc = GetDocument();
+  CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
+  ui->Enable(list && list->getTotalDataset() > 0);
+}

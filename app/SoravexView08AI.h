@@ -41,5 +41,9 @@ class CSoravexView08AI : public CSoravexView07Tool {
   afx_msg void onAiMarkDiagnosis();
   afx_msg void onAiWaveDiseaseManager();
   afx_msg void onUpdateAiAlways(CCmdUI* ui);
+  // "SEEG iEEG to Source Imaging" (on with a dataset): the SEEG/iEEG source image window of the
+  // document, made on first use.
+  afx_msg void onSeegIeegToSourceImaging();
+  afx_msg void onUpdateSeegIeegToSourceImaging(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,5 @@
 // The amplitude CxC pair build on 144 sensors (all 20,736 ordered pairs of every voxel ranked by
-// the strength of their difference lead field, the 60 strongest kept, their pseudo-inverse
+// the strength of their difference lead field, the 64 strongest kept (8 beams: 8 x 8), their pseudo-inverse
 // made: the operate-then-pick set-up) beside the same build in NumPy (stable argsort, pinv) in
 // the same run,
 // with the peak resident memory; then the product scan of those voxels over 200 samples on 1
@@ -27,7 +27,8 @@ namespace {
 
 constexpr int64_t kSensors = 144;
 constexpr int64_t kVoxels = 1000;
-constexpr int64_t kPairs = 60;
+constexpr int64_t kBeams = 8;  // operate then pick keeps kBeams x kBeams pairs
+constexpr int64_t kPairs = kBeams * kBeams;
 constexpr int64_t kSamples = 200;
 
 int cores() { return static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))); }
@@ -63,7 +64,7 @@ void configure(CMEGAmpCxcSrcPrcs& p) {
   p.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
   p.cxcMode = 2;  // products
   p.slotTotalSensors[0] = 8;
-  p.slotNormalSensors[0] = kPairs;
+  p.slotNormalSensors[0] = kBeams;
   p.windows[0].end = kSamples - 1;
 }
 

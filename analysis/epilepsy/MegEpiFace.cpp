@@ -6,9 +6,11 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
+#include "afxui/FramePlacement.h"
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
 
@@ -40,6 +42,12 @@ const afxui::ToolBarTemplateRegistration registerTools({
 });
 
 const afxui::StringTableRegistration registerStrings({{F::IDR_EPI, "MEG EEG Epilepsy Review"}});
+
+// The placement switch (0 neither saves nor restores) and the placement's section.
+bool keepsPlacement() {
+  return afx::profile::getInt(CString("MEG_EEG_SET"), CString("MEG_EEG_SET_MAIN_WND_POS"), 1) != 0;
+}
+const CString kPlacement("MainFrameMEEPWndSet");
 
 }  // namespace
 
@@ -133,12 +141,26 @@ void CMegEpiMainFrame::PostNcDestroy() {
   CFrameWnd::PostNcDestroy();
 }
 
+BOOL CMegEpiMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+  if (keepsPlacement()) afxui::restoreFramePlacement(kPlacement, cs);
+  return TRUE;
+}
+
+void CMegEpiMainFrame::savePlacement() {
+  if (keepsPlacement()) afxui::saveFramePlacement(kPlacement, *this);
+}
+
 void CMegEpiMainFrame::OnClose() {
   stopTimer();
+  savePlacement();
   CFrameWnd::OnClose();
 }
 
-void CMegEpiMainFrame::OnExit() { ShowWindow(SW_HIDE); }
+void CMegEpiMainFrame::OnExit() {
+  savePlacement();
+  ShowWindow(SW_HIDE);
+}
 
 void CMegEpiMainFrame::repaint(bool erase) {
   if (reviewView && reviewView->GetSafeHwnd()) reviewView->Invalidate(erase ? TRUE : FALSE);

@@ -65,6 +65,9 @@ class CMegEpiMainFrame : public CFrameWnd {
   UINT_PTR timerId = 0;
 
  protected:
+  // The placement stored at the last close or "Exit" (section "MainFrameMEEPWndSet"), unless
+  // "MEG_EEG_SET_MAIN_WND_POS" of "MEG_EEG_SET" is 0.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCreateClient(LPCREATESTRUCT createStruct, CCreateContext* context) override;
   void PostNcDestroy() override;
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
@@ -85,6 +88,7 @@ class CMegEpiMainFrame : public CFrameWnd {
   void start(int mode, unsigned interval);
   void stopTimer();
   void repaint(bool erase);
+  void savePlacement();
 };
 
 class CMegEpiFace {

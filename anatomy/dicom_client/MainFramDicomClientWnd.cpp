@@ -4,12 +4,10 @@
 #include "anatomy/dicom_client/TraceView.h"
 
 #include "afxui/DocTemplate.h"
+#include "afxui/FramePlacement.h"
 #include "afxui/Menu.h"
 #include "afx/ProfileSettings.h"
 #include "afxui/WinApp.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -30,22 +28,8 @@ const UINT kIndicators[] = {0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR
 constexpr const char16_t* kSettings = u"Settings";
 constexpr const char16_t* kSavePosition = u"SavePosition";
 constexpr const char16_t* kPlacement = u"MainFrameDICOMClientWndSet";
-// The five entries in the order they are read.
-constexpr const char16_t* kStatus = u"MainFrameDICOMClientWndSet_STATUS";
-constexpr const char16_t* kTop = u"MainFrameDICOMClientWndSet_TOP";
-constexpr const char16_t* kLeft = u"MainFrameDICOMClientWndSet_LFT";
-constexpr const char16_t* kBottom = u"MainFrameDICOMClientWndSet_BTM";
-constexpr const char16_t* kRight = u"MainFrameDICOMClientWndSet_RGT";
-// The icon size of the desktop, which keeps a restored window's corner on the screen.
-constexpr int kIconSize = 32;
 
 bool savesPosition() { return afx::profile::getInt(CString(kSettings), CString(kSavePosition), 1) != 0; }
-int readEntry(const char16_t* entry) { return afx::profile::getInt(CString(kPlacement), CString(entry), -1); }
-void writeEntry(const char16_t* entry, int value) {
-  CString text;
-  text.Format("%d", value);
-  afx::profile::setString(CString(kPlacement), CString(entry), text);
-}
 
 }  // namespace
 
@@ -126,33 +110,9 @@ void CMainFramDicomClient::OnClose() {
 }
 
 void CMainFramDicomClient::restoreWindowPlacement(CREATESTRUCT& cs) {
-  if (!savesPosition()) return;
-  int values[5];
-  const char16_t* entries[5] = {kStatus, kTop, kLeft, kBottom, kRight};
-  for (int i = 0; i < 5; ++i) {
-    values[i] = readEntry(entries[i]);
-    if (values[i] == -1) return;
-  }
-  const int show = values[0], top = values[1], left = values[2], bottom = values[3], right = values[4];
-  if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = show;
-  cs.cx = right - left;
-  cs.cy = bottom - top;
-  QRect work(0, 0, 0, 0), screen(0, 0, 0, 0);
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    work = s->availableGeometry();
-    screen = s->geometry();
-  }
-  cs.x = std::min(left + work.left(), screen.width() - kIconSize);
-  cs.y = std::min(top + work.top(), screen.height() - kIconSize);
+  if (savesPosition()) afxui::restoreFramePlacement(CString(kPlacement), cs);
 }
 
 void CMainFramDicomClient::saveWindowPlacement() {
-  if (!savesPosition()) return;
-  WINDOWPLACEMENT placement;
-  if (!GetWindowPlacement(&placement)) return;
-  writeEntry(kStatus, static_cast<int>(placement.showCmd));
-  writeEntry(kTop, placement.rcNormalPosition.top);
-  writeEntry(kLeft, placement.rcNormalPosition.left);
-  writeEntry(kBottom, placement.rcNormalPosition.bottom);
-  writeEntry(kRight, placement.rcNormalPosition.right);
+  if (savesPosition()) afxui::saveFramePlacement(CString(kPlacement), *this);
 }

@@ -34,6 +34,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/temp_native/DlgTempNatvRegist.h"
 #include "display/temp_native/FaceAnaTempNativeShow2D.h"
+#include "outside/seeg_ieeg_to_volume_source/DlgSeegIeeg2Vsi.h"
+#include "outside/seeg_ieeg_to_volume_source/FaceSeegIeeg2VlmSrcImg.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -115,8 +117,6 @@ struct Pending {
 };
 const Pending kLibrariesNotBuilt[] = {
     {"meg_render_contour_map_3d_d3d (3D contour maps)", {163}},
-    {"seeg_ieeg_to_volume_source", {33022}},
-    {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
 };
 
 // The command ids of a menu, its sub-menus included.
@@ -377,6 +377,28 @@ TEST_F(CommandRoutingTest, TemplateCommonCoordinatesOpensTheViewerOnTheDocuments
   EXPECT_EQ(doc->getTempNativeData(), pairs);
   EXPECT_EQ(show->dialog, viewer);
   EXPECT_TRUE(viewer->IsWindowVisible());
+}
+
+// "SEEG iEEG to Source Imaging" is on with a dataset and opens the document's SEEG/iEEG source
+// image window on its datasets, made once.
+TEST_F(CommandRoutingTest, SeegIeegToSourceImagingOpensItsWindowOnTheDatasets) {
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 33022)) << "off without a dataset";
+  EXPECT_EQ(doc->getSeegIeeg2VsiFace(false), nullptr);
+  load(megDataset());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33022));
+  CFaceSeegIeeg2VlmSrcImgqv* face = doc->getSeegIeeg2VsiFace(false);
+  ASSERT_TRUE(face && face->getDialog());
+  CDlgSeegIeeg2Vsi* window = face->getDialog();
+  EXPECT_TRUE(window->IsWindowVisible());
+  CString caption;
+  window->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("SEEG iEEG to Volumetric Source Imaging"));
+  EXPECT_EQ(testsupport::textOf(*window, CDlgSeegIeeg2Vsi::IDC_INFO),
+            CString("Sites (SEEG contacts and iEEG electrodes) with data: 0"));
+  window->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33022));
+  EXPECT_EQ(face->getDialog(), window);
+  EXPECT_TRUE(window->IsWindowVisible());
 }
 
 }  // namespace

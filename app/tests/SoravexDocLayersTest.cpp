@@ -104,6 +104,9 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {33017, false, true, true},    // Trial Manager
       {364, false, true, true},      // Multi-Trial Operator
       {278, false, true, true},      // Update All Virtual Channels
+      {273, false, true, true},      // Add Virtual MEG Sensor... (no action)
+      {277, false, true, true},      // Edit Virtual Sensor... (no action)
+      {280, true, true, true},       // Set All Virtual Sensor visible: always on
       {276, false, false, false},    // a wave group's show: no wave set in the trial
       {33073, false, false, false},  // and its analysis
       {33109, false, false, false},
@@ -489,6 +492,42 @@ TEST_F(DocLayersTest, StructuralImportsAddAVolumeAndACancelKeepsTheOthers) {
   files.choose(CString(damaged.c_str()));
   ASSERT_TRUE(main().OnCmdMsg(313, 0, nullptr, nullptr));
   EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
+}
+
+// "Import Fif MRI/CT..." hands the volume list to the FIF reader, which reads no anatomical
+// volumes and says so: no volume list is left behind. "Import CTF Dipoles" asks for dipole files
+// (several at once, with the filter index it remembers) and only marks the document modified.
+TEST_F(DocLayersTest, FifVolumesAndCtfDipolesAreAskedForAndNothingIsRead) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(enabled(33025));
+  ASSERT_TRUE(main().OnCmdMsg(33025, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().Find(CString("Anatomical volumes in FIF files are not read")), 0) << boxes.last().toUtf8();
+  EXPECT_EQ(doc->getAnatomyFace(), nullptr);
+
+  doc->SetModifiedFlag(FALSE);
+  EXPECT_TRUE(enabled(181));
+  files.cancel();
+  ASSERT_TRUE(main().OnCmdMsg(181, 0, nullptr, nullptr));
+  EXPECT_FALSE(doc->IsModified()) << "cancelled";
+  ASSERT_EQ(files.requests().size(), 1u);
+  const FileDialogRequest& asked = files.requests()[0];
+  EXPECT_TRUE(asked.open);
+  EXPECT_EQ(asked.filter, CString("CTF Dipole Files(*.DIP)|*.DIP|All Files(*.*)|*.*||"));
+  EXPECT_NE(asked.flags & OFN_ALLOWMULTISELECT, 0u);
+  EXPECT_EQ(asked.filterIndex, CSoravexDoc09FileC::s_nDipoleFilterIndex);
+  const int kept = CSoravexDoc09FileC::s_nDipoleFilterIndex;
+  CSoravexDoc09FileC::s_nDipoleFilterIndex = 2;
+  const std::string dipoles = tmp.path() + "/run.dip";
+  testsupport::writeFileBytes(dipoles, std::vector<unsigned char>(16, 1));
+  files.choose(CString(dipoles.c_str()));
+  const int datasets = doc->getDatasetList() ? doc->getDatasetList()->getTotalDataset() : 0;
+  ASSERT_TRUE(main().OnCmdMsg(181, 0, nullptr, nullptr));
+  EXPECT_EQ(files.requests().back().filterIndex, 2);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->getDatasetList() ? doc->getDatasetList()->getTotalDataset() : 0, datasets) << "nothing read";
+  CSoravexDoc09FileC::s_nDipoleFilterIndex = kept;
 }
 
 // Without a trial to take them, imported source images are read and then discarded; without

@@ -550,8 +550,8 @@ TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
     ASSERT_TRUE(e) << c.id;
     EXPECT_EQ(e->enabled, c.enabled) << c.id;
   }
-  // A greyed command does nothing (the FIF volume import, whose reader is not built).
-  EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 33025));
+  // A greyed command does nothing ("Export Trial Binary ", which has no handler).
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 186));
   // Toolbar buttons follow the same rule at idle time: those whose work is not built are off,
   // the contour map and the movie settings (built) are on.
   afxui::input::idle();

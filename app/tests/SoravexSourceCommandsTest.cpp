@@ -24,6 +24,9 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "outside/meg_volumetric_localize_amplitude_cxc/DlgVolumLocalizeWaveAmpCxc.h"
+#include "outside/meg_volumetric_localize_amplitude_cxc/MEGVolumetricLocalizeAmpCxcFace.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
@@ -141,6 +144,27 @@ TEST_F(SourceCommandsTest, EachScanMakesItsFacadeOnceAndTheFilterWhereItFilters)
   // windows, cross-channel spectra for the spectral cross-channel one); nothing else may complain.
   for (const CString& text : boxes.texts())
     EXPECT_TRUE(text == CString("File path and trial error!") || text == CString("No data for storing!?")) << text.toUtf8();
+}
+
+// "Wave Amp CxC Source Imaging..." opens the amplitude CxC scan window on the document's datasets,
+// with the processing facade's filter made first; a second choice shows the same window.
+TEST_F(SourceCommandsTest, WaveAmpCxcOpensItsScanWindow) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  ASSERT_TRUE(run(doc, 368));
+  CMEGVolumetricLocalizeAmpCxcFaceqv* face = doc.getLocalizeAmpCxcFace(false);
+  ASSERT_NE(face, nullptr);
+  CDlgVolumLocalizeWaveAmpCxc* window = face->getDialog();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsWindowVisible());
+  CString caption;
+  window->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Volumetric Localization -- Waveform AmpCxc Data"));
+  EXPECT_EQ(window->getPipeline()->dataProcFace, doc.getDataProcFace());
+  window->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(run(doc, 368));
+  EXPECT_EQ(face->getDialog(), window);
+  EXPECT_TRUE(window->IsWindowVisible());
 }
 
 TEST_F(SourceCommandsTest, TheFastScansAndDipoleFittingDoNothing) {

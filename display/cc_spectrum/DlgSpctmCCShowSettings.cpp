@@ -161,7 +161,11 @@ void CDlgSpctmCCShowSettings::OnOK() { ShowWindow(SW_HIDE); }
 static_assert(CDlgSpctmCCShowSettings::maxControlledWindows == spctmsettings::maxControlledWindows);
 
 int CDlgSpctmCCShowSettings::addControlledWindow(CWnd* window) {
-  return spctmsettings::addControlledWindow(ctrlWnds, window);
+  // The professional dialog names 9 windows, although it also keeps 12.
+  return spctmsettings::addControlledWindow(ctrlWnds, window,
+                                            dynamic_cast<CDlgSpctmCCShowProSettings*>(this)
+                                                ? "Spectral settings control maximum 9 windows!"
+                                                : "Spectral settings control maximum 12 windows!");
 }
 
 int CDlgSpctmCCShowSettings::checkCurrentTrial() { return spctmsettings::findCurrentTrial(dataSets, dataSet, trial); }

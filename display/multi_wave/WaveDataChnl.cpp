@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -361,7 +362,11 @@ int CWaveDataEpoch::addVirtChnl2MultiWave(CMDChannelqv* a, CMDChannelqv* b, int 
       z[i] = 0.0;
   }
   channel->backup2RawData();
-  auto wave = std::make_unique<CWaveDataChnlqv>();
+  std::unique_ptr<CWaveDataChnlqv> wave(new (std::nothrow) CWaveDataChnlqv);
+  if (!wave) {
+    AfxMessageBox("Making virtual channel-wave data failed!?");
+    return 0;
+  }
   wave->channel = channel.release();
   appendWave(wave.release(), data, name);
   return 1;
@@ -375,9 +380,13 @@ int CWaveDataEpoch::addVirtSnsDataName2MultiWave(CString name) {
   CFaceVirtChnlWaveqv* pkg = trial->getFaceVirtChnlWave(virtualPkgID, 0);
   CVirtChnlWaveqv* wave = pkg ? pkg->getVirtChnlWaveqv(-1) : nullptr;
   if (!wave || !wave->getDataWave() || wave->getTotalSample() <= 0) return 0;
-  auto channel = std::make_unique<CMDChannelqv>();
-  channel->addData(wave->getTotalSample(), wave->getDataWave());
-  auto entry = std::make_unique<CWaveDataChnlqv>();
+  // The channel wave holds a copy of the samples; when either cannot be made nothing is added.
+  std::unique_ptr<CMDChannelqv> channel(new (std::nothrow) CMDChannelqv);
+  std::unique_ptr<CWaveDataChnlqv> entry(new (std::nothrow) CWaveDataChnlqv);
+  if (!channel || !entry || channel->addData(wave->getTotalSample(), wave->getDataWave()) != wave->getTotalSample()) {
+    AfxMessageBox("Adding virtual sensor data failed!?");
+    return 0;
+  }
   entry->channel = channel.release();
   appendWave(entry.release(), data, name);
   return 1;

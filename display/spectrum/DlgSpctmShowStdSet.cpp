@@ -72,7 +72,7 @@ const afxui::DialogTemplateRegistration registerEeg(settingsTemplate(
 
 }  // namespace
 
-int spctmsettings::addControlledWindow(ControlledWindows& windows, CWnd* window) {
+int spctmsettings::addControlledWindow(ControlledWindows& windows, CWnd* window, const char* fullMessage) {
   if (!window) return 0;
   for (CWnd* w : windows)
     if (w == window) return 0;
@@ -82,7 +82,7 @@ int spctmsettings::addControlledWindow(ControlledWindows& windows, CWnd* window)
       return 1;
     }
   }
-  AfxMessageBox("Spectral settings control maximum 12 windows!");
+  AfxMessageBox(fullMessage);
   return 0;
 }
 

@@ -22,8 +22,10 @@ namespace spctmsettings {
 inline constexpr int maxControlledWindows = 12;
 using ControlledWindows = CWnd* [maxControlledWindows];
 // 0 for a null window or one in the list; else it takes the first empty slot (1), or, with no
-// slot left, "Spectral settings control maximum 12 windows!" and 0.
-int addControlledWindow(ControlledWindows& windows, CWnd* window);
+// slot left, the full message ("Spectral settings control maximum 12 windows!" unless another
+// is given) and 0.
+int addControlledWindow(ControlledWindows& windows, CWnd* window,
+                        const char* fullMessage = "Spectral settings control maximum 12 windows!");
 // Invalidates every visible window of the list without erasing.
 void repaintControlledWindows(const ControlledWindows& windows);
 // The current dataset of the list (kept as it was without a list) and its current trial; 1

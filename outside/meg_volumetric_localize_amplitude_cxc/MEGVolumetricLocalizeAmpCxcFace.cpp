@@ -1,7 +1,18 @@
-// The operations of CMEGVolumetricLocalizeAmpCxcFaceqv, answered as the header says.
+// The front end of the MEG wave-amplitude cross-channel source scan.
 #include "outside/meg_volumetric_localize_amplitude_cxc/MEGVolumetricLocalizeAmpCxcFace.h"
 
-int CMEGVolumetricLocalizeAmpCxcFaceqv::showVolumLocalizeWavAmpCxcDlg(CArrayMEDataSetqv* list, CWnd* parent,
-                                                                      CMEGDataProcFaceqv* processing) {
-  return 0;
+#include "outside/meg_volumetric_localize_amplitude_cxc/DlgVolumLocalizeWaveAmpCxc.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeAmpCxcTwinT.h"
+
+CMEGVolumetricLocalizeAmpCxcFace::CMEGVolumetricLocalizeAmpCxcFace() = default;
+
+CMEGVolumetricLocalizeAmpCxcFace::~CMEGVolumetricLocalizeAmpCxcFace() { ampcxcfront::closeScanDialog(m_pDialog); }
+
+void CMEGVolumetricLocalizeAmpCxcFace::cancelScans() {
+  if (m_pDialog) m_pDialog->cancelJobs();
+}
+
+INT64 CMEGVolumetricLocalizeAmpCxcFaceqv::showVolumLocalizeWavAmpCxcDlg(CArrayMEDataSetqv* datasets, CWnd* parent,
+                                                                        CMEGDataProcFaceqv* dataProcessing) {
+  return ampcxcfront::showScanDialog<CDlgVolumLocalizeWaveAmpCxc>(m_pDialog, datasets, parent, dataProcessing);
 }

@@ -1,17 +1,37 @@
-// CMEGVolumetricLocalizeAmpCxcFaceqv: the front end of the wave-amplitude cross-channel source scan.
-// Its window is not built yet: opening it answers 0.
+// CMEGVolumetricLocalizeAmpCxcFaceqv: the front end of the MEG wave-amplitude cross-channel
+// source scan. The facade holds only the scan dialog (made on the first show), which owns the
+// amplitude CxC pipeline and its scan engine.
 #pragma once
 
+#include "afx/Types.h"
+
+#include <memory>
+
 class CArrayMEDataSetqv;
+class CDlgVolumLocalizeWaveAmpCxc;
 class CMEGDataProcFaceqv;
 class CWnd;
 
-class CMEGVolumetricLocalizeAmpCxcFaceqv {
+class CMEGVolumetricLocalizeAmpCxcFace {
  public:
-  CMEGVolumetricLocalizeAmpCxcFaceqv() = default;
-  CMEGVolumetricLocalizeAmpCxcFaceqv(const CMEGVolumetricLocalizeAmpCxcFaceqv&) = delete;
-  CMEGVolumetricLocalizeAmpCxcFaceqv& operator=(const CMEGVolumetricLocalizeAmpCxcFaceqv&) = delete;
-  virtual ~CMEGVolumetricLocalizeAmpCxcFaceqv() = default;
+  CMEGVolumetricLocalizeAmpCxcFace();
+  CMEGVolumetricLocalizeAmpCxcFace(const CMEGVolumetricLocalizeAmpCxcFace&) = delete;
+  CMEGVolumetricLocalizeAmpCxcFace& operator=(const CMEGVolumetricLocalizeAmpCxcFace&) = delete;
+  // Stops a running scan and waits for it, then destroys the dialog.
+  virtual ~CMEGVolumetricLocalizeAmpCxcFace();
 
-  int showVolumLocalizeWavAmpCxcDlg(CArrayMEDataSetqv* list, CWnd* parent, CMEGDataProcFaceqv* processing);
+  CDlgVolumLocalizeWaveAmpCxc* getDialog() const { return m_pDialog.get(); }
+  // Stops a running scan and waits for its end.
+  void cancelScans();
+
+ protected:
+  std::unique_ptr<CDlgVolumLocalizeWaveAmpCxc> m_pDialog;
+};
+
+class CMEGVolumetricLocalizeAmpCxcFaceqv : public CMEGVolumetricLocalizeAmpCxcFace {
+ public:
+  // Shows the scan window (made on the first call) for the datasets; while a scan runs it asks
+  // "Source scanning in progress..., update settings?!" before reloading. 1 when shown, 0 when
+  // the window cannot be made.
+  INT64 showVolumLocalizeWavAmpCxcDlg(CArrayMEDataSetqv* datasets, CWnd* parent, CMEGDataProcFaceqv* dataProcessing);
 };

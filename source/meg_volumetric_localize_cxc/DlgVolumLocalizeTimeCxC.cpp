@@ -357,7 +357,8 @@ BOOL CDlgVolumLocalizeTimeCxC::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       case kMomentMode:
-        return TRUE;  // this pipeline has no moment-direction processor
+        if (p != nullptr) p->momDirPrcs.showDlgMomImgSetting();
+        return TRUE;
       case kVoxelAcumMode:
         if (p != nullptr) p->voxelStore.showDlgSetVoxelMakeStor();
         return TRUE;

@@ -160,6 +160,9 @@ int CDlgVolumLocalizeSpctmCxCqv::storeSettings() {
     p->valuesPerVoxel = m_nVoxelItems;
     p->withDerived = m_bPhaseMatch;
     p->fitParameter = m_dPhaseFactor;
+    // The pair lists' progress goes to this window's title.
+    p->infText = scanInfoText();
+    p->infDialog = this;
     for (int i = 0; i < 3; ++i) {
       p->timeSelect[i] = m_act[i];
       p->freqSelect[i] = m_act[3 + i];

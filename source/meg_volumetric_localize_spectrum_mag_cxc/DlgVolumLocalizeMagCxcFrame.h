@@ -1,7 +1,7 @@
-// CDlgVolumLocalizeMagCxcFrame: what the spectral-magnitude CxC dialog and its EEG amplitude twin
-// share: the data kind (1163) and match method (1164) lists, the scan algorithm radios
-// "Real-time" and "Accumulation" with "Source Slice", the sliding window ("Window" 1162, "Window
-// Step" 1172), "Good Channel", "Fix Trigger  Shift", the filter radios, Setup and the checks
+// CDlgVolumLocalizeMagCxcFrame: what the spectral-magnitude CxC dialog and the wave amplitude CxC
+// dialogs (MEG and EEG, DlgVolumLocalizeAmpCxcTwin.h) share: the data kind (1163) and match
+// method (1164) lists, the scan algorithm radios "Real-time" and "Accumulation" with "Source
+// Slice", the sliding window ("Window" 1162, "Window Step" 1172), "Good Channel", "Fix Trigger  Shift", the filter radios, Setup and the checks
 // both run. Each twin answers the pipeline operations for its own pipeline and engine.
 #pragma once
 

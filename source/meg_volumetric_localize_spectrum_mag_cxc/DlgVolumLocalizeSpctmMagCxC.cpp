@@ -2,6 +2,7 @@
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 
 #include "afx/MessageBox.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DataExchange.h"
 #include "analysis/data_process/MEGDataProcFace.h"
@@ -169,11 +170,17 @@ BOOL CDlgVolumLocalizeSpctmMagCxCqv::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (lParam == 0 && !isScanning()) {
     if (id == vlscan::kCmdSourceMatch || id == magcxc::kCmdSourceMatchCxc) {
+      const bool cxc = id == magcxc::kCmdSourceMatchCxc;
+      CMDataTimeInverseqv* inverse =
+          m_pPipeline ? (cxc ? m_pPipeline->slotInverse[0] : m_pPipeline->ampInverse).get() : nullptr;
       if (!m_pPipeline)
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
-      else if (!(id == magcxc::kCmdSourceMatchCxc ? m_pPipeline->slotInverse[0] : m_pPipeline->ampInverse))
+      else if (inverse == nullptr)
         AfxMessageBox(CString("Please initialize the inverse data first!"), MB_OK);
-      return TRUE;  // this pipeline has no pattern-match object to set up
+      else
+        (cxc ? m_pPipeline->cxcMatch : m_pPipeline->ampMatch)
+            .setupPatternMatch(inverse->m_nTotalSns, inverse->m_nKeySns, this);
+      return TRUE;
     }
     if (id == vlscan::kCmdSourceModeling) {
       storeSettings();  // the pipeline offers no source modelling

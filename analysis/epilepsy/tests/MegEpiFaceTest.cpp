@@ -10,9 +10,13 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
+#include "afx/ProfileSettings.h"
+#include "afxui/Ui.h"
+#include "afxui/WndClass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,3 +161,78 @@ TEST(MegEpiFace, CommandStatesStepsAndIntervals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's placement entries in a profile of the test's own.
+struct Placement : ::testing::Test {
+  TempDir dir;
+  void SetUp() override { afx::profile::setFile(dir.path() + "/profile.ini"); }
+  void TearDown() override { afx::profile::setFile(std::string()); }
+  static int entry(const char* name) {
+    return afx::profile::getInt(CString("MainFrameMEEPWndSet"), CString("MainFrameMEEPWndSet_") + CString(name), -1);
+  }
+  static void setEntry(const char* section, const CString& name, int value) {
+    CString text;
+    text.Format("%d", value);
+    afx::profile::setString(CString(section), name, text);
+  }
+  static void setAll(int status, int top, int left, int bottom, int right) {
+    const char* names[5] = {"STATUS", "TOP", "LFT", "BTM", "RGT"};
+    const int values[5] = {status, top, left, bottom, right};
+    for (int i = 0; i < 5; ++i)
+      setEntry("MainFrameMEEPWndSet", CString("MainFrameMEEPWndSet_") + CString(names[i]), values[i]);
+  }
+};
+
+struct ProbeFrame : CMegEpiMainFrame {
+  using CMegEpiMainFrame::PreCreateWindow;
+};
+
+}  // namespace
+
+TEST_F(Placement, ExitAndCloseSaveItAndTheNextFrameOpensThere) {
+  CMegEpiFaceqv face;
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  EXPECT_EQ(entry("STATUS"), -1);
+  ASSERT_TRUE(face.getFrame()->OnCmdMsg(F::ID_EXIT, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(face.getFrame()->IsWindowVisible());
+  for (const char* name : {"STATUS", "TOP", "LFT", "BTM", "RGT"}) EXPECT_NE(entry(name), -1) << name;
+  setAll(SW_SHOWNORMAL, -1, -1, -1, -1);
+  face.getFrame()->SendMessage(WM_CLOSE);
+  afxui::processEvents();
+  EXPECT_EQ(face.getFrame(), nullptr);
+  EXPECT_NE(entry("TOP"), -1) << "closing saves it too";
+  EXPECT_EQ(entry("STATUS"), SW_SHOWNORMAL) << "closed while hidden: opens shown next time";
+
+  // A stored placement gives the next frame its size; one missing entry leaves the frame's own.
+  setAll(SW_SHOWNORMAL, 30, 40, 430, 540);
+  ProbeFrame probe;
+  CREATESTRUCT cs;
+  ASSERT_TRUE(probe.PreCreateWindow(cs));
+  EXPECT_EQ(cs.cx, 500);
+  EXPECT_EQ(cs.cy, 400);
+  EXPECT_EQ(cs.x, std::min(40, GetSystemMetrics(SM_CXSCREEN) - 32));
+  setEntry("MainFrameMEEPWndSet", CString("MainFrameMEEPWndSet_BTM"), -1);
+  CREATESTRUCT kept;
+  kept.cx = 7;
+  ASSERT_TRUE(probe.PreCreateWindow(kept));
+  EXPECT_EQ(kept.cx, 7);
+}
+
+TEST_F(Placement, SwitchedOffNothingIsReadOrWritten) {
+  setEntry("MEG_EEG_SET", CString("MEG_EEG_SET_MAIN_WND_POS"), 0);
+  setAll(SW_SHOWNORMAL, 30, 40, 430, 540);
+  ProbeFrame probe;
+  CREATESTRUCT cs;
+  cs.cx = 9;
+  ASSERT_TRUE(probe.PreCreateWindow(cs));
+  EXPECT_EQ(cs.cx, 9);
+  CMegEpiFaceqv face;
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  ASSERT_TRUE(face.getFrame()->OnCmdMsg(F::ID_EXIT, CN_COMMAND, nullptr, nullptr));
+  face.getFrame()->SendMessage(WM_CLOSE);
+  afxui::processEvents();
+  EXPECT_EQ(entry("LFT"), 40);
+  EXPECT_EQ(entry("RGT"), 540);
+}

@@ -1,6 +1,7 @@
 // The statistics analysis of trial windows and its table.
 #include "analysis/wave_result/analyze/MEGAnalyzWavexStatistic.h"
 
+#include "afx/MessageBox.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -193,6 +194,8 @@ int statisticStep(CMEGAnalyzWavex& self, CMDTrialqv* t, int window) {
 }  // namespace
 
 int CMEGAnalyzWavexStatisticqv::analyzWaveStatistic() {
+  // The tables of the last run are dropped, and the user is told so.
+  if (!results.IsEmpty()) AfxMessageBox("Clean existing results?", MB_OK);
   results.Empty();
   resultTitle.Empty();
   return run(&statisticStep, "computed");

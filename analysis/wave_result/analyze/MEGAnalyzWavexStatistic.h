@@ -50,7 +50,8 @@ class CMEGAnalyzWavexStatistic06Trl : public CMEGAnalyzWavexStatistic03Chnl {
 class CMEGAnalyzWavexStatisticqv : public CMEGAnalyzWavexStatistic06Trl {
  public:
   // The run over the chosen trials. The tables are gathered in `results`; the caller shows them
-  // once, on the interface thread, with showResults.
+  // once, on the interface thread, with showResults. Tables left from the last run are dropped
+  // first, after "Clean existing results?" (OK only).
   int analyzWaveStatistic();
   int _01analyzWaveStatistPrepare() { return prepare(); }
   int _02analyzWaveStatistComplete() { return 1; }

@@ -75,9 +75,10 @@ TEST(SpctmCCSettings, TwelveDistinctWindowsRegisterOnce) {
     for (int i = 1; i < 12; ++i) EXPECT_EQ(dlg->addControlledWindow(windows[i].get()), 1) << i;
     EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
     EXPECT_EQ(dlg->addControlledWindow(windows[12].get()), 0);
-    // Both dialogs hold 12 windows and say so.
+    // Both dialogs hold 12 windows; the professional one's message names 9.
     ASSERT_EQ(d.boxes.texts().size(), 1u);
-    EXPECT_EQ(d.boxes.texts()[0], CString("Spectral settings control maximum 12 windows!"));
+    EXPECT_EQ(d.boxes.texts()[0], CString(dlg == &d.std() ? "Spectral settings control maximum 12 windows!"
+                                                          : "Spectral settings control maximum 9 windows!"));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(dlg->ctrlWnds[i], windows[i].get());
     // Repainting skips windows that are not shown.
     dlg->repaintControlledWindows();

@@ -2,6 +2,7 @@
 // per-thread pipeline copies, and the voxel pass with its two ways of storing the samples.
 #include "source/cai_engines/eeg_cell_assemble_image/EEGSrcScanCai.h"
 
+#include "core/markers/MarkerData.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRootT.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"

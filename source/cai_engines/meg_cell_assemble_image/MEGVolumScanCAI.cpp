@@ -2,8 +2,10 @@
 // pipeline copies, and the voxel pass with its three ways of storing the samples.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "core/markers/MarkerData.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRootT.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"

@@ -8,6 +8,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -28,16 +29,7 @@ int CMEGVolumScanCaiTrgClsMks::setSettings(CMEGVolumLocalTrgClsMksqvTimeqv* pipe
 }
 
 int CMEGVolumScanCaiTrgClsMks::getSrcCmpNote(CString& note) const {
-  const CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (!appendScanComputationNote(p, note)) return 0;
-  if (p->markerData != nullptr) {
-    CString line;
-    __int64 low = 0, high = 0, mean = 0;
-    p->markerData->getTrgPtsShft2Syn(low, high, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-    note += line;
-  }
-  return 1;
+  return appendScanComputationNote(m_pPipeline, note);
 }
 
 int64_t CMEGVolumScanCaiTrgClsMks::correctStepScale(int64_t length, int64_t& step) {

@@ -16,9 +16,12 @@
 class CMDTrialqv;
 class CVolumSourcImagqv;
 
-// Appends what every waveform engine notes of its pipeline's computation: the sensor counts of
-// the forward and inverse data, the lead-field normalisation, the scan and match type and the
-// trial settings; "No information is available" and 0 without a pipeline.
+// Appends the computation note of a waveform engine, line by line from its pipeline: the forward
+// model and data (MEG pipelines only: their forward model holds the constant and coil settings),
+// the inverse mode, the inverse data's type and sensor counts, the lead-field normalisation, the
+// scan and match type, the trial settings, the matrix-inverse, SVD and coherence types (those the
+// pipeline holds), the marker class's trigger shifts and the pattern matcher's texts; "No
+// information is available" and 0 without a pipeline.
 template <class Pipeline>
 int appendScanComputationNote(const Pipeline* p, CString& note) {
   if (p == nullptr) {
@@ -26,10 +29,33 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
     return 0;
   }
   CString line;
+  if constexpr (requires { p->forwardModel.mu4PiRatio; }) {
+    line.Format("Fwd ref:%d \n", p->forwardModel.useReferenceSensors);
+    note += line;
+    line.Format("Fwd mu4pi:%.18f \n", p->forwardModel.mu4PiRatio);
+    note += line;
+    line.Format("Fwd coil point:%d \n", p->forwardModel.integrationOrder);
+    note += line;
+    line.Format("Fwd sensor type:%d \n", p->forwardModel.sensorModel);
+    note += line;
+    if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
+      line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
+      note += line;
+      line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
+      note += line;
+    }
+  }
+  line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
+  note += line;
   if (p->timInvData != nullptr) {
+    line.Format("Inv data type:%d \n", static_cast<int>(p->timInvData->m_nBeamMode));
+    note += line;
     int64_t fwd = 0, inv = 0, lf = 0;
     p->getSnsLfd4SA(fwd, inv, lf);
     line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
+    note += line;
+    line.Format("Sort Nml:%d vect:%d total:%d\n", static_cast<int>(p->timInvData->m_nNormalSns),
+                static_cast<int>(p->timInvData->m_nVectorSns), static_cast<int>(p->timInvData->m_nTotalSns));
     note += line;
   }
   line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
@@ -38,6 +64,30 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
   note += line;
   line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
   note += line;
+  // The matrix-inverse method serves both products (MM and MN).
+  int matrixType = 0;
+  if constexpr (requires { p->matrixWork.m_nInvMethod; }) matrixType = p->matrixWork.m_nInvMethod;
+  else matrixType = p->m_nInvMethod;
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", matrixType, matrixType);
+  note += line;
+  if constexpr (requires { p->svdFace.m_nSvdType; }) {
+    line.Format("SVD type:%d\n", p->svdFace.m_nSvdType);
+    note += line;
+  }
+  if constexpr (requires { p->operatorCode; }) {
+    line.Format("Mcoh type:%d PM Zoom:%d GrdMinus:%d \n", p->operatorCode, p->patternMatchZoom, p->gradiometerMinus);
+    note += line;
+  }
+  if (p->markerData != nullptr) {
+    __int64 low = 0, high = 0, mean = 0;
+    p->markerData->getTrgPtsShft2Syn(low, high, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
+    note += line;
+  }
+  // The texts are kept by the matcher as they are made: a copy makes them.
+  auto match = p->ampMatch;
+  note += match.getInfo4SrcSnsAmpMatch();
+  note += match.getInfo4CrlCovGof();
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_cxc/MEGVolumScanCxc.h"
+#include "source/cai_engines/source_scan_basic_process/DlgMomImgSettings.h"
 #include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -82,6 +83,15 @@ TEST(MEGVolumetricLocalizeCxcFace, ShownWithoutDataListsItsMethodsAndRefusesToSc
   EXPECT_FALSE(d->isScanning());
   ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&empty, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
+  // "Moment Mode" opens the pipeline's moment-direction settings, once.
+  CSrcMomentDirPrcsqv& moments = face.getDialog()->getPipeline()->momDirPrcs;
+  EXPECT_EQ(moments.getDlgMomImg(), nullptr);
+  d->SendMessage(WM_COMMAND, 32775, 0);
+  ASSERT_NE(moments.getDlgMomImg(), nullptr);
+  EXPECT_TRUE(moments.getDlgMomImg()->IsWindowVisible());
+  CWnd* settings = moments.getDlgMomImg();
+  d->SendMessage(WM_COMMAND, 32775, 0);
+  EXPECT_EQ(moments.getDlgMomImg(), settings);
 }
 
 TEST_F(CxcSession, WindowsFollowTheCxcDataAndOnlyCheckSelectWritesThem) {

@@ -10,7 +10,11 @@
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
+#include "source/pattern_match/source_sensor_pattern_match/DlgPatternMatchSettings.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "testsupport/TestSupport.h"
@@ -257,4 +261,29 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
   const CVolumSourcImagqv* image = images->samFiles[0];
   EXPECT_EQ(image->getTimeSliceTotal(), points) << "real time: one slice per point";
   EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the dialog";
+}
+
+// "Source Match Amp" and "Source Match Cxc" open the settings of the pipeline's amplitude and CxC
+// matchers with the counts of their inverse data; without the inverse data they say so.
+TEST(MEGVolumetricLocalizeSpctmMagCxCFace, SourceMatchOpensTheMatchersSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&empty, nullptr, nullptr, nullptr, nullptr), 1);
+  CDlgVolumLocalizeSpctmMagCxCqv* d = face.getDialog();
+  CMEGSpctmMagCxCSrcPrcsqv* p = d->getPipeline();
+  ASSERT_NE(p, nullptr);
+  p->slotInverse[0].reset();
+  boxes.clear();
+  d->SendMessage(WM_COMMAND, magcxc::kCmdSourceMatchCxc, 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Please initialize the inverse data first!")});
+  EXPECT_EQ(p->cxcMatch.getDlg(), nullptr);
+  ASSERT_NE(p->getInvTime(true), nullptr);
+  p->ampInverse->m_nTotalSns = 24;
+  p->ampInverse->m_nKeySns = 12;
+  d->SendMessage(WM_COMMAND, vlscan::kCmdSourceMatch, 0);
+  ASSERT_NE(p->ampMatch.getDlg(), nullptr);
+  EXPECT_TRUE(p->ampMatch.getDlg()->IsWindowVisible());
+  EXPECT_EQ(p->ampMatch.m_nSns, 24);
+  EXPECT_EQ(p->ampMatch.m_nKeySns, 12);
 }

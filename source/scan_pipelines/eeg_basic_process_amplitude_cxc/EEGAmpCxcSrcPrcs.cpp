@@ -15,9 +15,40 @@
 
 template class CAmpCxcPipeline<CMEGAmpCxcSrcPrcs, CMeDataForwardqv, CEegForwardqv, CEDataTimeInverseqv, CEInverseqv>;
 
-CEEGAmpCxcSrcPrcsqv::CEEGAmpCxcSrcPrcsqv() { m_averageReference = true; }
+CEEGAmpCxcSrcPrcsqv::CEEGAmpCxcSrcPrcsqv() {
+  m_averageReference = true;
+  m_electrodeMatch = true;
+}
+
+int CEEGAmpCxcSrcPrcsqv::checkInitDataInvAmpCxc() {
+  if (!CMEGAmpCxcSrcPrcs::checkInitDataInvAmpCxc()) return 0;
+  ampcxc::InverseSlots<CEDataTimeInverseqv>& s = *m_inverse;
+  const int64_t E = shared()->sensors > 0 ? shared()->sensors : 18;
+  if (s.amp == nullptr) {
+    s.amp.reset(new (std::nothrow) CEDataTimeInverseqv);
+    if (s.amp == nullptr) {
+      showMessage(CString("Is memory enough?!"));
+      return 0;
+    }
+    s.amp->m_nTotalSns = s.amp->m_nNormalSns = static_cast<int32_t>(E - 1);
+    s.amp->m_nVectorSns = 0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (slotCode[k] < 0 || s.slot[k] != nullptr) continue;
+    s.slot[k].reset(new (std::nothrow) CEDataTimeInverseqv);
+    if (s.slot[k] == nullptr) {
+      showMessage(CString("Is memory enough?!"));
+      return 0;
+    }
+    s.slot[k]->m_nTotalSns = s.amp->m_nTotalSns;
+    s.slot[k]->m_nNormalSns = s.amp->m_nNormalSns;
+    s.slot[k]->m_nVectorSns = s.amp->m_nVectorSns;
+  }
+  return 1;
+}
 
 int CEEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  if (!checkInitDataInvAmpCxc()) return 0;
   ampcxc::takeInverseCounts(*this, *m_inverse);
   const int64_t E = shared()->sensors;
   if (E < 1) return 0;

@@ -18,11 +18,17 @@ class CVirtSnsPOXlistqv;
 class CEEGAmpCxcSrcPrcsqv
     : public CAmpCxcPipeline<CMEGAmpCxcSrcPrcs, CMeDataForwardqv, CEegForwardqv, CEDataTimeInverseqv, CEInverseqv> {
  public:
-  // The average reference is on.
+  // The average reference and the electrode matcher set-up are on.
   CEEGAmpCxcSrcPrcsqv();
 
-  // The picks of the root with the counts of the inverse data, after lowering every pick count above E - 1 to E - 1; a count of 0
-  // or less answers 0 without a message.
+  // The slot codes, then the inverse data the codes need: missing amplitude inverse data are
+  // made with E - 1 picked electrodes (E the forward electrodes, 18 without lead fields), a
+  // missing slot in use with the amplitude data's counts. 0 for another scan mode or no memory.
+  int checkInitDataInvAmpCxc();
+
+  // The slot set-up, then the picks of the root with the counts of the inverse data, after
+  // lowering every pick count above E - 1 to E - 1; a count of 0 or less answers 0 without a
+  // message.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
 };
 

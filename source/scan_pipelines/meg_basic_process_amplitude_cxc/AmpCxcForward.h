@@ -80,7 +80,8 @@ std::shared_ptr<Inv> makeInverse(CMEGAmpCxcSrcPrcs& p, int part) {
   }
   data->m_nTotalSns = static_cast<int32_t>(part < 0 ? p.ampTotalSensors : p.slotTotalSensors[part]);
   data->m_nNormalSns = static_cast<int32_t>(part < 0 ? p.ampTotalSensors : p.slotNormalSensors[part]);
-  data->m_nVectorSns = 0;
+  data->m_nVectorSns = static_cast<int32_t>(part < 0 ? 0 : p.slotVectorSensors[part]);
+  data->m_nKeySns = part < 0 ? p.ampKeySensors : p.slotKeySensors[part];
   return data;
 }
 
@@ -100,11 +101,30 @@ Inv* getInvTime(CMEGAmpCxcSrcPrcs& p, InverseSlots<Inv>& s, bool create) {
 // The counts of existing inverse data (as a dialog may have changed them) become the pipeline's.
 template <class Inv>
 void takeInverseCounts(CMEGAmpCxcSrcPrcs& p, const InverseSlots<Inv>& s) {
-  if (s.amp != nullptr) p.ampTotalSensors = s.amp->m_nTotalSns;
+  if (s.amp != nullptr) {
+    p.ampTotalSensors = s.amp->m_nTotalSns;
+    p.ampKeySensors = s.amp->m_nKeySns;
+  }
   for (int k = 0; k < 3; ++k) {
     if (s.slot[k] == nullptr) continue;
     p.slotTotalSensors[k] = s.slot[k]->m_nTotalSns;
     p.slotNormalSensors[k] = s.slot[k]->m_nNormalSns;
+    p.slotVectorSensors[k] = s.slot[k]->m_nVectorSns;
+    p.slotKeySensors[k] = s.slot[k]->m_nKeySns;
+  }
+}
+
+// The reverse: the pipeline's counts (as a set-up lowered them) into the existing inverse data.
+template <class Inv>
+void storeInverseCounts(const CMEGAmpCxcSrcPrcs& p, InverseSlots<Inv>& s) {
+  if (s.amp != nullptr) {
+    s.amp->m_nTotalSns = static_cast<int32_t>(p.ampTotalSensors);
+    s.amp->m_nKeySns = p.ampKeySensors;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (s.slot[k] == nullptr) continue;
+    s.slot[k]->m_nTotalSns = static_cast<int32_t>(p.slotTotalSensors[k]);
+    s.slot[k]->m_nKeySns = p.slotKeySensors[k];
   }
 }
 

@@ -70,6 +70,7 @@ class CAmpCxcPipeline : public Root {
 
  protected:
   int finishForward();
+  void storeInverseCounts() override;
   std::shared_ptr<CVolumSourcImagqv> m_samSettings;
   std::shared_ptr<Forward> m_ownFwd;
   std::shared_ptr<ampcxc::InverseSlots<Inverse>> m_inverse;

@@ -105,6 +105,11 @@ int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::_16fwdV
 }
 
 template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
+void CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::storeInverseCounts() {
+  if (m_inverse) ampcxc::storeInverseCounts(*this, *m_inverse);
+}
+
+template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
 int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::finishForward() {
   if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
     return 0;

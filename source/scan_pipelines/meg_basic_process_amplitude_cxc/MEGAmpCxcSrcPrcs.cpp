@@ -244,12 +244,15 @@ int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
   const int kind = kindOfCode(code);
   if (kind < 0) return 0;
   const int64_t c = s.components, S = s.sensors, Q = unknownsOf(kind, c);
-  const int64_t count = operateFirst ? slotNormalSensors[slot] : slotTotalSensors[slot];
-  const int64_t limit = operateFirst ? S * S : S;
-  if (count < 2 || count > limit) {
+  // Operate then pick keeps the B x B strongest of all S x S pairs, B = C x M + N (the slot's
+  // sensor-vector and sensor-normal counts); pick then operate all K x K pairs of the K strongest
+  // sensors. Either beam count must give at least 2 pairs and stay within the sensors.
+  const int64_t beams = operateFirst ? c * slotVectorSensors[slot] + slotNormalSensors[slot] : slotTotalSensors[slot];
+  if (beams * beams < 2 || beams > S) {
     showMessage(CString("Number of sensor-beam is out of range?!"));
     return 0;
   }
+  const int64_t count = beams * beams;
   progressPrefix = CString(operateFirst ? "Leadfield Cxc operate-picking:" : "Leadfield Cxc pick-operating:");
   std::vector<VoxelOperator>& ops = s.slot[slot];
   ops.assign(static_cast<size_t>(s.voxels), VoxelOperator());
@@ -288,8 +291,8 @@ int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
       }
       std::iota(order.begin(), order.end(), 0);
       std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return st[x] > st[y]; });
-      for (int64_t a = 0; a < count; ++a)
-        for (int64_t b = 0; b < count; ++b) op.picks.push_back({order[a], order[b]});
+      for (int64_t a = 0; a < beams; ++a)
+        for (int64_t b = 0; b < beams; ++b) op.picks.push_back({order[a], order[b]});
     }
     updateProgressInf(s.voxels, v);
   }
@@ -319,12 +322,53 @@ int CMEGAmpCxcSrcPrcs::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   return 1;
 }
 
-int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
-  ampMatch.m_bPickSns = 0;
-  cxcMatch.m_bPickSns = 0;
-  ampMatch.ccgCmpSelect(-1);
-  cxcMatch.ccgCmpSelect(-1);
+int64_t CMEGAmpCxcSrcPrcs::partEntries(int part) const {
+  if (part < 0) return ampTotalSensors;
+  const bool operateFirst = part == 0 && ((scanMode == kCxc && cxcMode == 0) || scanMode == kMixed);
+  const int64_t beams = operateFirst ? m_shared->components * slotVectorSensors[part] + slotNormalSensors[part]
+                                     : slotTotalSensors[part];
+  return beams * beams;
+}
+
+int CMEGAmpCxcSrcPrcs::setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower) {
+  if (n < 1) return 0;
+  if (lower && key > total) key = total;
+  m.m_nTotalSelect = total;
+  m.m_nKeySelect = key;
+  m.m_nSns = n;
+  m.m_nKeySns = key;
+  if (m.m_bPickSns && key >= n) {
+    // Key entries are a part of the entries: as many or more match nothing of their own.
+    m.m_nKeySns = n;
+    if (!m_electrodeMatch) {
+      m.m_bPickSns = 0;
+      return 0;
+    }
+    if (!askYesNo(CString("Disable Pick Sensor match?!"))) {
+      m.m_nKeySns = key;
+      return 0;
+    }
+    m.m_bPickSns = 0;
+    // Amplitude mode goes on with the set-up, CxC mode starts, mixed mode starts next time.
+    if (scanMode == kMixed) return 0;
+    if (scanMode == kCxc) return 1;
+  }
+  m.ccgCmpSelect(-1);
+  if (m.m_bPickSns && !m.checkInitPickData(n, key)) return 0;
   return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
+  if (scanMode < kAmplitude || scanMode > kMixed) return 0;
+  int ok = 1;
+  // The electrode twin lowers the key count to the total, in mixed mode for the amplitude part only.
+  if (scanMode != kCxc) ok = setUpMatcher(ampMatch, ampTotalSensors, ampKeySensors, partEntries(-1), m_electrodeMatch);
+  if (ok && scanMode != kAmplitude) {
+    const int64_t pairs = partEntries(0);
+    ok = setUpMatcher(cxcMatch, pairs, slotKeySensors[0], pairs, m_electrodeMatch && scanMode == kCxc);
+  }
+  storeInverseCounts();
+  return ok;
 }
 
 int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
@@ -574,6 +618,8 @@ int64_t CMEGAmpCxcSrcPrcs::matchPart(const VoxelOperator& op, int part, int64_t 
   std::vector<double> c = m_computed[part];
   int64_t count = kMatchValues;
   CSrcSnsAmpMatchqv& matcher = part == 0 ? ampMatch : cxcMatch;
+  // On the key sensors (or pairs) of largest computed value when the matcher's switch is on.
+  if (matcher.m_bPickSns) return matcher.patternMatch02KeySns(n, y.data(), c.data(), count, out) > 0 ? count : 0;
   return matcher.patternMatch01AllSns(n, y.data(), c.data(), count, out) > 0 ? count : 0;
 }
 

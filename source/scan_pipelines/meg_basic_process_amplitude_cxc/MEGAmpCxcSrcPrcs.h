@@ -95,12 +95,20 @@ class CMEGAmpCxcSrcPrcs {
   int checkInitDataInvAmpCxc();
   // The CxC mode becomes mode unless it is -1; 1.
   int setCxcSrcScanImgType(int mode);
-  // Picks per voxel: the total-count strongest sensors (amplitude); all pairs of the strongest
-  // sensors (pick then operate) or the pair-normal count strongest of all pairs (operate then
-  // pick). "Number of sensor-beam is out of range?!" for a count below 2 or above the sensors;
+  // Picks per voxel: the total-count strongest sensors (amplitude); all K x K pairs of the K
+  // strongest sensors (pick then operate) or the B x B strongest of all pairs, B = components x
+  // sensor-vector count + sensor-normal count (operate then pick). "Number of sensor-beam is out
+  // of range?!" for a beam count giving fewer than 2 pairs or above the sensors;
   // 0 for an operator the scan cannot solve (Pearson correlation, mixed codes).
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
-  // The matchers: all-sensor matches of measure set 0 (key sensors off); 1.
+  // The matchers for the scan mode: the amplitude part (modes 0 and 2) with the first matcher,
+  // the picked sensors and the amplitude key count, the CxC part (modes 1 and 2) with the second
+  // matcher, slot 0's pairs and key count. With a matcher's key-sensor switch on and the key
+  // count not below its sensors or pairs the switch is turned off and the answer is 0 (the next
+  // start runs without it); the electrode twin first lowers the key count to the total and asks
+  // "Disable Pick Sensor match?!" instead (Yes: amplitude mode goes on, CxC mode answers 1, mixed
+  // mode 0; No keeps the switch and answers 0). Otherwise the comparison kind is kept and the
+  // key buffers are made when the switch is on. 0 for another scan mode.
   int checkPatternMatchParam();
   // The pseudo-inverse of every picked voxel's design; a voxel whose design has no rank is
   // marked unused and counted in failedVoxels. 0 without picks.
@@ -222,7 +230,10 @@ class CMEGAmpCxcSrcPrcs {
   int32_t filterMode = 0;
   int64_t ampTotalSensors = 30;  // sensors per voxel of the amplitude pick
   int64_t slotTotalSensors[3] = {30, 30, 30};
-  int64_t slotNormalSensors[3] = {30, 30, 30};
+  int64_t slotNormalSensors[3] = {30, 30, 30};  // N: operate then pick keeps (C x M + N)^2 pairs
+  int64_t slotVectorSensors[3] = {0, 0, 0};     // M
+  int64_t ampKeySensors = 60;                   // key sensors of the amplitude match
+  int64_t slotKeySensors[3] = {60, 60, 60};     // key pairs of each slot's match
   int64_t failedVoxels = 0;
   int32_t autoConfirm = 0;
   CString lastMessage;
@@ -236,9 +247,17 @@ class CMEGAmpCxcSrcPrcs {
  protected:
   // The average over every forward sensor subtracted from each sample (EEG twin).
   bool m_averageReference = false;
+  // The electrode twin's matcher set-up (key count lowered, the question asked).
+  bool m_electrodeMatch = false;
+  // The counts into the inverse data they came from (the pipeline's own data hold them).
+  virtual void storeInverseCounts() {}
 
  private:
   int pickAmplitude(std::vector<VoxelOperator>& out);
+  // Sensors of the amplitude part (-1) or pairs of a slot per voxel, from the counts.
+  int64_t partEntries(int part) const;
+  // One part's matcher: counts, the key-sensor check, the comparison kind and key buffers.
+  int setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower);
   int pickPairs(int code, int slot, bool operateFirst);
   int solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment, std::vector<double>& computed) const;
   int64_t matchPart(const VoxelOperator& op, int part, int64_t row, double* out);

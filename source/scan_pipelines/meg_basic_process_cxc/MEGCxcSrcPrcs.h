@@ -9,6 +9,7 @@
 #include "afx/String.h"
 #include "dsp/algebra/FaceSVD.h"
 #include "outside/matrix_work/SFFMatri.h"
+#include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
@@ -276,6 +277,9 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   int32_t goodSensorsOnly = 1;
   int32_t referenceSensors = 0;
   CSrcSnsAmpMatchqv patternMatch;
+  // The moment-direction settings of the front end's "Moment Mode"; the pair scan's values
+  // carry no moment values, so it reads none of them.
+  CSrcMomentDirPrcsqv momDirPrcs;
   CVoxelProduceStoreqv voxelStore;
   CCxcVoxelWork work;
   CVolumSourcImagqv* samSettings = nullptr;  // owned

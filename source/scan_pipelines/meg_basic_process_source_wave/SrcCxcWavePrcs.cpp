@@ -3,7 +3,13 @@
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "afx/MessageBox.h"
+#include "outside/matrix/Matrix2D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
+#include "source/solver_core/source_wave/MDataSrcWave.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/basic/SrcSnsBcm.h"
 
@@ -110,19 +116,184 @@ int CSrcCxcWavePrcs::setMSnsSnsTim4AllSrcScan4Trl(const CFISrcSnsLf* sensors, CM
     if (c == nullptr || c->getDataWave() == nullptr || c->getTotalSample() <= end) return 0;
     x[static_cast<size_t>(k)] = c->getDataWave() + start;
   }
-  try {
-    pairTime.assign(static_cast<size_t>(n * n * length), 0.0);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  if (!checkIniMSnSnTm(n, length)) return 0;
   for (int64_t i = 0; i < n; ++i)
     for (int64_t j = 0; j < n; ++j) {
-      double* out = pairTime.data() + (i * n + j) * length;
+      double* out = pairTime.v.data() + (i * n + j) * length;
       const double* a = x[static_cast<size_t>(i)];
       const double* b = x[static_cast<size_t>(j)];
       for (int64_t t = 0; t < length; ++t) out[t] = i < j ? (a[t] - b[t]) * 0.5 : (b[t] + a[t]) * 0.5;
     }
-  pairSensors = n;
-  pairSamples = length;
+  return 1;
+}
+
+int CSrcCxcWavePrcs::checkIniMSnSnTm(int64_t n, int64_t samples) {
+  if (n != pairTime.sensors || samples != pairTime.samples) cleanMSnSnTm();
+  if (n < 1 || samples < 1) return 0;
+  try {
+    pairTime.v.assign(static_cast<size_t>(n * n * samples), 0.0);
+  } catch (const std::bad_alloc&) {
+    cleanMSnSnTm();
+    return 0;
+  }
+  pairTime.sensors = n;
+  pairTime.samples = samples;
+  return 1;
+}
+
+int CSrcCxcWavePrcs::cleanMSnSnTm() {
+  pairTime = CSnsPairTime();
+  return 1;
+}
+
+CSrcCxcWavePrcsqv::CSrcCxcWavePrcsqv() = default;
+CSrcCxcWavePrcsqv::~CSrcCxcWavePrcsqv() = default;
+
+CMDataInvSrcWaveqv* CSrcCxcWavePrcsqv::getInvSpctm(bool create) {
+  if (!m_inv && create) m_inv.reset(new (std::nothrow) CMDataInvSrcWaveqv());
+  return m_inv.get();
+}
+
+int CSrcCxcWavePrcsqv::matchInvVxlSns4SrcFwd(const CFISrcSnsLf* picked, int64_t voxel, CFISrcSnsLf* out) const {
+  return forwardSensorsOfInverse(fwdData, picked, voxel, out);
+}
+
+int CSrcCxcWavePrcsqv::srcSnsLfd2Spctm(const CFISrcSnsLf* picked, CFISrcSnsLfdSrcWave* out, int64_t rows,
+                                       int64_t taps, double* const* real, double* const* imag) {
+  return CSrcSnsSpctmPrcsqv::srcSnsLfd2Spctm(picked, out, rows, taps, real, imag);
+}
+
+int CSrcCxcWavePrcsqv::srcSnsBcm2Spctm(const CFISrcSnsBcm* values, CFISrcSnsBcmSrcWave* out, int64_t rows,
+                                       int64_t taps, double* const* real, double* const* imag) {
+  return CSrcSnsSpctmPrcsqv::srcSnsBcm2Spctm(values, out, rows, taps, real, imag);
+}
+
+int CSrcCxcWavePrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  if (fwdData == nullptr) return 0;
+  const CMDataInvSrcWaveqv* inv = m_inv.get();
+  if (inv == nullptr || inv->m_nBeamMode < 0 || inv->m_nBeamMode > 5) return 0;
+  return _23setSnsBeam4Invs_GrdLfdOne();
+}
+
+int CSrcCxcWavePrcsqv::_23setSnsBeam4Invs_GrdLfdOne() {
+  CMDataInvSrcWaveqv* inv = m_inv.get();
+  if (fwdData == nullptr || inv == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const int64_t nSrc = fwdData->getNumSrc();
+  const int64_t N = std::max<int64_t>(inv->m_nNormalSns, 0), V = std::max<int64_t>(inv->m_nVectorSns, 0);
+  if (nSrc < 1 || (N < 1 && V < 1)) return 0;
+  try {
+    m_picks.assign(static_cast<size_t>(nSrc), {});
+  } catch (const std::bad_alloc&) {
+    m_picks.clear();
+    return 0;
+  }
+  inv->m_nFwdSns = fwdData->getVoxSnsLfx()[0].numSns;
+  inv->m_nBeamMode = 2;
+  progressPrefix = CString("Computing source sensor grid add-sub : ");
+  for (int64_t v = 0; v < nSrc; ++v) {
+    const CFISrcSnsLf& voxel = fwdData->getVoxSnsLfx()[v];
+    if (voxel.snsLf == nullptr || !grdAddSub4srcSnsLf(&voxel, pairLf)) return 0;
+    std::vector<CSrcSnsPairLf>& picks = m_picks[static_cast<size_t>(v)];
+    for (int64_t k : pickPairs(pairLf, N, V)) picks.push_back(pairLf[static_cast<size_t>(k)]);
+  }
+  return 1;
+}
+
+int CSrcCxcWavePrcsqv::fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(int64_t, double*, int) {
+  if (fwdData == nullptr || m_inv == nullptr) return 0;
+  progressPrefix = CString(" Bcmp sensor grid add-sub sort has done : ");
+  return 1;
+}
+
+const std::vector<CSrcSnsPairLf>* CSrcCxcWavePrcsqv::pairsOfVoxel(int64_t voxel) const {
+  return voxel >= 0 && voxel < static_cast<int64_t>(m_picks.size()) ? &m_picks[static_cast<size_t>(voxel)] : nullptr;
+}
+
+int CSrcCxcWavePrcsqv::shiftedWindow(const CMDTrialqv* trial, int64_t& start, int64_t& end) {
+  const int64_t samples = trial != nullptr ? trial->getTotalSample(0) : 0;
+  const int64_t shift = CSrcSnsSpctmPrcsqv::triggerShiftOf(markerData, fixTriggerShift, trial);
+  start = windowStart + shift;
+  end = windowEnd + shift;
+  if (start < 0 || start >= samples || end < 0 || end >= samples) return 0;
+  if (end - start + 1 < 1) {
+    lastMessage = CString(" data sample has not been initialized correctly!");
+    AfxMessageBox(lastMessage);
+    return 0;
+  }
+  return 1;
+}
+
+int CSrcCxcWavePrcsqv::grdAddSub4trlMtSnsTim(const std::vector<CSrcSnsPairLf>* pairs, CMDTrialqv* trial, int,
+                                             CMMatrix2Dqv* out) {
+  lastMessage.Empty();
+  if (pairs == nullptr || trial == nullptr || out == nullptr) return 0;
+  const int64_t n = static_cast<int64_t>(pairs->size());
+  if (trial->getTotalChannel() <= 0 || trial->getTotalSample(0) <= 0 || trial->getTotalChannel() < n) {
+    lastMessage = CString("The forward and inverse data must have the same number of channels!");
+    AfxMessageBox(lastMessage);
+    return 0;
+  }
+  int64_t start = 0, end = 0;
+  if (n < 1 || !shiftedWindow(trial, start, end)) return 0;
+  const int64_t length = end - start + 1;
+  if (out->checkInit(n, length, false) == nullptr) return 0;
+  auto wave = [&](int64_t ch) -> const double* {
+    const CMDChannelqv* c = ch >= 0 && ch < trial->getTotalChannel() ? trial->getChannel(static_cast<int>(ch)) : nullptr;
+    return c != nullptr && c->getDataWave() != nullptr && c->getTotalSample() > end ? c->getDataWave() : nullptr;
+  };
+  for (int64_t k = 0; k < n; ++k) {
+    const CSrcSnsPairLf& p = (*pairs)[static_cast<size_t>(k)];
+    if (p.mode != 0 && p.mode != 1) continue;
+    const double* a = wave(p.chnl1);
+    const double* b = wave(p.chnl2);
+    if (a == nullptr || b == nullptr) return 0;
+    for (int64_t t = 0; t < length; ++t)
+      (*out)[k][t] = p.mode == 0 ? (a[start + t] - b[start + t]) * 0.5 : (a[start + t] + b[start + t]) * 0.5;
+  }
+  return 1;
+}
+
+int CSrcCxcWavePrcsqv::setMSnsSnsTim4AllSrcScan4Trl(CMDTrialqv* trial) {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1 || trial == nullptr)
+    return 0;
+  const CFISrcSnsLf* sensors = &fwdData->getVoxSnsLfx()[0];
+  if (trial->getTotalChannel() <= 0 || trial->getTotalSample(0) <= 0 || trial->getTotalChannel() < sensors->numSns) {
+    lastMessage = CString("The forward and inverse data must have the same number of channels!");
+    AfxMessageBox(lastMessage);
+    return 0;
+  }
+  int64_t start = 0, end = 0;
+  if (!shiftedWindow(trial, start, end)) return 0;
+  return CSrcCxcWavePrcs::setMSnsSnsTim4AllSrcScan4Trl(sensors, trial, start, end);
+}
+
+int CSrcCxcWavePrcsqv::_07bSetTrlMsnsntm4MomBcm(CMDTrialqv* trial) {
+  return trial != nullptr ? setMSnsSnsTim4AllSrcScan4Trl(trial) : 0;
+}
+
+int CSrcCxcWavePrcsqv::_09bGetMom_AllSnsBcm(CMDTrialqv*, int64_t v) {
+  const std::vector<CSrcSnsPairLf>* picks = pairsOfVoxel(v);
+  if (picks == nullptr || picks->empty() || srcRe.empty() || srcIm.empty() || srcRe.T != srcIm.T ||
+      srcRe.F != srcIm.F || srcRe.S != srcIm.S)
+    return 0;
+  const int64_t R = srcRe.T, F = srcRe.F, S = static_cast<int64_t>(picks->size());
+  const int64_t C = std::min<int64_t>(srcRe.S, static_cast<int64_t>((*picks)[0].lf.size()));
+  if (!projRe.init(R, F, S) || !projIm.init(R, F, S)) return 0;
+  for (int64_t r = 0; r < R; ++r) {
+    for (int64_t f = 0; f < F; ++f)
+      for (int64_t s = 0; s < S; ++s) {
+        const std::vector<double>& lf = (*picks)[static_cast<size_t>(s)].lf;
+        double pr = 0.0, pi = 0.0;
+        for (int64_t c = 0; c < C && c < static_cast<int64_t>(lf.size()); ++c) {
+          pr += lf[static_cast<size_t>(c)] * srcRe.row(r, f)[c];
+          pi += lf[static_cast<size_t>(c)] * srcIm.row(r, f)[c];
+        }
+        projRe.at(r, f, s) = pr;
+        projIm.at(r, f, s) = pi;
+      }
+    if (!gridBeam.cmpAllSnsBcmCxC(fwdData, m_inv.get(), v, r, &srcRe, &srcIm) ||
+        !gridBeam.pickSnsBcmCxC4SrcMtx(m_inv.get(), r) || !gridBeam.setTrlData4grdBeamPickSns(&pairTime, v, r))
+      return 0;
+  }
   return 1;
 }

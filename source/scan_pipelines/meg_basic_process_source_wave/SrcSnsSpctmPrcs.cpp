@@ -12,6 +12,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/basic/SrcSnsBcm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <cblas.h>
@@ -193,10 +194,14 @@ int CSrcSnsSpctmPrcsqv::checkCorrectSelect(CMDTrialqv* trial, int64_t& start, in
 }
 
 int64_t CSrcSnsSpctmPrcsqv::getTrialTriggerShift(const CMDTrialqv* trial) const {
-  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
-  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  return triggerShiftOf(markerData, fixTriggerShift, trial);
+}
+
+int64_t CSrcSnsSpctmPrcsqv::triggerShiftOf(const CMarkerData* marker, int32_t fixShift, const CMDTrialqv* trial) {
+  if (!fixShift || marker == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = marker->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
   if (point == nullptr) return 0;
-  return point->ptBegin - markerData->getMeanTrgShft2Syn();
+  return point->ptBegin - marker->getMeanTrgShft2Syn();
 }
 
 int CSrcSnsSpctmPrcsqv::normTrlChnlFwd(CMDTrialqv* trial) {
@@ -296,17 +301,25 @@ int CSrcSnsSpctmPrcsqv::_07aCheckSetWavKnl2InvData4MomBcm() {
   // The per-voxel spectral lead-field records keep the lead fields and point at the kernel;
   // their products are formed when read, so they take voxels x sensors x components doubles.
   if (!inv->initSrcChnLfSpctm(V, S, C, knlRows, knlTaps)) return 0;
-  for (int64_t v = 0; v < V; ++v) {
-    const CFISrcSnsLf* picked = inv->getVxlSnsLf4VxlID(v);
-    CFISrcSnsLfdSrcWave* out = inv->getVxlSnsLfSpctm4VxlID(v);
-    if (picked == nullptr || out == nullptr || picked->numSns > static_cast<int64_t>(out->waves.size())) return 0;
-    for (int64_t s = 0; s < picked->numSns; ++s) {
-      CFISnsLfSrcWave& w = out->waves[static_cast<size_t>(s)];
-      std::vector<double> lf(static_cast<size_t>(C));
-      for (int64_t c = 0; c < C; ++c) lf[static_cast<size_t>(c)] = picked->snsLf[s].getLf(c);
-      if (!w.cmpLf2SpctmLf(C, lf.data(), knlRows, knlTaps, inv->getKernelReal(), inv->getKernelImag())) return 0;
-      w.setSnsLfdInfo2Spctm(&picked->snsLf[s]);
-    }
+  for (int64_t v = 0; v < V; ++v)
+    if (!srcSnsLfd2Spctm(inv->getVxlSnsLf4VxlID(v), inv->getVxlSnsLfSpctm4VxlID(v), knlRows, knlTaps,
+                         inv->getKernelReal(), inv->getKernelImag()))
+      return 0;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::srcSnsLfd2Spctm(const CFISrcSnsLf* picked, CFISrcSnsLfdSrcWave* out, int64_t rows,
+                                        int64_t taps, double* const* real, double* const* imag) {
+  if (picked == nullptr || out == nullptr || picked->snsLf == nullptr || real == nullptr || imag == nullptr ||
+      picked->numSns < 1 || picked->numSns > static_cast<int64_t>(out->waves.size()))
+    return 0;
+  const int64_t C = picked->numLf;
+  std::vector<double> lf(static_cast<size_t>(std::max<int64_t>(C, 0)));
+  for (int64_t s = 0; s < picked->numSns; ++s) {
+    CFISnsLfSrcWave& w = out->waves[static_cast<size_t>(s)];
+    for (int64_t c = 0; c < C; ++c) lf[static_cast<size_t>(c)] = picked->snsLf[s].getLf(c);
+    if (!w.cmpLf2SpctmLf(C, lf.data(), rows, taps, const_cast<double**>(real), const_cast<double**>(imag))) return 0;
+    w.setSnsLfdInfo2Spctm(&picked->snsLf[s]);
   }
   return 1;
 }
@@ -628,6 +641,65 @@ int CSrcSnsSpctmPrcsqv::_08aGetMom_LfPickSnsBcm(int64_t voxel, int64_t row) { re
 int CSrcSnsSpctmPrcsqv::_08bGetBcm_srcWavMom(int64_t voxel, int64_t row) { return computedField(voxel, row, work); }
 int CSrcSnsSpctmPrcsqv::_08eLdfPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out) {
   return imageValues(voxel, row, work, values, out);
+}
+
+int CSrcSnsSpctmPrcsqv::_09aCheckInitBcmPickSns() {
+  const CMDataTimeInverseqv* inv = invData;
+  return fwdData != nullptr && fwdData->getNumSns() > 0 && inv != nullptr && inv->getNumSns() > 0 ? 1 : 0;
+}
+
+int CSrcSnsSpctmPrcsqv::allProjections(int64_t voxel, CSrcWaveVoxelWork& w) const {
+  if (w.voxel != voxel || w.held < 1) return 0;
+  const int64_t F = w.freqs, C = w.components, S = w.sensors, H = w.held;
+  try {
+    w.projAllRe.assign(static_cast<size_t>(H * F * S), 0.0);
+    w.projAllIm.assign(static_cast<size_t>(H * F * S), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (int64_t j = 0; j < H; ++j)
+    for (int64_t r = 0; r < F; ++r)
+      for (int64_t s = 0; s < S; ++s) {
+        double pr = 0.0, pi = 0.0;
+        for (int64_t c = 0; c < C; ++c) {
+          const double l = w.lf[static_cast<size_t>(s * C + c)];
+          pr += l * w.srcRe[w.at(c, w.rowBase + j, r)];
+          pi += l * w.srcIm[w.at(c, w.rowBase + j, r)];
+        }
+        w.projAllRe[static_cast<size_t>((j * F + r) * S + s)] = pr;
+        w.projAllIm[static_cast<size_t>((j * F + r) * S + s)] = pi;
+      }
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::_09bGetMom_AllSnsBcm(CMDTrialqv*, int64_t voxel) { return allProjections(voxel, work); }
+
+int CSrcSnsSpctmPrcsqv::bcmPickSnsSpctmGof(int64_t, int64_t, CSrcWaveVoxelWork&, int&, double*) const { return 1; }
+
+int CSrcSnsSpctmPrcsqv::_09bcmPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out) {
+  if (bcmPickImage == nullptr) return 0;
+  return (this->*bcmPickImage)(voxel, row, work, values, out);
+}
+
+int CSrcSnsSpctmPrcsqv::srcSnsBcm2Spctm(const CFISrcSnsBcm* values, CFISrcSnsBcmSrcWave* out, int64_t rows,
+                                        int64_t taps, double* const* real, double* const* imag) {
+  if (values == nullptr || out == nullptr || values->snsBcm == nullptr || values->numSns < 1 || real == nullptr ||
+      imag == nullptr || !out->checkInitSnsBcmSpctm(values->numSns, rows, taps))
+    return 0;
+  for (int64_t i = 0; i < values->numSns; ++i) {
+    CFISnsBcmSrcWave& w = out->waves[static_cast<size_t>(i)];
+    if (!w.cmpBcm2SpctmBcm(values->snsBcm[i].bcmp, rows, taps, const_cast<double**>(real), const_cast<double**>(imag)))
+      return 0;
+    w.setSnsBcmInfo2Spctm(&values->snsBcm[i]);
+  }
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::setFirKnl2OneSrcSnsBcm(int64_t rows, int64_t taps, double* const* real, double* const* imag) {
+  CMDataInvSrcWaveqv* inv = getInvSpctm(false);
+  if (rows < 1 || taps < 1 || inv == nullptr || inv->getNumSns() < 1) return 0;
+  progressPrefix = CString("Set Source Spectral Kernel: ");
+  return srcSnsBcm2Spctm(&inv->m_srcSnsBcm, &inv->bcmWave, rows, taps, real, imag) ? 1 : 0;
 }
 
 int CSrcSnsSpctmPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label) {

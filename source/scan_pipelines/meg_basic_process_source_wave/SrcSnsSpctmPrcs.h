@@ -24,7 +24,12 @@
 #include <memory>
 #include <vector>
 
+class CFISrcSnsBcm;
+class CFISrcSnsBcmSrcWave;
+class CFISrcSnsLf;
+class CFISrcSnsLfdSrcWave;
 class CGrid3D;
+class CMarkerData;
 class CMDTrialqv;
 
 // The spectra of one voxel: the scratch of one thread.
@@ -36,6 +41,7 @@ struct CSrcWaveVoxelWork {
   std::vector<double> projRe, projIm;    // [frequency][sensor] of projRow
   int64_t projRow = -1;
   std::vector<double> fieldRe, fieldIm;  // [row - rowBase][frequency]; a row is written when asked for
+  std::vector<double> projAllRe, projAllIm;  // [row - rowBase][frequency][sensor]: all held rows at once
   std::vector<double> timeNorm;          // [row]
   std::vector<int64_t> slots;            // per picked sensor its row in the trial spectra
   std::vector<double> lf;                // [picked sensor][component]
@@ -95,6 +101,8 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // The trial's shift of the window: its mark's trigger shift minus the class mean (0 without
   // fix trigger shift, class or mark).
   int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
+  // The same for any pipeline's marker class and switch.
+  static int64_t triggerShiftOf(const CMarkerData* marker, int32_t fixShift, const CMDTrialqv* trial);
   // The common RMS of the forward sensors over the (shifted, clamped) window into trialNorm;
   // the trial's samples stay. Without normalisation trialNorm is 1 and the answer 1.
   int normTrlChnlFwd(CMDTrialqv* trial);
@@ -123,6 +131,28 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int _08aGetMom_LfPickSnsBcm(int64_t voxel, int64_t row);
   int _08bGetBcm_srcWavMom(int64_t voxel, int64_t row);
   int _08eLdfPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out);
+  // The field-beam pick: 1 when the forward data have sensors and the inverse data picked ones;
+  // the sensor projections of every row the voxel's source spectra hold (the trial is not read;
+  // 0 unless the spectra of that voxel are held); the field-beam image function (by default it
+  // writes nothing and answers 1).
+  int _09aCheckInitBcmPickSns();
+  int _09bGetMom_AllSnsBcm(CMDTrialqv* trial, int64_t voxel);
+  int allProjections(int64_t voxel, CSrcWaveVoxelWork& w) const;
+  int _09bcmPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out);
+  int bcmPickSnsSpctmGof(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
+  // Kernels weighted by one value per entry: out holds, for every entry of values, value x bank
+  // [row][tap] (real and imaginary) and the entry's sensor indexes. 0 for a missing argument, no
+  // entries, sizes below 1 or no memory.
+  static int srcSnsBcm2Spctm(const CFISrcSnsBcm* values, CFISrcSnsBcmSrcWave* out, int64_t rows, int64_t taps,
+                             double* const* real, double* const* imag);
+  // The spectral lead-field kernels of one voxel: for every picked sensor its lead field with
+  // the bank (real and imaginary) and its indexes; out must hold at least the picked sensors.
+  static int srcSnsLfd2Spctm(const CFISrcSnsLf* picked, CFISrcSnsLfdSrcWave* out, int64_t rows, int64_t taps,
+                             double* const* real, double* const* imag);
+  // srcSnsBcm2Spctm of the inverse data's computed-field list into its computed-field kernels,
+  // with the progress prefix "Set Source Spectral Kernel: ". 0 for sizes below 1 or inverse data
+  // without picked sensors.
+  int setFirKnl2OneSrcSnsBcm(int64_t rows, int64_t taps, double* const* real, double* const* imag);
   int srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const;
   // srcSpectra in two steps for a group of voxels: the voxel's picks, lead fields and time norms,
   // then the source spectra of rows [j0, j1) of every voxel of the group at once.
@@ -146,6 +176,7 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
 
   using ImageFn = int (CSrcSnsSpctmPrcsqv::*)(int64_t, int64_t, CSrcWaveVoxelWork&, int&, double*) const;
   ImageFn lfPickImage = &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcBcmPowSI;
+  ImageFn bcmPickImage = &CSrcSnsSpctmPrcsqv::bcmPickSnsSpctmGof;
 
   CMForwardqv forwardModel;
   CMDTrialqv* mdTrial = nullptr;  // not owned

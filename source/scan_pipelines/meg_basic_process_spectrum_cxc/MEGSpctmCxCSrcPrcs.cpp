@@ -16,6 +16,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/solver_core/basic/SrcSnsBcm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -188,6 +189,7 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     const CCxcPairRec& r = all[static_cast<size_t>(i)];
     pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
   };
+  if (beamKind == 3) progressPrefix = CString("Computing source sensor grid add-sub : ");
   for (int64_t v = 0; v < V; ++v) {
     if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], all)) return 0;
     if (N >= 1)
@@ -196,12 +198,50 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
       for (int64_t k = 0; k < C; ++k)
         for (int64_t i : cxc::largestComponent(all, k, M)) keep(i);
     offsets.push_back(static_cast<int64_t>(pairs.size()));
+    updateProgressInf(V, v);
   }
   m_pairs = std::move(pairs);
   m_offset = std::move(offsets);
   m_usable.assign(static_cast<size_t>(V), 1);
   beamKind = 2;
   return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(int64_t voxel, double*, int) {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx4ID(voxel) == nullptr || pairVoxels() < 1) return 0;
+  progressPrefix = CString(" Bcmp sensor grid add-sub sort has done : ");
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::cmpBmeCxcSelect(const CFISrcSnsBcm* sensors, CFISrcSnsBcm* out) const {
+  return bmeCxcOperate(cxcOperator, sensors, out);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::bmeCxcOperate(int code, const CFISrcSnsBcm* sensors, CFISrcSnsBcm* out) {
+  if (sensors == nullptr || out == nullptr || sensors->snsBcm == nullptr || sensors->numSns < 1 ||
+      cxc::pairKind(code, 0, 0, cxc::kSpectralFamily) < 0)
+    return 0;
+  const int64_t S = sensors->numSns;
+  if (!out->checkInitSnsBcm(S * S)) return 0;
+  for (int64_t a = 0; a < S; ++a)
+    for (int64_t b = 0; b < S; ++b) {
+      const CFISnsBcm& A = sensors->snsBcm[a];
+      const CFISnsBcm& B = sensors->snsBcm[b];
+      CFISnsBcm& r = out->snsBcm[a * S + b];
+      const int kind = cxc::pairKind(code, a, b, cxc::kSpectralFamily);
+      r.snsId = A.snsId;
+      r.snsIdx = a;
+      r.snsId2 = B.snsId;
+      r.snsIdx2 = b;
+      r.pairSign = kind;
+      cxc::combine(kind, &A.bcmp, &B.bcmp, 1, &r.bcmp);
+    }
+  out->flag = true;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::updateProgressInf(int64_t total, int64_t done) {
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, done, kInfoMessage);
 }
 
 const CCxcPair* CMEGSpctmCxCSrcPrcsqv::pairsOf(int64_t v, int64_t& n) const {

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class CDialog;
+class CFISrcSnsBcm;
 class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
@@ -105,6 +107,30 @@ class CMEGSpctmCxCSrcPrcsqv {
   // component (a pair may appear more than once). Beam kinds 0 to 5 (6 and above: 0). The lists'
   // memory is estimated first. 0 on failure (no lists kept).
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+  // With forward data, pair lists and the voxel's forward lead field: the progress prefix
+  // " Bcmp sensor grid add-sub sort has done : " and 1; nothing is computed.
+  int fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(int64_t voxel, double* moment, int components);
+
+  // The computed-field family of the operators: one computed value per sensor record combined
+  // over all S x S ordered pairs (pair (a, b) at a x S + b) by the operator code's kinds, as the
+  // lead-field operators combine lead fields: A - B, A + B or A x B. out holds both sensors'
+  // identities and positions, the kind and the value, and is marked a CxC result. 0 for a code
+  // without operator, no sensors or no memory.
+  int cmpBmeCxcSelect(const CFISrcSnsBcm* sensors, CFISrcSnsBcm* out) const;
+  static int bmeCxcOperate(int code, const CFISrcSnsBcm* sensors, CFISrcSnsBcm* out);
+  static int srcSnsBmeCxC_AddSub0D(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(1, in, out); }
+  static int srcSnsBmeCxC_AddSub2D(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(2, in, out); }
+  static int srcSnsBmeCxC_SubAll0D(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(3, in, out); }
+  static int srcSnsBmeCxC_SubAll2D(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(4, in, out); }
+  static int srcSnsBmeCxC_AddAll(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(5, in, out); }
+  static int srcSnsBmeCxC_AddTime(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(7, in, out); }
+  static int srcSnsBmeCxC_Covx(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(8, in, out); }
+  static int srcSnsBmeCxC_Crlx(const CFISrcSnsBcm* in, CFISrcSnsBcm* out) { return bmeCxcOperate(9, in, out); }
+
+  // "%s%I64d->%I64d" with the progress prefix into infText, announced to infDialog by message
+  // 32777; 0 (nothing written) without a visible dialog or a text.
+  static constexpr unsigned kInfoMessage = 32777;
+  int updateProgressInf(int64_t total, int64_t done);
   int64_t pairVoxels() const { return m_offset.empty() ? 0 : static_cast<int64_t>(m_offset.size()) - 1; }
   const CCxcPair* pairsOf(int64_t v, int64_t& n) const;
   bool voxelUsable(int64_t v) const;
@@ -182,6 +208,8 @@ class CMEGSpctmCxCSrcPrcsqv {
   int32_t autoConfirm = 0;
   CString lastMessage;
   CString progressPrefix = CString("Unknown");
+  CDialog* infDialog = nullptr;  // not owned: the front end's window
+  CString* infText = nullptr;    // not owned: the front end's text
   CString methodNote = CString("PkSn:1 Gof:1");
   CSpctmPatternFitqv patternFit;
   CSpctmCxcVoxelWork work;

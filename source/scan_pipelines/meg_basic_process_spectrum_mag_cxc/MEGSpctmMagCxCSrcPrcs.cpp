@@ -8,6 +8,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
@@ -38,9 +40,25 @@ void decompose(Cod& cod, const Eigen::MatrixXd& m) {
 }
 
 // Pearson correlation and goodness of fit (%) of computed against measured values.
-void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc) {
+// The matcher's six measures of measured against computed values into acc[6..11]; nothing when
+// the match fails (a key count beyond the entries).
+void addMatch(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, CSrcSnsAmpMatchqv* match, double* acc) {
+  if (match == nullptr) return;
+  const int64_t n = y.size();
+  std::vector<double> a(y.data(), y.data() + n), b(yh.data(), yh.data() + n);
+  double out[CSrcSnsAmpMatch::kResults] = {};
+  int64_t count = CSrcSnsAmpMatch::kResults;
+  const int64_t got = match->m_bPickSns ? match->patternMatch02KeySns(n, a.data(), b.data(), count, out)
+                                        : match->patternMatch01AllSns(n, a.data(), b.data(), count, out);
+  if (got < 1) return;
+  for (int64_t k = 0; k < std::min<int64_t>(got, CSrcSnsAmpMatch::kResults); ++k)
+    acc[CMEGSpctmMagCxCSrcPrcsqv::kMatchFirst + k] += out[k];
+}
+
+void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CSrcSnsAmpMatchqv* match = nullptr) {
   const Eigen::Index n = y.size();
   if (n < 1) return;
+  addMatch(y, yh, match, acc);
   const double my = y.mean(), mh = yh.mean();
   const double sxy = ((y.array() - my) * (yh.array() - mh)).sum();
   const double sxx = (y.array() - my).square().sum(), shh = (yh.array() - mh).square().sum();
@@ -74,26 +92,26 @@ Eigen::MatrixXd quadraticDesign(const double* lf, int64_t C, const std::vector<C
 // The moments of the data type from the values of n channels with lead-field rows L, the
 // measures of the fit, the source power and the moment values added into acc.
 void fitLinear(const Eigen::MatrixXd& L, const Cod& cod, int type, const Eigen::VectorXd& yr,
-               const Eigen::VectorXd& yi, int64_t C, int64_t P, double* acc) {
+               const Eigen::VectorXd& yi, int64_t C, int64_t P, double* acc, CSrcSnsAmpMatchqv* match) {
   const Eigen::Index n = L.rows();
   Eigen::VectorXd mr = Eigen::VectorXd::Zero(C), mi = Eigen::VectorXd::Zero(C);
   if (type != CMEGSpctmMagCxCSrcPrcsqv::kImag) mr = cod.solve(yr);
   if (type != CMEGSpctmMagCxCSrcPrcsqv::kReal) mi = cod.solve(yi);
   const Eigen::VectorXd hr = L * mr, hi = L * mi;
   if (type == CMEGSpctmMagCxCSrcPrcsqv::kReal) {
-    addFit(yr, hr, acc);
+    addFit(yr, hr, acc, match);
   } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kImag) {
-    addFit(yi, hi, acc);
+    addFit(yi, hi, acc, match);
   } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kMagnitude) {
     // Measured magnitudes against the magnitude of the computed complex field.
     const Eigen::VectorXd ym = (yr.array().square() + yi.array().square()).sqrt().matrix();
     const Eigen::VectorXd hm = (hr.array().square() + hi.array().square()).sqrt().matrix();
-    addFit(ym, hm, acc);
+    addFit(ym, hm, acc, match);
   } else {
     Eigen::VectorXd y(2 * n), h(2 * n);
     y << yr, yi;
     h << hr, hi;
-    addFit(y, h, acc);
+    addFit(y, h, acc, match);
   }
   acc[4] += mr.squaredNorm() + mi.squaredNorm();
   const int64_t M = CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
@@ -154,7 +172,11 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
 
 }  // namespace
 
-CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() { windows[0].active = 1; }
+CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() {
+  windows[0].active = 1;
+  ampMatch.m_bPickSns = 0;
+  cxcMatch.m_bPickSns = 0;
+}
 
 CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() {
   if (m_ownsFwd) delete fwdData;
@@ -830,7 +852,90 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
   m_im.swap(im);
   m_T = T;
   m_F = F;
+  m_spectraWindow = window;
   return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::storeSpectra2Trial(CMDTrialqv* trial, int window) {
+  if (trial == nullptr || window != m_spectraWindow || m_T < 1 || m_F < 1 || fwdData == nullptr ||
+      fwdData->getVoxSnsLfx() == nullptr)
+    return 0;
+  const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc(), T = m_T, F = m_F;
+  const CFISrcSnsLf* first = nullptr;
+  for (int64_t v = 0; v < V && first == nullptr; ++v)
+    if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
+  if (first == nullptr || first->snsLf == nullptr) return 0;
+  std::vector<double> magnitude(static_cast<size_t>(T * F));
+  for (int64_t s = 0; s < S; ++s) {
+    const int64_t c = first->snsLf[s].chnlID;
+    CMDChannelqv* ch = c >= 0 && c < trial->getTotalChannel() ? trial->getChannel(static_cast<int>(c)) : nullptr;
+    CSpctmChnlqv* spectrum = ch != nullptr ? ch->getSpctmChnl(true, window) : nullptr;
+    if (spectrum == nullptr) return 0;
+    const double* re = m_re.data() + s * T * F;
+    const double* im = m_im.data() + s * T * F;
+    for (int64_t k = 0; k < T * F; ++k) magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+    if (!spectrum->addSpctmDataRIM1d(re, im, magnitude.data(), T, F, 1, 1, 1)) return 0;
+  }
+  if (timeFreqMode == 1) return setGbtData2Trial(&gabor, trial, window, 0, static_cast<int>(S), 1, true);
+  return setCwtData2Trial(&tfr, trial, window, 0, static_cast<int>(S), 1, true);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag,
+                                                  int64_t timePts, int64_t freqPts, double freqLow, double freqHigh,
+                                                  double freqStep, int logStep, double freqRatio, int64_t border,
+                                                  int thirdFlag) {
+  if (trial == nullptr) return 0;
+  if (cls < 0 || cls > 2) return 0;
+  CSpctmTrialqv* head = trial->getSpctmTrial(true, cls);
+  if (head == nullptr) {
+    showMessage(CString("Getting spectral trial failed !?"));
+    return 0;
+  }
+  const Window& w = windows[cls == 1 ? 1 : 0];
+  head->m_flagR = 1;
+  head->m_flagI = thirdFlag;
+  head->m_flagX = flag ? 1 : 0;
+  head->m_spctmClass = cls;
+  head->m_cmptMode = value;
+  head->m_cmptType = 1;
+  head->m_winBegin = w.begin;
+  head->m_winEnd = w.end;
+  head->m_winLength = w.end - w.begin + 1;
+  head->m_timeStep = 1;
+  head->m_beginOffset = head->m_beginOffset2 = border;
+  head->m_timePt = timePts;
+  head->m_freqPt = freqPts;
+  head->m_freqLow = freqLow;
+  head->m_freqHigh = freqHigh;
+  head->m_logFreq = logStep;
+  head->m_freqStep = freqStep;
+  head->m_freqRatio = freqRatio;
+  const double rate = megData != nullptr ? megData->getSampleRate() : tfr.sampleRate();
+  head->m_sampleRate = head->m_sampleRate2 = rate;
+  head->m_analysisValue = channels;
+  head->m_analysisSetting = triggerShift;
+  head->m_chnlCount = trial->getTotalChannel();
+  head->m_analysisFlag[0] = goodSensorsOnly;
+  head->setTrialSpctmSelectTime(head->m_selTimeBegin, head->m_selTimeEnd);
+  head->setTrialSpctmSelectFreq(head->m_selFreqBegin, head->m_selFreqEnd);
+  if (megData != nullptr) megData->computTrialSpctmAllDataType(trial, false, false, false, false, cls);
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setCwtData2Trial(const CMorletTfrqv* cwt, CMDTrialqv* trial, int cls, int value,
+                                               int channels, int, bool flag) {
+  if (cwt == nullptr || cwt->freqCount() < 1) return 0;
+  const std::vector<double>& f = cwt->freqs();
+  const double step = f.size() > 1 ? (f.back() - f.front()) / static_cast<double>(f.size() - 1) : 0.0;
+  return writeSpectralHeader(trial, cls, value, channels, flag, m_T, cwt->freqCount(), f.front(), f.back(), step, 0,
+                             0.0, cwt->border(), 1);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setGbtData2Trial(const CGaborTransform* g, CMDTrialqv* trial, int cls, int value,
+                                               int channels, int value2, bool flag) {
+  if (g == nullptr || g->m_freqBands < 1) return 0;
+  return writeSpectralHeader(trial, cls, value, channels, flag, m_T, g->m_freqBands, g->m_freqLow, g->m_freqHigh,
+                             g->m_freqStepLinear, g->m_freqStepPower, g->m_freqStepRatio, g->m_border, value2);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad) {
@@ -853,7 +958,9 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int windo
   Window& w = windows[window];
   w.begin += d;
   w.end += d;
-  const int ok = computeSpctm(data.data(), n, samples, window, pad);
+  int ok = computeSpctm(data.data(), n, samples, window, pad);
+  // The header records the window's samples as the spectra were taken.
+  if (ok) ok = storeSpectra2Trial(trial, window);
   w.begin -= d;
   w.end -= d;
   return ok;
@@ -903,14 +1010,16 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
   if (!voxelLeadField(voxel, lf)) return 0;
   std::fill(out, out + rows * P, 0.0);
   valid.assign(static_cast<size_t>(rows), 1);
+  // The matchers keep work buffers: each call has its own copies.
+  CSrcSnsAmpMatchqv amp = ampMatch, cxc = cxcMatch;
   if (scanMode == 0 || scanMode == 2) {
-    if (!scanAmplitude(voxel, lf, rows, P, out)) return 0;
+    if (!scanAmplitude(voxel, lf, rows, P, out, amp)) return 0;
   }
   // In CxC mode slot 0 gives the image values. The mixed mode adds its second slot, the sums
   // ("AmpSubAdd") or products ("AmpSubtim") picked beside the differences: without them the two
   // image types would give the same images.
   if (scanMode == 1 || scanMode == 2) {
-    if (!scanPairs(0, voxel, lf, rows, P, out, valid)) return 0;
+    if (!scanPairs(0, voxel, lf, rows, P, out, &cxc, valid)) return 0;
   }
   if (scanMode == 2 && slotP[1] > 0 && pairKindOfCode(slotCodes[1]) >= 0) {
     if (!scanPairs(1, voxel, lf, rows, P, out, valid)) return 0;
@@ -919,7 +1028,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P,
-                                            double* out) const {
+                                            double* out, CSrcSnsAmpMatchqv& match) const {
   const int64_t C = numComponents;
   if (ampK < 1 || ampPicks.size() < static_cast<size_t>((voxel + 1) * ampK)) return 0;
   const int32_t* picks = ampPicks.data() + voxel * ampK;
@@ -936,13 +1045,14 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<dou
         yr(i) = spectrumRe(picks[i], j, f);
         yi(i) = spectrumIm(picks[i], j, f);
       }
-      fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P);
+      fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P, &match);
     }
   return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows,
-                                        int64_t P, double* out, std::vector<char>& valid) const {
+                                        int64_t P, double* out, CSrcSnsAmpMatchqv* match,
+                                        std::vector<char>& valid) const {
   const int64_t C = numComponents, np = slotP[slot];
   const int kind = pairKindOfCode(slotCodes[slot]);
   if (kind < 0 || np < 1 || slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * np)) return 0;
@@ -964,7 +1074,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
           yr(i) = spectrumRe(pairs[i].a, j, f) + sign * spectrumRe(pairs[i].b, j, f);
           yi(i) = spectrumIm(pairs[i].a, j, f) + sign * spectrumIm(pairs[i].b, j, f);
         }
-        fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P);
+        fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P, match);
       }
     return 1;
   }
@@ -1026,9 +1136,9 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
           const double ca = lql(a, a), cb = lql(b, b);
           hm(i) = ca > 0 && cb > 0 ? lql(a, b) / std::sqrt(ca * cb) : 0.0;
         }
-        addFit(ym, hm, acc);
+        addFit(ym, hm, acc, match);
       } else {
-        addFit(y, h, acc);
+        addFit(y, h, acc, match);
       }
       double trace = 0;
       for (int64_t p = 0; p < C; ++p) trace += Q[static_cast<size_t>(p * C + p)];

@@ -13,6 +13,7 @@
 #include "afx/String.h"
 #include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 
@@ -39,8 +40,13 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 3, kCorrelation = 4 };
   static constexpr int64_t kMaxRealTimePoints = 12000;
   // Measures per voxel and row before the moment values: 0 correlation, 1 goodness of fit (%),
-  // 2 measured power, 3 computed power, 4 source power, 5 frequencies fitted.
+  // 2 measured power, 3 computed power, 4 source power, 5 frequencies fitted, 6 to 11 the six
+  // measures of the pattern matchers' comparison kind (the amplitude matcher on the picked
+  // sensors, the CxC matcher on slot 0's pairs, both in mixed mode; on the key entries of
+  // largest computed value when a matcher's key-sensor switch is on), each summed over the
+  // frequencies like the others.
   static constexpr int64_t kMeasures = 12;
+  static constexpr int64_t kMatchFirst = 6;
 
   struct Window {
     int32_t active = 0;
@@ -161,6 +167,21 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // (" data sample has not been initialized correctly!" for an end before its begin), or
   // without kernels.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
+  // The spectra last computed for a window into the trial: every forward sensor's channel holds
+  // them (real, imaginary and magnitude planes) as its spectrum of class `window` (0 active,
+  // 1 control), and the trial's spectral header of that class says how they were made
+  // (setCwtData2Trial or setGbtData2Trial by the time-frequency mode). 0 without spectra of the
+  // window or when a channel cannot take them.
+  int storeSpectra2Trial(CMDTrialqv* trial, int window);
+  // The spectral header of class cls (0 and 2 from window 0, 1 from window 1) from the Morlet or
+  // Gabor transform: its time and frequency points, time step, frequency range and steps, the
+  // window's samples, `channels`, the trigger shift, the trial's channels and the good-sensor
+  // setting; then the dataset's summed spectra of the class. "Getting spectral trial failed !?"
+  // and 0 when the trial gives no header; 0 for another class.
+  int setCwtData2Trial(const CMorletTfrqv* cwt, CMDTrialqv* trial, int cls, int value, int channels, int,
+                       bool flag);
+  int setGbtData2Trial(const CGaborTransform* gabor, CMDTrialqv* trial, int cls, int value, int channels,
+                       int value2, bool flag);
   // The same over explicit sample data: channels x samples, row c = channel c.
   int computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples, int window,
                    int64_t pad = 0);
@@ -281,6 +302,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
   CGaborTransformqv gabor;
+  // The amplitude matcher and the CxC matcher (key-sensor switches off after construction); a
+  // scan works on copies, so voxels may run on several threads.
+  CSrcSnsAmpMatchqv ampMatch;
+  CSrcSnsAmpMatchqv cxcMatch;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.
   int64_t numVoxels = 0, numSensors = 0, numComponents = 0;
@@ -311,10 +336,16 @@ class CMEGSpctmMagCxCSrcPrcsqv {
     return static_cast<size_t>((s * m_T + t) * m_F + f);
   }
   int voxelLeadField(int64_t voxel, std::vector<double>& lf) const;
-  int scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out) const;
+  int scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
+                    CSrcSnsAmpMatchqv& match) const;
   int scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
+                CSrcSnsAmpMatchqv* match,
                 std::vector<char>& valid) const;
 
   int64_t m_T = 0, m_F = 0;  // computed rows and frequencies
   std::vector<double> m_re, m_im;  // sensors x T x F
+  int m_spectraWindow = -1;         // the window m_re and m_im belong to
+  int writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag, int64_t timePts,
+                          int64_t freqPts, double freqLow, double freqHigh, double freqStep, int logStep,
+                          double freqRatio, int64_t border, int thirdFlag);
 };

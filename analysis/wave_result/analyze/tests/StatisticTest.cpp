@@ -135,6 +135,13 @@ TEST(WaveStatistic, RunOverTrialsCountsOnlyAnalysedTrials) {
   EXPECT_EQ(f.data->getProcessing(), 0);
   EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 0)) << "the trial current before the run";
   EXPECT_EQ(lines(f.a.results).size(), 18u) << "one table per analysed trial, gathered";
+  EXPECT_TRUE(f.boxes.texts().empty());
+
+  // The next run drops these tables and says so first.
+  ASSERT_EQ(f.a.analyzWaveStatistic(), 1);
+  EXPECT_EQ(f.boxes.texts(), std::vector<CString>{CString("Clean existing results?")});
+  EXPECT_EQ(lines(f.a.results).size(), 18u) << "only this run's tables";
+  f.boxes.clear();
 
   // A window beyond the trial: nothing analysed, nothing counted.
   f.a.activeEnd = kSamples;

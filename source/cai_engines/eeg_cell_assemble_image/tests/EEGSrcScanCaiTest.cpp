@@ -95,6 +95,12 @@ std::vector<double> scanOnce(int64_t samples, int64_t mode, int64_t slices, int 
   EXPECT_EQ(images.size(), 1u);
   if (images.empty()) return {};
   EXPECT_NE(images[0]->notes.Find(mode == CEEGVolumLocal::kScanRealTime ? "ActRtm" : "ActAcm"), -1);
+  // The electrode engine's computation note has no forward lines; it begins with the inverse mode.
+  const CString& notes = images[0]->notes;
+  EXPECT_EQ(notes.Find("Fwd ref:"), -1);
+  EXPECT_NE(notes.Find("Inv mode:"), -1);
+  EXPECT_NE(notes.Find("Inv data type:"), -1);
+  EXPECT_NE(notes.Find("Mtx Inv type(MM:"), -1);
   return samplesOf(images[0]);
 }
 

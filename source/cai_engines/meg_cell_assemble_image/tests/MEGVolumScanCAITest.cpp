@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -553,4 +554,43 @@ TEST(MEGVolumScanCAI, TheEngineRentsTheStoringTrialForTheSums) {
   ASSERT_NO_FATAL_FAILURE(lendtest::expectStoringTrialRented<ScanRun>(
       [](ScanRun& r) { r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3); },
       [](ScanRun& r) { ASSERT_EQ(r.s.pipe.workTrial, nullptr); }));
+}
+
+// The computation note: every line of the pipeline's settings in its order, the inverse lines only
+// with inverse data, and the matcher's texts at the end.
+TEST(MEGVolumScanCAI, TheComputationNoteNamesEverySettingInItsOrder) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  CMEGVolumLocalqvTimeqv& p = r.s.pipe;
+  p.matrixWork.m_nInvMethod = 4;
+  p.svdFace.m_nSvdType = 2;
+  p.setCohType(3);
+  p.patternMatchZoom = 5;
+  p.gradiometerMinus = 1;
+  p.inverse.m_nInvType = 2;
+  CString note;
+  ASSERT_EQ(r.engine.getSrcCmpNote(note), 1);
+  std::vector<std::string> lines(1);
+  for (char c : note.toUtf8()) {
+    if (c == '\n') lines.emplace_back();
+    else lines.back() += c;
+  }
+  const char* heads[] = {"Fwd ref:",        "Fwd mu4pi:",   "Fwd coil point:", "Fwd sensor type:",
+                         "Fwd Data unit mode:", "Fwd Data coord mode:", "Inv mode:2 ", "Inv data type:",
+                         "Sns Fwd:",        "Sort Nml:",    "Normal SrcSnsLfd for Inv:1 ", "Source scan:0 1 ",
+                         "Multi Trail ",    "Mtx Inv type(MM:4 MN:4", "SVD type:2", "Mcoh type:3 PM Zoom:5 GrdMinus:1 "};
+  ASSERT_GT(lines.size(), std::size(heads)) << note.toUtf8();
+  for (size_t i = 0; i < std::size(heads); ++i) EXPECT_EQ(lines[i].rfind(heads[i], 0), 0u) << i << ": " << lines[i];
+  EXPECT_EQ(lines[6], "Inv mode:2 ");
+  EXPECT_EQ(lines[15], "Mcoh type:3 PM Zoom:5 GrdMinus:1 ");
+  // Then the matcher's texts, as the matcher gives them.
+  auto match = p.ampMatch;
+  const CString tail = match.getInfo4SrcSnsAmpMatch() + match.getInfo4CrlCovGof();
+  EXPECT_EQ(note.Right(tail.GetLength()), tail);
+  EXPECT_EQ(note.Find("triggering shift:"), -1) << "no marker class";
+
+  CMEGVolumScanCAIqv none;
+  CString empty;
+  EXPECT_EQ(none.getSrcCmpNote(empty), 0);
+  EXPECT_EQ(empty, CString("No information is available"));
 }

@@ -82,7 +82,7 @@ TEST(MEGVolumScanAmpCxcFromGrid, PlantedSourcePeaksWithFullFitOnAnyThreadCount) 
       pipe.cxcMode = c.cxc;
       pipe.ampTotalSensors = 20;
       pipe.slotTotalSensors[0] = 10;
-      pipe.slotNormalSensors[0] = 40;
+      pipe.slotNormalSensors[0] = 6;  // 6 x 6 pairs
       pipe.slotTotalSensors[1] = 8;
       pipe.cxcWindow = W;
       pipe.windows[0].begin = 0;

@@ -109,9 +109,18 @@ TEST(EEGAmpCxcSrcPrcs, PickCountsFollowTheReferencedRank) {
   ASSERT_EQ(p.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   EXPECT_EQ(p.shared()->amp[0].picks.size(), 31u);
+  // Inverse data made by the slot set-up pick E - 1; a total of 0 (kept in existing inverse
+  // data) fails silently.
+  CEEGAmpCxcSrcPrcsqv r;
+  r.autoConfirm = 1;
+  r.ampTotalSensors = 0;
+  ASSERT_EQ(r.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
+  ASSERT_EQ(r.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(r.getInvTime(false)->m_nTotalSns, E - 1);
   CEEGAmpCxcSrcPrcsqv q;
   q.autoConfirm = 1;
   q.ampTotalSensors = 0;
+  ASSERT_NE(q.getInvTime(true), nullptr);
   ASSERT_EQ(q.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
   EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(q.lastMessage, CString(""));
@@ -176,4 +185,72 @@ TEST(EEGAmpCxcSrcPrcs, InverseDataCountsAreReadBackAndLowered) {
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   EXPECT_EQ(p.ampTotalSensors, E - 1);
   EXPECT_EQ(p.shared()->amp[0].picks.size(), static_cast<size_t>(E - 1));
+}
+
+// Without lead fields the slot set-up counts 18 electrodes: amplitude inverse data it makes pick
+// 17, and a CxC slot it makes copies the amplitude data's counts instead of its own defaults.
+TEST(EEGAmpCxcSrcPrcs, TheSlotSetUpMakesWhatTheCodesNeedFromTheElectrodes) {
+  CEEGAmpCxcSrcPrcsqv p;
+  p.scanMode = CMEGAmpCxcSrcPrcs::kMixed;
+  ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1);
+  p.scanMode = CMEGAmpCxcSrcPrcs::kAmplitude;
+  CEDataTimeInverseqv* amp = p.getInvTime(false);
+  ASSERT_NE(amp, nullptr);
+  EXPECT_EQ(amp->m_nTotalSns, 17);
+  EXPECT_EQ(amp->m_nNormalSns, 17);
+  EXPECT_EQ(amp->m_nVectorSns, 0);
+  p.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+  CEDataTimeInverseqv* slot = p.getInvTime(false);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_NE(slot, amp);
+  EXPECT_EQ(slot->m_nTotalSns * 100 + slot->m_nNormalSns, 1717) << "slot 0 copies the amplitude counts";
+  // Existing inverse data keep their counts.
+  amp->m_nTotalSns = 9;
+  ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1);
+  EXPECT_EQ(amp->m_nTotalSns, 9);
+}
+
+// The matcher set-up with the key-sensor switch: a key count not below the entries asks "Disable
+// Pick Sensor match?!" (after lowering the key count to the total); Yes in amplitude mode goes
+// on, in CxC mode starts, in mixed mode ends this start; No keeps the switch and ends it; key
+// counts below the entries match on the key entries.
+TEST(EEGAmpCxcSrcPrcs, DisablePickSensorMatchAnswers) {
+  struct Case {
+    const char* name;
+    int scan;
+    bool yes;
+    int answer;
+    bool switchAfter;
+  };
+  const Case cases[] = {{"amplitude, Yes", 0, true, 1, false}, {"amplitude, No", 0, false, 0, true},
+                        {"CxC, Yes", 1, true, 1, false},       {"CxC, No", 1, false, 0, true},
+                        {"mixed, Yes", 2, true, 0, false},     {"mixed, No", 2, false, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes(c.yes ? IDYES : IDNO);
+    CEEGAmpCxcSrcPrcsqv p;
+    p.scanMode = c.scan;
+    p.cxcMode = 1;
+    p.ampTotalSensors = 8;
+    p.slotTotalSensors[0] = 3;  // 9 pairs
+    p.ampKeySensors = 40;        // lowered to the 8 picked electrodes
+    p.slotKeySensors[0] = 9;
+    CSrcSnsAmpMatchqv& m = c.scan == 1 ? p.cxcMatch : p.ampMatch;
+    m.m_bPickSns = 1;
+    EXPECT_EQ(p.checkPatternMatchParam(), c.answer);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Disable Pick Sensor match?!")});
+    EXPECT_EQ(m.m_bPickSns != 0, c.switchAfter);
+    if (c.scan == 0) EXPECT_EQ(p.ampKeySensors, 8);
+  }
+  // Fewer key entries than entries: no question, the key buffers are made.
+  testsupport::MessageBoxRecorder boxes;
+  CEEGAmpCxcSrcPrcsqv p;
+  p.scanMode = CMEGAmpCxcSrcPrcs::kAmplitude;
+  p.ampTotalSensors = 8;
+  p.ampKeySensors = 5;
+  p.ampMatch.m_bPickSns = 1;
+  EXPECT_EQ(p.checkPatternMatchParam(), 1);
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(p.ampMatch.m_nKeySns, 5);
+  EXPECT_EQ(p.ampMatch.m_nSns, 8);
 }

@@ -182,7 +182,7 @@ TEST(MEGAmpCxcSrcPrcs, NoiseFreeSourcesOnCtfSphere) {
       p.cxcMode = k.cxc;
       p.ampTotalSensors = 20;
       p.slotTotalSensors[0] = p.slotTotalSensors[1] = 10;
-      p.slotNormalSensors[0] = 60;
+      p.slotNormalSensors[0] = 8;  // 8 x 8 pairs operated then picked
       p.cxcWindow = 5;
       p.momentDir.m_nMomImgType = CSrcMomentDirPrcs::kRawMoment;
       p.momentDir.m_bMatchCorrect = 0;
@@ -241,7 +241,7 @@ TEST(MEGAmpCxcSrcPrcs, MixedMeansOfThePartsMeasures) {
     p.cxcMode = cxc;
     p.mixedCombination = comb;
     p.ampTotalSensors = 20;
-    p.slotNormalSensors[0] = 40;
+    p.slotNormalSensors[0] = 6;  // 6 x 6 pairs
     // The single product scan picks into slot 0 what the mixed scan picks into slot 1.
     p.slotTotalSensors[0] = p.slotTotalSensors[1] = 8;
     p.momentDir.m_bMatchCorrect = 0;
@@ -311,7 +311,7 @@ TEST(MEGAmpCxcSrcPrcs, LeadFieldsFromForwardData) {
   EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "voxels naming other channels";
 }
 
-// Operate then pick keeps the pair-normal count strongest of all ordered pairs, strongest first,
+// Operate then pick keeps the (C x M + N)^2 strongest of all ordered pairs, strongest first,
 // of equal strengths the earlier pair (many ties here: differences of few distinct values).
 TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   const int64_t S = 7;
@@ -327,7 +327,8 @@ TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   p.normVoxLfRms = 0;
   p.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
   p.cxcMode = 0;  // differences, operate then pick
-  p.slotNormalSensors[0] = 15;
+  p.slotNormalSensors[0] = 2;
+  p.slotVectorSensors[0] = 1;  // B = 2 components x 1 + 2: 4 x 4 pairs
   ASSERT_EQ(p.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:0 Mtx:3)"));
@@ -339,20 +340,31 @@ TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   };
   std::stable_sort(idx.begin(), idx.end(), [&](int64_t x, int64_t y) { return st(x) > st(y); });
   const auto& picks = p.shared()->slot[0][0].picks;
-  ASSERT_EQ(picks.size(), 15u);
+  ASSERT_EQ(picks.size(), 16u);
   for (size_t i = 0; i < picks.size(); ++i) {
     EXPECT_EQ(picks[i].a, idx[i] / S) << i;
     EXPECT_EQ(picks[i].b, idx[i] % S) << i;
   }
-  // More pairs than there are is refused.
-  CMEGAmpCxcSrcPrcsqv q;
-  q.autoConfirm = 1;
-  q.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
-  q.cxcMode = 0;
-  q.slotNormalSensors[0] = S * S + 1;
-  ASSERT_EQ(q.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
-  EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
-  EXPECT_EQ(q.lastMessage, CString("Number of sensor-beam is out of range?!"));
+  // The beam count B is checked against the sensors (not its square against the pairs): all S
+  // of them give S x S pairs; one more, or one alone (a single pair), is refused.
+  struct Range {
+    int64_t normal, vector;
+    bool accepted;
+  };
+  for (const Range& r : {Range{S, 0, true}, Range{S - 2, 1, true}, Range{S + 1, 0, false}, Range{S - 1, 1, false},
+                         Range{1, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << "normal " << r.normal << " vector " << r.vector);
+    CMEGAmpCxcSrcPrcsqv q;
+    q.autoConfirm = 1;
+    q.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+    q.cxcMode = 0;
+    q.slotNormalSensors[0] = r.normal;
+    q.slotVectorSensors[0] = r.vector;
+    ASSERT_EQ(q.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+    EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), r.accepted ? 1 : 0);
+    if (r.accepted) EXPECT_EQ(q.shared()->slot[0][0].picks.size(), static_cast<size_t>(S * S));
+    else EXPECT_EQ(q.lastMessage, CString("Number of sensor-beam is out of range?!"));
+  }
 }
 
 // With align to trigger, a trial whose mark lies 5 samples after the class's mean reads its
@@ -405,4 +417,41 @@ TEST(MEGAmpCxcSrcPrcs, WindowsFollowTheTriggerOfTheTrial) {
   p.windows[0].end = 36;
   ASSERT_EQ(prepare(p, L), 1);
   EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, source), 0);
+}
+
+// The MEG matcher set-up: a key-sensor switch whose key count is not below the part's sensors or
+// pairs is turned off and this start ends (the next runs without it); a smaller key count keeps
+// it, with the matcher's counts and key buffers set for the part.
+TEST(MEGAmpCxcSrcPrcs, KeySensorSwitchIsCheckedAgainstThePartsEntries) {
+  struct Case {
+    const char* name;
+    int scan, cxc;
+    int64_t key;
+    int answer;
+    bool switchAfter;
+  };
+  const Case cases[] = {{"amplitude, 8 keys of 8", 0, 0, 8, 0, false}, {"amplitude, 5 keys of 8", 0, 0, 5, 1, true},
+                        {"CxC, 9 keys of 9 pairs", 1, 1, 9, 0, false}, {"CxC, 6 keys of 9 pairs", 1, 1, 6, 1, true},
+                        {"mixed, amplitude part full", 2, 1, 8, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    CMEGAmpCxcSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.scanMode = c.scan;
+    p.cxcMode = c.cxc;
+    p.ampTotalSensors = 8;
+    p.slotTotalSensors[0] = 3;  // pick then operate: 9 pairs
+    p.ampKeySensors = p.slotKeySensors[0] = c.key;
+    CSrcSnsAmpMatchqv& m = c.scan == 1 ? p.cxcMatch : p.ampMatch;
+    m.m_bPickSns = 1;
+    EXPECT_EQ(p.checkPatternMatchParam(), c.answer);
+    EXPECT_EQ(m.m_bPickSns != 0, c.switchAfter);
+    EXPECT_TRUE(boxes.texts().empty()) << "the MEG pipeline asks nothing";
+    if (c.answer) EXPECT_EQ(m.m_nKeySns, c.key);
+    EXPECT_EQ(m.m_nSns, c.scan == 1 ? 9 : 8);
+  }
+  CMEGAmpCxcSrcPrcsqv other;
+  other.scanMode = 3;
+  EXPECT_EQ(other.checkPatternMatchParam(), 0);
 }

@@ -92,9 +92,10 @@ TEST(SrcCxcWavePrcs, PairWavesOfTheWindow) {
   const CFISrcSnsLf v = voxel({{1}, {1}});
   CSrcCxcWavePrcs p;
   ASSERT_EQ(p.setMSnsSnsTim4AllSrcScan4Trl(&v, &trial, 1, 2), 1);
-  ASSERT_EQ(p.pairSamples, 2);
+  ASSERT_EQ(p.pairTime.samples, 2);
+  ASSERT_EQ(p.pairTime.sensors, 2);
   const std::vector<double> want = {2, 4, 1, 1, 1, 3, 0, 2};  // [0][0], [0][1], [1][0], [1][1]
-  EXPECT_EQ(p.pairTime, want);
+  EXPECT_EQ(p.pairTime.v, want);
   EXPECT_EQ(p.setMSnsSnsTim4AllSrcScan4Trl(&v, &trial, 1, 3), 0) << "window past the trial";
   const CFISrcSnsLf three = voxel({{1}, {1}, {1}});
   EXPECT_EQ(p.setMSnsSnsTim4AllSrcScan4Trl(&three, &trial, 0, 2), 0);

@@ -333,3 +333,53 @@ TEST(SrcSnsSpctmPrcs, CubeLeadFieldsAreCopiedInGridOrder) {
   EXPECT_EQ(p.cleanMSnSnTm(), 1);
   EXPECT_EQ(p.snsTimMtx.getDataPP(), nullptr);
 }
+
+// The field-beam steps: the projections of every held row at once equal the one-row projections,
+// the field-beam image function leaves the values as given, and value-weighted kernels hold
+// value x kernel with the entries' sensor indexes.
+TEST(SrcSnsSpctmPrcs, FieldBeamProjectionsAndValueWeightedKernels) {
+  GoldenScene s;
+  s.build();
+  CSrcSnsSpctmPrcsqv& p = s.p;
+  EXPECT_EQ(p._09aCheckInitBcmPickSns(), 1);
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial), 1);
+  EXPECT_EQ(p._09bGetMom_AllSnsBcm(&s.trial, 1), 0) << "the voxel's spectra are not held yet";
+  ASSERT_EQ(p._07cGetSrcSpctm4LfSpctmFilteMsst(1), 1);
+  ASSERT_EQ(p._09bGetMom_AllSnsBcm(&s.trial, 1), 1);
+  const int64_t R = g::kWin1 - g::kWin0 + 1, F = g::kFreqs, S = g::kSensors;
+  ASSERT_EQ(p.work.projAllRe.size(), static_cast<size_t>(R * F * S));
+  for (int64_t j : {int64_t{0}, R / 2, R - 1}) {
+    ASSERT_EQ(p._08aGetMom_LfPickSnsBcm(1, j), 1);
+    for (int64_t r = 0; r < F; ++r)
+      for (int64_t k = 0; k < S; ++k) {
+        EXPECT_EQ(p.work.projAllRe[(j * F + r) * S + k], p.work.projRe[r * S + k]);
+        EXPECT_EQ(p.work.projAllIm[(j * F + r) * S + k], p.work.projIm[r * S + k]);
+      }
+  }
+  std::vector<double> out(21, -1.0);
+  int count = 21;
+  EXPECT_EQ(p._09bcmPickSnsSpctmSI(1, 0, count, out.data()), 1);
+  EXPECT_EQ(out, std::vector<double>(21, -1.0));
+
+  CFISrcSnsBcm values;
+  ASSERT_EQ(values.checkInitSnsBcm(3), 1);
+  const double v[3] = {2.0, -1.0, 0.5};
+  for (int i = 0; i < 3; ++i) {
+    values.snsBcm[i].bcmp = v[i];
+    values.snsBcm[i].snsIdx = 10 + i;
+  }
+  CFISrcSnsBcmSrcWave kernels;
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::srcSnsBcm2Spctm(&values, &kernels, g::kFreqs, g::kTaps, s.re.data(), s.im.data()), 1);
+  ASSERT_EQ(kernels.waves.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(kernels.waves[i].ids[1], 10 + i);
+    for (int64_t r = 0; r < g::kFreqs; ++r)
+      for (int64_t k : {0, 1, g::kTaps - 1}) {
+        EXPECT_DOUBLE_EQ(kernels.waves[i].getBcmSpctmRe(r, k), v[i] * g::kKernelRe[r * g::kTaps + k]);
+        EXPECT_DOUBLE_EQ(kernels.waves[i].getBcmSpctmIm(r, k), v[i] * g::kKernelIm[r * g::kTaps + k]);
+      }
+  }
+  CFISrcSnsBcm none;
+  EXPECT_EQ(CSrcSnsSpctmPrcsqv::srcSnsBcm2Spctm(&none, &kernels, g::kFreqs, g::kTaps, s.re.data(), s.im.data()), 0);
+  EXPECT_EQ(p.setFirKnl2OneSrcSnsBcm(0, g::kTaps, s.re.data(), s.im.data()), 0);
+}

@@ -9,6 +9,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
+#include "source/solver_core/basic/SrcSnsBcm.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/Json.h"
@@ -328,4 +330,83 @@ TEST(MEGSpctmCxCSrcPrcs, WindowsSlicesAndChecks) {
   d->sensorKind = 2;
   EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0);
   EXPECT_EQ(p.lastMessage, CString("Only MEG sensors are currently used for creating source imaging!!"));
+}
+
+// The computed-field operators combine one value per sensor as the lead-field operators combine
+// lead fields, by the code's kind of each (outer, inner) pair; codes without operator fail.
+TEST(MEGSpctmCxCSrcPrcs, ComputedFieldOperatorsCombineOneValuePerSensor) {
+  CFISrcSnsBcm in;
+  ASSERT_EQ(in.checkInitSnsBcm(3), 1);
+  const double v[3] = {2.0, -3.0, 5.0};
+  for (int i = 0; i < 3; ++i) {
+    in.snsBcm[i].bcmp = v[i];
+    in.snsBcm[i].snsId = 100 + i;
+  }
+  struct Case {
+    int code;
+    int (*op)(const CFISrcSnsBcm*, CFISrcSnsBcm*);
+  };
+  const Case cases[] = {{1, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_AddSub0D}, {2, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_AddSub2D},
+                        {3, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_SubAll0D}, {4, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_SubAll2D},
+                        {5, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_AddAll},   {7, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_AddTime},
+                        {8, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_Covx},     {9, &CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_Crlx}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    CFISrcSnsBcm out, viaSelect;
+    ASSERT_EQ(c.op(&in, &out), 1);
+    CMEGSpctmCxCSrcPrcsqv p;
+    p.cxcOperator = c.code;
+    ASSERT_EQ(p.cmpBmeCxcSelect(&in, &viaSelect), 1);
+    ASSERT_EQ(out.numSns, 9);
+    EXPECT_TRUE(out.flag);
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) {
+        const CFISnsBcm& r = out.snsBcm[a * 3 + b];
+        const int kind = cxc::pairKind(c.code, a, b, cxc::kSpectralFamily);
+        const double want = kind == cxc::kDifference ? v[a] - v[b] : kind == cxc::kSum ? v[a] + v[b] : v[a] * v[b];
+        EXPECT_EQ(r.bcmp, want) << a << "," << b;
+        EXPECT_EQ(r.pairSign, kind);
+        EXPECT_EQ(r.snsId, 100 + a);
+        EXPECT_EQ(r.snsId2, 100 + b);
+        EXPECT_EQ(r.snsIdx * 3 + r.snsIdx2, a * 3 + b);
+        EXPECT_EQ(viaSelect.snsBcm[a * 3 + b].bcmp, want);
+      }
+  }
+  // The product operators keep their own kinds; a difference above the diagonal for code 1.
+  CFISrcSnsBcm out;
+  ASSERT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_Covx(&in, &out), 1);
+  EXPECT_EQ(out.snsBcm[1].pairSign, cxc::kCovariance);
+  ASSERT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_AddSub0D(&in, &out), 1);
+  EXPECT_EQ(out.snsBcm[1].bcmp, v[0] - v[1]);
+  for (int code : {0, 6, 10}) EXPECT_EQ(CMEGSpctmCxCSrcPrcsqv::bmeCxcOperate(code, &in, &out), 0) << code;
+  CFISrcSnsBcm none;
+  EXPECT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsBmeCxC_AddAll(&none, &out), 0);
+}
+
+// The pair lists report each voxel's progress to a shown information window; the computed-field
+// pick step only sets its prefix.
+TEST(MEGSpctmCxCSrcPrcs, PairListsReportEveryVoxel) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  pipelinetest::CInfoDialogStandIn dialog(29778);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString text;
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.fwdData = &ctf.fwd;
+  p.infDialog = &dialog;
+  p.infText = &text;
+  p.beamKind = 3;
+  p.beamNormal = 4;
+  EXPECT_EQ(p.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(0, nullptr, 0), 0) << "no pair lists yet";
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  const int64_t V = ctf.fwd.getNumSrc();
+  EXPECT_EQ(dialog.received(), V);
+  CString last;
+  last.Format("Computing source sensor grid add-sub : %I64d->%I64d", V, V - 1);
+  EXPECT_EQ(dialog.title(), last);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(0, nullptr, 0), 1);
+  EXPECT_EQ(p.progressPrefix, CString(" Bcmp sensor grid add-sub sort has done : "));
+  EXPECT_EQ(p.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(V, nullptr, 0), 0);
+  dialog.DestroyWindow();
 }

@@ -4,6 +4,9 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,38 @@ TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
       }
   EXPECT_GT(peak, 0);
   EXPECT_LE(worst, 1e-12 * peak);
+  // The trial holds them: every forward sensor's channel as its active spectrum (the magnitude
+  // plane too), and the active spectral header says how they were made.
+  for (int64_t s : {int64_t{0}, rig.S / 2, rig.S - 1}) {
+    const int64_t c = p.fwdData->getVoxSnsLfx()[0].snsLf[s].chnlID;
+    const CSpctmChnlqv* spectrum = rig.trial.getChannel(static_cast<int>(c))->getSpctmChnl(false, 0);
+    ASSERT_NE(spectrum, nullptr) << s;
+    INT64 tp = 0, fp = 0;
+    const double* re = spectrum->getSpctmDataPtr(0, &tp, &fp);
+    const double* im = spectrum->getSpctmDataPtr(1);
+    const double* mag = spectrum->getSpctmDataPtr(2);
+    ASSERT_TRUE(re != nullptr && im != nullptr && mag != nullptr);
+    ASSERT_EQ(tp, T);
+    ASSERT_EQ(fp, F);
+    for (int64_t t : {int64_t{0}, T - 1})
+      for (int64_t b = 0; b < F; ++b) {
+        EXPECT_EQ(re[t * F + b], p.spectrumRe(s, t, b));
+        EXPECT_EQ(im[t * F + b], p.spectrumIm(s, t, b));
+        EXPECT_DOUBLE_EQ(mag[t * F + b], std::hypot(p.spectrumRe(s, t, b), p.spectrumIm(s, t, b)));
+      }
+  }
+  const CSpctmTrialqv* head = rig.trial.getSpctmTrial(false, 0);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->m_timePt, T);
+  EXPECT_EQ(head->m_freqPt, F);
+  EXPECT_EQ(head->m_winBegin, p.windows[0].begin);
+  EXPECT_EQ(head->m_winEnd, p.windows[0].end);
+  EXPECT_EQ(head->m_analysisValue, rig.S);
+  EXPECT_DOUBLE_EQ(head->m_freqLow, p.tfr.freqs().front());
+  EXPECT_DOUBLE_EQ(head->m_freqHigh, p.tfr.freqs().back());
+  EXPECT_EQ(rig.trial.getSpctmTrial(false, 1), nullptr) << "the control class is not touched";
+  // A class other than 0 to 2 gets no header.
+  EXPECT_EQ(p.setCwtData2Trial(&p.tfr, &rig.trial, 3, 0, 1, 1, true), 0);
   // A window past the samples or an end before its begin is refused.
   p.windows[1].active = 1;
   p.windows[1].begin = 150;
@@ -248,16 +283,15 @@ std::vector<std::vector<double>> scanAll(CMEGSpctmMagCxCSrcPrcsqv& p, int64_t P,
 
 }  // namespace
 
-// One tangential source with a rotating complex moment (real and imaginary orientations differ):
-// every mode, pair kind and data type finds it noise-free with a perfect fit, magnitude included;
-// the quadratic kinds recover its source covariance.
-TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
+namespace {
+
+// The samples of one tangential source with a rotating complex moment at 20 Hz (real and
+// imaginary orientations differ), every sensor of the rig.
+std::vector<double> rotatingSource(int64_t source) {
   const inversefixture::Fixture& f = smagcxc::fixture();
-  ASSERT_TRUE(f.ok());
-  const int64_t S = f.shape("leadfields")[1], N = f.shape("data")[1], source = 21;
+  const int64_t S = f.shape("leadfields")[1], N = f.shape("data")[1];
   const double* lf = f.values("leadfields");
   const double* pos = f.values("source_pos");
-  // Real and imaginary orientations: two tangential directions, a quarter period apart in time.
   const double r[3] = {pos[3 * source], pos[3 * source + 1], pos[3 * source + 2] - 0.04};
   auto tangential = [&](const double a[3], double size, double out[3]) {
     out[0] = r[1] * a[2] - r[2] * a[1];
@@ -282,6 +316,19 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
       data[static_cast<size_t>(j * N + t)] = b1 * std::cos(ph) + b2 * std::sin(ph);
     }
   }
+  return data;
+}
+
+}  // namespace
+
+// One tangential source with a rotating complex moment (real and imaginary orientations differ):
+// every mode, pair kind and data type finds it noise-free with a perfect fit, magnitude included;
+// the quadratic kinds recover its source covariance.
+TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  ASSERT_TRUE(f.ok());
+  const int64_t source = 21;
+  std::vector<double> data = rotatingSource(source);
   Rig rig(&data);
   struct Case {
     const char* name;
@@ -611,4 +658,70 @@ TEST(SpctmMagCxCSpectra, GaborSpectraMatchNumpy) {
   EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 0);
   p.timeFreqMode = 0;
   EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 20.0, 80.0, 4, 30), 0);
+}
+
+// The pattern matchers' measures (slots 6 to 11): at the noise-free source the fit is perfect, so
+// each row holds the sum over the frequencies of the matcher's measures of the picked sensors'
+// measured values against themselves, on all sensors or, with the key-sensor switch, on the key
+// sensors; a key count beyond the picks matches nothing and leaves the fit's measures.
+TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  ASSERT_TRUE(f.ok());
+  const int64_t source = 21;
+  std::vector<double> data = rotatingSource(source);
+  Rig rig(&data);
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6, M0 = CMEGSpctmMagCxCSrcPrcsqv::kMatchFirst;
+  struct Case {
+    const char* name;
+    int pick;
+    int64_t keys;
+    bool matched;
+  };
+  const Case cases[] = {{"all sensors", 0, 10, true}, {"10 key sensors", 1, 10, true}, {"31 keys of 30", 1, 31, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = 0;
+    p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kReal;
+    p.normaliseLeadFields = 0;
+    p.ampSensors = 30;
+    p.ampMatch.m_bPickSns = c.pick;
+    p.ampMatch.m_nKeySns = c.keys;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    int64_t T = 0, F = 0;
+    ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+    std::vector<double> values(static_cast<size_t>(T * P));
+    std::vector<char> valid;
+    ASSERT_EQ(p.scanVoxelRows(source, T, P, values.data(), valid), 1);
+    const int32_t* picks = p.ampPicks.data() + source * p.ampK;
+    for (int64_t j : {int64_t{40}, int64_t{90}}) {
+      double want[6] = {};
+      CSrcSnsAmpMatchqv m = p.ampMatch;
+      for (int64_t b = 0; b < F; ++b) {
+        std::vector<double> y(static_cast<size_t>(p.ampK));
+        for (int64_t i = 0; i < p.ampK; ++i) y[static_cast<size_t>(i)] = p.spectrumRe(picks[i], j, b);
+        std::vector<double> y2 = y;
+        double out[6] = {};
+        int64_t count = 6;
+        const int64_t got = c.pick ? m.patternMatch02KeySns(p.ampK, y.data(), y2.data(), count, out)
+                                   : m.patternMatch01AllSns(p.ampK, y.data(), y2.data(), count, out);
+        EXPECT_EQ(got > 0, c.matched);
+        for (int k = 0; k < 6; ++k) want[k] += out[k];
+      }
+      for (int k = 0; k < 6; ++k) {
+        // Measure 1 is the correlation's t-value, which a perfect fit sends to its cap: it only
+        // has to be that large.
+        if (k == 1 && c.matched) {
+          EXPECT_GT(values[static_cast<size_t>(j * P + M0 + k)], 1e6 * F) << "row " << j;
+          continue;
+        }
+        EXPECT_NEAR(values[static_cast<size_t>(j * P + M0 + k)], want[k], 1e-6 * std::max(1.0, std::fabs(want[k])))
+            << "row " << j << " measure " << k;
+      }
+      EXPECT_NEAR(values[static_cast<size_t>(j * P + 1)], 100.0 * F, 1e-6) << "the fit's own measures stay";
+      if (!c.matched) EXPECT_EQ(values[static_cast<size_t>(j * P + M0)], 0.0);
+    }
+  }
 }

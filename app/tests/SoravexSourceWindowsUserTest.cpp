@@ -1,0 +1,38 @@
+// The source windows of the Source and File menus on the real program with the CTF recording:
+// "Wave Amp CxC Source Imaging..." and "SEEG iEEG to Source Imaging" open their windows, and
+// "Import Fif MRI/CT..." says that FIF volumes are not read, as a user sees them.
+#include "app/tests/CtfUserRecording.h"
+#include "app/tests/UserSession.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+USER_SCENARIO(WaveAmpCxcAndSeegWindowsOpenOnTheRecording) {
+  CSoravexDocqv* doc = usertest::openCtfRecording(session, "ctf");
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  // The scan window's start-up notes about the recording are answered as they come.
+  for (int i = 0; i < 4; ++i) session.whenModal(usertest::Session::pressButton("OK"));
+  ASSERT_TRUE(session.choose(368));
+  QWidget* scan = session.window("Waveform AmpCxc Data");
+  ASSERT_NE(scan, nullptr);
+  session.idle(0.5);
+  const QImage scanShot = session.grab(scan);
+  session.keep(scanShot, "wave_amp_cxc");
+  EXPECT_GT(usertest::coloursInMiddle(scanShot), 2u) << "the window shows its controls";
+
+  ASSERT_TRUE(session.choose(33022));
+  QWidget* seeg = session.window("SEEG iEEG to Volumetric Source Imaging");
+  ASSERT_NE(seeg, nullptr);
+  session.idle(0.5);
+  session.keep(session.grab(seeg), "seeg_ieeg");
+  EXPECT_TRUE(session.click(seeg, "Exit"));
+
+  session.messages.clear();
+  ASSERT_TRUE(session.choose(33025, {usertest::Session::pressButton("OK")}));
+  ASSERT_FALSE(session.messages.empty());
+  EXPECT_TRUE(session.messages.back().startsWith("Anatomical volumes in FIF files are not read"))
+      << session.messages.back().toStdString();
+}
