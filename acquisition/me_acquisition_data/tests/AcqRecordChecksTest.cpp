@@ -143,7 +143,10 @@ void killRecording(const testsupport::TempDir& dir, int delayMs) {
     ::close(fds[0]);
     pauseFd = fds[1];
     if (delayMs == 0) CMeAcqTrial09FileB::renameFunction = &pausingRename;
-    const FeederConfig c = recordtest::recording(dir, kKilledChannels, 1000, 40, kKilledPerTrial);
+    FeederConfig c = recordtest::recording(dir, kKilledChannels, 1000, 40, kKilledPerTrial);
+    // The child never ends the recording itself: a run cut short by a slow disk (a trial not
+    // ready at a switch) also waits for the kill, as a recording does whose driver stopped.
+    c.runEndSequence = false;
     CMeAcqDataqv d;
     CAcqTestFeeder feeder(d, c);
     const char p = feeder.prepare() == 1 ? 'p' : 'x';
@@ -151,7 +154,7 @@ void killRecording(const testsupport::TempDir& dir, int delayMs) {
     if (delayMs < 0)
       for (;;) ::pause();
     feeder.run();
-    ::_exit(0);
+    for (;;) ::pause();
   }
   ::close(fds[1]);
   char got = 0;

@@ -1022,7 +1022,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
     if (!scanPairs(0, voxel, lf, rows, P, out, &cxc, valid)) return 0;
   }
   if (scanMode == 2 && slotP[1] > 0 && pairKindOfCode(slotCodes[1]) >= 0) {
-    if (!scanPairs(1, voxel, lf, rows, P, out, valid)) return 0;
+    if (!scanPairs(1, voxel, lf, rows, P, out, &cxc, valid)) return 0;
   }
   return 1;
 }
