@@ -9,8 +9,8 @@ here. For each plane the script gives:
 - the same overlay restricted to the cells holding a voxel of the slice whose grey lies
   strictly inside the merge window;
 - the merged slice bitmap, bottom row first, as 32-bit bitmap pixels (blue in the low byte):
-  a cell's colour over the block of voxels its grid index names, on pixels whose grey lies in
-  the colouring window 9..253, else the grey pixel (reserved byte 255).
+  a cell's colour over the voxels from its first one up to the next cell's first one, on pixels
+  whose grey lies in the colouring window 9..253, else the grey pixel (reserved byte 255).
 Output: display/slice_renderer/tests/data/SourceGoldens.inc.
 """
 import math
@@ -144,19 +144,26 @@ def merged(plane, vol, values):
     sx, sy = no_zoom_point(plane, ORIGIN)
     mx, my = no_zoom_point(plane, CORNER)
     cv, rv = STEP[col] / SPACE[col], STEP[row] / SPACE[row]
-    bw, bh = trunc(cv) + 1, trunc(rv) + 1
+    def first_col(a):
+        return trunc(a * cv + sx - mx)
+
+    def first_row(b):
+        return trunc(my - (sy - b * rv))
+
     for a in range(GRID[col]):
         for b in range(GRID[row]):
-            c0 = trunc(a * cv + sx - mx)
-            r0 = trunc(my - (sy - b * rv))
+            c0, r0 = first_col(a), first_row(b)
             if not (0 <= c0 < cols and 0 <= r0 < rows):
                 continue
             ref = colour_ref(values[cell_index(plane, fixed, a, b)])
             if not ref:
                 continue
             pixel = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF)
-            for r in range(r0, min(r0 + bh, rows - 1) + 1):
-                for c in range(c0, min(c0 + bw, cols - 1) + 1):
+            # The cell's voxels run up to the next cell's first voxel.
+            c1 = min(max(c0, first_col(a + 1) - 1), cols - 1)
+            r1 = min(max(r0, first_row(b + 1) - 1), rows - 1)
+            for r in range(r0, r1 + 1):
+                for c in range(c0, c1 + 1):
                     if COLOUR_LOW <= grey[r, c] <= COLOUR_HIGH:
                         out[r, c] = pixel
     return out
