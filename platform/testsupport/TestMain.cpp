@@ -21,6 +21,11 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Mesa's shader cache would be written into this process's fresh cache folder and never read
+  // again. Its writer thread also leaves the main thread with a dynamic TLS block whose range
+  // LeakSanitizer's end-of-process check cannot read: under CTest the check crashed ("Tracer
+  // caught signal 11") after GL tests that had passed.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 #ifndef __SANITIZE_ADDRESS__
   // Without AddressSanitizer, a trial kept across an open of another would read freed memory
   // that the next trial often takes again, unseen: the datasets keep unloaded trials, emptied,
