@@ -15,12 +15,23 @@ constexpr int kReplyGrowth = 4096;
 constexpr int kReplyLimit = 64 * 1024;
 constexpr unsigned kPollSleepMs = 250;
 
+// A header value on one line: a line end in a subject or a name would start a header line of
+// its own (a Bcc, say), so each becomes a blank.
+CString oneLine(CString text) {
+  text.Replace(u'\r', u' ');
+  text.Replace(u'\n', u' ');
+  return text;
+}
+
+// An address that could end its command or its angle brackets early is never sent.
+bool sendableAddress(const CString& address) { return address.FindOneOf(CString("\r\n<>")) < 0; }
+
 }  // namespace
 
 CString CSMTPAddress::GetRegularFormat() const {
-  if (m_sFriendlyName.IsEmpty()) return m_sAddress;
+  if (m_sFriendlyName.IsEmpty()) return oneLine(m_sAddress);
   CString s;
-  s.Format("%s <%s>", m_sFriendlyName, m_sAddress);
+  s.Format("%s <%s>", oneLine(m_sFriendlyName), oneLine(m_sAddress));
   return s;
 }
 
@@ -53,9 +64,11 @@ const CSMTPAddress& CSMTPMessage::recipient(int index, int kind) const {
 }
 
 void CSMTPMessage::setBody(const CString& text) {
-  // A line starting with a dot would end the data early: dot stuffing.
+  // A line starting with a dot would end the data early: dot stuffing. The body's first line
+  // starts a line of the data too, right after the header's blank line.
   m_sBody = text;
   m_sBody.Replace(CString("\n."), CString("\n.."));
+  if (m_sBody.Left(1) == CString(".")) m_sBody = CString(".") + m_sBody;
 }
 
 CString CSMTPMessage::zoneText(long bias) {
@@ -97,10 +110,10 @@ CString CSMTPMessage::headerText() {
   CString header;
   if (m_CCRecipients.IsEmpty()) {
     header.Format("From: %s\r\nTo: %s\r\nSubject: %s\r\nDate: %s\r\nX-Mailer: %s\r\n", m_From.GetRegularFormat(),
-                  to, m_sSubject, date, m_sXMailer);
+                  to, oneLine(m_sSubject), date, oneLine(m_sXMailer));
   } else {
     header.Format("From: %s\r\nTo: %s\r\nCc: %s\r\nSubject: %s\r\nDate: %s\r\nX-Mailer: %s\r\n",
-                  m_From.GetRegularFormat(), to, cc, m_sSubject, date, m_sXMailer);
+                  m_From.GetRegularFormat(), to, cc, oneLine(m_sSubject), date, oneLine(m_sXMailer));
   }
   if (!m_ReplyTo.m_sAddress.IsEmpty()) header.AppendFormat("Reply-To: %s\r\n", m_ReplyTo.GetRegularFormat());
   header += "MIME-Version: 1.0\r\nContent-type: text/plain; charset=US-ASCII\r\n";
@@ -173,6 +186,16 @@ BOOL CSMTPConnection::sendRecipient(const CSMTPAddress& recipient) {
 }
 
 BOOL CSMTPConnection::sendMessage(CSMTPMessage& message) {
+  // Every address is checked before the first command, so a bad one sends nothing at all.
+  bool sendable = sendableAddress(message.m_From.m_sAddress);
+  for (int kind : {CSMTPMessage::TO, CSMTPMessage::CC, CSMTPMessage::BCC}) {
+    for (int i = 0; i < message.recipientCount(kind); ++i)
+      sendable = sendable && sendableAddress(message.recipient(i, kind).m_sAddress);
+  }
+  if (!sendable) {
+    WSASetLastError(WSAEINVAL);
+    return FALSE;
+  }
   CString command;
   command.Format("MAIL FROM:<%s>\r\n", message.m_From.m_sAddress);
   if (!sendText(command)) return FALSE;
@@ -241,10 +264,17 @@ BOOL CSMTPConnection::readReply(CStringA& reply) {
       if (buffer.size() + kReplyGrowth > static_cast<size_t>(kReplyLimit)) return fail(WSAEMSGSIZE);
       buffer.resize(buffer.size() + kReplyGrowth, '\0');
     }
+    // A reply is complete with its last line: the lines before it have a hyphen after the code
+    // ("250-..."), the last one not. Leaving the rest unread would answer the next command.
     const std::string text(buffer.data(), static_cast<size_t>(received));
-    if (text.find("\r\n") != std::string::npos) {
-      reply = CStringA(text.substr(0, text.size() - (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0 ? 2 : 0)));
-      return TRUE;
+    for (size_t start = 0;;) {
+      const size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) break;
+      if (end - start < 4 || text[start + 3] != '-') {
+        reply = CStringA(text.substr(0, end));
+        return TRUE;
+      }
+      start = end + 2;
     }
   }
 }

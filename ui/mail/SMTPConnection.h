@@ -31,7 +31,7 @@ class CSMTPMessage {
   int addRecipient(const CSMTPAddress& recipient, int kind = TO);
   int recipientCount(int kind = TO) const;
   const CSMTPAddress& recipient(int index, int kind = TO) const;
-  // Stores the body with every line that starts with a dot given a second one.
+  // Stores the body with every line that starts with a dot (the first included) given a second one.
   void setBody(const CString& text);
   const CString& body() const { return m_sBody; }
   // The message header, ending in the blank line before the body.
@@ -78,7 +78,8 @@ class CSMTPConnection {
   DWORD timeout() const { return m_dwTimeout; }
 
  protected:
-  // Reads until the text holds a line end; FALSE on time-out, socket error or end of stream.
+  // Reads one reply to its last line (the lines before it have a hyphen after the code);
+  // FALSE on time-out, socket error or end of stream.
   virtual BOOL readReply(CStringA& reply);
 
  private:

@@ -159,11 +159,63 @@ TEST(SMTPConnection, RefusedDataAndRefusedMessage) {
   }
 }
 
-TEST(SMTPConnection, AMultiLineReplyIsCompleteAfterItsFirstLine) {
-  FakeMailServer server("220 ready\r\n", {{"\r\n", "250-mail.lab.example\r\n250 8BITMIME\r\n"}});
-  CSMTPConnection smtp;
-  ASSERT_TRUE(smtp.connectServer("127.0.0.1", server.port()));
-  EXPECT_EQ(smtp.lastReplyCode(), 250);
+// A reply of several lines ends with the line whose code has no hyphen after it; the client
+// keeps in step with the server, so every later command gets its own reply.
+TEST(SMTPConnection, AMultiLineReplyIsReadToItsLastLine) {
+  FakeMailServer server("220-mail.lab.example ESMTP\r\n220 no unsolicited mail\r\n",
+                        {{"\r\n", "250-mail.lab.example\r\n250 8BITMIME\r\n"},
+                         {"\r\n", "250 2.1.0 Ok\r\n"},
+                         {"\r\n", "550-5.1.1 <ann@lab.example>: no such user\r\n550 5.1.1 see the directory\r\n"},
+                         {"\r\n", "221 Bye\r\n"}});
+  {
+    CSMTPConnection smtp;
+    ASSERT_TRUE(smtp.connectServer("127.0.0.1", server.port()));
+    EXPECT_EQ(smtp.lastReplyCode(), 250);
+    CSMTPMessage message;
+    message.m_From = CSMTPAddress("report@lab.example");
+    message.addRecipient(CSMTPAddress("ann@lab.example"));
+    message.setBody("x");
+    EXPECT_FALSE(smtp.sendMessage(message));
+    EXPECT_EQ(smtp.lastReplyCode(), 550);
+    EXPECT_EQ(smtp.lastCommandResponse(),
+              CString("550-5.1.1 <ann@lab.example>: no such user\r\n550 5.1.1 see the directory"));
+    EXPECT_TRUE(smtp.disconnectServer()) << "the QUIT gets the 221, not a line left over";
+  }
+  EXPECT_EQ(server.received(), kHelo + "MAIL FROM:<report@lab.example>\r\nRCPT TO:<ann@lab.example>\r\nQUIT\r\n");
+}
+
+// Line ends in a subject or a name never start header lines of their own, and an address that
+// could end its command early is refused before anything is sent.
+TEST(SMTPConnection, LineEndsCannotAddHeadersOrCommands) {
+  CSMTPMessage message;
+  message.m_From = CSMTPAddress("Desk\r\nBcc: x@evil.example", "report@lab.example");
+  message.addRecipient(CSMTPAddress("ann@lab.example"));
+  message.m_sSubject = "Run 7\r\nBcc: y@evil.example";
+  const std::string header = message.headerText().toUtf8();
+  EXPECT_EQ(header.find("\r\nBcc:"), std::string::npos) << header;
+  EXPECT_NE(header.find("Subject: Run 7  Bcc: y@evil.example\r\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("From: Desk  Bcc: x@evil.example <report@lab.example>\r\n"), std::string::npos) << header;
+
+  const char* addresses[] = {"ann@lab.example>\r\nRCPT TO:<z@evil.example", "a@lab.example\nDATA", "a>b@lab.example"};
+  for (const char* address : addresses) {
+    SCOPED_TRACE(address);
+    // The first as the sender, the others as a hidden recipient behind a good one.
+    const bool asSender = address == addresses[0];
+    FakeMailServer server("220 ready\r\n", {{"\r\n", "250 hi\r\n"}, {"\r\n", "221 Bye\r\n"}});
+    {
+      CSMTPConnection smtp;
+      ASSERT_TRUE(smtp.connectServer("127.0.0.1", server.port()));
+      CSMTPMessage bad;
+      bad.m_From = CSMTPAddress(asSender ? CString(address) : CString("report@lab.example"));
+      bad.addRecipient(CSMTPAddress("ann@lab.example"));
+      bad.addRecipient(CSMTPAddress(asSender ? CString("bob@lab.example") : CString(address)), CSMTPMessage::BCC);
+      bad.setBody("x");
+      EXPECT_FALSE(smtp.sendMessage(bad));
+      EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+      EXPECT_TRUE(smtp.isConnected());
+    }
+    EXPECT_EQ(server.received(), kHelo + "QUIT\r\n");
+  }
 }
 
 TEST(SMTPConnection, SilenceTimesOutAndAClosedStreamEndsAtOnce) {
@@ -230,6 +282,9 @@ TEST(SMTPMessage, ZonesAndDotStuffing) {
   for (const auto& z : zones) EXPECT_EQ(CSMTPMessage::zoneText(z.bias), z.zone) << z.bias;
 
   CSMTPMessage message;
+  // The first line follows the header's blank line, so it is stuffed like every other.
   message.setBody(".first\n.second\r\n..third\r\nno dot");
-  EXPECT_EQ(message.body(), ".first\n..second\r\n...third\r\nno dot");
+  EXPECT_EQ(message.body(), "..first\n..second\r\n...third\r\nno dot");
+  message.setBody(".\r\nafter a lone dot");
+  EXPECT_EQ(message.body(), "..\r\nafter a lone dot");
 }
