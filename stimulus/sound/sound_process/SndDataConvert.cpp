@@ -23,9 +23,10 @@ WAVEFORMATEX newFormat(const WAVEFORMATEX& old, WORD channels, DWORD rate, WORD 
   return w;
 }
 
-// A new C-heap block; a zero size still gives a block so that the sound takes an empty result.
+// A new C-heap block, left unset (every conversion writes each of its bytes); a zero size still
+// gives a block so that the sound takes an empty result.
 char* allocate(size_t size) {
-  char* p = static_cast<char*>(std::calloc(size ? size : 1, 1));
+  char* p = allocSoundBlock(size ? size : 1, false);
   if (!p) AfxMessageBox("Insufficient memory available\n");
   return p;
 }
@@ -81,6 +82,33 @@ Lanes lanes(const double* p) {
   Lanes v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+
+// Sixteen kept frames k .. k + 15 of one phase-split channel: sums[b] adds h[n] x[start[n] + k + b]
+// over the taps in their order. Built a second time for AVX2 (four-lane registers, no fused
+// multiply-add), chosen when the program loads: every frame's sum is the same in both.
+__attribute__((target_clones("avx2", "default"))) void firBlock16(const double* x, const size_t* start,
+                                                                   const double* h, size_t taps, size_t k,
+                                                                   double* sums) {
+  using Quad = double __attribute__((vector_size(32)));
+  Quad a0{}, a1{}, a2{}, a3{};
+  for (size_t n = 0; n < taps; ++n) {
+    const double* p = x + start[n] + k;
+    const Quad hn = {h[n], h[n], h[n], h[n]};
+    Quad v0, v1, v2, v3;
+    std::memcpy(&v0, p, sizeof v0);
+    std::memcpy(&v1, p + 4, sizeof v1);
+    std::memcpy(&v2, p + 8, sizeof v2);
+    std::memcpy(&v3, p + 12, sizeof v3);
+    a0 += hn * v0;
+    a1 += hn * v1;
+    a2 += hn * v2;
+    a3 += hn * v3;
+  }
+  std::memcpy(sums, &a0, sizeof a0);
+  std::memcpy(sums + 4, &a1, sizeof a1);
+  std::memcpy(sums + 8, &a2, sizeof a2);
+  std::memcpy(sums + 12, &a3, sizeof a3);
 }
 
 }  // namespace
@@ -268,6 +296,12 @@ int CSndDataConvertqv::sndDataSampleRateDecrease(int factor) {
     }
     const double* x = phases.data();
     size_t k = 0;
+    for (; k + 16 <= outFrames; k += 16) {
+      double sums[16];
+      firBlock16(x, start.data(), h.data(), taps, k, sums);
+      for (size_t b = 0; b < 16; ++b)
+        putCentred(out, (k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
+    }
     for (; k + 8 <= outFrames; k += 8) {
       Lanes a0{}, a1{}, a2{}, a3{};
       for (size_t n = 0; n < taps; ++n) {
