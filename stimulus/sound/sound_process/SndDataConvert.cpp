@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -84,31 +85,26 @@ Lanes lanes(const double* p) {
   return v;
 }
 
-// Sixteen kept frames k .. k + 15 of one phase-split channel: sums[b] adds h[n] x[start[n] + k + b]
-// over the taps in their order. Built a second time for AVX2 (four-lane registers, no fused
-// multiply-add), chosen when the program loads: every frame's sum is the same in both.
-__attribute__((target_clones("avx2", "default"))) void firBlock16(const double* x, const size_t* start,
+// Thirty-two kept frames k .. k + 31 of one phase-split channel: sums[b] adds h[n] x[start[n] + k + b]
+// over the taps in their order. Eight accumulators keep both adders busy through their latency.
+// Built a second time for AVX2 (four-lane registers, no fused multiply-add), chosen when the
+// program loads: every frame's sum is the same in both.
+__attribute__((target_clones("avx2", "default"))) void firBlock32(const double* x, const size_t* start,
                                                                    const double* h, size_t taps, size_t k,
                                                                    double* sums) {
   using Quad = double __attribute__((vector_size(32)));
-  Quad a0{}, a1{}, a2{}, a3{};
+  constexpr int kQuads = 8;
+  Quad a[kQuads] = {};
   for (size_t n = 0; n < taps; ++n) {
     const double* p = x + start[n] + k;
     const Quad hn = {h[n], h[n], h[n], h[n]};
-    Quad v0, v1, v2, v3;
-    std::memcpy(&v0, p, sizeof v0);
-    std::memcpy(&v1, p + 4, sizeof v1);
-    std::memcpy(&v2, p + 8, sizeof v2);
-    std::memcpy(&v3, p + 12, sizeof v3);
-    a0 += hn * v0;
-    a1 += hn * v1;
-    a2 += hn * v2;
-    a3 += hn * v3;
+    for (int q = 0; q < kQuads; ++q) {
+      Quad v;
+      std::memcpy(&v, p + 4 * q, sizeof v);
+      a[q] += hn * v;
+    }
   }
-  std::memcpy(sums, &a0, sizeof a0);
-  std::memcpy(sums + 4, &a1, sizeof a1);
-  std::memcpy(sums + 8, &a2, sizeof a2);
-  std::memcpy(sums + 12, &a3, sizeof a3);
+  std::memcpy(sums, a, sizeof a);
 }
 
 }  // namespace
@@ -283,23 +279,32 @@ int CSndDataConvertqv::sndDataSampleRateDecrease(int factor) {
   const size_t taps = h.size();
   const size_t half = taps / 2;
   const size_t phaseLength = outFrames + taps / factor + 1;
-  std::vector<double> phases(phaseLength * factor, 0.0);
+  // Every entry is written for each channel before it is read: the block is left unset, with
+  // huge-page advice (a first touch of small pages cost as much as the filter).
+  const std::unique_ptr<double, decltype(&std::free)> phaseBlock(
+      reinterpret_cast<double*>(allocSoundBlock(phaseLength * factor * sizeof(double), false)), &std::free);
+  if (!phaseBlock) {
+    std::free(out);
+    AfxMessageBox("Insufficient memory available\n");
+    return 0;
+  }
+  double* const phases = phaseBlock.get();
   std::vector<size_t> start(taps);
   for (size_t n = 0; n < taps; ++n) start[n] = (n % factor) * phaseLength + n / factor;
   for (int c = 0; c < channels && frames > 0; ++c) {
     for (size_t ph = 0; ph < static_cast<size_t>(factor); ++ph) {
-      double* to = phases.data() + ph * phaseLength;
+      double* to = phases + ph * phaseLength;
       for (size_t i = 0, j = ph; i < phaseLength; ++i, j += factor) {
         const size_t f = j < half ? 0 : std::min(j - half, frames - 1);
         to[i] = centred(src, f * channels + c, bits);
       }
     }
-    const double* x = phases.data();
+    const double* x = phases;
     size_t k = 0;
-    for (; k + 16 <= outFrames; k += 16) {
-      double sums[16];
-      firBlock16(x, start.data(), h.data(), taps, k, sums);
-      for (size_t b = 0; b < 16; ++b)
+    for (; k + 32 <= outFrames; k += 32) {
+      double sums[32];
+      firBlock32(x, start.data(), h.data(), taps, k, sums);
+      for (size_t b = 0; b < 32; ++b)
         putCentred(out, (k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
     }
     for (; k + 8 <= outFrames; k += 8) {
