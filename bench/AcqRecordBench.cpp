@@ -4,8 +4,11 @@
 // as-fast-as-possible ceiling beside its peer, a plain writer of the same bytes (one file a
 // trial, written, flushed with fdatasync and renamed, as the recorder does), as a ratio.
 // B2: the cost of a trial switch on the reader thread (p50, p99, max; goal under 5 us).
+// B3: the acceptance recording in real time, three minutes of 300 channels at 1 kHz in 1 s trials
+// (the test suite runs it on virtual time): overrun, early end, the recorder's queue and trials in
+// memory, resident growth, and the run's wall time against the recording's length.
 //
-// Usage: acq_record_bench [seconds per grid point, default 10] [folder, default /tmp] [b2: only B2]
+// Usage: acq_record_bench [seconds per grid point, default 10] [folder, default /tmp] [b2 | b3: only B2 | B3]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +117,45 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(6.0, std::atof(argv[1])) : 10.0;
   const std::string base = argc > 2 ? argv[2] : "/tmp";
   const bool onlySwitch = argc > 3 && std::string(argv[3]) == "b2";
+  const bool onlyAcceptance = argc > 3 && std::string(argv[3]) == "b3";
+
+  if (onlyAcceptance) {
+    FeederConfig c;
+    c.channels = 300;
+    c.rate = 1000;
+    c.samplesPerTrial = 1000;
+    c.trials = 180;
+    const std::string dir = scratch(base, "accept");
+    c.folder = CString(dir.c_str());
+    c.name = "rec";
+    const INT64 trialBytes = static_cast<INT64>(c.channels) * c.samplesPerTrial * 2 * sizeof(double);
+    resetPeakResident();
+    const INT64 before = acqfeed::residentBytes();
+    FeederResult r;
+    INT64 peak = 0;
+    int inMemory = 0, queue = 0;
+    double longestSave = 0;
+    {
+      CMeAcqDataqv d;
+      CAcqTestFeeder feeder(d, c);
+      r = feeder.run();
+      peak = acqfeed::peakResidentBytes();
+      inMemory = d.getTrialsInMemoryHigh();
+      queue = d.getRecorderQueueHigh();
+      longestSave = d.getLongestSaveMs();
+    }
+    std::filesystem::remove_all(dir);
+    const bool clean = r.prepared == 1 && r.overrunSamples == 0 && !r.endedEarly && r.samples == 180000 &&
+                       r.finalStatus == kAcqSaved && inMemory <= 4 && queue <= 2 &&
+                       peak - before <= 4 * trialBytes + (64 << 20);
+    std::printf("B3 real time, 300 ch x 1 kHz, 180 x 1 s trials: wall %.2f s for 180 s recorded (ratio %.4f), samples %lld,"
+                " overrun %lld, early %s, max lag %.2f ms, cpu %.1f%%, trials in memory %d (<= 4), queue %d (<= 2),"
+                " resident growth %.1f MB, longest save %.1f ms: %s\n",
+                r.seconds, r.seconds / 180.0, static_cast<long long>(r.samples), static_cast<long long>(r.overrunSamples),
+                r.endedEarly ? "yes" : "no", r.maxLagMs, 100.0 * r.cpuSeconds / std::max(r.seconds, 1e-9), inMemory, queue,
+                static_cast<double>(peak - before) / 1e6, longestSave, clean ? "clean" : "NOT CLEAN");
+    return clean ? 0 : 1;
+  }
 
   if (!onlySwitch) {
   std::printf("B1 real time, 1 s trials, %.0f s a point (overrun: samples the 1 s FIFO dropped)\n", seconds);

@@ -1,11 +1,12 @@
 // The test feeder: the driver protocol of a recording or monitoring run, paced by absolute
-// deadlines of the sample clock, against a modelled hardware buffer.
+// deadlines of the sample clock on the clock in use, against a modelled hardware buffer.
 #include "acquisition/acq_test_feeder/AcqTestFeeder.h"
 
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "afx/Clock.h"
 
 namespace acqfeed {
 
@@ -27,14 +29,6 @@ INT64 monotonicNs() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<INT64>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
-}
-
-void sleepUntil(INT64 ns) {
-  timespec ts{};
-  ts.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
-  ts.tv_nsec = static_cast<long>(ns % kNsPerSecond);
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
-  }
 }
 
 double cpuSecondsNow() {
@@ -99,18 +93,21 @@ FeederResult CAcqTestFeeder::run() {
                                                 : planned;
   // Samples released per 1 ms block (at least one).
   const INT64 block = std::max<INT64>(1, static_cast<INT64>(config_.rate / 1000.0 + 0.5));
-  const double blockNs = static_cast<double>(block) * kNsPerSecond / config_.rate;
+  const double blockUs = static_cast<double>(block) * 1e6 / config_.rate;
   const INT64 fifo = static_cast<INT64>(config_.fifoSeconds * config_.rate);
   const bool paced = config_.pace != Pace::kAsFastAsPossible;
   std::mt19937 random(config_.seed);
-  std::uniform_real_distribution<double> jitter(0.0, config_.jitterMaxMs * 1e6);
+  std::uniform_real_distribution<double> jitter(0.0, config_.jitterMaxMs * 1e3);
+  // The sample clock runs on the clock in use: the monotonic clock, or a test's virtual clock.
+  afx::Clock& clock = afx::clock();
 
   // The start of a run (step 1 of the protocol).
   CMeAcqTrialqv* trial = data_.checkInitTrls4Acq(data_.recordMode, 0, 0);
   data_.reset4Acq();
   data_.acqStatus.store(record ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
   const double cpu0 = cpuSecondsNow();
-  const INT64 t0 = monotonicNs();
+  const INT64 wall0 = monotonicNs();
+  const uint64_t t0 = clock.nowUs();
   int index = 0;
   INT64 pos = 0;  // sample of the current trial
   INT64 g = 0;    // global sample
@@ -120,16 +117,17 @@ FeederResult CAcqTestFeeder::run() {
     const INT64 count = std::min({block, total - g, n - pos});
     if (paced) {
       // The hardware has the block at its deadline; waiting is absolute, so lateness stays.
-      const INT64 due = t0 + static_cast<INT64>(static_cast<double>(k + 1) * blockNs);
-      if (config_.pace == Pace::kJitter && config_.jitterMaxMs > 0) sleepUntil(monotonicNs() + static_cast<INT64>(jitter(random)));
-      INT64 now = monotonicNs();
+      const uint64_t due = t0 + static_cast<uint64_t>(std::llround(static_cast<double>(k + 1) * blockUs));
+      if (config_.pace == Pace::kJitter && config_.jitterMaxMs > 0)
+        clock.sleepUntilUs(clock.nowUs() + static_cast<uint64_t>(jitter(random)));
+      uint64_t now = clock.nowUs();
       if (now < due) {
-        sleepUntil(due);
+        clock.sleepUntilUs(due);
         now = due;
       }
-      r.maxLagMs = std::max(r.maxLagMs, static_cast<double>(now - due) * 1e-6);
+      r.maxLagMs = std::max(r.maxLagMs, static_cast<double>(now - due) * 1e-3);
       // Samples the hardware has produced by now against what the reader has taken.
-      const INT64 produced = static_cast<INT64>(static_cast<double>(now - t0) * config_.rate / kNsPerSecond);
+      const INT64 produced = static_cast<INT64>(static_cast<double>(now - t0) * config_.rate / 1e6);
       const INT64 waiting = std::min(produced, total) - g;
       if (waiting > fifo) {
         const INT64 lost = waiting - fifo;
@@ -165,7 +163,7 @@ FeederResult CAcqTestFeeder::run() {
     if (!trial) r.endedEarly = true;
     else ++r.switches;
   }
-  r.seconds = static_cast<double>(monotonicNs() - t0) * 1e-9;
+  r.seconds = static_cast<double>(monotonicNs() - wall0) * 1e-9;
   r.cpuSeconds = cpuSecondsNow() - cpu0;
   // The end of the run (step 4).
   if (record) {

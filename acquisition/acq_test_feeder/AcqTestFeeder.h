@@ -2,9 +2,10 @@
 // the data set exactly: prepare the trials, write one value per channel and sample into the
 // current trial, publish the sample counter, switch when a trial is full, and the end sequence
 // (stimulus triggers, saving every trial, the data-set file). The hardware is modelled as a FIFO
-// of fifoSeconds filled at the sample rate against the monotonic clock: a reader that falls
-// behind by more than the FIFO holds counts overruns, so a slow recorder cannot pass by letting
-// time slip. Sample values are exact codes (see code()).
+// of fifoSeconds filled at the sample rate against the clock in use (afx::clock(): the monotonic
+// clock, or a virtual clock a test has set): a reader that falls behind by more than the FIFO
+// holds counts overruns, so a slow recorder cannot pass by letting time slip. Sample values are
+// exact codes (see code()).
 #pragma once
 
 #include <atomic>
@@ -55,7 +56,7 @@ struct FeederResult {
   int saveAllResult = -1;        // saveAllTrials (recording end sequence)
   int dataSetResult = -1;        // writing the data-set file (recording end sequence)
   int finalStatus = -1;          // acqStatus after the run
-  double seconds = 0.0;          // wall time of the run (preparation excluded)
+  double seconds = 0.0;          // wall time of the run on the monotonic clock (preparation excluded)
   double cpuSeconds = 0.0;       // CPU time of the process during the run
 };
 

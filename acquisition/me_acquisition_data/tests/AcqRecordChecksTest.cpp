@@ -1,5 +1,6 @@
-// The recorder's acceptance checks in CI: a three-minute recording of 300 channels at 1 kHz, and
-// recordings killed at random moments and inside a paused trial write.
+// The recorder's acceptance checks in CI: a three-minute recording of 300 channels at 1 kHz on
+// virtual time (its real-time run is a benchmark), and recordings killed at random moments and
+// inside a paused trial write.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 
 #include "acquisition/acq_test_feeder/AcqTestFeeder.h"
 #include "acquisition/me_acquisition_data/tests/RecordFixture.h"
+#include "afx/Clock.h"
 #include "testsupport/TestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,8 +54,56 @@ class RssSampler {
   std::thread thread_;
 };
 
+// Waits on the real clock, up to a minute, until done().
+template <typename Done>
+bool realWait(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
+}
+
+// Runs a prepared feeder on its own thread on virtual time, moved on by stepMs at a time: each
+// step waits until the feeder has taken every block due and waits for the next one, and until
+// the recorder has done every job posted so far. The recorder is never hurried, so the run's
+// checks hold however loaded the machine is; the sample clock, the FIFO model and the switches
+// run as in real time.
+FeederResult runOnVirtualTime(CMeAcqDataqv& d, CAcqTestFeeder& feeder, const FeederConfig& c, int stepMs) {
+  constexpr uint64_t kStartUs = 1'000'000;
+  afx::VirtualClock clock{kStartUs};
+  afx::ScopedClock scoped{clock};
+  const INT64 total = c.totalSamples >= 0 ? c.totalSamples : c.samplesPerTrial * c.trials;
+  FeederResult r;
+  std::atomic<bool> done{false};
+  std::thread run([&] {
+    r = feeder.run();
+    done.store(true);
+  });
+  bool stuck = false;
+  for (INT64 step = 1; !stuck; ++step) {
+    stuck = !realWait([&] { return done.load() || clock.sleepers() >= 1; });
+    if (stuck || done.load()) break;
+    d.joinRecorder();
+    const uint64_t elapsedUs = static_cast<uint64_t>(step) * stepMs * 1000;
+    clock.setUs(kStartUs + elapsedUs);
+    const INT64 due = std::min(total, static_cast<INT64>(static_cast<double>(elapsedUs) * c.rate / 1e6));
+    stuck = !realWait([&] { return done.load() || feeder.written() >= due; });
+  }
+  if (stuck) {
+    ADD_FAILURE() << "the feeder stopped at sample " << feeder.written();
+    feeder.requestStop();
+    clock.advanceUs(3'600'000'000ull);
+  }
+  run.join();
+  return r;
+}
+
 }  // namespace
 
+// The sample clock and the FIFO model run on virtual time; the real-time run is in
+// bench/AcqRecordBench.cpp.
 TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
@@ -66,7 +116,8 @@ TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   {
     RssSampler rss;
     CAcqTestFeeder feeder(d, c);
-    r = feeder.run();
+    ASSERT_EQ(feeder.prepare(), 1);
+    r = runOnVirtualTime(d, feeder, c, 50);
     peak = rss.peak();
   }
   ASSERT_EQ(r.prepared, 1);

@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using seqtest::RegisteredKinds;
@@ -87,6 +91,77 @@ class OwnerWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message >= 0x0400) messages.push_back(message);
     return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Virtual time that the test moves, with a look at its sleepers: quiet(n) when n threads sleep
+// and every one of them on a deadline still ahead, that is, when each has done its work for the
+// present time. Sleepers poll their condition variable in slices of real time as well as being
+// woken by an advance.
+class StepClock final : public afx::Clock {
+ public:
+  explicit StepClock(uint64_t startUs) : m_now(startUs) {}
+  uint64_t nowUs() const override { return m_now.load(); }
+  void sleepUntilUs(uint64_t deadlineUs) override {
+    std::mutex m;
+    std::condition_variable cv;
+    std::unique_lock<std::mutex> lock(m);
+    waitUntil(lock, cv, deadlineUs, [] { return false; });
+  }
+  void preciseSleepUntilUs(uint64_t deadlineUs) override { sleepUntilUs(deadlineUs); }
+  bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t deadlineUs,
+                 const std::function<bool()>& ready) override {
+    if (ready()) return true;
+    if (nowUs() >= deadlineUs) return false;
+    Sleeper self{deadlineUs, &cv};
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      m_sleepers.push_back(&self);
+    }
+    bool result = false;
+    for (;;) {
+      if (ready()) {
+        result = true;
+        break;
+      }
+      if (nowUs() >= deadlineUs) break;
+      cv.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_sleepers.erase(std::find(m_sleepers.begin(), m_sleepers.end(), &self));
+    return result;
+  }
+  int64_t pollBudgetUs(uint64_t deadlineUs) const override { return nowUs() >= deadlineUs ? 0 : 1000; }
+
+  void advanceUs(uint64_t us) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_now.fetch_add(us);
+    for (Sleeper* s : m_sleepers) s->cv->notify_all();
+  }
+  bool quiet(int n) const {
+    std::lock_guard<std::mutex> g(m_mutex);
+    const uint64_t now = nowUs();
+    return static_cast<int>(m_sleepers.size()) == n &&
+           std::all_of(m_sleepers.begin(), m_sleepers.end(), [&](const Sleeper* s) { return s->deadlineUs > now; });
+  }
+
+ private:
+  struct Sleeper {
+    uint64_t deadlineUs;
+    std::condition_variable* cv;
+  };
+  std::atomic<uint64_t> m_now;
+  mutable std::mutex m_mutex;
+  std::vector<Sleeper*> m_sleepers;
+};
+
+// Ends a run still going when a test stops early, before its clock goes.
+struct StopRunAtExit {
+  CWndAVStimqv& wnd;
+  StepClock& clock;
+  ~StopRunAtExit() {
+    CStimPara8Stim::setRTStop(true);
+    for (int i = 0; i < 10000 && !wnd.waitRunEnded(1); ++i) clock.advanceUs(1000);
   }
 };
 
@@ -256,9 +331,12 @@ TEST_F(WndAVStimRun, SessionsAndElementsWithoutAnItem) {
 
 // With monitoring on, the microphone is read during the run and every new loud block goes to
 // the current item; the monitor ends with the run. A key press is checked by the item too.
+// Time moves in steps, each taken once the run thread, the monitor and its capture stream have
+// all done their work for the present time, so no thread's pace on the machine matters.
 TEST_F(WndAVStimRun, MonitoredMicrophoneReachesTheCurrentItem) {
-  afx::VirtualClock clock(3'000'000);
+  StepClock clock(3'000'000);
   afx::ScopedClock use(clock);
+  StopRunAtExit stopRun{wnd, clock};
   auto backend = std::make_shared<dsound::MemoryBackend>();
   backend->setCaptureSource([](BYTE* data, uint32_t bytes) { std::memset(data, 250, bytes); });
   dsound::setBackend(backend);
@@ -268,18 +346,20 @@ TEST_F(WndAVStimRun, MonitoredMicrophoneReachesTheCurrentItem) {
   p.giveTo(wnd);
   ASSERT_EQ(wnd.startStimModeWnd(nullptr, nullptr), 1);
   testsupport::pressKey(wnd, 0, VK_RETURN);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 3 && clock.sleepers() >= 2; }));
-  // The push-start time passes, the stimulus goes out, and the run waits for its 100 s.
-  for (int k = 0; k < 200 && (k < 20 || p.faces[0]->soundChecks.load() == 0); ++k) {
-    clock.advanceMs(10);
-    ASSERT_TRUE(backend->waitCaughtUp());
-    clock.waitForSleepers(2, 1000);
+  constexpr int kThreads = 3;  // the run thread, the monitor and the capture stream
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return wnd.m_nRunState.load() == 3 && clock.quiet(kThreads); }));
+  // The push-start time passes, the stimulus goes out, and the run waits for its 100 s; the
+  // capture stream delivers a period every 11.6 ms, the monitor reads every 2 ms.
+  for (int k = 0; k < 20; ++k) {
+    clock.advanceUs(10'000);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return clock.quiet(kThreads); })) << "step " << k;
   }
+  EXPECT_EQ(p.faces[0]->stimStamps.size(), 1u);
   EXPECT_GT(p.faces[0]->soundChecks.load(), 0);
   testsupport::pressKey(wnd, 0, 'K');  // a response key
   EXPECT_EQ(p.faces[0]->otherChecks.load(), 1);
   testsupport::pressKey(wnd, 0, VK_ESCAPE);
-  clock.advanceMs(2);
+  clock.advanceUs(2000);  // the run thread looks at the stop request after every 1 ms of waiting
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !wnd.IsWindowVisible(); }));
   EXPECT_TRUE(wnd.waitRunEnded(0));
   EXPECT_EQ(p.faces[0]->stimStamps.size(), 1u);  // the stimulus went out before the stop

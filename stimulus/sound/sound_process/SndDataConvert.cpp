@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,9 +24,10 @@ WAVEFORMATEX newFormat(const WAVEFORMATEX& old, WORD channels, DWORD rate, WORD 
   return w;
 }
 
-// A new C-heap block; a zero size still gives a block so that the sound takes an empty result.
+// A new C-heap block, left unset (every conversion writes each of its bytes); a zero size still
+// gives a block so that the sound takes an empty result.
 char* allocate(size_t size) {
-  char* p = static_cast<char*>(std::calloc(size ? size : 1, 1));
+  char* p = allocSoundBlock(size ? size : 1, false);
   if (!p) AfxMessageBox("Insufficient memory available\n");
   return p;
 }
@@ -81,6 +83,28 @@ Lanes lanes(const double* p) {
   Lanes v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+
+// Thirty-two kept frames k .. k + 31 of one phase-split channel: sums[b] adds h[n] x[start[n] + k + b]
+// over the taps in their order. Eight accumulators keep both adders busy through their latency.
+// Built a second time for AVX2 (four-lane registers, no fused multiply-add), chosen when the
+// program loads: every frame's sum is the same in both.
+__attribute__((target_clones("avx2", "default"))) void firBlock32(const double* x, const size_t* start,
+                                                                   const double* h, size_t taps, size_t k,
+                                                                   double* sums) {
+  using Quad = double __attribute__((vector_size(32)));
+  constexpr int kQuads = 8;
+  Quad a[kQuads] = {};
+  for (size_t n = 0; n < taps; ++n) {
+    const double* p = x + start[n] + k;
+    const Quad hn = {h[n], h[n], h[n], h[n]};
+    for (int q = 0; q < kQuads; ++q) {
+      Quad v;
+      std::memcpy(&v, p + 4 * q, sizeof v);
+      a[q] += hn * v;
+    }
+  }
+  std::memcpy(sums, a, sizeof a);
 }
 
 }  // namespace
@@ -249,43 +273,56 @@ int CSndDataConvertqv::sndDataSampleRateDecrease(int factor) {
   // Each kept frame is the low-passed signal at that frame; past the ends the edge frame holds.
   // One channel at a time, its held-edge samples are split into `factor` phases, so that kept
   // frame k and tap n meet at phase n % factor, index k + n / factor: every tap then reads
-  // consecutive kept frames, eight at a time in two-lane registers. Each frame sums its taps in
-  // the same order, so the blocking does not change the result.
+  // consecutive kept frames, thirty-two at a time (the rest eight at a time, then one). Each
+  // frame sums its taps in the same order, so the blocking does not change the result.
   const std::vector<double> h = lowPass(factor);
   const size_t taps = h.size();
   const size_t half = taps / 2;
-  const size_t phaseLength = outFrames + taps / factor + 1;
-  std::vector<double> phases(phaseLength * factor, 0.0);
+  // The kept frames go in chunks whose phases stay in the cache: each chunk splits the input it
+  // needs again, so the phase block is small and reused.
+  constexpr size_t kChunk = 4096;  // kept frames, a multiple of 32
+  const size_t phaseLength = kChunk + taps / factor + 1;
+  std::vector<double> phaseBlock(phaseLength * factor);
+  double* const phases = phaseBlock.data();
   std::vector<size_t> start(taps);
   for (size_t n = 0; n < taps; ++n) start[n] = (n % factor) * phaseLength + n / factor;
   for (int c = 0; c < channels && frames > 0; ++c) {
-    for (size_t ph = 0; ph < static_cast<size_t>(factor); ++ph) {
-      double* to = phases.data() + ph * phaseLength;
-      for (size_t i = 0, j = ph; i < phaseLength; ++i, j += factor) {
-        const size_t f = j < half ? 0 : std::min(j - half, frames - 1);
-        to[i] = centred(src, f * channels + c, bits);
+    for (size_t k0 = 0; k0 < outFrames; k0 += kChunk) {
+      const size_t count = std::min(kChunk, outFrames - k0);
+      for (size_t ph = 0; ph < static_cast<size_t>(factor); ++ph) {
+        double* to = phases + ph * phaseLength;
+        for (size_t i = 0, j = k0 * factor + ph; i < phaseLength; ++i, j += factor) {
+          const size_t f = j < half ? 0 : std::min(j - half, frames - 1);
+          to[i] = centred(src, f * channels + c, bits);
+        }
       }
-    }
-    const double* x = phases.data();
-    size_t k = 0;
-    for (; k + 8 <= outFrames; k += 8) {
-      Lanes a0{}, a1{}, a2{}, a3{};
-      for (size_t n = 0; n < taps; ++n) {
-        const double* p = x + start[n] + k;
-        const Lanes hn = {h[n], h[n]};
-        a0 += hn * lanes(p);
-        a1 += hn * lanes(p + 2);
-        a2 += hn * lanes(p + 4);
-        a3 += hn * lanes(p + 6);
+      const double* x = phases;
+      size_t k = 0;
+      for (; k + 32 <= count; k += 32) {
+        double sums[32];
+        firBlock32(x, start.data(), h.data(), taps, k, sums);
+        for (size_t b = 0; b < 32; ++b)
+          putCentred(out, (k0 + k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
       }
-      const double sums[8] = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
-      for (size_t b = 0; b < 8; ++b)
-        putCentred(out, (k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
-    }
-    for (; k < outFrames; ++k) {
-      double acc = 0;
-      for (size_t n = 0; n < taps; ++n) acc += h[n] * x[start[n] + k];
-      putCentred(out, k * channels + c, bits, static_cast<int>(std::lround(acc)));
+      for (; k + 8 <= count; k += 8) {
+        Lanes a0{}, a1{}, a2{}, a3{};
+        for (size_t n = 0; n < taps; ++n) {
+          const double* p = x + start[n] + k;
+          const Lanes hn = {h[n], h[n]};
+          a0 += hn * lanes(p);
+          a1 += hn * lanes(p + 2);
+          a2 += hn * lanes(p + 4);
+          a3 += hn * lanes(p + 6);
+        }
+        const double sums[8] = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
+        for (size_t b = 0; b < 8; ++b)
+          putCentred(out, (k0 + k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
+      }
+      for (; k < count; ++k) {
+        double acc = 0;
+        for (size_t n = 0; n < taps; ++n) acc += h[n] * x[start[n] + k];
+        putCentred(out, (k0 + k) * channels + c, bits, static_cast<int>(std::lround(acc)));
+      }
     }
   }
   m_pSoundBank->setNewSndData(out, static_cast<uint32_t>(outFrames * align),
