@@ -61,6 +61,7 @@ afxui::DialogTemplate fourierTemplate() {
   t.caption = "Fourier Transform Settings";
   t.cx = 370;
   t.cy = 226;
+  t.menu = tfa::layout::kMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   commonRows(t, true);
   const afxui::DialogControl more[] = {
@@ -82,6 +83,7 @@ afxui::DialogTemplate hilbertTemplate() {
   t.caption = "Hilbert Transform Settings";
   t.cx = 370;
   t.cy = 226;
+  t.menu = tfa::layout::kMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   commonRows(t, false);
   const afxui::DialogControl more[] = {
