@@ -1,16 +1,19 @@
 // The menu bars of the time-frequency settings dialogs and of their single-window twins.
+#include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
 #include "analysis/spectral_post/micro_setting/DlgMicroGaborSettings.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/DlgGaborSettings.h"
+#include "analysis/time_frequency/tests/TemplateOverlap.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,26 @@ TEST(SettingsMenus, TheTimeFrequencyDialogsCarryTheirMenuBar) {
   expectBar<CDlgHilbertTransform>(CDlgHilbertTransform::IDD, kFullBar, true);
   expectBar<CDlgMicroCwtSettings>(CDlgMicroCwtSettings::IDD, kAnalysisBar, false);
   expectBar<CDlgMicroGaborSettings>(CDlgMicroGaborSettings::IDD, kAnalysisBar, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsTemplates, NoControlCoversAnother) {
+  templatecheck::expectNoControlCoversAnother({1126, 1127, 1128, 1129, 1130, 1131, 1132, 1133});
+}
+
+// The Fourier dialog names the columns of its control window.
+TEST(SettingsTemplates, TheFourierControlWindowColumnsAreNamed) {
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(CDlgFourierTransform::IDD);
+  ASSERT_NE(t, nullptr);
+  int named = 0;
+  for (const afxui::DialogControl& c : t->controls)
+    if (c.kind == afxui::Control::Text && c.x >= 134 && c.x < 222 &&
+        (CString(c.text) == CString("Points") || CString(c.text) == CString("Time(ms)")))
+      ++named;
+  EXPECT_EQ(named, 2);
 }
 
 }  // namespace
