@@ -1,4 +1,4 @@
-// A check of dialog templates: no two controls lie on one another (group boxes and icons frame
+// A check of dialog templates: every control lies within the dialog and no two lie on one another (group boxes and icons frame
 // others; a drop-down list counts with its closed height).
 #pragma once
 
@@ -22,6 +22,10 @@ inline void expectNoControlCoversAnother(std::initializer_list<UINT> ids) {
     const auto height = [](const afxui::DialogControl& c) {
       return c.kind == afxui::Control::DropDownList ? 12 : c.cy;
     };
+    // Every control lies within the dialog.
+    for (const afxui::DialogControl& c : cs)
+      EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.cx <= t->cx && c.y + height(c) <= t->cy)
+          << "control " << c.id << " '" << c.text << "' leaves the dialog";
     for (size_t i = 0; i < cs.size(); ++i)
       for (size_t j = i + 1; j < cs.size(); ++j) {
         const afxui::DialogControl& a = cs[i];
