@@ -432,10 +432,11 @@ TEST(SpctmFilterDialogs, TheEdgeAndPowerLineEditsAreLabelled) {
       });
       EXPECT_TRUE(labelled);
       // Nothing else sits on the label's line above the edit.
-      for (const afxui::DialogControl& c : t->controls)
+      for (const afxui::DialogControl& c : t->controls) {
         if (c.id == l.edit || c.kind == afxui::Control::Text) continue;
-        else EXPECT_FALSE(c.x < edit->x + edit->cx && edit->x < c.x + c.cx && c.y < edit->y && edit->y - 8 < c.y + c.cy)
+        EXPECT_FALSE(c.x < edit->x + edit->cx && edit->x < c.x + c.cx && c.y < edit->y && edit->y - 8 < c.y + c.cy)
             << "control " << c.id << " overlaps the label of " << l.edit;
+      }
     }
   }
 }
