@@ -27,6 +27,7 @@ afxui::DialogTemplate makeTemplate(bool cxc) {
   t.caption = cxc ? "CWT CxC Settings" : "CWT Settings";
   t.cx = 520;
   t.cy = 300;
+  t.menu = kMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   t.controls = {
       icon("1103", 6, 4),
@@ -93,6 +94,7 @@ afxui::DialogTemplate makeTemplate(bool cxc) {
   return t;
 }
 
+const afxui::MenuTemplateRegistration registerMenu(menuTemplate(true));
 const afxui::DialogTemplateRegistration registerCwt(makeTemplate(false));
 const afxui::DialogTemplateRegistration registerCwtCxc(makeTemplate(true));
 

@@ -45,7 +45,8 @@ void commonRows(afxui::DialogTemplate& t, bool controlWindow) {
   };
   if (controlWindow) {
     const afxui::DialogControl more[] = {
-        check(F::IDC_CONTROL_ON, 134, 104, 60, "Control Data"),
+        check(F::IDC_CONTROL_ON, 134, 90, 50, "Control Data"),
+        label(134, 104, 40, "Points"), label(178, 104, 42, "Time(ms)"),
         edit(F::IDC_CONTROL_START, 134, 116, 40), edit(F::IDC_CONTROL_START_MS, 178, 116, 42, true),
         edit(F::IDC_CONTROL_END, 134, 132, 40), edit(F::IDC_CONTROL_END_MS, 178, 132, 42, true),
         edit(F::IDC_CONTROL_SIZE, 134, 148, 40, true), edit(F::IDC_CONTROL_MS, 178, 148, 42, true),
@@ -61,6 +62,7 @@ afxui::DialogTemplate fourierTemplate() {
   t.caption = "Fourier Transform Settings";
   t.cx = 370;
   t.cy = 226;
+  t.menu = tfa::layout::kMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   commonRows(t, true);
   const afxui::DialogControl more[] = {
@@ -82,6 +84,7 @@ afxui::DialogTemplate hilbertTemplate() {
   t.caption = "Hilbert Transform Settings";
   t.cx = 370;
   t.cy = 226;
+  t.menu = tfa::layout::kMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   commonRows(t, false);
   const afxui::DialogControl more[] = {

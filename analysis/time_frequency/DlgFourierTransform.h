@@ -59,6 +59,7 @@ class CDlgTimFreqTransformOf : public CDlgTimFreqRunOf<A> {
 class CDlgFourierTransform : public CDlgTimFreqTransformOf<CMEGFourierTransformqv> {
   DECLARE_DYNAMIC(CDlgFourierTransform)
  public:
+  CString noDataText() const override { return CString("No data for  frequency analysis!?"); }
   enum { IDD = 1132 };
   enum { IDC_FFT_SIZE = 1013, IDC_METHOD = 1042, IDC_VARIANT = 1044, IDC_MATCH = 1047, IDC_SELECT_FFT = 1049 };
 

@@ -24,6 +24,7 @@ afxui::DialogTemplate makeTemplate(bool cxc) {
   t.caption = "Gabor Settings";
   t.cx = 520;
   t.cy = 300;
+  t.menu = kMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   t.controls = {
       icon("1102", 6, 4),

@@ -163,7 +163,7 @@ int CDlgTimFreqTimeData::fillTriggerList() {
   if (!checkCurrentTrial()) {
     triggerSelection = std::clamp(triggerSelection, 0, 1);
     triggerCombo.SetCurSel(triggerSelection);
-    AfxMessageBox("No data for time-frequency analysis!?");
+    AfxMessageBox(noDataText());
     return 0;
   }
   CMarkerManagerqv* manager = dataset->getTrigManager();

@@ -47,6 +47,8 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // The dataset of the list and its current trial; false without one.
   int checkCurrentTrial();
   int fillTriggerList();
+  // The trigger list's message when there is no data to analyse.
+  virtual CString noDataText() const { return CString("No data for time-frequency analysis!?"); }
   int applyTriggerSelection();
   int fillTrialList();
   // True while a run is under way (from Start until its end has been handled).

@@ -3,8 +3,26 @@
 #pragma once
 
 #include "afxui/DialogTemplate.h"
+#include "afxui/Menu.h"
 
 namespace tfa::layout {
+
+// The menu bar of the time-frequency settings dialogs. "Exit" sends the Exit button's command;
+// the Help commands are routed like any other and handled by no dialog. The single-window
+// settings dialogs carry only the "Analysis" pop-up, under an id of their own: a dialog's menu is
+// looked up by its class's library, which a program holding both classes cannot always tell.
+constexpr UINT kMenuId = 1101, kAnalysisMenuId = 1100;
+constexpr UINT kShowRealId = 32772, kShowImagId = 32774, kAboutId = 32776, kNewFeatureId = 32777,
+               kSoftwareGuideId = 32778;
+inline afxui::MenuTemplate menuTemplate(bool full) {
+  afxui::MenuItem analysis{0, "Analysis", {{kShowRealId, "Show Real Coefficients", {}},
+                                           {kShowImagId, "Show Imaginary  Coefficients", {}}}};
+  if (!full) return {kAnalysisMenuId, {analysis}};
+  return {kMenuId,
+          {{0, "File", {{IDOK, "Exit", {}}}},
+           analysis,
+           {0, "Help", {{kAboutId, "About", {}}, {kNewFeatureId, "New Feature", {}}, {kSoftwareGuideId, "Software Guide", {}}}}}};
+}
 
 using afxui::Control;
 using afxui::DialogControl;

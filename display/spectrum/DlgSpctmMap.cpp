@@ -25,6 +25,7 @@ namespace {
 
 using afxui::Control;
 
+// Within the narrower field/line window (381 dialog units wide).
 std::vector<afxui::DialogControl> sharedControls(bool flags) {
   return {
       {IDC_KIND, Control::DropDownList, "", 4, 4, 60, 60, WS_DISABLED},
@@ -33,8 +34,8 @@ std::vector<afxui::DialogControl> sharedControls(bool flags) {
       {IDC_SENSOR_SIZE, Control::Edit, "", 226, 4, 24, 12, ES_AUTOHSCROLL},
       {IDC_STATIC, Control::Text, "Speed", 254, 6, 22, 8},
       {IDC_SPEED, Control::Edit, "", 278, 4, 28, 12, ES_AUTOHSCROLL},
-      {IDC_START, Control::PushButton, "Start->", 310, 4, 40, 13},
-      {IDC_SETTINGS, Control::PushButton, "Settings", 352, 4, 40, 13},
+      {IDC_START, Control::PushButton, "Start->", 310, 4, 34, 13},
+      {IDC_SETTINGS, Control::PushButton, "Settings", 346, 4, 34, 13},
       {IDC_LABEL, Control::CheckBox, "Label", 4, 20, 30, 10},
       {IDC_SENSOR, Control::CheckBox, "Sensor", 36, 20, 34, 10},
       {IDC_RADIOLOGY, Control::CheckBox, "Radiology", 72, 20, 44, 10},
@@ -51,12 +52,12 @@ std::vector<afxui::DialogControl> sharedControls(bool flags) {
       {IDC_THRESHOLD, Control::Edit, "", 154, 34, 36, 12, ES_AUTOHSCROLL},
       {IDC_STATIC, Control::Text, flags ? "Freq (Hight)" : "Levels", 194, 36, 42, 8},
       {IDC_LEVELS, Control::Edit, "", 238, 34, 28, 12, ES_AUTOHSCROLL},
-      {IDC_APPLY, Control::PushButton, "Apply", 270, 34, 30, 13},
-      {IDC_REFRESH, Control::PushButton, "Refresh", 302, 34, 30, 13},
-      {IDC_RESET, Control::PushButton, "Reset", 334, 34, 30, 13},
-      {IDC_AUTOFIT, Control::PushButton, "Autofit", 366, 34, 30, 13},
-      {IDC_PICK, Control::PushButton, flags ? "Select" : "Pick Senso", 300, 50, 44, 13},
-      {IDC_MOVE, Control::PushButton, "Move", 346, 50, 44, 13},
+      {IDC_APPLY, Control::PushButton, "Apply", 268, 34, 26, 13},
+      {IDC_REFRESH, Control::PushButton, "Refresh", 296, 34, 28, 13},
+      {IDC_RESET, Control::PushButton, "Reset", 326, 34, 24, 13},
+      {IDC_AUTOFIT, Control::PushButton, "Autofit", 352, 34, 28, 13},
+      {IDC_PICK, Control::PushButton, flags ? "Select" : "Pick Senso", 300, 50, 40, 13},
+      {IDC_MOVE, Control::PushButton, "Move", 342, 50, 38, 13},
   };
 }
 

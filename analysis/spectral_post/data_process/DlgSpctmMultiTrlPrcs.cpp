@@ -7,6 +7,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -51,6 +52,13 @@ const afxui::DialogTemplateRegistration registerTemplate(makeTemplate());
 
 constexpr int kValueParts = 3;
 
+CString failedText(CMarkerDataqv* marker, int count, INT64 marks) {
+  CString text;
+  text.Format("Failed in accumulating trigger (%s) trial spectrogram(%d %d) ", marker->getName().GetString(), count,
+              static_cast<int>(marks));
+  return text;
+}
+
 void cleanSpectra(CMDTrialqv* trial) {
   trial->_cleanSpctmChnlDataAll();
   trial->_cleanSpctmTrlData();
@@ -72,6 +80,7 @@ BEGIN_MESSAGE_MAP(CDlgSpctmMultiTrlPrcs, CDialogEx)
   ON_BN_CLICKED(D::IDC_RESULT_CHECK, &D::OnResultCheck)
   ON_BN_CLICKED(D::IDC_RESULT_CLEAN, &D::OnResultClean)
   ON_MESSAGE(D::kDone, &D::OnRunDone)
+  ON_MESSAGE(D::kProgress, &D::OnProgress)
 END_MESSAGE_MAP()
 
 CDlgSpctmMultiTrlPrcs::CDlgSpctmMultiTrlPrcs(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -105,11 +114,12 @@ bool CDlgSpctmMultiTrlPrcs::readyForTrials() {
   return true;
 }
 
-void CDlgSpctmMultiTrlPrcs::forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*)>& fn) {
+void CDlgSpctmMultiTrlPrcs::forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*, int, int)>& fn) {
   const int current = m_pMEGData->getCurrentTrialIndx();
   m_pMEGData->setProcessing(1);
-  for (int i : selectedTrials(skipStoring)) {
-    if (CMDTrialqv* t = m_pMEGData->getTrialqv(i)) fn(t);
+  const std::vector<int> trials = selectedTrials(skipStoring);
+  for (size_t k = 0; k < trials.size(); ++k) {
+    if (CMDTrialqv* t = m_pMEGData->getTrialqv(trials[k])) fn(t, trials[k], static_cast<int>(k));
   }
   m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
   m_pMEGData->setProcessing(0);
@@ -145,9 +155,21 @@ int CDlgSpctmMultiTrlPrcs::fillLists() {
 }
 
 void CDlgSpctmMultiTrlPrcs::OnTriggerChosen() {
-  if (m_triggerCombo.GetCurSel() < 0 || !refresh()) return;
+  CWaitCursor wait;
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_triggerCombo.GetCount() <= 0 || m_triggerCombo.GetCurSel() < 0) return;
   m_triggerSelection = m_triggerCombo.GetCurSel();
-  const int trials = m_pMEGData->getTotalTrial();
+  // The counts are taken afresh (the kept ones may be stale); counting opens the trials.
+  const int current = m_pMEGData->getCurrentTrialIndx();
+  int recorded = 0, virtualTrials = 0;
+  const int trials = m_pMEGData->getTrialRecordVirtual(recorded, virtualTrials, 1);
+  m_pTrial = m_pMEGData->getTrialqv(current);
+  if (trials <= 1) {
+    m_triggerSelection = 0;
+  } else if (recorded > 1 && virtualTrials <= 0) {
+    AfxMessageBox("At least one virtual trial (e.g. averaged trial) is reqired for this process");
+    return;
+  }
   if (m_triggerSelection == 0) {
     m_pMarker = nullptr;
     m_markCount = trials;
@@ -155,19 +177,19 @@ void CDlgSpctmMultiTrlPrcs::OnTriggerChosen() {
   } else if (CMarkerManagerqv* markers = m_pMEGData->getTrigManager()) {
     m_pMarker = markers->getMarker(m_triggerSelection - 1, true);
     m_markCount = m_pMarker ? static_cast<int>(m_pMarker->getTotalTrgMrkPts()) : 0;
-    const int current = m_pMEGData->getCurrentTrialIndx();
     m_storingTrial = current;
-    // The last trial of the class's trigger, from the end backwards.
-    for (int i = trials - 1; m_pMarker && m_markCount > 0 && i >= 0; --i) {
-      CMDTrialqv* t = m_pMEGData->getTrialqv(i);
-      if (t && m_pMEGData->isMarkTrig2TrlMatch(m_pMarker, t)) {
-        m_storingTrial = i;
-        break;
-      }
+    if (m_pMarker && m_markCount > 0) {
+      // The last virtual trial made from the class's trigger, else (if the user agrees) the last
+      // trial of any kind made from it, else the last trial.
+      trialtrigger::Rules rules;
+      rules.match = trialtrigger::Rules::Match::ClassSource;
+      const int found = trialtrigger::findResultTrial(*m_pMEGData, *m_pMarker, rules, trials, virtualTrials);
+      m_storingTrial = found >= 0 ? found : trials - 1;
     }
     // The search unloaded the trial held; the one current before is current again, and held.
     m_pTrial = m_pMEGData->getTrialqv(current);
   }
+  if (m_triggerSelection != m_triggerCombo.GetCurSel()) m_triggerCombo.SetCurSel(m_triggerSelection);
   if (m_storingTrial >= 0 && m_storingTrial < m_storingCombo.GetCount()) m_storingCombo.SetCurSel(m_storingTrial);
 }
 
@@ -238,6 +260,7 @@ int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
   int count = 0;
   for (int i = 0; i < trials; ++i) {
     if (i == m_storingTrial) continue;
+    progress("Accumulating all trial spectral data...", i, trials);
     CMDTrialqv* t = m_pMEGData->getTrialqv(i);
     if (takesTrial(t)) count += addTrial(storing, t);
   }
@@ -250,18 +273,31 @@ int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
 int CDlgSpctmMultiTrlPrcs::accumulateTrigger(CMarkerDataqv* marker) {
   const int trials = m_pMEGData->getTotalTrial();
   if (!marker || trials < 2) return -1;
+  const INT64 marks = marker->getTotalTrgMrkPts();
+  const MarkTrigClass* first = marks > 0 ? marker->getMarkPt(0) : nullptr;
+  if (!first || first->trial < 0 || first->trial >= trials) {
+    m_lastCaption.Format("%s:: %d of %d ...", failedText(marker, 0, marks).GetString(), 0, static_cast<int>(marks));
+    return 0;
+  }
   CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, false);
   if (!storing) return -1;
   cleanSpectra(storing);
-  const INT64 marks = marker->getTotalTrgMrkPts();
   int count = 0;
-  for (int t : markedTrials(marker, true)) {
-    CMDTrialqv* trial = m_pMEGData->getTrialqv(t);
-    if (takesTrial(trial)) count += addTrial(storing, trial);
+  const std::vector<int> marked = markedTrials(marker, true);
+  for (size_t m = 0; m < marked.size(); ++m) {
+    CMDTrialqv* trial = m_pMEGData->getTrialqv(marked[m]);
+    if (!takesTrial(trial)) continue;
+    count += addTrial(storing, trial);
+    CString line;
+    line.Format("Accumulate trial spectrum(%d", count);
+    progress(line, static_cast<int>(m), static_cast<int>(marks));
   }
   finishAverage(storing, count);
   m_pMEGData->wkVtTrialReturn(storing);
-  m_lastCaption.Format("%s:: %d of %d ...", "Accumulating trigger trial spectrograms", count, static_cast<int>(marks));
+  CString done;
+  done.Format("Accumulating trigger (%s) trial spectrograms sucessful(%d %d)", marker->getName().GetString(), count,
+              static_cast<int>(marks));
+  m_lastCaption.Format("%s:: %d of %d ...", done.GetString(), count, static_cast<int>(marks));
   return count;
 }
 
@@ -276,16 +312,44 @@ void CDlgSpctmMultiTrlPrcs::OnAccumulate() {
   // The run works on a snapshot of the choices, switched on this thread before it starts.
   enableRunControls(FALSE);
   m_pMEGData->setProcessing(1);
+  m_progressTarget = GetSafeHwnd();
   const bool all = m_triggerSelection == 0;
   if (!m_worker.start(GetSafeHwnd(), kDone, [this, all, marker] {
         m_result = all ? accumulateAllTrials() : accumulateTrigger(marker);
       })) {
+    m_progressTarget = nullptr;
     m_pMEGData->setProcessing(0);
     enableRunControls(TRUE);
   }
 }
 
+void CDlgSpctmMultiTrlPrcs::progress(const CString& text, int i, int n) {
+  CString line;
+  line.Format("%s:: %d of %d ...", text, i, n);
+  if (!m_progressTarget) {
+    if (GetSafeHwnd()) SetWindowText(line);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(m_progressLock);
+    m_progressText = line;
+  }
+  if (!m_progressPending.exchange(true)) ::PostMessage(m_progressTarget, kProgress, 0, 0);
+}
+
+LRESULT CDlgSpctmMultiTrlPrcs::OnProgress(WPARAM, LPARAM) {
+  m_progressPending = false;
+  CString line;
+  {
+    std::lock_guard<std::mutex> hold(m_progressLock);
+    line = m_progressText;
+  }
+  if (m_worker.busy() && !line.IsEmpty()) SetWindowText(line);
+  return 0;
+}
+
 LRESULT CDlgSpctmMultiTrlPrcs::OnRunDone(WPARAM, LPARAM) {
+  m_progressTarget = nullptr;
   if (m_pMEGData) {
     m_pMEGData->setProcessing(0);
     // The run unloaded the trial held; the storing trial came back as the current one.
@@ -357,7 +421,10 @@ void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
     int count = 0;
     INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
   } layers[3];
-  forSelectedTrials(true, [&layers](CMDTrialqv* t) {
+  const int trials = m_pMEGData->getTotalTrial();
+  const bool all = m_triggerSelection == 0;
+  forSelectedTrials(true, [&layers, this, trials, all](CMDTrialqv* t, int i, int) {
+    if (all) progress("Check all trial spectral data...", i, trials);
     for (int layer = 0; layer < 3; ++layer) {
       CSpctmTrialqv* s = t->getSpctmTrial(false, layer);
       if (!s) continue;
@@ -387,5 +454,21 @@ void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
 void CDlgSpctmMultiTrlPrcs::OnMultiClean() {
   if (!readyForTrials()) return;
   CWaitCursor wait;
-  forSelectedTrials(false, [this](CMDTrialqv* t) { cleanSpectra(t); });
+  const int trials = m_pMEGData->getTotalTrial();
+  const bool all = m_triggerSelection == 0;
+  CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
+  CMarkerDataqv* marker = all || !markers ? nullptr : markers->getMarker(m_triggerSelection - 1, false);
+  const int marks = marker ? static_cast<int>(marker->getTotalTrgMrkPts()) : 0;
+  int cleaned = 0;
+  forSelectedTrials(false, [this, trials, all, marks, &cleaned](CMDTrialqv* t, int i, int k) {
+    cleanSpectra(t);
+    ++cleaned;
+    if (all) {
+      progress("Clean all trial spectral data...", i, trials);
+    } else {
+      CString line;
+      line.Format("Clean trial spectrum(%d", cleaned);
+      progress(line, k, marks);
+    }
+  });
 }

@@ -5,7 +5,9 @@
 #include "afxui/afxui.h"
 #include "afxui/DialogWorker.h"
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -31,6 +33,8 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
     IDC_ONE_PER_TRIGGER = 3010
   };
   static constexpr UINT kDone = 32778;
+  // Posted by a run after each trial: the caption shows the run's progress line.
+  static constexpr UINT kProgress = 32777;
   explicit CDlgSpctmMultiTrlPrcs(CWnd* parent = nullptr);
   ~CDlgSpctmMultiTrlPrcs() override;
 
@@ -71,6 +75,7 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   afx_msg void OnResultCheck();
   afx_msg void OnResultClean();
   afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnProgress(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -78,9 +83,9 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   // The start of every command on the trials: the controls read, the dataset refreshed, no run
   // going and the dataset not processing (after the message when it is).
   bool readyForTrials();
-  // fn for each trial the selection covers, the dataset marked processing meanwhile; the trial
+  // fn(trial, its index, its place in the walk) for each trial the selection covers, the dataset marked processing meanwhile; the trial
   // held before is the current one again afterwards (the pass unloaded it).
-  void forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*)>& fn);
+  void forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*, int, int)>& fn);
   // A trial the accumulation takes by the record and good choices.
   bool takesTrial(CMDTrialqv* t) const;
   void enableRunControls(BOOL enable);
@@ -93,6 +98,13 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   std::vector<int> selectedTrials(bool skipStoring);
   // The marked trials of the marker, as selectedTrials walks them; none without marker.
   std::vector<int> markedTrials(CMarkerDataqv* marker, bool skipStoring);
+  // The progress line "<text>:: i of n ...": kept and posted to the dialog while a run goes,
+  // otherwise (commands of this thread) the caption at once.
+  void progress(const CString& text, int i, int n);
   CDialogWorker m_worker;
   int m_result = 0;
+  std::mutex m_progressLock;
+  CString m_progressText;
+  std::atomic<bool> m_progressPending{false};
+  HWND m_progressTarget = nullptr;
 };

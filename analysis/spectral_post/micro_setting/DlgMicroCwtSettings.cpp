@@ -18,6 +18,7 @@ afxui::DialogTemplate makeTemplate() {
   t.caption = "Micro CWT Settings";
   t.cx = 350;
   t.cy = 236;
+  t.menu = kAnalysisMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   t.controls = {
       icon("1103", 8, 8),
@@ -52,6 +53,7 @@ afxui::DialogTemplate makeTemplate() {
   return t;
 }
 
+const afxui::MenuTemplateRegistration registerMenu(menuTemplate(false));
 const afxui::DialogTemplateRegistration registerTemplate(makeTemplate());
 
 }  // namespace

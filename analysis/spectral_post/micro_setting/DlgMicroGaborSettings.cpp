@@ -21,6 +21,7 @@ afxui::DialogTemplate makeTemplate() {
   t.caption = "Micro Gabor Settings";
   t.cx = 340;
   t.cy = 214;
+  t.menu = kAnalysisMenuId;
   t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   t.controls = {
       icon("1102", 8, 8),

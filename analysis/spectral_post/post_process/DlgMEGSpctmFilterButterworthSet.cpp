@@ -18,8 +18,9 @@ afxui::DialogTemplate makeTemplate() {
   t.id = D::IDD;
   t.caption = "Butterworth Filter  Settings";
   t.cx = 300;
-  t.cy = 200;
+  t.cy = 224;
   t.style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  // Each pair of edges and the power-line stage have their labels above their edits.
   t.controls = {
       radio(D::IDC_CLASSIC, 7, 7, 45, "Classic", WS_GROUP),
       radio(D::IDC_HIGH_PERFORMANCE, 55, 7, 70, "High Performace"),
@@ -28,26 +29,31 @@ afxui::DialogTemplate makeTemplate() {
       text(D::IDC_LOW_STATIC, 125, 25, 80, ""),
       check(D::IDC_HIGH_PASS, 7, 41, 60, "High Pass"),     edit(D::IDC_HIGH_HZ, 70, 39, 50),
       text(D::IDC_HIGH_STATIC, 125, 41, 80, ""),
-      check(D::IDC_BAND_PASS, 7, 59, 60, "Band Pass"),     edit(D::IDC_BAND_LOW, 70, 57, 50),
-      edit(D::IDC_BAND_HIGH, 125, 57, 50),                 check(D::IDC_NOTCH, 7, 75, 60, "Notch"),
-      edit(D::IDC_NOTCH_LOW, 70, 73, 50),                  edit(D::IDC_NOTCH_HIGH, 125, 73, 50),
-      check(D::IDC_POWER, 7, 93, 60, "Power  Noise"),      edit(D::IDC_POWER_CENTRE, 70, 91, 50),
-      edit(D::IDC_POWER_WIDTH, 125, 91, 50),               edit(D::IDC_HARMONICS, 180, 91, 30),
-      radio(D::IDC_60HZ, 70, 107, 40, "60 Hz", WS_GROUP),
-      radio(D::IDC_50HZ, 113, 107, 40, "50 Hz"),
-      radio(D::IDC_OTHER, 156, 107, 40, "Other"),
-      check(D::IDC_DC, 7, 125, 70, "Apply DC-Offset"),
-      radio(D::IDC_WHOLE_TRIAL, 80, 125, 50, "Whole trial", WS_GROUP),
-      radio(D::IDC_RANGE, 133, 125, 40, "Range"),
-      edit(D::IDC_RANGE_BEGIN, 80, 139, 50),               text(D::IDC_BEGIN_STATIC, 80, 153, 50, ""),
-      edit(D::IDC_RANGE_END, 135, 139, 50),                text(D::IDC_END_STATIC, 135, 153, 50, ""),
-      check(D::IDC_ALL_TRIALS, 7, 165, 50, "All Trials"),
-      check(D::IDC_LOAD_RAW, 60, 165, 65, "Load Raw Data"),
-      button(D::IDC_GET_DATA, 130, 163, 50, "Get Data"),
-      button(D::IDC_DEFAULT, 7, 181, 50, "Default"),
-      button(D::IDC_DESIGN, 62, 181, 50, "Design"),
-      {D::IDC_START, Control::PushButton, "Start", 180, 181, 54, 14, WS_TABSTOP},
-      {IDOK, Control::DefPushButton, "Exit", 239, 181, 54, 14, WS_TABSTOP},
+      text(-1, 70, 55, 50, "Low Edge (Hz)"),               text(-1, 125, 55, 50, "High Edge(Hz)"),
+      check(D::IDC_BAND_PASS, 7, 67, 60, "Band Pass"),     edit(D::IDC_BAND_LOW, 70, 65, 50),
+      edit(D::IDC_BAND_HIGH, 125, 65, 50),
+      text(-1, 70, 79, 50, "Low Edge"),                    text(-1, 125, 79, 50, "High Edge"),
+      check(D::IDC_NOTCH, 7, 91, 60, "Notch"),
+      edit(D::IDC_NOTCH_LOW, 70, 89, 50),                  edit(D::IDC_NOTCH_HIGH, 125, 89, 50),
+      text(-1, 70, 103, 50, "Center(Hz)"),                 text(-1, 125, 103, 50, "Width (Hz)"),
+      text(-1, 180, 103, 40, "Harmonic"),
+      check(D::IDC_POWER, 7, 115, 60, "Power  Noise"),     edit(D::IDC_POWER_CENTRE, 70, 113, 50),
+      edit(D::IDC_POWER_WIDTH, 125, 113, 50),              edit(D::IDC_HARMONICS, 180, 113, 30),
+      radio(D::IDC_60HZ, 70, 129, 40, "60 Hz", WS_GROUP),
+      radio(D::IDC_50HZ, 113, 129, 40, "50 Hz"),
+      radio(D::IDC_OTHER, 156, 129, 40, "Other"),
+      check(D::IDC_DC, 7, 147, 70, "Apply DC-Offset"),
+      radio(D::IDC_WHOLE_TRIAL, 80, 147, 50, "Whole trial", WS_GROUP),
+      radio(D::IDC_RANGE, 133, 147, 40, "Range"),
+      edit(D::IDC_RANGE_BEGIN, 80, 161, 50),               text(D::IDC_BEGIN_STATIC, 80, 175, 50, ""),
+      edit(D::IDC_RANGE_END, 135, 161, 50),                text(D::IDC_END_STATIC, 135, 175, 50, ""),
+      check(D::IDC_ALL_TRIALS, 7, 189, 50, "All Trials"),
+      check(D::IDC_LOAD_RAW, 60, 189, 65, "Load Raw Data"),
+      button(D::IDC_GET_DATA, 130, 187, 50, "Get Data"),
+      button(D::IDC_DEFAULT, 7, 205, 50, "Default"),
+      button(D::IDC_DESIGN, 62, 205, 50, "Design"),
+      {D::IDC_START, Control::PushButton, "Start", 180, 205, 54, 14, WS_TABSTOP},
+      {IDOK, Control::DefPushButton, "Exit", 239, 205, 54, 14, WS_TABSTOP},
   };
   return t;
 }

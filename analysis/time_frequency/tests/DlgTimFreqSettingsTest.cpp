@@ -318,6 +318,20 @@ TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
 }
 
 // The Fourier dialog first shows the channel type the recording holds.
+// Without data the trigger list keeps its two fixed entries and says so, in each dialog's words.
+TEST(FourierDialog, WithoutDataTheTriggerListSaysSoInItsOwnWords) {
+  testsupport::MessageBoxRecorder boxes;
+  CDlgFourierTransform fourier;
+  ASSERT_TRUE(fourier.Create(CDlgFourierTransform::IDD, nullptr));
+  EXPECT_EQ(fourier.fillTriggerList(), 0);
+  EXPECT_EQ(boxes.last(), CString("No data for  frequency analysis!?"));
+  EXPECT_EQ(fourier.triggerCombo.GetCount(), 2);
+  CDlgHilbertTransform hilbert;
+  ASSERT_TRUE(hilbert.Create(CDlgHilbertTransform::IDD, nullptr));
+  EXPECT_EQ(hilbert.fillTriggerList(), 0);
+  EXPECT_EQ(boxes.last(), CString("No data for time-frequency analysis!?"));
+}
+
 TEST(FourierDialog, TheChannelTypeFollowsTheRecording) {
   struct Case {
     std::vector<int> types;

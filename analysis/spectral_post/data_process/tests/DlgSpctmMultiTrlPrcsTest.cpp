@@ -36,7 +36,7 @@ struct Dataset {
   CDocument doc;
   CArrayMEDataSetqv list;
   CMEGDataqv* data = new CMEGDataqv();
-  Dataset() {
+  explicit Dataset(bool storingVirtual = true) {
     doc.SetPathName(dir.file("Run1.meg"), false);
     list.addNewData(data);
     list.setCurrentSession(0);
@@ -48,7 +48,7 @@ struct Dataset {
       auto* added = new CMDTrialqv();
       EXPECT_EQ(added->allocateChannels(1), 1);
       EXPECT_EQ(added->getChannel(0)->initData(8, true), 1);
-      EXPECT_EQ(data->addTrial(added, t == kStoring ? 1 : 0), 1);
+      EXPECT_EQ(data->addTrial(added, t == kStoring && storingVirtual ? 1 : 0), 1);
       CMDTrialqv* trial = data->getTrialqv(t);
       if (!trial) {
         ADD_FAILURE() << "trial " << t;
@@ -110,6 +110,7 @@ TEST(DlgSpctmMultiTrlPrcs, AllTrialsAverageIntoTheVirtualTrial) {
 
 TEST(DlgSpctmMultiTrlPrcs, TriggerAverageMergesConsecutiveMarksOfOneTrial) {
   for (int onePerTrigger : {0, 1}) {
+    testsupport::MessageBoxRecorder boxes(IDNO);
     Dataset d;
     CMarkerDataqv* marker = new CMarkerDataqv();
     for (int t : {0, 0, 1, 0, kStoring, 9}) marker->addClassifyTrial(t, 0, 0, 1, 1000, 0);
@@ -172,6 +173,107 @@ TEST(DlgSpctmMultiTrlPrcs, CheckReportsSizesAndCleanEmptiesTheSelectedTrials) {
   EXPECT_EQ(d.data->getTrialqv(0)->getChannel(0)->getSpctmChnlA(false), nullptr);
   EXPECT_EQ(d.data->getTrialqv(1)->getSpctmTrialA(false), nullptr);
   EXPECT_EQ(d.data->getProcessing(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Adds a trigger class named "Tone" made from source "Tone" with marks in the given trials.
+CMarkerDataqv* addTone(Dataset& d, std::initializer_list<int> trials) {
+  CMarkerDataqv* marker = new CMarkerDataqv();
+  marker->m_strName = "Tone";
+  marker->m_strSourceName = "Tone";
+  for (int t : trials) marker->addClassifyTrial(t, 0, 0, 1, 1000, 0);
+  EXPECT_GE(d.data->getTrigManager()->addMarker(marker), 0);
+  return marker;
+}
+
+// Choosing a trigger class proposes the storing trial: the last virtual trial made from the
+// class's trigger, else (when the user agrees) the last trial of any kind made from it, else the
+// last trial. Without a virtual trial among several recorded ones the choice is refused.
+TEST(DlgSpctmMultiTrlPrcs, ChoosingATriggerClassProposesTheStoringTrial) {
+  struct Case {
+    const char* name;
+    int madeFrom;     // trial whose trigger source is "Tone" (-1 none)
+    int answer;       // to the question of searching all trials (0: no question expected)
+    int storing;      // proposed storing trial
+  } cases[] = {
+      {"the virtual trial made from it", kStoring, 0, kStoring},
+      {"a recorded trial made from it, searched for", 1, IDYES, 1},
+      {"not searched for: the last trial", 1, IDNO, kStoring},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    if (k.answer) boxes.answer(k.answer);
+    Dataset d;
+    addTone(d, {0, 1});
+    CTrialTrigMark mark = d.data->getTrialqv(k.madeFrom)->getTrigMark();
+    mark.sourceName = "Tone";
+    d.data->getTrialqv(k.madeFrom)->setTrigMark(mark);
+    for (int t = 0; t < 4; ++t)
+      if (t != k.madeFrom) {
+        CTrialTrigMark other = d.data->getTrialqv(t)->getTrigMark();
+        other.sourceName = "Click";
+        d.data->getTrialqv(t)->setTrigMark(other);
+      }
+    d.data->getTrialqv(0);
+    CMEGSpctmPrcsFaceqv face;
+    face.showDlgSpctmMultiTrlPrcs(&d.list);
+    D& dlg = *face.m_pDlgMultiTrl;
+    testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
+    EXPECT_EQ(dlg.m_storingTrial, k.storing);
+    EXPECT_EQ(dlg.m_markCount, 2);
+    EXPECT_EQ(boxes.count(), k.answer ? 1u : 0u);
+    if (k.answer)
+      EXPECT_EQ(boxes.last(), CString("Would you like to search all trials for a trial with same trigger for storing result?"));
+  }
+  // Only recorded trials: refused, the storing trial kept.
+  testsupport::MessageBoxRecorder boxes;
+  Dataset d(false);
+  addTone(d, {0});
+  CMEGSpctmPrcsFaceqv face;
+  face.showDlgSpctmMultiTrlPrcs(&d.list);
+  D& dlg = *face.m_pDlgMultiTrl;
+  dlg.m_storingTrial = 2;
+  testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
+  EXPECT_EQ(boxes.last(), CString("At least one virtual trial (e.g. averaged trial) is reqired for this process"));
+  EXPECT_EQ(dlg.m_storingTrial, 2);
+}
+
+// The caption tells how a trigger average went, and the cleaning pass shows its progress.
+TEST(DlgSpctmMultiTrlPrcs, CaptionsTellTheTriggerAverageAndTheCleaning) {
+  struct Case {
+    std::initializer_list<int> marks;
+    const char* caption;
+  } cases[] = {
+      {{0, 1}, "Accumulating trigger (Tone) trial spectrograms sucessful(2 2):: 2 of 2 ..."},
+      {{9, 0}, "Failed in accumulating trigger (Tone) trial spectrogram(0 2) :: 0 of 2 ..."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.caption);
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    Dataset d;
+    addTone(d, k.marks);
+    CMEGSpctmPrcsFaceqv face;
+    face.showDlgSpctmMultiTrlPrcs(&d.list);
+    D& dlg = *face.m_pDlgMultiTrl;
+    testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
+    dlg.m_storingTrial = kStoring;
+    run(dlg);
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(caption, CString(k.caption));
+  }
+  Dataset d;
+  CMEGSpctmPrcsFaceqv face;
+  face.showDlgSpctmMultiTrlPrcs(&d.list);
+  D& dlg = *face.m_pDlgMultiTrl;
+  clickButton(dlg, D::IDC_MULTI_CLEAN);
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Clean all trial spectral data...:: 3 of 4 ..."));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
 
 #include "afxui/Document.h"
+#include "afxui/DialogTemplate.h"
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterMovAvrgSet.h"
 #include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -16,6 +18,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -386,6 +389,55 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, LeavingACutOffKeepsItWithinTheDataAndTheBandOp
     testsupport::focusControl(dlg, D::IDC_REPETITION);
     EXPECT_EQ(textOf(dlg, D::IDC_LOW_HZ), k.wantLow) << k.typed;
     EXPECT_EQ(textOf(dlg, D::IDC_HIGH_HZ), k.wantHigh) << k.typed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every edit of an edge pair and of the power-line stage carries its label just above it.
+TEST(SpctmFilterDialogs, TheEdgeAndPowerLineEditsAreLabelled) {
+  struct Label {
+    int edit;
+    const char* text;
+  };
+  using B = CDlgMEGSpctmFilterButterworthSet;
+  using M = CDlgMEGSpctmFilterMovAvrgSet;
+  const struct {
+    UINT id;
+    std::vector<Label> labels;
+  } dialogs[] = {
+      {B::IDD,
+       {{B::IDC_BAND_LOW, "Low Edge (Hz)"}, {B::IDC_BAND_HIGH, "High Edge(Hz)"}, {B::IDC_NOTCH_LOW, "Low Edge"},
+        {B::IDC_NOTCH_HIGH, "High Edge"}, {B::IDC_POWER_CENTRE, "Center(Hz)"}, {B::IDC_POWER_WIDTH, "Width (Hz)"},
+        {B::IDC_HARMONICS, "Harmonic"}}},
+      {M::IDD,
+       {{M::IDC_BAND_LOW, "Low Edge (Hz)"}, {M::IDC_BAND_HIGH, "High Edge(Hz)"}, {M::IDC_NOTCH_LOW, "Low Edge (Hz)"},
+        {M::IDC_NOTCH_HIGH, "High Edge (Hz)"}, {M::IDC_POWER_CENTRE, "Center (Hz)"},
+        {M::IDC_POWER_WIDTH, "Width (Hz)"}, {M::IDC_HARMONICS, "Harmonic"}}},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.id);
+    const afxui::DialogTemplate* t = afxui::findDialogTemplate(d.id);
+    ASSERT_NE(t, nullptr);
+    for (const Label& l : d.labels) {
+      SCOPED_TRACE(l.text);
+      const auto edit = std::find_if(t->controls.begin(), t->controls.end(),
+                                     [&](const afxui::DialogControl& c) { return c.id == l.edit; });
+      ASSERT_NE(edit, t->controls.end());
+      const bool labelled = std::any_of(t->controls.begin(), t->controls.end(), [&](const afxui::DialogControl& c) {
+        return c.kind == afxui::Control::Text && CString(c.text) == CString(l.text) && c.x == edit->x &&
+               c.y + c.cy <= edit->y && edit->y - c.y <= 12;
+      });
+      EXPECT_TRUE(labelled);
+      // Nothing else sits on the label's line above the edit.
+      for (const afxui::DialogControl& c : t->controls) {
+        if (c.id == l.edit || c.kind == afxui::Control::Text) continue;
+        EXPECT_FALSE(c.x < edit->x + edit->cx && edit->x < c.x + c.cx && c.y < edit->y && edit->y - 8 < c.y + c.cy)
+            << "control " << c.id << " overlaps the label of " << l.edit;
+      }
+    }
   }
 }
 
