@@ -47,7 +47,7 @@ constexpr bool kForwardAgreesWithMne = false;
 
 // The scan as the test runs it: the samples and the region of the golden that MNE's beamformer
 // made (scripts/make_scan_display_goldens.py).
-constexpr int kFirst = 90, kLast = 101;
+constexpr int kFirst = 103, kLast = 110;
 constexpr double kStep = 10;
 // The sixth value of the default pattern match is the goodness of fit of the normalised fields
 // (per cent); the first one is 0 wherever a voxel explains less than half of the field.
@@ -178,7 +178,7 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->getTimeSliceTotal(), kLast - kFirst + 1);
   ASSERT_EQ(image->ptsPerVoxel, 21);
-  EXPECT_EQ(testsupport::textOf(*w, IDC_SLICE_COUNT), CString("12"));
+  EXPECT_EQ(testsupport::textOf(*w, IDC_SLICE_COUNT), CString("8"));
   session.idle(1.0);
   session.keep(session.grabScreen(), "scan-display-opened");
 
@@ -320,14 +320,19 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
   EXPECT_EQ(testsupport::textOf(*w, IDC_SLICE_COUNT), CString("4"));
   EXPECT_EQ(testsupport::itemsOf(*w, IDC_SRC_LIST).size(), 2u);
 
-  // Beside MNE's beamformer on the same samples and grid.
-  const testsupport::json::Value& mne = golden["peak_voxel"];
+  // Beside MNE's scans of the same samples and grid: its least-squares scan (the goodness of fit
+  // of a dipole at each grid point, which the time-domain scan images) and its beamformer.
+  auto apart = [&](const testsupport::json::Value& mne) {
+    double distance = 0;
+    for (int a = 0; a < 3; ++a) distance += std::pow((peak[a] - mne[a].number) * kStep, 2);
+    return std::sqrt(distance);
+  };
+  const testsupport::json::Value& mne = golden["peaks"]["least_squares"]["voxel"];
   ASSERT_EQ(mne.size(), 3u);
-  double distance = 0;
-  for (int a = 0; a < 3; ++a) distance += std::pow((peak[a] - mne[a].number) * kStep, 2);
-  distance = std::sqrt(distance);
-  std::cout << "scan peak voxel " << peak[0] << " " << peak[1] << " " << peak[2] << ", MNE's LCMV peak voxel "
-            << mne[0].number << " " << mne[1].number << " " << mne[2].number << ": " << distance << " mm apart\n";
+  const double distance = apart(mne);
+  std::cout << "scan peak voxel " << peak[0] << " " << peak[1] << " " << peak[2] << ", MNE's least-squares peak voxel "
+            << mne[0].number << " " << mne[1].number << " " << mne[2].number << ": " << distance
+            << " mm apart; MNE's LCMV peak " << apart(golden["peaks"]["lcmv"]["voxel"]) << " mm\n";
   if (kForwardAgreesWithMne) EXPECT_LE(distance, kStep) << "the scan's peak is not within one grid step of MNE's";
 
   EXPECT_TRUE(session.messages.empty()) << session.messages.front().toStdString();
