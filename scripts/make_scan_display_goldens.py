@@ -22,9 +22,10 @@ frame is reached from there through dev_head_t . inv(dev_ctf_t), both of MNE's r
 
 Grid: the time-domain scan window's default region, its corner (XMIN, YMIN, ZMIN) mm of the
 program's frame, STEP mm apart, as many points per axis as the integer part of extent / step (the
-scan's own dimensions), point (i, j, k) at corner + (i, j, k) * step. Sphere model centred at the
-program's (0, 40, 0) mm, radius 90 mm (the forward settings' defaults); every grid point is a
-source (free orientation).
+scan's own dimensions), point (i, j, k) at corner + (i, j, k) * step. Sphere model centred at the mean of the
+good measuring channels' positions (the program's default single sphere for a scan, computed here
+from MNE's channel positions); MNE's sources are the grid points CLEARANCE mm nearer that centre
+than the nearest sensor, each a free dipole.
 
 Samples: every channel less its mean over the trial's pre-trigger samples (the recorded offsets of
 the unfiltered average are some ten thousand times the evoked field).
@@ -64,9 +65,7 @@ if not os.path.isdir(DATASET):
 
 FIRST, LAST = 103, 110  # 22 to 38 ms after the stimulus, where one dipole explains three quarters of the field
 XMIN, XMAX, YMIN, YMAX, ZMIN, ZMAX, STEP = -80.0, 80.0, 20.0, 120.0, -100.0, 100.0, 10.0
-SPHERE_CENTRE = (0.0, 40.0, 0.0)  # the program's frame, mm
-SPHERE_RADIUS = 0.09  # m
-INSIDE = 90.0  # mm: the sphere
+CLEARANCE = 20.0  # mm between the sources and the nearest sensor's distance from the centre
 NOISE_FIRST = 20
 SIM_VOXEL = (5, 5, 12)  # program point (-30, 70, 20) mm
 SIM_MOMENT = 20.0  # nAm, at the waveform's peak
@@ -132,16 +131,27 @@ def main():
         c = to_ctf(p_mm) / 1000.0
         return c @ ctf_to_head[:3, :3].T + ctf_to_head[:3, 3]
 
+    # The scans' sphere: centred at the mean of the measuring channels' positions (the bad ones
+    # left out), the forward's default single sphere.
+    picks = mne.pick_types(info, meg=True, ref_meg=False, exclude='bads')
+    dev_head = info['dev_head_t']['trans']
+    head_ctf = np.linalg.inv(ctf_to_head)
+    positions = np.array([info['chs'][p]['loc'][:3] for p in picks]) @ dev_head[:3, :3].T + dev_head[:3, 3]
+    positions_ctf = (positions @ head_ctf[:3, :3].T + head_ctf[:3, 3]) * 1000.0
+    positions_program = np.stack([positions_ctf[:, 1], positions_ctf[:, 2], -positions_ctf[:, 0]], axis=1)
+    centre = positions_program.mean(axis=0)
+    inside = np.min(np.linalg.norm(positions_program - centre, axis=1)) - CLEARANCE
+
     dims = [int((hi - lo) / STEP) for lo, hi in ((XMIN, XMAX), (YMIN, YMAX), (ZMIN, ZMAX))]
     index = np.array([(i, j, k) for i in range(dims[0]) for j in range(dims[1]) for k in range(dims[2])])
     program = np.array([XMIN, YMIN, ZMIN]) + index * STEP
-    # Points outside the head (the region's corners reach the sensors) are no sources: MNE scans
-    # the points within INSIDE mm of the sphere's centre.
-    inside = np.linalg.norm(program - np.array(SPHERE_CENTRE), axis=1) <= INSIDE
-    index, program = index[inside], program[inside]
+    # Points at the sensors (the region's corners reach them) are no sources: MNE scans the
+    # points CLEARANCE mm nearer the centre than the nearest sensor.
+    within = np.linalg.norm(program - centre, axis=1) <= inside
+    index, program = index[within], program[within]
     rr = to_head(program)
     src = mne.setup_volume_source_space(pos=dict(rr=rr, nn=np.tile([0.0, 0.0, 1.0], (len(rr), 1))))
-    sphere = mne.make_sphere_model(r0=tuple(to_head(np.array(SPHERE_CENTRE))), head_radius=SPHERE_RADIUS)
+    sphere = mne.make_sphere_model(r0=tuple(to_head(centre)), head_radius=inside / 1000.0)
     fwd = mne.make_forward_solution(info, trans=None, src=src, bem=sphere, meg=True, eeg=False)
     kept = fwd['src'][0]['vertno']
 
@@ -158,6 +168,7 @@ def main():
         'channels': len(picks), 'bad_channels': list(info['bads']),
         'compensation_grade': int(raw.compensation_grade),
         'grid_points_kept': int(len(kept)),
+        'sphere_centre_mm': [float(v) for v in centre], 'sources_within_mm': float(inside),
         'peak_voxel': recorded['lcmv']['voxel'], 'peak_mm': recorded['lcmv']['mm'],
         'peaks': recorded,
     }

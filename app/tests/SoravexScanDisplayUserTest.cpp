@@ -40,13 +40,13 @@ namespace {
 
 using namespace megsrcscn;
 
-// The program's MEG forward does not yet model the recording's sensors as MNE does (the sign of
-// the coil normals, the reference compensation); until it does, the scan's peak lies elsewhere
-// than MNE's and its distance is only reported. Set to true once the forward agrees with MNE.
-constexpr bool kForwardAgreesWithMne = false;
+// The program's MEG forward models the recording's sensors as MNE does (the sign of the coil
+// normals, the reference compensation) and the scan reads the samples in femtotesla less their
+// pre-trigger offsets, so its peak lies within one grid step of MNE's.
+constexpr bool kForwardAgreesWithMne = true;
 
-// The scan as the test runs it: the samples and the region of the golden that MNE's beamformer
-// made (scripts/make_scan_display_goldens.py).
+// The scan as the test runs it: the samples and the region of the golden of MNE's scans
+// (scripts/make_scan_display_goldens.py).
 constexpr int kFirst = 103, kLast = 110;
 constexpr double kStep = 10;
 // The sixth value of the default pattern match is the goodness of fit of the normalised fields
