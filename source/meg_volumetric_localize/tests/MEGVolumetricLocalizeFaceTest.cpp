@@ -144,6 +144,7 @@ TEST_F(CtfSession, AScanRunsToItsImagesAndTellsTheView) {
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "dataset/channel/MDChannelqv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
