@@ -40,14 +40,14 @@ namespace {
 
 using namespace megsrcscn;
 
-// The program's MEG forward does not yet model the recording's sensors as MNE does (the sign of
-// the coil normals, the reference compensation); until it does, the scan's peak lies elsewhere
-// than MNE's and its distance is only reported. Set to true once the forward agrees with MNE.
-constexpr bool kForwardAgreesWithMne = false;
+// The program's MEG forward models the recording's sensors as MNE does (the sign of the coil
+// normals, the reference compensation) and the scan reads the samples in femtotesla less their
+// pre-trigger offsets, so its peak lies within one grid step of MNE's.
+constexpr bool kForwardAgreesWithMne = true;
 
-// The scan as the test runs it: the samples and the region of the golden that MNE's beamformer
-// made (scripts/make_scan_display_goldens.py).
-constexpr int kFirst = 90, kLast = 101;
+// The scan as the test runs it: the samples and the region of the golden of MNE's scans
+// (scripts/make_scan_display_goldens.py).
+constexpr int kFirst = 103, kLast = 110;
 constexpr double kStep = 10;
 // The sixth value of the default pattern match is the goodness of fit of the normalised fields
 // (per cent); the first one is 0 wherever a voxel explains less than half of the field.
@@ -178,7 +178,7 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->getTimeSliceTotal(), kLast - kFirst + 1);
   ASSERT_EQ(image->ptsPerVoxel, 21);
-  EXPECT_EQ(testsupport::textOf(*w, IDC_SLICE_COUNT), CString("12"));
+  EXPECT_EQ(testsupport::textOf(*w, IDC_SLICE_COUNT), CString("8"));
   session.idle(1.0);
   session.keep(session.grabScreen(), "scan-display-opened");
 
@@ -246,11 +246,21 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
   };
   double centre[3];
   for (int a = 0; a < 3; ++a) centre[a] = corner[a].number + (double(peak[a]) + 0.5) * kStep;
+  // A view whose picture does not reach the peak's cell (the coronal and sagittal views end
+  // below the top of the region, by the sensors) cannot show its ring; at least one view does.
+  int ringed = 0;
   for (int p = 0; p < 3; ++p) {
     SCOPED_TRACE(testing::Message() << "plane " << slices[p]->m_iPlane);
     int px = 0, py = 0, slice = 0;
     ASSERT_EQ(renderer->fidCntPtMm2ImgPixelZoom(slices[p]->m_iPlane, centre[0], centre[1], centre[2], px, py, slice), 1);
     const QImage marked = session.grab(widgetOf(*slices[p]));
+    if (!marked.rect().adjusted(msi2d::kPeakMarkRadius, msi2d::kPeakMarkRadius, -msi2d::kPeakMarkRadius,
+                                -msi2d::kPeakMarkRadius)
+             .contains(px, py)) {
+      std::cout << "plane " << slices[p]->m_iPlane << ": the peak's pixel " << px << ", " << py << " lies outside the view\n";
+      continue;
+    }
+    ++ringed;
     const Centroid ring = newPixelsNear(shown[p], marked, screenColour(msi2d::kPeakMarkColour), px, py,
                                         msi2d::kPeakMarkRadius + 3);
     ASSERT_GT(ring.count, 15) << "no ring at the peak's pixel " << px << ", " << py;
@@ -269,6 +279,7 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
     for (int a = 0; a < 3; ++a)
       if (a != across) EXPECT_EQ(cell[a], peak[a]) << "axis " << a;
   }
+  EXPECT_GE(ringed, 1) << "no view shows the peak's cell";
 
   // A press on the ring in the axial view moves the current point there: the readout gives the
   // image's value at that voxel.
@@ -320,14 +331,19 @@ USER_SCENARIO(AScanOfTheRecordingIsDrawnInTheWorkspace) {
   EXPECT_EQ(testsupport::textOf(*w, IDC_SLICE_COUNT), CString("4"));
   EXPECT_EQ(testsupport::itemsOf(*w, IDC_SRC_LIST).size(), 2u);
 
-  // Beside MNE's beamformer on the same samples and grid.
-  const testsupport::json::Value& mne = golden["peak_voxel"];
+  // Beside MNE's scans of the same samples and grid: its least-squares scan (the goodness of fit
+  // of a dipole at each grid point, which the time-domain scan images) and its beamformer.
+  auto apart = [&](const testsupport::json::Value& mne) {
+    double distance = 0;
+    for (int a = 0; a < 3; ++a) distance += std::pow((peak[a] - mne[a].number) * kStep, 2);
+    return std::sqrt(distance);
+  };
+  const testsupport::json::Value& mne = golden["peaks"]["least_squares"]["voxel"];
   ASSERT_EQ(mne.size(), 3u);
-  double distance = 0;
-  for (int a = 0; a < 3; ++a) distance += std::pow((peak[a] - mne[a].number) * kStep, 2);
-  distance = std::sqrt(distance);
-  std::cout << "scan peak voxel " << peak[0] << " " << peak[1] << " " << peak[2] << ", MNE's LCMV peak voxel "
-            << mne[0].number << " " << mne[1].number << " " << mne[2].number << ": " << distance << " mm apart\n";
+  const double distance = apart(mne);
+  std::cout << "scan peak voxel " << peak[0] << " " << peak[1] << " " << peak[2] << ", MNE's least-squares peak voxel "
+            << mne[0].number << " " << mne[1].number << " " << mne[2].number << ": " << distance
+            << " mm apart; MNE's LCMV peak " << apart(golden["peaks"]["lcmv"]["voxel"]) << " mm\n";
   if (kForwardAgreesWithMne) EXPECT_LE(distance, kStep) << "the scan's peak is not within one grid step of MNE's";
 
   EXPECT_TRUE(session.messages.empty()) << session.messages.front().toStdString();

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -61,6 +62,7 @@ int CMEGVlmScnRadiator::getSrcCmpNote(CString& note) const {
   note += line;
   line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
   note += line;
+  appendScanChannelNote(p, note);
   return 1;
 }
 
@@ -197,7 +199,8 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
   if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(low, high);
   std::unique_ptr<CMDTrialqv> filtered;
   CMDTrialqv* data =
-      srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
+      srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
+                             [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
   if (data == nullptr) return 0;
   // The thread copies select the trial they scan; afterwards they hold the user's trial again.
   struct Reselect {

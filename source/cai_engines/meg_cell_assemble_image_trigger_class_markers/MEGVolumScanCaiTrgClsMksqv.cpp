@@ -31,7 +31,8 @@ int CMEGVolumScanCaiTrgClsMks07Filter::filterGridScanCrnt(CMDTrialqv* trial, int
   m_pending.clear();
   if (p == nullptr || settings == nullptr || trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::trialToScan(settings->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered);
+  CMDTrialqv* data = srcscan::samplesToScan(settings->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
+                                              [p] { return p->getCurrentFilter(); }, filtered);
   if (data == nullptr) return 0;
   const ScanTrial reading(*this, trial, data);
   const int ok = caiGridScan03SelectMethods(data, index, marks);

@@ -39,7 +39,8 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
   if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(low, high);
   std::unique_ptr<CMDTrialqv> filtered;
   CMDTrialqv* data =
-      srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
+      srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
+                             [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
   if (data == nullptr) return 0;
   const typename Base::ScanTrial reading(*this, trial, data);
   using Image = std::unique_ptr<CVolumSourcImagqv>;

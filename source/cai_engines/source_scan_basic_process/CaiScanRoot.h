@@ -16,12 +16,33 @@
 class CMDTrialqv;
 class CVolumSourcImagqv;
 
+// Appends, once the pipeline's forward holds its channels, on lines of their own, the grade of reference compensation
+// the forward models ("Compensation grade:%d \n", MEG forwards) and the measuring channels it
+// took, the bad ones left out ("Channels used:%I64d \n").
+template <class Pipeline>
+void appendScanChannelNote(const Pipeline* p, CString& note) {
+  if constexpr (requires { p->fwdData->getFwChnl(false)->numMea; }) {
+    if (p == nullptr || p->fwdData == nullptr) return;
+    const auto* channels = p->fwdData->getFwChnl(false);
+    if (channels == nullptr) return;
+    // On lines of their own after the matcher's texts, which end without a line break.
+    if (!note.IsEmpty() && note.Right(1) != CString("\n")) note += CString("\n");
+    CString line;
+    if constexpr (requires { channels->getGradientOrder(); }) {
+      line.Format("Compensation grade:%d \n", channels->getGradientOrder());
+      note += line;
+    }
+    line.Format("Channels used:%I64d \n", static_cast<int64_t>(channels->numMea));
+    note += line;
+  }
+}
+
 // Appends the computation note of a waveform engine, line by line from its pipeline: the forward
 // model and data (MEG pipelines only: their forward model holds the constant and coil settings),
 // the inverse mode, the inverse data's type and sensor counts, the lead-field normalisation, the
 // scan and match type, the trial settings, the matrix-inverse, SVD and coherence types (those the
-// pipeline holds), the marker class's trigger shifts and the pattern matcher's texts; "No
-// information is available" and 0 without a pipeline.
+// pipeline holds), the marker class's trigger shifts, the pattern matcher's texts and the
+// channel note below; "No information is available" and 0 without a pipeline.
 template <class Pipeline>
 int appendScanComputationNote(const Pipeline* p, CString& note) {
   if (p == nullptr) {
@@ -88,6 +109,7 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
   auto match = p->ampMatch;
   note += match.getInfo4SrcSnsAmpMatch();
   note += match.getInfo4CrlCovGof();
+  appendScanChannelNote(p, note);
   return 1;
 }
 

@@ -42,6 +42,7 @@ int CScanTrialDataNorm<Pipeline>::normSelectData4FwdSns(CMDTrialqv* trial, Pipel
   const int64_t a0 = clamp(p->windowStart[0] + shift), b0 = clamp(p->windowEnd[0] + shift);
   const int64_t a1 = clamp(p->windowStart[1] + shift), b1 = clamp(p->windowEnd[1] + shift);
   const int64_t f = std::min(fwd.getNumSns(), reference->numSns);
+  const int64_t baseline = p->megData != nullptr ? p->megData->getPreTrigPts() : 0;
   std::vector<int64_t> seen;
   double total = 0.0;
   int64_t counted = 0;
@@ -53,10 +54,18 @@ int CScanTrialDataNorm<Pipeline>::normSelectData4FwdSns(CMDTrialqv* trial, Pipel
     const double* x = channels[c]->getDataWave();
     const int64_t m = channels[c]->getTotalSample();
     if (x == nullptr) continue;
+    // The samples as the scan reads them (srcscan::toScanSamples): in the channel's unit, and
+    // under filter mode 0 less their mean before the trigger.
+    const double size = std::fabs(channels[c]->getUnitFactor());
+    double offset = 0.0;
+    if (p->filterMode == 0 && baseline > 0 && baseline < m) {
+      for (int64_t t = 0; t < baseline; ++t) offset += x[t];
+      offset /= static_cast<double>(baseline);
+    }
     double sum = 0.0;
     int64_t count = 0;
     auto add = [&](int64_t a, int64_t b) {
-      for (int64_t t = a; t <= b && t < m; ++t, ++count) sum += x[t] * x[t];
+      for (int64_t t = a; t <= b && t < m; ++t, ++count) sum += (x[t] - offset) * (x[t] - offset) * size * size;
     };
     if (p->windowOn[0]) add(a0, b0);
     if (p->windowOn[1]) add(a1, b1);

@@ -1,7 +1,31 @@
 // The trials of a scan told by their dataset and index.
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGData.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
+
+#include <cmath>
+
+void srcscan::toScanSamples(CMDTrialqv& copy, int64_t baseline) {
+  for (int c = 0; c < copy.getTotalChannel(); ++c) {
+    CMDChannelqv* channel = copy.getChannel(c);
+    double* x = channel != nullptr ? channel->getDataWave() : nullptr;
+    const int64_t n = channel != nullptr ? channel->getTotalSample() : 0;
+    if (x == nullptr || n <= 0) continue;
+    const double factor = channel->getUnitFactor();
+    const double size = std::fabs(factor);
+    double offset = 0.0;
+    if (baseline > 0 && baseline < n) {
+      for (int64_t t = 0; t < baseline; ++t) offset += x[t];
+      offset /= static_cast<double>(baseline);
+    }
+    if (size == 1.0 && offset == 0.0) continue;
+    for (int64_t t = 0; t < n; ++t) x[t] = (x[t] - offset) * size;
+    channel->setUnit(factor < 0.0 ? -1.0 : 1.0, channel->infoText1);
+  }
+}
 
 bool CScanTrialRef::refer(const CMEGData* data, const CMDTrialqv* trial) {
   clear();

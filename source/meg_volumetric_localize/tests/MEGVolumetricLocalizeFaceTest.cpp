@@ -144,6 +144,7 @@ TEST_F(CtfSession, AScanRunsToItsImagesAndTellsTheView) {
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "dataset/channel/MDChannelqv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -210,7 +211,14 @@ void scanSimulatedDipole(CtfSession& t, bool peak) {
     if (it == fixture.fields.end()) continue;
     double* x = ch->getDataWave();
     ASSERT_GE(ch->getTotalSample(), fixture.first + fixture.samples);
-    for (int t = 0; t < fixture.samples; ++t) x[fixture.first + t] = it->second[static_cast<size_t>(t)];
+    // Written as the stored samples that read as the field (a CTF channel keeps counts) over the
+    // channel's mean before the trigger, which the scan takes off.
+    const int64_t pre = std::min<int64_t>(data->getPreTrigPts(), fixture.first);
+    double offset = 0.0;
+    for (int64_t t = 0; t < pre; ++t) offset += x[t];
+    if (pre > 0) offset /= static_cast<double>(pre);
+    for (int t = 0; t < fixture.samples; ++t)
+      x[fixture.first + t] = offset + it->second[static_cast<size_t>(t)] / ch->getUnitFactor();
     ++written;
   }
   ASSERT_EQ(written, fixture.fields.size()) << "every simulated channel is a channel of the recording";

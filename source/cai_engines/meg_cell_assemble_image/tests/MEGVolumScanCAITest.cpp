@@ -583,9 +583,12 @@ TEST(MEGVolumScanCAI, TheComputationNoteNamesEverySettingInItsOrder) {
   for (size_t i = 0; i < std::size(heads); ++i) EXPECT_EQ(lines[i].rfind(heads[i], 0), 0u) << i << ": " << lines[i];
   EXPECT_EQ(lines[6], "Inv mode:2 ");
   EXPECT_EQ(lines[15], "Mcoh type:3 PM Zoom:5 GrdMinus:1 ");
-  // Then the matcher's texts, as the matcher gives them.
+  // Then the matcher's texts, as the matcher gives them, and on lines of their own the grade of
+  // compensation and the channels the forward used.
   auto match = p.ampMatch;
-  const CString tail = match.getInfo4SrcSnsAmpMatch() + match.getInfo4CrlCovGof();
+  CString channels;
+  channels.Format("\nCompensation grade:0 \nChannels used:%I64d \n", static_cast<int64_t>(p.fwdData->getFwChnl(false)->numMea));
+  const CString tail = match.getInfo4SrcSnsAmpMatch() + match.getInfo4CrlCovGof() + channels;
   EXPECT_EQ(note.Right(tail.GetLength()), tail);
   EXPECT_EQ(note.Find("triggering shift:"), -1) << "no marker class";
 

@@ -1,6 +1,7 @@
 // A scan's trials told by dataset and index: the reference follows the trial through unloads
 // and reads, never a stale object or another trial, and the trial current after a pass.
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -124,4 +126,50 @@ TEST(HoldCurrentAfterPass, TheLastTrialOfThePassStaysCurrentOrElseTheOneBefore) 
     if (c.files) EXPECT_EQ(held->getChannel(0)->getDataWave()[0], c.current);
     EXPECT_EQ(boxes.count(), 0u);
   }
+}
+
+// The samples a scan reads: stored samples times the size of the channel's unit (a CTF channel's
+// counts, whose size is negative where the proper gain is), the sign kept with the channel's
+// factor, and the mean of the samples before the trigger taken off; the user's trial unchanged.
+TEST(ScanSamples, AreValuesInTheChannelsUnitLessTheirPreTriggerMean) {
+  struct Case {
+    const char* what;
+    double factor;     // the size of one stored sample (0: unset, that is 1)
+    int64_t baseline;  // samples before the trigger
+    double samples[4];
+    double scanned[4];
+    double factorAfter;
+  } cases[] = {
+      {"counts of positive gain", 0.02, 2, {100, 300, 500, 700}, {-2, 2, 6, 10}, 1.0},
+      {"counts of negative gain keep their sign", -0.5, 2, {10, 30, 50, 70}, {-5, 5, 15, 25}, -1.0},
+      {"calibrated values, factor unset", 0.0, 1, {7, 8, 9, 10}, {0, 1, 2, 3}, 1.0},
+      {"no pre-trigger samples: no offset taken", 2.0, 0, {1, 2, 3, 4}, {2, 4, 6, 8}, 1.0},
+      {"a baseline as long as the trial takes no offset", 1.0, 4, {1, 2, 3, 4}, {1, 2, 3, 4}, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(1, 1, 4), 1);
+    CMDTrialqv* trial = data.getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    CMDChannelqv* channel = trial->getChannel(0);
+    channel->setUnit(c.factor, CString("femtotesla"));
+    for (int t = 0; t < 4; ++t) channel->getDataWave()[t] = c.samples[t];
+    std::unique_ptr<CMDTrialqv> copy;
+    CMDTrialqv* scanned = srcscan::samplesToScan(0, trial, c.baseline,
+                                                 [] { return static_cast<CMEGFilterqv*>(nullptr); }, copy);
+    ASSERT_NE(scanned, nullptr);
+    ASSERT_NE(scanned, trial);
+    for (int t = 0; t < 4; ++t) {
+      EXPECT_DOUBLE_EQ(scanned->getChannel(0)->getDataWave()[t], c.scanned[t]) << t;
+      EXPECT_EQ(channel->getDataWave()[t], c.samples[t]) << "the trial changed";
+    }
+    EXPECT_EQ(scanned->getChannel(0)->getUnitFactor(), c.factorAfter);
+  }
+  // Any filter mode but 0 and 1 reads nothing.
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 1, 4), 1);
+  std::unique_ptr<CMDTrialqv> copy;
+  EXPECT_EQ(srcscan::samplesToScan(2, data.getTrialqv(0), 0, [] { return static_cast<CMEGFilterqv*>(nullptr); }, copy),
+            nullptr);
 }

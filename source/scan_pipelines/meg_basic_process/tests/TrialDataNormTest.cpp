@@ -94,3 +94,39 @@ TEST(TrialDataNorm, ATrialOutsideThePipelinesDatasetIsNotNormalised) {
   EXPECT_TRUE(p.normTrial.is(data.getTrialqv(0)));
   EXPECT_FALSE(p.normTrial.is(other.getTrialqv(0)));
 }
+
+// The factor measures the samples as the scan reads them: stored samples times the size of the
+// channel's unit, less their mean before the trigger under filter mode 0 (as filtered, mode 1).
+TEST(TrialDataNorm, MeasuresTheSamplesInTheirUnitLessTheirPreTriggerMean) {
+  const struct {
+    const char* what;
+    int filterMode;
+    double factor;
+  } cases[] = {
+      // Channel 0 holds 10, 20, 13, 14: its pre-trigger mean 15 and, in the unit, -4 and -2 at
+      // samples 2 and 3 (size 2, sign kept by the channel).
+      {"mode 0: offset taken, unit applied", 0, std::sqrt((16.0 + 4.0) / 2 / 2)},
+      {"mode 1: the filter offsets, unit applied", 1, std::sqrt((26.0 * 26.0 + 28.0 * 28.0) / 2 / 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMEGDataqv data;
+    scantest::makeData(data, 1, 2, 4, [](int, int j, int64_t t) {
+      const double x[4] = {10, 20, 13, 14};
+      return j == 0 ? x[t] : 0.0;
+    });
+    data.getMEGRecordInfoqv()->preTrigPts = 2;
+    data.getTrialqv(0)->getChannel(0)->setUnit(-2.0, CString("femtotesla"));
+    CMDataForwardqv fwd;
+    scantest::makeForward(fwd, 1, 2, 3, [](int64_t, int64_t, int64_t) { return 1.0; });
+    CMEGVolumLocalqvTimeqv p;
+    p.setMEGDataqv(&data);
+    p.setFwd(&fwd);
+    p.filterMode = c.filterMode;
+    p.windowStart[0] = 2;
+    p.windowEnd[0] = 3;
+    CMEGTrialDataNormqv norm;
+    ASSERT_EQ(norm.normSelectData4FwdSns(data.getTrialqv(0), &p), 1);
+    EXPECT_DOUBLE_EQ(p.normFactor, c.factor);
+  }
+}

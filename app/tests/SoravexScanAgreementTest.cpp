@@ -1,0 +1,221 @@
+// The time-domain scans of the "&Source" menu on the CTF recording, run as a user runs them
+// (the window's samples selected, the command chosen, the region and step typed, Start), against
+// MNE's scans of the same samples and grid points (scripts/make_scan_display_goldens.py): the
+// peak of the image's goodness of fit lies within one grid step of MNE's least-squares peak, on
+// the recorded field and on a dipole MNE simulated into the recording's own pre-trigger noise.
+// The scan notes name the compensation grade and the channels used.
+#include "app/SoravexDoc.h"
+
+#include "app/tests/ProgramFixture.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
+#include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
+#include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
+#include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
+#include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "testsupport/Json.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+testsupport::json::Value golden(const char* name) {
+  testsupport::json::Value value;
+  const std::vector<unsigned char> bytes =
+      testsupport::readFileBytes(std::string(SORAVEX_SOURCE_DIR) + "/app/tests/data/" + name);
+  EXPECT_TRUE(testsupport::json::parse(std::string(bytes.begin(), bytes.end()), value)) << name;
+  return value;
+}
+
+struct Peak {
+  int64_t voxel[3] = {0, 0, 0};
+  double value = -1e300;
+};
+
+// The voxel of the largest value of a component over every frame of an image.
+Peak peakOf(const CVolumSourcImagqv& image, int component) {
+  Peak peak;
+  for (int64_t t = 0; t < image.getTimeSliceTotal(); ++t) {
+    const double* slice = image.getTimeSliceData(t);
+    for (int64_t v = 0; v < image.getSizeWHD(); ++v) {
+      const double value = slice[v * image.ptsPerVoxel + component];
+      if (!(value > peak.value)) continue;
+      peak.value = value;
+      peak.voxel[0] = v / (image.dimY * image.dimZ);
+      peak.voxel[1] = (v / image.dimZ) % image.dimY;
+      peak.voxel[2] = v % image.dimZ;
+    }
+  }
+  return peak;
+}
+
+double distanceMm(const int64_t a[3], const testsupport::json::Value& b, double step) {
+  double d = 0;
+  for (int k = 0; k < 3; ++k) d += std::pow((double(a[k]) - b[k].number) * step, 2);
+  return std::sqrt(d);
+}
+
+class SoravexScanAgreementTest : public programtest::ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+    useOwnCache();
+    start();
+    if (HasFatalFailure()) return;
+    doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
+    ASSERT_TRUE(doc && doc->getCurrentData());
+    recorded = golden("scan_display_lcmv.json");
+    simulated = golden("scan_simulated_dipole.json");
+    first = int(recorded["first_sample"].number);
+    last = int(recorded["last_sample"].number);
+    step = recorded["region"]["step"].number;
+    boxes.clear();
+  }
+
+  CFaceVolumSourceImageqv* images() { return doc->getCurrentData()->getCurrentTrialPt()->getVolumeSrcFaceqv(false); }
+
+  // The scan's window on the region of the goldens: typed, Check and Start clicked, pumped
+  // until it ends.
+  void runScan(CDialog& d, const std::function<bool()>& scanning) {
+    const int idsOf[2][3] = {{1147, 1149, 1151}, {1148, 1150, 1152}};
+    for (int m = 0; m < 2; ++m)
+      for (int a = 0; a < 3; ++a) {
+        CString text;
+        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+        testsupport::typeInto(d, idsOf[m][a], text);
+      }
+    CString s;
+    s.Format("%g", step);
+    testsupport::typeInto(d, 1153, s);
+    testsupport::clickButton(d, 1142);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(d, 1141);
+    ASSERT_TRUE(scanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !scanning(); }, 600000));
+    CString title;
+    d.GetWindowText(title);
+    EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+  }
+
+  // The samples of the window replaced by the pre-trigger samples the simulation took as its
+  // noise plus MNE's field of the simulated dipole, in each channel's stored unit.
+  void addSimulatedDipole() {
+    CMDTrialqv* trial = doc->getCurrentData()->getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    const int noise = int(simulated["noise_first_sample"].number);
+    const testsupport::json::Value& fields = simulated["field_fT"];
+    int changed = 0;
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      const std::string name = channel->channelName.toUtf8();
+      // The reader names a CTF channel as the file does, with its gradiometer suffix.
+      const std::string shortName = name.substr(0, name.find('-'));
+      const testsupport::json::Value* field = nullptr;
+      for (const auto& [key, value] : fields.fields)
+        if (key == name || key.substr(0, key.find('-')) == shortName) field = &value;
+      double* x = channel->getDataWave();
+      if (field == nullptr || x == nullptr) continue;
+      ASSERT_EQ(field->size(), size_t(last - first + 1));
+      for (int t = first; t <= last; ++t)
+        x[t] = x[noise + t - first] + (*field)[t - first].number / channel->getUnitFactor();
+      ++changed;
+    }
+    ASSERT_EQ(changed, int(recorded["channels"].number));
+  }
+
+  CSoravexDocqv* doc = nullptr;
+  testsupport::json::Value recorded, simulated;
+  int first = 0, last = 0;
+  double step = 10;
+};
+
+}  // namespace
+
+// One row a scan family that reads the recording's samples; the spectral and cross-channel
+// families scan spectrograms and pair data, whose peaks MNE's time-domain scans do not give.
+TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoes) {
+  for (const bool simulate : {false, true}) {
+    SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    const testsupport::json::Value& reference = simulate ? simulated : recorded;
+    // Each family's fit measure: the goodness of fit of the normalised fields, the sixth value of
+    // the default pattern match; of the multipolar scan's "Crl Gof Gov Qx" the third, the one of
+    // its fit measures that peaks with a single dipole's fit (its "Gof" exceeds 100 per cent on
+    // the simulated dipole and peaks at the sensors on the recorded field).
+    struct Row {
+      UINT command;
+      const char* name;
+      int component;
+    } rows[] = {{195, "Wave Amp", 5}, {365, "Wave Multipolar", 2}, {33055, "Mark/Classify/Trigger", 5}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      CMEGDataqv* data = doc->getCurrentData();
+      data->setSelect(first, last);
+      boxes.clear();
+      const int before = images() ? images()->getTotalSamFiles() : 0;
+      std::function<bool()> scanning;
+      CDialog* d = nullptr;
+      if (row.command == 195) {
+        ASSERT_TRUE(command(195));
+        CDlgVolumLocalizeTimeqv* w = doc->getLocalizeFace(false)->getDialog();
+        d = w;
+        scanning = [w] { return w->isScanning(); };
+      } else if (row.command == 365) {
+        ASSERT_TRUE(command(365));
+        CDlgVolumLocalizeRadiatorqv* w = doc->getLocalizeRadiatorFace()->getDialog();
+        testsupport::setChecked(*w, 1186, BST_UNCHECKED);
+        d = w;
+        scanning = [w] { return w->isScanning(); };
+      } else {
+        auto* marks = new CMarkerDataqv;
+        marks->m_strName = CString(simulate ? "Sim" : "Rec");
+        marks->m_nColour = static_cast<int>(RGB(255, 0, 0));
+        marks->addClassifyTrial(0, 0, first, last, 0.0, 0.0);
+        data->getMarkerManager()->addMarker(marks);
+        ASSERT_TRUE(command(33055));
+        CDlgVolumLocalizeTimeTrgClsMkxqv* w = doc->getLocalizeTrgClsMkFace(false)->getDialog();
+        testsupport::chooseItem(*w, 1187, 1);  // "Marker"
+        const std::vector<CString> kinds = testsupport::itemsOf(*w, 1177);
+        ASSERT_FALSE(kinds.empty());
+        testsupport::chooseItem(*w, 1177, marks->m_strName);
+        testsupport::setChecked(*w, 1184, BST_UNCHECKED);
+        d = w;
+        scanning = [w] { return w->isScanning(); };
+      }
+      ASSERT_NE(d, nullptr);
+      ASSERT_NO_FATAL_FAILURE(runScan(*d, scanning));
+      ASSERT_NE(images(), nullptr);
+      ASSERT_GT(images()->getTotalSamFiles(), before);
+      const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
+      ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
+      ASSERT_GT(image->ptsPerVoxel, row.component);
+      const Peak ours = peakOf(*image, row.component);
+      const testsupport::json::Value& mne = reference["peaks"]["least_squares"]["voxel"];
+      const double apart = distanceMm(ours.voxel, mne, step);
+      std::cout << row.name << (simulate ? " (simulated)" : " (recorded)") << ": peak voxel " << ours.voxel[0] << " "
+                << ours.voxel[1] << " " << ours.voxel[2] << " (goodness of fit " << ours.value << "), MNE's " << mne[0].number
+                << " " << mne[1].number << " " << mne[2].number << ", " << apart << " mm; MNE's LCMV "
+                << distanceMm(ours.voxel, reference["peaks"]["lcmv"]["voxel"], step) << " mm away\n";
+      EXPECT_LE(apart, step * 1.0001) << "more than one grid step from MNE's peak";
+      // The notes say what the scan used.
+      EXPECT_NE(image->notes.Find(CString("Compensation grade:3")), -1) << image->notes.toUtf8();
+      CString channels;
+      channels.Format("Channels used:%d", int(recorded["channels"].number));
+      EXPECT_NE(image->notes.Find(channels), -1) << image->notes.toUtf8();
+    }
+  }
+}
