@@ -9,6 +9,7 @@
 #include "afxui/Gdi.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
+#include "afxui/StringTable.h"
 #include "afxui/WndClass.h"
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
@@ -148,9 +149,28 @@ CRect CSoravexView00Basic::drawingRect() const {
   return rect;
 }
 
+void CSoravexView00Basic::showDrawnRows(bool overflow) {
+  CString text;
+  if (CMEGDrawqv* draw = drawer(); overflow && draw) {
+    const int first = draw->firstRow + 1;
+    const int last = std::min(draw->firstRow + draw->getShownRows(), draw->getTotalRows());
+    text.Format(u"Channels %d-%d of %d are drawn: the row bar reaches the others", first, last,
+                draw->getTotalRows());
+  }
+  if (text == m_rowsMessage) return;
+  CFrameWnd* frame = GetTopLevelFrame();
+  if (!frame) return;
+  if (text.IsEmpty())
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  else
+    frame->SetMessageText(text);
+  m_rowsMessage = text;
+}
+
 void CSoravexView00Basic::updateRowBar() {
   if (!columnLayout()) {
     if (rowBarShown()) m_rowBar->ShowWindow(SW_HIDE);
+    showDrawnRows(false);
     return;
   }
   CMEGDrawqv* draw = drawer();
@@ -176,6 +196,7 @@ void CSoravexView00Basic::updateRowBar() {
   m_rowBar->SetScrollInfo(&info);
   m_rowBar->EnableWindow(overflow ? TRUE : FALSE);
   if (!rowBarShown()) m_rowBar->ShowWindow(SW_SHOW);
+  showDrawnRows(overflow);
 }
 
 bool CSoravexView00Basic::rowBarScrolls() const { return rowBarShown() && m_rowBar->IsWindowEnabled(); }

@@ -120,6 +120,9 @@ class CSoravexView00Basic : public CView {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
 
   std::unique_ptr<CScrollBar> m_rowBar;
+  // While some channels do not fit, the status bar says which are drawn; the text last put there.
+  void showDrawnRows(bool overflow);
+  CString m_rowsMessage;
 
   afx_msg void onRefresh();
   afx_msg void onRecordInfo();

@@ -1161,8 +1161,8 @@ CMEGDataqv* manyChannels() {
 
 // With fewer rows than channels (one column of 273), the view shows a scroll bar for the rows
 // beside the waveforms: its end brings the last channel, whose name a click picks, and the
-// wheel and its arrows move through the rows; when the columns hold every row (seven columns)
-// it goes and the waveforms take the whole window again.
+// wheel and its arrows move through the rows, and the status bar names the channels drawn; when
+// the columns hold every row (seven columns) it goes and the waveforms take the whole window again.
 TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
   CSoravexDocqv* doc = activeDoc();
   doc->addNewDataset(manyChannels());
@@ -1185,12 +1185,20 @@ TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
   EXPECT_EQ(d->firstRow, 0);
   // The waves keep clear of the bar: they end before it.
   EXPECT_LE(d->columnWidth + d->nameBarWidth + d->columnGap, view->drawingRect().Width());
+  // The status bar says which channels are drawn, and follows the rows.
+  const auto drawnText = [](int first, int last) {
+    CString text;
+    text.Format(u"Channels %d-%d of 273 are drawn: the row bar reaches the others", first, last);
+    return text;
+  };
+  EXPECT_EQ(main().m_wndStatusBar.GetPaneText(0), drawnText(1, shown));
 
   // The bar's end: the last rows; a click on the last name makes its channel current.
   ASSERT_TRUE(afxui::input::scroll(*view, CSoravexView00Basic::IDC_ROW_BAR, SB_BOTTOM));
   paint();
   EXPECT_EQ(d->firstRow, 273 - shown);
   EXPECT_EQ(afxui::input::scrollThumb(*view, CSoravexView00Basic::IDC_ROW_BAR), 273 - shown);
+  EXPECT_EQ(main().m_wndStatusBar.GetPaneText(0), drawnText(274 - shown, 273));
   const int lastBase = static_cast<int>(d->nameBarHeight) + shown * d->rowHeight;
   CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
   int area = 0;
@@ -1216,6 +1224,7 @@ TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
   EXPECT_EQ(d->firstRow, 0);
   EXPECT_TRUE(view->rowBarShown());
   EXPECT_FALSE(view->rowBarScrolls());
+  EXPECT_EQ(main().m_wndStatusBar.GetPaneText(0), CString("Ready"));
   EXPECT_EQ(view->drawingRect().right, client.right - GetSystemMetrics(SM_CXVSCROLL));
   ASSERT_TRUE(afxui::input::mouseWheel(*view, CPoint(200, 200), -WHEEL_DELTA));
   EXPECT_EQ(d->firstRow, 0);
