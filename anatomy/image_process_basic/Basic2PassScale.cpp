@@ -71,43 +71,108 @@ inline std::uint32_t mix(const std::uint32_t* base, Index stride, const typename
   return std::uint32_t(roundByte(b0)) | (std::uint32_t(roundByte(b1)) << 8) | (std::uint32_t(roundByte(b2)) << 16);
 }
 
-// Rows first into tmp (dstWidth x srcHeight), then columns into dst. The column pass walks
-// output rows so that every read is along memory. progress(percent) false stops.
+// A sum of byte planes as a byte: 0 at or below 0, 255 at or above 255, else rounded half up
+// (the same as roundByte, written as a clamp so that a row of them runs in vector registers).
+inline std::uint32_t clampRound(double v) { return std::uint32_t(std::min(std::max(v, 0.0), 255.0) + 0.5); }
+
+// One output row of the column pass: each pixel's three bytes summed over the taps in tap
+// order from 0, as mix() sums them, so the bytes are the same; the taps of a pixel stay in
+// registers and the pixels of the row go side by side.
+template <int Taps>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((optimize("O3", "fp-contract=off"), target_clones("avx2", "default")))
+#endif
+void columnRow(const std::uint32_t* const* in, const double* w, int taps, std::int64_t width, std::uint32_t* out) {
+  const int n = Taps > 0 ? Taps : taps;
+  for (std::int64_t x = 0; x < width; ++x) {
+    double b0 = 0, b1 = 0, b2 = 0;
+    for (int k = 0; k < n; ++k) {
+      const std::uint32_t p = in[k][x];
+      b0 += double(p & 0xFF) * w[k];
+      b1 += double((p >> 8) & 0xFF) * w[k];
+      b2 += double((p >> 16) & 0xFF) * w[k];
+    }
+    out[x] = clampRound(b0) | (clampRound(b1) << 8) | (clampRound(b2) << 16);
+  }
+}
+
+// One row of the row pass: output pixel x from the sources at index[x * taps + k] with
+// weight[x * taps + k], summed in tap order from 0 as mix() sums them.
+template <int Taps>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((optimize("O3", "fp-contract=off"), target_clones("avx2", "default")))
+#endif
+void rowPass(const std::uint32_t* in, const std::int64_t* index, const double* weight, int taps, std::int64_t width,
+             std::uint32_t* out) {
+  const int n = Taps > 0 ? Taps : taps;
+  for (std::int64_t x = 0; x < width; ++x) {
+    double b0 = 0, b1 = 0, b2 = 0;
+    const std::int64_t* i = index + x * n;
+    const double* w = weight + x * n;
+    for (int k = 0; k < n; ++k) {
+      const std::uint32_t p = in[i[k]];
+      b0 += double(p & 0xFF) * w[k];
+      b1 += double((p >> 8) & 0xFF) * w[k];
+      b2 += double((p >> 16) & 0xFF) * w[k];
+    }
+    out[x] = clampRound(b0) | (clampRound(b1) << 8) | (clampRound(b2) << 16);
+  }
+}
+
+// Rows first into tmp (dstWidth x srcHeight), then columns into dst, one output row at a time
+// from the few source rows it weighs. progress(percent) false stops.
 template <typename Index, typename Progress>
 bool twoPass(const std::uint32_t* src, Index srcWidth, Index srcHeight, std::uint32_t* tmp, std::uint32_t* dst,
              Index dstWidth, Index dstHeight, Progress progress) {
   const auto across = contributions<Index>(dstWidth, srcWidth);
+  // Each output position's taps padded with weight 0 to the widest: a tap of weight 0 at the
+  // end adds nothing to a sum that starts at 0 and only grows.
+  int taps = 1;
+  for (const auto& row : across.rows) taps = std::max<int>(taps, int(row.right - row.left + 1));
+  std::vector<std::int64_t> index(size_t(dstWidth) * size_t(taps));
+  std::vector<double> weight(index.size(), 0.0);
+  for (Index x = 0; x < dstWidth; ++x) {
+    const auto& row = across.rows[static_cast<size_t>(x)];
+    for (int k = 0; k < taps; ++k) {
+      const size_t at = size_t(x) * size_t(taps) + size_t(k);
+      const bool in = row.left + k <= row.right;
+      index[at] = in ? std::int64_t(row.left + k) : std::int64_t(row.left);
+      weight[at] = in ? row.weights[size_t(k)] : 0.0;
+    }
+  }
   for (Index y = 0; y < srcHeight; ++y) {
     if (!progress(static_cast<int>(double(y) / double(srcHeight) * 50))) return false;
     const std::uint32_t* in = src + y * srcWidth;
     std::uint32_t* out = tmp + y * dstWidth;
-    for (Index x = 0; x < dstWidth; ++x) out[x] = mix<Index>(in, 1, across.rows[static_cast<size_t>(x)]);
+    switch (taps) {
+      case 2: rowPass<2>(in, index.data(), weight.data(), 2, dstWidth, out); break;
+      case 3: rowPass<3>(in, index.data(), weight.data(), 3, dstWidth, out); break;
+      default: rowPass<0>(in, index.data(), weight.data(), taps, dstWidth, out); break;
+    }
   }
-  // Columns: each output row adds its few source rows whole, one plane of sums per byte, so
-  // the inner loops run along memory and vectorise.
   const auto down = contributions<Index>(dstHeight, srcHeight);
-  std::vector<double> b0(static_cast<size_t>(dstWidth)), b1(b0.size()), b2(b0.size());
+  std::vector<const std::uint32_t*> rows;
+  std::vector<double> weights;
   for (Index y = 0; y < dstHeight; ++y) {
     if (!progress(50 + static_cast<int>(double(y) / double(dstHeight) * 50))) return false;
     const auto& row = down.rows[static_cast<size_t>(y)];
-    std::fill(b0.begin(), b0.end(), 0.0);
-    std::fill(b1.begin(), b1.end(), 0.0);
-    std::fill(b2.begin(), b2.end(), 0.0);
+    // A tap of weight 0 adds nothing to a sum that starts at 0 and only grows.
+    rows.clear();
+    weights.clear();
     for (Index i = row.left; i <= row.right; ++i) {
       const double w = row.weights[static_cast<size_t>(i - row.left)];
       if (w == 0) continue;
-      const std::uint32_t* in = tmp + i * dstWidth;
-      for (Index x = 0; x < dstWidth; ++x) {
-        const std::uint32_t p = in[x];
-        b0[size_t(x)] += double(p & 0xFF) * w;
-        b1[size_t(x)] += double((p >> 8) & 0xFF) * w;
-        b2[size_t(x)] += double((p >> 16) & 0xFF) * w;
-      }
+      rows.push_back(tmp + i * dstWidth);
+      weights.push_back(w);
     }
     std::uint32_t* out = dst + y * dstWidth;
-    for (Index x = 0; x < dstWidth; ++x)
-      out[x] = std::uint32_t(roundByte(b0[size_t(x)])) | (std::uint32_t(roundByte(b1[size_t(x)])) << 8) |
-               (std::uint32_t(roundByte(b2[size_t(x)])) << 16);
+    switch (rows.size()) {
+      case 0: std::fill(out, out + dstWidth, 0u); break;
+      case 1: columnRow<1>(rows.data(), weights.data(), 1, dstWidth, out); break;
+      case 2: columnRow<2>(rows.data(), weights.data(), 2, dstWidth, out); break;
+      case 3: columnRow<3>(rows.data(), weights.data(), 3, dstWidth, out); break;
+      default: columnRow<0>(rows.data(), weights.data(), int(rows.size()), dstWidth, out); break;
+    }
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -227,8 +228,21 @@ int CStatD3DM03SnsXHull::hullInit(CMEGDataqv* dataset, int kind) {
   }
   std::vector<int> index;
   de_duplicateR3(input, index, *points);
-  sensorSurfaceTriangles(*points, *tris);
-  if (hull.checkInitTriVtx(points, tris, m_pM3D, true) != 1 || !hull.m_pVtxBuf) return 0;
+  // The same points on the same engine make the same triangles: the hull and its buffer (with
+  // its shaders) stay, and only the vertices are written anew, as the selection moves.
+  const bool same = hull.m_pVtxBuf && hull.m_pPoints && hull.m_pTris && !hull.m_pTris->empty() &&
+                    hull.m_pMEGData == dataset && hull.m_pVtxBuf->m_pM3D == m_pM3D &&
+                    hull.m_pPoints->size() == points->size() &&
+                    std::memcmp(hull.m_pPoints->data(), points->data(), points->size() * sizeof(R3)) == 0;
+  if (same) {
+    delete points;
+    delete tris;
+    points = hull.m_pPoints;
+    tris = hull.m_pTris;
+  } else {
+    sensorSurfaceTriangles(*points, *tris);
+    if (hull.checkInitTriVtx(points, tris, m_pM3D, true) != 1 || !hull.m_pVtxBuf) return 0;
+  }
   CMVBqv& buf = *hull.m_pVtxBuf;
   buf.m_pM3D = m_pM3D;
   buf.m_nVtxUsed = 0;
@@ -276,9 +290,17 @@ int CStatD3DM03SnsXHull::hullDraw(CMEGDataqv* dataset, int kind) {
   if (!hull.m_pVtxBuf || !m_pM3D) return 0;
   hull.m_pVtxBuf->m_pM3D = m_pM3D;
   applySurfaceMaterial(m_iColorSurface != 0);
-  if (hull.m_pVtxBuf->m_nVtxUsed <= 0) return 0;
-  hull.m_pVtxBuf->makeContent();
-  hull.m_pVtxBuf->rend();
+  CMVBqv& buf = *hull.m_pVtxBuf;
+  if (buf.m_nVtxUsed <= 0) return 0;
+  // The vertices are uploaded at every draw; the shaders, the same code for a kept buffer, are
+  // made when the buffer has none.
+  if (buf.m_pVtxShader && buf.m_pInputLayout && buf.m_pPxlShader) {
+    buf.makeCnstBuf4Wvp(1);
+    buf.checkCreatSetVtxBuf(nullptr);
+  } else {
+    buf.makeContent();
+  }
+  buf.rend();
   return 1;
 }
 

@@ -118,6 +118,47 @@ TEST(Basic2PassScale, FlatPicturesStayFlatAtEveryScale) {
 }
 
 namespace {
+
+// The scale written out from the contribution tables: rows, then columns, each output byte the
+// weighted sum of its source bytes taken in tap order from 0 and rounded once.
+std::vector<COLORREF> referenceScale(const std::vector<COLORREF>& src, int sw, int sh, int dw, int dh) {
+  const auto across = CBasic2PassScale::CalcContributions(dw, sw), down = CBasic2PassScale::CalcContributions(dh, sh);
+  const auto byte = [](double v) { return v <= 0 ? 0u : v >= 255 ? 255u : unsigned(v + 0.5); };
+  const auto mix = [&](const COLORREF* base, int stride, const LineContribType::Row& row) {
+    double b[3] = {};
+    for (int i = row.left; i <= row.right; ++i)
+      for (int k = 0; k < 3; ++k) b[k] += double(byteOf(base[i * stride], k)) * row.weights[size_t(i - row.left)];
+    return COLORREF(byte(b[0]) | (byte(b[1]) << 8) | (byte(b[2]) << 16));
+  };
+  std::vector<COLORREF> tmp(size_t(dw) * sh), out(size_t(dw) * dh);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < dw; ++x) tmp[size_t(y) * dw + x] = mix(&src[size_t(y) * sw], 1, across.rows[size_t(x)]);
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) out[size_t(y) * dw + x] = mix(&tmp[size_t(x)], dw, down.rows[size_t(y)]);
+  return out;
+}
+
+}  // namespace
+
+// Enlargements (two or three source rows an output row), reductions (many) and mixed scales of
+// a noisy picture whose fourth bytes are set give the written-out sums bit for bit, the fourth
+// byte 0.
+TEST(Basic2PassScale, NoisyPicturesMatchTheSumsOfTheTablesExactly) {
+  for (auto [sw, sh, dw, dh] : {std::array{104, 104, 520, 440}, {104, 104, 517, 443}, {37, 29, 7, 5},
+                                {64, 48, 640, 24}, {3, 200, 1, 1}, {1, 1, 33, 17}, {200, 150, 201, 149}}) {
+    std::vector<COLORREF> src(size_t(sw) * sh);
+    std::srand(unsigned(sw * 7919 + sh));
+    for (COLORREF& c : src) c = COLORREF(std::rand()) ^ (COLORREF(std::rand()) << 16);
+    CBasic2PassScale s;
+    std::unique_ptr<COLORREF[]> out(s.AllocAndScale(src.data(), sw, sh, dw, dh));
+    ASSERT_TRUE(out);
+    const std::vector<COLORREF> expected = referenceScale(src, sw, sh, dw, dh);
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(out[i], expected[i]) << sw << "x" << sh << " -> " << dw << "x" << dh << " at " << i;
+  }
+}
+
+namespace {
 int g_calls = 0, g_stopAt = 0;
 int progress(std::uint8_t percent) {
   EXPECT_LE(percent, 99);

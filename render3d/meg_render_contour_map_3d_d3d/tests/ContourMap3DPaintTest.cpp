@@ -3,9 +3,11 @@
 // in the colours of the new selection, sensors and coloured surface alike.
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 
+#include "core/sensors/magnetic/MEGSensor.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/MVB.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 #include "render3d/meg_render_contour_map_3d_d3d/DlgContourMap3DWaveform.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -186,6 +188,49 @@ TEST_P(ContourMapOnEgl, CoarserSensorMeshesDrawTheSamePicture) {
   EXPECT_GT(shown, 1000);
   std::printf("coarse sensor meshes: %d of %d drawn pixels differ\n", differ, shown);
   EXPECT_LE(differ, 4 * 14);  // a few pixels at the rims of each of the 7 coils and 7 arrows
+}
+
+// The coloured surface keeps its hull and buffer while the sensors stay: the frame after a
+// selection move is, bit for bit, that of a window shown at the new selection; a moved sensor
+// builds the hull anew.
+TEST_P(ContourMapOnEgl, AMovedSelectionRecoloursTheKeptSurfaceAsAFreshOneDraws) {
+  const auto picture = [](CStaticContourMap3DWaveform& map) {
+    CM3Dqv& e = *map.m_pM3D;
+    return enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+  };
+  CapDataset cap, fresh;
+  CRend3DContourMapFaceqv faceOfCap, faceOfFresh;
+  ASSERT_EQ(cap.data->setSelect(0, 3), 1);
+  ASSERT_EQ(fresh.data->setSelect(4, 7), 1);
+  ASSERT_EQ(faceOfCap.show3DContMapTimeDomainMeg(&cap.list, nullptr, nullptr), 1);
+  ASSERT_EQ(faceOfFresh.show3DContMapTimeDomainMeg(&fresh.list, nullptr, nullptr), 1);
+  CStaticContourMap3DWaveform& map = faceOfCap.megDialog()->m_map;
+  CStaticContourMap3DWaveform& other = faceOfFresh.megDialog()->m_map;
+  map.m_iColorSurface = other.m_iColorSurface = 1;
+  ASSERT_EQ(map.paintFrame(), 1);
+  const CMVBqv* buffer = map.m_cnvxHullMeg.m_pVtxBuf;
+  ASSERT_NE(buffer, nullptr);
+  const std::vector<R3> points = *map.m_cnvxHullMeg.m_pPoints;
+
+  ASSERT_EQ(cap.data->setSelect(4, 7), 1);
+  EXPECT_EQ(faceOfCap.update3DCntmapWaveMeg(cap.data), 1);
+  ASSERT_EQ(map.paintFrame(), 1);
+  EXPECT_EQ(map.m_cnvxHullMeg.m_pVtxBuf, buffer);
+  ASSERT_EQ(other.paintFrame(), 1);
+  const std::vector<std::uint32_t> kept = picture(map), made = picture(other);
+  ASSERT_EQ(kept.size(), made.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != made[i];
+  EXPECT_EQ(differ, 0u);
+
+  // A sensor moved outwards: a hull of the new points.
+  cap.data->getTrialqv(-1)->getChannel(0)->getMEGSensorqv()->setSnsPos(CMEGSensor::hwNone, 0, 0, 130, 0);
+  ASSERT_EQ(map.paintFrame(), 1);
+  ASSERT_NE(map.m_cnvxHullMeg.m_pPoints, nullptr);
+  ASSERT_EQ(map.m_cnvxHullMeg.m_pPoints->size(), points.size());
+  bool moved = false;
+  for (size_t i = 0; i < points.size(); ++i) moved = moved || (*map.m_cnvxHullMeg.m_pPoints)[i].y != points[i].y;
+  EXPECT_TRUE(moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ContourMapOnEgl, ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
