@@ -707,12 +707,12 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // The measuring commands are always on; they measure with a dataset.
       {290, true, true},    {33039, true, true},
       // The time-domain 3D contour maps open their windows whatever the document holds.
-      {291, true, true},    {33006, true, true},
+      {291, true, true},    {33006, true, true},  {163, true, true},
       // The AI commands are always on; they act with a current dataset. The AI items without a
       // handler stay off.
       {33041, true, true},  {33042, true, true},  {33043, true, true},  {33044, true, true},
       {33045, false, false}, {33046, false, false}, {33047, false, false},
-      // Commands of libraries the document does not hold yet have no handler.
+      // The result views are on only with results to show; the two finite fits have no handler.
       {33068, false, false}, {33069, false, false}, {33072, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
