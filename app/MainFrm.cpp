@@ -77,6 +77,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(367, &CMainFrame::onSelectWaveViewer)
   ON_COMMAND(33120, &CMainFrame::onSelectFrequencyViewer)
   ON_UPDATE_COMMAND_UI(33120, &CMainFrame::onUpdateSelectFrequencyViewer)
+  ON_COMMAND(134, &CMainFrame::onDialogBarUpdate)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
@@ -87,6 +88,13 @@ CMEGDataqv* CMainFrame::currentDataOfActiveDocument() {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   CSoravexDocqv* doc = frame ? frame->activeDocument() : nullptr;
   return doc ? doc->getCurrentData() : nullptr;
+}
+
+// "Update" reaching the frame by a route other than the dialog bar's own: the bar takes its
+// position and fields from the active document's drawer, then its trigger classes.
+void CMainFrame::onDialogBarUpdate() {
+  m_wndDlgBar.refreshPosition(nullptr, 1);
+  m_wndDlgBar.refreshTriggerList(nullptr);
 }
 
 void CMainFrame::onSelectWaveViewer() { m_multiWaveShow.showDlgMultiWaves(m_pfnCurrentData); }

@@ -744,6 +744,24 @@ TEST_F(ViewTest, TheDialogBarShowsAndMovesTheActiveView) {
   EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(drawer()->getDrawDataPtCnt()).c_str()));
 }
 
+// "Update" that reaches the frame other than through the bar refreshes the bar from the active
+// document's drawer and lists its trigger classes.
+TEST_F(ViewTest, TheFramesUpdateRefreshesTheDialogBar) {
+  CMEGDataqv* data = loadWaves();
+  CDlgToolbarShowSetting& bar = main().m_wndDlgBar;
+  auto* triggers = static_cast<CComboBox*>(bar.GetDlgItem(122));
+  ASSERT_TRUE(triggers);
+  triggers->ResetContent();
+  drawer()->timeScale = 40000.0 / static_cast<double>(data->getTotalSample());
+  bar.m_dScrollFactor = 1.0;
+  main().SendMessage(WM_COMMAND, 134, 0);
+  EXPECT_NEAR(bar.m_dScrollFactor, 0.8, 1e-4);
+  ASSERT_EQ(triggers->GetCount(), 1);
+  CString text;
+  triggers->GetLBText(0, text);
+  EXPECT_EQ(text, CString("No Trigger"));
+}
+
 TEST_F(ViewTest, TheDatasetTrialAndChannelBoxesSwitchWhatTheViewShows) {
   CSoravexDocqv* doc = activeDoc();
   doc->SetPathName(tmp.file("boxes.meg"));
