@@ -101,7 +101,7 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
       path = CMDTrial9FileA::makeUniqueFilePath(path, [&moved](const CString& p) { return moved.contains(p); });
     moved.Add(path);
     return path;
-  });
+  }, "Open trial for synchronization error!");
   if (m_trials.current >= 0) openTrial(m_trials.current);
   return result;
 }
