@@ -397,8 +397,7 @@ int CMEGData::saveAllTrials() {
   return releaseUnchangedTrials(-1);
 }
 
-int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target,
-                             const char* unreadable) {
+int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target) {
   if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 1;
   struct Written {
     int trial;
@@ -486,7 +485,7 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
       } else {
         made = remakeTrial(i);
       }
-      if (!made) return undo(unreadable);
+      if (!made) return undo("Save trial data error!");
       trial = made.get();
     }
     CString path = target ? target(i, *trial) : CString();

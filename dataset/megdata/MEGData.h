@@ -65,9 +65,7 @@ class CMEGData {
   // written is held by its file under the path written, and those not current are unloaded.
   // 1; 0 after "Save trial data error!" ("File path and trial error!" for a trial to be written
   // that has no path), with the paths, the trials and every file as they were.
-  // `unreadable` is the message for a trial that cannot be fetched for writing.
-  int saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target = {},
-                     const char* unreadable = "Save trial data error!");
+  int saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target = {});
   // Whether a trial lives only in the working store (changed since its file or the recording
   // gave it, or made and never saved): what a save would write.
   bool hasUnsavedTrials();
