@@ -78,6 +78,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33120, &CMainFrame::onSelectFrequencyViewer)
   ON_UPDATE_COMMAND_UI(33120, &CMainFrame::onUpdateSelectFrequencyViewer)
   ON_COMMAND(134, &CMainFrame::onDialogBarUpdate)
+  ON_COMMAND(127, &CMainFrame::onImportMeg)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
@@ -95,6 +96,16 @@ CMEGDataqv* CMainFrame::currentDataOfActiveDocument() {
 void CMainFrame::onDialogBarUpdate() {
   m_wndDlgBar.refreshPosition(nullptr, 1);
   m_wndDlgBar.refreshTriggerList(nullptr);
+}
+
+// "Import MEG" (reached through its id only): a CTF recording chosen with the reader's own
+// dialog is read in the background, without a trigger class; the dialog is shown here, on the
+// user-interface thread.
+void CMainFrame::onImportMeg() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(CMEGReaderFaceqv::kOpenFilter), this);
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return;
+  startImportWithMarkers(dialog.GetPathName(), nullptr);
 }
 
 void CMainFrame::onSelectWaveViewer() { m_multiWaveShow.showDlgMultiWaves(m_pfnCurrentData); }

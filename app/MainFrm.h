@@ -124,6 +124,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void onImportMegPro();
   afx_msg void onSelectWaveViewer();
   afx_msg void onDialogBarUpdate();
+  afx_msg void onImportMeg();
   afx_msg void onSelectFrequencyViewer();
   afx_msg void onUpdateSelectFrequencyViewer(CCmdUI* ui);
   int startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers);

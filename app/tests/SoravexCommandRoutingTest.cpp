@@ -112,6 +112,12 @@ const Unhandled kWithoutAction[] = {
     {33047, "Detect HFO (Ripple/Fast Ripple) with AI: no handler"},
 };
 
+// Commands that stand on no menu or toolbar the program loads (the spare menu "Temp", or no item
+// at all) and are reached through their ids; each has its handler. Left out: 153 and 164, which
+// have no action.
+const UINT kReachedByIdOnly[] = {107, 127, 134, 144, 145, 146, 148, 151, 162, 171, 172, 176, 177, 179,
+                                 180, 181, 197, 216, 273, 277, 278, 279, 280, 294, 297, 303, 33040, 33057};
+
 // Commands whose library holds only the entry points' declarations so far; each gets its
 // handler when its library is built, and leaves this list then.
 struct Pending {
@@ -258,6 +264,15 @@ TEST_F(CommandRoutingTest, EveryShownCommandHasAHandlerOrIsListedWhyNot) {
                             << ")";
   }
   for (const auto& [id, why] : listed) EXPECT_TRUE(shown.count(id)) << id << " is listed but shown nowhere (" << why << ")";
+}
+
+TEST_F(CommandRoutingTest, CommandsReachedOnlyByTheirIdsHaveHandlers) {
+  load(megDataset());
+  const std::map<UINT, std::string> shown = shownCommands();
+  for (UINT id : kReachedByIdOnly) {
+    EXPECT_TRUE(hasHandler(id)) << id;
+    EXPECT_FALSE(shown.count(id)) << id << " is shown: it belongs to the lists above";
+  }
 }
 
 TEST_F(CommandRoutingTest, CommandsWithoutHandlerAreShownDisabled) {
@@ -466,6 +481,25 @@ TEST_F(CommandRoutingTest, TimeFrequencyAccumulationsNeedMoreThanOneTrial) {
   EXPECT_TRUE(doc->OnCmdMsg(176, CN_COMMAND, nullptr, nullptr));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.texts().front(), CString("Only one trial available!"));
+}
+
+// "Import MEG", reached through its id, asks for a recording and reads it in the background:
+// Cancel starts nothing; a file that is no recording is read, fails and leaves no document.
+TEST_F(CommandRoutingTest, ImportMegReadsTheChosenRecordingInTheBackground) {
+  const int before = documentCount();
+  files.cancel();
+  ASSERT_TRUE(main().OnCmdMsg(127, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(files.requests().size(), 1u);
+  EXPECT_FALSE(main().isImporting());
+  const CString broken = tmp.file("broken.meg4");
+  const std::string text = "not a recording";
+  testsupport::writeFileBytes(tmp.path() + "/broken.meg4", std::vector<unsigned char>(text.begin(), text.end()));
+  files.choose(broken);
+  ASSERT_TRUE(main().OnCmdMsg(127, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(files.requests().size(), 2u);
+  main().waitForImport();
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
 }
 
 }  // namespace
