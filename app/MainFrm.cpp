@@ -77,6 +77,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(367, &CMainFrame::onSelectWaveViewer)
   ON_COMMAND(33120, &CMainFrame::onSelectFrequencyViewer)
   ON_UPDATE_COMMAND_UI(33120, &CMainFrame::onUpdateSelectFrequencyViewer)
+  ON_COMMAND(134, &CMainFrame::onDialogBarUpdate)
+  ON_COMMAND(127, &CMainFrame::onImportMeg)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
@@ -87,6 +89,23 @@ CMEGDataqv* CMainFrame::currentDataOfActiveDocument() {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   CSoravexDocqv* doc = frame ? frame->activeDocument() : nullptr;
   return doc ? doc->getCurrentData() : nullptr;
+}
+
+// "Update" reaching the frame by a route other than the dialog bar's own: the bar takes its
+// position and fields from the active document's drawer, then its trigger classes.
+void CMainFrame::onDialogBarUpdate() {
+  m_wndDlgBar.refreshPosition(nullptr, 1);
+  m_wndDlgBar.refreshTriggerList(nullptr);
+}
+
+// "Import MEG" (reached through its id only): a CTF recording chosen with the reader's own
+// dialog is read in the background, without a trigger class; the dialog is shown here, on the
+// user-interface thread.
+void CMainFrame::onImportMeg() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(CMEGReaderFaceqv::kOpenFilter), this);
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return;
+  startImportWithMarkers(dialog.GetPathName(), nullptr);
 }
 
 void CMainFrame::onSelectWaveViewer() { m_multiWaveShow.showDlgMultiWaves(m_pfnCurrentData); }

@@ -123,6 +123,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT onImportDone(WPARAM, LPARAM);
   afx_msg void onImportMegPro();
   afx_msg void onSelectWaveViewer();
+  afx_msg void onDialogBarUpdate();
+  afx_msg void onImportMeg();
   afx_msg void onSelectFrequencyViewer();
   afx_msg void onUpdateSelectFrequencyViewer(CCmdUI* ui);
   int startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers);

@@ -428,6 +428,10 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   afx_msg void onActiveMultipleChannels();
   afx_msg void onControlMultipleChannels();
   afx_msg void onResultMultipleChannels();
+  afx_msg void onShortTimeFourier();
+  afx_msg void onAccumulateContinuous();
+  afx_msg void onAccumulateBlock();
+  afx_msg void onUpdateMoreThanOneTrial(CCmdUI* ui);
   afx_msg void onActive3DContourmap();
   afx_msg void onActive3DSingleChannel();
   afx_msg void onControl3DContourmap();

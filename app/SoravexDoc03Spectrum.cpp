@@ -77,6 +77,11 @@ ON_COMMAND(353, &CSoravexDoc03Spectrum::onFilterStandard)
 ON_UPDATE_COMMAND_UI(353, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
 ON_COMMAND(351, &CSoravexDoc03Spectrum::onFrequencyJustify)
 ON_UPDATE_COMMAND_UI(351, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(197, &CSoravexDoc03Spectrum::onShortTimeFourier)
+ON_COMMAND(176, &CSoravexDoc03Spectrum::onAccumulateContinuous)
+ON_UPDATE_COMMAND_UI(176, &CSoravexDoc03Spectrum::onUpdateMoreThanOneTrial)
+ON_COMMAND(151, &CSoravexDoc03Spectrum::onAccumulateBlock)
+ON_UPDATE_COMMAND_UI(151, &CSoravexDoc03Spectrum::onUpdateMoreThanOneTrial)
 END_MESSAGE_MAP()
 
 CSoravexDoc03Spectrum::CSoravexDoc03Spectrum() = default;
@@ -227,6 +232,29 @@ void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
   CString text;
   text.Format("%d channels have spectrum(min:%0.4f max:%0.4f mean:%0.4f", channels, low, high, mean);
   AfxMessageBox(text, MB_OK);
+}
+
+// The short-time Fourier and the two accumulations of time-frequency data compute nothing yet:
+// they make their checks only; the block accumulation refreshes the display toolbar.
+void CSoravexDoc03Spectrum::onShortTimeFourier() {
+  if (!hasListed() || !getCurrentData() || !getShow2DFace()) return;
+}
+
+void CSoravexDoc03Spectrum::onAccumulateContinuous() {
+  CMEGDataqv* data = hasListed() ? getCurrentData() : nullptr;
+  if (!data) return;
+  if (data->getTotalTrial() <= 1) AfxMessageBox("Only one trial available!", MB_OK);
+}
+
+void CSoravexDoc03Spectrum::onAccumulateBlock() {
+  CMEGDataqv* first = hasListed() ? m_pDataSets->getSessionData(0) : nullptr;
+  if (!first || first->getTotalTrial() <= 1) return;
+  refreshDisplayBar(TRUE);
+}
+
+void CSoravexDoc03Spectrum::onUpdateMoreThanOneTrial(CCmdUI* ui) {
+  CMEGDataqv* data = hasListed() ? getCurrentData() : nullptr;
+  ui->Enable(data && data->getTotalTrial() > 1);
 }
 
 void CSoravexDoc03Spectrum::onUpdateSpectrum0(CCmdUI* ui) { ui->Enable(hasSpectrum(0)); }

@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(CSoravexViewqv, CSoravexView09Analysis)
   ON_UPDATE_COMMAND_UI(135, &CSoravexViewqv::onUpdateDataToDraw)
   ON_COMMAND(146, &CSoravexViewqv::onSpectrumSettings)
   ON_COMMAND(179, &CSoravexViewqv::onShowChannel)
+  ON_COMMAND(163, &CSoravexViewqv::onMagneticMap)
   ON_COMMAND(155, &CSoravexViewqv::onMegSensor)
   ON_COMMAND(33002, &CSoravexViewqv::onEegElectrode)
   ON_COMMAND(CSoravexViewqv::ID_EEG_MONTAGE, &CSoravexViewqv::onEegMontage)
@@ -118,6 +119,7 @@ const afxui::StringTableRegistration registerViewStrings({
     {157, "Setup Movie Parameter\nSetup Movie Parameters"},
     {196, "Computer spectral data for  all channels of current trial\nCompute Trial Spectrogram"},
     {216, "the spectral range of all channels"},
+    {329, "Process multi-trial spectral data\nProcess multi-trial spectral data"},
 });
 
 // The cursors of the work modes: a cross with a mark of its own in a corner (bit pattern of the
@@ -809,6 +811,15 @@ void CSoravexViewqv::onSpectrumSettings() {
     return;
   }
   doc->getSpctmShow2DFace()->showMegSpctmSetStdDlg(doc->getDatasetList(), nullptr);
+}
+
+// The toolbar's magnetic contour map: the 3D MEG map of the current dataset, always enabled.
+void CSoravexViewqv::onMagneticMap() {
+  CSoravexDoc* doc = GetDocument();
+  CArrayMEDataSetqv* list = currentList();
+  if (!doc || !list || !currentData()) return;
+  if (CRend3DContourMapFaceqv* face = doc->getContourMap3DFace())
+    face->show3DContMapTimeDomainMeg(list, doc->m_cbSetCurrentChannels, this);
 }
 
 void CSoravexViewqv::onShowChannel() {

@@ -73,6 +73,7 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   afx_msg void onUpdateDataToDraw(CCmdUI* ui);
   afx_msg void onSpectrumSettings();
   afx_msg void onShowChannel();
+  afx_msg void onMagneticMap();
 
   afx_msg void onMegSensor();
   afx_msg void onEegElectrode();

@@ -16,6 +16,7 @@
 #include "afxui/DocTemplate.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Menu.h"
+#include "afxui/StringTable.h"
 #include "afxui/MouseInput.h"
 #include "afxui/Ui.h"
 #include "afxui/UserInput.h"
@@ -35,6 +36,8 @@
 #include "display/temp_native/DlgTempNatvRegist.h"
 #include "display/temp_native/FaceAnaTempNativeShow2D.h"
 #include "outside/seeg_ieeg_to_volume_source/DlgSeegIeeg2Vsi.h"
+#include "render3d/meg_render_contour_map_3d_d3d/DlgContourMap3DWaveform.h"
+#include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 #include "outside/seeg_ieeg_to_volume_source/FaceSeegIeeg2VlmSrcImg.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
@@ -109,15 +112,19 @@ const Unhandled kWithoutAction[] = {
     {33047, "Detect HFO (Ripple/Fast Ripple) with AI: no handler"},
 };
 
+// Commands that stand on no menu or toolbar the program loads (the spare menu "Temp", or no item
+// at all) and are reached through their ids; each has its handler. Left out: 153 and 164, which
+// have no action.
+const UINT kReachedByIdOnly[] = {107, 127, 134, 144, 145, 146, 148, 151, 162, 171, 172, 176, 177, 179,
+                                 180, 181, 197, 216, 273, 277, 278, 279, 280, 294, 297, 303, 33040, 33057};
+
 // Commands whose library holds only the entry points' declarations so far; each gets its
 // handler when its library is built, and leaves this list then.
 struct Pending {
   const char* library;
   std::vector<UINT> ids;
 };
-const Pending kLibrariesNotBuilt[] = {
-    {"meg_render_contour_map_3d_d3d (3D contour maps)", {163}},
-};
+const std::vector<Pending> kLibrariesNotBuilt = {};
 
 // The command ids of a menu, its sub-menus included.
 void collectMenu(const CMenu& menu, std::set<UINT>& ids) {
@@ -173,12 +180,12 @@ std::map<UINT, std::string> shownCommands() {
   return shown;
 }
 
-// A dataset of two trials of `channels` channels of the given type, 200 samples each.
-CMEGDataqv* smallDataset(const std::vector<const char*>& names, int type) {
+// A dataset of two (or `trials`) trials of `channels` channels of the given type, 200 samples each.
+CMEGDataqv* smallDataset(const std::vector<const char*>& names, int type, int trials = 2) {
   auto* data = new CMEGDataqv();
   const int channels = static_cast<int>(names.size());
-  EXPECT_EQ(data->initMEGData(2, channels, 200), 1);
-  for (int t = 0; t < 2; ++t) {
+  EXPECT_EQ(data->initMEGData(trials, channels, 200), 1);
+  for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = data->getMDTrial(t);
     for (int c = 0; c < channels; ++c) {
       CMDChannelqv* ch = trial->getChannel(c);
@@ -257,6 +264,15 @@ TEST_F(CommandRoutingTest, EveryShownCommandHasAHandlerOrIsListedWhyNot) {
                             << ")";
   }
   for (const auto& [id, why] : listed) EXPECT_TRUE(shown.count(id)) << id << " is listed but shown nowhere (" << why << ")";
+}
+
+TEST_F(CommandRoutingTest, CommandsReachedOnlyByTheirIdsHaveHandlers) {
+  load(megDataset());
+  const std::map<UINT, std::string> shown = shownCommands();
+  for (UINT id : kReachedByIdOnly) {
+    EXPECT_TRUE(hasHandler(id)) << id;
+    EXPECT_FALSE(shown.count(id)) << id << " is shown: it belongs to the lists above";
+  }
 }
 
 TEST_F(CommandRoutingTest, CommandsWithoutHandlerAreShownDisabled) {
@@ -399,6 +415,91 @@ TEST_F(CommandRoutingTest, SeegIeegToSourceImagingOpensItsWindowOnTheDatasets) {
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33022));
   EXPECT_EQ(face->getDialog(), window);
   EXPECT_TRUE(window->IsWindowVisible());
+}
+
+// The main toolbar's magnetic contour map opens the 3D MEG contour map of the current dataset,
+// once; with no dataset the button is on and does nothing.
+TEST_F(CommandRoutingTest, TheMagneticMapButtonOpensThe3DMegContourMap) {
+  ASSERT_TRUE(afxui::input::clickToolBarButton(main().m_wndToolBar, 163));
+  EXPECT_EQ(doc->m_pContourMap3D, nullptr);
+  load(megDataset());
+  ASSERT_TRUE(afxui::input::clickToolBarButton(main().m_wndToolBar, 163));
+  CRend3DContourMapFaceqv* face = doc->getContourMap3DFace();
+  ASSERT_TRUE(face && face->megDialog());
+  CDlgMegContourMap3DWaveform* map = face->megDialog();
+  EXPECT_TRUE(map->IsWindowVisible());
+  map->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(afxui::input::clickToolBarButton(main().m_wndToolBar, 163));
+  EXPECT_EQ(face->megDialog(), map);
+  EXPECT_TRUE(map->IsWindowVisible());
+  map->ShowWindow(SW_HIDE);
+}
+
+// The status bar and the tool tips of the spectrum and coherence commands read their strings.
+TEST(CommandPromptTest, SpectrumAndCoherenceCommandsHaveTheirPromptAndTip) {
+  const struct {
+    UINT id;
+    const char* prompt;
+    const char* tip;
+  } cases[] = {
+      {145, "Show the spectrogram window", "Show spectrogram "},
+      {151, "Accumulate time-frequency data from all trial into one average trial ",
+       "Accumulate Block Time-Frequency Data ..."},
+      {197, "Short-time (term) Fourier Analysis", "STFT (or SWFT)"},
+      {333, "Show Spectrum for Single channel in 3D ", "3D Single Channel Spectrum "},
+      {349, "Show dialog for select class  operator such as active-control substraction", "Select Class Operator"},
+      {32968, "Oscillation components processing", " Oscillation Processing"},
+      {282, "Show manager of  cross-channel spectral coherence", ""},
+      {344, "Setup parameters to compute spectral coherence with Gabor", "Compute Spectral Coherence with Gabor"},
+      {329, "Process multi-trial spectral data", "Process multi-trial spectral data"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(afxui::promptOf(c.id), CString(c.prompt)) << c.id;
+    EXPECT_EQ(afxui::tooltipOf(c.id), CString(c.tip)) << c.id;
+  }
+}
+
+// The time-frequency accumulations are on with more than one trial; the continuous one says
+// when there is only one, the block one refreshes the display toolbar; the short-time Fourier
+// transform is on and does nothing.
+TEST_F(CommandRoutingTest, TimeFrequencyAccumulationsNeedMoreThanOneTrial) {
+  EXPECT_FALSE(enabled(151));
+  EXPECT_FALSE(enabled(176));
+  CMEGDataqv* two = load(megDataset());
+  EXPECT_TRUE(enabled(151));
+  EXPECT_TRUE(enabled(176));
+  EXPECT_TRUE(enabled(197));
+  boxes.clear();
+  for (UINT id : {197u, 176u, 151u}) EXPECT_TRUE(main().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+  EXPECT_EQ(boxes.count(), 0u);
+  // With one trial in the current dataset, the continuous accumulation says so.
+  load(smallDataset({"MLC11", "MLC12"}, 100, 1));
+  ASSERT_NE(doc->getCurrentData(), two);
+  EXPECT_FALSE(enabled(176));
+  EXPECT_FALSE(enabled(151)) << "both are on by the current dataset";
+  // Chosen through its id, as the spare menu's items are.
+  EXPECT_TRUE(doc->OnCmdMsg(176, CN_COMMAND, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.texts().front(), CString("Only one trial available!"));
+}
+
+// "Import MEG", reached through its id, asks for a recording and reads it in the background:
+// Cancel starts nothing; a file that is no recording is read, fails and leaves no document.
+TEST_F(CommandRoutingTest, ImportMegReadsTheChosenRecordingInTheBackground) {
+  const int before = documentCount();
+  files.cancel();
+  ASSERT_TRUE(main().OnCmdMsg(127, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(files.requests().size(), 1u);
+  EXPECT_FALSE(main().isImporting());
+  const CString broken = tmp.file("broken.meg4");
+  const std::string text = "not a recording";
+  testsupport::writeFileBytes(tmp.path() + "/broken.meg4", std::vector<unsigned char>(text.begin(), text.end()));
+  files.choose(broken);
+  ASSERT_TRUE(main().OnCmdMsg(127, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(files.requests().size(), 2u);
+  main().waitForImport();
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
 }
 
 }  // namespace

@@ -707,12 +707,12 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // The measuring commands are always on; they measure with a dataset.
       {290, true, true},    {33039, true, true},
       // The time-domain 3D contour maps open their windows whatever the document holds.
-      {291, true, true},    {33006, true, true},
+      {291, true, true},    {33006, true, true},  {163, true, true},
       // The AI commands are always on; they act with a current dataset. The AI items without a
       // handler stay off.
       {33041, true, true},  {33042, true, true},  {33043, true, true},  {33044, true, true},
       {33045, false, false}, {33046, false, false}, {33047, false, false},
-      // Commands of libraries the document does not hold yet have no handler.
+      // The result views are on only with results to show; the two finite fits have no handler.
       {33068, false, false}, {33069, false, false}, {33072, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
@@ -742,6 +742,24 @@ TEST_F(ViewTest, TheDialogBarShowsAndMovesTheActiveView) {
   EXPECT_EQ(bar.m_nBeginSwitch, 0);
   EXPECT_EQ(probe(33077).checked, 0);
   EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(drawer()->getDrawDataPtCnt()).c_str()));
+}
+
+// "Update" that reaches the frame other than through the bar refreshes the bar from the active
+// document's drawer and lists its trigger classes.
+TEST_F(ViewTest, TheFramesUpdateRefreshesTheDialogBar) {
+  CMEGDataqv* data = loadWaves();
+  CDlgToolbarShowSetting& bar = main().m_wndDlgBar;
+  auto* triggers = static_cast<CComboBox*>(bar.GetDlgItem(122));
+  ASSERT_TRUE(triggers);
+  triggers->ResetContent();
+  drawer()->timeScale = 40000.0 / static_cast<double>(data->getTotalSample());
+  bar.m_dScrollFactor = 1.0;
+  main().SendMessage(WM_COMMAND, 134, 0);
+  EXPECT_NEAR(bar.m_dScrollFactor, 0.8, 1e-4);
+  ASSERT_EQ(triggers->GetCount(), 1);
+  CString text;
+  triggers->GetLBText(0, text);
+  EXPECT_EQ(text, CString("No Trigger"));
 }
 
 TEST_F(ViewTest, TheDatasetTrialAndChannelBoxesSwitchWhatTheViewShows) {

@@ -1,6 +1,7 @@
 // The trial files of a dataset: adding a trial file to the dataset and taking a trial out.
 #include "dataset/megdata/MEGData9FileB.h"
 
+#include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -87,6 +88,13 @@ int CMEGData9FileB::deleteTrial4Dataset(int index) {
 
 int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
   if (!setDocument(document, true)) return 0;
+  // Every trial is fetched to be written: one whose file is gone stops the move before anything
+  // is written.
+  for (int i = 0; i < m_trials.slots.count() && i < m_trials.paths.GetSize(); ++i)
+    if (!m_trials.slots.at(i) && m_trials.slots.inFile(i) && !CFile::Exists(m_trials.paths[i])) {
+      AfxMessageBox("Open trial for synchronization error!", MB_OK);
+      return 0;
+    }
   CTrialPathList moved;
   const int result = saveTrialFiles([&](int i, CMDTrialqv& trial) {
     if (trial.getTrialName().IsEmpty()) {

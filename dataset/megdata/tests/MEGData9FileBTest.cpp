@@ -978,6 +978,24 @@ TEST(MEGDatasetTrialFiles, MovingTheTrialFilesIntoTheDocumentFolder) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// A trial whose file is gone stops the move: nothing is moved and the paths stay.
+TEST(MEGDatasetTrialFiles, MovingStopsAtATrialThatCannotBeRead) {
+  testsupport::TempDir dir;
+  testsupport::TempDir docDir;
+  CDocument doc;
+  doc.SetPathName(docDir.file("proj.meg"));
+  CMEGDataqv d;
+  d.setTrialSlots(2, true);
+  for (int i = 0; i < 2; ++i)
+    datasettest::addTrialPath(d, writeTrialFile(dir, "t" + std::to_string(i) + ".trl", "T", 1.0 * i));
+  CFile::Remove(dir.file("t1.trl"));
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(d.moveTrlFile2DocFold(&doc), 0);
+  EXPECT_EQ(boxes.last(), CString("Open trial for synchronization error!"));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(d.getTrialStore().paths[i], dir.file("t" + std::to_string(i) + ".trl")) << i;
+  EXPECT_FALSE(CFile::Exists(docDir.file("projT.trl")));
+}
+
 TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
   testsupport::TempDir dir;
   testsupport::TempDir moved;
