@@ -285,6 +285,9 @@ int main(int argc, char** argv) {
                     raw.processCpu > 0 ? (ours.processCpu / ours.seconds) / (raw.processCpu / raw.seconds) : 0.0,
                     raw.received > 0 ? (double(ours.received) / ours.seconds) / (double(raw.received) / raw.seconds)
                                      : 0.0);
+        if (withManager && periodMs == 1)
+          std::printf("  goal at 1000 Hz with the track manager on screen, process CPU <= 10%%: %s\n",
+                      pct(ours.processCpu, ours.seconds) <= 10.0 ? "met" : "not met");
         ok = ok && ours.received == ours.sent && ours.gaps == 0 && ours.points == ours.parsed && ours.refused == 0 &&
              ours.parsed >= ours.received / 3 && raw.received == raw.sent && raw.gaps == 0;
       }

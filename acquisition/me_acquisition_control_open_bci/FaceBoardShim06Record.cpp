@@ -181,6 +181,10 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
       m_nStreamPackets.store(pairing.packets, std::memory_order_relaxed);
       m_nStreamLost.store(pairing.lostPackets, std::memory_order_relaxed);
       m_nStreamBad.store(server->falseHeaders() + pairing.badPackets, std::memory_order_relaxed);
+      // The connection is drained: rest, so that the next read takes what came meanwhile at once.
+      if (m_nReadPaceUs > 0 && server->m_queue.size() < openbci::kPacketSize && !server->lastReadFilled() && !done &&
+          !m_nAcqStop.load())
+        server->pauseUnlessClosed(m_nReadPaceUs);
       continue;
     }
     const MeStreamState state = board->streamState();

@@ -51,6 +51,10 @@ class CFaceBoardShim06Record : public CFaceBoardShim03Setup {
   // at again, and how long the stream may stay silent before the run ends.
   int m_nReadSliceMs = 50;
   int m_nNoDataTimeoutMs = 5000;
+  // After the stream's waiting bytes are used up, the reader rests this long before it reads
+  // again, so that a board that writes each packet on its own wakes it once per rest rather than
+  // once per packet (0: no rest). The rest adds at most this much to a sample's latency.
+  int m_nReadPaceUs = 1000;
 
  protected:
   // A complete run: 1 after the stream ended, 0 at once when the session is not prepared.

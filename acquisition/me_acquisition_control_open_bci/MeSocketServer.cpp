@@ -354,7 +354,9 @@ int CMeSocketServerTcp::recv_old(void* buf, int len) {
   if (m_bPeerClosed) return -1;
   uint8_t chunk[4096];
   const size_t ask = m_bWholeBlock ? std::max<size_t>(want, 2048) : want;
-  const int n = recv4AcceptCliient(chunk, static_cast<int>(std::min(sizeof chunk, ask)));
+  const int asked = static_cast<int>(std::min(sizeof chunk, ask));
+  const int n = recv4AcceptCliient(chunk, asked);
+  m_bLastReadFilled = n == asked;
   if (n <= 0) {
     if (n == 0) m_bPeerClosed = true;
     return -1;
@@ -366,6 +368,15 @@ int CMeSocketServerTcp::recv_old(void* buf, int len) {
   m_scanner.feed(chunk, static_cast<size_t>(n),
                  [this](const uint8_t* packet) { m_queue.insert(m_queue.end(), packet, packet + openbci::kPacketSize); });
   return m_queue.size() >= want ? take(want) : 0;
+}
+
+bool CMeSocketServerTcp::pauseUnlessClosed(int64_t us) {
+  afx::Clock& clk = afx::clock();
+  const int64_t budget = std::min<int64_t>(us, clk.pollBudgetUs(clk.nowUs() + static_cast<uint64_t>(std::max<int64_t>(us, 0))));
+  if (budget <= 0) return true;
+  pollfd p{m_stopFd, POLLIN, 0};
+  const timespec ts{static_cast<time_t>(budget / 1000000), static_cast<long>(budget % 1000000) * 1000};
+  return ::ppoll(&p, m_stopFd >= 0 ? 1 : 0, &ts, nullptr) <= 0;
 }
 
 void CMeSocketServerTcp::closeListenClientSocks() {

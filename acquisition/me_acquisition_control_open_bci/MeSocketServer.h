@@ -67,6 +67,12 @@ class CMeSocketServerTcp : public CMeSocketServer {
   // records dropped; returns 33 * (len / 33) bytes once that many are held, 0 until then,
   // -1 when len < 33. -1 on an error, time-out, stop or peer close (streamState() says which).
   int recv_old(void* buf, int len);
+  // The last read of the connection filled the whole piece it asked for: more bytes may be
+  // waiting in the socket.
+  bool lastReadFilled() const { return m_bLastReadFilled; }
+  // Waits up to `us` microseconds (bounded by the clock's poll budget) unless the connection
+  // is closed on this side meanwhile; false when it was.
+  bool pauseUnlessClosed(int64_t us);
   void closeListenClientSocks();
   int connectClientWorker();
 
@@ -121,6 +127,7 @@ class CMeSocketServerTcp : public CMeSocketServer {
   CStringA m_strStreamMsg;
   openbci::PacketScanner m_scanner;
   bool m_bPeerClosed = false;
+  bool m_bLastReadFilled = false;
 };
 
 class CMeSocketServerUdp : public CMeSocketServer {

@@ -131,6 +131,7 @@ BEGIN_MESSAGE_MAP(CDlgDigitDataManager, CDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_MESSAGE(CDlgDigitDataManager::WM_DIGIT_MANAGER_REFRESH, &CDlgDigitDataManager::OnRefresh)
+  ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
   ON_NOTIFY(NM_DBLCLK, CDlgDigitDataManager::kIdList, &CDlgDigitDataManager::OnDblclkList)
   ON_COMMAND(CDlgDigitDataManager::kIdEditPoint, &CDlgDigitDataManager::OnEditPoint)
@@ -167,6 +168,8 @@ void CDlgDigitDataManager::OnSize(UINT type, int cx, int cy) {
 
 void CDlgDigitDataManager::OnDestroy() {
   unregisterLive();
+  if (m_bRefreshTimer) KillTimer(kRefreshTimer);
+  m_bRefreshTimer = false;
   CDialog::OnDestroy();
 }
 
@@ -204,9 +207,34 @@ void CDlgDigitDataManager::forgetDataset(const CDigitData& ds) {
 }
 
 LRESULT CDlgDigitDataManager::OnRefresh(WPARAM, LPARAM) {
-  m_bRefreshPending = false;
-  upDateAllDigitPts();
+  if (m_bRefreshTimer) return 0;  // the timer's refresh takes this request too
+  const auto since = std::chrono::steady_clock::now() - m_tLastRefresh;
+  const auto interval = std::chrono::milliseconds(kRefreshIntervalMs);
+  if (since < interval) {
+    // The pending flag stays set, so that the requests until then post nothing.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(interval - since).count();
+    if (SetTimer(kRefreshTimer, UINT(std::max<long long>(left, 1))) != 0) {
+      m_bRefreshTimer = true;
+      return 0;
+    }
+  }
+  refreshNow();
   return 0;
+}
+
+void CDlgDigitDataManager::OnTimer(UINT_PTR id) {
+  if (id != kRefreshTimer) return;
+  KillTimer(kRefreshTimer);
+  m_bRefreshTimer = false;
+  refreshNow();
+}
+
+void CDlgDigitDataManager::refreshNow() {
+  // Cleared first: a point stored during the update asks again.
+  m_bRefreshPending = false;
+  m_tLastRefresh = std::chrono::steady_clock::now();
+  ++m_nRefreshes;
+  upDateAllDigitPts();
 }
 
 void CDlgDigitDataManager::setDigitPts(int* lastIndex, CDigitPtEntry* first, int capacity, std::mutex* guard) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -77,6 +78,12 @@ class CDlgDigitDataManager : public CDialog {
   // Reads every point of the list and shows them; the number of rows.
   int upDateAllDigitPts();
   int rowCount() const;
+  // Refreshes run at most once per kRefreshIntervalMs, like a display frame: a tracker's
+  // points arrive hundreds of times a second, and each refresh reads the whole list. A request
+  // inside the interval is run by a timer at its end.
+  static constexpr UINT kRefreshIntervalMs = 40;
+  // Refreshes run since the window was made.
+  int refreshCount() const { return m_nRefreshes; }
   // Point editing, offered by the list's context menu and a double click on a row: the position
   // of the row's point in the "Digitised Point" form, and (sensor and shape lists only, whose
   // points are not counted by the acquisition stages) taking a point out, the later ones moving
@@ -119,6 +126,7 @@ class CDlgDigitDataManager : public CDialog {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg void OnDblclkList(NMHDR* header, LRESULT* result);
   afx_msg void OnEditPoint();
@@ -131,6 +139,12 @@ class CDlgDigitDataManager : public CDialog {
   // Posts one refresh unless one is already on its way.
   void requestRefresh();
 
+  static constexpr UINT_PTR kRefreshTimer = 1;
+  void refreshNow();
+
   std::atomic<bool> m_bRefreshPending{false};
+  bool m_bRefreshTimer = false;
+  int m_nRefreshes = 0;
+  std::chrono::steady_clock::time_point m_tLastRefresh{};
   std::atomic<const CDigitPtEntry*> m_pShownList{nullptr};
 };

@@ -6,9 +6,11 @@
 #include "outside/ph_digital_data/DigitData.h"
 
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "P&O frames are read as little-endian words");
@@ -238,12 +240,23 @@ struct CPhPnoParser::Impl {
   int single = 0;
   CPhRxxFloatSet stations;  // receiver1: the first (stylus) station, receiver2: the second
   int stationsParsed = 0;
+  // One worker for the parser's life, woken per block: a thread made per block cost more than
+  // the parse of one frame at a tracker's top rate.
   std::thread worker;
+  std::mutex jobMutex;
+  std::condition_variable jobReady;
+  CPhParseReader* job = nullptr;
+  bool quit = false;
 };
 
 CPhPnoParser::CPhPnoParser() : m(new Impl) {}
 
 CPhPnoParser::~CPhPnoParser() {
+  {
+    std::lock_guard lock(m->jobMutex);
+    m->quit = true;
+  }
+  m->jobReady.notify_one();
   if (m->worker.joinable()) m->worker.join();
   delete m;
 }
@@ -271,7 +284,6 @@ int CPhPnoParser::startParsePnoBuf(CPhParseReader& reader, const BYTE* frames, D
     AfxMessageBox(CString("Busy with Parsing, ignore new one..."));
     return 0;
   }
-  if (m->worker.joinable()) m->worker.join();  // idle: the previous worker is ending
   if (m->frames.size() < kBufferSize) m->frames.resize(kBufferSize);
   std::memcpy(m->frames.data(), frames, size);
   m->stations.receiver1.zeroPt();
@@ -281,16 +293,32 @@ int CPhPnoParser::startParsePnoBuf(CPhParseReader& reader, const BYTE* frames, D
   m->dataList = reader.dataList;
   m->single = single;
   m->busy->ResetEvent();
-  m->worker = std::thread([this, &reader] { parse(reader); });
+  if (!m->worker.joinable()) {
+    m->worker = std::thread([this] {
+      for (;;) {
+        CPhParseReader* reader = nullptr;
+        {
+          std::unique_lock lock(m->jobMutex);
+          m->jobReady.wait(lock, [this] { return m->quit || m->job; });
+          if (!m->job) return;
+          reader = std::exchange(m->job, nullptr);
+        }
+        parse(*reader);
+      }
+    });
+  }
+  {
+    std::lock_guard lock(m->jobMutex);
+    m->job = &reader;
+  }
+  m->jobReady.notify_one();
   return 1;
 }
 
 bool CPhPnoParser::waitIdle(DWORD timeoutMs) {
   std::lock_guard lock(m->mutex);
   if (!m->busy) return true;
-  if (!m->busy->Lock(timeoutMs)) return false;
-  if (m->worker.joinable()) m->worker.join();
-  return true;
+  return m->busy->Lock(timeoutMs) != 0;
 }
 
 void CPhPnoParser::parse(CPhParseReader& reader) {

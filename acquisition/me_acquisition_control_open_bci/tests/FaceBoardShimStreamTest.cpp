@@ -139,6 +139,7 @@ struct StreamCase {
   StreamFaults faults;
   bool secondBody;  // the shield refuses the first /tcp body and streams 35-byte records
   int lostEvery;    // every n-th packet does not arrive whole
+  int readPaceUs = 1000;  // the reader's rest once the connection is drained
 };
 
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
@@ -152,6 +153,7 @@ TEST_P(ShieldDriverStream, EverySampleArrivesExactlyInItsPlace) {
   m_peer.setFaults(c.faults);
   if (c.secondBody) m_peer.setTcpReplyStatus({500});
   makeDriver(c.type);
+  m_driver->m_nReadPaceUs = c.readPaceUs;
   const bool daisy = c.type == CFaceBoardShim::kTypeDaisy;
   const std::vector<Values> want = expectedSamples(c.packets, daisy, c.lostEvery);
   monitor(int64_t(want.size()) + 100);
@@ -178,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"gapsHeld", 4, 0.0, 5000, {1, 100, 0, 13, 0, false, -1, 15}, false, 13},
         // Garbage never holds a header byte; a spoilt packet's own bytes can look like a packet
         // now and then, so spoilt footers are left to the socket layer's tests.
-        StreamCase{"garbageCrLf", 4, 0.0, 5000, {1, 100, 0, 0, 5, true, -1, 16}, false, 0}),
+        StreamCase{"garbageCrLf", 4, 0.0, 5000, {1, 100, 0, 0, 5, true, -1, 16}, false, 0},
+        // Without the rest, and with a rest long enough for the socket's buffer to fill and
+        // the peer to wait on it.
+        StreamCase{"cyton8000HzNoRest", 4, 8000.0, 8000, {1, 200, 0, 0, 0, true, -1, 17}, false, 0, 0},
+        StreamCase{"fastPeerLongRest", 4, 0.0, 20000, {1, 200, 0, 0, 0, true, -1, 18}, false, 0, 20000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShieldDriver, PeerCloseEndsTheRunWithItsStateAndANewSessionWorks) {

@@ -9,6 +9,7 @@
 #include "parport/PortFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -24,6 +25,9 @@ std::mutex& debugMutex() {
   static std::mutex m;
   return m;
 }
+// Whether a dialog is set for debug lines, readable without the lock: a trigger sent with none
+// set pays one load.
+std::atomic<bool> g_debugDialogSet{false};
 std::deque<CString>& debugQueue() {
   static std::deque<CString> q;
   return q;
@@ -273,6 +277,7 @@ int CTrigParalPort::hasTPDcontrol() const {
 int CTrigParalPort::setDlg4Debug(CDialog* d) {
   std::lock_guard<std::mutex> lock(debugMutex());
   s_pDlgParPortSet = d;
+  g_debugDialogSet.store(d != nullptr, std::memory_order_release);
   if (!d) debugQueue().clear();
   return 1;
 }
@@ -288,6 +293,16 @@ CString CTrigParalPort::takeDebugInfo() {
   CString s = debugQueue().front();
   debugQueue().pop_front();
   return s;
+}
+
+bool CTrigParalPort::debugLineWanted(bool visibleOnly) {
+  if (!g_debugDialogSet.load(std::memory_order_acquire)) return false;
+  CDialog* dlg;
+  {
+    std::lock_guard<std::mutex> lock(debugMutex());
+    dlg = s_pDlgParPortSet;
+  }
+  return dlg && (!visibleOnly || dlg->IsWindowVisible());
 }
 
 void CTrigParalPort::postDebugLine(const CString& text, bool visibleOnly) {

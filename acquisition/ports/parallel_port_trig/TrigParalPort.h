@@ -97,6 +97,9 @@ class CTrigParalPort {
   // Sets the debug text and posts a copy to the open setup dialog (nothing when none is set;
   // with visibleOnly, only while its window is visible). Never waits for the dialog's thread.
   static void postDebugLine(const CString& text, bool visibleOnly = false);
+  // Whether postDebugLine would post a line now: callers skip building the text when not, so
+  // that a trigger sent with no setup dialog open formats nothing.
+  static bool debugLineWanted(bool visibleOnly = false);
 
   int m_nPinTableReady;
   BYTE m_byCarried1;  // stored in the archives only

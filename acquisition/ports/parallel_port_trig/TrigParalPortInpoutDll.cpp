@@ -185,6 +185,7 @@ int CTrigParalPortInpoutDll08Stim::sendTrigValue(int value, bool pulse) {
                          [&](DWORD v) { return writeData(address, static_cast<int>(v)); });
   }
   m_bTrigSent = written ? 1 : 0;
+  if (!debugLineWanted(pulse)) return m_bTrigSent;
   const int shown = static_cast<int>(static_cast<short>(m_wByteAddress));
   if (!pulse) {
     if (m_nByteAccess)
@@ -225,6 +226,7 @@ int CTrigParalPortInpoutDll08Stim::sendTrigPin(int pin, bool pulse) {
                          [&](DWORD v) { return writeData(address, static_cast<int>(v)); });
   }
   m_bTrigSent = written ? 1 : 0;
+  if (!debugLineWanted(pulse)) return m_bTrigSent;
   const int shown = m_nByteAccess ? static_cast<int>(static_cast<short>(m_wByteAddress))
                                   : static_cast<int>(m_wPortAddress);
   if (!pulse)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -148,6 +150,39 @@ TEST(DlgDigitDataManager, RefreshesOnNewPointsFromAnyThread) {
   CDigitData::setNewPo(again);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return rowsOf(*f, D::kIdList) == 1; }));
   EXPECT_EQ(cellOf(*f, D::kIdList, 0, 1), CString("7.000"));
+}
+
+// A reading thread that stores a point every millisecond, as a tracker at its top rate does:
+// the manager keeps up with refreshes at a display's pace, not one per point, and shows every
+// point once the stream stops.
+TEST(DlgDigitDataManager, AFastStreamIsShownAtADisplaysPaceAndCompletely) {
+  CDigitDataqv ds;
+  CPhRxxFloatSet raw;
+  ds.showDlgDataManagerTrk();
+  D* m = ds.dataManager(DIGIT_LIST_TRACK);
+  ASSERT_NE(m, nullptr);
+  const int refreshes0 = m->refreshCount();
+  constexpr int kPoints = 300;
+  std::atomic<bool> done{false};
+  const auto t0 = std::chrono::steady_clock::now();
+  std::thread reading([&] {
+    for (int i = 0; i < kPoints; ++i) {
+      CLxyzRxyz q = pointAt(i, 1, 2);
+      ds.addInputRawData2TrackPoints(q, raw);
+      ds.showDlgDataManagerTrk();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done = true;
+  });
+  testsupport::pumpUntil([&] { return done.load(); }, 10000);
+  reading.join();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return rowsOf(*m, D::kIdList) == kPoints; }));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(cellOf(*m, D::kIdList, kPoints - 1, 1), CString("299.000"));
+  EXPECT_EQ(cellOf(*m, D::kIdList, 0, 2), CString("1.000"));
+  const int refreshes = m->refreshCount() - refreshes0;
+  EXPECT_GE(refreshes, 1);
+  EXPECT_LE(refreshes, int(ms / D::kRefreshIntervalMs) + 2) << "over " << ms << " ms";
 }
 
 // A damaged last index never reads past the list, and a manager without a list shows nothing.

@@ -313,6 +313,38 @@ TEST_F(InpoutOnFakePort, EachSendWritesItsDebugLine) {
   dlg.DestroyWindow();
 }
 
+// A hidden dialog still gets the plain sends' lines but not the pulse lines; with none set, a
+// send leaves the debug text and queue as they were.
+TEST_F(InpoutOnFakePort, DebugLinesFollowTheDialogsPresenceAndVisibility) {
+  afxui::DialogTemplate t;
+  t.id = 29875;
+  t.caption = "Setup stand-in";
+  t.cx = 100;
+  t.cy = 40;
+  afxui::registerDialogTemplate(t);
+  CDialog dlg(29875);
+  ASSERT_TRUE(dlg.Create(29875));
+  ASSERT_EQ(driver.loadInpoutDll(), 1);
+  CTrigParalPort::setDlg4Debug(&dlg);
+  dlg.ShowWindow(SW_HIDE);
+  while (!CTrigParalPort::takeDebugInfo().IsEmpty()) {
+  }
+  driver.m_nTpdTime = 0;
+  EXPECT_EQ(driver.sendTrig(6), 1);
+  EXPECT_EQ(CTrigParalPort::takeDebugInfo().toUtf8(), "Inpout send Trig  (Raw):6->0x378 ::Ok\n");
+  driver.m_nTpdTime = 2;
+  EXPECT_EQ(driver.sendTrig(5), 1);
+  EXPECT_TRUE(CTrigParalPort::takeDebugInfo().IsEmpty()) << "a pulse line goes to a visible dialog only";
+  EXPECT_EQ(CTrigParalPort::getDebugInfo().toUtf8(), "Inpout send Trig  (Raw):6->0x378 ::Ok\n");
+
+  CTrigParalPort::setDlg4Debug(nullptr);
+  driver.m_nTpdTime = 0;
+  EXPECT_EQ(driver.sendTrig(9), 1);
+  EXPECT_TRUE(CTrigParalPort::takeDebugInfo().IsEmpty());
+  EXPECT_EQ(CTrigParalPort::getDebugInfo().toUtf8(), "Inpout send Trig  (Raw):6->0x378 ::Ok\n");
+  dlg.DestroyWindow();
+}
+
 // Archives.
 
 TEST(TrigParalPortInpoutDllArchive, AFreshDriverStoresTheGoldenBytes) {
