@@ -762,7 +762,10 @@ int CListCtrl::InsertItem(const LVITEM* lv) {
     applyIcon(l, item);
     clearStrayCurrent(l, current);
     if (l.impl->selectionMark >= index) ++l.impl->selectionMark;
-    syncListStates(l.impl, false);
+    // An insertion moves no selection and (with the stray current cleared) no focus, so only
+    // the new row could differ from its stored state; the scan of every row, which made
+    // appending to a long list cost the list's length, runs only when it does.
+    if (liveState(l.tree, item) != 0) syncListStates(l.impl, false);
   }
   if ((lv->mask & LVIF_STATE) && lv->stateMask) SetItemState(index, lv->state, lv->stateMask);
   return index;
