@@ -75,7 +75,6 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
   if (stride == 0) return 0;
   active->m_pNml = nml;
   const bool gradient = nml->m_bGrdNml != 0;
-  if (gradient) nml->computeNmlDataGrd(grid);
   active->m_bInterpNormal = gradient ? 1 : 0;
   active->m_bInterpColor = type == 0 ? 0 : 1;
 
@@ -96,6 +95,9 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
   gridpass::CubeCases cases;
   const bool sparse = cells && m_nPolygonMode <= 2 && gridpass::skipsUncutCubes(m_cubePolygons, true) &&
                       cases.scan(level, level.dIso, true) && cases.covers(level);
+  // The cells read the gradient normals of their corners only, so with the cut cells known
+  // only those corners get one.
+  if (gradient && !(sparse && nml->computeNmlDataGrdAt(grid, cases.cases))) nml->computeNmlDataGrd(grid);
   const auto eachCell = [&](auto&& take) {
     for (int64_t i = 0; i < nI; ++i)
       for (int64_t j = 0; j < nJ; ++j)
