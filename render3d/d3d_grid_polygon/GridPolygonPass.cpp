@@ -43,6 +43,7 @@ int64_t countVertices(const RNDATA4AD& grid, double level) {
 
 bool CubeCases::scan(const RNDATA4AD& g, double level, bool keep) {
   cases.clear();
+  planeVertices.clear();
   vertices = 0;
   cutEdges = 0;
   if (!g.pData || g.nx < 1 || g.ny < 1 || g.nz < 1) return true;
@@ -62,6 +63,7 @@ bool CubeCases::scan(const RNDATA4AD& g, double level, bool keep) {
   // edges of the planes above its first (the first range also those of plane 0), so every
   // edge is counted once. Each range sums into its own counts, added in order.
   const int64_t cubePlanes = nx > 1 ? nx - 1 : 1;
+  if (cubes) planeVertices.assign(size_t(nx - 1), 0);
   const int parts = int(std::max<int64_t>(1, std::min<int64_t>(workerCount(), cubePlanes / 4)));
   std::vector<int64_t> partVertices(size_t(parts), 0), partEdges(size_t(parts), 0);
   std::vector<int64_t> bounds(size_t(parts) + 1);
@@ -113,6 +115,7 @@ bool CubeCases::scan(const RNDATA4AD& g, double level, bool keep) {
           if (keep) out += nz - 1;
         }
         verticesHere += total;
+        planeVertices[size_t(x)] = total;
         lo.swap(hi);
       }
       partVertices[size_t(part)] = verticesHere;

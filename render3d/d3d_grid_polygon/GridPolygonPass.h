@@ -56,6 +56,7 @@ int64_t countVertices(const RNDATA4AD& grid, double level);
 // and the grid edges whose two ends lie on different sides.
 struct CubeCases {
   std::vector<uint8_t> cases;
+  std::vector<int64_t> planeVertices;  // the vertices of the cubes of each plane x (with cubes)
   int64_t vertices = 0;
   int64_t cutEdges = 0;
   // False (the counts made, nothing kept) when the case array cannot be had.

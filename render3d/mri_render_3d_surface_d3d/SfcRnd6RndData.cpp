@@ -89,9 +89,10 @@ CAnaDataqv* CSfcRnd5CheckMarkSelect::startFill(CAnaDataqv* volume, CData4SfcRndq
   volume->getSpaceXYZ(&space[0], &space[1], &space[2]);
   const int* s = g.nStep;
   const double o[3] = {m_gridOrigin[0], m_gridOrigin[1], m_gridOrigin[2]};
-  // Every record written whole, each plane once, the planes split over the workers.
-  gridpass::forRanges(g.nx, 4, [&](INT64 i0, INT64 i1) {
-    for (INT64 i = i0; i < i1; ++i) {
+  // Every record written whole, once, in memory order. One thread: the first fill of a new grid
+  // is the system zeroing its pages, which more threads only queue up for.
+  {
+    for (INT64 i = 0; i < g.nx; ++i) {
       const float px = float(o[0] + (i - 1) * s[0] * space[0]);
       M3DSRP* p = g.at(i, 0, 0);
       for (INT64 j = 0; j < g.ny; ++j) {
@@ -104,7 +105,7 @@ CAnaDataqv* CSfcRnd5CheckMarkSelect::startFill(CAnaDataqv* volume, CData4SfcRndq
         }
       }
     }
-  });
+  }
   return volume;
 }
 
